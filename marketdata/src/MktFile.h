@@ -1,0 +1,63 @@
+// The reader base: one reader per vendor format derives from it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "DataTypes.h"
+#include "DiskItem.h"
+#include "ostrel4.h"
+
+namespace mkt {
+
+class MktFile : public File {
+ public:
+  explicit MktFile(const TMktDataTypeRow& row);
+  ~MktFile() override = default;
+
+  // Opens the item, fills Info and returns the bar count or a negative result. It counts the
+  // bars and returns to the first one, so ReadBar starts at the first bar.
+  virtual int32_t Open(const std::string& dir, const std::string& name) = 0;
+  virtual int32_t Reserved() { return 0; }
+  // Hands every item of the folder to ItemProc: 0 at the end, -15 when the callback stopped.
+  virtual int32_t ItemList(const std::string& dir);
+  virtual bool AcceptItem(const std::string& /*entryName*/) { return true; }
+  virtual bool ReadBar(TMktBarRec* /*bar*/) { return false; }
+  virtual int32_t PriceDecimals() { return 0; }
+  virtual double ScalePrice(double value) { return value; }
+  virtual void RestorePosition();
+
+  void SetInfo(TMktInfoRec* info) { Info = info ? info : &ownInfo_; }
+  void SetItemProc(TMktItemListProc proc) { ItemProc = proc; }
+  void SetListBySymbol(bool on) { ListBySymbol = on; }
+  const TMktDataTypeRow& Row() const { return *DataType; }
+
+  // The folder walk shared by the readers that list plain files.
+  int32_t ScanItemList(const std::string& dir, bool stripForDisplay, bool stripForKey);
+  // Copies both texts (at most 255 characters each) and calls ItemProc: false when it said stop.
+  bool OfferItem(const std::string& display, const std::string& key);
+  // Fills a bar: the date-time is date + time (each widened to double), the values as given.
+  static void EmitBar(TMktBarRec* bar, float date, float time, float open, float high, float low,
+                      float close, float volume, float openInterest);
+
+ protected:
+  void SavePosition() { DataStart = Tell(); }
+
+  const TMktDataTypeRow* DataType;
+  TMktInfoRec* Info;
+  TMktItemListProc ItemProc = nullptr;
+  bool ListBySymbol = false;
+  char DisplayBuf[256] = {};
+  char KeyBuf[256] = {};
+  std::string Mask;
+  int32_t RecordSize = 0;
+  int32_t VendorFormat = 0;
+  double PriceScale = 1.0;
+  int32_t BarCount = 0;
+  int64_t DataStart = 0;
+
+ private:
+  TMktInfoRec ownInfo_{};  // stands in for Info while no caller record is given
+};
+
+}  // namespace mkt

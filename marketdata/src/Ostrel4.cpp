@@ -1,0 +1,66 @@
+// The library's exported calls. Nothing raised inside a reader crosses this boundary.
+#include <exception>
+#include <new>
+#include <string>
+
+#include "ReaderFactory.h"
+#include "ostrel4.h"
+
+using mkt::ReaderSlot;
+
+extern "C" {
+
+OSTREL4_API int32_t MktFileOpen(const char* DataType, const char* Dir, const char* Name,
+                                TMktInfoRec* Info) {
+  try {
+    const int32_t made = ReaderSlot::Create(DataType);
+    if (made != 0) return made;
+    mkt::MktFile* reader = ReaderSlot::Current();
+    reader->SetInfo(Info);
+    return reader->Open(Dir ? Dir : "", Name ? Name : "");
+  } catch (const std::bad_alloc&) {
+    return mrMemAllocFailed;
+  } catch (...) {
+    return mrFileRead;
+  }
+}
+
+OSTREL4_API int32_t MktReadBar(TMktBarRec* Bar) {
+  try {
+    mkt::MktFile* reader = ReaderSlot::Current();
+    if (!reader || !Bar) return 0;
+    return reader->ReadBar(Bar) ? 1 : 0;
+  } catch (...) {
+    return 0;
+  }
+}
+
+OSTREL4_API bool MktFileClose(void) {
+  try {
+    return ReaderSlot::Clear();
+  } catch (...) {
+    return false;
+  }
+}
+
+OSTREL4_API int32_t MktGetItemList(const char* DataType, const char* Dir, TMktItemListProc Proc) {
+  int32_t result = 0;
+  try {
+    result = ReaderSlot::Create(DataType);
+    if (result != 0) return result;
+    mkt::MktFile* reader = ReaderSlot::Current();
+    reader->SetItemProc(Proc);
+    result = reader->ItemList(Dir ? Dir : "");
+  } catch (const std::bad_alloc&) {
+    result = mrMemAllocFailed;
+  } catch (...) {
+    result = mrFileRead;
+  }
+  try {
+    ReaderSlot::Clear();
+  } catch (...) {
+  }
+  return result;
+}
+
+}  // extern "C"

@@ -1,0 +1,94 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "DataTypes.h"
+#include "TempDir.h"
+#include "ostrel4.h"
+
+using mkttest::TempDir;
+
+namespace {
+std::vector<std::pair<std::string, std::string>> g_items;
+int g_stopAfter = -1;
+
+bool Collect(const char* display, const char* key) {
+  g_items.emplace_back(display, key);
+  return g_stopAfter < 0 || int(g_items.size()) < g_stopAfter;
+}
+
+struct ExportsTest : ::testing::Test {
+  void SetUp() override {
+    g_items.clear();
+    g_stopAfter = -1;
+    MktFileClose();
+  }
+  void TearDown() override { MktFileClose(); }
+};
+}  // namespace
+
+TEST(DataTypeCodes, LookupRules) {
+  struct Case { const char* text; int32_t index; };
+  const Case cases[] = {
+      {"AIQ", mdtAIQ},          {"aiq", mdtAIQ},           {"AiQ", mdtAIQ},
+      {"CT Compuserve data", mdtCT}, {"msfls", mdtMSFLS},  {"TC4S", mdtTC4S},
+      {"XYZ", mdtTXT},          {"", mdtTXT},              {"VXI", mdtVXI},
+      {"TT                  ", mdtTT},                      // exactly 20 characters
+      {"TT                   ", -1},                        // 21 characters
+  };
+  for (const auto& c : cases) EXPECT_EQ(mkt::LookupDataType(c.text), c.index) << '"' << c.text << '"';
+  EXPECT_EQ(std::strlen("TT                   "), 21u);
+  // The table's rows carry their own index and the masks of the list walks.
+  for (int32_t i = 0; i < mkt::DataTypeCount(); ++i) EXPECT_EQ(mkt::DataTypeTable()[i].index, i);
+  EXPECT_STREQ(mkt::DataTypeTable()[mdtTT].extension, "tt?");
+  EXPECT_EQ(mkt::DataTypeTable()[mdtCSI].extension, nullptr);
+}
+
+TEST_F(ExportsTest, TooLongATypeCreatesNoReader) {
+  TMktInfoRec info{};
+  EXPECT_EQ(MktFileOpen("ABCDEFGHIJKLMNOPQRSTU", "/tmp", "x", &info), -1);
+  EXPECT_FALSE(MktFileClose());
+  EXPECT_EQ(MktGetItemList("ABCDEFGHIJKLMNOPQRSTU", "/tmp", Collect), -1);
+  EXPECT_TRUE(g_items.empty());
+}
+
+TEST_F(ExportsTest, ReadAndCloseWithoutAReader) {
+  TMktBarRec bar{};
+  bar.Close = 7.0f;
+  EXPECT_EQ(MktReadBar(&bar), 0);  // before any open
+  EXPECT_EQ(bar.Close, 7.0f);      // untouched
+  TMktInfoRec info{};
+  TempDir tmp;
+  EXPECT_LT(MktFileOpen("CAN", tmp.Path().c_str(), "missing", &info), 0);
+  EXPECT_EQ(MktReadBar(&bar), 0);  // a reader whose open failed reads nothing
+  EXPECT_TRUE(MktFileClose());     // it stayed in the slot until now
+  EXPECT_FALSE(MktFileClose());
+  EXPECT_EQ(MktReadBar(&bar), 0);
+  EXPECT_LT(MktFileOpen("CAN", nullptr, nullptr, nullptr), 0);  // no crash on null inputs
+}
+
+TEST_F(ExportsTest, DefaultItemWalk) {
+  TempDir tmp;
+  for (const char* name : {"b.can", "A.CAN", "c.txt"}) tmp.Write(name, "");
+  EXPECT_EQ(MktGetItemList("can", tmp.Path().c_str(), Collect), 0);
+  using Items = std::vector<std::pair<std::string, std::string>>;
+  EXPECT_EQ(g_items, (Items{{"A.CAN", "A.CAN"}, {"b.can", "b.can"}}));
+
+  g_items.clear();
+  g_stopAfter = 1;
+  EXPECT_EQ(MktGetItemList("CAN", tmp.Path().c_str(), Collect), -15);
+  EXPECT_EQ(g_items.size(), 1u);
+  EXPECT_FALSE(MktFileClose());  // the walk's reader is gone
+}
+
+TEST_F(ExportsTest, ItemListClosesTheOpenReader) {
+  TempDir tmp;
+  TMktInfoRec info{};
+  MktFileOpen("CAN", tmp.Path().c_str(), "x.can", &info);
+  EXPECT_EQ(MktGetItemList("CAN", tmp.Path().c_str(), Collect), 0);
+  TMktBarRec bar{};
+  EXPECT_EQ(MktReadBar(&bar), 0);
+  EXPECT_FALSE(MktFileClose());
+}
