@@ -35,3 +35,20 @@ function(vx_bench name)
   target_link_libraries(${name} PRIVATE ${B_LIBS} benchmark::benchmark benchmark::benchmark_main)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
 endfunction()
+
+# Qt targets share one precompiled header of the Qt classes they use most. A target takes it
+# with vx_use_qt_pch(target); it must link Qt6::Widgets and add no compile definitions of its own.
+function(vx_use_qt_pch target)
+  if(NOT TARGET vx_qt_pch)
+    file(WRITE ${CMAKE_BINARY_DIR}/vx_qt_pch.cpp "// precompiled Qt headers\n")
+    add_library(vx_qt_pch STATIC ${CMAKE_BINARY_DIR}/vx_qt_pch.cpp)
+    target_link_libraries(vx_qt_pch PUBLIC Qt6::Widgets)
+    target_precompile_headers(vx_qt_pch PRIVATE
+      <QtCore/QObject> <QtCore/QString> <QtCore/QStringList> <QtCore/QList> <QtCore/QTimer>
+      <QtGui/QColor> <QtGui/QFont> <QtGui/QPainter> <QtGui/QImage>
+      <QtWidgets/QWidget> <QtWidgets/QDialog> <QtWidgets/QLabel> <QtWidgets/QPushButton>
+      <QtWidgets/QLineEdit> <QtWidgets/QLayout> <QtWidgets/QApplication>
+      <string> <vector> <memory>)
+  endif()
+  target_precompile_headers(${target} REUSE_FROM vx_qt_pch)
+endfunction()
