@@ -39,7 +39,7 @@ TMktInfoRec InfoFor(const Inputs& in) {
 std::vector<TMktBarRec> ReadAll() {
   std::vector<TMktBarRec> bars;
   TMktBarRec bar{};
-  while (bars.size() < 100 && MktReadBar(&bar)) bars.push_back(bar);
+  while (bars.size() < 100000 && MktReadBar(&bar)) bars.push_back(bar);
   return bars;
 }
 
@@ -275,6 +275,28 @@ TEST_F(GtTest, FailuresEndCleanly) {
   }
 }
 
+TEST_F(GtTest, DamagedTicksEndCleanly) {
+  // Dates, times, prices and volumes of no meaning, and a header whose sessions are no times.
+  std::string bytes = GtFileBytes({20240102, 20241231, 930, 1615, 2500, -7000, -3}, {});
+  uint32_t state = 12345;
+  for (int i = 0; i < 16 * 500 + 7; ++i) {
+    state = state * 1103515245u + 12345u;
+    bytes += char(state >> 24);
+  }
+  // Every tenth record carries a date of the header's range so some bars are built.
+  for (int i = 0; i < 500; i += 10) bytes.replace(146 + 16 * i, 4, HexBytes("E7 D6 34 01"));
+  dir.Write("BAD01.gt", bytes);
+  for (const Inputs& in : {Inputs{1, true, true, false}, Inputs{9, true, true, true}}) {
+    TMktInfoRec info = InfoFor(in);
+    const int32_t count = MktFileOpen("GT", dir.Path().c_str(), "BAD01", &info);
+    if (count < 0) {
+      EXPECT_EQ(count, -1);  // the evening session's minutes are no number of minutes
+      continue;
+    }
+    EXPECT_LE(size_t(count), ReadAll().size());
+  }
+}
+
 TEST_F(GtTest, FreeFunctionBoundAtOpenAndCalledOnce) {
   dir.Write("ES01.gt", HandHeader());
   // Held open here so its counter outlives the reader's load and release.
@@ -305,4 +327,22 @@ TEST(GtLibrary, FoundBesideTheSharedLibrary) {
   EXPECT_EQ(open("GT", dir.Path().c_str(), "ES01", &info), 4);
   EXPECT_TRUE(close());
   dlclose(lib);
+}
+
+TEST(GtPathItem, TwoDigitNumberAtTheCursor) {
+  mkt::StrDirectory item;
+  item.SetPath("/data/$SPX07b.gt");
+  EXPECT_FALSE(item.ReadNumber());  // no cursor yet
+  item.SetNumberCursor(10);
+  ASSERT_TRUE(item.ReadNumber());
+  EXPECT_EQ(item.Number(), 7);
+  ASSERT_TRUE(item.SetNumber(99));
+  EXPECT_EQ(item.Path(), "/data/$SPX99b.gt");
+  EXPECT_FALSE(item.SetNumber(100));
+  item.SetNumberCursor(9);  // "X9"
+  EXPECT_FALSE(item.ReadNumber());
+  item.SetNumberCursor(15);  // one character before the end
+  EXPECT_FALSE(item.ReadNumber());
+  EXPECT_FALSE(item.SetNumber(1));
+  EXPECT_EQ(item.Path(), "/data/$SPX99b.gt");
 }

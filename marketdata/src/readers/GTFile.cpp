@@ -162,6 +162,8 @@ int32_t GTFile::Open(const std::string& dir, const std::string& name) {
 }
 
 int32_t GTFile::LoadLibrary() {
+  if (allocated_ && free_) free_(&block_);
+  allocated_ = false;
   if (!library_.Load(TickLibrary::Path())) return -13;
   // Bound now so the arrays are released whenever they were allocated.
   free_ = reinterpret_cast<FreeTickBarsProc>(library_.Bind("FreeTickBars"));

@@ -14,7 +14,7 @@ Session MakeSession(int32_t openHHMM, int32_t closeHHMM, bool used, int32_t barM
   s.openMinute = MinuteOf(openHHMM);
   s.length = MinuteOf(closeHHMM) - s.openMinute;
   if (s.length < 0) s.length += kDayMinutes;
-  if (s.length == 0) return s;
+  if (s.length <= 0) return Session{};  // also HHMM values that are no times
   s.bars = (s.length + barMinutes - 1) / barMinutes;
   const int32_t rest = s.length % barMinutes;
   if (rest > 0 && s.bars > 1 && rest * 100 < extendPct * barMinutes) --s.bars;
