@@ -3,6 +3,7 @@
 #include <new>
 
 #include "UnavailableReader.h"
+#include "readers/GTFile.h"
 
 namespace mkt {
 
@@ -15,6 +16,8 @@ std::unique_ptr<MktFile>& Slot() {
 
 std::unique_ptr<MktFile> MakeReader(const TMktDataTypeRow& row) {
   switch (row.index) {
+    case mdtGT:
+      return std::make_unique<GTFile>(row);
     default:
       return std::make_unique<UnavailableReader>(row);
   }
