@@ -41,6 +41,7 @@ struct DJFolder {
     // Kind '1': 6-byte records, day value 0 (1958-12-30) and 1, then a partial record.
     tmp.Write("SPX", Pack().I16(0).F32(9).I16(1).F32(9).I16(2).Bytes());
     tmp.Write("spx.dat", Pack().I16(3).F32(0).Bytes());
+    tmp.Write("SP5A12W", Pack().I16(4).F32(0).I16(5).F32(0).Bytes());
   }
 };
 }  // namespace
@@ -129,6 +130,13 @@ TEST(DJReader, NameRuleOpensTheNamedFile) {
   ASSERT_EQ(l.result, 1);
   ASSERT_EQ(l.bars.size(), 1u);
   EXPECT_EQ(l.bars[0].DateTime, Day(1959, 1, 2));
+  // "SP5A12W": the entry's name "SP5" in the first L - 4 characters, its qualifier 'A' at
+  // character L - 3 and its periodicity 'W' last.
+  const auto n = Load("DJ", f.tmp.Path(), "SP5A12W");
+  ASSERT_EQ(n.result, 2);
+  EXPECT_EQ(n.info.Periodicity, 'W');
+  EXPECT_EQ(n.bars.at(0).DateTime, Day(1959, 1, 3));
+  EXPECT_EQ(Load("DJ", f.tmp.Path(), "SP5B12W").result, -10);  // qualifier differs
 }
 
 TEST(DJReader, Failures) {

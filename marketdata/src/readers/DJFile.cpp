@@ -68,14 +68,21 @@ DJKindLayout DJLayoutOf(char kind) {
   return l;
 }
 
-std::string DJFileName(const std::string& name) {
+namespace {
+// The first 8 characters of a name, each of + < > | = ; \ / replaced by a digit from '1' on.
+std::string ReplaceSpecial(const std::string& name) {
   static constexpr const char* kSpecial = "+<>|=;\\/";
   std::string t = name.substr(0, 8);
   char digit = '1';
   for (char& c : t)
     if (c != '\0' && std::strchr(kSpecial, c)) c = digit++;
+  return t;
+}
+}  // namespace
+
+std::string DJFileName(const std::string& name) {
   // Trailing blanks of the padded 8-character symbol are no part of a file name.
-  return TrimRight(t);
+  return TrimRight(ReplaceSpecial(name));
 }
 
 int32_t DJFile::ItemList(const std::string& dir) {
@@ -110,7 +117,7 @@ int32_t DJFile::Open(const std::string& dir, const std::string& name) {
   const std::string keySymbol = name.size() >= 2 ? TrimRight(name.substr(0, name.size() - 1)) : "";
   const char keyPeriodicity = name.empty() ? '\0' : name.back();
   // Second rule: the name taken apart as symbol or name, qualifier and periodicity letter.
-  const std::string t = name.substr(0, 8);
+  const std::string t = ReplaceSpecial(name);
   const std::size_t L = t.size();
   const std::string stem = L >= 4 ? t.substr(0, L - 4) : "";
   bool byKey = false, byName = false;
