@@ -4,6 +4,11 @@
 
 #include "UnavailableReader.h"
 #include "readers/GTFile.h"
+#include "readers/DJFile.h"
+#include "readers/ESFile.h"
+#include "readers/FSFile.h"
+#include "readers/MTFile.h"
+#include "readers/TTFile.h"
 
 namespace mkt {
 
@@ -18,6 +23,16 @@ std::unique_ptr<MktFile> MakeReader(const TMktDataTypeRow& row) {
   switch (row.index) {
     case mdtGT:
       return std::make_unique<GTFile>(row);
+    case mdtDJ:
+      return std::make_unique<DJFile>(row);
+    case mdtES:
+      return std::make_unique<ESFile>(row);
+    case mdtFS:
+      return std::make_unique<FSFile>(row);
+    case mdtMT:
+      return std::make_unique<MTFile>(row);
+    case mdtTT:
+      return std::make_unique<TTFile>(row);
     default:
       return std::make_unique<UnavailableReader>(row);
   }
