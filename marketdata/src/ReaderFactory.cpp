@@ -3,6 +3,8 @@
 #include <new>
 
 #include "UnavailableReader.h"
+#include "readers/AIQFile.h"
+#include "readers/TCFile.h"
 
 namespace mkt {
 
@@ -15,6 +17,10 @@ std::unique_ptr<MktFile>& Slot() {
 
 std::unique_ptr<MktFile> MakeReader(const TMktDataTypeRow& row) {
   switch (row.index) {
+    case mdtAIQ:
+      return std::make_unique<AIQFile>(row);
+    case mdtTC:
+      return std::make_unique<TCFile>(row);
     default:
       return std::make_unique<UnavailableReader>(row);
   }
