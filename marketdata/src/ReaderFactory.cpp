@@ -4,6 +4,7 @@
 
 #include "UnavailableReader.h"
 #include "readers/AIQFile.h"
+#include "readers/TC4File.h"
 #include "readers/TCFile.h"
 
 namespace mkt {
@@ -21,6 +22,9 @@ std::unique_ptr<MktFile> MakeReader(const TMktDataTypeRow& row) {
       return std::make_unique<AIQFile>(row);
     case mdtTC:
       return std::make_unique<TCFile>(row);
+    case mdtTC4:
+    case mdtTC4S:
+      return std::make_unique<TC4File>(row);
     default:
       return std::make_unique<UnavailableReader>(row);
   }
