@@ -9,6 +9,9 @@
 #include "readers/FSFile.h"
 #include "readers/MTFile.h"
 #include "readers/TTFile.h"
+#include "readers/AIQFile.h"
+#include "readers/TC4File.h"
+#include "readers/TCFile.h"
 
 namespace mkt {
 
@@ -33,6 +36,13 @@ std::unique_ptr<MktFile> MakeReader(const TMktDataTypeRow& row) {
       return std::make_unique<MTFile>(row);
     case mdtTT:
       return std::make_unique<TTFile>(row);
+    case mdtAIQ:
+      return std::make_unique<AIQFile>(row);
+    case mdtTC:
+      return std::make_unique<TCFile>(row);
+    case mdtTC4:
+    case mdtTC4S:
+      return std::make_unique<TC4File>(row);
     default:
       return std::make_unique<UnavailableReader>(row);
   }
