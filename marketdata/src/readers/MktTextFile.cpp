@@ -120,15 +120,20 @@ void MktTextFile::SplitLine() {
         case tcTime:
           Current.time = ParseTextTime(token, Keys.TiFormat);
           break;
+        case tcVolume:
+          Current.volume = ToSingle(ParseDouble(token));
+          break;
+        case tcOI:
+          Current.openInterest = ToSingle(ParseDouble(token));
+          break;
         default: {
+          // Scaled vendor codes carry implied decimals in the prices only, not in the counts.
           const float v = ToSingle(ScalePrice(ParseDouble(token)));
           switch (c) {
             case tcOpen: Current.open = v; break;
             case tcHigh: Current.high = v; break;
             case tcLow: Current.low = v; break;
-            case tcClose: Current.close = v; break;
-            case tcVolume: Current.volume = v; break;
-            default: Current.openInterest = v; break;
+            default: Current.close = v; break;
           }
         }
       }
