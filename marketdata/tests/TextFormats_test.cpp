@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 #include "TextFixtures.h"
@@ -111,4 +112,17 @@ TEST(DescriptorKeys, KeyLines) {
   ApplyKeyLine("ext = a\\b", keys, &mask);
   EXPECT_EQ(keys.Ext, "TXT");
   EXPECT_EQ(mask, "*.TXT");
+}
+
+TEST(TextNumbers, ReadLikeTheCLibrary) {
+  struct Case { const char* token; double value; };
+  const Case cases[] = {
+      {"100.25", 100.25},   {"-3.5", -3.5},     {"+2", 2.0},          {"5.", 5.0},
+      {".5", 0.5},          {"0.000125", 0.000125}, {"1e5", 1e5},     {"1.5abc", 1.5},
+      {"abc", 0.0},         {"-", 0.0},         {".", 0.0},           {"", 0.0},
+      {"123456789012345", 123456789012345.0},   {"1234567890123456789012", 1.234567890123456789012e21},
+      {"0.1", 0.1},         {"1469.250000", 1469.25}, {"2874.560059", 2874.560059},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(ParseTextNumber(c.token, std::strlen(c.token)), c.value) << c.token;
 }

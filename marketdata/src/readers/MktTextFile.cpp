@@ -67,10 +67,27 @@ void MktTextFile::SkipLines(int64_t count) {
 }
 
 void MktTextFile::ApplyKeys() {
-  std::memset(delim_, 0, sizeof delim_);
-  for (unsigned char c : Keys.Delimit) delim_[c] = true;
-  delim_[0] = false;
+  std::memset(class_, kPlain, sizeof class_);
+  for (unsigned char c : Keys.Delimit) class_[c] = kDelimiter;
+  class_[0] = kEnd;
   MaxColumn = Keys.MaxColumn();
+  // The counting pass needs only the date-time, the high and what CountedColumns adds.
+  const uint8_t counted = static_cast<uint8_t>((1u << tcDate) | (1u << tcTime) |
+                                               (1u << tcHigh) | CountedColumns());
+  std::memset(columnsAt_, 0, sizeof columnsAt_);
+  std::memset(countedAt_, 0, sizeof countedAt_);
+  lastColumn_ = lastCounted_ = 0;
+  for (int32_t c = 0; c < tcCount; ++c) {
+    const int32_t n = Keys.Column[c];
+    if (n <= 0 || n >= kMaxTokens) continue;
+    columnsAt_[n] |= static_cast<uint8_t>(1u << c);
+    if (n > lastColumn_) lastColumn_ = n;
+    if (counted & (1u << c)) {
+      countedAt_[n] |= static_cast<uint8_t>(1u << c);
+      if (n > lastCounted_) lastCounted_ = n;
+    }
+  }
+  counting_ = false;
 }
 
 float MktTextFile::ToSingle(double value) {
@@ -81,54 +98,59 @@ float MktTextFile::ToSingle(double value) {
 
 void MktTextFile::SplitLine() {
   Current = LineValues();
-  char* p = Line;
+  char* p = Line;  // Line ends in a NUL, which the class table marks as the end
+  std::size_t size = 0;
   // The next token in the manner of the C tokenizer: runs of delimiters count as one.
   auto next = [&]() -> char* {
-    while (*p && delim_[static_cast<unsigned char>(*p)]) ++p;
+    while (class_[static_cast<unsigned char>(*p)] == kDelimiter) ++p;
     if (!*p) return nullptr;
     char* token = p;
-    while (*p && !delim_[static_cast<unsigned char>(*p)]) ++p;
+    while (class_[static_cast<unsigned char>(*p)] == kPlain) ++p;
+    size = static_cast<std::size_t>(p - token);
     if (*p) *p++ = '\0';
     return token;
   };
-  for (int32_t n = 1; n <= MaxColumn; ++n) {
+  const uint8_t* const columnsAt = counting_ ? countedAt_ : columnsAt_;
+  const int32_t last = counting_ ? lastCounted_ : lastColumn_;
+  for (int32_t n = 1; n <= last; ++n) {
     char* token = next();
     if (!token) break;
-    for (int32_t c = 0; c < tcCount; ++c) {
-      if (Keys.Column[c] != n) continue;
+    const uint8_t columns = columnsAt[n];
+    if (!columns) continue;
+    for (unsigned bits = columns; bits; bits &= bits - 1) {
+      const int c = __builtin_ctz(bits);
       switch (c) {
         case tcDate:
           if (DateSpansThree) {
             char joined[kMaxLine + 3];
-            std::size_t len = std::strlen(token);
+            std::size_t len = size;
             std::memcpy(joined, token, len);
             for (int extra = 0; extra < 2; ++extra) {
               char* more = next();
               if (!more) break;
-              const std::size_t m = std::strlen(more);
               joined[len++] = ' ';
-              std::memcpy(joined + len, more, m);
-              len += m;
+              std::memcpy(joined + len, more, size);
+              len += size;
             }
             joined[len] = '\0';
-            Current.date = ParseTextDate(joined, Keys.DtFormat);
+            Current.date = ParseTextDate(joined, len, Keys.DtFormat);
             n += 2;
           } else {
-            Current.date = ParseTextDate(token, Keys.DtFormat);
+            Current.date = ParseTextDate(token, size, Keys.DtFormat);
           }
           break;
         case tcTime:
           Current.time = ParseTextTime(token, Keys.TiFormat);
           break;
         case tcVolume:
-          Current.volume = ToSingle(ParseDouble(token));
+          Current.volume = ToSingle(ParseTextNumber(token, size));
           break;
         case tcOI:
-          Current.openInterest = ToSingle(ParseDouble(token));
+          Current.openInterest = ToSingle(ParseTextNumber(token, size));
           break;
         default: {
           // Scaled vendor codes carry implied decimals in the prices only, not in the counts.
-          const float v = ToSingle(ScalePrice(ParseDouble(token)));
+          const float v = ToSingle(ScalePrice(ParseTextNumber(token, size)));
           switch (c) {
             case tcOpen: Current.open = v; break;
             case tcHigh: Current.high = v; break;
@@ -166,12 +188,14 @@ void MktTextFile::CountBars() {
   PrevDateTime = kNoDateTime;
   int32_t count = 0;
   double first = 0, last = 0;
+  counting_ = true;
   while (NextBar()) {
     if (count == 0) first = CurDateTime;
     last = CurDateTime;
     if (Current.high > HighestPrice) HighestPrice = Current.high;
     if (count < std::numeric_limits<int32_t>::max()) ++count;
   }
+  counting_ = false;
   FirstDateTime = first;
   BarCount = count;
   Info->HighestPrice = HighestPrice;

@@ -51,6 +51,8 @@ class MktTextFile : public MktFile {
   bool LineSeek(int64_t pos);
   // Prepares the delimiter table and the column limit from Keys.
   void ApplyKeys();
+  // Columns (bits) besides date, time and high that NextBar looks at while counting.
+  virtual uint8_t CountedColumns() const { return 0; }
 
   TextKeys Keys;
   int32_t MaxColumn = 0;
@@ -70,11 +72,20 @@ class MktTextFile : public MktFile {
   bool Fill();
   static float ToSingle(double value);
 
+  // A line of 255 characters has at most 128 tokens.
+  static constexpr int32_t kMaxTokens = 256;
+
   std::unique_ptr<char[]> buf_;
   std::size_t bufPos_ = 0;
   std::size_t bufLen_ = 0;
   int64_t bufStart_ = 0;
-  bool delim_[256] = {};
+  enum : uint8_t { kPlain, kDelimiter, kEnd };
+  uint8_t class_[256] = {};              // each character: plain, delimiter or line end
+  uint8_t columnsAt_[kMaxTokens] = {};   // the columns (bits) read from each token
+  uint8_t countedAt_[kMaxTokens] = {};   // the same while counting
+  int32_t lastColumn_ = 0;
+  int32_t lastCounted_ = 0;
+  bool counting_ = false;
 };
 
 }  // namespace mkt

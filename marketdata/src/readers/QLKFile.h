@@ -14,6 +14,7 @@ class QLKFile : public CQGFile {
   int32_t MapVendorCode(int32_t code) const override;
   bool NextBar() override;
   void RestartLines() override;
+  uint8_t CountedColumns() const override { return (1u << tcLow) | (1u << tcClose); }
 
  private:
   float lastClose_ = 0;

@@ -4,6 +4,7 @@
 
 #include "Conversions.h"
 #include "PathRules.h"
+#include "TextHelpers.h"
 
 namespace mkt {
 
@@ -80,13 +81,14 @@ int ScanSeparated(const char* p, int count, int64_t out[3]) {
   return read;
 }
 
-// A fixed-position digit run: blanks count as 0 digits, any other non-digit ends the run.
-int64_t DigitRun(const char* text, std::size_t size, int pos, int len) {
+// A fixed-position digit run of the lined-up text: blanks count as 0 digits, any other
+// non-digit ends the run. `shift` is 1 while the blank in front is kept.
+int64_t DigitRun(const char* text, std::size_t size, int shift, int pos, int len) {
   int64_t v = 0;
   for (int i = 0; i < len; ++i) {
-    const std::size_t at = static_cast<std::size_t>(pos + i);
-    if (at >= size) break;
-    const char c = text[at];
+    const int at = pos + i - shift;
+    if (at >= static_cast<int>(size)) break;
+    const char c = at < 0 ? ' ' : text[at];
     if (c == ' ')
       v *= 10;
     else if (c >= '0' && c <= '9')
@@ -139,21 +141,32 @@ const char* TimeFormatName(int32_t format) {
 }
 
 int32_t ParseTextDate(const char* token, int32_t format) {
+  return token ? ParseTextDate(token, std::strlen(token), format) : 0;
+}
+
+int32_t ParseTextDate(const char* token, std::size_t size, int32_t format) {
   if (format <= 0 || format >= kDateFormatCount || !token) return 0;
   const DateLayout& f = kDates[format];
-  char buf[64];
-  const char* text = LineUp(token, f.length, buf, sizeof buf);
-  if (*text == '"') ++text;
+  // The blank in front stays when the token is not longer than the layout.
+  int shift = static_cast<int64_t>(size) + 1 > f.length ? 0 : 1;
+  const char* text = token;
+  if (shift == 0 && size > 0 && text[0] == '"') {
+    ++text;
+    --size;
+  }
 
   int64_t part[4] = {0, 0, 0, 0};
   if (f.separated) {
-    int64_t n[3] = {0, 0, 0};
-    ScanSeparated(text, 3, n);
-    for (int i = 0; i < 3; ++i) part[f.order[i]] = n[i];
+    char buf[64];
+    const std::size_t n = size < sizeof buf - 1 ? size : sizeof buf - 1;
+    std::memcpy(buf, text, n);
+    buf[n] = '\0';
+    int64_t v[3] = {0, 0, 0};
+    ScanSeparated(buf, 3, v);
+    for (int i = 0; i < 3; ++i) part[f.order[i]] = v[i];
   } else {
-    const std::size_t size = std::strlen(text);
     for (int p = kYear; p <= kCentury; ++p)
-      if (f.pos[p] >= 0) part[p] = DigitRun(text, size, f.pos[p], f.len[p]);
+      if (f.pos[p] >= 0) part[p] = DigitRun(text, size, shift, f.pos[p], f.len[p]);
   }
   if (part[kYear] == 0 && part[kMonth] == 0 && part[kDay] == 0 && part[kCentury] == 0) return 0;
   int64_t year = part[kYear];
@@ -192,6 +205,33 @@ double ParseTextTime(const char* token, int32_t format) {
   m = clamp(m);
   s = clamp(s);
   return DayFraction(TwoSecondUnits(ToInt(h), ToInt(m), ToInt(s)));
+}
+
+double ParseTextNumber(const char* token, std::size_t size) {
+  // Plain decimals of up to 15 digits: the digits and a power of ten are exact doubles, so
+  // one division gives the correctly rounded value. Anything else takes the general path.
+  static constexpr double kPow10[16] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                        1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  const char* p = token;
+  const char* end = token + size;
+  const bool negative = p < end && *p == '-';
+  if (p < end && (*p == '-' || *p == '+')) ++p;
+  const char* digitsStart = p;
+  uint64_t mantissa = 0;  // wraps beyond 19 digits, which take the general path anyway
+  while (p < end && static_cast<unsigned>(*p - '0') < 10) mantissa = mantissa * 10 + (*p++ - '0');
+  std::ptrdiff_t decimals = 0;
+  bool dot = false;
+  if (p < end && *p == '.') {
+    dot = true;
+    const char* fraction = ++p;
+    while (p < end && static_cast<unsigned>(*p - '0') < 10)
+      mantissa = mantissa * 10 + (*p++ - '0');
+    decimals = p - fraction;
+  }
+  const std::ptrdiff_t digits = (p - digitsStart) - (dot ? 1 : 0);
+  if (p != end || digits <= 0 || digits > 15) return ParseDouble(token);
+  const double v = static_cast<double>(mantissa) / kPow10[decimals];
+  return negative ? -v : v;
 }
 
 }  // namespace mkt

@@ -2,6 +2,7 @@
 // parsing of one date or time token by them.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -21,9 +22,15 @@ const char* TimeFormatName(int32_t format);
 // dropped again when the text is longer than the format, so a date that lost its leading zero
 // still lines up; then a leading '"' is skipped.
 int32_t ParseTextDate(const char* token, int32_t format);
+// The same for a token of known length (no terminating NUL needed).
+int32_t ParseTextDate(const char* token, std::size_t size, int32_t format);
 
 // The day fraction of a time token read by a format; 0 when the format is none or unknown or
 // every part is 0.
 double ParseTextTime(const char* token, int32_t format);
+
+// A price or count token (NUL-terminated, `size` characters) read the way the C library's
+// decimal conversion reads it, without regard to the process locale.
+double ParseTextNumber(const char* token, std::size_t size);
 
 }  // namespace mkt
