@@ -292,3 +292,18 @@ TEST(TxtReader, ItemList) {
   EXPECT_EQ(ListItems("TXT", none.Path(), &result), Items{});
   EXPECT_EQ(result, 0);
 }
+
+TEST(TxtReader, DemoData) {
+  // The demo root's S&P 500 file: every trading day from 2000-01-03 to 2020-04-17.
+  const char* src = std::getenv("VX_SOURCE_DIR");
+  const std::string demo = std::string(src ? src : "../..") + "/demo";
+  const ReadResult r = ReadAll("TXT", demo, "SP500");
+  ASSERT_EQ(r.result, 5105);
+  EXPECT_EQ(r.info.FirstDate, 36528.0f);  // 2000-01-03
+  EXPECT_EQ(r.info.LastDate, 43938.0f);   // 2020-04-17
+  EXPECT_EQ(r.info.Periodicity, 'D');
+  EXPECT_EQ(r.info.PriceFormat, 2);
+  ASSERT_EQ(r.bars.size(), 5105u);
+  EXPECT_EQ(r.bars.front().Open, 1469.25f);
+  EXPECT_EQ(r.bars.back().Close, 2874.56f);
+}
