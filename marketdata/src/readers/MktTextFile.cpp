@@ -117,13 +117,14 @@ void MktTextFile::SplitLine() {
     if (!token) break;
     const uint8_t columns = columnsAt[n];
     if (!columns) continue;
+    const std::size_t tokenSize = size;  // `next` changes `size` for a three-token date
     for (unsigned bits = columns; bits; bits &= bits - 1) {
       const int c = __builtin_ctz(bits);
       switch (c) {
         case tcDate:
           if (DateSpansThree) {
             char joined[kMaxLine + 3];
-            std::size_t len = size;
+            std::size_t len = tokenSize;
             std::memcpy(joined, token, len);
             for (int extra = 0; extra < 2; ++extra) {
               char* more = next();
@@ -136,21 +137,21 @@ void MktTextFile::SplitLine() {
             Current.date = ParseTextDate(joined, len, Keys.DtFormat);
             n += 2;
           } else {
-            Current.date = ParseTextDate(token, size, Keys.DtFormat);
+            Current.date = ParseTextDate(token, tokenSize, Keys.DtFormat);
           }
           break;
         case tcTime:
           Current.time = ParseTextTime(token, Keys.TiFormat);
           break;
         case tcVolume:
-          Current.volume = ToSingle(ParseTextNumber(token, size));
+          Current.volume = ToSingle(ParseTextNumber(token, tokenSize));
           break;
         case tcOI:
-          Current.openInterest = ToSingle(ParseTextNumber(token, size));
+          Current.openInterest = ToSingle(ParseTextNumber(token, tokenSize));
           break;
         default: {
           // Scaled vendor codes carry implied decimals in the prices only, not in the counts.
-          const float v = ToSingle(ScalePrice(ParseTextNumber(token, size)));
+          const float v = ToSingle(ScalePrice(ParseTextNumber(token, tokenSize)));
           switch (c) {
             case tcOpen: Current.open = v; break;
             case tcHigh: Current.high = v; break;
