@@ -12,6 +12,12 @@
 #include "readers/AIQFile.h"
 #include "readers/TC4File.h"
 #include "readers/TCFile.h"
+#include "readers/CANFile.h"
+#include "readers/CQGFile.h"
+#include "readers/CSFFile.h"
+#include "readers/QLKFile.h"
+#include "readers/TXTFile.h"
+#include "readers/VXIFile.h"
 
 namespace mkt {
 
@@ -43,6 +49,12 @@ std::unique_ptr<MktFile> MakeReader(const TMktDataTypeRow& row) {
     case mdtTC4:
     case mdtTC4S:
       return std::make_unique<TC4File>(row);
+    case mdtCAN: return std::make_unique<CANFile>(row);
+    case mdtCQG: return std::make_unique<CQGFile>(row);
+    case mdtCSF: return std::make_unique<CSFFile>(row);
+    case mdtVXI: return std::make_unique<VXIFile>(row);
+    case mdtQLK: return std::make_unique<QLKFile>(row);
+    case mdtTXT: return std::make_unique<TXTFile>(row);
     default:
       return std::make_unique<UnavailableReader>(row);
   }
