@@ -1,0 +1,128 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "VxDateTime.h"
+#include "getMktHoursU.h"
+#include "holidaysU.h"
+
+using namespace vx;
+namespace fs = std::filesystem;
+
+namespace {
+std::string WriteTemp(const std::string& name, const std::string& text) {
+  const fs::path p = fs::temp_directory_path() / (name + std::to_string(::getpid()));
+  std::ofstream(p, std::ios::binary) << text;
+  return p.string();
+}
+double Time(int h, int m) { return *TryEncodeTime(h, m); }
+}  // namespace
+
+TEST(HolidayList, LinesOfYyyymmdd) {
+  // Written with CR LF and out of order; one line carries further text.
+  const auto path = WriteTemp("Holidays.Vx", "20030704\r\n20021225\r\n20030101 New Year\r\n");
+  std::string reported;
+  THolidayList list(path, [&](const std::string& m) { reported = m; });
+  EXPECT_TRUE(reported.empty());
+  EXPECT_TRUE(list.IsHoliday(EncodeDate(2002, 12, 25) + 0.4));
+  EXPECT_TRUE(list.IsHoliday(EncodeDate(2003, 7, 4)));
+  EXPECT_FALSE(list.IsHoliday(EncodeDate(2003, 1, 1)));
+  EXPECT_FALSE(list.IsHoliday(EncodeDate(2002, 12, 24)));
+  fs::remove(path);
+
+  THolidayList missing("/nonexistent/Holidays.Vx", [&](const std::string& m) { reported = m; });
+  EXPECT_EQ(reported, "Unable to load Holidays file.");
+  EXPECT_FALSE(missing.IsHoliday(EncodeDate(2002, 12, 25)));
+}
+
+TEST(MarketHours, SymbolPatterns) {
+  struct Case { const char* pattern; const char* symbol; bool match; };
+  const Case cases[] = {
+      {"ES#*", "ES1.X", true},   {"ES#*", "ES9", true},       {"ES?", "ESH5", true},
+      {"ES#*.X", "ES1.X", true}, {"ES#*.X", "ES12.X", true},  {"ES#*.X", "ES1", false},
+      {"ES#*.X", "ES1.Y", false}, {"ES#", "es9", false},      {"ES#", "ESZ", false},
+      {"ESH5", "ES", false},     {"", "ANY", true},           {"A.*", "A.B", true},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(MatchSymbolPattern(c.pattern, c.symbol), c.match) << c.pattern << " " << c.symbol;
+  EXPECT_TRUE(MatchVendorPatterns("CQG:NQ#,CQG:ES#*", "CQG", "ES5"));
+  EXPECT_FALSE(MatchVendorPatterns("DTN:ES#*", "CQG", "ES5"));
+}
+
+TEST(MarketHours, SplittingHelpers) {
+  std::string a, b;
+  SplitAtFirst("a:b:c", ':', a, b);
+  EXPECT_EQ(a + "|" + b, "a|b:c");
+  SplitAtFirst("abc", ':', a, b);
+  EXPECT_EQ(a + "|" + b, "abc|");
+  SplitBraceGroup("x{[1]}{[2]}", a, b);
+  EXPECT_EQ(a + "|" + b, "[1]|{[2]}");
+  SplitBracketItem("no marks", a, b);
+  EXPECT_EQ(a + "|" + b, "|");
+}
+
+TEST(MarketHours, UpwardSearchOfABlock) {
+  SetMarketHoursLines({
+      "=ignored by the second block",
+      ":DTN:IBM",
+      "=  {[09:30,16:15,1]}",
+      "20030101X{[09:30,16:00,1]}",
+      "20030704H",
+      "20031126P{[09:30,14:00,1]}",
+      "20031128P",
+      "20031224P{[09:30,13:00,1]}",
+      ":cqg:ES#*,DTN:SP",
+  });
+  struct Case { int y, m, d; bool closed; double open, close; };
+  const Case cases[] = {
+      {2003, 7, 4, true, 0, 0},                              // holiday line for the day
+      {2003, 6, 5, false, Time(9, 30), Time(16, 0)},          // dated schedule in force
+      {2002, 6, 5, false, Time(9, 30), Time(16, 15)},         // before it: the default line
+      {2003, 12, 24, false, Time(9, 30), Time(13, 0)},        // partial day with its schedule
+      {2003, 12, 1, false, Time(9, 30), Time(16, 0)},         // partial schedules serve no full day
+  };
+  for (const auto& c : cases) {
+    bool closed = false;
+    double open = 0, close = 0;
+    ASSERT_TRUE(GetTradingTimes("CQG", "ES1.X", 1, EncodeDate(c.y, c.m, c.d), closed, open, close));
+    EXPECT_EQ(closed, c.closed) << c.y << c.m << c.d;
+    EXPECT_NEAR(open, c.open, 1e-9);
+    EXPECT_NEAR(close, c.close, 1e-9);
+  }
+  // A partial day without a schedule takes the latest earlier partial day's schedule.
+  bool closed = false;
+  double open = -1, close = -1;
+  ASSERT_TRUE(GetTradingTimes("cqg", "ES1.X", 1, EncodeDate(2003, 11, 28), closed, open, close));
+  EXPECT_FALSE(closed);
+  EXPECT_NEAR(close, Time(14, 0), 1e-9);
+
+  // Session without an item, weekend, unknown vendor.
+  open = close = -1;
+  ASSERT_TRUE(GetTradingTimes("CQG", "ES1.X", 2, EncodeDate(2003, 6, 5), closed, open, close));
+  EXPECT_EQ(open, -1);
+  EXPECT_EQ(close, -1);
+  closed = false;
+  EXPECT_TRUE(GetTradingTimes("CQG", "ES1.X", 1, EncodeDate(2003, 6, 7), closed, open, close));
+  EXPECT_TRUE(closed);
+  EXPECT_FALSE(GetTradingTimes("XYZ", "ES1.X", 1, EncodeDate(2003, 6, 5), closed, open, close));
+  EXPECT_FALSE(GetTradingTimes("CQG", "NQ1", 1, EncodeDate(2003, 6, 5), closed, open, close));
+}
+
+TEST(MarketHours, DamagedFileAndMissingFile) {
+  SetMarketHoursLines({"=  {[09:30,16:15,1]}", "2003O1O1X{[09:30,16:00,1]}", ":CQG:ES"});
+  bool closed = false;
+  double open = 0, close = 0;
+  EXPECT_FALSE(GetTradingTimes("CQG", "ES", 1, EncodeDate(2003, 6, 5), closed, open, close));
+
+  const auto path = WriteTemp("mkthours.inf", "=  {[08:00,15:00,1]}\r\n:cqg:ES\r\n");
+  SetMarketHoursFile(path);
+  EXPECT_TRUE(GetTradingTimes("CQG", "ES", 1, EncodeDate(2003, 6, 5), closed, open, close));
+  EXPECT_NEAR(open, Time(8, 0), 1e-9);
+  fs::remove(path);
+  SetMarketHoursFile("/nonexistent/mkthours.inf");
+  EXPECT_THROW(GetTradingTimes("CQG", "ES", 1, EncodeDate(2003, 6, 5), closed, open, close),
+               std::runtime_error);
+  EXPECT_TRUE(GetTradingTimes("CQG", "ES", 1, EncodeDate(2003, 6, 7), closed, open, close));
+}
