@@ -3,6 +3,9 @@
 #include <new>
 
 #include "UnavailableReader.h"
+#include "readers/CSIFile.h"
+#include "readers/CTFile.h"
+#include "readers/MSFLFile.h"
 
 namespace mkt {
 
@@ -15,6 +18,16 @@ std::unique_ptr<MktFile>& Slot() {
 
 std::unique_ptr<MktFile> MakeReader(const TMktDataTypeRow& row) {
   switch (row.index) {
+    case mdtCSI:
+    case mdtCSIS:
+      return std::make_unique<CSIFile>(row);
+    case mdtCT:
+    case mdtMS:
+    case mdtMSA:
+      return std::make_unique<CTFile>(row);
+    case mdtMSFL:
+    case mdtMSFLS:
+      return std::make_unique<MSFLFile>(row);
     default:
       return std::make_unique<UnavailableReader>(row);
   }
