@@ -85,8 +85,9 @@ void ReadMaster(const std::string& dir, std::vector<Security>& out) {
   }
 }
 
-// EMASTER completes MASTER's entries (long names, stored field bits) and adds those it lacks.
-void ReadEMaster(const std::string& dir, std::vector<Security>& out) {
+// EMASTER completes MASTER's entries (long names, stored field bits). Its own entries count only
+// in a folder without MASTER: beside one, an entry MASTER lacks is a stale one.
+void ReadEMaster(const std::string& dir, bool withMaster, std::vector<Security>& out) {
   Reader r(FindFile(dir, "EMASTER"));
   uint8_t e[kEMasterSize];
   if (!r.Read(e, sizeof e)) return;
@@ -101,6 +102,7 @@ void ReadEMaster(const std::string& dir, std::vector<Security>& out) {
       if (e[7] != 0) known->fields = e[7];
       continue;
     }
+    if (withMaster) continue;
     Security s;
     s.fileNumber = e[2];
     s.symbol = Text(e + 11, 14);
@@ -177,7 +179,7 @@ bool ReadFolder(const std::string& dir, std::vector<Security>& out) {
       FindFile(dir, "XMASTER").empty())
     return false;
   ReadMaster(dir, out);
-  ReadEMaster(dir, out);
+  ReadEMaster(dir, !FindFile(dir, "MASTER").empty(), out);
   ReadXMaster(dir, out);
   std::stable_sort(out.begin(), out.end(), [](const Security& a, const Security& b) {
     return a.fileNumber < b.fileNumber;

@@ -21,8 +21,8 @@ struct Security {
   int32_t lastDate = 0;
 };
 
-// The securities of a folder in file-number order: MASTER entries (completed by EMASTER), then
-// EMASTER entries that MASTER lacks, then XMASTER entries (file numbers above 255). Damaged or
+// The securities of a folder in file-number order: MASTER entries completed by EMASTER (or
+// EMASTER's entries when there is no MASTER), and XMASTER entries (file numbers above 255). Damaged or
 // missing master files contribute what can be read. False when the folder has no master file.
 bool ReadFolder(const std::string& dir, std::vector<Security>& out);
 

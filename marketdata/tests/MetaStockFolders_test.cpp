@@ -1,0 +1,194 @@
+// Every security and bar of three real MetaStock folders (written by other software), read
+// through the data library, against the reference files an independent converter wrote for them.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "ostrel4.h"
+
+namespace {
+
+std::string DataRoot() {
+  const char* src = std::getenv("VX_SOURCE_DIR");
+  return src ? std::string(src) + "/marketdata/tests/data/metastock" : "data/metastock";
+}
+
+std::vector<std::vector<std::string>> ReadCsv(const std::string& path) {
+  std::vector<std::vector<std::string>> rows;
+  std::ifstream in(path);
+  std::string line;
+  std::getline(in, line);  // column names
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.empty()) continue;
+    std::vector<std::string> cells;
+    std::stringstream ss(line);
+    for (std::string cell; std::getline(ss, cell, ',');) cells.push_back(cell);
+    rows.push_back(cells);
+  }
+  return rows;
+}
+
+struct Item {
+  std::string display, key;
+};
+std::vector<Item> g_items;
+bool Collect(const char* display, const char* key) {
+  g_items.push_back({display, key});
+  return true;
+}
+
+std::vector<Item> List(const char* type, const std::string& dir) {
+  g_items.clear();
+  EXPECT_EQ(MktGetItemList(type, dir.c_str(), Collect), 0) << type << ' ' << dir;
+  return g_items;
+}
+
+// The day number (days since 1899-12-30) and the seconds of a "YYYY-MM-DD" and "HH:MM:SS".
+int DayNumber(const std::string& ymd) {
+  using namespace std::chrono;
+  const year_month_day d{year(std::stoi(ymd.substr(0, 4))),
+                         month(unsigned(std::stoi(ymd.substr(5, 2)))),
+                         day(unsigned(std::stoi(ymd.substr(8, 2))))};
+  return (sys_days(d) - sys_days(year(1899) / December / 30)).count();
+}
+long Seconds(const std::string& hms) {
+  return std::stol(hms.substr(0, 2)) * 3600 + std::stol(hms.substr(3, 2)) * 60 +
+         std::stol(hms.substr(6, 2));
+}
+std::string Five(float v) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.5f", double(v));
+  return buf;
+}
+
+// Opens `key` and compares every bar with the reference rows of `symbol`.
+void CompareBars(const char* type, const std::string& dir, const std::string& key,
+                 const std::vector<std::vector<std::string>>& rows) {
+  SCOPED_TRACE(std::string(type) + " \"" + key + "\"");
+  TMktInfoRec info{};
+  const int32_t count = MktFileOpen(type, dir.c_str(), key.c_str(), &info);
+  ASSERT_EQ(count, int32_t(rows.size()));
+  EXPECT_EQ(info.BarCount, count);
+  for (const auto& row : rows) {
+    TMktBarRec bar{};
+    ASSERT_EQ(MktReadBar(&bar), 1);
+    const double days = std::floor(bar.DateTime);
+    EXPECT_EQ(int(days), DayNumber(row[1])) << row[1];
+    EXPECT_EQ(std::lround((bar.DateTime - days) * 86400.0), Seconds(row[2])) << row[2];
+    EXPECT_EQ(Five(bar.Open), row[3]);
+    EXPECT_EQ(Five(bar.High), row[4]);
+    EXPECT_EQ(Five(bar.Low), row[5]);
+    EXPECT_EQ(Five(bar.Close), row[6]);
+    // Volume and open interest are printed rounded to whole numbers.
+    EXPECT_EQ(std::llround(bar.Volume), std::llround(std::stod(row[7])));
+    EXPECT_EQ(std::llround(bar.OpenInterest), std::llround(std::stod(row[8])));
+  }
+  TMktBarRec bar{};
+  EXPECT_EQ(MktReadBar(&bar), 0);
+  EXPECT_TRUE(MktFileClose());
+}
+
+struct Folder {
+  std::string name;
+  std::vector<std::vector<std::string>> symbols;          // symbols.csv rows
+  std::map<std::string, std::vector<std::vector<std::string>>> bars;  // by symbol
+};
+
+Folder Load(const std::string& name) {
+  Folder f{name, ReadCsv(DataRoot() + "/" + name + ".symbols.csv"), {}};
+  for (auto& row : ReadCsv(DataRoot() + "/" + name + ".bars.csv")) f.bars[row[0]].push_back(row);
+  return f;
+}
+
+class MetaStockFolders : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(MetaStockFolders, EverySecurityListsAndReadsThroughTheFileLibrary) {
+  const Folder f = Load(GetParam());
+  ASSERT_FALSE(f.symbols.empty());
+  const std::string dir = DataRoot() + "/" + f.name;
+  const auto items = List("MSFL", dir);
+  const auto bySymbol = List("MSFLS", dir);
+  ASSERT_EQ(items.size(), f.symbols.size());
+  ASSERT_EQ(bySymbol.size(), items.size());
+  for (const auto& sec : f.symbols) {
+    const std::string& symbol = sec[0];
+    const char periodicity = sec[2][0];
+    const Item* item = nullptr;
+    for (const auto& it : items)
+      if (it.key.rfind(symbol + ' ', 0) == 0) item = &it;
+    ASSERT_NE(item, nullptr) << symbol;
+    const std::string suffix = item->key.substr(symbol.size() + 1);
+    if (periodicity == 'I')
+      EXPECT_NE(suffix.find_first_of("0123456789"), std::string::npos) << item->key;
+    else
+      EXPECT_EQ(suffix, std::string(1, periodicity));
+    // The display shows the security's name; the by-symbol list shows the key.
+    EXPECT_EQ(item->display, sec[1] + ' ' + suffix);
+    bool listedBySymbol = false;
+    for (const auto& it : bySymbol) listedBySymbol |= it.key == item->key && it.display == it.key;
+    EXPECT_TRUE(listedBySymbol) << item->key;
+    CompareBars("MSFL", dir, item->key, f.bars.at(symbol));
+  }
+}
+
+TEST_P(MetaStockFolders, SecuritiesOfTheMasterReadThroughTheMasterFileReader) {
+  const Folder f = Load(GetParam());
+  const std::string dir = DataRoot() + "/" + f.name;
+  const auto bySymbol = List("MSA", dir);
+  const auto byName = List("MS", dir);
+  ASSERT_EQ(byName.size(), bySymbol.size());
+  std::size_t compared = 0;
+  for (std::size_t i = 0; i < bySymbol.size(); ++i) {
+    // An MSA key is the symbol as stored (blank padded to 16) and the periodicity letter.
+    std::string symbol = bySymbol[i].key.substr(0, 16);
+    symbol.erase(symbol.find_last_not_of(' ') + 1);
+    ASSERT_TRUE(f.bars.count(symbol)) << symbol;
+    CompareBars("MSA", dir, bySymbol[i].key, f.bars.at(symbol));
+    CompareBars("MS", dir, byName[i].key, f.bars.at(symbol));
+    ++compared;
+  }
+  // Securities with file numbers above 255 are not in the master.
+  std::size_t inMaster = 0;
+  for (const auto& sec : f.symbols) inMaster += std::stoi(sec[5]) <= 255;
+  EXPECT_EQ(compared, inMaster);
+}
+
+INSTANTIATE_TEST_SUITE_P(Real, MetaStockFolders,
+                         ::testing::Values("equis_b", "bbfinance", "stooq"));
+
+TEST(MetaStockFolders, ExtendedMasterSecuritiesAndIntradayKeys) {
+  const auto equis = List("MSFL", DataRoot() + "/equis_b");
+  std::vector<std::string> keys;
+  for (const auto& it : equis) keys.push_back(it.key);
+  // F256.MWD and F2853.MWD are known to the extended master only.
+  EXPECT_EQ(keys, (std::vector<std::string>{".DJX D", ".FCHI D", "AZM.L D", ".N225 D"}));
+
+  // The intraday security: keyed by its interval under MSFL, by its name under MS.
+  const auto stooq = List("MSFL", DataRoot() + "/stooq");
+  ASSERT_EQ(stooq.size(), 1u);
+  EXPECT_EQ(stooq[0].key, "2HR.DE 5");
+  const auto ms = List("MS", DataRoot() + "/stooq");
+  ASSERT_EQ(ms.size(), 1u);
+  EXPECT_EQ(ms[0].key, "H&R             I");
+  EXPECT_EQ(ms[0].display, "H&R              I");
+  TMktInfoRec info{};
+  ASSERT_EQ(MktFileOpen("MS", (DataRoot() + "/stooq").c_str(), "h&r", &info), -10);
+  ASSERT_EQ(MktFileOpen("MS", (DataRoot() + "/stooq").c_str(), ms[0].key.c_str(), &info), 2);
+  const uint8_t fields[8] = {1, 1, 1, 1, 1, 1, 1, 0};
+  EXPECT_EQ(std::memcmp(info.Fields, fields, 8), 0);
+  EXPECT_EQ(info.Periodicity, 'I');
+  EXPECT_EQ(info.PriceFormat, 4);  // highest 8.65
+  MktFileClose();
+}
+
+}  // namespace
