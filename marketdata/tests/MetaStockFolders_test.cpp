@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "MetaStockFixtures.h"
+#include "TempDir.h"
 #include "ostrel4.h"
 
 namespace {
@@ -188,6 +190,62 @@ TEST(MetaStockFolders, ExtendedMasterSecuritiesAndIntradayKeys) {
   EXPECT_EQ(std::memcmp(info.Fields, fields, 8), 0);
   EXPECT_EQ(info.Periodicity, 'I');
   EXPECT_EQ(info.PriceFormat, 4);  // highest 8.65
+  MktFileClose();
+}
+
+// Folders written here, read through the file library and the master-file reader alike.
+TEST(MetaStockFolders, DamagedFilesEndCleanly) {
+  using namespace mkttest;
+  TempDir dir;
+  // Lower-case names, a header count of 65,535 over two records, a missing data file, and a
+  // master cut short in its third entry.
+  const std::string master = MasterFile({{1, 0, 7, "SHORT", 980102, 980105, 'D', 0, "SH"},
+                                         {2, 0, 7, "NO DATA", 980102, 980105, 'D', 0, "ND"},
+                                         {3, 0, 7, "CUT", 980102, 980105, 'D', 0, "CUT"}});
+  dir.Write("master", master.substr(0, 53 * 3 + 40));
+  const std::vector<std::vector<double>> rows = {{980102, 1, 2, 0.5, 1.5, 10, 0},
+                                                 {980105, 1.5, 2.5, 1, 2, 20, 0}};
+  dir.Write("f1.dat", DataFile(7, rows, 65535));
+  const auto items = List("MSFL", dir.Path());
+  ASSERT_EQ(items.size(), 2u);
+  EXPECT_EQ(items[0].key, "SH D");
+  EXPECT_EQ(items[1].key, "ND D");
+
+  TMktInfoRec info{};
+  TMktBarRec bar{};
+  // The file library counts the records there are.
+  EXPECT_EQ(MktFileOpen("MSFL", dir.Path().c_str(), "SH D", &info), 2);
+  EXPECT_EQ(info.HighestPrice, 2.5f);
+  EXPECT_EQ(MktReadBar(&bar), 1);
+  EXPECT_EQ(MktReadBar(&bar), 1);
+  EXPECT_EQ(bar.Close, 2.0f);
+  EXPECT_EQ(MktReadBar(&bar), 0);
+  // The master-file reader reports the header's count and ends where the records end.
+  EXPECT_EQ(MktFileOpen("MS", dir.Path().c_str(), "SH              D", &info), 65534);
+  EXPECT_EQ(MktReadBar(&bar), 1);
+  EXPECT_EQ(MktReadBar(&bar), 1);
+  EXPECT_EQ(MktReadBar(&bar), 0);
+  // A listed security without its data file cannot be read.
+  EXPECT_EQ(MktFileOpen("MSFL", dir.Path().c_str(), "ND D", &info), -2);
+  EXPECT_EQ(MktReadBar(&bar), 0);
+  EXPECT_EQ(MktFileOpen("MSFL", dir.Path().c_str(), "CUT D", &info), -10);
+  MktFileClose();
+}
+
+TEST(MetaStockFolders, YenPricesThroughTheFileLibrary) {
+  using namespace mkttest;
+  TempDir dir;
+  dir.Write("MASTER", MasterFile({{1, 0, 5, "YEN", 980102, 980102, 'D', 0, "jy"}}));
+  dir.Write("F1.DAT", DataFile(5, {{980102, 0.8, 0.5, 0.75, 100}}));
+  TMktInfoRec info{};
+  ASSERT_EQ(MktFileOpen("MSFL", dir.Path().c_str(), "jy D", &info), 1);
+  EXPECT_EQ(info.HighestPrice, 0.8f);
+  EXPECT_EQ(info.PriceFormat, 4);
+  TMktBarRec bar{};
+  ASSERT_EQ(MktReadBar(&bar), 1);
+  EXPECT_EQ(bar.High, 80.0f);
+  EXPECT_EQ(bar.Close, 75.0f);
+  EXPECT_EQ(bar.Volume, 100.0f);
   MktFileClose();
 }
 
