@@ -166,7 +166,7 @@ int32_t CTFile::Open(const std::string& dir, const std::string& name) {
   }
   recordLength_ = entry_[3] != 0 ? entry_[3] : 4 * fields;
   recordColumns_ = recordLength_ / 4;
-  if (recordColumns_ < 1 || recordLength_ > int32_t(sizeof record_)) return -1;
+  if (recordColumns_ < 1) return -1;
   for (auto& c : layout_.column)
     if (c > recordColumns_) c = 0;  // a column past the record's end is absent
 
@@ -200,13 +200,14 @@ int32_t CTFile::Open(const std::string& dir, const std::string& name) {
   }
   opened_ = true;
   float highest = 0.0f;
-  if (priceField >= 0 && Seek(recordLength_, SEEK_SET)) {
+  if (priceField >= 0 && SeekRecords()) {
     const int32_t col = layout_.column[priceField] - 1;
     bool first = true;
     for (int32_t i = 0; i < BarCount; ++i) {
-      if (!ReadRecord(record_, std::size_t(recordLength_))) break;
-      if (recordColumns_ >= 2 && MbfAt(record_ + 4) == kEndOfData) break;
-      const float v = MbfAt(record_ + 4 * col);
+      const uint8_t* record = NextRecord();
+      if (!record) break;
+      if (recordColumns_ >= 2 && MbfAt(record + 4) == kEndOfData) break;
+      const float v = MbfAt(record + 4 * col);
       if (first || v > highest) highest = v;
       first = false;
     }
@@ -216,17 +217,40 @@ int32_t CTFile::Open(const std::string& dir, const std::string& name) {
   Info->PriceFormat = FormatFromMaxPrice(formatCode, highest);
   Info->Periodicity = static_cast<uint8_t>(periodicity);
   // 9. Back to the first data record.
-  Seek(recordLength_, SEEK_SET);
-  SavePosition();
+  SeekRecords();
   return BarCount;
 }
 
+bool CTFile::SeekRecords() {
+  bufferPos_ = bufferEnd_ = 0;
+  if (!Seek(recordLength_, SEEK_SET)) return false;
+  SavePosition();
+  return true;
+}
+
+const uint8_t* CTFile::NextRecord() {
+  // Records are read in blocks: one stream call per record costs more than decoding it.
+  if (bufferEnd_ - bufferPos_ < std::size_t(recordLength_)) {
+    const std::size_t rest = bufferEnd_ - bufferPos_;
+    const std::size_t block = std::size_t(recordLength_) * kRecordsPerBlock;
+    if (buffer_.size() < block) buffer_.resize(block);
+    std::memmove(buffer_.data(), buffer_.data() + bufferPos_, rest);
+    bufferPos_ = 0;
+    bufferEnd_ = rest + std::fread(buffer_.data() + rest, 1, block - rest, stream_);
+    if (bufferEnd_ < std::size_t(recordLength_)) return nullptr;  // a short record ends the data
+  }
+  const uint8_t* record = buffer_.data() + bufferPos_;
+  bufferPos_ += std::size_t(recordLength_);
+  return record;
+}
+
 bool CTFile::ReadColumns(float* values) {
-  if (!ReadRecord(record_, std::size_t(recordLength_))) return false;
-  if (recordColumns_ >= 2 && MbfAt(record_ + 4) == kEndOfData) return false;
+  const uint8_t* record = NextRecord();
+  if (!record) return false;
+  if (recordColumns_ >= 2 && MbfAt(record + 4) == kEndOfData) return false;
   for (int f = 0; f < CTColumns::Count; ++f) {
     const int32_t c = layout_.column[f];
-    values[f] = c != 0 ? MbfAt(record_ + 4 * (c - 1)) : 0.0f;
+    values[f] = c != 0 ? MbfAt(record + 4 * (c - 1)) : 0.0f;
   }
   return true;
 }

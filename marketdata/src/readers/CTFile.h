@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "MktFile.h"
 
@@ -42,6 +43,12 @@ class CTFile : public MktFile {
  private:
   bool BySymbol() const;
   bool ReadColumns(float* values);
+  // Positions the stream at the first data record.
+  bool SeekRecords();
+  // The next whole data record, or nullptr at the end of the file.
+  const uint8_t* NextRecord();
+
+  static constexpr std::size_t kRecordsPerBlock = 1024;
 
   MasterRecord entry_{};
   CTColumns layout_;
@@ -49,7 +56,9 @@ class CTFile : public MktFile {
   int32_t recordColumns_ = 0;
   std::string folder_;
   bool opened_ = false;
-  unsigned char record_[4 * 256] = {};
+  std::vector<uint8_t> buffer_;
+  std::size_t bufferPos_ = 0;
+  std::size_t bufferEnd_ = 0;
 };
 
 }  // namespace mkt

@@ -230,15 +230,24 @@ bool DataFile::Open(const std::string& path, const Security& s) {
 
 bool DataFile::SeekBegin() {
   read_ = 0;
+  bufferPos_ = bufferEnd_ = 0;
   return file_ && std::fseek(file_, recordLength_, SEEK_SET) == 0;
 }
 
 bool DataFile::Next(float values[8]) {
   if (!file_ || read_ >= count_) return false;
-  uint8_t record[4 * 256];
-  if (recordLength_ > int32_t(sizeof record)) return false;
-  if (std::fread(record, 1, std::size_t(recordLength_), file_) != std::size_t(recordLength_))
-    return false;
+  const std::size_t length = std::size_t(recordLength_);
+  if (bufferEnd_ - bufferPos_ < length) {  // records are read in blocks
+    const std::size_t rest = bufferEnd_ - bufferPos_;
+    const std::size_t block = length * 1024;
+    if (buffer_.size() < block) buffer_.resize(block);
+    std::memmove(buffer_.data(), buffer_.data() + bufferPos_, rest);
+    bufferPos_ = 0;
+    bufferEnd_ = rest + std::fread(buffer_.data() + rest, 1, block - rest, file_);
+    if (bufferEnd_ < length) return false;
+  }
+  const uint8_t* record = buffer_.data() + bufferPos_;
+  bufferPos_ += length;
   ++read_;
   for (int i = 0; i < 8; ++i) values[i] = column_[i] >= 0 ? MbfToFloat(record + column_[i]) : 0.0f;
   return true;

@@ -52,6 +52,9 @@ class DataFile {
   int column_[8] = {};  // 0-based byte offset of each field, -1 when absent
   uint32_t count_ = 0;
   uint32_t read_ = 0;
+  std::vector<uint8_t> buffer_;
+  std::size_t bufferPos_ = 0;
+  std::size_t bufferEnd_ = 0;
 };
 
 }  // namespace msfl
