@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -247,6 +248,25 @@ TEST(MetaStockFolders, YenPricesThroughTheFileLibrary) {
   EXPECT_EQ(bar.Close, 75.0f);
   EXPECT_EQ(bar.Volume, 100.0f);
   MktFileClose();
+}
+
+// A folder without MASTER is read from its other master files alone.
+TEST(MetaStockFolders, ExtendedMastersWithoutTheMaster) {
+  mkttest::TempDir dir;
+  const std::string equis = DataRoot() + "/equis_b/";
+  for (const char* name : {"EMASTER", "XMASTER", "F1.DAT", "F2.DAT", "F256.MWD", "F2853.MWD"})
+    std::filesystem::copy_file(equis + name, dir / name);
+  const auto items = List("MSFL", dir.Path());
+  std::vector<std::string> keys;
+  for (const auto& it : items) keys.push_back(it.display + " | " + it.key);
+  EXPECT_EQ(keys, (std::vector<std::string>{"1/100 Dow Jones INDU D | .DJX D",
+                                            "CAC 40 INDICE D | .FCHI D", "AZM.L D | AZM.L D",
+                                            "NIKKEI 225 INDEX D | .N225 D"}));
+  const Folder f = Load("equis_b");
+  for (const auto& it : items)
+    CompareBars("MSFL", dir.Path(), it.key, f.bars.at(it.key.substr(0, it.key.size() - 2)));
+  // The master-file reader needs MASTER.
+  EXPECT_TRUE(List("MS", dir.Path()).empty());
 }
 
 }  // namespace
