@@ -469,6 +469,41 @@ void DataSet::EmptyDataSet() {
   AtEof = AtBof = true;
 }
 
+int DataSet::DeleteWhere(const std::function<bool(DataSet&)>& Match) {
+  std::vector<uint8_t> gone(D->Rows, 0);
+  size_t count = 0;
+  for (size_t r = 0; r < D->Rows; ++r) {
+    D->EvalRow = static_cast<long>(r);
+    bool hit;
+    try {
+      hit = Match(*this);
+    } catch (...) {
+      D->EvalRow = -1;
+      throw;
+    }
+    D->EvalRow = -1;
+    if (hit) {
+      gone[r] = 1;
+      ++count;
+    }
+  }
+  if (count) {
+    for (auto& c : D->Cols)
+      c.Each([&gone](auto& v) {
+        size_t out = 0;
+        for (size_t r = 0; r < gone.size(); ++r)
+          if (!gone[r]) {
+            if (out != r) v[out] = std::move(v[r]);
+            ++out;
+          }
+        v.resize(out);
+      });
+    D->Rows -= count;
+  }
+  SetFilter(D->Filter);
+  return static_cast<int>(count);
+}
+
 bool DataSet::Locate(const std::function<bool(DataSet&)>& Match) {
   size_t n = D->Count();
   for (size_t p = 0; p < n; ++p) {

@@ -101,6 +101,9 @@ class DataSet {
   void Post();
   void Delete();
   void EmptyDataSet();
+  // Deletes every row (filtered out or not) for which Match holds, in one pass; returns how many.
+  // The filter and order are re-applied and the cursor goes to the first row.
+  int DeleteWhere(const std::function<bool(DataSet&)>& Match);
 
   // Moves to the first row (in the current order, among the filtered rows) where the field
   // equals the value; false and no move when there is none.
