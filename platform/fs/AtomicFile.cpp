@@ -90,10 +90,12 @@ std::string ReadWholeFile(const std::string& Path) {
   if (fd < 0) throw OsError("Cannot open", Path);
   std::string out;
   struct stat st;
-  if (::fstat(fd, &st) == 0 && st.st_size > 0) out.reserve(static_cast<size_t>(st.st_size));
-  char chunk[65536];
+  size_t expected = ::fstat(fd, &st) == 0 && st.st_size > 0 ? static_cast<size_t>(st.st_size) : 0;
+  out.resize(expected + 1);  // one more: the end of the file is seen without growing
+  size_t have = 0;
   for (;;) {
-    ssize_t n = ::read(fd, chunk, sizeof chunk);
+    if (have == out.size()) out.resize(out.size() * 2 + 65536);
+    ssize_t n = ::read(fd, out.data() + have, out.size() - have);
     if (n < 0) {
       if (errno == EINTR) continue;
       auto err = OsError("Cannot read", Path);
@@ -101,9 +103,10 @@ std::string ReadWholeFile(const std::string& Path) {
       throw err;
     }
     if (n == 0) break;
-    out.append(chunk, static_cast<size_t>(n));
+    have += static_cast<size_t>(n);
   }
   ::close(fd);
+  out.resize(have);
   return out;
 }
 

@@ -4,6 +4,7 @@
 #include "../fs/PathCase.h"
 
 #include <algorithm>
+#include <cstring>
 #include <charconv>
 #include <cmath>
 #include <numeric>
@@ -20,7 +21,12 @@ struct Column {
   std::vector<double> F;
   std::vector<uint8_t> B;
   std::vector<std::string> S;
+  // Cell state: 0 a value, 1 null, 2 not yet read (its text lies in the loaded file at
+  // RawPos/RawLen). Cells are converted when first used and written back as they were read when
+  // never touched, so a large table loads and saves without converting every number.
   std::vector<uint8_t> Null;
+  std::vector<uint32_t> RawPos;
+  std::vector<uint32_t> RawLen;
 
   template <class Op>
   void Each(Op op) {
@@ -32,6 +38,12 @@ struct Column {
       case FieldType::String: op(S); break;
     }
     op(Null);
+    op(RawPos);
+    op(RawLen);
+  }
+  void PushNull() {
+    Each([](auto& v) { v.emplace_back(); });
+    Null.back() = 1;
   }
   void InsertRow(size_t At) {
     Each([At](auto& v) { v.insert(v.begin() + static_cast<long>(At), typename std::decay_t<decltype(v)>::value_type{}); });
@@ -119,6 +131,54 @@ void AppendEscaped(std::string& Out, std::string_view T) {
   }
 }
 
+void AppendUtf8(std::string& Out, uint32_t Cp) {
+  if (Cp < 0x80) {
+    Out += static_cast<char>(Cp);
+  } else if (Cp < 0x800) {
+    Out += static_cast<char>(0xC0 | (Cp >> 6));
+    Out += static_cast<char>(0x80 | (Cp & 0x3F));
+  } else if (Cp < 0x10000) {
+    Out += static_cast<char>(0xE0 | (Cp >> 12));
+    Out += static_cast<char>(0x80 | ((Cp >> 6) & 0x3F));
+    Out += static_cast<char>(0x80 | (Cp & 0x3F));
+  } else {
+    Out += static_cast<char>(0xF0 | (Cp >> 18));
+    Out += static_cast<char>(0x80 | ((Cp >> 12) & 0x3F));
+    Out += static_cast<char>(0x80 | ((Cp >> 6) & 0x3F));
+    Out += static_cast<char>(0x80 | (Cp & 0x3F));
+  }
+}
+
+// Attribute text with its entity and character references replaced; false when one is bad.
+bool DecodeEntities(std::string_view In, std::string& Out) {
+  Out.clear();
+  for (size_t i = 0; i < In.size(); ++i) {
+    if (In[i] != '&') {
+      Out += In[i];
+      continue;
+    }
+    size_t semi = In.find(';', i);
+    if (semi == std::string_view::npos) return false;
+    std::string_view ent = In.substr(i + 1, semi - i - 1);
+    if (ent == "amp") Out += '&';
+    else if (ent == "lt") Out += '<';
+    else if (ent == "gt") Out += '>';
+    else if (ent == "quot") Out += '"';
+    else if (ent == "apos") Out += '\'';
+    else if (ent.size() > 1 && ent[0] == '#') {
+      uint32_t cp = 0;
+      bool hex = ent[1] == 'x';
+      auto r = std::from_chars(ent.data() + (hex ? 2 : 1), ent.data() + ent.size(), cp, hex ? 16 : 10);
+      if (r.ec != std::errc() || r.ptr != ent.data() + ent.size() || cp > 0x10FFFF) return false;
+      AppendUtf8(Out, cp);
+    } else {
+      return false;
+    }
+    i = semi;
+  }
+  return true;
+}
+
 const char* TypeName(FieldType T) {
   switch (T) {
     case FieldType::Integer: return "i4";
@@ -152,6 +212,40 @@ struct DataSet::Impl {
   size_t OrderCol = npos;
   long Pos = -1;
   long EvalRow = -1;
+  std::shared_ptr<const std::string> Buffer;  // the loaded file, while cells still point into it
+
+  std::string_view RawText(const Column& C, size_t Row) const {
+    return std::string_view(Buffer->data() + C.RawPos[Row], C.RawLen[Row]);
+  }
+
+  void Materialize(Column& C, size_t Row) {
+    if (C.Null[Row] != 2) return;
+    std::string_view v = RawText(C, Row);
+    std::string decoded;
+    if (v.find('&') != std::string_view::npos) {
+      if (!DecodeEntities(v, decoded)) throw TableError("Invalid text '" + std::string(v) + "' of field " + C.Def.Name);
+      v = decoded;
+    }
+    bool ok = true;
+    switch (C.Def.Type) {
+      case FieldType::Integer: ok = ParseInt(v, C.I[Row]); break;
+      case FieldType::Float:
+      case FieldType::DateTime: ok = ParseFloat(v, C.F[Row]); break;
+      case FieldType::Boolean: {
+        bool b = false;
+        ok = ParseBool(v, b);
+        C.B[Row] = b;
+        break;
+      }
+      case FieldType::String: C.S[Row].assign(v); break;
+    }
+    if (!ok) throw TableError("Invalid value '" + std::string(v) + "' of field " + C.Def.Name);
+    C.Null[Row] = 0;
+  }
+
+  void MaterializeColumn(Column& C) {
+    for (size_t r = 0; r < Rows; ++r) Materialize(C, r);
+  }
 
   size_t Count() const { return HasView ? View.size() : Rows; }
   size_t PhysicalAt(size_t P) const { return HasView ? View[P] : P; }
@@ -178,10 +272,11 @@ namespace {
 }  // namespace
 
 #define VX_ROW_OR(ret)                                                    \
-  const auto& d = *Owner->D;                                              \
+  auto& d = *Owner->D;                                                    \
   long row = d.EvalRow >= 0 ? d.EvalRow                                   \
              : (d.Pos >= 0 ? static_cast<long>(d.PhysicalAt(d.Pos)) : -1); \
   if (row < 0) ret;                                                       \
+  d.Materialize(d.Cols[Index], static_cast<size_t>(row));                 \
   const Column& c = d.Cols[Index];                                        \
   (void)c
 
@@ -559,6 +654,7 @@ void DataSet::SetFilter(std::function<bool(DataSet&)> Pred) {
       D->View.push_back(r);
     }
     if (D->OrderCol != npos) {
+      D->MaterializeColumn(D->Cols[D->OrderCol]);
       const Column& c = D->Cols[D->OrderCol];
       auto less = [&c](size_t a, size_t b) {
         if (c.Null[a] != c.Null[b]) return c.Null[a] > c.Null[b];  // nulls first
@@ -620,8 +716,18 @@ std::string DataSet::ToXml() const {
   for (size_t r = 0; r < D->Rows; ++r) {
     out += "<ROW";
     for (size_t i = 0; i < D->Cols.size(); ++i) {
-      const Column& c = D->Cols[i];
-      if (c.Null[r]) continue;
+      Column& c = D->Cols[i];
+      if (c.Null[r] == 1) continue;
+      if (c.Null[r] == 2) {
+        std::string_view raw = D->RawText(c, r);
+        if (raw.find('"') == std::string_view::npos) {  // it came in single quotes when it holds one
+          out += names[i];
+          out.append(raw);
+          out += '"';
+          continue;
+        }
+        D->Materialize(c, r);
+      }
       out += names[i];
       switch (c.Def.Type) {
         case FieldType::Integer: {
@@ -642,23 +748,128 @@ std::string DataSet::ToXml() const {
   return out;
 }
 
-void DataSet::LoadFromXml(std::string Text) {
-  pugi::xml_document doc;
-  auto res = doc.load_buffer_inplace(Text.data(), Text.size(), pugi::parse_minimal | pugi::parse_escapes);
-  if (!res) throw TableError(std::string("Not a valid data packet: ") + res.description());
-  pugi::xml_node packet = doc.child("DATAPACKET");
-  pugi::xml_node fields = packet.child("METADATA").child("FIELDS");
-  if (!packet || !fields) throw TableError("Not a valid data packet: no field list");
+namespace {
+
+bool IsSpace(char C) { return C == ' ' || C == '\n' || C == '\r' || C == '\t'; }
+
+std::vector<FieldDef> ReadFieldList(const pugi::xml_node& Packet) {
+  pugi::xml_node fields = Packet.child("METADATA").child("FIELDS");
+  if (!Packet || !fields) throw TableError("Not a valid data packet: no field list");
   std::vector<FieldDef> defs;
   for (pugi::xml_node f : fields.children("FIELD")) {
     FieldDef d;
     d.Name = f.attribute("attrname").value();
     if (d.Name.empty()) throw TableError("Not a valid data packet: a field without a name");
     if (!TypeOf(f.attribute("fieldtype").value(), d.Type))
-      throw TableError("Unsupported field type '" + std::string(f.attribute("fieldtype").value()) + "' of field " + d.Name);
+      throw TableError("Unsupported field type '" + std::string(f.attribute("fieldtype").value()) + "' of field " +
+                       d.Name);
     d.Size = f.attribute("WIDTH").as_int(0);
     defs.push_back(std::move(d));
   }
+  return defs;
+}
+
+}  // namespace
+
+// The rows of a data packet as this engine writes them ("<ROW a="1" b="x"/>" one after the
+// other) are read by a plain scan that only notes where each value lies; anything else makes it
+// give up (false) and the full parser reads the file.
+bool DataSet::LoadFast(std::shared_ptr<const std::string> Buf) {
+  const std::string& text = *Buf;
+  if (text.size() >= 0xFFFFFFFFu) return false;
+  size_t rowdata = text.find("<ROWDATA");
+  if (rowdata == std::string::npos) return false;
+  std::string head = text.substr(0, rowdata) + "</DATAPACKET>";
+  pugi::xml_document doc;
+  if (!doc.load_buffer(head.data(), head.size(), pugi::parse_minimal | pugi::parse_escapes)) return false;
+  std::vector<FieldDef> defs;
+  try {
+    defs = ReadFieldList(doc.child("DATAPACKET"));
+  } catch (const TableError&) {
+    return false;  // the full parser says what is wrong
+  }
+
+  Impl fresh;
+  fresh.SetFields(this, std::move(defs));
+  auto& cols = fresh.Cols;
+  const char* b = text.data();
+  const char* e = b + text.size();
+  const char* p = b + rowdata + 8;
+  while (p < e && *p != '>') ++p;
+  if (p == e) return false;
+  if (p[-1] == '/') {  // <ROWDATA/>
+    ++p;
+  } else {
+    ++p;
+    for (;;) {
+      while (p < e && IsSpace(*p)) ++p;
+      if (e - p >= 10 && std::memcmp(p, "</ROWDATA>", 10) == 0) break;
+      if (e - p < 5 || std::memcmp(p, "<ROW", 4) != 0 || !(IsSpace(p[4]) || p[4] == '/')) return false;
+      p += 4;
+      size_t row = fresh.Rows++;
+      for (auto& c : cols) c.PushNull();
+      size_t guess = 0;
+      for (;;) {
+        while (p < e && IsSpace(*p)) ++p;
+        if (p >= e) return false;
+        if (*p == '/') {
+          if (e - p < 2 || p[1] != '>') return false;
+          p += 2;
+          break;
+        }
+        const char* name = p;
+        while (p < e && *p != '=' && !IsSpace(*p) && *p != '/' && *p != '>') ++p;
+        std::string_view attr(name, static_cast<size_t>(p - name));
+        while (p < e && IsSpace(*p)) ++p;
+        if (p >= e || *p != '=' || attr.empty()) return false;
+        ++p;
+        while (p < e && IsSpace(*p)) ++p;
+        if (p >= e || (*p != '"' && *p != '\'')) return false;
+        char quote = *p++;
+        const char* value = p;
+        const char* end = static_cast<const char*>(std::memchr(p, quote, static_cast<size_t>(e - p)));
+        if (!end) return false;
+        if (std::memchr(value, '<', static_cast<size_t>(end - value))) return false;
+        p = end + 1;
+        size_t i = npos;
+        if (guess < cols.size() && cols[guess].Def.Name == attr) {
+          i = guess;
+        } else {
+          std::string a(attr);
+          for (size_t k = 0; k < cols.size(); ++k)
+            if (SameTextAscii(cols[k].Def.Name, a)) {
+              i = k;
+              break;
+            }
+        }
+        if (i == npos) continue;  // not a field: row status and the like
+        guess = i + 1;
+        Column& c = cols[i];
+        c.Null[row] = 2;
+        c.RawPos[row] = static_cast<uint32_t>(value - b);
+        c.RawLen[row] = static_cast<uint32_t>(end - value);
+      }
+    }
+  }
+  fresh.Buffer = std::move(Buf);
+  *D = std::move(fresh);
+  for (auto& f : D->FieldObjs) f.Owner = this;
+  First();
+  return true;
+}
+
+void DataSet::LoadFromXml(std::string Text) {
+  auto buf = std::make_shared<const std::string>(std::move(Text));
+  if (LoadFast(buf)) return;
+  LoadWithParser(*buf);
+}
+
+void DataSet::LoadWithParser(std::string Text) {
+  pugi::xml_document doc;
+  auto res = doc.load_buffer_inplace(Text.data(), Text.size(), pugi::parse_minimal | pugi::parse_escapes);
+  if (!res) throw TableError(std::string("Not a valid data packet: ") + res.description());
+  pugi::xml_node packet = doc.child("DATAPACKET");
+  std::vector<FieldDef> defs = ReadFieldList(packet);
   Impl fresh;
   fresh.SetFields(this, std::move(defs));
   auto& cols = fresh.Cols;

@@ -119,6 +119,8 @@ class DataSet {
 
  private:
   friend class Field;
+  bool LoadFast(std::shared_ptr<const std::string> Buf);
+  void LoadWithParser(std::string Text);
   struct Impl;
   std::unique_ptr<Impl> D;
   bool AtEof = true;

@@ -171,6 +171,33 @@ TEST(DataSet, FileIsAPlainDataPacket) {
   EXPECT_STREQ(row.attribute("Name").value(), "b");
 }
 
+TEST(DataSet, ReadsPacketsWrittenElsewhere) {
+  TempDir dir;
+  const std::string head =
+      "<?xml version=\"1.0\" standalone=\"yes\"?>\n<DATAPACKET Version=\"2.0\"><METADATA><FIELDS>"
+      "<FIELD attrname=\"No\" fieldtype=\"i4\"/><FIELD attrname=\"Name\" fieldtype=\"string\" WIDTH=\"20\"/>"
+      "<FIELD attrname=\"Price\" fieldtype=\"r8\"/></FIELDS><PARAMS/></METADATA><ROWDATA>\n";
+  const std::string rows =
+      "  <ROW RowState=\"4\" name='say \"hi\"' No = \"1\" PRICE=\"2,5\"/>\n"
+      "  <ROW No=\"2\" Name=\"caf&#233; &amp; &lt;bar&gt;\"\n       Price=\"1e2\"/>\n";
+  for (const std::string& middle : {std::string(""), std::string("<!-- a comment -->")}) {
+    dir.Write("t.cds", head + middle + rows + "</ROWDATA></DATAPACKET>\n");
+    for (int pass = 0; pass < 2; ++pass) {  // as read, then after a save of our own
+      DataSet ds;
+      ds.LoadFromFile(dir.File("t.cds"));
+      ASSERT_EQ(ds.RecordCount(), 2);
+      ds.First();
+      EXPECT_EQ(ds.FieldByName("Name").AsString(), "say \"hi\"");
+      EXPECT_EQ(ds.FieldByName("Price").AsFloat(), 2.5);
+      ds.Next();
+      EXPECT_EQ(ds.FieldByName("No").AsInteger(), 2);
+      EXPECT_EQ(ds.FieldByName("Name").AsString(), "caf\xC3\xA9 & <bar>");
+      EXPECT_EQ(ds.FieldByName("Price").AsFloat(), 100.0);
+      ds.SaveToFile(dir.File("t.cds"));
+    }
+  }
+}
+
 TEST(DataSet, BadFilesRaiseTableErrors) {
   TempDir dir;
   DataSet ds;
@@ -182,7 +209,9 @@ TEST(DataSet, BadFilesRaiseTableErrors) {
   dir.Write("badvalue.cds",
             "<DATAPACKET><METADATA><FIELDS><FIELD attrname=\"A\" fieldtype=\"i4\"/></FIELDS></METADATA>"
             "<ROWDATA><ROW A=\"x\"/></ROWDATA></DATAPACKET>");
-  EXPECT_THROW(ds.LoadFromFile(dir.File("badvalue.cds")), TableError);
+  ds.LoadFromFile(dir.File("badvalue.cds"));  // a value is read when it is first used
+  ds.First();
+  EXPECT_THROW(ds.FieldByName("A").AsInteger(), TableError);
   DataSet ok = Sample();
   ok.First();
   EXPECT_THROW(ok.FieldByName("No").SetAsString("12a"), TableError);
