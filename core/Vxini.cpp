@@ -4,6 +4,7 @@
 #include "Folders.h"
 #include "ini/IniFile.h"
 
+#include <algorithm>
 #include <charconv>
 
 TVXIniFile::TVXIniFile(std::string Section, std::string FileName)
@@ -160,7 +161,8 @@ void ReadIniList(const std::string& Section, std::vector<std::string>& Strings, 
   Strings.clear();
   vx::IniFile ini(GetVXIniPath());
   Sorted = ini.ReadBool(Section, "Sorted", false);
-  int32_t last = ini.ReadInteger(Section, "last item", -1);
+  // A damaged "last item" must not make the list huge: items beyond this are never shown.
+  int32_t last = std::min(ini.ReadInteger(Section, "last item", -1), MaxIniListItems - 1);
   for (int32_t i = 0; i <= last; ++i) Strings.push_back(ini.ReadString(Section, std::to_string(i), ""));
 }
 

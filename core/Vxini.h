@@ -107,6 +107,8 @@ void WriteVXIniBool(const std::string& Section, const std::string& Key, bool Val
 
 // Lists in VX.INI: item i under the key i, "last item" the index of the last item, "Sorted"
 // whether the control showing it sorts.
+// At most MaxIniListItems items are read.
+constexpr int32_t MaxIniListItems = 65536;
 void ReadIniList(const std::string& Section, std::vector<std::string>& Strings, bool& Sorted);
 void AppendIniList(const std::string& Section, std::vector<std::string>& Strings, bool& Sorted);
 void WriteIniList(const std::string& Section, const std::vector<std::string>& Strings, bool Sorted);

@@ -83,6 +83,10 @@ TEST(Vxini, Lists) {
   EXPECT_EQ(root.Read("VX.INI"), "[Gap]\nlast item=-1\nSorted=0\n");
   WriteIniList("Gap", {"b", "a"}, true);
   EXPECT_EQ(root.Read("VX.INI"), "[Gap]\n0=b\n1=a\nlast item=1\nSorted=1\n");
+
+  root.Write("VX.INI", "[Huge]\nlast item=2000000000\n0=a\n");
+  ReadIniList("Huge", items, sorted);
+  EXPECT_EQ(items.size(), static_cast<size_t>(MaxIniListItems));
 }
 
 TEST(Vxini, RecentLists) {

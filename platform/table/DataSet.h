@@ -77,7 +77,8 @@ class DataSet {
   size_t FieldCount() const;
   const FieldDef& FieldDefAt(size_t I) const;
   Field& Fields(size_t I);
-  // Field names match without regard to case; a missing field raises TableError.
+  // Field names match without regard to case; a missing field raises TableError. A Field stays
+  // valid until the dataset loads another file.
   Field& FieldByName(const std::string& Name);
   Field* FindField(const std::string& Name);
 
