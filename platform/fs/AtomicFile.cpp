@@ -32,6 +32,10 @@ std::string FolderOf(const std::string& Path) {
 void SetAtomicSaveHook(std::function<void(const std::string&)> Hook) { SaveHook() = std::move(Hook); }
 
 void WriteFileAtomically(const std::string& Path, std::string_view Data) {
+  WriteFileAtomically(Path, [Data](const std::function<void(std::string_view)>& Put) { Put(Data); });
+}
+
+void WriteFileAtomically(const std::string& Path, const std::function<void(const std::function<void(std::string_view)>&)>& Produce) {
   std::string folder = FolderOf(Path);
   std::string name = Path.substr(Path.rfind('/') == std::string::npos ? 0 : Path.rfind('/') + 1);
   std::string tmpl = folder + "/." + name + ".XXXXXX";
@@ -40,22 +44,35 @@ void WriteFileAtomically(const std::string& Path, std::string_view Data) {
   int fd = mkstemp(buf.data());
   if (fd < 0) throw OsError("Cannot create a temporary file for", Path);
   std::string tmp(buf.data());
+  bool cleaned = false;
   auto fail = [&](const char* what) {
     auto err = OsError(what, Path);
+    cleaned = true;
     ::close(fd);
     ::unlink(tmp.c_str());
     return err;
   };
-  const char* p = Data.data();
-  size_t left = Data.size();
-  while (left > 0) {
-    ssize_t n = ::write(fd, p, left);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      throw fail("Cannot write");
+  auto put = [&](std::string_view Data) {
+    const char* p = Data.data();
+    size_t left = Data.size();
+    while (left > 0) {
+      ssize_t n = ::write(fd, p, left);
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        throw fail("Cannot write");
+      }
+      p += n;
+      left -= static_cast<size_t>(n);
     }
-    p += n;
-    left -= static_cast<size_t>(n);
+  };
+  try {
+    Produce(put);
+  } catch (...) {
+    if (!cleaned) {
+      ::close(fd);
+      ::unlink(tmp.c_str());
+    }
+    throw;
   }
   // Keep the permissions of the file being replaced (mkstemp makes 0600).
   struct stat st;

@@ -687,8 +687,16 @@ void DataSet::SetIndexFieldName(const std::string& FieldName) {
 // ---- the data packet ----
 
 std::string DataSet::ToXml() const {
+  std::string all;
+  WritePacket([&all](std::string_view Piece) { all.append(Piece); });
+  return all;
+}
+
+void DataSet::WritePacket(const std::function<void(std::string_view)>& Put) const {
+  // Written in pieces of about a megabyte: a large table is never held twice in memory.
+  constexpr size_t Piece = 1 << 20;
   std::string out;
-  out.reserve(256 + D->Rows * (16 + D->Cols.size() * 16));
+  out.reserve(Piece + 64 * 1024);
   out += "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
   out += "<DATAPACKET Version=\"2.0\">\n<METADATA>\n<FIELDS>\n";
   for (const auto& c : D->Cols) {
@@ -716,17 +724,13 @@ std::string DataSet::ToXml() const {
   for (size_t r = 0; r < D->Rows; ++r) {
     out += "<ROW";
     for (size_t i = 0; i < D->Cols.size(); ++i) {
-      Column& c = D->Cols[i];
+      const Column& c = D->Cols[i];
       if (c.Null[r] == 1) continue;
-      if (c.Null[r] == 2) {
-        std::string_view raw = D->RawText(c, r);
-        if (raw.find('"') == std::string_view::npos) {  // it came in single quotes when it holds one
-          out += names[i];
-          out.append(raw);
-          out += '"';
-          continue;
-        }
-        D->Materialize(c, r);
+      if (c.Null[r] == 2) {  // as it was read (a value holding '"' was converted at load)
+        out += names[i];
+        out.append(D->RawText(c, r));
+        out += '"';
+        continue;
       }
       out += names[i];
       switch (c.Def.Type) {
@@ -743,9 +747,13 @@ std::string DataSet::ToXml() const {
       out += '"';
     }
     out += "/>\n";
+    if (out.size() >= Piece) {
+      Put(out);
+      out.clear();
+    }
   }
   out += "</ROWDATA>\n</DATAPACKET>\n";
-  return out;
+  Put(out);
 }
 
 namespace {
@@ -791,6 +799,7 @@ bool DataSet::LoadFast(std::shared_ptr<const std::string> Buf) {
 
   Impl fresh;
   fresh.SetFields(this, std::move(defs));
+  fresh.Buffer = Buf;
   auto& cols = fresh.Cols;
   const char* b = text.data();
   const char* e = b + text.size();
@@ -827,9 +836,15 @@ bool DataSet::LoadFast(std::shared_ptr<const std::string> Buf) {
         if (p >= e || (*p != '"' && *p != '\'')) return false;
         char quote = *p++;
         const char* value = p;
-        const char* end = static_cast<const char*>(std::memchr(p, quote, static_cast<size_t>(e - p)));
-        if (!end) return false;
-        if (std::memchr(value, '<', static_cast<size_t>(end - value))) return false;
+        // Values are short: a plain loop beats two library scans.
+        const char* end = p;
+        bool doubleQuote = false;  // inside single quotes: it cannot be copied into double quotes
+        while (end < e && *end != quote) {
+          if (*end == '<') return false;
+          doubleQuote |= *end == '"';
+          ++end;
+        }
+        if (end == e) return false;
         p = end + 1;
         size_t i = npos;
         if (guess < cols.size() && cols[guess].Def.Name == attr) {
@@ -848,10 +863,10 @@ bool DataSet::LoadFast(std::shared_ptr<const std::string> Buf) {
         c.Null[row] = 2;
         c.RawPos[row] = static_cast<uint32_t>(value - b);
         c.RawLen[row] = static_cast<uint32_t>(end - value);
+        if (doubleQuote) fresh.Materialize(c, row);
       }
     }
   }
-  fresh.Buffer = std::move(Buf);
   *D = std::move(fresh);
   for (auto& f : D->FieldObjs) f.Owner = this;
   First();
@@ -936,7 +951,7 @@ void DataSet::LoadFromFile(const std::string& Path) {
 
 void DataSet::SaveToFile(const std::string& Path) const {
   try {
-    WriteFileAtomically(Path, ToXml());
+    WriteFileAtomically(Path, [this](const std::function<void(std::string_view)>& Put) { WritePacket(Put); });
   } catch (const TableError&) {
     throw;
   } catch (const std::exception& e) {

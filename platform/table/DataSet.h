@@ -72,6 +72,7 @@ class DataSet {
   // Writes every row in physical order, whatever the filter and order. Throws TableError.
   void SaveToFile(const std::string& Path) const;
   std::string ToXml() const;
+  void WritePacket(const std::function<void(std::string_view)>& Put) const;
   void LoadFromXml(std::string Text);
 
   size_t FieldCount() const;
