@@ -63,7 +63,7 @@ void TVxTabRec::LoadFromTable(int32_t AKey, const std::string& TableFileName) {
   ReadRow(ds);
 }
 
-void TVxTabRec::LocateAndDelete(int32_t AKey, DataSet& DataSet) {
+void TVxTabRec::LocateAndDelete(int32_t AKey, DataSet& DataSet) const {
   if (DataSet.Locate(GetKeyFieldName(), AKey)) DataSet.Delete();
 }
 
@@ -340,7 +340,7 @@ void DeleteSwingFilePivots(int32_t SwingsNo) { DeleteTableRowsByKey("Pivots", "S
 
 void DeleteSwingFileRow(const TSwingsRec& Rec, DataSet& SwingsDataSet) {
   DeleteSwingFilePivots(Rec.Key);
-  TSwingsRec(Rec).LocateAndDelete(Rec.Key, SwingsDataSet);
+  Rec.LocateAndDelete(Rec.Key, SwingsDataSet);
 }
 
 int32_t FindSwingsNo(int32_t ChartNo, const std::string& Name) {

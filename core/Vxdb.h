@@ -34,7 +34,7 @@ class TVxTabRec {
   void LoadFromTable(int32_t Key, const std::string& TableFileName);
   // Deletes the row whose key field equals Key from an open dataset (nothing when none); the
   // caller saves.
-  void LocateAndDelete(int32_t Key, vx::DataSet& DataSet);
+  void LocateAndDelete(int32_t Key, vx::DataSet& DataSet) const;
   // Opens the table (TableFileName with its extension set to ".cds"), LocateAndDelete, saves.
   void DeleteFromTable(int32_t Key, const std::string& TableFileName);
   // Name := the first 45 characters of Text.

@@ -66,11 +66,12 @@ void CentreOnScreen(QWidget* W) {
 }
 
 void FitLabel(QFrame* Bevel, QLabel* Label, const QString& Text) {
-  Label->setText(DisplayText(Text));
-  int maxWidth = Bevel->width() - 16;
-  QSize hint = Label->sizeHint();
-  int w = std::min(hint.width(), maxWidth);
-  Label->resize(w, Label->heightForWidth(w) > 0 ? Label->heightForWidth(w) : hint.height());
+  QString shown = DisplayText(Text);
+  Label->setText(shown);
+  // As wide as its longest line, wrapped only where the frame is too narrow.
+  const int maxWidth = Bevel->width() - 16;
+  QRect r = Label->fontMetrics().boundingRect(QRect(0, 0, maxWidth, 10000), Qt::AlignCenter | Qt::TextWordWrap, shown);
+  Label->resize(r.width() + 2, r.height());
 }
 
 }  // namespace
