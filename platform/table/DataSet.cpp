@@ -27,10 +27,24 @@ struct Column {
   std::vector<uint8_t> Null;
   std::vector<uint32_t> RawPos;
   std::vector<uint32_t> RawLen;
+  // A column loaded from a file gets its value vector only when a cell is first used.
+  bool Lazy = false;
+
+  void EnsureTyped() {
+    if (!Lazy) return;
+    Lazy = false;
+    switch (Def.Type) {
+      case FieldType::Integer: I.resize(Null.size()); break;
+      case FieldType::Float:
+      case FieldType::DateTime: F.resize(Null.size()); break;
+      case FieldType::Boolean: B.resize(Null.size()); break;
+      case FieldType::String: S.resize(Null.size()); break;
+    }
+  }
 
   template <class Op>
   void Each(Op op) {
-    switch (Def.Type) {
+    if (!Lazy) switch (Def.Type) {
       case FieldType::Integer: op(I); break;
       case FieldType::Float:
       case FieldType::DateTime: op(F); break;
@@ -220,6 +234,7 @@ struct DataSet::Impl {
 
   void Materialize(Column& C, size_t Row) {
     if (C.Null[Row] != 2) return;
+    C.EnsureTyped();
     std::string_view v = RawText(C, Row);
     std::string decoded;
     if (v.find('&') != std::string_view::npos) {
@@ -358,7 +373,8 @@ std::string Field::AsString() const {
   long row = d.EvalRow >= 0 ? d.EvalRow                                   \
              : (d.Pos >= 0 ? static_cast<long>(d.PhysicalAt(d.Pos)) : -1); \
   if (row < 0) NoRow();                                                   \
-  Column& c = d.Cols[Index]
+  Column& c = d.Cols[Index];                                              \
+  c.EnsureTyped()
 
 void Field::SetAsInteger(int32_t V) {
   VX_WRITABLE_ROW;
@@ -654,6 +670,7 @@ void DataSet::SetFilter(std::function<bool(DataSet&)> Pred) {
       D->View.push_back(r);
     }
     if (D->OrderCol != npos) {
+      D->Cols[D->OrderCol].EnsureTyped();
       D->MaterializeColumn(D->Cols[D->OrderCol]);
       const Column& c = D->Cols[D->OrderCol];
       auto less = [&c](size_t a, size_t b) {
@@ -801,6 +818,7 @@ bool DataSet::LoadFast(std::shared_ptr<const std::string> Buf) {
   fresh.SetFields(this, std::move(defs));
   fresh.Buffer = Buf;
   auto& cols = fresh.Cols;
+  for (auto& c : cols) c.Lazy = true;
   const char* b = text.data();
   const char* e = b + text.size();
   const char* p = b + rowdata + 8;

@@ -156,6 +156,30 @@ TEST(DataSet, SavesAndLoadsEveryTypeBitForBit) {
   EXPECT_TRUE(back.FieldByName("Name").IsNull());
 }
 
+TEST(DataSet, ChangesAfterLoadKeepEveryOtherCell) {
+  TempDir dir;
+  Sample().SaveToFile(dir.File("t.cds"));  // No 10 b, 20 a, 30 c
+  DataSet ds;
+  ds.LoadFromFile(dir.File("t.cds"));
+  ds.Append();  // before any cell of the loaded rows was used
+  ds.FieldByName("No").SetAsInteger(40);
+  ds.FieldByName("Flag").SetAsBoolean(true);
+  ASSERT_TRUE(ds.Locate("No", 20));
+  ds.Delete();
+  ds.SetIndexFieldName("Name");  // null first, then b, c
+  ds.First();
+  ds.FieldByName("Price").SetAsFloat(0.5);
+  ds.SaveToFile(dir.File("t.cds"));
+
+  DataSet back;
+  back.LoadFromFile(dir.File("t.cds"));
+  std::vector<std::string> rows;
+  for (back.First(); !back.Eof(); back.Next())
+    rows.push_back(back.FieldByName("No").AsString() + "|" + back.FieldByName("Name").AsString() + "|" +
+                   back.FieldByName("Flag").AsString() + "|" + back.FieldByName("Price").AsString());
+  EXPECT_EQ(rows, (std::vector<std::string>{"10|b||", "30|c||", "40||True|0.5"}));
+}
+
 TEST(DataSet, FileIsAPlainDataPacket) {
   TempDir dir;
   DataSet ds = Sample();
