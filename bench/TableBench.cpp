@@ -17,9 +17,9 @@ std::vector<vx::FieldDef> PivotLayout() {
 }
 
 std::string MakePivots(int Rows) {
-  // Beside the build, not in /tmp (which may live in memory): the save goes to a real disk.
+  // Beside the benchmark program, not in /tmp (which may live in memory): the save goes to disk.
   static std::string path = [] {
-    std::string dir = std::filesystem::current_path().string() + "/bench-data";
+    std::string dir = std::filesystem::read_symlink("/proc/self/exe").parent_path().string() + "/bench-data";
     std::filesystem::create_directories(dir);
     return dir + "/Pivots.cds";
   }();
