@@ -1,5 +1,8 @@
 // mktdump: opens vendor data through the market data library and prints what it reads.
 //   mktdump open TYPE DIR NAME   the result, the info record and one line per bar
+//   mktdump open TYPE DIR NAME BARS,DAY,EVENING,PERDAY,EXTEND
+//                                the same with tick-bar inputs (bars per day or bar minutes,
+//                                day session, evening session, bars-per-day flag, extend %)
 //   mktdump list TYPE DIR        each item's display name and key, then the result
 #include <cstdio>
 #include <cstring>
@@ -20,8 +23,17 @@ void PrintPeriodicity(int32_t p) {
     std::printf("periodicity %d\n", p);
 }
 
-int Open(const char* type, const char* dir, const char* name) {
+int Open(const char* type, const char* dir, const char* name, const char* tickInputs) {
   TMktInfoRec info{};
+  if (tickInputs) {
+    int bars = 0, day = 0, evening = 0, perDay = 0, extend = 0;
+    std::sscanf(tickInputs, "%d,%d,%d,%d,%d", &bars, &day, &evening, &perDay, &extend);
+    info.BarCount = bars;
+    info.Fields[mtiIsDay] = uint8_t(day);
+    info.Fields[mtiIsEvening] = uint8_t(evening);
+    info.Fields[mtiIsBarsPerDay] = uint8_t(perDay);
+    info.Fields[mtiExtendPct] = uint8_t(extend);
+  }
   const int32_t count = MktFileOpen(type, dir, name, &info);
   std::printf("result %d\n", count);
   if (count >= 0) {
@@ -51,10 +63,11 @@ int List(const char* type, const char* dir) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 5 && std::strcmp(argv[1], "open") == 0) return Open(argv[2], argv[3], argv[4]);
+  if ((argc == 5 || argc == 6) && std::strcmp(argv[1], "open") == 0)
+    return Open(argv[2], argv[3], argv[4], argc == 6 ? argv[5] : nullptr);
   if (argc == 4 && std::strcmp(argv[1], "list") == 0) return List(argv[2], argv[3]);
   std::fprintf(stderr,
-               "usage: mktdump open TYPE DIR NAME\n"
+               "usage: mktdump open TYPE DIR NAME [BARS,DAY,EVENING,PERDAY,EXTEND]\n"
                "       mktdump list TYPE DIR\n");
   return 2;
 }

@@ -22,6 +22,10 @@ void StrItem::AppendExtension(const std::string& ext) {
   path_ += ext;
 }
 
+bool StrItem::Exists() const { return IsPlainFile(path_); }
+
+std::string StrItem::RealPath() const { return ResolveCase(path_); }
+
 bool StrItem::FindFirst(const std::string& dir, const std::string& mask) {
   entries_ = ScanFolder(dir, mask);
   pos_ = 0;
@@ -65,6 +69,14 @@ int64_t StrFile::Length() {
   const int64_t len = stream_.tellg();
   stream_.seekg(here);
   return len;
+}
+
+bool StrDirectory::ReadNumber() {
+  if (cursor_ == std::string::npos || cursor_ + 2 > path_.size()) return false;
+  const char hi = path_[cursor_], lo = path_[cursor_ + 1];
+  if (hi < '0' || hi > '9' || lo < '0' || lo > '9') return false;
+  number_ = (hi - '0') * 10 + (lo - '0');
+  return true;
 }
 
 bool StrDirectory::SetNumber(int n) {

@@ -21,6 +21,10 @@ class StrItem {
   void EnsureSeparator();
   void AppendName(const std::string& name);
   void AppendExtension(const std::string& ext);
+  // True when the path names a plain file (its name found without regard to case).
+  bool Exists() const;
+  // The path with its existing parts in their real case, for handing to other components.
+  std::string RealPath() const;
 
   // Folder scan over the folder part of the path text: plain files matching the mask, sorted
   // by name without regard to case. The found name is kept; empty at the end.
@@ -56,6 +60,8 @@ class StrDirectory : public StrItem {
   void SetNumberCursor(std::size_t pos) { cursor_ = pos; }
   std::size_t NumberCursor() const { return cursor_; }
   int Number() const { return number_; }
+  // Reads the two digits at the cursor as the number; false when they are no two digits.
+  bool ReadNumber();
   // Writes the number as two digits at the cursor; false when the cursor lies outside the text.
   bool SetNumber(int n);
 

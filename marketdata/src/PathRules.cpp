@@ -64,15 +64,17 @@ std::string ResolveCase(const std::string& path) {
   const fs::path p(path);
   const fs::path parent = p.parent_path();
   const std::string leaf = p.filename().string();
-  if (leaf.empty() || parent.empty() || parent == p) return path;
-  const std::string resolvedParent = ResolveCase(parent.string());
+  if (leaf.empty() || parent == p) return path;
+  // A bare name is looked up in the current folder and stays bare.
+  const std::string resolvedParent = parent.empty() ? std::string() : ResolveCase(parent.string());
   std::string best;
-  for (fs::directory_iterator it(resolvedParent, ec), end; !ec && it != end; it.increment(ec)) {
+  for (fs::directory_iterator it(resolvedParent.empty() ? "." : resolvedParent, ec), end;
+       !ec && it != end; it.increment(ec)) {
     const std::string name = it->path().filename().string();
     if (SameName(name, leaf) && (best.empty() || NameLess(name, best))) best = name;
   }
   if (best.empty()) return path;
-  return (fs::path(resolvedParent) / best).string();
+  return resolvedParent.empty() ? best : (fs::path(resolvedParent) / best).string();
 }
 
 bool IsPlainFile(const std::string& path) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <filesystem>
 #include <vector>
 
 #include "DiskItem.h"
@@ -77,6 +78,16 @@ TEST(FileOpen, NamesIgnoreCase) {
     ASSERT_TRUE(f.ReadRecord(&b, 1));
     EXPECT_EQ(b, c.first);
   }
+}
+
+TEST(FileOpen, BareNamesResolveInTheCurrentFolder) {
+  TempDir tmp;
+  tmp.Write("HOLIDAY.IDX", "h");
+  const auto old = std::filesystem::current_path();
+  std::filesystem::current_path(tmp.Path());
+  EXPECT_EQ(ResolveCase("holiday.idx"), "HOLIDAY.IDX");
+  EXPECT_EQ(ResolveCase("missing.idx"), "missing.idx");
+  std::filesystem::current_path(old);
 }
 
 TEST(FileOpen, TextLinesLoseTheirCarriageReturns) {

@@ -1,0 +1,9 @@
+// The screen's fixed-pitch font families, listed once at program start.
+#pragma once
+
+#include <QStringList>
+
+// The list, filled on first use in the font database's order.
+const QStringList& FixedPitchFonts();
+// Fills a list from the font families for which isFixed answers true (the order kept).
+QStringList CollectFixedPitchFonts(const QStringList& families, bool (*isFixed)(const QString&));

@@ -1,0 +1,188 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+#include <string>
+
+#include "Sessions.h"
+#include "TickFile.h"
+#include "gtick/TickBars.h"
+
+extern "C" {
+void AllocateTickBars(TickBars* block, int32_t count);
+int16_t GetTickBars(const char* path, int32_t fromDate, int32_t toDate, TickBars* block,
+                    int32_t flags);
+void FreeTickBars(TickBars* block);
+}
+
+namespace {
+
+std::string Hex(const std::string& text) {
+  std::istringstream in(text);
+  std::string out, byte;
+  while (in >> byte) out += char(std::stoi(byte, nullptr, 16));
+  return out;
+}
+
+// Header: first date 20240102, last date 20240103, day session 09:30-16:15, no evening
+// session, price code 2.
+std::string Header() {
+  std::string h(146, '\0');
+  h.replace(90, 8, Hex("E6 D6 34 01  E7 D6 34 01"));
+  h.replace(128, 4, Hex("A2 03  4F 06"));
+  h.replace(138, 2, Hex("02 00"));
+  return h;
+}
+
+// date, time HHMMSS, price (float), volume
+const char* const kTicks =
+    "E6 D6 34 01  48 6B 01 00  00 08 1D 46  64 00 00 00 "  // 20240102 09:30:00 10050 x100
+    "E6 D6 34 01  A0 86 01 00  00 6C 1D 46  32 00 00 00 "  // 10:00:00 10075 x50
+    "E6 D6 34 01  7C 8C 01 00  00 A4 1C 46  1E 00 00 00 "  // 10:15:00 10025 x30
+    "E6 D6 34 01  DC 76 02 00  00 40 1C 46  0A 00 00 00 "  // 16:15:00 10000 x10 (the close)
+    "E6 D6 34 01  10 98 02 00  00 3C 1C 46  05 00 00 00 "  // 17:00:00 9999 x5 (no session)
+    "E7 D6 34 01  AC 6B 01 00  00 D0 1D 46  07 00 00 00";  // 20240103 09:31:00 10100 x7
+
+struct TickFileTest : ::testing::Test {
+  void SetUp() override {
+    path = (std::filesystem::temp_directory_path() /
+            ("gtick_" + std::to_string(::getpid()) + ".gt")).string();
+    Write(Header() + Hex(kTicks) + "xyz");  // a partial record at the end is ignored
+    block = TickBars{};
+    block.BarMinutes = 45;
+    block.DaySession = 0;
+    block.EveningSession = -1;
+  }
+  void TearDown() override {
+    FreeTickBars(&block);
+    std::remove(path.c_str());
+  }
+  void Write(const std::string& bytes) {
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::fclose(f);
+  }
+  std::string path;
+  TickBars block{};
+};
+
+}  // namespace
+
+TEST_F(TickFileTest, HeaderAndRecords) {
+  gtick::TickFile file;
+  ASSERT_TRUE(file.Open(path.c_str()));
+  EXPECT_EQ(file.Header().firstDate, 20240102);
+  EXPECT_EQ(file.Header().lastDate, 20240103);
+  EXPECT_EQ(file.Header().dayOpen, 930);
+  EXPECT_EQ(file.Header().dayClose, 1615);
+  EXPECT_EQ(file.Header().priceCode, 2);
+  EXPECT_EQ(file.TickCount(), 6);
+  gtick::Tick t;
+  ASSERT_TRUE(file.ReadTick(5, t));
+  EXPECT_EQ(t.date, 20240103);
+  EXPECT_EQ(t.time, 93100);
+  EXPECT_EQ(t.price, 10100.0f);
+  EXPECT_EQ(t.volume, 7);
+  EXPECT_EQ(file.FirstOnOrAfter(20240103), 5);
+  EXPECT_EQ(file.FirstOnOrAfter(20240104), 6);
+  EXPECT_FALSE(file.ReadTick(6, t));
+}
+
+TEST_F(TickFileTest, BarsOfOneDateAndTheNextDate) {
+  AllocateTickBars(&block, 400);
+  ASSERT_EQ(block.Capacity, 400);
+  ASSERT_EQ(GetTickBars(path.c_str(), 20240102, 20240102, &block, 0), 3);
+  struct Bar { int32_t date; int16_t time; float o, h, l, c; int32_t v1, v2; };
+  const Bar expected[] = {
+      {20240102, 930, 10050, 10075, 10050, 10075, 150, 0},
+      {20240102, 1015, 10025, 10025, 10025, 10025, 0, 30},
+      {20240102, 1530, 10000, 10000, 10000, 10000, 0, 10},  // the closing tick joins 15:30
+  };
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(block.Dates[i], expected[i].date);
+    EXPECT_EQ(block.Times[i], expected[i].time);
+    EXPECT_EQ(block.Open[i], expected[i].o);
+    EXPECT_EQ(block.High[i], expected[i].h);
+    EXPECT_EQ(block.Low[i], expected[i].l);
+    EXPECT_EQ(block.Close[i], expected[i].c);
+    EXPECT_EQ(block.Volume1[i], expected[i].v1);
+    EXPECT_EQ(block.Volume2[i], expected[i].v2);
+  }
+  EXPECT_EQ(block.Dates[3], 20240103);
+
+  // The 17:00 tick at 9999 lies outside the session but still prices the up tick after it.
+  ASSERT_EQ(GetTickBars(path.c_str(), 20240103, 20240103, &block, 0), 1);
+  EXPECT_EQ(block.Times[0], 930);
+  EXPECT_EQ(block.Volume1[0], 7);
+  EXPECT_EQ(block.Dates[1], 20240104);  // past the last tick: the day after the last date
+
+  // A date without ticks, a date past the end, a missing file: 0 bars, the next date later.
+  EXPECT_EQ(GetTickBars(path.c_str(), 20240101, 20240101, &block, 0), 0);
+  EXPECT_EQ(block.Dates[0], 20240102);
+  EXPECT_EQ(GetTickBars(path.c_str(), 20240229, 20240229, &block, 0), 0);
+  EXPECT_EQ(block.Dates[0], 20240301);
+  EXPECT_EQ(GetTickBars((path + "x").c_str(), 20240102, 20240102, &block, 0), 0);
+  EXPECT_EQ(block.Dates[0], 20240103);
+}
+
+TEST_F(TickFileTest, NeverMoreBarsThanAllocated) {
+  AllocateTickBars(&block, 2);
+  ASSERT_EQ(block.Capacity, 2);
+  EXPECT_EQ(GetTickBars(path.c_str(), 20240102, 20240102, &block, 0), 2);
+  EXPECT_EQ(block.Times[1], 1015);
+  EXPECT_EQ(block.Dates[2], 20240103);
+  AllocateTickBars(&block, 0);
+  EXPECT_EQ(GetTickBars(path.c_str(), 20240102, 20240102, &block, 0), 0);
+  EXPECT_EQ(block.Dates[0], 20240103);
+  TickBars empty{};
+  EXPECT_EQ(GetTickBars(path.c_str(), 20240102, 20240102, &empty, 0), 0);  // never allocated
+}
+
+TEST(TickSessions, BarsOfASession) {
+  struct Case {
+    int32_t open, close, minutes, extend;
+    int32_t bars;
+    int32_t tick, bar;  // a tick's time HHMMSS and its bar (-1 outside)
+    int16_t start;      // that bar's HHMM start
+  };
+  const Case cases[] = {
+      {930, 1615, 45, 0, 9, 161500, 8, 1530},    // 405 minutes in 9 bars; the close tick
+      {930, 1615, 45, 0, 9, 161501, -1, 0},      // a second after the close
+      {930, 1615, 45, 0, 9, 92959, -1, 0},
+      {930, 1615, 60, 0, 7, 160000, 6, 1530},    // a short last bar of 45 minutes
+      {930, 1615, 60, 80, 6, 160000, 5, 1430},   // 45 < 80 % of 60: joins the bar before
+      {930, 1615, 60, 75, 7, 160000, 6, 1530},   // 45 is not below 75 %
+      {1800, 200, 60, 0, 8, 11500, 7, 100},      // across midnight: 480 minutes
+      {1800, 200, 60, 0, 8, 235959, 5, 2300},
+      {1800, 200, 60, 0, 8, 120000, -1, 0},
+      {930, 930, 5, 0, 0, 93000, -1, 0},         // no session
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.open) + "-" + std::to_string(c.close) + " at " +
+                 std::to_string(c.tick));
+    const gtick::Session s = gtick::MakeSession(c.open, c.close, true, c.minutes, c.extend);
+    EXPECT_EQ(s.bars, c.bars);
+    EXPECT_EQ(gtick::BarOfTick(s, c.minutes, c.tick), c.bar);
+    if (c.bar >= 0) {
+      EXPECT_EQ(gtick::BarStart(s, c.minutes, c.bar), c.start);
+    }
+  }
+  EXPECT_EQ(gtick::MakeSession(930, 1615, false, 45, 0).bars, 0);
+  EXPECT_EQ(gtick::MakeSession(930, 1615, true, 0, 0).bars, 0);
+}
+
+TEST(TickDates, FullDatesAndNextDays) {
+  EXPECT_EQ(gtick::FullDate(991231), 19991231);
+  EXPECT_EQ(gtick::FullDate(50101), 20050101);
+  EXPECT_EQ(gtick::FullDate(19050101), 20050101);
+  EXPECT_EQ(gtick::FullDate(19950101), 19950101);
+  EXPECT_EQ(gtick::FullDate(20240229), 20240229);
+  EXPECT_EQ(gtick::NextDay(20240228), 20240229);
+  EXPECT_EQ(gtick::NextDay(20230228), 20230301);
+  EXPECT_EQ(gtick::NextDay(19991231), 20000101);
+  EXPECT_EQ(gtick::NextDay(21000228), 21000301);
+}
