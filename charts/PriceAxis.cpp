@@ -3,16 +3,12 @@
 #include <cmath>
 
 #include "Analysis.h"
+#include "ComUtils.h"
 
 namespace vx {
 
 namespace {
-std::string Cut(const std::string& s, std::size_t n) {
-  std::size_t chars = 0;
-  for (std::size_t i = 0; i < s.size(); ++i)
-    if ((static_cast<unsigned char>(s[i]) & 0xC0) != 0x80 && chars++ == n) return s.substr(0, i);
-  return s;
-}
+std::string Cut(const std::string& s, std::size_t n) { return CutText(s, n); }
 }  // namespace
 
 double SnapFractionalStep(double step) {

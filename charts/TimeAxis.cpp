@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "ComUtils.h"
 #include "VxDateTime.h"
 
 namespace vx {
@@ -261,13 +262,7 @@ void PaintTimeAxis(TVxCanvas& canvas, const std::vector<TTimeAxisTick>& plan,
 }
 
 std::string DateTagText(const std::string& longDateText) {
-  std::string cut;
-  std::size_t chars = 0;
-  for (unsigned char c : longDateText) {
-    if ((c & 0xC0) != 0x80 && chars++ == 21) break;
-    cut += static_cast<char>(c);
-  }
-  return " " + cut + " ";
+  return " " + CutText(longDateText, 21) + " ";
 }
 
 void DrawDateTag(TVxCanvas& canvas, int column, const std::string& longDateText, TVxColor backColor) {

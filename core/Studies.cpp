@@ -1,15 +1,6 @@
 #include "Studies.h"
 
-std::string CutText(const std::string& text, std::size_t n) {
-  std::size_t chars = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) {
-      if (chars == n) return text.substr(0, i);
-      ++chars;
-    }
-  }
-  return text;
-}
+#include "ComUtils.h"
 
 bool THits::FindCode(int32_t barIndex, THitCode& code) const {
   for (const auto& h : items_)

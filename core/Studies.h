@@ -30,9 +30,6 @@ class IStudyChart {
   virtual std::string GetNetChangeText(int bar) const = 0;
 };
 
-// Cuts a UTF-8 text to at most n characters.
-std::string CutText(const std::string& text, std::size_t n);
-
 struct TStudyNameRec {
   std::string Code;         // at most 24 characters
   std::string Description;  // at most 50 characters

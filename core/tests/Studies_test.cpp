@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "ComUtils.h"
 #include "Studies.h"
 
 namespace {
