@@ -37,8 +37,8 @@ void TMarkee::MoveToBar(const TMarkedBar* bar) {
   DrawOnScreen();
   const int number = Number;
   // Keep the slots alive even if a listener frees the marker's owner while being told.
-  const auto slots = slots_;
-  for (auto& item : slots->Items) {
+  const auto table = slots_;
+  for (auto& item : table->Items) {
     if (!item) continue;
     const TListener call = item;  // a listener may empty its own slot while it runs
     call(number);

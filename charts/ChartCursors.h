@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "VxCanvas.h"
 
@@ -137,7 +138,7 @@ class TMarkeeListener {
 
  private:
   friend class TMarkee;
-  TMarkeeListener(std::weak_ptr<TMarkee::Slots> slots, int slot) : slots_(std::move(slots)), slot_(slot) {}
+  TMarkeeListener(std::weak_ptr<TMarkee::Slots> table, int slot) : slots_(std::move(table)), slot_(slot) {}
   std::weak_ptr<TMarkee::Slots> slots_;
   int slot_ = -1;
 };
