@@ -74,7 +74,7 @@ struct LengthStudy : TOptionStudy {
 
 TEST(OptForm, OkSavesCancelKeepsAndBadFieldsHoldTheDialog) {
   TestRoot root;
-  TVXIniFile ini("TestStudy", GetDeskIniName());
+  TVXIniFile ini("TestStudy", root.File(GetDeskIniName()));
   LengthStudy study(&ini);
   EXPECT_EQ(study.length, 10);
 
