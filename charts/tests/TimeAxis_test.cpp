@@ -124,6 +124,20 @@ TEST(TimeAxisPlan, IntradayTimesAndDays) {
   EXPECT_EQ(plan[1].Label, "15f");
 }
 
+TEST(TimeAxisPlan, IntradayHourlyBarsTickOnFridays) {
+  std::vector<double> bars;  // seven hourly bars a day from Monday 26 February 2024
+  for (const double day : TradingDays(2024, 2, 26, 15))
+    for (int i = 0; i < 7; ++i) bars.push_back(day + (9 + i) / 24.0);
+  Metrics m;
+  // 1 pixel a bar: 7 bars do not fit "23m " (16), 20 bars fit "27 " (12): Fridays only.
+  auto plan = TimeAxisPlan(Input('I', bars, 1, static_cast<int>(bars.size()), 1, 7), m);
+  ASSERT_EQ(plan.size(), 3u);
+  EXPECT_EQ(plan[0].Bar, 29);       // the first bar of Friday 1 March
+  EXPECT_EQ(plan[0].Label, "Mar1");  // w = 4 x 7 bars fit "Oct20 " (24)
+  EXPECT_EQ(plan[1].Label, "8");
+  EXPECT_EQ(plan[2].Label, "15");
+}
+
 TEST(TimeAxisPlan, WeeklyAndMonthlyAndAnnual) {
   Metrics m;
   std::vector<double> weeks;
