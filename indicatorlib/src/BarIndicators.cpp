@@ -96,8 +96,8 @@ void directional(float* plusDi, float* minusDi, const MktBars& b, int n, int s)
         if (range == 0) {
             plusDi[i] = minusDi[i] = 1.0f;
         } else {
-            plusDi[i] = static_cast<float>(100 * static_cast<Ext>(plusSum[i]) / range);
-            minusDi[i] = static_cast<float>(100 * static_cast<Ext>(minusSum[i]) / range);
+            plusDi[i] = static_cast<float>(100 * static_cast<Wide>(plusSum[i]) / range);
+            minusDi[i] = static_cast<float>(100 * static_cast<Wide>(minusSum[i]) / range);
         }
     }
 }
@@ -111,9 +111,9 @@ void adx(float* out, const MktBars& b, int n, int smoothing, int s)
     directional(plusDi.get(), minusDi.get(), b, n, s);
     clearRange(out, s, s + n, count);
     for (int i = s + n; i < count; ++i) {
-        const Ext sum = static_cast<Ext>(plusDi[i]) + minusDi[i];
+        const Wide sum = static_cast<Wide>(plusDi[i]) + minusDi[i];
         // Both directions 0 means no directional movement at all: DX 0.
-        dx[i] = sum != 0 ? static_cast<float>(std::fabs(static_cast<Ext>(plusDi[i]) - minusDi[i]) *
+        dx[i] = sum != 0 ? static_cast<float>(std::fabs(static_cast<Wide>(plusDi[i]) - minusDi[i]) *
                                               100 / sum)
                          : 0.0f;
     }
@@ -122,10 +122,11 @@ void adx(float* out, const MktBars& b, int n, int smoothing, int s)
 
 void stochasticK(float* out, const MktBars& b, int n, int s)
 {
-    if (s < 0 || s >= b.count)
+    const int count = b.count;
+    if (s < 0 || s >= count)
         return;
-    SlidingMax highest(b.high, n);
-    SlidingMin lowest(b.low, n);
+    WindowMax highest(b.high, n, s, count);
+    WindowMin lowest(b.low, n, s, count);
     for (int i = s; i < b.count; ++i) {
         highest.push(i);
         lowest.push(i);
@@ -133,8 +134,8 @@ void stochasticK(float* out, const MktBars& b, int n, int s)
             continue;
         const float hh = highest.value(), ll = lowest.value();
         out[i] = hh == ll ? 0.0f
-                          : static_cast<float>((static_cast<Ext>(b.close[i]) - ll) * 100 /
-                                               (static_cast<Ext>(hh) - ll));
+                          : static_cast<float>((static_cast<Wide>(b.close[i]) - ll) * 100 /
+                                               (static_cast<Wide>(hh) - ll));
     }
 }
 
@@ -154,15 +155,15 @@ void rawStochastic(float* out, const float* in, int count, int n, int s)
     if (s < 0 || s >= count)
         return;
     clearRange(out, s, s + n - 1, count);
-    SlidingMax highest(in, n);
-    SlidingMin lowest(in, n);
+    WindowMax highest(in, n, s, count);
+    WindowMin lowest(in, n, s, count);
     for (int i = s; i < count; ++i) {
         highest.push(i);
         lowest.push(i);
         if (i < s + n - 1)
             continue;
-        const Ext num = static_cast<Ext>(in[i]) - lowest.value();
-        const Ext den = static_cast<Ext>(highest.value()) - lowest.value();
+        const Wide num = static_cast<Wide>(in[i]) - lowest.value();
+        const Wide den = static_cast<Wide>(highest.value()) - lowest.value();
         out[i] = den != 0 ? static_cast<float>(100 * num / den) : 0.0f;
     }
 }
@@ -173,8 +174,8 @@ void doubleSmoothedStochastic(float* out, const MktBars& b, int n, int first, in
     if (s < 0 || s >= count)
         return;
     Work<> num = work(count), den = work(count);
-    SlidingMax highest(b.high, n);
-    SlidingMin lowest(b.low, n);
+    WindowMax highest(b.high, n, s, count);
+    WindowMin lowest(b.low, n, s, count);
     const int from = s + n - 1;
     clearRange(out, s, from, count);
     for (int i = s; i < count; ++i) {
@@ -190,7 +191,7 @@ void doubleSmoothedStochastic(float* out, const MktBars& b, int n, int first, in
     ema(den.get(), den.get(), count, from, first);
     ema(den.get(), den.get(), count, from, second);
     for (int i = from; i < count; ++i)
-        out[i] = den[i] != 0 ? static_cast<float>(100 * static_cast<Ext>(num[i]) / den[i]) : 0.0f;
+        out[i] = den[i] != 0 ? static_cast<float>(100 * static_cast<Wide>(num[i]) / den[i]) : 0.0f;
 }
 
 void midpointStochastic(float* out, float* signal, const MktBars& b, int n, int sum, int average,
@@ -204,14 +205,14 @@ void midpointStochastic(float* out, float* signal, const MktBars& b, int n, int 
     sma(avgLow.get(), b.low, count, s, average);
     const int valueFrom = s + n + sum - 2;
     clearRange(out, s, valueFrom, count);
-    SlidingMax highest(avgHigh.get(), n);
-    SlidingMin lowest(avgLow.get(), n);
+    WindowMax highest(avgHigh.get(), n, s, count);
+    WindowMin lowest(avgLow.get(), n, s, count);
     for (int i = s; i < count; ++i) {
         highest.push(i);
         lowest.push(i);
         if (i < s + n - 1)
             continue;
-        const Ext mid = (static_cast<Ext>(avgHigh[i]) + avgLow[i]) / 2;
+        const Wide mid = (static_cast<Wide>(avgHigh[i]) + avgLow[i]) / 2;
         num[i] = static_cast<float>(mid - lowest.value());
         den[i] = highest.value() - lowest.value();
     }
@@ -231,23 +232,23 @@ void cci(float* out, const MktBars& b, int n, int s)
     Work<> tp = work(count), avg = work(count), dev = work(count), meanDev = work(count);
     const int tpFrom = s + n - 1, devFrom = s + 2 * n - 2, valueFrom = s + 3 * n - 3;
     clearRange(out, s, valueFrom, count);
-    SlidingMax highest(b.high, n);
-    SlidingMin lowest(b.low, n);
+    WindowMax highest(b.high, n, s, count);
+    WindowMin lowest(b.low, n, s, count);
     for (int i = s; i < count; ++i) {
         highest.push(i);
         lowest.push(i);
         if (i >= tpFrom)
             tp[i] = static_cast<float>(
-                (static_cast<Ext>(highest.value()) + lowest.value() + b.close[i]) / 3);
+                (static_cast<Wide>(highest.value()) + lowest.value() + b.close[i]) / 3);
     }
     sma(avg.get(), tp.get(), count, tpFrom, n);
     for (int i = devFrom; i < count; ++i)
         dev[i] = std::fabs(tp[i] - avg[i]);
     sma(meanDev.get(), dev.get(), count, devFrom, n);
     for (int i = valueFrom; i < count; ++i) {
-        const Ext md = static_cast<Ext>(0.015L) * meanDev[i];
+        const Wide md = static_cast<Wide>(0.015) * meanDev[i];
         // A window without deviation has no cycle to measure: 0.
-        out[i] = md != 0 ? static_cast<float>((static_cast<Ext>(tp[i]) - avg[i]) / md) : 0.0f;
+        out[i] = md != 0 ? static_cast<float>((static_cast<Wide>(tp[i]) - avg[i]) / md) : 0.0f;
     }
 }
 
@@ -306,7 +307,7 @@ void compositeRatio(const float* s1, const float* s2, const float* s3, const flo
     const int valueFrom = s + first + second;
     clearRange(s5, s, valueFrom, count);
     for (int i = valueFrom; i < count; ++i)
-        s5[i] = s6[i] != 0 ? static_cast<float>(100 * static_cast<Ext>(s5[i]) / s6[i]) : 0.0f;
+        s5[i] = s6[i] != 0 ? static_cast<float>(100 * static_cast<Wide>(s5[i]) / s6[i]) : 0.0f;
     ema(s6, s5, count, s, signal);
 }
 

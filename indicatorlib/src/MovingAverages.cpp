@@ -10,18 +10,23 @@ bool validMAType(int type) { return type >= MAExponential && type <= MAWilder; }
 
 int minMALength(int type) { return type == MALsqForecast ? 2 : 1; }
 
+// One rounding to float of prev x (1 - a) + a x In: a fused multiply-add gives exactly what
+// the wider evaluation gives, where the processor has one.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+__attribute__((target_clones("fma", "default")))
+#endif
 void ema(float* out, const float* in, int count, int s, int n)
 {
     if (s < 0 || s >= count)
         return;
-    // The factor and its complement are single floats; only the sum runs wider.
+    // The factor and its complement are single floats; the product a x In is rounded to float.
     const float a = static_cast<float>(2.0L / (n + 1));
     const float b = static_cast<float>(1.0L - a);
     float prev = in[s];
     out[s] = prev;
     for (int i = s + 1; i < count; ++i) {
         const float product = a * in[i];
-        prev = static_cast<float>(static_cast<Ext>(prev) * b + product);
+        prev = std::fma(prev, b, product);
         out[i] = prev;
     }
 }
@@ -84,9 +89,11 @@ void wilderAverage(float* out, const float* in, int count, int s, int n)
     // A series shorter than the window still gets its partial sum over n at its end.
     out[minInt(first, count - 1)] = static_cast<float>(sum / n);
     float prev = out[minInt(first, count - 1)];
+    const float keep = static_cast<float>(n - 1);
+    const Ext inverse = static_cast<Ext>(1) / n;
     for (int i = first + 1; i < count; ++i) {
-        const float product = static_cast<float>(static_cast<Ext>(prev) * (n - 1));
-        prev = static_cast<float>((static_cast<Ext>(in[i]) + product) / n);
+        const float product = prev * keep; // rounded to single
+        prev = static_cast<float>((static_cast<Ext>(in[i]) + product) * inverse);
         out[i] = prev;
     }
 }
@@ -160,6 +167,12 @@ inline Ext move(const float* in, int i)
     return d > 0 ? d : 0;
 }
 
+// One step of a Wilder average of moves: (previous x (n - 1) + move) / n.
+inline float wilderStep(float prev, Ext move, Ext keep, Ext inverse)
+{
+    return static_cast<float>((static_cast<Ext>(prev) * keep + move) * inverse);
+}
+
 template <bool Up>
 void moves(float* out, const float* in, int count, int s, int n, bool wilder)
 {
@@ -173,10 +186,11 @@ void moves(float* out, const float* in, int count, int s, int n, bool wilder)
     for (int i = s + 1; i <= first; ++i)
         sum += move<Up>(in, i);
     if (wilder) {
+        const Ext keep = n - 1, inverse = static_cast<Ext>(1) / n;
         float prev = static_cast<float>(sum / n);
         out[first] = prev;
         for (int i = first + 1; i < count; ++i) {
-            prev = static_cast<float>((static_cast<Ext>(prev) * (n - 1) + move<Up>(in, i)) / n);
+            prev = wilderStep(prev, move<Up>(in, i), keep, inverse);
             out[i] = prev;
         }
     } else {
@@ -200,16 +214,30 @@ void downMoves(float* out, const float* in, int count, int s, int n, bool wilder
     moves<false>(out, in, count, s, n, wilder);
 }
 
+// The Wilder averages of up and down moves run side by side in one pass.
 void rsi(float* out, const float* in, int count, int s, int n)
 {
     if (s < 0 || s >= count)
         return;
-    Work<> up = work(count), down = work(count);
-    upMoves(up.get(), in, count, s, n, true);
-    downMoves(down.get(), in, count, s, n, true);
-    for (int i = s + n; i < count; ++i) {
-        const Ext d = down[i];
-        out[i] = d != 0 ? static_cast<float>(100 - 100 / (up[i] / d + 1)) : 100.0f;
+    const int first = s + n;
+    if (first >= count)
+        return;
+    Ext upSum = 0, downSum = 0;
+    for (int i = s + 1; i <= first; ++i) {
+        upSum += move<true>(in, i);
+        downSum += move<false>(in, i);
+    }
+    auto value = [](float up, float down) {
+        return down != 0 ? static_cast<float>(100 - 100 / (static_cast<Wide>(up) / down + 1))
+                         : 100.0f;
+    };
+    float up = static_cast<float>(upSum / n), down = static_cast<float>(downSum / n);
+    out[first] = value(up, down);
+    const Ext keep = n - 1, inverse = static_cast<Ext>(1) / n;
+    for (int i = first + 1; i < count; ++i) {
+        up = wilderStep(up, move<true>(in, i), keep, inverse);
+        down = wilderStep(down, move<false>(in, i), keep, inverse);
+        out[i] = value(up, down);
     }
 }
 

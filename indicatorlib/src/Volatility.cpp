@@ -63,14 +63,19 @@ namespace {
 // Standard deviation of the windows of n values ending at each index, from running sums of
 // the values less a reference (rebuilt every n steps so rounding cannot pile up); a window
 // of equal values answers exactly 0.
+template <class T>
 class RollingDeviation {
 public:
-    RollingDeviation(const double* x, int n, int divisorLess) : x_(x), n_(n), less_(divisorLess) {}
+    RollingDeviation(const T* x, int n, int divisorLess)
+        : x_(x), n_(n), inverseN_(static_cast<Ext>(1) / n),
+          inverseDivisor_(static_cast<Ext>(1) / (n - divisorLess))
+    {
+    }
 
     // First call for the window ending at i, then one call per following index.
     double at(int i)
     {
-        if (steps_ % n_ == 0) {
+        if (sinceRebuild_ == 0) {
             ref_ = x_[i - n_ + 1];
             sum_ = 0;
             squares_ = 0;
@@ -88,18 +93,20 @@ public:
             squares_ += in * in - out * out;
             equalRun_ = x_[i] == x_[i - 1] ? equalRun_ + 1 : 1;
         }
-        ++steps_;
+        if (++sinceRebuild_ == n_)
+            sinceRebuild_ = 0;
         if (equalRun_ >= n_)
             return 0;
-        const Ext variance = (squares_ - sum_ * sum_ / n_) / (n_ - less_);
+        const Ext variance = (squares_ - sum_ * sum_ * inverseN_) * inverseDivisor_;
         return variance > 0 ? std::sqrt(static_cast<double>(variance)) : 0;
     }
 
 private:
-    const double* x_;
+    const T* x_;
     int n_;
-    int less_;
-    long steps_ = 0;
+    Ext inverseN_;
+    Ext inverseDivisor_;
+    int sinceRebuild_ = 0;
     double ref_ = 0;
     Ext sum_ = 0;
     Ext squares_ = 0;
@@ -118,7 +125,8 @@ void historicalVolatilityRatio(float* out, const float* in, int count, int short
     returns[0] = 0;
     for (int i = 1; i < count; ++i)
         returns[i] = logReturn(in, i);
-    RollingDeviation shortHv(returns.get(), shortLength, 1), longHv(returns.get(), longLength, 1);
+    RollingDeviation<double> shortHv(returns.get(), shortLength, 1);
+    RollingDeviation<double> longHv(returns.get(), longLength, 1);
     for (int i = first; i < count; ++i) {
         const double s = shortHv.at(i), l = longHv.at(i);
         out[i] = l != 0 ? static_cast<float>(100 * s / l) : 100.0f;
@@ -154,10 +162,7 @@ void rollingStdDev(float* out, const float* in, int count, int s, int n)
     clearRange(out, s, first, count);
     if (first >= count)
         return;
-    Work<double> x = work<double>(count);
-    for (int i = s; i < count; ++i)
-        x[i] = in[i];
-    RollingDeviation deviation(x.get(), n, 0);
+    RollingDeviation<float> deviation(in, n, 0);
     for (int i = first; i < count; ++i)
         out[i] = static_cast<float>(deviation.at(i));
 }
@@ -187,13 +192,13 @@ int bollinger(const float* high, const float* low, const float* close, const Bol
     for (int i = s + sdLength - 1; i < count; ++i) {
         const float m = o.middle[i];
         const float sd = deviation[i];
-        o.upper[i] = static_cast<float>(static_cast<Ext>(sd) * upMult + m);
-        o.lower[i] = static_cast<float>(m - static_cast<Ext>(sd) * downMult);
+        o.upper[i] = static_cast<float>(static_cast<Wide>(sd) * upMult + m);
+        o.lower[i] = static_cast<float>(m - static_cast<Wide>(sd) * downMult);
         const float width = o.upper[i] - o.lower[i];
-        o.percentB[i] =
-            width != 0 ? static_cast<float>((static_cast<Ext>(close[i]) - o.lower[i]) * 100 / width)
-                       : 0.0f;
-        o.width[i] = m != 0 ? static_cast<float>(static_cast<Ext>(width) * 100 / m) : 0.0f;
+        o.percentB[i] = width != 0 ? static_cast<float>((static_cast<Wide>(close[i]) - o.lower[i]) *
+                                                        100 / width)
+                                   : 0.0f;
+        o.width[i] = m != 0 ? static_cast<float>(static_cast<Wide>(width) * 100 / m) : 0.0f;
     }
     return 0;
 }

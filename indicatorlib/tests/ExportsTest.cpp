@@ -237,11 +237,11 @@ TEST(Exports, FailedWorkArrayAnswersMinusFourAndWritesNothing)
     const Bars b = sampleBars(50);
     auto out = filled(50);
     failAllocations = true;
-    const int rsi = MktIndicatorA(b.close.data(), out.data(), 50, MKT_IA_RSI, 14, 0, 0, 0);
+    const int difference = MktIndicatorA(b.close.data(), out.data(), 50, MKT_IA_MA_DIFFERENCE, MKT_MA_SIMPLE, 5, 9, 0);
     const int cci = MktIndicatorC(b.high.data(), b.low.data(), b.close.data(), out.data(), 50,
                                   MKT_IC_CCI, 14, 0, 0, 0);
     failAllocations = false;
-    EXPECT_EQ(rsi, -4);
+    EXPECT_EQ(difference, -4);
     EXPECT_EQ(cci, -4);
     EXPECT_EQ(out, filled(50));
 }
