@@ -61,14 +61,15 @@ double historicalVolatility(const float* in, int i, int n)
 namespace {
 
 // Standard deviation of the windows of n values ending at each index, from running sums of
-// the values less a reference (rebuilt every n steps so rounding cannot pile up); a window
-// of equal values answers exactly 0.
+// the values less a reference. The sums are rebuilt from the window every few windows so
+// rounding cannot pile up, and a window of equal values answers exactly 0. Double sums of
+// the shifted values lose nothing that survives the rounding of the result to float.
 template <class T>
 class RollingDeviation {
 public:
     RollingDeviation(const T* x, int n, int divisorLess)
-        : x_(x), n_(n), inverseN_(static_cast<Ext>(1) / n),
-          inverseDivisor_(static_cast<Ext>(1) / (n - divisorLess))
+        : x_(x), n_(n), inverseN_(1.0 / n), inverseDivisor_(1.0 / (n - divisorLess)),
+          rebuildEvery_(n < 64 ? 4 * n : n)
     {
     }
 
@@ -81,35 +82,36 @@ public:
             squares_ = 0;
             equalRun_ = 1;
             for (int j = i - n_ + 1; j <= i; ++j) {
-                const Ext d = x_[j] - ref_;
+                const Wide d = x_[j] - ref_;
                 sum_ += d;
                 squares_ += d * d;
                 if (j > i - n_ + 1)
                     equalRun_ = x_[j] == x_[j - 1] ? equalRun_ + 1 : 1;
             }
         } else {
-            const Ext in = x_[i] - ref_, out = x_[i - n_] - ref_;
+            const Wide in = x_[i] - ref_, out = x_[i - n_] - ref_;
             sum_ += in - out;
             squares_ += in * in - out * out;
             equalRun_ = x_[i] == x_[i - 1] ? equalRun_ + 1 : 1;
         }
-        if (++sinceRebuild_ == n_)
+        if (++sinceRebuild_ == rebuildEvery_)
             sinceRebuild_ = 0;
         if (equalRun_ >= n_)
             return 0;
-        const Ext variance = (squares_ - sum_ * sum_ * inverseN_) * inverseDivisor_;
-        return variance > 0 ? std::sqrt(static_cast<double>(variance)) : 0;
+        const Wide variance = (squares_ - sum_ * sum_ * inverseN_) * inverseDivisor_;
+        return variance > 0 ? std::sqrt(variance) : 0;
     }
 
 private:
     const T* x_;
     int n_;
-    Ext inverseN_;
-    Ext inverseDivisor_;
+    Wide inverseN_;
+    Wide inverseDivisor_;
+    int rebuildEvery_;
     int sinceRebuild_ = 0;
-    double ref_ = 0;
-    Ext sum_ = 0;
-    Ext squares_ = 0;
+    Wide ref_ = 0;
+    Wide sum_ = 0;
+    Wide squares_ = 0;
     int equalRun_ = 1;
 };
 
@@ -173,25 +175,27 @@ int bollinger(const float* high, const float* low, const float* close, const Bol
 {
     if (!validMAType(maType))
         return -1;
-    Work<> price = work(count), deviation = work(count);
+    Work<> typicalPrice;
     const int warm = minInt(s + sdLength, count);
     for (int i = s; i < warm; ++i) {
-        deviation[i] = 0;
         o.upper[i] = o.middle[i] = o.lower[i] = 0;
         o.percentB[i] = o.width[i] = 0;
     }
-    for (int i = s; i < count; ++i)
-        price[i] = close[i];
+    // The bands are built on the close itself or on ((close + high) + low) / 3 in floats.
+    const float* price = close;
     if (typical) {
-        add(price.get(), price.get(), high, count, s);
-        add(price.get(), price.get(), low, count, s);
-        divideBy(price.get(), price.get(), 3.0f, count, s, count - s);
+        typicalPrice = work(count);
+        add(typicalPrice.get(), close, high, count, s);
+        add(typicalPrice.get(), typicalPrice.get(), low, count, s);
+        divideBy(typicalPrice.get(), typicalPrice.get(), 3.0f, count, s, count - s);
+        price = typicalPrice.get();
     }
-    movingAverage(maType, o.middle, price.get(), count, s, maLength);
-    rollingStdDev(deviation.get(), price.get(), count, s, sdLength);
+    movingAverage(maType, o.middle, price, count, s, maLength);
+    // The population deviation over sdLength, taken as the bands go.
+    RollingDeviation<float> deviation(price, sdLength, 0);
     for (int i = s + sdLength - 1; i < count; ++i) {
         const float m = o.middle[i];
-        const float sd = deviation[i];
+        const float sd = static_cast<float>(deviation.at(i));
         o.upper[i] = static_cast<float>(static_cast<Wide>(sd) * upMult + m);
         o.lower[i] = static_cast<float>(m - static_cast<Wide>(sd) * downMult);
         const float width = o.upper[i] - o.lower[i];
