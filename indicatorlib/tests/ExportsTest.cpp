@@ -234,6 +234,9 @@ TEST(Exports, LengthsBelowTheMinimumAnswerMinusOne)
 
 TEST(Exports, FailedWorkArrayAnswersMinusFourAndWritesNothing)
 {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer provides its own operator new";
+#endif
     const Bars b = sampleBars(50);
     auto out = filled(50);
     failAllocations = true;

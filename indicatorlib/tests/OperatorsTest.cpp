@@ -1,4 +1,5 @@
 #include "Pennix4.h"
+#include "Series.h"
 #include "TestSupport.h"
 
 #include <vector>
@@ -84,4 +85,27 @@ TEST(OperatorB, RejectsStartOutsideAndUnknownKind)
     EXPECT_EQ(MktOperatorB(in.data(), 4, 4, 0, &value, &index), -1);
     EXPECT_EQ(MktOperatorB(in.data(), 4, -1, 0, &value, &index), -1);
     EXPECT_EQ(value, Untouched);
+}
+
+TEST(SeriesView, BorrowsCallerArraysAndOwnsOnlyWhatItAllocates)
+{
+    float caller[3] = {1, 2, 3};
+    {
+        pennix::MktArray view(caller, 3);
+        EXPECT_EQ(view.owned, 0);
+        EXPECT_EQ(view.length, 3u);
+        view.set(1, 5);
+        EXPECT_EQ(view.get(1), 5);
+    } // leaving the scope must not free the caller's array
+    EXPECT_EQ(caller[1], 5);
+
+    pennix::MArray work;
+    EXPECT_EQ(work.allocate(4), 0);
+    EXPECT_EQ(work.owned, 1);
+    work.zero(0, 4);
+    EXPECT_EQ(work.get(3), 0);
+    EXPECT_EQ(work.allocate(4), -4); // already owns data
+    work.release();
+    EXPECT_EQ(work.data, nullptr);
+    EXPECT_EQ(work.length, 0u);
 }

@@ -213,3 +213,27 @@ TEST(Envelopes, FactorEnvelopeAndPercentEnvelope)
         expectSeries(m, {U, U, U, U});
     }
 }
+
+TEST(RollingDeviation, MatchesTwoPassWindowsOnLongSeries)
+{
+    const Bars b = sampleBars(800);
+    const int n = 5, s = 2, count = b.count();
+    auto out = filled(count);
+    ASSERT_EQ(MktIndicatorA(b.close.data(), out.data(), count, MKT_IA_STDDEV, n, 0, 0, s), 0);
+    int flatWindows = 0;
+    for (int i = s + n - 1; i < count; ++i) {
+        double mean = 0, squares = 0;
+        for (int j = i - n + 1; j <= i; ++j)
+            mean += b.close[j];
+        mean /= n;
+        for (int j = i - n + 1; j <= i; ++j)
+            squares += (b.close[j] - mean) * (b.close[j] - mean);
+        const double want = std::sqrt(squares / n);
+        if (want == 0) {
+            ++flatWindows;
+            ASSERT_EQ(out[i], 0.0f) << i; // exactly, not a rounding residue
+        }
+        ASSERT_NEAR(out[i], want, 1e-5 * (1 + want)) << i;
+    }
+    EXPECT_GT(flatWindows, 0);
+}
