@@ -154,9 +154,9 @@ void rawStochastic(float* out, const float* in, int count, int n, int s)
 {
     if (s < 0 || s >= count)
         return;
-    clearRange(out, s, s + n - 1, count);
     WindowMax highest(in, n, s, count);
     WindowMin lowest(in, n, s, count);
+    clearRange(out, s, s + n - 1, count);
     for (int i = s; i < count; ++i) {
         highest.push(i);
         lowest.push(i);
@@ -204,9 +204,9 @@ void midpointStochastic(float* out, float* signal, const MktBars& b, int n, int 
     sma(avgHigh.get(), b.high, count, s, average);
     sma(avgLow.get(), b.low, count, s, average);
     const int valueFrom = s + n + sum - 2;
-    clearRange(out, s, valueFrom, count);
     WindowMax highest(avgHigh.get(), n, s, count);
     WindowMin lowest(avgLow.get(), n, s, count);
+    clearRange(out, s, valueFrom, count);
     for (int i = s; i < count; ++i) {
         highest.push(i);
         lowest.push(i);
@@ -231,9 +231,9 @@ void cci(float* out, const MktBars& b, int n, int s)
         return;
     Work<> tp = work(count), avg = work(count), dev = work(count), meanDev = work(count);
     const int tpFrom = s + n - 1, devFrom = s + 2 * n - 2, valueFrom = s + 3 * n - 3;
-    clearRange(out, s, valueFrom, count);
     WindowMax highest(b.high, n, s, count);
     WindowMin lowest(b.low, n, s, count);
+    clearRange(out, s, valueFrom, count);
     for (int i = s; i < count; ++i) {
         highest.push(i);
         lowest.push(i);

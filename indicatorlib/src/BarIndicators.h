@@ -13,8 +13,10 @@ void directional(float* plusDi, float* minusDi, const MktBars& bars, int n, int 
 void adx(float* out, const MktBars& bars, int n, int smoothing, int s);
 // %K from s + n - 1; entries before are not written.
 void stochasticK(float* out, const MktBars& bars, int n, int s);
-void slowStochastic(float* k, float* d, const MktBars& bars, int n, int smoothK, int smoothD,
-                    int s);
+// %K over n, its average over smoothK into first, that averaged over smoothD into second;
+// both from the first %K value.
+void slowStochastic(float* second, float* first, const MktBars& bars, int n, int smoothK,
+                    int smoothD, int s);
 void rawStochastic(float* out, const float* in, int count, int n, int s);
 void doubleSmoothedStochastic(float* out, const MktBars& bars, int n, int first, int second,
                               int s);

@@ -125,20 +125,22 @@ void narrowRangeFlags(float* out, const float* high, const float* low, int count
     if (s < 0 || s >= count)
         return;
     const int first = s + n - 1;
-    clearRange(out, s, first, count);
-    if (first >= count)
+    if (first >= count) {
+        clearRange(out, s, count, count);
         return;
+    }
     Work<> range = work(count);
     for (int i = s; i < count; ++i)
         range[i] = high[i] - low[i];
+    // Smallest range of the n - 1 bars before i, pushed one bar behind.
+    SlidingMin before(range.get(), maxInt(n - 1, 1));
+    clearRange(out, s, first, count);
     if (n <= 1) {
         // No earlier bar to compare with: every bar is the narrowest of its window of one.
         for (int i = first; i < count; ++i)
             out[i] = 1.0f;
         return;
     }
-    // Smallest range of the n - 1 bars before i, pushed one bar behind.
-    SlidingMin before(range.get(), n - 1);
     for (int i = s; i < first; ++i)
         before.push(i);
     for (int i = first; i < count; ++i) {
@@ -150,15 +152,16 @@ void narrowRangeFlags(float* out, const float* high, const float* low, int count
 void volatilityFlags(const float* measured, const float* high, const float* low, float* s5,
                      float* s6, int count, int nrWindow, int shortLength, int longLength, int s)
 {
-    Work<> inside = work(count);
+    // The flags go into work arrays first, so a failed allocation leaves s5 and s6 alone.
+    Work<> narrow = work(count), inside = work(count);
+    narrowRangeFlags(narrow.get(), high, low, count, nrWindow, 0);
+    insideBarFlags(inside.get(), high, low, count, 0);
     rootMeanAbsLogReturn(s5, measured, count, s, shortLength);
     rootMeanAbsLogReturn(s6, measured, count, s, longLength);
     for (int i = s; i < count; ++i)
-        s5[i] = s6[i] != 0 ? static_cast<float>(static_cast<Ext>(s5[i]) / s6[i]) : 0.0f;
-    narrowRangeFlags(s6, high, low, count, nrWindow, 0);
-    insideBarFlags(inside.get(), high, low, count, 0);
+        s5[i] = s6[i] != 0 ? static_cast<float>(static_cast<Wide>(s5[i]) / s6[i]) : 0.0f;
     for (int i = 0; i < count; ++i)
-        s6[i] = (s6[i] != 0 || inside[i] != 0) ? 1.0f : 0.0f;
+        s6[i] = (narrow[i] != 0 || inside[i] != 0) ? 1.0f : 0.0f;
 }
 
 } // namespace pennix

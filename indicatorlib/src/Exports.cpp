@@ -148,8 +148,8 @@ int MktFormFill(const float* High, const float* Low, const float* /*Close*/, flo
             narrowRangeFlags(Out, High, Low, Count, Window, Start);
         } else {
             Work<> narrow = work(Count);
-            insideBarFlags(Out, High, Low, Count, Start);
             narrowRangeFlags(narrow.get(), High, Low, Count, Window, Start);
+            insideBarFlags(Out, High, Low, Count, Start);
             for (int i = Start; i < Count; ++i)
                 Out[i] = (Out[i] == 1.0f && narrow[i] == 1.0f) ? 1.0f : 0.0f;
         }

@@ -175,7 +175,7 @@ int bollinger(const float* high, const float* low, const float* close, const Bol
 {
     if (!validMAType(maType))
         return -1;
-    Work<> typicalPrice;
+    Work<> typicalPrice = typical ? work(count) : Work<>();
     const int warm = minInt(s + sdLength, count);
     for (int i = s; i < warm; ++i) {
         o.upper[i] = o.middle[i] = o.lower[i] = 0;
@@ -184,7 +184,6 @@ int bollinger(const float* high, const float* low, const float* close, const Bol
     // The bands are built on the close itself or on ((close + high) + low) / 3 in floats.
     const float* price = close;
     if (typical) {
-        typicalPrice = work(count);
         add(typicalPrice.get(), close, high, count, s);
         add(typicalPrice.get(), typicalPrice.get(), low, count, s);
         divideBy(typicalPrice.get(), typicalPrice.get(), 3.0f, count, s, count - s);

@@ -249,6 +249,73 @@ TEST(Exports, FailedWorkArrayAnswersMinusFourAndWritesNothing)
     EXPECT_EQ(out, filled(50));
 }
 
+// Whatever kind fails for want of a work array has written nothing yet.
+TEST(Exports, NoKindWritesBeforeItsWorkArraysAreObtained)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer provides its own operator new";
+#endif
+    const Bars b = sampleBars(60);
+    const float* h = b.high.data();
+    const float* l = b.low.data();
+    const float* c = b.close.data();
+    int failures = 0;
+    auto check = [&](const char* what, int code, const std::function<int(Arrays&)>& call) {
+        Arrays x(60);
+        failAllocations = true;
+        const int result = call(x);
+        failAllocations = false;
+        if (result == -4) {
+            ++failures;
+            EXPECT_TRUE(x.untouched()) << what << " " << code;
+        } else {
+            EXPECT_GE(result, 0) << what << " " << code;
+        }
+    };
+    for (int kind = 0; kind <= 17; ++kind)
+        check("A", kind, [&](Arrays& x) {
+            const int length = kind == 8 || kind == 9 ? MKT_MA_SIMPLE : 5;
+            return MktIndicatorA(c + 1, x.a.data(), kind == 7 ? 5 : 59, kind, length, 4, 6, 0);
+        });
+    for (int kind = 0; kind <= 9; ++kind)
+        check("C", kind, [&](Arrays& x) {
+            return MktIndicatorC(h, l, c, x.a.data(), 60, kind, kind == 6 ? 1 : 2, 3, 4, 0);
+        });
+    std::vector<float> o(b.open), hv(b.high), lv(b.low), cv(b.close);
+    for (int kind = 1; kind <= 4; ++kind)
+        check("D", kind, [&](Arrays& x) {
+            return kind == 1 ? MktIndicatorD(o.data(), hv.data(), lv.data(), cv.data(), x.a.data(),
+                                             60, kind, 0, 200, 75, 1, 0)
+                             : MktIndicatorD(hv.data(), lv.data(), cv.data(), x.a.data(),
+                                             x.b.data(), 60, kind, 3, 3, 3, 0, 0);
+        });
+    for (int kind = 0; kind <= 1; ++kind)
+        check("E", kind, [&](Arrays& x) {
+            return MktIndicatorE(c, h, l, c, x.a.data(), x.b.data(), 60, kind, 3, 3, 4, 0);
+        });
+    std::vector<float> factor(60, 0.5f);
+    for (int kind = 0; kind <= 3; ++kind)
+        check("B", kind, [&](Arrays& x) {
+            float* third = kind == 0 ? factor.data() : x.b.data();
+            return MktIndicatorB(c, x.a.data(), third, 60, kind, kind == 2 ? 2 : 3, 4, 6, 3, 0);
+        });
+    for (int kind = 0; kind <= 2; ++kind)
+        check("FormFill", kind, [&](Arrays& x) {
+            return MktFormFill(h, l, c, x.a.data(), 60, kind, 4, 0);
+        });
+    check("Bollinger", 1, [&](Arrays& x) {
+        return MktBollinger(h, l, c, x.a.data(), x.b.data(), x.c.data(), x.d.data(), x.e.data(), 60,
+                            1, MKT_MA_SIMPLE, 5, 2, 2, 5, 0);
+    });
+    check("HVR", 0, [&](Arrays& x) { return MktHVR(c, x.a.data(), 60, 3, 8, 0); });
+    check("G", 1, [&](Arrays& x) {
+        const float pct = 0.1f;
+        return MktIndicatorG(h, l, c, x.a.data(), x.b.data(), x.c.data(), &pct, &pct, 60, 0, 5, 1,
+                             MKT_MA_SIMPLE, 0);
+    });
+    EXPECT_GT(failures, 20);
+}
+
 // Every function code of every table over bars with flat stretches, zeros and negative
 // values: whatever a call writes is finite.
 TEST(Exports, EveryCodeWritesOnlyFiniteValues)
