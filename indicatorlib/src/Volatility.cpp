@@ -169,13 +169,40 @@ void rollingStdDev(float* out, const float* in, int count, int s, int n)
         out[i] = static_cast<float>(deviation.at(i));
 }
 
+namespace {
+
+// The band loops carry no state from bar to bar and have no branches, so they vectorise.
+void bands(const BollingerOut& o, const float* __restrict close, const float* __restrict sd,
+           int from, int count, float upMult, float downMult)
+{
+    float* __restrict upper = o.upper;
+    float* __restrict lower = o.lower;
+    float* __restrict percentB = o.percentB;
+    float* __restrict width = o.width;
+    const float* __restrict middle = o.middle;
+    for (int i = from; i < count; ++i) {
+        upper[i] = static_cast<float>(static_cast<Wide>(sd[i]) * upMult + middle[i]);
+        lower[i] = static_cast<float>(middle[i] - static_cast<Wide>(sd[i]) * downMult);
+    }
+    for (int i = from; i < count; ++i) {
+        const float w = upper[i] - lower[i];
+        const float m = middle[i];
+        const Wide pb = (static_cast<Wide>(close[i]) - lower[i]) * 100 / (w != 0 ? w : 1.0f);
+        const Wide wd = static_cast<Wide>(w) * 100 / (m != 0 ? m : 1.0f);
+        percentB[i] = w != 0 ? static_cast<float>(pb) : 0.0f;
+        width[i] = m != 0 ? static_cast<float>(wd) : 0.0f;
+    }
+}
+
+} // namespace
+
 int bollinger(const float* high, const float* low, const float* close, const BollingerOut& o,
               int count, bool typical, int maType, int maLength, float upMult, float downMult,
               int sdLength, int s)
 {
     if (!validMAType(maType))
         return -1;
-    Work<> typicalPrice = typical ? work(count) : Work<>();
+    Work<> typicalPrice = typical ? work(count) : Work<>(), deviation = work(count);
     const int warm = minInt(s + sdLength, count);
     for (int i = s; i < warm; ++i) {
         o.upper[i] = o.middle[i] = o.lower[i] = 0;
@@ -190,19 +217,8 @@ int bollinger(const float* high, const float* low, const float* close, const Bol
         price = typicalPrice.get();
     }
     movingAverage(maType, o.middle, price, count, s, maLength);
-    // The population deviation over sdLength, taken as the bands go.
-    RollingDeviation<float> deviation(price, sdLength, 0);
-    for (int i = s + sdLength - 1; i < count; ++i) {
-        const float m = o.middle[i];
-        const float sd = static_cast<float>(deviation.at(i));
-        o.upper[i] = static_cast<float>(static_cast<Wide>(sd) * upMult + m);
-        o.lower[i] = static_cast<float>(m - static_cast<Wide>(sd) * downMult);
-        const float width = o.upper[i] - o.lower[i];
-        o.percentB[i] = width != 0 ? static_cast<float>((static_cast<Wide>(close[i]) - o.lower[i]) *
-                                                        100 / width)
-                                   : 0.0f;
-        o.width[i] = m != 0 ? static_cast<float>(static_cast<Wide>(width) * 100 / m) : 0.0f;
-    }
+    rollingStdDev(deviation.get(), price, count, s, sdLength);
+    bands(o, close, deviation.get(), s + sdLength - 1, count, upMult, downMult);
     return 0;
 }
 
