@@ -18,6 +18,11 @@ namespace {
 
 constexpr int Continue = 1;
 
+// Lengths run from 1 (2 where a deviation or a line needs two points) to a bound that keeps
+// every warm-up index (up to start + 3 x length) inside an int; so does the count bound.
+constexpr int MaxLength = 1 << 28;
+constexpr int MaxCount = 1 << 29;
+
 template <class F>
 int guarded(F body) noexcept
 {
@@ -34,7 +39,7 @@ int guarded(F body) noexcept
 // -1 for a rejected argument, 0 for an empty series, Continue otherwise.
 int frame(bool argumentsOk, int count, int start)
 {
-    if (!argumentsOk || count < 0)
+    if (!argumentsOk || count < 0 || count > MaxCount)
         return MKT_ERROR;
     if (count == 0)
         return MKT_OK;
@@ -43,7 +48,9 @@ int frame(bool argumentsOk, int count, int start)
     return Continue;
 }
 
-bool maOk(int type, int length) { return validMAType(type) && length >= minMALength(type); }
+bool len(int n, int least = 1) { return n >= least && n <= MaxLength; }
+
+bool maOk(int type, int length) { return validMAType(type) && len(length, minMALength(type)); }
 
 } // namespace
 
@@ -57,7 +64,7 @@ int MktBollinger(const float* High, const float* Low, const float* Close, float*
     return guarded([&]() -> int {
         const bool typical = UseTypical == 1;
         const bool ok = Close && Upper && Middle && Lower && PercentB && Width &&
-                        (!typical || (High && Low)) && maOk(MAType, MALength) && SDLength >= 1;
+                        (!typical || (High && Low)) && maOk(MAType, MALength) && len(SDLength);
         if (const int r = frame(ok, Count, Start); r != Continue)
             return r;
         return bollinger(High, Low, Close, {Upper, Middle, Lower, PercentB, Width}, Count, typical,
@@ -68,7 +75,7 @@ int MktBollinger(const float* High, const float* Low, const float* Close, float*
 int MktHVR(const float* In, float* Out, int Count, int ShortLength, int LongLength, int /*Start*/)
 {
     return guarded([&]() -> int {
-        const bool ok = In && Out && ShortLength >= 2 && LongLength >= 2;
+        const bool ok = In && Out && len(ShortLength, 2) && len(LongLength, 2);
         if (const int r = frame(ok, Count, 0); r != Continue)
             return r;
         historicalVolatilityRatio(Out, In, Count, ShortLength, LongLength);
@@ -139,7 +146,7 @@ int MktFormFill(const float* High, const float* Low, const float* /*Close*/, flo
     return guarded([&]() -> int {
         if (Kind < MKT_FF_INSIDE_BAR || Kind > MKT_FF_BOTH)
             return MKT_ERROR;
-        const bool ok = High && Low && Out && (Kind == MKT_FF_INSIDE_BAR || Window >= 1);
+        const bool ok = High && Low && Out && (Kind == MKT_FF_INSIDE_BAR || len(Window));
         if (const int r = frame(ok, Count, Start); r != Continue)
             return r;
         if (Kind == MKT_FF_INSIDE_BAR) {
@@ -161,11 +168,11 @@ int MktIndicatorA(const float* In, float* Out, int Count, int Kind, int Length, 
                   int Start)
 {
     return guarded([&]() -> int {
-        bool lengths = Length >= 1;
+        bool lengths = len(Length);
         switch (Kind) {
-        case MKT_IA_ROOT_MEAN_ABS_LOG_RETURN: lengths = Length >= 2; break;
-        case MKT_IA_DOUBLE_SMOOTHED_STOCH: lengths = Length >= 1 && P2 >= 1 && P3 >= 1; break;
-        case MKT_IA_HIST_VOLATILITY: lengths = Length >= 2 && Length <= Count; break;
+        case MKT_IA_ROOT_MEAN_ABS_LOG_RETURN: lengths = len(Length, 2); break;
+        case MKT_IA_DOUBLE_SMOOTHED_STOCH: lengths = len(Length) && len(P2) && len(P3); break;
+        case MKT_IA_HIST_VOLATILITY: lengths = len(Length, 2) && Length <= Count; break;
         case MKT_IA_MOVING_AVERAGE: lengths = maOk(Length, P2); break;
         case MKT_IA_MA_DIFFERENCE: lengths = maOk(Length, P2) && maOk(Length, P3); break;
         default:
@@ -207,14 +214,13 @@ int MktIndicatorA(const float* In, float* Out, int Count, int Kind, int Length, 
 int MktIndicatorB(const float* A, float* B, float* C, int Count, int Kind, int P1, int P2, int P3,
                   int P4, int Start)
 {
-    (void)P3;
     return guarded([&]() -> int {
         bool lengths;
         switch (Kind) {
-        case MKT_IB_ADAPTIVE: lengths = P1 >= 1; break;
+        case MKT_IB_ADAPTIVE: lengths = len(P1); break;
         case MKT_IB_MIDPOINT: lengths = true; break;
         case MKT_IB_MACD: lengths = maOk(P1, P2) && maOk(P1, P3) && maOk(P1, P4); break;
-        case MKT_IB_RSI_AVERAGE: lengths = P1 >= 1 && P2 >= 1; break;
+        case MKT_IB_RSI_AVERAGE: lengths = len(P1) && len(P2); break;
         default: return MKT_ERROR;
         }
         if (const int r = frame(A && B && C && lengths, Count, Start); r != Continue)
@@ -246,16 +252,16 @@ int MktIndicatorC(const float* High, const float* Low, const float* Close, float
     return guarded([&]() -> int {
         bool lengths = true;
         switch (Kind) {
-        case MKT_IC_ADX: lengths = P1 >= 1 && P2 >= 1; break;
+        case MKT_IC_ADX: lengths = len(P1) && len(P2); break;
         case MKT_IC_ATR: lengths = maOk(P1, P2); break;
-        case MKT_IC_CCI: lengths = P1 >= 1; break;
-        case MKT_IC_DOUBLE_SMOOTHED_STOCH: lengths = P1 >= 1 && P2 >= 1 && P3 >= 1; break;
+        case MKT_IC_CCI: lengths = len(P1); break;
+        case MKT_IC_DOUBLE_SMOOTHED_STOCH: lengths = len(P1) && len(P2) && len(P3); break;
         case MKT_IC_TYPICAL: break;
         case MKT_IC_NOTHING: return MKT_OK;
         case MKT_IC_PRICE_AVERAGE: lengths = (P1 == 0 || P1 == 1) && maOk(P2, P3); break;
-        case MKT_IC_STOCH_K: lengths = P1 >= 1; break;
+        case MKT_IC_STOCH_K: lengths = len(P1); break;
         case MKT_IC_TRUE_RANGE: break;
-        case MKT_IC_ULTIMATE: lengths = P1 >= 1 && P2 >= 1 && P3 >= 1; break;
+        case MKT_IC_ULTIMATE: lengths = len(P1) && len(P2) && len(P3); break;
         default: return MKT_ERROR;
         }
         if (const int r = frame(High && Low && Close && Out && lengths, Count, Start);
@@ -286,9 +292,9 @@ int MktIndicatorD(float* S1, float* S2, float* S3, float* S4, float* S5, int Cou
         switch (Kind) {
         case MKT_ID_ENVELOPE: ok = true; break;
         case MKT_ID_CANDLES: ok = P1 >= MKT_CP_HAMMER && P1 <= MKT_CP_MORNING_STAR; break;
-        case MKT_ID_DIRECTIONAL: ok = P1 >= 1; break;
+        case MKT_ID_DIRECTIONAL: ok = len(P1); break;
         case MKT_ID_MIDPOINT_STOCH:
-        case MKT_ID_SLOW_STOCH: ok = P1 >= 1 && P2 >= 1 && P3 >= 1; break;
+        case MKT_ID_SLOW_STOCH: ok = len(P1) && len(P2) && len(P3); break;
         default: return MKT_ERROR;
         }
         if (const int r = frame(S1 && S2 && S3 && S4 && S5 && ok, Count, Start); r != Continue)
@@ -312,8 +318,8 @@ int MktIndicatorE(const float* S1, const float* S2, const float* S3, const float
     return guarded([&]() -> int {
         bool ok;
         switch (Kind) {
-        case MKT_IE_COMPOSITE: ok = S4 && P1 >= 1 && P2 >= 1 && P3 >= 1; break;
-        case MKT_IE_VOLATILITY_FLAGS: ok = P1 >= 1 && P2 >= 2 && P3 >= 2; break;
+        case MKT_IE_COMPOSITE: ok = S4 && len(P1) && len(P2) && len(P3); break;
+        case MKT_IE_VOLATILITY_FLAGS: ok = len(P1) && len(P2, 2) && len(P3, 2); break;
         default: return MKT_ERROR;
         }
         if (const int r = frame(S1 && S2 && S3 && S5 && S6 && ok, Count, P4); r != Continue)

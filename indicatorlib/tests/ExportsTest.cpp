@@ -185,7 +185,9 @@ TEST(Exports, LengthsBelowTheMinimumAnswerMinusOne)
     } aCases[] = {{0, 1, 0, 0},  {1, 2, 0, 1}, {2, 0, 0, 0},  {3, 0, 0, 0},  {4, 0, 0, 0},
                   {5, 0, 0, 0},  {6, 0, 0, 0}, {7, 1, 0, 0},  {8, 2, 0, 0},  {9, 2, 2, 0},
                   {10, 0, 0, 0}, {11, -3, 0, 0}, {12, 0, 0, 0}, {13, 0, 0, 0}, {14, 0, 0, 0},
-                  {15, 0, 0, 0}, {16, 0, 0, 0}, {17, 0, 0, 0}, {18, 2, 2, 2}};
+                  {15, 0, 0, 0}, {16, 0, 0, 0}, {17, 0, 0, 0}, {18, 2, 2, 2},
+                  // lengths so long that start + 3 x length would leave the int range
+                  {13, 1 << 29, 0, 0}, {8, MKT_MA_SIMPLE, 1 << 30, 0}};
     for (auto& c : aCases) {
         auto out = filled(6);
         EXPECT_EQ(MktIndicatorA(in.data(), out.data(), 6, c.kind, c.length, c.p2, c.p3, 0), -1)
@@ -229,6 +231,8 @@ TEST(Exports, LengthsBelowTheMinimumAnswerMinusOne)
     auto out = filled(6);
     EXPECT_EQ(MktFormFill(in.data(), in.data(), nullptr, out.data(), 6, MKT_FF_NARROW_RANGE, 0, 0),
               -1);
+    // A count beyond any series that fits in memory is refused before anything is read.
+    EXPECT_EQ(MktIndicatorA(in.data(), out.data(), 1 << 30, MKT_IA_SIMPLE, 2, 0, 0, 0), -1);
     EXPECT_EQ(out, filled(6));
 }
 
