@@ -10,18 +10,13 @@ bool validMAType(int type) { return type >= MAExponential && type <= MAWilder; }
 
 int minMALength(int type) { return type == MALsqForecast ? 2 : 1; }
 
+namespace {
+
 // One rounding to float of prev x (1 - a) + a x In: a fused multiply-add gives exactly what
-// the wider evaluation gives, where the processor has one.
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
-__attribute__((target_clones("fma", "default")))
-#endif
-void ema(float* out, const float* in, int count, int s, int n)
+// the wider evaluation gives. Where the processor has no such instruction the library's
+// fmaf computes the same value more slowly.
+inline void emaLoop(float* out, const float* in, int count, int s, float a, float b)
 {
-    if (s < 0 || s >= count)
-        return;
-    // The factor and its complement are single floats; the product a x In is rounded to float.
-    const float a = static_cast<float>(2.0L / (n + 1));
-    const float b = static_cast<float>(1.0L - a);
     float prev = in[s];
     out[s] = prev;
     for (int i = s + 1; i < count; ++i) {
@@ -29,6 +24,36 @@ void ema(float* out, const float* in, int count, int s, int n)
         prev = std::fma(prev, b, product);
         out[i] = prev;
     }
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+__attribute__((target("fma"))) void emaFused(float* out, const float* in, int count, int s,
+                                             float a, float b)
+{
+    emaLoop(out, in, count, s, a, b);
+}
+
+bool hasFusedMultiplyAdd()
+{
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("fma");
+}
+#endif
+
+} // namespace
+
+void ema(float* out, const float* in, int count, int s, int n)
+{
+    if (s < 0 || s >= count)
+        return;
+    // The factor and its complement are single floats; the product a x In is rounded to float.
+    const float a = static_cast<float>(2.0L / (n + 1));
+    const float b = static_cast<float>(1.0L - a);
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (hasFusedMultiplyAdd())
+        return emaFused(out, in, count, s, a, b);
+#endif
+    emaLoop(out, in, count, s, a, b);
 }
 
 void sma(float* out, const float* in, int count, int s, int n)

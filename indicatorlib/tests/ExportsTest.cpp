@@ -49,6 +49,7 @@ TEST(Exports, SharedLibraryExportsTheTwelveNames)
         EXPECT_NE(dlsym(lib, name), nullptr) << name;
     // The kernels stay inside the library.
     EXPECT_EQ(dlsym(lib, "_ZN6pennix3smaEPfPKfiii"), nullptr);
+    EXPECT_EQ(dlsym(lib, "_ZN6pennix3emaEPfPKfiii"), nullptr);
 
     using OperatorB = int (*)(const float*, int, int, int, float*, int*);
     auto call = reinterpret_cast<OperatorB>(dlsym(lib, "MktOperatorB"));
