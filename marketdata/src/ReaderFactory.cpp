@@ -3,6 +3,12 @@
 #include <new>
 
 #include "UnavailableReader.h"
+#include "readers/CANFile.h"
+#include "readers/CQGFile.h"
+#include "readers/CSFFile.h"
+#include "readers/QLKFile.h"
+#include "readers/TXTFile.h"
+#include "readers/VXIFile.h"
 
 namespace mkt {
 
@@ -15,6 +21,12 @@ std::unique_ptr<MktFile>& Slot() {
 
 std::unique_ptr<MktFile> MakeReader(const TMktDataTypeRow& row) {
   switch (row.index) {
+    case mdtCAN: return std::make_unique<CANFile>(row);
+    case mdtCQG: return std::make_unique<CQGFile>(row);
+    case mdtCSF: return std::make_unique<CSFFile>(row);
+    case mdtVXI: return std::make_unique<VXIFile>(row);
+    case mdtQLK: return std::make_unique<QLKFile>(row);
+    case mdtTXT: return std::make_unique<TXTFile>(row);
     default:
       return std::make_unique<UnavailableReader>(row);
   }
