@@ -1,5 +1,12 @@
 #include "LoaderFixtures.h"
 
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <stdexcept>
 
 namespace loadertest {
@@ -81,6 +88,60 @@ void VectorBarList::SetPeriodicity(char letter, int32_t format) {
 void VectorBarList::AddLoadedBar(std::unique_ptr<TBar> bar) {
   if (throwAt > 0 && static_cast<int>(bars.size()) == throwAt) throw std::runtime_error("list full");
   bars.push_back(std::move(bar));
+}
+
+TempFolder::TempFolder() {
+  std::string t = (std::filesystem::temp_directory_path() / "vxload-XXXXXX").string();
+  if (!::mkdtemp(t.data())) throw std::runtime_error("mkdtemp failed");
+  path = t;
+}
+
+TempFolder::~TempFolder() {
+  std::error_code ec;
+  std::filesystem::remove_all(path, ec);
+}
+
+std::string TempFolder::Write(const std::string& name, const std::string& text) const {
+  const std::string p = path + "/" + name;
+  std::ofstream(p, std::ios::binary) << text;
+  return p;
+}
+
+WriterProcess::WriterProcess(const std::string& path) {
+  int ready[2], done[2];
+  if (::pipe(ready) != 0) return;
+  if (::pipe(done) != 0) {
+    ::close(ready[0]);
+    ::close(ready[1]);
+    return;
+  }
+  pid_ = ::fork();
+  if (pid_ == 0) {
+    ::close(ready[0]);
+    ::close(done[1]);  // or the wait below never sees the end
+    const int fd = ::open(path.c_str(), O_RDWR);
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    const char ok = fd >= 0 && ::fcntl(fd, F_SETLK, &lock) == 0 ? 'y' : 'n';
+    (void)!::write(ready[1], &ok, 1);
+    char c;
+    (void)!::read(done[0], &c, 1);
+    ::_exit(0);
+  }
+  ::close(ready[1]);
+  ::close(done[0]);
+  done_ = done[1];
+  char ok = 'n';
+  locked_ = pid_ > 0 && ::read(ready[0], &ok, 1) == 1 && ok == 'y';
+  ::close(ready[0]);
+}
+
+void WriterProcess::Stop() {
+  if (pid_ <= 0) return;
+  ::close(done_);
+  ::waitpid(pid_, nullptr, 0);
+  pid_ = -1;
 }
 
 }  // namespace loadertest

@@ -50,4 +50,31 @@ class VectorBarList : public TBarLoadTarget {
   void AddLoadedBar(std::unique_ptr<TBar> bar) override;
 };
 
+// A temporary folder, removed with its contents.
+struct TempFolder {
+  std::string path;
+  TempFolder();
+  ~TempFolder();
+  TempFolder(const TempFolder&) = delete;
+  TempFolder& operator=(const TempFolder&) = delete;
+  std::string Write(const std::string& name, const std::string& text) const;
+};
+
+// Another program writing a file: a child process that holds a write lock on it (a record
+// lock of its process) until Stop or the end of the object.
+class WriterProcess {
+ public:
+  explicit WriterProcess(const std::string& path);
+  ~WriterProcess() { Stop(); }
+  WriterProcess(const WriterProcess&) = delete;
+  WriterProcess& operator=(const WriterProcess&) = delete;
+  bool Locked() const { return locked_; }
+  void Stop();
+
+ private:
+  int pid_ = -1;
+  int done_ = -1;
+  bool locked_ = false;
+};
+
 }  // namespace loadertest

@@ -1,13 +1,9 @@
 #include <gtest/gtest.h>
 #include <fcntl.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 
 #include "LoaderFixtures.h"
 #include "Mkterr.h"
@@ -17,62 +13,6 @@ using namespace loadertest;
 namespace {
 
 constexpr double kDay1 = 36896.0;  // 2001-01-05
-
-struct TempFolder {
-  std::string path;
-  TempFolder() {
-    std::string t = (std::filesystem::temp_directory_path() / "vxload-XXXXXX").string();
-    path = ::mkdtemp(t.data());
-  }
-  ~TempFolder() { std::filesystem::remove_all(path); }
-  std::string Write(const std::string& name, const std::string& text) const {
-    std::ofstream(path + "/" + name) << text;
-    return path + "/" + name;
-  }
-};
-
-// A lock another program takes while it writes the file: a child process holds a record lock
-// until the object goes.
-class WriterProcess {
- public:
-  explicit WriterProcess(const std::string& path) {
-    int ready[2], done[2];
-    if (::pipe(ready) != 0 || ::pipe(done) != 0) return;
-    pid_ = ::fork();
-    if (pid_ == 0) {
-      ::close(ready[0]);
-      ::close(done[1]);  // or the wait below never sees the end
-      const int fd = ::open(path.c_str(), O_RDWR);
-      struct flock lock {};
-      lock.l_type = F_WRLCK;
-      lock.l_whence = SEEK_SET;
-      const char ok = fd >= 0 && ::fcntl(fd, F_SETLK, &lock) == 0 ? 'y' : 'n';
-      (void)!::write(ready[1], &ok, 1);
-      char c;
-      (void)!::read(done[0], &c, 1);
-      ::_exit(0);
-    }
-    ::close(ready[1]);
-    ::close(done[0]);
-    done_ = done[1];
-    char ok = 'n';
-    locked_ = ::read(ready[0], &ok, 1) == 1 && ok == 'y';
-    ::close(ready[0]);
-  }
-  ~WriterProcess() { Stop(); }
-  bool Locked() const { return locked_; }
-  void Stop() {
-    if (pid_ <= 0) return;
-    ::close(done_);
-    ::waitpid(pid_, nullptr, 0);
-    pid_ = -1;
-  }
-
- private:
-  pid_t pid_ = -1;
-  int done_ = -1;
-  bool locked_ = false;
-};
 
 // The same lock taken in this process on an open file of its own.
 int LockForWriting(const std::string& path) {
