@@ -33,7 +33,8 @@ void CivilFromDays(int64_t z, int32_t& year, int32_t& month, int32_t& day) {
 }  // namespace
 
 int32_t DatePart(double dateTime) {
-  if (!std::isfinite(dateTime)) return 0;
+  // Far outside any calendar (damaged data): day 0 rather than an overflow.
+  if (!std::isfinite(dateTime) || std::fabs(dateTime) >= 2.0e9) return 0;
   return static_cast<int32_t>(std::trunc(dateTime));
 }
 

@@ -79,6 +79,7 @@ std::string FormatNegativeCode(TPriceFormatCode code, bool ticksOnly, float valu
   const bool tickCode = code >= -6 && code <= -1;
   const bool fineCode = IsFineFractionFormat(code);
   if (!tickCode && !fineCode && code != -11 && code != -24) return {};
+  if (!std::isfinite(value)) return FormatFixed(value, 0, 0);  // damaged data: shown, never counted
   const double a = std::fabs(static_cast<double>(value));
   double whole = std::trunc(a);
   double frac = a - whole;

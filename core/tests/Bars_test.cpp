@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "Bars.h"
 #include "DateParts.h"
 
@@ -70,6 +72,8 @@ TEST(Bar, SetNumberAndRoundTimeRoundsToTheMinute) {
       {At(kJan5_2001, 23, 59, 30), kJan5_2001 + 1},          // midnight of the next day
       {At(kJan5_2001, 23, 59, 59) + 0.9996 / 86400, kJan5_2001 + 1},
       {kJan5_2001, kJan5_2001},                               // midnight stays
+      // before day 0 the time counts backwards: 29 Dec 1899 06:00:40 -> 06:01
+      {-(1 + (6 * 3600 + 40) / 86400.0), -(1 + 361 / 1440.0)},
       {At(kJan5_2001, 10, 14, 29) + 0.9996 / 86400, At(kJan5_2001, 10, 15)},  // 29.9996 s is 30 s
   };
   for (const auto& c : cases) {
@@ -78,5 +82,16 @@ TEST(Bar, SetNumberAndRoundTimeRoundsToTheMinute) {
     bar.SetNumberAndRoundTime(42);
     EXPECT_EQ(bar.Number, 42);
     EXPECT_DOUBLE_EQ(bar.Date, c.out) << "from " << c.in;
+  }
+}
+
+TEST(Bar, DamagedDatesDoNotCrash) {
+  for (double d : {1e300, -1e300, std::nan(""), 5e9}) {
+    TBar bar;
+    bar.Date = d;
+    bar.SetNumberAndRoundTime(1);
+    EXPECT_EQ(bar.Number, 1);
+    (void)bar.GetYear();
+    (void)MinutesOfDay(d);
   }
 }

@@ -188,6 +188,17 @@ TEST(PriceFormat, SameUnderADecimalCommaLocale) {
   ExpectRoundTrips();
 }
 
+TEST(PriceFormat, DamagedValuesGiveTextsNotCrashes) {
+  const float nan = std::nanf("");
+  const float inf = INFINITY;
+  for (int32_t code : {0, 2, 100, -1, -5, -6, -7, -8, -11, -24}) {
+    EXPECT_FALSE(FormatPrice(code, false, false, nan).empty()) << code;
+    EXPECT_FALSE(FormatPrice(code, false, true, -inf).empty()) << code;
+    EXPECT_FALSE(FormatPrice(code, false, false, 3.0e38f).empty()) << code;
+  }
+  EXPECT_EQ(ParsePrice("99999999999999999999999", -5), 0.0);  // no whole number fits
+}
+
 TEST(PriceFormat, Denominators) {
   const std::pair<int32_t, int32_t> cases[] = {
       {0, 1}, {1, 10}, {2, 100}, {3, 1000}, {4, 10000}, {100, 10}, {1000, 10}, {-1, 2},
