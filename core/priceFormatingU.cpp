@@ -6,30 +6,16 @@
 #include <optional>
 #include <string_view>
 
+#include "ComUtils.h"
 #include "Fractions.h"
 #include "NumberRounding.h"
 
 namespace {
 
-// Private copy of the settings helper of the same name, until the two are joined: a decimal
-// number with '.' as the point when the text holds one, else with ','; locale-free.
-std::optional<double> StrToFloatAnySep(std::string text) {
-  const char sep = text.find('.') != std::string::npos ? '.' : ',';
-  if (sep == ',') {
-    const size_t comma = text.find(',');
-    if (comma != std::string::npos) text[comma] = '.';
-  }
-  size_t b = 0, e = text.size();
-  while (b < e && static_cast<unsigned char>(text[b]) <= ' ') ++b;
-  while (e > b && static_cast<unsigned char>(text[e - 1]) <= ' ') --e;
-  bool negative = false;
-  if (b < e && (text[b] == '+' || text[b] == '-')) negative = text[b++] == '-';
-  // Digits or a point must follow the sign: no second sign, no "inf" or "nan".
-  if (b >= e || !(std::isdigit(static_cast<unsigned char>(text[b])) || text[b] == '.')) return {};
+std::optional<double> ReadDecimal(const std::string& text) {
   double value = 0.0;
-  const auto res = std::from_chars(text.data() + b, text.data() + e, value);
-  if (res.ec != std::errc() || res.ptr != text.data() + e) return {};
-  return negative ? -value : value;
+  if (!TryStrToFloatAnySep(text, value)) return {};
+  return value;
 }
 
 // A whole number without its sign; nothing when the text is not one.
@@ -176,7 +162,7 @@ double ParsePrice(const std::string& text, TPriceFormatCode code) {
   const std::string s = Trim(text);
   if (s.empty()) return 0.0;
   const double scale = ScaleOfCode(code);
-  if (s.find('.') != std::string::npos) return StrToFloatAnySep(StripCharacter(' ', s)).value_or(0.0) * scale;
+  if (s.find('.') != std::string::npos) return ReadDecimal(StripCharacter(' ', s)).value_or(0.0) * scale;
 
   // Whole part and fraction: split at the tick mark (the 2000ths of code -24 follow it after a
   // blank), else at the first blank; a lone "a/b" is a fraction.
