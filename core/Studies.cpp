@@ -1,5 +1,6 @@
 #include "Studies.h"
 
+#include "Charts.h"
 #include "ComUtils.h"
 
 bool THits::FindCode(int32_t barIndex, THitCode& code) const {
@@ -25,19 +26,18 @@ void AddTrendHit(THits& list, int32_t barIndex, int trend) {
 TStudyResult::TStudyResult(const std::string& chartName, const std::string& studyCode)
     : ChartName(CutText(chartName, 24)), Code(CutText(studyCode, 24)) {}
 
-void TStudyResult::SetBarTexts(const IStudyChart& chart, int bar) {
-  CloseText = CutText(chart.FormatPrice(chart.GetBar(bar).Close), 20);
+void TStudyResult::SetBarTexts(TChart& chart, int bar) {
+  CloseText = CutText(chart.FormatPrice(false, false, chart.GetClose(bar)), 20);
   ChangeText = CutText(chart.GetNetChangeText(bar), 20);
 }
 
-void TStudyResult::SetPrices(const IStudyChart& chart, int bar, bool highSide, bool lowSide) {
+void TStudyResult::SetPrices(TChart& chart, int bar, bool highSide, bool lowSide) {
   SetBarTexts(chart, bar);
-  const auto b = chart.GetBar(bar);
-  if (highSide) HighText = CutText(chart.FormatPrice(b.High), 20);
-  if (lowSide) LowText = CutText(chart.FormatPrice(b.Low), 20);
+  if (highSide) HighText = CutText(chart.FormatPrice(false, false, chart.GetHigh(bar)), 20);
+  if (lowSide) LowText = CutText(chart.FormatPrice(false, false, chart.GetLow(bar)), 20);
 }
 
-void TStudyResult::SetPricesFromClose(const IStudyChart& chart, int bar, bool highSide, bool lowSide) {
+void TStudyResult::SetPricesFromClose(TChart& chart, int bar, bool highSide, bool lowSide) {
   SetBarTexts(chart, bar);
   if (highSide) HighText = CloseText;
   if (lowSide) LowText = CloseText;
@@ -59,7 +59,7 @@ bool TStudy::ShowOptions(QWidget*) { return false; }
 
 bool TStudy::EditOptions(QWidget* owner) { return OptionsFormClass ? ShowOptions(owner) : false; }
 
-int32_t TStudy::Scan(const IStudyChart& chart, int32_t firstBar, int32_t lastBar, THits& hits) {
+int32_t TStudy::Scan(TChart& chart, int32_t firstBar, int32_t lastBar, THits& hits) {
   hits.Clear();
   if (lastBar < firstBar) return hits.Count();
   for (int32_t bar = firstBar; bar <= lastBar; ++bar) {

@@ -9,26 +9,9 @@
 #include <string>
 #include <vector>
 
+class TChart;
 class TVXIniFile;
 class QWidget;
-
-// What a study reads of a chart. The chart implements it; tests use small fixtures.
-class IStudyChart {
- public:
-  struct Bar {
-    int Number = 0;
-    double Date = 0;
-    float Open = 0, High = 0, Low = 0, Close = 0, Volume = 0, OpenInterest = 0;
-  };
-  virtual ~IStudyChart() = default;
-  virtual std::string ChartName() const = 0;
-  virtual int RealBarCount() const = 0;
-  virtual int TotalBarCount() const = 0;
-  // Bar n (1-based), clamped to the list.
-  virtual Bar GetBar(int n) const = 0;
-  virtual std::string FormatPrice(float price) const = 0;
-  virtual std::string GetNetChangeText(int bar) const = 0;
-};
 
 struct TStudyNameRec {
   std::string Code;         // at most 24 characters
@@ -83,9 +66,9 @@ class TStudyResult {
   std::unique_ptr<THit> Hit;
   THitCode HitCode = 0;
 
-  void SetBarTexts(const IStudyChart& chart, int bar);
-  void SetPrices(const IStudyChart& chart, int bar, bool highSide, bool lowSide);
-  void SetPricesFromClose(const IStudyChart& chart, int bar, bool highSide, bool lowSide);
+  void SetBarTexts(TChart& chart, int bar);
+  void SetPrices(TChart& chart, int bar, bool highSide, bool lowSide);
+  void SetPricesFromClose(TChart& chart, int bar, bool highSide, bool lowSide);
 };
 
 // An options dialog as a study drives it (the Qt form base implements it).
@@ -121,12 +104,12 @@ class TStudy {
 
   virtual bool ShowOptions(QWidget* owner);
   // A fitting bar gives a new result (HighSide and LowSide set for it); nullptr otherwise.
-  virtual std::unique_ptr<TStudyResult> Evaluate(const IStudyChart& chart, int32_t bar,
+  virtual std::unique_ptr<TStudyResult> Evaluate(TChart& chart, int32_t bar,
                                                  const TStudyResultCallback& onResult = {}) = 0;
   virtual bool EditOptions(QWidget* owner);
   // Clears hits, then adds per fitting bar a copy of the result's own hit (when it has one) and a
   // hit with the result's code. Returns the number of hits.
-  virtual int32_t Scan(const IStudyChart& chart, int32_t firstBar, int32_t lastBar, THits& hits);
+  virtual int32_t Scan(TChart& chart, int32_t firstBar, int32_t lastBar, THits& hits);
 
   THitCode GetHitCode() const { return HighSide ? 2 : 1; }
 

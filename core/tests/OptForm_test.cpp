@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "Charts.h"
 #include "Folders.h"
 #include "OptForm.h"
 #include "TestRoot.h"
@@ -63,7 +64,7 @@ struct LengthStudy : TOptionStudy {
     length = Ini->ReadInteger(kLength);
     Ini->Close();
   }
-  std::unique_ptr<TStudyResult> Evaluate(const IStudyChart&, int32_t, const TStudyResultCallback&) override {
+  std::unique_ptr<TStudyResult> Evaluate(TChart&, int32_t, const TStudyResultCallback&) override {
     PrepareEvaluate();
     return nullptr;
   }
@@ -100,15 +101,8 @@ TEST(OptForm, OkSavesCancelKeepsAndBadFieldsHoldTheDialog) {
   EXPECT_TRUE(study.EditOptions(nullptr));
   EXPECT_TRUE(study.ReloadOptions);
   EXPECT_EQ(study.length, 10);  // reloaded lazily, at the next evaluation
-  struct NoChart : IStudyChart {
-    std::string ChartName() const override { return ""; }
-    int RealBarCount() const override { return 0; }
-    int TotalBarCount() const override { return 0; }
-    Bar GetBar(int) const override { return {}; }
-    std::string FormatPrice(float) const override { return ""; }
-    std::string GetNetChangeText(int) const override { return ""; }
-  } chart;
-  static_cast<TStudy&>(study).Evaluate(chart, 1);
+  auto chart = TChart::CreateEmpty();
+  static_cast<TStudy&>(study).Evaluate(*chart, 1);
   EXPECT_EQ(study.length, 25);
 
   // Help goes to the program's handler only with a topic above 0.

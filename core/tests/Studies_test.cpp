@@ -3,54 +3,39 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "Charts.h"
 #include "ComUtils.h"
 #include "Studies.h"
 
 namespace {
 
-// Ten daily bars; bar 4 and bar 8 are outside bars (higher high and lower low than the bar before).
-class FixtureChart : public IStudyChart {
- public:
-  FixtureChart() {
-    const float highs[] = {10, 11, 11.5f, 12, 11, 11.25f, 11.5f, 13, 12.5f, 12};
-    const float lows[] = {9, 10, 10.5f, 9.5f, 10, 10.25f, 10.5f, 9, 11.5f, 11};
-    for (int i = 0; i < 10; ++i) {
-      Bar b;
-      b.Number = i + 1;
-      b.Date = 45293 + i;
-      b.High = highs[i];
-      b.Low = lows[i];
-      b.Close = (highs[i] + lows[i]) / 2;
-      bars.push_back(b);
-    }
-  }
-  std::string ChartName() const override { return "Fixture"; }
-  int RealBarCount() const override { return 10; }
-  int TotalBarCount() const override { return 10; }
-  Bar GetBar(int n) const override { return bars[std::clamp(n, 1, 10) - 1]; }
-  std::string FormatPrice(float p) const override {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.2f", p);
-    return buf;
-  }
-  std::string GetNetChangeText(int bar) const override {
-    return FormatPrice(GetBar(bar).Close - GetBar(bar - 1).Close);
-  }
-  std::vector<Bar> bars;
-};
+// Ten daily bars in two decimals; bar 4 and bar 8 are outside bars (higher high and lower low
+// than the bar before).
+std::unique_ptr<TChart> FixtureChart() {
+  auto chart = TChart::CreateEmpty();
+  chart->BarList = std::make_unique<TBarList>();
+  chart->BarList->PriceFormat = 2;
+  chart->BarList->Periodicity = 'D';
+  const float highs[] = {10, 11, 11.5f, 12, 11, 11.25f, 11.5f, 13, 12.5f, 12};
+  const float lows[] = {9, 10, 10.5f, 9.5f, 10, 10.25f, 10.5f, 9, 11.5f, 11};
+  for (int i = 0; i < 10; ++i)
+    chart->AppendBar(lows[i], highs[i], lows[i], (highs[i] + lows[i]) / 2, 1000, 0, 35335 + i);  // from 1 Sep 1996
+  return chart;
+}
 
 // Fits outside bars; the side is the one the close leans to.
 class OutsideBarStudy : public TStudy {
  public:
   OutsideBarStudy() : TStudy("OB", "Outside bar") {}
-  std::unique_ptr<TStudyResult> Evaluate(const IStudyChart& c, int32_t bar, const TStudyResultCallback&) override {
+  std::unique_ptr<TStudyResult> Evaluate(TChart& c, int32_t bar, const TStudyResultCallback&) override {
     HighSide = LowSide = false;
     if (bar < 2) return nullptr;
-    const auto b = c.GetBar(bar), p = c.GetBar(bar - 1);
+    const TBar& b = c.GetBar(bar);
+    const TBar& p = c.GetBar(bar - 1);
     if (!(b.High > p.High && b.Low < p.Low)) return nullptr;
     HighSide = b.Close >= (b.High + b.Low) / 2 + 0.1f;
     LowSide = !HighSide;
-    auto r = std::make_unique<TStudyResult>(c.ChartName(), Code);
+    auto r = std::make_unique<TStudyResult>("Fixture", Code);
     r->Code = HighSide ? "OB top" : "OB bottom";
     r->SetPrices(c, bar, HighSide, LowSide);
     r->HitCode = GetHitCode();
@@ -62,8 +47,8 @@ class OutsideBarStudy : public TStudy {
 class EveryBarStudy : public TStudy {
  public:
   explicit EveryBarStudy(bool ownHit) : TStudy("ALL", "Every bar"), ownHit_(ownHit) {}
-  std::unique_ptr<TStudyResult> Evaluate(const IStudyChart& c, int32_t bar, const TStudyResultCallback&) override {
-    auto r = std::make_unique<TStudyResult>(c.ChartName(), Code);
+  std::unique_ptr<TStudyResult> Evaluate(TChart&, int32_t bar, const TStudyResultCallback&) override {
+    auto r = std::make_unique<TStudyResult>("Fixture", Code);
     r->HitCode = 3;
     if (ownHit_) r->Hit = std::make_unique<THit>(THit{bar - 1, 4});
     return r;
@@ -72,7 +57,8 @@ class EveryBarStudy : public TStudy {
 };
 
 TEST(Study, ScanReturnsHitsWithCodesAndResultTexts) {
-  FixtureChart chart;
+  auto owned = FixtureChart();
+  TChart& chart = *owned;
   OutsideBarStudy study;
   THits hits;
   ASSERT_EQ(study.Scan(chart, 1, 10, hits), 2);
@@ -94,7 +80,8 @@ TEST(Study, ScanReturnsHitsWithCodesAndResultTexts) {
 }
 
 TEST(Study, ScanCountsAndOrder) {
-  FixtureChart chart;
+  auto owned = FixtureChart();
+  TChart& chart = *owned;
   THits hits;
   hits.Add(99, 0);
   EveryBarStudy plain(false), withHit(true);
@@ -120,7 +107,7 @@ TEST(Study, NamesAreCut) {
   TStudyNameRec rec{std::string(30, 'C'), std::string(60, 'D')};
   struct Named : TStudy {
     explicit Named(const TStudyNameRec& r) : TStudy(r) {}
-    std::unique_ptr<TStudyResult> Evaluate(const IStudyChart&, int32_t, const TStudyResultCallback&) override {
+    std::unique_ptr<TStudyResult> Evaluate(TChart&, int32_t, const TStudyResultCallback&) override {
       return nullptr;
     }
   } named(rec);
@@ -160,7 +147,7 @@ struct FakeDialog : IStudyOptionsDialog {
 struct CountingOptionStudy : TOptionStudy {
   CountingOptionStudy(TOptionsFormClass f, int help) : TOptionStudy(nullptr, std::move(f), {"CO", "Counting"}, help) {}
   void LoadOptions() override { ++loads; }
-  std::unique_ptr<TStudyResult> Evaluate(const IStudyChart&, int32_t, const TStudyResultCallback&) override {
+  std::unique_ptr<TStudyResult> Evaluate(TChart&, int32_t, const TStudyResultCallback&) override {
     PrepareEvaluate();
     return nullptr;
   }
@@ -168,7 +155,8 @@ struct CountingOptionStudy : TOptionStudy {
 };
 
 TEST(OptionStudy, OptionsReloadOnlyAfterOk) {
-  FixtureChart chart;
+  auto owned = FixtureChart();
+  TChart& chart = *owned;
   bool answer = false;
   int help = -100;
   auto factory = [&](QWidget*) { return std::make_unique<FakeDialog>(answer, &help); };
