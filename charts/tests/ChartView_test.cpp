@@ -340,3 +340,23 @@ TEST(ZoomTool, BandZoomsBetweenTheClicks) {
   EXPECT_EQ(n.view.FirstBar, 496);
   EXPECT_EQ(n.view.LastBar, 605);
 }
+
+#include "PriceLabelSteps.h"
+
+TEST(PriceLabelSteps, StepsAndValues) {
+  struct { double span; bool fractional; double step; } cases[] = {
+      {12.0, false, 1.0}, {0.03, false, 0.005}, {1500, false, 100},
+      {3.0, true, 0.5}, {0.3, false, 0.05}, {0.3, true, 0.125}, {0.6, true, 0.125}};
+  for (auto c : cases) {
+    double p = 0;
+    EXPECT_NEAR(PriceLabelStep(c.span, c.fractional, &p), c.step, 1e-12) << c.span;
+  }
+  EXPECT_EQ(PriceLabelStep(0, false), 0);
+  // A pane from 100 to 112 of 300 px with text 12 px high: labels 100..112 kept 0.01 inside.
+  auto v = PriceLabelValues(112, 12, 12, 300, false);
+  ASSERT_EQ(v.size(), 11u);
+  EXPECT_DOUBLE_EQ(v.front(), 101);
+  EXPECT_DOUBLE_EQ(v.back(), 111);
+  // A tiny span next to a large price stays bounded.
+  EXPECT_LE(PriceLabelValues(1e7, 1e-3, 12, 300, false, 50).size(), 50u);
+}
