@@ -2,6 +2,8 @@
 // price pane hands its chart through this to the view, so the view and its tests need no loader.
 #pragma once
 
+#include <string>
+
 namespace vx {
 
 struct TBarValues {
@@ -22,6 +24,9 @@ class IChartBars {
   virtual char Periodicity() const = 0;
   // A provisional copy of the last bar is on the chart.
   virtual bool HasProvisionalBar() const { return false; }
+  virtual std::string Name() const { return {}; }
+  // Price-format code of the chart's prices (below 0: fractions).
+  virtual int PriceFormat() const { return 2; }
 };
 
 }  // namespace vx

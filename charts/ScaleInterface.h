@@ -42,14 +42,16 @@ class TScaleInterface {
   // Uses the control height; 0 when the arithmetic fails.
   float RowToValue(int row) const;
 
-  const PlotGeometry& Geometry() const { return geo_; }
+  // The geometry in force: panes answer their control on screen and their page rectangle while
+  // a print renders them.
+  virtual PlotGeometry Geometry() const { return geo_; }
   void SetGeometry(const PlotGeometry& g) { geo_ = g; }
-  int PlotLeft() const { return geo_.PlotLeft; }
-  int PlotTop() const { return geo_.PlotTop; }
-  int PlotWidth() const { return geo_.PlotWidth; }
-  int PlotHeight() const { return geo_.PlotHeight; }
-  int ControlWidth() const { return geo_.ControlWidth; }
-  int ControlHeight() const { return geo_.ControlHeight; }
+  int PlotLeft() const { return Geometry().PlotLeft; }
+  int PlotTop() const { return Geometry().PlotTop; }
+  int PlotWidth() const { return Geometry().PlotWidth; }
+  int PlotHeight() const { return Geometry().PlotHeight; }
+  int ControlWidth() const { return Geometry().ControlWidth; }
+  int ControlHeight() const { return Geometry().ControlHeight; }
 
  private:
   PlotGeometry geo_;

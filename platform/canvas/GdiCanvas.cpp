@@ -88,7 +88,6 @@ void GdiCanvas::ThinLine(int x0, int y0, int x1, int y1) {
   const auto& pat = Pattern(Pen.Style);
   const int dx = std::abs(x1 - x0), sx = x0 < x1 ? 1 : -1;
   const int dy = -std::abs(y1 - y0), sy = y0 < y1 ? 1 : -1;
-  // Clip the walk to the image plus the line's own length; far-off lines are left to callers.
   int err = dx + dy;
   int x = x0, y = y0;
   const int w = img_.width(), h = img_.height();
@@ -111,6 +110,30 @@ void GdiCanvas::ThinLine(int x0, int y0, int x1, int y1) {
     a = std::max(a, 0);
     b = std::min(b, w - 1);
     for (int c = a; c <= b; ++c) Plot(c, y, rgb);
+    return;
+  }
+  // A far-off end (a row or column many screens away) is clipped first, so the walk stays short;
+  // such lines are only approximately placed, which cannot show on the image.
+  const int far = 1 << 16;
+  if (std::abs(x0) > far || std::abs(y0) > far || std::abs(x1) > far || std::abs(y1) > far) {
+    double t0 = 0, t1 = 1;
+    const double fx = x1 - x0, fy = y1 - y0;
+    auto clip = [&](double p, double q) {
+      if (p == 0) return q >= 0;
+      const double r = q / p;
+      if (p < 0) { if (r > t1) return false; t0 = std::max(t0, r); }
+      else { if (r < t0) return false; t1 = std::min(t1, r); }
+      return true;
+    };
+    if (!clip(-fx, x0 + 2.0) || !clip(fx, w + 1.0 - x0) || !clip(-fy, y0 + 2.0) ||
+        !clip(fy, h + 1.0 - y0))
+      return;
+    const int ex = static_cast<int>(std::lround(x0 + t1 * fx));
+    const int ey = static_cast<int>(std::lround(y0 + t1 * fy));
+    const int bx = static_cast<int>(std::lround(x0 + t0 * fx));
+    const int by = static_cast<int>(std::lround(y0 + t0 * fy));
+    if (bx == ex && by == ey) return;
+    ThinLine(bx, by, ex, ey);
     return;
   }
   while (!(x == x1 && y == y1)) {

@@ -1,0 +1,186 @@
+// The price pane: owner of the chart's bars, the display state and the view; loads the chart,
+// paints bars in five styles with the study marks and the layers of the other subsystems
+// (swings, objects, overlays, wave bands, marker), and keeps the cross-hair and hot bar as
+// overlays over the painted picture.
+#pragma once
+
+#include <array>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ChartBars.h"
+#include "ChartView.h"
+#include "GraphBox.h"
+#include "PaneState.h"
+#include "PriceOverlay.h"
+
+namespace vx {
+
+class TZoomTool;
+
+// What a load asks for; a loader returns the chart or nullptr when it cannot be had.
+struct TChartLoadRequest {
+  int ChartNo = 0;
+  char ChartType = ' ';
+  bool TickIsDay = true, TickIsEvening = false, TickIsBarsPerDay = true;
+  int TickBarsPerDay = 10, TickExtendPct = 0;
+  int LoadMode = 1, MaxBars = 15700;
+  double StartDate = 0;
+  bool IsSpread = false;
+  std::string SpreadDir, SpreadFile, SpreadChartName, SpreadVendor;
+  char SpreadOperation = ' ';
+  double SpreadFactor1 = 1, SpreadFactor2 = 1, SpreadFactor3 = 1;
+};
+using TChartLoader = std::function<std::unique_ptr<IChartBars>(const TChartLoadRequest&)>;
+
+// Reads one value of the settings file ("VX.INI") by section and key.
+using TSettingsReader =
+    std::function<std::optional<std::string>(const std::string& section, const std::string& key)>;
+
+class TVxChartBox : public TVXGraphBox, public IChartViewHost {
+ public:
+  explicit TVxChartBox(QWidget* parent = nullptr);
+  ~TVxChartBox() override;
+
+  // Scale interface from the view.
+  double TopValue() const override { return View.TopValue; }
+  double ValueSpan() const override { return View.ValueSpan; }
+  double LogTopValue() const override { return View.LogTopValue; }
+  double LogValueSpan() const override { return View.LogValueSpan; }
+  double XOrigin() const override { return View.XOrigin; }
+  double XSpan() const override { return View.XSpan; }
+  bool IsLogScale() const override { return LogScale; }
+  void SetLogScale(bool v) override { LogScale = v; }
+
+  // View host.
+  const IChartBars* Bars() const override { return Chart.get(); }
+  const TScaleInterface& Scale() const override { return *this; }
+  bool IsCalendarDays() const override { return State.IsCalendarDays(); }
+  void VisiblePriceRange(int first, int last, float& high, float& low) override;
+  int HotBarNumber() const override { return HotBar; }
+  void SetHotBarNumber(int n) override { HotBar = n; }
+  int MarkerBarNumber() const override { return MarkerBar; }
+  void SetZoomed(bool z) override { State.Zoomed = z; }
+  void Beep() override;
+
+  // Settings.
+  void LoadColors();
+  void ReloadColors() { LoadColors(); }
+  void SetColors(TColor background, TColor foreground, TColor barBackground,
+                 TColor barDecreasing, TColor barIncreasing, TColor referenceSwing,
+                 TColor swingDown, TColor swingUp);
+  void ResetDisplayState();
+
+  // Chart and loading.
+  char Periodicity() const { return Chart ? Chart->Periodicity() : ChartType; }
+  bool IsIntraday() const { return Periodicity() == 'I'; }
+  int FirstVisibleBar() const { return View.FirstBar; }
+  int LastVisibleBar() const { return View.LastBar; }
+  double BarToX(const TBarValues& bar) const;
+  int ColumnOfBar(int n) const;
+  double ColumnFOfBar(int n) const;
+  int BarsPerDay() const;
+  std::string Caption() const;
+  bool GetLoadParams(bool hasStartDate, int& maxBars, int& loadMode) const;
+  int LoadChart(int chartNo, char chartType, double startDate, int maxBars, int loadMode);
+  int LoadFromDate(double date);
+  int OpenChart(int chartNo, char chartType, bool isSpread, const std::string& spreadDir,
+                const std::string& spreadFile, const std::string& spreadChartName,
+                const std::string& spreadVendor, char spreadOperation, double factor1,
+                double factor2, double factor3);
+  void FreeChart() { Chart.reset(); }
+  void AttachLoadedChart();
+  void AfterBarsChanged();
+
+  // Painting.
+  void PaintContents(RenderContext& ctx) override;
+  void PaintOverlays(GdiCanvas& canvas) override;
+  void DrawBars(RenderContext& ctx);
+  void DrawHitMark(RenderContext& ctx, int bar, int code);
+  void RecalcOverlays();
+  void DrawOverlayValues(RenderContext& ctx, int bar);
+  // The contents changed: render again and let the linked panes (axes, study columns) repaint.
+  void Refresh();
+
+  // Cross-hair and hot bar: overlay state over the painted picture.
+  void MoveCrosshair(int x, int y);
+  void DrawCrosshair();
+  void HideCrosshair();
+  double CrosshairDate() const { return View.DateOfColumn(CrosshairX); }
+  int CrosshairBar() const { return View.BarAtColumn(CrosshairX, 1, ' ').Number; }
+  float CrosshairPrice() const { return RowToValue(CrosshairY); }
+  void DrawHotBar(int bar);
+  void HideHotBar();
+  void SetZoomBand(const TZoomTool* tool);
+
+  // Owned state.
+  std::unique_ptr<IChartBars> Chart;
+  TPaneState State;
+  TChartView View{*this};
+  int HotBar = 0, MarkerBar = 0;
+  bool LogScale = false;
+
+  // Colours (Windows colour integers).
+  TColor ChartBackground = 0xFFFFFF, Foreground = 0, SwingUp = 32768, SwingDown = 255,
+         ReferenceSwing = 8421504, ColorBarBackground = 12632256, ColorBarIncreasing = 32896,
+         ColorBarDecreasing = 16711680, Period1 = 32896, Period2 = 16711680, CandleDown = 0,
+         CandleUp = 12632256, BoxColor = 12632256, PeriodColor = 32896, DayLevelColor = 0;
+
+  // The chart row and its load settings.
+  int ChartNumber = 0;
+  char ChartType = ' ';
+  bool IsSpread = false;
+  std::string SpreadDir, SpreadFile, SpreadChartName, SpreadVendor;
+  char SpreadOperation = ' ';
+  double SpreadFactor1 = 1, SpreadFactor2 = 1, SpreadFactor3 = 1;
+  bool IsTraining = false;
+  int TrainingLastBar = 0;
+  bool TickIsDay = true, TickIsEvening = false, TickIsBarsPerDay = true;
+  int TickBarsPerDay = 10, TickExtendPct = 0;
+  bool IsLive = false;
+
+  bool FreezeScale = false;
+  float FreezeScaleMin = -1, FreezeScaleMax = -1;
+  bool ShowOverlays = true;
+  bool ShowChartIndicatorValues = false;
+  bool Grid = false;
+  bool UpdateBlocked = false;
+
+  int CrosshairX = 0, CrosshairY = 0;
+  bool CrosshairDrawn = false, CrosshairPending = true;
+
+  std::array<std::unique_ptr<IPriceOverlay>, osCount> Overlays;
+  // Study hits: bar number -> hit code.
+  std::map<int, int> Hits;
+  std::string StudyName;
+
+  // Layers of other subsystems, drawn in the paint order when set.
+  std::function<void(RenderContext&)> DrawWaveBands, DrawSwings, DrawObjects, DrawMarker;
+  std::function<bool()> HasPrimarySwings;
+  // Marks on the axes for the cross-hair (price axis and time axis).
+  std::function<void(float price)> ShowPriceCursor;
+  std::function<void(int bar)> ShowTimeCursor;
+  std::vector<QWidget*> LinkedPanes;
+
+  // Outside services: the loader, settings and the message box.
+  TChartLoader Loader;
+  TSettingsReader Settings;
+  std::function<void(const std::string&)> ShowMessage;
+
+ private:
+  void DrawBar(RenderContext& ctx, int n, std::optional<TColor> penOverride);
+  void DrawGrid(RenderContext& ctx);
+  std::optional<int> SettingInt(const std::string& section, const std::string& key) const;
+
+  bool hotShown_ = false;
+  const TZoomTool* zoomBand_ = nullptr;
+};
+
+// The text of a Windows-style message: "Unable to open file." and the rest of the shared texts.
+extern const char* const kBadChartNoMessage;
+
+}  // namespace vx
