@@ -2,16 +2,24 @@
 
 #include <new>
 
-#include "UnavailableReader.h"
-#include "readers/GTFile.h"
+#include "readers/AIQFile.h"
+#include "readers/CANFile.h"
+#include "readers/CQGFile.h"
+#include "readers/CSFFile.h"
+#include "readers/CSIFile.h"
+#include "readers/CTFile.h"
 #include "readers/DJFile.h"
 #include "readers/ESFile.h"
 #include "readers/FSFile.h"
+#include "readers/GTFile.h"
+#include "readers/MSFLFile.h"
 #include "readers/MTFile.h"
-#include "readers/TTFile.h"
-#include "readers/AIQFile.h"
+#include "readers/QLKFile.h"
 #include "readers/TC4File.h"
 #include "readers/TCFile.h"
+#include "readers/TTFile.h"
+#include "readers/TXTFile.h"
+#include "readers/VXIFile.h"
 
 namespace mkt {
 
@@ -24,27 +32,30 @@ std::unique_ptr<MktFile>& Slot() {
 
 std::unique_ptr<MktFile> MakeReader(const TMktDataTypeRow& row) {
   switch (row.index) {
-    case mdtGT:
-      return std::make_unique<GTFile>(row);
-    case mdtDJ:
-      return std::make_unique<DJFile>(row);
-    case mdtES:
-      return std::make_unique<ESFile>(row);
-    case mdtFS:
-      return std::make_unique<FSFile>(row);
-    case mdtMT:
-      return std::make_unique<MTFile>(row);
-    case mdtTT:
-      return std::make_unique<TTFile>(row);
-    case mdtAIQ:
-      return std::make_unique<AIQFile>(row);
-    case mdtTC:
-      return std::make_unique<TCFile>(row);
+    case mdtAIQ: return std::make_unique<AIQFile>(row);
+    case mdtCAN: return std::make_unique<CANFile>(row);
+    case mdtCQG: return std::make_unique<CQGFile>(row);
+    case mdtCSF: return std::make_unique<CSFFile>(row);
+    case mdtCSI:
+    case mdtCSIS: return std::make_unique<CSIFile>(row);
+    case mdtCT:
+    case mdtMS:
+    case mdtMSA: return std::make_unique<CTFile>(row);
+    case mdtDJ: return std::make_unique<DJFile>(row);
+    case mdtVXI: return std::make_unique<VXIFile>(row);
+    case mdtES: return std::make_unique<ESFile>(row);
+    case mdtFS: return std::make_unique<FSFile>(row);
+    case mdtGT: return std::make_unique<GTFile>(row);
+    case mdtMSFL:
+    case mdtMSFLS: return std::make_unique<MSFLFile>(row);
+    case mdtMT: return std::make_unique<MTFile>(row);
+    case mdtQLK: return std::make_unique<QLKFile>(row);
+    case mdtTC: return std::make_unique<TCFile>(row);
     case mdtTC4:
-    case mdtTC4S:
-      return std::make_unique<TC4File>(row);
-    default:
-      return std::make_unique<UnavailableReader>(row);
+    case mdtTC4S: return std::make_unique<TC4File>(row);
+    case mdtTT: return std::make_unique<TTFile>(row);
+    case mdtTXT: return std::make_unique<TXTFile>(row);
+    default: return nullptr;
   }
 }
 

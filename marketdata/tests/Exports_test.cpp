@@ -92,3 +92,25 @@ TEST_F(ExportsTest, ItemListClosesTheOpenReader) {
   EXPECT_EQ(MktReadBar(&bar), 0);
   EXPECT_FALSE(MktFileClose());
 }
+
+TEST_F(ExportsTest, ReadingATextFileToItsEnd) {
+  TempDir tmp;
+  tmp.Write("txtinfo.inf", "delimit  = ,\r\ndt       = 1\r\ncl       = 2\r\n"
+                           "dtformat = CCYYMMDD\r\next      = txt\r\n");
+  tmp.Write("ES.txt", "20010104,1.5\n20010105,2.5\n");
+  // A code in no row of the table opens the TXT reader.
+  TMktInfoRec info{};
+  ASSERT_EQ(MktFileOpen("NOSUCHTYPE", tmp.Path().c_str(), "ES", &info), 2);
+  EXPECT_EQ(info.BarCount, 2);
+  TMktBarRec bar{};
+  ASSERT_EQ(MktReadBar(&bar), 1);
+  EXPECT_EQ(bar.DateTime, 36895.0);  // 2001-01-04
+  EXPECT_EQ(bar.Close, 1.5f);
+  ASSERT_EQ(MktReadBar(&bar), 1);
+  EXPECT_EQ(bar.Close, 2.5f);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(MktReadBar(&bar), 0);  // after the end, again and again
+  EXPECT_EQ(bar.Close, 2.5f);
+  EXPECT_TRUE(MktFileClose());
+  EXPECT_FALSE(MktFileClose());
+  EXPECT_EQ(MktReadBar(&bar), 0);
+}

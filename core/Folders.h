@@ -1,0 +1,40 @@
+#pragma once
+// The root folder and the folders under it. The programs run from the "bin" folder under the
+// root; the root holds the settings files, the tables ("db") and the data folders. Paths use '/',
+// folders named with a trailing '/' keep it, and names are matched to existing entries without
+// regard to case (a root made elsewhere may spell "bin" or "VX.INI" differently).
+#include <string>
+
+// The root of a program file: its folder cut just after the '/' that precedes the first folder
+// named "bin" (without regard to case), keeping the path's case; empty when no folder is named
+// so (every path is then relative to the current folder).
+std::string GetRootFolderOf(const std::string& ProgramPath);
+
+// Sets the root from the command line ("--root PATH" or "--root=PATH"), else from the
+// environment variable VX_ROOT, else from the running program's file. Returns the root.
+std::string InitRootFolder(int argc, char** argv);
+// Uses Root as the root folder ("" = the current folder); a '/' is added when missing.
+void SetRootFolder(const std::string& Root);
+// The root folder with its trailing '/' (or empty); InitRootFolder runs on first use when needed.
+std::string GetRootFolder();
+
+// Root + Relative, each part matched to an existing entry without regard to case.
+std::string RootPath(const std::string& Relative);
+
+std::string GetDbFolder();         // "db/"
+std::string GetSetsFolder();       // "sets/"
+std::string GetVXSetsFolder();     // "VXSets/"
+std::string GetSoundsFolder();     // "bin/SOUNDS/"
+std::string GetBinFolder();        // "bin/"
+std::string GetTemplatesFolder();  // "templates", created when missing
+std::string GetGroupsFolder();     // "Groups", created when missing
+std::string GetDatesFolder();      // "Dates", created when missing
+std::string GetAlertsFolder();     // "alerts", created when missing
+std::string GetExportFolder();     // "Export", created when missing
+std::string GetFormulasFolder();   // "Formulas/", created when missing and the root is not empty
+std::string GetVXIniPath();        // the main settings file
+std::string GetVXIniName();        // "VX.INI"
+std::string GetDeskIniName();      // "VxDesk.Ini"
+
+// Creates one folder level; failures (it exists, no parent) are ignored.
+void ForceFolder(const std::string& Path);

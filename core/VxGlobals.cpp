@@ -1,0 +1,62 @@
+#include "VxGlobals.h"
+
+#include "ComUtils.h"
+#include "Vxini.h"
+
+int32_t LiveBarCount = 100;
+bool ShowLastPrice = true;
+bool PopUpAlerts = false;
+bool TimerVisible = true;
+bool UseSnap = true;
+bool ShowIndicatorValues = true;
+bool ShowChartIndicatorValues = true;
+TConnectionStatusForm* ConnectionStatusForm = nullptr;
+
+namespace {
+std::function<TConnectionStatusForm*()>& Factory() {
+  static std::function<TConnectionStatusForm*()> f;
+  return f;
+}
+}  // namespace
+
+void LoadGlobalSettings() {
+  ConnectionStatusForm = nullptr;
+  LiveBarCount = ReadVXIniInteger("Livedata", "BarCount", 100);
+  ShowLastPrice = ReadVXIniBool("Display", "LastPrice", true);
+  PopUpAlerts = ReadVXIniBool("Alerts", "popUp", false);
+  TimerVisible = ReadVXIniBool("options", "TimerVisible", true);
+  UseSnap = ReadVXIniBool("options", "UseSnap", true);
+  ShowIndicatorValues = ReadVXIniBool("options", "ShowIndicatorValues", true);
+  ShowChartIndicatorValues = ReadVXIniBool("options", "ShowChartIndicatorValues", true);
+}
+
+void SetLiveBarCount(int32_t N) {
+  LiveBarCount = N;
+  WriteVXIniInteger("Livedata", "BarCount", N);
+}
+
+void SavePopUpAlerts() { WriteVXIniBool("Alerts", "popUp", PopUpAlerts); }
+
+void SetTimerVisible(bool Flag) {
+  TimerVisible = Flag;
+  WriteVXIniBool("options", "TimerVisible", Flag);
+}
+
+void SetConnectionStatusFormFactory(std::function<TConnectionStatusForm*()> F) { Factory() = std::move(F); }
+
+bool EnsureConnectionStatusForm() {
+  if (ConnectionStatusForm) return true;
+  TConnectionStatusForm* form = nullptr;
+  try {
+    if (Factory()) form = Factory()();
+  } catch (...) {
+    form = nullptr;
+  }
+  if (!form) {
+    ShowMessageBox("The connection to the quote service failed." + MessageLineBreak +
+                   "Please run the VX Installer to make sure that the quote service utility is installed.");
+    return false;
+  }
+  ConnectionStatusForm = form;
+  return true;
+}

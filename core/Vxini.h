@@ -1,0 +1,129 @@
+#pragma once
+// The settings files of the root folder: the main file VX.INI and the desk file VxDesk.Ini.
+// Three ways in: TVXIniFile (one section through key descriptors, held from Open to Close), the
+// one-call readers and writers (the file is read and written within the call), and the lists,
+// remembered paths and font settings kept in VX.INI.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace vx {
+class IniFile;
+}
+
+enum TStudyOptionKind : uint8_t {
+  okInteger = 0,   // decimal text
+  okCheckBox = 1,  // "1" checked, "0" not
+  okText = 2,      // text (TSPar)
+  okPercent = 3,   // written without '%' and blanks
+  okTenths = 4,    // default shown as Default / 10 with one decimal
+};
+
+// Key descriptors, kept as constants beside the code that uses them (key: at most 26 characters).
+struct TStudyOptionRec {
+  TStudyOptionKind Kind;
+  const char* Key;
+  int32_t Default;
+};
+
+struct TSPar {
+  TStudyOptionKind Kind;
+  const char* Key;
+  const char* Default;
+};
+
+// The value of an entry control, as WriteControl stores it.
+struct TControlValue {
+  enum Kinds { Picture, Numeric, CheckBox, Other } Kind = Other;
+  int32_t Integer = 0;  // Picture
+  std::string Text;     // Numeric
+  bool Checked = false; // CheckBox
+};
+
+class TVXIniFile {
+ public:
+  TVXIniFile(std::string Section, std::string FileName);
+  ~TVXIniFile();
+  TVXIniFile(const TVXIniFile&) = delete;
+  TVXIniFile& operator=(const TVXIniFile&) = delete;
+
+  // Between Open and Close the file is read once and the changes are written at Close, merged
+  // with what another program wrote meanwhile. Reads and writes outside Open..Close open the file
+  // for that one call.
+  void Open();
+  void Close();
+  bool IsOpen() const { return Ini != nullptr; }
+  const std::string& Section() const { return FSection; }
+  const std::string& FileName() const { return FFileName; }
+
+  int32_t ReadInteger(const TStudyOptionRec& Key);
+  // The text read as a number with '.' (a ',' is accepted too); unreadable text gives the
+  // default, Default / 10.
+  float ReadFloat(const TStudyOptionRec& Key);
+  std::string ReadValueText(const TStudyOptionRec& Key);
+  bool ReadChecked(const TStudyOptionRec& Key);
+  void WriteValueText(const TStudyOptionRec& Key, const std::string& Text);
+  void WriteInteger(const TStudyOptionRec& Key, int32_t Value);
+  void WriteCheckBox(const TStudyOptionRec& Key, bool Checked);
+  // Nothing is written when the file is not open.
+  void WriteControl(const TStudyOptionRec& Key, const TControlValue& Control);
+
+  bool ReadBool(const std::string& KeyName);
+  void WriteBool(const std::string& KeyName, bool Value);
+  std::string ReadString(const TSPar& Key);
+  void WriteString(const TSPar& Key, const std::string& Text);
+
+ private:
+  template <class F>
+  auto With(F&& f);
+  std::string FSection;
+  std::string FFileName;
+  std::unique_ptr<vx::IniFile> Ini;
+};
+
+// The default text of a descriptor: Default / 10 with one decimal for tenths, else decimal.
+std::string DefaultValueText(const TStudyOptionRec& Key);
+// "1" for a checked control, else "0".
+std::string CheckBoxValueText(bool Checked);
+
+// One key of an ini file of the root folder (FileName relative to the root).
+bool ReadIniBool(const std::string& FileName, const std::string& Section, const std::string& Key, bool Default);
+void WriteIniBool(const std::string& FileName, const std::string& Section, const std::string& Key, bool Value);
+int32_t ReadIniInteger(const std::string& FileName, const std::string& Section, const std::string& Key,
+                       int32_t Default);
+void WriteIniInteger(const std::string& FileName, const std::string& Section, const std::string& Key,
+                     int32_t Value);
+std::string ReadIniString(const std::string& FileName, const std::string& Section, const std::string& Key,
+                          const std::string& Default);
+void WriteIniString(const std::string& FileName, const std::string& Section, const std::string& Key,
+                    const std::string& Value);
+
+// The same on VX.INI.
+int32_t ReadVXIniInteger(const std::string& Section, const std::string& Key, int32_t Default);
+bool ReadVXIniBool(const std::string& Section, const std::string& Key, bool Default);
+void WriteVXIniInteger(const std::string& Section, const std::string& Key, int32_t Value);
+void WriteVXIniBool(const std::string& Section, const std::string& Key, bool Value);
+
+// Lists in VX.INI: item i under the key i, "last item" the index of the last item, "Sorted"
+// whether the control showing it sorts.
+// At most MaxIniListItems items are read.
+constexpr int32_t MaxIniListItems = 65536;
+void ReadIniList(const std::string& Section, std::vector<std::string>& Strings, bool& Sorted);
+void AppendIniList(const std::string& Section, std::vector<std::string>& Strings, bool& Sorted);
+void WriteIniList(const std::string& Section, const std::vector<std::string>& Strings, bool Sorted);
+// Moves or adds Item to the front of a most-recent-first list; the list never shrinks.
+void AddRecentListItem(const std::string& Section, const std::string& Item);
+
+// Remembered folders, VX.INI [paths].
+void WritePathSetting(const std::string& Key, const std::string& Path);
+std::string ReadPathSetting(const std::string& Key);
+
+struct TFontSettings {
+  std::string Name = "Tahoma";
+  int32_t Size = 7;
+  bool Italic = false;
+  bool Bold = false;
+};
+// "fontName", "fontsize", "italic" and "bold" of a VX.INI section.
+TFontSettings ReadFontSettings(const std::string& Section);

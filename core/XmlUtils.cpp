@@ -1,0 +1,62 @@
+#include "XmlUtils.h"
+
+#include "ComUtils.h"
+#include "fs/AtomicFile.h"
+#include "ini/IniFile.h"
+
+#include <pugixml.hpp>
+#include <sstream>
+
+namespace {
+
+// The attribute's text, or false when the element or attribute is missing or the text is empty.
+bool AttrText(const pugi::xml_node& Element, const std::string& Name, std::string& Text) {
+  if (!Element || Element.type() != pugi::node_element) return false;
+  pugi::xml_attribute a = Element.attribute(Name.c_str());
+  if (!a) return false;
+  Text = a.value();
+  return !Text.empty();
+}
+
+}  // namespace
+
+std::string GetAttrString(const pugi::xml_node& Element, const std::string& Name, const std::string& Default) {
+  std::string t;
+  return AttrText(Element, Name, t) ? t : Default;
+}
+
+int32_t GetAttrInt(const pugi::xml_node& Element, const std::string& Name, int32_t Default) {
+  std::string t;
+  int32_t v;
+  return AttrText(Element, Name, t) && vx::IniFile::ParseInteger(t, v) ? v : Default;
+}
+
+double GetAttrFloat(const pugi::xml_node& Element, const std::string& Name, double Default) {
+  std::string t;
+  double v;
+  return AttrText(Element, Name, t) && TryStrToFloatAnySep(t, v) ? v : Default;
+}
+
+bool GetAttrBool(const pugi::xml_node& Element, const std::string& Name, bool Default) {
+  std::string t;
+  if (!AttrText(Element, Name, t)) return Default;
+  return StrToIntOrZero(t) != 0;
+}
+
+char GetAttrChar(const pugi::xml_node& Element, const std::string& Name, char Default) {
+  std::string t;
+  return AttrText(Element, Name, t) ? t[0] : Default;
+}
+
+std::unique_ptr<pugi::xml_document> NewXmlDocument() {
+  auto doc = std::make_unique<pugi::xml_document>();
+  pugi::xml_node decl = doc->append_child(pugi::node_declaration);
+  decl.append_attribute("version") = "1.0";
+  return doc;
+}
+
+void SaveXmlDocument(const pugi::xml_document& Doc, const std::string& Path) {
+  std::ostringstream out;
+  Doc.save(out, "  ", pugi::format_indent, pugi::encoding_utf8);
+  vx::WriteFileAtomically(Path, out.str());
+}

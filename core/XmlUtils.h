@@ -1,0 +1,25 @@
+#pragma once
+// Attribute readers that never raise (a missing or malformed attribute gives the caller's
+// default) and the new-document helper of the program's XML files.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace pugi {
+class xml_node;
+class xml_document;
+}  // namespace pugi
+
+// Each reader takes an element (a null node counts as one that cannot be read) and an attribute
+// name compared with case.
+std::string GetAttrString(const pugi::xml_node& Element, const std::string& Name, const std::string& Default);
+int32_t GetAttrInt(const pugi::xml_node& Element, const std::string& Name, int32_t Default);
+double GetAttrFloat(const pugi::xml_node& Element, const std::string& Name, double Default);
+// Missing or empty: Default; otherwise the text as an integer (0 when it is not one), non-zero true.
+bool GetAttrBool(const pugi::xml_node& Element, const std::string& Name, bool Default);
+char GetAttrChar(const pugi::xml_node& Element, const std::string& Name, char Default);
+
+// A new document holding the declaration <?xml version="1.0"?>; the caller adds the root element.
+std::unique_ptr<pugi::xml_document> NewXmlDocument();
+// Saves Doc indented, replacing Path atomically. Throws std::runtime_error.
+void SaveXmlDocument(const pugi::xml_document& Doc, const std::string& Path);

@@ -1,0 +1,104 @@
+#include "ComUtils.h"
+#include "Folders.h"
+#include "ScriptedPrompt.h"
+#include "VxGlobals.h"
+
+#include "TestRoot.h"
+
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+namespace {
+
+bool IsFolder(const std::string& P) {
+  struct stat st;
+  return ::stat(P.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+TEST(Folders, RootOfProgramPaths) {
+  struct Case {
+    const char *Program, *Root;
+  } cases[] = {
+      {"/apps/vexor/bin/vexor", "/apps/vexor/"},
+      {"/binaries/vexor/bin/vexor", "/binaries/vexor/"},  // a name that only begins with bin
+      {"/home/Ann/VX/BIN/vexor", "/home/Ann/VX/"},        // matched without case, case kept
+      {"/opt/bin/vx/bin/vexor", "/opt/"},                 // the first folder named bin
+      {"/apps/vexor/vexor", ""},                          // no bin: the current folder
+      {"vexor", ""},
+      {"bin/vexor", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(GetRootFolderOf(c.Program), c.Root) << c.Program;
+}
+
+TEST(Folders, RootFromCommandLineAndEnvironment) {
+  setenv("VX_ROOT", "/from/env", 1);
+  char a0[] = "vexor", a1[] = "--root", a2[] = "/from/args";
+  char* args[] = {a0, a1, a2};
+  EXPECT_EQ(InitRootFolder(3, args), "/from/args/");
+  char a3[] = "--root=/other/";
+  char* args2[] = {a0, a3};
+  EXPECT_EQ(InitRootFolder(2, args2), "/other/");
+  EXPECT_EQ(InitRootFolder(1, args), "/from/env/");
+  unsetenv("VX_ROOT");
+}
+
+TEST(Folders, PathsUnderTheRoot) {
+  TestRoot root(false);
+  std::filesystem::create_directories(root.Path / "BIN" / "sounds");
+  std::filesystem::create_directories(root.Path / "DB");
+  root.Write("vx.ini", "");
+  EXPECT_EQ(GetDbFolder(), root.Str() + "DB/");  // the existing spelling wins
+  EXPECT_EQ(GetBinFolder(), root.Str() + "BIN/");
+  EXPECT_EQ(GetSoundsFolder(), root.Str() + "BIN/sounds/");
+  EXPECT_EQ(GetVXIniPath(), root.Str() + "vx.ini");
+  EXPECT_EQ(GetSetsFolder(), root.Str() + "sets/");
+  EXPECT_EQ(GetVXIniName(), "VX.INI");
+
+  EXPECT_FALSE(IsFolder(root.Str() + "templates"));
+  EXPECT_EQ(GetTemplatesFolder(), root.Str() + "templates");
+  EXPECT_TRUE(IsFolder(root.Str() + "templates"));
+  EXPECT_EQ(GetTemplatesFolder(), root.Str() + "templates");  // asking again does nothing
+  for (auto f : {GetGroupsFolder(), GetDatesFolder(), GetAlertsFolder(), GetExportFolder(), GetFormulasFolder()})
+    EXPECT_TRUE(IsFolder(f)) << f;
+  EXPECT_EQ(GetFormulasFolder(), root.Str() + "Formulas/");
+}
+
+TEST(Globals, DefaultsWritesAndTheMissingQuoteService) {
+  TestRoot root;
+  root.Write("VX.INI", "[options]\nUseSnap=0\n");
+  LiveBarCount = 0;
+  LoadGlobalSettings();
+  EXPECT_EQ(LiveBarCount, 100);
+  EXPECT_TRUE(ShowLastPrice);
+  EXPECT_FALSE(PopUpAlerts);
+  EXPECT_TRUE(TimerVisible);
+  EXPECT_FALSE(UseSnap);
+  EXPECT_TRUE(ShowIndicatorValues && ShowChartIndicatorValues);
+
+  SetLiveBarCount(250);
+  PopUpAlerts = true;
+  SavePopUpAlerts();
+  SetTimerVisible(false);
+  EXPECT_EQ(root.Read("VX.INI"),
+            "[options]\nUseSnap=0\nTimerVisible=0\n[Livedata]\nBarCount=250\n[Alerts]\npopUp=1\n");
+  LoadGlobalSettings();
+  EXPECT_EQ(LiveBarCount, 250);
+
+  TScriptedPrompt prompt;
+  SetConnectionStatusFormFactory({});
+  EXPECT_FALSE(EnsureConnectionStatusForm());
+  ASSERT_EQ(prompt.Messages.size(), 1u);
+  EXPECT_NE(prompt.Messages[0].Text.find("VX Installer"), std::string::npos);
+  auto* form = reinterpret_cast<TConnectionStatusForm*>(&prompt);
+  int made = 0;
+  SetConnectionStatusFormFactory([&] { ++made; return form; });
+  EXPECT_TRUE(EnsureConnectionStatusForm());
+  EXPECT_TRUE(EnsureConnectionStatusForm());
+  EXPECT_EQ(made, 1);
+  EXPECT_EQ(ConnectionStatusForm, form);
+  ConnectionStatusForm = nullptr;
+  SetConnectionStatusFormFactory({});
+}
+
+}  // namespace

@@ -1,0 +1,111 @@
+#include <gif_lib.h>
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <filesystem>
+#include <vector>
+
+#include "DateHelpers.h"
+#include "GifWriter.h"
+#include "TextHelpers.h"
+#include "VxDateTime.h"
+
+using namespace vx;
+namespace fs = std::filesystem;
+
+TEST(TextHelpers, TokensAndParts) {
+  std::string text = "  AB,CD ", token;
+  CutToken(text, ",", token);
+  EXPECT_EQ(token, "AB");
+  EXPECT_EQ(text, "CD ");
+  CutToken(text, ",", token);
+  EXPECT_EQ(token, "CD");  // no delimiter left: the whole text, trimmed
+  EXPECT_EQ(text, "");
+
+  using V = std::vector<std::string>;
+  EXPECT_EQ(SplitToArray("a,,b,", ','), (V{"a", "", "b"}));
+  EXPECT_EQ(SplitToArray("", ','), V{});
+  EXPECT_EQ(SplitToArray("abc", ','), V{"abc"});
+  std::string head, tail;
+  SplitAtSeparator("k=v=w", '=', head, tail);
+  EXPECT_EQ(head + "|" + tail, "k|v=w");
+  EXPECT_EQ(RemoveBlanks(" a b  c "), "abc");
+
+  EXPECT_TRUE(IsBetween(5, 10, 1));
+  EXPECT_TRUE(IsBetween(5, 1, 10));
+  EXPECT_TRUE(IsBetween(10, 1, 10));
+  EXPECT_FALSE(IsBetween(11, 1, 10));
+}
+
+TEST(TextHelpers, IntervalNameOrder) {
+  using V = std::vector<std::string>;
+  EXPECT_EQ(SortIntervalNames({"60", "5", "DAILY", "WEEKLY", "monthly"}),
+            (V{"5", "60", "DAILY", "WEEKLY", "monthly"}));
+  EXPECT_EQ(SortIntervalNames({"DAILY", "15", "DAILY", "Daily"}), (V{"15", "DAILY", "Daily"}));
+  EXPECT_LT(CompareIntervalNames("daily", "WEEKLY"), 0);
+  EXPECT_EQ(CompareIntervalNames("WEEKLY", "QUARTERLY"), 0);
+  EXPECT_GT(CompareIntervalNames("MONTHLY", "WEEKLY"), 0);
+}
+
+TEST(DateHelpers, FormatsAndWeeks) {
+  EXPECT_EQ(ExpandYearFormat("dd/mm/yy"), "dd/mm/yyyy");
+  EXPECT_EQ(ExpandYearFormat("yy-mm-dd yy"), "yyyy-mm-dd ");
+  EXPECT_EQ(ExpandYearFormat("M/d/Y"), "M/d/yyyy");
+  EXPECT_EQ(MinutesToTimeText(605), "10:05");
+  EXPECT_EQ(MinutesToTimeText(0), "0:00");
+  EXPECT_EQ(MinutesToTimeText(1439), "23:59");
+  EXPECT_EQ(MonthOfDate(EncodeDate(2001, 1, 5) + 0.9), 1);
+  EXPECT_EQ(WeekIndexOfDate(13.5), 1);
+  EXPECT_EQ(WeekIndexOfDate(EncodeDate(2000, 1, 1)), 36526 / 7);
+}
+
+namespace {
+std::vector<uint32_t> ReadGif(const std::string& path, int& w, int& h) {
+  int error = 0;
+  GifFileType* gif = DGifOpenFileName(path.c_str(), &error);
+  std::vector<uint32_t> out;
+  if (!gif) return out;
+  if (DGifSlurp(gif) == GIF_OK && gif->ImageCount == 1) {
+    w = gif->SWidth;
+    h = gif->SHeight;
+    const ColorMapObject* map = gif->SavedImages[0].ImageDesc.ColorMap
+                                    ? gif->SavedImages[0].ImageDesc.ColorMap
+                                    : gif->SColorMap;
+    for (int i = 0; i < w * h; ++i) {
+      const GifColorType c = map->Colors[gif->SavedImages[0].RasterBits[i]];
+      out.push_back((uint32_t(c.Red) << 16) | (uint32_t(c.Green) << 8) | c.Blue);
+    }
+  }
+  DGifCloseFile(gif, &error);
+  return out;
+}
+}  // namespace
+
+TEST(GifWriter, KeepsTheColoursOfAChart) {
+  const int w = 37, h = 11;
+  std::vector<uint32_t> pixels(w * h);
+  const uint32_t colours[] = {0xFFFFFFFF, 0xFF000000, 0xFF0000FF, 0xFF00FF00, 0xFFC0C0C0};
+  for (int i = 0; i < w * h; ++i) pixels[i] = colours[(i * 7 + i / w) % 5];
+  const std::string path = (fs::temp_directory_path() / "vx-gif-test.gif").string();
+  ASSERT_TRUE(SaveRgbAsGif(pixels.data(), w, h, w, path));
+  int rw = 0, rh = 0;
+  const auto back = ReadGif(path, rw, rh);
+  ASSERT_EQ(rw, w);
+  ASSERT_EQ(rh, h);
+  for (int i = 0; i < w * h; ++i) ASSERT_EQ(back[i], pixels[i] & 0xFFFFFF) << i;
+  fs::remove(path);
+
+  // More than 256 colours: the fixed cube; every pixel lands near its colour.
+  std::vector<uint32_t> ramp(300 * 2);
+  for (int i = 0; i < 600; ++i) ramp[i] = 0xFF000000u | uint32_t(i % 300) * 0x010203u;
+  ASSERT_TRUE(SaveRgbAsGif(ramp.data(), 300, 2, 300, path));
+  const auto approx = ReadGif(path, rw, rh);
+  ASSERT_EQ(approx.size(), 600u);
+  for (int i = 0; i < 600; ++i)
+    for (int shift : {0, 8, 16})
+      EXPECT_LE(std::abs(int((approx[i] >> shift) & 0xFF) - int((ramp[i] >> shift) & 0xFF)), 26);
+  fs::remove(path);
+
+  EXPECT_FALSE(SaveRgbAsGif(pixels.data(), w, h, w, "/nonexistent/x.gif"));
+  EXPECT_FALSE(SaveRgbAsGif(nullptr, w, h, w, path));
+}

@@ -1,0 +1,29 @@
+#include <gtest/gtest.h>
+
+#include "Prompts.h"
+#include "ScriptedPrompt.h"
+
+using namespace vx;
+
+TEST(Prompts, QuestionsAndTheirAnswers) {
+  TScriptedPrompt prompt;
+  prompt.Answers = {mrYes, mrNo, mrCancel, mrYes, mrYes, mrNo};
+  EXPECT_TRUE(ConfirmDelete("ES"));
+  EXPECT_FALSE(ConfirmDeleteQuoted("ES"));
+  EXPECT_FALSE(ConfirmReplace("Swings 1"));  // Cancel is no Yes
+  EXPECT_EQ(AskSaveWorkspaceFirst(), mrYes);
+  EXPECT_TRUE(ConfirmCloseWithoutSaving());
+  EXPECT_FALSE(ConfirmYesNo("Go on?"));
+  ShowCannotAccessDataFileMessage();
+
+  ASSERT_EQ(prompt.Messages.size(), 7u);
+  EXPECT_EQ(prompt.Messages[0].Text, "Are you sure you want to\n\rdelete ES?");
+  EXPECT_EQ(prompt.Messages[0].Buttons, mbYes | mbNo);
+  EXPECT_EQ(prompt.Messages[1].Text, "Are you sure you want to\n\rdelete \"ES\"?");
+  EXPECT_EQ(prompt.Messages[2].Text, "\"Swings 1\" alread exists.\n\rDo you want to replace it?");
+  EXPECT_EQ(prompt.Messages[3].Text, "Do you want to save your current workspace first?");
+  EXPECT_EQ(prompt.Messages[3].Buttons, mbYes | mbNo | mbCancel);
+  EXPECT_EQ(prompt.Messages[6].Text,
+            "Cannot access data file.\n\rCheck that you entered the correct symbol and try again.");
+  EXPECT_EQ(prompt.Messages[6].Buttons, 0);
+}

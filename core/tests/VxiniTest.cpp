@@ -1,0 +1,127 @@
+#include "Vxini.h"
+
+#include "TestRoot.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr TStudyOptionRec kPercent{okPercent, "Percent", 5};
+constexpr TStudyOptionRec kTenths{okTenths, "Tenths", 25};
+constexpr TStudyOptionRec kCheck{okCheckBox, "Check", 1};
+constexpr TStudyOptionRec kInt{okInteger, "Bars", 12};
+constexpr TSPar kText{okText, "Folder", "/data"};
+
+TEST(VXIniFile, KindsAndDefaults) {
+  TestRoot root;
+  TVXIniFile ini("StudyOptions", root.File("VxDesk.Ini"));
+  ini.Open();
+  EXPECT_FLOAT_EQ(ini.ReadFloat(kTenths), 2.5f);
+  EXPECT_EQ(ini.ReadValueText(kTenths), "2.5");
+  EXPECT_TRUE(ini.ReadChecked(kCheck));
+  EXPECT_EQ(ini.ReadInteger(kInt), 12);
+  EXPECT_EQ(ini.ReadValueText(kInt), "12");
+  EXPECT_EQ(ini.ReadString(kText), "/data");
+  EXPECT_FALSE(ini.ReadBool("Flag"));
+
+  ini.WriteValueText(kPercent, " 7.5 %");
+  ini.WriteCheckBox(kCheck, false);
+  ini.WriteInteger(kInt, 30);
+  ini.WriteValueText(kTenths, "3,5");
+  ini.WriteBool("Flag", true);
+  ini.WriteString(kText, "/other");
+  ini.WriteControl(kInt, TControlValue{TControlValue::Picture, 31, "", false});
+  EXPECT_EQ(root.Read("VxDesk.Ini"), "");  // written at Close
+  ini.Close();
+  EXPECT_EQ(root.Read("VxDesk.Ini"),
+            "[StudyOptions]\nPercent=7.5\nCheck=0\nBars=31\nTenths=3,5\nFlag=1\nFolder=/other\n");
+
+  EXPECT_FLOAT_EQ(ini.ReadFloat(kTenths), 3.5f);  // outside Open..Close: read for the call
+  ini.WriteControl(kInt, TControlValue{TControlValue::Picture, 99, "", false});  // closed: nothing
+  EXPECT_EQ(ini.ReadInteger(kInt), 31);
+  root.Write("VxDesk.Ini", "[StudyOptions]\nTenths=abc\n");
+  EXPECT_FLOAT_EQ(ini.ReadFloat(kTenths), 2.5f);
+}
+
+TEST(VXIniFile, CloseKeepsWhatAnotherWriterChanged) {
+  TestRoot root;
+  root.Write("VxDesk.Ini", "[StudyOptions]\nBars=1\n[GenTick]\nx=1\n");
+  TVXIniFile ini("StudyOptions", root.File("VxDesk.Ini"));
+  ini.Open();
+  WriteIniString("VxDesk.Ini", "GenTick", "x", "2");  // another window writes meanwhile
+  ini.WriteInteger(kInt, 5);
+  ini.Close();
+  EXPECT_EQ(root.Read("VxDesk.Ini"), "[StudyOptions]\nBars=5\n[GenTick]\nx=2\n");
+}
+
+TEST(Vxini, OneCallHelpersFindTheFileWithoutCase) {
+  TestRoot root;
+  WriteIniInteger("vx.ini", "Sequence", "charts", 7);  // the shipped file is "VX.INI"
+  EXPECT_EQ(ReadVXIniInteger("sequence", "Charts", 0), 7);
+  WriteIniBool("VX.INI", "A", "b", true);
+  EXPECT_TRUE(ReadIniBool("Vx.Ini", "a", "B", false));
+  EXPECT_EQ(ReadIniString("VX.INI", "A", "missing", "d"), "d");
+  EXPECT_EQ(root.Read("VX.INI"), "[Sequence]\ncharts=7\n[A]\nb=1\n");
+}
+
+TEST(Vxini, Lists) {
+  TestRoot root;
+  root.Write("VX.INI", "[Gap]\nlast item=2\n0=a\n2=c\nSorted=1\n");
+  std::vector<std::string> items{"old"};
+  bool sorted = false;
+  ReadIniList("Gap", items, sorted);
+  EXPECT_EQ(items, (std::vector<std::string>{"a", "", "c"}));
+  EXPECT_TRUE(sorted);
+  items = {"x"};
+  AppendIniList("Gap", items, sorted);
+  EXPECT_EQ(items, (std::vector<std::string>{"x", "a", "", "c"}));
+  ReadIniList("Missing", items, sorted);
+  EXPECT_TRUE(items.empty());
+  EXPECT_FALSE(sorted);
+
+  WriteIniList("Gap", {}, false);
+  EXPECT_EQ(root.Read("VX.INI"), "[Gap]\nlast item=-1\nSorted=0\n");
+  WriteIniList("Gap", {"b", "a"}, true);
+  EXPECT_EQ(root.Read("VX.INI"), "[Gap]\n0=b\n1=a\nlast item=1\nSorted=1\n");
+
+  root.Write("VX.INI", "[Huge]\nlast item=2000000000\n0=a\n");
+  ReadIniList("Huge", items, sorted);
+  EXPECT_EQ(items.size(), static_cast<size_t>(MaxIniListItems));
+}
+
+TEST(Vxini, RecentLists) {
+  TestRoot root;
+  WriteIniList("Symbols", {"ES", "NQ", "YM", "cl", "GC"}, false);
+  AddRecentListItem("Symbols", "CL");  // at position 3: moves to the front, the count stays
+  std::vector<std::string> items;
+  bool sorted;
+  ReadIniList("Symbols", items, sorted);
+  EXPECT_EQ(items, (std::vector<std::string>{"CL", "ES", "NQ", "YM", "GC"}));
+  AddRecentListItem("Symbols", "ZB");
+  ReadIniList("Symbols", items, sorted);
+  EXPECT_EQ(items, (std::vector<std::string>{"ZB", "CL", "ES", "NQ", "YM", "GC"}));
+  AddRecentListItem("New", "A");
+  ReadIniList("New", items, sorted);
+  EXPECT_EQ(items, (std::vector<std::string>{"A"}));
+  EXPECT_EQ(ReadIniString("VX.INI", "New", "Sorted", "none"), "none");  // not written
+}
+
+TEST(Vxini, PathsAndFonts) {
+  TestRoot root;
+  EXPECT_EQ(ReadPathSetting("Export"), "");
+  WritePathSetting("Export", "/home/Ann/Export Dir");
+  EXPECT_EQ(ReadPathSetting("export"), "/home/Ann/Export Dir");
+
+  TFontSettings f = ReadFontSettings("QuoteFont");
+  EXPECT_EQ(f.Name, "Tahoma");
+  EXPECT_EQ(f.Size, 7);
+  EXPECT_FALSE(f.Bold || f.Italic);
+  root.Write("VX.INI", "[QuoteFont]\nfontName=DejaVu Sans\nfontsize=11\nbold=1\n");
+  f = ReadFontSettings("QuoteFont");
+  EXPECT_EQ(f.Name, "DejaVu Sans");
+  EXPECT_EQ(f.Size, 11);
+  EXPECT_TRUE(f.Bold);
+  EXPECT_FALSE(f.Italic);
+}
+
+}  // namespace

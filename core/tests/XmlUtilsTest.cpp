@@ -1,0 +1,55 @@
+#include "XmlUtils.h"
+
+#include "TempDir.h"
+
+#include <gtest/gtest.h>
+#include <pugixml.hpp>
+
+namespace {
+
+TEST(XmlUtils, AttributeReaders) {
+  pugi::xml_document doc;
+  ASSERT_TRUE(doc.load_string(
+      "<e zero='0' one='1' yes='yes' neg='-2' int12a='12a' int='42' hex='$10' c15='1,5' p15='1.5' bad='1,234.5'"
+      " hl='HL' empty='' text='abc'/>"));
+  pugi::xml_node e = doc.child("e");
+  pugi::xml_node none;
+
+  EXPECT_TRUE(GetAttrBool(e, "missing", true));
+  EXPECT_FALSE(GetAttrBool(e, "zero", true));
+  EXPECT_TRUE(GetAttrBool(e, "one", false));
+  EXPECT_FALSE(GetAttrBool(e, "yes", true));  // not a number: false, not the default
+  EXPECT_TRUE(GetAttrBool(e, "neg", false));
+  EXPECT_TRUE(GetAttrBool(e, "empty", true));
+  EXPECT_TRUE(GetAttrBool(none, "one", true));
+
+  EXPECT_EQ(GetAttrInt(e, "int12a", 5), 5);
+  EXPECT_EQ(GetAttrInt(e, "int", 5), 42);
+  EXPECT_EQ(GetAttrInt(e, "hex", 5), 16);
+  EXPECT_EQ(GetAttrInt(e, "empty", 5), 5);
+  EXPECT_EQ(GetAttrInt(none, "int", 5), 5);
+
+  EXPECT_DOUBLE_EQ(GetAttrFloat(e, "c15", 0), 1.5);
+  EXPECT_DOUBLE_EQ(GetAttrFloat(e, "p15", 0), 1.5);
+  EXPECT_DOUBLE_EQ(GetAttrFloat(e, "bad", 7), 7);
+  EXPECT_DOUBLE_EQ(GetAttrFloat(e, "missing", 7), 7);
+
+  EXPECT_EQ(GetAttrChar(e, "hl", 'x'), 'H');
+  EXPECT_EQ(GetAttrChar(e, "missing", ' '), ' ');
+  EXPECT_EQ(GetAttrChar(e, "empty", 'd'), 'd');
+
+  EXPECT_EQ(GetAttrString(e, "empty", "dflt"), "dflt");
+  EXPECT_EQ(GetAttrString(e, "text", "dflt"), "abc");
+  EXPECT_EQ(GetAttrString(e, "TEXT", "dflt"), "dflt");  // names are compared with case
+  EXPECT_EQ(GetAttrString(none, "text", "dflt"), "dflt");
+}
+
+TEST(XmlUtils, NewDocumentIsIndentedWithDeclaration) {
+  TempDir dir;
+  auto doc = NewXmlDocument();
+  doc->append_child("root").append_child("child").append_attribute("a") = "1";
+  SaveXmlDocument(*doc, dir.File("x.xml"));
+  EXPECT_EQ(dir.Read("x.xml"), "<?xml version=\"1.0\"?>\n<root>\n  <child a=\"1\" />\n</root>\n");
+}
+
+}  // namespace

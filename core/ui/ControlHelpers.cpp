@@ -1,0 +1,57 @@
+#include "ControlHelpers.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QImage>
+#include <QSpinBox>
+#include <QStyle>
+#include <QTableWidget>
+#include <QToolButton>
+
+#include "GifWriter.h"
+#include "TextHelpers.h"
+
+void SortIntervalCombo(QComboBox* comboBox) {
+  std::vector<std::string> names;
+  for (int i = 0; i < comboBox->count(); ++i) names.push_back(comboBox->itemText(i).toStdString());
+  comboBox->clear();
+  for (const std::string& name : vx::SortIntervalNames(std::move(names)))
+    comboBox->addItem(QString::fromStdString(name));
+}
+
+void SetPanelButtonsDown(bool down, QWidget* panel) {
+  for (QToolButton* button : panel->findChildren<QToolButton*>(Qt::FindDirectChildrenOnly)) {
+    button->setCheckable(true);
+    button->setChecked(down);
+  }
+}
+
+void DisablePanelButtons(QWidget* panel) {
+  for (QToolButton* button : panel->findChildren<QToolButton*>(Qt::FindDirectChildrenOnly))
+    button->setEnabled(false);
+}
+
+void LimitNumericField(int max, QSpinBox* field) {
+  if (max < field->maximum()) field->setMaximum(max);
+  field->setValue(std::min(max, field->value()));
+}
+
+void FitGridColumn(QTableWidget* grid, int column) {
+  int width = grid->width() - QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent) - 4;
+  for (int c = 0; c < grid->columnCount(); ++c)
+    if (c != column) width -= grid->columnWidth(c) + 1;
+  grid->setColumnWidth(column, std::max(0, width));
+}
+
+int GetCaptionHeight() { return QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight); }
+
+int GetCaptionFontHeight() { return QFontMetrics(QApplication::font("QMdiSubWindowTitleBar")).height(); }
+
+bool SaveBitmapAsGif(const QImage& bitmap, const QString& fileName) {
+  if (bitmap.isNull()) return false;
+  const QImage rgb = bitmap.convertToFormat(QImage::Format_RGB32);
+  return vx::SaveRgbAsGif(reinterpret_cast<const uint32_t*>(rgb.constBits()), rgb.width(),
+                          rgb.height(), int(rgb.bytesPerLine() / 4), fileName.toStdString());
+}

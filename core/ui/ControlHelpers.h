@@ -1,0 +1,30 @@
+// Helpers for panels of tool buttons, numeric fields, grids, interval lists and pictures.
+#pragma once
+
+#include <QString>
+
+class QComboBox;
+class QImage;
+class QSpinBox;
+class QTableWidget;
+class QWidget;
+
+// Sorts a combo box's items as interval names (duplicates dropped).
+void SortIntervalCombo(QComboBox* comboBox);
+
+// Down state and enabling of the checkable tool buttons that are direct children of the panel.
+void SetPanelButtonsDown(bool down, QWidget* panel);
+inline void PressPanelButtons(QWidget* panel) { SetPanelButtonsDown(true, panel); }
+inline void ReleasePanelButtons(QWidget* panel) { SetPanelButtonsDown(false, panel); }
+void DisablePanelButtons(QWidget* panel);
+
+// Lowers the field's upper range to max (when below it) and its value to at most max.
+void LimitNumericField(int max, QSpinBox* field);
+// Widens the column to fill what the other columns and a vertical scroll bar leave of the grid.
+void FitGridColumn(QTableWidget* grid, int column);
+
+int GetCaptionHeight();
+int GetCaptionFontHeight();
+
+// Saves the picture as a GIF file; false when anything fails.
+bool SaveBitmapAsGif(const QImage& bitmap, const QString& fileName);

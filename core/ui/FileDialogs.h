@@ -1,0 +1,13 @@
+#pragma once
+// The open and save dialogs of the program's files. Filter is given as "GIF Files|*.gif".
+// The chosen path, or empty text when the dialog was cancelled.
+#include <string>
+
+class QWidget;
+
+// The chosen file must exist.
+std::string ExecuteOpenFileDialog(QWidget* Owner, const std::string& InitialDir, const std::string& Filter,
+                                  const std::string& DefaultExt, const std::string& FileName);
+// No overwrite question.
+std::string ExecuteSaveFileDialog(QWidget* Owner, const std::string& InitialDir, const std::string& Filter,
+                                  const std::string& DefaultExt, const std::string& FileName);

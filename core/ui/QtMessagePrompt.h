@@ -1,0 +1,13 @@
+#pragma once
+// The message prompt of the Qt programs: the program's own message windows, modal, with the
+// arrow cursor while they are shown.
+#include "MessagePrompt.h"
+
+class TQtMessagePrompt : public TMessagePrompt {
+ public:
+  void MessageBox(const std::string& Text) override;
+  int MessageDialog(const std::string& Text, int Buttons) override;
+};
+
+// Installs a TQtMessagePrompt for the rest of the program.
+void InstallQtMessagePrompt();

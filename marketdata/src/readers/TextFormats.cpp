@@ -1,0 +1,237 @@
+#include "TextFormats.h"
+
+#include <cstring>
+
+#include "Conversions.h"
+#include "PathRules.h"
+#include "TextHelpers.h"
+
+namespace mkt {
+
+namespace {
+
+enum Part : int8_t { kNone = -1, kYear, kMonth, kDay, kCentury };
+
+// A separated layout reads three numbers in `order`; a fixed layout reads digit runs at fixed
+// positions (`pos`, `len` per part, century position -1 when the layout has none).
+struct DateLayout {
+  const char* name;
+  int32_t length;
+  bool separated;
+  bool century;      // the year carries its century (separated) or a century part (fixed)
+  Part order[3];     // separated layouts
+  int8_t pos[4];     // fixed layouts, indexed by Part
+  int8_t len[4];
+};
+
+constexpr DateLayout kDates[kDateFormatCount] = {
+    {"N/A", 0, false, false, {kNone, kNone, kNone}, {-1, -1, -1, -1}, {0, 0, 0, 0}},
+    {"YY_MM_DD", 8, true, false, {kYear, kMonth, kDay}, {}, {}},
+    {"CCYY_MM_DD", 10, true, true, {kYear, kMonth, kDay}, {}, {}},
+    {"MM_DD_YY", 8, true, false, {kMonth, kDay, kYear}, {}, {}},
+    {"MM_DD_CCYY", 10, true, true, {kMonth, kDay, kYear}, {}, {}},
+    {"DD_MM_YY", 8, true, false, {kDay, kMonth, kYear}, {}, {}},
+    {"DD_MM_CCYY", 10, true, true, {kDay, kMonth, kYear}, {}, {}},
+    {"YYMMDD", 6, false, false, {}, {0, 2, 4, -1}, {2, 2, 2, 0}},
+    {"CCYYMMDD", 8, false, true, {}, {2, 4, 6, 0}, {2, 2, 2, 2}},
+    {"MMDDYY", 6, false, false, {}, {4, 0, 2, -1}, {2, 2, 2, 0}},
+    {"MMDDCCYY", 8, false, true, {}, {6, 0, 2, 4}, {2, 2, 2, 2}},
+    {"DDMMYY", 6, false, false, {}, {4, 2, 0, -1}, {2, 2, 2, 0}},
+    {"DDMMCCYY", 8, false, true, {}, {6, 2, 0, 4}, {2, 2, 2, 2}},
+    {"YYYMMDD", 7, false, false, {}, {0, 3, 5, -1}, {3, 2, 2, 0}},
+};
+
+struct TimeLayout {
+  const char* name;
+  int32_t length;
+  int32_t numbers;  // separated parts; 0 for one HHMM or HHMMSS number
+  bool seconds;     // the single number carries seconds
+};
+
+constexpr TimeLayout kTimes[kTimeFormatCount] = {
+    {"N/A", 0, 0, false}, {"HH_MM_SS", 8, 3, false}, {"HH_MM", 5, 2, false},
+    {"HHMMSS", 6, 0, true}, {"HHMM", 4, 0, false},
+};
+
+// Reads a decimal integer the way the C scanner's "%d" does: blanks skipped, an optional sign,
+// at least one digit. Values are capped so a long digit run cannot overflow.
+bool ScanNumber(const char*& p, int64_t& out) {
+  while (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r' || *p == '\v' || *p == '\f') ++p;
+  bool negative = false;
+  if (*p == '+' || *p == '-') negative = *p++ == '-';
+  if (*p < '0' || *p > '9') return false;
+  int64_t v = 0;
+  for (; *p >= '0' && *p <= '9'; ++p)
+    if (v < 1000000000) v = v * 10 + (*p - '0');
+  out = negative ? -v : v;
+  return true;
+}
+
+// Reads up to three numbers, each after one separator character of any kind.
+int ScanSeparated(const char* p, int count, int64_t out[3]) {
+  int read = 0;
+  for (int i = 0; i < count; ++i) {
+    if (i > 0) {
+      if (*p == '\0') break;
+      ++p;
+    }
+    if (!ScanNumber(p, out[i])) break;
+    ++read;
+  }
+  return read;
+}
+
+// A fixed-position digit run of the lined-up text: blanks count as 0 digits, any other
+// non-digit ends the run. `shift` is 1 while the blank in front is kept.
+int64_t DigitRun(const char* text, std::size_t size, int shift, int pos, int len) {
+  int64_t v = 0;
+  for (int i = 0; i < len; ++i) {
+    const int at = pos + i - shift;
+    if (at >= static_cast<int>(size)) break;
+    const char c = at < 0 ? ' ' : text[at];
+    if (c == ' ')
+      v *= 10;
+    else if (c >= '0' && c <= '9')
+      v = v * 10 + (c - '0');
+    else
+      break;
+  }
+  return v;
+}
+
+// The token with a blank in front, less that blank when the whole is longer than the layout.
+const char* LineUp(const char* token, int32_t length, char* buf, std::size_t bufSize) {
+  const std::size_t n = std::strlen(token);
+  if (static_cast<int64_t>(n) + 1 > length) return token;
+  buf[0] = ' ';
+  const std::size_t copy = n < bufSize - 2 ? n : bufSize - 2;
+  std::memcpy(buf + 1, token, copy);
+  buf[copy + 1] = '\0';
+  return buf;
+}
+
+int32_t Lookup(std::string_view name, const char* const* names, int32_t count) {
+  for (int32_t i = 0; i < count; ++i)
+    if (SameName(name, names[i])) return i;
+  return -1;
+}
+
+int32_t ToInt(int64_t v) { return static_cast<int32_t>(v); }
+
+}  // namespace
+
+int32_t LookupDateFormat(std::string_view name) {
+  const char* names[kDateFormatCount];
+  for (int32_t i = 0; i < kDateFormatCount; ++i) names[i] = kDates[i].name;
+  return Lookup(name, names, kDateFormatCount);
+}
+
+int32_t LookupTimeFormat(std::string_view name) {
+  const char* names[kTimeFormatCount];
+  for (int32_t i = 0; i < kTimeFormatCount; ++i) names[i] = kTimes[i].name;
+  return Lookup(name, names, kTimeFormatCount);
+}
+
+const char* DateFormatName(int32_t format) {
+  return format >= 0 && format < kDateFormatCount ? kDates[format].name : "";
+}
+
+const char* TimeFormatName(int32_t format) {
+  return format >= 0 && format < kTimeFormatCount ? kTimes[format].name : "";
+}
+
+int32_t ParseTextDate(const char* token, int32_t format) {
+  return token ? ParseTextDate(token, std::strlen(token), format) : 0;
+}
+
+int32_t ParseTextDate(const char* token, std::size_t size, int32_t format) {
+  if (format <= 0 || format >= kDateFormatCount || !token) return 0;
+  const DateLayout& f = kDates[format];
+  // The blank in front stays when the token is not longer than the layout.
+  int shift = static_cast<int64_t>(size) + 1 > f.length ? 0 : 1;
+  const char* text = token;
+  if (shift == 0 && size > 0 && text[0] == '"') {
+    ++text;
+    --size;
+  }
+
+  int64_t part[4] = {0, 0, 0, 0};
+  if (f.separated) {
+    char buf[64];
+    const std::size_t n = size < sizeof buf - 1 ? size : sizeof buf - 1;
+    std::memcpy(buf, text, n);
+    buf[n] = '\0';
+    int64_t v[3] = {0, 0, 0};
+    ScanSeparated(buf, 3, v);
+    for (int i = 0; i < 3; ++i) part[f.order[i]] = v[i];
+  } else {
+    for (int p = kYear; p <= kCentury; ++p)
+      if (f.pos[p] >= 0) part[p] = DigitRun(text, size, shift, f.pos[p], f.len[p]);
+  }
+  if (part[kYear] == 0 && part[kMonth] == 0 && part[kDay] == 0 && part[kCentury] == 0) return 0;
+  int64_t year = part[kYear];
+  if (!f.separated && f.century) year += part[kCentury] * 100;
+  if (!f.century && year < 10) year += 100;
+  if (year > 100000 || year < -100000) return 0;
+  return DateToDayNumber(ToInt(year), ToInt(part[kMonth]), ToInt(part[kDay]));
+}
+
+double ParseTextTime(const char* token, int32_t format) {
+  if (format <= 0 || format >= kTimeFormatCount || !token) return 0.0;
+  const TimeLayout& f = kTimes[format];
+  char buf[64];
+  const char* text = LineUp(token, f.length, buf, sizeof buf);
+  int64_t h = 0, m = 0, s = 0;
+  if (f.numbers > 0) {
+    int64_t n[3] = {0, 0, 0};
+    ScanSeparated(text, f.numbers, n);
+    h = n[0];
+    m = n[1];
+    s = n[2];
+  } else {
+    int64_t v = 0;
+    ScanNumber(text, v);
+    if (f.seconds) {
+      s = v % 100;
+      v /= 100;
+    }
+    h = v / 100;
+    m = v % 100;
+  }
+  if (h == 0 && m == 0 && s == 0) return 0.0;
+  // Nonsense times stay nonsense but cannot overflow the unit count.
+  auto clamp = [](int64_t v) { return v > 1000000 ? 1000000 : v < -1000000 ? -1000000 : v; };
+  h = clamp(h);
+  m = clamp(m);
+  s = clamp(s);
+  return DayFraction(TwoSecondUnits(ToInt(h), ToInt(m), ToInt(s)));
+}
+
+double ParseTextNumber(const char* token, std::size_t size) {
+  // Plain decimals of up to 15 digits: the digits and a power of ten are exact doubles, so
+  // one division gives the correctly rounded value. Anything else takes the general path.
+  static constexpr double kPow10[16] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                        1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  const char* p = token;
+  const char* end = token + size;
+  const bool negative = p < end && *p == '-';
+  if (p < end && (*p == '-' || *p == '+')) ++p;
+  const char* digitsStart = p;
+  uint64_t mantissa = 0;  // wraps beyond 19 digits, which take the general path anyway
+  while (p < end && static_cast<unsigned>(*p - '0') < 10) mantissa = mantissa * 10 + (*p++ - '0');
+  std::ptrdiff_t decimals = 0;
+  bool dot = false;
+  if (p < end && *p == '.') {
+    dot = true;
+    const char* fraction = ++p;
+    while (p < end && static_cast<unsigned>(*p - '0') < 10)
+      mantissa = mantissa * 10 + (*p++ - '0');
+    decimals = p - fraction;
+  }
+  const std::ptrdiff_t digits = (p - digitsStart) - (dot ? 1 : 0);
+  if (p != end || digits <= 0 || digits > 15) return ParseDouble(token);
+  const double v = static_cast<double>(mantissa) / kPow10[decimals];
+  return negative ? -v : v;
+}
+
+}  // namespace mkt

@@ -1,0 +1,122 @@
+#include "TextKeys.h"
+
+#include <algorithm>
+#include <climits>
+
+#include "DiskItem.h"
+#include "PathRules.h"
+#include "TextFormats.h"
+#include "TextHelpers.h"
+
+namespace mkt {
+
+namespace {
+
+enum class Kind { Text, Integer, Column, DateFormat, TimeFormat };
+
+struct KeyRow {
+  const char* name;
+  Kind kind;
+};
+
+constexpr KeyRow kKeys[] = {
+    {"ext", Kind::Text},        {"delimit", Kind::Text},   {"skip", Kind::Integer},
+    {"dt", Kind::Column},       {"ti", Kind::Column},      {"op", Kind::Column},
+    {"hi", Kind::Column},       {"lo", Kind::Column},      {"cl", Kind::Column},
+    {"vol", Kind::Column},      {"oi", Kind::Column},      {"cf", Kind::Integer},
+    {"dtformat", Kind::DateFormat}, {"tiformat", Kind::TimeFormat}, {"min", Kind::Integer},
+    {"FormatCode", Kind::Integer},  {"ticks", Kind::Integer},
+};
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+int32_t ToInt32(std::string_view value) {
+  const std::string text(value);
+  const long long v = ParseInt(text.c_str());
+  return static_cast<int32_t>(std::clamp<long long>(v, INT_MIN, INT_MAX));
+}
+
+int32_t* IntegerSlot(TextKeys& keys, std::string_view name) {
+  if (SameName(name, "skip")) return &keys.Skip;
+  if (SameName(name, "cf") || SameName(name, "FormatCode")) return &keys.Cf;
+  if (SameName(name, "min")) return &keys.Min;
+  if (SameName(name, "ticks")) return &keys.Ticks;
+  return nullptr;
+}
+
+void Apply(const KeyRow& row, std::string_view value, TextKeys& keys, std::string* mask) {
+  switch (row.kind) {
+    case Kind::Text:
+      if (SameName(row.name, "ext")) {
+        // The extension only names files beside the descriptor: a value with a path in it
+        // could point the reader anywhere, so it counts as not given.
+        if (value.find('/') != std::string_view::npos ||
+            value.find('\\') != std::string_view::npos)
+          return;
+        keys.Ext = std::string(value);
+        if (mask && !value.empty()) *mask = "*." + keys.Ext;
+      } else {
+        keys.Delimit = std::string(value.substr(0, kMaxDelimiters));
+        std::replace(keys.Delimit.begin(), keys.Delimit.end(), '_', ' ');
+      }
+      return;
+    case Kind::Integer:
+      if (int32_t* slot = IntegerSlot(keys, row.name)) *slot = ToInt32(value);
+      return;
+    case Kind::Column: {
+      static const char* const kColumnKeys[tcCount] = {"dt", "ti", "op", "hi",
+                                                       "lo", "cl", "vol", "oi"};
+      for (int32_t c = 0; c < tcCount; ++c)
+        if (SameName(row.name, kColumnKeys[c])) keys.Column[c] = ToInt32(value);
+      return;
+    }
+    case Kind::DateFormat:
+      keys.DtFormat = LookupDateFormat(value);
+      return;
+    case Kind::TimeFormat:
+      keys.TiFormat = LookupTimeFormat(value);
+      return;
+  }
+}
+
+}  // namespace
+
+int32_t TextKeys::MaxColumn() const { return *std::max_element(Column, Column + tcCount); }
+
+bool ApplyKeyLine(std::string_view line, TextKeys& keys, std::string* mask) {
+  const std::size_t eq = line.find('=');
+  if (eq == std::string_view::npos) return false;
+  std::size_t p = 0;
+  while (p < line.size() && IsBlank(line[p])) ++p;
+  std::size_t q = p;
+  while (q < line.size() && !IsBlank(line[q]) && line[q] != '=') ++q;
+  const std::string_view key = line.substr(p, q - p);
+
+  p = eq + 1;
+  while (p < line.size() && IsBlank(line[p])) ++p;
+  q = p;
+  while (q < line.size() && !IsBlank(line[q])) ++q;
+  const std::string_view value = line.substr(p, q - p);
+
+  for (const KeyRow& row : kKeys)
+    if (SameName(key, row.name)) {
+      Apply(row, value, keys, mask);
+      break;
+    }
+  return true;
+}
+
+bool ReadDescriptorFile(const std::string& dir, const std::string& fileName, TextKeys& keys,
+                        std::string& mask) {
+  keys.Cf = kFormatNotGiven;
+  keys.Delimit = " ";
+  mask = "*.*";
+  TextFile file;
+  if (file.OpenIn(dir, fileName, "rt") != 0) return false;
+  bool any = false;
+  std::string line;
+  while (file.ReadLine(line) && ApplyKeyLine(line, keys, &mask)) any = true;
+  return any;
+}
+
+}  // namespace mkt

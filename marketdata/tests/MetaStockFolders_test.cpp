@@ -1,0 +1,272 @@
+// Every security and bar of three real MetaStock folders (written by other software), read
+// through the data library, against the reference files an independent converter wrote for them.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "MetaStockFixtures.h"
+#include "TempDir.h"
+#include "ostrel4.h"
+
+namespace {
+
+std::string DataRoot() {
+  const char* src = std::getenv("VX_SOURCE_DIR");
+  return src ? std::string(src) + "/marketdata/tests/data/metastock" : "data/metastock";
+}
+
+std::vector<std::vector<std::string>> ReadCsv(const std::string& path) {
+  std::vector<std::vector<std::string>> rows;
+  std::ifstream in(path);
+  std::string line;
+  std::getline(in, line);  // column names
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.empty()) continue;
+    std::vector<std::string> cells;
+    std::stringstream ss(line);
+    for (std::string cell; std::getline(ss, cell, ',');) cells.push_back(cell);
+    rows.push_back(cells);
+  }
+  return rows;
+}
+
+struct Item {
+  std::string display, key;
+};
+std::vector<Item> g_items;
+bool Collect(const char* display, const char* key) {
+  g_items.push_back({display, key});
+  return true;
+}
+
+std::vector<Item> List(const char* type, const std::string& dir) {
+  g_items.clear();
+  EXPECT_EQ(MktGetItemList(type, dir.c_str(), Collect), 0) << type << ' ' << dir;
+  return g_items;
+}
+
+// The day number (days since 1899-12-30) and the seconds of a "YYYY-MM-DD" and "HH:MM:SS".
+int DayNumber(const std::string& ymd) {
+  using namespace std::chrono;
+  const year_month_day d{year(std::stoi(ymd.substr(0, 4))),
+                         month(unsigned(std::stoi(ymd.substr(5, 2)))),
+                         day(unsigned(std::stoi(ymd.substr(8, 2))))};
+  return (sys_days(d) - sys_days(year(1899) / December / 30)).count();
+}
+long Seconds(const std::string& hms) {
+  return std::stol(hms.substr(0, 2)) * 3600 + std::stol(hms.substr(3, 2)) * 60 +
+         std::stol(hms.substr(6, 2));
+}
+std::string Five(float v) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.5f", double(v));
+  return buf;
+}
+
+// Opens `key` and compares every bar with the reference rows of `symbol`.
+void CompareBars(const char* type, const std::string& dir, const std::string& key,
+                 const std::vector<std::vector<std::string>>& rows) {
+  SCOPED_TRACE(std::string(type) + " \"" + key + "\"");
+  TMktInfoRec info{};
+  const int32_t count = MktFileOpen(type, dir.c_str(), key.c_str(), &info);
+  ASSERT_EQ(count, int32_t(rows.size()));
+  EXPECT_EQ(info.BarCount, count);
+  for (const auto& row : rows) {
+    TMktBarRec bar{};
+    ASSERT_EQ(MktReadBar(&bar), 1);
+    const double days = std::floor(bar.DateTime);
+    EXPECT_EQ(int(days), DayNumber(row[1])) << row[1];
+    EXPECT_EQ(std::lround((bar.DateTime - days) * 86400.0), Seconds(row[2])) << row[2];
+    EXPECT_EQ(Five(bar.Open), row[3]);
+    EXPECT_EQ(Five(bar.High), row[4]);
+    EXPECT_EQ(Five(bar.Low), row[5]);
+    EXPECT_EQ(Five(bar.Close), row[6]);
+    // Volume and open interest are printed rounded to whole numbers.
+    EXPECT_EQ(std::llround(bar.Volume), std::llround(std::stod(row[7])));
+    EXPECT_EQ(std::llround(bar.OpenInterest), std::llround(std::stod(row[8])));
+  }
+  TMktBarRec bar{};
+  EXPECT_EQ(MktReadBar(&bar), 0);
+  EXPECT_TRUE(MktFileClose());
+}
+
+struct Folder {
+  std::string name;
+  std::vector<std::vector<std::string>> symbols;          // symbols.csv rows
+  std::map<std::string, std::vector<std::vector<std::string>>> bars;  // by symbol
+};
+
+Folder Load(const std::string& name) {
+  Folder f{name, ReadCsv(DataRoot() + "/" + name + ".symbols.csv"), {}};
+  for (auto& row : ReadCsv(DataRoot() + "/" + name + ".bars.csv")) f.bars[row[0]].push_back(row);
+  return f;
+}
+
+class MetaStockFolders : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(MetaStockFolders, EverySecurityListsAndReadsThroughTheFileLibrary) {
+  const Folder f = Load(GetParam());
+  ASSERT_FALSE(f.symbols.empty());
+  const std::string dir = DataRoot() + "/" + f.name;
+  const auto items = List("MSFL", dir);
+  const auto bySymbol = List("MSFLS", dir);
+  ASSERT_EQ(items.size(), f.symbols.size());
+  ASSERT_EQ(bySymbol.size(), items.size());
+  for (const auto& sec : f.symbols) {
+    const std::string& symbol = sec[0];
+    const char periodicity = sec[2][0];
+    const Item* item = nullptr;
+    for (const auto& it : items)
+      if (it.key.rfind(symbol + ' ', 0) == 0) item = &it;
+    ASSERT_NE(item, nullptr) << symbol;
+    const std::string suffix = item->key.substr(symbol.size() + 1);
+    if (periodicity == 'I')
+      EXPECT_NE(suffix.find_first_of("0123456789"), std::string::npos) << item->key;
+    else
+      EXPECT_EQ(suffix, std::string(1, periodicity));
+    // The display shows the security's name; the by-symbol list shows the key.
+    EXPECT_EQ(item->display, sec[1] + ' ' + suffix);
+    bool listedBySymbol = false;
+    for (const auto& it : bySymbol) listedBySymbol |= it.key == item->key && it.display == it.key;
+    EXPECT_TRUE(listedBySymbol) << item->key;
+    CompareBars("MSFL", dir, item->key, f.bars.at(symbol));
+  }
+}
+
+TEST_P(MetaStockFolders, SecuritiesOfTheMasterReadThroughTheMasterFileReader) {
+  const Folder f = Load(GetParam());
+  const std::string dir = DataRoot() + "/" + f.name;
+  const auto bySymbol = List("MSA", dir);
+  const auto byName = List("MS", dir);
+  ASSERT_EQ(byName.size(), bySymbol.size());
+  std::size_t compared = 0;
+  for (std::size_t i = 0; i < bySymbol.size(); ++i) {
+    // An MSA key is the symbol as stored (blank padded to 16) and the periodicity letter.
+    std::string symbol = bySymbol[i].key.substr(0, 16);
+    symbol.erase(symbol.find_last_not_of(' ') + 1);
+    ASSERT_TRUE(f.bars.count(symbol)) << symbol;
+    CompareBars("MSA", dir, bySymbol[i].key, f.bars.at(symbol));
+    CompareBars("MS", dir, byName[i].key, f.bars.at(symbol));
+    ++compared;
+  }
+  // Securities with file numbers above 255 are not in the master.
+  std::size_t inMaster = 0;
+  for (const auto& sec : f.symbols) inMaster += std::stoi(sec[5]) <= 255;
+  EXPECT_EQ(compared, inMaster);
+}
+
+INSTANTIATE_TEST_SUITE_P(Real, MetaStockFolders,
+                         ::testing::Values("equis_b", "bbfinance", "stooq"));
+
+TEST(MetaStockFolders, ExtendedMasterSecuritiesAndIntradayKeys) {
+  const auto equis = List("MSFL", DataRoot() + "/equis_b");
+  std::vector<std::string> keys;
+  for (const auto& it : equis) keys.push_back(it.key);
+  // F256.MWD and F2853.MWD are known to the extended master only.
+  EXPECT_EQ(keys, (std::vector<std::string>{".DJX D", ".FCHI D", "AZM.L D", ".N225 D"}));
+
+  // The intraday security: keyed by its interval under MSFL, by its name under MS.
+  const auto stooq = List("MSFL", DataRoot() + "/stooq");
+  ASSERT_EQ(stooq.size(), 1u);
+  EXPECT_EQ(stooq[0].key, "2HR.DE 5");
+  const auto ms = List("MS", DataRoot() + "/stooq");
+  ASSERT_EQ(ms.size(), 1u);
+  EXPECT_EQ(ms[0].key, "H&R             I");
+  EXPECT_EQ(ms[0].display, "H&R              I");
+  TMktInfoRec info{};
+  ASSERT_EQ(MktFileOpen("MS", (DataRoot() + "/stooq").c_str(), "h&r", &info), -10);
+  ASSERT_EQ(MktFileOpen("MS", (DataRoot() + "/stooq").c_str(), ms[0].key.c_str(), &info), 2);
+  const uint8_t fields[8] = {1, 1, 1, 1, 1, 1, 1, 0};
+  EXPECT_EQ(std::memcmp(info.Fields, fields, 8), 0);
+  EXPECT_EQ(info.Periodicity, 'I');
+  EXPECT_EQ(info.PriceFormat, 4);  // highest 8.65
+  MktFileClose();
+}
+
+// Folders written here, read through the file library and the master-file reader alike.
+TEST(MetaStockFolders, DamagedFilesEndCleanly) {
+  using namespace mkttest;
+  TempDir dir;
+  // Lower-case names, a header count of 65,535 over two records, a missing data file, and a
+  // master cut short in its third entry.
+  const std::string master = MasterFile({{1, 0, 7, "SHORT", 980102, 980105, 'D', 0, "SH"},
+                                         {2, 0, 7, "NO DATA", 980102, 980105, 'D', 0, "ND"},
+                                         {3, 0, 7, "CUT", 980102, 980105, 'D', 0, "CUT"}});
+  dir.Write("master", master.substr(0, 53 * 3 + 40));
+  const std::vector<std::vector<double>> rows = {{980102, 1, 2, 0.5, 1.5, 10, 0},
+                                                 {980105, 1.5, 2.5, 1, 2, 20, 0}};
+  dir.Write("f1.dat", DataFile(7, rows, 65535));
+  const auto items = List("MSFL", dir.Path());
+  ASSERT_EQ(items.size(), 2u);
+  EXPECT_EQ(items[0].key, "SH D");
+  EXPECT_EQ(items[1].key, "ND D");
+
+  TMktInfoRec info{};
+  TMktBarRec bar{};
+  // The file library counts the records there are.
+  EXPECT_EQ(MktFileOpen("MSFL", dir.Path().c_str(), "SH D", &info), 2);
+  EXPECT_EQ(info.HighestPrice, 2.5f);
+  EXPECT_EQ(MktReadBar(&bar), 1);
+  EXPECT_EQ(MktReadBar(&bar), 1);
+  EXPECT_EQ(bar.Close, 2.0f);
+  EXPECT_EQ(MktReadBar(&bar), 0);
+  // The master-file reader reports the header's count and ends where the records end.
+  EXPECT_EQ(MktFileOpen("MS", dir.Path().c_str(), "SH              D", &info), 65534);
+  EXPECT_EQ(MktReadBar(&bar), 1);
+  EXPECT_EQ(MktReadBar(&bar), 1);
+  EXPECT_EQ(MktReadBar(&bar), 0);
+  // A listed security without its data file cannot be read.
+  EXPECT_EQ(MktFileOpen("MSFL", dir.Path().c_str(), "ND D", &info), -2);
+  EXPECT_EQ(MktReadBar(&bar), 0);
+  EXPECT_EQ(MktFileOpen("MSFL", dir.Path().c_str(), "CUT D", &info), -10);
+  MktFileClose();
+}
+
+TEST(MetaStockFolders, YenPricesThroughTheFileLibrary) {
+  using namespace mkttest;
+  TempDir dir;
+  dir.Write("MASTER", MasterFile({{1, 0, 5, "YEN", 980102, 980102, 'D', 0, "jy"}}));
+  dir.Write("F1.DAT", DataFile(5, {{980102, 0.8, 0.5, 0.75, 100}}));
+  TMktInfoRec info{};
+  ASSERT_EQ(MktFileOpen("MSFL", dir.Path().c_str(), "jy D", &info), 1);
+  EXPECT_EQ(info.HighestPrice, 0.8f);
+  EXPECT_EQ(info.PriceFormat, 4);
+  TMktBarRec bar{};
+  ASSERT_EQ(MktReadBar(&bar), 1);
+  EXPECT_EQ(bar.High, 80.0f);
+  EXPECT_EQ(bar.Close, 75.0f);
+  EXPECT_EQ(bar.Volume, 100.0f);
+  MktFileClose();
+}
+
+// A folder without MASTER is read from its other master files alone.
+TEST(MetaStockFolders, ExtendedMastersWithoutTheMaster) {
+  mkttest::TempDir dir;
+  const std::string equis = DataRoot() + "/equis_b/";
+  for (const char* name : {"EMASTER", "XMASTER", "F1.DAT", "F2.DAT", "F256.MWD", "F2853.MWD"})
+    std::filesystem::copy_file(equis + name, dir / name);
+  const auto items = List("MSFL", dir.Path());
+  std::vector<std::string> keys;
+  for (const auto& it : items) keys.push_back(it.display + " | " + it.key);
+  EXPECT_EQ(keys, (std::vector<std::string>{"1/100 Dow Jones INDU D | .DJX D",
+                                            "CAC 40 INDICE D | .FCHI D", "AZM.L D | AZM.L D",
+                                            "NIKKEI 225 INDEX D | .N225 D"}));
+  const Folder f = Load("equis_b");
+  for (const auto& it : items)
+    CompareBars("MSFL", dir.Path(), it.key, f.bars.at(it.key.substr(0, it.key.size() - 2)));
+  // The master-file reader needs MASTER.
+  EXPECT_TRUE(List("MS", dir.Path()).empty());
+}
+
+}  // namespace

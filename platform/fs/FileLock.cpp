@@ -1,0 +1,78 @@
+#include "FileLock.h"
+
+#include <cerrno>
+#include <condition_variable>
+#include <cstring>
+#include <fcntl.h>
+#include <map>
+#include <mutex>
+#include <stdexcept>
+#include <sys/file.h>
+#include <thread>
+#include <unistd.h>
+
+namespace vx {
+namespace {
+
+// flock() belongs to an open file description, so two descriptors of one process would block
+// each other; the process keeps one entry per lock file and counts nested holds of its owner.
+struct Held {
+  std::thread::id Owner;
+  int Depth = 0;
+  int Fd = -1;
+};
+
+std::mutex Guard;
+std::condition_variable Released;
+std::map<std::string, Held> Locks;
+
+}  // namespace
+
+FileLock::FileLock(std::string LockPath) : Path(std::move(LockPath)) {
+  auto me = std::this_thread::get_id();
+  {
+    std::unique_lock lk(Guard);
+    for (;;) {
+      auto it = Locks.find(Path);
+      if (it == Locks.end()) {
+        Locks[Path] = Held{me, 1, -1};
+        break;
+      }
+      if (it->second.Owner == me) {
+        ++it->second.Depth;
+        return;
+      }
+      Released.wait(lk);
+    }
+  }
+  int fd = ::open(Path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  int rc = fd < 0 ? -1 : 0;
+  while (rc == 0 && ::flock(fd, LOCK_EX) != 0) {
+    if (errno != EINTR) rc = -1;
+  }
+  if (rc != 0) {
+    std::string msg = "Cannot lock \"" + Path + "\": " + std::strerror(errno);
+    if (fd >= 0) ::close(fd);
+    std::lock_guard lk(Guard);
+    Locks.erase(Path);
+    Released.notify_all();
+    throw std::runtime_error(msg);
+  }
+  std::lock_guard lk(Guard);
+  Locks[Path].Fd = fd;
+}
+
+FileLock::~FileLock() {
+  std::lock_guard lk(Guard);
+  auto it = Locks.find(Path);
+  if (it == Locks.end()) return;
+  if (--it->second.Depth > 0) return;
+  if (it->second.Fd >= 0) {
+    ::flock(it->second.Fd, LOCK_UN);
+    ::close(it->second.Fd);
+  }
+  Locks.erase(it);
+  Released.notify_all();
+}
+
+}  // namespace vx

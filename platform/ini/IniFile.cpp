@@ -1,0 +1,287 @@
+#include "IniFile.h"
+
+#include "../fs/AtomicFile.h"
+#include "../fs/FileLock.h"
+#include "../fs/PathCase.h"
+
+#include <cerrno>
+#include <sys/stat.h>
+
+namespace vx {
+namespace {
+
+constexpr size_t npos = std::string::npos;
+
+std::string Trim(const std::string& S) {
+  size_t b = S.find_first_not_of(" \t");
+  if (b == npos) return {};
+  size_t e = S.find_last_not_of(" \t");
+  return S.substr(b, e - b + 1);
+}
+
+bool IsComment(const std::string& Trimmed) { return !Trimmed.empty() && Trimmed[0] == ';'; }
+
+// The section name of a header line, or false when the line is none.
+bool HeaderName(const std::string& Line, std::string& Name) {
+  std::string t = Trim(Line);
+  if (t.size() < 2 || t[0] != '[') return false;
+  size_t close = t.find(']');
+  if (close == npos) return false;
+  Name = Trim(t.substr(1, close - 1));
+  return true;
+}
+
+bool KeyLine(const std::string& Line, std::string& Key, std::string& Value) {
+  std::string t = Trim(Line);
+  if (t.empty() || IsComment(t) || t[0] == '[') return false;
+  size_t eq = t.find('=');
+  if (eq == npos) return false;
+  Key = Trim(t.substr(0, eq));
+  Value = Trim(t.substr(eq + 1));
+  if (Value.size() >= 2 && (Value[0] == '"' || Value[0] == '\'') && Value.back() == Value[0])
+    Value = Value.substr(1, Value.size() - 2);
+  return true;
+}
+
+size_t FindSection(const std::vector<std::string>& Lines, const std::string& Section, size_t From = 0) {
+  std::string name;
+  for (size_t i = From; i < Lines.size(); ++i)
+    if (HeaderName(Lines[i], name) && SameTextAscii(name, Section)) return i;
+  return npos;
+}
+
+size_t SectionEnd(const std::vector<std::string>& Lines, size_t Header) {
+  std::string name;
+  for (size_t i = Header + 1; i < Lines.size(); ++i)
+    if (HeaderName(Lines[i], name)) return i;
+  return Lines.size();
+}
+
+size_t FindKey(const std::vector<std::string>& Lines, size_t Header, const std::string& Key) {
+  size_t end = SectionEnd(Lines, Header);
+  std::string k, v;
+  for (size_t i = Header + 1; i < end; ++i)
+    if (KeyLine(Lines[i], k, v) && SameTextAscii(k, Key)) return i;
+  return npos;
+}
+
+// A value or key may not break the line structure of the file.
+std::string OneLine(std::string S) {
+  for (char& c : S)
+    if (c == '\r' || c == '\n') c = ' ';
+  return S;
+}
+
+void Apply(std::vector<std::string>& Lines, const IniFile::Change& C) {
+  switch (C.What) {
+    case IniFile::Change::Set: {
+      std::string line = OneLine(C.Key) + "=" + OneLine(C.Value);
+      size_t h = FindSection(Lines, C.Section);
+      if (h == npos) {
+        Lines.push_back("[" + OneLine(C.Section) + "]");
+        Lines.push_back(line);
+        return;
+      }
+      size_t k = FindKey(Lines, h, C.Key);
+      if (k != npos) {
+        std::string key, value;
+        KeyLine(Lines[k], key, value);
+        Lines[k] = key + "=" + OneLine(C.Value);
+        return;
+      }
+      size_t end = SectionEnd(Lines, h);
+      size_t at = end;
+      while (at > h + 1 && Trim(Lines[at - 1]).empty()) --at;
+      Lines.insert(Lines.begin() + static_cast<long>(at), line);
+      return;
+    }
+    case IniFile::Change::Erase: {
+      for (size_t h = FindSection(Lines, C.Section); h != npos; h = FindSection(Lines, C.Section, h))
+        Lines.erase(Lines.begin() + static_cast<long>(h), Lines.begin() + static_cast<long>(SectionEnd(Lines, h)));
+      return;
+    }
+    case IniFile::Change::Delete: {
+      size_t h = FindSection(Lines, C.Section);
+      if (h == npos) return;
+      size_t k = FindKey(Lines, h, C.Key);
+      if (k != npos) Lines.erase(Lines.begin() + static_cast<long>(k));
+      return;
+    }
+  }
+}
+
+// A missing file reads as empty. An unreadable one too when only reading (Strict false); before
+// a write it must fail, or its content would be lost.
+void Load(const std::string& Path, std::vector<std::string>& Lines, bool& CrLf, bool Strict) {
+  Lines.clear();
+  CrLf = false;
+  std::string text;
+  try {
+    text = ReadWholeFile(Path);
+  } catch (const std::exception&) {
+    struct stat st;
+    if (Strict && ::stat(Path.c_str(), &st) == 0) throw;
+    return;
+  }
+  size_t pos = 0;
+  if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) pos = 3;
+  bool first = true;
+  while (pos < text.size()) {
+    size_t nl = text.find('\n', pos);
+    std::string line = text.substr(pos, nl == npos ? npos : nl - pos);
+    if (!line.empty() && line.back() == '\r') {
+      line.pop_back();
+      if (first) CrLf = true;
+    }
+    first = false;
+    Lines.push_back(std::move(line));
+    if (nl == npos) break;
+    pos = nl + 1;
+  }
+}
+
+std::string LockPathOf(const std::string& Path) {
+  size_t slash = Path.rfind('/');
+  std::string folder = slash == npos ? "" : Path.substr(0, slash + 1);
+  std::string name = slash == npos ? Path : Path.substr(slash + 1);
+  return folder + "." + name + ".lock";
+}
+
+}  // namespace
+
+IniFile::IniFile(std::string FileName) : Path(std::move(FileName)) { Load(Path, Lines, CrLf, false); }
+
+IniFile::~IniFile() {
+  try {
+    UpdateFile();
+  } catch (...) {
+  }
+}
+
+bool IniFile::SectionExists(const std::string& Section) const { return FindSection(Lines, Section) != npos; }
+
+bool IniFile::ValueExists(const std::string& Section, const std::string& Key) const {
+  size_t h = FindSection(Lines, Section);
+  return h != npos && FindKey(Lines, h, Key) != npos;
+}
+
+std::string IniFile::ReadString(const std::string& Section, const std::string& Key,
+                                const std::string& Default) const {
+  size_t h = FindSection(Lines, Section);
+  if (h == npos) return Default;
+  size_t k = FindKey(Lines, h, Key);
+  if (k == npos) return Default;
+  std::string key, value;
+  KeyLine(Lines[k], key, value);
+  return value;
+}
+
+bool IniFile::ParseInteger(const std::string& Text, int32_t& Out) {
+  std::string t = Trim(Text);
+  size_t i = 0;
+  bool neg = false;
+  if (i < t.size() && (t[i] == '+' || t[i] == '-')) neg = t[i++] == '-';
+  bool hex = false;
+  if (i < t.size() && t[i] == '$') {
+    hex = true;
+    ++i;
+  } else if (i + 1 < t.size() && t[i] == '0' && (t[i + 1] == 'x' || t[i + 1] == 'X')) {
+    hex = true;
+    i += 2;
+  }
+  if (i >= t.size()) return false;
+  uint64_t v = 0;
+  for (; i < t.size(); ++i) {
+    char c = t[i];
+    int d;
+    if (c >= '0' && c <= '9') d = c - '0';
+    else if (hex && c >= 'a' && c <= 'f') d = c - 'a' + 10;
+    else if (hex && c >= 'A' && c <= 'F') d = c - 'A' + 10;
+    else return false;
+    v = v * (hex ? 16 : 10) + static_cast<uint64_t>(d);
+    if (v > 0xFFFFFFFFull) return false;
+  }
+  if (hex) {
+    int32_t bits = static_cast<int32_t>(static_cast<uint32_t>(v));
+    Out = neg ? -bits : bits;
+    return true;
+  }
+  if (neg ? v > 2147483648ull : v > 2147483647ull) return false;
+  Out = neg ? static_cast<int32_t>(-static_cast<int64_t>(v)) : static_cast<int32_t>(v);
+  return true;
+}
+
+int32_t IniFile::ReadInteger(const std::string& Section, const std::string& Key, int32_t Default) const {
+  int32_t v;
+  return ParseInteger(ReadString(Section, Key, ""), v) ? v : Default;
+}
+
+bool IniFile::ReadBool(const std::string& Section, const std::string& Key, bool Default) const {
+  return ReadInteger(Section, Key, Default ? 1 : 0) != 0;
+}
+
+std::vector<std::string> IniFile::ReadSection(const std::string& Section) const {
+  std::vector<std::string> keys;
+  size_t h = FindSection(Lines, Section);
+  if (h == npos) return keys;
+  size_t end = SectionEnd(Lines, h);
+  std::string k, v;
+  for (size_t i = h + 1; i < end; ++i)
+    if (KeyLine(Lines[i], k, v)) keys.push_back(k);
+  return keys;
+}
+
+std::vector<std::string> IniFile::ReadSections() const {
+  std::vector<std::string> names;
+  std::string name;
+  for (const auto& l : Lines)
+    if (HeaderName(l, name)) names.push_back(name);
+  return names;
+}
+
+void IniFile::WriteString(const std::string& Section, const std::string& Key, const std::string& Value) {
+  Change c{Change::Set, Section, Key, Value};
+  Apply(Lines, c);
+  Pending.push_back(std::move(c));
+}
+
+void IniFile::WriteInteger(const std::string& Section, const std::string& Key, int32_t Value) {
+  WriteString(Section, Key, std::to_string(Value));
+}
+
+void IniFile::WriteBool(const std::string& Section, const std::string& Key, bool Value) {
+  WriteString(Section, Key, Value ? "1" : "0");
+}
+
+void IniFile::EraseSection(const std::string& Section) {
+  Change c{Change::Erase, Section, {}, {}};
+  Apply(Lines, c);
+  Pending.push_back(std::move(c));
+}
+
+void IniFile::DeleteKey(const std::string& Section, const std::string& Key) {
+  Change c{Change::Delete, Section, Key, {}};
+  Apply(Lines, c);
+  Pending.push_back(std::move(c));
+}
+
+void IniFile::UpdateFile() {
+  if (Pending.empty()) return;
+  FileLock lock(LockPathOf(Path));
+  std::vector<std::string> fresh;
+  bool crlf;
+  Load(Path, fresh, crlf, true);
+  for (const auto& c : Pending) Apply(fresh, c);
+  const char* eol = crlf ? "\r\n" : "\n";
+  std::string text;
+  for (const auto& l : fresh) {
+    text += l;
+    text += eol;
+  }
+  WriteFileAtomically(Path, text);
+  Lines = std::move(fresh);
+  CrLf = crlf;
+  Pending.clear();
+}
+
+}  // namespace vx

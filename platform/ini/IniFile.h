@@ -1,0 +1,63 @@
+#pragma once
+// Settings file ("ini") with the profile-file rules the programs rely on: sections and keys are
+// matched without regard to case and the first match wins; blanks around keys and values are
+// ignored and a value in matching quotes loses them; "key=" reads as empty text; integers accept
+// decimal and the hex forms "$1F" and "0x1F"; Booleans are integers, non-zero meaning true.
+// Comments, order and unknown keys are kept when the file is written, a new key goes to the end
+// of its section and a new section to the end of the file.
+//
+// The file is read when the object is made. Writes change the object's view at once and are
+// remembered; UpdateFile (or the destructor) re-reads the file under a lock, applies only those
+// changes and replaces the file atomically, so a change another program made meanwhile survives.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace vx {
+
+class IniFile {
+ public:
+  explicit IniFile(std::string FileName);
+  ~IniFile();  // writes pending changes; errors are lost here, call UpdateFile to see them
+  IniFile(const IniFile&) = delete;
+  IniFile& operator=(const IniFile&) = delete;
+
+  const std::string& FileName() const { return Path; }
+
+  bool SectionExists(const std::string& Section) const;
+  bool ValueExists(const std::string& Section, const std::string& Key) const;
+  std::string ReadString(const std::string& Section, const std::string& Key,
+                         const std::string& Default) const;
+  int32_t ReadInteger(const std::string& Section, const std::string& Key, int32_t Default) const;
+  bool ReadBool(const std::string& Section, const std::string& Key, bool Default) const;
+  // The key names of the first section of that name, in file order.
+  std::vector<std::string> ReadSection(const std::string& Section) const;
+  std::vector<std::string> ReadSections() const;
+
+  void WriteString(const std::string& Section, const std::string& Key, const std::string& Value);
+  void WriteInteger(const std::string& Section, const std::string& Key, int32_t Value);
+  void WriteBool(const std::string& Section, const std::string& Key, bool Value);
+  void EraseSection(const std::string& Section);
+  void DeleteKey(const std::string& Section, const std::string& Key);
+
+  bool Modified() const { return !Pending.empty(); }
+  // Writes the pending changes (nothing when there are none). Throws std::runtime_error.
+  void UpdateFile();
+
+  // Integer text as the settings files hold it: optional blanks and sign, decimal digits or the
+  // hex forms "$1F" / "0x1F" (hex up to 32 bits, taken as the bit pattern). False when not one.
+  static bool ParseInteger(const std::string& Text, int32_t& Out);
+
+  struct Change {
+    enum Kind { Set, Erase, Delete } What;
+    std::string Section, Key, Value;
+  };
+
+ private:
+  std::string Path;
+  std::vector<std::string> Lines;
+  bool CrLf = false;
+  std::vector<Change> Pending;
+};
+
+}  // namespace vx

@@ -1,0 +1,256 @@
+#include "MetaStockFolder.h"
+
+#include <dirent.h>
+#include <strings.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <set>
+
+#include "msfl1.h"
+
+namespace msfl {
+
+namespace {
+constexpr std::size_t kMasterSize = 53;
+constexpr std::size_t kEMasterSize = 192;
+constexpr std::size_t kXMasterSize = 150;
+
+uint32_t U16(const uint8_t* p) { return uint32_t(p[0]) | (uint32_t(p[1]) << 8); }
+int32_t I32(const uint8_t* p) {
+  return static_cast<int32_t>(uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) |
+                              (uint32_t(p[3]) << 24));
+}
+float F32(const uint8_t* p) {
+  float f;
+  std::memcpy(&f, p, sizeof f);
+  return f;
+}
+
+// A text field: up to its first zero byte, trailing blanks removed.
+std::string Text(const uint8_t* p, std::size_t size) {
+  std::string s(reinterpret_cast<const char*>(p), strnlen(reinterpret_cast<const char*>(p), size));
+  const auto end = s.find_last_not_of(' ');
+  s.resize(end == std::string::npos ? 0 : end + 1);
+  const auto start = s.find_first_not_of(' ');
+  return start == std::string::npos ? std::string() : s.substr(start);
+}
+
+// The fields a data file of `count` columns carries when no field bits are stored.
+uint8_t FieldsOfCount(int count, bool intraday) {
+  switch (count) {
+    case 5: return 0x1F;
+    case 6: return 0x3F;
+    case 7: return intraday ? 0xBF : 0x7F;
+    default: return count > 7 ? 0xFF : 0x1B;
+  }
+}
+
+int PopCount(uint8_t v) { return __builtin_popcount(v); }
+
+class Reader {
+ public:
+  explicit Reader(const std::string& path) : f_(path.empty() ? nullptr : std::fopen(path.c_str(), "rb")) {}
+  ~Reader() {
+    if (f_) std::fclose(f_);
+  }
+  bool Ok() const { return f_ != nullptr; }
+  bool Read(uint8_t* buf, std::size_t n) { return f_ && std::fread(buf, 1, n, f_) == n; }
+
+ private:
+  std::FILE* f_;
+};
+
+void ReadMaster(const std::string& dir, std::vector<Security>& out) {
+  Reader r(FindFile(dir, "MASTER"));
+  uint8_t e[kMasterSize];
+  if (!r.Read(e, sizeof e)) return;
+  const uint32_t count = U16(e);
+  for (uint32_t i = 0; i < count && r.Read(e, sizeof e); ++i) {
+    if (e[0] == 0) continue;
+    Security s;
+    s.fileNumber = e[0];
+    const int fields = static_cast<int8_t>(e[4]);
+    s.recordLength = e[3] != 0 ? e[3] : 4 * fields;
+    s.name = Text(e + 7, 16);
+    s.firstDate = FullDate(MbfToFloat(e + 25));
+    s.lastDate = FullDate(MbfToFloat(e + 29));
+    s.periodicity = static_cast<char>(e[33]);
+    s.interval = s.periodicity == 'I' ? e[34] : 0;
+    s.symbol = Text(e + 36, 14);
+    s.fields = FieldsOfCount(fields, s.periodicity == 'I');
+    out.push_back(s);
+  }
+}
+
+// EMASTER completes MASTER's entries (long names, stored field bits). Its own entries count only
+// in a folder without MASTER: beside one, an entry MASTER lacks is a stale one.
+void ReadEMaster(const std::string& dir, bool withMaster, std::vector<Security>& out) {
+  Reader r(FindFile(dir, "EMASTER"));
+  uint8_t e[kEMasterSize];
+  if (!r.Read(e, sizeof e)) return;
+  const uint32_t count = U16(e);
+  for (uint32_t i = 0; i < count && r.Read(e, sizeof e); ++i) {
+    if (e[2] == 0) continue;
+    const std::string longName = Text(e + 139, 53);
+    auto known = std::find_if(out.begin(), out.end(),
+                              [&](const Security& s) { return s.fileNumber == e[2]; });
+    if (known != out.end()) {
+      if (!longName.empty()) known->name = longName;
+      if (e[7] != 0) known->fields = e[7];
+      continue;
+    }
+    if (withMaster) continue;
+    Security s;
+    s.fileNumber = e[2];
+    s.symbol = Text(e + 11, 14);
+    s.name = longName.empty() ? Text(e + 32, 16) : longName;
+    s.periodicity = static_cast<char>(e[60]);
+    const int fields = static_cast<int8_t>(e[6]);
+    s.fields = e[7] != 0 ? e[7] : FieldsOfCount(fields, s.periodicity == 'I');
+    s.recordLength = 4 * std::max(fields, PopCount(s.fields));
+    s.firstDate = FullDate(F32(e + 64));
+    s.lastDate = FullDate(F32(e + 72));
+    out.push_back(s);
+  }
+}
+
+void ReadXMaster(const std::string& dir, std::vector<Security>& out) {
+  Reader r(FindFile(dir, "XMASTER"));
+  uint8_t e[kXMasterSize];
+  if (!r.Read(e, sizeof e) || e[2] != 'X' || e[3] != 'M') return;
+  const uint32_t count = U16(e + 10);
+  for (uint32_t i = 0; i < count && r.Read(e, sizeof e); ++i) {
+    Security s;
+    s.fileNumber = U16(e + 65);
+    if (s.fileNumber == 0) continue;
+    s.symbol = Text(e + 1, 15);
+    s.name = Text(e + 16, 46);
+    s.periodicity = static_cast<char>(e[62]);
+    s.fields = e[70] != 0 ? e[70] : FieldsOfCount(7, s.periodicity == 'I');
+    s.recordLength = 4 * PopCount(s.fields);
+    s.firstDate = I32(e + 108);
+    s.lastDate = I32(e + 116);
+    out.push_back(s);
+  }
+}
+}  // namespace
+
+float MbfToFloat(const uint8_t* b) {
+  if (b[3] < 3) return 0.0f;
+  const uint32_t bits = (uint32_t(b[2] & 0x80) << 24) | (uint32_t(b[3] - 2) << 23) |
+                        (uint32_t(b[2] & 0x7F) << 16) | (uint32_t(b[1]) << 8) | b[0];
+  float f;
+  std::memcpy(&f, &bits, sizeof f);
+  return f;
+}
+
+int32_t FullDate(float stored) {
+  if (!(stored > 0.0f) || stored > 9999999.0f) return 0;
+  return static_cast<int32_t>(std::lround(stored)) + 19000000;
+}
+
+std::string FindFile(const std::string& dir, const std::string& name) {
+  const std::string exact = dir + "/" + name;
+  struct stat st {};
+  if (::stat(exact.c_str(), &st) == 0 && S_ISREG(st.st_mode)) return exact;
+  DIR* d = ::opendir(dir.c_str());
+  if (!d) return {};
+  std::set<std::string> matches;  // sorted, so the choice does not depend on the folder order
+  while (const dirent* ent = ::readdir(d))
+    if (::strcasecmp(ent->d_name, name.c_str()) == 0) matches.insert(ent->d_name);
+  ::closedir(d);
+  for (const auto& m : matches) {
+    const std::string path = dir + "/" + m;
+    if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) return path;
+  }
+  return {};
+}
+
+std::string DataFileName(uint32_t fileNumber) {
+  return "F" + std::to_string(fileNumber) + (fileNumber > 255 ? ".MWD" : ".DAT");
+}
+
+bool ReadFolder(const std::string& dir, std::vector<Security>& out) {
+  out.clear();
+  if (FindFile(dir, "MASTER").empty() && FindFile(dir, "EMASTER").empty() &&
+      FindFile(dir, "XMASTER").empty())
+    return false;
+  ReadMaster(dir, out);
+  ReadEMaster(dir, !FindFile(dir, "MASTER").empty(), out);
+  ReadXMaster(dir, out);
+  std::stable_sort(out.begin(), out.end(), [](const Security& a, const Security& b) {
+    return a.fileNumber < b.fileNumber;
+  });
+  out.erase(std::unique(out.begin(), out.end(),
+                        [](const Security& a, const Security& b) {
+                          return a.fileNumber == b.fileNumber;
+                        }),
+            out.end());
+  return true;
+}
+
+DataFile::~DataFile() {
+  if (file_) std::fclose(file_);
+}
+
+bool DataFile::Open(const std::string& path, const Security& s) {
+  if (file_) std::fclose(file_);
+  file_ = path.empty() ? nullptr : std::fopen(path.c_str(), "rb");
+  if (!file_ || s.recordLength < 4) return false;
+  recordLength_ = s.recordLength;
+  // Present fields take the columns in this order.
+  static const uint8_t order[8] = {MSFL_FIELD_DATE, MSFL_FIELD_TIME,   MSFL_FIELD_OPEN,
+                                   MSFL_FIELD_HIGH, MSFL_FIELD_LOW,    MSFL_FIELD_CLOSE,
+                                   MSFL_FIELD_VOLUME, MSFL_FIELD_OPEN_INTEREST};
+  int next = 0;
+  for (int i = 0; i < 8; ++i) {
+    column_[i] = -1;
+    if (!(s.fields & order[i])) continue;
+    if (4 * (next + 1) <= recordLength_) column_[i] = 4 * next;
+    ++next;
+  }
+  uint8_t header[4];
+  if (std::fread(header, 1, 4, file_) != 4) return false;
+  // The header counts the records with itself, in 16 bits: a file of more records than that
+  // can count is measured by its length, and a count beyond the file's end is cut to it.
+  struct stat st {};
+  if (::fstat(fileno(file_), &st) != 0) return false;
+  const uint64_t present = uint64_t(st.st_size) / uint64_t(recordLength_);
+  const uint64_t inFile = present > 0 ? present - 1 : 0;
+  const uint32_t stated = U16(header + 2);
+  const uint64_t fromHeader = stated > 0 ? stated - 1 : 0;
+  uint64_t count = std::min(fromHeader, inFile);
+  if (inFile > 65534) count = inFile;
+  count_ = static_cast<uint32_t>(std::min<uint64_t>(count, UINT32_MAX));
+  return SeekBegin();
+}
+
+bool DataFile::SeekBegin() {
+  read_ = 0;
+  bufferPos_ = bufferEnd_ = 0;
+  return file_ && std::fseek(file_, recordLength_, SEEK_SET) == 0;
+}
+
+bool DataFile::Next(float values[8]) {
+  if (!file_ || read_ >= count_) return false;
+  const std::size_t length = std::size_t(recordLength_);
+  if (bufferEnd_ - bufferPos_ < length) {  // records are read in blocks
+    const std::size_t rest = bufferEnd_ - bufferPos_;
+    const std::size_t block = length * 1024;
+    if (buffer_.size() < block) buffer_.resize(block);
+    std::memmove(buffer_.data(), buffer_.data() + bufferPos_, rest);
+    bufferPos_ = 0;
+    bufferEnd_ = rest + std::fread(buffer_.data() + rest, 1, block - rest, file_);
+    if (bufferEnd_ < length) return false;
+  }
+  const uint8_t* record = buffer_.data() + bufferPos_;
+  bufferPos_ += length;
+  ++read_;
+  for (int i = 0; i < 8; ++i) values[i] = column_[i] >= 0 ? MbfToFloat(record + column_[i]) : 0.0f;
+  return true;
+}
+
+}  // namespace msfl

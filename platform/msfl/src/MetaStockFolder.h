@@ -1,0 +1,60 @@
+// What the file library knows of a data folder: its securities from the master files, and the
+// columns of their data files.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace msfl {
+
+struct Security {
+  uint32_t fileNumber = 0;
+  std::string symbol;
+  std::string name;
+  char periodicity = 'D';
+  uint8_t interval = 0;
+  uint8_t fields = 0;        // MSFL_FIELD_* bits
+  int32_t recordLength = 0;  // bytes per data record (the header record has the same size)
+  int32_t firstDate = 0;     // YYYYMMDD
+  int32_t lastDate = 0;
+};
+
+// The securities of a folder in file-number order: MASTER entries completed by EMASTER (or
+// EMASTER's entries when there is no MASTER), and XMASTER entries (file numbers above 255). Damaged or
+// missing master files contribute what can be read. False when the folder has no master file.
+bool ReadFolder(const std::string& dir, std::vector<Security>& out);
+
+// The existing file `name` in `dir`, found without regard to case; empty when there is none.
+std::string FindFile(const std::string& dir, const std::string& name);
+// The data file name of a security: F<n>.DAT up to 255, F<n>.MWD above.
+std::string DataFileName(uint32_t fileNumber);
+
+// YYYYMMDD from the stored YYMMDD or YYYMMDD number (years counted from 1900).
+int32_t FullDate(float stored);
+float MbfToFloat(const uint8_t* bytes);
+
+// An open data file: record count and record decoding by the security's field bits.
+class DataFile {
+ public:
+  ~DataFile();
+  bool Open(const std::string& path, const Security& security);
+  uint32_t RecordCount() const { return count_; }
+  bool SeekBegin();
+  // The next record's values in the order date, time, open, high, low, close, volume, open
+  // interest (absent fields 0); false at the end of the data.
+  bool Next(float values[8]);
+
+ private:
+  std::FILE* file_ = nullptr;
+  int32_t recordLength_ = 0;
+  int column_[8] = {};  // 0-based byte offset of each field, -1 when absent
+  uint32_t count_ = 0;
+  uint32_t read_ = 0;
+  std::vector<uint8_t> buffer_;
+  std::size_t bufferPos_ = 0;
+  std::size_t bufferEnd_ = 0;
+};
+
+}  // namespace msfl

@@ -1,0 +1,192 @@
+// The file library's calls: one process-wide state (the library serves one caller at a time).
+#include <cmath>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "MetaStockFolder.h"
+#include "msfl1.h"
+
+namespace {
+
+struct Folder {
+  std::string path;
+  std::vector<msfl::Security> securities;
+};
+
+struct State {
+  bool initialised = false;
+  std::vector<Folder> folders;  // directory number = index + 1
+  uint32_t walkDir = 0;         // the walk's folder (1-based) and its next security (0-based)
+  std::size_t walkNext = 0;
+  std::map<uint32_t, std::unique_ptr<msfl::DataFile>> locked;
+};
+
+State& S() {
+  static State state;
+  return state;
+}
+
+uint32_t MakeHandle(uint32_t dir, std::size_t index) {
+  return (dir << 16) | static_cast<uint32_t>(index + 1);
+}
+
+const msfl::Security* Find(uint32_t handle, const Folder** folder = nullptr) {
+  const uint32_t dir = handle >> 16;
+  const uint32_t index = handle & 0xFFFF;
+  if (dir == 0 || dir > S().folders.size() || index == 0) return nullptr;
+  const Folder& f = S().folders[dir - 1];
+  if (index > f.securities.size()) return nullptr;
+  if (folder) *folder = &f;
+  return &f.securities[index - 1];
+}
+
+void Copy(char* dst, std::size_t size, const std::string& src) {
+  const std::size_t n = std::min(size - 1, src.size());
+  std::memcpy(dst, src.data(), n);
+  dst[n] = '\0';
+}
+
+// Fills Info with the walk's next security and moves the walk on.
+int32_t Deliver(MSFLSecurityInfo* info) {
+  if (!info) return MSFL_ERR_NULL_ARGUMENT;
+  State& s = S();
+  if (s.walkDir == 0 || s.walkDir > s.folders.size()) return MSFL_ERR_BAD_DIR_NUMBER;
+  const Folder& f = s.folders[s.walkDir - 1];
+  if (s.walkNext >= f.securities.size()) return MSFL_ERR_END_OF_SECURITIES;
+  const msfl::Security& sec = f.securities[s.walkNext];
+  std::memset(info, 0, sizeof *info);
+  info->Handle = MakeHandle(s.walkDir, s.walkNext);
+  Copy(info->Name, sizeof info->Name, sec.name);
+  Copy(info->Symbol, sizeof info->Symbol, sec.symbol);
+  info->Periodicity = sec.periodicity;
+  info->Interval = sec.interval;
+  info->PriceDenominator = 0;
+  info->Fields = sec.fields;
+  info->FirstDate = sec.firstDate;
+  info->LastDate = sec.lastDate;
+  info->FileNumber = sec.fileNumber;
+  ++s.walkNext;
+  return msfl::FindFile(f.path, msfl::DataFileName(sec.fileNumber)).empty()
+             ? MSFL_MSG_NO_DATA_FILE
+             : MSFL_SUCCESS;
+}
+
+msfl::DataFile* Locked(uint32_t security) {
+  auto it = S().locked.find(security);
+  return it == S().locked.end() ? nullptr : it->second.get();
+}
+
+}  // namespace
+
+extern "C" {
+
+MSFL1_API int32_t MSFL1_Initialize(const char* /*Application*/, const char* /*User*/,
+                                   int32_t Version) {
+  if (Version < MSFL_INTERFACE_VERSION) return MSFL_ERR_BAD_VERSION;
+  if (S().initialised) return MSFL_ERR_ALREADY_INITIALIZED;
+  S().initialised = true;
+  return MSFL_SUCCESS;
+}
+
+MSFL1_API int32_t MSFL1_OpenDirectory(const char* Path, int32_t* DirNumber, int32_t /*Flags*/) {
+  try {
+    State& s = S();
+    if (!s.initialised) return MSFL_ERR_NOT_INITIALIZED;
+    if (!Path || !DirNumber) return MSFL_ERR_NULL_ARGUMENT;
+    std::string path(Path);
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    for (std::size_t i = 0; i < s.folders.size(); ++i)
+      if (s.folders[i].path == path) {
+        *DirNumber = static_cast<int32_t>(i + 1);
+        return MSFL_ERR_DIRECTORY_ALREADY_OPEN;
+      }
+    Folder f{path, {}};
+    if (!msfl::ReadFolder(path, f.securities)) return MSFL_ERR_BAD_DIRECTORY;
+    if (s.folders.size() >= 0xFFFF || f.securities.size() >= 0xFFFF) return MSFL_ERR_BAD_DIRECTORY;
+    s.folders.push_back(std::move(f));
+    *DirNumber = static_cast<int32_t>(s.folders.size());
+    return MSFL_SUCCESS;
+  } catch (...) {
+    return MSFL_ERR_BAD_DIRECTORY;
+  }
+}
+
+MSFL1_API int32_t MSFL1_GetFirstSecurityInfo(int32_t DirNumber, MSFLSecurityInfo* Info) {
+  if (!S().initialised) return MSFL_ERR_NOT_INITIALIZED;
+  if (DirNumber < 1 || std::size_t(DirNumber) > S().folders.size()) return MSFL_ERR_BAD_DIR_NUMBER;
+  S().walkDir = static_cast<uint32_t>(DirNumber);
+  S().walkNext = 0;
+  return Deliver(Info);
+}
+
+MSFL1_API int32_t MSFL1_GetNextSecurityInfo(uint32_t After, MSFLSecurityInfo* Info) {
+  if (!S().initialised) return MSFL_ERR_NOT_INITIALIZED;
+  if (After != 0) {
+    if (!Find(After)) return MSFL_ERR_BAD_SECURITY;
+    S().walkDir = After >> 16;
+    S().walkNext = After & 0xFFFF;  // the index after the handle's security
+  }
+  return Deliver(Info);
+}
+
+MSFL1_API int32_t MSFL1_LockSecurity(uint32_t Security, int32_t /*LockType*/) {
+  try {
+    if (!S().initialised) return MSFL_ERR_NOT_INITIALIZED;
+    const Folder* folder = nullptr;
+    const msfl::Security* sec = Find(Security, &folder);
+    if (!sec) return MSFL_ERR_BAD_SECURITY;
+    auto data = std::make_unique<msfl::DataFile>();
+    if (!data->Open(msfl::FindFile(folder->path, msfl::DataFileName(sec->fileNumber)), *sec))
+      return MSFL_ERR_DATA_FILE;
+    S().locked[Security] = std::move(data);
+    return MSFL_SUCCESS;
+  } catch (...) {
+    return MSFL_ERR_DATA_FILE;
+  }
+}
+
+MSFL1_API int32_t MSFL1_GetDataRecordCount(uint32_t Security, uint32_t* Count) {
+  if (!Count) return MSFL_ERR_NULL_ARGUMENT;
+  msfl::DataFile* data = Locked(Security);
+  if (!data) return MSFL_ERR_NOT_LOCKED;
+  *Count = data->RecordCount();
+  return MSFL_SUCCESS;
+}
+
+MSFL1_API int32_t MSFL1_SeekBeginData(uint32_t Security) {
+  msfl::DataFile* data = Locked(Security);
+  if (!data) return MSFL_ERR_NOT_LOCKED;
+  return data->SeekBegin() ? MSFL_SUCCESS : MSFL_ERR_DATA_FILE;
+}
+
+MSFL1_API int32_t MSFL1_ReadDataRec(uint32_t Security, MSFLDataRec* Record) {
+  if (!Record) return MSFL_ERR_NULL_ARGUMENT;
+  msfl::DataFile* data = Locked(Security);
+  if (!data) return MSFL_ERR_NOT_LOCKED;
+  float v[8];
+  if (!data->Next(v)) return MSFL_ERR_END_OF_DATA;
+  Record->Date = msfl::FullDate(v[0]);
+  Record->Time = static_cast<int32_t>(std::lround(v[1])) * 10;
+  Record->Open = v[2];
+  Record->High = v[3];
+  Record->Low = v[4];
+  Record->Close = v[5];
+  Record->Volume = v[6];
+  Record->OpenInterest = v[7];
+  return MSFL_SUCCESS;
+}
+
+MSFL1_API int32_t MSFL1_Shutdown(void) {
+  State& s = S();
+  s.locked.clear();
+  s.folders.clear();
+  s.walkDir = 0;
+  s.walkNext = 0;
+  s.initialised = false;
+  return MSFL_SUCCESS;
+}
+
+}  // extern "C"

@@ -1,0 +1,274 @@
+#include "fs/AtomicFile.h"
+#include "table/DataSet.h"
+
+#include "TempDir.h"
+
+#include <cmath>
+#include <cstring>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <pugixml.hpp>
+
+using namespace vx;
+
+namespace {
+
+DataSet Sample() {
+  DataSet ds({{"No", FieldType::Integer},
+              {"Name", FieldType::String, 5},
+              {"Flag", FieldType::Boolean},
+              {"Price", FieldType::Float},
+              {"Date", FieldType::DateTime}});
+  int n = 1;
+  for (const char* name : {"b", "a", "c"}) {
+    ds.Append();
+    ds.FieldByName("No").SetAsInteger(n * 10);
+    ds.FieldByName("Name").SetAsString(name);
+    ds.Post();
+    ++n;
+  }
+  return ds;
+}
+
+std::vector<int> Keys(DataSet& ds) {
+  std::vector<int> out;
+  for (ds.First(); !ds.Eof(); ds.Next()) out.push_back(ds.FieldByName("no").AsInteger());
+  return out;
+}
+
+TEST(DataSet, FieldsByNameWithoutCaseAndMissingFieldRaises) {
+  DataSet ds = Sample();
+  ds.First();
+  EXPECT_EQ(ds.FieldByName("NAME").AsString(), "b");
+  EXPECT_EQ(ds.FieldByName("name").Size(), 5);
+  EXPECT_THROW(ds.FieldByName("Nope"), TableError);
+  EXPECT_EQ(ds.FindField("Nope"), nullptr);
+}
+
+TEST(DataSet, TextIsCutToTheFieldWidth) {
+  DataSet ds = Sample();
+  ds.First();
+  ds.FieldByName("Name").SetAsString("abcdefgh");
+  EXPECT_EQ(ds.FieldByName("Name").AsString(), "abcde");
+  ds.FieldByName("Name").SetAsString("\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9");  // six e-acute
+  EXPECT_EQ(ds.FieldByName("Name").AsString(), "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9");
+}
+
+TEST(DataSet, NullCellsReadAsZeroAndEmpty) {
+  DataSet ds = Sample();
+  ds.First();
+  EXPECT_TRUE(ds.FieldByName("Price").IsNull());
+  EXPECT_EQ(ds.FieldByName("Price").AsFloat(), 0.0);
+  EXPECT_FALSE(ds.FieldByName("Flag").AsBoolean());
+  EXPECT_EQ(ds.FieldByName("Date").AsString(), "");
+}
+
+TEST(DataSet, AppendAddsAtTheEndInsertBeforeTheCurrentRow) {
+  DataSet ds = Sample();
+  ds.Append();
+  ds.FieldByName("No").SetAsInteger(40);
+  ds.Post();
+  ds.First();
+  ds.Next();  // on 20
+  ds.Insert();
+  ds.FieldByName("No").SetAsInteger(15);
+  ds.Post();
+  EXPECT_EQ(Keys(ds), (std::vector<int>{10, 15, 20, 30, 40}));
+  DataSet empty({{"No", FieldType::Integer}});
+  empty.Insert();
+  empty.FieldByName("No").SetAsInteger(1);
+  empty.First();
+  empty.Insert();  // a fresh table's cursor is on its first row: the newest row comes first
+  empty.FieldByName("No").SetAsInteger(2);
+  EXPECT_EQ(Keys(empty), (std::vector<int>{2, 1}));
+}
+
+TEST(DataSet, LocateFilterOrderAndDelete) {
+  DataSet ds = Sample();
+  EXPECT_TRUE(ds.Locate("name", "a"));
+  EXPECT_EQ(ds.FieldByName("No").AsInteger(), 20);
+  EXPECT_FALSE(ds.Locate("name", "A"));
+  EXPECT_TRUE(ds.Locate("name", "A", true));
+  EXPECT_FALSE(ds.Locate("No", 99));
+  EXPECT_EQ(ds.FieldByName("No").AsInteger(), 20);  // a failed locate does not move
+
+  ds.SetIndexFieldName("Name");
+  EXPECT_EQ(Keys(ds), (std::vector<int>{20, 10, 30}));
+  ds.SetIndexFieldName("");
+  ds.SetFilter([](DataSet& d) { return d.FieldByName("No").AsInteger() >= 20; });
+  EXPECT_EQ(ds.RecordCount(), 2);
+  EXPECT_EQ(Keys(ds), (std::vector<int>{20, 30}));
+  ds.First();
+  while (!ds.Eof()) ds.Delete();
+  EXPECT_EQ(ds.RecordCount(), 0);
+  ds.ClearFilter();
+  EXPECT_EQ(Keys(ds), (std::vector<int>{10}));
+}
+
+TEST(DataSet, DeleteInOrderedViewKeepsTheRest) {
+  DataSet ds = Sample();
+  ds.SetIndexFieldName("Name");
+  ds.Locate("No", 10);  // "b", second in name order
+  ds.Delete();
+  EXPECT_EQ(ds.FieldByName("Name").AsString(), "c");
+  ds.SetIndexFieldName("");
+  EXPECT_EQ(Keys(ds), (std::vector<int>{20, 30}));
+}
+
+TEST(DataSet, SavesAndLoadsEveryTypeBitForBit) {
+  TempDir dir;
+  DataSet ds({{"No", FieldType::Integer},
+              {"Name", FieldType::String, 40},
+              {"Flag", FieldType::Boolean},
+              {"Price", FieldType::Float},
+              {"Date", FieldType::DateTime}});
+  const double dates[] = {36528.0, 43937.395833333336, 1.0 / 3.0, -1e-300, 45000.99998842592};
+  const double prices[] = {0.1, 1234.5600585937500, static_cast<float>(0.1f), 1e300, -0.0};
+  const char* names[] = {"a\"b'<c>&d", "line\nbreak\ttab", "", "x", "\xC3\xA9t\xC3\xA9"};
+  for (int i = 0; i < 5; ++i) {
+    ds.Append();
+    ds.FieldByName("No").SetAsInteger(i == 0 ? INT32_MIN : i);
+    ds.FieldByName("Name").SetAsString(names[i]);
+    ds.FieldByName("Flag").SetAsBoolean(i % 2);
+    ds.FieldByName("Price").SetAsFloat(prices[i]);
+    ds.FieldByName("Date").SetAsDateTime(dates[i]);
+  }
+  ds.Append();  // a row of nulls
+  ds.SaveToFile(dir.File("t.cds"));
+
+  DataSet back;
+  back.LoadFromFile(dir.File("t.cds"));
+  ASSERT_EQ(back.FieldCount(), 5u);
+  EXPECT_EQ(back.FieldDefAt(1).Size, 40);
+  EXPECT_EQ(back.FieldDefAt(4).Type, FieldType::DateTime);
+  ASSERT_EQ(back.RecordCount(), 6);
+  back.First();
+  for (int i = 0; i < 5; ++i, back.Next()) {
+    EXPECT_EQ(back.FieldByName("No").AsInteger(), i == 0 ? INT32_MIN : i);
+    EXPECT_EQ(back.FieldByName("Name").AsString(), names[i]);
+    EXPECT_EQ(back.FieldByName("Flag").AsBoolean(), i % 2 == 1);
+    double p = back.FieldByName("Price").AsFloat(), d = back.FieldByName("Date").AsDateTime();
+    EXPECT_EQ(std::memcmp(&p, &prices[i], sizeof p), 0) << i;
+    EXPECT_EQ(std::memcmp(&d, &dates[i], sizeof d), 0) << i;
+  }
+  EXPECT_TRUE(back.FieldByName("No").IsNull());
+  EXPECT_TRUE(back.FieldByName("Name").IsNull());
+}
+
+TEST(DataSet, ChangesAfterLoadKeepEveryOtherCell) {
+  TempDir dir;
+  Sample().SaveToFile(dir.File("t.cds"));  // No 10 b, 20 a, 30 c
+  DataSet ds;
+  ds.LoadFromFile(dir.File("t.cds"));
+  ds.Append();  // before any cell of the loaded rows was used
+  ds.FieldByName("No").SetAsInteger(40);
+  ds.FieldByName("Flag").SetAsBoolean(true);
+  ASSERT_TRUE(ds.Locate("No", 20));
+  ds.Delete();
+  ds.SetIndexFieldName("Name");  // null first, then b, c
+  ds.First();
+  ds.FieldByName("Price").SetAsFloat(0.5);
+  ds.SaveToFile(dir.File("t.cds"));
+
+  DataSet back;
+  back.LoadFromFile(dir.File("t.cds"));
+  std::vector<std::string> rows;
+  for (back.First(); !back.Eof(); back.Next())
+    rows.push_back(back.FieldByName("No").AsString() + "|" + back.FieldByName("Name").AsString() + "|" +
+                   back.FieldByName("Flag").AsString() + "|" + back.FieldByName("Price").AsString());
+  EXPECT_EQ(rows, (std::vector<std::string>{"10|b||", "30|c||", "40||True|0.5"}));
+}
+
+TEST(DataSet, FileIsAPlainDataPacket) {
+  TempDir dir;
+  DataSet ds = Sample();
+  ds.SaveToFile(dir.File("t.cds"));
+  pugi::xml_document doc;
+  ASSERT_TRUE(doc.load_file(dir.File("t.cds").c_str()));
+  auto fields = doc.child("DATAPACKET").child("METADATA").child("FIELDS");
+  EXPECT_STREQ(fields.first_child().attribute("attrname").value(), "No");
+  EXPECT_STREQ(fields.first_child().attribute("fieldtype").value(), "i4");
+  EXPECT_STREQ(fields.first_child().next_sibling().attribute("WIDTH").value(), "5");
+  auto row = doc.child("DATAPACKET").child("ROWDATA").child("ROW");
+  EXPECT_STREQ(row.attribute("No").value(), "10");
+  EXPECT_STREQ(row.attribute("Name").value(), "b");
+}
+
+TEST(DataSet, ReadsPacketsWrittenElsewhere) {
+  TempDir dir;
+  const std::string head =
+      "<?xml version=\"1.0\" standalone=\"yes\"?>\n<DATAPACKET Version=\"2.0\"><METADATA><FIELDS>"
+      "<FIELD attrname=\"No\" fieldtype=\"i4\"/><FIELD attrname=\"Name\" fieldtype=\"string\" WIDTH=\"20\"/>"
+      "<FIELD attrname=\"Price\" fieldtype=\"r8\"/></FIELDS><PARAMS/></METADATA><ROWDATA>\n";
+  const std::string rows =
+      "  <ROW RowState=\"4\" name='say \"hi\"' No = \"1\" PRICE=\"2,5\"/>\n"
+      "  <ROW No=\"2\" Name=\"caf&#233; &amp; &lt;bar&gt;\"\n       Price=\"1e2\"/>\n";
+  for (const std::string& middle : {std::string(""), std::string("<!-- a comment -->")}) {
+    dir.Write("t.cds", head + middle + rows + "</ROWDATA></DATAPACKET>\n");
+    for (int pass = 0; pass < 2; ++pass) {  // as read, then after a save of our own
+      DataSet ds;
+      ds.LoadFromFile(dir.File("t.cds"));
+      ASSERT_EQ(ds.RecordCount(), 2);
+      ds.First();
+      EXPECT_EQ(ds.FieldByName("Name").AsString(), "say \"hi\"");
+      EXPECT_EQ(ds.FieldByName("Price").AsFloat(), 2.5);
+      ds.Next();
+      EXPECT_EQ(ds.FieldByName("No").AsInteger(), 2);
+      EXPECT_EQ(ds.FieldByName("Name").AsString(), "caf\xC3\xA9 & <bar>");
+      EXPECT_EQ(ds.FieldByName("Price").AsFloat(), 100.0);
+      ds.SaveToFile(dir.File("t.cds"));
+    }
+  }
+}
+
+TEST(DataSet, BadFilesRaiseTableErrors) {
+  TempDir dir;
+  DataSet ds;
+  EXPECT_THROW(ds.LoadFromFile(dir.File("missing.cds")), TableError);
+  dir.Write("junk.cds", "<DATAPACKET><ROWDATA>");
+  EXPECT_THROW(ds.LoadFromFile(dir.File("junk.cds")), TableError);
+  dir.Write("nofields.cds", "<x/>");
+  EXPECT_THROW(ds.LoadFromFile(dir.File("nofields.cds")), TableError);
+  dir.Write("badvalue.cds",
+            "<DATAPACKET><METADATA><FIELDS><FIELD attrname=\"A\" fieldtype=\"i4\"/></FIELDS></METADATA>"
+            "<ROWDATA><ROW A=\"x\"/></ROWDATA></DATAPACKET>");
+  ds.LoadFromFile(dir.File("badvalue.cds"));  // a value is read when it is first used
+  ds.First();
+  EXPECT_THROW(ds.FieldByName("A").AsInteger(), TableError);
+  DataSet ok = Sample();
+  ok.First();
+  EXPECT_THROW(ok.FieldByName("No").SetAsString("12a"), TableError);
+}
+
+TEST(DataSet, InterruptedSaveLeavesTheOldFile) {
+  TempDir dir;
+  DataSet ds = Sample();
+  ds.SaveToFile(dir.File("t.cds"));
+  std::string before = dir.Read("t.cds");
+  ds.Append();
+  ds.FieldByName("No").SetAsInteger(99);
+  SetAtomicSaveHook([](const std::string&) { throw std::runtime_error("power cut"); });
+  EXPECT_THROW(ds.SaveToFile(dir.File("t.cds")), TableError);
+  SetAtomicSaveHook({});
+  EXPECT_EQ(dir.Read("t.cds"), before);
+  size_t files = 0;
+  for ([[maybe_unused]] auto& e : std::filesystem::directory_iterator(dir.Path)) ++files;
+  EXPECT_EQ(files, 1u);  // no temporary file left behind
+
+  // A process that dies between writing and renaming leaves the old table too.
+  pid_t pid = fork();
+  if (pid == 0) {
+    SetAtomicSaveHook([](const std::string&) { _exit(3); });
+    ds.SaveToFile(dir.File("t.cds"));
+    _exit(0);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  EXPECT_EQ(WEXITSTATUS(status), 3);
+  DataSet back;
+  back.LoadFromFile(dir.File("t.cds"));
+  EXPECT_EQ(back.RecordCount(), 3);
+}
+
+}  // namespace

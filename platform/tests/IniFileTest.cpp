@@ -1,0 +1,144 @@
+#include "ini/IniFile.h"
+
+#include "TempDir.h"
+
+#include <gtest/gtest.h>
+
+using vx::IniFile;
+
+namespace {
+
+const char* kSample =
+    "; settings\r\n"
+    "[Sequence]\r\n"
+    "  Charts =  57  \r\n"
+    "charts=99\r\n"
+    "Quoted=\"  a b  \"\r\n"
+    "Single='x'\r\n"
+    "Empty=\r\n"
+    "Eq=a=b\r\n"
+    "Hex1=$1F\r\n"
+    "Hex2=0x10\r\n"
+    "Neg=-7\r\n"
+    "Big=2147483648\r\n"
+    "Bad=12a\r\n"
+    "T=true\r\n"
+    "NegBool=-1\r\n"
+    ";Commented=5\r\n"
+    "no equals sign\r\n"
+    "\r\n"
+    "[sequence]\r\n"
+    "Late=1\r\n"
+    "[Other]\r\n"
+    "Key=other\r\n";
+
+TEST(IniFile, ReadsProfileRules) {
+  TempDir dir;
+  dir.Write("VX.INI", kSample);
+  IniFile ini(dir.File("VX.INI"));
+  struct Case {
+    const char *Section, *Key, *Expected;
+  } strings[] = {
+      {"sequence", "CHARTS", "57"},  // case-insensitive, first match, blanks trimmed
+      {"SEQUENCE", "quoted", "  a b  "},
+      {"Sequence", "Single", "x"},
+      {"Sequence", "Empty", ""},  // present and empty: not the default
+      {"Sequence", "Eq", "a=b"},
+      {"Sequence", "Commented", "dflt"},
+      {"Sequence", "Late", "dflt"},  // only the first section of a name counts
+      {"Other", "Key", "other"},
+      {"Missing", "Key", "dflt"},
+  };
+  for (const auto& c : strings)
+    EXPECT_EQ(ini.ReadString(c.Section, c.Key, "dflt"), c.Expected) << c.Key;
+
+  struct IntCase {
+    const char* Key;
+    int32_t Expected;
+  } ints[] = {{"Charts", 57}, {"Hex1", 31},  {"Hex2", 16}, {"Neg", -7}, {"Big", -5},
+              {"Bad", -5},    {"Empty", -5}, {"Missing", -5}};
+  for (const auto& c : ints) EXPECT_EQ(ini.ReadInteger("sequence", c.Key, -5), c.Expected) << c.Key;
+
+  EXPECT_TRUE(ini.ReadBool("sequence", "NegBool", false));
+  EXPECT_TRUE(ini.ReadBool("sequence", "T", true));  // not an integer: the default
+  EXPECT_FALSE(ini.ReadBool("sequence", "T", false));
+  EXPECT_TRUE(ini.ValueExists("SEQUENCE", "empty"));
+  EXPECT_FALSE(ini.ValueExists("Sequence", "Commented"));
+}
+
+TEST(IniFile, WriteKeepsEverythingElse) {
+  TempDir dir;
+  dir.Write("VX.INI", "; top\n[A]\nx=1\n; inside\ny=2\n\n[B]\nz=3\n");
+  {
+    IniFile ini(dir.File("VX.INI"));
+    ini.WriteString("a", "X", "10");   // existing key: updated in place, its spelling kept
+    ini.WriteString("A", "new", "n");  // new key: end of its section, before the blank line
+    ini.WriteInteger("C", "k", -3);    // new section at the end
+    ini.WriteBool("B", "flag", true);
+    ini.UpdateFile();
+  }
+  EXPECT_EQ(dir.Read("VX.INI"), "; top\n[A]\nx=10\n; inside\ny=2\nnew=n\n\n[B]\nz=3\nflag=1\n[C]\nk=-3\n");
+}
+
+TEST(IniFile, CrLfFilesStayCrLfAndNewFilesAreCreated) {
+  TempDir dir;
+  dir.Write("a.ini", "[S]\r\nk=1\r\n");
+  { IniFile(dir.File("a.ini")).WriteString("S", "j", "2"); }  // the destructor writes
+  EXPECT_EQ(dir.Read("a.ini"), "[S]\r\nk=1\r\nj=2\r\n");
+  { IniFile(dir.File("new.ini")).WriteString("S", "k", "v"); }
+  EXPECT_EQ(dir.Read("new.ini"), "[S]\nk=v\n");
+}
+
+TEST(IniFile, EraseAndDelete) {
+  TempDir dir;
+  dir.Write("a.ini", "[L]\n0=a\n1=b\n[K]\nk=1\nj=2\n[l]\n0=dup\n");
+  IniFile ini(dir.File("a.ini"));
+  ini.EraseSection("l");
+  ini.DeleteKey("K", "K");
+  EXPECT_FALSE(ini.SectionExists("L"));
+  ini.UpdateFile();
+  EXPECT_EQ(dir.Read("a.ini"), "[K]\nj=2\n");
+}
+
+TEST(IniFile, ValuesCannotBreakTheLineStructure) {
+  TempDir dir;
+  { IniFile(dir.File("a.ini")).WriteString("S", "k", "a\n[Evil]\nx=1"); }
+  IniFile ini(dir.File("a.ini"));
+  EXPECT_FALSE(ini.SectionExists("Evil"));
+}
+
+TEST(IniFile, HeldFileWritesOnlyItsOwnChanges) {
+  TempDir dir;
+  dir.Write("VX.INI", "[S]\na=1\nb=1\n");
+  IniFile held(dir.File("VX.INI"));
+  EXPECT_EQ(held.ReadString("S", "b", ""), "1");
+  {
+    IniFile other(dir.File("VX.INI"));  // the other program changes b and adds c meanwhile
+    other.WriteString("S", "b", "2");
+    other.WriteString("T", "c", "3");
+  }
+  held.WriteString("S", "a", "9");
+  EXPECT_EQ(held.ReadString("S", "a", ""), "9");  // a write is seen at once by its object
+  held.UpdateFile();
+  EXPECT_EQ(dir.Read("VX.INI"), "[S]\na=9\nb=2\n[T]\nc=3\n");
+  EXPECT_EQ(held.ReadString("S", "b", ""), "2");  // the object now sees the merged file
+}
+
+TEST(IniFile, ReadsEachTimeAfresh) {
+  TempDir dir;
+  dir.Write("a.ini", "[S]\nk=1\n");
+  EXPECT_EQ(IniFile(dir.File("a.ini")).ReadInteger("S", "k", 0), 1);
+  dir.Write("a.ini", "[S]\nk=2\n");
+  EXPECT_EQ(IniFile(dir.File("a.ini")).ReadInteger("S", "k", 0), 2);
+  EXPECT_EQ(IniFile(dir.File("missing.ini")).ReadInteger("S", "k", 7), 7);
+}
+
+TEST(IniFile, ReadSectionListsKeysInOrder) {
+  TempDir dir;
+  dir.Write("a.ini", "\xEF\xBB\xBF[S]\nb=1\n;c=2\na=3\n[T]\n");
+  IniFile ini(dir.File("a.ini"));
+  EXPECT_EQ(ini.ReadSection("s"), (std::vector<std::string>{"b", "a"}));
+  EXPECT_EQ(ini.ReadSections(), (std::vector<std::string>{"S", "T"}));
+}
+
+}  // namespace
