@@ -7,9 +7,12 @@
 #include <cmath>
 #include <cstdio>
 #include <ctime>
-#include <iostream>
 
+#include "Folders.h"
+#include "ini/IniFile.h"
+#include "MessagePrompt.h"
 #include "PriceLabelSteps.h"
+#include "Prompts.h"
 #include "ZoomTool.h"
 
 namespace vx {
@@ -17,9 +20,6 @@ namespace vx {
 const char* const kBadChartNoMessage = "System Error: Trying to create Scenario; Bad ChartNo.";
 
 namespace {
-
-// Message texts of several lines join their lines with LF and CR.
-const std::string kUnableToOpenFile = "Unable to open file.\n\rIt may be missing or corrupted";
 
 // The hourglass while a chart loads.
 class WaitCursor {
@@ -70,23 +70,13 @@ TVxChartBox::~TVxChartBox() = default;
 
 void TVxChartBox::Beep() { QApplication::beep(); }
 
-std::optional<int> TVxChartBox::SettingInt(const std::string& section,
-                                           const std::string& key) const {
-  if (!Settings) return std::nullopt;
-  const auto text = Settings(section, key);
-  if (!text) return std::nullopt;
-  try {
-    size_t used = 0;
-    const long v = std::stol(*text, &used, 0);
-    if (used == 0) return std::nullopt;
-    return static_cast<int>(v);
-  } catch (...) {
-    return std::nullopt;
-  }
+std::string TVxChartBox::SettingsPath() const {
+  return SettingsFile.empty() ? GetRootFolder() + GetVXIniName() : SettingsFile;
 }
 
 void TVxChartBox::LoadColors() {
-  auto color = [&](const char* key, TColor def) { return SettingInt("Colors", key).value_or(def); };
+  const IniFile ini(SettingsPath());
+  auto color = [&](const char* key, TColor def) { return ini.ReadInteger("Colors", key, def); };
   SwingUp = color("SwingUp", 32768);
   SwingDown = color("SwingDown", 255);
   ReferenceSwing = color("ReferenceSwing", 8421504);
@@ -183,7 +173,7 @@ std::string TVxChartBox::Caption() const {
 }
 
 bool TVxChartBox::GetLoadParams(bool hasStartDate, int& maxBars, int& loadMode) const {
-  maxBars = SettingInt("Cutoff", "Auto").value_or(15700);
+  maxBars = IniFile(SettingsPath()).ReadInteger("Cutoff", "Auto", 15700);
   loadMode = hasStartDate ? 2 : 1;
   return true;
 }
@@ -242,18 +232,15 @@ int TVxChartBox::OpenChart(int chartNo, char chartType, bool isSpread,
   SpreadFactor2 = factor2;
   SpreadFactor3 = factor3;
   IsLive = false;
-  auto show = [&](const std::string& text) {
-    if (ShowMessage) ShowMessage(text); else std::cerr << text << '\n';
-  };
   if (chartNo <= 0) {
-    show(kBadChartNoMessage);
+    CurrentMessagePrompt().MessageBox(kBadChartNoMessage);
     return -1;
   }
   WaitCursor wait;
   int maxBars = 0, loadMode = 0;
   GetLoadParams(false, maxBars, loadMode);
   const int result = LoadChart(chartNo, chartType, Today(), maxBars, loadMode);
-  if (result != 0) show(kUnableToOpenFile);
+  if (result != 0) ShowUnableToOpenFileMessage();
   return result;
 }
 

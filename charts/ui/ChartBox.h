@@ -15,7 +15,7 @@
 #include "ChartBars.h"
 #include "ChartView.h"
 #include "GraphBox.h"
-#include "PaneState.h"
+#include "Vxrstate.h"
 #include "PriceOverlay.h"
 
 namespace vx {
@@ -36,10 +36,6 @@ struct TChartLoadRequest {
   double SpreadFactor1 = 1, SpreadFactor2 = 1, SpreadFactor3 = 1;
 };
 using TChartLoader = std::function<std::unique_ptr<IChartBars>(const TChartLoadRequest&)>;
-
-// Reads one value of the settings file ("VX.INI") by section and key.
-using TSettingsReader =
-    std::function<std::optional<std::string>(const std::string& section, const std::string& key)>;
 
 class TVxChartBox : public TVXGraphBox, public IChartViewHost {
  public:
@@ -64,7 +60,7 @@ class TVxChartBox : public TVXGraphBox, public IChartViewHost {
   int HotBarNumber() const override { return HotBar; }
   void SetHotBarNumber(int n) override { HotBar = n; }
   int MarkerBarNumber() const override { return MarkerBar; }
-  void SetZoomed(bool z) override { State.Zoomed = z; }
+  void SetZoomed(bool z) override { z ? State.SetZoomed() : State.ClearZoomed(); }
   void Beep() override;
 
   // Settings.
@@ -119,7 +115,7 @@ class TVxChartBox : public TVXGraphBox, public IChartViewHost {
 
   // Owned state.
   std::unique_ptr<IChartBars> Chart;
-  TPaneState State;
+  TVxState State;
   TChartView View{*this};
   int HotBar = 0, MarkerBar = 0;
   bool LogScale = false;
@@ -166,21 +162,20 @@ class TVxChartBox : public TVXGraphBox, public IChartViewHost {
   std::function<void(int bar)> ShowTimeCursor;
   std::vector<QWidget*> LinkedPanes;
 
-  // Outside services: the loader, settings and the message box.
+  // The loader of charts; the settings file read for colours and the load cut-off (empty:
+  // "VX.INI" of the root folder).
   TChartLoader Loader;
-  TSettingsReader Settings;
-  std::function<void(const std::string&)> ShowMessage;
+  std::string SettingsFile;
 
  private:
   void DrawBar(RenderContext& ctx, int n, std::optional<TColor> penOverride);
   void DrawGrid(RenderContext& ctx);
-  std::optional<int> SettingInt(const std::string& section, const std::string& key) const;
+  std::string SettingsPath() const;
 
   bool hotShown_ = false;
   const TZoomTool* zoomBand_ = nullptr;
 };
 
-// The text of a Windows-style message: "Unable to open file." and the rest of the shared texts.
 extern const char* const kBadChartNoMessage;
 
 }  // namespace vx

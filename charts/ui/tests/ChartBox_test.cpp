@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QTemporaryDir>
+#include <fstream>
+
 #include "../../tests/FakeChart.h"
+#include "ScriptedPrompt.h"
 #include "ZoomTool.h"
 
 using namespace vx;
@@ -81,7 +85,7 @@ TEST_F(PaneFixture, OhlcBarsLeaveTheLowPixelAndDrawThreePixelTicks) {
 
 TEST_F(PaneFixture, ColourBarsAndColourByPeriod) {
   Load(TenBars());
-  box.State.BarType = 3;
+  box.State.SetBarType(3);
   QImage img = Content();
   for (int n : {3, 4}) {
     const TBarValues b = bars->Bar(n);
@@ -95,7 +99,7 @@ TEST_F(PaneFixture, ColourBarsAndColourByPeriod) {
   }
 
   // Daily bars take the colour of their week's parity (day number div 7).
-  box.State.BarType = 4;
+  box.State.SetBarType(4);
   img = Content();
   for (int n = 1; n <= 10; ++n) {
     const TBarValues b = bars->Bar(n);
@@ -112,7 +116,7 @@ TEST_F(PaneFixture, CandlesticksAndDoji) {
   FakeBars f = TenBars();
   f.bars[4].Close = f.bars[4].Open;  // bar 5 is a doji
   Load(f);
-  box.State.BarType = 0;
+  box.State.SetBarType(0);
   box.CandleUp = clYellow;
   box.CandleDown = clBlue;
   const QImage img = Content();
@@ -132,7 +136,7 @@ TEST_F(PaneFixture, CandlesticksAndDoji) {
 
 TEST_F(PaneFixture, LineThroughClosesRunsIntoTheFutureInWhite) {
   Load(TenBars(3));
-  box.State.BarType = 1;
+  box.State.SetBarType(1);
   box.ChartBackground = clYellow;
   box.View.SetRange(1, 13);
   const QImage img = Content();
@@ -146,7 +150,7 @@ TEST_F(PaneFixture, ProvisionalLastBarIsRedButTheHotBarStaysFuchsia) {
   f.provisional = true;
   Load(f);
   for (int style : {0, 2, 3, 4}) {
-    box.State.BarType = style;
+    box.State.SetBarType(style);
     const QImage img = Content();
     const TBarValues last = bars->Bar(10);
     EXPECT_EQ(At(img, Col(10), Row(last.High) + 1), clRed) << style;
@@ -158,7 +162,7 @@ TEST_F(PaneFixture, ProvisionalLastBarIsRedButTheHotBarStaysFuchsia) {
     box.HideHotBar();
     EXPECT_EQ(box.ShownImage(), img) << style;
   }
-  box.State.BarType = 1;  // line through closes: no red, no hot bar
+  box.State.SetBarType(1);  // line through closes: no red, no hot bar
   const QImage img = Content();
   box.DrawHotBar(10);
   EXPECT_EQ(box.ShownImage(), img);
@@ -204,8 +208,8 @@ TEST_F(PaneFixture, ZoomBandIsAnOverlay) {
 
 TEST_F(PaneFixture, PrintAt600DpiStaysInsideItsRectangle) {
   Load(TenBars());
-  box.State.BarType = 2;
-  box.State.ThickBars = true;
+  box.State.SetBarType(2);
+  box.State.SetThickBars();
   box.SetScreenDpiX(96);
   QImage page(3000, 2600, QImage::Format_RGB32);
   page.fill(Qt::white);
@@ -239,11 +243,11 @@ TEST_F(PaneFixture, PrintAt600DpiStaysInsideItsRectangle) {
 }
 
 TEST_F(PaneFixture, OpenChartMessagesAndLoading) {
-  std::vector<std::string> messages;
-  box.ShowMessage = [&](const std::string& m) { messages.push_back(m); };
+  TScriptedPrompt prompt;
+  auto& messages = prompt.Messages;
   EXPECT_EQ(box.OpenChart(0, 'D', false, "", "", "", "", ' ', 1, 1, 1), -1);
   ASSERT_EQ(messages.size(), 1u);
-  EXPECT_EQ(messages[0], "System Error: Trying to create Scenario; Bad ChartNo.");
+  EXPECT_EQ(messages[0].Text, "System Error: Trying to create Scenario; Bad ChartNo.");
   EXPECT_FALSE(box.Chart);
 
   std::vector<TChartLoadRequest> requests;
@@ -254,12 +258,11 @@ TEST_F(PaneFixture, OpenChartMessagesAndLoading) {
   };
   EXPECT_EQ(box.OpenChart(7, 'D', false, "", "", "", "", ' ', 1, 1, 1), -1);
   ASSERT_EQ(messages.size(), 2u);
-  EXPECT_EQ(messages[1], "Unable to open file.\n\rIt may be missing or corrupted");
+  EXPECT_EQ(messages[1].Text, "Unable to open file.\n\rIt may be missing or corrupted");
 
-  box.Settings = [](const std::string& s, const std::string& k) -> std::optional<std::string> {
-    if (s == "Cutoff" && k == "Auto") return "500";
-    return std::nullopt;
-  };
+  QTemporaryDir dir;
+  box.SettingsFile = dir.filePath("VX.INI").toStdString();
+  std::ofstream(box.SettingsFile) << "[Cutoff]\nAuto=500\n";
   EXPECT_EQ(box.OpenChart(3, 'D', false, "", "", "", "", ' ', 1, 1, 1), 0);
   EXPECT_EQ(messages.size(), 2u);
   ASSERT_TRUE(box.Chart);
@@ -274,11 +277,9 @@ TEST_F(PaneFixture, OpenChartMessagesAndLoading) {
 TEST_F(PaneFixture, ColoursFromTheSettings) {
   EXPECT_EQ(box.ChartBackground, 16777215);
   EXPECT_EQ(box.ColorBarIncreasing, 32896);
-  box.Settings = [](const std::string& s, const std::string& k) -> std::optional<std::string> {
-    if (s == "Colors" && k == "ChartBackground") return "255";
-    if (s == "Colors" && k == "CandleUp") return "junk";
-    return std::nullopt;
-  };
+  QTemporaryDir dir;
+  box.SettingsFile = dir.filePath("VX.INI").toStdString();
+  std::ofstream(box.SettingsFile) << "[colors]\nChartBackground = 255\nCandleUp=junk\n";
   box.LoadColors();
   EXPECT_EQ(box.ChartBackground, 255);
   EXPECT_EQ(box.CandleUp, 12632256);
