@@ -27,6 +27,9 @@ class IChartBars {
   virtual std::string Name() const { return {}; }
   // Price-format code of the chart's prices (below 0: fractions).
   virtual int PriceFormat() const { return 2; }
+  // Loads the bars again (all, or the first count records); false when the load fails.
+  virtual bool Reload() { return false; }
+  virtual bool ReloadWithCount(int) { return false; }
 };
 
 }  // namespace vx

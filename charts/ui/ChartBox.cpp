@@ -13,6 +13,7 @@
 #include "MessagePrompt.h"
 #include "PriceLabelSteps.h"
 #include "Prompts.h"
+#include "Vxini.h"
 #include "ZoomTool.h"
 
 namespace vx {
@@ -72,6 +73,17 @@ void TVxChartBox::Beep() { QApplication::beep(); }
 
 std::string TVxChartBox::SettingsPath() const {
   return SettingsFile.empty() ? GetRootFolder() + GetVXIniName() : SettingsFile;
+}
+
+void TVxChartBox::LoadFonts() {
+  auto apply = [](TFontSpec& f, const TFontSettings& s) {
+    f.Name = QString::fromStdString(s.Name);
+    f.Size = s.Size;
+    f.Italic = s.Italic;
+    f.Bold = s.Bold;
+  };
+  apply(PaneFont, ReadFontSettings("chart font"));
+  apply(BarDateFont, ReadFontSettings("Bar Date font"));
 }
 
 void TVxChartBox::LoadColors() {
@@ -244,6 +256,56 @@ int TVxChartBox::OpenChart(int chartNo, char chartType, bool isSpread,
   return result;
 }
 
+int TVxChartBox::LoadLiveChart(const std::string& symbol, const std::string& interval,
+                               char chartType, int barCount, bool allSessions) {
+  int error = -1;
+  std::unique_ptr<IChartBars> chart =
+      LiveLoader ? LiveLoader({symbol, interval, chartType, barCount, allSessions}, error)
+                 : nullptr;
+  if (!chart) return error != 0 ? error : -1;
+  Chart = std::move(chart);
+  AttachLoadedChart();
+  return 0;
+}
+
+int TVxChartBox::OpenLiveChart(const std::string& symbol, const std::string& interval,
+                               bool allSessions, char chartType, bool isSpread,
+                               char spreadOperation, double factor1, double factor2,
+                               double factor3) {
+  IsSpread = isSpread;
+  SpreadOperation = spreadOperation;
+  SpreadFactor1 = factor1;
+  SpreadFactor2 = factor2;
+  SpreadFactor3 = factor3;
+  SpreadDir.clear();
+  SpreadFile.clear();
+  SpreadChartName.clear();
+  SpreadVendor.clear();
+  IsLive = true;
+  WaitCursor wait;
+  const int result = LoadLiveChart(symbol, interval, chartType, -1, allSessions);
+  if (result != 0) ShowCannotAccessDataFileMessage();
+  return result;
+}
+
+int TVxChartBox::ReloadBars(int n) {
+  bool ok;
+  {
+    WaitCursor wait;
+    ok = ReloadWithCount(n);
+  }
+  if (!ok) return -1;
+  TrainingLastBar = std::min(TrainingLastBar, Chart->RealBarCount());
+  return 0;
+}
+
+bool TVxChartBox::TrainingAddBars(int n) {
+  TrainingLastBar += n;
+  const bool ok = ReloadWithCount(TrainingLastBar);
+  if (Chart) TrainingLastBar = std::min(TrainingLastBar, Chart->RealBarCount());
+  return ok;
+}
+
 void TVxChartBox::AttachLoadedChart() {
   HotBar = 1;
   MarkerBar = 0;
@@ -251,6 +313,7 @@ void TVxChartBox::AttachLoadedChart() {
 }
 
 void TVxChartBox::AfterBarsChanged() {
+  if (OnBarsChanged) OnBarsChanged(*this);
   RecalcOverlays();
   if (Chart) HotBar = Chart->RealBarCount();
   Refresh();
@@ -463,6 +526,11 @@ void TVxChartBox::PaintOverlays(GdiCanvas& c) {
     c.MoveTo(0, CrosshairY);
     c.LineTo(width(), CrosshairY);
   }
+}
+
+void TVxChartBox::paintEvent(QPaintEvent* event) {
+  TVXGraphBox::paintEvent(event);
+  if (OnAfterPaint) OnAfterPaint(*this);
 }
 
 void TVxChartBox::DrawCrosshair() {

@@ -37,6 +37,16 @@ struct TChartLoadRequest {
 };
 using TChartLoader = std::function<std::unique_ptr<IChartBars>(const TChartLoadRequest&)>;
 
+// A live chart from the quote service: the chart, or nullptr with the service's error code.
+struct TLiveLoadRequest {
+  std::string Symbol, Interval;
+  char ChartType = ' ';
+  int BarCount = -1;
+  bool AllSessions = false;
+};
+using TLiveChartLoader =
+    std::function<std::unique_ptr<IChartBars>(const TLiveLoadRequest&, int& error)>;
+
 class TVxChartBox : public TVXGraphBox, public IChartViewHost {
  public:
   explicit TVxChartBox(QWidget* parent = nullptr);
@@ -64,6 +74,7 @@ class TVxChartBox : public TVXGraphBox, public IChartViewHost {
   void Beep() override;
 
   // Settings.
+  void LoadFonts();
   void LoadColors();
   void ReloadColors() { LoadColors(); }
   void SetColors(TColor background, TColor foreground, TColor barBackground,
@@ -88,6 +99,15 @@ class TVxChartBox : public TVXGraphBox, public IChartViewHost {
                 const std::string& spreadFile, const std::string& spreadChartName,
                 const std::string& spreadVendor, char spreadOperation, double factor1,
                 double factor2, double factor3);
+  int LoadLiveChart(const std::string& symbol, const std::string& interval, char chartType,
+                    int barCount, bool allSessions);
+  int OpenLiveChart(const std::string& symbol, const std::string& interval, bool allSessions,
+                    char chartType, bool isSpread, char spreadOperation, double factor1,
+                    double factor2, double factor3);
+  bool Reload() { return Chart && Chart->Reload(); }
+  bool ReloadWithCount(int n) { return Chart && Chart->ReloadWithCount(n); }
+  int ReloadBars(int n);
+  bool TrainingAddBars(int n);
   void FreeChart() { Chart.reset(); }
   void AttachLoadedChart();
   void AfterBarsChanged();
@@ -95,6 +115,7 @@ class TVxChartBox : public TVXGraphBox, public IChartViewHost {
   // Painting.
   void PaintContents(RenderContext& ctx) override;
   void PaintOverlays(GdiCanvas& canvas) override;
+  void paintEvent(QPaintEvent* event) override;
   void DrawBars(RenderContext& ctx);
   void DrawHitMark(RenderContext& ctx, int bar, int code);
   void RecalcOverlays();
@@ -161,10 +182,16 @@ class TVxChartBox : public TVXGraphBox, public IChartViewHost {
   std::function<void(float price)> ShowPriceCursor;
   std::function<void(int bar)> ShowTimeCursor;
   std::vector<QWidget*> LinkedPanes;
+  // Called after each paint of the pane (the window repaints its indicator panes there).
+  std::function<void(TVxChartBox&)> OnAfterPaint;
+  // Steps of other subsystems after the bars changed (swings, objects, day levels, study).
+  std::function<void(TVxChartBox&)> OnBarsChanged;
+  TFontSpec BarDateFont;
 
   // The loader of charts; the settings file read for colours and the load cut-off (empty:
   // "VX.INI" of the root folder).
   TChartLoader Loader;
+  TLiveChartLoader LiveLoader;
   std::string SettingsFile;
 
  private:
@@ -177,5 +204,14 @@ class TVxChartBox : public TVXGraphBox, public IChartViewHost {
 };
 
 extern const char* const kBadChartNoMessage;
+
+// The view's pen moves: to the column of an x value and the row of a price (0 where either
+// cannot be had).
+inline void MoveToPoint(const TChartView& view, GdiCanvas& canvas, double x, float price) {
+  canvas.MoveTo(view.ColumnOfX(x), view.PriceToRow(price));
+}
+inline void LineToPoint(const TChartView& view, GdiCanvas& canvas, double x, float price) {
+  canvas.LineTo(view.ColumnOfX(x), view.PriceToRow(price));
+}
 
 }  // namespace vx

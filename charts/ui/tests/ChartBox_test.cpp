@@ -272,6 +272,19 @@ TEST_F(PaneFixture, OpenChartMessagesAndLoading) {
   EXPECT_EQ(box.LoadFromDate(45300), 0);
   EXPECT_EQ(requests.back().LoadMode, 2);
   EXPECT_EQ(requests.back().StartDate, 45300);
+
+  // A live chart the quote service cannot give: its error code and the data-file message.
+  box.LiveLoader = [](const TLiveLoadRequest& r, int& error) -> std::unique_ptr<IChartBars> {
+    error = r.Symbol == "BAD" ? -7 : 0;
+    return error ? nullptr : std::make_unique<FakeBars>(TenBars());
+  };
+  EXPECT_EQ(box.OpenLiveChart("BAD", "5", false, 'I', false, ' ', 1, 1, 1), -7);
+  ASSERT_EQ(messages.size(), 3u);
+  EXPECT_EQ(messages[2].Text,
+            "Cannot access data file.\n\rCheck that you entered the correct symbol and try again.");
+  EXPECT_EQ(box.OpenLiveChart("ES", "5", false, 'I', false, ' ', 1, 1, 1), 0);
+  EXPECT_TRUE(box.IsLive);
+  EXPECT_EQ(messages.size(), 3u);
 }
 
 TEST_F(PaneFixture, ColoursFromTheSettings) {
@@ -376,4 +389,30 @@ TEST_F(PaneFixture, StudyHitMarksAndGrid) {
     for (int x = 0; x < 400; ++x)
       if (At(img, x, y) == 0xC0C0C0) ++silver;
   EXPECT_GT(silver, 400);
+}
+
+TEST_F(PaneFixture, FarPointsAreSkippedAndLinesGoOnFromTheLastDrawnPoint) {
+  Load(TenBars());
+  box.View.XOrigin = 0;
+  box.View.XSpan = 1;
+  box.View.TopValue = 110;
+  box.View.ValueSpan = 100;
+  QImage img(400, 300, QImage::Format_RGB32);
+  img.fill(Qt::white);
+  GdiCanvas c(img);
+  EXPECT_TRUE(box.MoveToValue(c, 0.05, 60));   // column 0, row 149
+  EXPECT_FALSE(box.LineToValue(c, 81, 60));    // column 32400: skipped
+  EXPECT_EQ(c.PenX(), 0);
+  EXPECT_TRUE(box.LineToValue(c, 0.5, 60));    // on from (0, 149)
+  EXPECT_EQ(ColorOfRgb(img.pixel(100, 149)), clBlack);
+  box.PlotPixel(c, 80.1, 20);                   // 32040: nothing
+  box.LogScale = true;
+  box.View.LogTopValue = 5;
+  box.View.LogValueSpan = 1;
+  EXPECT_FALSE(box.MoveToValue(c, 0.25, 0));   // no row for a log of 0
+  EXPECT_EQ(c.PenX(), 200);
+  // A line to a row far beyond the image is clipped, not walked pixel by pixel.
+  c.MoveTo(10, 10);
+  c.LineTo(300, 900000000);
+  EXPECT_EQ(ColorOfRgb(img.pixel(10, 10)), clBlack);
 }
