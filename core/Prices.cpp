@@ -1,0 +1,107 @@
+#include "Prices.h"
+
+#include <algorithm>
+
+#include "Charts.h"
+
+float PriceOfBar(const TChart& chart, int32_t barIndex, TPriceType type) {
+  const TBar& bar = chart.GetBar(barIndex);
+  switch (type) {
+    case ptHigh: return bar.High;
+    case ptLow: return bar.Low;
+    case ptClose: return bar.Close;
+    case ptOpenInterest: return bar.OpenInterest;
+    case ptVolume: return bar.Volume;
+    case ptMidpoint: return (bar.Low + bar.High) * 0.5f;
+    case ptTypical: return (bar.Low + bar.High + bar.Close) / 3.0f;
+    default: return bar.Open;
+  }
+}
+
+TVXArray::TVXArray(int32_t count) : Capacity(std::max(count, 0)), Count(std::max(count, 0)) {}
+
+void TVXArray::SetFirstValid(int32_t index) { FirstValid = std::min(index, Count + 1); }
+
+TPriceArray::TPriceArray(int32_t count) : TVXArray(count), Data(std::size_t(Count)) {
+  AllocatedBytes = int32_t(Count * sizeof(float));
+}
+
+TPriceArray::TPriceArray(const TChart& chart, int32_t count, int32_t startBar, TPriceType type)
+    : TPriceArray(count) {
+  Fill(chart, startBar, type);
+}
+
+void TPriceArray::Fill(const TChart& chart, int32_t startBar, TPriceType type) {
+  StartBar = startBar;
+  for (int32_t i = 1; i <= Count; ++i) Data[std::size_t(i - 1)] = PriceOfBar(chart, startBar + i - 1, type);
+}
+
+bool TPriceArray::ClampRange(int32_t& from, int32_t& to) const {
+  if (to < from) return false;
+  from = std::max(from, FirstValid);
+  to = std::min(to, Count);
+  return from <= to;
+}
+
+float TPriceArray::MaxValue(int32_t from, int32_t to) {
+  Max = 0;
+  if (!ClampRange(from, to)) return Max;
+  Max = Data[std::size_t(from - 1)];
+  for (int32_t i = from + 1; i <= to; ++i) Max = std::max(Max, Data[std::size_t(i - 1)]);
+  return Max;
+}
+
+float TPriceArray::MinValue(int32_t from, int32_t to) {
+  Min = 0;
+  if (!ClampRange(from, to)) return Min;
+  Min = Data[std::size_t(from - 1)];
+  for (int32_t i = from + 1; i <= to; ++i) Min = std::min(Min, Data[std::size_t(i - 1)]);
+  return Min;
+}
+
+namespace {
+std::vector<TPriceArray> MakeSeries(int32_t count, int n) {
+  std::vector<TPriceArray> v;
+  v.reserve(std::size_t(n));
+  for (int i = 0; i < n; ++i) v.emplace_back(count);
+  return v;
+}
+}  // namespace
+
+TOHLCArray::TOHLCArray(int32_t count) : arrays_(MakeSeries(count, 4)) {}
+TOHLCArray::TOHLCArray(const TChart& chart, int32_t count, int32_t startBar) : TOHLCArray(count) {
+  Fill(chart, startBar);
+}
+void TOHLCArray::Fill(const TChart& chart, int32_t startBar) {
+  for (TPriceType t = ptOpen; t <= ptClose; ++t) arrays_[t].Fill(chart, startBar, t);
+}
+TPriceArray& TOHLCArray::Series(TPriceType type) { return arrays_[std::min<TPriceType>(type, ptClose)]; }
+float* TOHLCArray::ValuePtr(TPriceType type, int32_t index) { return Series(type).ValuePtr(index); }
+
+THLCArray::THLCArray(int32_t count) : arrays_(MakeSeries(count, 3)) {}
+THLCArray::THLCArray(const TChart& chart, int32_t count, int32_t startBar) : THLCArray(count) {
+  Fill(chart, startBar);
+}
+void THLCArray::Fill(const TChart& chart, int32_t startBar) {
+  for (TPriceType t = ptHigh; t <= ptClose; ++t) arrays_[t - 1].Fill(chart, startBar, t);
+}
+TPriceArray& THLCArray::Series(TPriceType type) {
+  return arrays_[std::clamp<int>(type, ptHigh, ptClose) - 1];
+}
+float* THLCArray::ValuePtr(TPriceType type, int32_t index) { return Series(type).ValuePtr(index); }
+
+THLArray::THLArray(int32_t count) : high_(count), low_(count) {}
+THLArray::THLArray(const TChart& chart, int32_t count, int32_t startBar) : THLArray(count) {
+  Fill(chart, startBar);
+}
+void THLArray::Fill(const TChart& chart, int32_t startBar) {
+  high_.Fill(chart, startBar, ptHigh);
+  low_.Fill(chart, startBar, ptLow);
+}
+float THLArray::GetValue(TPriceType type, int32_t index) const {
+  return type == ptLow ? low_.GetValue(index) : high_.GetValue(index);
+}
+
+TTrendArray::TTrendArray(int32_t count) : TVXArray(count), Data(std::size_t(Count)) {
+  AllocatedBytes = Count;
+}

@@ -1,0 +1,25 @@
+// Charts over TXT data files in a laid-out test root: rows of the chart table pointing at files
+// the test writes.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "TestRoot.h"
+
+namespace charttest {
+
+struct DayBar {
+  std::string date;  // yyyymmdd
+  std::string time;  // hhmm, empty for daily data
+  double open, high, low, close, volume;
+};
+
+// Writes NAME.txt with its descriptor (comma-separated, CCYYMMDD and HHMM columns) in the folder.
+void WriteTxt(const std::string& folder, const std::string& name, const std::vector<DayBar>& bars);
+// Adds a chart row for the file and returns its chart number.
+int AddChartRow(const std::string& folder, const std::string& name, char type);
+// Daily bars on consecutive weekdays from a yyyymmdd date, close 100 + i.
+std::vector<DayBar> Weekdays(const std::string& from, int count);
+
+}  // namespace charttest

@@ -1,0 +1,196 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "ChartFixtures.h"
+#include "Charts.h"
+#include "VxDateTime.h"
+#include "Vxdb.h"
+#include "holidaysU.h"
+
+using namespace charttest;
+
+namespace {
+double D(const char* yyyymmdd) { return *vx::FromYyyymmdd(yyyymmdd); }
+
+TBarListOptions Options() {
+  TBarListOptions o;
+  o.LoadMode = lmFirstBars;
+  o.MaxBars = 100000;
+  return o;
+}
+
+struct ChartTest : ::testing::Test {
+  TestRoot root;
+  std::string data = root.Str() + "data";
+  void SetUp() override { std::filesystem::create_directories(data); }
+  std::unique_ptr<TChart> Open(int chartNo, const TBarListOptions& o, bool& ok) {
+    return std::make_unique<TChart>(chartNo, o, ok);
+  }
+};
+}  // namespace
+
+TEST_F(ChartTest, LoadsARowAndClampsBars) {
+  WriteTxt(data, "DAILY", Weekdays("20030602", 5));  // Monday..Friday
+  const int no = AddChartRow(data, "DAILY", 'D');
+  bool ok = false;
+  auto chart = Open(no, Options(), ok);
+  ASSERT_TRUE(ok);
+  EXPECT_EQ(chart->GetRealBarCount(), 5);
+  EXPECT_EQ(chart->GetTotalBarCount(), 10);
+  EXPECT_EQ(chart->GetPeriodicity(), 'D');
+  EXPECT_EQ(chart->GetIntervalCaption(), "D");
+  EXPECT_EQ(&chart->GetBar(0), &chart->GetBar(1));
+  EXPECT_EQ(&chart->GetBar(-5), &chart->GetBar(1));
+  EXPECT_EQ(&chart->GetBar(25), &chart->GetBar(10));
+  EXPECT_EQ(chart->GetFirstDate(), D("20030602"));
+  EXPECT_EQ(chart->GetLastDate(), chart->GetBar(10).Date);
+  EXPECT_FLOAT_EQ(chart->GetNetChange(1), chart->GetClose(1) - chart->GetOpen(1));
+  EXPECT_FLOAT_EQ(chart->GetNetChange(3), 1.0f);
+  EXPECT_EQ(chart->GetCloseText(3), "C 102.00");
+  EXPECT_EQ(chart->GetHighText(3), "H 103.00");
+  EXPECT_EQ(chart->GetRangeText(3), "R 2.00");
+  EXPECT_EQ(chart->GetNetChangeText(3), "1.00");
+  EXPECT_EQ(chart->GetTickSize(), 0.01f);
+  EXPECT_EQ(chart->GetDateText(3), "4Jun03");
+  EXPECT_EQ(chart->GetBarDateTimeText(3), "6/4/2003");
+  EXPECT_EQ(chart->DateToLongText(D("20030604")), "Wed 4-Jun-2003");
+  EXPECT_EQ(chart->DateToMediumText(D("20030604")), "Wed 4-Jun-03");
+
+  // Nearest bar; before the first, after the last future bar; half-way ties go to the bar the
+  // search reached last.
+  struct Case { double date; int index; };
+  const Case cases[] = {{D("20030101"), 1},         {D("20040101"), 10},
+                        {D("20030603"), 2},         {D("20030603") + 0.5, 2},
+                        {D("20030603") + 0.75, 3},  {D("20030607"), 5}};
+  for (const auto& c : cases) EXPECT_EQ(chart->IndexOfDate(c.date), c.index) << c.date;
+
+  // Both dates after the last real bar: never touched; a range inside bar 2's is.
+  EXPECT_FALSE(chart->RangeTouched(D("20030609"), 50, D("20030613"), 500));
+  EXPECT_TRUE(chart->RangeTouched(D("20030603"), 101.5, D("20030602"), 100));
+  EXPECT_FALSE(chart->RangeTouched(D("20030602"), 500, D("20030603"), 400));
+}
+
+TEST_F(ChartTest, ProvisionalBarAndLiveChanges) {
+  WriteTxt(data, "D", Weekdays("20030602", 5));
+  bool ok = false;
+  auto chart = Open(AddChartRow(data, "D", 'D'), Options(), ok);
+  ASSERT_TRUE(ok);
+  EXPECT_TRUE(chart->AddProvisionalBar());
+  EXPECT_FALSE(chart->AddProvisionalBar());
+  EXPECT_EQ(chart->GetRealBarCount(), 6);
+  EXPECT_EQ(chart->GetLastRealBar().Date, D("20030609"));
+  EXPECT_EQ(chart->GetLastRealBar().Close, chart->GetClose(5));
+  chart->SetLastClose(200);
+  EXPECT_EQ(chart->GetLastRealBar().High, 200);
+  chart->RemoveProvisionalBar();
+  EXPECT_EQ(chart->GetRealBarCount(), 5);
+  EXPECT_EQ(chart->GetTotalBarCount(), 10);
+  EXPECT_EQ(chart->GetMaxHigh(), 200);  // the removed bar lives on as the first future bar
+
+  TBar replacement;
+  replacement.Number = 99;
+  replacement.Close = 7;
+  chart->ReplaceLastBar(replacement);
+  EXPECT_EQ(chart->GetLastRealBar().Number, 5);
+  EXPECT_EQ(chart->GetLastRealBar().Close, 7);
+
+  int32_t prev = 0, next = 0;
+  EXPECT_FALSE(chart->GetSwingAtBar(1, 3, prev, next));
+  EXPECT_EQ(prev, -1);
+  EXPECT_EQ(chart->GetPivotBarNoFromEnd(1, 1), -1);
+}
+
+TEST_F(ChartTest, IntradayTextsAndNetChange) {
+  std::vector<DayBar> bars;
+  for (const char* day : {"20010104", "20010105"})
+    for (const char* t : {"0930", "0935", "0940"}) bars.push_back({day, t, 10, 11, 9, 10, 1});
+  bars[2].close = 12;  // the previous day's last close
+  bars[5].close = 15;
+  WriteTxt(data, "ES", bars);
+  bool ok = false;
+  auto chart = Open(AddChartRow(data, "ES", 'I'), Options(), ok);
+  ASSERT_TRUE(ok);
+  EXPECT_EQ(chart->GetPeriodicity(), 'I');
+  EXPECT_EQ(chart->GetIntervalCaption(), "5");
+  EXPECT_FLOAT_EQ(chart->GetNetChange(6), 3.0f);   // third bar of the day: 15 - 12
+  EXPECT_FLOAT_EQ(chart->GetNetChange(3), 2.0f);   // first day: against bar 1
+  EXPECT_EQ(chart->DateToIntradayText(D("20010105") + 9.5 / 24), "5Ja9:30");
+  EXPECT_EQ(chart->DateToText(D("20010105") + 9.5 / 24), "5Ja9:30");
+  EXPECT_EQ(chart->GetBarDateTimeText(4), "1/5/2001 9:30");
+  EXPECT_EQ(chart->DateToLongText(D("20010105") + 9.5 / 24), "5-Jan-01 Fri 9:30");
+}
+
+TEST_F(ChartTest, DailyTextUnderEnglishNames) {
+  const auto chart = TChart::CreateFromBar(D("20010105"), 1, 2, 0.5, 1.5, 10, 0);
+  EXPECT_EQ(chart->DateToText(D("20010105")), "5Jan01");
+  EXPECT_EQ(chart->GetRealBarCount(), 2);
+  EXPECT_EQ(chart->GetTotalBarCount(), 4);
+  EXPECT_EQ(chart->GetBar(3).Date, D("20010105"));  // no periodicity: future bars keep the date
+  EXPECT_EQ(MonthCode(2), "Fb");
+  EXPECT_EQ(MonthCode(13), "");
+  struct Case { int code; float tick; };
+  for (const Case c : {Case{0, 1}, Case{3, 0.001f}, Case{-5, 1 / 32.0f}, Case{-24, 0.0005f},
+                       Case{100, 100}, Case{15, 1}})
+    EXPECT_EQ(TickSizeOfFormat(c.code), c.tick) << c.code;
+}
+
+TEST_F(ChartTest, FailuresAndSpreads) {
+  bool ok = true;
+  auto missingRow = Open(4242, Options(), ok);
+  EXPECT_FALSE(ok);
+  EXPECT_FALSE(missingRow->BarList);
+
+  WriteTxt(data, "GONE", Weekdays("20030602", 5));
+  const int gone = AddChartRow(data, "GONE", 'D');
+  std::filesystem::remove(data + "/GONE.txt");
+  auto vanished = Open(gone, Options(), ok);
+  EXPECT_FALSE(ok);
+  EXPECT_EQ(vanished->GetTotalBarCount(), 0);
+
+  WriteTxt(data, "EMPTY", {});
+  auto empty = Open(AddChartRow(data, "EMPTY", 'D'), Options(), ok);
+  EXPECT_FALSE(ok);
+
+  WriteTxt(data, "A", Weekdays("20030602", 10));
+  WriteTxt(data, "B", Weekdays("20030604", 10));
+  TBarListOptions spread = Options();
+  spread.IsSpread = true;
+  spread.SpreadDir = data;
+  spread.SpreadFile = "B";
+  spread.SpreadVendor = "TXT";
+  spread.SpreadOperation = '/';
+  auto ratio = Open(AddChartRow(data, "A", 'D'), spread, ok);
+  ASSERT_TRUE(ok);
+  EXPECT_EQ(ratio->GetRealBarCount(), 8);  // the common dates
+  EXPECT_EQ(ratio->GetPriceFormat(), 3);
+  EXPECT_FLOAT_EQ(ratio->GetClose(1), 102.0f / 100.0f);
+
+  spread.SpreadFile = "MISSING";
+  auto broken = Open(AddChartRow(data, "A", 'D'), spread, ok);
+  EXPECT_FALSE(ok);  // a second series that fails fails the whole load
+  EXPECT_EQ(broken->GetRealBarCount(), 0);
+
+  // Weekly and monthly bars from a daily row.
+  TBarListOptions weekly = Options();
+  weekly.RequestedPeriodicity = 'W';
+  auto weeks = Open(AddChartRow(data, "A", 'D'), weekly, ok);
+  ASSERT_TRUE(ok);
+  EXPECT_EQ(weeks->GetRealBarCount(), 2);
+  EXPECT_EQ(weeks->GetPeriodicity(), 'W');
+  EXPECT_EQ(vx::DayOfWeek(weeks->GetBar(3).Date), 6);  // future weeks on Fridays
+}
+
+TEST_F(ChartTest, DemoRootChartLoads) {
+  const std::string source = VX_SOURCE_TREE;
+  std::filesystem::copy(source + "/demo/SP500.txt", data + "/SP500.txt");
+  std::filesystem::copy(source + "/demo/SP500.inf", data + "/SP500.inf");
+  bool ok = false;
+  auto chart = Open(AddChartRow(data, "SP500", 'D'), Options(), ok);
+  ASSERT_TRUE(ok);
+  EXPECT_EQ(chart->GetRealBarCount(), 5105);
+  EXPECT_EQ(chart->GetTotalBarCount(), 5405);
+  EXPECT_EQ(chart->GetDateText(1), "3Jan00");
+  EXPECT_EQ(chart->GetDateText(5105), "17Apr20");
+  EXPECT_EQ(chart->GetDateText(5106), "20Apr20");  // the next Monday
+}

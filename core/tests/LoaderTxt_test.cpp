@@ -1,0 +1,145 @@
+// The loader over the real data library and text data files written here.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+
+#include "DateParts.h"
+#include "LoaderFixtures.h"
+
+using namespace loadertest;
+
+namespace {
+
+constexpr double kDay1 = 36896.0;  // 2001-01-05
+
+std::string KeyLine(const char* key, const std::string& value) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%-8s = ", key);
+  return buf + value + "\r\n";
+}
+
+// A comma-separated daily file: date as CCYYMMDD, open, high, low, close, volume.
+std::string DailyDescriptor(const std::string& cf) {
+  return KeyLine("delimit", ",") + KeyLine("skip", "0") + KeyLine("dt", "1") +
+         KeyLine("ti", "0") + KeyLine("op", "2") + KeyLine("hi", "3") + KeyLine("lo", "4") +
+         KeyLine("cl", "5") + KeyLine("vol", "6") + KeyLine("oi", "0") +
+         KeyLine("dtformat", "CCYYMMDD") + KeyLine("tiformat", "N/A") + KeyLine("ext", "txt") +
+         KeyLine("cf", cf);
+}
+
+std::string DateText(double day) {
+  const TDateParts p = DecodeDateTime(day);
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%04d%02d%02d", p.Year, p.Month, p.Day);
+  return buf;
+}
+
+// Record k (1-based) is day kDay1 + k - 1 with close k + 0.25.
+std::string DailyLines(int n) {
+  std::string text;
+  for (int k = 1; k <= n; ++k) {
+    char buf[96];
+    std::snprintf(buf, sizeof buf, ",%d,%d,%d,%d.25,%d\r\n", k, k + 1, k - 1, k, 100 + k);
+    text += DateText(kDay1 + k - 1) + buf;
+  }
+  return text;
+}
+
+struct LoaderTxtTest : ::testing::Test {
+  TempFolder dir;
+  VectorBarList list;
+  void SetUp() override {
+    dir.Write("ES.inf", DailyDescriptor("2"));
+    dir.Write("ES.txt", DailyLines(100));
+  }
+};
+
+}  // namespace
+
+TEST_F(LoaderTxtTest, LastTenOfAHundred) {
+  ASSERT_EQ(LoadMarketDataBars(list, dir.path, "ES", "TXT", lmLastBars, 0, 10), 10);
+  for (int i = 0; i < 10; ++i) {
+    EXPECT_EQ(list.bars[i]->Number, i + 1);
+    EXPECT_EQ(list.bars[i]->Date, kDay1 + 90 + i);
+    EXPECT_EQ(list.bars[i]->Close, 91.25f + i);
+    EXPECT_EQ(list.bars[i]->Volume, 191.0f + i);
+  }
+  EXPECT_EQ(list.periodicity, 'D');
+  EXPECT_EQ(list.priceFormat, 2);
+
+  ASSERT_EQ(LoadMarketDataBars(list, dir.path, "ES", "TXT", lmLastBars, 0, 1000), 100);
+  EXPECT_EQ(list.bars.front()->Close, 1.25f);
+  EXPECT_EQ(list.bars.back()->Number, 100);
+}
+
+TEST_F(LoaderTxtTest, FromADate) {
+  ASSERT_EQ(LoadMarketDataBars(list, dir.path, "ES", "TXT", lmFromDate, kDay1 + 9.5, 5), 5);
+  EXPECT_EQ(list.bars[0]->Date, kDay1 + 10);  // record 11
+  EXPECT_EQ(list.bars[0]->Number, 1);
+  EXPECT_EQ(LoadMarketDataBars(list, dir.path, "ES", "TXT", lmFromDate, kDay1 + 100, 5), 0);
+  EXPECT_TRUE(list.bars.empty());
+
+  // Intraday records: the start is compared with the times rounded to the minute.
+  dir.Write("NQ.inf", KeyLine("delimit", ",") + KeyLine("dt", "1") + KeyLine("ti", "2") +
+                          KeyLine("cl", "3") + KeyLine("dtformat", "CCYYMMDD") +
+                          KeyLine("tiformat", "HH_MM_SS") + KeyLine("ext", "txt") +
+                          KeyLine("cf", "2"));
+  dir.Write("NQ.txt", "20010105,10:13:10,1\n20010105,10:14:40,2\n20010105,10:16:00,3\n");
+  const double day = kDay1;
+  struct Case { int h, m; int32_t count; float firstClose; };
+  const Case cases[] = {{10, 14, 2, 2.0f},   // between the first two records
+                        {10, 15, 2, 2.0f},   // on 10:14:40, which counts as 10:15
+                        {10, 17, 0, 0.0f}};  // after the last
+  for (const auto& c : cases) {
+    const double start = day + (c.h * 60 + c.m) / 1440.0;
+    ASSERT_EQ(LoadMarketDataBars(list, dir.path, "NQ", "TXT", lmFromDate, start, 10), c.count);
+    if (c.count > 0) {
+      EXPECT_EQ(list.bars[0]->Close, c.firstClose);
+      EXPECT_DOUBLE_EQ(list.bars[0]->Date, day + (10 * 60 + 15) / 1440.0);
+      EXPECT_EQ(list.periodicity, 'I');
+    }
+  }
+}
+
+TEST_F(LoaderTxtTest, HundredthsBecomeThreeDecimals) {
+  dir.Write("CENTS.inf", DailyDescriptor("15"));
+  dir.Write("CENTS.txt", "20010105,12,12.5,12,12.34,7\r\n");
+  ASSERT_EQ(LoadMarketDataBars(list, dir.path, "CENTS", "TXT", lmFirstBars, 0, 10), 1);
+  EXPECT_EQ(list.bars[0]->Close, 1234.0f);
+  EXPECT_EQ(list.bars[0]->High, 1250.0f);
+  EXPECT_EQ(list.bars[0]->Volume, 7.0f);
+  EXPECT_EQ(list.priceFormat, 3);
+}
+
+TEST_F(LoaderTxtTest, TickFileLoadsAsIntraday) {
+  dir.Write("ES.vxt", "min = 0\nticks = 100\nDate Time Open High Low Close Volume\n"
+                      "1010105 0930 100 101 99 100.5 1200\n"
+                      "1010105 0930 100.5 102 100 101 1300\n");
+  ASSERT_EQ(LoadMarketDataBars(list, dir.path, "ES.vxt", "VXI", lmFirstBars, 0, 10), 2);
+  EXPECT_EQ(list.periodicity, 'I');
+  EXPECT_EQ(list.bars[1]->Close, 101.0f);
+}
+
+TEST_F(LoaderTxtTest, QlkFileHeldByAWriter) {
+  const std::string path = dir.Write("SP.csv", "SP,D\n\n01/05/2001,x,100,101,99,100.5,1,0\n"
+                                               "01/08/2001,x,100,102,99,101.5,1,0\n");
+  {
+    WriterProcess writer(path);
+    ASSERT_TRUE(writer.Locked());
+    const auto t0 = std::chrono::steady_clock::now();
+    EXPECT_EQ(LoadMarketDataBars(list, dir.path, "SP", "QLK", lmFirstBars, 0, 10), -1);
+    EXPECT_GE(std::chrono::steady_clock::now() - t0, std::chrono::milliseconds(1900));
+  }
+  ASSERT_EQ(LoadMarketDataBars(list, dir.path, "SP", "QLK", lmFirstBars, 0, 10), 2);
+  EXPECT_EQ(list.bars[1]->Close, 101.5f);
+  EXPECT_EQ(list.bars[1]->Date, kDay1 + 3);
+}
+
+TEST_F(LoaderTxtTest, LibraryFailuresComeBackAndLeaveNoReader) {
+  EXPECT_EQ(LoadMarketDataBars(list, dir.path, "NONE", "TXT", lmFirstBars, 0, 10), -2);
+  EXPECT_FALSE(MktFileClose()) << "the reader of the failed open was closed";
+  EXPECT_EQ(LoadMarketDataBars(list, dir.path, "ES", "TXT", lmFirstBars, 0, 10), 10);
+  EXPECT_FALSE(MktFileClose());
+}

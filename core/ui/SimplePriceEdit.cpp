@@ -1,0 +1,47 @@
+#include "SimplePriceEdit.h"
+
+#include <QValidator>
+
+#include "priceFormatingU.h"
+
+namespace {
+// Rewrites every edit on the fly instead of refusing it.
+class PriceTextFilter : public QValidator {
+ public:
+  using QValidator::QValidator;
+  State validate(QString& input, int& pos) const override {
+    input = TSimplePriceEdit::FilterPriceText(input, pos);
+    return Acceptable;
+  }
+};
+}  // namespace
+
+TSimplePriceEdit::TSimplePriceEdit(QWidget* parent) : QLineEdit(parent) {
+  setValidator(new PriceTextFilter(this));
+}
+
+QString TSimplePriceEdit::FilterPriceText(const QString& text, int& cursor) {
+  QString out;
+  int droppedBeforeCursor = 0;
+  for (int i = 0; i < text.size(); ++i) {
+    const QChar c = text[i];
+    bool keep = false;
+    if (c.isDigit() && c.unicode() < 128) keep = true;
+    else if (c == ' ' || c == '.' || c == '/') keep = !out.contains(c);
+    else if (c == '-') keep = out.isEmpty();  // a negative price (a spread) stays negative
+    if (keep) out += c;
+    else if (i < cursor) ++droppedBeforeCursor;
+  }
+  cursor = qBound(0, cursor - droppedBeforeCursor, static_cast<int>(out.size()));
+  return out;
+}
+
+void TSimplePriceEdit::SetPrice(int32_t code, float value) {
+  code_ = code;
+  QString text = QString::fromStdString(FormatPrice(code, false, false, value));
+  text.replace(QChar(kTickMark), QChar(' '));
+  int cursor = static_cast<int>(text.size());
+  setText(FilterPriceText(text, cursor));
+}
+
+double TSimplePriceEdit::GetPrice() const { return ParsePrice(text().toStdString(), code_); }

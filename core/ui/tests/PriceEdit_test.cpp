@@ -1,0 +1,171 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolButton>
+
+#include "PriceEdit.h"
+#include "SimplePriceEdit.h"
+#include "SpinButton.h"
+
+namespace {
+// One application for the whole program, never destroyed (its end would outlive Qt's statics).
+void App() {
+  static int argc = 1;
+  static char name[] = "core_priceedit_test";
+  static char* argv[] = {name, nullptr};
+  static QApplication* app = new QApplication(argc, argv);
+  (void)app;
+}
+
+struct PriceEditTest : ::testing::Test {
+  void SetUp() override { App(); }
+};
+}  // namespace
+
+TEST_F(PriceEditTest, SimpleEditKeepsOnlyAPriceText) {
+  TSimplePriceEdit edit;
+  EXPECT_EQ(edit.Code(), 1);
+  EXPECT_TRUE(edit.text().isEmpty());
+  edit.show();
+  QTest::keyClicks(&edit, "1a2.3.4");
+  EXPECT_EQ(edit.text(), "12.34");
+  EXPECT_EQ(edit.cursorPosition(), 5);
+  EXPECT_DOUBLE_EQ(edit.GetPrice(), 12.34);
+
+  edit.clear();
+  QTest::keyClicks(&edit, "-5 1/4/ 8-`x");
+  EXPECT_EQ(edit.text(), "-5 1/48");  // one blank, one '/', a '-' only in front
+
+  // Typing in the middle keeps the caret after the typed character.
+  edit.setText("1234");
+  edit.setCursorPosition(2);
+  QTest::keyClicks(&edit, "x.");
+  EXPECT_EQ(edit.text(), "12.34");
+  EXPECT_EQ(edit.cursorPosition(), 3);
+}
+
+TEST_F(PriceEditTest, SimpleEditShowsAndReadsPrices) {
+  TSimplePriceEdit edit;
+  struct Case { int32_t code; float value; const char* text; double back; };
+  const Case cases[] = {
+      {-5, 12.5f, "12 16", 12.5},
+      {-5, -12.5f, "-12 16", -12.5},  // a negative spread price reads back negative
+      {-8, 5.25f, "5 1/4", 5.25},
+      {2, -0.75f, "-0.75", -0.75},
+      {-24, 12.3455f, "12 691", 12.3455},
+  };
+  for (const auto& c : cases) {
+    edit.SetPrice(c.code, c.value);
+    EXPECT_EQ(edit.Code(), c.code);
+    EXPECT_EQ(edit.text(), c.text);
+    EXPECT_NEAR(edit.GetPrice(), c.back, 1e-6) << c.text;
+  }
+}
+
+TEST_F(PriceEditTest, PriceEditStartsAtOnePointTwoInHundredths) {
+  TPriceEdit edit;
+  EXPECT_EQ(edit.Denominator(), 100);
+  EXPECT_EQ(edit.wholeValue(), 1);
+  EXPECT_EQ(edit.FractionValue(), 20);
+  EXPECT_DOUBLE_EQ(edit.GetValue(), 1.2);
+  EXPECT_EQ(edit.WholeBox()->text(), "1");
+  EXPECT_EQ(edit.FractionBox()->text(), "20");
+  EXPECT_EQ(edit.SeparatorLabel()->text(), ".");
+  EXPECT_TRUE(edit.toolTip().isEmpty());
+  EXPECT_EQ(edit.width(), 90);
+  EXPECT_EQ(edit.height(), 22);
+  EXPECT_TRUE(edit.SpinWithCarry());
+  EXPECT_EQ(edit.MaxWhole(), 0);
+  edit.SetValue(3.05);
+  EXPECT_EQ(edit.FractionBox()->text(), "05");  // decimal digits keep their zeros
+}
+
+TEST_F(PriceEditTest, PriceEditInThirtySeconds) {
+  TPriceEdit edit;
+  QSignalSpy changes(&edit, &TPriceEdit::OnChange);
+  edit.SetDenominator(32);
+  EXPECT_EQ(changes.count(), 2);
+  EXPECT_EQ(edit.SeparatorLabel()->text(), "'");
+  EXPECT_EQ(edit.toolTip(), "1/32");
+  EXPECT_EQ(edit.MaxFraction(), 31);
+  EXPECT_NEAR(edit.GetValue(), 1.1875, 1e-12);  // 1.2 kept to the nearest 1/32
+
+  edit.SetValue(5.5);
+  EXPECT_EQ(edit.wholeValue(), 5);
+  EXPECT_EQ(edit.FractionValue(), 16);
+  EXPECT_EQ(edit.WholeBox()->text(), "5");
+  EXPECT_EQ(edit.FractionBox()->text(), "16");
+
+  edit.SetFractionValue(31);
+  edit.SpinFraction(true);  // carries into the whole part
+  EXPECT_EQ(edit.wholeValue(), 6);
+  EXPECT_EQ(edit.FractionValue(), 0);
+  edit.SpinFraction(false);  // and back
+  EXPECT_EQ(edit.wholeValue(), 5);
+  EXPECT_EQ(edit.FractionValue(), 31);
+
+  edit.SetSpinWithCarry(false);
+  QTest::mouseClick(edit.FractionSpin()->UpButton(), Qt::LeftButton);
+  EXPECT_EQ(edit.wholeValue(), 5);
+  EXPECT_EQ(edit.FractionValue(), 0);
+
+  edit.SetFractionValue(40);
+  EXPECT_EQ(edit.FractionValue(), 31);  // clamped
+  edit.SetDenominator(10);
+  EXPECT_EQ(edit.SeparatorLabel()->text(), ".");
+  EXPECT_TRUE(edit.toolTip().isEmpty());
+  EXPECT_EQ(edit.Hint(), "1/10");
+}
+
+TEST_F(PriceEditTest, PriceEditWholePartLimitsAndTyping) {
+  TPriceEdit edit;
+  edit.show();
+  edit.SetMaxWhole(10);
+  edit.SetwholeValue(12);
+  EXPECT_EQ(edit.wholeValue(), 10);
+  edit.SpinWhole(true);  // at the limit the whole part wraps to 0
+  EXPECT_EQ(edit.wholeValue(), 0);
+  edit.SpinWhole(false);
+  EXPECT_EQ(edit.wholeValue(), 0);
+  QTest::mouseClick(edit.WholeSpin()->UpButton(), Qt::LeftButton);
+  EXPECT_EQ(edit.wholeValue(), 1);
+
+  edit.WholeBox()->clear();
+  EXPECT_EQ(edit.wholeValue(), 0);
+  edit.WholeBox()->setFocus();
+  edit.WholeBox()->selectAll();
+  QTest::keyClicks(edit.WholeBox(), "7x");
+  EXPECT_EQ(edit.WholeBox()->text(), "7");
+  EXPECT_EQ(edit.wholeValue(), 7);
+
+  // The fraction box is read when it loses the focus and before a spin.
+  edit.FractionBox()->setFocus();
+  edit.FractionBox()->selectAll();
+  QTest::keyClicks(edit.FractionBox(), "4a5");
+  EXPECT_EQ(edit.FractionBox()->text(), "45");
+  EXPECT_EQ(edit.FractionValue(), 20);
+  edit.SpinFraction(true);
+  EXPECT_EQ(edit.FractionValue(), 46);
+  edit.FractionBox()->setText("");
+  edit.SpinFraction(false);
+  EXPECT_EQ(edit.FractionValue(), 45);  // not a number: the old fraction
+}
+
+TEST_F(PriceEditTest, PriceEditLayout) {
+  TPriceEdit edit;
+  edit.show();
+  edit.resize(120, 22);
+  const int eight = edit.FractionBox()->fontMetrics().horizontalAdvance('8');
+  EXPECT_EQ(edit.FractionBox()->width(), 2 * eight + 4);
+  EXPECT_EQ(edit.WholeBox()->x(), 2);
+  EXPECT_EQ(edit.WholeBox()->width(), 120 - 28 - 10 - 7 - (2 * eight + 4));
+  EXPECT_EQ(edit.WholeSpin()->x(), edit.WholeBox()->geometry().right() + 2);
+  EXPECT_EQ(edit.FractionSpin()->x(), edit.FractionBox()->geometry().right() + 3);
+  EXPECT_EQ(edit.FractionSpin()->width(), 14);
+  edit.SetDenominator(256);
+  EXPECT_EQ(edit.FractionBox()->width(), 3 * eight + 4);
+}
