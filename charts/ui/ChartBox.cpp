@@ -61,6 +61,7 @@ double Today() {
 }  // namespace
 
 TVxChartBox::TVxChartBox(QWidget* parent) : TVXGraphBox(parent) {
+  Loader = LoadChartFromTable;
   ResetDisplayState();
   SetChartBox(this);
   LoadColors();
@@ -68,6 +69,11 @@ TVxChartBox::TVxChartBox(QWidget* parent) : TVXGraphBox(parent) {
 }
 
 TVxChartBox::~TVxChartBox() = default;
+
+::TChart* TVxChartBox::GetChart() const {
+  const auto* bars = dynamic_cast<const TChartBars*>(Chart.get());
+  return bars ? &bars->Chart() : nullptr;
+}
 
 void TVxChartBox::Beep() { QApplication::beep(); }
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "ChartBars.h"
+#include "ChartLoad.h"
 #include "ChartView.h"
 #include "GraphBox.h"
 #include "Vxrstate.h"
@@ -21,21 +22,6 @@
 namespace vx {
 
 class TZoomTool;
-
-// What a load asks for; a loader returns the chart or nullptr when it cannot be had.
-struct TChartLoadRequest {
-  int ChartNo = 0;
-  char ChartType = ' ';
-  bool TickIsDay = true, TickIsEvening = false, TickIsBarsPerDay = true;
-  int TickBarsPerDay = 10, TickExtendPct = 0;
-  int LoadMode = 1, MaxBars = 15700;
-  double StartDate = 0;
-  bool IsSpread = false;
-  std::string SpreadDir, SpreadFile, SpreadChartName, SpreadVendor;
-  char SpreadOperation = ' ';
-  double SpreadFactor1 = 1, SpreadFactor2 = 1, SpreadFactor3 = 1;
-};
-using TChartLoader = std::function<std::unique_ptr<IChartBars>(const TChartLoadRequest&)>;
 
 // A live chart from the quote service: the chart, or nullptr with the service's error code.
 struct TLiveLoadRequest {
@@ -136,6 +122,8 @@ class TVxChartBox : public TVXGraphBox, public IChartViewHost {
 
   // Owned state.
   std::unique_ptr<IChartBars> Chart;
+  // The loaded chart's data model object; nullptr without a chart or for charts of other kinds.
+  ::TChart* GetChart() const;
   TVxState State;
   TChartView View{*this};
   int HotBar = 0, MarkerBar = 0;
