@@ -416,3 +416,15 @@ TEST_F(PaneFixture, FarPointsAreSkippedAndLinesGoOnFromTheLastDrawnPoint) {
   c.LineTo(300, 900000000);
   EXPECT_EQ(ColorOfRgb(img.pixel(10, 10)), clBlack);
 }
+
+TEST_F(PaneFixture, TheWidgetShowsTheComposedImageAndReportsItsPaint) {
+  Load(TenBars());
+  int painted = 0;
+  box.OnAfterPaint = [&](TVxChartBox&) { ++painted; };
+  box.CrosshairPending = true;
+  box.MoveCrosshair(120, 80);
+  const QImage grabbed = box.grab().toImage().convertToFormat(QImage::Format_RGB32);
+  EXPECT_EQ(painted, 1);
+  EXPECT_EQ(grabbed, box.ShownImage());
+  EXPECT_NE(grabbed, box.ContentImage());
+}
