@@ -428,3 +428,49 @@ TEST_F(PaneFixture, TheWidgetShowsTheComposedImageAndReportsItsPaint) {
   EXPECT_EQ(grabbed, box.ShownImage());
   EXPECT_NE(grabbed, box.ContentImage());
 }
+
+namespace {
+struct RecordingOverlay : IPriceOverlay {
+  std::vector<std::string>* log;
+  explicit RecordingOverlay(std::vector<std::string>* l) : log(l) {}
+  void Draw(RenderContext&) override { log->push_back("overlay"); }
+  void Recalculate() override { log->push_back("recalc"); }
+  void DrawLegendValues(int bar, RenderContext&, int& offset) override {
+    log->push_back("legend " + std::to_string(bar) + " at " + std::to_string(offset));
+    offset += 10;
+  }
+  bool IsShowing() const override { return true; }
+};
+}  // namespace
+
+TEST_F(PaneFixture, PaintOrderPutsBarsOverObjectsAndOverlays) {
+  Load(TenBars());
+  std::vector<std::string> log;
+  box.DrawWaveBands = [&](RenderContext&) { log.push_back("bands"); };
+  box.DrawSwings = [&](RenderContext&) { log.push_back("swings"); };
+  box.DrawObjects = [&](RenderContext& ctx) {
+    log.push_back("objects");
+    ctx.Canvas->Brush = TBrush{clRed, TBrushStyle::Solid};
+    ctx.Canvas->FillRect(0, 0, 400, 300);
+  };
+  box.DrawMarker = [&](RenderContext&) { log.push_back("marker"); };
+  box.HasPrimarySwings = [] { return true; };
+  box.Overlays[osMovingAverage] = std::make_unique<RecordingOverlay>(&log);
+  box.Overlays[osBollinger] = std::make_unique<RecordingOverlay>(&log);
+  box.ShowChartIndicatorValues = true;
+  box.State.ShowSwings();
+  const QImage img = Content();
+  EXPECT_EQ(log, (std::vector<std::string>{"bands", "swings", "overlay", "overlay", "objects",
+                                           "marker", "legend 10 at 0", "legend 10 at 10"}));
+  EXPECT_EQ(At(img, Col(3), Row(bars->Bar(3).High)), clBlack);  // bars over the objects
+  log.clear();
+  box.State.HideSwings();
+  box.ShowOverlays = false;
+  box.ShowChartIndicatorValues = false;
+  Content();
+  EXPECT_EQ(log, (std::vector<std::string>{"bands", "objects"}));
+  log.clear();
+  box.AfterBarsChanged();
+  EXPECT_EQ(log, (std::vector<std::string>{"recalc", "recalc"}));
+  EXPECT_EQ(box.HotBar, 10);
+}
