@@ -1,0 +1,205 @@
+// The price pane: owner of the chart's bars, the display state and the view; loads the chart,
+// paints bars in five styles with the study marks and the layers of the other subsystems
+// (swings, objects, overlays, wave bands, marker), and keeps the cross-hair and hot bar as
+// overlays over the painted picture.
+#pragma once
+
+#include <array>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ChartBars.h"
+#include "ChartLoad.h"
+#include "ChartView.h"
+#include "GraphBox.h"
+#include "Vxrstate.h"
+#include "PriceOverlay.h"
+
+namespace vx {
+
+class TZoomTool;
+
+// A live chart from the quote service: the chart, or nullptr with the service's error code.
+struct TLiveLoadRequest {
+  std::string Symbol, Interval;
+  char ChartType = ' ';
+  int BarCount = -1;
+  bool AllSessions = false;
+};
+using TLiveChartLoader =
+    std::function<std::unique_ptr<IChartBars>(const TLiveLoadRequest&, int& error)>;
+
+class TVxChartBox : public TVXGraphBox, public IChartViewHost {
+ public:
+  explicit TVxChartBox(QWidget* parent = nullptr);
+  ~TVxChartBox() override;
+
+  // Scale interface from the view.
+  double TopValue() const override { return View.TopValue; }
+  double ValueSpan() const override { return View.ValueSpan; }
+  double LogTopValue() const override { return View.LogTopValue; }
+  double LogValueSpan() const override { return View.LogValueSpan; }
+  double XOrigin() const override { return View.XOrigin; }
+  double XSpan() const override { return View.XSpan; }
+  bool IsLogScale() const override { return LogScale; }
+  void SetLogScale(bool v) override { LogScale = v; }
+
+  // View host.
+  const IChartBars* Bars() const override { return Chart.get(); }
+  const TScaleInterface& Scale() const override { return *this; }
+  bool IsCalendarDays() const override { return State.IsCalendarDays(); }
+  void VisiblePriceRange(int first, int last, float& high, float& low) override;
+  int HotBarNumber() const override { return HotBar; }
+  void SetHotBarNumber(int n) override { HotBar = n; }
+  int MarkerBarNumber() const override { return MarkerBar; }
+  void SetZoomed(bool z) override { z ? State.SetZoomed() : State.ClearZoomed(); }
+  void Beep() override;
+
+  // Settings.
+  void LoadFonts();
+  void LoadColors();
+  void ReloadColors() { LoadColors(); }
+  void SetColors(TColor background, TColor foreground, TColor barBackground,
+                 TColor barDecreasing, TColor barIncreasing, TColor referenceSwing,
+                 TColor swingDown, TColor swingUp);
+  void ResetDisplayState();
+
+  // Chart and loading.
+  char Periodicity() const { return Chart ? Chart->Periodicity() : ChartType; }
+  bool IsIntraday() const { return Periodicity() == 'I'; }
+  int FirstVisibleBar() const { return View.FirstBar; }
+  int LastVisibleBar() const { return View.LastBar; }
+  double BarToX(const TBarValues& bar) const;
+  int ColumnOfBar(int n) const;
+  double ColumnFOfBar(int n) const;
+  int BarsPerDay() const;
+  std::string Caption() const;
+  bool GetLoadParams(bool hasStartDate, int& maxBars, int& loadMode) const;
+  int LoadChart(int chartNo, char chartType, double startDate, int maxBars, int loadMode);
+  int LoadFromDate(double date);
+  int OpenChart(int chartNo, char chartType, bool isSpread, const std::string& spreadDir,
+                const std::string& spreadFile, const std::string& spreadChartName,
+                const std::string& spreadVendor, char spreadOperation, double factor1,
+                double factor2, double factor3);
+  int LoadLiveChart(const std::string& symbol, const std::string& interval, char chartType,
+                    int barCount, bool allSessions);
+  int OpenLiveChart(const std::string& symbol, const std::string& interval, bool allSessions,
+                    char chartType, bool isSpread, char spreadOperation, double factor1,
+                    double factor2, double factor3);
+  bool Reload() { return Chart && Chart->Reload(); }
+  bool ReloadWithCount(int n) { return Chart && Chart->ReloadWithCount(n); }
+  int ReloadBars(int n);
+  bool TrainingAddBars(int n);
+  void FreeChart() { Chart.reset(); }
+  void AttachLoadedChart();
+  void AfterBarsChanged();
+
+  // Painting.
+  void PaintContents(RenderContext& ctx) override;
+  void PaintOverlays(GdiCanvas& canvas) override;
+  void paintEvent(QPaintEvent* event) override;
+  void DrawBars(RenderContext& ctx);
+  void DrawHitMark(RenderContext& ctx, int bar, int code);
+  void RecalcOverlays();
+  void DrawOverlayValues(RenderContext& ctx, int bar);
+  // The contents changed: render again and let the linked panes (axes, study columns) repaint.
+  void Refresh();
+
+  // Cross-hair and hot bar: overlay state over the painted picture.
+  void MoveCrosshair(int x, int y);
+  void DrawCrosshair();
+  void HideCrosshair();
+  double CrosshairDate() const { return View.DateOfColumn(CrosshairX); }
+  int CrosshairBar() const { return View.BarAtColumn(CrosshairX, 1, ' ').Number; }
+  float CrosshairPrice() const { return RowToValue(CrosshairY); }
+  void DrawHotBar(int bar);
+  void HideHotBar();
+  void SetZoomBand(const TZoomTool* tool);
+
+  // Owned state.
+  std::unique_ptr<IChartBars> Chart;
+  // The loaded chart's data model object; nullptr without a chart or for charts of other kinds.
+  ::TChart* GetChart() const;
+  TVxState State;
+  TChartView View{*this};
+  int HotBar = 0, MarkerBar = 0;
+  bool LogScale = false;
+
+  // Colours (Windows colour integers).
+  TColor ChartBackground = 0xFFFFFF, Foreground = 0, SwingUp = 32768, SwingDown = 255,
+         ReferenceSwing = 8421504, ColorBarBackground = 12632256, ColorBarIncreasing = 32896,
+         ColorBarDecreasing = 16711680, Period1 = 32896, Period2 = 16711680, CandleDown = 0,
+         CandleUp = 12632256, BoxColor = 12632256, PeriodColor = 32896, DayLevelColor = 0;
+
+  // The chart row and its load settings.
+  int ChartNumber = 0;
+  char ChartType = ' ';
+  bool IsSpread = false;
+  std::string SpreadDir, SpreadFile, SpreadChartName, SpreadVendor;
+  char SpreadOperation = ' ';
+  double SpreadFactor1 = 1, SpreadFactor2 = 1, SpreadFactor3 = 1;
+  bool IsTraining = false;
+  int TrainingLastBar = 0;
+  bool TickIsDay = true, TickIsEvening = false, TickIsBarsPerDay = true;
+  int TickBarsPerDay = 10, TickExtendPct = 0;
+  bool IsLive = false;
+
+  bool FreezeScale = false;
+  float FreezeScaleMin = -1, FreezeScaleMax = -1;
+  bool ShowOverlays = true;
+  bool ShowChartIndicatorValues = false;
+  bool Grid = false;
+  bool UpdateBlocked = false;
+
+  int CrosshairX = 0, CrosshairY = 0;
+  bool CrosshairDrawn = false, CrosshairPending = true;
+
+  std::array<std::unique_ptr<IPriceOverlay>, osCount> Overlays;
+  // Study hits: bar number -> hit code.
+  std::map<int, int> Hits;
+  std::string StudyName;
+
+  // Layers of other subsystems, drawn in the paint order when set.
+  std::function<void(RenderContext&)> DrawWaveBands, DrawSwings, DrawObjects, DrawMarker;
+  std::function<bool()> HasPrimarySwings;
+  // Marks on the axes for the cross-hair (price axis and time axis).
+  std::function<void(float price)> ShowPriceCursor;
+  std::function<void(int bar)> ShowTimeCursor;
+  std::vector<QWidget*> LinkedPanes;
+  // Called after each paint of the pane (the window repaints its indicator panes there).
+  std::function<void(TVxChartBox&)> OnAfterPaint;
+  // Steps of other subsystems after the bars changed (swings, objects, day levels, study).
+  std::function<void(TVxChartBox&)> OnBarsChanged;
+  TFontSpec BarDateFont;
+
+  // The loader of charts; the settings file read for colours and the load cut-off (empty:
+  // "VX.INI" of the root folder).
+  TChartLoader Loader;
+  TLiveChartLoader LiveLoader;
+  std::string SettingsFile;
+
+ private:
+  void DrawBar(RenderContext& ctx, int n, std::optional<TColor> penOverride);
+  void DrawGrid(RenderContext& ctx);
+  std::string SettingsPath() const;
+
+  bool hotShown_ = false;
+  const TZoomTool* zoomBand_ = nullptr;
+};
+
+extern const char* const kBadChartNoMessage;
+
+// The view's pen moves: to the column of an x value and the row of a price (0 where either
+// cannot be had).
+inline void MoveToPoint(const TChartView& view, GdiCanvas& canvas, double x, float price) {
+  canvas.MoveTo(view.ColumnOfX(x), view.PriceToRow(price));
+}
+inline void LineToPoint(const TChartView& view, GdiCanvas& canvas, double x, float price) {
+  canvas.LineTo(view.ColumnOfX(x), view.PriceToRow(price));
+}
+
+}  // namespace vx

@@ -1,0 +1,81 @@
+// The base of every chart pane: a widget that renders its contents off screen into an image,
+// shows the last image, and draws overlay state (cross-hair, hot bar, rubber band, drag
+// feedback) on top of it, so hiding an overlay shows the content image again. The scale
+// interface maps values and x values to the pixels of the screen or of the pane's page
+// rectangle while a print renders it.
+#pragma once
+
+#include <QImage>
+#include <QWidget>
+
+#include "GdiCanvas.h"
+#include "ScaleInterface.h"
+
+namespace vx {
+
+class TVxChartBox;
+
+class TVXGraphBox : public QWidget, public TScaleInterface {
+ public:
+  explicit TVXGraphBox(QWidget* parent = nullptr);
+  ~TVXGraphBox() override;
+
+  void SetChartBox(TVxChartBox* box) { chartBox_ = box; }
+  TVxChartBox* ChartBox() const { return chartBox_; }
+
+  // The pane's place on the page; a printing render context uses it as the plot rectangle.
+  void SetPrintRect(int left, int top, int right, int bottom);
+  const QRect& PrintRect() const { return printRect_; }
+  // A context for printing this pane on canvas at its print rectangle.
+  RenderContext PrintContext(GdiCanvas& canvas) const;
+
+  PlotGeometry Geometry() const override;
+
+  // Background, then contents, into the context's plot rectangle.
+  void Render(RenderContext& ctx);
+  virtual void PaintBackground(RenderContext& ctx);
+  virtual void PaintContents(RenderContext&) {}
+  // Overlay state drawn over the content image on screen.
+  virtual void PaintOverlays(GdiCanvas&) {}
+
+  // Renders the content image at the control's size when the scale allows it (both spans
+  // non-zero); otherwise the last picture stays (filled with the background after a resize).
+  void RenderContent();
+  // The contents must be rendered again at the next paint; the widget is updated.
+  void InvalidateContent();
+  const QImage& ContentImage() const { return content_; }
+  // What the screen shows: the content image with the overlays drawn over it.
+  QImage ShownImage();
+
+  // Guarded drawing through the scale: a point whose column lies more than 32000 pixels out or
+  // whose conversion fails is skipped (a polyline then continues from the last drawn point).
+  void PlotPixel(GdiCanvas& canvas, double x, double y);
+  bool MoveToValue(GdiCanvas& canvas, double x, double y);
+  bool LineToValue(GdiCanvas& canvas, double x, double y);
+
+  PenBrushStack& Stack() { return stack_; }
+  void SetPen(GdiCanvas& canvas, TPenStyle style, TColor color);
+
+  // Pixels per inch of the screen; every pen width scales by the target's over it.
+  int ScreenDpiX() const { return screenDpiX_; }
+  void SetScreenDpiX(int dpi) { screenDpiX_ = dpi; }
+  RenderContext ScreenContext(GdiCanvas& canvas) const;
+  TFontSpec PaneFont;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  virtual TColor BackgroundColor() const;
+  virtual TColor ForegroundColor() const;
+  std::optional<std::pair<int, int>> PointOf(double x, double y) const;
+
+ private:
+  TVxChartBox* chartBox_ = nullptr;
+  QRect printRect_;
+  const RenderContext* rendering_ = nullptr;  // the context of a render in progress
+  QImage content_;
+  bool contentDirty_ = true;
+  PenBrushStack stack_;
+  int screenDpiX_ = 96;
+};
+
+}  // namespace vx

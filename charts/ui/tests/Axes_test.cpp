@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+
+#include <QKeyEvent>
+
+#include "../../tests/FakeChart.h"
+#include "ChartBox.h"
+#include "ChartBoxCursors.h"
+#include "MarkerKeys.h"
+#include "PriceAxes.h"
+#include "TimeBox.h"
+
+using namespace vx;
+using namespace vx::test;
+
+namespace {
+
+struct AxesFixture : ::testing::Test {
+  TVxChartBox box;
+  TVxPriceBox axis;
+  TVxTimeBox time;
+  FakeBars* bars = nullptr;
+
+  void Load(int n = 30) {
+    box.resize(400, 300);
+    auto owned = std::make_unique<FakeBars>(FakeBars::Daily(n, 45293, true));
+    bars = owned.get();
+    box.Chart = std::move(owned);
+    box.AttachLoadedChart();
+    box.View.SetRange(1, n);
+    box.RenderContent();  // computes the scales
+    axis.SetChartBox(&box);
+    axis.resize(60, 300);
+    time.SetChartBox(&box);
+    time.resize(400, 30);
+  }
+  static TColor At(const QImage& img, int x, int y) { return ColorOfRgb(img.pixel(x, y)); }
+  static int Count(const QImage& img, TColor c, QRect r) {
+    int n = 0;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+      for (int x = r.left(); x <= r.right(); ++x) n += At(img, x, y) == c;
+    return n;
+  }
+};
+
+TEST_F(AxesFixture, PriceAxisDrawsItsLineLabelsAndLastPrice) {
+  Load();
+  const QImage img = axis.ShownImage();
+  // The axis line at column 6 runs the height of the pane.
+  EXPECT_EQ(At(img, 6, 150), clBlack);
+  EXPECT_EQ(At(img, 6, 290), clBlack);
+  // Labels right of it, in black.
+  EXPECT_GT(Count(img, clBlack, QRect(10, 0, 50, 300)), 50);
+  // The last close (115 at bar 30, visible) on yellow.
+  const int row = *axis.ValueToRow(bars->Bar(30).Close);
+  EXPECT_GT(Count(img, clYellow, QRect(7, row - 3, 50, 7)), 20);
+  // The cross-hair's price as white on navy, gone again after it is hidden.
+  axis.ShowCursor(108.0f);
+  const int crow = *axis.ValueToRow(108.0);
+  EXPECT_GT(Count(axis.ShownImage(), clNavy, QRect(7, crow - 3, 50, 7)), 20);
+  axis.ShowCursor(std::nullopt);
+  EXPECT_EQ(axis.ShownImage(), img);
+}
+
+TEST_F(AxesFixture, TimeAxisTicksUnderTheBars) {
+  Load();
+  const QImage img = time.ShownImage();
+  EXPECT_EQ(At(img, 200, 0), clBlack);  // the top line
+  // About 13 pixels a bar: ticks at the last bar of each week, Friday 5 January is bar 4.
+  const int c = *time.XToColumn(box.BarToX(bars->Bar(4)));
+  EXPECT_EQ(c, box.ColumnOfBar(4));
+  EXPECT_EQ(At(img, c, 2), clBlack);
+  EXPECT_GT(Count(img, clBlack, QRect(c + 2, 4, 10, 12)), 3);  // its label
+  time.ShowCursor(4);
+  EXPECT_GT(Count(time.ShownImage(), clNavy, QRect(c - 30, 2, 60, 12)), 20);
+}
+
+TEST_F(AxesFixture, MarkerKeysMoveTheLineOnThePane) {
+  Load();
+  box.State.ShowSwings();
+  TChartBoxCursors cursors(box);
+  cursors.PrimaryPivotBars = [] { return std::vector<int>{5, 12, 20}; };
+  int told = 0;
+  auto listener = cursors.Marker.Listen([&told](int bar) { told = bar; });
+  cursors.Marker.PlaceAtPivot(20);
+  EXPECT_TRUE(HandleMarkerKey(cursors.Marker, Qt::Key_M, Qt::NoModifier));
+  EXPECT_TRUE(box.State.IsMarkerShown());
+  box.InvalidateContent();
+  QImage img = box.ShownImage();
+  const int c20 = box.View.DateToColumn(bars->Bar(20).Date);
+  EXPECT_GT([&] { int n = 0; for (int y = 20; y < 280; ++y) n += At(img, c20, y) == clMaroon; return n; }(), 50);
+  HandleMarkerKey(cursors.Marker, Qt::Key_Left, Qt::NoModifier);
+  EXPECT_EQ(told, 12);
+  EXPECT_EQ(box.MarkerBar, 12);
+  HandleMarkerKey(cursors.Marker, Qt::Key_Left, Qt::ControlModifier);
+  EXPECT_EQ(told, 11);
+  cursors.HotBar.MoveTo(box.ColumnOfBar(7), 100, false);
+  EXPECT_EQ(box.HotBar, 7);
+}
+
+}  // namespace

@@ -1,0 +1,120 @@
+// The demo S&P 500 chart through the chart table, the loader and the data library, painted by
+// the price pane and by the vxrender tool.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+
+#include "ChartBox.h"
+#include "Folders.h"
+#include "RootLayout.h"
+#include "ScriptedPrompt.h"
+#include "Vxdb.h"
+
+using namespace vx;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct DemoRoot : ::testing::Test {
+  QTemporaryDir dir;
+  std::string root;
+  int chartNo = 0;
+
+  void SetUp() override {
+    root = dir.path().toStdString();
+    LayOutRoot(root);
+    SetRootFolder(root);
+    const std::string source = std::getenv("VX_SOURCE_DIR") ? std::getenv("VX_SOURCE_DIR") : "../../..";
+    fs::create_directories(root + "/data");
+    fs::copy(source + "/demo/SP500.txt", root + "/data/SP500.txt");
+    fs::copy(source + "/demo/SP500.inf", root + "/data/SP500.inf");
+    TChartRec rec;
+    rec.SetName("S&P 500");
+    rec.Type = 'D';
+    rec.Vendor = "TXT";
+    rec.Dir = root + "/data";
+    rec.File = "SP500";
+    rec.Append();
+    chartNo = rec.Key;
+  }
+};
+
+}  // namespace
+
+TEST_F(DemoRoot, PricePaneDrawsTheDemoChart) {
+  TScriptedPrompt prompt;
+  TVxChartBox box;
+  box.resize(800, 500);
+  ASSERT_EQ(box.OpenChart(chartNo, 'D', false, "", "", "", "", ' ', 1, 1, 1), 0);
+  EXPECT_TRUE(prompt.Messages.empty());
+  ASSERT_NE(box.GetChart(), nullptr);
+  EXPECT_EQ(box.Caption(), "S&P 500");
+  const int real = box.Chart->RealBarCount();
+  EXPECT_EQ(real, 5105);
+  box.View.SetRange(1, real);
+  const QImage img = box.ShownImage();
+  // The bar of the highest high reaches the top margin's row; the lowest low the bottom's.
+  int top = 1, bottom = 1;
+  for (int n = 1; n <= real; ++n) {
+    if (box.Chart->Bar(n).High > box.Chart->Bar(top).High) top = n;
+    if (box.Chart->Bar(n).Low < box.Chart->Bar(bottom).Low) bottom = n;
+  }
+  EXPECT_EQ(ColorOfRgb(img.pixel(box.ColumnOfBar(top), 6)), clBlack);
+  EXPECT_EQ(ColorOfRgb(img.pixel(box.ColumnOfBar(bottom), 500 - 4 - 2)), clBlack);
+  EXPECT_EQ(ColorOfRgb(img.pixel(box.ColumnOfBar(top), 3)), clWhite);
+
+  EXPECT_EQ(box.OpenChart(chartNo + 50, 'D', false, "", "", "", "", ' ', 1, 1, 1), -1);
+  ASSERT_EQ(prompt.Messages.size(), 1u);
+  EXPECT_EQ(prompt.Messages[0].Text, "Unable to open file.\n\rIt may be missing or corrupted");
+}
+
+TEST_F(DemoRoot, RenderToolWritesThePictureOfThePane) {
+  const QString out = dir.filePath("pane.png");
+  QProcess p;
+  p.start(QStringLiteral(VXRENDER_PATH),
+          {dir.path(), QString::number(chartNo), out, "--size", "640x400", "--bars", "300", "--no-axes"});
+  ASSERT_TRUE(p.waitForFinished(60000));
+  EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+  EXPECT_TRUE(p.readAllStandardOutput().contains("S&P 500: 5105 bars, showing 4806..5105"));
+  QImage img(out);
+  ASSERT_FALSE(img.isNull());
+  EXPECT_EQ(img.size(), QSize(640, 400));
+  int ink = 0;
+  for (int y = 0; y < img.height(); ++y)
+    for (int x = 0; x < img.width(); ++x)
+      if (ColorOfRgb(img.pixel(x, y)) == clBlack) ++ink;
+  EXPECT_GT(ink, 300 * 5);  // every bar has a line and two ticks
+  EXPECT_LT(ink, 640 * 400 / 4);
+
+  // By default the price axis stands right of the pane and the time axis below it.
+  const QString withAxes = dir.filePath("axes.png");
+  QProcess axes;
+  axes.start(QStringLiteral(VXRENDER_PATH), {dir.path(), QString::number(chartNo), withAxes, "--size", "640x400", "--bars", "300"});
+  ASSERT_TRUE(axes.waitForFinished(60000));
+  EXPECT_EQ(axes.exitCode(), 0) << axes.readAllStandardError().toStdString();
+  QImage both(withAxes);
+  ASSERT_FALSE(both.isNull());
+  EXPECT_EQ(both.height(), 420);
+  ASSERT_GT(both.width(), 640 + 20);
+  EXPECT_EQ(both.copy(0, 0, 640, 400), img);  // the pane itself is unchanged
+  auto inkIn = [&both](QRect r) {
+    int n = 0;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+      for (int x = r.left(); x <= r.right(); ++x) n += ColorOfRgb(both.pixel(x, y)) == clBlack;
+    return n;
+  };
+  for (int y = 50; y < 350; y += 50) EXPECT_EQ(ColorOfRgb(both.pixel(640 + 6, y)), clBlack) << y;  // axis line
+  EXPECT_GT(inkIn(QRect(640 + 10, 0, both.width() - 650, 400)), 100);  // price labels
+  EXPECT_EQ(inkIn(QRect(0, 400, 640, 1)), 640);                        // the time axis's top line
+  EXPECT_GT(inkIn(QRect(0, 405, 640, 15)), 100);                        // its labels
+
+  QProcess bad;
+  bad.start(QStringLiteral(VXRENDER_PATH), {dir.path(), "999", out});
+  ASSERT_TRUE(bad.waitForFinished(60000));
+  EXPECT_NE(bad.exitCode(), 0);
+}

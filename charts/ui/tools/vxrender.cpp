@@ -1,0 +1,115 @@
+// vxrender: loads a chart of a root folder through the chart table and the data library and
+// writes its price pane, with the price axis right of it and the time axis below, as a PNG
+// picture (a developer's and the tests' outside look at the panes).
+//   vxrender ROOT CHARTNO OUT.png [--size WxH] [--bars N] [--bartype 0-4] [--grid] [--dpi N]
+//            [--no-axes]
+// --size is the price pane's size; --no-axes writes the price pane alone (a print always does).
+// --bars shows the last N bars (all when absent); --bartype is the bar type of the display state;
+// --dpi renders as a print at that resolution (the pane keeps its proportions).
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "ChartBox.h"
+#include "Folders.h"
+#include "PriceAxes.h"
+#include "TimeBox.h"
+
+namespace {
+
+constexpr int kTimeAxisHeight = 20;
+
+int Usage() {
+  std::fprintf(stderr,
+               "usage: vxrender ROOT CHARTNO OUT.png [--size WxH] [--bars N] [--bartype 0-4] "
+               "[--grid] [--dpi N] [--no-axes]\n");
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 4) return Usage();
+  if (!std::getenv("QT_QPA_PLATFORM")) ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  QApplication app(argc, argv);
+  const std::string root = argv[1];
+  const int chartNo = std::atoi(argv[2]);
+  const QString out = QString::fromLocal8Bit(argv[3]);
+  int width = 800, height = 500, bars = 0, style = -1, dpi = 0;
+  bool grid = false, axes = true;
+  for (int i = 4; i < argc; ++i) {
+    const std::string a = argv[i];
+    const bool hasValue = i + 1 < argc;
+    if (a == "--size" && hasValue) {
+      if (std::sscanf(argv[++i], "%dx%d", &width, &height) != 2 || width <= 0 || height <= 0)
+        return Usage();
+    } else if (a == "--bars" && hasValue) {
+      bars = std::atoi(argv[++i]);
+    } else if (a == "--bartype" && hasValue) {
+      style = std::atoi(argv[++i]);
+    } else if (a == "--dpi" && hasValue) {
+      dpi = std::atoi(argv[++i]);
+    } else if (a == "--grid") {
+      grid = true;
+    } else if (a == "--no-axes") {
+      axes = false;
+    } else {
+      return Usage();
+    }
+  }
+
+  SetRootFolder(root);
+  vx::TVxChartBox box;
+  box.resize(width, height);
+  box.LoadColors();
+  if (box.OpenChart(chartNo, ' ', false, "", "", "", "", ' ', 1, 1, 1) != 0) return 1;
+  box.ResetDisplayState();
+  if (style >= 0) box.State.SetBarType(style);
+  box.Grid = grid;
+  const int real = box.Chart->RealBarCount();
+  box.View.SetRange(bars > 0 ? std::max(1, real - bars + 1) : 1, real);
+  std::printf("%s: %d bars, showing %d..%d\n", box.Caption().c_str(), real, box.View.FirstBar,
+              box.View.LastBar);
+
+  QImage image;
+  if (dpi > 0) {
+    // A print: the page at the given resolution, the pane's rectangle scaled from the screen.
+    const double k = static_cast<double>(dpi) / box.ScreenDpiX();
+    const int w = static_cast<int>(width * k), h = static_cast<int>(height * k);
+    image = QImage(w, h, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    image.setDotsPerMeterX(static_cast<int>(dpi / 0.0254 + 0.5));
+    image.setDotsPerMeterY(image.dotsPerMeterX());
+    vx::GdiCanvas canvas(image);
+    box.SetPrintRect(0, 0, w, h);
+    vx::RenderContext ctx = box.PrintContext(canvas);
+    box.Render(ctx);
+  } else if (axes) {
+    // The price axis right of the pane and the time axis below it, as the chart window places them.
+    vx::TVxPriceBox priceAxis;
+    priceAxis.SetChartBox(&box);
+    priceAxis.LoadFont();
+    priceAxis.resize(priceAxis.width(), height);
+    vx::TVxTimeBox timeAxis;
+    timeAxis.SetChartBox(&box);
+    timeAxis.resize(width, kTimeAxisHeight);
+    const QImage pane = box.ShownImage();
+    image = QImage(width + priceAxis.width(), height + kTimeAxisHeight, QImage::Format_RGB32);
+    image.fill(QColor(vx::RgbOfColor(box.ChartBackground)));
+    QPainter p(&image);
+    p.drawImage(0, 0, pane);
+    p.drawImage(width, 0, priceAxis.ShownImage());
+    p.drawImage(0, height, timeAxis.ShownImage());
+  } else {
+    image = box.ShownImage();
+  }
+  if (!image.save(out, "PNG")) {
+    std::fprintf(stderr, "vxrender: cannot write %s\n", argv[3]);
+    return 1;
+  }
+  return 0;
+}

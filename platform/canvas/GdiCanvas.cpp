@@ -1,0 +1,278 @@
+#include "GdiCanvas.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace vx {
+
+namespace {
+
+// On/off runs of the styled thin pens, in pixels.
+const std::vector<int>& Pattern(TPenStyle s) {
+  static const std::vector<int> solid{};
+  static const std::vector<int> dash{18, 6};
+  static const std::vector<int> dot{3, 3};
+  static const std::vector<int> dashDot{9, 6, 3, 6};
+  static const std::vector<int> dashDotDot{9, 3, 3, 3, 3, 3};
+  switch (s) {
+    case TPenStyle::Dash: return dash;
+    case TPenStyle::Dot: return dot;
+    case TPenStyle::DashDot: return dashDot;
+    case TPenStyle::DashDotDot: return dashDotDot;
+    default: return solid;
+  }
+}
+
+bool PatternOn(const std::vector<int>& p, unsigned step) {
+  if (p.empty()) return true;
+  int period = 0;
+  for (int n : p) period += n;
+  int pos = static_cast<int>(step % static_cast<unsigned>(period));
+  for (size_t i = 0; i < p.size(); ++i) {
+    if (pos < p[i]) return i % 2 == 0;
+    pos -= p[i];
+  }
+  return true;
+}
+
+int DotsPerInch(int dotsPerMeter) {
+  return dotsPerMeter > 0 ? static_cast<int>(std::nearbyint(dotsPerMeter * 0.0254)) : 96;
+}
+
+}  // namespace
+
+GdiCanvas::GdiCanvas(QImage& image) : img_(image) {
+  if (img_.format() != QImage::Format_RGB32 && img_.format() != QImage::Format_ARGB32 &&
+      img_.format() != QImage::Format_ARGB32_Premultiplied)
+    img_ = img_.convertToFormat(QImage::Format_RGB32);
+}
+
+int GdiCanvas::PixelsPerInchX() const { return DotsPerInch(img_.dotsPerMeterX()); }
+int GdiCanvas::PixelsPerInchY() const { return DotsPerInch(img_.dotsPerMeterY()); }
+
+void GdiCanvas::Plot(int x, int y, QRgb rgb) {
+  if (x < 0 || y < 0 || x >= img_.width() || y >= img_.height()) return;
+  auto* p = reinterpret_cast<QRgb*>(img_.scanLine(y)) + x;
+  switch (Pen.Mode) {
+    case TPenMode::Copy: *p = rgb; break;
+    case TPenMode::Xor: *p = 0xFF000000u | ((*p ^ rgb) & 0xFFFFFFu); break;
+    case TPenMode::Not: *p = 0xFF000000u | (~*p & 0xFFFFFFu); break;
+    case TPenMode::NotXor: *p = 0xFF000000u | (~(*p ^ rgb) & 0xFFFFFFu); break;
+  }
+}
+
+void GdiCanvas::MoveTo(int x, int y) {
+  penX_ = x;
+  penY_ = y;
+  styleStep_ = 0;
+}
+
+void GdiCanvas::LineTo(int x, int y) {
+  if (Pen.Style != TPenStyle::Clear) {
+    if (Pen.Width <= 1)
+      ThinLine(penX_, penY_, x, y);
+    else
+      WideLine(penX_, penY_, x, y);
+  }
+  penX_ = x;
+  penY_ = y;
+}
+
+// Bresenham from (x0, y0) towards (x1, y1); the end pixel stays unset, so joined segments set
+// every pixel once (an xor polyline erases itself cleanly when drawn twice).
+void GdiCanvas::ThinLine(int x0, int y0, int x1, int y1) {
+  const QRgb rgb = RgbOfColor(Pen.Color);
+  const auto& pat = Pattern(Pen.Style);
+  const int dx = std::abs(x1 - x0), sx = x0 < x1 ? 1 : -1;
+  const int dy = -std::abs(y1 - y0), sy = y0 < y1 ? 1 : -1;
+  int err = dx + dy;
+  int x = x0, y = y0;
+  const int w = img_.width(), h = img_.height();
+  // Pure vertical and horizontal runs are the common case of bar charts: do them directly.
+  if (dx == 0 && pat.empty()) {
+    if (x < 0 || x >= w) return;
+    int a = y0, b = y1 - sy;  // end pixel excluded
+    if (y0 == y1) return;
+    if (a > b) std::swap(a, b);
+    a = std::max(a, 0);
+    b = std::min(b, h - 1);
+    for (int r = a; r <= b; ++r) Plot(x, r, rgb);
+    return;
+  }
+  if (dy == 0 && pat.empty()) {
+    if (y < 0 || y >= h) return;
+    int a = x0, b = x1 - sx;
+    if (x0 == x1) return;
+    if (a > b) std::swap(a, b);
+    a = std::max(a, 0);
+    b = std::min(b, w - 1);
+    for (int c = a; c <= b; ++c) Plot(c, y, rgb);
+    return;
+  }
+  // A far-off end (a row or column many screens away) is clipped first, so the walk stays short;
+  // such lines are only approximately placed, which cannot show on the image.
+  const int far = 1 << 16;
+  if (std::abs(x0) > far || std::abs(y0) > far || std::abs(x1) > far || std::abs(y1) > far) {
+    double t0 = 0, t1 = 1;
+    const double fx = x1 - x0, fy = y1 - y0;
+    auto clip = [&](double p, double q) {
+      if (p == 0) return q >= 0;
+      const double r = q / p;
+      if (p < 0) { if (r > t1) return false; t0 = std::max(t0, r); }
+      else { if (r < t0) return false; t1 = std::min(t1, r); }
+      return true;
+    };
+    if (!clip(-fx, x0 + 2.0) || !clip(fx, w + 1.0 - x0) || !clip(-fy, y0 + 2.0) ||
+        !clip(fy, h + 1.0 - y0))
+      return;
+    const int ex = static_cast<int>(std::lround(x0 + t1 * fx));
+    const int ey = static_cast<int>(std::lround(y0 + t1 * fy));
+    const int bx = static_cast<int>(std::lround(x0 + t0 * fx));
+    const int by = static_cast<int>(std::lround(y0 + t0 * fy));
+    if (bx == ex && by == ey) return;
+    ThinLine(bx, by, ex, ey);
+    return;
+  }
+  while (!(x == x1 && y == y1)) {
+    if (PatternOn(pat, styleStep_)) Plot(x, y, rgb);
+    ++styleStep_;
+    const int e2 = 2 * err;
+    if (e2 >= dy) { err += dy; x += sx; }
+    if (e2 <= dx) { err += dx; y += sy; }
+  }
+}
+
+// Wide pens draw solid with both ends covered, as geometric pens do. Straight runs become
+// rectangles of the pen's width; slanted ones go through QPainter with round caps.
+void GdiCanvas::WideLine(int x0, int y0, int x1, int y1) {
+  const int wd = Pen.Width, lo = wd / 2, hi = wd - 1 - wd / 2;
+  const QRgb rgb = RgbOfColor(Pen.Color);
+  if (x0 == x1 || y0 == y1) {
+    int l = std::min(x0, x1) - lo, r = std::max(x0, x1) + hi;
+    int t = std::min(y0, y1) - lo, b = std::max(y0, y1) + hi;
+    l = std::max(l, 0);
+    t = std::max(t, 0);
+    r = std::min(r, img_.width() - 1);
+    b = std::min(b, img_.height() - 1);
+    for (int yy = t; yy <= b; ++yy)
+      for (int xx = l; xx <= r; ++xx) Plot(xx, yy, rgb);
+    return;
+  }
+  QPainter p(&img_);
+  p.setRenderHint(QPainter::Antialiasing, false);
+  switch (Pen.Mode) {
+    case TPenMode::Copy: break;
+    case TPenMode::Xor: p.setCompositionMode(QPainter::RasterOp_SourceXorDestination); break;
+    case TPenMode::Not: p.setCompositionMode(QPainter::RasterOp_NotDestination); break;
+    case TPenMode::NotXor:
+      p.setCompositionMode(QPainter::RasterOp_NotSourceXorDestination);
+      break;
+  }
+  QPen pen{QColor(rgb)};
+  pen.setWidth(wd);
+  pen.setCapStyle(Qt::RoundCap);
+  pen.setJoinStyle(Qt::RoundJoin);
+  p.setPen(pen);
+  p.drawLine(QPointF(x0 + 0.5, y0 + 0.5), QPointF(x1 + 0.5, y1 + 0.5));
+}
+
+void GdiCanvas::FillRect(int left, int top, int right, int bottom) {
+  if (Brush.Style == TBrushStyle::Clear) return;
+  const QRgb rgb = 0xFF000000u | RgbOfColor(Brush.Color);
+  const int l = std::max(left, 0), t = std::max(top, 0);
+  const int r = std::min(right, img_.width()), b = std::min(bottom, img_.height());
+  for (int y = t; y < b; ++y) {
+    auto* row = reinterpret_cast<QRgb*>(img_.scanLine(y));
+    std::fill(row + l, row + std::max(l, r), rgb);
+  }
+}
+
+void GdiCanvas::Rectangle(int left, int top, int right, int bottom) {
+  if (left > right) std::swap(left, right);
+  if (top > bottom) std::swap(top, bottom);
+  FillRect(left + 1, top + 1, right - 1, bottom - 1);
+  if (Pen.Style == TPenStyle::Clear || right - left < 1 || bottom - top < 1) {
+    if (Pen.Style == TPenStyle::Clear) FillRect(left, top, right, bottom);
+    return;
+  }
+  const int sx = penX_, sy = penY_;
+  const unsigned ss = styleStep_;
+  // The outline runs around the covered pixels: the right edge at right - 1, the bottom at
+  // bottom - 1; each segment leaves its end pixel to the next, so the ring closes once.
+  const int r = right - 1, b = bottom - 1;
+  if (r == left || b == top) {
+    MoveTo(left, top);
+    if (r == left) LineTo(left, b + 1); else LineTo(r + 1, top);
+  } else {
+    MoveTo(left, top);
+    LineTo(r, top);
+    LineTo(r, b);
+    LineTo(left, b);
+    LineTo(left, top);
+  }
+  penX_ = sx;
+  penY_ = sy;
+  styleStep_ = ss;
+}
+
+void GdiCanvas::SetPixel(int x, int y, TColor color) {
+  if (x < 0 || y < 0 || x >= img_.width() || y >= img_.height()) return;
+  reinterpret_cast<QRgb*>(img_.scanLine(y))[x] = 0xFF000000u | RgbOfColor(color);
+}
+
+TColor GdiCanvas::Pixel(int x, int y) const {
+  if (x < 0 || y < 0 || x >= img_.width() || y >= img_.height()) return -1;
+  return ColorOfRgb(img_.pixel(x, y));
+}
+
+QFont GdiCanvas::QtFont() const {
+  QFont f(Font.Name);
+  f.setPointSize(std::max(1, Font.Size));
+  f.setBold(Font.Bold);
+  f.setItalic(Font.Italic);
+  f.setUnderline(Font.Underline);
+  f.setStrikeOut(Font.StrikeOut);
+  f.setStyleStrategy(QFont::NoAntialias);
+  return f;
+}
+
+void GdiCanvas::TextOut(int x, int y, const QString& text) {
+  if (text.isEmpty()) return;
+  QPainter p(&img_);
+  p.setRenderHint(QPainter::TextAntialiasing, false);
+  const QFont f = QtFont();
+  p.setFont(f);
+  const QFontMetrics fm(f, &img_);
+  const QRect cell(x, y, fm.horizontalAdvance(text), fm.height());
+  if (Brush.Style == TBrushStyle::Solid) p.fillRect(cell, QColor(RgbOfColor(Brush.Color)));
+  p.setPen(QColor(RgbOfColor(Font.Color)));
+  p.drawText(QPoint(x, y + fm.ascent()), text);
+}
+
+int GdiCanvas::TextWidth(const QString& text) const {
+  return QFontMetrics(QtFont(), &img_).horizontalAdvance(text);
+}
+
+int GdiCanvas::TextHeight(const QString&) const { return QFontMetrics(QtFont(), &img_).height(); }
+
+int ScaledPixels(const RenderContext& ctx, int n) {
+  if (ctx.ScreenDpiX <= 0) return n;
+  return static_cast<int>(std::nearbyint(static_cast<double>(n) * ctx.DpiX / ctx.ScreenDpiX));
+}
+
+void PenBrushStack::PopPen(GdiCanvas& c) {
+  if (pens_.empty()) return;
+  c.Pen = pens_.back();
+  pens_.pop_back();
+}
+
+void PenBrushStack::PopBrush(GdiCanvas& c) {
+  if (brushes_.empty()) return;
+  c.Brush = brushes_.back();
+  brushes_.pop_back();
+}
+
+}  // namespace vx
