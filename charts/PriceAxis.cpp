@@ -4,51 +4,13 @@
 
 #include "Analysis.h"
 #include "ComUtils.h"
+#include "PriceLabelSteps.h"
 
 namespace vx {
 
 namespace {
 std::string Cut(const std::string& s, std::size_t n) { return CutText(s, n); }
 }  // namespace
-
-double SnapFractionalStep(double step) {
-  double f = 1;
-  while (step < f && f > 0.125) f /= 2;
-  const double snapped = f * std::nearbyint(step / f);
-  return snapped == 0 ? f : snapped;
-}
-
-TPriceLabelStep PriceLabelStep(double valueSpan, int priceFormatCode) {
-  TPriceLabelStep r;
-  const double span = std::fabs(valueSpan);
-  if (!(span > 0) || !std::isfinite(span)) return r;
-  r.Decade = std::pow(10.0, std::trunc(std::log10(span)));
-  const double p = r.Decade;
-  r.Divisions = span > 5.5 * p ? 1 : span > 2.5 * p ? 2 : span > 1.5 * p ? 5 : span > 0.5 * p ? 10 : span > 0.25 * p ? 20 : 50;
-  r.Step = p / r.Divisions;
-  if (priceFormatCode < 0) r.Step = SnapFractionalStep(r.Step);
-  return r;
-}
-
-std::vector<double> PriceLabelValues(double topValue, double valueSpan, int controlHeight, int textHeight,
-                                     int priceFormatCode) {
-  std::vector<double> values;
-  const TPriceLabelStep st = PriceLabelStep(valueSpan, priceFormatCode);
-  if (st.Step <= 0 || controlHeight <= 0) return values;
-  const double bottom = topValue - valueSpan;
-  const double m = valueSpan * (textHeight * 0.25 / controlHeight);
-  // Rounded down, not toward zero: a scale reaching below 0 gets its negative labels too.
-  double v = std::floor(bottom / st.Decade) * st.Decade;
-  // Counting steps from the start keeps every value exact to its multiple.
-  const double start = v;
-  for (int i = 0; v <= topValue - m && i < 100 * kMaxPriceLabels; v = start + ++i * st.Step) {
-    if (v >= bottom + m) {
-      values.push_back(std::fabs(v) < st.Step * 1e-9 ? 0.0 : v);
-      if (static_cast<int>(values.size()) == kMaxPriceLabels) break;
-    }
-  }
-  return values;
-}
 
 std::string PriceTagText(const std::string& priceText) {
   return Cut(" " + Cut(priceText, 21) + "        ", 29);
@@ -88,7 +50,7 @@ std::vector<double> PaintPriceAxis(TVxCanvas& canvas, const IPriceAxisHost& host
   const int a = host.ScaledPixels(6);
   const int tick = host.ScaledPixels(3);
 
-  auto values = PriceLabelValues(top, span, controlHeight, h, host.PriceFormatCode());
+  const auto values = PriceLabelValues(top, span, h, controlHeight, host.PriceFormatCode() < 0);
   for (double v : values) {
     const auto row = host.ValueToRow(v);
     if (!row) continue;

@@ -1,6 +1,6 @@
-// The price axis right of the price pane: the step between scale labels, which label values are
-// drawn, the label, tick and axis painting, the price tags (last price, cursor) and the narrow
-// price-study columns. The price pane draws its grid lines from the same label values.
+// The price axis right of the price pane: the label, tick and axis painting at the label values
+// of PriceLabelSteps.h (the price pane draws its grid lines at the same values), the price tags
+// (last price, cursor) and the narrow price-study columns.
 #pragma once
 
 #include <optional>
@@ -16,26 +16,6 @@ namespace vx {
 // Texts whose width sets the width of the axis and of the price-label column.
 inline constexpr const char* kPriceAxisWidthSample = "888.8888 ";
 inline constexpr const char* kPriceLabelsWidthSample = "999 123/256 HHexp 2.000";
-
-struct TPriceLabelStep {
-  double Decade = 0;  // 10 to the power trunc(log10 |span|)
-  int Divisions = 0;
-  double Step = 0;
-};
-
-// Steps of fractional formats are whole multiples of 1/2, 1/4 or 1/8 (at least 1/8).
-double SnapFractionalStep(double step);
-// The label step for a visible price span; fractional price formats (code below 0) are snapped.
-// A span of 0 or a non-finite span gives an empty step (Step 0).
-TPriceLabelStep PriceLabelStep(double valueSpan, int priceFormatCode);
-
-// At most this many labels are drawn, so a step tiny against its values cannot stall a paint.
-inline constexpr int kMaxPriceLabels = 1000;
-
-// The label values from floor(bottom / decade) x decade upwards, skipping any within a quarter
-// text line of the top or bottom edge.
-std::vector<double> PriceLabelValues(double topValue, double valueSpan, int controlHeight, int textHeight,
-                                     int priceFormatCode);
 
 // " " + price text (at most 21 characters) + eight blanks, all cut to 29 characters.
 std::string PriceTagText(const std::string& priceText);

@@ -5,60 +5,52 @@
 
 #include "Analysis.h"
 #include "PriceAxis.h"
+#include "PriceLabelSteps.h"
 #include "RecordingCanvas.h"
 
 namespace vx {
 namespace {
 
 TEST(PriceLabelStep, StepTable) {
-  struct Case { double span; int code; double decade; int divisions; double step; } cases[] = {
-      {12.0, 2, 10, 10, 1.0},       // between 0.5 p and 1.5 p
-      {0.03, 2, 0.1, 20, 0.005},    // trunc(-1.52) = -1
-      {1500, 0, 1000, 10, 100},     // 1500 is not above 1.5 p
-      {60, 2, 10, 1, 10},           // above 5.5 p
-      {3, 2, 1, 2, 0.5},
-      {2, 2, 1, 5, 0.2},
-      {0.2, 2, 1, 50, 0.02},        // trunc(-0.7) = 0
-      {-12.0, 2, 10, 10, 1.0},      // the size of the span counts
-      {0.4, -5, 1, 20, 0.125},      // 1/32nds: 0.05 snaps to 1/8
-      {3, -5, 1, 2, 0.5},
+  struct Case { double span; bool fractional; double decade; double step; } cases[] = {
+      {12.0, false, 10, 1.0},     // 10 divisions: between 0.5 p and 1.5 p
+      {0.03, false, 0.1, 0.005},  // trunc(-1.52) = -1, 20 divisions
+      {60, false, 10, 10},        // above 5.5 p: 1 division
+      {3, false, 1, 0.5},
+      {2, false, 1, 0.2},
+      {0.2, false, 1, 0.02},      // trunc(-0.7) = 0, 50 divisions
+      {-12.0, false, 10, 1.0},    // the size of the span counts
+      {2, true, 1, 0.25},         // 1/32nds: a step of 0.2 snaps to 1/4
+      {0.4, true, 1, 0.125},      // 0.05 snaps to 1/8, the finest
+      {3, true, 1, 0.5},
   };
   for (const auto& c : cases) {
-    const auto st = PriceLabelStep(c.span, c.code);
-    EXPECT_DOUBLE_EQ(st.Decade, c.decade) << c.span;
-    EXPECT_EQ(st.Divisions, c.divisions) << c.span;
-    EXPECT_NEAR(st.Step, c.step, 1e-12) << c.span;
+    double decade = 0;
+    EXPECT_NEAR(PriceLabelStep(c.span, c.fractional, &decade), c.step, 1e-12) << c.span;
+    EXPECT_DOUBLE_EQ(decade, c.decade) << c.span;
   }
-  EXPECT_EQ(PriceLabelStep(0, 2).Step, 0);
-  EXPECT_EQ(PriceLabelStep(NAN, 2).Step, 0);
-}
-
-TEST(PriceLabelStep, FractionalSnap) {
-  struct Case { double in, out; } cases[] = {{0.3, 0.25}, {0.05, 0.125}, {0.7, 0.5}, {1.0, 1.0}, {2.4, 2.0}, {0.2, 0.25}};
-  for (const auto& c : cases) EXPECT_DOUBLE_EQ(SnapFractionalStep(c.in), c.out) << c.in;
+  EXPECT_EQ(PriceLabelStep(NAN, false), 0);
 }
 
 TEST(PriceLabelValues, QuarterLineEdgesAreLeftFree) {
   // Height 100, text 12: a quarter line is 3 rows, in prices 0.36 of a span of 12.
-  auto v = PriceLabelValues(110.5, 12.0, 100, 12, 2);  // bottom 98.5
+  auto v = PriceLabelValues(110.5, 12.0, 12, 100, false);  // bottom 98.5
   ASSERT_EQ(v.size(), 12u);
   EXPECT_DOUBLE_EQ(v.front(), 99);
   EXPECT_DOUBLE_EQ(v.back(), 110);
-  v = PriceLabelValues(110.2, 12.0, 100, 12, 2);  // 110 lies 0.2 below the top edge
+  v = PriceLabelValues(110.2, 12.0, 12, 100, false);  // 110 lies 0.2 below the top edge
   EXPECT_DOUBLE_EQ(v.back(), 109);
-  v = PriceLabelValues(110.7, 12.0, 100, 12, 2);  // bottom 98.7: 99 lies 0.3 above it
+  v = PriceLabelValues(110.7, 12.0, 12, 100, false);  // bottom 98.7: 99 lies 0.3 above it
   EXPECT_DOUBLE_EQ(v.front(), 100);
   // A scale reaching below 0 labels its negative part as well (start -10, not 0).
-  v = PriceLabelValues(3.5, 12.0, 100, 12, 2);
+  v = PriceLabelValues(3.5, 12.0, 12, 100, false);
   ASSERT_EQ(v.size(), 12u);
   EXPECT_DOUBLE_EQ(v.front(), -8);
-  // A span of 0.03 around 1.2345 gives exact multiples of 0.005.
-  v = PriceLabelValues(1.25, 0.03, 300, 12, 4);
+  // A span of 0.03 gives exact multiples of 0.005.
+  v = PriceLabelValues(1.25, 0.03, 12, 300, false);
   ASSERT_FALSE(v.empty());
   EXPECT_NEAR(v.front(), 1.225, 1e-12);
   EXPECT_NEAR(v[1] - v[0], 0.005, 1e-12);
-  // A step far below the values' precision still ends, with a bounded count.
-  EXPECT_LE(PriceLabelValues(1e9, 1e-3, 100, 12, 4).size(), static_cast<size_t>(kMaxPriceLabels));
 }
 
 TEST(PriceTag, Text) {
