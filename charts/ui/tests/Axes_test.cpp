@@ -4,6 +4,7 @@
 
 #include "../../tests/FakeChart.h"
 #include "ChartBox.h"
+#include "ChartBoxAnalysisView.h"
 #include "ChartBoxCursors.h"
 #include "MarkerKeys.h"
 #include "PriceAxes.h"
@@ -72,6 +73,36 @@ TEST_F(AxesFixture, TimeAxisTicksUnderTheBars) {
   EXPECT_GT(Count(img, clBlack, QRect(c + 2, 4, 10, 12)), 3);  // its label
   time.ShowCursor(4);
   EXPECT_GT(Count(time.ShownImage(), clNavy, QRect(c - 30, 2, 60, 12)), 20);
+}
+
+TEST_F(AxesFixture, StudyColumnShowsItsAnalysisOrTheBackground) {
+  Load();
+  box.ChartBackground = clYellow;
+  TVxPriceStudyBox column;
+  column.SetChartBox(&box);
+  column.resize(30, 300);
+  column.show();
+  QImage img = column.ShownImage();
+  EXPECT_EQ(Count(img, clYellow, QRect(0, 0, 30, 300)), 30 * 300);
+
+  // An analysis drawing one black line at the row of 108 through the pane's view.
+  struct Level : TVxAnalysis {
+    Level(IAnalysisView& v, TVxPriceStudyBox& c) : TVxAnalysis(v), column(c) {}
+    void Draw(TVxCanvas& canvas) override {
+      const int row = *column.ValueToRow(108.0);
+      canvas.SetPenColor(vxBlack);
+      canvas.MoveTo(0, row);
+      canvas.LineTo(30, row);
+    }
+    TVxPriceStudyBox& column;
+  };
+  TChartBoxAnalysisView view(box);
+  EXPECT_EQ(view.RealBarCount(), 30);
+  EXPECT_EQ(view.BarOfDate(bars->Bar(7).Date), 7);
+  column.Analysis = std::make_unique<Level>(view, column);
+  column.InvalidateContent();
+  img = column.ShownImage();
+  EXPECT_EQ(Count(img, clBlack, QRect(0, *column.ValueToRow(108.0), 30, 1)), 30);
 }
 
 TEST_F(AxesFixture, MarkerKeysMoveTheLineOnThePane) {
