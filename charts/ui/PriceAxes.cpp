@@ -7,6 +7,7 @@
 #include "ChartBox.h"
 #include "Charts.h"
 #include "GdiCanvasAdapter.h"
+#include "PriceLabelSteps.h"
 #include "VxGlobals.h"
 #include "Vxini.h"
 
@@ -27,6 +28,43 @@ void LoadFontFrom(TVXGraphBox& box, const char* section, const char* sample) {
 }  // namespace
 
 TVxPriceBox::TVxPriceBox(QWidget* parent) : TVXGraphBox(parent) {}
+
+TVxPriceBox::~TVxPriceBox() {
+  if (!linked_) return;
+  std::erase(linked_->LinkedPanes, static_cast<QWidget*>(this));
+  if (ownsHooks_) {
+    linked_->ShowPriceCursor = nullptr;
+    linked_->GridPrices = nullptr;
+  }
+}
+
+void TVxPriceBox::LinkPane(TVxChartBox& box) {
+  SetChartBox(&box);
+  linked_ = &box;
+  box.LinkedPanes.push_back(this);
+}
+
+void TVxPriceBox::LinkTo(TVxChartBox& box) {
+  LinkPane(box);
+  ownsHooks_ = true;
+  box.ShowPriceCursor = [this](float price) { ShowCursor(price); };
+  box.GridPrices = [this] { return LabelValues(); };
+  QPointer<TVxPriceBox> self(this);
+  auto previous = box.HideCursors;
+  box.HideCursors = [self, previous] {
+    if (self) self->ShowCursor(std::nullopt);
+    if (previous) previous();
+  };
+}
+
+std::vector<double> TVxPriceBox::LabelValues() const {
+  if (!HasChart() || ValueSpan() == 0) return {};
+  QImage probe(1, 1, QImage::Format_RGB32);
+  GdiCanvas canvas(probe);
+  canvas.Font = PaneFont;
+  return PriceLabelValues(TopValue(), ValueSpan(), canvas.TextHeight(QStringLiteral("0")), height(),
+                          PriceFormatCode() < 0);
+}
 
 double TVxPriceBox::TopValue() const { return ChartBox() ? ChartBox()->TopValue() : 0; }
 double TVxPriceBox::ValueSpan() const { return ChartBox() ? ChartBox()->ValueSpan() : 1; }

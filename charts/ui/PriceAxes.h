@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 
+#include <QPointer>
+
 #include "GraphBox.h"
 #include "PriceAxis.h"
 
@@ -15,9 +17,18 @@ class TVxAnalysis;
 
 namespace vx {
 
+class TVxChartBox;
+
 class TVxPriceBox : public TVXGraphBox, public IPriceAxisHost {
  public:
   explicit TVxPriceBox(QWidget* parent = nullptr);
+  ~TVxPriceBox() override;
+
+  // Takes the pane's scale and is repainted with it; the price axis also shows the cross-hair's
+  // price and gives the pane its grid prices. Undone when this column goes away.
+  virtual void LinkTo(TVxChartBox& box);
+  // The label values at the axis's own text height (where the grid lines go).
+  std::vector<double> LabelValues() const;
 
   // Scale of the linked price pane; x values are pixel columns.
   double TopValue() const override;
@@ -51,13 +62,17 @@ class TVxPriceBox : public TVXGraphBox, public IPriceAxisHost {
   std::function<std::string(double)> PriceText;
 
  protected:
+  void LinkPane(TVxChartBox& box);
   const RenderContext* ctx_ = nullptr;
   std::optional<float> cursor_;
+  QPointer<TVxChartBox> linked_;
+  bool ownsHooks_ = false;
 };
 
 class TVxPriceLabelBox : public TVxPriceBox {
  public:
   using TVxPriceBox::TVxPriceBox;
+  void LinkTo(TVxChartBox& box) override { LinkPane(box); }
   // The font of "price labels font"; the width fits "999 123/256 HHexp 2.000".
   void LoadFont() override;
   void PaintContents(RenderContext& ctx) override;
@@ -69,6 +84,7 @@ class TVxPriceStudyBox : public TVxPriceBox {
  public:
   using TVxPriceBox::TVxPriceBox;
   ~TVxPriceStudyBox() override;
+  void LinkTo(TVxChartBox& box) override { LinkPane(box); }
   void PaintContents(RenderContext& ctx) override;
   // The column owns its analysis.
   std::unique_ptr<TVxAnalysis> Analysis;

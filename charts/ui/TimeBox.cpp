@@ -9,6 +9,25 @@ namespace vx {
 
 TVxTimeBox::TVxTimeBox(QWidget* parent) : TVXGraphBox(parent) {}
 
+TVxTimeBox::~TVxTimeBox() {
+  if (!linked_) return;
+  std::erase(linked_->LinkedPanes, static_cast<QWidget*>(this));
+  linked_->ShowTimeCursor = nullptr;
+}
+
+void TVxTimeBox::LinkTo(TVxChartBox& box) {
+  SetChartBox(&box);
+  linked_ = &box;
+  box.LinkedPanes.push_back(this);
+  box.ShowTimeCursor = [this](int bar) { ShowCursor(bar); };
+  QPointer<TVxTimeBox> self(this);
+  auto previous = box.HideCursors;
+  box.HideCursors = [self, previous] {
+    if (self) self->ShowCursor(0);
+    if (previous) previous();
+  };
+}
+
 double TVxTimeBox::XOrigin() const { return ChartBox() ? ChartBox()->XOrigin() : 0; }
 double TVxTimeBox::XSpan() const { return ChartBox() ? ChartBox()->XSpan() : 1; }
 

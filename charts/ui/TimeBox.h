@@ -5,6 +5,8 @@
 #include <functional>
 #include <string>
 
+#include <QPointer>
+
 #include "GraphBox.h"
 #include "TimeAxis.h"
 
@@ -13,6 +15,11 @@ namespace vx {
 class TVxTimeBox : public TVXGraphBox {
  public:
   explicit TVxTimeBox(QWidget* parent = nullptr);
+  ~TVxTimeBox() override;
+
+  // Takes the pane's x scale, is repainted with it and shows the cross-hair's date; undone when
+  // this strip goes away.
+  void LinkTo(TVxChartBox& box);
 
   // The x scale of the linked price pane; y values are pixel rows.
   double XOrigin() const override;
@@ -30,6 +37,7 @@ class TVxTimeBox : public TVXGraphBox {
 
  protected:
   int cursorBar_ = 0;
+  QPointer<TVxChartBox> linked_;
 };
 
 }  // namespace vx

@@ -29,9 +29,9 @@ struct AxesFixture : ::testing::Test {
     box.AttachLoadedChart();
     box.View.SetRange(1, n);
     box.RenderContent();  // computes the scales
-    axis.SetChartBox(&box);
+    axis.LinkTo(box);
     axis.resize(60, 300);
-    time.SetChartBox(&box);
+    time.LinkTo(box);
     time.resize(400, 30);
   }
   static TColor At(const QImage& img, int x, int y) { return ColorOfRgb(img.pixel(x, y)); }
@@ -75,11 +75,50 @@ TEST_F(AxesFixture, TimeAxisTicksUnderTheBars) {
   EXPECT_GT(Count(time.ShownImage(), clNavy, QRect(c - 30, 2, 60, 12)), 20);
 }
 
+TEST_F(AxesFixture, LinkedAxesFollowTheCrosshairTheScrollAndTheGrid) {
+  Load();
+  const QImage plain = axis.ShownImage();
+  const QImage plainTime = time.ShownImage();
+  box.MoveCrosshair(box.ColumnOfBar(4), 150);
+  EXPECT_GT(Count(axis.ShownImage(), clNavy, QRect(7, 140, 50, 20)), 20);
+  EXPECT_GT(Count(time.ShownImage(), clNavy, QRect(0, 0, 400, 30)), 20);
+  box.HideCrosshair();
+  EXPECT_EQ(axis.ShownImage(), plain);
+  EXPECT_EQ(time.ShownImage(), plainTime);
+
+  // Grid lines lie exactly at the axis's labels.
+  box.Grid = true;
+  box.Refresh();
+  const QImage pane = box.ShownImage();
+  const auto values = axis.LabelValues();
+  ASSERT_GT(values.size(), 3u);
+  for (double v : values) {
+    const int row = *box.ValueToRow(v);
+    EXPECT_GT(Count(pane, 0xC0C0C0, QRect(0, row, 400, 1)), 50) << v;
+  }
+
+  // Scrolling repaints the linked panes with the new scale.
+  box.View.SetRange(11, 30);
+  box.Refresh();
+  box.RenderContent();
+  EXPECT_NE(axis.ShownImage(), plain);
+  EXPECT_NE(time.ShownImage(), plainTime);
+
+  // A strip that goes away leaves the pane's hooks.
+  {
+    TVxTimeBox gone;
+    gone.LinkTo(box);
+  }
+  EXPECT_FALSE(box.ShowTimeCursor);
+  box.MoveCrosshair(10, 10);
+  box.HideCrosshair();
+}
+
 TEST_F(AxesFixture, StudyColumnShowsItsAnalysisOrTheBackground) {
   Load();
   box.ChartBackground = clYellow;
   TVxPriceStudyBox column;
-  column.SetChartBox(&box);
+  column.LinkTo(box);
   column.resize(30, 300);
   column.show();
   QImage img = column.ShownImage();

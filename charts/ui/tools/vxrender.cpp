@@ -91,11 +91,11 @@ int main(int argc, char** argv) {
   } else if (axes) {
     // The price axis right of the pane and the time axis below it, as the chart window places them.
     vx::TVxPriceBox priceAxis;
-    priceAxis.SetChartBox(&box);
+    priceAxis.LinkTo(box);
     priceAxis.LoadFont();
     priceAxis.resize(priceAxis.width(), height);
     vx::TVxTimeBox timeAxis;
-    timeAxis.SetChartBox(&box);
+    timeAxis.LinkTo(box);
     timeAxis.resize(width, kTimeAxisHeight);
     const QImage pane = box.ShownImage();
     image = QImage(width + priceAxis.width(), height + kTimeAxisHeight, QImage::Format_RGB32);
