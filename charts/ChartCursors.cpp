@@ -11,7 +11,7 @@ void THotBar::MoveTo(int column, int row, bool snapToPivot) {
     if (p >= 1) n = p;
   }
   const int old = Number;
-  const TMarkedBar bar = ChartBox.GetBar(n);
+  const TBar bar = ChartBox.GetBar(n);
   SetBar(&bar);
   if (ChartBox.BarsShown()) ChartBox.HotBarChanged(old, Number);
 }
@@ -30,10 +30,10 @@ void TMarkee::DrawLine(TVxCanvas& canvas) const {
   canvas.SetPen(saved);
 }
 
-void TMarkee::MoveToBar(const TMarkedBar* bar) {
+void TMarkee::MoveToBar(const TBar* bar) {
   if (!bar || !IsShown()) return;
   EraseOnScreen();
-  static_cast<TMarkedBar&>(*this) = *bar;
+  static_cast<TBar&>(*this) = *bar;
   DrawOnScreen();
   const int number = Number;
   // Keep the slots alive even if a listener frees the marker's owner while being told.
@@ -47,13 +47,13 @@ void TMarkee::MoveToBar(const TMarkedBar* bar) {
 
 void TMarkee::MoveToPivot(int pivotBar) {
   if (pivotBar < 1) return;
-  const TMarkedBar bar = ChartBox.GetBar(pivotBar);
+  const TBar bar = ChartBox.GetBar(pivotBar);
   MoveToBar(&bar);
 }
 
 void TMarkee::PlaceAtPivot(int pivotBar) {
   if (pivotBar < 1) return;
-  static_cast<TMarkedBar&>(*this) = ChartBox.GetBar(pivotBar);
+  static_cast<TBar&>(*this) = ChartBox.GetBar(pivotBar);
   Number = BarIndex();
 }
 
@@ -133,7 +133,7 @@ void TMarkee::HandleKey(TMarkerKey key, bool ctrl) {
     case TMarkerKey::Left:
       if (ctrl) {
         if (Number > 1) {
-          const TMarkedBar bar = ChartBox.GetBar(Number - 1);
+          const TBar bar = ChartBox.GetBar(Number - 1);
           MoveToBar(&bar);
         }
       } else {
@@ -147,7 +147,7 @@ void TMarkee::HandleKey(TMarkerKey key, bool ctrl) {
     case TMarkerKey::Right:
       if (ctrl) {
         if (Number < ChartBox.TotalBarCount()) {
-          const TMarkedBar bar = ChartBox.GetBar(Number + 1);
+          const TBar bar = ChartBox.GetBar(Number + 1);
           MoveToBar(&bar);
         }
       } else {

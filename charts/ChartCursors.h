@@ -10,16 +10,10 @@
 #include <optional>
 #include <utility>
 
+#include "Bars.h"
 #include "VxCanvas.h"
 
 namespace vx {
-
-// A copy of one bar (number 0: no bar).
-struct TMarkedBar {
-  int Number = 0;
-  double Date = 0;
-  float Open = 0, High = 0, Low = 0, Close = 0, Volume = 0, OpenInterest = 0;
-};
 
 // What the cursors read and ask of their price pane, its chart, view, display state and swings.
 class ICursorHost {
@@ -27,7 +21,7 @@ class ICursorHost {
   virtual ~ICursorHost() = default;
   virtual bool HasChart() const = 0;
   virtual int TotalBarCount() const = 0;  // future bars included
-  virtual TMarkedBar GetBar(int n) const = 0;
+  virtual TBar GetBar(int n) const = 0;
   virtual int IndexOfDate(double date) const = 0;
 
   virtual bool BarsShown() const = 0;
@@ -60,13 +54,14 @@ class ICursorHost {
   virtual void MarkerChanged() {}
 };
 
-class THotBar : public TMarkedBar {
+// Both cursors are bars: a copy of the bar they mark (number 0: no bar yet).
+class THotBar : public TBar {
  public:
   explicit THotBar(ICursorHost& box) : ChartBox(box) {}
   ICursorHost& ChartBox;
 
-  void SetBar(const TMarkedBar* bar) {
-    if (bar) static_cast<TMarkedBar&>(*this) = *bar;
+  void SetBar(const TBar* bar) {
+    if (bar) static_cast<TBar&>(*this) = *bar;
   }
   // Follows the mouse: the bar at the column (snapped to the nearest primary pivot when asked);
   // a column without a bar leaves the hot bar where it was.
@@ -78,7 +73,7 @@ enum class TMarkerKey { M, End, Home, Left, Right, Other };
 
 class TMarkeeListener;
 
-class TMarkee : public TMarkedBar {
+class TMarkee : public TBar {
  public:
   static constexpr int kListenerSlots = 15;
   using TListener = std::function<void(int barNumber)>;
@@ -101,7 +96,7 @@ class TMarkee : public TMarkedBar {
   void EraseOnScreen() { ChartBox.MarkerChanged(); }
 
   // When shown: moves to the bar and tells every listener, in slot order.
-  void MoveToBar(const TMarkedBar* bar);
+  void MoveToBar(const TBar* bar);
   void MoveToPivot(int pivotBar);
   // Takes the pivot's bar without drawing or telling the listeners.
   void PlaceAtPivot(int pivotBar);

@@ -21,9 +21,9 @@ struct FakeBox : ICursorHost {
 
   bool HasChart() const override { return chart; }
   int TotalBarCount() const override { return total; }
-  TMarkedBar GetBar(int n) const override {
+  TBar GetBar(int n) const override {
     n = std::clamp(n, 1, total);
-    TMarkedBar b;
+    TBar b;
     b.Number = n;
     b.Date = 45000 + n;
     b.High = 100.0f + n;
@@ -78,7 +78,7 @@ TEST(Markee, ListenerTable) {
   EXPECT_EQ(m.AddListener([&calls](int) { calls.push_back(33); }), 3);  // exactly slot 3 is reused
 
   box.shown = true;
-  const TMarkedBar bar = box.GetBar(120);
+  const TBar bar = box.GetBar(120);
   m.MoveToBar(&bar);
   ASSERT_EQ(calls.size(), 15u);
   EXPECT_EQ(calls[0], 1);
@@ -95,12 +95,12 @@ TEST(Markee, ListenerThatGoesAwayIsRemoved) {
   {
     TMarkeeListener token = m->Listen([&seen](int bar) { seen = bar; });
     EXPECT_EQ(token.Slot(), 1);
-    const TMarkedBar bar = box.GetBar(110);
+    const TBar bar = box.GetBar(110);
     m->MoveToBar(&bar);
     EXPECT_EQ(seen, 110);
   }
   EXPECT_EQ(m->ListenerCount(), 0);
-  const TMarkedBar bar = box.GetBar(111);
+  const TBar bar = box.GetBar(111);
   m->MoveToBar(&bar);
   EXPECT_EQ(seen, 110);
   // A listener outliving the marker does no harm.
@@ -124,7 +124,7 @@ TEST(Markee, CtrlArrowsStopAtTheEndsOfTheList) {
   m.AddListener([&](int) { ++calls; });
   box.first = 1;
   box.last = 50;
-  TMarkedBar bar1 = box.GetBar(1);
+  TBar bar1 = box.GetBar(1);
   m.MoveToBar(&bar1);
   calls = 0;
   m.HandleKey(TMarkerKey::Left, true);  // bar 1: stays
@@ -136,7 +136,7 @@ TEST(Markee, CtrlArrowsStopAtTheEndsOfTheList) {
 
   box.first = 151;
   box.last = 200;
-  TMarkedBar lastBar = box.GetBar(200);  // the last bar of the list, a future bar
+  TBar lastBar = box.GetBar(200);  // the last bar of the list, a future bar
   m.MoveToBar(&lastBar);
   calls = 0;
   m.HandleKey(TMarkerKey::Right, true);

@@ -17,11 +17,16 @@ TChartBoxCursors::TChartBoxCursors(TVxChartBox& box) : box_(box) {
 
 TChartBoxCursors::~TChartBoxCursors() { box_.DrawMarker = nullptr; }
 
+void TChartBoxCursors::ResetMarker() {
+  Marker.PlaceAtPivot(LastPrimaryPivotBar());
+  box_.MarkerBar = Marker.Number;
+}
+
 bool TChartBoxCursors::HasChart() const { return box_.Chart != nullptr; }
 int TChartBoxCursors::TotalBarCount() const { return box_.Chart ? box_.Chart->TotalBarCount() : 0; }
 
-TMarkedBar TChartBoxCursors::GetBar(int n) const {
-  TMarkedBar r;
+TBar TChartBoxCursors::GetBar(int n) const {
+  TBar r;
   if (!box_.Chart) return r;
   const TBarValues b = box_.Chart->Bar(n);
   r.Number = b.Number;

@@ -22,9 +22,13 @@ class TChartBoxCursors : public ICursorHost {
   // Bar numbers of the primary pivots in bar order (set by whoever owns the swings).
   std::function<std::vector<int>()> PrimaryPivotBars;
 
+  // Primary swings were loaded or replaced (or a chart box element read): the marker goes to the
+  // last primary pivot.
+  void ResetMarker();
+
   bool HasChart() const override;
   int TotalBarCount() const override;
-  TMarkedBar GetBar(int n) const override;
+  TBar GetBar(int n) const override;
   int IndexOfDate(double date) const override;
   bool BarsShown() const override;
   bool IsMarkerShown() const override;

@@ -151,7 +151,9 @@ TEST_F(AxesFixture, MarkerKeysMoveTheLineOnThePane) {
   cursors.PrimaryPivotBars = [] { return std::vector<int>{5, 12, 20}; };
   int told = 0;
   auto listener = cursors.Marker.Listen([&told](int bar) { told = bar; });
-  cursors.Marker.PlaceAtPivot(20);
+  cursors.ResetMarker();  // on the last primary pivot
+  EXPECT_EQ(cursors.Marker.Number, 20);
+  EXPECT_EQ(box.MarkerBar, 20);
   EXPECT_TRUE(HandleMarkerKey(cursors.Marker, Qt::Key_M, Qt::NoModifier));
   EXPECT_TRUE(box.State.IsMarkerShown());
   box.InvalidateContent();
