@@ -12,10 +12,16 @@ TChartBoxCursors::TChartBoxCursors(TVxChartBox& box) : box_(box) {
     TGdiCanvasAdapter canvas(*ctx.Canvas);
     Marker.Draw(canvas);
   };
-  if (!box_.HasPrimarySwings) box_.HasPrimarySwings = [this] { return HasPrimarySwings(); };
+  if (!box_.HasPrimarySwings) {
+    box_.HasPrimarySwings = [this] { return HasPrimarySwings(); };
+    ownsSwingsHook_ = true;
+  }
 }
 
-TChartBoxCursors::~TChartBoxCursors() { box_.DrawMarker = nullptr; }
+TChartBoxCursors::~TChartBoxCursors() {
+  box_.DrawMarker = nullptr;
+  if (ownsSwingsHook_) box_.HasPrimarySwings = nullptr;
+}
 
 void TChartBoxCursors::ResetMarker() {
   Marker.PlaceAtPivot(LastPrimaryPivotBar());

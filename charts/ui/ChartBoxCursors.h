@@ -55,6 +55,7 @@ class TChartBoxCursors : public ICursorHost {
  private:
   std::vector<int> Pivots() const { return PrimaryPivotBars ? PrimaryPivotBars() : std::vector<int>{}; }
   TVxChartBox& box_;
+  bool ownsSwingsHook_ = false;
 };
 
 }  // namespace vx
