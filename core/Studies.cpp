@@ -12,6 +12,12 @@ bool THits::FindCode(int32_t barIndex, THitCode& code) const {
   return false;
 }
 
+std::map<int, int> THits::FirstCodes() const {
+  std::map<int, int> codes;
+  for (const auto& h : items_) codes.emplace(h.BarIndex, h.Code);  // keeps the first per bar
+  return codes;
+}
+
 void AddHit(THits& list, int32_t barIndex, THitCode code) { list.Add(barIndex, code); }
 
 void AddTrendHit(THits& list, int32_t barIndex, int trend) {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -43,6 +44,8 @@ class THits {
   const std::vector<THit>& Items() const { return items_; }
   // The code of the first hit on the bar; false when the bar has none.
   bool FindCode(int32_t barIndex, THitCode& code) const;
+  // Bar number to the code of its first hit: the marks the price pane draws.
+  std::map<int, int> FirstCodes() const;
 
  private:
   std::vector<THit> items_;

@@ -98,6 +98,9 @@ TEST(Study, ScanCountsAndOrder) {
   EXPECT_TRUE(hits.FindCode(1, code));  // bar 1's own hit comes before bar 2's copy on bar 1
   EXPECT_EQ(code, 3);
   EXPECT_FALSE(hits.FindCode(11, code));
+  const auto marks = hits.FirstCodes();
+  EXPECT_EQ(marks.size(), 11u);  // bars 0 to 10
+  EXPECT_EQ(marks.at(1), 3);
 }
 
 TEST(Study, NamesAreCut) {
