@@ -143,4 +143,12 @@ void TVxPriceStudyBox::PaintContents(RenderContext& ctx) {
   PaintPriceStudyColumn(canvas, Analysis.get(), width(), height(), BackgroundColor(), ForegroundColor());
 }
 
+bool DrawHorizontalLine(const TVXGraphBox& box, GdiCanvas& canvas, double price) {
+  const auto row = box.ValueToRow(price);
+  if (!row) return false;
+  canvas.MoveTo(box.PlotLeft(), *row);
+  canvas.LineTo(box.PlotLeft() + box.PlotWidth(), *row);
+  return true;
+}
+
 }  // namespace vx

@@ -90,4 +90,7 @@ class TVxPriceStudyBox : public TVxPriceBox {
   std::unique_ptr<TVxAnalysis> Analysis;
 };
 
+// A line at the row of the price across the plot; false when the row cannot be computed.
+bool DrawHorizontalLine(const TVXGraphBox& box, GdiCanvas& canvas, double price);
+
 }  // namespace vx

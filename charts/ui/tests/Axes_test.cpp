@@ -97,6 +97,14 @@ TEST_F(AxesFixture, LinkedAxesFollowTheCrosshairTheScrollAndTheGrid) {
     EXPECT_GT(Count(pane, 0xC0C0C0, QRect(0, row, 400, 1)), 50) << v;
   }
 
+  QImage lineImage(400, 300, QImage::Format_RGB32);
+  lineImage.fill(Qt::white);
+  GdiCanvas lineCanvas(lineImage);
+  ASSERT_TRUE(DrawHorizontalLine(box, lineCanvas, 108.0));
+  EXPECT_EQ(Count(lineImage, clBlack, QRect(0, *box.ValueToRow(108.0), 400, 1)), 400);  // 0 to 399
+  box.View.ValueSpan = 0;
+  EXPECT_FALSE(DrawHorizontalLine(box, lineCanvas, 108.0));
+
   // Scrolling repaints the linked panes with the new scale.
   box.View.SetRange(11, 30);
   box.Refresh();
