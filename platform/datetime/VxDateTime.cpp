@@ -6,7 +6,6 @@
 namespace vx {
 
 namespace {
-constexpr int64_t kDayZero = 693594;  // days from 0001-01-01 to 1899-12-30 (proleptic Gregorian)
 
 int64_t FloorDiv(int64_t a, int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
 
@@ -34,6 +33,14 @@ void CivilFromDays(int64_t z, int& year, int& month, int& day) {
 
 constexpr int64_t kUnixToDayZero = 25569;  // 1970-01-01 is day 25569
 }  // namespace
+
+int64_t DayNumberFromCivil(int64_t year, int64_t month, int64_t day) {
+  return DaysFromCivil(year, month, day) + kUnixToDayZero;
+}
+
+void CivilFromDayNumber(int64_t dayNumber, int& year, int& month, int& day) {
+  CivilFromDays(dayNumber - kUnixToDayZero, year, month, day);
+}
 
 bool IsLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
 

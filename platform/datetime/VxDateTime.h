@@ -2,6 +2,7 @@
 // the fraction. Conversions never depend on the process locale.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,6 +21,10 @@ void DecodeDate(TDateTime value, int& year, int& month, int& day);
 std::optional<TDateTime> TryEncodeTime(int hour, int minute, int second = 0, int msec = 0);
 // Splits the fraction of the value, rounded to the millisecond.
 void DecodeTime(TDateTime value, int& hour, int& minute, int& second, int& msec);
+
+// Day number (days since 1899-12-30) of a civil date and back, proleptic Gregorian, no checks.
+int64_t DayNumberFromCivil(int64_t year, int64_t month, int64_t day);
+void CivilFromDayNumber(int64_t dayNumber, int& year, int& month, int& day);
 
 // Weekday of the date: 1 Sunday up to 7 Saturday.
 int DayOfWeek(TDateTime value);
