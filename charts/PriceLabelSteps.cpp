@@ -33,8 +33,9 @@ std::vector<double> PriceLabelValues(double top, double span, int textHeight, in
   if (step <= 0 || controlHeight <= 0) return out;
   const double bottom = top - span;
   const double m = span * (textHeight * 0.25 / controlHeight);
-  // Counting steps from the start keeps the values exact and the loop bounded.
-  const double start = std::trunc(bottom / p) * p;
+  // Counting steps from the start keeps the values exact and the loop bounded. Rounded down,
+  // not toward zero: a pane reaching below 0 (a spread) gets its negative labels too.
+  const double start = std::floor(bottom / p) * p;
   for (long i = 0;; ++i) {
     const double v = start + i * step;
     if (v > top - m || static_cast<int>(out.size()) >= maxLabels || i > 10000000) break;

@@ -339,7 +339,10 @@ void TVxChartBox::DrawOverlayValues(RenderContext& ctx, int bar) {
 
 void TVxChartBox::Refresh() {
   InvalidateContent();
-  for (QWidget* w : LinkedPanes) w->update();
+  for (QWidget* w : LinkedPanes) {
+    if (auto* pane = dynamic_cast<TVXGraphBox*>(w)) pane->InvalidateContent();
+    else w->update();
+  }
 }
 
 void TVxChartBox::PaintContents(RenderContext& ctx) {
@@ -366,8 +369,9 @@ void TVxChartBox::DrawGrid(RenderContext& ctx) {
   const TBrush savedBrush = c.Brush;
   c.Pen = TPen{0xC0C0C0, 1, TPenStyle::Dot, TPenMode::Copy};
   c.Brush = TBrush{ChartBackground, TBrushStyle::Clear};
-  const auto values = PriceLabelValues(View.TopValue, View.ValueSpan, c.TextHeight("0"),
-                                       ControlHeight(), Chart->PriceFormat() < 0);
+  const auto values = GridPrices ? GridPrices()
+                                 : PriceLabelValues(View.TopValue, View.ValueSpan, c.TextHeight("0"),
+                                                    ControlHeight(), Chart->PriceFormat() < 0);
   for (double v : values) {
     const auto row = ValueToRow(v);
     if (!row) continue;
@@ -548,6 +552,7 @@ void TVxChartBox::DrawCrosshair() {
 
 void TVxChartBox::HideCrosshair() {
   CrosshairDrawn = false;
+  if (HideCursors) HideCursors();
   update();
 }
 

@@ -169,6 +169,11 @@ class TVxChartBox : public TVXGraphBox, public IChartViewHost {
   // Marks on the axes for the cross-hair (price axis and time axis).
   std::function<void(float price)> ShowPriceCursor;
   std::function<void(int bar)> ShowTimeCursor;
+  // The cross-hair went away: the axes drop their cursor tags.
+  std::function<void()> HideCursors;
+  // The prices of the price axis's labels, where the grid lines go (the axis sets it; without
+  // it the pane computes them with its own text height).
+  std::function<std::vector<double>()> GridPrices;
   std::vector<QWidget*> LinkedPanes;
   // Called after each paint of the pane (the window repaints its indicator panes there).
   std::function<void(TVxChartBox&)> OnAfterPaint;

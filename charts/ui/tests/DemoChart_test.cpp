@@ -77,7 +77,7 @@ TEST_F(DemoRoot, RenderToolWritesThePictureOfThePane) {
   const QString out = dir.filePath("pane.png");
   QProcess p;
   p.start(QStringLiteral(VXRENDER_PATH),
-          {dir.path(), QString::number(chartNo), out, "--size", "640x400", "--bars", "300"});
+          {dir.path(), QString::number(chartNo), out, "--size", "640x400", "--bars", "300", "--no-axes"});
   ASSERT_TRUE(p.waitForFinished(60000));
   EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
   EXPECT_TRUE(p.readAllStandardOutput().contains("S&P 500: 5105 bars, showing 4806..5105"));
@@ -90,6 +90,28 @@ TEST_F(DemoRoot, RenderToolWritesThePictureOfThePane) {
       if (ColorOfRgb(img.pixel(x, y)) == clBlack) ++ink;
   EXPECT_GT(ink, 300 * 5);  // every bar has a line and two ticks
   EXPECT_LT(ink, 640 * 400 / 4);
+
+  // By default the price axis stands right of the pane and the time axis below it.
+  const QString withAxes = dir.filePath("axes.png");
+  QProcess axes;
+  axes.start(QStringLiteral(VXRENDER_PATH), {dir.path(), QString::number(chartNo), withAxes, "--size", "640x400", "--bars", "300"});
+  ASSERT_TRUE(axes.waitForFinished(60000));
+  EXPECT_EQ(axes.exitCode(), 0) << axes.readAllStandardError().toStdString();
+  QImage both(withAxes);
+  ASSERT_FALSE(both.isNull());
+  EXPECT_EQ(both.height(), 420);
+  ASSERT_GT(both.width(), 640 + 20);
+  EXPECT_EQ(both.copy(0, 0, 640, 400), img);  // the pane itself is unchanged
+  auto inkIn = [&both](QRect r) {
+    int n = 0;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+      for (int x = r.left(); x <= r.right(); ++x) n += ColorOfRgb(both.pixel(x, y)) == clBlack;
+    return n;
+  };
+  for (int y = 50; y < 350; y += 50) EXPECT_EQ(ColorOfRgb(both.pixel(640 + 6, y)), clBlack) << y;  // axis line
+  EXPECT_GT(inkIn(QRect(640 + 10, 0, both.width() - 650, 400)), 100);  // price labels
+  EXPECT_EQ(inkIn(QRect(0, 400, 640, 1)), 640);                        // the time axis's top line
+  EXPECT_GT(inkIn(QRect(0, 405, 640, 15)), 100);                        // its labels
 
   QProcess bad;
   bad.start(QStringLiteral(VXRENDER_PATH), {dir.path(), "999", out});

@@ -1,10 +1,14 @@
 // vxrender: loads a chart of a root folder through the chart table and the data library and
-// writes its price pane as a PNG picture (a developer's and the tests' outside look at a pane).
+// writes its price pane, with the price axis right of it and the time axis below, as a PNG
+// picture (a developer's and the tests' outside look at the panes).
 //   vxrender ROOT CHARTNO OUT.png [--size WxH] [--bars N] [--bartype 0-4] [--grid] [--dpi N]
+//            [--no-axes]
+// --size is the price pane's size; --no-axes writes the price pane alone (a print always does).
 // --bars shows the last N bars (all when absent); --bartype is the bar type of the display state;
 // --dpi renders as a print at that resolution (the pane keeps its proportions).
 #include <QApplication>
 #include <QImage>
+#include <QPainter>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -12,13 +16,17 @@
 
 #include "ChartBox.h"
 #include "Folders.h"
+#include "PriceAxes.h"
+#include "TimeBox.h"
 
 namespace {
+
+constexpr int kTimeAxisHeight = 20;
 
 int Usage() {
   std::fprintf(stderr,
                "usage: vxrender ROOT CHARTNO OUT.png [--size WxH] [--bars N] [--bartype 0-4] "
-               "[--grid] [--dpi N]\n");
+               "[--grid] [--dpi N] [--no-axes]\n");
   return 2;
 }
 
@@ -32,7 +40,7 @@ int main(int argc, char** argv) {
   const int chartNo = std::atoi(argv[2]);
   const QString out = QString::fromLocal8Bit(argv[3]);
   int width = 800, height = 500, bars = 0, style = -1, dpi = 0;
-  bool grid = false;
+  bool grid = false, axes = true;
   for (int i = 4; i < argc; ++i) {
     const std::string a = argv[i];
     const bool hasValue = i + 1 < argc;
@@ -47,6 +55,8 @@ int main(int argc, char** argv) {
       dpi = std::atoi(argv[++i]);
     } else if (a == "--grid") {
       grid = true;
+    } else if (a == "--no-axes") {
+      axes = false;
     } else {
       return Usage();
     }
@@ -78,6 +88,22 @@ int main(int argc, char** argv) {
     box.SetPrintRect(0, 0, w, h);
     vx::RenderContext ctx = box.PrintContext(canvas);
     box.Render(ctx);
+  } else if (axes) {
+    // The price axis right of the pane and the time axis below it, as the chart window places them.
+    vx::TVxPriceBox priceAxis;
+    priceAxis.LinkTo(box);
+    priceAxis.LoadFont();
+    priceAxis.resize(priceAxis.width(), height);
+    vx::TVxTimeBox timeAxis;
+    timeAxis.LinkTo(box);
+    timeAxis.resize(width, kTimeAxisHeight);
+    const QImage pane = box.ShownImage();
+    image = QImage(width + priceAxis.width(), height + kTimeAxisHeight, QImage::Format_RGB32);
+    image.fill(QColor(vx::RgbOfColor(box.ChartBackground)));
+    QPainter p(&image);
+    p.drawImage(0, 0, pane);
+    p.drawImage(width, 0, priceAxis.ShownImage());
+    p.drawImage(0, height, timeAxis.ShownImage());
   } else {
     image = box.ShownImage();
   }

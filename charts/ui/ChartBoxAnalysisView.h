@@ -1,0 +1,26 @@
+// An analysis's view of its price pane: the chart's real bar count now, the bar of a date, and
+// the chart's price texts.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "Analysis.h"
+#include "ChartBox.h"
+
+namespace vx {
+
+class TChartBoxAnalysisView : public IAnalysisView {
+ public:
+  explicit TChartBoxAnalysisView(TVxChartBox& box) : box_(box) {}
+  int RealBarCount() const override { return box_.Chart ? box_.Chart->RealBarCount() : 0; }
+  int BarOfDate(double date) const override { return box_.View.BarOfDate(date); }
+  std::string FormatPrice(float price) const override { return PriceText ? PriceText(price) : std::to_string(price); }
+  // The chart's price text (the chart window sets it).
+  std::function<std::string(double)> PriceText;
+
+ private:
+  TVxChartBox& box_;
+};
+
+}  // namespace vx

@@ -1,0 +1,180 @@
+#include <gtest/gtest.h>
+
+#include <QKeyEvent>
+
+#include "../../tests/FakeChart.h"
+#include "ChartBox.h"
+#include "ChartBoxAnalysisView.h"
+#include "ChartBoxCursors.h"
+#include "MarkerKeys.h"
+#include "PriceAxes.h"
+#include "TimeBox.h"
+
+using namespace vx;
+using namespace vx::test;
+
+namespace {
+
+struct AxesFixture : ::testing::Test {
+  TVxChartBox box;
+  TVxPriceBox axis;
+  TVxTimeBox time;
+  FakeBars* bars = nullptr;
+
+  void Load(int n = 30) {
+    box.resize(400, 300);
+    auto owned = std::make_unique<FakeBars>(FakeBars::Daily(n, 45293, true));
+    bars = owned.get();
+    box.Chart = std::move(owned);
+    box.AttachLoadedChart();
+    box.View.SetRange(1, n);
+    box.RenderContent();  // computes the scales
+    axis.LinkTo(box);
+    axis.resize(60, 300);
+    time.LinkTo(box);
+    time.resize(400, 30);
+  }
+  static TColor At(const QImage& img, int x, int y) { return ColorOfRgb(img.pixel(x, y)); }
+  static int Count(const QImage& img, TColor c, QRect r) {
+    int n = 0;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+      for (int x = r.left(); x <= r.right(); ++x) n += At(img, x, y) == c;
+    return n;
+  }
+};
+
+TEST_F(AxesFixture, PriceAxisDrawsItsLineLabelsAndLastPrice) {
+  Load();
+  const QImage img = axis.ShownImage();
+  // The axis line at column 6 runs the height of the pane.
+  EXPECT_EQ(At(img, 6, 150), clBlack);
+  EXPECT_EQ(At(img, 6, 290), clBlack);
+  // Labels right of it, in black.
+  EXPECT_GT(Count(img, clBlack, QRect(10, 0, 50, 300)), 50);
+  // The last close (115 at bar 30, visible) on yellow.
+  const int row = *axis.ValueToRow(bars->Bar(30).Close);
+  EXPECT_GT(Count(img, clYellow, QRect(7, row - 3, 50, 7)), 20);
+  // The cross-hair's price as white on navy, gone again after it is hidden.
+  axis.ShowCursor(108.0f);
+  const int crow = *axis.ValueToRow(108.0);
+  EXPECT_GT(Count(axis.ShownImage(), clNavy, QRect(7, crow - 3, 50, 7)), 20);
+  axis.ShowCursor(std::nullopt);
+  EXPECT_EQ(axis.ShownImage(), img);
+}
+
+TEST_F(AxesFixture, TimeAxisTicksUnderTheBars) {
+  Load();
+  const QImage img = time.ShownImage();
+  EXPECT_EQ(At(img, 200, 0), clBlack);  // the top line
+  // About 13 pixels a bar: ticks at the last bar of each week, Friday 5 January is bar 4.
+  const int c = *time.XToColumn(box.BarToX(bars->Bar(4)));
+  EXPECT_EQ(c, box.ColumnOfBar(4));
+  EXPECT_EQ(At(img, c, 2), clBlack);
+  EXPECT_GT(Count(img, clBlack, QRect(c + 2, 4, 10, 12)), 3);  // its label
+  time.ShowCursor(4);
+  EXPECT_GT(Count(time.ShownImage(), clNavy, QRect(c - 30, 2, 60, 12)), 20);
+}
+
+TEST_F(AxesFixture, LinkedAxesFollowTheCrosshairTheScrollAndTheGrid) {
+  Load();
+  const QImage plain = axis.ShownImage();
+  const QImage plainTime = time.ShownImage();
+  box.MoveCrosshair(box.ColumnOfBar(4), 150);
+  EXPECT_GT(Count(axis.ShownImage(), clNavy, QRect(7, 140, 50, 20)), 20);
+  EXPECT_GT(Count(time.ShownImage(), clNavy, QRect(0, 0, 400, 30)), 20);
+  box.HideCrosshair();
+  EXPECT_EQ(axis.ShownImage(), plain);
+  EXPECT_EQ(time.ShownImage(), plainTime);
+
+  // Grid lines lie exactly at the axis's labels.
+  box.Grid = true;
+  box.Refresh();
+  const QImage pane = box.ShownImage();
+  const auto values = axis.LabelValues();
+  ASSERT_GT(values.size(), 3u);
+  for (double v : values) {
+    const int row = *box.ValueToRow(v);
+    EXPECT_GT(Count(pane, 0xC0C0C0, QRect(0, row, 400, 1)), 50) << v;
+  }
+
+  QImage lineImage(400, 300, QImage::Format_RGB32);
+  lineImage.fill(Qt::white);
+  GdiCanvas lineCanvas(lineImage);
+  ASSERT_TRUE(DrawHorizontalLine(box, lineCanvas, 108.0));
+  EXPECT_EQ(Count(lineImage, clBlack, QRect(0, *box.ValueToRow(108.0), 400, 1)), 400);  // 0 to 399
+  box.View.ValueSpan = 0;
+  EXPECT_FALSE(DrawHorizontalLine(box, lineCanvas, 108.0));
+
+  // Scrolling repaints the linked panes with the new scale.
+  box.View.SetRange(11, 30);
+  box.Refresh();
+  box.RenderContent();
+  EXPECT_NE(axis.ShownImage(), plain);
+  EXPECT_NE(time.ShownImage(), plainTime);
+
+  // A strip that goes away leaves the pane's hooks.
+  {
+    TVxTimeBox gone;
+    gone.LinkTo(box);
+  }
+  EXPECT_FALSE(box.ShowTimeCursor);
+  box.MoveCrosshair(10, 10);
+  box.HideCrosshair();
+}
+
+TEST_F(AxesFixture, StudyColumnShowsItsAnalysisOrTheBackground) {
+  Load();
+  box.ChartBackground = clYellow;
+  TVxPriceStudyBox column;
+  column.LinkTo(box);
+  column.resize(30, 300);
+  column.show();
+  QImage img = column.ShownImage();
+  EXPECT_EQ(Count(img, clYellow, QRect(0, 0, 30, 300)), 30 * 300);
+
+  // An analysis drawing one black line at the row of 108 through the pane's view.
+  struct Level : TVxAnalysis {
+    Level(IAnalysisView& v, TVxPriceStudyBox& c) : TVxAnalysis(v), column(c) {}
+    void Draw(TVxCanvas& canvas) override {
+      const int row = *column.ValueToRow(108.0);
+      canvas.SetPenColor(vxBlack);
+      canvas.MoveTo(0, row);
+      canvas.LineTo(30, row);
+    }
+    TVxPriceStudyBox& column;
+  };
+  TChartBoxAnalysisView view(box);
+  EXPECT_EQ(view.RealBarCount(), 30);
+  EXPECT_EQ(view.BarOfDate(bars->Bar(7).Date), 7);
+  column.Analysis = std::make_unique<Level>(view, column);
+  column.InvalidateContent();
+  img = column.ShownImage();
+  EXPECT_EQ(Count(img, clBlack, QRect(0, *column.ValueToRow(108.0), 30, 1)), 30);
+}
+
+TEST_F(AxesFixture, MarkerKeysMoveTheLineOnThePane) {
+  Load();
+  box.State.ShowSwings();
+  TChartBoxCursors cursors(box);
+  cursors.PrimaryPivotBars = [] { return std::vector<int>{5, 12, 20}; };
+  int told = 0;
+  auto listener = cursors.Marker.Listen([&told](int bar) { told = bar; });
+  cursors.ResetMarker();  // on the last primary pivot
+  EXPECT_EQ(cursors.Marker.Number, 20);
+  EXPECT_EQ(box.MarkerBar, 20);
+  EXPECT_TRUE(HandleMarkerKey(cursors.Marker, Qt::Key_M, Qt::NoModifier));
+  EXPECT_TRUE(box.State.IsMarkerShown());
+  box.InvalidateContent();
+  QImage img = box.ShownImage();
+  const int c20 = box.View.DateToColumn(bars->Bar(20).Date);
+  EXPECT_GT([&] { int n = 0; for (int y = 20; y < 280; ++y) n += At(img, c20, y) == clMaroon; return n; }(), 50);
+  HandleMarkerKey(cursors.Marker, Qt::Key_Left, Qt::NoModifier);
+  EXPECT_EQ(told, 12);
+  EXPECT_EQ(box.MarkerBar, 12);
+  HandleMarkerKey(cursors.Marker, Qt::Key_Left, Qt::ControlModifier);
+  EXPECT_EQ(told, 11);
+  cursors.HotBar.MoveTo(box.ColumnOfBar(7), 100, false);
+  EXPECT_EQ(box.HotBar, 7);
+}
+
+}  // namespace

@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+#include <pugixml.hpp>
+
+#include "Analysis.h"
+#include "RecordingCanvas.h"
+
+namespace {
+
+struct FakeView : IAnalysisView {
+  int count = 100;
+  int RealBarCount() const override { return count; }
+  int BarOfDate(double d) const override { return static_cast<int>(d) - 45000; }
+  std::string FormatPrice(float p) const override { return std::to_string(static_cast<int>(p)); }
+};
+
+struct RsiLike : TVxAnalysis {
+  using TVxAnalysis::TVxAnalysis;
+  void GetElementName(std::string& n) const override { n = "rsi"; }
+  void WriteXml(pugi::xml_node node) const override { node.append_attribute("length") = 14; }
+  void PropertiesClick() override { ++clicks; }
+  int clicks = 0;
+};
+
+TEST(Analysis, HasBarFollowsTheChartNotTheLastCalculation) {
+  FakeView view;
+  TVxAnalysis a(view);
+  EXPECT_EQ(a.RealBarCount, 100);
+  EXPECT_TRUE(a.HasBar(100));
+  EXPECT_FALSE(a.HasBar(101));  // first future bar
+  view.count = 103;             // new bars arrive, no recalculation yet
+  EXPECT_TRUE(a.HasBar(103));
+  EXPECT_EQ(a.RealBarCount, 100);
+  a.Calculate();
+  EXPECT_EQ(a.RealBarCount, 103);
+  EXPECT_EQ(a.IndexOfDate(45010.5), 10);
+  EXPECT_EQ(a.FormatPrice(12.7f), "12");
+  std::string cap;
+  a.GetPropertiesCaption(cap);
+  EXPECT_EQ(cap, "Properties...");
+  a.GetDetailsCaption(cap);
+  EXPECT_EQ(cap, "Details...");
+  EXPECT_TRUE(a.GetDetailsEnabled());
+}
+
+TEST(Analysis, ElementNamedByKind) {
+  FakeView view;
+  pugi::xml_document doc;
+  auto root = doc.append_child("window");
+  TVxAnalysis plain(view);
+  RsiLike rsi(view);
+  EXPECT_STREQ(plain.WriteXmlElement(root).name(), "TVxAnalysis");
+  auto e = rsi.WriteXmlElement(root);
+  EXPECT_STREQ(e.name(), "rsi");
+  EXPECT_EQ(e.attribute("length").as_int(), 14);
+  EXPECT_EQ(e.parent(), root);
+
+  std::function<void()> handler;
+  rsi.GetPropertiesHandler(handler);
+  handler();
+  EXPECT_EQ(rsi.clicks, 1);
+}
+
+TEST(Analysis, LegendLinesStackOneTextHeightApart) {
+  TRecordingCanvas canvas(300, 200, 6, 12);
+  canvas.SetFont({"Arial", 11, vxBlue});
+  canvas.SetPen({vxGray, 2, TVxPenStyle::Dot, TVxPenMode::Copy});
+  canvas.SetBrush({vxYellow, TVxBrushStyle::Clear});
+  int y = 20;
+  TVxAnalysis::DrawLegendLine("RSI", "55.1", vxRed, vxNavy, canvas, y);
+  TVxAnalysis::DrawLegendLine("MA", "7", vxRed, vxNavy, canvas, y);
+  EXPECT_EQ(y, 44);
+
+  auto fills = canvas.Of(TRecordingCanvas::Op::Fill);
+  auto texts = canvas.Of(TRecordingCanvas::Op::Text);
+  ASSERT_EQ(fills.size(), 2u);
+  ASSERT_EQ(texts.size(), 4u);
+  // "  RSI = " is 8 characters (48 px); "55.1XXX" 7 (42 px).
+  EXPECT_EQ(fills[0].X1, 2);
+  EXPECT_EQ(fills[0].Y1, 20);
+  EXPECT_EQ(fills[0].X2, 90);
+  EXPECT_EQ(fills[0].Y2, 34);
+  EXPECT_EQ(fills[0].Brush.Color, vxWhite);
+  EXPECT_EQ(fills[0].Pen.Style, TVxPenStyle::Clear);
+  EXPECT_EQ(texts[0].Text, "  RSI = ");
+  EXPECT_EQ(texts[0].Font.Color, vxRed);
+  EXPECT_EQ(texts[0].Font.Size, 8);
+  EXPECT_EQ(texts[1].Text, "55.1");
+  EXPECT_EQ(texts[1].X1, 48);
+  EXPECT_EQ(texts[1].Font.Color, vxNavy);
+  EXPECT_EQ(fills[1].Y1, 32);
+  EXPECT_EQ(texts[2].Y1, 32);
+
+  // Font and pen colour come back; the pen stays clear and the brush white.
+  EXPECT_EQ(canvas.Font(), (TVxFontState{"Arial", 11, vxBlue}));
+  EXPECT_EQ(canvas.Pen().Color, vxGray);
+  EXPECT_EQ(canvas.Pen().Style, TVxPenStyle::Clear);
+  EXPECT_EQ(canvas.Brush().Color, vxWhite);
+  EXPECT_EQ(canvas.Brush().Style, TVxBrushStyle::Clear);
+}
+
+}  // namespace

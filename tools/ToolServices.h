@@ -1,0 +1,179 @@
+// What the chart windows and the main window call in the drawing tools and projections: the
+// current drawing tool, the option objects that chart objects own, the custom price projection
+// histogram shown in the price-study column, and the tool windows as interfaces. The windows of
+// the tools implement the interfaces; until they exist the services hold none (nullptr) and the
+// callers skip them.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "Analysis.h"
+
+namespace pugi {
+class xml_node;
+}
+
+// ---- Drawing tools ----
+
+class TLineTool {
+ public:
+  virtual ~TLineTool() = default;
+  // A click at pixel (x, y) of the price pane: 0 when the tool has finished, else the number of
+  // clicks still expected (2, 3 or 4).
+  virtual uint8_t MouseDown(int x, int y, bool snap) = 0;
+  // Follows the pointer with rubber-band drawing.
+  virtual void MouseMove(int x, int y, bool snap) = 0;
+  // Page Down while the tool is current: nothing in every tool.
+  virtual void PageDown() {}
+  // Shown in the status bar while not empty and the mouse mode is 2.
+  std::string Prompt1, Prompt2;
+};
+
+// The one current drawing tool, empty when there is none; the main window makes, replaces and
+// frees it.
+std::unique_ptr<TLineTool>& CurrentLineTool();
+
+// The training-mode cutoff: after its one click it holds the number of the clicked bar.
+class TTrainingModeCutoffTool : public TLineTool {
+ public:
+  explicit TTrainingModeCutoffTool(std::function<int(int x, int y)> barAtPixel)
+      : barAtPixel_(std::move(barAtPixel)) {}
+  uint8_t MouseDown(int x, int y, bool) override {
+    BarNumber = barAtPixel_ ? barAtPixel_(x, y) : 0;
+    return 0;
+  }
+  void MouseMove(int, int, bool) override {}
+  int BarNumber = 0;
+
+ private:
+  std::function<int(int, int)> barAtPixel_;
+};
+
+// The eraser in mode 2: clears the price pane's root object set.
+class IEraseAll {
+ public:
+  virtual ~IEraseAll() = default;
+  virtual void EraseAll() = 0;
+};
+
+// ---- Option objects owned by chart objects ----
+
+// The bar-label switches, VxDesk.Ini [BarLabelOptions]; a switch is on exactly when its value is
+// "Yes" (a missing key reads "No").
+struct TBarLabelOptions {
+  TBarLabelOptions();  // reads the desk file
+  bool Date = false, Price = false, PriceChange = false, PercentChange = false, ROC = false;
+  bool DeltaTD = false, DeltaCD = false, ShowClose = false, SwingRatios = false;
+};
+
+// The regression-channel options, VxDesk.Ini [RegressionOptions].
+struct TRegressionOptions {
+  TRegressionOptions();  // reads the desk file
+  static TRegressionOptions CreateCopy(const TRegressionOptions& other) { return other; }
+  bool ShowTrendLine = true;
+  bool ShowSDBands = true;
+  bool AutoUpdate = false;
+  uint8_t PriceType = 1;
+  float UpperSDs = 1, LowerSDs = 1;
+  int32_t LineColor = 0x808000;
+};
+
+// VX.INI [Sets] LastReport: 0 VXP, 1 FTB, 2 CTP, 3 CPP.
+void SaveLastReportType(int kind);
+
+// ---- Custom price projection ----
+
+// The custom price projection grid window.
+class ICPPGridForm {
+ public:
+  virtual ~ICPPGridForm() = default;
+  virtual void ShowBinAtPrice(float price) = 0;
+  virtual void LoadStudy(int histogramNumber) = 0;
+};
+
+// The custom price projection histogram: an analysis drawn in the 30-pixel price-study column,
+// written as the element "cpp" with its "histogramNumber". Until the projection itself comes it
+// draws nothing.
+class TPriceHistogram : public TVxAnalysis {
+ public:
+  TPriceHistogram(IAnalysisView& view, int histogramNumber) : TVxAnalysis(view), HistogramNumber(histogramNumber) {}
+  // From a "cpp" element ("histogramNumber", default -1); another number loads that saved study
+  // into the grid form.
+  static std::unique_ptr<TPriceHistogram> CreateFromXml(IAnalysisView& view, pugi::xml_node element,
+                                                        ICPPGridForm* gridForm);
+  void GetElementName(std::string& name) const override { name = "cpp"; }
+  void WriteXml(pugi::xml_node node) const override;
+  int HistogramNumber = -1;
+};
+
+// ---- Tool windows, as the chart and main windows call them ----
+
+class IFibPricePalette {
+ public:
+  virtual ~IFibPricePalette() = default;
+  virtual void ReleaseToolButtons() = 0;  // every button up except "Hot pivots"
+  virtual void ShowEndOfWaveMode() = 0;
+  virtual void ShowCustomPriceProjectionMode() = 0;
+  virtual void StartCustomPriceProjection() = 0;
+  virtual void LoadSettings() = 0;
+  virtual void SetHotPivots(bool down) = 0;
+};
+
+class IPivotLabelsForm {
+ public:
+  virtual ~IPivotLabelsForm() = default;
+  virtual void SetHotPivots(bool down) = 0;
+};
+
+class IAddTextForm {
+ public:
+  virtual ~IAddTextForm() = default;
+  virtual void SetText(const std::string& text, const std::string& fontName, int fontSize) = 0;
+};
+
+class ITimeBetweenDatesForm {
+ public:
+  virtual ~ITimeBetweenDatesForm() = default;
+  virtual void PickBar(int barNumber) = 0;  // mouse mode 5: first, then second bar
+};
+
+class IFuturePastDatesForm {
+ public:
+  virtual ~IFuturePastDatesForm() = default;
+  virtual void SetReferenceBar(int barNumber) = 0;  // mouse mode 6
+};
+
+class IRunReportForm {
+ public:
+  virtual ~IRunReportForm() = default;
+  virtual bool IsVisible() const = 0;
+  virtual void Close() = 0;
+  // Before a pane holding a histogram analysis closes; the runner forgets it when it is its own.
+  virtual void ReleaseHistogram(TVxAnalysis* analysis) = 0;
+};
+
+class ITimeBandWindow {
+ public:
+  virtual ~ITimeBandWindow() = default;
+  virtual void SetChartBox(void* indicatorPane) = 0;
+  virtual void SetSwings(void* swingsManager) = 0;
+  virtual void SetChartWindow(void* window) = 0;
+  virtual void SetBar(int markerBar) = 0;
+  virtual void Show() = 0;
+};
+
+// The tool windows made at start, held by the main window; nullptr until made.
+struct TToolWindows {
+  IFibPricePalette* FibPrice = nullptr;
+  IPivotLabelsForm* PivotLabels = nullptr;
+  IAddTextForm* AddText = nullptr;
+  ITimeBetweenDatesForm* TimeBetweenDates = nullptr;
+  IFuturePastDatesForm* FuturePastDates = nullptr;
+  IRunReportForm* RunReport = nullptr;
+  ITimeBandWindow* TradeBnd = nullptr;
+  ICPPGridForm* CPPGrid = nullptr;
+};
+TToolWindows& ToolWindows();
