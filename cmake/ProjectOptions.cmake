@@ -40,7 +40,9 @@ endfunction()
 # with vx_use_qt_pch(target); it must link Qt6::Widgets and add no compile definitions of its own.
 function(vx_use_qt_pch target)
   if(NOT TARGET vx_qt_pch)
-    file(WRITE ${CMAKE_BINARY_DIR}/vx_qt_pch.cpp "// precompiled Qt headers\n")
+    if(NOT EXISTS ${CMAKE_BINARY_DIR}/vx_qt_pch.cpp)
+      file(WRITE ${CMAKE_BINARY_DIR}/vx_qt_pch.cpp "// precompiled Qt headers\n")
+    endif()
     add_library(vx_qt_pch STATIC ${CMAKE_BINARY_DIR}/vx_qt_pch.cpp)
     target_link_libraries(vx_qt_pch PUBLIC Qt6::Widgets)
     target_precompile_headers(vx_qt_pch PRIVATE
