@@ -23,12 +23,13 @@ void SplitBetween(const std::string& text, char openMark, char closeMark, std::s
                   std::string& rest) {
   const auto open = text.find(openMark);
   const auto close = text.find(closeMark);
-  if (open == std::string::npos || close == std::string::npos || close < open) {
+  if (open == std::string::npos || close == std::string::npos) {
     inside.clear();
     rest.clear();
     return;
   }
-  inside = text.substr(open + 1, close - open - 1);
+  // A closing mark before the opening one encloses nothing; what follows it is still read.
+  inside = close > open ? text.substr(open + 1, close - open - 1) : std::string();
   rest = text.substr(close + 1);
 }
 

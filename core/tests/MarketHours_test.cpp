@@ -63,6 +63,11 @@ TEST(MarketHours, SplittingHelpers) {
   EXPECT_EQ(a + "|" + b, "[1]|{[2]}");
   SplitBracketItem("no marks", a, b);
   EXPECT_EQ(a + "|" + b, "|");
+  SplitBraceGroup("}x{[1]}", a, b);  // a stray closing mark first: nothing inside, the rest read on
+  EXPECT_EQ(a + "|" + b, "|x{[1]}");
+  double open = -1, close = -1;
+  EXPECT_TRUE(ParseSessionTimes("} {[09:30,16:00,1]}", 1, open, close));
+  EXPECT_NEAR(open, Time(9, 30), 1e-9);
 }
 
 TEST(MarketHours, UpwardSearchOfABlock) {
