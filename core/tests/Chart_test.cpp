@@ -63,7 +63,9 @@ TEST_F(ChartTest, LoadsARowAndClampsBars) {
   struct Case { double date; int index; };
   const Case cases[] = {{D("20030101"), 1},         {D("20040101"), 10},
                         {D("20030603"), 2},         {D("20030603") + 0.5, 2},
-                        {D("20030603") + 0.75, 3},  {D("20030607"), 5}};
+                        {D("20030603") + 0.75, 3},  {D("20030607"), 5},
+                        // the search ends on bar 4 (5 June) above the date: a tie stays there
+                        {D("20030604") + 0.5, 4},   {D("20030604") + 0.25, 3}};
   for (const auto& c : cases) EXPECT_EQ(chart->IndexOfDate(c.date), c.index) << c.date;
 
   // Both dates after the last real bar: never touched; a range inside bar 2's is.
