@@ -1,6 +1,7 @@
 // The bar list: loading, spreads, compression, future bars and live appends.
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <stdexcept>
 
 #include "Charts.h"
@@ -25,6 +26,13 @@ bool StartsNewMonth(const TBar& current, const TBar& next) {
   YearMonthDay(current.Date, y1, m1, d1);
   YearMonthDay(next.Date, y2, m2, d2);
   return y1 != y2 || m1 != m2;
+}
+
+// The gap between two bars as a time of day in whole minutes: taken to the millisecond like any
+// date-time, then the seconds dropped (a gap of 2:40 counts as two minutes).
+int32_t GapMinutes(double gap) {
+  const long long ms = std::llabs(std::llround(gap * 86400000.0)) % 86400000;
+  return int32_t(ms / 60000);
 }
 
 // The same month and day a number of months on; a day the month lacks becomes its last day.
@@ -324,8 +332,7 @@ std::unique_ptr<TVirBarTemplate> TBarList::BuildTimeTemplate() const {
       second.AddSample(next.Date);
       last.AddSample(prev.Date);
     } else {
-      const double diff = next.Date - bar.Date;
-      spacing.AddMinutes(int32_t(std::llround((diff - std::floor(diff)) * 1440.0)) % 1440);
+      spacing.AddMinutes(GapMinutes(next.Date - bar.Date));
     }
   }
   if (!newDayFound) {

@@ -140,7 +140,7 @@ int32_t TChart::FindDateFrom(int32_t startIndex, double date) const {
 }
 
 float TChart::GetNetChange(int32_t index) const {
-  if (index <= 1) return GetClose(1) - GetOpen(1);
+  if (index == 1) return GetClose(1) - GetOpen(1);
   if (GetPeriodicity() == 'I') {
     const double day = std::floor(GetBar(index).Date);
     for (int32_t k = index - 1; k >= 1; --k)

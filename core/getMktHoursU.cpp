@@ -6,6 +6,7 @@
 #include <optional>
 #include <stdexcept>
 
+#include "Folders.h"
 #include "VxDateTime.h"
 
 namespace vx {
@@ -22,24 +23,25 @@ void SplitBetween(const std::string& text, char openMark, char closeMark, std::s
                   std::string& rest) {
   const auto open = text.find(openMark);
   const auto close = text.find(closeMark);
-  if (open == std::string::npos || close == std::string::npos || close < open) {
+  if (open == std::string::npos || close == std::string::npos) {
     inside.clear();
     rest.clear();
     return;
   }
-  inside = text.substr(open + 1, close - open - 1);
+  // A closing mark before the opening one encloses nothing; what follows it is still read.
+  inside = close > open ? text.substr(open + 1, close - open - 1) : std::string();
   rest = text.substr(close + 1);
 }
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 struct HoursFile {
-  std::string path;
+  std::string path;  // empty: the root's bin folder
   std::optional<std::vector<std::string>> lines;
 };
 
 HoursFile& Hours() {
-  static HoursFile file{"mkthours.inf", std::nullopt};
+  static HoursFile file{"", std::nullopt};
   return file;
 }
 
@@ -196,8 +198,9 @@ void SetMarketHoursLines(std::vector<std::string> lines) {
 const std::vector<std::string>& MarketHoursLines() {
   HoursFile& file = Hours();
   if (!file.lines) {
-    std::ifstream in(file.path, std::ios::binary);
-    if (!in) throw std::runtime_error("Cannot open file \"" + file.path + "\".");
+    const std::string path = file.path.empty() ? RootPath("bin/mkthours.inf") : file.path;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw std::runtime_error("Cannot open file \"" + path + "\".");
     std::vector<std::string> lines;
     for (std::string line; std::getline(in, line);) {
       if (!line.empty() && line.back() == '\r') line.pop_back();

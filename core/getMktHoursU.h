@@ -35,8 +35,9 @@ bool FindDaySchedule(const std::vector<std::string>& lines, int headerIndex, int
 // times do not read.
 bool ParseSessionTimes(const std::string& schedule, int session, double& open, double& close);
 
-// The market hours file: where it is read from, and its lines (upper case), loaded at the first
-// request. A file that cannot be read throws std::runtime_error.
+// The market hours file: where it is read from ("mkthours.inf" in the root's "bin" folder unless
+// set), and its lines (upper case), loaded at the first request. A file that cannot be read
+// throws std::runtime_error.
 void SetMarketHoursFile(const std::string& path);
 const std::vector<std::string>& MarketHoursLines();
 // Forgets the loaded lines (the next request reads the file again).

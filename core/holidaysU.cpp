@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <fstream>
 
+#include "Folders.h"
+#include "MessagePrompt.h"
 #include "VxDateTime.h"
 
 namespace vx {
@@ -38,6 +40,12 @@ bool THolidayList::IsHoliday(double date) const {
 THolidayList& HolidayList() {
   static THolidayList list;
   return list;
+}
+
+void LoadHolidayList() {
+  HolidayList() = THolidayList(RootPath("Holidays.Vx"), [](const std::string& message) {
+    CurrentMessagePrompt().MessageBox(message);
+  });
 }
 
 }  // namespace vx

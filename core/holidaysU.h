@@ -29,5 +29,9 @@ class THolidayList {
 
 // The program-wide list, made at start-up; empty until then.
 THolidayList& HolidayList();
+// Start-up: fills the program-wide list from "Holidays.Vx" in the root (the folder above the
+// programs' "bin"); a file that cannot be read shows "Unable to load Holidays file." in the
+// message box and leaves the list empty.
+void LoadHolidayList();
 
 }  // namespace vx

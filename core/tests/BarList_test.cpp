@@ -178,6 +178,57 @@ TEST(FutureBars, IntradayTemplate) {
   EXPECT_LE(dense.TimeTemplate->Count(), 4);
 }
 
+namespace {
+std::vector<std::string> TemplateTimes(const TVirBarTemplate& t) {
+  std::vector<std::string> times;
+  for (int i = 0; i < t.Count(); ++i) times.push_back(HhMm(t.TimeAt(i)));
+  return times;
+}
+}  // namespace
+
+TEST(FutureBars, TemplateStepDropsSeconds) {
+  // Two days of bars 2:40 apart from 10:00: the gaps count as two minutes, so the template runs
+  // 10:00, 10:02 (10:02:40 without its seconds), then two-minute steps up to the last bar's 10:08.
+  TBarList list;
+  list.SetPeriodicity('I', 2);
+  for (double day : {D("20030605"), D("20030606")})
+    for (int s : {0, 160, 320, 480}) list.AddBar(Bar(day + (10 * 3600 + s) / 86400.0, 1));
+  list.RebuildVirtualBars();
+  ASSERT_TRUE(list.TimeTemplate);
+  EXPECT_EQ(TemplateTimes(*list.TimeTemplate),
+            (std::vector<std::string>{"10:00", "10:02", "10:04", "10:06", "10:08"}));
+}
+
+TEST(FutureBars, TickVendorTemplateStopsEarly) {
+  // Bars at 09:30, 09:33, then every five minutes 09:38 .. 15:58, and 16:00, on two days: first
+  // 09:30, second 09:33, step 5, last 16:00.
+  struct Case { bool tick, barsPerDay; int perDay; int count; std::string last2; };
+  const Case cases[] = {
+      {false, false, 0, 80, "15:58"},  // every step up to the last time
+      {true, false, 0, 79, "15:53"},   // stops when less than a step is left before 16:00
+      {true, true, 5, 5, "09:43"},     // stops at BarsPerDay - 1 times, then the last time
+  };
+  for (const auto& c : cases) {
+    TBarList list;
+    list.SetPeriodicity('I', 2);
+    list.IsTickVendor = c.tick;
+    list.IsBarsPerDay = c.barsPerDay;
+    list.BarsPerDay = c.perDay;
+    for (double day : {D("20030605"), D("20030606")}) {
+      std::vector<int> minutes{9 * 60 + 30, 9 * 60 + 33};
+      for (int m = 9 * 60 + 38; m <= 15 * 60 + 58; m += 5) minutes.push_back(m);
+      minutes.push_back(16 * 60);
+      for (int m : minutes) list.AddBar(Bar(day + m / 1440.0, 1));
+    }
+    list.RebuildVirtualBars();
+    ASSERT_TRUE(list.TimeTemplate);
+    const auto times = TemplateTimes(*list.TimeTemplate);
+    EXPECT_EQ(int(times.size()), c.count) << c.tick << c.barsPerDay;
+    EXPECT_EQ(times.back(), "16:00");
+    EXPECT_EQ(times[times.size() - 2], c.last2) << c.tick << c.barsPerDay;
+  }
+}
+
 TEST(BarList, SpreadPrices) {
   EXPECT_EQ(CombineSpreadPrice('/', 10, 0, 1, 1, 1), 0.0f);
   EXPECT_EQ(CombineSpreadPrice('/', 10, 4, 2, 1, 1), 5.0f);

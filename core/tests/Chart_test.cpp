@@ -47,6 +47,7 @@ TEST_F(ChartTest, LoadsARowAndClampsBars) {
   EXPECT_EQ(chart->GetLastDate(), chart->GetBar(10).Date);
   EXPECT_FLOAT_EQ(chart->GetNetChange(1), chart->GetClose(1) - chart->GetOpen(1));
   EXPECT_FLOAT_EQ(chart->GetNetChange(3), 1.0f);
+  EXPECT_FLOAT_EQ(chart->GetNetChange(0), 0.0f);  // bar 1 against itself, not Close - Open
   EXPECT_EQ(chart->GetCloseText(3), "C 102.00");
   EXPECT_EQ(chart->GetHighText(3), "H 103.00");
   EXPECT_EQ(chart->GetRangeText(3), "R 2.00");
@@ -62,7 +63,9 @@ TEST_F(ChartTest, LoadsARowAndClampsBars) {
   struct Case { double date; int index; };
   const Case cases[] = {{D("20030101"), 1},         {D("20040101"), 10},
                         {D("20030603"), 2},         {D("20030603") + 0.5, 2},
-                        {D("20030603") + 0.75, 3},  {D("20030607"), 5}};
+                        {D("20030603") + 0.75, 3},  {D("20030607"), 5},
+                        // the search ends on bar 4 (5 June) above the date: a tie stays there
+                        {D("20030604") + 0.5, 4},   {D("20030604") + 0.25, 3}};
   for (const auto& c : cases) EXPECT_EQ(chart->IndexOfDate(c.date), c.index) << c.date;
 
   // Both dates after the last real bar: never touched; a range inside bar 2's is.
@@ -115,6 +118,7 @@ TEST_F(ChartTest, IntradayTextsAndNetChange) {
   EXPECT_EQ(chart->GetIntervalCaption(), "5");
   EXPECT_FLOAT_EQ(chart->GetNetChange(6), 3.0f);   // third bar of the day: 15 - 12
   EXPECT_FLOAT_EQ(chart->GetNetChange(3), 2.0f);   // first day: against bar 1
+  EXPECT_FLOAT_EQ(chart->GetNetChange(0), 0.0f);   // clamped to bar 1 against itself
   EXPECT_EQ(chart->DateToIntradayText(D("20010105") + 9.5 / 24), "5Ja9:30");
   EXPECT_EQ(chart->DateToText(D("20010105") + 9.5 / 24), "5Ja9:30");
   EXPECT_EQ(chart->GetBarDateTimeText(4), "1/5/2001 9:30");

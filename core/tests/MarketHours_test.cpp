@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "ScriptedPrompt.h"
+#include "TestRoot.h"
 #include "VxDateTime.h"
 #include "getMktHoursU.h"
 #include "holidaysU.h"
@@ -61,6 +63,11 @@ TEST(MarketHours, SplittingHelpers) {
   EXPECT_EQ(a + "|" + b, "[1]|{[2]}");
   SplitBracketItem("no marks", a, b);
   EXPECT_EQ(a + "|" + b, "|");
+  SplitBraceGroup("}x{[1]}", a, b);  // a stray closing mark first: nothing inside, the rest read on
+  EXPECT_EQ(a + "|" + b, "|x{[1]}");
+  double open = -1, close = -1;
+  EXPECT_TRUE(ParseSessionTimes("} {[09:30,16:00,1]}", 1, open, close));
+  EXPECT_NEAR(open, Time(9, 30), 1e-9);
 }
 
 TEST(MarketHours, UpwardSearchOfABlock) {
@@ -125,4 +132,30 @@ TEST(MarketHours, DamagedFileAndMissingFile) {
   EXPECT_THROW(GetTradingTimes("CQG", "ES", 1, EncodeDate(2003, 6, 5), closed, open, close),
                std::runtime_error);
   EXPECT_TRUE(GetTradingTimes("CQG", "ES", 1, EncodeDate(2003, 6, 7), closed, open, close));
+}
+
+TEST(MarketHours, FilesOfTheRoot) {
+  // The holiday list lies in the root, the market hours file in the root's bin folder (its case
+  // as the file system has it).
+  TestRoot root;
+  TScriptedPrompt prompt;
+  root.Write("Holidays.Vx", "20021225\r\n");
+  root.Write("bin/MKTHOURS.INF", "=  {[08:00,15:00,1]}\r\n:cqg:ES\r\n");
+  LoadHolidayList();
+  EXPECT_TRUE(prompt.Messages.empty());
+  EXPECT_TRUE(HolidayList().IsHoliday(EncodeDate(2002, 12, 25)));
+
+  SetMarketHoursFile("");
+  bool closed = true;
+  double open = 0, close = 0;
+  EXPECT_TRUE(GetTradingTimes("CQG", "ES", 1, EncodeDate(2003, 6, 5), closed, open, close));
+  EXPECT_FALSE(closed);
+  EXPECT_NEAR(close, Time(15, 0), 1e-9);
+  ResetMarketHoursLines();
+
+  fs::remove(root.File("Holidays.Vx"));
+  LoadHolidayList();
+  ASSERT_EQ(prompt.Messages.size(), 1u);
+  EXPECT_EQ(prompt.Messages[0].Text, "Unable to load Holidays file.");
+  EXPECT_FALSE(HolidayList().IsHoliday(EncodeDate(2002, 12, 25)));
 }
