@@ -79,7 +79,8 @@ std::vector<std::string> LayOutRoot(const std::string& RootIn) {
   for (const char* f : {"bin", "bin/SOUNDS", "db", "data", "sets", "VXSets", "templates", "Groups", "Dates", "alerts",
                         "Export", "Formulas"})
     folder(f);
-  for (const char* f : {"VX.INI", "VxDesk.Ini"}) {
+  // The settings files, and the holiday list (one yyyymmdd a line; empty: no holidays).
+  for (const char* f : {"VX.INI", "VxDesk.Ini", "Holidays.Vx"}) {
     std::string p = vx::ResolvePathCase(root, f);
     if (!Exists(p)) {
       vx::WriteFileAtomically(p, "");

@@ -14,6 +14,7 @@
 #include <cstring>
 #include <string>
 
+#include "holidaysU.h"
 #include "ChartBox.h"
 #include "Folders.h"
 #include "PriceAxes.h"
@@ -63,6 +64,7 @@ int main(int argc, char** argv) {
   }
 
   SetRootFolder(root);
+  vx::LoadHolidayList();
   vx::TVxChartBox box;
   box.resize(width, height);
   box.LoadColors();
