@@ -111,6 +111,19 @@ TEST(TxtReader, DataFileNameFromTheDescriptor) {
   EXPECT_EQ(ReadAll("TXT", plain.Path(), "ES").result, 1);
 }
 
+TEST(TxtReader, DescriptorEndsAtTheFirstLineWithoutEquals) {
+  TempDir tmp;
+  tmp.Write("txtinfo.inf",
+            "delimit = ,\r\ndt = 1\r\nhi = 2\r\ndtformat = MM_DD_CCYY\r\next = txt\r\n"
+            "written by hand\r\ncf = 1\r\nvol = 3\r\n");
+  tmp.Write("a.txt", "01/05/2001,5,700\n");
+  const ReadResult r = ReadAll("TXT", tmp.Path(), "a");
+  ASSERT_EQ(r.result, 1);
+  EXPECT_EQ(r.info.PriceFormat, 4);  // from the high of 5, not the "cf" after the stop
+  EXPECT_EQ(r.info.Fields[6], 0);
+  EXPECT_EQ(r.bars[0].Volume, 0.0f);
+}
+
 TEST(TxtReader, PriceFormatFromTheHighestHigh) {
   struct Case { const char* high; float highest; int32_t format; };
   const Case cases[] = {
