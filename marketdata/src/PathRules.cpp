@@ -38,6 +38,8 @@ bool MatchFrom(std::string_view mask, std::string_view name) {
 bool MaskMatches(std::string_view mask, std::string_view name) {
   if (mask.empty()) return false;
   if (mask == "*.*" || mask == "*") return true;
+  // "*." names the files that have no extension at all.
+  if (mask == "*.") return name.find('.') == std::string_view::npos;
   return MatchFrom(mask, name);
 }
 

@@ -15,7 +15,7 @@ inline constexpr char kPathSep = '/';
 inline constexpr std::size_t kMaxPath = 255;
 
 // Matches a name against a mask: '*' any run, '?' one character, no regard to ASCII case.
-// "*.*" matches every name, also names without a dot.
+// "*.*" matches every name, also names without a dot; "*." only names without a dot.
 bool MaskMatches(std::string_view mask, std::string_view name);
 
 // Compares two names without regard to ASCII case.

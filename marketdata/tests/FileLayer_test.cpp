@@ -107,7 +107,8 @@ TEST(Masks, WindowsRules) {
       {"*.dta", "ibm.dtab", false}, {"*.vx?", "es.vxd", true}, {"*.vx?", "es.vx", false},
       {"*.tt?", "ABC.TT5", true}, {"F?.DAT", "f1.dat", true}, {"F?.DAT", "F10.DAT", false},
       {"*", "x", true},           {"a*b*c", "aXbYbZc", true}, {"a*b*c", "aXbYc1", false},
-      {"", "x", false},
+      {"", "x", false},           {"*.", "basename", true},   {"*.", "ibm.dta", false},
+      {"*.", "es.", false},
   };
   for (const auto& c : cases) EXPECT_EQ(MaskMatches(c.mask, c.name), c.match) << c.mask << " " << c.name;
 }

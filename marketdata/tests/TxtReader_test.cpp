@@ -111,6 +111,19 @@ TEST(TxtReader, DataFileNameFromTheDescriptor) {
   EXPECT_EQ(ReadAll("TXT", plain.Path(), "ES").result, 1);
 }
 
+TEST(TxtReader, DescriptorEndsAtTheFirstLineWithoutEquals) {
+  TempDir tmp;
+  tmp.Write("txtinfo.inf",
+            "delimit = ,\r\ndt = 1\r\nhi = 2\r\ndtformat = MM_DD_CCYY\r\next = txt\r\n"
+            "written by hand\r\ncf = 1\r\nvol = 3\r\n");
+  tmp.Write("a.txt", "01/05/2001,5,700\n");
+  const ReadResult r = ReadAll("TXT", tmp.Path(), "a");
+  ASSERT_EQ(r.result, 1);
+  EXPECT_EQ(r.info.PriceFormat, 4);  // from the high of 5, not the "cf" after the stop
+  EXPECT_EQ(r.info.Fields[6], 0);
+  EXPECT_EQ(r.bars[0].Volume, 0.0f);
+}
+
 TEST(TxtReader, PriceFormatFromTheHighestHigh) {
   struct Case { const char* high; float highest; int32_t format; };
   const Case cases[] = {
@@ -269,16 +282,29 @@ TEST(TxtReader, ItemList) {
             (Items{"A|A", "b|b", "ES.H1|ES.H1"}));
   EXPECT_EQ(result, 0);
 
-  // Without "txtinfo.inf": the first "*.inf"; without ext every file but "txtinfo.inf".
+  // Without "txtinfo.inf": the first "*.inf"; without an "ext" line every file but
+  // "txtinfo.inf".
   TempDir other;
-  d.ext = "";
-  other.Write("x/b.inf", Descriptor(d));
+  const std::string noExt = "delimit  = ,\r\ndt       = 1\r\n";
+  other.Write("x/b.inf", noExt);
   other.Write("x/a.inf", "no key line\n");
   other.Write("x/q.dat", "");
   EXPECT_EQ(ListItems("TXT", other / "x", &result), Items{});  // "a.inf" has no key line
   EXPECT_EQ(result, 0);
-  other.Write("x/a.inf", Descriptor(d));
+  other.Write("x/a.inf", noExt);
   EXPECT_EQ(ListItems("TXT", other / "x", &result), (Items{"a|a", "b|b", "q|q"}));
+
+  // An empty "ext" value: the data files have no extension, so only such names are listed,
+  // the same names Open reads.
+  TempDir bare;
+  d.ext = "";
+  d.cl = 2;
+  bare.Write("txtinfo.inf", Descriptor(d));
+  bare.Write("ES", "01/05/2001,5\n");
+  bare.Write("NQ.dat", "01/05/2001,5\n");
+  EXPECT_EQ(ListItems("TXT", bare.Path(), &result), (Items{"ES|ES"}));
+  EXPECT_EQ(ReadAll("TXT", bare.Path(), "ES").result, 1);
+  EXPECT_EQ(ReadAll("TXT", bare.Path(), "NQ").result, -2);
 
   // The parent's "txtinfo.inf"; none at all gives an empty list.
   TempDir nested;

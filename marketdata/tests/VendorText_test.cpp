@@ -163,7 +163,8 @@ TEST(VxiReader, PeriodicityFromTheLastLetter) {
 
 TEST(TextItemLists, VendorLayouts) {
   TempDir tmp;
-  for (const char* name : {"ES.csv", "a.CSV", "x.txt", "b.csf", "A.CSF", "ES.vxq", "es.txt"})
+  for (const char* name : {"ES.csv", "a.CSV", "x.txt", "b.csf", "A.CSF", "ES.vxq", "es.txt",
+                           "NQ.can", "es.CAN"})
     tmp.Write(name, "");
   tmp.Write("ES.vxi", "min = 5\nticks = 0\n");
   tmp.Write("ES.vxt", "min = 0\r\nticks = 100\r\n");
@@ -175,10 +176,31 @@ TEST(TextItemLists, VendorLayouts) {
     EXPECT_EQ(ListItems(type, tmp.Path(), &result, 1).size(), 1u);
     EXPECT_EQ(result, -15);
   }
+  // CAN: the file names as they are; the callback's answer stops the list.
+  EXPECT_EQ(ListItems("CAN", tmp.Path(), &result), (Items{"es.CAN|es.CAN", "NQ.can|NQ.can"}));
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(ListItems("CAN", tmp.Path(), &result, 1).size(), 1u);
+  EXPECT_EQ(result, -15);
   // These lists go on whatever the callback answers.
   EXPECT_EQ(ListItems("CSF", tmp.Path(), &result, 1), (Items{"A.CSF|A.CSF", "b.csf|b.csf"}));
   EXPECT_EQ(result, 0);
   EXPECT_EQ(ListItems("VXI", tmp.Path(), &result, 1),
             (Items{"ES.vxd|ES.vxd", "ES.vxi 5min|ES.vxi", "ES.vxt 100tks|ES.vxt"}));
   EXPECT_EQ(result, 0);
+}
+
+TEST(TextItemLists, VxiHeaderThatCannotBeOpenedEndsTheList) {
+  // A folder so deep that "<folder>/B.vxi" is longer than a path may be: the file is listed
+  // by the folder scan, but opening it for its header fails with -9, which ends the list.
+  TempDir tmp;
+  std::string sub(249 - tmp.Path().size(), 'd');
+  for (std::size_t i = 50; i + 1 < sub.size(); i += 51) sub[i] = '/';  // folders of 50
+  const std::string dir = tmp / sub;
+  ASSERT_EQ(dir.size(), 250u);
+  tmp.Write(sub + "/A.vxd", "");
+  tmp.Write(sub + "/B.vxi", "min = 5\n");
+  tmp.Write(sub + "/C.vxd", "");
+  int32_t result = 0;
+  EXPECT_EQ(ListItems("VXI", dir, &result), Items{"A.vxd|A.vxd"});
+  EXPECT_EQ(result, -9);
 }

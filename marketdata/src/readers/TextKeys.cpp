@@ -54,7 +54,9 @@ void Apply(const KeyRow& row, std::string_view value, TextKeys& keys, std::strin
             value.find('\\') != std::string_view::npos)
           return;
         keys.Ext = std::string(value);
-        if (mask && !value.empty()) *mask = "*." + keys.Ext;
+        // An empty value makes the mask "*.": data files without an extension, which is
+        // also the file name Open builds then.
+        if (mask) *mask = "*." + keys.Ext;
       } else {
         keys.Delimit = std::string(value.substr(0, kMaxDelimiters));
         std::replace(keys.Delimit.begin(), keys.Delimit.end(), '_', ' ');
