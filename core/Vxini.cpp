@@ -2,6 +2,7 @@
 
 #include "ComUtils.h"
 #include "Folders.h"
+#include "fs/FileLock.h"
 #include "ini/IniFile.h"
 
 #include <algorithm>
@@ -191,6 +192,8 @@ bool SameText(const std::string& A, const std::string& B) {
 }  // namespace
 
 void AddRecentListItem(const std::string& Section, const std::string& Item) {
+  // The list is read and written back: the other program must not add an item in between.
+  vx::FileLock lock(vx::IniFile::LockPath(GetVXIniPath()));
   std::vector<std::string> items;
   bool sorted;
   ReadIniList(Section, items, sorted);

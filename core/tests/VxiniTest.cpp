@@ -3,6 +3,8 @@
 #include "TestRoot.h"
 
 #include <gtest/gtest.h>
+#include <set>
+#include <thread>
 
 namespace {
 
@@ -104,6 +106,22 @@ TEST(Vxini, RecentLists) {
   ReadIniList("New", items, sorted);
   EXPECT_EQ(items, (std::vector<std::string>{"A"}));
   EXPECT_EQ(ReadIniString("VX.INI", "New", "Sorted", "none"), "none");  // not written
+}
+
+TEST(Vxini, RecentListWritersDoNotLoseEachOthersItems) {
+  TestRoot root;
+  constexpr int perWriter = 40;
+  std::vector<std::thread> writers;
+  for (const char* prefix : {"A", "B"})
+    writers.emplace_back([prefix] {
+      for (int i = 0; i < perWriter; ++i) AddRecentListItem("Symbols", prefix + std::to_string(i));
+    });
+  for (auto& w : writers) w.join();
+  std::vector<std::string> items;
+  bool sorted;
+  ReadIniList("Symbols", items, sorted);
+  EXPECT_EQ(std::set<std::string>(items.begin(), items.end()).size(), 2u * perWriter);
+  EXPECT_EQ(items.size(), 2u * perWriter);
 }
 
 TEST(Vxini, PathsAndFonts) {

@@ -149,6 +149,8 @@ std::string LockPathOf(const std::string& Path) {
 
 }  // namespace
 
+std::string IniFile::LockPath(const std::string& FileName) { return LockPathOf(FileName); }
+
 IniFile::IniFile(std::string FileName) : Path(std::move(FileName)) { Load(Path, Lines, CrLf, false); }
 
 IniFile::~IniFile() {

@@ -44,6 +44,10 @@ class IniFile {
   // Writes the pending changes (nothing when there are none). Throws std::runtime_error.
   void UpdateFile();
 
+  // The side file whose lock UpdateFile takes. A caller that reads, decides and writes in
+  // separate steps holds a FileLock on it over all of them (the lock is re-entrant).
+  static std::string LockPath(const std::string& FileName);
+
   // Integer text as the settings files hold it: optional blanks and sign, decimal digits or the
   // hex forms "$1F" / "0x1F" (hex up to 32 bits, taken as the bit pattern). False when not one.
   static bool ParseInteger(const std::string& Text, int32_t& Out);
