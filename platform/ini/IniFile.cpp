@@ -204,8 +204,8 @@ bool IniFile::ParseInteger(const std::string& Text, int32_t& Out) {
     if (v > 0xFFFFFFFFull) return false;
   }
   if (hex) {
-    int32_t bits = static_cast<int32_t>(static_cast<uint32_t>(v));
-    Out = neg ? -bits : bits;
+    uint32_t bits = static_cast<uint32_t>(v);
+    Out = static_cast<int32_t>(neg ? 0u - bits : bits);  // "-$80000000" wraps as the bit pattern
     return true;
   }
   if (neg ? v > 2147483648ull : v > 2147483647ull) return false;

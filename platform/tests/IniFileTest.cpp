@@ -20,6 +20,8 @@ const char* kSample =
     "Hex1=$1F\r\n"
     "Hex2=0x10\r\n"
     "Neg=-7\r\n"
+    "HexMin=-$80000000\r\n"
+    "HexAll=$FFFFFFFF\r\n"
     "Big=2147483648\r\n"
     "Bad=12a\r\n"
     "T=true\r\n"
@@ -55,7 +57,7 @@ TEST(IniFile, ReadsProfileRules) {
   struct IntCase {
     const char* Key;
     int32_t Expected;
-  } ints[] = {{"Charts", 57}, {"Hex1", 31},  {"Hex2", 16}, {"Neg", -7}, {"Big", -5},
+  } ints[] = {{"Charts", 57}, {"Hex1", 31},  {"Hex2", 16}, {"Neg", -7}, {"Big", -5}, {"HexMin", INT32_MIN}, {"HexAll", -1},
               {"Bad", -5},    {"Empty", -5}, {"Missing", -5}};
   for (const auto& c : ints) EXPECT_EQ(ini.ReadInteger("sequence", c.Key, -5), c.Expected) << c.Key;
 
