@@ -89,6 +89,12 @@ TEST(Vxini, Lists) {
   root.Write("VX.INI", "[Huge]\nlast item=2000000000\n0=a\n");
   ReadIniList("Huge", items, sorted);
   EXPECT_EQ(items.size(), static_cast<size_t>(MaxIniListItems));
+  AddRecentListItem("Huge", "b");  // writes the whole capped list back: one pass, not one per item
+  ReadIniList("Huge", items, sorted);
+  ASSERT_EQ(items.size(), static_cast<size_t>(MaxIniListItems));
+  EXPECT_EQ(items[0], "b");
+  EXPECT_EQ(items[1], "a");
+  EXPECT_EQ(items[2], "");
 }
 
 TEST(Vxini, RecentLists) {

@@ -82,6 +82,30 @@ TEST(IniFile, WriteKeepsEverythingElse) {
   EXPECT_EQ(dir.Read("VX.INI"), "; top\n[A]\nx=10\n; inside\ny=2\nnew=n\n\n[B]\nz=3\nflag=1\n[C]\nk=-3\n");
 }
 
+TEST(IniFile, WriteStringsIsOneWriteStringPerPair) {
+  const std::string start = "[A]\nx=1\n; inside\n\n[B]\nz=3\n";
+  const std::vector<std::pair<std::string, std::string>> values{{"X", "10"}, {"new", "n"}, {"NEW", "m"}, {"y", "2"}};
+  TempDir dir;
+  dir.Write("one.ini", start);
+  dir.Write("many.ini", start);
+  {
+    IniFile ini(dir.File("one.ini"));
+    for (const auto& [k, v] : values) ini.WriteString("a", k, v);
+    ini.WriteString("C", "k", "1");
+    ini.UpdateFile();
+  }
+  {
+    IniFile ini(dir.File("many.ini"));
+    ini.WriteStrings("a", values);
+    ini.WriteStrings("C", {{"k", "1"}});
+    ini.WriteStrings("D", {});  // nothing to write: no section either
+    ini.UpdateFile();
+  }
+  const std::string expected = "[A]\nx=10\n; inside\nnew=m\ny=2\n\n[B]\nz=3\n[C]\nk=1\n";
+  EXPECT_EQ(dir.Read("one.ini"), expected);
+  EXPECT_EQ(dir.Read("many.ini"), expected);
+}
+
 TEST(IniFile, CrLfFilesStayCrLfAndNewFilesAreCreated) {
   TempDir dir;
   dir.Write("a.ini", "[S]\r\nk=1\r\n");
@@ -140,6 +164,7 @@ TEST(IniFile, ReadSectionListsKeysInOrder) {
   dir.Write("a.ini", "\xEF\xBB\xBF[S]\nb=1\n;c=2\na=3\n[T]\n");
   IniFile ini(dir.File("a.ini"));
   EXPECT_EQ(ini.ReadSection("s"), (std::vector<std::string>{"b", "a"}));
+  EXPECT_EQ(ini.ReadSectionValues("s"), (std::vector<std::pair<std::string, std::string>>{{"b", "1"}, {"a", "3"}}));
   EXPECT_EQ(ini.ReadSections(), (std::vector<std::string>{"S", "T"}));
 }
 
