@@ -38,7 +38,7 @@ bool TryStrToFloatAnySep(const std::string& Text, double& Value) {
   if (t.find_first_not_of("0123456789+-.eE") != std::string::npos) return false;
   const char* first = t.data();
   if (*first == '+') ++first;
-  if (*first == '+' || *first == '\0') return false;
+  if (*first == '+' || (*first == '-' && first != t.data()) || *first == '\0') return false;
   double v;
   auto r = std::from_chars(first, t.data() + t.size(), v);
   if (r.ec != std::errc() || r.ptr != t.data() + t.size()) return false;

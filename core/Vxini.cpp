@@ -2,10 +2,12 @@
 
 #include "ComUtils.h"
 #include "Folders.h"
+#include "fs/FileLock.h"
 #include "ini/IniFile.h"
 
 #include <algorithm>
 #include <charconv>
+#include <unordered_map>
 
 TVXIniFile::TVXIniFile(std::string Section, std::string FileName)
     : FSection(std::move(Section)), FFileName(std::move(FileName)) {}
@@ -163,7 +165,14 @@ void ReadIniList(const std::string& Section, std::vector<std::string>& Strings, 
   Sorted = ini.ReadBool(Section, "Sorted", false);
   // A damaged "last item" must not make the list huge: items beyond this are never shown.
   int32_t last = std::min(ini.ReadInteger(Section, "last item", -1), MaxIniListItems - 1);
-  for (int32_t i = 0; i <= last; ++i) Strings.push_back(ini.ReadString(Section, std::to_string(i), ""));
+  if (last < 0) return;
+  // One pass over the section: the first value of each key, as ReadString would find it.
+  std::unordered_map<std::string, std::string> values;
+  for (auto& [key, value] : ini.ReadSectionValues(Section)) values.emplace(key, std::move(value));
+  for (int32_t i = 0; i <= last; ++i) {
+    auto it = values.find(std::to_string(i));
+    Strings.push_back(it == values.end() ? std::string() : it->second);
+  }
 }
 
 void AppendIniList(const std::string& Section, std::vector<std::string>& Strings, bool& Sorted) {
@@ -175,9 +184,11 @@ void AppendIniList(const std::string& Section, std::vector<std::string>& Strings
 void WriteIniList(const std::string& Section, const std::vector<std::string>& Strings, bool Sorted) {
   vx::IniFile ini(GetVXIniPath());
   ini.EraseSection(Section);
-  for (size_t i = 0; i < Strings.size(); ++i) ini.WriteString(Section, std::to_string(i), Strings[i]);
-  ini.WriteInteger(Section, "last item", static_cast<int32_t>(Strings.size()) - 1);
-  ini.WriteBool(Section, "Sorted", Sorted);
+  std::vector<std::pair<std::string, std::string>> values;
+  for (size_t i = 0; i < Strings.size(); ++i) values.emplace_back(std::to_string(i), Strings[i]);
+  values.emplace_back("last item", std::to_string(static_cast<int32_t>(Strings.size()) - 1));
+  values.emplace_back("Sorted", BoolToIntStr(Sorted));
+  ini.WriteStrings(Section, values);
   ini.UpdateFile();
 }
 
@@ -191,6 +202,8 @@ bool SameText(const std::string& A, const std::string& B) {
 }  // namespace
 
 void AddRecentListItem(const std::string& Section, const std::string& Item) {
+  // The list is read and written back: the other program must not add an item in between.
+  vx::FileLock lock(vx::IniFile::LockPath(GetVXIniPath()));
   std::vector<std::string> items;
   bool sorted;
   ReadIniList(Section, items, sorted);
@@ -201,8 +214,10 @@ void AddRecentListItem(const std::string& Section, const std::string& Item) {
     }
   items.insert(items.begin(), Item);
   vx::IniFile ini(GetVXIniPath());
-  for (size_t i = 0; i < items.size(); ++i) ini.WriteString(Section, std::to_string(i), items[i]);
-  ini.WriteInteger(Section, "last item", static_cast<int32_t>(items.size()) - 1);
+  std::vector<std::pair<std::string, std::string>> values;
+  for (size_t i = 0; i < items.size(); ++i) values.emplace_back(std::to_string(i), items[i]);
+  values.emplace_back("last item", std::to_string(static_cast<int32_t>(items.size()) - 1));
+  ini.WriteStrings(Section, values);
   ini.UpdateFile();
 }
 

@@ -16,7 +16,8 @@ TEST(ComUtils, StrToFloatAnySep) {
     double Value;
   } cases[] = {{"1,5", true, 1.5},   {"1.5", true, 1.5},    {" -2.25 ", true, -2.25}, {"+3", true, 3},
                {"1e3", true, 1000},  {"1,234.5", false, 0}, {"1.234,5", false, 0},   {"", false, 0},
-               {"abc", false, 0},    {"1.5x", false, 0},    {"inf", false, 0},       {"1,2,3", false, 0}};
+               {"abc", false, 0},    {"1.5x", false, 0},    {"inf", false, 0},       {"1,2,3", false, 0},
+               {"+-1", false, 0},    {"++1", false, 0}};
   // The text is read the same whatever the program's locale says.
   const char* comma = std::setlocale(LC_NUMERIC, "de_DE.UTF-8");
   for (const auto& c : cases) {

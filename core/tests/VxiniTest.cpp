@@ -3,6 +3,8 @@
 #include "TestRoot.h"
 
 #include <gtest/gtest.h>
+#include <set>
+#include <thread>
 
 namespace {
 
@@ -87,6 +89,12 @@ TEST(Vxini, Lists) {
   root.Write("VX.INI", "[Huge]\nlast item=2000000000\n0=a\n");
   ReadIniList("Huge", items, sorted);
   EXPECT_EQ(items.size(), static_cast<size_t>(MaxIniListItems));
+  AddRecentListItem("Huge", "b");  // writes the whole capped list back: one pass, not one per item
+  ReadIniList("Huge", items, sorted);
+  ASSERT_EQ(items.size(), static_cast<size_t>(MaxIniListItems));
+  EXPECT_EQ(items[0], "b");
+  EXPECT_EQ(items[1], "a");
+  EXPECT_EQ(items[2], "");
 }
 
 TEST(Vxini, RecentLists) {
@@ -104,6 +112,22 @@ TEST(Vxini, RecentLists) {
   ReadIniList("New", items, sorted);
   EXPECT_EQ(items, (std::vector<std::string>{"A"}));
   EXPECT_EQ(ReadIniString("VX.INI", "New", "Sorted", "none"), "none");  // not written
+}
+
+TEST(Vxini, RecentListWritersDoNotLoseEachOthersItems) {
+  TestRoot root;
+  constexpr int perWriter = 40;
+  std::vector<std::thread> writers;
+  for (const char* prefix : {"A", "B"})
+    writers.emplace_back([prefix] {
+      for (int i = 0; i < perWriter; ++i) AddRecentListItem("Symbols", prefix + std::to_string(i));
+    });
+  for (auto& w : writers) w.join();
+  std::vector<std::string> items;
+  bool sorted;
+  ReadIniList("Symbols", items, sorted);
+  EXPECT_EQ(std::set<std::string>(items.begin(), items.end()).size(), 2u * perWriter);
+  EXPECT_EQ(items.size(), 2u * perWriter);
 }
 
 TEST(Vxini, PathsAndFonts) {

@@ -5,6 +5,7 @@
 #include "../fs/PathCase.h"
 
 #include <cerrno>
+#include <unordered_map>
 #include <sys/stat.h>
 
 namespace vx {
@@ -65,6 +66,12 @@ size_t FindKey(const std::vector<std::string>& Lines, size_t Header, const std::
   return npos;
 }
 
+std::string LowerAscii(std::string S) {
+  for (char& c : S)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+  return S;
+}
+
 // A value or key may not break the line structure of the file.
 std::string OneLine(std::string S) {
   for (char& c : S)
@@ -93,6 +100,41 @@ void Apply(std::vector<std::string>& Lines, const IniFile::Change& C) {
       size_t at = end;
       while (at > h + 1 && Trim(Lines[at - 1]).empty()) --at;
       Lines.insert(Lines.begin() + static_cast<long>(at), line);
+      return;
+    }
+    case IniFile::Change::SetMany: {
+      // The same result as one Set per pair, without scanning the section once per pair.
+      if (C.Values.empty()) return;
+      size_t h = FindSection(Lines, C.Section);
+      if (h == npos) {
+        Lines.push_back("[" + OneLine(C.Section) + "]");
+        h = Lines.size() - 1;
+      }
+      size_t end = SectionEnd(Lines, h);
+      std::unordered_map<std::string, size_t> existing;  // the first line of each key
+      std::string key, value;
+      for (size_t i = h + 1; i < end; ++i)
+        if (KeyLine(Lines[i], key, value)) existing.emplace(LowerAscii(key), i);
+      std::vector<std::pair<std::string, std::string>> added;
+      std::unordered_map<std::string, size_t> addedAt;
+      for (const auto& [k, v] : C.Values) {
+        std::string lower = LowerAscii(k);
+        if (auto it = existing.find(lower); it != existing.end()) {
+          KeyLine(Lines[it->second], key, value);
+          Lines[it->second] = key + "=" + OneLine(v);
+        } else if (auto a = addedAt.find(lower); a != addedAt.end()) {
+          added[a->second].second = OneLine(v);
+        } else {
+          addedAt.emplace(lower, added.size());
+          added.emplace_back(OneLine(k), OneLine(v));
+        }
+      }
+      size_t at = end;
+      while (at > h + 1 && Trim(Lines[at - 1]).empty()) --at;
+      std::vector<std::string> lines;
+      lines.reserve(added.size());
+      for (const auto& [k, v] : added) lines.push_back(k + "=" + v);
+      Lines.insert(Lines.begin() + static_cast<long>(at), lines.begin(), lines.end());
       return;
     }
     case IniFile::Change::Erase: {
@@ -149,6 +191,8 @@ std::string LockPathOf(const std::string& Path) {
 
 }  // namespace
 
+std::string IniFile::LockPath(const std::string& FileName) { return LockPathOf(FileName); }
+
 IniFile::IniFile(std::string FileName) : Path(std::move(FileName)) { Load(Path, Lines, CrLf, false); }
 
 IniFile::~IniFile() {
@@ -202,8 +246,8 @@ bool IniFile::ParseInteger(const std::string& Text, int32_t& Out) {
     if (v > 0xFFFFFFFFull) return false;
   }
   if (hex) {
-    int32_t bits = static_cast<int32_t>(static_cast<uint32_t>(v));
-    Out = neg ? -bits : bits;
+    uint32_t bits = static_cast<uint32_t>(v);
+    Out = static_cast<int32_t>(neg ? 0u - bits : bits);  // "-$80000000" wraps as the bit pattern
     return true;
   }
   if (neg ? v > 2147483648ull : v > 2147483647ull) return false;
@@ -231,6 +275,17 @@ std::vector<std::string> IniFile::ReadSection(const std::string& Section) const 
   return keys;
 }
 
+std::vector<std::pair<std::string, std::string>> IniFile::ReadSectionValues(const std::string& Section) const {
+  std::vector<std::pair<std::string, std::string>> values;
+  size_t h = FindSection(Lines, Section);
+  if (h == npos) return values;
+  size_t end = SectionEnd(Lines, h);
+  std::string k, v;
+  for (size_t i = h + 1; i < end; ++i)
+    if (KeyLine(Lines[i], k, v)) values.emplace_back(k, v);
+  return values;
+}
+
 std::vector<std::string> IniFile::ReadSections() const {
   std::vector<std::string> names;
   std::string name;
@@ -240,7 +295,14 @@ std::vector<std::string> IniFile::ReadSections() const {
 }
 
 void IniFile::WriteString(const std::string& Section, const std::string& Key, const std::string& Value) {
-  Change c{Change::Set, Section, Key, Value};
+  Change c{Change::Set, Section, Key, Value, {}};
+  Apply(Lines, c);
+  Pending.push_back(std::move(c));
+}
+
+void IniFile::WriteStrings(const std::string& Section,
+                           const std::vector<std::pair<std::string, std::string>>& Values) {
+  Change c{Change::SetMany, Section, {}, {}, Values};
   Apply(Lines, c);
   Pending.push_back(std::move(c));
 }
@@ -254,13 +316,13 @@ void IniFile::WriteBool(const std::string& Section, const std::string& Key, bool
 }
 
 void IniFile::EraseSection(const std::string& Section) {
-  Change c{Change::Erase, Section, {}, {}};
+  Change c{Change::Erase, Section, {}, {}, {}};
   Apply(Lines, c);
   Pending.push_back(std::move(c));
 }
 
 void IniFile::DeleteKey(const std::string& Section, const std::string& Key) {
-  Change c{Change::Delete, Section, Key, {}};
+  Change c{Change::Delete, Section, Key, {}, {}};
   Apply(Lines, c);
   Pending.push_back(std::move(c));
 }

@@ -11,6 +11,7 @@
 // changes and replaces the file atomically, so a change another program made meanwhile survives.
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace vx {
@@ -32,9 +33,14 @@ class IniFile {
   bool ReadBool(const std::string& Section, const std::string& Key, bool Default) const;
   // The key names of the first section of that name, in file order.
   std::vector<std::string> ReadSection(const std::string& Section) const;
+  // The keys and values of the first section of that name, in file order, in one pass (long
+  // lists are read this way: one ReadString per item would scan the section each time).
+  std::vector<std::pair<std::string, std::string>> ReadSectionValues(const std::string& Section) const;
   std::vector<std::string> ReadSections() const;
 
   void WriteString(const std::string& Section, const std::string& Key, const std::string& Value);
+  // WriteString of each pair in order, done in one pass over the section.
+  void WriteStrings(const std::string& Section, const std::vector<std::pair<std::string, std::string>>& Values);
   void WriteInteger(const std::string& Section, const std::string& Key, int32_t Value);
   void WriteBool(const std::string& Section, const std::string& Key, bool Value);
   void EraseSection(const std::string& Section);
@@ -44,13 +50,18 @@ class IniFile {
   // Writes the pending changes (nothing when there are none). Throws std::runtime_error.
   void UpdateFile();
 
+  // The side file whose lock UpdateFile takes. A caller that reads, decides and writes in
+  // separate steps holds a FileLock on it over all of them (the lock is re-entrant).
+  static std::string LockPath(const std::string& FileName);
+
   // Integer text as the settings files hold it: optional blanks and sign, decimal digits or the
   // hex forms "$1F" / "0x1F" (hex up to 32 bits, taken as the bit pattern). False when not one.
   static bool ParseInteger(const std::string& Text, int32_t& Out);
 
   struct Change {
-    enum Kind { Set, Erase, Delete } What;
+    enum Kind { Set, Erase, Delete, SetMany } What;
     std::string Section, Key, Value;
+    std::vector<std::pair<std::string, std::string>> Values;  // SetMany
   };
 
  private:

@@ -912,7 +912,11 @@ void DataSet::LoadWithParser(std::string Text) {
   for (auto& c : cols) c.Reserve(rows);
   size_t row = 0;
   for (pugi::xml_node r = rowdata.first_child(); r; r = r.next_sibling()) {
-    if (std::string_view(r.name()) != "ROW") continue;
+    if (r.type() != pugi::node_element) continue;
+    // Only rows belong here: anything else is damage, and skipping it would drop a row for good
+    // at the next save.
+    if (std::string_view(r.name()) != "ROW")
+      throw TableError("Not a valid data packet: element '" + std::string(r.name()) + "' among the rows");
     for (auto& c : cols) c.InsertRow(row);
     size_t guess = 0;
     for (pugi::xml_attribute a = r.first_attribute(); a; a = a.next_attribute()) {

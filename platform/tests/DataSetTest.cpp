@@ -230,6 +230,10 @@ TEST(DataSet, BadFilesRaiseTableErrors) {
   EXPECT_THROW(ds.LoadFromFile(dir.File("junk.cds")), TableError);
   dir.Write("nofields.cds", "<x/>");
   EXPECT_THROW(ds.LoadFromFile(dir.File("nofields.cds")), TableError);
+  dir.Write("badrow.cds",  // a damaged row tag: an error, not a row quietly left out
+            "<DATAPACKET><METADATA><FIELDS><FIELD attrname=\"A\" fieldtype=\"i4\"/></FIELDS></METADATA>"
+            "<ROWDATA><ROW A=\"1\"/><ROx A=\"2\"/><ROW A=\"3\"/></ROWDATA></DATAPACKET>");
+  EXPECT_THROW(ds.LoadFromFile(dir.File("badrow.cds")), TableError);
   dir.Write("badvalue.cds",
             "<DATAPACKET><METADATA><FIELDS><FIELD attrname=\"A\" fieldtype=\"i4\"/></FIELDS></METADATA>"
             "<ROWDATA><ROW A=\"x\"/></ROWDATA></DATAPACKET>");

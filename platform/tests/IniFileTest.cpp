@@ -20,6 +20,8 @@ const char* kSample =
     "Hex1=$1F\r\n"
     "Hex2=0x10\r\n"
     "Neg=-7\r\n"
+    "HexMin=-$80000000\r\n"
+    "HexAll=$FFFFFFFF\r\n"
     "Big=2147483648\r\n"
     "Bad=12a\r\n"
     "T=true\r\n"
@@ -55,7 +57,7 @@ TEST(IniFile, ReadsProfileRules) {
   struct IntCase {
     const char* Key;
     int32_t Expected;
-  } ints[] = {{"Charts", 57}, {"Hex1", 31},  {"Hex2", 16}, {"Neg", -7}, {"Big", -5},
+  } ints[] = {{"Charts", 57}, {"Hex1", 31},  {"Hex2", 16}, {"Neg", -7}, {"Big", -5}, {"HexMin", INT32_MIN}, {"HexAll", -1},
               {"Bad", -5},    {"Empty", -5}, {"Missing", -5}};
   for (const auto& c : ints) EXPECT_EQ(ini.ReadInteger("sequence", c.Key, -5), c.Expected) << c.Key;
 
@@ -78,6 +80,30 @@ TEST(IniFile, WriteKeepsEverythingElse) {
     ini.UpdateFile();
   }
   EXPECT_EQ(dir.Read("VX.INI"), "; top\n[A]\nx=10\n; inside\ny=2\nnew=n\n\n[B]\nz=3\nflag=1\n[C]\nk=-3\n");
+}
+
+TEST(IniFile, WriteStringsIsOneWriteStringPerPair) {
+  const std::string start = "[A]\nx=1\n; inside\n\n[B]\nz=3\n";
+  const std::vector<std::pair<std::string, std::string>> values{{"X", "10"}, {"new", "n"}, {"NEW", "m"}, {"y", "2"}};
+  TempDir dir;
+  dir.Write("one.ini", start);
+  dir.Write("many.ini", start);
+  {
+    IniFile ini(dir.File("one.ini"));
+    for (const auto& [k, v] : values) ini.WriteString("a", k, v);
+    ini.WriteString("C", "k", "1");
+    ini.UpdateFile();
+  }
+  {
+    IniFile ini(dir.File("many.ini"));
+    ini.WriteStrings("a", values);
+    ini.WriteStrings("C", {{"k", "1"}});
+    ini.WriteStrings("D", {});  // nothing to write: no section either
+    ini.UpdateFile();
+  }
+  const std::string expected = "[A]\nx=10\n; inside\nnew=m\ny=2\n\n[B]\nz=3\n[C]\nk=1\n";
+  EXPECT_EQ(dir.Read("one.ini"), expected);
+  EXPECT_EQ(dir.Read("many.ini"), expected);
 }
 
 TEST(IniFile, CrLfFilesStayCrLfAndNewFilesAreCreated) {
@@ -138,6 +164,7 @@ TEST(IniFile, ReadSectionListsKeysInOrder) {
   dir.Write("a.ini", "\xEF\xBB\xBF[S]\nb=1\n;c=2\na=3\n[T]\n");
   IniFile ini(dir.File("a.ini"));
   EXPECT_EQ(ini.ReadSection("s"), (std::vector<std::string>{"b", "a"}));
+  EXPECT_EQ(ini.ReadSectionValues("s"), (std::vector<std::pair<std::string, std::string>>{{"b", "1"}, {"a", "3"}}));
   EXPECT_EQ(ini.ReadSections(), (std::vector<std::string>{"S", "T"}));
 }
 
