@@ -1,5 +1,8 @@
 #include "Vxdb.h"
 
+#include <limits>
+#include <stdexcept>
+
 #include "ComUtils.h"
 #include "Folders.h"
 #include "SwingParams.h"
@@ -319,6 +322,9 @@ int32_t NextRecordNumber(const std::string& Table, const std::string& KeyField) 
   // The settings file can lag behind the table (a restored or copied VX.INI): a number the table
   // already holds is never issued again.
   n = std::max(n, GetLastTableKey(Table, KeyField));
+  // A hand-edited [sequence] at the largest number leaves no number to give.
+  if (n == std::numeric_limits<int32_t>::max())
+    throw std::runtime_error("No record number is left for the table \"" + Table + "\".");
   ini.WriteInteger("sequence", Table, n + 1);
   ini.UpdateFile();
   return n + 1;

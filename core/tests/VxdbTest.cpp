@@ -69,6 +69,10 @@ TEST(Vxdb, RecordNumbers) {
     EXPECT_EQ(rec.Key, c.Second);
     EXPECT_EQ(ReadVXIniInteger("sequence", "swings", 0), c.Second);
   }
+  TestRoot root;
+  WriteVXIniInteger("sequence", "swings", 2147483647);
+  EXPECT_THROW(NextRecordNumber("swings", "SwingsNo"), std::runtime_error);
+  EXPECT_EQ(ReadVXIniInteger("sequence", "swings", 0), 2147483647);
 }
 
 TEST(Vxdb, ChartRowsRoundTripAndUpdate) {
