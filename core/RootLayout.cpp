@@ -1,5 +1,8 @@
 #include "RootLayout.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include "fs/AtomicFile.h"
 #include "fs/PathCase.h"
 #include "table/DataSet.h"
@@ -81,9 +84,11 @@ std::vector<std::string> LayOutRoot(const std::string& RootIn) {
     folder(f);
   // The settings files, and the holiday list (one yyyymmdd a line; empty: no holidays).
   for (const char* f : {"VX.INI", "VxDesk.Ini", "Holidays.Vx"}) {
+    // Created only when missing, in one step, so a file another program makes meanwhile stays.
     std::string p = vx::ResolvePathCase(root, f);
-    if (!Exists(p)) {
-      vx::WriteFileAtomically(p, "");
+    const int fd = ::open(p.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd >= 0) {
+      ::close(fd);
       made.push_back(p);
     }
   }
@@ -91,8 +96,12 @@ std::vector<std::string> LayOutRoot(const std::string& RootIn) {
   for (const auto& t : ShippedTables()) {
     std::string p = vx::ResolvePathCase(db, t.FileName);
     if (Exists(p)) continue;
-    vx::DataSet(t.Fields).SaveToFile(p);
-    made.push_back(p);
+    // Written aside, then linked into place: a table made meanwhile by another program is never
+    // replaced.
+    const std::string aside = p + ".new";
+    vx::DataSet(t.Fields).SaveToFile(aside);
+    if (::link(aside.c_str(), p.c_str()) == 0) made.push_back(p);
+    ::unlink(aside.c_str());
   }
   return made;
 }
