@@ -431,3 +431,32 @@ TEST(AiqReader, ExportsAndItemList) {
   EXPECT_EQ(MktReadBar(&b), 0);
   EXPECT_TRUE(MktFileClose());
 }
+
+TEST(AiqReader, ReadOnlyShortLastBlockReadsItsRecords) {
+  // Three 'I' records of Mon 5, Tue 6 and Wed 7 Jan 1998 end the file 60 bytes into block 3;
+  // the header runs to Fri 16 Jan. A copy that may not be written reads the same bars as one
+  // that may, and stays as it was.
+  TempDir tmp;
+  AiqFixture f;
+  f.first = 6580;
+  f.last = 6591;
+  for (uint32_t k = 0; k < 3; ++k) f.records.push_back(IRecord(20 + k, 22 + k, 19 + k, 21 + k, 4));
+  const std::string original = f.Bytes().substr(0, 1024 + 60);
+  const std::string path = tmp.Write("IBM.DTA", original);
+  std::filesystem::permissions(path, std::filesystem::perms::owner_read,
+                               std::filesystem::perm_options::replace);
+  {
+    AIQFile r(AiqRow());
+    ASSERT_EQ(r.Open(tmp.Path(), "IBM"), 3);
+    EXPECT_TRUE(r.ReadOnly());
+    const auto bars = ReadAllBars(r);
+    ASSERT_EQ(bars.size(), 3u);
+    for (int k = 0; k < 3; ++k) {
+      EXPECT_DOUBLE_EQ(bars[k].DateTime, 35800 + k) << k;
+      EXPECT_FLOAT_EQ(bars[k].Open, 20 + k) << k;
+      EXPECT_FLOAT_EQ(bars[k].Close, 21 + k) << k;
+      EXPECT_FLOAT_EQ(bars[k].Volume, 400) << k;
+    }
+  }
+  EXPECT_EQ(ReadAll(path), original);
+}

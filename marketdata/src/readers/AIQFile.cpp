@@ -26,15 +26,21 @@ bool HasWriteBits(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0 && (st.st_mode & 0222) != 0;
 }
 
-bool ReadBlock(int fd, int64_t block, unsigned char* buf) {
+// The bytes of a block that are there; the rest of the buffer is zeroed.
+ssize_t ReadBlockPart(int fd, int64_t block, unsigned char* buf) {
   ssize_t done = 0;
   while (done < kBlock) {
     const ssize_t n = ::pread(fd, buf + done, kBlock - done, off_t(block * kBlock + done));
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
+    if (n <= 0) break;
     done += n;
   }
-  return true;
+  std::memset(buf + done, 0, std::size_t(kBlock - done));
+  return done;
+}
+
+bool ReadBlock(int fd, int64_t block, unsigned char* buf) {
+  return ReadBlockPart(fd, block, buf) == kBlock;
 }
 
 bool WriteAll(int fd, const unsigned char* buf, std::size_t size, int64_t at) {
@@ -187,8 +193,9 @@ bool AIQFile::ReadDay(int32_t day, AiqPrices& prices) {
   const int64_t block = slot / perBlock + 2;  // 0-based: records start in the third block
   const int64_t at = (slot % perBlock) * RecordSize;
   unsigned char buf[kBlock];
-  if (!ReadBlock(fd_, block, buf)) {
-    if (readOnly_ || !ExtendTo((block + 1) * kBlock) || !ReadBlock(fd_, block, buf)) return false;
+  // A file that may not grow reads a short last block as far as it goes, zeros beyond.
+  if (ReadBlockPart(fd_, block, buf) < kBlock && !readOnly_) {
+    if (!ExtendTo((block + 1) * kBlock) || !ReadBlock(fd_, block, buf)) return false;
   }
   DecodeAiqRecord(header_.LayoutCode(), buf + at, prices);
   return true;
