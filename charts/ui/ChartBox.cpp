@@ -486,8 +486,8 @@ void TVxChartBox::DrawHitMark(RenderContext& ctx, int n, int code) {
   if (!col || !row || std::fabs(*col) > kMaxDrawColumn) return;
   const int X = static_cast<int>(std::nearbyint(*col)), Y = *row;
   const int h = ScaledPixels(ctx, 5) / 2, e = ScaledPixels(ctx, 4), f = e / 2;
+  // The pen keeps the bars' width, so printed marks keep their proportions.
   const TPen saved = c.Pen;
-  c.Pen.Width = 1;
   c.Pen.Style = TPenStyle::Solid;
   auto box = [&](int top, int bottom) {
     c.Pen.Color = clFuchsia;

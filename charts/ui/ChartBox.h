@@ -100,6 +100,8 @@ class TVxChartBox : public TVXGraphBox, public IChartViewHost {
 
   // Painting.
   void PaintContents(RenderContext& ctx) override;
+  // Only a view running left to right is painted (a reversed range would draw mirrored).
+  bool CanPaint() const override { return View.XSpan > 0 && TVXGraphBox::CanPaint(); }
   void PaintOverlays(GdiCanvas& canvas) override;
   void paintEvent(QPaintEvent* event) override;
   void DrawBars(RenderContext& ctx);

@@ -82,7 +82,7 @@ void TVXGraphBox::PaintBackground(RenderContext& ctx) {
 
 void TVXGraphBox::RenderContent() {
   const QSize size(std::max(width(), 0), std::max(height(), 0));
-  if (ValueSpan() != 0 && XSpan() != 0 && !size.isEmpty()) {
+  if (CanPaint() && !size.isEmpty()) {
     if (content_.size() != size) {
       content_ = QImage(size, QImage::Format_RGB32);
       content_.setDotsPerMeterX(static_cast<int>(std::lround(screenDpiX_ / 0.0254)));

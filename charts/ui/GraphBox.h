@@ -38,9 +38,11 @@ class TVXGraphBox : public QWidget, public TScaleInterface {
   // Overlay state drawn over the content image on screen.
   virtual void PaintOverlays(GdiCanvas&) {}
 
-  // Renders the content image at the control's size when the scale allows it (both spans
-  // non-zero); otherwise the last picture stays (filled with the background after a resize).
+  // Renders the content image at the control's size when the scale allows it (CanPaint);
+  // otherwise the last picture stays (filled with the background after a resize).
   void RenderContent();
+  // Both spans non-zero.
+  virtual bool CanPaint() const { return ValueSpan() != 0 && XSpan() != 0; }
   // The contents must be rendered again at the next paint; the widget is updated.
   void InvalidateContent();
   const QImage& ContentImage() const { return content_; }

@@ -474,3 +474,38 @@ TEST_F(PaneFixture, PaintOrderPutsBarsOverObjectsAndOverlays) {
   EXPECT_EQ(log, (std::vector<std::string>{"recalc", "recalc"}));
   EXPECT_EQ(box.HotBar, 10);
 }
+
+TEST_F(PaneFixture, AReversedRangeUnderAFrozenScaleIsNotPainted) {
+  Load(TenBars());
+  const QImage painted = Content();
+  box.FreezeScale = true;  // frozen at the range just shown, 92..119
+  box.View.SetRange(8, 3);
+  ASSERT_EQ(box.View.XSpan, -3);  // (3 + 1) - (8 - 1)
+  ASSERT_NE(box.View.ValueSpan, 0);
+  box.InvalidateContent();
+  EXPECT_EQ(box.ShownImage(), painted);  // the last picture stays
+}
+
+TEST_F(PaneFixture, PrintedHitMarksKeepTheBarsPenWidth) {
+  Load(TenBars());
+  box.Hits = {{3, 3}};
+  box.SetScreenDpiX(96);
+  QImage page(2700, 2200, QImage::Format_RGB32);
+  page.fill(Qt::white);
+  page.setDotsPerMeterX(23622);
+  page.setDotsPerMeterY(23622);
+  GdiCanvas canvas(page);
+  box.SetPrintRect(100, 200, 100 + 2500, 200 + 1875);
+  RenderContext ctx = box.PrintContext(canvas);
+  box.Render(ctx);
+  // Code 3 at 600 dpi: a caret below the low with its tip at (X, low row + s(4) div 2), drawn
+  // with the bars' pen of s(1) = round(6.25) = 6 pixels, not a hairline.
+  const TBarValues b = bars->Bar(3);
+  const int x = static_cast<int>(std::nearbyint((3 - box.View.XOrigin) * 2500 / box.View.XSpan)) + 100;
+  const int low = static_cast<int>(
+      std::nearbyint(200 + 1875 * (box.View.TopValue - b.Low) / box.View.ValueSpan - 1));
+  int blue = 0;
+  for (int y = low; y < low + 60; ++y)
+    if (ColorOfRgb(page.pixel(x, y)) == clBlue) ++blue;
+  EXPECT_GE(blue, 6);
+}
