@@ -2,10 +2,19 @@
 
 #include "DateParts.h"
 
-int32_t TBar::GetDay() const { return DecodeDateTime(Date).Day; }
-int32_t TBar::GetMonth() const { return DecodeDateTime(Date).Month; }
-int32_t TBar::GetYear() const { return DecodeDateTime(Date).Year; }
-int32_t TBar::GetDayOfWeek() const { return DayOfWeekOf(Date); }
+namespace {
+// A time within half a millisecond of the next midnight is that midnight: the calendar day,
+// weekday and minutes read from it belong to the next day (never minute 1440 of this one).
+double CalendarDate(double dateTime) {
+  if (DecodeDateTime(dateTime).Hour < 24) return dateTime;
+  return JoinDateTime(DatePart(dateTime) + 1, 0.0);
+}
+}  // namespace
+
+int32_t TBar::GetDay() const { return DecodeDateTime(CalendarDate(Date)).Day; }
+int32_t TBar::GetMonth() const { return DecodeDateTime(CalendarDate(Date)).Month; }
+int32_t TBar::GetYear() const { return DecodeDateTime(CalendarDate(Date)).Year; }
+int32_t TBar::GetDayOfWeek() const { return DayOfWeekOf(CalendarDate(Date)); }
 
 void TBar::SetNumberAndRoundTime(int32_t number) {
   Number = number;
@@ -26,8 +35,8 @@ void TBar::SetNumberAndRoundTime(int32_t number) {
 }
 
 int32_t MinutesOfDay(double dateTime) {
-  const TDateParts p = DecodeDateTime(dateTime);
+  const TDateParts p = DecodeDateTime(CalendarDate(dateTime));
   return p.Hour * 60 + p.Minute;
 }
 
-int32_t DayOfDate(double dateTime) { return DecodeDateTime(dateTime).Day; }
+int32_t DayOfDate(double dateTime) { return DecodeDateTime(CalendarDate(dateTime)).Day; }

@@ -136,7 +136,8 @@ int32_t ReadMarketDataBars(TBarLoadTarget* barList, const std::string& folder,
                            const std::string& fileName, const std::string& dataType,
                            TMktInfoRec& info, TBarLoadMode loadMode, double startDate,
                            int32_t& maxBars) {
-  if (maxBars < 1) return 0;  // nothing asked for: the library is not troubled
+  // Nothing asked for: the library is not troubled. Counting takes no count in.
+  if (barList && maxBars < 1) return 0;
 
   // A text file another program may be writing stays held until the read ends.
   TextFileHold hold;
@@ -158,7 +159,7 @@ int32_t ReadMarketDataBars(TBarLoadTarget* barList, const std::string& folder,
     barList->SetPeriodicity(static_cast<char>(info.Periodicity), info.PriceFormat);
   }
   const int32_t barCount = info.BarCount;
-  const int32_t limit = std::max(0, std::min(barCount, maxBars));
+  const int32_t limit = std::max(barList ? 0 : 1, std::min(barCount, maxBars));
   if (barList) barList->SetCapacity(limit);
 
   const bool byDate = loadMode == lmFromDate;

@@ -48,8 +48,8 @@ int32_t LoadMarketDataBars(TBarLoadTarget& barList, const std::string& folder,
                            TBarLoadMode loadMode, double startDate, int32_t maxBars);
 
 // The reading itself. Without a list it only counts: the result is the file's bar count and
-// maxBars becomes the number of records from the first accepted one to the end (in lmFromDate
-// the records on or after StartDate, 0 when there are none).
+// maxBars becomes the number of records from the last one read to the end (in lmFromDate the
+// records on or after StartDate, 0 when there are none, whatever count was passed in).
 int32_t ReadMarketDataBars(TBarLoadTarget* barList, const std::string& folder,
                            const std::string& fileName, const std::string& dataType,
                            TMktInfoRec& info, TBarLoadMode loadMode, double startDate,

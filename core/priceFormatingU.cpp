@@ -159,8 +159,11 @@ std::string FormatPrice(TPriceFormatCode code, bool keepLeadingBlanks, bool tick
 }
 
 double ParsePrice(const std::string& text, TPriceFormatCode code) {
-  const std::string s = Trim(text);
+  std::string s = Trim(text);
   if (s.empty()) return 0.0;
+  // The sign of a text written with its leading blanks kept stands apart ("-  12`16"): it is
+  // not the blank that ends the whole part.
+  if (s[0] == '-') s.erase(1, s.find_first_not_of(' ', 1) - 1);
   const double scale = ScaleOfCode(code);
   if (s.find('.') != std::string::npos) return ReadDecimal(StripCharacter(' ', s)).value_or(0.0) * scale;
 

@@ -46,6 +46,21 @@ TEST(Bar, StartsAsZerosAndReadsItsDate) {
   EXPECT_EQ(DayOfDate(At(kJan5_2001, 23, 59)), 5);
 }
 
+// A time a hair below midnight (within half a millisecond) already counts as the next day.
+TEST(Bar, ATimeThatRoundsToMidnightBelongsToTheNextDay) {
+  const double hair = 86'399'999.7 / 86'400'000.0;  // 23:59:59.9997
+  EXPECT_EQ(MinutesOfDay(kJan5_2001 + hair), 0);
+  EXPECT_EQ(DayOfDate(kJan5_2001 + hair), 6);
+  TBar bar;
+  bar.Date = kJan5_2001 + hair;
+  EXPECT_EQ(bar.GetDayOfWeek(), 7);  // Saturday 6 January
+  bar.Date = kJan5_2001 - 5 + hair;  // 31 December 2000
+  EXPECT_EQ(bar.GetDay(), 1);
+  EXPECT_EQ(bar.GetMonth(), 1);
+  EXPECT_EQ(bar.GetYear(), 2001);
+  EXPECT_EQ(MinutesOfDay(At(kJan5_2001, 23, 59, 59)), 1439);
+}
+
 TEST(Bar, RangeIsNotOrderedAndAssignCopiesTheNumber) {
   TBar a;
   a.Number = 7;

@@ -120,6 +120,14 @@ TEST_F(LoaderTest, CountingWithoutAList) {
   maxBars = 1000;
   EXPECT_EQ(ReadMarketDataBars(nullptr, "/data", "ES", "TXT", info, lmFromDate, kDay1 + 500, maxBars), 100);
   EXPECT_EQ(maxBars, 0);  // none on or after the date
+
+  // The count asked for plays no part in counting.
+  for (int32_t asked : {0, -3}) {
+    Script(100);
+    maxBars = asked;
+    EXPECT_EQ(ReadMarketDataBars(nullptr, "/data", "ES", "TXT", info, lmFromDate, kDay1 + 89.8, maxBars), 100);
+    EXPECT_EQ(maxBars, 10);
+  }
 }
 
 TEST_F(LoaderTest, PricesInHundredthsAndTickData) {

@@ -120,6 +120,12 @@ const std::vector<ParseCase>& ParseCases() {
       {"12", 100, 1200.0},
       {"123", 1000, 123000.0},
       {"12.5", 100, 1250.0},
+      // negative texts written with their leading blanks kept
+      {"-  12`16", -5, -12.5},
+      {"-   5 1/4", -8, -5.25},
+      {"-   5", -8, -5.0},
+      {"-  12`", -11, -12.0},
+      {"  -12.50", 2, -12.5},
   };
   return cases;
 }
@@ -145,7 +151,7 @@ double StepOf(int32_t code) {
 }
 
 // ParsePrice(FormatPrice(v)) lies within one step of v, also in the edit box's form (the tick
-// mark shown as a blank) and written in ticks only.
+// mark shown as a blank), with the leading blanks kept and written in ticks only.
 void ExpectRoundTrips() {
   const int32_t codes[] = {0, 1, 2, 3, 4, 100, 1000, -1, -2, -3, -4, -5, -6, -7, -8, -11, -24};
   std::vector<float> values;
@@ -161,7 +167,8 @@ void ExpectRoundTrips() {
         const std::string text = FormatPrice(code, false, ticksOnly, v);
         std::string boxText = text;
         for (char& ch : boxText) if (ch == kTickMark) ch = ' ';
-        for (const std::string& t : {text, boxText}) {
+        const std::string blankText = FormatPrice(code, true, ticksOnly, v);
+        for (const std::string& t : {text, boxText, blankText}) {
           const double back = ParsePrice(t, code);
           if (std::fabs(back - v) > step && failures++ < 20)
             ADD_FAILURE() << "code " << code << " value " << v << " text \"" << t << "\" reads " << back;
