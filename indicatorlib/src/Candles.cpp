@@ -12,7 +12,7 @@ namespace {
 inline float bodyLow(const CandleBars& b, int i) { return std::fmin(b.open[i], b.close[i]); }
 inline float bodyHigh(const CandleBars& b, int i) { return std::fmax(b.open[i], b.close[i]); }
 
-inline std::uint8_t shadowClass(float shadow, float ref, float longFactor, float mediumFactor)
+inline std::uint8_t shadowClass(Ext shadow, Ext ref, float longFactor, float mediumFactor)
 {
     if (shadow > ref * longFactor)
         return 1;
@@ -66,12 +66,14 @@ void classifyCandles(Candle* out, const CandleBars& b, int longShadow, int mediu
     const float z = static_cast<float>(smallBody * 0.01L);
     Ext total = 0;
     for (int i = 0; i < b.count; ++i)
-        total += std::fabs(b.open[i] - b.close[i]);
-    const float averageBody = b.count > 0 ? static_cast<float>(total / b.count) : 0.0f;
+        total += std::fabs(static_cast<Ext>(b.open[i]) - b.close[i]);
+    // The measures and their products with the thresholds stay wide: a body of exactly 1 %
+    // of its price must not turn small because 0.01 x price rounded up to the body.
+    const Ext averageBody = b.count > 0 ? total / b.count : 0;
     for (int i = 0; i < b.count; ++i) {
         Candle& c = out[i];
-        const float lowEnd = bodyLow(b, i), highEnd = bodyHigh(b, i);
-        const float body = std::fabs(b.open[i] - b.close[i]);
+        const Ext lowEnd = bodyLow(b, i), highEnd = bodyHigh(b, i);
+        const Ext body = std::fabs(static_cast<Ext>(b.open[i]) - b.close[i]);
         c.colour = b.open[i] < b.close[i] ? 2 : (b.open[i] > b.close[i] ? 1 : 0);
         if (body > averageBody)
             c.size = 1;
@@ -80,7 +82,7 @@ void classifyCandles(Candle* out, const CandleBars& b, int longShadow, int mediu
         else
             c.size = 3;
         // An unchanged bar measures its shadows against a small body at its price.
-        const float ref = c.colour == 0 ? z * highEnd : body;
+        const Ext ref = c.colour == 0 ? z * highEnd : body;
         c.upper = shadowClass(b.high[i] - highEnd, ref, x, y);
         c.lower = shadowClass(lowEnd - b.low[i], ref, x, y);
     }

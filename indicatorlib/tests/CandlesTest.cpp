@@ -104,6 +104,27 @@ TEST(Candles, UnchangedBarMeasuresShadowsAgainstItsPrice)
     EXPECT_EQ(candles[2].size, 1);
 }
 
+TEST(Candles, BodyOfExactlyOnePercentIsNotSmall)
+{
+    // Open 100, close 101: the body 1 is above 100 x 0.01 (the float 0.01 is a little below
+    // one hundredth), so the body is normal, not small, and the bar is a shooting star
+    // (upper shadow 3 > 2 x 1, no lower shadow). The falling filler (body 3) keeps the
+    // average body at 2. Open 100, close 100.9 stays small: 0.9 < 1.
+    const std::vector<float> o{100, 110}, h{104, 110}, l{100, 107}, c{101, 107};
+    std::vector<pennix::Candle> candles(2);
+    pennix::classifyCandles(candles.data(), {o.data(), h.data(), l.data(), c.data(), 2}, 200, 75, 1);
+    EXPECT_EQ(candles[0].colour, 2);
+    EXPECT_EQ(candles[0].size, 3);
+    EXPECT_EQ(candles[0].upper, 1);
+    EXPECT_EQ(candles[0].lower, 3);
+
+    std::vector<float> flags;
+    EXPECT_EQ(scan({o, h, l, c}, MKT_CP_SHOOTING_STAR, flags), 1);
+    expectSeries(flags, {1, 0});
+    EXPECT_EQ(scan({o, {104, 110}, l, {100.9f, 107}}, MKT_CP_SHOOTING_STAR, flags), 0);
+    expectSeries(flags, {0, 0});
+}
+
 namespace {
 
 std::vector<float> formFill(const std::vector<float>& h, const std::vector<float>& l, int kind,
