@@ -45,6 +45,7 @@ class TfrmNewName : public QDialog {
   void cmdOkClick();
   void cmdCancelClick();
   void Setup(const QString& caption, const QString& newLabel, const QString& existingLabel);
+  void SetNameText(const QString& name);
 
   bool MayClose = true;
   std::string TableName;
