@@ -63,6 +63,7 @@ TEST(NewNameForm, ListsTheChartsNamesAndGuardsOk) {
   EXPECT_EQ(swings.windowTitle(), "New Swing File Name");
   EXPECT_EQ(GridNames(swings), (QStringList{"Alpha", "zeta"}));
   EXPECT_EQ(swings.txtNewName->maxLength(), 24);
+  EXPECT_EQ(swings.focusWidget(), swings.txtNewName);
 
   swings.txtNewName->setText("   ");
   swings.cmdOK->click();
@@ -184,4 +185,11 @@ TEST(ControlHelpers, IntervalsButtonsFieldsAndPictures) {
   }
   std::filesystem::remove(path.toStdString());
   EXPECT_FALSE(SaveBitmapAsGif(QImage(), path));
+}
+TEST(NewNameForm, UnreadableTableFailsTheShowing) {
+  TestRoot root(false);  // no tables
+  TfrmNewName form;
+  form.SetupForSwings(1);
+  EXPECT_THROW(form.exec(), std::exception);
+  EXPECT_FALSE(form.isVisible());  // no empty modal window is left behind
 }

@@ -96,9 +96,11 @@ void TfrmNewName::SetNameText(const QString& name) {
   txtNewName->setText(name);
 }
 
-void TfrmNewName::showEvent(QShowEvent* event) {
-  FormShow();
-  QDialog::showEvent(event);
+void TfrmNewName::setVisible(bool visible) {
+  // The names are read before the window appears: a table that cannot be read fails the
+  // showing with its error and leaves no window behind.
+  if (visible && !isVisible()) FormShow();
+  QDialog::setVisible(visible);
 }
 
 void TfrmNewName::FormShow() {
