@@ -63,6 +63,9 @@ TEST(PriceArrays, RangesAndValidity) {
   EXPECT_EQ(a.MaxValue(1, 100), 10);  // elements 3..10: the 99 of element 2 is not valid
   EXPECT_EQ(a.MinValue(1, 100), 3);
   EXPECT_EQ(a.MinValue(11, 20), 0);
+  a.SetFirstValid(0);
+  EXPECT_EQ(a.MaxValue(-5, 3), 99);  // elements 1 to 3 only
+  EXPECT_EQ(a.MinValue(-5, 3), 1);
   a.SetFirstValid(50);
   EXPECT_EQ(a.FirstValid, 11);
   EXPECT_TRUE(a.NoValidData());
