@@ -38,7 +38,7 @@ void TPriceArray::Fill(const TChart& chart, int32_t startBar, TPriceType type) {
 
 bool TPriceArray::ClampRange(int32_t& from, int32_t& to) const {
   if (to < from) return false;
-  from = std::max(from, FirstValid);
+  from = std::max({from, FirstValid, 1});  // a first valid below 1 never reaches before the data
   to = std::min(to, Count);
   return from <= to;
 }

@@ -36,6 +36,16 @@ bool EqualsNoCase(std::string_view a, std::string_view b) {
          });
 }
 
+int CompareTextNoCase(std::string_view a, std::string_view b) {
+  const std::size_t n = std::min(a.size(), b.size());
+  for (std::size_t i = 0; i < n; ++i) {
+    const int x = std::toupper(static_cast<unsigned char>(a[i]));
+    const int y = std::toupper(static_cast<unsigned char>(b[i]));
+    if (x != y) return x < y ? -1 : 1;
+  }
+  return a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
+}
+
 int NameRank(std::string_view s) {
   if (EqualsNoCase(s, "DAILY")) return 0;
   if (EqualsNoCase(s, "MONTHLY")) return 2;
@@ -98,7 +108,12 @@ int CompareIntervalNames(std::string_view a, std::string_view b) {
 }
 
 std::vector<std::string> SortIntervalNames(std::vector<std::string> names) {
-  std::set<std::string> unique(names.begin(), names.end());
+  // Alphabetical ignores case; names that differ only in case stay, in a fixed order.
+  const auto alphabetical = [](const std::string& a, const std::string& b) {
+    const int c = CompareTextNoCase(a, b);
+    return c != 0 ? c < 0 : a < b;
+  };
+  std::set<std::string, decltype(alphabetical)> unique(names.begin(), names.end(), alphabetical);
   std::vector<std::string> sorted(unique.begin(), unique.end());
   std::stable_sort(sorted.begin(), sorted.end(), [](const std::string& a, const std::string& b) {
     return CompareIntervalNames(a, b) < 0;

@@ -31,7 +31,8 @@ inline void SwapDoubles(double& a, double& b) { std::swap(a, b); }
 // names (equal among themselves), and "MONTHLY" last; DAILY and MONTHLY in any case.
 // Negative, zero or positive as for a comparison.
 int CompareIntervalNames(std::string_view a, std::string_view b);
-// Drops duplicates (alphabetical first), then orders the names by CompareIntervalNames.
+// Drops exact duplicates and orders the names alphabetically (case ignored), then orders them by
+// CompareIntervalNames, keeping the alphabetical order among the names it ranks equal.
 std::vector<std::string> SortIntervalNames(std::vector<std::string> names);
 
 }  // namespace vx

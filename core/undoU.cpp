@@ -74,7 +74,11 @@ std::string TUndoManager::GetFileName(int n) const {
   return BaseName + std::to_string(n) + ".~#~";
 }
 
-std::string TUndoManager::PushFileName() { return GetFileName(Count++); }
+std::string TUndoManager::PushFileName() {
+  // Without a folder no copy can be written, so there is nothing to undo later.
+  if (BaseName.empty()) return {};
+  return GetFileName(Count++);
+}
 
 std::string TUndoManager::PopFileName() {
   if (Count <= 0) return {};

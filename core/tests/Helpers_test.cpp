@@ -42,6 +42,9 @@ TEST(TextHelpers, IntervalNameOrder) {
   EXPECT_EQ(SortIntervalNames({"60", "5", "DAILY", "WEEKLY", "monthly"}),
             (V{"5", "60", "DAILY", "WEEKLY", "monthly"}));
   EXPECT_EQ(SortIntervalNames({"DAILY", "15", "DAILY", "Daily"}), (V{"15", "DAILY", "Daily"}));
+  // The names between DAILY and MONTHLY stay alphabetical, whatever their case.
+  EXPECT_EQ(SortIntervalNames({"WEEKLY", "MONTHLY", "tick", "5", "Quarterly"}),
+            (V{"5", "Quarterly", "tick", "WEEKLY", "MONTHLY"}));
   EXPECT_LT(CompareIntervalNames("daily", "WEEKLY"), 0);
   EXPECT_EQ(CompareIntervalNames("WEEKLY", "QUARTERLY"), 0);
   EXPECT_GT(CompareIntervalNames("MONTHLY", "WEEKLY"), 0);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -62,6 +63,7 @@ TEST(NewNameForm, ListsTheChartsNamesAndGuardsOk) {
   EXPECT_EQ(swings.windowTitle(), "New Swing File Name");
   EXPECT_EQ(GridNames(swings), (QStringList{"Alpha", "zeta"}));
   EXPECT_EQ(swings.txtNewName->maxLength(), 24);
+  EXPECT_EQ(swings.focusWidget(), swings.txtNewName);
 
   swings.txtNewName->setText("   ");
   swings.cmdOK->click();
@@ -95,6 +97,42 @@ TEST(NewNameForm, ListsTheChartsNamesAndGuardsOk) {
   histo.cmdCancel->click();  // Cancel always closes
   EXPECT_FALSE(histo.isVisible());
   EXPECT_EQ(histo.result(), QDialog::Rejected);
+}
+
+TEST(NewNameForm, HistogramSetupAndLongStoredNames) {
+  TestRoot root;
+  const std::string longName = "Swings of the whole of 2026 year";  // 32 characters
+  AddRows("Swings.cds", {{5, -1, longName}});
+  AddRows("HISTGRMS.cds", {{7, 1, "H one"}, {7, 2, "H two"}, {9, 1, "H nine"}});
+  TScriptedPrompt prompt;
+
+  TfrmNewName histo;
+  histo.SetupForHistogram(7, 1);
+  histo.show();
+  EXPECT_EQ(histo.windowTitle(), "New Histogram Name");
+  EXPECT_EQ(histo.lblNewName->text(), "New Histogram Name:");
+  EXPECT_EQ(histo.lblExistingNames->text(), "Existing Histograms:");
+  EXPECT_EQ(GridNames(histo), (QStringList{"H one"}));
+  histo.txtNewName->setText("h ONE");
+  prompt.Answers = {mrNo};
+  histo.cmdOK->click();
+  ASSERT_EQ(prompt.Messages.size(), 1u);
+  EXPECT_EQ(prompt.Messages[0].Text,
+            "A Histogram with the name \"h ONE\" already exists.\n\r"
+            "Do you want to destroy the existing \"h ONE\" \n\rand replace it with the new one?");
+  EXPECT_TRUE(histo.isVisible());
+  histo.cmdCancel->click();
+
+  // A stored name longer than the typing limit is picked whole and still counts as existing.
+  TfrmNewName swings;
+  swings.SetupForSwings(5);
+  swings.show();
+  EXPECT_EQ(swings.lblNewName->text(), "New Swing File Name:");
+  EXPECT_EQ(swings.lblExistingNames->text(), "Existing Swing File Names:");
+  QTest::mouseClick(swings.grdExistingNames->viewport(), Qt::LeftButton, {},
+                    swings.grdExistingNames->visualItemRect(swings.grdExistingNames->item(0, 0)).center());
+  EXPECT_EQ(swings.txtNewName->text().toStdString(), longName);
+  EXPECT_TRUE(swings.NameExists());
 }
 
 #include <QComboBox>
@@ -147,4 +185,11 @@ TEST(ControlHelpers, IntervalsButtonsFieldsAndPictures) {
   }
   std::filesystem::remove(path.toStdString());
   EXPECT_FALSE(SaveBitmapAsGif(QImage(), path));
+}
+TEST(NewNameForm, UnreadableTableFailsTheShowing) {
+  TestRoot root(false);  // no tables
+  TfrmNewName form;
+  form.SetupForSwings(1);
+  EXPECT_THROW(form.exec(), std::exception);
+  EXPECT_FALSE(form.isVisible());  // no empty modal window is left behind
 }

@@ -15,7 +15,7 @@ std::unique_ptr<TChart> SixBars() {
     bar->Open = 10.0f * i + 1;
     bar->High = 10.0f * i + 4;
     bar->Low = 10.0f * i;
-    bar->Close = 10.0f * i + 2;
+    bar->Close = 10.0f * i + 3;  // off the midpoint, so types 3, 6 and 7 differ
     bar->Volume = 100.0f * i;
     bar->OpenInterest = 1000.0f * i;
     chart->BarList->AddBar(std::move(bar));
@@ -31,11 +31,11 @@ TEST(PriceArrays, FillFromBarsAndPriceTypes) {
   TPriceArray closes(*chart, 5, 3, ptClose);
   EXPECT_EQ(closes.StartBar, 3);
   std::vector<float> got(closes.Data.begin(), closes.Data.end());
-  EXPECT_EQ(got, (std::vector<float>{32, 42, 52, 62, 62}));  // bars 3, 4, 5, 6, 6
+  EXPECT_EQ(got, (std::vector<float>{33, 43, 53, 63, 63}));  // bars 3, 4, 5, 6, 6
 
-  struct Case { TPriceType type; float value; };  // bar 2: O 21, H 24, L 20, C 22
-  const Case cases[] = {{ptOpen, 21}, {ptHigh, 24}, {ptLow, 20}, {ptClose, 22}, {ptOpenInterest, 2000},
-                        {ptVolume, 200}, {ptMidpoint, 22}, {ptTypical, (20.0f + 24.0f + 22.0f) / 3.0f},
+  struct Case { TPriceType type; float value; };  // bar 2: O 21, H 24, L 20, C 23
+  const Case cases[] = {{ptOpen, 21}, {ptHigh, 24}, {ptLow, 20}, {ptClose, 23}, {ptOpenInterest, 2000},
+                        {ptVolume, 200}, {ptMidpoint, 22}, {ptTypical, 67.0f / 3.0f},
                         {9, 21}};
   for (const auto& c : cases) {
     TPriceArray one(*chart, 1, 2, c.type);
@@ -48,7 +48,7 @@ TEST(PriceArrays, FillFromBarsAndPriceTypes) {
   TOHLCArray ohlc(*chart, 2, 1);
   EXPECT_EQ(*ohlc.ValuePtr(ptLow, 2), 20);
   THLCArray hlc(*chart, 2, 1);
-  EXPECT_EQ(*hlc.ValuePtr(ptClose, 1), 12);
+  EXPECT_EQ(*hlc.ValuePtr(ptClose, 1), 13);
   THLArray hl(*chart, 2, 2);
   EXPECT_EQ(hl.GetHigh(1), 24);
   EXPECT_EQ(hl.GetLow(2), 30);
@@ -63,6 +63,9 @@ TEST(PriceArrays, RangesAndValidity) {
   EXPECT_EQ(a.MaxValue(1, 100), 10);  // elements 3..10: the 99 of element 2 is not valid
   EXPECT_EQ(a.MinValue(1, 100), 3);
   EXPECT_EQ(a.MinValue(11, 20), 0);
+  a.SetFirstValid(0);
+  EXPECT_EQ(a.MaxValue(-5, 3), 99);  // elements 1 to 3 only
+  EXPECT_EQ(a.MinValue(-5, 3), 1);
   a.SetFirstValid(50);
   EXPECT_EQ(a.FirstValid, 11);
   EXPECT_TRUE(a.NoValidData());

@@ -26,4 +26,12 @@ TEST(Prompts, QuestionsAndTheirAnswers) {
   EXPECT_EQ(prompt.Messages[6].Text,
             "Cannot access data file.\n\rCheck that you entered the correct symbol and try again.");
   EXPECT_EQ(prompt.Messages[6].Buttons, 0);
+  EXPECT_EQ(prompt.Messages[4].Text, "Do you want to close without saving?");
+  EXPECT_EQ(prompt.Messages[5].Text, "Go on?");
+
+  ShowSettingsExceedBarsMessage();
+  ShowUnableToOpenFileMessage();
+  ASSERT_EQ(prompt.Messages.size(), 9u);
+  EXPECT_EQ(prompt.Messages[7].Text, "Settings exceeds number of bars.");
+  EXPECT_EQ(prompt.Messages[8].Text, "Unable to open file.\n\rIt may be missing or corrupted");
 }

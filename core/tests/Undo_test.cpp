@@ -69,4 +69,5 @@ TEST_F(UndoTest, RefusesAFolderOthersCanReach) {
   EXPECT_EQ(UndoFolder(), "");
   TUndoManager undo;
   EXPECT_EQ(undo.PushFileName(), "");
+  EXPECT_FALSE(undo.CanUndo());  // no copy was written, so none can be restored
 }

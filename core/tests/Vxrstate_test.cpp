@@ -59,8 +59,17 @@ TEST(VxState, StateElementRoundTripAndDefaults) {
             "<state barType=\"0\" showBars=\"1\" showSwings=\"0\" showMarker=\"1\" "
             "indicatorsTabbed=\"0\" thickBars=\"1\" cd=\"1\"/>");
 
-  TVxState back;
+  TVxState back;  // what the element does not hold stays as it was
+  back.SetZoomed();
+  back.SetPrevDayLevels();
+  back.SetDailyPivotLevels();
+  back.MouseMode = mmZoom;
   ASSERT_TRUE(back.ReadXml(root.child("state")));
+  EXPECT_TRUE(back.IsZoomed());
+  EXPECT_TRUE(back.IsPrevDayLevels());
+  EXPECT_TRUE(back.IsDailyPivotLevels());
+  EXPECT_FALSE(back.Has(vsDefaultsSet));
+  EXPECT_EQ(back.MouseMode, mmZoom);
   EXPECT_EQ(back.GetBarType(), 0);
   EXPECT_TRUE(back.BarsShown());
   EXPECT_TRUE(back.HasSwingsSetting());
@@ -69,7 +78,6 @@ TEST(VxState, StateElementRoundTripAndDefaults) {
   EXPECT_TRUE(back.IsThickBars());
   EXPECT_TRUE(back.IsCalendarDays());
   EXPECT_FALSE(back.IsIndicatorsTabbed());
-  EXPECT_FALSE(back.IsZoomed());  // not saved
 
   pugi::xml_node bare = doc.append_child("state");
   TVxState defaults;
@@ -81,6 +89,7 @@ TEST(VxState, StateElementRoundTripAndDefaults) {
   EXPECT_TRUE(defaults.IsIndicatorsTabbed());
   EXPECT_FALSE(defaults.IsThickBars());
   EXPECT_TRUE(defaults.IsTradingDays());
+  EXPECT_FALSE(defaults.IsZoomed());  // never saved, never read
 
   bare.append_attribute("barType") = "9";
   TVxState damaged;

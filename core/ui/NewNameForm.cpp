@@ -86,12 +86,21 @@ void TfrmNewName::SetupForCPPHistogram(int chartNo, int reportType, const std::s
   kind_ = vx::TNewNameKind::CPPHistogram;
   chartNo_ = chartNo;
   reportType_ = reportType;
-  txtNewName->setText(QString::fromStdString(defaultName));
+  SetNameText(QString::fromStdString(defaultName));
 }
 
-void TfrmNewName::showEvent(QShowEvent* event) {
-  FormShow();
-  QDialog::showEvent(event);
+void TfrmNewName::SetNameText(const QString& name) {
+  // The limit is for typing: a longer stored or given name is put in whole, so that it still
+  // matches the stored item it stands for.
+  if (name.size() > txtNewName->maxLength()) txtNewName->setMaxLength(int(name.size()));
+  txtNewName->setText(name);
+}
+
+void TfrmNewName::setVisible(bool visible) {
+  // The names are read before the window appears: a table that cannot be read fails the
+  // showing with its error and leaves no window behind.
+  if (visible && !isVisible()) FormShow();
+  QDialog::setVisible(visible);
 }
 
 void TfrmNewName::FormShow() {
@@ -115,7 +124,7 @@ void TfrmNewName::FormShow() {
 }
 
 void TfrmNewName::grdExistingNamesCellClick(int row, int /*column*/) {
-  if (row >= 0 && row < int(names_.size())) txtNewName->setText(QString::fromStdString(names_[row]));
+  if (row >= 0 && row < int(names_.size())) SetNameText(QString::fromStdString(names_[row]));
 }
 
 bool TfrmNewName::NameExists() const {

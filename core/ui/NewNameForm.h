@@ -24,6 +24,7 @@ class TfrmNewName : public QDialog {
 
   // The existing name the typed text stands for (cut to the field size, any case).
   bool NameExists() const;
+  void setVisible(bool visible) override;
   std::vector<std::string> ExistingNames() const { return names_; }
 
   QLabel* lblNewName = nullptr;
@@ -35,7 +36,6 @@ class TfrmNewName : public QDialog {
   QPushButton* cmdHelp = nullptr;
 
  protected:
-  void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void reject() override;
 
@@ -45,6 +45,7 @@ class TfrmNewName : public QDialog {
   void cmdOkClick();
   void cmdCancelClick();
   void Setup(const QString& caption, const QString& newLabel, const QString& existingLabel);
+  void SetNameText(const QString& name);
 
   bool MayClose = true;
   std::string TableName;
