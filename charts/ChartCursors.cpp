@@ -72,6 +72,7 @@ int TMarkee::AddListener(TListener listener) {
   for (int i = 0; i < kListenerSlots; ++i)
     if (!slots_->Items[i]) {
       slots_->Items[i] = std::move(listener);
+      ++slots_->Generation[i];
       return i + 1;
     }
   return -1;
@@ -83,7 +84,7 @@ void TMarkee::RemoveListener(int slot) {
 
 TMarkeeListener TMarkee::Listen(TListener listener) {
   const int slot = AddListener(std::move(listener));
-  return TMarkeeListener(slots_, slot);
+  return TMarkeeListener(slots_, slot, slot >= 1 ? slots_->Generation[slot - 1] : 0);
 }
 
 int TMarkee::ListenerCount() const {
@@ -97,13 +98,17 @@ TMarkeeListener& TMarkeeListener::operator=(TMarkeeListener&& o) noexcept {
     Reset();
     slots_ = std::move(o.slots_);
     slot_ = o.slot_;
+    generation_ = o.generation_;
     o.slot_ = -1;
   }
   return *this;
 }
 
 void TMarkeeListener::Reset() {
-  if (auto s = slots_.lock(); s && slot_ >= 1 && slot_ <= TMarkee::kListenerSlots) s->Items[slot_ - 1] = nullptr;
+  // A slot already emptied by RemoveListener and taken by another listener is left alone.
+  if (auto s = slots_.lock(); s && slot_ >= 1 && slot_ <= TMarkee::kListenerSlots &&
+                              s->Generation[slot_ - 1] == generation_)
+    s->Items[slot_ - 1] = nullptr;
   slots_.reset();
   slot_ = -1;
 }

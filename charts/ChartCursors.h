@@ -115,6 +115,8 @@ class TMarkee : public TBar {
  private:
   struct Slots {
     TListener Items[kListenerSlots];
+    // Bumped whenever a slot is filled, so a token only ever empties the registration it made.
+    unsigned Generation[kListenerSlots] = {};
   };
   friend class TMarkeeListener;
   std::shared_ptr<Slots> slots_;
@@ -125,7 +127,10 @@ class TMarkee : public TBar {
 class TMarkeeListener {
  public:
   TMarkeeListener() = default;
-  TMarkeeListener(TMarkeeListener&& o) noexcept : slots_(std::move(o.slots_)), slot_(o.slot_) { o.slot_ = -1; }
+  TMarkeeListener(TMarkeeListener&& o) noexcept
+      : slots_(std::move(o.slots_)), slot_(o.slot_), generation_(o.generation_) {
+    o.slot_ = -1;
+  }
   TMarkeeListener& operator=(TMarkeeListener&& o) noexcept;
   ~TMarkeeListener() { Reset(); }
   int Slot() const { return slot_; }
@@ -133,9 +138,11 @@ class TMarkeeListener {
 
  private:
   friend class TMarkee;
-  TMarkeeListener(std::weak_ptr<TMarkee::Slots> table, int slot) : slots_(std::move(table)), slot_(slot) {}
+  TMarkeeListener(std::weak_ptr<TMarkee::Slots> table, int slot, unsigned generation)
+      : slots_(std::move(table)), slot_(slot), generation_(generation) {}
   std::weak_ptr<TMarkee::Slots> slots_;
   int slot_ = -1;
+  unsigned generation_ = 0;
 };
 
 }  // namespace vx

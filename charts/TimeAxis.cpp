@@ -85,7 +85,9 @@ class Planner {
     if (denom == 0 || !in_.DateOfBar || in_.PlotWidth <= 0) return {};
     s_ = static_cast<double>(in_.PlotWidth) / denom;
     first_ = in_.FirstBar <= 1 ? 2 : in_.FirstBar;
-    last_ = in_.LastBar >= in_.TotalBarCount ? in_.LastBar - 1 : in_.LastBar;
+    // The last bar of the list has no successor; a view scrolled past it (the marker's Right key
+    // can show one empty place) examines no bar beyond the list either.
+    last_ = std::min(in_.LastBar, in_.TotalBarCount - 1);
     switch (in_.Periodicity) {
       case 'D': Daily(); break;
       case 'I': Intraday(); break;

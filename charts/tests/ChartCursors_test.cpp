@@ -116,6 +116,25 @@ TEST(Markee, ListenerThatGoesAwayIsRemoved) {
   EXPECT_EQ(count, 1);
 }
 
+TEST(Markee, TokenLeavesAReusedSlotAlone) {
+  // A window removes its slot by number; another window then gets slot 1. When the first
+  // window's token goes away later, the second window must keep hearing the marker.
+  FakeBox box;
+  box.shown = true;
+  TMarkee m(box);
+  int first = 0, second = 0;
+  auto token = std::make_unique<TMarkeeListener>(m.Listen([&first](int bar) { first = bar; }));
+  ASSERT_EQ(token->Slot(), 1);
+  m.RemoveListener(1);
+  EXPECT_EQ(m.AddListener([&second](int bar) { second = bar; }), 1);
+  token.reset();
+  EXPECT_EQ(m.ListenerCount(), 1);
+  const TBar bar = box.GetBar(120);
+  m.MoveToBar(&bar);
+  EXPECT_EQ(second, 120);
+  EXPECT_EQ(first, 0);
+}
+
 TEST(Markee, CtrlArrowsStopAtTheEndsOfTheList) {
   FakeBox box;
   box.shown = true;

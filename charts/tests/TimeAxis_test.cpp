@@ -71,6 +71,11 @@ TEST(TimeAxisPlan, DailyWideBarsLabelEveryBar) {
   plan = TimeAxisPlan(Input('D', dates, 11, 40, 30), m);
   EXPECT_EQ(LabelOf(plan, 40), "<none>");
   EXPECT_EQ(LabelOf(plan, 39), "13t");
+  // Scrolled one place past the end: still nothing on the last bar or beyond it.
+  plan = TimeAxisPlan(Input('D', dates, 12, 41, 30), m);
+  EXPECT_EQ(LabelOf(plan, 40), "<none>");
+  EXPECT_EQ(LabelOf(plan, 41), "<none>");
+  EXPECT_EQ(LabelOf(plan, 39), "13t");
 }
 
 TEST(TimeAxisPlan, DailyNarrowingSwitchesToWeeksMonthsYearsDecades) {

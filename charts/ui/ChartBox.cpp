@@ -516,7 +516,8 @@ void TVxChartBox::DrawHitMark(RenderContext& ctx, int n, int code) {
 
 void TVxChartBox::PaintOverlays(GdiCanvas& c) {
   if (!Chart || View.XSpan == 0) return;
-  if (hotShown_ && HotBar >= 1 && HotBar <= Chart->RealBarCount() &&
+  // With the bars hidden the hot bar is only followed, never drawn.
+  if (hotShown_ && State.BarsShown() && HotBar >= 1 && HotBar <= Chart->RealBarCount() &&
       !State.IsLineThroughCloses()) {
     RenderContext ctx = ScreenContext(c);
     c.Pen.Color = Foreground;

@@ -91,7 +91,10 @@ int TChartBoxCursors::BarAtColumn(int column, int row) const {
 int TChartBoxCursors::FirstVisibleBar() const { return box_.View.FirstBar; }
 int TChartBoxCursors::LastVisibleBar() const { return box_.View.LastBar; }
 void TChartBoxCursors::ScrollTo(int firstBar) { box_.View.ScrollTo(firstBar); }
-void TChartBoxCursors::Repaint() { box_.Refresh(); }
+void TChartBoxCursors::Repaint() {
+  box_.MarkerBar = Marker.Number;  // Home and End place the marker without drawing it
+  box_.Refresh();
+}
 double TChartBoxCursors::ValueSpan() const { return box_.View.ValueSpan; }
 int TChartBoxCursors::DateToColumn(double date) const { return box_.View.DateToColumn(date); }
 int TChartBoxCursors::PaneHeight() const { return box_.height(); }

@@ -173,6 +173,14 @@ TEST_F(AxesFixture, MarkerKeysMoveTheLineOnThePane) {
   EXPECT_EQ(box.MarkerBar, 12);
   HandleMarkerKey(cursors.Marker, Qt::Key_Left, Qt::ControlModifier);
   EXPECT_EQ(told, 11);
+  // Home places the marker without telling anyone; the pane's marker bar (where "start at
+  // marker" begins) follows it all the same.
+  HandleMarkerKey(cursors.Marker, Qt::Key_Home, Qt::NoModifier);
+  EXPECT_EQ(cursors.Marker.Number, 5);
+  EXPECT_EQ(told, 11);
+  EXPECT_EQ(box.MarkerBar, 5);
+  box.View.StartAtMarker();
+  EXPECT_EQ(box.View.FirstBar, 5);
   cursors.HotBar.MoveTo(box.ColumnOfBar(7), 100, false);
   EXPECT_EQ(box.HotBar, 7);
 }

@@ -166,6 +166,12 @@ TEST_F(PaneFixture, ProvisionalLastBarIsRedButTheHotBarStaysFuchsia) {
   const QImage img = Content();
   box.DrawHotBar(10);
   EXPECT_EQ(box.ShownImage(), img);
+  // With the bars hidden the hot bar is not drawn either (it is only followed).
+  box.State.SetBarType(0);
+  box.State.SetBarsVisibility(vsBarsHidden);
+  const QImage hidden = Content();
+  box.DrawHotBar(10);
+  EXPECT_EQ(box.ShownImage(), hidden);
 }
 
 TEST_F(PaneFixture, CrosshairIsAnOverlayThatLeavesNoTrace) {

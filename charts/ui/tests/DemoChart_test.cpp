@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "ChartBox.h"
+#include "ChartBoxAnalysisView.h"
 #include "Folders.h"
 #include "RootLayout.h"
 #include "ScriptedPrompt.h"
@@ -67,6 +68,9 @@ TEST_F(DemoRoot, PricePaneDrawsTheDemoChart) {
   EXPECT_EQ(ColorOfRgb(img.pixel(box.ColumnOfBar(top), 6)), clBlack);
   EXPECT_EQ(ColorOfRgb(img.pixel(box.ColumnOfBar(bottom), 500 - 4 - 2)), clBlack);
   EXPECT_EQ(ColorOfRgb(img.pixel(box.ColumnOfBar(top), 3)), clWhite);
+  // An analysis on this pane writes prices as the chart does: two decimals here.
+  TChartBoxAnalysisView view(box);
+  EXPECT_EQ(view.FormatPrice(1234.5f), "1234.50");
 
   EXPECT_EQ(box.OpenChart(chartNo + 50, 'D', false, "", "", "", "", ' ', 1, 1, 1), -1);
   ASSERT_EQ(prompt.Messages.size(), 1u);
