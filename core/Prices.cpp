@@ -59,36 +59,19 @@ float TPriceArray::MinValue(int32_t from, int32_t to) {
   return Min;
 }
 
-namespace {
-std::vector<TPriceArray> MakeSeries(int32_t count, int n) {
-  std::vector<TPriceArray> v;
-  v.reserve(std::size_t(n));
-  for (int i = 0; i < n; ++i) v.emplace_back(count);
-  return v;
+TPriceArrayGroup::TPriceArrayGroup(TPriceType first, TPriceType last, int32_t count)
+    : first_(first), last_(last) {
+  arrays_.reserve(std::size_t(last - first + 1));
+  for (int t = first; t <= last; ++t) arrays_.emplace_back(count);
 }
-}  // namespace
 
-TOHLCArray::TOHLCArray(int32_t count) : arrays_(MakeSeries(count, 4)) {}
-TOHLCArray::TOHLCArray(const TChart& chart, int32_t count, int32_t startBar) : TOHLCArray(count) {
-  Fill(chart, startBar);
+void TPriceArrayGroup::Fill(const TChart& chart, int32_t startBar) {
+  for (int t = first_; t <= last_; ++t) arrays_[std::size_t(t - first_)].Fill(chart, startBar, TPriceType(t));
 }
-void TOHLCArray::Fill(const TChart& chart, int32_t startBar) {
-  for (TPriceType t = ptOpen; t <= ptClose; ++t) arrays_[t].Fill(chart, startBar, t);
-}
-TPriceArray& TOHLCArray::Series(TPriceType type) { return arrays_[std::min<TPriceType>(type, ptClose)]; }
-float* TOHLCArray::ValuePtr(TPriceType type, int32_t index) { return Series(type).ValuePtr(index); }
 
-THLCArray::THLCArray(int32_t count) : arrays_(MakeSeries(count, 3)) {}
-THLCArray::THLCArray(const TChart& chart, int32_t count, int32_t startBar) : THLCArray(count) {
-  Fill(chart, startBar);
+TPriceArray& TPriceArrayGroup::Series(TPriceType type) {
+  return arrays_[std::size_t(std::clamp<int>(type, first_, last_) - first_)];
 }
-void THLCArray::Fill(const TChart& chart, int32_t startBar) {
-  for (TPriceType t = ptHigh; t <= ptClose; ++t) arrays_[t - 1].Fill(chart, startBar, t);
-}
-TPriceArray& THLCArray::Series(TPriceType type) {
-  return arrays_[std::clamp<int>(type, ptHigh, ptClose) - 1];
-}
-float* THLCArray::ValuePtr(TPriceType type, int32_t index) { return Series(type).ValuePtr(index); }
 
 THLArray::THLArray(int32_t count) : high_(count), low_(count) {}
 THLArray::THLArray(const TChart& chart, int32_t count, int32_t startBar) : THLArray(count) {

@@ -55,30 +55,36 @@ class TPriceArray : public TVXArray {
   bool ClampRange(int32_t& from, int32_t& to) const;
 };
 
-// Open, high, low and close (types 0 to 3) of one run of bars.
-class TOHLCArray {
+// Price series of one run of bars, one for each price type from First to Last; a type outside
+// that range reads the nearest series of the group.
+class TPriceArrayGroup {
  public:
-  explicit TOHLCArray(int32_t count);
-  TOHLCArray(const TChart& chart, int32_t count, int32_t startBar);
+  TPriceArrayGroup(TPriceType first, TPriceType last, int32_t count);
   void Fill(const TChart& chart, int32_t startBar);
-  float* ValuePtr(TPriceType type, int32_t index);
+  float* ValuePtr(TPriceType type, int32_t index) { return Series(type).ValuePtr(index); }
   TPriceArray& Series(TPriceType type);
 
  private:
+  TPriceType first_, last_;
   std::vector<TPriceArray> arrays_;
 };
 
-// High, low and close (types 1 to 3).
-class THLCArray {
+// Open, high, low and close (types 0 to 3).
+class TOHLCArray : public TPriceArrayGroup {
  public:
-  explicit THLCArray(int32_t count);
-  THLCArray(const TChart& chart, int32_t count, int32_t startBar);
-  void Fill(const TChart& chart, int32_t startBar);
-  float* ValuePtr(TPriceType type, int32_t index);
-  TPriceArray& Series(TPriceType type);
+  explicit TOHLCArray(int32_t count) : TPriceArrayGroup(ptOpen, ptClose, count) {}
+  TOHLCArray(const TChart& chart, int32_t count, int32_t startBar) : TOHLCArray(count) {
+    Fill(chart, startBar);
+  }
+};
 
- private:
-  std::vector<TPriceArray> arrays_;
+// High, low and close (types 1 to 3).
+class THLCArray : public TPriceArrayGroup {
+ public:
+  explicit THLCArray(int32_t count) : TPriceArrayGroup(ptHigh, ptClose, count) {}
+  THLCArray(const TChart& chart, int32_t count, int32_t startBar) : THLCArray(count) {
+    Fill(chart, startBar);
+  }
 };
 
 // High and low (types 1 and 2).

@@ -101,16 +101,24 @@ void wma(float* out, const float* in, int count, int s, int n)
     }
 }
 
-void wilderAverage(float* out, const float* in, int count, int s, int n)
+// Clears out[s..first] (within the series) and returns the sum of in over the same entries: the
+// seed of the Wilder averages and sums.
+static Ext clearAndSumWindow(float* out, const float* in, int count, int s, int first)
 {
-    if (s < 0 || s >= count)
-        return;
-    const int first = s + n - 1;
     Ext sum = 0;
     for (int i = s; i <= first && i < count; ++i) {
         sum += in[i];
         out[i] = 0.0f;
     }
+    return sum;
+}
+
+void wilderAverage(float* out, const float* in, int count, int s, int n)
+{
+    if (s < 0 || s >= count)
+        return;
+    const int first = s + n - 1;
+    const Ext sum = clearAndSumWindow(out, in, count, s, first);
     // A series shorter than the window still gets its partial sum over n at its end.
     out[minInt(first, count - 1)] = static_cast<float>(sum / n);
     float prev = out[minInt(first, count - 1)];
@@ -169,11 +177,7 @@ void wilderSum(float* out, const float* in, int count, int s, int n)
     if (s < 0 || s >= count)
         return;
     const int first = s + n - 1;
-    Ext sum = 0;
-    for (int i = s; i <= first && i < count; ++i) {
-        sum += in[i];
-        out[i] = 0.0f;
-    }
+    Ext sum = clearAndSumWindow(out, in, count, s, first);
     if (first >= count)
         return;
     out[first] = static_cast<float>(sum);
