@@ -3,10 +3,10 @@
 #include "table/DataSet.h"
 
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
@@ -19,7 +19,8 @@ std::vector<vx::FieldDef> PivotLayout() {
 std::string MakePivots(int Rows) {
   // Beside the benchmark program, not in /tmp (which may live in memory): the save goes to disk.
   static std::string path = [] {
-    std::string dir = std::filesystem::read_symlink("/proc/self/exe").parent_path().string() + "/bench-data";
+    std::string dir =
+        std::filesystem::read_symlink("/proc/self/exe").parent_path().string() + "/bench-data";
     std::filesystem::create_directories(dir);
     return dir + "/Pivots.cds";
   }();

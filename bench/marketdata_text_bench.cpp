@@ -22,9 +22,11 @@ struct TextFolder {
     if (!::mkdtemp(tmpl.data())) std::abort();
     dir = tmpl;
     std::FILE* d = std::fopen((dir + "/txtinfo.inf").c_str(), "wb");
-    std::fputs("delimit  = ,\r\nskip     = 1\r\ndt       = 1\r\nti       = 0\r\nop       = 2\r\n"
-               "hi       = 3\r\nlo       = 4\r\ncl       = 5\r\nvol      = 6\r\noi       = 0\r\n"
-               "dtformat = CCYYMMDD\r\ntiformat = N/A\r\next      = txt\r\ncf       = 2\r\n", d);
+    std::fputs(
+        "delimit  = ,\r\nskip     = 1\r\ndt       = 1\r\nti       = 0\r\nop       = 2\r\n"
+        "hi       = 3\r\nlo       = 4\r\ncl       = 5\r\nvol      = 6\r\noi       = 0\r\n"
+        "dtformat = CCYYMMDD\r\ntiformat = N/A\r\next      = txt\r\ncf       = 2\r\n",
+        d);
     std::fclose(d);
     std::FILE* f = std::fopen((dir + "/ES.txt").c_str(), "wb");
     std::fputs("Date,Open,High,Low,Close,Volume\n", f);

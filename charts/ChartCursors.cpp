@@ -124,11 +124,14 @@ void TMarkee::HandleKey(TMarkerKey key, bool ctrl) {
     }
     return;
   }
-  if (!IsShown() || !ChartBox.HasChart() || !ChartBox.HasPrimarySwings() || !ChartBox.HasSwingsSetting()) return;
+  if (!IsShown() || !ChartBox.HasChart() || !ChartBox.HasPrimarySwings() ||
+      !ChartBox.HasSwingsSetting())
+    return;
   switch (key) {
     case TMarkerKey::End:
     case TMarkerKey::Home: {
-      const int pivot = key == TMarkerKey::End ? ChartBox.LastPrimaryPivotBar() : ChartBox.FirstPrimaryPivotBar();
+      const int pivot =
+          key == TMarkerKey::End ? ChartBox.LastPrimaryPivotBar() : ChartBox.FirstPrimaryPivotBar();
       if (pivot < 1) return;
       PlaceAtPivot(pivot);
       ChartBox.ScrollTo(Number);

@@ -27,7 +27,6 @@ struct TChartLoadRequest {
 };
 using TChartLoader = std::function<std::unique_ptr<IChartBars>(const TChartLoadRequest&)>;
 
-
 // The chart of a row of the chart table, loaded as the request says; nullptr when the row is
 // missing or the load fails.
 std::unique_ptr<IChartBars> LoadChartFromTable(const TChartLoadRequest& request);

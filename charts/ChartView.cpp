@@ -86,8 +86,14 @@ TBarValues TChartView::ChooseCandidate(int lo, int hi, int row, char kind, Pred 
     const TBarValues b = Bar(n);
     const double up = kind == 'C' ? b.Close : b.High;
     const double down = kind == 'C' ? b.Close : b.Low;
-    if (kind != 'L' && up > highest) { highest = up; highBar = n; }
-    if (kind != 'H' && down < lowest) { lowest = down; lowBar = n; }
+    if (kind != 'L' && up > highest) {
+      highest = up;
+      highBar = n;
+    }
+    if (kind != 'H' && down < lowest) {
+      lowest = down;
+      lowBar = n;
+    }
   }
   if (kind == 'H') return Bar(highBar);
   if (kind == 'L') return Bar(lowBar);

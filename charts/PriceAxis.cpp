@@ -16,8 +16,8 @@ std::string PriceTagText(const std::string& priceText) {
   return Cut(" " + Cut(priceText, 21) + "        ", 29);
 }
 
-void DrawPriceTag(TVxCanvas& canvas, const IPriceAxisHost& host, TVxColor textColor, TVxColor backColor, int x,
-                  double price) {
+void DrawPriceTag(TVxCanvas& canvas, const IPriceAxisHost& host, TVxColor textColor,
+                  TVxColor backColor, int x, double price) {
   const auto row = host.ValueToRow(price);
   if (!row) return;
   canvas.MoveTo(x, *row);
@@ -41,7 +41,8 @@ void DrawLastPrice(TVxCanvas& canvas, const IPriceAxisHost& host, int x) {
     DrawPriceTag(canvas, host, vxWhite, vxGray, x, close);
 }
 
-std::vector<double> PaintPriceAxis(TVxCanvas& canvas, const IPriceAxisHost& host, int controlHeight) {
+std::vector<double> PaintPriceAxis(TVxCanvas& canvas, const IPriceAxisHost& host,
+                                   int controlHeight) {
   const double span = host.ValueSpan();
   if (!host.HasChart() || controlHeight <= 0 || span == 0) return {};
   const double top = host.TopValue();
@@ -71,8 +72,8 @@ std::vector<double> PaintPriceAxis(TVxCanvas& canvas, const IPriceAxisHost& host
   return values;
 }
 
-void PaintPriceStudyColumn(TVxCanvas& canvas, TVxAnalysis* analysis, int width, int height, TVxColor background,
-                           TVxColor foreground) {
+void PaintPriceStudyColumn(TVxCanvas& canvas, TVxAnalysis* analysis, int width, int height,
+                           TVxColor background, TVxColor foreground) {
   if (analysis) {
     analysis->Draw(canvas);
     return;

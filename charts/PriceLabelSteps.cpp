@@ -9,11 +9,16 @@ double PriceLabelStep(double span, bool fractional, double* decade) {
   if (!(span > 0) || !std::isfinite(span)) return 0;
   const double p = std::pow(10.0, std::trunc(std::log10(span)));
   int q = 50;
-  if (span > 5.5 * p) q = 1;
-  else if (span > 2.5 * p) q = 2;
-  else if (span > 1.5 * p) q = 5;
-  else if (span > 0.5 * p) q = 10;
-  else if (span > 0.25 * p) q = 20;
+  if (span > 5.5 * p)
+    q = 1;
+  else if (span > 2.5 * p)
+    q = 2;
+  else if (span > 1.5 * p)
+    q = 5;
+  else if (span > 0.5 * p)
+    q = 10;
+  else if (span > 0.25 * p)
+    q = 20;
   double step = p / q;
   if (fractional) {
     double f = 1;

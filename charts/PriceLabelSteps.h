@@ -10,8 +10,8 @@ namespace vx {
 // the span fills it; for fractional price formats whole multiples of 1/2, 1/4 or 1/8.
 double PriceLabelStep(double valueSpan, bool fractional, double* decade = nullptr);
 
-// Label values from the first multiple of the decade at or below the pane's bottom, kept a quarter of
-// a text line inside the top and bottom edges. At most maxLabels values (a tiny step next to a
+// Label values from the first multiple of the decade at or below the pane's bottom, kept a quarter
+// of a text line inside the top and bottom edges. At most maxLabels values (a tiny step next to a
 // large price would otherwise run very long).
 std::vector<double> PriceLabelValues(double topValue, double valueSpan, int textHeight,
                                      int controlHeight, bool fractional, int maxLabels = 1000);

@@ -10,7 +10,8 @@ namespace vx {
 
 namespace {
 
-const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                               "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 const char* const kDays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
 
 struct Parts {
@@ -38,7 +39,9 @@ std::string AxisDateText(double date, const std::string& format) {
   std::string out;
   bool afterHour = false;  // "mm" right after an hour means minutes
   for (std::size_t i = 0; i < format.size();) {
-    auto starts = [&](const char* t) { return format.compare(i, std::char_traits<char>::length(t), t) == 0; };
+    auto starts = [&](const char* t) {
+      return format.compare(i, std::char_traits<char>::length(t), t) == 0;
+    };
     if (starts("mmm")) {
       out += kMonths[p.month - 1];
       i += 3;
@@ -71,7 +74,9 @@ std::string AxisDateText(double date, const std::string& format) {
 std::string MonthInitial(double date) { return std::string(1, kMonths[Split(date).month - 1][0]); }
 
 std::string WeekdayLetter(double date) {
-  return std::string(1, static_cast<char>(std::tolower(static_cast<unsigned char>(kDays[Split(date).dow - 1][0]))));
+  return std::string(
+      1,
+      static_cast<char>(std::tolower(static_cast<unsigned char>(kDays[Split(date).dow - 1][0]))));
 }
 
 namespace {
@@ -89,11 +94,20 @@ class Planner {
     // can show one empty place) examines no bar beyond the list either.
     last_ = std::min(in_.LastBar, in_.TotalBarCount - 1);
     switch (in_.Periodicity) {
-      case 'D': Daily(); break;
-      case 'I': Intraday(); break;
-      case 'W': Weekly(); break;
-      case 'M': Monthly(); break;
-      default: break;
+      case 'D':
+        Daily();
+        break;
+      case 'I':
+        Intraday();
+        break;
+      case 'W':
+        Weekly();
+        break;
+      case 'M':
+        Monthly();
+        break;
+      default:
+        break;
     }
     return std::move(out_);
   }
@@ -106,10 +120,15 @@ class Planner {
   bool Bars(double n, const char* sample) const { return n * s_ > W(sample); }
   // A sample fits a bar: its width is less than s.
   bool Fits(const char* sample) const { return W(sample) < s_; }
-  void Tick(int bar, std::string label, bool wide = false) { out_.push_back({bar, std::move(label), wide}); }
+  void Tick(int bar, std::string label, bool wide = false) {
+    out_.push_back({bar, std::move(label), wide});
+  }
   std::string F(int bar, const char* fmt) const { return AxisDateText(D(bar), fmt); }
 
-  bool MonthChange(int n) const { const auto a = P(n - 1), b = P(n); return a.month != b.month || a.year != b.year; }
+  bool MonthChange(int n) const {
+    const auto a = P(n - 1), b = P(n);
+    return a.month != b.month || a.year != b.year;
+  }
   bool YearChange(int n) const { return P(n - 1).year != P(n).year; }
   bool DecadeChange(int n) const { return P(n - 1).year / 10 != P(n).year / 10; }
 
@@ -141,8 +160,10 @@ class Planner {
       for (int n = first_; n <= last_; ++n) {
         if (!(P(n + 1).dow < P(n).dow)) continue;  // the last bar of its week
         const Parts p = P(n);
-        if (p.day > 7) Tick(n, F(n, "d"));
-        else Tick(n, 5 * s_ < W("Oct ") ? MonthInitial(D(n)) : F(n, "mmm"));
+        if (p.day > 7)
+          Tick(n, F(n, "d"));
+        else
+          Tick(n, 5 * s_ < W("Oct ") ? MonthInitial(D(n)) : F(n, "mmm"));
       }
     } else if (Bars(20, "Oct ")) {
       MonthRule();
@@ -157,12 +178,17 @@ class Planner {
     const int b = in_.BarsPerDay;
     int q = 5, w = 20, count = 0;
     auto dayChange = [&](int n) { return P(n - 1).dow != P(n).dow; };
-    auto newDay = [&](int n) { const auto a = P(n - 1), c = P(n); return a.day != c.day || a.month != c.month || a.year != c.year; };
+    auto newDay = [&](int n) {
+      const auto a = P(n - 1), c = P(n);
+      return a.day != c.day || a.month != c.month || a.year != c.year;
+    };
     if (Fits("Mar14t ")) {
       const bool narrow = W("8:45Mar14t ") >= s_;
       for (int n = first_; n <= last_; ++n) {
-        if (!newDay(n)) Tick(n, F(n, "h:mm"));
-        else Tick(n, F(n, narrow ? "mmmd" : "h:nnmmmd") + WeekdayLetter(D(n)));
+        if (!newDay(n))
+          Tick(n, F(n, "h:mm"));
+        else
+          Tick(n, F(n, narrow ? "mmmd" : "h:nnmmmd") + WeekdayLetter(D(n)));
       }
     } else if (Bars(b, "23m ")) {
       for (int n = first_; n <= last_; ++n) {
@@ -170,9 +196,12 @@ class Planner {
           q = std::max(q, count);
           count = 0;
           const bool sameWeek = P(n).dow > P(n - 1).dow;
-          if (sameWeek) Tick(n, F(n, "d") + WeekdayLetter(D(n)));
-          else if (Bars(q, "Feb20f ")) Tick(n, F(n, "mmmd") + WeekdayLetter(D(n)));
-          else Tick(n, F(n, "mmm"));
+          if (sameWeek)
+            Tick(n, F(n, "d") + WeekdayLetter(D(n)));
+          else if (Bars(q, "Feb20f "))
+            Tick(n, F(n, "mmmd") + WeekdayLetter(D(n)));
+          else
+            Tick(n, F(n, "mmm"));
         }
         ++count;
       }
@@ -184,9 +213,12 @@ class Planner {
           count = 0;
           if (P(n).dow == 6) {  // Friday
             if (P(n).day <= 7) {
-              if (Bars(w, "Oct20 ")) Tick(n, F(n, "mmmd"));
-              else if (Bars(w, "Oct ")) Tick(n, F(n, "mmm"));
-              else Tick(n, MonthInitial(D(n)));
+              if (Bars(w, "Oct20 "))
+                Tick(n, F(n, "mmmd"));
+              else if (Bars(w, "Oct "))
+                Tick(n, F(n, "mmm"));
+              else
+                Tick(n, MonthInitial(D(n)));
             } else {
               Tick(n, F(n, "d"));
             }
@@ -216,11 +248,14 @@ class Planner {
   void Monthly() {
     if (Fits("Oct ")) {
       for (int n = first_; n <= last_; ++n) {
-        if (P(n).month == 1) Tick(n, Fits("Oct97 ") ? F(n, "mmmyy") : F(n, "yy"));
-        else Tick(n, F(n, "mmm"));
+        if (P(n).month == 1)
+          Tick(n, Fits("Oct97 ") ? F(n, "mmmyy") : F(n, "yy"));
+        else
+          Tick(n, F(n, "mmm"));
       }
     } else if (Fits("97 ")) {
-      for (int n = first_; n <= last_; ++n) Tick(n, P(n).month == 1 ? F(n, "yy") : MonthInitial(D(n)));
+      for (int n = first_; n <= last_; ++n)
+        Tick(n, P(n).month == 1 ? F(n, "yy") : MonthInitial(D(n)));
     } else if (Bars(12, "97 ")) {
       YearRule();
     } else if (Bars(120, "97 ")) {
@@ -242,8 +277,8 @@ std::vector<TTimeAxisTick> TimeAxisPlan(const TTimeAxisInput& input, const IText
 }
 
 void PaintTimeAxis(TVxCanvas& canvas, const std::vector<TTimeAxisTick>& plan,
-                   const std::function<int(int)>& columnOfBar, int plotLeft, int plotTop, int plotWidth,
-                   int tickLength, int widePenWidth) {
+                   const std::function<int(int)>& columnOfBar, int plotLeft, int plotTop,
+                   int plotWidth, int tickLength, int widePenWidth) {
   canvas.MoveTo(plotLeft, plotTop);
   canvas.LineTo(plotLeft + plotWidth, plotTop);
   canvas.SetFontSize(7);
@@ -267,7 +302,8 @@ std::string DateTagText(const std::string& longDateText) {
   return " " + CutText(longDateText, 21) + " ";
 }
 
-void DrawDateTag(TVxCanvas& canvas, int column, const std::string& longDateText, TVxColor backColor) {
+void DrawDateTag(TVxCanvas& canvas, int column, const std::string& longDateText,
+                 TVxColor backColor) {
   const std::string text = DateTagText(longDateText);
   const TVxBrushState savedBrush = canvas.Brush();
   const int savedSize = canvas.Font().Size;

@@ -40,13 +40,14 @@ std::vector<TTimeAxisTick> TimeAxisPlan(const TTimeAxisInput& input, const IText
 // Ticks from row 0 to row tickLength (4 on screen) at the bars' columns, labels 2 pixels right of
 // the tick's lower end, and the line along the top of the plot. Font size 7.
 void PaintTimeAxis(TVxCanvas& canvas, const std::vector<TTimeAxisTick>& plan,
-                   const std::function<int(int)>& columnOfBar, int plotLeft, int plotTop, int plotWidth,
-                   int tickLength, int widePenWidth);
+                   const std::function<int(int)>& columnOfBar, int plotLeft, int plotTop,
+                   int plotWidth, int tickLength, int widePenWidth);
 
 // " " + the bar's long date text (at most 21 characters) + " ".
 std::string DateTagText(const std::string& longDateText);
 // The crosshair's date tag centred on the column at row 2, white on backColor, in font size 9;
 // the brush and the font size come back and the font colour is black.
-void DrawDateTag(TVxCanvas& canvas, int column, const std::string& longDateText, TVxColor backColor = vxNavy);
+void DrawDateTag(TVxCanvas& canvas, int column, const std::string& longDateText,
+                 TVxColor backColor = vxNavy);
 
 }  // namespace vx

@@ -20,8 +20,9 @@ void TVxAnalysis::DrawLegendIfValid(int32_t barNo, TVxCanvas& canvas, int32_t& y
   if (HasBar(barNo)) DrawLegend(barNo, canvas, y);
 }
 
-void TVxAnalysis::DrawLegendLine(const std::string& name, const std::string& valueText, TVxColor nameColor,
-                                 TVxColor valueColor, TVxCanvas& canvas, int32_t& y) {
+void TVxAnalysis::DrawLegendLine(const std::string& name, const std::string& valueText,
+                                 TVxColor nameColor, TVxColor valueColor, TVxCanvas& canvas,
+                                 int32_t& y) {
   const std::string label = "  " + name + " = ";
   const TVxFontState savedFont = canvas.Font();
   const TVxPenState savedPen = canvas.Pen();

@@ -60,8 +60,9 @@ class TVxAnalysis {
 
   void DrawLegendIfValid(int32_t barNo, TVxCanvas& canvas, int32_t& y);
   // One legend line "  Name = Value" at the pane's left edge on white; y moves down one line.
-  static void DrawLegendLine(const std::string& name, const std::string& valueText, TVxColor nameColor,
-                             TVxColor valueColor, TVxCanvas& canvas, int32_t& y);
+  static void DrawLegendLine(const std::string& name, const std::string& valueText,
+                             TVxColor nameColor, TVxColor valueColor, TVxCanvas& canvas,
+                             int32_t& y);
   std::string FormatPrice(float price) const { return View.FormatPrice(price); }
   int32_t IndexOfDate(double date) const { return View.BarOfDate(date); }
   // Adds a child named by GetElementName to parent, writes into it and returns it.

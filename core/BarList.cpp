@@ -53,11 +53,21 @@ float CombineSpreadPrice(TSpreadOperation operation, float main, float second, d
   const float b = float(second * factor3);
   float r;
   switch (operation) {
-    case '*': r = a * b; break;
-    case '+': r = a + b; break;
-    case '-': r = a - b; break;
-    case '/': r = (b == 0.0f) ? 0.0f : a / b; break;
-    default: r = a; break;
+    case '*':
+      r = a * b;
+      break;
+    case '+':
+      r = a + b;
+      break;
+    case '-':
+      r = a - b;
+      break;
+    case '/':
+      r = (b == 0.0f) ? 0.0f : a / b;
+      break;
+    default:
+      r = a;
+      break;
   }
   const float result = float(r * factor1);
   return std::isfinite(result) ? result : 0.0f;
@@ -134,8 +144,8 @@ bool TBarList::Load(TBarLoadMode loadMode, int32_t maxBars, double startDate) {
     RealCount = TotalCount = 0;
     return false;
   };
-  if (LoadMarketDataBars(*this, Chart->GetDir(), Chart->GetFileName(), Chart->GetVendor(),
-                         loadMode, startDate, maxBars) <= 0)
+  if (LoadMarketDataBars(*this, Chart->GetDir(), Chart->GetFileName(), Chart->GetVendor(), loadMode,
+                         startDate, maxBars) <= 0)
     return failed();
   IsTickVendor = Chart->GetVendor() == "GT";
   try {
@@ -168,7 +178,9 @@ bool TBarList::ClearAndLoad(TBarLoadMode loadMode, int32_t maxBars, double start
 
 bool TBarList::Reload() { return ClearAndLoad(LoadMode, MaxBars, StartDate); }
 
-bool TBarList::ReloadWithCount(int32_t count) { return ClearAndLoad(lmFirstBars, count, StartDate); }
+bool TBarList::ReloadWithCount(int32_t count) {
+  return ClearAndLoad(lmFirstBars, count, StartDate);
+}
 
 void TBarList::ClearBars() {
   TimeTemplate.reset();
@@ -212,10 +224,14 @@ void TBarList::CombineSpread(TBarList& second) {
     } else if (b.Date < a.Date) {
       ++j;
     } else {
-      a.Open = CombineSpreadPrice(SpreadOperation, a.Open, b.Open, SpreadFactor1, SpreadFactor2, SpreadFactor3);
-      a.High = CombineSpreadPrice(SpreadOperation, a.High, b.High, SpreadFactor1, SpreadFactor2, SpreadFactor3);
-      a.Low = CombineSpreadPrice(SpreadOperation, a.Low, b.Low, SpreadFactor1, SpreadFactor2, SpreadFactor3);
-      a.Close = CombineSpreadPrice(SpreadOperation, a.Close, b.Close, SpreadFactor1, SpreadFactor2, SpreadFactor3);
+      a.Open = CombineSpreadPrice(SpreadOperation, a.Open, b.Open, SpreadFactor1, SpreadFactor2,
+                                  SpreadFactor3);
+      a.High = CombineSpreadPrice(SpreadOperation, a.High, b.High, SpreadFactor1, SpreadFactor2,
+                                  SpreadFactor3);
+      a.Low = CombineSpreadPrice(SpreadOperation, a.Low, b.Low, SpreadFactor1, SpreadFactor2,
+                                 SpreadFactor3);
+      a.Close = CombineSpreadPrice(SpreadOperation, a.Close, b.Close, SpreadFactor1, SpreadFactor2,
+                                   SpreadFactor3);
       if (a.Low > a.High) std::swap(a.Low, a.High);
       a.Number = int32_t(kept.size()) + 1;
       a.Volume = 0;

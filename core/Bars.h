@@ -7,8 +7,8 @@
 // (High may be below Low); the lists and the loader keep theirs.
 class TBar {
  public:
-  int32_t Number = 0;   // 1-based position in its list
-  double Date = 0.0;    // days since 1899-12-30, time of day as the fraction
+  int32_t Number = 0;  // 1-based position in its list
+  double Date = 0.0;   // days since 1899-12-30, time of day as the fraction
   float Open = 0.0f;
   float High = 0.0f;
   float Low = 0.0f;

@@ -38,7 +38,9 @@ std::string TwoDigits(int v) {
   return std::string(1, char('0' + v / 10)) + char('0' + v % 10);
 }
 
-std::string HourMinute(const Parts& p) { return std::to_string(p.hour) + ":" + TwoDigits(p.minute); }
+std::string HourMinute(const Parts& p) {
+  return std::to_string(p.hour) + ":" + TwoDigits(p.minute);
+}
 std::string Month(const Parts& p) { return kMonthNames[p.m - 1]; }
 std::string Weekday(const Parts& p) { return kDayNames[p.weekday - 1]; }
 
@@ -57,14 +59,22 @@ std::string MonthCode(int32_t month) {
 float TickSizeOfFormat(int32_t priceFormat) {
   if (priceFormat <= -1 && priceFormat >= -8) return 1.0f / float(1 << -priceFormat);
   switch (priceFormat) {
-    case -24: return 0.0005f;
-    case 1: return 0.1f;
-    case 2: return 0.01f;
-    case 3: return 0.001f;
-    case 4: return 0.0001f;
-    case 100: return 100.0f;
-    case 1000: return 1000.0f;
-    default: return 1.0f;
+    case -24:
+      return 0.0005f;
+    case 1:
+      return 0.1f;
+    case 2:
+      return 0.01f;
+    case 3:
+      return 0.001f;
+    case 4:
+      return 0.0001f;
+    case 100:
+      return 100.0f;
+    case 1000:
+      return 1000.0f;
+    default:
+      return 1.0f;
   }
 }
 
@@ -89,7 +99,9 @@ std::unique_ptr<TChart> TChart::CreateFromBar(double date, float open, float hig
 
 TChart::~TChart() = default;
 
-std::string TChart::GetDisplayName() const { return ChartRec ? Cut(ChartRec->Name) : std::string(); }
+std::string TChart::GetDisplayName() const {
+  return ChartRec ? Cut(ChartRec->Name) : std::string();
+}
 
 std::string TChart::GetIntervalText() const {
   const char p = GetPeriodicity();
@@ -182,12 +194,24 @@ std::string TChart::FormatPrice(bool keepLeadingBlanks, bool ticksOnly, float pr
   return ::FormatPrice(GetPriceFormat(), keepLeadingBlanks, ticksOnly, price);
 }
 
-std::string TChart::GetOpenText(int32_t i) const { return Cut("O " + TrimLeft(FormatPrice(false, false, GetOpen(i)))); }
-std::string TChart::GetHighText(int32_t i) const { return Cut("H " + TrimLeft(FormatPrice(false, false, GetHigh(i)))); }
-std::string TChart::GetLowText(int32_t i) const { return Cut("L " + TrimLeft(FormatPrice(false, false, GetLow(i)))); }
-std::string TChart::GetCloseText(int32_t i) const { return Cut("C " + TrimLeft(FormatPrice(false, false, GetClose(i)))); }
-std::string TChart::GetRangeText(int32_t i) const { return Cut("R " + TrimLeft(FormatPrice(false, false, GetRange(i)))); }
-std::string TChart::GetNetChangeText(int32_t i) const { return Cut(TrimLeft(FormatPrice(false, false, GetNetChange(i)))); }
+std::string TChart::GetOpenText(int32_t i) const {
+  return Cut("O " + TrimLeft(FormatPrice(false, false, GetOpen(i))));
+}
+std::string TChart::GetHighText(int32_t i) const {
+  return Cut("H " + TrimLeft(FormatPrice(false, false, GetHigh(i))));
+}
+std::string TChart::GetLowText(int32_t i) const {
+  return Cut("L " + TrimLeft(FormatPrice(false, false, GetLow(i))));
+}
+std::string TChart::GetCloseText(int32_t i) const {
+  return Cut("C " + TrimLeft(FormatPrice(false, false, GetClose(i))));
+}
+std::string TChart::GetRangeText(int32_t i) const {
+  return Cut("R " + TrimLeft(FormatPrice(false, false, GetRange(i))));
+}
+std::string TChart::GetNetChangeText(int32_t i) const {
+  return Cut(TrimLeft(FormatPrice(false, false, GetNetChange(i))));
+}
 
 std::string TChart::DateToText(double date) const {
   if (IsIntraday()) return DateToIntradayText(date);
@@ -203,7 +227,8 @@ std::string TChart::DateToIntradayText(double date) const {
 std::string TChart::DateToLongText(double date) const {
   const Parts p = Split(date);
   if (IsIntraday())
-    return Cut(std::to_string(p.d) + "-" + Month(p) + "-" + TwoDigits(p.y) + " " + Weekday(p) + " " + HourMinute(p));
+    return Cut(std::to_string(p.d) + "-" + Month(p) + "-" + TwoDigits(p.y) + " " + Weekday(p) +
+               " " + HourMinute(p));
   return Cut(Weekday(p) + " " + std::to_string(p.d) + "-" + Month(p) + "-" + std::to_string(p.y));
 }
 
@@ -219,13 +244,17 @@ std::string TChart::GetDateText(int32_t index) const {
   return Cut(std::to_string(p.d) + Month(p) + TwoDigits(p.y));
 }
 
-std::string TChart::GetIntradayDateText(int32_t index) const { return DateToIntradayText(GetBar(index).Date); }
+std::string TChart::GetIntradayDateText(int32_t index) const {
+  return DateToIntradayText(GetBar(index).Date);
+}
 
 std::string TChart::GetBarDateText(int32_t index) const {
   return IsIntraday() ? GetIntradayDateText(index) : GetDateText(index);
 }
 
-std::string TChart::GetBarLongDateText(int32_t index) const { return DateToLongText(GetBar(index).Date); }
+std::string TChart::GetBarLongDateText(int32_t index) const {
+  return DateToLongText(GetBar(index).Date);
+}
 
 std::string TChart::GetBarDateTimeText(int32_t index) const {
   // Short date, and the time as h:mm when the time of day is not midnight.

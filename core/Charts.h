@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "Bars.h"
 #include "BarTemplates.h"
+#include "Bars.h"
 #include "Mktdata.h"
 
 class TChart;
@@ -58,8 +58,8 @@ class TBarList : public TBarLoadTarget {
   // Bar Index (1-based); std::out_of_range ("List index out of bounds") outside 1..Count.
   TBar& GetBar(int32_t index) const;
   int32_t Count() const { return int32_t(bars_.size()); }
-  void AppendBar(float open, float high, float low, float close, float volume,
-                 float openInterest, double date);
+  void AppendBar(float open, float high, float low, float close, float volume, float openInterest,
+                 double date);
   void UpdateExtremes();
   void GetTimeOfDayRange(int32_t& earliest, int32_t& latest) const;
   int32_t GetBarIntervalMinutes() const;
@@ -87,7 +87,9 @@ class TBarList : public TBarLoadTarget {
   // The real bars in their own order; for the live lists and for tests.
   void AddBar(std::unique_ptr<TBar> bar) { bars_.push_back(std::move(bar)); }
   // Removes the last bar (the caller adjusts the counts).
-  void RemoveLastBar() { if (!bars_.empty()) bars_.pop_back(); }
+  void RemoveLastBar() {
+    if (!bars_.empty()) bars_.pop_back();
+  }
 
   int32_t PriceFormat = 0;
   int32_t TotalCount = 0;

@@ -48,7 +48,8 @@ bool TryStrToFloatAnySep(const std::string& Text, double& Value) {
 
 double StrToFloatAnySep(const std::string& Text) {
   double v;
-  if (!TryStrToFloatAnySep(Text, v)) throw EConvertError("'" + Text + "' is not a valid floating point value");
+  if (!TryStrToFloatAnySep(Text, v))
+    throw EConvertError("'" + Text + "' is not a valid floating point value");
   return v;
 }
 
@@ -90,11 +91,13 @@ std::string FloatToIniText(double Value) {
   return s;
 }
 
-void WriteFloatToIni(vx::IniFile& Ini, const std::string& Section, const std::string& Key, double Value) {
+void WriteFloatToIni(vx::IniFile& Ini, const std::string& Section, const std::string& Key,
+                     double Value) {
   Ini.WriteString(Section, Key, FloatToIniText(Value));
 }
 
-double ReadFloatFromIni(vx::IniFile& Ini, const std::string& Section, const std::string& Key, double Default) {
+double ReadFloatFromIni(vx::IniFile& Ini, const std::string& Section, const std::string& Key,
+                        double Default) {
   std::string text = Ini.ReadString(Section, Key, "X");
   if (text == "X") return Default;
   double v;

@@ -33,7 +33,8 @@ enum TMsgDlgType { mtWarning, mtError, mtInformation, mtConfirmation, mtCustom }
 void ShowMessageBox(const std::string& Text);
 // The message dialog with the buttons of the mask; returns the button's result (mrCancel when the
 // window is closed otherwise). DialogType and HelpContext are accepted and not used.
-int ShowMessageDialog(const std::string& Text, TMsgDlgType DialogType, int Buttons, int HelpContext = 0);
+int ShowMessageDialog(const std::string& Text, TMsgDlgType DialogType, int Buttons,
+                      int HelpContext = 0);
 
 std::string RemoveChar(std::string Text, char Ch);
 std::string ReplaceChar(std::string Text, char Old, char New);
@@ -54,7 +55,9 @@ std::string CutText(const std::string& Text, size_t N);
 // Floats in settings files: fixed-point with 3 decimals and '.' as the separator (at most 10
 // significant digits). Reading accepts '.' or ','; a missing, empty or unreadable value gives
 // Default.
-void WriteFloatToIni(vx::IniFile& Ini, const std::string& Section, const std::string& Key, double Value);
-double ReadFloatFromIni(vx::IniFile& Ini, const std::string& Section, const std::string& Key, double Default);
+void WriteFloatToIni(vx::IniFile& Ini, const std::string& Section, const std::string& Key,
+                     double Value);
+double ReadFloatFromIni(vx::IniFile& Ini, const std::string& Section, const std::string& Key,
+                        double Default);
 // The text WriteFloatToIni writes.
 std::string FloatToIniText(double Value);

@@ -37,8 +37,8 @@ int32_t EncodeDate(int32_t year, int32_t month, int32_t day) {
 }
 
 double EncodeTime(int32_t hour, int32_t minute, int32_t second, int32_t milliSecond) {
-  const int64_t ms = int64_t{hour} * 3'600'000 + int64_t{minute} * 60'000 + int64_t{second} * 1000 +
-                     milliSecond;
+  const int64_t ms =
+      int64_t{hour} * 3'600'000 + int64_t{minute} * 60'000 + int64_t{second} * 1000 + milliSecond;
   return static_cast<double>(ms) / static_cast<double>(kMsPerDay);
 }
 

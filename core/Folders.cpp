@@ -2,10 +2,10 @@
 
 #include "fs/PathCase.h"
 
-#include <cstdlib>
-#include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cstdlib>
+#include <mutex>
 
 namespace {
 
@@ -84,7 +84,9 @@ std::string GetRootFolder() {
   return InitRootFolder(0, nullptr);
 }
 
-std::string RootPath(const std::string& Relative) { return vx::ResolvePathCase(GetRootFolder(), Relative); }
+std::string RootPath(const std::string& Relative) {
+  return vx::ResolvePathCase(GetRootFolder(), Relative);
+}
 
 std::string GetDbFolder() { return RootPath("db/"); }
 std::string GetSetsFolder() { return RootPath("sets/"); }

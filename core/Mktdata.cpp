@@ -33,7 +33,8 @@ std::string ResolveFileCase(const std::string& folder, const std::string& name) 
   std::string found;
   for (const auto& entry : fs::directory_iterator(dir, ec)) {
     const std::string entryName = entry.path().filename().string();
-    if (entryName.size() == name.size() && strncasecmp(entryName.c_str(), name.c_str(), name.size()) == 0) {
+    if (entryName.size() == name.size() &&
+        strncasecmp(entryName.c_str(), name.c_str(), name.size()) == 0) {
       if (!found.empty()) return (dir / name).string();  // ambiguous: keep the name as given
       found = entry.path().string();
     }
@@ -91,9 +92,12 @@ void PrefillMarketInfoFromBarList(const TBarLoadTarget& barList, TMktInfoRec& in
 bool OpenTextDataFile(const std::string& dataType, const std::string& folder,
                       const std::string& fileName, int& handle, int32_t* failure) {
   std::string name;
-  if (SameTypeCode(dataType, "QLK")) name = fileName + ".csv";
-  else if (SameTypeCode(dataType, "VXI")) name = fileName;
-  else return false;
+  if (SameTypeCode(dataType, "QLK"))
+    name = fileName + ".csv";
+  else if (SameTypeCode(dataType, "VXI"))
+    name = fileName;
+  else
+    return false;
 
   const std::string path = ResolveFileCase(folder, name);
   handle = -1;
@@ -119,8 +123,10 @@ int32_t OpenMarketFile(const std::string& dataType, const std::string& folder,
                        const std::string& fileName, TMktInfoRec& info) {
   const int32_t result =
       MktLibrary().FileOpen(dataType.c_str(), folder.c_str(), fileName.c_str(), &info);
-  if (result < 0) info.Periodicity = 0;
-  else if (info.Periodicity == 'T') info.Periodicity = 'I';
+  if (result < 0)
+    info.Periodicity = 0;
+  else if (info.Periodicity == 'T')
+    info.Periodicity = 'I';
   return result;
 }
 
@@ -129,7 +135,8 @@ int32_t LoadMarketDataBars(TBarLoadTarget& barList, const std::string& folder,
                            TBarLoadMode loadMode, double startDate, int32_t maxBars) {
   TMktInfoRec info{};
   PrefillMarketInfoFromBarList(barList, info);
-  return ReadMarketDataBars(&barList, folder, fileName, dataType, info, loadMode, startDate, maxBars);
+  return ReadMarketDataBars(&barList, folder, fileName, dataType, info, loadMode, startDate,
+                            maxBars);
 }
 
 int32_t ReadMarketDataBars(TBarLoadTarget* barList, const std::string& folder,

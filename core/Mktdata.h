@@ -12,7 +12,8 @@ class TBar;
 using TBarLoadMode = uint8_t;
 constexpr TBarLoadMode lmFirstBars = 0;  // the first MaxBars records
 constexpr TBarLoadMode lmLastBars = 1;   // the last MaxBars records
-constexpr TBarLoadMode lmFromDate = 2;   // from the first record on or after StartDate, MaxBars at most
+constexpr TBarLoadMode lmFromDate =
+    2;  // from the first record on or after StartDate, MaxBars at most
 
 // The tick-bar options a bar list hands to the library.
 struct TTickBarOptions {

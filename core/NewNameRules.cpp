@@ -10,7 +10,8 @@ namespace {
 bool SameTextNoCase(const std::string& a, const std::string& b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i)
-    if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i])))
+    if (std::toupper(static_cast<unsigned char>(a[i])) !=
+        std::toupper(static_cast<unsigned char>(b[i])))
       return false;
   return true;
 }
@@ -25,8 +26,8 @@ std::optional<std::string> MatchExistingName(const std::vector<std::string>& exi
 }
 
 std::string NewNameExistsQuestion(TNewNameKind kind, const std::string& name) {
-  const std::string what =
-      kind == TNewNameKind::SwingFile ? "A Swing File with the name " : "A Histogram with the name ";
+  const std::string what = kind == TNewNameKind::SwingFile ? "A Swing File with the name "
+                                                           : "A Histogram with the name ";
   std::string q = what + "\"" + name + "\" already exists." + MessageLineBreak +
                   "Do you want to destroy the existing \"" + name + "\" " + MessageLineBreak +
                   "and replace it with the new one?";

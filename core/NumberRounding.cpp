@@ -22,7 +22,8 @@ std::string FormatFixed(double value, int width, int decimals) {
     // a tie at four decimals), then rounded on the digits.
     const bool negative = std::signbit(value);
     char buf[400];
-    const auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::fixed, 60);
+    const auto res =
+        std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::fixed, 60);
     std::string digits(buf, res.ptr);
     const size_t point = digits.find('.');
     std::string whole = digits.substr(0, point);
@@ -39,8 +40,10 @@ std::string FormatFixed(double value, int width, int decimals) {
     if (up) {
       int i = static_cast<int>(kept.size()) - 1;
       while (i >= 0 && kept[i] == '9') kept[i--] = '0';
-      if (i >= 0) ++kept[i];
-      else kept.insert(kept.begin(), '1');
+      if (i >= 0)
+        ++kept[i];
+      else
+        kept.insert(kept.begin(), '1');
     }
     const size_t wholeLen = kept.size() - decimals;
     text = kept.substr(0, wholeLen);

@@ -7,14 +7,22 @@
 float PriceOfBar(const TChart& chart, int32_t barIndex, TPriceType type) {
   const TBar& bar = chart.GetBar(barIndex);
   switch (type) {
-    case ptHigh: return bar.High;
-    case ptLow: return bar.Low;
-    case ptClose: return bar.Close;
-    case ptOpenInterest: return bar.OpenInterest;
-    case ptVolume: return bar.Volume;
-    case ptMidpoint: return (bar.Low + bar.High) * 0.5f;
-    case ptTypical: return (bar.Low + bar.High + bar.Close) / 3.0f;
-    default: return bar.Open;
+    case ptHigh:
+      return bar.High;
+    case ptLow:
+      return bar.Low;
+    case ptClose:
+      return bar.Close;
+    case ptOpenInterest:
+      return bar.OpenInterest;
+    case ptVolume:
+      return bar.Volume;
+    case ptMidpoint:
+      return (bar.Low + bar.High) * 0.5f;
+    case ptTypical:
+      return (bar.Low + bar.High + bar.Close) / 3.0f;
+    default:
+      return bar.Open;
   }
 }
 
@@ -33,7 +41,8 @@ TPriceArray::TPriceArray(const TChart& chart, int32_t count, int32_t startBar, T
 
 void TPriceArray::Fill(const TChart& chart, int32_t startBar, TPriceType type) {
   StartBar = startBar;
-  for (int32_t i = 1; i <= Count; ++i) Data[std::size_t(i - 1)] = PriceOfBar(chart, startBar + i - 1, type);
+  for (int32_t i = 1; i <= Count; ++i)
+    Data[std::size_t(i - 1)] = PriceOfBar(chart, startBar + i - 1, type);
 }
 
 bool TPriceArray::ClampRange(int32_t& from, int32_t& to) const {
@@ -66,7 +75,8 @@ TPriceArrayGroup::TPriceArrayGroup(TPriceType first, TPriceType last, int32_t co
 }
 
 void TPriceArrayGroup::Fill(const TChart& chart, int32_t startBar) {
-  for (int t = first_; t <= last_; ++t) arrays_[std::size_t(t - first_)].Fill(chart, startBar, TPriceType(t));
+  for (int t = first_; t <= last_; ++t)
+    arrays_[std::size_t(t - first_)].Fill(chart, startBar, TPriceType(t));
 }
 
 TPriceArray& TPriceArrayGroup::Series(TPriceType type) {

@@ -11,8 +11,14 @@ class TChart;
 // any other value reads the open.
 using TPriceType = uint8_t;
 enum : TPriceType {
-  ptOpen = 0, ptHigh = 1, ptLow = 2, ptClose = 3, ptOpenInterest = 4, ptVolume = 5,
-  ptMidpoint = 6, ptTypical = 7
+  ptOpen = 0,
+  ptHigh = 1,
+  ptLow = 2,
+  ptClose = 3,
+  ptOpenInterest = 4,
+  ptVolume = 5,
+  ptMidpoint = 6,
+  ptTypical = 7
 };
 
 // The value of one price type of a bar of the chart (clamped bar index).

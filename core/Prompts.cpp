@@ -27,7 +27,8 @@ bool ConfirmDeleteQuoted(const std::string& name) { return ConfirmDelete("\"" + 
 
 bool ConfirmReplace(const std::string& name) {
   // The wording, spelling included, is the program's own.
-  return AskYesNo("\"" + name + "\" alread exists." + MessageLineBreak + "Do you want to replace it?");
+  return AskYesNo("\"" + name + "\" alread exists." + MessageLineBreak +
+                  "Do you want to replace it?");
 }
 
 void ShowSettingsExceedBarsMessage() { ShowMessageBox("Settings exceeds number of bars."); }

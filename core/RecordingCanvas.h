@@ -35,7 +35,10 @@ class TRecordingCanvas : public TVxCanvas {
   int Height() const override { return height_; }
   int PenX() const override { return x_; }
   int PenY() const override { return y_; }
-  void MoveTo(int x, int y) override { x_ = x; y_ = y; }
+  void MoveTo(int x, int y) override {
+    x_ = x;
+    y_ = y;
+  }
   void LineTo(int x, int y) override {
     Entries.push_back({Op::Line, x_, y_, x, y, {}, pen_, brush_, font_, 0});
     x_ = x;
@@ -48,7 +51,8 @@ class TRecordingCanvas : public TVxCanvas {
     Entries.push_back({Op::Fill, l, t, r, b, {}, pen_, brush_, font_, 0});
   }
   void TextOut(int x, int y, const std::string& text) override {
-    Entries.push_back({Op::Text, x, y, x + TextWidth(text), y + textHeight_, text, pen_, brush_, font_, 0});
+    Entries.push_back(
+        {Op::Text, x, y, x + TextWidth(text), y + textHeight_, text, pen_, brush_, font_, 0});
   }
   int TextWidth(const std::string& text) const override {
     int n = 0;

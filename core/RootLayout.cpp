@@ -26,26 +26,30 @@ constexpr int PathWidth = 1024;
 std::vector<TTableLayout> MakeTables() {
   std::vector<TTableLayout> t;
   t.push_back({"Charts.cds",
-               {Int("ChartNo"), Text("Name", 45), Text("Type", 1), Int("PortfolioNo"), Text("Vendor", 16),
-                Text("Dir", PathWidth), Text("File", PathWidth), Text("Symbol", 64), Text("Interval", 32),
-                Bool("AllSessions")}});
-  t.push_back({"Swings.cds",
-               {Int("SwingsNo"), Text("Name", 45), Int("ChartNo"), Text("Type", 1), Int("TriggerBars"),
-                Int("MinBars"), Float("SwingPct"), Float("UpdatePct"), Int("UpdateMinBars"), Bool("UseCloses"),
-                Bool("isATR"), Int("ATRLength"), Float("ATRFactor")}});
+               {Int("ChartNo"), Text("Name", 45), Text("Type", 1), Int("PortfolioNo"),
+                Text("Vendor", 16), Text("Dir", PathWidth), Text("File", PathWidth),
+                Text("Symbol", 64), Text("Interval", 32), Bool("AllSessions")}});
+  t.push_back(
+      {"Swings.cds",
+       {Int("SwingsNo"), Text("Name", 45), Int("ChartNo"), Text("Type", 1), Int("TriggerBars"),
+        Int("MinBars"), Float("SwingPct"), Float("UpdatePct"), Int("UpdateMinBars"),
+        Bool("UseCloses"), Bool("isATR"), Int("ATRLength"), Float("ATRFactor")}});
   t.push_back({"Pivots.cds",
-               {Int("SwingsNo"), Int("BarNo"), Date("Date"), Float("Price"), Text("Type", 1), Text("PriceType", 1),
-                Float("High"), Float("Low"), Float("Open"), Float("Close")}});
+               {Int("SwingsNo"), Int("BarNo"), Date("Date"), Float("Price"), Text("Type", 1),
+                Text("PriceType", 1), Float("High"), Float("Low"), Float("Open"), Float("Close")}});
   t.push_back({"HISTGRMS.cds",
-               {Int("HistogramNumber"), Text("Name", 24), Int("ChartNo"), Int("ReportType"), Float("CPPBinWidth")}});
+               {Int("HistogramNumber"), Text("Name", 24), Int("ChartNo"), Int("ReportType"),
+                Float("CPPBinWidth")}});
   t.push_back({"HstScors.cds", {Int("HistogramNumber"), Date("Date"), Int("Score")}});
   TTableLayout cpp{"CPPLines.cds", {Int("HistogramNumber")}};
-  for (const char* n : {"PRICE", "RAW_PRICE", "TYPE", "RATIO", "PROJECT_DATE", "PROJECT_PRICE", "PROJECT_HL",
-                        "FIRST_DATE", "FIRST_PRICE", "FIRST_HL", "SECOND_DATE", "SECOND_PRICE", "SECOND_HL"})
+  for (const char* n :
+       {"PRICE", "RAW_PRICE", "TYPE", "RATIO", "PROJECT_DATE", "PROJECT_PRICE", "PROJECT_HL",
+        "FIRST_DATE", "FIRST_PRICE", "FIRST_HL", "SECOND_DATE", "SECOND_PRICE", "SECOND_HL"})
     cpp.Fields.push_back(Text(n, 40));
   t.push_back(std::move(cpp));
   t.push_back({"Portfols.cds", {Int("PortfolioNo"), Text("Name", 24)}});
-  TTableLayout autoSwings{"AutoSwings.cds", {Int("scenarioNo"), Int("DegreeCount"), Int("ATRLength")}};
+  TTableLayout autoSwings{"AutoSwings.cds",
+                          {Int("scenarioNo"), Int("DegreeCount"), Int("ATRLength")}};
   for (int n = 1; n <= AutoSwingsMaxDegrees; ++n) {
     std::string s = std::to_string(n);
     autoSwings.Fields.push_back({"MinBars" + s, FieldType::Integer, 0});
@@ -79,8 +83,8 @@ std::vector<std::string> LayOutRoot(const std::string& RootIn) {
     if (!Exists(p) && ::mkdir(p.c_str(), 0755) == 0) made.push_back(p);
   };
   if (!root.empty()) ::mkdir(root.c_str(), 0755);
-  for (const char* f : {"bin", "bin/SOUNDS", "db", "data", "sets", "VXSets", "templates", "Groups", "Dates", "alerts",
-                        "Export", "Formulas"})
+  for (const char* f : {"bin", "bin/SOUNDS", "db", "data", "sets", "VXSets", "templates", "Groups",
+                        "Dates", "alerts", "Export", "Formulas"})
     folder(f);
   // The settings files, and the holiday list (one yyyymmdd a line; empty: no holidays).
   for (const char* f : {"VX.INI", "VxDesk.Ini", "Holidays.Vx"}) {

@@ -22,10 +22,17 @@ void AddHit(THits& list, int32_t barIndex, THitCode code) { list.Add(barIndex, c
 
 void AddTrendHit(THits& list, int32_t barIndex, int trend) {
   switch (trend) {
-    case 0: AddHit(list, barIndex, 1); break;
-    case 1: AddHit(list, barIndex, 0); break;
-    case 2: AddHit(list, barIndex, 2); break;
-    default: break;  // no mark for an unknown trend
+    case 0:
+      AddHit(list, barIndex, 1);
+      break;
+    case 1:
+      AddHit(list, barIndex, 0);
+      break;
+    case 2:
+      AddHit(list, barIndex, 2);
+      break;
+    default:
+      break;  // no mark for an unknown trend
   }
 }
 
@@ -77,15 +84,16 @@ int32_t TStudy::Scan(TChart& chart, int32_t firstBar, int32_t lastBar, THits& hi
   return hits.Count();
 }
 
-TOptionStudy::TOptionStudy(TVXIniFile* ini, TOptionsFormClass optionsFormClass, const TStudyNameRec& name)
+TOptionStudy::TOptionStudy(TVXIniFile* ini, TOptionsFormClass optionsFormClass,
+                           const TStudyNameRec& name)
     : TStudy(name) {
   OptionsFormClass = std::move(optionsFormClass);
   HelpContext = -1;
   SetIni(ini);
 }
 
-TOptionStudy::TOptionStudy(TVXIniFile* ini, TOptionsFormClass optionsFormClass, const TStudyNameRec& name,
-                           int32_t helpContext)
+TOptionStudy::TOptionStudy(TVXIniFile* ini, TOptionsFormClass optionsFormClass,
+                           const TStudyNameRec& name, int32_t helpContext)
     : TOptionStudy(ini, std::move(optionsFormClass), name) {
   HelpContext = helpContext;
 }

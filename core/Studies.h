@@ -52,7 +52,8 @@ class THits {
 };
 
 void AddHit(THits& list, int32_t barIndex, THitCode code);
-// Trend 0 marks under the low (code 1), 1 over the high (code 0), 2 code 2; other trends add no hit.
+// Trend 0 marks under the low (code 1), 1 over the high (code 0), 2 code 2; other trends add no
+// hit.
 void AddTrendHit(THits& list, int32_t barIndex, int trend);
 
 class TStudy;

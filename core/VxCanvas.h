@@ -73,8 +73,24 @@ class TVxCanvas : public ITextMetrics {
   virtual void FillRect(int left, int top, int right, int bottom) = 0;
   virtual void TextOut(int x, int y, const std::string& text) = 0;
 
-  void SetPenColor(TVxColor c) { auto p = Pen(); p.Color = c; SetPen(p); }
-  void SetFontColor(TVxColor c) { auto f = Font(); f.Color = c; SetFont(f); }
-  void SetFontSize(int size) { auto f = Font(); f.Size = size; SetFont(f); }
-  void SetBrushColor(TVxColor c) { auto b = Brush(); b.Color = c; SetBrush(b); }
+  void SetPenColor(TVxColor c) {
+    auto p = Pen();
+    p.Color = c;
+    SetPen(p);
+  }
+  void SetFontColor(TVxColor c) {
+    auto f = Font();
+    f.Color = c;
+    SetFont(f);
+  }
+  void SetFontSize(int size) {
+    auto f = Font();
+    f.Size = size;
+    SetFont(f);
+  }
+  void SetBrushColor(TVxColor c) {
+    auto b = Brush();
+    b.Color = c;
+    SetBrush(b);
+  }
 };

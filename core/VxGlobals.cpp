@@ -42,7 +42,9 @@ void SetTimerVisible(bool Flag) {
   WriteVXIniBool("options", "TimerVisible", Flag);
 }
 
-void SetConnectionStatusFormFactory(std::function<TConnectionStatusForm*()> F) { Factory() = std::move(F); }
+void SetConnectionStatusFormFactory(std::function<TConnectionStatusForm*()> F) {
+  Factory() = std::move(F);
+}
 
 bool EnsureConnectionStatusForm() {
   if (ConnectionStatusForm) return true;
@@ -53,8 +55,9 @@ bool EnsureConnectionStatusForm() {
     form = nullptr;
   }
   if (!form) {
-    ShowMessageBox("The connection to the quote service failed." + MessageLineBreak +
-                   "Please run the VX Installer to make sure that the quote service utility is installed.");
+    ShowMessageBox(
+        "The connection to the quote service failed." + MessageLineBreak +
+        "Please run the VX Installer to make sure that the quote service utility is installed.");
     return false;
   }
   ConnectionStatusForm = form;

@@ -6,13 +6,13 @@
 
 class TConnectionStatusForm;
 
-extern int32_t LiveBarCount;             // [Livedata] BarCount, 100
-extern bool ShowLastPrice;               // [Display] LastPrice, true
-extern bool PopUpAlerts;                 // [Alerts] popUp, false
-extern bool TimerVisible;                // [options] TimerVisible, true
-extern bool UseSnap;                     // [options] UseSnap, true
-extern bool ShowIndicatorValues;         // [options] ShowIndicatorValues, true
-extern bool ShowChartIndicatorValues;    // [options] ShowChartIndicatorValues, true
+extern int32_t LiveBarCount;           // [Livedata] BarCount, 100
+extern bool ShowLastPrice;             // [Display] LastPrice, true
+extern bool PopUpAlerts;               // [Alerts] popUp, false
+extern bool TimerVisible;              // [options] TimerVisible, true
+extern bool UseSnap;                   // [options] UseSnap, true
+extern bool ShowIndicatorValues;       // [options] ShowIndicatorValues, true
+extern bool ShowChartIndicatorValues;  // [options] ShowChartIndicatorValues, true
 extern TConnectionStatusForm* ConnectionStatusForm;
 
 void LoadGlobalSettings();

@@ -30,7 +30,8 @@ void SetChar(DataSet& Ds, const char* Field, char C) {
 std::string WithCdsExt(const std::string& Name) {
   size_t slash = Name.rfind('/');
   size_t dot = Name.rfind('.');
-  if (dot != std::string::npos && (slash == std::string::npos || dot > slash)) return Name.substr(0, dot) + ".cds";
+  if (dot != std::string::npos && (slash == std::string::npos || dot > slash))
+    return Name.substr(0, dot) + ".cds";
   return Name + ".cds";
 }
 
@@ -342,7 +343,9 @@ void DeleteTableRowsByKey(const std::string& Table, const std::string& KeyField,
   SaveTable(ds, Table + ".cds");
 }
 
-void DeleteSwingFilePivots(int32_t SwingsNo) { DeleteTableRowsByKey("Pivots", "SwingsNo", SwingsNo); }
+void DeleteSwingFilePivots(int32_t SwingsNo) {
+  DeleteTableRowsByKey("Pivots", "SwingsNo", SwingsNo);
+}
 
 void DeleteSwingFileRow(const TSwingsRec& Rec, DataSet& SwingsDataSet) {
   DeleteSwingFilePivots(Rec.Key);
@@ -375,8 +378,8 @@ int32_t GetHistogramReportType(int32_t HistogramNumber) {
 
 void DeleteHistogram(int32_t HistogramNumber) {
   auto lock = DbLock();
-  DeleteTableRowsByKey(GetHistogramReportType(HistogramNumber) == 3 ? "CPPLines" : "HstScors", "HistogramNumber",
-                       HistogramNumber);
+  DeleteTableRowsByKey(GetHistogramReportType(HistogramNumber) == 3 ? "CPPLines" : "HstScors",
+                       "HistogramNumber", HistogramNumber);
   DeleteTableRowsByKey("HISTGRMS", "HistogramNumber", HistogramNumber);
 }
 

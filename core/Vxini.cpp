@@ -15,8 +15,7 @@ TVXIniFile::TVXIniFile(std::string Section, std::string FileName)
 TVXIniFile::~TVXIniFile() {
   try {
     Close();
-  } catch (...) {
-  }
+  } catch (...) {}
 }
 
 void TVXIniFile::Open() {
@@ -64,7 +63,8 @@ float TVXIniFile::ReadFloat(const TStudyOptionRec& Key) {
 }
 
 std::string TVXIniFile::ReadValueText(const TStudyOptionRec& Key) {
-  return With([&](vx::IniFile& i) { return i.ReadString(FSection, Key.Key, DefaultValueText(Key)); });
+  return With(
+      [&](vx::IniFile& i) { return i.ReadString(FSection, Key.Key, DefaultValueText(Key)); });
 }
 
 bool TVXIniFile::ReadChecked(const TStudyOptionRec& Key) { return ReadValueText(Key) == "1"; }
@@ -85,10 +85,18 @@ void TVXIniFile::WriteCheckBox(const TStudyOptionRec& Key, bool Checked) {
 void TVXIniFile::WriteControl(const TStudyOptionRec& Key, const TControlValue& Control) {
   if (!Ini) return;
   switch (Control.Kind) {
-    case TControlValue::Picture: Ini->WriteString(FSection, Key.Key, std::to_string(Control.Integer)); break;
-    case TControlValue::Numeric: Ini->WriteString(FSection, Key.Key, Control.Text); break;
-    case TControlValue::CheckBox: Ini->WriteString(FSection, Key.Key, CheckBoxValueText(Control.Checked)); break;
-    case TControlValue::Other: Ini->WriteString(FSection, Key.Key, " "); break;
+    case TControlValue::Picture:
+      Ini->WriteString(FSection, Key.Key, std::to_string(Control.Integer));
+      break;
+    case TControlValue::Numeric:
+      Ini->WriteString(FSection, Key.Key, Control.Text);
+      break;
+    case TControlValue::CheckBox:
+      Ini->WriteString(FSection, Key.Key, CheckBoxValueText(Control.Checked));
+      break;
+    case TControlValue::Other:
+      Ini->WriteString(FSection, Key.Key, " ");
+      break;
   }
 }
 
@@ -101,7 +109,9 @@ void TVXIniFile::WriteBool(const std::string& KeyName, bool Value) {
 }
 
 std::string TVXIniFile::ReadString(const TSPar& Key) {
-  return With([&](vx::IniFile& i) { return i.ReadString(FSection, Key.Key, Key.Default ? Key.Default : ""); });
+  return With([&](vx::IniFile& i) {
+    return i.ReadString(FSection, Key.Key, Key.Default ? Key.Default : "");
+  });
 }
 
 void TVXIniFile::WriteString(const TSPar& Key, const std::string& Text) {
@@ -110,30 +120,32 @@ void TVXIniFile::WriteString(const TSPar& Key, const std::string& Text) {
 
 // ---- one-call access ----
 
-bool ReadIniBool(const std::string& FileName, const std::string& Section, const std::string& Key, bool Default) {
+bool ReadIniBool(const std::string& FileName, const std::string& Section, const std::string& Key,
+                 bool Default) {
   return vx::IniFile(RootPath(FileName)).ReadBool(Section, Key, Default);
 }
 
-void WriteIniBool(const std::string& FileName, const std::string& Section, const std::string& Key, bool Value) {
+void WriteIniBool(const std::string& FileName, const std::string& Section, const std::string& Key,
+                  bool Value) {
   vx::IniFile ini(RootPath(FileName));
   ini.WriteBool(Section, Key, Value);
   ini.UpdateFile();
 }
 
-int32_t ReadIniInteger(const std::string& FileName, const std::string& Section, const std::string& Key,
-                       int32_t Default) {
+int32_t ReadIniInteger(const std::string& FileName, const std::string& Section,
+                       const std::string& Key, int32_t Default) {
   return vx::IniFile(RootPath(FileName)).ReadInteger(Section, Key, Default);
 }
 
-void WriteIniInteger(const std::string& FileName, const std::string& Section, const std::string& Key,
-                     int32_t Value) {
+void WriteIniInteger(const std::string& FileName, const std::string& Section,
+                     const std::string& Key, int32_t Value) {
   vx::IniFile ini(RootPath(FileName));
   ini.WriteInteger(Section, Key, Value);
   ini.UpdateFile();
 }
 
-std::string ReadIniString(const std::string& FileName, const std::string& Section, const std::string& Key,
-                          const std::string& Default) {
+std::string ReadIniString(const std::string& FileName, const std::string& Section,
+                          const std::string& Key, const std::string& Default) {
   return vx::IniFile(RootPath(FileName)).ReadString(Section, Key, Default);
 }
 
@@ -181,7 +193,8 @@ void AppendIniList(const std::string& Section, std::vector<std::string>& Strings
   Strings.insert(Strings.end(), items.begin(), items.end());
 }
 
-void WriteIniList(const std::string& Section, const std::vector<std::string>& Strings, bool Sorted) {
+void WriteIniList(const std::string& Section, const std::vector<std::string>& Strings,
+                  bool Sorted) {
   vx::IniFile ini(GetVXIniPath());
   ini.EraseSection(Section);
   std::vector<std::pair<std::string, std::string>> values;
@@ -196,7 +209,9 @@ namespace {
 bool SameText(const std::string& A, const std::string& B) {
   if (A.size() != B.size()) return false;
   for (size_t i = 0; i < A.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(A[i])) != std::tolower(static_cast<unsigned char>(B[i]))) return false;
+    if (std::tolower(static_cast<unsigned char>(A[i])) !=
+        std::tolower(static_cast<unsigned char>(B[i])))
+      return false;
   return true;
 }
 }  // namespace
@@ -225,7 +240,9 @@ void WritePathSetting(const std::string& Key, const std::string& Path) {
   WriteIniString(GetVXIniName(), "paths", Key, Path);
 }
 
-std::string ReadPathSetting(const std::string& Key) { return ReadIniString(GetVXIniName(), "paths", Key, ""); }
+std::string ReadPathSetting(const std::string& Key) {
+  return ReadIniString(GetVXIniName(), "paths", Key, "");
+}
 
 TFontSettings ReadFontSettings(const std::string& Section) {
   vx::IniFile ini(GetVXIniPath());

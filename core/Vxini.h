@@ -36,9 +36,9 @@ struct TSPar {
 // The value of an entry control, as WriteControl stores it.
 struct TControlValue {
   enum Kinds { Picture, Numeric, CheckBox, Other } Kind = Other;
-  int32_t Integer = 0;  // Picture
-  std::string Text;     // Numeric
-  bool Checked = false; // CheckBox
+  int32_t Integer = 0;   // Picture
+  std::string Text;      // Numeric
+  bool Checked = false;  // CheckBox
 };
 
 class TVXIniFile {
@@ -88,14 +88,16 @@ std::string DefaultValueText(const TStudyOptionRec& Key);
 std::string CheckBoxValueText(bool Checked);
 
 // One key of an ini file of the root folder (FileName relative to the root).
-bool ReadIniBool(const std::string& FileName, const std::string& Section, const std::string& Key, bool Default);
-void WriteIniBool(const std::string& FileName, const std::string& Section, const std::string& Key, bool Value);
-int32_t ReadIniInteger(const std::string& FileName, const std::string& Section, const std::string& Key,
-                       int32_t Default);
-void WriteIniInteger(const std::string& FileName, const std::string& Section, const std::string& Key,
-                     int32_t Value);
-std::string ReadIniString(const std::string& FileName, const std::string& Section, const std::string& Key,
-                          const std::string& Default);
+bool ReadIniBool(const std::string& FileName, const std::string& Section, const std::string& Key,
+                 bool Default);
+void WriteIniBool(const std::string& FileName, const std::string& Section, const std::string& Key,
+                  bool Value);
+int32_t ReadIniInteger(const std::string& FileName, const std::string& Section,
+                       const std::string& Key, int32_t Default);
+void WriteIniInteger(const std::string& FileName, const std::string& Section,
+                     const std::string& Key, int32_t Value);
+std::string ReadIniString(const std::string& FileName, const std::string& Section,
+                          const std::string& Key, const std::string& Default);
 void WriteIniString(const std::string& FileName, const std::string& Section, const std::string& Key,
                     const std::string& Value);
 

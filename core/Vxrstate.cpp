@@ -23,10 +23,18 @@ void TVxState::SetDefaults(bool intraday) {
   Include(vsIndicatorsTabbed);
 }
 
-bool TVxState::SetBarType(int barType) { return ReplaceInGroup(barType, vsCandlesticks, vsColorByPeriod); }
-bool TVxState::SetBarsVisibility(int element) { return ReplaceInGroup(element, vsBarsHidden, vsBarsShown); }
-bool TVxState::SetSwingsVisibility(int element) { return ReplaceInGroup(element, vsSwingsHidden, vsSwingsShown); }
-bool TVxState::SetDayCount(int element) { return ReplaceInGroup(element, vsCalendarDays, vsTradingDays); }
+bool TVxState::SetBarType(int barType) {
+  return ReplaceInGroup(barType, vsCandlesticks, vsColorByPeriod);
+}
+bool TVxState::SetBarsVisibility(int element) {
+  return ReplaceInGroup(element, vsBarsHidden, vsBarsShown);
+}
+bool TVxState::SetSwingsVisibility(int element) {
+  return ReplaceInGroup(element, vsSwingsHidden, vsSwingsShown);
+}
+bool TVxState::SetDayCount(int element) {
+  return ReplaceInGroup(element, vsCalendarDays, vsTradingDays);
+}
 
 bool TVxState::SetMarker(int element) {
   if (element != vsMarkerHidden && element != vsMarkerShown) return false;

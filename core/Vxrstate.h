@@ -11,7 +11,7 @@ namespace vx {
 
 // Elements of the display flags. Within a group exactly one is normally present.
 enum TVxStateFlag : uint8_t {
-  vsCandlesticks = 0,      // bar types 0..4
+  vsCandlesticks = 0,  // bar types 0..4
   vsLineThroughCloses = 1,
   vsOHLCBars = 2,
   vsColorBars = 3,
@@ -63,13 +63,25 @@ class TVxState {
   bool SetZoomed();
   bool ClearZoomed();
   void SetPrevDayLevels() { Include(vsPrevDayLevels); }
-  bool ClearPrevDayLevels() { Exclude(vsPrevDayLevels); return true; }
+  bool ClearPrevDayLevels() {
+    Exclude(vsPrevDayLevels);
+    return true;
+  }
   void SetIndicatorsTabbed() { Include(vsIndicatorsTabbed); }
-  bool ClearIndicatorsTabbed() { Exclude(vsIndicatorsTabbed); return true; }
+  bool ClearIndicatorsTabbed() {
+    Exclude(vsIndicatorsTabbed);
+    return true;
+  }
   void SetThickBars() { Include(vsThickBars); }
-  bool SetThinBars() { Exclude(vsThickBars); return true; }
+  bool SetThinBars() {
+    Exclude(vsThickBars);
+    return true;
+  }
   void SetDailyPivotLevels() { Include(vsDailyPivotLevels); }
-  bool ClearDailyPivotLevels() { Exclude(vsDailyPivotLevels); return true; }
+  bool ClearDailyPivotLevels() {
+    Exclude(vsDailyPivotLevels);
+    return true;
+  }
 
   bool IsCandlesticks() const { return Has(vsCandlesticks); }
   bool IsLineThroughCloses() const { return Has(vsLineThroughCloses); }

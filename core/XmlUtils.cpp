@@ -20,7 +20,8 @@ bool AttrText(const pugi::xml_node& Element, const std::string& Name, std::strin
 
 }  // namespace
 
-std::string GetAttrString(const pugi::xml_node& Element, const std::string& Name, const std::string& Default) {
+std::string GetAttrString(const pugi::xml_node& Element, const std::string& Name,
+                          const std::string& Default) {
   std::string t;
   return AttrText(Element, Name, t) ? t : Default;
 }

@@ -12,10 +12,12 @@ class xml_document;
 
 // Each reader takes an element (a null node counts as one that cannot be read) and an attribute
 // name compared with case.
-std::string GetAttrString(const pugi::xml_node& Element, const std::string& Name, const std::string& Default);
+std::string GetAttrString(const pugi::xml_node& Element, const std::string& Name,
+                          const std::string& Default);
 int32_t GetAttrInt(const pugi::xml_node& Element, const std::string& Name, int32_t Default);
 double GetAttrFloat(const pugi::xml_node& Element, const std::string& Name, double Default);
-// Missing or empty: Default; otherwise the text as an integer (0 when it is not one), non-zero true.
+// Missing or empty: Default; otherwise the text as an integer (0 when it is not one), non-zero
+// true.
 bool GetAttrBool(const pugi::xml_node& Element, const std::string& Name, bool Default);
 char GetAttrChar(const pugi::xml_node& Element, const std::string& Name, char Default);
 

@@ -45,7 +45,9 @@ HoursFile& Hours() {
   return file;
 }
 
-bool HasSchedule(const std::string& line) { return line.size() > 9 && line.find('{', 9) != std::string::npos; }
+bool HasSchedule(const std::string& line) {
+  return line.size() > 9 && line.find('{', 9) != std::string::npos;
+}
 
 }  // namespace
 
@@ -211,8 +213,8 @@ const std::vector<std::string>& MarketHoursLines() {
   return *file.lines;
 }
 
-bool GetTradingTimes(const std::string& vendor, const std::string& symbol, int session,
-                     double date, bool& closed, double& open, double& close) {
+bool GetTradingTimes(const std::string& vendor, const std::string& symbol, int session, double date,
+                     bool& closed, double& open, double& close) {
   const int weekday = DayOfWeek(date);
   if (weekday == 1 || weekday == 7) {
     closed = true;

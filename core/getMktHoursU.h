@@ -46,7 +46,7 @@ void SetMarketHoursLines(std::vector<std::string> lines);
 
 // A weekend day is closed. False when the file has no block for the vendor and symbol or its
 // lines for the day cannot be read: the caller reports "Cannot find trading times".
-bool GetTradingTimes(const std::string& vendor, const std::string& symbol, int session,
-                     double date, bool& closed, double& open, double& close);
+bool GetTradingTimes(const std::string& vendor, const std::string& symbol, int session, double date,
+                     bool& closed, double& open, double& close);
 
 }  // namespace vx

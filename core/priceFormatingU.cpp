@@ -1,8 +1,8 @@
 #include "priceFormatingU.h"
 
+#include <cctype>
 #include <charconv>
 #include <cmath>
-#include <cctype>
 #include <optional>
 #include <string_view>
 
@@ -114,12 +114,18 @@ std::string FormatNegativeCode(TPriceFormatCode code, bool ticksOnly, float valu
 
 int32_t PriceFormatDenominator(TPriceFormatCode code) {
   switch (code) {
-    case 0: return 1;
-    case 1: return 10;
-    case 2: return 100;
-    case 3: return 1000;
-    case 4: return 10000;
-    default: break;
+    case 0:
+      return 1;
+    case 1:
+      return 10;
+    case 2:
+      return 100;
+    case 3:
+      return 1000;
+    case 4:
+      return 10000;
+    default:
+      break;
   }
   if (code <= -1 && code >= -8) return 1 << -code;
   return 10;
@@ -135,7 +141,8 @@ std::string StripCharacter(char ch, const std::string& text) {
   return out;
 }
 
-std::string FormatPrice(TPriceFormatCode code, bool keepLeadingBlanks, bool ticksOnly, float value) {
+std::string FormatPrice(TPriceFormatCode code, bool keepLeadingBlanks, bool ticksOnly,
+                        float value) {
   // First to the nearest 1/10000, so that a value a hair off a tick writes as that tick.
   const double scaled = static_cast<double>(value) * 10000.0;
   if (std::fabs(scaled) < 9.0e18) value = static_cast<float>(RoundHalfEven(scaled) / 10000.0);
@@ -145,14 +152,30 @@ std::string FormatPrice(TPriceFormatCode code, bool keepLeadingBlanks, bool tick
     text = FormatNegativeCode(code, ticksOnly, value);
   } else {
     switch (code) {
-      case 0: text = FormatFixed(value, 6, 0); break;
-      case 1: text = FormatFixed(value, 6, 1); break;
-      case 2: text = FormatFixed(value, 7, 2); break;
-      case 3: text = FormatFixed(value, 8, 3); break;
-      case 4: text = FormatFixed(value, 9, 4); break;
-      case 100: text = FormatFixed(value / 100.0, 4, 0); break;
-      case 1000: text = FormatFixed(value / 1000.0, 4, 0); break;
-      default: text = FormatFixed(value, 9, 4); break;
+      case 0:
+        text = FormatFixed(value, 6, 0);
+        break;
+      case 1:
+        text = FormatFixed(value, 6, 1);
+        break;
+      case 2:
+        text = FormatFixed(value, 7, 2);
+        break;
+      case 3:
+        text = FormatFixed(value, 8, 3);
+        break;
+      case 4:
+        text = FormatFixed(value, 9, 4);
+        break;
+      case 100:
+        text = FormatFixed(value / 100.0, 4, 0);
+        break;
+      case 1000:
+        text = FormatFixed(value / 1000.0, 4, 0);
+        break;
+      default:
+        text = FormatFixed(value, 9, 4);
+        break;
     }
   }
   return keepLeadingBlanks ? text : StripLeadingBlanks(text);
@@ -165,7 +188,8 @@ double ParsePrice(const std::string& text, TPriceFormatCode code) {
   // not the blank that ends the whole part.
   if (s[0] == '-') s.erase(1, s.find_first_not_of(' ', 1) - 1);
   const double scale = ScaleOfCode(code);
-  if (s.find('.') != std::string::npos) return ReadDecimal(StripCharacter(' ', s)).value_or(0.0) * scale;
+  if (s.find('.') != std::string::npos)
+    return ReadDecimal(StripCharacter(' ', s)).value_or(0.0) * scale;
 
   // Whole part and fraction: split at the tick mark (the 2000ths of code -24 follow it after a
   // blank), else at the first blank; a lone "a/b" is a fraction.

@@ -66,7 +66,8 @@ std::string UndoFolder() {
 TUndoManager::TUndoManager() {
   const std::string folder = UndoFolder();
   // Without a private folder the copies would be open to others: no copies are made.
-  BaseName = folder.empty() ? std::string() : folder + "/VX" + DateTimeDigits() + RandomTag() + "Undo";
+  BaseName =
+      folder.empty() ? std::string() : folder + "/VX" + DateTimeDigits() + RandomTag() + "Undo";
 }
 
 std::string TUndoManager::GetFileName(int n) const {

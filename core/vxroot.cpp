@@ -17,11 +17,16 @@ namespace {
 
 const char* TypeText(vx::FieldType T) {
   switch (T) {
-    case vx::FieldType::Integer: return "integer";
-    case vx::FieldType::String: return "text";
-    case vx::FieldType::Boolean: return "boolean";
-    case vx::FieldType::Float: return "float";
-    case vx::FieldType::DateTime: return "date-time";
+    case vx::FieldType::Integer:
+      return "integer";
+    case vx::FieldType::String:
+      return "text";
+    case vx::FieldType::Boolean:
+      return "boolean";
+    case vx::FieldType::Float:
+      return "float";
+    case vx::FieldType::DateTime:
+      return "date-time";
   }
   return "";
 }
@@ -36,7 +41,8 @@ int Dump(const std::string& File) {
   }
   std::cout << '\n';
   for (ds.First(); !ds.Eof(); ds.Next()) {
-    for (size_t i = 0; i < ds.FieldCount(); ++i) std::cout << (i ? "\t" : "") << ds.Fields(i).AsString();
+    for (size_t i = 0; i < ds.FieldCount(); ++i)
+      std::cout << (i ? "\t" : "") << ds.Fields(i).AsString();
     std::cout << '\n';
   }
   return 0;
@@ -72,7 +78,8 @@ int Demo(const std::string& Root) {
   vx::Field& file = charts.FieldByName("File");
   vx::Field& pno = charts.FieldByName("PortfolioNo");
   if (!charts.Locate([&](vx::DataSet&) {
-        return pno.AsInteger() == portfolioNo && vendor.AsString() == "TXT" && file.AsString() == "SP500";
+        return pno.AsInteger() == portfolioNo && vendor.AsString() == "TXT" &&
+               file.AsString() == "SP500";
       })) {
     TChartRec chart;
     chart.SetName("S&P 500");
@@ -82,7 +89,8 @@ int Demo(const std::string& Root) {
     chart.Dir = GetRootFolder() + "data";
     chart.File = "SP500";
     chart.Append();
-    std::cout << "chart " << chart.Key << " \"" << chart.Name << "\" " << chart.Dir << " " << chart.File << '\n';
+    std::cout << "chart " << chart.Key << " \"" << chart.Name << "\" " << chart.Dir << " "
+              << chart.File << '\n';
   }
   return 0;
 }

@@ -19,7 +19,9 @@ TToolWindows& ToolWindows() {
 
 TBarLabelOptions::TBarLabelOptions() {
   const std::string file = GetDeskIniName();
-  auto on = [&](const char* key) { return ReadIniString(file, "BarLabelOptions", key, "No") == "Yes"; };
+  auto on = [&](const char* key) {
+    return ReadIniString(file, "BarLabelOptions", key, "No") == "Yes";
+  };
   Date = on("Date");
   Price = on("Price");
   PriceChange = on("PriceChange");
@@ -40,7 +42,8 @@ TRegressionOptions::TRegressionOptions() {
   PriceType = static_cast<uint8_t>(ReadIniInteger(file, section, "PriceType", 1));
   auto readFloat = [&](const char* key) {
     double v = 1;
-    return TryStrToFloatAnySep(ReadIniString(file, section, key, ""), v) ? static_cast<float>(v) : 1.0f;
+    return TryStrToFloatAnySep(ReadIniString(file, section, key, ""), v) ? static_cast<float>(v)
+                                                                         : 1.0f;
   };
   UpperSDs = readFloat("UpperSDs");
   LowerSDs = readFloat("LowerSDs");
@@ -49,7 +52,8 @@ TRegressionOptions::TRegressionOptions() {
 
 void SaveLastReportType(int kind) { WriteVXIniInteger("Sets", "LastReport", kind); }
 
-std::unique_ptr<TPriceHistogram> TPriceHistogram::CreateFromXml(IAnalysisView& view, pugi::xml_node element,
+std::unique_ptr<TPriceHistogram> TPriceHistogram::CreateFromXml(IAnalysisView& view,
+                                                                pugi::xml_node element,
                                                                 ICPPGridForm* gridForm) {
   const int number = GetAttrInt(element, "histogramNumber", -1);
   if (number != -1 && gridForm) gridForm->LoadStudy(number);

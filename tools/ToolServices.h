@@ -99,7 +99,8 @@ class ICPPGridForm {
 // draws nothing.
 class TPriceHistogram : public TVxAnalysis {
  public:
-  TPriceHistogram(IAnalysisView& view, int histogramNumber) : TVxAnalysis(view), HistogramNumber(histogramNumber) {}
+  TPriceHistogram(IAnalysisView& view, int histogramNumber)
+      : TVxAnalysis(view), HistogramNumber(histogramNumber) {}
   // From a "cpp" element ("histogramNumber", default -1); another number loads that saved study
   // into the grid form.
   static std::unique_ptr<TPriceHistogram> CreateFromXml(IAnalysisView& view, pugi::xml_node element,

@@ -29,7 +29,9 @@ struct FakeBox : ICursorHost {
     b.High = 100.0f + n;
     return b;
   }
-  int IndexOfDate(double d) const override { return std::clamp(static_cast<int>(d) - 45000, 1, total); }
+  int IndexOfDate(double d) const override {
+    return std::clamp(static_cast<int>(d) - 45000, 1, total);
+  }
   bool BarsShown() const override { return barsShown; }
   bool IsMarkerShown() const override { return shown; }
   void ShowMarker() override { shown = true; }
@@ -62,7 +64,9 @@ struct FakeBox : ICursorHost {
   }
   void Repaint() override { ++repaints; }
   double ValueSpan() const override { return 10; }
-  int DateToColumn(double d) const override { return (static_cast<int>(d) - 45000 - first + 1) * 4; }
+  int DateToColumn(double d) const override {
+    return (static_cast<int>(d) - 45000 - first + 1) * 4;
+  }
   int PaneHeight() const override { return 300; }
   void HotBarChanged(int o, int n) override { hotChanges.push_back({o, n}); }
   void MarkerChanged() override { ++markerChanges; }
@@ -72,7 +76,8 @@ TEST(Markee, ListenerTable) {
   FakeBox box;
   TMarkee m(box);
   std::vector<int> calls;
-  for (int i = 1; i <= 15; ++i) EXPECT_EQ(m.AddListener([&calls, i](int) { calls.push_back(i); }), i);
+  for (int i = 1; i <= 15; ++i)
+    EXPECT_EQ(m.AddListener([&calls, i](int) { calls.push_back(i); }), i);
   EXPECT_EQ(m.AddListener([](int) {}), -1);  // the 16th is refused
   m.RemoveListener(3);
   EXPECT_EQ(m.AddListener([&calls](int) { calls.push_back(33); }), 3);  // exactly slot 3 is reused
@@ -110,7 +115,10 @@ TEST(Markee, ListenerThatGoesAwayIsRemoved) {
   // A listener may leave its slot while being told.
   TMarkee m2(box);
   int slot = 0, count = 0;
-  slot = m2.AddListener([&](int) { ++count; m2.RemoveListener(slot); });
+  slot = m2.AddListener([&](int) {
+    ++count;
+    m2.RemoveListener(slot);
+  });
   m2.MoveToBar(&bar);
   m2.MoveToBar(&bar);
   EXPECT_EQ(count, 1);
@@ -174,7 +182,7 @@ TEST(Markee, PivotKeysAndScrolling) {
   EXPECT_EQ(m.Number, 180);
   EXPECT_EQ(box.first, 180);
   EXPECT_EQ(box.repaints, 1);
-  EXPECT_EQ(calls, 0);  // Home and End tell no listener
+  EXPECT_EQ(calls, 0);                   // Home and End tell no listener
   m.HandleKey(TMarkerKey::Left, false);  // pivot before: 140, left of the view
   EXPECT_EQ(m.Number, 140);
   EXPECT_EQ(calls, 1);

@@ -28,7 +28,9 @@ TEST(ChartView, TradingDaysColumnsAndBars) {
   EXPECT_DOUBLE_EQ(p.view.XOrigin, 100);
   EXPECT_DOUBLE_EQ(p.view.XSpan, 101);
   EXPECT_NEAR(p.view.PixelsPerBar(), 3.9604, 1e-4);
-  struct { int bar, column; } cases[] = {{101, 4}, {150, 198}, {200, 396}};
+  struct {
+    int bar, column;
+  } cases[] = {{101, 4}, {150, 198}, {200, 396}};
   for (auto c : cases) EXPECT_EQ(p.view.ColumnOfBar(c.bar), c.column) << c.bar;
   EXPECT_NEAR(p.view.ColumnToX(198), 149.995, 1e-3);
   EXPECT_EQ(p.view.BarAtColumn(198, 100, ' ').Number, 150);
@@ -118,7 +120,10 @@ TEST(ChartView, LinearAndLogPriceScales) {
   v.SetPriceScale(300, 800, 100);
   EXPECT_NEAR(v.LogTopValue, 6.734979, 1e-5);
   EXPECT_NEAR(v.LogValueSpan, 2.158590, 1e-5);
-  struct { float price; int row; } rows[] = {{800, 6}, {400, 102}, {200, 199}, {100, 295}};
+  struct {
+    float price;
+    int row;
+  } rows[] = {{800, 6}, {400, 102}, {200, 199}, {100, 295}};
   for (auto r : rows) EXPECT_EQ(v.PriceToRow(r.price), r.row) << r.price;
   EXPECT_EQ(v.PriceToRow(0), 0);  // no row: the converter answers 0
   EXPECT_NEAR(v.RowToPrice(102), 400, 4);
@@ -154,7 +159,10 @@ TEST(ChartView, CalendarDaysGiveWeekendsTheirSpace) {
   p.view.SetRange(1, 22);
   EXPECT_DOUBLE_EQ(p.view.XOrigin, 45292);
   EXPECT_DOUBLE_EQ(p.view.XSpan, 31);
-  struct { double date; int column; } cases[] = {{45293, 10}, {45296, 40}, {45299, 70}, {45322, 300}};
+  struct {
+    double date;
+    int column;
+  } cases[] = {{45293, 10}, {45296, 40}, {45299, 70}, {45322, 300}};
   for (auto c : cases) {
     EXPECT_EQ(p.view.DateToColumn(c.date), c.column) << c.date;
     EXPECT_EQ(p.view.ColumnOfBar(p.bars.IndexOfDate(c.date)), c.column);
@@ -344,9 +352,12 @@ TEST(ZoomTool, BandZoomsBetweenTheClicks) {
 #include "PriceLabelSteps.h"
 
 TEST(PriceLabelSteps, StepsAndValues) {
-  struct { double span; bool fractional; double step; } cases[] = {
-      {12.0, false, 1.0}, {0.03, false, 0.005}, {1500, false, 100},
-      {3.0, true, 0.5}, {0.3, false, 0.05}, {0.3, true, 0.125}, {0.6, true, 0.125}};
+  struct {
+    double span;
+    bool fractional;
+    double step;
+  } cases[] = {{12.0, false, 1.0}, {0.03, false, 0.005}, {1500, false, 100}, {3.0, true, 0.5},
+               {0.3, false, 0.05}, {0.3, true, 0.125},   {0.6, true, 0.125}};
   for (auto c : cases) {
     double p = 0;
     EXPECT_NEAR(PriceLabelStep(c.span, c.fractional, &p), c.step, 1e-12) << c.span;

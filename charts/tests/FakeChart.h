@@ -73,9 +73,7 @@ class FakeHost : public IChartViewHost {
   bool zoomed = false;
 
   FakeHost(int width, int height) { SetSize(width, height); }
-  void SetSize(int width, int height) {
-    scale.SetGeometry({width, height, 0, 0, width, height});
-  }
+  void SetSize(int width, int height) { scale.SetGeometry({width, height, 0, 0, width, height}); }
   const IChartBars* Bars() const override { return bars; }
   const TScaleInterface& Scale() const override { return scale; }
   bool IsCalendarDays() const override { return calendar; }

@@ -12,16 +12,20 @@ namespace vx {
 namespace {
 
 TEST(PriceLabelStep, StepTable) {
-  struct Case { double span; bool fractional; double decade; double step; } cases[] = {
+  struct Case {
+    double span;
+    bool fractional;
+    double decade;
+    double step;
+  } cases[] = {
       {12.0, false, 10, 1.0},     // 10 divisions: between 0.5 p and 1.5 p
       {0.03, false, 0.1, 0.005},  // trunc(-1.52) = -1, 20 divisions
       {60, false, 10, 10},        // above 5.5 p: 1 division
-      {3, false, 1, 0.5},
-      {2, false, 1, 0.2},
-      {0.2, false, 1, 0.02},      // trunc(-0.7) = 0, 50 divisions
-      {-12.0, false, 10, 1.0},    // the size of the span counts
-      {2, true, 1, 0.25},         // 1/32nds: a step of 0.2 snaps to 1/4
-      {0.4, true, 1, 0.125},      // 0.05 snaps to 1/8, the finest
+      {3, false, 1, 0.5},        {2, false, 1, 0.2},
+      {0.2, false, 1, 0.02},    // trunc(-0.7) = 0, 50 divisions
+      {-12.0, false, 10, 1.0},  // the size of the span counts
+      {2, true, 1, 0.25},       // 1/32nds: a step of 0.2 snaps to 1/4
+      {0.4, true, 1, 0.125},    // 0.05 snaps to 1/8, the finest
       {3, true, 1, 0.5},
   };
   for (const auto& c : cases) {
@@ -55,7 +59,8 @@ TEST(PriceLabelValues, QuarterLineEdgesAreLeftFree) {
 
 TEST(PriceTag, Text) {
   EXPECT_EQ(PriceTagText("12.50"), " 12.50        ");
-  EXPECT_EQ(PriceTagText(std::string(25, '9')), " " + std::string(21, '9') + "       ");  // cut to 29
+  EXPECT_EQ(PriceTagText(std::string(25, '9')),
+            " " + std::string(21, '9') + "       ");  // cut to 29
 }
 
 struct FakeAxisHost : IPriceAxisHost {
@@ -111,11 +116,17 @@ TEST(PriceAxis, LabelsTicksAxisAndNegativesInRed) {
 }
 
 TEST(PriceAxis, LastPriceTagColours) {
-  struct Case { int lastVisible; bool waiting; TVxColor text, back; std::string price; } cases[] = {
+  struct Case {
+    int lastVisible;
+    bool waiting;
+    TVxColor text, back;
+    std::string price;
+  } cases[] = {
       {50, false, vxBlack, vxYellow, "105.00"},
       {50, true, vxBlack, vxRed, "105.00"},
-      {60, false, vxBlack, vxYellow, "105.00"},  // a future bar is last visible: the last real close
-      {40, false, vxWhite, vxGray, "104.00"},    // the last real bar is scrolled off
+      {60, false, vxBlack, vxYellow,
+       "105.00"},                              // a future bar is last visible: the last real close
+      {40, false, vxWhite, vxGray, "104.00"},  // the last real bar is scrolled off
   };
   for (const auto& c : cases) {
     FakeAxisHost host;

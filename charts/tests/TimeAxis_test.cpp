@@ -23,7 +23,8 @@ std::vector<double> TradingDays(int y, int m, int d, int count) {
   return v;
 }
 
-TTimeAxisInput Input(char per, const std::vector<double>& dates, int first, int last, double pixelsPerBar, int barsPerDay = 0) {
+TTimeAxisInput Input(char per, const std::vector<double>& dates, int first, int last,
+                     double pixelsPerBar, int barsPerDay = 0) {
   TTimeAxisInput in;
   in.Periodicity = per;
   in.FirstBar = first;
@@ -31,7 +32,9 @@ TTimeAxisInput Input(char per, const std::vector<double>& dates, int first, int 
   in.TotalBarCount = static_cast<int>(dates.size());
   in.PlotWidth = static_cast<int>(pixelsPerBar * (last - first + 2));
   in.BarsPerDay = barsPerDay;
-  in.DateOfBar = [dates](int n) { return dates[static_cast<size_t>(std::clamp(n, 1, static_cast<int>(dates.size())) - 1)]; };
+  in.DateOfBar = [dates](int n) {
+    return dates[static_cast<size_t>(std::clamp(n, 1, static_cast<int>(dates.size())) - 1)];
+  };
   return in;
 }
 
@@ -57,15 +60,15 @@ TEST(TimeAxisPlan, DailyWideBarsLabelEveryBar) {
   const auto dates = TradingDays(1997, 9, 22, 40);
   Metrics m;
   auto plan = TimeAxisPlan(Input('D', dates, 1, 30, 30), m);
-  EXPECT_EQ(LabelOf(plan, 1), "<none>");   // bar 1 has no predecessor
+  EXPECT_EQ(LabelOf(plan, 1), "<none>");  // bar 1 has no predecessor
   EXPECT_EQ(LabelOf(plan, 2), "23t");
-  EXPECT_EQ(LabelOf(plan, 8), "Oct97");    // Wednesday 1 October
+  EXPECT_EQ(LabelOf(plan, 8), "Oct97");  // Wednesday 1 October
   EXPECT_EQ(LabelOf(plan, 17), "14t");
-  EXPECT_EQ(LabelOf(plan, 16), "13m");     // Monday the 13th
+  EXPECT_EQ(LabelOf(plan, 16), "13m");  // Monday the 13th
   EXPECT_EQ(plan.size(), 29u);
   // At 20 pixels "Oct97 " no longer fits a bar but "Oct " does.
   EXPECT_EQ(LabelOf(TimeAxisPlan(Input('D', dates, 1, 30, 20), m), 8), "Oct");
-  const auto april = TradingDays(1997, 4, 1, 20);  // Tuesday 1 April
+  const auto april = TradingDays(1997, 4, 1, 20);                                // Tuesday 1 April
   EXPECT_EQ(LabelOf(TimeAxisPlan(Input('D', april, 1, 15, 30), m), 10), "14m");  // Monday the 14th
   // The last bar of the list has no successor: unlabelled.
   plan = TimeAxisPlan(Input('D', dates, 11, 40, 30), m);
@@ -137,7 +140,7 @@ TEST(TimeAxisPlan, IntradayHourlyBarsTickOnFridays) {
   // 1 pixel a bar: 7 bars do not fit "23m " (16), 20 bars fit "27 " (12): Fridays only.
   auto plan = TimeAxisPlan(Input('I', bars, 1, static_cast<int>(bars.size()), 1, 7), m);
   ASSERT_EQ(plan.size(), 3u);
-  EXPECT_EQ(plan[0].Bar, 29);       // the first bar of Friday 1 March
+  EXPECT_EQ(plan[0].Bar, 29);        // the first bar of Friday 1 March
   EXPECT_EQ(plan[0].Label, "Mar1");  // w = 4 x 7 bars fit "Oct20 " (24)
   EXPECT_EQ(plan[1].Label, "8");
   EXPECT_EQ(plan[2].Label, "15");
@@ -149,7 +152,7 @@ TEST(TimeAxisPlan, WeeklyAndMonthlyAndAnnual) {
   for (int i = 0; i < 60; ++i) weeks.push_back(EncodeDate(1997, 9, 5) + 7 * i);  // Fridays
   auto plan = TimeAxisPlan(Input('W', weeks, 1, 20, 30), m);
   EXPECT_EQ(LabelOf(plan, 2), "12");
-  EXPECT_EQ(LabelOf(plan, 5), "Oct97");  // 3 October
+  EXPECT_EQ(LabelOf(plan, 5), "Oct97");                 // 3 October
   plan = TimeAxisPlan(Input('W', weeks, 1, 60, 5), m);  // 4 x 5 > 16: months
   EXPECT_EQ(LabelOf(plan, 5), "Oct");
   EXPECT_EQ(LabelOf(plan, 18), "98");
@@ -175,7 +178,8 @@ TEST(TimeAxisPlan, WeeklyAndMonthlyAndAnnual) {
 TEST(TimeAxisPaint, TicksLabelsAndDateTag) {
   TRecordingCanvas canvas(300, 30, 4, 10);
   std::vector<TTimeAxisTick> plan{{2, "23t", false}, {3, "", false}};
-  PaintTimeAxis(canvas, plan, [](int bar) { return bar * 30; }, 0, 0, 300, 4, 1);
+  PaintTimeAxis(
+      canvas, plan, [](int bar) { return bar * 30; }, 0, 0, 300, 4, 1);
   auto lines = canvas.Of(TRecordingCanvas::Op::Line);
   ASSERT_EQ(lines.size(), 3u);
   EXPECT_EQ(lines[0].X2, 300);  // the top line
@@ -193,7 +197,7 @@ TEST(TimeAxisPaint, TicksLabelsAndDateTag) {
   auto t = tag.Of(TRecordingCanvas::Op::Text);
   ASSERT_EQ(t.size(), 1u);
   EXPECT_EQ(t[0].Text, " Tuesday, October 14,  ");  // 21 characters between the blanks
-  EXPECT_EQ(t[0].X1, 100 - 46);                    // 23 characters centred on the column
+  EXPECT_EQ(t[0].X1, 100 - 46);                     // 23 characters centred on the column
   EXPECT_EQ(t[0].Y1, 2);
   EXPECT_EQ(t[0].Font.Size, 9);
   EXPECT_EQ(t[0].Brush.Color, vxNavy);

@@ -26,9 +26,7 @@ QPixmap ProductPicture() {
 }
 }  // namespace
 
-QString AboutVersionText() {
-  return QString::asprintf("Version %s Build  %s", kVersion, kBuild);
-}
+QString AboutVersionText() { return QString::asprintf("Version %s Build  %s", kVersion, kBuild); }
 
 TAboutVX::TAboutVX(QWidget* parent) : QDialog(parent) {
   setWindowTitle("About VX");

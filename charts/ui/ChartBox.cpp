@@ -1,20 +1,20 @@
 #include "ChartBox.h"
 
 #include <QApplication>
-#include <QGuiApplication>
 #include <QCursor>
+#include <QGuiApplication>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
 
 #include "Folders.h"
-#include "ini/IniFile.h"
 #include "MessagePrompt.h"
 #include "PriceLabelSteps.h"
 #include "Prompts.h"
 #include "Vxini.h"
 #include "ZoomTool.h"
+#include "ini/IniFile.h"
 
 namespace vx {
 
@@ -108,8 +108,8 @@ void TVxChartBox::LoadColors() {
   BoxColor = color("Box", 12632256);
   ChartBackground = color("ChartBackground", 16777215);
   Foreground = color("Foreground", 0);
-  SetColors(ChartBackground, Foreground, ColorBarBackground, ColorBarDecreasing,
-            ColorBarIncreasing, ReferenceSwing, SwingDown, SwingUp);
+  SetColors(ChartBackground, Foreground, ColorBarBackground, ColorBarDecreasing, ColorBarIncreasing,
+            ReferenceSwing, SwingDown, SwingUp);
 }
 
 void TVxChartBox::SetColors(TColor background, TColor foreground, TColor barBackground,
@@ -185,7 +185,9 @@ int TVxChartBox::BarsPerDay() const {
 std::string TVxChartBox::Caption() const {
   const std::string name = Chart ? Chart->Name() : std::string();
   if (!IsSpread) return name;
-  const char* kind = SpreadOperation == '*' ? "Product" : SpreadOperation == '-' ? "Spread" : "Ratio";
+  const char* kind = SpreadOperation == '*'   ? "Product"
+                     : SpreadOperation == '-' ? "Spread"
+                                              : "Ratio";
   return std::string(kind) + " - " + FactorText(SpreadFactor1) + "(" + FactorText(SpreadFactor2) +
          name + ", " + FactorText(SpreadFactor3) + SpreadChartName + ")";
 }
@@ -234,10 +236,10 @@ int TVxChartBox::LoadFromDate(double date) {
   return LoadChart(ChartNumber, ChartType, date, maxBars, loadMode);
 }
 
-int TVxChartBox::OpenChart(int chartNo, char chartType, bool isSpread,
-                           const std::string& spreadDir, const std::string& spreadFile,
-                           const std::string& spreadChartName, const std::string& spreadVendor,
-                           char spreadOperation, double factor1, double factor2, double factor3) {
+int TVxChartBox::OpenChart(int chartNo, char chartType, bool isSpread, const std::string& spreadDir,
+                           const std::string& spreadFile, const std::string& spreadChartName,
+                           const std::string& spreadVendor, char spreadOperation, double factor1,
+                           double factor2, double factor3) {
   ChartNumber = chartNo;
   ChartType = chartType;
   IsSpread = isSpread;
@@ -340,8 +342,10 @@ void TVxChartBox::DrawOverlayValues(RenderContext& ctx, int bar) {
 void TVxChartBox::Refresh() {
   InvalidateContent();
   for (QWidget* w : LinkedPanes) {
-    if (auto* pane = dynamic_cast<TVXGraphBox*>(w)) pane->InvalidateContent();
-    else w->update();
+    if (auto* pane = dynamic_cast<TVXGraphBox*>(w))
+      pane->InvalidateContent();
+    else
+      w->update();
   }
 }
 
@@ -369,9 +373,10 @@ void TVxChartBox::DrawGrid(RenderContext& ctx) {
   const TBrush savedBrush = c.Brush;
   c.Pen = TPen{0xC0C0C0, 1, TPenStyle::Dot, TPenMode::Copy};
   c.Brush = TBrush{ChartBackground, TBrushStyle::Clear};
-  const auto values = GridPrices ? GridPrices()
-                                 : PriceLabelValues(View.TopValue, View.ValueSpan, c.TextHeight("0"),
-                                                    ControlHeight(), Chart->PriceFormat() < 0);
+  const auto values = GridPrices
+                          ? GridPrices()
+                          : PriceLabelValues(View.TopValue, View.ValueSpan, c.TextHeight("0"),
+                                             ControlHeight(), Chart->PriceFormat() < 0);
   for (double v : values) {
     const auto row = ValueToRow(v);
     if (!row) continue;
@@ -429,8 +434,8 @@ void TVxChartBox::DrawBar(RenderContext& ctx, int n, std::optional<TColor> penOv
     c.Pen.Color = penOverride.value_or(ColorBarBackground);
     if (MoveToValue(c, x, bar.High) && LineToValue(c, x, bar.Low))
       c.SetPixel(c.PenX(), c.PenY(), c.Pen.Color);
-    c.Pen.Color = penOverride.value_or(bar.Close > bar.Open ? ColorBarIncreasing
-                                                            : ColorBarDecreasing);
+    c.Pen.Color =
+        penOverride.value_or(bar.Close > bar.Open ? ColorBarIncreasing : ColorBarDecreasing);
     ticks();
     if (MoveToValue(c, x, bar.Open) && LineToValue(c, x, bar.Close))
       c.SetPixel(c.PenX(), c.PenY(), c.Pen.Color);
@@ -504,12 +509,21 @@ void TVxChartBox::DrawHitMark(RenderContext& ctx, int n, int code) {
     c.SetPixel(X + h, outer, clBlue);
   };
   switch (code) {
-    case 1: box(Y + f, Y + f + e); break;
+    case 1:
+      box(Y + f, Y + f + e);
+      break;
     case 0:
-    case 2: box(Y - f - e, Y - f); break;
-    case 3: caret(Y + e + f, Y + f); break;
-    case 4: caret(Y - e - f, Y - f); break;
-    default: break;
+    case 2:
+      box(Y - f - e, Y - f);
+      break;
+    case 3:
+      caret(Y + e + f, Y + f);
+      break;
+    case 4:
+      caret(Y - e - f, Y - f);
+      break;
+    default:
+      break;
   }
   c.Pen = saved;
 }

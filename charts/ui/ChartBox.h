@@ -16,8 +16,8 @@
 #include "ChartLoad.h"
 #include "ChartView.h"
 #include "GraphBox.h"
-#include "Vxrstate.h"
 #include "PriceOverlay.h"
+#include "Vxrstate.h"
 
 namespace vx {
 
@@ -63,9 +63,8 @@ class TVxChartBox : public TVXGraphBox, public IChartViewHost {
   void LoadFonts();
   void LoadColors();
   void ReloadColors() { LoadColors(); }
-  void SetColors(TColor background, TColor foreground, TColor barBackground,
-                 TColor barDecreasing, TColor barIncreasing, TColor referenceSwing,
-                 TColor swingDown, TColor swingUp);
+  void SetColors(TColor background, TColor foreground, TColor barBackground, TColor barDecreasing,
+                 TColor barIncreasing, TColor referenceSwing, TColor swingDown, TColor swingUp);
   void ResetDisplayState();
 
   // Chart and loading.

@@ -46,7 +46,9 @@ TBar TChartBoxCursors::GetBar(int n) const {
   return r;
 }
 
-int TChartBoxCursors::IndexOfDate(double date) const { return box_.Chart ? box_.Chart->IndexOfDate(date) : 0; }
+int TChartBoxCursors::IndexOfDate(double date) const {
+  return box_.Chart ? box_.Chart->IndexOfDate(date) : 0;
+}
 bool TChartBoxCursors::BarsShown() const { return box_.State.BarsShown(); }
 bool TChartBoxCursors::IsMarkerShown() const { return box_.State.IsMarkerShown(); }
 void TChartBoxCursors::ShowMarker() { box_.State.ShowMarker(); }

@@ -53,7 +53,9 @@ class TChartBoxCursors : public ICursorHost {
   void MarkerChanged() override;
 
  private:
-  std::vector<int> Pivots() const { return PrimaryPivotBars ? PrimaryPivotBars() : std::vector<int>{}; }
+  std::vector<int> Pivots() const {
+    return PrimaryPivotBars ? PrimaryPivotBars() : std::vector<int>{};
+  }
   TVxChartBox& box_;
   bool ownsSwingsHook_ = false;
 };

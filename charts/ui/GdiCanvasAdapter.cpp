@@ -15,7 +15,8 @@ void TGdiCanvasAdapter::SetPen(const TVxPenState& p) {
 }
 
 TVxBrushState TGdiCanvasAdapter::Brush() const {
-  return {c_.Brush.Color, c_.Brush.Style == TBrushStyle::Solid ? TVxBrushStyle::Solid : TVxBrushStyle::Clear};
+  return {c_.Brush.Color,
+          c_.Brush.Style == TBrushStyle::Solid ? TVxBrushStyle::Solid : TVxBrushStyle::Clear};
 }
 
 void TGdiCanvasAdapter::SetBrush(const TVxBrushState& b) {

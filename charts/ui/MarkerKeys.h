@@ -14,12 +14,18 @@ inline TMarkerKey MarkerKeyOf(int qtKey, Qt::KeyboardModifiers modifiers) {
       qtKey != Qt::Key_Home && qtKey != Qt::Key_End)
     return TMarkerKey::Other;
   switch (qtKey) {
-    case Qt::Key_M: return TMarkerKey::M;
-    case Qt::Key_End: return TMarkerKey::End;
-    case Qt::Key_Home: return TMarkerKey::Home;
-    case Qt::Key_Left: return TMarkerKey::Left;
-    case Qt::Key_Right: return TMarkerKey::Right;
-    default: return TMarkerKey::Other;
+    case Qt::Key_M:
+      return TMarkerKey::M;
+    case Qt::Key_End:
+      return TMarkerKey::End;
+    case Qt::Key_Home:
+      return TMarkerKey::Home;
+    case Qt::Key_Left:
+      return TMarkerKey::Left;
+    case Qt::Key_Right:
+      return TMarkerKey::Right;
+    default:
+      return TMarkerKey::Other;
   }
 }
 

@@ -93,7 +93,9 @@ std::string TVxPriceBox::FormatPrice(double price) const {
   return buf;
 }
 
-int TVxPriceBox::PriceFormatCode() const { return HasChart() ? ChartBox()->Chart->PriceFormat() : 2; }
+int TVxPriceBox::PriceFormatCode() const {
+  return HasChart() ? ChartBox()->Chart->PriceFormat() : 2;
+}
 
 int TVxPriceBox::ScaledPixels(int n) const { return ctx_ ? vx::ScaledPixels(*ctx_, n) : n; }
 
@@ -103,7 +105,9 @@ int TVxPriceBox::LastVisibleBar() const { return ChartBox() ? ChartBox()->LastVi
 
 int TVxPriceBox::RealBarCount() const { return HasChart() ? ChartBox()->Chart->RealBarCount() : 0; }
 
-float TVxPriceBox::CloseOfBar(int bar) const { return HasChart() ? ChartBox()->Chart->Bar(bar).Close : 0; }
+float TVxPriceBox::CloseOfBar(int bar) const {
+  return HasChart() ? ChartBox()->Chart->Bar(bar).Close : 0;
+}
 
 bool TVxPriceBox::ReloadWaiting() const { return ChartBox() && ChartBox()->UpdateBlocked; }
 
@@ -127,7 +131,9 @@ void TVxPriceBox::ShowCursor(std::optional<float> price) {
   update();
 }
 
-void TVxPriceLabelBox::LoadFont() { LoadFontFrom(*this, "price labels font", kPriceLabelsWidthSample); }
+void TVxPriceLabelBox::LoadFont() {
+  LoadFontFrom(*this, "price labels font", kPriceLabelsWidthSample);
+}
 
 void TVxPriceLabelBox::PaintContents(RenderContext& ctx) {
   // The background is already painted; the objects' labels go over it.
@@ -140,7 +146,8 @@ TVxPriceStudyBox::~TVxPriceStudyBox() = default;
 void TVxPriceStudyBox::PaintContents(RenderContext& ctx) {
   if (!isVisible() || !HasChart() || ChartBox()->XSpan() == 0 || ValueSpan() == 0) return;
   TGdiCanvasAdapter canvas(*ctx.Canvas);
-  PaintPriceStudyColumn(canvas, Analysis.get(), width(), height(), BackgroundColor(), ForegroundColor());
+  PaintPriceStudyColumn(canvas, Analysis.get(), width(), height(), BackgroundColor(),
+                        ForegroundColor());
 }
 
 bool DrawHorizontalLine(const TVXGraphBox& box, GdiCanvas& canvas, double price) {

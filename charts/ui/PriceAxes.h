@@ -48,7 +48,9 @@ class TVxPriceBox : public TVXGraphBox, public IPriceAxisHost {
 
   // What the axis reads of the pane and its chart.
   bool HasChart() const override;
-  std::optional<int> ValueToRow(double price) const override { return TScaleInterface::ValueToRow(price); }
+  std::optional<int> ValueToRow(double price) const override {
+    return TScaleInterface::ValueToRow(price);
+  }
   std::string FormatPrice(double price) const override;
   int PriceFormatCode() const override;
   int ScaledPixels(int n) const override;

@@ -73,8 +73,9 @@ void TVxTimeBox::PaintOverlays(GdiCanvas& canvas) {
   } else if (box->GetChart()) {
     text = box->GetChart()->GetBarLongDateText(cursorBar_);
   } else {
-    static const char* const months[] = {"January", "February", "March",     "April",   "May",      "June",
-                                         "July",    "August",   "September", "October", "November", "December"};
+    static const char* const months[] = {"January",   "February", "March",    "April",
+                                         "May",       "June",     "July",     "August",
+                                         "September", "October",  "November", "December"};
     int y = 0, m = 0, d = 0;
     DecodeDate(box->Chart->Bar(cursorBar_).Date, y, m, d);
     text = std::string(months[m - 1]) + " " + std::to_string(d) + ", " + std::to_string(y);

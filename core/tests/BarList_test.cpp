@@ -34,7 +34,9 @@ std::unique_ptr<TBar> Bar(double date, float close, float volume = 0, float oi =
 }
 
 struct HolidayGuard {
-  explicit HolidayGuard(std::vector<std::string> lines) { vx::HolidayList().SetLines(std::move(lines)); }
+  explicit HolidayGuard(std::vector<std::string> lines) {
+    vx::HolidayList().SetLines(std::move(lines));
+  }
   ~HolidayGuard() { vx::HolidayList().SetLines({}); }
 };
 }  // namespace
@@ -42,8 +44,8 @@ struct HolidayGuard {
 TEST(Compression, Weeks) {
   TBarList list;
   // Mon..Fri, then Mon..Wed; volume 1 each, open interest by day.
-  const char* days[] = {"20030602", "20030603", "20030604", "20030605", "20030606",
-                        "20030609", "20030610", "20030611"};
+  const char* days[] = {"20030602", "20030603", "20030604", "20030605",
+                        "20030606", "20030609", "20030610", "20030611"};
   float oi = 10;
   for (const char* d : days) list.AddBar(Bar(D(d), 100, 1, oi++));
   list.CompressWeekly();
@@ -55,7 +57,10 @@ TEST(Compression, Weeks) {
   EXPECT_EQ(list.GetBar(2).Number, 2);
   EXPECT_EQ(list.Periodicity, 'W');
 
-  struct Case { std::vector<const char*> days; int weeks; };
+  struct Case {
+    std::vector<const char*> days;
+    int weeks;
+  };
   const Case cases[] = {
       {{"20030606", "20030607", "20030609"}, 2},  // Friday and Saturday one week, Monday the next
       {{"20030602", "20030610"}, 2},              // Monday, then Tuesday of the next week
@@ -70,7 +75,10 @@ TEST(Compression, Weeks) {
 }
 
 TEST(Compression, Months) {
-  struct Case { std::vector<const char*> days; int months; };
+  struct Case {
+    std::vector<const char*> days;
+    int months;
+  };
   const Case cases[] = {
       {{"20030130", "20030202"}, 2},
       {{"20030115", "20040115"}, 2},  // Januaries of two years never merge
@@ -99,16 +107,16 @@ TEST(FutureBars, DailyWeeklyMonthlyAnnual) {
   EXPECT_EQ(Ymd(daily.GetBar(10).Date), "20030606");  // a Friday
   std::vector<std::string> future;
   for (int i = 11; i <= 20; ++i) future.push_back(Ymd(daily.GetBar(i).Date));
-  EXPECT_EQ(future, (std::vector<std::string>{"20030609", "20030610", "20030611", "20030612",
-                                              "20030613", "20030617", "20030618", "20030619",
-                                              "20030620", "20030623"}));
+  EXPECT_EQ(future,
+            (std::vector<std::string>{"20030609", "20030610", "20030611", "20030612", "20030613",
+                                      "20030617", "20030618", "20030619", "20030620", "20030623"}));
   EXPECT_EQ(daily.GetBar(11).Number, 11);
   EXPECT_EQ(daily.GetBar(11).Close, daily.GetBar(10).Close);
   EXPECT_EQ(daily.GetBar(11).Volume, 0);
 
   TBarList weekly;
   weekly.SetPeriodicity('W', 2);
-  weekly.AddBar(Bar(D("20030604"), 1));  // a Wednesday
+  weekly.AddBar(Bar(D("20030604"), 1));                           // a Wednesday
   EXPECT_EQ(Ymd(weekly.NextBarDate(D("20030604"))), "20030613");  // 7 days on, then Friday
   EXPECT_EQ(Ymd(weekly.NextBarDate(D("20030607"))), "20030614");  // a Saturday stays
 
@@ -133,7 +141,8 @@ TEST(FutureBars, DailyWeeklyMonthlyAnnual) {
 
   // A month whose weekdays are all holidays gives its last weekday.
   std::vector<std::string> all;
-  for (int d = 1; d <= 30; ++d) all.push_back("200306" + std::string(d < 10 ? "0" : "") + std::to_string(d));
+  for (int d = 1; d <= 30; ++d)
+    all.push_back("200306" + std::string(d < 10 ? "0" : "") + std::to_string(d));
   HolidayGuard h(all);
   EXPECT_EQ(Ymd(LastTradingDayOfMonth(6, 2003)), "20030630");
 }
@@ -152,9 +161,12 @@ TEST(FutureBars, IntradayTemplate) {
   EXPECT_EQ(HhMm(list.TimeTemplate->TimeAt(1)), "09:35");
   EXPECT_EQ(HhMm(list.TimeTemplate->TimeAt(78)), "16:00");
   const int real = list.RealCount;
-  EXPECT_EQ(Ymd(list.GetBar(real + 1).Date) + " " + HhMm(list.GetBar(real + 1).Date), "20030606 12:05");
-  EXPECT_EQ(Ymd(list.GetBar(real + 48).Date) + " " + HhMm(list.GetBar(real + 48).Date), "20030606 16:00");
-  EXPECT_EQ(Ymd(list.GetBar(real + 49).Date) + " " + HhMm(list.GetBar(real + 49).Date), "20030609 09:30");
+  EXPECT_EQ(Ymd(list.GetBar(real + 1).Date) + " " + HhMm(list.GetBar(real + 1).Date),
+            "20030606 12:05");
+  EXPECT_EQ(Ymd(list.GetBar(real + 48).Date) + " " + HhMm(list.GetBar(real + 48).Date),
+            "20030606 16:00");
+  EXPECT_EQ(Ymd(list.GetBar(real + 49).Date) + " " + HhMm(list.GetBar(real + 49).Date),
+            "20030609 09:30");
   EXPECT_EQ(list.GetBarIntervalMinutes(), 5);
   int earliest, latest;
   list.GetTimeOfDayRange(earliest, latest);
@@ -202,7 +214,12 @@ TEST(FutureBars, TemplateStepDropsSeconds) {
 TEST(FutureBars, TickVendorTemplateStopsEarly) {
   // Bars at 09:30, 09:33, then every five minutes 09:38 .. 15:58, and 16:00, on two days: first
   // 09:30, second 09:33, step 5, last 16:00.
-  struct Case { bool tick, barsPerDay; int perDay; int count; std::string last2; };
+  struct Case {
+    bool tick, barsPerDay;
+    int perDay;
+    int count;
+    std::string last2;
+  };
   const Case cases[] = {
       {false, false, 0, 80, "15:58"},  // every step up to the last time
       {true, false, 0, 79, "15:53"},   // stops when less than a step is left before 16:00
@@ -239,8 +256,10 @@ TEST(BarList, SpreadPrices) {
 
   TBarList main, second;
   main.SpreadOperation = '-';
-  for (const char* d : {"20030602", "20030603", "20030604", "20030605", "20030606"}) main.AddBar(Bar(D(d), 10));
-  for (const char* d : {"20030603", "20030605", "20030606", "20030609"}) second.AddBar(Bar(D(d), 4));
+  for (const char* d : {"20030602", "20030603", "20030604", "20030605", "20030606"})
+    main.AddBar(Bar(D(d), 10));
+  for (const char* d : {"20030603", "20030605", "20030606", "20030609"})
+    second.AddBar(Bar(D(d), 4));
   main.CombineSpread(second);
   ASSERT_EQ(main.Count(), 3);  // 2 June before the second series, 4 June missing in it
   EXPECT_EQ(Ymd(main.GetBar(2).Date), "20030605");

@@ -78,15 +78,18 @@ TEST(Bar, RangeIsNotOrderedAndAssignCopiesTheNumber) {
 }
 
 TEST(Bar, SetNumberAndRoundTimeRoundsToTheMinute) {
-  struct Case { double in; double out; };
+  struct Case {
+    double in;
+    double out;
+  };
   const Case cases[] = {
       {At(kJan5_2001, 10, 14, 29), At(kJan5_2001, 10, 14)},
       {At(kJan5_2001, 10, 14, 30), At(kJan5_2001, 10, 15)},
       {At(kJan5_2001, 10, 59, 45), At(kJan5_2001, 11, 0)},
       {At(kJan5_2001, 23, 59, 29), At(kJan5_2001, 23, 59)},
-      {At(kJan5_2001, 23, 59, 30), kJan5_2001 + 1},          // midnight of the next day
+      {At(kJan5_2001, 23, 59, 30), kJan5_2001 + 1},  // midnight of the next day
       {At(kJan5_2001, 23, 59, 59) + 0.9996 / 86400, kJan5_2001 + 1},
-      {kJan5_2001, kJan5_2001},                               // midnight stays
+      {kJan5_2001, kJan5_2001},  // midnight stays
       // before day 0 the time counts backwards: 29 Dec 1899 06:00:40 -> 06:01
       {-(1 + (6 * 3600 + 40) / 86400.0), -(1 + 361 / 1440.0)},
       {At(kJan5_2001, 10, 14, 29) + 0.9996 / 86400, At(kJan5_2001, 10, 15)},  // 29.9996 s is 30 s

@@ -60,12 +60,19 @@ TEST_F(ChartTest, LoadsARowAndClampsBars) {
 
   // Nearest bar; before the first, after the last future bar; half-way ties go to the bar the
   // search reached last.
-  struct Case { double date; int index; };
-  const Case cases[] = {{D("20030101"), 1},         {D("20040101"), 10},
-                        {D("20030603"), 2},         {D("20030603") + 0.5, 2},
-                        {D("20030603") + 0.75, 3},  {D("20030607"), 5},
+  struct Case {
+    double date;
+    int index;
+  };
+  const Case cases[] = {{D("20030101"), 1},
+                        {D("20040101"), 10},
+                        {D("20030603"), 2},
+                        {D("20030603") + 0.5, 2},
+                        {D("20030603") + 0.75, 3},
+                        {D("20030607"), 5},
                         // the search ends on bar 4 (5 June) above the date: a tie stays there
-                        {D("20030604") + 0.5, 4},   {D("20030604") + 0.25, 3}};
+                        {D("20030604") + 0.5, 4},
+                        {D("20030604") + 0.25, 3}};
   for (const auto& c : cases) EXPECT_EQ(chart->IndexOfDate(c.date), c.index) << c.date;
 
   // Both dates after the last real bar: never touched; a range inside bar 2's is.
@@ -116,9 +123,9 @@ TEST_F(ChartTest, IntradayTextsAndNetChange) {
   ASSERT_TRUE(ok);
   EXPECT_EQ(chart->GetPeriodicity(), 'I');
   EXPECT_EQ(chart->GetIntervalCaption(), "5");
-  EXPECT_FLOAT_EQ(chart->GetNetChange(6), 3.0f);   // third bar of the day: 15 - 12
-  EXPECT_FLOAT_EQ(chart->GetNetChange(3), 2.0f);   // first day: against bar 1
-  EXPECT_FLOAT_EQ(chart->GetNetChange(0), 0.0f);   // clamped to bar 1 against itself
+  EXPECT_FLOAT_EQ(chart->GetNetChange(6), 3.0f);  // third bar of the day: 15 - 12
+  EXPECT_FLOAT_EQ(chart->GetNetChange(3), 2.0f);  // first day: against bar 1
+  EXPECT_FLOAT_EQ(chart->GetNetChange(0), 0.0f);  // clamped to bar 1 against itself
   EXPECT_EQ(chart->DateToIntradayText(D("20010105") + 9.5 / 24), "5Ja9:30");
   EXPECT_EQ(chart->DateToText(D("20010105") + 9.5 / 24), "5Ja9:30");
   EXPECT_EQ(chart->GetBarDateTimeText(4), "1/5/2001 9:30");
@@ -133,7 +140,10 @@ TEST_F(ChartTest, DailyTextUnderEnglishNames) {
   EXPECT_EQ(chart->GetBar(3).Date, D("20010105"));  // no periodicity: future bars keep the date
   EXPECT_EQ(MonthCode(2), "Fb");
   EXPECT_EQ(MonthCode(13), "");
-  struct Case { int code; float tick; };
+  struct Case {
+    int code;
+    float tick;
+  };
   for (const Case c : {Case{0, 1}, Case{3, 0.001f}, Case{-5, 1 / 32.0f}, Case{-24, 0.0005f},
                        Case{100, 100}, Case{15, 1}})
     EXPECT_EQ(TickSizeOfFormat(c.code), c.tick) << c.code;

@@ -4,8 +4,8 @@
 
 #include "TempDir.h"
 
-#include <clocale>
 #include <gtest/gtest.h>
+#include <clocale>
 
 namespace {
 
@@ -14,10 +14,11 @@ TEST(ComUtils, StrToFloatAnySep) {
     const char* Text;
     bool Ok;
     double Value;
-  } cases[] = {{"1,5", true, 1.5},   {"1.5", true, 1.5},    {" -2.25 ", true, -2.25}, {"+3", true, 3},
-               {"1e3", true, 1000},  {"1,234.5", false, 0}, {"1.234,5", false, 0},   {"", false, 0},
-               {"abc", false, 0},    {"1.5x", false, 0},    {"inf", false, 0},       {"1,2,3", false, 0},
-               {"+-1", false, 0},    {"++1", false, 0}};
+  } cases[] = {{"1,5", true, 1.5},    {"1.5", true, 1.5},  {" -2.25 ", true, -2.25},
+               {"+3", true, 3},       {"1e3", true, 1000}, {"1,234.5", false, 0},
+               {"1.234,5", false, 0}, {"", false, 0},      {"abc", false, 0},
+               {"1.5x", false, 0},    {"inf", false, 0},   {"1,2,3", false, 0},
+               {"+-1", false, 0},     {"++1", false, 0}};
   // The text is read the same whatever the program's locale says.
   const char* comma = std::setlocale(LC_NUMERIC, "de_DE.UTF-8");
   for (const auto& c : cases) {
@@ -44,7 +45,11 @@ TEST(ComUtils, TextHelpers) {
   EXPECT_EQ(StrToIntOrZero("42"), 42);
   EXPECT_EQ(StrToIntOrZero("12a"), 0);
   EXPECT_EQ(StrToIntOrZero(""), 0);
-  EXPECT_EQ(CutText("\xC3\xA9" "abc", 2), "\xC3\xA9" "a");
+  EXPECT_EQ(CutText("\xC3\xA9"
+                    "abc",
+                    2),
+            "\xC3\xA9"
+            "a");
   EXPECT_EQ(MessageLineBreak, "\n\r");
 }
 
@@ -54,7 +59,10 @@ TEST(ComUtils, FloatsInSettingsFiles) {
   struct Case {
     double Value;
     const char* Text;
-  } writes[] = {{2.5, "2.500"}, {-0.1, "-0.100"}, {1234567.891, "1234567.891"}, {0, "0.000"},
+  } writes[] = {{2.5, "2.500"},
+                {-0.1, "-0.100"},
+                {1234567.891, "1234567.891"},
+                {0, "0.000"},
                 {123456789.123, "123456789.100"}};  // ten significant digits
   for (const auto& c : writes) {
     WriteFloatToIni(ini, "S", "k", c.Value);

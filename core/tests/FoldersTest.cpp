@@ -5,9 +5,9 @@
 
 #include "TestRoot.h"
 
-#include <cstdlib>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <cstdlib>
 
 namespace {
 
@@ -59,7 +59,8 @@ TEST(Folders, PathsUnderTheRoot) {
   EXPECT_EQ(GetTemplatesFolder(), root.Str() + "templates");
   EXPECT_TRUE(IsFolder(root.Str() + "templates"));
   EXPECT_EQ(GetTemplatesFolder(), root.Str() + "templates");  // asking again does nothing
-  for (auto f : {GetGroupsFolder(), GetDatesFolder(), GetAlertsFolder(), GetExportFolder(), GetFormulasFolder()})
+  for (auto f : {GetGroupsFolder(), GetDatesFolder(), GetAlertsFolder(), GetExportFolder(),
+                 GetFormulasFolder()})
     EXPECT_TRUE(IsFolder(f)) << f;
   EXPECT_EQ(GetFormulasFolder(), root.Str() + "Formulas/");
 }
@@ -92,7 +93,10 @@ TEST(Globals, DefaultsWritesAndTheMissingQuoteService) {
   EXPECT_NE(prompt.Messages[0].Text.find("VX Installer"), std::string::npos);
   auto* form = reinterpret_cast<TConnectionStatusForm*>(&prompt);
   int made = 0;
-  SetConnectionStatusFormFactory([&] { ++made; return form; });
+  SetConnectionStatusFormFactory([&] {
+    ++made;
+    return form;
+  });
   EXPECT_TRUE(EnsureConnectionStatusForm());
   EXPECT_TRUE(EnsureConnectionStatusForm());
   EXPECT_EQ(made, 1);

@@ -3,13 +3,13 @@
 #include "QtApp.h"
 #include "TestRoot.h"
 
+#include <gtest/gtest.h>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFont>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QSpinBox>
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -49,8 +49,8 @@ TEST(IniControls, ControlValuesAndFonts) {
   TVXIniFile ini("S", root.File("VxDesk.Ini"));
   WriteControl(ini, key, &spin);  // closed: nothing
   ini.Open();
-  for (QWidget* w : {static_cast<QWidget*>(&spin), static_cast<QWidget*>(&edit), static_cast<QWidget*>(&check),
-                     &other}) {
+  for (QWidget* w : {static_cast<QWidget*>(&spin), static_cast<QWidget*>(&edit),
+                     static_cast<QWidget*>(&check), &other}) {
     WriteControl(ini, key, w);
     ini.Close();
     ini.Open();

@@ -86,7 +86,8 @@ void VectorBarList::SetPeriodicity(char letter, int32_t format) {
 }
 
 void VectorBarList::AddLoadedBar(std::unique_ptr<TBar> bar) {
-  if (throwAt > 0 && static_cast<int>(bars.size()) == throwAt) throw std::runtime_error("list full");
+  if (throwAt > 0 && static_cast<int>(bars.size()) == throwAt)
+    throw std::runtime_error("list full");
   bars.push_back(std::move(bar));
 }
 

@@ -14,8 +14,8 @@ namespace loadertest {
 
 // What the stand-in reports and what it was asked.
 struct FakeLibrary {
-  int32_t openResult = 0;   // MktFileOpen's result; the bar count when positive
-  TMktInfoRec reported{};   // copied into the caller's record field by field (see Open)
+  int32_t openResult = 0;          // MktFileOpen's result; the bar count when positive
+  TMktInfoRec reported{};          // copied into the caller's record field by field (see Open)
   bool leaveOutputsAlone = false;  // a reader that fills nothing but the count
   std::vector<TMktBarRec> records;
   std::function<void()> onRead;  // runs at every MktReadBar

@@ -22,11 +22,10 @@ std::string KeyLine(const char* key, const std::string& value) {
 
 // A comma-separated daily file: date as CCYYMMDD, open, high, low, close, volume.
 std::string DailyDescriptor(const std::string& cf) {
-  return KeyLine("delimit", ",") + KeyLine("skip", "0") + KeyLine("dt", "1") +
-         KeyLine("ti", "0") + KeyLine("op", "2") + KeyLine("hi", "3") + KeyLine("lo", "4") +
-         KeyLine("cl", "5") + KeyLine("vol", "6") + KeyLine("oi", "0") +
-         KeyLine("dtformat", "CCYYMMDD") + KeyLine("tiformat", "N/A") + KeyLine("ext", "txt") +
-         KeyLine("cf", cf);
+  return KeyLine("delimit", ",") + KeyLine("skip", "0") + KeyLine("dt", "1") + KeyLine("ti", "0") +
+         KeyLine("op", "2") + KeyLine("hi", "3") + KeyLine("lo", "4") + KeyLine("cl", "5") +
+         KeyLine("vol", "6") + KeyLine("oi", "0") + KeyLine("dtformat", "CCYYMMDD") +
+         KeyLine("tiformat", "N/A") + KeyLine("ext", "txt") + KeyLine("cf", cf);
 }
 
 std::string DateText(double day) {
@@ -88,7 +87,11 @@ TEST_F(LoaderTxtTest, FromADate) {
                           KeyLine("cf", "2"));
   dir.Write("NQ.txt", "20010105,10:13:10,1\n20010105,10:14:40,2\n20010105,10:16:00,3\n");
   const double day = kDay1;
-  struct Case { int h, m; int32_t count; float firstClose; };
+  struct Case {
+    int h, m;
+    int32_t count;
+    float firstClose;
+  };
   const Case cases[] = {{10, 14, 2, 2.0f},   // between the first two records
                         {10, 15, 2, 2.0f},   // on 10:14:40, which counts as 10:15
                         {10, 17, 0, 0.0f}};  // after the last
@@ -114,17 +117,19 @@ TEST_F(LoaderTxtTest, HundredthsBecomeThreeDecimals) {
 }
 
 TEST_F(LoaderTxtTest, TickFileLoadsAsIntraday) {
-  dir.Write("ES.vxt", "min = 0\nticks = 100\nDate Time Open High Low Close Volume\n"
-                      "1010105 0930 100 101 99 100.5 1200\n"
-                      "1010105 0930 100.5 102 100 101 1300\n");
+  dir.Write("ES.vxt",
+            "min = 0\nticks = 100\nDate Time Open High Low Close Volume\n"
+            "1010105 0930 100 101 99 100.5 1200\n"
+            "1010105 0930 100.5 102 100 101 1300\n");
   ASSERT_EQ(LoadMarketDataBars(list, dir.path, "ES.vxt", "VXI", lmFirstBars, 0, 10), 2);
   EXPECT_EQ(list.periodicity, 'I');
   EXPECT_EQ(list.bars[1]->Close, 101.0f);
 }
 
 TEST_F(LoaderTxtTest, QlkFileHeldByAWriter) {
-  const std::string path = dir.Write("SP.csv", "SP,D\n\n01/05/2001,x,100,101,99,100.5,1,0\n"
-                                               "01/08/2001,x,100,102,99,101.5,1,0\n");
+  const std::string path = dir.Write("SP.csv",
+                                     "SP,D\n\n01/05/2001,x,100,101,99,100.5,1,0\n"
+                                     "01/08/2001,x,100,102,99,101.5,1,0\n");
   {
     WriterProcess writer(path);
     ASSERT_TRUE(writer.Locked());

@@ -1,5 +1,5 @@
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -112,20 +112,26 @@ TEST_F(LoaderTest, CountingWithoutAList) {
   Script(100);
   TMktInfoRec info{};
   int32_t maxBars = 1000;
-  EXPECT_EQ(ReadMarketDataBars(nullptr, "/data", "ES", "TXT", info, lmFromDate, kDay1 + 89.8, maxBars), 100);
+  EXPECT_EQ(
+      ReadMarketDataBars(nullptr, "/data", "ES", "TXT", info, lmFromDate, kDay1 + 89.8, maxBars),
+      100);
   EXPECT_EQ(maxBars, 10);  // records 91..100
   EXPECT_EQ(Fake().reads, 91) << "counting stops at the first record on or after the date";
 
   Script(100);
   maxBars = 1000;
-  EXPECT_EQ(ReadMarketDataBars(nullptr, "/data", "ES", "TXT", info, lmFromDate, kDay1 + 500, maxBars), 100);
+  EXPECT_EQ(
+      ReadMarketDataBars(nullptr, "/data", "ES", "TXT", info, lmFromDate, kDay1 + 500, maxBars),
+      100);
   EXPECT_EQ(maxBars, 0);  // none on or after the date
 
   // The count asked for plays no part in counting.
   for (int32_t asked : {0, -3}) {
     Script(100);
     maxBars = asked;
-    EXPECT_EQ(ReadMarketDataBars(nullptr, "/data", "ES", "TXT", info, lmFromDate, kDay1 + 89.8, maxBars), 100);
+    EXPECT_EQ(
+        ReadMarketDataBars(nullptr, "/data", "ES", "TXT", info, lmFromDate, kDay1 + 89.8, maxBars),
+        100);
     EXPECT_EQ(maxBars, 10);
   }
 }
@@ -210,7 +216,8 @@ TEST_F(LoaderTest, AnErrorOfTheListPassesOnAndEverythingIsClosed) {
   const std::string path = dir.Write("ES.csv", "x\n");
   Script(5);
   list.throwAt = 2;
-  EXPECT_THROW(LoadMarketDataBars(list, dir.path, "ES", "QLK", lmFirstBars, 0, 5), std::runtime_error);
+  EXPECT_THROW(LoadMarketDataBars(list, dir.path, "ES", "QLK", lmFirstBars, 0, 5),
+               std::runtime_error);
   EXPECT_EQ(Fake().closes, 1);
   const int fd = LockForWriting(path);
   EXPECT_GE(fd, 0) << "the text file is no longer held";
@@ -222,9 +229,14 @@ TEST_F(LoaderTest, QlkAndVxiFilesAreHeldWhileRead) {
   const std::string qlk = dir.Write("ES.CSV", "x\n");  // names from the vendor ignore case
   const std::string vxi = dir.Write("NQ.vx5", "x\n");
   const std::string txt = dir.Write("YM.txt", "x\n");
-  struct Case { const char* type; const char* name; std::string path; bool held; };
-  const Case cases[] = {{"QLK", "ES", qlk, true}, {"vxi", "NQ.vx5", vxi, true},
-                        {"TXT", "YM.txt", txt, false}};
+  struct Case {
+    const char* type;
+    const char* name;
+    std::string path;
+    bool held;
+  };
+  const Case cases[] = {
+      {"QLK", "ES", qlk, true}, {"vxi", "NQ.vx5", vxi, true}, {"TXT", "YM.txt", txt, false}};
   for (const auto& c : cases) {
     Script(3);
     int writerLocks = 0;
@@ -268,11 +280,11 @@ TEST_F(LoaderTest, QlkFileLockedByAWriterFailsAfterTheRetries) {
 
 TEST(MktErrorText, TheTableAndEverythingElse) {
   const std::pair<int32_t, const char*> cases[] = {
-      {0, "Successful"},          {-1, "Invalid Param"},       {-2, "Can't access data file"},
-      {-3, "File Already Open"},  {-4, "Mem Alloc Failed"},    {-10, "File Not Found"},
-      {-14, "StackUnderflow"},    {-15, "Item List Full"},     {-18, "Charts Uninitialized"},
-      {-20, "Max Grids Exceeded"}, {-21, "Unknown"},           {1, "Unknown"},
-      {-100, "Unknown"},          {-256, "Unknown"},           {236, "Unknown"},
+      {0, "Successful"},           {-1, "Invalid Param"},    {-2, "Can't access data file"},
+      {-3, "File Already Open"},   {-4, "Mem Alloc Failed"}, {-10, "File Not Found"},
+      {-14, "StackUnderflow"},     {-15, "Item List Full"},  {-18, "Charts Uninitialized"},
+      {-20, "Max Grids Exceeded"}, {-21, "Unknown"},         {1, "Unknown"},
+      {-100, "Unknown"},           {-256, "Unknown"},        {236, "Unknown"},
       {INT32_MIN, "Unknown"}};
   for (const auto& [code, text] : cases) EXPECT_EQ(MktErrorText(code), text) << code;
   for (int32_t code = 0; code >= -20; --code) EXPECT_LE(MktErrorText(code).size(), 24u);

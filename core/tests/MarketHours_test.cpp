@@ -40,12 +40,16 @@ TEST(HolidayList, LinesOfYyyymmdd) {
 }
 
 TEST(MarketHours, SymbolPatterns) {
-  struct Case { const char* pattern; const char* symbol; bool match; };
+  struct Case {
+    const char* pattern;
+    const char* symbol;
+    bool match;
+  };
   const Case cases[] = {
-      {"ES#*", "ES1.X", true},   {"ES#*", "ES9", true},       {"ES?", "ESH5", true},
-      {"ES#*.X", "ES1.X", true}, {"ES#*.X", "ES12.X", true},  {"ES#*.X", "ES1", false},
+      {"ES#*", "ES1.X", true},    {"ES#*", "ES9", true},      {"ES?", "ESH5", true},
+      {"ES#*.X", "ES1.X", true},  {"ES#*.X", "ES12.X", true}, {"ES#*.X", "ES1", false},
       {"ES#*.X", "ES1.Y", false}, {"ES#", "es9", false},      {"ES#", "ESZ", false},
-      {"ESH5", "ES", false},     {"", "ANY", true},           {"A.*", "A.B", true},
+      {"ESH5", "ES", false},      {"", "ANY", true},          {"A.*", "A.B", true},
   };
   for (const auto& c : cases)
     EXPECT_EQ(MatchSymbolPattern(c.pattern, c.symbol), c.match) << c.pattern << " " << c.symbol;
@@ -82,13 +86,17 @@ TEST(MarketHours, UpwardSearchOfABlock) {
       "20031224P{[09:30,13:00,1]}",
       ":cqg:ES#*,DTN:SP",
   });
-  struct Case { int y, m, d; bool closed; double open, close; };
+  struct Case {
+    int y, m, d;
+    bool closed;
+    double open, close;
+  };
   const Case cases[] = {
-      {2003, 7, 4, true, 0, 0},                              // holiday line for the day
-      {2003, 6, 5, false, Time(9, 30), Time(16, 0)},          // dated schedule in force
-      {2002, 6, 5, false, Time(9, 30), Time(16, 15)},         // before it: the default line
-      {2003, 12, 24, false, Time(9, 30), Time(13, 0)},        // partial day with its schedule
-      {2003, 12, 1, false, Time(9, 30), Time(16, 0)},         // partial schedules serve no full day
+      {2003, 7, 4, true, 0, 0},                         // holiday line for the day
+      {2003, 6, 5, false, Time(9, 30), Time(16, 0)},    // dated schedule in force
+      {2002, 6, 5, false, Time(9, 30), Time(16, 15)},   // before it: the default line
+      {2003, 12, 24, false, Time(9, 30), Time(13, 0)},  // partial day with its schedule
+      {2003, 12, 1, false, Time(9, 30), Time(16, 0)},   // partial schedules serve no full day
   };
   for (const auto& c : cases) {
     bool closed = false;

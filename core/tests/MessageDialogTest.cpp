@@ -4,12 +4,12 @@
 
 #include "QtApp.h"
 
+#include <gtest/gtest.h>
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -48,11 +48,14 @@ TEST(MessageDialog, ButtonsOfTheMaskCentredAsAGroup) {
         left += w + 10;
       }
       int visible = 0;
-      for (QPushButton* b : {f.OKButton, f.YesButton, f.NoButton, f.CancelButton}) visible += b->isVisible();
+      for (QPushButton* b : {f.OKButton, f.YesButton, f.NoButton, f.CancelButton})
+        visible += b->isVisible();
       EXPECT_EQ(visible, n);
       // the message sits in the middle of the frame
-      EXPECT_EQ(f.MessageLabel->x(), f.Bevel1->x() + (f.Bevel1->width() - f.MessageLabel->width()) / 2);
-      EXPECT_EQ(f.MessageLabel->y(), f.Bevel1->y() + (f.Bevel1->height() - f.MessageLabel->height()) / 2);
+      EXPECT_EQ(f.MessageLabel->x(),
+                f.Bevel1->x() + (f.Bevel1->width() - f.MessageLabel->width()) / 2);
+      EXPECT_EQ(f.MessageLabel->y(),
+                f.Bevel1->y() + (f.Bevel1->height() - f.MessageLabel->height()) / 2);
       f.done(0);
     });
   }
@@ -64,14 +67,16 @@ TEST(MessageDialog, Results) {
   EXPECT_EQ(RunDialog(mbOK, [](auto& f) { f.OKButton->click(); }), mrOk);
   EXPECT_EQ(RunDialog(mbOK | mbCancel, [](auto& f) { f.CancelButton->click(); }), mrCancel);
   EXPECT_EQ(RunDialog(mbYes | mbNo, [](auto& f) { f.close(); }), mrCancel);  // closed otherwise
-  EXPECT_EQ(RunDialog(mbYes | mbNo | mbCancel, [](auto& f) { QTest::keyClick(&f, Qt::Key_Escape); }), mrCancel);
+  EXPECT_EQ(
+      RunDialog(mbYes | mbNo | mbCancel, [](auto& f) { QTest::keyClick(&f, Qt::Key_Escape); }),
+      mrCancel);
   // Without a Cancel button Escape does nothing: the dialog is still open afterwards.
   EXPECT_EQ(RunDialog(mbYes | mbNo,
-                [](auto& f) {
-                  QTest::keyClick(&f, Qt::Key_Escape);
-                  EXPECT_TRUE(f.isVisible());
-                  f.NoButton->click();
-                }),
+                      [](auto& f) {
+                        QTest::keyClick(&f, Qt::Key_Escape);
+                        EXPECT_TRUE(f.isVisible());
+                        f.NoButton->click();
+                      }),
             mrNo);
 }
 
@@ -85,7 +90,9 @@ TEST(MessageDialog, ModelCodeAsksThroughThePrompt) {
         f->YesButton->click();
       }
   });
-  EXPECT_EQ(ShowMessageDialog("Line one" + MessageLineBreak + "Line two", mtConfirmation, mbYes | mbNo, 0), mrYes);
+  EXPECT_EQ(ShowMessageDialog("Line one" + MessageLineBreak + "Line two", mtConfirmation,
+                              mbYes | mbNo, 0),
+            mrYes);
   QTimer::singleShot(0, [] {
     for (QWidget* w : QApplication::topLevelWidgets())
       if (auto* b = qobject_cast<TVXMessageBox*>(w); b && b->isVisible()) {

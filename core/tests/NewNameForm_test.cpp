@@ -41,7 +41,8 @@ QStringList GridNames(const TfrmNewName& form) {
 TEST(NewNameRules, CaseAndFieldWidth) {
   const std::vector<std::string> names{"Major", "Minor swings"};
   EXPECT_EQ(vx::MatchExistingName(names, "MAJOR", 45), std::optional<std::string>("Major"));
-  EXPECT_EQ(vx::MatchExistingName(names, "Minor swingsXYZ", 12), std::optional<std::string>("Minor swings"));
+  EXPECT_EQ(vx::MatchExistingName(names, "Minor swingsXYZ", 12),
+            std::optional<std::string>("Minor swings"));
   EXPECT_FALSE(vx::MatchExistingName(names, "Majo", 45));
   EXPECT_EQ(vx::NewNameExistsQuestion(vx::TNewNameKind::SwingFile, "x"),
             "A Swing File with the name \"x\" already exists.\n\r"
@@ -73,8 +74,9 @@ TEST(NewNameForm, ListsTheChartsNamesAndGuardsOk) {
   EXPECT_TRUE(swings.isVisible());
 
   // A name differing only in case exists; No keeps the dialog open, Yes closes it with OK.
-  QTest::mouseClick(swings.grdExistingNames->viewport(), Qt::LeftButton, {},
-                    swings.grdExistingNames->visualItemRect(swings.grdExistingNames->item(0, 0)).center());
+  QTest::mouseClick(
+      swings.grdExistingNames->viewport(), Qt::LeftButton, {},
+      swings.grdExistingNames->visualItemRect(swings.grdExistingNames->item(0, 0)).center());
   EXPECT_EQ(swings.txtNewName->text(), "Alpha");
   swings.txtNewName->setText("ALPHA");
   prompt.Answers = {mrNo, mrYes};
@@ -129,8 +131,9 @@ TEST(NewNameForm, HistogramSetupAndLongStoredNames) {
   swings.show();
   EXPECT_EQ(swings.lblNewName->text(), "New Swing File Name:");
   EXPECT_EQ(swings.lblExistingNames->text(), "Existing Swing File Names:");
-  QTest::mouseClick(swings.grdExistingNames->viewport(), Qt::LeftButton, {},
-                    swings.grdExistingNames->visualItemRect(swings.grdExistingNames->item(0, 0)).center());
+  QTest::mouseClick(
+      swings.grdExistingNames->viewport(), Qt::LeftButton, {},
+      swings.grdExistingNames->visualItemRect(swings.grdExistingNames->item(0, 0)).center());
   EXPECT_EQ(swings.txtNewName->text().toStdString(), longName);
   EXPECT_TRUE(swings.NameExists());
 }
@@ -177,7 +180,8 @@ TEST(ControlHelpers, IntervalsButtonsFieldsAndPictures) {
 
   QImage image(8, 4, QImage::Format_RGB32);
   image.fill(QColor(255, 0, 0));
-  const QString path = QString::fromStdString((std::filesystem::temp_directory_path() / "vx-capture.gif").string());
+  const QString path =
+      QString::fromStdString((std::filesystem::temp_directory_path() / "vx-capture.gif").string());
   EXPECT_TRUE(SaveBitmapAsGif(image, path));
   QImage back(path);
   if (!back.isNull()) {

@@ -51,12 +51,15 @@ class LengthForm : public TOptForm {
 
 struct LengthStudy : TOptionStudy {
   explicit LengthStudy(TVXIniFile* ini)
-      : TOptionStudy(ini, [this](QWidget* o) {
-          auto f = std::make_unique<LengthForm>(o);
-          form = f.get();
-          if (script) QTimer::singleShot(0, f.get(), [this] { script(*form); });
-          return f;
-        }, {"LEN", "Length study"}, 7) {
+      : TOptionStudy(
+            ini,
+            [this](QWidget* o) {
+              auto f = std::make_unique<LengthForm>(o);
+              form = f.get();
+              if (script) QTimer::singleShot(0, f.get(), [this] { script(*form); });
+              return f;
+            },
+            {"LEN", "Length study"}, 7) {
     LoadOptions();
   }
   void LoadOptions() override {

@@ -43,14 +43,14 @@ const std::vector<FormatCase>& FormatCases() {
       {-8, 0.001f, "0"},  // less than half a tick
       // every other form
       {0, 12.4f, "12"},
-      {1, 7.05f, "7.1"},     // 7.05 as a single lies above 7.05
+      {1, 7.05f, "7.1"},  // 7.05 as a single lies above 7.05
       {1, -3.26f, "-3.3"},
       {3, 12.34f, "12.340"},
       {4, 1.23456f, "1.2346"},
       {4, -0.00001f, "0.0000"},  // zero is written without a sign
       {1000, 123456.0f, "123"},
-      {10, 1.5f, "1.5000"},      // an unlisted code above 4
-      {-9, 1.5f, ""},            // an unlisted negative code
+      {10, 1.5f, "1.5000"},  // an unlisted code above 4
+      {-9, 1.5f, ""},        // an unlisted negative code
       {-11, 12.7f, "12`"},
       {-11, -12.7f, "-12`"},
       {-24, 12.3455f, "12` 691"},
@@ -60,7 +60,7 @@ const std::vector<FormatCase>& FormatCases() {
       {-7, 0.0078125f, "1/128"},
       {-8, -5.25f, "-5 1/4"},
       {-8, 0.998f, "255/256"},
-      {-8, 0.999f, "1"},        // the fraction reaches a whole unit
+      {-8, 0.999f, "1"},  // the fraction reaches a whole unit
       {-8, -0.001f, "0"},
       {-5, -0.001f, "0`00"},
       {-3, 2.0f, "0`16", true},
@@ -103,16 +103,16 @@ const std::vector<ParseCase>& ParseCases() {
       {"5 1/4", -8, 5.25},
       {"-5 1/4", -8, -5.25},
       {"-12`16", -5, -12.5},
-      {"12 16", -5, 12.5},     // the edit box's form
+      {"12 16", -5, 12.5},  // the edit box's form
       {"  7`7 ", -3, 7.875},
       {"0`160", -6, 2.5},
-      {"12 5", 2, 12.05},      // ticks over the code's denominator
+      {"12 5", 2, 12.05},  // ticks over the code's denominator
       {"12", 2, 12.0},
       {"abc", 2, 0.0},
-      {"x 16", -5, 0.5},       // an unreadable whole part counts 0
-      {"x/4", -8, 0.0},        // numerator 0
-      {"3/x", -8, 3.0},        // denominator 1
-      {"3/0", -8, 0.0},        // a zero denominator counts nothing
+      {"x 16", -5, 0.5},  // an unreadable whole part counts 0
+      {"x/4", -8, 0.0},   // numerator 0
+      {"3/x", -8, 3.0},   // denominator 1
+      {"3/0", -8, 0.0},   // a zero denominator counts nothing
       {"2 3/0", -8, 2.0},
       {"12`", -11, 12.0},
       {"12` 691", -24, 12.3455},
@@ -137,16 +137,26 @@ void ExpectParseCases() {
 
 double StepOf(int32_t code) {
   switch (code) {
-    case 0: return 1.0;
-    case 1: return 0.1;
-    case 2: return 0.01;
-    case 3: return 0.001;
-    case 4: return 0.0001;
-    case 100: return 100.0;
-    case 1000: return 1000.0;
-    case -11: return 1.0;
-    case -24: return 0.0005;
-    default: return 1.0 / (1 << -code);
+    case 0:
+      return 1.0;
+    case 1:
+      return 0.1;
+    case 2:
+      return 0.01;
+    case 3:
+      return 0.001;
+    case 4:
+      return 0.0001;
+    case 100:
+      return 100.0;
+    case 1000:
+      return 1000.0;
+    case -11:
+      return 1.0;
+    case -24:
+      return 0.0005;
+    default:
+      return 1.0 / (1 << -code);
   }
 }
 
@@ -166,12 +176,14 @@ void ExpectRoundTrips() {
         if (ticksOnly && !(code <= -1 && code >= -6)) continue;
         const std::string text = FormatPrice(code, false, ticksOnly, v);
         std::string boxText = text;
-        for (char& ch : boxText) if (ch == kTickMark) ch = ' ';
+        for (char& ch : boxText)
+          if (ch == kTickMark) ch = ' ';
         const std::string blankText = FormatPrice(code, true, ticksOnly, v);
         for (const std::string& t : {text, boxText, blankText}) {
           const double back = ParsePrice(t, code);
           if (std::fabs(back - v) > step && failures++ < 20)
-            ADD_FAILURE() << "code " << code << " value " << v << " text \"" << t << "\" reads " << back;
+            ADD_FAILURE() << "code " << code << " value " << v << " text \"" << t << "\" reads "
+                          << back;
         }
       }
     }
@@ -208,8 +220,8 @@ TEST(PriceFormat, DamagedValuesGiveTextsNotCrashes) {
 
 TEST(PriceFormat, Denominators) {
   const std::pair<int32_t, int32_t> cases[] = {
-      {0, 1}, {1, 10}, {2, 100}, {3, 1000}, {4, 10000}, {100, 10}, {1000, 10}, {-1, 2},
-      {-3, 8}, {-6, 64}, {-7, 128}, {-8, 256}, {-11, 10}, {-24, 10}, {7, 10}, {-9, 10}};
+      {0, 1},  {1, 10},  {2, 100},  {3, 1000}, {4, 10000}, {100, 10}, {1000, 10}, {-1, 2},
+      {-3, 8}, {-6, 64}, {-7, 128}, {-8, 256}, {-11, 10},  {-24, 10}, {7, 10},    {-9, 10}};
   for (const auto& [code, d] : cases) EXPECT_EQ(PriceFormatDenominator(code), d) << code;
   EXPECT_TRUE(IsFineFractionFormat(-7));
   EXPECT_TRUE(IsFineFractionFormat(-8));

@@ -33,9 +33,18 @@ TEST(PriceArrays, FillFromBarsAndPriceTypes) {
   std::vector<float> got(closes.Data.begin(), closes.Data.end());
   EXPECT_EQ(got, (std::vector<float>{33, 43, 53, 63, 63}));  // bars 3, 4, 5, 6, 6
 
-  struct Case { TPriceType type; float value; };  // bar 2: O 21, H 24, L 20, C 23
-  const Case cases[] = {{ptOpen, 21}, {ptHigh, 24}, {ptLow, 20}, {ptClose, 23}, {ptOpenInterest, 2000},
-                        {ptVolume, 200}, {ptMidpoint, 22}, {ptTypical, 67.0f / 3.0f},
+  struct Case {
+    TPriceType type;
+    float value;
+  };  // bar 2: O 21, H 24, L 20, C 23
+  const Case cases[] = {{ptOpen, 21},
+                        {ptHigh, 24},
+                        {ptLow, 20},
+                        {ptClose, 23},
+                        {ptOpenInterest, 2000},
+                        {ptVolume, 200},
+                        {ptMidpoint, 22},
+                        {ptTypical, 67.0f / 3.0f},
                         {9, 21}};
   for (const auto& c : cases) {
     TPriceArray one(*chart, 1, 2, c.type);

@@ -19,7 +19,8 @@ std::unique_ptr<TChart> FixtureChart() {
   const float highs[] = {10, 11, 11.5f, 12, 11, 11.25f, 11.5f, 13, 12.5f, 12};
   const float lows[] = {9, 10, 10.5f, 9.5f, 10, 10.25f, 10.5f, 9, 11.5f, 11};
   for (int i = 0; i < 10; ++i)
-    chart->AppendBar(lows[i], highs[i], lows[i], (highs[i] + lows[i]) / 2, 1000, 0, 35335 + i);  // from 1 Sep 1996
+    chart->AppendBar(lows[i], highs[i], lows[i], (highs[i] + lows[i]) / 2, 1000, 0,
+                     35335 + i);  // from 1 Sep 1996
   return chart;
 }
 
@@ -27,7 +28,8 @@ std::unique_ptr<TChart> FixtureChart() {
 class OutsideBarStudy : public TStudy {
  public:
   OutsideBarStudy() : TStudy("OB", "Outside bar") {}
-  std::unique_ptr<TStudyResult> Evaluate(TChart& c, int32_t bar, const TStudyResultCallback&) override {
+  std::unique_ptr<TStudyResult> Evaluate(TChart& c, int32_t bar,
+                                         const TStudyResultCallback&) override {
     HighSide = LowSide = false;
     if (bar < 2) return nullptr;
     const TBar& b = c.GetBar(bar);
@@ -47,7 +49,8 @@ class OutsideBarStudy : public TStudy {
 class EveryBarStudy : public TStudy {
  public:
   explicit EveryBarStudy(bool ownHit) : TStudy("ALL", "Every bar"), ownHit_(ownHit) {}
-  std::unique_ptr<TStudyResult> Evaluate(TChart&, int32_t bar, const TStudyResultCallback&) override {
+  std::unique_ptr<TStudyResult> Evaluate(TChart&, int32_t bar,
+                                         const TStudyResultCallback&) override {
     auto r = std::make_unique<TStudyResult>("Fixture", Code);
     r->HitCode = 3;
     if (ownHit_) r->Hit = std::make_unique<THit>(THit{bar - 1, 4});
@@ -122,11 +125,18 @@ TEST(Study, NamesAreCut) {
   TStudyResult r(std::string(30, 'N'), "X");
   EXPECT_EQ(r.ChartName.size(), 24u);
   EXPECT_EQ(r.HitCode, 0);
-  EXPECT_EQ(CutText("Gr\xC3\xBC\xC3\x9F" "e", 4), "Gr\xC3\xBC\xC3\x9F");  // characters, not bytes
+  EXPECT_EQ(CutText("Gr\xC3\xBC\xC3\x9F"
+                    "e",
+                    4),
+            "Gr\xC3\xBC\xC3\x9F");  // characters, not bytes
 }
 
 TEST(Study, TrendHits) {
-  struct Case { int trend; int count; int code; } cases[] = {{0, 1, 1}, {1, 1, 0}, {2, 1, 2}, {3, 0, 0}, {-1, 0, 0}};
+  struct Case {
+    int trend;
+    int count;
+    int code;
+  } cases[] = {{0, 1, 1}, {1, 1, 0}, {2, 1, 2}, {3, 0, 0}, {-1, 0, 0}};
   for (const auto& c : cases) {
     THits hits;
     AddTrendHit(hits, 7, c.trend);
@@ -148,7 +158,8 @@ struct FakeDialog : IStudyOptionsDialog {
 };
 
 struct CountingOptionStudy : TOptionStudy {
-  CountingOptionStudy(TOptionsFormClass f, int help) : TOptionStudy(nullptr, std::move(f), {"CO", "Counting"}, help) {}
+  CountingOptionStudy(TOptionsFormClass f, int help)
+      : TOptionStudy(nullptr, std::move(f), {"CO", "Counting"}, help) {}
   void LoadOptions() override { ++loads; }
   std::unique_ptr<TStudyResult> Evaluate(TChart&, int32_t, const TStudyResultCallback&) override {
     PrepareEvaluate();

@@ -7,14 +7,15 @@
 #include "TestRoot.h"
 
 #include <gtest/gtest.h>
-#include <pugixml.hpp>
-#include <set>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <pugixml.hpp>
+#include <set>
 
 namespace {
 
-void AddRows(const std::string& Table, const std::vector<std::vector<std::pair<const char*, std::string>>>& Rows) {
+void AddRows(const std::string& Table,
+             const std::vector<std::vector<std::pair<const char*, std::string>>>& Rows) {
   vx::DataSet ds = OpenTable(Table);
   for (const auto& row : Rows) {
     ds.Append();
@@ -49,14 +50,14 @@ TEST(Vxdb, ShippedTablesOpenWithTheirFields) {
 
 TEST(Vxdb, RecordNumbers) {
   struct Case {
-    const char* Sequence;  // VX.INI [sequence] swings, or null
+    const char* Sequence;   // VX.INI [sequence] swings, or null
     std::vector<int> Keys;  // SwingsNo already in the table
     int First, Second;
   } cases[] = {
       {nullptr, {3, 57, 12}, 58, 59},  // the last key (the largest) wins
       {nullptr, {}, 1, 2},
-      {"10", {3, 7}, 11, 12},          // a free number from the settings file is kept
-      {"10", {11, 12}, 13, 14},        // never a number the table holds
+      {"10", {3, 7}, 11, 12},    // a free number from the settings file is kept
+      {"10", {11, 12}, 13, 14},  // never a number the table holds
       {"-1", {5}, 6, 7},
   };
   for (const auto& c : cases) {
@@ -172,7 +173,8 @@ TEST(Vxdb, DeletingAChartRemovesWhatDependsOnIt) {
   AddRows("Swings.cds", {{{"SwingsNo", "10"}, {"ChartNo", "1"}},
                          {{"SwingsNo", "11"}, {"ChartNo", "2"}},
                          {{"SwingsNo", "12"}, {"ChartNo", "1"}}});
-  AddRows("Pivots.cds", {{{"SwingsNo", "10"}}, {{"SwingsNo", "11"}}, {{"SwingsNo", "12"}}, {{"SwingsNo", "10"}}});
+  AddRows("Pivots.cds",
+          {{{"SwingsNo", "10"}}, {{"SwingsNo", "11"}}, {{"SwingsNo", "12"}}, {{"SwingsNo", "10"}}});
   AddRows("HISTGRMS.cds", {{{"HistogramNumber", "1"}, {"ChartNo", "1"}, {"ReportType", "0"}},
                            {{"HistogramNumber", "2"}, {"ChartNo", "2"}, {"ReportType", "3"}},
                            {{"HistogramNumber", "3"}, {"ChartNo", "1"}, {"ReportType", "3"}}});
@@ -194,23 +196,26 @@ TEST(Vxdb, DeleteChartHistogram) {
   struct Case {
     std::string Name;
     int ReportType;
-    std::vector<int> Left;       // HISTGRMS numbers left
-    std::vector<int> ScoresLeft; // HstScors numbers left
-    std::vector<int> LinesLeft;  // CPPLines numbers left
+    std::vector<int> Left;        // HISTGRMS numbers left
+    std::vector<int> ScoresLeft;  // HstScors numbers left
+    std::vector<int> LinesLeft;   // CPPLines numbers left
   } cases[] = {
       {"O'Neil's", 0, {2, 3, 4}, {2, 3}, {4}},  // a quote in the name matches exactly
       {"O'Neil", 0, {1, 2, 3, 4}, {1, 2, 3}, {4}},
-      {"", 4, {2, 3, 4}, {2, 3}, {4}},            // the chart's first histogram, any type
-      {"Lines", 3, {1, 2, 3}, {1, 2, 3}, {}},     // type 3 keeps its rows in CPPLines
+      {"", 4, {2, 3, 4}, {2, 3}, {4}},         // the chart's first histogram, any type
+      {"Lines", 3, {1, 2, 3}, {1, 2, 3}, {}},  // type 3 keeps its rows in CPPLines
       {"Lines", 1, {1, 2, 3, 4}, {1, 2, 3}, {4}},
   };
   for (const auto& c : cases) {
     TestRoot root;
-    AddRows("HISTGRMS.cds", {{{"HistogramNumber", "1"}, {"Name", "O'Neil's"}, {"ChartNo", "7"}, {"ReportType", "0"}},
-                             {{"HistogramNumber", "2"}, {"Name", "O'Neil's"}, {"ChartNo", "8"}, {"ReportType", "0"}},
-                             {{"HistogramNumber", "3"}, {"Name", "O'Neil's"}, {"ChartNo", "7"}, {"ReportType", "1"}},
-                             {{"HistogramNumber", "4"}, {"Name", "Lines"}, {"ChartNo", "7"}, {"ReportType", "3"}}});
-    AddRows("HstScors.cds", {{{"HistogramNumber", "1"}}, {{"HistogramNumber", "2"}}, {{"HistogramNumber", "3"}}});
+    AddRows(
+        "HISTGRMS.cds",
+        {{{"HistogramNumber", "1"}, {"Name", "O'Neil's"}, {"ChartNo", "7"}, {"ReportType", "0"}},
+         {{"HistogramNumber", "2"}, {"Name", "O'Neil's"}, {"ChartNo", "8"}, {"ReportType", "0"}},
+         {{"HistogramNumber", "3"}, {"Name", "O'Neil's"}, {"ChartNo", "7"}, {"ReportType", "1"}},
+         {{"HistogramNumber", "4"}, {"Name", "Lines"}, {"ChartNo", "7"}, {"ReportType", "3"}}});
+    AddRows("HstScors.cds",
+            {{{"HistogramNumber", "1"}}, {{"HistogramNumber", "2"}}, {{"HistogramNumber", "3"}}});
     AddRows("CPPLines.cds", {{{"HistogramNumber", "4"}}});
     DeleteChartHistogram(c.Name, 7, c.ReportType);
     EXPECT_EQ(Column("HISTGRMS.cds", "HistogramNumber"), c.Left) << c.Name << c.ReportType;

@@ -9,9 +9,10 @@ namespace {
 
 TEST(XmlUtils, AttributeReaders) {
   pugi::xml_document doc;
-  ASSERT_TRUE(doc.load_string(
-      "<e zero='0' one='1' yes='yes' neg='-2' int12a='12a' int='42' hex='$10' c15='1,5' p15='1.5' bad='1,234.5'"
-      " hl='HL' empty='' text='abc'/>"));
+  ASSERT_TRUE(
+      doc.load_string("<e zero='0' one='1' yes='yes' neg='-2' int12a='12a' int='42' hex='$10' "
+                      "c15='1,5' p15='1.5' bad='1,234.5'"
+                      " hl='HL' empty='' text='abc'/>"));
   pugi::xml_node e = doc.child("e");
   pugi::xml_node none;
 

@@ -47,7 +47,9 @@ void FitGridColumn(QTableWidget* grid, int column) {
 
 int GetCaptionHeight() { return QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight); }
 
-int GetCaptionFontHeight() { return QFontMetrics(QApplication::font("QMdiSubWindowTitleBar")).height(); }
+int GetCaptionFontHeight() {
+  return QFontMetrics(QApplication::font("QMdiSubWindowTitleBar")).height();
+}
 
 bool SaveBitmapAsGif(const QImage& bitmap, const QString& fileName) {
   if (bitmap.isNull()) return false;

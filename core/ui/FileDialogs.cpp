@@ -6,8 +6,8 @@
 
 namespace {
 
-std::string Run(QWidget* Owner, const std::string& InitialDir, const std::string& Filter, const std::string& DefaultExt,
-                const std::string& FileName, bool Save) {
+std::string Run(QWidget* Owner, const std::string& InitialDir, const std::string& Filter,
+                const std::string& DefaultExt, const std::string& FileName, bool Save) {
   QFileDialog dlg(Owner);
   dlg.setAcceptMode(Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   dlg.setFileMode(Save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
@@ -15,7 +15,9 @@ std::string Run(QWidget* Owner, const std::string& InitialDir, const std::string
   QString dir = QString::fromStdString(InitialDir);
   dir.replace(QChar('\\'), QChar('/'));
   if (!dir.isEmpty()) dlg.setDirectory(dir);
-  if (!Filter.empty()) dlg.setNameFilters(QString::fromStdString(ConvertFileFilter(Filter)).split(QStringLiteral(";;")));
+  if (!Filter.empty())
+    dlg.setNameFilters(
+        QString::fromStdString(ConvertFileFilter(Filter)).split(QStringLiteral(";;")));
   QString ext = QString::fromStdString(DefaultExt);
   if (ext.startsWith(QChar('.'))) ext.remove(0, 1);
   if (!ext.isEmpty()) dlg.setDefaultSuffix(ext);
@@ -26,12 +28,14 @@ std::string Run(QWidget* Owner, const std::string& InitialDir, const std::string
 
 }  // namespace
 
-std::string ExecuteOpenFileDialog(QWidget* Owner, const std::string& InitialDir, const std::string& Filter,
-                                  const std::string& DefaultExt, const std::string& FileName) {
+std::string ExecuteOpenFileDialog(QWidget* Owner, const std::string& InitialDir,
+                                  const std::string& Filter, const std::string& DefaultExt,
+                                  const std::string& FileName) {
   return Run(Owner, InitialDir, Filter, DefaultExt, FileName, false);
 }
 
-std::string ExecuteSaveFileDialog(QWidget* Owner, const std::string& InitialDir, const std::string& Filter,
-                                  const std::string& DefaultExt, const std::string& FileName) {
+std::string ExecuteSaveFileDialog(QWidget* Owner, const std::string& InitialDir,
+                                  const std::string& Filter, const std::string& DefaultExt,
+                                  const std::string& FileName) {
   return Run(Owner, InitialDir, Filter, DefaultExt, FileName, true);
 }

@@ -6,8 +6,10 @@
 class QWidget;
 
 // The chosen file must exist.
-std::string ExecuteOpenFileDialog(QWidget* Owner, const std::string& InitialDir, const std::string& Filter,
-                                  const std::string& DefaultExt, const std::string& FileName);
+std::string ExecuteOpenFileDialog(QWidget* Owner, const std::string& InitialDir,
+                                  const std::string& Filter, const std::string& DefaultExt,
+                                  const std::string& FileName);
 // No overwrite question.
-std::string ExecuteSaveFileDialog(QWidget* Owner, const std::string& InitialDir, const std::string& Filter,
-                                  const std::string& DefaultExt, const std::string& FileName);
+std::string ExecuteSaveFileDialog(QWidget* Owner, const std::string& InitialDir,
+                                  const std::string& Filter, const std::string& DefaultExt,
+                                  const std::string& FileName);

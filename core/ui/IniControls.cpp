@@ -70,7 +70,8 @@ void SaveComboToIniList(const std::string& Section, QComboBox* ComboBox) {
 
 void SaveListBoxToIniList(const std::string& Section, QListWidget* ListBox) {
   std::vector<std::string> items;
-  for (int i = 0; i < ListBox->count(); ++i) items.push_back(ListBox->item(i)->text().toStdString());
+  for (int i = 0; i < ListBox->count(); ++i)
+    items.push_back(ListBox->item(i)->text().toStdString());
   WriteIniList(Section, items, ListBox->isSortingEnabled());
 }
 

@@ -12,8 +12,8 @@
 #include <algorithm>
 
 #include "ComUtils.h"
-#include "table/DataSet.h"
 #include "Vxdb.h"
+#include "table/DataSet.h"
 
 namespace {
 constexpr int kMaxNameLength = 24;
@@ -80,7 +80,8 @@ void TfrmNewName::SetupForHistogram(int chartNo, int reportType) {
   reportType_ = reportType;
 }
 
-void TfrmNewName::SetupForCPPHistogram(int chartNo, int reportType, const std::string& defaultName) {
+void TfrmNewName::SetupForCPPHistogram(int chartNo, int reportType,
+                                       const std::string& defaultName) {
   Setup("New CPP Histogram Name", "New CPP Histogram Name:", "Existing CPP Histograms:");
   TableName = "histgrms";
   kind_ = vx::TNewNameKind::CPPHistogram;
@@ -116,7 +117,8 @@ void TfrmNewName::FormShow() {
   table.SetIndexFieldName("Name");
   nameWidth_ = table.FieldByName("Name").Size();
   names_.clear();
-  for (table.First(); !table.Eof(); table.Next()) names_.push_back(table.FieldByName("Name").AsString());
+  for (table.First(); !table.Eof(); table.Next())
+    names_.push_back(table.FieldByName("Name").AsString());
   grdExistingNames->setRowCount(int(names_.size()));
   for (int i = 0; i < int(names_.size()); ++i)
     grdExistingNames->setItem(i, 0, new QTableWidgetItem(QString::fromStdString(names_[i])));

@@ -22,8 +22,10 @@ class DigitsFilter : public QValidator {
     QString out;
     int dropped = 0;
     for (int i = 0; i < input.size(); ++i) {
-      if (input[i].unicode() >= '0' && input[i].unicode() <= '9') out += input[i];
-      else if (i < pos) ++dropped;
+      if (input[i].unicode() >= '0' && input[i].unicode() <= '9')
+        out += input[i];
+      else if (i < pos)
+        ++dropped;
     }
     input = out;
     pos = qBound(0, pos - dropped, static_cast<int>(out.size()));
@@ -145,8 +147,10 @@ void TPriceEdit::TakeFractionText() {
 }
 
 void TPriceEdit::SpinWhole(bool up) {
-  if (up) SetwholeValue(maxWhole_ > 0 && whole_ == maxWhole_ ? 0 : whole_ + 1);
-  else SetwholeValue(whole_ - 1);
+  if (up)
+    SetwholeValue(maxWhole_ > 0 && whole_ == maxWhole_ ? 0 : whole_ + 1);
+  else
+    SetwholeValue(whole_ - 1);
 }
 
 void TPriceEdit::SpinFraction(bool up) {
@@ -179,7 +183,8 @@ void TPriceEdit::resizeEvent(QResizeEvent* event) {
 }
 
 void TPriceEdit::RenewLayout() {
-  const int fractionWidth = DigitCount(maxFraction_) * fractionBox_->fontMetrics().horizontalAdvance('8') + 4;
+  const int fractionWidth =
+      DigitCount(maxFraction_) * fractionBox_->fontMetrics().horizontalAdvance('8') + 4;
   const int wholeWidth =
       std::max(width() - 2 * kSpinWidth - kSeparatorWidth - 7 - fractionWidth, 1);
   const int top = frameWidth();

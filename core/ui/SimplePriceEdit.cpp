@@ -26,11 +26,16 @@ QString TSimplePriceEdit::FilterPriceText(const QString& text, int& cursor) {
   for (int i = 0; i < text.size(); ++i) {
     const QChar c = text[i];
     bool keep = false;
-    if (c.isDigit() && c.unicode() < 128) keep = true;
-    else if (c == ' ' || c == '.' || c == '/') keep = !out.contains(c);
-    else if (c == '-') keep = out.isEmpty();  // a negative price (a spread) stays negative
-    if (keep) out += c;
-    else if (i < cursor) ++droppedBeforeCursor;
+    if (c.isDigit() && c.unicode() < 128)
+      keep = true;
+    else if (c == ' ' || c == '.' || c == '/')
+      keep = !out.contains(c);
+    else if (c == '-')
+      keep = out.isEmpty();  // a negative price (a spread) stays negative
+    if (keep)
+      out += c;
+    else if (i < cursor)
+      ++droppedBeforeCursor;
   }
   cursor = qBound(0, cursor - droppedBeforeCursor, static_cast<int>(out.size()));
   return out;

@@ -70,7 +70,8 @@ void FitLabel(QFrame* Bevel, QLabel* Label, const QString& Text) {
   Label->setText(shown);
   // As wide as its longest line, wrapped only where the frame is too narrow.
   const int maxWidth = Bevel->width() - 16;
-  QRect r = Label->fontMetrics().boundingRect(QRect(0, 0, maxWidth, 10000), Qt::AlignCenter | Qt::TextWordWrap, shown);
+  QRect r = Label->fontMetrics().boundingRect(QRect(0, 0, maxWidth, 10000),
+                                              Qt::AlignCenter | Qt::TextWordWrap, shown);
   Label->resize(r.width() + 2, r.height());
 }
 
@@ -78,7 +79,8 @@ void FitLabel(QFrame* Bevel, QLabel* Label, const QString& Text) {
 
 void CentreMessage(QFrame* Bevel, QLabel* Label) {
   // Integer division truncates towards zero, as the layout wants.
-  Label->move(Bevel->x() + (Bevel->width() - Label->width()) / 2, Bevel->y() + (Bevel->height() - Label->height()) / 2);
+  Label->move(Bevel->x() + (Bevel->width() - Label->width()) / 2,
+              Bevel->y() + (Bevel->height() - Label->height()) / 2);
 }
 
 int GetScrollBarWidth() { return QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent); }
@@ -106,9 +108,11 @@ void TVXMessageBox::showEvent(QShowEvent* Event) {
 TVXMessageDialogForm::TVXMessageDialogForm(QWidget* Parent) : QDialog(Parent) {
   SetUpForm(this, Bevel1, MessageLabel);
   OKButton = MakeButton(this, QStringLiteral("OKButton"), QStringLiteral("Ok"), QColor(0, 128, 0));
-  YesButton = MakeButton(this, QStringLiteral("YesButton"), QStringLiteral("&Yes"), QColor(0, 128, 0));
+  YesButton =
+      MakeButton(this, QStringLiteral("YesButton"), QStringLiteral("&Yes"), QColor(0, 128, 0));
   NoButton = MakeButton(this, QStringLiteral("NoButton"), QStringLiteral("&No"), QColor(0, 0, 0));
-  CancelButton = MakeButton(this, QStringLiteral("CancelButton"), QStringLiteral("&Cancel"), QColor(128, 0, 0));
+  CancelButton = MakeButton(this, QStringLiteral("CancelButton"), QStringLiteral("&Cancel"),
+                            QColor(128, 0, 0));
   connect(OKButton, &QPushButton::clicked, this, [this] { done(mrOk); });
   connect(YesButton, &QPushButton::clicked, this, [this] { done(mrYes); });
   connect(NoButton, &QPushButton::clicked, this, [this] { done(mrNo); });

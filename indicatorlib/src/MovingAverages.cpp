@@ -15,355 +15,319 @@ namespace {
 // One rounding to float of prev x (1 - a) + a x In: a fused multiply-add gives exactly what
 // the wider evaluation gives. Where the processor has no such instruction the library's
 // fmaf computes the same value more slowly.
-inline void emaLoop(float* out, const float* in, int count, int s, float a, float b)
-{
-    float prev = in[s];
-    out[s] = prev;
-    for (int i = s + 1; i < count; ++i) {
-        const float product = a * in[i];
-        prev = std::fma(prev, b, product);
-        out[i] = prev;
-    }
+inline void emaLoop(float* out, const float* in, int count, int s, float a, float b) {
+  float prev = in[s];
+  out[s] = prev;
+  for (int i = s + 1; i < count; ++i) {
+    const float product = a * in[i];
+    prev = std::fma(prev, b, product);
+    out[i] = prev;
+  }
 }
 
 #if defined(__x86_64__) && defined(__GNUC__)
-__attribute__((target("fma"))) void emaFused(float* out, const float* in, int count, int s,
-                                             float a, float b)
-{
-    emaLoop(out, in, count, s, a, b);
+__attribute__((target("fma"))) void emaFused(float* out, const float* in, int count, int s, float a,
+                                             float b) {
+  emaLoop(out, in, count, s, a, b);
 }
 
-bool hasFusedMultiplyAdd()
-{
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("fma");
+bool hasFusedMultiplyAdd() {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("fma");
 }
 #endif
 
-} // namespace
+}  // namespace
 
-void ema(float* out, const float* in, int count, int s, int n)
-{
-    if (s < 0 || s >= count)
-        return;
-    // The factor and its complement are single floats; the product a x In is rounded to float.
-    const float a = static_cast<float>(2.0L / (n + 1));
-    const float b = static_cast<float>(1.0L - a);
+void ema(float* out, const float* in, int count, int s, int n) {
+  if (s < 0 || s >= count) return;
+  // The factor and its complement are single floats; the product a x In is rounded to float.
+  const float a = static_cast<float>(2.0L / (n + 1));
+  const float b = static_cast<float>(1.0L - a);
 #if defined(__x86_64__) && defined(__GNUC__)
-    if (hasFusedMultiplyAdd())
-        return emaFused(out, in, count, s, a, b);
+  if (hasFusedMultiplyAdd()) return emaFused(out, in, count, s, a, b);
 #endif
-    emaLoop(out, in, count, s, a, b);
+  emaLoop(out, in, count, s, a, b);
 }
 
-void sma(float* out, const float* in, int count, int s, int n)
-{
-    if (s < 0 || s >= count)
-        return;
-    const float len = static_cast<float>(n);
-    float sum = 0.0f;
-    const int first = s + n - 1;
-    for (int i = s; i <= first && i < count; ++i) {
-        sum += in[i];
-        out[i] = 0.0f;
-    }
-    if (first >= count)
-        return;
-    out[first] = sum / len;
-    for (int i = first + 1; i < count; ++i) {
-        sum = (sum + in[i]) - in[i - n];
-        out[i] = sum / len;
-    }
+void sma(float* out, const float* in, int count, int s, int n) {
+  if (s < 0 || s >= count) return;
+  const float len = static_cast<float>(n);
+  float sum = 0.0f;
+  const int first = s + n - 1;
+  for (int i = s; i <= first && i < count; ++i) {
+    sum += in[i];
+    out[i] = 0.0f;
+  }
+  if (first >= count) return;
+  out[first] = sum / len;
+  for (int i = first + 1; i < count; ++i) {
+    sum = (sum + in[i]) - in[i - n];
+    out[i] = sum / len;
+  }
 }
 
-void wma(float* out, const float* in, int count, int s, int n)
-{
-    if (s < 0 || s >= count)
-        return;
-    const int first = s + n - 1;
-    clearRange(out, s, first, count);
-    const Ext divisor = static_cast<Ext>(n) * (n + 1) / 2;
-    Ext weighted = 0, plain = 0;
-    for (int i = first; i < count; ++i) {
-        if ((i - first) % n == 0) {
-            // Re-sum the window now and then so the running sums cannot drift.
-            weighted = 0;
-            plain = 0;
-            for (int k = 1; k <= n; ++k) {
-                weighted += static_cast<Ext>(k) * in[i - n + k];
-                plain += in[i - n + k];
-            }
-        } else {
-            weighted = weighted - plain + static_cast<Ext>(n) * in[i];
-            plain = plain - in[i - n] + in[i];
-        }
-        out[i] = static_cast<float>(weighted / divisor);
+void wma(float* out, const float* in, int count, int s, int n) {
+  if (s < 0 || s >= count) return;
+  const int first = s + n - 1;
+  clearRange(out, s, first, count);
+  const Ext divisor = static_cast<Ext>(n) * (n + 1) / 2;
+  Ext weighted = 0, plain = 0;
+  for (int i = first; i < count; ++i) {
+    if ((i - first) % n == 0) {
+      // Re-sum the window now and then so the running sums cannot drift.
+      weighted = 0;
+      plain = 0;
+      for (int k = 1; k <= n; ++k) {
+        weighted += static_cast<Ext>(k) * in[i - n + k];
+        plain += in[i - n + k];
+      }
+    } else {
+      weighted = weighted - plain + static_cast<Ext>(n) * in[i];
+      plain = plain - in[i - n] + in[i];
     }
+    out[i] = static_cast<float>(weighted / divisor);
+  }
 }
 
 // Clears out[s..first] (within the series) and returns the sum of in over the same entries: the
 // seed of the Wilder averages and sums.
-static Ext clearAndSumWindow(float* out, const float* in, int count, int s, int first)
-{
-    Ext sum = 0;
-    for (int i = s; i <= first && i < count; ++i) {
-        sum += in[i];
-        out[i] = 0.0f;
-    }
-    return sum;
+static Ext clearAndSumWindow(float* out, const float* in, int count, int s, int first) {
+  Ext sum = 0;
+  for (int i = s; i <= first && i < count; ++i) {
+    sum += in[i];
+    out[i] = 0.0f;
+  }
+  return sum;
 }
 
-void wilderAverage(float* out, const float* in, int count, int s, int n)
-{
-    if (s < 0 || s >= count)
-        return;
-    const int first = s + n - 1;
-    const Ext sum = clearAndSumWindow(out, in, count, s, first);
-    // A series shorter than the window still gets its partial sum over n at its end.
-    out[minInt(first, count - 1)] = static_cast<float>(sum / n);
-    float prev = out[minInt(first, count - 1)];
-    const float keep = static_cast<float>(n - 1);
-    const Ext inverse = static_cast<Ext>(1) / n;
-    for (int i = first + 1; i < count; ++i) {
-        const float product = prev * keep; // rounded to single
-        prev = static_cast<float>((static_cast<Ext>(in[i]) + product) * inverse);
-        out[i] = prev;
-    }
+void wilderAverage(float* out, const float* in, int count, int s, int n) {
+  if (s < 0 || s >= count) return;
+  const int first = s + n - 1;
+  const Ext sum = clearAndSumWindow(out, in, count, s, first);
+  // A series shorter than the window still gets its partial sum over n at its end.
+  out[minInt(first, count - 1)] = static_cast<float>(sum / n);
+  float prev = out[minInt(first, count - 1)];
+  const float keep = static_cast<float>(n - 1);
+  const Ext inverse = static_cast<Ext>(1) / n;
+  for (int i = first + 1; i < count; ++i) {
+    const float product = prev * keep;  // rounded to single
+    prev = static_cast<float>((static_cast<Ext>(in[i]) + product) * inverse);
+    out[i] = prev;
+  }
 }
 
-void lsqForecast(float* out, const float* in, int count, int s, int n)
-{
-    if (s < 0 || s >= count)
-        return;
-    const int first = s + n - 1;
-    clearRange(out, s, first, count);
-    const double len = n;
-    const double sx = len * (len + 1) / 2;
-    const double sxx = len * (len + 1) * (2 * len + 1) / 6;
-    const double d = len * sxx - sx * sx;
-    double sy = 0, sxy = 0;
-    for (int i = first; i < count; ++i) {
-        if ((i - first) % n == 0) {
-            sy = 0;
-            sxy = 0;
-            for (int k = 1; k <= n; ++k) {
-                sy += in[i - n + k];
-                sxy += static_cast<double>(k) * in[i - n + k];
-            }
-        } else {
-            sxy = sxy - sy + len * in[i];
-            sy = sy - in[i - n] + in[i];
-        }
-        const double slope = (len * sxy - sx * sy) / d;
-        const double intercept = sy / len - (sx / len) * slope;
-        out[i] = static_cast<float>(slope * (len + 1) + intercept);
+void lsqForecast(float* out, const float* in, int count, int s, int n) {
+  if (s < 0 || s >= count) return;
+  const int first = s + n - 1;
+  clearRange(out, s, first, count);
+  const double len = n;
+  const double sx = len * (len + 1) / 2;
+  const double sxx = len * (len + 1) * (2 * len + 1) / 6;
+  const double d = len * sxx - sx * sx;
+  double sy = 0, sxy = 0;
+  for (int i = first; i < count; ++i) {
+    if ((i - first) % n == 0) {
+      sy = 0;
+      sxy = 0;
+      for (int k = 1; k <= n; ++k) {
+        sy += in[i - n + k];
+        sxy += static_cast<double>(k) * in[i - n + k];
+      }
+    } else {
+      sxy = sxy - sy + len * in[i];
+      sy = sy - in[i - n] + in[i];
     }
+    const double slope = (len * sxy - sx * sy) / d;
+    const double intercept = sy / len - (sx / len) * slope;
+    out[i] = static_cast<float>(slope * (len + 1) + intercept);
+  }
 }
 
-int movingAverage(int type, float* out, const float* in, int count, int s, int n)
-{
-    switch (type) {
-    case MAExponential: ema(out, in, count, s, n); return 0;
-    case MALsqForecast: lsqForecast(out, in, count, s, n); return 0;
-    case MASimple: sma(out, in, count, s, n); return 0;
-    case MAWeighted: wma(out, in, count, s, n); return 0;
-    case MAWilder: wilderAverage(out, in, count, s, n); return 0;
-    default: return -1;
-    }
+int movingAverage(int type, float* out, const float* in, int count, int s, int n) {
+  switch (type) {
+    case MAExponential:
+      ema(out, in, count, s, n);
+      return 0;
+    case MALsqForecast:
+      lsqForecast(out, in, count, s, n);
+      return 0;
+    case MASimple:
+      sma(out, in, count, s, n);
+      return 0;
+    case MAWeighted:
+      wma(out, in, count, s, n);
+      return 0;
+    case MAWilder:
+      wilderAverage(out, in, count, s, n);
+      return 0;
+    default:
+      return -1;
+  }
 }
 
-void wilderSum(float* out, const float* in, int count, int s, int n)
-{
-    if (s < 0 || s >= count)
-        return;
-    const int first = s + n - 1;
-    Ext sum = clearAndSumWindow(out, in, count, s, first);
-    if (first >= count)
-        return;
-    out[first] = static_cast<float>(sum);
-    for (int i = first + 1; i < count; ++i) {
-        sum = in[i] + (sum - sum / n);
-        out[i] = static_cast<float>(sum);
-    }
+void wilderSum(float* out, const float* in, int count, int s, int n) {
+  if (s < 0 || s >= count) return;
+  const int first = s + n - 1;
+  Ext sum = clearAndSumWindow(out, in, count, s, first);
+  if (first >= count) return;
+  out[first] = static_cast<float>(sum);
+  for (int i = first + 1; i < count; ++i) {
+    sum = in[i] + (sum - sum / n);
+    out[i] = static_cast<float>(sum);
+  }
 }
 
 namespace {
 
 template <bool Up>
-inline Ext move(const float* in, int i)
-{
-    const Ext d = Up ? static_cast<Ext>(in[i]) - in[i - 1] : static_cast<Ext>(in[i - 1]) - in[i];
-    return d > 0 ? d : 0;
+inline Ext move(const float* in, int i) {
+  const Ext d = Up ? static_cast<Ext>(in[i]) - in[i - 1] : static_cast<Ext>(in[i - 1]) - in[i];
+  return d > 0 ? d : 0;
 }
 
 // One step of a Wilder average of moves: (previous x (n - 1) + move) / n.
-inline float wilderStep(float prev, Ext move, Ext keep, Ext inverse)
-{
-    return static_cast<float>((static_cast<Ext>(prev) * keep + move) * inverse);
+inline float wilderStep(float prev, Ext move, Ext keep, Ext inverse) {
+  return static_cast<float>((static_cast<Ext>(prev) * keep + move) * inverse);
 }
 
 template <bool Up>
-void moves(float* out, const float* in, int count, int s, int n, bool wilder)
-{
-    if (s < 0 || s >= count)
-        return;
-    const int first = s + n;
-    clearRange(out, s, first, count);
-    if (first >= count)
-        return;
-    Ext sum = 0;
-    for (int i = s + 1; i <= first; ++i)
-        sum += move<Up>(in, i);
-    if (wilder) {
-        const Ext keep = n - 1, inverse = static_cast<Ext>(1) / n;
-        float prev = static_cast<float>(sum / n);
-        out[first] = prev;
-        for (int i = first + 1; i < count; ++i) {
-            prev = wilderStep(prev, move<Up>(in, i), keep, inverse);
-            out[i] = prev;
-        }
-    } else {
-        out[first] = static_cast<float>(sum);
-        for (int i = first + 1; i < count; ++i) {
-            sum += move<Up>(in, i) - move<Up>(in, i - n);
-            out[i] = static_cast<float>(sum);
-        }
+void moves(float* out, const float* in, int count, int s, int n, bool wilder) {
+  if (s < 0 || s >= count) return;
+  const int first = s + n;
+  clearRange(out, s, first, count);
+  if (first >= count) return;
+  Ext sum = 0;
+  for (int i = s + 1; i <= first; ++i) sum += move<Up>(in, i);
+  if (wilder) {
+    const Ext keep = n - 1, inverse = static_cast<Ext>(1) / n;
+    float prev = static_cast<float>(sum / n);
+    out[first] = prev;
+    for (int i = first + 1; i < count; ++i) {
+      prev = wilderStep(prev, move<Up>(in, i), keep, inverse);
+      out[i] = prev;
     }
+  } else {
+    out[first] = static_cast<float>(sum);
+    for (int i = first + 1; i < count; ++i) {
+      sum += move<Up>(in, i) - move<Up>(in, i - n);
+      out[i] = static_cast<float>(sum);
+    }
+  }
 }
 
-} // namespace
+}  // namespace
 
-void upMoves(float* out, const float* in, int count, int s, int n, bool wilder)
-{
-    moves<true>(out, in, count, s, n, wilder);
+void upMoves(float* out, const float* in, int count, int s, int n, bool wilder) {
+  moves<true>(out, in, count, s, n, wilder);
 }
 
-void downMoves(float* out, const float* in, int count, int s, int n, bool wilder)
-{
-    moves<false>(out, in, count, s, n, wilder);
+void downMoves(float* out, const float* in, int count, int s, int n, bool wilder) {
+  moves<false>(out, in, count, s, n, wilder);
 }
 
 // The Wilder averages of up and down moves run side by side in one pass.
-void rsi(float* out, const float* in, int count, int s, int n)
-{
-    if (s < 0 || s >= count)
-        return;
-    const int first = s + n;
-    if (first >= count)
-        return;
-    Ext upSum = 0, downSum = 0;
-    for (int i = s + 1; i <= first; ++i) {
-        upSum += move<true>(in, i);
-        downSum += move<false>(in, i);
+void rsi(float* out, const float* in, int count, int s, int n) {
+  if (s < 0 || s >= count) return;
+  const int first = s + n;
+  if (first >= count) return;
+  Ext upSum = 0, downSum = 0;
+  for (int i = s + 1; i <= first; ++i) {
+    upSum += move<true>(in, i);
+    downSum += move<false>(in, i);
+  }
+  auto value = [](float up, float down) {
+    return down != 0 ? static_cast<float>(100 - 100 / (static_cast<Wide>(up) / down + 1)) : 100.0f;
+  };
+  float up = static_cast<float>(upSum / n), down = static_cast<float>(downSum / n);
+  out[first] = value(up, down);
+  const Ext keep = n - 1, inverse = static_cast<Ext>(1) / n;
+  for (int i = first + 1; i < count; ++i) {
+    up = wilderStep(up, move<true>(in, i), keep, inverse);
+    down = wilderStep(down, move<false>(in, i), keep, inverse);
+    out[i] = value(up, down);
+  }
+}
+
+void momentum(float* out, const float* in, int count, int s, int n) {
+  if (s < 0 || s >= count) return;
+  clearRange(out, s, s + n, count);
+  for (int i = s + n; i < count; ++i) out[i] = in[i] - in[i - n];
+}
+
+void rateOfChange(float* out, const float* in, int count, int s, int n) {
+  if (s < 0 || s >= count) return;
+  clearRange(out, s, s + n, count);
+  for (int i = s + n; i < count; ++i) {
+    const float before = in[i - n];
+    if (before != 0)
+      out[i] = static_cast<float>(100 * static_cast<Ext>(in[i]) / before);
+    else
+      out[i] = i == s + n ? 0.0f : out[i - 1];
+  }
+}
+
+void trendState(float* out, const float* in, int count, int s, int n) {
+  if (s < 0 || s >= count) return;
+  int state = in[s] >= 0 ? 1 : -1;
+  int run = 0;
+  out[s] = static_cast<float>(state);
+  for (int i = s + 1; i < count; ++i) {
+    const int dir = in[i - 1] > in[i] ? -1 : 1;
+    if (dir == state) {
+      run = 0;
+    } else if (++run >= n) {
+      state = dir;
+      run = 0;
     }
-    auto value = [](float up, float down) {
-        return down != 0 ? static_cast<float>(100 - 100 / (static_cast<Wide>(up) / down + 1))
-                         : 100.0f;
-    };
-    float up = static_cast<float>(upSum / n), down = static_cast<float>(downSum / n);
-    out[first] = value(up, down);
-    const Ext keep = n - 1, inverse = static_cast<Ext>(1) / n;
-    for (int i = first + 1; i < count; ++i) {
-        up = wilderStep(up, move<true>(in, i), keep, inverse);
-        down = wilderStep(down, move<false>(in, i), keep, inverse);
-        out[i] = value(up, down);
+    out[i] = static_cast<float>(state);
+  }
+}
+
+void direction(float* out, const float* in, int count, int s, int n) {
+  if (s < 0 || s >= count) return;
+  out[s] = 0.0f;
+  int previous = 0, run = 1, state = 0;
+  for (int i = s + 1; i < count; ++i) {
+    const float d = in[i] - in[i - 1];
+    const int sign = d > 0 ? 1 : (d < 0 ? -1 : 0);
+    if (n <= 1) {
+      state = sign;
+    } else if (sign != previous) {
+      run = 1;
+      state = 0;
+    } else if (++run >= n) {
+      state = sign;
     }
+    out[i] = static_cast<float>(state);
+    previous = sign;
+  }
 }
 
-void momentum(float* out, const float* in, int count, int s, int n)
-{
-    if (s < 0 || s >= count)
-        return;
-    clearRange(out, s, s + n, count);
-    for (int i = s + n; i < count; ++i)
-        out[i] = in[i] - in[i - n];
+void adaptiveAverage(float* out, const float* in, int count, int s, int n, float factor) {
+  if (s < 0 || s >= count) return;
+  Work<> up = work(count), down = work(count);
+  upMoves(up.get(), in, count, s, n, false);
+  downMoves(down.get(), in, count, s, n, false);
+  float prev = in[s];
+  out[s] = prev;
+  for (int i = s + 1; i < count; ++i) {
+    const Ext total = std::fabs(static_cast<Ext>(up[i]) + down[i]);
+    const Ext ratio = total > 0 ? (static_cast<Ext>(up[i]) - down[i]) / total : 0;
+    const Ext k = std::fabs(ratio) * factor;
+    prev = static_cast<float>(static_cast<Ext>(prev) * (1 - k) + static_cast<Ext>(in[i]) * k);
+    out[i] = prev;
+  }
 }
 
-void rateOfChange(float* out, const float* in, int count, int s, int n)
-{
-    if (s < 0 || s >= count)
-        return;
-    clearRange(out, s, s + n, count);
-    for (int i = s + n; i < count; ++i) {
-        const float before = in[i - n];
-        if (before != 0)
-            out[i] = static_cast<float>(100 * static_cast<Ext>(in[i]) / before);
-        else
-            out[i] = i == s + n ? 0.0f : out[i - 1];
-    }
+int maDifference(float* out, const float* in, int count, int s, int type, int n1, int n2) {
+  if (!validMAType(type)) return -1;
+  if (s < 0 || s >= count) return 0;
+  Work<> first = work(count), second = work(count);
+  movingAverage(type, first.get(), in, count, s, n1);
+  movingAverage(type, second.get(), in, count, s, n2);
+  for (int i = s; i < count; ++i) out[i] = first[i] - second[i];
+  return 0;
 }
 
-void trendState(float* out, const float* in, int count, int s, int n)
-{
-    if (s < 0 || s >= count)
-        return;
-    int state = in[s] >= 0 ? 1 : -1;
-    int run = 0;
-    out[s] = static_cast<float>(state);
-    for (int i = s + 1; i < count; ++i) {
-        const int dir = in[i - 1] > in[i] ? -1 : 1;
-        if (dir == state) {
-            run = 0;
-        } else if (++run >= n) {
-            state = dir;
-            run = 0;
-        }
-        out[i] = static_cast<float>(state);
-    }
-}
-
-void direction(float* out, const float* in, int count, int s, int n)
-{
-    if (s < 0 || s >= count)
-        return;
-    out[s] = 0.0f;
-    int previous = 0, run = 1, state = 0;
-    for (int i = s + 1; i < count; ++i) {
-        const float d = in[i] - in[i - 1];
-        const int sign = d > 0 ? 1 : (d < 0 ? -1 : 0);
-        if (n <= 1) {
-            state = sign;
-        } else if (sign != previous) {
-            run = 1;
-            state = 0;
-        } else if (++run >= n) {
-            state = sign;
-        }
-        out[i] = static_cast<float>(state);
-        previous = sign;
-    }
-}
-
-void adaptiveAverage(float* out, const float* in, int count, int s, int n, float factor)
-{
-    if (s < 0 || s >= count)
-        return;
-    Work<> up = work(count), down = work(count);
-    upMoves(up.get(), in, count, s, n, false);
-    downMoves(down.get(), in, count, s, n, false);
-    float prev = in[s];
-    out[s] = prev;
-    for (int i = s + 1; i < count; ++i) {
-        const Ext total = std::fabs(static_cast<Ext>(up[i]) + down[i]);
-        const Ext ratio = total > 0 ? (static_cast<Ext>(up[i]) - down[i]) / total : 0;
-        const Ext k = std::fabs(ratio) * factor;
-        prev = static_cast<float>(static_cast<Ext>(prev) * (1 - k) + static_cast<Ext>(in[i]) * k);
-        out[i] = prev;
-    }
-}
-
-int maDifference(float* out, const float* in, int count, int s, int type, int n1, int n2)
-{
-    if (!validMAType(type))
-        return -1;
-    if (s < 0 || s >= count)
-        return 0;
-    Work<> first = work(count), second = work(count);
-    movingAverage(type, first.get(), in, count, s, n1);
-    movingAverage(type, second.get(), in, count, s, n2);
-    for (int i = s; i < count; ++i)
-        out[i] = first[i] - second[i];
-    return 0;
-}
-
-} // namespace pennix
+}  // namespace pennix

@@ -38,4 +38,4 @@ void adaptiveAverage(float* out, const float* in, int count, int s, int n, float
 // out = MA(type, n1) - MA(type, n2) from s.
 int maDifference(float* out, const float* in, int count, int s, int type, int n1, int n2);
 
-} // namespace pennix
+}  // namespace pennix

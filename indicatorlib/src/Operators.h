@@ -26,4 +26,4 @@ int sumFrom(const float* in, int count, int from, float& value);
 // else n. A sample of fewer than two entries answers 0.
 float standardDeviation(const float* in, int count, int from, int to, bool sample);
 
-} // namespace pennix
+}  // namespace pennix

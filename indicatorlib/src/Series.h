@@ -20,42 +20,41 @@ using Wide = double;
 
 // Strided view over a float series. A view over a caller array never owns (frees) it.
 struct MArray {
-    std::uint32_t length = 0;
-    std::int32_t stride = 1;
-    std::int32_t offset = 0;
-    std::uint8_t owned = 0;
-    float* data = nullptr;
+  std::uint32_t length = 0;
+  std::int32_t stride = 1;
+  std::int32_t offset = 0;
+  std::uint8_t owned = 0;
+  float* data = nullptr;
 
-    MArray() = default;
-    MArray(const MArray&) = delete;
-    MArray& operator=(const MArray&) = delete;
-    ~MArray() { release(); }
+  MArray() = default;
+  MArray(const MArray&) = delete;
+  MArray& operator=(const MArray&) = delete;
+  ~MArray() { release(); }
 
-    float get(int i) const { return data[i * stride + offset]; }
-    void set(int i, float v) { data[i * stride + offset] = v; }
-    // Allocates owned storage; -4 when the view already owns data.
-    int allocate(int count);
-    void release();
-    void zero(int from, int n);
-    // Contiguous pointer of entry 0 (views built here always have stride 1).
-    float* ptr() const { return data + offset; }
+  float get(int i) const { return data[i * stride + offset]; }
+  void set(int i, float v) { data[i * stride + offset] = v; }
+  // Allocates owned storage; -4 when the view already owns data.
+  int allocate(int count);
+  void release();
+  void zero(int from, int n);
+  // Contiguous pointer of entry 0 (views built here always have stride 1).
+  float* ptr() const { return data + offset; }
 };
 
 // View over a caller array or a work array.
 struct MktArray : MArray {
-    MktArray(const float* p, int len)
-    {
-        data = const_cast<float*>(p);
-        length = len < 0 ? 0 : static_cast<std::uint32_t>(len);
-    }
+  MktArray(const float* p, int len) {
+    data = const_cast<float*>(p);
+    length = len < 0 ? 0 : static_cast<std::uint32_t>(len);
+  }
 };
 
 // The high, low and close series of one call.
 struct MktBars {
-    const float* high;
-    const float* low;
-    const float* close;
-    int count;
+  const float* high;
+  const float* low;
+  const float* close;
+  int count;
 };
 
 inline int minInt(int a, int b) { return a < b ? a : b; }
@@ -67,54 +66,49 @@ template <class T = float>
 using Work = std::unique_ptr<T[]>;
 
 template <class T = float>
-Work<T> work(int count)
-{
-    return Work<T>(new T[count > 0 ? count : 1]);
+Work<T> work(int count) {
+  return Work<T>(new T[count > 0 ? count : 1]);
 }
 
 // Sliding maximum or minimum over windows ending at consecutive indexes, in amortised
 // constant time per index: a monotonic queue of (value, index) in a power-of-two ring.
 template <bool Max>
 class SlidingExtreme {
-public:
-    SlidingExtreme(const float* x, int window) : x_(x), n_(window)
-    {
-        int capacity = 1;
-        while (capacity < window + 1)
-            capacity <<= 1;
-        mask_ = capacity - 1;
-        ring_ = work<Entry>(capacity);
-    }
+ public:
+  SlidingExtreme(const float* x, int window) : x_(x), n_(window) {
+    int capacity = 1;
+    while (capacity < window + 1) capacity <<= 1;
+    mask_ = capacity - 1;
+    ring_ = work<Entry>(capacity);
+  }
 
-    // Adds index i (one more than the index pushed before); afterwards value() is the
-    // extreme of x[i - window + 1 .. i], or of the indexes pushed so far when fewer.
-    void push(int i)
-    {
-        const float v = x_[i];
-        while (tail_ != head_) {
-            const float back = ring_[(tail_ - 1) & mask_].value;
-            if (Max ? back <= v : back >= v)
-                --tail_;
-            else
-                break;
-        }
-        ring_[tail_++ & mask_] = Entry{v, i};
-        if (ring_[head_ & mask_].index <= i - n_)
-            ++head_;
+  // Adds index i (one more than the index pushed before); afterwards value() is the
+  // extreme of x[i - window + 1 .. i], or of the indexes pushed so far when fewer.
+  void push(int i) {
+    const float v = x_[i];
+    while (tail_ != head_) {
+      const float back = ring_[(tail_ - 1) & mask_].value;
+      if (Max ? back <= v : back >= v)
+        --tail_;
+      else
+        break;
     }
-    float value() const { return ring_[head_ & mask_].value; }
+    ring_[tail_++ & mask_] = Entry{v, i};
+    if (ring_[head_ & mask_].index <= i - n_) ++head_;
+  }
+  float value() const { return ring_[head_ & mask_].value; }
 
-private:
-    struct Entry {
-        float value;
-        int index;
-    };
-    const float* x_;
-    int n_;
-    unsigned mask_ = 0;
-    unsigned head_ = 0;
-    unsigned tail_ = 0;
-    Work<Entry> ring_;
+ private:
+  struct Entry {
+    float value;
+    int index;
+  };
+  const float* x_;
+  int n_;
+  unsigned mask_ = 0;
+  unsigned head_ = 0;
+  unsigned tail_ = 0;
+  Work<Entry> ring_;
 };
 
 using SlidingMax = SlidingExtreme<true>;
@@ -126,56 +120,49 @@ using SlidingMin = SlidingExtreme<false>;
 // a window's extreme is that of its first entry's block tail and of the current block so far.
 template <bool Max>
 class WindowExtreme {
-public:
-    WindowExtreme(const float* x, int window, int from, int count)
-        : x_(x), n_(window), from_(from), tail_(work(count))
-    {
-        for (int start = from; start < count; start += window) {
-            const int end = minInt(start + window, count) - 1;
-            float run = x[end];
-            tail_[end] = run;
-            for (int i = end - 1; i >= start; --i) {
-                run = pick(x[i], run);
-                tail_[i] = run;
-            }
-        }
+ public:
+  WindowExtreme(const float* x, int window, int from, int count)
+      : x_(x), n_(window), from_(from), tail_(work(count)) {
+    for (int start = from; start < count; start += window) {
+      const int end = minInt(start + window, count) - 1;
+      float run = x[end];
+      tail_[end] = run;
+      for (int i = end - 1; i >= start; --i) {
+        run = pick(x[i], run);
+        tail_[i] = run;
+      }
     }
+  }
 
-    // Adds index i (from, from + 1, ...); afterwards value() is the extreme of
-    // x[max(from, i - window + 1) .. i].
-    void push(int i)
-    {
-        run_ = position_ == 0 ? x_[i] : pick(run_, x_[i]);
-        first_ = i - n_ + 1;
-        if (++position_ == n_)
-            position_ = 0;
-    }
-    float value() const { return first_ >= from_ ? pick(tail_[first_], run_) : run_; }
+  // Adds index i (from, from + 1, ...); afterwards value() is the extreme of
+  // x[max(from, i - window + 1) .. i].
+  void push(int i) {
+    run_ = position_ == 0 ? x_[i] : pick(run_, x_[i]);
+    first_ = i - n_ + 1;
+    if (++position_ == n_) position_ = 0;
+  }
+  float value() const { return first_ >= from_ ? pick(tail_[first_], run_) : run_; }
 
-private:
-    static float pick(float a, float b) { return Max ? (a < b ? b : a) : (b < a ? b : a); }
+ private:
+  static float pick(float a, float b) { return Max ? (a < b ? b : a) : (b < a ? b : a); }
 
-    const float* x_;
-    int n_;
-    int from_;
-    Work<> tail_;
-    int position_ = 0;
-    int first_ = 0;
-    float run_ = 0;
+  const float* x_;
+  int n_;
+  int from_;
+  Work<> tail_;
+  int position_ = 0;
+  int first_ = 0;
+  float run_ = 0;
 };
 
 using WindowMax = WindowExtreme<true>;
 using WindowMin = WindowExtreme<false>;
 
 // Writes 0 into out[from .. to - 1], bounded by count.
-inline void clearRange(float* out, int from, int to, int count)
-{
-    if (from < 0)
-        from = 0;
-    if (to > count)
-        to = count;
-    for (int i = from; i < to; ++i)
-        out[i] = 0.0f;
+inline void clearRange(float* out, int from, int to, int count) {
+  if (from < 0) from = 0;
+  if (to > count) to = count;
+  for (int i = from; i < to; ++i) out[i] = 0.0f;
 }
 
-} // namespace pennix
+}  // namespace pennix

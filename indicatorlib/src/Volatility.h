@@ -4,9 +4,9 @@
 namespace pennix {
 
 struct RegressionLine {
-    double slope = 0;
-    double intercept = 0; // value at x = 0, with x = 1 at the first entry
-    double stdError = 0;
+  double slope = 0;
+  double intercept = 0;  // value at x = 0, with x = 1 at the first entry
+  double stdError = 0;
 };
 
 // Least-squares line of in[0 .. n-1] against x = 1 .. n; -1 when n is below 2.
@@ -26,11 +26,11 @@ void rootMeanAbsLogReturn(float* out, const float* in, int count, int s, int n);
 void rollingStdDev(float* out, const float* in, int count, int s, int n);
 
 struct BollingerOut {
-    float* upper;
-    float* middle;
-    float* lower;
-    float* percentB;
-    float* width;
+  float* upper;
+  float* middle;
+  float* lower;
+  float* percentB;
+  float* width;
 };
 int bollinger(const float* high, const float* low, const float* close, const BollingerOut& o,
               int count, bool typical, int maType, int maLength, float upMult, float downMult,
@@ -42,4 +42,4 @@ int maEnvelope(const float* high, const float* low, const float* close, float* m
                float* lower, float upPct, float downPct, int count, bool typical, int maLength,
                int maType, int s);
 
-} // namespace pennix
+}  // namespace pennix

@@ -34,25 +34,21 @@ typedef struct TMktBarRec {
 } TMktBarRec;
 
 /* Indexes into TMktInfoRec.Fields: 1 when the data carries the field. */
-enum TMktField {
-  mfDate = 0, mfTime, mfOpen, mfHigh, mfLow, mfClose, mfVolume, mfOpenInterest
-};
+enum TMktField { mfDate = 0, mfTime, mfOpen, mfHigh, mfLow, mfClose, mfVolume, mfOpenInterest };
 
 /* Tick-bar inputs share the flag bytes: they are read before the reader overwrites them. */
-enum TMktTickInput {
-  mtiIsDay = 0, mtiIsEvening = 1, mtiIsBarsPerDay = 2, mtiExtendPct = 4
-};
+enum TMktTickInput { mtiIsDay = 0, mtiIsEvening = 1, mtiIsBarsPerDay = 2, mtiExtendPct = 4 };
 
 /* The caller's record handed to MktFileOpen: 32 bytes. Outputs a reader has no value for keep
  * what the caller set. */
 typedef struct TMktInfoRec {
-  int32_t PriceFormat;   /* out: price-format code of the data */
-  int32_t BarCount;      /* in: bars per day for tick bars; out: bars MktReadBar will deliver */
-  float FirstDate;       /* out: day number of the first bar */
-  float LastDate;        /* out: day number of the last bar */
-  uint8_t Fields[8];     /* in: tick-bar flags; out: the eight field-present flags */
-  int32_t Periodicity;   /* out: 'D', 'W', 'M', 'Q', 'A', 'I', 'T' or the vendor's letter */
-  float HighestPrice;    /* out: highest price seen by readers that derive the format */
+  int32_t PriceFormat; /* out: price-format code of the data */
+  int32_t BarCount;    /* in: bars per day for tick bars; out: bars MktReadBar will deliver */
+  float FirstDate;     /* out: day number of the first bar */
+  float LastDate;      /* out: day number of the last bar */
+  uint8_t Fields[8];   /* in: tick-bar flags; out: the eight field-present flags */
+  int32_t Periodicity; /* out: 'D', 'W', 'M', 'Q', 'A', 'I', 'T' or the vendor's letter */
+  float HighestPrice;  /* out: highest price seen by readers that derive the format */
 } TMktInfoRec;
 
 /* Result codes. The texts belong to the calling programs. */
@@ -82,8 +78,29 @@ enum TMktResult {
 
 /* Row indexes of the data-type table; the codes are matched without regard to case. */
 enum TMktDataType {
-  mdtAIQ = 0, mdtCAN, mdtCQG, mdtCSF, mdtCSI, mdtCSIS, mdtCT, mdtDJ, mdtVXI, mdtES, mdtFS,
-  mdtGT, mdtMS, mdtMSA, mdtMSFL, mdtMSFLS, mdtMT, mdtQLK, mdtTC, mdtTC4, mdtTC4S, mdtTT, mdtTXT,
+  mdtAIQ = 0,
+  mdtCAN,
+  mdtCQG,
+  mdtCSF,
+  mdtCSI,
+  mdtCSIS,
+  mdtCT,
+  mdtDJ,
+  mdtVXI,
+  mdtES,
+  mdtFS,
+  mdtGT,
+  mdtMS,
+  mdtMSA,
+  mdtMSFL,
+  mdtMSFLS,
+  mdtMT,
+  mdtQLK,
+  mdtTC,
+  mdtTC4,
+  mdtTC4S,
+  mdtTT,
+  mdtTXT,
   mdtCount
 };
 
@@ -110,18 +127,18 @@ OSTREL4_API bool MktTC2000GetChartLists(TMktChartListProc Proc);
 OSTREL4_API int32_t MktTC2000SetListNumber(int32_t ListNumber);
 
 #ifdef __cplusplus
-}  /* extern "C" */
+} /* extern "C" */
 
 static_assert(sizeof(TMktBarRec) == 32, "TMktBarRec is 32 bytes");
 static_assert(offsetof(TMktBarRec, Open) == 8 && offsetof(TMktBarRec, High) == 12 &&
-              offsetof(TMktBarRec, Low) == 16 && offsetof(TMktBarRec, Close) == 20 &&
-              offsetof(TMktBarRec, Volume) == 24 && offsetof(TMktBarRec, OpenInterest) == 28,
+                  offsetof(TMktBarRec, Low) == 16 && offsetof(TMktBarRec, Close) == 20 &&
+                  offsetof(TMktBarRec, Volume) == 24 && offsetof(TMktBarRec, OpenInterest) == 28,
               "TMktBarRec layout");
 static_assert(sizeof(TMktInfoRec) == 32, "TMktInfoRec is 32 bytes");
 static_assert(offsetof(TMktInfoRec, BarCount) == 4 && offsetof(TMktInfoRec, FirstDate) == 8 &&
-              offsetof(TMktInfoRec, LastDate) == 12 && offsetof(TMktInfoRec, Fields) == 16 &&
-              offsetof(TMktInfoRec, Periodicity) == 24 &&
-              offsetof(TMktInfoRec, HighestPrice) == 28,
+                  offsetof(TMktInfoRec, LastDate) == 12 && offsetof(TMktInfoRec, Fields) == 16 &&
+                  offsetof(TMktInfoRec, Periodicity) == 24 &&
+                  offsetof(TMktInfoRec, HighestPrice) == 28,
               "TMktInfoRec layout");
 #else
 _Static_assert(sizeof(TMktBarRec) == 32, "TMktBarRec is 32 bytes");

@@ -47,8 +47,7 @@ int Open(const char* type, const char* dir, const char* name, const char* tickIn
     TMktBarRec bar{};
     for (int32_t i = 0; i < count && MktReadBar(&bar); ++i)
       std::printf("%.6f %g %g %g %g %g %g\n", bar.DateTime, double(bar.Open), double(bar.High),
-                  double(bar.Low), double(bar.Close), double(bar.Volume),
-                  double(bar.OpenInterest));
+                  double(bar.Low), double(bar.Close), double(bar.Volume), double(bar.OpenInterest));
   }
   MktFileClose();
   return count < 0 ? 1 : 0;

@@ -7,7 +7,7 @@
 namespace mkt {
 
 namespace {
-constexpr int64_t kDayZeroJdn = 2415019;      // 1899-12-30
+constexpr int64_t kDayZeroJdn = 2415019;         // 1899-12-30
 constexpr int64_t kGregorianStartJdn = 2331255;  // first day counted in the Gregorian calendar
 
 int64_t FloorDiv(int64_t a, int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }

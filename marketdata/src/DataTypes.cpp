@@ -10,14 +10,14 @@ namespace mkt {
 
 namespace {
 constexpr TMktDataTypeRow kTable[] = {
-    {mdtAIQ, "AIQ", "dta"},   {mdtCAN, "CAN", "can"},   {mdtCQG, "CQG", "csv"},
-    {mdtCSF, "CSF", "csf"},   {mdtCSI, "CSI", nullptr}, {mdtCSIS, "CSIS", nullptr},
-    {mdtCT, "CT", nullptr},   {mdtDJ, "DJ", nullptr},   {mdtVXI, "VXI", "vx?"},
-    {mdtES, "ES", nullptr},   {mdtFS, "FS", nullptr},   {mdtGT, "GT", "gt"},
-    {mdtMS, "MS", nullptr},   {mdtMSA, "MSA", nullptr}, {mdtMSFL, "MSFL", nullptr},
-    {mdtMSFLS, "MSFLS", nullptr}, {mdtMT, "MT", "pro"}, {mdtQLK, "QLK", "csv"},
-    {mdtTC, "TC", nullptr},   {mdtTC4, "TC4", nullptr}, {mdtTC4S, "TC4S", nullptr},
-    {mdtTT, "TT", "tt?"},     {mdtTXT, "TXT", "inf"},
+    {mdtAIQ, "AIQ", "dta"},       {mdtCAN, "CAN", "can"},   {mdtCQG, "CQG", "csv"},
+    {mdtCSF, "CSF", "csf"},       {mdtCSI, "CSI", nullptr}, {mdtCSIS, "CSIS", nullptr},
+    {mdtCT, "CT", nullptr},       {mdtDJ, "DJ", nullptr},   {mdtVXI, "VXI", "vx?"},
+    {mdtES, "ES", nullptr},       {mdtFS, "FS", nullptr},   {mdtGT, "GT", "gt"},
+    {mdtMS, "MS", nullptr},       {mdtMSA, "MSA", nullptr}, {mdtMSFL, "MSFL", nullptr},
+    {mdtMSFLS, "MSFLS", nullptr}, {mdtMT, "MT", "pro"},     {mdtQLK, "QLK", "csv"},
+    {mdtTC, "TC", nullptr},       {mdtTC4, "TC4", nullptr}, {mdtTC4S, "TC4S", nullptr},
+    {mdtTT, "TT", "tt?"},         {mdtTXT, "TXT", "inf"},
 };
 static_assert(sizeof(kTable) / sizeof(kTable[0]) == mdtCount);
 constexpr std::size_t kMaxTypeText = 20;

@@ -20,7 +20,10 @@ class DiskItem {
   virtual bool AppendPath(const std::string& name);
 
   bool SetPath(const std::string& text);
-  bool SetPath() { path_.clear(); return true; }
+  bool SetPath() {
+    path_.clear();
+    return true;
+  }
   // Appends when the result fits in 255 characters; the path is unchanged otherwise.
   bool Append(const std::string& text);
   bool AppendExtension(const std::string& ext);

@@ -58,8 +58,7 @@ OSTREL4_API int32_t MktGetItemList(const char* DataType, const char* Dir, TMktIt
   }
   try {
     ReaderSlot::Clear();
-  } catch (...) {
-  }
+  } catch (...) {}
   return result;
 }
 

@@ -32,30 +32,49 @@ std::unique_ptr<MktFile>& Slot() {
 
 std::unique_ptr<MktFile> MakeReader(const TMktDataTypeRow& row) {
   switch (row.index) {
-    case mdtAIQ: return std::make_unique<AIQFile>(row);
-    case mdtCAN: return std::make_unique<CANFile>(row);
-    case mdtCQG: return std::make_unique<CQGFile>(row);
-    case mdtCSF: return std::make_unique<CSFFile>(row);
+    case mdtAIQ:
+      return std::make_unique<AIQFile>(row);
+    case mdtCAN:
+      return std::make_unique<CANFile>(row);
+    case mdtCQG:
+      return std::make_unique<CQGFile>(row);
+    case mdtCSF:
+      return std::make_unique<CSFFile>(row);
     case mdtCSI:
-    case mdtCSIS: return std::make_unique<CSIFile>(row);
+    case mdtCSIS:
+      return std::make_unique<CSIFile>(row);
     case mdtCT:
     case mdtMS:
-    case mdtMSA: return std::make_unique<CTFile>(row);
-    case mdtDJ: return std::make_unique<DJFile>(row);
-    case mdtVXI: return std::make_unique<VXIFile>(row);
-    case mdtES: return std::make_unique<ESFile>(row);
-    case mdtFS: return std::make_unique<FSFile>(row);
-    case mdtGT: return std::make_unique<GTFile>(row);
+    case mdtMSA:
+      return std::make_unique<CTFile>(row);
+    case mdtDJ:
+      return std::make_unique<DJFile>(row);
+    case mdtVXI:
+      return std::make_unique<VXIFile>(row);
+    case mdtES:
+      return std::make_unique<ESFile>(row);
+    case mdtFS:
+      return std::make_unique<FSFile>(row);
+    case mdtGT:
+      return std::make_unique<GTFile>(row);
     case mdtMSFL:
-    case mdtMSFLS: return std::make_unique<MSFLFile>(row);
-    case mdtMT: return std::make_unique<MTFile>(row);
-    case mdtQLK: return std::make_unique<QLKFile>(row);
-    case mdtTC: return std::make_unique<TCFile>(row);
+    case mdtMSFLS:
+      return std::make_unique<MSFLFile>(row);
+    case mdtMT:
+      return std::make_unique<MTFile>(row);
+    case mdtQLK:
+      return std::make_unique<QLKFile>(row);
+    case mdtTC:
+      return std::make_unique<TCFile>(row);
     case mdtTC4:
-    case mdtTC4S: return std::make_unique<TC4File>(row);
-    case mdtTT: return std::make_unique<TTFile>(row);
-    case mdtTXT: return std::make_unique<TXTFile>(row);
-    default: return nullptr;
+    case mdtTC4S:
+      return std::make_unique<TC4File>(row);
+    case mdtTT:
+      return std::make_unique<TTFile>(row);
+    case mdtTXT:
+      return std::make_unique<TXTFile>(row);
+    default:
+      return nullptr;
   }
 }
 

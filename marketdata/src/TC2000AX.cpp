@@ -6,21 +6,24 @@ namespace mkt {
 
 namespace {
 
-const char* const kChartListTypes[] = {
-    "Global Lists",
-    "Chart Scans",
-    "HardDriveCharts",
-    "Charts With Notes",
-    "MediaGeneral Sub Industry Group Component Stocks",
-    "MediaGeneral Main Industry Group Component Stocks",
-    "Worden Brothers Industry Group Component Stocks",
-    "Manually Created Chart List",
-    "Worden Brothers Maintained List"};
+const char* const kChartListTypes[] = {"Global Lists",
+                                       "Chart Scans",
+                                       "HardDriveCharts",
+                                       "Charts With Notes",
+                                       "MediaGeneral Sub Industry Group Component Stocks",
+                                       "MediaGeneral Main Industry Group Component Stocks",
+                                       "Worden Brothers Industry Group Component Stocks",
+                                       "Manually Created Chart List",
+                                       "Worden Brothers Maintained List"};
 
-const char* const kMethodNames[] = {"TCEnabled",        "GetVersion",
-                                    "GetRevision",      "GetAllChartLists",
-                                    "GetSymbolsForChartList", "CompanyName",
-                                    "WordenNumFromSymbol", "GetPrices"};
+const char* const kMethodNames[] = {"TCEnabled",
+                                    "GetVersion",
+                                    "GetRevision",
+                                    "GetAllChartLists",
+                                    "GetSymbolsForChartList",
+                                    "CompanyName",
+                                    "WordenNumFromSymbol",
+                                    "GetPrices"};
 
 bool TakeStrings(const VxVariant& var, std::vector<std::string>& out) {
   out.clear();
@@ -69,8 +72,8 @@ bool TTC2000AX::GetSymbolsForChartList(int32_t list, std::vector<std::string>& s
   VxSetInt32(&Args[2], list);
   VxSetArray(&Args[1], vxString, 0);
   VxSetArray(&Args[0], vxInt32, 0);
-  const bool ok = Invoke(dispIds_[dGetSymbolsForChartList], 3) &&
-                  TakeStrings(Args[1], symbols) && TakeNumbers(Args[0], vxInt32, numbers);
+  const bool ok = Invoke(dispIds_[dGetSymbolsForChartList], 3) && TakeStrings(Args[1], symbols) &&
+                  TakeNumbers(Args[0], vxInt32, numbers);
   ClearArgs();
   return ok;
 }
@@ -86,8 +89,8 @@ bool TTC2000AX::CompanyName(int32_t number, std::string& name) {
 
 bool TTC2000AX::WordenNumFromSymbol(const std::string& symbol, int32_t& number) {
   ClearArgs();
-  bool ok = VxSetString(&Args[0], symbol.c_str()) &&
-            Invoke(dispIds_[dWordenNumFromSymbol], 1) && Result.type == vxInt32;
+  bool ok = VxSetString(&Args[0], symbol.c_str()) && Invoke(dispIds_[dWordenNumFromSymbol], 1) &&
+            Result.type == vxInt32;
   if (ok) number = Result.v.i;
   ClearArgs();
   return ok;

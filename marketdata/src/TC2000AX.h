@@ -35,8 +35,17 @@ class TTC2000AX : public TOleAuto {
   std::vector<int32_t> Volumes, Dates;
 
  private:
-  enum { dTCEnabled, dGetVersion, dGetRevision, dGetAllChartLists, dGetSymbolsForChartList,
-         dCompanyName, dWordenNumFromSymbol, dGetPrices, dCount };
+  enum {
+    dTCEnabled,
+    dGetVersion,
+    dGetRevision,
+    dGetAllChartLists,
+    dGetSymbolsForChartList,
+    dCompanyName,
+    dWordenNumFromSymbol,
+    dGetPrices,
+    dCount
+  };
   int32_t dispIds_[dCount] = {};
 };
 

@@ -41,8 +41,7 @@ OSTREL4_API bool MktTC2000Open(void) {
 OSTREL4_API bool MktTC2000Close(void) {
   try {
     ClientSlot().reset();
-  } catch (...) {
-  }
+  } catch (...) {}
   return true;
 }
 
@@ -61,8 +60,7 @@ OSTREL4_API bool MktTC2000GetChartLists(TMktChartListProc Proc) {
       text[n] = '\0';
       Proc(text);
     }
-  } catch (...) {
-  }
+  } catch (...) {}
   return true;
 }
 

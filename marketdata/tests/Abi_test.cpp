@@ -7,9 +7,9 @@
 TEST(Abi, ExportsThePlainNames) {
   void* lib = dlopen(OSTREL4_PATH, RTLD_NOW | RTLD_LOCAL);
   ASSERT_NE(lib, nullptr) << dlerror();
-  for (const char* name : {"MktFileOpen", "MktReadBar", "MktFileClose", "MktGetItemList",
-                           "MktTC2000Open", "MktTC2000Close", "MktTC2000GetChartLists",
-                           "MktTC2000SetListNumber"})
+  for (const char* name :
+       {"MktFileOpen", "MktReadBar", "MktFileClose", "MktGetItemList", "MktTC2000Open",
+        "MktTC2000Close", "MktTC2000GetChartLists", "MktTC2000SetListNumber"})
     EXPECT_NE(dlsym(lib, name), nullptr) << name;
   // Internals stay hidden.
   EXPECT_EQ(dlsym(lib, "_ZN3mkt15DateToDayNumberEiii"), nullptr);

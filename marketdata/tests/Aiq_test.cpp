@@ -40,21 +40,24 @@ const TMktDataTypeRow& AiqRow() { return DataTypeTable()[mdtAIQ]; }
 }  // namespace
 
 TEST(AiqCalendar, WeekdaysAndSlots) {
-  struct Case { int32_t day; int32_t weekday; int32_t slot; };
+  struct Case {
+    int32_t day;
+    int32_t weekday;
+    int32_t slot;
+  };
   const Case cases[] = {
-      {0, 0, 0},      // Monday 1979-12-31
-      {1, 1, 1},      // Tuesday 1980-01-01
-      {4, 4, 4},      // Friday
-      {5, 5, 5},      // Saturday takes the next Monday's slot
-      {6, 6, 5},      // Sunday too
-      {7, 0, 5},      // Monday
-      {-1, 6, 0},     // Sunday before day 0 shares its slot
-      {-2, 5, 0},     // Saturday
-      {-3, 4, -1},    // Friday
-      {-7, 0, -5},    // Monday a week before
-      {-8, 6, -5},    // the Sunday before that Monday
-      {-512, 6, -365},
-      {-511, 0, -365},
+      {0, 0, 0},    // Monday 1979-12-31
+      {1, 1, 1},    // Tuesday 1980-01-01
+      {4, 4, 4},    // Friday
+      {5, 5, 5},    // Saturday takes the next Monday's slot
+      {6, 6, 5},    // Sunday too
+      {7, 0, 5},    // Monday
+      {-1, 6, 0},   // Sunday before day 0 shares its slot
+      {-2, 5, 0},   // Saturday
+      {-3, 4, -1},  // Friday
+      {-7, 0, -5},  // Monday a week before
+      {-8, 6, -5},  // the Sunday before that Monday
+      {-512, 6, -365}, {-511, 0, -365},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(AiqWeekday(c.day), c.weekday) << c.day;
@@ -69,11 +72,13 @@ TEST(AiqCalendar, WeekdaysAndSlots) {
 }
 
 TEST(AiqCalendar, DayIndexFieldRoundTrips) {
-  struct Case { const char* bytes; int32_t day; };
+  struct Case {
+    const char* bytes;
+    int32_t day;
+  };
   const Case cases[] = {
-      {"B1 19", 6577}, {"00 00", 0},    {"FF 7F", 32767}, {"FF 80", -1},
-      {"00 80", -256}, {"FF FF", -257}, {"00 FF", -512},  {"07 FF", -505},
-      {"00 FE", -768}, {"00 81", -32768},
+      {"B1 19", 6577}, {"00 00", 0},    {"FF 7F", 32767}, {"FF 80", -1},   {"00 80", -256},
+      {"FF FF", -257}, {"00 FF", -512}, {"07 FF", -505},  {"00 FE", -768}, {"00 81", -32768},
   };
   for (const auto& c : cases) {
     const std::string b = Hex(c.bytes);
@@ -90,14 +95,38 @@ TEST(AiqCalendar, DayIndexFieldRoundTrips) {
 }
 
 TEST(AiqCalendar, ComputedHolidays) {
-  struct Year { int32_t year; int32_t md[8][3]; };
+  struct Year {
+    int32_t year;
+    int32_t md[8][3];
+  };
   const Year years[] = {
-      {1995, {{1995, 1, 2}, {1995, 2, 20}, {1995, 4, 14}, {1995, 5, 29},
-              {1995, 7, 4}, {1995, 9, 4}, {1995, 11, 23}, {1995, 12, 25}}},
-      {2000, {{1999, 12, 31}, {2000, 2, 21}, {2000, 4, 21}, {2000, 5, 29},
-              {2000, 7, 4}, {2000, 9, 4}, {2000, 11, 23}, {2000, 12, 25}}},
-      {2004, {{2004, 1, 1}, {2004, 2, 16}, {2004, 4, 9}, {2004, 5, 31},
-              {2004, 7, 5}, {2004, 9, 6}, {2004, 11, 25}, {2004, 12, 24}}},
+      {1995,
+       {{1995, 1, 2},
+        {1995, 2, 20},
+        {1995, 4, 14},
+        {1995, 5, 29},
+        {1995, 7, 4},
+        {1995, 9, 4},
+        {1995, 11, 23},
+        {1995, 12, 25}}},
+      {2000,
+       {{1999, 12, 31},
+        {2000, 2, 21},
+        {2000, 4, 21},
+        {2000, 5, 29},
+        {2000, 7, 4},
+        {2000, 9, 4},
+        {2000, 11, 23},
+        {2000, 12, 25}}},
+      {2004,
+       {{2004, 1, 1},
+        {2004, 2, 16},
+        {2004, 4, 9},
+        {2004, 5, 31},
+        {2004, 7, 5},
+        {2004, 9, 6},
+        {2004, 11, 25},
+        {2004, 12, 24}}},
   };
   for (const auto& y : years) {
     const HolidayTable t = ComputeHolidays(y.year);
@@ -140,7 +169,7 @@ TEST(AiqCalendar, HolidayIndexFileOverridesItsYears) {
   std::filesystem::current_path(tmp.Path());
   HolidayCalendar cal;
   const int32_t blizzard = cal.DayCode(6582);
-  const int32_t newYear = cal.DayCode(6576);         // 1998-01-01: not in the file's table
+  const int32_t newYear = cal.DayCode(6576);  // 1998-01-01: not in the file's table
   const std::string name = cal.Table().names[8];
   const int32_t computed = cal.DayCode(AiqDayIndex(1995, 1, 2));  // 1995 has a zero record
   std::filesystem::current_path(before);
@@ -156,17 +185,17 @@ TEST(AiqReader, HandWrittenIntegerFile) {
   TempDir tmp;
   std::string header = Hex("49 42 4D 00 00 00 00 00");  // "IBM"
   header += std::string(36, '\0');                      // name and byte 43
-  header += "II";                                        // layout, display
+  header += "II";                                       // layout, display
   header += std::string(26, '\0');                      // bytes 46-71
-  header += Hex("B1 19 B8 19 B8 19");                    // first 6577, last 6584, third
+  header += Hex("B1 19 B8 19 B8 19");                   // first 6577, last 6584, third
   header.resize(512, '\0');
   std::string records =
-      Hex("0A000000 0C000000 09000000 0B000000 05000000"   // Fri 2 Jan at 1024
-          "0B000000 0D000000 0A000000 0C000000 06000000"   // Mon 5 at 1044
-          "0C000000 0E000000 0B000000 0D000000 07000000"   // Tue 6 at 1064
-          "00000000 00000000 00000000 00000000 09000000"   // Wed 7 at 1084: no prices
-          "0D000000 0F000000 0C000000 0E000000 08000000"   // Thu 8 at 1104
-          "0E000000 10000000 0D000000 0F000000 00000080"); // Fri 9 at 1124
+      Hex("0A000000 0C000000 09000000 0B000000 05000000"    // Fri 2 Jan at 1024
+          "0B000000 0D000000 0A000000 0C000000 06000000"    // Mon 5 at 1044
+          "0C000000 0E000000 0B000000 0D000000 07000000"    // Tue 6 at 1064
+          "00000000 00000000 00000000 00000000 09000000"    // Wed 7 at 1084: no prices
+          "0D000000 0F000000 0C000000 0E000000 08000000"    // Thu 8 at 1104
+          "0E000000 10000000 0D000000 0F000000 00000080");  // Fri 9 at 1124
   records.resize(512, '\0');
   tmp.Write("IBM.DTA", header + std::string(512, '\0') + records);
 
@@ -198,7 +227,13 @@ TEST(AiqReader, HandWrittenIntegerFile) {
 }
 
 TEST(AiqReader, EveryRecordLayout) {
-  struct Case { char layout; char display; const char* record; float price; int32_t format; };
+  struct Case {
+    char layout;
+    char display;
+    const char* record;
+    float price;
+    int32_t format;
+  };
   // Each record holds open = high = low = close and a stored volume of 3 (300 shares).
   const Case cases[] = {
       {'I', 'I', "7B000000 7B000000 7B000000 7B000000 03000000", 123.0f, 0},
@@ -324,8 +359,8 @@ TEST(AiqReader, HeaderIsWrittenBackOnClose) {
   f.last = -505;   // the Sunday after
   for (uint32_t k = 0; k < 5; ++k) f.records.push_back(IRecord(5, 5, 5, 5, 1));
   std::string bytes = f.Bytes();
-  bytes.replace(76, 2, Hex("00 00"));   // third day: written back as the last day
-  bytes.replace(8 + 4, 3, Hex("00 58 59"));  // bytes after a name's end zero are not kept
+  bytes.replace(76, 2, Hex("00 00"));           // third day: written back as the last day
+  bytes.replace(8 + 4, 3, Hex("00 58 59"));     // bytes after a name's end zero are not kept
   bytes.replace(67, 5, Hex("01 02 03 04 05"));  // outside every field: kept
   bytes.replace(100, 1, Hex("AA"));
   const std::string path = tmp.Write("LONGSYMBOL.DTA", bytes);
@@ -417,10 +452,11 @@ TEST(AiqReader, ExportsAndItemList) {
   tmp.Write("notes.txt", "x");
   static std::vector<std::string> items;
   items.clear();
-  EXPECT_EQ(MktGetItemList("AIQ", tmp.Path().c_str(), [](const char* d, const char* k) {
-              items.push_back(std::string(d) + "|" + k);
-              return true;
-            }),
+  EXPECT_EQ(MktGetItemList("AIQ", tmp.Path().c_str(),
+                           [](const char* d, const char* k) {
+                             items.push_back(std::string(d) + "|" + k);
+                             return true;
+                           }),
             0);
   EXPECT_EQ(items, (std::vector<std::string>{"IBM.DTA|IBM", "msft.dta|msft"}));
   TMktInfoRec info{};

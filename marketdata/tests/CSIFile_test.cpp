@@ -34,16 +34,16 @@ std::string EndMarker() { return "9999" + std::string(60, ' '); }
 
 // The 'C'-split entry, typed from the layout: name "ALPHA CORP", 'D', symbol characters 3-6
 // "CDEF" at 25, format "-2", characters 1-2 "AB" at 36, 'C' at 38, in use.
-const std::string kSplitEntry = Hex(
-    "20 20 20 20  41 4C 50 48 41 20 43 4F 52 50 20 20 20 20 20 20 20 20 20 20  44  43 44 45 46"
-    "2D 32  20 20 20 20 20  41 42  43  20 20 20 20 20 20  20 20 20 20 20 20  30"
-    "20 20 20 20 20 20 20 20 20 20 20 20");
+const std::string kSplitEntry =
+    Hex("20 20 20 20  41 4C 50 48 41 20 43 4F 52 50 20 20 20 20 20 20 20 20 20 20  44  43 44 45 46"
+        "2D 32  20 20 20 20 20  41 42  43  20 20 20 20 20 20  20 20 20 20 20 20  30"
+        "20 20 20 20 20 20 20 20 20 20 20 20");
 
 // A price record: 980102, kind 1, open raw 12304, high raw 0x51234 (bits 16-17 and 18-19 in
 // bytes 29 and 31, bits 5-4), low raw 12000, close raw 12308, volume 0x010203, open interest 5.
-const std::string kPriceRecord = Hex(
-    "60 48 6F 94  01  10 30  34 12  E0 2E  14 30  00 00 00 00  03 02 01  05 00 00"
-    "00 00 00 00 00 00  10  00  10");
+const std::string kPriceRecord =
+    Hex("60 48 6F 94  01  10 30  34 12  E0 2E  14 30  00 00 00 00  03 02 01  05 00 00"
+        "00 00 00 00 00 00  10  00  10");
 
 std::string Record(double date, int8_t kind, uint32_t open) {
   std::string r = Mbf(date);
@@ -56,7 +56,8 @@ std::string Record(double date, int8_t kind, uint32_t open) {
 }
 
 std::string Header(double count, double highest, double first, double last) {
-  return Mbf(0) + Mbf(count) + Mbf(highest) + Mbf(0) + Mbf(first) + Mbf(last) + std::string(8, '\0');
+  return Mbf(0) + Mbf(count) + Mbf(highest) + Mbf(0) + Mbf(first) + Mbf(last) +
+         std::string(8, '\0');
 }
 
 struct CSIFileTest : ::testing::Test {
@@ -65,9 +66,8 @@ struct CSIFileTest : ::testing::Test {
     g_stop = false;
     dir.Write("QMASTER", kSplitEntry + QRecord("UNUSED", 'D', "02", "UNUSED", '1') +
                              QRecord("XYZ INC", 'W', " 2", "XYZ") + EndMarker());
-    dir.Write("F001.DTA", Header(5, 123.25, 980102, 1050103) + kPriceRecord +
-                              Record(980103, 0, 1) + Record(980104, 6, 1) +
-                              Record(1050103, 5, 0xFFFFF));
+    dir.Write("F001.DTA", Header(5, 123.25, 980102, 1050103) + kPriceRecord + Record(980103, 0, 1) +
+                              Record(980104, 6, 1) + Record(1050103, 5, 0xFFFFF));
     dir.Write("f003.dta", Hex("00 00 00 00 00 00 00 00 00 00"));  // header cut short
   }
   void TearDown() override { MktFileClose(); }
@@ -90,10 +90,10 @@ TEST_F(CSIFileTest, ReadsPackedPrices) {
   TMktBarRec bar{};
   ASSERT_EQ(MktReadBar(&bar), 1);
   EXPECT_EQ(bar.DateTime, 35797.0);
-  EXPECT_EQ(bar.Open, 123.25f);    // 123 + 100 x 0.04 / 16
-  EXPECT_EQ(bar.High, 3325.5f);    // 0x51234 = 332340: 3323 + 40 / 16
+  EXPECT_EQ(bar.Open, 123.25f);  // 123 + 100 x 0.04 / 16
+  EXPECT_EQ(bar.High, 3325.5f);  // 0x51234 = 332340: 3323 + 40 / 16
   EXPECT_EQ(bar.Low, 120.0f);
-  EXPECT_EQ(bar.Close, 123.5f);    // 123 + 8 / 16
+  EXPECT_EQ(bar.Close, 123.5f);     // 123 + 8 / 16
   EXPECT_EQ(bar.Volume, 66051.0f);  // 3 + 2 x 256 + 65536
   EXPECT_EQ(bar.OpenInterest, 5.0f);
   // The records of kinds 0 and 6 are skipped.

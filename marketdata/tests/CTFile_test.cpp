@@ -45,9 +45,8 @@ constexpr int kDay20050101 = 38353;  // 2000-01-01 (36526) + 366 + 3 x 365 + 366
 TEST_F(CTFileTest, HandWrittenFolder) {
   // One 5-field daily entry (DATE HIGH LOW CLOSE VOL), record length 0 (4 x fields).
   std::string master = Hex("01 00 01 00") + std::string(49, '\0');
-  master += Hex("01 65 00 00 05 00 00") + "IBM CORP        " + Hex("00 00") +
-            Hex("60 48 6F 94") + Hex("60 48 6F 94") + "D" + Hex("00 00") + "IBM" +
-            std::string(13, ' ') + Hex("00");
+  master += Hex("01 65 00 00 05 00 00") + "IBM CORP        " + Hex("00 00") + Hex("60 48 6F 94") +
+            Hex("60 48 6F 94") + "D" + Hex("00 00") + "IBM" + std::string(13, ' ') + Hex("00");
   ASSERT_EQ(master.size(), 106u);
   dir.Write("MASTER", master);
   // Header: 2 records with itself; then 980102, 123.25, 100, 1, 100.
@@ -87,17 +86,18 @@ TEST_F(CTFileTest, KeysAndDisplays) {
 
   using Items = std::vector<std::pair<std::string, std::string>>;
   const std::string pad(16, ' ');
-  auto key = [&](const std::string& text, char letter) { return (text + pad).substr(0, 16) + letter; };
+  auto key = [&](const std::string& text, char letter) {
+    return (text + pad).substr(0, 16) + letter;
+  };
   EXPECT_EQ(List("MS", dir.Path()),
             (Items{{"ES MINI          I", key("ES MINI", 'I')},
                    {"ES MINI          D", "ESD           "},  // zero-filled: no letter
                    {"NO SYMBOL        W", key("NO SYMBOL", 'W')},
                    {"ABCDEFGHIJKLMNOP D", key("LONG", 'D')}}));
-  EXPECT_EQ(List("MSA", dir.Path()),
-            (Items{{key("ES", 'I'), key("ES", 'I')},
-                   {"ESD           ", "ESD           "},
-                   {"", ""},  // a blank symbol: an empty text, zero-filled
-                   {key("LONG", 'D'), key("LONG", 'D')}}));
+  EXPECT_EQ(List("MSA", dir.Path()), (Items{{key("ES", 'I'), key("ES", 'I')},
+                                            {"ESD           ", "ESD           "},
+                                            {"", ""},  // a blank symbol: an empty text, zero-filled
+                                            {key("LONG", 'D'), key("LONG", 'D')}}));
   // CT keys like MS.
   EXPECT_EQ(List("CT", dir.Path())[0].second, key("ES MINI", 'I'));
 
@@ -137,18 +137,39 @@ TEST_F(CTFileTest, DefaultColumnsByFieldCount) {
   const Case cases[] = {
       {5, 'D', {1, 0, 0, 1, 1, 1, 1, 0}, {980102, 12, 10, 11, 500}, {0, 0, 12, 10, 11, 500, 0}},
       {6, 'D', {1, 0, 1, 1, 1, 1, 1, 0}, {980102, 9, 12, 8, 11, 500}, {0, 9, 12, 8, 11, 500, 0}},
-      {7, 'D', {1, 0, 1, 1, 1, 1, 1, 1}, {980102, 9, 12, 8, 11, 500, 70}, {0, 9, 12, 8, 11, 500, 70}},
-      {7, 'I', {1, 1, 1, 1, 1, 1, 1, 0}, {980102, 93000, 9, 12, 8, 11, 500}, {0, 9, 12, 8, 11, 500, 0}},
-      {8, 'I', {1, 1, 1, 1, 1, 1, 1, 1}, {980102, 93000, 9, 12, 8, 11, 500, 70}, {0, 9, 12, 8, 11, 500, 70}},
-      {9, 'D', {1, 1, 1, 1, 1, 1, 1, 1}, {980102, 0, 9, 12, 8, 11, 500, 70, 99}, {0, 9, 12, 8, 11, 500, 70}},
+      {7,
+       'D',
+       {1, 0, 1, 1, 1, 1, 1, 1},
+       {980102, 9, 12, 8, 11, 500, 70},
+       {0, 9, 12, 8, 11, 500, 70}},
+      {7,
+       'I',
+       {1, 1, 1, 1, 1, 1, 1, 0},
+       {980102, 93000, 9, 12, 8, 11, 500},
+       {0, 9, 12, 8, 11, 500, 0}},
+      {8,
+       'I',
+       {1, 1, 1, 1, 1, 1, 1, 1},
+       {980102, 93000, 9, 12, 8, 11, 500, 70},
+       {0, 9, 12, 8, 11, 500, 70}},
+      {9,
+       'D',
+       {1, 1, 1, 1, 1, 1, 1, 1},
+       {980102, 0, 9, 12, 8, 11, 500, 70, 99},
+       {0, 9, 12, 8, 11, 500, 70}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.fields) + c.periodicity);
     TempDir d;
-    d.Write("MASTER", MasterFile({{1, 0, int8_t(c.fields), "X", 980102, 980102, c.periodicity, 0, "X"}}));
+    d.Write("MASTER",
+            MasterFile({{1, 0, int8_t(c.fields), "X", 980102, 980102, c.periodicity, 0, "X"}}));
     d.Write("F1.DAT", DataFile(c.fields, {c.row}));
     const std::string key = c.periodicity == 'I' ? "X" + std::string(15, ' ') + "I" : "X";
-    ASSERT_EQ(MktFileOpen("MS", d.Path().c_str(), (key + std::string(16, ' ')).substr(0, 16).append(1, c.periodicity).c_str(), &info), 1);
+    ASSERT_EQ(
+        MktFileOpen("MS", d.Path().c_str(),
+                    (key + std::string(16, ' ')).substr(0, 16).append(1, c.periodicity).c_str(),
+                    &info),
+        1);
     EXPECT_EQ(std::memcmp(info.Fields, c.flags, 8), 0);
     TMktBarRec bar{};
     ASSERT_EQ(MktReadBar(&bar), 1);
@@ -199,10 +220,13 @@ TEST_F(CTFileTest, RecordCountsAndTheEndOfTheData) {
                                   {3, 0, 5, "C", 0, 0, 'D', 0, "C"},
                                   {4, 0, 5, "D", 0, 0, 'D', 0, "D"},
                                   {5, 20, 7, "E", 0, 0, 'D', 0, "E"}}));
-  const std::vector<std::vector<double>> rows = {
-      {980102, 12, 10, 11, 5}, {980105, 13, 11, 12, 6}, {980106, 32767, 0, 0, 0}, {980107, 99, 1, 1, 1}};
+  const std::vector<std::vector<double>> rows = {{980102, 12, 10, 11, 5},
+                                                 {980105, 13, 11, 12, 6},
+                                                 {980106, 32767, 0, 0, 0},
+                                                 {980107, 99, 1, 1, 1}};
   auto open = [&](const char* key) {
-    return MktFileOpen("MS", dir.Path().c_str(), (std::string(key) + std::string(15, ' ') + "D").c_str(), &info);
+    return MktFileOpen("MS", dir.Path().c_str(),
+                       (std::string(key) + std::string(15, ' ') + "D").c_str(), &info);
   };
   // A second column of 32767 ends the data; the highest price is taken before it.
   dir.Write("F1.DAT", DataFile(5, rows));

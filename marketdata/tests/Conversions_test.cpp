@@ -7,13 +7,15 @@
 using namespace mkt;
 
 TEST(DayNumbers, CivilDates) {
-  struct Case { int y, m, d, expected; };
+  struct Case {
+    int y, m, d, expected;
+  };
   const Case cases[] = {
-      {1899, 12, 30, 0},    {1899, 12, 31, 1},    {1900, 1, 1, 2},     {1905, 1, 1, 1828},
-      {1970, 1, 1, 25569},  {1998, 1, 2, 35797},  {1999, 12, 31, 36525}, {2000, 1, 1, 36526},
-      {2000, 3, 1, 36586},  {2005, 1, 1, 38353},  {2020, 4, 17, 43938},
-      {99, 12, 31, 36525},  // two-digit years are 19xx
-      {2001, 13, 1, 0},     {2001, 2, 0, 0},      {2001, 1, 45, 0},  // no date
+      {1899, 12, 30, 0},     {1899, 12, 31, 1},    {1900, 1, 1, 2},
+      {1905, 1, 1, 1828},    {1970, 1, 1, 25569},  {1998, 1, 2, 35797},
+      {1999, 12, 31, 36525}, {2000, 1, 1, 36526},  {2000, 3, 1, 36586},
+      {2005, 1, 1, 38353},   {2020, 4, 17, 43938}, {99, 12, 31, 36525},  // two-digit years are 19xx
+      {2001, 13, 1, 0},      {2001, 2, 0, 0},      {2001, 1, 45, 0},     // no date
   };
   for (const auto& c : cases)
     EXPECT_EQ(DateToDayNumber(c.y, c.m, c.d), c.expected) << c.y << "-" << c.m << "-" << c.d;
@@ -53,24 +55,30 @@ TEST(TimesOfDay, TwoSecondUnitsAndFractions) {
 }
 
 TEST(Mbf, KnownSingles) {
-  struct Case { unsigned char b[4]; float expected; };
+  struct Case {
+    unsigned char b[4];
+    float expected;
+  };
   const Case cases[] = {
-      {{0x00, 0x00, 0x00, 0x81}, 1.0f},       {{0x00, 0x00, 0x80, 0x81}, -1.0f},
-      {{0x00, 0x00, 0x00, 0x80}, 0.5f},       {{0x00, 0x00, 0x48, 0x87}, 100.0f},
-      {{0x00, 0x80, 0x76, 0x87}, 123.25f},    {{0x60, 0x48, 0x6F, 0x94}, 980102.0f},
-      {{0xF0, 0xFF, 0x71, 0x94}, 991231.0f},  {{0xA8, 0x2F, 0x00, 0x95}, 1050101.0f},
-      {{0x00, 0x00, 0x00, 0x00}, 0.0f},
-      {{0xFF, 0xFF, 0xFF, 0x01}, 0.0f},       {{0xFF, 0xFF, 0x7F, 0x02}, 0.0f},  // no IEEE value
+      {{0x00, 0x00, 0x00, 0x81}, 1.0f},      {{0x00, 0x00, 0x80, 0x81}, -1.0f},
+      {{0x00, 0x00, 0x00, 0x80}, 0.5f},      {{0x00, 0x00, 0x48, 0x87}, 100.0f},
+      {{0x00, 0x80, 0x76, 0x87}, 123.25f},   {{0x60, 0x48, 0x6F, 0x94}, 980102.0f},
+      {{0xF0, 0xFF, 0x71, 0x94}, 991231.0f}, {{0xA8, 0x2F, 0x00, 0x95}, 1050101.0f},
+      {{0x00, 0x00, 0x00, 0x00}, 0.0f},      {{0xFF, 0xFF, 0xFF, 0x01}, 0.0f},
+      {{0xFF, 0xFF, 0x7F, 0x02}, 0.0f},  // no IEEE value
   };
   for (const auto& c : cases) EXPECT_EQ(MbfToIeee(c.b), c.expected);
 }
 
 TEST(Prices, FractionCodedVendorPrices) {
-  struct Case { double value; int32_t code; double expected; };
+  struct Case {
+    double value;
+    int32_t code;
+    double expected;
+  };
   const Case cases[] = {
-      {1234, 0, 1234},      {1234, 2, 12.34},      {1234, -1, 123.5},   {-1234, -1, -123.5},
-      {1230, -1, 123},      {10316, -3, 103.5},    {10300, -3, 103},    {12064, -5, 12.5},
-      {12304, -2, 123.25},  // 4 sixteenths
+      {1234, 0, 1234},    {1234, 2, 12.34}, {1234, -1, 123.5}, {-1234, -1, -123.5}, {1230, -1, 123},
+      {10316, -3, 103.5}, {10300, -3, 103}, {12064, -5, 12.5}, {12304, -2, 123.25},  // 4 sixteenths
   };
   for (const auto& c : cases)
     EXPECT_DOUBLE_EQ(VendorPrice(c.value, c.code), c.expected) << c.value << " " << c.code;
@@ -84,8 +92,12 @@ TEST(Prices, FormatCodes) {
   EXPECT_EQ(ProgramFormat(-6), -8);
   EXPECT_EQ(ProgramFormat(0), 0);
   EXPECT_EQ(ProgramFormat(2), 2);
-  struct Case { int32_t code; double max; int32_t expected; };
-  const Case cases[] = {{0, 10, 4},     {0, 10.5, 3},   {0, 1000, 3},  {0, 1000.5, 2},
-                        {0, 10000, 2},  {0, 20000, 1},  {2, 0.5, 4},   {-3, 20000, -3}};
+  struct Case {
+    int32_t code;
+    double max;
+    int32_t expected;
+  };
+  const Case cases[] = {{0, 10, 4},    {0, 10.5, 3},  {0, 1000, 3}, {0, 1000.5, 2},
+                        {0, 10000, 2}, {0, 20000, 1}, {2, 0.5, 4},  {-3, 20000, -3}};
   for (const auto& c : cases) EXPECT_EQ(FormatFromMaxPrice(c.code, c.max), c.expected);
 }

@@ -21,23 +21,33 @@ std::string Header(int count) { return Pack().Zeros(45).I16(count).Zeros(24); }
 std::string Entry(const std::string& symbol, char qualifier, char kind, int first, int last,
                   const std::string& name, char periodicity, const std::string& code) {
   return Pack()
-      .Text(symbol, 8).U8(uint8_t(qualifier)).U8(' ').U8(uint8_t(kind)).U8(' ')
-      .U16(first).U16(last).Zeros(4).Text(name, 15).Zeros(12).U8(uint8_t(periodicity))
-      .Text(code, 3).Zeros(20);
+      .Text(symbol, 8)
+      .U8(uint8_t(qualifier))
+      .U8(' ')
+      .U8(uint8_t(kind))
+      .U8(' ')
+      .U16(first)
+      .U16(last)
+      .Zeros(4)
+      .Text(name, 15)
+      .Zeros(12)
+      .U8(uint8_t(periodicity))
+      .Text(code, 3)
+      .Zeros(20);
 }
 
 struct DJFolder {
   TempDir tmp;
   DJFolder() {
-    tmp.Write("mapinfo.dat", Header(2) + Hex(kDowEntry) +
-                                 Entry("SPX", 'A', '1', 100, 200, "SP5", 'W', "IX"));
+    tmp.Write("mapinfo.dat",
+              Header(2) + Hex(kDowEntry) + Entry("SPX", 'A', '1', 100, 200, "SP5", 'W', "IX"));
     // Kind '8': date value 15000 (2000-01-24), open 100, high 101.5, low 99.25, close 100.5,
     // volume 1000, open interest 2; then two records written field by field.
-    const std::string first = Hex(
-        "98 3A  00 00 C8 42  00 00 CB 42  00 80 C6 42  00 00 C9 42  00 00 7A 44  00 00 00 40");
-    tmp.Write("DJIA1TR", first +
-                             Pack().I16(15001).F32(1).F32(2).F32(3).F32(4).F32(5).F32(6).Bytes() +
-                             Pack().I16(15002).F32(7).F32(8).F32(9).F32(10).F32(11).F32(12).Bytes());
+    const std::string first =
+        Hex("98 3A  00 00 C8 42  00 00 CB 42  00 80 C6 42  00 00 C9 42  00 00 7A 44  00 00 00 40");
+    tmp.Write("DJIA1TR",
+              first + Pack().I16(15001).F32(1).F32(2).F32(3).F32(4).F32(5).F32(6).Bytes() +
+                  Pack().I16(15002).F32(7).F32(8).F32(9).F32(10).F32(11).F32(12).Bytes());
     // Kind '1': 6-byte records, day value 0 (1958-12-30) and 1, then a partial record.
     tmp.Write("SPX", Pack().I16(0).F32(9).I16(1).F32(9).I16(2).Bytes());
     tmp.Write("spx.dat", Pack().I16(3).F32(0).Bytes());
@@ -48,21 +58,25 @@ struct DJFolder {
 
 TEST(DJReader, DataFileNames) {
   const std::pair<const char*, const char*> cases[] = {
-      {"DJIA/TR D", "DJIA1TR"},  {"A/B+C<>|D", "A1B2C345"}, {"X=;\\     W", "X123"},
-      {"IBM     D", "IBM"},      {"LONGNAME123", "LONGNAME"},
+      {"DJIA/TR D", "DJIA1TR"}, {"A/B+C<>|D", "A1B2C345"},   {"X=;\\     W", "X123"},
+      {"IBM     D", "IBM"},     {"LONGNAME123", "LONGNAME"},
   };
   for (const auto& [name, file] : cases) EXPECT_EQ(mkt::DJFileName(name), file) << name;
 }
 
 TEST(DJReader, RecordKinds) {
-  struct Case { char kind; int size; const char* fields; };  // fields: O H L C V I
+  struct Case {
+    char kind;
+    int size;
+    const char* fields;
+  };  // fields: O H L C V I
   const Case cases[] = {{'1', 6, "000000"},  {'2', 10, "000010"}, {'3', 14, "011100"},
                         {'4', 18, "011110"}, {'5', 18, "111100"}, {'6', 22, "111101"},
                         {'7', 22, "111110"}, {'8', 26, "111111"}, {'9', 10, "000011"},
                         {'0', 18, "011110"}, {'X', 0, "000000"}};
   for (const auto& c : cases) {
     const auto l = mkt::DJLayoutOf(c.kind);
-    const std::string got{char('0' + l.open), char('0' + l.high),   char('0' + l.low),
+    const std::string got{char('0' + l.open),  char('0' + l.high),   char('0' + l.low),
                           char('0' + l.close), char('0' + l.volume), char('0' + l.oi)};
     EXPECT_EQ(l.size, c.size) << c.kind;
     EXPECT_EQ(got, c.fields) << c.kind;

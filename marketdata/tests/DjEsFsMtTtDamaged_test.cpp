@@ -20,7 +20,11 @@ std::string Noise(std::mt19937& rng, std::size_t maxSize) {
 }  // namespace
 
 TEST(DamagedFiles, EndCleanly) {
-  struct Type { const char* code; const char* name; std::set<int32_t> codes; };
+  struct Type {
+    const char* code;
+    const char* name;
+    std::set<int32_t> codes;
+  };
   const Type types[] = {
       {"DJ", "SPX     W", {-1, -2, -5, -10}}, {"ES", "ES.5", {-2, -10}},
       {"FS", "X.DAT", {-1, -2, -5}},          {"MT", "CLZ99", {-2, -5}},
@@ -31,8 +35,17 @@ TEST(DamagedFiles, EndCleanly) {
   for (int round = 0; round < 150; ++round) {
     TempDir tmp;
     // Index and table texts keep a valid start now and then so the data files are reached.
-    std::string index = Pack().Zeros(45).I16(1).Zeros(24).Text("SPX", 8).U8('A').U8(' ')
-                            .U8('0' + rng() % 10).Zeros(36).U8('W').Zeros(23);
+    std::string index = Pack()
+                            .Zeros(45)
+                            .I16(1)
+                            .Zeros(24)
+                            .Text("SPX", 8)
+                            .U8('A')
+                            .U8(' ')
+                            .U8('0' + rng() % 10)
+                            .Zeros(36)
+                            .U8('W')
+                            .Zeros(23);
     if (rng() % 2) index.resize(rng() % (index.size() + 1));
     tmp.Write("a/b/mapinfo.dat", index);
     tmp.Write("hoursnew.dat", Noise(rng, 150));

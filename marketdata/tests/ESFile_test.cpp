@@ -50,13 +50,17 @@ TEST(ESReader, ListRules) {
     tmp.Write(name, "");
   const auto l = List("ES", tmp.Path());
   EXPECT_EQ(l.result, 0);
-  EXPECT_EQ(l.items, (Items{{"ES.15", "ES.15"}, {"ES.5", "ES.5"}, {"ES.d", "ES.d"},
-                            {"ES.W", "ES.W"}, {"ESH0.d", "ESH0.d"}}));
+  EXPECT_EQ(l.items, (Items{{"ES.15", "ES.15"},
+                            {"ES.5", "ES.5"},
+                            {"ES.d", "ES.d"},
+                            {"ES.W", "ES.W"},
+                            {"ESH0.d", "ESH0.d"}}));
   EXPECT_EQ(List("ES", tmp.Path(), 2).result, -15);
 }
 
 TEST(ESReader, PriceCodesAndRoots) {
-  const std::pair<int, int> codes[] = {{0, 0}, {4, 4}, {5, -1}, {7, -3}, {10, -6}, {11, 2}, {255, 2}};
+  const std::pair<int, int> codes[] = {{0, 0},   {4, 4},  {5, -1}, {7, -3},
+                                       {10, -6}, {11, 2}, {255, 2}};
   for (auto [code, vendor] : codes) EXPECT_EQ(mkt::ESVendorCode(code), vendor) << code;
   EXPECT_EQ(mkt::ESRoot("ESH0.d"), "ESH");
   EXPECT_EQ(mkt::ESRoot("ES.5"), "ES");
@@ -90,12 +94,16 @@ TEST(ESReader, DailyFileWithTableTwoFoldersUp) {
 
 TEST(ESReader, TableCodesAcrossNames) {
   ESTree t;
-  struct Case { const char* name; int32_t format; float open; };
+  struct Case {
+    const char* name;
+    int32_t format;
+    float open;
+  };
   const Case cases[] = {
-      {"ESH0.d", -5, 12.5f},           // same root letters as "ES.5": the same code
+      {"ESH0.d", -5, 12.5f},  // same root letters as "ES.5": the same code
       {"ES.5", -5, 13.0f},
-      {"GCGCGCGCGCGC.d", 3, 1.234f},   // the length 12 entry matched as 10 characters: code 3
-      {"CL.d", 2, 12.34f},             // in no entry: vendor code 2
+      {"GCGCGCGCGCGC.d", 3, 1.234f},  // the length 12 entry matched as 10 characters: code 3
+      {"CL.d", 2, 12.34f},            // in no entry: vendor code 2
   };
   for (const auto& c : cases) {
     const auto l = Load("ES", t.data, c.name);
@@ -125,8 +133,7 @@ TEST(ESReader, SymbolTextTableAndCounts) {
   TempDir tmp;
   tmp.Write("Symb.es", "\"CL\",a,b,c,d,1,x\r\n\"ES\",Emini,b,c,d,-2,x\r\n");
   std::string ten;
-  for (int i = 0; i < 10; ++i)
-    ten += Record(20000103 + i, 1204, 1208, 1200, 1204, i, 0);
+  for (int i = 0; i < 10; ++i) ten += Record(20000103 + i, 1204, 1208, 1200, 1204, i, 0);
   tmp.Write("d/ES.w", ten);
   tmp.Write("d/CL.m", Record(20000131, 1234, 1234, 1234, 1234, 0, 0));
   tmp.Write("d/ES.1", std::string(27, '\x01'));

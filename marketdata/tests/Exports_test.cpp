@@ -30,15 +30,25 @@ struct ExportsTest : ::testing::Test {
 }  // namespace
 
 TEST(DataTypeCodes, LookupRules) {
-  struct Case { const char* text; int32_t index; };
-  const Case cases[] = {
-      {"AIQ", mdtAIQ},          {"aiq", mdtAIQ},           {"AiQ", mdtAIQ},
-      {"CT Compuserve data", mdtCT}, {"msfls", mdtMSFLS},  {"TC4S", mdtTC4S},
-      {"XYZ", mdtTXT},          {"", mdtTXT},              {"VXI", mdtVXI},
-      {"TT                  ", mdtTT},                      // exactly 20 characters
-      {"TT                   ", -1},                        // 21 characters
+  struct Case {
+    const char* text;
+    int32_t index;
   };
-  for (const auto& c : cases) EXPECT_EQ(mkt::LookupDataType(c.text), c.index) << '"' << c.text << '"';
+  const Case cases[] = {
+      {"AIQ", mdtAIQ},
+      {"aiq", mdtAIQ},
+      {"AiQ", mdtAIQ},
+      {"CT Compuserve data", mdtCT},
+      {"msfls", mdtMSFLS},
+      {"TC4S", mdtTC4S},
+      {"XYZ", mdtTXT},
+      {"", mdtTXT},
+      {"VXI", mdtVXI},
+      {"TT                  ", mdtTT},  // exactly 20 characters
+      {"TT                   ", -1},    // 21 characters
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(mkt::LookupDataType(c.text), c.index) << '"' << c.text << '"';
   EXPECT_EQ(std::strlen("TT                   "), 21u);
   // The table's rows carry their own index and the masks of the list walks.
   for (int32_t i = 0; i < mkt::DataTypeCount(); ++i) EXPECT_EQ(mkt::DataTypeTable()[i].index, i);
@@ -95,8 +105,9 @@ TEST_F(ExportsTest, ItemListClosesTheOpenReader) {
 
 TEST_F(ExportsTest, ReadingATextFileToItsEnd) {
   TempDir tmp;
-  tmp.Write("txtinfo.inf", "delimit  = ,\r\ndt       = 1\r\ncl       = 2\r\n"
-                           "dtformat = CCYYMMDD\r\next      = txt\r\n");
+  tmp.Write("txtinfo.inf",
+            "delimit  = ,\r\ndt       = 1\r\ncl       = 2\r\n"
+            "dtformat = CCYYMMDD\r\next      = txt\r\n");
   tmp.Write("ES.txt", "20010104,1.5\n20010105,2.5\n");
   // A code in no row of the table opens the TXT reader.
   TMktInfoRec info{};

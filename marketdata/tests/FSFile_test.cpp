@@ -70,11 +70,11 @@ TEST(FSReader, PricesWithTheCompanionFile) {
 TEST(FSReader, WithoutAUsableCompanionVolumesAreZero) {
   TempDir tmp;
   const std::string prices = Pad(Hex(kHeader16)) + Hex(kPrice16);
-  tmp.Write("a/X.DAT", prices);                                  // no companion
+  tmp.Write("a/X.DAT", prices);  // no companion
   tmp.Write("b/X.DAT", prices);
-  tmp.Write("b/X.DVI", std::string(100, '\0'));                  // short header
+  tmp.Write("b/X.DVI", std::string(100, '\0'));  // short header
   tmp.Write("c/x.dat", prices);
-  tmp.Write("c/X.DVI", Header(164, 16, 0) + Hex(kVoi16));        // found without regard to case
+  tmp.Write("c/X.DVI", Header(164, 16, 0) + Hex(kVoi16));  // found without regard to case
   for (const char* dir : {"a", "b"}) {
     const auto l = Load("FS", tmp / dir, "X.DAT");
     ASSERT_EQ(l.result, 1) << dir;
@@ -96,8 +96,8 @@ TEST(FSReader, WideRecordsAndStrides) {
   tmp.Write("W.DAT", Header(170, 28, 3) + std::string(6, '\x7f') +
                          Price32(40000, 70000, 80000, 60000, 75000) + "pad!" +
                          Price32(40001, 1, 2, 3, 4) + "pad!");
-  tmp.Write("W.DVI", Header(200, 20, 2) + std::string(36, '\x7f') + Voi32(100000, 200000) +
-                         "gap!" + Voi32(3, 4) + "gap!");
+  tmp.Write("W.DVI", Header(200, 20, 2) + std::string(36, '\x7f') + Voi32(100000, 200000) + "gap!" +
+                         Voi32(3, 4) + "gap!");
   const auto l = Load("FS", tmp.Path(), "W.DAT");
   ASSERT_EQ(l.result, 2);
   ASSERT_EQ(l.bars.size(), 2u);
@@ -114,13 +114,17 @@ TEST(FSReader, WideRecordsAndStrides) {
 
 TEST(FSReader, HeaderRulesAndCounts) {
   TempDir tmp;
-  struct Case { const char* name; std::string bytes; int32_t result; };
+  struct Case {
+    const char* name;
+    std::string bytes;
+    int32_t result;
+  };
   const Case cases[] = {
       {"count.dat", Header(164, 16, 0) + std::string(1024 - 164, '\0'), 53},  // integer division
       {"marker.dat", Header(164, 16, 0, 1) + Price16(1, 1, 1, 1, 1), -1},
-      {"zero.dat", Header(164, 0, 0) + Price16(1, 1, 1, 1, 1), -1},            // no record length
-      {"narrow.dat", Header(164, 20, 2) + std::string(40, '\0'), -1},         // 20 < 24 bytes
-      {"beyond.dat", Header(5000, 16, 0) + Price16(1, 1, 1, 1, 1), 0},        // offset past the end
+      {"zero.dat", Header(164, 0, 0) + Price16(1, 1, 1, 1, 1), -1},     // no record length
+      {"narrow.dat", Header(164, 20, 2) + std::string(40, '\0'), -1},   // 20 < 24 bytes
+      {"beyond.dat", Header(5000, 16, 0) + Price16(1, 1, 1, 1, 1), 0},  // offset past the end
       {"short.dat", std::string(100, '\0'), -5},
   };
   for (const auto& c : cases) {

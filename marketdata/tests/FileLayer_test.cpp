@@ -21,13 +21,16 @@ class PathItem : public DiskItem {
 }  // namespace
 
 TEST(PathItem, ParentDir) {
-  struct Case { const char* path; bool cut; const char* after; };
+  struct Case {
+    const char* path;
+    bool cut;
+    const char* after;
+  };
   const Case cases[] = {
-      {"/data/", false, "/data/"},     // ends in a separator
-      {"/data/ibm", true, "/data"},    // cuts the name and its separator
-      {"/data", false, "/data"},       // the only separator is the first character
-      {"data/a/b", true, "data/a"},
-      {"ibm", false, "ibm"},
+      {"/data/", false, "/data/"},   // ends in a separator
+      {"/data/ibm", true, "/data"},  // cuts the name and its separator
+      {"/data", false, "/data"},     // the only separator is the first character
+      {"data/a/b", true, "data/a"}, {"ibm", false, "ibm"},
   };
   for (const auto& c : cases) {
     PathItem p;
@@ -53,13 +56,13 @@ TEST(FileOpen, ResultCodes) {
   tmp.Write("IBM.DTA", "x");
   tmp.MakeDir("sub.dta");
   File f;
-  EXPECT_EQ(f.OpenIn(tmp.Path(), "sub.dta", "rb"), -2);          // a folder is no data file
+  EXPECT_EQ(f.OpenIn(tmp.Path(), "sub.dta", "rb"), -2);  // a folder is no data file
   EXPECT_EQ(f.OpenIn(tmp.Path(), "missing.dta", "rb"), -2);
-  EXPECT_EQ(f.OpenIn("", nullptr, "rb"), -9);                      // empty path
+  EXPECT_EQ(f.OpenIn("", nullptr, "rb"), -9);                        // empty path
   EXPECT_EQ(f.OpenIn(tmp.Path(), std::string(256, 'n'), "rb"), -9);  // too long: not the folder
   EXPECT_FALSE(f.IsOpen());
   EXPECT_EQ(f.OpenIn(tmp.Path(), "IBM.DTA", "rb"), 0);
-  EXPECT_EQ(f.OpenIn(tmp.Path(), "IBM.DTA", "rb"), -3);           // already open
+  EXPECT_EQ(f.OpenIn(tmp.Path(), "IBM.DTA", "rb"), -3);  // already open
   f.CloseFile();
   f.CloseFile();  // closing twice is harmless
 }
@@ -68,9 +71,15 @@ TEST(FileOpen, NamesIgnoreCase) {
   TempDir tmp;
   tmp.Write("Data/MASTER", "m");
   tmp.Write("Data/F1.DAT", "f");
-  struct Case { const char* dir; const char* name; char first; };
-  const Case cases[] = {
-      {"Data", "master", 'm'}, {"Data", "f1.dat", 'f'}, {"data", "F1.dat", 'f'}, {"DATA", "MASTER", 'm'}};
+  struct Case {
+    const char* dir;
+    const char* name;
+    char first;
+  };
+  const Case cases[] = {{"Data", "master", 'm'},
+                        {"Data", "f1.dat", 'f'},
+                        {"data", "F1.dat", 'f'},
+                        {"DATA", "MASTER", 'm'}};
   for (const auto& c : cases) {
     File f;
     ASSERT_EQ(f.OpenIn(tmp / c.dir, c.name, "rb"), 0) << c.dir << "/" << c.name;
@@ -101,16 +110,31 @@ TEST(FileOpen, TextLinesLoseTheirCarriageReturns) {
 }
 
 TEST(Masks, WindowsRules) {
-  struct Case { const char* mask; const char* name; bool match; };
+  struct Case {
+    const char* mask;
+    const char* name;
+    bool match;
+  };
   const Case cases[] = {
-      {"*.*", "ibm.dta", true},   {"*.*", "basename", true},  {"*.dta", "IBM.DTA", true},
-      {"*.dta", "ibm.dtab", false}, {"*.vx?", "es.vxd", true}, {"*.vx?", "es.vx", false},
-      {"*.tt?", "ABC.TT5", true}, {"F?.DAT", "f1.dat", true}, {"F?.DAT", "F10.DAT", false},
-      {"*", "x", true},           {"a*b*c", "aXbYbZc", true}, {"a*b*c", "aXbYc1", false},
-      {"", "x", false},           {"*.", "basename", true},   {"*.", "ibm.dta", false},
+      {"*.*", "ibm.dta", true},
+      {"*.*", "basename", true},
+      {"*.dta", "IBM.DTA", true},
+      {"*.dta", "ibm.dtab", false},
+      {"*.vx?", "es.vxd", true},
+      {"*.vx?", "es.vx", false},
+      {"*.tt?", "ABC.TT5", true},
+      {"F?.DAT", "f1.dat", true},
+      {"F?.DAT", "F10.DAT", false},
+      {"*", "x", true},
+      {"a*b*c", "aXbYbZc", true},
+      {"a*b*c", "aXbYc1", false},
+      {"", "x", false},
+      {"*.", "basename", true},
+      {"*.", "ibm.dta", false},
       {"*.", "es.", false},
   };
-  for (const auto& c : cases) EXPECT_EQ(MaskMatches(c.mask, c.name), c.match) << c.mask << " " << c.name;
+  for (const auto& c : cases)
+    EXPECT_EQ(MaskMatches(c.mask, c.name), c.match) << c.mask << " " << c.name;
 }
 
 TEST(FolderScan, PlainFilesSortedWithoutRegardToCase) {
@@ -122,8 +146,9 @@ TEST(FolderScan, PlainFilesSortedWithoutRegardToCase) {
   std::vector<std::string> found;
   for (std::string e = dir.Next("*.dta"); !e.empty(); e = dir.Next("*.dta")) found.push_back(e);
   EXPECT_EQ(found, (std::vector<std::string>{"A.DTA", "b.dta", "C0.Dta"}));
-  EXPECT_EQ(ScanFolder(tmp.Path(), "*.*"),
-            (std::vector<std::string>{"A.DTA", "b.dta", "c.txt", "C0.Dta"}));  // "." sorts before "0"
+  EXPECT_EQ(
+      ScanFolder(tmp.Path(), "*.*"),
+      (std::vector<std::string>{"A.DTA", "b.dta", "c.txt", "C0.Dta"}));  // "." sorts before "0"
   EXPECT_EQ(ScanFolder(tmp.Path(), "*.dta", ScanKind::FilesAndFolders),
             (std::vector<std::string>{"A.DTA", "b.dta", "C0.Dta", "d.dta"}));
   EXPECT_TRUE(ScanFolder(tmp / "missing", "*.*").empty());

@@ -1,5 +1,5 @@
-#include <gtest/gtest.h>
 #include <dlfcn.h>
+#include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
@@ -100,7 +100,10 @@ TEST_F(GtTest, HandWrittenFileIn45MinuteBars) {
   const uint8_t fields[8] = {1, 1, 1, 1, 1, 1, 1, 0};
   for (int i = 0; i < 8; ++i) EXPECT_EQ(info.Fields[i], fields[i]) << i;
 
-  struct Expected { double dateTime; float o, h, l, c, v; };
+  struct Expected {
+    double dateTime;
+    float o, h, l, c, v;
+  };
   // Day 45293 and 45294; HHMM h:m as (h x 1800 + m x 30) / 43200 + 1/864000.
   const Expected expected[] = {
       {45293.3958344907, 100.50f, 100.75f, 100.50f, 100.75f, 150},  // 09:30
@@ -132,8 +135,8 @@ TEST_F(GtTest, ItemListKeysTheNameWithoutExtension) {
   dir.MakeDir("sub.gt");
   g_items.clear();
   EXPECT_EQ(MktGetItemList("GT", dir.Path().c_str(), Collect), 0);
-  const std::vector<std::pair<std::string, std::string>> expected = {
-      {"$SPX00.GT", "$SPX00"}, {"ES01.gt", "ES01"}};
+  const std::vector<std::pair<std::string, std::string>> expected = {{"$SPX00.GT", "$SPX00"},
+                                                                     {"ES01.gt", "ES01"}};
   EXPECT_EQ(g_items, expected);
 }
 
@@ -144,7 +147,7 @@ TEST_F(GtTest, BarLengthFromTheInputs) {
   h.eveningOpen = 1800;
   h.eveningClose = 200;  // across midnight: 480 minutes
   const std::vector<GtTick> ticks = {
-      {20240102, 93000, 10, 1}, {20240102, 93400, 11, 1}, {20240102, 93500, 12, 1},
+      {20240102, 93000, 10, 1}, {20240102, 93400, 11, 1},  {20240102, 93500, 12, 1},
       {20240102, 94100, 13, 1}, {20240102, 233000, 14, 1}, {20240103, 11500, 15, 1},
   };
   dir.Write("CL01.gt", GtFileBytes(h, ticks));
@@ -184,7 +187,8 @@ TEST_F(GtTest, IndexItemAcrossTwoFiles) {
   // Two-digit years: the earlier file ends 1999, the named file starts 2000.
   GtHeaderSpec earlier{991230, 991231, 930, 1615, 0, 0, 2};
   GtHeaderSpec later{103, 104, 930, 1615, 0, 0, 2};
-  dir.Write("$SPX99.gt", GtFileBytes(earlier, {{991230, 100000, 1000, 1}, {991231, 100000, 1100, 1}}));
+  dir.Write("$SPX99.gt",
+            GtFileBytes(earlier, {{991230, 100000, 1000, 1}, {991231, 100000, 1100, 1}}));
   dir.Write("$SPX00.gt", GtFileBytes(later, {{103, 100000, 1200, 1}, {104, 100000, 1300, 1}}));
   dir.Write("$SPX98.gt", GtFileBytes(earlier, {}));  // never read: only one step back
   for (const char* name : {"$SPX00", "$spx00"}) {
@@ -222,8 +226,8 @@ TEST_F(GtTest, IndexItemAcrossTwoFiles) {
 TEST_F(GtTest, TrailingZeroVolumeBarsAreNotCounted) {
   GtHeaderSpec h{20240102, 20240103, 930, 1615, 0, 0, 0};
   const std::vector<GtTick> ticks = {
-      {20240102, 93000, 1, 5}, {20240102, 110000, 2, 0},   // a zero bar, then a later date
-      {20240103, 93000, 3, 0}, {20240103, 103000, 4, 7},   // a later date resets the tail
+      {20240102, 93000, 1, 5},  {20240102, 110000, 2, 0},  // a zero bar, then a later date
+      {20240103, 93000, 3, 0},  {20240103, 103000, 4, 7},  // a later date resets the tail
       {20240103, 113000, 5, 0}, {20240103, 123000, 6, 0}, {20240103, 133000, 7, 0},
   };
   dir.Write("NQ01.gt", GtFileBytes(h, ticks));

@@ -111,9 +111,12 @@ struct MSFLFileTest : ::testing::Test {
     mkt::SetMsflLibraryForTesting(&kFakeApi);
     const std::string longName(60, 'N');
     g.securities = {
-        {Security(1, "JY", "Yen", 'D'), 0,
-         {{19980102, 0, 0.5f, 0.75f, 0.25f, 0.5f, 10, 20}, {19980105, 0, 0.6f, 0.8f, 0.5f, 0.7f, 11, 21}}},
-        {Security(2, "ES", longName.c_str(), 'I', 5, 0, 0xBF), 6,  // 6: listed all the same
+        {Security(1, "JY", "Yen", 'D'),
+         0,
+         {{19980102, 0, 0.5f, 0.75f, 0.25f, 0.5f, 10, 20},
+          {19980105, 0, 0.6f, 0.8f, 0.5f, 0.7f, 11, 21}}},
+        {Security(2, "ES", longName.c_str(), 'I', 5, 0, 0xBF),
+         6,  // 6: listed all the same
          {{19980102, 930000, 1100, 1101, 1099, 1100.5f, 7, 99}}},
         {Security(3, "TY", "Notes", 'D', 0, 32), 0, {{19980102, 0, 110, 111, 109, 110.5f, 1, 2}}},
         {Security(4, "NOP", "No prices", 'D', 0, 0, 0x45), 0, {{19980102, 0, 1, 1, 1, 1, 1, 1}}},
@@ -129,9 +132,9 @@ struct MSFLFileTest : ::testing::Test {
 }  // namespace
 
 TEST(MSFLRules, VendorCodeFromDenominator) {
-  const std::pair<int, int> cases[] = {{0, 0},   {1, -1},  {2, -1},  {3, -1},  {4, -2},
-                                       {8, -3},  {16, -4}, {32, -5}, {64, -6}, {128, -7},
-                                       {255, -1}, {6, -1}, {12, -2}};
+  const std::pair<int, int> cases[] = {{0, 0},    {1, -1},  {2, -1},  {3, -1},  {4, -2},
+                                       {8, -3},   {16, -4}, {32, -5}, {64, -6}, {128, -7},
+                                       {255, -1}, {6, -1},  {12, -2}};
   for (const auto& [d, code] : cases)
     EXPECT_EQ(mkt::VendorCodeFromDenominator(uint8_t(d)), code) << d;
 }

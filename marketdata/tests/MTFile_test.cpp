@@ -15,8 +15,8 @@ const char* kClz99 =
 
 // A list line with its fields at 1-based character positions: the code in characters 1-2,
 // the description from character 4, and texts placed from character 48 and 52.
-std::string Line(const std::string& code, const std::string& description,
-                 const std::string& at48, const std::string& at52) {
+std::string Line(const std::string& code, const std::string& description, const std::string& at48,
+                 const std::string& at52) {
   std::string line = code + " " + description;
   line.resize(46, ' ');
   line += '9';  // character 47: read only by a reader that counts from 0
@@ -33,8 +33,7 @@ struct MTTree {
   std::string dir;
   MTTree() {
     tmp.Write("ccmaster.lst", Line("CL", "Crude Oil", "-1", "") + "\r\n\r\n" +
-                                  Line("jy", "Japanese Yen", "3", "-2") + "\r\n" +
-                                  "GC Gold\r\n");
+                                  Line("jy", "Japanese Yen", "3", "-2") + "\r\n" + "GC Gold\r\n");
     dir = tmp.MakeDir("mt");
     tmp.Write("mt/CLZ99.pro", Hex(kClz99));
     tmp.Write("mt/JYY.pro", Pack().I16(0).F32(1).F32(1).F32(1).F32(1).F32(0).F32(0).Bytes());
@@ -86,14 +85,17 @@ TEST(MTReader, ReadsAContract) {
 
 TEST(MTReader, PriceCodes) {
   MTTree t;
-  struct Case { const char* name; int32_t format; };
-  const Case cases[] = {
-      {"JYY", -4},   // last letter 'Y': character 52 holds -2
-      {"JYZ9", 3},   // character 48
-      {"GCG0", 3},   // the line is too short: decimals from the highest high 350.5
+  struct Case {
+    const char* name;
+    int32_t format;
   };
-  for (const auto& c : cases) EXPECT_EQ(Load("MT", t.dir, c.name).info.PriceFormat, c.format)
-      << c.name;
+  const Case cases[] = {
+      {"JYY", -4},  // last letter 'Y': character 52 holds -2
+      {"JYZ9", 3},  // character 48
+      {"GCG0", 3},  // the line is too short: decimals from the highest high 350.5
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(Load("MT", t.dir, c.name).info.PriceFormat, c.format) << c.name;
   EXPECT_EQ(Load("MT", t.dir, "JYY").bars.at(0).DateTime, Day(1982, 12, 31));
   EXPECT_EQ(Load("MT", t.dir, "GCG0").info.LastDate, float(Day(1983, 1, 2)));
 

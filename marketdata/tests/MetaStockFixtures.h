@@ -20,12 +20,12 @@ struct MasterEntry {
   uint8_t fileNumber = 1;
   uint8_t recordLength = 0;  // 0: 4 x fields
   int8_t fields = 7;
-  std::string name;          // 16 bytes, blank padded
-  double firstDate = 0;      // YYMMDD or YYYMMDD
+  std::string name;      // 16 bytes, blank padded
+  double firstDate = 0;  // YYMMDD or YYYMMDD
   double lastDate = 0;
   char periodicity = 'D';
   uint8_t interval = 0;
-  std::string symbol;        // 16 bytes, blank padded
+  std::string symbol;  // 16 bytes, blank padded
 };
 // A 53-byte master entry.
 std::string MasterRecord(const MasterEntry& e);

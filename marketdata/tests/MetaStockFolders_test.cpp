@@ -103,7 +103,7 @@ void CompareBars(const char* type, const std::string& dir, const std::string& ke
 
 struct Folder {
   std::string name;
-  std::vector<std::vector<std::string>> symbols;          // symbols.csv rows
+  std::vector<std::vector<std::string>> symbols;                      // symbols.csv rows
   std::map<std::string, std::vector<std::vector<std::string>>> bars;  // by symbol
 };
 

@@ -17,42 +17,68 @@ const char* kHalfTick =
     "B0 8E  66 19  6E 19  64 19  69 19  70 11 01  01 00 02";
 
 std::string Rec(int day, int o, int h, int l, int c, uint32_t v = 0, uint32_t oi = 0) {
-  return Pack().U16(day).U16(o).U16(h).U16(l).U16(c).U16(v & 0xFFFF).U8(v >> 16)
-      .U16(oi & 0xFFFF).U8(oi >> 16);
+  return Pack()
+      .U16(day)
+      .U16(o)
+      .U16(h)
+      .U16(l)
+      .U16(c)
+      .U16(v & 0xFFFF)
+      .U8(v >> 16)
+      .U16(oi & 0xFFFF)
+      .U8(oi >> 16);
 }
 std::string Head(int code) { return Pack().I16(code).Zeros(14); }
 }  // namespace
 
 TEST(TTReader, PriceDecoding) {
-  const mkt::TTGroups none{}, half = mkt::TTGroupsOf("fc_z9.ttd"), wrap = mkt::TTGroupsOf("NQ_H0.ttd"),
-                      ndc = mkt::TTGroupsOf("$ndc.ttd"), oex = mkt::TTGroupsOf("$OEX.ttd");
+  const mkt::TTGroups none{}, half = mkt::TTGroupsOf("fc_z9.ttd"),
+                              wrap = mkt::TTGroupsOf("NQ_H0.ttd"),
+                              ndc = mkt::TTGroupsOf("$ndc.ttd"), oex = mkt::TTGroupsOf("$OEX.ttd");
   EXPECT_TRUE(half.halfTick && !half.wrap && !half.oex);
   EXPECT_TRUE(wrap.wrap && ndc.wrap && !wrap.halfTick);
   EXPECT_TRUE(oex.oex && !oex.wrap);
   const uint32_t jan2000 = 36528, nov1999 = 36494;
-  struct Case { uint32_t raw; int32_t code; mkt::TTGroups g; uint32_t day; double price; };
+  struct Case {
+    uint32_t raw;
+    int32_t code;
+    mkt::TTGroups g;
+    uint32_t day;
+    double price;
+  };
   const Case cases[] = {
-      {6502, 2, half, jan2000, 65.025}, {6500, 2, half, jan2000, 65.00},
+      {6502, 2, half, jan2000, 65.025},
+      {6500, 2, half, jan2000, 65.00},
       {6502, 2, none, jan2000, 65.02},
-      {1234, -3, none, jan2000, 123.5},     // 123 + 4/8
-      {100, -13, none, jan2000, 12.5},      // 100 / 8
+      {1234, -3, none, jan2000, 123.5},  // 123 + 4/8
+      {100, -13, none, jan2000, 12.5},   // 100 / 8
       {2600, -24, none, jan2000, 65.0},
-      {3000, 0, wrap, jan2000, 68536},      {3000, 0, wrap, nov1999, 3000},
-      {3000, 0, ndc, 36497, 68536},         {3000, 0, ndc, 36496, 3000},
-      {3000, 0, oex, 36234, 68536},         {3000, 0, oex, 36233, 3000},
-      {40000, 0, wrap, jan2000, 40000},     // 32768 and above never wrap
+      {3000, 0, wrap, jan2000, 68536},
+      {3000, 0, wrap, nov1999, 3000},
+      {3000, 0, ndc, 36497, 68536},
+      {3000, 0, ndc, 36496, 3000},
+      {3000, 0, oex, 36234, 68536},
+      {3000, 0, oex, 36233, 3000},
+      {40000, 0, wrap, jan2000, 40000},  // 32768 and above never wrap
       {3000, 1, wrap, jan2000, 6853.6},
-      {1234, 1, none, 0, 123.4},            {1234, 3, none, 0, 1.234},
-      {1234, 4, none, 0, 0.1234},           {1234, 5, none, 0, 0.01234},
-      {1234, 10, none, 0, 12340},           {1000, -22, none, 0, 50},
-      {1000, -25, none, 0, 20},             {1000, -32, none, 0, 5},
-      {1000, -34, none, 0, 2.5},            {1000, -35, none, 0, 2},
-      {1234, -1, none, 0, 125},             // 123 + 4/2
-      {1234, -4, none, 0, 14.125},          // 12 + 34/16
-      {1234, -7, none, 0, 2.828125},        // 1 + 234/128
-      {1024, -19, none, 0, 2},              // 1024 / 512
-      {1234, 6, none, 0, -1},               {1234, -10, none, 0, -1},
-      {1234, -20, none, 0, -1},             {1234, 99, none, 0, -1},
+      {1234, 1, none, 0, 123.4},
+      {1234, 3, none, 0, 1.234},
+      {1234, 4, none, 0, 0.1234},
+      {1234, 5, none, 0, 0.01234},
+      {1234, 10, none, 0, 12340},
+      {1000, -22, none, 0, 50},
+      {1000, -25, none, 0, 20},
+      {1000, -32, none, 0, 5},
+      {1000, -34, none, 0, 2.5},
+      {1000, -35, none, 0, 2},
+      {1234, -1, none, 0, 125},       // 123 + 4/2
+      {1234, -4, none, 0, 14.125},    // 12 + 34/16
+      {1234, -7, none, 0, 2.828125},  // 1 + 234/128
+      {1024, -19, none, 0, 2},        // 1024 / 512
+      {1234, 6, none, 0, -1},
+      {1234, -10, none, 0, -1},
+      {1234, -20, none, 0, -1},
+      {1234, 99, none, 0, -1},
   };
   for (const auto& c : cases)
     EXPECT_NEAR(mkt::TTDecodePrice(c.raw, c.code, c.g, c.day), c.price, 1e-9)
@@ -61,8 +87,8 @@ TEST(TTReader, PriceDecoding) {
 
 TEST(TTReader, PriceFormats) {
   const std::pair<int32_t, int32_t> cases[] = {
-      {0, 0},   {2, 2},    {5, 5},    {7, 7},     {15, 5},   {98, 8},    {99, 99}, {-3, -3},
-      {-10, -10}, {-13, -3}, {-19, -9}, {-24, 2}, {-35, 3},  {-45, -45}, {-100, -100}};
+      {0, 0},     {2, 2},    {5, 5},    {7, 7},   {15, 5},  {98, 8},    {99, 99},    {-3, -3},
+      {-10, -10}, {-13, -3}, {-19, -9}, {-24, 2}, {-35, 3}, {-45, -45}, {-100, -100}};
   for (auto [code, format] : cases) EXPECT_EQ(mkt::TTPriceFormat(code), format) << code;
 }
 
@@ -92,8 +118,8 @@ TEST(TTReader, ReadsAHalfTickSeries) {
 
 TEST(TTReader, WrapFollowsEachRecordsDate) {
   TempDir tmp;
-  std::string bytes = Head(1) + Rec(36494, 3000, 3000, 3000, 3000) +
-                      Rec(36528, 3000, 3000, 3000, 3000);
+  std::string bytes =
+      Head(1) + Rec(36494, 3000, 3000, 3000, 3000) + Rec(36528, 3000, 3000, 3000, 3000);
   for (int i = 0; i < 7; ++i) bytes += Rec(36529 + i, 1, 1, 1, 1);
   tmp.Write("nq_h0.ttw", bytes);  // 160 bytes
   const auto l = Load("TT", tmp.Path(), "nq_h0.ttw");
@@ -114,8 +140,10 @@ TEST(TTReader, ListAndFailures) {
   tmp.MakeDir("X.ttw");
   const auto l = List("TT", tmp.Path());
   EXPECT_EQ(l.result, 0);
-  EXPECT_EQ(l.items, (Items{{"ABCD000.ttd", "ABCD000.ttd"}, {"ES_1.TTD", "ES_1.TTD"},
-                            {"RO.ttm", "RO.ttm"}, {"X.ttw", "X.ttw"}}));
+  EXPECT_EQ(l.items, (Items{{"ABCD000.ttd", "ABCD000.ttd"},
+                            {"ES_1.TTD", "ES_1.TTD"},
+                            {"RO.ttm", "RO.ttm"},
+                            {"X.ttw", "X.ttw"}}));
   EXPECT_EQ(List("TT", tmp.Path(), 1).result, -15);
 
   EXPECT_EQ(Load("TT", tmp.Path(), "X.ttw").result, -2);  // a listed folder

@@ -38,8 +38,9 @@ struct Tc2000Test : ::testing::Test {
     g_answer = true;
     // A relative library path starts at the registry's folder.
     std::filesystem::create_symlink(TC2000_SERVER_PATH, tmp / "libserver.so");
-    tmp.Write("automation.reg", "# servers\n\nOther.Thing=libnone.so\n"
-                                "TC2000Dev.cTC2000 = libserver.so\r\n");
+    tmp.Write("automation.reg",
+              "# servers\n\nOther.Thing=libnone.so\n"
+              "TC2000Dev.cTC2000 = libserver.so\r\n");
     setenv("VX_AUTOMATION_REGISTRY", (tmp / "automation.reg").c_str(), 1);
     setenv("VX_TC2000_DIR", tmp.MakeDir("data").c_str(), 1);
     tmp.Write("data/chartlists.txt",
@@ -84,9 +85,9 @@ TEST_F(Tc2000Test, WithoutTheServerNothingConnects) {
 
 TEST_F(Tc2000Test, FirstMissingMethodFailsTheConnect) {
   ASSERT_TRUE(MktTC2000Open());
-  for (const char* name : {"TCEnabled", "GetVersion", "GetRevision", "GetAllChartLists",
-                           "GetSymbolsForChartList", "CompanyName", "WordenNumFromSymbol",
-                           "GetPrices"}) {
+  for (const char* name :
+       {"TCEnabled", "GetVersion", "GetRevision", "GetAllChartLists", "GetSymbolsForChartList",
+        "CompanyName", "WordenNumFromSymbol", "GetPrices"}) {
     tmp.Write("data/lacks.txt", std::string(name) + "\n");
     EXPECT_TRUE(MktTC2000Close());
     EXPECT_FALSE(MktTC2000Open()) << name;
@@ -189,6 +190,6 @@ TEST_F(Tc2000Test, TwoHundredFiftyBarsAndFailures) {
   EXPECT_EQ(MktFileOpen("TC4", "", "UNKNOWN", &info), -2);
   EXPECT_EQ(MktFileOpen("TC4", "", "NOPRICE", &info), 0);
   EXPECT_EQ(MktReadBar(&b), 0);
-  tmp.Write("data/lacks.txt", "GetPrices\n");  // the connected client keeps its methods,
+  tmp.Write("data/lacks.txt", "GetPrices\n");            // the connected client keeps its methods,
   EXPECT_EQ(MktFileOpen("TC4", "", "ACME", &info), -2);  // but the server refuses the call
 }

@@ -41,15 +41,22 @@ TEST(TcFormat, MbfEncoderMatchesTypedBytes) {
 }
 
 TEST(TcFormat, FieldCountAndDates) {
-  struct Count { uint16_t version; uint8_t byte26; int32_t fields; };
-  const Count counts[] = {{212, 7, 6}, {213, 7, 7}, {213, 5, 5}, {999, 7, 7},
-                          {1000, 7, 6}, {0, 7, 6}, {213, 0, 0}};
+  struct Count {
+    uint16_t version;
+    uint8_t byte26;
+    int32_t fields;
+  };
+  const Count counts[] = {{212, 7, 6},  {213, 7, 7}, {213, 5, 5}, {999, 7, 7},
+                          {1000, 7, 6}, {0, 7, 6},   {213, 0, 0}};
   for (const auto& c : counts) {
     const std::string h = NdxHeader("X", c.version, c.byte26);
     EXPECT_EQ(TcFieldCount(reinterpret_cast<const unsigned char*>(h.data())), c.fields)
         << c.version << "/" << int(c.byte26);
   }
-  struct Date { float value; int32_t day; };
+  struct Date {
+    float value;
+    int32_t day;
+  };
   const Date dates[] = {{103, 36528},      // 2000-01-03 written as YYMMDD
                         {991231, 36525},   // 1999-12-31
                         {10105, 36896},    // 2001-01-05
@@ -62,7 +69,7 @@ TEST(TcFormat, FieldCountAndDates) {
 TEST(TcReader, HandWrittenVersion212) {
   TempDir tmp;
   std::string header = "APPLE COMPUTER        ";  // 22 bytes, blank padded
-  header += Hex("00 00 D4 00 07 00");               // version 212 at 24-25, byte 26 = 7
+  header += Hex("00 00 D4 00 07 00");             // version 212 at 24-25, byte 26 = 7
   header.resize(48, '\0');
   const std::string records =
       Hex("60 48 6F 94  00 00 48 87  00 00 00 81  00 80 76 87  00 00 00 80  00 00 80 81"
@@ -124,7 +131,10 @@ TEST(TcReader, DamagedFilesEndWithTheirCodes) {
   tmp.Write("A/ONE.ndx", NdxHeader("O", 213, 1) + NdxRecord({103}));
   tmp.Write("A/FEW.ndx", NdxHeader("F", 213, 4) + NdxRecord({103, 5, 3, 4}));
   tmp.MakeDir("A/DIR.ndx");
-  struct Case { const char* name; int32_t result; };
+  struct Case {
+    const char* name;
+    int32_t result;
+  };
   const Case cases[] = {{"MISSING", -2}, {"DIR", -2}, {"SHORT", -5}, {"EMPTY", -5},
                         {"ZERO", -1},    {"ONE", -1}, {"FEW", 1}};
   for (const auto& c : cases) {
@@ -147,8 +157,7 @@ TEST(TcReader, DamagedFilesEndWithTheirCodes) {
 
 TEST(TcReader, BasenameListsTheFolderGroup) {
   TempDir tmp;
-  tmp.Write("tc/basename",
-            "ALPHA header line\r\nAAPL\r\naMZN\nIBM\r\nALOST\nAEMPTY\n\nABC");
+  tmp.Write("tc/basename", "ALPHA header line\r\nAAPL\r\naMZN\nIBM\r\nALOST\nAEMPTY\n\nABC");
   tmp.Write("tc/A/AAPL.ndx", NdxHeader("APPLE COMPUTER", 212, 0));
   tmp.Write("tc/A/amzn.ndx", NdxHeader("AMAZON COM", 213, 7));
   tmp.Write("tc/A/AEMPTY.ndx", "");

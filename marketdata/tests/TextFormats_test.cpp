@@ -11,28 +11,44 @@ using namespace mkt;
 
 // 2001-01-05 is day 36896 (2000-01-01 is 36526, 2000 has 366 days, plus 4).
 TEST(TextDates, EveryFormat) {
-  struct Case { const char* format; const char* token; int32_t day; };
+  struct Case {
+    const char* format;
+    const char* token;
+    int32_t day;
+  };
   const Case cases[] = {
-      {"YY_MM_DD", "01/01/05", 36896},     {"CCYY_MM_DD", "2001/01/05", 36896},
-      {"MM_DD_YY", "01/05/01", 36896},     {"MM_DD_CCYY", "01/05/2001", 36896},
-      {"DD_MM_YY", "05/01/01", 36896},     {"DD_MM_CCYY", "05/01/2001", 36896},
-      {"YYMMDD", "010105", 36896},         {"CCYYMMDD", "20010105", 36896},
-      {"MMDDYY", "010501", 36896},         {"MMDDCCYY", "01052001", 36896},
-      {"DDMMYY", "050101", 36896},         {"DDMMCCYY", "05012001", 36896},
-      {"YYYMMDD", "1010105", 36896},       // 101 years after 1900
-      {"YYYMMDD", "990105", 36165},        // 1999-01-05: the blank in front is the 0 digit
+      {"YY_MM_DD", "01/01/05", 36896},
+      {"CCYY_MM_DD", "2001/01/05", 36896},
+      {"MM_DD_YY", "01/05/01", 36896},
+      {"MM_DD_CCYY", "01/05/2001", 36896},
+      {"DD_MM_YY", "05/01/01", 36896},
+      {"DD_MM_CCYY", "05/01/2001", 36896},
+      {"YYMMDD", "010105", 36896},
+      {"CCYYMMDD", "20010105", 36896},
+      {"MMDDYY", "010501", 36896},
+      {"MMDDCCYY", "01052001", 36896},
+      {"DDMMYY", "050101", 36896},
+      {"DDMMCCYY", "05012001", 36896},
+      {"YYYMMDD", "1010105", 36896},  // 101 years after 1900
+      {"YYYMMDD", "990105", 36165},   // 1999-01-05: the blank in front is the 0 digit
       // A date that lost its leading zero still lines up through the blank in front.
-      {"YYMMDD", "10105", 36896},          {"MMDDYY", "10501", 36896},
-      {"YYMMDD", "01 105", 36896},         // an inner blank is a 0 digit
+      {"YYMMDD", "10105", 36896},
+      {"MMDDYY", "10501", 36896},
+      {"YYMMDD", "01 105", 36896},  // an inner blank is a 0 digit
       // Two-digit years: 00..09 are 2000..2009, the others 19xx.
-      {"YY_MM_DD", "09/01/05", 39818},     {"YY_MM_DD", "99/12/31", 36525},
-      {"YY_MM_DD", "00/01/01", 36526},     {"MM_DD_YY", "1/5/1", 36896},
+      {"YY_MM_DD", "09/01/05", 39818},
+      {"YY_MM_DD", "99/12/31", 36525},
+      {"YY_MM_DD", "00/01/01", 36526},
+      {"MM_DD_YY", "1/5/1", 36896},
       // Any single character separates; a leading quote is skipped.
-      {"CCYY_MM_DD", "2000-01-03", 36528}, {"MM_DD_CCYY", "\"01/05/2001\"", 36896},
+      {"CCYY_MM_DD", "2000-01-03", 36528},
+      {"MM_DD_CCYY", "\"01/05/2001\"", 36896},
       {"CCYYMMDD", "\"20010105\"", 36896},
       // Nothing to read, or a date that does not exist.
-      {"MM_DD_CCYY", "00/00/0000", 0},     {"MM_DD_CCYY", "13/45/2001", 0},
-      {"CCYYMMDD", "abc", 0},              {"CCYYMMDD", "", 0},
+      {"MM_DD_CCYY", "00/00/0000", 0},
+      {"MM_DD_CCYY", "13/45/2001", 0},
+      {"CCYYMMDD", "abc", 0},
+      {"CCYYMMDD", "", 0},
       {"N/A", "20010105", 0},
   };
   for (const auto& c : cases) {
@@ -55,14 +71,23 @@ TEST(TextDates, FormatNamesInAnyCase) {
 
 TEST(TextTimes, EveryFormat) {
   using mkttest::TimeOfDay;
-  struct Case { const char* format; const char* token; double fraction; };
+  struct Case {
+    const char* format;
+    const char* token;
+    double fraction;
+  };
   const Case cases[] = {
       // 09:30:15 is 9 x 1800 + 30 x 30 + 8 = 17108 two-second units.
-      {"HH_MM_SS", "09:30:15", TimeOfDay(9, 30, 15)}, {"HH_MM", "09:30", TimeOfDay(9, 30, 0)},
-      {"HHMMSS", "093015", TimeOfDay(9, 30, 15)},     {"HHMMSS", "93015", TimeOfDay(9, 30, 15)},
-      {"HHMM", "0930", TimeOfDay(9, 30, 0)},          {"HHMM", "930", TimeOfDay(9, 30, 0)},
-      {"HHMM", "1600", TimeOfDay(16, 0, 0)},          {"HH_MM", "9:30", TimeOfDay(9, 30, 0)},
-      {"HH_MM", "00:00", 0.0},                        {"HHMM", "x", 0.0},
+      {"HH_MM_SS", "09:30:15", TimeOfDay(9, 30, 15)},
+      {"HH_MM", "09:30", TimeOfDay(9, 30, 0)},
+      {"HHMMSS", "093015", TimeOfDay(9, 30, 15)},
+      {"HHMMSS", "93015", TimeOfDay(9, 30, 15)},
+      {"HHMM", "0930", TimeOfDay(9, 30, 0)},
+      {"HHMM", "930", TimeOfDay(9, 30, 0)},
+      {"HHMM", "1600", TimeOfDay(16, 0, 0)},
+      {"HH_MM", "9:30", TimeOfDay(9, 30, 0)},
+      {"HH_MM", "00:00", 0.0},
+      {"HHMM", "x", 0.0},
       {"N/A", "0930", 0.0},
   };
   EXPECT_NEAR(TimeOfDay(9, 30, 15), 17108 / 43200.0 + 1 / 864000.0, 1e-15);
@@ -115,13 +140,28 @@ TEST(DescriptorKeys, KeyLines) {
 }
 
 TEST(TextNumbers, ReadLikeTheCLibrary) {
-  struct Case { const char* token; double value; };
+  struct Case {
+    const char* token;
+    double value;
+  };
   const Case cases[] = {
-      {"100.25", 100.25},   {"-3.5", -3.5},     {"+2", 2.0},          {"5.", 5.0},
-      {".5", 0.5},          {"0.000125", 0.000125}, {"1e5", 1e5},     {"1.5abc", 1.5},
-      {"abc", 0.0},         {"-", 0.0},         {".", 0.0},           {"", 0.0},
-      {"123456789012345", 123456789012345.0},   {"1234567890123456789012", 1.234567890123456789012e21},
-      {"0.1", 0.1},         {"1469.250000", 1469.25}, {"2874.560059", 2874.560059},
+      {"100.25", 100.25},
+      {"-3.5", -3.5},
+      {"+2", 2.0},
+      {"5.", 5.0},
+      {".5", 0.5},
+      {"0.000125", 0.000125},
+      {"1e5", 1e5},
+      {"1.5abc", 1.5},
+      {"abc", 0.0},
+      {"-", 0.0},
+      {".", 0.0},
+      {"", 0.0},
+      {"123456789012345", 123456789012345.0},
+      {"1234567890123456789012", 1.234567890123456789012e21},
+      {"0.1", 0.1},
+      {"1469.250000", 1469.25},
+      {"2874.560059", 2874.560059},
   };
   for (const auto& c : cases)
     EXPECT_EQ(ParseTextNumber(c.token, std::strlen(c.token)), c.value) << c.token;

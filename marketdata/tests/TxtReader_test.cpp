@@ -30,11 +30,11 @@ TEST(TxtReader, ReadsTheDescriptorAsTheSetUpWritesIt) {
             "Date,Open,High,Low,Close,Vol,OI\r\n"
             "01/04/2001,100.25,101.5,99.75,100.5,12000,500\r\n"
             "01/05/2001,100.5,102,100,101.75,13000,510\r\n"
-            "01/05/2001,1,1,1,1,1,1\r\n"          // same date: dropped
-            "01/03/2001,1,1,1,1,1,1\r\n"          // earlier: dropped
+            "01/05/2001,1,1,1,1,1,1\r\n"  // same date: dropped
+            "01/03/2001,1,1,1,1,1,1\r\n"  // earlier: dropped
             "\r\n"
             "01/08/2001,101.75,103.25,101,103,9000,520\r\n"
-            "not a bar at all\r\n"                // no date: dropped
+            "not a bar at all\r\n"  // no date: dropped
             "01/09/2001,103,104,102.5,103.5,8000,530");
   const ReadResult r = ReadAll("TXT", tmp.Path(), "ibm");
   ASSERT_EQ(r.result, 4);
@@ -67,12 +67,16 @@ TEST(TxtReader, FindsItsDescriptor) {
     d.cf = cf;
     return Descriptor(d);
   };
-  struct Case { bool own, folder, parent; int32_t result; int32_t format; };
+  struct Case {
+    bool own, folder, parent;
+    int32_t result;
+    int32_t format;
+  };
   const Case cases[] = {
-      {true, true, true, 1, 1},     // "<name>.inf" first
-      {false, true, true, 1, 2},    // then "txtinfo.inf" of the folder
-      {false, false, true, 1, 3},   // then "txtinfo.inf" of the parent folder
-      {false, false, false, -2, 0}, // none: the data cannot be read
+      {true, true, true, 1, 1},      // "<name>.inf" first
+      {false, true, true, 1, 2},     // then "txtinfo.inf" of the folder
+      {false, false, true, 1, 3},    // then "txtinfo.inf" of the parent folder
+      {false, false, false, -2, 0},  // none: the data cannot be read
   };
   for (const auto& c : cases) {
     TempDir tmp;
@@ -101,7 +105,7 @@ TEST(TxtReader, DataFileNameFromTheDescriptor) {
   EXPECT_EQ(ReadAll("TXT", tmp.Path(), "ES.H1").result, 2);   // a name with a dot of its own
   EXPECT_EQ(ReadAll("TXT", tmp.Path(), "NQ").result, -2);     // no such data file
   tmp.MakeDir("YM.prn");
-  EXPECT_EQ(ReadAll("TXT", tmp.Path(), "YM").result, -2);     // a folder is no data file
+  EXPECT_EQ(ReadAll("TXT", tmp.Path(), "YM").result, -2);  // a folder is no data file
 
   // Without "ext" the data file is the name as given, with no dot added.
   TempDir plain;
@@ -125,10 +129,16 @@ TEST(TxtReader, DescriptorEndsAtTheFirstLineWithoutEquals) {
 }
 
 TEST(TxtReader, PriceFormatFromTheHighestHigh) {
-  struct Case { const char* high; float highest; int32_t format; };
-  const Case cases[] = {
-      {"10", 10.0f, 4}, {"10.5", 10.5f, 3}, {"1000.5", 1000.5f, 2}, {"20000", 20000.0f, 1},
-      {"0", 0.0f, 4}};
+  struct Case {
+    const char* high;
+    float highest;
+    int32_t format;
+  };
+  const Case cases[] = {{"10", 10.0f, 4},
+                        {"10.5", 10.5f, 3},
+                        {"1000.5", 1000.5f, 2},
+                        {"20000", 20000.0f, 1},
+                        {"0", 0.0f, 4}};
   for (const auto& c : cases) {
     TempDir tmp;
     DescriptorSpec d;
@@ -143,11 +153,15 @@ TEST(TxtReader, PriceFormatFromTheHighestHigh) {
 
 TEST(TxtReader, Periodicity) {
   // The mean gap between bars: one trading week of bars reads as daily.
-  struct Case { double first, last; int32_t bars; char letter; };
+  struct Case {
+    double first, last;
+    int32_t bars;
+    char letter;
+  };
   const Case cases[] = {
-      {36899, 36903, 5, 'D'},  {36899, 36913, 3, 'W'},  {36899, 36899, 1, 'D'},
-      {0, 0, 0, 'D'},          {36899, 36899, 50, 'I'}, {36899, 36959, 3, 'M'},
-      {36899, 37081, 3, 'Q'},  {36899, 37629, 3, 'A'},  {36899, 36905, 3, 'D'},
+      {36899, 36903, 5, 'D'}, {36899, 36913, 3, 'W'},  {36899, 36899, 1, 'D'},
+      {0, 0, 0, 'D'},         {36899, 36899, 50, 'I'}, {36899, 36959, 3, 'M'},
+      {36899, 37081, 3, 'Q'}, {36899, 37629, 3, 'A'},  {36899, 36905, 3, 'D'},
       {36899, 36907, 3, 'W'},
   };
   for (const auto& c : cases)
@@ -175,8 +189,8 @@ TEST(TxtReader, BlankDelimitedIntraday) {
   d.tiformat = "HHMM";
   tmp.Write("txtinfo.inf", Descriptor(d));
   tmp.Write("es.txt",
-            "ES  10105  930 x 100.5\n"   // the date lost its leading zero
-            "ES 010105 0930 x 1\n"       // same date and time: dropped
+            "ES  10105  930 x 100.5\n"  // the date lost its leading zero
+            "ES 010105 0930 x 1\n"      // same date and time: dropped
             "ES 010105 0935 x 101\n"
             "   ES 010105 0940   x  102\n");  // runs of blanks count as one
   const ReadResult r = ReadAll("TXT", tmp.Path(), "es");
@@ -235,8 +249,8 @@ TEST(TxtReader, BadInputGivesZerosNotCrashes) {
 TEST(TxtReader, NumbersIgnoreTheProcessLocale) {
   // Make a decimal-comma locale of our own, so the test does not depend on installed ones.
   TempDir locales;
-  const std::string cmd = "localedef -i de_DE -f UTF-8 " + locales.Path() +
-                          "/de_DE.UTF-8 >/dev/null 2>&1";
+  const std::string cmd =
+      "localedef -i de_DE -f UTF-8 " + locales.Path() + "/de_DE.UTF-8 >/dev/null 2>&1";
   if (std::system(cmd.c_str()) != 0) GTEST_SKIP() << "localedef could not build de_DE";
   const char* old = std::getenv("LOCPATH");
   const std::string savedPath = old ? old : "";
@@ -278,8 +292,7 @@ TEST(TxtReader, ItemList) {
   int32_t result = 1;
   using Items = std::vector<std::string>;
   // The callback's answer does not stop this list.
-  EXPECT_EQ(ListItems("TXT", tmp / "data", &result, 1),
-            (Items{"A|A", "b|b", "ES.H1|ES.H1"}));
+  EXPECT_EQ(ListItems("TXT", tmp / "data", &result, 1), (Items{"A|A", "b|b", "ES.H1|ES.H1"}));
   EXPECT_EQ(result, 0);
 
   // Without "txtinfo.inf": the first "*.inf"; without an "ext" line every file but

@@ -46,8 +46,9 @@ TEST(CanReader, ThreeTokenDateAndFixedColumns) {
 
 TEST(CsfReader, DailyCommaLines) {
   TempDir tmp;
-  tmp.Write("IBM.CSF", "010105,100.25,101,99.75,100.5,12000,500\n"
-                       "10108,100.5,102,100,101.75,13000,510\n");  // lost its leading zero
+  tmp.Write("IBM.CSF",
+            "010105,100.25,101,99.75,100.5,12000,500\n"
+            "10108,100.5,102,100,101.75,13000,510\n");  // lost its leading zero
   const ReadResult r = ReadAll("CSF", tmp.Path(), "ibm.csf");
   ASSERT_EQ(r.result, 2);
   EXPECT_EQ(r.info.Periodicity, 'D');
@@ -60,10 +61,12 @@ TEST(CsfReader, DailyCommaLines) {
 
 TEST(CqgReader, HeaderGivesPeriodicityAndFormat) {
   TempDir tmp;
-  tmp.Write("ES.csv", "ES,5,xyz,FormatCode=2\r\nDate,Time,O,H,L,C,V\r\n"
-                      "01/05/2001,09:30,100,101,99,100.5,1200\r\n");
+  tmp.Write("ES.csv",
+            "ES,5,xyz,FormatCode=2\r\nDate,Time,O,H,L,C,V\r\n"
+            "01/05/2001,09:30,100,101,99,100.5,1200\r\n");
   tmp.Write("IBM.csv", "IBM,D\nDate,x,O,H,L,C,V,OI\n01/05/2001,x,100,101,99,100.5,1200,300\n");
-  tmp.Write("BIG.csv", "BIG,D,FormatCode=66\n\n01/05/2001,x,0.000125,0.00013,0.00012,0.000125,7,0\n");
+  tmp.Write("BIG.csv",
+            "BIG,D,FormatCode=66\n\n01/05/2001,x,0.000125,0.00013,0.00012,0.000125,7,0\n");
   tmp.Write("EMPTY.csv", "");
 
   const ReadResult es = ReadAll("CQG", tmp.Path(), "ES");
@@ -92,10 +95,10 @@ TEST(CqgReader, HeaderGivesPeriodicityAndFormat) {
 }
 
 TEST(QlkReader, VendorCodes) {
-  const std::pair<int, int> cases[] = {
-      {15, 15}, {16, 66}, {21, 10}, {22, 100}, {31, -8}, {32, -8}, {33, -8}, {35, -8},
-      {34, 34}, {36, -6}, {37, -5}, {38, -3},  {1, -1},  {10, -10}, {11, 1}, {20, 10},
-      {23, 23}, {0, 0},   {-99, -99}, {-3, -3}};
+  const std::pair<int, int> cases[] = {{15, 15}, {16, 66}, {21, 10}, {22, 100},  {31, -8},
+                                       {32, -8}, {33, -8}, {35, -8}, {34, 34},   {36, -6},
+                                       {37, -5}, {38, -3}, {1, -1},  {10, -10},  {11, 1},
+                                       {20, 10}, {23, 23}, {0, 0},   {-99, -99}, {-3, -3}};
   for (const auto& [code, mapped] : cases) EXPECT_EQ(mkt::QlkFormatCode(code), mapped) << code;
 }
 
@@ -103,9 +106,9 @@ TEST(QlkReader, ZeroLines) {
   TempDir tmp;
   tmp.Write("ES.csv",
             "ES,1,FormatCode=2\nDate,Time,O,H,L,C,V\n"
-            "01/05/2001,09:30,0,0,0,0,3\n"            // before any bar: skipped
+            "01/05/2001,09:30,0,0,0,0,3\n"  // before any bar: skipped
             "01/05/2001,09:31,101,102,100,101.5,10\n"
-            "01/05/2001,09:32,0,0,0,0,5\n"            // a flat bar at the last close
+            "01/05/2001,09:32,0,0,0,0,5\n"  // a flat bar at the last close
             "01/05/2001,09:33,101.5,103,101,102,7\n");
   const ReadResult r = ReadAll("QLK", tmp.Path(), "ES");
   ASSERT_EQ(r.bars.size(), 3u);
@@ -124,7 +127,8 @@ TEST(QlkReader, ZeroLines) {
   EXPECT_EQ(d.bars.size(), 1u);
 
   // Vendor code 16 is code 66: prices times 10^6, format 0.
-  tmp.Write("BIG.csv", "BIG,D,FormatCode=16\n\n01/05/2001,x,0.000125,0.00013,0.00012,0.000125,7,0\n");
+  tmp.Write("BIG.csv",
+            "BIG,D,FormatCode=16\n\n01/05/2001,x,0.000125,0.00013,0.00012,0.000125,7,0\n");
   const ReadResult big = ReadAll("QLK", tmp.Path(), "BIG");
   ASSERT_EQ(big.result, 1);
   EXPECT_EQ(big.info.PriceFormat, 0);
@@ -135,9 +139,10 @@ TEST(QlkReader, ZeroLines) {
 TEST(VxiReader, PeriodicityFromTheLastLetter) {
   TempDir tmp;
   const std::string head = "min = 5\nticks = 100\nDate Time Open High Low Close Volume\n";
-  const std::string lines = "1010105 0930 100 101 99 100.5 1200\n"
-                            "1010105 0930 100.5 102 100 101 1300\n"
-                            "1010108 0935 101 103 100 102 1400\n";
+  const std::string lines =
+      "1010105 0930 100 101 99 100.5 1200\n"
+      "1010105 0930 100.5 102 100 101 1300\n"
+      "1010108 0935 101 103 100 102 1400\n";
   for (const char* name : {"ES.vxi", "ES.vxt", "ES.VXD"}) tmp.Write(name, head + lines);
 
   const ReadResult i = ReadAll("VXI", tmp.Path(), "ES.vxi");
@@ -163,8 +168,8 @@ TEST(VxiReader, PeriodicityFromTheLastLetter) {
 
 TEST(TextItemLists, VendorLayouts) {
   TempDir tmp;
-  for (const char* name : {"ES.csv", "a.CSV", "x.txt", "b.csf", "A.CSF", "ES.vxq", "es.txt",
-                           "NQ.can", "es.CAN"})
+  for (const char* name :
+       {"ES.csv", "a.CSV", "x.txt", "b.csf", "A.CSF", "ES.vxq", "es.txt", "NQ.can", "es.CAN"})
     tmp.Write(name, "");
   tmp.Write("ES.vxi", "min = 5\nticks = 0\n");
   tmp.Write("ES.vxt", "min = 0\r\nticks = 100\r\n");

@@ -18,11 +18,16 @@ const std::vector<int>& Pattern(TPenStyle s) {
   static const std::vector<int> dashDot{9, 6, 3, 6};
   static const std::vector<int> dashDotDot{9, 3, 3, 3, 3, 3};
   switch (s) {
-    case TPenStyle::Dash: return dash;
-    case TPenStyle::Dot: return dot;
-    case TPenStyle::DashDot: return dashDot;
-    case TPenStyle::DashDotDot: return dashDotDot;
-    default: return solid;
+    case TPenStyle::Dash:
+      return dash;
+    case TPenStyle::Dot:
+      return dot;
+    case TPenStyle::DashDot:
+      return dashDot;
+    case TPenStyle::DashDotDot:
+      return dashDotDot;
+    default:
+      return solid;
   }
 }
 
@@ -57,10 +62,18 @@ void GdiCanvas::Plot(int x, int y, QRgb rgb) {
   if (x < 0 || y < 0 || x >= img_.width() || y >= img_.height()) return;
   auto* p = reinterpret_cast<QRgb*>(img_.scanLine(y)) + x;
   switch (Pen.Mode) {
-    case TPenMode::Copy: *p = rgb; break;
-    case TPenMode::Xor: *p = 0xFF000000u | ((*p ^ rgb) & 0xFFFFFFu); break;
-    case TPenMode::Not: *p = 0xFF000000u | (~*p & 0xFFFFFFu); break;
-    case TPenMode::NotXor: *p = 0xFF000000u | (~(*p ^ rgb) & 0xFFFFFFu); break;
+    case TPenMode::Copy:
+      *p = rgb;
+      break;
+    case TPenMode::Xor:
+      *p = 0xFF000000u | ((*p ^ rgb) & 0xFFFFFFu);
+      break;
+    case TPenMode::Not:
+      *p = 0xFF000000u | (~*p & 0xFFFFFFu);
+      break;
+    case TPenMode::NotXor:
+      *p = 0xFF000000u | (~(*p ^ rgb) & 0xFFFFFFu);
+      break;
   }
 }
 
@@ -121,8 +134,13 @@ void GdiCanvas::ThinLine(int x0, int y0, int x1, int y1) {
     auto clip = [&](double p, double q) {
       if (p == 0) return q >= 0;
       const double r = q / p;
-      if (p < 0) { if (r > t1) return false; t0 = std::max(t0, r); }
-      else { if (r < t0) return false; t1 = std::min(t1, r); }
+      if (p < 0) {
+        if (r > t1) return false;
+        t0 = std::max(t0, r);
+      } else {
+        if (r < t0) return false;
+        t1 = std::min(t1, r);
+      }
       return true;
     };
     if (!clip(-fx, x0 + 2.0) || !clip(fx, w + 1.0 - x0) || !clip(-fy, y0 + 2.0) ||
@@ -140,8 +158,14 @@ void GdiCanvas::ThinLine(int x0, int y0, int x1, int y1) {
     if (PatternOn(pat, styleStep_)) Plot(x, y, rgb);
     ++styleStep_;
     const int e2 = 2 * err;
-    if (e2 >= dy) { err += dy; x += sx; }
-    if (e2 <= dx) { err += dx; y += sy; }
+    if (e2 >= dy) {
+      err += dy;
+      x += sx;
+    }
+    if (e2 <= dx) {
+      err += dx;
+      y += sy;
+    }
   }
 }
 
@@ -164,9 +188,14 @@ void GdiCanvas::WideLine(int x0, int y0, int x1, int y1) {
   QPainter p(&img_);
   p.setRenderHint(QPainter::Antialiasing, false);
   switch (Pen.Mode) {
-    case TPenMode::Copy: break;
-    case TPenMode::Xor: p.setCompositionMode(QPainter::RasterOp_SourceXorDestination); break;
-    case TPenMode::Not: p.setCompositionMode(QPainter::RasterOp_NotDestination); break;
+    case TPenMode::Copy:
+      break;
+    case TPenMode::Xor:
+      p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+      break;
+    case TPenMode::Not:
+      p.setCompositionMode(QPainter::RasterOp_NotDestination);
+      break;
     case TPenMode::NotXor:
       p.setCompositionMode(QPainter::RasterOp_NotSourceXorDestination);
       break;
@@ -205,7 +234,10 @@ void GdiCanvas::Rectangle(int left, int top, int right, int bottom) {
   const int r = right - 1, b = bottom - 1;
   if (r == left || b == top) {
     MoveTo(left, top);
-    if (r == left) LineTo(left, b + 1); else LineTo(r + 1, top);
+    if (r == left)
+      LineTo(left, b + 1);
+    else
+      LineTo(r + 1, top);
   } else {
     MoveTo(left, top);
     LineTo(r, top);

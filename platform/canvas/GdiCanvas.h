@@ -24,12 +24,8 @@ constexpr TColor clNavy = 0x800000;
 constexpr TColor clMaroon = 0x000080;
 constexpr TColor clYellow = 0x00FFFF;
 
-inline QRgb RgbOfColor(TColor c) {
-  return qRgb(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
-}
-inline TColor ColorOfRgb(QRgb rgb) {
-  return qRed(rgb) | (qGreen(rgb) << 8) | (qBlue(rgb) << 16);
-}
+inline QRgb RgbOfColor(TColor c) { return qRgb(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
+inline TColor ColorOfRgb(QRgb rgb) { return qRed(rgb) | (qGreen(rgb) << 8) | (qBlue(rgb) << 16); }
 
 enum class TPenStyle { Solid = 0, Dash = 1, Dot = 2, DashDot = 3, DashDotDot = 4, Clear = 5 };
 enum class TPenMode { Copy, Xor, Not, NotXor };

@@ -1,11 +1,11 @@
 #include "AtomicFile.h"
 
-#include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <stdexcept>
 #include <unistd.h>
+#include <cerrno>
+#include <cstring>
+#include <stdexcept>
 #include <vector>
 
 namespace vx {
@@ -29,13 +29,18 @@ std::string FolderOf(const std::string& Path) {
 
 }  // namespace
 
-void SetAtomicSaveHook(std::function<void(const std::string&)> Hook) { SaveHook() = std::move(Hook); }
-
-void WriteFileAtomically(const std::string& Path, std::string_view Data) {
-  WriteFileAtomically(Path, [Data](const std::function<void(std::string_view)>& Put) { Put(Data); });
+void SetAtomicSaveHook(std::function<void(const std::string&)> Hook) {
+  SaveHook() = std::move(Hook);
 }
 
-void WriteFileAtomically(const std::string& Path, const std::function<void(const std::function<void(std::string_view)>&)>& Produce) {
+void WriteFileAtomically(const std::string& Path, std::string_view Data) {
+  WriteFileAtomically(Path,
+                      [Data](const std::function<void(std::string_view)>& Put) { Put(Data); });
+}
+
+void WriteFileAtomically(
+    const std::string& Path,
+    const std::function<void(const std::function<void(std::string_view)>&)>& Produce) {
   std::string folder = FolderOf(Path);
   std::string name = Path.substr(Path.rfind('/') == std::string::npos ? 0 : Path.rfind('/') + 1);
   std::string tmpl = folder + "/." + name + ".XXXXXX";
@@ -76,8 +81,10 @@ void WriteFileAtomically(const std::string& Path, const std::function<void(const
   }
   // Keep the permissions of the file being replaced (mkstemp makes 0600).
   struct stat st;
-  if (::stat(Path.c_str(), &st) == 0) ::fchmod(fd, st.st_mode & 07777);
-  else ::fchmod(fd, 0644);
+  if (::stat(Path.c_str(), &st) == 0)
+    ::fchmod(fd, st.st_mode & 07777);
+  else
+    ::fchmod(fd, 0644);
   if (::fsync(fd) != 0) throw fail("Cannot flush");
   if (::close(fd) != 0) {
     auto err = OsError("Cannot close", Path);

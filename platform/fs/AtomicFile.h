@@ -12,8 +12,9 @@ namespace vx {
 void WriteFileAtomically(const std::string& Path, std::string_view Data);
 
 // The same with the data handed over in pieces: Produce calls Put with each piece in order.
-void WriteFileAtomically(const std::string& Path,
-                         const std::function<void(const std::function<void(std::string_view)>& Put)>& Produce);
+void WriteFileAtomically(
+    const std::string& Path,
+    const std::function<void(const std::function<void(std::string_view)>& Put)>& Produce);
 
 // Reads a whole file; throws std::runtime_error when it cannot be opened.
 std::string ReadWholeFile(const std::string& Path);

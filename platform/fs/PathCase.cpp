@@ -46,7 +46,8 @@ std::string ResolvePathCase(const std::string& Folder, const std::string& Relati
   size_t pos = 0;
   while (pos < Relative.size()) {
     size_t slash = Relative.find('/', pos);
-    std::string part = Relative.substr(pos, slash == std::string::npos ? std::string::npos : slash - pos);
+    std::string part =
+        Relative.substr(pos, slash == std::string::npos ? std::string::npos : slash - pos);
     if (!part.empty() && part != "." && part != "..") part = FindEntry(out, part);
     out += part;
     if (slash == std::string::npos) break;

@@ -4,9 +4,9 @@
 #include "../fs/FileLock.h"
 #include "../fs/PathCase.h"
 
+#include <sys/stat.h>
 #include <cerrno>
 #include <unordered_map>
-#include <sys/stat.h>
 
 namespace vx {
 namespace {
@@ -44,7 +44,8 @@ bool KeyLine(const std::string& Line, std::string& Key, std::string& Value) {
   return true;
 }
 
-size_t FindSection(const std::vector<std::string>& Lines, const std::string& Section, size_t From = 0) {
+size_t FindSection(const std::vector<std::string>& Lines, const std::string& Section,
+                   size_t From = 0) {
   std::string name;
   for (size_t i = From; i < Lines.size(); ++i)
     if (HeaderName(Lines[i], name) && SameTextAscii(name, Section)) return i;
@@ -138,8 +139,10 @@ void Apply(std::vector<std::string>& Lines, const IniFile::Change& C) {
       return;
     }
     case IniFile::Change::Erase: {
-      for (size_t h = FindSection(Lines, C.Section); h != npos; h = FindSection(Lines, C.Section, h))
-        Lines.erase(Lines.begin() + static_cast<long>(h), Lines.begin() + static_cast<long>(SectionEnd(Lines, h)));
+      for (size_t h = FindSection(Lines, C.Section); h != npos;
+           h = FindSection(Lines, C.Section, h))
+        Lines.erase(Lines.begin() + static_cast<long>(h),
+                    Lines.begin() + static_cast<long>(SectionEnd(Lines, h)));
       return;
     }
     case IniFile::Change::Delete: {
@@ -193,16 +196,19 @@ std::string LockPathOf(const std::string& Path) {
 
 std::string IniFile::LockPath(const std::string& FileName) { return LockPathOf(FileName); }
 
-IniFile::IniFile(std::string FileName) : Path(std::move(FileName)) { Load(Path, Lines, CrLf, false); }
+IniFile::IniFile(std::string FileName) : Path(std::move(FileName)) {
+  Load(Path, Lines, CrLf, false);
+}
 
 IniFile::~IniFile() {
   try {
     UpdateFile();
-  } catch (...) {
-  }
+  } catch (...) {}
 }
 
-bool IniFile::SectionExists(const std::string& Section) const { return FindSection(Lines, Section) != npos; }
+bool IniFile::SectionExists(const std::string& Section) const {
+  return FindSection(Lines, Section) != npos;
+}
 
 bool IniFile::ValueExists(const std::string& Section, const std::string& Key) const {
   size_t h = FindSection(Lines, Section);
@@ -238,10 +244,14 @@ bool IniFile::ParseInteger(const std::string& Text, int32_t& Out) {
   for (; i < t.size(); ++i) {
     char c = t[i];
     int d;
-    if (c >= '0' && c <= '9') d = c - '0';
-    else if (hex && c >= 'a' && c <= 'f') d = c - 'a' + 10;
-    else if (hex && c >= 'A' && c <= 'F') d = c - 'A' + 10;
-    else return false;
+    if (c >= '0' && c <= '9')
+      d = c - '0';
+    else if (hex && c >= 'a' && c <= 'f')
+      d = c - 'a' + 10;
+    else if (hex && c >= 'A' && c <= 'F')
+      d = c - 'A' + 10;
+    else
+      return false;
     v = v * (hex ? 16 : 10) + static_cast<uint64_t>(d);
     if (v > 0xFFFFFFFFull) return false;
   }
@@ -255,7 +265,8 @@ bool IniFile::ParseInteger(const std::string& Text, int32_t& Out) {
   return true;
 }
 
-int32_t IniFile::ReadInteger(const std::string& Section, const std::string& Key, int32_t Default) const {
+int32_t IniFile::ReadInteger(const std::string& Section, const std::string& Key,
+                             int32_t Default) const {
   int32_t v;
   return ParseInteger(ReadString(Section, Key, ""), v) ? v : Default;
 }
@@ -275,7 +286,8 @@ std::vector<std::string> IniFile::ReadSection(const std::string& Section) const 
   return keys;
 }
 
-std::vector<std::pair<std::string, std::string>> IniFile::ReadSectionValues(const std::string& Section) const {
+std::vector<std::pair<std::string, std::string>> IniFile::ReadSectionValues(
+    const std::string& Section) const {
   std::vector<std::pair<std::string, std::string>> values;
   size_t h = FindSection(Lines, Section);
   if (h == npos) return values;
@@ -294,7 +306,8 @@ std::vector<std::string> IniFile::ReadSections() const {
   return names;
 }
 
-void IniFile::WriteString(const std::string& Section, const std::string& Key, const std::string& Value) {
+void IniFile::WriteString(const std::string& Section, const std::string& Key,
+                          const std::string& Value) {
   Change c{Change::Set, Section, Key, Value, {}};
   Apply(Lines, c);
   Pending.push_back(std::move(c));

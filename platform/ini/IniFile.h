@@ -35,12 +35,14 @@ class IniFile {
   std::vector<std::string> ReadSection(const std::string& Section) const;
   // The keys and values of the first section of that name, in file order, in one pass (long
   // lists are read this way: one ReadString per item would scan the section each time).
-  std::vector<std::pair<std::string, std::string>> ReadSectionValues(const std::string& Section) const;
+  std::vector<std::pair<std::string, std::string>> ReadSectionValues(
+      const std::string& Section) const;
   std::vector<std::string> ReadSections() const;
 
   void WriteString(const std::string& Section, const std::string& Key, const std::string& Value);
   // WriteString of each pair in order, done in one pass over the section.
-  void WriteStrings(const std::string& Section, const std::vector<std::pair<std::string, std::string>>& Values);
+  void WriteStrings(const std::string& Section,
+                    const std::vector<std::pair<std::string, std::string>>& Values);
   void WriteInteger(const std::string& Section, const std::string& Key, int32_t Value);
   void WriteBool(const std::string& Section, const std::string& Key, bool Value);
   void EraseSection(const std::string& Section);

@@ -4,9 +4,9 @@
 #include "../fs/PathCase.h"
 
 #include <algorithm>
-#include <cstring>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <numeric>
 #include <pugixml.hpp>
 
@@ -34,23 +34,39 @@ struct Column {
     if (!Lazy) return;
     Lazy = false;
     switch (Def.Type) {
-      case FieldType::Integer: I.resize(Null.size()); break;
+      case FieldType::Integer:
+        I.resize(Null.size());
+        break;
       case FieldType::Float:
-      case FieldType::DateTime: F.resize(Null.size()); break;
-      case FieldType::Boolean: B.resize(Null.size()); break;
-      case FieldType::String: S.resize(Null.size()); break;
+      case FieldType::DateTime:
+        F.resize(Null.size());
+        break;
+      case FieldType::Boolean:
+        B.resize(Null.size());
+        break;
+      case FieldType::String:
+        S.resize(Null.size());
+        break;
     }
   }
 
   template <class Op>
   void Each(Op op) {
     if (!Lazy) switch (Def.Type) {
-      case FieldType::Integer: op(I); break;
-      case FieldType::Float:
-      case FieldType::DateTime: op(F); break;
-      case FieldType::Boolean: op(B); break;
-      case FieldType::String: op(S); break;
-    }
+        case FieldType::Integer:
+          op(I);
+          break;
+        case FieldType::Float:
+        case FieldType::DateTime:
+          op(F);
+          break;
+        case FieldType::Boolean:
+          op(B);
+          break;
+        case FieldType::String:
+          op(S);
+          break;
+      }
     op(Null);
     op(RawPos);
     op(RawLen);
@@ -60,7 +76,9 @@ struct Column {
     Null.back() = 1;
   }
   void InsertRow(size_t At) {
-    Each([At](auto& v) { v.insert(v.begin() + static_cast<long>(At), typename std::decay_t<decltype(v)>::value_type{}); });
+    Each([At](auto& v) {
+      v.insert(v.begin() + static_cast<long>(At), typename std::decay_t<decltype(v)>::value_type{});
+    });
     Null[At] = 1;
   }
   void EraseRow(size_t At) {
@@ -131,13 +149,27 @@ std::string_view CutChars(std::string_view T, int N) {
 void AppendEscaped(std::string& Out, std::string_view T) {
   for (char c : T) {
     switch (c) {
-      case '&': Out += "&amp;"; break;
-      case '<': Out += "&lt;"; break;
-      case '>': Out += "&gt;"; break;
-      case '"': Out += "&quot;"; break;
-      case '\n': Out += "&#10;"; break;
-      case '\r': Out += "&#13;"; break;
-      case '\t': Out += "&#9;"; break;
+      case '&':
+        Out += "&amp;";
+        break;
+      case '<':
+        Out += "&lt;";
+        break;
+      case '>':
+        Out += "&gt;";
+        break;
+      case '"':
+        Out += "&quot;";
+        break;
+      case '\n':
+        Out += "&#10;";
+        break;
+      case '\r':
+        Out += "&#13;";
+        break;
+      case '\t':
+        Out += "&#9;";
+        break;
       default:
         if (static_cast<unsigned char>(c) < 0x20) break;  // not allowed in XML 1.0
         Out += c;
@@ -174,15 +206,21 @@ bool DecodeEntities(std::string_view In, std::string& Out) {
     size_t semi = In.find(';', i);
     if (semi == std::string_view::npos) return false;
     std::string_view ent = In.substr(i + 1, semi - i - 1);
-    if (ent == "amp") Out += '&';
-    else if (ent == "lt") Out += '<';
-    else if (ent == "gt") Out += '>';
-    else if (ent == "quot") Out += '"';
-    else if (ent == "apos") Out += '\'';
+    if (ent == "amp")
+      Out += '&';
+    else if (ent == "lt")
+      Out += '<';
+    else if (ent == "gt")
+      Out += '>';
+    else if (ent == "quot")
+      Out += '"';
+    else if (ent == "apos")
+      Out += '\'';
     else if (ent.size() > 1 && ent[0] == '#') {
       uint32_t cp = 0;
       bool hex = ent[1] == 'x';
-      auto r = std::from_chars(ent.data() + (hex ? 2 : 1), ent.data() + ent.size(), cp, hex ? 16 : 10);
+      auto r =
+          std::from_chars(ent.data() + (hex ? 2 : 1), ent.data() + ent.size(), cp, hex ? 16 : 10);
       if (r.ec != std::errc() || r.ptr != ent.data() + ent.size() || cp > 0x10FFFF) return false;
       AppendUtf8(Out, cp);
     } else {
@@ -195,22 +233,33 @@ bool DecodeEntities(std::string_view In, std::string& Out) {
 
 const char* TypeName(FieldType T) {
   switch (T) {
-    case FieldType::Integer: return "i4";
-    case FieldType::String: return "string";
-    case FieldType::Boolean: return "boolean";
-    case FieldType::Float: return "r8";
-    case FieldType::DateTime: return "dateTime";
+    case FieldType::Integer:
+      return "i4";
+    case FieldType::String:
+      return "string";
+    case FieldType::Boolean:
+      return "boolean";
+    case FieldType::Float:
+      return "r8";
+    case FieldType::DateTime:
+      return "dateTime";
   }
   return "";
 }
 
 bool TypeOf(std::string_view Name, FieldType& T) {
-  if (Name == "i4" || Name == "i2" || Name == "i1" || Name == "ui1" || Name == "ui2") T = FieldType::Integer;
-  else if (Name == "string" || Name == "string.uni") T = FieldType::String;
-  else if (Name == "boolean") T = FieldType::Boolean;
-  else if (Name == "r8" || Name == "r8:Money" || Name == "fixed") T = FieldType::Float;
-  else if (Name == "dateTime" || Name == "date") T = FieldType::DateTime;
-  else return false;
+  if (Name == "i4" || Name == "i2" || Name == "i1" || Name == "ui1" || Name == "ui2")
+    T = FieldType::Integer;
+  else if (Name == "string" || Name == "string.uni")
+    T = FieldType::String;
+  else if (Name == "boolean")
+    T = FieldType::Boolean;
+  else if (Name == "r8" || Name == "r8:Money" || Name == "fixed")
+    T = FieldType::Float;
+  else if (Name == "dateTime" || Name == "date")
+    T = FieldType::DateTime;
+  else
+    return false;
   return true;
 }
 
@@ -238,21 +287,28 @@ struct DataSet::Impl {
     std::string_view v = RawText(C, Row);
     std::string decoded;
     if (v.find('&') != std::string_view::npos) {
-      if (!DecodeEntities(v, decoded)) throw TableError("Invalid text '" + std::string(v) + "' of field " + C.Def.Name);
+      if (!DecodeEntities(v, decoded))
+        throw TableError("Invalid text '" + std::string(v) + "' of field " + C.Def.Name);
       v = decoded;
     }
     bool ok = true;
     switch (C.Def.Type) {
-      case FieldType::Integer: ok = ParseInt(v, C.I[Row]); break;
+      case FieldType::Integer:
+        ok = ParseInt(v, C.I[Row]);
+        break;
       case FieldType::Float:
-      case FieldType::DateTime: ok = ParseFloat(v, C.F[Row]); break;
+      case FieldType::DateTime:
+        ok = ParseFloat(v, C.F[Row]);
+        break;
       case FieldType::Boolean: {
         bool b = false;
         ok = ParseBool(v, b);
         C.B[Row] = b;
         break;
       }
-      case FieldType::String: C.S[Row].assign(v); break;
+      case FieldType::String:
+        C.S[Row].assign(v);
+        break;
     }
     if (!ok) throw TableError("Invalid value '" + std::string(v) + "' of field " + C.Def.Name);
     C.Null[Row] = 0;
@@ -286,13 +342,13 @@ namespace {
 [[noreturn]] void NoRow() { throw TableError("No current record"); }
 }  // namespace
 
-#define VX_ROW_OR(ret)                                                    \
-  auto& d = *Owner->D;                                                    \
-  long row = d.EvalRow >= 0 ? d.EvalRow                                   \
-             : (d.Pos >= 0 ? static_cast<long>(d.PhysicalAt(d.Pos)) : -1); \
-  if (row < 0) ret;                                                       \
-  d.Materialize(d.Cols[Index], static_cast<size_t>(row));                 \
-  const Column& c = d.Cols[Index];                                        \
+#define VX_ROW_OR(ret)                                                                         \
+  auto& d = *Owner->D;                                                                         \
+  long row =                                                                                   \
+      d.EvalRow >= 0 ? d.EvalRow : (d.Pos >= 0 ? static_cast<long>(d.PhysicalAt(d.Pos)) : -1); \
+  if (row < 0) ret;                                                                            \
+  d.Materialize(d.Cols[Index], static_cast<size_t>(row));                                      \
+  const Column& c = d.Cols[Index];                                                             \
   (void)c
 
 const std::string& Field::Name() const { return Owner->D->Cols[Index].Def.Name; }
@@ -308,13 +364,17 @@ int32_t Field::AsInteger() const {
   VX_ROW_OR(return 0);
   if (c.Null[row]) return 0;
   switch (c.Def.Type) {
-    case FieldType::Integer: return c.I[row];
+    case FieldType::Integer:
+      return c.I[row];
     case FieldType::Float:
-    case FieldType::DateTime: return static_cast<int32_t>(std::lround(c.F[row]));
-    case FieldType::Boolean: return c.B[row] ? 1 : 0;
+    case FieldType::DateTime:
+      return static_cast<int32_t>(std::lround(c.F[row]));
+    case FieldType::Boolean:
+      return c.B[row] ? 1 : 0;
     case FieldType::String: {
       int32_t v;
-      if (!ParseInt(c.S[row], v)) throw TableError("'" + c.S[row] + "' is not a valid integer value");
+      if (!ParseInt(c.S[row], v))
+        throw TableError("'" + c.S[row] + "' is not a valid integer value");
       return v;
     }
   }
@@ -325,13 +385,17 @@ double Field::AsFloat() const {
   VX_ROW_OR(return 0);
   if (c.Null[row]) return 0;
   switch (c.Def.Type) {
-    case FieldType::Integer: return c.I[row];
+    case FieldType::Integer:
+      return c.I[row];
     case FieldType::Float:
-    case FieldType::DateTime: return c.F[row];
-    case FieldType::Boolean: return c.B[row] ? 1 : 0;
+    case FieldType::DateTime:
+      return c.F[row];
+    case FieldType::Boolean:
+      return c.B[row] ? 1 : 0;
     case FieldType::String: {
       double v;
-      if (!ParseFloat(c.S[row], v)) throw TableError("'" + c.S[row] + "' is not a valid floating point value");
+      if (!ParseFloat(c.S[row], v))
+        throw TableError("'" + c.S[row] + "' is not a valid floating point value");
       return v;
     }
   }
@@ -342,13 +406,17 @@ bool Field::AsBoolean() const {
   VX_ROW_OR(return false);
   if (c.Null[row]) return false;
   switch (c.Def.Type) {
-    case FieldType::Integer: return c.I[row] != 0;
+    case FieldType::Integer:
+      return c.I[row] != 0;
     case FieldType::Float:
-    case FieldType::DateTime: return c.F[row] != 0;
-    case FieldType::Boolean: return c.B[row] != 0;
+    case FieldType::DateTime:
+      return c.F[row] != 0;
+    case FieldType::Boolean:
+      return c.B[row] != 0;
     case FieldType::String: {
       bool v;
-      if (!ParseBool(c.S[row], v)) throw TableError("'" + c.S[row] + "' is not a valid boolean value");
+      if (!ParseBool(c.S[row], v))
+        throw TableError("'" + c.S[row] + "' is not a valid boolean value");
       return v;
     }
   }
@@ -359,31 +427,43 @@ std::string Field::AsString() const {
   VX_ROW_OR(return {});
   if (c.Null[row]) return {};
   switch (c.Def.Type) {
-    case FieldType::Integer: return std::to_string(c.I[row]);
+    case FieldType::Integer:
+      return std::to_string(c.I[row]);
     case FieldType::Float:
-    case FieldType::DateTime: return DoubleText(c.F[row]);
-    case FieldType::Boolean: return c.B[row] ? "True" : "False";
-    case FieldType::String: return c.S[row];
+    case FieldType::DateTime:
+      return DoubleText(c.F[row]);
+    case FieldType::Boolean:
+      return c.B[row] ? "True" : "False";
+    case FieldType::String:
+      return c.S[row];
   }
   return {};
 }
 
-#define VX_WRITABLE_ROW                                                   \
-  auto& d = *Owner->D;                                                    \
-  long row = d.EvalRow >= 0 ? d.EvalRow                                   \
-             : (d.Pos >= 0 ? static_cast<long>(d.PhysicalAt(d.Pos)) : -1); \
-  if (row < 0) NoRow();                                                   \
-  Column& c = d.Cols[Index];                                              \
+#define VX_WRITABLE_ROW                                                                        \
+  auto& d = *Owner->D;                                                                         \
+  long row =                                                                                   \
+      d.EvalRow >= 0 ? d.EvalRow : (d.Pos >= 0 ? static_cast<long>(d.PhysicalAt(d.Pos)) : -1); \
+  if (row < 0) NoRow();                                                                        \
+  Column& c = d.Cols[Index];                                                                   \
   c.EnsureTyped()
 
 void Field::SetAsInteger(int32_t V) {
   VX_WRITABLE_ROW;
   switch (c.Def.Type) {
-    case FieldType::Integer: c.I[row] = V; break;
+    case FieldType::Integer:
+      c.I[row] = V;
+      break;
     case FieldType::Float:
-    case FieldType::DateTime: c.F[row] = V; break;
-    case FieldType::Boolean: c.B[row] = V != 0; break;
-    case FieldType::String: c.S[row] = std::string(CutChars(std::to_string(V), c.Def.Size)); break;
+    case FieldType::DateTime:
+      c.F[row] = V;
+      break;
+    case FieldType::Boolean:
+      c.B[row] = V != 0;
+      break;
+    case FieldType::String:
+      c.S[row] = std::string(CutChars(std::to_string(V), c.Def.Size));
+      break;
   }
   c.Null[row] = 0;
 }
@@ -391,11 +471,19 @@ void Field::SetAsInteger(int32_t V) {
 void Field::SetAsFloat(double V) {
   VX_WRITABLE_ROW;
   switch (c.Def.Type) {
-    case FieldType::Integer: c.I[row] = static_cast<int32_t>(std::lround(V)); break;
+    case FieldType::Integer:
+      c.I[row] = static_cast<int32_t>(std::lround(V));
+      break;
     case FieldType::Float:
-    case FieldType::DateTime: c.F[row] = V; break;
-    case FieldType::Boolean: c.B[row] = V != 0; break;
-    case FieldType::String: c.S[row] = std::string(CutChars(DoubleText(V), c.Def.Size)); break;
+    case FieldType::DateTime:
+      c.F[row] = V;
+      break;
+    case FieldType::Boolean:
+      c.B[row] = V != 0;
+      break;
+    case FieldType::String:
+      c.S[row] = std::string(CutChars(DoubleText(V), c.Def.Size));
+      break;
   }
   c.Null[row] = 0;
 }
@@ -403,11 +491,19 @@ void Field::SetAsFloat(double V) {
 void Field::SetAsBoolean(bool V) {
   VX_WRITABLE_ROW;
   switch (c.Def.Type) {
-    case FieldType::Integer: c.I[row] = V ? 1 : 0; break;
+    case FieldType::Integer:
+      c.I[row] = V ? 1 : 0;
+      break;
     case FieldType::Float:
-    case FieldType::DateTime: c.F[row] = V ? 1 : 0; break;
-    case FieldType::Boolean: c.B[row] = V; break;
-    case FieldType::String: c.S[row] = std::string(CutChars(V ? "True" : "False", c.Def.Size)); break;
+    case FieldType::DateTime:
+      c.F[row] = V ? 1 : 0;
+      break;
+    case FieldType::Boolean:
+      c.B[row] = V;
+      break;
+    case FieldType::String:
+      c.S[row] = std::string(CutChars(V ? "True" : "False", c.Def.Size));
+      break;
   }
   c.Null[row] = 0;
 }
@@ -420,19 +516,24 @@ void Field::SetAsString(std::string_view V) {
   }
   switch (c.Def.Type) {
     case FieldType::Integer:
-      if (!ParseInt(V, c.I[row])) throw TableError("'" + std::string(V) + "' is not a valid integer value");
+      if (!ParseInt(V, c.I[row]))
+        throw TableError("'" + std::string(V) + "' is not a valid integer value");
       break;
     case FieldType::Float:
     case FieldType::DateTime:
-      if (!ParseFloat(V, c.F[row])) throw TableError("'" + std::string(V) + "' is not a valid floating point value");
+      if (!ParseFloat(V, c.F[row]))
+        throw TableError("'" + std::string(V) + "' is not a valid floating point value");
       break;
     case FieldType::Boolean: {
       bool b;
-      if (!ParseBool(V, b)) throw TableError("'" + std::string(V) + "' is not a valid boolean value");
+      if (!ParseBool(V, b))
+        throw TableError("'" + std::string(V) + "' is not a valid boolean value");
       c.B[row] = b;
       break;
     }
-    case FieldType::String: c.S[row] = std::string(CutChars(V, c.Def.Size)); break;
+    case FieldType::String:
+      c.S[row] = std::string(CutChars(V, c.Def.Size));
+      break;
   }
   c.Null[row] = 0;
 }
@@ -549,8 +650,10 @@ void DataSet::Post() {
   size_t current = D->PhysicalAt(static_cast<size_t>(D->Pos));
   SetFilter(D->Filter);  // rebuilds the view
   auto it = std::find(D->View.begin(), D->View.end(), current);
-  if (it != D->View.end()) D->Pos = it - D->View.begin();
-  else D->Pos = std::min<long>(D->Pos, static_cast<long>(D->View.size()) - 1);
+  if (it != D->View.end())
+    D->Pos = it - D->View.begin();
+  else
+    D->Pos = std::min<long>(D->Pos, static_cast<long>(D->View.size()) - 1);
 }
 
 void DataSet::Delete() {
@@ -677,11 +780,15 @@ void DataSet::SetFilter(std::function<bool(DataSet&)> Pred) {
         if (c.Null[a] != c.Null[b]) return c.Null[a] > c.Null[b];  // nulls first
         if (c.Null[a]) return false;
         switch (c.Def.Type) {
-          case FieldType::Integer: return c.I[a] < c.I[b];
+          case FieldType::Integer:
+            return c.I[a] < c.I[b];
           case FieldType::Float:
-          case FieldType::DateTime: return c.F[a] < c.F[b];
-          case FieldType::Boolean: return c.B[a] < c.B[b];
-          case FieldType::String: return c.S[a] < c.S[b];
+          case FieldType::DateTime:
+            return c.F[a] < c.F[b];
+          case FieldType::Boolean:
+            return c.B[a] < c.B[b];
+          case FieldType::String:
+            return c.S[a] < c.S[b];
         }
         return false;
       };
@@ -757,9 +864,15 @@ void DataSet::WritePacket(const std::function<void(std::string_view)>& Put) cons
           break;
         }
         case FieldType::Float:
-        case FieldType::DateTime: AppendDouble(out, c.F[r]); break;
-        case FieldType::Boolean: out += c.B[r] ? "TRUE" : "FALSE"; break;
-        case FieldType::String: AppendEscaped(out, c.S[r]); break;
+        case FieldType::DateTime:
+          AppendDouble(out, c.F[r]);
+          break;
+        case FieldType::Boolean:
+          out += c.B[r] ? "TRUE" : "FALSE";
+          break;
+        case FieldType::String:
+          AppendEscaped(out, c.S[r]);
+          break;
       }
       out += '"';
     }
@@ -786,8 +899,8 @@ std::vector<FieldDef> ReadFieldList(const pugi::xml_node& Packet) {
     d.Name = f.attribute("attrname").value();
     if (d.Name.empty()) throw TableError("Not a valid data packet: a field without a name");
     if (!TypeOf(f.attribute("fieldtype").value(), d.Type))
-      throw TableError("Unsupported field type '" + std::string(f.attribute("fieldtype").value()) + "' of field " +
-                       d.Name);
+      throw TableError("Unsupported field type '" + std::string(f.attribute("fieldtype").value()) +
+                       "' of field " + d.Name);
     d.Size = f.attribute("WIDTH").as_int(0);
     defs.push_back(std::move(d));
   }
@@ -806,7 +919,8 @@ bool DataSet::LoadFast(std::shared_ptr<const std::string> Buf) {
   if (rowdata == std::string::npos) return false;
   std::string head = text.substr(0, rowdata) + "</DATAPACKET>";
   pugi::xml_document doc;
-  if (!doc.load_buffer(head.data(), head.size(), pugi::parse_minimal | pugi::parse_escapes)) return false;
+  if (!doc.load_buffer(head.data(), head.size(), pugi::parse_minimal | pugi::parse_escapes))
+    return false;
   std::vector<FieldDef> defs;
   try {
     defs = ReadFieldList(doc.child("DATAPACKET"));
@@ -831,7 +945,8 @@ bool DataSet::LoadFast(std::shared_ptr<const std::string> Buf) {
     for (;;) {
       while (p < e && IsSpace(*p)) ++p;
       if (e - p >= 10 && std::memcmp(p, "</ROWDATA>", 10) == 0) break;
-      if (e - p < 5 || std::memcmp(p, "<ROW", 4) != 0 || !(IsSpace(p[4]) || p[4] == '/')) return false;
+      if (e - p < 5 || std::memcmp(p, "<ROW", 4) != 0 || !(IsSpace(p[4]) || p[4] == '/'))
+        return false;
       p += 4;
       size_t row = fresh.Rows++;
       for (auto& c : cols) c.PushNull();
@@ -899,7 +1014,8 @@ void DataSet::LoadFromXml(std::string Text) {
 
 void DataSet::LoadWithParser(std::string Text) {
   pugi::xml_document doc;
-  auto res = doc.load_buffer_inplace(Text.data(), Text.size(), pugi::parse_minimal | pugi::parse_escapes);
+  auto res =
+      doc.load_buffer_inplace(Text.data(), Text.size(), pugi::parse_minimal | pugi::parse_escapes);
   if (!res) throw TableError(std::string("Not a valid data packet: ") + res.description());
   pugi::xml_node packet = doc.child("DATAPACKET");
   std::vector<FieldDef> defs = ReadFieldList(packet);
@@ -916,13 +1032,15 @@ void DataSet::LoadWithParser(std::string Text) {
     // Only rows belong here: anything else is damage, and skipping it would drop a row for good
     // at the next save.
     if (std::string_view(r.name()) != "ROW")
-      throw TableError("Not a valid data packet: element '" + std::string(r.name()) + "' among the rows");
+      throw TableError("Not a valid data packet: element '" + std::string(r.name()) +
+                       "' among the rows");
     for (auto& c : cols) c.InsertRow(row);
     size_t guess = 0;
     for (pugi::xml_attribute a = r.first_attribute(); a; a = a.next_attribute()) {
       std::string_view name = a.name();
       size_t i = npos;
-      if (guess < cols.size() && cols[guess].Def.Name == name) i = guess;
+      if (guess < cols.size() && cols[guess].Def.Name == name)
+        i = guess;
       else
         for (size_t k = 0; k < cols.size(); ++k)
           if (SameTextAscii(cols[k].Def.Name, std::string(name))) {
@@ -935,16 +1053,22 @@ void DataSet::LoadWithParser(std::string Text) {
       std::string_view v = a.value();
       bool ok = true;
       switch (c.Def.Type) {
-        case FieldType::Integer: ok = ParseInt(v, c.I[row]); break;
+        case FieldType::Integer:
+          ok = ParseInt(v, c.I[row]);
+          break;
         case FieldType::Float:
-        case FieldType::DateTime: ok = ParseFloat(v, c.F[row]); break;
+        case FieldType::DateTime:
+          ok = ParseFloat(v, c.F[row]);
+          break;
         case FieldType::Boolean: {
           bool b = false;
           ok = ParseBool(v, b);
           c.B[row] = b;
           break;
         }
-        case FieldType::String: c.S[row].assign(v); break;
+        case FieldType::String:
+          c.S[row].assign(v);
+          break;
       }
       if (!ok) throw TableError("Invalid value '" + std::string(v) + "' of field " + c.Def.Name);
       c.Null[row] = 0;
@@ -973,7 +1097,8 @@ void DataSet::LoadFromFile(const std::string& Path) {
 
 void DataSet::SaveToFile(const std::string& Path) const {
   try {
-    WriteFileAtomically(Path, [this](const std::function<void(std::string_view)>& Put) { WritePacket(Put); });
+    WriteFileAtomically(
+        Path, [this](const std::function<void(std::string_view)>& Put) { WritePacket(Put); });
   } catch (const TableError&) {
     throw;
   } catch (const std::exception& e) {

@@ -6,7 +6,8 @@
 namespace vx {
 
 TableFolderLock::TableFolderLock(const std::string& Folder) {
-  std::string path = (Folder.empty() || Folder.back() == '/' ? Folder : Folder + "/") + ".vxdb.lock";
+  std::string path =
+      (Folder.empty() || Folder.back() == '/' ? Folder : Folder + "/") + ".vxdb.lock";
   try {
     Lock = std::make_unique<FileLock>(path);
   } catch (const std::exception& e) {

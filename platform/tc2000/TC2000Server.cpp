@@ -16,11 +16,25 @@
 namespace {
 
 const char* const kProgId = "TC2000Dev.cTC2000";
-const char* const kMethods[] = {"TCEnabled",   "GetVersion",          "GetRevision",
-                                "GetAllChartLists", "GetSymbolsForChartList", "CompanyName",
-                                "WordenNumFromSymbol", "GetPrices"};
-enum Method { mTCEnabled, mGetVersion, mGetRevision, mGetAllChartLists,
-              mGetSymbolsForChartList, mCompanyName, mWordenNumFromSymbol, mGetPrices, mCount };
+const char* const kMethods[] = {"TCEnabled",
+                                "GetVersion",
+                                "GetRevision",
+                                "GetAllChartLists",
+                                "GetSymbolsForChartList",
+                                "CompanyName",
+                                "WordenNumFromSymbol",
+                                "GetPrices"};
+enum Method {
+  mTCEnabled,
+  mGetVersion,
+  mGetRevision,
+  mGetAllChartLists,
+  mGetSymbolsForChartList,
+  mCompanyName,
+  mWordenNumFromSymbol,
+  mGetPrices,
+  mCount
+};
 
 std::vector<std::string> ReadLines(const std::string& path) {
   std::vector<std::string> lines;
@@ -146,14 +160,18 @@ struct Server : VxDispatch {
       numbers.push_back(s ? s->number : 0);
     }
     return SetStrings(&args[1], symbols) && SetNumbers(&args[0], vxInt32, numbers) ? vxOk
-                                                                                    : vxFailed;
+                                                                                   : vxFailed;
   }
 
   int32_t Prices(VxVariant* args, int32_t argc) {
     if (argc != 8 || args[7].type != vxInt32) return vxBadArguments;
     const Security* s = ByNumber(args[7].v.i);
     if (!s) return vxNotFound;
-    struct Bar { int32_t date; float o, h, l, c; int32_t v; };
+    struct Bar {
+      int32_t date;
+      float o, h, l, c;
+      int32_t v;
+    };
     std::vector<Bar> bars;
     for (const auto& line : ReadLines(folder + "/" + s->symbol + ".txt")) {
       const auto f = SplitComma(line, 6);
@@ -169,8 +187,12 @@ struct Server : VxDispatch {
     std::vector<float> o, h, l, c;
     std::vector<int32_t> v, d;
     for (const auto& b : bars) {
-      o.push_back(b.o); h.push_back(b.h); l.push_back(b.l); c.push_back(b.c);
-      v.push_back(b.v); d.push_back(b.date);
+      o.push_back(b.o);
+      h.push_back(b.h);
+      l.push_back(b.l);
+      c.push_back(b.c);
+      v.push_back(b.v);
+      d.push_back(b.date);
     }
     const bool ok = SetNumbers(&args[6], vxSingle, o) && SetNumbers(&args[5], vxSingle, h) &&
                     SetNumbers(&args[4], vxSingle, l) && SetNumbers(&args[3], vxSingle, c) &&
@@ -180,11 +202,18 @@ struct Server : VxDispatch {
 
   int32_t Call(int32_t id, VxVariant* args, int32_t argc, VxVariant* result) {
     switch (id) {
-      case mTCEnabled: VxSetInt32(result, 1); return vxOk;
-      case mGetVersion: return VxSetString(result, "4.0") ? vxOk : vxFailed;
-      case mGetRevision: VxSetInt32(result, 1); return vxOk;
-      case mGetAllChartLists: return ChartLists(args, argc);
-      case mGetSymbolsForChartList: return Symbols(args, argc);
+      case mTCEnabled:
+        VxSetInt32(result, 1);
+        return vxOk;
+      case mGetVersion:
+        return VxSetString(result, "4.0") ? vxOk : vxFailed;
+      case mGetRevision:
+        VxSetInt32(result, 1);
+        return vxOk;
+      case mGetAllChartLists:
+        return ChartLists(args, argc);
+      case mGetSymbolsForChartList:
+        return Symbols(args, argc);
       case mCompanyName: {
         if (argc != 1 || args[0].type != vxInt32) return vxBadArguments;
         const Security* s = ByNumber(args[0].v.i);
@@ -198,8 +227,10 @@ struct Server : VxDispatch {
         VxSetInt32(result, s->number);
         return vxOk;
       }
-      case mGetPrices: return Prices(args, argc);
-      default: return vxUnknownName;
+      case mGetPrices:
+        return Prices(args, argc);
+      default:
+        return vxUnknownName;
     }
   }
 };
@@ -220,8 +251,7 @@ int32_t Invoke(VxDispatch* self, int32_t dispId, VxVariant* args, int32_t argCou
   try {
     if (!result || (argCount > 0 && !args)) return vxBadArguments;
     auto* server = static_cast<Server*>(self);
-    if (dispId < 0 || dispId >= mCount || server->Lacks(kMethods[dispId]))
-      return vxUnknownName;
+    if (dispId < 0 || dispId >= mCount || server->Lacks(kMethods[dispId])) return vxUnknownName;
     return server->Call(dispId, args, argCount, result);
   } catch (...) {
     return vxFailed;
@@ -234,8 +264,8 @@ const VxDispatchVtbl kVtbl = {GetIDOfName, Invoke, Release};
 
 }  // namespace
 
-extern "C" __attribute__((visibility("default"))) int32_t VxAutomationCreate(
-    const char* progId, VxDispatch** object) {
+extern "C" __attribute__((visibility("default"))) int32_t VxAutomationCreate(const char* progId,
+                                                                             VxDispatch** object) {
   if (!object) return vxBadArguments;
   *object = nullptr;
   if (!progId || std::string(progId) != kProgId) return vxNotFound;

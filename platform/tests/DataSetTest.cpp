@@ -3,11 +3,11 @@
 
 #include "TempDir.h"
 
-#include <cmath>
-#include <cstring>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <cmath>
+#include <cstring>
 #include <pugixml.hpp>
 
 using namespace vx;
@@ -51,7 +51,8 @@ TEST(DataSet, TextIsCutToTheFieldWidth) {
   ds.First();
   ds.FieldByName("Name").SetAsString("abcdefgh");
   EXPECT_EQ(ds.FieldByName("Name").AsString(), "abcde");
-  ds.FieldByName("Name").SetAsString("\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9");  // six e-acute
+  ds.FieldByName("Name").SetAsString(
+      "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9");  // six e-acute
   EXPECT_EQ(ds.FieldByName("Name").AsString(), "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9");
 }
 
@@ -175,8 +176,9 @@ TEST(DataSet, ChangesAfterLoadKeepEveryOtherCell) {
   back.LoadFromFile(dir.File("t.cds"));
   std::vector<std::string> rows;
   for (back.First(); !back.Eof(); back.Next())
-    rows.push_back(back.FieldByName("No").AsString() + "|" + back.FieldByName("Name").AsString() + "|" +
-                   back.FieldByName("Flag").AsString() + "|" + back.FieldByName("Price").AsString());
+    rows.push_back(back.FieldByName("No").AsString() + "|" + back.FieldByName("Name").AsString() +
+                   "|" + back.FieldByName("Flag").AsString() + "|" +
+                   back.FieldByName("Price").AsString());
   EXPECT_EQ(rows, (std::vector<std::string>{"10|b||", "30|c||", "40||True|0.5"}));
 }
 
@@ -199,7 +201,8 @@ TEST(DataSet, ReadsPacketsWrittenElsewhere) {
   TempDir dir;
   const std::string head =
       "<?xml version=\"1.0\" standalone=\"yes\"?>\n<DATAPACKET Version=\"2.0\"><METADATA><FIELDS>"
-      "<FIELD attrname=\"No\" fieldtype=\"i4\"/><FIELD attrname=\"Name\" fieldtype=\"string\" WIDTH=\"20\"/>"
+      "<FIELD attrname=\"No\" fieldtype=\"i4\"/><FIELD attrname=\"Name\" fieldtype=\"string\" "
+      "WIDTH=\"20\"/>"
       "<FIELD attrname=\"Price\" fieldtype=\"r8\"/></FIELDS><PARAMS/></METADATA><ROWDATA>\n";
   const std::string rows =
       "  <ROW RowState=\"4\" name='say \"hi\"' No = \"1\" PRICE=\"2,5\"/>\n"
@@ -230,13 +233,15 @@ TEST(DataSet, BadFilesRaiseTableErrors) {
   EXPECT_THROW(ds.LoadFromFile(dir.File("junk.cds")), TableError);
   dir.Write("nofields.cds", "<x/>");
   EXPECT_THROW(ds.LoadFromFile(dir.File("nofields.cds")), TableError);
-  dir.Write("badrow.cds",  // a damaged row tag: an error, not a row quietly left out
-            "<DATAPACKET><METADATA><FIELDS><FIELD attrname=\"A\" fieldtype=\"i4\"/></FIELDS></METADATA>"
-            "<ROWDATA><ROW A=\"1\"/><ROx A=\"2\"/><ROW A=\"3\"/></ROWDATA></DATAPACKET>");
+  dir.Write(
+      "badrow.cds",  // a damaged row tag: an error, not a row quietly left out
+      "<DATAPACKET><METADATA><FIELDS><FIELD attrname=\"A\" fieldtype=\"i4\"/></FIELDS></METADATA>"
+      "<ROWDATA><ROW A=\"1\"/><ROx A=\"2\"/><ROW A=\"3\"/></ROWDATA></DATAPACKET>");
   EXPECT_THROW(ds.LoadFromFile(dir.File("badrow.cds")), TableError);
-  dir.Write("badvalue.cds",
-            "<DATAPACKET><METADATA><FIELDS><FIELD attrname=\"A\" fieldtype=\"i4\"/></FIELDS></METADATA>"
-            "<ROWDATA><ROW A=\"x\"/></ROWDATA></DATAPACKET>");
+  dir.Write(
+      "badvalue.cds",
+      "<DATAPACKET><METADATA><FIELDS><FIELD attrname=\"A\" fieldtype=\"i4\"/></FIELDS></METADATA>"
+      "<ROWDATA><ROW A=\"x\"/></ROWDATA></DATAPACKET>");
   ds.LoadFromFile(dir.File("badvalue.cds"));  // a value is read when it is first used
   ds.First();
   EXPECT_THROW(ds.FieldByName("A").AsInteger(), TableError);

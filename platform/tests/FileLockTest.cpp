@@ -3,8 +3,8 @@
 
 #include "TempDir.h"
 
-#include <atomic>
 #include <gtest/gtest.h>
+#include <atomic>
 #include <thread>
 
 using namespace vx;
@@ -39,9 +39,13 @@ TEST(PathCase, ResolvesExistingEntriesWithoutRegardToCase) {
   dir.Write("VX.INI", "");
   struct Case {
     const char *In, *Out;
-  } cases[] = {{"vx.ini", "VX.INI"},       {"BIN/SOUNDS/", "bin/Sounds/"}, {"db/charts.cds", "db/Charts.cds"},
-               {"db/new.cds", "db/new.cds"}, {"NEW/x", "NEW/x"}};
-  for (const auto& c : cases) EXPECT_EQ(ResolvePathCase(dir.Str(), c.In), dir.Str() + c.Out) << c.In;
+  } cases[] = {{"vx.ini", "VX.INI"},
+               {"BIN/SOUNDS/", "bin/Sounds/"},
+               {"db/charts.cds", "db/Charts.cds"},
+               {"db/new.cds", "db/new.cds"},
+               {"NEW/x", "NEW/x"}};
+  for (const auto& c : cases)
+    EXPECT_EQ(ResolvePathCase(dir.Str(), c.In), dir.Str() + c.Out) << c.In;
 }
 
 }  // namespace

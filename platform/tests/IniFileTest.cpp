@@ -42,14 +42,11 @@ TEST(IniFile, ReadsProfileRules) {
     const char *Section, *Key, *Expected;
   } strings[] = {
       {"sequence", "CHARTS", "57"},  // case-insensitive, first match, blanks trimmed
-      {"SEQUENCE", "quoted", "  a b  "},
-      {"Sequence", "Single", "x"},
+      {"SEQUENCE", "quoted", "  a b  "}, {"Sequence", "Single", "x"},
       {"Sequence", "Empty", ""},  // present and empty: not the default
-      {"Sequence", "Eq", "a=b"},
-      {"Sequence", "Commented", "dflt"},
+      {"Sequence", "Eq", "a=b"},         {"Sequence", "Commented", "dflt"},
       {"Sequence", "Late", "dflt"},  // only the first section of a name counts
-      {"Other", "Key", "other"},
-      {"Missing", "Key", "dflt"},
+      {"Other", "Key", "other"},         {"Missing", "Key", "dflt"},
   };
   for (const auto& c : strings)
     EXPECT_EQ(ini.ReadString(c.Section, c.Key, "dflt"), c.Expected) << c.Key;
@@ -57,8 +54,8 @@ TEST(IniFile, ReadsProfileRules) {
   struct IntCase {
     const char* Key;
     int32_t Expected;
-  } ints[] = {{"Charts", 57}, {"Hex1", 31},  {"Hex2", 16}, {"Neg", -7}, {"Big", -5}, {"HexMin", INT32_MIN}, {"HexAll", -1},
-              {"Bad", -5},    {"Empty", -5}, {"Missing", -5}};
+  } ints[] = {{"Charts", 57},        {"Hex1", 31},   {"Hex2", 16}, {"Neg", -7},   {"Big", -5},
+              {"HexMin", INT32_MIN}, {"HexAll", -1}, {"Bad", -5},  {"Empty", -5}, {"Missing", -5}};
   for (const auto& c : ints) EXPECT_EQ(ini.ReadInteger("sequence", c.Key, -5), c.Expected) << c.Key;
 
   EXPECT_TRUE(ini.ReadBool("sequence", "NegBool", false));
@@ -79,12 +76,14 @@ TEST(IniFile, WriteKeepsEverythingElse) {
     ini.WriteBool("B", "flag", true);
     ini.UpdateFile();
   }
-  EXPECT_EQ(dir.Read("VX.INI"), "; top\n[A]\nx=10\n; inside\ny=2\nnew=n\n\n[B]\nz=3\nflag=1\n[C]\nk=-3\n");
+  EXPECT_EQ(dir.Read("VX.INI"),
+            "; top\n[A]\nx=10\n; inside\ny=2\nnew=n\n\n[B]\nz=3\nflag=1\n[C]\nk=-3\n");
 }
 
 TEST(IniFile, WriteStringsIsOneWriteStringPerPair) {
   const std::string start = "[A]\nx=1\n; inside\n\n[B]\nz=3\n";
-  const std::vector<std::pair<std::string, std::string>> values{{"X", "10"}, {"new", "n"}, {"NEW", "m"}, {"y", "2"}};
+  const std::vector<std::pair<std::string, std::string>> values{
+      {"X", "10"}, {"new", "n"}, {"NEW", "m"}, {"y", "2"}};
   TempDir dir;
   dir.Write("one.ini", start);
   dir.Write("many.ini", start);
@@ -164,7 +163,8 @@ TEST(IniFile, ReadSectionListsKeysInOrder) {
   dir.Write("a.ini", "\xEF\xBB\xBF[S]\nb=1\n;c=2\na=3\n[T]\n");
   IniFile ini(dir.File("a.ini"));
   EXPECT_EQ(ini.ReadSection("s"), (std::vector<std::string>{"b", "a"}));
-  EXPECT_EQ(ini.ReadSectionValues("s"), (std::vector<std::pair<std::string, std::string>>{{"b", "1"}, {"a", "3"}}));
+  EXPECT_EQ(ini.ReadSectionValues("s"),
+            (std::vector<std::pair<std::string, std::string>>{{"b", "1"}, {"a", "3"}}));
   EXPECT_EQ(ini.ReadSections(), (std::vector<std::string>{"S", "T"}));
 }
 

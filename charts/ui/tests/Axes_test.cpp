@@ -167,7 +167,13 @@ TEST_F(AxesFixture, MarkerKeysMoveTheLineOnThePane) {
   box.InvalidateContent();
   QImage img = box.ShownImage();
   const int c20 = box.View.DateToColumn(bars->Bar(20).Date);
-  EXPECT_GT([&] { int n = 0; for (int y = 20; y < 280; ++y) n += At(img, c20, y) == clMaroon; return n; }(), 50);
+  EXPECT_GT(
+      [&] {
+        int n = 0;
+        for (int y = 20; y < 280; ++y) n += At(img, c20, y) == clMaroon;
+        return n;
+      }(),
+      50);
   HandleMarkerKey(cursors.Marker, Qt::Key_Left, Qt::NoModifier);
   EXPECT_EQ(told, 12);
   EXPECT_EQ(box.MarkerBar, 12);

@@ -241,7 +241,8 @@ TEST_F(PaneFixture, PrintAt600DpiStaysInsideItsRectangle) {
   EXPECT_GT(black, 10 * 12 * 100);  // thick bars: 12 pixels wide
   // The open tick of bar 3 reaches s(3) = 19 pixels left of the 12-pixel bar's centre.
   const TBarValues b = bars->Bar(3);
-  const int col = static_cast<int>(std::nearbyint((3 - box.View.XOrigin) * 2500 / box.View.XSpan)) + 100;
+  const int col =
+      static_cast<int>(std::nearbyint((3 - box.View.XOrigin) * 2500 / box.View.XSpan)) + 100;
   const int row = static_cast<int>(
       std::nearbyint(200 + 1875 * (box.View.TopValue - b.Open) / box.View.ValueSpan - 1));
   EXPECT_EQ(ColorOfRgb(page.pixel(col - 15, row)), clBlack);
@@ -316,11 +317,14 @@ TEST_F(PaneFixture, CaptionOfSpreads) {
   EXPECT_EQ(box.Caption(), "A");
   box.IsSpread = true;
   box.SpreadChartName = "B";
-  struct { char op; double f1, f2, f3; const char* text; } cases[] = {
-      {'-', 1, 1, 1, "Spread - (A, B)"},
-      {'-', 1, 2, 1, "Spread - (2*A, B)"},
-      {'*', 1.5, 1, 0.25, "Product - 1.5*(A, 0.25*B)"},
-      {'/', 1, 1, 1, "Ratio - (A, B)"}};
+  struct {
+    char op;
+    double f1, f2, f3;
+    const char* text;
+  } cases[] = {{'-', 1, 1, 1, "Spread - (A, B)"},
+               {'-', 1, 2, 1, "Spread - (2*A, B)"},
+               {'*', 1.5, 1, 0.25, "Product - 1.5*(A, 0.25*B)"},
+               {'/', 1, 1, 1, "Ratio - (A, B)"}};
   for (auto c : cases) {
     box.SpreadOperation = c.op;
     box.SpreadFactor1 = c.f1;
@@ -337,8 +341,8 @@ TEST_F(PaneFixture, VisiblePriceRangeAndFrozenScale) {
   box.FreezeScaleMin = -1;
   box.FreezeScaleMax = -1;
   box.VisiblePriceRange(1, 10, hi, lo);
-  EXPECT_EQ(hi, 119);  // bar 9
-  EXPECT_EQ(lo, 92);   // bar 2
+  EXPECT_EQ(hi, 119);                  // bar 9
+  EXPECT_EQ(lo, 92);                   // bar 2
   EXPECT_EQ(box.FreezeScaleMax, 119);  // the last range shown is what freezing keeps
   box.FreezeScaleMin = 50;
   box.FreezeScaleMax = 200;
@@ -406,16 +410,16 @@ TEST_F(PaneFixture, FarPointsAreSkippedAndLinesGoOnFromTheLastDrawnPoint) {
   QImage img(400, 300, QImage::Format_RGB32);
   img.fill(Qt::white);
   GdiCanvas c(img);
-  EXPECT_TRUE(box.MoveToValue(c, 0.05, 60));   // column 0, row 149
-  EXPECT_FALSE(box.LineToValue(c, 81, 60));    // column 32400: skipped
+  EXPECT_TRUE(box.MoveToValue(c, 0.05, 60));  // column 0, row 149
+  EXPECT_FALSE(box.LineToValue(c, 81, 60));   // column 32400: skipped
   EXPECT_EQ(c.PenX(), 0);
-  EXPECT_TRUE(box.LineToValue(c, 0.5, 60));    // on from (0, 149)
+  EXPECT_TRUE(box.LineToValue(c, 0.5, 60));  // on from (0, 149)
   EXPECT_EQ(ColorOfRgb(img.pixel(100, 149)), clBlack);
-  box.PlotPixel(c, 80.1, 20);                   // 32040: nothing
+  box.PlotPixel(c, 80.1, 20);  // 32040: nothing
   box.LogScale = true;
   box.View.LogTopValue = 5;
   box.View.LogValueSpan = 1;
-  EXPECT_FALSE(box.MoveToValue(c, 0.25, 0));   // no row for a log of 0
+  EXPECT_FALSE(box.MoveToValue(c, 0.25, 0));  // no row for a log of 0
   EXPECT_EQ(c.PenX(), 200);
   // A line to a row far beyond the image is clipped, not walked pixel by pixel.
   c.MoveTo(10, 10);
@@ -507,7 +511,8 @@ TEST_F(PaneFixture, PrintedHitMarksKeepTheBarsPenWidth) {
   // Code 3 at 600 dpi: a caret below the low with its tip at (X, low row + s(4) div 2), drawn
   // with the bars' pen of s(1) = round(6.25) = 6 pixels, not a hairline.
   const TBarValues b = bars->Bar(3);
-  const int x = static_cast<int>(std::nearbyint((3 - box.View.XOrigin) * 2500 / box.View.XSpan)) + 100;
+  const int x =
+      static_cast<int>(std::nearbyint((3 - box.View.XOrigin) * 2500 / box.View.XSpan)) + 100;
   const int low = static_cast<int>(
       std::nearbyint(200 + 1875 * (box.View.TopValue - b.Low) / box.View.ValueSpan - 1));
   int blue = 0;

@@ -30,7 +30,8 @@ struct DemoRoot : ::testing::Test {
     root = dir.path().toStdString();
     LayOutRoot(root);
     SetRootFolder(root);
-    const std::string source = std::getenv("VX_SOURCE_DIR") ? std::getenv("VX_SOURCE_DIR") : "../../..";
+    const std::string source =
+        std::getenv("VX_SOURCE_DIR") ? std::getenv("VX_SOURCE_DIR") : "../../..";
     fs::create_directories(root + "/data");
     fs::copy(source + "/demo/SP500.txt", root + "/data/SP500.txt");
     fs::copy(source + "/demo/SP500.inf", root + "/data/SP500.inf");
@@ -80,8 +81,8 @@ TEST_F(DemoRoot, PricePaneDrawsTheDemoChart) {
 TEST_F(DemoRoot, RenderToolWritesThePictureOfThePane) {
   const QString out = dir.filePath("pane.png");
   QProcess p;
-  p.start(QStringLiteral(VXRENDER_PATH),
-          {dir.path(), QString::number(chartNo), out, "--size", "640x400", "--bars", "300", "--no-axes"});
+  p.start(QStringLiteral(VXRENDER_PATH), {dir.path(), QString::number(chartNo), out, "--size",
+                                          "640x400", "--bars", "300", "--no-axes"});
   ASSERT_TRUE(p.waitForFinished(60000));
   EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
   EXPECT_TRUE(p.readAllStandardOutput().contains("S&P 500: 5105 bars, showing 4806..5105"));
@@ -98,7 +99,8 @@ TEST_F(DemoRoot, RenderToolWritesThePictureOfThePane) {
   // By default the price axis stands right of the pane and the time axis below it.
   const QString withAxes = dir.filePath("axes.png");
   QProcess axes;
-  axes.start(QStringLiteral(VXRENDER_PATH), {dir.path(), QString::number(chartNo), withAxes, "--size", "640x400", "--bars", "300"});
+  axes.start(QStringLiteral(VXRENDER_PATH), {dir.path(), QString::number(chartNo), withAxes,
+                                             "--size", "640x400", "--bars", "300"});
   ASSERT_TRUE(axes.waitForFinished(60000));
   EXPECT_EQ(axes.exitCode(), 0) << axes.readAllStandardError().toStdString();
   QImage both(withAxes);
@@ -112,10 +114,11 @@ TEST_F(DemoRoot, RenderToolWritesThePictureOfThePane) {
       for (int x = r.left(); x <= r.right(); ++x) n += ColorOfRgb(both.pixel(x, y)) == clBlack;
     return n;
   };
-  for (int y = 50; y < 350; y += 50) EXPECT_EQ(ColorOfRgb(both.pixel(640 + 6, y)), clBlack) << y;  // axis line
+  for (int y = 50; y < 350; y += 50)
+    EXPECT_EQ(ColorOfRgb(both.pixel(640 + 6, y)), clBlack) << y;       // axis line
   EXPECT_GT(inkIn(QRect(640 + 10, 0, both.width() - 650, 400)), 100);  // price labels
   EXPECT_EQ(inkIn(QRect(0, 400, 640, 1)), 640);                        // the time axis's top line
-  EXPECT_GT(inkIn(QRect(0, 405, 640, 15)), 100);                        // its labels
+  EXPECT_GT(inkIn(QRect(0, 405, 640, 15)), 100);                       // its labels
 
   QProcess bad;
   bad.start(QStringLiteral(VXRENDER_PATH), {dir.path(), "999", out});

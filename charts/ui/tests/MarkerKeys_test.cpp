@@ -6,7 +6,11 @@ namespace vx {
 namespace {
 
 TEST(MarkerKeys, QtKeysMapOntoMarkerKeys) {
-  struct Case { int key; Qt::KeyboardModifiers mods; TMarkerKey want; } cases[] = {
+  struct Case {
+    int key;
+    Qt::KeyboardModifiers mods;
+    TMarkerKey want;
+  } cases[] = {
       {Qt::Key_M, Qt::NoModifier, TMarkerKey::M},
       {Qt::Key_M, Qt::ShiftModifier, TMarkerKey::M},
       {Qt::Key_Minus, Qt::KeypadModifier, TMarkerKey::Other},  // keypad minus is not M

@@ -39,5 +39,6 @@ TEST(FixedPitchFonts, KeepsOrderAndMayBeEmpty) {
   EXPECT_EQ(CollectFixedPitchFonts(families, [](const QString& f) { return f.startsWith("Mono"); }),
             (QStringList{"Mono A", "Mono B"}));
   EXPECT_TRUE(CollectFixedPitchFonts(families, [](const QString&) { return false; }).isEmpty());
-  for (const QString& f : FixedPitchFonts()) EXPECT_TRUE(QFontDatabase::isFixedPitch(f)) << f.toStdString();
+  for (const QString& f : FixedPitchFonts())
+    EXPECT_TRUE(QFontDatabase::isFixedPitch(f)) << f.toStdString();
 }

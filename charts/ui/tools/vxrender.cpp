@@ -14,11 +14,11 @@
 #include <cstring>
 #include <string>
 
-#include "holidaysU.h"
 #include "ChartBox.h"
 #include "Folders.h"
 #include "PriceAxes.h"
 #include "TimeBox.h"
+#include "holidaysU.h"
 
 namespace {
 

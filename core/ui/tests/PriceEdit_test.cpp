@@ -50,13 +50,16 @@ TEST_F(PriceEditTest, SimpleEditKeepsOnlyAPriceText) {
 
 TEST_F(PriceEditTest, SimpleEditShowsAndReadsPrices) {
   TSimplePriceEdit edit;
-  struct Case { int32_t code; float value; const char* text; double back; };
+  struct Case {
+    int32_t code;
+    float value;
+    const char* text;
+    double back;
+  };
   const Case cases[] = {
-      {-5, 12.5f, "12 16", 12.5},
-      {-5, -12.5f, "-12 16", -12.5},  // a negative spread price reads back negative
-      {-8, 5.25f, "5 1/4", 5.25},
-      {2, -0.75f, "-0.75", -0.75},
-      {-24, 12.3455f, "12 691", 12.3455},
+      {-5, 12.5f, "12 16", 12.5}, {-5, -12.5f, "-12 16", -12.5},  // a negative spread price reads
+                                                                  // back negative
+      {-8, 5.25f, "5 1/4", 5.25}, {2, -0.75f, "-0.75", -0.75},   {-24, 12.3455f, "12 691", 12.3455},
   };
   for (const auto& c : cases) {
     edit.SetPrice(c.code, c.value);

@@ -83,9 +83,14 @@ void StoreAiqHeader(const AiqHeader& header, unsigned char* block) {
 
 int32_t AiqRecordSize(char layout) {
   switch (layout) {
-    case 'I': case '4': return 20;
-    case 'D': case 'F': return 16;
-    default: return 12;
+    case 'I':
+    case '4':
+      return 20;
+    case 'D':
+    case 'F':
+      return 16;
+    default:
+      return 12;
   }
 }
 
@@ -94,11 +99,26 @@ void DecodeAiqRecord(char layout, const unsigned char* r, AiqPrices& out) {
   int volumeAt = 0;
   for (int i = 0; i < 4; ++i) {
     switch (layout) {
-      case 'I': p[i] = U32(r + 4 * i); volumeAt = 16; break;
-      case 'D': p[i] = U16(r + 3 * i) + r[3 * i + 2] * 0.01; volumeAt = 12; break;
-      case 'F': p[i] = U16(r + 3 * i) + r[3 * i + 2] * 0.03125; volumeAt = 12; break;
-      case '4': p[i] = U16(r + 4 * i) + U16(r + 4 * i + 2) * 0.0001; volumeAt = 16; break;
-      default: p[i] = U16(r + 2 * i); volumeAt = 8; break;
+      case 'I':
+        p[i] = U32(r + 4 * i);
+        volumeAt = 16;
+        break;
+      case 'D':
+        p[i] = U16(r + 3 * i) + r[3 * i + 2] * 0.01;
+        volumeAt = 12;
+        break;
+      case 'F':
+        p[i] = U16(r + 3 * i) + r[3 * i + 2] * 0.03125;
+        volumeAt = 12;
+        break;
+      case '4':
+        p[i] = U16(r + 4 * i) + U16(r + 4 * i + 2) * 0.0001;
+        volumeAt = 16;
+        break;
+      default:
+        p[i] = U16(r + 2 * i);
+        volumeAt = 8;
+        break;
     }
   }
   out.open = float(p[0]);
@@ -111,11 +131,16 @@ void DecodeAiqRecord(char layout, const unsigned char* r, AiqPrices& out) {
 
 int32_t AiqPriceFormat(char display) {
   switch (display) {
-    case '4': return 4;
-    case 'D': return 2;
-    case 'F': return -3;
-    case 'I': return 0;
-    default: return static_cast<unsigned char>(display);
+    case '4':
+      return 4;
+    case 'D':
+      return 2;
+    case 'F':
+      return -3;
+    case 'I':
+      return 0;
+    default:
+      return static_cast<unsigned char>(display);
   }
 }
 
@@ -136,8 +161,8 @@ int32_t AIQFile::Open(const std::string& dir, const std::string& name) {
   if (!IsPlainFile(path)) return -2;
 
   // Files or folders without write permission are read as they are.
-  std::string folder = path.substr(0, path.rfind(kPathSep) == std::string::npos
-                                          ? 0 : path.rfind(kPathSep));
+  std::string folder =
+      path.substr(0, path.rfind(kPathSep) == std::string::npos ? 0 : path.rfind(kPathSep));
   if (folder.empty()) folder = path.rfind(kPathSep) == 0 ? "/" : ".";
   readOnly_ = !HasWriteBits(path) || !HasWriteBits(folder);
   if (!readOnly_) {

@@ -17,8 +17,8 @@ int32_t FloorDiv(int32_t a, int32_t b) { return a / b - ((a % b != 0) && ((a < 0
 int32_t FloorMod(int32_t a, int32_t b) { return a - FloorDiv(a, b) * b; }
 
 const char* const kHolidayNames[10] = {
-    "New Year's Day", "Presidents' Day", "Good Friday", "Memorial Day", "Independence Day",
-    "Labor Day",      "Thanksgiving Day", "Christmas Day", "Other",      "Other"};
+    "New Year's Day", "Presidents' Day",  "Good Friday",   "Memorial Day", "Independence Day",
+    "Labor Day",      "Thanksgiving Day", "Christmas Day", "Other",        "Other"};
 
 // The n-th given weekday (0 Monday) of a month; n = -1 for the last one.
 int32_t NthWeekday(int32_t year, int32_t month, int32_t weekday, int32_t n) {
@@ -55,13 +55,9 @@ int32_t ReadInt32(const unsigned char* p) {
 
 int32_t AiqWeekday(int32_t day) { return FloorMod(day, 7); }
 
-int32_t AiqWeekdaySlot(int32_t day) {
-  return FloorDiv(day, 7) * 5 + std::min(FloorMod(day, 7), 5);
-}
+int32_t AiqWeekdaySlot(int32_t day) { return FloorDiv(day, 7) * 5 + std::min(FloorMod(day, 7), 5); }
 
-int32_t AiqYearOfDay(int32_t day) {
-  return 1968 + int32_t((int64_t(day) + 4382) * 4 / 1461);
-}
+int32_t AiqYearOfDay(int32_t day) { return 1968 + int32_t((int64_t(day) + 4382) * 4 / 1461); }
 
 int32_t AiqDayIndex(int32_t year, int32_t month, int32_t day) {
   return DateToDayNumber(year, month, day) - kAiqDayOffset;

@@ -8,8 +8,7 @@ double CQGFile::ScalePrice(double value) {
   return VendorFormat == 55 || VendorFormat == 66 ? value * PriceScale : value;
 }
 
-int32_t CQGFile::PrepareOpen(const std::string&, const std::string& name,
-                             std::string& fileName) {
+int32_t CQGFile::PrepareOpen(const std::string&, const std::string& name, std::string& fileName) {
   fileName = name + ".csv";
   return 0;
 }

@@ -10,8 +10,8 @@
 namespace mkt {
 
 namespace {
-constexpr const char* kFieldNames[CTColumns::Count] = {"DATE", "TIME", "OPEN", "HIGH",
-                                                       "LOW",  "CLOSE", "VOL", "OI"};
+constexpr const char* kFieldNames[CTColumns::Count] = {"DATE", "TIME",  "OPEN", "HIGH",
+                                                       "LOW",  "CLOSE", "VOL",  "OI"};
 constexpr float kEndOfData = 32767.0f;
 constexpr std::size_t kColumnLineMax = 80;
 
@@ -82,8 +82,8 @@ void ApplyColumnFile(File& file, CTColumns& layout) {
     std::size_t count = 0, start = 0;
     while (count < 3) {
       const std::size_t comma = line.find(',', start);
-      tokens[count++] = line.substr(start, comma == std::string::npos ? std::string::npos
-                                                                       : comma - start);
+      tokens[count++] =
+          line.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
       if (comma == std::string::npos) break;
       start = comma + 1;
     }
@@ -260,10 +260,9 @@ bool CTFile::ReadBar(TMktBarRec* bar) {
   float v[CTColumns::Count];
   if (!ReadColumns(v)) return false;
   const float date = static_cast<float>(DateFromYMD2000(v[CTColumns::Date]));
-  const float time =
-      layout_.column[CTColumns::Time] != 0
-          ? static_cast<float>(TimeFromHHMMSS(v[CTColumns::Time]) / 43200.0)
-          : 0.0f;
+  const float time = layout_.column[CTColumns::Time] != 0
+                         ? static_cast<float>(TimeFromHHMMSS(v[CTColumns::Time]) / 43200.0)
+                         : 0.0f;
   EmitBar(bar, date, time, v[CTColumns::Open], v[CTColumns::High], v[CTColumns::Low],
           v[CTColumns::Close], v[CTColumns::Vol], v[CTColumns::OI]);
   return true;

@@ -54,16 +54,44 @@ uint16_t DJEntry::LastDay() const { return le::U16(bytes + 14); }
 DJKindLayout DJLayoutOf(char kind) {
   DJKindLayout l;
   switch (kind) {
-    case '1': l.size = 6; break;
-    case '2': l.size = 10; l.volume = true; break;
-    case '3': l.size = 14; l.high = l.low = l.close = true; break;
-    case '4': case '0': l.size = 18; l.high = l.low = l.close = l.volume = true; break;
-    case '5': l.size = 18; l.open = l.high = l.low = l.close = true; break;
-    case '6': l.size = 22; l.open = l.high = l.low = l.close = l.oi = true; break;
-    case '7': l.size = 22; l.open = l.high = l.low = l.close = l.volume = true; break;
-    case '8': l.size = 26; l.open = l.high = l.low = l.close = l.volume = l.oi = true; break;
-    case '9': l.size = 10; l.volume = l.oi = true; break;
-    default: break;
+    case '1':
+      l.size = 6;
+      break;
+    case '2':
+      l.size = 10;
+      l.volume = true;
+      break;
+    case '3':
+      l.size = 14;
+      l.high = l.low = l.close = true;
+      break;
+    case '4':
+    case '0':
+      l.size = 18;
+      l.high = l.low = l.close = l.volume = true;
+      break;
+    case '5':
+      l.size = 18;
+      l.open = l.high = l.low = l.close = true;
+      break;
+    case '6':
+      l.size = 22;
+      l.open = l.high = l.low = l.close = l.oi = true;
+      break;
+    case '7':
+      l.size = 22;
+      l.open = l.high = l.low = l.close = l.volume = true;
+      break;
+    case '8':
+      l.size = 26;
+      l.open = l.high = l.low = l.close = l.volume = l.oi = true;
+      break;
+    case '9':
+      l.size = 10;
+      l.volume = l.oi = true;
+      break;
+    default:
+      break;
   }
   return l;
 }
@@ -95,8 +123,8 @@ int32_t DJFile::ItemList(const std::string& dir) {
   for (int32_t i = 0; i < count; ++i) {
     DJEntry e;
     if (!index.ReadRecord(e.bytes, DJEntry::kSize)) return -5;
-    std::string display = Fixed(e.Symbol(), 8) + ' ' + e.Periodicity() + ' ' + e.Qualifier() +
-                          ' ' + Fixed(e.Name(), 15) + ' ' + Fixed(e.Code(), 3);
+    std::string display = Fixed(e.Symbol(), 8) + ' ' + e.Periodicity() + ' ' + e.Qualifier() + ' ' +
+                          Fixed(e.Name(), 15) + ' ' + Fixed(e.Code(), 3);
     std::string key = Fixed(e.Symbol(), 8) + e.Periodicity();
     // A NUL letter ends the text where the C formatting would have ended it.
     display.resize(std::strlen(display.c_str()));
@@ -157,8 +185,8 @@ int32_t DJFile::Open(const std::string& dir, const std::string& name) {
   Info->Periodicity = static_cast<unsigned char>(entry_.Periodicity());
   Info->FirstDate = static_cast<float>(entry_.FirstDay());
   Info->LastDate = static_cast<float>(entry_.LastDay());
-  const bool fields[8] = {true,         false,        layout_.open,   layout_.high,
-                          layout_.low,  layout_.close, layout_.volume, layout_.oi};
+  const bool fields[8] = {true,        false,         layout_.open,   layout_.high,
+                          layout_.low, layout_.close, layout_.volume, layout_.oi};
   for (int i = 0; i < 8; ++i) Info->Fields[i] = fields[i] ? 1 : 0;
   SavePosition();
   return BarCount;
@@ -169,7 +197,7 @@ bool DJFile::ReadBar(TMktBarRec* bar) {
   unsigned char rec[32];
   if (!ReadRecord(rec, static_cast<std::size_t>(RecordSize))) return false;
   float values[6] = {};
-  const bool present[6] = {layout_.open, layout_.high,   layout_.low,
+  const bool present[6] = {layout_.open,  layout_.high,   layout_.low,
                            layout_.close, layout_.volume, layout_.oi};
   int pos = 2;
   for (int i = 0; i < 6; ++i)
@@ -177,8 +205,8 @@ bool DJFile::ReadBar(TMktBarRec* bar) {
       values[i] = le::F32(rec + pos);
       pos += 4;
     }
-  EmitBar(bar, static_cast<float>(le::I16(rec) + kDayOfDjZero), 0, values[0], values[1],
-          values[2], values[3], values[4], values[5]);
+  EmitBar(bar, static_cast<float>(le::I16(rec) + kDayOfDjZero), 0, values[0], values[1], values[2],
+          values[3], values[4], values[5]);
   return true;
 }
 

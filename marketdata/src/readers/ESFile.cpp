@@ -11,8 +11,8 @@ namespace mkt {
 
 namespace {
 constexpr int32_t kRecordSize = 28;
-constexpr int kTableRecord = 48;    // "hoursnew.dat" entries
-constexpr int kMaxSymbol = 10;      // symbol bytes 1..10, the price code at byte 11
+constexpr int kTableRecord = 48;      // "hoursnew.dat" entries
+constexpr int kMaxSymbol = 10;        // symbol bytes 1..10, the price code at byte 11
 constexpr std::size_t kMaxLine = 80;  // "Symb.es" lines
 constexpr const char* kBinaryTable = "hoursnew.dat";
 constexpr const char* kTextTable = "Symb.es";

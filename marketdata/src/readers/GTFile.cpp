@@ -44,7 +44,8 @@ int32_t ReadGTHeader(StrFile& file, GTHeader& header) {
 }
 
 int32_t SessionMinutes(int32_t openHHMM, int32_t closeHHMM) {
-  int32_t minutes = (closeHHMM / 100 * 60 + closeHHMM % 100) - (openHHMM / 100 * 60 + openHHMM % 100);
+  int32_t minutes =
+      (closeHHMM / 100 * 60 + closeHHMM % 100) - (openHHMM / 100 * 60 + openHHMM % 100);
   if (minutes < 0) minutes += 24 * 60;
   return minutes;
 }

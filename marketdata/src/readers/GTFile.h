@@ -55,7 +55,7 @@ class GTFile : public MktFile {
   // Bars the library may put in the block.
   int32_t Capacity() const;
 
-  StrDirectory item_;   // the tick file's path with its two-digit number
+  StrDirectory item_;  // the tick file's path with its two-digit number
   StrFile headerFile_;
   int32_t files_ = 1;
   std::string earlierPath_;  // the file asked first (the only one with one file)

@@ -16,8 +16,8 @@ constexpr int32_t kLockType = 16;
 constexpr std::size_t kDisplayNameMax = 48;
 
 // Field bits of the security information in the order of TMktInfoRec.Fields.
-constexpr uint8_t kFieldBits[8] = {MSFL_FIELD_DATE, MSFL_FIELD_TIME,   MSFL_FIELD_OPEN,
-                                   MSFL_FIELD_HIGH, MSFL_FIELD_LOW,    MSFL_FIELD_CLOSE,
+constexpr uint8_t kFieldBits[8] = {MSFL_FIELD_DATE,   MSFL_FIELD_TIME,         MSFL_FIELD_OPEN,
+                                   MSFL_FIELD_HIGH,   MSFL_FIELD_LOW,          MSFL_FIELD_CLOSE,
                                    MSFL_FIELD_VOLUME, MSFL_FIELD_OPEN_INTEREST};
 enum { fDate, fTime, fOpen, fHigh, fLow, fClose, fVolume, fOI };
 
@@ -29,10 +29,14 @@ std::string Bounded(const char* text, std::size_t size) {
 
 float PriceOf(const MSFLDataRec& r, int field) {
   switch (field) {
-    case fOpen: return r.Open;
-    case fHigh: return r.High;
-    case fLow: return r.Low;
-    default: return r.Close;
+    case fOpen:
+      return r.Open;
+    case fHigh:
+      return r.High;
+    case fLow:
+      return r.Low;
+    default:
+      return r.Close;
   }
 }
 }  // namespace

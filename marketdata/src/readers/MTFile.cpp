@@ -13,8 +13,8 @@ constexpr int32_t kDayOfMtZero = 30316;  // 1982-12-31
 constexpr std::size_t kMaxLine = 255;
 constexpr std::size_t kDescriptionAt = 3;  // character 4
 constexpr std::size_t kDescriptionLength = 32;
-constexpr std::size_t kCodeAt = 47;        // character 48
-constexpr std::size_t kCodeAtForY = 51;    // character 52
+constexpr std::size_t kCodeAt = 47;      // character 48
+constexpr std::size_t kCodeAtForY = 51;  // character 52
 
 float DayOf(const unsigned char* rec) { return float(le::I16(rec) + kDayOfMtZero); }
 }  // namespace
@@ -43,8 +43,8 @@ void MTContractList::Load(const std::string& dir) {
 const std::string* MTContractList::LineFor(const std::string& name) const {
   if (name.size() < 2) return nullptr;
   for (const auto& line : lines_)
-    if (line.size() >= 2 && SameName(std::string_view(line).substr(0, 2),
-                                     std::string_view(name).substr(0, 2)))
+    if (line.size() >= 2 &&
+        SameName(std::string_view(line).substr(0, 2), std::string_view(name).substr(0, 2)))
       return &line;
   return nullptr;
 }
@@ -56,8 +56,7 @@ std::string MTContractList::Description(const std::string& line) {
   return text;
 }
 
-std::optional<int32_t> MTContractList::PriceCode(const std::string& line,
-                                                 const std::string& name) {
+std::optional<int32_t> MTContractList::PriceCode(const std::string& line, const std::string& name) {
   const std::size_t at = LastLetter(name) == 'Y' ? kCodeAtForY : kCodeAt;
   if (line.size() <= at) return std::nullopt;
   std::size_t used = 0;

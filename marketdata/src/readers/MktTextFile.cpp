@@ -62,8 +62,7 @@ bool MktTextFile::NextLine() {
 }
 
 void MktTextFile::SkipLines(int64_t count) {
-  for (int64_t i = 0; i < count && NextLine(); ++i) {
-  }
+  for (int64_t i = 0; i < count && NextLine(); ++i) {}
 }
 
 void MktTextFile::ApplyKeys() {
@@ -72,8 +71,8 @@ void MktTextFile::ApplyKeys() {
   class_[0] = kEnd;
   MaxColumn = Keys.MaxColumn();
   // The counting pass needs only the date-time, the high and what CountedColumns adds.
-  const uint8_t counted = static_cast<uint8_t>((1u << tcDate) | (1u << tcTime) |
-                                               (1u << tcHigh) | CountedColumns());
+  const uint8_t counted =
+      static_cast<uint8_t>((1u << tcDate) | (1u << tcTime) | (1u << tcHigh) | CountedColumns());
   std::memset(columnsAt_, 0, sizeof columnsAt_);
   std::memset(countedAt_, 0, sizeof countedAt_);
   lastColumn_ = lastCounted_ = 0;
@@ -153,10 +152,18 @@ void MktTextFile::SplitLine() {
           // Scaled vendor codes carry implied decimals in the prices only, not in the counts.
           const float v = ToSingle(ScalePrice(ParseTextNumber(token, tokenSize)));
           switch (c) {
-            case tcOpen: Current.open = v; break;
-            case tcHigh: Current.high = v; break;
-            case tcLow: Current.low = v; break;
-            default: Current.close = v; break;
+            case tcOpen:
+              Current.open = v;
+              break;
+            case tcHigh:
+              Current.high = v;
+              break;
+            case tcLow:
+              Current.low = v;
+              break;
+            default:
+              Current.close = v;
+              break;
           }
         }
       }

@@ -64,7 +64,7 @@ class MktTextFile : public MktFile {
   double PrevDateTime = kNoDateTime;
   float HighestPrice = 0;
   char Periodicity = 'D';
-  bool AcceptAll = false;    // every line is a bar, also when its date-time repeats
+  bool AcceptAll = false;       // every line is a bar, also when its date-time repeats
   bool DateSpansThree = false;  // the date is its token and the next two, joined by blanks
   bool Opened = false;
 
@@ -80,9 +80,9 @@ class MktTextFile : public MktFile {
   std::size_t bufLen_ = 0;
   int64_t bufStart_ = 0;
   enum : uint8_t { kPlain, kDelimiter, kEnd };
-  uint8_t class_[256] = {};              // each character: plain, delimiter or line end
-  uint8_t columnsAt_[kMaxTokens] = {};   // the columns (bits) read from each token
-  uint8_t countedAt_[kMaxTokens] = {};   // the same while counting
+  uint8_t class_[256] = {};             // each character: plain, delimiter or line end
+  uint8_t columnsAt_[kMaxTokens] = {};  // the columns (bits) read from each token
+  uint8_t countedAt_[kMaxTokens] = {};  // the same while counting
   int32_t lastColumn_ = 0;
   int32_t lastCounted_ = 0;
   bool counting_ = false;

@@ -5,15 +5,27 @@ namespace mkt {
 int32_t QlkFormatCode(int32_t code) {
   if (code <= 0) return code;
   switch (code) {
-    case 15: return 15;
-    case 16: return 66;
-    case 21: return 10;
-    case 22: return 100;
-    case 31: case 32: case 33: case 35: return -8;
-    case 36: return -6;
-    case 37: return -5;
-    case 38: return -3;
-    default: break;
+    case 15:
+      return 15;
+    case 16:
+      return 66;
+    case 21:
+      return 10;
+    case 22:
+      return 100;
+    case 31:
+    case 32:
+    case 33:
+    case 35:
+      return -8;
+    case 36:
+      return -6;
+    case 37:
+      return -5;
+    case 38:
+      return -3;
+    default:
+      break;
   }
   if (code <= 10) return -code;
   if (code <= 20) return code - 10;

@@ -85,8 +85,9 @@ int32_t TCFile::ItemList(const std::string& dir) {
   TextFile list;
   list.SetPath(folder);
   // A bare folder name lies in the current folder.
-  const std::string parent =
-      folder.find(kPathSep) == std::string::npos ? "." : list.ParentDir() ? list.Path() : "";
+  const std::string parent = folder.find(kPathSep) == std::string::npos ? "."
+                             : list.ParentDir()                         ? list.Path()
+                                                                        : "";
   if (parent.empty()) return 0;
   if (list.OpenIn(parent, "basename", "rt") != 0) return 0;
   const char group = char(std::toupper(static_cast<unsigned char>(folder.back())));

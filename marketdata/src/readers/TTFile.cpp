@@ -10,7 +10,7 @@ namespace mkt {
 
 namespace {
 constexpr int32_t kRecordSize = 16;
-constexpr uint32_t kWrapAfter = 36496;  // 1999-12-02
+constexpr uint32_t kWrapAfter = 36496;     // 1999-12-02
 constexpr uint32_t kOexWrapAfter = 36233;  // 1999-03-14
 
 bool StartsWith(const std::string& name, const char* prefix) {
@@ -32,24 +32,37 @@ double TTDecodePrice(uint32_t raw, int32_t code, const TTGroups& groups, uint32_
   if (raw < 32768 && ((groups.wrap && day > kWrapAfter) || (groups.oex && day > kOexWrapAfter)))
     a += 65536;
   switch (code) {
-    case 0: return a;
-    case 1: return a * 0.1;
+    case 0:
+      return a;
+    case 1:
+      return a * 0.1;
     case 2: {
       double v = a * 0.01;
       if (groups.halfTick && std::fmod(a, 5.0) != 0) v += 0.005;
       return v;
     }
-    case 3: return a * 0.001;
-    case 4: return a * 0.0001;
-    case 5: return a * 0.00001;
-    case 10: return a * 10;
-    case -22: return a * 0.05;
-    case -24: return a * 0.025;
-    case -25: return a * 0.02;
-    case -32: return a * 0.005;
-    case -34: return a * 0.0025;
-    case -35: return a * 0.002;
-    default: break;
+    case 3:
+      return a * 0.001;
+    case 4:
+      return a * 0.0001;
+    case 5:
+      return a * 0.00001;
+    case 10:
+      return a * 10;
+    case -22:
+      return a * 0.05;
+    case -24:
+      return a * 0.025;
+    case -25:
+      return a * 0.02;
+    case -32:
+      return a * 0.005;
+    case -34:
+      return a * 0.0025;
+    case -35:
+      return a * 0.002;
+    default:
+      break;
   }
   if (code >= -19 && code <= -11) return a / std::ldexp(1.0, -code - 10);
   if (code >= -9 && code <= -1) {
@@ -116,8 +129,8 @@ bool TTFile::ReadBar(TMktBarRec* bar) {
   const auto price = [&](int offset) {
     return static_cast<float>(TTDecodePrice(le::U16(rec + offset), code_, groups_, day));
   };
-  EmitBar(bar, float(day), 0, price(2), price(4), price(6), price(8),
-          float(le::U24(rec + 10)), float(le::U24(rec + 13)));
+  EmitBar(bar, float(day), 0, price(2), price(4), price(6), price(8), float(le::U24(rec + 10)),
+          float(le::U24(rec + 13)));
   return true;
 }
 

@@ -18,9 +18,9 @@ struct DateLayout {
   const char* name;
   int32_t length;
   bool separated;
-  bool century;      // the year carries its century (separated) or a century part (fixed)
-  Part order[3];     // separated layouts
-  int8_t pos[4];     // fixed layouts, indexed by Part
+  bool century;   // the year carries its century (separated) or a century part (fixed)
+  Part order[3];  // separated layouts
+  int8_t pos[4];  // fixed layouts, indexed by Part
   int8_t len[4];
 };
 
@@ -49,7 +49,7 @@ struct TimeLayout {
 };
 
 constexpr TimeLayout kTimes[kTimeFormatCount] = {
-    {"N/A", 0, 0, false}, {"HH_MM_SS", 8, 3, false}, {"HH_MM", 5, 2, false},
+    {"N/A", 0, 0, false},   {"HH_MM_SS", 8, 3, false}, {"HH_MM", 5, 2, false},
     {"HHMMSS", 6, 0, true}, {"HHMM", 4, 0, false},
 };
 
@@ -224,8 +224,7 @@ double ParseTextNumber(const char* token, std::size_t size) {
   if (p < end && *p == '.') {
     dot = true;
     const char* fraction = ++p;
-    while (p < end && static_cast<unsigned>(*p - '0') < 10)
-      mantissa = mantissa * 10 + (*p++ - '0');
+    while (p < end && static_cast<unsigned>(*p - '0') < 10) mantissa = mantissa * 10 + (*p++ - '0');
     decimals = p - fraction;
   }
   const std::ptrdiff_t digits = (p - digitsStart) - (dot ? 1 : 0);

@@ -20,12 +20,23 @@ struct KeyRow {
 };
 
 constexpr KeyRow kKeys[] = {
-    {"ext", Kind::Text},        {"delimit", Kind::Text},   {"skip", Kind::Integer},
-    {"dt", Kind::Column},       {"ti", Kind::Column},      {"op", Kind::Column},
-    {"hi", Kind::Column},       {"lo", Kind::Column},      {"cl", Kind::Column},
-    {"vol", Kind::Column},      {"oi", Kind::Column},      {"cf", Kind::Integer},
-    {"dtformat", Kind::DateFormat}, {"tiformat", Kind::TimeFormat}, {"min", Kind::Integer},
-    {"FormatCode", Kind::Integer},  {"ticks", Kind::Integer},
+    {"ext", Kind::Text},
+    {"delimit", Kind::Text},
+    {"skip", Kind::Integer},
+    {"dt", Kind::Column},
+    {"ti", Kind::Column},
+    {"op", Kind::Column},
+    {"hi", Kind::Column},
+    {"lo", Kind::Column},
+    {"cl", Kind::Column},
+    {"vol", Kind::Column},
+    {"oi", Kind::Column},
+    {"cf", Kind::Integer},
+    {"dtformat", Kind::DateFormat},
+    {"tiformat", Kind::TimeFormat},
+    {"min", Kind::Integer},
+    {"FormatCode", Kind::Integer},
+    {"ticks", Kind::Integer},
 };
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
@@ -50,8 +61,7 @@ void Apply(const KeyRow& row, std::string_view value, TextKeys& keys, std::strin
       if (SameName(row.name, "ext")) {
         // The extension only names files beside the descriptor: a value with a path in it
         // could point the reader anywhere, so it counts as not given.
-        if (value.find('/') != std::string_view::npos ||
-            value.find('\\') != std::string_view::npos)
+        if (value.find('/') != std::string_view::npos || value.find('\\') != std::string_view::npos)
           return;
         keys.Ext = std::string(value);
         // An empty value makes the mask "*.": data files without an extension, which is
@@ -66,7 +76,7 @@ void Apply(const KeyRow& row, std::string_view value, TextKeys& keys, std::strin
       if (int32_t* slot = IntegerSlot(keys, row.name)) *slot = ToInt32(value);
       return;
     case Kind::Column: {
-      static const char* const kColumnKeys[tcCount] = {"dt", "ti", "op", "hi",
+      static const char* const kColumnKeys[tcCount] = {"dt", "ti", "op",  "hi",
                                                        "lo", "cl", "vol", "oi"};
       for (int32_t c = 0; c < tcCount; ++c)
         if (SameName(row.name, kColumnKeys[c])) keys.Column[c] = ToInt32(value);

@@ -9,22 +9,31 @@
 namespace mkt {
 
 // Columns of a data line, 1-based token positions; 0 when the field is absent.
-enum TextColumn : int32_t { tcDate = 0, tcTime, tcOpen, tcHigh, tcLow, tcClose, tcVolume, tcOI,
-                            tcCount };
+enum TextColumn : int32_t {
+  tcDate = 0,
+  tcTime,
+  tcOpen,
+  tcHigh,
+  tcLow,
+  tcClose,
+  tcVolume,
+  tcOI,
+  tcCount
+};
 
 inline constexpr int32_t kFormatNotGiven = -99;
 inline constexpr std::size_t kMaxDelimiters = 16;
 
 struct TextKeys {
-  std::string Ext;        // "ext": extension of the data files, without the dot
-  std::string Delimit;    // "delimit": separator characters, '_' already turned into a blank
-  int32_t Skip = 0;       // "skip": lines to skip at the top of the data file
+  std::string Ext;               // "ext": extension of the data files, without the dot
+  std::string Delimit;           // "delimit": separator characters, '_' already turned into a blank
+  int32_t Skip = 0;              // "skip": lines to skip at the top of the data file
   int32_t Column[tcCount] = {};  // "dt", "ti", "op", "hi", "lo", "cl", "vol", "oi"
   int32_t Cf = kFormatNotGiven;  // "cf", also named "FormatCode": price-format code
-  int32_t DtFormat = -1;  // "dtformat": index into the date formats, -1 when not given
-  int32_t TiFormat = -1;  // "tiformat": index into the time formats, -1 when not given
-  int32_t Min = 0;        // "min": minutes per bar of intraday files
-  int32_t Ticks = 0;      // "ticks": ticks per bar of tick files
+  int32_t DtFormat = -1;         // "dtformat": index into the date formats, -1 when not given
+  int32_t TiFormat = -1;         // "tiformat": index into the time formats, -1 when not given
+  int32_t Min = 0;               // "min": minutes per bar of intraday files
+  int32_t Ticks = 0;             // "ticks": ticks per bar of tick files
 
   void Reset() { *this = TextKeys(); }
   // The highest column of all column keys: tokens beyond it are not looked at.

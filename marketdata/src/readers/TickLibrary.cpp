@@ -14,8 +14,7 @@ std::string& PathOverride() {
 
 std::string FolderOfThisCode() {
   Dl_info info{};
-  if (dladdr(reinterpret_cast<void*>(&FolderOfThisCode), &info) == 0 || !info.dli_fname)
-    return {};
+  if (dladdr(reinterpret_cast<void*>(&FolderOfThisCode), &info) == 0 || !info.dli_fname) return {};
   const std::string file = info.dli_fname;
   const auto slash = file.rfind('/');
   return slash == std::string::npos ? std::string() : file.substr(0, slash + 1);
@@ -29,9 +28,7 @@ bool TickLibrary::Load(const std::string& path) {
   return handle_ != nullptr;
 }
 
-void* TickLibrary::Bind(const char* name) const {
-  return handle_ ? dlsym(handle_, name) : nullptr;
-}
+void* TickLibrary::Bind(const char* name) const { return handle_ ? dlsym(handle_, name) : nullptr; }
 
 void TickLibrary::Unload() {
   if (handle_) dlclose(handle_);

@@ -27,13 +27,7 @@ enum VxVarType {
 };
 
 /* Result codes of the calls: 0 success, negative failure. */
-enum VxResult {
-  vxOk = 0,
-  vxUnknownName = -1,
-  vxBadArguments = -2,
-  vxFailed = -3,
-  vxNotFound = -4
-};
+enum VxResult { vxOk = 0, vxUnknownName = -1, vxBadArguments = -2, vxFailed = -3, vxNotFound = -4 };
 
 typedef struct VxVariant {
   int32_t type;

@@ -27,7 +27,9 @@ int CountNot(const QImage& img, TColor c, int l = 0, int t = 0, int r = -1, int 
 }  // namespace
 
 TEST(GdiCanvas, LineLeavesItsEndPixelUnset) {
-  struct Case { int x0, y0, x1, y1, pixels; };
+  struct Case {
+    int x0, y0, x1, y1, pixels;
+  };
   for (Case k : {Case{2, 5, 12, 5, 10}, Case{3, 1, 3, 9, 8}, Case{12, 5, 2, 5, 10},
                  Case{0, 0, 5, 5, 5}, Case{4, 4, 4, 4, 0}}) {
     QImage img = Blank(20, 20);

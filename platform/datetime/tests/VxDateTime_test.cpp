@@ -5,11 +5,15 @@
 using namespace vx;
 
 TEST(VxDateTime, CivilDates) {
-  struct Case { int y, m, d; double serial; int weekday; };
+  struct Case {
+    int y, m, d;
+    double serial;
+    int weekday;
+  };
   const Case cases[] = {
-      {1899, 12, 30, 0, 7},     {1900, 1, 1, 2, 2},      {1900, 3, 1, 61, 5},
-      {2000, 1, 1, 36526, 7},   {2000, 2, 29, 36585, 3}, {2002, 12, 25, 37615, 4},
-      {2003, 7, 4, 37806, 6},   {2020, 4, 17, 43938, 6}, {1899, 12, 29, -1, 6},
+      {1899, 12, 30, 0, 7},   {1900, 1, 1, 2, 2},      {1900, 3, 1, 61, 5},
+      {2000, 1, 1, 36526, 7}, {2000, 2, 29, 36585, 3}, {2002, 12, 25, 37615, 4},
+      {2003, 7, 4, 37806, 6}, {2020, 4, 17, 43938, 6}, {1899, 12, 29, -1, 6},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(EncodeDate(c.y, c.m, c.d), c.serial) << c.y << "-" << c.m << "-" << c.d;

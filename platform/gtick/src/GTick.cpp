@@ -135,8 +135,8 @@ GTICK_API void AllocateTickBars(TickBars* block, int32_t count) {
   block->Capacity = int32_t(n);
 }
 
-GTICK_API int16_t GetTickBars(const char* path, int32_t fromDate, int32_t toDate,
-                              TickBars* block, int32_t /*flags*/) {
+GTICK_API int16_t GetTickBars(const char* path, int32_t fromDate, int32_t toDate, TickBars* block,
+                              int32_t /*flags*/) {
   if (!block || !block->Dates || !block->Times || !block->Open || !block->High || !block->Low ||
       !block->Close || !block->Volume1 || !block->Volume2 || block->Capacity < 0)
     return 0;

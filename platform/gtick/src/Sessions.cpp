@@ -23,8 +23,7 @@ Session MakeSession(int32_t openHHMM, int32_t closeHHMM, bool used, int32_t barM
 
 int32_t BarOfTick(const Session& s, int32_t barMinutes, int32_t timeHHMMSS) {
   if (s.bars == 0) return -1;
-  const int32_t second = timeHHMMSS / 10000 * 3600 + timeHHMMSS / 100 % 100 * 60 +
-                         timeHHMMSS % 100;
+  const int32_t second = timeHHMMSS / 10000 * 3600 + timeHHMMSS / 100 % 100 * 60 + timeHHMMSS % 100;
   int32_t offset = (second - s.openMinute * 60) % (kDayMinutes * 60);
   if (offset < 0) offset += kDayMinutes * 60;
   if (offset > s.length * 60) return -1;

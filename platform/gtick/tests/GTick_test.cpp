@@ -47,8 +47,9 @@ const char* const kTicks =
 
 struct TickFileTest : ::testing::Test {
   void SetUp() override {
-    path = (std::filesystem::temp_directory_path() /
-            ("gtick_" + std::to_string(::getpid()) + ".gt")).string();
+    path =
+        (std::filesystem::temp_directory_path() / ("gtick_" + std::to_string(::getpid()) + ".gt"))
+            .string();
     Write(Header() + Hex(kTicks) + "xyz");  // a partial record at the end is ignored
     block = TickBars{};
     block.BarMinutes = 45;
@@ -95,7 +96,12 @@ TEST_F(TickFileTest, BarsOfOneDateAndTheNextDate) {
   AllocateTickBars(&block, 400);
   ASSERT_EQ(block.Capacity, 400);
   ASSERT_EQ(GetTickBars(path.c_str(), 20240102, 20240102, &block, 0), 3);
-  struct Bar { int32_t date; int16_t time; float o, h, l, c; int32_t v1, v2; };
+  struct Bar {
+    int32_t date;
+    int16_t time;
+    float o, h, l, c;
+    int32_t v1, v2;
+  };
   const Bar expected[] = {
       {20240102, 930, 10050, 10075, 10050, 10075, 150, 0},
       {20240102, 1015, 10025, 10025, 10025, 10025, 0, 30},
@@ -150,16 +156,16 @@ TEST(TickSessions, BarsOfASession) {
     int16_t start;      // that bar's HHMM start
   };
   const Case cases[] = {
-      {930, 1615, 45, 0, 9, 161500, 8, 1530},    // 405 minutes in 9 bars; the close tick
-      {930, 1615, 45, 0, 9, 161501, -1, 0},      // a second after the close
+      {930, 1615, 45, 0, 9, 161500, 8, 1530},  // 405 minutes in 9 bars; the close tick
+      {930, 1615, 45, 0, 9, 161501, -1, 0},    // a second after the close
       {930, 1615, 45, 0, 9, 92959, -1, 0},
-      {930, 1615, 60, 0, 7, 160000, 6, 1530},    // a short last bar of 45 minutes
-      {930, 1615, 60, 80, 6, 160000, 5, 1430},   // 45 < 80 % of 60: joins the bar before
-      {930, 1615, 60, 75, 7, 160000, 6, 1530},   // 45 is not below 75 %
-      {1800, 200, 60, 0, 8, 11500, 7, 100},      // across midnight: 480 minutes
+      {930, 1615, 60, 0, 7, 160000, 6, 1530},   // a short last bar of 45 minutes
+      {930, 1615, 60, 80, 6, 160000, 5, 1430},  // 45 < 80 % of 60: joins the bar before
+      {930, 1615, 60, 75, 7, 160000, 6, 1530},  // 45 is not below 75 %
+      {1800, 200, 60, 0, 8, 11500, 7, 100},     // across midnight: 480 minutes
       {1800, 200, 60, 0, 8, 235959, 5, 2300},
       {1800, 200, 60, 0, 8, 120000, -1, 0},
-      {930, 930, 5, 0, 0, 93000, -1, 0},         // no session
+      {930, 930, 5, 0, 0, 93000, -1, 0},  // no session
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.open) + "-" + std::to_string(c.close) + " at " +

@@ -21,19 +21,19 @@ extern "C" {
 /* Result codes. 0 is success; the positive codes are messages that still deliver a result. */
 enum {
   MSFL_SUCCESS = 0,
-  MSFL_MSG_NO_DATA_FILE = 6,          /* security delivered; its data file is missing */
+  MSFL_MSG_NO_DATA_FILE = 6, /* security delivered; its data file is missing */
   MSFL_ERR_NOT_INITIALIZED = -301,
   MSFL_ERR_BAD_VERSION = -302,
-  MSFL_ERR_BAD_DIRECTORY = -303,      /* folder missing or without a readable master */
+  MSFL_ERR_BAD_DIRECTORY = -303, /* folder missing or without a readable master */
   MSFL_ERR_BAD_DIR_NUMBER = -304,
-  MSFL_ERR_END_OF_SECURITIES = -305,  /* the walk has no further security */
+  MSFL_ERR_END_OF_SECURITIES = -305, /* the walk has no further security */
   MSFL_ERR_BAD_SECURITY = -306,
   MSFL_ERR_NOT_LOCKED = -307,
-  MSFL_ERR_DATA_FILE = -308,          /* the data file cannot be opened or its header read */
-  MSFL_ERR_END_OF_DATA = -309,        /* no further data record */
+  MSFL_ERR_DATA_FILE = -308,   /* the data file cannot be opened or its header read */
+  MSFL_ERR_END_OF_DATA = -309, /* no further data record */
   MSFL_ERR_NULL_ARGUMENT = -310,
-  MSFL_ERR_DIRECTORY_ALREADY_OPEN = -371,  /* success: the folder's number is returned */
-  MSFL_ERR_ALREADY_INITIALIZED = -399      /* success */
+  MSFL_ERR_DIRECTORY_ALREADY_OPEN = -371, /* success: the folder's number is returned */
+  MSFL_ERR_ALREADY_INITIALIZED = -399     /* success */
 };
 
 /* The lowest interface version this library serves. */
@@ -65,8 +65,8 @@ typedef struct MSFLSecurityInfo {
 } MSFLSecurityInfo;
 
 typedef struct MSFLDataRec {
-  int32_t Date;  /* YYYYMMDD */
-  int32_t Time;  /* HHMMSST: hours, minutes, seconds and tenths; 0 for daily data */
+  int32_t Date; /* YYYYMMDD */
+  int32_t Time; /* HHMMSST: hours, minutes, seconds and tenths; 0 for daily data */
   float Open;
   float High;
   float Low;

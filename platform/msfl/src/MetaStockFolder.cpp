@@ -41,10 +41,14 @@ std::string Text(const uint8_t* p, std::size_t size) {
 // The fields a data file of `count` columns carries when no field bits are stored.
 uint8_t FieldsOfCount(int count, bool intraday) {
   switch (count) {
-    case 5: return 0x1F;
-    case 6: return 0x3F;
-    case 7: return intraday ? 0xBF : 0x7F;
-    default: return count > 7 ? 0xFF : 0x1B;
+    case 5:
+      return 0x1F;
+    case 6:
+      return 0x3F;
+    case 7:
+      return intraday ? 0xBF : 0x7F;
+    default:
+      return count > 7 ? 0xFF : 0x1B;
   }
 }
 
@@ -52,7 +56,8 @@ int PopCount(uint8_t v) { return __builtin_popcount(v); }
 
 class Reader {
  public:
-  explicit Reader(const std::string& path) : f_(path.empty() ? nullptr : std::fopen(path.c_str(), "rb")) {}
+  explicit Reader(const std::string& path)
+      : f_(path.empty() ? nullptr : std::fopen(path.c_str(), "rb")) {}
   ~Reader() {
     if (f_) std::fclose(f_);
   }
@@ -184,10 +189,9 @@ bool ReadFolder(const std::string& dir, std::vector<Security>& out) {
   std::stable_sort(out.begin(), out.end(), [](const Security& a, const Security& b) {
     return a.fileNumber < b.fileNumber;
   });
-  out.erase(std::unique(out.begin(), out.end(),
-                        [](const Security& a, const Security& b) {
-                          return a.fileNumber == b.fileNumber;
-                        }),
+  out.erase(std::unique(
+                out.begin(), out.end(),
+                [](const Security& a, const Security& b) { return a.fileNumber == b.fileNumber; }),
             out.end());
   return true;
 }
@@ -202,8 +206,8 @@ bool DataFile::Open(const std::string& path, const Security& s) {
   if (!file_ || s.recordLength < 4) return false;
   recordLength_ = s.recordLength;
   // Present fields take the columns in this order.
-  static const uint8_t order[8] = {MSFL_FIELD_DATE, MSFL_FIELD_TIME,   MSFL_FIELD_OPEN,
-                                   MSFL_FIELD_HIGH, MSFL_FIELD_LOW,    MSFL_FIELD_CLOSE,
+  static const uint8_t order[8] = {MSFL_FIELD_DATE,   MSFL_FIELD_TIME,         MSFL_FIELD_OPEN,
+                                   MSFL_FIELD_HIGH,   MSFL_FIELD_LOW,          MSFL_FIELD_CLOSE,
                                    MSFL_FIELD_VOLUME, MSFL_FIELD_OPEN_INTEREST};
   int next = 0;
   for (int i = 0; i < 8; ++i) {

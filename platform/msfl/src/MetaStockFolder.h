@@ -22,8 +22,8 @@ struct Security {
 };
 
 // The securities of a folder in file-number order: MASTER entries completed by EMASTER (or
-// EMASTER's entries when there is no MASTER), and XMASTER entries (file numbers above 255). Damaged or
-// missing master files contribute what can be read. False when the folder has no master file.
+// EMASTER's entries when there is no MASTER), and XMASTER entries (file numbers above 255). Damaged
+// or missing master files contribute what can be read. False when the folder has no master file.
 bool ReadFolder(const std::string& dir, std::vector<Security>& out);
 
 // The existing file `name` in `dir`, found without regard to case; empty when there is none.

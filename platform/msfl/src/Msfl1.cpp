@@ -69,9 +69,8 @@ int32_t Deliver(MSFLSecurityInfo* info) {
   info->LastDate = sec.lastDate;
   info->FileNumber = sec.fileNumber;
   ++s.walkNext;
-  return msfl::FindFile(f.path, msfl::DataFileName(sec.fileNumber)).empty()
-             ? MSFL_MSG_NO_DATA_FILE
-             : MSFL_SUCCESS;
+  return msfl::FindFile(f.path, msfl::DataFileName(sec.fileNumber)).empty() ? MSFL_MSG_NO_DATA_FILE
+                                                                            : MSFL_SUCCESS;
 }
 
 msfl::DataFile* Locked(uint32_t security) {

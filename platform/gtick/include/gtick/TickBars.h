@@ -22,25 +22,25 @@ extern "C" {
 
 typedef struct TickBars {
   /* Set by the caller before GetTickBars. */
-  int16_t BarMinutes;      /* bar length in minutes */
-  int16_t ExtendPct;       /* a session's short last bar joins the bar before when it is
-                              shorter than this percentage of a bar */
-  int16_t DaySession;      /* 0: bars of the day session, -1: not */
-  int16_t Reserved1;       /* -1 */
-  int16_t EveningSession;  /* 0: bars of the evening session, -1: not */
-  int16_t Reserved2;       /* -1 */
-  int16_t Mode;            /* 4 */
+  int16_t BarMinutes;     /* bar length in minutes */
+  int16_t ExtendPct;      /* a session's short last bar joins the bar before when it is
+                             shorter than this percentage of a bar */
+  int16_t DaySession;     /* 0: bars of the day session, -1: not */
+  int16_t Reserved1;      /* -1 */
+  int16_t EveningSession; /* 0: bars of the evening session, -1: not */
+  int16_t Reserved2;      /* -1 */
+  int16_t Mode;           /* 4 */
   /* Set up by AllocateTickBars, filled by GetTickBars. */
-  int32_t* Dates;          /* YYYYMMDD or YYMMDD as the file holds them; Dates[n] after the
-                              n bars returned holds the next date to ask for */
-  int16_t* Times;          /* bar start, HHMM */
-  float* Open;             /* prices as the file codes them */
+  int32_t* Dates; /* YYYYMMDD or YYMMDD as the file holds them; Dates[n] after the
+                     n bars returned holds the next date to ask for */
+  int16_t* Times; /* bar start, HHMM */
+  float* Open;    /* prices as the file codes them */
   float* High;
   float* Low;
   float* Close;
-  int32_t* Volume1;        /* volume of ticks at or above the price before them */
-  int32_t* Volume2;        /* volume of ticks below the price before them */
-  int32_t Capacity;        /* bars the arrays hold; GetTickBars never returns more */
+  int32_t* Volume1; /* volume of ticks at or above the price before them */
+  int32_t* Volume2; /* volume of ticks below the price before them */
+  int32_t Capacity; /* bars the arrays hold; GetTickBars never returns more */
   /* Kept by the caller for its own walk; the library does not read them. */
   int32_t FirstDate;
   int32_t NextDate;
