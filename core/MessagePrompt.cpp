@@ -20,5 +20,17 @@ TMessagePrompt* Current = nullptr;
 
 }  // namespace
 
+std::string TMessagePrompt::ChooseFile(const TFileChoice&) { return {}; }
+
+bool TMessagePrompt::InputQuery(const std::string&, const std::string&, std::string&) {
+  return false;
+}
+
 void SetMessagePrompt(TMessagePrompt* Prompt) { Current = Prompt; }
 TMessagePrompt& CurrentMessagePrompt() { return Current ? *Current : DefaultPrompt; }
+
+std::string InputBox(const std::string& Caption, const std::string& Prompt,
+                     const std::string& Default) {
+  std::string value = Default;
+  return CurrentMessagePrompt().InputQuery(Caption, Prompt, value) ? value : Default;
+}
