@@ -6,7 +6,7 @@
 #include <set>
 #include <utility>
 
-#include "ComUtils.h"
+#include "MessagePrompt.h"
 #include "Mkterr.h"
 #include "Pennix4.h"
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "ChartSeries.h"
-#include "ComUtils.h"
+#include "MessagePrompt.h"
 #include "IndicatorFixtures.h"
 #include "Reference.h"
 #include "ScriptedPrompt.h"
