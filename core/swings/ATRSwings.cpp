@@ -10,6 +10,7 @@
 
 #include "ComUtils.h"
 #include "Folders.h"
+#include "MessagePrompt.h"
 #include "SwingParams.h"
 #include "Vxdb.h"
 #include "XmlUtils.h"

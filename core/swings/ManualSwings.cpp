@@ -6,6 +6,7 @@
 #include <exception>
 
 #include "ComUtils.h"
+#include "MessagePrompt.h"
 #include "SwingDialogs.h"
 #include "SwingParams.h"
 #include "XmlUtils.h"

@@ -7,6 +7,7 @@
 #include "Charts.h"
 #include "ComUtils.h"
 #include "Folders.h"
+#include "MessagePrompt.h"
 #include "NewNameRules.h"
 #include "SwingFinders.h"
 #include "SwingParams.h"

@@ -6,6 +6,7 @@
 #include "AtrSeries.h"
 #include "Charts.h"
 #include "ComUtils.h"
+#include "MessagePrompt.h"
 #include "Prices.h"
 #include "SwingFile.h"
 #include "SwingParams.h"
@@ -187,8 +188,8 @@ TATRSwingsTool::~TATRSwingsTool() = default;
 bool TATRSwingsTool::ComputeATR() {
   const int32_t real = RealCount();
   atr_ = std::make_unique<TPriceArray>(std::max(real, 0));
-  return real > 0 &&
-         CurrentATRSeriesProvider().AverageTrueRangeSeries(Chart, *atr_, real, ATRLength);
+  TATRSeriesProvider* provider = CurrentATRSeriesProvider();
+  return real > 0 && provider && provider->AverageTrueRangeSeries(Chart, *atr_, real, ATRLength);
 }
 
 bool TATRSwingsTool::IsUpSwing(const TBar& bar, const TPivot& lowPivot) {

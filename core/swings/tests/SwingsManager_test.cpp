@@ -16,6 +16,7 @@
 #include "ScriptedPrompt.h"
 #include "SwingFixtures.h"
 #include "SwingParams.h"
+#include "SwingsATR.h"
 #include "TestRoot.h"
 #include "Vxdb.h"
 #include "Vxrstate.h"
@@ -418,6 +419,9 @@ struct ATRTest : ::testing::Test {
   std::unique_ptr<TChart> chart = MakeChart(Walk(400));
   FakePane pane;
   vx::TVxState state;
+
+  ATRTest() { InstallSwingsATRSeries(); }
+  ~ATRTest() override { SetATRSeriesProvider(nullptr); }
 
   std::unique_ptr<TATRSwings> Make() {
     pane.Chart = chart.get();
