@@ -1,6 +1,7 @@
 // vxrender: loads a chart of a root folder through the chart table and the data library and
 // writes its price pane, with the price axis right of it and the time axis below, as a PNG
-// picture (a developer's and the tests' outside look at the panes).
+// picture with the automatic swings of its price pane in their degrees (a developer's and the
+// tests' outside look at the panes).
 //   vxrender ROOT CHARTNO OUT.png [--size WxH] [--bars N] [--bartype 0-4] [--grid] [--dpi N]
 //            [--no-axes]
 // --size is the price pane's size; --no-axes writes the price pane alone (a print always does).
@@ -17,6 +18,7 @@
 #include "ChartBox.h"
 #include "Folders.h"
 #include "PriceAxes.h"
+#include "SwingsATR.h"
 #include "TimeBox.h"
 #include "holidaysU.h"
 
@@ -65,11 +67,13 @@ int main(int argc, char** argv) {
 
   SetRootFolder(root);
   vx::LoadHolidayList();
+  InstallSwingsATRSeries();
   vx::TVxChartBox box;
   box.resize(width, height);
   box.LoadColors();
   if (box.OpenChart(chartNo, ' ', false, "", "", "", "", ' ', 1, 1, 1) != 0) return 1;
   box.ResetDisplayState();
+  box.State.ShowSwings();  // the automatic swings in their degrees
   if (style >= 0) box.State.SetBarType(style);
   box.Grid = grid;
   const int real = box.Chart->RealBarCount();
