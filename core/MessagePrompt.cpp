@@ -1,8 +1,8 @@
 #include "MessagePrompt.h"
 
-#include "ComUtils.h"
-
 #include <iostream>
+
+const std::string MessageLineBreak = "\n\r";
 
 namespace {
 
@@ -28,6 +28,12 @@ bool TMessagePrompt::InputQuery(const std::string&, const std::string&, std::str
 
 void SetMessagePrompt(TMessagePrompt* Prompt) { Current = Prompt; }
 TMessagePrompt& CurrentMessagePrompt() { return Current ? *Current : DefaultPrompt; }
+
+void ShowMessageBox(const std::string& Text) { CurrentMessagePrompt().MessageBox(Text); }
+
+int ShowMessageDialog(const std::string& Text, TMsgDlgType, int Buttons, int) {
+  return CurrentMessagePrompt().MessageDialog(Text, Buttons);
+}
 
 std::string InputBox(const std::string& Caption, const std::string& Prompt,
                      const std::string& Default) {

@@ -1,7 +1,6 @@
 #pragma once
 // A message prompt for tests: records every message, file choice and input box and answers them
 // from queues (Cancel, a cancelled choice and a cancelled input box when a queue is empty).
-#include "ComUtils.h"
 #include "MessagePrompt.h"
 
 #include <deque>

@@ -3,20 +3,20 @@
 // the active form and the deny-write open.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
 #include <QApplication>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QPushButton>
 #include <QWidget>
-#include <fcntl.h>
 #include <filesystem>
-#include <unistd.h>
 
 #include "ActiveForm.h"
-#include "ComUtils.h"
 #include "FileDialogs.h"
 #include "Folders.h"
 #include "HelpService.h"
+#include "MessagePrompt.h"
 #include "ModalDialog.h"
 #include "OptForm.h"
 #include "QtColors.h"
@@ -24,8 +24,8 @@
 #include "ScriptedModal.h"
 #include "ScriptedPrompt.h"
 #include "TempDir.h"
-#include "VxMessageBox.h"
 #include "VxEvents.h"
+#include "VxMessageBox.h"
 #include "fs/WriteProbe.h"
 
 namespace {
