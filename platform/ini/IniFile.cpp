@@ -169,7 +169,8 @@ void Load(const std::string& Path, std::vector<std::string>& Lines, bool& CrLf, 
     return;
   }
   size_t pos = 0;
-  if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) pos = 3;
+  // Byte-order marks are no text: every leading one is skipped (the file is written without).
+  while (text.compare(pos, 3, "\xEF\xBB\xBF") == 0) pos += 3;
   bool first = true;
   while (pos < text.size()) {
     size_t nl = text.find('\n', pos);

@@ -161,18 +161,32 @@ void AppendEscaped(std::string& Out, std::string_view T) {
       case '"':
         Out += "&quot;";
         break;
-      case '\n':
-        Out += "&#10;";
-        break;
-      case '\r':
-        Out += "&#13;";
-        break;
-      case '\t':
-        Out += "&#9;";
-        break;
       default:
-        if (static_cast<unsigned char>(c) < 0x20) break;  // not allowed in XML 1.0
+        // Control characters (line ends, tabs, the rest) as character references, which the
+        // loader reads back: what was loaded is saved whole.
+        if (static_cast<unsigned char>(c) < 0x20) {
+          Out += "&#";
+          Out += std::to_string(int(c));
+          Out += ';';
+          break;
+        }
         Out += c;
+    }
+  }
+}
+
+// A field name as a row's attribute name: every character that would end the name or is no
+// name character is written as a reference, which the row scan decodes.
+void AppendEscapedName(std::string& Out, std::string_view T) {
+  for (char c : T) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u <= 0x20 || c == '&' || c == '<' || c == '>' || c == '"' || c == '\'' || c == '=' ||
+        c == '/') {
+      Out += "&#";
+      Out += std::to_string(int(u));
+      Out += ';';
+    } else {
+      Out += c;
     }
   }
 }
@@ -840,7 +854,7 @@ void DataSet::WritePacket(const std::function<void(std::string_view)>& Put) cons
   std::vector<std::string> names;
   for (const auto& c : D->Cols) {
     std::string n = " ";
-    AppendEscaped(n, c.Def.Name);
+    AppendEscapedName(n, c.Def.Name);
     n += "=\"";
     names.push_back(std::move(n));
   }
@@ -980,6 +994,11 @@ bool DataSet::LoadFast(std::shared_ptr<const std::string> Buf) {
         if (end == e) return false;
         p = end + 1;
         size_t i = npos;
+        std::string decodedName;
+        if (attr.find('&') != std::string_view::npos) {
+          if (!DecodeEntities(attr, decodedName)) return false;
+          attr = decodedName;
+        }
         if (guess < cols.size() && cols[guess].Def.Name == attr) {
           i = guess;
         } else {
