@@ -79,8 +79,7 @@ void ReadFolder(const char* dataType, const std::string& dir, const std::vector<
     std::memcpy(info.Fields, preset.fields, sizeof info.Fields);
     if (MktFileOpen(dataType, dir.c_str(), name.c_str(), &info) >= 0) {
       TMktBarRec bar{};
-      for (int i = 0; i < kBarsRead && MktReadBar(&bar); ++i) {
-      }
+      for (int i = 0; i < kBarsRead && MktReadBar(&bar); ++i) {}
     }
     MktFileClose();
   }

@@ -24,8 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
           double open = 0, close = 0;
           try {
             vx::GetTradingTimes(vendor, symbol, session, date, closed, open, close);
-          } catch (const std::runtime_error&) {
-          }
+          } catch (const std::runtime_error&) {}
         }
   vx::ResetMarketHoursLines();
 

@@ -9,7 +9,8 @@
 #include "ini/IniFile.h"
 
 namespace {
-using Snapshot = std::vector<std::pair<std::string, std::vector<std::pair<std::string, std::string>>>>;
+using Snapshot =
+    std::vector<std::pair<std::string, std::vector<std::pair<std::string, std::string>>>>;
 
 Snapshot Read(const vx::IniFile& ini) {
   Snapshot s;
