@@ -211,6 +211,7 @@ bool TTIVexicMovingAverageAnalysis::Compute(const TChart& chart, int32_t count) 
     ok = Series[i].Average &&
          VexicMABandsSeries(chart, *Series[i].Average, *Series[i].Upper, *Series[i].Lower, count,
                             s.Length, s.Scaler, 1 + s.UpperFacter / 100, 1 - s.LowerFacter / 100);
+    if (!ok) Series[i].Reset();
   }
   return ok;
 }
@@ -256,6 +257,7 @@ bool TTIMovingAveragePercentAnalysis::Compute(const TChart& chart, int32_t count
          MAPercentBandsSeries(chart, *Series[i].Average, *Series[i].Upper, *Series[i].Lower,
                               count, s.Length, TPriceType(s.PriceType), s.MAType,
                               1 + s.UpperFacter / 100, 1 - s.LowerFacter / 100);
+    if (!ok) Series[i].Reset();
   }
   return ok;
 }
@@ -305,6 +307,7 @@ bool TTIBollingerAnalysis::Compute(const TChart& chart, int32_t count) {
     ok = BollingerSeries(chart, *Series[i].Upper, *Series[i].Average, *Series[i].Lower, percentB,
                          width, count, s.Length, s.Length, s.PriceType == 1, s.MAType, s.Std,
                          s.Std);
+    if (!ok) Series[i].Reset();
   }
   return ok;
 }
