@@ -1,0 +1,59 @@
+#include "backupU.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
+
+#include "ComUtils.h"
+#include "Folders.h"
+#include "Vxini.h"
+
+namespace {
+constexpr const char* Section = "Backup";
+
+std::string HomeFolder() {
+  if (const char* home = std::getenv("HOME"); home && *home) return home;
+  if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir) return pw->pw_dir;
+  return "/";
+}
+}  // namespace
+
+std::string BackupStartFolder() {
+  const std::string folder = ReadIniString(GetDeskIniName(), Section, "Directory", "");
+  std::error_code ec;
+  if (!folder.empty() && std::filesystem::is_directory(folder, ec)) return folder;
+  return HomeFolder();
+}
+
+std::string ChooseBackupFile(TBackupHost& Host) {
+  const std::string name = Host.ChooseBackupFileName(BackupStartFolder());
+  if (name.empty()) return {};
+  WriteIniString(GetDeskIniName(), Section, "Directory",
+                 std::filesystem::path(name).parent_path().string());
+  return name;
+}
+
+bool RunBackup(TBackupHost& Host, const std::string& FileName) {
+  const std::string root = BackupRoot();
+  const TBackupPatterns patterns = BackupPatterns(root);
+  bool made = false;
+  try {
+    TBackupArchiver archiver(root, BackupStubPath());
+    auto form = Host.ShowProgressForm();
+    made = archiver.MakeBackupArchive(FileName, patterns.Plain, patterns.Recursive, *form);
+  } catch (const std::exception& e) {
+    ShowMessageBox(e.what());
+    return false;
+  }
+  if (made) ShowMessageBox("Backup complete");
+  return made;
+}
+
+void BackupCommand(TBackupHost& Host) {
+  const std::string name = ChooseBackupFile(Host);
+  if (name.empty()) return;
+  if (RunBackup(Host, name)) WriteIniString(GetDeskIniName(), Section, "Last backup", name);
+}
