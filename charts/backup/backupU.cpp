@@ -1,9 +1,5 @@
 #include "backupU.h"
 
-#include <pwd.h>
-#include <unistd.h>
-
-#include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
 
@@ -13,19 +9,13 @@
 
 namespace {
 constexpr const char* Section = "Backup";
-
-std::string HomeFolder() {
-  if (const char* home = std::getenv("HOME"); home && *home) return home;
-  if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir) return pw->pw_dir;
-  return "/";
-}
 }  // namespace
 
 std::string BackupStartFolder() {
   const std::string folder = ReadIniString(GetDeskIniName(), Section, "Directory", "");
   std::error_code ec;
   if (!folder.empty() && std::filesystem::is_directory(folder, ec)) return folder;
-  return HomeFolder();
+  return GetHomeFolder();
 }
 
 std::string ChooseBackupFile(TBackupHost& Host) {
