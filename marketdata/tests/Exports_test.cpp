@@ -73,8 +73,7 @@ TEST_F(ExportsTest, ReadAndCloseWithoutAReader) {
   TempDir tmp;
   EXPECT_LT(MktFileOpen("CAN", tmp.Path().c_str(), "missing", &info), 0);
   EXPECT_EQ(MktReadBar(&bar), 0);  // a reader whose open failed reads nothing
-  EXPECT_TRUE(MktFileClose());     // it stayed in the slot until now
-  EXPECT_FALSE(MktFileClose());
+  EXPECT_FALSE(MktFileClose());    // and is gone already
   EXPECT_EQ(MktReadBar(&bar), 0);
   EXPECT_LT(MktFileOpen("CAN", nullptr, nullptr, nullptr), 0);  // no crash on null inputs
 }
