@@ -13,7 +13,7 @@
 #include <filesystem>
 #include <stdexcept>
 
-#include "ComUtils.h"
+#include "MessagePrompt.h"
 #include "Folders.h"
 #include "fs/AtomicFile.h"
 #include "fs/PathCase.h"

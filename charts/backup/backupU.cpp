@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <stdexcept>
 
-#include "ComUtils.h"
+#include "MessagePrompt.h"
 #include "Folders.h"
 #include "Vxini.h"
 
@@ -18,8 +18,11 @@ std::string BackupStartFolder() {
   return GetHomeFolder();
 }
 
-std::string ChooseBackupFile(TBackupHost& Host) {
-  const std::string name = Host.ChooseBackupFileName(BackupStartFolder());
+std::string ChooseBackupFile() {
+  TFileChoice choice;
+  choice.Title = "Backup";
+  choice.InitialDir = BackupStartFolder();
+  const std::string name = CurrentMessagePrompt().ChooseFile(choice);
   if (name.empty()) return {};
   WriteIniString(GetDeskIniName(), Section, "Directory",
                  std::filesystem::path(name).parent_path().string());
@@ -43,7 +46,7 @@ bool RunBackup(TBackupHost& Host, const std::string& FileName) {
 }
 
 void BackupCommand(TBackupHost& Host) {
-  const std::string name = ChooseBackupFile(Host);
+  const std::string name = ChooseBackupFile();
   if (name.empty()) return;
   if (RunBackup(Host, name)) WriteIniString(GetDeskIniName(), Section, "Last backup", name);
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The Backup command: choose the backup's name, pack the data into a self-restoring file next to
-// it, and remember it in VxDesk.Ini [Backup]. The file dialog and the progress form come from the
-// host (the main window), the messages from the message prompt.
+// it, and remember it in VxDesk.Ini [Backup]. The progress form comes from the host (the main
+// window); the file dialog and the messages from the message prompt.
 #include <memory>
 #include <string>
 
@@ -10,9 +10,6 @@
 class TBackupHost {
  public:
   virtual ~TBackupHost() = default;
-  // The save dialog of the backup's name, opened in StartFolder, that wants an existing file.
-  // Empty when cancelled.
-  virtual std::string ChooseBackupFileName(const std::string& StartFolder) = 0;
   // Shows the progress form (not modal) for one backup; it closes when the object goes.
   virtual std::unique_ptr<TBackupProgress> ShowProgressForm() = 0;
 };
@@ -21,8 +18,9 @@ class TBackupHost {
 // user's home folder.
 std::string BackupStartFolder();
 
+// The file dialog of the backup's name, opened in BackupStartFolder; it wants an existing file.
 // The chosen file (its folder written to [Backup] "Directory"), or empty when cancelled.
-std::string ChooseBackupFile(TBackupHost& Host);
+std::string ChooseBackupFile();
 // Makes the backup of FileName; "Backup complete" and true once the self-restoring file exists.
 bool RunBackup(TBackupHost& Host, const std::string& FileName);
 // ChooseBackupFile, RunBackup, and [Backup] "Last backup" := the chosen name after a backup.

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "ComUtils.h"
+#include "MessagePrompt.h"
 #include "Folders.h"
 #include "TextHelpers.h"
 #include "Vxdb.h"

@@ -48,13 +48,7 @@ struct RecordingProgress : TBackupProgress {
 };
 
 struct FakeHost : TBackupHost {
-  std::string Answer;
-  std::vector<std::string> AskedIn;
   std::list<ProgressRecord> Forms;
-  std::string ChooseBackupFileName(const std::string& StartFolder) override {
-    AskedIn.push_back(StartFolder);
-    return Answer;
-  }
   std::unique_ptr<TBackupProgress> ShowProgressForm() override {
     return std::make_unique<RecordingProgress>(&Forms.emplace_back());
   }
@@ -152,10 +146,12 @@ TEST(BackupRules, FileNameMasksAndPatterns) {
 TEST_F(BackupRoot, BackupWritesAStandardSelfRestoringFile) {
   InstallStub("vxbackupsea");  // found without regard to case
   FakeHost host;
-  host.Answer = R + "My.Backups/week1.dat";
+  prompt.Files = {R + "My.Backups/week1.dat"};
   BackupCommand(host);
 
-  ASSERT_EQ(host.AskedIn, std::vector<std::string>{home.Path.string()});
+  ASSERT_EQ(prompt.FileChoices.size(), 1u);
+  EXPECT_EQ(prompt.FileChoices[0].InitialDir, home.Path.string());
+  EXPECT_FALSE(prompt.FileChoices[0].Save);  // the chosen file must exist
   std::vector<std::string> shown;
   for (const auto& m : prompt.Messages) shown.push_back(m.Text);
   EXPECT_EQ(shown, (std::vector<std::string>{ItemFailedMessage(R + "db/broken.cds"), "Backup complete"}));
@@ -208,7 +204,7 @@ TEST_F(BackupRoot, BackupWritesAStandardSelfRestoringFile) {
 
 TEST_F(BackupRoot, MissingRestorerGivesOnlyTheFailureMessage) {
   FakeHost host;
-  host.Answer = R + "My.Backups/week1.dat";
+  prompt.Files = {R + "My.Backups/week1.dat"};
   fs::remove(R + "db/broken.cds");
   BackupCommand(host);
   ASSERT_EQ(prompt.Messages.size(), 1u);
@@ -222,8 +218,7 @@ TEST_F(BackupRoot, MissingRestorerGivesOnlyTheFailureMessage) {
 
 TEST_F(BackupRoot, CancelWritesNothingAndTheDialogStartsAtTheLastFolder) {
   FakeHost host;
-  host.Answer = "";
-  BackupCommand(host);
+  BackupCommand(host);  // the file dialog is cancelled
   EXPECT_TRUE(prompt.Messages.empty());
   EXPECT_EQ(ReadIniString(GetDeskIniName(), "Backup", "Directory", "none"), "none");
 
@@ -231,7 +226,7 @@ TEST_F(BackupRoot, CancelWritesNothingAndTheDialogStartsAtTheLastFolder) {
   EXPECT_EQ(BackupStartFolder(), home.Path.string());
   WriteIniString(GetDeskIniName(), "Backup", "Directory", R + "My.Backups");
   BackupCommand(host);
-  EXPECT_EQ(host.AskedIn.back(), R + "My.Backups");
+  EXPECT_EQ(prompt.FileChoices.back().InitialDir, R + "My.Backups");
 }
 
 // The progress window shows the texts and the meter of a real backup.
@@ -260,7 +255,6 @@ TEST_F(BackupRoot, ProgressWindowFollowsTheBackup) {
   };
   struct Host : TQtBackupHost {
     using TQtBackupHost::TQtBackupHost;
-    std::string ChooseBackupFileName(const std::string&) override { return Chosen; }
     std::unique_ptr<TBackupProgress> ShowProgressForm() override {
       auto w = std::make_unique<Watch>();
       w->Form = TQtBackupHost::ShowProgressForm();
@@ -270,10 +264,9 @@ TEST_F(BackupRoot, ProgressWindowFollowsTheBackup) {
                     w->Window->StatusLabel->text() == "Status";
       return w;
     }
-    std::string Chosen;
     Seen* Into = nullptr;
   } host(nullptr);
-  host.Chosen = R + "My.Backups/week1.dat";
+  prompt.Files = {R + "My.Backups/week1.dat"};
   host.Into = &seen;
   BackupCommand(host);
   EXPECT_TRUE(seen.Shown);

@@ -1,6 +1,5 @@
 #include "BackupProgressForm.h"
 
-#include <QFileDialog>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QProgressBar>
@@ -38,16 +37,6 @@ void TbackupRestoreForm::SetProgress(double Fraction) {
 
 void TbackupRestoreForm::Flush() {
   QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-}
-
-std::string TQtBackupHost::ChooseBackupFileName(const std::string& StartFolder) {
-  QFileDialog dialog(Owner, "Save As", QString::fromStdString(StartFolder));
-  dialog.setAcceptMode(QFileDialog::AcceptSave);
-  dialog.setFileMode(QFileDialog::ExistingFile);
-  dialog.setOption(QFileDialog::DontUseNativeDialog);
-  dialog.setOption(QFileDialog::DontConfirmOverwrite);
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
-  return dialog.selectedFiles().front().toStdString();
 }
 
 std::unique_ptr<TBackupProgress> TQtBackupHost::ShowProgressForm() {

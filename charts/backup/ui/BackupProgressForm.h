@@ -1,6 +1,5 @@
 #pragma once
-// The "Progress" window of a backup, and the main window's side of the Backup command: the file
-// dialog and this window.
+// The "Progress" window of a backup, shown for the main window's Backup command.
 #include <QWidget>
 
 #include "backupU.h"
@@ -24,7 +23,6 @@ class TbackupRestoreForm : public QWidget, public TBackupProgress {
 class TQtBackupHost : public TBackupHost {
  public:
   explicit TQtBackupHost(QWidget* Owner) : Owner(Owner) {}
-  std::string ChooseBackupFileName(const std::string& StartFolder) override;
   std::unique_ptr<TBackupProgress> ShowProgressForm() override;
 
  private:

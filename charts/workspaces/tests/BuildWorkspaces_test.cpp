@@ -167,11 +167,7 @@ TEST_F(BuilderRoot, SymbolListBuilderMakesLiveWorkspaces) {
 
   TBuildQuoteComWorkspacesForm f;
   f.SetManager(&chooser);
-  std::string askedIn;
-  f.ChooseSymbolFile = [&](const std::string& Folder) {
-    askedIn = Folder;
-    return root.File("lists/quotes.lst");
-  };
+  prompt.Files = {root.File("lists/quotes.lst")};
   f.show();
   EXPECT_EQ(f.windowTitle(), "Build Workspaces");
   const QStringList intervals{"1", "2", "5", "10", "15", "30", "60", "240", "Daily", "Weekly", "Monthly"};
@@ -186,7 +182,9 @@ TEST_F(BuilderRoot, SymbolListBuilderMakesLiveWorkspaces) {
   EXPECT_FALSE(f.CopyAllButton->isEnabled());
 
   f.BrowseButton->click();
-  EXPECT_EQ(askedIn, GetHomeFolder());
+  ASSERT_EQ(prompt.FileChoices.size(), 1u);
+  EXPECT_EQ(prompt.FileChoices[0].InitialDir, GetHomeFolder());
+  EXPECT_FALSE(prompt.FileChoices[0].Save);
   EXPECT_EQ(ReadIniString(GetVXIniName(), "QuoteComBuild", "dir", ""), root.File("lists"));
   EXPECT_EQ(f.FilenameText->text(), "quotes.lst");
   EXPECT_EQ(Items(f.ListBox1), (QStringList{"QC:ABC", "QC:DEF", "=X", "", "EUR/USD"}));

@@ -16,7 +16,7 @@
 #include <QVBoxLayout>
 #include <filesystem>
 
-#include "ComUtils.h"
+#include "MessagePrompt.h"
 #include "ControlHelpers.h"
 #include "FileDialogs.h"
 #include "Folders.h"
@@ -314,9 +314,6 @@ TBuildQuoteComWorkspacesForm::TBuildQuoteComWorkspacesForm(QWidget* parent) : TB
   Interval3ComboBox = new QComboBox(this);
   Interval4ComboBox = new QComboBox(this);
 
-  ChooseSymbolFile = [this](const std::string& Folder) {
-    return ExecuteOpenFileDialog(this, Folder, "All Files|*", "", "");
-  };
   connect(BrowseButton, &QPushButton::clicked, this, &TBuildQuoteComWorkspacesForm::Browse);
   connect(ListBox1, &QListWidget::currentRowChanged, this, &TBuildQuoteComWorkspacesForm::UpdateActions);
   connect(SymbolGrid, &QTableWidget::currentCellChanged, this, &TBuildQuoteComWorkspacesForm::UpdateActions);
@@ -415,7 +412,8 @@ void TBuildQuoteComWorkspacesForm::AddSymbolRow(const std::string& Symbol) {
 }
 
 void TBuildQuoteComWorkspacesForm::Browse() {
-  const std::string file = ChooseSymbolFile ? ChooseSymbolFile(TQuoteComBuildModel::SymbolFolder()) : "";
+  const std::string file =
+      ExecuteOpenFileDialog(this, TQuoteComBuildModel::SymbolFolder(), "All files|*.*", "", "");
   if (file.empty()) return;
   if (!Model.LoadSymbolList(file)) {
     ShowMessageBox("Unable to read \"" + file + "\".");

@@ -113,8 +113,6 @@ class TBuildQuoteComWorkspacesForm : public TBuilderFormBase {
   void UpdateSelectedCount();
   // "Browse...": choose a symbol list file and load it.
   void Browse();
-  // How the symbol list file is chosen (an open dialog unless replaced); empty on Cancel.
-  std::function<std::string(const std::string& StartFolder)> ChooseSymbolFile;
 
   TQuoteComBuildModel Model;
   QPushButton* BrowseButton = nullptr;

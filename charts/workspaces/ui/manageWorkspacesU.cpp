@@ -14,7 +14,7 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
-#include "ComUtils.h"
+#include "MessagePrompt.h"
 #include "Folders.h"
 #include "OptForm.h"
 #include "Prompts.h"
