@@ -9,7 +9,6 @@
 #include "TempDir.h"
 #include "ostrel4.h"
 
-using mkttest::TempDir;
 
 namespace {
 
