@@ -16,6 +16,20 @@ endif()
 
 add_compile_options(-Wall -Wextra)
 
+# VX_SANITIZE=address,undefined builds everything with those sanitizers; any report ends the
+# program, so a test that provokes one fails.
+set(VX_SANITIZE "" CACHE STRING "Sanitizers for every target, e.g. address,undefined")
+if(VX_SANITIZE)
+  add_compile_options(-fsanitize=${VX_SANITIZE} -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=${VX_SANITIZE})
+endif()
+# VX_FUZZ (clang) builds the fuzz targets as libFuzzer programs and every library with the
+# coverage they need (scripts/fuzz does this in a build folder of its own).
+option(VX_FUZZ "Build the fuzz targets for libFuzzer" OFF)
+if(VX_FUZZ)
+  add_compile_options(-fsanitize=fuzzer-no-link)
+endif()
+
 # vx_test(NAME [QT] SOURCES... LIBS ...) : one GoogleTest program registered with CTest.
 # QT marks a test of Qt code: it takes the shared precompiled Qt header. Qt tests run on the
 # offscreen platform so no display is needed.

@@ -247,7 +247,8 @@ TEST_F(LoaderTest, QlkAndVxiFilesAreHeldWhileRead) {
         ::close(fd);
       }
     };
-    ASSERT_EQ(LoadMarketDataBars(list, dir.Path(), c.name, c.type, lmFirstBars, 0, 10), 3) << c.type;
+    ASSERT_EQ(LoadMarketDataBars(list, dir.Path(), c.name, c.type, lmFirstBars, 0, 10), 3)
+        << c.type;
     EXPECT_EQ(writerLocks, c.held ? 0 : Fake().reads) << c.type;
     const int fd = LockForWriting(c.path);
     EXPECT_GE(fd, 0) << c.type << " released after the read";

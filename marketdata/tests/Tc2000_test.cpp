@@ -9,7 +9,6 @@
 #include "TempDir.h"
 #include "ostrel4.h"
 
-
 namespace {
 
 std::vector<std::string> g_lists;

@@ -78,8 +78,8 @@ TEST_F(DemoRoot, PricePaneDrawsTheDemoChart) {
 TEST_F(DemoRoot, RenderToolWritesThePictureOfThePane) {
   const QString out = QString::fromStdString(rootDir.File("pane.png"));
   QProcess p;
-  p.start(QStringLiteral(VXRENDER_PATH), {QString::fromStdString(root), QString::number(chartNo), out, "--size",
-                                          "640x400", "--bars", "300", "--no-axes"});
+  p.start(QStringLiteral(VXRENDER_PATH), {QString::fromStdString(root), QString::number(chartNo),
+                                          out, "--size", "640x400", "--bars", "300", "--no-axes"});
   ASSERT_TRUE(p.waitForFinished(60000));
   EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
   EXPECT_TRUE(p.readAllStandardOutput().contains("S&P 500: 5105 bars, showing 4806..5105"));
@@ -96,8 +96,8 @@ TEST_F(DemoRoot, RenderToolWritesThePictureOfThePane) {
   // By default the price axis stands right of the pane and the time axis below it.
   const QString withAxes = QString::fromStdString(rootDir.File("axes.png"));
   QProcess axes;
-  axes.start(QStringLiteral(VXRENDER_PATH), {QString::fromStdString(root), QString::number(chartNo), withAxes,
-                                             "--size", "640x400", "--bars", "300"});
+  axes.start(QStringLiteral(VXRENDER_PATH), {QString::fromStdString(root), QString::number(chartNo),
+                                             withAxes, "--size", "640x400", "--bars", "300"});
   ASSERT_TRUE(axes.waitForFinished(60000));
   EXPECT_EQ(axes.exitCode(), 0) << axes.readAllStandardError().toStdString();
   QImage both(withAxes);
