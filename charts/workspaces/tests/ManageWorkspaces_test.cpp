@@ -63,7 +63,7 @@ struct GroupsTree : ::testing::Test {
       fs::create_directories(fs::path(root.File(f)).parent_path());
       root.Write(f, "<VX4/>");
     }
-    ::setenv("XDG_DATA_HOME", data.Path.c_str(), 1);
+    ::setenv("XDG_DATA_HOME", data.Path().c_str(), 1);
   }
   void TearDown() override { ::unsetenv("XDG_DATA_HOME"); }
   // A dialog whose list has loaded the groups folder.
