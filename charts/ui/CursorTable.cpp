@@ -100,8 +100,8 @@ const QCursor& VxCursor(int number) {
   static const std::unique_ptr<std::array<QCursor, kCursorCount>> table = [] {
     auto t = std::make_unique<std::array<QCursor, kCursorCount>>();
     for (int i = 0; i < kCursorCount; ++i)
-      (*t)[i] =
-          kRows[i].Shape == Qt::BitmapCursor ? MarkedCross(kRows[i].Mark) : QCursor(kRows[i].Shape);
+      (*t)[i] = kRows[i].Shape == Qt::BitmapCursor ? MarkedCross(kRows[i].Mark)
+                                                   : QCursor(kRows[i].Shape);
     return t;
   }();
   static const QCursor arrow(Qt::ArrowCursor);

@@ -142,6 +142,7 @@ TEST_F(TickFileTest, NeverMoreBarsThanAllocated) {
   EXPECT_EQ(GetTickBars(path.c_str(), 20240102, 20240102, &block, 0), 2);
   EXPECT_EQ(block.Times[1], 1015);
   EXPECT_EQ(block.Dates[2], 20240103);
+  FreeTickBars(&block);  // a block is allocated once: released before it is set up again
   AllocateTickBars(&block, 0);
   EXPECT_EQ(GetTickBars(path.c_str(), 20240102, 20240102, &block, 0), 0);
   EXPECT_EQ(block.Dates[0], 20240103);
