@@ -59,8 +59,10 @@ TEST(QuoteBook, IntervalsAndRecordSetNames) {
     char kind = 0;
     int minutes = -1;
     EXPECT_EQ(ParseInterval(c.text, kind, minutes), c.ok) << c.text;
-    if (c.ok) EXPECT_EQ(kind, c.kind) << c.text;
-    if (c.ok) EXPECT_EQ(minutes, c.minutes) << c.text;
+    if (c.ok) {
+      EXPECT_EQ(kind, c.kind) << c.text;
+      EXPECT_EQ(minutes, c.minutes) << c.text;
+    }
   }
   std::string symbol, interval;
   ASSERT_TRUE(SplitRecordSetName("ES,5:255", symbol, interval));
