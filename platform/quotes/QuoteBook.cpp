@@ -131,7 +131,7 @@ bool SplitRecordSetName(const std::string& name, std::string& symbol, std::strin
 }
 
 std::string FormatQuoteValue(int type, double value) {
-  if (std::isnan(value)) return {};
+  if (!std::isfinite(value)) return {};
   int decimals = -1;
   switch (type) {
     case 11:
@@ -149,21 +149,18 @@ std::string FormatQuoteValue(int type, double value) {
       decimals = 4;
       break;
   }
-  char buf[64];
+  // Never the process locale: the texts always have '.' decimals.
+  char buf[400];
   if (decimals >= 0) {
-    std::snprintf(buf, sizeof buf, "%.*f", decimals, value);
-    return buf;
-  }
-  if (value == std::floor(value) && std::fabs(value) < 1e15) {
-    std::snprintf(buf, sizeof buf, "%.0f", value);
-    return buf;
+    auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);
+    return std::string(buf, r.ptr);
   }
   // Fractions and untyped values: up to six decimals, trailing zeros dropped.
-  std::snprintf(buf, sizeof buf, "%.6f", value);
-  std::string s = buf;
+  auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, 6);
+  std::string s(buf, r.ptr);
   while (!s.empty() && s.back() == '0') s.pop_back();
   if (!s.empty() && s.back() == '.') s.pop_back();
-  return s;
+  return s == "-0" ? "0" : s;
 }
 
 int QuoteFieldIndex(const std::string& name) {
@@ -362,7 +359,7 @@ void TQuoteBook::DeriveQuote(TBookSymbol& s) {
   DecodeDate(newest.Time, y, m, d);
   DecodeTime(newest.Time, hh, mm, ss, ms);
   char time[16];
-  std::snprintf(time, sizeof time, "%02d:%02d:%02d", hh, mm, ss);
+  std::snprintf(time, sizeof time, "%02d:%02d:%02d", hh % 100, mm % 100, ss % 100);
   s.Quote[qfTradeTime] = {0, double(StampOf(y, m, d, hh, mm, ss)), time};
   s.Quote[qfTick] = {0, 0, tick};
   put(qfNet, pt, last - yclose);
