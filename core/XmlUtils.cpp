@@ -1,6 +1,7 @@
 #include "XmlUtils.h"
 
 #include "ComUtils.h"
+#include "FileValues.h"
 #include "fs/AtomicFile.h"
 #include "ini/IniFile.h"
 
@@ -47,6 +48,27 @@ bool GetAttrBool(const pugi::xml_node& Element, const std::string& Name, bool De
 char GetAttrChar(const pugi::xml_node& Element, const std::string& Name, char Default) {
   std::string t;
   return AttrText(Element, Name, t) ? t[0] : Default;
+}
+
+double GetAttrDateTime(const pugi::xml_node& Element, const std::string& Name, double Default) {
+  std::string t;
+  return AttrText(Element, Name, t) ? vx::FileTextToDateTime(t, Default) : Default;
+}
+
+namespace {
+void SetAttrText(pugi::xml_node Element, const char* Name, const std::string& Text) {
+  pugi::xml_attribute a = Element.attribute(Name);
+  if (!a) a = Element.append_attribute(Name);
+  a.set_value(Text.c_str());
+}
+}  // namespace
+
+void SetAttrFloat(pugi::xml_node Element, const char* Name, double Value) {
+  SetAttrText(Element, Name, vx::FloatToFileText(Value));
+}
+
+void SetAttrDateTime(pugi::xml_node Element, const char* Name, double Value) {
+  SetAttrText(Element, Name, vx::DateTimeToFileText(Value));
 }
 
 std::unique_ptr<pugi::xml_document> NewXmlDocument() {

@@ -20,6 +20,12 @@ double GetAttrFloat(const pugi::xml_node& Element, const std::string& Name, doub
 // true.
 bool GetAttrBool(const pugi::xml_node& Element, const std::string& Name, bool Default);
 char GetAttrChar(const pugi::xml_node& Element, const std::string& Name, char Default);
+// A date-time in any form ParseFileDateTime (FileValues.h) takes.
+double GetAttrDateTime(const pugi::xml_node& Element, const std::string& Name, double Default);
+
+// Writers in the fixed file form of FileValues.h (an existing attribute is overwritten).
+void SetAttrFloat(pugi::xml_node Element, const char* Name, double Value);
+void SetAttrDateTime(pugi::xml_node Element, const char* Name, double Value);
 
 // A new document holding the declaration <?xml version="1.0"?>; the caller adds the root element.
 std::unique_ptr<pugi::xml_document> NewXmlDocument();

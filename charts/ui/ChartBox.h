@@ -101,7 +101,7 @@ class TVxChartBox : public TVXGraphBox, public IChartViewHost {
   void PaintContents(RenderContext& ctx) override;
   // Only a view running left to right is painted (a reversed range would draw mirrored).
   bool CanPaint() const override { return View.XSpan > 0 && TVXGraphBox::CanPaint(); }
-  void PaintOverlays(GdiCanvas& canvas) override;
+  void PaintOverlays(TCanvas& canvas) override;
   void paintEvent(QPaintEvent* event) override;
   void DrawBars(RenderContext& ctx);
   void DrawHitMark(RenderContext& ctx, int bar, int code);
@@ -130,11 +130,11 @@ class TVxChartBox : public TVXGraphBox, public IChartViewHost {
   int HotBar = 0, MarkerBar = 0;
   bool LogScale = false;
 
-  // Colours (Windows colour integers).
-  TColor ChartBackground = 0xFFFFFF, Foreground = 0, SwingUp = 32768, SwingDown = 255,
-         ReferenceSwing = 8421504, ColorBarBackground = 12632256, ColorBarIncreasing = 32896,
-         ColorBarDecreasing = 16711680, Period1 = 32896, Period2 = 16711680, CandleDown = 0,
-         CandleUp = 12632256, BoxColor = 12632256, PeriodColor = 32896, DayLevelColor = 0;
+  // Colours (Windows colour integers) besides the pane's background and foreground.
+  TColor SwingUp = 32768, SwingDown = 255, ReferenceSwing = 8421504, ColorBarBackground = 12632256,
+         ColorBarIncreasing = 32896, ColorBarDecreasing = 16711680, Period1 = 32896,
+         Period2 = 16711680, CandleDown = 0, CandleUp = 12632256, BoxColor = 12632256,
+         PeriodColor = 32896, DayLevelColor = 0;
 
   // The chart row and its load settings.
   int ChartNumber = 0;
@@ -180,7 +180,7 @@ class TVxChartBox : public TVXGraphBox, public IChartViewHost {
   std::function<void(TVxChartBox&)> OnAfterPaint;
   // Steps of other subsystems after the bars changed (swings, objects, day levels, study).
   std::function<void(TVxChartBox&)> OnBarsChanged;
-  TFontSpec BarDateFont;
+  TFont BarDateFont;
 
   // The loader of charts; the settings file read for colours and the load cut-off (empty:
   // "VX.INI" of the root folder).
@@ -201,10 +201,10 @@ extern const char* const kBadChartNoMessage;
 
 // The view's pen moves: to the column of an x value and the row of a price (0 where either
 // cannot be had).
-inline void MoveToPoint(const TChartView& view, GdiCanvas& canvas, double x, float price) {
+inline void MoveToPoint(const TChartView& view, TCanvas& canvas, double x, float price) {
   canvas.MoveTo(view.ColumnOfX(x), view.PriceToRow(price));
 }
-inline void LineToPoint(const TChartView& view, GdiCanvas& canvas, double x, float price) {
+inline void LineToPoint(const TChartView& view, TCanvas& canvas, double x, float price) {
   canvas.LineTo(view.ColumnOfX(x), view.PriceToRow(price));
 }
 

@@ -3,13 +3,11 @@
 #include <QPainter>
 #include <cmath>
 
-#include "ChartBox.h"
-
 namespace vx {
 
 TVXGraphBox::TVXGraphBox(QWidget* parent) : QWidget(parent) {
   setAttribute(Qt::WA_OpaquePaintEvent);
-  PaneFont.Name = QStringLiteral("Tahoma");
+  PaneFont.Name = "Tahoma";
   PaneFont.Size = 7;
   if (logicalDpiX() > 0) screenDpiX_ = logicalDpiX();
 }
@@ -20,7 +18,7 @@ void TVXGraphBox::SetPrintRect(int left, int top, int right, int bottom) {
   printRect_ = QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
 }
 
-RenderContext TVXGraphBox::PrintContext(GdiCanvas& canvas) const {
+RenderContext TVXGraphBox::PrintContext(TCanvas& canvas) const {
   RenderContext ctx;
   ctx.Canvas = &canvas;
   ctx.PlotLeft = printRect_.left();
@@ -34,7 +32,7 @@ RenderContext TVXGraphBox::PrintContext(GdiCanvas& canvas) const {
   return ctx;
 }
 
-RenderContext TVXGraphBox::ScreenContext(GdiCanvas& canvas) const {
+RenderContext TVXGraphBox::ScreenContext(TCanvas& canvas) const {
   RenderContext ctx;
   ctx.Canvas = &canvas;
   ctx.PlotWidth = width();
@@ -54,11 +52,12 @@ PlotGeometry TVXGraphBox::Geometry() const {
   return g;
 }
 
-TColor TVXGraphBox::BackgroundColor() const {
-  return chartBox_ ? chartBox_->ChartBackground : clWhite;
+void TVXGraphBox::UseColors(TColor background, TColor foreground) {
+  if (ChartBackground == background && Foreground == foreground) return;
+  ChartBackground = background;
+  Foreground = foreground;
+  InvalidateContent();
 }
-
-TColor TVXGraphBox::ForegroundColor() const { return chartBox_ ? chartBox_->Foreground : clBlack; }
 
 void TVXGraphBox::Render(RenderContext& ctx) {
   const RenderContext* saved = rendering_;
@@ -69,14 +68,14 @@ void TVXGraphBox::Render(RenderContext& ctx) {
 }
 
 void TVXGraphBox::PaintBackground(RenderContext& ctx) {
-  GdiCanvas& c = *ctx.Canvas;
+  TCanvas& c = *ctx.Canvas;
   c.Font = PaneFont;
   c.Pen = TPen{};
   c.Brush.Style = TBrushStyle::Solid;
   if (!chartBox_) return;
-  c.Brush.Color = c.Pen.Color = BackgroundColor();
+  c.Brush.Color = c.Pen.Color = ChartBackground;
   c.FillRect(ctx.PlotLeft, ctx.PlotTop, ctx.PlotLeft + ctx.PlotWidth, ctx.PlotTop + ctx.PlotHeight);
-  c.Pen.Color = ForegroundColor();
+  c.Pen.Color = Foreground;
   c.Brush.Style = TBrushStyle::Clear;
 }
 
@@ -94,7 +93,7 @@ void TVXGraphBox::RenderContent() {
     contentDirty_ = false;
   } else if (content_.size() != size) {
     content_ = QImage(size, QImage::Format_RGB32);
-    content_.fill(RgbOfColor(BackgroundColor()));
+    content_.fill(RgbOfColor(ChartBackground));
   }
 }
 
@@ -125,25 +124,25 @@ std::optional<std::pair<int, int>> TVXGraphBox::PointOf(double x, double y) cons
   return std::make_pair(static_cast<int>(std::nearbyint(*cf)), *row);
 }
 
-void TVXGraphBox::PlotPixel(GdiCanvas& canvas, double x, double y) {
+void TVXGraphBox::PlotPixel(TCanvas& canvas, double x, double y) {
   if (const auto p = PointOf(x, y)) canvas.SetPixel(p->first, p->second, canvas.Pen.Color);
 }
 
-bool TVXGraphBox::MoveToValue(GdiCanvas& canvas, double x, double y) {
+bool TVXGraphBox::MoveToValue(TCanvas& canvas, double x, double y) {
   const auto p = PointOf(x, y);
   if (!p) return false;
   canvas.MoveTo(p->first, p->second);
   return true;
 }
 
-bool TVXGraphBox::LineToValue(GdiCanvas& canvas, double x, double y) {
+bool TVXGraphBox::LineToValue(TCanvas& canvas, double x, double y) {
   const auto p = PointOf(x, y);
   if (!p) return false;
   canvas.LineTo(p->first, p->second);
   return true;
 }
 
-void TVXGraphBox::SetPen(GdiCanvas& canvas, TPenStyle style, TColor color) {
+void TVXGraphBox::SetPen(TCanvas& canvas, TPenStyle style, TColor color) {
   canvas.Pen.Style = style;
   canvas.Pen.Color = color;
 }

@@ -21,10 +21,7 @@ namespace {
 struct FormFixture : ::testing::Test {
   TLiveEnvironment env;
   TScriptedQuoteService service;
-  ~FormFixture() override {
-    delete ConnectionStatusForm;
-    SetConnectionStatusFormFactory({});
-  }
+  ~FormFixture() override { delete ConnectionStatusForm; }
   void Pump(const std::function<bool()>& done) {
     quotetest::WaitFor(done, [] { QApplication::processEvents(); });
   }

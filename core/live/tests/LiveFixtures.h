@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "QuoteFixtures.h"
+#include "SavedGlobals.h"
 #include "ScriptedPrompt.h"
 #include "TestRoot.h"
 #include "chartsLiveQuoteComU.h"
@@ -18,6 +19,7 @@ struct TRecordingForm : TLiveChartForm {
 
 // The environment of one live chart test; the globals it sets are put back when it goes.
 struct TLiveEnvironment {
+  TSavedGlobals Saved;
   TestRoot Root;
   TScriptedPrompt Prompt;
   TLiveEnvironment() {
