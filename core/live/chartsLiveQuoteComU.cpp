@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "ComUtils.h"
+#include "MessagePrompt.h"
 #include "QuoteService.h"
 #include "VxDateTime.h"
 #include "VxGlobals.h"

@@ -89,7 +89,7 @@ TEST_F(FormFixture, StartUpStaysQuietWithoutAServer) {
 }
 
 TEST_F(FormFixture, ServerStatusReachesTheWindow) {
-  quotetest::TQuoteServerProcess server(quotetest::WriteEsDataFile(env.Root.Path.string()));
+  quotetest::TQuoteServerProcess server(quotetest::WriteEsDataFile(env.Root.Path()));
   const std::string address = server.Address();
   InstallConnectionStatusForm([address] { return CreateSocketQuoteClient(address); });
   ASSERT_TRUE(StartQuoteServiceConnection());

@@ -15,7 +15,7 @@ class LiveOverServer : public ::testing::Test {
  protected:
   void SetUp() override {
     server = std::make_unique<quotetest::TQuoteServerProcess>(
-        quotetest::WriteEsDataFile(env.Root.Path.string()));
+        quotetest::WriteEsDataFile(env.Root.Path()));
     client = CreateSocketQuoteClient(server->Address());
     ASSERT_TRUE(client->Connect());
   }

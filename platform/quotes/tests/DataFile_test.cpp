@@ -118,11 +118,11 @@ TEST(QuoteDataFile, ReplayedBarsTradeAlongTheirRange) {
 
 TEST(QuoteDataFile, TxtHistoryThroughTheDataLibrary) {
   TempDir dir;
-  quotetest::WriteTxt(dir.Path.string(), "ES5", quotetest::EsIntradayBars(), true);
+  quotetest::WriteTxt(dir.Path(), "ES5", quotetest::EsIntradayBars(), true);
   std::vector<TBookRecord> records;
   std::string error;
   ASSERT_TRUE(
-      ReadTxtHistory(dir.Path.string(), "ES5", {"Open", "Close", "OpenInt"}, records, error))
+      ReadTxtHistory(dir.Path(), "ES5", {"Open", "Close", "OpenInt"}, records, error))
       << error;
   const auto bars = quotetest::EsIntradayBars();
   ASSERT_EQ(records.size(), bars.size());
@@ -133,5 +133,5 @@ TEST(QuoteDataFile, TxtHistoryThroughTheDataLibrary) {
     EXPECT_EQ(records[i].Values[1], bars[i].Close);
     EXPECT_TRUE(std::isnan(records[i].Values[2])) << "the file has no open interest";
   }
-  EXPECT_FALSE(ReadTxtHistory(dir.Path.string(), "NONE", {"Close"}, records, error));
+  EXPECT_FALSE(ReadTxtHistory(dir.Path(), "NONE", {"Close"}, records, error));
 }

@@ -22,7 +22,7 @@ class QuoteServer : public ::testing::Test {
  protected:
   void SetUp() override {
     server = std::make_unique<quotetest::TQuoteServerProcess>(
-        quotetest::WriteEsDataFile(dir.Path.string()));
+        quotetest::WriteEsDataFile(dir.Path()));
     client = CreateSocketQuoteClient(server->Address());
     IQuoteClient::Events events;
     events.StatusMessage = [this](const std::string& m) { messages.push_back(m); };
@@ -181,7 +181,7 @@ TEST_F(QuoteServer, SnapshotsFollowQuotesAndTrades) {
 
 TEST_F(QuoteServer, ReplayedBarsComeAsANewRecordThenTicks) {
   TempDir other;
-  quotetest::WriteTxt(other.Path.string(), "ES5", quotetest::EsIntradayBars(), true);
+  quotetest::WriteTxt(other.Path(), "ES5", quotetest::EsIntradayBars(), true);
   quotetest::WriteText(other.File("replay.dat"),
                        "pace 0\nsymbol ES\nname CME:ES\ninterval 5 ES5\nreplay 5 3 4\n");
   quotetest::TQuoteServerProcess replay(other.File("replay.dat"));
