@@ -21,7 +21,6 @@ using gticktest::kHandTicks;
 using mkttest::GtFileBytes;
 using mkttest::GtHeaderSpec;
 using mkttest::GtTick;
-using mkttest::TempDir;
 
 namespace {
 
