@@ -145,8 +145,10 @@ bool BuildLiveChartWorkspace(const std::string& Folder, const std::string& Symbo
                              bool AllSessions, const std::string& Interval1,
                              const std::string& Interval2, const std::string& Interval3,
                              const std::string& Interval4, const std::string& TemplateFile) {
-  // A chart needs a chart type, which an empty interval does not give.
+  // A chart needs a chart type, which an empty interval does not give; XML holds no NUL.
   if (Interval1.empty()) return false;
+  for (const std::string* text : {&Symbol, &Interval1, &Interval2, &Interval3, &Interval4})
+    if (text->find('\0') != std::string::npos) return false;
   const std::string templateBody = LoadTemplateBody(TemplateFile);
   std::string body;
   for (const std::string* interval : {&Interval1, &Interval2, &Interval3, &Interval4})
