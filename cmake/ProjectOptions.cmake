@@ -30,12 +30,17 @@ if(VX_FUZZ)
   add_compile_options(-fsanitize=fuzzer-no-link)
 endif()
 
-# vx_test(NAME SOURCES... LIBS ...) : one GoogleTest program registered with CTest.
-# Qt tests run on the offscreen platform so no display is needed.
+# vx_test(NAME [QT] SOURCES... LIBS ...) : one GoogleTest program registered with CTest.
+# QT marks a test of Qt code: it takes the shared precompiled Qt header. Qt tests run on the
+# offscreen platform so no display is needed.
 function(vx_test name)
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "QT" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
+  if(T_QT)
+    target_link_libraries(${name} PRIVATE Qt6::Widgets)
+    vx_use_qt_pch(${name})
+  endif()
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
   set_tests_properties(${name} PROPERTIES ENVIRONMENT
@@ -51,7 +56,9 @@ function(vx_bench name)
 endfunction()
 
 # Qt targets share one precompiled header of the Qt classes they use most. A target takes it
-# with vx_use_qt_pch(target); it must link Qt6::Widgets and add no compile definitions of its own.
+# with vx_use_qt_pch(target); it must link Qt6::Widgets and build with the same options (the
+# compiler ignores a header built otherwise, and -Winvalid-pch says so). Definitions of its own
+# are fine as long as the Qt headers do not read them.
 function(vx_use_qt_pch target)
   if(NOT TARGET vx_qt_pch)
     if(NOT EXISTS ${CMAKE_BINARY_DIR}/vx_qt_pch.cpp)

@@ -97,9 +97,10 @@ inline DI Directional(const Series& h, const Series& l, const Series& c, int n) 
   Series pdm(count, 0), mdm(count, 0), tr(count, 0);
   for (size_t i = 1; i < count; ++i) {
     const double up = h[i] - h[i - 1], down = l[i - 1] - l[i];
-    if (up < 0 && down < 0) continue;
-    if (up > down) pdm[i] = up;
-    if (down > up) mdm[i] = down;
+    if (up >= 0 || down >= 0) {
+      if (up > down) pdm[i] = up;
+      if (down > up) mdm[i] = down;
+    }
     tr[i] = std::max({h[i] - l[i], std::fabs(h[i] - c[i - 1]), std::fabs(l[i] - c[i - 1])});
   }
   // Wilder sums: the first n entries summed, then sum = x + sum - sum / n.

@@ -8,8 +8,6 @@
 #include "TempDir.h"
 #include "ostrel4.h"
 
-using mkttest::TempDir;
-
 namespace {
 std::vector<std::pair<std::string, std::string>> g_items;
 int g_stopAfter = -1;

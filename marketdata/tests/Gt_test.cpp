@@ -18,7 +18,6 @@ using mkttest::GtFileBytes;
 using mkttest::GtHeaderSpec;
 using mkttest::GtTick;
 using mkttest::HexBytes;
-using mkttest::TempDir;
 
 namespace {
 

@@ -302,7 +302,7 @@ TEST(MetaStockFolders, TimesBeyondTheirDigitsReadAsMidnight) {
 
 // A folder without MASTER is read from its other master files alone.
 TEST(MetaStockFolders, ExtendedMastersWithoutTheMaster) {
-  mkttest::TempDir dir;
+  TempDir dir;
   const std::string equis = DataRoot() + "/equis_b/";
   for (const char* name : {"EMASTER", "XMASTER", "F1.DAT", "F2.DAT", "F256.MWD", "F2853.MWD"})
     std::filesystem::copy_file(equis + name, dir / name);

@@ -11,7 +11,7 @@ namespace fs = std::filesystem;
 namespace {
 std::vector<std::string> Names(const TempDir& T) {
   std::vector<std::string> names;
-  for (const auto& e : fs::directory_iterator(T.Path)) names.push_back(e.path().filename().string());
+  for (const auto& e : fs::directory_iterator(T.Path())) names.push_back(e.path().filename().string());
   std::sort(names.begin(), names.end());
   return names;
 }

@@ -11,7 +11,7 @@ using namespace vx;
 
 namespace {
 int FilesIn(const TempDir& dir) {
-  return int(std::distance(std::filesystem::directory_iterator(dir.Path), {}));
+  return int(std::distance(std::filesystem::directory_iterator(dir.Path()), {}));
 }
 }  // namespace
 

@@ -8,6 +8,7 @@
 #include <unistd.h>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <pugixml.hpp>
 
 using namespace vx;
@@ -323,7 +324,7 @@ TEST(DataSet, InterruptedSaveLeavesTheOldFile) {
   SetAtomicSaveHook({});
   EXPECT_EQ(dir.Read("t.cds"), before);
   size_t files = 0;
-  for ([[maybe_unused]] auto& e : std::filesystem::directory_iterator(dir.Path)) ++files;
+  for ([[maybe_unused]] auto& e : std::filesystem::directory_iterator(dir.Path())) ++files;
   EXPECT_EQ(files, 1u);  // no temporary file left behind
 
   // A process that dies between writing and renaming leaves the old table too.

@@ -9,6 +9,7 @@
 
 #include "BackupArchive.h"
 #include "BackupProgressForm.h"
+#include "Restore.h"
 #include "ScriptedPrompt.h"
 #include "TestRoot.h"
 #include "Vxini.h"
@@ -58,12 +59,11 @@ struct FakeHost : TBackupHost {
 struct BackupRoot : ::testing::Test {
   TestRoot root{false};
   TempDir tmp, home, outside;
+  TScopedEnv tmpdirEnv{"TMPDIR", tmp.Path().c_str()}, homeEnv{"HOME", home.Path().c_str()};
   std::string R;
   TScriptedPrompt prompt;
 
   void SetUp() override {
-    ::setenv("TMPDIR", tmp.Path.c_str(), 1);
-    ::setenv("HOME", home.Path.c_str(), 1);
     R = root.Str();
     for (const auto& [name, text] : std::vector<std::pair<std::string, std::string>>{
              {"db/Charts.cds", "<charts/>"},
@@ -86,12 +86,8 @@ struct BackupRoot : ::testing::Test {
          })
       Spit(R + name, text);
     fs::create_symlink(outside.File("gone"), R + "db/broken.cds");
-    fs::create_symlink(outside.Path, R + "Groups/linked-folder");
+    fs::create_symlink(outside.Path(), R + "Groups/linked-folder");
     Spit(outside.File("inside-link.vxw"), "not taken: folder behind a link");
-  }
-  void TearDown() override {
-    ::unsetenv("TMPDIR");
-    ::unsetenv("HOME");
   }
   void InstallStub(const std::string& Name) {
     fs::create_directories(R + "bin");
@@ -150,7 +146,7 @@ TEST_F(BackupRoot, BackupWritesAStandardSelfRestoringFile) {
   BackupCommand(host);
 
   ASSERT_EQ(prompt.FileChoices.size(), 1u);
-  EXPECT_EQ(prompt.FileChoices[0].InitialDir, home.Path.string());
+  EXPECT_EQ(prompt.FileChoices[0].InitialDir, home.Path());
   EXPECT_FALSE(prompt.FileChoices[0].Save);  // the chosen file must exist
   std::vector<std::string> shown;
   for (const auto& m : prompt.Messages) shown.push_back(m.Text);
@@ -183,7 +179,7 @@ TEST_F(BackupRoot, BackupWritesAStandardSelfRestoringFile) {
   ASSERT_EQ(p.TempFolders.size(), 1u);
   EXPECT_EQ(p.TempFolders[0].second, 0700u);
   EXPECT_EQ(p.TempFiles, std::vector<std::string>{"vxRestore.ini"});
-  for (const auto& left : fs::directory_iterator(tmp.Path)) ADD_FAILURE() << "left behind: " << left.path();
+  for (const auto& left : fs::directory_iterator(tmp.Path())) ADD_FAILURE() << "left behind: " << left.path();
 
   // Restored elsewhere, byte for byte.
   TempDir dest;
@@ -213,7 +209,7 @@ TEST_F(BackupRoot, MissingRestorerGivesOnlyTheFailureMessage) {
             "directory,\n\r and that there is enough space on the destination drive.");
   EXPECT_FALSE(fs::exists(R + "My.Backups/week1.exe"));
   EXPECT_EQ(ReadIniString(GetDeskIniName(), "Backup", "Last backup", "none"), "none");
-  EXPECT_TRUE(fs::is_empty(tmp.Path));
+  EXPECT_TRUE(fs::is_empty(tmp.Path()));
 }
 
 TEST_F(BackupRoot, CancelWritesNothingAndTheDialogStartsAtTheLastFolder) {
@@ -223,7 +219,7 @@ TEST_F(BackupRoot, CancelWritesNothingAndTheDialogStartsAtTheLastFolder) {
   EXPECT_EQ(ReadIniString(GetDeskIniName(), "Backup", "Directory", "none"), "none");
 
   WriteIniString(GetDeskIniName(), "Backup", "Directory", "c:");  // not a folder here
-  EXPECT_EQ(BackupStartFolder(), home.Path.string());
+  EXPECT_EQ(BackupStartFolder(), home.Path());
   WriteIniString(GetDeskIniName(), "Backup", "Directory", R + "My.Backups");
   BackupCommand(host);
   EXPECT_EQ(prompt.FileChoices.back().InitialDir, R + "My.Backups");

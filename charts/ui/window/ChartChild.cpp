@@ -35,7 +35,6 @@ namespace vx {
 namespace {
 
 constexpr TColor kLastBarPanelColor = 0xE8FFFF;
-constexpr TColor clGreen = 0x008000;
 
 QLabel* PanelLabel(QWidget* parent, const char* name, const char* hint) {
   auto* l = new QLabel(parent);

@@ -146,7 +146,7 @@ TEST(ChartWindowRules, AutoUpdateFilePaths) {
   EXPECT_TRUE(NeedsFreeFileCheck("qlk"));
   EXPECT_TRUE(NeedsFreeFileCheck("VXI"));
   EXPECT_FALSE(NeedsFreeFileCheck("TXT"));
-  const std::string dir = root.Path.string();  // no trailing separator
+  const std::string dir = root.Path();  // no trailing separator
   EXPECT_EQ(AutoUpdateFilePath("QLK", dir, "ES"), dir + "/ES.CSV");
   EXPECT_EQ(AutoUpdateFilePath("QLK", dir, "NQ"), dir + "/NQ.csv");
   EXPECT_EQ(AutoUpdateFilePath("VXI", dir + "/", "ES.vxt"), dir + "/ES.vxt");

@@ -47,7 +47,7 @@ TEST(BuiltWorkspace, StoredChartTextAndName) {
   // A second build of the same name replaces the file without asking.
   ASSERT_TRUE(BuildChartWorkspace(t.File(""), "S&P 500 Index: Daily/Weekly", 18, ""));
   EXPECT_NE(t.Read(file).find("chartNumber=\"18\""), std::string::npos);
-  EXPECT_EQ(std::distance(fs::directory_iterator(t.Path), fs::directory_iterator()), 1);
+  EXPECT_EQ(std::distance(fs::directory_iterator(t.Path()), fs::directory_iterator()), 1);
 }
 
 TEST(BuiltWorkspace, LiveChartsOfOneSymbol) {
@@ -132,7 +132,7 @@ TEST(BuiltWorkspace, FailuresWriteNothing) {
   EXPECT_FALSE(BuildLiveChartWorkspace(t.Str(), "QC:ABC", 500, false, "", "Daily", "", "", ""));
   EXPECT_FALSE(BuildChartWorkspace(t.File("no such folder"), "Gold", 1, ""));
   EXPECT_FALSE(SaveWorkspaceFile(t.Str(), "", "x"));
-  EXPECT_TRUE(fs::is_empty(t.Path));
+  EXPECT_TRUE(fs::is_empty(t.Path()));
   EXPECT_TRUE(BuildChartWorkspace(t.Str(), "a/b:c\\d", 1, ""));
   EXPECT_TRUE(fs::exists(t.File("a_b_c_d.vxw")));
 }

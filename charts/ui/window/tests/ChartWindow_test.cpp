@@ -18,6 +18,7 @@
 #include "Charts.h"
 #include "CursorTable.h"
 #include "PriceAxes.h"
+#include "Restore.h"
 #include "ScriptedPrompt.h"
 #include "TimeBox.h"
 #include "VxEvents.h"
@@ -31,6 +32,7 @@ namespace {
 TColor FontColor(const QWidget* w) { return ColorOfRgb(w->palette().color(QPalette::WindowText).rgb()); }
 
 struct ChartWindowTest : ::testing::Test {
+  TRestore<std::function<bool(TGenTickSettings&)>> tickBarDialog{TChartChildWindow::TickBarDialog()};
   ChartRoot root;
   TScriptedPrompt prompt;
   FakeHost host;
@@ -82,7 +84,6 @@ TEST_F(ChartWindowTest, FailedOpensLeaveNoActivePane) {
   EXPECT_FALSE(prompt.Messages.empty());
 
   // A tick chart whose tick-bar dialog is cancelled: false, no message, the tool ended.
-  auto saved = TChartChildWindow::TickBarDialog();
   TChartChildWindow::TickBarDialog() = [](TGenTickSettings&) { return false; };
   prompt.Messages.clear();
   const int ends = host.toolEnds;
@@ -91,7 +92,6 @@ TEST_F(ChartWindowTest, FailedOpensLeaveNoActivePane) {
   EXPECT_FALSE(win->OpenChart(r));
   EXPECT_TRUE(prompt.Messages.empty());
   EXPECT_EQ(host.toolEnds, ends + 1);
-  TChartChildWindow::TickBarDialog() = saved;
 }
 
 TEST_F(ChartWindowTest, PanesArePlacedBesideAndBelowThePricePane) {

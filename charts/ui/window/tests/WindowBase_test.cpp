@@ -184,11 +184,11 @@ TEST_F(AreaFixture, SnapshotsRestoreTheNewestFirst) {
 TEST_F(AreaFixture, PlacementGoesToTheRootsSettingsFile) {
   TempDir elsewhere;
   const auto cwd = std::filesystem::current_path();
-  std::filesystem::current_path(elsewhere.Path);
+  std::filesystem::current_path(elsewhere.Path());
   NumbersWindow* w = Open({40, 50, 310, 220});
   w->SavePlacement("quoteWindow");
   std::filesystem::current_path(cwd);
-  EXPECT_FALSE(std::filesystem::exists(elsewhere.Path / "VX.INI"));
+  EXPECT_FALSE(std::filesystem::exists(elsewhere.File("VX.INI")));
   const std::string ini = root.Read("VX.INI");
   EXPECT_NE(ini.find("[quoteWindow]"), std::string::npos);
   EXPECT_NE(ini.find("Left=40"), std::string::npos);
