@@ -20,14 +20,14 @@ TMarkee::TMarkee(ICursorHost& box) : ChartBox(box), slots_(std::make_shared<Slot
 
 TMarkee::~TMarkee() = default;
 
-void TMarkee::DrawLine(TVxCanvas& canvas) const {
+void TMarkee::DrawLine(TCanvas& canvas) const {
   if (ChartBox.ValueSpan() == 0) return;
-  const TVxPenState saved = canvas.Pen();
-  canvas.SetPen({vxMaroon, 1, TVxPenStyle::Dot, TVxPenMode::NotXor});
+  const TPen saved = canvas.Pen;
+  canvas.Pen = {clMaroon, 1, TPenStyle::Dot, TPenMode::NotXor};
   const int c = ChartBox.DateToColumn(Date);
   canvas.MoveTo(c, 10);
   canvas.LineTo(c, ChartBox.PaneHeight() - 10);
-  canvas.SetPen(saved);
+  canvas.Pen = saved;
 }
 
 void TMarkee::MoveToBar(const TBar* bar) {

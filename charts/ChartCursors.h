@@ -11,7 +11,7 @@
 #include <utility>
 
 #include "Bars.h"
-#include "VxCanvas.h"
+#include "Canvas.h"
 
 namespace vx {
 
@@ -88,8 +88,8 @@ class TMarkee : public TBar {
   bool IsShown() const { return ChartBox.IsMarkerShown(); }
   int BarIndex() const { return ChartBox.IndexOfDate(Date); }
   // The dotted maroon not-xor line at the marker's date column, 10 pixels short of both edges.
-  void DrawLine(TVxCanvas& canvas) const;
-  void Draw(TVxCanvas& canvas) const {
+  void DrawLine(TCanvas& canvas) const;
+  void Draw(TCanvas& canvas) const {
     if (IsShown()) DrawLine(canvas);
   }
   void DrawOnScreen() { ChartBox.MarkerChanged(); }

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "VxCanvas.h"
+#include "Canvas.h"
 
 class TVxAnalysis;
 
@@ -42,26 +42,25 @@ class IPriceAxisHost {
 
 // Draws a price tag: the tag text at (x, row of price) raised by half a text height, in textColor
 // on backColor; afterwards the brush is as before and the font black.
-void DrawPriceTag(TVxCanvas& canvas, const IPriceAxisHost& host, TVxColor textColor,
-                  TVxColor backColor, int x, double price);
+void DrawPriceTag(TCanvas& canvas, const IPriceAxisHost& host, TColor textColor, TColor backColor,
+                  int x, double price);
 // The close of the last visible bar (of the last real bar when a future bar is last visible):
 // black on yellow (on red while a reload waits) when the last real bar is visible, else white on
 // grey.
-void DrawLastPrice(TVxCanvas& canvas, const IPriceAxisHost& host, int x);
+void DrawLastPrice(TCanvas& canvas, const IPriceAxisHost& host, int x);
 // The price cursor: white on navy at column 6.
-inline void DrawPriceCursor(TVxCanvas& canvas, const IPriceAxisHost& host, double price) {
-  DrawPriceTag(canvas, host, vxWhite, vxNavy, 6, price);
+inline void DrawPriceCursor(TCanvas& canvas, const IPriceAxisHost& host, double price) {
+  DrawPriceTag(canvas, host, clWhite, clNavy, 6, price);
 }
 
 // Labels, ticks, the axis line and the last price, over a painted background. Returns the label
 // values drawn (the price pane puts its grid lines there). Nothing without a chart, with a height
 // of 0 or a span of 0.
-std::vector<double> PaintPriceAxis(TVxCanvas& canvas, const IPriceAxisHost& host,
-                                   int controlHeight);
+std::vector<double> PaintPriceAxis(TCanvas& canvas, const IPriceAxisHost& host, int controlHeight);
 
 // A price-study column: its analysis draws itself; without one the column shows the chart
 // background and the pen is left solid in the foreground colour.
-void PaintPriceStudyColumn(TVxCanvas& canvas, TVxAnalysis* analysis, int width, int height,
-                           TVxColor background, TVxColor foreground);
+void PaintPriceStudyColumn(TCanvas& canvas, TVxAnalysis* analysis, int width, int height,
+                           TColor background, TColor foreground);
 
 }  // namespace vx

@@ -276,24 +276,20 @@ std::vector<TTimeAxisTick> TimeAxisPlan(const TTimeAxisInput& input, const IText
   return Planner(input, metrics).Run();
 }
 
-void PaintTimeAxis(TVxCanvas& canvas, const std::vector<TTimeAxisTick>& plan,
+void PaintTimeAxis(TCanvas& canvas, const std::vector<TTimeAxisTick>& plan,
                    const std::function<int(int)>& columnOfBar, int plotLeft, int plotTop,
                    int plotWidth, int tickLength, int widePenWidth) {
   canvas.MoveTo(plotLeft, plotTop);
   canvas.LineTo(plotLeft + plotWidth, plotTop);
-  canvas.SetFontSize(7);
+  canvas.Font.Size = 7;
   for (const auto& t : plan) {
     const int x = columnOfBar(t.Bar);
-    const TVxPenState saved = canvas.Pen();
-    if (t.Wide) {
-      TVxPenState p = saved;
-      p.Width = widePenWidth;
-      canvas.SetPen(p);
-    }
+    const TPen saved = canvas.Pen;
+    if (t.Wide) canvas.Pen.Width = widePenWidth;
     canvas.MoveTo(x, 0);
     canvas.LineTo(x, tickLength);
-    canvas.SetPixel(x, tickLength, canvas.Pen().Color);
-    canvas.SetPen(saved);
+    canvas.SetPixel(x, tickLength, canvas.Pen.Color);
+    canvas.Pen = saved;
     if (!t.Label.empty()) canvas.TextOut(x + 2, tickLength, t.Label);
   }
 }
@@ -302,19 +298,18 @@ std::string DateTagText(const std::string& longDateText) {
   return " " + CutText(longDateText, 21) + " ";
 }
 
-void DrawDateTag(TVxCanvas& canvas, int column, const std::string& longDateText,
-                 TVxColor backColor) {
+void DrawDateTag(TCanvas& canvas, int column, const std::string& longDateText, TColor backColor) {
   const std::string text = DateTagText(longDateText);
-  const TVxBrushState savedBrush = canvas.Brush();
-  const int savedSize = canvas.Font().Size;
-  canvas.SetFontSize(9);
+  const TBrush savedBrush = canvas.Brush;
+  const int savedSize = canvas.Font.Size;
+  canvas.Font.Size = 9;
   canvas.MoveTo(column, 2);
-  canvas.SetBrush({backColor, TVxBrushStyle::Solid});
-  canvas.SetFontColor(vxWhite);
+  canvas.Brush = {backColor, TBrushStyle::Solid};
+  canvas.Font.Color = clWhite;
   canvas.TextOut(column - canvas.TextWidth(text) / 2, 2, text);
-  canvas.SetBrush(savedBrush);
-  canvas.SetFontColor(vxBlack);
-  canvas.SetFontSize(savedSize);
+  canvas.Brush = savedBrush;
+  canvas.Font.Color = clBlack;
+  canvas.Font.Size = savedSize;
 }
 
 }  // namespace vx

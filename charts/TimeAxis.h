@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "VxCanvas.h"
+#include "Canvas.h"
 
 namespace vx {
 
@@ -39,7 +39,7 @@ std::vector<TTimeAxisTick> TimeAxisPlan(const TTimeAxisInput& input, const IText
 
 // Ticks from row 0 to row tickLength (4 on screen) at the bars' columns, labels 2 pixels right of
 // the tick's lower end, and the line along the top of the plot. Font size 7.
-void PaintTimeAxis(TVxCanvas& canvas, const std::vector<TTimeAxisTick>& plan,
+void PaintTimeAxis(TCanvas& canvas, const std::vector<TTimeAxisTick>& plan,
                    const std::function<int(int)>& columnOfBar, int plotLeft, int plotTop,
                    int plotWidth, int tickLength, int widePenWidth);
 
@@ -47,7 +47,7 @@ void PaintTimeAxis(TVxCanvas& canvas, const std::vector<TTimeAxisTick>& plan,
 std::string DateTagText(const std::string& longDateText);
 // The crosshair's date tag centred on the column at row 2, white on backColor, in font size 9;
 // the brush and the font size come back and the font colour is black.
-void DrawDateTag(TVxCanvas& canvas, int column, const std::string& longDateText,
-                 TVxColor backColor = vxNavy);
+void DrawDateTag(TCanvas& canvas, int column, const std::string& longDateText,
+                 TColor backColor = clNavy);
 
 }  // namespace vx

@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "VxCanvas.h"
+#include "Canvas.h"
 
 namespace pugi {
 class xml_node;
@@ -43,10 +43,10 @@ class TVxAnalysis {
   virtual bool IsValid() const { return true; }
   virtual void WriteXml(pugi::xml_node node) const;
   virtual void ReadXml(pugi::xml_node element);
-  virtual void Draw(TVxCanvas& canvas);
+  virtual void Draw(vx::TCanvas& canvas);
   virtual void Calculate();
   virtual bool IsPriceBased() const { return true; }
-  virtual void DrawLegend(int32_t barNo, TVxCanvas& canvas, int32_t& y);
+  virtual void DrawLegend(int32_t barNo, vx::TCanvas& canvas, int32_t& y);
   // Against the chart's current real bar count, so new bars since the last Calculate count.
   virtual bool HasBar(int32_t barNo) const;
   virtual bool IsShowing() const { return true; }
@@ -58,10 +58,10 @@ class TVxAnalysis {
   void GetDetailsCaption(std::string& text) const { text = DetailsCaption; }
   bool GetDetailsEnabled() const { return DetailsEnabled; }
 
-  void DrawLegendIfValid(int32_t barNo, TVxCanvas& canvas, int32_t& y);
+  void DrawLegendIfValid(int32_t barNo, vx::TCanvas& canvas, int32_t& y);
   // One legend line "  Name = Value" at the pane's left edge on white; y moves down one line.
   static void DrawLegendLine(const std::string& name, const std::string& valueText,
-                             TVxColor nameColor, TVxColor valueColor, TVxCanvas& canvas,
+                             vx::TColor nameColor, vx::TColor valueColor, vx::TCanvas& canvas,
                              int32_t& y);
   std::string FormatPrice(float price) const { return View.FormatPrice(price); }
   int32_t IndexOfDate(double date) const { return View.BarOfDate(date); }

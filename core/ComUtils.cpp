@@ -1,19 +1,10 @@
 #include "ComUtils.h"
 
-#include "MessagePrompt.h"
 #include "ini/IniFile.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-
-const std::string MessageLineBreak = "\n\r";
-
-void ShowMessageBox(const std::string& Text) { CurrentMessagePrompt().MessageBox(Text); }
-
-int ShowMessageDialog(const std::string& Text, TMsgDlgType, int Buttons, int) {
-  return CurrentMessagePrompt().MessageDialog(Text, Buttons);
-}
 
 std::string RemoveChar(std::string Text, char Ch) {
   Text.erase(std::remove(Text.begin(), Text.end(), Ch), Text.end());

@@ -1,6 +1,6 @@
 #pragma once
-// Small text and number helpers shared by many units, the floating-point settings convention,
-// the program's message boxes (shown through the current message prompt) and ECreateError.
+// Small text and number helpers shared by many units, the floating-point settings convention
+// and ECreateError.
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -8,9 +8,6 @@
 namespace vx {
 class IniFile;
 }
-
-// Put between the lines of a message of several lines: line feed, then carriage return.
-extern const std::string MessageLineBreak;
 
 // Raised by a report or study window that cannot be built for the current chart.
 class ECreateError : public std::runtime_error {
@@ -23,18 +20,6 @@ class EConvertError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
-
-// Buttons of ShowMessageDialog (bit mask) and the results of the message windows.
-enum : int { mbYes = 1, mbNo = 2, mbOK = 4, mbCancel = 8 };
-enum : int { mrNone = 0, mrOk = 1, mrCancel = 2, mrYes = 6, mrNo = 7 };
-enum TMsgDlgType { mtWarning, mtError, mtInformation, mtConfirmation, mtCustom };
-
-// The message box: Text and an "Ok" button.
-void ShowMessageBox(const std::string& Text);
-// The message dialog with the buttons of the mask; returns the button's result (mrCancel when the
-// window is closed otherwise). DialogType and HelpContext are accepted and not used.
-int ShowMessageDialog(const std::string& Text, TMsgDlgType DialogType, int Buttons,
-                      int HelpContext = 0);
 
 std::string RemoveChar(std::string Text, char Ch);
 std::string ReplaceChar(std::string Text, char Old, char New);

@@ -1,8 +1,8 @@
 #include "MessagePrompt.h"
 
-#include "ComUtils.h"
-
 #include <iostream>
+
+const std::string MessageLineBreak = "\n\r";
 
 namespace {
 
@@ -20,5 +20,23 @@ TMessagePrompt* Current = nullptr;
 
 }  // namespace
 
+std::string TMessagePrompt::ChooseFile(const TFileChoice&) { return {}; }
+
+bool TMessagePrompt::InputQuery(const std::string&, const std::string&, std::string&) {
+  return false;
+}
+
 void SetMessagePrompt(TMessagePrompt* Prompt) { Current = Prompt; }
 TMessagePrompt& CurrentMessagePrompt() { return Current ? *Current : DefaultPrompt; }
+
+void ShowMessageBox(const std::string& Text) { CurrentMessagePrompt().MessageBox(Text); }
+
+int ShowMessageDialog(const std::string& Text, TMsgDlgType, int Buttons, int) {
+  return CurrentMessagePrompt().MessageDialog(Text, Buttons);
+}
+
+std::string InputBox(const std::string& Caption, const std::string& Prompt,
+                     const std::string& Default) {
+  std::string value = Default;
+  return CurrentMessagePrompt().InputQuery(Caption, Prompt, value) ? value : Default;
+}

@@ -1,8 +1,27 @@
 #pragma once
-// How model code reaches the user: the message box and the message dialog. The Qt layer installs
-// its windows; tests install a scripted prompt. Without one, messages go to the error stream and
-// every question is answered Cancel.
+// How model code reaches the user: the message box, the message dialog, the choice of a file to
+// open or save and the one-line input box. The Qt layer installs its windows; tests install a
+// scripted prompt. Without one, messages go to the error stream, every question is answered
+// Cancel and every file choice and input box is cancelled.
 #include <string>
+
+// Put between the lines of a message of several lines: line feed, then carriage return.
+extern const std::string MessageLineBreak;
+
+// Buttons of the message dialog (bit mask) and the results of the message windows.
+enum : int { mbYes = 1, mbNo = 2, mbOK = 4, mbCancel = 8 };
+enum : int { mrNone = 0, mrOk = 1, mrCancel = 2, mrYes = 6, mrNo = 7 };
+enum TMsgDlgType { mtWarning, mtError, mtInformation, mtConfirmation, mtCustom };
+
+// One open or save file choice. Filter is given as "GIF Files|*.gif|All files|*.*".
+struct TFileChoice {
+  bool Save = false;  // a save dialog (no overwrite question) or an open dialog (file must exist)
+  std::string Title;
+  std::string InitialDir;
+  std::string Filter;
+  std::string DefaultExt;
+  std::string FileName;
+};
 
 class TMessagePrompt {
  public:
@@ -10,8 +29,26 @@ class TMessagePrompt {
   virtual void MessageBox(const std::string& Text) = 0;
   // Buttons: mask of mbYes, mbNo, mbOK, mbCancel; returns mrYes, mrNo, mrOk or mrCancel.
   virtual int MessageDialog(const std::string& Text, int Buttons) = 0;
+  // The chosen path; empty text when the choice was cancelled.
+  virtual std::string ChooseFile(const TFileChoice& Choice);
+  // The input box: Value holds the default text on entry and the typed text when accepted;
+  // false (Value unchanged) when cancelled.
+  virtual bool InputQuery(const std::string& Caption, const std::string& Prompt,
+                          std::string& Value);
 };
 
 // Installs Prompt (not owned); nullptr restores the default.
 void SetMessagePrompt(TMessagePrompt* Prompt);
 TMessagePrompt& CurrentMessagePrompt();
+
+// The message box through the current prompt: Text and an "Ok" button.
+void ShowMessageBox(const std::string& Text);
+// The message dialog through the current prompt, with the buttons of the mask; returns the
+// button's result (mrCancel when the window is closed otherwise). DialogType and HelpContext are
+// accepted and not used.
+int ShowMessageDialog(const std::string& Text, TMsgDlgType DialogType, int Buttons,
+                      int HelpContext = 0);
+
+// The input box through the current prompt: the typed text, or Default when cancelled.
+std::string InputBox(const std::string& Caption, const std::string& Prompt,
+                     const std::string& Default);

@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "ComUtils.h"
+#include "MessagePrompt.h"
 
 namespace vx {
 

@@ -1,6 +1,6 @@
 #include "Prompts.h"
 
-#include "ComUtils.h"
+#include "MessagePrompt.h"
 
 namespace vx {
 

@@ -1,6 +1,6 @@
 #include "VxGlobals.h"
 
-#include "ComUtils.h"
+#include "MessagePrompt.h"
 #include "Vxini.h"
 
 int32_t LiveBarCount = 100;

@@ -218,15 +218,15 @@ TEST(Markee, MTogglesAndTheLineIsDrawnOnlyWhenShown) {
   EXPECT_EQ(m.Number, 140);  // shown at its last bar
   EXPECT_EQ(box.markerChanges, 1);
   TRecordingCanvas canvas(400, 300);
-  canvas.SetPen({vxBlue, 2, TVxPenStyle::Solid, TVxPenMode::Copy});
+  canvas.Pen = TPen{clBlue, 2, TPenStyle::Solid, TPenMode::Copy};
   m.Draw(canvas);
   auto lines = canvas.Of(TRecordingCanvas::Op::Line);
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_EQ(lines[0].X1, 160);  // (140 - 101 + 1) x 4
   EXPECT_EQ(lines[0].Y1, 10);
   EXPECT_EQ(lines[0].Y2, 290);
-  EXPECT_EQ(lines[0].Pen, (TVxPenState{vxMaroon, 1, TVxPenStyle::Dot, TVxPenMode::NotXor}));
-  EXPECT_EQ(canvas.Pen().Color, vxBlue);  // pen restored
+  EXPECT_EQ(lines[0].Pen, (TPen{clMaroon, 1, TPenStyle::Dot, TPenMode::NotXor}));
+  EXPECT_EQ(canvas.Pen.Color, clBlue);  // pen restored
 
   m.HandleKey(TMarkerKey::M, false);
   EXPECT_FALSE(box.shown);

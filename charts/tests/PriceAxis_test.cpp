@@ -97,7 +97,7 @@ TEST(PriceAxis, LabelsTicksAxisAndNegativesInRed) {
   auto texts = canvas.Of(TRecordingCanvas::Op::Text);
   ASSERT_EQ(texts.size(), values.size());
   for (size_t i = 0; i < texts.size(); ++i) {
-    EXPECT_EQ(texts[i].Font.Color, values[i] < 0 ? vxRed : vxBlack) << texts[i].Text;
+    EXPECT_EQ(texts[i].Font.Color, values[i] < 0 ? clRed : clBlack) << texts[i].Text;
     EXPECT_EQ(texts[i].X1, 10);  // axis at column 6, label 4 to the right
   }
   EXPECT_EQ(texts.front().Text, "-8.00");
@@ -105,7 +105,7 @@ TEST(PriceAxis, LabelsTicksAxisAndNegativesInRed) {
   // Label 0.00: row round(100 x 3.5 / 12 - 1) = 28, text raised by half its height.
   EXPECT_EQ(texts[8].Text, "0.00");
   EXPECT_EQ(texts[8].Y1, 28 - 6);
-  EXPECT_EQ(canvas.Font().Color, vxBlack);
+  EXPECT_EQ(canvas.Font.Color, clBlack);
   auto lines = canvas.Of(TRecordingCanvas::Op::Line);
   ASSERT_EQ(lines.size(), values.size() + 1);
   EXPECT_EQ(lines[0].X1, 9);  // ticks run from 6 + 3 to 6
@@ -119,21 +119,21 @@ TEST(PriceAxis, LastPriceTagColours) {
   struct Case {
     int lastVisible;
     bool waiting;
-    TVxColor text, back;
+    TColor text, back;
     std::string price;
   } cases[] = {
-      {50, false, vxBlack, vxYellow, "105.00"},
-      {50, true, vxBlack, vxRed, "105.00"},
-      {60, false, vxBlack, vxYellow,
+      {50, false, clBlack, clYellow, "105.00"},
+      {50, true, clBlack, clRed, "105.00"},
+      {60, false, clBlack, clYellow,
        "105.00"},                              // a future bar is last visible: the last real close
-      {40, false, vxWhite, vxGray, "104.00"},  // the last real bar is scrolled off
+      {40, false, clWhite, clGray, "104.00"},  // the last real bar is scrolled off
   };
   for (const auto& c : cases) {
     FakeAxisHost host;
     host.lastVisible = c.lastVisible;
     host.waiting = c.waiting;
     TRecordingCanvas canvas(60, 100, 6, 12);
-    canvas.SetBrush({vxSilver, TVxBrushStyle::Solid});
+    canvas.Brush = TBrush{clSilver, TBrushStyle::Solid};
     DrawLastPrice(canvas, host, 6);
     auto t = canvas.Of(TRecordingCanvas::Op::Text);
     ASSERT_EQ(t.size(), 1u);
@@ -141,27 +141,27 @@ TEST(PriceAxis, LastPriceTagColours) {
     EXPECT_EQ(t[0].Font.Color, c.text);
     EXPECT_EQ(t[0].Brush.Color, c.back);
     EXPECT_EQ(t[0].X1, 6);
-    EXPECT_EQ(canvas.Brush().Color, vxSilver);
-    EXPECT_EQ(canvas.Font().Color, vxBlack);
+    EXPECT_EQ(canvas.Brush.Color, clSilver);
+    EXPECT_EQ(canvas.Font.Color, clBlack);
   }
   FakeAxisHost host;
   TRecordingCanvas canvas(60, 100, 6, 12);
   DrawPriceCursor(canvas, host, 104.5);  // row round(100 x 6 / 12 - 1) = 49
   auto t = canvas.Of(TRecordingCanvas::Op::Text);
   ASSERT_EQ(t.size(), 1u);
-  EXPECT_EQ(t[0].Font.Color, vxWhite);
-  EXPECT_EQ(t[0].Brush.Color, vxNavy);
+  EXPECT_EQ(t[0].Font.Color, clWhite);
+  EXPECT_EQ(t[0].Brush.Color, clNavy);
   EXPECT_EQ(t[0].Y1, 49 - 6);
 }
 
 TEST(PriceStudyColumn, WithoutAnalysisOnlyTheBackground) {
   TRecordingCanvas canvas(30, 200);
-  PaintPriceStudyColumn(canvas, nullptr, 30, 200, 0x123456, vxBlack);
+  PaintPriceStudyColumn(canvas, nullptr, 30, 200, 0x123456, clBlack);
   ASSERT_EQ(canvas.Entries.size(), 1u);
   EXPECT_EQ(canvas.Entries[0].Kind, TRecordingCanvas::Op::Fill);
   EXPECT_EQ(canvas.Entries[0].Brush.Color, 0x123456);
   EXPECT_EQ(canvas.Entries[0].X2, 29);
-  EXPECT_EQ(canvas.Pen().Style, TVxPenStyle::Solid);
+  EXPECT_EQ(canvas.Pen.Style, TPenStyle::Solid);
 
   struct View : IAnalysisView {
     int RealBarCount() const override { return 1; }
@@ -170,10 +170,10 @@ TEST(PriceStudyColumn, WithoutAnalysisOnlyTheBackground) {
   } view;
   struct Histogram : TVxAnalysis {
     using TVxAnalysis::TVxAnalysis;
-    void Draw(TVxCanvas& c) override { c.TextOut(1, 1, "H"); }
+    void Draw(TCanvas& c) override { c.TextOut(1, 1, "H"); }
   } histogram(view);
   TRecordingCanvas c2(30, 200);
-  PaintPriceStudyColumn(c2, &histogram, 30, 200, 0x123456, vxBlack);
+  PaintPriceStudyColumn(c2, &histogram, 30, 200, 0x123456, clBlack);
   ASSERT_EQ(c2.Entries.size(), 1u);
   EXPECT_EQ(c2.Entries[0].Text, "H");
 }

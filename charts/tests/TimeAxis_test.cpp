@@ -192,7 +192,7 @@ TEST(TimeAxisPaint, TicksLabelsAndDateTag) {
   EXPECT_EQ(texts[0].Font.Size, 7);
 
   TRecordingCanvas tag(300, 30, 4, 10);
-  tag.SetFontSize(7);
+  tag.Font.Size = 7;
   DrawDateTag(tag, 100, "Tuesday, October 14, 1997");
   auto t = tag.Of(TRecordingCanvas::Op::Text);
   ASSERT_EQ(t.size(), 1u);
@@ -200,10 +200,10 @@ TEST(TimeAxisPaint, TicksLabelsAndDateTag) {
   EXPECT_EQ(t[0].X1, 100 - 46);                     // 23 characters centred on the column
   EXPECT_EQ(t[0].Y1, 2);
   EXPECT_EQ(t[0].Font.Size, 9);
-  EXPECT_EQ(t[0].Brush.Color, vxNavy);
-  EXPECT_EQ(t[0].Font.Color, vxWhite);
-  EXPECT_EQ(tag.Font().Size, 7);
-  EXPECT_EQ(tag.Font().Color, vxBlack);
+  EXPECT_EQ(t[0].Brush.Color, clNavy);
+  EXPECT_EQ(t[0].Font.Color, clWhite);
+  EXPECT_EQ(tag.Font.Size, 7);
+  EXPECT_EQ(tag.Font.Color, clBlack);
 }
 
 }  // namespace

@@ -82,8 +82,8 @@ std::string TVxChartBox::SettingsPath() const {
 }
 
 void TVxChartBox::LoadFonts() {
-  auto apply = [](TFontSpec& f, const TFontSettings& s) {
-    f.Name = QString::fromStdString(s.Name);
+  auto apply = [](TFont& f, const TFontSettings& s) {
+    f.Name = s.Name;
     f.Size = s.Size;
     f.Italic = s.Italic;
     f.Bold = s.Bold;
@@ -351,7 +351,7 @@ void TVxChartBox::Refresh() {
 
 void TVxChartBox::PaintContents(RenderContext& ctx) {
   if (!Chart || View.XSpan == 0) return;
-  GdiCanvas& c = *ctx.Canvas;
+  TCanvas& c = *ctx.Canvas;
   c.Font.Bold = false;
   View.UpdateScales();
   if (Grid) DrawGrid(ctx);
@@ -368,7 +368,7 @@ void TVxChartBox::PaintContents(RenderContext& ctx) {
 
 // Grid lines at the price axis's label values, from the step computation the axis uses.
 void TVxChartBox::DrawGrid(RenderContext& ctx) {
-  GdiCanvas& c = *ctx.Canvas;
+  TCanvas& c = *ctx.Canvas;
   const TPen saved = c.Pen;
   const TBrush savedBrush = c.Brush;
   c.Pen = TPen{0xC0C0C0, 1, TPenStyle::Dot, TPenMode::Copy};
@@ -388,7 +388,7 @@ void TVxChartBox::DrawGrid(RenderContext& ctx) {
 }
 
 void TVxChartBox::DrawBars(RenderContext& ctx) {
-  GdiCanvas& c = *ctx.Canvas;
+  TCanvas& c = *ctx.Canvas;
   c.Pen.Color = Foreground;
   c.Pen.Width = ScaledPixels(ctx, 1);
   PeriodColor = Period1;
@@ -406,7 +406,7 @@ void TVxChartBox::DrawBars(RenderContext& ctx) {
 // One bar in the style of the display state. penOverride is the hot bar's fuchsia; otherwise
 // the last real bar turns red while the chart carries a provisional bar.
 void TVxChartBox::DrawBar(RenderContext& ctx, int n, std::optional<TColor> penOverride) {
-  GdiCanvas& c = *ctx.Canvas;
+  TCanvas& c = *ctx.Canvas;
   const int real = Chart->RealBarCount();
   const TBarValues bar = Chart->Bar(n);
   const double x = BarToX(bar);
@@ -483,7 +483,7 @@ void TVxChartBox::DrawBar(RenderContext& ctx, int n, std::optional<TColor> penOv
 
 void TVxChartBox::DrawHitMark(RenderContext& ctx, int n, int code) {
   if (n < 1 || n > Chart->RealBarCount()) return;
-  GdiCanvas& c = *ctx.Canvas;
+  TCanvas& c = *ctx.Canvas;
   const TBarValues bar = Chart->Bar(n);
   const bool atHigh = code == 0 || code == 2 || code == 4;
   const auto col = XToColumnF(BarToX(bar));
@@ -528,7 +528,7 @@ void TVxChartBox::DrawHitMark(RenderContext& ctx, int n, int code) {
   c.Pen = saved;
 }
 
-void TVxChartBox::PaintOverlays(GdiCanvas& c) {
+void TVxChartBox::PaintOverlays(TCanvas& c) {
   if (!Chart || View.XSpan == 0) return;
   // With the bars hidden the hot bar is only followed, never drawn.
   if (hotShown_ && State.BarsShown() && HotBar >= 1 && HotBar <= Chart->RealBarCount() &&

@@ -101,7 +101,7 @@ class TVxChartBox : public TVXGraphBox, public IChartViewHost {
   void PaintContents(RenderContext& ctx) override;
   // Only a view running left to right is painted (a reversed range would draw mirrored).
   bool CanPaint() const override { return View.XSpan > 0 && TVXGraphBox::CanPaint(); }
-  void PaintOverlays(GdiCanvas& canvas) override;
+  void PaintOverlays(TCanvas& canvas) override;
   void paintEvent(QPaintEvent* event) override;
   void DrawBars(RenderContext& ctx);
   void DrawHitMark(RenderContext& ctx, int bar, int code);
@@ -180,7 +180,7 @@ class TVxChartBox : public TVXGraphBox, public IChartViewHost {
   std::function<void(TVxChartBox&)> OnAfterPaint;
   // Steps of other subsystems after the bars changed (swings, objects, day levels, study).
   std::function<void(TVxChartBox&)> OnBarsChanged;
-  TFontSpec BarDateFont;
+  TFont BarDateFont;
 
   // The loader of charts; the settings file read for colours and the load cut-off (empty:
   // "VX.INI" of the root folder).
@@ -201,10 +201,10 @@ extern const char* const kBadChartNoMessage;
 
 // The view's pen moves: to the column of an x value and the row of a price (0 where either
 // cannot be had).
-inline void MoveToPoint(const TChartView& view, GdiCanvas& canvas, double x, float price) {
+inline void MoveToPoint(const TChartView& view, TCanvas& canvas, double x, float price) {
   canvas.MoveTo(view.ColumnOfX(x), view.PriceToRow(price));
 }
-inline void LineToPoint(const TChartView& view, GdiCanvas& canvas, double x, float price) {
+inline void LineToPoint(const TChartView& view, TCanvas& canvas, double x, float price) {
   canvas.LineTo(view.ColumnOfX(x), view.PriceToRow(price));
 }
 

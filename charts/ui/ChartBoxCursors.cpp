@@ -3,15 +3,11 @@
 #include <cstdlib>
 
 #include "ChartBox.h"
-#include "GdiCanvasAdapter.h"
 
 namespace vx {
 
 TChartBoxCursors::TChartBoxCursors(TVxChartBox& box) : box_(box) {
-  box_.DrawMarker = [this](RenderContext& ctx) {
-    TGdiCanvasAdapter canvas(*ctx.Canvas);
-    Marker.Draw(canvas);
-  };
+  box_.DrawMarker = [this](RenderContext& ctx) { Marker.Draw(*ctx.Canvas); };
   if (!box_.HasPrimarySwings) {
     box_.HasPrimarySwings = [this] { return HasPrimarySwings(); };
     ownsSwingsHook_ = true;

@@ -9,7 +9,7 @@ namespace vx {
 
 TVXGraphBox::TVXGraphBox(QWidget* parent) : QWidget(parent) {
   setAttribute(Qt::WA_OpaquePaintEvent);
-  PaneFont.Name = QStringLiteral("Tahoma");
+  PaneFont.Name = "Tahoma";
   PaneFont.Size = 7;
   if (logicalDpiX() > 0) screenDpiX_ = logicalDpiX();
 }
@@ -20,7 +20,7 @@ void TVXGraphBox::SetPrintRect(int left, int top, int right, int bottom) {
   printRect_ = QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
 }
 
-RenderContext TVXGraphBox::PrintContext(GdiCanvas& canvas) const {
+RenderContext TVXGraphBox::PrintContext(TCanvas& canvas) const {
   RenderContext ctx;
   ctx.Canvas = &canvas;
   ctx.PlotLeft = printRect_.left();
@@ -34,7 +34,7 @@ RenderContext TVXGraphBox::PrintContext(GdiCanvas& canvas) const {
   return ctx;
 }
 
-RenderContext TVXGraphBox::ScreenContext(GdiCanvas& canvas) const {
+RenderContext TVXGraphBox::ScreenContext(TCanvas& canvas) const {
   RenderContext ctx;
   ctx.Canvas = &canvas;
   ctx.PlotWidth = width();
@@ -69,7 +69,7 @@ void TVXGraphBox::Render(RenderContext& ctx) {
 }
 
 void TVXGraphBox::PaintBackground(RenderContext& ctx) {
-  GdiCanvas& c = *ctx.Canvas;
+  TCanvas& c = *ctx.Canvas;
   c.Font = PaneFont;
   c.Pen = TPen{};
   c.Brush.Style = TBrushStyle::Solid;
@@ -125,25 +125,25 @@ std::optional<std::pair<int, int>> TVXGraphBox::PointOf(double x, double y) cons
   return std::make_pair(static_cast<int>(std::nearbyint(*cf)), *row);
 }
 
-void TVXGraphBox::PlotPixel(GdiCanvas& canvas, double x, double y) {
+void TVXGraphBox::PlotPixel(TCanvas& canvas, double x, double y) {
   if (const auto p = PointOf(x, y)) canvas.SetPixel(p->first, p->second, canvas.Pen.Color);
 }
 
-bool TVXGraphBox::MoveToValue(GdiCanvas& canvas, double x, double y) {
+bool TVXGraphBox::MoveToValue(TCanvas& canvas, double x, double y) {
   const auto p = PointOf(x, y);
   if (!p) return false;
   canvas.MoveTo(p->first, p->second);
   return true;
 }
 
-bool TVXGraphBox::LineToValue(GdiCanvas& canvas, double x, double y) {
+bool TVXGraphBox::LineToValue(TCanvas& canvas, double x, double y) {
   const auto p = PointOf(x, y);
   if (!p) return false;
   canvas.LineTo(p->first, p->second);
   return true;
 }
 
-void TVXGraphBox::SetPen(GdiCanvas& canvas, TPenStyle style, TColor color) {
+void TVXGraphBox::SetPen(TCanvas& canvas, TPenStyle style, TColor color) {
   canvas.Pen.Style = style;
   canvas.Pen.Color = color;
 }

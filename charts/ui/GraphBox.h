@@ -27,7 +27,7 @@ class TVXGraphBox : public QWidget, public TScaleInterface {
   void SetPrintRect(int left, int top, int right, int bottom);
   const QRect& PrintRect() const { return printRect_; }
   // A context for printing this pane on canvas at its print rectangle.
-  RenderContext PrintContext(GdiCanvas& canvas) const;
+  RenderContext PrintContext(TCanvas& canvas) const;
 
   PlotGeometry Geometry() const override;
 
@@ -36,7 +36,7 @@ class TVXGraphBox : public QWidget, public TScaleInterface {
   virtual void PaintBackground(RenderContext& ctx);
   virtual void PaintContents(RenderContext&) {}
   // Overlay state drawn over the content image on screen.
-  virtual void PaintOverlays(GdiCanvas&) {}
+  virtual void PaintOverlays(TCanvas&) {}
 
   // Renders the content image at the control's size when the scale allows it (CanPaint);
   // otherwise the last picture stays (filled with the background after a resize).
@@ -51,18 +51,18 @@ class TVXGraphBox : public QWidget, public TScaleInterface {
 
   // Guarded drawing through the scale: a point whose column lies more than 32000 pixels out or
   // whose conversion fails is skipped (a polyline then continues from the last drawn point).
-  void PlotPixel(GdiCanvas& canvas, double x, double y);
-  bool MoveToValue(GdiCanvas& canvas, double x, double y);
-  bool LineToValue(GdiCanvas& canvas, double x, double y);
+  void PlotPixel(TCanvas& canvas, double x, double y);
+  bool MoveToValue(TCanvas& canvas, double x, double y);
+  bool LineToValue(TCanvas& canvas, double x, double y);
 
   PenBrushStack& Stack() { return stack_; }
-  void SetPen(GdiCanvas& canvas, TPenStyle style, TColor color);
+  void SetPen(TCanvas& canvas, TPenStyle style, TColor color);
 
   // Pixels per inch of the screen; every pen width scales by the target's over it.
   int ScreenDpiX() const { return screenDpiX_; }
   void SetScreenDpiX(int dpi) { screenDpiX_ = dpi; }
-  RenderContext ScreenContext(GdiCanvas& canvas) const;
-  TFontSpec PaneFont;
+  RenderContext ScreenContext(TCanvas& canvas) const;
+  TFont PaneFont;
 
  protected:
   void paintEvent(QPaintEvent* event) override;

@@ -6,7 +6,6 @@
 #include "Analysis.h"
 #include "ChartBox.h"
 #include "Charts.h"
-#include "GdiCanvasAdapter.h"
 #include "PriceLabelSteps.h"
 #include "VxGlobals.h"
 #include "Vxini.h"
@@ -16,14 +15,14 @@ namespace vx {
 namespace {
 void LoadFontFrom(TVXGraphBox& box, const char* section, const char* sample) {
   const TFontSettings f = ReadFontSettings(section);
-  box.PaneFont.Name = QString::fromStdString(f.Name);
+  box.PaneFont.Name = f.Name;
   box.PaneFont.Size = f.Size;
   box.PaneFont.Bold = f.Bold;
   box.PaneFont.Italic = f.Italic;
   QImage probe(1, 1, QImage::Format_RGB32);
   GdiCanvas canvas(probe);
   canvas.Font = box.PaneFont;
-  box.setFixedWidth(canvas.TextWidth(QString::fromLatin1(sample)));
+  box.setFixedWidth(canvas.TextWidth(sample));
 }
 }  // namespace
 
@@ -62,7 +61,7 @@ std::vector<double> TVxPriceBox::LabelValues() const {
   QImage probe(1, 1, QImage::Format_RGB32);
   GdiCanvas canvas(probe);
   canvas.Font = PaneFont;
-  return PriceLabelValues(TopValue(), ValueSpan(), canvas.TextHeight(QStringLiteral("0")), height(),
+  return PriceLabelValues(TopValue(), ValueSpan(), canvas.TextHeight("0"), height(),
                           PriceFormatCode() < 0);
 }
 
@@ -114,16 +113,14 @@ bool TVxPriceBox::ReloadWaiting() const { return ChartBox() && ChartBox()->Updat
 void TVxPriceBox::PaintContents(RenderContext& ctx) {
   if (!HasChart() || ctx.PlotHeight <= 0 || ValueSpan() == 0) return;
   ctx_ = &ctx;
-  TGdiCanvasAdapter canvas(*ctx.Canvas);
-  PaintPriceAxis(canvas, *this, ControlHeight());
+  PaintPriceAxis(*ctx.Canvas, *this, ControlHeight());
   ctx_ = nullptr;
 }
 
-void TVxPriceBox::PaintOverlays(GdiCanvas& canvas) {
+void TVxPriceBox::PaintOverlays(TCanvas& canvas) {
   if (!cursor_ || !HasChart() || ValueSpan() == 0) return;
   canvas.Font = PaneFont;
-  TGdiCanvasAdapter c(canvas);
-  DrawPriceCursor(c, *this, *cursor_);
+  DrawPriceCursor(canvas, *this, *cursor_);
 }
 
 void TVxPriceBox::ShowCursor(std::optional<float> price) {
@@ -145,12 +142,11 @@ TVxPriceStudyBox::~TVxPriceStudyBox() = default;
 
 void TVxPriceStudyBox::PaintContents(RenderContext& ctx) {
   if (!isVisible() || !HasChart() || ChartBox()->XSpan() == 0 || ValueSpan() == 0) return;
-  TGdiCanvasAdapter canvas(*ctx.Canvas);
-  PaintPriceStudyColumn(canvas, Analysis.get(), width(), height(), BackgroundColor(),
+  PaintPriceStudyColumn(*ctx.Canvas, Analysis.get(), width(), height(), BackgroundColor(),
                         ForegroundColor());
 }
 
-bool DrawHorizontalLine(const TVXGraphBox& box, GdiCanvas& canvas, double price) {
+bool DrawHorizontalLine(const TVXGraphBox& box, TCanvas& canvas, double price) {
   const auto row = box.ValueToRow(price);
   if (!row) return false;
   canvas.MoveTo(box.PlotLeft(), *row);

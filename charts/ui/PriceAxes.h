@@ -42,7 +42,7 @@ class TVxPriceBox : public TVXGraphBox, public IPriceAxisHost {
   // The font of the settings section "price axis font"; the width fits "888.8888 ".
   virtual void LoadFont();
   void PaintContents(RenderContext& ctx) override;
-  void PaintOverlays(GdiCanvas& canvas) override;
+  void PaintOverlays(TCanvas& canvas) override;
   // The price of the cross-hair or of a tool as a white-on-navy tag; nullopt hides it.
   void ShowCursor(std::optional<float> price);
 
@@ -93,6 +93,6 @@ class TVxPriceStudyBox : public TVxPriceBox {
 };
 
 // A line at the row of the price across the plot; false when the row cannot be computed.
-bool DrawHorizontalLine(const TVXGraphBox& box, GdiCanvas& canvas, double price);
+bool DrawHorizontalLine(const TVXGraphBox& box, TCanvas& canvas, double price);
 
 }  // namespace vx

@@ -2,7 +2,6 @@
 
 #include "ChartBox.h"
 #include "Charts.h"
-#include "GdiCanvasAdapter.h"
 #include "VxDateTime.h"
 
 namespace vx {
@@ -49,8 +48,8 @@ void TVxTimeBox::PaintContents(RenderContext& ctx) {
   in.BarsPerDay = in.Periodicity == 'I' ? box->BarsPerDay() : 0;
   const IChartBars* bars = box->Chart.get();
   in.DateOfBar = [bars](int n) { return bars->Bar(n).Date; };
-  TGdiCanvasAdapter canvas(*ctx.Canvas);
-  canvas.SetFontSize(7);  // the plan is measured in the font it is drawn in
+  TCanvas& canvas = *ctx.Canvas;
+  canvas.Font.Size = 7;  // the plan is measured in the font it is drawn in
   const auto plan = TimeAxisPlan(in, canvas);
   const int tick = ctx.Printing ? ctx.DpiY / 16 : 4;
   PaintTimeAxis(
@@ -62,7 +61,7 @@ void TVxTimeBox::PaintContents(RenderContext& ctx) {
       ctx.PlotLeft, ctx.PlotTop, ctx.PlotWidth, tick, vx::ScaledPixels(ctx, 1));
 }
 
-void TVxTimeBox::PaintOverlays(GdiCanvas& canvas) {
+void TVxTimeBox::PaintOverlays(TCanvas& canvas) {
   TVxChartBox* box = ChartBox();
   if (cursorBar_ < 1 || !box || !box->Chart || box->XSpan() == 0) return;
   const auto column = XToColumn(box->BarToX(box->Chart->Bar(cursorBar_)));
@@ -81,8 +80,7 @@ void TVxTimeBox::PaintOverlays(GdiCanvas& canvas) {
     text = std::string(months[m - 1]) + " " + std::to_string(d) + ", " + std::to_string(y);
   }
   canvas.Font = PaneFont;
-  TGdiCanvasAdapter c(canvas);
-  DrawDateTag(c, *column, text, vxNavy);
+  DrawDateTag(canvas, *column, text, clNavy);
 }
 
 void TVxTimeBox::ShowCursor(int bar) {

@@ -27,7 +27,7 @@ class TVxTimeBox : public TVXGraphBox {
   std::optional<int> ValueToRow(double y) const override;
 
   void PaintContents(RenderContext& ctx) override;
-  void PaintOverlays(GdiCanvas& canvas) override;
+  void PaintOverlays(TCanvas& canvas) override;
   // The cross-hair's bar as a white-on-navy date tag; 0 hides it.
   void ShowCursor(int bar);
 

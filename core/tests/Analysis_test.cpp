@@ -4,6 +4,8 @@
 #include "Analysis.h"
 #include "RecordingCanvas.h"
 
+using namespace vx;
+
 namespace {
 
 struct FakeView : IAnalysisView {
@@ -62,12 +64,12 @@ TEST(Analysis, ElementNamedByKind) {
 
 TEST(Analysis, LegendLinesStackOneTextHeightApart) {
   TRecordingCanvas canvas(300, 200, 6, 12);
-  canvas.SetFont({"Arial", 11, vxBlue});
-  canvas.SetPen({vxGray, 2, TVxPenStyle::Dot, TVxPenMode::Copy});
-  canvas.SetBrush({vxYellow, TVxBrushStyle::Clear});
+  canvas.Font = TFont{"Arial", 11, clBlue};
+  canvas.Pen = TPen{clGray, 2, TPenStyle::Dot, TPenMode::Copy};
+  canvas.Brush = TBrush{clYellow, TBrushStyle::Clear};
   int y = 20;
-  TVxAnalysis::DrawLegendLine("RSI", "55.1", vxRed, vxNavy, canvas, y);
-  TVxAnalysis::DrawLegendLine("MA", "7", vxRed, vxNavy, canvas, y);
+  TVxAnalysis::DrawLegendLine("RSI", "55.1", clRed, clNavy, canvas, y);
+  TVxAnalysis::DrawLegendLine("MA", "7", clRed, clNavy, canvas, y);
   EXPECT_EQ(y, 44);
 
   auto fills = canvas.Of(TRecordingCanvas::Op::Fill);
@@ -79,23 +81,23 @@ TEST(Analysis, LegendLinesStackOneTextHeightApart) {
   EXPECT_EQ(fills[0].Y1, 20);
   EXPECT_EQ(fills[0].X2, 90);
   EXPECT_EQ(fills[0].Y2, 34);
-  EXPECT_EQ(fills[0].Brush.Color, vxWhite);
-  EXPECT_EQ(fills[0].Pen.Style, TVxPenStyle::Clear);
+  EXPECT_EQ(fills[0].Brush.Color, clWhite);
+  EXPECT_EQ(fills[0].Pen.Style, TPenStyle::Clear);
   EXPECT_EQ(texts[0].Text, "  RSI = ");
-  EXPECT_EQ(texts[0].Font.Color, vxRed);
+  EXPECT_EQ(texts[0].Font.Color, clRed);
   EXPECT_EQ(texts[0].Font.Size, 8);
   EXPECT_EQ(texts[1].Text, "55.1");
   EXPECT_EQ(texts[1].X1, 48);
-  EXPECT_EQ(texts[1].Font.Color, vxNavy);
+  EXPECT_EQ(texts[1].Font.Color, clNavy);
   EXPECT_EQ(fills[1].Y1, 32);
   EXPECT_EQ(texts[2].Y1, 32);
 
   // Font and pen colour come back; the pen stays clear and the brush white.
-  EXPECT_EQ(canvas.Font(), (TVxFontState{"Arial", 11, vxBlue}));
-  EXPECT_EQ(canvas.Pen().Color, vxGray);
-  EXPECT_EQ(canvas.Pen().Style, TVxPenStyle::Clear);
-  EXPECT_EQ(canvas.Brush().Color, vxWhite);
-  EXPECT_EQ(canvas.Brush().Style, TVxBrushStyle::Clear);
+  EXPECT_EQ(canvas.Font, (TFont{"Arial", 11, clBlue}));
+  EXPECT_EQ(canvas.Pen.Color, clGray);
+  EXPECT_EQ(canvas.Pen.Style, TPenStyle::Clear);
+  EXPECT_EQ(canvas.Brush.Color, clWhite);
+  EXPECT_EQ(canvas.Brush.Style, TBrushStyle::Clear);
 }
 
 }  // namespace

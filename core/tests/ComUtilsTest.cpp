@@ -1,5 +1,6 @@
 #include "ComUtils.h"
 #include "FileFilter.h"
+#include "MessagePrompt.h"
 #include "ini/IniFile.h"
 
 #include "TempDir.h"

@@ -1,4 +1,3 @@
-#include "ComUtils.h"
 #include "Folders.h"
 #include "ScriptedPrompt.h"
 #include "VxGlobals.h"

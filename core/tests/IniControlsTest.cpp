@@ -1,5 +1,9 @@
 #include "IniControls.h"
 
+#include "FileDialogs.h"
+#include "QtMessagePrompt.h"
+#include "ScriptedModal.h"
+
 #include "QtApp.h"
 #include "TestRoot.h"
 
@@ -83,21 +87,21 @@ TEST(FileDialogs, FiltersFoldersAndResults) {
   TestApp();
   TestRoot root;
   root.Write("a.gif", "GIF89a");
+  TQtMessagePrompt prompt;
+  SetMessagePrompt(&prompt);
+  TScriptedModal modal;
   auto pick = [&](bool Save, bool Accept, const std::string& Name) {
-    QTimer::singleShot(0, [&] {
-      for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* d = qobject_cast<QFileDialog*>(w); d && d->isVisible()) {
-          EXPECT_EQ(d->nameFilters(), QStringList{"GIF Files (*.gif)"});
-          EXPECT_EQ(d->directory().absolutePath().toStdString() + "/", root.Str());
-          EXPECT_EQ(d->testOption(QFileDialog::DontConfirmOverwrite), Save);
-          EXPECT_EQ(d->defaultSuffix(), "gif");
-          if (!Accept) {
-            d->reject();
-          } else {
-            d->selectFile(QString::fromStdString(Name));
-            static_cast<QDialog*>(d)->accept();  // public in the base, the dialog's own runs
-          }
-        }
+    modal.Steps.push_back([&, Save, Accept, Name](QDialog& dlg) {
+      auto* d = qobject_cast<QFileDialog*>(&dlg);
+      ASSERT_NE(d, nullptr);
+      EXPECT_EQ(d->nameFilters(), QStringList{"GIF Files (*.gif)"});
+      EXPECT_EQ(d->directory().absolutePath().toStdString() + "/", root.Str());
+      EXPECT_EQ(d->testOption(QFileDialog::DontConfirmOverwrite), Save);
+      EXPECT_EQ(d->defaultSuffix(), "gif");
+      if (Accept) {
+        d->selectFile(QString::fromStdString(Name));
+        static_cast<QDialog*>(d)->accept();  // public in the base, the dialog's own runs
+      }
     });
     return Save ? ExecuteSaveFileDialog(nullptr, root.Str(), "GIF Files|*.gif", "gif", Name)
                 : ExecuteOpenFileDialog(nullptr, root.Str(), "GIF Files|*.gif", ".gif", Name);
@@ -106,6 +110,8 @@ TEST(FileDialogs, FiltersFoldersAndResults) {
   EXPECT_EQ(pick(false, true, "a.gif"), root.Str() + "a.gif");
   EXPECT_EQ(pick(true, true, "a.gif"), root.Str() + "a.gif");  // no overwrite question
   EXPECT_EQ(pick(true, true, "new"), root.Str() + "new.gif");
+  EXPECT_TRUE(modal.Steps.empty());
+  SetMessagePrompt(nullptr);
 }
 
 }  // namespace

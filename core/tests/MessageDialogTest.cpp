@@ -1,4 +1,4 @@
-#include "ComUtils.h"
+#include "MessagePrompt.h"
 #include "QtMessagePrompt.h"
 #include "VxMessageBox.h"
 

@@ -11,7 +11,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "ComUtils.h"
+#include "MessagePrompt.h"
 #include "Vxdb.h"
 #include "table/DataSet.h"
 

@@ -1,5 +1,7 @@
 #include "OptForm.h"
 
+#include "ModalDialog.h"
+
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
@@ -26,6 +28,8 @@ TOptForm::TOptForm(QWidget* owner) : QDialog(owner) {
   connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
   connect(cmdHelp, &QPushButton::clicked, this, &TOptForm::cmdHelpClick);
 }
+
+bool TOptForm::ExecuteModal() { return ExecModal(*this) == QDialog::Accepted; }
 
 std::function<void(int32_t)>& TOptForm::HelpHandler() {
   static std::function<void(int32_t)> handler;

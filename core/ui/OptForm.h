@@ -25,7 +25,7 @@ class TOptForm : public QDialog, public IStudyOptionsDialog {
 
   void SetHelpContext(int32_t context) override { helpContext_ = context; }
   int32_t HelpContext() const { return helpContext_; }
-  bool ExecuteModal() override { return exec() == QDialog::Accepted; }
+  bool ExecuteModal() override;
 
   // Where help topics go; the program sets it once (nothing is shown without it).
   static std::function<void(int32_t)>& HelpHandler();

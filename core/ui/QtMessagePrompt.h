@@ -1,12 +1,15 @@
 #pragma once
-// The message prompt of the Qt programs: the program's own message windows, modal, with the
-// arrow cursor while they are shown.
+// The message prompt of the Qt programs: the program's own message windows, the file dialog and
+// the input box, modal (through ExecModal), with the arrow cursor while they are shown.
 #include "MessagePrompt.h"
 
 class TQtMessagePrompt : public TMessagePrompt {
  public:
   void MessageBox(const std::string& Text) override;
   int MessageDialog(const std::string& Text, int Buttons) override;
+  std::string ChooseFile(const TFileChoice& Choice) override;
+  bool InputQuery(const std::string& Caption, const std::string& Prompt,
+                  std::string& Value) override;
 };
 
 // Installs a TQtMessagePrompt for the rest of the program.

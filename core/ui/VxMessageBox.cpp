@@ -1,6 +1,6 @@
 #include "VxMessageBox.h"
 
-#include "ComUtils.h"
+#include "MessagePrompt.h"
 
 #include <QApplication>
 #include <QFrame>

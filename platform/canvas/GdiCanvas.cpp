@@ -260,51 +260,50 @@ TColor GdiCanvas::Pixel(int x, int y) const {
   return ColorOfRgb(img_.pixel(x, y));
 }
 
-QFont GdiCanvas::QtFont() const {
-  QFont f(Font.Name);
-  f.setPointSize(std::max(1, Font.Size));
-  f.setBold(Font.Bold);
-  f.setItalic(Font.Italic);
-  f.setUnderline(Font.Underline);
-  f.setStrikeOut(Font.StrikeOut);
-  f.setStyleStrategy(QFont::NoAntialias);
-  return f;
+const QFont& GdiCanvas::QtFont() const {
+  // The font's colour is not part of the Qt font.
+  const TFont& f0 = cachedFor_;
+  const bool same = f0.Name == Font.Name && f0.Size == Font.Size && f0.Bold == Font.Bold &&
+                    f0.Italic == Font.Italic && f0.Underline == Font.Underline &&
+                    f0.StrikeOut == Font.StrikeOut;
+  if (!qfont_ || !same) {
+    QFont f(QString::fromStdString(Font.Name));
+    f.setPointSize(std::max(1, Font.Size));
+    f.setBold(Font.Bold);
+    f.setItalic(Font.Italic);
+    f.setUnderline(Font.Underline);
+    f.setStrikeOut(Font.StrikeOut);
+    f.setStyleStrategy(QFont::NoAntialias);
+    qfont_ = f;
+    metrics_.reset();
+    cachedFor_ = Font;
+  }
+  return *qfont_;
 }
 
-void GdiCanvas::TextOut(int x, int y, const QString& text) {
-  if (text.isEmpty()) return;
+const QFontMetrics& GdiCanvas::Metrics() const {
+  const QFont& f = QtFont();
+  if (!metrics_) metrics_.emplace(f, &img_);
+  return *metrics_;
+}
+
+void GdiCanvas::TextOut(int x, int y, const std::string& text) {
+  if (text.empty()) return;
+  const QString s = QString::fromStdString(text);
+  const QFontMetrics& fm = Metrics();
   QPainter p(&img_);
   p.setRenderHint(QPainter::TextAntialiasing, false);
-  const QFont f = QtFont();
-  p.setFont(f);
-  const QFontMetrics fm(f, &img_);
-  const QRect cell(x, y, fm.horizontalAdvance(text), fm.height());
+  p.setFont(QtFont());
+  const QRect cell(x, y, fm.horizontalAdvance(s), fm.height());
   if (Brush.Style == TBrushStyle::Solid) p.fillRect(cell, QColor(RgbOfColor(Brush.Color)));
   p.setPen(QColor(RgbOfColor(Font.Color)));
-  p.drawText(QPoint(x, y + fm.ascent()), text);
+  p.drawText(QPoint(x, y + fm.ascent()), s);
 }
 
-int GdiCanvas::TextWidth(const QString& text) const {
-  return QFontMetrics(QtFont(), &img_).horizontalAdvance(text);
+int GdiCanvas::TextWidth(const std::string& text) const {
+  return Metrics().horizontalAdvance(QString::fromStdString(text));
 }
 
-int GdiCanvas::TextHeight(const QString&) const { return QFontMetrics(QtFont(), &img_).height(); }
-
-int ScaledPixels(const RenderContext& ctx, int n) {
-  if (ctx.ScreenDpiX <= 0) return n;
-  return static_cast<int>(std::nearbyint(static_cast<double>(n) * ctx.DpiX / ctx.ScreenDpiX));
-}
-
-void PenBrushStack::PopPen(GdiCanvas& c) {
-  if (pens_.empty()) return;
-  c.Pen = pens_.back();
-  pens_.pop_back();
-}
-
-void PenBrushStack::PopBrush(GdiCanvas& c) {
-  if (brushes_.empty()) return;
-  c.Brush = brushes_.back();
-  brushes_.pop_back();
-}
+int GdiCanvas::TextHeight(const std::string&) const { return Metrics().height(); }
 
 }  // namespace vx

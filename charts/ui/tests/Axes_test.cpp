@@ -135,9 +135,9 @@ TEST_F(AxesFixture, StudyColumnShowsItsAnalysisOrTheBackground) {
   // An analysis drawing one black line at the row of 108 through the pane's view.
   struct Level : TVxAnalysis {
     Level(IAnalysisView& v, TVxPriceStudyBox& c) : TVxAnalysis(v), column(c) {}
-    void Draw(TVxCanvas& canvas) override {
+    void Draw(TCanvas& canvas) override {
       const int row = *column.ValueToRow(108.0);
-      canvas.SetPenColor(vxBlack);
+      canvas.Pen.Color = clBlack;
       canvas.MoveTo(0, row);
       canvas.LineTo(30, row);
     }

@@ -140,7 +140,7 @@ TEST(GdiCanvas, TextIsPlacedByItsTopLeftCornerWithOpaqueOrClearBackground) {
   GdiCanvas c(img);
   c.Font.Size = 12;
   c.Brush.Style = TBrushStyle::Clear;
-  const QString text = QStringLiteral("H8H8");
+  const std::string text = "H8H8";
   const int w = c.TextWidth(text), h = c.TextHeight(text);
   ASSERT_GT(w, 0);
   ASSERT_GT(h, 0);
@@ -176,6 +176,13 @@ TEST(GdiCanvas, ResolutionAndScaledPixels) {
   p.Font.Size = 10;
   s.Font.Size = 10;
   EXPECT_GT(p.TextHeight("X"), 4 * s.TextHeight("X"));
+  // A font changed between calls is measured in its new form.
+  const int h10 = s.TextHeight("X"), w10 = s.TextWidth("XXXX");
+  s.Font.Size = 20;
+  EXPECT_GT(s.TextHeight("X"), h10);
+  s.Font.Size = 10;
+  s.Font.Bold = true;
+  EXPECT_NE(s.TextWidth("XXXX"), w10);
 }
 
 TEST(GdiCanvas, PenStackRestoresInReverseOrder) {

@@ -2,7 +2,7 @@
 // a bar, and whether it shows. The indicator analyses implement it.
 #pragma once
 
-#include "GdiCanvas.h"
+#include "Canvas.h"
 
 namespace vx {
 

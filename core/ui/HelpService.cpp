@@ -1,0 +1,33 @@
+#include "HelpService.h"
+
+#include "Folders.h"
+#include "MessagePrompt.h"
+#include "OptForm.h"
+
+#include <QDesktopServices>
+#include <QUrl>
+#include <filesystem>
+
+std::string HelpPagePath(int32_t Context) {
+  return RootPath("Help/" + std::to_string(Context) + ".html");
+}
+
+std::string NoHelpText(int32_t Context) {
+  return "No help page for topic " + std::to_string(Context) + ".";
+}
+
+std::function<bool(const std::string&)>& HelpOpener() {
+  static std::function<bool(const std::string&)> opener = [](const std::string& path) {
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path)));
+  };
+  return opener;
+}
+
+void ShowHelpContext(int32_t Context) {
+  const std::string page = HelpPagePath(Context);
+  std::error_code ec;
+  if (std::filesystem::is_regular_file(page, ec) && HelpOpener() && HelpOpener()(page)) return;
+  CurrentMessagePrompt().MessageBox(NoHelpText(Context));
+}
+
+void InstallHelpService() { TOptForm::HelpHandler() = ShowHelpContext; }

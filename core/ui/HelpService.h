@@ -1,0 +1,16 @@
+#pragma once
+// Help topics by context number: context n opens "<root>/Help/<n>.html" with the desktop's
+// handler for it; when that page is missing (or cannot be opened) a one-line message says so.
+#include <cstdint>
+#include <functional>
+#include <string>
+
+void ShowHelpContext(int32_t Context);
+// The page of a context number (whether it exists or not).
+std::string HelpPagePath(int32_t Context);
+// The message shown for a context without a page.
+std::string NoHelpText(int32_t Context);
+// How a page is opened; true when it was. The desktop's handler unless a test replaces it.
+std::function<bool(const std::string& Path)>& HelpOpener();
+// Makes ShowHelpContext the handler of every dialog's Help button.
+void InstallHelpService();

@@ -1,0 +1,40 @@
+#pragma once
+// Tests: answers the modal dialogs of the code under test from a queue of steps. Each dialog is
+// shown (not executed), the next step works its widgets (it clicks OK, types, selects), and the
+// dialog's result is returned; a dialog still open after its step is rejected. Without a step
+// left a dialog is rejected at once. Restores exec() when it goes away.
+#include <QDialog>
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "ModalDialog.h"
+
+class TScriptedModal {
+ public:
+  using Step = std::function<void(QDialog&)>;
+  std::deque<Step> Steps;
+  std::vector<std::string> Shown;  // class names of the dialogs, in order
+
+  TScriptedModal() {
+    SetModalRunner([this](QDialog& d) { return Run(d); });
+  }
+  ~TScriptedModal() { SetModalRunner(nullptr); }
+  TScriptedModal(const TScriptedModal&) = delete;
+  TScriptedModal& operator=(const TScriptedModal&) = delete;
+
+ private:
+  int Run(QDialog& d) {
+    Shown.emplace_back(d.metaObject()->className());
+    d.setResult(QDialog::Rejected);
+    d.show();
+    if (!Steps.empty()) {
+      Step s = std::move(Steps.front());
+      Steps.pop_front();
+      s(d);
+    }
+    if (d.isVisible()) d.reject();
+    return d.result();
+  }
+};

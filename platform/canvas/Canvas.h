@@ -1,0 +1,147 @@
+// The drawing vocabulary of every chart pane, study, analysis, chart object and axis, free of
+// any toolkit: colours, pens, brushes and fonts as plain values, the canvas they draw with, and
+// the render context of one paint (which canvas, which plot rectangle, which resolution, print
+// or screen). The panes draw on a GdiCanvas (an image); tests hand a TRecordingCanvas.
+//
+// The rules every drawing is written against: the pen has a position (MoveTo/LineTo) and a line
+// leaves its end pixel unset; a rectangle stops one pixel short on the right and bottom; text is
+// placed by its top-left corner on an opaque background when the brush is solid and on a clear
+// one otherwise; pens draw with a raster mode (copy, xor, not, not-xor). Colours are Windows
+// colour integers (0x00BBGGRR); texts are UTF-8.
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace vx {
+
+using TColor = int32_t;  // 0x00BBGGRR
+
+constexpr TColor clBlack = 0x000000;
+constexpr TColor clWhite = 0xFFFFFF;
+constexpr TColor clRed = 0x0000FF;
+constexpr TColor clBlue = 0xFF0000;
+constexpr TColor clFuchsia = 0xFF00FF;
+constexpr TColor clGray = 0x808080;
+constexpr TColor clSilver = 0xC0C0C0;
+constexpr TColor clNavy = 0x800000;
+constexpr TColor clMaroon = 0x000080;
+constexpr TColor clYellow = 0x00FFFF;
+
+// The numbers are the pen styles of the settings files.
+enum class TPenStyle { Solid = 0, Dash = 1, Dot = 2, DashDot = 3, DashDotDot = 4, Clear = 5 };
+enum class TPenMode { Copy, Xor, Not, NotXor };
+enum class TBrushStyle { Solid, Clear };
+
+struct TPen {
+  TColor Color = clBlack;
+  int Width = 1;
+  TPenStyle Style = TPenStyle::Solid;
+  TPenMode Mode = TPenMode::Copy;
+  bool operator==(const TPen&) const = default;
+};
+
+struct TBrush {
+  TColor Color = clWhite;
+  TBrushStyle Style = TBrushStyle::Solid;
+  bool operator==(const TBrush&) const = default;
+};
+
+struct TFont {
+  std::string Name = "Tahoma";
+  int Size = 8;  // points
+  TColor Color = clBlack;
+  bool Bold = false, Italic = false, Underline = false, StrikeOut = false;
+  bool operator==(const TFont&) const = default;
+};
+
+// Widths and heights of texts in the current font, in pixels.
+class ITextMetrics {
+ public:
+  virtual ~ITextMetrics() = default;
+  virtual int TextWidth(const std::string& text) const = 0;
+  virtual int TextHeight(const std::string& text) const = 0;
+};
+
+// A drawing surface. Pen, brush and font are plain values the drawing calls read when they
+// draw, so a caller sets them directly (canvas.Pen.Color = clRed) and saves them by copy.
+class TCanvas : public ITextMetrics {
+ public:
+  TPen Pen;
+  TBrush Brush;
+  TFont Font;
+
+  virtual int Width() const = 0;
+  virtual int Height() const = 0;
+  virtual int PixelsPerInchX() const = 0;
+  virtual int PixelsPerInchY() const = 0;
+
+  int PenX() const { return penX_; }
+  int PenY() const { return penY_; }
+  virtual void MoveTo(int x, int y) {
+    penX_ = x;
+    penY_ = y;
+  }
+  // Draws from the pen position to (x, y) without the end pixel; the pen moves there.
+  virtual void LineTo(int x, int y) = 0;
+  // Outline in the pen, inside in the brush; covers columns left..right-1 and rows top..bottom-1.
+  // The pen position is kept.
+  virtual void Rectangle(int left, int top, int right, int bottom) = 0;
+  // Fills columns left..right-1 and rows top..bottom-1 with the brush (no outline).
+  virtual void FillRect(int left, int top, int right, int bottom) = 0;
+  virtual void SetPixel(int x, int y, TColor color) = 0;
+  // The colour at (x, y); -1 outside the surface or where the canvas cannot tell.
+  virtual TColor Pixel(int x, int y) const = 0;
+  // Text with its top-left corner at (x, y), in the font's colour; the background of the text
+  // cell is filled with the brush colour when the brush is solid.
+  virtual void TextOut(int x, int y, const std::string& text) = 0;
+
+ protected:
+  int penX_ = 0, penY_ = 0;
+};
+
+// Where and at which resolution a paint goes: the pane's plot rectangle on the target (the whole
+// image on screen, the pane's place on the page when printing) and the target's pixels per inch
+// next to the screen's, so pen widths and tick lengths keep their proportions on paper.
+struct RenderContext {
+  TCanvas* Canvas = nullptr;
+  int PlotLeft = 0, PlotTop = 0, PlotWidth = 0, PlotHeight = 0;
+  int DpiX = 96, DpiY = 96;
+  int ScreenDpiX = 96;
+  bool Printing = false;
+
+  int PlotRight() const { return PlotLeft + PlotWidth; }
+  int PlotBottom() const { return PlotTop + PlotHeight; }
+};
+
+// round(n x target dpi / screen dpi), halves to even.
+inline int ScaledPixels(const RenderContext& ctx, int n) {
+  if (ctx.ScreenDpiX <= 0) return n;
+  return static_cast<int>(std::nearbyint(static_cast<double>(n) * ctx.DpiX / ctx.ScreenDpiX));
+}
+
+// Saved pens and brushes, restored in reverse order by the callers that pushed them.
+class PenBrushStack {
+ public:
+  void PushPen(const TCanvas& c) { pens_.push_back(c.Pen); }
+  void PopPen(TCanvas& c) {
+    if (pens_.empty()) return;
+    c.Pen = pens_.back();
+    pens_.pop_back();
+  }
+  void PushBrush(const TCanvas& c) { brushes_.push_back(c.Brush); }
+  void PopBrush(TCanvas& c) {
+    if (brushes_.empty()) return;
+    c.Brush = brushes_.back();
+    brushes_.pop_back();
+  }
+  bool Empty() const { return pens_.empty() && brushes_.empty(); }
+
+ private:
+  std::vector<TPen> pens_;
+  std::vector<TBrush> brushes_;
+};
+
+}  // namespace vx
