@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "Charts.h"
-#include "ComUtils.h"
+#include "MessagePrompt.h"
 #include "Mkterr.h"
 #include "Pennix4.h"
 #include "Prices.h"

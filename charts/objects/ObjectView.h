@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "Canvas.h"
 #include "ChartBars.h"
 #include "ChartView.h"
 
@@ -46,11 +47,13 @@ class TObjectView {
   int SnapWeight = 5;
   // The object is drawn into the pane's drag overlay, or taken off it when it is there already:
   // a second draw removes the first, so a dragged object leaves no trace.
-  virtual void ToggleXor(const TLine&) {}
+  virtual void ToggleXor(TLine&) {}
   // The object goes away: the overlay forgets it.
   virtual void ForgetXor(const TLine&) {}
   // The pane must be painted again (bar labels moved the margins).
   virtual void Invalidate() {}
+  // The font of the bar labels (the pane's "Bar Date font").
+  virtual TFont BarDateFont() const { return TFont{}; }
 
   // ---- Bars ----
   const IChartBars* Bars() const { return ChartView.BarsSource(); }
