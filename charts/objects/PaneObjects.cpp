@@ -5,6 +5,8 @@
 namespace vx {
 
 TPaneObjects::~TPaneObjects() {
+  OnOverlayChanged = nullptr;
+  OnInvalidate = nullptr;
   CustomTimeSet.Clear();
   CustomPriceSet.Clear();
   RootSet.Clear();

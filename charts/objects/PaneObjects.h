@@ -27,7 +27,7 @@ class TPaneObjects : public TObjectView {
   // What the pane gives its objects.
   std::function<const TChart*()> ChartSource;
   const IObjectSwings* SwingsSource = nullptr;
-  TFont DateFont;
+  std::function<TFont()> DateFontSource;  // the pane's bar-date font
   std::function<void()> OnInvalidate;     // the content must be painted again
   std::function<void()> OnOverlayChanged;  // the drag overlay changed
 
@@ -36,7 +36,7 @@ class TPaneObjects : public TObjectView {
   void ToggleXor(TLine& object) override;
   void ForgetXor(const TLine& object) override;
   void Invalidate() override;
-  TFont BarDateFont() const override { return DateFont; }
+  TFont BarDateFont() const override { return DateFontSource ? DateFontSource() : TFont{}; }
 
   const std::vector<TLine*>& XorObjects() const { return xor_; }
   // The root group, then the two projection groups.
