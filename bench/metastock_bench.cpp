@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 
+#include "bytes/Mbf.h"
 #include "ostrel4.h"
 
 namespace {
@@ -17,17 +18,9 @@ constexpr int kRecords = 1000000;
 constexpr int kFields = 7;
 
 void PutMbf(std::string& out, float f) {
-  uint32_t bits;
-  std::memcpy(&bits, &f, sizeof bits);
-  if (f == 0.0f) {
-    out.append(4, '\0');
-    return;
-  }
-  const uint32_t mantissa = bits & 0x7FFFFF;
-  out += static_cast<char>(mantissa & 0xFF);
-  out += static_cast<char>((mantissa >> 8) & 0xFF);
-  out += static_cast<char>(((bits >> 31) << 7) | (mantissa >> 16));
-  out += static_cast<char>(((bits >> 23) & 0xFF) + 2);
+  unsigned char b[4];
+  vx::mbf::FromIeee(f, b);
+  out.append(reinterpret_cast<const char*>(b), 4);
 }
 
 void WriteFile(const std::string& path, const std::string& bytes) {

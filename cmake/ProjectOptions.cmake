@@ -16,12 +16,31 @@ endif()
 
 add_compile_options(-Wall -Wextra)
 
-# vx_test(NAME SOURCES... LIBS ...) : one GoogleTest program registered with CTest.
-# Qt tests run on the offscreen platform so no display is needed.
+# VX_SANITIZE=address,undefined builds everything with those sanitizers; any report ends the
+# program, so a test that provokes one fails.
+set(VX_SANITIZE "" CACHE STRING "Sanitizers for every target, e.g. address,undefined")
+if(VX_SANITIZE)
+  add_compile_options(-fsanitize=${VX_SANITIZE} -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=${VX_SANITIZE})
+endif()
+# VX_FUZZ (clang) builds the fuzz targets as libFuzzer programs and every library with the
+# coverage they need (scripts/fuzz does this in a build folder of its own).
+option(VX_FUZZ "Build the fuzz targets for libFuzzer" OFF)
+if(VX_FUZZ)
+  add_compile_options(-fsanitize=fuzzer-no-link)
+endif()
+
+# vx_test(NAME [QT] SOURCES... LIBS ...) : one GoogleTest program registered with CTest.
+# QT marks a test of Qt code: it takes the shared precompiled Qt header. Qt tests run on the
+# offscreen platform so no display is needed.
 function(vx_test name)
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "QT" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
+  if(T_QT)
+    target_link_libraries(${name} PRIVATE Qt6::Widgets)
+    vx_use_qt_pch(${name})
+  endif()
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
   set_tests_properties(${name} PROPERTIES ENVIRONMENT
@@ -37,7 +56,9 @@ function(vx_bench name)
 endfunction()
 
 # Qt targets share one precompiled header of the Qt classes they use most. A target takes it
-# with vx_use_qt_pch(target); it must link Qt6::Widgets and add no compile definitions of its own.
+# with vx_use_qt_pch(target); it must link Qt6::Widgets and build with the same options (the
+# compiler ignores a header built otherwise, and -Winvalid-pch says so). Definitions of its own
+# are fine as long as the Qt headers do not read them.
 function(vx_use_qt_pch target)
   if(NOT TARGET vx_qt_pch)
     if(NOT EXISTS ${CMAKE_BINARY_DIR}/vx_qt_pch.cpp)

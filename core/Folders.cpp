@@ -2,6 +2,7 @@
 
 #include "fs/PathCase.h"
 
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <cstdlib>
@@ -108,6 +109,12 @@ std::string GetFormulasFolder() {
 std::string GetVXIniName() { return "VX.INI"; }
 std::string GetDeskIniName() { return "VxDesk.Ini"; }
 std::string GetVXIniPath() { return RootPath(GetVXIniName()); }
+
+std::string GetHomeFolder() {
+  if (const char* home = std::getenv("HOME"); home && *home) return home;
+  if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir && *pw->pw_dir) return pw->pw_dir;
+  return "/";
+}
 
 void ForceFolder(const std::string& Path) {
   if (!Path.empty()) ::mkdir(Path.c_str(), 0755);

@@ -36,5 +36,9 @@ std::string GetVXIniPath();        // the main settings file
 std::string GetVXIniName();        // "VX.INI"
 std::string GetDeskIniName();      // "VxDesk.Ini"
 
+// The user's home folder ($HOME, else the account's, else "/"): where file dialogs open when
+// no folder was remembered.
+std::string GetHomeFolder();
+
 // Creates one folder level; failures (it exists, no parent) are ignored.
 void ForceFolder(const std::string& Path);

@@ -1,6 +1,7 @@
 #include "MessagePrompt.h"
 
 #include <iostream>
+#include <utility>
 
 const std::string MessageLineBreak = "\n\r";
 
@@ -26,7 +27,7 @@ bool TMessagePrompt::InputQuery(const std::string&, const std::string&, std::str
   return false;
 }
 
-void SetMessagePrompt(TMessagePrompt* Prompt) { Current = Prompt; }
+TMessagePrompt* SetMessagePrompt(TMessagePrompt* Prompt) { return std::exchange(Current, Prompt); }
 TMessagePrompt& CurrentMessagePrompt() { return Current ? *Current : DefaultPrompt; }
 
 void ShowMessageBox(const std::string& Text) { CurrentMessagePrompt().MessageBox(Text); }

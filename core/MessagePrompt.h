@@ -37,8 +37,9 @@ class TMessagePrompt {
                           std::string& Value);
 };
 
-// Installs Prompt (not owned); nullptr restores the default.
-void SetMessagePrompt(TMessagePrompt* Prompt);
+// Installs Prompt (not owned); nullptr restores the default. Returns the prompt it replaces
+// (nullptr for the default), for whoever installs one for a while and puts it back.
+TMessagePrompt* SetMessagePrompt(TMessagePrompt* Prompt);
 TMessagePrompt& CurrentMessagePrompt();
 
 // The message box through the current prompt: Text and an "Ok" button.

@@ -90,11 +90,8 @@ std::vector<std::string> LayOutRoot(const std::string& RootIn) {
   for (const char* f : {"VX.INI", "VxDesk.Ini", "Holidays.Vx"}) {
     // Created only when missing, in one step, so a file another program makes meanwhile stays.
     std::string p = vx::ResolvePathCase(root, f);
-    const int fd = ::open(p.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd >= 0) {
-      ::close(fd);
+    if (vx::FileDescriptor(::open(p.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644)))
       made.push_back(p);
-    }
   }
   std::string db = vx::ResolvePathCase(root, "db/");
   for (const auto& t : ShippedTables()) {
@@ -102,10 +99,9 @@ std::vector<std::string> LayOutRoot(const std::string& RootIn) {
     if (Exists(p)) continue;
     // Written aside, then linked into place: a table made meanwhile by another program is never
     // replaced.
-    const std::string aside = p + ".new";
-    vx::DataSet(t.Fields).SaveToFile(aside);
-    if (::link(aside.c_str(), p.c_str()) == 0) made.push_back(p);
-    ::unlink(aside.c_str());
+    vx::AtomicSave save(p);
+    vx::DataSet(t.Fields).WritePacket([&save](std::string_view piece) { save.Write(piece); });
+    if (save.CommitIfAbsent()) made.push_back(p);
   }
   return made;
 }

@@ -24,8 +24,11 @@ class TScriptedPrompt : public TMessagePrompt {
   std::vector<Input> Inputs;
   std::deque<std::optional<std::string>> Typed;  // typed texts; nullopt cancels
 
-  TScriptedPrompt() { SetMessagePrompt(this); }
-  ~TScriptedPrompt() override { SetMessagePrompt(nullptr); }
+  // Installed while it lives; the prompt it replaced comes back after it.
+  TScriptedPrompt() : previous_(SetMessagePrompt(this)) {}
+  ~TScriptedPrompt() override { SetMessagePrompt(previous_); }
+  TScriptedPrompt(const TScriptedPrompt&) = delete;
+  TScriptedPrompt& operator=(const TScriptedPrompt&) = delete;
 
   void MessageBox(const std::string& Text) override { Messages.push_back({Text, 0}); }
   int MessageDialog(const std::string& Text, int Buttons) override {
@@ -52,4 +55,7 @@ class TScriptedPrompt : public TMessagePrompt {
     Value = *t;
     return true;
   }
+
+ private:
+  TMessagePrompt* previous_;
 };

@@ -1,5 +1,7 @@
 #include "VxGlobals.h"
 
+#include <utility>
+
 #include "MessagePrompt.h"
 #include "Vxini.h"
 
@@ -42,8 +44,9 @@ void SetTimerVisible(bool Flag) {
   WriteVXIniBool("options", "TimerVisible", Flag);
 }
 
-void SetConnectionStatusFormFactory(std::function<TConnectionStatusForm*()> F) {
-  Factory() = std::move(F);
+std::function<TConnectionStatusForm*()> SetConnectionStatusFormFactory(
+    std::function<TConnectionStatusForm*()> F) {
+  return std::exchange(Factory(), std::move(F));
 }
 
 bool EnsureConnectionStatusForm() {

@@ -22,6 +22,7 @@ void SetTimerVisible(bool Flag);
 
 // Makes the window through Factory (installed by the quote-service layer), once; the window lives
 // until the program ends. When there is no factory or it returns none, the message box says so
-// and the result is false.
-void SetConnectionStatusFormFactory(std::function<TConnectionStatusForm*()> Factory);
+// and the result is false. Installing returns the factory it replaces.
+std::function<TConnectionStatusForm*()> SetConnectionStatusFormFactory(
+    std::function<TConnectionStatusForm*()> Factory);
 bool EnsureConnectionStatusForm();

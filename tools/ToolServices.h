@@ -15,6 +15,9 @@
 namespace pugi {
 class xml_node;
 }
+namespace vx {
+class TChartView;
+}
 
 // ---- Drawing tools ----
 
@@ -30,6 +33,9 @@ class TLineTool {
   virtual void PageDown() {}
   // Shown in the status bar while not empty and the mouse mode is 2.
   std::string Prompt1, Prompt2;
+  // The view of the price pane the tool was made on: only that pane's window feeds it the mouse,
+  // and closing that window ends the tool.
+  vx::TChartView* View = nullptr;
 };
 
 // The one current drawing tool, empty when there is none; the main window makes, replaces and

@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "ObjectView.h"
-#include "RegressionService.h"
+#include "IndicatorCalls.h"
 #include "Trend.h"
 
 namespace vx {
@@ -31,24 +31,23 @@ void TRegressionLineSet::Build(double startDate) {
   TChartPoint p{startDate, 0, 0, 0};
   TChartPoint e{View->LastVisibleDate(), 0, 0, 0};
   const int a = View->BarIndexOf(p.Date), b = View->BarIndexOf(e.Date);
-  double slope = 0, intercept = 0, deviation = 0;
-  if (!RegressionService().RegressionLine(*chart, a, b, Options->PriceType, slope, intercept,
-                                          deviation))
-    return;
-  Slope = static_cast<float>(slope);
-  Intercept = static_cast<float>(intercept);
-  Deviation = static_cast<float>(deviation);
+  float slope = 0, intercept = 0, deviation = 0;
+  if (!RegressionLine(*chart, a, b, Options->PriceType, slope, intercept, deviation)) return;
+  Slope = slope;
+  Intercept = intercept;
+  Deviation = deviation;
   const int n = std::abs(b - a) + 1;
 
   auto middle = TTrend::CreateAt(View, p);
   middle->Point1 = p;
   middle->Point2 = e;
-  middle->Point1.Price = static_cast<float>(intercept + slope * 1);
-  middle->Point2.Price = static_cast<float>(intercept + slope * n);
+  middle->Point1.Price = static_cast<float>(static_cast<double>(intercept) + slope * 1.0);
+  middle->Point2.Price = static_cast<float>(static_cast<double>(intercept) + static_cast<double>(slope) * n);
   middle->Extension = 1;
   middle->Color = 0x808000;
   if (Options->ShowSDBands) {
-    for (const double shift : {Options->UpperSDs * deviation, -Options->LowerSDs * deviation}) {
+    for (const double shift : {static_cast<double>(Options->UpperSDs) * deviation,
+                              -static_cast<double>(Options->LowerSDs) * deviation}) {
       TChartPoint at = middle->Point1;
       at.Price = static_cast<float>(at.Price + shift);
       auto band = TTrend::CreateLike(*middle, at);

@@ -128,6 +128,8 @@ void TVxChartBox::SetColors(TColor background, TColor foreground, TColor barBack
   ReferenceSwing = referenceSwing;
   SwingDown = swingDown;
   SwingUp = swingUp;
+  for (QWidget* w : LinkedPanes)
+    if (auto* pane = dynamic_cast<TVXGraphBox*>(w)) pane->UseColors(background, foreground);
   if (QWidget* owner = parentWidget()) {
     QPalette pal = owner->palette();
     const QColor bg(RgbOfColor(background));

@@ -141,11 +141,11 @@ class TVxChartBox : public TVXGraphBox, public IChartViewHost {
   int HotBar = 0, MarkerBar = 0;
   bool LogScale = false;
 
-  // Colours (Windows colour integers).
-  TColor ChartBackground = 0xFFFFFF, Foreground = 0, SwingUp = 32768, SwingDown = 255,
-         ReferenceSwing = 8421504, ColorBarBackground = 12632256, ColorBarIncreasing = 32896,
-         ColorBarDecreasing = 16711680, Period1 = 32896, Period2 = 16711680, CandleDown = 0,
-         CandleUp = 12632256, BoxColor = 12632256, PeriodColor = 32896, DayLevelColor = 0;
+  // Colours (Windows colour integers) besides the pane's background and foreground.
+  TColor SwingUp = 32768, SwingDown = 255, ReferenceSwing = 8421504, ColorBarBackground = 12632256,
+         ColorBarIncreasing = 32896, ColorBarDecreasing = 16711680, Period1 = 32896,
+         Period2 = 16711680, CandleDown = 0, CandleUp = 12632256, BoxColor = 12632256,
+         PeriodColor = 32896, DayLevelColor = 0;
 
   // The chart row and its load settings.
   int ChartNumber = 0;

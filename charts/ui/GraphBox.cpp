@@ -3,8 +3,6 @@
 #include <QPainter>
 #include <cmath>
 
-#include "ChartBox.h"
-
 namespace vx {
 
 TVXGraphBox::TVXGraphBox(QWidget* parent) : QWidget(parent) {
@@ -54,11 +52,12 @@ PlotGeometry TVXGraphBox::Geometry() const {
   return g;
 }
 
-TColor TVXGraphBox::BackgroundColor() const {
-  return chartBox_ ? chartBox_->ChartBackground : clWhite;
+void TVXGraphBox::UseColors(TColor background, TColor foreground) {
+  if (ChartBackground == background && Foreground == foreground) return;
+  ChartBackground = background;
+  Foreground = foreground;
+  InvalidateContent();
 }
-
-TColor TVXGraphBox::ForegroundColor() const { return chartBox_ ? chartBox_->Foreground : clBlack; }
 
 void TVXGraphBox::Render(RenderContext& ctx) {
   const RenderContext* saved = rendering_;
@@ -74,9 +73,9 @@ void TVXGraphBox::PaintBackground(RenderContext& ctx) {
   c.Pen = TPen{};
   c.Brush.Style = TBrushStyle::Solid;
   if (!chartBox_) return;
-  c.Brush.Color = c.Pen.Color = BackgroundColor();
+  c.Brush.Color = c.Pen.Color = ChartBackground;
   c.FillRect(ctx.PlotLeft, ctx.PlotTop, ctx.PlotLeft + ctx.PlotWidth, ctx.PlotTop + ctx.PlotHeight);
-  c.Pen.Color = ForegroundColor();
+  c.Pen.Color = Foreground;
   c.Brush.Style = TBrushStyle::Clear;
 }
 
@@ -94,7 +93,7 @@ void TVXGraphBox::RenderContent() {
     contentDirty_ = false;
   } else if (content_.size() != size) {
     content_ = QImage(size, QImage::Format_RGB32);
-    content_.fill(RgbOfColor(BackgroundColor()));
+    content_.fill(RgbOfColor(ChartBackground));
   }
 }
 

@@ -64,10 +64,14 @@ class TVXGraphBox : public QWidget, public TScaleInterface {
   RenderContext ScreenContext(TCanvas& canvas) const;
   TFont PaneFont;
 
+  // The colours of the pane's background and of its pen after the background is painted. The
+  // price pane reads them from the settings and gives them to the panes linked to it.
+  TColor ChartBackground = clWhite, Foreground = clBlack;
+  // Takes the colours; the contents are rendered again when they changed.
+  void UseColors(TColor background, TColor foreground);
+
  protected:
   void paintEvent(QPaintEvent* event) override;
-  virtual TColor BackgroundColor() const;
-  virtual TColor ForegroundColor() const;
   std::optional<std::pair<int, int>> PointOf(double x, double y) const;
 
  private:

@@ -39,6 +39,7 @@ TVxPriceBox::~TVxPriceBox() {
 
 void TVxPriceBox::LinkPane(TVxChartBox& box) {
   SetChartBox(&box);
+  UseColors(box.ChartBackground, box.Foreground);
   linked_ = &box;
   box.LinkedPanes.push_back(this);
 }
@@ -145,8 +146,8 @@ TVxPriceStudyBox::~TVxPriceStudyBox() = default;
 
 void TVxPriceStudyBox::PaintContents(RenderContext& ctx) {
   if (!isVisible() || !HasChart() || ChartBox()->XSpan() == 0 || ValueSpan() == 0) return;
-  PaintPriceStudyColumn(*ctx.Canvas, Analysis.get(), width(), height(), BackgroundColor(),
-                        ForegroundColor());
+  PaintPriceStudyColumn(*ctx.Canvas, Analysis.get(), width(), height(), ChartBackground,
+                        Foreground);
 }
 
 bool DrawHorizontalLine(const TVXGraphBox& box, TCanvas& canvas, double price) {

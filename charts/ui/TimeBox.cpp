@@ -16,6 +16,7 @@ TVxTimeBox::~TVxTimeBox() {
 
 void TVxTimeBox::LinkTo(TVxChartBox& box) {
   SetChartBox(&box);
+  UseColors(box.ChartBackground, box.Foreground);
   linked_ = &box;
   box.LinkedPanes.push_back(this);
   box.ShowTimeCursor = [this](int bar) { ShowCursor(bar); };

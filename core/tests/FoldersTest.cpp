@@ -2,6 +2,8 @@
 #include "ScriptedPrompt.h"
 #include "VxGlobals.h"
 
+#include "Restore.h"
+#include "SavedGlobals.h"
 #include "TestRoot.h"
 
 #include <gtest/gtest.h>
@@ -10,12 +12,16 @@
 
 namespace {
 
+// The root folder and the settings' globals come back after each test.
+using Folders = GlobalsTest;
+using Globals = GlobalsTest;
+
 bool IsFolder(const std::string& P) {
   struct stat st;
   return ::stat(P.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-TEST(Folders, RootOfProgramPaths) {
+TEST_F(Folders, RootOfProgramPaths) {
   struct Case {
     const char *Program, *Root;
   } cases[] = {
@@ -30,8 +36,8 @@ TEST(Folders, RootOfProgramPaths) {
   for (const auto& c : cases) EXPECT_EQ(GetRootFolderOf(c.Program), c.Root) << c.Program;
 }
 
-TEST(Folders, RootFromCommandLineAndEnvironment) {
-  setenv("VX_ROOT", "/from/env", 1);
+TEST_F(Folders, RootFromCommandLineAndEnvironment) {
+  TScopedEnv env("VX_ROOT", "/from/env");
   char a0[] = "vexor", a1[] = "--root", a2[] = "/from/args";
   char* args[] = {a0, a1, a2};
   EXPECT_EQ(InitRootFolder(3, args), "/from/args/");
@@ -39,13 +45,12 @@ TEST(Folders, RootFromCommandLineAndEnvironment) {
   char* args2[] = {a0, a3};
   EXPECT_EQ(InitRootFolder(2, args2), "/other/");
   EXPECT_EQ(InitRootFolder(1, args), "/from/env/");
-  unsetenv("VX_ROOT");
 }
 
-TEST(Folders, PathsUnderTheRoot) {
+TEST_F(Folders, PathsUnderTheRoot) {
   TestRoot root(false);
-  std::filesystem::create_directories(root.Path / "BIN" / "sounds");
-  std::filesystem::create_directories(root.Path / "DB");
+  root.MakeDir("BIN/sounds");
+  root.MakeDir("DB");
   root.Write("vx.ini", "");
   EXPECT_EQ(GetDbFolder(), root.Str() + "DB/");  // the existing spelling wins
   EXPECT_EQ(GetBinFolder(), root.Str() + "BIN/");
@@ -64,7 +69,7 @@ TEST(Folders, PathsUnderTheRoot) {
   EXPECT_EQ(GetFormulasFolder(), root.Str() + "Formulas/");
 }
 
-TEST(Globals, DefaultsWritesAndTheMissingQuoteService) {
+TEST_F(Globals, DefaultsWritesAndTheMissingQuoteService) {
   TestRoot root;
   root.Write("VX.INI", "[options]\nUseSnap=0\n");
   LiveBarCount = 0;
@@ -100,8 +105,6 @@ TEST(Globals, DefaultsWritesAndTheMissingQuoteService) {
   EXPECT_TRUE(EnsureConnectionStatusForm());
   EXPECT_EQ(made, 1);
   EXPECT_EQ(ConnectionStatusForm, form);
-  ConnectionStatusForm = nullptr;
-  SetConnectionStatusFormFactory({});
 }
 
 }  // namespace

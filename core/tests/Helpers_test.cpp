@@ -7,6 +7,7 @@
 
 #include "DateHelpers.h"
 #include "GifWriter.h"
+#include "TempDir.h"
 #include "TextHelpers.h"
 #include "VxDateTime.h"
 
@@ -89,7 +90,8 @@ TEST(GifWriter, KeepsTheColoursOfAChart) {
   std::vector<uint32_t> pixels(w * h);
   const uint32_t colours[] = {0xFFFFFFFF, 0xFF000000, 0xFF0000FF, 0xFF00FF00, 0xFFC0C0C0};
   for (int i = 0; i < w * h; ++i) pixels[i] = colours[(i * 7 + i / w) % 5];
-  const std::string path = (fs::temp_directory_path() / "vx-gif-test.gif").string();
+  TempDir tmp;
+  const std::string path = tmp.File("test.gif");
   ASSERT_TRUE(SaveRgbAsGif(pixels.data(), w, h, w, path));
   int rw = 0, rh = 0;
   const auto back = ReadGif(path, rw, rh);

@@ -5,6 +5,7 @@
 #include "ScriptedModal.h"
 
 #include "QtApp.h"
+#include "SavedGlobals.h"
 #include "TestRoot.h"
 
 #include <gtest/gtest.h>
@@ -83,7 +84,9 @@ TEST(IniControls, ControlValuesAndFonts) {
 
 namespace {
 
-TEST(FileDialogs, FiltersFoldersAndResults) {
+using FileDialogs = GlobalsTest;
+
+TEST_F(FileDialogs, FiltersFoldersAndResults) {
   TestApp();
   TestRoot root;
   root.Write("a.gif", "GIF89a");
@@ -111,7 +114,6 @@ TEST(FileDialogs, FiltersFoldersAndResults) {
   EXPECT_EQ(pick(true, true, "a.gif"), root.Str() + "a.gif");  // no overwrite question
   EXPECT_EQ(pick(true, true, "new"), root.Str() + "new.gif");
   EXPECT_TRUE(modal.Steps.empty());
-  SetMessagePrompt(nullptr);
 }
 
 }  // namespace

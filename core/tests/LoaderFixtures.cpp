@@ -91,23 +91,6 @@ void VectorBarList::AddLoadedBar(std::unique_ptr<TBar> bar) {
   bars.push_back(std::move(bar));
 }
 
-TempFolder::TempFolder() {
-  std::string t = (std::filesystem::temp_directory_path() / "vxload-XXXXXX").string();
-  if (!::mkdtemp(t.data())) throw std::runtime_error("mkdtemp failed");
-  path = t;
-}
-
-TempFolder::~TempFolder() {
-  std::error_code ec;
-  std::filesystem::remove_all(path, ec);
-}
-
-std::string TempFolder::Write(const std::string& name, const std::string& text) const {
-  const std::string p = path + "/" + name;
-  std::ofstream(p, std::ios::binary) << text;
-  return p;
-}
-
 WriterProcess::WriterProcess(const std::string& path) {
   int ready[2], done[2];
   if (::pipe(ready) != 0) return;

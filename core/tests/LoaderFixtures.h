@@ -9,6 +9,7 @@
 #include "Bars.h"
 #include "MktLibrary.h"
 #include "Mktdata.h"
+#include "TempDir.h"
 
 namespace loadertest {
 
@@ -48,16 +49,6 @@ class VectorBarList : public TBarLoadTarget {
   void SetPeriodicity(char letter, int32_t format) override;
   void SetCapacity(int32_t count) override { capacity = count; }
   void AddLoadedBar(std::unique_ptr<TBar> bar) override;
-};
-
-// A temporary folder, removed with its contents.
-struct TempFolder {
-  std::string path;
-  TempFolder();
-  ~TempFolder();
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-  std::string Write(const std::string& name, const std::string& text) const;
 };
 
 // Another program writing a file: a child process that holds a write lock on it (a record

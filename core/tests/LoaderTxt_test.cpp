@@ -47,7 +47,7 @@ std::string DailyLines(int n) {
 }
 
 struct LoaderTxtTest : ::testing::Test {
-  TempFolder dir;
+  TempDir dir;
   VectorBarList list;
   void SetUp() override {
     dir.Write("ES.inf", DailyDescriptor("2"));
@@ -58,7 +58,7 @@ struct LoaderTxtTest : ::testing::Test {
 }  // namespace
 
 TEST_F(LoaderTxtTest, LastTenOfAHundred) {
-  ASSERT_EQ(LoadMarketDataBars(list, dir.path, "ES", "TXT", lmLastBars, 0, 10), 10);
+  ASSERT_EQ(LoadMarketDataBars(list, dir.Path(), "ES", "TXT", lmLastBars, 0, 10), 10);
   for (int i = 0; i < 10; ++i) {
     EXPECT_EQ(list.bars[i]->Number, i + 1);
     EXPECT_EQ(list.bars[i]->Date, kDay1 + 90 + i);
@@ -68,16 +68,16 @@ TEST_F(LoaderTxtTest, LastTenOfAHundred) {
   EXPECT_EQ(list.periodicity, 'D');
   EXPECT_EQ(list.priceFormat, 2);
 
-  ASSERT_EQ(LoadMarketDataBars(list, dir.path, "ES", "TXT", lmLastBars, 0, 1000), 100);
+  ASSERT_EQ(LoadMarketDataBars(list, dir.Path(), "ES", "TXT", lmLastBars, 0, 1000), 100);
   EXPECT_EQ(list.bars.front()->Close, 1.25f);
   EXPECT_EQ(list.bars.back()->Number, 100);
 }
 
 TEST_F(LoaderTxtTest, FromADate) {
-  ASSERT_EQ(LoadMarketDataBars(list, dir.path, "ES", "TXT", lmFromDate, kDay1 + 9.5, 5), 5);
+  ASSERT_EQ(LoadMarketDataBars(list, dir.Path(), "ES", "TXT", lmFromDate, kDay1 + 9.5, 5), 5);
   EXPECT_EQ(list.bars[0]->Date, kDay1 + 10);  // record 11
   EXPECT_EQ(list.bars[0]->Number, 1);
-  EXPECT_EQ(LoadMarketDataBars(list, dir.path, "ES", "TXT", lmFromDate, kDay1 + 100, 5), 0);
+  EXPECT_EQ(LoadMarketDataBars(list, dir.Path(), "ES", "TXT", lmFromDate, kDay1 + 100, 5), 0);
   EXPECT_TRUE(list.bars.empty());
 
   // Intraday records: the start is compared with the times rounded to the minute.
@@ -97,7 +97,7 @@ TEST_F(LoaderTxtTest, FromADate) {
                         {10, 17, 0, 0.0f}};  // after the last
   for (const auto& c : cases) {
     const double start = day + (c.h * 60 + c.m) / 1440.0;
-    ASSERT_EQ(LoadMarketDataBars(list, dir.path, "NQ", "TXT", lmFromDate, start, 10), c.count);
+    ASSERT_EQ(LoadMarketDataBars(list, dir.Path(), "NQ", "TXT", lmFromDate, start, 10), c.count);
     if (c.count > 0) {
       EXPECT_EQ(list.bars[0]->Close, c.firstClose);
       EXPECT_DOUBLE_EQ(list.bars[0]->Date, day + (10 * 60 + 15) / 1440.0);
@@ -109,7 +109,7 @@ TEST_F(LoaderTxtTest, FromADate) {
 TEST_F(LoaderTxtTest, HundredthsBecomeThreeDecimals) {
   dir.Write("CENTS.inf", DailyDescriptor("15"));
   dir.Write("CENTS.txt", "20010105,12,12.5,12,12.34,7\r\n");
-  ASSERT_EQ(LoadMarketDataBars(list, dir.path, "CENTS", "TXT", lmFirstBars, 0, 10), 1);
+  ASSERT_EQ(LoadMarketDataBars(list, dir.Path(), "CENTS", "TXT", lmFirstBars, 0, 10), 1);
   EXPECT_EQ(list.bars[0]->Close, 1234.0f);
   EXPECT_EQ(list.bars[0]->High, 1250.0f);
   EXPECT_EQ(list.bars[0]->Volume, 7.0f);
@@ -121,7 +121,7 @@ TEST_F(LoaderTxtTest, TickFileLoadsAsIntraday) {
             "min = 0\nticks = 100\nDate Time Open High Low Close Volume\n"
             "1010105 0930 100 101 99 100.5 1200\n"
             "1010105 0930 100.5 102 100 101 1300\n");
-  ASSERT_EQ(LoadMarketDataBars(list, dir.path, "ES.vxt", "VXI", lmFirstBars, 0, 10), 2);
+  ASSERT_EQ(LoadMarketDataBars(list, dir.Path(), "ES.vxt", "VXI", lmFirstBars, 0, 10), 2);
   EXPECT_EQ(list.periodicity, 'I');
   EXPECT_EQ(list.bars[1]->Close, 101.0f);
 }
@@ -134,17 +134,17 @@ TEST_F(LoaderTxtTest, QlkFileHeldByAWriter) {
     WriterProcess writer(path);
     ASSERT_TRUE(writer.Locked());
     const auto t0 = std::chrono::steady_clock::now();
-    EXPECT_EQ(LoadMarketDataBars(list, dir.path, "SP", "QLK", lmFirstBars, 0, 10), -1);
+    EXPECT_EQ(LoadMarketDataBars(list, dir.Path(), "SP", "QLK", lmFirstBars, 0, 10), -1);
     EXPECT_GE(std::chrono::steady_clock::now() - t0, std::chrono::milliseconds(1900));
   }
-  ASSERT_EQ(LoadMarketDataBars(list, dir.path, "SP", "QLK", lmFirstBars, 0, 10), 2);
+  ASSERT_EQ(LoadMarketDataBars(list, dir.Path(), "SP", "QLK", lmFirstBars, 0, 10), 2);
   EXPECT_EQ(list.bars[1]->Close, 101.5f);
   EXPECT_EQ(list.bars[1]->Date, kDay1 + 3);
 }
 
 TEST_F(LoaderTxtTest, LibraryFailuresComeBackAndLeaveNoReader) {
-  EXPECT_EQ(LoadMarketDataBars(list, dir.path, "NONE", "TXT", lmFirstBars, 0, 10), -2);
+  EXPECT_EQ(LoadMarketDataBars(list, dir.Path(), "NONE", "TXT", lmFirstBars, 0, 10), -2);
   EXPECT_FALSE(MktFileClose()) << "the reader of the failed open was closed";
-  EXPECT_EQ(LoadMarketDataBars(list, dir.path, "ES", "TXT", lmFirstBars, 0, 10), 10);
+  EXPECT_EQ(LoadMarketDataBars(list, dir.Path(), "ES", "TXT", lmFirstBars, 0, 10), 10);
   EXPECT_FALSE(MktFileClose());
 }

@@ -212,11 +212,11 @@ TEST_F(LoaderTest, TextsReachTheLibraryWhole) {
 }
 
 TEST_F(LoaderTest, AnErrorOfTheListPassesOnAndEverythingIsClosed) {
-  TempFolder dir;
+  TempDir dir;
   const std::string path = dir.Write("ES.csv", "x\n");
   Script(5);
   list.throwAt = 2;
-  EXPECT_THROW(LoadMarketDataBars(list, dir.path, "ES", "QLK", lmFirstBars, 0, 5),
+  EXPECT_THROW(LoadMarketDataBars(list, dir.Path(), "ES", "QLK", lmFirstBars, 0, 5),
                std::runtime_error);
   EXPECT_EQ(Fake().closes, 1);
   const int fd = LockForWriting(path);
@@ -225,7 +225,7 @@ TEST_F(LoaderTest, AnErrorOfTheListPassesOnAndEverythingIsClosed) {
 }
 
 TEST_F(LoaderTest, QlkAndVxiFilesAreHeldWhileRead) {
-  TempFolder dir;
+  TempDir dir;
   const std::string qlk = dir.Write("ES.CSV", "x\n");  // names from the vendor ignore case
   const std::string vxi = dir.Write("NQ.vx5", "x\n");
   const std::string txt = dir.Write("YM.txt", "x\n");
@@ -247,7 +247,8 @@ TEST_F(LoaderTest, QlkAndVxiFilesAreHeldWhileRead) {
         ::close(fd);
       }
     };
-    ASSERT_EQ(LoadMarketDataBars(list, dir.path, c.name, c.type, lmFirstBars, 0, 10), 3) << c.type;
+    ASSERT_EQ(LoadMarketDataBars(list, dir.Path(), c.name, c.type, lmFirstBars, 0, 10), 3)
+        << c.type;
     EXPECT_EQ(writerLocks, c.held ? 0 : Fake().reads) << c.type;
     const int fd = LockForWriting(c.path);
     EXPECT_GE(fd, 0) << c.type << " released after the read";
@@ -256,26 +257,26 @@ TEST_F(LoaderTest, QlkAndVxiFilesAreHeldWhileRead) {
 }
 
 TEST_F(LoaderTest, MissingQlkFileFailsAtOnce) {
-  TempFolder dir;
+  TempDir dir;
   Script(3);
   const auto t0 = std::chrono::steady_clock::now();
-  EXPECT_EQ(LoadMarketDataBars(list, dir.path, "ES", "QLK", lmFirstBars, 0, 10), mrFileNotFound);
+  EXPECT_EQ(LoadMarketDataBars(list, dir.Path(), "ES", "QLK", lmFirstBars, 0, 10), mrFileNotFound);
   EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::milliseconds(400));
   EXPECT_EQ(Fake().opens, 0);
 }
 
 TEST_F(LoaderTest, QlkFileLockedByAWriterFailsAfterTheRetries) {
-  TempFolder dir;
+  TempDir dir;
   const std::string path = dir.Write("ES.csv", "x\n");
   WriterProcess writer(path);
   ASSERT_TRUE(writer.Locked());
   Script(3);
   const auto t0 = std::chrono::steady_clock::now();
-  EXPECT_EQ(LoadMarketDataBars(list, dir.path, "ES", "QLK", lmFirstBars, 0, 10), -1);
+  EXPECT_EQ(LoadMarketDataBars(list, dir.Path(), "ES", "QLK", lmFirstBars, 0, 10), -1);
   EXPECT_GE(std::chrono::steady_clock::now() - t0, std::chrono::milliseconds(1900));  // 4 pauses
   EXPECT_EQ(Fake().opens, 0);
   writer.Stop();
-  EXPECT_EQ(LoadMarketDataBars(list, dir.path, "ES", "QLK", lmFirstBars, 0, 10), 3);
+  EXPECT_EQ(LoadMarketDataBars(list, dir.Path(), "ES", "QLK", lmFirstBars, 0, 10), 3);
 }
 
 TEST(MktErrorText, TheTableAndEverythingElse) {

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "SavedGlobals.h"
 #include "ScriptedPrompt.h"
 #include "TestRoot.h"
 #include "VxDateTime.h"
@@ -14,17 +15,16 @@ using namespace vx;
 namespace fs = std::filesystem;
 
 namespace {
-std::string WriteTemp(const std::string& name, const std::string& text) {
-  const fs::path p = fs::temp_directory_path() / (name + std::to_string(::getpid()));
-  std::ofstream(p, std::ios::binary) << text;
-  return p.string();
-}
 double Time(int h, int m) { return *TryEncodeTime(h, m); }
+
+// The market hours come back to the root's file after each test.
+using MarketHours = GlobalsTest;
 }  // namespace
 
 TEST(HolidayList, LinesOfYyyymmdd) {
   // Written with CR LF and out of order; one line carries further text.
-  const auto path = WriteTemp("Holidays.Vx", "20030704\r\n20021225\r\n20030101 New Year\r\n");
+  TempDir tmp;
+  const auto path = tmp.Write("Holidays.Vx", "20030704\r\n20021225\r\n20030101 New Year\r\n");
   std::string reported;
   THolidayList list(path, [&](const std::string& m) { reported = m; });
   EXPECT_TRUE(reported.empty());
@@ -32,14 +32,13 @@ TEST(HolidayList, LinesOfYyyymmdd) {
   EXPECT_TRUE(list.IsHoliday(EncodeDate(2003, 7, 4)));
   EXPECT_FALSE(list.IsHoliday(EncodeDate(2003, 1, 1)));
   EXPECT_FALSE(list.IsHoliday(EncodeDate(2002, 12, 24)));
-  fs::remove(path);
 
   THolidayList missing("/nonexistent/Holidays.Vx", [&](const std::string& m) { reported = m; });
   EXPECT_EQ(reported, "Unable to load Holidays file.");
   EXPECT_FALSE(missing.IsHoliday(EncodeDate(2002, 12, 25)));
 }
 
-TEST(MarketHours, SymbolPatterns) {
+TEST_F(MarketHours, SymbolPatterns) {
   struct Case {
     const char* pattern;
     const char* symbol;
@@ -57,7 +56,7 @@ TEST(MarketHours, SymbolPatterns) {
   EXPECT_FALSE(MatchVendorPatterns("DTN:ES#*", "CQG", "ES5"));
 }
 
-TEST(MarketHours, SplittingHelpers) {
+TEST_F(MarketHours, SplittingHelpers) {
   std::string a, b;
   SplitAtFirst("a:b:c", ':', a, b);
   EXPECT_EQ(a + "|" + b, "a|b:c");
@@ -74,7 +73,7 @@ TEST(MarketHours, SplittingHelpers) {
   EXPECT_NEAR(open, Time(9, 30), 1e-9);
 }
 
-TEST(MarketHours, UpwardSearchOfABlock) {
+TEST_F(MarketHours, UpwardSearchOfABlock) {
   SetMarketHoursLines({
       "=ignored by the second block",
       ":DTN:IBM",
@@ -125,24 +124,24 @@ TEST(MarketHours, UpwardSearchOfABlock) {
   EXPECT_FALSE(GetTradingTimes("CQG", "NQ1", 1, EncodeDate(2003, 6, 5), closed, open, close));
 }
 
-TEST(MarketHours, DamagedFileAndMissingFile) {
+TEST_F(MarketHours, DamagedFileAndMissingFile) {
   SetMarketHoursLines({"=  {[09:30,16:15,1]}", "2003O1O1X{[09:30,16:00,1]}", ":CQG:ES"});
   bool closed = false;
   double open = 0, close = 0;
   EXPECT_FALSE(GetTradingTimes("CQG", "ES", 1, EncodeDate(2003, 6, 5), closed, open, close));
 
-  const auto path = WriteTemp("mkthours.inf", "=  {[08:00,15:00,1]}\r\n:cqg:ES\r\n");
+  TempDir tmp;
+  const auto path = tmp.Write("mkthours.inf", "=  {[08:00,15:00,1]}\r\n:cqg:ES\r\n");
   SetMarketHoursFile(path);
   EXPECT_TRUE(GetTradingTimes("CQG", "ES", 1, EncodeDate(2003, 6, 5), closed, open, close));
   EXPECT_NEAR(open, Time(8, 0), 1e-9);
-  fs::remove(path);
   SetMarketHoursFile("/nonexistent/mkthours.inf");
   EXPECT_THROW(GetTradingTimes("CQG", "ES", 1, EncodeDate(2003, 6, 5), closed, open, close),
                std::runtime_error);
   EXPECT_TRUE(GetTradingTimes("CQG", "ES", 1, EncodeDate(2003, 6, 7), closed, open, close));
 }
 
-TEST(MarketHours, FilesOfTheRoot) {
+TEST_F(MarketHours, FilesOfTheRoot) {
   // The holiday list lies in the root, the market hours file in the root's bin folder (its case
   // as the file system has it).
   TestRoot root;

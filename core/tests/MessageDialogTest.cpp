@@ -3,6 +3,7 @@
 #include "VxMessageBox.h"
 
 #include "QtApp.h"
+#include "SavedGlobals.h"
 
 #include <gtest/gtest.h>
 #include <QFrame>
@@ -80,7 +81,9 @@ TEST(MessageDialog, Results) {
             mrNo);
 }
 
-TEST(MessageDialog, ModelCodeAsksThroughThePrompt) {
+using MessagePrompts = GlobalsTest;
+
+TEST_F(MessagePrompts, ModelCodeAsksThroughThePrompt) {
   TestApp();
   InstallQtMessagePrompt();
   QTimer::singleShot(0, [] {
@@ -102,7 +105,6 @@ TEST(MessageDialog, ModelCodeAsksThroughThePrompt) {
       }
   });
   ShowMessageBox("Saved.");
-  SetMessagePrompt(nullptr);
   EXPECT_GT(GetScrollBarWidth(), 0);
 }
 

@@ -180,8 +180,8 @@ TEST(ControlHelpers, IntervalsButtonsFieldsAndPictures) {
 
   QImage image(8, 4, QImage::Format_RGB32);
   image.fill(QColor(255, 0, 0));
-  const QString path =
-      QString::fromStdString((std::filesystem::temp_directory_path() / "vx-capture.gif").string());
+  TempDir tmp;
+  const QString path = QString::fromStdString(tmp.File("capture.gif"));
   EXPECT_TRUE(SaveBitmapAsGif(image, path));
   QImage back(path);
   if (!back.isNull()) {

@@ -10,6 +10,7 @@
 #include "Charts.h"
 #include "Folders.h"
 #include "OptForm.h"
+#include "Restore.h"
 #include "TestRoot.h"
 #include "Vxini.h"
 
@@ -76,7 +77,12 @@ struct LengthStudy : TOptionStudy {
   std::function<void(LengthForm&)> script;
 };
 
-TEST(OptForm, OkSavesCancelKeepsAndBadFieldsHoldTheDialog) {
+// The program's help handler comes back after each test.
+class OptForm : public ::testing::Test {
+  TRestore<std::function<void(int32_t)>> handler_{TOptForm::HelpHandler()};
+};
+
+TEST_F(OptForm, OkSavesCancelKeepsAndBadFieldsHoldTheDialog) {
   TestRoot root;
   TVXIniFile ini("TestStudy", root.File(GetDeskIniName()));
   LengthStudy study(&ini);
@@ -117,7 +123,6 @@ TEST(OptForm, OkSavesCancelKeepsAndBadFieldsHoldTheDialog) {
   form.SetHelpContext(42);
   form.cmdHelp->click();
   EXPECT_EQ(topic, 42);
-  TOptForm::HelpHandler() = nullptr;
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "Restore.h"
+#include "TempDir.h"
 #include "undoU.h"
 
 using namespace vx;
@@ -13,17 +15,9 @@ namespace fs = std::filesystem;
 namespace {
 // Each test gets a private runtime folder of its own.
 struct UndoTest : ::testing::Test {
-  void SetUp() override {
-    std::string tmpl = (fs::temp_directory_path() / "vx-undo-test-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-    runtime = tmpl;
-    ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
-  }
-  void TearDown() override {
-    fs::remove_all(runtime);
-    ::unsetenv("XDG_RUNTIME_DIR");
-  }
-  std::string runtime;
+  TempDir dir;
+  const std::string runtime = dir.Path();
+  TScopedEnv env{"XDG_RUNTIME_DIR", runtime.c_str()};
 };
 }  // namespace
 

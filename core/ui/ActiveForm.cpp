@@ -35,5 +35,7 @@ void TrackActiveForm() {
 QWidget* ActiveForm() {
   TrackActiveForm();
   if (QWidget* w = QApplication::activeWindow()) Last() = w;
+  // A window closed or hidden since is no longer the active form.
+  if (Last() && !Last()->isVisible()) Last() = nullptr;
   return Last();
 }

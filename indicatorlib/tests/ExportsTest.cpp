@@ -14,8 +14,20 @@ using namespace pennix_test;
 
 extern "C" int pennix_call_from_c(void);
 
+// The address sanitizer replaces operator new itself: the tests that make it fail are skipped
+// under it (GCC and clang say so in their own ways).
+#if defined(__SANITIZE_ADDRESS__)
+#define VX_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VX_ADDRESS_SANITIZER 1
+#endif
+#endif
+
 // The replaced operator new below pairs with the replaced deletes; GCC cannot see that.
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
 
 namespace {
 
@@ -241,7 +253,7 @@ TEST(Exports, LengthsBelowTheMinimumAnswerMinusOne) {
 }
 
 TEST(Exports, FailedWorkArrayAnswersMinusFourAndWritesNothing) {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(VX_ADDRESS_SANITIZER)
   GTEST_SKIP() << "the address sanitizer provides its own operator new";
 #endif
   const Bars b = sampleBars(50);
@@ -259,7 +271,7 @@ TEST(Exports, FailedWorkArrayAnswersMinusFourAndWritesNothing) {
 
 // Whatever kind fails for want of a work array has written nothing yet.
 TEST(Exports, NoKindWritesBeforeItsWorkArraysAreObtained) {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(VX_ADDRESS_SANITIZER)
   GTEST_SKIP() << "the address sanitizer provides its own operator new";
 #endif
   const Bars b = sampleBars(60);

@@ -1,6 +1,7 @@
 #include "Conversions.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstring>
 
@@ -40,7 +41,15 @@ void DayNumberToDate(int32_t dayNumber, int32_t& year, int32_t& month, int32_t& 
 }
 
 namespace {
+// Date and time numbers beyond their digits are damaged: they convert to no date (or midnight)
+// without ever being cast out of an integer's range.
+bool WithinDigits(double value, double limit) { return value > -limit && value < limit; }
+
 void SplitYMD(double value, int64_t& year, int64_t& month, int64_t& day) {
+  if (!WithinDigits(value, 1e9)) {
+    year = month = day = 0;
+    return;
+  }
   const int64_t v = static_cast<int64_t>(value);
   year = v / 10000;
   const int64_t rest = v % 10000;
@@ -73,6 +82,7 @@ double TimeFromHHMM(int32_t value) {
 }
 
 int32_t TimeFromHHMMSS(double value) {
+  if (!WithinDigits(value, 1e6)) return 0;
   const int64_t v = static_cast<int64_t>(value);
   const int64_t rest = v % 10000;
   return TwoSecondUnits(static_cast<int32_t>(v / 10000), static_cast<int32_t>(rest / 100),
@@ -82,18 +92,6 @@ int32_t TimeFromHHMMSS(double value) {
 DateAndTime SplitDateTime(double value) {
   const double days = std::floor(value);
   return {static_cast<float>(days), static_cast<float>(value - days)};
-}
-
-float MbfToIeee(const unsigned char bytes[4]) {
-  // MBF: exponent byte (bias 129, hidden bit), then sign and 23 mantissa bits. Exponent bytes
-  // below 3 have no IEEE single counterpart above the denormals: they read as 0.
-  const unsigned exponent = bytes[3];
-  if (exponent < 3) return 0.0f;
-  const uint32_t bits = (uint32_t(bytes[2] & 0x80) << 24) | (uint32_t(exponent - 2) << 23) |
-                        (uint32_t(bytes[2] & 0x7F) << 16) | (uint32_t(bytes[1]) << 8) | bytes[0];
-  float f;
-  std::memcpy(&f, &bits, sizeof f);
-  return f;
 }
 
 double VendorPrice(double value, int32_t code) {
@@ -109,7 +107,10 @@ double VendorPrice(double value, int32_t code) {
   return whole + ticks / std::ldexp(8.0, static_cast<int>(std::min<int64_t>(e - 1, 1000)));
 }
 
-int32_t ProgramFormat(int32_t vendorCode) { return vendorCode < 0 ? vendorCode - 2 : vendorCode; }
+int32_t ProgramFormat(int32_t vendorCode) {
+  // No code a reader passes comes near the lowest integer; one that did would keep its value.
+  return vendorCode < 0 && vendorCode > INT32_MIN + 1 ? vendorCode - 2 : vendorCode;
+}
 
 int32_t FormatFromMaxPrice(int32_t code, double maxPrice) {
   if (code < 0) return code;

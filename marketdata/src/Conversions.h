@@ -4,12 +4,15 @@
 
 #include <cstdint>
 
+#include "bytes/Mbf.h"
+
 namespace mkt {
 
 // Day number of a civil date. A year below 1700 is taken as 1900 + year (two-digit years).
 // A month outside 1..12 or a day outside 1..31 gives 0, which the readers treat as no date.
 int32_t DateToDayNumber(int32_t year, int32_t month, int32_t day);
-// The day number of a YYYYMMDD or YYMMDD number.
+// The day number of a YYYYMMDD or YYMMDD number; 0 for a value that is no such number (not
+// finite, or beyond nine digits).
 int32_t DateFromYMD(double value);
 // As DateFromYMD, but the years 00..09 and 1900..1909 both mean 2000..2009.
 int32_t DateFromYMD2000(double value);
@@ -23,7 +26,8 @@ int32_t TwoSecondUnits(int32_t hours, int32_t minutes, int32_t seconds);
 double DayFraction(int32_t units);
 // A day fraction from an HHMM number.
 double TimeFromHHMM(int32_t value);
-// Two-second units from an HHMMSS number.
+// Two-second units from an HHMMSS number; 0 (midnight) for a value that is no such number (not
+// finite, or of more than six digits).
 int32_t TimeFromHHMMSS(double value);
 
 struct DateAndTime {
@@ -34,11 +38,17 @@ struct DateAndTime {
 DateAndTime SplitDateTime(double value);
 
 // A Microsoft Binary Format single (4 bytes as stored) as an IEEE single.
-float MbfToIeee(const unsigned char bytes[4]);
+inline float MbfToIeee(const unsigned char bytes[4]) { return vx::mbf::ToIeee(bytes); }
 
 // Decodes a fraction-coded vendor price: 0 the value, 1..99 value / 10^code, any other code
 // counts ticks of 1/(8 x 2^(|code|-1)) in the digits below 10, 100 or 1000.
 double VendorPrice(double value, int32_t code);
+// The vendor codes the price decoding knows: a code outside takes a reader's unknown-code path.
+inline constexpr int32_t kLowestVendorCode = -99;
+inline constexpr int32_t kHighestVendorCode = 99;
+inline bool IsVendorCode(int64_t code) {
+  return code >= kLowestVendorCode && code <= kHighestVendorCode;
+}
 // The program's price-format code of a vendor code: negative codes c become c - 2.
 int32_t ProgramFormat(int32_t vendorCode);
 // Decimals from the highest price, for data that carries no format: negative codes stay.

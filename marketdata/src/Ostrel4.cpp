@@ -17,10 +17,15 @@ OSTREL4_API int32_t MktFileOpen(const char* DataType, const char* Dir, const cha
     if (made != 0) return made;
     mkt::MktFile* reader = ReaderSlot::Current();
     reader->SetInfo(Info);
-    return reader->Open(Dir ? Dir : "", Name ? Name : "");
+    const int32_t result = reader->Open(Dir ? Dir : "", Name ? Name : "");
+    // A failed open keeps nothing open: the reader and its files go now.
+    if (result < 0) ReaderSlot::Clear();
+    return result;
   } catch (const std::bad_alloc&) {
+    ReaderSlot::Clear();
     return mrMemAllocFailed;
   } catch (...) {
+    ReaderSlot::Clear();
     return mrFileRead;
   }
 }

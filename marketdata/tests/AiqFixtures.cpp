@@ -4,19 +4,6 @@
 
 namespace mkttest {
 
-std::string Hex(const std::string& text) {
-  std::string out, pair;
-  for (char c : text) {
-    if (std::isspace(static_cast<unsigned char>(c))) continue;
-    pair += c;
-    if (pair.size() == 2) {
-      out += char(std::stoi(pair, nullptr, 16));
-      pair.clear();
-    }
-  }
-  return out;
-}
-
 std::string Le16(uint32_t v) { return {char(v & 0xFF), char((v >> 8) & 0xFF)}; }
 std::string Le32(uint32_t v) { return Le16(v & 0xFFFF) + Le16(v >> 16); }
 

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "HexText.h"
+
 namespace mkttest {
 
-// Bytes from a text of hex pairs ("0A 00 ff"); blanks are ignored.
-std::string Hex(const std::string& text);
 std::string Le16(uint32_t v);
 std::string Le32(uint32_t v);
 

@@ -119,6 +119,15 @@ TEST_F(CSIFileTest, ItemLists) {
   EXPECT_EQ(g_items.size(), 1u);
 }
 
+TEST_F(CSIFileTest, HeaderDatesBeyondTheirDigitsAreNoDates) {
+  TempDir far;
+  far.Write("QMASTER", QRecord("FAR", 'D', "00", "FAR") + EndMarker());
+  far.Write("F001.DTA", Header(2, 1, 1e20, 1e30) + kPriceRecord);
+  ASSERT_EQ(MktFileOpen("CSI", far.Path().c_str(), "FAR   D", &info), 1);
+  EXPECT_EQ(info.FirstDate, 0.0f);
+  EXPECT_EQ(info.LastDate, 0.0f);
+}
+
 TEST_F(CSIFileTest, FailuresAndFileNames) {
   EXPECT_EQ(MktFileOpen("CSI", dir.Path().c_str(), "XYZ   W", &info), -5);  // f003.dta is short
   EXPECT_EQ(MktFileOpen("CSI", dir.Path().c_str(), "NOPE", &info), -10);    // end marker first

@@ -190,6 +190,20 @@ TEST_F(CTFileTest, DefaultColumnsByFieldCount) {
   EXPECT_EQ(MktFileOpen("MS", dir.Path().c_str(), "X               D", &info), -1);
 }
 
+TEST_F(CTFileTest, DatesAndTimesBeyondTheirDigits) {
+  // A date column of 1e20 is no date (day 0); time columns of 1e20 and 2e13 read as midnight.
+  dir.Write("MASTER", MasterFile({{1, 0, 7, "X", 980102, 980102, 'I', 0, "X"}}));
+  dir.Write("F1.DAT", DataFile(7, {{1e20, 93000, 9, 12, 8, 11, 500},
+                                   {980102, 1e20, 9, 12, 8, 11, 500},
+                                   {980102, 2e13, 9, 12, 8, 11, 500}}));
+  ASSERT_EQ(MktFileOpen("MS", dir.Path().c_str(), "X               I", &info), 3);
+  const auto bars = ReadAll();
+  ASSERT_EQ(bars.size(), 3u);
+  EXPECT_DOUBLE_EQ(bars[0].DateTime, float(17100.0 / 43200.0));  // 09:30 of no date
+  EXPECT_EQ(bars[1].DateTime, double(kDay19980102));
+  EXPECT_EQ(bars[2].DateTime, double(kDay19980102));
+}
+
 TEST_F(CTFileTest, ColumnFile) {
   // Only DATE and CLOSE named: CLOSE becomes column 2, the other fields keep their columns.
   // Lines end in CR LF, a line of fewer than three tokens is skipped, Ctrl-Z ends the file.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "Conversions.h"
 
@@ -38,6 +39,20 @@ TEST(DayNumbers, PackedNumbers) {
   EXPECT_EQ(DateFromYMD(20000101), 36526);
   EXPECT_EQ(DateFromYMD2000(19100101), DateFromYMD(19100101));  // only 1900..1909 move
   EXPECT_EQ(DateFromYMD2000(991231), 36525);
+}
+
+// Damaged files hold any float: numbers beyond a date's or a time's digits are no date (0) and
+// midnight, as other damaged values are.
+TEST(DayNumbers, NumbersBeyondTheirDigits) {
+  const double inf = std::numeric_limits<double>::infinity();
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  for (double v : {1e20, -1e20, 1e9, -1e9, 9.3e18, inf, -inf, nan}) {
+    EXPECT_EQ(DateFromYMD(v), 0) << v;
+    EXPECT_EQ(DateFromYMD2000(v), 0) << v;
+  }
+  EXPECT_EQ(DateFromYMD(99991231), DateToDayNumber(9999, 12, 31));  // the longest date still reads
+  for (double v : {1e20, 2e13, 3e8, 1e6, -1e6, inf, nan}) EXPECT_EQ(TimeFromHHMMSS(v), 0) << v;
+  EXPECT_EQ(TimeFromHHMMSS(235959), 43200);
 }
 
 TEST(TimesOfDay, TwoSecondUnitsAndFractions) {
@@ -85,6 +100,14 @@ TEST(Prices, FractionCodedVendorPrices) {
   // A damaged code never overflows: the ticks vanish below the whole part.
   EXPECT_NEAR(VendorPrice(12345, -40), 12, 1e-6);
   EXPECT_TRUE(std::isfinite(VendorPrice(12345, 2000000000)));
+}
+
+TEST(Prices, VendorCodesOutsideTheTable) {
+  EXPECT_TRUE(IsVendorCode(-99));
+  EXPECT_TRUE(IsVendorCode(99));
+  for (int64_t code : {int64_t(-100), int64_t(100), int64_t(INT32_MIN), int64_t(INT64_MIN)})
+    EXPECT_FALSE(IsVendorCode(code)) << code;
+  EXPECT_EQ(ProgramFormat(INT32_MIN), INT32_MIN);  // no wrap below the lowest integer
 }
 
 TEST(Prices, FormatCodes) {

@@ -35,16 +35,6 @@ Pack& Pack::Raw(const std::string& bytes) {
   return *this;
 }
 
-std::string Hex(const std::string& text) {
-  std::string out, digits;
-  for (char c : text)
-    if (std::isxdigit(static_cast<unsigned char>(c))) digits.push_back(c);
-  if (digits.size() % 2) throw std::invalid_argument("odd hex text");
-  for (std::size_t i = 0; i < digits.size(); i += 2)
-    out.push_back(static_cast<char>(std::stoi(digits.substr(i, 2), nullptr, 16)));
-  return out;
-}
-
 Loaded Load(const char* type, const std::string& dir, const std::string& name,
             const TMktInfoRec& preset) {
   Loaded l;

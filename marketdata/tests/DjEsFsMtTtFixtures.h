@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "HexText.h"
 #include "ostrel4.h"
 
 namespace mkttest {
@@ -31,9 +32,6 @@ class Pack {
  private:
   std::string bytes_;
 };
-
-// Bytes from a hex text ("01 0A ff"); blanks and line ends are ignored.
-std::string Hex(const std::string& text);
 
 struct Loaded {
   int32_t result = 0;

@@ -161,6 +161,19 @@ TEST(ESReader, SymbolTextTableAndCounts) {
   EXPECT_EQ(s.info.LastDate, 6.0f);
 }
 
+TEST(ESReader, TextTableCodeBeyondTheTableIsNoCode) {
+  TempDir tmp;
+  tmp.Write("Symb.es", "\"ES\",a,b,c,d,-2147483648,x\r\n\"CL\",a,b,c,d,99999999999,x\r\n");
+  tmp.Write("d/ES.w", Record(20000103, 1204, 1208, 1200, 1204, 1, 0));
+  tmp.Write("d/CL.w", Record(20000103, 1204, 1208, 1200, 1204, 1, 0));
+  for (const char* name : {"ES.w", "CL.w"}) {
+    const auto l = Load("ES", tmp / "d", name);
+    ASSERT_EQ(l.result, 1) << name;
+    EXPECT_EQ(l.info.PriceFormat, 2) << name;  // the code of a symbol the table lacks
+    EXPECT_FLOAT_EQ(l.bars.at(0).Open, 12.04f) << name;
+  }
+}
+
 TEST(ESReader, Failures) {
   ESTree t;
   EXPECT_EQ(Load("ES", t.data, "NONE.d").result, -2);

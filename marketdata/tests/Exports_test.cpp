@@ -8,8 +8,6 @@
 #include "TempDir.h"
 #include "ostrel4.h"
 
-using mkttest::TempDir;
-
 namespace {
 std::vector<std::pair<std::string, std::string>> g_items;
 int g_stopAfter = -1;
@@ -73,8 +71,7 @@ TEST_F(ExportsTest, ReadAndCloseWithoutAReader) {
   TempDir tmp;
   EXPECT_LT(MktFileOpen("CAN", tmp.Path().c_str(), "missing", &info), 0);
   EXPECT_EQ(MktReadBar(&bar), 0);  // a reader whose open failed reads nothing
-  EXPECT_TRUE(MktFileClose());     // it stayed in the slot until now
-  EXPECT_FALSE(MktFileClose());
+  EXPECT_FALSE(MktFileClose());    // and is gone already
   EXPECT_EQ(MktReadBar(&bar), 0);
   EXPECT_LT(MktFileOpen("CAN", nullptr, nullptr, nullptr), 0);  // no crash on null inputs
 }

@@ -11,7 +11,6 @@
 #include "TextHelpers.h"
 
 using namespace mkt;
-using mkttest::TempDir;
 
 namespace {
 class PathItem : public DiskItem {

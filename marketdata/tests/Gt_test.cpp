@@ -1,9 +1,13 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <filesystem>
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include "Conversions.h"
 #include "GtFixtures.h"
 #include "TempDir.h"
 #include "ostrel4.h"
@@ -14,7 +18,6 @@ using mkttest::GtFileBytes;
 using mkttest::GtHeaderSpec;
 using mkttest::GtTick;
 using mkttest::HexBytes;
-using mkttest::TempDir;
 
 namespace {
 
@@ -141,9 +144,7 @@ TEST_F(GtTest, ItemListKeysTheNameWithoutExtension) {
 }
 
 TEST_F(GtTest, BarLengthFromTheInputs) {
-  GtHeaderSpec h;
-  h.firstDate = 20240102;
-  h.lastDate = 20240103;
+  GtHeaderSpec h{20240102, 20240103, 930, 1615, 0, 0, 0};
   h.eveningOpen = 1800;
   h.eveningClose = 200;  // across midnight: 480 minutes
   const std::vector<GtTick> ticks = {
@@ -268,14 +269,22 @@ TEST_F(GtTest, FailuresEndCleanly) {
       {"an empty name", GTICK_PATH, "", -9},
       {"a name that makes the path too long", GTICK_PATH, longName.c_str(), -9},
   };
+  const auto openFiles = [] {
+    return std::distance(std::filesystem::directory_iterator("/proc/self/fd"), {});
+  };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     mkt::TickLibrary::SetPath(c.library);
     TMktInfoRec info = InfoFor({});
+    const auto filesBefore = openFiles();
     EXPECT_EQ(MktFileOpen("GT", dir.Path().c_str(), c.name, &info), c.result);
+    // A failed open keeps no file open and leaves no reader to close.
+    if (c.result < 0) {
+      EXPECT_EQ(openFiles(), filesBefore);
+    }
     TMktBarRec bar{};
     EXPECT_EQ(MktReadBar(&bar), 0);
-    EXPECT_TRUE(MktFileClose());
+    EXPECT_EQ(MktFileClose(), c.result >= 0);
   }
 }
 
@@ -301,6 +310,29 @@ TEST_F(GtTest, DamagedTicksEndCleanly) {
   }
 }
 
+// Stored years below 1700 count from 1900 for the reader and the tick-bar library alike, so the
+// walk asks for the dates the file holds and ends after its last one.
+TEST_F(GtTest, EarlyStoredYearsAndTheLargestLastDate) {
+  dir.Write("EA01.gt", GtFileBytes({6750208, 16991231, 930, 1615, 0, 0, 0},
+                                   {{6750208, 93000, 10, 1}, {6750209, 93000, 11, 1}}));
+  TMktInfoRec info = InfoFor({});
+  ASSERT_EQ(MktFileOpen("GT", dir.Path().c_str(), "EA01", &info), 2);
+  const int32_t first = mkt::DateToDayNumber(2575, 2, 8);
+  EXPECT_EQ(info.FirstDate, float(first));
+  EXPECT_EQ(info.LastDate, float(mkt::DateToDayNumber(3599, 12, 31)));
+  auto bars = ReadAll();
+  ASSERT_EQ(bars.size(), 2u);
+  EXPECT_EQ(int(bars[0].DateTime), first);
+  EXPECT_EQ(int(bars[1].DateTime), first + 1);
+
+  dir.Write("BIG01.gt",
+            GtFileBytes({20240102, INT32_MAX, 930, 1615, 0, 0, 0}, {{20240102, 93000, 10, 1}}));
+  // A last date that is no calendar date ends the walk before it starts.
+  info = InfoFor({});
+  EXPECT_EQ(MktFileOpen("GT", dir.Path().c_str(), "BIG01", &info), 0);
+  EXPECT_TRUE(ReadAll().empty());
+}
+
 TEST_F(GtTest, FreeFunctionBoundAtOpenAndCalledOnce) {
   dir.Write("ES01.gt", HandHeader());
   // Held open here so its counter outlives the reader's load and release.
@@ -312,8 +344,8 @@ TEST_F(GtTest, FreeFunctionBoundAtOpenAndCalledOnce) {
   mkt::TickLibrary::SetPath(GTICK_NO_GET_PATH);
   TMktInfoRec info = InfoFor({});
   EXPECT_EQ(MktFileOpen("GT", dir.Path().c_str(), "ES01", &info), -13);  // after allocation
-  EXPECT_EQ(frees(), before);
-  EXPECT_TRUE(MktFileClose());
+  EXPECT_EQ(frees(), before + 1);  // the failed open released what it allocated
+  EXPECT_FALSE(MktFileClose());
   EXPECT_EQ(frees(), before + 1);
   dlclose(lib);
 }

@@ -81,6 +81,7 @@ const mkt::MsflApi kFakeApi = {
       ++g.shutdowns;
       return 0;
     },
+    nullptr,  // no search by key: the reader walks
 };
 
 MSFLSecurityInfo Security(uint32_t handle, const char* symbol, const char* name, char periodicity,

@@ -99,6 +99,14 @@ TEST(MTReader, PriceCodes) {
   EXPECT_EQ(Load("MT", t.dir, "JYY").bars.at(0).DateTime, Day(1982, 12, 31));
   EXPECT_EQ(Load("MT", t.dir, "GCG0").info.LastDate, float(Day(1983, 1, 2)));
 
+  // A code beyond the table is no code: the decimals come from the highest high.
+  TempDir far;
+  far.Write("ccmaster.lst", Line("GC", "Gold", "-9223372036854775808", "2147483647") + "\r\n");
+  far.Write("mt/GCG0.pro", Pack().I16(1).F32(1).F32(350.5f).F32(1).F32(1).F32(0).F32(0).Bytes());
+  far.Write("mt/GCY.pro", Pack().I16(1).F32(1).F32(5.5f).F32(1).F32(1).F32(0).F32(0).Bytes());
+  EXPECT_EQ(Load("MT", far / "mt", "GCG0").info.PriceFormat, 3);
+  EXPECT_EQ(Load("MT", far / "mt", "GCY").info.PriceFormat, 4);
+
   TempDir bare;  // no list: every format from the prices
   bare.Write("d/CLZ99.pro", Hex(kClz99));
   EXPECT_EQ(Load("MT", bare / "d", "CLZ99").info.PriceFormat, 3);

@@ -6,16 +6,6 @@
 
 namespace mkttest {
 
-std::string Hex(const std::string& text) {
-  std::string out, digits;
-  for (char c : text)
-    if (c != ' ' && c != '\n') digits += c;
-  if (digits.size() % 2) throw std::invalid_argument("odd hex text");
-  for (std::size_t i = 0; i < digits.size(); i += 2)
-    out += static_cast<char>(std::stoi(digits.substr(i, 2), nullptr, 16));
-  return out;
-}
-
 std::string Le16(uint16_t v) {
   return std::string{static_cast<char>(v & 0xFF), static_cast<char>(v >> 8)};
 }

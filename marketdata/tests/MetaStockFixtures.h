@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "HexText.h"
+
 namespace mkttest {
 
-// Bytes from hex text ("01 a0 ff"); blanks are ignored.
-std::string Hex(const std::string& text);
 std::string Le16(uint16_t v);
 // A value as a Microsoft Binary Format single (0 as four zero bytes).
 std::string Mbf(double value);

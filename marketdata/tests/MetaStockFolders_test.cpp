@@ -250,9 +250,59 @@ TEST(MetaStockFolders, YenPricesThroughTheFileLibrary) {
   MktFileClose();
 }
 
+// The file library keeps what it read of a folder while the folder stays as it was, and reads
+// it again once a master file or the folder's entries change.
+TEST(MetaStockFolders, AChangedFolderIsReadAgain) {
+  using namespace mkttest;
+  TempDir dir;
+  const MasterEntry one{1, 0, 5, "ONE", 980102, 980102, 'D', 0, "ONE"};
+  const MasterEntry two{2, 0, 5, "TWO", 980102, 980102, 'D', 0, "TWO"};
+  dir.Write("MASTER", MasterFile({one}));
+  dir.Write("F1.DAT", DataFile(5, {{980102, 1, 2, 0.5, 1.5}}));
+  const auto keys = [&] {
+    std::vector<std::string> k;
+    for (const auto& it : List("MSFL", dir.Path())) k.push_back(it.key);
+    return k;
+  };
+  EXPECT_EQ(keys(), std::vector<std::string>{"ONE D"});
+  dir.Write("MASTER", MasterFile({one, two}));  // a longer master
+  EXPECT_EQ(keys(), (std::vector<std::string>{"ONE D", "TWO D"}));
+  TMktInfoRec info{};
+  EXPECT_EQ(MktFileOpen("MSFL", dir.Path().c_str(), "TWO D", &info), -2);  // no data file yet
+  dir.Write("f2.dat", DataFile(5, {{980102, 1, 2, 0.5, 1.5}, {980105, 1, 3, 0.5, 2}}));
+  EXPECT_EQ(MktFileOpen("MSFL", dir.Path().c_str(), "TWO D", &info), 2);
+  MktFileClose();
+  // A master of the same size, written with a later time.
+  const std::string master =
+      dir.Write("MASTER", MasterFile({one, {2, 0, 5, "2", 0, 0, 'W', 0, "TWO"}}));
+  std::filesystem::last_write_time(
+      master, std::filesystem::last_write_time(master) + std::chrono::seconds(2));
+  EXPECT_EQ(keys(), (std::vector<std::string>{"ONE D", "TWO W"}));
+}
+
+// Damaged intraday times of the data file read as midnight.
+TEST(MetaStockFolders, TimesBeyondTheirDigitsReadAsMidnight) {
+  using namespace mkttest;
+  TempDir dir;
+  dir.Write("MASTER", MasterFile({{1, 0, 7, "I", 980102, 980102, 'I', 5, "I"}}));
+  dir.Write("F1.DAT", DataFile(7, {{980102, 3e8, 1, 2, 0.5, 1.5, 10},
+                                   {980102, -93000, 1, 2, 0.5, 1.5, 10},
+                                   {980102, 93000, 1, 2, 0.5, 1.5, 10}}));
+  TMktInfoRec info{};
+  ASSERT_EQ(MktFileOpen("MSFL", dir.Path().c_str(), "I 5", &info), 3);
+  std::vector<double> times;
+  for (TMktBarRec bar{}; MktReadBar(&bar);)
+    times.push_back(bar.DateTime - std::floor(bar.DateTime));
+  MktFileClose();
+  ASSERT_EQ(times.size(), 3u);
+  EXPECT_EQ(times[0], 0.0);
+  EXPECT_EQ(times[1], 0.0);
+  EXPECT_NEAR(times[2] * 24, 9.5, 1e-4);
+}
+
 // A folder without MASTER is read from its other master files alone.
 TEST(MetaStockFolders, ExtendedMastersWithoutTheMaster) {
-  mkttest::TempDir dir;
+  TempDir dir;
   const std::string equis = DataRoot() + "/equis_b/";
   for (const char* name : {"EMASTER", "XMASTER", "F1.DAT", "F2.DAT", "F256.MWD", "F2853.MWD"})
     std::filesystem::copy_file(equis + name, dir / name);

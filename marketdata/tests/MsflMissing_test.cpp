@@ -24,7 +24,7 @@ std::string DataRoot() {
 
 TEST(FileLibraryMissing, DataLibraryStillAnswers) {
   // A copy of the data library alone in a folder of its own.
-  mkttest::TempDir dir;
+  TempDir dir;
   const std::string copy = dir / "libOstrel4.so";
   std::filesystem::copy_file(OSTREL4_PATH, copy);
   void* lib = dlopen(copy.c_str(), RTLD_NOW | RTLD_LOCAL);

@@ -9,8 +9,6 @@
 #include "TempDir.h"
 #include "ostrel4.h"
 
-using mkttest::TempDir;
-
 namespace {
 
 std::vector<std::string> g_lists;

@@ -57,11 +57,13 @@ TEST(TcFormat, FieldCountAndDates) {
     float value;
     int32_t day;
   };
-  const Date dates[] = {{103, 36528},      // 2000-01-03 written as YYMMDD
-                        {991231, 36525},   // 1999-12-31
-                        {10105, 36896},    // 2001-01-05
-                        {1231, 36891},     // 2000-12-31
-                        {980102, 35797}};  // 1998-01-02
+  const Date dates[] = {{103, 36528},     // 2000-01-03 written as YYMMDD
+                        {991231, 36525},  // 1999-12-31
+                        {10105, 36896},   // 2001-01-05
+                        {1231, 36891},    // 2000-12-31
+                        {980102, 35797},  // 1998-01-02
+                        {1e20f, 0},       // beyond a date's digits: no date
+                        {-1e20f, 0}};
   for (const auto& d : dates) EXPECT_EQ(TcDate(d.value), d.day) << d.value;
 }
 
@@ -135,8 +137,9 @@ TEST(TcReader, DamagedFilesEndWithTheirCodes) {
     const char* name;
     int32_t result;
   };
+  tmp.Write("A/FAR.ndx", NdxHeader("F", 213, 6) + NdxRecord({1e20f, 5, 3, 4, 1, 4}));
   const Case cases[] = {{"MISSING", -2}, {"DIR", -2}, {"SHORT", -5}, {"EMPTY", -5},
-                        {"ZERO", -1},    {"ONE", -1}, {"FEW", 1}};
+                        {"ZERO", -1},    {"ONE", -1}, {"FEW", 1},    {"FAR", 1}};
   for (const auto& c : cases) {
     TCFile r(TcRow());
     EXPECT_EQ(r.Open(tmp / "A", c.name), c.result) << c.name;
@@ -153,6 +156,11 @@ TEST(TcReader, DamagedFilesEndWithTheirCodes) {
   EXPECT_FLOAT_EQ(b.Close, 4);
   EXPECT_FLOAT_EQ(b.Volume, 0);
   EXPECT_FLOAT_EQ(b.Open, 0);
+  // A date of 1e20 in an index record is no date.
+  TCFile far(TcRow());
+  ASSERT_EQ(far.Open(tmp / "A", "FAR"), 1);
+  ASSERT_TRUE(far.ReadBar(&b));
+  EXPECT_EQ(b.DateTime, 0.0);
 }
 
 TEST(TcReader, BasenameListsTheFolderGroup) {

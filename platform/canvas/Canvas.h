@@ -29,6 +29,12 @@ constexpr TColor clSilver = 0xC0C0C0;
 constexpr TColor clNavy = 0x800000;
 constexpr TColor clMaroon = 0x000080;
 constexpr TColor clYellow = 0x00FFFF;
+constexpr TColor clGreen = 0x008000;
+constexpr TColor clLime = 0x00FF00;
+constexpr TColor clTeal = 0x808000;
+constexpr TColor clAqua = 0xFFFF00;
+constexpr TColor clPurple = 0x800080;
+constexpr TColor clOlive = 0x008080;
 
 // The numbers are the pen styles of the settings files.
 enum class TPenStyle { Solid = 0, Dash = 1, Dot = 2, DashDot = 3, DashDotDot = 4, Clear = 5 };

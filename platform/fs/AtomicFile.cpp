@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
 #include <stdexcept>
@@ -27,10 +28,75 @@ std::string FolderOf(const std::string& Path) {
   return Path.substr(0, slash);
 }
 
+// The folder's entry of a renamed or linked file is on disk too.
+void SyncFolder(const std::string& Path) {
+  FileDescriptor dir(::open(FolderOf(Path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (dir) ::fsync(dir.Get());
+}
+
 }  // namespace
 
 void SetAtomicSaveHook(std::function<void(const std::string&)> Hook) {
   SaveHook() = std::move(Hook);
+}
+
+AtomicSave::AtomicSave(std::string PathIn) : Path(std::move(PathIn)) {
+  const auto slash = Path.rfind('/');
+  const std::string name = Path.substr(slash == std::string::npos ? 0 : slash + 1);
+  std::string tmpl = FolderOf(Path) + "/." + name + ".XXXXXX";
+  std::vector<char> buf(tmpl.begin(), tmpl.end());
+  buf.push_back('\0');
+  Fd.Reset(::mkostemp(buf.data(), O_CLOEXEC));
+  if (!Fd) throw OsError("Cannot create a temporary file for", Path);
+  Temp = buf.data();
+}
+
+AtomicSave::~AtomicSave() {
+  Fd.Reset();
+  if (!Committed) ::unlink(Temp.c_str());
+}
+
+void AtomicSave::Write(std::string_view Data) {
+  const char* p = Data.data();
+  size_t left = Data.size();
+  while (left > 0) {
+    const ssize_t n = ::write(Fd.Get(), p, left);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      throw OsError("Cannot write", Path);
+    }
+    p += n;
+    left -= static_cast<size_t>(n);
+  }
+}
+
+void AtomicSave::Finish() {
+  // Keep the permissions of the file being replaced (mkstemp makes 0600).
+  struct stat st;
+  if (::stat(Path.c_str(), &st) == 0)
+    ::fchmod(Fd.Get(), st.st_mode & 07777);
+  else
+    ::fchmod(Fd.Get(), 0644);
+  if (::fsync(Fd.Get()) != 0) throw OsError("Cannot flush", Path);
+  if (Fd.Close() != 0) throw OsError("Cannot close", Path);
+  if (SaveHook()) SaveHook()(Temp);
+}
+
+void AtomicSave::Commit() {
+  Finish();
+  if (::rename(Temp.c_str(), Path.c_str()) != 0) throw OsError("Cannot replace", Path);
+  Committed = true;
+  SyncFolder(Path);
+}
+
+bool AtomicSave::CommitIfAbsent() {
+  Finish();
+  if (::link(Temp.c_str(), Path.c_str()) != 0) {
+    if (errno == EEXIST) return false;
+    throw OsError("Cannot create", Path);
+  }
+  SyncFolder(Path);
+  return true;  // the temporary name goes with the guard; the data stays under Path
 }
 
 void WriteFileAtomically(const std::string& Path, std::string_view Data) {
@@ -41,95 +107,30 @@ void WriteFileAtomically(const std::string& Path, std::string_view Data) {
 void WriteFileAtomically(
     const std::string& Path,
     const std::function<void(const std::function<void(std::string_view)>&)>& Produce) {
-  std::string folder = FolderOf(Path);
-  std::string name = Path.substr(Path.rfind('/') == std::string::npos ? 0 : Path.rfind('/') + 1);
-  std::string tmpl = folder + "/." + name + ".XXXXXX";
-  std::vector<char> buf(tmpl.begin(), tmpl.end());
-  buf.push_back('\0');
-  int fd = mkstemp(buf.data());
-  if (fd < 0) throw OsError("Cannot create a temporary file for", Path);
-  std::string tmp(buf.data());
-  bool cleaned = false;
-  auto fail = [&](const char* what) {
-    auto err = OsError(what, Path);
-    cleaned = true;
-    ::close(fd);
-    ::unlink(tmp.c_str());
-    return err;
-  };
-  auto put = [&](std::string_view Data) {
-    const char* p = Data.data();
-    size_t left = Data.size();
-    while (left > 0) {
-      ssize_t n = ::write(fd, p, left);
-      if (n < 0) {
-        if (errno == EINTR) continue;
-        throw fail("Cannot write");
-      }
-      p += n;
-      left -= static_cast<size_t>(n);
-    }
-  };
-  try {
-    Produce(put);
-  } catch (...) {
-    if (!cleaned) {
-      ::close(fd);
-      ::unlink(tmp.c_str());
-    }
-    throw;
-  }
-  // Keep the permissions of the file being replaced (mkstemp makes 0600).
-  struct stat st;
-  if (::stat(Path.c_str(), &st) == 0)
-    ::fchmod(fd, st.st_mode & 07777);
-  else
-    ::fchmod(fd, 0644);
-  if (::fsync(fd) != 0) throw fail("Cannot flush");
-  if (::close(fd) != 0) {
-    auto err = OsError("Cannot close", Path);
-    ::unlink(tmp.c_str());
-    throw err;
-  }
-  try {
-    if (SaveHook()) SaveHook()(tmp);
-  } catch (...) {
-    ::unlink(tmp.c_str());
-    throw;
-  }
-  if (::rename(tmp.c_str(), Path.c_str()) != 0) {
-    auto err = OsError("Cannot replace", Path);
-    ::unlink(tmp.c_str());
-    throw err;
-  }
-  int dfd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
-  if (dfd >= 0) {
-    ::fsync(dfd);
-    ::close(dfd);
-  }
+  AtomicSave save(Path);
+  Produce([&save](std::string_view Data) { save.Write(Data); });
+  save.Commit();
 }
 
 std::string ReadWholeFile(const std::string& Path) {
-  int fd = ::open(Path.c_str(), O_RDONLY);
-  if (fd < 0) throw OsError("Cannot open", Path);
+  FileDescriptor fd(::open(Path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (!fd) throw OsError("Cannot open", Path);
   std::string out;
   struct stat st;
-  size_t expected = ::fstat(fd, &st) == 0 && st.st_size > 0 ? static_cast<size_t>(st.st_size) : 0;
+  size_t expected =
+      ::fstat(fd.Get(), &st) == 0 && st.st_size > 0 ? static_cast<size_t>(st.st_size) : 0;
   out.resize(expected + 1);  // one more: the end of the file is seen without growing
   size_t have = 0;
   for (;;) {
     if (have == out.size()) out.resize(out.size() * 2 + 65536);
-    ssize_t n = ::read(fd, out.data() + have, out.size() - have);
+    ssize_t n = ::read(fd.Get(), out.data() + have, out.size() - have);
     if (n < 0) {
       if (errno == EINTR) continue;
-      auto err = OsError("Cannot read", Path);
-      ::close(fd);
-      throw err;
+      throw OsError("Cannot read", Path);
     }
     if (n == 0) break;
     have += static_cast<size_t>(n);
   }
-  ::close(fd);
   out.resize(have);
   return out;
 }

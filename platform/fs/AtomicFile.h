@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "FileDescriptor.h"
+
 namespace vx {
 
 // Replaces Path with Data. Throws std::runtime_error (with the OS message) on failure; the old
@@ -15,6 +17,32 @@ void WriteFileAtomically(const std::string& Path, std::string_view Data);
 void WriteFileAtomically(
     const std::string& Path,
     const std::function<void(const std::function<void(std::string_view)>& Put)>& Produce);
+
+// A file written beside its target and put in place in one step. It is made in the target's
+// folder when the guard is made; it is removed again unless a commit put it in place, so a
+// failure or an exception on the way never leaves it behind. Errors throw std::runtime_error.
+class AtomicSave {
+ public:
+  explicit AtomicSave(std::string Path);
+  ~AtomicSave();
+  AtomicSave(const AtomicSave&) = delete;
+  AtomicSave& operator=(const AtomicSave&) = delete;
+
+  void Write(std::string_view Data);
+  // Flushes the data to disk and renames it over the target (keeping the target's permissions).
+  void Commit();
+  // Flushes the data and puts it in place only when the target does not exist: false when it
+  // does (another program made it meanwhile), which it keeps.
+  bool CommitIfAbsent();
+  const std::string& TempPath() const { return Temp; }
+
+ private:
+  void Finish();
+  std::string Path;
+  std::string Temp;
+  FileDescriptor Fd;
+  bool Committed = false;
+};
 
 // Reads a whole file; throws std::runtime_error when it cannot be opened.
 std::string ReadWholeFile(const std::string& Path);

@@ -11,6 +11,8 @@
 #include <stdexcept>
 #include <thread>
 
+#include "FileDescriptor.h"
+
 namespace vx {
 namespace {
 
@@ -19,7 +21,7 @@ namespace {
 struct Held {
   std::thread::id Owner;
   int Depth = 0;
-  int Fd = -1;
+  FileDescriptor Fd;
 };
 
 std::mutex Guard;
@@ -35,7 +37,7 @@ FileLock::FileLock(std::string LockPath) : Path(std::move(LockPath)) {
     for (;;) {
       auto it = Locks.find(Path);
       if (it == Locks.end()) {
-        Locks[Path] = Held{me, 1, -1};
+        Locks[Path] = Held{me, 1, {}};
         break;
       }
       if (it->second.Owner == me) {
@@ -45,21 +47,21 @@ FileLock::FileLock(std::string LockPath) : Path(std::move(LockPath)) {
       Released.wait(lk);
     }
   }
-  int fd = ::open(Path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-  int rc = fd < 0 ? -1 : 0;
-  while (rc == 0 && ::flock(fd, LOCK_EX) != 0) {
+  FileDescriptor fd(::open(Path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644));
+  int rc = fd ? 0 : -1;
+  while (rc == 0 && ::flock(fd.Get(), LOCK_EX) != 0) {
     if (errno != EINTR) rc = -1;
   }
   if (rc != 0) {
     std::string msg = "Cannot lock \"" + Path + "\": " + std::strerror(errno);
-    if (fd >= 0) ::close(fd);
+    fd.Reset();
     std::lock_guard lk(Guard);
     Locks.erase(Path);
     Released.notify_all();
     throw std::runtime_error(msg);
   }
   std::lock_guard lk(Guard);
-  Locks[Path].Fd = fd;
+  Locks[Path].Fd = std::move(fd);
 }
 
 FileLock::~FileLock() {
@@ -67,11 +69,8 @@ FileLock::~FileLock() {
   auto it = Locks.find(Path);
   if (it == Locks.end()) return;
   if (--it->second.Depth > 0) return;
-  if (it->second.Fd >= 0) {
-    ::flock(it->second.Fd, LOCK_UN);
-    ::close(it->second.Fd);
-  }
-  Locks.erase(it);
+  if (it->second.Fd) ::flock(it->second.Fd.Get(), LOCK_UN);
+  Locks.erase(it);  // closes the descriptor
   Released.notify_all();
 }
 

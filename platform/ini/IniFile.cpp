@@ -169,13 +169,16 @@ void Load(const std::string& Path, std::vector<std::string>& Lines, bool& CrLf, 
     return;
   }
   size_t pos = 0;
-  if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) pos = 3;
+  // Byte-order marks are no text: every leading one is skipped (the file is written without).
+  while (text.compare(pos, 3, "\xEF\xBB\xBF") == 0) pos += 3;
   bool first = true;
   while (pos < text.size()) {
     size_t nl = text.find('\n', pos);
     std::string line = text.substr(pos, nl == npos ? npos : nl - pos);
+    // Every carriage return before the line end is part of it: one left in the text would be
+    // read back as a line end once the line is written again.
     if (!line.empty() && line.back() == '\r') {
-      line.pop_back();
+      while (!line.empty() && line.back() == '\r') line.pop_back();
       if (first) CrLf = true;
     }
     first = false;

@@ -8,6 +8,7 @@
 #include <unistd.h>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <pugixml.hpp>
 
 using namespace vx;
@@ -225,6 +226,67 @@ TEST(DataSet, ReadsPacketsWrittenElsewhere) {
   }
 }
 
+// Names and texts holding control characters and characters that end an attribute name: what
+// loads saves and loads again, equal, and the second save writes the same bytes.
+TEST(DataSet, AnyLoadedNameAndTextSavesAndLoadsAgain) {
+  TempDir dir;
+  dir.Write("t.cds",
+            "<DATAPACKET Version=\"2.0\"><METADATA><FIELDS>"
+            "<FIELD attrname=\"a&#1;b\" fieldtype=\"string\" WIDTH=\"20\"/>"
+            "<FIELD attrname=\"x y=&quot;/&amp;\" fieldtype=\"i4\"/>"
+            "</FIELDS><PARAMS/></METADATA><ROWDATA>\n"
+            "<ROW a\x01"
+            "b=\"c&#2;d\x03"
+            "e\"/>\n</ROWDATA></DATAPACKET>\n");
+  DataSet first;
+  first.LoadFromFile(dir.File("t.cds"));
+  ASSERT_EQ(first.FieldCount(), 2u);
+  EXPECT_EQ(first.FieldDefAt(0).Name,
+            "a\x01"
+            "b");
+  EXPECT_EQ(first.FieldDefAt(1).Name, "x y=\"/&");
+  first.First();
+  first.FieldByName("x y=\"/&").SetAsInteger(7);
+  first.Post();
+  EXPECT_EQ(first
+                .FieldByName("a\x01"
+                             "b")
+                .AsString(),
+            "c\x02"
+            "d\x03"
+            "e");
+  first.SaveToFile(dir.File("t.cds"));
+  const std::string saved = dir.Read("t.cds");
+
+  DataSet second;
+  second.LoadFromFile(dir.File("t.cds"));
+  ASSERT_EQ(second.FieldCount(), 2u);
+  EXPECT_EQ(second.FieldDefAt(0).Name,
+            "a\x01"
+            "b");
+  ASSERT_EQ(second.RecordCount(), 1);
+  second.First();
+  EXPECT_EQ(second
+                .FieldByName("a\x01"
+                             "b")
+                .AsString(),
+            "c\x02"
+            "d\x03"
+            "e");
+  EXPECT_EQ(second.FieldByName("x y=\"/&").AsInteger(), 7);
+  second
+      .FieldByName(
+          "a\x01"
+          "b")
+      .SetAsString(
+          "c\x02"
+          "d\x03"
+          "e");  // written from the value
+  second.Post();
+  second.SaveToFile(dir.File("t.cds"));
+  EXPECT_EQ(dir.Read("t.cds"), saved);
+}
+
 TEST(DataSet, BadFilesRaiseTableErrors) {
   TempDir dir;
   DataSet ds;
@@ -262,7 +324,7 @@ TEST(DataSet, InterruptedSaveLeavesTheOldFile) {
   SetAtomicSaveHook({});
   EXPECT_EQ(dir.Read("t.cds"), before);
   size_t files = 0;
-  for ([[maybe_unused]] auto& e : std::filesystem::directory_iterator(dir.Path)) ++files;
+  for ([[maybe_unused]] auto& e : std::filesystem::directory_iterator(dir.Path())) ++files;
   EXPECT_EQ(files, 1u);  // no temporary file left behind
 
   // A process that dies between writing and renaming leaves the old table too.

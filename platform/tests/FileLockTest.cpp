@@ -33,8 +33,8 @@ TEST(FileLock, ReentrantInOneThreadExclusiveAcrossThreads) {
 
 TEST(PathCase, ResolvesExistingEntriesWithoutRegardToCase) {
   TempDir dir;
-  std::filesystem::create_directories(dir.Path / "bin" / "Sounds");
-  std::filesystem::create_directories(dir.Path / "db");
+  dir.MakeDir("bin/Sounds");
+  dir.MakeDir("db");
   dir.Write("db/Charts.cds", "");
   dir.Write("VX.INI", "");
   struct Case {

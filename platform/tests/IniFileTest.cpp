@@ -114,6 +114,26 @@ TEST(IniFile, CrLfFilesStayCrLfAndNewFilesAreCreated) {
   EXPECT_EQ(dir.Read("new.ini"), "[S]\nk=v\n");
 }
 
+TEST(IniFile, LeadingByteOrderMarksAreNoText) {
+  TempDir dir;
+  const std::string bom = "\xEF\xBB\xBF";
+  dir.Write("a.ini", bom + bom + "[S]\nk=1\n");
+  { IniFile(dir.File("a.ini")).WriteString("T", "j", "2"); }
+  EXPECT_EQ(dir.Read("a.ini"), "[S]\nk=1\n[T]\nj=2\n");
+  IniFile ini(dir.File("a.ini"));
+  EXPECT_EQ(ini.ReadString("S", "k", ""), "1");
+}
+
+// Stray carriage returns before a line end are line end: the value reads the same after a save.
+TEST(IniFile, CarriageReturnsBeforeTheLineEnd) {
+  TempDir dir;
+  dir.Write("a.ini", "[S]\nk=v\r\r\n");
+  IniFile first(dir.File("a.ini"));
+  EXPECT_EQ(first.ReadString("S", "k", ""), "v");
+  { IniFile(dir.File("a.ini")).WriteString("T", "j", "2"); }
+  EXPECT_EQ(IniFile(dir.File("a.ini")).ReadString("S", "k", ""), "v");
+}
+
 TEST(IniFile, EraseAndDelete) {
   TempDir dir;
   dir.Write("a.ini", "[L]\n0=a\n1=b\n[K]\nk=1\nj=2\n[l]\n0=dup\n");

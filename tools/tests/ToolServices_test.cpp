@@ -1,13 +1,20 @@
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
 
+#include "SavedGlobals.h"
 #include "TestRoot.h"
 #include "ToolServices.h"
 #include "Vxini.h"
 
 namespace {
 
-TEST(ToolServices, BarLabelSwitchesAreOnOnlyForYes) {
+// The program's globals and the current tool come back after each test.
+class ToolServices : public GlobalsTest {
+ protected:
+  void TearDown() override { CurrentLineTool().reset(); }
+};
+
+TEST_F(ToolServices, BarLabelSwitchesAreOnOnlyForYes) {
   TestRoot root;
   WriteIniString(GetDeskIniName(), "BarLabelOptions", "Date", "Yes");
   WriteIniString(GetDeskIniName(), "BarLabelOptions", "Price", "yes");
@@ -21,7 +28,7 @@ TEST(ToolServices, BarLabelSwitchesAreOnOnlyForYes) {
   EXPECT_FALSE(o.DeltaCD);  // missing: "No"
 }
 
-TEST(ToolServices, RegressionOptionsDefaultsAndValues) {
+TEST_F(ToolServices, RegressionOptionsDefaultsAndValues) {
   TestRoot root;
   TRegressionOptions d;
   EXPECT_TRUE(d.ShowTrendLine);
@@ -42,7 +49,7 @@ TEST(ToolServices, RegressionOptionsDefaultsAndValues) {
   EXPECT_EQ(c.LineColor, 255);
 }
 
-TEST(ToolServices, LastReportTypeAndCurrentTool) {
+TEST_F(ToolServices, LastReportTypeAndCurrentTool) {
   TestRoot root;
   SaveLastReportType(3);
   EXPECT_EQ(ReadVXIniInteger("Sets", "LastReport", -1), 3);
@@ -51,10 +58,9 @@ TEST(ToolServices, LastReportTypeAndCurrentTool) {
   CurrentLineTool() = std::make_unique<TTrainingModeCutoffTool>([](int x, int) { return x / 4; });
   EXPECT_EQ(CurrentLineTool()->MouseDown(400, 10, false), 0);  // one click finishes it
   EXPECT_EQ(static_cast<TTrainingModeCutoffTool&>(*CurrentLineTool()).BarNumber, 100);
-  CurrentLineTool().reset();
 }
 
-TEST(ToolServices, PriceHistogramElement) {
+TEST_F(ToolServices, PriceHistogramElement) {
   struct View : IAnalysisView {
     int RealBarCount() const override { return 10; }
     int BarOfDate(double) const override { return 1; }

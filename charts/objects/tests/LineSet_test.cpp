@@ -7,7 +7,6 @@
 #include "PriceLevel.h"
 #include "PriceTimeSquare.h"
 #include "RegressionChannel.h"
-#include "RegressionService.h"
 #include "ScriptedPrompt.h"
 #include "TestRoot.h"
 #include "TimeLine.h"

@@ -9,6 +9,7 @@
 #include "ObjectPane.h"
 #include "PriceLevel.h"
 #include "PriceTimeSquare.h"
+#include "Restore.h"
 #include "TestRoot.h"
 #include "TextObjects.h"
 #include "TimeLine.h"
@@ -215,7 +216,7 @@ TEST_F(WorkedView, SnapToBarTakesHighLowOrCloseWithinTheWeight) {
   for (const Case& c : cases)
     EXPECT_FLOAT_EQ(SnapToBar(pane.At(150, c.click), *pane.View(), 5).Price, c.snapped) << c.click;
 
-  const bool saved = ::UseSnap;
+  TRestore<bool> savedSnap(::UseSnap);
   ::UseSnap = true;
   auto trend = TTrend::CreateAt(pane.View(), pane.At(150, 110.2f));
   EXPECT_FLOAT_EQ(trend->Point1.Price, 110);
@@ -226,7 +227,6 @@ TEST_F(WorkedView, SnapToBarTakesHighLowOrCloseWithinTheWeight) {
   EXPECT_FLOAT_EQ(level->Point1.Price, 110.2f);  // levels stay where clicked
   ::UseSnap = false;
   EXPECT_FLOAT_EQ(TTrend::CreateAt(pane.View(), pane.At(150, 110.2f))->Point1.Price, 110.2f);
-  ::UseSnap = saved;
 }
 
 TEST(ObjectRange, FutureBarsOnlyForKindsThatUseThem) {

@@ -1,6 +1,6 @@
 // A price pane for the chart objects' tests: an in-memory chart of daily bars on weekdays (from
 // Tuesday 2 January 2024, serial 45293) behind a view of a given plot size, and the pane's
-// objects over it.
+// objects over it. Snapping to bars is off while it lives.
 #pragma once
 
 #include <algorithm>
@@ -10,6 +10,8 @@
 #include "Charts.h"
 #include "FakeChart.h"
 #include "PaneObjects.h"
+#include "Restore.h"
+#include "VxGlobals.h"
 
 namespace objtest {
 
@@ -46,6 +48,7 @@ class Pane : public IChartViewHost {
     SetSize(width, height);
     objects.ChartSource = [this] { return &bars->Chart(); };
     objects.SnapWeight = 5;
+    ::UseSnap = false;
     Show(1, real);
   }
 
@@ -72,6 +75,7 @@ class Pane : public IChartViewHost {
     }
   }
 
+  TRestore<bool> snap{::UseSnap};
   std::unique_ptr<TChartBars> bars;
   test::ViewScale scale;
   bool calendar = false;

@@ -122,6 +122,25 @@ TEST_F(AxesFixture, LinkedAxesFollowTheCrosshairTheScrollAndTheGrid) {
   box.HideCrosshair();
 }
 
+TEST_F(AxesFixture, LinkedPanesTakeThePricePanesColoursAndFollowTheirChanges) {
+  Load();
+  EXPECT_EQ(At(axis.ShownImage(), 0, 0), clWhite);
+  EXPECT_EQ(At(time.ShownImage(), 0, 29), clWhite);
+  box.SetColors(clNavy, clRed, box.ColorBarBackground, box.ColorBarDecreasing,
+                box.ColorBarIncreasing, box.ReferenceSwing, box.SwingDown, box.SwingUp);
+  const QImage a = axis.ShownImage(), t = time.ShownImage();
+  EXPECT_EQ(At(a, 0, 0), clNavy);
+  EXPECT_EQ(At(a, 6, 150), clRed);  // the axis line in the foreground colour
+  EXPECT_EQ(At(t, 0, 29), clNavy);
+  EXPECT_EQ(At(t, 200, 0), clRed);  // the top line
+
+  // A pane linked later starts with the colours in force.
+  TVxTimeBox later;
+  later.LinkTo(box);
+  later.resize(400, 30);
+  EXPECT_EQ(At(later.ShownImage(), 0, 29), clNavy);
+}
+
 TEST_F(AxesFixture, StudyColumnShowsItsAnalysisOrTheBackground) {
   Load();
   box.ChartBackground = clYellow;

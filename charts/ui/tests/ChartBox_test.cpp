@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <QTemporaryDir>
 #include <fstream>
 
 #include "../../tests/FakeChart.h"
 #include "ScriptedPrompt.h"
 #include "PriceLevel.h"
+#include "TempDir.h"
 #include "ZoomTool.h"
 
 using namespace vx;
@@ -268,9 +268,8 @@ TEST_F(PaneFixture, OpenChartMessagesAndLoading) {
   ASSERT_EQ(messages.size(), 2u);
   EXPECT_EQ(messages[1].Text, "Unable to open file.\n\rIt may be missing or corrupted");
 
-  QTemporaryDir dir;
-  box.SettingsFile = dir.filePath("VX.INI").toStdString();
-  std::ofstream(box.SettingsFile) << "[Cutoff]\nAuto=500\n";
+  TempDir dir;
+  box.SettingsFile = dir.Write("VX.INI", "[Cutoff]\nAuto=500\n");
   EXPECT_EQ(box.OpenChart(3, 'D', false, "", "", "", "", ' ', 1, 1, 1), 0);
   EXPECT_EQ(messages.size(), 2u);
   ASSERT_TRUE(box.Chart);
@@ -298,9 +297,8 @@ TEST_F(PaneFixture, OpenChartMessagesAndLoading) {
 TEST_F(PaneFixture, ColoursFromTheSettings) {
   EXPECT_EQ(box.ChartBackground, 16777215);
   EXPECT_EQ(box.ColorBarIncreasing, 32896);
-  QTemporaryDir dir;
-  box.SettingsFile = dir.filePath("VX.INI").toStdString();
-  std::ofstream(box.SettingsFile) << "[colors]\nChartBackground = 255\nCandleUp=junk\n";
+  TempDir dir;
+  box.SettingsFile = dir.Write("VX.INI", "[colors]\nChartBackground = 255\nCandleUp=junk\n");
   box.LoadColors();
   EXPECT_EQ(box.ChartBackground, 255);
   EXPECT_EQ(box.CandleUp, 12632256);

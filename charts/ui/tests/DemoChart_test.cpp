@@ -4,7 +4,6 @@
 
 #include <QImage>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -14,6 +13,7 @@
 #include "Folders.h"
 #include "RootLayout.h"
 #include "ScriptedPrompt.h"
+#include "TestRoot.h"
 #include "Vxdb.h"
 
 using namespace vx;
@@ -22,14 +22,11 @@ namespace fs = std::filesystem;
 namespace {
 
 struct DemoRoot : ::testing::Test {
-  QTemporaryDir dir;
-  std::string root;
+  TestRoot rootDir;  // the programs' root while the test runs
+  std::string root = rootDir.Path();
   int chartNo = 0;
 
   void SetUp() override {
-    root = dir.path().toStdString();
-    LayOutRoot(root);
-    SetRootFolder(root);
     const std::string source =
         std::getenv("VX_SOURCE_DIR") ? std::getenv("VX_SOURCE_DIR") : "../../..";
     fs::create_directories(root + "/data");
@@ -79,10 +76,10 @@ TEST_F(DemoRoot, PricePaneDrawsTheDemoChart) {
 }
 
 TEST_F(DemoRoot, RenderToolWritesThePictureOfThePane) {
-  const QString out = dir.filePath("pane.png");
+  const QString out = QString::fromStdString(rootDir.File("pane.png"));
   QProcess p;
-  p.start(QStringLiteral(VXRENDER_PATH), {dir.path(), QString::number(chartNo), out, "--size",
-                                          "640x400", "--bars", "300", "--no-axes"});
+  p.start(QStringLiteral(VXRENDER_PATH), {QString::fromStdString(root), QString::number(chartNo),
+                                          out, "--size", "640x400", "--bars", "300", "--no-axes"});
   ASSERT_TRUE(p.waitForFinished(60000));
   EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
   EXPECT_TRUE(p.readAllStandardOutput().contains("S&P 500: 5105 bars, showing 4806..5105"));
@@ -97,10 +94,10 @@ TEST_F(DemoRoot, RenderToolWritesThePictureOfThePane) {
   EXPECT_LT(ink, 640 * 400 / 4);
 
   // By default the price axis stands right of the pane and the time axis below it.
-  const QString withAxes = dir.filePath("axes.png");
+  const QString withAxes = QString::fromStdString(rootDir.File("axes.png"));
   QProcess axes;
-  axes.start(QStringLiteral(VXRENDER_PATH), {dir.path(), QString::number(chartNo), withAxes,
-                                             "--size", "640x400", "--bars", "300"});
+  axes.start(QStringLiteral(VXRENDER_PATH), {QString::fromStdString(root), QString::number(chartNo),
+                                             withAxes, "--size", "640x400", "--bars", "300"});
   ASSERT_TRUE(axes.waitForFinished(60000));
   EXPECT_EQ(axes.exitCode(), 0) << axes.readAllStandardError().toStdString();
   QImage both(withAxes);
@@ -121,7 +118,7 @@ TEST_F(DemoRoot, RenderToolWritesThePictureOfThePane) {
   EXPECT_GT(inkIn(QRect(0, 405, 640, 15)), 100);                       // its labels
 
   QProcess bad;
-  bad.start(QStringLiteral(VXRENDER_PATH), {dir.path(), "999", out});
+  bad.start(QStringLiteral(VXRENDER_PATH), {QString::fromStdString(root), "999", out});
   ASSERT_TRUE(bad.waitForFinished(60000));
   EXPECT_NE(bad.exitCode(), 0);
 }

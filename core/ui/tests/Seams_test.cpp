@@ -21,6 +21,8 @@
 #include "OptForm.h"
 #include "QtColors.h"
 #include "QtMessagePrompt.h"
+#include "Restore.h"
+#include "SavedGlobals.h"
 #include "ScriptedModal.h"
 #include "ScriptedPrompt.h"
 #include "TempDir.h"
@@ -30,6 +32,12 @@
 
 namespace {
 
+// The prompt, the root folder and the help service's hooks come back after each test.
+class Seams : public GlobalsTest {
+  TRestore<std::function<bool(const std::string&)>> opener_{HelpOpener()};
+  TRestore<std::function<void(int32_t)>> handler_{TOptForm::HelpHandler()};
+};
+
 int VisibleTopLevels() {
   int n = 0;
   for (QWidget* w : QApplication::topLevelWidgets())
@@ -37,7 +45,7 @@ int VisibleTopLevels() {
   return n;
 }
 
-TEST(Seams, ScriptedAnswersShowNoWindow) {
+TEST_F(Seams, ScriptedAnswersShowNoWindow) {
   TScriptedPrompt prompt;
   prompt.Files = {"/data/ES.csv", ""};
   prompt.Typed = {std::string("Bonds"), std::nullopt};
@@ -64,7 +72,7 @@ TEST(Seams, ScriptedAnswersShowNoWindow) {
   EXPECT_EQ(VisibleTopLevels(), 0);
 }
 
-TEST(Seams, TheQtPromptsRunThroughTheModalRunner) {
+TEST_F(Seams, TheQtPromptsRunThroughTheModalRunner) {
   TQtMessagePrompt qt;
   SetMessagePrompt(&qt);
   TScriptedModal modal;
@@ -89,10 +97,9 @@ TEST(Seams, TheQtPromptsRunThroughTheModalRunner) {
   EXPECT_EQ(ShowMessageDialog("Save?", mtConfirmation, mbYes | mbNo | mbCancel), mrNo);
   EXPECT_EQ(modal.Shown.size(), 3u);
   EXPECT_EQ(VisibleTopLevels(), 0);
-  SetMessagePrompt(nullptr);
 }
 
-TEST(Seams, WindowsColours) {
+TEST_F(Seams, WindowsColours) {
   // The last-bar panel's colour: blue E8, green FF, red FF.
   const QColor c = vx::QColorOfColor(0xE8FFFF);
   EXPECT_EQ(c.red(), 255);
@@ -102,12 +109,11 @@ TEST(Seams, WindowsColours) {
   EXPECT_EQ(vx::ColorOfQColor(QColor(0x12, 0x34, 0x56)), 0x563412);
 }
 
-TEST(Seams, HelpPagesByContext) {
+TEST_F(Seams, HelpPagesByContext) {
   TempDir root;
   SetRootFolder(root.Str());
   TScriptedPrompt prompt;
   std::vector<std::string> opened;
-  auto saved = HelpOpener();
   HelpOpener() = [&](const std::string& p) {
     opened.push_back(p);
     return true;
@@ -120,7 +126,7 @@ TEST(Seams, HelpPagesByContext) {
   EXPECT_EQ(prompt.Messages[0].Text, "No help page for topic 100.");
   EXPECT_EQ(prompt.Messages[0].Text.find('\n'), std::string::npos);
 
-  std::filesystem::create_directory(root.Path / "Help");
+  root.MakeDir("Help");
   root.Write("Help/100.html", "<html></html>");
   TOptForm::HelpHandler()(100);
   ASSERT_EQ(opened.size(), 1u);
@@ -130,8 +136,6 @@ TEST(Seams, HelpPagesByContext) {
   HelpOpener() = [](const std::string&) { return false; };  // no browser: the message again
   ShowHelpContext(100);
   EXPECT_EQ(prompt.Messages.size(), 2u);
-  HelpOpener() = saved;
-  TOptForm::HelpHandler() = nullptr;
 }
 
 class Receiver : public QObject {
@@ -146,7 +150,7 @@ class Receiver : public QObject {
   }
 };
 
-TEST(Seams, PostedMessagesRunFromTheLoop) {
+TEST_F(Seams, PostedMessagesRunFromTheLoop) {
   Receiver r;
   vx::PostVxEvent(&r, vx::evRestorePopup);
   vx::PostVxEvent(&r, vx::evLiveTick);
@@ -158,7 +162,7 @@ TEST(Seams, PostedMessagesRunFromTheLoop) {
   EXPECT_EQ(vx::evQuoteStatus, QEvent::User + 7);
 }
 
-TEST(Seams, ActiveFormStaysWhileTheProgramIsInTheBackground) {
+TEST_F(Seams, ActiveFormStaysWhileTheProgramIsInTheBackground) {
   QWidget a, b;
   a.show();
   b.show();
@@ -171,7 +175,7 @@ TEST(Seams, ActiveFormStaysWhileTheProgramIsInTheBackground) {
   EXPECT_EQ(ActiveForm(), &a);
 }
 
-TEST(Seams, DenyWriteOpenRefusesAFileOpenForWriting) {
+TEST_F(Seams, DenyWriteOpenRefusesAFileOpenForWriting) {
   TempDir dir;
   dir.Write("ES.csv", "1/2/2020,1,2,0.5,1.5\n");
   const std::string path = dir.File("ES.csv");

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "LittleEndianFields.h"
 #include "PathRules.h"
 #include "TextHelpers.h"
 
@@ -16,10 +17,8 @@ namespace {
 
 constexpr int kBlock = 512;
 
-uint32_t U16(const unsigned char* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8; }
-uint32_t U32(const unsigned char* p) {
-  return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
+using le::U16;
+using le::U32;
 
 bool HasWriteBits(const std::string& path) {
   struct stat st {};

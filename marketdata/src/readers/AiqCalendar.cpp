@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "Conversions.h"
+#include "LittleEndianFields.h"
 #include "PathRules.h"
 
 namespace mkt {
@@ -44,11 +45,6 @@ int32_t EasterSunday(int32_t y) {
   const int32_t m = (a + 11 * h + 22 * l) / 451;
   const int32_t month = (h + l - 7 * m + 114) / 31, day = (h + l - 7 * m + 114) % 31 + 1;
   return AiqDayIndex(y, month, day);
-}
-
-int32_t ReadInt32(const unsigned char* p) {
-  return int32_t(uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 |
-                 uint32_t(p[3]) << 24);
 }
 
 }  // namespace
@@ -107,12 +103,12 @@ void HolidayCalendar::LoadYear(int32_t year) {
     unsigned char rec[kRecord];
     const ssize_t got = ::pread(fd, rec, kRecord, off_t(year - 1970) * kRecord);
     ::close(fd);
-    if (got == kRecord && ReadInt32(rec) == year) {
+    if (got == kRecord && le::I32(rec) == year) {
       table_.year = year;
       for (int i = 0; i < 10; ++i) {
         const char* name = reinterpret_cast<const char*>(rec + 4 + i * 20);
         table_.names[i].assign(name, strnlen(name, 20));
-        table_.days[i] = ReadInt32(rec + 204 + i * 4);
+        table_.days[i] = le::I32(rec + 204 + i * 4);
       }
       return;
     }

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "Conversions.h"
+#include "LittleEndianFields.h"
 #include "PathRules.h"
 #include "TextHelpers.h"
 
@@ -23,7 +24,7 @@ std::string TrimmedName(const QMasterRecord& e) {
   return name;
 }
 
-uint32_t U16(const uint8_t* p) { return uint32_t(p[0]) | (uint32_t(p[1]) << 8); }
+using le::U16;
 bool IsPriceRecord(const uint8_t* record) {
   const auto kind = static_cast<int8_t>(record[4]);
   return kind >= 1 && kind <= 5;

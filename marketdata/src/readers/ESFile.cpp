@@ -60,6 +60,8 @@ bool CodeFromTextTable(File& table, const std::string& root, int32_t& code) {
     const long long value = ParseInt(line.c_str() + pos, &used);
     if (used == 0) continue;
     if (IsPrefixOf(symbol, root)) {
+      // A code the price decoding does not know is no code: the default applies.
+      if (!IsVendorCode(value)) return false;
       code = static_cast<int32_t>(value);
       return true;
     }

@@ -14,18 +14,13 @@ namespace {
 // Items whose data may span two numbered files.
 const char* const kTwoFilePrefixes[] = {"$spx", "$dj", "$oex"};
 
-int32_t Int32At(const unsigned char* p) {
-  return int32_t(uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 |
-                 uint32_t(p[3]) << 24);
-}
-int16_t Int16At(const unsigned char* p) { return int16_t(uint16_t(p[0] | p[1] << 8)); }
-
 bool StartsWithNoCase(const std::string& text, const char* prefix) {
   const std::size_t n = std::strlen(prefix);
   return text.size() >= n && SameName(std::string_view(text).substr(0, n), prefix);
 }
 
-int32_t DayOf(int32_t date) { return DateFromYMD2000(date); }
+// Day numbers by the tick files' own date rule, the one the tick-bar library compares by.
+int32_t DayOf(int32_t date) { return DateFromYMD(vx::gt::FullDate(date)); }
 
 }  // namespace
 
@@ -33,13 +28,7 @@ int32_t ReadGTHeader(StrFile& file, GTHeader& header) {
   if (!file.OpenBinary()) return -2;
   unsigned char h[kGTHeaderSize];
   if (!file.ReadBlock(h, sizeof h)) return -5;
-  header.firstDate = Int32At(h + 90);
-  header.lastDate = Int32At(h + 94);
-  header.dayOpen = Int16At(h + 128);
-  header.dayClose = Int16At(h + 130);
-  header.eveningOpen = Int16At(h + 132);
-  header.eveningClose = Int16At(h + 134);
-  header.vendorCode = Int16At(h + 138);
+  header = vx::gt::ParseHeader(h);
   return 0;
 }
 
@@ -95,7 +84,7 @@ int32_t GTFile::Open(const std::string& dir, const std::string& name) {
   GTHeader header;
   headerFile_.SetPath(item_.Path());
   if (const int32_t r = ReadGTHeader(headerFile_, header); r != 0) return r;
-  vendorCode_ = header.vendorCode;
+  vendorCode_ = header.priceCode;
 
   if (const int32_t r = LoadLibrary(); r != 0) return r;
 
@@ -124,7 +113,7 @@ int32_t GTFile::Open(const std::string& dir, const std::string& name) {
 
   block_.FirstDate = header.firstDate;
   Info->FirstDate = float(DayOf(header.firstDate));
-  Info->PriceFormat = ProgramFormat(header.vendorCode);
+  Info->PriceFormat = ProgramFormat(header.priceCode);
   Info->Periodicity = 'T';
   earlierLastDay_ = DayOf(header.lastDate);
   block_.LastDate = header.lastDate;

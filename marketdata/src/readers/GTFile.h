@@ -8,21 +8,14 @@
 #include "Filestr.h"
 #include "MktFile.h"
 #include "TickLibrary.h"
+#include "bytes/GtHeader.h"
 #include "gtick/TickBars.h"
 
 namespace mkt {
 
 // The first 146 bytes of a tick file, the fields the reader uses.
-struct GTHeader {
-  int32_t firstDate = 0;  // YYYYMMDD or YYMMDD
-  int32_t lastDate = 0;
-  int16_t dayOpen = 0;  // HHMM
-  int16_t dayClose = 0;
-  int16_t eveningOpen = 0;
-  int16_t eveningClose = 0;
-  int16_t vendorCode = 0;
-};
-inline constexpr std::size_t kGTHeaderSize = 146;
+using GTHeader = vx::gt::Header;
+inline constexpr std::size_t kGTHeaderSize = vx::gt::kHeaderSize;
 
 // Reads the header at the start of the item's file: 0, -2 when the file cannot be opened, -5
 // when the header cannot be read whole.

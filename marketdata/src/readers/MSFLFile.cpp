@@ -62,15 +62,21 @@ MSFLFile::~MSFLFile() {
   if (api_) api_->Shutdown();
 }
 
-template <typename Visit>
-bool MSFLFile::Walk(const std::string& dir, Visit visit) {
+int32_t MSFLFile::OpenFolder(const std::string& dir) {
   api_ = MsflLibrary();
-  if (!api_) return false;
+  if (!api_) return 0;
   const int32_t init = api_->Initialize("VX3", "VX3", kInterfaceVersion);
-  if (init != 0 && init != -399) return false;
+  if (init != 0 && init != -399) return 0;
   int32_t dirNumber = 0;
   const int32_t opened = api_->OpenDirectory(dir.c_str(), &dirNumber, kOpenFlags);
-  if (opened != 0 && opened != -371) return false;
+  if (opened != 0 && opened != -371) return 0;
+  return dirNumber;
+}
+
+template <typename Visit>
+bool MSFLFile::Walk(const std::string& dir, Visit visit) {
+  const int32_t dirNumber = OpenFolder(dir);
+  if (dirNumber == 0) return false;
   MSFLSecurityInfo info{};
   for (int32_t r = api_->GetFirstSecurityInfo(dirNumber, &info); WalkGoesOn(r);
        r = api_->GetNextSecurityInfo(0, &info)) {
@@ -96,13 +102,23 @@ int32_t MSFLFile::ItemList(const std::string& dir) {
 int32_t MSFLFile::Open(const std::string& dir, const std::string& name) {
   opened_ = false;
   bool found = false;
-  Walk(dir, [&](const MSFLSecurityInfo& info, const std::string& key, const std::string&) {
-    if (key != name) return true;
-    security_ = info;
-    key_ = key;
-    found = true;
-    return false;
-  });
+  const MsflApi* api = MsflLibrary();
+  if (api && api->FindSecurity) {
+    // The library finds the key itself: the same security the walk would stop at.
+    const int32_t dirNumber = OpenFolder(dir);
+    if (dirNumber != 0 && WalkGoesOn(api_->FindSecurity(dirNumber, name.c_str(), &security_))) {
+      key_ = MsflKey(security_);
+      found = key_ == name;
+    }
+  } else {
+    Walk(dir, [&](const MSFLSecurityInfo& info, const std::string& key, const std::string&) {
+      if (key != name) return true;
+      security_ = info;
+      key_ = key;
+      found = true;
+      return false;
+    });
+  }
   if (!found) return -10;
 
   const uint32_t handle = security_.Handle;

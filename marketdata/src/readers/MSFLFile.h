@@ -32,6 +32,8 @@ class MSFLFile : public MktFile {
   // until it returns false. False when the library or the folder could not be opened.
   template <typename Visit>
   bool Walk(const std::string& dir, Visit visit);
+  // Initialises the library and opens the folder: its directory number, or 0 when either fails.
+  int32_t OpenFolder(const std::string& dir);
 
   const MsflApi* api_ = nullptr;
   MSFLSecurityInfo security_{};

@@ -61,7 +61,8 @@ std::optional<int32_t> MTContractList::PriceCode(const std::string& line, const 
   if (line.size() <= at) return std::nullopt;
   std::size_t used = 0;
   const long long code = ParseInt(line.c_str() + at, &used);
-  if (used == 0) return std::nullopt;
+  // A code the price decoding does not know is no code, as a missing one.
+  if (used == 0 || !IsVendorCode(code)) return std::nullopt;
   return static_cast<int32_t>(code < 0 ? code - 2 : code);
 }
 

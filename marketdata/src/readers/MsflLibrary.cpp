@@ -38,8 +38,12 @@ bool Load(MsflApi& api) {
                    Bind(handle, "MSFL1_SeekBeginData", api.SeekBeginData) &&
                    Bind(handle, "MSFL1_ReadDataRec", api.ReadDataRec) &&
                    Bind(handle, "MSFL1_Shutdown", api.Shutdown);
-  if (!all) ::dlclose(handle);
-  return all;
+  if (!all) {
+    ::dlclose(handle);
+    return false;
+  }
+  Bind(handle, "MSFL1_FindSecurity", api.FindSecurity);  // optional
+  return true;
 }
 }  // namespace
 

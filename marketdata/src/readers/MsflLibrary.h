@@ -17,6 +17,9 @@ struct MsflApi {
   int32_t (*SeekBeginData)(uint32_t);
   int32_t (*ReadDataRec)(uint32_t, MSFLDataRec*);
   int32_t (*Shutdown)();
+  // Finds a security by its item key; nullptr when the library has no such call (the reader
+  // then walks the folder).
+  int32_t (*FindSecurity)(int32_t, const char*, MSFLSecurityInfo*);
 };
 
 // The library's file name; it is looked for in the folder of the data library itself.

@@ -5,33 +5,17 @@
 #include <cstdio>
 #include <string>
 
+#include "bytes/GtHeader.h"
+
 namespace gtick {
 
-inline constexpr int32_t kHeaderSize = 146;
-inline constexpr int32_t kTickSize = 16;
+inline constexpr int32_t kHeaderSize = vx::gt::kHeaderSize;
+inline constexpr int32_t kTickSize = vx::gt::kTickSize;
 
-struct TickHeader {
-  int32_t firstDate = 0;
-  int32_t lastDate = 0;
-  int16_t dayOpen = 0;
-  int16_t dayClose = 0;
-  int16_t eveningOpen = 0;
-  int16_t eveningClose = 0;
-  int16_t priceCode = 0;
-};
-
-struct Tick {
-  int32_t date = 0;  // as stored
-  int32_t time = 0;  // HHMMSS
-  float price = 0;
-  int32_t volume = 0;
-};
-
-// A date as YYYYMMDD, so dates of either stored form compare as numbers. YYMMDD and the years
-// 1900..1909 both mean 2000..2009 for 00..09, other two-digit years are 19YY.
-int32_t FullDate(int32_t stored);
-// The calendar day after a YYYYMMDD date.
-int32_t NextDay(int32_t fullDate);
+using TickHeader = vx::gt::Header;
+using Tick = vx::gt::Tick;
+using vx::gt::FullDate;
+using vx::gt::NextDay;
 
 // An open tick file: its header and random access to its records.
 class TickFile {

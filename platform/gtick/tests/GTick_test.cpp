@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -141,6 +142,7 @@ TEST_F(TickFileTest, NeverMoreBarsThanAllocated) {
   EXPECT_EQ(GetTickBars(path.c_str(), 20240102, 20240102, &block, 0), 2);
   EXPECT_EQ(block.Times[1], 1015);
   EXPECT_EQ(block.Dates[2], 20240103);
+  FreeTickBars(&block);  // a block is allocated once: released before it is set up again
   AllocateTickBars(&block, 0);
   EXPECT_EQ(GetTickBars(path.c_str(), 20240102, 20240102, &block, 0), 0);
   EXPECT_EQ(block.Dates[0], 20240103);
@@ -191,4 +193,28 @@ TEST(TickDates, FullDatesAndNextDays) {
   EXPECT_EQ(gtick::NextDay(20230228), 20230301);
   EXPECT_EQ(gtick::NextDay(19991231), 20000101);
   EXPECT_EQ(gtick::NextDay(21000228), 21000301);
+  // Years below 1700 count from 1900, as the reader's day numbers do.
+  EXPECT_EQ(gtick::FullDate(6750208), 25750208);
+  EXPECT_EQ(gtick::FullDate(16991231), 35991231);
+  EXPECT_EQ(gtick::FullDate(1000101), 20000101);
+  // The largest numbers stay in range and never step back.
+  EXPECT_EQ(gtick::NextDay(INT32_MAX), INT32_MAX);
+  EXPECT_EQ(gtick::NextDay(2147481231), INT32_MAX);
+  EXPECT_EQ(gtick::NextDay(2147400000), 2147400001);  // month 0: no calendar date
+  EXPECT_EQ(gtick::FullDate(INT32_MAX), INT32_MAX);
+}
+
+// A header whose dates lie before 1700 as stored: past the file's ticks the next date lies
+// beyond its last date as the reader counts it, so the reader's walk ends after one call.
+TEST_F(TickFileTest, NextDateBeyondALastDateOfAnEarlyYear) {
+  std::string h = Header();
+  h.replace(90, 8, Hex("00 00 67 00  FF 43 03 01"));  // 6750208 and 16991231
+  Write(h);
+  AllocateTickBars(&block, 10);
+  EXPECT_EQ(GetTickBars(path.c_str(), 6750208, 6750208, &block, 0), 0);
+  EXPECT_EQ(block.Dates[0], 36000101);
+  h.replace(94, 4, Hex("FF FF FF 7F"));  // the largest last date
+  Write(h);
+  EXPECT_EQ(GetTickBars(path.c_str(), 6750208, 6750208, &block, 0), 0);
+  EXPECT_EQ(block.Dates[0], INT32_MAX);
 }

@@ -81,6 +81,11 @@ MSFL1_API int32_t MSFL1_OpenDirectory(const char* Path, int32_t* DirNumber, int3
 MSFL1_API int32_t MSFL1_GetFirstSecurityInfo(int32_t DirNumber, MSFLSecurityInfo* Info);
 /* After is the handle to continue from; 0 continues the current walk. */
 MSFL1_API int32_t MSFL1_GetNextSecurityInfo(uint32_t After, MSFLSecurityInfo* Info);
+/* The first security of the folder (in walk order) whose key equals Key: its symbol, a blank,
+ * and its periodicity letter or, for intraday securities ('I'), its interval in decimal. The
+ * result is that of the walk for the security (0 or 6), or MSFL_ERR_BAD_SECURITY when no
+ * security has the key. */
+MSFL1_API int32_t MSFL1_FindSecurity(int32_t DirNumber, const char* Key, MSFLSecurityInfo* Info);
 MSFL1_API int32_t MSFL1_LockSecurity(uint32_t Security, int32_t LockType);
 /* The number of data records: 32-bit, as files may hold more than 65,535 records. */
 MSFL1_API int32_t MSFL1_GetDataRecordCount(uint32_t Security, uint32_t* Count);

@@ -1,14 +1,14 @@
 #include "MetaStockFolder.h"
 
-#include <dirent.h>
-#include <strings.h>
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <set>
 
+#include "FolderCatalog.h"
+#include "bytes/LittleEndian.h"
+#include "bytes/Mbf.h"
 #include "msfl1.h"
 
 namespace msfl {
@@ -18,16 +18,9 @@ constexpr std::size_t kMasterSize = 53;
 constexpr std::size_t kEMasterSize = 192;
 constexpr std::size_t kXMasterSize = 150;
 
-uint32_t U16(const uint8_t* p) { return uint32_t(p[0]) | (uint32_t(p[1]) << 8); }
-int32_t I32(const uint8_t* p) {
-  return static_cast<int32_t>(uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) |
-                              (uint32_t(p[3]) << 24));
-}
-float F32(const uint8_t* p) {
-  float f;
-  std::memcpy(&f, p, sizeof f);
-  return f;
-}
+using vx::le::F32;
+using vx::le::I32;
+using vx::le::U16;
 
 // A text field: up to its first zero byte, trailing blanks removed.
 std::string Text(const uint8_t* p, std::size_t size) {
@@ -68,8 +61,8 @@ class Reader {
   std::FILE* f_;
 };
 
-void ReadMaster(const std::string& dir, std::vector<Security>& out) {
-  Reader r(FindFile(dir, "MASTER"));
+void ReadMaster(const FolderNames& names, std::vector<Security>& out) {
+  Reader r(names.Find("MASTER"));
   uint8_t e[kMasterSize];
   if (!r.Read(e, sizeof e)) return;
   const uint32_t count = U16(e);
@@ -80,8 +73,8 @@ void ReadMaster(const std::string& dir, std::vector<Security>& out) {
     const int fields = static_cast<int8_t>(e[4]);
     s.recordLength = e[3] != 0 ? e[3] : 4 * fields;
     s.name = Text(e + 7, 16);
-    s.firstDate = FullDate(MbfToFloat(e + 25));
-    s.lastDate = FullDate(MbfToFloat(e + 29));
+    s.firstDate = FullDate(vx::mbf::ToIeee(e + 25));
+    s.lastDate = FullDate(vx::mbf::ToIeee(e + 29));
     s.periodicity = static_cast<char>(e[33]);
     s.interval = s.periodicity == 'I' ? e[34] : 0;
     s.symbol = Text(e + 36, 14);
@@ -92,8 +85,8 @@ void ReadMaster(const std::string& dir, std::vector<Security>& out) {
 
 // EMASTER completes MASTER's entries (long names, stored field bits). Its own entries count only
 // in a folder without MASTER: beside one, an entry MASTER lacks is a stale one.
-void ReadEMaster(const std::string& dir, bool withMaster, std::vector<Security>& out) {
-  Reader r(FindFile(dir, "EMASTER"));
+void ReadEMaster(const FolderNames& names, bool withMaster, std::vector<Security>& out) {
+  Reader r(names.Find("EMASTER"));
   uint8_t e[kEMasterSize];
   if (!r.Read(e, sizeof e)) return;
   const uint32_t count = U16(e);
@@ -122,8 +115,8 @@ void ReadEMaster(const std::string& dir, bool withMaster, std::vector<Security>&
   }
 }
 
-void ReadXMaster(const std::string& dir, std::vector<Security>& out) {
-  Reader r(FindFile(dir, "XMASTER"));
+void ReadXMaster(const FolderNames& names, std::vector<Security>& out) {
+  Reader r(names.Find("XMASTER"));
   uint8_t e[kXMasterSize];
   if (!r.Read(e, sizeof e) || e[2] != 'X' || e[3] != 'M') return;
   const uint32_t count = U16(e + 10);
@@ -143,49 +136,27 @@ void ReadXMaster(const std::string& dir, std::vector<Security>& out) {
 }
 }  // namespace
 
-float MbfToFloat(const uint8_t* b) {
-  if (b[3] < 3) return 0.0f;
-  const uint32_t bits = (uint32_t(b[2] & 0x80) << 24) | (uint32_t(b[3] - 2) << 23) |
-                        (uint32_t(b[2] & 0x7F) << 16) | (uint32_t(b[1]) << 8) | b[0];
-  float f;
-  std::memcpy(&f, &bits, sizeof f);
-  return f;
-}
-
 int32_t FullDate(float stored) {
   if (!(stored > 0.0f) || stored > 9999999.0f) return 0;
   return static_cast<int32_t>(std::lround(stored)) + 19000000;
 }
 
-std::string FindFile(const std::string& dir, const std::string& name) {
-  const std::string exact = dir + "/" + name;
-  struct stat st {};
-  if (::stat(exact.c_str(), &st) == 0 && S_ISREG(st.st_mode)) return exact;
-  DIR* d = ::opendir(dir.c_str());
-  if (!d) return {};
-  std::set<std::string> matches;  // sorted, so the choice does not depend on the folder order
-  while (const dirent* ent = ::readdir(d))
-    if (::strcasecmp(ent->d_name, name.c_str()) == 0) matches.insert(ent->d_name);
-  ::closedir(d);
-  for (const auto& m : matches) {
-    const std::string path = dir + "/" + m;
-    if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) return path;
-  }
-  return {};
+int32_t FullTime(float stored) {
+  if (!(stored >= 0.0f && stored < 1000000.0f)) return 0;
+  return static_cast<int32_t>(std::lround(stored)) * 10;
 }
 
 std::string DataFileName(uint32_t fileNumber) {
   return "F" + std::to_string(fileNumber) + (fileNumber > 255 ? ".MWD" : ".DAT");
 }
 
-bool ReadFolder(const std::string& dir, std::vector<Security>& out) {
+bool ReadFolder(const FolderNames& names, std::vector<Security>& out) {
   out.clear();
-  if (FindFile(dir, "MASTER").empty() && FindFile(dir, "EMASTER").empty() &&
-      FindFile(dir, "XMASTER").empty())
-    return false;
-  ReadMaster(dir, out);
-  ReadEMaster(dir, !FindFile(dir, "MASTER").empty(), out);
-  ReadXMaster(dir, out);
+  const bool withMaster = !names.Find("MASTER").empty();
+  if (!withMaster && names.Find("EMASTER").empty() && names.Find("XMASTER").empty()) return false;
+  ReadMaster(names, out);
+  ReadEMaster(names, withMaster, out);
+  ReadXMaster(names, out);
   std::stable_sort(out.begin(), out.end(), [](const Security& a, const Security& b) {
     return a.fileNumber < b.fileNumber;
   });
@@ -253,7 +224,8 @@ bool DataFile::Next(float values[8]) {
   const uint8_t* record = buffer_.data() + bufferPos_;
   bufferPos_ += length;
   ++read_;
-  for (int i = 0; i < 8; ++i) values[i] = column_[i] >= 0 ? MbfToFloat(record + column_[i]) : 0.0f;
+  for (int i = 0; i < 8; ++i)
+    values[i] = column_[i] >= 0 ? vx::mbf::ToIeee(record + column_[i]) : 0.0f;
   return true;
 }
 

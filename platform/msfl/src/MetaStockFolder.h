@@ -21,19 +21,20 @@ struct Security {
   int32_t lastDate = 0;
 };
 
+class FolderNames;
+
 // The securities of a folder in file-number order: MASTER entries completed by EMASTER (or
 // EMASTER's entries when there is no MASTER), and XMASTER entries (file numbers above 255). Damaged
 // or missing master files contribute what can be read. False when the folder has no master file.
-bool ReadFolder(const std::string& dir, std::vector<Security>& out);
-
-// The existing file `name` in `dir`, found without regard to case; empty when there is none.
-std::string FindFile(const std::string& dir, const std::string& name);
+bool ReadFolder(const FolderNames& names, std::vector<Security>& out);
 // The data file name of a security: F<n>.DAT up to 255, F<n>.MWD above.
 std::string DataFileName(uint32_t fileNumber);
 
 // YYYYMMDD from the stored YYMMDD or YYYMMDD number (years counted from 1900).
 int32_t FullDate(float stored);
-float MbfToFloat(const uint8_t* bytes);
+// HHMMSST (tenths of a second) from the stored HHMMSS number; 0, midnight, for a number that is
+// no such time (negative, not finite, or of more than six digits).
+int32_t FullTime(float stored);
 
 // An open data file: record count and record decoding by the security's field bits.
 class DataFile {

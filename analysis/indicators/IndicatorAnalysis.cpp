@@ -1,0 +1,247 @@
+#include "IndicatorAnalysis.h"
+
+#include <pugixml.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "IndicatorCalls.h"
+
+using namespace vx;
+
+const char* const kLegendBlanks = "    ";
+
+namespace {
+
+// No minus sign before a value that shows as zero.
+std::string WithoutNegativeZero(std::string text) {
+  if (!text.empty() && text[0] == '-' &&
+      text.find_first_not_of("0.,", 1) == std::string::npos)
+    text.erase(0, 1);
+  return text;
+}
+
+std::string Fixed(double value, int decimals) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.*f", decimals, value);
+  return WithoutNegativeZero(buf);
+}
+
+}  // namespace
+
+std::string LegendNumber(double value, int decimals) {
+  if (!std::isfinite(value)) return kLegendBlanks;
+  constexpr int precision = 7;
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.*e", precision - 1, value);
+  const double rounded = std::strtod(buf, nullptr);
+  if (rounded != 0 && std::floor(std::log10(std::fabs(rounded))) + 1 > precision) {
+    // More digits before the point than the precision holds: the exponent form, d.ddddddE+ddd.
+    std::string text = buf;
+    const size_t e = text.find('e');
+    std::string exponent = text.substr(e + 2);
+    while (exponent.size() < 3) exponent.insert(0, "0");
+    return text.substr(0, e) + "E" + text[e + 1] + exponent;
+  }
+  return Fixed(rounded, decimals);
+}
+
+std::string LegendThousands(double value, int decimals) {
+  if (!std::isfinite(value)) return kLegendBlanks;
+  std::string text = Fixed(value, decimals);
+  const size_t sign = text[0] == '-' ? 1 : 0;
+  size_t point = text.find('.');
+  if (point == std::string::npos) point = text.size();
+  for (size_t i = point; i > sign + 3; i -= 3) text.insert(i - 3, ",");
+  return text;
+}
+
+TPenStyle PenStyleOf(int32_t style) {
+  return style >= 0 && style <= 5 ? static_cast<TPenStyle>(style) : TPenStyle::Solid;
+}
+
+// ---- TTIAnalysis ----
+
+TTIAnalysis::TTIAnalysis(IAnalysisView& view) : TVxAnalysis(view) {}
+
+void TTIAnalysis::Calculate() {
+  TIndicatorOperation operation;  // each failure of this calculation is shown once
+  TVxAnalysis::Calculate();
+  const TChart* chart = View.Chart();
+  Ok = chart && Compute(*chart, RealBarCount);
+  if (!Ok) OnCalculateFailed();
+}
+
+bool TTIAnalysis::GetValueRange(int32_t, int32_t, float& max, float& min) const {
+  max = min = 0;
+  return true;
+}
+
+void TTIAnalysis::Legend(int32_t, TLegend&) const {}
+
+void TTIAnalysis::DrawLegend(int32_t barNo, TCanvas& canvas, int32_t& y) {
+  TLegend legend;
+  Legend(barNo, legend);
+  if (legend.ResetY) y = canvas.TextHeight("X");
+  for (const TLegendLine& line : legend.Lines)
+    DrawLegendLine(line.Name, line.Value, line.NameColor, line.ValueColor, canvas, y);
+}
+
+void TTIAnalysis::DrawCaption(TCanvas& canvas, const std::string& text) {
+  const TBrush brush = canvas.Brush;
+  const TPenStyle penStyle = canvas.Pen.Style;
+  const std::string fontName = canvas.Font.Name;
+  const int fontSize = canvas.Font.Size;
+  canvas.Font.Name = "Tahoma";
+  canvas.Font.Size = 8;
+  canvas.Brush = TBrush{clWhite, TBrushStyle::Solid};
+  canvas.Pen.Style = TPenStyle::Clear;
+  canvas.FillRect(2, 1, canvas.TextWidth(text) + 2, canvas.TextHeight(text) + 1);
+  canvas.TextOut(GetLeft() + canvas.TextWidth("W"), GetTop() + 1, text);
+  canvas.Brush = brush;
+  canvas.Pen.Style = penStyle;
+  canvas.Font.Name = fontName;
+  canvas.Font.Size = fontSize;
+}
+
+void TTIAnalysis::VisibleBarRange(const TPriceArray& series, int32_t& first, int32_t& last) const {
+  first = std::max({View.FirstVisibleBar(), series.FirstValid, 1});
+  last = std::min({View.LastVisibleBar(), series.Count, View.RealBarCount()});
+}
+
+bool TTIAnalysis::ValueAt(const TPriceArray* series, int32_t bar, float& value) {
+  if (!series || bar < 1 || bar < series->FirstValid || bar > series->Count) return false;
+  value = series->GetValue(bar);
+  return std::isfinite(value);
+}
+
+void TTIAnalysis::DrawIndicatorLine(TCanvas& canvas, const TPriceArray& series, double xOffset,
+                                    TColor color, TPenStyle style, int width) {
+  int32_t first, last;
+  VisibleBarRange(series, first, last);
+  const TPen saved = canvas.Pen;
+  canvas.Pen.Color = color;
+  canvas.Pen.Style = style;
+  canvas.Pen.Width = width;
+  bool started = false;
+  for (int32_t bar = first; bar <= last; ++bar) {
+    const float value = series.GetValue(bar);
+    if (!std::isfinite(value)) continue;
+    const double x = View.XOfBar(bar) + xOffset;
+    if (started)
+      LineTo(canvas, x, value);
+    else
+      started = MoveTo(canvas, x, value);
+  }
+  canvas.Pen = saved;
+}
+
+void TTIAnalysis::DrawIndicatorHistogram(TCanvas& canvas, const TPriceArray& series, double scale,
+                                         TColor upColor, TColor downColor, bool byChange,
+                                         TPenStyle style, int width) {
+  int32_t first, last;
+  VisibleBarRange(series, first, last);
+  const TPen saved = canvas.Pen;
+  canvas.Pen.Style = style;
+  canvas.Pen.Width = width;
+  for (int32_t bar = first; bar <= last; ++bar) {
+    const double v = series.GetValue(bar) * scale;
+    if (!std::isfinite(v)) continue;
+    bool up = v >= 0;
+    if (byChange) {
+      float previous = 0;
+      const double before = ValueAt(&series, bar - 1, previous) ? previous * scale : 0.0;
+      up = v >= before;
+    }
+    canvas.Pen.Color = up ? upColor : downColor;
+    const double x = View.XOfBar(bar);
+    if (MoveTo(canvas, x, 0)) LineTo(canvas, x, v);
+  }
+  canvas.Pen = saved;
+}
+
+void TTIAnalysis::DrawLevelLine(TCanvas& canvas, const TPriceArray& series, double level,
+                                TColor color, TPenStyle style, int width) {
+  int32_t first, last;
+  VisibleBarRange(series, first, last);
+  if (first > last) return;
+  const TPen saved = canvas.Pen;
+  canvas.Pen.Color = color;
+  canvas.Pen.Style = style;
+  canvas.Pen.Width = width;
+  if (MoveTo(canvas, View.XOfBar(first), level)) LineTo(canvas, View.XOfBar(last), level);
+  canvas.Pen = saved;
+}
+
+bool SeriesRange(const TPriceArray* series, int32_t from, int32_t to, float& max, float& min) {
+  if (!series) return false;
+  from = std::max({from, series->FirstValid, 1});
+  to = std::min(to, series->Count);
+  bool any = false;
+  for (int32_t i = from; i <= to; ++i) {
+    const float v = series->GetValue(i);
+    if (!std::isfinite(v)) continue;
+    if (!any || v > max) max = v;
+    if (!any || v < min) min = v;
+    any = true;
+  }
+  return any;
+}
+
+// ---- TTITimeStudyAnalysis ----
+
+TTITimeStudyAnalysis::TTITimeStudyAnalysis(IAnalysisView& view, IAnalysisPane* pane)
+    : TTIAnalysis(view), Pane(pane) {}
+
+void TTITimeStudyAnalysis::PropertiesClick() {
+  if (!Pane) return;
+  std::string name;
+  GetElementName(name);
+  Pane->ShowProperties(name);
+}
+
+int32_t TTITimeStudyAnalysis::GetLeft() const { return Pane ? Pane->PlotLeft() : 0; }
+int32_t TTITimeStudyAnalysis::GetTop() const { return Pane ? Pane->PlotTop() : 0; }
+int32_t TTITimeStudyAnalysis::GetRight() const {
+  return Pane ? Pane->PlotLeft() + Pane->PlotWidth() : 0;
+}
+int32_t TTITimeStudyAnalysis::GetBottom() const {
+  return Pane ? Pane->PlotTop() + Pane->PlotHeight() : 0;
+}
+
+void TTITimeStudyAnalysis::WriteXml(pugi::xml_node node) const {
+  node.append_attribute("windowNumber") = std::to_string(Pane ? Pane->PaneNumber() : -1).c_str();
+}
+
+void TTITimeStudyAnalysis::DrawCaption(TCanvas& canvas, const std::string& text) {
+  TTIAnalysis::DrawCaption(canvas, text);
+  if (Pane) Pane->SetCaption(text);
+}
+
+bool TTITimeStudyAnalysis::MoveTo(TCanvas& canvas, double x, double y) {
+  return Pane && Pane->MoveToValue(canvas, x, y);
+}
+
+bool TTITimeStudyAnalysis::LineTo(TCanvas& canvas, double x, double y) {
+  return Pane && Pane->LineToValue(canvas, x, y);
+}
+
+std::unique_ptr<TPriceArray> TTITimeStudyAnalysis::NewSeries(int32_t count) {
+  return count > 0 ? std::make_unique<TPriceArray>(count) : nullptr;
+}
+
+// ---- TTIMainWindowAnalysis ----
+
+TTIMainWindowAnalysis::TTIMainWindowAnalysis(IAnalysisView& view) : TTIAnalysis(view) {
+  PropertiesCaption.clear();
+  DetailsCaption.clear();
+}
+
+bool TTIMainWindowAnalysis::MoveTo(TCanvas& canvas, double x, double y) {
+  return View.MoveToPoint(canvas, x, float(y));
+}
+
+bool TTIMainWindowAnalysis::LineTo(TCanvas& canvas, double x, double y) {
+  return View.LineToPoint(canvas, x, float(y));
+}

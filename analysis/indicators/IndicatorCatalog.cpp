@@ -1,0 +1,52 @@
+#include "IndicatorCatalog.h"
+
+#include "HistogramAnalysis.h"
+#include "PaneIndicators.h"
+#include "PriceOverlays.h"
+
+const std::vector<std::string>& PaneIndicatorNames() {
+  static const std::vector<std::string> names = {
+      "adx", "di",    "vxf",   "hvr",          "macd",    "maosc", "opInt", "roc",
+      "rsi", "stoch", "bollW", "bollP", "vxOscillator", "vxstoch", "vol"};
+  return names;
+}
+
+const std::vector<std::string>& OverlayNames() {
+  static const std::vector<std::string> names = {"ma", "trma", "vma", "maPercent", "bollinger"};
+  return names;
+}
+
+std::unique_ptr<TTITimeStudyAnalysis> CreatePaneAnalysisFromXml(const std::string& name,
+                                                                IAnalysisView& view,
+                                                                const pugi::xml_node& element,
+                                                                IAnalysisPane* pane) {
+  const std::string n = name == "storchRsi" ? "vxOscillator" : name;
+  if (n == "adx") return TTIADXAnalysis::CreateFromXml(view, element, pane);
+  if (n == "di") return TTIDIAnalysis::CreateFromXml(view, element, pane);
+  if (n == "vxf") return TTiVXFAnalysis::CreateFromXml(view, element, pane);
+  if (n == "hvr") return TTiHVRAnalysis::CreateFromXml(view, element, pane);
+  if (n == "macd") return TTiMACDAnalysis::CreateFromXml(view, element, pane);
+  if (n == "maosc") return TTiMAOSCAnalysis::CreateFromXml(view, element, pane);
+  if (n == "opInt") return TTiOpIntAnalysis::CreateFromXml(view, element, pane);
+  if (n == "roc") return TTiRocAnalysis::CreateFromXml(view, element, pane);
+  if (n == "rsi") return TTiRSIAnalysis::CreateFromXml(view, element, pane);
+  if (n == "stoch") return TTiSTOCHAnalysis::CreateFromXml(view, element, pane);
+  if (n == "vxOscillator") return TTiStochRSIAnalysis::CreateFromXml(view, element, pane);
+  if (n == "vxstoch") return TVXStochastic::CreateFromXml(view, element, pane);
+  if (n == "bollP") return TTiBollingerPositionAnalysis::CreateFromXml(view, element, pane);
+  if (n == "bollW") return TTiBollingerWidthAnalysis::CreateFromXml(view, element, pane);
+  if (n == "vol") return TTiVOLAnalysis::CreateFromXml(view, element, pane);
+  if (n == "histogram") return THistogramAnalysis::CreateFromXml(view, element, pane);
+  return nullptr;
+}
+
+std::unique_ptr<TTIMainWindowAnalysis> CreateOverlayFromXml(const std::string& name,
+                                                            IAnalysisView& view,
+                                                            const pugi::xml_node& element) {
+  if (name == "ma") return TTIMovingAverageLineAnalysis::CreateFromXml(view, element);
+  if (name == "trma") return TTITrueRangeMovingAverageAnalysis::CreateFromXml(view, element);
+  if (name == "vma") return TTIVexicMovingAverageAnalysis::CreateFromXml(view, element);
+  if (name == "maPercent") return TTIMovingAveragePercentAnalysis::CreateFromXml(view, element);
+  if (name == "bollinger") return TTIBollingerAnalysis::CreateFromXml(view, element);
+  return nullptr;
+}

@@ -1,0 +1,335 @@
+#include "PriceOverlays.h"
+
+#include "ChartSeries.h"
+
+using namespace vx;
+
+namespace {
+
+std::unique_ptr<TPriceArray> NewSeries(int32_t count) {
+  return count > 0 ? std::make_unique<TPriceArray>(count) : nullptr;
+}
+
+void NewBandSeries(TOverlaySeries& series, int32_t count) {
+  series.Average = NewSeries(count);
+  series.Upper = NewSeries(count);
+  series.Lower = NewSeries(count);
+}
+
+// A value text of each band set's legend: the parts shown, joined by ",".
+std::string JoinShown(std::initializer_list<std::pair<bool, std::string>> parts) {
+  std::string text;
+  for (const auto& [shown, value] : parts) {
+    if (!shown) continue;
+    if (!text.empty()) text += ",";
+    text += value;
+  }
+  return text;
+}
+
+}  // namespace
+
+// ---- attribute lists (in writing order) ----
+
+std::span<const TAttribute<TMALineSet>> TMALineSet::Attributes() {
+  using S = TMALineSet;
+  static const TAttribute<S> a[] = {{"drawLine", &S::DrawLine, 0},    {"length", &S::Length, 1},
+                                    {"offset", &S::Offset, 1},        {"priceType", &S::PriceType, 0},
+                                    {"maType", &S::MAType, 0},        {"color", &S::Color, 16711935},
+                                    {"style", &S::Style, 0}};
+  return a;
+}
+
+std::span<const TAttribute<TTrueRangeBandSet>> TTrueRangeBandSet::Attributes() {
+  using S = TTrueRangeBandSet;
+  static const TAttribute<S> a[] = {{"length", &S::Length, 1},
+                                    {"drawBand", &S::DrawBand, 0},
+                                    {"drawMiddle", &S::DrawMiddle, 0},
+                                    {"atr", &S::ATR, 1},
+                                    {"lowerFacter", &S::LowerFacter, 1},
+                                    {"upperFacter", &S::UpperFacter, 1},
+                                    {"maType", &S::MAType, 0},
+                                    {"bandColor", &S::BandColor, 8421376},
+                                    {"bandStyle", &S::BandStyle, 1},
+                                    {"middleColor", &S::MiddleColor, 8421376},
+                                    {"middleStyle", &S::MiddleStyle, 1}};
+  return a;
+}
+
+std::span<const TAttribute<TVexicBandSet>> TVexicBandSet::Attributes() {
+  using S = TVexicBandSet;
+  static const TAttribute<S> a[] = {{"drawBand", &S::DrawBand, 0},
+                                    {"length", &S::Length, 1},
+                                    {"drawMiddle", &S::DrawMiddle, 0},
+                                    {"scaler", &S::Scaler, 1},
+                                    {"lowerFacter", &S::LowerFacter, 1},
+                                    {"upperFacter", &S::UpperFacter, 1},
+                                    {"bandColor", &S::BandColor, 8421376},
+                                    {"bandStyle", &S::BandStyle, 1},
+                                    {"middleColor", &S::MiddleColor, 8421376},
+                                    {"middleStyle", &S::MiddleStyle, 1}};
+  return a;
+}
+
+std::span<const TAttribute<TMAPercentBandSet>> TMAPercentBandSet::Attributes() {
+  using S = TMAPercentBandSet;
+  static const TAttribute<S> a[] = {{"drawBand", &S::DrawBand, 0},
+                                    {"drawMiddle", &S::DrawMiddle, 0},
+                                    {"length", &S::Length, 1},
+                                    {"offset", &S::Offset, 1},
+                                    {"lowerFacter", &S::LowerFacter, 1},
+                                    {"upperFacter", &S::UpperFacter, 1},
+                                    {"priceType", &S::PriceType, 0},
+                                    {"maType", &S::MAType, 0},
+                                    {"bandColor", &S::BandColor, 8421376},
+                                    {"bandStyle", &S::BandStyle, 1},
+                                    {"middleColor", &S::MiddleColor, 8421376},
+                                    {"middleStyle", &S::MiddleStyle, 1}};
+  return a;
+}
+
+std::span<const TAttribute<TBollingerBandSet>> TBollingerBandSet::Attributes() {
+  using S = TBollingerBandSet;
+  static const TAttribute<S> a[] = {{"drawBand", &S::DrawBand, 0},
+                                    {"drawMiddle", &S::DrawMiddle, 0},
+                                    {"length", &S::Length, 3},
+                                    {"std", &S::Std, 2},
+                                    {"priceType", &S::PriceType, 0},
+                                    {"maType", &S::MAType, 0},
+                                    {"bandColor", &S::BandColor, 8421376},
+                                    {"bandStyle", &S::BandStyle, 1},
+                                    {"middleColor", &S::MiddleColor, 8421376},
+                                    {"middleStyle", &S::MiddleStyle, 1}};
+  return a;
+}
+
+// ---- moving-average lines ----
+
+TTIMovingAverageLineAnalysis::TTIMovingAverageLineAnalysis(IAnalysisView& view, const Sets& sets)
+    : TPriceOverlay(view, sets, ikMALines) {
+  Calculate();
+}
+
+bool TTIMovingAverageLineAnalysis::Compute(const TChart& chart, int32_t count) {
+  bool ok = true;  // the answer of the last set computed
+  for (int i = 0; i < SetCount; ++i) {
+    Series[i].Reset();
+    const TMALineSet& s = Settings[i];
+    if (!s.DrawLine) continue;
+    Series[i].Average = NewSeries(count);
+    ok = Series[i].Average && MovingAverageSeries(chart, *Series[i].Average, count, s.Length,
+                                                  TPriceType(s.PriceType), s.MAType);
+    if (!ok) {
+      Series[i].Reset();
+      OnCalculateFailed();
+    }
+  }
+  return ok;
+}
+
+void TTIMovingAverageLineAnalysis::Legend(int32_t bar, TLegend& legend) const {
+  legend.ResetY = false;
+  for (int i = 0; i < SetCount; ++i) {
+    const TMALineSet& s = Settings[i];
+    if (!s.DrawLine) continue;
+    // The line at a bar shows the average of Offset bars before; outside the series, blanks.
+    float v = 0;
+    const bool shown = Ok && ValueAt(Series[i].Average.get(), bar - s.Offset, v);
+    legend.Add("MA" + std::to_string(i + 1), shown ? FormatPrice(v) : kLegendBlanks, s.Color);
+  }
+}
+
+void TTIMovingAverageLineAnalysis::Draw(TCanvas& canvas) {
+  if (!Ok) return;
+  for (int i = 0; i < SetCount; ++i) {
+    const TMALineSet& s = Settings[i];
+    if (s.DrawLine && Series[i].Average)
+      DrawIndicatorLine(canvas, *Series[i].Average, s.Offset, s.Color, PenStyleOf(s.Style), 1);
+  }
+}
+
+// ---- Keltner bands ----
+
+TTITrueRangeMovingAverageAnalysis::TTITrueRangeMovingAverageAnalysis(IAnalysisView& view,
+                                                                     const Sets& sets)
+    : TPriceOverlay(view, sets, ikTrueRangeBands) {
+  Calculate();
+}
+
+bool TTITrueRangeMovingAverageAnalysis::Compute(const TChart& chart, int32_t count) {
+  bool ok = true;  // the answer of the last set computed
+  for (int i = 0; i < SetCount; ++i) {
+    Series[i].Reset();
+    const TTrueRangeBandSet& s = Settings[i];
+    if (!s.Shows()) continue;
+    NewBandSeries(Series[i], count);
+    ok = Series[i].Average &&
+         KeltnerBandsSeries(chart, *Series[i].Average, *Series[i].Upper, *Series[i].Lower, count,
+                            s.ATR, s.Length, s.MAType, s.UpperFacter, s.LowerFacter);
+    if (!ok) Series[i].Reset();
+  }
+  return ok;
+}
+
+void TTITrueRangeMovingAverageAnalysis::Legend(int32_t bar, TLegend& legend) const {
+  legend.ResetY = false;
+  for (int i = 0; i < SetCount; ++i) {
+    const TTrueRangeBandSet& s = Settings[i];
+    if (!s.Shows()) continue;
+    float average, upper, lower;
+    const std::string text = BandValues(Series[i], bar, average, upper, lower)
+                                 ? FormatPrice(upper) + " " + FormatPrice(average) + " " +
+                                       FormatPrice(lower)
+                                 : std::string(13, ' ');
+    legend.Add("Keltner", text, s.MiddleColor);
+  }
+}
+
+void TTITrueRangeMovingAverageAnalysis::Draw(TCanvas& canvas) {
+  if (!Ok) return;
+  for (int i = 0; i < SetCount; ++i) {
+    const TTrueRangeBandSet& s = Settings[i];
+    DrawBands(canvas, Series[i], s.DrawBand, s.DrawMiddle, s.BandColor, s.BandStyle,
+              s.MiddleColor, s.MiddleStyle);
+  }
+}
+
+// ---- Vexic moving-average bands ----
+
+TTIVexicMovingAverageAnalysis::TTIVexicMovingAverageAnalysis(IAnalysisView& view, const Sets& sets)
+    : TPriceOverlay(view, sets, ikVexicBands) {
+  Calculate();
+}
+
+bool TTIVexicMovingAverageAnalysis::Compute(const TChart& chart, int32_t count) {
+  bool ok = true;
+  for (int i = 0; i < SetCount; ++i) {
+    Series[i].Reset();
+    if (!ok) continue;
+    const TVexicBandSet& s = Settings[i];
+    NewBandSeries(Series[i], count);
+    ok = Series[i].Average &&
+         VexicMABandsSeries(chart, *Series[i].Average, *Series[i].Upper, *Series[i].Lower, count,
+                            s.Length, s.Scaler, 1 + s.UpperFacter / 100, 1 - s.LowerFacter / 100);
+    if (!ok) Series[i].Reset();
+  }
+  return ok;
+}
+
+void TTIVexicMovingAverageAnalysis::Legend(int32_t bar, TLegend& legend) const {
+  legend.ResetY = false;
+  for (int i = 0; i < SetCount; ++i) {
+    const TVexicBandSet& s = Settings[i];
+    float average, upper, lower;
+    if (!BandValues(Series[i], bar, average, upper, lower)) continue;
+    const std::string text = JoinShown({{s.DrawMiddle, FormatPrice(average)},
+                                        {s.DrawBand, FormatPrice(upper)},
+                                        {s.DrawBand, FormatPrice(lower)}});
+    if (!text.empty()) legend.Add("VxMA", text, s.BandColor);
+  }
+}
+
+void TTIVexicMovingAverageAnalysis::Draw(TCanvas& canvas) {
+  if (!Ok) return;
+  for (int i = 0; i < SetCount; ++i) {
+    const TVexicBandSet& s = Settings[i];
+    DrawBands(canvas, Series[i], s.DrawBand, s.DrawMiddle, s.BandColor, s.BandStyle,
+              s.MiddleColor, s.MiddleStyle);
+  }
+}
+
+// ---- moving-average percent bands ----
+
+TTIMovingAveragePercentAnalysis::TTIMovingAveragePercentAnalysis(IAnalysisView& view,
+                                                                 const Sets& sets)
+    : TPriceOverlay(view, sets, ikMAPercentBands) {
+  Calculate();
+}
+
+bool TTIMovingAveragePercentAnalysis::Compute(const TChart& chart, int32_t count) {
+  bool ok = true;
+  for (int i = 0; i < SetCount; ++i) {
+    Series[i].Reset();
+    if (!ok) continue;
+    const TMAPercentBandSet& s = Settings[i];
+    NewBandSeries(Series[i], count);
+    ok = Series[i].Average &&
+         MAPercentBandsSeries(chart, *Series[i].Average, *Series[i].Upper, *Series[i].Lower,
+                              count, s.Length, TPriceType(s.PriceType), s.MAType,
+                              1 + s.UpperFacter / 100, 1 - s.LowerFacter / 100);
+    if (!ok) Series[i].Reset();
+  }
+  return ok;
+}
+
+void TTIMovingAveragePercentAnalysis::Legend(int32_t bar, TLegend& legend) const {
+  legend.ResetY = false;
+  for (int i = 0; i < SetCount; ++i) {
+    const TMAPercentBandSet& s = Settings[i];
+    float average, upper, lower;
+    if (!BandValues(Series[i], bar, average, upper, lower)) continue;
+    const std::string text = JoinShown({{s.DrawBand, FormatPrice(upper)},
+                                        {s.DrawMiddle, FormatPrice(average)},
+                                        {s.DrawBand, FormatPrice(lower)}});
+    if (!text.empty()) legend.Add("MApct", text, s.BandColor);
+  }
+}
+
+void TTIMovingAveragePercentAnalysis::Draw(TCanvas& canvas) {
+  if (!Ok) return;
+  for (int i = 0; i < SetCount; ++i) {
+    const TMAPercentBandSet& s = Settings[i];
+    DrawBands(canvas, Series[i], s.DrawBand, s.DrawMiddle, s.BandColor, s.BandStyle,
+              s.MiddleColor, s.MiddleStyle, s.Offset);
+  }
+}
+
+// ---- Bollinger bands ----
+
+TTIBollingerAnalysis::TTIBollingerAnalysis(IAnalysisView& view, const Sets& sets)
+    : TPriceOverlay(view, sets, ikBollingerBands) {
+  Calculate();
+}
+
+bool TTIBollingerAnalysis::Compute(const TChart& chart, int32_t count) {
+  bool ok = true;
+  for (int i = 0; i < SetCount; ++i) {
+    Series[i].Reset();
+    if (!ok) continue;
+    const TBollingerBandSet& s = Settings[i];
+    NewBandSeries(Series[i], count);
+    if (!Series[i].Average) {
+      ok = false;
+      continue;
+    }
+    // %B and the width are computed with the bands and dropped.
+    TPriceArray percentB(count), width(count);
+    ok = BollingerSeries(chart, *Series[i].Upper, *Series[i].Average, *Series[i].Lower, percentB,
+                         width, count, s.Length, s.Length, s.PriceType == 1, s.MAType, s.Std,
+                         s.Std);
+    if (!ok) Series[i].Reset();
+  }
+  return ok;
+}
+
+void TTIBollingerAnalysis::Legend(int32_t bar, TLegend& legend) const {
+  legend.ResetY = false;
+  for (int i = 0; i < SetCount; ++i) {
+    const TBollingerBandSet& s = Settings[i];
+    float middle, upper, lower;
+    if (!BandValues(Series[i], bar, middle, upper, lower)) continue;
+    const std::string text = JoinShown({{s.DrawBand, FormatPrice(upper)},
+                                        {s.DrawMiddle, FormatPrice(middle)},
+                                        {s.DrawBand, FormatPrice(lower)}});
+    if (!text.empty()) legend.Add("Boll", text, s.BandColor);
+  }
+}
+
+void TTIBollingerAnalysis::Draw(TCanvas& canvas) {
+  if (!Ok) return;
+  for (int i = 0; i < SetCount; ++i) {
+    const TBollingerBandSet& s = Settings[i];
+    DrawBands(canvas, Series[i], s.DrawBand, s.DrawMiddle, s.BandColor, s.BandStyle,
+              s.MiddleColor, s.MiddleStyle);
+  }
+}

@@ -1,0 +1,266 @@
+#include "BackupArchive.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <zip.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <stdexcept>
+
+#include "MessagePrompt.h"
+#include "Folders.h"
+#include "fs/AtomicFile.h"
+#include "fs/PathCase.h"
+#include "zip/AppendedZip.h"
+
+namespace fs = std::filesystem;
+
+const char* const BackupStubName = "bin/VXBackupSEA";
+
+namespace {
+
+constexpr const char* RestoreIniName = "vxRestore.ini";
+constexpr const char* TempZipName = "vxBackupTemp.zip";
+
+char Lower(char c) { return char(std::tolower(static_cast<unsigned char>(c))); }
+
+bool WildMatch(const char* n, const char* m) {
+  // Iterative '*' / '?' match with one backtrack point.
+  const char* star = nullptr;
+  const char* resume = nullptr;
+  while (*n) {
+    if (*m == '?' || (*m && *m != '*' && Lower(*m) == Lower(*n))) {
+      ++n;
+      ++m;
+    } else if (*m == '*') {
+      star = m++;
+      resume = n;
+    } else if (star) {
+      m = star + 1;
+      n = ++resume;
+    } else {
+      return false;
+    }
+  }
+  while (*m == '*') ++m;
+  return *m == '\0';
+}
+
+bool NameLess(const std::string& a, const std::string& b) {
+  const bool lt = std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
+                                               [](char x, char y) { return Lower(x) < Lower(y); });
+  const bool gt = std::lexicographical_compare(b.begin(), b.end(), a.begin(), a.end(),
+                                               [](char x, char y) { return Lower(x) < Lower(y); });
+  return lt || (!gt && a < b);
+}
+
+void Collect(const fs::path& Folder, const std::string& Mask, bool Recurse,
+             std::vector<std::string>& Out) {
+  std::error_code ec;
+  std::vector<std::string> names;
+  for (fs::directory_iterator it(Folder, ec), end; !ec && it != end; it.increment(ec)) {
+    std::string name = it->path().filename().string();
+    if (!name.empty() && name[0] != '.') names.push_back(std::move(name));
+  }
+  std::sort(names.begin(), names.end(), NameLess);
+  std::vector<fs::path> folders;
+  for (const std::string& name : names) {
+    const fs::path path = Folder / name;
+    const fs::file_status own = fs::symlink_status(path, ec);
+    if (fs::is_directory(own)) {
+      if (Recurse) folders.push_back(path);
+      continue;
+    }
+    // A link is taken unless it leads to a folder: one that leads nowhere is reported when it
+    // cannot be read.
+    if (fs::is_symlink(own)) {
+      if (fs::is_directory(fs::status(path, ec))) continue;
+    } else if (!fs::is_regular_file(own)) {
+      continue;
+    }
+    if (MatchesBackupMask(name, Mask)) Out.push_back(path.string());
+  }
+  for (const fs::path& sub : folders) Collect(sub, Mask, Recurse, Out);
+}
+
+std::string TempRoot() {
+  const char* t = std::getenv("TMPDIR");
+  std::string root = t && *t ? t : "/tmp";
+  if (root.back() != '/') root += '/';
+  return root;
+}
+
+struct ProgressState {
+  TBackupProgress* Progress;
+};
+
+void ZipProgress(zip_t*, double Fraction, void* Data) {
+  auto* s = static_cast<ProgressState*>(Data);
+  s->Progress->SetProgress(Fraction);
+  s->Progress->Flush();
+}
+
+}  // namespace
+
+TBackupPatterns BackupPatterns(const std::string& Root) {
+  TBackupPatterns p;
+  for (const char* rel : {"db/*.*", "sets/*.*", "*.ini", "VXSets/*.*", "Formulas/*.*",
+                          "templates/*.tpl", "alerts/*.*", "Dates/*.*", "Export/*.*"})
+    p.Plain.push_back(Root + rel);
+  p.Recursive.push_back(Root + "Groups/*.*");
+  return p;
+}
+
+std::string BackupFileName(const std::string& Chosen) {
+  const size_t slash = Chosen.rfind('/');
+  const size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+  const size_t dot = Chosen.rfind('.');
+  // A leading '.' marks a hidden name, not an extension.
+  if (dot == std::string::npos || dot <= nameStart) return Chosen + ".exe";
+  return Chosen.substr(0, dot) + ".exe";
+}
+
+bool MatchesBackupMask(const std::string& Name, const std::string& Mask) {
+  if (Mask == "*.*" || Mask == "*") return true;
+  return WildMatch(Name.c_str(), Mask.c_str());
+}
+
+std::vector<std::string> CollectBackupFiles(const std::string& Pattern, bool Recurse) {
+  const size_t slash = Pattern.rfind('/');
+  const std::string folder = slash == std::string::npos ? "./" : Pattern.substr(0, slash + 1);
+  const std::string mask = Pattern.substr(slash == std::string::npos ? 0 : slash + 1);
+  std::string resolved = folder;
+  if (folder.size() > 1) {
+    // Each folder name matched without regard to case, from the file-system root down.
+    resolved = folder.front() == '/' ? vx::ResolvePathCase("/", folder.substr(1))
+                                     : vx::ResolvePathCase("", folder);
+  }
+  std::vector<std::string> out;
+  std::error_code ec;
+  if (fs::is_directory(resolved, ec)) Collect(resolved, mask, Recurse, out);
+  return out;
+}
+
+std::string BackupEntryName(const std::string& AbsolutePath) {
+  size_t start = AbsolutePath.find_first_not_of('/');
+  return start == std::string::npos ? std::string() : AbsolutePath.substr(start);
+}
+
+std::string RestoreIniText(const std::string& Root) { return "[restore]\npath=" + Root + "\n"; }
+
+std::string BackupFailedMessage() {
+  return "Unable to create self extracting archive." + MessageLineBreak +
+         "Be sure VXBackupSEA.EXE is available in BIN directory," + MessageLineBreak +
+         " and that there is enough space on the destination drive.";
+}
+
+std::string ItemFailedMessage(const std::string& Item) {
+  return "An error occurred processing " + Item;
+}
+
+TBackupArchiver::TBackupArchiver(std::string R, std::string S) : Root(std::move(R)), Stub(std::move(S)) {
+  std::string tmpl = TempRoot() + "vxbackup-XXXXXX";
+  if (!::mkdtemp(tmpl.data()))
+    throw std::runtime_error("Cannot create a temporary folder: " + std::string(std::strerror(errno)));
+  Temp = tmpl + "/";  // mkdtemp makes it 0700: only this user reaches the zip and the ini
+}
+
+TBackupArchiver::~TBackupArchiver() {
+  std::error_code ec;
+  fs::remove_all(Temp, ec);
+}
+
+std::string TBackupArchiver::WriteRestoreIni() {
+  const std::string path = Temp + RestoreIniName;
+  vx::WriteFileAtomically(path, RestoreIniText(Root));
+  return path;
+}
+
+bool TBackupArchiver::MakeBackupArchive(const std::string& FileName,
+                                        const std::vector<std::string>& Plain,
+                                        const std::vector<std::string>& Recursive,
+                                        TBackupProgress& Progress) {
+  std::string iniPath;
+  try {
+    iniPath = WriteRestoreIni();
+  } catch (const std::exception& e) {
+    ShowMessageBox(e.what());
+    return false;
+  }
+  const std::string zipPath = Temp + TempZipName;
+  ::unlink(zipPath.c_str());
+  const std::string target = BackupFileName(FileName);
+  Progress.SetStatus("Creating self-extracting archive: " + target);
+  Progress.Flush();
+
+  int error = 0;
+  zip_t* za = zip_open(zipPath.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+  if (!za) {
+    zip_error_t ze;
+    zip_error_init_with_code(&ze, error);
+    ShowMessageBox(zip_error_strerror(&ze));
+    zip_error_fini(&ze);
+    return false;
+  }
+  // Adds one file under Entry; a file that cannot be opened now is reported and left out.
+  auto add = [&](const std::string& Path, const std::string& Entry) {
+    const int fd = ::open(Path.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat st;
+    const bool readable = fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    if (fd >= 0) ::close(fd);
+    if (!readable) {
+      ShowMessageBox(ItemFailedMessage(Path));
+      return;
+    }
+    zip_source_t* src = zip_source_file_create(Path.c_str(), 0, -1, nullptr);
+    if (!src || zip_file_add(za, Entry.c_str(), src, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8) < 0) {
+      if (src) zip_source_free(src);
+      ShowMessageBox(zip_strerror(za));
+    }
+  };
+  for (const std::string& pattern : Plain)
+    for (const std::string& file : CollectBackupFiles(pattern, false)) add(file, BackupEntryName(file));
+  for (const std::string& pattern : Recursive)
+    for (const std::string& file : CollectBackupFiles(pattern, true)) add(file, BackupEntryName(file));
+  add(iniPath, RestoreIniName);
+
+  ProgressState state{&Progress};
+  zip_register_progress_callback_with_state(za, 0.01, ZipProgress, nullptr, &state);
+  if (zip_close(za) != 0) {
+    ShowMessageBox(zip_strerror(za));
+    zip_discard(za);
+    return false;
+  }
+
+  Progress.SetStatus("Copying file to final destination. This may take a minute or so.");
+  Progress.Flush();
+  try {
+    if (Stub.empty()) throw std::runtime_error("no restorer");
+    vx::JoinSelfExtracting(Stub, zipPath, target);
+  } catch (const std::exception&) {
+    ShowMessageBox(BackupFailedMessage());
+    return false;
+  }
+  return true;
+}
+
+std::string BackupRoot() {
+  std::string root = GetRootFolder();
+  std::error_code ec;
+  fs::path abs = fs::absolute(root.empty() ? fs::path(".") : fs::path(root), ec).lexically_normal();
+  std::string out = abs.string();
+  if (out.empty() || out.back() != '/') out += '/';
+  return out;
+}
+
+std::string BackupStubPath() {
+  const std::string path = RootPath(BackupStubName);
+  std::error_code ec;
+  return fs::is_regular_file(path, ec) ? path : std::string();
+}

@@ -1,0 +1,243 @@
+// The window of one chart: the top panel (auto update, freeze, margins, notes, the last bar's
+// values, the live panel), the price pane with its price-label and price-study columns, the
+// price axis and the time axis placed by ArrangePanes, the indicator panes below; it opens the
+// chart's data, routes the mouse of its panes by the mouse mode, and keeps the data current
+// (reloads, live ticks, the shared-memory feed, auto update from the data file).
+#pragma once
+
+#include <QMenu>
+#include <QPointer>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "ChartMouse.h"
+#include "ChartWindowRules.h"
+#include "VXMDIBase.h"
+
+class QLabel;
+class QMenu;
+class QMouseEvent;
+class QTabBar;
+class QTimer;
+class QToolButton;
+class QAction;
+class TBar;
+class TChart;
+class TLineTool;
+
+namespace vx {
+
+class TChartBoxCursors;
+class TMarkeeListener;
+class TTimeStudyManager;
+class TVxChartBox;
+class TVxPriceBox;
+class TVxPriceLabelBox;
+class TVxPriceStudyBox;
+class TVxTimeBox;
+struct TGenTickSettings;
+
+class TChartChildWindow : public TVXMDIBaseForm {
+  Q_OBJECT
+ public:
+  // What to open, as the open-chart dialog, the live-chart command and the open-by-number
+  // command fill it.
+  struct TOpenRequest {
+    bool Live = false;
+    std::string Symbol, Interval;  // live
+    bool AllSessions = false;      // live
+    int ChartNumber = 0;
+    char Periodicity = 'D';
+    std::string ChartName, Vendor;
+    std::string TemplateFile;  // empty: none
+    bool IsSpread = false;
+    std::string SpreadDir, SpreadFile, SpreadName, SpreadVendor;
+    char SpreadOperator = ' ';  // '-' spread, '/' ratio, '*' product, ' ' none
+    double Factor1 = 1, Factor2 = 1, Factor3 = 1;
+  };
+
+  explicit TChartChildWindow(IShellHost* host = nullptr, QWidget* parent = nullptr);
+  ~TChartChildWindow() override;
+
+  // ---- Opening ----
+  bool OpenChart(const TOpenRequest& request);
+  void ShowLastBars();
+  void AfterDataChange();
+  void RecalculateAll();
+  void PassLastBarToAlerts();
+  void UpdateLastBarPanel();
+
+  // ---- What others read ----
+  int RealBarCount() const;
+  std::string ChartDisplayName() const;
+  std::string ChartIntervalText() const;
+  TChart* ChartOf() const;
+  bool IsLiveChart() const { return LiveChart; }
+  bool IsModified() const;
+  bool HasUnsavedSwings() const;
+
+  // ---- Operations ----
+  void RepaintChart();
+  void ArrangePanes();
+  void SetTopPanelVisible(bool visible);
+  void ApplyFonts();
+  void ScrollOneBar(bool back);
+  void ScrollOnePage(bool back);
+  void ResetScaleMargins();
+  void ToggleFreezeScale();
+  void ShowValuesAtBar(int bar);
+  QWidget* GetPane(int n);
+  void ShowAtrDegree(int degree);
+  void ApplyHidePriceWindows() {}
+
+  // ---- Mouse modes, cross-hair and popup ----
+  void ToggleCrosshair();
+  void SuppressPopup();
+  void PostRestorePopup();
+  void FinishZoom();
+  void CancelZoom();
+  void EndSwingEditMode();
+  // The menu the price pane opens on a right-button release; nullptr while suppressed.
+  QMenu* PanePopup() const { return panePopup_; }
+
+  // ---- Data updates ----
+  bool UpdatesAllowed() const;
+  void ReloadBars();
+  void AutoUpdateFromFile();
+  bool ApplyFeedBar(const std::string& symbol, const TBar& bar);
+  void AddBars();  // "+ 50" of a live chart
+  // Switches auto update on or off as a click of the button does.
+  void SetAutoUpdate(bool on);
+  int AutoUpdatePeriodMs() const { return UpdateFrequency * UpdateUnitSeconds * 1000; }
+  TAutoUpdateLight AutoUpdateLight() const { return light_; }
+
+  // ---- Window base ----
+  void DefaultCaption(std::string& text) const override;
+  void ReadWindowXml(const pugi::xml_node& element) override;
+  int WindowType() const override { return 0; }
+  static std::string XmlTag() { return "chart"; }
+  std::string ElementTag() const override { return XmlTag(); }
+  bool ReservedFlag() const override { return true; }
+  void RepaintWindow() override;
+  void WriteXmlAttributes(pugi::xml_node& element) override;
+  // The undo state is the price pane's root object set.
+  void WriteUndoState(pugi::xml_node& node) override;
+  void ReadUndoState(const pugi::xml_node& node) override;
+
+  // ---- Parts of the window ----
+  QWidget* TopPanel;
+  QToolButton* AutoUpdateButton;
+  QToolButton* FreezeScaleButton;
+  QLabel* ResetMargins;
+  QLabel* HasNotesLabel;
+  QWidget* LastBarInfoPanel;
+  QLabel *lastDate, *lastOpen, *lastHIgh, *lastLow, *lastClose, *lastChange;
+  QWidget* QuoteComPanel;
+  QLabel* BarCountLabel;
+  QToolButton* AddBarsButton;
+  QTabBar* IndicatorTabControl;
+  QMenu *PicManagementMenu, *LineHitPopupMenu, *CrossHairPopupMenu, *TimeStudyPopUpMenu,
+      *PRZManagementMenu, *CPPManagementMenu;
+  QTimer *AutoUpdateTimer, *RetryUpdateTimer, *BlockedUpdateTimer;
+  QAction *UpdateTimerAction, *AddBarsAction;
+
+  // ---- Fields ----
+  std::string WindowId;
+  bool Ready = false;
+  TVxChartBox* ChartBox = nullptr;
+  TVxPriceStudyBox* PrzColumn = nullptr;
+  TVxPriceLabelBox* PriceLabelColumn = nullptr;
+  TVxPriceStudyBox* CppColumn = nullptr;
+  TVxPriceBox* PriceAxis = nullptr;
+  TVxTimeBox* TimeAxis = nullptr;
+  std::unique_ptr<TChartBoxCursors> Cursors;  // the hot bar and the marker
+  int MarkerListenerId = -1;
+  TPanState Pan;
+  int ChartNumber = 0;
+  char Periodicity = ' ';
+  bool AutoUpdate = false;
+  int UpdateFrequency = 10;
+  int UpdateUnitSeconds = 1;
+  TAutoUpdateRetry Retry;
+  int TimeAxisDragX = -1;
+  int PriceAxisDragY = -1;
+  std::string Notes;
+  bool Modified = true;
+  bool LiveChart = false;
+  float LastTickClose = -1.0f;
+  bool ReloadPending = false;
+  std::unique_ptr<TTimeStudyManager> TimeStudyManager;
+
+  // ---- What other subsystems give the window (empty until they exist) ----
+  // The price pane's drawn objects: written into and read from an element (last to first, read
+  // back in their order), and whether one of them has a price label.
+  std::function<void(pugi::xml_node&)> WriteObjects;
+  std::function<void(const pugi::xml_node&)> ReadObjects;
+  std::function<bool()> HasPriceLabels;
+  // Unsaved changes of the primary or reference swings.
+  std::function<bool()> UnsavedSwings;
+  // The price pane snaps the hot bar and the tools to pivots.
+  std::function<bool()> HotPivots;
+  // Drawn objects under the pointer: the details text (hint), the object menu (true when an
+  // object was hit) and forgetting the hit object.
+  std::function<std::string(int x, int y)> ObjectDetailsAt;
+  std::function<bool(int x, int y)> ShowObjectPopup;
+  std::function<void()> ClearHitObject;
+  // The swing editing of mouse mode 7 and the automatic swings of the wave scan.
+  std::function<void(float price, bool primary)> EditPivotAtHotBar;
+  std::function<void(int degree)> SwitchToAtrDegree;
+  // The training cut-off tool finished on a bar; a template to apply after opening.
+  std::function<void(int bar)> ApplyTrainingCutoff;
+  std::function<void(const std::string& file)> LoadTemplate;
+
+  // The tick-bar dialog: true with the settings on OK (program-wide; the stand-in answers OK with
+  // the desk ini file's [GenTick] values).
+  static std::function<bool(TGenTickSettings&)>& TickBarDialog();
+
+  // A drawing tool made on this window's price pane.
+  TLineTool* OwnTool() const;
+
+ protected:
+  void FormActivate() override;
+  void FormDeactivate() override;
+  bool FormCloseQuery() override;
+  void FormClose() override;
+  void resizeEvent(QResizeEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  bool event(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void BuildTopPanel();
+  void LayoutTopPanel();
+  void SetLight(TAutoUpdateLight light);
+  void UpdateTimerActionExecute();
+  void UpdateTimerActionUpdate();
+  void AutoUpdateTimerTick();
+  void BlockedUpdateTimerTick();
+  void LiveTick();
+  void NotesClick();
+  bool SnapToPivots() const { return HotPivots && HotPivots(); }
+  std::string PriceTextAt(int row) const;
+  TActiveFormKind ActiveFormKind() const;
+  void BringToFront();
+
+  void PaneMouseDown(QMouseEvent* e);
+  void PaneMouseUp(QMouseEvent* e);
+  void PaneMouseMove(QMouseEvent* e);
+  void PaneDoubleClick(QMouseEvent* e);
+  void PriceAxisMouseDown(QMouseEvent* e);
+  void PriceAxisMouseMove(QMouseEvent* e);
+  void TimeAxisMouseMove(QMouseEvent* e);
+  void OpenPanePopup(const QPoint& globalPos);
+
+  QPointer<QMenu> panePopup_;
+  TAutoUpdateLight light_ = TAutoUpdateLight::Off;
+  std::unique_ptr<TMarkeeListener> markerListener_;
+};
+
+// The workspace reader makes chart windows by the element name "chart".
+void RegisterChartWindowClass();
+
+}  // namespace vx

@@ -1,0 +1,34 @@
+#include "ShellHost.h"
+
+#include "ChartBox.h"
+#include "ChartChild.h"
+#include "ChartWindowRules.h"
+#include "Folders.h"
+#include "ToolServices.h"
+#include "ini/IniFile.h"
+
+namespace vx {
+
+void IShellHost::CrosshairCommand(TChartChildWindow& window) { window.ToggleCrosshair(); }
+
+void IShellHost::EndCurrentTool() {
+  TVxChartBox* box = ActiveChartBox();
+  if (!box) return;
+  const int mode = box->State.MouseMode;
+  if (mode != mmCompareSwings && mode != mmTimeBetweenDates && mode != mmFuturePastDates)
+    box->State.MouseMode = mmArrow;
+  CurrentLineTool().reset();
+}
+
+void IShellHost::DefaultMouseModeCommand() { EndCurrentTool(); }
+
+int IShellHost::BarsToShow() const {
+  return IniFile(GetVXIniPath()).ReadInteger("options", "BarsToShow", kDefaultBarsToShow);
+}
+
+IShellHost& DefaultShellHost() {
+  static IShellHost host;
+  return host;
+}
+
+}  // namespace vx

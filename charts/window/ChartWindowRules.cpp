@@ -1,0 +1,94 @@
+#include "ChartWindowRules.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+
+#include "fs/PathCase.h"
+
+namespace vx {
+
+const char* const kFileInUseMessage = "Cannot update. File is in use by another application.";
+
+std::string ChartCaption(const TCaptionFacts& f) {
+  if (f.TickBars) {
+    char buf[48];
+    std::snprintf(buf, sizeof buf, " (%d %s)", f.TickNumber, f.TickBarsPerDay ? "bpd" : "min");
+    return f.Title + buf;
+  }
+  if (f.Live) return f.Title;
+  return f.Title + "-" + std::string(1, f.Periodicity);
+}
+
+int FirstOfLastBars(int realBars, int barsToShow) { return std::max(realBars - barsToShow, 1); }
+
+bool LastBarChangeIsRed(const std::string& changeText) {
+  return changeText.find('-') != std::string::npos;
+}
+
+std::vector<int> LastBarLabelLefts(const std::vector<int>& widths) {
+  std::vector<int> lefts;
+  int x = 3;
+  for (int w : widths) {
+    lefts.push_back(x);
+    x += w + 10;
+  }
+  return lefts;
+}
+
+bool UpdatesAllowed(const TUpdateFacts& f) {
+  if (!f.ActiveChartWindow) return true;
+  if (f.ActiveForm == TActiveFormKind::Other) return false;
+  return !(f.Crosshair || f.DrawingTool || f.ZoomTool);
+}
+
+namespace {
+
+std::string Trimmed(const std::string& s) {
+  const auto b = s.find_first_not_of(" \t");
+  if (b == std::string::npos) return {};
+  const auto e = s.find_last_not_of(" \t");
+  return s.substr(b, e - b + 1);
+}
+
+std::string Upper(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return s;
+}
+
+}  // namespace
+
+TFeedAction FeedBarAction(const TFeedFacts& f) {
+  const std::string key = Trimmed(f.Key);
+  if (key.empty() || Upper(f.ChartName).find(key) == std::string::npos)
+    return TFeedAction::NotThisChart;
+  if (f.RealBars < 1) return TFeedAction::NotThisChart;
+  if (f.BarDate < f.LastDate) return TFeedAction::Older;
+  if (f.BarDate > f.LastDate) return TFeedAction::Append;
+  return f.Close == f.LastTickClose ? TFeedAction::Unchanged : TFeedAction::SetClose;
+}
+
+bool NeedsFreeFileCheck(const std::string& vendor) {
+  const std::string v = Upper(vendor);
+  return v == "QLK" || v == "VXI";
+}
+
+std::string AutoUpdateFilePath(const std::string& vendor, const std::string& dir,
+                               const std::string& file) {
+  std::string folder = dir;
+  std::replace(folder.begin(), folder.end(), '\\', '/');
+  if (!folder.empty() && folder.back() != '/') folder += '/';
+  // The name as the loader finds it: an existing entry of that name in any case.
+  return ResolvePathCase(folder, Upper(vendor) == "QLK" ? file + ".csv" : file);
+}
+
+TAutoUpdateRetry::TBusy TAutoUpdateRetry::FileBusy(int periodMs) {
+  if (Count <= 4) {
+    ++Count;
+    return {periodMs > 2000, false};
+  }
+  Count = 0;
+  return {false, true};
+}
+
+}  // namespace vx

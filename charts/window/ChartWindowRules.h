@@ -1,0 +1,105 @@
+// The rules of a chart window that need no window: its caption, the bars it shows first, the
+// last-bar panel's colours and places, when updates may run, what a bar of the shared-memory feed
+// does to the chart, and the retries of an auto update that finds its data file in use.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace vx {
+
+// ---- Caption ----
+
+struct TCaptionFacts {
+  std::string Title;  // the price pane's chart title (a spread's built title)
+  bool TickBars = false;  // the day-session flag of a tick-bar chart
+  bool TickBarsPerDay = false;
+  int TickNumber = 0;  // bars per day or minutes per bar
+  bool Live = false;
+  char Periodicity = 'D';
+};
+// "S&P 500-D"; "ES (10 bpd)", "ES (5 min)" for tick bars; the title alone for a live chart.
+std::string ChartCaption(const TCaptionFacts& facts);
+
+// ---- First view ----
+
+// The first bar shown when a chart opens on its last bars: k bars to show of n real bars gives
+// the range max(n - k, 1) .. n (k + 1 bars when n > k).
+int FirstOfLastBars(int realBars, int barsToShow);
+constexpr int kDefaultBarsToShow = 263;
+
+// ---- Last-bar panel ----
+
+// The change and close texts are red exactly when the change text holds a minus sign.
+bool LastBarChangeIsRed(const std::string& changeText);
+// Left edges of the panel's labels from their widths: the first at 3, each next 10 right of the
+// previous label's right edge.
+std::vector<int> LastBarLabelLefts(const std::vector<int>& widths);
+
+// ---- Updates ----
+
+// The kind of window that is the application's active form.
+enum class TActiveFormKind { MainWindow, ChartWindow, AlertSetup, Other };
+
+struct TUpdateFacts {
+  bool ActiveChartWindow = false;  // this is the main window's active chart window
+  TActiveFormKind ActiveForm = TActiveFormKind::MainWindow;
+  bool Crosshair = false;
+  bool DrawingTool = false;
+  bool ZoomTool = false;
+};
+// Whether a chart window may change its data now; a blocked update waits and retries.
+bool UpdatesAllowed(const TUpdateFacts& facts);
+
+// ---- Shared-memory feed ----
+
+enum class TFeedAction {
+  NotThisChart,  // answer false
+  Older,         // answer false: older than the last bar
+  Append,        // a new bar after the last one; answer true
+  SetClose,      // a new close of the last bar; answer true
+  Unchanged,     // the same close as the last feed update; answer true, nothing changes
+};
+struct TFeedFacts {
+  std::string ChartName;  // compared in upper case
+  std::string Key;        // the feed bar's chart key; blanks around ignored
+  int RealBars = 0;
+  double LastDate = 0;  // date of the last real bar
+  double BarDate = 0;
+  float Close = 0;
+  float LastTickClose = -1;
+};
+// An empty key matches no chart (it would be contained in every name).
+TFeedAction FeedBarAction(const TFeedFacts& facts);
+inline bool FeedAnswer(TFeedAction a) {
+  return a != TFeedAction::NotThisChart && a != TFeedAction::Older;
+}
+
+// ---- Auto update from the data file ----
+
+// Data files that another program may hold while writing: "QLK" and "VXI" (any case).
+bool NeedsFreeFileCheck(const std::string& vendor);
+// The data file of a chart row: the folder and the file joined with '/', "QLK" adding ".csv",
+// matched to an existing file without regard to case (as the loader opens it).
+std::string AutoUpdateFilePath(const std::string& vendor, const std::string& dir,
+                               const std::string& file);
+
+// Failed tries in a row to open a data file held by another program.
+class TAutoUpdateRetry {
+ public:
+  struct TBusy {
+    bool StartRetryTimer = false;  // a quiet retry one second later
+    bool Report = false;           // "Cannot update. File is in use by another application."
+  };
+  void FileFree() { Count = 0; }
+  // Up to five quiet retries (a timer only when the period is above two seconds; otherwise the
+  // next regular tick retries); the sixth failure in a row reports and counting starts again.
+  TBusy FileBusy(int periodMs);
+  int Count = 0;
+};
+extern const char* const kFileInUseMessage;
+
+// The font colours of the auto-update button.
+enum class TAutoUpdateLight { Off, On, Reloading, Failed };
+
+}  // namespace vx

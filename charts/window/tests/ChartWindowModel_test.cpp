@@ -1,0 +1,290 @@
+// The chart window's rules as tables: pane layout, caption, first view, last-bar panel, when
+// updates may run, the feed, auto-update retries, mouse modes, panning and tick-bar settings.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "ChartMouse.h"
+#include "ChartWindowRules.h"
+#include "GenTickSettings.h"
+#include "PaneLayout.h"
+#include "TestRoot.h"
+
+using namespace vx;
+
+namespace {
+
+TEST(PaneLayout, ColumnsRightOfThePaneInTheirOrder) {
+  struct Case {
+    const char* name;
+    TPaneLayoutInput in;
+    TPaneRect pane, time, prz, cpp, axis;
+  } cases[] = {
+      // 640 x 500, axis 60, top panel, both study columns: w = 640 - 60 - 20 - 30, h = 500 - 36.
+      {"all", {640, 500, true, 18, 60, false, 0, true, true},
+       {0, 18, 530, 464}, {0, 482, 530, 18}, {530, 18, 20, 464}, {550, 18, 30, 464},
+       {580, 18, 60, 464}},
+      // Hidden columns take no room; the axis follows the pane.
+      {"bare", {640, 500, false, 18, 60, false, 0, false, false},
+       {0, 0, 580, 482}, {0, 482, 580, 18}, {580, 0, 20, 482}, {580, 0, 30, 482},
+       {580, 0, 60, 482}},
+      // The label column comes first; PRZ and CPP after it.
+      {"labels", {700, 400, true, 18, 50, true, 40, false, true},
+       {0, 18, 580, 364}, {0, 382, 580, 18}, {620, 18, 20, 364}, {620, 18, 30, 364},
+       {650, 18, 50, 364}},
+  };
+  for (const Case& c : cases) {
+    const TPaneLayout l = ArrangePanes(c.in);
+    EXPECT_EQ(l.Pane, c.pane) << c.name;
+    EXPECT_EQ(l.TimeAxis, c.time) << c.name;
+    EXPECT_EQ(l.Prz, c.prz) << c.name;
+    EXPECT_EQ(l.Cpp, c.cpp) << c.name;
+    EXPECT_EQ(l.PriceAxis, c.axis) << c.name;
+  }
+  // Indicator panes at the bottom lower the price pane; the time axis stays right below it.
+  const TPaneLayout l = ArrangePanes({640, 500, true, 18, 60, false, 0, false, false},
+                                     [](int h, int w, int client) {
+                                       EXPECT_EQ(h, 464);
+                                       EXPECT_EQ(w, 580);
+                                       EXPECT_EQ(client, 500);
+                                       return 120;
+                                     });
+  EXPECT_EQ(l.Pane, (TPaneRect{0, 18, 580, 344}));
+  EXPECT_EQ(l.TimeAxis, (TPaneRect{0, 362, 580, 18}));
+}
+
+TEST(ChartWindowRules, Caption) {
+  struct Case {
+    TCaptionFacts f;
+    const char* want;
+  } cases[] = {
+      {{"S&P 500", false, false, 0, false, 'D'}, "S&P 500-D"},
+      {{"S&P 500", false, false, 0, false, 'W'}, "S&P 500-W"},
+      {{"ES", true, true, 10, false, 'I'}, "ES (10 bpd)"},
+      {{"ES", true, false, 5, false, 'I'}, "ES (5 min)"},
+      {{"ESM4", false, false, 0, true, 'I'}, "ESM4"},  // live: no suffix
+  };
+  for (const Case& c : cases) EXPECT_EQ(ChartCaption(c.f), c.want);
+}
+
+TEST(ChartWindowRules, FirstViewAndLastBarPanel) {
+  EXPECT_EQ(FirstOfLastBars(1000, 263), 737);  // 737..1000: 264 bars
+  EXPECT_EQ(FirstOfLastBars(100, 263), 1);
+  EXPECT_EQ(FirstOfLastBars(264, 263), 1);
+  EXPECT_EQ(FirstOfLastBars(265, 263), 2);
+
+  for (const char* red : {"-1.25", "-0`12", "  -3"}) EXPECT_TRUE(LastBarChangeIsRed(red)) << red;
+  for (const char* green : {"1.25", "0.00", "+2", ""}) EXPECT_FALSE(LastBarChangeIsRed(green));
+  EXPECT_EQ(LastBarLabelLefts({100, 40, 40, 35}), (std::vector<int>{3, 113, 163, 213}));
+}
+
+TEST(ChartWindowRules, UpdatesAllowed) {
+  using K = TActiveFormKind;
+  struct Case {
+    TUpdateFacts f;
+    bool allowed;
+  } cases[] = {
+      {{false, K::Other, true, true, true}, true},  // not the active chart window: always
+      {{true, K::MainWindow, false, false, false}, true},
+      {{true, K::ChartWindow, false, false, false}, true},
+      {{true, K::AlertSetup, false, false, false}, true},
+      {{true, K::Other, false, false, false}, false},  // a dialog in front
+      {{true, K::MainWindow, true, false, false}, false},  // cross-hair
+      {{true, K::MainWindow, false, true, false}, false},  // drawing tool
+      {{true, K::ChartWindow, false, false, true}, false},  // zoom tool
+  };
+  for (size_t i = 0; i < std::size(cases); ++i)
+    EXPECT_EQ(UpdatesAllowed(cases[i].f), cases[i].allowed) << "row " << i;
+}
+
+TEST(ChartWindowRules, FeedBars) {
+  using A = TFeedAction;
+  struct Case {
+    const char* name;
+    TFeedFacts f;
+    A want;
+  } cases[] = {
+      {"empty key", {"ES", "", 10, 100, 101, 5, -1}, A::NotThisChart},
+      {"blank key", {"ES", "    ", 10, 100, 101, 5, -1}, A::NotThisChart},
+      {"other chart", {"NQ", "ES", 10, 100, 101, 5, -1}, A::NotThisChart},
+      {"name in any case", {"es mini", "ES", 10, 100, 101, 5, -1}, A::Append},
+      {"padded key", {"ESM4", "ES  ", 10, 100, 101, 5, -1}, A::Append},
+      {"no bars", {"ES", "ES", 0, 0, 101, 5, -1}, A::NotThisChart},
+      {"older", {"ES", "ES", 10, 100, 99.5, 5, -1}, A::Older},
+      {"same bar, new close", {"ES", "ES", 10, 100, 100, 5, 4.75f}, A::SetClose},
+      {"same bar, same close", {"ES", "ES", 10, 100, 100, 5, 5}, A::Unchanged},
+  };
+  for (const Case& c : cases) EXPECT_EQ(FeedBarAction(c.f), c.want) << c.name;
+  EXPECT_FALSE(FeedAnswer(A::NotThisChart));
+  EXPECT_FALSE(FeedAnswer(A::Older));
+  EXPECT_TRUE(FeedAnswer(A::Unchanged));
+}
+
+TEST(ChartWindowRules, FileInUseRetries) {
+  TAutoUpdateRetry r;
+  std::vector<std::pair<bool, bool>> seen;  // (retry timer, report) per failure
+  for (int i = 0; i < 7; ++i) {
+    const auto b = r.FileBusy(10000);
+    seen.emplace_back(b.StartRetryTimer, b.Report);
+  }
+  const std::vector<std::pair<bool, bool>> want = {{true, false}, {true, false}, {true, false},
+                                                   {true, false}, {true, false}, {false, true},
+                                                   {true, false}};
+  EXPECT_EQ(seen, want);
+  // Two seconds or less: no retry timer, the next regular tick retries.
+  TAutoUpdateRetry quick;
+  EXPECT_FALSE(quick.FileBusy(2000).StartRetryTimer);
+  EXPECT_TRUE(quick.FileBusy(2001).StartRetryTimer);
+  quick.FileFree();
+  EXPECT_EQ(quick.Count, 0);
+  EXPECT_STREQ(kFileInUseMessage, "Cannot update. File is in use by another application.");
+}
+
+TEST(ChartWindowRules, AutoUpdateFilePaths) {
+  TestRoot root;
+  root.Write("ES.CSV", "");
+  EXPECT_TRUE(NeedsFreeFileCheck("qlk"));
+  EXPECT_TRUE(NeedsFreeFileCheck("VXI"));
+  EXPECT_FALSE(NeedsFreeFileCheck("TXT"));
+  const std::string dir = root.Path();  // no trailing separator
+  EXPECT_EQ(AutoUpdateFilePath("QLK", dir, "ES"), dir + "/ES.CSV");
+  EXPECT_EQ(AutoUpdateFilePath("QLK", dir, "NQ"), dir + "/NQ.csv");
+  EXPECT_EQ(AutoUpdateFilePath("VXI", dir + "/", "ES.vxt"), dir + "/ES.vxt");
+  EXPECT_EQ(AutoUpdateFilePath("VXI", "data\\vxi", "ES.vxt"), "data/vxi/ES.vxt");
+}
+
+TEST(ChartMouse, ButtonsByMode) {
+  using A = TPaneAction;
+  constexpr auto L = TMouseButton::Left, R = TMouseButton::Right, M = TMouseButton::Middle;
+  struct Case {
+    int mode;
+    TMouseButton b;
+    bool shift, zoom, tool;
+    A want;
+  } cases[] = {
+      {0, L, false, false, false, A::ClearHit},
+      {0, L, true, false, false, A::ClearHitCrosshair},
+      {0, M, true, false, false, A::ClearHitCrosshair},
+      {0, R, false, false, false, A::ObjectPopup},
+      {1, L, false, false, false, A::ArrowMode},  // no zoom tool
+      {1, R, false, false, false, A::ArrowMode},
+      {1, L, false, true, false, A::ZoomClick},
+      {1, R, false, true, false, A::CancelZoom},
+      {1, M, false, true, false, A::None},
+      {2, L, false, false, false, A::None},  // no tool of this window
+      {2, L, false, false, true, A::ToolClick},
+      {2, R, false, false, true, A::EndTool},
+      {2, M, false, false, true, A::None},
+      {3, L, false, false, false, A::CrosshairMenu},
+      {3, M, false, false, false, A::CrosshairMenu},
+      {3, R, false, false, false, A::CrosshairOff},
+      {4, L, false, false, false, A::PickCompareSwings},
+      {4, R, false, false, false, A::PickCompareSwings},  // right feeds it as left does
+      {5, R, false, false, false, A::PickTimeBetween},
+      {6, M, false, false, false, A::PickFuturePast},
+      {7, L, false, false, false, A::EditPivot},
+      {7, M, false, false, false, A::EditPivot},
+      {7, R, false, false, false, A::EndSwingEdit},
+      {8, R, false, false, false, A::PickSwingToUpdate},
+      {9, L, false, false, false, A::None},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(PaneMouseDownAction(c.mode, c.b, c.shift, c.zoom, c.tool), c.want)
+        << "mode " << c.mode << " button " << int(c.b);
+}
+
+TEST(ChartMouse, PanningDecidesItsAxisOnce) {
+  TPanState pan;
+  pan.Start(400, 200, 101, 200);
+  // 30 left and 10 up: horizontal, 3 bars later at 10 pixels per bar.
+  TPanState::TStep s = pan.Move(370, 190, 10, 1000);
+  EXPECT_TRUE(s.AxisDecided);
+  EXPECT_EQ(s.Axis, TPanState::Horizontal);
+  EXPECT_TRUE(s.ApplyRange);
+  EXPECT_EQ(s.First, 104);
+  EXPECT_EQ(s.Last, 203);
+  // Later mostly vertical: still horizontal, measured from the start.
+  s = pan.Move(365, 100, 10, 1000);
+  EXPECT_FALSE(s.AxisDecided);
+  EXPECT_EQ(s.Axis, TPanState::Horizontal);
+  EXPECT_EQ(s.First, 105);  // dx 35: 3.5 bars, to the even 4
+  pan.Start(400, 200, 101, 200);
+  EXPECT_EQ(pan.Move(390, 190, 10, 1000).Axis, TPanState::Horizontal);  // equal: horizontal
+}
+
+TEST(ChartMouse, HorizontalPanRoundsHalvesToEvenAndGuardsTheRange) {
+  struct Case {
+    int dx;
+    int first, last, total;
+    bool applied;
+    int wantFirst;
+  } cases[] = {
+      {25, 101, 200, 1000, true, 103},   // 2.5 bars -> 2
+      {35, 101, 200, 1000, true, 105},   // 3.5 bars -> 4
+      {-25, 101, 200, 1000, true, 99},   // -2.5 -> -2
+      {-15, 101, 200, 1000, true, 99},   // -1.5 -> -2
+      {-20, 2, 100, 1000, false, 0},     // first bar would be 0
+      {-10, 2, 100, 1000, true, 1},
+      {20, 800, 998, 1000, false, 802},  // last bar would reach the total count
+      {10, 800, 998, 1000, true, 801},
+  };
+  for (const Case& c : cases) {
+    TPanState pan;
+    pan.Start(500, 100, c.first, c.last);
+    const TPanState::TStep s = pan.Move(500 - c.dx, 100, 10, c.total);
+    EXPECT_EQ(s.ApplyRange, c.applied) << "dx " << c.dx;
+    EXPECT_EQ(s.First, c.wantFirst) << "dx " << c.dx;
+  }
+}
+
+TEST(ChartMouse, VerticalPanMovesStepByStep) {
+  TPanState pan;
+  pan.Start(100, 100, 1, 50);
+  TPanState::TStep s = pan.Move(102, 80, 10, 1000);
+  EXPECT_EQ(s.Axis, TPanState::Vertical);
+  EXPECT_EQ(s.ShiftDy, 20);
+  EXPECT_FALSE(s.ApplyRange);
+  s = pan.Move(140, 75, 10, 1000);  // from the last row, not the start
+  EXPECT_EQ(s.Axis, TPanState::Vertical);
+  EXPECT_EQ(s.ShiftDy, 5);
+  s = pan.Move(140, 85, 10, 1000);
+  EXPECT_EQ(s.ShiftDy, -10);
+}
+
+TEST(ChartMouse, AxisDrags) {
+  EXPECT_EQ(PriceAxisDrag(100, 96), TAxisDrag::NarrowMargins);
+  EXPECT_EQ(PriceAxisDrag(100, 104), TAxisDrag::WidenMargins);
+  EXPECT_EQ(PriceAxisDrag(100, 100), TAxisDrag::WidenMargins);
+  EXPECT_EQ(TimeAxisDrag(50, 51), TAxisDrag::ExtendLeft2);
+  EXPECT_EQ(TimeAxisDrag(50, 49), TAxisDrag::ShrinkLeft2);
+}
+
+TEST(GenTick, DefaultsAndThePanesChoice) {
+  TestRoot root;
+  const TGenTickSettings d = ReadGenTickSettings();  // no [GenTick] yet
+  EXPECT_TRUE(d.IsBarsPerDay);
+  EXPECT_EQ(d.BarsPerDay, 10);
+  EXPECT_TRUE(d.ExtendLastBar);
+  EXPECT_EQ(d.ExtendPercent, 10);
+  EXPECT_EQ(d.MinutesPerBar, 10);
+
+  TTickBarChoice c = TickBarChoice(d);
+  EXPECT_TRUE(c.IsDay && c.IsEvening && c.IsBarsPerDay);
+  EXPECT_EQ(c.Number, 10);
+  EXPECT_EQ(c.ExtendPct, 99);  // always 99 in bars-per-day mode
+
+  TGenTickSettings m{true, 25, false, 12, 5};
+  SaveGenTickSettings(m);
+  const TGenTickSettings back = ReadGenTickSettings();
+  EXPECT_FALSE(back.IsBarsPerDay);
+  EXPECT_EQ(back.MinutesPerBar, 5);
+  c = TickBarChoice(back);
+  EXPECT_EQ(c.Number, 5);
+  EXPECT_EQ(c.ExtendPct, 25);
+  m.ExtendLastBar = false;
+  EXPECT_EQ(TickBarChoice(m).ExtendPct, 0);
+  const std::string desk = root.Read("VxDesk.Ini");
+  EXPECT_LT(desk.find("Extend last bar"), desk.find("Minutes per bar"));
+}
+
+}  // namespace

@@ -1,0 +1,207 @@
+#include "WorkspaceBuilders.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "MessagePrompt.h"
+#include "Folders.h"
+#include "TextHelpers.h"
+#include "Vxdb.h"
+#include "Vxini.h"
+#include "fs/AtomicFile.h"
+#include "fs/PathCase.h"
+#include "ini/IniFile.h"
+#include "makeWorkspaceFileU.h"
+#include "table/DataSet.h"
+
+namespace fs = std::filesystem;
+
+const char* const BuildFailedMessage = "An error occurred in one or more workspaces.";
+const char* const BuildDoneMessage = "Your workspaces have been saved.";
+
+namespace {
+
+constexpr const char* QuoteComSection = "QuoteComBuild";
+
+bool EndsWithNoCase(const std::string& Text, const std::string& End) {
+  return Text.size() >= End.size() && vx::SameTextAscii(Text.substr(Text.size() - End.size()), End);
+}
+
+// The rows of a table ordered by name.
+template <class F>
+void ForEachByName(const std::string& Table, F&& Each) {
+  vx::DataSet ds = OpenTable(Table);
+  ds.SetIndexFieldName("Name");
+  for (ds.First(); !ds.Eof(); ds.Next()) Each(ds);
+}
+
+// Builds each item, shows the final message; true when all were written.
+template <class Items, class F>
+bool BuildAll(const Items& List, F&& BuildOne) {
+  bool failed = false;
+  for (const auto& item : List)
+    if (!BuildOne(item)) failed = true;
+  ShowMessageBox(failed ? BuildFailedMessage : BuildDoneMessage);
+  return !failed;
+}
+
+}  // namespace
+
+std::vector<std::string> ListTemplateFiles(const std::string& TemplatesFolder) {
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (fs::directory_iterator it(TemplatesFolder, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (EndsWithNoCase(name, ".tpl") && it->is_regular_file(ec)) names.push_back(name);
+  }
+  std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+      return std::tolower(static_cast<unsigned char>(x)) < std::tolower(static_cast<unsigned char>(y));
+    });
+  });
+  return names;
+}
+
+// ---- portfolio builder ----
+
+void TBuildWorkspacesModel::Load() {
+  PortfolioList.clear();
+  AllCharts.clear();
+  ForEachByName("Portfols.cds", [&](vx::DataSet& ds) {
+    PortfolioList.push_back({ds.FieldByName("PortfolioNo").AsInteger(), ds.FieldByName("Name").AsString()});
+  });
+  ForEachByName("Charts.cds", [&](vx::DataSet& ds) {
+    AllCharts.push_back({{ds.FieldByName("ChartNo").AsInteger(), ds.FieldByName("Name").AsString()},
+                         ds.FieldByName("PortfolioNo").AsInteger()});
+  });
+  SetPortfolio(PortfolioList.empty() ? -1 : 0);
+}
+
+void TBuildWorkspacesModel::SetPortfolio(int Index) {
+  Current = Index >= 0 && Index < int(PortfolioList.size()) ? Index : -1;
+  Shown.clear();
+  if (Current < 0) return;
+  for (const TStoredChart& c : AllCharts)
+    if (c.PortfolioNo == PortfolioList[size_t(Current)].Number) Shown.push_back(c.Chart);
+}
+
+std::string TBuildWorkspacesModel::ChartsCountText() const {
+  return std::to_string(Shown.size()) + " charts in portfolio";
+}
+
+bool TBuildWorkspacesModel::IsChartListed(const std::string& Name) const {
+  return std::any_of(List.begin(), List.end(),
+                     [&](const TChart& c) { return vx::SameTextAscii(c.Name, Name); });
+}
+
+void TBuildWorkspacesModel::CopyOne(int ChartIndex) {
+  if (ChartIndex < 0 || ChartIndex >= int(Shown.size())) return;
+  const TChart& chart = Shown[size_t(ChartIndex)];
+  if (!IsChartListed(chart.Name)) List.push_back(chart);
+}
+
+void TBuildWorkspacesModel::CopyAll() {
+  if (List.empty()) {
+    List = Shown;
+    return;
+  }
+  for (const TChart& chart : Shown)
+    if (!IsChartListed(chart.Name)) List.push_back(chart);
+}
+
+int TBuildWorkspacesModel::RemoveOne(int Selected) {
+  if (Selected < 0 || Selected >= int(List.size())) return Selected;
+  List.erase(List.begin() + Selected);
+  if (List.empty()) return -1;
+  return std::min(Selected, int(List.size()) - 1);
+}
+
+void TBuildWorkspacesModel::RemoveAll() { List.clear(); }
+
+std::string TBuildWorkspacesModel::SelectedCountText() const {
+  return std::to_string(List.size()) + " charts selected.";
+}
+
+bool TBuildWorkspacesModel::Build(const std::string& TemplateFile) {
+  const bool ok = BuildAll(List, [&](const TChart& c) {
+    return BuildChartWorkspace(Destination, c.Name, c.Number, TemplateFile);
+  });
+  if (ok) List.clear();
+  return ok;
+}
+
+// ---- symbol-list builder ----
+
+std::vector<std::string> TQuoteComBuildModel::IntervalItems() {
+  std::vector<std::string> items{"1", "5", "10", "15", "30", "60", "Daily", "Weekly", "Monthly"};
+  bool sorted = false;
+  AppendIniList("Intervals", items, sorted);
+  return vx::SortIntervalNames(std::move(items));
+}
+
+std::array<std::string, 4> TQuoteComBuildModel::SavedIntervalChoices() {
+  std::array<std::string, 4> texts;
+  for (size_t i = 0; i < texts.size(); ++i)
+    texts[i] = ReadIniString(GetVXIniName(), QuoteComSection, "interval" + std::to_string(i + 1), "");
+  return texts;
+}
+
+void TQuoteComBuildModel::SaveIntervalChoices(const std::array<std::string, 4>& Texts) {
+  vx::IniFile ini(GetVXIniPath());
+  for (size_t i = 0; i < Texts.size(); ++i)
+    ini.WriteString(QuoteComSection, "interval" + std::to_string(i + 1), Texts[i]);
+  ini.UpdateFile();
+}
+
+std::string TQuoteComBuildModel::SymbolFolder() {
+  const std::string dir = ReadIniString(GetVXIniName(), QuoteComSection, "dir", "");
+  std::error_code ec;
+  return !dir.empty() && fs::is_directory(dir, ec) ? dir : GetHomeFolder();
+}
+
+bool TQuoteComBuildModel::LoadSymbolList(const std::string& File) {
+  std::string text;
+  try {
+    text = vx::ReadWholeFile(File);
+  } catch (const std::exception&) {
+    return false;
+  }
+  WriteIniString(GetVXIniName(), QuoteComSection, "dir", fs::path(File).parent_path().string());
+  Symbols.clear();
+  size_t at = 0;
+  while (at < text.size()) {
+    size_t end = text.find_first_of("\r\n", at);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(at, end - at);
+    if (!line.empty() && line.front() == '=') line.erase(0, 1);
+    Symbols.push_back(std::move(line));
+    at = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
+  }
+  return true;
+}
+
+void TQuoteComBuildModel::AddSymbolRow(const std::string& Symbol, const std::string& Bars,
+                                       bool AllSessions, const std::array<std::string, 4>& Intervals) {
+  Rows.push_back({Symbol, Bars, AllSessions ? "x" : "", Intervals[0], Intervals[1], Intervals[2], Intervals[3]});
+}
+
+void TQuoteComBuildModel::RemoveRow(int Row) {
+  if (Row >= 0 && Row < int(Rows.size())) Rows.erase(Rows.begin() + Row);
+}
+
+std::string TQuoteComBuildModel::SelectedCountText() const {
+  return std::to_string(Rows.size()) + " symbols selected.";
+}
+
+bool TQuoteComBuildModel::Build(const std::string& TemplateFile) {
+  std::vector<TRow> rows;
+  for (const TRow& r : Rows)
+    if (!r[0].empty()) rows.push_back(r);
+  const bool ok = BuildAll(rows, [&](const TRow& r) {
+    int32_t bars = 0;
+    if (!vx::IniFile::ParseInteger(r[1], bars)) return false;
+    return BuildLiveChartWorkspace(Destination, r[0], bars, r[2] == "x", r[3], r[4], r[5], r[6], TemplateFile);
+  });
+  if (ok) Rows.clear();
+  return ok;
+}

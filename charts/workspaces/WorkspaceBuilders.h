@@ -1,0 +1,109 @@
+#pragma once
+// The two batch builders' state and rules: one workspace per chosen chart of a portfolio, or one
+// per symbol of a symbol list with live charts at up to four intervals, all written into one
+// group folder, optionally with a chart template's body in every chart.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// What the builders ask of the workspace manager: a group folder chosen in the workspace dialog
+// (groups mode); empty when the user chose none.
+class TWorkspaceGroupChooser {
+ public:
+  virtual ~TWorkspaceGroupChooser() = default;
+  virtual std::string ChooseGroupFolder() = 0;
+};
+
+// The names of the chart templates ("*.tpl" in any case) of the templates folder, sorted.
+std::vector<std::string> ListTemplateFiles(const std::string& TemplatesFolder);
+
+// The final messages of both builders.
+extern const char* const BuildFailedMessage;  // "An error occurred in one or more workspaces."
+extern const char* const BuildDoneMessage;    // "Your workspaces have been saved."
+
+class TBuildWorkspacesModel {
+ public:
+  struct TPortfolio {
+    int32_t Number = 0;
+    std::string Name;
+  };
+  struct TChart {
+    int32_t Number = 0;
+    std::string Name;
+  };
+
+  // Reads the portfolio and chart tables (ordered by name) and shows the first portfolio.
+  // Throws vx::TableError when a table cannot be read.
+  void Load();
+  const std::vector<TPortfolio>& Portfolios() const { return PortfolioList; }
+  void SetPortfolio(int Index);
+  int Portfolio() const { return Current; }
+  // The charts of the current portfolio.
+  const std::vector<TChart>& PortfolioCharts() const { return Shown; }
+  std::string ChartsCountText() const;  // "%d charts in portfolio"
+
+  const std::vector<TChart>& Chosen() const { return List; }
+  bool IsChartListed(const std::string& Name) const;  // without regard to case
+  void CopyOne(int ChartIndex);                        // ">": unless its name is listed
+  void CopyAll();                                      // ">>": every name not listed yet
+  int RemoveOne(int Selected);  // "<": the entry now at that place, or the last; -1 when none
+  void RemoveAll();             // "<<"
+  std::string SelectedCountText() const;  // "%d charts selected."
+
+  bool CanCopy() const { return !Shown.empty(); }
+  bool CanRemoveAll() const { return !List.empty(); }
+  bool CanBuild() const { return !Destination.empty() && !List.empty(); }
+
+  // One workspace per listed chart into Destination; the final message; the list is cleared
+  // when every workspace was written. True on success.
+  bool Build(const std::string& TemplateFile);
+
+  std::string Destination;
+
+ private:
+  struct TStoredChart {
+    TChart Chart;
+    int32_t PortfolioNo = 0;
+  };
+  std::vector<TPortfolio> PortfolioList;
+  std::vector<TStoredChart> AllCharts;
+  std::vector<TChart> Shown;
+  std::vector<TChart> List;
+  int Current = -1;
+};
+
+class TQuoteComBuildModel {
+ public:
+  // Symbol, bar count, all sessions ("x" or empty), intervals 1 to 4.
+  using TRow = std::array<std::string, 7>;
+
+  // The interval items: the standard ones and the VX.INI recent list "Intervals", sorted by
+  // interval. The second to fourth boxes have "None" before them.
+  static std::vector<std::string> IntervalItems();
+  // VX.INI [QuoteComBuild] "interval1" to "interval4" (empty when not set) and their writing.
+  static std::array<std::string, 4> SavedIntervalChoices();
+  static void SaveIntervalChoices(const std::array<std::string, 4>& Texts);
+  // Where the symbol list dialog opens: [QuoteComBuild] "dir", else the home folder.
+  static std::string SymbolFolder();
+
+  // Reads a symbol list file (one symbol a line, one leading '=' dropped) and remembers its
+  // folder in [QuoteComBuild] "dir". False when it cannot be read.
+  bool LoadSymbolList(const std::string& File);
+  std::vector<std::string> Symbols;
+
+  void AddSymbolRow(const std::string& Symbol, const std::string& Bars, bool AllSessions,
+                    const std::array<std::string, 4>& Intervals);
+  void RemoveRow(int Row);
+  void RemoveAll() { Rows.clear(); }
+  std::string SelectedCountText() const;  // "%d symbols selected."
+
+  bool CanBuild() const { return !Destination.empty() && !Rows.empty(); }
+  // One workspace per row with a symbol; a row whose bar count is not a whole number, whose
+  // first interval is empty or whose file cannot be written fails alone. The final message;
+  // the rows are cleared when every workspace was written. True on success.
+  bool Build(const std::string& TemplateFile);
+
+  std::vector<TRow> Rows;
+  std::string Destination;
+};

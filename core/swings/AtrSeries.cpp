@@ -1,0 +1,13 @@
+#include "AtrSeries.h"
+
+namespace {
+
+TATRSeriesProvider*& Installed() {
+  static TATRSeriesProvider* provider = nullptr;
+  return provider;
+}
+
+}  // namespace
+
+void SetATRSeriesProvider(TATRSeriesProvider* provider) { Installed() = provider; }
+TATRSeriesProvider* CurrentATRSeriesProvider() { return Installed(); }

@@ -1,0 +1,233 @@
+#include "SwingFile.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <vector>
+
+#include "Charts.h"
+#include "ComUtils.h"
+#include "Folders.h"
+#include "MessagePrompt.h"
+#include "NewNameRules.h"
+#include "SwingFinders.h"
+#include "SwingParams.h"
+#include "fs/AtomicFile.h"
+#include "table/DataSet.h"
+#include "table/TableLock.h"
+
+const char* const kPivotsDoNotAlternate = "Pivots do not alternate. Swings not saved";
+
+namespace {
+
+std::unique_ptr<TPivot> CopyOf(const TPivot& p) { return std::make_unique<TPivot>(p); }
+
+}  // namespace
+
+TSwings::~TSwings() = default;
+
+std::unique_ptr<TSwings> TSwings::Create(TChart* chart, int32_t swingsNo) {
+  std::unique_ptr<TSwings> s(new TSwings());
+  s->chart_ = chart;
+  s->row_ = TSwingsRec::CreateByKey(swingsNo);
+  s->pivots_ = TPivotList::Create(swingsNo);
+  return s;
+}
+
+std::unique_ptr<TSwings> TSwings::CreateFromTool(TChart* chart, int32_t chartNo, char periodicity,
+                                                 const TSwingParams& params) {
+  std::unique_ptr<TSwings> s(new TSwings());
+  s->chart_ = chart;
+  s->row_ = TSwingsRec::CreateFromParams(chartNo, periodicity, params);
+  s->row_.Key = 0;
+  s->row_.Name.clear();
+  if (!chart) {
+    s->pivots_ = std::make_unique<TPivotList>();
+  } else if (params.isATR) {
+    s->pivots_ = TATRSwingsTool(*chart).Run(params);
+  } else {
+    s->pivots_ = TSwingsTool(*chart).Run(params);
+  }
+  s->modified_ = true;
+  return s;
+}
+
+void TSwings::Detach() {
+  row_.Clear();
+  modified_ = true;
+}
+
+void TSwings::DeletePivot(const TPivot* pivot) {
+  if (pivots_->Remove(pivot)) modified_ = true;
+}
+
+bool TSwings::InsertPivot(std::unique_ptr<TPivot> pivot) {
+  if (!pivot) return false;
+  const double date = pivot->GetDate();
+  const int32_t n = pivots_->NearestIndex(pivot->Bar);
+  if (n == 0) {
+    // No pivot yet, or none within 10000 days: the new one goes in date order.
+    int32_t pos = 1;
+    while (pos <= pivots_->Count() && pivots_->GetPivot(pos).GetDate() < date) ++pos;
+    pivots_->Insert(pos, std::move(pivot));
+  } else {
+    const double nearDate = pivots_->GetPivot(n).GetDate();
+    if (date == nearDate) return false;
+    pivots_->Insert(date > nearDate ? n + 1 : n, std::move(pivot));
+  }
+  modified_ = true;
+  return true;
+}
+
+void TSwings::TrimPivots(double fromDate, double toDate) {
+  TPivotList removed;
+  pivots_->TrimToDates(fromDate, toDate, &removed, &removed);
+  if (removed.Empty()) return;
+  std::vector<std::unique_ptr<TPivot>> all;
+  while (!aside_.Empty()) all.push_back(aside_.Extract(1));
+  while (!removed.Empty()) all.push_back(removed.Extract(1));
+  std::stable_sort(all.begin(), all.end(),
+                   [](const auto& a, const auto& b) { return a->GetDate() < b->GetDate(); });
+  for (auto& p : all) aside_.Add(std::move(p));
+}
+
+TPivot* TSwings::NearestPivot(const TBar& bar) const {
+  const int32_t n = pivots_->NearestIndex(bar);
+  return n > 0 ? &pivots_->GetPivot(n) : nullptr;
+}
+
+void TSwings::SetName(const std::string& name) {
+  row_.Name = CutText(name, MaxSwingFileNameLength);
+}
+
+float TSwings::GetSwingPercent() const {
+  return static_cast<float>(static_cast<double>(row_.SwingPct) / 100.0);
+}
+
+void TSwings::SetUpdatePercent(float value) {
+  if (value == row_.UpdatePct) return;
+  row_.UpdatePct = value;
+  modified_ = true;
+}
+
+void TSwings::SetUpdateMinBars(int32_t value) {
+  if (value == row_.UpdateMinBars) return;
+  row_.UpdateMinBars = value;
+  modified_ = true;
+}
+
+std::unique_ptr<TPivotList> TSwings::PivotsToStore() const {
+  auto all = std::make_unique<TPivotList>();
+  const bool any = !pivots_->Empty();
+  const double first = any ? pivots_->GetPivot(1).GetDate() : 0;
+  const double last = any ? pivots_->Last().GetDate() : 0;
+  for (const auto& p : aside_)
+    if (!any || p->GetDate() < first) all->Add(CopyOf(*p));
+  for (const auto& p : *pivots_) all->Add(CopyOf(*p));
+  if (any)
+    for (const auto& p : aside_)
+      if (p->GetDate() > last) all->Add(CopyOf(*p));
+  return all;
+}
+
+void TSwings::WriteStored(const TPivotList& all, bool newRow) {
+  vx::TableFolderLock lock(GetDbFolder());
+  const std::string swingsPath = GetTablePath("Swings.cds");
+  const std::string oldSwings = vx::ReadWholeFile(swingsPath);
+  vx::DataSet swings = OpenTable("Swings.cds");
+  vx::DataSet pivots = OpenTable("Pivots.cds");
+  if (newRow) {
+    swings.Append();
+    swings.FieldByName("SwingsNo").SetAsInteger(row_.Key);
+  } else if (!swings.Locate("SwingsNo", row_.Key)) {
+    throw std::runtime_error("Unable to find record");
+  }
+  row_.WriteRow(swings);
+  swings.Post();
+  DeleteFilteredRows(pivots, "SwingsNo", row_.Key);
+  all.WriteRows(pivots, 1, row_.Key);
+  // The small swing table first; when the pivot table cannot be saved the row goes back to
+  // what it was, so the stored file is either all old or all new.
+  SaveTable(swings, "Swings.cds");
+  try {
+    SaveTable(pivots, "Pivots.cds");
+  } catch (...) {
+    try {
+      vx::WriteFileAtomically(swingsPath, oldSwings);
+    } catch (...) {}
+    throw;
+  }
+}
+
+bool TSwings::Save() {
+  const auto all = PivotsToStore();
+  if (!all->PivotsAlternate()) {
+    ShowMessageBox(kPivotsDoNotAlternate);
+    return false;
+  }
+  if (row_.Key == 0) return false;  // never stored: SaveAs makes it
+  WriteStored(*all, false);
+  modified_ = false;
+  return true;
+}
+
+int32_t TSwings::SaveAs(int32_t chartNo, const std::string& name) {
+  const auto all = PivotsToStore();
+  if (!all->PivotsAlternate()) {
+    ShowMessageBox(kPivotsDoNotAlternate);
+    return -1;
+  }
+  vx::TableFolderLock lock(GetDbFolder());
+  const TSwingsRec before = row_;
+  try {
+    // The chart's file of that name, found as the new-name dialog finds it: the exact name,
+    // else the one that differs only in case.
+    int32_t existing = 0;
+    {
+      vx::DataSet ds = OpenTable("Swings.cds");
+      vx::Field& chart = ds.FieldByName("ChartNo");
+      vx::Field& nameField = ds.FieldByName("Name");
+      vx::Field& key = ds.FieldByName("SwingsNo");
+      const std::string cut = CutText(name, MaxSwingFileNameLength);
+      std::vector<std::pair<std::string, int32_t>> names;
+      for (ds.First(); !ds.Eof(); ds.Next()) {
+        if (chart.AsInteger() != chartNo) continue;
+        names.emplace_back(nameField.AsString(), key.AsInteger());
+        if (existing == 0 && names.back().first == cut) existing = names.back().second;
+      }
+      if (existing == 0) {
+        std::vector<std::string> texts;
+        for (const auto& n : names) texts.push_back(n.first);
+        if (auto match = vx::MatchExistingName(texts, name, nameField.Size()))
+          for (const auto& n : names)
+            if (n.first == *match) {
+              existing = n.second;
+              break;
+            }
+      }
+    }
+    SetName(name);
+    row_.ChartNo = chartNo;
+    if (existing > 0) {
+      row_.Key = existing;
+      WriteStored(*all, false);
+    } else {
+      row_.Key = NextRecordNumber("swings", "SwingsNo");
+      WriteStored(*all, true);
+    }
+  } catch (...) {
+    row_ = before;
+    throw;
+  }
+  modified_ = false;
+  return row_.Key;
+}
+
+void TSwings::ExtendToNewBars() {
+  if (!chart_) return;
+  const bool was = modified_;
+  if (row_.isATR)
+    TATRSwingsTool(*chart_).Extend(*this);
+  else
+    TSwingsTool(*chart_).Extend(*this);
+  modified_ = was;
+}

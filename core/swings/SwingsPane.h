@@ -1,0 +1,21 @@
+// What a swings manager needs of the price pane that owns it: the visible bars, the swing
+// colours and where a date lies on the x axis. A manager without a pane draws nothing, answers
+// colour 0 and sees bar 1 as the visible range.
+#pragma once
+
+#include <cstdint>
+
+using TSwingColor = int32_t;  // Windows colour integer, 0x00BBGGRR
+
+class TSwingsPane {
+ public:
+  virtual ~TSwingsPane() = default;
+  virtual int32_t FirstVisibleBar() const = 0;
+  virtual int32_t LastVisibleBar() const = 0;
+  virtual TSwingColor SwingUpColor() const = 0;
+  virtual TSwingColor SwingDownColor() const = 0;
+  virtual TSwingColor ReferenceSwingColor() const = 0;
+  // The x value of a date: -1 before the first loaded date, the date itself when calendar
+  // days are counted, else the bar number of the date.
+  virtual double XOfPoint(double date) const = 0;
+};

@@ -1,0 +1,605 @@
+// The swings managers: navigation, visible range, colours and measures over known pivots; the
+// manual manager's files, edits and saves; the ATR manager's degrees, settings, element and
+// scenarios.
+#include <gtest/gtest.h>
+
+#include <pugixml.hpp>
+
+#include <cmath>
+#include <random>
+#include <sstream>
+
+#include "ATRSwings.h"
+#include "CommaLocale.h"
+#include "ManualSwings.h"
+#include "PivotInfo.h"
+#include "ScriptedPrompt.h"
+#include "SwingFixtures.h"
+#include "SwingParams.h"
+#include "SwingsATR.h"
+#include "TestRoot.h"
+#include "Vxdb.h"
+#include "Vxrstate.h"
+#include "table/DataSet.h"
+
+namespace {
+
+using swingtest::FakePane;
+using swingtest::HLC;
+using swingtest::MakeChart;
+
+// With a 10 % rule: L1 95, H3 112, L5 96, H8 115, L10 101; bar 11 lies after the last pivot.
+const std::vector<HLC> kBars = {{100, 95, 98},   {105, 99, 104},  {112, 104, 110}, {108, 100, 101},
+                                {102, 96, 97},   {104, 98, 103},  {110, 102, 109}, {115, 108, 114},
+                                {113, 103, 104}, {109, 101, 106}, {108, 102, 105}};
+
+TSwingParams Percent(float pct, int minBars = 1) {
+  TSwingParams p;
+  p.SwingPct = pct;
+  p.MinBars = minBars;
+  return p;
+}
+
+std::string Pivots(TSwingsManager& m, int degree) {
+  std::string s;
+  for (int i = 1; i <= m.GetLastPivotIndex(degree); ++i) {
+    TPivotRef r;
+    m.GetPivot(degree, i, r);
+    std::ostringstream o;
+    o << (s.empty() ? "" : " ") << r.Kind << r.BarNo << "@" << r.Price;
+    s += o.str();
+  }
+  return s;
+}
+
+struct ManagerTest : ::testing::Test {
+  TestRoot root;
+  TScriptedPrompt prompt;
+  std::unique_ptr<TChart> chart = MakeChart(kBars);
+  FakePane pane;
+  vx::TVxState state;
+  std::unique_ptr<TManualSwings> manual;
+
+  void SetUp() override {
+    pane.Chart = chart.get();
+    manual = std::make_unique<TManualSwings>(&pane, &state);
+    manual->AttachChart(chart.get());
+    manual->BuildSwings(7, 'D', true, Percent(10));
+  }
+  const TBar& B(int n) const { return chart->GetBar(n); }
+};
+
+TEST_F(ManagerTest, NavigationOverThePrimaryPivots) {
+  TSwingsManager& m = *manual;
+  ASSERT_EQ(Pivots(m, 1), "L1@95 H3@112 L5@96 H8@115 L10@101");
+  // A pivot dated exactly at the bar: itself, the one before, the one after.
+  EXPECT_EQ(m.NearestPivotIndex(1, B(3)), 2);
+  EXPECT_EQ(m.PivotIndexBefore(1, B(3)), 1);
+  EXPECT_EQ(m.PivotIndexAfter(1, B(3)), 3);
+  // Half way between pivots 2 and 3: the earlier is nearest.
+  EXPECT_EQ(m.NearestPivotIndex(1, B(4)), 2);
+  EXPECT_EQ(m.PivotIndexBefore(1, B(4)), 2);
+  EXPECT_EQ(m.PivotIndexAfter(1, B(4)), 3);
+  // Never beyond the ends.
+  EXPECT_EQ(m.PivotIndexBefore(1, B(1)), 1);
+  EXPECT_EQ(m.PivotIndexAfter(1, B(11)), 5);
+  EXPECT_EQ(m.LastPivotIndexBefore(1, B(5)), 2);
+  EXPECT_EQ(m.LastPivotIndexBefore(1, B(1)), 1);
+  EXPECT_EQ(m.FirstPivotIndexAfter(1, B(5)), 4);
+  EXPECT_EQ(m.FirstPivotIndexAfter(1, B(11)), 5);
+
+  int prev = 0, next = 0;
+  EXPECT_TRUE(m.GetSwingAtBar(1, 2, prev, next));  // up from L1 to H3
+  EXPECT_EQ(prev, 1);
+  EXPECT_EQ(next, 3);
+  EXPECT_FALSE(m.GetSwingAtBar(1, 4, prev, next));  // down from H3 to L5
+  EXPECT_EQ(prev, 3);
+  EXPECT_EQ(next, 5);
+  EXPECT_TRUE(m.GetSwingAtBar(1, 11, prev, next));  // after the last pivot
+  EXPECT_EQ(prev, 10);
+  EXPECT_EQ(next, -1);
+  // The chart forwards to its manager.
+  EXPECT_EQ(chart->SwingsManager, manual.get());
+  EXPECT_EQ(chart->GetPivotBarNoFromEnd(1, 1), 8);
+
+  EXPECT_EQ(m.GetPivotBarNoFromEnd(1, 0), 10);
+  EXPECT_EQ(m.GetPivotBarNoFromEnd(1, 4), 1);
+  EXPECT_EQ(m.GetPivotBarNoFromEnd(1, 5), -1);
+  EXPECT_EQ(m.GetPivotKindFromEnd(1, 1), 'H');
+  TPivotRef ref;
+  EXPECT_THROW(m.GetPivot(1, 6, ref), std::out_of_range);
+  EXPECT_THROW(m.GetPivot(1, 0, ref), std::out_of_range);
+
+  TBar bar;
+  ASSERT_TRUE(m.GetPrimaryPivotBarBack(B(6), 1, bar));  // the pivot after the marker
+  EXPECT_EQ(bar.Number, 8);
+  ASSERT_TRUE(m.GetPrimaryPivotBarBack(B(6), 2, bar));  // the one before it
+  EXPECT_EQ(bar.Number, 5);
+  EXPECT_FALSE(m.GetPrimaryPivotBarBack(B(6), 5, bar));
+
+  // The reference with one pivot: no swing.
+  manual->BuildSwings(7, 'D', false, Percent(90));
+  ASSERT_EQ(manual->GetLastPivotIndex(2), 1);
+  prev = next = 77;
+  EXPECT_FALSE(m.GetSwingAtBar(2, 5, prev, next));
+  EXPECT_EQ(prev, -1);
+  EXPECT_EQ(next, 77);
+}
+
+TEST_F(ManagerTest, PivotRefsAreCopiesOfTheChartsBars) {
+  TPivotRef ref;
+  manual->GetPivot(1, 3, ref);
+  EXPECT_EQ(ref.BarNo, 5);
+  EXPECT_EQ(ref.Bar.Date, B(5).Date);
+  EXPECT_EQ(ref.Kind, 'L');
+  EXPECT_EQ(ref.Price, 96);
+  // The bars go away (a reload): the reference still holds its bar.
+  chart->BarList->ClearBars();
+  EXPECT_EQ(ref.Bar.Low, 96);
+}
+
+TEST_F(ManagerTest, VisibleRangeAndColours) {
+  pane.First = 4;
+  pane.Last = 10;
+  int first = 0, last = 0;
+  manual->GetVisiblePivotRange(1, false, first, last);
+  EXPECT_EQ(first, 3);
+  EXPECT_EQ(last, 5);
+  manual->GetVisiblePivotRange(1, true, first, last);  // the provisional last pivot left out
+  EXPECT_EQ(last, 4);
+  first = last = 33;
+  manual->GetVisiblePivotRange(9, true, first, last);  // no such degree: untouched
+  EXPECT_EQ(first, 33);
+
+  manual->BuildSwings(7, 'D', false, Percent(12));
+  EXPECT_EQ(manual->GetUpSwingColor(1), pane.Up);
+  EXPECT_EQ(manual->GetDownSwingColor(1), pane.Down);
+  EXPECT_EQ(manual->GetUpSwingColor(2), pane.Reference);
+  EXPECT_EQ(manual->GetDownSwingColor(2), pane.Reference);
+  TManualSwings bare(nullptr, nullptr);
+  EXPECT_EQ(bare.GetUpSwingColor(1), 0);
+  EXPECT_EQ(bare.GetDownSwingColor(2), 0);
+  EXPECT_EQ(bare.GetFirstVisibleBar(), 1);
+  EXPECT_EQ(bare.GetLastVisibleBar(), 1);
+}
+
+TEST_F(ManagerTest, Measures) {
+  int minBars = 0;
+  double minPercent = 0;
+  // Swings 95-112, 112-96, 96-115 count; 115-101 into the provisional pivot does not.
+  manual->GetSmallestSwing(1, minBars, minPercent);
+  EXPECT_EQ(minBars, 2);
+  EXPECT_DOUBLE_EQ(minPercent, 14.29);  // 16 / 112 = 14.2857 %
+  manual->BuildSwings(7, 'D', false, Percent(17));
+  ASSERT_EQ(manual->GetLastPivotIndex(2), 2);
+  manual->GetSmallestSwing(2, minBars, minPercent);  // two pivots: nothing counted
+  EXPECT_EQ(minBars, 50);
+  EXPECT_EQ(minPercent, 50.0);
+
+  state.MouseMode = vx::mmSelectSwingToUpdate;
+  EXPECT_NEAR(manual->GetSwingPercentAtDegree(1, 4), 16.0 / 112 * 100, 1e-9);
+  EXPECT_EQ(state.MouseMode, vx::mmArrow);
+  EXPECT_NEAR(manual->GetSwingPercentAt(true, 6), 19.0 / 96 * 100, 1e-9);
+
+  // The swing holding bar 9 (H8-L10, 14) over H3-L5 ... counted from the last pivot before it.
+  double r1 = -1, r2 = -1;
+  manual->GetLastSwingRatios(1, 9, r1, r2);
+  EXPECT_NEAR(r1, 14.0 / 19, 1e-6);  // over L5-H8
+  EXPECT_NEAR(r2, 14.0 / 16, 1e-6);  // over H3-L5
+
+  // Swing L5-H8 over swing H3-L5 from the first pivot at or after bar 9 (L10).
+  float price = 0, time = 0;
+  ASSERT_TRUE(manual->GetSwingRatios(B(9), false, false, 2, 1, 3, 2, price, time));
+  EXPECT_FLOAT_EQ(price, 19.0f / 16);
+  EXPECT_FLOAT_EQ(time, 3.0f / 2);
+  EXPECT_FALSE(manual->GetSwingRatios(B(9), false, false, 9, 1, 3, 2, price, time));
+}
+
+TEST_F(ManagerTest, SwingsWithoutLengthGiveNoInfiniteRatios) {
+  // Flat bars: every pivot at 10, a close of 0 under the last ones.
+  std::vector<HLC> flat(8, HLC{10, 10, 10});
+  auto flatChart = MakeChart(flat);
+  TManualSwings m(&pane, &state);
+  m.AttachChart(flatChart.get());
+  m.BuildSwings(7, 'D', true, Percent(10));
+  for (int b : {2, 4, 6}) m.EditPivot('L', true, flatChart->GetBar(b));
+  for (int b : {3, 5, 7}) m.EditPivot('H', true, flatChart->GetBar(b));
+  ASSERT_GE(m.GetLastPivotIndex(1), 5);
+  double r1 = -1, r2 = -1;
+  m.GetLastSwingRatios(1, 6, r1, r2);
+  EXPECT_EQ(r1, 0);
+  EXPECT_EQ(r2, 0);
+  float price = -1, time = -1;
+  EXPECT_FALSE(m.GetSwingRatios(flatChart->GetBar(6), false, false, 2, 1, 3, 2, price, time));
+  EXPECT_EQ(price, -1);
+  const double pct = m.GetSwingPercentAtDegree(1, 4);
+  EXPECT_TRUE(std::isfinite(pct));
+  EXPECT_EQ(pct, 0);
+  // A pivot price of 0 as the base.
+  std::vector<HLC> zero = {{0, 0, 0}, {5, 0, 4}, {6, 1, 5}};
+  auto zeroChart = MakeChart(zero);
+  m.AttachChart(zeroChart.get());
+  m.ClearPrimary();
+  m.BuildSwings(7, 'D', true, Percent(10));
+  m.EditPivot('L', true, zeroChart->GetBar(1));
+  m.EditPivot('H', true, zeroChart->GetBar(3));
+  EXPECT_EQ(m.GetSwingPercentAtDegree(1, 2), 0);
+  int minBars = 0;
+  double minPercent = 0;
+  m.GetSmallestSwing(1, minBars, minPercent);
+  EXPECT_TRUE(std::isfinite(minPercent));
+}
+
+TEST_F(ManagerTest, TheSwingsElementKeepsItsSixAttributesInOrder) {
+  const int32_t no = manual->SavePrimaryAs("tempname");  // asks for the update rule first
+  EXPECT_EQ(no, -1);                                     // no window installed: Cancel
+  swingtest::ScriptedUpdateWindow window;
+  window.While = [](swingtest::ScriptedUpdateWindow& w) { w.PressOk(); };
+  const int32_t id = manual->SavePrimaryAs("Primary1");
+  ASSERT_GT(id, 0);
+  pugi::xml_document doc;
+  pugi::xml_node parent = doc.append_child("chartbox");
+  manual->WriteXmlElement(parent);
+  pugi::xml_node swings = parent.child("swings");
+  std::vector<std::pair<std::string, std::string>> attrs;
+  for (auto a : swings.attributes()) attrs.emplace_back(a.name(), a.value());
+  const std::vector<std::pair<std::string, std::string>> expected = {
+      {"hasPrimary", "1"},    {"primaryId", std::to_string(id)},
+      {"hasReference", "0"},  {"referenceId", "0"},
+      {"primaryDegree", "1"}, {"referenceDegree", "2"}};
+  EXPECT_EQ(attrs, expected);
+}
+
+// ---- the manual manager ----
+
+TEST_F(ManagerTest, LoadingAndTheSwingsElement) {
+  swingtest::ScriptedUpdateWindow window;
+  window.While = [](swingtest::ScriptedUpdateWindow& w) { w.PressOk(); };
+  const int32_t pri = manual->SavePrimaryAs("P");
+  manual->BuildSwings(7, 'D', false, Percent(12));
+  const int32_t ref = manual->SaveReferenceAs("R");
+  ASSERT_GT(pri, 0);
+  ASSERT_GT(ref, 0);
+
+  auto read = [&](const std::string& xml) {
+    pugi::xml_document doc;
+    doc.load_string(xml.c_str());
+    auto m = std::make_unique<TManualSwings>(&pane, &state);
+    m->AttachChart(chart.get());
+    m->ReadXmlElement(doc.child("swings"));
+    return m;
+  };
+  auto m = read("<swings primaryId=\"" + std::to_string(pri) + "\" referenceId=\"" +
+                std::to_string(ref) + "\"/>");
+  EXPECT_EQ(m->GetPrimaryId(), pri);
+  EXPECT_EQ(m->GetReferenceId(), ref);
+  EXPECT_EQ(m->GetPrimaryName(), "P");
+  EXPECT_EQ(m->GetReferenceName(), "R");
+  EXPECT_TRUE(m->IsDegreeSelected(1));
+  EXPECT_FALSE(m->IsPrimaryModified());
+
+  m = read("<swings primaryId=\"0\" referenceId=\"0\"/>");
+  EXPECT_FALSE(m->HasPrimary());
+  EXPECT_FALSE(m->HasReference());
+  EXPECT_TRUE(prompt.Messages.empty());
+
+  // A missing primary id tries -1: the primary fails with its message, the reference loads.
+  m = read("<swings referenceId=\"" + std::to_string(ref) + "\"/>");
+  ASSERT_EQ(prompt.Messages.size(), 1u);
+  EXPECT_EQ(prompt.Messages[0].Text, "Error loading primary swings");
+  EXPECT_FALSE(m->HasPrimary());
+  EXPECT_TRUE(m->IsDegreeSelected(1));
+  EXPECT_TRUE(m->HasReference());
+  EXPECT_GT(m->GetLastPivotIndex(2), 1);
+
+  // SetPrimary(0): degree 1, no file, selected.
+  TManualSwings fresh(&pane, &state);
+  fresh.AttachChart(chart.get());
+  fresh.SetPrimary(0);
+  EXPECT_EQ(fresh.PrimaryDegree, 1);
+  EXPECT_FALSE(fresh.HasPrimary());
+  EXPECT_TRUE(fresh.IsDegreeSelected(1));
+
+  // Without a chart nothing loads and nothing breaks.
+  TManualSwings noChart(&pane, &state);
+  noChart.LoadPrimary(pri);
+  noChart.LoadReference(ref);
+  EXPECT_FALSE(noChart.HasPrimary());
+  EXPECT_FALSE(noChart.HasReference());
+}
+
+TEST_F(ManagerTest, BuildingAndEditing) {
+  // The loaded file's own parameters (within 0.001 of a fraction) keep it.
+  manual->PrimaryFile()->SetName("kept");
+  manual->BuildSwings(7, 'D', true, Percent(10.05f));
+  EXPECT_EQ(manual->PrimaryFile()->Row().SwingPct, 10);
+  manual->BuildSwings(7, 'D', true, Percent(10.2f));
+  EXPECT_EQ(manual->PrimaryFile()->Row().SwingPct, 10.2f);
+  EXPECT_EQ(manual->GetPrimaryName(), "kept");
+
+  manual->ClearModified();
+  // '.' next to a pivot deletes nothing; on it, the pivot.
+  manual->EditPivot('.', true, B(4));
+  EXPECT_FALSE(manual->IsPrimaryModified());
+  EXPECT_EQ(manual->GetLastPivotIndex(1), 5);
+  manual->EditPivot('.', true, B(3));
+  EXPECT_EQ(Pivots(*manual, 1), "L1@95 L5@96 H8@115 L10@101");
+  manual->EditPivot('h', true, B(3));
+  EXPECT_EQ(Pivots(*manual, 1), "L1@95 H3@112 L5@96 H8@115 L10@101");
+  manual->EditPivot('?', true, B(4));
+  EXPECT_EQ(manual->GetLastPivotIndex(1), 5);
+
+  // A click exactly at the high inserts a low; above it a high; on a pivot it deletes.
+  manual->TogglePivot(true, B(6), 104);
+  EXPECT_EQ(Pivots(*manual, 1), "L1@95 H3@112 L5@96 L6@98 H8@115 L10@101");
+  manual->TogglePivot(true, B(6), 104);
+  manual->TogglePivot(true, B(7), 110.5f);
+  EXPECT_EQ(Pivots(*manual, 1), "L1@95 H3@112 L5@96 H7@110 H8@115 L10@101");
+  EXPECT_TRUE(manual->PrimaryHasChanges());
+}
+
+TEST_F(ManagerTest, SavingWithTheUpdateRule) {
+  swingtest::ScriptedUpdateWindow window;
+  // Cancelled: nothing stored, the file keeps an update percent of 1 and no update bars.
+  TSwingsManager* asking = nullptr;
+  window.While = [&asking](swingtest::ScriptedUpdateWindow& w) {
+    asking = w.Manager;
+    w.PressCancel();
+  };
+  EXPECT_EQ(manual->SavePrimaryAs("Swing1"), -1);
+  EXPECT_EQ(window.MinBars, 1);
+  EXPECT_EQ(window.Percent, 1.0f);
+  EXPECT_TRUE(window.SelectEnabled);
+  EXPECT_EQ(asking, manual.get());
+  EXPECT_EQ(CountSwingFiles(7), 0);
+  EXPECT_EQ(manual->PrimaryFile()->GetUpdatePercent(), 1.0f);
+  EXPECT_EQ(manual->PrimaryFile()->GetUpdateMinBars(), 0);
+
+  window.While = [](swingtest::ScriptedUpdateWindow& w) {
+    w.MinBars = 3;
+    w.Percent = 2.5f;
+    w.PressOk();
+  };
+  const int32_t id = manual->SavePrimaryAs("Swing1");
+  ASSERT_GT(id, 0);
+  EXPECT_EQ(manual->GetPrimaryId(), id);
+  EXPECT_EQ(TSwingsRec::CreateByKey(id).UpdateMinBars, 3);
+  EXPECT_EQ(TSwingsRec::CreateByKey(id).UpdatePct, 2.5f);
+
+  // A rebuilt file keeps the name and id; saved under that name it replaces the stored file.
+  manual->BuildSwings(7, 'D', true, Percent(12));
+  EXPECT_EQ(manual->GetPrimaryName(), "Swing1");
+  EXPECT_EQ(manual->GetPrimaryId(), id);
+  EXPECT_EQ(manual->SavePrimaryAs("Swing1"), id);
+  EXPECT_EQ(CountSwingFiles(7), 1);
+
+  // A refused save (pivots that do not alternate) keeps the side's id.
+  manual->EditPivot('L', true, B(2));
+  EXPECT_EQ(manual->SavePrimaryAs("Swing2"), -1);
+  EXPECT_EQ(manual->GetPrimaryId(), id);
+
+  // The new-name dialog: a name differing only in case is the stored file, replaced.
+  manual->EditPivot('.', true, B(2));
+  swingtest::ScriptedNameDialog dialog;
+  dialog.Answers = {std::string("SWING1")};
+  EXPECT_EQ(manual->SaveAsWithDialog(true), id);
+  EXPECT_EQ(dialog.AskedFor, std::vector<int32_t>{7});
+  EXPECT_EQ(CountSwingFiles(7), 1);
+  EXPECT_EQ(manual->SaveAsWithDialog(true), -1);  // Cancel
+}
+
+TEST_F(ManagerTest, AManagerThatGoesAwayEndsTheUpdateRuleWaitAsCancel) {
+  swingtest::ScriptedUpdateWindow window;
+  window.While = [this](swingtest::ScriptedUpdateWindow&) { manual.reset(); };
+  TManualSwings* m = manual.get();
+  EXPECT_EQ(m->SavePrimaryAs("Swing1"), -1);
+  EXPECT_EQ(window.Aborted, 1);
+  EXPECT_EQ(chart->SwingsManager, nullptr);  // the chart forgot it
+  EXPECT_EQ(CountSwingFiles(7), 0);
+}
+
+// ---- the ATR manager ----
+
+std::vector<HLC> Walk(int n, unsigned seed = 3) {
+  std::mt19937 rng(seed);
+  std::normal_distribution<float> step(0, 2);
+  std::vector<HLC> rows;
+  float c = 500;
+  for (int i = 0; i < n; ++i) {
+    const float o = c;
+    c = std::max(10.0f, c + step(rng));
+    rows.push_back({std::max(o, c) + 1, std::min(o, c) - 1, c});
+  }
+  return rows;
+}
+
+struct ATRTest : ::testing::Test {
+  TestRoot root;
+  TScriptedPrompt prompt;
+  std::unique_ptr<TChart> chart = MakeChart(Walk(400));
+  FakePane pane;
+  vx::TVxState state;
+
+  ATRTest() { InstallSwingsATRSeries(); }
+  ~ATRTest() override { SetATRSeriesProvider(nullptr); }
+
+  std::unique_ptr<TATRSwings> Make() {
+    pane.Chart = chart.get();
+    auto m = std::make_unique<TATRSwings>(&pane, &state);
+    m->AttachChart(chart.get());
+    return m;
+  }
+  std::string Ini() const { return root.Read("VX.INI"); }
+};
+
+TEST_F(ATRTest, AFreshSettingsFileGivesFourDegrees) {
+  auto m = Make();
+  ASSERT_EQ(m->GetLastDegree(), 4);
+  EXPECT_EQ(m->GetCommonATRLength(), 10);
+  for (int d = 1; d <= 4; ++d) {
+    SCOPED_TRACE(d);
+    EXPECT_EQ(m->GetMinBars(d), 5);
+    EXPECT_EQ(m->GetATRFactor(d), 2.0 * d);
+    EXPECT_TRUE(m->IsDegreeSelected(d));
+    EXPECT_GE(m->GetLastPivotIndex(d), 2);
+    EXPECT_TRUE(m->GetDegreeSwings(d)->Pivots().PivotsAlternate());
+  }
+  // Wider factors give fewer pivots.
+  EXPECT_GT(m->GetLastPivotIndex(1), m->GetLastPivotIndex(4));
+  EXPECT_EQ(m->PrimaryDegree, -1);
+  EXPECT_EQ(m->ReferenceDegree, -1);
+  EXPECT_FALSE(m->HasPrimary());
+  EXPECT_EQ(m->GetDegreeName(3), "SW3");
+  EXPECT_EQ(m->DegreeInfo(3).Name, "Auto ATR 3");
+  EXPECT_EQ(m->GetKind(), skATR);
+  EXPECT_TRUE(m->ShowAllDegrees);
+
+  m->SetATRFactor(2, 2.5);
+  m->SetPrimary(2);
+  m->SaveSettings();
+  const std::string ini = Ini();
+  EXPECT_NE(ini.find("ATRfactor1=2.000"), std::string::npos);
+  EXPECT_NE(ini.find("ATRfactor2=2.500"), std::string::npos);
+  EXPECT_NE(ini.find("DegreeCount=4"), std::string::npos);
+  EXPECT_NE(ini.find("Primary=2"), std::string::npos);
+  auto again = Make();
+  EXPECT_EQ(again->GetATRFactor(2), 2.5);
+  EXPECT_EQ(again->PrimaryDegree, 2);
+}
+
+TEST_F(ATRTest, DegreeCountsAreClamped) {
+  root.Write("VX.INI", "[AutoATR]\nDegreeCount=100000\n");
+  EXPECT_EQ(Make()->GetLastDegree(), kMaxATRDegrees);
+  root.Write("VX.INI", "[AutoATR]\nDegreeCount=-3\n");
+  auto m = Make();
+  EXPECT_EQ(m->GetLastDegree(), 0);
+  EXPECT_FALSE(m->HasPrimary());
+  root.Write("VX.INI", "[AutoATR]\nDegreeCount=3\nATRfactor2=3,5\n");
+  EXPECT_EQ(Make()->GetATRFactor(2), 3.5);
+}
+
+TEST_F(ATRTest, PrimaryAndReferenceKeepTheirOrder) {
+  struct Case {
+    const char* name;
+    int primary, reference;
+    bool setPrimary;
+    int value;
+    int expectPrimary, expectReference;
+  } cases[] = {
+      {"primary 3 moves reference 2 to 4", 1, 2, true, 3, 3, 4},
+      {"primary 4 clears reference 2", 1, 2, true, 4, 4, -1},
+      {"primary -2 takes the absolute value", 1, 3, true, -2, 2, 3},
+      {"reference 1 changes nothing", 2, 3, false, 1, 2, 3},
+      {"reference 2 moves primary 3 to 1", 3, 4, false, 2, 1, 2},
+      {"reference 4 above the primary", 1, -1, false, 4, 1, 4},
+  };
+  auto m = Make();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    m->PrimaryDegree = c.primary;
+    m->ReferenceDegree = c.reference;
+    if (c.setPrimary)
+      m->SetPrimary(c.value);
+    else
+      m->SetReference(c.value);
+    EXPECT_EQ(m->PrimaryDegree, c.expectPrimary);
+    EXPECT_EQ(m->ReferenceDegree, c.expectReference);
+  }
+}
+
+TEST_F(ATRTest, TheElementRoundTripsFactorsAndDegreeCounts) {
+  auto m = Make();
+  m->SetATRFactor(3, 2.5);
+  m->DeselectDegree(2);
+  m->SetPrimary(1);
+  m->SetReference(3);
+  std::string xml;
+  {
+    CommaLocale comma;  // written with '.' whatever the locale
+    pugi::xml_document doc;
+    pugi::xml_node parent = doc.append_child("chartbox");
+    m->WriteXmlElement(parent);
+    std::ostringstream out;
+    doc.save(out, "", pugi::format_raw);
+    xml = out.str();
+  }
+  EXPECT_NE(xml.find("factor3=\"2.5\""), std::string::npos) << xml;
+  EXPECT_NE(xml.find("<swings degreeCount=\"4\" length=\"10\" visible1=\"1\" minBars1=\"5\" "
+                     "factor1=\"2\" visible2=\"0\""),
+            std::string::npos)
+      << xml;
+  EXPECT_NE(xml.find("primaryId=\"-1\""), std::string::npos);
+
+  auto read = [&](const std::string& text) {
+    pugi::xml_document doc;
+    doc.load_string(text.c_str());
+    auto r = Make();
+    r->ReadXmlElement(doc.child("chartbox").child("swings") ? doc.child("chartbox").child("swings")
+                                                            : doc.child("swings"));
+    return r;
+  };
+  auto back = read(xml);
+  EXPECT_EQ(back->GetATRFactor(3), 2.5);
+  EXPECT_FALSE(back->IsDegreeSelected(2));
+  EXPECT_EQ(back->PrimaryDegree, 1);
+  EXPECT_EQ(back->ReferenceDegree, 3);
+
+  auto six = read("<swings degreeCount=\"6\" length=\"12\" factor5=\"9\" primaryDegree=\"-1\"/>");
+  EXPECT_EQ(six->GetLastDegree(), 6);
+  EXPECT_EQ(six->GetATRLength(6), 12);
+  EXPECT_EQ(six->GetMinBars(6), 2);     // the element's own defaults
+  EXPECT_EQ(six->GetATRFactor(6), 10);  // ...
+  EXPECT_EQ(six->GetATRFactor(5), 9);
+  EXPECT_FALSE(six->IsDegreeSelected(1));
+  EXPECT_EQ(six->PrimaryDegree, 1);  // a missing or -1 primary becomes degree 1
+  EXPECT_EQ(read("<swings degreeCount=\"-3\"/>")->GetLastDegree(), 0);
+  EXPECT_EQ(read("<swings degreeCount=\"100000\"/>")->GetLastDegree(), kMaxATRDegrees);
+}
+
+TEST_F(ATRTest, ScenariosReplaceTheirRow) {
+  auto m = Make();
+  m->SaveScenario(1);
+  m->SetATRFactor(1, 3);
+  m->SetPrimary(2);
+  m->SaveScenario(1);
+  vx::DataSet ds = OpenTable("AutoSwings.cds");
+  EXPECT_EQ(ds.RecordCount(), 1);
+
+  auto other = Make();
+  other->LoadScenario(99, 0, 0);  // no such scenario: nothing changes
+  EXPECT_EQ(other->GetATRFactor(1), 2);
+  other->LoadScenario(1, 0, 0);
+  EXPECT_EQ(other->GetATRFactor(1), 3);
+  EXPECT_EQ(other->PrimaryDegree, 2);
+
+  // A table without the fields of a degree fails with the table's error, changing nothing.
+  vx::DataSet narrow({{"scenarioNo", vx::FieldType::Integer, 0},
+                      {"DegreeCount", vx::FieldType::Integer, 0},
+                      {"ATRLength", vx::FieldType::Integer, 0},
+                      {"MinBars1", vx::FieldType::Integer, 0}});
+  narrow.Append();
+  narrow.FieldByName("scenarioNo").SetAsInteger(5);
+  narrow.FieldByName("DegreeCount").SetAsInteger(4);
+  narrow.Post();
+  narrow.SaveToFile(GetTablePath("AutoSwings.cds"));
+  EXPECT_THROW(other->SaveScenario(2), vx::TableError);
+  EXPECT_THROW(other->LoadScenario(5, 0, 0), vx::TableError);
+  EXPECT_EQ(other->GetLastDegree(), 4);
+  EXPECT_EQ(other->GetATRFactor(1), 3);
+}
+
+TEST_F(ATRTest, ADegreeIsStoredAsAnOrdinarySwingFile) {
+  auto m = Make();
+  EXPECT_EQ(m->SavePrimaryAs("x"), -1);  // no primary degree
+  m->SetPrimary(2);
+  ASSERT_TRUE(m->HasPrimary());
+  const int32_t id = m->SavePrimaryAs("Auto");
+  ASSERT_GT(id, 0);
+  EXPECT_TRUE(m->GetDegreeSwings(2)->IsATR());
+  const TSwingsRec row = TSwingsRec::CreateByKey(id);
+  EXPECT_FALSE(row.isATR);
+  EXPECT_EQ(row.ATRFactor, 4);
+  EXPECT_EQ(TSwings::Create(chart.get(), id)->GetPivotCount(), m->GetLastPivotIndex(2));
+}
+
+}  // namespace

@@ -1,0 +1,38 @@
+#include "SavedGlobals.h"
+
+#include "Folders.h"
+#include "MessagePrompt.h"
+#include "VxGlobals.h"
+#include "getMktHoursU.h"
+
+TSavedGlobals::TSavedGlobals()
+    : prompt_(SetMessagePrompt(nullptr)),
+      root_(GetRootFolder()),
+      liveBarCount_(LiveBarCount),
+      showLastPrice_(ShowLastPrice),
+      popUpAlerts_(PopUpAlerts),
+      timerVisible_(TimerVisible),
+      useSnap_(UseSnap),
+      showIndicatorValues_(ShowIndicatorValues),
+      showChartIndicatorValues_(ShowChartIndicatorValues),
+      connectionStatusForm_(ConnectionStatusForm),
+      connectionStatusFactory_(SetConnectionStatusFormFactory({})) {
+  // Taking the prompt and the factory out is the way to read them: they go straight back.
+  SetMessagePrompt(prompt_);
+  SetConnectionStatusFormFactory(connectionStatusFactory_);
+}
+
+TSavedGlobals::~TSavedGlobals() {
+  SetMessagePrompt(prompt_);
+  SetRootFolder(root_);
+  LiveBarCount = liveBarCount_;
+  ShowLastPrice = showLastPrice_;
+  PopUpAlerts = popUpAlerts_;
+  TimerVisible = timerVisible_;
+  UseSnap = useSnap_;
+  ShowIndicatorValues = showIndicatorValues_;
+  ShowChartIndicatorValues = showChartIndicatorValues_;
+  ConnectionStatusForm = connectionStatusForm_;
+  SetConnectionStatusFormFactory(connectionStatusFactory_);
+  vx::SetMarketHoursFile("");
+}

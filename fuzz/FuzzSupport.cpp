@@ -1,0 +1,104 @@
+#include "FuzzSupport.h"
+
+#include <unistd.h>
+
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+#include "ostrel4.h"
+
+namespace vxfuzz {
+
+namespace fs = std::filesystem;
+
+namespace {
+constexpr std::size_t kItemsOpened = 4;
+constexpr int kBarsRead = 100000;
+
+std::vector<std::string> g_keys;
+bool Collect(const char*, const char* key) {
+  if (g_keys.size() < kItemsOpened) g_keys.emplace_back(key);
+  return true;
+}
+}  // namespace
+
+Input Split(const uint8_t* data, std::size_t size) {
+  Input in;
+  if (size == 0) return in;
+  in.choice = data[0];
+  std::string_view rest(reinterpret_cast<const char*>(data) + 1, size - 1);
+  for (;;) {
+    const auto cut = rest.find(kPartSeparator);
+    in.parts.push_back(rest.substr(0, cut));
+    if (cut == std::string_view::npos) break;
+    rest.remove_prefix(cut + kPartSeparator.size());
+  }
+  return in;
+}
+
+RunFolder::RunFolder() {
+  // Every run its own folder: a library that keeps what it read of a folder never sees the
+  // files of an earlier run under the same name.
+  static unsigned long run = 0;
+  const fs::path base = fs::temp_directory_path() / ("vxfuzz-" + std::to_string(::getpid()));
+  path_ = (base / std::to_string(++run)).string();
+  fs::remove_all(path_);
+  fs::create_directories(path_);
+}
+
+RunFolder::~RunFolder() {
+  std::error_code ec;
+  fs::remove_all(path_, ec);
+}
+
+std::string RunFolder::Write(const std::string& name, std::string_view bytes) const {
+  const fs::path p = fs::path(path_) / name;
+  fs::create_directories(p.parent_path());
+  std::ofstream out(p, std::ios::binary);
+  out.write(bytes.data(), std::streamsize(bytes.size()));
+  return p.string();
+}
+
+void RunFolder::WriteParts(const std::vector<std::string>& names,
+                           const std::vector<std::string_view>& parts) const {
+  for (std::size_t i = 0; i < names.size() && i < parts.size(); ++i) Write(names[i], parts[i]);
+}
+
+void ReadFolder(const char* dataType, const std::string& dir, const std::vector<std::string>& extra,
+                const InfoPreset& preset) {
+  g_keys.clear();
+  MktGetItemList(dataType, dir.c_str(), Collect);
+  std::vector<std::string> names = g_keys;
+  names.insert(names.end(), extra.begin(), extra.end());
+  for (const std::string& name : names) {
+    TMktInfoRec info{};
+    info.BarCount = preset.barCount;
+    std::memcpy(info.Fields, preset.fields, sizeof info.Fields);
+    if (MktFileOpen(dataType, dir.c_str(), name.c_str(), &info) >= 0) {
+      TMktBarRec bar{};
+      for (int i = 0; i < kBarsRead && MktReadBar(&bar); ++i) {}
+    }
+    MktFileClose();
+  }
+}
+
+void RunVariant(const uint8_t* data, std::size_t size, const std::vector<Variant>& variants,
+                const InfoPreset& preset) {
+  const Input in = Split(data, size);
+  const Variant& v = variants[in.choice % variants.size()];
+  const bool lower = (in.choice / variants.size()) % 2 == 1;
+  RunFolder folder;
+  std::vector<std::string> files = v.files;
+  if (lower)
+    for (std::string& name : files)
+      for (char& c : name) c = char(std::tolower(static_cast<unsigned char>(c)));
+  folder.WriteParts(files, in.parts);
+  const std::string dir = v.dir.empty() ? folder.Path() : folder.Path() + "/" + v.dir;
+  std::filesystem::create_directories(dir);
+  ReadFolder(v.dataType, dir, v.names, preset);
+}
+
+}  // namespace vxfuzz

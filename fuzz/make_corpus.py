@@ -1,0 +1,258 @@
+#!/usr/bin/env python3
+"""Writes the fuzz targets' seed corpora and the reproducers of faults found by fuzzing.
+
+Each input is the target's choice byte and then the files of one folder, separated by "@@@@"
+(see FuzzSupport.h). Run from this folder; the files it writes are checked in.
+"""
+import os
+import struct
+
+SEP = b"@@@@"
+
+
+def mbf(value):
+    bits = struct.unpack("<I", struct.pack("<f", value))[0]
+    if value == 0:
+        return b"\0\0\0\0"
+    exponent = (bits >> 23) & 0xFF
+    mantissa = bits & 0x7FFFFF
+    return bytes([mantissa & 0xFF, (mantissa >> 8) & 0xFF,
+                  ((bits >> 31) << 7) | (mantissa >> 16), exponent + 2])
+
+
+def le16(v):
+    return struct.pack("<H", v & 0xFFFF)
+
+
+def le32(v):
+    return struct.pack("<I", v & 0xFFFFFFFF)
+
+
+def pad(text, size, fill=b" "):
+    return text[:size].ljust(size, fill)
+
+
+def write(path, data):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "wb") as f:
+        f.write(data)
+
+
+def case(target, kind, name, choice, parts):
+    write(os.path.join(kind, target, name), bytes([choice]) + SEP.join(parts))
+
+
+def plain(target, kind, name, data):
+    write(os.path.join(kind, target, name), data)
+
+
+# ---- master files ----
+def master_entry(number, fields, name, first, last, periodicity, interval, symbol):
+    e = bytearray(53)
+    e[0] = number
+    e[3] = 4 * fields
+    e[4] = fields
+    e[7:23] = pad(name, 16)
+    e[25:29] = mbf(first)
+    e[29:33] = mbf(last)
+    e[33] = ord(periodicity)
+    e[34] = interval
+    e[36:50] = pad(symbol, 14)
+    return bytes(e)
+
+
+def master(entries):
+    return le16(len(entries)) + bytes(51) + b"".join(entries)
+
+
+def data_file(fields, rows):
+    out = bytearray(4 * fields)
+    out[2:4] = le16(len(rows) + 1)
+    for row in rows:
+        for c in range(fields):
+            out += mbf(row[c] if c < len(row) else 0)
+    return bytes(out)
+
+
+daily = [[980102, 10, 12, 9, 11, 500, 7], [980105, 11, 13, 10, 12.5, 600, 8]]
+intraday = [[980102, 93000, 10, 12, 9, 11, 500], [980102, 93500, 11, 13, 10, 12.5, 600]]
+ms = master([master_entry(1, 7, b"DAILY", 980102, 980105, "D", 0, b"DAY"),
+             master_entry(2, 7, b"INTRADAY", 980102, 980102, "I", 5, b"INT")])
+emaster = le16(1) + bytes(190)
+e = bytearray(192)
+e[2] = 1
+e[6] = 7
+e[7] = 0x7F
+e[11:25] = pad(b"DAY", 14)
+e[139:192] = pad(b"A daily security with a long name", 53)
+emaster += bytes(e)
+xmaster = bytearray(150)
+xmaster[2:4] = b"XM"
+xmaster[10:12] = le16(1)
+x = bytearray(150)
+x[1:16] = pad(b"HIGH", 15)
+x[16:62] = pad(b"A security above 255", 46)
+x[62] = ord("D")
+x[65:67] = le16(256)
+x[70] = 0x7F
+x[108:112] = le32(19980102)
+x[116:120] = le32(19980105)
+xmaster = bytes(xmaster) + bytes(x)
+for choice, name in ((0, "ms"), (1, "ct"), (7, "ct-lower-case")):
+    case("md_metastock", "corpus", name, choice,
+         [ms, data_file(7, daily), data_file(7, intraday)])
+case("md_metastock", "corpus", "msfl", 3,
+     [ms, emaster, xmaster, data_file(7, daily), data_file(7, intraday), data_file(7, daily)])
+# Faults: a date of 1e20 in the date column, times of 1e20 and 2e13 in an intraday file, and a
+# time of 3e8 read through the file library.
+case("md_metastock", "reproducers", "ms-date-1e20", 0,
+     [ms, data_file(7, [[1e20, 10, 12, 9, 11, 500, 7]]), data_file(7, intraday)])
+case("md_metastock", "reproducers", "ct-times-1e20-2e13", 1,
+     [ms, data_file(7, daily),
+      data_file(7, [[980102, 1e20, 10, 12, 9, 11, 500], [980102, 2e13, 10, 12, 9, 11, 500]])])
+case("md_metastock", "reproducers", "msfl-time-3e8", 3,
+     [ms, b"", b"", data_file(7, daily), data_file(7, [[980102, 3e8, 10, 12, 9, 11, 500]])])
+
+# ---- CSI ----
+def qrecord(name, periodicity, code, symbol, in_use=b"0"):
+    r = bytearray(b" " * 64)
+    r[4:24] = pad(name, 20)
+    r[24] = ord(periodicity)
+    r[29:31] = code
+    r[45:51] = pad(symbol, 6)
+    r[51:52] = in_use
+    return bytes(r)
+
+
+def csi_header(count, highest, first, last):
+    return mbf(0) + mbf(count) + mbf(highest) + mbf(0) + mbf(first) + mbf(last) + bytes(8)
+
+
+def csi_record(date, kind, price):
+    r = bytearray(32)
+    r[0:4] = mbf(date)
+    r[4] = kind
+    for i in range(4):
+        r[5 + 2 * i:7 + 2 * i] = le16(price + i)
+    r[17:20] = bytes([3, 2, 1])
+    r[20:23] = bytes([5, 0, 0])
+    return bytes(r)
+
+
+qmaster = qrecord(b"ALPHA", "D", b"-2", b"ALPHA") + qrecord(b"BETA", "W", b" 2", b"BETA") + \
+    b"9999" + b" " * 60
+case("md_csi", "corpus", "two", 0,
+     [qmaster, csi_header(3, 123.25, 980102, 980106) + csi_record(980102, 1, 12304) +
+      csi_record(980105, 1, 12308), csi_header(2, 1, 980102, 980102) + csi_record(980102, 1, 100)])
+case("md_csi", "reproducers", "header-dates-1e20", 0,
+     [qmaster, csi_header(2, 1, 1e20, 1e20) + csi_record(980102, 1, 12304)])
+
+# ---- AIQ and TC ----
+def ndx_header(description, version, byte26):
+    h = bytearray(pad(description, 22) + bytes(26))
+    h[24:26] = le16(version)
+    h[26] = byte26
+    return bytes(h)
+
+
+def ndx_record(fields):
+    return b"".join(mbf(f) for f in fields)
+
+
+tc = ndx_header(b"APPLE", 213, 7) + ndx_record([980102, 12, 9, 11, 500, 10, 7]) + \
+    ndx_record([980105, 13, 10, 12, 600, 11, 8])
+case("md_aiq_tc", "corpus", "tc", 1, [tc, ndx_header(b"IBM", 212, 0)])
+case("md_aiq_tc", "reproducers", "tc-date-1e20", 1,
+     [ndx_header(b"FAR", 213, 6) + ndx_record([1e20, 5, 3, 4, 1, 4])])
+aiq = bytearray(1024)
+aiq[0:8] = pad(b"SP", 8, b"\0")
+case("md_aiq_tc", "corpus", "aiq", 0, [bytes(aiq), le32(20030704) + le32(20031225)])
+
+# ---- DJ, ES, FS, MT, TT ----
+def es_record(date, o, h, l, c, v, last):
+    return struct.pack("<iffffii", date, o, h, l, c, v, last)
+
+
+def mt_line(code, description, at48, at52=b""):
+    line = pad(code + b" " + description, 46) + b"9" + at48
+    if at52:
+        line = pad(line, 51) + at52
+    return line
+
+
+clz99 = bytes.fromhex(
+    "4118 0000CC41 0000D041 0000C841 0000CE41 00007A44 00000040"
+    "4418 0000CC41 0000D841 0000C841 0000CE41 00007A44 00000040".replace(" ", ""))
+case("md_djesfsmttt", "corpus", "mt", 3, [mt_line(b"CL", b"Crude Oil", b"-1") + b"\r\n", clz99])
+case("md_djesfsmttt", "reproducers", "mt-code-lowest", 3,
+     [mt_line(b"CL", b"Crude Oil", b"-9223372036854775808") + b"\r\n", clz99])
+es = es_record(20000103, 1204, 1208, 1200, 1204, 1, 0) + es_record(20000104, 1205, 1209, 1201, 1205, 2, 0)
+case("md_djesfsmttt", "corpus", "es", 1,
+     [b"", b"\"ES\",Emini,b,c,d,-2,x\r\n", es, es_record(20000124, 1300, 1300, 1300, 1300, 7, 930)])
+case("md_djesfsmttt", "reproducers", "es-code-lowest", 1,
+     [b"", b"\"ES\",Emini,b,c,d,-2147483648,x\r\n", es])
+tt = struct.pack("<hhhhhhhh", 2, 0, 0, 0, 0, 0, 0, 0) + struct.pack("<Hhhhhhhh", 36528, 100, 110, 90, 105, 7, 3, 0)
+case("md_djesfsmttt", "corpus", "tt", 4, [tt])
+case("md_djesfsmttt", "corpus", "dj", 0, [b"DJIA1TR\0" + bytes(24), struct.pack("<Hffff", 36528, 1, 2, 3, 4)])
+case("md_djesfsmttt", "corpus", "fs", 2, [bytes(64), bytes(32)])
+
+# ---- GT ----
+def gt_header(first, last, price_code=2, day=(930, 1615), evening=(0, 0)):
+    h = bytearray(146)
+    h[90:94] = le32(first)
+    h[94:98] = le32(last)
+    h[128:130] = le16(day[0])
+    h[130:132] = le16(day[1])
+    h[132:134] = le16(evening[0])
+    h[134:136] = le16(evening[1])
+    h[138:140] = le16(price_code)
+    return bytes(h)
+
+
+def gt_ticks(ticks):
+    return b"".join(struct.pack("<iifi", d, t, p, v) for d, t, p, v in ticks)
+
+
+ticks = gt_ticks([(20240102, 93000, 10050, 100), (20240102, 100000, 10075, 50),
+                  (20240102, 161500, 10000, 10), (20240103, 93100, 10100, 7)])
+case("md_gt", "corpus", "one-file", 0x24, [gt_header(20240102, 20240103) + ticks])
+case("md_gt", "corpus", "two-files", 0x25,
+     [gt_header(103, 104) + gt_ticks([(103, 93000, 10, 1)]),
+      gt_header(991230, 991231) + gt_ticks([(991230, 93000, 9, 1)])])
+case("md_gt", "reproducers", "last-date-largest", 0x24,
+     [gt_header(20240102, 2147483647) + gt_ticks([(20240102, 93000, 10, 1)])])
+case("md_gt", "reproducers", "last-date-early-year", 0x24,
+     [gt_header(6750208, 16991231) + gt_ticks([(6750208, 93000, 10, 1)])])
+case("md_gt", "reproducers", "short-header", 0x24, [gt_header(20240102, 20240103)[:100]])
+
+# ---- text ----
+inf = open(os.path.join("..", "demo", "SP500.inf"), "rb").read()
+txt = b"".join(open(os.path.join("..", "demo", "SP500.txt"), "rb").readlines()[:6])
+case("md_text", "corpus", "txt", 0, [inf, txt])
+case("md_text", "corpus", "can", 1, [b"ES,D\r\n20000103,1469.25,1478,1438.36,1455.22,931800\r\n"])
+case("md_text", "corpus", "qlk", 5, [b"Date,Open,High,Low,Close\r\n01/03/2000,1,2,0.5,1.5\r\n"])
+
+# ---- engines ----
+plain("settings", "corpus", "sample", b"; settings\r\n[Sequence]\r\n  Charts =  57  \r\nQuoted=\"  a b  \"\r\n"
+      b"Hex=$1F\r\n\r\n[Other]\r\nKey=other\r\n")
+plain("settings", "reproducers", "two-byte-order-marks", b"\xEF\xBB\xBF\xEF\xBB\xBF[S]\nk=1\n[T]\nj=2\n")
+packet = (b"<?xml version=\"1.0\" standalone=\"yes\"?>\n<DATAPACKET Version=\"2.0\"><METADATA><FIELDS>"
+          b"<FIELD attrname=\"No\" fieldtype=\"i4\"/><FIELD attrname=\"Name\" fieldtype=\"string\" WIDTH=\"20\"/>"
+          b"<FIELD attrname=\"Price\" fieldtype=\"r8\"/><FIELD attrname=\"On\" fieldtype=\"boolean\"/>"
+          b"</FIELDS><PARAMS/></METADATA><ROWDATA>\n"
+          b"<ROW No=\"1\" Name=\"caf&#233; &amp; &lt;bar&gt;\" Price=\"2.5\" On=\"TRUE\"/>\n"
+          b"<ROW No=\"2\" Price=\"1e2\"/>\n</ROWDATA></DATAPACKET>\n")
+plain("tables", "corpus", "sample", packet)
+plain("tables", "reproducers", "control-character-name",
+      b"<DATAPACKET Version=\"2.0\"><METADATA><FIELDS><FIELD attrname=\"&#1;\" fieldtype=\"string\" WIDTH=\"4\"/>"
+      b"</FIELDS><PARAMS/></METADATA><ROWDATA><ROW/></ROWDATA></DATAPACKET>")
+plain("tables", "reproducers", "control-character-value",
+      b"<DATAPACKET Version=\"2.0\"><METADATA><FIELDS><FIELD attrname=\"A\" fieldtype=\"string\" WIDTH=\"4\"/>"
+      b"</FIELDS><PARAMS/></METADATA><ROWDATA><ROW A='&#1;\"'/></ROWDATA></DATAPACKET>")
+case("calendar", "corpus", "hours-and-holidays", 0,
+     [b"=  {[09:30,16:15,1]}\r\n20030101X{[09:30,16:00,1]}\r\n20030704H\r\n"
+      b"20031126P{[09:30,14:00,1]}\r\n:cqg:ES#*,DTN:SP\r\n=  {[08:00,15:00,1]}{[17:00,07:00,2]}\r\n:CT:ES\r\n",
+      b"20030704\r\n20021225\r\n20030101 New Year\r\n"])
+plain("xml_state", "corpus", "state",
+      b"<chart><state barType=\"3\" showBars=\"0\" showSwings=\"1\" showMarker=\"0\" indicatorsTabbed=\"1\" "
+      b"thickBars=\"1\" cd=\"1\"/><state barType=\"99\" cd=\"x\"/></chart>")

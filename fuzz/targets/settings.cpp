@@ -1,0 +1,37 @@
+// The settings engine: load a file, save it with one change, load it again; the second load
+// sees exactly what the first one did, with the change.
+#include <cstdlib>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "FuzzSupport.h"
+#include "ini/IniFile.h"
+
+namespace {
+using Snapshot =
+    std::vector<std::pair<std::string, std::vector<std::pair<std::string, std::string>>>>;
+
+Snapshot Read(const vx::IniFile& ini) {
+  Snapshot s;
+  for (const std::string& section : ini.ReadSections())
+    s.emplace_back(section, ini.ReadSectionValues(section));
+  return s;
+}
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+  vxfuzz::RunFolder folder;
+  const std::string path =
+      folder.Write("a.ini", std::string_view(reinterpret_cast<const char*>(data), size));
+  Snapshot expected;
+  {
+    vx::IniFile ini(path);
+    ini.WriteString("Fuzz", "Key", "value");
+    expected = Read(ini);
+    ini.UpdateFile();
+  }
+  const vx::IniFile again(path);
+  if (Read(again) != expected) std::abort();  // what was read is not what was written
+  return 0;
+}

@@ -1,0 +1,280 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstring>
+#include <filesystem>
+#include <sstream>
+
+#include "TempDir.h"
+#include "ZipFixtures.h"
+#include "restore/RestoreArchive.h"
+#include "zip/AppendedZip.h"
+
+namespace fs = std::filesystem;
+using zipfix::Slurp;
+using zipfix::Spit;
+
+namespace {
+
+const std::string Restorer = VX_RESTORER;
+
+uint32_t Get32(const std::string& s, size_t at) {
+  uint32_t v = 0;
+  for (int i = 3; i >= 0; --i) v = v << 8 | uint8_t(s[at + i]);
+  return v;
+}
+uint64_t Get64(const std::string& s, size_t at) { return Get32(s, at) | uint64_t(Get32(s, at + 4)) << 32; }
+uint16_t Get16(const std::string& s, size_t at) { return uint16_t(uint8_t(s[at]) | uint8_t(s[at + 1]) << 8); }
+
+std::optional<vx::ZipLocation> LocateInMemory(const std::string& Bytes) {
+  return vx::LocateZip(Bytes.size(), [&](uint64_t o, void* p, size_t n) {
+    if (o + n > Bytes.size()) return false;
+    std::memcpy(p, Bytes.data() + o, n);
+    return true;
+  });
+}
+
+}  // namespace
+
+TEST(RestoreRules, EntryNamesStayInsideTheBase) {
+  struct {
+    const char* Name;
+    std::optional<std::string> Path;
+  } cases[] = {
+      {"home/u/vx/db/Charts.cds", "home/u/vx/db/Charts.cds"},
+      {"./home//u/./x", "home/u/x"},
+      {"home/u/Groups/", "home/u/Groups/"},
+      {"...", "..."},
+      {"a/..b", "a/..b"},
+      {"../escape", std::nullopt},
+      {"a/../../escape", std::nullopt},
+      {"a/..", std::nullopt},
+      {"/etc/x", std::nullopt},
+      {"", std::nullopt},
+      {"./", std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(vx::SafeEntryPath(c.Name), c.Path) << c.Name;
+}
+
+TEST(RestoreRules, RestorePathOfTheIni) {
+  struct {
+    const char* Text;
+    const char* Path;
+  } cases[] = {
+      {"[restore]\npath=/home/u/VX/\n", "/home/u/VX/"},
+      {"[RESTORE]\r\n  Path =  \"/home/u/My VX/\"  \r\n", "/home/u/My VX/"},
+      {"[other]\npath=/a/\n[restore]\n;path=/c/\npath=/b/\npath=/d/", "/b/"},
+      {"[restore]\nfolder=/a/\n", ""},
+      {"path=/a/\n", ""},
+      {"", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(vx::ReadRestorePath(c.Text), c.Path) << c.Text;
+}
+
+// The archive is found after a stub whether its offsets were moved (joined) or not (plain
+// concatenation); the joined file is a standard archive for any reader.
+TEST(AppendedZip, LocatesJoinedAndConcatenatedArchives) {
+  TempDir t;
+  const std::string stub(5000, 'S');
+  Spit(t.File("stub"), stub);
+  zipfix::WriteZip(t.File("a.zip"), {{"one.txt", "first"}, {"dir/two.bin", std::string(3000, '\7')}});
+  const std::string zip = Slurp(t.File("a.zip"));
+
+  auto alone = LocateInMemory(zip);
+  ASSERT_TRUE(alone);
+  EXPECT_EQ(alone->Base, 0u);
+  EXPECT_EQ(alone->Entries, 2u);
+  EXPECT_FALSE(alone->Zip64);
+
+  auto cat = LocateInMemory(stub + zip);
+  ASSERT_TRUE(cat);
+  EXPECT_EQ(cat->Base, stub.size());
+
+  vx::JoinSelfExtracting(t.File("stub"), t.File("a.zip"), t.File("joined"));
+  const std::string joined = Slurp(t.File("joined"));
+  EXPECT_EQ(joined.substr(0, stub.size()), stub);
+  EXPECT_EQ(joined.substr(stub.size(), alone->CentralDir), zip.substr(0, alone->CentralDir));
+  auto j = vx::LocateZipInFile(t.File("joined"));
+  ASSERT_TRUE(j);
+  EXPECT_EQ(j->Base, 0u);
+  EXPECT_EQ(j->CentralDir, alone->CentralDir + stub.size());
+  EXPECT_EQ(zipfix::ZipNames(t.File("joined")), (std::vector<std::string>{"one.txt", "dir/two.bin"}));
+  EXPECT_EQ(zipfix::ZipEntryText(t.File("joined"), "one.txt"), "first");
+  struct stat st;
+  ASSERT_EQ(::stat(t.File("joined").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0755u);
+
+  EXPECT_FALSE(LocateInMemory(stub));
+  EXPECT_FALSE(LocateInMemory(zip.substr(0, zip.size() - 1)));
+  std::string wrongSize = stub + zip;
+  wrongSize[wrongSize.size() - 10] ^= 0x40;  // the directory's size no longer fits the file
+  EXPECT_FALSE(LocateInMemory(wrongSize));
+}
+
+TEST(AppendedZip, Zip64EndRecordsAreFoundAndMoved) {
+  TempDir t;
+  const std::string stub(777, 'S');
+  Spit(t.File("stub"), stub);
+  const std::string zip = zipfix::HandMadeZip64("z.txt", "zip64 data");
+  Spit(t.File("z.zip"), zip);
+  EXPECT_EQ(zipfix::ZipEntryText(t.File("z.zip"), "z.txt"), "zip64 data");  // a sound fixture
+
+  auto cat = LocateInMemory(stub + zip);
+  ASSERT_TRUE(cat);
+  EXPECT_TRUE(cat->Zip64);
+  EXPECT_EQ(cat->Base, stub.size());
+
+  vx::JoinSelfExtracting(t.File("stub"), t.File("z.zip"), t.File("joined"));
+  auto j = vx::LocateZipInFile(t.File("joined"));
+  ASSERT_TRUE(j);
+  EXPECT_TRUE(j->Zip64);
+  EXPECT_EQ(j->Base, 0u);
+  EXPECT_EQ(zipfix::ZipNames(t.File("joined")), std::vector<std::string>{"z.txt"});
+  EXPECT_EQ(zipfix::ZipEntryText(t.File("joined"), "z.txt"), "zip64 data");
+}
+
+// Offsets that pass 4 GiB after the move are carried in zip64 fields, and zip64 end records
+// are added for a directory that starts beyond it.
+TEST(AppendedZip, OffsetsPastFourGigabytesBecomeZip64) {
+  TempDir t;
+  zipfix::WriteZip(t.File("a.zip"), {{"a", "1"}, {"b", "22"}, {"c", "333"}});
+  const std::string zip = Slurp(t.File("a.zip"));
+  auto where = LocateInMemory(zip);
+  ASSERT_TRUE(where);
+  const uint64_t cd = where->CentralDir;
+  const uint64_t shift = 0x100000000ull - 40;  // entry "a" (offset 0) still fits, the others not
+  const std::string tail = vx::ShiftZipTail(zip.substr(cd), cd, shift);
+
+  // Walk the new directory by hand.
+  std::vector<uint64_t> offsets;
+  size_t at = 0;
+  for (int n = 0; n < 3; ++n) {
+    ASSERT_EQ(Get32(tail, at), 0x02014b50u);
+    const size_t nameLen = Get16(tail, at + 28), extraLen = Get16(tail, at + 30);
+    uint64_t offset = Get32(tail, at + 42);
+    if (offset == 0xFFFFFFFF) {
+      EXPECT_GE(Get16(tail, at + 6), 45) << "version needed";
+      size_t e = at + 46 + nameLen;
+      while (Get16(tail, e) != 1) e += 4 + Get16(tail, e + 2);
+      offset = Get64(tail, e + 4 + Get16(tail, e + 2) - 8);
+    }
+    offsets.push_back(offset);
+    at += 46 + nameLen + extraLen + Get16(tail, at + 32);
+  }
+  // The local headers of "b" and "c" follow "a" (30 + 1 + data) in the original.
+  std::vector<uint64_t> original;
+  for (size_t p = zip.find("PK\3\4"); p < cd; p = zip.find("PK\3\4", p + 1)) original.push_back(p);
+  ASSERT_EQ(original.size(), 3u);
+  ASSERT_EQ(original[0], 0u);
+  EXPECT_EQ(offsets, (std::vector<uint64_t>{original[0] + shift, original[1] + shift, original[2] + shift}));
+  EXPECT_EQ(offsets[0], 0xFFFFFFD8u);
+
+  // The end records: zip64 record and locator, then the end record pointing to them.
+  ASSERT_EQ(Get32(tail, at), 0x06064b50u);
+  EXPECT_EQ(Get64(tail, at + 32), 3u);
+  EXPECT_EQ(Get64(tail, at + 40), at);
+  EXPECT_EQ(Get64(tail, at + 48), cd + shift);
+  ASSERT_EQ(Get32(tail, at + 56), 0x07064b50u);
+  EXPECT_EQ(Get64(tail, at + 64), cd + shift + at);
+  ASSERT_EQ(Get32(tail, at + 76), 0x06054b50u);
+  EXPECT_EQ(Get32(tail, at + 76 + 16), 0xFFFFFFFFu);
+}
+
+namespace {
+
+struct RestoreFixture : ::testing::Test {
+  TempDir t;
+  std::string Parent, Dest, Tmp, Out;
+  void SetUp() override {
+    Parent = t.File("parent");
+    Dest = Parent + "/dest";
+    Tmp = t.File("tmp");
+    fs::create_directories(Dest);
+    fs::create_directories(Tmp);
+  }
+  int RunBackupFile(const std::string& File, const std::string& Args, const std::string& Input = "") {
+    return zipfix::Run("cd '" + t.Str() + "' && printf '" + Input + "' | TMPDIR='" + Tmp + "' '" + File + "' " + Args, Out,
+                       t.File("out.txt"));
+  }
+  std::vector<zipfix::Entry> Backup(const std::string& Root) {
+    const std::string r = Root.substr(1);
+    return {
+        {r + "db/Charts.cds", "<charts/>\n", false, 1500000000},
+        {"vxRestore.ini", "[restore]\npath=" + Root + "\n"},
+        {r + "VX.INI", "[Open]\nOpenLast=1\n"},
+        {r + "Groups/sub/x.vxw", "<VX4/>"},
+        {r + "alerts/alerts", std::string("\0\1\2 binary", 10)},
+    };
+  }
+};
+
+}  // namespace
+
+TEST_F(RestoreFixture, JoinedBackupRecreatesTheTreeUnderTheDestination) {
+  const std::string root = "/home/u/My VX/";
+  auto entries = Backup(root);
+  entries.push_back({"../escape", "out"});
+  entries.push_back({t.File("absolute-escape"), "out"});
+  entries.push_back({"home/u/My VX/link", Parent + "/linked", true});
+  zipfix::WriteZip(t.File("b.zip"), entries);
+  vx::JoinSelfExtracting(Restorer, t.File("b.zip"), t.File("week1.exe"));
+
+  // An older file is replaced; "Groups" does not exist yet.
+  Spit(Dest + "/home/u/My VX/db/Charts.cds", "old contents that are longer");
+
+  EXPECT_EQ(RunBackupFile(t.File("week1.exe"), "--dest '" + Dest + "'"), 1) << Out;  // entries refused
+  EXPECT_EQ(Out.rfind("Vexor Restore\n", 0), 0u) << Out;
+  for (const std::string& refused : {std::string("../escape"), t.File("absolute-escape"), root.substr(1) + "link"})
+    EXPECT_NE(Out.find("Skipped \"" + refused + "\""), std::string::npos) << Out;
+  EXPECT_NE(Out.find("4 files restored"), std::string::npos) << Out;
+  for (const auto& e : Backup(root)) {
+    if (e.Name == "vxRestore.ini") continue;
+    EXPECT_EQ(Slurp(Dest + "/" + e.Name), e.Data) << e.Name;
+  }
+  struct stat st;
+  ASSERT_EQ(::stat((Dest + "/home/u/My VX/db/Charts.cds").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mtime, 1500000000);
+
+  // Nothing outside the destination, no link, no ini anywhere, no leftover temporary file.
+  EXPECT_FALSE(fs::exists(Parent + "/escape"));
+  EXPECT_FALSE(fs::exists(t.File("absolute-escape")));
+  EXPECT_FALSE(fs::exists(Dest + t.File("absolute-escape")));
+  EXPECT_FALSE(fs::exists(fs::symlink_status(Dest + "/home/u/My VX/link")));
+  EXPECT_FALSE(fs::exists(Dest + "/vxRestore.ini"));
+  EXPECT_TRUE(fs::is_empty(Tmp));
+  for (const auto& f : fs::recursive_directory_iterator(Dest))
+    EXPECT_EQ(f.path().filename().string().find(".restore-"), std::string::npos) << f.path();
+}
+
+TEST_F(RestoreFixture, ConcatenatedBackupRestoresToo) {
+  const std::string root = "/srv/vx/";
+  zipfix::WriteZip(t.File("b.zip"), Backup(root));
+  Spit(t.File("cat.exe"), Slurp(Restorer) + Slurp(t.File("b.zip")));
+  fs::permissions(t.File("cat.exe"), fs::perms(0755));
+  EXPECT_EQ(RunBackupFile(t.File("cat.exe"), "--dest '" + Dest + "'"), 0) << Out;
+  for (const auto& e : Backup(root)) {
+    if (e.Name == "vxRestore.ini") continue;
+    EXPECT_EQ(Slurp(Dest + "/" + e.Name), e.Data) << e.Name;
+  }
+  EXPECT_FALSE(fs::exists(Dest + "/vxRestore.ini"));
+}
+
+TEST_F(RestoreFixture, WithoutDestinationItSaysSoAndWaitsForEnter) {
+  zipfix::WriteZip(t.File("b.zip"), {{"srv/vx/db/Charts.cds", "x"}});
+  vx::JoinSelfExtracting(Restorer, t.File("b.zip"), t.File("noini.exe"));
+  EXPECT_EQ(RunBackupFile(t.File("noini.exe"), "--dest '" + Dest + "'", "\\n"), 1);
+  EXPECT_EQ(Out, "Vexor Restore\nUnable to determine destination for VX restore.\n");
+  EXPECT_TRUE(fs::is_empty(Dest));
+
+  // The wait reads one line and no more.
+  std::istringstream in("\nnext line");
+  std::ostringstream out;
+  EXPECT_EQ(vx::RunRestorer(t.File("noini.exe"), {}, in, out), 1);
+  std::string rest;
+  std::getline(in, rest);
+  EXPECT_EQ(rest, "next line");
+
+  // The restorer alone holds no archive.
+  EXPECT_EQ(RunBackupFile(Restorer, ""), 1);
+  EXPECT_NE(Out.find("No backup archive found"), std::string::npos) << Out;
+}
