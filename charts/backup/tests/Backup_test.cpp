@@ -9,6 +9,7 @@
 
 #include "BackupArchive.h"
 #include "BackupProgressForm.h"
+#include "Restore.h"
 #include "ScriptedPrompt.h"
 #include "TestRoot.h"
 #include "Vxini.h"
@@ -58,12 +59,11 @@ struct FakeHost : TBackupHost {
 struct BackupRoot : ::testing::Test {
   TestRoot root{false};
   TempDir tmp, home, outside;
+  TScopedEnv tmpdirEnv{"TMPDIR", tmp.Path().c_str()}, homeEnv{"HOME", home.Path().c_str()};
   std::string R;
   TScriptedPrompt prompt;
 
   void SetUp() override {
-    ::setenv("TMPDIR", tmp.Path().c_str(), 1);
-    ::setenv("HOME", home.Path().c_str(), 1);
     R = root.Str();
     for (const auto& [name, text] : std::vector<std::pair<std::string, std::string>>{
              {"db/Charts.cds", "<charts/>"},
@@ -88,10 +88,6 @@ struct BackupRoot : ::testing::Test {
     fs::create_symlink(outside.File("gone"), R + "db/broken.cds");
     fs::create_symlink(outside.Path(), R + "Groups/linked-folder");
     Spit(outside.File("inside-link.vxw"), "not taken: folder behind a link");
-  }
-  void TearDown() override {
-    ::unsetenv("TMPDIR");
-    ::unsetenv("HOME");
   }
   void InstallStub(const std::string& Name) {
     fs::create_directories(R + "bin");

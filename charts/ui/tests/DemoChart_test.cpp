@@ -122,3 +122,25 @@ TEST_F(DemoRoot, RenderToolWritesThePictureOfThePane) {
   ASSERT_TRUE(bad.waitForFinished(60000));
   EXPECT_NE(bad.exitCode(), 0);
 }
+
+TEST_F(DemoRoot, RenderToolWritesTheChartWindow) {
+  const QString out = QString::fromStdString(rootDir.File("window.png"));
+  QProcess p;
+  p.start(QStringLiteral(VXRENDER_PATH),
+          {QString::fromStdString(root), QString::number(chartNo), out, "--window", "--size",
+           "800x500"});
+  ASSERT_TRUE(p.waitForFinished(60000));
+  EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+  // The window opens on its last 263 bars and is captioned with the chart and its period.
+  EXPECT_TRUE(p.readAllStandardOutput().contains("S&P 500-D: 5105 bars, showing 4842..5105"));
+  QImage img(out);
+  ASSERT_FALSE(img.isNull());
+  EXPECT_EQ(img.size(), QSize(800, 500));
+  // The last-bar panel's light yellow along the top; bars below it; the time axis at the bottom.
+  int yellow = 0, ink = 0;
+  for (int x = 0; x < 800; ++x) yellow += ColorOfRgb(img.pixel(x, 2)) == 0xE8FFFF;
+  for (int y = 18; y < 482; ++y)
+    for (int x = 0; x < 700; ++x) ink += ColorOfRgb(img.pixel(x, y)) == clBlack;
+  EXPECT_GT(yellow, 400);
+  EXPECT_GT(ink, 263 * 5);
+}

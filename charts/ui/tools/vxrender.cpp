@@ -2,8 +2,10 @@
 // writes its price pane, with the price axis right of it and the time axis below, as a PNG
 // picture (a developer's and the tests' outside look at the panes).
 //   vxrender ROOT CHARTNO OUT.png [--size WxH] [--bars N] [--bartype 0-4] [--grid] [--dpi N]
-//            [--no-axes]
+//            [--no-axes] [--window]
 // --size is the price pane's size; --no-axes writes the price pane alone (a print always does).
+// --window writes the whole chart window as it opens the chart (its client area; --size then
+// gives the window's size, 1000x640 when absent).
 // --bars shows the last N bars (all when absent); --bartype is the bar type of the display state;
 // --dpi renders as a print at that resolution (the pane keeps its proportions).
 #include <QApplication>
@@ -15,9 +17,11 @@
 #include <string>
 
 #include "ChartBox.h"
+#include "ChartChild.h"
 #include "Folders.h"
 #include "PriceAxes.h"
 #include "TimeBox.h"
+#include "Vxdb.h"
 #include "holidaysU.h"
 
 namespace {
@@ -27,7 +31,7 @@ constexpr int kTimeAxisHeight = 20;
 int Usage() {
   std::fprintf(stderr,
                "usage: vxrender ROOT CHARTNO OUT.png [--size WxH] [--bars N] [--bartype 0-4] "
-               "[--grid] [--dpi N] [--no-axes]\n");
+               "[--grid] [--dpi N] [--no-axes] [--window]\n");
   return 2;
 }
 
@@ -41,13 +45,14 @@ int main(int argc, char** argv) {
   const int chartNo = std::atoi(argv[2]);
   const QString out = QString::fromLocal8Bit(argv[3]);
   int width = 800, height = 500, bars = 0, style = -1, dpi = 0;
-  bool grid = false, axes = true;
+  bool grid = false, axes = true, window = false, sized = false;
   for (int i = 4; i < argc; ++i) {
     const std::string a = argv[i];
     const bool hasValue = i + 1 < argc;
     if (a == "--size" && hasValue) {
       if (std::sscanf(argv[++i], "%dx%d", &width, &height) != 2 || width <= 0 || height <= 0)
         return Usage();
+      sized = true;
     } else if (a == "--bars" && hasValue) {
       bars = std::atoi(argv[++i]);
     } else if (a == "--bartype" && hasValue) {
@@ -58,6 +63,8 @@ int main(int argc, char** argv) {
       grid = true;
     } else if (a == "--no-axes") {
       axes = false;
+    } else if (a == "--window") {
+      window = true;
     } else {
       return Usage();
     }
@@ -65,6 +72,34 @@ int main(int argc, char** argv) {
 
   SetRootFolder(root);
   vx::LoadHolidayList();
+  if (window) {
+    if (!sized) width = 1000, height = 640;
+    vx::TChartChildWindow win;
+    win.resize(width, height);
+    win.show();
+    vx::TChartChildWindow::TOpenRequest request;
+    request.ChartNumber = chartNo;
+    try {
+      request.Periodicity = TChartRec::CreateByKey(chartNo).Type;
+    } catch (const std::exception&) {
+      request.Periodicity = 'D';  // the open reports the missing row
+    }
+    if (!win.OpenChart(request)) return 1;
+    vx::TVxChartBox& box = *win.ChartBox;
+    if (style >= 0) box.State.SetBarType(style);
+    box.Grid = grid;
+    const int real = box.Chart->RealBarCount();
+    if (bars > 0) box.View.SetRange(std::max(1, real - bars + 1), real);
+    box.Refresh();
+    std::printf("%s: %d bars, showing %d..%d\n", win.windowTitle().toStdString().c_str(), real,
+                box.View.FirstBar, box.View.LastBar);
+    const QImage image = win.grab().toImage();
+    if (!image.save(out, "PNG")) {
+      std::fprintf(stderr, "vxrender: cannot write %s\n", argv[3]);
+      return 1;
+    }
+    return 0;
+  }
   vx::TVxChartBox box;
   box.resize(width, height);
   box.LoadColors();

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "Restore.h"
 #include "ScriptedPrompt.h"
 #include "TempDir.h"
 #include "WorkspaceDialogRules.h"
@@ -54,6 +55,7 @@ void Select(TManageWorkspacesForm& f, const QString& Name) {
 // A groups folder with workspaces, sub-groups and a file the list must not show.
 struct GroupsTree : ::testing::Test {
   TempDir root, data;
+  TScopedEnv dataHome{"XDG_DATA_HOME", data.Path().c_str()};
   std::string G;
   TScriptedPrompt prompt;
   void SetUp() override {
@@ -63,9 +65,7 @@ struct GroupsTree : ::testing::Test {
       fs::create_directories(fs::path(root.File(f)).parent_path());
       root.Write(f, "<VX4/>");
     }
-    ::setenv("XDG_DATA_HOME", data.Path().c_str(), 1);
   }
-  void TearDown() override { ::unsetenv("XDG_DATA_HOME"); }
   // A dialog whose list has loaded the groups folder.
   std::unique_ptr<TManageWorkspacesForm> Dialog() {
     auto f = std::make_unique<TManageWorkspacesForm>(nullptr, G);

@@ -1,0 +1,153 @@
+// The chart window over a 1,000,000-bar chart showing 10,000 bars in a 1920 x 1080 price pane:
+// a mouse move with the cross-hair on (hot bar, status panels, cross-hair; target under 1 ms,
+// no new rendering of the pane's contents), the same with the pane's overlays composed for the
+// screen, and opening the window (load through the chart table and the data library, first
+// picture; target under 500 ms).
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "ChartBox.h"
+#include "ChartChild.h"
+#include "Folders.h"
+#include "PriceAxes.h"
+#include "RootLayout.h"
+#include "ShellHost.h"
+#include "VxDateTime.h"
+#include "Vxdb.h"
+#include "holidaysU.h"
+#include "ini/IniFile.h"
+
+namespace {
+
+constexpr int kBars = 1000000;
+
+// One-minute bars of a test root, read through the chart table and the data library.
+struct BigRoot {
+  std::string root, data;
+  int chart = 0;
+  BigRoot() {
+    char tmpl[] = "/tmp/vxbench.XXXXXX";
+    root = std::string(::mkdtemp(tmpl)) + "/";
+    data = root + "data";
+    std::filesystem::create_directories(data);
+    LayOutRoot(root);
+    SetRootFolder(root);
+    vx::LoadHolidayList();
+    {
+      vx::IniFile ini(GetVXIniPath());
+      ini.WriteInteger("Cutoff", "Auto", kBars);  // load every bar
+      ini.UpdateFile();
+    }
+    std::ofstream inf(data + "/MIN.inf", std::ios::binary);
+    inf << "delimit = ,\r\nskip = 0\r\ndt = 1\r\nti = 2\r\nop = 3\r\nhi = 4\r\nlo = 5\r\ncl = 6\r\n"
+           "vol = 7\r\noi = 0\r\ndtformat = CCYYMMDD\r\ntiformat = HHMM\r\next = txt\r\ncf = 2\r\n";
+    std::ofstream txt(data + "/MIN.txt", std::ios::binary);
+    double day = vx::EncodeDate(2000, 1, 3);
+    int written = 0;
+    double price = 1000;
+    while (written < kBars) {
+      const int w = vx::DayOfWeek(day);
+      if (w != 1 && w != 7) {
+        const int ymd = vx::ToYyyymmdd(day);
+        for (int m = 9 * 60 + 30; m < 16 * 60 && written < kBars; ++m, ++written) {
+          price += ((written * 7919) % 13 - 6) * 0.05;
+          txt << ymd << ',' << (m / 60) * 100 + m % 60 << ',' << price << ',' << price + 0.75
+              << ',' << price - 0.75 << ',' << price + 0.25 << ",100\n";
+        }
+      }
+      day += 1;
+    }
+    TChartRec rec;
+    rec.SetName("MIN");
+    rec.Type = 'I';
+    rec.Vendor = "TXT";
+    rec.Dir = data;
+    rec.File = "MIN";
+    rec.Append();
+    chart = rec.Key;
+  }
+  ~BigRoot() { std::filesystem::remove_all(root); }
+};
+
+BigRoot& Root() {
+  static BigRoot r;
+  return r;
+}
+
+vx::TChartChildWindow::TOpenRequest Request() {
+  vx::TChartChildWindow::TOpenRequest r;
+  r.ChartNumber = Root().chart;
+  r.Periodicity = 'I';
+  return r;
+}
+
+// A window whose price pane is 1920 x 1080 (with the top panel and the time axis around it).
+std::unique_ptr<vx::TChartChildWindow> OpenWindow() {
+  auto w = std::make_unique<vx::TChartChildWindow>();
+  w->resize(1920 + 80, 1080 + 36);
+  w->show();
+  if (!w->OpenChart(Request())) std::abort();
+  w->resize(1920 + w->PriceAxis->width(), 1080 + 36);
+  return w;
+}
+
+void MouseMoves(benchmark::State& state, bool compose) {
+  auto w = OpenWindow();
+  vx::TVxChartBox& pane = *w->ChartBox;
+  const int real = pane.Chart->RealBarCount();
+  pane.View.SetRange(real - 10000 + 1, real);
+  pane.Refresh();
+  pane.RenderContent();
+  w->ToggleCrosshair();
+  benchmark::DoNotOptimize(pane.ShownImage().constBits());  // the picture the moves start on
+  const qint64 before = pane.ContentImage().cacheKey();
+  int x = 10;
+  for (auto _ : state) {
+    x = x >= 1900 ? 10 : x + 7;
+    QMouseEvent e(QEvent::MouseMove, QPointF(x, 300 + x % 200), QPointF(x, 300), Qt::NoButton,
+                  Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(&pane, &e);
+    if (compose) benchmark::DoNotOptimize(pane.ShownImage().constBits());
+  }
+  state.counters["bars"] = real;
+  state.counters["pane_w"] = pane.width();
+  state.counters["pane_h"] = pane.height();
+  // 0: the moves changed overlays only, the contents were not rendered again.
+  state.counters["rerendered"] = pane.ContentImage().cacheKey() != before;
+}
+
+void BM_MouseMoveCrosshair(benchmark::State& state) { MouseMoves(state, false); }
+void BM_MouseMoveCrosshairComposed(benchmark::State& state) { MouseMoves(state, true); }
+
+void BM_OpenWindow(benchmark::State& state) {
+  Root();  // the file is written once, outside the timing
+  for (auto _ : state) {
+    auto w = OpenWindow();
+    w->ChartBox->RenderContent();
+    benchmark::DoNotOptimize(w->grab().toImage().constBits());
+    state.PauseTiming();
+    if (w->RealBarCount() != kBars) std::abort();
+    w.reset();
+    state.ResumeTiming();
+  }
+}
+
+}  // namespace
+
+BENCHMARK(BM_MouseMoveCrosshair)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MouseMoveCrosshairComposed)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_OpenWindow)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+int main(int argc, char** argv) {
+  if (!std::getenv("QT_QPA_PLATFORM")) ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
