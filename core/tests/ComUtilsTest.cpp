@@ -1,4 +1,5 @@
 #include "ComUtils.h"
+#include "CommaLocale.h"
 #include "FileFilter.h"
 #include "MessagePrompt.h"
 #include "ini/IniFile.h"
@@ -21,7 +22,7 @@ TEST(ComUtils, StrToFloatAnySep) {
                {"1.5x", false, 0},    {"inf", false, 0},   {"1,2,3", false, 0},
                {"+-1", false, 0},     {"++1", false, 0}};
   // The text is read the same whatever the program's locale says.
-  const char* comma = std::setlocale(LC_NUMERIC, "de_DE.UTF-8");
+  CommaLocale comma;
   for (const auto& c : cases) {
     double v = -99;
     EXPECT_EQ(TryStrToFloatAnySep(c.Text, v), c.Ok) << c.Text;
@@ -32,7 +33,6 @@ TEST(ComUtils, StrToFloatAnySep) {
       EXPECT_THROW(StrToFloatAnySep(c.Text), EConvertError) << c.Text;
     }
   }
-  if (comma) std::setlocale(LC_NUMERIC, "C");
 }
 
 TEST(ComUtils, TextHelpers) {

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "CommaLocale.h"
 #include "DiskItem.h"
 #include "Filestr.h"
 #include "PathRules.h"
@@ -172,14 +173,11 @@ TEST(TextHelpers, NamePartsAndNumbers) {
   EXPECT_EQ(dir, "/data/");
 
   // Numbers read the same under a decimal-comma locale.
-  const char* old = std::setlocale(LC_NUMERIC, nullptr);
-  const std::string saved = old ? old : "C";
-  std::setlocale(LC_NUMERIC, "de_DE.UTF-8");
+  CommaLocale comma;
   std::size_t used = 0;
   EXPECT_DOUBLE_EQ(ParseDouble(" 1234.5,x", &used), 1234.5);
   EXPECT_EQ(used, 7u);
   EXPECT_EQ(ParseInt("  -42 ", &used), -42);
   EXPECT_EQ(ParseDouble("abc", &used), 0.0);
   EXPECT_EQ(used, 0u);
-  std::setlocale(LC_NUMERIC, saved.c_str());
 }

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "CommaLocale.h"
 #include "TempDir.h"
 #include "TextFixtures.h"
 #include "readers/TXTFile.h"
@@ -247,25 +248,8 @@ TEST(TxtReader, BadInputGivesZerosNotCrashes) {
 }
 
 TEST(TxtReader, NumbersIgnoreTheProcessLocale) {
-  // Make a decimal-comma locale of our own, so the test does not depend on installed ones.
-  TempDir locales;
-  const std::string cmd =
-      "localedef -i de_DE -f UTF-8 " + locales.Path() + "/de_DE.UTF-8 >/dev/null 2>&1";
-  if (std::system(cmd.c_str()) != 0) GTEST_SKIP() << "localedef could not build de_DE";
-  const char* old = std::getenv("LOCPATH");
-  const std::string savedPath = old ? old : "";
-  setenv("LOCPATH", locales.Path().c_str(), 1);
-  const std::string savedLocale = std::setlocale(LC_ALL, nullptr);
-  auto restoreEnv = [&] {
-    if (old)
-      setenv("LOCPATH", savedPath.c_str(), 1);
-    else
-      unsetenv("LOCPATH");
-  };
-  if (!std::setlocale(LC_ALL, "de_DE.UTF-8")) {
-    restoreEnv();
-    GTEST_SKIP() << "locale not usable";
-  }
+  CommaLocale comma;
+  if (!comma.Active()) GTEST_SKIP() << "no decimal-comma locale could be made";
   EXPECT_EQ(std::strtod("1.5", nullptr), 1.0);  // the locale is in force
 
   TempDir tmp;
@@ -275,9 +259,6 @@ TEST(TxtReader, NumbersIgnoreTheProcessLocale) {
   tmp.Write("txtinfo.inf", Descriptor(d));
   tmp.Write("a.txt", "01/05/2001;100.25\n");
   const ReadResult r = ReadAll("TXT", tmp.Path(), "a");
-
-  std::setlocale(LC_ALL, savedLocale.c_str());
-  restoreEnv();
   ASSERT_EQ(r.result, 1);
   EXPECT_EQ(r.bars[0].Close, 100.25f);
 }

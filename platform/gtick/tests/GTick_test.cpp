@@ -3,11 +3,11 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <sstream>
 #include <string>
 
 #include "Sessions.h"
+#include "TempDir.h"
 #include "TickFile.h"
 #include "gtick/TickBars.h"
 
@@ -48,25 +48,21 @@ const char* const kTicks =
 
 struct TickFileTest : ::testing::Test {
   void SetUp() override {
-    path =
-        (std::filesystem::temp_directory_path() / ("gtick_" + std::to_string(::getpid()) + ".gt"))
-            .string();
+    path = dir.File("ticks.gt");
     Write(Header() + Hex(kTicks) + "xyz");  // a partial record at the end is ignored
     block = TickBars{};
     block.BarMinutes = 45;
     block.DaySession = 0;
     block.EveningSession = -1;
   }
-  void TearDown() override {
-    FreeTickBars(&block);
-    std::remove(path.c_str());
-  }
+  void TearDown() override { FreeTickBars(&block); }
   void Write(const std::string& bytes) {
     std::FILE* f = std::fopen(path.c_str(), "wb");
     ASSERT_NE(f, nullptr);
     std::fwrite(bytes.data(), 1, bytes.size(), f);
     std::fclose(f);
   }
+  TempDir dir;
   std::string path;
   TickBars block{};
 };

@@ -1,11 +1,11 @@
 #include "CommaLocale.h"
 
+#include <unistd.h>
+
 #include <clocale>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-
-#include <unistd.h>
 
 namespace {
 bool Try() {
@@ -16,9 +16,12 @@ bool Try() {
 }  // namespace
 
 CommaLocale::CommaLocale() {
+  const char* now = std::setlocale(LC_ALL, nullptr);
+  saved_ = now ? now : "C";
   active_ = Try();
   if (active_) return;
-  // Not installed: compile it from the system's locale sources into a folder of our own.
+  // Not installed: compile it from the system's locale sources into a folder of our own, kept
+  // for the next test (and the next test program).
   const auto dir = std::filesystem::temp_directory_path() / "vx-comma-locale";
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);
@@ -27,7 +30,10 @@ CommaLocale::CommaLocale() {
     // Built aside and renamed into place, so a test running beside us never sees half of it.
     const std::string aside = target + ".part" + std::to_string(::getpid());
     const std::string cmd = "localedef -i de_DE -f UTF-8 '" + aside + "' >/dev/null 2>&1";
-    std::system(cmd.c_str());
+    if (std::system(cmd.c_str()) != 0) {
+      std::filesystem::remove_all(aside, ec);
+      return;
+    }
     std::filesystem::rename(aside, target, ec);
     std::filesystem::remove_all(aside, ec);
     if (!std::filesystem::exists(target, ec)) return;
@@ -36,7 +42,4 @@ CommaLocale::CommaLocale() {
   active_ = Try();
 }
 
-CommaLocale::~CommaLocale() {
-  std::setlocale(LC_ALL, "C");
-  ::unsetenv("LOCPATH");
-}
+CommaLocale::~CommaLocale() { std::setlocale(LC_ALL, saved_.c_str()); }
