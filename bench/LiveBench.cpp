@@ -1,0 +1,129 @@
+// Live charts: loading 100,000 records of the quote service into a live bar list (opening a
+// chart, and reloading one), and the time from a tick sent to vxquoted until the chart's last bar
+// shows it, over loopback (the median is reported as median_ms).
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+
+#include "Folders.h"
+#include "QuoteFixtures.h"
+#include "RootLayout.h"
+#include "ScriptedQuoteService.h"
+#include "chartsLiveQuoteComU.h"
+#include "getMktHoursU.h"
+#include "holidaysU.h"
+
+using namespace vx::quotes;
+
+namespace {
+
+constexpr int kRecords = 100000;
+
+struct TNoWindow : TLiveChartForm {
+  int Ticks = 0, Reloads = 0;
+  void PostLiveMessage(int message) override { ++(message == WM_LIVETICK ? Ticks : Reloads); }
+};
+
+struct Environment {
+  std::string root;
+  Environment() {
+    char tmpl[] = "/tmp/vxbench.XXXXXX";
+    root = std::string(::mkdtemp(tmpl)) + "/";
+    LayOutRoot(root);
+    SetRootFolder(root);
+    vx::SetMarketHoursLines({"=  {[09:30,16:00,1]}", ":CME:ES*"});
+    vx::HolidayList().SetLines({});
+  }
+  ~Environment() { std::filesystem::remove_all(root); }
+};
+
+// 100,000 five-minute records: 78 a weekday from January 2000 on.
+std::vector<TBookRecord> ManyRecords() {
+  std::vector<TBookRecord> out;
+  out.reserve(kRecords);
+  for (double day = vx::EncodeDate(2000, 1, 3); int(out.size()) < kRecords; day += 1) {
+    const int w = vx::DayOfWeek(day);
+    if (w == 1 || w == 7) continue;
+    for (int m = 9 * 60 + 30; m < 16 * 60 && int(out.size()) < kRecords; m += 5) {
+      const double c = 1000 + (out.size() % 700) * 0.25;
+      out.push_back({day + m / 1440.0, {c - 0.5, c + 1, c - 1, c, double(out.size() % 1000)}});
+    }
+  }
+  return out;
+}
+
+void BM_OpenLiveChart100k(benchmark::State& state) {
+  Environment env;
+  TScriptedQuoteService service;
+  service.AddSymbol("ES", "CME:ES", {"Open", "High", "Low", "Close", "Volume"}, 12);
+  service.AddSeries("ES", "5", ManyRecords());
+  auto client = service.CreateClient();
+  client->Connect();
+  TNoWindow window;
+  for (auto _ : state) {
+    int32_t status;
+    TChartLiveQuoteCom chart(*client, "ES", "5", true, kRecords, 'I', &window, status);
+    if (status != 0 || chart.GetRealBarCount() != kRecords) state.SkipWithError("not loaded");
+    benchmark::DoNotOptimize(chart.GetTotalBarCount());
+  }
+  state.SetItemsProcessed(state.iterations() * kRecords);
+}
+BENCHMARK(BM_OpenLiveChart100k)->Unit(benchmark::kMillisecond);
+
+void BM_ReloadLiveChart100k(benchmark::State& state) {
+  Environment env;
+  TScriptedQuoteService service;
+  service.AddSymbol("ES", "CME:ES", {"Open", "High", "Low", "Close", "Volume"}, 12);
+  service.AddSeries("ES", "5", ManyRecords());
+  auto client = service.CreateClient();
+  client->Connect();
+  TNoWindow window;
+  int32_t status;
+  TChartLiveQuoteCom chart(*client, "ES", "5", true, kRecords, 'I', &window, status);
+  for (auto _ : state) {
+    chart.Reload();
+    benchmark::DoNotOptimize(chart.GetTotalBarCount());
+  }
+  state.SetItemsProcessed(state.iterations() * kRecords);
+}
+BENCHMARK(BM_ReloadLiveChart100k)->Unit(benchmark::kMillisecond);
+
+void BM_ServerTickToLastBar(benchmark::State& state) {
+  Environment env;
+  const std::string data = env.root + "data";
+  std::filesystem::create_directories(data);
+  quotetest::TQuoteServerProcess server(quotetest::WriteEsDataFile(data));
+  auto client = CreateSocketQuoteClient(server.Address());
+  client->Connect();
+  TNoWindow window;
+  int32_t status;
+  TChartLiveQuoteCom chart(*client, "ES", "5", true, 500, 'I', &window, status);
+  if (status != 0) {
+    state.SkipWithError("no chart");
+    return;
+  }
+  std::vector<double> times;
+  double price = 6000;
+  for (auto _ : state) {
+    price += 0.25;
+    const auto start = std::chrono::steady_clock::now();
+    server.Control({"tick", "ES,5", std::to_string(price)});
+    // The chart window's part: run the events, take the last bar anew on a tick.
+    while (chart.GetLastRealBar().Close != float(price)) {
+      const int before = window.Ticks;
+      client->DispatchEvents();
+      if (window.Ticks != before) chart.ReloadWithCount(1);
+    }
+    const double s =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    times.push_back(s);
+    state.SetIterationTime(s);
+  }
+  std::sort(times.begin(), times.end());
+  if (!times.empty()) state.counters["median_ms"] = times[times.size() / 2] * 1000;
+}
+BENCHMARK(BM_ServerTickToLastBar)->UseManualTime()->Iterations(500)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,40 @@
+// Live charts on the price pane: the loader the pane's LiveLoader hook takes, and the chart
+// window's side of a live chart, where the record set's posted messages arrive as queued events.
+#pragma once
+
+#include <QObject>
+#include <functional>
+#include <memory>
+
+#include "ChartBox.h"
+#include "chartsLiveQuoteComU.h"
+
+namespace vx::quotes {
+class IQuoteClient;
+}
+
+namespace vx {
+
+// The chart, or nullptr with the error (-1) when the record set did not open or brought no bars.
+// A blank chart type takes the letter of the interval ('D', 'W', 'M', else 'I').
+std::unique_ptr<IChartBars> LoadLiveChart(vx::quotes::IQuoteClient& client, TLiveChartForm* form,
+                                          const TLiveLoadRequest& request, int& error);
+
+// Takes WM_LIVERELOAD and WM_LIVETICK as posted events and runs their handlers when the event
+// loop comes to them.
+class TLiveChartEvents : public QObject, public TLiveChartForm {
+ public:
+  using QObject::QObject;
+  void PostLiveMessage(int message) override;
+  std::function<void()> OnReload, OnTick;
+
+ protected:
+  bool event(QEvent* event) override;
+};
+
+// Gives the pane a loader of live charts from the client, whose messages reload the pane's
+// chart (WM_LIVERELOAD, keeping the newest bar in view when it was) or take its last bar anew
+// (WM_LIVETICK). The chart window sets its own handlers on the returned object.
+TLiveChartEvents* ConnectLiveLoader(TVxChartBox& box, vx::quotes::IQuoteClient& client);
+
+}  // namespace vx

@@ -1,0 +1,90 @@
+// The connection status: texts and colours of the codes, and the status window's texts.
+#include <gtest/gtest.h>
+
+#include "ConnectionStatusU.h"
+#include "LiveFixtures.h"
+#include "ScriptedQuoteService.h"
+#include "Vxini.h"
+
+using namespace vx::quotes;
+
+TEST(ConnectionStatusCodes, TextsColoursAndUp) {
+  struct Case {
+    int code;
+    const char* text;
+    uint32_t color;
+  } cases[] = {{0, "Unknown", 0x00FFFF},
+               {1, "Connection timed out", 0x0000FF},
+               {2, "Connecting", 0x00FFFF},
+               {3, "Connected", 0x00FF00},
+               {4, "Connection failed", 0x0000FF},
+               {5, "Disconnected", 0x0000FF},
+               {6, "Logged on", 0x000080},
+               {7, "Log on Failed", 0x0000FF},
+               {8, "Logging on", 0x00FFFF},
+               {9, "Shutting down", 0x0000FF},
+               {10, "Connection shut down", 0x0000FF},
+               {11, "OK", 0x00FF00},
+               {12, "Questionable", 0xFFFFFF},
+               {13, "Better server is available", 0x00FF00},
+               {14, "User disconected", 0x0000FF},
+               {15, "Unknown", 0x0000FF},
+               {-1, "Unknown", 0x0000FF}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(StatusToText(c.code), c.text) << c.code;
+    EXPECT_EQ(GetStatusColor(c.code), c.color) << c.code;
+    EXPECT_EQ(IsConnectedStatus(c.code), c.code == 3 || c.code == 12) << c.code;
+  }
+}
+
+TEST(ConnectionStatusModel, EventsFillTheTexts) {
+  TLiveEnvironment env;
+  TScriptedQuoteService service;
+  int posted = 0, changed = 0;
+  {
+    TConnectionStatus status(service.CreateClient());
+    status.PostConnectionStatus = [&] { ++posted; };
+    status.OnTextsChanged = [&] { ++changed; };
+    EXPECT_EQ(status.Caption(), "QuoteCom status");
+    ASSERT_TRUE(status.Connect());
+    EXPECT_TRUE(status.IsConnected());
+    status.Client().DispatchEvents();
+    EXPECT_EQ(status.StatusMessageText, "Connected");
+    EXPECT_EQ(status.ReadyMessageText, "ready");
+    EXPECT_EQ(status.StatusText, "Connected");
+    EXPECT_EQ(posted, 1);
+
+    service.SetStatus(qsQuestionable, "Slow link");
+    service.SendBetterServer();
+    status.Client().DispatchEvents();
+    EXPECT_EQ(status.StatusMessageText, "Slow link");
+    EXPECT_EQ(status.StatusText, "Questionable");
+    EXPECT_EQ(status.BetterServerText, "better server");
+    EXPECT_TRUE(status.IsConnected());
+    EXPECT_EQ(status.CurrentStatusColor(), 0xFFFFFFu);
+    EXPECT_EQ(posted, 2);
+
+    status.RefreshStatus();
+    EXPECT_EQ(status.ServerText, "Scripted quotes");
+    EXPECT_EQ(status.BetterServerText, "");
+    EXPECT_EQ(status.PingTimeText, "0.0010 sec.");
+    EXPECT_EQ(posted, 3);
+
+    // A lost connection refreshes the texts.
+    service.DropConnections();
+    status.Client().DispatchEvents();
+    EXPECT_EQ(status.StatusText, "Disconnected");
+    EXPECT_EQ(posted, 4);
+    status.NextServer();
+    EXPECT_EQ(status.Status(), qsConnected);
+    EXPECT_GT(changed, 0);
+  }
+  EXPECT_TRUE(env.Prompt.Messages.empty());
+}
+
+TEST(ConnectionStatusModel, AddressFromTheSettings) {
+  TLiveEnvironment env;
+  EXPECT_EQ(QuoteServiceAddress(), "127.0.0.1:7495");
+  WriteIniString("VX.INI", "QuoteService", "Address", "127.0.0.1:7001,127.0.0.1:7002");
+  EXPECT_EQ(QuoteServiceAddress(), "127.0.0.1:7001,127.0.0.1:7002");
+}

@@ -1,0 +1,38 @@
+#pragma once
+// What the live chart tests share: a root folder, recorded messages, the market hours of the
+// CME block (09:30 to 16:00), an empty holiday list, and a chart window that records what the
+// record set posts to it.
+#include <vector>
+
+#include "QuoteFixtures.h"
+#include "SavedGlobals.h"
+#include "ScriptedPrompt.h"
+#include "TestRoot.h"
+#include "chartsLiveQuoteComU.h"
+#include "getMktHoursU.h"
+#include "holidaysU.h"
+
+struct TRecordingForm : TLiveChartForm {
+  std::vector<int> Posted;
+  void PostLiveMessage(int message) override { Posted.push_back(message); }
+};
+
+// The environment of one live chart test; the globals it sets are put back when it goes.
+struct TLiveEnvironment {
+  TSavedGlobals Saved;
+  TestRoot Root;
+  TScriptedPrompt Prompt;
+  TLiveEnvironment() {
+    vx::SetMarketHoursLines({"=  {[09:30,16:00,1]}", ":CME:ES*,NYB:CT,TST:*"});
+    vx::HolidayList().SetLines({});
+  }
+  ~TLiveEnvironment() {
+    SetLiveLoadSleep({});
+    vx::ResetMarketHoursLines();
+    vx::HolidayList().SetLines({});
+  }
+};
+
+inline double At(int y, int m, int d, int hh = 0, int mm = 0) {
+  return vx::EncodeDate(y, m, d) + (hh * 60 + mm) / 1440.0;
+}

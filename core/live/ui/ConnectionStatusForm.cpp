@@ -1,0 +1,121 @@
+#include "ConnectionStatusForm.h"
+
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "QuoteEventPump.h"
+#include "QuoteService.h"
+#include "VxGlobals.h"
+
+namespace {
+QLineEdit* ReadOnlyText(QWidget* parent) {
+  auto* edit = new QLineEdit(parent);
+  edit->setReadOnly(true);
+  edit->setFrame(false);
+  return edit;
+}
+}  // namespace
+
+TConnectionStatusForm::TConnectionStatusForm(std::unique_ptr<vx::quotes::IQuoteClient> client,
+                                             QWidget* parent)
+    : QDialog(parent, Qt::Tool), status_(std::make_unique<TConnectionStatus>(std::move(client))) {
+  setWindowTitle(QString::fromStdString(status_->Caption()));
+  auto* grid = new QGridLayout;
+  grid->setContentsMargins(0, 0, 0, 0);
+  grid->setVerticalSpacing(1);
+  const char* const captions[] = {"Status Message", "Better Server", "Ready",
+                                  "Server",         "Status",        "Server Response Time"};
+  QLineEdit** texts[] = {&StatusMessageText, &BetterServerText, &ReadyMessageText,
+                         &ServerText,        &StatusText_,      &PingTimeText};
+  for (int i = 0; i < 6; ++i) {
+    grid->addWidget(new QLabel(captions[i], this), i / 2, (i % 2) * 2);
+    *texts[i] = ReadOnlyText(this);
+    grid->addWidget(*texts[i], i / 2, (i % 2) * 2 + 1);
+  }
+  OnLineText = ReadOnlyText(this);
+  OnLineText->hide();
+  ConnectButton = new QPushButton("Connect", this);
+  nextServerButton = new QPushButton("Next Server", this);
+  cmdCancel = new QPushButton("&Close", this);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  buttons->addWidget(ConnectButton);
+  buttons->addWidget(nextServerButton);
+  buttons->addWidget(cmdCancel);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(8, 8, 8, 8);
+  layout->addLayout(grid);
+  layout->addStretch();
+  layout->addLayout(buttons);
+  resize(436, 125);
+  if (const QScreen* screen = QGuiApplication::primaryScreen())
+    move(screen->availableGeometry().center() - rect().center());
+
+  statusTimer = new QTimer(this);
+  statusTimer->setInterval(1000);
+  connect(statusTimer, &QTimer::timeout, this, [this] { status_->RefreshStatus(); });
+  connect(ConnectButton, &QPushButton::clicked, this, [this] { status_->Connect(); });
+  connect(nextServerButton, &QPushButton::clicked, this, [this] { status_->NextServer(); });
+  connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
+
+  status_->OnTextsChanged = [this] { ShowTexts(); };
+  status_->PostConnectionStatus = [this] {
+    QMetaObject::invokeMethod(
+        this, [this] { emit connectionStatusChanged(); }, Qt::QueuedConnection);
+  };
+  AttachQuoteEventPump(Client());
+}
+
+TConnectionStatusForm::~TConnectionStatusForm() {
+  statusTimer->stop();
+  DetachQuoteEventPump(Client());
+  status_->OnTextsChanged = nullptr;
+  status_->PostConnectionStatus = nullptr;
+  if (ConnectionStatusForm == this) ConnectionStatusForm = nullptr;
+}
+
+QString TConnectionStatusForm::StatusText() const {
+  return QString::fromStdString(status_->StatusText.empty() ? status_->CurrentStatusText()
+                                                            : status_->StatusText);
+}
+
+void TConnectionStatusForm::ShowTexts() {
+  const TConnectionStatus& s = *status_;
+  StatusMessageText->setText(QString::fromStdString(s.StatusMessageText));
+  BetterServerText->setText(QString::fromStdString(s.BetterServerText));
+  ReadyMessageText->setText(QString::fromStdString(s.ReadyMessageText));
+  ServerText->setText(QString::fromStdString(s.ServerText));
+  StatusText_->setText(QString::fromStdString(s.StatusText));
+  PingTimeText->setText(QString::fromStdString(s.PingTimeText));
+}
+
+void TConnectionStatusForm::showEvent(QShowEvent* event) {
+  statusTimer->start();
+  QDialog::showEvent(event);
+}
+
+void TConnectionStatusForm::hideEvent(QHideEvent* event) {
+  statusTimer->stop();
+  QDialog::hideEvent(event);
+}
+
+void InstallConnectionStatusForm(
+    std::function<std::unique_ptr<vx::quotes::IQuoteClient>()> makeClient) {
+  if (!makeClient) makeClient = CreateQuoteServiceClient;
+  SetConnectionStatusFormFactory(
+      [makeClient]() -> TConnectionStatusForm* { return new TConnectionStatusForm(makeClient()); });
+}
+
+bool StartQuoteServiceConnection() {
+  if (!EnsureConnectionStatusForm()) return false;
+  TConnectionStatus& status = ConnectionStatusForm->Status();
+  if (status.IsConnected()) return false;
+  return status.Connect();
+}

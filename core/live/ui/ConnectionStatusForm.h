@@ -1,0 +1,54 @@
+// The quote service's connection-status window: a tool window over TConnectionStatus, made once
+// through EnsureConnectionStatusForm and kept until the program ends.
+#pragma once
+
+#include <QDialog>
+#include <functional>
+#include <memory>
+
+#include "ConnectionStatusU.h"
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTimer;
+
+class TConnectionStatusForm : public QDialog {
+  Q_OBJECT
+ public:
+  explicit TConnectionStatusForm(std::unique_ptr<vx::quotes::IQuoteClient> client,
+                                 QWidget* parent = nullptr);
+  ~TConnectionStatusForm() override;
+
+  TConnectionStatus& Status() { return *status_; }
+  vx::quotes::IQuoteClient& Client() { return status_->Client(); }
+  // The texts of the status (as the main window's button shows them).
+  QString StatusText() const;
+  uint32_t StatusColor() const { return status_->CurrentStatusColor(); }
+
+  QLineEdit *StatusMessageText, *BetterServerText, *ReadyMessageText, *ServerText, *StatusText_,
+      *PingTimeText, *OnLineText;
+  QPushButton *ConnectButton, *nextServerButton, *cmdCancel;
+  QTimer* statusTimer;
+
+ signals:
+  // WM_CONNECTIONSTATUS: posted on every status change.
+  void connectionStatusChanged();
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
+
+ private:
+  void ShowTexts();
+  std::unique_ptr<TConnectionStatus> status_;
+};
+
+// Has EnsureConnectionStatusForm make the window with a client from MakeClient (the quote server
+// of VX.INI when none is given); the window runs the client's events on the main thread.
+void InstallConnectionStatusForm(
+    std::function<std::unique_ptr<vx::quotes::IQuoteClient>()> makeClient = {});
+
+// The start-up step of the main window: makes sure the window exists and connects unless the
+// client is up already. True when a connection was made now; nothing is shown when it fails.
+bool StartQuoteServiceConnection();

@@ -1,0 +1,479 @@
+#include "QuoteBook.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <utility>
+
+#include "VxDateTime.h"
+
+namespace vx::quotes {
+
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+// Two times within a millisecond are one time.
+constexpr double kSameTime = 0.5 / 86400000.0;
+
+std::string Upper(std::string s) {
+  for (char& c : s) c = char(std::toupper(static_cast<unsigned char>(c)));
+  return s;
+}
+
+std::string Trim(const std::string& s) {
+  const auto b = s.find_first_not_of(" \t");
+  if (b == std::string::npos) return {};
+  const auto e = s.find_last_not_of(" \t");
+  return s.substr(b, e - b + 1);
+}
+
+bool SameText(const std::string& a, const std::string& b) { return Upper(a) == Upper(b); }
+
+bool ParseDouble(const std::string& text, double& value) {
+  const char* b = text.data();
+  const char* e = b + text.size();
+  auto r = std::from_chars(b, e, value);
+  return r.ec == std::errc() && r.ptr == e && std::isfinite(value);
+}
+
+double Get(const TBookRecord& r, int field) {
+  return field >= 0 && std::size_t(field) < r.Values.size() ? r.Values[std::size_t(field)] : kNaN;
+}
+
+void Set(TBookRecord& r, int field, double v) {
+  if (field >= 0 && std::size_t(field) < r.Values.size()) r.Values[std::size_t(field)] = v;
+}
+
+// The price a record trades at: its close, else its open.
+double CloseOf(const TBookSymbol& s, const TBookRecord& r) {
+  const double c = Get(r, s.FieldIndex("Close"));
+  return std::isnan(c) ? Get(r, s.FieldIndex("Open")) : c;
+}
+
+double PriceStep(int type) {
+  switch (type) {
+    case 11:
+      return 0.1;
+    case 13:
+      return 0.001;
+    case 14:
+    case 16:
+      return 0.0001;
+    case 37:
+      return 1.0 / 32;
+    default:
+      if (type >= 1 && type <= 6) return 1.0 / double(1 << type);
+      return 0.01;
+  }
+}
+
+// The date a record of the series gets for a trade at Time: the start of its period.
+double PeriodStart(const TBookSeries& series, double time) {
+  if (series.Kind != 'I') return std::floor(time);
+  const double m = series.Minutes / 1440.0;
+  const double day = std::floor(time);
+  return day + std::floor((time - day) / m + 1e-9) * m;
+}
+
+// True when the trade time falls into the period of the record dated Newest.
+bool SamePeriod(const TBookSeries& series, double newest, double time) {
+  switch (series.Kind) {
+    case 'I':
+      return std::fabs(PeriodStart(series, time) - PeriodStart(series, newest)) < kSameTime;
+    case 'D':
+      return std::floor(time) == std::floor(newest);
+    case 'W':
+      return DayOfWeek(time) > DayOfWeek(newest) && std::floor(time) - std::floor(newest) < 7;
+    case 'M': {
+      int y1, m1, d1, y2, m2, d2;
+      DecodeDate(time, y1, m1, d1);
+      DecodeDate(newest, y2, m2, d2);
+      return y1 == y2 && m1 == m2;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+bool ParseInterval(const std::string& text, char& kind, int& minutes) {
+  const std::string t = Upper(Trim(text));
+  minutes = 0;
+  if (t == "DAILY")
+    kind = 'D';
+  else if (t == "WEEKLY")
+    kind = 'W';
+  else if (t == "MONTHLY")
+    kind = 'M';
+  else {
+    if (t.empty() || t.size() > 4 ||
+        !std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; }))
+      return false;
+    minutes = std::stoi(t);
+    if (minutes < 1 || minutes > 1440) return false;
+    kind = 'I';
+  }
+  return true;
+}
+
+bool SplitRecordSetName(const std::string& name, std::string& symbol, std::string& interval) {
+  const auto comma = name.find(',');
+  if (comma == std::string::npos) return false;
+  symbol = Trim(name.substr(0, comma));
+  std::string rest = name.substr(comma + 1);
+  const auto colon = rest.find(':');
+  if (colon != std::string::npos) rest.resize(colon);
+  interval = Trim(rest);
+  return !symbol.empty() && !interval.empty();
+}
+
+std::string FormatQuoteValue(int type, double value) {
+  if (!std::isfinite(value)) return {};
+  int decimals = -1;
+  switch (type) {
+    case 11:
+      decimals = 1;
+      break;
+    case 12:
+    case 15:
+      decimals = 2;
+      break;
+    case 13:
+      decimals = 3;
+      break;
+    case 14:
+    case 16:
+      decimals = 4;
+      break;
+  }
+  // Never the process locale: the texts always have '.' decimals.
+  char buf[400];
+  if (decimals >= 0) {
+    auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);
+    return std::string(buf, r.ptr);
+  }
+  // Fractions and untyped values: up to six decimals, trailing zeros dropped.
+  auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, 6);
+  std::string s(buf, r.ptr);
+  while (!s.empty() && s.back() == '0') s.pop_back();
+  if (!s.empty() && s.back() == '.') s.pop_back();
+  return s == "-0" ? "0" : s;
+}
+
+int QuoteFieldIndex(const std::string& name) {
+  static const std::pair<const char*, int> kNames[] = {
+      {"OPEN", qfOpen},
+      {"HIGH", qfHigh},
+      {"LOW", qfLow},
+      {"LAST", qfLast},
+      {"YCLOSE", qfYesterdayClose},
+      {"BID", qfBid},
+      {"ASK", qfAsk},
+      {"VOLUME", qfVolume},
+      {"OI", qfOpenInterest},
+      {"TRADESIZE", qfTradeSize},
+      {"BIDSIZE", qfBidSize},
+      {"ASKSIZE", qfAskSize},
+      {"TIME", qfTradeTime},
+      {"TICK", qfTick},
+      {"NET", qfNet},
+      {"NETPCT", qfNetPercent},
+      {"SETTLE", qfSettle},
+  };
+  const std::string n = Upper(Trim(name));
+  for (const auto& [text, index] : kNames)
+    if (n == text) return index;
+  int index = -1;
+  auto r = std::from_chars(n.data(), n.data() + n.size(), index);
+  if (r.ec != std::errc() || r.ptr != n.data() + n.size()) return -1;
+  if (index < 0 || index >= kQuoteFieldCount || index == 32 || index == 33) return -1;
+  return index;
+}
+
+void DateOfStamp(int64_t stamp, int& year, int& month, int& day) {
+  const int64_t days = (stamp >= 0 ? stamp : stamp - 86399) / 86400;
+  CivilFromDayNumber(days + DayNumberFromCivil(1970, 1, 1), year, month, day);
+}
+
+void TimeOfStamp(int64_t stamp, int& hour, int& minute, int& second) {
+  int64_t s = stamp % 86400;
+  if (s < 0) s += 86400;
+  hour = int(s / 3600);
+  minute = int(s / 60 % 60);
+  second = int(s % 60);
+}
+
+int64_t StampOf(int year, int month, int day, int hour, int minute, int second) {
+  return (DayNumberFromCivil(year, month, day) - DayNumberFromCivil(1970, 1, 1)) * 86400 +
+         hour * 3600 + minute * 60 + second;
+}
+
+int TBookSymbol::FieldIndex(const std::string& name) const {
+  for (std::size_t i = 0; i < Fields.size(); ++i)
+    if (SameText(Fields[i], name)) return int(i);
+  return -1;
+}
+
+const TBookSeries* TBookSymbol::FindSeries(const std::string& interval) const {
+  char kind;
+  int minutes;
+  if (!ParseInterval(interval, kind, minutes)) return nullptr;
+  for (const auto& s : Series)
+    if (s.Kind == kind && s.Minutes == minutes) return &s;
+  return nullptr;
+}
+
+TBookSeries* TBookSymbol::FindSeries(const std::string& interval) {
+  return const_cast<TBookSeries*>(std::as_const(*this).FindSeries(interval));
+}
+
+int TBookSymbol::PriceType() const {
+  int f = FieldIndex("Open");
+  if (f < 0) f = FieldIndex("Close");
+  return f >= 0 && std::size_t(f) < PriceTypes.size() ? PriceTypes[std::size_t(f)] : 0;
+}
+
+TBookSymbol& TQuoteBook::AddSymbol(const std::string& symbol, const std::string& nameText,
+                                   const std::vector<std::string>& fields, int priceType) {
+  TBookSymbol& s = symbols_.emplace_back();
+  s.Symbol = Upper(Trim(symbol));
+  s.NameText = nameText;
+  s.Title = s.Symbol;
+  s.Fields = fields;
+  for (const auto& f : fields)
+    s.PriceTypes.push_back(SameText(f, "Volume") || SameText(f, "OpenInt") ? 0 : priceType);
+  return s;
+}
+
+TBookSymbol* TQuoteBook::FindSymbol(const std::string& symbol) {
+  const std::string key = Upper(Trim(symbol));
+  for (auto& s : symbols_)
+    if (s.Symbol == key) return &s;
+  return nullptr;
+}
+
+const TBookSymbol* TQuoteBook::FindSymbol(const std::string& symbol) const {
+  return const_cast<TQuoteBook*>(this)->FindSymbol(symbol);
+}
+
+TBookSeries* TQuoteBook::FindSeries(const std::string& recordSetName, TBookSymbol** symbol) {
+  std::string sym, interval;
+  if (!SplitRecordSetName(recordSetName, sym, interval)) return nullptr;
+  TBookSymbol* s = FindSymbol(sym);
+  if (!s) return nullptr;
+  if (symbol) *symbol = s;
+  return s->FindSeries(interval);
+}
+
+void TQuoteBook::DeriveCalendarSeries(TBookSymbol& symbol) {
+  const TBookSeries* daily = symbol.FindSeries("Daily");
+  if (!daily || daily->Records.empty()) return;
+  const int o = symbol.FieldIndex("Open"), h = symbol.FieldIndex("High"),
+            l = symbol.FieldIndex("Low"), c = symbol.FieldIndex("Close"),
+            v = symbol.FieldIndex("Volume"), oi = symbol.FieldIndex("OpenInt");
+  auto derive = [&](char kind, const char* name) {
+    if (symbol.FindSeries(name)) return;
+    TBookSeries out;
+    out.Interval = name;
+    out.Kind = kind;
+    for (const TBookRecord& r : daily->Records) {
+      if (!out.Records.empty() && SamePeriod(out, out.Records.back().Time, r.Time)) {
+        TBookRecord& p = out.Records.back();
+        p.Time = r.Time;
+        if (h >= 0) Set(p, h, std::fmax(Get(p, h), Get(r, h)));
+        if (l >= 0) Set(p, l, std::fmin(Get(p, l), Get(r, l)));
+        if (c >= 0) Set(p, c, Get(r, c));
+        if (v >= 0) Set(p, v, Get(p, v) + Get(r, v));
+        if (oi >= 0) Set(p, oi, Get(r, oi));
+      } else {
+        out.Records.push_back(r);
+      }
+    }
+    (void)o;
+    symbol.Series.push_back(std::move(out));
+  };
+  derive('W', "Weekly");
+  derive('M', "Monthly");
+}
+
+void TQuoteBook::DeriveQuote(TBookSymbol& s) {
+  const TBookSeries* finest = nullptr;
+  for (const auto& series : s.Series) {
+    if (series.Records.empty()) continue;
+    if (series.Kind == 'I' && (!finest || finest->Kind != 'I' || series.Minutes < finest->Minutes))
+      finest = &series;
+    else if (series.Kind == 'D' && !finest)
+      finest = &series;
+  }
+  if (!finest) return;
+  const int o = s.FieldIndex("Open"), h = s.FieldIndex("High"), l = s.FieldIndex("Low"),
+            v = s.FieldIndex("Volume"), oi = s.FieldIndex("OpenInt");
+  const auto& recs = finest->Records;
+  const TBookRecord& newest = recs.back();
+  // The records of the newest record's day, and the close before them.
+  std::size_t first = recs.size() - 1;
+  if (finest->Kind == 'I')
+    while (first > 0 && std::floor(recs[first - 1].Time) == std::floor(newest.Time)) --first;
+  double dayOpen = kNaN, dayHigh = kNaN, dayLow = kNaN, dayVolume = 0;
+  for (std::size_t i = first; i < recs.size(); ++i) {
+    const TBookRecord& r = recs[i];
+    const double close = CloseOf(s, r);
+    if (std::isnan(dayOpen)) dayOpen = o >= 0 ? Get(r, o) : close;
+    const double hi = h >= 0 ? Get(r, h) : close, lo = l >= 0 ? Get(r, l) : close;
+    dayHigh = std::isnan(dayHigh) ? hi : std::fmax(dayHigh, hi);
+    dayLow = std::isnan(dayLow) ? lo : std::fmin(dayLow, lo);
+    if (v >= 0 && !std::isnan(Get(r, v))) dayVolume += Get(r, v);
+  }
+  const double last = CloseOf(s, newest);
+  const double yclose = first > 0 ? CloseOf(s, recs[first - 1]) : dayOpen;
+
+  const int pt = s.PriceType();
+  auto put = [&](int field, int type, double value) {
+    s.Quote[field] = {type, value, FormatQuoteValue(type, value)};
+  };
+  const auto old = s.Quote.find(qfLast);
+  std::string tick = s.Quote.count(qfTick) ? s.Quote[qfTick].Text : std::string();
+  if (old != s.Quote.end() && !std::isnan(last)) {
+    s.PreviousLast = old->second.Value;
+    if (last > old->second.Value)
+      tick = "+";
+    else if (last < old->second.Value)
+      tick = "-";
+  }
+  put(qfOpen, pt, dayOpen);
+  put(qfHigh, pt, dayHigh);
+  put(qfLow, pt, dayLow);
+  put(qfLast, pt, last);
+  put(qfYesterdayClose, pt, yclose);
+  put(qfBid, pt, last - PriceStep(pt));
+  put(qfAsk, pt, last + PriceStep(pt));
+  put(qfVolume, 0, dayVolume);
+  put(qfOpenInterest, 0, oi >= 0 ? Get(newest, oi) : 0);
+  if (!s.Quote.count(qfTradeSize)) put(qfTradeSize, 0, 0);
+  put(qfBidSize, 0, 10);
+  put(qfAskSize, 0, 10);
+  int y, m, d, hh, mm, ss, ms;
+  DecodeDate(newest.Time, y, m, d);
+  DecodeTime(newest.Time, hh, mm, ss, ms);
+  char time[16];
+  std::snprintf(time, sizeof time, "%02d:%02d:%02d", hh % 100, mm % 100, ss % 100);
+  s.Quote[qfTradeTime] = {0, double(StampOf(y, m, d, hh, mm, ss)), time};
+  s.Quote[qfTick] = {0, 0, tick};
+  put(qfNet, pt, last - yclose);
+  put(qfNetPercent, 12, yclose != 0 ? (last - yclose) / yclose * 100 : 0);
+  put(qfSettle, pt, yclose);
+}
+
+bool TQuoteBook::PushBar(const std::string& name, const TBookRecord& record,
+                         std::vector<TSeriesChange>& changes, std::string& error) {
+  TBookSymbol* s = nullptr;
+  TBookSeries* series = FindSeries(name, &s);
+  if (!series) return error = "no series " + name, false;
+  if (record.Values.size() != s->Fields.size())
+    return error =
+               "a record of " + s->Symbol + " has " + std::to_string(s->Fields.size()) + " fields",
+           false;
+  series->Records.push_back(record);
+  changes.push_back({s->Symbol, series->Interval, series->Newest(), true});
+  DeriveQuote(*s);
+  return true;
+}
+
+bool TQuoteBook::Tick(const std::string& name, double price, double volume,
+                      std::vector<TSeriesChange>& changes, std::string& error) {
+  TBookSymbol* s = nullptr;
+  TBookSeries* series = FindSeries(name, &s);
+  if (!series) return error = "no series " + name, false;
+  if (series->Records.empty()) return error = name + " has no records", false;
+  TBookRecord& r = series->Records.back();
+  const int h = s->FieldIndex("High"), l = s->FieldIndex("Low"), c = s->FieldIndex("Close"),
+            v = s->FieldIndex("Volume");
+  if (c >= 0) Set(r, c, price);
+  if (h >= 0) Set(r, h, std::fmax(Get(r, h), price));
+  if (l >= 0) Set(r, l, std::fmin(Get(r, l), price));
+  if (v >= 0 && volume != 0) Set(r, v, (std::isnan(Get(r, v)) ? 0 : Get(r, v)) + volume);
+  changes.push_back({s->Symbol, series->Interval, series->Newest(), false});
+  s->Quote[qfTradeSize] = {0, volume, FormatQuoteValue(0, volume)};
+  DeriveQuote(*s);
+  return true;
+}
+
+bool TQuoteBook::Revise(const std::string& name, int record, const std::map<int, double>& values,
+                        std::vector<TSeriesChange>& changes, std::string& error) {
+  TBookSymbol* s = nullptr;
+  TBookSeries* series = FindSeries(name, &s);
+  if (!series) return error = "no series " + name, false;
+  if (record == 0) record = series->Newest();
+  if (record < 1 || record > series->Newest())
+    return error = "no record " + std::to_string(record) + " in " + name, false;
+  TBookRecord& r = series->Records[std::size_t(record - 1)];
+  for (const auto& [field, value] : values) {
+    if (field < 0 || std::size_t(field) >= r.Values.size())
+      return error = "no field " + std::to_string(field), false;
+    Set(r, field, value);
+  }
+  changes.push_back({s->Symbol, series->Interval, record, false});
+  DeriveQuote(*s);
+  return true;
+}
+
+bool TQuoteBook::Trade(const std::string& symbol, double time, double price, double volume,
+                       std::vector<TSeriesChange>& changes, std::string& error) {
+  TBookSymbol* s = FindSymbol(symbol);
+  if (!s) return error = "no symbol " + symbol, false;
+  const int o = s->FieldIndex("Open"), h = s->FieldIndex("High"), l = s->FieldIndex("Low"),
+            c = s->FieldIndex("Close"), v = s->FieldIndex("Volume");
+  for (auto& series : s->Series) {
+    auto& recs = series.Records;
+    if (!recs.empty() && SamePeriod(series, recs.back().Time, time)) {
+      TBookRecord& r = recs.back();
+      if (series.Kind == 'W' || series.Kind == 'M') r.Time = std::floor(time);
+      if (c >= 0) Set(r, c, price);
+      if (h >= 0) Set(r, h, std::fmax(Get(r, h), price));
+      if (l >= 0) Set(r, l, std::fmin(Get(r, l), price));
+      if (v >= 0) Set(r, v, (std::isnan(Get(r, v)) ? 0 : Get(r, v)) + volume);
+      changes.push_back({s->Symbol, series.Interval, series.Newest(), false});
+    } else if (recs.empty() ||
+               PeriodStart(series, time) > PeriodStart(series, recs.back().Time) + kSameTime) {
+      TBookRecord r;
+      r.Time = PeriodStart(series, time);
+      r.Values.assign(s->Fields.size(), 0.0);
+      for (int f : {o, h, l, c}) Set(r, f, price);
+      Set(r, v, volume);
+      const int oi = s->FieldIndex("OpenInt");
+      if (oi >= 0 && !recs.empty()) Set(r, oi, Get(recs.back(), oi));
+      recs.push_back(std::move(r));
+      changes.push_back({s->Symbol, series.Interval, series.Newest(), true});
+    }
+  }
+  s->Quote[qfTradeSize] = {0, volume, FormatQuoteValue(0, volume)};
+  DeriveQuote(*s);
+  return true;
+}
+
+bool TQuoteBook::SetQuote(const std::string& symbol, const std::map<int, std::string>& fields,
+                          std::string& error) {
+  TBookSymbol* s = FindSymbol(symbol);
+  if (!s) return error = "no symbol " + symbol, false;
+  for (const auto& [field, text] : fields) {
+    if (field < 0 || field >= kQuoteFieldCount || field == 32 || field == 33)
+      return error = "no quote field " + std::to_string(field), false;
+    TQuoteValue& q = s->Quote[field];
+    double value;
+    if (field != qfTick && ParseDouble(text, value)) {
+      const bool price = field <= qfAsk || field == qfNet || field == qfSettle;
+      if (q.Type == 0 && q.Text.empty() && price) q.Type = s->PriceType();
+      q.Value = value;
+      q.Text = FormatQuoteValue(q.Type, value);
+    } else {
+      q.Value = 0;
+      q.Text = text;
+    }
+  }
+  return true;
+}
+
+}  // namespace vx::quotes

@@ -1,0 +1,112 @@
+// What a quote service knows: its symbols, each with its record series by interval and its
+// current quote. Shared by the server vxquoted and the in-process scripted service, so both
+// number records, revise them and derive quotes the same way.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "QuoteService.h"
+
+namespace vx::quotes {
+
+// One record: its date-time (days since 1899-12-30) and one value per field of its symbol; a
+// value that cannot be read is NaN.
+struct TBookRecord {
+  double Time = 0;
+  std::vector<double> Values;
+};
+
+// 'I' minutes, 'D' days, 'W' weeks, 'M' months.
+struct TBookSeries {
+  std::string Interval;  // as named: "5", "Daily", "Weekly", "Monthly"
+  char Kind = 'I';
+  int Minutes = 0;
+  std::vector<TBookRecord> Records;  // record N is Records[N - 1]
+  int Newest() const { return int(Records.size()); }
+};
+
+struct TQuoteValue {
+  int Type = 0;
+  double Value = 0;
+  std::string Text;
+};
+
+struct TBookSymbol {
+  std::string Symbol;    // upper case
+  std::string NameText;  // "EXCHANGE:ROOT"
+  std::string Title;
+  std::vector<std::string> Fields;  // of Open, High, Low, Close, Volume, OpenInt
+  std::vector<int> PriceTypes;      // one per field
+  int LoadDelayMs = 0;
+  std::vector<TBookSeries> Series;
+  std::map<int, TQuoteValue> Quote;  // snapshot fields by index
+  double PreviousLast = 0;           // the last price before the newest change (for the tick)
+
+  int FieldIndex(const std::string& name) const;  // -1 when absent
+  const TBookSeries* FindSeries(const std::string& interval) const;
+  TBookSeries* FindSeries(const std::string& interval);
+  int PriceType() const;  // of the first price field (Open, else Close), 0 without one
+};
+
+// A record of a series that changed: appended (a new newest record) or revised.
+struct TSeriesChange {
+  std::string Symbol, Interval;
+  int Record = 0;
+  bool Appended = false;
+};
+
+// Interval text of a series: a number of minutes, "Daily", "Weekly" or "Monthly" (any case).
+// False for anything else.
+bool ParseInterval(const std::string& text, char& kind, int& minutes);
+// Splits a record-set name "SYMBOL,INTERVAL[:SESSIONS]".
+bool SplitRecordSetName(const std::string& name, std::string& symbol, std::string& interval);
+// The text a service gives for a value of a price type.
+std::string FormatQuoteValue(int type, double value);
+// The index of a quote field named by its number or by a name ("last", "net", "tick", ...);
+// -1 for anything else.
+int QuoteFieldIndex(const std::string& name);
+
+class TQuoteBook {
+ public:
+  TBookSymbol& AddSymbol(const std::string& symbol, const std::string& nameText,
+                         const std::vector<std::string>& fields, int priceType);
+  TBookSymbol* FindSymbol(const std::string& symbol);
+  const TBookSymbol* FindSymbol(const std::string& symbol) const;
+  // The series of a record-set name, or nullptr.
+  TBookSeries* FindSeries(const std::string& recordSetName, TBookSymbol** symbol = nullptr);
+  const std::deque<TBookSymbol>& Symbols() const { return symbols_; }
+  std::deque<TBookSymbol>& Symbols() { return symbols_; }
+
+  // Adds a weekly and a monthly series made from the daily one where they are missing.
+  void DeriveCalendarSeries(TBookSymbol& symbol);
+  // Sets the quote of a symbol from its finest series.
+  void DeriveQuote(TBookSymbol& symbol);
+
+  // Appends a record to one series ("SYMBOL,INTERVAL"); false when there is no such series.
+  bool PushBar(const std::string& series, const TBookRecord& record,
+               std::vector<TSeriesChange>& changes, std::string& error);
+  // The newest record of one series takes a trade: close = price, high and low stretched,
+  // volume grown by Volume.
+  bool Tick(const std::string& series, double price, double volume,
+            std::vector<TSeriesChange>& changes, std::string& error);
+  // Sets fields of record Record (0: the newest) of one series.
+  bool Revise(const std::string& series, int record, const std::map<int, double>& values,
+              std::vector<TSeriesChange>& changes, std::string& error);
+  // A trade at Time goes into every series of the symbol: the record of its period takes it, or
+  // a new record starts when the trade is past the newest one's period.
+  bool Trade(const std::string& symbol, double time, double price, double volume,
+             std::vector<TSeriesChange>& changes, std::string& error);
+  // Sets quote fields of a symbol (numbers; field 34 and texts as given).
+  bool SetQuote(const std::string& symbol, const std::map<int, std::string>& fields,
+                std::string& error);
+
+ private:
+  std::deque<TBookSymbol> symbols_;  // references stay valid as symbols are added
+};
+
+}  // namespace vx::quotes

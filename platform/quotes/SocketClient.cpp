@@ -1,0 +1,391 @@
+// The client of vxquoted: requests go out on the main thread and wait for their answers; a
+// reader thread takes every line the server sends into the stores and queues the events.
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cmath>
+#include <condition_variable>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+#include "ClientCore.h"
+#include "VxDateTime.h"
+#include "Wire.h"
+
+namespace vx::quotes {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using detail::TClientCore;
+using Event = TClientCore::TEvent;
+
+constexpr int kConnectTimeoutMs = 3000;
+constexpr int kReplyTimeoutMs = 5000;
+constexpr int kRecordsTimeoutMs = 15000;
+
+std::vector<std::string> SplitAddresses(const std::string& text) {
+  std::vector<std::string> out;
+  std::string item;
+  for (char c : text + ",") {
+    if (c == ',' || c == ';') {
+      const auto b = item.find_first_not_of(' ');
+      if (b != std::string::npos) out.push_back(item.substr(b, item.find_last_not_of(' ') - b + 1));
+      item.clear();
+    } else {
+      item += c;
+    }
+  }
+  return out;
+}
+
+// "host:port" to a socket address; only numeric IPv4 hosts and "localhost".
+bool ParseAddress(const std::string& address, sockaddr_in& out) {
+  const auto colon = address.rfind(':');
+  if (colon == std::string::npos) return false;
+  std::string host = address.substr(0, colon);
+  long long port;
+  if (!ParseIntToken(address.substr(colon + 1), port) || port < 1 || port > 65535) return false;
+  if (host == "localhost" || host.empty()) host = "127.0.0.1";
+  out = {};
+  out.sin_family = AF_INET;
+  out.sin_port = htons(uint16_t(port));
+  return inet_pton(AF_INET, host.c_str(), &out.sin_addr) == 1;
+}
+
+double DecodeWireTime(const std::string& date, const std::string& time) {
+  long long d, t;
+  if (!ParseIntToken(date, d) || !ParseIntToken(time, t)) return std::nan("");
+  const auto day = TryEncodeDate(int(d / 10000), int(d / 100 % 100), int(d % 100));
+  const auto clock = TryEncodeTime(int(t / 10000), int(t / 100 % 100), int(t % 100));
+  if (!day || !clock) return std::nan("");
+  return *day + *clock;
+}
+
+class TSocketTransport : public detail::TQuoteTransport {
+ public:
+  TSocketTransport(std::vector<std::string> addresses, std::shared_ptr<TClientCore> core)
+      : addresses_(std::move(addresses)), core_(std::move(core)) {}
+  ~TSocketTransport() override { Close(false); }
+
+  bool Connect() override;
+  void Disconnect() override {
+    if (fd_ < 0) return;
+    Close(true);
+  }
+  void NextServer() override {
+    Close(false);
+    if (!addresses_.empty()) current_ = (current_ + 1) % addresses_.size();
+    Connect();
+  }
+  std::string ServerName() const override {
+    std::lock_guard lock(mutex_);
+    if (connected_ && !serverName_.empty()) return serverName_;
+    return addresses_.empty() ? std::string() : addresses_[current_];
+  }
+  double ResponseTime() override {
+    if (connected_) {
+      const auto now = Clock::now().time_since_epoch().count();
+      Send({"PING", std::to_string(now)});
+    }
+    std::lock_guard lock(mutex_);
+    return responseTime_;
+  }
+  bool OpenRecordSet(int id, const std::string& name, detail::TOpenReply& reply) override;
+  int RequestRecords(int id, int count, int flag) override;
+  void CloseRecordSet(int id) override { Send({"CLOSE", std::to_string(id)}); }
+  bool Subscribe(int id, int generation, const std::string& symbol) override;
+  void StartSnapshot(int id) override { Send({"START", std::to_string(id)}); }
+  void Unsubscribe(int id) override { Send({"UNSUB", std::to_string(id)}); }
+
+ private:
+  bool Send(const std::vector<std::string>& tokens);
+  std::optional<std::vector<std::string>> Wait(const std::string& key, int timeoutMs);
+  void Close(bool byUser);
+  void ReadLoop(int fd);
+  void Handle(const std::vector<std::string>& t);
+  void Reply(const std::string& key, std::vector<std::string> tokens) {
+    std::lock_guard lock(mutex_);
+    replies_[key] = std::move(tokens);
+    cv_.notify_all();
+  }
+  static bool ParseRecord(const std::vector<std::string>& t, std::size_t from, int& number,
+                          TBookRecord& record);
+
+  std::vector<std::string> addresses_;
+  std::size_t current_ = 0;
+  std::shared_ptr<TClientCore> core_;
+
+  int fd_ = -1;
+  std::thread reader_;
+  std::mutex writeMutex_;
+  mutable std::mutex mutex_;
+  std::condition_variable cv_;
+  std::map<std::string, std::vector<std::string>> replies_;
+  std::atomic<bool> connected_{false};
+  std::atomic<bool> byUser_{false};
+  std::atomic<bool> welcomed_{false};  // a connection that never opened ends without an event
+  std::string serverName_;
+  double responseTime_ = 0;
+  int nextRequest_ = 1;
+  // Reader thread only: records of requests and of pushed batches until their end line.
+  std::map<std::pair<int, int>, std::vector<std::pair<int, TBookRecord>>> history_;
+  std::map<int, std::vector<std::pair<int, TBookRecord>>> pushed_;
+};
+
+bool TSocketTransport::Send(const std::vector<std::string>& tokens) {
+  if (fd_ < 0 || !connected_) return false;
+  const std::string line = JoinTokens(tokens) + "\n";
+  std::lock_guard lock(writeMutex_);
+  std::size_t sent = 0;
+  while (sent < line.size()) {
+    const ssize_t n = ::send(fd_, line.data() + sent, line.size() - sent, MSG_NOSIGNAL);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    sent += std::size_t(n);
+  }
+  return true;
+}
+
+std::optional<std::vector<std::string>> TSocketTransport::Wait(const std::string& key,
+                                                               int timeoutMs) {
+  std::unique_lock lock(mutex_);
+  const auto until = Clock::now() + std::chrono::milliseconds(timeoutMs);
+  while (!replies_.count(key)) {
+    if (!connected_) return std::nullopt;
+    if (cv_.wait_until(lock, until) == std::cv_status::timeout && !replies_.count(key))
+      return std::nullopt;
+  }
+  auto node = replies_.extract(key);
+  return std::move(node.mapped());
+}
+
+bool TSocketTransport::Connect() {
+  if (fd_ >= 0 && connected_) return true;
+  Close(false);
+  core_->SetStatus(qsConnecting);
+  sockaddr_in address{};
+  const bool known = !addresses_.empty() && ParseAddress(addresses_[current_], address);
+  int fd = known ? ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0) : -1;
+  bool ok = false;
+  const auto started = Clock::now();
+  if (fd >= 0) {
+    // Connect with a time limit: non-blocking, then wait for the socket to become writable.
+    const int flags = fcntl(fd, F_GETFL);
+    fcntl(fd, F_SETFL, flags | O_NONBLOCK);
+    int r = ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    if (r < 0 && errno == EINPROGRESS) {
+      pollfd p{fd, POLLOUT, 0};
+      if (::poll(&p, 1, kConnectTimeoutMs) == 1) {
+        int error = 0;
+        socklen_t len = sizeof error;
+        getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &len);
+        r = error == 0 ? 0 : -1;
+      }
+    }
+    fcntl(fd, F_SETFL, flags);
+    if (r == 0) {
+      const int one = 1;
+      setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+      fd_ = fd;
+      connected_ = true;
+      byUser_ = false;
+      welcomed_ = false;
+      reader_ = std::thread(&TSocketTransport::ReadLoop, this, fd);
+      ok = Send({"HELLO", "1"}) && Wait("WELCOME", kReplyTimeoutMs).has_value();
+    } else {
+      ::close(fd);
+    }
+  }
+  if (!ok) {
+    Close(false);
+    core_->SetStatus(qsConnectionFailed);
+    core_->Queue({Event::StatusMessage, 0, 0, 0, 0, "Connection failed"});
+    return false;
+  }
+  std::lock_guard lock(mutex_);
+  responseTime_ = std::chrono::duration<double, std::micro>(Clock::now() - started).count() / 500.0;
+  return true;
+}
+
+void TSocketTransport::Close(bool byUser) {
+  if (fd_ < 0) return;
+  byUser_ = byUser;
+  if (byUser) core_->SetStatus(qsUserDisconnected);
+  ::shutdown(fd_, SHUT_RDWR);
+  if (reader_.joinable()) reader_.join();
+  ::close(fd_);
+  fd_ = -1;
+  std::lock_guard lock(mutex_);
+  replies_.clear();
+  serverName_.clear();
+}
+
+bool TSocketTransport::OpenRecordSet(int id, const std::string& name, detail::TOpenReply& reply) {
+  if (!Send({"OPEN", std::to_string(id), name})) return false;
+  auto answer = Wait("OPEN " + std::to_string(id), kReplyTimeoutMs);
+  // OPENED id nametext count (name type)...
+  if (!answer || answer->size() < 4 || (*answer)[0] != "OPENED") return false;
+  const auto& t = *answer;
+  long long count;
+  if (!ParseIntToken(t[3], count) || count < 0 || t.size() != 4 + 2 * std::size_t(count))
+    return false;
+  reply.NameText = t[2];
+  for (long long i = 0; i < count; ++i) {
+    long long type = 0;
+    ParseIntToken(t[5 + 2 * std::size_t(i)], type);
+    reply.Fields.push_back({t[4 + 2 * std::size_t(i)], int(type)});
+  }
+  return true;
+}
+
+int TSocketTransport::RequestRecords(int id, int count, int flag) {
+  const std::string request = std::to_string(nextRequest_++);
+  const std::string ids = std::to_string(id);
+  if (!Send({"REQ", ids, std::to_string(count), std::to_string(flag), request})) return 0;
+  auto answer = Wait("REQOK " + ids + " " + request, kReplyTimeoutMs);
+  long long result = 0;
+  if (!answer || answer->size() < 4 || !ParseIntToken((*answer)[3], result)) return 0;
+  // A later request returns once its records are held (an extension reloads right after).
+  if (flag != 0 && result > 0) Wait("DONE " + ids + " " + request, kRecordsTimeoutMs);
+  return int(result);
+}
+
+bool TSocketTransport::Subscribe(int id, int generation, const std::string& symbol) {
+  const std::string ids = std::to_string(id), gen = std::to_string(generation);
+  if (!Send({"SUB", ids, gen, symbol})) return false;
+  auto answer = Wait("SUB " + ids + " " + gen, kReplyTimeoutMs);
+  return answer && !answer->empty() && (*answer)[0] == "SUBOK";
+}
+
+void TSocketTransport::ReadLoop(int fd) {
+  std::string buffer;
+  std::vector<std::string> lines;
+  char chunk[65536];
+  for (;;) {
+    const ssize_t n = ::recv(fd, chunk, sizeof chunk, 0);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    buffer.append(chunk, std::size_t(n));
+    lines.clear();
+    if (!TakeLines(buffer, lines)) break;
+    for (const auto& line : lines) Handle(SplitTokens(line));
+  }
+  {
+    std::lock_guard lock(mutex_);
+    connected_ = false;
+    cv_.notify_all();
+  }
+  history_.clear();
+  pushed_.clear();
+  core_->ConnectionLost();
+  if (!welcomed_) return;
+  if (!byUser_) core_->SetStatus(qsDisconnected);
+  core_->Queue({Event::Disconnected, 0, 0, 0, 0, {}});
+}
+
+bool TSocketTransport::ParseRecord(const std::vector<std::string>& t, std::size_t from, int& number,
+                                   TBookRecord& record) {
+  // number yyyymmdd hhmmss values...
+  long long n;
+  if (t.size() < from + 3 || !ParseIntToken(t[from], n)) return false;
+  number = int(n);
+  record.Time = DecodeWireTime(t[from + 1], t[from + 2]);
+  record.Values.clear();
+  for (std::size_t i = from + 3; i < t.size(); ++i) {
+    double v;
+    if (!ParseNumberToken(t[i], v)) v = std::nan("");
+    record.Values.push_back(v);
+  }
+  return true;
+}
+
+void TSocketTransport::Handle(const std::vector<std::string>& t) {
+  if (t.empty()) return;
+  const std::string& what = t[0];
+  long long a = 0, b = 0;
+  if (what == "STATUS" && t.size() >= 2 && ParseIntToken(t[1], a)) {
+    core_->SetStatus(int(a));
+    core_->Queue({Event::StatusMessage, 0, 0, 0, 0, t.size() >= 3 ? t[2] : std::string()});
+  } else if (what == "WELCOME") {
+    {
+      std::lock_guard lock(mutex_);
+      serverName_ = t.size() >= 2 ? t[1] : std::string();
+    }
+    welcomed_ = true;
+    Reply("WELCOME", t);
+  } else if (what == "READY") {
+    core_->Queue({Event::Ready, 0, 0, 0, 0, {}});
+  } else if (what == "BETTER") {
+    core_->Queue({Event::BetterServer, 0, 0, 0, 0, {}});
+  } else if ((what == "OPENED" || what == "NOSUCH") && t.size() >= 2) {
+    Reply("OPEN " + t[1], t);
+  } else if (what == "REQOK" && t.size() >= 4) {
+    Reply("REQOK " + t[1] + " " + t[2], t);
+  } else if (what == "HREC" && t.size() >= 3 && ParseIntToken(t[1], a) && ParseIntToken(t[2], b)) {
+    int number;
+    TBookRecord record;
+    if (ParseRecord(t, 3, number, record))
+      history_[{int(a), int(b)}].emplace_back(number, std::move(record));
+  } else if (what == "DONE" && t.size() >= 4 && ParseIntToken(t[1], a) && ParseIntToken(t[2], b)) {
+    // DONE id request first: the records of the request, oldest first.
+    long long first = 0;
+    ParseIntToken(t[3], first);
+    auto node = history_.extract({int(a), int(b)});
+    std::vector<TBookRecord> records;
+    if (!node.empty()) {
+      records.reserve(node.mapped().size());
+      for (auto& [number, record] : node.mapped()) records.push_back(std::move(record));
+    }
+    core_->CommitHistory(int(a), int(first), std::move(records));
+    Reply("DONE " + t[1] + " " + t[2], t);
+  } else if (what == "REC" && t.size() >= 2 && ParseIntToken(t[1], a)) {
+    int number;
+    TBookRecord record;
+    if (ParseRecord(t, 2, number, record)) pushed_[int(a)].emplace_back(number, std::move(record));
+  } else if (what == "END" && t.size() >= 2 && ParseIntToken(t[1], a)) {
+    auto node = pushed_.extract(int(a));
+    if (!node.empty()) core_->ApplyPushed(int(a), node.mapped());
+  } else if ((what == "SUBOK" || what == "SUBNO") && t.size() >= 3) {
+    Reply("SUB " + t[1] + " " + t[2], t);
+  } else if (what == "SNAP" && t.size() >= 5 && ParseIntToken(t[1], a) && ParseIntToken(t[2], b)) {
+    // SNAP id generation title count (field type value text)...
+    long long count;
+    if (!ParseIntToken(t[4], count) || count < 0 || t.size() != 5 + 4 * std::size_t(count)) return;
+    std::map<int, TQuoteValue> fields;
+    for (std::size_t i = 0; i < std::size_t(count); ++i) {
+      long long field, type;
+      double value;
+      const std::size_t k = 5 + 4 * i;
+      if (!ParseIntToken(t[k], field) || !ParseIntToken(t[k + 1], type) ||
+          !ParseNumberToken(t[k + 2], value))
+        continue;
+      fields[int(field)] = {int(type), std::isnan(value) ? 0.0 : value, t[k + 3]};
+    }
+    core_->ApplySnapshot(int(a), int(b), t[3], fields);
+  } else if (what == "PONG" && t.size() >= 2 && ParseIntToken(t[1], a)) {
+    const auto sent = Clock::time_point(Clock::duration(a));
+    std::lock_guard lock(mutex_);
+    responseTime_ = std::chrono::duration<double, std::micro>(Clock::now() - sent).count() / 500.0;
+  }
+}
+
+}  // namespace
+
+std::unique_ptr<IQuoteClient> CreateSocketQuoteClient(const std::string& addresses) {
+  auto core = std::make_shared<TClientCore>();
+  auto transport = std::make_unique<TSocketTransport>(SplitAddresses(addresses), core);
+  return std::make_unique<detail::TCoreClient>(std::move(transport), core);
+}
+
+}  // namespace vx::quotes

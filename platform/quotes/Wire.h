@@ -1,0 +1,31 @@
+// The line protocol between the quote server and its clients: one message a line, its tokens
+// separated by single blanks, each token with '%', control characters and blanks written as
+// %XX. Numbers travel in their shortest exact decimal form; "?" is a value that cannot be read.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vx::quotes {
+
+// The longest line either side accepts; a peer that sends a longer one is dropped.
+constexpr std::size_t kMaxLineLength = 1 << 20;
+
+std::string EncodeToken(std::string_view text);
+std::string DecodeToken(std::string_view token);
+// A line of encoded tokens (no line end).
+std::string JoinTokens(const std::vector<std::string>& tokens);
+// The decoded tokens of a line (a trailing CR is ignored).
+std::vector<std::string> SplitTokens(std::string_view line);
+
+std::string NumberToken(double value);  // "?" for NaN
+// False when the token is neither a finite number nor "?" (which gives NaN).
+bool ParseNumberToken(const std::string& token, double& value);
+bool ParseIntToken(const std::string& token, long long& value);
+
+// Takes the complete lines out of a receive buffer; false when a line grew past the limit.
+bool TakeLines(std::string& buffer, std::vector<std::string>& lines);
+
+}  // namespace vx::quotes

@@ -1,0 +1,198 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "QuoteBook.h"
+#include "QuoteFixtures.h"
+#include "VxDateTime.h"
+#include "Wire.h"
+
+using namespace vx::quotes;
+
+namespace {
+double At(int y, int m, int d, int hh, int mm, int ss = 0) {
+  return vx::EncodeDate(y, m, d) + (hh * 3600 + mm * 60 + ss) / 86400.0;
+}
+}  // namespace
+
+TEST(QuoteWire, TokensAndNumbersRoundTrip) {
+  const std::vector<std::string> tokens{"E-mini S&P 500", "100%", "", "a\tb", "Zürich", "x"};
+  const std::string line = JoinTokens(tokens);
+  EXPECT_EQ(line.find('\t'), std::string::npos);
+  EXPECT_EQ(std::count(line.begin(), line.end(), ' '), 5);
+  EXPECT_EQ(SplitTokens(line + "\r"), tokens);
+
+  for (double v : {0.1, 1234.5678, -1e-9, 1e300, 12.34}) {
+    double back;
+    ASSERT_TRUE(ParseNumberToken(NumberToken(v), back));
+    EXPECT_EQ(back, v);
+  }
+  double nan;
+  EXPECT_EQ(NumberToken(std::nan("")), "?");
+  ASSERT_TRUE(ParseNumberToken("?", nan));
+  EXPECT_TRUE(std::isnan(nan));
+  EXPECT_FALSE(ParseNumberToken("1.2.3", nan));
+  EXPECT_FALSE(ParseNumberToken("inf", nan));
+}
+
+TEST(QuoteWire, LinesAreTakenWholeAndBounded) {
+  std::string buffer = "A 1\nB 2\nC";
+  std::vector<std::string> lines;
+  ASSERT_TRUE(TakeLines(buffer, lines));
+  EXPECT_EQ(lines, (std::vector<std::string>{"A 1", "B 2"}));
+  EXPECT_EQ(buffer, "C");
+  std::string huge(kMaxLineLength + 1, 'x');
+  EXPECT_FALSE(TakeLines(huge, lines));
+}
+
+TEST(QuoteBook, IntervalsAndRecordSetNames) {
+  struct Case {
+    const char* text;
+    bool ok;
+    char kind;
+    int minutes;
+  } cases[] = {{"5", true, 'I', 5},       {"Daily", true, 'D', 0},   {"weekly", true, 'W', 0},
+               {"MONTHLY", true, 'M', 0}, {"1440", true, 'I', 1440}, {"0", false, 0, 0},
+               {"1441", false, 0, 0},     {"5m", false, 0, 0},       {"", false, 0, 0},
+               {"-5", false, 0, 0}};
+  for (const auto& c : cases) {
+    char kind = 0;
+    int minutes = -1;
+    EXPECT_EQ(ParseInterval(c.text, kind, minutes), c.ok) << c.text;
+    if (c.ok) {
+      EXPECT_EQ(kind, c.kind) << c.text;
+      EXPECT_EQ(minutes, c.minutes) << c.text;
+    }
+  }
+  std::string symbol, interval;
+  ASSERT_TRUE(SplitRecordSetName("ES,5:255", symbol, interval));
+  EXPECT_EQ(symbol, "ES");
+  EXPECT_EQ(interval, "5");
+  EXPECT_FALSE(SplitRecordSetName("ES", symbol, interval));
+  EXPECT_FALSE(SplitRecordSetName(",5", symbol, interval));
+}
+
+TEST(QuoteBook, TradesJoinTheRecordOfTheirPeriodOrStartANewOne) {
+  TQuoteBook book;
+  TBookSymbol& s = book.AddSymbol("es", "CME:ES", {"Open", "High", "Low", "Close", "Volume"}, 12);
+  EXPECT_EQ(s.Symbol, "ES");
+  TBookSeries five{"5", 'I', 5, {{At(2024, 3, 15, 9, 25), {10, 11, 9, 10.5, 100}}}};
+  TBookSeries daily{"Daily", 'D', 0, {{At(2024, 3, 15, 0, 0), {9, 12, 8, 10.5, 900}}}};
+  s.Series = {five, daily};
+  std::vector<TSeriesChange> changes;
+  std::string error;
+
+  // Inside the 09:25 period: the newest records of both series take it.
+  ASSERT_TRUE(book.Trade("ES", At(2024, 3, 15, 9, 27, 30), 11.5, 5, changes, error));
+  ASSERT_EQ(changes.size(), 2u);
+  EXPECT_FALSE(changes[0].Appended);
+  EXPECT_EQ(changes[0].Record, 1);
+  const auto& r = s.Series[0].Records.back().Values;
+  EXPECT_EQ(r, (std::vector<double>{10, 11.5, 9, 11.5, 105}));
+
+  // 09:30:10 starts the 09:30 record; the daily record is revised.
+  changes.clear();
+  ASSERT_TRUE(book.Trade("ES", At(2024, 3, 15, 9, 30, 10), 11.25, 2, changes, error));
+  ASSERT_EQ(s.Series[0].Records.size(), 2u);
+  EXPECT_TRUE(changes[0].Appended);
+  EXPECT_EQ(changes[0].Record, 2);
+  EXPECT_NEAR(s.Series[0].Records[1].Time, At(2024, 3, 15, 9, 30), 1e-9);
+  EXPECT_EQ(s.Series[0].Records[1].Values, (std::vector<double>{11.25, 11.25, 11.25, 11.25, 2}));
+  EXPECT_FALSE(changes[1].Appended);
+  EXPECT_EQ(s.Series[1].Records[0].Values[4], 907);
+
+  // The next day opens a new daily record.
+  changes.clear();
+  ASSERT_TRUE(book.Trade("ES", At(2024, 3, 18, 9, 30), 12, 1, changes, error));
+  EXPECT_EQ(s.Series[1].Records.size(), 2u);
+  EXPECT_TRUE(changes[1].Appended);
+
+  EXPECT_FALSE(book.Trade("NQ", At(2024, 3, 18, 9, 30), 12, 1, changes, error));
+  EXPECT_EQ(error, "no symbol NQ");
+}
+
+TEST(QuoteBook, QuoteFollowsTheFinestSeries) {
+  TQuoteBook book;
+  TBookSymbol& s = book.AddSymbol("ES", "CME:ES", {"Open", "High", "Low", "Close", "Volume"}, 12);
+  s.Series.push_back({"5",
+                      'I',
+                      5,
+                      {{At(2024, 3, 14, 15, 55), {99, 101, 98, 100, 10}},
+                       {At(2024, 3, 15, 9, 30), {101, 103, 100, 102, 20}},
+                       {At(2024, 3, 15, 9, 35), {102, 105, 99.5, 104, 30}}}});
+  book.DeriveQuote(s);
+  EXPECT_EQ(s.Quote[qfLast].Value, 104);
+  EXPECT_EQ(s.Quote[qfLast].Text, "104.00");
+  EXPECT_EQ(s.Quote[qfOpen].Value, 101);
+  EXPECT_EQ(s.Quote[qfHigh].Value, 105);
+  EXPECT_EQ(s.Quote[qfLow].Value, 99.5);
+  EXPECT_EQ(s.Quote[qfYesterdayClose].Value, 100);
+  EXPECT_EQ(s.Quote[qfVolume].Value, 50);
+  EXPECT_EQ(s.Quote[qfNet].Value, 4);
+  EXPECT_DOUBLE_EQ(s.Quote[qfNetPercent].Value, 4.0);
+  EXPECT_EQ(s.Quote[qfTradeTime].Text, "09:35:00");
+  EXPECT_EQ(s.Quote[qfTradeTime].Value, double(StampOf(2024, 3, 15, 9, 35, 0)));
+  EXPECT_EQ(s.Quote[qfTick].Text, "");
+
+  std::vector<TSeriesChange> changes;
+  std::string error;
+  ASSERT_TRUE(book.Tick("ES,5", 104.5, 1, changes, error));
+  EXPECT_EQ(s.Quote[qfTick].Text, "+");
+  ASSERT_TRUE(book.Tick("ES,5", 103, 1, changes, error));
+  EXPECT_EQ(s.Quote[qfTick].Text, "-");
+  ASSERT_TRUE(book.Tick("ES,5", 103, 1, changes, error));
+  EXPECT_EQ(s.Quote[qfTick].Text, "-");  // an unchanged price keeps the tick
+
+  ASSERT_TRUE(book.SetQuote("ES", {{qfLast, "99.5"}, {qfTick, "+"}, {qfBidSize, "n/a"}}, error));
+  EXPECT_EQ(s.Quote[qfLast].Text, "99.50");
+  EXPECT_EQ(s.Quote[qfTick].Text, "+");
+  EXPECT_EQ(s.Quote[qfBidSize].Text, "n/a");
+  EXPECT_FALSE(book.SetQuote("ES", {{32, "x"}}, error));
+}
+
+TEST(QuoteBook, TextsAndStamps) {
+  struct Case {
+    int type;
+    double value;
+    const char* text;
+  } cases[] = {{12, 12.5, "12.50"}, {15, 12.5, "12.50"}, {16, 1.2345, "1.2345"}, {11, 3, "3.0"},
+               {0, 100, "100"},     {3, 0.125, "0.125"}, {0, 2.5, "2.5"}};
+  for (const auto& c : cases)
+    EXPECT_EQ(FormatQuoteValue(c.type, c.value), c.text) << c.type << " " << c.value;
+
+  const int64_t stamp = StampOf(2024, 3, 15, 9, 30, 5);
+  int y, m, d, hh, mm, ss;
+  DateOfStamp(stamp, y, m, d);
+  TimeOfStamp(stamp, hh, mm, ss);
+  EXPECT_EQ(std::vector<int>({y, m, d, hh, mm, ss}), std::vector<int>({2024, 3, 15, 9, 30, 5}));
+
+  EXPECT_EQ(QuoteFieldIndex("last"), qfLast);
+  EXPECT_EQ(QuoteFieldIndex("Tick"), qfTick);
+  EXPECT_EQ(QuoteFieldIndex("36"), qfNetPercent);
+  EXPECT_EQ(QuoteFieldIndex("32"), -1);  // the title is no field
+  EXPECT_EQ(QuoteFieldIndex("60"), -1);
+}
+
+TEST(QuoteBook, WeeklyAndMonthlyComeFromTheDailySeries) {
+  TQuoteBook book;
+  TBookSymbol& s = book.AddSymbol("ES", "CME:ES", {"Open", "High", "Low", "Close", "Volume"}, 12);
+  TBookSeries daily{"Daily", 'D', 0, quotetest::ToRecords(quotetest::EsDailyBars())};
+  s.Series.push_back(daily);
+  book.DeriveCalendarSeries(s);
+  const TBookSeries* weekly = s.FindSeries("Weekly");
+  const TBookSeries* monthly = s.FindSeries("monthly");
+  ASSERT_TRUE(weekly && monthly);
+  // 30 weekdays ending on a Friday are six whole weeks; they lie in February and March.
+  ASSERT_EQ(weekly->Records.size(), 6u);
+  ASSERT_EQ(monthly->Records.size(), 2u);
+  const auto bars = quotetest::EsDailyBars();
+  const auto& lastWeek = weekly->Records.back();
+  EXPECT_EQ(lastWeek.Values[0], bars[25].Open);
+  EXPECT_EQ(lastWeek.Values[1], bars[29].High);
+  EXPECT_EQ(lastWeek.Values[2], bars[25].Low);
+  EXPECT_EQ(lastWeek.Values[3], bars[29].Close);
+  double volume = 0;
+  for (int i = 25; i < 30; ++i) volume += bars[std::size_t(i)].Volume;
+  EXPECT_EQ(lastWeek.Values[4], volume);
+  EXPECT_DOUBLE_EQ(lastWeek.Time, bars[29].When());
+}

@@ -1,0 +1,233 @@
+// The socket client against vxquoted, started by each test on a free port of 127.0.0.1.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "QuoteFixtures.h"
+#include "QuoteService.h"
+#include "TempDir.h"
+
+using namespace vx::quotes;
+using quotetest::WaitFor;
+
+namespace {
+
+struct Change {
+  int Type, Record;
+  bool operator==(const Change&) const = default;
+};
+
+class QuoteServer : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    server = std::make_unique<quotetest::TQuoteServerProcess>(
+        quotetest::WriteEsDataFile(dir.Path()));
+    client = CreateSocketQuoteClient(server->Address());
+    IQuoteClient::Events events;
+    events.StatusMessage = [this](const std::string& m) { messages.push_back(m); };
+    events.Disconnected = [this] { messages.push_back("<disconnected>"); };
+    events.Ready = [this] { messages.push_back("<ready>"); };
+    client->SetEvents(events);
+    ASSERT_TRUE(client->Connect());
+  }
+
+  std::unique_ptr<IRecordSet> OpenEs(int count) {
+    auto rs = client->CreateRecordSet();
+    EXPECT_NE(rs->Open("ES,5:255"), 0);
+    EXPECT_EQ(rs->RequestRecords(count, 0), count);
+    EXPECT_TRUE(WaitFor([&] { return !rs->StillLoading(); }, [] {}));
+    rs->SetChangeHandler([this](IRecordSet&, int type, int record, int) {
+      changes.push_back({type, record});
+    });
+    return rs;
+  }
+
+  bool DispatchUntil(std::size_t n) {
+    return WaitFor([&] { return changes.size() >= n; }, [&] { client->DispatchEvents(); });
+  }
+
+  TempDir dir;
+  std::unique_ptr<quotetest::TQuoteServerProcess> server;
+  std::unique_ptr<IQuoteClient> client;
+  std::vector<std::string> messages;
+  std::vector<Change> changes;
+};
+
+}  // namespace
+
+TEST_F(QuoteServer, HistoryArrivesWhileTheMainThreadSleeps) {
+  auto rs = client->CreateRecordSet();
+  ASSERT_NE(rs->Open("ES,5:255"), 0);
+  EXPECT_EQ(rs->NameText(0), "CME");
+  EXPECT_EQ(rs->NameText(-1), "ES");
+  ASSERT_EQ(rs->RequestRecords(500, 0), 500);
+  // No events are run here: the records come in on the client's own thread.
+  for (int i = 0; i < 200 && rs->RecordCount() == 0; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  ASSERT_EQ(rs->RecordCount(), 155);
+  EXPECT_FALSE(rs->StillLoading());
+  int first, last;
+  rs->RecordRange(first, last);
+  EXPECT_EQ(first, 1);
+  EXPECT_EQ(last, 155);
+  double close, volume;
+  ASSERT_TRUE(rs->FieldValue(155, rs->FieldIndex("Close"), close));
+  ASSERT_TRUE(rs->FieldValue(155, rs->FieldIndex("Volume"), volume));
+  EXPECT_EQ(close, 5000 + 0.25 * 154);
+  EXPECT_EQ(volume, 254);
+  TRecordTime t;
+  ASSERT_TRUE(rs->RecordTime(155, true, t));
+  EXPECT_EQ(std::vector<int>({t.Year, t.Month, t.Day, t.Hour, t.Minute, t.Second}),
+            std::vector<int>({2024, 3, 15, 15, 50, 0}));
+
+  auto unknown = client->CreateRecordSet();
+  EXPECT_EQ(unknown->Open("NQ,5"), 0);
+  EXPECT_EQ(unknown->Open("ES,15"), 0);
+  auto daily = client->CreateRecordSet();
+  EXPECT_NE(daily->Open("ES,Daily"), 0);
+  auto weekly = client->CreateRecordSet();
+  EXPECT_NE(weekly->Open("ES,Weekly"), 0);
+}
+
+TEST_F(QuoteServer, ControlCommandsArriveAsChangeTypes) {
+  auto rs = OpenEs(20);
+  EXPECT_EQ(server->Control({"bar", "ES,5", "20240315", "1555", "1", "2", "0.5", "1.5", "10"}),
+            "CTLOK ok");
+  EXPECT_EQ(server->Control({"tick", "ES,5", "1.75", "3"}), "CTLOK ok");
+  ASSERT_TRUE(DispatchUntil(2));
+  EXPECT_EQ(server->Control({"revise", "ES,5", "150", "close=7"}), "CTLOK ok");
+  ASSERT_TRUE(DispatchUntil(3));
+  EXPECT_EQ(server->Control({"revise", "ES,5", "last", "volume=999"}), "CTLOK ok");
+  ASSERT_TRUE(DispatchUntil(4));
+  EXPECT_EQ(changes, (std::vector<Change>{{0, 156}, {-1, 156}, {1, 150}, {-1, 156}}));
+  double v;
+  ASSERT_TRUE(rs->FieldValue(156, 3, v));
+  EXPECT_EQ(v, 1.75);
+  ASSERT_TRUE(rs->FieldValue(156, 1, v));
+  EXPECT_EQ(v, 2.0) << "the high stayed";
+  ASSERT_TRUE(rs->FieldValue(156, 4, v));
+  EXPECT_EQ(v, 999);
+
+  EXPECT_EQ(server->Control({"tick", "NQ,5", "1"}), "CTLERR no series NQ,5");
+  EXPECT_EQ(server->Control({"bar", "ES,5", "20241315", "1555", "1"}), "CTLERR bad date or time");
+  EXPECT_EQ(server->Control({"fly"}), "CTLERR unknown command fly");
+
+  // A later request returns with its records held.
+  EXPECT_EQ(rs->RequestRecords(60, -1), 60);
+  EXPECT_EQ(rs->RecordCount(), 60);
+}
+
+TEST_F(QuoteServer, LoadingDelayHoldsTheRecordsBack) {
+  auto rs = client->CreateRecordSet();
+  ASSERT_NE(rs->Open("SLOW,5"), 0);
+  const auto started = std::chrono::steady_clock::now();
+  ASSERT_EQ(rs->RequestRecords(100, 0), 100);
+  EXPECT_TRUE(rs->StillLoading());
+  EXPECT_EQ(rs->RecordCount(), 0);
+  ASSERT_TRUE(WaitFor([&] { return rs->RecordCount() == 100; }, [] {}));
+  EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(1900));
+  EXPECT_FALSE(rs->StillLoading());
+}
+
+TEST_F(QuoteServer, StatusPushesAndDisconnects) {
+  ASSERT_TRUE(WaitFor([&] { return messages.size() >= 2; }, [&] { client->DispatchEvents(); }));
+  EXPECT_EQ(messages, (std::vector<std::string>{"Connected", "<ready>"}));
+  EXPECT_EQ(client->Status(), qsConnected);
+  EXPECT_EQ(client->ServerName(), "Test quotes");
+  messages.clear();
+  EXPECT_EQ(server->Control({"status", "4"}), "CTLOK status 4");
+  ASSERT_TRUE(WaitFor([&] { return !messages.empty(); }, [&] { client->DispatchEvents(); }));
+  EXPECT_EQ(messages[0], "Connection failed");
+  EXPECT_EQ(client->Status(), qsConnectionFailed);
+
+  messages.clear();
+  EXPECT_EQ(server->Control({"disconnect"}), "CTLOK 1 clients dropped");
+  ASSERT_TRUE(WaitFor([&] { return !messages.empty(); }, [&] { client->DispatchEvents(); }));
+  EXPECT_EQ(messages[0], "<disconnected>");
+  EXPECT_EQ(client->Status(), qsDisconnected);
+  auto rs = client->CreateRecordSet();
+  EXPECT_EQ(rs->Open("ES,5"), 0);
+
+  ASSERT_TRUE(client->Connect());
+  EXPECT_NE(rs->Open("ES,5"), 0);
+  client->Disconnect();
+  EXPECT_EQ(client->Status(), qsUserDisconnected);
+}
+
+TEST_F(QuoteServer, SnapshotsFollowQuotesAndTrades) {
+  auto snap = client->CreateSnapshot();
+  int events = 0;
+  snap->SetChangedFieldsHandler([&](IQuoteSnapshot&) { ++events; });
+  EXPECT_FALSE(snap->Subscribe("NQ"));
+  ASSERT_TRUE(snap->Subscribe("ES"));
+  snap->Start();
+  ASSERT_TRUE(WaitFor([&] { return events >= 1; }, [&] { client->DispatchEvents(); }));
+  EXPECT_EQ(snap->Title(), "E-mini S&P 500");
+  EXPECT_EQ(snap->Value(qfLast), 5000 + 0.25 * 154);
+  EXPECT_EQ(snap->Text(qfLast), "5038.50");
+
+  EXPECT_EQ(server->Control({"quote", "ES", "last=5100", "tick=+"}), "CTLOK ok");
+  ASSERT_TRUE(WaitFor([&] { return events >= 2; }, [&] { client->DispatchEvents(); }));
+  EXPECT_EQ(snap->Value(qfLast), 5100);
+  EXPECT_EQ(snap->Text(qfTick), "+");
+
+  EXPECT_EQ(server->Control({"trade", "ES", "20240315", "1551", "5030", "7"}), "CTLOK ok");
+  ASSERT_TRUE(WaitFor([&] { return events >= 3; }, [&] { client->DispatchEvents(); }));
+  EXPECT_EQ(snap->Value(qfLast), 5030);
+  EXPECT_EQ(snap->Text(qfTick), "-");
+  EXPECT_EQ(snap->Value(qfTradeSize), 7);
+}
+
+TEST_F(QuoteServer, ReplayedBarsComeAsANewRecordThenTicks) {
+  TempDir other;
+  quotetest::WriteTxt(other.Path(), "ES5", quotetest::EsIntradayBars(), true);
+  quotetest::WriteText(other.File("replay.dat"),
+                       "pace 0\nsymbol ES\nname CME:ES\ninterval 5 ES5\nreplay 5 3 4\n");
+  quotetest::TQuoteServerProcess replay(other.File("replay.dat"));
+  auto c = CreateSocketQuoteClient(replay.Address());
+  ASSERT_TRUE(c->Connect());
+  auto rs = c->CreateRecordSet();
+  ASSERT_NE(rs->Open("ES,5"), 0);
+  rs->RequestRecords(1000, 0);
+  ASSERT_TRUE(WaitFor([&] { return rs->RecordCount() == 152; }, [] {}));
+  rs->SetChangeHandler([&](IRecordSet&, int type, int record, int) {
+    changes.push_back({type, record});
+  });
+  const auto held = quotetest::EsIntradayBars()[152];
+  // One step at a time: ticks waiting together would be one event.
+  for (std::size_t step = 1; step <= 4; ++step) {
+    ASSERT_EQ(replay.Control({"replay", "step", "1"}), "CTLOK replay STEP");
+    ASSERT_TRUE(WaitFor([&] { return changes.size() >= step; }, [&] { c->DispatchEvents(); }));
+  }
+  EXPECT_EQ(changes, (std::vector<Change>{{0, 153}, {-1, 153}, {-1, 153}, {-1, 153}}));
+  double v[5];
+  for (int f = 0; f < 5; ++f) ASSERT_TRUE(rs->FieldValue(153, f, v[f]));
+  EXPECT_EQ(std::vector<double>(v, v + 5),
+            (std::vector<double>{held.Open, held.High, held.Low, held.Close, held.Volume}));
+}
+
+TEST(QuoteServerAbsent, ConnectingFailsQuietly) {
+  // A port nobody listens on: bind one, note it, close it.
+  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+  socklen_t len = sizeof a;
+  getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
+  ::close(fd);
+  auto client = CreateSocketQuoteClient("127.0.0.1:" + std::to_string(ntohs(a.sin_port)));
+  std::vector<std::string> messages;
+  IQuoteClient::Events events;
+  events.StatusMessage = [&](const std::string& m) { messages.push_back(m); };
+  events.Disconnected = [&] { messages.push_back("<disconnected>"); };
+  client->SetEvents(events);
+  EXPECT_FALSE(client->Connect());
+  EXPECT_EQ(client->Status(), qsConnectionFailed);
+  client->DispatchEvents();
+  EXPECT_EQ(messages, (std::vector<std::string>{"Connection failed"}));
+  auto rs = client->CreateRecordSet();
+  EXPECT_EQ(rs->Open("ES,5"), 0);
+  EXPECT_FALSE(CreateSocketQuoteClient("nowhere")->Connect());
+}
