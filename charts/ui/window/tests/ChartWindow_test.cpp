@@ -506,3 +506,20 @@ TEST(CursorTable, NumbersAndNames) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ChartWindowTest, LiveTicksReloadTheLastBarOrWait) {
+  Open(root.AddDaily("ES", 120));
+  const size_t before = host.newBars.size();
+  PostVxEvent(win.get(), evLiveTick);
+  QCoreApplication::sendPostedEvents(win.get());
+  EXPECT_EQ(host.newBars.size(), before + 1);  // recomputed, the last bar to the alerts
+  win->ToggleCrosshair();
+  PostVxEvent(win.get(), evLiveTick);
+  QCoreApplication::sendPostedEvents(win.get());
+  EXPECT_TRUE(win->ReloadPending);  // blocked: the reload waits
+  EXPECT_EQ(host.newBars.size(), before + 1);
+}
+
+}  // namespace

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QLocale>
+#include <fstream>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <filesystem>
@@ -10,6 +12,8 @@
 #include <unistd.h>
 
 #include "ChartChild.h"
+#include "CommaLocale.h"
+#include "FileValues.h"
 #include "ShellHost.h"
 #include "TestRoot.h"
 #include "VXMDIBase.h"
@@ -179,6 +183,33 @@ TEST_F(AreaFixture, SnapshotsRestoreTheNewestFirst) {
   EXPECT_FALSE(w->CanUndo());
   w->RestoreUndoSnapshot();  // nothing left: nothing changes
   EXPECT_EQ(w->Numbers, (std::vector<int>{1}));
+}
+
+TEST_F(AreaFixture, UndoFilesDoNotDependOnTheLocale) {
+  auto* chart = new TChartChildWindow;
+  chart->AddToArea(area);
+  // Objects write dates and numbers in the one file form.
+  chart->WriteObjects = [](pugi::xml_node& node) {
+    pugi::xml_node t = node.append_child("trend");
+    t.append_attribute("time1") = DateTimeToFileText(45293.375).c_str();
+    t.append_attribute("price1") = FloatToFileText(1234.56f).c_str();
+  };
+  auto read = [](const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  chart->SaveUndoSnapshot();
+  const std::string plain = read(chart->UndoManager->GetFileName(0));
+  {
+    CommaLocale comma;
+    ASSERT_TRUE(comma.Active());
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    chart->SaveUndoSnapshot();
+    QLocale::setDefault(QLocale::c());
+  }
+  EXPECT_EQ(read(chart->UndoManager->GetFileName(1)), plain);
+  EXPECT_NE(plain.find("price1=\"1234.56005859375\""), std::string::npos);
+  EXPECT_NE(plain.find("1/2/2024 9:00:00 AM"), std::string::npos);
 }
 
 TEST_F(AreaFixture, PlacementGoesToTheRootsSettingsFile) {
