@@ -72,6 +72,11 @@ TVxChartBox::TVxChartBox(QWidget* parent) : TVXGraphBox(parent) {
   HasPrimarySwings = [this] { return Swings && Swings->HasPrimary(); };
   LoadColors();
   PeriodColor = Period1;
+  Objects.ChartSource = [this] { return GetChart(); };
+  Objects.DateFontSource = [this] { return BarDateFont; };
+  Objects.OnInvalidate = [this] { InvalidateContent(); };
+  Objects.OnOverlayChanged = [this] { update(); };
+  DrawObjects = [this](RenderContext& ctx) { Objects.Paint(ctx); };
 }
 
 TVxChartBox::~TVxChartBox() {
@@ -370,6 +375,7 @@ void TVxChartBox::AfterBarsChanged() {
     Swings->TrimPivots(Chart->Bar(1).Date, Chart->Bar(Chart->RealBarCount()).Date);
   }
   if (OnBarsChanged) OnBarsChanged(*this);
+  Objects.Recalculate();
   RecalcOverlays();
   if (Chart) HotBar = Chart->RealBarCount();
   Refresh();
@@ -586,6 +592,10 @@ void TVxChartBox::PaintOverlays(TCanvas& c) {
     c.Pen.Width = ScaledPixels(ctx, 1);
     DrawBar(ctx, HotBar, clFuchsia);
   }
+  if (!Objects.XorObjects().empty()) {
+    RenderContext ctx = ScreenContext(c);
+    Objects.PaintXor(ctx);
+  }
   if (zoomBand_ && zoomBand_->BandShown()) {
     c.Pen = TPen{clBlack, 1, TPenStyle::Dot, TPenMode::Not};
     c.Brush.Style = TBrushStyle::Clear;
@@ -637,6 +647,8 @@ void TVxChartBox::HideHotBar() {
   hotShown_ = false;
   update();
 }
+
+double TVxChartBox::XOfPoint(const TChartPoint& point) const { return XOfPoint(point.Date); }
 
 void TVxChartBox::SetZoomBand(const TZoomTool* tool) {
   zoomBand_ = tool;

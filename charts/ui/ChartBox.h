@@ -16,6 +16,7 @@
 #include "ChartLoad.h"
 #include "ChartView.h"
 #include "GraphBox.h"
+#include "PaneObjects.h"
 #include "PriceOverlay.h"
 #include "SwingsPane.h"
 #include "Vxrstate.h"
@@ -144,6 +145,12 @@ class TVxChartBox : public TVXGraphBox, public IChartViewHost, public TSwingsPan
   bool LineToValue(TCanvas& canvas, double x, double y) override {
     return TVXGraphBox::LineToValue(canvas, x, y);
   }
+  // Chart objects.
+  TLineSet& RootSet() { return Objects.RootSet; }
+  // The details text of the object within 10 pixels of (x, y), else empty.
+  std::string ObjectDetailsAt(int x, int y) { return Objects.ObjectDetailsAt(x, y); }
+  // XOfPoint of the point's date.
+  double XOfPoint(const TChartPoint& point) const;
 
   // Owned state.
   std::unique_ptr<IChartBars> Chart;
@@ -153,6 +160,8 @@ class TVxChartBox : public TVXGraphBox, public IChartViewHost, public TSwingsPan
   ::TChart* GetChart() const;
   TVxState State;
   TChartView View{*this};
+  // The chart objects: the root group and the projection groups, and the dragged objects.
+  TPaneObjects Objects{View};
   int HotBar = 0, MarkerBar = 0;
   bool LogScale = false;
 
