@@ -8,6 +8,7 @@
 #include "TextHelpers.h"
 #include "Vxdb.h"
 #include "Vxini.h"
+#include "fs/AtomicBatch.h"
 #include "fs/AtomicFile.h"
 #include "fs/PathCase.h"
 #include "ini/IniFile.h"
@@ -35,12 +36,15 @@ void ForEachByName(const std::string& Table, F&& Each) {
   for (ds.First(); !ds.Eof(); ds.Next()) Each(ds);
 }
 
-// Builds each item, shows the final message; true when all were written.
+// Builds each item into one batch of files put in place together, shows the final message;
+// true when all were written.
 template <class Items, class F>
 bool BuildAll(const Items& List, F&& BuildOne) {
+  vx::AtomicBatch batch;
   bool failed = false;
   for (const auto& item : List)
-    if (!BuildOne(item)) failed = true;
+    if (!BuildOne(item, &batch)) failed = true;
+  if (!batch.Commit().empty()) failed = true;
   ShowMessageBox(failed ? BuildFailedMessage : BuildDoneMessage);
   return !failed;
 }
@@ -123,8 +127,8 @@ std::string TBuildWorkspacesModel::SelectedCountText() const {
 }
 
 bool TBuildWorkspacesModel::Build(const std::string& TemplateFile) {
-  const bool ok = BuildAll(List, [&](const TChart& c) {
-    return BuildChartWorkspace(Destination, c.Name, c.Number, TemplateFile);
+  const bool ok = BuildAll(List, [&](const TChart& c, vx::AtomicBatch* Batch) {
+    return BuildChartWorkspace(Destination, c.Name, c.Number, TemplateFile, Batch);
   });
   if (ok) List.clear();
   return ok;
@@ -197,10 +201,11 @@ bool TQuoteComBuildModel::Build(const std::string& TemplateFile) {
   std::vector<TRow> rows;
   for (const TRow& r : Rows)
     if (!r[0].empty()) rows.push_back(r);
-  const bool ok = BuildAll(rows, [&](const TRow& r) {
+  const bool ok = BuildAll(rows, [&](const TRow& r, vx::AtomicBatch* Batch) {
     int32_t bars = 0;
     if (!vx::IniFile::ParseInteger(r[1], bars)) return false;
-    return BuildLiveChartWorkspace(Destination, r[0], bars, r[2] == "x", r[3], r[4], r[5], r[6], TemplateFile);
+    return BuildLiveChartWorkspace(Destination, r[0], bars, r[2] == "x", r[3], r[4], r[5], r[6], TemplateFile,
+                                   Batch);
   });
   if (ok) Rows.clear();
   return ok;

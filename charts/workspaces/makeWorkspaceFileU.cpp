@@ -3,6 +3,7 @@
 #include <exception>
 #include <vector>
 
+#include "fs/AtomicBatch.h"
 #include "fs/AtomicFile.h"
 #include "ini/IniFile.h"
 
@@ -72,7 +73,8 @@ std::string XmlAttributeText(const std::string& Value) {
   return out;
 }
 
-bool SaveWorkspaceFile(const std::string& Folder, const std::string& Name, const std::string& Body) {
+bool SaveWorkspaceFile(const std::string& Folder, const std::string& Name, const std::string& Body,
+                       vx::AtomicBatch* Batch) {
   if (Name.empty() || Name.find_first_of(std::string("/\0", 2)) != std::string::npos) return false;
   std::string path = Folder;
   if (!path.empty() && path.back() != '/') path += '/';
@@ -80,6 +82,7 @@ bool SaveWorkspaceFile(const std::string& Folder, const std::string& Name, const
   const std::string text = "<?xml version=\"1.0\"?> " + CrLf + "<VX4 version=\"4.01\"> " + CrLf +
                            "  <Workspace lastBars=\"1\" pdl=\"0\" dpl=\"0\"> " + CrLf + Body +
                            "  </Workspace> " + CrLf + "</VX4>" + CrLf;
+  if (Batch) return Batch->Add(path, text);
   try {
     vx::WriteFileAtomically(path, text);
     return true;
@@ -130,7 +133,7 @@ std::string LiveWorkspaceName(const std::string& Symbol) {
 }
 
 bool BuildChartWorkspace(const std::string& Folder, const std::string& ChartName, int ChartNumber,
-                         const std::string& TemplateFile) {
+                         const std::string& TemplateFile, vx::AtomicBatch* Batch) {
   const std::string templateBody = LoadTemplateBody(TemplateFile);
   std::string body = ChartStart();
   body += "      <chartbox" + Attr("live", "0") + Attr("chartNumber", std::to_string(ChartNumber)) + ">" + CrLf;
@@ -138,18 +141,21 @@ bool BuildChartWorkspace(const std::string& Folder, const std::string& ChartName
   body += "      " + templateBody + CrLf;
   if (!templateBody.empty()) body += CrLf;
   body += ChartEnd();
-  return SaveWorkspaceFile(Folder, ChartWorkspaceName(ChartName), body);
+  return SaveWorkspaceFile(Folder, ChartWorkspaceName(ChartName), body, Batch);
 }
 
 bool BuildLiveChartWorkspace(const std::string& Folder, const std::string& Symbol, int BarCount,
                              bool AllSessions, const std::string& Interval1,
                              const std::string& Interval2, const std::string& Interval3,
-                             const std::string& Interval4, const std::string& TemplateFile) {
-  // A chart needs a chart type, which an empty interval does not give.
+                             const std::string& Interval4, const std::string& TemplateFile,
+                             vx::AtomicBatch* Batch) {
+  // A chart needs a chart type, which an empty interval does not give; XML holds no NUL.
   if (Interval1.empty()) return false;
+  for (const std::string* text : {&Symbol, &Interval1, &Interval2, &Interval3, &Interval4})
+    if (text->find('\0') != std::string::npos) return false;
   const std::string templateBody = LoadTemplateBody(TemplateFile);
   std::string body;
   for (const std::string* interval : {&Interval1, &Interval2, &Interval3, &Interval4})
     if (!interval->empty()) body += LiveChartElement(Symbol, BarCount, AllSessions, *interval, templateBody);
-  return SaveWorkspaceFile(Folder, LiveWorkspaceName(Symbol), body);
+  return SaveWorkspaceFile(Folder, LiveWorkspaceName(Symbol), body, Batch);
 }

@@ -209,7 +209,8 @@ TEST_F(PaneFixture, ZoomBandIsAnOverlay) {
   tool.Click(Col(7), 10);
   EXPECT_EQ(box.View.FirstBar, 2);
   EXPECT_EQ(box.View.LastBar, 7);
-  EXPECT_EQ(box.ShownImage(), Content());
+  const QImage zoomed = Content();  // rendered first: argument order is up to the compiler
+  EXPECT_EQ(box.ShownImage(), zoomed);
 }
 
 TEST_F(PaneFixture, PrintAt600DpiStaysInsideItsRectangle) {

@@ -17,7 +17,6 @@
 #include <filesystem>
 
 #include "MessagePrompt.h"
-#include "ControlHelpers.h"
 #include "FileDialogs.h"
 #include "Folders.h"
 #include "OptForm.h"
@@ -160,6 +159,7 @@ TBuildWorkspacesForm::TBuildWorkspacesForm(QWidget* parent) : TBuilderFormBase(p
   ChartsGrid->setHorizontalHeaderLabels({"Chart"});
   ChartsGrid->horizontalHeader()->setStretchLastSection(true);
   ChartsGrid->verticalHeader()->hide();
+  ChartsGrid->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
   ChartsGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
   ChartsGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
   ChartsGrid->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -301,6 +301,7 @@ TBuildQuoteComWorkspacesForm::TBuildQuoteComWorkspacesForm(QWidget* parent) : TB
                          "Interval 4"};
   for (int c = 0; c < 7; ++c) SymbolGrid->horizontalHeaderItem(c)->setToolTip(hints[c]);
   SymbolGrid->verticalHeader()->hide();
+  SymbolGrid->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
   SymbolGrid->horizontalHeader()->setMinimumSectionSize(8);
   SymbolGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
   SymbolGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -371,7 +372,8 @@ void TBuildQuoteComWorkspacesForm::FormShow() {
   SymbolGrid->setColumnWidth(1, 40);
   SymbolGrid->setColumnWidth(2, 14);
   for (int c = 3; c <= 6; ++c) SymbolGrid->setColumnWidth(c, 64);
-  FitGridColumn(SymbolGrid, 0);
+  // Column 0 takes what the others leave, now and whenever the grid is resized.
+  SymbolGrid->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
   FillTemplates();
   UpdateSelectedCount();
   UpdateActions();

@@ -5,7 +5,10 @@
 #include <QFileSystemModel>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QIdentityProxyModel>
+#include <QApplication>
+#include <QCollator>
+#include <QFileIconProvider>
+#include <QStyle>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -43,19 +46,50 @@ class GroupsTreeFilter : public QSortFilterProxyModel {
   QString Top, Above;
 };
 
-// The list shows workspaces by name, without their ".vxw".
-class WorkspaceNames : public QIdentityProxyModel {
+// The list shows groups first, then workspaces by name without their ".vxw", in name order.
+class WorkspaceNames : public QSortFilterProxyModel {
  public:
-  using QIdentityProxyModel::QIdentityProxyModel;
+  explicit WorkspaceNames(QObject* Parent) : QSortFilterProxyModel(Parent) {
+    Order.setNumericMode(true);
+    Order.setCaseSensitivity(Qt::CaseInsensitive);
+  }
   QVariant data(const QModelIndex& Index, int Role) const override {
-    QVariant v = QIdentityProxyModel::data(Index, Role);
+    QVariant v = QSortFilterProxyModel::data(Index, Role);
     if (Role != Qt::DisplayRole || Index.column() != 0) return v;
+    return Shown(mapToSource(Index));
+  }
+
+ protected:
+  bool lessThan(const QModelIndex& A, const QModelIndex& B) const override {
     auto* m = static_cast<QFileSystemModel*>(sourceModel());
-    QString name = v.toString();
-    if (!m->isDir(mapToSource(Index)) && name.endsWith(".vxw", Qt::CaseInsensitive)) name.chop(4);
+    if (m->isDir(A) != m->isDir(B)) return m->isDir(A);
+    const int c = Order.compare(Shown(A), Shown(B));
+    return c != 0 ? c < 0 : m->fileName(A) < m->fileName(B);
+  }
+
+ private:
+  QString Shown(const QModelIndex& Source) const {
+    auto* m = static_cast<QFileSystemModel*>(sourceModel());
+    QString name = m->fileName(Source);
+    if (!m->isDir(Source) && name.endsWith(".vxw", Qt::CaseInsensitive)) name.chop(4);
     return name;
   }
+  QCollator Order;
 };
+
+// Folder and file pictures from the style, so groups and workspaces look apart on every desktop.
+class StyleIcons : public QFileIconProvider {
+ public:
+  QIcon icon(IconType Type) const override {
+    return QApplication::style()->standardIcon(Type == Folder ? QStyle::SP_DirIcon : QStyle::SP_FileIcon);
+  }
+  QIcon icon(const QFileInfo& Info) const override { return icon(Info.isDir() ? Folder : File); }
+};
+
+StyleIcons& Icons() {
+  static StyleIcons icons;
+  return icons;
+}
 
 }  // namespace
 
@@ -81,6 +115,7 @@ TManageWorkspacesForm::TManageWorkspacesForm(QWidget* parent, const std::string&
   FolderModel = new QFileSystemModel(this);
   FolderModel->setFilter(QDir::Dirs | QDir::NoDotAndDotDot);
   FolderModel->setReadOnly(false);
+  FolderModel->setIconProvider(&Icons());
   FolderView = new GroupsTreeFilter(Q(Groups), this);
   FolderView->setSourceModel(FolderModel);
   FolderModel->setRootPath(QFileInfo(Q(Groups)).absolutePath());
@@ -102,8 +137,11 @@ TManageWorkspacesForm::TManageWorkspacesForm(QWidget* parent, const std::string&
   FileModel->setNameFilters({"*.vxw"});  // matched without regard to case
   FileModel->setNameFilterDisables(false);
   FileModel->setReadOnly(false);
+  FileModel->setIconProvider(&Icons());
   FileView = new WorkspaceNames(this);
   FileView->setSourceModel(FileModel);
+  FileView->setDynamicSortFilter(true);
+  FileView->sort(0);
   StShellListView = new QListView(this);
   StShellListView->setObjectName("StShellListView");
   StShellListView->setModel(FileView);
@@ -113,6 +151,7 @@ TManageWorkspacesForm::TManageWorkspacesForm(QWidget* parent, const std::string&
   StShellListView->setDragDropMode(QAbstractItemView::DragDrop);
   StShellListView->setDefaultDropAction(Qt::MoveAction);
   StShellListView->setUniformItemSizes(true);
+  StShellListView->setIconSize(QSize(16, 16));
   connect(FileModel, &QFileSystemModel::directoryLoaded, this, [this](const QString& Path) {
     if (Path != ListFolder) return;
     ApplyPendingSelection();
