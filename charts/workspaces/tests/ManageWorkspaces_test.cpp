@@ -290,3 +290,29 @@ TEST_F(GroupsTree, NewGroupDialogRefusesNamesInUseOrInvalid) {
   EXPECT_EQ(form.GetGroupName(), "Bonds");
   EXPECT_FALSE(fs::exists(G + "/Bonds"));  // the workspace dialog makes it
 }
+
+// Renames in the views take valid names only; a workspace keeps its ".vxw"; the groups folder
+// itself cannot be renamed or dragged away.
+TEST_F(GroupsTree, RenamesInTheViewsStayValid) {
+  auto f = Dialog();
+  QAbstractItemModel* list = f->StShellListView->model();
+  EXPECT_FALSE(list->setData(ListItem(*f, "Daily"), "a\\b", Qt::EditRole));
+  EXPECT_FALSE(list->setData(ListItem(*f, "Daily"), "..", Qt::EditRole));
+  EXPECT_EQ(ListItem(*f, "Daily").data(Qt::EditRole).toString(), "Daily");
+  ASSERT_TRUE(list->setData(ListItem(*f, "Daily"), "Morning", Qt::EditRole));
+  EXPECT_TRUE(fs::exists(G + "/Morning.vxw"));
+  EXPECT_FALSE(fs::exists(G + "/Daily.vxw"));
+
+  QAbstractItemModel* tree = f->StShellTreeView->model();
+  const QModelIndex top = f->StShellTreeView->currentIndex();
+  ASSERT_EQ(f->CurrentFolder(), G);
+  EXPECT_FALSE(tree->flags(top) & Qt::ItemIsEditable);
+  EXPECT_FALSE(tree->flags(top) & Qt::ItemIsDragEnabled);
+  ShowFolder(*f, G + "/Old", 1);
+  const QModelIndex old = f->StShellTreeView->currentIndex();
+  EXPECT_TRUE(tree->flags(old) & Qt::ItemIsEditable);
+  EXPECT_FALSE(tree->setData(old, "x/y", Qt::EditRole));
+  EXPECT_TRUE(tree->setData(old, "Older", Qt::EditRole));
+  EXPECT_TRUE(fs::is_directory(G + "/Older/Groups"));
+}
+

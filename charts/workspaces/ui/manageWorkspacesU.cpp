@@ -29,11 +29,23 @@ constexpr int HelpContext = 2054;
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 std::string S(const QString& s) { return s.toStdString(); }
 
-// The folder tree shows the groups folder alone among its parent's folders.
+// The folder tree shows the groups folder alone among its parent's folders. Groups are renamed
+// in place to valid names only; the groups folder itself is neither renamed nor moved.
 class GroupsTreeFilter : public QSortFilterProxyModel {
  public:
   GroupsTreeFilter(const QString& Top, QObject* Parent)
       : QSortFilterProxyModel(Parent), Top(Top), Above(QFileInfo(Top).absolutePath()) {}
+
+  Qt::ItemFlags flags(const QModelIndex& Index) const override {
+    Qt::ItemFlags f = QSortFilterProxyModel::flags(Index);
+    if (static_cast<QFileSystemModel*>(sourceModel())->filePath(mapToSource(Index)) == Top)
+      f &= ~(Qt::ItemIsEditable | Qt::ItemIsDragEnabled);
+    return f;
+  }
+  bool setData(const QModelIndex& Index, const QVariant& Value, int Role) override {
+    if (Role == Qt::EditRole && !IsValidItemName(S(Value.toString()))) return false;
+    return QSortFilterProxyModel::setData(Index, Value, Role);
+  }
 
  protected:
   bool filterAcceptsRow(int Row, const QModelIndex& SourceParent) const override {
@@ -55,8 +67,20 @@ class WorkspaceNames : public QSortFilterProxyModel {
   }
   QVariant data(const QModelIndex& Index, int Role) const override {
     QVariant v = QSortFilterProxyModel::data(Index, Role);
-    if (Role != Qt::DisplayRole || Index.column() != 0) return v;
+    if ((Role != Qt::DisplayRole && Role != Qt::EditRole) || Index.column() != 0) return v;
     return Shown(mapToSource(Index));
+  }
+  // A workspace is renamed by its name: it keeps its ".vxw" (and so stays in the list). Names
+  // that are no valid file names are refused.
+  bool setData(const QModelIndex& Index, const QVariant& Value, int Role) override {
+    if (Role != Qt::EditRole) return QSortFilterProxyModel::setData(Index, Value, Role);
+    QString name = Value.toString().trimmed();
+    if (!IsValidItemName(S(name))) return false;
+    if (!static_cast<QFileSystemModel*>(sourceModel())->isDir(mapToSource(Index)) &&
+        !name.endsWith(".vxw", Qt::CaseInsensitive))
+      name += ".vxw";
+    if (name.compare(".vxw", Qt::CaseInsensitive) == 0) return false;
+    return QSortFilterProxyModel::setData(Index, name, Role);
   }
 
  protected:
