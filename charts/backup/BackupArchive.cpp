@@ -220,8 +220,9 @@ bool TBackupArchiver::MakeBackupArchive(const std::string& FileName,
       ShowMessageBox(ItemFailedMessage(Path));
       return;
     }
+    // Names are stored as the file system spells them, marked UTF-8 only when they are.
     zip_source_t* src = zip_source_file_create(Path.c_str(), 0, -1, nullptr);
-    if (!src || zip_file_add(za, Entry.c_str(), src, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8) < 0) {
+    if (!src || zip_file_add(za, Entry.c_str(), src, ZIP_FL_OVERWRITE | ZIP_FL_ENC_GUESS) < 0) {
       if (src) zip_source_free(src);
       ShowMessageBox(zip_strerror(za));
     }

@@ -201,7 +201,7 @@ TRestoreArchive::TRestoreArchive(const std::string& FilePath) : Path(FilePath) {
   // Only the ini at the archive's root counts.
   const zip_int64_t count = zip_get_num_entries(Archive, 0);
   for (zip_int64_t i = 0; i < count; ++i) {
-    const char* name = zip_get_name(Archive, zip_uint64_t(i), 0);
+    const char* name = zip_get_name(Archive, zip_uint64_t(i), ZIP_FL_ENC_RAW);
     if (name && vx::SameTextAscii(name, RestoreIniName)) {
       IniIndex = i;
       break;
@@ -225,7 +225,8 @@ TRestoreArchive::Result TRestoreArchive::ExtractAll(
   const zip_int64_t count = zip_get_num_entries(Archive, 0);
   for (zip_int64_t i = 0; i < count; ++i) {
     if (i == IniIndex) continue;
-    const char* raw = zip_get_name(Archive, zip_uint64_t(i), 0);
+    // The stored bytes of the name, whatever their encoding: the path the backup read.
+    const char* raw = zip_get_name(Archive, zip_uint64_t(i), ZIP_FL_ENC_RAW);
     const std::string name = raw ? raw : "";
     auto relative = SafeEntryPath(name);
     if (!relative || IsLinkEntry(Archive, zip_uint64_t(i))) {

@@ -59,7 +59,7 @@ inline std::vector<std::string> ZipNames(const std::string& Path) {
     throw std::runtime_error("libzip cannot open " + Path + " (" + std::to_string(err) + ")");
   std::vector<std::string> names;
   for (zip_int64_t i = 0; i < zip_get_num_entries(za, 0); ++i)
-    names.push_back(zip_get_name(za, i, 0));
+    names.push_back(zip_get_name(za, i, ZIP_FL_ENC_RAW));
   zip_discard(za);
   return names;
 }

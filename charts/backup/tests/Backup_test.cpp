@@ -80,6 +80,7 @@ struct BackupRoot : ::testing::Test {
              {"Groups/sub/deeper/y.vxw", "<VX4>y</VX4>"},
              {"Groups/.trash/z.vxw", "not taken: hidden folder"},
              {"Export/e.csv", "e"},
+             {"Export/caf\xe9.csv", "a name that is not UTF-8"},
              {"VX.INI", "[Open]\nOpenLast=1\n"},
              {"VxDesk.Ini", "[Other]\nx=1\n"},
              {"notes.txt", "not taken: root file outside *.ini"},
@@ -96,17 +97,10 @@ struct BackupRoot : ::testing::Test {
   }
   std::vector<std::string> Expected() const {
     const std::string r = R.substr(1);
-    return {r + "db/Charts.cds",
-            r + "sets/b set.csv",
-            r + "VX.INI",
-            r + "VxDesk.Ini",
-            r + "templates/a.tpl",
-            r + "templates/B.TPL",
-            r + "alerts/alerts",
-            r + "Export/e.csv",
-            r + "Groups/top.vxw",
-            r + "Groups/sub/x.vxw",
-            r + "Groups/sub/deeper/y.vxw",
+    return {r + "db/Charts.cds",  r + "sets/b set.csv",     r + "VX.INI",
+            r + "VxDesk.Ini",     r + "templates/a.tpl",    r + "templates/B.TPL",
+            r + "alerts/alerts",  r + "Export/caf\xe9.csv", r + "Export/e.csv",
+            r + "Groups/top.vxw", r + "Groups/sub/x.vxw",   r + "Groups/sub/deeper/y.vxw",
             "vxRestore.ini"};
   }
 };
