@@ -66,6 +66,11 @@ TVxChartBox::TVxChartBox(QWidget* parent) : TVXGraphBox(parent) {
   SetChartBox(this);
   LoadColors();
   PeriodColor = Period1;
+  Objects.ChartSource = [this] { return GetChart(); };
+  Objects.DateFontSource = [this] { return BarDateFont; };
+  Objects.OnInvalidate = [this] { InvalidateContent(); };
+  Objects.OnOverlayChanged = [this] { update(); };
+  DrawObjects = [this](RenderContext& ctx) { Objects.Paint(ctx); };
 }
 
 TVxChartBox::~TVxChartBox() = default;
@@ -324,6 +329,7 @@ void TVxChartBox::AttachLoadedChart() {
 
 void TVxChartBox::AfterBarsChanged() {
   if (OnBarsChanged) OnBarsChanged(*this);
+  Objects.Recalculate();
   RecalcOverlays();
   if (Chart) HotBar = Chart->RealBarCount();
   Refresh();
@@ -540,6 +546,10 @@ void TVxChartBox::PaintOverlays(TCanvas& c) {
     c.Pen.Width = ScaledPixels(ctx, 1);
     DrawBar(ctx, HotBar, clFuchsia);
   }
+  if (!Objects.XorObjects().empty()) {
+    RenderContext ctx = ScreenContext(c);
+    Objects.PaintXor(ctx);
+  }
   if (zoomBand_ && zoomBand_->BandShown()) {
     c.Pen = TPen{clBlack, 1, TPenStyle::Dot, TPenMode::Not};
     c.Brush.Style = TBrushStyle::Clear;
@@ -590,6 +600,11 @@ void TVxChartBox::DrawHotBar(int bar) {
 void TVxChartBox::HideHotBar() {
   hotShown_ = false;
   update();
+}
+
+double TVxChartBox::XOfPoint(const TChartPoint& point) const {
+  if (!Chart || Chart->TotalBarCount() < 1 || point.Date < Chart->Bar(1).Date) return -1;
+  return State.IsCalendarDays() ? point.Date : Chart->IndexOfDate(point.Date);
 }
 
 void TVxChartBox::SetZoomBand(const TZoomTool* tool) {

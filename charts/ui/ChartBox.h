@@ -16,6 +16,7 @@
 #include "ChartLoad.h"
 #include "ChartView.h"
 #include "GraphBox.h"
+#include "PaneObjects.h"
 #include "PriceOverlay.h"
 #include "Vxrstate.h"
 
@@ -121,12 +122,22 @@ class TVxChartBox : public TVXGraphBox, public IChartViewHost {
   void HideHotBar();
   void SetZoomBand(const TZoomTool* tool);
 
+  // Chart objects.
+  TLineSet& RootSet() { return Objects.RootSet; }
+  // The details text of the object within 10 pixels of (x, y), else empty.
+  std::string ObjectDetailsAt(int x, int y) { return Objects.ObjectDetailsAt(x, y); }
+  // The x value of a point: -1 before the first loaded date; its date in calendar-days mode,
+  // else its bar number.
+  double XOfPoint(const TChartPoint& point) const;
+
   // Owned state.
   std::unique_ptr<IChartBars> Chart;
   // The loaded chart's data model object; nullptr without a chart or for charts of other kinds.
   ::TChart* GetChart() const;
   TVxState State;
   TChartView View{*this};
+  // The chart objects: the root group and the projection groups, and the dragged objects.
+  TPaneObjects Objects{View};
   int HotBar = 0, MarkerBar = 0;
   bool LogScale = false;
 

@@ -170,6 +170,7 @@ TChartChildWindow::TChartChildWindow(IShellHost* host, QWidget* parent)
 
   // 12: the window's identity for alerts: the first 32 bits of a GUID, unsigned.
   WindowId = std::to_string(static_cast<uint32_t>(QUuid::createUuid().data1));
+  ArrangePanes();
 }
 
 TChartChildWindow::~TChartChildWindow() {
@@ -451,8 +452,10 @@ void TChartChildWindow::RepaintWindow() {
   ChartBox->update();
 }
 
+// Also before the window is first shown: the chart may be opened then, and the view must take the
+// pane's real width (a 100-pixel placeholder would make the first resize widen the range).
 void TChartChildWindow::ArrangePanes() {
-  if (!isVisible() || !ChartBox) return;
+  if (!ChartBox) return;
   PriceLabelColumn->setVisible(HasPriceLabels && HasPriceLabels());
   TPaneLayoutInput in;
   in.ClientWidth = width();

@@ -523,3 +523,22 @@ TEST_F(ChartWindowTest, LiveTicksReloadTheLastBarOrWait) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ChartWindowTest, AChartOpenedBeforeTheWindowShowsKeepsItsRange) {
+  const int no = root.AddDaily("ES", 1000);
+  win = std::make_unique<TChartChildWindow>(&host);
+  ASSERT_TRUE(win->OpenChart(Daily(no)));
+  EXPECT_EQ(win->ChartBox->width(), win->width() - win->PriceAxis->width());
+  win->show();
+  EXPECT_EQ(win->ChartBox->View.FirstBar, 737);
+  EXPECT_EQ(win->ChartBox->View.LastBar, 1000);
+  // A wider window shows more bars at the same spacing, ending at the same bar.
+  const double ppb = win->ChartBox->View.PixelsPerBar();
+  win->resize(win->width() + 200, win->height());
+  EXPECT_EQ(win->ChartBox->View.LastBar, 1000);
+  EXPECT_NEAR(win->ChartBox->View.PixelsPerBar(), ppb, 0.05);
+}
+
+}  // namespace
