@@ -456,7 +456,7 @@ void TChartChildWindow::RepaintWindow() {
 // pane's real width (a 100-pixel placeholder would make the first resize widen the range).
 void TChartChildWindow::ArrangePanes() {
   if (!ChartBox) return;
-  PriceLabelColumn->setVisible(HasPriceLabels && HasPriceLabels());
+  PriceLabelColumn->setVisible(ChartBox->RootSet().HasPriceLabel());
   TPaneLayoutInput in;
   in.ClientWidth = width();
   in.ClientHeight = height();
@@ -550,12 +550,17 @@ void TChartChildWindow::WriteXmlAttributes(pugi::xml_node& element) {
   element.append_attribute("id") = WindowId.c_str();
 }
 
+// The root group's members, written from the last to the first; read back, each goes in front,
+// so an undo gives the objects in the order (and hit priority) they had.
 void TChartChildWindow::WriteUndoState(pugi::xml_node& node) {
-  if (WriteObjects) WriteObjects(node);
+  ChartBox->RootSet().WriteMembers(node);
 }
 
 void TChartChildWindow::ReadUndoState(const pugi::xml_node& node) {
-  if (ReadObjects) ReadObjects(node);
+  HitObject = nullptr;
+  ChartBox->RootSet().Clear();
+  ChartBox->RootSet().ReadMembers(node);
+  ChartBox->Objects.Recalculate();
   ArrangePanes();
   RepaintChart();
 }
