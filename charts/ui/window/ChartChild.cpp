@@ -164,6 +164,9 @@ TChartChildWindow::TChartChildWindow(IShellHost* host, QWidget* parent)
 
   // 11: the marker tells the main window's status panels its bar.
   Cursors = std::make_unique<TChartBoxCursors>(*ChartBox);
+  // The marker steps over the primary pivots and sits on the last one when swings change.
+  Cursors->PrimaryPivotBars = [this] { return ChartBox->PrimaryPivotBars(); };
+  ChartBox->OnResetMarker = [this] { Cursors->ResetMarker(); };
   markerListener_ = std::make_unique<TMarkeeListener>(Cursors->Marker.Listen(
       [this](int bar) { Host().ShowMarkerBar(*ChartBox, bar); }));
   MarkerListenerId = markerListener_->Slot();
@@ -180,6 +183,7 @@ TChartChildWindow::~TChartChildWindow() {
   // A drawing tool made on this pane cannot outlive it.
   if (ChartBox && CurrentLineTool() && CurrentLineTool()->View == &ChartBox->View)
     CurrentLineTool().reset();
+  ChartBox->OnResetMarker = nullptr;
   Cursors.reset();
   if (Host().ActiveChartBox() == ChartBox) Host().SetActiveChartBox(nullptr);
   delete ChartBox;
@@ -430,7 +434,9 @@ std::string TChartChildWindow::ChartIntervalText() const {
 
 bool TChartChildWindow::IsModified() const { return Modified || HasUnsavedSwings(); }
 
-bool TChartChildWindow::HasUnsavedSwings() const { return UnsavedSwings && UnsavedSwings(); }
+bool TChartChildWindow::HasUnsavedSwings() const {
+  return ChartBox->IsPrimaryModified() || ChartBox->IsReferenceModified();
+}
 
 void TChartChildWindow::DefaultCaption(std::string& text) const {
   TCaptionFacts f;
@@ -456,7 +462,7 @@ void TChartChildWindow::RepaintWindow() {
 // pane's real width (a 100-pixel placeholder would make the first resize widen the range).
 void TChartChildWindow::ArrangePanes() {
   if (!ChartBox) return;
-  PriceLabelColumn->setVisible(HasPriceLabels && HasPriceLabels());
+  PriceLabelColumn->setVisible(ChartBox->RootSet().HasPriceLabel());
   TPaneLayoutInput in;
   in.ClientWidth = width();
   in.ClientHeight = height();
@@ -550,12 +556,17 @@ void TChartChildWindow::WriteXmlAttributes(pugi::xml_node& element) {
   element.append_attribute("id") = WindowId.c_str();
 }
 
+// The root group's members, written from the last to the first; read back, each goes in front,
+// so an undo gives the objects in the order (and hit priority) they had.
 void TChartChildWindow::WriteUndoState(pugi::xml_node& node) {
-  if (WriteObjects) WriteObjects(node);
+  ChartBox->RootSet().WriteMembers(node);
 }
 
 void TChartChildWindow::ReadUndoState(const pugi::xml_node& node) {
-  if (ReadObjects) ReadObjects(node);
+  HitObject = nullptr;
+  ChartBox->RootSet().Clear();
+  ChartBox->RootSet().ReadMembers(node);
+  ChartBox->Objects.Recalculate();
   ArrangePanes();
   RepaintChart();
 }

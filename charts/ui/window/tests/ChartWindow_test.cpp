@@ -18,6 +18,7 @@
 #include "Charts.h"
 #include "CursorTable.h"
 #include "PriceAxes.h"
+#include "PriceLevel.h"
 #include "Restore.h"
 #include "ScriptedPrompt.h"
 #include "TimeBox.h"
@@ -114,10 +115,13 @@ TEST_F(ChartWindowTest, PanesArePlacedBesideAndBelowThePricePane) {
   EXPECT_EQ(win->PriceAxis->geometry().left(), 640);
 
   // The label column shows exactly while some drawn object has a price label.
-  win->HasPriceLabels = [] { return true; };
+  EXPECT_FALSE(win->PriceLabelColumn->isVisible());
+  Pane()->RootSet().Add(TPrice::CreateAt(&Pane()->Objects, {win->ChartOf()->GetLastDate(), 120}));
   win->ArrangePanes();
   EXPECT_TRUE(win->PriceLabelColumn->isVisible());
   EXPECT_EQ(win->PriceLabelColumn->geometry().left(), Pane()->width());
+  EXPECT_EQ(win->PrzColumn->geometry().left(), Pane()->width() + win->PriceLabelColumn->width());
+  EXPECT_EQ(win->PriceAxis->geometry().left(), 640);
 }
 
 TEST_F(ChartWindowTest, LastBarPanelTurnsRedExactlyOnAFall) {
@@ -327,10 +331,16 @@ TEST_F(ChartWindowTest, ThePointerMovesTheHotBarAndTheStatus) {
   ASSERT_FALSE(host.barValues.empty());
   EXPECT_EQ(host.barValues.back(), 250);
   EXPECT_EQ(host.priceTexts.back(), win->ChartOf()->FormatPrice(false, false, Pane()->RowToValue(100)));
-  // Hints in arrow mode: the trimmed details of the object under the pointer.
-  win->ObjectDetailsAt = [](int, int) { return std::string("  Trend 1 \n"); };
+  // Hints in arrow mode: the details of the object under the pointer.
+  const float price = Pane()->RowToValue(110);
+  Pane()->RootSet().Add(TPrice::CreateAt(&Pane()->Objects, {win->ChartOf()->GetBar(201).Date, price}));
+  Pane()->Refresh();
   Move(Pane(), {col, 110});
-  EXPECT_EQ(Pane()->toolTip(), "Trend 1");
+  const std::string label = static_cast<TPrice*>(Pane()->RootSet().GetItem(0))->LabelText();
+  ASSERT_FALSE(label.empty());
+  EXPECT_EQ(Pane()->toolTip(), QString::fromStdString(label).trimmed());  // " 376.81" trimmed
+  Move(Pane(), {col, 200});  // nothing there: no hint
+  EXPECT_TRUE(Pane()->toolTip().isEmpty());
   // Swing modes hand the hot bar on, right button as left.
   Pane()->State.MouseMode = mmCompareSwings;
   Click(Pane(), {col, 100}, Qt::RightButton);
