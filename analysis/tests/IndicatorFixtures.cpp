@@ -21,6 +21,7 @@ namespace {
 struct Demo {
   TempDir Root;
   std::unique_ptr<TChart> Chart;
+  int Number = 0;
   Demo() {
     LayOutRoot(Root.Str());
     SetRootFolder(Root.Str());
@@ -37,6 +38,7 @@ struct Demo {
     rec.Dir = data;
     rec.File = "SP500";
     rec.Append();
+    Number = rec.Key;
     TBarListOptions options;
     options.LoadMode = lmFirstBars;
     options.MaxBars = 100000;
@@ -55,6 +57,8 @@ Demo& TheDemo() {
 }  // namespace
 
 const TChart& DemoChart() { return *TheDemo().Chart; }
+int DemoChartNumber() { return TheDemo().Number; }
+
 const std::string& DemoRoot() {
   static const std::string root = TheDemo().Root.Str();
   return root;

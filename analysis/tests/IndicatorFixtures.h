@@ -15,6 +15,8 @@ namespace indtest {
 // out (and is the programs' root) until the program ends.
 const TChart& DemoChart();
 const std::string& DemoRoot();
+// Its row of the chart table.
+int DemoChartNumber();
 
 // A daily chart of weekday bars: close as given, open the previous close, high and low one above
 // and one below the larger and smaller of the two, volume 1000 + i, open interest 500 + i.

@@ -3,13 +3,20 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QLocale>
+#include <fstream>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <filesystem>
 #include <pugixml.hpp>
 #include <unistd.h>
 
+#include "ChartBox.h"
 #include "ChartChild.h"
+#include "PriceAxes.h"
+#include "CommaLocale.h"
+#include "LineSet.h"
+#include "PriceLevel.h"
 #include "ShellHost.h"
 #include "TestRoot.h"
 #include "VXMDIBase.h"
@@ -179,6 +186,63 @@ TEST_F(AreaFixture, SnapshotsRestoreTheNewestFirst) {
   EXPECT_FALSE(w->CanUndo());
   w->RestoreUndoSnapshot();  // nothing left: nothing changes
   EXPECT_EQ(w->Numbers, (std::vector<int>{1}));
+}
+
+// Price levels A, B, C (at 100, 200, 300) on a chart window's price pane.
+void AddLevels(TChartChildWindow& w, std::initializer_list<float> prices) {
+  for (float p : prices) {
+    auto level = TPrice::CreateAt(&w.ChartBox->Objects, TChartPoint{45293.375, p, 0, 0});
+    level->Text = std::to_string(static_cast<int>(p));
+    w.ChartBox->RootSet().Add(std::move(level));
+  }
+}
+std::vector<float> Levels(TChartChildWindow& w) {
+  std::vector<float> prices;
+  TLineSet& root = w.ChartBox->RootSet();
+  for (int i = 0; i < root.Count(); ++i) prices.push_back(root.GetItem(i)->Price1());
+  return prices;
+}
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST_F(AreaFixture, UndoGivesTheObjectsBackInTheirOrder) {
+  auto* chart = new TChartChildWindow;
+  chart->AddToArea(area);
+  AddLevels(*chart, {100, 200, 300});
+  chart->SaveUndoSnapshot();
+  // The snapshot holds them from the last to the first, as group files do.
+  const std::string file = ReadFile(chart->UndoManager->GetFileName(0));
+  const auto c = file.find("price1=\"300\""), b = file.find("price1=\"200\""),
+             a = file.find("price1=\"100\"");
+  ASSERT_NE(a, std::string::npos);
+  EXPECT_LT(c, b);
+  EXPECT_LT(b, a);
+  chart->ChartBox->RootSet().Clear();
+  AddLevels(*chart, {999});
+  chart->RestoreUndoSnapshot();
+  EXPECT_EQ(Levels(*chart), (std::vector<float>{100, 200, 300}));
+  // A price level has a price label: the label column shows.
+  EXPECT_FALSE(chart->PriceLabelColumn->isHidden());
+}
+
+TEST_F(AreaFixture, UndoFilesDoNotDependOnTheLocale) {
+  auto* chart = new TChartChildWindow;
+  chart->AddToArea(area);
+  AddLevels(*chart, {1234.56f});
+  chart->SaveUndoSnapshot();
+  const std::string plain = ReadFile(chart->UndoManager->GetFileName(0));
+  {
+    CommaLocale comma;
+    ASSERT_TRUE(comma.Active());
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    chart->SaveUndoSnapshot();
+    QLocale::setDefault(QLocale::c());
+  }
+  EXPECT_EQ(ReadFile(chart->UndoManager->GetFileName(1)), plain);
+  EXPECT_NE(plain.find("1234.56005859375"), std::string::npos);
+  EXPECT_NE(plain.find("1/2/2024 9:00:00 AM"), std::string::npos);
 }
 
 TEST_F(AreaFixture, PlacementGoesToTheRootsSettingsFile) {
