@@ -164,6 +164,9 @@ TChartChildWindow::TChartChildWindow(IShellHost* host, QWidget* parent)
 
   // 11: the marker tells the main window's status panels its bar.
   Cursors = std::make_unique<TChartBoxCursors>(*ChartBox);
+  // The marker steps over the primary pivots and sits on the last one when swings change.
+  Cursors->PrimaryPivotBars = [this] { return ChartBox->PrimaryPivotBars(); };
+  ChartBox->OnResetMarker = [this] { Cursors->ResetMarker(); };
   markerListener_ = std::make_unique<TMarkeeListener>(Cursors->Marker.Listen(
       [this](int bar) { Host().ShowMarkerBar(*ChartBox, bar); }));
   MarkerListenerId = markerListener_->Slot();
@@ -180,6 +183,7 @@ TChartChildWindow::~TChartChildWindow() {
   // A drawing tool made on this pane cannot outlive it.
   if (ChartBox && CurrentLineTool() && CurrentLineTool()->View == &ChartBox->View)
     CurrentLineTool().reset();
+  ChartBox->OnResetMarker = nullptr;
   Cursors.reset();
   if (Host().ActiveChartBox() == ChartBox) Host().SetActiveChartBox(nullptr);
   delete ChartBox;
@@ -430,7 +434,9 @@ std::string TChartChildWindow::ChartIntervalText() const {
 
 bool TChartChildWindow::IsModified() const { return Modified || HasUnsavedSwings(); }
 
-bool TChartChildWindow::HasUnsavedSwings() const { return UnsavedSwings && UnsavedSwings(); }
+bool TChartChildWindow::HasUnsavedSwings() const {
+  return ChartBox->IsPrimaryModified() || ChartBox->IsReferenceModified();
+}
 
 void TChartChildWindow::DefaultCaption(std::string& text) const {
   TCaptionFacts f;

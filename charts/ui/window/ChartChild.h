@@ -177,8 +177,6 @@ class TChartChildWindow : public TVXMDIBaseForm {
   TLine* HitObject = nullptr;
 
   // ---- What other subsystems give the window (empty until they exist) ----
-  // Unsaved changes of the primary or reference swings.
-  std::function<bool()> UnsavedSwings;
   // The price pane snaps the hot bar and the tools to pivots.
   std::function<bool()> HotPivots;
   // The object menu at the pointer for the object hit there (true when one was hit).

@@ -148,9 +148,13 @@ struct ScriptedUpdateWindow : TSwingUpdateWindow {
   void PickSwingAtBar(int32_t) override {}
   float GetUpdatePercent() const override { return Percent; }
   int32_t GetMinBars() const override { return MinBars; }
+  bool Busy() const override { return busy; }
+  bool busy = false;
   void ShowAndWait() override {
     ++Shown;
+    busy = true;
     if (While) While(*this);
+    busy = false;
     Ok = Cancel = nullptr;
   }
   void Abort() override {
