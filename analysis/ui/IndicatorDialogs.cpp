@@ -40,7 +40,7 @@ void SetUpSpin(Spin* spin, const TFormField& f) {
   if (f.HasRange())
     spin->setRange(f.Min, f.Max);
   else
-    spin->setRange(-1e7, 1e7);
+    spin->setRange(-9999, 9999);  // no range of its own
   if (f.Percent) spin->setSuffix(QStringLiteral("%"));
   spin->setKeyboardTracking(true);
 }
@@ -86,18 +86,19 @@ void TIndicatorFormDialog::Build() {
     const TFormField& f = spec.Fields[i];
     QWidget* control = MakeControl(int(i));
     controls_.push_back(control);
-    const bool labelled = !f.Caption.empty() && f.Kind != TFieldKind::Check &&
-                          f.Kind != TFieldKind::Choice;
-    if (!labelled) {
+    if (f.Kind == TFieldKind::Check || f.Kind == TFieldKind::Choice) {
       grid->addWidget(control, f.Row + top, f.Column);
       continue;
     }
+    // Numbers and lists keep their own width at the right of their cell, after their label.
     auto* cell = new QWidget(body_);
     auto* row = new QHBoxLayout(cell);
     row->setContentsMargins(0, 0, 0, 0);
-    auto* label = new QLabel(Q(f.Caption), cell);
-    label->setBuddy(control);
-    row->addWidget(label);
+    if (!f.Caption.empty()) {
+      auto* label = new QLabel(Q(f.Caption), cell);
+      label->setBuddy(control);
+      row->addWidget(label);
+    }
     row->addStretch();
     row->addWidget(control);
     control->setParent(cell);
@@ -183,7 +184,8 @@ void TIndicatorFormDialog::ControlChanged(int i, double value, bool acceptable) 
   if (!changed) return;
   // Enabling follows the choices.
   for (size_t k = 0; k < controls_.size(); ++k) controls_[k]->setEnabled(Form.IsEnabled(int(k)));
-  ValuesChanged();
+  // A choice that is not a setting (which oscillator a preset fills) changes no indicator.
+  if (Form.Spec.Fields[size_t(i)].Stored) ValuesChanged();
 }
 
 void TIndicatorFormDialog::ShowValues() {
