@@ -256,3 +256,42 @@ case("calendar", "corpus", "hours-and-holidays", 0,
 plain("xml_state", "corpus", "state",
       b"<chart><state barType=\"3\" showBars=\"0\" showSwings=\"1\" showMarker=\"0\" indicatorsTabbed=\"1\" "
       b"thickBars=\"1\" cd=\"1\"/><state barType=\"99\" cd=\"x\"/></chart>")
+plain("xml_swings", "corpus", "automatic",
+      b"<chartbox><swings degreeCount=\"6\" length=\"12\" visible1=\"1\" minBars1=\"3\" "
+      b"factor1=\"2.5\" visible2=\"0\" factor2=\"4,25\" hasPrimary=\"1\" primaryId=\"-1\" "
+      b"hasReference=\"1\" referenceId=\"-1\" primaryDegree=\"3\" referenceDegree=\"2\"/>"
+      b"</chartbox>")
+plain("xml_swings", "corpus", "counts",
+      b"<a><swings degreeCount=\"100000\" primaryDegree=\"-2147483648\"/>"
+      b"<swings degreeCount=\"-3\" referenceDegree=\"1\"/><swings primaryId=\"5\" "
+      b"referenceId=\"0\" factor1=\"1e400\"/></a>")
+
+# ---- backups and workspace texts ----
+import io
+import zipfile
+
+
+def zip_bytes(entries):
+    out = io.BytesIO()
+    with zipfile.ZipFile(out, "w", zipfile.ZIP_DEFLATED) as z:
+        for name, data, mode in entries:
+            info = zipfile.ZipInfo(name, date_time=(2024, 1, 2, 3, 4, 6))
+            info.external_attr = mode << 16
+            info.create_system = 3
+            z.writestr(info, data, zipfile.ZIP_DEFLATED)
+    return out.getvalue()
+
+
+backup = [("vxRestore.ini", b"[restore]\npath=/home/u/vx/\n", 0o100644),
+          ("home/u/vx/db/Charts.cds", b"<DATAPACKET/>", 0o100644),
+          ("home/u/vx/Groups/sub/x.vxw", b"<VX4/>", 0o100644),
+          ("home/u/vx/alerts/alerts", b"\0\1\2", 0o100600)]
+plain("restore", "corpus", "backup", zip_bytes(backup))
+plain("restore", "corpus", "after-stub", b"\x7fELF stub bytes " * 8 + zip_bytes(backup))
+plain("restore", "corpus", "escapes", zip_bytes([("../escape", b"x", 0o100644), ("/tmp/abs", b"x", 0o100644),
+                                                 ("home/link", b"/etc/passwd", 0o120777),
+                                                 ("home/dir/", b"", 0o040755)]))
+plain("restore", "corpus", "no-ini", zip_bytes([("home/u/vx/VX.INI", b"[Open]\n", 0o100644)]))
+case("workspace_text", "corpus", "symbols", 0x02, [b"=QC:ABC\nAT&T \"x\"\nEUR/USD\nQC:\n<S&P>\tx"])
+case("workspace_text", "corpus", "template", 0x01,
+     [b"QC:ABC\nIBM", b"<?xml version=\"1.0\"?>\r\n<template>\r\n  <state barType=\"1\"/>\r\n</template>\r\n"])

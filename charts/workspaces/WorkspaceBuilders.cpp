@@ -3,11 +3,12 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "MessagePrompt.h"
 #include "Folders.h"
+#include "MessagePrompt.h"
 #include "TextHelpers.h"
 #include "Vxdb.h"
 #include "Vxini.h"
+#include "fs/AtomicBatch.h"
 #include "fs/AtomicFile.h"
 #include "fs/PathCase.h"
 #include "ini/IniFile.h"
@@ -35,12 +36,15 @@ void ForEachByName(const std::string& Table, F&& Each) {
   for (ds.First(); !ds.Eof(); ds.Next()) Each(ds);
 }
 
-// Builds each item, shows the final message; true when all were written.
+// Builds each item into one batch of files put in place together, shows the final message;
+// true when all were written.
 template <class Items, class F>
 bool BuildAll(const Items& List, F&& BuildOne) {
+  vx::AtomicBatch batch;
   bool failed = false;
   for (const auto& item : List)
-    if (!BuildOne(item)) failed = true;
+    if (!BuildOne(item, &batch)) failed = true;
+  if (!batch.Commit().empty()) failed = true;
   ShowMessageBox(failed ? BuildFailedMessage : BuildDoneMessage);
   return !failed;
 }
@@ -56,7 +60,8 @@ std::vector<std::string> ListTemplateFiles(const std::string& TemplatesFolder) {
   }
   std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
     return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-      return std::tolower(static_cast<unsigned char>(x)) < std::tolower(static_cast<unsigned char>(y));
+      return std::tolower(static_cast<unsigned char>(x)) <
+             std::tolower(static_cast<unsigned char>(y));
     });
   });
   return names;
@@ -68,7 +73,8 @@ void TBuildWorkspacesModel::Load() {
   PortfolioList.clear();
   AllCharts.clear();
   ForEachByName("Portfols.cds", [&](vx::DataSet& ds) {
-    PortfolioList.push_back({ds.FieldByName("PortfolioNo").AsInteger(), ds.FieldByName("Name").AsString()});
+    PortfolioList.push_back(
+        {ds.FieldByName("PortfolioNo").AsInteger(), ds.FieldByName("Name").AsString()});
   });
   ForEachByName("Charts.cds", [&](vx::DataSet& ds) {
     AllCharts.push_back({{ds.FieldByName("ChartNo").AsInteger(), ds.FieldByName("Name").AsString()},
@@ -123,8 +129,8 @@ std::string TBuildWorkspacesModel::SelectedCountText() const {
 }
 
 bool TBuildWorkspacesModel::Build(const std::string& TemplateFile) {
-  const bool ok = BuildAll(List, [&](const TChart& c) {
-    return BuildChartWorkspace(Destination, c.Name, c.Number, TemplateFile);
+  const bool ok = BuildAll(List, [&](const TChart& c, vx::AtomicBatch* Batch) {
+    return BuildChartWorkspace(Destination, c.Name, c.Number, TemplateFile, Batch);
   });
   if (ok) List.clear();
   return ok;
@@ -142,7 +148,8 @@ std::vector<std::string> TQuoteComBuildModel::IntervalItems() {
 std::array<std::string, 4> TQuoteComBuildModel::SavedIntervalChoices() {
   std::array<std::string, 4> texts;
   for (size_t i = 0; i < texts.size(); ++i)
-    texts[i] = ReadIniString(GetVXIniName(), QuoteComSection, "interval" + std::to_string(i + 1), "");
+    texts[i] =
+        ReadIniString(GetVXIniName(), QuoteComSection, "interval" + std::to_string(i + 1), "");
   return texts;
 }
 
@@ -181,8 +188,10 @@ bool TQuoteComBuildModel::LoadSymbolList(const std::string& File) {
 }
 
 void TQuoteComBuildModel::AddSymbolRow(const std::string& Symbol, const std::string& Bars,
-                                       bool AllSessions, const std::array<std::string, 4>& Intervals) {
-  Rows.push_back({Symbol, Bars, AllSessions ? "x" : "", Intervals[0], Intervals[1], Intervals[2], Intervals[3]});
+                                       bool AllSessions,
+                                       const std::array<std::string, 4>& Intervals) {
+  Rows.push_back({Symbol, Bars, AllSessions ? "x" : "", Intervals[0], Intervals[1], Intervals[2],
+                  Intervals[3]});
 }
 
 void TQuoteComBuildModel::RemoveRow(int Row) {
@@ -197,10 +206,11 @@ bool TQuoteComBuildModel::Build(const std::string& TemplateFile) {
   std::vector<TRow> rows;
   for (const TRow& r : Rows)
     if (!r[0].empty()) rows.push_back(r);
-  const bool ok = BuildAll(rows, [&](const TRow& r) {
+  const bool ok = BuildAll(rows, [&](const TRow& r, vx::AtomicBatch* Batch) {
     int32_t bars = 0;
     if (!vx::IniFile::ParseInteger(r[1], bars)) return false;
-    return BuildLiveChartWorkspace(Destination, r[0], bars, r[2] == "x", r[3], r[4], r[5], r[6], TemplateFile);
+    return BuildLiveChartWorkspace(Destination, r[0], bars, r[2] == "x", r[3], r[4], r[5], r[6],
+                                   TemplateFile, Batch);
   });
   if (ok) Rows.clear();
   return ok;

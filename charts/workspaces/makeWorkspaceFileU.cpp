@@ -3,6 +3,7 @@
 #include <exception>
 #include <vector>
 
+#include "fs/AtomicBatch.h"
 #include "fs/AtomicFile.h"
 #include "ini/IniFile.h"
 
@@ -38,8 +39,9 @@ std::string LiveChartElement(const std::string& Symbol, int BarCount, bool AllSe
                              const std::string& Interval, const std::string& TemplateBody) {
   const std::string chartType = ChartTypeOfInterval(Interval);
   std::string e = ChartStart();
-  e += "      <chartbox" + Attr("live", "1") + Attr("chartNumber", "0") + Attr("chartType", chartType) +
-       Attr("symbol", Symbol) + Attr("barCount", std::to_string(BarCount)) + Attr("interval", Interval) +
+  e += "      <chartbox" + Attr("live", "1") + Attr("chartNumber", "0") +
+       Attr("chartType", chartType) + Attr("symbol", Symbol) +
+       Attr("barCount", std::to_string(BarCount)) + Attr("interval", Interval) +
        Attr("allSessions", AllSessions ? "1" : "0") + ">" + CrLf;
   e += "      </chartbox>" + CrLf;
   if (TemplateBody.empty()) {
@@ -59,20 +61,36 @@ std::string XmlAttributeText(const std::string& Value) {
   out.reserve(Value.size());
   for (char c : Value) {
     switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      case '\t': out += "&#9;"; break;
-      case '\n': out += "&#10;"; break;
-      case '\r': out += "&#13;"; break;
-      default: out += c;
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      case '\t':
+        out += "&#9;";
+        break;
+      case '\n':
+        out += "&#10;";
+        break;
+      case '\r':
+        out += "&#13;";
+        break;
+      default:
+        out += c;
     }
   }
   return out;
 }
 
-bool SaveWorkspaceFile(const std::string& Folder, const std::string& Name, const std::string& Body) {
+bool SaveWorkspaceFile(const std::string& Folder, const std::string& Name, const std::string& Body,
+                       vx::AtomicBatch* Batch) {
   if (Name.empty() || Name.find_first_of(std::string("/\0", 2)) != std::string::npos) return false;
   std::string path = Folder;
   if (!path.empty() && path.back() != '/') path += '/';
@@ -80,6 +98,7 @@ bool SaveWorkspaceFile(const std::string& Folder, const std::string& Name, const
   const std::string text = "<?xml version=\"1.0\"?> " + CrLf + "<VX4 version=\"4.01\"> " + CrLf +
                            "  <Workspace lastBars=\"1\" pdl=\"0\" dpl=\"0\"> " + CrLf + Body +
                            "  </Workspace> " + CrLf + "</VX4>" + CrLf;
+  if (Batch) return Batch->Add(path, text);
   try {
     vx::WriteFileAtomically(path, text);
     return true;
@@ -130,26 +149,31 @@ std::string LiveWorkspaceName(const std::string& Symbol) {
 }
 
 bool BuildChartWorkspace(const std::string& Folder, const std::string& ChartName, int ChartNumber,
-                         const std::string& TemplateFile) {
+                         const std::string& TemplateFile, vx::AtomicBatch* Batch) {
   const std::string templateBody = LoadTemplateBody(TemplateFile);
   std::string body = ChartStart();
-  body += "      <chartbox" + Attr("live", "0") + Attr("chartNumber", std::to_string(ChartNumber)) + ">" + CrLf;
+  body += "      <chartbox" + Attr("live", "0") + Attr("chartNumber", std::to_string(ChartNumber)) +
+          ">" + CrLf;
   body += "      </chartbox>" + CrLf;
   body += "      " + templateBody + CrLf;
   if (!templateBody.empty()) body += CrLf;
   body += ChartEnd();
-  return SaveWorkspaceFile(Folder, ChartWorkspaceName(ChartName), body);
+  return SaveWorkspaceFile(Folder, ChartWorkspaceName(ChartName), body, Batch);
 }
 
 bool BuildLiveChartWorkspace(const std::string& Folder, const std::string& Symbol, int BarCount,
                              bool AllSessions, const std::string& Interval1,
                              const std::string& Interval2, const std::string& Interval3,
-                             const std::string& Interval4, const std::string& TemplateFile) {
-  // A chart needs a chart type, which an empty interval does not give.
+                             const std::string& Interval4, const std::string& TemplateFile,
+                             vx::AtomicBatch* Batch) {
+  // A chart needs a chart type, which an empty interval does not give; XML holds no NUL.
   if (Interval1.empty()) return false;
+  for (const std::string* text : {&Symbol, &Interval1, &Interval2, &Interval3, &Interval4})
+    if (text->find('\0') != std::string::npos) return false;
   const std::string templateBody = LoadTemplateBody(TemplateFile);
   std::string body;
   for (const std::string* interval : {&Interval1, &Interval2, &Interval3, &Interval4})
-    if (!interval->empty()) body += LiveChartElement(Symbol, BarCount, AllSessions, *interval, templateBody);
-  return SaveWorkspaceFile(Folder, LiveWorkspaceName(Symbol), body);
+    if (!interval->empty())
+      body += LiveChartElement(Symbol, BarCount, AllSessions, *interval, templateBody);
+  return SaveWorkspaceFile(Folder, LiveWorkspaceName(Symbol), body, Batch);
 }

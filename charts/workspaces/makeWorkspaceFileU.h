@@ -5,10 +5,16 @@
 // reads as any other workspace file.
 #include <string>
 
+namespace vx {
+class AtomicBatch;
+}
+
 // Writes the workspace text around Body to Folder + Name + ".vxw" (a '/' added to Folder when
 // missing), replacing any file of that name through a temporary file. False on any error and for
-// a name that is empty or holds '/' (nothing is reported here).
-bool SaveWorkspaceFile(const std::string& Folder, const std::string& Name, const std::string& Body);
+// a name that is empty or holds '/' (nothing is reported here). With a Batch the file is put in
+// place when the batch commits (many workspaces share one flush to disk).
+bool SaveWorkspaceFile(const std::string& Folder, const std::string& Name, const std::string& Body,
+                       vx::AtomicBatch* Batch = nullptr);
 
 // The template file's lines without its first two (declaration, root start tag) and its last
 // (root end tag), joined by CR LF; empty when no file is given, it cannot be read or it has fewer
@@ -28,13 +34,14 @@ std::string LiveWorkspaceName(const std::string& Symbol);
 
 // One workspace with the stored chart ChartNumber, named after ChartName.
 bool BuildChartWorkspace(const std::string& Folder, const std::string& ChartName, int ChartNumber,
-                         const std::string& TemplateFile);
+                         const std::string& TemplateFile, vx::AtomicBatch* Batch = nullptr);
 // One workspace with a live chart of Symbol for Interval1 and for each of Interval2 to Interval4
 // that is not empty, named after the symbol. False (nothing written) when Interval1 is empty.
 bool BuildLiveChartWorkspace(const std::string& Folder, const std::string& Symbol, int BarCount,
                              bool AllSessions, const std::string& Interval1,
                              const std::string& Interval2, const std::string& Interval3,
-                             const std::string& Interval4, const std::string& TemplateFile);
+                             const std::string& Interval4, const std::string& TemplateFile,
+                             vx::AtomicBatch* Batch = nullptr);
 
 // An attribute value as XML text: '&', '<', '>', '"' and line breaks and tabs as references.
 std::string XmlAttributeText(const std::string& Value);

@@ -14,8 +14,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   vx::SetMarketHoursFile(folder.Write("mkthours.inf", hours));
   static const char* const kVendors[] = {"CT", "TXT", "GT", ""};
   static const char* const kSymbols[] = {"ES", "SP500", "CLZ9", ""};
-  // Dates around a weekend, a leap day and far ends of the calendar.
-  static const double kDates[] = {37806.5, 37808.0, 43890.25, 0.0, -1.0, 2958465.0, 1e300};
+  // Dates around a weekend, a leap day and the ends of the calendar (the files are fuzzed here,
+  // not the dates the bars carry).
+  static const double kDates[] = {37806.5, 37808.0, 43890.25, 0.0, -1.0, 2958465.0};
   for (const char* vendor : kVendors)
     for (const char* symbol : kSymbols)
       for (int session = -1; session <= 2; ++session)

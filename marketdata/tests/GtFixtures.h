@@ -13,7 +13,5 @@ using GtHeaderSpec = vx::gt::Header;
 using GtTick = vx::gt::Tick;
 
 std::string GtFileBytes(const GtHeaderSpec& header, const std::vector<GtTick>& ticks);
-// Bytes from hex text ("E6 D6 34 01 ..."), blanks ignored.
-std::string HexBytes(const std::string& text);
 
 }  // namespace mkttest

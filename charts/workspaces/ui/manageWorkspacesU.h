@@ -17,7 +17,6 @@ class QModelIndex;
 class QPushButton;
 class QSortFilterProxyModel;
 class QTreeView;
-class QIdentityProxyModel;
 
 class TManageWorkspacesForm : public QDialog {
   Q_OBJECT
@@ -99,7 +98,7 @@ class TManageWorkspacesForm : public QDialog {
   QFileSystemModel* FolderModel = nullptr;
   QSortFilterProxyModel* FolderView = nullptr;
   QFileSystemModel* FileModel = nullptr;
-  QIdentityProxyModel* FileView = nullptr;
+  QSortFilterProxyModel* FileView = nullptr;
   QString ListFolder;
   QString PendingSelection;
 };

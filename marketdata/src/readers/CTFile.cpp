@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "Conversions.h"
+#include "LittleEndianFields.h"
 #include "TextHelpers.h"
 
 namespace mkt {
@@ -23,7 +24,7 @@ bool IsBlankByte(uint8_t c) { return c == ' ' || c == '\0'; }
 bool ReadMasterHeader(File& master, uint32_t& count) {
   MasterRecord header{};
   if (!master.ReadRecord(header.data(), header.size())) return false;
-  count = uint32_t(header[0]) | (uint32_t(header[1]) << 8);
+  count = le::U16(header.data());
   return true;
 }
 
@@ -175,7 +176,7 @@ int32_t CTFile::Open(const std::string& dir, const std::string& name) {
   if (opened != 0) return opened;
   uint8_t header[4] = {};
   if (!ReadRecord(header, sizeof header)) return -5;
-  const int32_t records = int32_t(header[2]) | (int32_t(header[3]) << 8);
+  const int32_t records = le::U16(header + 2);
   BarCount = std::max(records - 1, 0);
 
   // 4.-5. Info.

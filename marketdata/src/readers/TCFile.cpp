@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Conversions.h"
+#include "LittleEndianFields.h"
 #include "PathRules.h"
 
 namespace mkt {
@@ -24,7 +25,7 @@ class PlainFile : public File {
 }  // namespace
 
 int32_t TcFieldCount(const unsigned char header[48]) {
-  const int32_t version = int32_t(header[24]) | int32_t(header[25]) << 8;
+  const int32_t version = le::U16(header + 24);
   return version >= 213 && version < 1000 ? header[26] : 6;
 }
 

@@ -24,7 +24,7 @@ std::string FolderOfThisCode() {
 bool TickLibrary::Load(const std::string& path) {
   Unload();
   if (path.empty()) return false;
-  handle_ = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  handle_ = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
   return handle_ != nullptr;
 }
 

@@ -3,9 +3,9 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
-#include <sstream>
 #include <string>
 
+#include "HandTickFile.h"
 #include "Sessions.h"
 #include "TempDir.h"
 #include "TickFile.h"
@@ -20,36 +20,14 @@ void FreeTickBars(TickBars* block);
 
 namespace {
 
-std::string Hex(const std::string& text) {
-  std::istringstream in(text);
-  std::string out, byte;
-  while (in >> byte) out += char(std::stoi(byte, nullptr, 16));
-  return out;
-}
-
-// Header: first date 20240102, last date 20240103, day session 09:30-16:15, no evening
-// session, price code 2.
-std::string Header() {
-  std::string h(146, '\0');
-  h.replace(90, 8, Hex("E6 D6 34 01  E7 D6 34 01"));
-  h.replace(128, 4, Hex("A2 03  4F 06"));
-  h.replace(138, 2, Hex("02 00"));
-  return h;
-}
-
-// date, time HHMMSS, price (float), volume
-const char* const kTicks =
-    "E6 D6 34 01  48 6B 01 00  00 08 1D 46  64 00 00 00 "  // 20240102 09:30:00 10050 x100
-    "E6 D6 34 01  A0 86 01 00  00 6C 1D 46  32 00 00 00 "  // 10:00:00 10075 x50
-    "E6 D6 34 01  7C 8C 01 00  00 A4 1C 46  1E 00 00 00 "  // 10:15:00 10025 x30
-    "E6 D6 34 01  DC 76 02 00  00 40 1C 46  0A 00 00 00 "  // 16:15:00 10000 x10 (the close)
-    "E6 D6 34 01  10 98 02 00  00 3C 1C 46  05 00 00 00 "  // 17:00:00 9999 x5 (no session)
-    "E7 D6 34 01  AC 6B 01 00  00 D0 1D 46  07 00 00 00";  // 20240103 09:31:00 10100 x7
+using gticktest::HandHeader;
+using gticktest::HexBytes;
+using gticktest::kHandTicks;
 
 struct TickFileTest : ::testing::Test {
   void SetUp() override {
     path = dir.File("ticks.gt");
-    Write(Header() + Hex(kTicks) + "xyz");  // a partial record at the end is ignored
+    Write(HandHeader() + HexBytes(kHandTicks) + "xyz");  // a partial record at the end is ignored
     block = TickBars{};
     block.BarMinutes = 45;
     block.DaySession = 0;
@@ -203,13 +181,13 @@ TEST(TickDates, FullDatesAndNextDays) {
 // A header whose dates lie before 1700 as stored: past the file's ticks the next date lies
 // beyond its last date as the reader counts it, so the reader's walk ends after one call.
 TEST_F(TickFileTest, NextDateBeyondALastDateOfAnEarlyYear) {
-  std::string h = Header();
-  h.replace(90, 8, Hex("00 00 67 00  FF 43 03 01"));  // 6750208 and 16991231
+  std::string h = HandHeader();
+  h.replace(90, 8, HexBytes("00 00 67 00  FF 43 03 01"));  // 6750208 and 16991231
   Write(h);
   AllocateTickBars(&block, 10);
   EXPECT_EQ(GetTickBars(path.c_str(), 6750208, 6750208, &block, 0), 0);
   EXPECT_EQ(block.Dates[0], 36000101);
-  h.replace(94, 4, Hex("FF FF FF 7F"));  // the largest last date
+  h.replace(94, 4, HexBytes("FF FF FF 7F"));  // the largest last date
   Write(h);
   EXPECT_EQ(GetTickBars(path.c_str(), 6750208, 6750208, &block, 0), 0);
   EXPECT_EQ(block.Dates[0], INT32_MAX);

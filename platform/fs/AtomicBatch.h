@@ -1,0 +1,32 @@
+#pragma once
+// Many whole files replaced together, each as safely as one atomic write: every file goes to a
+// temporary file beside its target, the file system is flushed once for all of them, and each is
+// then renamed over its target. One flush in place of one per file makes writing a thousand
+// small files fast.
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vx {
+
+class AtomicBatch {
+ public:
+  AtomicBatch() = default;
+  ~AtomicBatch();  // removes the temporary files not put in place
+  AtomicBatch(const AtomicBatch&) = delete;
+  AtomicBatch& operator=(const AtomicBatch&) = delete;
+
+  // Writes Data to a temporary file beside Path; false (nothing left behind) when it cannot.
+  bool Add(const std::string& Path, std::string_view Data);
+  // Flushes every added file to disk and renames each over its target, in the order added (a
+  // later file of the same name wins). Returns the targets that could not be put in place.
+  std::vector<std::string> Commit();
+
+ private:
+  struct Pending {
+    std::string Target, Temp;
+  };
+  std::vector<Pending> Files;
+};
+
+}  // namespace vx

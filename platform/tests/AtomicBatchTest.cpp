@@ -1,0 +1,49 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include "TempDir.h"
+#include "fs/AtomicBatch.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+std::vector<std::string> Names(const TempDir& T) {
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(T.Path()))
+    names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+}  // namespace
+
+TEST(AtomicBatch, PutsEveryFileInPlaceOnCommitOnly) {
+  TempDir t;
+  t.Write("old.txt", "old");
+  ::chmod(t.File("old.txt").c_str(), 0600);
+  fs::create_directories(t.File("folder.txt"));
+  {
+    vx::AtomicBatch batch;
+    EXPECT_TRUE(batch.Add(t.File("old.txt"), "new"));
+    EXPECT_TRUE(batch.Add(t.File("a.txt"), "first"));
+    EXPECT_TRUE(batch.Add(t.File("a.txt"), "second"));  // the later one wins
+    EXPECT_TRUE(batch.Add(t.File("folder.txt"), "cannot replace a folder"));
+    EXPECT_FALSE(batch.Add(t.File("missing/b.txt"), "no folder"));
+    EXPECT_EQ(t.Read("old.txt"), "old");  // nothing in place before the commit
+    EXPECT_EQ(batch.Commit(), std::vector<std::string>{t.File("folder.txt")});
+  }
+  EXPECT_EQ(t.Read("old.txt"), "new");
+  EXPECT_EQ(t.Read("a.txt"), "second");
+  struct stat st;
+  ASSERT_EQ(::stat(t.File("old.txt").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0600u);
+  EXPECT_EQ(Names(t),
+            (std::vector<std::string>{"a.txt", "folder.txt", "old.txt"}));  // no temporary left
+
+  {
+    vx::AtomicBatch dropped;
+    EXPECT_TRUE(dropped.Add(t.File("c.txt"), "never committed"));
+  }
+  EXPECT_EQ(Names(t), (std::vector<std::string>{"a.txt", "folder.txt", "old.txt"}));
+}
