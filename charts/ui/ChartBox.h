@@ -18,7 +18,10 @@
 #include "GraphBox.h"
 #include "PaneObjects.h"
 #include "PriceOverlay.h"
+#include "SwingsPane.h"
 #include "Vxrstate.h"
+
+class TSwingsManager;
 
 namespace vx {
 
@@ -34,7 +37,7 @@ struct TLiveLoadRequest {
 using TLiveChartLoader =
     std::function<std::unique_ptr<IChartBars>(const TLiveLoadRequest&, int& error)>;
 
-class TVxChartBox : public TVXGraphBox, public IChartViewHost {
+class TVxChartBox : public TVXGraphBox, public IChartViewHost, public TSwingsPane {
  public:
   explicit TVxChartBox(QWidget* parent = nullptr);
   ~TVxChartBox() override;
@@ -71,9 +74,12 @@ class TVxChartBox : public TVXGraphBox, public IChartViewHost {
   // Chart and loading.
   char Periodicity() const { return Chart ? Chart->Periodicity() : ChartType; }
   bool IsIntraday() const { return Periodicity() == 'I'; }
-  int FirstVisibleBar() const { return View.FirstBar; }
-  int LastVisibleBar() const { return View.LastBar; }
+  int FirstVisibleBar() const override { return View.FirstBar; }
+  int LastVisibleBar() const override { return View.LastBar; }
   double BarToX(const TBarValues& bar) const;
+  // The x value of a date: -1 before the first loaded bar, the date itself in calendar days,
+  // else the bar number of the date.
+  double XOfPoint(double date) const override;
   int ColumnOfBar(int n) const;
   double ColumnFOfBar(int n) const;
   int BarsPerDay() const;
@@ -94,7 +100,7 @@ class TVxChartBox : public TVXGraphBox, public IChartViewHost {
   bool ReloadWithCount(int n) { return Chart && Chart->ReloadWithCount(n); }
   int ReloadBars(int n);
   bool TrainingAddBars(int n);
-  void FreeChart() { Chart.reset(); }
+  void FreeChart() { SetChart(nullptr); }
   void AttachLoadedChart();
   void AfterBarsChanged();
 
@@ -122,16 +128,34 @@ class TVxChartBox : public TVXGraphBox, public IChartViewHost {
   void HideHotBar();
   void SetZoomBand(const TZoomTool* tool);
 
+  // Swings: the manager's answers (false without one), and the marker on the last primary pivot.
+  bool HasReferenceSwings() const;
+  bool IsPrimaryModified() const;
+  bool IsReferenceModified() const;
+  // Bar numbers of the primary pivots in date order (the marker's steps).
+  std::vector<int> PrimaryPivotBars() const;
+  void ResetMarker();
+  // The swings manager's view of the pane.
+  TSwingColor SwingUpColor() const override { return SwingUp; }
+  TSwingColor SwingDownColor() const override { return SwingDown; }
+  TSwingColor ReferenceSwingColor() const override { return ReferenceSwing; }
+  bool MoveToValue(TCanvas& canvas, double x, double y) override {
+    return TVXGraphBox::MoveToValue(canvas, x, y);
+  }
+  bool LineToValue(TCanvas& canvas, double x, double y) override {
+    return TVXGraphBox::LineToValue(canvas, x, y);
+  }
   // Chart objects.
   TLineSet& RootSet() { return Objects.RootSet; }
   // The details text of the object within 10 pixels of (x, y), else empty.
   std::string ObjectDetailsAt(int x, int y) { return Objects.ObjectDetailsAt(x, y); }
-  // The x value of a point: -1 before the first loaded date; its date in calendar-days mode,
-  // else its bar number.
+  // XOfPoint of the point's date.
   double XOfPoint(const TChartPoint& point) const;
 
   // Owned state.
   std::unique_ptr<IChartBars> Chart;
+  // The swings of the chart: automatic ATR swings from the start.
+  std::unique_ptr<TSwingsManager> Swings;
   // The loaded chart's data model object; nullptr without a chart or for charts of other kinds.
   ::TChart* GetChart() const;
   TVxState State;
@@ -177,7 +201,10 @@ class TVxChartBox : public TVXGraphBox, public IChartViewHost {
 
   // Layers of other subsystems, drawn in the paint order when set.
   std::function<void(RenderContext&)> DrawWaveBands, DrawSwings, DrawObjects, DrawMarker;
+  // The manager's HasPrimary unless replaced.
   std::function<bool()> HasPrimarySwings;
+  // Places the marker on the last primary pivot without drawing (set by the marker's owner).
+  std::function<void()> OnResetMarker;
   // Marks on the axes for the cross-hair (price axis and time axis).
   std::function<void(float price)> ShowPriceCursor;
   std::function<void(int bar)> ShowTimeCursor;
@@ -200,6 +227,8 @@ class TVxChartBox : public TVXGraphBox, public IChartViewHost {
   std::string SettingsFile;
 
  private:
+  // A new chart (or none): the swings manager lets go of the old one first.
+  void SetChart(std::unique_ptr<IChartBars> chart);
   void DrawBar(RenderContext& ctx, int n, std::optional<TColor> penOverride);
   void DrawGrid(RenderContext& ctx);
   std::string SettingsPath() const;

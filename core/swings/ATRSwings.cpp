@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cstdlib>
 #include <exception>
+#include <limits>
 #include <string>
 
 #include "ComUtils.h"
@@ -23,6 +24,12 @@ namespace {
 const char* const kSection = "AutoATR";
 
 int32_t ClampDegreeCount(int32_t count) { return std::clamp(count, 0, kMaxATRDegrees); }
+
+// |Value| of a degree read from a file (the most negative number has no positive twin).
+int32_t AbsDegree(int32_t value) {
+  if (value == std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::max();
+  return value < 0 ? -value : value;
+}
 
 std::string N(const char* key, int32_t n) { return key + std::to_string(n); }
 
@@ -171,9 +178,9 @@ void TATRSwings::ReadXml(const pugi::xml_node& element) {
 }
 
 void TATRSwings::SetPrimary(int32_t value) {
-  PrimaryDegree = std::abs(value);
+  PrimaryDegree = AbsDegree(value);
   if (ReferenceDegree != -1 && ReferenceDegree <= PrimaryDegree) {
-    if (PrimaryDegree + 1 > GetLastDegree())
+    if (PrimaryDegree >= GetLastDegree())
       ClearReference();
     else
       ReferenceDegree = PrimaryDegree + 1;
@@ -181,8 +188,8 @@ void TATRSwings::SetPrimary(int32_t value) {
 }
 
 void TATRSwings::SetReference(int32_t value) {
-  if (std::abs(value) <= GetFirstDegree()) return;  // degree 1 is never the reference
-  ReferenceDegree = std::abs(value);
+  if (AbsDegree(value) <= GetFirstDegree()) return;  // degree 1 is never the reference
+  ReferenceDegree = AbsDegree(value);
   if (PrimaryDegree != -1 && PrimaryDegree >= ReferenceDegree) PrimaryDegree = ReferenceDegree - 1;
 }
 

@@ -66,6 +66,9 @@ class TATRSwings : public TSwingsManager {
   void SaveSettings() override;
   void LoadSettings() override;
 
+ protected:
+  const TSwings* DegreeFile(int32_t degree) override { return GetDegreeSwings(degree); }
+
  private:
   bool DegreeHasPivots(int32_t degree);
   int32_t SaveAsPlainFile(int32_t degree, const std::string& name);

@@ -21,6 +21,7 @@ namespace vx {
 class TVxState;
 }
 class TPivotInfoList;
+class TSwings;
 struct TSwingParams;
 
 // The settings of one degree.
@@ -218,6 +219,14 @@ class TSwingsManager : public TChartSwings {
   void GetFirstVisibleReferencePivot(TPivotRef& ref);
   TSwingColor GetUpSwingColor(int32_t degree);
   TSwingColor GetDownSwingColor(int32_t degree);
+  // The degree's zigzag: up swings (into a high) in UpColor, down swings in DownColor, with a
+  // solid pen PenWidth wide (scaled to the target's resolution). Nothing without a pane, for an
+  // invalid degree or while swings are hidden; pivots that cannot be placed break the line.
+  void DrawDegree(vx::RenderContext& ctx, int32_t degree, int32_t penWidth, TSwingColor downColor,
+                  TSwingColor upColor);
+  // The primary and the reference degree (the reference twice as wide) and, when all degrees
+  // are shown, every selected degree.
+  void Draw(vx::RenderContext& ctx);
 
   // Pivot lists of the swing statistics: kind 0 all pivots, 1 inside bull and 2 inside bear
   // reference swings; nullptr without a primary degree (and for kinds 1 and 2 until the
@@ -262,6 +271,8 @@ class TSwingsManager : public TChartSwings {
  protected:
   // The chart was attached or detached.
   virtual void ChartChanged() {}
+  // The swing file behind a degree, when there is one (drawing finds the visible pivots in it).
+  virtual const TSwings* DegreeFile(int32_t /*degree*/) { return nullptr; }
   // Ref from the chart's bar BarNo.
   void FillPivotRef(int32_t barNo, bool isHigh, bool onClose, TPivotRef& ref);
   // The bar of the chart at BarNo as the navigation reads it (bar 1 when there is no chart).

@@ -92,6 +92,14 @@ TEST_F(DemoRoot, RenderToolWritesThePictureOfThePane) {
       if (ColorOfRgb(img.pixel(x, y)) == clBlack) ++ink;
   EXPECT_GT(ink, 300 * 5);  // every bar has a line and two ticks
   EXPECT_LT(ink, 640 * 400 / 4);
+  // The four automatic swing degrees of a fresh settings file, each in its colour: grey, navy,
+  // maroon and lime.
+  for (TColor degreeColour : {clGray, clNavy, clMaroon, TColor(0x00FF00)}) {
+    int n = 0;
+    for (int y = 0; y < img.height(); ++y)
+      for (int x = 0; x < img.width(); ++x) n += ColorOfRgb(img.pixel(x, y)) == degreeColour;
+    EXPECT_GT(n, 100) << std::hex << degreeColour;
+  }
 
   // By default the price axis stands right of the pane and the time axis below it.
   const QString withAxes = QString::fromStdString(rootDir.File("axes.png"));

@@ -1,6 +1,7 @@
 // vxrender: loads a chart of a root folder through the chart table and the data library and
 // writes its price pane, with the price axis right of it and the time axis below, as a PNG
-// picture (a developer's and the tests' outside look at the panes).
+// picture with the automatic swings of its price pane in their degrees (a developer's and the
+// tests' outside look at the panes).
 //   vxrender ROOT CHARTNO OUT.png [--size WxH] [--bars N] [--bartype 0-4] [--grid] [--dpi N]
 //            [--no-axes] [--window] [--objects FILE] [--future N]
 // --size is the price pane's size; --no-axes writes the price pane alone (a print always does).
@@ -24,6 +25,7 @@
 #include "ChartChild.h"
 #include "Folders.h"
 #include "PriceAxes.h"
+#include "SwingsATR.h"
 #include "TimeBox.h"
 #include "Vxdb.h"
 #include "XmlUtils.h"
@@ -100,6 +102,7 @@ int main(int argc, char** argv) {
 
   SetRootFolder(root);
   vx::LoadHolidayList();
+  InstallSwingsATRSeries();
   if (window) {
     if (!sized) width = 1000, height = 640;
     vx::TChartChildWindow win;
@@ -135,6 +138,7 @@ int main(int argc, char** argv) {
   box.LoadColors();
   if (box.OpenChart(chartNo, ' ', false, "", "", "", "", ' ', 1, 1, 1) != 0) return 1;
   box.ResetDisplayState();
+  box.State.ShowSwings();  // the automatic swings in their degrees
   if (style >= 0) box.State.SetBarType(style);
   box.Grid = grid;
   const int real = box.Chart->RealBarCount();
