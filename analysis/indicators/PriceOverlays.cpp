@@ -134,7 +134,10 @@ void TTIMovingAverageLineAnalysis::Legend(int32_t bar, TLegend& legend) const {
     if (!s.DrawLine) continue;
     // The line at a bar shows the average of Offset bars before; outside the series, blanks.
     float v = 0;
-    const bool shown = Ok && ValueAt(Series[i].Average.get(), bar - s.Offset, v);
+    const int64_t source = int64_t(bar) - s.Offset;
+    const TPriceArray* line = Series[i].Average.get();
+    const bool shown =
+        Ok && line && source >= 1 && source <= line->Count && ValueAt(line, int32_t(source), v);
     legend.Add("MA" + std::to_string(i + 1), shown ? FormatPrice(v) : kLegendBlanks, s.Color);
   }
 }
