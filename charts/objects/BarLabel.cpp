@@ -152,7 +152,7 @@ void TBarLabel::DrawLabel(RenderContext& ctx) {
     wing = y - a5;
   }
   AnchorRow = y;
-  c.Pen.Width = ScaledPixels(ctx, DrawnWidth);
+  c.Pen.Width = PenWidth(ctx, DrawnWidth);
   c.Pen.Color = Color;
   c.Pen.Mode = TPenMode::Copy;
   c.MoveTo(x, y);

@@ -19,6 +19,10 @@ TPenStyle PenStyleOf(uint8_t style) {
   return style <= 5 ? static_cast<TPenStyle>(style) : TPenStyle::Solid;
 }
 
+int PenWidth(const RenderContext& ctx, int32_t width) {
+  return ScaledPixels(ctx, std::clamp(width, 0, 100));
+}
+
 TLine::TLine(TObjectView* view) : View(view) {}
 
 std::unique_ptr<TLine> TLine::CreateAt(TObjectView* view, const TChartPoint& point) {
@@ -92,7 +96,7 @@ void TLine::PreparePen(RenderContext& ctx) {
   c.Pen.Mode = TPenMode::Copy;
   c.Pen.Style = PenStyleOf(PenStyle);
   DrawnWidth = Selected ? 3 : Width;
-  c.Pen.Width = ScaledPixels(ctx, DrawnWidth);
+  c.Pen.Width = PenWidth(ctx, DrawnWidth);
 }
 
 void TLine::Paint(RenderContext& ctx) {

@@ -169,6 +169,9 @@ class TLine {
 
 // The pen style of a style byte (any other value draws solid).
 TPenStyle PenStyleOf(uint8_t style);
+// A pen width in screen pixels scaled to the target; a width read from a damaged file is held
+// to 100 pixels.
+int PenWidth(const RenderContext& ctx, int32_t width);
 
 // Keeps the canvas pen and restores it when the scope ends, also when drawing fails.
 class TPenSaver {

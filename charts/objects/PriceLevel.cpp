@@ -159,7 +159,7 @@ void TPrice::DrawPriceLabel(RenderContext& ctx, int x, int) {
     TPenSaver saved(c);
     c.Pen.Color = Color;
     c.Font.Color = Color;
-    c.Pen.Width = ScaledPixels(ctx, DrawnWidth);
+    c.Pen.Width = PenWidth(ctx, DrawnWidth);
     c.Pen.Mode = TPenMode::Copy;
     c.MoveTo(x, y);
     c.LineTo(x + 4, y);

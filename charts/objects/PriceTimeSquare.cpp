@@ -35,7 +35,7 @@ void TPTSqrLineSet::Paint(RenderContext& ctx) {
   const TColor fontColor = c.Font.Color;
   c.Font.Color = clGray;
   c.Pen.Color = Color;
-  c.Pen.Width = ScaledPixels(ctx, DrawnWidth);
+  c.Pen.Width = PenWidth(ctx, DrawnWidth);
   c.Pen.Mode = TPenMode::Copy;
   c.Pen.Style = TPenStyle::Solid;
   if (DrawBorder) {

@@ -126,7 +126,7 @@ void TTrend::Draw(RenderContext& ctx) {
     c.Brush = brush;
     return;
   }
-  c.Pen.Width = ScaledPixels(ctx, DrawnWidth);
+  c.Pen.Width = PenWidth(ctx, DrawnWidth);
   double x1 = g.x1, y1 = g.y1, x2 = g.x2, y2 = g.y2;
   const double left = ctx.PlotLeft, right = ctx.PlotRight();
   if (g.dx != 0 && (Extension == 1 || Extension == 2)) {
