@@ -32,6 +32,12 @@ std::unique_ptr<TLine> TLine::CreateAt(TObjectView* view, const TChartPoint& poi
   return line;
 }
 
+std::unique_ptr<TLine> TLine::CreateLike(const TLine& other, const TChartPoint& point) {
+  auto line = CreateAt(other.View, point);
+  line->CopyVectorFrom(other, point);
+  return line;
+}
+
 TLine::~TLine() {
   if (View) View->ForgetXor(*this);
 }
@@ -101,7 +107,7 @@ void TLine::PreparePen(RenderContext& ctx) {
 
 void TLine::Paint(RenderContext& ctx) {
   if (IsOutOfRange()) return;
-  TPenSaver saved(*ctx.Canvas);
+  TPenSaver saved(ctx.Canvas->Pen);
   PreparePen(ctx);
   Draw(ctx);
 }

@@ -156,7 +156,7 @@ void TPrice::DrawPriceLabel(RenderContext& ctx, int x, int) {
   const TColor fontColor = c.Font.Color;
   const int y = Pixels().Y1;
   {
-    TPenSaver saved(c);
+    TPenSaver saved(c.Pen);
     c.Pen.Color = Color;
     c.Font.Color = Color;
     c.Pen.Width = PenWidth(ctx, DrawnWidth);

@@ -75,7 +75,7 @@ void TText::Draw(RenderContext& ctx) {
   TCanvas& c = *ctx.Canvas;
   const int x = Pixels().X1;
   int y = Pixels().Y1;
-  TFontSaver saved(c);
+  TFontSaver saved(c.Font);
   c.Font = Font;
   c.Font.Color = Color;
   // Lines step by the target's resolution, so printed lines keep their spacing.
@@ -135,7 +135,7 @@ std::unique_ptr<TPivotLabel> TPivotLabel::Create(TObjectView* view, const TChart
 
 void TPivotLabel::Draw(RenderContext& ctx) {
   TCanvas& c = *ctx.Canvas;
-  TFontSaver saved(c);
+  TFontSaver saved(c.Font);
   c.Font = Font;
   c.Font.Color = Color;
   const int w = c.TextWidth(Caption), h = c.TextHeight(Caption);
