@@ -2,7 +2,13 @@
 
 #include <algorithm>
 
+#include "Vxini.h"
+
 namespace vx {
+
+TPaneObjects::TPaneObjects(TChartView& view) : TObjectView(view) {
+  SnapWeight = ReadVXIniInteger("options", "snap weight", 5);
+}
 
 TPaneObjects::~TPaneObjects() {
   OnOverlayChanged = nullptr;
