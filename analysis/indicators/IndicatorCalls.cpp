@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <initializer_list>
 #include <set>
 #include <utility>
@@ -28,12 +30,22 @@ TIndicatorFailureSink& DefaultSink() {
   return sink;
 }
 
-// Every entry First..Count-1 of each output is a finite number.
+// Every entry First..Count-1 of each output is a finite number. The exponent bits are tested in
+// blocks without a branch per entry, so the test costs little beside the computation.
 bool FiniteFrom(std::initializer_list<float*> outputs, int32_t first, int32_t count) {
+  constexpr uint32_t kExponent = 0x7F800000u;
   for (const float* p : outputs) {
     if (!p) continue;
-    for (int32_t i = std::max(first, 0); i < count; ++i)
-      if (!std::isfinite(p[i])) return false;
+    for (int32_t block = std::max(first, 0); block < count; block += 4096) {
+      const int32_t end = std::min(count, block + 4096);
+      uint32_t bad = 0;
+      for (int32_t i = block; i < end; ++i) {
+        uint32_t bits;
+        std::memcpy(&bits, p + i, sizeof bits);
+        bad |= (bits & kExponent) == kExponent;
+      }
+      if (bad) return false;
+    }
   }
   return true;
 }

@@ -134,7 +134,10 @@ void TTIMovingAverageLineAnalysis::Legend(int32_t bar, TLegend& legend) const {
     if (!s.DrawLine) continue;
     // The line at a bar shows the average of Offset bars before; outside the series, blanks.
     float v = 0;
-    const bool shown = Ok && ValueAt(Series[i].Average.get(), bar - s.Offset, v);
+    const int64_t source = int64_t(bar) - s.Offset;
+    const TPriceArray* line = Series[i].Average.get();
+    const bool shown =
+        Ok && line && source >= 1 && source <= line->Count && ValueAt(line, int32_t(source), v);
     legend.Add("MA" + std::to_string(i + 1), shown ? FormatPrice(v) : kLegendBlanks, s.Color);
   }
 }
@@ -292,24 +295,22 @@ TTIBollingerAnalysis::TTIBollingerAnalysis(IAnalysisView& view, const Sets& sets
 }
 
 bool TTIBollingerAnalysis::Compute(const TChart& chart, int32_t count) {
-  bool ok = true;
+  for (TOverlaySeries& s : Series) s.Reset();
+  if (count <= 0) return false;
+  // The eight sets read one copy of the prices; %B and the width are computed and dropped.
+  THLCArray bars(chart, count, 1);
+  TPriceArray percentB(count), width(count);
   for (int i = 0; i < SetCount; ++i) {
-    Series[i].Reset();
-    if (!ok) continue;
     const TBollingerBandSet& s = Settings[i];
     NewBandSeries(Series[i], count);
-    if (!Series[i].Average) {
-      ok = false;
-      continue;
-    }
-    // %B and the width are computed with the bands and dropped.
-    TPriceArray percentB(count), width(count);
-    ok = BollingerSeries(chart, *Series[i].Upper, *Series[i].Average, *Series[i].Lower, percentB,
+    if (!BollingerSeries(bars, *Series[i].Upper, *Series[i].Average, *Series[i].Lower, percentB,
                          width, count, s.Length, s.Length, s.PriceType == 1, s.MAType, s.Std,
-                         s.Std);
-    if (!ok) Series[i].Reset();
+                         s.Std)) {
+      Series[i].Reset();
+      return false;  // the later sets are not computed
+    }
   }
-  return ok;
+  return true;
 }
 
 void TTIBollingerAnalysis::Legend(int32_t bar, TLegend& legend) const {

@@ -74,6 +74,7 @@ TVxChartBox::TVxChartBox(QWidget* parent) : TVXGraphBox(parent) {
   LoadColors();
   PeriodColor = Period1;
   Objects.ChartSource = [this] { return GetChart(); };
+  Objects.SwingsManagerSource = [this] { return Swings.get(); };
   Objects.DateFontSource = [this] { return BarDateFont; };
   Objects.OnInvalidate = [this] { InvalidateContent(); };
   Objects.OnOverlayChanged = [this] { update(); };
