@@ -48,15 +48,14 @@ bool MomentumAndROCSeries(const TChart& chart, TPriceArray& momentum, TPriceArra
 bool SlowStochasticSeries(const TChart& chart, TPriceArray& k, TPriceArray& d, int32_t count,
                           int32_t kLength, int32_t kSmoothing, int32_t dSmoothing);
 bool DoubleSmoothedStochasticSeries(const TChart& chart, TPriceArray& k, TPriceArray& signal,
-                                    int32_t count, int32_t window, int32_t smooth1,
-                                    int32_t smooth2, int32_t signalLength);
+                                    int32_t count, int32_t window, int32_t smooth1, int32_t smooth2,
+                                    int32_t signalLength);
 // Average2 is computed (and must then hold valid data) only when Average2Length is above 0.
 bool StochRSIOscillatorSeries(const TChart& chart, TPriceArray& stochRSI, TPriceArray& average1,
                               TPriceArray& average2, int32_t count, int32_t rsiLength,
-                              int32_t stochLength, int32_t average1Length,
-                              int32_t average2Length);
-bool TrendFilterSeries(const TChart& chart, TPriceArray& average, TPriceArray& trend,
-                       int32_t count, int32_t efficiencyLength, int32_t persistence, float factor,
+                              int32_t stochLength, int32_t average1Length, int32_t average2Length);
+bool TrendFilterSeries(const TChart& chart, TPriceArray& average, TPriceArray& trend, int32_t count,
+                       int32_t efficiencyLength, int32_t persistence, float factor,
                        bool useTrendState);
 bool TrendStateFilterSeries(const TChart& chart, TPriceArray& average, TPriceArray& trend,
                             int32_t count, int32_t efficiencyLength, int32_t persistence,

@@ -144,9 +144,9 @@ bool CallBollinger(const float* high, const float* low, const float* close, floa
                    bool useTypical, int32_t maType, int32_t maLength, float upMult, float downMult,
                    int32_t sdLength, int32_t firstIndex) {
   const int32_t start = firstIndex - 1;
-  const int32_t r = MktBollinger(high, low, close, upper, middle, lower, percentB, width, count,
-                                 useTypical ? 1 : 0, maType, maLength, upMult, downMult, sdLength,
-                                 start);
+  const int32_t r =
+      MktBollinger(high, low, close, upper, middle, lower, percentB, width, count,
+                   useTypical ? 1 : 0, maType, maLength, upMult, downMult, sdLength, start);
   return Checked(r, "Bollinger", {upper, middle, lower, percentB, width}, start, count);
 }
 

@@ -33,26 +33,22 @@ std::string JoinShown(std::initializer_list<std::pair<bool, std::string>> parts)
 
 std::span<const TAttribute<TMALineSet>> TMALineSet::Attributes() {
   using S = TMALineSet;
-  static const TAttribute<S> a[] = {{"drawLine", &S::DrawLine, 0},    {"length", &S::Length, 1},
-                                    {"offset", &S::Offset, 1},        {"priceType", &S::PriceType, 0},
-                                    {"maType", &S::MAType, 0},        {"color", &S::Color, 16711935},
+  static const TAttribute<S> a[] = {{"drawLine", &S::DrawLine, 0}, {"length", &S::Length, 1},
+                                    {"offset", &S::Offset, 1},     {"priceType", &S::PriceType, 0},
+                                    {"maType", &S::MAType, 0},     {"color", &S::Color, 16711935},
                                     {"style", &S::Style, 0}};
   return a;
 }
 
 std::span<const TAttribute<TTrueRangeBandSet>> TTrueRangeBandSet::Attributes() {
   using S = TTrueRangeBandSet;
-  static const TAttribute<S> a[] = {{"length", &S::Length, 1},
-                                    {"drawBand", &S::DrawBand, 0},
-                                    {"drawMiddle", &S::DrawMiddle, 0},
-                                    {"atr", &S::ATR, 1},
-                                    {"lowerFacter", &S::LowerFacter, 1},
-                                    {"upperFacter", &S::UpperFacter, 1},
-                                    {"maType", &S::MAType, 0},
-                                    {"bandColor", &S::BandColor, 8421376},
-                                    {"bandStyle", &S::BandStyle, 1},
-                                    {"middleColor", &S::MiddleColor, 8421376},
-                                    {"middleStyle", &S::MiddleStyle, 1}};
+  static const TAttribute<S> a[] = {
+      {"length", &S::Length, 1},           {"drawBand", &S::DrawBand, 0},
+      {"drawMiddle", &S::DrawMiddle, 0},   {"atr", &S::ATR, 1},
+      {"lowerFacter", &S::LowerFacter, 1}, {"upperFacter", &S::UpperFacter, 1},
+      {"maType", &S::MAType, 0},           {"bandColor", &S::BandColor, 8421376},
+      {"bandStyle", &S::BandStyle, 1},     {"middleColor", &S::MiddleColor, 8421376},
+      {"middleStyle", &S::MiddleStyle, 1}};
   return a;
 }
 
@@ -180,10 +176,10 @@ void TTITrueRangeMovingAverageAnalysis::Legend(int32_t bar, TLegend& legend) con
     const TTrueRangeBandSet& s = Settings[i];
     if (!s.Shows()) continue;
     float average, upper, lower;
-    const std::string text = BandValues(Series[i], bar, average, upper, lower)
-                                 ? FormatPrice(upper) + " " + FormatPrice(average) + " " +
-                                       FormatPrice(lower)
-                                 : std::string(13, ' ');
+    const std::string text =
+        BandValues(Series[i], bar, average, upper, lower)
+            ? FormatPrice(upper) + " " + FormatPrice(average) + " " + FormatPrice(lower)
+            : std::string(13, ' ');
     legend.Add("Keltner", text, s.MiddleColor);
   }
 }
@@ -192,8 +188,8 @@ void TTITrueRangeMovingAverageAnalysis::Draw(TCanvas& canvas) {
   if (!Ok) return;
   for (int i = 0; i < SetCount; ++i) {
     const TTrueRangeBandSet& s = Settings[i];
-    DrawBands(canvas, Series[i], s.DrawBand, s.DrawMiddle, s.BandColor, s.BandStyle,
-              s.MiddleColor, s.MiddleStyle);
+    DrawBands(canvas, Series[i], s.DrawBand, s.DrawMiddle, s.BandColor, s.BandStyle, s.MiddleColor,
+              s.MiddleStyle);
   }
 }
 
@@ -236,8 +232,8 @@ void TTIVexicMovingAverageAnalysis::Draw(TCanvas& canvas) {
   if (!Ok) return;
   for (int i = 0; i < SetCount; ++i) {
     const TVexicBandSet& s = Settings[i];
-    DrawBands(canvas, Series[i], s.DrawBand, s.DrawMiddle, s.BandColor, s.BandStyle,
-              s.MiddleColor, s.MiddleStyle);
+    DrawBands(canvas, Series[i], s.DrawBand, s.DrawMiddle, s.BandColor, s.BandStyle, s.MiddleColor,
+              s.MiddleStyle);
   }
 }
 
@@ -257,9 +253,9 @@ bool TTIMovingAveragePercentAnalysis::Compute(const TChart& chart, int32_t count
     const TMAPercentBandSet& s = Settings[i];
     NewBandSeries(Series[i], count);
     ok = Series[i].Average &&
-         MAPercentBandsSeries(chart, *Series[i].Average, *Series[i].Upper, *Series[i].Lower,
-                              count, s.Length, TPriceType(s.PriceType), s.MAType,
-                              1 + s.UpperFacter / 100, 1 - s.LowerFacter / 100);
+         MAPercentBandsSeries(chart, *Series[i].Average, *Series[i].Upper, *Series[i].Lower, count,
+                              s.Length, TPriceType(s.PriceType), s.MAType, 1 + s.UpperFacter / 100,
+                              1 - s.LowerFacter / 100);
     if (!ok) Series[i].Reset();
   }
   return ok;
@@ -282,8 +278,8 @@ void TTIMovingAveragePercentAnalysis::Draw(TCanvas& canvas) {
   if (!Ok) return;
   for (int i = 0; i < SetCount; ++i) {
     const TMAPercentBandSet& s = Settings[i];
-    DrawBands(canvas, Series[i], s.DrawBand, s.DrawMiddle, s.BandColor, s.BandStyle,
-              s.MiddleColor, s.MiddleStyle, s.Offset);
+    DrawBands(canvas, Series[i], s.DrawBand, s.DrawMiddle, s.BandColor, s.BandStyle, s.MiddleColor,
+              s.MiddleStyle, s.Offset);
   }
 }
 
@@ -330,7 +326,7 @@ void TTIBollingerAnalysis::Draw(TCanvas& canvas) {
   if (!Ok) return;
   for (int i = 0; i < SetCount; ++i) {
     const TBollingerBandSet& s = Settings[i];
-    DrawBands(canvas, Series[i], s.DrawBand, s.DrawMiddle, s.BandColor, s.BandStyle,
-              s.MiddleColor, s.MiddleStyle);
+    DrawBands(canvas, Series[i], s.DrawBand, s.DrawMiddle, s.BandColor, s.BandStyle, s.MiddleColor,
+              s.MiddleStyle);
   }
 }
