@@ -19,12 +19,22 @@ TPenStyle PenStyleOf(uint8_t style) {
   return style <= 5 ? static_cast<TPenStyle>(style) : TPenStyle::Solid;
 }
 
+int PenWidth(const RenderContext& ctx, int32_t width) {
+  return ScaledPixels(ctx, std::clamp(width, 0, 100));
+}
+
 TLine::TLine(TObjectView* view) : View(view) {}
 
 std::unique_ptr<TLine> TLine::CreateAt(TObjectView* view, const TChartPoint& point) {
   auto line = std::make_unique<TLine>(view);
   line->Point1 = line->Point2 = point;
   line->Width = 0;
+  return line;
+}
+
+std::unique_ptr<TLine> TLine::CreateLike(const TLine& other, const TChartPoint& point) {
+  auto line = CreateAt(other.View, point);
+  line->CopyVectorFrom(other, point);
   return line;
 }
 
@@ -92,12 +102,12 @@ void TLine::PreparePen(RenderContext& ctx) {
   c.Pen.Mode = TPenMode::Copy;
   c.Pen.Style = PenStyleOf(PenStyle);
   DrawnWidth = Selected ? 3 : Width;
-  c.Pen.Width = ScaledPixels(ctx, DrawnWidth);
+  c.Pen.Width = PenWidth(ctx, DrawnWidth);
 }
 
 void TLine::Paint(RenderContext& ctx) {
   if (IsOutOfRange()) return;
-  TPenSaver saved(*ctx.Canvas);
+  TPenSaver saved(ctx.Canvas->Pen);
   PreparePen(ctx);
   Draw(ctx);
 }
@@ -195,6 +205,28 @@ std::string TLine::DeltaText(bool ticks) const {
   std::string price = CutText(View->FormatPrice(false, ticks, PriceChange()), 31);
   if (!View->IsFineFraction()) price.erase(std::remove(price.begin(), price.end(), ' '), price.end());
   return CutText(CutText(time, 31) + ", " + price, 64);
+}
+
+const TPointPixels& TLine::Pixels() const {
+  const uint64_t generation = View ? View->Generation() : 0;
+  if (generation != 0 && generation == pixelsGeneration_ && Point1 == pixelsPoint1_ &&
+      Point2 == pixelsPoint2_)
+    return pixels_;
+  TPointPixels& p = pixels_;
+  if (View) {
+    p.X1F = View->ColumnOfF(Point1.Date);
+    p.X2F = View->ColumnOfF(Point2.Date);
+    p.X1 = View->ColumnOf(Point1.Date);
+    p.X2 = Point2.Date == Point1.Date ? p.X1 : View->ColumnOf(Point2.Date);
+    p.Y1F = View->PriceToRowF(Point1.Price);
+    p.Y2F = View->PriceToRowF(Point2.Price);
+    p.Y1 = View->PriceToRow(Point1.Price);
+    p.Y2 = View->PriceToRow(Point2.Price);
+  }
+  pixelsGeneration_ = generation;
+  pixelsPoint1_ = Point1;
+  pixelsPoint2_ = Point2;
+  return p;
 }
 
 void TLine::Select() {

@@ -48,6 +48,12 @@ enum : uint8_t {
   ltOpenPriceDate = 43,
 };
 
+// The pixels of an object's two points: columns as drawn (ColumnOf) and rows, rounded and not.
+struct TPointPixels {
+  int X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;
+  double X1F = 0, Y1F = 0, X2F = 0, Y2F = 0;
+};
+
 class TLine {
  public:
   // The plain object (groups and Clone): width 1, everything else zero.
@@ -55,6 +61,8 @@ class TLine {
   // The object at one point (both points equal), black, solid, no extension or label; width 0
   // (the kinds set their own).
   static std::unique_ptr<TLine> CreateAt(TObjectView* view, const TChartPoint& point);
+  // Other's shape anchored at Point, on Other's view (CopyVectorFrom).
+  static std::unique_ptr<TLine> CreateLike(const TLine& other, const TChartPoint& point);
   virtual ~TLine();
   TLine(const TLine&) = delete;
   TLine& operator=(const TLine&) = delete;
@@ -148,39 +156,40 @@ class TLine {
   std::string DeltaText(bool ticks) const;
   void Select();
   void Deselect();
+  // The points' pixels on the pane, kept while neither the points nor the view change.
+  const TPointPixels& Pixels() const;
 
  protected:
   // Pen colour Color, copy mode, the pen style, DrawnWidth (3 when selected) at the target's scale.
   void PreparePen(RenderContext& ctx);
+
+ private:
+  mutable TPointPixels pixels_;
+  mutable uint64_t pixelsGeneration_ = 0;
+  mutable TChartPoint pixelsPoint1_, pixelsPoint2_;
 };
 
 // The pen style of a style byte (any other value draws solid).
 TPenStyle PenStyleOf(uint8_t style);
+// A pen width in screen pixels scaled to the target; a width read from a damaged file is held
+// to 100 pixels.
+int PenWidth(const RenderContext& ctx, int32_t width);
 
-// Keeps the canvas pen and restores it when the scope ends, also when drawing fails.
-class TPenSaver {
+// Keeps a canvas value (its pen, its font) and puts it back when the scope ends, also when
+// drawing fails.
+template <class T>
+class TKeepValue {
  public:
-  explicit TPenSaver(TCanvas& canvas) : canvas_(canvas), pen_(canvas.Pen) {}
-  ~TPenSaver() { canvas_.Pen = pen_; }
-  TPenSaver(const TPenSaver&) = delete;
-  TPenSaver& operator=(const TPenSaver&) = delete;
+  explicit TKeepValue(T& value) : value_(value), saved_(value) {}
+  ~TKeepValue() { value_ = saved_; }
+  TKeepValue(const TKeepValue&) = delete;
+  TKeepValue& operator=(const TKeepValue&) = delete;
 
  private:
-  TCanvas& canvas_;
-  TPen pen_;
+  T& value_;
+  T saved_;
 };
-
-// Keeps the canvas font likewise.
-class TFontSaver {
- public:
-  explicit TFontSaver(TCanvas& canvas) : canvas_(canvas), font_(canvas.Font) {}
-  ~TFontSaver() { canvas_.Font = font_; }
-  TFontSaver(const TFontSaver&) = delete;
-  TFontSaver& operator=(const TFontSaver&) = delete;
-
- private:
-  TCanvas& canvas_;
-  TFont font_;
-};
+using TPenSaver = TKeepValue<TPen>;
+using TFontSaver = TKeepValue<TFont>;
 
 }  // namespace vx

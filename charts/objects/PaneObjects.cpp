@@ -2,7 +2,13 @@
 
 #include <algorithm>
 
+#include "Vxini.h"
+
 namespace vx {
+
+TPaneObjects::TPaneObjects(TChartView& view) : TObjectView(view) {
+  SnapWeight = ReadVXIniInteger("options", "snap weight", 5);
+}
 
 TPaneObjects::~TPaneObjects() {
   OnOverlayChanged = nullptr;
@@ -33,15 +39,17 @@ void TPaneObjects::Invalidate() {
 }
 
 void TPaneObjects::Paint(RenderContext& ctx) {
+  TObjectBatch batch(*this);
   RootSet.Paint(ctx);
   CustomPriceSet.Paint(ctx);
   CustomTimeSet.Paint(ctx);
 }
 
 void TPaneObjects::PaintXor(RenderContext& ctx) {
+  TObjectBatch batch(*this);
   TCanvas& c = *ctx.Canvas;
   for (TLine* object : xor_) {
-    TPenSaver saved(c);
+    TPenSaver saved(c.Pen);
     c.Pen.Color = object->Color ^ 0xFFFFFF;
     c.Pen.Style = PenStyleOf(object->PenStyle);
     c.Pen.Mode = TPenMode::Xor;
@@ -50,16 +58,19 @@ void TPaneObjects::PaintXor(RenderContext& ctx) {
 }
 
 void TPaneObjects::DrawPriceLabels(RenderContext& ctx, int x, int top) {
+  TObjectBatch batch(*this);
   RootSet.DrawPriceLabel(ctx, x, top);
 }
 
 TLine* TPaneObjects::ObjectAt(int x, int y) {
+  TObjectBatch batch(*this);
   int best = kObjectHitStart;
   TLine* hit = RootSet.HitTest(x, y, best);
   return hit && best <= kObjectHitMaxDistance ? hit : nullptr;
 }
 
 std::string TPaneObjects::ObjectDetailsAt(int x, int y) {
+  TObjectBatch batch(*this);
   int best = kDetailsHitStart;
   TLine* hit = RootSet.HitTest(x, y, best);
   return hit ? hit->DetailsText() : std::string();

@@ -20,8 +20,8 @@ std::unique_ptr<TPTSqrLineSet> TPTSqrLineSet::Create(TObjectView* view, uint8_t 
 }
 
 TPTSqrLineSet::Corners TPTSqrLineSet::PixelCorners() const {
-  return {View->ColumnOf(Point1.Date), View->PriceToRow(Point1.Price), View->ColumnOf(Point2.Date),
-          View->PriceToRow(Point2.Price)};
+  const TPointPixels& p = Pixels();
+  return {p.X1, p.Y1, p.X2, p.Y2};
 }
 
 void TPTSqrLineSet::Paint(RenderContext& ctx) {
@@ -31,11 +31,11 @@ void TPTSqrLineSet::Paint(RenderContext& ctx) {
   const Corners k = PixelCorners();
   TCanvas& c = *ctx.Canvas;
   const std::string label = ShowLabel ? CutText(DeltaText(Ticks != 0), 31) : std::string();
-  TPenSaver saved(c);
+  TPenSaver saved(c.Pen);
   const TColor fontColor = c.Font.Color;
   c.Font.Color = clGray;
   c.Pen.Color = Color;
-  c.Pen.Width = ScaledPixels(ctx, DrawnWidth);
+  c.Pen.Width = PenWidth(ctx, DrawnWidth);
   c.Pen.Mode = TPenMode::Copy;
   c.Pen.Style = TPenStyle::Solid;
   if (DrawBorder) {

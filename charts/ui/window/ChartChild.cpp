@@ -24,6 +24,7 @@
 #include "QtColors.h"
 #include "ShellHost.h"
 #include "TimeBox.h"
+#include "TimeStudyBox.h"
 #include "TimeStudyManager.h"
 #include "ToolServices.h"
 #include "VxGlobals.h"
@@ -164,6 +165,7 @@ TChartChildWindow::TChartChildWindow(IShellHost* host, QWidget* parent)
   IndicatorTabControl->hide();
   TimeStudyManager = std::make_unique<TTimeStudyManager>(
       this, TimeStudyPopUpMenu, IndicatorTabControl, ChartBox, TTimeStudyManager::kLarge);
+  TimeStudyManager->Relayout = [this] { ArrangePanes(); };
 
   // 11: the marker tells the main window's status panels its bar.
   Cursors = std::make_unique<TChartBoxCursors>(*ChartBox);
@@ -189,9 +191,9 @@ TChartChildWindow::~TChartChildWindow() {
   ChartBox->OnResetMarker = nullptr;
   Cursors.reset();
   if (Host().ActiveChartBox() == ChartBox) Host().SetActiveChartBox(nullptr);
+  TimeStudyManager.reset();  // its panes draw from the price pane
   delete ChartBox;
   ChartBox = nullptr;
-  TimeStudyManager.reset();
   Ready = true;
 }
 
