@@ -1,5 +1,6 @@
 #include "PrintLayout.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace vx {
@@ -19,7 +20,9 @@ TPrintLayout PrintChartLayout(const TPrintLayoutInput& in) {
   l.Qy = RoundEven(in.DpiY * 0.25);
   l.Ph = RoundEven(in.DpiY * 0.75);
   l.PriceAxisWidth =
-      in.PriceAxisShown ? ScaleToPrinter(in.PriceAxisWidth, in.DpiX, in.ScreenDpiX) : 0;
+      in.PriceAxisShown
+          ? std::max(ScaleToPrinter(in.PriceAxisWidth, in.DpiX, in.ScreenDpiX), in.PriceAxisMinWidth)
+          : 0;
   l.LabelWidth =
       in.LabelColumnShown ? ScaleToPrinter(in.LabelColumnWidth, in.DpiX, in.ScreenDpiX) : 0;
   l.RightColumns = l.PriceAxisWidth + l.LabelWidth + (in.PrzShown ? l.Qx : 0) +
@@ -52,6 +55,17 @@ TPrintLayout PrintChartLayout(const TPrintLayoutInput& in) {
   for (int i = 0; i < slots; ++i, y += l.Ph) l.Slots.push_back({in.Left, y, cr, y + l.Ph});
   l.BottomLineY = y;
   return l;
+}
+
+std::string PrintBottomLine(bool primarySwings, const std::string& swingFile, bool studyHits,
+                            const std::string& study) {
+  std::string line;
+  if (primarySwings) line = "Swing file: " + swingFile;
+  if (studyHits) {
+    if (!line.empty()) line += "  -  ";
+    line += "Study: " + study;
+  }
+  return line;
 }
 
 }  // namespace vx

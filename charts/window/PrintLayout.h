@@ -5,6 +5,7 @@
 // their proportions: their widths scale by the printer's pixels per inch over the screen's.
 #pragma once
 
+#include <string>
 #include <vector>
 
 namespace vx {
@@ -20,6 +21,9 @@ struct TPrintLayoutInput {
   int ScreenDpiX = 96;                            // the price pane's
   bool PriceAxisShown = true;
   int PriceAxisWidth = 0;  // screen pixels
+  // The printed axis is at least this wide (printer pixels): the printer's unhinted text runs
+  // wider than the screen's, and the labels would be cut at the page's edge.
+  int PriceAxisMinWidth = 0;
   bool LabelColumnShown = false;
   int LabelColumnWidth = 0;  // screen pixels
   bool PrzShown = false, CppShown = false;
@@ -51,5 +55,11 @@ struct TPrintLayout {
 int ScaleToPrinter(int screenPixels, int printerDpi, int screenDpi);
 
 TPrintLayout PrintChartLayout(const TPrintLayoutInput& in);
+
+// The line under the printed panes: "Swing file: " and the primary swing file's name when the
+// pane has primary swings; then, when it shows study hits, "  -  " (after a swing file) and
+// "Study: " with the study's name. Empty when neither: no line is printed.
+std::string PrintBottomLine(bool primarySwings, const std::string& swingFile, bool studyHits,
+                            const std::string& study);
 
 }  // namespace vx

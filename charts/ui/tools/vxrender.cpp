@@ -3,10 +3,12 @@
 // picture with the automatic swings of its price pane in their degrees (a developer's and the
 // tests' outside look at the panes).
 //   vxrender ROOT CHARTNO OUT.png [--size WxH] [--bars N] [--bartype 0-4] [--grid] [--dpi N]
-//            [--no-axes] [--window] [--objects FILE] [--future N]
+//            [--no-axes] [--window] [--objects FILE] [--future N] [--panes N] [--top-panel]
 // --size is the price pane's size; --no-axes writes the price pane alone (a print always does).
 // --window writes the whole chart window as it opens the chart (its client area; --size then
-// gives the window's size, 1000x640 when absent).
+// gives the window's size, 1000x640 when absent); an OUT ending in ".pdf" prints the window on a
+// Letter page with margins of 0.7 inch, one ending in ".gif" captures it as the capture command
+// does (with --panes N it shows N indicator panes first, --top-panel its last-bar panel).
 // --bars shows the last N bars (all when absent); --bartype is the bar type of the display state;
 // --dpi renders as a print at that resolution (the pane keeps its proportions).
 // --objects reads the chart objects of the first "lineSet" element of an XML file into the
@@ -16,6 +18,8 @@
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
+#include <QPrinter>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -23,6 +27,8 @@
 
 #include "ChartBox.h"
 #include "ChartChild.h"
+#include "ControlHelpers.h"
+#include "TimeStudyManager.h"
 #include "Folders.h"
 #include "PriceAxes.h"
 #include "SwingsATR.h"
@@ -38,7 +44,8 @@ constexpr int kTimeAxisHeight = 20;
 int Usage() {
   std::fprintf(stderr,
                "usage: vxrender ROOT CHARTNO OUT.png [--size WxH] [--bars N] [--bartype 0-4] "
-               "[--grid] [--dpi N] [--no-axes] [--window] [--objects FILE] [--future N]\n");
+               "[--grid] [--dpi N] [--no-axes] [--window] [--objects FILE] [--future N] "
+               "[--panes N] [--top-panel]\n");
   return 2;
 }
 
@@ -71,7 +78,8 @@ int main(int argc, char** argv) {
   int width = 800, height = 500, bars = 0, style = -1, dpi = 0;
   bool grid = false, axes = true, window = false, sized = false;
   std::string objects;
-  int future = 0;
+  int future = 0, panes = 0;
+  bool topPanel = false;
   for (int i = 4; i < argc; ++i) {
     const std::string a = argv[i];
     const bool hasValue = i + 1 < argc;
@@ -95,6 +103,10 @@ int main(int argc, char** argv) {
       objects = argv[++i];
     } else if (a == "--future" && hasValue) {
       future = std::max(0, std::atoi(argv[++i]));
+    } else if (a == "--panes" && hasValue) {
+      panes = std::clamp(std::atoi(argv[++i]), 0, 9);
+    } else if (a == "--top-panel") {
+      topPanel = true;
     } else {
       return Usage();
     }
@@ -124,8 +136,31 @@ int main(int argc, char** argv) {
       box.View.SetRange(bars > 0 ? std::max(1, real - bars + 1) : box.View.FirstBar, real + future);
     if (!objects.empty() && !ReadObjects(box, objects)) return 1;
     box.Refresh();
+    for (int i = 0; i < panes; ++i) win.TimeStudyManager->GetPane(0);
+    if (topPanel) win.SetTopPanelVisible(true);
     std::printf("%s: %d bars, showing %d..%d\n", win.windowTitle().toStdString().c_str(), real,
                 box.View.FirstBar, box.View.LastBar);
+    if (out.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)) {
+      QPrinter printer(QPrinter::HighResolution);
+      printer.setOutputFormat(QPrinter::PdfFormat);
+      printer.setOutputFileName(out);
+      printer.setPageSize(QPageSize(QPageSize::Letter));
+      printer.setFullPage(true);
+      const QRect page = printer.pageLayout().fullRectPixels(printer.resolution());
+      const int mx = printer.resolution() * 7 / 10, my = mx;
+      if (!win.PrintChart(printer, mx, my, page.width() - mx, page.height() - my)) {
+        std::fprintf(stderr, "vxrender: cannot print to %s\n", argv[3]);
+        return 1;
+      }
+      return 0;
+    }
+    if (out.endsWith(QStringLiteral(".gif"), Qt::CaseInsensitive)) {
+      if (!SaveBitmapAsGif(win.CapturePicture(), out)) {
+        std::fprintf(stderr, "vxrender: cannot write %s\n", argv[3]);
+        return 1;
+      }
+      return 0;
+    }
     const QImage image = win.grab().toImage();
     if (!image.save(out, "PNG")) {
       std::fprintf(stderr, "vxrender: cannot write %s\n", argv[3]);

@@ -18,6 +18,7 @@
 #include "Charts.h"
 #include "Folders.h"
 #include "GenTickSettings.h"
+#include "Gentick.h"
 #include "LiveChartBox.h"
 #include "PaneLayout.h"
 #include "PriceAxes.h"
@@ -57,10 +58,8 @@ void SetFontColor(QWidget* w, TColor c) {
 }  // namespace
 
 std::function<bool(TGenTickSettings&)>& TChartChildWindow::TickBarDialog() {
-  // Until the tick-bar dialog exists: OK with the settings the desk ini file holds.
   static std::function<bool(TGenTickSettings&)> dialog = [](TGenTickSettings& s) {
-    s = ReadGenTickSettings();
-    return true;
+    return ShowGenTickDialog(QApplication::activeWindow(), s);
   };
   return dialog;
 }
@@ -219,6 +218,7 @@ void TChartChildWindow::BuildTopPanel() {
   bullet.setBold(true);
   AutoUpdateButton->setFont(bullet);
   connect(AutoUpdateButton, &QToolButton::clicked, this, [this] { UpdateTimerActionExecute(); });
+  AutoUpdateButton->installEventFilter(this);
 
   FreezeScaleButton = new QToolButton(TopPanel);
   FreezeScaleButton->setObjectName(QStringLiteral("FreezeScaleButton"));

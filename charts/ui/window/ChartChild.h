@@ -15,8 +15,10 @@
 #include "ChartWindowRules.h"
 #include "VXMDIBase.h"
 
+class QImage;
 class QLabel;
 class QMenu;
+class QPagedPaintDevice;
 class QMouseEvent;
 class QTabBar;
 class QTimer;
@@ -33,6 +35,8 @@ class TLine;
 
 namespace vx {
 
+class IPrinterClip;
+class TCanvas;
 class TChartBoxCursors;
 class TChartToolPane;
 class TMarkeeListener;
@@ -96,6 +100,35 @@ class TChartChildWindow : public TVXMDIBaseForm {
   QWidget* GetPane(int n);
   void ShowAtrDegree(int degree);
   void ApplyHidePriceWindows() {}
+
+  // ---- Printing and capture (ChartChildPrint.cpp) ----
+  // Prints the window into the page rectangle (printer pixels) of the printer the caller chose;
+  // false when the printer cannot be painted on.
+  bool PrintChart(QPagedPaintDevice& printer, int left, int top, int right, int bottom);
+  // The printed page on any canvas: the panes at their places, the plot frame, the top line,
+  // the bottom line and the last bar's values.
+  void PaintPrintedChart(TCanvas& canvas, IPrinterClip& clip, int left, int top, int right,
+                         int bottom);
+  // The capture command: the question, then the picture saved as a GIF file or printed on one
+  // page.
+  void CaptureAsGif();
+  // The window as the capture takes it: caption band, client area, footer band, black frame.
+  QImage CapturePicture();
+  // The capture's question: 1 "&Capture", 0 "&Print", -1 cancelled (program-wide).
+  static std::function<int(const std::string& question)>& SnapshotSetup();
+  // The print dialog of a printed capture: the printer chosen, nullptr when cancelled.
+  static std::function<QPagedPaintDevice*()>& CapturePrinter();
+
+  // ---- Bars: what-if prices, CSV export, auto-update options (ChartChildBars.cpp) ----
+  // Adds the provisional bar (once) and edits its prices in "Set What-If Bar Prices".
+  void EditWhatIfPrices();
+  // AfterDataChange, then the focus to the price pane.
+  void FocusAfterChange();
+  // "Export bars as CSV...": every real bar.
+  void ExportBarsAsCsv();
+  // The right-button press on the auto-update button: "Auto Update Options" with the window's
+  // values; OK takes the new ones (and a running timer its new period).
+  void EditAutoUpdateOptions();
 
   // ---- Mouse modes, cross-hair and popup ----
   void ToggleCrosshair();
@@ -190,8 +223,7 @@ class TChartChildWindow : public TVXMDIBaseForm {
   std::function<void(int bar)> ApplyTrainingCutoff;
   std::function<void(const std::string& file)> LoadTemplate;
 
-  // The tick-bar dialog: true with the settings on OK (program-wide; the stand-in answers OK with
-  // the desk ini file's [GenTick] values).
+  // The tick-bar dialog "GenTick Setup": true with the settings on OK (program-wide).
   static std::function<bool(TGenTickSettings&)>& TickBarDialog();
 
   // A drawing tool made on this window's price pane.

@@ -106,6 +106,16 @@ TEST(PrintLayout, QuarterInchesRoundToTheNearestPixelHalvesToEven) {
     EXPECT_EQ(l.PaneRight, 2000 - c.quarter) << c.dpi;
     EXPECT_EQ(l.PaneBottom, 3000 - c.quarter - c.threeQuarters) << c.dpi;
   }
+  // A printed price axis is at least as wide as its labels need on paper.
+  TPrintLayoutInput axis;
+  axis.Right = 4800;
+  axis.Bottom = 6000;
+  axis.DpiX = axis.DpiY = 600;
+  axis.PriceAxisWidth = 60;  // 375 printed
+  axis.PriceAxisMinWidth = 400;
+  EXPECT_EQ(PrintChartLayout(axis).PaneRight, 4400);
+  axis.PriceAxisMinWidth = 300;
+  EXPECT_EQ(PrintChartLayout(axis).PaneRight, 4425);
   // Screen widths scale by the printer's over the pane's own pixels per inch.
   EXPECT_EQ(ScaleToPrinter(60, 600, 120), 300);
   EXPECT_EQ(ScaleToPrinter(61, 300, 96), 191);  // 190.625
