@@ -4,11 +4,13 @@
 // tests' outside look at the panes).
 //   vxrender ROOT CHARTNO OUT.png [--size WxH] [--bars N] [--bartype 0-4] [--grid] [--dpi N]
 //            [--no-axes] [--window] [--objects FILE] [--future N] [--panes N] [--top-panel]
+//            [--dialog bars|whatif|autoupdate|gentick]
 // --size is the price pane's size; --no-axes writes the price pane alone (a print always does).
 // --window writes the whole chart window as it opens the chart (its client area; --size then
 // gives the window's size, 1000x640 when absent); an OUT ending in ".pdf" prints the window on a
 // Letter page with margins of 0.7 inch, one ending in ".gif" captures it as the capture command
-// does (with --panes N it shows N indicator panes first, --top-panel its last-bar panel).
+// does (with --panes N it shows N indicator panes first, --top-panel its last-bar panel);
+// --dialog bars|whatif|autoupdate|gentick writes the window's dialog of that name instead.
 // --bars shows the last N bars (all when absent); --bartype is the bar type of the display state;
 // --dpi renders as a print at that resolution (the pane keeps its proportions).
 // --objects reads the chart objects of the first "lineSet" element of an XML file into the
@@ -27,7 +29,10 @@
 
 #include "ChartBox.h"
 #include "ChartChild.h"
+#include "Barlist.h"
 #include "ControlHelpers.h"
+#include "Gentick.h"
+#include "ModalDialog.h"
 #include "TimeStudyManager.h"
 #include "Folders.h"
 #include "PriceAxes.h"
@@ -45,7 +50,7 @@ int Usage() {
   std::fprintf(stderr,
                "usage: vxrender ROOT CHARTNO OUT.png [--size WxH] [--bars N] [--bartype 0-4] "
                "[--grid] [--dpi N] [--no-axes] [--window] [--objects FILE] [--future N] "
-               "[--panes N] [--top-panel]\n");
+               "[--panes N] [--top-panel] [--dialog bars|whatif|autoupdate|gentick]\n");
   return 2;
 }
 
@@ -66,6 +71,30 @@ bool ReadObjects(vx::TVxChartBox& box, const std::string& path) {
   return true;
 }
 
+// The dialog as it shows, drawn into a picture while it is open.
+bool WriteDialog(vx::TChartChildWindow& win, const std::string& name, const QString& out) {
+  bool saved = false;
+  SetModalRunner([&](QDialog& d) {
+    d.show();
+    saved = d.grab().toImage().save(out, "PNG");
+    d.reject();
+    return int(QDialog::Rejected);
+  });
+  if (name == "bars") {
+    vx::ShowBarList(*win.ChartBox, &win);
+  } else if (name == "whatif") {
+    win.EditWhatIfPrices();
+  } else if (name == "autoupdate") {
+    win.EditAutoUpdateOptions();
+  } else if (name == "gentick") {
+    vx::TGenTickSettings s;
+    vx::ShowGenTickDialog(&win, s);
+  }
+  SetModalRunner(nullptr);
+  if (!saved) std::fprintf(stderr, "vxrender: no dialog %s written\n", name.c_str());
+  return saved;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -80,6 +109,7 @@ int main(int argc, char** argv) {
   std::string objects;
   int future = 0, panes = 0;
   bool topPanel = false;
+  std::string dialog;
   for (int i = 4; i < argc; ++i) {
     const std::string a = argv[i];
     const bool hasValue = i + 1 < argc;
@@ -107,6 +137,8 @@ int main(int argc, char** argv) {
       panes = std::clamp(std::atoi(argv[++i]), 0, 9);
     } else if (a == "--top-panel") {
       topPanel = true;
+    } else if (a == "--dialog" && hasValue) {
+      dialog = argv[++i];
     } else {
       return Usage();
     }
@@ -140,6 +172,7 @@ int main(int argc, char** argv) {
     if (topPanel) win.SetTopPanelVisible(true);
     std::printf("%s: %d bars, showing %d..%d\n", win.windowTitle().toStdString().c_str(), real,
                 box.View.FirstBar, box.View.LastBar);
+    if (!dialog.empty()) return WriteDialog(win, dialog, out) ? 0 : 1;
     if (out.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)) {
       QPrinter printer(QPrinter::HighResolution);
       printer.setOutputFormat(QPrinter::PdfFormat);

@@ -44,7 +44,7 @@ QVariant TBarListTableModel::headerData(int section, Qt::Orientation orientation
 
 TBrowseBarListForm::TBrowseBarListForm(QWidget* parent) : QDialog(parent) {
   setWindowTitle(QStringLiteral("Bars"));
-  resize(760, 420);
+  resize(820, 440);
   Bars.GroupSeparator = QLocale().groupSeparator().toStdString();
   BarDisplayGrid = new QTableView(this);
   BarDisplayGrid->setObjectName(QStringLiteral("BarDisplayGrid"));
@@ -58,6 +58,7 @@ TBrowseBarListForm::TBrowseBarListForm(QWidget* parent) : QDialog(parent) {
   BarDisplayGrid->verticalHeader()->setDefaultSectionSize(kRowHeight);
   BarDisplayGrid->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   BarDisplayGrid->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+  BarDisplayGrid->horizontalHeader()->setDefaultSectionSize(72);
   BarDisplayGrid->setWordWrap(false);
   BarCountLabel = new QLabel(this);
   BarCountLabel->setObjectName(QStringLiteral("BarCountLabel"));
@@ -95,16 +96,19 @@ void TBrowseBarListForm::showEvent(QShowEvent* event) {
   setWindowTitle(QString::fromStdString(chart ? chart->GetName() : std::string()));
   QHeaderView* header = BarDisplayGrid->horizontalHeader();
   header->resizeSection(0, kDateColumnWidth);
+  header->resizeSection(7, 104);  // volumes of hundreds of millions with their separators
   FillBarList();
   // The date column takes what the others and a scroll bar leave of the grid.
   int rest = BarDisplayGrid->viewport()->width() > 0 ? BarDisplayGrid->width() : width();
   rest -= QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 4;
   for (int c = 1; c < TBarListModel::kColumns; ++c) rest -= header->sectionSize(c) + 1;
   if (rest > kDateColumnWidth) header->resizeSection(0, rest);
-  const int top = Bars.FirstRowInView();
-  if (top >= 0)
-    BarDisplayGrid->scrollTo(GridModel->index(top, 0), QAbstractItemView::PositionAtTop);
   QDialog::showEvent(event);
+  const int top = Bars.FirstRowInView();
+  if (top >= 0) {
+    BarDisplayGrid->doItemsLayout();  // the scroll range of the rows just filled
+    BarDisplayGrid->scrollTo(GridModel->index(top, 0), QAbstractItemView::PositionAtTop);
+  }
 }
 
 void TBrowseBarListForm::FillBarList() {
@@ -117,6 +121,7 @@ void TBrowseBarListForm::FillBarList() {
   BarCountLabel->setText(QString::fromStdString(Bars.CountText));
   highLabel->setText(QString::fromStdString(Bars.HighText));
   lowlabel->setText(QString::fromStdString(Bars.LowText));
+  if (layout()) layout()->activate();
   QApplication::restoreOverrideCursor();
 }
 
