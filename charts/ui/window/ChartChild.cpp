@@ -87,6 +87,7 @@ TChartChildWindow::TChartChildWindow(IShellHost* host, QWidget* parent)
   TimeStudyPopUpMenu = new QMenu(this);
   PRZManagementMenu = new QMenu(this);
   CPPManagementMenu = new QMenu(this);
+  BuildMenus();
 
   AutoUpdateTimer = new QTimer(this);
   RetryUpdateTimer = new QTimer(this);
@@ -131,10 +132,12 @@ TChartChildWindow::TChartChildWindow(IShellHost* host, QWidget* parent)
   PrzColumn->LinkTo(*ChartBox);
   PrzColumn->lower();
   PrzColumn->hide();
+  PrzColumn->installEventFilter(this);
   CppColumn = new TVxPriceStudyBox(this);
   CppColumn->LinkTo(*ChartBox);
   CppColumn->lower();
   CppColumn->hide();
+  CppColumn->installEventFilter(this);
   // 6: the price axis.
   PriceAxis = new TVxPriceBox(this);
   PriceAxis->LinkTo(*ChartBox);
@@ -534,13 +537,6 @@ void TChartChildWindow::ShowAtrDegree(int degree) {
   if (SwitchToAtrDegree) SwitchToAtrDegree(degree);
   ChartBox->State.ShowSwings();
   RepaintChart();
-}
-
-void TChartChildWindow::NotesClick() {
-  // The notes editor comes with the small shell dialogs; the notes stay as they are.
-  Modified = true;
-  HasNotesLabel->setVisible(!Notes.empty());
-  LayoutTopPanel();
 }
 
 // ---- Window base ----
