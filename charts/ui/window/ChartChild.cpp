@@ -18,6 +18,7 @@
 #include "Charts.h"
 #include "Folders.h"
 #include "GenTickSettings.h"
+#include "LiveChartBox.h"
 #include "PaneLayout.h"
 #include "PriceAxes.h"
 #include "QtColors.h"
@@ -124,6 +125,8 @@ TChartChildWindow::TChartChildWindow(IShellHost* host, QWidget* parent)
   };
   ChartBox->lower();
   ChartBox->setGeometry(0, 0, 100, 100);
+  // Live charts come from the program's quote service and post their updates to this window.
+  ConnectProgramLiveLoader(*ChartBox, this);
   panePopup_ = PicManagementMenu;
 
   // 5: the price-study columns.
