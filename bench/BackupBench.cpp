@@ -46,13 +46,15 @@ const std::string& MakeRoot() {
       std::ofstream(Path, std::ios::binary) << Rows(rng, Bytes);
     };
     int files = 0;
-    for (int i = 0; i < 8; ++i, ++files) write(r / "db" / ("Table" + std::to_string(i) + ".cds"), 3'000'000);
+    for (int i = 0; i < 8; ++i, ++files)
+      write(r / "db" / ("Table" + std::to_string(i) + ".cds"), 3'000'000);
     write(r / "VX.INI", 20'000);
     write(r / "VxDesk.Ini", 20'000);
     files += 2;
     const size_t rest = (50'000'000 - 24'040'000) / (2000 - files);
     for (int i = 0; files < 2000; ++i, ++files) {
-      const char* folder[] = {"Groups/Metals", "Groups/Indexes/Daily", "sets", "templates", "Export", "Groups"};
+      const char* folder[] = {
+          "Groups/Metals", "Groups/Indexes/Daily", "sets", "templates", "Export", "Groups"};
       const char* ext[] = {".vxw", ".vxw", ".csv", ".tpl", ".csv", ".vxw"};
       write(r / folder[i % 6] / ("f" + std::to_string(i) + ext[i % 6]), rest);
     }
@@ -106,7 +108,8 @@ void BM_BuildWorkspaces(benchmark::State& State) {
   for (auto _ : State) {
     vx::AtomicBatch batch;
     for (int i = 0; i < 1000; ++i)
-      if (!BuildChartWorkspace(dest.string(), "Chart " + std::to_string(i) + ": Daily", i + 1, "", &batch))
+      if (!BuildChartWorkspace(dest.string(), "Chart " + std::to_string(i) + ": Daily", i + 1, "",
+                               &batch))
         std::abort();
     if (!batch.Commit().empty()) std::abort();
   }

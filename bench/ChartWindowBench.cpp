@@ -8,17 +8,13 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 
 #include "ChartBox.h"
 #include "ChartChild.h"
 #include "Folders.h"
+#include "MinuteRoot.h"
 #include "PriceAxes.h"
-#include "RootLayout.h"
 #include "ShellHost.h"
-#include "VxDateTime.h"
-#include "Vxdb.h"
 #include "holidaysU.h"
 #include "ini/IniFile.h"
 
@@ -26,52 +22,14 @@ namespace {
 
 constexpr int kBars = 1000000;
 
-// One-minute bars of a test root, read through the chart table and the data library.
-struct BigRoot {
-  std::string root, data;
-  int chart = 0;
-  BigRoot() {
-    char tmpl[] = "/tmp/vxbench.XXXXXX";
-    root = std::string(::mkdtemp(tmpl)) + "/";
-    data = root + "data";
-    std::filesystem::create_directories(data);
-    LayOutRoot(root);
-    SetRootFolder(root);
+// One-minute bars read through the chart table and the data library, every one of them loaded.
+struct BigRoot : TMinuteRoot {
+  BigRoot() : TMinuteRoot(kBars) {
     vx::LoadHolidayList();
-    {
-      vx::IniFile ini(GetVXIniPath());
-      ini.WriteInteger("Cutoff", "Auto", kBars);  // load every bar
-      ini.UpdateFile();
-    }
-    std::ofstream inf(data + "/MIN.inf", std::ios::binary);
-    inf << "delimit = ,\r\nskip = 0\r\ndt = 1\r\nti = 2\r\nop = 3\r\nhi = 4\r\nlo = 5\r\ncl = 6\r\n"
-           "vol = 7\r\noi = 0\r\ndtformat = CCYYMMDD\r\ntiformat = HHMM\r\next = txt\r\ncf = 2\r\n";
-    std::ofstream txt(data + "/MIN.txt", std::ios::binary);
-    double day = vx::EncodeDate(2000, 1, 3);
-    int written = 0;
-    double price = 1000;
-    while (written < kBars) {
-      const int w = vx::DayOfWeek(day);
-      if (w != 1 && w != 7) {
-        const int ymd = vx::ToYyyymmdd(day);
-        for (int m = 9 * 60 + 30; m < 16 * 60 && written < kBars; ++m, ++written) {
-          price += ((written * 7919) % 13 - 6) * 0.05;
-          txt << ymd << ',' << (m / 60) * 100 + m % 60 << ',' << price << ',' << price + 0.75
-              << ',' << price - 0.75 << ',' << price + 0.25 << ",100\n";
-        }
-      }
-      day += 1;
-    }
-    TChartRec rec;
-    rec.SetName("MIN");
-    rec.Type = 'I';
-    rec.Vendor = "TXT";
-    rec.Dir = data;
-    rec.File = "MIN";
-    rec.Append();
-    chart = rec.Key;
+    vx::IniFile ini(GetVXIniPath());
+    ini.WriteInteger("Cutoff", "Auto", kBars);
+    ini.UpdateFile();
   }
-  ~BigRoot() { std::filesystem::remove_all(root); }
 };
 
 BigRoot& Root() {

@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "Charts.h"
+#include "MinuteRoot.h"
 #include "Folders.h"
 #include "RootLayout.h"
 #include "VxDateTime.h"
@@ -16,44 +17,9 @@
 namespace {
 constexpr int kBars = 1000000;
 
-struct Fixture {
-  std::string root, data;
+struct Fixture : TMinuteRoot {
   int intradayChart = 0;
-  Fixture() {
-    char tmpl[] = "/tmp/vxbench.XXXXXX";
-    root = std::string(::mkdtemp(tmpl)) + "/";
-    data = root + "data";
-    std::filesystem::create_directories(data);
-    LayOutRoot(root);
-    SetRootFolder(root);
-    std::ofstream inf(data + "/MIN.inf", std::ios::binary);
-    inf << "delimit = ,\r\nskip = 0\r\ndt = 1\r\nti = 2\r\nop = 3\r\nhi = 4\r\nlo = 5\r\ncl = 6\r\n"
-           "vol = 7\r\noi = 0\r\ndtformat = CCYYMMDD\r\ntiformat = HHMM\r\next = txt\r\ncf = 2\r\n";
-    std::ofstream txt(data + "/MIN.txt", std::ios::binary);
-    double day = vx::EncodeDate(2000, 1, 3);
-    int written = 0;
-    while (written < kBars) {
-      const int w = vx::DayOfWeek(day);
-      if (w != 1 && w != 7) {
-        const int ymd = vx::ToYyyymmdd(day);
-        for (int m = 9 * 60 + 30; m < 16 * 60 && written < kBars; ++m, ++written) {
-          const double c = 100 + (written % 500) * 0.01;
-          txt << ymd << ',' << (m / 60) * 100 + m % 60 << ',' << c << ',' << c + 0.5 << ','
-              << c - 0.5 << ',' << c << ",100\n";
-        }
-      }
-      day += 1;
-    }
-    TChartRec rec;
-    rec.SetName("MIN");
-    rec.Type = 'I';
-    rec.Vendor = "TXT";
-    rec.Dir = data;
-    rec.File = "MIN";
-    rec.Append();
-    intradayChart = rec.Key;
-  }
-  ~Fixture() { std::filesystem::remove_all(root); }
+  Fixture() : TMinuteRoot(kBars) { intradayChart = chart; }
 };
 
 Fixture& Data() {

@@ -187,10 +187,8 @@ void TBarList::ClearBars() {
   bars_.clear();
 }
 
-TBar& TBarList::GetBar(int32_t index) const {
-  if (index < 1 || index > Count())
-    throw std::out_of_range("List index out of bounds (" + std::to_string(index) + ")");
-  return *bars_[std::size_t(index - 1)];
+void TBarList::ThrowIndexOutOfBounds(int32_t index) {
+  throw std::out_of_range("List index out of bounds (" + std::to_string(index) + ")");
 }
 
 void TBarList::RemoveBarsFrom(std::size_t first) {

@@ -120,11 +120,7 @@ bool TChart::ReloadWithCount(int32_t count) { return BarList && BarList->ReloadW
 int32_t TChart::GetRealBarCount() const { return BarList ? BarList->RealCount : 0; }
 int32_t TChart::GetTotalBarCount() const { return BarList ? BarList->TotalCount : 0; }
 
-TBar& TChart::GetBar(int32_t index) const {
-  if (!BarList) throw std::out_of_range("List index out of bounds (no bars)");
-  const int32_t count = BarList->Count();
-  return BarList->GetBar(std::clamp(index, 1, std::max(count, 1)));
-}
+void TChart::ThrowNoBars() { throw std::out_of_range("List index out of bounds (no bars)"); }
 
 float TChart::GetMaxHigh() const { return BarList ? BarList->MaxHigh : 0.0f; }
 float TChart::GetMinLow() const { return BarList ? BarList->MinLow : 100000000.0f; }

@@ -3,6 +3,7 @@
 // prices and their texts. Bar indexes are 1-based.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -56,7 +57,11 @@ class TBarList : public TBarLoadTarget {
   void ClearBars();
 
   // Bar Index (1-based); std::out_of_range ("List index out of bounds") outside 1..Count.
-  TBar& GetBar(int32_t index) const;
+  // Inline: the swing finders and price arrays read every bar of large charts through it.
+  TBar& GetBar(int32_t index) const {
+    if (index < 1 || index > Count()) ThrowIndexOutOfBounds(index);
+    return *bars_[std::size_t(index - 1)];
+  }
   int32_t Count() const { return int32_t(bars_.size()); }
   void AppendBar(float open, float high, float low, float close, float volume, float openInterest,
                  double date);
@@ -113,6 +118,7 @@ class TBarList : public TBarLoadTarget {
   int32_t RealCount = 0;
 
  private:
+  [[noreturn]] static void ThrowIndexOutOfBounds(int32_t index);
   void CompressBy(bool (*startsNewBar)(const TBar& current, const TBar& next), TPeriodicity letter);
   void RemoveBarsFrom(std::size_t first);
 
@@ -158,7 +164,11 @@ class TChart {
   int32_t GetRealBarCount() const;
   int32_t GetTotalBarCount() const;
   // Clamped: below 1 gives bar 1, above the count the last bar (future bars included).
-  TBar& GetBar(int32_t index) const;
+  TBar& GetBar(int32_t index) const {
+    if (!BarList) ThrowNoBars();
+    const int32_t count = BarList->Count();
+    return BarList->GetBar(index < 1 ? 1 : index > count ? std::max(count, 1) : index);
+  }
   TBar& GetLastRealBar() const { return GetBar(GetRealBarCount()); }
   float GetOpen(int32_t index) const { return GetBar(index).Open; }
   float GetHigh(int32_t index) const { return GetBar(index).High; }
@@ -226,6 +236,9 @@ class TChart {
 
  protected:
   TChart() = default;
+
+ private:
+  [[noreturn]] static void ThrowNoBars();
 };
 
 // "Ja", "Fb", ... "Dc" for the months 1 to 12; empty otherwise.

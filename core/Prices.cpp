@@ -4,8 +4,9 @@
 
 #include "Charts.h"
 
-float PriceOfBar(const TChart& chart, int32_t barIndex, TPriceType type) {
-  const TBar& bar = chart.GetBar(barIndex);
+namespace {
+
+float PriceOf(const TBar& bar, TPriceType type) {
   switch (type) {
     case ptHigh:
       return bar.High;
@@ -26,6 +27,12 @@ float PriceOfBar(const TChart& chart, int32_t barIndex, TPriceType type) {
   }
 }
 
+}  // namespace
+
+float PriceOfBar(const TChart& chart, int32_t barIndex, TPriceType type) {
+  return PriceOf(chart.GetBar(barIndex), type);
+}
+
 TVXArray::TVXArray(int32_t count) : Capacity(std::max(count, 0)), Count(std::max(count, 0)) {}
 
 void TVXArray::SetFirstValid(int32_t index) { FirstValid = std::min(index, Count + 1); }
@@ -42,7 +49,7 @@ TPriceArray::TPriceArray(const TChart& chart, int32_t count, int32_t startBar, T
 void TPriceArray::Fill(const TChart& chart, int32_t startBar, TPriceType type) {
   StartBar = startBar;
   for (int32_t i = 1; i <= Count; ++i)
-    Data[std::size_t(i - 1)] = PriceOfBar(chart, startBar + i - 1, type);
+    Data[std::size_t(i - 1)] = PriceOf(chart.GetBar(startBar + i - 1), type);
 }
 
 bool TPriceArray::ClampRange(int32_t& from, int32_t& to) const {
@@ -75,8 +82,14 @@ TPriceArrayGroup::TPriceArrayGroup(TPriceType first, TPriceType last, int32_t co
 }
 
 void TPriceArrayGroup::Fill(const TChart& chart, int32_t startBar) {
-  for (int t = first_; t <= last_; ++t)
-    arrays_[std::size_t(t - first_)].Fill(chart, startBar, TPriceType(t));
+  // One walk over the bars fills every series (the bars of a large chart are read once).
+  for (auto& a : arrays_) a.StartBar = startBar;
+  const int32_t count = arrays_.empty() ? 0 : arrays_.front().Count;
+  for (int32_t i = 1; i <= count; ++i) {
+    const TBar& bar = chart.GetBar(startBar + i - 1);
+    for (int t = first_; t <= last_; ++t)
+      arrays_[std::size_t(t - first_)].Data[std::size_t(i - 1)] = PriceOf(bar, TPriceType(t));
+  }
 }
 
 TPriceArray& TPriceArrayGroup::Series(TPriceType type) {

@@ -71,6 +71,16 @@ void SetAttrDateTime(pugi::xml_node Element, const char* Name, double Value) {
   SetAttrText(Element, Name, vx::DateTimeToFileText(Value));
 }
 
+unsigned XmlParseOptions() { return pugi::parse_default & ~pugi::parse_wconv_attribute; }
+
+bool LoadXmlFile(pugi::xml_document& Doc, const std::string& Path) {
+  return static_cast<bool>(Doc.load_file(Path.c_str(), XmlParseOptions()));
+}
+
+bool LoadXmlText(pugi::xml_document& Doc, const std::string& Text) {
+  return static_cast<bool>(Doc.load_string(Text.c_str(), XmlParseOptions()));
+}
+
 std::unique_ptr<pugi::xml_document> NewXmlDocument() {
   auto doc = std::make_unique<pugi::xml_document>();
   pugi::xml_node decl = doc->append_child(pugi::node_declaration);

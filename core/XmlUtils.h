@@ -27,6 +27,13 @@ double GetAttrDateTime(const pugi::xml_node& Element, const std::string& Name, d
 void SetAttrFloat(pugi::xml_node Element, const char* Name, double Value);
 void SetAttrDateTime(pugi::xml_node Element, const char* Name, double Value);
 
+// Parse options of the program's XML files: the defaults, except that line breaks inside
+// attribute values are kept (multi-line texts are stored in attributes).
+unsigned XmlParseOptions();
+// Loads a file or a text with XmlParseOptions; false when it is not a well-formed document.
+bool LoadXmlFile(pugi::xml_document& Doc, const std::string& Path);
+bool LoadXmlText(pugi::xml_document& Doc, const std::string& Text);
+
 // A new document holding the declaration <?xml version="1.0"?>; the caller adds the root element.
 std::unique_ptr<pugi::xml_document> NewXmlDocument();
 // Saves Doc indented, replacing Path atomically. Throws std::runtime_error.

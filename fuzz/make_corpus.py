@@ -256,6 +256,15 @@ case("calendar", "corpus", "hours-and-holidays", 0,
 plain("xml_state", "corpus", "state",
       b"<chart><state barType=\"3\" showBars=\"0\" showSwings=\"1\" showMarker=\"0\" indicatorsTabbed=\"1\" "
       b"thickBars=\"1\" cd=\"1\"/><state barType=\"99\" cd=\"x\"/></chart>")
+plain("xml_swings", "corpus", "automatic",
+      b"<chartbox><swings degreeCount=\"6\" length=\"12\" visible1=\"1\" minBars1=\"3\" "
+      b"factor1=\"2.5\" visible2=\"0\" factor2=\"4,25\" hasPrimary=\"1\" primaryId=\"-1\" "
+      b"hasReference=\"1\" referenceId=\"-1\" primaryDegree=\"3\" referenceDegree=\"2\"/>"
+      b"</chartbox>")
+plain("xml_swings", "corpus", "counts",
+      b"<a><swings degreeCount=\"100000\" primaryDegree=\"-2147483648\"/>"
+      b"<swings degreeCount=\"-3\" referenceDegree=\"1\"/><swings primaryId=\"5\" "
+      b"referenceId=\"0\" factor1=\"1e400\"/></a>")
 
 # ---- backups and workspace texts ----
 import io

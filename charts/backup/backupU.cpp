@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <stdexcept>
 
-#include "MessagePrompt.h"
 #include "Folders.h"
+#include "MessagePrompt.h"
 #include "Vxini.h"
 
 namespace {

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <ctime>
 
+#include "ATRSwings.h"
 #include "Folders.h"
 #include "MessagePrompt.h"
 #include "PriceLabelSteps.h"
@@ -64,11 +65,57 @@ TVxChartBox::TVxChartBox(QWidget* parent) : TVXGraphBox(parent) {
   Loader = LoadChartFromTable;
   ResetDisplayState();
   SetChartBox(this);
+  UseATRSwings();
+  DrawWaveBands = [this](RenderContext& ctx) { WaveBands.Draw(*ctx.Canvas); };
+  DrawSwings = [this](RenderContext& ctx) {
+    if (Swings) Swings->Draw(ctx);
+  };
+  HasPrimarySwings = [this] { return Swings && Swings->HasPrimary(); };
   LoadColors();
   PeriodColor = Period1;
+  Objects.ChartSource = [this] { return GetChart(); };
+  Objects.SwingsManagerSource = [this] { return Swings.get(); };
+  Objects.DateFontSource = [this] { return BarDateFont; };
+  Objects.OnInvalidate = [this] { InvalidateContent(); };
+  Objects.OnOverlayChanged = [this] { update(); };
+  DrawObjects = [this](RenderContext& ctx) { Objects.Paint(ctx); };
 }
 
-TVxChartBox::~TVxChartBox() = default;
+TVxChartBox::~TVxChartBox() {
+  // The manager goes before the chart it points to.
+  if (Swings) Swings->DetachChart();
+  Swings.reset();
+}
+
+void TVxChartBox::SetChart(std::unique_ptr<IChartBars> chart) {
+  if (Swings) Swings->DetachChart();
+  Chart = std::move(chart);
+}
+
+double TVxChartBox::XOfPoint(double date) const {
+  if (!Chart || Chart->TotalBarCount() < 1 || date < Chart->Bar(1).Date) return -1;
+  return State.IsCalendarDays() ? date : Chart->IndexOfDate(date);
+}
+
+bool TVxChartBox::HasReferenceSwings() const { return Swings && Swings->HasReference(); }
+bool TVxChartBox::IsPrimaryModified() const { return Swings && Swings->IsPrimaryModified(); }
+bool TVxChartBox::IsReferenceModified() const { return Swings && Swings->IsReferenceModified(); }
+
+std::vector<int> TVxChartBox::PrimaryPivotBars() const {
+  std::vector<int> bars;
+  if (!Swings || !Swings->HasPrimary()) return bars;
+  const int degree = Swings->PrimaryDegree;
+  for (int i = Swings->GetFirstPivotIndex(degree); i <= Swings->GetLastPivotIndex(degree); ++i) {
+    TPivotRef ref;
+    Swings->GetPivot(degree, i, ref);
+    bars.push_back(ref.BarNo);
+  }
+  return bars;
+}
+
+void TVxChartBox::ResetMarker() {
+  if (OnResetMarker) OnResetMarker();
+}
 
 ::TChart* TVxChartBox::GetChart() const {
   const auto* bars = dynamic_cast<const TChartBars*>(Chart.get());
@@ -108,6 +155,7 @@ void TVxChartBox::LoadColors() {
   BoxColor = color("Box", 12632256);
   ChartBackground = color("ChartBackground", 16777215);
   Foreground = color("Foreground", 0);
+  WaveBands.LoadColors();
   SetColors(ChartBackground, Foreground, ColorBarBackground, ColorBarDecreasing, ColorBarIncreasing,
             ReferenceSwing, SwingDown, SwingUp);
 }
@@ -224,10 +272,10 @@ int TVxChartBox::LoadChart(int chartNo, char chartType, double startDate, int ma
   r.SpreadFactor3 = SpreadFactor3;
   std::unique_ptr<IChartBars> chart = Loader ? Loader(r) : nullptr;
   if (!chart) {
-    Chart.reset();
+    SetChart(nullptr);
     return -1;
   }
-  Chart = std::move(chart);
+  SetChart(std::move(chart));
   AttachLoadedChart();
   return 0;
 }
@@ -273,7 +321,7 @@ int TVxChartBox::LoadLiveChart(const std::string& symbol, const std::string& int
       LiveLoader ? LiveLoader({symbol, interval, chartType, barCount, allSessions}, error)
                  : nullptr;
   if (!chart) return error != 0 ? error : -1;
-  Chart = std::move(chart);
+  SetChart(std::move(chart));
   AttachLoadedChart();
   return 0;
 }
@@ -319,11 +367,19 @@ bool TVxChartBox::TrainingAddBars(int n) {
 void TVxChartBox::AttachLoadedChart() {
   HotBar = 1;
   MarkerBar = 0;
+  if (Swings) Swings->AttachChart(GetChart());  // also the chart's reference to its manager
+  ResetMarker();
   InvalidateContent();
 }
 
 void TVxChartBox::AfterBarsChanged() {
+  if (Swings && Chart && Chart->RealBarCount() > 0) {
+    Swings->UpdateSwings();
+    Swings->TrimPivots(Chart->Bar(1).Date, Chart->Bar(Chart->RealBarCount()).Date);
+  }
   if (OnBarsChanged) OnBarsChanged(*this);
+  Objects.Recalculate();
+  if (State.IsPrevDayLevels()) AddLastDayProjection();
   RecalcOverlays();
   if (Chart) HotBar = Chart->RealBarCount();
   Refresh();
@@ -339,6 +395,11 @@ void TVxChartBox::DrawOverlayValues(RenderContext& ctx, int bar) {
   int offset = 0;
   for (auto& o : Overlays)
     if (o) o->DrawLegendValues(bar, ctx, offset);
+}
+
+void TVxChartBox::ToggleWaveBand(int n) {
+  WaveBands.Toggle(n);
+  Refresh();
 }
 
 void TVxChartBox::Refresh() {
@@ -540,6 +601,10 @@ void TVxChartBox::PaintOverlays(TCanvas& c) {
     c.Pen.Width = ScaledPixels(ctx, 1);
     DrawBar(ctx, HotBar, clFuchsia);
   }
+  if (!Objects.XorObjects().empty()) {
+    RenderContext ctx = ScreenContext(c);
+    Objects.PaintXor(ctx);
+  }
   if (zoomBand_ && zoomBand_->BandShown()) {
     c.Pen = TPen{clBlack, 1, TPenStyle::Dot, TPenMode::Not};
     c.Brush.Style = TBrushStyle::Clear;
@@ -591,6 +656,8 @@ void TVxChartBox::HideHotBar() {
   hotShown_ = false;
   update();
 }
+
+double TVxChartBox::XOfPoint(const TChartPoint& point) const { return XOfPoint(point.Date); }
 
 void TVxChartBox::SetZoomBand(const TZoomTool* tool) {
   zoomBand_ = tool;

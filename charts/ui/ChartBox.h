@@ -15,9 +15,18 @@
 #include "ChartBars.h"
 #include "ChartLoad.h"
 #include "ChartView.h"
+#include "DayLevels.h"
 #include "GraphBox.h"
+#include "PaneObjects.h"
 #include "PriceOverlay.h"
+#include "SwingsPane.h"
 #include "Vxrstate.h"
+#include "WaveBands.h"
+
+class TATRSwings;
+class TManualSwings;
+class TSwingsManager;
+struct TSwingParams;
 
 namespace vx {
 
@@ -33,7 +42,10 @@ struct TLiveLoadRequest {
 using TLiveChartLoader =
     std::function<std::unique_ptr<IChartBars>(const TLiveLoadRequest&, int& error)>;
 
-class TVxChartBox : public TVXGraphBox, public IChartViewHost {
+class TVxChartBox : public TVXGraphBox,
+                    public IChartViewHost,
+                    public TSwingsPane,
+                    public IWaveBandPane {
  public:
   explicit TVxChartBox(QWidget* parent = nullptr);
   ~TVxChartBox() override;
@@ -70,9 +82,12 @@ class TVxChartBox : public TVXGraphBox, public IChartViewHost {
   // Chart and loading.
   char Periodicity() const { return Chart ? Chart->Periodicity() : ChartType; }
   bool IsIntraday() const { return Periodicity() == 'I'; }
-  int FirstVisibleBar() const { return View.FirstBar; }
-  int LastVisibleBar() const { return View.LastBar; }
+  int FirstVisibleBar() const override { return View.FirstBar; }
+  int LastVisibleBar() const override { return View.LastBar; }
   double BarToX(const TBarValues& bar) const;
+  // The x value of a date: -1 before the first loaded bar, the date itself in calendar days,
+  // else the bar number of the date.
+  double XOfPoint(double date) const override;
   int ColumnOfBar(int n) const;
   double ColumnFOfBar(int n) const;
   int BarsPerDay() const;
@@ -93,7 +108,7 @@ class TVxChartBox : public TVXGraphBox, public IChartViewHost {
   bool ReloadWithCount(int n) { return Chart && Chart->ReloadWithCount(n); }
   int ReloadBars(int n);
   bool TrainingAddBars(int n);
-  void FreeChart() { Chart.reset(); }
+  void FreeChart() { SetChart(nullptr); }
   void AttachLoadedChart();
   void AfterBarsChanged();
 
@@ -121,12 +136,96 @@ class TVxChartBox : public TVXGraphBox, public IChartViewHost {
   void HideHotBar();
   void SetZoomBand(const TZoomTool* tool);
 
+  // Swing operations (ChartBoxSwings.cpp). The manager of the kind, made (for the box and its
+  // display state, with the chart when one is loaded) when the pane holds the other kind.
+  TATRSwings& UseATRSwings();
+  TATRSwings& ATRSwings();
+  TManualSwings& UseManualSwings();
+  TManualSwings& ManualSwings();
+  bool IsATRSwings() const;
+  bool IsManualSwings() const;
+  // HotPivots on and primary swings there.
+  bool IsHotPivotsOn() const;
+  void OpenPrimarySwings(int swingsNo);
+  void OpenReferenceSwings(int swingsNo);
+  void ClosePrimarySwings();
+  // Reference swings there: the marker is hidden first.
+  void CloseReferenceSwings();
+  // Before a pivot edit on automatic swings: asks for the update rules ("Swing updates") and
+  // turns the automatic degrees into unsaved manual swings. True at once for manual swings;
+  // false when the dialog is cancelled or the swings cannot be copied (nothing changes then).
+  bool ConvertToManualSwings();
+  // Deletes the pivot at the hot bar or inserts one (a low when the bar's high is at or above
+  // Price, else a high), after ConvertToManualSwings.
+  void TogglePivotAtHotBar(bool isPrimary, float price);
+  // '.' deletes the pivot at the marker's bar, 'H'/'h' inserts a high, 'L'/'l' a low.
+  void EditPivotAtMarker(char command, bool isPrimary);
+  // The primary or reference swings replaced by a new unsaved file built by the swing finder.
+  void ReplaceSwingsFromTool(int chartNo, char periodicity, bool isPrimary,
+                             const TSwingParams& params);
+  // Bar labels at the visible primary pivots (lows, highs) in the root set's bar-label group.
+  void AddPivotLabels(bool lows, bool highs);
+  // The mouse snaps to primary pivots.
+  bool HotPivots = false;
+
+  // Day levels on intraday charts (ChartBoxDayLevels.cpp): the previous day's open, close, low
+  // and high ("ldProjPrice") and the daily pivot levels R1, S1, R2, S2 ("pdl"), from VxDesk.Ini.
+  void AddLastDayProjection();
+  void ClearLastDayProjection();
+  void AddDailyPivotLevels();
+  void ClearDailyPivotLevels();
+  void AddDayLevel(bool isPivotLevel, int bar, float price, bool printLabels, int labelKind,
+                   TColor colour, bool thick);
+  // The day before the calendar day of the last real bar; false without a chart or when the
+  // real bars all lie in one day.
+  bool PreviousDayRange(TPreviousDayRange& range) const;
+  bool DayLevelPrintLabels = true, DayLevelHigh = true, DayLevelLow = true, DayLevelOpen = true,
+       DayLevelClose = true;
+  // The desk settings file the day levels read (empty: "VxDesk.Ini" of the root folder).
+  std::string DeskSettingsFile;
+
+  // Wave bands: band n (0..4) shown or hidden, then painted.
+  void ToggleWaveBand(int n);
+  TSwingsManager* WaveBandSwings() const override { return Swings.get(); }
+  bool WaveBandHasPrimarySwings() const override { return HasPrimarySwings && HasPrimarySwings(); }
+  std::optional<int> WaveBandPriceRow(double price) const override { return ValueToRow(price); }
+  int WaveBandBarColumn(int bar) const override { return ColumnOfBar(bar); }
+  std::string WaveBandSettingsFile() const override { return SettingsPath(); }
+
+  // Swings: the manager's answers (false without one), and the marker on the last primary pivot.
+  bool HasReferenceSwings() const;
+  bool IsPrimaryModified() const;
+  bool IsReferenceModified() const;
+  // Bar numbers of the primary pivots in date order (the marker's steps).
+  std::vector<int> PrimaryPivotBars() const;
+  void ResetMarker();
+  // The swings manager's view of the pane.
+  TSwingColor SwingUpColor() const override { return SwingUp; }
+  TSwingColor SwingDownColor() const override { return SwingDown; }
+  TSwingColor ReferenceSwingColor() const override { return ReferenceSwing; }
+  bool MoveToValue(TCanvas& canvas, double x, double y) override {
+    return TVXGraphBox::MoveToValue(canvas, x, y);
+  }
+  bool LineToValue(TCanvas& canvas, double x, double y) override {
+    return TVXGraphBox::LineToValue(canvas, x, y);
+  }
+  // Chart objects.
+  TLineSet& RootSet() { return Objects.RootSet; }
+  // The details text of the object within 10 pixels of (x, y), else empty.
+  std::string ObjectDetailsAt(int x, int y) { return Objects.ObjectDetailsAt(x, y); }
+  // XOfPoint of the point's date.
+  double XOfPoint(const TChartPoint& point) const;
+
   // Owned state.
   std::unique_ptr<IChartBars> Chart;
+  // The swings of the chart: automatic ATR swings from the start.
+  std::unique_ptr<TSwingsManager> Swings;
   // The loaded chart's data model object; nullptr without a chart or for charts of other kinds.
   ::TChart* GetChart() const;
   TVxState State;
   TChartView View{*this};
+  // The chart objects: the root group and the projection groups, and the dragged objects.
+  TPaneObjects Objects{View};
   int HotBar = 0, MarkerBar = 0;
   bool LogScale = false;
 
@@ -166,7 +265,10 @@ class TVxChartBox : public TVXGraphBox, public IChartViewHost {
 
   // Layers of other subsystems, drawn in the paint order when set.
   std::function<void(RenderContext&)> DrawWaveBands, DrawSwings, DrawObjects, DrawMarker;
+  // The manager's HasPrimary unless replaced.
   std::function<bool()> HasPrimarySwings;
+  // Places the marker on the last primary pivot without drawing (set by the marker's owner).
+  std::function<void()> OnResetMarker;
   // Marks on the axes for the cross-hair (price axis and time axis).
   std::function<void(float price)> ShowPriceCursor;
   std::function<void(int bar)> ShowTimeCursor;
@@ -187,17 +289,28 @@ class TVxChartBox : public TVXGraphBox, public IChartViewHost {
   TChartLoader Loader;
   TLiveChartLoader LiveLoader;
   std::string SettingsFile;
+  // The five wave bands (after the settings file they read).
+  TWaveBands WaveBands{*this};
 
  private:
+  // A new chart (or none): the swings manager lets go of the old one first.
+  void SetChart(std::unique_ptr<IChartBars> chart);
   void DrawBar(RenderContext& ctx, int n, std::optional<TColor> penOverride);
   void DrawGrid(RenderContext& ctx);
   std::string SettingsPath() const;
+  std::string DeskSettingsPath() const;
 
   bool hotShown_ = false;
   const TZoomTool* zoomBand_ = nullptr;
 };
 
 extern const char* const kBadChartNoMessage;
+
+// A bar label at each primary pivot of the visible bars, into Labels in date order: at the low
+// of a low pivot when Lows, at the high of a high pivot when Highs. Nothing without primary
+// swings.
+void AddPivotBarLabels(TSwingsManager& swings, bool lows, bool highs, TObjectView& view,
+                       TBarLabelSet& labels);
 
 // The view's pen moves: to the column of an x value and the row of a price (0 where either
 // cannot be had).

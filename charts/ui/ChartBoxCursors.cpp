@@ -12,10 +12,13 @@ TChartBoxCursors::TChartBoxCursors(TVxChartBox& box) : box_(box) {
     box_.HasPrimarySwings = [this] { return HasPrimarySwings(); };
     ownsSwingsHook_ = true;
   }
+  PrimaryPivotBars = [this] { return box_.PrimaryPivotBars(); };
+  box_.OnResetMarker = [this] { ResetMarker(); };
 }
 
 TChartBoxCursors::~TChartBoxCursors() {
   box_.DrawMarker = nullptr;
+  box_.OnResetMarker = nullptr;
   if (ownsSwingsHook_) box_.HasPrimarySwings = nullptr;
 }
 

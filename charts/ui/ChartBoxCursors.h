@@ -19,7 +19,7 @@ class TChartBoxCursors : public ICursorHost {
 
   THotBar HotBar{*this};
   TMarkee Marker{*this};
-  // Bar numbers of the primary pivots in bar order (set by whoever owns the swings).
+  // Bar numbers of the primary pivots in bar order (the pane's swings manager unless replaced).
   std::function<std::vector<int>()> PrimaryPivotBars;
 
   // Primary swings were loaded or replaced (or a chart box element read): the marker goes to the

@@ -136,7 +136,10 @@ void TVxPriceLabelBox::LoadFont() {
 void TVxPriceLabelBox::PaintContents(RenderContext& ctx) {
   // The background is already painted; the objects' labels go over it.
   if (!isVisible() || !HasChart() || ValueSpan() == 0) return;
-  if (DrawPriceLabels) DrawPriceLabels(ctx, ctx.PlotLeft, ctx.PlotTop);
+  if (DrawPriceLabels)
+    DrawPriceLabels(ctx, ctx.PlotLeft, ctx.PlotTop);
+  else if (linked_)
+    linked_->Objects.DrawPriceLabels(ctx, ctx.PlotLeft, ctx.PlotTop);
 }
 
 TVxPriceStudyBox::~TVxPriceStudyBox() = default;

@@ -78,7 +78,8 @@ class TVxPriceLabelBox : public TVxPriceBox {
   // The font of "price labels font"; the width fits "999 123/256 HHexp 2.000".
   void LoadFont() override;
   void PaintContents(RenderContext& ctx) override;
-  // The chart objects' price labels, drawn at the plot's left and top (set by the chart window).
+  // The chart objects' price labels, drawn at the plot's left and top; unset, the linked pane's
+  // objects draw theirs.
   std::function<void(RenderContext&, int left, int top)> DrawPriceLabels;
 };
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "MessagePrompt.h"
 #include "Folders.h"
+#include "MessagePrompt.h"
 #include "TextHelpers.h"
 #include "Vxdb.h"
 #include "Vxini.h"
@@ -60,7 +60,8 @@ std::vector<std::string> ListTemplateFiles(const std::string& TemplatesFolder) {
   }
   std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
     return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-      return std::tolower(static_cast<unsigned char>(x)) < std::tolower(static_cast<unsigned char>(y));
+      return std::tolower(static_cast<unsigned char>(x)) <
+             std::tolower(static_cast<unsigned char>(y));
     });
   });
   return names;
@@ -72,7 +73,8 @@ void TBuildWorkspacesModel::Load() {
   PortfolioList.clear();
   AllCharts.clear();
   ForEachByName("Portfols.cds", [&](vx::DataSet& ds) {
-    PortfolioList.push_back({ds.FieldByName("PortfolioNo").AsInteger(), ds.FieldByName("Name").AsString()});
+    PortfolioList.push_back(
+        {ds.FieldByName("PortfolioNo").AsInteger(), ds.FieldByName("Name").AsString()});
   });
   ForEachByName("Charts.cds", [&](vx::DataSet& ds) {
     AllCharts.push_back({{ds.FieldByName("ChartNo").AsInteger(), ds.FieldByName("Name").AsString()},
@@ -146,7 +148,8 @@ std::vector<std::string> TQuoteComBuildModel::IntervalItems() {
 std::array<std::string, 4> TQuoteComBuildModel::SavedIntervalChoices() {
   std::array<std::string, 4> texts;
   for (size_t i = 0; i < texts.size(); ++i)
-    texts[i] = ReadIniString(GetVXIniName(), QuoteComSection, "interval" + std::to_string(i + 1), "");
+    texts[i] =
+        ReadIniString(GetVXIniName(), QuoteComSection, "interval" + std::to_string(i + 1), "");
   return texts;
 }
 
@@ -185,8 +188,10 @@ bool TQuoteComBuildModel::LoadSymbolList(const std::string& File) {
 }
 
 void TQuoteComBuildModel::AddSymbolRow(const std::string& Symbol, const std::string& Bars,
-                                       bool AllSessions, const std::array<std::string, 4>& Intervals) {
-  Rows.push_back({Symbol, Bars, AllSessions ? "x" : "", Intervals[0], Intervals[1], Intervals[2], Intervals[3]});
+                                       bool AllSessions,
+                                       const std::array<std::string, 4>& Intervals) {
+  Rows.push_back({Symbol, Bars, AllSessions ? "x" : "", Intervals[0], Intervals[1], Intervals[2],
+                  Intervals[3]});
 }
 
 void TQuoteComBuildModel::RemoveRow(int Row) {
@@ -204,8 +209,8 @@ bool TQuoteComBuildModel::Build(const std::string& TemplateFile) {
   const bool ok = BuildAll(rows, [&](const TRow& r, vx::AtomicBatch* Batch) {
     int32_t bars = 0;
     if (!vx::IniFile::ParseInteger(r[1], bars)) return false;
-    return BuildLiveChartWorkspace(Destination, r[0], bars, r[2] == "x", r[3], r[4], r[5], r[6], TemplateFile,
-                                   Batch);
+    return BuildLiveChartWorkspace(Destination, r[0], bars, r[2] == "x", r[3], r[4], r[5], r[6],
+                                   TemplateFile, Batch);
   });
   if (ok) Rows.clear();
   return ok;

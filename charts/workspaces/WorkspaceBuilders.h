@@ -45,8 +45,8 @@ class TBuildWorkspacesModel {
 
   const std::vector<TChart>& Chosen() const { return List; }
   bool IsChartListed(const std::string& Name) const;  // without regard to case
-  void CopyOne(int ChartIndex);                        // ">": unless its name is listed
-  void CopyAll();                                      // ">>": every name not listed yet
+  void CopyOne(int ChartIndex);                       // ">": unless its name is listed
+  void CopyAll();                                     // ">>": every name not listed yet
   int RemoveOne(int Selected);  // "<": the entry now at that place, or the last; -1 when none
   void RemoveAll();             // "<<"
   std::string SelectedCountText() const;  // "%d charts selected."

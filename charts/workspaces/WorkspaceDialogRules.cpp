@@ -88,8 +88,10 @@ bool CanDeleteGroup(const std::string& Folder, const std::string& DisplayName,
   if (fs::equivalent(Folder, GroupsFolder, ec)) return false;
   // Only folders below the groups folder are groups.
   const std::string folder = fs::path(WithoutTrailingSlashes(Folder)).lexically_normal().string();
-  const std::string groups = fs::path(WithoutTrailingSlashes(GroupsFolder)).lexically_normal().string();
-  return folder.size() > groups.size() + 1 && folder.compare(0, groups.size() + 1, groups + "/") == 0;
+  const std::string groups =
+      fs::path(WithoutTrailingSlashes(GroupsFolder)).lexically_normal().string();
+  return folder.size() > groups.size() + 1 &&
+         folder.compare(0, groups.size() + 1, groups + "/") == 0;
 }
 
 bool IsGroupNameFree(const std::string& Parent, const std::string& Name) {

@@ -9,10 +9,10 @@ enum class TWorkspaceDialogMode { Open, Save, Delete, Groups };
 struct TWorkspaceDialogLook {
   std::string Caption;
   enum TDefault { NoDefault, OpenDefault, SaveDefault } Default = NoDefault;
-  bool NameVisible = false;      // the name edit and its "Save as" label
+  bool NameVisible = false;  // the name edit and its "Save as" label
   bool NewGroupVisible = true;
   std::string CloseCaption = "Cancel";
-  bool CloseAccepts = false;     // the close button's result is OK
+  bool CloseAccepts = false;  // the close button's result is OK
   bool SaveMode = false;
   bool DeleteMode = false;
 };
@@ -39,4 +39,5 @@ bool CanDeleteGroup(const std::string& Folder, const std::string& DisplayName,
 
 // The new-group dialog's check: a valid name that names nothing yet in Parent.
 bool IsGroupNameFree(const std::string& Parent, const std::string& Name);
-std::string GroupNameRefusedMessage(const std::string& Name);  // name + " is in use, or is not valid"
+std::string GroupNameRefusedMessage(
+    const std::string& Name);  // name + " is in use, or is not valid"

@@ -39,8 +39,9 @@ std::string LiveChartElement(const std::string& Symbol, int BarCount, bool AllSe
                              const std::string& Interval, const std::string& TemplateBody) {
   const std::string chartType = ChartTypeOfInterval(Interval);
   std::string e = ChartStart();
-  e += "      <chartbox" + Attr("live", "1") + Attr("chartNumber", "0") + Attr("chartType", chartType) +
-       Attr("symbol", Symbol) + Attr("barCount", std::to_string(BarCount)) + Attr("interval", Interval) +
+  e += "      <chartbox" + Attr("live", "1") + Attr("chartNumber", "0") +
+       Attr("chartType", chartType) + Attr("symbol", Symbol) +
+       Attr("barCount", std::to_string(BarCount)) + Attr("interval", Interval) +
        Attr("allSessions", AllSessions ? "1" : "0") + ">" + CrLf;
   e += "      </chartbox>" + CrLf;
   if (TemplateBody.empty()) {
@@ -60,14 +61,29 @@ std::string XmlAttributeText(const std::string& Value) {
   out.reserve(Value.size());
   for (char c : Value) {
     switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      case '\t': out += "&#9;"; break;
-      case '\n': out += "&#10;"; break;
-      case '\r': out += "&#13;"; break;
-      default: out += c;
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      case '\t':
+        out += "&#9;";
+        break;
+      case '\n':
+        out += "&#10;";
+        break;
+      case '\r':
+        out += "&#13;";
+        break;
+      default:
+        out += c;
     }
   }
   return out;
@@ -136,7 +152,8 @@ bool BuildChartWorkspace(const std::string& Folder, const std::string& ChartName
                          const std::string& TemplateFile, vx::AtomicBatch* Batch) {
   const std::string templateBody = LoadTemplateBody(TemplateFile);
   std::string body = ChartStart();
-  body += "      <chartbox" + Attr("live", "0") + Attr("chartNumber", std::to_string(ChartNumber)) + ">" + CrLf;
+  body += "      <chartbox" + Attr("live", "0") + Attr("chartNumber", std::to_string(ChartNumber)) +
+          ">" + CrLf;
   body += "      </chartbox>" + CrLf;
   body += "      " + templateBody + CrLf;
   if (!templateBody.empty()) body += CrLf;
@@ -156,6 +173,7 @@ bool BuildLiveChartWorkspace(const std::string& Folder, const std::string& Symbo
   const std::string templateBody = LoadTemplateBody(TemplateFile);
   std::string body;
   for (const std::string* interval : {&Interval1, &Interval2, &Interval3, &Interval4})
-    if (!interval->empty()) body += LiveChartElement(Symbol, BarCount, AllSessions, *interval, templateBody);
+    if (!interval->empty())
+      body += LiveChartElement(Symbol, BarCount, AllSessions, *interval, templateBody);
   return SaveWorkspaceFile(Folder, LiveWorkspaceName(Symbol), body, Batch);
 }

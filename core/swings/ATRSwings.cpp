@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cstdlib>
 #include <exception>
+#include <limits>
 #include <string>
 
 #include "ComUtils.h"
@@ -23,6 +24,12 @@ namespace {
 const char* const kSection = "AutoATR";
 
 int32_t ClampDegreeCount(int32_t count) { return std::clamp(count, 0, kMaxATRDegrees); }
+
+// |Value| of a degree read from a file (the most negative number has no positive twin).
+int32_t AbsDegree(int32_t value) {
+  if (value == std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::max();
+  return value < 0 ? -value : value;
+}
 
 std::string N(const char* key, int32_t n) { return key + std::to_string(n); }
 
@@ -71,10 +78,10 @@ TSwings* TATRSwings::GetDegreeSwings(int32_t degree) {
   return DegreeSwings[std::size_t(degree - 1)].get();
 }
 
-int32_t TATRSwings::SaveDegreeAs(int32_t degree, const std::string& name) {
+int32_t TATRSwings::SaveDegreeAs(int32_t degree, const std::string& name, bool replaceExisting) {
   TSwings* file = GetDegreeSwings(degree);
   if (!file) return -1;
-  return file->SaveAs(Chart ? Chart->ChartNo : file->Row().ChartNo, name);
+  return file->SaveAs(Chart ? Chart->ChartNo : file->Row().ChartNo, name, replaceExisting);
 }
 
 bool TATRSwings::DegreeHasPivots(int32_t degree) {
@@ -171,9 +178,9 @@ void TATRSwings::ReadXml(const pugi::xml_node& element) {
 }
 
 void TATRSwings::SetPrimary(int32_t value) {
-  PrimaryDegree = std::abs(value);
+  PrimaryDegree = AbsDegree(value);
   if (ReferenceDegree != -1 && ReferenceDegree <= PrimaryDegree) {
-    if (PrimaryDegree + 1 > GetLastDegree())
+    if (PrimaryDegree >= GetLastDegree())
       ClearReference();
     else
       ReferenceDegree = PrimaryDegree + 1;
@@ -181,8 +188,8 @@ void TATRSwings::SetPrimary(int32_t value) {
 }
 
 void TATRSwings::SetReference(int32_t value) {
-  if (std::abs(value) <= GetFirstDegree()) return;  // degree 1 is never the reference
-  ReferenceDegree = std::abs(value);
+  if (AbsDegree(value) <= GetFirstDegree()) return;  // degree 1 is never the reference
+  ReferenceDegree = AbsDegree(value);
   if (PrimaryDegree != -1 && PrimaryDegree >= ReferenceDegree) PrimaryDegree = ReferenceDegree - 1;
 }
 
@@ -268,14 +275,15 @@ void TATRSwings::LoadScenario(int32_t scenarioNo, int32_t, int32_t) {
   ReferenceDegree = reference;
 }
 
-int32_t TATRSwings::SaveAsPlainFile(int32_t degree, const std::string& name) {
+int32_t TATRSwings::SaveAsPlainFile(int32_t degree, const std::string& name,
+                                    bool replaceExisting) {
   TSwings* file = GetDegreeSwings(degree);
   if (!file) return -1;
   // Stored as an ordinary swing file: extended later with the percent rule, not rebuilt.
   file->SetIsATR(false);
   int32_t id;
   try {
-    id = SaveDegreeAs(degree, name);
+    id = SaveDegreeAs(degree, name, replaceExisting);
   } catch (const std::exception& e) {
     file->SetIsATR(true);
     ShowMessageBox(e.what());
@@ -291,6 +299,10 @@ int32_t TATRSwings::SavePrimaryAs(const std::string& name) {
 
 int32_t TATRSwings::SaveReferenceAs(const std::string& name) {
   return SaveAsPlainFile(ReferenceDegree, name);
+}
+
+int32_t TATRSwings::SaveTemporaryFile(bool isPrimary, const std::string& name) {
+  return SaveAsPlainFile(isPrimary ? PrimaryDegree : ReferenceDegree, name, false);
 }
 
 void TATRSwings::SaveSettings() {

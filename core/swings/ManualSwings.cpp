@@ -98,7 +98,7 @@ bool TManualSwings::ParamsDiffer(bool isPrimary, const TSwingParams& params) {
 bool TManualSwings::AskUpdateRule(int32_t& minBars, double& percent) {
   if (!Pane) return false;
   TSwingUpdateWindow* window = CurrentSwingUpdateWindow();
-  if (!window || waiting_) return false;
+  if (!window || window->Busy()) return false;
   window->SetValues(minBars, static_cast<float>(percent));
   window->SetSwingsManager(this);
   window->SetCallbacks([this] { UpdateDialogOk(); }, [this] { UpdateDialogCancel(); });

@@ -92,6 +92,7 @@ class TManualSwings : public TSwingsManager {
 
  protected:
   void ChartChanged() override;
+  const TSwings* DegreeFile(int32_t degree) override { return FileOf(degree); }
 
  private:
   // The file shown in the degree; nullptr when none.

@@ -55,33 +55,6 @@ std::unique_ptr<TPivot> TPivot::CreateLow(const TBar& bar, bool onClose) {
   return p;
 }
 
-bool TPivot::IsLowerLow(const TBar& bar) const {
-  if (IsOnClose()) {
-    if (bar.Close < Price) return true;
-    if (bar.Close > Price) return false;
-    return Bar.Low >= bar.Low;
-  }
-  if (bar.Low < Price) return true;
-  if (bar.Low > Price) return false;
-  return Bar.Close >= bar.Close;
-}
-
-bool TPivot::IsHigherHigh(const TBar& bar) const {
-  if (IsOnClose()) {
-    if (bar.Close > Price) return true;
-    if (bar.Close < Price) return false;
-    return bar.High >= Bar.High;
-  }
-  if (bar.High > Price) return true;
-  if (bar.High < Price) return false;
-  return bar.Close >= Bar.Close;
-}
-
-void TPivot::MoveTo(const TBar& bar) {
-  Bar = bar;
-  Price = IsOnClose() ? bar.Close : IsLow() ? bar.Low : bar.High;
-}
-
 void PivotToRec(const TPivot& pivot, int32_t swingsNo, TPivotsRec& row) {
   row.SwingsNo = swingsNo;
   row.Type = pivot.Kind;

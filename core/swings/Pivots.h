@@ -35,10 +35,19 @@ class TPivot {
 
   // Whether the bar takes this low (high) pivot's place: beyond Price, or level with it and no
   // weaker at the close (or at the low/high for an on-close pivot). Compared as singles.
-  bool IsLowerLow(const TBar& bar) const;
-  bool IsHigherHigh(const TBar& bar) const;
+  bool IsLowerLow(const TBar& bar) const {
+    if (IsOnClose()) return bar.Close < Price || (bar.Close == Price && Bar.Low >= bar.Low);
+    return bar.Low < Price || (bar.Low == Price && Bar.Close >= bar.Close);
+  }
+  bool IsHigherHigh(const TBar& bar) const {
+    if (IsOnClose()) return bar.Close > Price || (bar.Close == Price && bar.High >= Bar.High);
+    return bar.High > Price || (bar.High == Price && bar.Close >= Bar.Close);
+  }
   // Copies the bar over the pivot's and takes its price again; Kind and PriceType stay.
-  void MoveTo(const TBar& bar);
+  void MoveTo(const TBar& bar) {
+    Bar = bar;
+    Price = IsOnClose() ? bar.Close : IsLow() ? bar.Low : bar.High;
+  }
 };
 
 // Pivots in date order, owned; access is 1-based.

@@ -37,6 +37,8 @@ class TSwingUpdateWindow {
   virtual void ShowAndWait() = 0;
   // Ends a wait as Cancel (the manager that waits goes away).
   virtual void Abort() = 0;
+  // A question is open: the window answers one asker at a time.
+  virtual bool Busy() const = 0;
 };
 
 void SetSwingFileNameDialog(TSwingFileNameDialog* dialog);

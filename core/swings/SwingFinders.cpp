@@ -33,9 +33,8 @@ TSwingsTool::~TSwingsTool() = default;
 
 int32_t TSwingsTool::RealCount() const { return Chart.GetRealBarCount(); }
 
-void TSwingsTool::Reach(const TPivot& pivot, int32_t barNo) {
+TSwingsTool::Between& TSwingsTool::Reach(Between& b, const TPivot& pivot, int32_t barNo) {
   const int32_t from = pivot.GetBarNumber();
-  Between& b = between_;
   if (b.PivotBar != from || b.Upto > barNo - 1) b = Between{from, from};
   const int32_t last = std::min(barNo - 1, Chart.GetTotalBarCount());
   for (int32_t i = std::max(b.Upto + 1, 1); i <= last; ++i) {
@@ -53,18 +52,19 @@ void TSwingsTool::Reach(const TPivot& pivot, int32_t barNo) {
     }
     b.Upto = i;
   }
+  return b;
 }
 
 bool TSwingsTool::NothingBeyondUp(const TBar& bar, const TPivot& pivot) {
-  Reach(pivot, bar.Number);
-  if (!between_.Any) return true;
-  return pivot.IsOnClose() ? bar.Close >= between_.MaxClose : bar.High >= between_.MaxHigh;
+  const Between& b = Reach(up_, pivot, bar.Number);
+  if (!b.Any) return true;
+  return pivot.IsOnClose() ? bar.Close >= b.MaxClose : bar.High >= b.MaxHigh;
 }
 
 bool TSwingsTool::NothingBeyondDown(const TBar& bar, const TPivot& pivot) {
-  Reach(pivot, bar.Number);
-  if (!between_.Any) return true;
-  return pivot.IsOnClose() ? bar.Close <= between_.MinClose : bar.Low <= between_.MinLow;
+  const Between& b = Reach(down_, pivot, bar.Number);
+  if (!b.Any) return true;
+  return pivot.IsOnClose() ? bar.Close <= b.MinClose : bar.Low <= b.MinLow;
 }
 
 bool TSwingsTool::IsUpSwing(const TBar& bar, const TPivot& lowPivot) {
@@ -140,7 +140,27 @@ int32_t TSwingsTool::FirstDownConfirmation() {
   return real;
 }
 
-bool TSwingsTool::StartsWithLow() { return FirstUpConfirmation() < FirstDownConfirmation(); }
+bool TSwingsTool::StartsWithLow() {
+  // FirstUpConfirmation() < FirstDownConfirmation(), decided at the first confirmation of
+  // either. A confirmation on the last bar counts as none: both answers are then the count.
+  const int32_t real = RealCount();
+  auto low = TPivot::CreateLow(Chart.GetBar(1), UseCloses);
+  auto high = TPivot::CreateHigh(Chart.GetBar(1), UseCloses);
+  for (int32_t i = std::max(MinBars, 1); i < real; ++i) {
+    const TBar& bar = Chart.GetBar(i);
+    bool up = false, down = false;
+    if (low->IsLowerLow(bar))
+      low->MoveTo(bar);
+    else
+      up = IsUpSwing(bar, *low);
+    if (high->IsHigherHigh(bar))
+      high->MoveTo(bar);
+    else
+      down = IsDownSwing(bar, *high);
+    if (up || down) return !down;
+  }
+  return false;
+}
 
 std::unique_ptr<TPivotList> TSwingsTool::RunFromFirstBar() {
   auto list = std::make_unique<TPivotList>();

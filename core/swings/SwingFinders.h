@@ -35,6 +35,8 @@ class TSwingsTool {
   // Bar index of the first up (down) confirmation from bar 1; the real bar count when none.
   int32_t FirstUpConfirmation();
   int32_t FirstDownConfirmation();
+  // The first up confirmation comes strictly before the first down confirmation. Both are
+  // walked together and the walk stops at the first of them.
   bool StartsWithLow();
 
   float MinPercent = 0.0f;  // a fraction: 0.05 = 5 %
@@ -62,8 +64,10 @@ class TSwingsTool {
     float MaxHigh = 0, MaxClose = 0, MinLow = 0, MinClose = 0;
     bool Any = false;
   };
-  void Reach(const TPivot& pivot, int32_t barNo);
-  Between between_;
+  // Extremes of the bars since the pivot: one set for up tests, one for down tests, so the two
+  // confirmations of StartsWithLow can walk together.
+  Between& Reach(Between& b, const TPivot& pivot, int32_t barNo);
+  Between up_, down_;
 };
 
 class TATRSwingsTool : public TSwingsTool {

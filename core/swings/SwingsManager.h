@@ -21,6 +21,7 @@ namespace vx {
 class TVxState;
 }
 class TPivotInfoList;
+class TSwings;
 struct TSwingParams;
 
 // The settings of one degree.
@@ -128,6 +129,10 @@ class TSwingsManager : public TChartSwings {
   // The new SwingsNo, or -1 when refused.
   virtual int32_t SavePrimaryAs(const std::string& /*name*/) { return 0; }
   virtual int32_t SaveReferenceAs(const std::string& /*name*/) { return 0; }
+  // The side stored as a new swing file of the chart under Name, never replacing a file of that
+  // name (the temporary files of a conversion); the new SwingsNo, or -1 when refused or when
+  // the kind keeps no such files.
+  virtual int32_t SaveTemporaryFile(bool /*isPrimary*/, const std::string& /*name*/) { return -1; }
   virtual void SavePrimary() {}
   virtual void SaveReference() {}
   virtual bool IsPrimarySaved() { return false; }
@@ -218,6 +223,14 @@ class TSwingsManager : public TChartSwings {
   void GetFirstVisibleReferencePivot(TPivotRef& ref);
   TSwingColor GetUpSwingColor(int32_t degree);
   TSwingColor GetDownSwingColor(int32_t degree);
+  // The degree's zigzag: up swings (into a high) in UpColor, down swings in DownColor, with a
+  // solid pen PenWidth wide (scaled to the target's resolution). Nothing without a pane, for an
+  // invalid degree or while swings are hidden; pivots that cannot be placed break the line.
+  void DrawDegree(vx::RenderContext& ctx, int32_t degree, int32_t penWidth, TSwingColor downColor,
+                  TSwingColor upColor);
+  // The primary and the reference degree (the reference twice as wide) and, when all degrees
+  // are shown, every selected degree.
+  void Draw(vx::RenderContext& ctx);
 
   // Pivot lists of the swing statistics: kind 0 all pivots, 1 inside bull and 2 inside bear
   // reference swings; nullptr without a primary degree (and for kinds 1 and 2 until the
@@ -246,6 +259,8 @@ class TSwingsManager : public TChartSwings {
   void GetSmallestSwing(int32_t degree, int32_t& minBars, double& minPercent);
 
   // ---- saving ----
+  // The update rule of the side, then the side stored as a new file "tempPri" ("tempRef");
+  // its SwingsNo or -1.
   int32_t SaveTemporary(bool isPrimary, int32_t updateMinBars, double updatePercent);
   // The update rule, then the new-name dialog; the new SwingsNo or -1.
   int32_t SaveAsWithDialog(bool isPrimary);
@@ -262,6 +277,8 @@ class TSwingsManager : public TChartSwings {
  protected:
   // The chart was attached or detached.
   virtual void ChartChanged() {}
+  // The swing file behind a degree, when there is one (drawing finds the visible pivots in it).
+  virtual const TSwings* DegreeFile(int32_t /*degree*/) { return nullptr; }
   // Ref from the chart's bar BarNo.
   void FillPivotRef(int32_t barNo, bool isHigh, bool onClose, TPivotRef& ref);
   // The bar of the chart at BarNo as the navigation reads it (bar 1 when there is no chart).

@@ -1,5 +1,6 @@
 #include "OptForm.h"
 
+#include "HelpService.h"
 #include "ModalDialog.h"
 
 #include <QHBoxLayout>
@@ -32,7 +33,7 @@ TOptForm::TOptForm(QWidget* owner) : QDialog(owner) {
 bool TOptForm::ExecuteModal() { return ExecModal(*this) == QDialog::Accepted; }
 
 std::function<void(int32_t)>& TOptForm::HelpHandler() {
-  static std::function<void(int32_t)> handler;
+  static std::function<void(int32_t)> handler = ShowHelpContext;
   return handler;
 }
 

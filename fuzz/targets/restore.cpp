@@ -20,8 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     vx::TRestoreArchive archive(self);
     archive.RestorePath();
     archive.ExtractAll(dest.string(), [](const std::string&) {});
-  } catch (const vx::RestoreError&) {
-  }
+  } catch (const vx::RestoreError&) {}
   for (const auto& e : fs::directory_iterator(folder.Path()))
     if (e.path() != dest && e.path() != fs::path(self)) std::abort();  // written outside
   return 0;

@@ -23,8 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     at = end + 1;
     const std::string interval = symbol.substr(0, in.choice % 4);
     const bool plain = in.choice & 0x80 || templateFile.empty();
-    if (!BuildLiveChartWorkspace(folder.Path(), symbol, n, false, interval.empty() ? "5" : interval, "", "", "",
-                                 plain ? "" : templateFile))
+    if (!BuildLiveChartWorkspace(folder.Path(), symbol, n, false, interval.empty() ? "5" : interval,
+                                 "", "", "", plain ? "" : templateFile))
       continue;
     if (!plain) continue;
     pugi::xml_document doc;

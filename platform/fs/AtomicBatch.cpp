@@ -39,7 +39,8 @@ AtomicBatch::~AtomicBatch() {
 
 bool AtomicBatch::Add(const std::string& Path, std::string_view Data) {
   const size_t slash = Path.rfind('/');
-  std::string temp = FolderOf(Path) + "/." + Path.substr(slash == std::string::npos ? 0 : slash + 1) + ".XXXXXX";
+  std::string temp =
+      FolderOf(Path) + "/." + Path.substr(slash == std::string::npos ? 0 : slash + 1) + ".XXXXXX";
   FileDescriptor fd(::mkstemp(temp.data()));
   if (!fd) return false;
   // The permissions of the file being replaced (mkstemp makes 0600).

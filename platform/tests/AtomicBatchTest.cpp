@@ -11,7 +11,8 @@ namespace fs = std::filesystem;
 namespace {
 std::vector<std::string> Names(const TempDir& T) {
   std::vector<std::string> names;
-  for (const auto& e : fs::directory_iterator(T.Path())) names.push_back(e.path().filename().string());
+  for (const auto& e : fs::directory_iterator(T.Path()))
+    names.push_back(e.path().filename().string());
   std::sort(names.begin(), names.end());
   return names;
 }
@@ -37,7 +38,8 @@ TEST(AtomicBatch, PutsEveryFileInPlaceOnCommitOnly) {
   struct stat st;
   ASSERT_EQ(::stat(t.File("old.txt").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 07777, 0600u);
-  EXPECT_EQ(Names(t), (std::vector<std::string>{"a.txt", "folder.txt", "old.txt"}));  // no temporary left
+  EXPECT_EQ(Names(t),
+            (std::vector<std::string>{"a.txt", "folder.txt", "old.txt"}));  // no temporary left
 
   {
     vx::AtomicBatch dropped;

@@ -276,9 +276,11 @@ std::string ShiftZipTail(const std::string& CentralDirAndEnd, uint64_t CentralDi
   auto t = ReadTail(fileSize, [&](uint64_t o, void* p, size_t n) {
     if (o + n > fileSize) return false;
     auto* out = static_cast<char*>(p);
-    const size_t before = o < CentralDirOffset ? size_t(std::min<uint64_t>(n, CentralDirOffset - o)) : 0;
+    const size_t before =
+        o < CentralDirOffset ? size_t(std::min<uint64_t>(n, CentralDirOffset - o)) : 0;
     std::memset(out, 0, before);
-    std::memcpy(out + before, CentralDirAndEnd.data() + (o + before - CentralDirOffset), n - before);
+    std::memcpy(out + before, CentralDirAndEnd.data() + (o + before - CentralDirOffset),
+                n - before);
     return true;
   });
   if (!t || t->Where.Base != 0 || t->Where.CentralDir != CentralDirOffset)
@@ -302,7 +304,8 @@ void JoinSelfExtracting(const std::string& Stub, const std::string& Zip,
   auto t = ReadTail(zipSize, readZip);
   if (!t || t->Where.Base != 0) throw std::runtime_error("Not a zip archive: \"" + Zip + "\"");
   std::string central(t->CentralSize, '\0');
-  if (!readZip(t->Where.CentralDir, central.data(), central.size())) throw Failure("Cannot read", Zip);
+  if (!readZip(t->Where.CentralDir, central.data(), central.size()))
+    throw Failure("Cannot read", Zip);
   const uint64_t shift = uint64_t(stubStat.st_size);
   const std::string tail = RewriteTail(central, t->Where.Entries, t->Where.CentralDir + shift,
                                        t->Where.Zip64, t->Comment, shift);

@@ -31,8 +31,7 @@ std::optional<ZipLocation> LocateZipInFile(const std::string& Path);
 // offset no longer fits 32 bits get a zip64 field, and zip64 end records are added when needed).
 // Target is replaced atomically and made executable (0755). Throws std::runtime_error naming
 // the step that failed; Target is then unchanged.
-void JoinSelfExtracting(const std::string& Stub, const std::string& Zip,
-                        const std::string& Target);
+void JoinSelfExtracting(const std::string& Stub, const std::string& Zip, const std::string& Target);
 
 // The same central-directory rewrite on an archive held in memory: its offsets moved by Shift.
 // Exposed for tests of large offsets that no test can write to disk. Throws on a damaged archive.

@@ -5,13 +5,13 @@
 #include <unistd.h>
 #include <zip.h>
 
-#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <istream>
 #include <ostream>
 
+#include "fs/PathCase.h"
 #include "zip/AppendedZip.h"
 
 namespace vx {
@@ -27,15 +27,6 @@ std::string Trim(const std::string& s) {
   return s.substr(b, e - b + 1);
 }
 
-bool SameText(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) !=
-        std::tolower(static_cast<unsigned char>(b[i])))
-      return false;
-  return true;
-}
-
 std::string ZipErrorText(zip_t* Archive) { return zip_strerror(Archive); }
 
 std::string OsText(const std::string& What, const std::string& Path) {
@@ -46,8 +37,7 @@ std::string OsText(const std::string& What, const std::string& Path) {
 std::string ReadEntry(zip_t* Archive, zip_uint64_t Index, zip_uint64_t Limit) {
   zip_stat_t st;
   zip_stat_init(&st);
-  if (zip_stat_index(Archive, Index, 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE) ||
-      st.size > Limit)
+  if (zip_stat_index(Archive, Index, 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE) || st.size > Limit)
     return {};
   zip_file_t* f = zip_fopen_index(Archive, Index, 0);
   if (!f) return {};
@@ -156,11 +146,13 @@ std::string ReadRestorePath(const std::string& IniText) {
     if (line.empty() || line[0] == ';') continue;
     if (line.front() == '[') {
       const size_t close = line.find(']');
-      if (close != std::string::npos) inSection = SameText(Trim(line.substr(1, close - 1)), "restore");
+      if (close != std::string::npos)
+        inSection = vx::SameTextAscii(Trim(line.substr(1, close - 1)), "restore");
       continue;
     }
     const size_t eq = line.find('=');
-    if (!inSection || eq == std::string::npos || !SameText(Trim(line.substr(0, eq)), "path"))
+    if (!inSection || eq == std::string::npos ||
+        !vx::SameTextAscii(Trim(line.substr(0, eq)), "path"))
       continue;
     std::string value = Trim(line.substr(eq + 1));
     if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
@@ -177,7 +169,8 @@ std::optional<std::string> SafeEntryPath(const std::string& Name) {
   size_t at = 0;
   while (at < Name.size()) {
     size_t slash = Name.find('/', at);
-    const std::string part = Name.substr(at, slash == std::string::npos ? std::string::npos : slash - at);
+    const std::string part =
+        Name.substr(at, slash == std::string::npos ? std::string::npos : slash - at);
     at = slash == std::string::npos ? Name.size() : slash + 1;
     if (part.empty() || part == ".") continue;
     if (part == "..") return std::nullopt;
@@ -208,8 +201,8 @@ TRestoreArchive::TRestoreArchive(const std::string& FilePath) : Path(FilePath) {
   // Only the ini at the archive's root counts.
   const zip_int64_t count = zip_get_num_entries(Archive, 0);
   for (zip_int64_t i = 0; i < count; ++i) {
-    const char* name = zip_get_name(Archive, zip_uint64_t(i), 0);
-    if (name && SameText(name, RestoreIniName)) {
+    const char* name = zip_get_name(Archive, zip_uint64_t(i), ZIP_FL_ENC_RAW);
+    if (name && vx::SameTextAscii(name, RestoreIniName)) {
       IniIndex = i;
       break;
     }
@@ -232,7 +225,8 @@ TRestoreArchive::Result TRestoreArchive::ExtractAll(
   const zip_int64_t count = zip_get_num_entries(Archive, 0);
   for (zip_int64_t i = 0; i < count; ++i) {
     if (i == IniIndex) continue;
-    const char* raw = zip_get_name(Archive, zip_uint64_t(i), 0);
+    // The stored bytes of the name, whatever their encoding: the path the backup read.
+    const char* raw = zip_get_name(Archive, zip_uint64_t(i), ZIP_FL_ENC_RAW);
     const std::string name = raw ? raw : "";
     auto relative = SafeEntryPath(name);
     if (!relative || IsLinkEntry(Archive, zip_uint64_t(i))) {
@@ -281,7 +275,8 @@ int RunRestorer(const std::string& Self, const std::vector<std::string>& Args, s
     }
     std::string base = dest.empty() ? std::string("/") : dest;
     if (!dest.empty()) MakeFolders(base);
-    auto result = archive.ExtractAll(base, [&](const std::string& Text) { Out << Text << std::endl; });
+    auto result =
+        archive.ExtractAll(base, [&](const std::string& Text) { Out << Text << std::endl; });
     Out << result.Files << " files restored from the backup of " << path
         << (dest.empty() ? std::string() : " under " + dest) << "." << std::endl;
     return result.Refused.empty() ? 0 : 1;

@@ -23,8 +23,12 @@ uint32_t Get32(const std::string& s, size_t at) {
   for (int i = 3; i >= 0; --i) v = v << 8 | uint8_t(s[at + i]);
   return v;
 }
-uint64_t Get64(const std::string& s, size_t at) { return Get32(s, at) | uint64_t(Get32(s, at + 4)) << 32; }
-uint16_t Get16(const std::string& s, size_t at) { return uint16_t(uint8_t(s[at]) | uint8_t(s[at + 1]) << 8); }
+uint64_t Get64(const std::string& s, size_t at) {
+  return Get32(s, at) | uint64_t(Get32(s, at + 4)) << 32;
+}
+uint16_t Get16(const std::string& s, size_t at) {
+  return uint16_t(uint8_t(s[at]) | uint8_t(s[at + 1]) << 8);
+}
 
 std::optional<vx::ZipLocation> LocateInMemory(const std::string& Bytes) {
   return vx::LocateZip(Bytes.size(), [&](uint64_t o, void* p, size_t n) {
@@ -77,7 +81,8 @@ TEST(AppendedZip, LocatesJoinedAndConcatenatedArchives) {
   TempDir t;
   const std::string stub(5000, 'S');
   Spit(t.File("stub"), stub);
-  zipfix::WriteZip(t.File("a.zip"), {{"one.txt", "first"}, {"dir/two.bin", std::string(3000, '\7')}});
+  zipfix::WriteZip(t.File("a.zip"),
+                   {{"one.txt", "first"}, {"dir/two.bin", std::string(3000, '\7')}});
   const std::string zip = Slurp(t.File("a.zip"));
 
   auto alone = LocateInMemory(zip);
@@ -98,7 +103,8 @@ TEST(AppendedZip, LocatesJoinedAndConcatenatedArchives) {
   ASSERT_TRUE(j);
   EXPECT_EQ(j->Base, 0u);
   EXPECT_EQ(j->CentralDir, alone->CentralDir + stub.size());
-  EXPECT_EQ(zipfix::ZipNames(t.File("joined")), (std::vector<std::string>{"one.txt", "dir/two.bin"}));
+  EXPECT_EQ(zipfix::ZipNames(t.File("joined")),
+            (std::vector<std::string>{"one.txt", "dir/two.bin"}));
   EXPECT_EQ(zipfix::ZipEntryText(t.File("joined"), "one.txt"), "first");
   struct stat st;
   ASSERT_EQ(::stat(t.File("joined").c_str(), &st), 0);
@@ -166,7 +172,8 @@ TEST(AppendedZip, OffsetsPastFourGigabytesBecomeZip64) {
   for (size_t p = zip.find("PK\3\4"); p < cd; p = zip.find("PK\3\4", p + 1)) original.push_back(p);
   ASSERT_EQ(original.size(), 3u);
   ASSERT_EQ(original[0], 0u);
-  EXPECT_EQ(offsets, (std::vector<uint64_t>{original[0] + shift, original[1] + shift, original[2] + shift}));
+  EXPECT_EQ(offsets,
+            (std::vector<uint64_t>{original[0] + shift, original[1] + shift, original[2] + shift}));
   EXPECT_EQ(offsets[0], 0xFFFFFFD8u);
 
   // The end records: zip64 record and locator, then the end record pointing to them.
@@ -192,9 +199,11 @@ struct RestoreFixture : ::testing::Test {
     fs::create_directories(Dest);
     fs::create_directories(Tmp);
   }
-  int RunBackupFile(const std::string& File, const std::string& Args, const std::string& Input = "") {
-    return zipfix::Run("cd '" + t.Str() + "' && printf '" + Input + "' | TMPDIR='" + Tmp + "' '" + File + "' " + Args, Out,
-                       t.File("out.txt"));
+  int RunBackupFile(const std::string& File, const std::string& Args,
+                    const std::string& Input = "") {
+    return zipfix::Run("cd '" + t.Str() + "' && printf '" + Input + "' | TMPDIR='" + Tmp + "' '" +
+                           File + "' " + Args,
+                       Out, t.File("out.txt"));
   }
   std::vector<zipfix::Entry> Backup(const std::string& Root) {
     const std::string r = Root.substr(1);
@@ -222,9 +231,11 @@ TEST_F(RestoreFixture, JoinedBackupRecreatesTheTreeUnderTheDestination) {
   // An older file is replaced; "Groups" does not exist yet.
   Spit(Dest + "/home/u/My VX/db/Charts.cds", "old contents that are longer");
 
-  EXPECT_EQ(RunBackupFile(t.File("week1.exe"), "--dest '" + Dest + "'"), 1) << Out;  // entries refused
+  EXPECT_EQ(RunBackupFile(t.File("week1.exe"), "--dest '" + Dest + "'"), 1)
+      << Out;  // entries refused
   EXPECT_EQ(Out.rfind("Vexor Restore\n", 0), 0u) << Out;
-  for (const std::string& refused : {std::string("../escape"), t.File("absolute-escape"), root.substr(1) + "link"})
+  for (const std::string& refused :
+       {std::string("../escape"), t.File("absolute-escape"), root.substr(1) + "link"})
     EXPECT_NE(Out.find("Skipped \"" + refused + "\""), std::string::npos) << Out;
   EXPECT_NE(Out.find("4 files restored"), std::string::npos) << Out;
   for (const auto& e : Backup(root)) {

@@ -55,9 +55,11 @@ inline void Spit(const std::string& Path, const std::string& Data) {
 inline std::vector<std::string> ZipNames(const std::string& Path) {
   int err = 0;
   zip_t* za = zip_open(Path.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &err);
-  if (!za) throw std::runtime_error("libzip cannot open " + Path + " (" + std::to_string(err) + ")");
+  if (!za)
+    throw std::runtime_error("libzip cannot open " + Path + " (" + std::to_string(err) + ")");
   std::vector<std::string> names;
-  for (zip_int64_t i = 0; i < zip_get_num_entries(za, 0); ++i) names.push_back(zip_get_name(za, i, 0));
+  for (zip_int64_t i = 0; i < zip_get_num_entries(za, 0); ++i)
+    names.push_back(zip_get_name(za, i, ZIP_FL_ENC_RAW));
   zip_discard(za);
   return names;
 }
@@ -104,8 +106,8 @@ inline std::string HandMadeZip64(const std::string& Name, const std::string& Dat
   Le(z, 0x04034b50, 4);
   Le(z, 45, 2);
   Le(z, 0, 2);
-  Le(z, 0, 2);   // stored
-  Le(z, 0, 2);   // time
+  Le(z, 0, 2);     // stored
+  Le(z, 0, 2);     // time
   Le(z, 0x21, 2);  // 1980-01-01
   Le(z, Crc, 4);
   Le(z, Data.size(), 4);

@@ -42,7 +42,8 @@ struct RecordingProgress : TBackupProgress {
       struct stat st;
       ::stat(e.path().c_str(), &st);
       R->TempFolders.emplace_back(e.path().filename().string(), st.st_mode & 07777);
-      for (const auto& f : fs::directory_iterator(e.path())) R->TempFiles.push_back(f.path().filename().string());
+      for (const auto& f : fs::directory_iterator(e.path()))
+        R->TempFiles.push_back(f.path().filename().string());
     }
   }
   void SetProgress(double Fraction) override { R->Last = Fraction; }
@@ -79,6 +80,7 @@ struct BackupRoot : ::testing::Test {
              {"Groups/sub/deeper/y.vxw", "<VX4>y</VX4>"},
              {"Groups/.trash/z.vxw", "not taken: hidden folder"},
              {"Export/e.csv", "e"},
+             {"Export/caf\xe9.csv", "a name that is not UTF-8"},
              {"VX.INI", "[Open]\nOpenLast=1\n"},
              {"VxDesk.Ini", "[Other]\nx=1\n"},
              {"notes.txt", "not taken: root file outside *.ini"},
@@ -95,10 +97,11 @@ struct BackupRoot : ::testing::Test {
   }
   std::vector<std::string> Expected() const {
     const std::string r = R.substr(1);
-    return {r + "db/Charts.cds",     r + "sets/b set.csv",      r + "VX.INI",
-            r + "VxDesk.Ini",        r + "templates/a.tpl",     r + "templates/B.TPL",
-            r + "alerts/alerts",     r + "Export/e.csv",        r + "Groups/top.vxw",
-            r + "Groups/sub/x.vxw",  r + "Groups/sub/deeper/y.vxw", "vxRestore.ini"};
+    return {r + "db/Charts.cds",  r + "sets/b set.csv",     r + "VX.INI",
+            r + "VxDesk.Ini",     r + "templates/a.tpl",    r + "templates/B.TPL",
+            r + "alerts/alerts",  r + "Export/caf\xe9.csv", r + "Export/e.csv",
+            r + "Groups/top.vxw", r + "Groups/sub/x.vxw",   r + "Groups/sub/deeper/y.vxw",
+            "vxRestore.ini"};
   }
 };
 
@@ -122,16 +125,17 @@ TEST(BackupRules, FileNameMasksAndPatterns) {
     const char* Mask;
     bool Match;
   } masks[] = {
-      {"VX.INI", "*.ini", true},    {"VxDesk.Ini", "*.ini", true}, {"old.ini.bak", "*.ini", false},
-      {"B.TPL", "*.tpl", true},     {"a.tplx", "*.tpl", false},    {"alerts", "*.*", true},
-      {"a.b.c", "*.*", true},       {"ab1.x", "ab?.X", true},      {"ab.x", "ab?.x", false},
+      {"VX.INI", "*.ini", true}, {"VxDesk.Ini", "*.ini", true}, {"old.ini.bak", "*.ini", false},
+      {"B.TPL", "*.tpl", true},  {"a.tplx", "*.tpl", false},    {"alerts", "*.*", true},
+      {"a.b.c", "*.*", true},    {"ab1.x", "ab?.X", true},      {"ab.x", "ab?.x", false},
   };
-  for (const auto& m : masks) EXPECT_EQ(MatchesBackupMask(m.Name, m.Mask), m.Match) << m.Name << " " << m.Mask;
+  for (const auto& m : masks)
+    EXPECT_EQ(MatchesBackupMask(m.Name, m.Mask), m.Match) << m.Name << " " << m.Mask;
 
   const auto p = BackupPatterns("/r/");
-  EXPECT_EQ(p.Plain, (std::vector<std::string>{"/r/db/*.*", "/r/sets/*.*", "/r/*.ini", "/r/VXSets/*.*",
-                                                "/r/Formulas/*.*", "/r/templates/*.tpl", "/r/alerts/*.*",
-                                                "/r/Dates/*.*", "/r/Export/*.*"}));
+  EXPECT_EQ(p.Plain, (std::vector<std::string>{
+                         "/r/db/*.*", "/r/sets/*.*", "/r/*.ini", "/r/VXSets/*.*", "/r/Formulas/*.*",
+                         "/r/templates/*.tpl", "/r/alerts/*.*", "/r/Dates/*.*", "/r/Export/*.*"}));
   EXPECT_EQ(p.Recursive, std::vector<std::string>{"/r/Groups/*.*"});
   EXPECT_EQ(BackupEntryName("/home/u/vx/db/Charts.cds"), "home/u/vx/db/Charts.cds");
 }
@@ -150,8 +154,10 @@ TEST_F(BackupRoot, BackupWritesAStandardSelfRestoringFile) {
   EXPECT_FALSE(prompt.FileChoices[0].Save);  // the chosen file must exist
   std::vector<std::string> shown;
   for (const auto& m : prompt.Messages) shown.push_back(m.Text);
-  EXPECT_EQ(shown, (std::vector<std::string>{ItemFailedMessage(R + "db/broken.cds"), "Backup complete"}));
-  EXPECT_EQ(ReadIniString(GetDeskIniName(), "Backup", "Last backup", ""), R + "My.Backups/week1.dat");
+  EXPECT_EQ(shown,
+            (std::vector<std::string>{ItemFailedMessage(R + "db/broken.cds"), "Backup complete"}));
+  EXPECT_EQ(ReadIniString(GetDeskIniName(), "Backup", "Last backup", ""),
+            R + "My.Backups/week1.dat");
   EXPECT_EQ(ReadIniString(GetDeskIniName(), "Backup", "Directory", ""), R + "My.Backups");
 
   const std::string exe = R + "My.Backups/week1.exe";
@@ -173,25 +179,29 @@ TEST_F(BackupRoot, BackupWritesAStandardSelfRestoringFile) {
   // The zip and the ini lived in a private folder that is gone now.
   ASSERT_EQ(host.Forms.size(), 1u);
   const ProgressRecord& p = host.Forms.front();
-  EXPECT_EQ(p.Statuses, (std::vector<std::string>{"Creating self-extracting archive: " + exe,
-                                                  "Copying file to final destination. This may take a minute or so."}));
+  EXPECT_EQ(p.Statuses, (std::vector<std::string>{
+                            "Creating self-extracting archive: " + exe,
+                            "Copying file to final destination. This may take a minute or so."}));
   EXPECT_DOUBLE_EQ(p.Last, 1.0);
   ASSERT_EQ(p.TempFolders.size(), 1u);
   EXPECT_EQ(p.TempFolders[0].second, 0700u);
   EXPECT_EQ(p.TempFiles, std::vector<std::string>{"vxRestore.ini"});
-  for (const auto& left : fs::directory_iterator(tmp.Path())) ADD_FAILURE() << "left behind: " << left.path();
+  for (const auto& left : fs::directory_iterator(tmp.Path()))
+    ADD_FAILURE() << "left behind: " << left.path();
 
   // Restored elsewhere, byte for byte.
   TempDir dest;
   std::string out;
-  EXPECT_EQ(zipfix::Run("TMPDIR='" + tmp.Str() + "' '" + exe + "' --dest '" + dest.Str() + "' </dev/null", out,
-                        home.File("restore.txt")),
-            0)
+  EXPECT_EQ(
+      zipfix::Run("TMPDIR='" + tmp.Str() + "' '" + exe + "' --dest '" + dest.Str() + "' </dev/null",
+                  out, home.File("restore.txt")),
+      0)
       << out;
   for (const std::string& entry : Expected()) {
     if (entry == "vxRestore.ini") continue;
     std::string now = Slurp("/" + entry);
-    if (entry.ends_with("VxDesk.Ini")) now = now.substr(0, now.find("Last backup="));  // written after
+    if (entry.ends_with("VxDesk.Ini"))
+      now = now.substr(0, now.find("Last backup="));  // written after
     EXPECT_EQ(Slurp(dest.Str() + entry), now) << entry;
   }
   EXPECT_FALSE(fs::exists(dest.Str() + R.substr(1) + "db/sub"));
@@ -204,9 +214,10 @@ TEST_F(BackupRoot, MissingRestorerGivesOnlyTheFailureMessage) {
   fs::remove(R + "db/broken.cds");
   BackupCommand(host);
   ASSERT_EQ(prompt.Messages.size(), 1u);
-  EXPECT_EQ(prompt.Messages[0].Text,
-            "Unable to create self extracting archive.\n\rBe sure VXBackupSEA.EXE is available in BIN "
-            "directory,\n\r and that there is enough space on the destination drive.");
+  EXPECT_EQ(
+      prompt.Messages[0].Text,
+      "Unable to create self extracting archive.\n\rBe sure VXBackupSEA.EXE is available in BIN "
+      "directory,\n\r and that there is enough space on the destination drive.");
   EXPECT_FALSE(fs::exists(R + "My.Backups/week1.exe"));
   EXPECT_EQ(ReadIniString(GetDeskIniName(), "Backup", "Last backup", "none"), "none");
   EXPECT_TRUE(fs::is_empty(tmp.Path()));
@@ -266,9 +277,11 @@ TEST_F(BackupRoot, ProgressWindowFollowsTheBackup) {
   host.Into = &seen;
   BackupCommand(host);
   EXPECT_TRUE(seen.Shown);
-  EXPECT_EQ(seen.Labels, (std::vector<QString>{
-                             QString::fromStdString("Creating self-extracting archive: " + R + "My.Backups/week1.exe"),
-                             "Copying file to final destination. This may take a minute or so."}));
+  EXPECT_EQ(
+      seen.Labels,
+      (std::vector<QString>{
+          QString::fromStdString("Creating self-extracting archive: " + R + "My.Backups/week1.exe"),
+          "Copying file to final destination. This may take a minute or so."}));
   EXPECT_EQ(seen.Max, 1000);
   ASSERT_EQ(prompt.Messages.size(), 1u);
   EXPECT_EQ(prompt.Messages[0].Text, "Backup complete");

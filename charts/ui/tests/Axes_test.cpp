@@ -175,7 +175,9 @@ TEST_F(AxesFixture, MarkerKeysMoveTheLineOnThePane) {
   Load();
   box.State.ShowSwings();
   TChartBoxCursors cursors(box);
+  // Pivots of their own in place of a swings manager's (the fake chart has none).
   cursors.PrimaryPivotBars = [] { return std::vector<int>{5, 12, 20}; };
+  box.HasPrimarySwings = [] { return true; };
   int told = 0;
   auto listener = cursors.Marker.Listen([&told](int bar) { told = bar; });
   cursors.ResetMarker();  // on the last primary pivot

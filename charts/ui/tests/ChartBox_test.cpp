@@ -6,6 +6,7 @@
 
 #include "../../tests/FakeChart.h"
 #include "ScriptedPrompt.h"
+#include "PriceLevel.h"
 #include "TempDir.h"
 #include "ZoomTool.h"
 
@@ -518,4 +519,38 @@ TEST_F(PaneFixture, PrintedHitMarksKeepTheBarsPenWidth) {
   for (int y = low; y < low + 60; ++y)
     if (ColorOfRgb(page.pixel(x, y)) == clBlue) ++blue;
   EXPECT_GE(blue, 6);
+}
+
+// The pane's objects: painted with the content, dragged ones drawn over it and gone without a
+// trace after the second draw, details of the object under the mouse.
+TEST_F(PaneFixture, ChartObjectsPaintDragAndTellTheirDetails) {
+  Load(TenBars());
+  box.Objects.ChartSource = nullptr;  // in-memory bars: texts from the price format
+  TLine* level =
+      box.RootSet().Add(TPrice::CreateAt(&box.Objects, {bars->Bar(5).Date, 113.0f, 0, 0}));
+  level->Color = clBlue;
+  const QImage content = Content();
+  const int row = Row(113);
+  EXPECT_EQ(At(content, Col(5) + 20, row), clBlue);
+  EXPECT_EQ(At(content, Col(5) - 10, row), clWhite);  // nothing left of its date
+  EXPECT_EQ(box.ObjectDetailsAt(Col(5) + 20, row + 3), " 113.00");
+  EXPECT_EQ(box.ObjectDetailsAt(Col(5) + 20, row + 10), "");
+  EXPECT_EQ(box.Objects.ObjectAt(Col(5) + 20, row + 10), level);
+
+  auto trend = TTrend::CreateAt(&box.Objects, {bars->Bar(2).Date, 100.0f, 0, 0});
+  trend->Point2 = {bars->Bar(8).Date, 115.0f, 0, 0};
+  trend->Extension = 0;
+  trend->DrawXor();
+  const QImage dragged = box.ShownImage();
+  EXPECT_NE(dragged, content);
+  trend->EraseXor();
+  EXPECT_EQ(box.ShownImage(), content);
+  trend->DrawXor();
+  trend.reset();  // a dragged object that goes away leaves the overlay
+  EXPECT_EQ(box.ShownImage(), content);
+
+  EXPECT_EQ(box.XOfPoint({bars->Bar(4).Date, 0, 0, 0}), 4);
+  EXPECT_EQ(box.XOfPoint({bars->Bar(1).Date - 1, 0, 0, 0}), -1);
+  box.State.SetDayCount(vsCalendarDays);
+  EXPECT_EQ(box.XOfPoint({bars->Bar(4).Date + 0.5, 0, 0, 0}), bars->Bar(4).Date + 0.5);
 }

@@ -164,12 +164,16 @@ TChartChildWindow::TChartChildWindow(IShellHost* host, QWidget* parent)
 
   // 11: the marker tells the main window's status panels its bar.
   Cursors = std::make_unique<TChartBoxCursors>(*ChartBox);
+  // The marker steps over the primary pivots and sits on the last one when swings change.
+  Cursors->PrimaryPivotBars = [this] { return ChartBox->PrimaryPivotBars(); };
+  ChartBox->OnResetMarker = [this] { Cursors->ResetMarker(); };
   markerListener_ = std::make_unique<TMarkeeListener>(Cursors->Marker.Listen(
       [this](int bar) { Host().ShowMarkerBar(*ChartBox, bar); }));
   MarkerListenerId = markerListener_->Slot();
 
   // 12: the window's identity for alerts: the first 32 bits of a GUID, unsigned.
   WindowId = std::to_string(static_cast<uint32_t>(QUuid::createUuid().data1));
+  ArrangePanes();
 }
 
 TChartChildWindow::~TChartChildWindow() {
@@ -179,6 +183,7 @@ TChartChildWindow::~TChartChildWindow() {
   // A drawing tool made on this pane cannot outlive it.
   if (ChartBox && CurrentLineTool() && CurrentLineTool()->View == &ChartBox->View)
     CurrentLineTool().reset();
+  ChartBox->OnResetMarker = nullptr;
   Cursors.reset();
   if (Host().ActiveChartBox() == ChartBox) Host().SetActiveChartBox(nullptr);
   delete ChartBox;
@@ -429,7 +434,9 @@ std::string TChartChildWindow::ChartIntervalText() const {
 
 bool TChartChildWindow::IsModified() const { return Modified || HasUnsavedSwings(); }
 
-bool TChartChildWindow::HasUnsavedSwings() const { return UnsavedSwings && UnsavedSwings(); }
+bool TChartChildWindow::HasUnsavedSwings() const {
+  return ChartBox->IsPrimaryModified() || ChartBox->IsReferenceModified();
+}
 
 void TChartChildWindow::DefaultCaption(std::string& text) const {
   TCaptionFacts f;
@@ -451,9 +458,11 @@ void TChartChildWindow::RepaintWindow() {
   ChartBox->update();
 }
 
+// Also before the window is first shown: the chart may be opened then, and the view must take the
+// pane's real width (a 100-pixel placeholder would make the first resize widen the range).
 void TChartChildWindow::ArrangePanes() {
-  if (!isVisible() || !ChartBox) return;
-  PriceLabelColumn->setVisible(HasPriceLabels && HasPriceLabels());
+  if (!ChartBox) return;
+  PriceLabelColumn->setVisible(ChartBox->RootSet().HasPriceLabel());
   TPaneLayoutInput in;
   in.ClientWidth = width();
   in.ClientHeight = height();
@@ -547,12 +556,17 @@ void TChartChildWindow::WriteXmlAttributes(pugi::xml_node& element) {
   element.append_attribute("id") = WindowId.c_str();
 }
 
+// The root group's members, written from the last to the first; read back, each goes in front,
+// so an undo gives the objects in the order (and hit priority) they had.
 void TChartChildWindow::WriteUndoState(pugi::xml_node& node) {
-  if (WriteObjects) WriteObjects(node);
+  ChartBox->RootSet().WriteMembers(node);
 }
 
 void TChartChildWindow::ReadUndoState(const pugi::xml_node& node) {
-  if (ReadObjects) ReadObjects(node);
+  HitObject = nullptr;
+  ChartBox->RootSet().Clear();
+  ChartBox->RootSet().ReadMembers(node);
+  ChartBox->Objects.Recalculate();
   ArrangePanes();
   RepaintChart();
 }

@@ -27,6 +27,10 @@ class TChart;
 class TLineTool;
 
 namespace vx {
+class TLine;
+}
+
+namespace vx {
 
 class TChartBoxCursors;
 class TMarkeeListener;
@@ -169,21 +173,14 @@ class TChartChildWindow : public TVXMDIBaseForm {
   bool ReloadPending = false;
   std::unique_ptr<TTimeStudyManager> TimeStudyManager;
 
+  // The drawn object the last object menu was opened on; nullptr otherwise.
+  TLine* HitObject = nullptr;
+
   // ---- What other subsystems give the window (empty until they exist) ----
-  // The price pane's drawn objects: written into and read from an element (last to first, read
-  // back in their order), and whether one of them has a price label.
-  std::function<void(pugi::xml_node&)> WriteObjects;
-  std::function<void(const pugi::xml_node&)> ReadObjects;
-  std::function<bool()> HasPriceLabels;
-  // Unsaved changes of the primary or reference swings.
-  std::function<bool()> UnsavedSwings;
   // The price pane snaps the hot bar and the tools to pivots.
   std::function<bool()> HotPivots;
-  // Drawn objects under the pointer: the details text (hint), the object menu (true when an
-  // object was hit) and forgetting the hit object.
-  std::function<std::string(int x, int y)> ObjectDetailsAt;
+  // The object menu at the pointer for the object hit there (true when one was hit).
   std::function<bool(int x, int y)> ShowObjectPopup;
-  std::function<void()> ClearHitObject;
   // The swing editing of mouse mode 7 and the automatic swings of the wave scan.
   std::function<void(float price, bool primary)> EditPivotAtHotBar;
   std::function<void(int degree)> SwitchToAtrDegree;

@@ -118,14 +118,14 @@ void TChartChildWindow::PaneMouseDown(QMouseEvent* e) {
       state.MouseMode = mmArrow;
       break;
     case TPaneAction::ClearHit:
-      if (ClearHitObject) ClearHitObject();
+      HitObject = nullptr;
       break;
     case TPaneAction::ClearHitCrosshair:
-      if (ClearHitObject) ClearHitObject();
+      HitObject = nullptr;
       Host().CrosshairCommand(*this);
       break;
     case TPaneAction::ObjectPopup: {
-      if (ClearHitObject) ClearHitObject();
+      HitObject = nullptr;
       const bool hit = ShowObjectPopup && ShowObjectPopup(x, y);
       if (!hit && shift) Host().CrosshairCommand(*this);
       break;
@@ -218,7 +218,7 @@ void TChartChildWindow::PaneMouseMove(QMouseEvent* e) {
   }
   switch (ChartBox->State.MouseMode) {
     case mmArrow: {
-      std::string hint = ObjectDetailsAt ? ObjectDetailsAt(x, y) : std::string();
+      std::string hint = ChartBox->ObjectDetailsAt(x, y);
       const auto b = hint.find_first_not_of(" \t\r\n");
       hint = b == std::string::npos ? std::string()
                                     : hint.substr(b, hint.find_last_not_of(" \t\r\n") - b + 1);

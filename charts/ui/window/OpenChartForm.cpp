@@ -68,6 +68,9 @@ TfrmOpenChart::TfrmOpenChart(QWidget* parent) : QDialog(parent) {
   grdCharts = Grid(this, {QStringLiteral("Name"), QStringLiteral("Type")});
   grdCharts->setObjectName(QStringLiteral("grdCharts"));
   grdCharts->setToolTip(QStringLiteral("The list of data files."));
+  grdCharts->horizontalHeader()->setStretchLastSection(false);
+  grdCharts->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+  grdCharts->horizontalHeader()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
   txtSearch = new QLineEdit(this);
   txtSearch->setPlaceholderText(QStringLiteral("Search"));
 
@@ -121,7 +124,10 @@ TfrmOpenChart::TfrmOpenChart(QWidget* parent) : QDialog(parent) {
   spread->addWidget(Factor1Edit, 4, 0);
   spread->addWidget(Factor2Edit, 4, 1);
   spread->addWidget(Factor3Edit, 4, 2);
-  auto* right = new QVBoxLayout;
+  auto* rightPanel = new QWidget(this);
+  rightPanel->setFixedWidth(370);  // the grids keep their width when the spread controls show
+  auto* right = new QVBoxLayout(rightPanel);
+  right->setContentsMargins(0, 0, 0, 0);
   right->addWidget(grpConversions);
   right->addLayout(spread);
   right->addWidget(useTemplateCheckBox);
@@ -132,7 +138,7 @@ TfrmOpenChart::TfrmOpenChart(QWidget* parent) : QDialog(parent) {
   auto* top = new QHBoxLayout;
   top->addWidget(grdPortfolios, 2);
   top->addLayout(charts, 3);
-  top->addLayout(right, 3);
+  top->addWidget(rightPanel);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
   buttons->addWidget(cmdOK);
@@ -141,7 +147,7 @@ TfrmOpenChart::TfrmOpenChart(QWidget* parent) : QDialog(parent) {
   auto* all = new QVBoxLayout(this);
   all->addLayout(top);
   all->addLayout(buttons);
-  resize(720, 400);
+  resize(760, 400);
 
   FillPortfolios();
 

@@ -20,11 +20,14 @@
 
 namespace fs = std::filesystem;
 
-inline void PrintTo(const QString& Text, std::ostream* Out) { *Out << '"' << Text.toStdString() << '"'; }
+inline void PrintTo(const QString& Text, std::ostream* Out) {
+  *Out << '"' << Text.toStdString() << '"';
+}
 
 namespace {
 
-void AddRows(const std::string& Table, const std::vector<std::vector<std::pair<std::string, std::string>>>& Rows) {
+void AddRows(const std::string& Table,
+             const std::vector<std::vector<std::pair<std::string, std::string>>>& Rows) {
   vx::DataSet ds;
   ds.LoadFromFile(GetTablePath(Table));
   for (const auto& row : Rows) {
@@ -58,7 +61,8 @@ QStringList Items(const QComboBox* Combo) {
 
 std::vector<std::string> Files(const std::string& Folder) {
   std::vector<std::string> names;
-  for (const auto& e : fs::directory_iterator(Folder)) names.push_back(e.path().filename().string());
+  for (const auto& e : fs::directory_iterator(Folder))
+    names.push_back(e.path().filename().string());
   std::sort(names.begin(), names.end());
   return names;
 }
@@ -72,8 +76,10 @@ struct BuilderRoot : ::testing::Test {
     Dest = root.File("Groups/Weekly");
     fs::create_directories(Dest);
     chooser.Folder = Dest;
-    root.Write("templates/Studies.tpl", "<?xml version=\"1.0\"?>\n<template>\n  <indicators/>\n</template>\n");
-    root.Write("templates/a.TPL", "<?xml version=\"1.0\"?>\n<template>\n  <state barType=\"1\"/>\n</template>\n");
+    root.Write("templates/Studies.tpl",
+               "<?xml version=\"1.0\"?>\n<template>\n  <indicators/>\n</template>\n");
+    root.Write("templates/a.TPL",
+               "<?xml version=\"1.0\"?>\n<template>\n  <state barType=\"1\"/>\n</template>\n");
     root.Write("templates/readme.txt", "not a template");
   }
   std::vector<std::string> Shown() {
@@ -87,12 +93,14 @@ struct BuilderRoot : ::testing::Test {
 }  // namespace
 
 TEST_F(BuilderRoot, PortfolioBuilderListsChoosesAndBuilds) {
-  AddRows("Portfols.cds", {{{"PortfolioNo", "2"}, {"Name", "Metals"}}, {{"PortfolioNo", "1"}, {"Name", "Indexes"}}});
-  AddRows("Charts.cds", {{{"ChartNo", "11"}, {"Name", "S&P 500 Index: Daily/Weekly"}, {"PortfolioNo", "1"}},
-                         {{"ChartNo", "12"}, {"Name", "Dow"}, {"PortfolioNo", "1"}},
-                         {{"ChartNo", "21"}, {"Name", "Gold"}, {"PortfolioNo", "2"}},
-                         {{"ChartNo", "22"}, {"Name", "DOW"}, {"PortfolioNo", "2"}},
-                         {{"ChartNo", "23"}, {"Name", "Oil"}, {"PortfolioNo", "2"}}});
+  AddRows("Portfols.cds", {{{"PortfolioNo", "2"}, {"Name", "Metals"}},
+                           {{"PortfolioNo", "1"}, {"Name", "Indexes"}}});
+  AddRows("Charts.cds",
+          {{{"ChartNo", "11"}, {"Name", "S&P 500 Index: Daily/Weekly"}, {"PortfolioNo", "1"}},
+           {{"ChartNo", "12"}, {"Name", "Dow"}, {"PortfolioNo", "1"}},
+           {{"ChartNo", "21"}, {"Name", "Gold"}, {"PortfolioNo", "2"}},
+           {{"ChartNo", "22"}, {"Name", "DOW"}, {"PortfolioNo", "2"}},
+           {{"ChartNo", "23"}, {"Name", "Oil"}, {"PortfolioNo", "2"}}});
   TBuildWorkspacesForm f;
   f.SetManager(&chooser);
   f.show();
@@ -112,7 +120,8 @@ TEST_F(BuilderRoot, PortfolioBuilderListsChoosesAndBuilds) {
   f.ChartsGrid->setCurrentCell(0, 0);  // "DOW": listed already, in another case
   f.CopyOneButton->click();
   f.CopyAllButton->click();
-  EXPECT_EQ(Items(f.ChosenList), (QStringList{"Dow", "S&P 500 Index: Daily/Weekly", "Gold", "Oil"}));
+  EXPECT_EQ(Items(f.ChosenList),
+            (QStringList{"Dow", "S&P 500 Index: Daily/Weekly", "Gold", "Oil"}));
   EXPECT_TRUE(f.IsChartListed("dow"));
   EXPECT_EQ(f.SelectedCountLabel->text(), "4 charts selected.");
 
@@ -170,7 +179,8 @@ TEST_F(BuilderRoot, SymbolListBuilderMakesLiveWorkspaces) {
   prompt.Files = {root.File("lists/quotes.lst")};
   f.show();
   EXPECT_EQ(f.windowTitle(), "Build Workspaces");
-  const QStringList intervals{"1", "2", "5", "10", "15", "30", "60", "240", "Daily", "Weekly", "Monthly"};
+  const QStringList intervals{"1",  "2",   "5",     "10",     "15",     "30",
+                              "60", "240", "Daily", "Weekly", "Monthly"};
   EXPECT_EQ(Items(f.Interval1ComboBox), intervals);
   EXPECT_EQ(Items(f.Interval3ComboBox), QStringList{"None"} + intervals);
   EXPECT_EQ(f.Interval1ComboBox->currentText(), "5");
@@ -194,7 +204,8 @@ TEST_F(BuilderRoot, SymbolListBuilderMakesLiveWorkspaces) {
   f.ListBox1->setCurrentRow(0);
   f.CopyOneButton->click();
   ASSERT_EQ(f.Model.Rows.size(), 1u);
-  EXPECT_EQ(f.Model.Rows[0], (TQuoteComBuildModel::TRow{"QC:ABC", "500", "", "5", "Daily", "", ""}));
+  EXPECT_EQ(f.Model.Rows[0],
+            (TQuoteComBuildModel::TRow{"QC:ABC", "500", "", "5", "Daily", "", ""}));
   EXPECT_EQ(f.SelectedCountLabel->text(), "1 symbols selected.");
   f.AllSessionsCheckBox->setChecked(true);
   f.Interval2ComboBox->setCurrentIndex(0);  // None
@@ -224,7 +235,12 @@ TEST_F(BuilderRoot, SymbolListBuilderMakesLiveWorkspaces) {
                      c.child("chartbox").attribute("allSessions").value());
   EXPECT_EQ(charts, (std::vector<std::string>{"I0", "D0"}));
   ASSERT_TRUE(doc.load_file((Dest + "/DEF.vxw").c_str()));
-  EXPECT_STREQ(doc.child("VX4").child("Workspace").child("chart").child("chartbox").attribute("barCount").value(),
+  EXPECT_STREQ(doc.child("VX4")
+                   .child("Workspace")
+                   .child("chart")
+                   .child("chartbox")
+                   .attribute("barCount")
+                   .value(),
                "500");
   EXPECT_EQ(f.SymbolGrid->rowCount(), 6);
 
@@ -241,5 +257,6 @@ TEST_F(BuilderRoot, SymbolListBuilderMakesLiveWorkspaces) {
   // Closing remembers the four boxes.
   f.Interval4ComboBox->setCurrentIndex(f.Interval4ComboBox->findText("Weekly"));
   f.cmdClose->click();
-  EXPECT_EQ(TQuoteComBuildModel::SavedIntervalChoices(), (std::array<std::string, 4>{"5", "None", "None", "Weekly"}));
+  EXPECT_EQ(TQuoteComBuildModel::SavedIntervalChoices(),
+            (std::array<std::string, 4>{"5", "None", "None", "Weekly"}));
 }

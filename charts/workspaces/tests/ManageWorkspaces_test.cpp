@@ -60,8 +60,9 @@ struct GroupsTree : ::testing::Test {
   TScriptedPrompt prompt;
   void SetUp() override {
     G = root.File("Groups");
-    for (const char* f : {"Groups/Daily.vxw", "Groups/Daily Old.vxw", "Groups/notes.txt", "Groups/Metals/Gold.vxw",
-                          "Groups/Metals/Silver.VXW", "Groups/Old/Groups/x.vxw"}) {
+    for (const char* f :
+         {"Groups/Daily.vxw", "Groups/Daily Old.vxw", "Groups/notes.txt", "Groups/Metals/Gold.vxw",
+          "Groups/Metals/Silver.VXW", "Groups/Old/Groups/x.vxw"}) {
       fs::create_directories(fs::path(root.File(f)).parent_path());
       root.Write(f, "<VX4/>");
     }
@@ -71,13 +72,15 @@ struct GroupsTree : ::testing::Test {
     auto f = std::make_unique<TManageWorkspacesForm>(nullptr, G);
     QSignalSpy loaded(f.get(), &TManageWorkspacesForm::listFolderLoaded);
     EXPECT_TRUE(loaded.wait(5000));
-    EXPECT_TRUE(WaitFor([&] { return ListNames(*f).size() == 4; })) << ListNames(*f).join(",").toStdString();
+    EXPECT_TRUE(WaitFor([&] { return ListNames(*f).size() == 4; }))
+        << ListNames(*f).join(",").toStdString();
     return f;
   }
   void ShowFolder(TManageWorkspacesForm& f, const std::string& Folder, int Items) {
     f.SetFolder(Folder);
     EXPECT_EQ(f.GetShownFolder(), Folder);
-    EXPECT_TRUE(WaitFor([&] { return ListNames(f).size() == Items; })) << ListNames(f).join(",").toStdString();
+    EXPECT_TRUE(WaitFor([&] { return ListNames(f).size() == Items; }))
+        << ListNames(f).join(",").toStdString();
   }
 };
 
@@ -89,12 +92,18 @@ TEST(WorkspaceDialogRules, NamesAndFiles) {
     bool Ok;
     const char* File;
   } cases[] = {
-      {"Daily.old", true, "/g/Daily.vxw"},   {"  Daily  ", true, "/g/Daily.vxw"},
-      {"My.Daily.x", true, "/g/My.Daily.vxw"}, {"Gold.vxw", true, "/g/Gold.vxw"},
-      {"../x", false, nullptr},              {"a/b", false, nullptr},
-      {"..", false, nullptr},                {".", false, nullptr},
-      {"a\\b", false, nullptr},              {"tab\there", false, nullptr},
-      {"   ", false, nullptr},               {".old", false, nullptr},
+      {"Daily.old", true, "/g/Daily.vxw"},
+      {"  Daily  ", true, "/g/Daily.vxw"},
+      {"My.Daily.x", true, "/g/My.Daily.vxw"},
+      {"Gold.vxw", true, "/g/Gold.vxw"},
+      {"../x", false, nullptr},
+      {"a/b", false, nullptr},
+      {"..", false, nullptr},
+      {".", false, nullptr},
+      {"a\\b", false, nullptr},
+      {"tab\there", false, nullptr},
+      {"   ", false, nullptr},
+      {".old", false, nullptr},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(CanSaveAs(c.Typed), c.Ok) << c.Typed;
@@ -167,7 +176,9 @@ TEST_F(GroupsTree, OpenModeChoosesWorkspacesOnly) {
   emit f->StShellListView->doubleClicked(ListItem(*f, "Metals"));
   EXPECT_EQ(f->CurrentFolder(), G + "/Metals");
   ASSERT_TRUE(loaded.wait(5000));
-  EXPECT_TRUE(WaitFor([&] { return ListNames(*f) == QStringList({"Gold", "Silver"}); }));  // any case
+  EXPECT_TRUE(WaitFor([&] {
+    return ListNames(*f) == QStringList({"Gold", "Silver"});
+  }));  // any case
   f->SelectWorkspace(G + "/Metals/Silver.x.vxw");
   EXPECT_EQ(f->GetChosenWorkspace(), G + "/Metals/Silver.VXW");
   emit f->StShellListView->doubleClicked(ListItem(*f, "Gold"));
@@ -196,7 +207,8 @@ TEST_F(GroupsTree, SaveModeNamesTheFileAndAsksBeforeReplacing) {
   prompt.Answers = {mrNo, mrYes};
   f->SaveOrOpenButton->click();
   ASSERT_EQ(prompt.Messages.size(), 1u);
-  EXPECT_EQ(prompt.Messages[0].Text, "\"" + G + "/Daily.vxw\" alread exists.\n\rDo you want to replace it?");
+  EXPECT_EQ(prompt.Messages[0].Text,
+            "\"" + G + "/Daily.vxw\" alread exists.\n\rDo you want to replace it?");
   EXPECT_EQ(prompt.Messages[0].Buttons, mbYes | mbNo);
   EXPECT_TRUE(f->isVisible());
   f->SaveOrOpenButton->click();
@@ -221,7 +233,8 @@ TEST_F(GroupsTree, DeleteModeMovesWorkspacesToTheTrash) {
   EXPECT_EQ(f->result(), 0);
 
   Select(*f, "Daily");
-  f->StShellListView->selectionModel()->select(ListItem(*f, "Daily Old"), QItemSelectionModel::Select);
+  f->StShellListView->selectionModel()->select(ListItem(*f, "Daily Old"),
+                                               QItemSelectionModel::Select);
   EXPECT_TRUE(f->DeleteWorkspaceAction->isEnabled());
   prompt.Answers = {mrNo, mrYes};
   f->DeleteWorkspaceButton->click();
@@ -289,4 +302,29 @@ TEST_F(GroupsTree, NewGroupDialogRefusesNamesInUseOrInvalid) {
   EXPECT_EQ(form.result(), QDialog::Accepted);
   EXPECT_EQ(form.GetGroupName(), "Bonds");
   EXPECT_FALSE(fs::exists(G + "/Bonds"));  // the workspace dialog makes it
+}
+
+// Renames in the views take valid names only; a workspace keeps its ".vxw"; the groups folder
+// itself cannot be renamed or dragged away.
+TEST_F(GroupsTree, RenamesInTheViewsStayValid) {
+  auto f = Dialog();
+  QAbstractItemModel* list = f->StShellListView->model();
+  EXPECT_FALSE(list->setData(ListItem(*f, "Daily"), "a\\b", Qt::EditRole));
+  EXPECT_FALSE(list->setData(ListItem(*f, "Daily"), "..", Qt::EditRole));
+  EXPECT_EQ(ListItem(*f, "Daily").data(Qt::EditRole).toString(), "Daily");
+  ASSERT_TRUE(list->setData(ListItem(*f, "Daily"), "Morning", Qt::EditRole));
+  EXPECT_TRUE(fs::exists(G + "/Morning.vxw"));
+  EXPECT_FALSE(fs::exists(G + "/Daily.vxw"));
+
+  QAbstractItemModel* tree = f->StShellTreeView->model();
+  const QModelIndex top = f->StShellTreeView->currentIndex();
+  ASSERT_EQ(f->CurrentFolder(), G);
+  EXPECT_FALSE(tree->flags(top) & Qt::ItemIsEditable);
+  EXPECT_FALSE(tree->flags(top) & Qt::ItemIsDragEnabled);
+  ShowFolder(*f, G + "/Old", 1);
+  const QModelIndex old = f->StShellTreeView->currentIndex();
+  EXPECT_TRUE(tree->flags(old) & Qt::ItemIsEditable);
+  EXPECT_FALSE(tree->setData(old, "x/y", Qt::EditRole));
+  EXPECT_TRUE(tree->setData(old, "Older", Qt::EditRole));
+  EXPECT_TRUE(fs::is_directory(G + "/Older/Groups"));
 }

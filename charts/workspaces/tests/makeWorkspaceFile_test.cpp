@@ -72,7 +72,8 @@ TEST(BuiltWorkspace, LiveChartsOfOneSymbol) {
                 Foot);
 
   // Values that XML would misread are escaped; the parsed file gives them back.
-  ASSERT_TRUE(BuildLiveChartWorkspace(t.Str(), "AT&T \"<A>\"", 90, true, "Weekly", "", "", "15", ""));
+  ASSERT_TRUE(
+      BuildLiveChartWorkspace(t.Str(), "AT&T \"<A>\"", 90, true, "Weekly", "", "", "15", ""));
   pugi::xml_document doc;
   auto ws = ParsedWorkspace(doc, t.File("AT&T \"<A>\".vxw"));
   std::vector<std::string> seen;
@@ -80,7 +81,8 @@ TEST(BuiltWorkspace, LiveChartsOfOneSymbol) {
     auto box = chart.child("chartbox");
     EXPECT_STREQ(box.attribute("symbol").value(), "AT&T \"<A>\"");
     EXPECT_STREQ(box.attribute("allSessions").value(), "1");
-    seen.push_back(std::string(box.attribute("chartType").value()) + box.attribute("interval").value() +
+    seen.push_back(std::string(box.attribute("chartType").value()) +
+                   box.attribute("interval").value() +
                    chart.child("state").attribute("barType").value());
   }
   EXPECT_EQ(seen, (std::vector<std::string>{"WWeekly2", "I154"}));
@@ -89,7 +91,8 @@ TEST(BuiltWorkspace, LiveChartsOfOneSymbol) {
 TEST(BuiltWorkspace, TemplateBodiesCutByTheirThreeLineLayout) {
   TempDir t;
   t.Write("full.tpl",
-          "<?xml version=\"1.0\"?>\n<template>\n  <indicators/>\n  <state barType=\"1\"/>\n</template>\n");
+          "<?xml version=\"1.0\"?>\n<template>\n  <indicators/>\n  <state "
+          "barType=\"1\"/>\n</template>\n");
   t.Write("crlf.tpl", "<?xml version=\"1.0\"?>\r\n<template>\r\n  <timeStudies/>\r\n</template>");
   t.Write("short.tpl", "<?xml version=\"1.0\"?>\n<template/>\n");
   EXPECT_EQ(LoadTemplateBody(t.File("full.tpl")), "  <indicators/>\r\n  <state barType=\"1\"/>");
@@ -117,7 +120,8 @@ TEST(BuiltWorkspace, TemplateBodiesCutByTheirThreeLineLayout) {
                                       "    </chart>\r\n" +
                                       Foot);
 
-  ASSERT_TRUE(BuildLiveChartWorkspace(t.Str(), "QC:XYZ", 100, false, "60", "", "", "", t.File("full.tpl")));
+  ASSERT_TRUE(
+      BuildLiveChartWorkspace(t.Str(), "QC:XYZ", 100, false, "60", "", "", "", t.File("full.tpl")));
   pugi::xml_document doc;
   auto chart = ParsedWorkspace(doc, t.File("XYZ.vxw")).child("chart");
   EXPECT_TRUE(chart.child("indicators"));
@@ -143,9 +147,18 @@ TEST(BuiltWorkspace, ChartTypesOfIntervals) {
     const char* Type;
     int BarType;
   } cases[] = {
-      {"5", "I", 4},      {"0", "I", 4},         {"1440", "I", 4}, {"Daily", "D", 2},
-      {"Weekly", "W", 2}, {"Monthly", "M", 2},   {"-5", "-", 2},   {"5x", "5", 2},
-      {"", "", 2},        {"\xC3\x9C" "bers", "\xC3\x9C", 2},
+      {"5", "I", 4},
+      {"0", "I", 4},
+      {"1440", "I", 4},
+      {"Daily", "D", 2},
+      {"Weekly", "W", 2},
+      {"Monthly", "M", 2},
+      {"-5", "-", 2},
+      {"5x", "5", 2},
+      {"", "", 2},
+      {"\xC3\x9C"
+       "bers",
+       "\xC3\x9C", 2},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(ChartTypeOfInterval(c.Interval), c.Type) << c.Interval;

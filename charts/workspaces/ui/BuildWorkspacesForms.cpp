@@ -16,13 +16,12 @@
 #include <QVBoxLayout>
 #include <filesystem>
 
-#include "MessagePrompt.h"
 #include "FileDialogs.h"
 #include "Folders.h"
+#include "MessagePrompt.h"
 #include "OptForm.h"
 #include "WorkspaceDialogRules.h"
 #include "manageWorkspacesU.h"
-#include "table/DataSet.h"
 
 namespace {
 
@@ -52,7 +51,8 @@ std::string TDialogGroupChooser::ChooseGroupFolder() {
 
 // ---- shared parts ----
 
-TBuilderFormBase::TBuilderFormBase(QWidget* parent, int HelpContext) : QDialog(parent), Help(HelpContext) {
+TBuilderFormBase::TBuilderFormBase(QWidget* parent, int HelpContext)
+    : QDialog(parent), Help(HelpContext) {
   GroupNameText = new QLabel(this);
   GroupNameText->setObjectName("GroupNameText");
   GroupNameText->setMinimumWidth(160);
@@ -103,7 +103,8 @@ void TBuilderFormBase::ChooseGroup() {
 
 void TBuilderFormBase::FillTemplates() {
   FileListBox1->clear();
-  for (const std::string& name : ListTemplateFiles(GetTemplatesFolder())) FileListBox1->addItem(Q(name));
+  for (const std::string& name : ListTemplateFiles(GetTemplatesFolder()))
+    FileListBox1->addItem(Q(name));
   useTemplateCheckBox->setChecked(false);
   useTemplateCheckBox->setEnabled(FileListBox1->count() > 0);
   if (FileListBox1->count() > 0) FileListBox1->setCurrentRow(0);
@@ -143,7 +144,8 @@ QLayout* TBuilderFormBase::ButtonRow() {
 QLayout* TBuilderFormBase::MoveButtons() {
   auto* col = new QVBoxLayout;
   col->addStretch(1);
-  for (QPushButton* b : {CopyOneButton, CopyAllButton, RemoveOneButton, RemoveAllButton}) col->addWidget(b);
+  for (QPushButton* b : {CopyOneButton, CopyAllButton, RemoveOneButton, RemoveAllButton})
+    col->addWidget(b);
   col->addStretch(1);
   return col;
 }
@@ -168,7 +170,8 @@ TBuildWorkspacesForm::TBuildWorkspacesForm(QWidget* parent) : TBuilderFormBase(p
   ChosenList->setObjectName("ChosenList");
   ChosenList->installEventFilter(this);  // the Delete key removes the selected entry
 
-  connect(PortfolioComboBox, &QComboBox::currentIndexChanged, this, &TBuildWorkspacesForm::PortfolioChanged);
+  connect(PortfolioComboBox, &QComboBox::currentIndexChanged, this,
+          &TBuildWorkspacesForm::PortfolioChanged);
   connect(ChartsGrid, &QTableWidget::cellDoubleClicked, this, [this] { CopyOne(); });
   connect(ChosenList, &QListWidget::currentRowChanged, this, &TBuildWorkspacesForm::UpdateActions);
   connect(CopyOneButton, &QPushButton::clicked, this, &TBuildWorkspacesForm::CopyOne);
@@ -265,7 +268,9 @@ void TBuildWorkspacesForm::ShowChosen(int Select) {
   UpdateActions();
 }
 
-void TBuildWorkspacesForm::UpdateSelectedCount() { SelectedCountLabel->setText(Q(Model.SelectedCountText())); }
+void TBuildWorkspacesForm::UpdateSelectedCount() {
+  SelectedCountLabel->setText(Q(Model.SelectedCountText()));
+}
 
 void TBuildWorkspacesForm::UpdateActions() {
   CopyOneButton->setEnabled(Model.CanCopy());
@@ -286,7 +291,8 @@ void TBuildWorkspacesForm::Build() {
 
 // ---- from a symbol list ----
 
-TBuildQuoteComWorkspacesForm::TBuildQuoteComWorkspacesForm(QWidget* parent) : TBuilderFormBase(parent, 2095) {
+TBuildQuoteComWorkspacesForm::TBuildQuoteComWorkspacesForm(QWidget* parent)
+    : TBuilderFormBase(parent, 2095) {
   setWindowTitle("Build Workspaces");
   setObjectName("BuildQuoteComWorkspacesForm");
   BrowseButton = new QPushButton("Browse...", this);
@@ -296,9 +302,10 @@ TBuildQuoteComWorkspacesForm::TBuildQuoteComWorkspacesForm(QWidget* parent) : TB
   ListBox1->setObjectName("ListBox1");
   SymbolGrid = new QTableWidget(0, 7, this);
   SymbolGrid->setObjectName("SymbolGrid");
-  SymbolGrid->setHorizontalHeaderLabels({"Symbol", "Bars", "A", "Int 1", "Int 2", "Int 3", "Int 4"});
-  const char* hints[] = {"Symbol", "Bars to get", "All sessions", "Interval 1", "Interval 2", "Interval 3",
-                         "Interval 4"};
+  SymbolGrid->setHorizontalHeaderLabels(
+      {"Symbol", "Bars", "A", "Int 1", "Int 2", "Int 3", "Int 4"});
+  const char* hints[] = {"Symbol",     "Bars to get", "All sessions", "Interval 1",
+                         "Interval 2", "Interval 3",  "Interval 4"};
   for (int c = 0; c < 7; ++c) SymbolGrid->horizontalHeaderItem(c)->setToolTip(hints[c]);
   SymbolGrid->verticalHeader()->hide();
   SymbolGrid->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
@@ -316,8 +323,10 @@ TBuildQuoteComWorkspacesForm::TBuildQuoteComWorkspacesForm(QWidget* parent) : TB
   Interval4ComboBox = new QComboBox(this);
 
   connect(BrowseButton, &QPushButton::clicked, this, &TBuildQuoteComWorkspacesForm::Browse);
-  connect(ListBox1, &QListWidget::currentRowChanged, this, &TBuildQuoteComWorkspacesForm::UpdateActions);
-  connect(SymbolGrid, &QTableWidget::currentCellChanged, this, &TBuildQuoteComWorkspacesForm::UpdateActions);
+  connect(ListBox1, &QListWidget::currentRowChanged, this,
+          &TBuildQuoteComWorkspacesForm::UpdateActions);
+  connect(SymbolGrid, &QTableWidget::currentCellChanged, this,
+          &TBuildQuoteComWorkspacesForm::UpdateActions);
   connect(CopyOneButton, &QPushButton::clicked, this, [this] {
     if (!CopyOneButton->isEnabled()) return;
     AddSymbolRow(S(ListBox1->currentItem()->text()));
@@ -348,7 +357,8 @@ TBuildQuoteComWorkspacesForm::TBuildQuoteComWorkspacesForm(QWidget* parent) : TB
   choices->addWidget(new QLabel("Bars to get", this), 0, 0);
   choices->addWidget(BarsToGetEdit, 1, 0);
   choices->addWidget(AllSessionsCheckBox, 1, 1);
-  QComboBox* combos[] = {Interval1ComboBox, Interval2ComboBox, Interval3ComboBox, Interval4ComboBox};
+  QComboBox* combos[] = {Interval1ComboBox, Interval2ComboBox, Interval3ComboBox,
+                         Interval4ComboBox};
   for (int i = 0; i < 4; ++i) {
     choices->addWidget(new QLabel(QString("Interval %1").arg(i + 1), this), 0, 2 + i);
     choices->addWidget(combos[i], 1, 2 + i);
@@ -382,23 +392,24 @@ void TBuildQuoteComWorkspacesForm::FormShow() {
 void TBuildQuoteComWorkspacesForm::FillIntervalCombos() {
   const std::vector<std::string> items = TQuoteComBuildModel::IntervalItems();
   const std::array<std::string, 4> saved = TQuoteComBuildModel::SavedIntervalChoices();
-  QComboBox* combos[] = {Interval1ComboBox, Interval2ComboBox, Interval3ComboBox, Interval4ComboBox};
+  QComboBox* combos[] = {Interval1ComboBox, Interval2ComboBox, Interval3ComboBox,
+                         Interval4ComboBox};
   for (int i = 0; i < 4; ++i) {
     QComboBox* c = combos[i];
     c->clear();
     if (i > 0) c->addItem("None");
     for (const std::string& item : items) c->addItem(Q(item));
     // A first run shows daily charts and nothing more.
-    const QString want = saved[size_t(i)].empty() ? (i == 0 ? "Daily" : "None") : Q(saved[size_t(i)]);
+    const QString want =
+        saved[size_t(i)].empty() ? (i == 0 ? "Daily" : "None") : Q(saved[size_t(i)]);
     c->setCurrentIndex(c->findText(want));
   }
 }
 
 void TBuildQuoteComWorkspacesForm::SaveIntervalChoices() {
-  TQuoteComBuildModel::SaveIntervalChoices({S(Interval1ComboBox->currentText()),
-                                            S(Interval2ComboBox->currentText()),
-                                            S(Interval3ComboBox->currentText()),
-                                            S(Interval4ComboBox->currentText())});
+  TQuoteComBuildModel::SaveIntervalChoices(
+      {S(Interval1ComboBox->currentText()), S(Interval2ComboBox->currentText()),
+       S(Interval3ComboBox->currentText()), S(Interval4ComboBox->currentText())});
 }
 
 void TBuildQuoteComWorkspacesForm::done(int Result) {
@@ -407,7 +418,9 @@ void TBuildQuoteComWorkspacesForm::done(int Result) {
 }
 
 void TBuildQuoteComWorkspacesForm::AddSymbolRow(const std::string& Symbol) {
-  auto optional = [](QComboBox* c) { return c->currentIndex() > 0 ? S(c->currentText()) : std::string(); };
+  auto optional = [](QComboBox* c) {
+    return c->currentIndex() > 0 ? S(c->currentText()) : std::string();
+  };
   Model.AddSymbolRow(Symbol, S(BarsToGetEdit->text()), AllSessionsCheckBox->isChecked(),
                      {S(Interval1ComboBox->currentText()), optional(Interval2ComboBox),
                       optional(Interval3ComboBox), optional(Interval4ComboBox)});
@@ -431,7 +444,8 @@ void TBuildQuoteComWorkspacesForm::Browse() {
 void TBuildQuoteComWorkspacesForm::ShowRows(int Select) {
   SymbolGrid->setRowCount(int(Model.Rows.size()));
   for (int r = 0; r < int(Model.Rows.size()); ++r)
-    for (int c = 0; c < 7; ++c) SymbolGrid->setItem(r, c, new QTableWidgetItem(Q(Model.Rows[size_t(r)][size_t(c)])));
+    for (int c = 0; c < 7; ++c)
+      SymbolGrid->setItem(r, c, new QTableWidgetItem(Q(Model.Rows[size_t(r)][size_t(c)])));
   if (Select >= 0 && Select < SymbolGrid->rowCount())
     SymbolGrid->setCurrentCell(Select, 0);
   else if (SymbolGrid->rowCount() > 0)
@@ -440,13 +454,16 @@ void TBuildQuoteComWorkspacesForm::ShowRows(int Select) {
   UpdateActions();
 }
 
-void TBuildQuoteComWorkspacesForm::UpdateSelectedCount() { SelectedCountLabel->setText(Q(Model.SelectedCountText())); }
+void TBuildQuoteComWorkspacesForm::UpdateSelectedCount() {
+  SelectedCountLabel->setText(Q(Model.SelectedCountText()));
+}
 
 void TBuildQuoteComWorkspacesForm::UpdateActions() {
   const QListWidgetItem* symbol = ListBox1->currentItem();
   CopyOneButton->setEnabled(symbol && !symbol->text().isEmpty());
   CopyAllButton->setEnabled(ListBox1->count() > 0);
-  RemoveOneButton->setEnabled(SymbolGrid->currentRow() >= 0 && SymbolGrid->currentRow() < int(Model.Rows.size()));
+  RemoveOneButton->setEnabled(SymbolGrid->currentRow() >= 0 &&
+                              SymbolGrid->currentRow() < int(Model.Rows.size()));
   RemoveAllButton->setEnabled(!Model.Rows.empty());
   BuildButton->setEnabled(Model.CanBuild());
 }

@@ -1,24 +1,24 @@
 #include "manageWorkspacesU.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QCollator>
 #include <QDir>
+#include <QFileIconProvider>
 #include <QFileSystemModel>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QApplication>
-#include <QCollator>
-#include <QFileIconProvider>
-#include <QStyle>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
 #include <QSortFilterProxyModel>
+#include <QStyle>
 #include <QTreeView>
 #include <QVBoxLayout>
 
-#include "MessagePrompt.h"
 #include "Folders.h"
+#include "MessagePrompt.h"
 #include "OptForm.h"
 #include "Prompts.h"
 
@@ -29,11 +29,23 @@ constexpr int HelpContext = 2054;
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 std::string S(const QString& s) { return s.toStdString(); }
 
-// The folder tree shows the groups folder alone among its parent's folders.
+// The folder tree shows the groups folder alone among its parent's folders. Groups are renamed
+// in place to valid names only; the groups folder itself is neither renamed nor moved.
 class GroupsTreeFilter : public QSortFilterProxyModel {
  public:
   GroupsTreeFilter(const QString& Top, QObject* Parent)
       : QSortFilterProxyModel(Parent), Top(Top), Above(QFileInfo(Top).absolutePath()) {}
+
+  Qt::ItemFlags flags(const QModelIndex& Index) const override {
+    Qt::ItemFlags f = QSortFilterProxyModel::flags(Index);
+    if (static_cast<QFileSystemModel*>(sourceModel())->filePath(mapToSource(Index)) == Top)
+      f &= ~(Qt::ItemIsEditable | Qt::ItemIsDragEnabled);
+    return f;
+  }
+  bool setData(const QModelIndex& Index, const QVariant& Value, int Role) override {
+    if (Role == Qt::EditRole && !IsValidItemName(S(Value.toString()))) return false;
+    return QSortFilterProxyModel::setData(Index, Value, Role);
+  }
 
  protected:
   bool filterAcceptsRow(int Row, const QModelIndex& SourceParent) const override {
@@ -55,8 +67,20 @@ class WorkspaceNames : public QSortFilterProxyModel {
   }
   QVariant data(const QModelIndex& Index, int Role) const override {
     QVariant v = QSortFilterProxyModel::data(Index, Role);
-    if (Role != Qt::DisplayRole || Index.column() != 0) return v;
+    if ((Role != Qt::DisplayRole && Role != Qt::EditRole) || Index.column() != 0) return v;
     return Shown(mapToSource(Index));
+  }
+  // A workspace is renamed by its name: it keeps its ".vxw" (and so stays in the list). Names
+  // that are no valid file names are refused.
+  bool setData(const QModelIndex& Index, const QVariant& Value, int Role) override {
+    if (Role != Qt::EditRole) return QSortFilterProxyModel::setData(Index, Value, Role);
+    QString name = Value.toString().trimmed();
+    if (!IsValidItemName(S(name))) return false;
+    if (!static_cast<QFileSystemModel*>(sourceModel())->isDir(mapToSource(Index)) &&
+        !name.endsWith(".vxw", Qt::CaseInsensitive))
+      name += ".vxw";
+    if (name.compare(".vxw", Qt::CaseInsensitive) == 0) return false;
+    return QSortFilterProxyModel::setData(Index, name, Role);
   }
 
  protected:
@@ -81,7 +105,8 @@ class WorkspaceNames : public QSortFilterProxyModel {
 class StyleIcons : public QFileIconProvider {
  public:
   QIcon icon(IconType Type) const override {
-    return QApplication::style()->standardIcon(Type == Folder ? QStyle::SP_DirIcon : QStyle::SP_FileIcon);
+    return QApplication::style()->standardIcon(Type == Folder ? QStyle::SP_DirIcon
+                                                              : QStyle::SP_FileIcon);
   }
   QIcon icon(const QFileInfo& Info) const override { return icon(Info.isDir() ? Folder : File); }
 };
@@ -107,7 +132,8 @@ TManageWorkspacesForm::TManageWorkspacesForm(QWidget* parent, const std::string&
   connect(OpenAction, &QAction::triggered, this, &TManageWorkspacesForm::OpenActionExecute);
   connect(SaveAction, &QAction::triggered, this, &TManageWorkspacesForm::SaveActionExecute);
   connect(NewGroupAction, &QAction::triggered, this, &TManageWorkspacesForm::NewGroupActionExecute);
-  connect(DeleteGroupAction, &QAction::triggered, this, &TManageWorkspacesForm::DeleteGroupActionExecute);
+  connect(DeleteGroupAction, &QAction::triggered, this,
+          &TManageWorkspacesForm::DeleteGroupActionExecute);
   connect(DeleteWorkspaceAction, &QAction::triggered, this,
           &TManageWorkspacesForm::DeleteWorkspaceActionExecute);
 
@@ -122,10 +148,12 @@ TManageWorkspacesForm::TManageWorkspacesForm(QWidget* parent, const std::string&
   StShellTreeView = new QTreeView(this);
   StShellTreeView->setObjectName("StShellTreeView");
   StShellTreeView->setModel(FolderView);
-  StShellTreeView->setRootIndex(FolderView->mapFromSource(FolderModel->index(QFileInfo(Q(Groups)).absolutePath())));
+  StShellTreeView->setRootIndex(
+      FolderView->mapFromSource(FolderModel->index(QFileInfo(Q(Groups)).absolutePath())));
   for (int c = 1; c < FolderModel->columnCount(); ++c) StShellTreeView->hideColumn(c);
   StShellTreeView->setHeaderHidden(true);
-  StShellTreeView->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
+  StShellTreeView->setEditTriggers(QAbstractItemView::EditKeyPressed |
+                                   QAbstractItemView::SelectedClicked);
   StShellTreeView->setDragDropMode(QAbstractItemView::DragDrop);
   StShellTreeView->setDefaultDropAction(Qt::MoveAction);
   StShellTreeView->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -147,7 +175,8 @@ TManageWorkspacesForm::TManageWorkspacesForm(QWidget* parent, const std::string&
   StShellListView->setModel(FileView);
   StShellListView->setViewMode(QListView::ListMode);
   StShellListView->setSelectionMode(QAbstractItemView::ExtendedSelection);
-  StShellListView->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
+  StShellListView->setEditTriggers(QAbstractItemView::EditKeyPressed |
+                                   QAbstractItemView::SelectedClicked);
   StShellListView->setDragDropMode(QAbstractItemView::DragDrop);
   StShellListView->setDefaultDropAction(Qt::MoveAction);
   StShellListView->setUniformItemSizes(true);
@@ -165,7 +194,8 @@ TManageWorkspacesForm::TManageWorkspacesForm(QWidget* parent, const std::string&
   connect(FileModel, &QAbstractItemModel::rowsRemoved, this, &TManageWorkspacesForm::UpdateActions);
   connect(StShellListView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
           &TManageWorkspacesForm::ListCurrentChanged);
-  connect(StShellListView, &QAbstractItemView::doubleClicked, this, &TManageWorkspacesForm::ListDoubleClicked);
+  connect(StShellListView, &QAbstractItemView::doubleClicked, this,
+          &TManageWorkspacesForm::ListDoubleClicked);
   connect(StShellTreeView->selectionModel(), &QItemSelectionModel::currentChanged, this,
           [this] { ShowListFolder(Q(CurrentFolder())); });
 
@@ -212,7 +242,8 @@ TManageWorkspacesForm::TManageWorkspacesForm(QWidget* parent, const std::string&
   body->addLayout(lists, 1);
   body->addLayout(name);
   auto* buttons = new QVBoxLayout;
-  for (QPushButton* b : {SaveOrOpenButton, NewGroupButton, DeleteGroupButton, DeleteWorkspaceButton})
+  for (QPushButton* b :
+       {SaveOrOpenButton, NewGroupButton, DeleteGroupButton, DeleteWorkspaceButton})
     buttons->addWidget(b);
   buttons->addStretch(1);
   buttons->addWidget(cmdHelp);
@@ -302,7 +333,8 @@ void TManageWorkspacesForm::ApplyPendingSelection() {
   const QModelIndex root = StShellListView->rootIndex();
   for (int row = 0; row < FileView->rowCount(root); ++row) {
     const QModelIndex index = FileView->index(row, 0, root);
-    if (!index.data(Qt::DisplayRole).toString().startsWith(PendingSelection, Qt::CaseInsensitive)) continue;
+    if (!index.data(Qt::DisplayRole).toString().startsWith(PendingSelection, Qt::CaseInsensitive))
+      continue;
     StShellListView->setCurrentIndex(index);
     StShellListView->scrollTo(index);
     PendingSelection = QString();
@@ -342,7 +374,8 @@ void TManageWorkspacesForm::UpdateActions() {
   DeleteWorkspaceAction->setEnabled(file);
   const QModelIndex tree = StShellTreeView->currentIndex();
   DeleteGroupAction->setEnabled(
-      tree.isValid() && CanDeleteGroup(CurrentFolder(), S(tree.data(Qt::DisplayRole).toString()), Groups));
+      tree.isValid() &&
+      CanDeleteGroup(CurrentFolder(), S(tree.data(Qt::DisplayRole).toString()), Groups));
   QAction* def = Look.Default == TWorkspaceDialogLook::SaveDefault ? SaveAction : OpenAction;
   SaveOrOpenButton->setEnabled(def->isEnabled());
 }
@@ -368,10 +401,13 @@ void TManageWorkspacesForm::NewGroupActionExecute() {
 void TManageWorkspacesForm::DeleteGroupActionExecute() {
   const std::string folder = CurrentFolder();
   const QModelIndex tree = StShellTreeView->currentIndex();
-  if (!tree.isValid() || !CanDeleteGroup(folder, S(tree.data(Qt::DisplayRole).toString()), Groups)) return;
-  if (!vx::ConfirmDelete("the group \"" + FolderDisplayName(folder) + "\" and everything in it")) return;
+  if (!tree.isValid() || !CanDeleteGroup(folder, S(tree.data(Qt::DisplayRole).toString()), Groups))
+    return;
+  if (!vx::ConfirmDelete("the group \"" + FolderDisplayName(folder) + "\" and everything in it"))
+    return;
   const std::string parent = S(QFileInfo(Q(folder)).absolutePath());
-  if (!QFile::moveToTrash(Q(folder))) ShowMessageBox("Unable to move \"" + folder + "\" to the trash.");
+  if (!QFile::moveToTrash(Q(folder)))
+    ShowMessageBox("Unable to move \"" + folder + "\" to the trash.");
   SetFolder(parent);
 }
 
@@ -381,17 +417,20 @@ void TManageWorkspacesForm::DeleteWorkspaceActionExecute() {
   for (const QModelIndex& index : StShellListView->selectionModel()->selectedIndexes())
     if (index.column() == 0) paths.push_back(FileModel->filePath(FileView->mapToSource(index)));
   if (paths.empty()) return;
-  const bool yes = paths.size() == 1 ? vx::ConfirmDeleteQuoted(S(QFileInfo(paths.front()).fileName()))
-                                     : vx::ConfirmDelete("these " + std::to_string(paths.size()) + " items");
+  const bool yes = paths.size() == 1
+                       ? vx::ConfirmDeleteQuoted(S(QFileInfo(paths.front()).fileName()))
+                       : vx::ConfirmDelete("these " + std::to_string(paths.size()) + " items");
   if (!yes) return;
   for (const QString& path : paths)
-    if (!QFile::moveToTrash(path)) ShowMessageBox("Unable to move \"" + S(path) + "\" to the trash.");
+    if (!QFile::moveToTrash(path))
+      ShowMessageBox("Unable to move \"" + S(path) + "\" to the trash.");
   UpdateActions();
 }
 
 void TManageWorkspacesForm::ListCurrentChanged() {
   if (Look.SaveMode && SelectedIsFile())
-    WorkspaceNameEdit->setText(FileView->mapFromSource(SelectedListIndex()).data(Qt::DisplayRole).toString());
+    WorkspaceNameEdit->setText(
+        FileView->mapFromSource(SelectedListIndex()).data(Qt::DisplayRole).toString());
   UpdateActions();
 }
 
@@ -463,7 +502,9 @@ void TnewGroupForm::SetParentFolder(const std::string& Folder) {
 
 std::string TnewGroupForm::GetGroupName() const { return S(groupNameEdit->text().trimmed()); }
 
-bool TnewGroupForm::IsNameFree(const std::string& Name) const { return IsGroupNameFree(Parent, Name); }
+bool TnewGroupForm::IsNameFree(const std::string& Name) const {
+  return IsGroupNameFree(Parent, Name);
+}
 
 void TnewGroupForm::OkActionExecute() {
   const std::string name = GetGroupName();

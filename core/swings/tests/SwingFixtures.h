@@ -89,9 +89,23 @@ struct FakePane : TSwingsPane {
   TSwingColor SwingUpColor() const override { return Up; }
   TSwingColor SwingDownColor() const override { return Down; }
   TSwingColor ReferenceSwingColor() const override { return Reference; }
+  // The bars listed cannot be placed.
+  std::vector<int32_t> Refused;
   double XOfPoint(double date) const override {
     if (!Chart || date < Chart->GetBar(1).Date) return -1;
-    return Chart->IndexOfDate(date);
+    const int32_t bar = Chart->IndexOfDate(date);
+    for (int32_t r : Refused)
+      if (r == bar) return -1;
+    return bar;
+  }
+  // Column 10 x bar number, row 10 x price.
+  bool MoveToValue(vx::TCanvas& canvas, double x, double price) override {
+    canvas.MoveTo(int(x * 10), int(price * 10));
+    return true;
+  }
+  bool LineToValue(vx::TCanvas& canvas, double x, double price) override {
+    canvas.LineTo(int(x * 10), int(price * 10));
+    return true;
   }
 };
 
@@ -134,9 +148,13 @@ struct ScriptedUpdateWindow : TSwingUpdateWindow {
   void PickSwingAtBar(int32_t) override {}
   float GetUpdatePercent() const override { return Percent; }
   int32_t GetMinBars() const override { return MinBars; }
+  bool Busy() const override { return busy; }
+  bool busy = false;
   void ShowAndWait() override {
     ++Shown;
+    busy = true;
     if (While) While(*this);
+    busy = false;
     Ok = Cancel = nullptr;
   }
   void Abort() override {

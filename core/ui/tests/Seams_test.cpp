@@ -118,7 +118,7 @@ TEST_F(Seams, HelpPagesByContext) {
     opened.push_back(p);
     return true;
   };
-  InstallHelpService();
+  ASSERT_TRUE(TOptForm::HelpHandler());  // the dialogs' Help shows these pages from the start
 
   TOptForm::HelpHandler()(100);  // no page: one line, nothing opened
   EXPECT_TRUE(opened.empty());

@@ -18,6 +18,7 @@
 #include "Charts.h"
 #include "CursorTable.h"
 #include "PriceAxes.h"
+#include "PriceLevel.h"
 #include "Restore.h"
 #include "ScriptedPrompt.h"
 #include "TimeBox.h"
@@ -114,10 +115,13 @@ TEST_F(ChartWindowTest, PanesArePlacedBesideAndBelowThePricePane) {
   EXPECT_EQ(win->PriceAxis->geometry().left(), 640);
 
   // The label column shows exactly while some drawn object has a price label.
-  win->HasPriceLabels = [] { return true; };
+  EXPECT_FALSE(win->PriceLabelColumn->isVisible());
+  Pane()->RootSet().Add(TPrice::CreateAt(&Pane()->Objects, {win->ChartOf()->GetLastDate(), 120}));
   win->ArrangePanes();
   EXPECT_TRUE(win->PriceLabelColumn->isVisible());
   EXPECT_EQ(win->PriceLabelColumn->geometry().left(), Pane()->width());
+  EXPECT_EQ(win->PrzColumn->geometry().left(), Pane()->width() + win->PriceLabelColumn->width());
+  EXPECT_EQ(win->PriceAxis->geometry().left(), 640);
 }
 
 TEST_F(ChartWindowTest, LastBarPanelTurnsRedExactlyOnAFall) {
@@ -327,10 +331,16 @@ TEST_F(ChartWindowTest, ThePointerMovesTheHotBarAndTheStatus) {
   ASSERT_FALSE(host.barValues.empty());
   EXPECT_EQ(host.barValues.back(), 250);
   EXPECT_EQ(host.priceTexts.back(), win->ChartOf()->FormatPrice(false, false, Pane()->RowToValue(100)));
-  // Hints in arrow mode: the trimmed details of the object under the pointer.
-  win->ObjectDetailsAt = [](int, int) { return std::string("  Trend 1 \n"); };
+  // Hints in arrow mode: the details of the object under the pointer.
+  const float price = Pane()->RowToValue(110);
+  Pane()->RootSet().Add(TPrice::CreateAt(&Pane()->Objects, {win->ChartOf()->GetBar(201).Date, price}));
+  Pane()->Refresh();
   Move(Pane(), {col, 110});
-  EXPECT_EQ(Pane()->toolTip(), "Trend 1");
+  const std::string label = static_cast<TPrice*>(Pane()->RootSet().GetItem(0))->LabelText();
+  ASSERT_FALSE(label.empty());
+  EXPECT_EQ(Pane()->toolTip(), QString::fromStdString(label).trimmed());  // " 376.81" trimmed
+  Move(Pane(), {col, 200});  // nothing there: no hint
+  EXPECT_TRUE(Pane()->toolTip().isEmpty());
   // Swing modes hand the hot bar on, right button as left.
   Pane()->State.MouseMode = mmCompareSwings;
   Click(Pane(), {col, 100}, Qt::RightButton);
@@ -520,6 +530,25 @@ TEST_F(ChartWindowTest, LiveTicksReloadTheLastBarOrWait) {
   QCoreApplication::sendPostedEvents(win.get());
   EXPECT_TRUE(win->ReloadPending);  // blocked: the reload waits
   EXPECT_EQ(host.newBars.size(), before + 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ChartWindowTest, AChartOpenedBeforeTheWindowShowsKeepsItsRange) {
+  const int no = root.AddDaily("ES", 1000);
+  win = std::make_unique<TChartChildWindow>(&host);
+  ASSERT_TRUE(win->OpenChart(Daily(no)));
+  EXPECT_EQ(win->ChartBox->width(), win->width() - win->PriceAxis->width());
+  win->show();
+  EXPECT_EQ(win->ChartBox->View.FirstBar, 737);
+  EXPECT_EQ(win->ChartBox->View.LastBar, 1000);
+  // A wider window shows more bars at the same spacing, ending at the same bar.
+  const double ppb = win->ChartBox->View.PixelsPerBar();
+  win->resize(win->width() + 200, win->height());
+  EXPECT_EQ(win->ChartBox->View.LastBar, 1000);
+  EXPECT_NEAR(win->ChartBox->View.PixelsPerBar(), ppb, 0.05);
 }
 
 }  // namespace

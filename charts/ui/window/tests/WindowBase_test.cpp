@@ -11,9 +11,12 @@
 #include <pugixml.hpp>
 #include <unistd.h>
 
+#include "ChartBox.h"
 #include "ChartChild.h"
+#include "PriceAxes.h"
 #include "CommaLocale.h"
-#include "FileValues.h"
+#include "LineSet.h"
+#include "PriceLevel.h"
 #include "ShellHost.h"
 #include "TestRoot.h"
 #include "VXMDIBase.h"
@@ -185,21 +188,51 @@ TEST_F(AreaFixture, SnapshotsRestoreTheNewestFirst) {
   EXPECT_EQ(w->Numbers, (std::vector<int>{1}));
 }
 
+// Price levels A, B, C (at 100, 200, 300) on a chart window's price pane.
+void AddLevels(TChartChildWindow& w, std::initializer_list<float> prices) {
+  for (float p : prices) {
+    auto level = TPrice::CreateAt(&w.ChartBox->Objects, TChartPoint{45293.375, p, 0, 0});
+    level->Text = std::to_string(static_cast<int>(p));
+    w.ChartBox->RootSet().Add(std::move(level));
+  }
+}
+std::vector<float> Levels(TChartChildWindow& w) {
+  std::vector<float> prices;
+  TLineSet& root = w.ChartBox->RootSet();
+  for (int i = 0; i < root.Count(); ++i) prices.push_back(root.GetItem(i)->Price1());
+  return prices;
+}
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST_F(AreaFixture, UndoGivesTheObjectsBackInTheirOrder) {
+  auto* chart = new TChartChildWindow;
+  chart->AddToArea(area);
+  AddLevels(*chart, {100, 200, 300});
+  chart->SaveUndoSnapshot();
+  // The snapshot holds them from the last to the first, as group files do.
+  const std::string file = ReadFile(chart->UndoManager->GetFileName(0));
+  const auto c = file.find("price1=\"300\""), b = file.find("price1=\"200\""),
+             a = file.find("price1=\"100\"");
+  ASSERT_NE(a, std::string::npos);
+  EXPECT_LT(c, b);
+  EXPECT_LT(b, a);
+  chart->ChartBox->RootSet().Clear();
+  AddLevels(*chart, {999});
+  chart->RestoreUndoSnapshot();
+  EXPECT_EQ(Levels(*chart), (std::vector<float>{100, 200, 300}));
+  // A price level has a price label: the label column shows.
+  EXPECT_FALSE(chart->PriceLabelColumn->isHidden());
+}
+
 TEST_F(AreaFixture, UndoFilesDoNotDependOnTheLocale) {
   auto* chart = new TChartChildWindow;
   chart->AddToArea(area);
-  // Objects write dates and numbers in the one file form.
-  chart->WriteObjects = [](pugi::xml_node& node) {
-    pugi::xml_node t = node.append_child("trend");
-    t.append_attribute("time1") = DateTimeToFileText(45293.375).c_str();
-    t.append_attribute("price1") = FloatToFileText(1234.56f).c_str();
-  };
-  auto read = [](const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  };
+  AddLevels(*chart, {1234.56f});
   chart->SaveUndoSnapshot();
-  const std::string plain = read(chart->UndoManager->GetFileName(0));
+  const std::string plain = ReadFile(chart->UndoManager->GetFileName(0));
   {
     CommaLocale comma;
     ASSERT_TRUE(comma.Active());
@@ -207,8 +240,8 @@ TEST_F(AreaFixture, UndoFilesDoNotDependOnTheLocale) {
     chart->SaveUndoSnapshot();
     QLocale::setDefault(QLocale::c());
   }
-  EXPECT_EQ(read(chart->UndoManager->GetFileName(1)), plain);
-  EXPECT_NE(plain.find("price1=\"1234.56005859375\""), std::string::npos);
+  EXPECT_EQ(ReadFile(chart->UndoManager->GetFileName(1)), plain);
+  EXPECT_NE(plain.find("1234.56005859375"), std::string::npos);
   EXPECT_NE(plain.find("1/2/2024 9:00:00 AM"), std::string::npos);
 }
 

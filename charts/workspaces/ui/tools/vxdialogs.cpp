@@ -18,9 +18,10 @@
 
 namespace {
 int Usage() {
-  std::fprintf(stderr,
-               "usage: vxdialogs ROOT open|save|delete|groups|newgroup|portfolio|symbols|progress OUT.png "
-               "[--folder GROUP] [--select FILE]\n");
+  std::fprintf(
+      stderr,
+      "usage: vxdialogs ROOT open|save|delete|groups|newgroup|portfolio|symbols|progress OUT.png "
+      "[--folder GROUP] [--select FILE]\n");
   return 2;
 }
 }  // namespace
