@@ -562,3 +562,28 @@ TEST(PaneIndicators, SwitchedOffLinesComputeAndDrawNothing) {
   maosc->Draw(canvas);
   EXPECT_TRUE(pane.Drawn.InColor(vx::clMaroon).empty());
 }
+
+TEST(PaneIndicators, PointsWithoutANumberAreSkipped) {
+  auto chart = WaveChart(10);
+  TestView view(*chart);
+  view.First = 1;
+  view.Last = 10;
+  TestPane pane;
+  auto a = Make(R"(<adx length="2" reference="30"/>)", view, &pane);
+  TPriceArray series(10);
+  for (int i = 1; i <= 10; ++i) series.SetValue(i, float(i));
+  series.SetValue(1, NAN);
+  series.SetValue(5, INFINITY);
+  TRecordingCanvas canvas(400, 100);
+  pane.Drawn.Segments.clear();
+  a->DrawIndicatorLine(canvas, series, 0, vx::clRed, vx::TPenStyle::Solid, 1);
+  // The line starts at bar 2 and goes from bar 4 straight on to bar 6.
+  ASSERT_EQ(pane.Drawn.Segments.size(), 7u);
+  EXPECT_EQ(pane.Drawn.Segments[0].X1, 2);
+  EXPECT_EQ(std::make_pair(pane.Drawn.Segments[2].X1, pane.Drawn.Segments[2].X2),
+            std::make_pair(4.0, 6.0));
+  pane.Drawn.Segments.clear();
+  a->DrawIndicatorHistogram(canvas, series, 1, vx::clBlue, vx::clRed, true, vx::TPenStyle::Solid,
+                            1);
+  EXPECT_EQ(pane.Drawn.Segments.size(), 8u);  // no stroke at bars 1 and 5
+}
