@@ -23,6 +23,11 @@
 
 class TSwingsManager;
 
+namespace pugi {
+class xml_document;
+class xml_node;
+}  // namespace pugi
+
 namespace vx {
 
 class TZoomTool;
@@ -101,6 +106,21 @@ class TVxChartBox : public TVXGraphBox, public IChartViewHost, public TSwingsPan
   int ReloadBars(int n);
   bool TrainingAddBars(int n);
   void FreeChart() { SetChart(nullptr); }
+  // The swings manager of the kind (kept when it is of that kind already), with the chart.
+  TSwingsManager& UseATRSwings();
+  TSwingsManager& UseManualSwings();
+
+  // The "chartbox" element of workspaces and undo copies: the view, scale, where the bars come
+  // from, tick-bar settings, wave bands, swings and objects.
+  void WriteXml(pugi::xml_node parent);
+  // Reads the element and loads its chart and objects. False for a live chart when live charts
+  // are not allowed, a live chart without symbol or interval, a training chart of no bars and a
+  // failed load (the pane then holds no chart). Symbol: the live chart's symbol, else empty.
+  bool ReadXml(const pugi::xml_node& element, bool allowLive, std::string& symbol);
+  // The root set's members without an element of the set (the chart window's undo copies), and
+  // back in place of those held.
+  void WriteObjects(pugi::xml_node node);
+  void ReadObjects(const pugi::xml_node& node);
   void AttachLoadedChart();
   void AfterBarsChanged();
 
@@ -183,6 +203,11 @@ class TVxChartBox : public TVXGraphBox, public IChartViewHost, public TSwingsPan
   bool TickIsDay = true, TickIsEvening = false, TickIsBarsPerDay = true;
   int TickBarsPerDay = 10, TickExtendPct = 0;
   bool IsLive = false;
+  std::string LiveSymbol, LiveInterval;  // of a live chart
+  bool LiveAllSessions = false;
+  // The "waveBands" element as read, written back unchanged (the bands themselves are drawn by
+  // DrawWaveBands); nullptr when there was none.
+  std::shared_ptr<pugi::xml_document> WaveBands;
 
   bool FreezeScale = false;
   float FreezeScaleMin = -1, FreezeScaleMax = -1;
@@ -238,6 +263,9 @@ class TVxChartBox : public TVXGraphBox, public IChartViewHost, public TSwingsPan
 };
 
 extern const char* const kBadChartNoMessage;
+
+// Now as a date-time (days since 1899-12-30), in local time: where loads up to today end.
+double TodayDateTime();
 
 // The view's pen moves: to the column of an x value and the row of a price (0 where either
 // cannot be had).

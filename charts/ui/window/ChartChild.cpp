@@ -14,6 +14,7 @@
 #include <pugixml.hpp>
 
 #include "ChartBox.h"
+#include "ChartBoxAnalysisView.h"
 #include "ChartBoxCursors.h"
 #include "Charts.h"
 #include "Folders.h"
@@ -186,6 +187,7 @@ TChartChildWindow::~TChartChildWindow() {
   ChartBox->OnResetMarker = nullptr;
   Cursors.reset();
   if (Host().ActiveChartBox() == ChartBox) Host().SetActiveChartBox(nullptr);
+  if (CppColumn) CppColumn->Analysis.reset();  // it draws through CppView over the pane
   delete ChartBox;
   ChartBox = nullptr;
   TimeStudyManager.reset();
@@ -344,13 +346,10 @@ bool TChartChildWindow::OpenChart(const TOpenRequest& r) {
     return false;
   }
   ChartBox->ResetDisplayState();
-  if (!r.TemplateFile.empty() && LoadTemplate) LoadTemplate(r.TemplateFile);
+  if (!r.TemplateFile.empty()) LoadTemplate(r.TemplateFile);
   Modified = true;
   ChartBox->setFocus();
-  if (ScreenManager)
-    ScreenManager->ApplyLastBarDisplay();
-  else
-    SetTopPanelVisible(IniFile(GetVXIniPath()).ReadBool("Workspace", "Last bar display", true));
+  ShowTopPanelByOption();
   if (!(LiveChart && RealBarCount() == 0)) ShowLastBars();
   AfterDataChange();
   return true;
@@ -485,6 +484,13 @@ void TChartChildWindow::ArrangePanes() {
   put(PriceAxis, l.PriceAxis);
   ChartBox->View.FitToWidth();
   ChartBox->Refresh();
+}
+
+void TChartChildWindow::ShowTopPanelByOption() {
+  if (ScreenManager)
+    ScreenManager->ApplyLastBarDisplay();
+  else
+    SetTopPanelVisible(IniFile(GetVXIniPath()).ReadBool("Workspace", "Last bar display", true));
 }
 
 void TChartChildWindow::SetTopPanelVisible(bool visible) {

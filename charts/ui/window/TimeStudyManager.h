@@ -1,7 +1,9 @@
-// The indicator pane manager of a chart window, as the window calls it. Until the indicators
-// come this manager holds no panes: it takes no height, draws nothing and refuses new panes.
+// The indicator pane manager of a chart window, as the window calls it. Until the indicator
+// panes come this manager holds no panes: it takes no height, draws nothing and refuses new
+// panes; the panes of a "timeStudies" element it reads are kept as read and written back.
 #pragma once
 
+#include <memory>
 #include <string>
 
 class QMenu;
@@ -9,8 +11,9 @@ class QTabBar;
 class QWidget;
 
 namespace pugi {
+class xml_document;
 class xml_node;
-}
+}  // namespace pugi
 
 namespace vx {
 
@@ -18,6 +21,7 @@ class TVxChartBox;
 
 class TTimeStudyManager {
  public:
+  ~TTimeStudyManager();
   static constexpr int kLarge = 3;  // size indexes 0 Tiny, 1 Small, 2 Medium, 3 Large, 4 Extra Large
 
   // The window, the panes' menu, the tab set of the tabbed layout and the price pane.
@@ -38,12 +42,18 @@ class TTimeStudyManager {
   void MoveCrosshairs(int, int) {}
   void ResetCrosshairs() {}
   void HideCrosshairs() {}
-  // The "timeStudies" element: written empty, read without panes.
+  // The "timeStudies" element: one child per pane. Reading adds the element's panes to those
+  // held (a template adds its panes to a chart's).
   void WriteXml(pugi::xml_node& parent) const;
-  void ReadXml(const pugi::xml_node&) {}
+  void ReadXml(const pugi::xml_node& element);
+  // Panes kept as read.
+  int KeptPaneCount() const;
 
   int SizeIndex;
   bool Hidden = false;
+
+ private:
+  std::shared_ptr<pugi::xml_document> kept_;
 };
 
 }  // namespace vx
