@@ -86,7 +86,7 @@ std::string DateTimeToFileText(double dateTime) {
   if (!std::isfinite(dateTime)) dateTime = 0;
   int32_t day = DatePart(dateTime);
   int64_t ms = std::llround(TimePart(dateTime) * static_cast<double>(kMsPerDay));
-  int64_t seconds = ms / 1000;
+  int64_t seconds = (ms + 500) / 1000;  // 9:29:59.97 from a stored 9:30 is 9:30:00
   if (seconds >= 86'400) {  // a hair below the next midnight: that midnight
     seconds = 0;
     day += dateTime >= 0 ? 1 : -1;

@@ -10,7 +10,7 @@
 
 namespace vx {
 
-// "M/d/yyyy", followed by " h:nn:ss AM/PM" when the time of day, taken to the second, is not
+// "M/d/yyyy", followed by " h:nn:ss AM/PM" when the time of day, rounded to the second, is not
 // midnight: 45293.395833 -> "1/2/2024 9:30:00 AM"; 36526 -> "1/1/2000".
 std::string DateTimeToFileText(double dateTime);
 

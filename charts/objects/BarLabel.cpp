@@ -126,7 +126,7 @@ void TBarLabel::DrawLabel(RenderContext& ctx) {
   TPenSaver savedPen(c);
   c.Font = View->BarDateFont();
   c.Font.Color = Color;
-  const int x = View->ColumnOf(Point1.Date);
+  const int x = Pixels().X1;
   const int h = c.TextHeight("X");
   const bool above = LabelType == ltBarLabelAbove;
   int step, y;
@@ -184,7 +184,7 @@ void TBarLabel::DrawLabel(RenderContext& ctx) {
 
 // Hit at the drawn column and the arrow's base.
 TLine* TBarLabel::HitTest(int x, int y, int& best) {
-  const int d = std::max(std::abs(View->ColumnOf(Point1.Date) - x), std::abs(y - AnchorRow));
+  const int d = std::max(std::abs(Pixels().X1 - x), std::abs(y - AnchorRow));
   if (d >= best) return nullptr;
   best = d;
   return this;

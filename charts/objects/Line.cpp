@@ -197,6 +197,28 @@ std::string TLine::DeltaText(bool ticks) const {
   return CutText(CutText(time, 31) + ", " + price, 64);
 }
 
+const TPointPixels& TLine::Pixels() const {
+  const uint64_t generation = View ? View->Generation() : 0;
+  if (generation != 0 && generation == pixelsGeneration_ && Point1 == pixelsPoint1_ &&
+      Point2 == pixelsPoint2_)
+    return pixels_;
+  TPointPixels& p = pixels_;
+  if (View) {
+    p.X1F = View->ColumnOfF(Point1.Date);
+    p.X2F = View->ColumnOfF(Point2.Date);
+    p.X1 = View->ColumnOf(Point1.Date);
+    p.X2 = Point2.Date == Point1.Date ? p.X1 : View->ColumnOf(Point2.Date);
+    p.Y1F = View->PriceToRowF(Point1.Price);
+    p.Y2F = View->PriceToRowF(Point2.Price);
+    p.Y1 = View->PriceToRow(Point1.Price);
+    p.Y2 = View->PriceToRow(Point2.Price);
+  }
+  pixelsGeneration_ = generation;
+  pixelsPoint1_ = Point1;
+  pixelsPoint2_ = Point2;
+  return p;
+}
+
 void TLine::Select() {
   Selected = true;
   if (View) View->Invalidate();

@@ -48,6 +48,12 @@ enum : uint8_t {
   ltOpenPriceDate = 43,
 };
 
+// The pixels of an object's two points: columns as drawn (ColumnOf) and rows, rounded and not.
+struct TPointPixels {
+  int X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;
+  double X1F = 0, Y1F = 0, X2F = 0, Y2F = 0;
+};
+
 class TLine {
  public:
   // The plain object (groups and Clone): width 1, everything else zero.
@@ -148,10 +154,17 @@ class TLine {
   std::string DeltaText(bool ticks) const;
   void Select();
   void Deselect();
+  // The points' pixels on the pane, kept while neither the points nor the view change.
+  const TPointPixels& Pixels() const;
 
  protected:
   // Pen colour Color, copy mode, the pen style, DrawnWidth (3 when selected) at the target's scale.
   void PreparePen(RenderContext& ctx);
+
+ private:
+  mutable TPointPixels pixels_;
+  mutable uint64_t pixelsGeneration_ = 0;
+  mutable TChartPoint pixelsPoint1_, pixelsPoint2_;
 };
 
 // The pen style of a style byte (any other value draws solid).

@@ -3,7 +3,9 @@
 // price pane derives its own view for its objects; tests derive one over in-memory bars.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "Canvas.h"
 #include "ChartBars.h"
@@ -58,7 +60,9 @@ class TObjectView {
   // ---- Bars ----
   const IChartBars* Bars() const { return ChartView.BarsSource(); }
   TBarValues Bar(int n) const;
-  int BarIndexOf(double date) const { return ChartView.BarOfDate(date); }
+  // The chart's date search; within a batch a date that is exactly one bar's is found in a copy
+  // of the bars' dates.
+  int BarIndexOf(double date) const;
   TBarValues BarAtDate(double date) const { return Bar(BarIndexOf(date)); }
   int RealBarCount() const;
   int TotalBarCount() const;
@@ -93,6 +97,45 @@ class TObjectView {
   double XSpan() const { return ChartView.XSpan; }
   float ValueSpan() const { return ChartView.ValueSpan; }
   int ControlHeight() const { return Scale().ControlHeight(); }
+
+  // A paint or hit test of many objects, during which the bars stand still (see TObjectBatch).
+  void BeginBatch();
+  void EndBatch() {
+    batch_ = false;
+    generation_ = 0;
+  }
+  // Within a batch: a number that changes whenever the view's scales, plot or bars changed since
+  // the last batch, so objects may keep their pixels; 0 outside a batch (work them out afresh).
+  uint64_t Generation() const { return generation_; }
+
+ private:
+  struct ViewKey {
+    const IChartBars* Bars = nullptr;
+    int Total = 0;
+    double FirstDate = 0, LastDate = 0, XOrigin = 0, XSpan = 0;
+    float TopValue = 0, ValueSpan = 0, LogTopValue = 0, LogValueSpan = 0;
+    int PlotLeft = 0, PlotTop = 0, PlotWidth = 0, PlotHeight = 0, ControlWidth = 0;
+    int ControlHeight = 0;
+    bool Calendar = false, Log = false;
+    bool operator==(const ViewKey&) const = default;
+  };
+  ViewKey key_;
+  uint64_t generations_ = 0, generation_ = 0;
+  bool batch_ = false;
+  std::vector<double> dates_;  // the bars' dates when the last batch began
+  const IChartBars* indexed_ = nullptr;
+};
+
+// Brackets a walk over many objects (paint, hit test) so their date look-ups take the fast road.
+class TObjectBatch {
+ public:
+  explicit TObjectBatch(TObjectView& view) : view_(view) { view_.BeginBatch(); }
+  ~TObjectBatch() { view_.EndBatch(); }
+  TObjectBatch(const TObjectBatch&) = delete;
+  TObjectBatch& operator=(const TObjectBatch&) = delete;
+
+ private:
+  TObjectView& view_;
 };
 
 }  // namespace vx

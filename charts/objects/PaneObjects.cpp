@@ -33,12 +33,14 @@ void TPaneObjects::Invalidate() {
 }
 
 void TPaneObjects::Paint(RenderContext& ctx) {
+  TObjectBatch batch(*this);
   RootSet.Paint(ctx);
   CustomPriceSet.Paint(ctx);
   CustomTimeSet.Paint(ctx);
 }
 
 void TPaneObjects::PaintXor(RenderContext& ctx) {
+  TObjectBatch batch(*this);
   TCanvas& c = *ctx.Canvas;
   for (TLine* object : xor_) {
     TPenSaver saved(c);
@@ -50,16 +52,19 @@ void TPaneObjects::PaintXor(RenderContext& ctx) {
 }
 
 void TPaneObjects::DrawPriceLabels(RenderContext& ctx, int x, int top) {
+  TObjectBatch batch(*this);
   RootSet.DrawPriceLabel(ctx, x, top);
 }
 
 TLine* TPaneObjects::ObjectAt(int x, int y) {
+  TObjectBatch batch(*this);
   int best = kObjectHitStart;
   TLine* hit = RootSet.HitTest(x, y, best);
   return hit && best <= kObjectHitMaxDistance ? hit : nullptr;
 }
 
 std::string TPaneObjects::ObjectDetailsAt(int x, int y) {
+  TObjectBatch batch(*this);
   int best = kDetailsHitStart;
   TLine* hit = RootSet.HitTest(x, y, best);
   return hit ? hit->DetailsText() : std::string();

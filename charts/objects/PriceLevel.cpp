@@ -145,8 +145,8 @@ std::string TPrice::LabelText() const {
 
 void TPrice::Draw(RenderContext& ctx) {
   if (View->LastVisibleDate() < Point1.Date) return;
-  const int x = View->FirstVisibleDate() > Point1.Date ? ctx.PlotLeft : View->ColumnOf(Point1.Date);
-  const int y = View->PriceToRow(Point1.Price);
+  const int x = View->FirstVisibleDate() > Point1.Date ? ctx.PlotLeft : Pixels().X1;
+  const int y = Pixels().Y1;
   ctx.Canvas->MoveTo(x, y);
   ctx.Canvas->LineTo(ctx.PlotRight(), y);
 }
@@ -154,7 +154,7 @@ void TPrice::Draw(RenderContext& ctx) {
 void TPrice::DrawPriceLabel(RenderContext& ctx, int x, int) {
   TCanvas& c = *ctx.Canvas;
   const TColor fontColor = c.Font.Color;
-  const int y = View->PriceToRow(Point1.Price);
+  const int y = Pixels().Y1;
   {
     TPenSaver saved(c);
     c.Pen.Color = Color;
@@ -170,8 +170,9 @@ void TPrice::DrawPriceLabel(RenderContext& ctx, int x, int) {
 }
 
 TLine* TPrice::HitTest(int x, int y, int& best) {
-  if (x < View->ColumnOf(Point1.Date)) return nullptr;
-  const int d = std::abs(View->PriceToRow(Point1.Price) - y);
+  const TPointPixels& p = Pixels();
+  if (x < p.X1) return nullptr;
+  const int d = std::abs(p.Y1 - y);
   if (d >= best) return nullptr;
   best = d;
   return this;

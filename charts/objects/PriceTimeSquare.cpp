@@ -20,8 +20,8 @@ std::unique_ptr<TPTSqrLineSet> TPTSqrLineSet::Create(TObjectView* view, uint8_t 
 }
 
 TPTSqrLineSet::Corners TPTSqrLineSet::PixelCorners() const {
-  return {View->ColumnOf(Point1.Date), View->PriceToRow(Point1.Price), View->ColumnOf(Point2.Date),
-          View->PriceToRow(Point2.Price)};
+  const TPointPixels& p = Pixels();
+  return {p.X1, p.Y1, p.X2, p.Y2};
 }
 
 void TPTSqrLineSet::Paint(RenderContext& ctx) {

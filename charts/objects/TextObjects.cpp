@@ -73,8 +73,8 @@ std::string TText::LinesText() const {
 
 void TText::Draw(RenderContext& ctx) {
   TCanvas& c = *ctx.Canvas;
-  const int x = View->ColumnOf(Point1.Date);
-  int y = View->PriceToRow(Point1.Price);
+  const int x = Pixels().X1;
+  int y = Pixels().Y1;
   TFontSaver saved(c);
   c.Font = Font;
   c.Font.Color = Color;
@@ -92,7 +92,7 @@ void TText::Paint(RenderContext& ctx) {
 }
 
 TLine* TText::HitTest(int x, int y, int& best) {
-  const int left = View->ColumnOf(Point1.Date), top = View->PriceToRow(Point1.Price);
+  const int left = Pixels().X1, top = Pixels().Y1;
   if (x < left || x > left + TextWidth || y < top || y > top + TextHeight) return nullptr;
   best = 1;
   return this;
@@ -137,7 +137,7 @@ void TPivotLabel::Draw(RenderContext& ctx) {
   c.Font = Font;
   c.Font.Color = Color;
   const int w = c.TextWidth(Caption), h = c.TextHeight(Caption);
-  const int x = View->ColumnOf(Point1.Date), y = View->PriceToRow(Point1.Price);
+  const int x = Pixels().X1, y = Pixels().Y1;
   c.TextOut(x - w / 2, y - h / 2, Caption);
 }
 
@@ -146,8 +146,7 @@ void TPivotLabel::Paint(RenderContext& ctx) {
 }
 
 TLine* TPivotLabel::HitTest(int x, int y, int& best) {
-  const int d = std::max(std::abs(View->ColumnOf(Point1.Date) - x),
-                         std::abs(View->PriceToRow(Point1.Price) - y));
+  const int d = std::max(std::abs(Pixels().X1 - x), std::abs(Pixels().Y1 - y));
   if (d >= best) return nullptr;
   best = d;
   return this;

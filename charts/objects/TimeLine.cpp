@@ -88,9 +88,9 @@ std::string TTime::DetailsText() const {
 }
 
 void TTime::Draw(RenderContext& ctx) {
-  const int x = View->ColumnOf(Point1.Date);
-  int yEnd = View->PriceToRow(Point2.Price);
-  int yStart = View->PriceToRow(Point1.Price);
+  const int x = Pixels().X1;
+  int yEnd = Pixels().Y2;
+  int yStart = Pixels().Y1;
   if (Extension == 3) {
     const int t = ScaledPixels(ctx, 6);
     yStart = Point1.Price > Point2.Price ? yEnd - t : yEnd + t;
@@ -111,8 +111,8 @@ void TTime::Paint(RenderContext& ctx) {
 void TTime::DrawLabel(RenderContext& ctx) {
   TCanvas& c = *ctx.Canvas;
   const auto [upper, lower] = LabelTexts();
-  const int x = View->ColumnOf(Point2.Date) - 10;
-  const int y = View->PriceToRow(Point2.Price);
+  const int x = Pixels().X2 - 10;
+  const int y = Pixels().Y2;
   const TColor fontColor = c.Font.Color;
   c.Font.Color = Color;
   const int h = c.TextHeight("0");
@@ -128,9 +128,9 @@ void TTime::DrawLabel(RenderContext& ctx) {
 
 // Hit at the column the mark is drawn at (the date's own column in calendar-days mode).
 TLine* TTime::HitTest(int x, int y, int& best) {
-  const int r1 = View->PriceToRow(Point1.Price), r2 = View->PriceToRow(Point2.Price);
-  if (y < std::min(r1, r2) - best || y > std::max(r1, r2) + best) return nullptr;
-  const int d = std::abs(View->ColumnOf(Point1.Date) - x);
+  const TPointPixels& p = Pixels();
+  if (y < std::min(p.Y1, p.Y2) - best || y > std::max(p.Y1, p.Y2) + best) return nullptr;
+  const int d = std::abs(p.X1 - x);
   if (d >= best) return nullptr;
   best = d;
   return this;

@@ -110,14 +110,8 @@ std::unique_ptr<TLine> TTrend::Clone() const {
 }
 
 TTrend::Geometry TTrend::PixelGeometry() const {
-  Geometry g;
-  g.x1 = View->ColumnOf(Point1.Date);
-  g.y1 = View->PriceToRow(Point1.Price);
-  g.x2 = View->ColumnOf(Point2.Date);
-  g.y2 = View->PriceToRow(Point2.Price);
-  g.dx = View->ColumnOfF(Point2.Date) - View->ColumnOfF(Point1.Date);
-  g.dy = View->PriceToRowF(Point2.Price) - View->PriceToRowF(Point1.Price);
-  return g;
+  const TPointPixels& p = Pixels();
+  return {p.X1, p.Y1, p.X2, p.Y2, p.X2F - p.X1F, p.Y2F - p.Y1F};
 }
 
 void TTrend::Draw(RenderContext& ctx) {

@@ -87,10 +87,13 @@ void TVXGraphBox::RenderContent() {
       content_.setDotsPerMeterX(static_cast<int>(std::lround(screenDpiX_ / 0.0254)));
       content_.setDotsPerMeterY(content_.dotsPerMeterX());
     }
-    GdiCanvas canvas(content_);
-    RenderContext ctx = ScreenContext(canvas);
-    Render(ctx);
-    contentDirty_ = false;
+    // A render may ask for another (bar labels move the margins): one more pass settles it.
+    for (int pass = 0; pass < 2 && (pass == 0 || contentDirty_); ++pass) {
+      contentDirty_ = false;
+      GdiCanvas canvas(content_);
+      RenderContext ctx = ScreenContext(canvas);
+      Render(ctx);
+    }
   } else if (content_.size() != size) {
     content_ = QImage(size, QImage::Format_RGB32);
     content_.fill(RgbOfColor(ChartBackground));

@@ -24,6 +24,7 @@ TEST(FileValues, WritesTheFixedForm) {
       {kJan1st2000, "1/1/2000"},
       {kJan2, "1/2/2024"},
       {At(kJan2, 9, 30), "1/2/2024 9:30:00 AM"},
+      {45293.395833, "1/2/2024 9:30:00 AM"},  // a time stored a little short of the second
       {At(kJan2, 0, 5), "1/2/2024 12:05:00 AM"},
       {At(kJan2, 12, 0), "1/2/2024 12:00:00 PM"},
       {At(kJan2, 23, 59, 59), "1/2/2024 11:59:59 PM"},

@@ -20,6 +20,16 @@ inline float F32(const unsigned char* p) {
   return f;
 }
 
+inline uint64_t U64(const unsigned char* p) {
+  return uint64_t(U32(p)) | (uint64_t(U32(p + 4)) << 32);
+}
+inline double F64(const unsigned char* p) {
+  const uint64_t bits = U64(p);
+  double d;
+  std::memcpy(&d, &bits, sizeof d);
+  return d;
+}
+
 inline void Put16(unsigned char* p, uint16_t v) {
   p[0] = static_cast<unsigned char>(v & 0xFF);
   p[1] = static_cast<unsigned char>(v >> 8);
@@ -31,6 +41,15 @@ inline void PutF32(unsigned char* p, float f) {
   uint32_t bits;
   std::memcpy(&bits, &f, sizeof bits);
   Put32(p, bits);
+}
+inline void Put64(unsigned char* p, uint64_t v) {
+  Put32(p, uint32_t(v & 0xFFFFFFFFu));
+  Put32(p + 4, uint32_t(v >> 32));
+}
+inline void PutF64(unsigned char* p, double d) {
+  uint64_t bits;
+  std::memcpy(&bits, &d, sizeof bits);
+  Put64(p, bits);
 }
 
 }  // namespace vx::le

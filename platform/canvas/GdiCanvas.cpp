@@ -2,9 +2,12 @@
 
 #include <QFontMetrics>
 #include <QPainter>
+#include <QStaticText>
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <string>
+#include <unordered_map>
 
 namespace vx {
 
@@ -43,6 +46,32 @@ bool PatternOn(const std::vector<int>& p, unsigned step) {
   return true;
 }
 
+// Texts laid out once per font and resolution: chart labels repeat from paint to paint.
+struct LaidOutText {
+  QStaticText text;
+  int advance = 0;
+};
+
+// FontKey names the font and resolution the text is laid out in.
+const LaidOutText& LayOut(const std::string& text, const std::string& fontKey, const QFont& qfont,
+                          const QFontMetrics& metrics) {
+  thread_local std::unordered_map<std::string, LaidOutText> cache;
+  thread_local std::string key;
+  key.assign(fontKey);
+  key += text;
+  auto at = cache.find(key);
+  if (at != cache.end()) return at->second;
+  if (cache.size() >= 8192) cache.clear();
+  LaidOutText laid;
+  const QString s = QString::fromStdString(text);
+  laid.text = QStaticText(s);
+  laid.text.setTextFormat(Qt::PlainText);
+  laid.text.setPerformanceHint(QStaticText::AggressiveCaching);
+  laid.text.prepare(QTransform(), qfont);
+  laid.advance = metrics.horizontalAdvance(s);
+  return cache.emplace(std::move(key), std::move(laid)).first->second;
+}
+
 int DotsPerInch(int dotsPerMeter) {
   return dotsPerMeter > 0 ? static_cast<int>(std::nearbyint(dotsPerMeter * 0.0254)) : 96;
 }
@@ -55,12 +84,22 @@ GdiCanvas::GdiCanvas(QImage& image) : img_(image) {
     img_ = img_.convertToFormat(QImage::Format_RGB32);
 }
 
+GdiCanvas::~GdiCanvas() { EndText(); }
+
 int GdiCanvas::PixelsPerInchX() const { return DotsPerInch(img_.dotsPerMeterX()); }
 int GdiCanvas::PixelsPerInchY() const { return DotsPerInch(img_.dotsPerMeterY()); }
 
+void GdiCanvas::BeginDraw() {
+  EndText();
+  bits_ = img_.bits();
+  bytesPerLine_ = img_.bytesPerLine();
+  width_ = img_.width();
+  height_ = img_.height();
+}
+
 void GdiCanvas::Plot(int x, int y, QRgb rgb) {
-  if (x < 0 || y < 0 || x >= img_.width() || y >= img_.height()) return;
-  auto* p = reinterpret_cast<QRgb*>(img_.scanLine(y)) + x;
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+  auto* p = reinterpret_cast<QRgb*>(bits_ + y * bytesPerLine_) + x;
   switch (Pen.Mode) {
     case TPenMode::Copy:
       *p = rgb;
@@ -97,13 +136,19 @@ void GdiCanvas::LineTo(int x, int y) {
 // Bresenham from (x0, y0) towards (x1, y1); the end pixel stays unset, so joined segments set
 // every pixel once (an xor polyline erases itself cleanly when drawn twice).
 void GdiCanvas::ThinLine(int x0, int y0, int x1, int y1) {
+  BeginDraw();
   const QRgb rgb = RgbOfColor(Pen.Color);
   const auto& pat = Pattern(Pen.Style);
   const int dx = std::abs(x1 - x0), sx = x0 < x1 ? 1 : -1;
   const int dy = -std::abs(y1 - y0), sy = y0 < y1 ? 1 : -1;
   int err = dx + dy;
   int x = x0, y = y0;
-  const int w = img_.width(), h = img_.height();
+  const int w = width_, h = height_;
+  // Wholly beside the image: nothing to set (the pen pattern still moves on).
+  if ((x0 < 0 && x1 < 0) || (y0 < 0 && y1 < 0) || (x0 >= w && x1 >= w) || (y0 >= h && y1 >= h)) {
+    if (!pat.empty()) styleStep_ += static_cast<unsigned>(std::max(std::abs(x1 - x0), std::abs(y1 - y0)));
+    return;
+  }
   // Pure vertical and horizontal runs are the common case of bar charts: do them directly.
   if (dx == 0 && pat.empty()) {
     if (x < 0 || x >= w) return;
@@ -112,6 +157,10 @@ void GdiCanvas::ThinLine(int x0, int y0, int x1, int y1) {
     if (a > b) std::swap(a, b);
     a = std::max(a, 0);
     b = std::min(b, h - 1);
+    if (Pen.Mode == TPenMode::Copy) {
+      for (int r = a; r <= b; ++r) reinterpret_cast<QRgb*>(bits_ + r * bytesPerLine_)[x] = rgb;
+      return;
+    }
     for (int r = a; r <= b; ++r) Plot(x, r, rgb);
     return;
   }
@@ -122,6 +171,11 @@ void GdiCanvas::ThinLine(int x0, int y0, int x1, int y1) {
     if (a > b) std::swap(a, b);
     a = std::max(a, 0);
     b = std::min(b, w - 1);
+    if (Pen.Mode == TPenMode::Copy && a <= b) {
+      auto* row = reinterpret_cast<QRgb*>(bits_ + y * bytesPerLine_);
+      std::fill(row + a, row + b + 1, 0xFF000000u | rgb);
+      return;
+    }
     for (int c = a; c <= b; ++c) Plot(c, y, rgb);
     return;
   }
@@ -154,6 +208,24 @@ void GdiCanvas::ThinLine(int x0, int y0, int x1, int y1) {
     ThinLine(bx, by, ex, ey);
     return;
   }
+  if (pat.empty() && Pen.Mode == TPenMode::Copy) {
+    // The common solid line, pixels set directly.
+    const auto uw = static_cast<unsigned>(w), uh = static_cast<unsigned>(h);
+    while (!(x == x1 && y == y1)) {
+      if (static_cast<unsigned>(x) < uw && static_cast<unsigned>(y) < uh)
+        reinterpret_cast<QRgb*>(bits_ + y * bytesPerLine_)[x] = rgb;
+      const int e2 = 2 * err;
+      if (e2 >= dy) {
+        err += dy;
+        x += sx;
+      }
+      if (e2 <= dx) {
+        err += dx;
+        y += sy;
+      }
+    }
+    return;
+  }
   while (!(x == x1 && y == y1)) {
     if (PatternOn(pat, styleStep_)) Plot(x, y, rgb);
     ++styleStep_;
@@ -175,6 +247,7 @@ void GdiCanvas::WideLine(int x0, int y0, int x1, int y1) {
   const int wd = Pen.Width, lo = wd / 2, hi = wd - 1 - wd / 2;
   const QRgb rgb = RgbOfColor(Pen.Color);
   if (x0 == x1 || y0 == y1) {
+    BeginDraw();
     int l = std::min(x0, x1) - lo, r = std::max(x0, x1) + hi;
     int t = std::min(y0, y1) - lo, b = std::max(y0, y1) + hi;
     l = std::max(l, 0);
@@ -185,6 +258,7 @@ void GdiCanvas::WideLine(int x0, int y0, int x1, int y1) {
       for (int xx = l; xx <= r; ++xx) Plot(xx, yy, rgb);
     return;
   }
+  EndText();
   QPainter p(&img_);
   p.setRenderHint(QPainter::Antialiasing, false);
   switch (Pen.Mode) {
@@ -210,6 +284,7 @@ void GdiCanvas::WideLine(int x0, int y0, int x1, int y1) {
 
 void GdiCanvas::FillRect(int left, int top, int right, int bottom) {
   if (Brush.Style == TBrushStyle::Clear) return;
+  EndText();
   const QRgb rgb = 0xFF000000u | RgbOfColor(Brush.Color);
   const int l = std::max(left, 0), t = std::max(top, 0);
   const int r = std::min(right, img_.width()), b = std::min(bottom, img_.height());
@@ -252,11 +327,13 @@ void GdiCanvas::Rectangle(int left, int top, int right, int bottom) {
 
 void GdiCanvas::SetPixel(int x, int y, TColor color) {
   if (x < 0 || y < 0 || x >= img_.width() || y >= img_.height()) return;
+  EndText();
   reinterpret_cast<QRgb*>(img_.scanLine(y))[x] = 0xFF000000u | RgbOfColor(color);
 }
 
 TColor GdiCanvas::Pixel(int x, int y) const {
   if (x < 0 || y < 0 || x >= img_.width() || y >= img_.height()) return -1;
+  EndText();
   return ColorOfRgb(img_.pixel(x, y));
 }
 
@@ -277,6 +354,9 @@ const QFont& GdiCanvas::QtFont() const {
     qfont_ = f;
     metrics_.reset();
     cachedFor_ = Font;
+    fontKey_ = Font.Name + '\x1f' + std::to_string(Font.Size) + (Font.Bold ? "b" : "") +
+               (Font.Italic ? "i" : "") + (Font.Underline ? "u" : "") +
+               (Font.StrikeOut ? "s" : "") + std::to_string(PixelsPerInchY()) + '\x1f';
   }
   return *qfont_;
 }
@@ -289,19 +369,26 @@ const QFontMetrics& GdiCanvas::Metrics() const {
 
 void GdiCanvas::TextOut(int x, int y, const std::string& text) {
   if (text.empty()) return;
-  const QString s = QString::fromStdString(text);
   const QFontMetrics& fm = Metrics();
-  QPainter p(&img_);
-  p.setRenderHint(QPainter::TextAntialiasing, false);
-  p.setFont(QtFont());
-  const QRect cell(x, y, fm.horizontalAdvance(s), fm.height());
-  if (Brush.Style == TBrushStyle::Solid) p.fillRect(cell, QColor(RgbOfColor(Brush.Color)));
+  // Texts wholly beside the image cost no painter.
+  if (x >= img_.width() || y >= img_.height() || y + fm.height() <= 0) return;
+  const LaidOutText& laid = LayOut(text, fontKey_, QtFont(), fm);
+  if (x + laid.advance <= 0) return;
+  if (!text_) {
+    text_.emplace(&img_);
+    text_->setRenderHint(QPainter::TextAntialiasing, false);
+  }
+  QPainter& p = *text_;
+  if (p.font() != QtFont()) p.setFont(QtFont());
+  if (Brush.Style == TBrushStyle::Solid)
+    p.fillRect(QRect(x, y, laid.advance, fm.height()), QColor(RgbOfColor(Brush.Color)));
   p.setPen(QColor(RgbOfColor(Font.Color)));
-  p.drawText(QPoint(x, y + fm.ascent()), s);
+  p.drawStaticText(QPoint(x, y), laid.text);
 }
 
 int GdiCanvas::TextWidth(const std::string& text) const {
-  return Metrics().horizontalAdvance(QString::fromStdString(text));
+  const QFontMetrics& fm = Metrics();
+  return LayOut(text, fontKey_, QtFont(), fm).advance;
 }
 
 int GdiCanvas::TextHeight(const std::string&) const { return Metrics().height(); }

@@ -6,6 +6,7 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QImage>
+#include <QPainter>
 #include <optional>
 
 #include "Canvas.h"
@@ -20,12 +21,16 @@ class GdiCanvas final : public TCanvas {
   // Draws into image (converted to RGB32 when it is not) whose dots per metre give the pixels per
   // inch of the canvas.
   explicit GdiCanvas(QImage& image);
+  ~GdiCanvas() override;
 
   int Width() const override { return img_.width(); }
   int Height() const override { return img_.height(); }
   int PixelsPerInchX() const override;
   int PixelsPerInchY() const override;
-  QImage& Image() { return img_; }
+  QImage& Image() {
+    EndText();
+    return img_;
+  }
 
   void MoveTo(int x, int y) override;
   void LineTo(int x, int y) override;
@@ -38,6 +43,11 @@ class GdiCanvas final : public TCanvas {
   int TextHeight(const std::string& text) const override;
 
  private:
+  // Takes the image's pixels for the drawing call that follows (one detach check per call); a
+  // text painter still open is closed first.
+  void BeginDraw();
+  // Texts in a row share one painter; any other access to the pixels closes it.
+  void EndText() const { text_.reset(); }
   void Plot(int x, int y, QRgb rgb);
   void ThinLine(int x0, int y0, int x1, int y1);
   void WideLine(int x0, int y0, int x1, int y1);
@@ -47,9 +57,14 @@ class GdiCanvas final : public TCanvas {
 
   QImage& img_;
   unsigned styleStep_ = 0;
+  uchar* bits_ = nullptr;
+  qsizetype bytesPerLine_ = 0;
+  int width_ = 0, height_ = 0;
   mutable TFont cachedFor_;
   mutable std::optional<QFont> qfont_;
   mutable std::optional<QFontMetrics> metrics_;
+  mutable std::optional<QPainter> text_;
+  mutable std::string fontKey_;  // the font and resolution, as the laid-out texts are kept
 };
 
 }  // namespace vx

@@ -152,3 +152,41 @@ TEST_F(DemoRoot, RenderToolWritesTheChartWindow) {
   EXPECT_GT(yellow, 400);
   EXPECT_GT(ink, 263 * 5);
 }
+
+// The sample of one chart object of each class on the demo chart: all read, drawn on the pane
+// in their colours, with the levels' labels in the column beside it.
+TEST_F(DemoRoot, RenderToolDrawsTheSampleObjects) {
+  const std::string source =
+      std::getenv("VX_SOURCE_DIR") ? std::getenv("VX_SOURCE_DIR") : "../../..";
+  const QString out = QString::fromStdString(rootDir.File("objects.png"));
+  QProcess p;
+  p.start(QStringLiteral(VXRENDER_PATH),
+          {QString::fromStdString(root), QString::number(chartNo), out, "--size", "800x500",
+           "--bars", "240", "--future", "60", "--objects",
+           QString::fromStdString(source + "/demo/objects-sample.xml")});
+  ASSERT_TRUE(p.waitForFinished(60000));
+  EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+  const QByteArray printed = p.readAllStandardOutput();
+  EXPECT_TRUE(printed.contains("objects: 19 read")) << printed.toStdString();
+  EXPECT_TRUE(printed.contains("showing 4866..5165")) << printed.toStdString();
+  QImage img(out);
+  ASSERT_FALSE(img.isNull());
+  auto count = [&img](QRect r, TColor c) {
+    int n = 0;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+      for (int x = r.left(); x <= r.right(); ++x) n += ColorOfRgb(img.pixel(x, y)) == c;
+    return n;
+  };
+  const QRect pane(0, 0, 800, 500);
+  EXPECT_GT(count(pane, clRed), 200);      // the thick trend line
+  EXPECT_GT(count(pane, clBlue), 500);     // levels, the square's border, time lines
+  EXPECT_GT(count(pane, 0x808000), 100);   // the channel's middle line
+  EXPECT_GT(count(QRect(800, 0, 60, 500), clBlue), 20);  // labels of the blue levels
+
+  QProcess missing;
+  missing.start(QStringLiteral(VXRENDER_PATH),
+                {QString::fromStdString(root), QString::number(chartNo), out, "--objects",
+                 QString::fromStdString(rootDir.File("none.xml"))});
+  ASSERT_TRUE(missing.waitForFinished(60000));
+  EXPECT_NE(missing.exitCode(), 0);
+}

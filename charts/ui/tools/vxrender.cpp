@@ -3,12 +3,16 @@
 // picture with the automatic swings of its price pane in their degrees (a developer's and the
 // tests' outside look at the panes).
 //   vxrender ROOT CHARTNO OUT.png [--size WxH] [--bars N] [--bartype 0-4] [--grid] [--dpi N]
-//            [--no-axes] [--window]
+//            [--no-axes] [--window] [--objects FILE] [--future N]
 // --size is the price pane's size; --no-axes writes the price pane alone (a print always does).
 // --window writes the whole chart window as it opens the chart (its client area; --size then
 // gives the window's size, 1000x640 when absent).
 // --bars shows the last N bars (all when absent); --bartype is the bar type of the display state;
 // --dpi renders as a print at that resolution (the pane keeps its proportions).
+// --objects reads the chart objects of the first "lineSet" element of an XML file into the
+// pane (the price-label column then stands beside the pane); --future shows N future bars too.
+#include <pugixml.hpp>
+
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
@@ -24,6 +28,7 @@
 #include "SwingsATR.h"
 #include "TimeBox.h"
 #include "Vxdb.h"
+#include "XmlUtils.h"
 #include "holidaysU.h"
 
 namespace {
@@ -33,8 +38,25 @@ constexpr int kTimeAxisHeight = 20;
 int Usage() {
   std::fprintf(stderr,
                "usage: vxrender ROOT CHARTNO OUT.png [--size WxH] [--bars N] [--bartype 0-4] "
-               "[--grid] [--dpi N] [--no-axes] [--window]\n");
+               "[--grid] [--dpi N] [--no-axes] [--window] [--objects FILE] [--future N]\n");
   return 2;
+}
+
+// Reads the objects of the file's first "lineSet" element into the pane, as a saved chart box
+// does: out-of-range objects are dropped. False when the file holds no such element.
+bool ReadObjects(vx::TVxChartBox& box, const std::string& path) {
+  pugi::xml_document doc;
+  if (!LoadXmlFile(doc, path)) return false;
+  pugi::xml_node set = doc.document_element();
+  if (std::strcmp(set.name(), "lineSet") != 0) set = doc.find_node([](pugi::xml_node n) {
+    return std::strcmp(n.name(), "lineSet") == 0;
+  });
+  if (!set) return false;
+  box.RootSet().ReadXml(set);
+  box.RootSet().PurgeOutOfRange();
+  box.Refresh();
+  std::printf("objects: %d read from %s\n", box.RootSet().Count(), path.c_str());
+  return true;
 }
 
 }  // namespace
@@ -48,6 +70,8 @@ int main(int argc, char** argv) {
   const QString out = QString::fromLocal8Bit(argv[3]);
   int width = 800, height = 500, bars = 0, style = -1, dpi = 0;
   bool grid = false, axes = true, window = false, sized = false;
+  std::string objects;
+  int future = 0;
   for (int i = 4; i < argc; ++i) {
     const std::string a = argv[i];
     const bool hasValue = i + 1 < argc;
@@ -67,6 +91,10 @@ int main(int argc, char** argv) {
       axes = false;
     } else if (a == "--window") {
       window = true;
+    } else if (a == "--objects" && hasValue) {
+      objects = argv[++i];
+    } else if (a == "--future" && hasValue) {
+      future = std::max(0, std::atoi(argv[++i]));
     } else {
       return Usage();
     }
@@ -92,7 +120,9 @@ int main(int argc, char** argv) {
     if (style >= 0) box.State.SetBarType(style);
     box.Grid = grid;
     const int real = box.Chart->RealBarCount();
-    if (bars > 0) box.View.SetRange(std::max(1, real - bars + 1), real);
+    if (bars > 0 || future > 0)
+      box.View.SetRange(bars > 0 ? std::max(1, real - bars + 1) : box.View.FirstBar, real + future);
+    if (!objects.empty() && !ReadObjects(box, objects)) return 1;
     box.Refresh();
     std::printf("%s: %d bars, showing %d..%d\n", win.windowTitle().toStdString().c_str(), real,
                 box.View.FirstBar, box.View.LastBar);
@@ -112,7 +142,8 @@ int main(int argc, char** argv) {
   if (style >= 0) box.State.SetBarType(style);
   box.Grid = grid;
   const int real = box.Chart->RealBarCount();
-  box.View.SetRange(bars > 0 ? std::max(1, real - bars + 1) : 1, real);
+  box.View.SetRange(bars > 0 ? std::max(1, real - bars + 1) : 1, real + future);
+  if (!objects.empty() && !ReadObjects(box, objects)) return 1;
   std::printf("%s: %d bars, showing %d..%d\n", box.Caption().c_str(), real, box.View.FirstBar,
               box.View.LastBar);
 
@@ -130,7 +161,13 @@ int main(int argc, char** argv) {
     vx::RenderContext ctx = box.PrintContext(canvas);
     box.Render(ctx);
   } else if (axes) {
-    // The price axis right of the pane and the time axis below it, as the chart window places them.
+    // The price axis right of the pane (after the objects' price labels when there are objects)
+    // and the time axis below it, as the chart window places them.
+    vx::TVxPriceLabelBox labels;
+    labels.LinkTo(box);
+    labels.LoadFont();
+    labels.resize(objects.empty() ? 0 : labels.width(), height);
+    if (!objects.empty()) labels.show();
     vx::TVxPriceBox priceAxis;
     priceAxis.LinkTo(box);
     priceAxis.LoadFont();
@@ -139,11 +176,14 @@ int main(int argc, char** argv) {
     timeAxis.LinkTo(box);
     timeAxis.resize(width, kTimeAxisHeight);
     const QImage pane = box.ShownImage();
-    image = QImage(width + priceAxis.width(), height + kTimeAxisHeight, QImage::Format_RGB32);
+    const int labelWidth = objects.empty() ? 0 : labels.width();
+    image = QImage(width + labelWidth + priceAxis.width(), height + kTimeAxisHeight,
+                   QImage::Format_RGB32);
     image.fill(QColor(vx::RgbOfColor(box.ChartBackground)));
     QPainter p(&image);
     p.drawImage(0, 0, pane);
-    p.drawImage(width, 0, priceAxis.ShownImage());
+    if (labelWidth > 0) p.drawImage(width, 0, labels.ShownImage());
+    p.drawImage(width + labelWidth, 0, priceAxis.ShownImage());
     p.drawImage(0, height, timeAxis.ShownImage());
   } else {
     image = box.ShownImage();

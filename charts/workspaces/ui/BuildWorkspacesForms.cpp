@@ -22,7 +22,6 @@
 #include "OptForm.h"
 #include "WorkspaceDialogRules.h"
 #include "manageWorkspacesU.h"
-#include "table/DataSet.h"
 
 namespace {
 

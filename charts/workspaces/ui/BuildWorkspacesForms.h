@@ -3,7 +3,6 @@
 // live charts from a symbol list file. Both write into a group folder chosen through the
 // workspace manager.
 #include <QDialog>
-#include <functional>
 #include <string>
 
 #include "WorkspaceBuilders.h"

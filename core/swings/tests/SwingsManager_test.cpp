@@ -277,6 +277,8 @@ TEST_F(ManagerTest, LoadingAndTheSwingsElement) {
   EXPECT_EQ(m->GetReferenceName(), "R");
   EXPECT_TRUE(m->IsDegreeSelected(1));
   EXPECT_FALSE(m->IsPrimaryModified());
+  m->SetPrimary(0);  // number 0 keeps the file that is loaded
+  EXPECT_EQ(m->GetPrimaryId(), pri);
 
   m = read("<swings primaryId=\"0\" referenceId=\"0\"/>");
   EXPECT_FALSE(m->HasPrimary());

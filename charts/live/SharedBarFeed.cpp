@@ -1,0 +1,118 @@
+#include "SharedBarFeed.h"
+
+#include <dlfcn.h>
+
+#include <cctype>
+#include <cmath>
+
+#include "Folders.h"
+#include "MessagePrompt.h"
+#include "SharedBarLayout.h"
+#include "VxDateTime.h"
+#include "bytes/LittleEndian.h"
+
+namespace vx {
+
+const char* const kShareBarLibraryMissing = "Unable to locate ShareBarData.dll";
+
+namespace {
+
+std::string Text(const unsigned char* at, std::size_t size) {
+  std::string s(reinterpret_cast<const char*>(at), size);
+  const auto nul = s.find('\0');
+  if (nul != std::string::npos) s.resize(nul);
+  const auto b = s.find_first_not_of(' ');
+  if (b == std::string::npos) return {};
+  s = s.substr(b, s.find_last_not_of(' ') - b + 1);
+  for (char& c : s) c = char(std::toupper(static_cast<unsigned char>(c)));
+  return s;
+}
+
+}  // namespace
+
+bool DecodeSharedBar(const unsigned char* records, int32_t count, uint32_t kind, uint32_t index,
+                     TSharedBar& out) {
+  using namespace sharebar;
+  if (!records || count <= 0 || index >= uint32_t(count)) return false;
+  const unsigned char* r = records + std::size_t(index) * kRecordSize;
+  double date;
+  if (kind <= 2) {
+    const int32_t d = le::I32(r + kDateOffset), t = le::I32(r + kTimeOffset);
+    if (d <= 0 || t < 0) return false;
+    const auto day = TryEncodeDate(d / 10000 + 1900, d % 10000 / 100, d % 100);
+    const auto time = TryEncodeTime(t / 100, t % 100);
+    if (!day || !time) return false;
+    date = *day + *time;
+  } else {
+    date = le::F64(r + kDateTimeOffset);
+    // From 1 January 0100 to 31 December 9999, as dates of the calendar go.
+    if (!std::isfinite(date) || date < -657434.0 || date >= 2958466.0) return false;
+  }
+  out.Symbol = Text(r + kSymbolOffset, kSymbolSize);
+  out.Interval = Text(r + kIntervalOffset, kIntervalSize);
+  out.Key = Text(r + kKeyOffset, kKeySize);
+  TBar& bar = out.Bar;
+  bar = TBar();
+  bar.Open = le::F32(r + kOpenOffset);
+  bar.High = le::F32(r + kOpenOffset + 4);
+  bar.Low = le::F32(r + kOpenOffset + 8);
+  bar.Close = le::F32(r + kOpenOffset + 12);
+  bar.Volume = le::F32(r + kOpenOffset + 16);
+  bar.OpenInterest = le::F32(r + kOpenOffset + 20);
+  bar.Date = date;
+  return true;
+}
+
+TSharedBarFeed::~TSharedBarFeed() { Unload(); }
+
+void TSharedBarFeed::Unload() {
+  if (module_) ::dlclose(module_);
+  module_ = nullptr;
+  records_ = nullptr;
+  count_ = nullptr;
+}
+
+bool TSharedBarFeed::Load() {
+  const std::string folder = LibraryFolder.empty() ? RootPath("bin/") : LibraryFolder;
+  std::string path = folder;
+  if (!path.empty() && path.back() != '/') path += '/';
+  module_ = ::dlopen((path + LibraryName).c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (!module_) module_ = ::dlopen(LibraryName.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (!module_) return false;
+  auto get = reinterpret_cast<void (*)(void**)>(::dlsym(module_, "GetDLLData"));
+  count_ = reinterpret_cast<int32_t (*)()>(::dlsym(module_, "GetDLLDataCount"));
+  if (!get) {
+    Unload();
+    return false;
+  }
+  void* array = nullptr;
+  get(&array);
+  records_ = static_cast<const unsigned char*>(array);
+  return true;
+}
+
+void TSharedBarFeed::HandleSharedBarUpdate(uint32_t kind, uint32_t index, IFeedBarRoute& route) {
+  if (!records_) {
+    if (!Load()) {
+      if (!missingReported_) {
+        missingReported_ = true;
+        ShowMessageBox(kShareBarLibraryMissing);
+      }
+      return;
+    }
+    // A library that hands out no array is kept out; the next notice tries again.
+    if (!records_) {
+      Unload();
+      return;
+    }
+  }
+  // Without a count no index can be checked, and no record is read.
+  const int32_t count = count_ ? count_() : 0;
+  TSharedBar b;
+  if (!DecodeSharedBar(records_, count, kind, index, b)) return;
+  // A blank key is no chart's.
+  if (!b.Key.empty() && route.OfferToChartWindows(b.Key, b.Bar)) return;
+  if (route.HasAlertList()) route.CheckNewBar(b.Symbol, b.Interval, b.Bar);
+}
+
+}  // namespace vx

@@ -1,0 +1,68 @@
+// The main window's side of the shared-memory bar feed: the record a notice names is read from
+// the feed library's array and its bar goes to the chart window of its key, else to the alert
+// list.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "Bars.h"
+
+namespace vx {
+
+// One decoded record: its texts trimmed and upper-cased, and its bar.
+struct TSharedBar {
+  std::string Symbol, Interval, Key;
+  TBar Bar;
+};
+
+// Record Index of an array of Count 104-byte records. False for a record to ignore: an index past
+// the array, a packed date or time that is no day or time (kinds 0 to 2), a date-time that is not
+// a finite date of the calendar (kinds 3 and up).
+bool DecodeSharedBar(const unsigned char* records, int32_t count, uint32_t kind, uint32_t index,
+                     TSharedBar& out);
+
+// Where a bar of the feed goes.
+class IFeedBarRoute {
+ public:
+  virtual ~IFeedBarRoute() = default;
+  // Offers the bar to every chart window (each asks whether the key is its chart); true when one
+  // took it.
+  virtual bool OfferToChartWindows(const std::string& key, const TBar& bar) = 0;
+  // The alert list, when it exists, takes a bar no chart window took (with no chart box).
+  virtual bool HasAlertList() const = 0;
+  virtual void CheckNewBar(const std::string& symbol, const std::string& interval,
+                           const TBar& bar) = 0;
+};
+
+// The feed library: loaded at the first notice that finds no record array, kept until the main
+// window goes.
+class TSharedBarFeed {
+ public:
+  TSharedBarFeed() = default;
+  ~TSharedBarFeed();
+  TSharedBarFeed(const TSharedBarFeed&) = delete;
+  TSharedBarFeed& operator=(const TSharedBarFeed&) = delete;
+
+  // Where the library is looked for first (else by name on the library search path): the
+  // programs' bin folder when empty.
+  std::string LibraryFolder;
+  std::string LibraryName = "libShareBarData.so";
+
+  // A notice of the feed: kind and the record's index.
+  void HandleSharedBarUpdate(uint32_t kind, uint32_t index, IFeedBarRoute& route);
+  bool Loaded() const { return records_ != nullptr; }
+
+ private:
+  bool Load();
+  void Unload();
+
+  void* module_ = nullptr;
+  const unsigned char* records_ = nullptr;
+  int32_t (*count_)() = nullptr;
+  bool missingReported_ = false;
+};
+
+extern const char* const kShareBarLibraryMissing;  // "Unable to locate ShareBarData.dll"
+
+}  // namespace vx

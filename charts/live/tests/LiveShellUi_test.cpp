@@ -1,0 +1,155 @@
+// The main window's outside feeds on their local sockets: vxsharebar's notices reaching the
+// feed, and the registration with a quote collector.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QProcess>
+#include <chrono>
+#include <thread>
+
+#include "BarUpdateListener.h"
+#include "LocalQuoteCollectorLink.h"
+#include "SavedGlobals.h"
+#include "ScriptedPrompt.h"
+#include "SharedBarFeed.h"
+#include "TestRoot.h"
+#include "VxDateTime.h"
+
+using namespace vx;
+
+namespace {
+
+QString UniqueName(const char* what) {
+  return QStringLiteral("vxtest-%1-%2").arg(what).arg(::getpid());
+}
+
+struct Route : IFeedBarRoute {
+  std::string ChartName;
+  std::vector<std::string> Charts, Alerts;
+  std::vector<TBar> Bars;
+  bool OfferToChartWindows(const std::string& key, const TBar& bar) override {
+    if (key != ChartName) return false;
+    Charts.push_back(key);
+    Bars.push_back(bar);
+    return true;
+  }
+  bool HasAlertList() const override { return true; }
+  void CheckNewBar(const std::string& symbol, const std::string& interval,
+                   const TBar& bar) override {
+    Alerts.push_back(symbol + "|" + interval);
+    Bars.push_back(bar);
+  }
+};
+
+bool Pump(const std::function<bool()>& done) {
+  for (int i = 0; i < 1000 && !done(); ++i) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  return done();
+}
+
+}  // namespace
+
+TEST(BarFeedOverSockets, VxsharebarReachesTheChartOrTheAlertList) {
+  TSavedGlobals saved;
+  TestRoot root;
+  TScriptedPrompt prompt;
+  const QString bin = QString::fromLocal8Bit(std::getenv("VX_ROOT_DIR")) + "/bin";
+  TSharedBarFeed feed;
+  feed.LibraryFolder = bin.toStdString();
+  Route route;
+  route.ChartName = "ES-5 MIN";
+  TBarUpdateListener listener(
+      [&](uint32_t kind, uint32_t index) { feed.HandleSharedBarUpdate(kind, index, route); },
+      UniqueName("bars"));
+  ASSERT_TRUE(listener.Listening());
+
+  // Records of this test's own (other test programs may use the array meanwhile).
+  const int first = 100 + ::getpid() % 800;
+  const QString index = QString::number(first);
+  auto send = [&](const QStringList& args) {
+    QProcess p;
+    p.start(bin + "/vxsharebar", QStringList{"--socket", listener.Name()} + args);
+    if (!p.waitForStarted(5000)) return -1;
+    // The listener answers while the feed program waits for it.
+    Pump([&] { return p.state() == QProcess::NotRunning; });
+    return p.exitCode();
+  };
+  ASSERT_EQ(send({index, "es", "5", "es-5 min", "20240315", "0930", "5000", "5002", "4999",
+                  "5001.5", "1200"}),
+            0);
+  ASSERT_TRUE(Pump([&] { return !route.Bars.empty(); }));
+  EXPECT_EQ(route.Charts, std::vector<std::string>{"ES-5 MIN"});
+  EXPECT_DOUBLE_EQ(route.Bars[0].Date, EncodeDate(2024, 3, 15) + 9.5 / 24);
+  EXPECT_EQ(route.Bars[0].Close, 5001.5f);
+  EXPECT_EQ(route.Bars[0].Volume, 1200.0f);
+
+  // Another key, and a blank one: the alert list.
+  ASSERT_EQ(send({"--kind", "3", QString::number(first + 1), "nq", "daily", "nq-d", "20240315",
+                  "1600", "1", "2", "0.5", "1.5"}),
+            0);
+  ASSERT_EQ(send({QString::number(first + 2), "ym", "15", " ", "20240315", "1615", "1", "2", "0.5",
+                  "1.5"}),
+            0);
+  ASSERT_TRUE(Pump([&] { return route.Alerts.size() == 2; }));
+  EXPECT_EQ(route.Alerts, (std::vector<std::string>{"NQ|DAILY", "YM|15"}));
+  EXPECT_DOUBLE_EQ(route.Bars[1].Date, EncodeDate(2024, 3, 15) + 16.0 / 24);
+  EXPECT_TRUE(prompt.Messages.empty());
+
+  // Nobody listening: the feed program says so.
+  EXPECT_EQ(send({"--socket", UniqueName("nobody"), index, "es", "5", "k", "20240315", "0930", "1",
+                  "1", "1", "1"}),
+            3);
+}
+
+TEST(QuoteCollector, RegistersBothAndUnregistersTheFileUpdatesOnly) {
+  const QString name = UniqueName("collector");
+  QLocalServer::removeServer(name);
+  QLocalServer collector;
+  ASSERT_TRUE(collector.listen(name));
+  std::vector<std::string> received;
+  QObject::connect(&collector, &QLocalServer::newConnection, [&] {
+    QLocalSocket* s = collector.nextPendingConnection();
+    QObject::connect(s, &QLocalSocket::readyRead, [&received, s] {
+      while (s->canReadLine()) {
+        const QByteArray line = s->readLine().trimmed();
+        received.push_back(line.toStdString());
+        s->write(line.startsWith("QCOLLECTOR_REGISTER_FOR_FILE") ? "1\n" : "0\n");
+        s->flush();
+      }
+    });
+  });
+
+  // The link waits for each answer; the collector answers from this thread's event loop.
+  TLocalQuoteCollectorLink link("vexor-main", name);
+  TQuoteCollectorRegistration registration;
+  std::thread client([&] { registration.Register(link); });
+  Pump([&] { return received.size() == 2; });
+  client.join();
+  EXPECT_TRUE(registration.Registered());
+  EXPECT_EQ(received,
+            (std::vector<std::string>{"QCOLLECTOR_REGISTER_FOR_FILE_UPDATES vexor-main",
+                                      "QCOLLECTOR_REGISTER_FOR_RECORD_UPDATES vexor-main"}));
+  EXPECT_EQ(registration.UpdateMessages(), std::set<std::string>{"QCOLLECTOR_FILE_UPDATE"});
+
+  received.clear();
+  std::thread closing([&] { registration.Unregister(link); });
+  Pump([&] { return received.size() == 1; });
+  closing.join();
+  EXPECT_EQ(received,
+            std::vector<std::string>{"QCOLLECTOR_UNREGISTER_FOR_FILE_UPDATES vexor-main"});
+  EXPECT_FALSE(registration.Registered());
+
+  // No collector: no registration, nothing sent, no message.
+  collector.close();
+  TLocalQuoteCollectorLink none("vexor-main", UniqueName("no-collector"));
+  TQuoteCollectorRegistration quiet;
+  quiet.Register(none);
+  EXPECT_FALSE(quiet.Registered());
+  quiet.Unregister(none);
+}

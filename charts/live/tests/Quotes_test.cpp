@@ -1,0 +1,180 @@
+// The quote records and the quote list file, over the scripted quote service.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <pugixml.hpp>
+
+#include "QuoteService.h"
+#include "QuotesU.h"
+#include "SavedGlobals.h"
+#include "ScriptedPrompt.h"
+#include "ScriptedQuoteService.h"
+#include "TestRoot.h"
+
+using namespace vx;
+using namespace vx::quotes;
+
+namespace {
+
+class QuoteRecords : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const std::vector<std::string> fields{"Open", "High", "Low", "Close", "Volume"};
+    for (const char* s : {"IBM", "msft", "Aapl"}) service.AddSymbol(s, "NYSE:X", fields, 12);
+    service.AddSymbol("GC", "CMX:GC", fields, 16);
+    service.AddSymbol("CT", "NYB:CT", fields, 15);
+    client = service.CreateClient();
+    ASSERT_TRUE(client->Connect());
+  }
+  std::string QuotesFile() const { return root.Str() + "alerts/quotes.vx"; }
+
+  TSavedGlobals saved;
+  TestRoot root;
+  TScriptedPrompt prompt;
+  TScriptedQuoteService service;
+  std::unique_ptr<IQuoteClient> client;
+};
+
+}  // namespace
+
+TEST_F(QuoteRecords, ListFileRoundTripKeepsOrderAndCase) {
+  {
+    TQuoteRecordList list(client.get());
+    EXPECT_EQ(list.FileName, QuotesFile());
+    for (const char* s : {"msft", "IBM", "Aapl"}) EXPECT_TRUE(list.Add(s, {})->Subscribed);
+    ASSERT_TRUE(list.Save());
+  }
+  pugi::xml_document doc;
+  ASSERT_TRUE(doc.load_file(QuotesFile().c_str()));
+  const pugi::xml_node root = doc.document_element();
+  EXPECT_STREQ(root.name(), "VX4");
+  EXPECT_STREQ(root.attribute("version").value(), "4.01");
+  std::vector<std::string> written;
+  for (const pugi::xml_node q : root.child("quotes").children()) {
+    EXPECT_STREQ(q.name(), "quote");
+    written.push_back(q.attribute("symbol").value());
+  }
+  EXPECT_EQ(written, (std::vector<std::string>{"msft", "IBM", "Aapl"}));
+
+  TQuoteRecordList again(client.get());
+  again.Load({});
+  ASSERT_EQ(again.Count(), 3);
+  EXPECT_EQ(again.Get(0)->Symbol, "msft");
+  EXPECT_EQ(again.Get(1)->Symbol, "IBM");
+  EXPECT_EQ(again.Get(2)->Symbol, "Aapl");
+  EXPECT_EQ(again.Get(3), nullptr);
+  EXPECT_EQ(again.Get(-1), nullptr);
+  EXPECT_TRUE(prompt.Messages.empty());
+
+  // An empty list writes the "quotes" element without children.
+  again.Clear();
+  ASSERT_TRUE(again.Save());
+  ASSERT_TRUE(doc.load_file(QuotesFile().c_str()));
+  EXPECT_TRUE(doc.document_element().child("quotes"));
+  EXPECT_FALSE(doc.document_element().child("quotes").first_child());
+}
+
+TEST_F(QuoteRecords, UnreadableOrMissingFiles) {
+  TQuoteRecordList list(client.get());
+  list.Load({});
+  EXPECT_EQ(list.Count(), 0);
+  EXPECT_TRUE(prompt.Messages.empty()) << "a missing file is silent";
+
+  root.Write("alerts/quotes.vx", "<VX4><quotes><quote symbol=\"IBM\"></quotes>");
+  list.Load({});
+  EXPECT_EQ(list.Count(), 0);
+  ASSERT_EQ(prompt.Messages.size(), 1u);
+  EXPECT_EQ(prompt.Messages[0].Text, "error in \"" + QuotesFile() + "\"");
+
+  // The root's name and the children's names are not looked at; a missing symbol is empty.
+  root.Write("alerts/quotes.vx",
+             "<Other><quotes><q symbol=\"IBM\"/><!-- note --><x/></quotes><quotes>"
+             "<q symbol=\"GC\"/></quotes></Other>");
+  list.Load({});
+  ASSERT_EQ(list.Count(), 2);
+  EXPECT_EQ(list.Get(0)->Symbol, "IBM");
+  EXPECT_EQ(list.Get(1)->Symbol, "");
+}
+
+TEST_F(QuoteRecords, SubscribingStopsAfterTheFirstRefusal) {
+  root.Write("alerts/quotes.vx",
+             "<VX4 version=\"4.01\"><quotes><quote symbol=\"IBM\"/><quote symbol=\"NOPE\"/>"
+             "<quote symbol=\"GC\"/></quotes></VX4>");
+  TQuoteRecordList list(client.get());
+  list.Load({});
+  ASSERT_EQ(list.Count(), 3);
+  EXPECT_TRUE(list.Get(0)->Subscribed);
+  EXPECT_FALSE(list.Get(1)->Subscribed);
+  EXPECT_FALSE(list.Get(2)->Subscribed) << "a known symbol after the refusal is not tried";
+  EXPECT_EQ(service.Log, (std::vector<std::string>{"SUB IBM", "SUB NOPE"}));
+
+  // Without a service no record subscribes and every text is empty.
+  TQuoteRecordList none(nullptr);
+  none.Load({});
+  ASSERT_EQ(none.Count(), 3);
+  EXPECT_FALSE(none.Get(0)->Subscribed);
+  EXPECT_EQ(none.Get(0)->FieldText(3), "");
+  EXPECT_EQ(none.Get(0)->FieldText(kQuoteSymbolCode), "IBM");
+  EXPECT_EQ(none.Get(0)->FieldColor(kQuoteNetCode), kQuoteWhite);
+}
+
+TEST_F(QuoteRecords, FieldTextsScalePricesOfTypes15And16) {
+  service.SetQuote("GC", {{3, "1.2345"}, {4, "1.2345"}});
+  service.SetQuote("CT", {{3, "12.5"}, {0, "12.34"}});
+  TQuoteRecordList list(client.get());
+  TQuoteRecord* gc = list.Add("GC", {});
+  TQuoteRecord* ct = list.Add("CT", {});
+  client->DispatchEvents();
+  EXPECT_EQ(gc->FieldText(3), "12345");
+  EXPECT_EQ(gc->FieldText(4), "1.2345") << "field 4: the service's own text";
+  EXPECT_EQ(ct->FieldText(3), "1250");
+  EXPECT_EQ(ct->FieldText(0), "1234");
+  EXPECT_EQ(ct->FieldText(kQuoteSymbolCode), "CT");
+  EXPECT_EQ(ct->FieldText(kQuoteTitleCode), "CT");
+  EXPECT_EQ(list.FindBySnapshot(ct->Snapshot.get()), ct);
+  EXPECT_EQ(list.FindBySnapshot(nullptr), nullptr);
+}
+
+TEST_F(QuoteRecords, ColoursOfTickAndNet) {
+  TQuoteRecordList list(client.get());
+  TQuoteRecord* r = list.Add("IBM", {});
+  struct Case {
+    const char* tick;
+    uint32_t color;
+  } ticks[] = {{"+", kQuoteGreen},
+               {"-", kQuoteRed},
+               {"", kQuoteWhite},
+               {"0+", kQuoteGreen},
+               {"=", kQuoteWhite}};
+  for (const auto& c : ticks) {
+    service.SetQuote("IBM", {{kQuoteTickCode, c.tick}});
+    EXPECT_EQ(r->FieldColor(kQuoteTickCode), c.color) << c.tick;
+  }
+  const std::pair<const char*, uint32_t> nets[] = {
+      {"0", kQuoteGreen}, {"1.5", kQuoteGreen}, {"-0.25", kQuoteRed}};
+  for (const auto& [net, color] : nets) {
+    service.SetQuote("IBM", {{kQuoteNetCode, net}});
+    EXPECT_EQ(r->FieldColor(kQuoteNetCode), color) << net;
+  }
+  EXPECT_EQ(r->FieldColor(3), kQuoteWhite);
+}
+
+TEST_F(QuoteRecords, HandlersRunUntilDetachedAndRecordsEndTheirSubscription) {
+  TQuoteRecordList list(client.get());
+  int calls = 0;
+  TQuoteRecord* ibm = list.Add("IBM", [&](IQuoteSnapshot&) { ++calls; });
+  TQuoteRecord* gc = list.Add("GC", [&](IQuoteSnapshot&) { ++calls; });
+  client->DispatchEvents();
+  EXPECT_EQ(calls, 2);
+  list.DetachHandlers();
+  service.SetQuote("IBM", {{3, "1"}});
+  client->DispatchEvents();
+  EXPECT_EQ(calls, 2);
+  list.Remove(ibm);
+  EXPECT_EQ(list.Count(), 1);
+  EXPECT_EQ(list.Get(0), gc);
+  gc->ChangeSymbol("MSFT");
+  EXPECT_EQ(gc->Symbol, "MSFT");
+  EXPECT_TRUE(gc->Subscribed);
+  EXPECT_EQ(service.Log.back(), "SUB MSFT");
+}

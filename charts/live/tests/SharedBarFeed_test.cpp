@@ -1,0 +1,223 @@
+// The shared-memory bar feed: records decoded by their offsets, routed to a chart window or the
+// alert list, through the real feed library.
+#include <gtest/gtest.h>
+
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+#include "ScriptedPrompt.h"
+#include "SharedBarFeed.h"
+#include "SharedBarLayout.h"
+#include "TempDir.h"
+#include "TestRoot.h"
+#include "VxDateTime.h"
+
+using namespace vx;
+
+namespace {
+
+// A record laid out by hand at the offsets of the format (not through the feed's writer).
+struct RawRecord {
+  unsigned char bytes[104];
+  RawRecord() { std::memset(bytes, 0xAB, sizeof bytes); }
+  RawRecord& Text(std::size_t at, std::size_t size, const char* text) {
+    std::memset(bytes + at, ' ', size);
+    std::memcpy(bytes + at, text, std::strlen(text));
+    return *this;
+  }
+  template <class T>
+  RawRecord& Put(std::size_t at, T value) {
+    std::memcpy(bytes + at, &value, sizeof value);  // the machine is little-endian, as the format
+    return *this;
+  }
+  RawRecord& Prices(float o, float h, float l, float c, float v, float oi) {
+    const float p[6] = {o, h, l, c, v, oi};
+    for (int i = 0; i < 6; ++i) Put<float>(64 + 4 * std::size_t(i), p[i]);
+    return *this;
+  }
+};
+
+RawRecord Sample() {
+  RawRecord r;
+  r.Text(4, 26, "  es ").Text(30, 6, "5").Text(36, 26, "es-5 min");
+  r.Prices(5000.25f, 5001.5f, 4999.75f, 5001.0f, 1200, 7);
+  r.Put<int32_t>(88, 1240315).Put<int32_t>(92, 930).Put<double>(96, EncodeDate(2023, 1, 2) + 0.5);
+  return r;
+}
+
+struct Route : IFeedBarRoute {
+  std::string ChartName;  // the chart window that takes bars of its key
+  bool AlertList = true;
+  std::vector<std::string> Offered, Alerts;
+  std::vector<TBar> Bars;
+  bool OfferToChartWindows(const std::string& key, const TBar& bar) override {
+    Offered.push_back(key);
+    if (key != ChartName) return false;
+    Bars.push_back(bar);
+    return true;
+  }
+  bool HasAlertList() const override { return AlertList; }
+  void CheckNewBar(const std::string& symbol, const std::string& interval,
+                   const TBar& bar) override {
+    Alerts.push_back(symbol + "|" + interval);
+    Bars.push_back(bar);
+  }
+};
+
+}  // namespace
+
+TEST(SharedBarRecord, KindsChooseTheDate) {
+  const RawRecord r = Sample();
+  for (uint32_t kind : {0u, 1u, 2u}) {
+    TSharedBar b;
+    ASSERT_TRUE(DecodeSharedBar(r.bytes, 1, kind, 0, b)) << kind;
+    EXPECT_DOUBLE_EQ(b.Bar.Date, EncodeDate(2024, 3, 15) + 9.5 / 24) << kind;
+  }
+  for (uint32_t kind : {3u, 4u, 77u}) {
+    TSharedBar b;
+    ASSERT_TRUE(DecodeSharedBar(r.bytes, 1, kind, 0, b)) << kind;
+    EXPECT_EQ(b.Bar.Date, EncodeDate(2023, 1, 2) + 0.5) << kind;
+  }
+  TSharedBar b;
+  ASSERT_TRUE(DecodeSharedBar(r.bytes, 1, 2, 0, b));
+  EXPECT_EQ(b.Symbol, "ES");
+  EXPECT_EQ(b.Interval, "5");
+  EXPECT_EQ(b.Key, "ES-5 MIN");
+  EXPECT_EQ(b.Bar.Open, 5000.25f);
+  EXPECT_EQ(b.Bar.High, 5001.5f);
+  EXPECT_EQ(b.Bar.Low, 4999.75f);
+  EXPECT_EQ(b.Bar.Close, 5001.0f);
+  EXPECT_EQ(b.Bar.Volume, 1200.0f);
+  EXPECT_EQ(b.Bar.OpenInterest, 7.0f);
+
+  // The second record of an array: its own offset.
+  unsigned char two[208];
+  std::memcpy(two, RawRecord().bytes, 104);
+  std::memcpy(two + 104, r.bytes, 104);
+  ASSERT_TRUE(DecodeSharedBar(two, 2, 2, 1, b));
+  EXPECT_EQ(b.Key, "ES-5 MIN");
+}
+
+TEST(SharedBarRecord, BadRecordsAreIgnored) {
+  struct Case {
+    const char* what;
+    uint32_t kind;
+    int32_t date, time;
+    double dateTime;
+  } cases[] = {
+      {"month 0", 2, 1240015, 930, 0},
+      {"day 0", 2, 1240300, 930, 0},
+      {"30 February", 1, 1240230, 930, 0},
+      {"time 2400", 0, 1240315, 2400, 0},
+      {"minute 60", 2, 1240315, 960, 0},
+      {"negative time", 2, 1240315, -5, 0},
+      {"no date", 2, 0, 930, 0},
+      {"NaN", 3, 1240315, 930, std::numeric_limits<double>::quiet_NaN()},
+      {"infinity", 3, 1240315, 930, std::numeric_limits<double>::infinity()},
+      {"past year 9999", 3, 1240315, 930, 3e6},
+  };
+  for (const auto& c : cases) {
+    RawRecord r = Sample();
+    r.Put<int32_t>(88, c.date).Put<int32_t>(92, c.time).Put<double>(96, c.dateTime);
+    TSharedBar b;
+    EXPECT_FALSE(DecodeSharedBar(r.bytes, 1, c.kind, 0, b)) << c.what;
+  }
+  const RawRecord r = Sample();
+  TSharedBar b;
+  EXPECT_FALSE(DecodeSharedBar(r.bytes, 1, 2, 1, b)) << "index past the count";
+  EXPECT_FALSE(DecodeSharedBar(r.bytes, 0, 2, 0, b));
+  EXPECT_FALSE(DecodeSharedBar(nullptr, 1, 2, 0, b));
+}
+
+TEST(SharedBarRecord, WriterAndReaderAgree) {
+  sharebar::TSharedBarFields f;
+  f.Symbol = "nq";
+  f.Interval = "daily";
+  f.Key = "Nasdaq-D";
+  f.Open = 1, f.High = 2, f.Low = 0.5f, f.Close = 1.5f, f.Volume = 3, f.OpenInterest = 4;
+  f.Date = 1240315;
+  f.Time = 1600;
+  f.DateTime = 45366.25;
+  unsigned char r[104];
+  sharebar::WriteSharedBar(r, f);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(r + 4), 26), "nq" + std::string(24, ' '));
+  TSharedBar b;
+  ASSERT_TRUE(DecodeSharedBar(r, 1, 2, 0, b));
+  EXPECT_EQ(b.Symbol + "|" + b.Interval + "|" + b.Key, "NQ|DAILY|NASDAQ-D");
+  EXPECT_DOUBLE_EQ(b.Bar.Date, EncodeDate(2024, 3, 15) + 16.0 / 24);
+  ASSERT_TRUE(DecodeSharedBar(r, 1, 3, 0, b));
+  EXPECT_EQ(b.Bar.Date, 45366.25);
+  EXPECT_EQ(sharebar::SharedMemoryName(), "/VX_SHAREBAR-" + std::to_string(::getuid()));
+}
+
+TEST(SharedBarFeed, BarsGoToTheirChartElseToTheAlertList) {
+  TestRoot root;
+  TScriptedPrompt prompt;
+  TSharedBarFeed feed;
+  const char* rootDir = std::getenv("VX_ROOT_DIR");
+  ASSERT_TRUE(rootDir);
+  feed.LibraryFolder = std::string(rootDir) + "/bin";
+
+  // The record array of this user's feed, as a feed program writes it.
+  void* module = ::dlopen((feed.LibraryFolder + "/libShareBarData.so").c_str(), RTLD_NOW);
+  ASSERT_TRUE(module);
+  auto get = reinterpret_cast<void (*)(void**)>(::dlsym(module, "GetDLLData"));
+  auto count = reinterpret_cast<int32_t (*)()>(::dlsym(module, "GetDLLDataCount"));
+  void* array = nullptr;
+  get(&array);
+  ASSERT_TRUE(array);
+  ASSERT_GT(count(), 900);
+  // A record of its own (other test programs may use the array meanwhile).
+  const uint32_t index = 100 + uint32_t(::getpid() % 800);
+  unsigned char* record = static_cast<unsigned char*>(array) + index * 104;
+  std::memcpy(record, Sample().bytes, 104);
+
+  Route route;
+  route.ChartName = "ES-5 MIN";
+  feed.HandleSharedBarUpdate(2, index, route);
+  ASSERT_EQ(route.Bars.size(), 1u);
+  EXPECT_TRUE(route.Alerts.empty());
+  EXPECT_EQ(route.Bars[0].Close, 5001.0f);
+
+  route.ChartName = "OTHER";
+  feed.HandleSharedBarUpdate(2, index, route);
+  EXPECT_EQ(route.Alerts, std::vector<std::string>{"ES|5"});
+
+  // A blank key is offered to no chart window.
+  RawRecord blank = Sample();
+  blank.Text(36, 26, "");
+  std::memcpy(record, blank.bytes, 104);
+  route.Offered.clear();
+  feed.HandleSharedBarUpdate(2, index, route);
+  EXPECT_TRUE(route.Offered.empty());
+  EXPECT_EQ(route.Alerts.size(), 2u);
+
+  // Without an alert list nothing takes it; a bad index or record is passed over.
+  route.AlertList = false;
+  feed.HandleSharedBarUpdate(2, index, route);
+  EXPECT_EQ(route.Alerts.size(), 2u);
+  feed.HandleSharedBarUpdate(2, uint32_t(count()), route);
+  EXPECT_EQ(route.Bars.size(), 3u);
+  EXPECT_TRUE(prompt.Messages.empty());
+  ::dlclose(module);
+}
+
+TEST(SharedBarFeed, MissingLibraryIsToldOnce) {
+  TestRoot root;
+  TScriptedPrompt prompt;
+  TempDir empty;
+  TSharedBarFeed feed;
+  feed.LibraryFolder = empty.Path();
+  feed.LibraryName = "libNoShareBarData.so";  // found neither in the folder nor by name
+  Route route;
+  feed.HandleSharedBarUpdate(2, 0, route);
+  feed.HandleSharedBarUpdate(2, 0, route);
+  ASSERT_EQ(prompt.Messages.size(), 1u);
+  EXPECT_EQ(prompt.Messages[0].Text, "Unable to locate ShareBarData.dll");
+  EXPECT_FALSE(feed.Loaded());
+  EXPECT_TRUE(route.Bars.empty());
+}

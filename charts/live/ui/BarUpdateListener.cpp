@@ -1,0 +1,56 @@
+#include "BarUpdateListener.h"
+
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <QLocalServer>
+#include <QLocalSocket>
+
+#include "SharedBarLayout.h"
+#include "bytes/LittleEndian.h"
+
+namespace vx {
+
+long long PeerUserId(qintptr socketDescriptor) {
+  ucred cred{};
+  socklen_t len = sizeof cred;
+  if (::getsockopt(int(socketDescriptor), SOL_SOCKET, SO_PEERCRED, &cred, &len) != 0) return -1;
+  return cred.uid;
+}
+
+TBarUpdateListener::TBarUpdateListener(TNotice notice, const QString& name, QObject* parent)
+    : QObject(parent), server_(new QLocalServer(this)), notice_(std::move(notice)) {
+  const QString socket =
+      name.isEmpty() ? QString::fromStdString(sharebar::BarUpdateSocketName()) : name;
+  server_->setSocketOptions(QLocalServer::UserAccessOption);
+  // A socket left by an earlier run of this user goes first.
+  QLocalServer::removeServer(socket);
+  server_->listen(socket);
+  connect(server_, &QLocalServer::newConnection, this, [this] { Accept(); });
+}
+
+TBarUpdateListener::~TBarUpdateListener() { server_->close(); }
+
+bool TBarUpdateListener::Listening() const { return server_->isListening(); }
+
+QString TBarUpdateListener::Name() const { return server_->fullServerName(); }
+
+void TBarUpdateListener::Accept() {
+  while (QLocalSocket* socket = server_->nextPendingConnection()) {
+    connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+    if (PeerUserId(socket->socketDescriptor()) != (long long)::getuid()) {
+      socket->abort();
+      continue;
+    }
+    connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
+      // Whole notices only; a part waits for the rest.
+      while (socket->bytesAvailable() >= 8) {
+        unsigned char m[8];
+        if (socket->read(reinterpret_cast<char*>(m), 8) != 8) return;
+        if (notice_) notice_(le::U32(m), le::U32(m + 4));
+      }
+    });
+  }
+}
+
+}  // namespace vx

@@ -1,0 +1,59 @@
+#include "QtProgramLauncher.h"
+
+#include <QAction>
+#include <QDesktopServices>
+#include <QMenu>
+#include <QProcess>
+#include <QUrl>
+#include <filesystem>
+
+namespace vx {
+
+int TQtProgramLauncher::StartDetached(const std::string& program,
+                                      const std::vector<std::string>& arguments) {
+  std::error_code ec;
+  if (!std::filesystem::exists(program, ec)) return 2;
+  QStringList args;
+  for (const auto& a : arguments) args << QString::fromStdString(a);
+  return QProcess::startDetached(QString::fromStdString(program), args) ? 33 : 0;
+}
+
+bool TQtProgramLauncher::OpenUrl(const std::string& url) {
+  return QDesktopServices::openUrl(QUrl(QString::fromStdString(url)));
+}
+
+bool TQtProgramLauncher::OpenLocalFile(const std::string& path, const std::string& fragment) {
+  QUrl url = QUrl::fromLocalFile(QString::fromStdString(path));
+  if (!fragment.empty()) url.setFragment(QString::fromStdString(fragment));
+  return QDesktopServices::openUrl(url);
+}
+
+namespace {
+void AddItems(QMenu* menu, const std::vector<TTutorialItem>& items,
+              const std::function<void(int)>& open) {
+  for (const TTutorialItem& item : items) {
+    const QString caption = QString::fromStdString(item.Caption);
+    if (!item.Items.empty()) {
+      QMenu* sub = menu->addMenu(caption);
+      AddItems(sub, item.Items, open);
+      if (item.Tag >= 0) {
+        // A submenu with an address of its own opens it from an item of its own at the top.
+        QAction* self = new QAction(caption, sub);
+        sub->insertAction(sub->actions().value(0), self);
+        QObject::connect(self, &QAction::triggered, sub, [open, tag = item.Tag] { open(tag); });
+      }
+      continue;
+    }
+    QAction* action = menu->addAction(caption);
+    if (item.Tag >= 0)
+      QObject::connect(action, &QAction::triggered, menu, [open, tag = item.Tag] { open(tag); });
+  }
+}
+}  // namespace
+
+void AddTutorialsMenu(QMenu* helpMenu, const TTutorialsMenu& tutorials,
+                      const std::function<void(int tag)>& open) {
+  AddItems(helpMenu, tutorials.Items, open);
+}
+
+}  // namespace vx
