@@ -7,6 +7,8 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPagedPaintDevice>
+#include <QPainter>
 #include <QTabBar>
 #include <QTimer>
 #include <QToolButton>
@@ -538,6 +540,33 @@ void TChartChildWindow::ShowAtrDegree(int degree) {
   if (SwitchToAtrDegree) SwitchToAtrDegree(degree);
   ChartBox->State.ShowSwings();
   RepaintChart();
+}
+
+void TChartChildWindow::RefitView() {
+  CppColumn->show();
+  ChartBox->View.SaveWidthAnchor();
+}
+
+void TChartChildWindow::PrintChart(QPagedPaintDevice& printer, int left, int top, int right,
+                                   int bottom) {
+  const int w = right - left, h = bottom - top;
+  if (w <= 0 || h <= 0 || !ChartBox->Chart) return;
+  // Rendered at no more than 150 dots per inch, then scaled into the page's rectangle.
+  const int dpi = std::min(150, std::max(printer.logicalDpiX(), 1));
+  const double scale = static_cast<double>(dpi) / std::max(printer.logicalDpiX(), 1);
+  QImage image(std::max(1, static_cast<int>(w * scale)), std::max(1, static_cast<int>(h * scale)),
+               QImage::Format_RGB32);
+  image.setDotsPerMeterX(static_cast<int>(dpi / 0.0254));
+  image.setDotsPerMeterY(static_cast<int>(dpi / 0.0254));
+  image.fill(Qt::white);
+  {
+    GdiCanvas canvas(image);
+    ChartBox->SetPrintRect(0, 0, image.width(), image.height());
+    RenderContext ctx = ChartBox->PrintContext(canvas);
+    ChartBox->Render(ctx);
+  }
+  QPainter painter(&printer);
+  painter.drawImage(QRect(left, top, w, h), image);
 }
 
 void TChartChildWindow::NotesClick() {

@@ -17,6 +17,7 @@
 
 class QLabel;
 class QMenu;
+class QPagedPaintDevice;
 class QMouseEvent;
 class QTabBar;
 class QTimer;
@@ -96,6 +97,11 @@ class TChartChildWindow : public TVXMDIBaseForm {
   void ShowValuesAtBar(int bar);
   QWidget* GetPane(int n);
   void ShowAtrDegree(int degree);
+  // Shows the projection column and keeps the view's width (the panes are arranged after).
+  void RefitView();
+  // Prints the window into the page rectangle of the printer (device pixels): until the chart's
+  // print layout comes, the price pane alone, scaled into the rectangle.
+  void PrintChart(QPagedPaintDevice& printer, int left, int top, int right, int bottom);
   void ApplyHidePriceWindows() {}
 
   // ---- Mouse modes, cross-hair and popup ----

@@ -1,0 +1,32 @@
+#include "WorkspaceWindows.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace vx {
+
+namespace {
+
+void AddNote(QWidget* window, const char* text) {
+  auto* layout = new QVBoxLayout(window);
+  auto* note = new QLabel(QString::fromLatin1(text), window);
+  note->setAlignment(Qt::AlignCenter);
+  note->setWordWrap(true);
+  layout->addWidget(note);
+}
+
+}  // namespace
+
+TQuoteListForm::TQuoteListForm(IShellHost* host, QWidget* parent) : TVXMDIBaseForm(host, parent) {
+  AddNote(this, "Quotes of the live data service are listed here once it is installed.");
+  resize(420, 240);
+  UpdateCaption();
+}
+
+TAlertGridForm::TAlertGridForm(IShellHost* host, QWidget* parent) : TVXMDIBaseForm(host, parent) {
+  AddNote(this, "Alerts on chart and live data are listed here.");
+  resize(520, 260);
+  UpdateCaption();
+}
+
+}  // namespace vx
