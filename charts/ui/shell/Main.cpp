@@ -6,6 +6,7 @@
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -122,12 +123,6 @@ TVexorMainForm::TVexorMainForm(QWidget* parent) : QMainWindow(parent) {
     ScheduleIdle();
   });
 
-  // The initial client size, centred on the screen.
-  resize(kMainClientWidth, kMainClientHeight + menuBar()->sizeHint().height());
-  if (QScreen* screen = QGuiApplication::primaryScreen()) {
-    const QRect s = screen->availableGeometry();
-    move(s.left() + (s.width() - width()) / 2, s.top() + (s.height() - height()) / 2);
-  }
   FormCreate();
 }
 
@@ -152,6 +147,14 @@ void TVexorMainForm::FormCreate() {
   SetActiveChartBox(nullptr);
   screenManager_ = std::make_unique<TScreenManager>(*this, *ChartsTabControl);
   BuildMenus();
+  // The initial client size (below the menus), centred on the screen.
+  resize(kMainClientWidth, kMainClientHeight);
+  layout()->activate();
+  resize(QSize(kMainClientWidth, kMainClientHeight) + size() - centralWidget()->size());
+  if (QScreen* screen = QGuiApplication::primaryScreen()) {
+    const QRect s = screen->availableGeometry();
+    move(s.left() + (s.width() - width()) / 2, s.top() + (s.height() - height()) / 2);
+  }
   // 6
   UpdateCommandStates();
   // 7
@@ -447,8 +450,6 @@ void TVexorMainForm::UpdateCommandStates() {
 
 void TVexorMainForm::SyncChartButtons(TChartChildWindow& window) {
   if (!window.ChartBox) return;
-  PreviousDayProjectionButton->setChecked(window.ChartBox->State.IsPrevDayLevels());
-  DailyPivotLevelsButton->setChecked(window.ChartBox->State.IsDailyPivotLevels());
   // The panels show the hot bar (the last bar after a load) until the pointer moves.
   if (window.ChartBox == ActiveChartBox()) ShowBar(window.ChartBox->HotBar);
 }

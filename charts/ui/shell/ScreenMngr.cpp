@@ -119,6 +119,12 @@ void TScreenManager::AddWindowTab(TVXMDIBaseForm& window) {
   main_.SeparatorPanel->setVisible(tabs_.isVisible());
 }
 
+void TScreenManager::UpdateWindowTab(TVXMDIBaseForm& window) {
+  for (int i = 0; i < tabs_.count(); ++i)
+    if (tabs_.tabData(i).toULongLong() == window.FormId())
+      tabs_.setTabText(i, TabText(window.Caption()));
+}
+
 void TScreenManager::SelectWindowTab(TVXMDIBaseForm& window) {
   for (int i = 0; i < tabs_.count(); ++i)
     if (tabs_.tabData(i).toULongLong() == window.FormId()) {
@@ -312,7 +318,8 @@ void TScreenManager::SaveWorkspace(const std::string& fileName) {
   pugi::xml_node root = doc->append_child("VX4");
   root.append_attribute("version") = "4.01";
   WriteWorkspaceXml(root);
-  SaveXmlDocument(*doc, fileName);  // throws, leaving the old file
+  SaveXmlDocument(*doc, fileName);  // throws, leaving the old file and the windows modified
+  for (TChartChildWindow* w : ChartWindows()) w->MarkSaved();
   workspaceFile_ = fileName;
   IniFile ini(GetVXIniPath());
   ini.WriteString("Open", "DefaultWorkspace", fileName);
@@ -361,19 +368,22 @@ void TScreenManager::ReadWorkspaceXml(const pugi::xml_node& workspace, bool live
       const std::string name = n.name();
       if (name == "chart") {
         OpenChartFromXml(n, liveAllowed);
-      } else if (name == "alertGrid") {
-        if (TVXMDIBaseForm* w = ToggleAlertWindow()) w->LoadFromXml(n);
-      } else if (name == "quoteList") {
-        if (TVXMDIBaseForm* w = ToggleQuoteListWindow()) w->LoadFromXml(n);
+      } else if (name == "alertGrid" || name == "quoteList") {
+        TVXMDIBaseForm* w = name == "alertGrid" ? ToggleAlertWindow() : ToggleQuoteListWindow();
+        if (w) {
+          w->LoadFromXml(n);
+          UpdateWindowTab(*w);
+        }
       }
     }
-    SetPdlDown(GetAttrBool(workspace, "pdl", false));
-    SetDplDown(GetAttrBool(workspace, "dpl", false));
     const int selected = GetAttrInt(workspace, "selectedIndex", -1);
     if (selected >= 0 && selected < tabs_.count()) {
       tabs_.setCurrentIndex(selected);
       BringWindowToFront(tabs_.tabData(selected).toULongLong());
     }
+    // After the selection, whose window would set the buttons by its chart.
+    SetPdlDown(GetAttrBool(workspace, "pdl", false));
+    SetDplDown(GetAttrBool(workspace, "dpl", false));
   }
   progress.reset();
   UpdateOpenChartMarks();

@@ -50,6 +50,8 @@ class TScreenManager : public IScreenManager {
   // ---- Tabs (each holds its window's FormId) ----
   void AddWindowTab(TVXMDIBaseForm& window);
   void SelectWindowTab(TVXMDIBaseForm& window);
+  // The tab shows the window's caption again.
+  void UpdateWindowTab(TVXMDIBaseForm& window);
   void RemoveWindowTab(TVXMDIBaseForm& window);
   TVXMDIBaseForm* FindWindowByHandle(uint64_t handle) const;
   void BringWindowToFront(uint64_t handle);

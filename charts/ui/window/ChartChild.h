@@ -135,8 +135,10 @@ class TChartChildWindow : public TVXMDIBaseForm {
   void RepaintWindow() override;
   void WriteXmlAttributes(pugi::xml_node& element) override;
   // The children "chartbox", "timeStudies", "indicators", "cpp" (with a price histogram),
-  // "update" and "state"; then the window and its swing files count as saved.
+  // "update" and "state".
   void WriteXmlChildren(pugi::xml_node& element) override;
+  // The window and its swing files count as saved: the workspace holding them was written.
+  void MarkSaved();
   // The window rebuilt from its element: placement, chart, panes, overlays, projection column,
   // auto update, state and the visible range. False when the chart cannot be had (Symbol: the
   // live chart's symbol, else empty); the caller closes the window then.

@@ -33,6 +33,9 @@ void TChartChildWindow::WriteXmlChildren(pugi::xml_node& element) {
     CppColumn->Analysis->WriteXml(element);
   WriteUpdateXml(element);
   ChartBox->State.WriteXmlElement(element);
+}
+
+void TChartChildWindow::MarkSaved() {
   Modified = false;
   if (ChartBox->Swings) ChartBox->Swings->ClearModified();
 }

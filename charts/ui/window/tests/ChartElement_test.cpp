@@ -317,7 +317,7 @@ struct ChartElementTest : ElementTest {
   }
 };
 
-TEST_F(ChartElementTest, WritesItsChildrenInOrderAndCountsAsSaved) {
+TEST_F(ChartElementTest, WritesItsChildrenInOrderAndReadsBack) {
   const int no = root.AddDaily("S&P 500", 400);
   TChartChildWindow& w = Opened(no);
   w.Notes = "watch the gap";
@@ -325,7 +325,9 @@ TEST_F(ChartElementTest, WritesItsChildrenInOrderAndCountsAsSaved) {
   ASSERT_TRUE(w.IsModified());
   std::string xml;
   TChartChildWindow* back = Reopen(w, &xml);
-  EXPECT_FALSE(w.IsModified());  // the save counts
+  EXPECT_TRUE(w.IsModified());  // written, not yet saved
+  w.MarkSaved();
+  EXPECT_FALSE(w.IsModified());
 
   pugi::xml_document doc;
   ASSERT_TRUE(LoadXmlText(doc, xml));
