@@ -25,6 +25,7 @@
 #include "HelpService.h"
 #include "MessagePrompt.h"
 #include "ModalDialog.h"
+#include "ProgramStart.h"
 #include "ScreenMngr.h"
 #include "SwingsManager.h"
 #include "VxEvents.h"
@@ -350,6 +351,7 @@ void TVexorMainForm::WMStartupDone() {
   if (IniFile(GetVXIniPath()).ReadBool("Open", "OpenLast", false))
     screenManager_->OpenDefaultWorkspace(quoteConnection_);
   UpdateCommandStates();
+  TestLog("startup done: " + std::to_string(MdiArea->subWindowList().size()) + " windows");
 }
 
 void TVexorMainForm::OpenChartByNumber(int chartNumber, int degree) {

@@ -31,13 +31,6 @@ std::multimap<int, TStartupFormFactory>& StartupForms() {
   return forms;
 }
 
-// Lines for tests that watch the program from outside (VX_TEST_LOG set).
-void TestLog(const char* line) {
-  if (!std::getenv("VX_TEST_LOG")) return;
-  std::printf("%s\n", line);
-  std::fflush(stdout);
-}
-
 struct TOptions {
   QString Screenshot;
   int AfterMs = 1500;
@@ -63,6 +56,12 @@ void RegisterWorkspaceWindows() {
 }
 
 }  // namespace
+
+void TestLog(const std::string& line) {
+  if (!std::getenv("VX_TEST_LOG")) return;
+  std::printf("%s\n", line.c_str());
+  std::fflush(stdout);
+}
 
 void RegisterStartupForm(int order, TStartupFormFactory factory) {
   StartupForms().emplace(order, std::move(factory));

@@ -8,6 +8,7 @@
 
 #include <QWidget>
 #include <functional>
+#include <string>
 
 namespace vx {
 
@@ -16,5 +17,9 @@ using TStartupFormFactory = std::function<QWidget*(QWidget& mainWindow)>;
 void RegisterStartupForm(int order, TStartupFormFactory factory);
 
 int RunVexor(int argc, char** argv);
+
+// A line on the standard output for tests that watch the program from outside (only when the
+// environment variable VX_TEST_LOG is set).
+void TestLog(const std::string& line);
 
 }  // namespace vx
