@@ -266,6 +266,18 @@ plain("xml_swings", "corpus", "counts",
       b"<swings degreeCount=\"-3\" referenceDegree=\"1\"/><swings primaryId=\"5\" "
       b"referenceId=\"0\" factor1=\"1e400\"/></a>")
 
+plain("xml_objects", "corpus", "every-class", open("../demo/objects-sample.xml", "rb").read())
+plain("xml_objects", "corpus", "damaged",
+      b"<lineSet><trend width='2147483647' extension='2' time1='2/30/2024' price1='1e40' "
+      b"time2='13/13/99' price2='nan'/><text fontSize='-2147483648' textWidth='2147483647' "
+      b"textHeight='-5' textLines='a&#13;&#10;b&#13;c'/><pivotLabel text='\xc3\xa9\xc3\xa9"
+      b"\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9'/>"
+      b"<barLabelSet><price/><barLabel labelType='6' showDate='x'/></barLabelSet>"
+      b"<regressionSet><trend time1='1/1/1900'/></regressionSet><PTsqr ticks='300' "
+      b"time1='1/3/2024' time2='1/3/2024'/><timeSet><time labelType='13' value='-1e30'/>"
+      b"</timeSet><price labelType='30' value='3e38'/><unknown/></lineSet>")
+plain("xml_objects", "corpus", "nested", b"<lineSet>" * 80 + b"<price/>" + b"</lineSet>" * 80)
+
 # ---- backups and workspace texts ----
 import io
 import zipfile

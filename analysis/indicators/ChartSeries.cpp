@@ -73,9 +73,20 @@ bool BollingerSeries(const TChart& chart, TPriceArray& upper, TPriceArray& middl
                      float upMult, float downMult) {
   if (!Sized(count, {&upper, &middle, &lower, &percentB, &width})) return false;
   THLCArray bars(chart, count, 1);
-  if (!CallBollinger(At(bars, ptHigh), At(bars, ptLow), At(bars, ptClose), At(upper), At(middle),
-                     At(lower), At(percentB), At(width), count, useTypical, LibraryMAType(maKind),
-                     maLength, upMult, downMult, sdLength, 1))
+  return BollingerSeries(bars.Series(ptHigh), bars.Series(ptLow), bars.Series(ptClose), upper,
+                         middle, lower, percentB, width, count, maLength, sdLength, useTypical,
+                         maKind, upMult, downMult);
+}
+
+bool BollingerSeries(TPriceArray& high, TPriceArray& low, TPriceArray& close, TPriceArray& upper,
+                     TPriceArray& middle, TPriceArray& lower, TPriceArray& percentB,
+                     TPriceArray& width, int32_t count, int32_t maLength, int32_t sdLength,
+                     bool useTypical, int32_t maKind, float upMult, float downMult) {
+  if (!Sized(count, {&high, &low, &close, &upper, &middle, &lower, &percentB, &width}))
+    return false;
+  if (!CallBollinger(At(high), At(low), At(close), At(upper), At(middle), At(lower), At(percentB),
+                     At(width), count, useTypical, LibraryMAType(maKind), maLength, upMult,
+                     downMult, sdLength, 1))
     return false;
   const int32_t first = std::max(maLength, sdLength);
   for (TPriceArray* s : {&upper, &middle, &lower, &percentB, &width}) MarkFrom(*s, first, count);
@@ -107,8 +118,8 @@ bool DISeries(const TChart& chart, TPriceArray& plusDI, TPriceArray& minusDI, in
               int32_t length) {
   if (!Sized(count, {&plusDI, &minusDI})) return false;
   THLCArray bars(chart, count, 1);
-  if (!CallIndicatorD(At(bars, ptHigh), At(bars, ptLow), At(bars, ptClose), At(plusDI),
-                      At(minusDI), count, MKT_ID_DIRECTIONAL, length, 0, 0, 0, 1))
+  if (!CallIndicatorD(At(bars, ptHigh), At(bars, ptLow), At(bars, ptClose), At(plusDI), At(minusDI),
+                      count, MKT_ID_DIRECTIONAL, length, 0, 0, 0, 1))
     return false;
   MarkFrom(plusDI, length + 1, count);
   MarkFrom(minusDI, length + 1, count);
@@ -170,8 +181,8 @@ bool SlowStochasticSeries(const TChart& chart, TPriceArray& k, TPriceArray& d, i
 }
 
 bool DoubleSmoothedStochasticSeries(const TChart& chart, TPriceArray& k, TPriceArray& signal,
-                                    int32_t count, int32_t window, int32_t smooth1,
-                                    int32_t smooth2, int32_t signalLength) {
+                                    int32_t count, int32_t window, int32_t smooth1, int32_t smooth2,
+                                    int32_t signalLength) {
   if (!Sized(count, {&k, &signal})) return false;
   THLCArray bars(chart, count, 1);
   if (!CallIndicatorC(At(bars, ptHigh), At(bars, ptLow), At(bars, ptClose), At(k), count,
@@ -187,8 +198,7 @@ bool DoubleSmoothedStochasticSeries(const TChart& chart, TPriceArray& k, TPriceA
 
 bool StochRSIOscillatorSeries(const TChart& chart, TPriceArray& stochRSI, TPriceArray& average1,
                               TPriceArray& average2, int32_t count, int32_t rsiLength,
-                              int32_t stochLength, int32_t average1Length,
-                              int32_t average2Length) {
+                              int32_t stochLength, int32_t average1Length, int32_t average2Length) {
   if (!Sized(count, {&stochRSI, &average1})) return false;
   if (average2Length > 0 && !Sized(count, {&average2})) return false;
   TPriceArray rsi(count);
@@ -211,14 +221,14 @@ bool StochRSIOscillatorSeries(const TChart& chart, TPriceArray& stochRSI, TPrice
   return Valid(average2, count);
 }
 
-bool TrendFilterSeries(const TChart& chart, TPriceArray& average, TPriceArray& trend,
-                       int32_t count, int32_t efficiencyLength, int32_t persistence, float factor,
+bool TrendFilterSeries(const TChart& chart, TPriceArray& average, TPriceArray& trend, int32_t count,
+                       int32_t efficiencyLength, int32_t persistence, float factor,
                        bool useTrendState) {
   if (!Sized(count, {&average, &trend})) return false;
   TPriceArray closes(chart, count, 1, ptClose);
   float factorBox[1] = {factor};
-  if (!CallIndicatorB(At(closes), At(average), factorBox, count, MKT_IB_ADAPTIVE,
-                      efficiencyLength, 0, 0, 0, 1))
+  if (!CallIndicatorB(At(closes), At(average), factorBox, count, MKT_IB_ADAPTIVE, efficiencyLength,
+                      0, 0, 0, 1))
     return false;
   MarkFrom(average, efficiencyLength + 1, count);
   if (!Valid(average, count)) return false;
@@ -285,8 +295,7 @@ bool MACDHistogramSeries(const TChart& chart, TPriceArray& out, int32_t count, i
                          int32_t price, int32_t length1, int32_t length2, int32_t signalLength) {
   if (!Sized(count, {&out})) return false;
   TPriceArray osc(count), signal(count);
-  if (!MAOscillatorSeries(chart, osc, signal, count, maKind, price, length1, length2,
-                          signalLength))
+  if (!MAOscillatorSeries(chart, osc, signal, count, maKind, price, length1, length2, signalLength))
     return false;
   if (!CallOperatorA(At(osc), At(signal), At(out), count, MKT_OPA_SUBTRACT, 1)) return false;
   // A histogram bar is a difference with the signal, so it is valid where the signal is.
@@ -323,8 +332,8 @@ bool KeltnerBandsSeries(const TChart& chart, TPriceArray& average, TPriceArray& 
   if (!Sized(count, {&average, &upper, &lower})) return false;
   THLCArray bars(chart, count, 1);
   const int32_t type = LibraryMAType(maKind);
-  if (!CallIndicatorA(At(bars, ptClose), At(average), count, MKT_IA_MOVING_AVERAGE, type,
-                      maLength, 0, 1))
+  if (!CallIndicatorA(At(bars, ptClose), At(average), count, MKT_IA_MOVING_AVERAGE, type, maLength,
+                      0, 1))
     return false;
   MarkFrom(average, maLength, count);
   if (!Valid(average, count)) return false;
@@ -362,8 +371,8 @@ bool ValuesWithAverage(const TChart& chart, TPriceArray& values, TPriceArray& av
                        int32_t count, int32_t length, TPriceType type) {
   if (!Sized(count, {&values, &average})) return false;
   FillFromBars(chart, values, count, type);
-  if (!CallIndicatorA(At(values), At(average), count, MKT_IA_MOVING_AVERAGE, MKT_MA_SIMPLE,
-                      length, 0, 1))
+  if (!CallIndicatorA(At(values), At(average), count, MKT_IA_MOVING_AVERAGE, MKT_MA_SIMPLE, length,
+                      0, 1))
     return false;
   MarkFrom(average, length, count);
   return Valid(average, count);

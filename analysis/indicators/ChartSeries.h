@@ -28,6 +28,13 @@ bool BollingerSeries(const TChart& chart, TPriceArray& upper, TPriceArray& middl
                      TPriceArray& lower, TPriceArray& percentB, TPriceArray& width, int32_t count,
                      int32_t maLength, int32_t sdLength, bool useTypical, int32_t maKind,
                      float upMult, float downMult);
+// The same over price series built already (bars 1..Count), so several sets share them; the high
+// and the low are read only for the typical price, and %B and the width may be one series when
+// neither is wanted.
+bool BollingerSeries(TPriceArray& high, TPriceArray& low, TPriceArray& close, TPriceArray& upper,
+                     TPriceArray& middle, TPriceArray& lower, TPriceArray& percentB,
+                     TPriceArray& width, int32_t count, int32_t maLength, int32_t sdLength,
+                     bool useTypical, int32_t maKind, float upMult, float downMult);
 bool ADXSeries(const TChart& chart, TPriceArray& out, int32_t count, int32_t diLength,
                int32_t smoothing);
 bool AverageTrueRangeSeries(const TChart& chart, TPriceArray& out, int32_t count, int32_t length);
@@ -43,15 +50,14 @@ bool MomentumAndROCSeries(const TChart& chart, TPriceArray& momentum, TPriceArra
 bool SlowStochasticSeries(const TChart& chart, TPriceArray& k, TPriceArray& d, int32_t count,
                           int32_t kLength, int32_t kSmoothing, int32_t dSmoothing);
 bool DoubleSmoothedStochasticSeries(const TChart& chart, TPriceArray& k, TPriceArray& signal,
-                                    int32_t count, int32_t window, int32_t smooth1,
-                                    int32_t smooth2, int32_t signalLength);
+                                    int32_t count, int32_t window, int32_t smooth1, int32_t smooth2,
+                                    int32_t signalLength);
 // Average2 is computed (and must then hold valid data) only when Average2Length is above 0.
 bool StochRSIOscillatorSeries(const TChart& chart, TPriceArray& stochRSI, TPriceArray& average1,
                               TPriceArray& average2, int32_t count, int32_t rsiLength,
-                              int32_t stochLength, int32_t average1Length,
-                              int32_t average2Length);
-bool TrendFilterSeries(const TChart& chart, TPriceArray& average, TPriceArray& trend,
-                       int32_t count, int32_t efficiencyLength, int32_t persistence, float factor,
+                              int32_t stochLength, int32_t average1Length, int32_t average2Length);
+bool TrendFilterSeries(const TChart& chart, TPriceArray& average, TPriceArray& trend, int32_t count,
+                       int32_t efficiencyLength, int32_t persistence, float factor,
                        bool useTrendState);
 bool TrendStateFilterSeries(const TChart& chart, TPriceArray& average, TPriceArray& trend,
                             int32_t count, int32_t efficiencyLength, int32_t persistence,

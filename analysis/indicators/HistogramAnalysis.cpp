@@ -5,11 +5,11 @@
 #include <algorithm>
 
 #include "Charts.h"
-#include "table/DataSet.h"
 #include "FileValues.h"
 #include "ReportKinds.h"
 #include "Vxdb.h"
 #include "XmlUtils.h"
+#include "table/DataSet.h"
 
 using namespace vx;
 
@@ -56,9 +56,11 @@ THistogramAnalysis::THistogramAnalysis(IAnalysisView& view, IAnalysisPane* pane,
   Calculate();
 }
 
-std::unique_ptr<THistogramAnalysis> THistogramAnalysis::CreateFromGrid(
-    IAnalysisView& view, IAnalysisPane* pane, const IScoreGrid& grid, int32_t reportType,
-    int32_t histogramNumber) {
+std::unique_ptr<THistogramAnalysis> THistogramAnalysis::CreateFromGrid(IAnalysisView& view,
+                                                                       IAnalysisPane* pane,
+                                                                       const IScoreGrid& grid,
+                                                                       int32_t reportType,
+                                                                       int32_t histogramNumber) {
   std::unique_ptr<THistogramAnalysis> h(new THistogramAnalysis(view, pane));
   h->HistogramNumber = histogramNumber;
   h->ReportType = reportType;
@@ -68,8 +70,9 @@ std::unique_ptr<THistogramAnalysis> THistogramAnalysis::CreateFromGrid(
   return h;
 }
 
-std::unique_ptr<THistogramAnalysis> THistogramAnalysis::CreateFromXml(
-    IAnalysisView& view, const pugi::xml_node& element, IAnalysisPane* pane) {
+std::unique_ptr<THistogramAnalysis> THistogramAnalysis::CreateFromXml(IAnalysisView& view,
+                                                                      const pugi::xml_node& element,
+                                                                      IAnalysisPane* pane) {
   return std::make_unique<THistogramAnalysis>(view, pane,
                                               GetAttrInt(element, "histogramNumber", -1));
 }

@@ -16,8 +16,7 @@ namespace {
 
 // No minus sign before a value that shows as zero.
 std::string WithoutNegativeZero(std::string text) {
-  if (!text.empty() && text[0] == '-' &&
-      text.find_first_not_of("0.,", 1) == std::string::npos)
+  if (!text.empty() && text[0] == '-' && text.find_first_not_of("0.,", 1) == std::string::npos)
     text.erase(0, 1);
   return text;
 }

@@ -100,8 +100,8 @@ class TTIAnalysis : public TVxAnalysis {
                               vx::TColor upColor, vx::TColor downColor, bool byChange,
                               vx::TPenStyle style, int width);
   // A horizontal line at Level across the visible bars of the series.
-  void DrawLevelLine(vx::TCanvas& canvas, const TPriceArray& series, double level,
-                     vx::TColor color, vx::TPenStyle style = vx::TPenStyle::Solid, int width = 1);
+  void DrawLevelLine(vx::TCanvas& canvas, const TPriceArray& series, double level, vx::TColor color,
+                     vx::TPenStyle style = vx::TPenStyle::Solid, int width = 1);
 
   // The series' value at the bar when it has one there.
   static bool ValueAt(const TPriceArray* series, int32_t bar, float& value);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <initializer_list>
 #include <set>
 #include <utility>
@@ -28,12 +30,24 @@ TIndicatorFailureSink& DefaultSink() {
   return sink;
 }
 
-// Every entry First..Count-1 of each output is a finite number.
+// Every entry First..Count-1 of each output is a finite number. The exponent bits are tested in
+// blocks without a branch per entry, so the test costs little beside the computation.
 bool FiniteFrom(std::initializer_list<float*> outputs, int32_t first, int32_t count) {
-  for (const float* p : outputs) {
-    if (!p) continue;
-    for (int32_t i = std::max(first, 0); i < count; ++i)
-      if (!std::isfinite(p[i])) return false;
+  constexpr uint32_t kExponent = 0x7F800000u;
+  for (auto it = outputs.begin(); it != outputs.end(); ++it) {
+    const float* p = *it;
+    // An output given twice is checked once.
+    if (!p || std::find(outputs.begin(), it, p) != it) continue;
+    for (int32_t block = std::max(first, 0); block < count; block += 4096) {
+      const int32_t end = std::min(count, block + 4096);
+      uint32_t bad = 0;
+      for (int32_t i = block; i < end; ++i) {
+        uint32_t bits;
+        std::memcpy(&bits, p + i, sizeof bits);
+        bad |= (bits & kExponent) == kExponent;
+      }
+      if (bad) return false;
+    }
   }
   return true;
 }
@@ -132,9 +146,9 @@ bool CallBollinger(const float* high, const float* low, const float* close, floa
                    bool useTypical, int32_t maType, int32_t maLength, float upMult, float downMult,
                    int32_t sdLength, int32_t firstIndex) {
   const int32_t start = firstIndex - 1;
-  const int32_t r = MktBollinger(high, low, close, upper, middle, lower, percentB, width, count,
-                                 useTypical ? 1 : 0, maType, maLength, upMult, downMult, sdLength,
-                                 start);
+  const int32_t r =
+      MktBollinger(high, low, close, upper, middle, lower, percentB, width, count,
+                   useTypical ? 1 : 0, maType, maLength, upMult, downMult, sdLength, start);
   return Checked(r, "Bollinger", {upper, middle, lower, percentB, width}, start, count);
 }
 

@@ -6,7 +6,7 @@
 
 const std::vector<std::string>& PaneIndicatorNames() {
   static const std::vector<std::string> names = {
-      "adx", "di",    "vxf",   "hvr",          "macd",    "maosc", "opInt", "roc",
+      "adx", "di",    "vxf",   "hvr",   "macd",         "maosc",   "opInt", "roc",
       "rsi", "stoch", "bollW", "bollP", "vxOscillator", "vxstoch", "vol"};
   return names;
 }

@@ -37,14 +37,16 @@ int TIndicatorForm::Index(const std::string& key) const {
 
 double TIndicatorForm::Value(const std::string& key) const { return Values[size_t(Index(key))]; }
 
-void TIndicatorForm::Set(const std::string& key, double value) { Values[size_t(Index(key))] = value; }
+void TIndicatorForm::Set(const std::string& key, double value) {
+  Values[size_t(Index(key))] = value;
+}
 
 int32_t TIndicatorForm::Code(const std::string& key) const {
   const TFormField& f = Spec.Fields[size_t(Index(key))];
   const int index = int(Value(key));
   if (f.ItemCodes.empty()) return index;
   return index >= 0 && index < int(f.ItemCodes.size()) ? f.ItemCodes[size_t(index)]
-                                                        : f.ItemCodes[0];
+                                                       : f.ItemCodes[0];
 }
 
 void TIndicatorForm::SetCode(const std::string& key, int32_t code) {

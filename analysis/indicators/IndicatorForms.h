@@ -24,7 +24,7 @@ enum class TFieldKind {
 enum class TFieldLimit { None, BarsLess1, Bars, BarsLess2 };
 
 struct TFormField {
-  std::string Key;      // in the dialog's section (unless not Stored)
+  std::string Key;  // in the dialog's section (unless not Stored)
   bool Stored = true;
   std::string Caption;  // label, or the caption of a check box; "&" marks the access key
   TFieldKind Kind = TFieldKind::Integer;
@@ -35,11 +35,11 @@ struct TFormField {
   std::vector<std::string> Items;  // list items, radio captions
   std::vector<int> ItemCodes;      // what each item passes on (lists: to the indicator)
   TFieldLimit Limit = TFieldLimit::None;
-  bool Percent = false;      // shown with "%"
-  int Row = 0, Column = 0;   // the cell of the dialog's grid
-  vx::TColor Color = -1;     // caption colour, -1 for the normal one
-  std::string EnabledBy;     // enabled only while this Choice field ...
-  int EnabledValue = 0;      // ... holds this code
+  bool Percent = false;     // shown with "%"
+  int Row = 0, Column = 0;  // the cell of the dialog's grid
+  vx::TColor Color = -1;    // caption colour, -1 for the normal one
+  std::string EnabledBy;    // enabled only while this Choice field ...
+  int EnabledValue = 0;     // ... holds this code
   bool HasRange() const { return Min <= Max; }
 };
 
@@ -67,7 +67,7 @@ struct TFormSpec {
   std::vector<TFormPreset> Presets;
   std::string PresetChoice;
   std::vector<std::vector<std::string>> PresetKeys;
-  bool RemoveButton = false;   // "Remove": every draw box cleared, then OK
+  bool RemoveButton = false;    // "Remove": every draw box cleared, then OK
   bool AllNoneButtons = false;  // "All", "None": every draw box set or cleared
 
   // Time-pane dialogs: the indicator of the values, and the values of an indicator of this

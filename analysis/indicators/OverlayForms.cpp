@@ -13,46 +13,17 @@ constexpr int kSolid = 0, kDot = 2;
 constexpr TColor Rgb(int r, int g, int b) { return r | (g << 8) | (b << 16); }
 
 // Factors without a range.
-TFormField Factor(std::string key, double value) { return Decimal(std::move(key), "", value, 1, 0, 2, 0.01); }
+TFormField Factor(std::string key, double value) {
+  return Decimal(std::move(key), "", value, 1, 0, 2, 0.01);
+}
 
 std::string N(int set) { return std::to_string(set + 1); }
-
-template <class T>
-auto LoadSets(void (*fill)(const typename T::Set&, int, TIndicatorForm&)) {
-  return [fill](const TVxAnalysis& a, TIndicatorForm& f) {
-    const T* t = dynamic_cast<const T*>(&a);
-    if (!t) return false;
-    for (int i = 0; i < T::SetCount; ++i) fill(t->Settings[size_t(i)], i, f);
-    return true;
-  };
-}
-
-template <class T>
-auto MakeSets(void (*fill)(const TIndicatorForm&, int, typename T::Set&)) {
-  return [fill](const TIndicatorForm& f,
-                IAnalysisView& view) -> std::unique_ptr<TTIMainWindowAnalysis> {
-    typename T::Sets sets;
-    for (int i = 0; i < T::SetCount; ++i) fill(f, i, sets[size_t(i)]);
-    return std::make_unique<T>(view, sets);
-  };
-}
-
-TFormSpec Spec(const char* element, const char* className, const char* caption, int help,
-               const char* section) {
-  TFormSpec s;
-  s.ElementName = element;
-  s.ClassName = className;
-  s.Caption = caption;
-  s.HelpContext = help;
-  s.Section = section;
-  return s;
-}
 
 const TColor kKeltnerColors[2] = {Rgb(0, 128, 128), Rgb(0, 128, 0)};
 
 TFormSpec Keltner() {
-  TFormSpec s = Spec("trma", "TfrmTIatrbands", "Keltner  Average True Range Bands", 1150,
-                     "KeltnerAverage");
+  TFormSpec s =
+      Dialog("trma", "TfrmTIatrbands", "Keltner  Average True Range Bands", 1150, "KeltnerAverage");
   const double factors[2] = {2.5, 1.5};
   for (int i = 0; i < 2; ++i) {
     s.Fields.push_back(At(Check("DrawBand" + N(i), "Band &" + N(i), i == 0), i, 0));
@@ -65,37 +36,29 @@ TFormSpec Keltner() {
   }
   s.ColumnHeadings = {{2, "ATR"}, {3, "Length"}, {4, "Upper"}, {5, "Lower"}, {6, "MA Type"}};
   s.RemoveButton = true;
-  s.MakeOverlay = MakeSets<TTITrueRangeMovingAverageAnalysis>(
-      [](const TIndicatorForm& f, int i, TTrueRangeBandSet& set) {
-        set.DrawBand = f.Checked("DrawBand" + N(i));
-        set.DrawMiddle = f.Checked("DrawMiddleLine" + N(i));
-        set.ATR = f.Int("ATR" + N(i));
-        set.Length = f.Int("Length" + N(i));
-        set.UpperFacter = float(f.Value("UpperFactor" + N(i)));
-        set.LowerFacter = float(f.Value("LowerFactor" + N(i)));
-        set.MAType = f.Int("MovingAverageType" + N(i));
-        set.BandColor = set.MiddleColor = kKeltnerColors[i];
-        set.BandStyle = kSolid;
-        set.MiddleStyle = kDot;
-      });
-  s.Load = LoadSets<TTITrueRangeMovingAverageAnalysis>(
-      [](const TTrueRangeBandSet& set, int i, TIndicatorForm& f) {
-        f.Set("DrawBand" + N(i), set.DrawBand);
-        f.Set("DrawMiddleLine" + N(i), set.DrawMiddle);
-        f.Set("ATR" + N(i), set.ATR);
-        f.Set("Length" + N(i), set.Length);
-        f.Set("UpperFactor" + N(i), set.UpperFacter);
-        f.Set("LowerFactor" + N(i), set.LowerFacter);
-        f.SetCode("MovingAverageType" + N(i), set.MAType);
-      });
+  using S = TTrueRangeBandSet;
+  std::vector<TBindings<S>> bindings;
+  for (int i = 0; i < 2; ++i)
+    bindings.push_back({{"DrawBand" + N(i), &S::DrawBand},
+                        {"DrawMiddleLine" + N(i), &S::DrawMiddle},
+                        {"ATR" + N(i), &S::ATR},
+                        {"Length" + N(i), &S::Length},
+                        {"UpperFactor" + N(i), &S::UpperFacter},
+                        {"LowerFactor" + N(i), &S::LowerFacter},
+                        {"MovingAverageType" + N(i), &S::MAType}});
+  BindSets<TTITrueRangeMovingAverageAnalysis>(s, bindings, [](int i, S& set) {
+    set.BandColor = set.MiddleColor = kKeltnerColors[i];
+    set.BandStyle = kSolid;
+    set.MiddleStyle = kDot;
+  });
   return s;
 }
 
 const TColor kBlueRed[2] = {Rgb(0, 0, 255), Rgb(255, 0, 0)};
 
 TFormSpec Vexic() {
-  TFormSpec s = Spec("vma", "TfrmTIvma", "Vexic Moving Average Bands", 1160,
-                     "VexicMovingAverageLines");
+  TFormSpec s =
+      Dialog("vma", "TfrmTIvma", "Vexic Moving Average Bands", 1160, "VexicMovingAverageLines");
   const double lengths[2] = {13, 8};
   for (int i = 0; i < 2; ++i) {
     s.Fields.push_back(At(Check("DrawBand" + N(i), "Band &" + N(i), i == 0), i, 0));
@@ -110,35 +73,27 @@ TFormSpec Vexic() {
   }
   s.ColumnHeadings = {{2, "Length"}, {3, "Scaler"}, {4, "Upper"}, {5, "Lower"}};
   s.RemoveButton = true;
-  s.MakeOverlay = MakeSets<TTIVexicMovingAverageAnalysis>(
-      [](const TIndicatorForm& f, int i, TVexicBandSet& set) {
-        set.DrawBand = f.Checked("DrawBand" + N(i));
-        set.DrawMiddle = f.Checked("DrawMiddleLine" + N(i));
-        set.Length = f.Int("Length" + N(i));
-        set.Scaler = float(f.Value("Scaler" + N(i)));
-        set.UpperFacter = float(f.Value("UpperFactor" + N(i)));
-        set.LowerFacter = float(f.Value("LowerFactor" + N(i)));
-        set.BandColor = set.MiddleColor = kBlueRed[i];
-        set.BandStyle = kSolid;
-        set.MiddleStyle = kDot;
-      });
-  s.Load = LoadSets<TTIVexicMovingAverageAnalysis>(
-      [](const TVexicBandSet& set, int i, TIndicatorForm& f) {
-        f.Set("DrawBand" + N(i), set.DrawBand);
-        f.Set("DrawMiddleLine" + N(i), set.DrawMiddle);
-        f.Set("Length" + N(i), set.Length);
-        f.Set("Scaler" + N(i), set.Scaler);
-        f.Set("UpperFactor" + N(i), set.UpperFacter);
-        f.Set("LowerFactor" + N(i), set.LowerFacter);
-      });
+  using S = TVexicBandSet;
+  std::vector<TBindings<S>> bindings;
+  for (int i = 0; i < 2; ++i)
+    bindings.push_back({{"DrawBand" + N(i), &S::DrawBand},
+                        {"DrawMiddleLine" + N(i), &S::DrawMiddle},
+                        {"Length" + N(i), &S::Length},
+                        {"Scaler" + N(i), &S::Scaler},
+                        {"UpperFactor" + N(i), &S::UpperFacter},
+                        {"LowerFactor" + N(i), &S::LowerFacter}});
+  BindSets<TTIVexicMovingAverageAnalysis>(s, bindings, [](int i, S& set) {
+    set.BandColor = set.MiddleColor = kBlueRed[i];
+    set.BandStyle = kSolid;
+    set.MiddleStyle = kDot;
+  });
   return s;
 }
 
 const TColor kLineColors[4] = {Rgb(0, 0, 255), Rgb(255, 0, 0), Rgb(0, 128, 0), Rgb(255, 0, 255)};
 
 TFormSpec MovingAverageLines() {
-  TFormSpec s =
-      Spec("ma", "TfrmTImalin", "Moving Average Lines", 1170, "MovingAverageLines");
+  TFormSpec s = Dialog("ma", "TfrmTImalin", "Moving Average Lines", 1170, "MovingAverageLines");
   const double lengths[4] = {34, 21, 13, 5};
   for (int i = 0; i < 4; ++i) {
     s.Fields.push_back(At(Check("DrawLine" + N(i), "Line &" + N(i), true), i, 0));
@@ -151,30 +106,24 @@ TFormSpec MovingAverageLines() {
   }
   s.ColumnHeadings = {{2, "Length"}, {3, "H Shift"}, {4, "PriceType"}, {5, "MA Type"}};
   s.RemoveButton = true;
-  s.MakeOverlay = MakeSets<TTIMovingAverageLineAnalysis>(
-      [](const TIndicatorForm& f, int i, TMALineSet& set) {
-        set.DrawLine = f.Checked("DrawLine" + N(i));
-        set.Length = f.Int("Length" + N(i));
-        set.Offset = f.Int("Offset" + N(i));
-        set.PriceType = f.Code("PriceType" + N(i));
-        set.MAType = f.Int("MovingAverageType" + N(i));
-        set.Color = kLineColors[i];
-        set.Style = i == 3 ? kDot : kSolid;
-      });
-  s.Load = LoadSets<TTIMovingAverageLineAnalysis>(
-      [](const TMALineSet& set, int i, TIndicatorForm& f) {
-        f.Set("DrawLine" + N(i), set.DrawLine);
-        f.Set("Length" + N(i), set.Length);
-        f.Set("Offset" + N(i), set.Offset);
-        f.SetCode("PriceType" + N(i), set.PriceType);
-        f.SetCode("MovingAverageType" + N(i), set.MAType);
-      });
+  using S = TMALineSet;
+  std::vector<TBindings<S>> bindings;
+  for (int i = 0; i < 4; ++i)
+    bindings.push_back({{"DrawLine" + N(i), &S::DrawLine},
+                        {"Length" + N(i), &S::Length},
+                        {"Offset" + N(i), &S::Offset},
+                        {"PriceType" + N(i), &S::PriceType},
+                        {"MovingAverageType" + N(i), &S::MAType}});
+  BindSets<TTIMovingAverageLineAnalysis>(s, bindings, [](int i, S& set) {
+    set.Color = kLineColors[i];
+    set.Style = i == 3 ? kDot : kSolid;
+  });
   return s;
 }
 
 TFormSpec MovingAveragePercent() {
-  TFormSpec s = Spec("maPercent", "TfrmTImapct", "Moving Average Percent Bands", 1180,
-                     "MovingAveragePercent");
+  TFormSpec s = Dialog("maPercent", "TfrmTImapct", "Moving Average Percent Bands", 1180,
+                       "MovingAveragePercent");
   const double lengths[2] = {21, 13};
   for (int i = 0; i < 2; ++i) {
     s.Fields.push_back(At(Check("DrawBand" + N(i), "Band &" + N(i), i == 0), i, 0));
@@ -186,41 +135,33 @@ TFormSpec MovingAveragePercent() {
     upper.Percent = lower.Percent = true;
     s.Fields.push_back(upper);
     s.Fields.push_back(lower);
-    s.Fields.push_back(At(List("PriceType" + N(i), "", 0, {"Close", "HL avg", "HLC avg"}, {3, 6, 7}), i, 6));
+    s.Fields.push_back(
+        At(List("PriceType" + N(i), "", 0, {"Close", "HL avg", "HLC avg"}, {3, 6, 7}), i, 6));
     s.Fields.push_back(At(List("MovingAverageType" + N(i), "", 0, kMATypes), i, 7));
   }
-  s.ColumnHeadings = {{2, "Length"}, {3, "H Shift"}, {4, "Upper"},
+  s.ColumnHeadings = {{2, "Length"}, {3, "H Shift"},   {4, "Upper"},
                       {5, "Lower"},  {6, "PriceType"}, {7, "MA Type"}};
   s.RemoveButton = true;
-  s.MakeOverlay = MakeSets<TTIMovingAveragePercentAnalysis>(
-      [](const TIndicatorForm& f, int i, TMAPercentBandSet& set) {
-        set.DrawBand = f.Checked("DrawBand" + N(i));
-        set.DrawMiddle = f.Checked("DrawMiddleLine" + N(i));
-        set.Length = f.Int("Length" + N(i));
-        set.Offset = f.Int("Offset" + N(i));
-        set.UpperFacter = float(f.Value("UpperFactor" + N(i)));
-        set.LowerFacter = float(f.Value("LowerFactor" + N(i)));
-        set.PriceType = f.Code("PriceType" + N(i));
-        set.MAType = f.Int("MovingAverageType" + N(i));
-        set.BandColor = set.MiddleColor = kBlueRed[i];
-        set.BandStyle = kSolid;
-        set.MiddleStyle = kDot;
-      });
-  s.Load = LoadSets<TTIMovingAveragePercentAnalysis>(
-      [](const TMAPercentBandSet& set, int i, TIndicatorForm& f) {
-        f.Set("DrawBand" + N(i), set.DrawBand);
-        f.Set("DrawMiddleLine" + N(i), set.DrawMiddle);
-        f.Set("Length" + N(i), set.Length);
-        f.Set("Offset" + N(i), set.Offset);
-        f.Set("UpperFactor" + N(i), set.UpperFacter);
-        f.Set("LowerFactor" + N(i), set.LowerFacter);
-        f.SetCode("PriceType" + N(i), set.PriceType);
-        f.SetCode("MovingAverageType" + N(i), set.MAType);
-      });
+  using S = TMAPercentBandSet;
+  std::vector<TBindings<S>> bindings;
+  for (int i = 0; i < 2; ++i)
+    bindings.push_back({{"DrawBand" + N(i), &S::DrawBand},
+                        {"DrawMiddleLine" + N(i), &S::DrawMiddle},
+                        {"Length" + N(i), &S::Length},
+                        {"Offset" + N(i), &S::Offset},
+                        {"UpperFactor" + N(i), &S::UpperFacter},
+                        {"LowerFactor" + N(i), &S::LowerFacter},
+                        {"PriceType" + N(i), &S::PriceType},
+                        {"MovingAverageType" + N(i), &S::MAType}});
+  BindSets<TTIMovingAveragePercentAnalysis>(s, bindings, [](int i, S& set) {
+    set.BandColor = set.MiddleColor = kBlueRed[i];
+    set.BandStyle = kSolid;
+    set.MiddleStyle = kDot;
+  });
   return s;
 }
 
-const TColor kBollingerColors[8] = {Rgb(255, 0, 0),   Rgb(0, 0, 255),  Rgb(0, 128, 0),
+const TColor kBollingerColors[8] = {Rgb(255, 0, 0),   Rgb(0, 0, 255),   Rgb(0, 128, 0),
                                     Rgb(255, 0, 255), Rgb(0, 255, 255), Rgb(128, 0, 0),
                                     Rgb(0, 0, 0),     Rgb(250, 214, 10)};
 
@@ -228,8 +169,8 @@ const TColor kBollingerColors[8] = {Rgb(255, 0, 0),   Rgb(0, 0, 255),  Rgb(0, 12
 std::string B(const char* name, int set) { return set == 0 ? name : name + N(set); }
 
 TFormSpec Bollinger() {
-  TFormSpec s = Spec("bollinger", "TfrmTIboll", "Standard Deviation (Bollinger) Bands", 1190,
-                     "Bollinger");
+  TFormSpec s =
+      Dialog("bollinger", "TfrmTIboll", "Standard Deviation (Bollinger) Bands", 1190, "Bollinger");
   for (int i = 0; i < 8; ++i) {
     TFormField band = At(Check(B("DrawBand", i), " Band", true), i, 0);
     TFormField middle = At(Check(B("DrawMiddleLine", i), " Middle line", false), i, 1);
@@ -243,27 +184,20 @@ TFormSpec Bollinger() {
   }
   s.ColumnHeadings = {{2, "Length"}, {3, "#Std"}, {4, "PriceType"}, {5, "MA Type"}};
   s.AllNoneButtons = true;
-  s.MakeOverlay = MakeSets<TTIBollingerAnalysis>(
-      [](const TIndicatorForm& f, int i, TBollingerBandSet& set) {
-        set.DrawBand = f.Checked(B("DrawBand", i));
-        set.DrawMiddle = f.Checked(B("DrawMiddleLine", i));
-        set.Length = f.Int(B("Length", i));
-        set.Std = float(f.Value(B("Std", i)));
-        set.PriceType = f.Int(B("PriceType", i));
-        set.MAType = f.Int(B("MovingAverageType", i));
-        set.BandColor = set.MiddleColor = kBollingerColors[i];
-        set.BandStyle = kSolid;
-        set.MiddleStyle = kDot;
-      });
-  s.Load = LoadSets<TTIBollingerAnalysis>(
-      [](const TBollingerBandSet& set, int i, TIndicatorForm& f) {
-        f.Set(B("DrawBand", i), set.DrawBand);
-        f.Set(B("DrawMiddleLine", i), set.DrawMiddle);
-        f.Set(B("Length", i), set.Length);
-        f.Set(B("Std", i), set.Std);
-        f.SetCode(B("PriceType", i), set.PriceType);
-        f.SetCode(B("MovingAverageType", i), set.MAType);
-      });
+  using S = TBollingerBandSet;
+  std::vector<TBindings<S>> bindings;
+  for (int i = 0; i < 8; ++i)
+    bindings.push_back({{B("DrawBand", i), &S::DrawBand},
+                        {B("DrawMiddleLine", i), &S::DrawMiddle},
+                        {B("Length", i), &S::Length},
+                        {B("Std", i), &S::Std},
+                        {B("PriceType", i), &S::PriceType},
+                        {B("MovingAverageType", i), &S::MAType}});
+  BindSets<TTIBollingerAnalysis>(s, bindings, [](int i, S& set) {
+    set.BandColor = set.MiddleColor = kBollingerColors[i];
+    set.BandStyle = kSolid;
+    set.MiddleStyle = kDot;
+  });
   return s;
 }
 

@@ -81,10 +81,12 @@ std::span<const TAttribute<TVXFParams>> TVXFParams::Attributes() {
 }
 
 std::span<const TAttribute<THVRParams>> THVRParams::Attributes() {
-  static const TAttribute<THVRParams> a[] = {
-      {"short1", &THVRParams::Short1, 1},         {"short2", &THVRParams::Short2, 1},
-      {"long", &THVRParams::Long, 1},             {"ratio", &THVRParams::Ratio, 1},
-      {"drawShort1", &THVRParams::DrawShort1, 0}, {"drawShort2", &THVRParams::DrawShort2, 0}};
+  static const TAttribute<THVRParams> a[] = {{"short1", &THVRParams::Short1, 1},
+                                             {"short2", &THVRParams::Short2, 1},
+                                             {"long", &THVRParams::Long, 1},
+                                             {"ratio", &THVRParams::Ratio, 1},
+                                             {"drawShort1", &THVRParams::DrawShort1, 0},
+                                             {"drawShort2", &THVRParams::DrawShort2, 0}};
   return a;
 }
 
@@ -98,11 +100,13 @@ std::span<const TAttribute<TMACDParams>> TMACDParams::Attributes() {
 }
 
 std::span<const TAttribute<TMAOSCParams>> TMAOSCParams::Attributes() {
-  static const TAttribute<TMAOSCParams> a[] = {
-      {"drawSignal", &TMAOSCParams::DrawSignal, 0}, {"fast", &TMAOSCParams::Fast, 1},
-      {"slow", &TMAOSCParams::Slow, 1},             {"signal", &TMAOSCParams::Signal, 1},
-      {"priceType", &TMAOSCParams::PriceType, 1},   {"maType", &TMAOSCParams::MAType, 1},
-      {"maLines", &TMAOSCParams::MALines, 0}};
+  static const TAttribute<TMAOSCParams> a[] = {{"drawSignal", &TMAOSCParams::DrawSignal, 0},
+                                               {"fast", &TMAOSCParams::Fast, 1},
+                                               {"slow", &TMAOSCParams::Slow, 1},
+                                               {"signal", &TMAOSCParams::Signal, 1},
+                                               {"priceType", &TMAOSCParams::PriceType, 1},
+                                               {"maType", &TMAOSCParams::MAType, 1},
+                                               {"maLines", &TMAOSCParams::MALines, 0}};
   return a;
 }
 
@@ -121,13 +125,13 @@ std::span<const TAttribute<TROCParams>> TROCParams::Attributes() {
 std::span<const TAttribute<TVXStochParams>> TVXStochParams::Attributes() {
   using P = TVXStochParams;
   static const TAttribute<P> a[] = {
-      {"lengthA", &P::LengthA, 1},         {"smoothA1", &P::SmoothA1, 1},
-      {"smoothA2", &P::SmoothA2, 1},       {"movingAverageA", &P::MovingAverageA, 1},
-      {"drawKA", &P::DrawKA, 1},           {"drawDA", &P::DrawDA, 1},
-      {"lengthB", &P::LengthB, 1},         {"smoothB1", &P::SmoothB1, 1},
-      {"smoothB2", &P::SmoothB2, 1},       {"movingAverageB", &P::MovingAverageB, 1},
-      {"drawKB", &P::DrawKB, 1},           {"drawDB", &P::DrawDB, 1},
-      {"upperBand", &P::UpperBand, 1},     {"lowerBand", &P::LowerBand, 1}};
+      {"lengthA", &P::LengthA, 1},     {"smoothA1", &P::SmoothA1, 1},
+      {"smoothA2", &P::SmoothA2, 1},   {"movingAverageA", &P::MovingAverageA, 1},
+      {"drawKA", &P::DrawKA, 1},       {"drawDA", &P::DrawDA, 1},
+      {"lengthB", &P::LengthB, 1},     {"smoothB1", &P::SmoothB1, 1},
+      {"smoothB2", &P::SmoothB2, 1},   {"movingAverageB", &P::MovingAverageB, 1},
+      {"drawKB", &P::DrawKB, 1},       {"drawDB", &P::DrawDB, 1},
+      {"upperBand", &P::UpperBand, 1}, {"lowerBand", &P::LowerBand, 1}};
   return a;
 }
 
@@ -254,9 +258,7 @@ void TTIDIAnalysis::Draw(TCanvas& canvas) {
   DrawCaption(canvas, CaptionText());
 }
 
-std::string TTIDIAnalysis::CaptionText() const {
-  return "DI " + std::to_string(Parameters.Length);
-}
+std::string TTIDIAnalysis::CaptionText() const { return "DI " + std::to_string(Parameters.Length); }
 
 // ---- VXF ----
 
@@ -336,8 +338,7 @@ bool TTiHVRAnalysis::GetValueRange(int32_t first, int32_t last, float& max, floa
 void TTiHVRAnalysis::Legend(int32_t bar, TLegend& legend) const {
   auto whole = [](double v) { return LegendNumber(v, 0); };
   if (Parameters.DrawShort1) legend.Add("HVR1", ValueText(Ok, Series1.get(), bar, whole), clBlue);
-  if (Parameters.DrawShort2)
-    legend.Add("HVR2", ValueText(Ok, Series2.get(), bar, whole), clGreen);
+  if (Parameters.DrawShort2) legend.Add("HVR2", ValueText(Ok, Series2.get(), bar, whole), clGreen);
 }
 
 void TTiHVRAnalysis::Draw(TCanvas& canvas) {
@@ -366,9 +367,9 @@ TTiMACDAnalysis::TTiMACDAnalysis(IAnalysisView& view, IAnalysisPane* pane,
 
 bool TTiMACDAnalysis::Compute(const TChart& chart, int32_t count) {
   Series1 = NewSeries(count);
-  return Series1 && MACDHistogramSeries(chart, *Series1, count, Parameters.MAType,
-                                        Parameters.PriceType, Parameters.Fast, Parameters.Slow,
-                                        Parameters.Signal);
+  return Series1 &&
+         MACDHistogramSeries(chart, *Series1, count, Parameters.MAType, Parameters.PriceType,
+                             Parameters.Fast, Parameters.Slow, Parameters.Signal);
 }
 
 bool TTiMACDAnalysis::GetValueRange(int32_t first, int32_t last, float& max, float& min) const {
@@ -417,8 +418,8 @@ bool TTiMAOSCAnalysis::Compute(const TChart& chart, int32_t count) {
     return MovingAverageSeries(chart, *Series1, count, p.Fast, type, p.MAType) &&
            MovingAverageSeries(chart, *Series2, count, p.Slow, type, p.MAType);
   }
-  return MAOscillatorSeries(chart, *Series1, *Series2, count, p.MAType, p.PriceType, p.Fast,
-                            p.Slow, p.Signal);
+  return MAOscillatorSeries(chart, *Series1, *Series2, count, p.MAType, p.PriceType, p.Fast, p.Slow,
+                            p.Signal);
 }
 
 bool TTiMAOSCAnalysis::GetValueRange(int32_t first, int32_t last, float& max, float& min) const {
@@ -494,8 +495,7 @@ bool TTiOpIntAnalysis::GetValueRange(int32_t first, int32_t last, float& max, fl
 void TTiOpIntAnalysis::Legend(int32_t bar, TLegend& legend) const {
   auto number = [](double v) { return LegendThousands(v, 2); };
   legend.Add("OI", ValueText(Ok, Series1.get(), bar, number), clBlue);
-  if (Parameters.DrawLine)
-    legend.Add("Mov. Av", ValueText(Ok, Series2.get(), bar, number), clRed);
+  if (Parameters.DrawLine) legend.Add("Mov. Av", ValueText(Ok, Series2.get(), bar, number), clRed);
 }
 
 void TTiOpIntAnalysis::Draw(TCanvas& canvas) {
@@ -547,8 +547,7 @@ std::string TTiRocAnalysis::CaptionText() const {
 
 // ---- VX stochastic ----
 
-TVXStochastic::TVXStochastic(IAnalysisView& view, IAnalysisPane* pane,
-                             const TVXStochParams& params)
+TVXStochastic::TVXStochastic(IAnalysisView& view, IAnalysisPane* pane, const TVXStochParams& params)
     : TPaneIndicator(view, pane, params, ikVXStochastic, "VX Stochastic Properties...") {
   Calculate();
 }
@@ -723,9 +722,8 @@ void TTiSTOCHAnalysis::Draw(TCanvas& canvas) {
 
 std::string TTiSTOCHAnalysis::CaptionText() const {
   const TStochParams& p = Parameters;
-  return FormatCaption("Stoch %d,%d,%d (%d%%-%d%%)",
-                       {double(p.Length), double(p.K), double(p.D), double(p.UpperBand),
-                        double(p.LowerBand)});
+  return FormatCaption("Stoch %d,%d,%d (%d%%-%d%%)", {double(p.Length), double(p.K), double(p.D),
+                                                      double(p.UpperBand), double(p.LowerBand)});
 }
 
 // ---- VX Oscillator ----
@@ -738,9 +736,15 @@ struct OscillatorSet {
 };
 
 std::array<OscillatorSet, 2> SetsOf(const TStochRSIParams& p) {
-  return {{{p.RSILength, p.StochLength, p.MA1Length, p.MA2Length,
+  return {{{p.RSILength,
+            p.StochLength,
+            p.MA1Length,
+            p.MA2Length,
             {p.DrawStochRSI, p.DrawMA1StochRSI, p.DrawMA2StochRSI}},
-           {p.RSILength2, p.StochLength2, p.MA1Length2, p.MA2Length2,
+           {p.RSILength2,
+            p.StochLength2,
+            p.MA1Length2,
+            p.MA2Length2,
             {p.DrawStochRSI2, p.DrawMA1StochRSI2, p.DrawMA2StochRSI2}}}};
 }
 
@@ -764,9 +768,9 @@ bool TTiStochRSIAnalysis::Compute(const TChart& chart, int32_t count) {
     for (auto& line : Lines[s]) line.reset();
     if (!ok || !AnyDrawn(sets[s])) continue;
     for (auto& line : Lines[s]) line = NewSeries(count);
-    ok = Lines[s][0] && StochRSIOscillatorSeries(chart, *Lines[s][0], *Lines[s][1], *Lines[s][2],
-                                                 count, sets[s].RSI, sets[s].Stoch, sets[s].MA1,
-                                                 sets[s].MA2);
+    ok = Lines[s][0] &&
+         StochRSIOscillatorSeries(chart, *Lines[s][0], *Lines[s][1], *Lines[s][2], count,
+                                  sets[s].RSI, sets[s].Stoch, sets[s].MA1, sets[s].MA2);
   }
   return ok;
 }
@@ -807,8 +811,8 @@ std::string TTiStochRSIAnalysis::CaptionText() const {
     return FormatCaption("%d,%d,%d,%d",
                          {double(s.RSI), double(s.Stoch), double(s.MA1), double(s.MA2)});
   };
-  const std::string bands = FormatCaption(
-      "(%d%%-%d%%)", {double(Parameters.UpperBand), double(Parameters.LowerBand)});
+  const std::string bands =
+      FormatCaption("(%d%%-%d%%)", {double(Parameters.UpperBand), double(Parameters.LowerBand)});
   const bool a = AnyDrawn(sets[0]), b = AnyDrawn(sets[1]);
   if (a && b) return "VXOSC " + lengths(sets[0]) + " " + bands + " " + lengths(sets[1]);
   if (a) return "VXOSC " + lengths(sets[0]) + " " + bands;
@@ -832,8 +836,7 @@ bool BollingerOutput(const TChart& chart, const TBollingerPaneParams& p, int32_t
 
 }  // namespace
 
-TTiBollingerPositionAnalysis::TTiBollingerPositionAnalysis(IAnalysisView& view,
-                                                           IAnalysisPane* pane,
+TTiBollingerPositionAnalysis::TTiBollingerPositionAnalysis(IAnalysisView& view, IAnalysisPane* pane,
                                                            const TBollingerPaneParams& params)
     : TPaneIndicator(view, pane, params, ikBollingerPosition, "Bollinger Position Properties...") {
   Calculate();
@@ -937,8 +940,7 @@ bool TTiVOLAnalysis::GetValueRange(int32_t first, int32_t last, float& max, floa
 void TTiVOLAnalysis::Legend(int32_t bar, TLegend& legend) const {
   auto number = [](double v) { return LegendThousands(v, 0); };
   legend.Add("Vol", ValueText(Ok, Series1.get(), bar, number), clRed);
-  if (Parameters.DrawLine)
-    legend.Add("Mov. Av", ValueText(Ok, Series2.get(), bar, number), clBlue);
+  if (Parameters.DrawLine) legend.Add("Mov. Av", ValueText(Ok, Series2.get(), bar, number), clBlue);
 }
 
 void TTiVOLAnalysis::Draw(TCanvas& canvas) {

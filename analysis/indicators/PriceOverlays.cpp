@@ -33,26 +33,22 @@ std::string JoinShown(std::initializer_list<std::pair<bool, std::string>> parts)
 
 std::span<const TAttribute<TMALineSet>> TMALineSet::Attributes() {
   using S = TMALineSet;
-  static const TAttribute<S> a[] = {{"drawLine", &S::DrawLine, 0},    {"length", &S::Length, 1},
-                                    {"offset", &S::Offset, 1},        {"priceType", &S::PriceType, 0},
-                                    {"maType", &S::MAType, 0},        {"color", &S::Color, 16711935},
+  static const TAttribute<S> a[] = {{"drawLine", &S::DrawLine, 0}, {"length", &S::Length, 1},
+                                    {"offset", &S::Offset, 1},     {"priceType", &S::PriceType, 0},
+                                    {"maType", &S::MAType, 0},     {"color", &S::Color, 16711935},
                                     {"style", &S::Style, 0}};
   return a;
 }
 
 std::span<const TAttribute<TTrueRangeBandSet>> TTrueRangeBandSet::Attributes() {
   using S = TTrueRangeBandSet;
-  static const TAttribute<S> a[] = {{"length", &S::Length, 1},
-                                    {"drawBand", &S::DrawBand, 0},
-                                    {"drawMiddle", &S::DrawMiddle, 0},
-                                    {"atr", &S::ATR, 1},
-                                    {"lowerFacter", &S::LowerFacter, 1},
-                                    {"upperFacter", &S::UpperFacter, 1},
-                                    {"maType", &S::MAType, 0},
-                                    {"bandColor", &S::BandColor, 8421376},
-                                    {"bandStyle", &S::BandStyle, 1},
-                                    {"middleColor", &S::MiddleColor, 8421376},
-                                    {"middleStyle", &S::MiddleStyle, 1}};
+  static const TAttribute<S> a[] = {
+      {"length", &S::Length, 1},           {"drawBand", &S::DrawBand, 0},
+      {"drawMiddle", &S::DrawMiddle, 0},   {"atr", &S::ATR, 1},
+      {"lowerFacter", &S::LowerFacter, 1}, {"upperFacter", &S::UpperFacter, 1},
+      {"maType", &S::MAType, 0},           {"bandColor", &S::BandColor, 8421376},
+      {"bandStyle", &S::BandStyle, 1},     {"middleColor", &S::MiddleColor, 8421376},
+      {"middleStyle", &S::MiddleStyle, 1}};
   return a;
 }
 
@@ -134,7 +130,10 @@ void TTIMovingAverageLineAnalysis::Legend(int32_t bar, TLegend& legend) const {
     if (!s.DrawLine) continue;
     // The line at a bar shows the average of Offset bars before; outside the series, blanks.
     float v = 0;
-    const bool shown = Ok && ValueAt(Series[i].Average.get(), bar - s.Offset, v);
+    const int64_t source = int64_t(bar) - s.Offset;
+    const TPriceArray* line = Series[i].Average.get();
+    const bool shown =
+        Ok && line && source >= 1 && source <= line->Count && ValueAt(line, int32_t(source), v);
     legend.Add("MA" + std::to_string(i + 1), shown ? FormatPrice(v) : kLegendBlanks, s.Color);
   }
 }
@@ -177,10 +176,10 @@ void TTITrueRangeMovingAverageAnalysis::Legend(int32_t bar, TLegend& legend) con
     const TTrueRangeBandSet& s = Settings[i];
     if (!s.Shows()) continue;
     float average, upper, lower;
-    const std::string text = BandValues(Series[i], bar, average, upper, lower)
-                                 ? FormatPrice(upper) + " " + FormatPrice(average) + " " +
-                                       FormatPrice(lower)
-                                 : std::string(13, ' ');
+    const std::string text =
+        BandValues(Series[i], bar, average, upper, lower)
+            ? FormatPrice(upper) + " " + FormatPrice(average) + " " + FormatPrice(lower)
+            : std::string(13, ' ');
     legend.Add("Keltner", text, s.MiddleColor);
   }
 }
@@ -189,8 +188,8 @@ void TTITrueRangeMovingAverageAnalysis::Draw(TCanvas& canvas) {
   if (!Ok) return;
   for (int i = 0; i < SetCount; ++i) {
     const TTrueRangeBandSet& s = Settings[i];
-    DrawBands(canvas, Series[i], s.DrawBand, s.DrawMiddle, s.BandColor, s.BandStyle,
-              s.MiddleColor, s.MiddleStyle);
+    DrawBands(canvas, Series[i], s.DrawBand, s.DrawMiddle, s.BandColor, s.BandStyle, s.MiddleColor,
+              s.MiddleStyle);
   }
 }
 
@@ -233,8 +232,8 @@ void TTIVexicMovingAverageAnalysis::Draw(TCanvas& canvas) {
   if (!Ok) return;
   for (int i = 0; i < SetCount; ++i) {
     const TVexicBandSet& s = Settings[i];
-    DrawBands(canvas, Series[i], s.DrawBand, s.DrawMiddle, s.BandColor, s.BandStyle,
-              s.MiddleColor, s.MiddleStyle);
+    DrawBands(canvas, Series[i], s.DrawBand, s.DrawMiddle, s.BandColor, s.BandStyle, s.MiddleColor,
+              s.MiddleStyle);
   }
 }
 
@@ -254,9 +253,9 @@ bool TTIMovingAveragePercentAnalysis::Compute(const TChart& chart, int32_t count
     const TMAPercentBandSet& s = Settings[i];
     NewBandSeries(Series[i], count);
     ok = Series[i].Average &&
-         MAPercentBandsSeries(chart, *Series[i].Average, *Series[i].Upper, *Series[i].Lower,
-                              count, s.Length, TPriceType(s.PriceType), s.MAType,
-                              1 + s.UpperFacter / 100, 1 - s.LowerFacter / 100);
+         MAPercentBandsSeries(chart, *Series[i].Average, *Series[i].Upper, *Series[i].Lower, count,
+                              s.Length, TPriceType(s.PriceType), s.MAType, 1 + s.UpperFacter / 100,
+                              1 - s.LowerFacter / 100);
     if (!ok) Series[i].Reset();
   }
   return ok;
@@ -279,8 +278,8 @@ void TTIMovingAveragePercentAnalysis::Draw(TCanvas& canvas) {
   if (!Ok) return;
   for (int i = 0; i < SetCount; ++i) {
     const TMAPercentBandSet& s = Settings[i];
-    DrawBands(canvas, Series[i], s.DrawBand, s.DrawMiddle, s.BandColor, s.BandStyle,
-              s.MiddleColor, s.MiddleStyle, s.Offset);
+    DrawBands(canvas, Series[i], s.DrawBand, s.DrawMiddle, s.BandColor, s.BandStyle, s.MiddleColor,
+              s.MiddleStyle, s.Offset);
   }
 }
 
@@ -292,24 +291,29 @@ TTIBollingerAnalysis::TTIBollingerAnalysis(IAnalysisView& view, const Sets& sets
 }
 
 bool TTIBollingerAnalysis::Compute(const TChart& chart, int32_t count) {
-  bool ok = true;
+  for (TOverlaySeries& s : Series) s.Reset();
+  if (count <= 0) return false;
+  // The eight sets read one copy of the prices (the high and the low only for typical prices);
+  // %B and the width are computed into one series and dropped.
+  bool typical = false;
+  for (const TBollingerBandSet& s : Settings) typical |= s.PriceType == 1;
+  TPriceArray close(chart, count, 1, ptClose), dropped(count);
+  std::unique_ptr<TPriceArray> high, low;
+  if (typical) {
+    high = std::make_unique<TPriceArray>(chart, count, 1, ptHigh);
+    low = std::make_unique<TPriceArray>(chart, count, 1, ptLow);
+  }
   for (int i = 0; i < SetCount; ++i) {
-    Series[i].Reset();
-    if (!ok) continue;
     const TBollingerBandSet& s = Settings[i];
     NewBandSeries(Series[i], count);
-    if (!Series[i].Average) {
-      ok = false;
-      continue;
+    if (!BollingerSeries(high ? *high : close, low ? *low : close, close, *Series[i].Upper,
+                         *Series[i].Average, *Series[i].Lower, dropped, dropped, count, s.Length,
+                         s.Length, s.PriceType == 1, s.MAType, s.Std, s.Std)) {
+      Series[i].Reset();
+      return false;  // the later sets are not computed
     }
-    // %B and the width are computed with the bands and dropped.
-    TPriceArray percentB(count), width(count);
-    ok = BollingerSeries(chart, *Series[i].Upper, *Series[i].Average, *Series[i].Lower, percentB,
-                         width, count, s.Length, s.Length, s.PriceType == 1, s.MAType, s.Std,
-                         s.Std);
-    if (!ok) Series[i].Reset();
   }
-  return ok;
+  return true;
 }
 
 void TTIBollingerAnalysis::Legend(int32_t bar, TLegend& legend) const {
@@ -329,7 +333,7 @@ void TTIBollingerAnalysis::Draw(TCanvas& canvas) {
   if (!Ok) return;
   for (int i = 0; i < SetCount; ++i) {
     const TBollingerBandSet& s = Settings[i];
-    DrawBands(canvas, Series[i], s.DrawBand, s.DrawMiddle, s.BandColor, s.BandStyle,
-              s.MiddleColor, s.MiddleStyle);
+    DrawBands(canvas, Series[i], s.DrawBand, s.DrawMiddle, s.BandColor, s.BandStyle, s.MiddleColor,
+              s.MiddleStyle);
   }
 }

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "ChartSeries.h"
-#include "MessagePrompt.h"
 #include "IndicatorFixtures.h"
+#include "MessagePrompt.h"
 #include "Reference.h"
 #include "ScriptedPrompt.h"
 
@@ -45,8 +45,7 @@ TEST(ChartSeries, EachOutputIsValidFromItsWarmUp) {
   const std::vector<FirstValidCase> cases = {
       {"Bollinger 20/10",
        [&](auto& o) {
-         return BollingerSeries(c, o[0], o[1], o[2], o[3], o[4], N, 20, 10, false, makSimple, 2,
-                                2);
+         return BollingerSeries(c, o[0], o[1], o[2], o[3], o[4], N, 20, 10, false, makSimple, 2, 2);
        },
        {20, 20, 20, 20, 20}},
       {"ADX 14,14", [&](auto& o) { return ADXSeries(c, o[0], N, 14, 14); }, {29}},
@@ -152,8 +151,10 @@ TEST(ChartSeries, HistoricalVolatilityOfOneWindow) {
   TPriceArray closes(c, N, 1, ptClose);
   EXPECT_FLOAT_EQ(SeriesHistoricalVolatility(closes, 500, 1), 1.0f);  // too short a window
   EXPECT_FLOAT_EQ(SeriesHistoricalVolatility(closes, 20, 20), 1.0f);  // no return before bar 1
-  EXPECT_FLOAT_EQ(SeriesHistoricalVolatility(closes, 21, 20), float(ref::HistVol(col.Close, 20, 20)));
-  EXPECT_NEAR(SeriesHistoricalVolatility(closes, N, 100), ref::HistVol(col.Close, N - 1, 100), 1e-6);
+  EXPECT_FLOAT_EQ(SeriesHistoricalVolatility(closes, 21, 20),
+                  float(ref::HistVol(col.Close, 20, 20)));
+  EXPECT_NEAR(SeriesHistoricalVolatility(closes, N, 100), ref::HistVol(col.Close, N - 1, 100),
+              1e-6);
 }
 
 TEST(ChartSeries, RegressionLineMeasuresFromTheEarlierBar) {

@@ -145,7 +145,8 @@ TEST_F(HistogramTables, MissingNumbersAndGrids) {
                {"", "2010-01-04 10:20", "8"}};
   auto fromGrid = THistogramAnalysis::CreateFromGrid(view, &pane, grid, 2, -1);
   EXPECT_EQ(fromGrid->Caption, "CTP");
-  EXPECT_EQ(fromGrid->Scores, (THistogramVector{{kDay + 605 / 1440.0, 3}, {kDay + 620 / 1440.0, 8}}));
+  EXPECT_EQ(fromGrid->Scores,
+            (THistogramVector{{kDay + 605 / 1440.0, 3}, {kDay + 620 / 1440.0, 8}}));
   fromGrid->SetCaptionName("Next turn");
   EXPECT_EQ(fromGrid->Caption, "CTP : Next turn");
   grid.Rows.pop_back();

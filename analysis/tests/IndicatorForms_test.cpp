@@ -70,8 +70,8 @@ TEST(IndicatorForms, TheDialogsOfTheTables) {
     EXPECT_EQ(s.HelpContext, r.Help);
     EXPECT_EQ(s.Section, r.Section);
     EXPECT_EQ(s.Fields.size(), r.Fields);
-    EXPECT_EQ(s.IsOverlay(), std::string("trma vma ma maPercent bollinger").find(r.Element) !=
-                                 std::string::npos);
+    EXPECT_EQ(s.IsOverlay(),
+              std::string("trma vma ma maPercent bollinger").find(r.Element) != std::string::npos);
   }
   // The Bollinger keys of set 1 have no digit; the other sets end in theirs.
   const TFormSpec& boll = SpecOf("bollinger");
@@ -92,18 +92,30 @@ TEST(IndicatorForms, DefaultsRangesAndLimits) {
   constexpr auto None = TFieldLimit::None, L1 = TFieldLimit::BarsLess1, L0 = TFieldLimit::Bars,
                  L2 = TFieldLimit::BarsLess2;
   const Row rows[] = {
-      {"adx", "Length", 14, 2, 999, L1},          {"adx", "Reference", 30, 2, 99, None},
-      {"vxf", "Scaler", 0.2, 0.2, 0.5, None},     {"hvr", "Long", 100, 1, 999, L1},
-      {"hvr", "Ratio", 50, 1, 99, None},          {"macd", "Slow", 34, 2, 999, L1},
-      {"maosc", "Fast", 5, 1, 999, L0},           {"maosc", "Signal", 5, 1, 999, L0},
-      {"opInt", "Length", 21, 2, 999, L1},        {"rsi", "EMALength", 5, 2, 999, L1},
-      {"stoch", "UpperBand", 70, 1, 99, None},    {"stoch", "K", 3, 1, 999, None},
-      {"bollP", "STD", 2.0, 0.1, 9.99, None},     {"bollW", "Length", 21, 3, 32767, L1},
-      {"vxOscillator", "MA2Length2", 8, 2, 999, L1}, {"vxstoch", "SmoothB2", 3, 1, 99, L2},
-      {"vxstoch", "UpperBand", 80, 1, 99, None},  {"trma", "ATR2", 20, 2, 999, L1},
-      {"trma", "UpperFactor2", 1.5, 1, 0, None},  {"vma", "Scaler1", 0.2, 0.1, 0.5, None},
-      {"ma", "Length4", 5, 1, 999, L1},           {"ma", "Offset2", 0, -999, 999, None},
-      {"maPercent", "Offset1", 0, 0, 999, None},  {"bollinger", "Std3", 2, 0.1, 9.999, None},
+      {"adx", "Length", 14, 2, 999, L1},
+      {"adx", "Reference", 30, 2, 99, None},
+      {"vxf", "Scaler", 0.2, 0.2, 0.5, None},
+      {"hvr", "Long", 100, 1, 999, L1},
+      {"hvr", "Ratio", 50, 1, 99, None},
+      {"macd", "Slow", 34, 2, 999, L1},
+      {"maosc", "Fast", 5, 1, 999, L0},
+      {"maosc", "Signal", 5, 1, 999, L0},
+      {"opInt", "Length", 21, 2, 999, L1},
+      {"rsi", "EMALength", 5, 2, 999, L1},
+      {"stoch", "UpperBand", 70, 1, 99, None},
+      {"stoch", "K", 3, 1, 999, None},
+      {"bollP", "STD", 2.0, 0.1, 9.99, None},
+      {"bollW", "Length", 21, 3, 32767, L1},
+      {"vxOscillator", "MA2Length2", 8, 2, 999, L1},
+      {"vxstoch", "SmoothB2", 3, 1, 99, L2},
+      {"vxstoch", "UpperBand", 80, 1, 99, None},
+      {"trma", "ATR2", 20, 2, 999, L1},
+      {"trma", "UpperFactor2", 1.5, 1, 0, None},
+      {"vma", "Scaler1", 0.2, 0.1, 0.5, None},
+      {"ma", "Length4", 5, 1, 999, L1},
+      {"ma", "Offset2", 0, -999, 999, None},
+      {"maPercent", "Offset1", 0, 0, 999, None},
+      {"bollinger", "Std3", 2, 0.1, 9.999, None},
   };
   for (const Row& r : rows) {
     const TFormSpec& s = SpecOf(r.Element);

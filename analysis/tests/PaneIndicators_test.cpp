@@ -303,8 +303,7 @@ TEST(PaneIndicators, MissingAttributesReadTheirDefaults) {
       {"vxf", R"(<vxf windowNumber="3" length="10" min="1" scaler="1"/>)"},
       {"hvr",
        R"(<hvr windowNumber="3" short1="1" short2="1" long="1" ratio="1" drawShort1="0" drawShort2="0"/>)"},
-      {"macd",
-       R"(<macd windowNumber="3" fast="1" slow="1" signal="1" priceType="1" maType="1"/>)"},
+      {"macd", R"(<macd windowNumber="3" fast="1" slow="1" signal="1" priceType="1" maType="1"/>)"},
       {"maosc",
        R"(<maosc windowNumber="3" drawSignal="0" fast="1" slow="1" signal="1" priceType="1" maType="1" maLines="0"/>)"},
       {"opInt", R"(<opInt windowNumber="3" drawLine="0" length="1"/>)"},
@@ -313,8 +312,7 @@ TEST(PaneIndicators, MissingAttributesReadTheirDefaults) {
        R"(<vxstoch windowNumber="3" lengthA="1" smoothA1="1" smoothA2="1" movingAverageA="1" drawKA="1" drawDA="1" lengthB="1" smoothB1="1" smoothB2="1" movingAverageB="1" drawKB="1" drawDB="1" upperBand="1" lowerBand="1"/>)"},
       {"rsi",
        R"(<rsi windowNumber="3" length="1" emaLength="1" upperBand="1" lowerBand="1" drawRSI="0" drawEMA="0"/>)"},
-      {"stoch",
-       R"(<stoch windowNumber="3" length="1" k="1" d="1" upperBand="1" lowerBand="1"/>)"},
+      {"stoch", R"(<stoch windowNumber="3" length="1" k="1" d="1" upperBand="1" lowerBand="1"/>)"},
       {"vxOscillator",
        R"(<vxOscillator windowNumber="3" rsiLength="1" ma1Length="1" ma2Length="1" stochLength="1" drawStochRSI="0" drawMA1StochRSI="0" drawMA2StochRSI="0" rsiLength2="1" ma1Length2="1" ma2Length2="1" stochLength2="1" drawStochRSI2="0" drawMA1StochRSI2="0" drawMA2StochRSI2="0" upperBand="80" lowerBand="20"/>)"},
       {"storchRsi",
@@ -348,7 +346,8 @@ TEST(PaneIndicators, MissingAttributesReadTheirDefaults) {
 TEST(PaneIndicators, LegendsAtABar) {
   TestView view(DemoChart());
   TestPane pane;
-  auto macd = Make(R"(<macd fast="5" slow="34" signal="5" priceType="1" maType="1"/>)", view, &pane);
+  auto macd =
+      Make(R"(<macd fast="5" slow="34" signal="5" priceType="1" maType="1"/>)", view, &pane);
   // Find a bar of each sign.
   int up = 0, down = 0;
   for (int b = 100; b < N && (!up || !down); ++b) (macd->Series1->GetValue(b) >= 0 ? up : down) = b;
@@ -379,14 +378,16 @@ TEST(PaneIndicators, LegendsAtABar) {
   legend = {};
   vxf->Legend(5, legend);
   EXPECT_EQ(legend.Lines[0], (TLegendLine{"VXF", "    ", vx::clRed, vx::clRed}));
-  auto hvr = Make(R"(<hvr short1="6" short2="10" long="100" ratio="50" drawShort2="1"/>)", view, &pane);
+  auto hvr =
+      Make(R"(<hvr short1="6" short2="10" long="100" ratio="50" drawShort2="1"/>)", view, &pane);
   legend = {};
   hvr->Legend(N, legend);
   ASSERT_EQ(legend.Lines.size(), 1u);
   EXPECT_EQ(legend.Lines[0].Name, "HVR2");
   EXPECT_EQ(legend.Lines[0].Value, LegendNumber(hvr->Series2->GetValue(N), 0));
   EXPECT_EQ(legend.Lines[0].Value.find('.'), std::string::npos);
-  auto maosc = Make(R"(<maosc fast="5" slow="34" signal="5" priceType="0" maType="0"/>)", view, &pane);
+  auto maosc =
+      Make(R"(<maosc fast="5" slow="34" signal="5" priceType="0" maType="0"/>)", view, &pane);
   for (int b : {39, 40, 41, 42, 500}) {
     legend = {};
     maosc->Legend(b, legend);
@@ -458,7 +459,8 @@ TEST(PaneIndicators, DrawingLevelsHistogramsAndLines) {
   view.Last = 1100;
   TestPane pane;
   TRecordingCanvas canvas(400, 100);
-  auto macd = Make(R"(<macd fast="5" slow="34" signal="5" priceType="1" maType="1"/>)", view, &pane);
+  auto macd =
+      Make(R"(<macd fast="5" slow="34" signal="5" priceType="1" maType="1"/>)", view, &pane);
   macd->Draw(canvas);
   // The zero level across the visible bars, then one stroke per bar from 0, blue up, fuchsia down.
   const auto& s = pane.Drawn.Segments;
@@ -506,7 +508,8 @@ TEST(PaneIndicators, DrawingLevelsHistogramsAndLines) {
   pane.Drawn.Segments.clear();
   auto osc = Make(R"(<vxOscillator rsiLength="5" stochLength="3" ma1Length="3" ma2Length="3"
       drawStochRSI="1" rsiLength2="5" stochLength2="3" ma1Length2="3" ma2Length2="3"
-      drawStochRSI2="1"/>)", view, &pane);
+      drawStochRSI2="1"/>)",
+                  view, &pane);
   osc->Draw(canvas);
   EXPECT_EQ(pane.Drawn.InColor(vx::clBlue)[0].Pen.Width, 1);
   EXPECT_EQ(pane.Drawn.InColor(vx::clLime)[0].Pen.Width, 2);
@@ -558,4 +561,29 @@ TEST(PaneIndicators, SwitchedOffLinesComputeAndDrawNothing) {
   auto maosc = Make(R"(<maosc fast="5" slow="34" signal="5"/>)", view, &pane);
   maosc->Draw(canvas);
   EXPECT_TRUE(pane.Drawn.InColor(vx::clMaroon).empty());
+}
+
+TEST(PaneIndicators, PointsWithoutANumberAreSkipped) {
+  auto chart = WaveChart(10);
+  TestView view(*chart);
+  view.First = 1;
+  view.Last = 10;
+  TestPane pane;
+  auto a = Make(R"(<adx length="2" reference="30"/>)", view, &pane);
+  TPriceArray series(10);
+  for (int i = 1; i <= 10; ++i) series.SetValue(i, float(i));
+  series.SetValue(1, NAN);
+  series.SetValue(5, INFINITY);
+  TRecordingCanvas canvas(400, 100);
+  pane.Drawn.Segments.clear();
+  a->DrawIndicatorLine(canvas, series, 0, vx::clRed, vx::TPenStyle::Solid, 1);
+  // The line starts at bar 2 and goes from bar 4 straight on to bar 6.
+  ASSERT_EQ(pane.Drawn.Segments.size(), 7u);
+  EXPECT_EQ(pane.Drawn.Segments[0].X1, 2);
+  EXPECT_EQ(std::make_pair(pane.Drawn.Segments[2].X1, pane.Drawn.Segments[2].X2),
+            std::make_pair(4.0, 6.0));
+  pane.Drawn.Segments.clear();
+  a->DrawIndicatorHistogram(canvas, series, 1, vx::clBlue, vx::clRed, true, vx::TPenStyle::Solid,
+                            1);
+  EXPECT_EQ(pane.Drawn.Segments.size(), 8u);  // no stroke at bars 1 and 5
 }

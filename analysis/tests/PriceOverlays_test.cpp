@@ -73,10 +73,11 @@ TEST(PriceOverlays, ValuesMatchTheDefinitionsOnTheDemoChart) {
   const Series &h = d.High, &l = d.Low, &c = d.Close;
   TestView view(DemoChart());
 
-  auto ma = Make(R"(<ma drawLine1="1" length1="34" offset1="0" priceType1="3" drawLine2="1" length2="21"
+  auto ma =
+      Make(R"(<ma drawLine1="1" length1="34" offset1="0" priceType1="3" drawLine2="1" length2="21"
       offset2="0" priceType2="1" maType2="1" drawLine3="1" length3="13" offset3="0" priceType3="7"
       drawLine4="1" length4="5" offset4="0" priceType4="6"/>)",
-                 view);
+           view);
   ASSERT_TRUE(ma->Ok);
   auto& lines = As<TTIMovingAverageLineAnalysis>(ma);
   ExpectMatches(lines.Series[0].Average.get(), Sma(c, 34), 34, "MA 34 of the close");
@@ -227,12 +228,11 @@ TEST(PriceOverlays, BandLegends) {
   TLegend legend;
   trma->Legend(N, legend);
   ASSERT_EQ(legend.Lines.size(), 1u);  // only the drawn set
-  EXPECT_EQ(legend.Lines[0],
-            (TLegendLine{"Keltner",
-                         text(k.Series[0].Upper->GetValue(N)) + " " +
-                             text(k.Series[0].Average->GetValue(N)) + " " +
-                             text(k.Series[0].Lower->GetValue(N)),
-                         255}));
+  EXPECT_EQ(legend.Lines[0], (TLegendLine{"Keltner",
+                                          text(k.Series[0].Upper->GetValue(N)) + " " +
+                                              text(k.Series[0].Average->GetValue(N)) + " " +
+                                              text(k.Series[0].Lower->GetValue(N)),
+                                          255}));
   legend = {};
   trma->Legend(19, legend);
   EXPECT_EQ(legend.Lines[0].Value, std::string(13, ' '));

@@ -83,8 +83,9 @@ inline Series Roc(const Series& c, int n) {
 inline Series TrueRange(const Series& h, const Series& l, const Series& c) {
   Series tr(c.size());
   for (size_t i = 0; i < c.size(); ++i)
-    tr[i] = i == 0 ? h[i] - l[i]
-                   : std::max({h[i] - l[i], std::fabs(h[i] - c[i - 1]), std::fabs(l[i] - c[i - 1])});
+    tr[i] = i == 0
+                ? h[i] - l[i]
+                : std::max({h[i] - l[i], std::fabs(h[i] - c[i - 1]), std::fabs(l[i] - c[i - 1])});
   return tr;
 }
 
@@ -268,8 +269,11 @@ inline Series TrendState(const Series& x, int n, int s) {
 inline Series Price(const Series& h, const Series& l, const Series& c, int type) {
   Series p(c.size());
   for (size_t i = 0; i < c.size(); ++i)
-    p[i] = type == 1 ? h[i] : type == 2 ? l[i] : type == 6 ? (h[i] + l[i]) / 2
-                   : type == 7 ? (h[i] + l[i] + c[i]) / 3 : c[i];
+    p[i] = type == 1   ? h[i]
+           : type == 2 ? l[i]
+           : type == 6 ? (h[i] + l[i]) / 2
+           : type == 7 ? (h[i] + l[i] + c[i]) / 3
+                       : c[i];
   return p;
 }
 

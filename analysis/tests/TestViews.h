@@ -67,8 +67,12 @@ class TestView : public IAnalysisView {
   }
   double XOfDate(double date) const override { return Calendar ? date : XOfBar(BarOfDate(date)); }
   bool IsCalendarDays() const override { return Calendar; }
-  bool MoveToPoint(vx::TCanvas& c, double x, float price) override { return Drawn.Move(c, x, price); }
-  bool LineToPoint(vx::TCanvas& c, double x, float price) override { return Drawn.Line(c, x, price); }
+  bool MoveToPoint(vx::TCanvas& c, double x, float price) override {
+    return Drawn.Move(c, x, price);
+  }
+  bool LineToPoint(vx::TCanvas& c, double x, float price) override {
+    return Drawn.Line(c, x, price);
+  }
 
  private:
   const TChart& chart_;

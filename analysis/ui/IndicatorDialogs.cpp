@@ -127,8 +127,9 @@ QWidget* TIndicatorFormDialog::MakeControl(int i) {
       auto* spin = new QSpinBox(body_);
       SetUpSpin(spin, f);
       spin->setSingleStep(int(f.Step));
-      connect(spin, &QSpinBox::valueChanged, this,
-              [this, i, spin, plain](int v) { ControlChanged(i, v, plain || spin->hasAcceptableInput()); });
+      connect(spin, &QSpinBox::valueChanged, this, [this, i, spin, plain](int v) {
+        ControlChanged(i, v, plain || spin->hasAcceptableInput());
+      });
       connect(spin->findChild<QLineEdit*>(), &QLineEdit::textChanged, this, [this, i, spin, plain] {
         ControlChanged(i, spin->value(), plain || spin->hasAcceptableInput());
       });
@@ -150,13 +151,15 @@ QWidget* TIndicatorFormDialog::MakeControl(int i) {
     case TFieldKind::Check: {
       auto* check = new QCheckBox(Q(f.Caption), body_);
       if (f.Color >= 0) ColorCaption(check, f.Color);
-      connect(check, &QCheckBox::clicked, this, [this, i](bool on) { ControlChanged(i, on, true); });
+      connect(check, &QCheckBox::clicked, this,
+              [this, i](bool on) { ControlChanged(i, on, true); });
       return check;
     }
     case TFieldKind::List: {
       auto* list = new QComboBox(body_);
       for (const std::string& item : f.Items) list->addItem(Q(item));
-      connect(list, &QComboBox::activated, this, [this, i](int index) { ControlChanged(i, index, true); });
+      connect(list, &QComboBox::activated, this,
+              [this, i](int index) { ControlChanged(i, index, true); });
       return list;
     }
     case TFieldKind::Choice: {
@@ -169,7 +172,8 @@ QWidget* TIndicatorFormDialog::MakeControl(int i) {
         group->addButton(radio, f.ItemCodes.empty() ? int(k) : f.ItemCodes[k]);
         row->addWidget(radio);
       }
-      connect(group, &QButtonGroup::idClicked, this, [this, i](int code) { ControlChanged(i, code, true); });
+      connect(group, &QButtonGroup::idClicked, this,
+              [this, i](int code) { ControlChanged(i, code, true); });
       return box;
     }
   }
@@ -265,8 +269,7 @@ void TTimeWindowIndicatorBaseForm::ReadChoicesAndRedraw() {
   if (loading_ || !pane_ || !window_) return;
   if (!Form.Spec.PlainSpinEdits && !Form.AllAcceptable()) return;
   if (!Validate()) return;
-  pane_->SetAnalysis(
-      Form.Spec.MakePane(Form, window_->AnalysisView(), pane_->AnalysisPane()));
+  pane_->SetAnalysis(Form.Spec.MakePane(Form, window_->AnalysisView(), pane_->AnalysisPane()));
 }
 
 bool TTimeWindowIndicatorBaseForm::Validate() {

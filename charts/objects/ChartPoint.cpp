@@ -16,7 +16,7 @@ TSPointTool TSPointTool::CreateFromPixel(const TObjectView& view, int x, int y, 
   p.Date = view.Bar(bar).Date;
   const IObjectSwings* swings = view.Swings();
   if (snap && swings && swings->HasPrimarySwings()) {
-    const int pivotBar = swings->NearestPrimaryPivotBar(view.Bar(bar).Number);
+    const int pivotBar = swings->NearestPrimaryPivotBar(view.Bar(bar));
     if (pivotBar > 0) p.Date = view.Bar(pivotBar).Date;
   }
   p.X = x;

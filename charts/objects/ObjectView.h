@@ -23,7 +23,7 @@ class IObjectSwings {
   virtual ~IObjectSwings() = default;
   virtual bool HasPrimarySwings() const = 0;
   // The bar number of the primary pivot nearest to the bar; 0 when there is none.
-  virtual int NearestPrimaryPivotBar(int bar) const = 0;
+  virtual int NearestPrimaryPivotBar(const TBarValues& bar) const = 0;
   // On the primary degree at the bar: the swing holding the bar over the previous swing (R1) and
   // over the swing before that (R2); what cannot be computed stays 0.
   virtual void GetLastSwingRatios(int bar, double& r1, double& r2) const = 0;

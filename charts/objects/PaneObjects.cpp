@@ -2,7 +2,13 @@
 
 #include <algorithm>
 
+#include "Vxini.h"
+
 namespace vx {
+
+TPaneObjects::TPaneObjects(TChartView& view) : TObjectView(view) {
+  SnapWeight = ReadVXIniInteger("options", "snap weight", 5);
+}
 
 TPaneObjects::~TPaneObjects() {
   OnOverlayChanged = nullptr;
@@ -43,7 +49,7 @@ void TPaneObjects::PaintXor(RenderContext& ctx) {
   TObjectBatch batch(*this);
   TCanvas& c = *ctx.Canvas;
   for (TLine* object : xor_) {
-    TPenSaver saved(c);
+    TPenSaver saved(c.Pen);
     c.Pen.Color = object->Color ^ 0xFFFFFF;
     c.Pen.Style = PenStyleOf(object->PenStyle);
     c.Pen.Mode = TPenMode::Xor;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "LineSet.h"
+#include "ObjectSwings.h"
 #include "ObjectView.h"
 
 namespace vx {
@@ -21,18 +22,23 @@ constexpr int kDetailsHitStart = 10;
 
 class TPaneObjects : public TObjectView {
  public:
-  explicit TPaneObjects(TChartView& view) : TObjectView(view) {}
+  // The snap weight from VX.INI [options] "snap weight" (5 when missing).
+  explicit TPaneObjects(TChartView& view);
   ~TPaneObjects() override;
 
   // What the pane gives its objects.
   std::function<const TChart*()> ChartSource;
+  // The swings: those given here, else the primary swings of the pane's manager.
   const IObjectSwings* SwingsSource = nullptr;
+  std::function<TSwingsManager*()> SwingsManagerSource;
   std::function<TFont()> DateFontSource;  // the pane's bar-date font
   std::function<void()> OnInvalidate;     // the content must be painted again
   std::function<void()> OnOverlayChanged;  // the drag overlay changed
 
   const TChart* Chart() const override { return ChartSource ? ChartSource() : nullptr; }
-  const IObjectSwings* Swings() const override { return SwingsSource; }
+  const IObjectSwings* Swings() const override {
+    return SwingsSource ? SwingsSource : SwingsManagerSource ? &managerSwings_ : nullptr;
+  }
   void ToggleXor(TLine& object) override;
   void ForgetXor(const TLine& object) override;
   void Invalidate() override;
@@ -53,6 +59,9 @@ class TPaneObjects : public TObjectView {
 
  private:
   std::vector<TLine*> xor_;  // declared before the groups: their members leave it as they go
+  TManagerObjectSwings managerSwings_{[this] {
+    return SwingsManagerSource ? SwingsManagerSource() : nullptr;
+  }};
 
  public:
   TLineSet RootSet{this};

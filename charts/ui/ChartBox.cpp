@@ -65,7 +65,8 @@ TVxChartBox::TVxChartBox(QWidget* parent) : TVXGraphBox(parent) {
   Loader = LoadChartFromTable;
   ResetDisplayState();
   SetChartBox(this);
-  Swings = std::make_unique<TATRSwings>(this, &State);
+  UseATRSwings();
+  DrawWaveBands = [this](RenderContext& ctx) { WaveBands.Draw(*ctx.Canvas); };
   DrawSwings = [this](RenderContext& ctx) {
     if (Swings) Swings->Draw(ctx);
   };
@@ -73,6 +74,7 @@ TVxChartBox::TVxChartBox(QWidget* parent) : TVXGraphBox(parent) {
   LoadColors();
   PeriodColor = Period1;
   Objects.ChartSource = [this] { return GetChart(); };
+  Objects.SwingsManagerSource = [this] { return Swings.get(); };
   Objects.DateFontSource = [this] { return BarDateFont; };
   Objects.OnInvalidate = [this] { InvalidateContent(); };
   Objects.OnOverlayChanged = [this] { update(); };
@@ -153,6 +155,7 @@ void TVxChartBox::LoadColors() {
   BoxColor = color("Box", 12632256);
   ChartBackground = color("ChartBackground", 16777215);
   Foreground = color("Foreground", 0);
+  WaveBands.LoadColors();
   SetColors(ChartBackground, Foreground, ColorBarBackground, ColorBarDecreasing, ColorBarIncreasing,
             ReferenceSwing, SwingDown, SwingUp);
 }
@@ -379,6 +382,7 @@ void TVxChartBox::AfterBarsChanged() {
   }
   if (OnBarsChanged) OnBarsChanged(*this);
   Objects.Recalculate();
+  if (State.IsPrevDayLevels()) AddLastDayProjection();
   RecalcOverlays();
   if (Chart) HotBar = Chart->RealBarCount();
   Refresh();
@@ -394,6 +398,11 @@ void TVxChartBox::DrawOverlayValues(RenderContext& ctx, int bar) {
   int offset = 0;
   for (auto& o : Overlays)
     if (o) o->DrawLegendValues(bar, ctx, offset);
+}
+
+void TVxChartBox::ToggleWaveBand(int n) {
+  WaveBands.Toggle(n);
+  Refresh();
 }
 
 void TVxChartBox::Refresh() {

@@ -15,16 +15,20 @@
 #include "ChartBars.h"
 #include "ChartLoad.h"
 #include "ChartView.h"
+#include "DayLevels.h"
 #include "GraphBox.h"
 #include "PaneObjects.h"
 #include "PriceOverlay.h"
 #include "SwingsPane.h"
 #include "Vxrstate.h"
+#include "WaveBands.h"
 
+class TATRSwings;
+class TManualSwings;
 class TSwingsManager;
+struct TSwingParams;
 
 namespace pugi {
-class xml_document;
 class xml_node;
 }  // namespace pugi
 
@@ -42,7 +46,10 @@ struct TLiveLoadRequest {
 using TLiveChartLoader =
     std::function<std::unique_ptr<IChartBars>(const TLiveLoadRequest&, int& error)>;
 
-class TVxChartBox : public TVXGraphBox, public IChartViewHost, public TSwingsPane {
+class TVxChartBox : public TVXGraphBox,
+                    public IChartViewHost,
+                    public TSwingsPane,
+                    public IWaveBandPane {
  public:
   explicit TVxChartBox(QWidget* parent = nullptr);
   ~TVxChartBox() override;
@@ -106,10 +113,6 @@ class TVxChartBox : public TVXGraphBox, public IChartViewHost, public TSwingsPan
   int ReloadBars(int n);
   bool TrainingAddBars(int n);
   void FreeChart() { SetChart(nullptr); }
-  // The swings manager of the kind (kept when it is of that kind already), with the chart.
-  TSwingsManager& UseATRSwings();
-  TSwingsManager& UseManualSwings();
-
   // The "chartbox" element of workspaces and undo copies: the view, scale, where the bars come
   // from, tick-bar settings, wave bands, swings and objects.
   void WriteXml(pugi::xml_node parent);
@@ -147,6 +150,62 @@ class TVxChartBox : public TVXGraphBox, public IChartViewHost, public TSwingsPan
   void DrawHotBar(int bar);
   void HideHotBar();
   void SetZoomBand(const TZoomTool* tool);
+
+  // Swing operations (ChartBoxSwings.cpp). The manager of the kind, made (for the box and its
+  // display state, with the chart when one is loaded) when the pane holds the other kind.
+  TATRSwings& UseATRSwings();
+  TATRSwings& ATRSwings();
+  TManualSwings& UseManualSwings();
+  TManualSwings& ManualSwings();
+  bool IsATRSwings() const;
+  bool IsManualSwings() const;
+  // HotPivots on and primary swings there.
+  bool IsHotPivotsOn() const;
+  void OpenPrimarySwings(int swingsNo);
+  void OpenReferenceSwings(int swingsNo);
+  void ClosePrimarySwings();
+  // Reference swings there: the marker is hidden first.
+  void CloseReferenceSwings();
+  // Before a pivot edit on automatic swings: asks for the update rules ("Swing updates") and
+  // turns the automatic degrees into unsaved manual swings. True at once for manual swings;
+  // false when the dialog is cancelled or the swings cannot be copied (nothing changes then).
+  bool ConvertToManualSwings();
+  // Deletes the pivot at the hot bar or inserts one (a low when the bar's high is at or above
+  // Price, else a high), after ConvertToManualSwings.
+  void TogglePivotAtHotBar(bool isPrimary, float price);
+  // '.' deletes the pivot at the marker's bar, 'H'/'h' inserts a high, 'L'/'l' a low.
+  void EditPivotAtMarker(char command, bool isPrimary);
+  // The primary or reference swings replaced by a new unsaved file built by the swing finder.
+  void ReplaceSwingsFromTool(int chartNo, char periodicity, bool isPrimary,
+                             const TSwingParams& params);
+  // Bar labels at the visible primary pivots (lows, highs) in the root set's bar-label group.
+  void AddPivotLabels(bool lows, bool highs);
+  // The mouse snaps to primary pivots.
+  bool HotPivots = false;
+
+  // Day levels on intraday charts (ChartBoxDayLevels.cpp): the previous day's open, close, low
+  // and high ("ldProjPrice") and the daily pivot levels R1, S1, R2, S2 ("pdl"), from VxDesk.Ini.
+  void AddLastDayProjection();
+  void ClearLastDayProjection();
+  void AddDailyPivotLevels();
+  void ClearDailyPivotLevels();
+  void AddDayLevel(bool isPivotLevel, int bar, float price, bool printLabels, int labelKind,
+                   TColor colour, bool thick);
+  // The day before the calendar day of the last real bar; false without a chart or when the
+  // real bars all lie in one day.
+  bool PreviousDayRange(TPreviousDayRange& range) const;
+  bool DayLevelPrintLabels = true, DayLevelHigh = true, DayLevelLow = true, DayLevelOpen = true,
+       DayLevelClose = true;
+  // The desk settings file the day levels read (empty: "VxDesk.Ini" of the root folder).
+  std::string DeskSettingsFile;
+
+  // Wave bands: band n (0..4) shown or hidden, then painted.
+  void ToggleWaveBand(int n);
+  TSwingsManager* WaveBandSwings() const override { return Swings.get(); }
+  bool WaveBandHasPrimarySwings() const override { return HasPrimarySwings && HasPrimarySwings(); }
+  std::optional<int> WaveBandPriceRow(double price) const override { return ValueToRow(price); }
+  int WaveBandBarColumn(int bar) const override { return ColumnOfBar(bar); }
+  std::string WaveBandSettingsFile() const override { return SettingsPath(); }
 
   // Swings: the manager's answers (false without one), and the marker on the last primary pivot.
   bool HasReferenceSwings() const;
@@ -205,9 +264,6 @@ class TVxChartBox : public TVXGraphBox, public IChartViewHost, public TSwingsPan
   bool IsLive = false;
   std::string LiveSymbol, LiveInterval;  // of a live chart
   bool LiveAllSessions = false;
-  // The "waveBands" element as read, written back unchanged (the bands themselves are drawn by
-  // DrawWaveBands); nullptr when there was none.
-  std::shared_ptr<pugi::xml_document> WaveBands;
 
   bool FreezeScale = false;
   float FreezeScaleMin = -1, FreezeScaleMax = -1;
@@ -250,6 +306,8 @@ class TVxChartBox : public TVXGraphBox, public IChartViewHost, public TSwingsPan
   TChartLoader Loader;
   TLiveChartLoader LiveLoader;
   std::string SettingsFile;
+  // The five wave bands (after the settings file they read).
+  TWaveBands WaveBands{*this};
 
  private:
   // A new chart (or none): the swings manager lets go of the old one first.
@@ -257,6 +315,7 @@ class TVxChartBox : public TVXGraphBox, public IChartViewHost, public TSwingsPan
   void DrawBar(RenderContext& ctx, int n, std::optional<TColor> penOverride);
   void DrawGrid(RenderContext& ctx);
   std::string SettingsPath() const;
+  std::string DeskSettingsPath() const;
 
   bool hotShown_ = false;
   const TZoomTool* zoomBand_ = nullptr;
@@ -266,6 +325,12 @@ extern const char* const kBadChartNoMessage;
 
 // Now as a date-time (days since 1899-12-30), in local time: where loads up to today end.
 double TodayDateTime();
+
+// A bar label at each primary pivot of the visible bars, into Labels in date order: at the low
+// of a low pivot when Lows, at the high of a high pivot when Highs. Nothing without primary
+// swings.
+void AddPivotBarLabels(TSwingsManager& swings, bool lows, bool highs, TObjectView& view,
+                       TBarLabelSet& labels);
 
 // The view's pen moves: to the column of an x value and the row of a price (0 where either
 // cannot be had).

@@ -38,27 +38,6 @@ std::string CharText(char c) { return std::string(1, c ? c : ' '); }
 
 }  // namespace
 
-TSwingsManager& TVxChartBox::UseATRSwings() {
-  if (!dynamic_cast<TATRSwings*>(Swings.get())) {
-    if (Swings) Swings->DetachChart();
-    Swings = std::make_unique<TATRSwings>(this, &State);
-    if (::TChart* chart = GetChart()) Swings->AttachChart(chart);
-  }
-  return *Swings;
-}
-
-TSwingsManager& TVxChartBox::UseManualSwings() {
-  if (dynamic_cast<TManualSwings*>(Swings.get())) {
-    if (::TChart* chart = GetChart()) Swings->AttachChart(chart);
-    return *Swings;
-  }
-  if (Swings) Swings->DetachChart();
-  Swings = std::make_unique<TManualSwings>(this, &State);
-  if (::TChart* chart = GetChart()) Swings->AttachChart(chart);
-  ResetMarker();
-  return *Swings;
-}
-
 void TVxChartBox::WriteXml(pugi::xml_node parent) {
   pugi::xml_node e = parent.append_child("chartbox");
   SetAttr(e, "firstVisibleBar", View.FirstBar);
@@ -102,8 +81,7 @@ void TVxChartBox::WriteXml(pugi::xml_node parent) {
   SetAttr(tick, "isBarsPerDay", TickIsBarsPerDay);
   SetAttr(tick, "bars", TickBarsPerDay);
   SetAttr(tick, "extendPct", TickExtendPct);
-  // The wave bands as they were read (a new pane has none to write).
-  if (WaveBands) e.append_copy(WaveBands->document_element());
+  WaveBands.WriteXml(e);
   if (Swings) Swings->WriteXmlElement(e);
   RootSet().WriteXml(e);
 }
@@ -155,12 +133,7 @@ bool TVxChartBox::ReadXml(const pugi::xml_node& element, bool allowLive, std::st
     TickBarsPerDay = GetAttrInt(tick, "bars", 1);
     TickExtendPct = GetAttrInt(tick, "extendPct", 90);
   }
-  if (const pugi::xml_node bands = element.child("waveBands")) {
-    WaveBands = std::make_shared<pugi::xml_document>();
-    WaveBands->append_copy(bands);
-  } else {
-    WaveBands.reset();
-  }
+  if (const pugi::xml_node bands = element.child("waveBands")) WaveBands.ReadXml(bands);
   // 6: the load. A training chart of no bars would be an empty chart: it fails.
   int result = -1;
   if (IsLive) {

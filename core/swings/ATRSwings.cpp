@@ -78,10 +78,10 @@ TSwings* TATRSwings::GetDegreeSwings(int32_t degree) {
   return DegreeSwings[std::size_t(degree - 1)].get();
 }
 
-int32_t TATRSwings::SaveDegreeAs(int32_t degree, const std::string& name) {
+int32_t TATRSwings::SaveDegreeAs(int32_t degree, const std::string& name, bool replaceExisting) {
   TSwings* file = GetDegreeSwings(degree);
   if (!file) return -1;
-  return file->SaveAs(Chart ? Chart->ChartNo : file->Row().ChartNo, name);
+  return file->SaveAs(Chart ? Chart->ChartNo : file->Row().ChartNo, name, replaceExisting);
 }
 
 bool TATRSwings::DegreeHasPivots(int32_t degree) {
@@ -275,14 +275,15 @@ void TATRSwings::LoadScenario(int32_t scenarioNo, int32_t, int32_t) {
   ReferenceDegree = reference;
 }
 
-int32_t TATRSwings::SaveAsPlainFile(int32_t degree, const std::string& name) {
+int32_t TATRSwings::SaveAsPlainFile(int32_t degree, const std::string& name,
+                                    bool replaceExisting) {
   TSwings* file = GetDegreeSwings(degree);
   if (!file) return -1;
   // Stored as an ordinary swing file: extended later with the percent rule, not rebuilt.
   file->SetIsATR(false);
   int32_t id;
   try {
-    id = SaveDegreeAs(degree, name);
+    id = SaveDegreeAs(degree, name, replaceExisting);
   } catch (const std::exception& e) {
     file->SetIsATR(true);
     ShowMessageBox(e.what());
@@ -298,6 +299,10 @@ int32_t TATRSwings::SavePrimaryAs(const std::string& name) {
 
 int32_t TATRSwings::SaveReferenceAs(const std::string& name) {
   return SaveAsPlainFile(ReferenceDegree, name);
+}
+
+int32_t TATRSwings::SaveTemporaryFile(bool isPrimary, const std::string& name) {
+  return SaveAsPlainFile(isPrimary ? PrimaryDegree : ReferenceDegree, name, false);
 }
 
 void TATRSwings::SaveSettings() {

@@ -24,8 +24,9 @@ class TATRSwings : public TSwingsManager {
   // One file per degree of the degree table, built from the bars.
   void BuildAllDegrees();
   TSwings* GetDegreeSwings(int32_t degree);
-  // Stores the degree as a swing file of the chart; its SwingsNo, or -1 when refused.
-  int32_t SaveDegreeAs(int32_t degree, const std::string& name);
+  // Stores the degree as a swing file of the chart (a new one unless ReplaceExisting); its
+  // SwingsNo, or -1 when refused.
+  int32_t SaveDegreeAs(int32_t degree, const std::string& name, bool replaceExisting = true);
 
   void InitDegrees() override { LoadSettings(); }
   std::string GetDegreeName(int32_t degree) override;
@@ -63,6 +64,7 @@ class TATRSwings : public TSwingsManager {
   void LoadScenario(int32_t scenarioNo, int32_t primaryId, int32_t referenceId) override;
   int32_t SavePrimaryAs(const std::string& name) override;
   int32_t SaveReferenceAs(const std::string& name) override;
+  int32_t SaveTemporaryFile(bool isPrimary, const std::string& name) override;
   void SaveSettings() override;
   void LoadSettings() override;
 
@@ -71,7 +73,7 @@ class TATRSwings : public TSwingsManager {
 
  private:
   bool DegreeHasPivots(int32_t degree);
-  int32_t SaveAsPlainFile(int32_t degree, const std::string& name);
+  int32_t SaveAsPlainFile(int32_t degree, const std::string& name, bool replaceExisting = true);
   // Degree n's settings as the settings file, the element and the scenarios give them.
   void SetDegreeTable(int32_t count, int32_t atrLength);
   void FillDegree(int32_t degree, bool selected, int32_t minBars, double factor);

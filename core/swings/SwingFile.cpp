@@ -170,7 +170,7 @@ bool TSwings::Save() {
   return true;
 }
 
-int32_t TSwings::SaveAs(int32_t chartNo, const std::string& name) {
+int32_t TSwings::SaveAs(int32_t chartNo, const std::string& name, bool replaceExisting) {
   const auto all = PivotsToStore();
   if (!all->PivotsAlternate()) {
     ShowMessageBox(kPivotsDoNotAlternate);
@@ -182,7 +182,7 @@ int32_t TSwings::SaveAs(int32_t chartNo, const std::string& name) {
     // The chart's file of that name, found as the new-name dialog finds it: the exact name,
     // else the one that differs only in case.
     int32_t existing = 0;
-    {
+    if (replaceExisting) {
       vx::DataSet ds = OpenTable("Swings.cds");
       vx::Field& chart = ds.FieldByName("ChartNo");
       vx::Field& nameField = ds.FieldByName("Name");

@@ -69,8 +69,9 @@ class TSwings {
   // stored file is then as it was and Modified stays.
   bool Save();
   // Stores the file under Name for the chart, replacing the chart's file of that name (found
-  // as the new-name dialog finds it); returns the SwingsNo, or -1 when refused.
-  int32_t SaveAs(int32_t chartNo, const std::string& name);
+  // as the new-name dialog finds it) unless ReplaceExisting is false, when it always becomes a
+  // new file; returns the SwingsNo, or -1 when refused.
+  int32_t SaveAs(int32_t chartNo, const std::string& name, bool replaceExisting = true);
   // Runs the file's finder from its last pivot over the bars after it; Modified as before.
   void ExtendToNewBars();
   bool Modified() const { return modified_; }

@@ -507,11 +507,11 @@ int32_t TSwingsManager::SaveTemporary(bool isPrimary, int32_t updateMinBars, dou
   if (isPrimary) {
     SetPrimaryUpdateMinBars(updateMinBars);
     SetPrimaryUpdatePercent(updatePercent);
-    return SavePrimaryAs("tempPri");
+    return SaveTemporaryFile(true, "tempPri");
   }
   SetReferenceUpdateMinBars(updateMinBars);
   SetReferenceUpdatePercent(updatePercent);
-  return SaveReferenceAs("tempRef");
+  return SaveTemporaryFile(false, "tempRef");
 }
 
 int32_t TSwingsManager::SaveAsWithDialog(bool isPrimary) {

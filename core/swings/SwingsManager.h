@@ -129,6 +129,10 @@ class TSwingsManager : public TChartSwings {
   // The new SwingsNo, or -1 when refused.
   virtual int32_t SavePrimaryAs(const std::string& /*name*/) { return 0; }
   virtual int32_t SaveReferenceAs(const std::string& /*name*/) { return 0; }
+  // The side stored as a new swing file of the chart under Name, never replacing a file of that
+  // name (the temporary files of a conversion); the new SwingsNo, or -1 when refused or when
+  // the kind keeps no such files.
+  virtual int32_t SaveTemporaryFile(bool /*isPrimary*/, const std::string& /*name*/) { return -1; }
   virtual void SavePrimary() {}
   virtual void SaveReference() {}
   virtual bool IsPrimarySaved() { return false; }
@@ -255,6 +259,8 @@ class TSwingsManager : public TChartSwings {
   void GetSmallestSwing(int32_t degree, int32_t& minBars, double& minPercent);
 
   // ---- saving ----
+  // The update rule of the side, then the side stored as a new file "tempPri" ("tempRef");
+  // its SwingsNo or -1.
   int32_t SaveTemporary(bool isPrimary, int32_t updateMinBars, double updatePercent);
   // The update rule, then the new-name dialog; the new SwingsNo or -1.
   int32_t SaveAsWithDialog(bool isPrimary);

@@ -348,8 +348,7 @@ TEST_F(OverlayDialogs, BollingerAllNoneAndColouredCaptions) {
   EXPECT_NE(ini.find("DrawBand=1"), std::string::npos);
   EXPECT_NE(ini.find("DrawBand2=0"), std::string::npos);
   // Without an active chart only the settings change.
-  modal.Steps.push_back(
-      [&](QDialog& d) { static_cast<TIndicatorFormDialog&>(d).cmdOk->click(); });
+  modal.Steps.push_back([&](QDialog& d) { static_cast<TIndicatorFormDialog&>(d).cmdOk->click(); });
   EXPECT_EQ(ShowOverlayDialog("vma", nullptr), QDialog::Accepted);
   EXPECT_NE(ReadDeskIni().find("[VexicMovingAverageLines]"), std::string::npos);
 }

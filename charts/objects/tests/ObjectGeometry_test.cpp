@@ -276,7 +276,9 @@ TEST_F(WorkedView, ClonesAreTrendLinesOrPlainLines) {
 class FakeSwings : public IObjectSwings {
  public:
   bool HasPrimarySwings() const override { return true; }
-  int NearestPrimaryPivotBar(int bar) const override { return bar < 160 ? 140 : 180; }
+  int NearestPrimaryPivotBar(const TBarValues& bar) const override {
+    return bar.Number < 160 ? 140 : 180;
+  }
   void GetLastSwingRatios(int, double& r1, double& r2) const override {
     r1 = 1.5;
     r2 = 0.75;

@@ -121,7 +121,7 @@ void WriteLabelOptions(std::initializer_list<const char*> on) {
 class FakeSwings : public IObjectSwings {
  public:
   bool HasPrimarySwings() const override { return true; }
-  int NearestPrimaryPivotBar(int) const override { return 0; }
+  int NearestPrimaryPivotBar(const TBarValues&) const override { return 0; }
   void GetLastSwingRatios(int bar, double& r1, double& r2) const override {
     asked = bar;
     r1 = 1.5;

@@ -21,11 +21,13 @@
 #include "Charts.h"
 #include "Folders.h"
 #include "GenTickSettings.h"
+#include "LiveChartBox.h"
 #include "PaneLayout.h"
 #include "PriceAxes.h"
 #include "QtColors.h"
 #include "ShellHost.h"
 #include "TimeBox.h"
+#include "TimeStudyBox.h"
 #include "TimeStudyManager.h"
 #include "ToolServices.h"
 #include "VxGlobals.h"
@@ -126,6 +128,8 @@ TChartChildWindow::TChartChildWindow(IShellHost* host, QWidget* parent)
   };
   ChartBox->lower();
   ChartBox->setGeometry(0, 0, 100, 100);
+  // Live charts come from the program's quote service and post their updates to this window.
+  ConnectProgramLiveLoader(*ChartBox, this);
   panePopup_ = PicManagementMenu;
 
   // 5: the price-study columns.
@@ -164,6 +168,7 @@ TChartChildWindow::TChartChildWindow(IShellHost* host, QWidget* parent)
   IndicatorTabControl->hide();
   TimeStudyManager = std::make_unique<TTimeStudyManager>(
       this, TimeStudyPopUpMenu, IndicatorTabControl, ChartBox, TTimeStudyManager::kLarge);
+  TimeStudyManager->Relayout = [this] { ArrangePanes(); };
 
   // 11: the marker tells the main window's status panels its bar.
   Cursors = std::make_unique<TChartBoxCursors>(*ChartBox);
@@ -190,9 +195,9 @@ TChartChildWindow::~TChartChildWindow() {
   Cursors.reset();
   if (Host().ActiveChartBox() == ChartBox) Host().SetActiveChartBox(nullptr);
   if (CppColumn) CppColumn->Analysis.reset();  // it draws through CppView over the pane
+  TimeStudyManager.reset();  // its panes draw from the price pane
   delete ChartBox;
   ChartBox = nullptr;
-  TimeStudyManager.reset();
   Ready = true;
 }
 

@@ -12,6 +12,7 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include "ConvertToManualSwingsForm.h"
 #include "ModalDialog.h"
 #include "NewNameForm.h"
 #include "SwingsManager.h"
@@ -125,6 +126,8 @@ std::optional<std::string> TSwingFileNameDialogQt::AskSwingFileName(int32_t char
 void InstallSwingDialogs() {
   static TfrmSwingUpdate* window = new TfrmSwingUpdate();  // lives until the program ends
   static TSwingFileNameDialogQt names;
+  static TConvertSwingsDialogQt convert;
   SetSwingUpdateWindow(window);
   SetSwingFileNameDialog(&names);
+  SetConvertSwingsDialog(&convert);
 }

@@ -60,6 +60,7 @@ class TSwingFileNameDialogQt : public TSwingFileNameDialog {
   std::optional<std::string> AskSwingFileName(int32_t chartNo) override;
 };
 
-// Installs the program's swing-update window and new-name dialog for the swings managers (once,
-// after the application object exists); the window lives until the program ends.
+// Installs the program's swing-update window, new-name dialog and "Swing updates" dialog for the
+// swings managers and the price pane (once, after the application object exists); the window
+// lives until the program ends.
 void InstallSwingDialogs();
