@@ -101,6 +101,7 @@ TEST_F(ElementTest, ChartBoxReadsBackEveryField) {
   box->TickBarsPerDay = 24;
   box->TickExtendPct = 75;
   box->UseManualSwings();
+  box->WaveBands.SetSelected(2, true);
   auto trend = std::make_unique<TTrend>(&box->Objects);
   trend->Point1 = {kJan3 + 7, 105.5f};
   trend->Point2 = {kJan3 + 70, 150.25f};
@@ -117,7 +118,8 @@ TEST_F(ElementTest, ChartBoxReadsBackEveryField) {
                 "chartType", "firstBar", "barCount", "isTraining", "trainingLastBar", "isSpread",
                 "spreadDir", "spreadFile", "spreadChartName", "spreadVendor", "spreadOperation",
                 "spreadFactor1", "spreadFactor2", "spreadFactor3", "swings", "logScale"}));
-  EXPECT_EQ(ChildNames(e), (std::vector<std::string>{"gentick", "swings", "lineSet"}));
+  EXPECT_EQ(ChildNames(e),
+            (std::vector<std::string>{"gentick", "waveBands", "swings", "lineSet"}));
   EXPECT_STREQ(e.attribute("firstBar").value(), "1/3/2000");
   EXPECT_STREQ(e.attribute("freezeScaleMin").value(), "1234.500");
   EXPECT_STREQ(e.attribute("swings").value(), "manual");
@@ -150,6 +152,8 @@ TEST_F(ElementTest, ChartBoxReadsBackEveryField) {
   EXPECT_EQ(back->TickBarsPerDay, 24);
   EXPECT_EQ(back->TickExtendPct, 75);
   EXPECT_NE(dynamic_cast<TManualSwings*>(back->Swings.get()), nullptr);
+  EXPECT_TRUE(back->WaveBands.IsSelected(2));
+  EXPECT_FALSE(back->WaveBands.IsSelected(1));
   ASSERT_EQ(back->RootSet().Count(), 1);
   EXPECT_EQ(back->RootSet().GetItem(0)->Point2.Price, 150.25f);
   EXPECT_EQ(Written(*back), once);
@@ -418,7 +422,7 @@ TEST_F(ChartElementTest, TemplatesKeepTheirShapeAndAddPanes) {
                           "</timeStudies>\n</template>\n";
   ASSERT_TRUE(to.LoadTemplate(panes));
   ASSERT_TRUE(to.LoadTemplate(panes));
-  EXPECT_EQ(to.TimeStudyManager->KeptPaneCount(), 4);
+  EXPECT_EQ(to.TimeStudyManager->PaneCount(), 4);
   EXPECT_EQ(to.ChartBox->State.GetBarType(), 0);  // no state in it: the state stays
 
   // One that does not parse changes nothing.
@@ -428,7 +432,7 @@ TEST_F(ChartElementTest, TemplatesKeepTheirShapeAndAddPanes) {
   ASSERT_EQ(prompt.Messages.size(), 1u);
   EXPECT_EQ(prompt.Messages[0].Text, "Unable to open \"" + bad + "\"");
   EXPECT_EQ(to.ChartBox->State.GetBarType(), 0);
-  EXPECT_EQ(to.TimeStudyManager->KeptPaneCount(), 4);
+  EXPECT_EQ(to.TimeStudyManager->PaneCount(), 4);
 
   // The dialogs open on the templates folder with the template filter.
   prompt.Files.push_back(tpl);
