@@ -13,6 +13,7 @@
 #include "MessagePrompt.h"
 #include "PriceLabelSteps.h"
 #include "Prompts.h"
+#include "VxGlobals.h"
 #include "Vxini.h"
 #include "ZoomTool.h"
 #include "ini/IniFile.h"
@@ -74,6 +75,7 @@ TVxChartBox::TVxChartBox(QWidget* parent) : TVXGraphBox(parent) {
   LoadColors();
   PeriodColor = Period1;
   Objects.ChartSource = [this] { return GetChart(); };
+  Objects.SnapWeight = ::SnapWeight;
   Objects.SwingsManagerSource = [this] { return Swings.get(); };
   Objects.DateFontSource = [this] { return BarDateFont; };
   Objects.OnInvalidate = [this] { InvalidateContent(); };

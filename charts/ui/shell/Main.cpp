@@ -26,6 +26,7 @@
 #include "MessagePrompt.h"
 #include "ModalDialog.h"
 #include "ProgramStart.h"
+#include "QuotesU.h"
 #include "ScreenMngr.h"
 #include "SwingsManager.h"
 #include "VxEvents.h"
@@ -132,6 +133,12 @@ TVexorMainForm::~TVexorMainForm() {
   for (QMdiSubWindow* sub : MdiArea->subWindowList()) {
     if (auto* w = qobject_cast<TVXMDIBaseForm*>(sub->widget())) w->SetScreenManager(nullptr);
     delete sub;
+  }
+  // The records go after the quote list that shows them; a failure to let go is of no concern
+  // now.
+  try {
+    quoteRecords_.reset();
+  } catch (...) {
   }
   screenManager_.reset();
 }
@@ -344,9 +351,10 @@ void TVexorMainForm::WMStartupDone() {
   if (startupDone_) return;
   startupDone_ = true;
   // 1: the live data service is not installed: no connection, and nothing is said about it
-  // (the live commands report it when used). 2-3: alerts and quote records come with their
-  // windows.
+  // (the live commands report it when used). 2: the alerts come with their window. 3: the quote
+  // list's records, without a service to subscribe to.
   quoteConnection_ = false;
+  quoteRecords_ = std::make_unique<TQuoteRecordList>(nullptr);
   // 4
   if (IniFile(GetVXIniPath()).ReadBool("Open", "OpenLast", false))
     screenManager_->OpenDefaultWorkspace(quoteConnection_);

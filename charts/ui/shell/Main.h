@@ -22,6 +22,7 @@ class QToolButton;
 
 namespace vx {
 
+class TQuoteRecordList;
 class TScreenManager;
 
 class TVexorMainForm : public QMainWindow, public IShellHost {
@@ -48,6 +49,8 @@ class TVexorMainForm : public QMainWindow, public IShellHost {
   bool StartupDone() const { return startupDone_; }
   // Whether the quote service answered at start (the stand-in service is not installed).
   bool QuoteConnection() const { return quoteConnection_; }
+  // The quote list's records, from the start-up work on (nullptr before).
+  TQuoteRecordList* QuoteRecords() const { return quoteRecords_.get(); }
   // Runs at the next idle moment after the number of document windows changed.
   void AppIdle();
   int IdleRefreshes() const { return idleRefreshes_; }
@@ -110,6 +113,7 @@ class TVexorMainForm : public QMainWindow, public IShellHost {
   void ScheduleIdle();
 
   std::unique_ptr<TScreenManager> screenManager_;
+  std::unique_ptr<TQuoteRecordList> quoteRecords_;
   int snapWeight_ = 5;
   int barsToShow_ = 263;
   bool shown_ = false;

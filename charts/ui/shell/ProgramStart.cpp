@@ -49,8 +49,6 @@ TOptions ReadOptions(int argc, char** argv) {
 
 void RegisterWorkspaceWindows() {
   RegisterChartWindowClass();
-  RegisterWindowClass(TQuoteListForm::XmlTag(),
-                      [](IShellHost& host) { return new TQuoteListForm(&host); });
   RegisterWindowClass(TAlertGridForm::XmlTag(),
                       [](IShellHost& host) { return new TAlertGridForm(&host); });
 }

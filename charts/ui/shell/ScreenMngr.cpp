@@ -30,6 +30,7 @@
 #include "ini/IniFile.h"
 #include "manageWorkspacesU.h"
 #include "ModalDialog.h"
+#include "QuoteListU.h"
 #include "progressFormU.h"
 
 namespace vx {
@@ -299,7 +300,16 @@ TVXMDIBaseForm* TScreenManager::ToggleWindow() {
 TVXMDIBaseForm* TScreenManager::ToggleAlertWindow() { return ToggleWindow<TAlertGridForm>(); }
 
 TVXMDIBaseForm* TScreenManager::ToggleQuoteListWindow() {
-  return ToggleWindow<TQuoteListForm>();
+  if (TQuoteListForm* open = FindWindowOf<TQuoteListForm>()) {
+    CloseWindow(*open);
+    return nullptr;
+  }
+  auto* window = new TQuoteListForm(&main_);
+  window->SetQuoteRecords(main_.QuoteRecords(), this);
+  Adopt(*window);
+  window->Setup();
+  AddWindowTab(*window);
+  return window;
 }
 
 // ---- Workspace files ----

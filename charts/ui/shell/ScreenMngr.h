@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "QuoteListModel.h"
 #include "ShellHost.h"
 
 class QPrinter;
@@ -30,7 +31,7 @@ class TChartChildWindow;
 class TVXMDIBaseForm;
 class TVexorMainForm;
 
-class TScreenManager : public IScreenManager {
+class TScreenManager : public IScreenManager, public IQuoteListHost {
  public:
   // Reads [Workspace] "Last bar display" and "Flipping" of VX.INI.
   TScreenManager(TVexorMainForm& main, QTabBar& tabs);
@@ -45,7 +46,7 @@ class TScreenManager : public IScreenManager {
   const std::string& WorkspaceFile() const { return workspaceFile_; }
   const std::string& GroupName() const { return groupName_; }
   void UpdateCaption();
-  void UpdateMainCommands();
+  void UpdateMainCommands() override;
 
   // ---- Tabs (each holds its window's FormId) ----
   void AddWindowTab(TVXMDIBaseForm& window);
@@ -115,11 +116,14 @@ class TScreenManager : public IScreenManager {
   bool ActivateWindowById(const std::string& id);
   void RefreshAlertViews();
   void UpdateOpenChartMarks();
+  // The quote list's: the main window's symbol and interval boxes (with its live-data panel).
+  void ReloadSymbolHistory() override {}
+  void SetToolbarSymbol(const std::string&) override {}
   bool IsPdlDown() const;
   bool IsDplDown() const;
   void SetPdlDown(bool down);
   void SetDplDown(bool down);
-  void ClearActiveChartBox();
+  void ClearActiveChartBox() override;
   void DisableInactiveWindows();
   void EnableAllWindows();
   void UndoActiveWindow();

@@ -17,12 +17,6 @@ void AddNote(QWidget* window, const char* text) {
 
 }  // namespace
 
-TQuoteListForm::TQuoteListForm(IShellHost* host, QWidget* parent) : TVXMDIBaseForm(host, parent) {
-  AddNote(this, "Quotes of the live data service are listed here once it is installed.");
-  resize(420, 240);
-  UpdateCaption();
-}
-
 TAlertGridForm::TAlertGridForm(IShellHost* host, QWidget* parent) : TVXMDIBaseForm(host, parent) {
   AddNote(this, "Alerts on chart and live data are listed here.");
   resize(520, 260);

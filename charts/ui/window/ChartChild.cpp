@@ -29,6 +29,8 @@
 #include "TimeBox.h"
 #include "TimeStudyBox.h"
 #include "TimeStudyManager.h"
+#include "ChartToolPane.h"
+#include "LineTool.h"
 #include "ToolServices.h"
 #include "VxGlobals.h"
 #include "VxEvents.h"
@@ -178,6 +180,7 @@ TChartChildWindow::TChartChildWindow(IShellHost* host, QWidget* parent)
   markerListener_ = std::make_unique<TMarkeeListener>(Cursors->Marker.Listen(
       [this](int bar) { Host().ShowMarkerBar(*ChartBox, bar); }));
   MarkerListenerId = markerListener_->Slot();
+  toolPane_ = std::make_unique<TChartToolPane>(*this);
 
   // 12: the window's identity for alerts: the first 32 bits of a GUID, unsigned.
   WindowId = std::to_string(static_cast<uint32_t>(QUuid::createUuid().data1));
@@ -654,6 +657,8 @@ void TChartChildWindow::showEvent(QShowEvent* event) {
   QuoteComPanel->setVisible(LiveChart);
   ArrangePanes();
 }
+
+IToolPane& TChartChildWindow::ToolPane() { return *toolPane_; }
 
 TLineTool* TChartChildWindow::OwnTool() const {
   TLineTool* tool = CurrentLineTool().get();

@@ -25,6 +25,7 @@ class QToolButton;
 class QAction;
 class TBar;
 class TChart;
+class IToolPane;
 class TLineTool;
 
 namespace vx {
@@ -35,6 +36,7 @@ namespace vx {
 
 class TChartBoxAnalysisView;
 class TChartBoxCursors;
+class TChartToolPane;
 class TMarkeeListener;
 class TTimeStudyManager;
 class TVxChartBox;
@@ -224,6 +226,8 @@ class TChartChildWindow : public TVXMDIBaseForm {
 
   // A drawing tool made on this window's price pane.
   TLineTool* OwnTool() const;
+  // The price pane as the drawing tools made on it see it.
+  IToolPane& ToolPane();
 
  protected:
   void FormActivate() override;
@@ -262,6 +266,7 @@ class TChartChildWindow : public TVXMDIBaseForm {
   QPointer<QMenu> panePopup_;
   TAutoUpdateLight light_ = TAutoUpdateLight::Off;
   std::unique_ptr<TMarkeeListener> markerListener_;
+  std::unique_ptr<TChartToolPane> toolPane_;
 };
 
 // The workspace reader makes chart windows by the element name "chart".
