@@ -22,6 +22,8 @@ set(VX_SANITIZE "" CACHE STRING "Sanitizers for every target, e.g. address,undef
 if(VX_SANITIZE)
   add_compile_options(-fsanitize=${VX_SANITIZE} -fno-sanitize-recover=all -fno-omit-frame-pointer)
   add_link_options(-fsanitize=${VX_SANITIZE})
+  # Leaks of the system's libraries (the font configuration Qt loads once) are not ours.
+  set(VX_TEST_SANITIZER_ENV "LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/lsan.supp")
 endif()
 # VX_FUZZ (clang) builds the fuzz targets as libFuzzer programs and every library with the
 # coverage they need (scripts/fuzz does this in a build folder of its own).
@@ -54,8 +56,11 @@ function(vx_test name)
   endif()
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
-  set_tests_properties(${name} PROPERTIES ENVIRONMENT
-    "QT_QPA_PLATFORM=offscreen;VX_SOURCE_DIR=${CMAKE_SOURCE_DIR};VX_ROOT_DIR=${VX_ROOT_DIR}")
+  set(env "QT_QPA_PLATFORM=offscreen;VX_SOURCE_DIR=${CMAKE_SOURCE_DIR};VX_ROOT_DIR=${VX_ROOT_DIR}")
+  if(VX_TEST_SANITIZER_ENV)
+    list(APPEND env ${VX_TEST_SANITIZER_ENV})
+  endif()
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}")
 endfunction()
 
 # The precompiled headers of the tests are made by test programs of their own (an empty main

@@ -265,6 +265,34 @@ plain("xml_swings", "corpus", "counts",
       b"<a><swings degreeCount=\"100000\" primaryDegree=\"-2147483648\"/>"
       b"<swings degreeCount=\"-3\" referenceDegree=\"1\"/><swings primaryId=\"5\" "
       b"referenceId=\"0\" factor1=\"1e400\"/></a>")
+plain("xml_timeband", "corpus", "bands",
+      b"<timeStudies><rsi length=\"14\"><timeBand time=\"1/2/2024 9:30:00 AM\" prevTime=\"10/1/2023\" "
+      b"isHigh=\"1\" topLeft=\"3\" topRight=\"8\" bottomLeft=\"-2\" bottomRight=\"5\" name=\"ES, daily\"/>"
+      b"</rsi><macd><timeBand time=\"2024-01-02T09:30:00\" prevTime=\"30.12.2023\" topRight=\"4\"/>"
+      b"</macd><vol><note/><timeBand/></vol></timeStudies>")
+plain("xml_timeband", "corpus", "extremes",
+      b"<a><timeBand time=\"12/31/9999 11:59:59 PM\" prevTime=\"1e300\" topLeft=\"-2147483648\" "
+      b"topRight=\"2147483647\" bottomLeft=\"99999999999\" name=\"&#10;x\"/><timeBand time=\"\"/></a>")
+plain("xml_wavebands", "corpus", "bands",
+      b"<chartbox><waveBands><band0 selected=\"1\" color0=\"16776960\" pSelected0=\"1\"/>"
+      b"<band1 selected=\"1\" color0=\"65535\" pSelected0=\"1\" color1=\"255\" pSelected1=\"0\" "
+      b"color2=\"16711935\" pSelected2=\"1\"/><band3 selected=\"1\"/><band4 selected=\"0\" "
+      b"color2=\"-1\"/></waveBands></chartbox>")
+plain("xml_wavebands", "corpus", "odd",
+      b"<waveBands><band0 selected=\"x\" color0=\"1e99\" pSelected0=\"-7\"/><band5 selected=\"1\"/>"
+      b"<band2>text<band2 selected=\"1\"/></band2></waveBands>")
+
+plain("xml_objects", "corpus", "every-class", open("../demo/objects-sample.xml", "rb").read())
+plain("xml_objects", "corpus", "damaged",
+      b"<lineSet><trend width='2147483647' extension='2' time1='2/30/2024' price1='1e40' "
+      b"time2='13/13/99' price2='nan'/><text fontSize='-2147483648' textWidth='2147483647' "
+      b"textHeight='-5' textLines='a&#13;&#10;b&#13;c'/><pivotLabel text='\xc3\xa9\xc3\xa9"
+      b"\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9'/>"
+      b"<barLabelSet><price/><barLabel labelType='6' showDate='x'/></barLabelSet>"
+      b"<regressionSet><trend time1='1/1/1900'/></regressionSet><PTsqr ticks='300' "
+      b"time1='1/3/2024' time2='1/3/2024'/><timeSet><time labelType='13' value='-1e30'/>"
+      b"</timeSet><price labelType='30' value='3e38'/><unknown/></lineSet>")
+plain("xml_objects", "corpus", "nested", b"<lineSet>" * 80 + b"<price/>" + b"</lineSet>" * 80)
 
 # ---- backups and workspace texts ----
 import io

@@ -73,19 +73,20 @@ bool BollingerSeries(const TChart& chart, TPriceArray& upper, TPriceArray& middl
                      float upMult, float downMult) {
   if (!Sized(count, {&upper, &middle, &lower, &percentB, &width})) return false;
   THLCArray bars(chart, count, 1);
-  return BollingerSeries(bars, upper, middle, lower, percentB, width, count, maLength, sdLength,
-                         useTypical, maKind, upMult, downMult);
+  return BollingerSeries(bars.Series(ptHigh), bars.Series(ptLow), bars.Series(ptClose), upper,
+                         middle, lower, percentB, width, count, maLength, sdLength, useTypical,
+                         maKind, upMult, downMult);
 }
 
-bool BollingerSeries(THLCArray& bars, TPriceArray& upper, TPriceArray& middle, TPriceArray& lower,
-                     TPriceArray& percentB, TPriceArray& width, int32_t count, int32_t maLength,
-                     int32_t sdLength, bool useTypical, int32_t maKind, float upMult,
-                     float downMult) {
-  if (!Sized(count, {&upper, &middle, &lower, &percentB, &width})) return false;
-  if (bars.Series(ptClose).Count < count) return false;
-  if (!CallBollinger(At(bars, ptHigh), At(bars, ptLow), At(bars, ptClose), At(upper), At(middle),
-                     At(lower), At(percentB), At(width), count, useTypical, LibraryMAType(maKind),
-                     maLength, upMult, downMult, sdLength, 1))
+bool BollingerSeries(TPriceArray& high, TPriceArray& low, TPriceArray& close, TPriceArray& upper,
+                     TPriceArray& middle, TPriceArray& lower, TPriceArray& percentB,
+                     TPriceArray& width, int32_t count, int32_t maLength, int32_t sdLength,
+                     bool useTypical, int32_t maKind, float upMult, float downMult) {
+  if (!Sized(count, {&high, &low, &close, &upper, &middle, &lower, &percentB, &width}))
+    return false;
+  if (!CallBollinger(At(high), At(low), At(close), At(upper), At(middle), At(lower), At(percentB),
+                     At(width), count, useTypical, LibraryMAType(maKind), maLength, upMult,
+                     downMult, sdLength, 1))
     return false;
   const int32_t first = std::max(maLength, sdLength);
   for (TPriceArray* s : {&upper, &middle, &lower, &percentB, &width}) MarkFrom(*s, first, count);

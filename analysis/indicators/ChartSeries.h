@@ -28,11 +28,13 @@ bool BollingerSeries(const TChart& chart, TPriceArray& upper, TPriceArray& middl
                      TPriceArray& lower, TPriceArray& percentB, TPriceArray& width, int32_t count,
                      int32_t maLength, int32_t sdLength, bool useTypical, int32_t maKind,
                      float upMult, float downMult);
-// The same over price series built already (bars 1..Count), so several sets share them.
-bool BollingerSeries(THLCArray& bars, TPriceArray& upper, TPriceArray& middle, TPriceArray& lower,
-                     TPriceArray& percentB, TPriceArray& width, int32_t count, int32_t maLength,
-                     int32_t sdLength, bool useTypical, int32_t maKind, float upMult,
-                     float downMult);
+// The same over price series built already (bars 1..Count), so several sets share them; the high
+// and the low are read only for the typical price, and %B and the width may be one series when
+// neither is wanted.
+bool BollingerSeries(TPriceArray& high, TPriceArray& low, TPriceArray& close, TPriceArray& upper,
+                     TPriceArray& middle, TPriceArray& lower, TPriceArray& percentB,
+                     TPriceArray& width, int32_t count, int32_t maLength, int32_t sdLength,
+                     bool useTypical, int32_t maKind, float upMult, float downMult);
 bool ADXSeries(const TChart& chart, TPriceArray& out, int32_t count, int32_t diLength,
                int32_t smoothing);
 bool AverageTrueRangeSeries(const TChart& chart, TPriceArray& out, int32_t count, int32_t length);

@@ -34,8 +34,10 @@ TIndicatorFailureSink& DefaultSink() {
 // blocks without a branch per entry, so the test costs little beside the computation.
 bool FiniteFrom(std::initializer_list<float*> outputs, int32_t first, int32_t count) {
   constexpr uint32_t kExponent = 0x7F800000u;
-  for (const float* p : outputs) {
-    if (!p) continue;
+  for (auto it = outputs.begin(); it != outputs.end(); ++it) {
+    const float* p = *it;
+    // An output given twice is checked once.
+    if (!p || std::find(outputs.begin(), it, p) != it) continue;
     for (int32_t block = std::max(first, 0); block < count; block += 4096) {
       const int32_t end = std::min(count, block + 4096);
       uint32_t bad = 0;

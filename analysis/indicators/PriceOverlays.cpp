@@ -293,15 +293,22 @@ TTIBollingerAnalysis::TTIBollingerAnalysis(IAnalysisView& view, const Sets& sets
 bool TTIBollingerAnalysis::Compute(const TChart& chart, int32_t count) {
   for (TOverlaySeries& s : Series) s.Reset();
   if (count <= 0) return false;
-  // The eight sets read one copy of the prices; %B and the width are computed and dropped.
-  THLCArray bars(chart, count, 1);
-  TPriceArray percentB(count), width(count);
+  // The eight sets read one copy of the prices (the high and the low only for typical prices);
+  // %B and the width are computed into one series and dropped.
+  bool typical = false;
+  for (const TBollingerBandSet& s : Settings) typical |= s.PriceType == 1;
+  TPriceArray close(chart, count, 1, ptClose), dropped(count);
+  std::unique_ptr<TPriceArray> high, low;
+  if (typical) {
+    high = std::make_unique<TPriceArray>(chart, count, 1, ptHigh);
+    low = std::make_unique<TPriceArray>(chart, count, 1, ptLow);
+  }
   for (int i = 0; i < SetCount; ++i) {
     const TBollingerBandSet& s = Settings[i];
     NewBandSeries(Series[i], count);
-    if (!BollingerSeries(bars, *Series[i].Upper, *Series[i].Average, *Series[i].Lower, percentB,
-                         width, count, s.Length, s.Length, s.PriceType == 1, s.MAType, s.Std,
-                         s.Std)) {
+    if (!BollingerSeries(high ? *high : close, low ? *low : close, close, *Series[i].Upper,
+                         *Series[i].Average, *Series[i].Lower, dropped, dropped, count, s.Length,
+                         s.Length, s.PriceType == 1, s.MAType, s.Std, s.Std)) {
       Series[i].Reset();
       return false;  // the later sets are not computed
     }

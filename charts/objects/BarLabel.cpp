@@ -122,8 +122,8 @@ void TBarLabel::DrawLabel(RenderContext& ctx) {
   TCanvas& c = *ctx.Canvas;
   std::vector<std::string> lines;
   LineTexts(lines);
-  TFontSaver savedFont(c);
-  TPenSaver savedPen(c);
+  TFontSaver savedFont(c.Font);
+  TPenSaver savedPen(c.Pen);
   c.Font = View->BarDateFont();
   c.Font.Color = Color;
   const int x = Pixels().X1;
@@ -152,7 +152,7 @@ void TBarLabel::DrawLabel(RenderContext& ctx) {
     wing = y - a5;
   }
   AnchorRow = y;
-  c.Pen.Width = ScaledPixels(ctx, DrawnWidth);
+  c.Pen.Width = PenWidth(ctx, DrawnWidth);
   c.Pen.Color = Color;
   c.Pen.Mode = TPenMode::Copy;
   c.MoveTo(x, y);

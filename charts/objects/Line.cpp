@@ -19,12 +19,22 @@ TPenStyle PenStyleOf(uint8_t style) {
   return style <= 5 ? static_cast<TPenStyle>(style) : TPenStyle::Solid;
 }
 
+int PenWidth(const RenderContext& ctx, int32_t width) {
+  return ScaledPixels(ctx, std::clamp(width, 0, 100));
+}
+
 TLine::TLine(TObjectView* view) : View(view) {}
 
 std::unique_ptr<TLine> TLine::CreateAt(TObjectView* view, const TChartPoint& point) {
   auto line = std::make_unique<TLine>(view);
   line->Point1 = line->Point2 = point;
   line->Width = 0;
+  return line;
+}
+
+std::unique_ptr<TLine> TLine::CreateLike(const TLine& other, const TChartPoint& point) {
+  auto line = CreateAt(other.View, point);
+  line->CopyVectorFrom(other, point);
   return line;
 }
 
@@ -92,12 +102,12 @@ void TLine::PreparePen(RenderContext& ctx) {
   c.Pen.Mode = TPenMode::Copy;
   c.Pen.Style = PenStyleOf(PenStyle);
   DrawnWidth = Selected ? 3 : Width;
-  c.Pen.Width = ScaledPixels(ctx, DrawnWidth);
+  c.Pen.Width = PenWidth(ctx, DrawnWidth);
 }
 
 void TLine::Paint(RenderContext& ctx) {
   if (IsOutOfRange()) return;
-  TPenSaver saved(*ctx.Canvas);
+  TPenSaver saved(ctx.Canvas->Pen);
   PreparePen(ctx);
   Draw(ctx);
 }

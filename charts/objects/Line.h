@@ -61,6 +61,8 @@ class TLine {
   // The object at one point (both points equal), black, solid, no extension or label; width 0
   // (the kinds set their own).
   static std::unique_ptr<TLine> CreateAt(TObjectView* view, const TChartPoint& point);
+  // Other's shape anchored at Point, on Other's view (CopyVectorFrom).
+  static std::unique_ptr<TLine> CreateLike(const TLine& other, const TChartPoint& point);
   virtual ~TLine();
   TLine(const TLine&) = delete;
   TLine& operator=(const TLine&) = delete;
@@ -169,31 +171,25 @@ class TLine {
 
 // The pen style of a style byte (any other value draws solid).
 TPenStyle PenStyleOf(uint8_t style);
+// A pen width in screen pixels scaled to the target; a width read from a damaged file is held
+// to 100 pixels.
+int PenWidth(const RenderContext& ctx, int32_t width);
 
-// Keeps the canvas pen and restores it when the scope ends, also when drawing fails.
-class TPenSaver {
+// Keeps a canvas value (its pen, its font) and puts it back when the scope ends, also when
+// drawing fails.
+template <class T>
+class TKeepValue {
  public:
-  explicit TPenSaver(TCanvas& canvas) : canvas_(canvas), pen_(canvas.Pen) {}
-  ~TPenSaver() { canvas_.Pen = pen_; }
-  TPenSaver(const TPenSaver&) = delete;
-  TPenSaver& operator=(const TPenSaver&) = delete;
+  explicit TKeepValue(T& value) : value_(value), saved_(value) {}
+  ~TKeepValue() { value_ = saved_; }
+  TKeepValue(const TKeepValue&) = delete;
+  TKeepValue& operator=(const TKeepValue&) = delete;
 
  private:
-  TCanvas& canvas_;
-  TPen pen_;
+  T& value_;
+  T saved_;
 };
-
-// Keeps the canvas font likewise.
-class TFontSaver {
- public:
-  explicit TFontSaver(TCanvas& canvas) : canvas_(canvas), font_(canvas.Font) {}
-  ~TFontSaver() { canvas_.Font = font_; }
-  TFontSaver(const TFontSaver&) = delete;
-  TFontSaver& operator=(const TFontSaver&) = delete;
-
- private:
-  TCanvas& canvas_;
-  TFont font_;
-};
+using TPenSaver = TKeepValue<TPen>;
+using TFontSaver = TKeepValue<TFont>;
 
 }  // namespace vx

@@ -236,7 +236,7 @@ void TTimeLineSet::Paint(RenderContext& ctx) {
     late = std::max(late, m->Point1.Date);
   }
   TCanvas& c = *ctx.Canvas;
-  TPenSaver saved(c);
+  TPenSaver saved(c.Pen);
   c.Pen.Color = Color;
   const int y = View->PriceToRow(members.back()->Point2.Price);
   const int right = View->ColumnOf(late);

@@ -49,7 +49,7 @@ void TPaneObjects::PaintXor(RenderContext& ctx) {
   TObjectBatch batch(*this);
   TCanvas& c = *ctx.Canvas;
   for (TLine* object : xor_) {
-    TPenSaver saved(c);
+    TPenSaver saved(c.Pen);
     c.Pen.Color = object->Color ^ 0xFFFFFF;
     c.Pen.Style = PenStyleOf(object->PenStyle);
     c.Pen.Mode = TPenMode::Xor;

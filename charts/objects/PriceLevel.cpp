@@ -156,10 +156,10 @@ void TPrice::DrawPriceLabel(RenderContext& ctx, int x, int) {
   const TColor fontColor = c.Font.Color;
   const int y = Pixels().Y1;
   {
-    TPenSaver saved(c);
+    TPenSaver saved(c.Pen);
     c.Pen.Color = Color;
     c.Font.Color = Color;
-    c.Pen.Width = ScaledPixels(ctx, DrawnWidth);
+    c.Pen.Width = PenWidth(ctx, DrawnWidth);
     c.Pen.Mode = TPenMode::Copy;
     c.MoveTo(x, y);
     c.LineTo(x + 4, y);

@@ -31,11 +31,11 @@ void TPTSqrLineSet::Paint(RenderContext& ctx) {
   const Corners k = PixelCorners();
   TCanvas& c = *ctx.Canvas;
   const std::string label = ShowLabel ? CutText(DeltaText(Ticks != 0), 31) : std::string();
-  TPenSaver saved(c);
+  TPenSaver saved(c.Pen);
   const TColor fontColor = c.Font.Color;
   c.Font.Color = clGray;
   c.Pen.Color = Color;
-  c.Pen.Width = ScaledPixels(ctx, DrawnWidth);
+  c.Pen.Width = PenWidth(ctx, DrawnWidth);
   c.Pen.Mode = TPenMode::Copy;
   c.Pen.Style = TPenStyle::Solid;
   if (DrawBorder) {

@@ -75,12 +75,14 @@ void TText::Draw(RenderContext& ctx) {
   TCanvas& c = *ctx.Canvas;
   const int x = Pixels().X1;
   int y = Pixels().Y1;
-  TFontSaver saved(c);
+  TFontSaver saved(c.Font);
   c.Font = Font;
   c.Font.Color = Color;
   // Lines step by the target's resolution, so printed lines keep their spacing.
   const int step =
-      static_cast<int>(std::ceil(std::abs(Font.Size) * static_cast<double>(ctx.DpiY) / 72.0)) + 2;
+      static_cast<int>(std::ceil(std::min(std::fabs(static_cast<double>(Font.Size)), 1000.0) *
+                                 ctx.DpiY / 72.0)) +
+      2;
   for (const std::string& line : Lines) {
     c.TextOut(x, y, line);
     y += step;
@@ -92,7 +94,7 @@ void TText::Paint(RenderContext& ctx) {
 }
 
 TLine* TText::HitTest(int x, int y, int& best) {
-  const int left = Pixels().X1, top = Pixels().Y1;
+  const int64_t left = Pixels().X1, top = Pixels().Y1;
   if (x < left || x > left + TextWidth || y < top || y > top + TextHeight) return nullptr;
   best = 1;
   return this;
@@ -133,7 +135,7 @@ std::unique_ptr<TPivotLabel> TPivotLabel::Create(TObjectView* view, const TChart
 
 void TPivotLabel::Draw(RenderContext& ctx) {
   TCanvas& c = *ctx.Canvas;
-  TFontSaver saved(c);
+  TFontSaver saved(c.Font);
   c.Font = Font;
   c.Font.Color = Color;
   const int w = c.TextWidth(Caption), h = c.TextHeight(Caption);

@@ -23,9 +23,10 @@ TChartPoint SnapToBar(const TChartPoint& point, const TObjectView& view, int wei
     candidate = bar.High;
   else if (point.Price <= bar.Low)
     candidate = bar.Low;
-  const double tolerance = std::fabs(static_cast<double>(view.ValueSpan())) * weight / 100.0;
+  // In singles, as the drawing tools snap their points (one rule for both).
+  const float tolerance = std::fabs(view.ValueSpan()) * static_cast<float>(weight) / 100.0f;
   TChartPoint p = point;
-  if (std::fabs(static_cast<double>(point.Price) - candidate) < tolerance) p.Price = candidate;
+  if (std::fabs(point.Price - candidate) < tolerance) p.Price = candidate;
   return p;
 }
 
@@ -42,33 +43,6 @@ int TrendHitDistance(int x1, int y1, double dx, double dy, int x, int y) {
   }
   // Far off the line the distance only has to lose against any tolerance.
   return d < 1e9 ? Round(d) : 1000000000;
-}
-
-bool ClipSegment(double& x1, double& y1, double& x2, double& y2, double left, double top,
-                 double right, double bottom) {
-  double t0 = 0, t1 = 1;
-  const double dx = x2 - x1, dy = y2 - y1;
-  auto edge = [&](double p, double q) {
-    if (p == 0) return q >= 0;
-    const double r = q / p;
-    if (p < 0) {
-      if (r > t1) return false;
-      t0 = std::max(t0, r);
-    } else {
-      if (r < t0) return false;
-      t1 = std::min(t1, r);
-    }
-    return true;
-  };
-  if (!edge(-dx, x1 - left) || !edge(dx, right - x1) || !edge(-dy, y1 - top) ||
-      !edge(dy, bottom - y1))
-    return false;
-  const double ox = x1, oy = y1;
-  x1 = ox + t0 * dx;
-  y1 = oy + t0 * dy;
-  x2 = ox + t1 * dx;
-  y2 = oy + t1 * dy;
-  return true;
 }
 
 std::unique_ptr<TTrend> TTrend::CreateAt(TObjectView* view, const TChartPoint& point) {
@@ -116,7 +90,7 @@ TTrend::Geometry TTrend::PixelGeometry() const {
 
 void TTrend::Draw(RenderContext& ctx) {
   TCanvas& c = *ctx.Canvas;
-  TPenSaver saved(c);
+  TPenSaver saved(c.Pen);
   const Geometry g = PixelGeometry();
   if (DrawAsBox) {
     const TBrush brush = c.Brush;
@@ -126,7 +100,7 @@ void TTrend::Draw(RenderContext& ctx) {
     c.Brush = brush;
     return;
   }
-  c.Pen.Width = ScaledPixels(ctx, DrawnWidth);
+  c.Pen.Width = PenWidth(ctx, DrawnWidth);
   double x1 = g.x1, y1 = g.y1, x2 = g.x2, y2 = g.y2;
   const double left = ctx.PlotLeft, right = ctx.PlotRight();
   if (g.dx != 0 && (Extension == 1 || Extension == 2)) {

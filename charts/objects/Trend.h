@@ -61,8 +61,4 @@ TChartPoint SnapToBar(const TChartPoint& point, const TObjectView& view, int wei
 // vertical distance for lines flatter than 45 degrees, the horizontal one for steeper lines.
 int TrendHitDistance(int x1, int y1, double dx, double dy, int x, int y);
 
-// Clips the segment to the rectangle (Liang-Barsky); false when nothing of it lies inside.
-bool ClipSegment(double& x1, double& y1, double& x2, double& y2, double left, double top,
-                 double right, double bottom);
-
 }  // namespace vx

@@ -122,6 +122,35 @@ struct RenderContext {
   int PlotBottom() const { return PlotTop + PlotHeight; }
 };
 
+// Clips the segment (x1, y1)-(x2, y2) to the rectangle (Liang-Barsky); false when nothing of it
+// lies inside.
+inline bool ClipSegment(double& x1, double& y1, double& x2, double& y2, double left, double top,
+                        double right, double bottom) {
+  double t0 = 0, t1 = 1;
+  const double dx = x2 - x1, dy = y2 - y1;
+  auto edge = [&](double p, double q) {
+    if (p == 0) return q >= 0;
+    const double r = q / p;
+    if (p < 0) {
+      if (r > t1) return false;
+      if (r > t0) t0 = r;
+    } else {
+      if (r < t0) return false;
+      if (r < t1) t1 = r;
+    }
+    return true;
+  };
+  if (!edge(-dx, x1 - left) || !edge(dx, right - x1) || !edge(-dy, y1 - top) ||
+      !edge(dy, bottom - y1))
+    return false;
+  const double ox = x1, oy = y1;
+  x1 = ox + t0 * dx;
+  y1 = oy + t0 * dy;
+  x2 = ox + t1 * dx;
+  y2 = oy + t1 * dy;
+  return true;
+}
+
 // round(n x target dpi / screen dpi), halves to even.
 inline int ScaledPixels(const RenderContext& ctx, int n) {
   if (ctx.ScreenDpiX <= 0) return n;

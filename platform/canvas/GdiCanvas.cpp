@@ -183,29 +183,12 @@ void GdiCanvas::ThinLine(int x0, int y0, int x1, int y1) {
   // such lines are only approximately placed, which cannot show on the image.
   const int far = 1 << 16;
   if (std::abs(x0) > far || std::abs(y0) > far || std::abs(x1) > far || std::abs(y1) > far) {
-    double t0 = 0, t1 = 1;
-    const double fx = x1 - x0, fy = y1 - y0;
-    auto clip = [&](double p, double q) {
-      if (p == 0) return q >= 0;
-      const double r = q / p;
-      if (p < 0) {
-        if (r > t1) return false;
-        t0 = std::max(t0, r);
-      } else {
-        if (r < t0) return false;
-        t1 = std::min(t1, r);
-      }
-      return true;
-    };
-    if (!clip(-fx, x0 + 2.0) || !clip(fx, w + 1.0 - x0) || !clip(-fy, y0 + 2.0) ||
-        !clip(fy, h + 1.0 - y0))
-      return;
-    const int ex = static_cast<int>(std::lround(x0 + t1 * fx));
-    const int ey = static_cast<int>(std::lround(y0 + t1 * fy));
-    const int bx = static_cast<int>(std::lround(x0 + t0 * fx));
-    const int by = static_cast<int>(std::lround(y0 + t0 * fy));
-    if (bx == ex && by == ey) return;
-    ThinLine(bx, by, ex, ey);
+    double bx = x0, by = y0, ex = x1, ey = y1;
+    if (!ClipSegment(bx, by, ex, ey, -2.0, -2.0, w + 1.0, h + 1.0)) return;
+    const int ix = static_cast<int>(std::lround(bx)), iy = static_cast<int>(std::lround(by));
+    const int jx = static_cast<int>(std::lround(ex)), jy = static_cast<int>(std::lround(ey));
+    if (ix == jx && iy == jy) return;
+    ThinLine(ix, iy, jx, jy);
     return;
   }
   if (pat.empty() && Pen.Mode == TPenMode::Copy) {

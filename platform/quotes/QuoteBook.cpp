@@ -269,15 +269,15 @@ TBookSeries* TQuoteBook::FindSeries(const std::string& recordSetName, TBookSymbo
 }
 
 void TQuoteBook::DeriveCalendarSeries(TBookSymbol& symbol) {
-  if (const TBookSeries* daily = symbol.FindSeries("Daily"); !daily || daily->Records.empty())
-    return;
+  // Room for the two derived series first: adding them must not move the daily one.
+  symbol.Series.reserve(symbol.Series.size() + 2);
+  const TBookSeries* daily = symbol.FindSeries("Daily");
+  if (!daily || daily->Records.empty()) return;
   const int o = symbol.FieldIndex("Open"), h = symbol.FieldIndex("High"),
             l = symbol.FieldIndex("Low"), c = symbol.FieldIndex("Close"),
             v = symbol.FieldIndex("Volume"), oi = symbol.FieldIndex("OpenInt");
   auto derive = [&](char kind, const char* name) {
     if (symbol.FindSeries(name)) return;
-    // Found again for each series: adding one may move the others.
-    const TBookSeries* daily = symbol.FindSeries("Daily");
     TBookSeries out;
     out.Interval = name;
     out.Kind = kind;

@@ -156,6 +156,7 @@ void TVXMDIBaseForm::WriteXmlAttributes(pugi::xml_node& element) {
 
 bool TVXMDIBaseForm::LoadFromXml(const pugi::xml_node& element) {
   ReadWindowXml(element);
+  UpdateCaption();
   return true;
 }
 
