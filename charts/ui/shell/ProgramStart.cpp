@@ -2,7 +2,9 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QIcon>
 #include <QImage>
+#include <QPainter>
 #include <QPixmap>
 #include <QTimer>
 #include <cstdio>
@@ -47,6 +49,27 @@ TOptions ReadOptions(int argc, char** argv) {
   return o;
 }
 
+// The program's icon: three price bars, drawn rather than loaded.
+QIcon ProgramIcon() {
+  QIcon icon;
+  for (int size : {16, 32, 48}) {
+    QPixmap pixmap(size, size);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    const double u = size / 16.0;
+    p.fillRect(QRectF(0, 0, size, size), QColor(255, 255, 232));
+    p.setPen(QPen(QColor(0, 0, 128), std::max(1.0, 1.5 * u)));
+    const double bars[3][4] = {{3, 9, 13, 11}, {8, 5, 11, 6}, {13, 2, 8, 3}};  // x, high, low, close
+    for (const auto& b : bars) {
+      p.drawLine(QPointF(b[0] * u, b[1] * u), QPointF(b[0] * u, b[2] * u));
+      p.drawLine(QPointF(b[0] * u, b[3] * u), QPointF((b[0] + 2) * u, b[3] * u));
+    }
+    p.end();
+    icon.addPixmap(pixmap);
+  }
+  return icon;
+}
+
 void RegisterWorkspaceWindows() {
   RegisterChartWindowClass();
   RegisterWindowClass(TAlertGridForm::XmlTag(),
@@ -70,6 +93,7 @@ int RunVexor(int argc, char** argv) {
   const TOptions options = ReadOptions(argc, argv);
   QApplication app(argc, argv);
   QCoreApplication::setApplicationName(QStringLiteral("VX4"));
+  QApplication::setWindowIcon(ProgramIcon());
 
   // The guard, before any window exists.
   TSingleInstance guard;
