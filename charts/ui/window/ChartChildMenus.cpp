@@ -4,7 +4,6 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
-#include <QColorDialog>
 #include <QCursor>
 #include <QMenu>
 #include <QMouseEvent>
@@ -13,6 +12,7 @@
 #include "ChartBox.h"
 #include "ChartChild.h"
 #include "Charts.h"
+#include "GetColorFormU.h"
 #include "LineSet.h"
 #include "ModalDialog.h"
 #include "Notes.h"
@@ -49,10 +49,10 @@ void EnableIf(QAction* a, bool on) { a->setEnabled(on); }
 
 std::function<bool(QWidget*, TColor&)>& TChartChildWindow::AskColor() {
   static std::function<bool(QWidget*, TColor&)> ask = [](QWidget* owner, TColor& color) {
-    QColorDialog dialog(QColorOfColor(color), owner);
-    dialog.setWindowTitle(QStringLiteral("Color"));
-    if (ExecModal(dialog) != QDialog::Accepted) return false;
-    color = ColorOfRgb(dialog.selectedColor().rgb());
+    TGetColorForm form(owner);
+    form.SetColor(color);
+    if (ExecModal(form) != QDialog::Accepted) return false;
+    color = form.GetColor();
     return true;
   };
   return ask;
@@ -70,7 +70,7 @@ void TChartChildWindow::BuildMenus() {
   EraseMenuItem = Item(m, "EraseMenuItem", "Erase");
   EraseMenuItem->setToolTip(QStringLiteral("Erase a single line"));
   EraseMenuItem->setStatusTip(EraseMenuItem->toolTip());
-  connect(EraseMenuItem, &QAction::triggered, this, [this] { Host().StartEraser(0); });
+  connect(EraseMenuItem, &QAction::triggered, this, [this] { Host().StartEraser(*this, 0); });
   CrosshairItem = Item(m, "CrosshairItem", "Crosshair");
   connect(CrosshairItem, &QAction::triggered, this, [this] { Host().CrosshairCommand(*this); });
   Indicators1 = SubMenu(m, "Indicators1", "Indicators");
@@ -116,7 +116,7 @@ void TChartChildWindow::BuildMenus() {
   });
   LoadTemplate1 = Item(m, "LoadTemplate1", "Load Template...");
   connect(LoadTemplate1, &QAction::triggered, this, [this] {
-    if (LoadTemplate) LoadTemplate({});
+    LoadTemplateDialog();
     Host().UpdateCommandStates();
   });
   mnuGoToPortfolioManager2 = Item(m, "mnuGoToPortfolioManager2", "Portfolio Manager/Scanner...");
@@ -310,10 +310,10 @@ void TChartChildWindow::PicManagementMenuPopup() {
                      MakeSwingFile, mnuSwingsLoadPriSwings, CloseAllTimeWindowsMenuItem,
                      WindowSize1->menuAction(), PRZ1, ShowCustomPriceProjection1})
     a->setEnabled(true);
+  LoadTemplate1->setEnabled(true);
   for (QAction* a : {mnuFileNew2, NewWorkspace2, mnuFileOpen2, mnuFileSave2, mnuFileSaveAs2})
     EnableIf(a, ScreenManager != nullptr);
   EnableIf(ExportMenuItem, static_cast<bool>(ExportBars()));
-  EnableIf(LoadTemplate1, static_cast<bool>(LoadTemplate));
   // 4: the time windows.
   const bool panes = TimeStudyManager->HasPanes();
   ShowAllTimeWindows->setEnabled(panes && TimeStudyManager->Hidden);
@@ -355,7 +355,7 @@ void TChartChildWindow::PrepareObjectMenu() {
   EraseGroupItem->setEnabled(s.EraseGroupEnabled);
   KeepmeItem->setEnabled(s.KeepMeEnabled);
   EditTextItem->setVisible(s.EditTextVisible);
-  const bool copy = s.CopyEnabled && Host().CanStartParallelCopy();
+  const bool copy = s.CopyEnabled;
   CopyLineItem->setEnabled(copy);
   MoveLineItem->setEnabled(copy);
   MakeAlertItem->setText(QString::fromStdString(s.AlertCaption));
@@ -387,7 +387,7 @@ void TChartChildWindow::EraseLineCommand() {
   Modified = true;
   RepaintChart();
   ArrangePanes();  // the price-label column may go
-  Host().StartEraser(0);
+  Host().StartEraser(*this, 0);
 }
 
 void TChartChildWindow::EraseGroupCommand() {
@@ -398,7 +398,7 @@ void TChartChildWindow::EraseGroupCommand() {
   Modified = true;
   RepaintChart();
   ArrangePanes();
-  Host().StartEraser(1);
+  Host().StartEraser(*this, 1);
 }
 
 void TChartChildWindow::KeepMeCommand() {
@@ -408,7 +408,7 @@ void TChartChildWindow::KeepMeCommand() {
   Modified = true;
   ClearHitObject();
   ArrangePanes();
-  Host().StartEraser(3);
+  Host().StartEraser(*this, 3);
 }
 
 void TChartChildWindow::EraseAllCommand() {
@@ -495,7 +495,7 @@ void TChartChildWindow::EditTextCommand() {
   RepaintChart();
   ArrangePanes();
   form->SetText(lines, font.Name, font.Size);
-  Host().StartAddTextTool();
+  Host().StartAddTextTool(*this);
 }
 
 void TChartChildWindow::ShowNudgeDialog(bool horizontal, bool vertical) {

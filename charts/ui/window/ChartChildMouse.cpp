@@ -19,6 +19,8 @@
 #include "ShellHost.h"
 #include "TimeBox.h"
 #include "TimeStudyManager.h"
+#include "LineTool.h"
+#include "LineTools.h"
 #include "ToolServices.h"
 #include "VxEvents.h"
 #include "ZoomTool.h"
@@ -143,9 +145,11 @@ void TChartChildWindow::PaneMouseDown(QMouseEvent* e) {
     case TPaneAction::ToolClick: {
       if (tool->MouseDown(x, y, SnapToPivots()) == 0) {
         if (auto* cutoff = dynamic_cast<TTrainingModeCutoffTool*>(tool))
-          ApplyTrainingCutoff(cutoff->BarNumber);
+          ApplyTrainingCutoff(cutoff->CutoffBar);
         Host().DefaultMouseModeCommand();
         if (IFibPricePalette* fib = ToolWindows().FibPrice) fib->ReleaseToolButtons();
+      } else {
+        Host().ShowToolPrompts(tool->Prompt1, tool->Prompt2);
       }
       Modified = true;
       break;
@@ -235,6 +239,7 @@ void TChartChildWindow::PaneMouseMove(QMouseEvent* e) {
       if (TLineTool* tool = OwnTool()) {
         tool->MouseMove(x, y, SnapToPivots());
         Host().SetOpenPriceText("P " + PriceTextAt(y));
+        Host().ShowToolPrompts(tool->Prompt1, tool->Prompt2);
       }
       break;
     case mmTimeStudyCross:

@@ -159,7 +159,7 @@ void TChartChildWindow::SetTrainingMode(bool on) {
   ChartBox->IsTraining = on;
   if (on) {
     ChartBox->TrainingLastBar = RealBarCount();
-    Host().StartTrainingCutoffTool();
+    Host().StartTrainingCutoffTool(*this);
   } else {
     ChartBox->Reload();
     AfterDataChange();

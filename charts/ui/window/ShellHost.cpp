@@ -4,8 +4,11 @@
 #include "ChartChild.h"
 #include "ChartWindowRules.h"
 #include "Folders.h"
+#include "LineTool.h"
 #include "ToolServices.h"
 #include "MessagePrompt.h"
+#include "ParallelTool.h"
+#include "ToolCatalogue.h"
 #include "ini/IniFile.h"
 
 namespace vx {
@@ -35,15 +38,36 @@ void IShellHost::EraseAllCommand() {
   DefaultMouseModeCommand();
 }
 
-void IShellHost::StartTrainingCutoffTool() {
-  TVxChartBox* box = ActiveChartBox();
-  if (!box) return;
-  EndCurrentTool();
-  auto tool = std::make_unique<TTrainingModeCutoffTool>(
-      [box](int x, int) { return box->View.BarAtColumn(x, 1, ' ').Number; });
-  tool->View = &box->View;
+namespace {
+
+// The tool becomes the current one on the window's pane.
+bool StartTool(IShellHost& host, TChartChildWindow& window, std::unique_ptr<TLineTool> tool) {
+  if (!tool) return false;
+  host.EndCurrentTool();
   CurrentLineTool() = std::move(tool);
-  box->State.MouseMode = mmDrawingTool;
+  window.ChartBox->State.MouseMode = mmDrawingTool;
+  return true;
+}
+
+}  // namespace
+
+void IShellHost::StartEraser(TChartChildWindow& window, int mode) {
+  const TToolKind kind = mode == 1   ? TToolKind::EraseGroup
+                         : mode == 3 ? TToolKind::EraseKeepOne
+                                     : TToolKind::EraseOne;
+  StartTool(*this, window, CreateTool(kind, window.ToolPane()));
+}
+
+bool IShellHost::StartParallelCopy(TChartChildWindow& window, const TLine& object) {
+  return StartTool(*this, window, TParallelTool::CreateCopy(window.ToolPane(), object));
+}
+
+void IShellHost::StartAddTextTool(TChartChildWindow& window) {
+  StartTool(*this, window, CreateTool(TToolKind::AddText, window.ToolPane()));
+}
+
+void IShellHost::StartTrainingCutoffTool(TChartChildWindow& window) {
+  StartTool(*this, window, CreateTool(TToolKind::TrainingCutoff, window.ToolPane()));
 }
 
 void IShellHost::ShowCustomPriceProjection(bool automatic) {

@@ -56,19 +56,19 @@ class IShellHost {
   virtual void EnableChildWindows() {}
 
   // ---- Drawing tools the chart window's commands start ----
+  // Each becomes the current tool on the window's price pane, in drawing-tool mode.
   // The eraser: 0 one object per click, 1 whole groups, 3 members of a group.
-  virtual void StartEraser(int /*mode*/) {}
+  virtual void StartEraser(TChartChildWindow& window, int mode);
   // "Do you want to erase ALL lines, labels and text now?"; on Yes every object of the active
   // chart goes; then the arrow mode.
   virtual void EraseAllCommand();
-  // The parallel-lines tool on a copy of Object, in drawing-tool mode; false when there is no
-  // such tool (the object menu's "Copy" and "Move" are disabled then).
-  virtual bool CanStartParallelCopy() const { return false; }
-  virtual bool StartParallelCopy(TChartChildWindow&, const TLine& /*object*/) { return false; }
+  // The parallel-lines tool on a copy of Object (the object may go at once); false when no tool
+  // was made.
+  virtual bool StartParallelCopy(TChartChildWindow& window, const TLine& object);
   // The add-text tool after the add-text window was filled.
-  virtual void StartAddTextTool() {}
-  // "Training mode - choose cutoff bar": the cut-off tool on the active chart.
-  virtual void StartTrainingCutoffTool();
+  virtual void StartAddTextTool(TChartChildWindow& window);
+  // "Training mode - choose cutoff bar": the cut-off tool.
+  virtual void StartTrainingCutoffTool(TChartChildWindow& window);
   // The Fib price palette for the custom price projection.
   virtual void ShowCustomPriceProjection(bool automatic);
 
@@ -86,6 +86,8 @@ class IShellHost {
   virtual void ShowBarValues(TVxChartBox&, int /*bar*/) {}
   virtual void SetPriceText(const std::string&) {}
   virtual void SetOpenPriceText(const std::string&) {}
+  // The current drawing tool's two prompts, shown in blue; an empty one leaves its panel alone.
+  virtual void ShowToolPrompts(const std::string& /*prompt1*/, const std::string& /*prompt2*/) {}
   virtual void ShowMarkerBar(TVxChartBox&, int /*bar*/) {}
 
   // ---- Settings ----

@@ -8,7 +8,9 @@
 #include <QTest>
 #include <QToolButton>
 
+#include "GetColorFormU.h"
 #include "Notes.h"
+#include "W95Color.h"
 #include "SimulatedTimer.h"
 #include "snapshotSetupU.h"
 #include "upDownFormU.h"
@@ -101,6 +103,17 @@ TEST(NotesForm, ClearEmptiesTheMemoOnly) {
   form.ClearButton->click();
   form.GetNotes(text);
   EXPECT_TRUE(text.empty());
+}
+
+TEST(GetColorForm, ShowsAndGivesTheButtonsColour) {
+  TGetColorForm form;
+  EXPECT_EQ(form.windowTitle(), "Color");
+  EXPECT_EQ(form.GetColor(), 0xFFFFFF);  // white at first
+  EXPECT_EQ(form.ColorButton->size(), QSize(70, 26));
+  EXPECT_EQ(form.ColorButton->ButtonCaption(), "&More...");
+  form.SetColor(0x0080FF);
+  EXPECT_EQ(form.GetColor(), 0x0080FF);
+  EXPECT_TRUE(form.OKButton->isDefault());
 }
 
 }  // namespace

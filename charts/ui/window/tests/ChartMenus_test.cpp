@@ -18,6 +18,7 @@
 #include "DateParts.h"
 #include "FormulaClauses.h"
 #include "FormulaListService.h"
+#include "GetColorFormU.h"
 #include "LineSet.h"
 #include "Notes.h"
 #include "PriceTimeSquare.h"
@@ -36,7 +37,10 @@ namespace {
 struct ToolHost : FakeHost {
   std::vector<int> erasers;
   int eraseAlls = 0;
-  void StartEraser(int mode) override { erasers.push_back(mode); }
+  void StartEraser(TChartChildWindow& w, int mode) override {
+    erasers.push_back(mode);
+    FakeHost::StartEraser(w, mode);
+  }
 };
 
 std::string RootXml(TLineSet& root) {
@@ -171,7 +175,8 @@ TEST_F(ChartMenusTest, ObjectMenuShowsWhatTheObjectAndItsGroupAllow) {
   EXPECT_FALSE(win->ThickItem->isChecked());
   EXPECT_EQ(win->MakeAlertItem->text(), "Make Trend line alert ...");
   EXPECT_TRUE(win->MakeAlertItem->isEnabled());
-  EXPECT_FALSE(win->CopyLineItem->isEnabled());  // no parallel tool to place the copy
+  EXPECT_TRUE(win->CopyLineItem->isEnabled());
+  EXPECT_TRUE(win->MoveLineItem->isEnabled());
   EXPECT_FALSE(win->EditTextItem->isVisible());
   EXPECT_FALSE(win->PropertiesMenuItem->isVisible());
   win->ClearHitObject();
@@ -273,12 +278,19 @@ TEST_F(ChartMenusTest, EachCommandTakesOneUndoCopyAndUndoRestoresTheObjects) {
 TEST_F(ChartMenusTest, GroupColourAndThicknessReachTheGroupOrTheSquare) {
   Open(root.AddDaily("ES", 300));
   Draw();
-  TChartChildWindow::AskColor() = [](QWidget*, TColor& c) {
-    c = 0x00FF00;
-    return true;
-  };
+  // The colour form opens on the object's colour; a new colour and OK.
+  TScriptedModal modal;
+  TColor shownWith = -1;
+  modal.Steps.push_back([&](QDialog& d) {
+    auto* form = qobject_cast<TGetColorForm*>(&d);
+    ASSERT_NE(form, nullptr);
+    shownWith = form->GetColor();
+    form->SetColor(0x00FF00);
+    form->OKButton->click();
+  });
   MenuOn(member, {member->Pixels().X1 + 10, member->Pixels().Y1});
   win->GroupColorItem->trigger();
+  EXPECT_EQ(shownWith, 255);
   EXPECT_EQ(group->Color, 0x00FF00);
   for (int i = 0; i < group->Count(); ++i) EXPECT_EQ(group->GetItem(i)->Color, 0x00FF00);
   EXPECT_EQ(lone->Color, 255);
@@ -289,7 +301,6 @@ TEST_F(ChartMenusTest, GroupColourAndThicknessReachTheGroupOrTheSquare) {
   EXPECT_EQ(square->GetItem(0)->Width, 3);
 
   // A cancelled colour changes nothing, takes no copy and still lets go of the object.
-  TChartChildWindow::AskColor() = [](QWidget*, TColor&) { return false; };
   MenuOn(lone, OnLone());
   const int copies = Copies();
   win->ColorItem->trigger();
@@ -297,7 +308,6 @@ TEST_F(ChartMenusTest, GroupColourAndThicknessReachTheGroupOrTheSquare) {
   EXPECT_EQ(Copies(), copies);
   EXPECT_FALSE(lone->Selected);
   EXPECT_EQ(win->HitObject, nullptr);
-  TChartChildWindow::AskColor() = nullptr;
 }
 
 TEST_F(ChartMenusTest, MoveSelectionNudgesTheTextsGroupBothWays) {
@@ -343,6 +353,31 @@ TEST_F(ChartMenusTest, MoveSelectionNudgesTheTextsGroupBothWays) {
   });
   win->ShiftGroupVerticallyItem->trigger();
   EXPECT_TRUE(verticalOnly);
+}
+
+TEST_F(ChartMenusTest, CopyAndMoveHandTheLineToTheParallelTool) {
+  Open(root.AddDaily("ES", 300));
+  Draw();
+  MenuOn(lone, OnLone());
+  int copies = Copies();
+  win->CopyLineItem->trigger();
+  EXPECT_EQ(Copies(), copies + 1);
+  ASSERT_NE(win->OwnTool(), nullptr);
+  EXPECT_EQ(Pane()->State.MouseMode, mmDrawingTool);
+  EXPECT_EQ(win->HitObject, lone);  // Copy keeps the object
+  EXPECT_FALSE(lone->Selected);
+  host.EndCurrentTool();
+
+  // Move: the tool holds its own copy, the line goes at once.
+  const int before = Objects().Count();
+  MenuOn(lone, OnLone());
+  copies = Copies();
+  win->MoveLineItem->trigger();
+  EXPECT_EQ(Copies(), copies + 1);
+  EXPECT_NE(win->OwnTool(), nullptr);
+  EXPECT_EQ(win->HitObject, nullptr);
+  // The tool's copy stands in the chart in place of the line.
+  EXPECT_EQ(Objects().Count(), before);
 }
 
 TEST_F(ChartMenusTest, ObjectAlertGoesToTheAlertList) {

@@ -12,6 +12,7 @@
 #include "Charts.h"
 #include "ComUtils.h"
 #include "CursorTable.h"
+#include "LineTools.h"
 #include "MessagePrompt.h"
 #include "PriceAxes.h"
 #include "ScriptedModal.h"
@@ -59,9 +60,9 @@ struct Windows : TInterimSwingWindows {
 
 struct TrainingHost : FakeHost {
   int cutoffTools = 0;
-  void StartTrainingCutoffTool() override {
+  void StartTrainingCutoffTool(TChartChildWindow& w) override {
     ++cutoffTools;
-    FakeHost::StartTrainingCutoffTool();
+    FakeHost::StartTrainingCutoffTool(w);
   }
 };
 
