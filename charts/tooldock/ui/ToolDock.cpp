@@ -35,6 +35,9 @@ TToolDock::TToolDock(TToolButtons& buttons, QWidget* parent) : QWidget(parent), 
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(2, 2, 2, 2);
   column->setSpacing(1);
+  // A low main window clips the column rather than growing to hold it.
+  column->setSizeConstraint(QLayout::SetNoConstraint);
+  setMinimumSize(kButtonSize + 4, 1);
   for (const TToolButtonInfo& info : ToolButtonTable()) {
     QToolButton* b = MakeButton(this, info.Name);
     buttons_[static_cast<size_t>(info.Button)] = b;
