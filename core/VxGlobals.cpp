@@ -10,6 +10,7 @@ bool ShowLastPrice = true;
 bool PopUpAlerts = false;
 bool TimerVisible = true;
 bool UseSnap = true;
+int32_t SnapWeight = 5;
 bool ShowIndicatorValues = true;
 bool ShowChartIndicatorValues = true;
 TConnectionStatusForm* ConnectionStatusForm = nullptr;
@@ -28,6 +29,7 @@ void LoadGlobalSettings() {
   PopUpAlerts = ReadVXIniBool("Alerts", "popUp", false);
   TimerVisible = ReadVXIniBool("options", "TimerVisible", true);
   UseSnap = ReadVXIniBool("options", "UseSnap", true);
+  SnapWeight = ReadVXIniInteger("options", "snap weight", 5);
   ShowIndicatorValues = ReadVXIniBool("options", "ShowIndicatorValues", true);
   ShowChartIndicatorValues = ReadVXIniBool("options", "ShowChartIndicatorValues", true);
 }

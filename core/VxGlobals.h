@@ -11,6 +11,8 @@ extern bool ShowLastPrice;             // [Display] LastPrice, true
 extern bool PopUpAlerts;               // [Alerts] popUp, false
 extern bool TimerVisible;              // [options] TimerVisible, true
 extern bool UseSnap;                   // [options] UseSnap, true
+// [options] "snap weight", 5: the drawing tools' price snapping in percent of the price range.
+extern int32_t SnapWeight;
 extern bool ShowIndicatorValues;       // [options] ShowIndicatorValues, true
 extern bool ShowChartIndicatorValues;  // [options] ShowChartIndicatorValues, true
 extern TConnectionStatusForm* ConnectionStatusForm;

@@ -1,8 +1,7 @@
 // What the chart windows and the main window call in the drawing tools and projections: the
-// current drawing tool, the option objects that chart objects own, the custom price projection
-// histogram shown in the price-study column, and the tool windows as interfaces. The windows of
-// the tools implement the interfaces; until they exist the services hold none (nullptr) and the
-// callers skip them.
+// option objects that chart objects own, the custom price projection histogram shown in the
+// price-study column, and the tool windows as interfaces. The windows of the tools implement the
+// interfaces; until they exist the services hold none (nullptr) and the callers skip them.
 #pragma once
 
 #include <cstdint>
@@ -11,81 +10,15 @@
 #include <string>
 
 #include "Analysis.h"
+#include "Vxdesk.h"
 
 namespace pugi {
 class xml_node;
 }
+class TSwingsManager;
 namespace vx {
-class TChartView;
+class TChartChildWindow;
 }
-
-// ---- Drawing tools ----
-
-class TLineTool {
- public:
-  virtual ~TLineTool() = default;
-  // A click at pixel (x, y) of the price pane: 0 when the tool has finished, else the number of
-  // clicks still expected (2, 3 or 4).
-  virtual uint8_t MouseDown(int x, int y, bool snap) = 0;
-  // Follows the pointer with rubber-band drawing.
-  virtual void MouseMove(int x, int y, bool snap) = 0;
-  // Page Down while the tool is current: nothing in every tool.
-  virtual void PageDown() {}
-  // Shown in the status bar while not empty and the mouse mode is 2.
-  std::string Prompt1, Prompt2;
-  // The view of the price pane the tool was made on: only that pane's window feeds it the mouse,
-  // and closing that window ends the tool.
-  vx::TChartView* View = nullptr;
-};
-
-// The one current drawing tool, empty when there is none; the main window makes, replaces and
-// frees it.
-std::unique_ptr<TLineTool>& CurrentLineTool();
-
-// The training-mode cutoff: after its one click it holds the number of the clicked bar.
-class TTrainingModeCutoffTool : public TLineTool {
- public:
-  explicit TTrainingModeCutoffTool(std::function<int(int x, int y)> barAtPixel)
-      : barAtPixel_(std::move(barAtPixel)) {}
-  uint8_t MouseDown(int x, int y, bool) override {
-    BarNumber = barAtPixel_ ? barAtPixel_(x, y) : 0;
-    return 0;
-  }
-  void MouseMove(int, int, bool) override {}
-  int BarNumber = 0;
-
- private:
-  std::function<int(int, int)> barAtPixel_;
-};
-
-// The eraser in mode 2: clears the price pane's root object set.
-class IEraseAll {
- public:
-  virtual ~IEraseAll() = default;
-  virtual void EraseAll() = 0;
-};
-
-// ---- Option objects owned by chart objects ----
-
-// The bar-label switches, VxDesk.Ini [BarLabelOptions]; a switch is on exactly when its value is
-// "Yes" (a missing key reads "No").
-struct TBarLabelOptions {
-  TBarLabelOptions();  // reads the desk file
-  bool Date = false, Price = false, PriceChange = false, PercentChange = false, ROC = false;
-  bool DeltaTD = false, DeltaCD = false, ShowClose = false, SwingRatios = false;
-};
-
-// The regression-channel options, VxDesk.Ini [RegressionOptions].
-struct TRegressionOptions {
-  TRegressionOptions();  // reads the desk file
-  static TRegressionOptions CreateCopy(const TRegressionOptions& other) { return other; }
-  bool ShowTrendLine = true;
-  bool ShowSDBands = true;
-  bool AutoUpdate = false;
-  uint8_t PriceType = 1;
-  float UpperSDs = 1, LowerSDs = 1;
-  int32_t LineColor = 0x808000;
-};
 
 // VX.INI [Sets] LastReport: 0 VXP, 1 FTB, 2 CTP, 3 CPP.
 void SaveLastReportType(int kind);
@@ -166,8 +99,8 @@ class ITimeBandWindow {
  public:
   virtual ~ITimeBandWindow() = default;
   virtual void SetChartBox(void* indicatorPane) = 0;
-  virtual void SetSwings(void* swingsManager) = 0;
-  virtual void SetChartWindow(void* window) = 0;
+  virtual void SetSwings(TSwingsManager* swingsManager) = 0;
+  virtual void SetChartWindow(vx::TChartChildWindow* window) = 0;
   virtual void SetBar(int markerBar) = 0;
   virtual void Show() = 0;
 };

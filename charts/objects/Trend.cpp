@@ -23,9 +23,10 @@ TChartPoint SnapToBar(const TChartPoint& point, const TObjectView& view, int wei
     candidate = bar.High;
   else if (point.Price <= bar.Low)
     candidate = bar.Low;
-  const double tolerance = std::fabs(static_cast<double>(view.ValueSpan())) * weight / 100.0;
+  // In singles, as the drawing tools snap their points (one rule for both).
+  const float tolerance = std::fabs(view.ValueSpan()) * static_cast<float>(weight) / 100.0f;
   TChartPoint p = point;
-  if (std::fabs(static_cast<double>(point.Price) - candidate) < tolerance) p.Price = candidate;
+  if (std::fabs(point.Price - candidate) < tolerance) p.Price = candidate;
   return p;
 }
 

@@ -13,6 +13,7 @@
 #include "MessagePrompt.h"
 #include "PriceLabelSteps.h"
 #include "Prompts.h"
+#include "VxGlobals.h"
 #include "Vxini.h"
 #include "ZoomTool.h"
 #include "ini/IniFile.h"
@@ -47,7 +48,9 @@ std::string FactorText(double f) {
   return std::string(buf) + "*";
 }
 
-double Today() {
+}  // namespace
+
+double TodayDateTime() {
   const std::time_t t = std::time(nullptr);
   std::tm tm{};
   localtime_r(&t, &tm);
@@ -58,8 +61,6 @@ double Today() {
   return static_cast<double>(jdn - 2415019) +
          (tm.tm_hour * 3600 + tm.tm_min * 60 + tm.tm_sec) / 86400.0;
 }
-
-}  // namespace
 
 TVxChartBox::TVxChartBox(QWidget* parent) : TVXGraphBox(parent) {
   Loader = LoadChartFromTable;
@@ -74,6 +75,7 @@ TVxChartBox::TVxChartBox(QWidget* parent) : TVXGraphBox(parent) {
   LoadColors();
   PeriodColor = Period1;
   Objects.ChartSource = [this] { return GetChart(); };
+  Objects.SnapWeight = ::SnapWeight;
   Objects.SwingsManagerSource = [this] { return Swings.get(); };
   Objects.DateFontSource = [this] { return BarDateFont; };
   Objects.OnInvalidate = [this] { InvalidateContent(); };
@@ -309,13 +311,16 @@ int TVxChartBox::OpenChart(int chartNo, char chartType, bool isSpread, const std
   WaitCursor wait;
   int maxBars = 0, loadMode = 0;
   GetLoadParams(false, maxBars, loadMode);
-  const int result = LoadChart(chartNo, chartType, Today(), maxBars, loadMode);
+  const int result = LoadChart(chartNo, chartType, TodayDateTime(), maxBars, loadMode);
   if (result != 0) ShowUnableToOpenFileMessage();
   return result;
 }
 
 int TVxChartBox::LoadLiveChart(const std::string& symbol, const std::string& interval,
                                char chartType, int barCount, bool allSessions) {
+  LiveSymbol = symbol;
+  LiveInterval = interval;
+  LiveAllSessions = allSessions;
   int error = -1;
   std::unique_ptr<IChartBars> chart =
       LiveLoader ? LiveLoader({symbol, interval, chartType, barCount, allSessions}, error)

@@ -28,6 +28,10 @@ class TManualSwings;
 class TSwingsManager;
 struct TSwingParams;
 
+namespace pugi {
+class xml_node;
+}  // namespace pugi
+
 namespace vx {
 
 class TZoomTool;
@@ -109,6 +113,17 @@ class TVxChartBox : public TVXGraphBox,
   int ReloadBars(int n);
   bool TrainingAddBars(int n);
   void FreeChart() { SetChart(nullptr); }
+  // The "chartbox" element of workspaces and undo copies: the view, scale, where the bars come
+  // from, tick-bar settings, wave bands, swings and objects.
+  void WriteXml(pugi::xml_node parent);
+  // Reads the element and loads its chart and objects. False for a live chart when live charts
+  // are not allowed, a live chart without symbol or interval, a training chart of no bars and a
+  // failed load (the pane then holds no chart). Symbol: the live chart's symbol, else empty.
+  bool ReadXml(const pugi::xml_node& element, bool allowLive, std::string& symbol);
+  // The root set's members without an element of the set (the chart window's undo copies), and
+  // back in place of those held.
+  void WriteObjects(pugi::xml_node node);
+  void ReadObjects(const pugi::xml_node& node);
   void AttachLoadedChart();
   void AfterBarsChanged();
 
@@ -247,6 +262,8 @@ class TVxChartBox : public TVXGraphBox,
   bool TickIsDay = true, TickIsEvening = false, TickIsBarsPerDay = true;
   int TickBarsPerDay = 10, TickExtendPct = 0;
   bool IsLive = false;
+  std::string LiveSymbol, LiveInterval;  // of a live chart
+  bool LiveAllSessions = false;
 
   bool FreezeScale = false;
   float FreezeScaleMin = -1, FreezeScaleMax = -1;
@@ -305,6 +322,9 @@ class TVxChartBox : public TVXGraphBox,
 };
 
 extern const char* const kBadChartNoMessage;
+
+// Now as a date-time (days since 1899-12-30), in local time: where loads up to today end.
+double TodayDateTime();
 
 // A bar label at each primary pivot of the visible bars, into Labels in date order: at the low
 // of a low pivot when Lows, at the high of a high pivot when Highs. Nothing without primary

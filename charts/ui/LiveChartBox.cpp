@@ -4,6 +4,9 @@
 #include <QEvent>
 
 #include "ChartLoad.h"
+#include "ConnectionStatusForm.h"
+#include "VxEvents.h"
+#include "VxGlobals.h"
 
 namespace vx {
 
@@ -39,6 +42,37 @@ bool TLiveChartEvents::event(QEvent* e) {
     return true;
   }
   return QObject::event(e);
+}
+
+namespace {
+// The record set's side of a chart window: its messages become the window's posted events.
+class TWindowLiveForm : public QObject, public TLiveChartForm {
+ public:
+  TWindowLiveForm(QObject* window, QObject* parent) : QObject(parent), window_(window) {}
+  void PostLiveMessage(int message) override {
+    if (message == WM_LIVERELOAD) PostVxEvent(window_, evLiveReload);
+    if (message == WM_LIVETICK) PostVxEvent(window_, evLiveTick);
+  }
+
+ private:
+  QObject* window_;  // the pane's window: it outlives the pane and this child of it
+};
+}  // namespace
+
+vx::quotes::IQuoteClient* ProgramQuoteClient() {
+  return EnsureConnectionStatusForm() ? &ConnectionStatusForm->Client() : nullptr;
+}
+
+void ConnectProgramLiveLoader(TVxChartBox& box, QObject* window) {
+  auto* form = new TWindowLiveForm(window, &box);
+  box.LiveLoader = [form](const TLiveLoadRequest& r, int& error) -> std::unique_ptr<IChartBars> {
+    vx::quotes::IQuoteClient* client = ProgramQuoteClient();
+    if (!client) {
+      error = -1;
+      return nullptr;
+    }
+    return LoadLiveChart(*client, form, r, error);
+  };
 }
 
 TLiveChartEvents* ConnectLiveLoader(TVxChartBox& box, vx::quotes::IQuoteClient& client) {

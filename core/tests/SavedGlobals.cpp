@@ -9,6 +9,7 @@ TSavedGlobals::TSavedGlobals()
     : prompt_(SetMessagePrompt(nullptr)),
       root_(GetRootFolder()),
       liveBarCount_(LiveBarCount),
+      snapWeight_(SnapWeight),
       showLastPrice_(ShowLastPrice),
       popUpAlerts_(PopUpAlerts),
       timerVisible_(TimerVisible),
@@ -26,6 +27,7 @@ TSavedGlobals::~TSavedGlobals() {
   SetMessagePrompt(prompt_);
   SetRootFolder(root_);
   LiveBarCount = liveBarCount_;
+  SnapWeight = snapWeight_;
   ShowLastPrice = showLastPrice_;
   PopUpAlerts = popUpAlerts_;
   TimerVisible = timerVisible_;

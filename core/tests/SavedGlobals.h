@@ -22,7 +22,7 @@ class TSavedGlobals {
  private:
   TMessagePrompt* prompt_;
   std::string root_;
-  int32_t liveBarCount_;
+  int32_t liveBarCount_, snapWeight_;
   bool showLastPrice_, popUpAlerts_, timerVisible_, useSnap_, showIndicatorValues_,
       showChartIndicatorValues_;
   TConnectionStatusForm* connectionStatusForm_;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 #include "VxDateTime.h"
 
@@ -134,6 +136,9 @@ std::shared_ptr<TRecordStore> TClientCore::FindStore(int id) {
 void TClientCore::CommitHistory(int id, int first, std::vector<TBookRecord> records) {
   auto store = FindStore(id);
   if (!store) return;
+  // Numbers that do not fit are no history.
+  if (first < 1 || int64_t(first) + int64_t(records.size()) >= std::numeric_limits<int>::max())
+    records.clear();
   std::lock_guard lock(store->Mutex);
   store->First = first;
   store->Records = std::move(records);
@@ -151,17 +156,15 @@ void TClientCore::ApplyPushed(int id, const std::vector<std::pair<int, TBookReco
     // Before the first history has come, pushes are part of that history.
     if (store->Records.empty() && store->PendingRequests > 0) return;
     for (const auto& [number, record] : records) {
+      if (number < 1 || number == std::numeric_limits<int>::max()) continue;
       if (store->Records.empty()) store->First = number;
       const int last = store->First + int(store->Records.size()) - 1;
-      if (number > last) {
-        while (store->First + int(store->Records.size()) < number) {
-          TBookRecord missing;
-          missing.Time = std::nan("");
-          missing.Values.assign(record.Values.size(), std::nan(""));
-          store->Records.push_back(std::move(missing));
-        }
+      if (number == last + 1) {
         store->Records.push_back(record);
         appended = true;
+      } else if (number > last) {
+        // A record past the next one would leave records missing between: not taken.
+        continue;
       } else if (number >= store->First) {
         store->Records[std::size_t(number - store->First)] = record;
         if (std::find(revised.begin(), revised.end(), number) == revised.end())

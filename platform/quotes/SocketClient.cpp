@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
+#include <limits>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -298,7 +299,9 @@ bool TSocketTransport::ParseRecord(const std::vector<std::string>& t, std::size_
                                    TBookRecord& record) {
   // number yyyymmdd hhmmss values...
   long long n;
-  if (t.size() < from + 3 || !ParseIntToken(t[from], n)) return false;
+  if (t.size() < from + 3 || !ParseIntToken(t[from], n) || n < 1 ||
+      n >= std::numeric_limits<int>::max())
+    return false;
   number = int(n);
   record.Time = DecodeWireTime(t[from + 1], t[from + 2]);
   record.Values.clear();
@@ -340,7 +343,8 @@ void TSocketTransport::Handle(const std::vector<std::string>& t) {
   } else if (what == "DONE" && t.size() >= 4 && ParseIntToken(t[1], a) && ParseIntToken(t[2], b)) {
     // DONE id request first: the records of the request, oldest first.
     long long first = 0;
-    ParseIntToken(t[3], first);
+    if (!ParseIntToken(t[3], first) || first < 1 || first >= std::numeric_limits<int>::max())
+      first = 0;  // no history
     auto node = history_.extract({int(a), int(b)});
     std::vector<TBookRecord> records;
     if (!node.empty()) {

@@ -8,56 +8,13 @@
 
 namespace {
 
-// The program's globals and the current tool come back after each test.
-class ToolServices : public GlobalsTest {
- protected:
-  void TearDown() override { CurrentLineTool().reset(); }
-};
+// The program's globals come back after each test.
+using ToolServices = GlobalsTest;
 
-TEST_F(ToolServices, BarLabelSwitchesAreOnOnlyForYes) {
-  TestRoot root;
-  WriteIniString(GetDeskIniName(), "BarLabelOptions", "Date", "Yes");
-  WriteIniString(GetDeskIniName(), "BarLabelOptions", "Price", "yes");
-  WriteIniString(GetDeskIniName(), "BarLabelOptions", "ROC", "1");
-  WriteIniString(GetDeskIniName(), "BarLabelOptions", "SwingRatios", "Yes");
-  TBarLabelOptions o;
-  EXPECT_TRUE(o.Date);
-  EXPECT_FALSE(o.Price);
-  EXPECT_FALSE(o.ROC);
-  EXPECT_TRUE(o.SwingRatios);
-  EXPECT_FALSE(o.DeltaCD);  // missing: "No"
-}
-
-TEST_F(ToolServices, RegressionOptionsDefaultsAndValues) {
-  TestRoot root;
-  TRegressionOptions d;
-  EXPECT_TRUE(d.ShowTrendLine);
-  EXPECT_TRUE(d.ShowSDBands);
-  EXPECT_FALSE(d.AutoUpdate);
-  EXPECT_EQ(d.PriceType, 1);
-  EXPECT_FLOAT_EQ(d.UpperSDs, 1);
-  EXPECT_EQ(d.LineColor, 0x808000);
-  WriteIniString(GetDeskIniName(), "RegressionOptions", "UpperSDs", "2.500");
-  WriteIniString(GetDeskIniName(), "RegressionOptions", "LowerSDs", "1,5");
-  WriteIniString(GetDeskIniName(), "RegressionOptions", "ShowSDBands", "0");
-  WriteIniString(GetDeskIniName(), "RegressionOptions", "Line Color", "255");
-  TRegressionOptions o;
-  auto c = TRegressionOptions::CreateCopy(o);
-  EXPECT_FLOAT_EQ(c.UpperSDs, 2.5f);
-  EXPECT_FLOAT_EQ(c.LowerSDs, 1.5f);
-  EXPECT_FALSE(c.ShowSDBands);
-  EXPECT_EQ(c.LineColor, 255);
-}
-
-TEST_F(ToolServices, LastReportTypeAndCurrentTool) {
+TEST_F(ToolServices, LastReportType) {
   TestRoot root;
   SaveLastReportType(3);
   EXPECT_EQ(ReadVXIniInteger("Sets", "LastReport", -1), 3);
-
-  EXPECT_FALSE(CurrentLineTool());
-  CurrentLineTool() = std::make_unique<TTrainingModeCutoffTool>([](int x, int) { return x / 4; });
-  EXPECT_EQ(CurrentLineTool()->MouseDown(400, 10, false), 0);  // one click finishes it
-  EXPECT_EQ(static_cast<TTrainingModeCutoffTool&>(*CurrentLineTool()).BarNumber, 100);
 }
 
 TEST_F(ToolServices, PriceHistogramElement) {

@@ -70,7 +70,7 @@ TEST(BarFeedOverSockets, VxsharebarReachesTheChartOrTheAlertList) {
   ASSERT_TRUE(listener.Listening());
 
   // Records of this test's own (other test programs may use the array meanwhile).
-  const int first = 100 + ::getpid() % 800;
+  const int first = 500 + ::getpid() % 500;  // the other feed test takes 0 to 499
   const QString index = QString::number(first);
   auto send = [&](const QStringList& args) {
     QProcess p;

@@ -172,7 +172,7 @@ TEST(SharedBarFeed, BarsGoToTheirChartElseToTheAlertList) {
   ASSERT_TRUE(array);
   ASSERT_GT(count(), 900);
   // A record of its own (other test programs may use the array meanwhile).
-  const uint32_t index = 100 + uint32_t(::getpid() % 800);
+  const uint32_t index = uint32_t(::getpid() % 500);  // the other feed test takes 500 up
   unsigned char* record = static_cast<unsigned char*>(array) + index * 104;
   std::memcpy(record, Sample().bytes, 104);
 

@@ -7,6 +7,8 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPagedPaintDevice>
+#include <QPainter>
 #include <QTabBar>
 #include <QTimer>
 #include <QToolButton>
@@ -14,10 +16,12 @@
 #include <pugixml.hpp>
 
 #include "ChartBox.h"
+#include "ChartBoxAnalysisView.h"
 #include "ChartBoxCursors.h"
 #include "Charts.h"
 #include "Folders.h"
 #include "GenTickSettings.h"
+#include "LiveChartBox.h"
 #include "PaneLayout.h"
 #include "PriceAxes.h"
 #include "QtColors.h"
@@ -25,6 +29,8 @@
 #include "TimeBox.h"
 #include "TimeStudyBox.h"
 #include "TimeStudyManager.h"
+#include "ChartToolPane.h"
+#include "LineTool.h"
 #include "ToolServices.h"
 #include "VxGlobals.h"
 #include "VxEvents.h"
@@ -124,6 +130,8 @@ TChartChildWindow::TChartChildWindow(IShellHost* host, QWidget* parent)
   };
   ChartBox->lower();
   ChartBox->setGeometry(0, 0, 100, 100);
+  // Live charts come from the program's quote service and post their updates to this window.
+  ConnectProgramLiveLoader(*ChartBox, this);
   panePopup_ = PicManagementMenu;
 
   // 5: the price-study columns.
@@ -172,6 +180,7 @@ TChartChildWindow::TChartChildWindow(IShellHost* host, QWidget* parent)
   markerListener_ = std::make_unique<TMarkeeListener>(Cursors->Marker.Listen(
       [this](int bar) { Host().ShowMarkerBar(*ChartBox, bar); }));
   MarkerListenerId = markerListener_->Slot();
+  toolPane_ = std::make_unique<TChartToolPane>(*this);
 
   // 12: the window's identity for alerts: the first 32 bits of a GUID, unsigned.
   WindowId = std::to_string(static_cast<uint32_t>(QUuid::createUuid().data1));
@@ -188,6 +197,7 @@ TChartChildWindow::~TChartChildWindow() {
   ChartBox->OnResetMarker = nullptr;
   Cursors.reset();
   if (Host().ActiveChartBox() == ChartBox) Host().SetActiveChartBox(nullptr);
+  if (CppColumn) CppColumn->Analysis.reset();  // it draws through CppView over the pane
   TimeStudyManager.reset();  // its panes draw from the price pane
   delete ChartBox;
   ChartBox = nullptr;
@@ -346,13 +356,10 @@ bool TChartChildWindow::OpenChart(const TOpenRequest& r) {
     return false;
   }
   ChartBox->ResetDisplayState();
-  if (!r.TemplateFile.empty() && LoadTemplate) LoadTemplate(r.TemplateFile);
+  if (!r.TemplateFile.empty()) LoadTemplate(r.TemplateFile);
   Modified = true;
   ChartBox->setFocus();
-  if (ScreenManager)
-    ScreenManager->ApplyLastBarDisplay();
-  else
-    SetTopPanelVisible(IniFile(GetVXIniPath()).ReadBool("Workspace", "Last bar display", true));
+  ShowTopPanelByOption();
   if (!(LiveChart && RealBarCount() == 0)) ShowLastBars();
   AfterDataChange();
   return true;
@@ -489,6 +496,13 @@ void TChartChildWindow::ArrangePanes() {
   ChartBox->Refresh();
 }
 
+void TChartChildWindow::ShowTopPanelByOption() {
+  if (ScreenManager)
+    ScreenManager->ApplyLastBarDisplay();
+  else
+    SetTopPanelVisible(IniFile(GetVXIniPath()).ReadBool("Workspace", "Last bar display", true));
+}
+
 void TChartChildWindow::SetTopPanelVisible(bool visible) {
   TopPanel->setVisible(visible);
   ArrangePanes();
@@ -534,6 +548,33 @@ void TChartChildWindow::ShowAtrDegree(int degree) {
   if (SwitchToAtrDegree) SwitchToAtrDegree(degree);
   ChartBox->State.ShowSwings();
   RepaintChart();
+}
+
+void TChartChildWindow::RefitView() {
+  CppColumn->show();
+  ChartBox->View.SaveWidthAnchor();
+}
+
+void TChartChildWindow::PrintChart(QPagedPaintDevice& printer, int left, int top, int right,
+                                   int bottom) {
+  const int w = right - left, h = bottom - top;
+  if (w <= 0 || h <= 0 || !ChartBox->Chart) return;
+  // Rendered at no more than 150 dots per inch, then scaled into the page's rectangle.
+  const int dpi = std::min(150, std::max(printer.logicalDpiX(), 1));
+  const double scale = static_cast<double>(dpi) / std::max(printer.logicalDpiX(), 1);
+  QImage image(std::max(1, static_cast<int>(w * scale)), std::max(1, static_cast<int>(h * scale)),
+               QImage::Format_RGB32);
+  image.setDotsPerMeterX(static_cast<int>(dpi / 0.0254));
+  image.setDotsPerMeterY(static_cast<int>(dpi / 0.0254));
+  image.fill(Qt::white);
+  {
+    GdiCanvas canvas(image);
+    ChartBox->SetPrintRect(0, 0, image.width(), image.height());
+    RenderContext ctx = ChartBox->PrintContext(canvas);
+    ChartBox->Render(ctx);
+  }
+  QPainter painter(&printer);
+  painter.drawImage(QRect(left, top, w, h), image);
 }
 
 void TChartChildWindow::NotesClick() {
@@ -616,6 +657,8 @@ void TChartChildWindow::showEvent(QShowEvent* event) {
   QuoteComPanel->setVisible(LiveChart);
   ArrangePanes();
 }
+
+IToolPane& TChartChildWindow::ToolPane() { return *toolPane_; }
 
 TLineTool* TChartChildWindow::OwnTool() const {
   TLineTool* tool = CurrentLineTool().get();

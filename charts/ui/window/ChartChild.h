@@ -17,6 +17,7 @@
 
 class QLabel;
 class QMenu;
+class QPagedPaintDevice;
 class QMouseEvent;
 class QTabBar;
 class QTimer;
@@ -24,6 +25,7 @@ class QToolButton;
 class QAction;
 class TBar;
 class TChart;
+class IToolPane;
 class TLineTool;
 
 namespace vx {
@@ -32,7 +34,9 @@ class TLine;
 
 namespace vx {
 
+class TChartBoxAnalysisView;
 class TChartBoxCursors;
+class TChartToolPane;
 class TMarkeeListener;
 class TTimeStudyManager;
 class TVxChartBox;
@@ -85,6 +89,8 @@ class TChartChildWindow : public TVXMDIBaseForm {
   void RepaintChart();
   void ArrangePanes();
   void SetTopPanelVisible(bool visible);
+  // The top panel by the last-bar display option (the workspace manager's, else VX.INI's).
+  void ShowTopPanelByOption();
   void ApplyFonts();
   void ScrollOneBar(bool back);
   void ScrollOnePage(bool back);
@@ -93,6 +99,11 @@ class TChartChildWindow : public TVXMDIBaseForm {
   void ShowValuesAtBar(int bar);
   QWidget* GetPane(int n);
   void ShowAtrDegree(int degree);
+  // Shows the projection column and keeps the view's width (the panes are arranged after).
+  void RefitView();
+  // Prints the window into the page rectangle of the printer (device pixels): until the chart's
+  // print layout comes, the price pane alone, scaled into the rectangle.
+  void PrintChart(QPagedPaintDevice& printer, int left, int top, int right, int bottom);
   void ApplyHidePriceWindows() {}
 
   // ---- Mouse modes, cross-hair and popup ----
@@ -125,6 +136,26 @@ class TChartChildWindow : public TVXMDIBaseForm {
   bool ReservedFlag() const override { return true; }
   void RepaintWindow() override;
   void WriteXmlAttributes(pugi::xml_node& element) override;
+  // The children "chartbox", "timeStudies", "indicators", "cpp" (with a price histogram),
+  // "update" and "state".
+  void WriteXmlChildren(pugi::xml_node& element) override;
+  // The window and its swing files count as saved: the workspace holding them was written.
+  void MarkSaved();
+  // The window rebuilt from its element: placement, chart, panes, overlays, projection column,
+  // auto update, state and the visible range. False when the chart cannot be had (Symbol: the
+  // live chart's symbol, else empty); the caller closes the window then.
+  bool LoadChartFromXml(const pugi::xml_node& element, bool liveAllowed, std::string& symbol);
+  // "update": autoUpdate, frequency and interval (read defaults off, 1, 1).
+  void WriteUpdateXml(pugi::xml_node& node) const;
+  void ReadUpdateXml(const pugi::xml_node& element);
+
+  // ---- Templates (the panes, overlays and display state of a chart, "*.tpl") ----
+  bool SaveTemplateXml(const std::string& file);
+  // Adds the template's panes to those open and applies its state and overlays; a file that
+  // does not parse is reported ("Unable to open " and the quoted name) and changes nothing.
+  bool LoadTemplate(const std::string& file);
+  void SaveTemplateDialog();
+  void LoadTemplateDialog();
   // The undo state is the price pane's root object set.
   void WriteUndoState(pugi::xml_node& node) override;
   void ReadUndoState(const pugi::xml_node& node) override;
@@ -172,6 +203,8 @@ class TChartChildWindow : public TVXMDIBaseForm {
   float LastTickClose = -1.0f;
   bool ReloadPending = false;
   std::unique_ptr<TTimeStudyManager> TimeStudyManager;
+  // The price pane as the projection column's histogram sees it.
+  std::unique_ptr<TChartBoxAnalysisView> CppView;
 
   // The drawn object the last object menu was opened on; nullptr otherwise.
   TLine* HitObject = nullptr;
@@ -184,9 +217,8 @@ class TChartChildWindow : public TVXMDIBaseForm {
   // The swing editing of mouse mode 7 and the automatic swings of the wave scan.
   std::function<void(float price, bool primary)> EditPivotAtHotBar;
   std::function<void(int degree)> SwitchToAtrDegree;
-  // The training cut-off tool finished on a bar; a template to apply after opening.
+  // The training cut-off tool finished on a bar.
   std::function<void(int bar)> ApplyTrainingCutoff;
-  std::function<void(const std::string& file)> LoadTemplate;
 
   // The tick-bar dialog: true with the settings on OK (program-wide; the stand-in answers OK with
   // the desk ini file's [GenTick] values).
@@ -194,6 +226,8 @@ class TChartChildWindow : public TVXMDIBaseForm {
 
   // A drawing tool made on this window's price pane.
   TLineTool* OwnTool() const;
+  // The price pane as the drawing tools made on it see it.
+  IToolPane& ToolPane();
 
  protected:
   void FormActivate() override;
@@ -232,6 +266,7 @@ class TChartChildWindow : public TVXMDIBaseForm {
   QPointer<QMenu> panePopup_;
   TAutoUpdateLight light_ = TAutoUpdateLight::Off;
   std::unique_ptr<TMarkeeListener> markerListener_;
+  std::unique_ptr<TChartToolPane> toolPane_;
 };
 
 // The workspace reader makes chart windows by the element name "chart".

@@ -19,6 +19,8 @@
 #include "ShellHost.h"
 #include "TimeBox.h"
 #include "TimeStudyManager.h"
+#include "LineTool.h"
+#include "LineTools.h"
 #include "ToolServices.h"
 #include "VxEvents.h"
 #include "ZoomTool.h"
@@ -139,11 +141,13 @@ void TChartChildWindow::PaneMouseDown(QMouseEvent* e) {
     case TPaneAction::ToolClick: {
       if (tool->MouseDown(x, y, SnapToPivots()) == 0) {
         if (auto* cutoff = dynamic_cast<TTrainingModeCutoffTool*>(tool)) {
-          const int bar = cutoff->BarNumber;
+          const int bar = cutoff->CutoffBar;
           if (ApplyTrainingCutoff) ApplyTrainingCutoff(bar);
         }
         Host().DefaultMouseModeCommand();
         if (IFibPricePalette* fib = ToolWindows().FibPrice) fib->ReleaseToolButtons();
+      } else {
+        Host().ShowToolPrompts(tool->Prompt1, tool->Prompt2);
       }
       Modified = true;
       break;
@@ -233,6 +237,7 @@ void TChartChildWindow::PaneMouseMove(QMouseEvent* e) {
       if (TLineTool* tool = OwnTool()) {
         tool->MouseMove(x, y, SnapToPivots());
         Host().SetOpenPriceText("P " + PriceTextAt(y));
+        Host().ShowToolPrompts(tool->Prompt1, tool->Prompt2);
       }
       break;
     case mmTimeStudyCross:

@@ -12,6 +12,7 @@
 #include "MessagePrompt.h"
 #include "PriceAxes.h"
 #include "ShellHost.h"
+#include "LineTool.h"
 #include "ToolServices.h"
 #include "VxGlobals.h"
 #include "fs/WriteProbe.h"

@@ -4,6 +4,7 @@
 #include "ChartChild.h"
 #include "ChartWindowRules.h"
 #include "Folders.h"
+#include "LineTool.h"
 #include "ToolServices.h"
 #include "ini/IniFile.h"
 

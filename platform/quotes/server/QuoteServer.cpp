@@ -215,6 +215,12 @@ void TQuoteServer::Run() {
       }
     }
   }
+  // The clients see the end at once (what was waiting for them is sent first).
+  for (auto& [fd, c] : connections_) {
+    if (!c.Out.empty()) ::send(fd, c.Out.data(), c.Out.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+    ::close(fd);
+  }
+  connections_.clear();
 }
 
 void TQuoteServer::Accept() {

@@ -2,6 +2,7 @@
 // connections, the requests waiting for a symbol's loading delay and the replay clock.
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <map>
 #include <string>
@@ -20,8 +21,9 @@ class TQuoteServer {
   // Listens on 127.0.0.1:Port (0: a free port the system picks).
   bool Listen(int port, std::string& error);
   int Port() const { return port_; }
-  // Serves until "quit" or Stop (from a signal handler).
+  // Serves until "quit", Quit (from another thread) or Stop (from a signal handler).
   void Run();
+  void Quit() { quit_ = true; }
   static void Stop();
 
  private:
@@ -61,7 +63,7 @@ class TQuoteServer {
   int port_ = 0;
   int status_ = 3;
   std::string statusText_ = "Connected";
-  bool quit_ = false;
+  std::atomic<bool> quit_{false};
   bool replaying_ = true;
   std::map<int, TConnection> connections_;
   std::vector<TPending> pending_;

@@ -121,8 +121,7 @@ TEST(QuoteDataFile, TxtHistoryThroughTheDataLibrary) {
   quotetest::WriteTxt(dir.Path(), "ES5", quotetest::EsIntradayBars(), true);
   std::vector<TBookRecord> records;
   std::string error;
-  ASSERT_TRUE(
-      ReadTxtHistory(dir.Path(), "ES5", {"Open", "Close", "OpenInt"}, records, error))
+  ASSERT_TRUE(ReadTxtHistory(dir.Path(), "ES5", {"Open", "Close", "OpenInt"}, records, error))
       << error;
   const auto bars = quotetest::EsIntradayBars();
   ASSERT_EQ(records.size(), bars.size());

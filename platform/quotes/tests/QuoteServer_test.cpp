@@ -21,8 +21,8 @@ struct Change {
 class QuoteServer : public ::testing::Test {
  protected:
   void SetUp() override {
-    server = std::make_unique<quotetest::TQuoteServerProcess>(
-        quotetest::WriteEsDataFile(dir.Path()));
+    server =
+        std::make_unique<quotetest::TQuoteServerProcess>(quotetest::WriteEsDataFile(dir.Path()));
     client = CreateSocketQuoteClient(server->Address());
     IQuoteClient::Events events;
     events.StatusMessage = [this](const std::string& m) { messages.push_back(m); };

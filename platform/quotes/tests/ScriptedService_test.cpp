@@ -2,6 +2,7 @@
 // types, loading delays, snapshots and the client's events.
 #include <gtest/gtest.h>
 
+#include "ClientCore.h"
 #include "QuoteFixtures.h"
 #include "ScriptedQuoteService.h"
 
@@ -218,4 +219,20 @@ TEST_F(ScriptedService, ObjectsOutlivingTheirClientAnswerNothing) {
   EXPECT_EQ(rs->Open("ES,5"), 0);
   EXPECT_FALSE(snap->Subscribe("ES"));
   EXPECT_EQ(rs->RecordCount(), 5);
+}
+
+TEST(QuoteClientCore, PushedRecordsNeverLeaveGaps) {
+  detail::TClientCore core;
+  std::shared_ptr<detail::TRecordStore> store;
+  const int id = core.Register(static_cast<detail::TCoreRecordSet*>(nullptr), store);
+  const TBookRecord r{45366.5, {1, 2}};
+  core.ApplyPushed(id, {{5, r}, {6, r}});
+  core.ApplyPushed(id, {{2147483646, r}, {9, r}, {0, r}, {-3, r}, {2147483647, r}});
+  core.ApplyPushed(id, {{7, r}, {4, r}});
+  EXPECT_EQ(store->First, 5);
+  EXPECT_EQ(store->Records.size(), 3u) << "5, 6 and 7; the rest would leave gaps or do not fit";
+  core.CommitHistory(id, 2147483600, std::vector<TBookRecord>(100, r));
+  EXPECT_TRUE(store->Records.empty()) << "numbers past the largest are no history";
+  core.CommitHistory(id, 1, std::vector<TBookRecord>(3, r));
+  EXPECT_EQ(store->Records.size(), 3u);
 }

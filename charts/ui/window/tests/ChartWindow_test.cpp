@@ -17,6 +17,7 @@
 #include "ChartBoxCursors.h"
 #include "Charts.h"
 #include "CursorTable.h"
+#include "LineTools.h"
 #include "PriceAxes.h"
 #include "PriceLevel.h"
 #include "Restore.h"
@@ -250,8 +251,7 @@ TEST_F(ChartWindowTest, RightClicksThatEndAModeOpenNoMenu) {
 
   // A drawing tool: the right click ends it.
   win->SuppressPopup();
-  auto tool = std::make_unique<CountingTool>();
-  tool->View = &Pane()->View;
+  auto tool = std::make_unique<CountingTool>(win->ToolPane());
   CurrentLineTool() = std::move(tool);
   Pane()->State.MouseMode = mmDrawingTool;
   EXPECT_FALSE(rightClick({120, 90}));
@@ -282,9 +282,8 @@ TEST_F(ChartWindowTest, ZoomAndToolsTakeTheirClicks) {
 
   // The tool of this pane takes clicks and moves; the window is modified.
   win->Modified = false;
-  auto owned = std::make_unique<CountingTool>();
+  auto owned = std::make_unique<CountingTool>(win->ToolPane());
   CountingTool* tool = owned.get();
-  tool->View = &v;
   CurrentLineTool() = std::move(owned);
   Pane()->State.MouseMode = mmDrawingTool;
   Click(Pane(), {60, 60});
@@ -299,6 +298,43 @@ TEST_F(ChartWindowTest, ZoomAndToolsTakeTheirClicks) {
   EXPECT_EQ(Pane()->State.MouseMode, mmArrow);
 }
 
+TEST_F(ChartWindowTest, ATrendToolDrawsThroughTheWindow) {
+  Open(root.AddDaily("ES", 300));
+  Pane()->View.SetRange(201, 300);
+  Pane()->Refresh();
+  TLineSet& objects = Pane()->RootSet();
+  const int undoBefore = win->UndoManager->GetCount();
+  CurrentLineTool() = std::make_unique<TTrendTool>(win->ToolPane());
+  Pane()->State.MouseMode = mmDrawingTool;
+  EXPECT_EQ(Pane()->cursor().shape(), VxCursor(7).shape());
+  const int x1 = Pane()->ColumnOfBar(220), x2 = Pane()->ColumnOfBar(260);
+  Click(Pane(), {x1, 200});
+  Move(Pane(), {x2, 150});
+  EXPECT_EQ(Pane()->Objects.XorObjects().size(), 1u);  // the rubber band, over the picture
+  EXPECT_EQ(objects.Count(), 0);
+  // A right click after the first click ends the tool: nothing drawn, nothing to undo.
+  Mouse(Pane(), QEvent::MouseButtonPress, {x2, 150}, Qt::RightButton, Qt::RightButton);
+  EXPECT_FALSE(CurrentLineTool());
+  EXPECT_EQ(objects.Count(), 0);
+  EXPECT_EQ(win->UndoManager->GetCount(), undoBefore);
+  EXPECT_TRUE(Pane()->Objects.XorObjects().empty());
+  EXPECT_EQ(Pane()->State.MouseMode, mmArrow);
+
+  // Two clicks commit one line with one undo copy; the tool stays for the next line.
+  CurrentLineTool() = std::make_unique<TTrendTool>(win->ToolPane());
+  Pane()->State.MouseMode = mmDrawingTool;
+  Click(Pane(), {x1, 200});
+  Move(Pane(), {x2, 150});
+  Click(Pane(), {x2, 150});
+  ASSERT_EQ(objects.Count(), 1);
+  EXPECT_EQ(win->UndoManager->GetCount(), undoBefore + 1);
+  EXPECT_TRUE(CurrentLineTool());
+  EXPECT_EQ(objects.GetItem(0)->Point1.Date, Pane()->Chart->Bar(220).Date);
+  EXPECT_EQ(objects.GetItem(0)->Point2.Date, Pane()->Chart->Bar(260).Date);
+  win->RestoreUndoSnapshot();
+  EXPECT_EQ(objects.Count(), 0);
+}
+
 TEST_F(ChartWindowTest, AToolFollowsOnlyThePaneItWasMadeOn) {
   const int es = root.AddDaily("ES", 300);
   Open(es);
@@ -306,9 +342,8 @@ TEST_F(ChartWindowTest, AToolFollowsOnlyThePaneItWasMadeOn) {
   other.resize(640, 500);
   other.show();
   ASSERT_TRUE(other.OpenChart(Daily(es)));
-  auto owned = std::make_unique<CountingTool>();
+  auto owned = std::make_unique<CountingTool>(other.ToolPane());
   CountingTool* tool = owned.get();
-  tool->View = &other.ChartBox->View;
   CurrentLineTool() = std::move(owned);
   Pane()->State.MouseMode = mmDrawingTool;
   Click(Pane(), {60, 60});

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "ChartChild.h"
 #include "ChartFixtures.h"
 #include "ShellHost.h"
+#include "LineTool.h"
 #include "ToolServices.h"
 #include "Vxdb.h"
 #include "ZoomTool.h"
@@ -51,15 +53,20 @@ struct FakeHost : vx::IShellHost {
   }
 };
 
-// A drawing tool that counts what it is given.
+// A drawing tool that counts what it is given: two clicks end it.
 struct CountingTool : TLineTool {
+  explicit CountingTool(IToolPane& pane) : TLineTool(pane) {}
   int downs = 0, moves = 0;
-  uint8_t clicksLeft = 2;
-  uint8_t MouseDown(int, int, bool) override {
+  TLineToolState FirstClick(vx::TChartPoint) override {
     ++downs;
-    return --clicksLeft;
+    return tsSecondClick;
   }
-  void MouseMove(int, int, bool) override { ++moves; }
+  TLineToolState SecondClick(vx::TChartPoint) override {
+    ++downs;
+    return tsFinished;
+  }
+  void MoveBeforeFirstClick(vx::TChartPoint) override { ++moves; }
+  void MoveAfterFirstClick(vx::TChartPoint) override { ++moves; }
 };
 
 // A laid-out root with a data folder; charts are added as TXT files with their rows.

@@ -1,0 +1,90 @@
+// A chart window on a live chart: opened from the program's quote service, reloaded and ticked by
+// the record set's posted events.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+
+#include "ChartBox.h"
+#include "ChartChild.h"
+#include "ConnectionStatusForm.h"
+#include "QuoteFixtures.h"
+#include "SavedGlobals.h"
+#include "ScriptedPrompt.h"
+#include "ScriptedQuoteService.h"
+#include "TestRoot.h"
+#include "VxDateTime.h"
+#include "VxGlobals.h"
+#include "getMktHoursU.h"
+#include "holidaysU.h"
+
+using namespace vx;
+using namespace vx::quotes;
+
+namespace {
+
+struct LiveWindow : ::testing::Test {
+  TSavedGlobals saved;
+  TestRoot root;
+  TScriptedPrompt prompt;
+  TScriptedQuoteService service;
+  void SetUp() override {
+    SetMarketHoursLines({"=  {[09:30,16:00,1]}", ":CME:ES*"});
+    HolidayList().SetLines({});
+    service.AddSymbol("ES", "CME:ES", {"Open", "High", "Low", "Close", "Volume"}, 12);
+    service.AddSeries("ES", "5", quotetest::ToRecords(quotetest::EsIntradayBars()));
+    InstallConnectionStatusForm([this] { return service.CreateClient(); });
+    ASSERT_TRUE(StartQuoteServiceConnection());
+  }
+  void TearDown() override {
+    delete ConnectionStatusForm;
+    ResetMarketHoursLines();
+  }
+  void Pump() {
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+  }
+};
+
+}  // namespace
+
+TEST_F(LiveWindow, OpensReloadsAndTicks) {
+  LiveBarCount = 120;
+  TChartChildWindow window;
+  window.resize(800, 500);
+  TChartChildWindow::TOpenRequest r;
+  r.Live = true;
+  r.Symbol = "ES";
+  r.Interval = "5";
+  r.AllSessions = true;
+  r.Periodicity = 'I';
+  ASSERT_TRUE(window.OpenChart(r));
+  EXPECT_TRUE(window.IsLiveChart());
+  EXPECT_EQ(service.Log.front(), "OPEN ES,5:255");
+  EXPECT_EQ(window.RealBarCount(), 120);
+  EXPECT_EQ(window.ChartDisplayName(), "ES");
+
+  // A new bar: the record set posts a reload to the window.
+  service.PushBar("ES,5", EncodeDate(2024, 3, 15) + (15 * 60 + 55) / 1440.0,
+                  {5041, 5043, 5040, 5042, 9});
+  Pump();
+  EXPECT_EQ(window.RealBarCount(), 121);
+  EXPECT_EQ(window.ChartBox->Chart->Bar(121).Close, 5042.0f);
+
+  // A tick: the last bar anew.
+  service.Tick("ES,5", 5044.5, 1);
+  Pump();
+  EXPECT_EQ(window.RealBarCount(), 121);
+  EXPECT_EQ(window.ChartBox->Chart->Bar(121).Close, 5044.5f);
+
+  // "+ 50": fifty more bars of history.
+  window.AddBars();
+  EXPECT_EQ(window.RealBarCount(), 156);  // all the service has
+  EXPECT_TRUE(prompt.Messages.empty());
+
+  // An unknown symbol: the pane's message, no chart.
+  TChartChildWindow other;
+  r.Symbol = "NQ";
+  EXPECT_FALSE(other.OpenChart(r));
+  ASSERT_EQ(prompt.Messages.size(), 1u);
+  EXPECT_EQ(prompt.Messages[0].Text.substr(0, 24), "Cannot access data file.");
+}

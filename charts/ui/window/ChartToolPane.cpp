@@ -1,0 +1,36 @@
+#include "ChartToolPane.h"
+
+#include "ChartBox.h"
+#include "ChartChild.h"
+#include "CursorTable.h"
+#include "PriceAxes.h"
+
+namespace vx {
+
+TPaneObjects& TChartToolPane::Objects() { return window_.ChartBox->Objects; }
+
+TVxState& TChartToolPane::State() { return window_.ChartBox->State; }
+
+void TChartToolPane::SetCursor(int number) {
+  window_.ChartBox->setCursor(number < 0 ? QCursor(Qt::BlankCursor) : VxCursor(number));
+}
+
+void TChartToolPane::SaveUndoSnapshot() { window_.SaveUndoSnapshot(); }
+
+bool TChartToolPane::ShowsPriceLabels() const { return !window_.PriceLabelColumn->isHidden(); }
+
+void TChartToolPane::Relayout() { window_.ArrangePanes(); }
+
+void TChartToolPane::Repaint() { window_.RepaintChart(); }
+
+void TChartToolPane::ShowPriceCursor(float price) {
+  if (window_.ChartBox->ShowPriceCursor) window_.ChartBox->ShowPriceCursor(price);
+}
+
+void TChartToolPane::DrawCrosshair() { window_.ChartBox->DrawCrosshair(); }
+
+void TChartToolPane::HideCrosshair() { window_.ChartBox->HideCrosshair(); }
+
+void TChartToolPane::MoveCrosshair(int x, int y) { window_.ChartBox->MoveCrosshair(x, y); }
+
+}  // namespace vx

@@ -1,0 +1,48 @@
+// The quote server: a data file with its TXT history (the input's first three parts: the data
+// file, "A.txt" and "A.inf"), then the lines of a client and a control program (the fourth
+// part) answered by a server running in this process.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <string>
+#include <thread>
+
+#include "DataFile.h"
+#include "FuzzSupport.h"
+#include "QuoteServer.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+  const vxfuzz::Input in = vxfuzz::Split(data, size);
+  vxfuzz::RunFolder folder;
+  folder.WriteParts({"quotes.dat", "A.txt", "A.inf"}, in.parts);
+  vx::quotes::TQuoteBook book;
+  vx::quotes::TServerSettings settings;
+  std::string error;
+  if (!vx::quotes::LoadDataFile(folder.Path() + "/quotes.dat", vx::quotes::ReadTxtHistory, book,
+                                settings, error))
+    return 0;
+  settings.PaceMs = 0;
+  vx::quotes::TQuoteServer server(std::move(book), std::move(settings));
+  if (!server.Listen(0, error)) return 0;
+  std::thread serving([&] { server.Run(); });
+
+  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_port = htons(uint16_t(server.Port()));
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  if (::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0) {
+    std::string lines = in.parts.size() >= 4 ? std::string(in.parts[3]) : std::string();
+    // The replay takes some steps too; the last line ends the server.
+    lines += "\nCTL replay step 3\nCTL quit\n";
+    ::send(fd, lines.data(), lines.size(), MSG_NOSIGNAL);
+    char buf[65536];
+    while (::recv(fd, buf, sizeof buf, 0) > 0) {}
+  }
+  ::close(fd);
+  server.Quit();
+  serving.join();
+  return 0;
+}

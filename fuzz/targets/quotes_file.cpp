@@ -1,0 +1,40 @@
+// The quote list file "alerts/quotes.vx": read, saved and read again, its records alike.
+#include <cstdlib>
+#include <string>
+
+#include "Folders.h"
+#include "FuzzSupport.h"
+#include "MessagePrompt.h"
+#include "QuotesU.h"
+
+namespace {
+// Messages are counted, not shown.
+struct Quiet : TMessagePrompt {
+  void MessageBox(const std::string&) override {}
+  int MessageDialog(const std::string&, int) override { return mrCancel; }
+};
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+  vxfuzz::RunFolder folder;
+  folder.Write("alerts/quotes.vx", std::string_view(reinterpret_cast<const char*>(data), size));
+  Quiet quiet;
+  TMessagePrompt* previous = SetMessagePrompt(&quiet);
+  SetRootFolder(folder.Path());
+  {
+    vx::TQuoteRecordList list(nullptr);
+    list.Load({});
+    const int count = list.Count();
+    for (int i = 0; i < count; ++i) list.Get(i)->FieldText(vx::kQuoteSymbolCode);
+    if (list.Save()) {
+      vx::TQuoteRecordList again(nullptr);
+      again.Load({});
+      if (again.Count() != count) std::abort();
+      for (int i = 0; i < count; ++i)
+        if (again.Get(i)->Symbol != list.Get(i)->Symbol) std::abort();
+    }
+  }
+  SetRootFolder("");
+  SetMessagePrompt(previous);
+  return 0;
+}

@@ -1,0 +1,359 @@
+// The option sets of the drawing tools in the desk file "VxDesk.Ini" of the root folder: ratio
+// and count rows (ticked or not, with a value, a line width and a colour), the lists of them with
+// the switches of their section, and small option records for the tools without rows. Every
+// constructor and every save opens the file afresh and closes it before returning; nothing is
+// cached.
+//
+// Switches use one of three encodings, fixed per key: "True"/"False" (true only for exactly
+// "True"), "1"/"0" (any non-zero integer is true; other text gives the key's default) and
+// "Yes"/"No" (true only for exactly "Yes"). A row or number that does not read gives its default,
+// and the constructor reports all such values in one message.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace vx {
+class IniFile;
+}
+
+// One ratio row: R<n> "1,0.618" (ticked, 0.618), Width<n>, Color<n>.
+class TRatio {
+ public:
+  // From the row text: ticked when its first character is '1'; the value is characters 3 to 12,
+  // with '.' or ',' as the separator. False (the row untouched) when the value does not read.
+  TRatio(std::string name, int32_t color, int32_t width);
+  virtual ~TRatio() = default;
+  virtual bool SetFromText(const std::string& text);
+
+  float Value = 0;
+  std::string Name;  // the row's key, at most 31 characters
+  bool Enabled = false;
+  int32_t Width = 1;
+  int32_t Color = 0;
+};
+
+// A Gann angle row "1,4x1": the value is price units per time unit (4). A row without both ','
+// and 'x', or whose price or time does not read, or a time of 0, has the value 1.
+class TGannRatio : public TRatio {
+ public:
+  using TRatio::TRatio;
+  bool SetFromText(const std::string& text) override;  // always true
+};
+
+// One count row: R<n> "0,144".
+class TCount {
+ public:
+  TCount(std::string name, int32_t color, int32_t width);
+  // False (the row untouched) when the count does not read.
+  bool SetFromText(const std::string& text);
+
+  std::string Name;  // at most 31 characters
+  bool Enabled = false;
+  int32_t Count = 0;
+  int32_t Width = 1;
+  int32_t Color = 0;
+};
+
+// The rows of one section (keys "R1", "R2", ... in order) with the switches of the section; each
+// section uses some of the switches, the others stay zero, false or empty.
+class TRatioList {
+ public:
+  TRatioList() = default;  // CreateEmpty: nothing read
+  virtual ~TRatioList();
+  TRatioList(TRatioList&&) noexcept;
+  TRatioList& operator=(TRatioList&&) noexcept;
+
+  int Count() const { return static_cast<int>(rows_.size()); }
+  const std::string& Names(int i) const { return rows_[static_cast<size_t>(i)]->Name; }
+  TRatio& Items(int i) { return *rows_[static_cast<size_t>(i)]; }
+  const TRatio& Items(int i) const { return *rows_[static_cast<size_t>(i)]; }
+  void Add(std::unique_ptr<TRatio> row) { rows_.push_back(std::move(row)); }
+  void Clear() { rows_.clear(); }
+
+  bool DrawUp = false;
+  bool UseCloses = false;
+  bool UseInternal = false;
+  bool UseLongLines = false;
+  bool ShowLabels = false;
+  bool UsePercent = false;
+  bool SpecifiedRatio = false;
+  bool PricePerBar = false;
+  bool UseTics = false;
+  bool Extend = false;
+  int32_t TicsPerBar = 0;
+  int32_t Price = 0, Time = 0;
+  std::string CurrentSet;
+  int32_t PricePerTick = 0;
+  bool DrawDirectionUp = false;
+  bool Reflect = false, Repeat = false, DrawBorder = false, BoxOnly = false, Snap = false;
+  int32_t LineColor = 0, BoxColor = 0;
+  bool Automatic = false;
+  bool ShowReferenceLines = false, ShowAllProjections = false;
+
+  // ---- Constructors by section ----
+  static TRatioList CreateFibTimeAutoHHLL();
+  static TRatioList CreateFibTimeAutoRET();
+  static TRatioList CreateFibTimeAutoAPP();
+  static TRatioList CreateTime2();
+  static TRatioList CreateTime3();
+  static TRatioList CreateCT2();
+  // A Fibonacci price section (16 rows) with the Fibonacci price defaults, or those from 0.236.
+  static TRatioList CreateFibPrice(const std::string& section);
+  static TRatioList CreateFibPriceFrom0236(const std::string& section);
+  static TRatioList CreateGann();
+  static TRatioList CreatePTSquare();
+  static TRatioList CreatePricePct();
+  static TRatioList CreateRetAngle();
+  // Rows only, standard defaults ([PTSquareHorizontalRatios], [PTSquareVerticalRatios]).
+  static TRatioList CreateRows(const std::string& section, int rowCount);
+  // [PTSquareAngleRatios], 12 rows.
+  static TRatioList CreatePTSquareAngles();
+  static TRatioList CreateEmpty() { return {}; }
+
+  // ---- Saves (false when the file could not be written; the user was told) ----
+  bool SaveTime2() const;
+  bool SaveTime3() const;
+  // The six keys of a Fibonacci price section, no rows.
+  bool SaveFibPriceApp() const;
+  bool SaveAutoFibPriceApp() const;
+  bool SaveFibPriceExp() const;
+  bool SaveFibPriceRet() const;
+  bool SaveAutoFibPriceRet() const;
+  // The six keys, then every row.
+  bool SaveToSection(const std::string& section) const;
+  bool SaveGann() const;
+  bool SavePTSquare() const;
+  bool SavePricePct() const;
+  bool SaveRetAngle() const;
+
+ private:
+  std::vector<std::unique_ptr<TRatio>> rows_;
+};
+
+class TCountsList {
+ public:
+  TCountsList() = default;
+  TCountsList(TCountsList&&) noexcept = default;
+  TCountsList& operator=(TCountsList&&) noexcept = default;
+
+  int Count() const { return static_cast<int>(rows_.size()); }
+  const std::string& Names(int i) const { return rows_[static_cast<size_t>(i)].Name; }
+  TCount& Items(int i) { return rows_[static_cast<size_t>(i)]; }
+  const TCount& Items(int i) const { return rows_[static_cast<size_t>(i)]; }
+  void Add(TCount row) { rows_.push_back(std::move(row)); }
+  void Clear() { rows_.clear(); }
+
+  bool RepeatEnabled = false, ShowLabels = false, UseLongLines = false, StartAtZero = false,
+       UseTics = false;
+  std::string CurrentSet;
+  int32_t LineColor = 0;
+
+  static TCountsList CreateCDTimeCounts();
+  static TCountsList CreatePriceCounts();
+  static TCountsList CreateTDTimeCounts();
+  bool SaveCDTimeCounts() const;
+  bool SavePriceCounts() const;
+  bool SaveTDTimeCounts() const;
+
+ private:
+  std::vector<TCount> rows_;
+};
+
+// [AndrewsOptions]: 10 standard rows and the pitchfork's switches.
+class TAndrewsOptions : public TRatioList {
+ public:
+  TAndrewsOptions();  // reads the section
+  bool Save() const;  // the keys, no rows
+  bool AutoSchiff = false;
+  int32_t LowerLineCount = 0, UpperLineCount = 0;  // never negative
+  bool Extend = false;
+  int32_t LineColor = 16711935;
+};
+
+// [BabsonOptions]: 10 standard rows and the Babson lines' switches.
+class TBabsonOptions : public TRatioList {
+ public:
+  TBabsonOptions();
+  bool Save() const;
+  bool FibDivisions = false;
+  int32_t DivisionLineCount = 0, LowerLineCount = 0, UpperLineCount = 0;  // never negative
+  bool Extend = false;
+  int32_t LineColor = 32768;
+};
+
+// ---- Option records: the constructor reads the section, Save writes it ----
+
+struct TDateFileOptions {
+  TDateFileOptions();
+  bool Save() const;
+  bool ShowLabels = false;
+  int32_t LineColor = 16711935;
+  bool LongLines = true;
+  std::string DataFileName;
+};
+
+// Each switch is on exactly when its key holds "Yes".
+struct TBarLabelOptions {
+  TBarLabelOptions();
+  bool Save() const;
+  bool Date = false, Price = false, PriceChange = false, PercentChange = false, DeltaTD = false,
+       DeltaCD = false, ShowClose = false, ROC = false, SwingRatios = false;
+};
+
+// Mode "New" draws a new base line and its parallel; anything else picks an existing trend line.
+struct TParallelOptions {
+  TParallelOptions();
+  bool Save() const;
+  bool NewLine = true;
+  int32_t LineColor = 16711680;
+};
+
+struct TRegressionOptions {
+  TRegressionOptions();
+  static TRegressionOptions CreateCopy(const TRegressionOptions& other) { return other; }
+  bool Save() const;
+  bool ShowTrendLine = true;
+  bool ShowSDBands = true;
+  uint8_t PriceType = 1;
+  bool AutoUpdate = false;
+  float UpperSDs = 1, LowerSDs = 1;
+  int32_t LineColor = 8421376;
+};
+
+// Extension: "Both", "Right", "Arrow" (compared with case) or anything else for none.
+struct TTrendOptions {
+  TTrendOptions();
+  bool Save() const;
+  std::string Extension = "None";
+  int32_t LineColor = 255;
+};
+
+struct TCycleAccordionOptions {
+  TCycleAccordionOptions();
+  bool Save() const;
+  int32_t LineCount = 4;
+  bool ToEndOfScreen = false;
+  bool ShowLabels = false;
+  int32_t LineColor = 16711680;
+  bool LongLines = true;
+};
+
+// ---- The file ----
+
+// "VxDesk.Ini" of the root folder, read when made; the readers fill a list from a section (they
+// clear it first), the writers change the file's view, and Commit writes the changes. Values
+// that do not read are collected and shown in one message by ReportWarnings.
+class TVxDeskIni {
+ public:
+  TVxDeskIni();
+  ~TVxDeskIni();
+  TVxDeskIni(const TVxDeskIni&) = delete;
+  TVxDeskIni& operator=(const TVxDeskIni&) = delete;
+
+  vx::IniFile& Ini() { return *ini_; }
+
+  // Row texts of a default table, or nullptr for the standard defaults.
+  void ReadRatioRows(TRatioList& list, const std::string& section,
+                     const std::vector<std::string>* defaults, int rowCount);
+  void ReadGannRows(TRatioList& list, const std::string& section, int rowCount);
+  void ReadCountRows(TCountsList& list, const std::string& section,
+                     const std::vector<std::string>& defaults);
+  void ReadRatioList(TRatioList& list, const std::string& section);
+  void ReadFibPriceRatios(TRatioList& list, const std::string& section,
+                          const std::vector<std::string>* defaults, int rowCount);
+  void ReadTime2Ratios(TRatioList& list);
+  void ReadTime3Ratios(TRatioList& list);
+  void ReadCT2Ratios(TRatioList& list);
+  void ReadGannOptions(TRatioList& list);
+  void ReadPTSquareOptions(TRatioList& list);
+  void ReadPricePctRatios(TRatioList& list);
+  void ReadRetAngleRatios(TRatioList& list);
+  void ReadCDTimeCounts(TCountsList& list);
+  void ReadPriceCounts(TCountsList& list);
+  void ReadTDTimeCounts(TCountsList& list);
+
+  void WriteRatioRows(const TRatioList& list, const std::string& section);
+  void WriteCDTimeCounts(const TCountsList& list);
+  void WritePriceCounts(const TCountsList& list);
+  void WriteTDTimeCounts(const TCountsList& list);
+  void WriteFibPriceRatios(const TRatioList& list, const std::string& section);
+  void WriteTime2Ratios(const TRatioList& list);
+  void WriteTime3Ratios(const TRatioList& list);
+  void WriteGannOptions(const TRatioList& list);
+  void WritePricePctRatios(const TRatioList& list);
+  void WritePTSquareOptions(const TRatioList& list);
+  void WriteRetAngleRatios(const TRatioList& list);
+
+  // ---- Keys by encoding ----
+  bool ReadTrueFalse(const std::string& section, const std::string& key, bool def);
+  bool ReadYesNo(const std::string& section, const std::string& key, bool def);
+  bool ReadOneZero(const std::string& section, const std::string& key, bool def);
+  int32_t ReadInteger(const std::string& section, const std::string& key, int32_t def);
+  std::string ReadString(const std::string& section, const std::string& key,
+                         const std::string& def);
+  // A number with '.' or ','; the default (and a warning) when it does not read.
+  double ReadNumber(const std::string& section, const std::string& key, double def);
+  void WriteTrueFalse(const std::string& section, const std::string& key, bool value);
+  void WriteYesNo(const std::string& section, const std::string& key, bool value);
+  void WriteOneZero(const std::string& section, const std::string& key, bool value);
+  void WriteInteger(const std::string& section, const std::string& key, int32_t value);
+  void WriteString(const std::string& section, const std::string& key, const std::string& value);
+  // Fixed point with three decimals.
+  void WriteNumber(const std::string& section, const std::string& key, double value);
+
+  // Writes the changes; false after telling the user when the file cannot be written.
+  bool Commit();
+  // One message listing the values that did not read (nothing when all did).
+  void ReportWarnings();
+  const std::vector<std::string>& Warnings() const { return warnings_; }
+
+ private:
+  std::unique_ptr<vx::IniFile> ini_;
+  std::vector<std::string> warnings_;
+};
+
+// ---- Section names ----
+extern const char* const kTime2Section;           // "Time2Ratios"
+extern const char* const kTime3Section;           // "Time3Ratios"
+extern const char* const kFibPriceAppSection;     // "FibPriceAppRatios"
+extern const char* const kFibPriceRetSection;     // "FibPriceRetRatios"
+extern const char* const kFibPriceExpSection;     // "FibPriceExpRatios"
+extern const char* const kAutoFibPriceAppSection;  // "AUTOFibPriceAppRatios"
+extern const char* const kAutoFibPriceRetSection;  // "AUTOFibPriceRetRatios"
+
+// ---- Default tables (row texts) ----
+// The standard row n (1-based): 0.382 ... 4.236, every row after the ninth 4.236.
+std::string StandardRatioRow(int n);
+const std::vector<std::string>& FibPriceDefaultRows();
+const std::vector<std::string>& FibPriceFrom0236DefaultRows();
+const std::vector<std::string>& GannDefaultRows();
+const std::vector<std::string>& PricePercentDefaultRows();
+const std::vector<std::string>& RangeAngleDefaultRows();
+const std::vector<std::string>& TimeCountDefaultRows();
+const std::vector<std::string>& PriceCountDefaultRows();
+
+// ---- Free functions ----
+// The row text written for a row: "1," or "0," and the value ("%6.3f" without its blanks).
+std::string FormatRatioItem(const TRatio& ratio);
+std::string FormatCountItem(const TCount& count);
+// One number of the desk file ([CPP] BinSize); the default when it does not read (with a
+// message when the key holds text that is not a number).
+double ReadDeskFloat(const std::string& section, const std::string& key, double def);
+bool WriteDeskFloat(const std::string& section, const std::string& key, double value);
+// CurrentSet of a section, "No Set" when the key is missing.
+std::string ReadCurrentSetName(const std::string& section);
+std::string ReadAutoAppSetName();  // [AUTOFibPriceAppRatios]
+std::string ReadAutoRetSetName();  // [AutoFibPriceRetRatios]
+std::string ReadAutoExpSetName();  // [AutoFibPriceExpRatios], which nothing writes
+
+// A check box of a ratio panel: its caption and whether it is ticked.
+struct TRatioBox {
+  std::string Caption;
+  bool Checked = false;
+};
+// Unticks every box, then ticks those whose caption reads as a number within 0.001 of a ratio.
+void CheckRatioBoxes(std::span<TRatioBox> boxes, std::span<const float> ratios);

@@ -1,0 +1,58 @@
+// A price pane for the drawing tools' tests: the chart objects' test pane (weekday bars of open
+// 104, high 110, low 100, close 105 unless a test sets others) with a display state, and spies on
+// what a tool asks of the chart window: snapshots, repaints, layouts, cursors and the price
+// axis. A laid-out root gives the tools their desk file.
+#pragma once
+
+#include <vector>
+
+#include "LineSet.h"
+#include "LineTool.h"
+#include "ObjectPane.h"
+#include "SavedGlobals.h"
+#include "ScriptedPrompt.h"
+#include "TestRoot.h"
+#include "Vxrstate.h"
+
+namespace tooltest {
+
+struct SpyPane : IToolPane {
+  SpyPane(int real, int future = 0) : pane(real, future) { state.MouseMode = vx::mmDrawingTool; }
+
+  vx::TPaneObjects& Objects() override { return pane.objects; }
+  vx::TVxState& State() override { return state; }
+  void SetCursor(int number) override { cursors.push_back(number); }
+  void SaveUndoSnapshot() override { ++snapshots; }
+  bool ShowsPriceLabels() const override { return labelsShown; }
+  void Relayout() override {
+    ++relayouts;
+    labelsShown = pane.objects.RootSet.HasPriceLabel();
+  }
+  void Repaint() override { ++repaints; }
+  void ShowPriceCursor(float price) override { priceCursors.push_back(price); }
+  void DrawCrosshair() override { crosshair = true; }
+  void HideCrosshair() override { crosshair = false; }
+  void MoveCrosshair(int, int) override {}
+
+  // The pixel of a bar and a price.
+  int X(int bar) { return pane.view.ColumnOfBar(bar); }
+  int Y(float price) { return pane.view.PriceToRow(price); }
+  vx::TLineSet& Root() { return pane.objects.RootSet; }
+  size_t Overlay() const { return pane.objects.XorObjects().size(); }
+
+  objtest::Pane pane;
+  vx::TVxState state;
+  std::vector<int> cursors;
+  std::vector<float> priceCursors;
+  int snapshots = 0, repaints = 0, relayouts = 0;
+  bool labelsShown = false, crosshair = false;
+};
+
+// The globals and a root of its own for every test.
+struct ToolTest : GlobalsTest {
+  TestRoot root;
+  TScriptedPrompt prompt;
+  void Desk(const std::string& text) { root.Write("VxDesk.Ini", text); }
+};
+
+}  // namespace tooltest
