@@ -119,6 +119,22 @@ void TVxChartBox::ResetMarker() {
   if (OnResetMarker) OnResetMarker();
 }
 
+TBar TVxChartBox::BarOf(int n) const {
+  if (const ::TChart* chart = GetChart()) return chart->GetBar(n);
+  TBar r;
+  if (!Chart) return r;
+  const TBarValues b = Chart->Bar(n);
+  r.Number = b.Number;
+  r.Date = b.Date;
+  r.Open = b.Open;
+  r.High = b.High;
+  r.Low = b.Low;
+  r.Close = b.Close;
+  r.Volume = b.Volume;
+  r.OpenInterest = b.OpenInterest;
+  return r;
+}
+
 ::TChart* TVxChartBox::GetChart() const {
   const auto* bars = dynamic_cast<const TChartBars*>(Chart.get());
   return bars ? &bars->Chart() : nullptr;

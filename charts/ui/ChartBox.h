@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "Bars.h"
 #include "ChartBars.h"
 #include "ChartLoad.h"
 #include "ChartView.h"
@@ -237,6 +238,8 @@ class TVxChartBox : public TVXGraphBox,
   std::unique_ptr<TSwingsManager> Swings;
   // The loaded chart's data model object; nullptr without a chart or for charts of other kinds.
   ::TChart* GetChart() const;
+  // Bar n of the chart (clamped) as a bar of the data model; an empty bar without a chart.
+  TBar BarOf(int n) const;
   TVxState State;
   TChartView View{*this};
   // The chart objects: the root group and the projection groups, and the dragged objects.

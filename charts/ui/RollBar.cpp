@@ -163,8 +163,8 @@ void TRollBar::Paint(QPainter& p, bool active) {
   // text when inactive.
   const QColor back =
       active ? pal.color(group, QPalette::Highlight) : pal.color(group, QPalette::Mid);
-  const QColor text = active ? pal.color(group, QPalette::HighlightedText)
-                             : pal.color(group, QPalette::WindowText);
+  const QColor text =
+      active ? pal.color(group, QPalette::HighlightedText) : pal.color(group, QPalette::WindowText);
   p.fillRect(rect(), back);
   const TRollBarLayout l = Buttons();
   int textLeft = 1;
@@ -173,9 +173,9 @@ void TRollBar::Paint(QPainter& p, bool active) {
     if (icon.isNull()) icon = QApplication::windowIcon();
     if (!icon.isNull()) {
       const QPixmap big = icon.pixmap(32, 32);
-      p.drawPixmap(QRect(l.Icon.Left, l.Icon.Top, l.Icon.Right - l.Icon.Left,
-                         l.Icon.Bottom - l.Icon.Top),
-                   big);
+      p.drawPixmap(
+          QRect(l.Icon.Left, l.Icon.Top, l.Icon.Right - l.Icon.Left, l.Icon.Bottom - l.Icon.Top),
+          big);
     }
     textLeft = height() + 1;
   }

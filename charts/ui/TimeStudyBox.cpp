@@ -77,7 +77,8 @@ void TVxTimeStudyBox::PaintContents(RenderContext& ctx) {
   const TBrush brush = c.Brush;
   c.Pen = TPen{clBlack, 1, TPenStyle::Solid, TPenMode::Copy};
   c.Brush.Style = TBrushStyle::Clear;
-  c.Rectangle(ctx.PlotLeft, ctx.PlotTop, ctx.PlotLeft + ctx.PlotWidth, ctx.PlotTop + ctx.PlotHeight);
+  c.Rectangle(ctx.PlotLeft, ctx.PlotTop, ctx.PlotLeft + ctx.PlotWidth,
+              ctx.PlotTop + ctx.PlotHeight);
   c.Brush = brush;
 }
 

@@ -42,8 +42,8 @@ struct DayLevelsTest : ::testing::Test {
     for (size_t d = 0; d < days.size(); ++d)
       for (size_t i = 0; i < days[d].size(); ++i) {
         const OHLC& b = days[d][i];
-        f->bars.push_back({++n, 45293.0 + double(d) + (570 + 5.0 * double(i)) / 1440.0, b[0],
-                           b[1], b[2], b[3], 100, 0});
+        f->bars.push_back({++n, 45293.0 + double(d) + (570 + 5.0 * double(i)) / 1440.0, b[0], b[1],
+                           b[2], b[3], 100, 0});
       }
     f->real = n;
     bars = f.get();

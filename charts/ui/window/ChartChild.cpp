@@ -130,6 +130,11 @@ TChartChildWindow::TChartChildWindow(IShellHost* host, QWidget* parent)
   };
   ChartBox->lower();
   ChartBox->setGeometry(0, 0, 100, 100);
+  // The pane's swing operations: snapping to pivots and the pivot edits of mouse mode 7.
+  HotPivots = [this] { return ChartBox->IsHotPivotsOn(); };
+  EditPivotAtHotBar = [this](float price, bool primary) {
+    ChartBox->TogglePivotAtHotBar(primary, price);
+  };
   // Live charts come from the program's quote service and post their updates to this window.
   ConnectProgramLiveLoader(*ChartBox, this);
   panePopup_ = PicManagementMenu;
