@@ -109,6 +109,7 @@ TVexorMainForm::TVexorMainForm(QWidget* parent) : QMainWindow(parent) {
   MdiArea = new QMdiArea(central);
   MdiArea->setObjectName(QStringLiteral("MdiArea"));
   MdiArea->setBackground(palette().brush(QPalette::Dark));
+  MdiArea->viewport()->installEventFilter(this);  // windows coming and going: the idle refresh
   middle->addWidget(DocLeft);
   middle->addWidget(MdiArea, 1);
   middle->addWidget(DocRight);
@@ -437,6 +438,9 @@ void TVexorMainForm::TabRightClick() {
 }
 
 bool TVexorMainForm::eventFilter(QObject* watched, QEvent* event) {
+  if (MdiArea && watched == MdiArea->viewport() &&
+      (event->type() == QEvent::ChildAdded || event->type() == QEvent::ChildRemoved))
+    ScheduleIdle();
   if (watched == ChartsTabControl && event->type() == QEvent::MouseButtonPress) {
     auto* e = static_cast<QMouseEvent*>(event);
     if (e->button() == Qt::RightButton) {
