@@ -146,8 +146,6 @@ void TChartChildWindow::PaneMouseDown(QMouseEvent* e) {
         }
         Host().DefaultMouseModeCommand();
         if (IFibPricePalette* fib = ToolWindows().FibPrice) fib->ReleaseToolButtons();
-      } else {
-        Host().ShowToolPrompts(tool->Prompt1, tool->Prompt2);
       }
       Modified = true;
       break;
@@ -237,7 +235,6 @@ void TChartChildWindow::PaneMouseMove(QMouseEvent* e) {
       if (TLineTool* tool = OwnTool()) {
         tool->MouseMove(x, y, SnapToPivots());
         Host().SetOpenPriceText("P " + PriceTextAt(y));
-        Host().ShowToolPrompts(tool->Prompt1, tool->Prompt2);
       }
       break;
     case mmTimeStudyCross:
