@@ -78,7 +78,8 @@ TVxChartBox::TVxChartBox(QWidget* parent) : TVXGraphBox(parent) {
   Objects.SnapWeight = ::SnapWeight;
   Objects.SwingsManagerSource = [this] { return Swings.get(); };
   Objects.DateFontSource = [this] { return BarDateFont; };
-  Objects.OnInvalidate = [this] { InvalidateContent(); };
+  // Labels moved the margins: the axes and columns beside the pane take the new scale too.
+  Objects.OnInvalidate = [this] { Refresh(); };
   Objects.OnOverlayChanged = [this] { update(); };
   DrawObjects = [this](RenderContext& ctx) { Objects.Paint(ctx); };
 }

@@ -148,8 +148,6 @@ void TChartChildWindow::PaneMouseDown(QMouseEvent* e) {
           ApplyTrainingCutoff(cutoff->CutoffBar);
         Host().DefaultMouseModeCommand();
         if (IFibPricePalette* fib = ToolWindows().FibPrice) fib->ReleaseToolButtons();
-      } else {
-        Host().ShowToolPrompts(tool->Prompt1, tool->Prompt2);
       }
       Modified = true;
       break;
@@ -239,7 +237,6 @@ void TChartChildWindow::PaneMouseMove(QMouseEvent* e) {
       if (TLineTool* tool = OwnTool()) {
         tool->MouseMove(x, y, SnapToPivots());
         Host().SetOpenPriceText("P " + PriceTextAt(y));
-        Host().ShowToolPrompts(tool->Prompt1, tool->Prompt2);
       }
       break;
     case mmTimeStudyCross:

@@ -86,8 +86,6 @@ class IShellHost {
   virtual void ShowBarValues(TVxChartBox&, int /*bar*/) {}
   virtual void SetPriceText(const std::string&) {}
   virtual void SetOpenPriceText(const std::string&) {}
-  // The current drawing tool's two prompts, shown in blue; an empty one leaves its panel alone.
-  virtual void ShowToolPrompts(const std::string& /*prompt1*/, const std::string& /*prompt2*/) {}
   virtual void ShowMarkerBar(TVxChartBox&, int /*bar*/) {}
 
   // ---- Settings ----
