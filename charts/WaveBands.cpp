@@ -123,8 +123,8 @@ void TWaveBand::Calculate() {
     float p1, p2;
     int32_t b1, b2;
     if (!PriceTargets(k, p1, p2) || !TimeTargets(k, b1, b2)) continue;
-    Boxes[k] = {std::min(b1, b2), std::max(p1, p2), std::max(b1, b2), std::min(p1, p2),
-                PriceRanges[k].Color, true};
+    Boxes[k] = {std::min(b1, b2), std::max(p1, p2),     std::max(b1, b2),
+                std::min(p1, p2), PriceRanges[k].Color, true};
   }
 }
 
@@ -174,12 +174,12 @@ void TWaveBand::ReadXml(const pugi::xml_node& node) {
 
 // ---- the five kinds ----
 
-#define VX_WAVE_BAND(Class, wave, table)                                   \
-  Class::Class(IWaveBandPane& pane) : TWaveBand(pane) {                    \
-    LoadRanges();                                                          \
-    LoadColors();                                                          \
-  }                                                                        \
-  void Class::LoadRanges() { LoadRangesFrom(wave, table); }                \
+#define VX_WAVE_BAND(Class, wave, table)                    \
+  Class::Class(IWaveBandPane& pane) : TWaveBand(pane) {     \
+    LoadRanges();                                           \
+    LoadColors();                                           \
+  }                                                         \
+  void Class::LoadRanges() { LoadRangesFrom(wave, table); } \
   void Class::LoadColors() { LoadColorsFrom(wave, table); }
 
 VX_WAVE_BAND(TW2Band, "2", kW2)
@@ -217,7 +217,8 @@ void TWaveBands::Toggle(int n) { SetSelected(n, !IsSelected(n)); }
 void TWaveBands::SetPriceRangeSelected(int n, int k, bool value) {
   if (n < 0 || n >= kCount) return;
   auto& ranges = Band(n).PriceRanges;
-  if (k >= 0 && k < static_cast<int>(ranges.size())) ranges[static_cast<size_t>(k)].Selected = value;
+  if (k >= 0 && k < static_cast<int>(ranges.size()))
+    ranges[static_cast<size_t>(k)].Selected = value;
 }
 
 bool TWaveBands::IsPriceRangeSelected(int n, int k) const {

@@ -42,8 +42,8 @@ struct TWaveRange {
   int32_t BasePivot = 1;  // the range starts at the pivot this many places before the last
   int32_t SwingFrom = 1;  // the measured swing's ends, counted the same way
   int32_t SwingTo = 2;
-  TColor Color = 0;       // the box's fill (price ranges only)
-  bool Selected = true;   // the range is drawn (time ranges: set on every read)
+  TColor Color = 0;      // the box's fill (price ranges only)
+  bool Selected = true;  // the range is drawn (time ranges: set on every read)
 };
 
 struct TTargetBox {

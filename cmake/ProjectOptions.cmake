@@ -22,6 +22,8 @@ set(VX_SANITIZE "" CACHE STRING "Sanitizers for every target, e.g. address,undef
 if(VX_SANITIZE)
   add_compile_options(-fsanitize=${VX_SANITIZE} -fno-sanitize-recover=all -fno-omit-frame-pointer)
   add_link_options(-fsanitize=${VX_SANITIZE})
+  # Leaks of the system's libraries (the font configuration Qt loads once) are not ours.
+  set(VX_TEST_SANITIZER_ENV "LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/lsan.supp")
 endif()
 # VX_FUZZ (clang) builds the fuzz targets as libFuzzer programs and every library with the
 # coverage they need (scripts/fuzz does this in a build folder of its own).
@@ -31,20 +33,69 @@ if(VX_FUZZ)
 endif()
 
 # vx_test(NAME [QT] SOURCES... LIBS ...) : one GoogleTest program registered with CTest.
-# QT marks a test of Qt code: it takes the shared precompiled Qt header. Qt tests run on the
-# offscreen platform so no display is needed.
+# Test programs build without optimisation: their own code is thin (what they test lives in the
+# libraries, built optimised) and their sources are half of the build. They share a precompiled
+# header of GoogleTest; QT marks a test of Qt code, whose header holds the Qt classes as well
+# (a test linking the Qt test main or a Qt module is one anyway). Qt tests run on the offscreen
+# platform so no display is needed.
 function(vx_test name)
   cmake_parse_arguments(T "QT" "" "SOURCES;LIBS" ${ARGN})
+  if("${T_LIBS}" MATCHES "(^|;)(vx_qt_test_main|Qt6::[A-Za-z]+)(;|$)")
+    set(T_QT ON)
+  endif()
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
+  # -fPIC as Qt's modules ask of their users, so a test that reaches Qt through a library
+  # compiles with the same code model as the others and takes the same header.
+  target_compile_options(${name} PRIVATE -O0 -fPIC)
   if(T_QT)
     target_link_libraries(${name} PRIVATE Qt6::Widgets)
-    vx_use_qt_pch(${name})
+    vx_use_test_pch(${name} vx_qt_test_pch)
+  else()
+    vx_use_test_pch(${name} vx_test_pch)
   endif()
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
-  set_tests_properties(${name} PROPERTIES ENVIRONMENT
-    "QT_QPA_PLATFORM=offscreen;VX_SOURCE_DIR=${CMAKE_SOURCE_DIR};VX_ROOT_DIR=${VX_ROOT_DIR}")
+  set(env "QT_QPA_PLATFORM=offscreen;VX_SOURCE_DIR=${CMAKE_SOURCE_DIR};VX_ROOT_DIR=${VX_ROOT_DIR}")
+  if(VX_TEST_SANITIZER_ENV)
+    list(APPEND env ${VX_TEST_SANITIZER_ENV})
+  endif()
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}")
+endfunction()
+
+# The precompiled headers of the tests are made by test programs of their own (an empty main
+# built exactly as a test is), since a header is only taken by a compile with the same options.
+# C sources of a test (a header checked from C) go without.
+function(vx_use_test_pch target host)
+  if(NOT TARGET ${host})
+    set(main ${CMAKE_BINARY_DIR}/${host}.cpp)
+    if(NOT EXISTS ${main})
+      file(WRITE ${main} "// precompiled test headers\nint main() { return 0; }\n")
+    endif()
+    add_executable(${host} ${main})
+    target_link_libraries(${host} PRIVATE GTest::gtest GTest::gmock)
+    target_compile_options(${host} PRIVATE -O0 -fPIC)
+    set_target_properties(${host} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+    set(headers <gtest/gtest.h> <algorithm> <cstdint> <filesystem> <fstream> <functional> <map>
+      <memory> <optional> <sstream> <string> <vector>)
+    if(host STREQUAL "vx_qt_test_pch")
+      target_link_libraries(${host} PRIVATE Qt6::Widgets)
+      list(APPEND headers
+        <QtCore/QObject> <QtCore/QString> <QtCore/QStringList> <QtCore/QList> <QtCore/QTimer>
+        <QtGui/QColor> <QtGui/QFont> <QtGui/QPainter> <QtGui/QImage>
+        <QtWidgets/QWidget> <QtWidgets/QDialog> <QtWidgets/QLabel> <QtWidgets/QPushButton>
+        <QtWidgets/QLineEdit> <QtWidgets/QLayout> <QtWidgets/QApplication>)
+    endif()
+    target_precompile_headers(${host} PRIVATE ${headers})
+  endif()
+  get_target_property(sources ${target} SOURCES)
+  foreach(source IN LISTS sources)
+    if(source MATCHES "\\.c$")
+      set_source_files_properties(${source} TARGET_DIRECTORY ${target}
+        PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+    endif()
+  endforeach()
+  target_precompile_headers(${target} REUSE_FROM ${host})
 endfunction()
 
 # vx_bench(NAME SOURCES... LIBS ...) : a Google Benchmark program, built but never run as a test.
@@ -55,7 +106,7 @@ function(vx_bench name)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
 endfunction()
 
-# Qt targets share one precompiled header of the Qt classes they use most. A target takes it
+# Qt libraries share one precompiled header of the Qt classes they use most. A target takes it
 # with vx_use_qt_pch(target); it must link Qt6::Widgets and build with the same options (the
 # compiler ignores a header built otherwise, and -Winvalid-pch says so). Definitions of its own
 # are fine as long as the Qt headers do not read them.

@@ -1,16 +1,20 @@
 // vxroot: lays out a root folder (folders, settings files, the empty tables), adds the demo
 // portfolio, and prints tables.
 //   vxroot layout ROOT     folders, VX.INI, VxDesk.Ini and the missing tables
-//   vxroot demo ROOT       layout, then the portfolio "Demo" with the chart of the demo data
+//   vxroot demo ROOT       layout, then the portfolio "Demo" with the chart of the demo data, the
+//                          workspace Groups/Demo/SP500.vxw showing it, opened at start
 //   vxroot dump FILE.cds   the field list and the rows of a table, tab-separated
 #include "Folders.h"
 #include "RootLayout.h"
 #include "Vxdb.h"
+#include "ini/IniFile.h"
+#include "makeWorkspaceFileU.h"
 #include "table/DataSet.h"
 #include "table/TableLock.h"
 
 #include <climits>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 
 namespace {
@@ -73,25 +77,45 @@ int Demo(const std::string& Root) {
       std::cout << "portfolio " << portfolioNo << " \"" << portfolio << "\"\n";
     }
   }
-  vx::DataSet charts = OpenTable("Charts.cds");
-  vx::Field& vendor = charts.FieldByName("Vendor");
-  vx::Field& file = charts.FieldByName("File");
-  vx::Field& pno = charts.FieldByName("PortfolioNo");
-  if (!charts.Locate([&](vx::DataSet&) {
-        return pno.AsInteger() == portfolioNo && vendor.AsString() == "TXT" &&
-               file.AsString() == "SP500";
-      })) {
-    TChartRec chart;
-    chart.SetName("S&P 500");
-    chart.Type = 'D';
-    chart.PortfolioNo = portfolioNo;
-    chart.Vendor = "TXT";
-    chart.Dir = GetRootFolder() + "data";
-    chart.File = "SP500";
-    chart.Append();
-    std::cout << "chart " << chart.Key << " \"" << chart.Name << "\" " << chart.Dir << " "
-              << chart.File << '\n';
+  int32_t chartNo = 0;
+  {
+    vx::DataSet charts = OpenTable("Charts.cds");
+    vx::Field& vendor = charts.FieldByName("Vendor");
+    vx::Field& file = charts.FieldByName("File");
+    vx::Field& pno = charts.FieldByName("PortfolioNo");
+    if (charts.Locate([&](vx::DataSet&) {
+          return pno.AsInteger() == portfolioNo && vendor.AsString() == "TXT" &&
+                 file.AsString() == "SP500";
+        })) {
+      chartNo = charts.FieldByName("ChartNo").AsInteger();
+    } else {
+      TChartRec chart;
+      chart.SetName("S&P 500");
+      chart.Type = 'D';
+      chart.PortfolioNo = portfolioNo;
+      chart.Vendor = "TXT";
+      chart.Dir = GetRootFolder() + "data";
+      chart.File = "SP500";
+      chart.Append();
+      chartNo = chart.Key;
+      std::cout << "chart " << chart.Key << " \"" << chart.Name << "\" " << chart.Dir << " "
+                << chart.File << '\n';
+    }
   }
+  // The workspace of the chart (maximised), reopened at start unless the root says otherwise.
+  const std::string group = GetGroupsFolder() + "/Demo";
+  const std::string workspace = group + "/SP500.vxw";
+  std::filesystem::create_directories(group);
+  if (!std::filesystem::exists(workspace)) {
+    if (!BuildChartWorkspace(group, "SP500", chartNo, ""))
+      throw std::runtime_error("cannot write " + workspace);
+    std::cout << "workspace " << workspace << '\n';
+  }
+  vx::IniFile ini(GetVXIniPath());
+  if (!ini.ValueExists("Open", "OpenLast")) ini.WriteBool("Open", "OpenLast", true);
+  if (ini.ReadString("Open", "DefaultWorkspace", "").empty())
+    ini.WriteString("Open", "DefaultWorkspace", workspace);
+  ini.UpdateFile();
   return 0;
 }
 

@@ -235,6 +235,16 @@ case("md_text", "corpus", "qlk", 5, [b"Date,Open,High,Low,Close\r\n01/03/2000,1,
 # ---- engines ----
 plain("settings", "corpus", "sample", b"; settings\r\n[Sequence]\r\n  Charts =  57  \r\nQuoted=\"  a b  \"\r\n"
       b"Hex=$1F\r\n\r\n[Other]\r\nKey=other\r\n")
+plain("desk_options", "corpus", "sets",
+      b"[Time2Ratios]\r\nR1=1,0.382\r\nR2=0,1,618\r\nR3=1,\r\nWidth1=3\r\nColor1=255\r\n"
+      b"ShowLabels=true\r\nUseInternal=True\r\n[GannOptions]\r\nR1=1,4x1\r\nR2=0,3.000x2.000\r\n"
+      b"R3=1,1x0\r\nR4=\r\nR5=1,x\r\n[fibpriceretratios]\r\nShowLabels=5\r\nOption=Percent\r\n"
+      b"[CDTimeCounts]\r\nR1=1,144\r\nR2=1,\r\n[RegressionOptions]\r\nUpperSDs=wide\r\n"
+      b"LowerSDs=2,5\r\n[AndrewsOptions]\r\nUpperLineCnt=-3\r\nAutoSchiff=Yes\r\n"
+      b"[TrendOptions]\r\nExtension=Both\r\n[CPP]\r\nBinSize=1e400\r\n")
+plain("desk_options", "corpus", "huge-values",
+      b"[Time2Ratios]\nR1=1,1e39\nR2=1,99999999999\nR3=1,-0\nR4=1,nan\n"
+      b"[PricePctRatios]\nR1=0, 17.5\nWidth1=-2147483648\n[PTSquareOptions]\nDefine1x1=PricePerBar\n")
 plain("settings", "reproducers", "two-byte-order-marks", b"\xEF\xBB\xBF\xEF\xBB\xBF[S]\nk=1\n[T]\nj=2\n")
 packet = (b"<?xml version=\"1.0\" standalone=\"yes\"?>\n<DATAPACKET Version=\"2.0\"><METADATA><FIELDS>"
           b"<FIELD attrname=\"No\" fieldtype=\"i4\"/><FIELD attrname=\"Name\" fieldtype=\"string\" WIDTH=\"20\"/>"
@@ -265,6 +275,22 @@ plain("xml_swings", "corpus", "counts",
       b"<a><swings degreeCount=\"100000\" primaryDegree=\"-2147483648\"/>"
       b"<swings degreeCount=\"-3\" referenceDegree=\"1\"/><swings primaryId=\"5\" "
       b"referenceId=\"0\" factor1=\"1e400\"/></a>")
+plain("xml_timeband", "corpus", "bands",
+      b"<timeStudies><rsi length=\"14\"><timeBand time=\"1/2/2024 9:30:00 AM\" prevTime=\"10/1/2023\" "
+      b"isHigh=\"1\" topLeft=\"3\" topRight=\"8\" bottomLeft=\"-2\" bottomRight=\"5\" name=\"ES, daily\"/>"
+      b"</rsi><macd><timeBand time=\"2024-01-02T09:30:00\" prevTime=\"30.12.2023\" topRight=\"4\"/>"
+      b"</macd><vol><note/><timeBand/></vol></timeStudies>")
+plain("xml_timeband", "corpus", "extremes",
+      b"<a><timeBand time=\"12/31/9999 11:59:59 PM\" prevTime=\"1e300\" topLeft=\"-2147483648\" "
+      b"topRight=\"2147483647\" bottomLeft=\"99999999999\" name=\"&#10;x\"/><timeBand time=\"\"/></a>")
+plain("xml_wavebands", "corpus", "bands",
+      b"<chartbox><waveBands><band0 selected=\"1\" color0=\"16776960\" pSelected0=\"1\"/>"
+      b"<band1 selected=\"1\" color0=\"65535\" pSelected0=\"1\" color1=\"255\" pSelected1=\"0\" "
+      b"color2=\"16711935\" pSelected2=\"1\"/><band3 selected=\"1\"/><band4 selected=\"0\" "
+      b"color2=\"-1\"/></waveBands></chartbox>")
+plain("xml_wavebands", "corpus", "odd",
+      b"<waveBands><band0 selected=\"x\" color0=\"1e99\" pSelected0=\"-7\"/><band5 selected=\"1\"/>"
+      b"<band2>text<band2 selected=\"1\"/></band2></waveBands>")
 
 plain("xml_objects", "corpus", "every-class", open("../demo/objects-sample.xml", "rb").read())
 plain("xml_objects", "corpus", "damaged",
@@ -307,3 +333,52 @@ plain("restore", "corpus", "no-ini", zip_bytes([("home/u/vx/VX.INI", b"[Open]\n"
 case("workspace_text", "corpus", "symbols", 0x02, [b"=QC:ABC\nAT&T \"x\"\nEUR/USD\nQC:\n<S&P>\tx"])
 case("workspace_text", "corpus", "template", 0x01,
      [b"QC:ABC\nIBM", b"<?xml version=\"1.0\"?>\r\n<template>\r\n  <state barType=\"1\"/>\r\n</template>\r\n"])
+
+# ---- chart windows and workspaces (chart 1 of the target's root: 120 daily bars from 2000) ----
+CHARTBOX = (b'<chartbox firstVisibleBar="20" lastVisibleBar="90" topMargin="12" bottomMargin="9" '
+            b'grid="1" freezeScale="1" freezeScaleMin="104.500" freezeScaleMax="180.250" live="0" '
+            b'chartNumber="1" chartType="D" firstBar="1/10/2000" barCount="115" isTraining="0" '
+            b'trainingLastBar="0" isSpread="0" spreadDir="" spreadFile="" spreadChartName="" '
+            b'spreadVendor="" spreadOperation=" " spreadFactor1="1" spreadFactor2="1,5" '
+            b'spreadFactor3="1" swings="atr" logScale="1">'
+            b'<gentick isDay="1" isEvening="0" isBarsPerDay="0" bars="1" extendPct="90"/>'
+            b'<waveBands><band2 selected="1"/></waveBands>'
+            b'<swings degreeCount="2" length="10" visible1="1" minBars1="5" factor1="2" visible2="0" '
+            b'minBars2="5" factor2="4" hasPrimary="1" primaryId="-1" hasReference="0" '
+            b'referenceId="-1" primaryDegree="1" referenceDegree="-1"/>'
+            b'<lineSet><trend time1="1/12/2000" price1="105" time2="2/20/2000" price2="140"/>'
+            b'<price time1="1/12/2000" price1="120" time2="1/12/2000" price2="120"/></lineSet>'
+            b'</chartbox>')
+CHART = (b'<chart windowType="0" windowStatus="0" left="10" top="20" width="500" height="300" '
+         b'userTitle="Gold" notes="n" id="42">' + CHARTBOX +
+         b'<timeStudies><rsi/></timeStudies><indicators><ma/></indicators><cpp histogramNumber="3"/>'
+         b'<update autoUpdate="0" frequency="30" interval="60"/>'
+         b'<state barType="0" showBars="1" showSwings="1" showMarker="1" indicatorsTabbed="0" '
+         b'thickBars="1" cd="1"/></chart>')
+plain("chart_elements", "corpus", "every-field", CHART)
+plain("chart_elements", "corpus", "training",
+      b'<chartbox chartNumber="1" isTraining="1" trainingLastBar="50" swings="manual"/>')
+plain("chart_elements", "corpus", "live-allowed",
+      b'\t<chart><chartbox live="1" symbol="ES" interval="5" chartType="I" barCount="100"/></chart>')
+plain("chart_elements", "corpus", "damaged",
+      b'<chart left="2147483647" top="-2147483648" width="99999999" height="-5">'
+      b'<chartbox chartNumber="1" firstBar="13/45/2000x" topMargin="-99999" bottomMargin="x" '
+      b'firstVisibleBar="2000000000" lastVisibleBar="-3" spreadFactor1="nan" freezeScaleMin="1e40">'
+      b'<gentick bars="-1" extendPct="100000"/><lineSet><lineSet/></lineSet></chartbox>'
+      b'<update frequency="0" interval="-1"/></chart>')
+WS_HEAD = b'<?xml version="1.0"?>\n<VX4 version="4.01">\n'
+plain("workspace_reader", "corpus", "saved",
+      WS_HEAD + b'<Workspace lastBars="1" pdl="1" dpl="0" selectedIndex="1">' + CHART + CHART +
+      b'<quoteList windowType="1" windowStatus="0" left="5" top="5" width="300" height="200" '
+      b'userTitle="Quotes"/><alertGrid windowType="3" userTitle="Alerts"/></Workspace></VX4>\n')
+plain("workspace_reader", "corpus", "batch",
+      b'<?xml version="1.0"?> \r\n<VX4 version="4.01"> \r\n'
+      b'  <Workspace lastBars="1" pdl="0" dpl="0"> \r\n'
+      b'    <chart windowType="0" windowStatus="2">\r\n'
+      b'      <chartbox live="0" chartNumber="1">\r\n      </chartbox>\r\n      \r\n'
+      b'    </chart>\r\n  </Workspace> \r\n</VX4>\r\n')
+plain("workspace_reader", "corpus", "odd-children",
+      WS_HEAD + b'<Workspace selectedIndex="99"><alertGrid/><!-- c --><chart><chartbox '
+      b'chartNumber="1"/></chart>text<Chart/><alertGrid/><chart><chartbox chartNumber="7"/>'
+      b'</chart><chart/></Workspace></VX4>')
+plain("workspace_reader", "corpus", "not-xml", b'<VX4><Workspace><chart>')

@@ -4,9 +4,7 @@
 
 #include <string>
 
-namespace pugi {
-class xml_node;
-}
+#include "TimeBand.h"
 
 // 0 Tiny, 1 Small, 2 Medium, 3 Large, 4 Extra Large.
 enum TTimeStudySize : int { tssTiny = 0, tssSmall, tssMedium, tssLarge, tssXLarge };
@@ -16,16 +14,7 @@ enum TTimeStudySize : int { tssTiny = 0, tssSmall, tssMedium, tssLarge, tssXLarg
 // even. Heights are logical pixels.
 int TimeStudyPaneHeight(int sizeIndex, int screenHeight);
 
-struct TTimeBand {
-  bool IsHigh = false;  // the band's lines sit at the bottom of the pane
-  double Time = 0, PrevTime = 0;
-  int TopLeft = 0, TopRight = 0, BottomLeft = 0, BottomRight = 0;
-  std::string Name;
-  bool operator==(const TTimeBand&) const = default;
-};
-
-// Adds "timeBand" to the pane's element; dates in the fixed file form.
-void WriteTimeBandXml(const TTimeBand& band, pugi::xml_node element);
-// The band of an element whose first child element is "timeBand"; false (Band unchanged) for
-// any other. Dates read in the fixed form or ISO 8601 ("1/1/2000" when missing or unreadable).
-bool ReadTimeBandXml(const pugi::xml_node& element, TTimeBand& band);
+// The time band of a pane and its "timeBand" element (the fixed file form, read tolerantly).
+using vx::ReadTimeBandXml;
+using vx::TTimeBand;
+using vx::WriteTimeBandXml;

@@ -29,10 +29,10 @@ FakeBars Intraday(const std::vector<std::vector<std::array<float, 4>>>& days) {
 TEST(DayLevels, PreviousDayRangeWalksTheDayBeforeTheLastBarsDay) {
   // Day 2 reaches 110 on its second and third bars: walking back from its last bar only strictly
   // higher highs replace the high, so the later bar holds it.
-  const FakeBars bars = Intraday({{{90, 95, 85, 92}},
-                                  {{104, 106, 100, 105}, {105, 110, 102, 104}, {104, 110, 101, 107},
-                                   {105, 109, 103, 108}},
-                                  {{108, 109, 107, 108}, {108, 111, 106, 110}}});
+  const FakeBars bars = Intraday(
+      {{{90, 95, 85, 92}},
+       {{104, 106, 100, 105}, {105, 110, 102, 104}, {104, 110, 101, 107}, {105, 109, 103, 108}},
+       {{108, 109, 107, 108}, {108, 111, 106, 110}}});
   TPreviousDayRange r;
   ASSERT_TRUE(PreviousDayRange(bars, r));
   EXPECT_EQ(r.FirstBar, 2);

@@ -2,34 +2,21 @@
 #include <gtest/gtest.h>
 
 #include <pugixml.hpp>
-#include <sstream>
 
 #include "TimeBand.h"
 
 using namespace vx;
 
-TEST(TimeBand, ElementInTheFixedFormReadBackTolerantly) {
-  const TTimeBand band{true, 45293.395833333336, 45200, 3, 8, -2, 5, "ES, daily"};
-  pugi::xml_document doc;
-  pugi::xml_node pane = doc.append_child("rsi");
-  WriteTimeBandXml(band, pane);
-  std::ostringstream out;
-  pane.print(out, "", pugi::format_raw);
-  EXPECT_EQ(out.str(),
-            R"(<rsi><timeBand time="1/2/2024 9:30:00 AM" prevTime="10/1/2023" isHigh="1" )"
-            R"(topLeft="3" topRight="8" bottomLeft="-2" bottomRight="5" name="ES, daily"/></rsi>)");
-  TTimeBand read;
-  ASSERT_TRUE(ReadTimeBandXml(pane, read));
-  EXPECT_EQ(read, band);
-
-  // Other writers' forms; missing attributes take their defaults.
+// The fixed form and the ISO form are read by the pane manager's own test; here the other forms
+// a file may hold.
+TEST(TimeBand, ElementReadTolerantly) {
   struct Case {
     const char* xml;
     double time, prevTime;
   } cases[] = {
-      {R"(<macd><timeBand time="2024-01-02T09:30:00" topRight="4"/></macd>)", 45293.395833333336,
-       36526},
       {R"(<macd><timeBand time="2.1.2024" prevTime="30.12.2023"/></macd>)", 45293, 45290},
+      {R"(<macd><timeBand time="1/2/2024 9:30 AM" prevTime="2023/12/30"/></macd>)",
+       45293.395833333336, 45290},
       {R"(<macd><timeBand time="no date" prevTime=""/></macd>)", 36526, 36526},
   };
   for (const Case& c : cases) {
@@ -43,13 +30,6 @@ TEST(TimeBand, ElementInTheFixedFormReadBackTolerantly) {
     EXPECT_FALSE(r.IsHigh);
     EXPECT_EQ(r.TopLeft, 0);
   }
-
-  // Only a first child element named "timeBand" counts.
-  pugi::xml_document other;
-  other.load_string(R"(<macd><note/><timeBand time="1/1/2001"/></macd>)");
-  TTimeBand untouched = band;
-  EXPECT_FALSE(ReadTimeBandXml(other.first_child(), untouched));
-  EXPECT_EQ(untouched, band);
 }
 
 TEST(TimeBand, LegendTextsAndTheOverlap) {

@@ -146,9 +146,8 @@ TEST_F(WaveBandsTest, ElementRoundTripAndDefaults) {
   bands.WriteXml(chartbox);
   std::ostringstream text;
   chartbox.child("waveBands").child("band1").print(text, "", pugi::format_raw);
-  EXPECT_EQ(text.str(),
-            R"(<band1 selected="1" color0="65535" pSelected0="1" color1="16776960" )"
-            R"(pSelected1="1" color2="16711935" pSelected2="0"/>)");
+  EXPECT_EQ(text.str(), R"(<band1 selected="1" color0="65535" pSelected0="1" color1="16776960" )"
+                        R"(pSelected1="1" color2="16711935" pSelected2="0"/>)");
 
   TWaveBands read(pane);
   read.ReadXml(chartbox.child("waveBands"));

@@ -48,7 +48,9 @@ std::string FactorText(double f) {
   return std::string(buf) + "*";
 }
 
-double Today() {
+}  // namespace
+
+double TodayDateTime() {
   const std::time_t t = std::time(nullptr);
   std::tm tm{};
   localtime_r(&t, &tm);
@@ -59,8 +61,6 @@ double Today() {
   return static_cast<double>(jdn - 2415019) +
          (tm.tm_hour * 3600 + tm.tm_min * 60 + tm.tm_sec) / 86400.0;
 }
-
-}  // namespace
 
 TVxChartBox::TVxChartBox(QWidget* parent) : TVXGraphBox(parent) {
   Loader = LoadChartFromTable;
@@ -78,7 +78,8 @@ TVxChartBox::TVxChartBox(QWidget* parent) : TVXGraphBox(parent) {
   Objects.SnapWeight = ::SnapWeight;
   Objects.SwingsManagerSource = [this] { return Swings.get(); };
   Objects.DateFontSource = [this] { return BarDateFont; };
-  Objects.OnInvalidate = [this] { InvalidateContent(); };
+  // Labels moved the margins: the axes and columns beside the pane take the new scale too.
+  Objects.OnInvalidate = [this] { Refresh(); };
   Objects.OnOverlayChanged = [this] { update(); };
   DrawObjects = [this](RenderContext& ctx) { Objects.Paint(ctx); };
 }
@@ -117,6 +118,22 @@ std::vector<int> TVxChartBox::PrimaryPivotBars() const {
 
 void TVxChartBox::ResetMarker() {
   if (OnResetMarker) OnResetMarker();
+}
+
+TBar TVxChartBox::BarOf(int n) const {
+  if (const ::TChart* chart = GetChart()) return chart->GetBar(n);
+  TBar r;
+  if (!Chart) return r;
+  const TBarValues b = Chart->Bar(n);
+  r.Number = b.Number;
+  r.Date = b.Date;
+  r.Open = b.Open;
+  r.High = b.High;
+  r.Low = b.Low;
+  r.Close = b.Close;
+  r.Volume = b.Volume;
+  r.OpenInterest = b.OpenInterest;
+  return r;
 }
 
 ::TChart* TVxChartBox::GetChart() const {
@@ -311,13 +328,16 @@ int TVxChartBox::OpenChart(int chartNo, char chartType, bool isSpread, const std
   WaitCursor wait;
   int maxBars = 0, loadMode = 0;
   GetLoadParams(false, maxBars, loadMode);
-  const int result = LoadChart(chartNo, chartType, Today(), maxBars, loadMode);
+  const int result = LoadChart(chartNo, chartType, TodayDateTime(), maxBars, loadMode);
   if (result != 0) ShowUnableToOpenFileMessage();
   return result;
 }
 
 int TVxChartBox::LoadLiveChart(const std::string& symbol, const std::string& interval,
                                char chartType, int barCount, bool allSessions) {
+  LiveSymbol = symbol;
+  LiveInterval = interval;
+  LiveAllSessions = allSessions;
   int error = -1;
   std::unique_ptr<IChartBars> chart =
       LiveLoader ? LiveLoader({symbol, interval, chartType, barCount, allSessions}, error)
@@ -383,6 +403,7 @@ void TVxChartBox::AfterBarsChanged() {
   Objects.Recalculate();
   if (State.IsPrevDayLevels()) AddLastDayProjection();
   RecalcOverlays();
+  if (dynamic_cast<TDayStudy*>(Study.get())) RunStudy();
   if (Chart) HotBar = Chart->RealBarCount();
   Refresh();
 }

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "Bars.h"
 #include "ChartBars.h"
 #include "ChartLoad.h"
 #include "ChartView.h"
@@ -19,6 +20,7 @@
 #include "GraphBox.h"
 #include "PaneObjects.h"
 #include "PriceOverlay.h"
+#include "Studies.h"
 #include "SwingsPane.h"
 #include "Vxrstate.h"
 #include "WaveBands.h"
@@ -27,6 +29,10 @@ class TATRSwings;
 class TManualSwings;
 class TSwingsManager;
 struct TSwingParams;
+
+namespace pugi {
+class xml_node;
+}  // namespace pugi
 
 namespace vx {
 
@@ -109,6 +115,17 @@ class TVxChartBox : public TVXGraphBox,
   int ReloadBars(int n);
   bool TrainingAddBars(int n);
   void FreeChart() { SetChart(nullptr); }
+  // The "chartbox" element of workspaces and undo copies: the view, scale, where the bars come
+  // from, tick-bar settings, wave bands, swings and objects.
+  void WriteXml(pugi::xml_node parent);
+  // Reads the element and loads its chart and objects. False for a live chart when live charts
+  // are not allowed, a live chart without symbol or interval, a training chart of no bars and a
+  // failed load (the pane then holds no chart). Symbol: the live chart's symbol, else empty.
+  bool ReadXml(const pugi::xml_node& element, bool allowLive, std::string& symbol);
+  // The root set's members without an element of the set (the chart window's undo copies), and
+  // back in place of those held.
+  void WriteObjects(pugi::xml_node node);
+  void ReadObjects(const pugi::xml_node& node);
   void AttachLoadedChart();
   void AfterBarsChanged();
 
@@ -222,6 +239,8 @@ class TVxChartBox : public TVXGraphBox,
   std::unique_ptr<TSwingsManager> Swings;
   // The loaded chart's data model object; nullptr without a chart or for charts of other kinds.
   ::TChart* GetChart() const;
+  // Bar n of the chart (clamped) as a bar of the data model; an empty bar without a chart.
+  TBar BarOf(int n) const;
   TVxState State;
   TChartView View{*this};
   // The chart objects: the root group and the projection groups, and the dragged objects.
@@ -247,6 +266,8 @@ class TVxChartBox : public TVXGraphBox,
   bool TickIsDay = true, TickIsEvening = false, TickIsBarsPerDay = true;
   int TickBarsPerDay = 10, TickExtendPct = 0;
   bool IsLive = false;
+  std::string LiveSymbol, LiveInterval;  // of a live chart
+  bool LiveAllSessions = false;
 
   bool FreezeScale = false;
   float FreezeScaleMin = -1, FreezeScaleMax = -1;
@@ -259,9 +280,15 @@ class TVxChartBox : public TVXGraphBox,
   bool CrosshairDrawn = false, CrosshairPending = true;
 
   std::array<std::unique_ptr<IPriceOverlay>, osCount> Overlays;
-  // Study hits: bar number -> hit code.
+  // The study shown on the chart (ChartBoxStudy.cpp): RunStudy scans the real bars into its hits,
+  // ClearStudy frees the study and its hits and clears the title. Hits maps a bar number to the
+  // code of its first hit, the marks painted.
+  std::unique_ptr<TStudy> Study;
+  THits StudyHits;
   std::map<int, int> Hits;
   std::string StudyName;
+  void RunStudy();
+  void ClearStudy();
 
   // Layers of other subsystems, drawn in the paint order when set.
   std::function<void(RenderContext&)> DrawWaveBands, DrawSwings, DrawObjects, DrawMarker;
@@ -305,6 +332,9 @@ class TVxChartBox : public TVXGraphBox,
 };
 
 extern const char* const kBadChartNoMessage;
+
+// Now as a date-time (days since 1899-12-30), in local time: where loads up to today end.
+double TodayDateTime();
 
 // A bar label at each primary pivot of the visible bars, into Labels in date order: at the low
 // of a low pivot when Lows, at the high of a high pivot when Highs. Nothing without primary

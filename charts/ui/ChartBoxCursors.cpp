@@ -30,20 +30,7 @@ void TChartBoxCursors::ResetMarker() {
 bool TChartBoxCursors::HasChart() const { return box_.Chart != nullptr; }
 int TChartBoxCursors::TotalBarCount() const { return box_.Chart ? box_.Chart->TotalBarCount() : 0; }
 
-TBar TChartBoxCursors::GetBar(int n) const {
-  TBar r;
-  if (!box_.Chart) return r;
-  const TBarValues b = box_.Chart->Bar(n);
-  r.Number = b.Number;
-  r.Date = b.Date;
-  r.Open = b.Open;
-  r.High = b.High;
-  r.Low = b.Low;
-  r.Close = b.Close;
-  r.Volume = b.Volume;
-  r.OpenInterest = b.OpenInterest;
-  return r;
-}
+TBar TChartBoxCursors::GetBar(int n) const { return box_.BarOf(n); }
 
 int TChartBoxCursors::IndexOfDate(double date) const {
   return box_.Chart ? box_.Chart->IndexOfDate(date) : 0;

@@ -141,35 +141,15 @@ bool TVxChartBox::ConvertToManualSwings() {
   return true;
 }
 
-namespace {
-
-TBar BarOf(const TVxChartBox& box, int n) {
-  if (const ::TChart* chart = box.GetChart()) return chart->GetBar(n);
-  TBar r;
-  if (!box.Chart) return r;
-  const TBarValues b = box.Chart->Bar(n);
-  r.Number = b.Number;
-  r.Date = b.Date;
-  r.Open = b.Open;
-  r.High = b.High;
-  r.Low = b.Low;
-  r.Close = b.Close;
-  r.Volume = b.Volume;
-  r.OpenInterest = b.OpenInterest;
-  return r;
-}
-
-}  // namespace
-
 void TVxChartBox::TogglePivotAtHotBar(bool isPrimary, float price) {
   if (!Chart || !ConvertToManualSwings()) return;
-  Swings->TogglePivot(isPrimary, BarOf(*this, HotBar), price);
+  Swings->TogglePivot(isPrimary, BarOf(HotBar), price);
   Refresh();
 }
 
 void TVxChartBox::EditPivotAtMarker(char command, bool isPrimary) {
   if (!Chart || !Swings || Swings->GetKind() == skAbstract || !ConvertToManualSwings()) return;
-  Swings->EditPivot(command, isPrimary, BarOf(*this, MarkerBar));
+  Swings->EditPivot(command, isPrimary, BarOf(MarkerBar));
   Refresh();
 }
 

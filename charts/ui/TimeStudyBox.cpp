@@ -65,8 +65,9 @@ std::string TVxTimeStudyBox::DateTextOf(int bar) const {
 
 void TVxTimeStudyBox::PaintContents(RenderContext& ctx) {
   TVxChartBox* box = ChartBox();
-  if (isHidden() || !box || !box->Chart || box->Chart->RealBarCount() < box->FirstVisibleBar())
-    return;
+  // A pane hidden by its manager paints nothing (one never shown, as a print's, does).
+  const bool hidden = isHidden() && testAttribute(Qt::WA_WState_ExplicitShowHide);
+  if (hidden || !box || !box->Chart || box->Chart->RealBarCount() < box->FirstVisibleBar()) return;
   TCanvas& c = *ctx.Canvas;
   UpdateScale();
   if (TimeBandOn) DrawBandLines(ctx);
@@ -76,7 +77,8 @@ void TVxTimeStudyBox::PaintContents(RenderContext& ctx) {
   const TBrush brush = c.Brush;
   c.Pen = TPen{clBlack, 1, TPenStyle::Solid, TPenMode::Copy};
   c.Brush.Style = TBrushStyle::Clear;
-  c.Rectangle(ctx.PlotLeft, ctx.PlotTop, ctx.PlotLeft + ctx.PlotWidth, ctx.PlotTop + ctx.PlotHeight);
+  c.Rectangle(ctx.PlotLeft, ctx.PlotTop, ctx.PlotLeft + ctx.PlotWidth,
+              ctx.PlotTop + ctx.PlotHeight);
   c.Brush = brush;
 }
 

@@ -275,8 +275,7 @@ void TATRSwings::LoadScenario(int32_t scenarioNo, int32_t, int32_t) {
   ReferenceDegree = reference;
 }
 
-int32_t TATRSwings::SaveAsPlainFile(int32_t degree, const std::string& name,
-                                    bool replaceExisting) {
+int32_t TATRSwings::SaveAsPlainFile(int32_t degree, const std::string& name, bool replaceExisting) {
   TSwings* file = GetDegreeSwings(degree);
   if (!file) return -1;
   // Stored as an ordinary swing file: extended later with the percent rule, not rebuilt.

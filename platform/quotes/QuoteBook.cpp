@@ -269,6 +269,8 @@ TBookSeries* TQuoteBook::FindSeries(const std::string& recordSetName, TBookSymbo
 }
 
 void TQuoteBook::DeriveCalendarSeries(TBookSymbol& symbol) {
+  // Room for the two derived series first: adding them must not move the daily one.
+  symbol.Series.reserve(symbol.Series.size() + 2);
   const TBookSeries* daily = symbol.FindSeries("Daily");
   if (!daily || daily->Records.empty()) return;
   const int o = symbol.FieldIndex("Open"), h = symbol.FieldIndex("High"),

@@ -263,13 +263,15 @@ TEST_F(WorkedView, ClonesAreTrendLinesOrPlainLines) {
   level->Value = 2;
   level->Width = 3;
   auto copy = level->Clone();
-  EXPECT_EQ(typeid(*copy), typeid(TTrend));
+  const auto& copied = *copy;  // typeid of a plain reference: no expression evaluated inside
+  EXPECT_EQ(typeid(copied), typeid(TTrend));
   EXPECT_EQ(static_cast<TTrend&>(*copy).Value, 2);
   EXPECT_EQ(copy->Width, 3);
   TLine plain(pane.View());
   plain.Color = 7;
   auto plainCopy = plain.Clone();
-  EXPECT_EQ(typeid(*plainCopy), typeid(TLine));
+  const auto& plainCopied = *plainCopy;
+  EXPECT_EQ(typeid(plainCopied), typeid(TLine));
   EXPECT_EQ(plainCopy->Color, 7);
 }
 

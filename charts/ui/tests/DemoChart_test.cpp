@@ -190,3 +190,31 @@ TEST_F(DemoRoot, RenderToolDrawsTheSampleObjects) {
   ASSERT_TRUE(missing.waitForFinished(60000));
   EXPECT_NE(missing.exitCode(), 0);
 }
+
+// Automatic swings with the five wave bands on them, and an RSI pane below the time axis with a
+// time band from the last two primary pivots.
+TEST_F(DemoRoot, RenderToolDrawsWaveBandsAndATimeStudyPane) {
+  const QString out = QString::fromStdString(rootDir.File("bands.png"));
+  QProcess p;
+  p.start(QStringLiteral(VXRENDER_PATH),
+          {QString::fromStdString(root), QString::number(chartNo), out, "--size", "800x500",
+           "--bars", "200", "--future", "50", "--wave-bands", "--time-study"});
+  ASSERT_TRUE(p.waitForFinished(60000));
+  EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+  QImage img(out);
+  ASSERT_FALSE(img.isNull());
+  ASSERT_EQ(img.height(), 500 + 20 + 140);
+  auto count = [&img](QRect r, TColor c) {
+    int n = 0;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+      for (int x = r.left(); x <= r.right(); ++x) n += ColorOfRgb(img.pixel(x, y)) == c;
+    return n;
+  };
+  const QRect pane(0, 0, 800, 500), study(0, 520, 800, 140);
+  EXPECT_GT(count(pane, 16776960), 1000);   // aqua boxes of waves 2 and 4
+  EXPECT_GT(count(pane, 8421504), 100);     // their grey borders
+  EXPECT_GT(count(study, clFuchsia), 200);  // the RSI line
+  EXPECT_GT(count(QRect(0, 520, 800, 10), clPurple), 20);  // the band's upper range
+  EXPECT_GT(count(QRect(0, 520, 800, 10), clTeal), 20);    // and its lower one
+  EXPECT_EQ(count(QRect(0, 520, 800, 1), clBlack), 800);   // the pane's frame
+}

@@ -125,7 +125,7 @@ TEST_F(TimeStudyTest, BandLinesAtTheTopOrBottomEqualOffsetsDrawNoLine) {
   band.TopLeft = 0;
   band.TopRight = 28;
   band.BottomLeft = band.BottomRight = 0;  // no lower line and no lower text
-  band.IsHigh = true;  // rows height - 6 and - 3, partly under the legend's box
+  band.IsHigh = true;                      // rows height - 6 and - 3, partly under the legend's box
   pane->SetTimeBand(band);
   img = Content();
   EXPECT_EQ(ColorOfRgb(img.pixel(Col(37), 106 - 6)), clPurple);
@@ -282,11 +282,10 @@ TEST(TimeStudyManager, NinePanesAtMostStackedWithTheirCrosshairsAndElements) {
   manager.WriteXml(chart);
   std::ostringstream text;
   chart.print(text, "", pugi::format_raw);
-  EXPECT_EQ(text.str(),
-            R"(<chart><timeStudies timeStudySize="3" selectedIndex="-1"><test>)"
-            R"(<timeBand time="1/29/2024" prevTime="1/17/2024" isHigh="0" topLeft="1" )"
-            R"(topRight="7" bottomLeft="0" bottomRight="4" name="Bull high"/></test>)"
-            R"(</timeStudies></chart>)");
+  EXPECT_EQ(text.str(), R"(<chart><timeStudies timeStudySize="3" selectedIndex="-1"><test>)"
+                        R"(<timeBand time="1/29/2024" prevTime="1/17/2024" isHigh="0" topLeft="1" )"
+                        R"(topRight="7" bottomLeft="0" bottomRight="4" name="Bull high"/></test>)"
+                        R"(</timeStudies></chart>)");
 
   TTimeStudyManager other(&window, nullptr, nullptr, box, 0);
   pugi::xml_document saved;

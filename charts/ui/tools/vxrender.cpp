@@ -3,8 +3,8 @@
 // picture with the automatic swings of its price pane in their degrees (a developer's and the
 // tests' outside look at the panes).
 //   vxrender ROOT CHARTNO OUT.png [--size WxH] [--bars N] [--bartype 0-4] [--grid] [--dpi N]
-//            [--no-axes] [--window] [--objects FILE] [--future N] [--panes N] [--top-panel]
-//            [--dialog bars|whatif|autoupdate|gentick]
+//            [--no-axes] [--window] [--objects FILE] [--future N] [--wave-bands]
+//            [--time-study] [--panes N] [--top-panel] [--dialog bars|whatif|autoupdate|gentick]
 // --size is the price pane's size; --no-axes writes the price pane alone (a print always does).
 // --window writes the whole chart window as it opens the chart (its client area; --size then
 // gives the window's size, 1000x640 when absent); an OUT ending in ".pdf" prints the window on a
@@ -15,6 +15,9 @@
 // --dpi renders as a print at that resolution (the pane keeps its proportions).
 // --objects reads the chart objects of the first "lineSet" element of an XML file into the
 // pane (the price-label column then stands beside the pane); --future shows N future bars too.
+// --wave-bands shows the five wave bands of the primary swings (the second automatic degree is
+// made the primary when there is none); --time-study adds an RSI pane below the time axis with a
+// time band counted from the last two primary pivots.
 #include <pugixml.hpp>
 
 #include <QApplication>
@@ -28,6 +31,7 @@
 #include <string>
 
 #include "ChartBox.h"
+#include "ChartBoxAnalysisView.h"
 #include "ChartChild.h"
 #include "Barlist.h"
 #include "ControlHelpers.h"
@@ -35,9 +39,13 @@
 #include "ModalDialog.h"
 #include "TimeStudyManager.h"
 #include "Folders.h"
+#include "PaneIndicators.h"
 #include "PriceAxes.h"
 #include "SwingsATR.h"
+#include "SwingsManager.h"
 #include "TimeBox.h"
+#include "TimeStudyBox.h"
+#include "TimeStudyManager.h"
 #include "Vxdb.h"
 #include "XmlUtils.h"
 #include "holidaysU.h"
@@ -45,12 +53,14 @@
 namespace {
 
 constexpr int kTimeAxisHeight = 20;
+constexpr int kStudyPaneHeight = 140;
 
 int Usage() {
   std::fprintf(stderr,
                "usage: vxrender ROOT CHARTNO OUT.png [--size WxH] [--bars N] [--bartype 0-4] "
                "[--grid] [--dpi N] [--no-axes] [--window] [--objects FILE] [--future N] "
-               "[--panes N] [--top-panel] [--dialog bars|whatif|autoupdate|gentick]\n");
+               "[--wave-bands] [--time-study] [--panes N] [--top-panel] "
+               "[--dialog bars|whatif|autoupdate|gentick]\n");
   return 2;
 }
 
@@ -69,6 +79,43 @@ bool ReadObjects(vx::TVxChartBox& box, const std::string& path) {
   box.Refresh();
   std::printf("objects: %d read from %s\n", box.RootSet().Count(), path.c_str());
   return true;
+}
+
+// The five wave bands on, over a primary degree.
+void ShowWaveBands(vx::TVxChartBox& box) {
+  if (box.Swings && box.Swings->PrimaryDegree < 1)
+    box.Swings->SetPrimary(std::min(2, box.Swings->GetLastDegree()));
+  for (int n = 0; n < vx::TWaveBands::kCount; ++n) box.WaveBands.SetSelected(n, true);
+  box.Refresh();
+}
+
+// An RSI(14) with its 9-bar average in the pane, and a time band from the last two primary
+// pivots: the upper range 8..21 bars after the last, the lower 13..34 bars after the one before.
+void FillStudyPane(vx::TVxChartBox& box, vx::TVxTimeStudyBox& pane, IAnalysisView& view) {
+  TRSIParams rsi;
+  rsi.Length = 14;
+  rsi.EMALength = 9;
+  rsi.UpperBand = 70;
+  rsi.LowerBand = 30;
+  rsi.DrawRSI = rsi.DrawEMA = true;
+  pane.Analysis = std::make_unique<TTiRSIAnalysis>(view, &pane, rsi);
+  pane.Analysis->Calculate();
+  TSwingsManager* swings = box.Swings.get();
+  if (swings && swings->HasPrimary() && swings->GetLastPrimaryPivotIndex() >= 2) {
+    TPivotRef last, before;
+    swings->GetPivotFromEnd(swings->PrimaryDegree, 0, last);
+    swings->GetPivotFromEnd(swings->PrimaryDegree, 1, before);
+    vx::TTimeBand band;
+    band.Name = last.IsHigh() ? "Bear low" : "Bull high";
+    band.Time = last.Bar.Date;
+    band.PrevTime = before.Bar.Date;
+    band.TopLeft = 8;
+    band.TopRight = 21;
+    band.BottomLeft = 13;
+    band.BottomRight = 34;
+    pane.SetTimeBand(band);
+  }
+  pane.InvalidateContent();
 }
 
 // The dialog as it shows, drawn into a picture while it is open.
@@ -108,7 +155,7 @@ int main(int argc, char** argv) {
   bool grid = false, axes = true, window = false, sized = false;
   std::string objects;
   int future = 0, panes = 0;
-  bool topPanel = false;
+  bool waveBands = false, timeStudy = false, topPanel = false;
   std::string dialog;
   for (int i = 4; i < argc; ++i) {
     const std::string a = argv[i];
@@ -133,6 +180,10 @@ int main(int argc, char** argv) {
       objects = argv[++i];
     } else if (a == "--future" && hasValue) {
       future = std::max(0, std::atoi(argv[++i]));
+    } else if (a == "--wave-bands") {
+      waveBands = true;
+    } else if (a == "--time-study") {
+      timeStudy = true;
     } else if (a == "--panes" && hasValue) {
       panes = std::clamp(std::atoi(argv[++i]), 0, 9);
     } else if (a == "--top-panel") {
@@ -167,6 +218,11 @@ int main(int argc, char** argv) {
     if (bars > 0 || future > 0)
       box.View.SetRange(bars > 0 ? std::max(1, real - bars + 1) : box.View.FirstBar, real + future);
     if (!objects.empty() && !ReadObjects(box, objects)) return 1;
+    if (waveBands) ShowWaveBands(box);
+    vx::TChartBoxAnalysisView view(box);
+    if (timeStudy)
+      if (vx::TVxTimeStudyBox* pane = win.TimeStudyManager->GetPane(0))
+        FillStudyPane(box, *pane, view);
     box.Refresh();
     for (int i = 0; i < panes; ++i) win.TimeStudyManager->GetPane(0);
     if (topPanel) win.SetTopPanelVisible(true);
@@ -212,6 +268,7 @@ int main(int argc, char** argv) {
   const int real = box.Chart->RealBarCount();
   box.View.SetRange(bars > 0 ? std::max(1, real - bars + 1) : 1, real + future);
   if (!objects.empty() && !ReadObjects(box, objects)) return 1;
+  if (waveBands) ShowWaveBands(box);
   std::printf("%s: %d bars, showing %d..%d\n", box.Caption().c_str(), real, box.View.FirstBar,
               box.View.LastBar);
 
@@ -243,9 +300,17 @@ int main(int argc, char** argv) {
     vx::TVxTimeBox timeAxis;
     timeAxis.LinkTo(box);
     timeAxis.resize(width, kTimeAxisHeight);
+    vx::TVxTimeStudyBox study;
+    vx::TChartBoxAnalysisView view(box);
+    const int studyHeight = timeStudy ? kStudyPaneHeight : 0;
+    if (timeStudy) {
+      study.LinkTo(box);
+      study.resize(width, kStudyPaneHeight);
+      FillStudyPane(box, study, view);
+    }
     const QImage pane = box.ShownImage();
     const int labelWidth = objects.empty() ? 0 : labels.width();
-    image = QImage(width + labelWidth + priceAxis.width(), height + kTimeAxisHeight,
+    image = QImage(width + labelWidth + priceAxis.width(), height + kTimeAxisHeight + studyHeight,
                    QImage::Format_RGB32);
     image.fill(QColor(vx::RgbOfColor(box.ChartBackground)));
     QPainter p(&image);
@@ -253,6 +318,7 @@ int main(int argc, char** argv) {
     if (labelWidth > 0) p.drawImage(width, 0, labels.ShownImage());
     p.drawImage(width + labelWidth, 0, priceAxis.ShownImage());
     p.drawImage(0, height, timeAxis.ShownImage());
+    if (timeStudy) p.drawImage(0, height + kTimeAxisHeight, study.ShownImage());
   } else {
     image = box.ShownImage();
   }

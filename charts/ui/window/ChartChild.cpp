@@ -7,6 +7,8 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPagedPaintDevice>
+#include <QPainter>
 #include <QTabBar>
 #include <QTimer>
 #include <QToolButton>
@@ -14,6 +16,7 @@
 #include <pugixml.hpp>
 
 #include "ChartBox.h"
+#include "ChartBoxAnalysisView.h"
 #include "ChartBoxCursors.h"
 #include "Charts.h"
 #include "Folders.h"
@@ -89,6 +92,7 @@ TChartChildWindow::TChartChildWindow(IShellHost* host, QWidget* parent)
   TimeStudyPopUpMenu = new QMenu(this);
   PRZManagementMenu = new QMenu(this);
   CPPManagementMenu = new QMenu(this);
+  BuildMenus();
 
   AutoUpdateTimer = new QTimer(this);
   RetryUpdateTimer = new QTimer(this);
@@ -126,6 +130,8 @@ TChartChildWindow::TChartChildWindow(IShellHost* host, QWidget* parent)
   };
   ChartBox->lower();
   ChartBox->setGeometry(0, 0, 100, 100);
+  // The pane's swing operations: snapping to pivots.
+  HotPivots = [this] { return ChartBox->IsHotPivotsOn(); };
   // Live charts come from the program's quote service and post their updates to this window.
   ConnectProgramLiveLoader(*ChartBox, this);
   panePopup_ = PicManagementMenu;
@@ -135,10 +141,12 @@ TChartChildWindow::TChartChildWindow(IShellHost* host, QWidget* parent)
   PrzColumn->LinkTo(*ChartBox);
   PrzColumn->lower();
   PrzColumn->hide();
+  PrzColumn->installEventFilter(this);
   CppColumn = new TVxPriceStudyBox(this);
   CppColumn->LinkTo(*ChartBox);
   CppColumn->lower();
   CppColumn->hide();
+  CppColumn->installEventFilter(this);
   // 6: the price axis.
   PriceAxis = new TVxPriceBox(this);
   PriceAxis->LinkTo(*ChartBox);
@@ -193,6 +201,7 @@ TChartChildWindow::~TChartChildWindow() {
   ChartBox->OnResetMarker = nullptr;
   Cursors.reset();
   if (Host().ActiveChartBox() == ChartBox) Host().SetActiveChartBox(nullptr);
+  if (CppColumn) CppColumn->Analysis.reset();  // it draws through CppView over the pane
   TimeStudyManager.reset();  // its panes draw from the price pane
   delete ChartBox;
   ChartBox = nullptr;
@@ -352,13 +361,10 @@ bool TChartChildWindow::OpenChart(const TOpenRequest& r) {
     return false;
   }
   ChartBox->ResetDisplayState();
-  if (!r.TemplateFile.empty() && LoadTemplate) LoadTemplate(r.TemplateFile);
+  if (!r.TemplateFile.empty()) LoadTemplate(r.TemplateFile);
   Modified = true;
   ChartBox->setFocus();
-  if (ScreenManager)
-    ScreenManager->ApplyLastBarDisplay();
-  else
-    SetTopPanelVisible(IniFile(GetVXIniPath()).ReadBool("Workspace", "Last bar display", true));
+  ShowTopPanelByOption();
   if (!(LiveChart && RealBarCount() == 0)) ShowLastBars();
   AfterDataChange();
   return true;
@@ -495,6 +501,13 @@ void TChartChildWindow::ArrangePanes() {
   ChartBox->Refresh();
 }
 
+void TChartChildWindow::ShowTopPanelByOption() {
+  if (ScreenManager)
+    ScreenManager->ApplyLastBarDisplay();
+  else
+    SetTopPanelVisible(IniFile(GetVXIniPath()).ReadBool("Workspace", "Last bar display", true));
+}
+
 void TChartChildWindow::SetTopPanelVisible(bool visible) {
   TopPanel->setVisible(visible);
   ArrangePanes();
@@ -542,11 +555,9 @@ void TChartChildWindow::ShowAtrDegree(int degree) {
   RepaintChart();
 }
 
-void TChartChildWindow::NotesClick() {
-  // The notes editor comes with the small shell dialogs; the notes stay as they are.
-  Modified = true;
-  HasNotesLabel->setVisible(!Notes.empty());
-  LayoutTopPanel();
+void TChartChildWindow::RefitView() {
+  CppColumn->show();
+  ChartBox->View.SaveWidthAnchor();
 }
 
 // ---- Window base ----

@@ -11,8 +11,11 @@
 #include <memory>
 #include <string>
 
+#include "Canvas.h"
 #include "ChartMouse.h"
 #include "ChartWindowRules.h"
+#include "ObjectAlerts.h"
+#include "SwingWindows.h"
 #include "VXMDIBase.h"
 
 class QImage;
@@ -36,7 +39,7 @@ class TLine;
 namespace vx {
 
 class IPrinterClip;
-class TCanvas;
+class TChartBoxAnalysisView;
 class TChartBoxCursors;
 class TChartToolPane;
 class TMarkeeListener;
@@ -91,6 +94,8 @@ class TChartChildWindow : public TVXMDIBaseForm {
   void RepaintChart();
   void ArrangePanes();
   void SetTopPanelVisible(bool visible);
+  // The top panel by the last-bar display option (the workspace manager's, else VX.INI's).
+  void ShowTopPanelByOption();
   void ApplyFonts();
   void ScrollOneBar(bool back);
   void ScrollOnePage(bool back);
@@ -99,6 +104,8 @@ class TChartChildWindow : public TVXMDIBaseForm {
   void ShowValuesAtBar(int bar);
   QWidget* GetPane(int n);
   void ShowAtrDegree(int degree);
+  // Shows the projection column and keeps the view's width (the panes are arranged after).
+  void RefitView();
   void ApplyHidePriceWindows() {}
 
   // ---- Printing and capture (ChartChildPrint.cpp) ----
@@ -110,14 +117,12 @@ class TChartChildWindow : public TVXMDIBaseForm {
   void PaintPrintedChart(TCanvas& canvas, IPrinterClip& clip, int left, int top, int right,
                          int bottom);
   // The capture command: the question, then the picture saved as a GIF file or printed on one
-  // page.
+  // page of the program's printer (after its print dialog).
   void CaptureAsGif();
   // The window as the capture takes it: caption band, client area, footer band, black frame.
   QImage CapturePicture();
   // The capture's question: 1 "&Capture", 0 "&Print", -1 cancelled (program-wide).
   static std::function<int(const std::string& question)>& SnapshotSetup();
-  // The print dialog of a printed capture: the printer chosen, nullptr when cancelled.
-  static std::function<QPagedPaintDevice*()>& CapturePrinter();
 
   // ---- Bars: what-if prices, CSV export, auto-update options (ChartChildBars.cpp) ----
   // Adds the provisional bar (once) and edits its prices in "Set What-If Bar Prices".
@@ -136,9 +141,74 @@ class TChartChildWindow : public TVXMDIBaseForm {
   void PostRestorePopup();
   void FinishZoom();
   void CancelZoom();
-  void EndSwingEditMode();
   // The menu the price pane opens on a right-button release; nullptr while suppressed.
   QMenu* PanePopup() const { return panePopup_; }
+
+  // ---- Popup menus and object commands (ChartChildMenus.cpp) ----
+  // The object menu for the object within 10 pixels of (x, y) in arrow mode; false when none was
+  // hit (or a floating tool window is in use, or nothing is drawn).
+  bool ShowObjectPopup(int x, int y);
+  // The hit object deselected and forgotten.
+  void ClearHitObject();
+  // A full-chart alert of a formula of the chart menu's "Alerts" or "My Alerts".
+  void AddFormulaAlert(const std::string& formula, const std::string& caption, bool setupFlag);
+  // The hit object's group (or the object) moved by whole pixel steps; a positive dy raises it.
+  void NudgeHitObject(int dx, int dy);
+  void NudgeUp() { NudgeHitObject(0, 1); }
+  void NudgeDown() { NudgeHitObject(0, -1); }
+  void NudgeLeft() { NudgeHitObject(-1, 0); }
+  void NudgeRight() { NudgeHitObject(1, 0); }
+  // The nudge window over the hit object, modal; the hit object is cleared afterwards.
+  void ShowNudgeDialog(bool horizontal, bool vertical);
+  // The chart menu made ready before it opens.
+  void PicManagementMenuPopup();
+  // The commands of the object menu.
+  void EraseLineCommand();
+  void EraseGroupCommand();
+  void KeepMeCommand();
+  void EraseAllCommand();
+  void MakeAlertCommand();
+  void ColorCommand(bool group);
+  void ThickCommand();
+  void GroupThickCommand();
+  void CopyCommand();
+  void MoveCommand();
+  void EditTextCommand();
+  // The cross-hair menu's alerts at the cross-hair's price or date.
+  void MakePriceAlert();
+  void MakeTimeAlert();
+  // The notes editor; both OK and Cancel count as a change of the window.
+  void EditNotes();
+  // The colour dialog of the object commands: true with the colour chosen (program-wide; tests
+  // answer it).
+  static std::function<bool(QWidget* owner, TColor& color)>& AskColor();
+
+  // ---- Swings, training and the study columns (ChartChildSwings.cpp) ----
+  void MakeManualSwingFile();
+  void SetupAutoSwings(bool showDialog);
+  void LoadPrimarySwings();
+  void LoadReferenceSwings();
+  void UnloadPrimarySwings();
+  void UnloadReferenceSwings();
+  // Mouse mode 7: pivots are edited with the mouse (the cursor says which swings).
+  void ToggleSwingEditMode();
+  void EndSwingEditMode();
+  void SetTrainingMode(bool on);
+  bool IsTraining() const;
+  // The training cut-off tool finished on a bar: the chart keeps its first Bars bars.
+  void ApplyTrainingCutoff(int bars);
+  // One bar more or fewer; false when the reload failed (or there is no bar fewer to show).
+  bool TrainingForward();
+  bool TrainingBack();
+  void TogglePrzColumn();
+  void ToggleCppColumn();
+  void ShowPriceRhythmZones();
+  void ShowTimeRhythmZones(int paneNumber);
+  void ShowPrzDetail();
+  void UpdateCpp();
+  void ShowCppDetail();
+  void CloseAnalysisWindows();
+  void HideRhythmZoneWindows();
 
   // ---- Data updates ----
   bool UpdatesAllowed() const;
@@ -160,6 +230,26 @@ class TChartChildWindow : public TVXMDIBaseForm {
   bool ReservedFlag() const override { return true; }
   void RepaintWindow() override;
   void WriteXmlAttributes(pugi::xml_node& element) override;
+  // The children "chartbox", "timeStudies", "indicators", "cpp" (with a price histogram),
+  // "update" and "state".
+  void WriteXmlChildren(pugi::xml_node& element) override;
+  // The window and its swing files count as saved: the workspace holding them was written.
+  void MarkSaved();
+  // The window rebuilt from its element: placement, chart, panes, overlays, projection column,
+  // auto update, state and the visible range. False when the chart cannot be had (Symbol: the
+  // live chart's symbol, else empty); the caller closes the window then.
+  bool LoadChartFromXml(const pugi::xml_node& element, bool liveAllowed, std::string& symbol);
+  // "update": autoUpdate, frequency and interval (read defaults off, 1, 1).
+  void WriteUpdateXml(pugi::xml_node& node) const;
+  void ReadUpdateXml(const pugi::xml_node& element);
+
+  // ---- Templates (the panes, overlays and display state of a chart, "*.tpl") ----
+  bool SaveTemplateXml(const std::string& file);
+  // Adds the template's panes to those open and applies its state and overlays; a file that
+  // does not parse is reported ("Unable to open " and the quoted name) and changes nothing.
+  bool LoadTemplate(const std::string& file);
+  void SaveTemplateDialog();
+  void LoadTemplateDialog();
   // The undo state is the price pane's root object set.
   void WriteUndoState(pugi::xml_node& node) override;
   void ReadUndoState(const pugi::xml_node& node) override;
@@ -207,21 +297,34 @@ class TChartChildWindow : public TVXMDIBaseForm {
   float LastTickClose = -1.0f;
   bool ReloadPending = false;
   std::unique_ptr<TTimeStudyManager> TimeStudyManager;
+  // The price pane as the projection column's histogram sees it.
+  std::unique_ptr<TChartBoxAnalysisView> CppView;
 
   // The drawn object the last object menu was opened on; nullptr otherwise.
   TLine* HitObject = nullptr;
 
+  // ---- Items of the menus (ChartChildMenus.cpp) ----
+  QAction *EraseMenuItem, *CrosshairItem, *EditMyAlertsItem, *mnuFileNew2, *NewWorkspace2,
+      *mnuFileOpen2, *mnuFileSave2, *mnuFileSaveAs2, *MakeSwingFile, *mnuSwingsLoadPriSwings,
+      *ExportMenuItem, *LoadTemplate1, *mnuGoToPortfolioManager2, *ShowAllTimeWindows,
+      *Hidealltimewindows, *CloseAllTimeWindowsMenuItem, *PRZ1, *ShowCustomPriceProjection1;
+  QMenu *Indicators1, *AlertsItems, *MyAlertsItem, *WindowSize1;
+  QAction* WindowSizeItems[5];
+  QAction *EraseLineMenuItem, *EraseGroupItem, *KeepmeItem, *EraseAllMenuItem, *MakeAlertItem,
+      *ColorItem, *GroupColorItem, *CopyLineItem, *MoveLineItem, *ThickItem, *GroupThickItem,
+      *EditTextItem, *ShiftGroupVerticallyItem, *ShiftSelectionItem, *PropertiesMenuItem,
+      *CancelpopMenuItem;
+  QAction *MakePriceAlertItem, *MakeTimeAlertItem, *Cancel1;
+  QAction *ShowPRZItem, *RunPRZItem, *ShowPrzDetailItem;
+  QAction *showCPPItem, *UpdateCPPItem, *ShowCPPDetailItem;
+  // Ctrl+E and Ctrl+T on the window.
+  QAction *ExportShortcut, *TimeWindowsShortcut;
+
   // ---- What other subsystems give the window (empty until they exist) ----
   // The price pane snaps the hot bar and the tools to pivots.
   std::function<bool()> HotPivots;
-  // The object menu at the pointer for the object hit there (true when one was hit).
-  std::function<bool(int x, int y)> ShowObjectPopup;
-  // The swing editing of mouse mode 7 and the automatic swings of the wave scan.
-  std::function<void(float price, bool primary)> EditPivotAtHotBar;
+  // The automatic swings of the wave scan.
   std::function<void(int degree)> SwitchToAtrDegree;
-  // The training cut-off tool finished on a bar; a template to apply after opening.
-  std::function<void(int bar)> ApplyTrainingCutoff;
-  std::function<void(const std::string& file)> LoadTemplate;
 
   // The tick-bar dialog "GenTick Setup": true with the settings on OK (program-wide).
   static std::function<bool(TGenTickSettings&)>& TickBarDialog();
@@ -250,11 +353,22 @@ class TChartChildWindow : public TVXMDIBaseForm {
   void AutoUpdateTimerTick();
   void BlockedUpdateTimerTick();
   void LiveTick();
-  void NotesClick();
   bool SnapToPivots() const { return HotPivots && HotPivots(); }
   std::string PriceTextAt(int row) const;
   TActiveFormKind ActiveFormKind() const;
   void BringToFront();
+  void BuildMenus();
+  void FillFormulaMenu(QMenu* menu, bool myAlerts);
+  void FormulaAlertItemClick(int index, bool myAlerts);
+  void PrepareObjectMenu();
+  void LineHitPopupMenuPopup();
+  void PRZManagementMenuPopup();
+  void CPPManagementMenuPopup();
+  void ToggleTimeWindows();
+  void ColumnMouseDown(QWidget* column, QMouseEvent* e);
+  // The unsaved-swings question: true when the command may go on.
+  bool ContinueWithUnsavedSwings();
+  TAlertChart AlertChart() const;
 
   void PaneMouseDown(QMouseEvent* e);
   void PaneMouseUp(QMouseEvent* e);
@@ -266,6 +380,8 @@ class TChartChildWindow : public TVXMDIBaseForm {
   void OpenPanePopup(const QPoint& globalPos);
 
   QPointer<QMenu> panePopup_;
+  std::unique_ptr<IRhythmZoneWindow> przForm_, trzForm_;
+  std::unique_ptr<ICppGridWindow> cppGridForm_;
   TAutoUpdateLight light_ = TAutoUpdateLight::Off;
   std::unique_ptr<TMarkeeListener> markerListener_;
   std::unique_ptr<TChartToolPane> toolPane_;

@@ -23,10 +23,12 @@
 #include "PriceAxes.h"
 #include "PriceAxis.h"
 #include "PrintLayout.h"
+#include "Printing.h"
 #include "ShellHost.h"
 #include "TimeBox.h"
 #include "TimeStudyManager.h"
 #include "Vxini.h"
+#include "snapshotSetupU.h"
 #include "SwingsManager.h"
 
 namespace vx {
@@ -61,27 +63,29 @@ TFont FontOfLabel(const QLabel* label) {
 }  // namespace
 
 std::function<int(const std::string&)>& TChartChildWindow::SnapshotSetup() {
-  // Until the capture set-up form is there: Yes captures, No prints.
   static std::function<int(const std::string&)> ask = [](const std::string& question) {
-    switch (ShowMessageDialog(question, mtConfirmation, mbYes | mbNo | mbCancel)) {
-      case mrYes:
-        return 1;
-      case mrNo:
-        return 0;
-      default:
-        return -1;
-    }
+    TsnapshotSetupForm form(QApplication::activeWindow());
+    form.MessageLabel->setText(QString::fromStdString(question));
+    return ExecModal(form) == QDialog::Accepted ? form.Choice : -1;
   };
   return ask;
 }
 
-std::function<QPagedPaintDevice*()>& TChartChildWindow::CapturePrinter() {
-  static std::function<QPagedPaintDevice*()> choose = []() -> QPagedPaintDevice* {
-    static QPrinter printer(QPrinter::HighResolution);
+QPrinter& ProgramPrinter() {
+  static QPrinter printer(QPrinter::HighResolution);
+  return printer;
+}
+
+std::function<bool(QPrinter&)>& PrintDialogRunner() {
+  static std::function<bool(QPrinter&)> run = [](QPrinter& printer) {
     QPrintDialog dialog(&printer, QApplication::activeWindow());
-    return ExecModal(dialog) == QDialog::Accepted ? &printer : nullptr;
+    return ExecModal(dialog) == QDialog::Accepted;
   };
-  return choose;
+  return run;
+}
+
+bool RunPrintDialog(QPrinter& printer) {
+  return PrintDialogRunner() && PrintDialogRunner()(printer);
 }
 
 // ---- Printing ----
@@ -260,11 +264,11 @@ void TChartChildWindow::CaptureAsGif() {
   if (choice < 0) return;
 
   if (choice == 0) {
-    QPagedPaintDevice* printer = CapturePrinter() ? CapturePrinter()() : nullptr;
-    if (!printer) return;
+    QPrinter& printer = ProgramPrinter();
+    if (!RunPrintDialog(printer)) return;
     const QImage picture = CapturePicture();
     QPainter p;
-    if (p.begin(printer)) {
+    if (p.begin(&printer)) {
       const TCapturePlacement at = CapturePrintPlacement(p.device()->width(), p.device()->height(),
                                                          picture.width(), picture.height());
       p.drawImage(QRect(at.X, at.Y, at.Width, at.Height), picture);

@@ -33,7 +33,8 @@ extern const char* const kUnableToOpenNewTimeStudyWindow;
 
 class TTimeStudyManager : public IPanePrintWalk {
  public:
-  static constexpr int kLarge = 3;  // size indexes 0 Tiny, 1 Small, 2 Medium, 3 Large, 4 Extra Large
+  static constexpr int kLarge =
+      3;  // size indexes 0 Tiny, 1 Small, 2 Medium, 3 Large, 4 Extra Large
   static constexpr int kMaxPanes = 9;
 
   // The window (owner of the panes), the panes' menu, the tab set (one tab per pane) and the
@@ -92,8 +93,7 @@ class TTimeStudyManager : public IPanePrintWalk {
   void ReadXml(const pugi::xml_node& element);
 
   // The analysis of a pane's element (nullptr: the element is kept as read).
-  std::function<std::unique_ptr<TVxAnalysis>(const pugi::xml_node& element,
-                                             TVxTimeStudyBox& pane)>
+  std::function<std::unique_ptr<TVxAnalysis>(const pugi::xml_node& element, TVxTimeStudyBox& pane)>
       AnalysisFromElement;
   // The window lays its panes out again.
   std::function<void()> Relayout;

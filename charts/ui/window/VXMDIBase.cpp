@@ -1,18 +1,23 @@
 #include "VXMDIBase.h"
 
 #include <QCloseEvent>
+#include <algorithm>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <pugixml.hpp>
+#include <sstream>
 
 #include "Folders.h"
 #include "ShellHost.h"
 #include "XmlUtils.h"
+#include "fs/AtomicFile.h"
 #include "ini/IniFile.h"
 
 namespace vx {
 
 namespace {
+
+constexpr int kMaxPlacement = 100000;
 
 uint64_t NextFormId() {
   static uint64_t last = 0;
@@ -118,10 +123,15 @@ void TVXMDIBaseForm::ApplyWindowStatus(int status) {
 }
 
 void TVXMDIBaseForm::ReadWindowXml(const pugi::xml_node& element) {
-  const int left = GetAttrInt(element, "left", 0);
-  const int top = GetAttrInt(element, "top", 0);
-  const int w = GetAttrInt(element, "width", width());
-  const int h = GetAttrInt(element, "height", height());
+  // Edges and sizes past what any screen holds are taken at that limit (the rectangle's sums
+  // would overflow).
+  auto read = [&](const char* name, int def) {
+    return std::clamp(GetAttrInt(element, name, def), -kMaxPlacement, kMaxPlacement);
+  };
+  const int left = read("left", 0);
+  const int top = read("top", 0);
+  const int w = read("width", width());
+  const int h = read("height", height());
   const int status = GetAttrInt(element, "windowStatus", 0);
   UserTitle = GetAttrString(element, "userTitle", "");
   QWidget* f = Frame();
@@ -156,6 +166,7 @@ void TVXMDIBaseForm::WriteXmlAttributes(pugi::xml_node& element) {
 
 bool TVXMDIBaseForm::LoadFromXml(const pugi::xml_node& element) {
   ReadWindowXml(element);
+  UpdateCaption();
   return true;
 }
 
@@ -166,7 +177,10 @@ void TVXMDIBaseForm::SaveUndoSnapshot() {
   const std::string path = UndoManager->PushFileName();
   if (path.empty()) return;  // no private folder for the copies
   try {
-    SaveXmlDocument(*doc, path);
+    // A scratch copy: the program deletes it at its next start, so nothing waits for the disk.
+    std::ostringstream out;
+    doc->save(out, "  ", pugi::format_indent, pugi::encoding_utf8);
+    WriteScratchFile(path, out.str());
   } catch (const std::exception&) {
     UndoManager->PopFileName();  // no copy: nothing to undo to
   }

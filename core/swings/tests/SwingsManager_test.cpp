@@ -228,6 +228,7 @@ TEST_F(ManagerTest, SwingsWithoutLengthGiveNoInfiniteRatios) {
   double minPercent = 0;
   m.GetSmallestSwing(1, minBars, minPercent);
   EXPECT_TRUE(std::isfinite(minPercent));
+  m.AttachChart(nullptr);  // the chart made after the manager goes first
 }
 
 TEST_F(ManagerTest, TheSwingsElementKeepsItsSixAttributesInOrder) {

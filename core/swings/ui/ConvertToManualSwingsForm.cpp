@@ -59,11 +59,15 @@ TConvertToManualSwingsForm::TConvertToManualSwingsForm(QWidget* parent) : QDialo
   connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void TConvertToManualSwingsForm::SetPrimaryMinBars(int value) { edtPrimaryMinBars->setValue(value); }
+void TConvertToManualSwingsForm::SetPrimaryMinBars(int value) {
+  edtPrimaryMinBars->setValue(value);
+}
 void TConvertToManualSwingsForm::SetPrimaryMinPercent(double value) {
   edtPrimaryMinPercent->setValue(value);
 }
-void TConvertToManualSwingsForm::SetReferenceVisible(bool value) { pnlReference->setVisible(value); }
+void TConvertToManualSwingsForm::SetReferenceVisible(bool value) {
+  pnlReference->setVisible(value);
+}
 void TConvertToManualSwingsForm::SetReferenceMinBars(int value) {
   edtReferenceMinBars->setValue(value);
 }

@@ -19,6 +19,7 @@
 #include "ChartChild.h"
 #include "PainterCanvas.h"
 #include "PriceAxes.h"
+#include "Printing.h"
 #include "RecordingCanvas.h"
 #include "Restore.h"
 #include "ScriptedPrompt.h"
@@ -82,7 +83,7 @@ struct CaptionStyle : QProxyStyle {
 
 struct PrintCaptureTest : ::testing::Test {
   TRestore<std::function<int(const std::string&)>> setup{TChartChildWindow::SnapshotSetup()};
-  TRestore<std::function<QPagedPaintDevice*()>> printerChoice{TChartChildWindow::CapturePrinter()};
+  TRestore<std::function<bool(QPrinter&)>> printDialog{PrintDialogRunner()};
   ChartRoot root;
   TScriptedPrompt prompt;
   FakeHost host;
@@ -330,14 +331,15 @@ TEST_F(PrintCaptureTest, AFramedWindowTakesItsOwnCaptionBar) {
 TEST_F(PrintCaptureTest, PrintsACaptureOnOnePage) {
   Open(300);
   TChartChildWindow::SnapshotSetup() = [](const std::string&) { return 0; };
-  QPrinter printer(QPrinter::HighResolution);
+  QPrinter& printer = ProgramPrinter();
   printer.setOutputFormat(QPrinter::PdfFormat);
   const std::string path = Dir() + "capture.pdf";
   printer.setOutputFileName(QString::fromStdString(path));
   int asked = 0;
-  TChartChildWindow::CapturePrinter() = [&]() -> QPagedPaintDevice* {
+  PrintDialogRunner() = [&](QPrinter& p) {
+    EXPECT_EQ(&p, &printer);
     ++asked;
-    return &printer;
+    return true;
   };
   win->CaptureAsGif();
   EXPECT_EQ(asked, 1);
@@ -345,9 +347,10 @@ TEST_F(PrintCaptureTest, PrintsACaptureOnOnePage) {
   EXPECT_TRUE(prompt.FileChoices.empty());
   // A cancelled print dialog prints nothing.
   std::filesystem::remove(path);
-  TChartChildWindow::CapturePrinter() = [] { return static_cast<QPagedPaintDevice*>(nullptr); };
+  PrintDialogRunner() = [](QPrinter&) { return false; };
   win->CaptureAsGif();
   EXPECT_FALSE(std::filesystem::exists(path));
+  printer.setOutputFileName(QString());
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>

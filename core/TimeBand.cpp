@@ -45,8 +45,8 @@ TTimeBandLegend TimeBandLegend(const TTimeBand& band, int t, int p,
   TTimeBandLegend l;
   // Offsets from a file may be anything: the sums are kept in range.
   auto add = [](int a, int b) {
-    return static_cast<int>(std::clamp<long long>(static_cast<long long>(a) + b, -1000000000LL,
-                                                  1000000000LL));
+    return static_cast<int>(
+        std::clamp<long long>(static_cast<long long>(a) + b, -1000000000LL, 1000000000LL));
   };
   l.R1 = add(t, band.TopLeft);
   l.R2 = add(t, band.TopRight);

@@ -1,6 +1,7 @@
 // A time band of a time-study pane: two ranges of bars, the upper counted from the bar of Time
 // and the lower from the bar of PrevTime, drawn as coloured lines with a legend of their dates and
-// their overlap; saved as the child "timeBand" of the pane's element.
+// their overlap; saved as the child "timeBand" of the pane's element (the pane manager writes and
+// reads it with the pane's analysis).
 #pragma once
 
 #include <functional>

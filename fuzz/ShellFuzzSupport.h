@@ -1,0 +1,14 @@
+// What the fuzz targets of the main program's windows share: one application object on the
+// offscreen platform, a root folder with one daily chart in its chart table (chart number 1,
+// 120 bars from 3 January 2000), made once for the whole run, and a prompt that answers every
+// question with No and cancels every file choice.
+#pragma once
+
+#include <string>
+
+namespace vxfuzz {
+
+// The application and the root; the root becomes the programs' root folder.
+const std::string& ShellRoot();
+
+}  // namespace vxfuzz

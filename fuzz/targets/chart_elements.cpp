@@ -1,0 +1,75 @@
+// The price pane's "chartbox" element and the chart window's "chart" element, over every element
+// of a document: a pane that reads one (loading chart 1 of the run's root) writes an element
+// that reads back, and after that first round its writing no longer changes; a chart window
+// rebuilds itself from any element or refuses it, and writes what it holds.
+#include <pugixml.hpp>
+
+#include <cstdlib>
+#include <sstream>
+#include <string>
+
+#include "ChartBox.h"
+#include "ChartChild.h"
+#include "FuzzSupport.h"
+#include "ShellFuzzSupport.h"
+#include "LineTool.h"
+
+namespace {
+
+std::string Written(vx::TVxChartBox& box) {
+  pugi::xml_document doc;
+  box.WriteXml(doc);
+  std::ostringstream out;
+  doc.save(out, "", pugi::format_raw);
+  return out.str();
+}
+
+bool ReadInto(vx::TVxChartBox& box, const std::string& text, bool allowLive) {
+  pugi::xml_document doc;
+  if (!doc.load_string(text.c_str())) std::abort();  // what was written is not XML
+  std::string symbol;
+  return box.ReadXml(doc.child("chartbox"), allowLive, symbol);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+  vxfuzz::ShellRoot();
+  pugi::xml_document doc;
+  if (!doc.load_buffer(data, size)) return 0;
+  const bool allowLive = size > 0 && (data[0] & 1);
+  int elements = 0;
+  for (const pugi::xpath_node& found : doc.select_nodes("//*")) {
+    if (++elements > 12) break;
+    const pugi::xml_node element = found.node();
+    {
+      vx::TVxChartBox box;
+      box.resize(400, 200);
+      std::string symbol;
+      if (box.ReadXml(element, allowLive, symbol)) {
+        if (!box.Chart || box.Chart->RealBarCount() < 1) std::abort();  // read, but no bars
+        const std::string once = Written(box);
+        vx::TVxChartBox again;
+        again.resize(400, 200);
+        if (!ReadInto(again, once, allowLive)) std::abort();  // its own writing does not read
+        const std::string twice = Written(again);
+        vx::TVxChartBox third;
+        third.resize(400, 200);
+        if (!ReadInto(third, twice, allowLive) || Written(third) != twice) std::abort();
+      }
+    }
+    {
+      vx::TChartChildWindow window;
+      window.resize(500, 300);
+      std::string symbol;
+      if (window.LoadChartFromXml(element, allowLive, symbol)) {
+        pugi::xml_document out;
+        pugi::xml_node parent = out.append_child("Workspace");
+        window.WriteXml(parent);
+        if (!parent.child("chart").child("chartbox")) std::abort();
+      }
+    }
+    CurrentLineTool().reset();
+  }
+  return 0;
+}

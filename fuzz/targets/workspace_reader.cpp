@@ -1,0 +1,50 @@
+// Workspace files as the main program opens them: any file opens what it can (chart 1 of the
+// run's root for its charts) or says it cannot; what opened is saved, and the saved file opens
+// the same windows again.
+#include <QCoreApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "FuzzSupport.h"
+#include "Main.h"
+#include "ScreenMngr.h"
+#include "ShellFuzzSupport.h"
+#include "LineTool.h"
+
+namespace {
+
+int Windows(vx::TVexorMainForm& main) {
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  return static_cast<int>(main.MdiArea->subWindowList().size());
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+  vxfuzz::ShellRoot();
+  static vx::TVexorMainForm* main = [] {
+    auto* m = new vx::TVexorMainForm;
+    m->show();
+    QCoreApplication::processEvents();
+    return m;
+  }();
+  vx::TScreenManager& sm = main->ScreenManager();
+  vxfuzz::RunFolder folder;
+  const std::string file =
+      folder.Write("in.vxw", std::string_view(reinterpret_cast<const char*>(data), size));
+  const bool liveAllowed = size > 0 && (data[0] & 1);
+  sm.OpenWorkspace(file, liveAllowed);
+  const int opened = Windows(*main);
+  const std::string saved = folder.Path() + "/saved.vxw";
+  sm.SaveWorkspace(saved);
+  if (!sm.CloseWorkspace() || Windows(*main) != 0) std::abort();  // the prompt answers No
+  sm.OpenWorkspace(saved, liveAllowed);
+  if (Windows(*main) != opened) std::abort();  // the saved file opens other windows
+  sm.CloseWorkspace();
+  Windows(*main);
+  CurrentLineTool().reset();
+  return 0;
+}
