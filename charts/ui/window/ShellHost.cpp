@@ -8,6 +8,7 @@
 #include "ToolServices.h"
 #include "MessagePrompt.h"
 #include "ParallelTool.h"
+#include "ToolButtons.h"
 #include "ToolCatalogue.h"
 #include "ini/IniFile.h"
 
@@ -25,8 +26,6 @@ void IShellHost::EndCurrentTool() {
 }
 
 void IShellHost::DefaultMouseModeCommand() { EndCurrentTool(); }
-
-const char* const kEraseAllQuestion = "Do you want to erase ALL lines, labels and text now?";
 
 void IShellHost::EraseAllCommand() {
   TVxChartBox* box = ActiveChartBox();

@@ -108,8 +108,6 @@ class IShellHost {
   bool crosshair_ = false;
 };
 
-extern const char* const kEraseAllQuestion;
-
 // The host of windows made without a main window.
 IShellHost& DefaultShellHost();
 
