@@ -78,20 +78,20 @@ void TChartChildWindow::BuildMenus() {
   m->addSeparator();
   mnuFileNew2 = Item(m, "mnuFileNew2", "New Chart...");
   connect(mnuFileNew2, &QAction::triggered, this, [this] {
-    if (ScreenManager) ScreenManager->NewChart();
+    if (ScreenManager) ScreenManager->OpenChartDialog();
   });
   NewWorkspace2 = Item(m, "NewWorkspace2", "New &Workspace...");
-  connect(NewWorkspace2, &QAction::triggered, this, [this] {
-    IScreenManager* sm = ScreenManager;
-    if (sm && sm->CloseWorkspace()) sm->NewChart();  // this window is gone after the close
+  // This window is gone once the workspace closed.
+  connect(NewWorkspace2, &QAction::triggered, this, [sm = &ScreenManager] {
+    if (*sm) (*sm)->NewWorkspace();
   });
   mnuFileOpen2 = Item(m, "mnuFileOpen2", "Open Workspace...");
   connect(mnuFileOpen2, &QAction::triggered, this, [this] {
-    if (ScreenManager) ScreenManager->OpenWorkspace();
+    if (ScreenManager) ScreenManager->OpenWorkspaceDialog();
   });
   mnuFileSave2 = Item(m, "mnuFileSave2", "Save Workspace");
   connect(mnuFileSave2, &QAction::triggered, this, [this] {
-    if (ScreenManager) ScreenManager->SaveWorkspace();
+    if (ScreenManager) ScreenManager->SaveWorkspaceCommand();
   });
   mnuFileSaveAs2 = Item(m, "mnuFileSaveAs2", "Save Workspace As...");
   connect(mnuFileSaveAs2, &QAction::triggered, this, [this] {
@@ -402,13 +402,14 @@ void TChartChildWindow::KeepMeCommand() {
   Host().StartEraser(*this, 3);
 }
 
+// The erase-all command takes the undo copy itself, and only when it erases.
 void TChartChildWindow::EraseAllCommand() {
   if (!HitObject) return;
-  SaveUndoSnapshot();
   ClearHitObject();
-  Host().EraseAllCommand();
+  const int copies = UndoManager->GetCount();
+  Host().EraseAllCommand(*this);
   HitObject = nullptr;
-  Modified = true;
+  if (UndoManager->GetCount() != copies) Modified = true;
   ArrangePanes();
 }
 

@@ -152,7 +152,7 @@ void TChartChildWindow::SetTrainingMode(bool on) {
         ShowMessageDialog(TrainingSaveQuestion(), mtConfirmation, mbYes | mbNo | mbCancel);
     if (answer != mrYes && answer != mrNo) return;
     if (answer == mrYes) {
-      if (ScreenManager) ScreenManager->SaveWorkspace();
+      if (ScreenManager) ScreenManager->SaveWorkspaceCommand();
       if (IsModified()) return;  // the save was cancelled
     }
   }

@@ -19,6 +19,7 @@
 #include "FormulaClauses.h"
 #include "FormulaListService.h"
 #include "GetColorFormU.h"
+#include "ToolButtons.h"
 #include "LineSet.h"
 #include "Notes.h"
 #include "PriceTimeSquare.h"
