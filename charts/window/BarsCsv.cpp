@@ -33,22 +33,44 @@ void AppendPrice(std::string& out, float value) {
   }
   char buf[64];
   // The shortest decimal that reads back as the single.
-  auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed);
-  std::string_view s(buf, static_cast<size_t>(r.ptr - buf));
+  const auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed);
+  std::string s(buf, r.ptr);
   const size_t dot = s.find('.');
-  char rounded[384];
-  if (dot != std::string_view::npos && s.size() - dot - 1 > 5) {
-    double d = 0;
-    std::from_chars(s.data(), s.data() + s.size(), d);
-    const auto r5 = std::to_chars(rounded, rounded + sizeof rounded, d, std::chars_format::fixed, 5);
-    s = std::string_view(rounded, static_cast<size_t>(r5.ptr - rounded));
+  if (dot != std::string::npos && s.size() - dot - 1 > 5) {
+    // Rounded at the fifth decimal of that decimal, half away from zero, carrying leftwards.
+    const bool up = s[dot + 6] >= '5';
+    s.resize(dot + 6);
+    for (size_t i = s.size(); up && i-- > 0;) {
+      if (s[i] == '.') continue;
+      if (s[i] == '-') {
+        s.insert(i + 1, 1, '1');
+        break;
+      }
+      if (s[i] != '9') {
+        ++s[i];
+        break;
+      }
+      s[i] = '0';
+      if (i == 0) s.insert(0, 1, '1');
+    }
   }
-  if (s.find('.') != std::string_view::npos) {
-    while (s.back() == '0') s.remove_suffix(1);
-    if (s.back() == '.') s.remove_suffix(1);
+  if (s.find('.') != std::string::npos) {
+    while (s.back() == '0') s.pop_back();
+    if (s.back() == '.') s.pop_back();
   }
   if (s == "-0") s = "0";
   out += s;
+}
+
+// The general text form of a single: whole numbers (volumes, open interest) directly.
+void AppendGeneral(std::string& out, float value) {
+  if (value == std::trunc(value) && std::fabs(value) < 1e15f) {
+    char buf[24];
+    const auto r = std::to_chars(buf, buf + sizeof buf, static_cast<long long>(value));
+    out.append(buf, r.ptr);
+    return;
+  }
+  out += FloatToFileText(value);
 }
 
 void AppendDate(std::string& out, double date) {
@@ -81,9 +103,9 @@ void AppendBarLine(std::string& out, const TBar& b, float change, bool intraday)
     AppendPrice(out, v);
   }
   out += ',';
-  out += FloatToFileText(b.Volume);
+  AppendGeneral(out, b.Volume);
   out += ',';
-  out += FloatToFileText(b.OpenInterest);
+  AppendGeneral(out, b.OpenInterest);
   out += kLineEnd;
 }
 
