@@ -5,6 +5,7 @@
 
 #include <QDialog>
 #include <QImage>
+#include <QMenu>
 #include <QTest>
 #include <cstdlib>
 #include <filesystem>
@@ -91,8 +92,14 @@ TEST(DemoChartCommands, PictureAfterObjectCommandsWithAStudysMarks) {
   pane.Refresh();
 
   // Thick on the trend; the note's group moved right and down with the nudge window.
+  const char* rootDir = std::getenv("VX_ROOT_DIR");
+  const fs::path exportDir = fs::path(rootDir ? rootDir : ".") / "Export";
+  fs::create_directories(exportDir);
   const TPointPixels& px = line->Pixels();
   ASSERT_TRUE(win.ShowObjectPopup((px.X1 + px.X2) / 2, (px.Y1 + px.Y2) / 2));
+  EXPECT_TRUE(win.LineHitPopupMenu->grab().save(
+      QString::fromStdString((exportDir / "object-menu.png").string())));
+  win.LineHitPopupMenu->hide();
   win.ThickItem->trigger();
   EXPECT_EQ(line->Width, 3);
   const double noteDate = note->Point1.Date;
@@ -134,10 +141,12 @@ TEST(DemoChartCommands, PictureAfterObjectCommandsWithAStudysMarks) {
   for (int y = 0; y < image.height(); ++y)
     for (int x = 0; x < image.width(); ++x) fuchsia += image.pixel(x, y) == qRgb(255, 0, 255);
   EXPECT_GT(fuchsia, 0);  // the marks of the visible outside bars
-  const char* rootDir = std::getenv("VX_ROOT_DIR");
-  const fs::path out = fs::path(rootDir ? rootDir : ".") / "Export" / "demo-chart-commands.png";
-  fs::create_directories(out.parent_path());
-  EXPECT_TRUE(image.save(QString::fromStdString(out.string())));
+  EXPECT_TRUE(
+      image.save(QString::fromStdString((exportDir / "demo-chart-commands.png").string())));
+  win.PicManagementMenu->popup(win.mapToGlobal(QPoint(100, 100)));
+  EXPECT_TRUE(win.PicManagementMenu->grab().save(
+      QString::fromStdString((exportDir / "chart-menu.png").string())));
+  win.PicManagementMenu->hide();
 
   // Erase current item: the study and its marks go.
   pane.ClearStudy();
