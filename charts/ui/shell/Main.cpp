@@ -504,6 +504,8 @@ void TVexorMainForm::SetZoomInDown(bool down) { toolButtons_->SetZoomInDown(down
 
 bool TVexorMainForm::ToolFormMode() const { return toolButtons_->Buttons().ToolFormMode(); }
 
+void TVexorMainForm::EnableChildWindows() { screenManager_->EnableAllWindows(); }
+
 // The chart window's object commands leave the eraser of the kind they used.
 void TVexorMainForm::StartEraser(TChartChildWindow&, int mode) {
   TToolButtons& b = toolButtons_->Buttons();

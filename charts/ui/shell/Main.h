@@ -78,6 +78,7 @@ class TVexorMainForm : public QMainWindow, public IShellHost {
   void FreeZoomTool() override;
   void SetZoomInDown(bool down) override;
   bool ToolFormMode() const override;
+  void EnableChildWindows() override;
   void StartEraser(TChartChildWindow& window, int mode) override;
   void EraseAllCommand(TChartChildWindow& window) override;
   void StartTrainingCutoffTool(TChartChildWindow& window) override;

@@ -368,6 +368,7 @@ class TChartChildWindow : public TVXMDIBaseForm {
   void ColumnMouseDown(QWidget* column, QMouseEvent* e);
   // The unsaved-swings question: true when the command may go on.
   bool ContinueWithUnsavedSwings();
+  bool TrainingStep(int step);
   TAlertChart AlertChart() const;
 
   void PaneMouseDown(QMouseEvent* e);

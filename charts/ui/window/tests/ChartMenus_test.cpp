@@ -75,7 +75,8 @@ struct ChartMenusTest : ::testing::Test {
   TChartPoint At(int bar, float price) { return {win->ChartOf()->GetBar(bar).Date, price, 0, 0}; }
   std::unique_ptr<TTrend> Trend(int b1, float p1, int b2, float p2) {
     auto t = TTrend::CreateAt(&Pane()->Objects, At(b1, p1));
-    t->SetPoint2(At(b2, p2));
+    t->Point1 = At(b1, p1);  // as given, not snapped to a bar
+    t->Point2 = At(b2, p2);
     t->Width = 1;
     t->Color = 255;
     return t;
