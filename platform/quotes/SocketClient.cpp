@@ -239,7 +239,8 @@ bool TSocketTransport::OpenRecordSet(int id, const std::string& name, detail::TO
   if (!answer || answer->size() < 4 || (*answer)[0] != "OPENED") return false;
   const auto& t = *answer;
   long long count;
-  if (!ParseIntToken(t[3], count) || count < 0 || t.size() != 4 + 2 * std::size_t(count))
+  if (!ParseIntToken(t[3], count) || count < 0 || std::size_t(count) > (t.size() - 4) / 2 ||
+      t.size() != 4 + 2 * std::size_t(count))
     return false;
   reply.NameText = t[2];
   for (long long i = 0; i < count; ++i) {
@@ -364,8 +365,11 @@ void TSocketTransport::Handle(const std::vector<std::string>& t) {
     Reply("SUB " + t[1] + " " + t[2], t);
   } else if (what == "SNAP" && t.size() >= 5 && ParseIntToken(t[1], a) && ParseIntToken(t[2], b)) {
     // SNAP id generation title count (field type value text)...
+    // The count is checked against the line before it is multiplied: a huge one would wrap.
     long long count;
-    if (!ParseIntToken(t[4], count) || count < 0 || t.size() != 5 + 4 * std::size_t(count)) return;
+    if (!ParseIntToken(t[4], count) || count < 0 || std::size_t(count) > (t.size() - 5) / 4 ||
+        t.size() != 5 + 4 * std::size_t(count))
+      return;
     std::map<int, TQuoteValue> fields;
     for (std::size_t i = 0; i < std::size_t(count); ++i) {
       long long field, type;
