@@ -7,6 +7,7 @@
 #include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -168,7 +169,12 @@ bool TSocketTransport::Send(const std::vector<std::string>& tokens) {
   while (sent < line.size()) {
     const ssize_t n = ::send(fd_, line.data() + sent, line.size() - sent, MSG_NOSIGNAL);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
+    if (n <= 0) {
+      // A server that takes nothing for the send time limit is gone: the connection ends (the
+      // reader tells of it), and a line half sent would spoil the next one anyway.
+      ::shutdown(fd_, SHUT_RDWR);
+      return false;
+    }
     sent += std::size_t(n);
   }
   return true;
@@ -217,6 +223,9 @@ bool TSocketTransport::Connect() {
     if (r == 0) {
       const int one = 1;
       setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+      // A server that stops reading holds a send no longer than it may take to answer.
+      const timeval limit{kReplyTimeoutMs / 1000, 0};
+      setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit);
       fd_ = fd;
       connected_ = true;
       byUser_ = false;

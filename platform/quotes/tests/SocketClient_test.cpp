@@ -128,3 +128,25 @@ TEST(SocketClientDefence, RecordsPastWhatWasAskedAreNotKept) {
   EXPECT_EQ(later->Open("NQ,5"), 0);
   EXPECT_EQ(rs->RecordCount(), 1002) << "one batch brings at most a thousand records";
 }
+
+TEST(SocketClientDefence, AServerThatStopsReadingDoesNotHoldTheProgram) {
+  // The server greets and then reads nothing; the client's pings fill the connection.
+  TFakeQuoteServer server(
+      [](const Tokens& t) -> Tokens {
+        return t[0] == "HELLO" ? TFakeQuoteServer::Greeting() : Tokens{};
+      },
+      false);
+  auto client = CreateSocketQuoteClient(server.Address());
+  ASSERT_TRUE(client->Connect());
+  std::vector<std::string> messages;
+  IQuoteClient::Events events;
+  events.Disconnected = [&] { messages.push_back("<disconnected>"); };
+  client->SetEvents(events);
+  for (int i = 0; i < 10000000 && client->Status() != qsDisconnected; ++i) client->ResponseTime();
+  EXPECT_FALSE(server.GaveUp()) << "the client waited until the server went";
+  EXPECT_EQ(client->Status(), qsDisconnected);
+  client->DispatchEvents();
+  EXPECT_EQ(messages, std::vector<std::string>{"<disconnected>"});
+  auto rs = client->CreateRecordSet();
+  EXPECT_EQ(rs->Open("ES,5"), 0);
+}
