@@ -22,6 +22,7 @@
 #include <thread>
 
 #include "ClientCore.h"
+#include "LoopbackPeer.h"
 #include "VxDateTime.h"
 #include "Wire.h"
 
@@ -220,6 +221,8 @@ bool TSocketTransport::Connect() {
       }
     }
     fcntl(fd, F_SETFL, flags);
+    // Only a server of this machine run by this user is spoken to.
+    if (r == 0 && !PeerIsOwnUser(fd)) r = -1;
     if (r == 0) {
       const int one = 1;
       setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);

@@ -150,3 +150,41 @@ TEST(SocketClientDefence, AServerThatStopsReadingDoesNotHoldTheProgram) {
   auto rs = client->CreateRecordSet();
   EXPECT_EQ(rs->Open("ES,5"), 0);
 }
+
+TEST(SocketClientDefence, AServerOfAnotherUserIsNotSpokenTo) {
+  // A server of "nobody" on a free port, greeting whoever comes.
+  int ports[2];
+  ASSERT_EQ(::pipe(ports), 0);
+  quotetest::TOtherUserProcess other([&] {
+    const int listening = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof a;
+    if (::bind(listening, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 ||
+        ::listen(listening, 1) != 0 ||
+        ::getsockname(listening, reinterpret_cast<sockaddr*>(&a), &len) != 0)
+      return 1;
+    const int port = ntohs(a.sin_port);
+    if (::write(ports[1], &port, sizeof port) != sizeof port) return 1;
+    pollfd p{listening, POLLIN, 0};
+    if (::poll(&p, 1, 10000) != 1) return 2;
+    const int fd = ::accept(listening, nullptr, nullptr);
+    const char greeting[] = "STATUS 3 Connected\nWELCOME other\nREADY\n";
+    ::send(fd, greeting, sizeof greeting - 1, MSG_NOSIGNAL);
+    char buffer[256];
+    pollfd r{fd, POLLIN, 0};
+    while (::poll(&r, 1, 10000) == 1 && ::recv(fd, buffer, sizeof buffer, 0) > 0) {}
+    return 0;
+  });
+  if (!other.Started()) GTEST_SKIP() << "only root can run a server as another user";
+  int port = 0;
+  ASSERT_EQ(::read(ports[0], &port, sizeof port), ssize_t(sizeof port));
+  auto client = CreateSocketQuoteClient("127.0.0.1:" + std::to_string(port));
+  EXPECT_FALSE(client->Connect());
+  EXPECT_EQ(client->Status(), qsConnectionFailed);
+  client.reset();
+  EXPECT_EQ(other.Wait(), 0);
+  ::close(ports[0]);
+  ::close(ports[1]);
+}
