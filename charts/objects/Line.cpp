@@ -19,6 +19,14 @@ TPenStyle PenStyleOf(uint8_t style) {
   return style <= 5 ? static_cast<TPenStyle>(style) : TPenStyle::Solid;
 }
 
+bool TextMayShow(const RenderContext& ctx, int x, int y) {
+  TCanvas& c = *ctx.Canvas;
+  if (x >= ctx.PlotRight() || y >= ctx.PlotBottom()) return false;
+  const int h = c.TextHeight("W");
+  if (y + h <= ctx.PlotTop) return false;
+  return x + 64 * c.TextWidth("W") > ctx.PlotLeft;
+}
+
 int PenWidth(const RenderContext& ctx, int32_t width) {
   return ScaledPixels(ctx, std::clamp(width, 0, 100));
 }

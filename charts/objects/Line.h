@@ -171,6 +171,10 @@ class TLine {
 
 // The pen style of a style byte (any other value draws solid).
 TPenStyle PenStyleOf(uint8_t style);
+// Whether a text of at most 64 characters written from column X, row Y (its top) can show on
+// the plot: texts wholly beside it are not laid out at all.
+bool TextMayShow(const RenderContext& ctx, int x, int y);
+
 // A pen width in screen pixels scaled to the target; a width read from a damaged file is held
 // to 100 pixels.
 int PenWidth(const RenderContext& ctx, int32_t width);

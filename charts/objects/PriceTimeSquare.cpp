@@ -30,7 +30,11 @@ void TPTSqrLineSet::Paint(RenderContext& ctx) {
   DrawnWidth = Selected ? 3 : Width;
   const Corners k = PixelCorners();
   TCanvas& c = *ctx.Canvas;
-  const std::string label = ShowLabel ? CutText(DeltaText(Ticks != 0), 31) : std::string();
+  // The label sits outside the square next to point 1's corner: above it when point 1 is the
+  // upper corner.
+  const int labelY = k.y1 < k.y2 ? k.y1 - c.TextHeight("W") : k.y1;
+  const bool labelShows = ShowLabel && TextMayShow(ctx, k.x1, labelY);
+  const std::string label = labelShows ? CutText(DeltaText(Ticks != 0), 31) : std::string();
   TPenSaver saved(c.Pen);
   const TColor fontColor = c.Font.Color;
   c.Font.Color = clGray;
@@ -45,11 +49,7 @@ void TPTSqrLineSet::Paint(RenderContext& ctx) {
     c.LineTo(k.x2, k.y2);
     c.LineTo(k.x1, k.y2);
   }
-  if (ShowLabel) {
-    // Outside the square, next to point 1's corner.
-    const int y = k.y1 < k.y2 ? k.y1 - c.TextHeight(label) : k.y1;
-    c.TextOut(k.x1, y, label);
-  }
+  if (labelShows) c.TextOut(k.x1, labelY, label);
   c.Font.Color = fontColor;
 }
 

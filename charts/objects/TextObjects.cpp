@@ -75,6 +75,7 @@ void TText::Draw(RenderContext& ctx) {
   TCanvas& c = *ctx.Canvas;
   const int x = Pixels().X1;
   int y = Pixels().Y1;
+  if (x >= ctx.PlotRight() || y >= ctx.PlotBottom()) return;
   TFontSaver saved(c.Font);
   c.Font = Font;
   c.Font.Color = Color;

@@ -110,12 +110,13 @@ void TTime::Paint(RenderContext& ctx) {
 
 void TTime::DrawLabel(RenderContext& ctx) {
   TCanvas& c = *ctx.Canvas;
-  const auto [upper, lower] = LabelTexts();
   const int x = Pixels().X2 - 10;
   const int y = Pixels().Y2;
+  const int h = c.TextHeight("0");
+  if (!TextMayShow(ctx, x, y - 2 * h) && !TextMayShow(ctx, x, y + h)) return;
+  const auto [upper, lower] = LabelTexts();
   const TColor fontColor = c.Font.Color;
   c.Font.Color = Color;
-  const int h = c.TextHeight("0");
   if (Point2.Price > Point1.Price) {
     c.TextOut(x, y - 2 * h + 3, lower);
     c.TextOut(x, y - h, upper);

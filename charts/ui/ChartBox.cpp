@@ -78,7 +78,8 @@ TVxChartBox::TVxChartBox(QWidget* parent) : TVXGraphBox(parent) {
   Objects.SnapWeight = ::SnapWeight;
   Objects.SwingsManagerSource = [this] { return Swings.get(); };
   Objects.DateFontSource = [this] { return BarDateFont; };
-  Objects.OnInvalidate = [this] { InvalidateContent(); };
+  // Labels moved the margins: the axes and columns beside the pane take the new scale too.
+  Objects.OnInvalidate = [this] { Refresh(); };
   Objects.OnOverlayChanged = [this] { update(); };
   DrawObjects = [this](RenderContext& ctx) { Objects.Paint(ctx); };
 }
@@ -402,6 +403,7 @@ void TVxChartBox::AfterBarsChanged() {
   Objects.Recalculate();
   if (State.IsPrevDayLevels()) AddLastDayProjection();
   RecalcOverlays();
+  if (dynamic_cast<TDayStudy*>(Study.get())) RunStudy();
   if (Chart) HotBar = Chart->RealBarCount();
   Refresh();
 }

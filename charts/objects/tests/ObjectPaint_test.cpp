@@ -152,6 +152,12 @@ TEST_F(Painting, TimeLinesAndTheirTexts) {
   time->Paint(ctx);
   EXPECT_EQ(Lines()[0].Y1, y + 6);  // a tick from point 2 towards point 1
   EXPECT_EQ(Lines()[0].Y2, y);
+
+  // Right of the plot its texts are not even laid out.
+  time->MoveAnchorTo(pane.At(250, 108));
+  canvas.Entries.clear();
+  time->Paint(ctx);
+  EXPECT_TRUE(canvas.Of(Op::Text).empty());
 }
 
 TEST_F(Painting, TextLinesStepByTheTargetResolution) {

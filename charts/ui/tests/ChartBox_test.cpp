@@ -6,6 +6,7 @@
 
 #include "../../tests/FakeChart.h"
 #include "ScriptedPrompt.h"
+#include "BarLabel.h"
 #include "PriceLevel.h"
 #include "TempDir.h"
 #include "ZoomTool.h"
@@ -553,4 +554,29 @@ TEST_F(PaneFixture, ChartObjectsPaintDragAndTellTheirDetails) {
   EXPECT_EQ(box.XOfPoint({bars->Bar(1).Date - 1, 0, 0, 0}), -1);
   box.State.SetDayCount(vsCalendarDays);
   EXPECT_EQ(box.XOfPoint({bars->Bar(4).Date + 0.5, 0, 0, 0}), bars->Bar(4).Date + 0.5);
+}
+
+// A bar label that moves the margins while the pane paints: the pane settles in the same paint
+// and the panes beside it (axes, columns) paint again with the new scale.
+TEST_F(PaneFixture, BarLabelMarginsReachTheLinkedPanes) {
+  struct SidePane : TVXGraphBox {
+    int renders = 0;
+    bool CanPaint() const override { return true; }
+    void PaintContents(RenderContext&) override { ++renders; }
+  } side;
+  Load(TenBars());
+  side.resize(20, 300);
+  box.LinkedPanes.push_back(&side);
+  Content();
+  side.ShownImage();
+  side.ShownImage();
+  ASSERT_EQ(side.renders, 1);
+  const int top = box.View.TopMargin;
+  box.RootSet().Add(TBarLabel::CreateAtHigh(&box.Objects, {bars->Bar(5).Date, 115, 0, 0}));
+  const QImage settled = Content();
+  EXPECT_GT(box.View.TopMargin, top);
+  EXPECT_EQ(box.ShownImage(), settled);  // no further paint changes it
+  side.ShownImage();
+  EXPECT_EQ(side.renders, 2);
+  box.LinkedPanes.clear();
 }

@@ -6,6 +6,10 @@
 #include "Folders.h"
 #include "LineTool.h"
 #include "ToolServices.h"
+#include "MessagePrompt.h"
+#include "ParallelTool.h"
+#include "ToolButtons.h"
+#include "ToolCatalogue.h"
 #include "ini/IniFile.h"
 
 namespace vx {
@@ -22,6 +26,53 @@ void IShellHost::EndCurrentTool() {
 }
 
 void IShellHost::DefaultMouseModeCommand() { EndCurrentTool(); }
+
+void IShellHost::EraseAllCommand() {
+  TVxChartBox* box = ActiveChartBox();
+  if (box && ShowMessageDialog(kEraseAllQuestion, mtConfirmation, mbYes | mbNo) == mrYes &&
+      box->RootSet().Count() > 0) {
+    box->RootSet().Clear();
+    box->Refresh();
+  }
+  DefaultMouseModeCommand();
+}
+
+namespace {
+
+// The tool becomes the current one on the window's pane.
+bool StartTool(IShellHost& host, TChartChildWindow& window, std::unique_ptr<TLineTool> tool) {
+  if (!tool) return false;
+  host.EndCurrentTool();
+  CurrentLineTool() = std::move(tool);
+  window.ChartBox->State.MouseMode = mmDrawingTool;
+  return true;
+}
+
+}  // namespace
+
+void IShellHost::StartEraser(TChartChildWindow& window, int mode) {
+  const TToolKind kind = mode == 1   ? TToolKind::EraseGroup
+                         : mode == 3 ? TToolKind::EraseKeepOne
+                                     : TToolKind::EraseOne;
+  StartTool(*this, window, CreateTool(kind, window.ToolPane()));
+}
+
+bool IShellHost::StartParallelCopy(TChartChildWindow& window, const TLine& object) {
+  return StartTool(*this, window, TParallelTool::CreateCopy(window.ToolPane(), object));
+}
+
+void IShellHost::StartAddTextTool(TChartChildWindow& window) {
+  StartTool(*this, window, CreateTool(TToolKind::AddText, window.ToolPane()));
+}
+
+void IShellHost::StartTrainingCutoffTool(TChartChildWindow& window) {
+  StartTool(*this, window, CreateTool(TToolKind::TrainingCutoff, window.ToolPane()));
+}
+
+void IShellHost::ShowCustomPriceProjection(bool automatic) {
+  if (IFibPricePalette* fib = ToolWindows().FibPrice)
+    automatic ? fib->StartCustomPriceProjection() : fib->ShowCustomPriceProjectionMode();
+}
 
 int IShellHost::BarsToShow() const {
   return IniFile(GetVXIniPath()).ReadInteger("options", "BarsToShow", kDefaultBarsToShow);
