@@ -26,20 +26,20 @@ struct TCommandInputs {
   bool PrimaryModified = false, ReferenceModified = false;
   bool EditPrimarySelected = true;  // the current check of "Edit Primary" (else "Edit Reference")
   int MouseMode = 0;
-  bool Training = false;          // the active chart window is in training mode
-  bool AutoUpdateDown = false;    // its auto-update button is down
-  bool WhatIfBar = false;         // the price pane holds a what-if bar
-  bool IndicatorPanes = false;    // the chart window has indicator panes
-  bool Overlays = false;          // the price pane holds an overlay analysis
-  bool CppAnalysis = false;       // the projection column is visible and holds an analysis
-  bool LastBarDisplay = true;     // the screen manager's last-bar display
-  bool Crosshair = false;         // the cross-hair flag
-  bool HotPivots = false;         // the price pane snaps to pivots
+  bool Training = false;        // the active chart window is in training mode
+  bool AutoUpdateDown = false;  // its auto-update button is down
+  bool WhatIfBar = false;       // the price pane holds a what-if bar
+  bool IndicatorPanes = false;  // the chart window has indicator panes
+  bool Overlays = false;        // the price pane holds an overlay analysis
+  bool CppAnalysis = false;     // the projection column is visible and holds an analysis
+  bool LastBarDisplay = true;   // the screen manager's last-bar display
+  bool Crosshair = false;       // the cross-hair flag
+  bool HotPivots = false;       // the price pane snaps to pivots
   // Action update rules and menu opening.
   bool Flipping = false;
   bool CanUndo = false;
   bool LogScale = false;
-  bool SwingsShown = false;      // the chart shows its swings
+  bool SwingsShown = false;       // the chart shows its swings
   bool IndicatorsHidden = false;  // the chart window's indicator panes are hidden
   int PrimaryDegree = 0, ReferenceDegree = 0;
   std::array<bool, 5> OverlayShown{};  // Keltner, moving average, Vexic MA, MA %, Bollinger
@@ -132,7 +132,7 @@ struct TActionStates {
   // Buttons bound to actions: the flip buttons, what-if, hide indicators, degrees, wave bands.
   bool FlipButtons = false;
   bool WhatIf = false;
-  TFlag HideIndicators;  // Checked: the indicators are shown
+  TFlag HideIndicators;                  // Checked: the indicators are shown
   std::array<TFlag, 4> PrimaryDegree;    // degrees 1..4
   std::array<TFlag, 3> ReferenceDegree;  // degrees 2..4
   std::array<TFlag, 5> WaveBand;

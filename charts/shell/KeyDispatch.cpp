@@ -249,8 +249,7 @@ bool Dispatch(int key, bool shift, bool ctrl, bool letterTest, IKeyCommands& com
   if (!StageOne(key, shift, ctrl, letterTest, commands, handled)) return handled;
   if (!commands.ChartBoxActive()) return handled;
   if (!StageTwo(key, ctrl, letterTest, commands, handled)) return handled;
-  if (commands.FocusOnPricePane() &&
-      !StageThree(key, shift, ctrl, letterTest, commands, handled))
+  if (commands.FocusOnPricePane() && !StageThree(key, shift, ctrl, letterTest, commands, handled))
     return handled;
   // Final step.
   commands.ShowHotBar();

@@ -111,10 +111,29 @@ class IKeyCommands {
 
 // Virtual-key codes the rows name.
 enum TVirtualKey : int {
-  vkSpace = 32, vkPageUp = 33, vkPageDown = 34, vkEnd = 35, vkHome = 36, vkLeft = 37, vkUp = 38,
-  vkRight = 39, vkDown = 40, vkDelete = 46, vkNumpad0 = 96, vkMultiply = 106, vkAdd = 107,
-  vkSeparator = 108, vkSubtract = 109, vkDecimal = 110, vkDivide = 111, vkF1 = 112,
-  vkF12 = 123, vkComma = 188, vkPeriod = 190, vkOpenBracket = 219, vkCloseBracket = 221,
+  vkSpace = 32,
+  vkPageUp = 33,
+  vkPageDown = 34,
+  vkEnd = 35,
+  vkHome = 36,
+  vkLeft = 37,
+  vkUp = 38,
+  vkRight = 39,
+  vkDown = 40,
+  vkDelete = 46,
+  vkNumpad0 = 96,
+  vkMultiply = 106,
+  vkAdd = 107,
+  vkSeparator = 108,
+  vkSubtract = 109,
+  vkDecimal = 110,
+  vkDivide = 111,
+  vkF1 = 112,
+  vkF12 = 123,
+  vkComma = 188,
+  vkPeriod = 190,
+  vkOpenBracket = 219,
+  vkCloseBracket = 221,
 };
 
 // One key-down: its code, Shift and Ctrl, and the letter test (true only for the first

@@ -233,8 +233,8 @@ std::vector<TMenuEntry> BuildEntries() {
 
   add(M::SwingsPopup, {MakeManualSwingFile});
   e.push_back(Sep(M::SwingsPopup));
-  add(M::SwingsPopup, {LoadPrimarySwings, UnloadPrimarySwings, LoadReferenceSwings,
-                       UnloadReferenceSwings});
+  add(M::SwingsPopup,
+      {LoadPrimarySwings, UnloadPrimarySwings, LoadReferenceSwings, UnloadReferenceSwings});
   e.push_back(Sep(M::SwingsPopup));
   add(M::SwingsPopup,
       {SavePrimarySwings, SavePrimarySwingsAs, SaveReferenceSwings, SaveReferenceSwingsAs});
@@ -252,28 +252,43 @@ const TCommandSpec& CommandSpec(TCmd command) {
 
 std::string MenuCaption(TMenuId menu) {
   switch (menu) {
-    case TMenuId::File: return "&File";
-    case TMenuId::Edit: return "Edit";
-    case TMenuId::Workspaces: return "Wor&kspaces";
-    case TMenuId::Chart: return "&Chart";
-    case TMenuId::BarType: return "&Bar Type";
-    case TMenuId::Setups: return "&Setups";
-    case TMenuId::Indicators: return "&Indicators";
-    case TMenuId::Reports: return "Reports";
-    case TMenuId::Statistics: return "&Statistics";
-    case TMenuId::Tools: return "&Tools";
-    case TMenuId::Fonts: return "Fonts";
-    case TMenuId::Help: return "&Help";
-    case TMenuId::SwingsPopup: return "Swings";
-    case TMenuId::Count: break;
+    case TMenuId::File:
+      return "&File";
+    case TMenuId::Edit:
+      return "Edit";
+    case TMenuId::Workspaces:
+      return "Wor&kspaces";
+    case TMenuId::Chart:
+      return "&Chart";
+    case TMenuId::BarType:
+      return "&Bar Type";
+    case TMenuId::Setups:
+      return "&Setups";
+    case TMenuId::Indicators:
+      return "&Indicators";
+    case TMenuId::Reports:
+      return "Reports";
+    case TMenuId::Statistics:
+      return "&Statistics";
+    case TMenuId::Tools:
+      return "&Tools";
+    case TMenuId::Fonts:
+      return "Fonts";
+    case TMenuId::Help:
+      return "&Help";
+    case TMenuId::SwingsPopup:
+      return "Swings";
+    case TMenuId::Count:
+      break;
   }
   return {};
 }
 
 const std::vector<TMenuId>& MenuBarOrder() {
   static const std::vector<TMenuId> order = {
-      TMenuId::File,    TMenuId::Edit,       TMenuId::Workspaces, TMenuId::Chart, TMenuId::Indicators,
-      TMenuId::Reports, TMenuId::Statistics, TMenuId::Tools,      TMenuId::Help};
+      TMenuId::File,       TMenuId::Edit,       TMenuId::Workspaces,
+      TMenuId::Chart,      TMenuId::Indicators, TMenuId::Reports,
+      TMenuId::Statistics, TMenuId::Tools,      TMenuId::Help};
   return order;
 }
 
@@ -283,13 +298,32 @@ const std::vector<TMenuEntry>& MenuEntries() {
 }
 
 const std::vector<TCmd>& ActionListCommands() {
-  static const std::vector<TCmd> commands = {
-      QuoteList, AlertList,      LiveChart,      HotLists,       NewQuoteGrid,
-      OpenQuoteGrid, DeleteQuoteGrid, Help, RemoveWorkspaceTabs, ShowWorkspaceTabs,
-      F10,       WhatIf,         Sorted,         HideIndicators, PrimaryDegree1,
-      PrimaryDegree2, PrimaryDegree3, PrimaryDegree4, ReferenceDegree2, ReferenceDegree3,
-      ReferenceDegree4, WaveBand2, WaveBand3, WaveBand4, WaveBand5,
-      WaveBandC};
+  static const std::vector<TCmd> commands = {QuoteList,
+                                             AlertList,
+                                             LiveChart,
+                                             HotLists,
+                                             NewQuoteGrid,
+                                             OpenQuoteGrid,
+                                             DeleteQuoteGrid,
+                                             Help,
+                                             RemoveWorkspaceTabs,
+                                             ShowWorkspaceTabs,
+                                             F10,
+                                             WhatIf,
+                                             Sorted,
+                                             HideIndicators,
+                                             PrimaryDegree1,
+                                             PrimaryDegree2,
+                                             PrimaryDegree3,
+                                             PrimaryDegree4,
+                                             ReferenceDegree2,
+                                             ReferenceDegree3,
+                                             ReferenceDegree4,
+                                             WaveBand2,
+                                             WaveBand3,
+                                             WaveBand4,
+                                             WaveBand5,
+                                             WaveBandC};
   return commands;
 }
 

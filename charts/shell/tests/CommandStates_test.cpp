@@ -139,7 +139,8 @@ TEST(CommandStates, ToolFormChangesNothing) {
 }
 
 TEST(CommandStates, StatisticsHints) {
-  EXPECT_EQ(StatisticsHint(false, false), "A primary swing file is required for statistic reports.");
+  EXPECT_EQ(StatisticsHint(false, false),
+            "A primary swing file is required for statistic reports.");
   EXPECT_EQ(StatisticsHint(false, true), "A primary swing file is required for statistic reports.");
   EXPECT_EQ(StatisticsHint(true, false),
             "Swing table reports require primary and reference swing files.");
@@ -161,8 +162,8 @@ TEST(CommandStates, ThinAndThickFollowTheBarType) {
   struct {
     int BarType;
     bool Thick, Enabled;
-  } rows[] = {{2, true, true}, {4, false, true}, {0, true, false}, {1, false, false},
-              {3, false, false}};
+  } rows[] = {
+      {2, true, true}, {4, false, true}, {0, true, false}, {1, false, false}, {3, false, false}};
   for (const auto& r : rows) {
     SCOPED_TRACE(r.BarType);
     TCommandInputs in = Chart('D');

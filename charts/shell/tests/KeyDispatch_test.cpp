@@ -313,8 +313,7 @@ bool ShortcutKey(const std::string& text, int& key, bool& ctrl) {
 // the dispatcher or left alone by it, in every state.
 TEST(KeyDispatch, NoBoundShortcutRunsTwice) {
   const std::vector<std::function<void(TKeyState&)>> states = {
-      Plain, NoChart, NoFocus, WithSwings,
-      [](TKeyState& s) {
+      Plain, NoChart, NoFocus, WithSwings, [](TKeyState& s) {
         for (bool& b : s.BarTypes) b = false;
         s.SaveWorkspace = s.Print = s.NewChart = s.LoadPrimary = s.LoadReference = false;
         s.HideIndicators = s.Degrees = s.ToggleBars = s.More = s.Fewer = s.Taller = false;
