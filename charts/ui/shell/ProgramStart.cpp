@@ -28,6 +28,7 @@
 #include "SwingsATR.h"
 #include "VxGlobals.h"
 #include "VXMDIBase.h"
+#include "VxGlobals.h"
 #include "WorkspaceWindows.h"
 
 namespace vx {
@@ -115,6 +116,8 @@ int RunVexor(int argc, char** argv) {
   TestLog("first copy");
 
   InstallQtMessagePrompt();
+  // The program-wide settings of VX.INI ("Snap to bar", the snap weight, live bar count, ...).
+  LoadGlobalSettings();
   TrackActiveForm();
   // The automatic swings' ATR series and the swings' dialogs.
   InstallSwingsATRSeries();

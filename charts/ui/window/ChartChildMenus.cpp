@@ -58,11 +58,6 @@ std::function<bool(QWidget*, TColor&)>& TChartChildWindow::AskColor() {
   return ask;
 }
 
-std::function<void(TChartChildWindow&)>& TChartChildWindow::ExportBars() {
-  static std::function<void(TChartChildWindow&)> exportBars;
-  return exportBars;
-}
-
 void TChartChildWindow::BuildMenus() {
   // ---- The chart's own menu ----
   QMenu* m = PicManagementMenu;
@@ -83,20 +78,20 @@ void TChartChildWindow::BuildMenus() {
   m->addSeparator();
   mnuFileNew2 = Item(m, "mnuFileNew2", "New Chart...");
   connect(mnuFileNew2, &QAction::triggered, this, [this] {
-    if (ScreenManager) ScreenManager->NewChart();
+    if (ScreenManager) ScreenManager->OpenChartDialog();
   });
   NewWorkspace2 = Item(m, "NewWorkspace2", "New &Workspace...");
-  connect(NewWorkspace2, &QAction::triggered, this, [this] {
-    IScreenManager* sm = ScreenManager;
-    if (sm && sm->CloseWorkspace()) sm->NewChart();  // this window is gone after the close
+  // This window is gone once the workspace closed.
+  connect(NewWorkspace2, &QAction::triggered, this, [sm = &ScreenManager] {
+    if (*sm) (*sm)->NewWorkspace();
   });
   mnuFileOpen2 = Item(m, "mnuFileOpen2", "Open Workspace...");
   connect(mnuFileOpen2, &QAction::triggered, this, [this] {
-    if (ScreenManager) ScreenManager->OpenWorkspace();
+    if (ScreenManager) ScreenManager->OpenWorkspaceDialog();
   });
   mnuFileSave2 = Item(m, "mnuFileSave2", "Save Workspace");
   connect(mnuFileSave2, &QAction::triggered, this, [this] {
-    if (ScreenManager) ScreenManager->SaveWorkspace();
+    if (ScreenManager) ScreenManager->SaveWorkspaceCommand();
   });
   mnuFileSaveAs2 = Item(m, "mnuFileSaveAs2", "Save Workspace As...");
   connect(mnuFileSaveAs2, &QAction::triggered, this, [this] {
@@ -111,9 +106,7 @@ void TChartChildWindow::BuildMenus() {
   ExportMenuItem = Item(m, "ExportMenuItem", "Export bars as CSV...");
   ExportMenuItem->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
   ExportMenuItem->setShortcutContext(Qt::WidgetShortcut);  // the window's own action acts
-  connect(ExportMenuItem, &QAction::triggered, this, [this] {
-    if (ExportBars()) ExportBars()(*this);
-  });
+  connect(ExportMenuItem, &QAction::triggered, this, [this] { ExportBarsAsCsv(); });
   LoadTemplate1 = Item(m, "LoadTemplate1", "Load Template...");
   connect(LoadTemplate1, &QAction::triggered, this, [this] {
     LoadTemplateDialog();
@@ -172,9 +165,7 @@ void TChartChildWindow::BuildMenus() {
   ExportShortcut = new QAction(this);
   ExportShortcut->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
   ExportShortcut->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-  connect(ExportShortcut, &QAction::triggered, this, [this] {
-    if (ExportBars()) ExportBars()(*this);
-  });
+  connect(ExportShortcut, &QAction::triggered, this, [this] { ExportBarsAsCsv(); });
   addAction(ExportShortcut);
   TimeWindowsShortcut = new QAction(this);
   TimeWindowsShortcut->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
@@ -313,7 +304,7 @@ void TChartChildWindow::PicManagementMenuPopup() {
   LoadTemplate1->setEnabled(true);
   for (QAction* a : {mnuFileNew2, NewWorkspace2, mnuFileOpen2, mnuFileSave2, mnuFileSaveAs2})
     EnableIf(a, ScreenManager != nullptr);
-  EnableIf(ExportMenuItem, static_cast<bool>(ExportBars()));
+  ExportMenuItem->setEnabled(true);
   // 4: the time windows.
   const bool panes = TimeStudyManager->HasPanes();
   ShowAllTimeWindows->setEnabled(panes && TimeStudyManager->Hidden);
@@ -411,13 +402,14 @@ void TChartChildWindow::KeepMeCommand() {
   Host().StartEraser(*this, 3);
 }
 
+// The erase-all command takes the undo copy itself, and only when it erases.
 void TChartChildWindow::EraseAllCommand() {
   if (!HitObject) return;
-  SaveUndoSnapshot();
   ClearHitObject();
-  Host().EraseAllCommand();
+  const int copies = UndoManager->GetCount();
+  Host().EraseAllCommand(*this);
   HitObject = nullptr;
-  Modified = true;
+  if (UndoManager->GetCount() != copies) Modified = true;
   ArrangePanes();
 }
 
