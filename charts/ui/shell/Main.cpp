@@ -489,7 +489,9 @@ void TVexorMainForm::FreeZoomTool() { toolButtons_->FreeZoomTool(); }
 
 void TVexorMainForm::SetZoomInDown(bool down) { toolButtons_->SetZoomInDown(down); }
 
-bool TVexorMainForm::ToolFormMode() const { return toolButtons_->Buttons().ToolFormMode(); }
+bool TVexorMainForm::ToolFormMode() const {
+  return toolButtons_ && toolButtons_->Buttons().ToolFormMode();
+}
 
 void TVexorMainForm::EnableChildWindows() { screenManager_->EnableAllWindows(); }
 

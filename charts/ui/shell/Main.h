@@ -107,8 +107,6 @@ class TVexorMainForm : public QMainWindow, public IShellHost {
   const TActionStates& ActionStates() const { return actionStates_; }
   // The update rules of the actions, also run by UpdateCommandStates.
   void UpdateActions();
-  // The tool-form mode (T): a floating tool form works on the chart.
-  bool ToolFormMode() const;
   // The "Edit Primary" check of the swings menu (else "Edit Reference").
   bool EditPrimary() const override;
 

@@ -270,10 +270,6 @@ void TVexorMainForm::SetReportManagerDialog(std::function<void(QWidget*, int)> d
 
 // ---- Command states ----
 
-bool TVexorMainForm::ToolFormMode() const {
-  return toolButtons_ && toolButtons_->Buttons().ToolFormMode();
-}
-
 bool TVexorMainForm::EditPrimary() const { return editPrimary_; }
 
 TCommandInputs TVexorMainForm::GatherCommandInputs() const {
