@@ -840,6 +840,12 @@ void TScreenManager::WhatIfActiveChart() {
   if (TChartChildWindow* w = ActiveChart()) w->EditWhatIfPrices();
 }
 
+bool TScreenManager::ActiveChartHasWhatIfBar() const {
+  const TChartChildWindow* w = ActiveChart();
+  const TChart* chart = w ? w->ChartOf() : nullptr;
+  return chart && chart->ProvisionalBar;
+}
+
 void TScreenManager::ViewBarsOfActiveChart() {
   if (TVxChartBox* box = main_.ActiveChartBox()) ShowBarList(*box, &main_);
 }

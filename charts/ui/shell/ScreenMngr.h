@@ -163,6 +163,8 @@ class TScreenManager : public IScreenManager, public IQuoteListHost {
   void CaptureActiveChart();
   void WhatIfActiveChart();
   void ViewBarsOfActiveChart();
+  // The active chart carries a what-if bar (the what-if button is off then, and training mode).
+  bool ActiveChartHasWhatIfBar() const;
 
   // What the last workspace read showed: the progress form's maximum and its steps (-1 when
   // it had no progress form).

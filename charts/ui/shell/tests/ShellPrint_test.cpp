@@ -28,16 +28,6 @@ using namespace wintest;
 
 namespace {
 
-int PdfPages(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  const std::string pdf = s.str();
-  static const std::regex page("/Type\\s*/Page[^s]");
-  return static_cast<int>(
-      std::distance(std::sregex_iterator(pdf.begin(), pdf.end(), page), std::sregex_iterator()));
-}
-
 struct ShellPrintTest : ::testing::Test {
   TRestore<std::function<bool(QPrinter&)>> printDialog{PrintDialogRunner()};
   TRestore<std::function<int(const std::string&)>> snapshot{TChartChildWindow::SnapshotSetup()};
@@ -115,9 +105,11 @@ TEST_F(ShellPrintTest, CommandsReachTheActiveChart) {
     f.cmdClose->click();
   });
   Sm().ViewBarsOfActiveChart();
+  EXPECT_FALSE(Sm().ActiveChartHasWhatIfBar());
   modal.Steps.push_back([](QDialog& d) { dynamic_cast<TSetBarPricesForm&>(d).cmdOK->click(); });
   Sm().WhatIfActiveChart();
   EXPECT_EQ(chart->ChartOf()->GetRealBarCount(), 121);
+  EXPECT_TRUE(Sm().ActiveChartHasWhatIfBar());
   std::vector<std::string> questions;
   TChartChildWindow::SnapshotSetup() = [&](const std::string& q) {
     questions.push_back(q);
