@@ -30,6 +30,7 @@ namespace {
 
 struct ShellPrintTest : ::testing::Test {
   TRestore<std::function<bool(QPrinter&)>> printDialog{PrintDialogRunner()};
+  TRestore<std::function<bool(QPrinter&)>> setupDialog{PrintSetupDialogRunner()};
   TRestore<std::function<int(const std::string&)>> snapshot{TChartChildWindow::SnapshotSetup()};
   ChartRoot root;
   TScriptedPrompt prompt;
@@ -86,6 +87,18 @@ TEST_F(ShellPrintTest, PrintChartKeepsTheOrientationAroundTheDialog) {
   Sm().PrintChartCommand();
   EXPECT_EQ(shown, (std::vector<QPageLayout::Orientation>{
                        QPageLayout::Portrait, QPageLayout::Portrait, QPageLayout::Landscape}));
+
+  // The printer set-up keeps it the same way, and prints nothing.
+  std::filesystem::remove(pdf);
+  PrintSetupDialogRunner() = [&](QPrinter& p) {
+    shown.push_back(p.pageLayout().orientation());
+    p.setPageOrientation(QPageLayout::Portrait);
+    return true;
+  };
+  Sm().PrintSetupCommand();
+  EXPECT_EQ(shown.back(), QPageLayout::Landscape);
+  EXPECT_EQ(Ini("Print", "Orientation"), "0");
+  EXPECT_FALSE(std::filesystem::exists(pdf));
   EXPECT_TRUE(prompt.Messages.empty());
 }
 
