@@ -29,6 +29,7 @@
 #include "ChartBoxAnalysisView.h"
 #include "ChartChild.h"
 #include "Folders.h"
+#include "InstallIndicators.h"
 #include "PaneIndicators.h"
 #include "PriceAxes.h"
 #include "SwingsATR.h"
@@ -156,6 +157,7 @@ int main(int argc, char** argv) {
   SetRootFolder(root);
   vx::LoadHolidayList();
   InstallSwingsATRSeries();
+  vx::InstallIndicatorServices();
   if (window) {
     if (!sized) width = 1000, height = 640;
     vx::TChartChildWindow win;

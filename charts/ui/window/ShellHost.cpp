@@ -4,6 +4,7 @@
 #include "ChartChild.h"
 #include "ChartWindowRules.h"
 #include "Folders.h"
+#include "IndicatorServices.h"
 #include "LineTool.h"
 #include "ToolServices.h"
 #include "ini/IniFile.h"
@@ -22,6 +23,11 @@ void IShellHost::EndCurrentTool() {
 }
 
 void IShellHost::DefaultMouseModeCommand() { EndCurrentTool(); }
+
+void IShellHost::OverlayCommand(const std::string& elementName) {
+  if (const auto& dialog = IndicatorServices().OverlayDialog)
+    dialog(elementName, ActiveChartBox(), nullptr);
+}
 
 int IShellHost::BarsToShow() const {
   return IniFile(GetVXIniPath()).ReadInteger("options", "BarsToShow", kDefaultBarsToShow);
