@@ -52,38 +52,53 @@ class TPriceHistogram : public TVxAnalysis {
 
 // ---- Tool windows, as the chart and main windows call them ----
 
-class IFibPricePalette {
+// A floating tool window: made when the main window starts, shown and hidden many times.
+class IToolWindow {
  public:
-  virtual ~IFibPricePalette() = default;
+  virtual ~IToolWindow() = default;
+  // Shows the window with its top-left at a point of the screen.
+  virtual void ShowAt(int /*screenX*/, int /*screenY*/) {}
+  virtual void Hide() {}
+  virtual bool IsShown() const { return false; }
+  // Closes a window that closes rather than hides (the small date windows).
+  virtual void CloseForm() { Hide(); }
+  // Rolls the window down from its title bar when its client area is lower than 50 pixels.
+  virtual void RollDownIfLow() {}
+};
+
+// The Fibonacci price palette; its buttons are numbered as the panel of the main window's top
+// bar numbers them (TFibPanelButton).
+class IFibPricePalette : public IToolWindow {
+ public:
   virtual void ReleaseToolButtons() = 0;  // every button up except "Hot pivots"
   virtual void ShowEndOfWaveMode() = 0;
   virtual void ShowCustomPriceProjectionMode() = 0;
   virtual void StartCustomPriceProjection() = 0;
   virtual void LoadSettings() = 0;
   virtual void SetHotPivots(bool down) = 0;
+  // The palette's own click and mouse-down handlers of a panel button (the latter lets the user
+  // choose a set); the palette reads the panel's Auto box itself.
+  virtual void PanelButtonClick(int /*button*/) {}
+  virtual void PanelButtonMouseDown(int /*button*/) {}
 };
 
-class IPivotLabelsForm {
+class IPivotLabelsForm : public IToolWindow {
  public:
-  virtual ~IPivotLabelsForm() = default;
   virtual void SetHotPivots(bool down) = 0;
 };
 
-class IAddTextForm {
+class IAddTextForm : public IToolWindow {
  public:
-  virtual ~IAddTextForm() = default;
   virtual void SetText(const std::string& text, const std::string& fontName, int fontSize) = 0;
 };
 
-class ITimeBetweenDatesForm {
+class ITimeBetweenDatesForm : public IToolWindow {
  public:
-  virtual ~ITimeBetweenDatesForm() = default;
   virtual void PickBar(int barNumber) = 0;  // mouse mode 5: first, then second bar
 };
 
-class IFuturePastDatesForm {
+class IFuturePastDatesForm : public IToolWindow {
  public:
-  virtual ~IFuturePastDatesForm() = default;
   virtual void SetReferenceBar(int barNumber) = 0;  // mouse mode 6
 };
 

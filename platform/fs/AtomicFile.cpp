@@ -40,7 +40,7 @@ void SetAtomicSaveHook(std::function<void(const std::string&)> Hook) {
   SaveHook() = std::move(Hook);
 }
 
-AtomicSave::AtomicSave(std::string PathIn) : Path(std::move(PathIn)) {
+AtomicSave::AtomicSave(std::string PathIn, bool FlushIn) : Path(std::move(PathIn)), Flush(FlushIn) {
   const auto slash = Path.rfind('/');
   const std::string name = Path.substr(slash == std::string::npos ? 0 : slash + 1);
   std::string tmpl = FolderOf(Path) + "/." + name + ".XXXXXX";
@@ -77,7 +77,7 @@ void AtomicSave::Finish() {
     ::fchmod(Fd.Get(), st.st_mode & 07777);
   else
     ::fchmod(Fd.Get(), 0644);
-  if (::fsync(Fd.Get()) != 0) throw OsError("Cannot flush", Path);
+  if (Flush && ::fsync(Fd.Get()) != 0) throw OsError("Cannot flush", Path);
   if (Fd.Close() != 0) throw OsError("Cannot close", Path);
   if (SaveHook()) SaveHook()(Temp);
 }
@@ -86,7 +86,7 @@ void AtomicSave::Commit() {
   Finish();
   if (::rename(Temp.c_str(), Path.c_str()) != 0) throw OsError("Cannot replace", Path);
   Committed = true;
-  SyncFolder(Path);
+  if (Flush) SyncFolder(Path);
 }
 
 bool AtomicSave::CommitIfAbsent() {
@@ -102,6 +102,12 @@ bool AtomicSave::CommitIfAbsent() {
 void WriteFileAtomically(const std::string& Path, std::string_view Data) {
   WriteFileAtomically(Path,
                       [Data](const std::function<void(std::string_view)>& Put) { Put(Data); });
+}
+
+void WriteScratchFile(const std::string& Path, std::string_view Data) {
+  AtomicSave save(Path, false);
+  save.Write(Data);
+  save.Commit();
 }
 
 void WriteFileAtomically(

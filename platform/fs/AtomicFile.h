@@ -13,6 +13,11 @@ namespace vx {
 // file is then untouched and the temporary file removed.
 void WriteFileAtomically(const std::string& Path, std::string_view Data);
 
+// The same for scratch files that need not outlive a crash of the machine (undo copies): the
+// rename still keeps a half-written file from ever standing under Path, but nothing waits for
+// the disk.
+void WriteScratchFile(const std::string& Path, std::string_view Data);
+
 // The same with the data handed over in pieces: Produce calls Put with each piece in order.
 void WriteFileAtomically(
     const std::string& Path,
@@ -23,7 +28,8 @@ void WriteFileAtomically(
 // failure or an exception on the way never leaves it behind. Errors throw std::runtime_error.
 class AtomicSave {
  public:
-  explicit AtomicSave(std::string Path);
+  // Flush false: Commit neither waits for the data nor for the folder entry to reach the disk.
+  explicit AtomicSave(std::string Path, bool Flush = true);
   ~AtomicSave();
   AtomicSave(const AtomicSave&) = delete;
   AtomicSave& operator=(const AtomicSave&) = delete;
@@ -41,6 +47,7 @@ class AtomicSave {
   std::string Path;
   std::string Temp;
   FileDescriptor Fd;
+  bool Flush = true;
   bool Committed = false;
 };
 

@@ -33,6 +33,9 @@ TEST(AtomicSave, TheTemporaryFileGoesUnlessCommitted) {
   }
   EXPECT_EQ(dir.Read("t.txt"), "new");
   EXPECT_EQ(FilesIn(dir), 1);
+  WriteScratchFile(dir.File("t.txt"), "scratch");  // unflushed, still put in place whole
+  EXPECT_EQ(dir.Read("t.txt"), "scratch");
+  EXPECT_EQ(FilesIn(dir), 1);
 }
 
 TEST(AtomicSave, CommitIfAbsentKeepsAFileMadeMeanwhile) {

@@ -23,6 +23,8 @@
 #include "Charts.h"
 #include "Folders.h"
 #include "HelpService.h"
+#include "LineTool.h"
+#include "MainToolButtons.h"
 #include "MessagePrompt.h"
 #include "ModalDialog.h"
 #include "ProgramStart.h"
@@ -107,6 +109,7 @@ TVexorMainForm::TVexorMainForm(QWidget* parent) : QMainWindow(parent) {
   MdiArea = new QMdiArea(central);
   MdiArea->setObjectName(QStringLiteral("MdiArea"));
   MdiArea->setBackground(palette().brush(QPalette::Dark));
+  MdiArea->viewport()->installEventFilter(this);  // windows coming and going: the idle refresh
   middle->addWidget(DocLeft);
   middle->addWidget(MdiArea, 1);
   middle->addWidget(DocRight);
@@ -155,6 +158,7 @@ void TVexorMainForm::FormCreate() {
   SetActiveChartBox(nullptr);
   screenManager_ = std::make_unique<TScreenManager>(*this, *ChartsTabControl);
   BuildMenus();
+  toolButtons_ = new TMainToolButtons(*this);
   // The initial client size (below the menus), centred on the screen.
   resize(kMainClientWidth, kMainClientHeight);
   layout()->activate();
@@ -434,6 +438,9 @@ void TVexorMainForm::TabRightClick() {
 }
 
 bool TVexorMainForm::eventFilter(QObject* watched, QEvent* event) {
+  if (MdiArea && watched == MdiArea->viewport() &&
+      (event->type() == QEvent::ChildAdded || event->type() == QEvent::ChildRemoved))
+    ScheduleIdle();
   if (watched == ChartsTabControl && event->type() == QEvent::MouseButtonPress) {
     auto* e = static_cast<QMouseEvent*>(event);
     if (e->button() == Qt::RightButton) {
@@ -448,6 +455,8 @@ bool TVexorMainForm::eventFilter(QObject* watched, QEvent* event) {
 
 void TVexorMainForm::UpdateCommandStates() {
   if (!screenManager_) return;
+  // A floating tool window's session holds every command as it is.
+  if (toolButtons_ && toolButtons_->Buttons().ToolFormMode()) return;
   // The workspace commands; the chart commands come with the menus.
   const bool windows = screenManager_->HasWindows();
   FlippingAction->setChecked(screenManager_->FlippingEnabled());
@@ -456,6 +465,7 @@ void TVexorMainForm::UpdateCommandStates() {
   for (QAction* a : {TileHorizontalAction, TileVerticalAction, CascadeAction, ArrangeIconsAction,
                      SaveWorkspaceAction, SaveWorkspaceAsAction, CloseWorkspaceAction})
     a->setEnabled(windows);
+  if (toolButtons_) toolButtons_->Refresh();
 }
 
 void TVexorMainForm::SyncChartButtons(TChartChildWindow& window) {
@@ -467,7 +477,55 @@ void TVexorMainForm::SyncChartButtons(TChartChildWindow& window) {
 void TVexorMainForm::SetActiveChartBox(TVxChartBox* box) {
   IShellHost::SetActiveChartBox(box);
   if (panStatus) panStatus->setVisible(box != nullptr);
+  if (!toolButtons_) return;
+  if (box) toolButtons_->Buttons().SetTimeCountsSection(box->State.IsCalendarDays());
+  toolButtons_->Refresh();
 }
+
+// ---- The current drawing tool ----
+
+void TVexorMainForm::EndCurrentTool() {
+  toolButtons_->Buttons().EndCurrentTool();
+  toolButtons_->Refresh();
+}
+
+void TVexorMainForm::DefaultMouseModeCommand() {
+  toolButtons_->Buttons().Arrow();
+  toolButtons_->Refresh();
+}
+
+void TVexorMainForm::HideToolWindows() { toolButtons_->Buttons().HideToolForms(); }
+
+TZoomTool* TVexorMainForm::ZoomTool() { return toolButtons_->ZoomTool(); }
+
+void TVexorMainForm::FreeZoomTool() { toolButtons_->FreeZoomTool(); }
+
+void TVexorMainForm::SetZoomInDown(bool down) { toolButtons_->SetZoomInDown(down); }
+
+bool TVexorMainForm::ToolFormMode() const { return toolButtons_->Buttons().ToolFormMode(); }
+
+void TVexorMainForm::EnableChildWindows() { screenManager_->EnableAllWindows(); }
+
+// The chart window's object commands leave the eraser of the kind they used.
+void TVexorMainForm::StartEraser(TChartChildWindow&, int mode) {
+  TToolButtons& b = toolButtons_->Buttons();
+  if (mode == 3)
+    b.MakeTool(TToolKind::EraseKeepOne);
+  else
+    b.ChooseEraserItem(mode == 1 ? 2 : 1);
+  toolButtons_->Refresh();
+}
+
+void TVexorMainForm::EraseAllCommand(TChartChildWindow&) {
+  toolButtons_->Buttons().ChooseEraserItem(3);
+  toolButtons_->Refresh();
+}
+
+void TVexorMainForm::StartTrainingCutoffTool(TChartChildWindow&) {
+  toolButtons_->Buttons().TrainingCutoff();
+  toolButtons_->Refresh();
+}
+
 
 // ---- Status panels ----
 
@@ -512,6 +570,8 @@ void TVexorMainForm::ShowBar(int bar) {
     PrimarySwingsLabel->setText(QString::fromStdString(chart->GetDateText(bar)));
     SetTextColor(PrimarySwingsLabel, Qt::blue);
   }
+  // A drawing tool's prompts stand over the swing files while it works.
+  if (toolButtons_) toolButtons_->ShowCurrentToolPrompts();
 }
 
 void TVexorMainForm::ShowSwingFiles() {

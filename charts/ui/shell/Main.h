@@ -22,6 +22,7 @@ class QToolButton;
 
 namespace vx {
 
+class TMainToolButtons;
 class TQuoteRecordList;
 class TScreenManager;
 
@@ -32,6 +33,8 @@ class TVexorMainForm : public QMainWindow, public IShellHost {
   ~TVexorMainForm() override;
 
   TScreenManager& ScreenManager() const { return *screenManager_; }
+  // The drawing-tool buttons of the left dock, the Fib price panel and the right dock.
+  TMainToolButtons& ToolButtons() const { return *toolButtons_; }
   // The active document window when it is a chart window.
   TChartChildWindow* ActiveChartWindow() const;
 
@@ -57,7 +60,6 @@ class TVexorMainForm : public QMainWindow, public IShellHost {
 
   // ---- Status panels ----
   void ShowBar(int bar);
-  void ShowSwingFiles();
   void ShowStudyTitle();
 
   // ---- The main window's side for the windows (IShellHost) ----
@@ -69,6 +71,18 @@ class TVexorMainForm : public QMainWindow, public IShellHost {
   int BarsToShow() const override { return barsToShow_; }
   bool IsMainWindow(const QWidget* w) const override { return w == this; }
   void SetActiveChartBox(TVxChartBox* box) override;
+  void EndCurrentTool() override;
+  void DefaultMouseModeCommand() override;
+  void HideToolWindows() override;
+  TZoomTool* ZoomTool() override;
+  void FreeZoomTool() override;
+  void SetZoomInDown(bool down) override;
+  bool ToolFormMode() const override;
+  void EnableChildWindows() override;
+  void StartEraser(TChartChildWindow& window, int mode) override;
+  void EraseAllCommand(TChartChildWindow& window) override;
+  void StartTrainingCutoffTool(TChartChildWindow& window) override;
+  void ShowSwingFiles() override;
 
   // ---- Parts of the window ----
   QWidget* TopControlBar = nullptr;
@@ -114,6 +128,7 @@ class TVexorMainForm : public QMainWindow, public IShellHost {
 
   std::unique_ptr<TScreenManager> screenManager_;
   std::unique_ptr<TQuoteRecordList> quoteRecords_;
+  TMainToolButtons* toolButtons_ = nullptr;  // a child object of the window
   int snapWeight_ = 5;
   int barsToShow_ = 263;
   bool shown_ = false;

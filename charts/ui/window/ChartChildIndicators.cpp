@@ -35,9 +35,7 @@ QAction* Item(QMenu* menu, const char* name, const char* caption) {
 }  // namespace
 
 void TChartChildWindow::BuildIndicatorMenus() {
-  // The chart menu's "Indicators".
-  Indicators1 = new QMenu(QStringLiteral("Indicators"), this);
-  Indicators1->setObjectName(QStringLiteral("Indicators1"));
+  // The chart menu's "Indicators" (made with the chart menu).
   AddIndicatorItems(Indicators1, false);
   connect(Indicators1, &QMenu::aboutToShow, this, [this] { CheckOverlayItems(Indicators1); });
 
@@ -126,6 +124,7 @@ TVxTimeStudyBox* TChartChildWindow::MenuPane() const {
 }
 
 void TChartChildWindow::TimeStudyPopUpMenuPopup(TVxTimeStudyBox* pane) {
+  if (Host().ToolFormMode()) CloseAnalysisWindows();
   menuPane_ = pane;
   TPaneMenuFacts f;
   f.SizeIndex = TimeStudyManager->SizeIndex;
@@ -161,7 +160,7 @@ void TChartChildWindow::TimeStudyPopUpMenuPopup(TVxTimeStudyBox* pane) {
 // ---- Dialogs and histograms ----
 
 void TChartChildWindow::ShowIndicatorProperties(int paneNumber, const std::string& elementName) {
-  if (Host().CrosshairMode()) Host().CrosshairCommand(*this);
+  Host().LeaveCrosshairState();
   const auto& dialog = IndicatorServices().IndicatorDialog;
   // A name of no pane indicator opens nothing, and so asks for no new pane either.
   if (!dialog || !IsPaneIndicatorName(elementName)) return;
@@ -227,23 +226,28 @@ void TChartChildWindow::ShowAllPanes() { TimeStudyManager->ShowAll(); }
 void TChartChildWindow::HideAllPanes() { TimeStudyManager->HideAll(); }
 
 void TChartChildWindow::ToggleAllPanes() {
+  if (!TimeStudyManager->HasPanes()) return;
   TimeStudyManager->Hidden ? ShowAllPanes() : HideAllPanes();
 }
 
 void TChartChildWindow::RemoveAllPanes() {
   menuPane_ = nullptr;
   TimeStudyManager->CloseAllPanes();
+  Modified = true;
   UpdateMainCommands();
 }
 
 void TChartChildWindow::RepaintPanes() { TimeStudyManager->RepaintPanes(); }
 
-void TChartChildWindow::SetPaneSize(int sizeIndex) { TimeStudyManager->SetPaneSize(sizeIndex); }
+void TChartChildWindow::SetPaneSize(int sizeIndex) {
+  TimeStudyManager->SetPaneSize(sizeIndex);
+  Modified = true;
+}
 
 // ---- Time bands and removing a pane ----
 
 void TChartChildWindow::ShowTimeBands(TVxTimeStudyBox* pane) {
-  if (Host().CrosshairMode()) Host().CrosshairCommand(*this);
+  Host().LeaveCrosshairState();
   const bool swings = ChartBox->HasPrimarySwings && ChartBox->HasPrimarySwings();
   ITimeBandWindow* bands = ToolWindows().TradeBnd;
   if (!swings || !pane || !bands) return;

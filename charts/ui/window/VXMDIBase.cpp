@@ -5,10 +5,12 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <pugixml.hpp>
+#include <sstream>
 
 #include "Folders.h"
 #include "ShellHost.h"
 #include "XmlUtils.h"
+#include "fs/AtomicFile.h"
 #include "ini/IniFile.h"
 
 namespace vx {
@@ -175,7 +177,10 @@ void TVXMDIBaseForm::SaveUndoSnapshot() {
   const std::string path = UndoManager->PushFileName();
   if (path.empty()) return;  // no private folder for the copies
   try {
-    SaveXmlDocument(*doc, path);
+    // A scratch copy: the program deletes it at its next start, so nothing waits for the disk.
+    std::ostringstream out;
+    doc->save(out, "  ", pugi::format_indent, pugi::encoding_utf8);
+    WriteScratchFile(path, out.str());
   } catch (const std::exception&) {
     UndoManager->PopFileName();  // no copy: nothing to undo to
   }

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPrinter>
 #include <QPushButton>
 #include <QScreen>
 #include <QTabBar>
@@ -17,6 +18,7 @@
 
 #include "Main.h"
 #include "Restore.h"
+#include "SwingParams.h"
 #include "ScreenMngr.h"
 #include "ScriptedModal.h"
 #include "ScriptedPrompt.h"
@@ -431,10 +433,52 @@ TEST_F(WorkspaceTest, ClosingWithChangesAsksAndCancelKeepsTheProgram) {
   EXPECT_NE(Ini("Window", "Height"), "");
 }
 
-TEST_F(WorkspaceTest, UnsavedSwingsQuestion) {
-  // Nothing unsaved: no question; the text when there is (through the message dialog).
-  EXPECT_TRUE(Sm().ConfirmSaveWithUnsavedSwings());
+// The active chart prints into the page less the margins of VX.INI (a PDF here).
+TEST_F(WorkspaceTest, PrintsTheActiveChartIntoTheMargins) {
+  ASSERT_TRUE(Sm().OpenChartNumber(root.AddDaily("A", 120), 0));
+  SetIni("PrintMarginsPortrait", "Left", "10");
+  const std::string pdf = root.root.Str() + "chart.pdf";
+  QPrinter& printer = CurrentPrinter();
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(QString::fromStdString(pdf));
+  Sm().PrintActiveChart();
+  printer.setOutputFileName(QString());
+  ASSERT_TRUE(std::filesystem::exists(pdf));
+  EXPECT_GT(std::filesystem::file_size(pdf), 1000u);
+  EXPECT_FALSE(QGuiApplication::overrideCursor());  // the hourglass is gone
   EXPECT_TRUE(prompt.Messages.empty());
+}
+
+// Unsaved swing files: a save asks first, and only No saves.
+TEST_F(WorkspaceTest, UnsavedSwingsQuestion) {
+  const int no = root.AddDaily("A", 200);
+  ASSERT_TRUE(Sm().OpenChartNumber(no, 0));
+  EXPECT_TRUE(Sm().ConfirmSaveWithUnsavedSwings());  // none: no question
+  EXPECT_TRUE(prompt.Messages.empty());
+  TSwingParams params;
+  params.MinBars = 2;
+  params.SwingPct = 3;
+  Sm().ActiveChart()->ChartBox->UseManualSwings();
+  Sm().ActiveChart()->ChartBox->ReplaceSwingsFromTool(no, 'D', true, params);
+  ASSERT_TRUE(Sm().HasUnsavedSwings());
+  const std::string file = Group("Swings") + "/S.vxw";
+  Sm().SaveWorkspace(file);  // the swing files count as saved with the workspace
+  EXPECT_FALSE(Sm().HasUnsavedSwings());
+  std::filesystem::remove(file);
+  params.SwingPct = 5;  // another file
+  Sm().ActiveChart()->ChartBox->ReplaceSwingsFromTool(no, 'D', true, params);
+  ASSERT_TRUE(Sm().HasUnsavedSwings());
+  prompt.Answers = {mrYes, mrNo};
+  Sm().SaveWorkspaceCommand();  // Yes: cancel the save to store the swing files first
+  EXPECT_FALSE(std::filesystem::exists(file));
+  Sm().SaveWorkspaceCommand();
+  EXPECT_TRUE(std::filesystem::exists(file));
+  ASSERT_EQ(prompt.Messages.size(), 2u);
+  EXPECT_EQ(prompt.Messages[0].Text,
+            " One or more of the charts in this workspace\n\rcontain swings that have not been "
+            "saved.\n\rDo you want to cancel the current save operation\n\rso you can save the "
+            "swing file(s)?");
+  EXPECT_EQ(prompt.Messages[0].Buttons, mbYes | mbNo);
 }
 
 TEST_F(WorkspaceTest, TabsTakeATitleFromTheRightButton) {

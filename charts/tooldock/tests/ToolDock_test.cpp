@@ -1,0 +1,96 @@
+// The left dock and the Fibonacci price panel as a user works them: clicks, right presses and
+// the fly-out menus reach the tool buttons, and the buttons show what the tool buttons hold.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QToolButton>
+
+#include "ButtonsFixtures.h"
+#include "ToolDock.h"
+
+using namespace buttontest;
+using B = TToolButton;
+
+namespace {
+
+void Press(QWidget* w, Qt::MouseButton b) {
+  const QPoint at(w->width() / 2, w->height() / 2);
+  QMouseEvent e(QEvent::MouseButtonPress, QPointF(at), QPointF(w->mapToGlobal(at)), b, b,
+                Qt::NoModifier);
+  QApplication::sendEvent(w, &e);
+}
+
+struct Dock : Buttons {
+  TToolDock dock{buttons};
+  TFibPricePanel panel{buttons};
+  Dock() {
+    dock.show();
+    panel.show();
+  }
+};
+
+TEST_F(Dock, ButtonsShowTheToolButtons) {
+  EXPECT_EQ(dock.findChildren<QToolButton*>().size(), 24);
+  EXPECT_FALSE(dock.Button(B::EraserFlyout)->isVisible());
+  EXPECT_TRUE(dock.Button(B::Arrow)->isChecked());
+  EXPECT_EQ(dock.Button(B::TrendLine)->toolTip(), "Trend line*");
+  EXPECT_EQ(dock.Button(B::GannAngles)->toolTip(), "No Set");
+  EXPECT_FALSE(dock.Button(B::GannAngles)->isEnabled());
+
+  dock.Button(B::TrendLine)->click();
+  EXPECT_NE(Current<TTrendTool>(), nullptr);
+  EXPECT_TRUE(dock.Button(B::TrendLine)->isChecked());
+  EXPECT_FALSE(dock.Button(B::Arrow)->isChecked());
+  dock.Button(B::Arrow)->click();
+  EXPECT_FALSE(CurrentLineTool());
+  EXPECT_TRUE(dock.Button(B::Arrow)->isChecked());
+  EXPECT_FALSE(dock.Button(B::TrendLine)->isChecked());
+}
+
+TEST_F(Dock, TheRightButtonOpensDialogsAndMenus) {
+  int shown = 0;
+  RegisterToolDialog(TToolDialog::TrendType, [&](const TToolDialogRequest&) {
+    ++shown;
+    return TToolDialogResult::Cancelled;
+  });
+  Press(dock.Button(B::TrendLine), Qt::RightButton);
+  EXPECT_EQ(shown, 1);
+  EXPECT_FALSE(CurrentLineTool());
+  EXPECT_TRUE(dock.Button(B::Arrow)->isChecked());
+
+  Press(dock.Button(B::PriceLineFlyout), Qt::RightButton);
+  ASSERT_TRUE(dock.PriceLineMenu()->isVisible());
+  EXPECT_EQ(dock.PriceLineMenu()->actions().size(), 6);
+  dock.PriceLineMenu()->findChild<QAction*>("HighLineItem")->trigger();
+  dock.PriceLineMenu()->close();
+  EXPECT_NE(Current<THighLineTool>(), nullptr);
+  EXPECT_TRUE(dock.Button(B::PriceLineFlyout)->isChecked());
+  dock.Button(B::Arrow)->click();
+  // A plain press makes the chosen kind again.
+  Press(dock.Button(B::PriceLineFlyout), Qt::LeftButton);
+  EXPECT_NE(Current<THighLineTool>(), nullptr);
+
+  const QList<QAction*> eraser = dock.EraserMenu()->actions();
+  ASSERT_EQ(eraser.size(), 3);
+  EXPECT_EQ(eraser[2]->toolTip(), "Erase ALL lines");
+}
+
+TEST_F(Dock, TheFibPanelFollowsTheAutoBox) {
+  Palette palette;
+  ToolWindows().FibPrice = &palette;
+  panel.Refresh();
+  panel.AutoBox()->click();
+  EXPECT_TRUE(buttons.AutoFib());
+  EXPECT_EQ(buttons.FibSection(TFibPanelButton::RetUp), "AutoFibPriceRETRatios");
+  panel.Button(TFibPanelButton::AppDown)->click();
+  EXPECT_TRUE(panel.Button(TFibPanelButton::AppDown)->isChecked());
+  EXPECT_EQ(palette.calls.back(), "click 3");
+  Press(panel.Button(TFibPanelButton::ExpUp), Qt::RightButton);
+  EXPECT_EQ(palette.calls.back(), "down 4");
+  EXPECT_FALSE(panel.Button(TFibPanelButton::FastFibTime)->isEnabled());  // no tool yet
+}
+
+}  // namespace

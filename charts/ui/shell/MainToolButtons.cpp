@@ -1,0 +1,211 @@
+#include "MainToolButtons.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPainter>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "ChartBox.h"
+#include "ChartChild.h"
+#include "LineTool.h"
+#include "Main.h"
+#include "ToolDock.h"
+#include "ZoomTool.h"
+
+namespace vx {
+
+namespace {
+
+QToolButton* DockButton(QWidget* parent, const char* name, const char* hint, bool zoom) {
+  auto* b = new QToolButton(parent);
+  b->setObjectName(QString::fromLatin1(name));
+  b->setToolTip(QString::fromLatin1(hint));
+  b->setCheckable(true);
+  b->setAutoRaise(true);
+  b->setFixedSize(28, 28);
+  b->setIconSize(QSize(24, 24));
+  QPixmap pix(24, 24);
+  pix.fill(Qt::transparent);
+  QPainter p(&pix);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(QPen(QColor(40, 40, 40), 2));
+  if (zoom) {
+    // A magnifying glass with a plus.
+    p.drawEllipse(QPointF(10, 10), 6, 6);
+    p.drawLine(QPointF(14.5, 14.5), QPointF(21, 21));
+    p.setPen(QPen(QColor(40, 40, 40), 1.4));
+    p.drawLine(QPointF(7, 10), QPointF(13, 10));
+    p.drawLine(QPointF(10, 7), QPointF(10, 13));
+  } else {
+    // Bars up to a cut-off line.
+    p.setPen(QPen(QColor(0, 0, 160), 1.5));
+    for (int x : {4, 8, 12}) p.drawLine(QPointF(x, 8 + x % 5), QPointF(x, 18 - x % 3));
+    p.setPen(QPen(QColor(200, 0, 0), 2));
+    p.drawLine(QPointF(16, 3), QPointF(16, 21));
+  }
+  p.end();
+  b->setIcon(QIcon(pix));
+  return b;
+}
+
+}  // namespace
+
+TMainToolButtons::TMainToolButtons(TVexorMainForm& main)
+    : QObject(&main), main_(main), buttons_(*this) {
+  auto* left = new QVBoxLayout(main.DocLeft);
+  left->setContentsMargins(0, 0, 0, 0);
+  dock_ = new TToolDock(buttons_, main.DocLeft);
+  left->addWidget(dock_);
+  main.DocLeft->show();
+
+  auto* right = new QVBoxLayout(main.DocRight);
+  right->setContentsMargins(2, 2, 2, 2);
+  right->setSpacing(1);
+  zoomIn_ = DockButton(main.DocRight, "cmdZoomIn", "Zoom in", true);
+  training_ = DockButton(main.DocRight, "TrainingCutoffButton",
+                         "Training mode - choose cutoff bar", false);
+  right->addWidget(zoomIn_);
+  right->addWidget(training_);
+  right->addStretch(1);
+  main.DocRight->show();
+  connect(zoomIn_, &QToolButton::clicked, this, [this] {
+    buttons_.ZoomIn();
+    Refresh();
+  });
+  connect(training_, &QToolButton::clicked, this, [this] {
+    buttons_.TrainingCutoff();
+    Refresh();
+  });
+
+  fibPanel_ = new TFibPricePanel(buttons_, main.TopControlBar);
+  if (auto* row = qobject_cast<QHBoxLayout*>(main.TopControlBar->layout()))
+    row->insertWidget(row->count() - 1, fibPanel_);
+  connect(dock_, &TToolDock::CommandDone, this, [this] { Refresh(); });
+  connect(fibPanel_, &TFibPricePanel::CommandDone, this, [this] { Refresh(); });
+  buttons_.SetFibPriceRatioSections();
+  Refresh();
+}
+
+TMainToolButtons::~TMainToolButtons() = default;
+
+void TMainToolButtons::Refresh() {
+  dock_->Refresh();
+  fibPanel_->Refresh();
+  const bool chart = !buttons_.ToolFormMode() && main_.ActiveChartBox() != nullptr;
+  zoomIn_->setEnabled(chart);
+  training_->setEnabled(chart);
+  zoomIn_->setChecked(zoom_ != nullptr);
+}
+
+void TMainToolButtons::FreeZoomTool() {
+  zoom_.reset();
+  Refresh();
+}
+
+void TMainToolButtons::SetZoomInDown(bool down) { zoomIn_->setChecked(down); }
+
+void TMainToolButtons::ShowCurrentToolPrompts() {
+  const TLineTool* tool = CurrentLineTool().get();
+  const TVxChartBox* box = main_.ActiveChartBox();
+  if (!tool || !box || tool->View != &box->View || box->State.MouseMode != mmDrawingTool) return;
+  auto show = [](QLabel* l, const std::string& text) {
+    if (text.empty()) return;
+    l->setText(QString::fromStdString(text));
+    QPalette p = l->palette();
+    p.setColor(QPalette::WindowText, Qt::blue);
+    l->setPalette(p);
+  };
+  show(main_.PrimarySwingsLabel, tool->Prompt1);
+  show(main_.ReferenceSwingsLabel, tool->Prompt2);
+}
+
+// ---- IToolButtonsHost ----
+
+IToolPane* TMainToolButtons::ActiveToolPane() {
+  TChartChildWindow* w = main_.ActiveChartWindow();
+  return w && w->ChartBox && w->ChartBox == main_.ActiveChartBox() ? &w->ToolPane() : nullptr;
+}
+
+bool TMainToolButtons::ActiveChartIsIntraday() const {
+  const TVxChartBox* box = main_.ActiveChartBox();
+  return box && box->IsIntraday();
+}
+
+bool TMainToolButtons::ActiveChartHasPrimarySwings() const {
+  const TVxChartBox* box = main_.ActiveChartBox();
+  return box && box->HasPrimarySwings && box->HasPrimarySwings();
+}
+
+void TMainToolButtons::SuppressChartPopup() {
+  if (TChartChildWindow* w = main_.ActiveChartWindow()) w->SuppressPopup();
+}
+
+void TMainToolButtons::RestoreChartPopup() {
+  if (TChartChildWindow* w = main_.ActiveChartWindow()) w->PostRestorePopup();
+}
+
+bool TMainToolButtons::CrosshairMode() const { return main_.CrosshairMode(); }
+
+void TMainToolButtons::ToggleCrosshair() {
+  if (TChartChildWindow* w = main_.ActiveChartWindow()) main_.CrosshairCommand(*w);
+}
+
+void TMainToolButtons::SetArrowCursor() {
+  if (TVxChartBox* box = main_.ActiveChartBox()) box->setCursor(Qt::ArrowCursor);
+}
+
+void TMainToolButtons::RefreshActiveChart() {
+  if (TChartChildWindow* w = main_.ActiveChartWindow()) w->RepaintChart();
+}
+
+void TMainToolButtons::RearrangeActiveChart() {
+  if (TChartChildWindow* w = main_.ActiveChartWindow()) w->ArrangePanes();
+}
+
+void TMainToolButtons::SetTrainingButtonDown(bool down) { training_->setChecked(down); }
+
+void TMainToolButtons::MakeZoomTool() {
+  TVxChartBox* box = main_.ActiveChartBox();
+  if (!box) return;
+  zoom_ = std::make_unique<TZoomTool>(box->View);
+  zoom_->BandChanged = [box] { box->update(); };
+  box->SetZoomBand(zoom_.get());
+  zoomIn_->setChecked(true);
+}
+
+void TMainToolButtons::SetSessionLocks(bool locked) {
+  zoomIn_->setEnabled(!locked);
+  training_->setEnabled(!locked);
+  for (QAction* a : {main_.NewChartAction, main_.OpenWorkspaceAction, main_.SaveWorkspaceAction,
+                     main_.NewWorkspaceAction, main_.FlipPreviousAction, main_.FlipNextAction,
+                     main_.FileMenu->menuAction(), main_.TileHorizontalAction,
+                     main_.TileVerticalAction})
+    a->setEnabled(!locked);
+  main_.PreviousDayProjectionButton->setEnabled(!locked);
+  main_.DailyPivotLevelsButton->setEnabled(!locked);
+  QMdiSubWindow* active = main_.MdiArea->activeSubWindow();
+  for (QMdiSubWindow* sub : main_.MdiArea->subWindowList())
+    sub->setEnabled(!locked || sub == active);
+  dock_->Refresh();
+  fibPanel_->Refresh();
+}
+
+void TMainToolButtons::UpdateCommandStates() { main_.UpdateCommandStates(); }
+
+void TMainToolButtons::ClientOrigin(int& screenX, int& screenY) const {
+  const QPoint p = main_.centralWidget()->mapToGlobal(QPoint(0, 0));
+  screenX = p.x();
+  screenY = p.y();
+}
+
+QWidget* TMainToolButtons::DialogOwner() const { return &main_; }
+
+void TMainToolButtons::ProcessPendingEvents() { QApplication::processEvents(); }
+
+}  // namespace vx

@@ -1,0 +1,143 @@
+// The drawing-tool buttons in the main window over a test root: the left dock makes tools on the
+// active chart, the right button's dialog, the status panels' prompts, the zoom-in button, and a
+// tool window's session locking the other windows and the commands.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QToolButton>
+
+#include "ChartBox.h"
+#include "ChartChild.h"
+#include "Charts.h"
+#include "LineTools.h"
+#include "Main.h"
+#include "MainToolButtons.h"
+#include "Restore.h"
+#include "ScreenMngr.h"
+#include "ScriptedPrompt.h"
+#include "ToolDock.h"
+#include "WindowFixtures.h"
+#include "undoU.h"
+
+using namespace vx;
+using namespace wintest;
+using B = TToolButton;
+
+namespace {
+
+struct MainTools : ::testing::Test {
+  TRestore<std::function<bool(TGenTickSettings&)>> tickBarDialog{TChartChildWindow::TickBarDialog()};
+  ChartRoot root;
+  TScriptedPrompt prompt;
+  std::unique_ptr<TVexorMainForm> main;
+
+  void SetUp() override {
+    main = std::make_unique<TVexorMainForm>();
+    main->show();
+  }
+  void TearDown() override {
+    RegisterToolDialog(TToolDialog::TrendType, nullptr);
+    main.reset();
+    CurrentLineTool().reset();
+  }
+  TMainToolButtons& Tools() { return main->ToolButtons(); }
+  QToolButton* Dock(B b) { return Tools().Dock()->Button(b); }
+  TChartChildWindow* Chart() { return main->ActiveChartWindow(); }
+  TVxChartBox* Pane() { return Chart()->ChartBox; }
+};
+
+TEST_F(MainTools, TheDockDrawsOnTheActiveChart) {
+  EXPECT_TRUE(main->DocLeft->isVisible());
+  EXPECT_FALSE(Dock(B::TrendLine)->isEnabled());  // no chart yet
+  ASSERT_TRUE(main->ScreenManager().OpenChartNumber(root.AddDaily("ES", 300), 0));
+  EXPECT_TRUE(Dock(B::TrendLine)->isEnabled());
+  TVxChartBox* pane = Pane();
+  const int undo = Chart()->UndoManager->GetCount();
+  Dock(B::TrendLine)->click();
+  ASSERT_NE(dynamic_cast<TTrendTool*>(CurrentLineTool().get()), nullptr);
+  EXPECT_EQ(pane->State.MouseMode, mmDrawingTool);
+  const int x1 = pane->ColumnOfBar(250), x2 = pane->ColumnOfBar(280);
+  Move(pane, {x1, 120});
+  Click(pane, {x1, 120});
+  Move(pane, {x2, 60});
+  // The price the line would end at, in blue in the first swing panel.
+  EXPECT_EQ(main->PrimarySwingsLabel->text().toStdString(),
+            pane->GetChart()->FormatPrice(false, false, pane->RowToValue(60)));
+  EXPECT_EQ(main->PrimarySwingsLabel->palette().color(QPalette::WindowText), QColor(Qt::blue));
+  Click(pane, {x2, 60});
+  EXPECT_EQ(pane->RootSet().Count(), 1);
+  EXPECT_EQ(Chart()->UndoManager->GetCount(), undo + 1);
+  EXPECT_TRUE(Dock(B::TrendLine)->isChecked());
+
+  // The right button on the pane ends the tool; the arrow is down.
+  Mouse(pane, QEvent::MouseButtonPress, {x1, 100}, Qt::RightButton, Qt::RightButton);
+  EXPECT_FALSE(CurrentLineTool());
+  EXPECT_TRUE(Dock(B::Arrow)->isChecked());
+  EXPECT_EQ(pane->State.MouseMode, mmArrow);
+}
+
+TEST_F(MainTools, RightButtonCancelAndTheModesThatStay) {
+  ASSERT_TRUE(main->ScreenManager().OpenChartNumber(root.AddDaily("ES", 300), 0));
+  RegisterToolDialog(TToolDialog::TrendType,
+                     [](const TToolDialogRequest& r) {
+                       EXPECT_NE(r.Owner, nullptr);
+                       return TToolDialogResult::Cancelled;
+                     });
+  Dock(B::ParallelLine)->click();
+  Mouse(Dock(B::TrendLine), QEvent::MouseButtonPress, {5, 5}, Qt::RightButton, Qt::RightButton);
+  EXPECT_FALSE(CurrentLineTool());
+  EXPECT_TRUE(Dock(B::Arrow)->isChecked());
+  Pane()->State.MouseMode = mmFuturePastDates;
+  main->EndCurrentTool();
+  EXPECT_EQ(Pane()->State.MouseMode, mmFuturePastDates);
+}
+
+TEST_F(MainTools, ZoomInTakesTwoClicks) {
+  ASSERT_TRUE(main->ScreenManager().OpenChartNumber(root.AddDaily("ES", 300), 0));
+  TVxChartBox* pane = Pane();
+  pane->View.SetRange(201, 300);
+  pane->Refresh();
+  Tools().ZoomInButton()->click();
+  EXPECT_EQ(pane->State.MouseMode, mmZoom);
+  ASSERT_NE(main->ZoomTool(), nullptr);
+  EXPECT_TRUE(Tools().ZoomInButton()->isChecked());
+  Click(pane, {pane->ColumnOfBar(240), 100});
+  Move(pane, {pane->ColumnOfBar(260), 200});
+  Click(pane, {pane->ColumnOfBar(260), 200});
+  EXPECT_EQ(main->ZoomTool(), nullptr);
+  EXPECT_EQ(pane->View.FirstBar, 240);
+  EXPECT_EQ(pane->View.LastBar, 260);
+  EXPECT_EQ(pane->State.MouseMode, mmArrow);
+  EXPECT_FALSE(Tools().ZoomInButton()->isChecked());
+
+  Tools().TrainingButton()->click();
+  EXPECT_TRUE(Tools().TrainingButton()->isChecked());
+  EXPECT_NE(dynamic_cast<TTrainingModeCutoffTool*>(CurrentLineTool().get()), nullptr);
+  main->EndCurrentTool();
+  EXPECT_FALSE(Tools().TrainingButton()->isChecked());
+}
+
+TEST_F(MainTools, AToolWindowSessionLocksTheOtherWindows) {
+  ASSERT_TRUE(main->ScreenManager().OpenChartNumber(root.AddDaily("A", 100), 0));
+  ASSERT_TRUE(main->ScreenManager().OpenChartNumber(root.AddDaily("B", 100), 0));
+  QMdiSubWindow* active = main->MdiArea->activeSubWindow();
+  TToolButtons& buttons = Tools().Buttons();
+  buttons.BeginToolFormSession();
+  for (QMdiSubWindow* sub : main->MdiArea->subWindowList())
+    EXPECT_EQ(sub->isEnabled(), sub == active);
+  EXPECT_FALSE(main->NewChartAction->isEnabled());
+  EXPECT_FALSE(Dock(B::TrendLine)->isEnabled());
+  main->TileHorizontalAction->setEnabled(false);
+  main->UpdateCommandStates();  // suspended: the commands stay as they are
+  EXPECT_FALSE(main->TileHorizontalAction->isEnabled());
+  buttons.EndToolFormSession();
+  for (QMdiSubWindow* sub : main->MdiArea->subWindowList()) EXPECT_TRUE(sub->isEnabled());
+  EXPECT_TRUE(main->NewChartAction->isEnabled());
+  EXPECT_TRUE(main->TileHorizontalAction->isEnabled());
+  EXPECT_TRUE(Dock(B::TrendLine)->isEnabled());
+}
+
+}  // namespace

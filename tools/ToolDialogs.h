@@ -1,0 +1,51 @@
+// The option dialogs of the drawing tools as the tool buttons open them: each dialog registers a
+// runner when it is built; a button whose dialog has none yet takes the right button as the left.
+// A runner shows its dialog modally (owned by the given window) and writes the options on OK.
+#pragma once
+
+#include <functional>
+
+class QWidget;
+
+enum class TToolDialog {
+  PricePercent,     // "% of Price"
+  PriceCounts,      // price and time counts, price mode
+  TimeCounts,       // price and time counts, calendar-day or trading-day mode
+  Time2Ratios,      // "Time Projection Ratios Using 2 Dates"
+  Time3Ratios,      // "Time Projection Ratios Using 3 Dates"
+  BarLabels,        // bar label options
+  CycleAccordion,   // "Cycle Accordion"
+  TrendType,        // "Type of Trend Line"
+  ParallelColor,    // "Parallel line color"
+  Andrews,          // "Andrews Line Options"
+  Babson,           // "Babson Line Options"
+  Gann,             // "Gann Angles Options"
+  PTSquare,         // "Squaring Price and Time"
+  Regression,       // "Regression Line Options"
+  RetAngles,        // "Range  Angle Options"
+  DateCounts,       // "Date Counts"
+  FastFibTime,      // "Fast FibT Projections"
+};
+
+// How the counts dialog opens.
+enum class TCountsMode { Price, CalendarDays, TradingDays };
+
+enum class TToolDialogResult {
+  Cancelled,
+  Accepted,
+  // The bar label dialog's OK with its choice to label pivots at once (no tool is made).
+  LabelPivots,
+};
+
+struct TToolDialogRequest {
+  QWidget* Owner = nullptr;
+  TCountsMode Counts = TCountsMode::Price;
+};
+
+using TToolDialogRunner = std::function<TToolDialogResult(const TToolDialogRequest&)>;
+
+// Replaces the runner of a dialog (an empty function removes it).
+void RegisterToolDialog(TToolDialog dialog, TToolDialogRunner runner);
+bool HasToolDialog(TToolDialog dialog);
+// Cancelled when the dialog has no runner.
+TToolDialogResult RunToolDialog(TToolDialog dialog, const TToolDialogRequest& request);
