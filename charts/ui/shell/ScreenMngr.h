@@ -155,6 +155,14 @@ class TScreenManager : public IScreenManager, public IQuoteListHost {
   void Cascade();
   void ArrangeIcons();
   void PrintActiveChart();
+  // "&Print Chart...": the printer's orientation from VX.INI [Print] "Orientation" (0 portrait,
+  // 1 landscape), the print dialog, the orientation written back on OK, then the print.
+  void PrintChartCommand();
+  // The active chart window's capture ("Capture as GIF") and what-if bar; the bar list of the
+  // active price pane ("&View Bars").
+  void CaptureActiveChart();
+  void WhatIfActiveChart();
+  void ViewBarsOfActiveChart();
 
   // What the last workspace read showed: the progress form's maximum and its steps (-1 when
   // it had no progress form).

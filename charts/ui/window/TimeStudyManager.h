@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "PanePrintWalk.h"
+
 class QMenu;
 class QPoint;
 class QTabBar;
@@ -32,7 +34,7 @@ extern const char* const kUnableToOpenTimeStudyWindow;     // "Unable to open ti
 extern const char* const kUnableToOpenNewTimeStudyWindow;  // "Unable to open a new window. ..."
 extern const char* const kUnableToRunIndicator;            // "Unable to run indicator "
 
-class TTimeStudyManager {
+class TTimeStudyManager : public IPanePrintWalk {
  public:
   static constexpr int kLarge = 3;  // size indexes 0 Tiny .. 4 Extra Large
   static constexpr int kMaxPanes = 9;
@@ -41,7 +43,7 @@ class TTimeStudyManager {
   // and the price pane. No panes, tabbed, not hidden.
   TTimeStudyManager(QWidget* window, QMenu* paneMenu, QTabBar* tabs, TVxChartBox* chartBox,
                     int sizeIndex);
-  ~TTimeStudyManager();
+  ~TTimeStudyManager() override;
   TTimeStudyManager(const TTimeStudyManager&) = delete;
   TTimeStudyManager& operator=(const TTimeStudyManager&) = delete;
 
@@ -81,7 +83,7 @@ class TTimeStudyManager {
   void HideAll();
   void ShowAll();
   // 0 when hidden or empty, 1 when tabbed, else the count.
-  int VisiblePaneSlots() const;
+  int VisiblePaneSlots() const override;
 
   // ---- Painting, crosshairs, legends ----
   void RepaintPanes();
@@ -94,10 +96,10 @@ class TTimeStudyManager {
 
   // ---- The walk of painting and printing: none when hidden, the selected pane when tabbed, else
   // from the last pane to the first ----
-  void StartPaneIteration();
-  void NextPane();
-  TVxTimeStudyBox* CurrentPane() const;
-  bool PaneIterationDone() const { return walk_ < 0; }
+  void StartPaneIteration() override;
+  void NextPane() override;
+  TVXGraphBox* CurrentPane() const override;
+  bool PaneIterationDone() const override { return walk_ < 0; }
 
   // ---- The "timeStudies" element ----
   // "timeStudySize" and "selectedIndex", and for each pane with an analysis its element with the
