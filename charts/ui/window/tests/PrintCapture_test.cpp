@@ -65,13 +65,6 @@ std::string ReadAll(const std::string& path) {
   return s.str();
 }
 
-int PdfPages(const std::string& path) {
-  const std::string pdf = ReadAll(path);
-  static const std::regex page("/Type\\s*/Page[^s]");
-  return static_cast<int>(
-      std::distance(std::sregex_iterator(pdf.begin(), pdf.end(), page), std::sregex_iterator()));
-}
-
 // The caption height of the tests' style.
 struct CaptionStyle : QProxyStyle {
   explicit CaptionStyle(QStyle* base) : QProxyStyle(base) {}
