@@ -124,6 +124,10 @@ TChartChildWindow::TChartChildWindow(IShellHost* host, QWidget* parent)
   ChartBox->LoadFonts();
   ChartBox->setContextMenuPolicy(Qt::PreventContextMenu);
   ChartBox->setMouseTracking(true);
+  // A click gives the pane the keyboard (its key commands act while it has it); the window
+  // hands the keyboard on to it when activated.
+  ChartBox->setFocusPolicy(Qt::ClickFocus);
+  setFocusProxy(ChartBox);
   ChartBox->installEventFilter(this);
   ChartBox->OnAfterPaint = [this](TVxChartBox&) {
     if (!Host().IsPrinting() && TimeStudyManager) TimeStudyManager->RepaintPanes();
