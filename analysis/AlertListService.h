@@ -29,6 +29,8 @@ class IAlertList {
   // Creates the alert (showing the set-up dialog unless NoDialog and a formula text are given),
   // adds and saves it; false when no alert was made.
   virtual bool AddAlert(const TAlertRequest& request) = 0;
+  // An alert of the list has lost its live connection.
+  virtual bool HasDisconnected() const { return false; }
 };
 
 // Stand-in until the alerts subsystem: keeps every request it is handed and accepts it.
@@ -38,7 +40,9 @@ class TRecordingAlertList : public IAlertList {
     Added.push_back(request);
     return true;
   }
+  bool HasDisconnected() const override { return Disconnected; }
   std::vector<TAlertRequest> Added;
+  bool Disconnected = false;
 };
 
 // The main window's alert list: the one installed, else a recording stand-in of the process.

@@ -138,3 +138,10 @@ class TOptionStudy : public TStudy {
   virtual void LoadOptions() = 0;
   bool ShowOptions(QWidget* owner) override;
 };
+
+// The base of the day-pattern studies: the price pane runs its study again after every change of
+// the bars only when the study is one of these.
+class TDayStudy : public TOptionStudy {
+ public:
+  using TOptionStudy::TOptionStudy;
+};

@@ -235,6 +235,16 @@ case("md_text", "corpus", "qlk", 5, [b"Date,Open,High,Low,Close\r\n01/03/2000,1,
 # ---- engines ----
 plain("settings", "corpus", "sample", b"; settings\r\n[Sequence]\r\n  Charts =  57  \r\nQuoted=\"  a b  \"\r\n"
       b"Hex=$1F\r\n\r\n[Other]\r\nKey=other\r\n")
+plain("desk_options", "corpus", "sets",
+      b"[Time2Ratios]\r\nR1=1,0.382\r\nR2=0,1,618\r\nR3=1,\r\nWidth1=3\r\nColor1=255\r\n"
+      b"ShowLabels=true\r\nUseInternal=True\r\n[GannOptions]\r\nR1=1,4x1\r\nR2=0,3.000x2.000\r\n"
+      b"R3=1,1x0\r\nR4=\r\nR5=1,x\r\n[fibpriceretratios]\r\nShowLabels=5\r\nOption=Percent\r\n"
+      b"[CDTimeCounts]\r\nR1=1,144\r\nR2=1,\r\n[RegressionOptions]\r\nUpperSDs=wide\r\n"
+      b"LowerSDs=2,5\r\n[AndrewsOptions]\r\nUpperLineCnt=-3\r\nAutoSchiff=Yes\r\n"
+      b"[TrendOptions]\r\nExtension=Both\r\n[CPP]\r\nBinSize=1e400\r\n")
+plain("desk_options", "corpus", "huge-values",
+      b"[Time2Ratios]\nR1=1,1e39\nR2=1,99999999999\nR3=1,-0\nR4=1,nan\n"
+      b"[PricePctRatios]\nR1=0, 17.5\nWidth1=-2147483648\n[PTSquareOptions]\nDefine1x1=PricePerBar\n")
 plain("settings", "reproducers", "two-byte-order-marks", b"\xEF\xBB\xBF\xEF\xBB\xBF[S]\nk=1\n[T]\nj=2\n")
 packet = (b"<?xml version=\"1.0\" standalone=\"yes\"?>\n<DATAPACKET Version=\"2.0\"><METADATA><FIELDS>"
           b"<FIELD attrname=\"No\" fieldtype=\"i4\"/><FIELD attrname=\"Name\" fieldtype=\"string\" WIDTH=\"20\"/>"

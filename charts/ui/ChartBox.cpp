@@ -403,6 +403,7 @@ void TVxChartBox::AfterBarsChanged() {
   Objects.Recalculate();
   if (State.IsPrevDayLevels()) AddLastDayProjection();
   RecalcOverlays();
+  if (dynamic_cast<TDayStudy*>(Study.get())) RunStudy();
   if (Chart) HotBar = Chart->RealBarCount();
   Refresh();
 }

@@ -20,6 +20,7 @@
 #include "GraphBox.h"
 #include "PaneObjects.h"
 #include "PriceOverlay.h"
+#include "Studies.h"
 #include "SwingsPane.h"
 #include "Vxrstate.h"
 #include "WaveBands.h"
@@ -279,9 +280,15 @@ class TVxChartBox : public TVXGraphBox,
   bool CrosshairDrawn = false, CrosshairPending = true;
 
   std::array<std::unique_ptr<IPriceOverlay>, osCount> Overlays;
-  // Study hits: bar number -> hit code.
+  // The study shown on the chart (ChartBoxStudy.cpp): RunStudy scans the real bars into its hits,
+  // ClearStudy frees the study and its hits and clears the title. Hits maps a bar number to the
+  // code of its first hit, the marks painted.
+  std::unique_ptr<TStudy> Study;
+  THits StudyHits;
   std::map<int, int> Hits;
   std::string StudyName;
+  void RunStudy();
+  void ClearStudy();
 
   // Layers of other subsystems, drawn in the paint order when set.
   std::function<void(RenderContext&)> DrawWaveBands, DrawSwings, DrawObjects, DrawMarker;

@@ -502,6 +502,30 @@ void TVexorMainForm::FreeZoomTool() { toolButtons_->FreeZoomTool(); }
 
 void TVexorMainForm::SetZoomInDown(bool down) { toolButtons_->SetZoomInDown(down); }
 
+bool TVexorMainForm::ToolFormMode() const { return toolButtons_->Buttons().ToolFormMode(); }
+
+void TVexorMainForm::EnableChildWindows() { screenManager_->EnableAllWindows(); }
+
+// The chart window's object commands leave the eraser of the kind they used.
+void TVexorMainForm::StartEraser(TChartChildWindow&, int mode) {
+  TToolButtons& b = toolButtons_->Buttons();
+  if (mode == 3)
+    b.MakeTool(TToolKind::EraseKeepOne);
+  else
+    b.ChooseEraserItem(mode == 1 ? 2 : 1);
+  toolButtons_->Refresh();
+}
+
+void TVexorMainForm::EraseAllCommand(TChartChildWindow&) {
+  toolButtons_->Buttons().ChooseEraserItem(3);
+  toolButtons_->Refresh();
+}
+
+void TVexorMainForm::StartTrainingCutoffTool(TChartChildWindow&) {
+  toolButtons_->Buttons().TrainingCutoff();
+  toolButtons_->Refresh();
+}
+
 
 // ---- Status panels ----
 

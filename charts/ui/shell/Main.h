@@ -60,7 +60,6 @@ class TVexorMainForm : public QMainWindow, public IShellHost {
 
   // ---- Status panels ----
   void ShowBar(int bar);
-  void ShowSwingFiles();
   void ShowStudyTitle();
 
   // ---- The main window's side for the windows (IShellHost) ----
@@ -78,6 +77,12 @@ class TVexorMainForm : public QMainWindow, public IShellHost {
   TZoomTool* ZoomTool() override;
   void FreeZoomTool() override;
   void SetZoomInDown(bool down) override;
+  bool ToolFormMode() const override;
+  void EnableChildWindows() override;
+  void StartEraser(TChartChildWindow& window, int mode) override;
+  void EraseAllCommand(TChartChildWindow& window) override;
+  void StartTrainingCutoffTool(TChartChildWindow& window) override;
+  void ShowSwingFiles() override;
 
   // ---- Parts of the window ----
   QWidget* TopControlBar = nullptr;

@@ -22,6 +22,7 @@
 #include "QtMessagePrompt.h"
 #include "SingleInstance.h"
 #include "VXMDIBase.h"
+#include "VxGlobals.h"
 #include "WorkspaceWindows.h"
 
 namespace vx {
@@ -105,6 +106,8 @@ int RunVexor(int argc, char** argv) {
   TestLog("first copy");
 
   InstallQtMessagePrompt();
+  // The program-wide settings of VX.INI ("Snap to bar", the snap weight, live bar count, ...).
+  LoadGlobalSettings();
   TrackActiveForm();
   RegisterWorkspaceWindows();
 

@@ -66,7 +66,7 @@ class TScreenManager : public IScreenManager, public IQuoteListHost {
   void ApplyLastBarDisplay() override;
 
   // ---- Opening windows ----
-  void OpenChartDialog();
+  void OpenChartDialog() override;
   bool OpenLiveChart(const std::string& symbol, const std::string& interval, bool allSessions);
   bool OpenChartNumber(int chartNumber, int degree);
   bool OpenChartFromXml(const pugi::xml_node& element, bool liveAllowed);
@@ -81,10 +81,10 @@ class TScreenManager : public IScreenManager, public IQuoteListHost {
   void WriteWorkspaceXml(pugi::xml_node root);
   void OpenWorkspace(const std::string& fileName, bool liveAllowed);
   void ReadWorkspaceXml(const pugi::xml_node& workspace, bool liveAllowed);
-  void SaveWorkspaceCommand();
-  void SaveWorkspaceAs();
-  void NewWorkspace();
-  void OpenWorkspaceDialog();
+  void SaveWorkspaceCommand() override;
+  void SaveWorkspaceAs() override;
+  void NewWorkspace() override;
+  void OpenWorkspaceDialog() override;
   std::unique_ptr<TManageWorkspacesForm> CreateWorkspaceDialog();
   bool ChooseGroupFolder(std::string& folder);
   void DeleteWorkspaceDialog();

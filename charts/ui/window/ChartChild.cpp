@@ -93,6 +93,7 @@ TChartChildWindow::TChartChildWindow(IShellHost* host, QWidget* parent)
   TimeStudyPopUpMenu = new QMenu(this);
   PRZManagementMenu = new QMenu(this);
   CPPManagementMenu = new QMenu(this);
+  BuildMenus();
 
   AutoUpdateTimer = new QTimer(this);
   RetryUpdateTimer = new QTimer(this);
@@ -130,11 +131,8 @@ TChartChildWindow::TChartChildWindow(IShellHost* host, QWidget* parent)
   };
   ChartBox->lower();
   ChartBox->setGeometry(0, 0, 100, 100);
-  // The pane's swing operations: snapping to pivots and the pivot edits of mouse mode 7.
+  // The pane's swing operations: snapping to pivots.
   HotPivots = [this] { return ChartBox->IsHotPivotsOn(); };
-  EditPivotAtHotBar = [this](float price, bool primary) {
-    ChartBox->TogglePivotAtHotBar(primary, price);
-  };
   // Live charts come from the program's quote service and post their updates to this window.
   ConnectProgramLiveLoader(*ChartBox, this);
   panePopup_ = PicManagementMenu;
@@ -144,10 +142,12 @@ TChartChildWindow::TChartChildWindow(IShellHost* host, QWidget* parent)
   PrzColumn->LinkTo(*ChartBox);
   PrzColumn->lower();
   PrzColumn->hide();
+  PrzColumn->installEventFilter(this);
   CppColumn = new TVxPriceStudyBox(this);
   CppColumn->LinkTo(*ChartBox);
   CppColumn->lower();
   CppColumn->hide();
+  CppColumn->installEventFilter(this);
   // 6: the price axis.
   PriceAxis = new TVxPriceBox(this);
   PriceAxis->LinkTo(*ChartBox);
@@ -580,13 +580,6 @@ void TChartChildWindow::PrintChart(QPagedPaintDevice& printer, int left, int top
   }
   QPainter painter(&printer);
   painter.drawImage(QRect(left, top, w, h), image);
-}
-
-void TChartChildWindow::NotesClick() {
-  // The notes editor comes with the small shell dialogs; the notes stay as they are.
-  Modified = true;
-  HasNotesLabel->setVisible(!Notes.empty());
-  LayoutTopPanel();
 }
 
 // ---- Window base ----

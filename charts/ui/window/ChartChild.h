@@ -11,8 +11,11 @@
 #include <memory>
 #include <string>
 
+#include "Canvas.h"
 #include "ChartMouse.h"
 #include "ChartWindowRules.h"
+#include "ObjectAlerts.h"
+#include "SwingWindows.h"
 #include "VXMDIBase.h"
 
 class QLabel;
@@ -112,9 +115,77 @@ class TChartChildWindow : public TVXMDIBaseForm {
   void PostRestorePopup();
   void FinishZoom();
   void CancelZoom();
-  void EndSwingEditMode();
   // The menu the price pane opens on a right-button release; nullptr while suppressed.
   QMenu* PanePopup() const { return panePopup_; }
+
+  // ---- Popup menus and object commands (ChartChildMenus.cpp) ----
+  // The object menu for the object within 10 pixels of (x, y) in arrow mode; false when none was
+  // hit (or a floating tool window is in use, or nothing is drawn).
+  bool ShowObjectPopup(int x, int y);
+  // The hit object deselected and forgotten.
+  void ClearHitObject();
+  // A full-chart alert of a formula of the chart menu's "Alerts" or "My Alerts".
+  void AddFormulaAlert(const std::string& formula, const std::string& caption, bool setupFlag);
+  // The hit object's group (or the object) moved by whole pixel steps; a positive dy raises it.
+  void NudgeHitObject(int dx, int dy);
+  void NudgeUp() { NudgeHitObject(0, 1); }
+  void NudgeDown() { NudgeHitObject(0, -1); }
+  void NudgeLeft() { NudgeHitObject(-1, 0); }
+  void NudgeRight() { NudgeHitObject(1, 0); }
+  // The nudge window over the hit object, modal; the hit object is cleared afterwards.
+  void ShowNudgeDialog(bool horizontal, bool vertical);
+  // The chart menu made ready before it opens.
+  void PicManagementMenuPopup();
+  // The commands of the object menu.
+  void EraseLineCommand();
+  void EraseGroupCommand();
+  void KeepMeCommand();
+  void EraseAllCommand();
+  void MakeAlertCommand();
+  void ColorCommand(bool group);
+  void ThickCommand();
+  void GroupThickCommand();
+  void CopyCommand();
+  void MoveCommand();
+  void EditTextCommand();
+  // The cross-hair menu's alerts at the cross-hair's price or date.
+  void MakePriceAlert();
+  void MakeTimeAlert();
+  // The notes editor; both OK and Cancel count as a change of the window.
+  void EditNotes();
+  // The colour dialog of the object commands: true with the colour chosen (program-wide; tests
+  // answer it).
+  static std::function<bool(QWidget* owner, TColor& color)>& AskColor();
+  // The CSV export of the chart's real bars ("Export bars as CSV...", Ctrl+E); empty until the
+  // export exists, and the item stays disabled.
+  static std::function<void(TChartChildWindow&)>& ExportBars();
+
+  // ---- Swings, training and the study columns (ChartChildSwings.cpp) ----
+  void MakeManualSwingFile();
+  void SetupAutoSwings(bool showDialog);
+  void LoadPrimarySwings();
+  void LoadReferenceSwings();
+  void UnloadPrimarySwings();
+  void UnloadReferenceSwings();
+  // Mouse mode 7: pivots are edited with the mouse (the cursor says which swings).
+  void ToggleSwingEditMode();
+  void EndSwingEditMode();
+  void SetTrainingMode(bool on);
+  bool IsTraining() const;
+  // The training cut-off tool finished on a bar: the chart keeps its first Bars bars.
+  void ApplyTrainingCutoff(int bars);
+  // One bar more or fewer; false when the reload failed (or there is no bar fewer to show).
+  bool TrainingForward();
+  bool TrainingBack();
+  void TogglePrzColumn();
+  void ToggleCppColumn();
+  void ShowPriceRhythmZones();
+  void ShowTimeRhythmZones(int paneNumber);
+  void ShowPrzDetail();
+  void UpdateCpp();
+  void ShowCppDetail();
+  void CloseAnalysisWindows();
+  void HideRhythmZoneWindows();
 
   // ---- Data updates ----
   bool UpdatesAllowed() const;
@@ -209,16 +280,28 @@ class TChartChildWindow : public TVXMDIBaseForm {
   // The drawn object the last object menu was opened on; nullptr otherwise.
   TLine* HitObject = nullptr;
 
+  // ---- Items of the menus (ChartChildMenus.cpp) ----
+  QAction *EraseMenuItem, *CrosshairItem, *EditMyAlertsItem, *mnuFileNew2, *NewWorkspace2,
+      *mnuFileOpen2, *mnuFileSave2, *mnuFileSaveAs2, *MakeSwingFile, *mnuSwingsLoadPriSwings,
+      *ExportMenuItem, *LoadTemplate1, *mnuGoToPortfolioManager2, *ShowAllTimeWindows,
+      *Hidealltimewindows, *CloseAllTimeWindowsMenuItem, *PRZ1, *ShowCustomPriceProjection1;
+  QMenu *Indicators1, *AlertsItems, *MyAlertsItem, *WindowSize1;
+  QAction* WindowSizeItems[5];
+  QAction *EraseLineMenuItem, *EraseGroupItem, *KeepmeItem, *EraseAllMenuItem, *MakeAlertItem,
+      *ColorItem, *GroupColorItem, *CopyLineItem, *MoveLineItem, *ThickItem, *GroupThickItem,
+      *EditTextItem, *ShiftGroupVerticallyItem, *ShiftSelectionItem, *PropertiesMenuItem,
+      *CancelpopMenuItem;
+  QAction *MakePriceAlertItem, *MakeTimeAlertItem, *Cancel1;
+  QAction *ShowPRZItem, *RunPRZItem, *ShowPrzDetailItem;
+  QAction *showCPPItem, *UpdateCPPItem, *ShowCPPDetailItem;
+  // Ctrl+E and Ctrl+T on the window.
+  QAction *ExportShortcut, *TimeWindowsShortcut;
+
   // ---- What other subsystems give the window (empty until they exist) ----
   // The price pane snaps the hot bar and the tools to pivots.
   std::function<bool()> HotPivots;
-  // The object menu at the pointer for the object hit there (true when one was hit).
-  std::function<bool(int x, int y)> ShowObjectPopup;
-  // The swing editing of mouse mode 7 and the automatic swings of the wave scan.
-  std::function<void(float price, bool primary)> EditPivotAtHotBar;
+  // The automatic swings of the wave scan.
   std::function<void(int degree)> SwitchToAtrDegree;
-  // The training cut-off tool finished on a bar.
-  std::function<void(int bar)> ApplyTrainingCutoff;
 
   // The tick-bar dialog: true with the settings on OK (program-wide; the stand-in answers OK with
   // the desk ini file's [GenTick] values).
@@ -248,11 +331,23 @@ class TChartChildWindow : public TVXMDIBaseForm {
   void AutoUpdateTimerTick();
   void BlockedUpdateTimerTick();
   void LiveTick();
-  void NotesClick();
   bool SnapToPivots() const { return HotPivots && HotPivots(); }
   std::string PriceTextAt(int row) const;
   TActiveFormKind ActiveFormKind() const;
   void BringToFront();
+  void BuildMenus();
+  void FillFormulaMenu(QMenu* menu, bool myAlerts);
+  void FormulaAlertItemClick(int index, bool myAlerts);
+  void PrepareObjectMenu();
+  void LineHitPopupMenuPopup();
+  void PRZManagementMenuPopup();
+  void CPPManagementMenuPopup();
+  void ToggleTimeWindows();
+  void ColumnMouseDown(QWidget* column, QMouseEvent* e);
+  // The unsaved-swings question: true when the command may go on.
+  bool ContinueWithUnsavedSwings();
+  bool TrainingStep(int step);
+  TAlertChart AlertChart() const;
 
   void PaneMouseDown(QMouseEvent* e);
   void PaneMouseUp(QMouseEvent* e);
@@ -264,6 +359,8 @@ class TChartChildWindow : public TVXMDIBaseForm {
   void OpenPanePopup(const QPoint& globalPos);
 
   QPointer<QMenu> panePopup_;
+  std::unique_ptr<IRhythmZoneWindow> przForm_, trzForm_;
+  std::unique_ptr<ICppGridWindow> cppGridForm_;
   TAutoUpdateLight light_ = TAutoUpdateLight::Off;
   std::unique_ptr<TMarkeeListener> markerListener_;
   std::unique_ptr<TChartToolPane> toolPane_;

@@ -89,9 +89,13 @@ bool TChartChildWindow::eventFilter(QObject* watched, QEvent* event) {
       TimeAxisDragX = -1;
     return false;
   }
+  if ((watched == PrzColumn || watched == CppColumn) && t == QEvent::MouseButtonPress) {
+    ColumnMouseDown(static_cast<QWidget*>(watched), e);
+    return true;
+  }
   if (t == QEvent::MouseButtonRelease && e->button() == Qt::LeftButton) {
     if (watched == ResetMargins) ResetScaleMargins();
-    if (watched == HasNotesLabel) NotesClick();
+    if (watched == HasNotesLabel) EditNotes();
   }
   return TVXMDIBaseForm::eventFilter(watched, event);
 }
@@ -120,15 +124,15 @@ void TChartChildWindow::PaneMouseDown(QMouseEvent* e) {
       state.MouseMode = mmArrow;
       break;
     case TPaneAction::ClearHit:
-      HitObject = nullptr;
+      ClearHitObject();
       break;
     case TPaneAction::ClearHitCrosshair:
-      HitObject = nullptr;
+      ClearHitObject();
       Host().CrosshairCommand(*this);
       break;
     case TPaneAction::ObjectPopup: {
-      HitObject = nullptr;
-      const bool hit = ShowObjectPopup && ShowObjectPopup(x, y);
+      ClearHitObject();
+      const bool hit = ShowObjectPopup(x, y);
       if (!hit && shift) Host().CrosshairCommand(*this);
       break;
     }
@@ -140,10 +144,8 @@ void TChartChildWindow::PaneMouseDown(QMouseEvent* e) {
       break;
     case TPaneAction::ToolClick: {
       if (tool->MouseDown(x, y, SnapToPivots()) == 0) {
-        if (auto* cutoff = dynamic_cast<TTrainingModeCutoffTool*>(tool)) {
-          const int bar = cutoff->CutoffBar;
-          if (ApplyTrainingCutoff) ApplyTrainingCutoff(bar);
-        }
+        if (auto* cutoff = dynamic_cast<TTrainingModeCutoffTool*>(tool))
+          ApplyTrainingCutoff(cutoff->CutoffBar);
         Host().DefaultMouseModeCommand();
         if (IFibPricePalette* fib = ToolWindows().FibPrice) fib->ReleaseToolButtons();
       }
@@ -177,7 +179,7 @@ void TChartChildWindow::PaneMouseDown(QMouseEvent* e) {
       Host().PickSwingAtBar(Cursors->HotBar.Number);
       break;
     case TPaneAction::EditPivot:
-      if (EditPivotAtHotBar) EditPivotAtHotBar(ChartBox->RowToValue(y), Host().EditPrimary());
+      ChartBox->TogglePivotAtHotBar(Host().EditPrimary(), ChartBox->RowToValue(y));
       break;
     case TPaneAction::EndSwingEdit:
       EndSwingEditMode();
@@ -296,6 +298,8 @@ void TChartChildWindow::TimeAxisMouseMove(QMouseEvent* e) {
 }
 
 void TChartChildWindow::OpenPanePopup(const QPoint& globalPos) {
+  // The press that opened an object's menu takes the release with it.
+  if (LineHitPopupMenu->isVisible()) return;
   if (panePopup_ && !panePopup_->actions().isEmpty()) panePopup_->popup(globalPos);
 }
 
@@ -340,13 +344,6 @@ void TChartChildWindow::CancelZoom() {
   ChartBox->State.MouseMode = mmArrow;
   Host().SetZoomInDown(false);
   RepaintChart();
-}
-
-void TChartChildWindow::EndSwingEditMode() {
-  if (ChartBox->State.MouseMode != mmEditSwings) return;
-  ChartBox->State.MouseMode = mmArrow;
-  Host().UpdateCommandStates();
-  ChartBox->unsetCursor();
 }
 
 std::string TChartChildWindow::PriceTextAt(int row) const {

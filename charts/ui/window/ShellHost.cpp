@@ -3,8 +3,13 @@
 #include "ChartBox.h"
 #include "ChartChild.h"
 #include "ChartWindowRules.h"
+#include "EraseTool.h"
 #include "Folders.h"
 #include "LineTool.h"
+#include "MessagePrompt.h"
+#include "ParallelTool.h"
+#include "ToolButtons.h"
+#include "ToolCatalogue.h"
 #include "ToolServices.h"
 #include "ini/IniFile.h"
 
@@ -22,6 +27,52 @@ void IShellHost::EndCurrentTool() {
 }
 
 void IShellHost::DefaultMouseModeCommand() { EndCurrentTool(); }
+
+void IShellHost::EraseAllCommand(TChartChildWindow& window) {
+  if (ShowMessageDialog(kEraseAllQuestion, mtConfirmation, mbYes | mbNo) == mrYes) {
+    CurrentLineTool().reset();  // it may hold an object of the chart
+    TEraseTool(window.ToolPane(), emAll).EraseAll();
+    window.ArrangePanes();
+  }
+  DefaultMouseModeCommand();
+}
+
+namespace {
+
+// The tool becomes the current one on the window's pane.
+bool StartTool(IShellHost& host, TChartChildWindow& window, std::unique_ptr<TLineTool> tool) {
+  if (!tool) return false;
+  host.EndCurrentTool();
+  CurrentLineTool() = std::move(tool);
+  window.ChartBox->State.MouseMode = mmDrawingTool;
+  return true;
+}
+
+}  // namespace
+
+void IShellHost::StartEraser(TChartChildWindow& window, int mode) {
+  const TToolKind kind = mode == 1   ? TToolKind::EraseGroup
+                         : mode == 3 ? TToolKind::EraseKeepOne
+                                     : TToolKind::EraseOne;
+  StartTool(*this, window, CreateTool(kind, window.ToolPane()));
+}
+
+bool IShellHost::StartParallelCopy(TChartChildWindow& window, const TLine& object) {
+  return StartTool(*this, window, TParallelTool::CreateCopy(window.ToolPane(), object));
+}
+
+void IShellHost::StartAddTextTool(TChartChildWindow& window) {
+  StartTool(*this, window, CreateTool(TToolKind::AddText, window.ToolPane()));
+}
+
+void IShellHost::StartTrainingCutoffTool(TChartChildWindow& window) {
+  StartTool(*this, window, CreateTool(TToolKind::TrainingCutoff, window.ToolPane()));
+}
+
+void IShellHost::ShowCustomPriceProjection(bool automatic) {
+  if (IFibPricePalette* fib = ToolWindows().FibPrice)
+    automatic ? fib->StartCustomPriceProjection() : fib->ShowCustomPriceProjectionMode();
+}
 
 int IShellHost::BarsToShow() const {
   return IniFile(GetVXIniPath()).ReadInteger("options", "BarsToShow", kDefaultBarsToShow);

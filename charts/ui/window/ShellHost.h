@@ -12,6 +12,7 @@ class TBar;
 namespace vx {
 
 class TChartChildWindow;
+class TLine;
 class TVXMDIBaseForm;
 class TVxChartBox;
 class TZoomTool;
@@ -47,6 +48,39 @@ class IShellHost {
   // The "Edit Primary" check of the swing editing commands.
   virtual bool EditPrimary() const { return true; }
   virtual bool IsPrinting() const { return false; }
+  // The cross-hair command state is left (the arrow button goes down), the mode is kept.
+  virtual void LeaveCrosshairState() { crosshair_ = false; }
+  // A floating tool window is in use: the other windows are disabled meanwhile.
+  virtual bool ToolFormMode() const { return false; }
+  // The child windows enabled again (after a tool window session).
+  virtual void EnableChildWindows() {}
+
+  // ---- Drawing tools the chart window's commands start ----
+  // Each becomes the current tool on the window's price pane, in drawing-tool mode.
+  // The eraser: 0 one object per click, 1 whole groups, 3 members of a group.
+  virtual void StartEraser(TChartChildWindow& window, int mode);
+  // "Do you want to erase ALL lines, labels and text now?"; on Yes every object of the chart
+  // goes after one undo copy; then the arrow mode.
+  virtual void EraseAllCommand(TChartChildWindow& window);
+  // The parallel-lines tool on a copy of Object (the object may go at once); false when no tool
+  // was made.
+  virtual bool StartParallelCopy(TChartChildWindow& window, const TLine& object);
+  // The add-text tool after the add-text window was filled.
+  virtual void StartAddTextTool(TChartChildWindow& window);
+  // "Training mode - choose cutoff bar": the cut-off tool.
+  virtual void StartTrainingCutoffTool(TChartChildWindow& window);
+  // The Fib price palette for the custom price projection.
+  virtual void ShowCustomPriceProjection(bool automatic);
+
+  // ---- Other programs and windows ----
+  virtual bool PortfolioManagerAvailable() const { return false; }
+  virtual void PortfolioManagerCommand() {}
+  // "My Alerts", the editor of the user's formulas, modal.
+  virtual void ShowMyAlertsDialog() {}
+  // The price-and-time alerts window is closed.
+  virtual void ClosePriceTimeAlertsWindow() {}
+  // The status bar's swing-file panels show the active chart's files.
+  virtual void ShowSwingFiles() {}
 
   // ---- Status bar ----
   virtual void ShowBarValues(TVxChartBox&, int /*bar*/) {}
@@ -86,6 +120,13 @@ class IScreenManager {
   virtual void RemoveTab(TVXMDIBaseForm&) {}
   // Shows or hides the top panel of every chart window by the last-bar display option.
   virtual void ApplyLastBarDisplay() {}
+  // The workspace commands of the chart menu.
+  virtual void OpenChartDialog() {}
+  // Closes the workspace (asking to save) and, when it closed, opens the chart dialog.
+  virtual void NewWorkspace() {}
+  virtual void OpenWorkspaceDialog() {}
+  virtual void SaveWorkspaceCommand() {}
+  virtual void SaveWorkspaceAs() {}
 };
 
 }  // namespace vx

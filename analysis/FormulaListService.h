@@ -1,0 +1,62 @@
+// The formula lists of the main window as the chart windows reach them: the default formulas
+// ("formulas.xml") behind the chart menu's "Alerts" and the user's own ("MyAlerts.xml") behind
+// "My Alerts". The formulas subsystem installs its lists; until then each list is a stand-in that
+// holds what it is given (empty in the program).
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace vx {
+
+struct TFormulaItem {
+  std::string Caption;
+  std::string Hint;
+  std::string MenuGroup;  // items of one group share a submenu; empty: no submenu
+  std::string SyntaxFormula;  // the clause template of the formula
+  std::string Comment;
+};
+
+class IFormulaList {
+ public:
+  virtual ~IFormulaList() = default;
+  // Reads the list's file again.
+  virtual void Load() = 0;
+  virtual int Count() const = 0;
+  // The formula at Index; false when it cannot be read.
+  virtual bool GetItem(int index, TFormulaItem& item) const = 0;
+};
+
+// Holds Items; Load takes them from Source when one is set.
+class TFormulaListStandIn : public IFormulaList {
+ public:
+  void Load() override {
+    if (Source) Items = Source();
+  }
+  int Count() const override { return static_cast<int>(Items.size()); }
+  bool GetItem(int index, TFormulaItem& item) const override {
+    if (index < 0 || index >= Count()) return false;
+    item = Items[static_cast<size_t>(index)];
+    return true;
+  }
+  std::vector<TFormulaItem> Items;
+  std::function<std::vector<TFormulaItem>()> Source;
+};
+
+enum class TFormulaListKind { Formulas, MyAlerts };
+
+// The list installed for the kind, else a stand-in of the process.
+IFormulaList& FormulaList(TFormulaListKind kind);
+// Installs List (not owned); nullptr restores the stand-in.
+void SetFormulaList(TFormulaListKind kind, IFormulaList* list);
+
+// One menu entry per formula (its index), grouped: the entries of a group follow the group's
+// first formula under its caption.
+struct TFormulaMenuGroup {
+  std::string Group;  // empty: the entries stand in the menu itself
+  std::vector<int> Indexes;
+};
+std::vector<TFormulaMenuGroup> FormulaMenuGroups(const IFormulaList& list);
+
+}  // namespace vx

@@ -1,0 +1,284 @@
+// The chart window's swing commands behind their questions, the swing-file choice, swing edit
+// mode, training mode stepping through the bars of a 50-bar chart, and the rhythm zone windows
+// that cannot attach.
+#include <gtest/gtest.h>
+
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QListWidget>
+#include <QPushButton>
+
+#include "ChartBoxCursors.h"
+#include "Charts.h"
+#include "ComUtils.h"
+#include "CursorTable.h"
+#include "LineTools.h"
+#include "MessagePrompt.h"
+#include "PriceAxes.h"
+#include "ScriptedModal.h"
+#include "ScriptedPrompt.h"
+#include "SwingParams.h"
+#include "SwingWindows.h"
+#include "SwingsManager.h"
+#include "TimeStudyManager.h"
+#include "WindowFixtures.h"
+
+using namespace vx;
+using namespace wintest;
+
+namespace {
+
+// Counts the swing windows opened; the rhythm zone windows refuse to attach.
+struct Windows : TInterimSwingWindows {
+  int newSwings = 0, autoSetups = 0, zoneDetails = 0, comparesClosed = 0;
+  std::vector<bool> choices;  // primary?
+  std::optional<int> chosen;
+  struct Zones : IRhythmZoneWindow {
+    Windows& owner;
+    explicit Zones(Windows& o) : owner(o) {}
+    void AttachChart(TChartChildWindow&, QWidget*) override {
+      throw ECreateError("Reference Pivots are not loaded");
+    }
+    void Show() override { ++owner.shown; }
+    void Hide() override { ++owner.hidden; }
+  };
+  int shown = 0, hidden = 0;
+  void RunNewSwings(TChartChildWindow&) override { ++newSwings; }
+  void RunAutoSwingsSetup(TChartChildWindow&) override { ++autoSetups; }
+  std::optional<int> ChooseSwingFile(bool primary, int, char) override {
+    choices.push_back(primary);
+    return chosen;
+  }
+  std::unique_ptr<IRhythmZoneWindow> CreatePriceRhythmZones(TChartChildWindow&) override {
+    return std::make_unique<Zones>(*this);
+  }
+  std::unique_ptr<IRhythmZoneWindow> CreateTimeRhythmZones(TChartChildWindow&) override {
+    return std::make_unique<Zones>(*this);
+  }
+  void CloseCompareSwings() override { ++comparesClosed; }
+};
+
+struct TrainingHost : FakeHost {
+  int cutoffTools = 0;
+  void StartTrainingCutoffTool(TChartChildWindow& w) override {
+    ++cutoffTools;
+    FakeHost::StartTrainingCutoffTool(w);
+  }
+};
+
+struct ChartSwingsTest : ::testing::Test {
+  ChartRoot root;
+  TScriptedPrompt prompt;
+  TrainingHost host;
+  Windows windows;
+  std::unique_ptr<TChartChildWindow> win;
+
+  ChartSwingsTest() { SetChartSwingWindows(&windows); }
+  ~ChartSwingsTest() override {
+    win.reset();
+    SetChartSwingWindows(nullptr);
+    CurrentLineTool().reset();
+  }
+  TVxChartBox* Pane() { return win->ChartBox; }
+  void Open(int chartNo) {
+    win = std::make_unique<TChartChildWindow>(&host);
+    win->resize(640, 500);
+    win->show();
+    ASSERT_TRUE(win->OpenChart(Daily(chartNo)));
+  }
+  // Unsaved manual primary swings from the swing finder.
+  void UnsavedSwings() {
+    Pane()->UseManualSwings();
+    TSwingParams p;
+    p.MinBars = 2;
+    p.SwingPct = 2;
+    p.UpdateMinBars = 2;  // its update rule is known: saving asks nothing
+    p.UpdatePct = 2;
+    Pane()->ReplaceSwingsFromTool(win->ChartNumber, 'D', true, p);
+    ASSERT_TRUE(win->HasUnsavedSwings());
+  }
+};
+
+TEST_F(ChartSwingsTest, QuestionsKeepTheirTextsAndNoChangesNothing) {
+  Open(root.AddDaily("ES", 300));
+  // No swing file: the question; No does nothing.
+  prompt.Answers = {mrNo};
+  win->LoadPrimarySwings();
+  ASSERT_EQ(prompt.Messages.size(), 1u);
+  EXPECT_EQ(prompt.Messages[0].Text,
+            "There are no Swing Files for this data file.\n\rWould you like to make one?");
+  EXPECT_EQ(prompt.Messages[0].Buttons, mbYes | mbNo);
+  EXPECT_EQ(windows.newSwings, 0);
+  EXPECT_TRUE(windows.choices.empty());
+
+  // Unsaved swings: any answer but Yes ends the command.
+  UnsavedSwings();
+  prompt.Messages.clear();
+  prompt.Answers = {mrNo};
+  win->MakeManualSwingFile();
+  ASSERT_EQ(prompt.Messages.size(), 1u);
+  EXPECT_EQ(prompt.Messages[0].Text,
+            "Your current swing file(s) has not been saved. Do you want to continue?\n\r"
+            " (Click \"yes\" to continue, \"no\" to save.)");
+  EXPECT_EQ(windows.newSwings, 0);
+  EXPECT_TRUE(win->HasUnsavedSwings());
+  win->SetupAutoSwings(true);  // no answer left: Cancel
+  EXPECT_EQ(windows.autoSetups, 0);
+  EXPECT_TRUE(Pane()->IsManualSwings());
+
+  // Yes goes on: the dialog runs, swings are shown.
+  prompt.Answers = {mrYes};
+  Pane()->State.HideSwings();
+  win->MakeManualSwingFile();
+  EXPECT_EQ(windows.newSwings, 1);
+  EXPECT_TRUE(Pane()->State.SwingsShown());
+  prompt.Answers = {mrYes};
+  win->SetupAutoSwings(true);
+  EXPECT_EQ(windows.autoSetups, 1);
+  EXPECT_TRUE(Pane()->IsATRSwings());
+}
+
+TEST_F(ChartSwingsTest, SwingFilesAreChosenFromTheChartsOwn) {
+  Open(root.AddDaily("ES", 300));
+  // A saved file of this chart and one of another chart.
+  UnsavedSwings();
+  const int saved = Pane()->Swings->SavePrimaryAs("Weekly turns");
+  ASSERT_GT(saved, 0);
+  Pane()->ClosePrimarySwings();
+  ASSERT_FALSE(Pane()->WaveBandHasPrimarySwings());
+
+  // The interim choice lists this chart's files.
+  SetChartSwingWindows(nullptr);
+  TScriptedModal modal;
+  QStringList listed;
+  QString title;
+  modal.Steps.push_back([&](QDialog& d) {
+    title = d.windowTitle();
+    auto* list = d.findChild<QListWidget*>();
+    for (int i = 0; i < list->count(); ++i) listed << list->item(i)->text();
+    d.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+  });
+  win->Modified = false;
+  win->LoadPrimarySwings();
+  EXPECT_EQ(title, "Load Primary Swing File");
+  EXPECT_EQ(listed, QStringList{"Weekly turns"});
+  EXPECT_TRUE(Pane()->WaveBandHasPrimarySwings());
+  EXPECT_EQ(Pane()->Swings->GetPrimaryId(), saved);
+  EXPECT_TRUE(win->Modified);
+
+  // Unloading: no primary swings, edit mode ended, the analysis windows closed.
+  SetChartSwingWindows(&windows);
+  Pane()->State.MouseMode = mmEditSwings;
+  win->UnloadPrimarySwings();
+  EXPECT_FALSE(Pane()->WaveBandHasPrimarySwings());
+  EXPECT_EQ(Pane()->State.MouseMode, mmArrow);
+  EXPECT_EQ(windows.comparesClosed, 1);
+
+  // A cancelled reference choice changes nothing.
+  windows.chosen.reset();
+  win->LoadReferenceSwings();
+  EXPECT_EQ(windows.choices, (std::vector<bool>{false}));
+  EXPECT_FALSE(Pane()->HasReferenceSwings());
+}
+
+TEST_F(ChartSwingsTest, SwingEditModeNeedsTheSwingsItEdits) {
+  Open(root.AddDaily("ES", 300));
+  Pane()->UseManualSwings();
+  win->ToggleSwingEditMode();  // no primary swings: nothing
+  EXPECT_EQ(Pane()->State.MouseMode, mmArrow);
+  UnsavedSwings();
+  win->ToggleSwingEditMode();
+  EXPECT_EQ(Pane()->State.MouseMode, mmEditSwings);
+  EXPECT_EQ(Pane()->cursor().shape(), VxCursor(crEditPrimary).shape());
+  EXPECT_EQ(win->PanePopup(), nullptr);
+  win->ToggleSwingEditMode();
+  EXPECT_EQ(Pane()->State.MouseMode, mmArrow);
+}
+
+TEST_F(ChartSwingsTest, TrainingStepsThroughTheBars) {
+  Open(root.AddDaily("ES", 50));
+  win->Modified = false;
+  ASSERT_FALSE(win->IsModified());
+  win->SetTrainingMode(true);
+  EXPECT_TRUE(prompt.Messages.empty());  // nothing changed: nothing asked
+  EXPECT_TRUE(win->IsTraining());
+  EXPECT_EQ(Pane()->TrainingLastBar, 50);
+  EXPECT_EQ(host.cutoffTools, 1);
+  ASSERT_NE(dynamic_cast<TTrainingModeCutoffTool*>(CurrentLineTool().get()), nullptr);
+  EXPECT_EQ(Pane()->State.MouseMode, mmDrawingTool);
+  CurrentLineTool().reset();
+
+  win->ApplyTrainingCutoff(30);
+  EXPECT_EQ(win->RealBarCount(), 30);
+  EXPECT_TRUE(win->TrainingForward());
+  EXPECT_EQ(win->RealBarCount(), 31);
+  EXPECT_EQ(Pane()->TrainingLastBar, 31);
+  EXPECT_LE(Pane()->View.FirstBar, 31);  // the new last bar is in view
+  EXPECT_GE(Pane()->View.LastBar, 31);
+  EXPECT_TRUE(win->TrainingBack());
+  EXPECT_EQ(win->RealBarCount(), 30);
+
+  // At the data file's last bar a step forward loads every bar and stays there.
+  win->ApplyTrainingCutoff(50);
+  EXPECT_TRUE(win->TrainingForward());
+  EXPECT_EQ(win->RealBarCount(), 50);
+  EXPECT_EQ(Pane()->TrainingLastBar, 50);
+
+  // Back from one bar: nothing happens and the chart stays.
+  win->ApplyTrainingCutoff(1);
+  EXPECT_EQ(win->RealBarCount(), 1);
+  EXPECT_FALSE(win->TrainingBack());
+  EXPECT_EQ(win->RealBarCount(), 1);
+  EXPECT_EQ(Pane()->TrainingLastBar, 1);
+  EXPECT_EQ(host.ActiveChartBox(), Pane());
+
+  // Off: every bar again.
+  win->SetTrainingMode(false);
+  EXPECT_FALSE(win->IsTraining());
+  EXPECT_EQ(win->RealBarCount(), 50);
+  EXPECT_TRUE(win->Modified);
+}
+
+TEST_F(ChartSwingsTest, TrainingAsksToSaveAChangedWorkspace) {
+  Open(root.AddDaily("ES", 50));
+  win->Modified = true;
+  prompt.Answers = {mrCancel};
+  win->SetTrainingMode(true);
+  ASSERT_EQ(prompt.Messages.size(), 1u);
+  EXPECT_EQ(prompt.Messages[0].Text,
+            "Do you want to save your workspace (and all of its charts)\n\rbefore entering "
+            "training mode?");
+  EXPECT_EQ(prompt.Messages[0].Buttons, mbYes | mbNo | mbCancel);
+  EXPECT_FALSE(win->IsTraining());
+  // Yes without a workspace that could be saved: still changed, so no training.
+  prompt.Answers = {mrYes};
+  win->SetTrainingMode(true);
+  EXPECT_FALSE(win->IsTraining());
+  prompt.Answers = {mrNo};
+  win->SetTrainingMode(true);
+  EXPECT_TRUE(win->IsTraining());
+}
+
+TEST_F(ChartSwingsTest, RhythmZoneWindowsThatCannotAttachLeaveNothingBehind) {
+  Open(root.AddDaily("ES", 300));
+  win->ShowPriceRhythmZones();  // no reference swings: nothing
+  EXPECT_TRUE(prompt.Messages.empty());
+  Pane()->UseManualSwings();
+  TSwingParams p;
+  p.MinBars = 2;
+  p.SwingPct = 5;
+  Pane()->ReplaceSwingsFromTool(win->ChartNumber, 'D', false, p);
+  ASSERT_TRUE(Pane()->HasReferenceSwings());
+  win->ShowPriceRhythmZones();
+  ASSERT_EQ(prompt.Messages.size(), 1u);
+  EXPECT_EQ(prompt.Messages[0].Text, "Reference Pivots are not loaded");
+  EXPECT_EQ(windows.shown, 0);
+
+  // The time zones close the pane they opened.
+  win->ShowTimeRhythmZones(0);
+  EXPECT_EQ(prompt.Messages.size(), 2u);
+  EXPECT_FALSE(win->TimeStudyManager->HasPanes());
+  EXPECT_EQ(windows.shown, 0);
+}
+
+}  // namespace

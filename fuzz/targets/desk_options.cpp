@@ -1,0 +1,96 @@
+// The tools' option sets: any desk file read by every section's constructor, every list saved
+// and read again. The lists keep their row counts, a saved row reads back ticked or not as it
+// was, and what did not read is reported, never thrown.
+#include <cstdlib>
+#include <string>
+
+#include "Folders.h"
+#include "FuzzSupport.h"
+#include "MessagePrompt.h"
+#include "Vxdesk.h"
+
+namespace {
+
+// Messages go nowhere (the warnings of values that do not read).
+struct Quiet : TMessagePrompt {
+  void MessageBox(const std::string&) override {}
+  int MessageDialog(const std::string&, int) override { return mrCancel; }
+};
+
+void Check(bool ok) {
+  if (!ok) std::abort();
+}
+
+template <class List>
+void SameTicks(const List& a, const List& b) {
+  Check(a.Count() == b.Count());
+  for (int i = 0; i < a.Count(); ++i) Check(a.Items(i).Enabled == b.Items(i).Enabled);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+  static Quiet quiet;
+  SetMessagePrompt(&quiet);
+  vxfuzz::RunFolder folder;
+  folder.Write("VxDesk.Ini", std::string_view(reinterpret_cast<const char*>(data), size));
+  SetRootFolder(folder.Path() + "/");
+
+  TRatioList time2 = TRatioList::CreateTime2();
+  Check(time2.Count() == 18);
+  Check(TRatioList::CreateTime3().Count() == 18);
+  Check(TRatioList::CreateCT2().Count() == 18);
+  Check(TRatioList::CreateFibTimeAutoHHLL().Count() == 5);
+  TRatioList gann = TRatioList::CreateGann();
+  Check(gann.Count() == 18);
+  for (int i = 0; i < gann.Count(); ++i) Check(gann.Items(i).Value == gann.Items(i).Value);
+  TRatioList fib = TRatioList::CreateFibPrice("FibPriceRetRatios");
+  Check(fib.Count() == 16);
+  Check(TRatioList::CreateFibPriceFrom0236("FibWave4RetW1_3").Count() == 16);
+  TRatioList square = TRatioList::CreatePTSquare();
+  Check(square.Count() == 0);
+  TRatioList pct = TRatioList::CreatePricePct();
+  TRatioList angles = TRatioList::CreateRetAngle();
+  Check(TRatioList::CreatePTSquareAngles().Count() == 12);
+  TCountsList cd = TCountsList::CreateCDTimeCounts();
+  TCountsList prices = TCountsList::CreatePriceCounts();
+  Check(cd.Count() == 36 && prices.Count() == 36);
+  TAndrewsOptions andrews;
+  Check(andrews.UpperLineCount >= 0 && andrews.LowerLineCount >= 0);
+  TBabsonOptions babson;
+  Check(babson.DivisionLineCount >= 0);
+  TRegressionOptions regression;
+  TTrendOptions trend;
+  TParallelOptions parallel;
+  TDateFileOptions dates;
+  TBarLabelOptions labels;
+  TCycleAccordionOptions accordion;
+  ReadDeskFloat("CPP", "BinSize", 0.25);
+
+  // Saved and read again.
+  time2.SaveTime2();
+  SameTicks(time2, TRatioList::CreateTime2());
+  fib.SaveToSection("FibPriceRetRatios");
+  SameTicks(fib, TRatioList::CreateFibPrice("FibPriceRetRatios"));
+  cd.SaveCDTimeCounts();
+  SameTicks(cd, TCountsList::CreateCDTimeCounts());
+  prices.SavePriceCounts();
+  SameTicks(prices, TCountsList::CreatePriceCounts());
+  pct.SavePricePct();
+  angles.SaveRetAngle();
+  gann.SaveGann();
+  square.SavePTSquare();
+  andrews.Save();
+  babson.Save();
+  regression.Save();
+  trend.Save();
+  parallel.Save();
+  dates.Save();
+  labels.Save();
+  accordion.Save();
+  Check(TTrendOptions().Extension == trend.Extension);
+  Check(TParallelOptions().NewLine == parallel.NewLine);
+  Check(TAndrewsOptions().AutoSchiff == andrews.AutoSchiff);
+  SetMessagePrompt(nullptr);
+  return 0;
+}
