@@ -21,6 +21,7 @@
 #include "Charts.h"
 #include "Folders.h"
 #include "GenTickSettings.h"
+#include "Gentick.h"
 #include "LiveChartBox.h"
 #include "PaneLayout.h"
 #include "PriceAxes.h"
@@ -60,10 +61,8 @@ void SetFontColor(QWidget* w, TColor c) {
 }  // namespace
 
 std::function<bool(TGenTickSettings&)>& TChartChildWindow::TickBarDialog() {
-  // Until the tick-bar dialog exists: OK with the settings the desk ini file holds.
   static std::function<bool(TGenTickSettings&)> dialog = [](TGenTickSettings& s) {
-    s = ReadGenTickSettings();
-    return true;
+    return ShowGenTickDialog(QApplication::activeWindow(), s);
   };
   return dialog;
 }
@@ -228,6 +227,7 @@ void TChartChildWindow::BuildTopPanel() {
   bullet.setBold(true);
   AutoUpdateButton->setFont(bullet);
   connect(AutoUpdateButton, &QToolButton::clicked, this, [this] { UpdateTimerActionExecute(); });
+  AutoUpdateButton->installEventFilter(this);
 
   FreezeScaleButton = new QToolButton(TopPanel);
   FreezeScaleButton->setObjectName(QStringLiteral("FreezeScaleButton"));
@@ -558,28 +558,6 @@ void TChartChildWindow::ShowAtrDegree(int degree) {
 void TChartChildWindow::RefitView() {
   CppColumn->show();
   ChartBox->View.SaveWidthAnchor();
-}
-
-void TChartChildWindow::PrintChart(QPagedPaintDevice& printer, int left, int top, int right,
-                                   int bottom) {
-  const int w = right - left, h = bottom - top;
-  if (w <= 0 || h <= 0 || !ChartBox->Chart) return;
-  // Rendered at no more than 150 dots per inch, then scaled into the page's rectangle.
-  const int dpi = std::min(150, std::max(printer.logicalDpiX(), 1));
-  const double scale = static_cast<double>(dpi) / std::max(printer.logicalDpiX(), 1);
-  QImage image(std::max(1, static_cast<int>(w * scale)), std::max(1, static_cast<int>(h * scale)),
-               QImage::Format_RGB32);
-  image.setDotsPerMeterX(static_cast<int>(dpi / 0.0254));
-  image.setDotsPerMeterY(static_cast<int>(dpi / 0.0254));
-  image.fill(Qt::white);
-  {
-    GdiCanvas canvas(image);
-    ChartBox->SetPrintRect(0, 0, image.width(), image.height());
-    RenderContext ctx = ChartBox->PrintContext(canvas);
-    ChartBox->Render(ctx);
-  }
-  QPainter painter(&printer);
-  painter.drawImage(QRect(left, top, w, h), image);
 }
 
 // ---- Window base ----

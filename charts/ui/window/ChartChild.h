@@ -18,6 +18,7 @@
 #include "SwingWindows.h"
 #include "VXMDIBase.h"
 
+class QImage;
 class QLabel;
 class QMenu;
 class QPagedPaintDevice;
@@ -37,6 +38,7 @@ class TLine;
 
 namespace vx {
 
+class IPrinterClip;
 class TChartBoxAnalysisView;
 class TChartBoxCursors;
 class TChartToolPane;
@@ -104,10 +106,34 @@ class TChartChildWindow : public TVXMDIBaseForm {
   void ShowAtrDegree(int degree);
   // Shows the projection column and keeps the view's width (the panes are arranged after).
   void RefitView();
-  // Prints the window into the page rectangle of the printer (device pixels): until the chart's
-  // print layout comes, the price pane alone, scaled into the rectangle.
-  void PrintChart(QPagedPaintDevice& printer, int left, int top, int right, int bottom);
   void ApplyHidePriceWindows() {}
+
+  // ---- Printing and capture (ChartChildPrint.cpp) ----
+  // Prints the window into the page rectangle (printer pixels) of the printer the caller chose;
+  // false when the printer cannot be painted on.
+  bool PrintChart(QPagedPaintDevice& printer, int left, int top, int right, int bottom);
+  // The printed page on any canvas: the panes at their places, the plot frame, the top line,
+  // the bottom line and the last bar's values.
+  void PaintPrintedChart(TCanvas& canvas, IPrinterClip& clip, int left, int top, int right,
+                         int bottom);
+  // The capture command: the question, then the picture saved as a GIF file or printed on one
+  // page of the program's printer (after its print dialog).
+  void CaptureAsGif();
+  // The window as the capture takes it: caption band, client area, footer band, black frame.
+  QImage CapturePicture();
+  // The capture's question: 1 "&Capture", 0 "&Print", -1 cancelled (program-wide).
+  static std::function<int(const std::string& question)>& SnapshotSetup();
+
+  // ---- Bars: what-if prices, CSV export, auto-update options (ChartChildBars.cpp) ----
+  // Adds the provisional bar (once) and edits its prices in "Set What-If Bar Prices".
+  void EditWhatIfPrices();
+  // AfterDataChange, then the focus to the price pane.
+  void FocusAfterChange();
+  // "Export bars as CSV...": every real bar.
+  void ExportBarsAsCsv();
+  // The right-button press on the auto-update button: "Auto Update Options" with the window's
+  // values; OK takes the new ones (and a running timer its new period).
+  void EditAutoUpdateOptions();
 
   // ---- Mouse modes, cross-hair and popup ----
   void ToggleCrosshair();
@@ -156,9 +182,6 @@ class TChartChildWindow : public TVXMDIBaseForm {
   // The colour dialog of the object commands: true with the colour chosen (program-wide; tests
   // answer it).
   static std::function<bool(QWidget* owner, TColor& color)>& AskColor();
-  // The CSV export of the chart's real bars ("Export bars as CSV...", Ctrl+E); empty until the
-  // export exists, and the item stays disabled.
-  static std::function<void(TChartChildWindow&)>& ExportBars();
 
   // ---- Swings, training and the study columns (ChartChildSwings.cpp) ----
   void MakeManualSwingFile();
@@ -303,8 +326,7 @@ class TChartChildWindow : public TVXMDIBaseForm {
   // The automatic swings of the wave scan.
   std::function<void(int degree)> SwitchToAtrDegree;
 
-  // The tick-bar dialog: true with the settings on OK (program-wide; the stand-in answers OK with
-  // the desk ini file's [GenTick] values).
+  // The tick-bar dialog "GenTick Setup": true with the settings on OK (program-wide).
   static std::function<bool(TGenTickSettings&)>& TickBarDialog();
 
   // A drawing tool made on this window's price pane.

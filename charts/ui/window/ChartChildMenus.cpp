@@ -58,11 +58,6 @@ std::function<bool(QWidget*, TColor&)>& TChartChildWindow::AskColor() {
   return ask;
 }
 
-std::function<void(TChartChildWindow&)>& TChartChildWindow::ExportBars() {
-  static std::function<void(TChartChildWindow&)> exportBars;
-  return exportBars;
-}
-
 void TChartChildWindow::BuildMenus() {
   // ---- The chart's own menu ----
   QMenu* m = PicManagementMenu;
@@ -111,9 +106,7 @@ void TChartChildWindow::BuildMenus() {
   ExportMenuItem = Item(m, "ExportMenuItem", "Export bars as CSV...");
   ExportMenuItem->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
   ExportMenuItem->setShortcutContext(Qt::WidgetShortcut);  // the window's own action acts
-  connect(ExportMenuItem, &QAction::triggered, this, [this] {
-    if (ExportBars()) ExportBars()(*this);
-  });
+  connect(ExportMenuItem, &QAction::triggered, this, [this] { ExportBarsAsCsv(); });
   LoadTemplate1 = Item(m, "LoadTemplate1", "Load Template...");
   connect(LoadTemplate1, &QAction::triggered, this, [this] {
     LoadTemplateDialog();
@@ -172,9 +165,7 @@ void TChartChildWindow::BuildMenus() {
   ExportShortcut = new QAction(this);
   ExportShortcut->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
   ExportShortcut->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-  connect(ExportShortcut, &QAction::triggered, this, [this] {
-    if (ExportBars()) ExportBars()(*this);
-  });
+  connect(ExportShortcut, &QAction::triggered, this, [this] { ExportBarsAsCsv(); });
   addAction(ExportShortcut);
   TimeWindowsShortcut = new QAction(this);
   TimeWindowsShortcut->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
@@ -313,7 +304,7 @@ void TChartChildWindow::PicManagementMenuPopup() {
   LoadTemplate1->setEnabled(true);
   for (QAction* a : {mnuFileNew2, NewWorkspace2, mnuFileOpen2, mnuFileSave2, mnuFileSaveAs2})
     EnableIf(a, ScreenManager != nullptr);
-  EnableIf(ExportMenuItem, static_cast<bool>(ExportBars()));
+  ExportMenuItem->setEnabled(true);
   // 4: the time windows.
   const bool panes = TimeStudyManager->HasPanes();
   ShowAllTimeWindows->setEnabled(panes && TimeStudyManager->Hidden);

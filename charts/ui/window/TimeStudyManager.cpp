@@ -205,6 +205,30 @@ void TTimeStudyManager::HideCrosshairs() {
     if (!p->isHidden()) p->HideCrosshair();
 }
 
+int TTimeStudyManager::VisiblePaneSlots() const {
+  if (Hidden || panes_.empty()) return 0;
+  return Tabbed ? 1 : PaneCount();
+}
+
+void TTimeStudyManager::StartPaneIteration() {
+  if (Hidden || panes_.empty())
+    walk_ = -1;
+  else if (Tabbed)
+    walk_ = tabs_ && tabs_->currentIndex() >= 0 && tabs_->currentIndex() < PaneCount()
+                ? tabs_->currentIndex()
+                : -1;
+  else
+    walk_ = PaneCount() - 1;
+}
+
+TVXGraphBox* TTimeStudyManager::CurrentPane() const {
+  return walk_ >= 0 && walk_ < PaneCount() ? panes_[size_t(walk_)] : nullptr;
+}
+
+void TTimeStudyManager::NextPane() {
+  walk_ = Tabbed || walk_ < 0 ? -1 : walk_ - 1;
+}
+
 void TTimeStudyManager::WriteXml(pugi::xml_node& parent) const {
   pugi::xml_node e = parent.append_child("timeStudies");
   e.append_attribute("timeStudySize") = SizeIndex;

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "PanePrintWalk.h"
+
 class QMenu;
 class QTabBar;
 class QWidget;
@@ -29,7 +31,7 @@ class TVxTimeStudyBox;
 extern const char* const kUnableToOpenTimeStudyWindow;  // "Unable to open time study window."
 extern const char* const kUnableToOpenNewTimeStudyWindow;
 
-class TTimeStudyManager {
+class TTimeStudyManager : public IPanePrintWalk {
  public:
   static constexpr int kLarge =
       3;  // size indexes 0 Tiny, 1 Small, 2 Medium, 3 Large, 4 Extra Large
@@ -39,7 +41,7 @@ class TTimeStudyManager {
   // price pane.
   TTimeStudyManager(QWidget* window, QMenu* paneMenu, QTabBar* tabs, TVxChartBox* chartBox,
                     int sizeIndex);
-  ~TTimeStudyManager();
+  ~TTimeStudyManager() override;
   TTimeStudyManager(const TTimeStudyManager&) = delete;
   TTimeStudyManager& operator=(const TTimeStudyManager&) = delete;
 
@@ -75,6 +77,14 @@ class TTimeStudyManager {
   void ResetCrosshairs();
   void HideCrosshairs();
 
+  // The print walk (the panes stack, first pane lowest, until the tabbed layout comes).
+  int VisiblePaneSlots() const override;
+  void StartPaneIteration() override;
+  TVXGraphBox* CurrentPane() const override;
+  void NextPane() override;
+  bool PaneIterationDone() const override { return walk_ < 0; }
+  bool Tabbed = false;
+
   // "timeStudies" with "timeStudySize" and "selectedIndex", and for each pane with an analysis
   // its element, the band's "timeBand" inside it.
   void WriteXml(pugi::xml_node& parent) const;
@@ -101,6 +111,7 @@ class TTimeStudyManager {
   TVxChartBox* chartBox_;
   std::unique_ptr<TChartBoxAnalysisView> view_;
   std::vector<TVxTimeStudyBox*> panes_;  // children of the window, deleted with ClosePane
+  int walk_ = -1;
 };
 
 }  // namespace vx
