@@ -25,9 +25,12 @@ TManualSwings::TManualSwings(TSwingsPane* pane, vx::TVxState* state) : TSwingsMa
 
 TManualSwings::~TManualSwings() {
   // A wait for the update rule that is still running ends as Cancel; the wait then finds the
-  // manager gone and touches nothing of it.
+  // manager gone and touches nothing of it, nor does a swing picked in the window later.
   if (waiting_)
-    if (TSwingUpdateWindow* window = CurrentSwingUpdateWindow()) window->Abort();
+    if (TSwingUpdateWindow* window = CurrentSwingUpdateWindow()) {
+      window->SetSwingsManager(nullptr);
+      window->Abort();
+    }
   *alive_ = false;
   ClosePrimary();
   CloseReference();

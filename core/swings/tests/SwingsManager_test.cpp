@@ -397,6 +397,7 @@ TEST_F(ManagerTest, AManagerThatGoesAwayEndsTheUpdateRuleWaitAsCancel) {
   TManualSwings* m = manual.get();
   EXPECT_EQ(m->SavePrimaryAs("Swing1"), -1);
   EXPECT_EQ(window.Aborted, 1);
+  EXPECT_EQ(window.Manager, nullptr);  // a swing picked later finds no manager to ask
   EXPECT_EQ(chart->SwingsManager, nullptr);  // the chart forgot it
   EXPECT_EQ(CountSwingFiles(7), 0);
 }
