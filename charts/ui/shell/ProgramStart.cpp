@@ -21,6 +21,8 @@
 #include "Main.h"
 #include "QtMessagePrompt.h"
 #include "SingleInstance.h"
+#include "SwingUpdateForm.h"
+#include "SwingsATR.h"
 #include "VXMDIBase.h"
 #include "WorkspaceWindows.h"
 
@@ -105,6 +107,9 @@ int RunVexor(int argc, char** argv) {
   TestLog("first copy");
 
   InstallQtMessagePrompt();
+  // The automatic swings' average true range and the swing windows (update rule, new name).
+  InstallSwingsATRSeries();
+  InstallSwingDialogs();
   TrackActiveForm();
   RegisterWorkspaceWindows();
 
