@@ -8,6 +8,7 @@
 
 #include "NumberRounding.h"
 #include "PivotInfo.h"
+#include "Pivots.h"
 #include "SwingDialogs.h"
 #include "Vxrstate.h"
 #include "XmlUtils.h"
@@ -167,6 +168,18 @@ void TSwingsManager::FillPivotRef(int32_t barNo, bool isHigh, bool onClose, TPiv
   ref.Kind = isHigh ? 'H' : 'L';
   ref.PriceType = onClose ? 'C' : ref.Kind;
   ref.Price = onClose ? ref.Bar.Close : isHigh ? ref.Bar.High : ref.Bar.Low;
+}
+
+void TSwingsManager::FillPivotRefOf(const TPivot& pivot, TPivotRef& ref) {
+  if (!Chart || Chart->GetTotalBarCount() < 1) {
+    ref.BarNo = pivot.GetBarNumber();
+    ref.Bar = pivot.Bar;
+    ref.Kind = pivot.Kind;
+    ref.PriceType = pivot.PriceType;
+    ref.Price = pivot.Price;
+    return;
+  }
+  FillPivotRef(Chart->IndexOfDate(pivot.GetDate()), pivot.IsHigh(), pivot.IsOnClose(), ref);
 }
 
 TBar TSwingsManager::ChartBar(int32_t barNo) const {

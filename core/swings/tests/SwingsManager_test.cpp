@@ -592,6 +592,27 @@ TEST_F(ATRTest, ScenariosReplaceTheirRow) {
   EXPECT_EQ(other->GetATRFactor(1), 3);
 }
 
+TEST_F(ATRTest, DegreesOfAChartThatLostItsBarsStillAnswer) {
+  auto m = Make();
+  m->SetPrimary(1);
+  const int32_t pivots = m->GetLastPivotIndex(1);
+  ASSERT_GE(pivots, 3);
+  TPivotRef before;
+  m->GetPivot(1, 2, before);
+  // A reload that fails leaves the chart without bars; the degrees keep what they found.
+  chart->BarList->ClearBars();
+  chart->BarList->RealCount = chart->BarList->TotalCount = 0;
+  TPivotRef ref;
+  ASSERT_NO_THROW(m->GetPivot(1, 2, ref));
+  EXPECT_EQ(ref.BarNo, before.BarNo);  // the pivot's own bar
+  EXPECT_EQ(ref.Bar.Date, before.Bar.Date);
+  EXPECT_EQ(ref.Price, before.Price);
+  int32_t minBars = 0;
+  double minPercent = 0;
+  EXPECT_NO_THROW(m->GetSmallestSwing(1, minBars, minPercent));
+  EXPECT_LT(minBars, 50);
+}
+
 TEST_F(ATRTest, ADegreeIsStoredAsAnOrdinarySwingFile) {
   auto m = Make();
   EXPECT_EQ(m->SavePrimaryAs("x"), -1);  // no primary degree
