@@ -1,6 +1,7 @@
 #include "LineTool.h"
 
 #include <cmath>
+#include <cstdlib>
 
 #include "LineSet.h"
 #include "PaneObjects.h"
@@ -203,6 +204,10 @@ void TLineTool::DisposeLine(TLine* object) {
     return;
   }
   if (ownSet_ && ownSet_->FindOwnerSet(object)) ownSet_->Remove(object);
+}
+
+bool TLineTool::IsFarFromAnchor(const TLine& anchor, const TChartPoint& point) {
+  return std::abs(anchor.PixelOffsetTo(point)) >= 5;
 }
 
 void TLineTool::RefreshChart() {

@@ -130,6 +130,9 @@ class TLineTool {
   void RefreshChart();
   // The last-bar rule: the point lies on a future bar.
   bool IsPastLastBar(const vx::TChartPoint& point) const { return point.Date > LastBarDate(); }
+  // The five-pixel rule: the point lies at least five pixels from the anchor line along the
+  // line's free axis (projections are computed only then).
+  static bool IsFarFromAnchor(const vx::TLine& anchor, const vx::TChartPoint& point);
 
  protected:
   // The object being drawn, owned by the tool.

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "LineTools.h"
+#include "PriceLevel.h"
+#include "TimeLine.h"
 #include "ToolCatalogue.h"
 #include "ToolFixtures.h"
 #include "VxGlobals.h"
@@ -106,6 +108,20 @@ TEST_F(LineToolTest, EndingAfterTheFirstClickLeavesNothing) {
   s.state.MouseMode = vx::mmTimeBetweenDates;
   TTrendTool(s).MouseDown(s.X(10), s.Y(105), false);
   EXPECT_EQ(s.state.MouseMode, vx::mmTimeBetweenDates);
+}
+
+TEST_F(LineToolTest, FivePixelsFromTheAnchor) {
+  SpyPane s(40);
+  auto level = vx::TPrice::CreateAt(&s.pane.objects, s.pane.At(10, 105));
+  auto time = vx::TTime::CreateAt(&s.pane.objects, s.pane.At(10, 105));
+  auto at = [&](int bar, int dy) {
+    TChartPoint p = s.pane.At(bar, s.pane.view.RowToPrice(s.Y(105) + dy));
+    return p;
+  };
+  EXPECT_FALSE(TLineTool::IsFarFromAnchor(*level, at(30, 4)));
+  EXPECT_TRUE(TLineTool::IsFarFromAnchor(*level, at(30, -5)));
+  EXPECT_FALSE(TLineTool::IsFarFromAnchor(*time, at(10, 80)));  // along the time line
+  EXPECT_TRUE(TLineTool::IsFarFromAnchor(*time, at(11, 0)));    // a bar is 10 pixels
 }
 
 TEST_F(LineToolTest, APriceLineIgnoresAClickOnAFutureBar) {

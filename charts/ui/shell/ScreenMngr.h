@@ -66,7 +66,7 @@ class TScreenManager : public IScreenManager, public IQuoteListHost {
   void ApplyLastBarDisplay() override;
 
   // ---- Opening windows ----
-  void OpenChartDialog();
+  void OpenChartDialog() override;
   bool OpenLiveChart(const std::string& symbol, const std::string& interval, bool allSessions);
   bool OpenChartNumber(int chartNumber, int degree);
   bool OpenChartFromXml(const pugi::xml_node& element, bool liveAllowed);
@@ -81,10 +81,10 @@ class TScreenManager : public IScreenManager, public IQuoteListHost {
   void WriteWorkspaceXml(pugi::xml_node root);
   void OpenWorkspace(const std::string& fileName, bool liveAllowed);
   void ReadWorkspaceXml(const pugi::xml_node& workspace, bool liveAllowed);
-  void SaveWorkspaceCommand();
-  void SaveWorkspaceAs();
-  void NewWorkspace();
-  void OpenWorkspaceDialog();
+  void SaveWorkspaceCommand() override;
+  void SaveWorkspaceAs() override;
+  void NewWorkspace() override;
+  void OpenWorkspaceDialog() override;
   std::unique_ptr<TManageWorkspacesForm> CreateWorkspaceDialog();
   bool ChooseGroupFolder(std::string& folder);
   void DeleteWorkspaceDialog();
@@ -155,6 +155,18 @@ class TScreenManager : public IScreenManager, public IQuoteListHost {
   void Cascade();
   void ArrangeIcons();
   void PrintActiveChart();
+  // "&Print Chart...": the printer's orientation from VX.INI [Print] "Orientation" (0 portrait,
+  // 1 landscape), the print dialog, the orientation written back on OK, then the print.
+  void PrintChartCommand();
+  // "Print Set&up...": the same orientation read, the printer set-up dialog, the same write.
+  void PrintSetupCommand();
+  // The active chart window's capture ("Capture as GIF") and what-if bar; the bar list of the
+  // active price pane ("&View Bars").
+  void CaptureActiveChart();
+  void WhatIfActiveChart();
+  void ViewBarsOfActiveChart();
+  // The active chart carries a what-if bar (the what-if button is off then, and training mode).
+  bool ActiveChartHasWhatIfBar() const;
 
   // What the last workspace read showed: the progress form's maximum and its steps (-1 when
   // it had no progress form).

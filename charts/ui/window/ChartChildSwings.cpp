@@ -152,7 +152,7 @@ void TChartChildWindow::SetTrainingMode(bool on) {
         ShowMessageDialog(TrainingSaveQuestion(), mtConfirmation, mbYes | mbNo | mbCancel);
     if (answer != mrYes && answer != mrNo) return;
     if (answer == mrYes) {
-      if (ScreenManager) ScreenManager->SaveWorkspace();
+      if (ScreenManager) ScreenManager->SaveWorkspaceCommand();
       if (IsModified()) return;  // the save was cancelled
     }
   }
@@ -179,25 +179,13 @@ void TChartChildWindow::ApplyTrainingCutoff(int bars) {
   ChartBox->setFocus();
 }
 
-bool TChartChildWindow::TrainingForward() {
-  const std::optional<int> cutoff = TrainingStepCutoff(ChartBox->TrainingLastBar, 1);
-  if (!cutoff) return false;
-  ChartBox->TrainingLastBar = *cutoff;
-  if (ChartBox->ReloadBars(*cutoff) != 0) {
-    Host().SetActiveChartBox(nullptr);
-    return false;
-  }
-  ChartBox->View.ScrollToEnd();
-  AfterDataChange();
-  Modified = true;
-  Host().ShowBarValues(*ChartBox, ChartBox->HotBar);
-  ChartBox->setFocus();
-  return true;
-}
+bool TChartChildWindow::TrainingForward() { return TrainingStep(1); }
 
 // Back from one bar would ask the chart for no bars at all and lose it: nothing happens.
-bool TChartChildWindow::TrainingBack() {
-  const std::optional<int> cutoff = TrainingStepCutoff(ChartBox->TrainingLastBar, -1);
+bool TChartChildWindow::TrainingBack() { return TrainingStep(-1); }
+
+bool TChartChildWindow::TrainingStep(int step) {
+  const std::optional<int> cutoff = TrainingStepCutoff(ChartBox->TrainingLastBar, step);
   if (!cutoff) return false;
   ChartBox->TrainingLastBar = *cutoff;
   if (ChartBox->ReloadBars(*cutoff) != 0) {

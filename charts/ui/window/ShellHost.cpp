@@ -3,13 +3,15 @@
 #include "ChartBox.h"
 #include "ChartChild.h"
 #include "ChartWindowRules.h"
+#include "EraseTool.h"
 #include "Folders.h"
+#include "IndicatorServices.h"
 #include "LineTool.h"
-#include "ToolServices.h"
 #include "MessagePrompt.h"
 #include "ParallelTool.h"
 #include "ToolButtons.h"
 #include "ToolCatalogue.h"
+#include "ToolServices.h"
 #include "ini/IniFile.h"
 
 namespace vx {
@@ -27,12 +29,16 @@ void IShellHost::EndCurrentTool() {
 
 void IShellHost::DefaultMouseModeCommand() { EndCurrentTool(); }
 
-void IShellHost::EraseAllCommand() {
-  TVxChartBox* box = ActiveChartBox();
-  if (box && ShowMessageDialog(kEraseAllQuestion, mtConfirmation, mbYes | mbNo) == mrYes &&
-      box->RootSet().Count() > 0) {
-    box->RootSet().Clear();
-    box->Refresh();
+void IShellHost::OverlayCommand(const std::string& elementName) {
+  if (const auto& dialog = IndicatorServices().OverlayDialog)
+    dialog(elementName, ActiveChartBox(), nullptr);
+}
+
+void IShellHost::EraseAllCommand(TChartChildWindow& window) {
+  if (ShowMessageDialog(kEraseAllQuestion, mtConfirmation, mbYes | mbNo) == mrYes) {
+    CurrentLineTool().reset();  // it may hold an object of the chart
+    TEraseTool(window.ToolPane(), emAll).EraseAll();
+    window.ArrangePanes();
   }
   DefaultMouseModeCommand();
 }

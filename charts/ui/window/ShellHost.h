@@ -59,9 +59,9 @@ class IShellHost {
   // Each becomes the current tool on the window's price pane, in drawing-tool mode.
   // The eraser: 0 one object per click, 1 whole groups, 3 members of a group.
   virtual void StartEraser(TChartChildWindow& window, int mode);
-  // "Do you want to erase ALL lines, labels and text now?"; on Yes every object of the active
-  // chart goes; then the arrow mode.
-  virtual void EraseAllCommand();
+  // "Do you want to erase ALL lines, labels and text now?"; on Yes every object of the chart
+  // goes after one undo copy; then the arrow mode.
+  virtual void EraseAllCommand(TChartChildWindow& window);
   // The parallel-lines tool on a copy of Object (the object may go at once); false when no tool
   // was made.
   virtual bool StartParallelCopy(TChartChildWindow& window, const TLine& object);
@@ -87,6 +87,14 @@ class IShellHost {
   virtual void SetPriceText(const std::string&) {}
   virtual void SetOpenPriceText(const std::string&) {}
   virtual void ShowMarkerBar(TVxChartBox&, int /*bar*/) {}
+
+  // ---- Indicators and reports ----
+  // The main window's command of an overlay ("ma", "trma", "vma", "maPercent", "bollinger"): the
+  // overlay's option dialog on the active price pane.
+  virtual void OverlayCommand(const std::string& elementName);
+  // The report manager of the time reports; a histogram it shows goes to pane PaneNumber of the
+  // active chart (0: a new pane).
+  virtual void ReportManagerCommand(int /*paneNumber*/) {}
 
   // ---- Settings ----
   // VX.INI [options] "BarsToShow" (263).
@@ -121,11 +129,11 @@ class IScreenManager {
   // Shows or hides the top panel of every chart window by the last-bar display option.
   virtual void ApplyLastBarDisplay() {}
   // The workspace commands of the chart menu.
-  virtual void NewChart() {}
-  // Closes the workspace (asking to save); false when it stayed open.
-  virtual bool CloseWorkspace() { return false; }
-  virtual void OpenWorkspace() {}
-  virtual void SaveWorkspace() {}
+  virtual void OpenChartDialog() {}
+  // Closes the workspace (asking to save) and, when it closed, opens the chart dialog.
+  virtual void NewWorkspace() {}
+  virtual void OpenWorkspaceDialog() {}
+  virtual void SaveWorkspaceCommand() {}
   virtual void SaveWorkspaceAs() {}
 };
 

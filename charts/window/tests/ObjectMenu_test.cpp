@@ -30,7 +30,7 @@ struct Objects : ::testing::Test {
 
   std::unique_ptr<TTrend> Trend(int bar1, float p1, int bar2, float p2) {
     auto t = TTrend::CreateAt(pane.View(), pane.At(bar1, p1));
-    t->SetPoint2(pane.At(bar2, p2));
+    t->Point2 = pane.At(bar2, p2);
     t->Width = 1;
     return t;
   }
@@ -90,7 +90,7 @@ TEST_F(Objects, MenuItemsFollowTheObjectAndItsGroup) {
   EXPECT_EQ(s.AlertCaption, "Alert");
 
   // A vertical trend offers no alert; a thick one is checked.
-  lone->SetPoint2(pane.At(5, 108));
+  lone->Point2 = pane.At(5, 108);
   lone->Width = 2;
   const TObjectMenuState v = ObjectMenuState(*lone, root, true);
   EXPECT_FALSE(v.AlertEnabled);

@@ -3,7 +3,6 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cstring>
 
 #include "FolderCatalog.h"
@@ -135,16 +134,6 @@ void ReadXMaster(const FolderNames& names, std::vector<Security>& out) {
   }
 }
 }  // namespace
-
-int32_t FullDate(float stored) {
-  if (!(stored > 0.0f) || stored > 9999999.0f) return 0;
-  return static_cast<int32_t>(std::lround(stored)) + 19000000;
-}
-
-int32_t FullTime(float stored) {
-  if (!(stored >= 0.0f && stored < 1000000.0f)) return 0;
-  return static_cast<int32_t>(std::lround(stored)) * 10;
-}
 
 std::string DataFileName(uint32_t fileNumber) {
   return "F" + std::to_string(fileNumber) + (fileNumber > 255 ? ".MWD" : ".DAT");

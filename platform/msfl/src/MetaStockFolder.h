@@ -30,11 +30,21 @@ bool ReadFolder(const FolderNames& names, std::vector<Security>& out);
 // The data file name of a security: F<n>.DAT up to 255, F<n>.MWD above.
 std::string DataFileName(uint32_t fileNumber);
 
-// YYYYMMDD from the stored YYMMDD or YYYMMDD number (years counted from 1900).
-int32_t FullDate(float stored);
+// The nearest whole number of a value in 0..1e7 (halves away from zero), without a library
+// call: these run once a record.
+inline int32_t RoundedPositive(float v) { return static_cast<int32_t>(double(v) + 0.5); }
+// YYYYMMDD from the stored YYMMDD or YYYMMDD number (years counted from 1900); 0 for a number
+// that is no such date.
+inline int32_t FullDate(float stored) {
+  if (!(stored > 0.0f) || stored > 9999999.0f) return 0;
+  return RoundedPositive(stored) + 19000000;
+}
 // HHMMSST (tenths of a second) from the stored HHMMSS number; 0, midnight, for a number that is
 // no such time (negative, not finite, or of more than six digits).
-int32_t FullTime(float stored);
+inline int32_t FullTime(float stored) {
+  if (!(stored >= 0.0f && stored < 1000000.0f)) return 0;
+  return RoundedPositive(stored) * 10;
+}
 
 // An open data file: record count and record decoding by the security's field bits.
 class DataFile {

@@ -26,6 +26,8 @@ struct State {
   uint32_t walkDir = 0;         // the walk's folder (1-based) and its next security (0-based)
   std::size_t walkNext = 0;
   std::map<uint32_t, std::unique_ptr<msfl::DataFile>> locked;
+  uint32_t lastSecurity = 0;  // the security Locked() found last, while its file stays locked
+  msfl::DataFile* lastLocked = nullptr;
 };
 
 State& S() {
@@ -93,8 +95,14 @@ int32_t Deliver(MSFLSecurityInfo* info) {
 }
 
 msfl::DataFile* Locked(uint32_t security) {
-  auto it = S().locked.find(security);
-  return it == S().locked.end() ? nullptr : it->second.get();
+  State& s = S();
+  // The data calls name the same security record after record: the last one found answers.
+  if (s.lastLocked && s.lastSecurity == security) return s.lastLocked;
+  auto it = s.locked.find(security);
+  if (it == s.locked.end()) return nullptr;
+  s.lastSecurity = security;
+  s.lastLocked = it->second.get();
+  return s.lastLocked;
 }
 
 }  // namespace
@@ -176,6 +184,7 @@ MSFL1_API int32_t MSFL1_LockSecurity(uint32_t Security, int32_t /*LockType*/) {
     auto data = std::make_unique<msfl::DataFile>();
     if (!data->Open(folder->catalog->names.Find(msfl::DataFileName(sec->fileNumber)), *sec))
       return MSFL_ERR_DATA_FILE;
+    S().lastLocked = nullptr;  // the file it named is replaced
     S().locked[Security] = std::move(data);
     return MSFL_SUCCESS;
   });
@@ -221,6 +230,7 @@ MSFL1_API int32_t MSFL1_ReadDataRec(uint32_t Security, MSFLDataRec* Record) {
 MSFL1_API int32_t MSFL1_Shutdown(void) {
   return Guarded(MSFL_SUCCESS, [&]() -> int32_t {
     State& s = S();
+    s.lastLocked = nullptr;
     s.locked.clear();
     s.folders.clear();
     s.walkDir = 0;

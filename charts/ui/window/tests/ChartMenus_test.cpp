@@ -75,7 +75,8 @@ struct ChartMenusTest : ::testing::Test {
   TChartPoint At(int bar, float price) { return {win->ChartOf()->GetBar(bar).Date, price, 0, 0}; }
   std::unique_ptr<TTrend> Trend(int b1, float p1, int b2, float p2) {
     auto t = TTrend::CreateAt(&Pane()->Objects, At(b1, p1));
-    t->SetPoint2(At(b2, p2));
+    t->Point1 = At(b1, p1);  // as given, not snapped to a bar
+    t->Point2 = At(b2, p2);
     t->Width = 1;
     t->Color = 255;
     return t;
@@ -488,9 +489,9 @@ TEST_F(ChartMenusTest, FormulaMenusAndTheirAlerts) {
 TEST_F(ChartMenusTest, ChartMenuIsPreparedBeforeItOpens) {
   Open(root.AddDaily("ES", 300));
   win->PicManagementMenuPopup();
-  // No workspace manager, export or template loading yet: those items stay off.
+  // No workspace manager: its items stay off; the export is there.
   EXPECT_FALSE(win->mnuFileSave2->isEnabled());
-  EXPECT_FALSE(win->ExportMenuItem->isEnabled());
+  EXPECT_TRUE(win->ExportMenuItem->isEnabled());
   EXPECT_FALSE(win->mnuGoToPortfolioManager2->isEnabled());
   EXPECT_TRUE(win->MakeSwingFile->isEnabled());
   EXPECT_FALSE(win->ShowAllTimeWindows->isEnabled());
