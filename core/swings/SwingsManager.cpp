@@ -243,12 +243,15 @@ bool TSwingsManager::IsValidPivotIndex(int32_t degree, int32_t index) {
   return GetFirstPivotIndex(degree) <= index && index <= GetLastPivotIndex(degree);
 }
 
+// A file of the side may hold no pivot at the index (none at all, none within 10000 days of a
+// bar): the side then answers nothing, as it does without a file.
 void TSwingsManager::GetPrimaryPivot(int32_t index, TPivotRef& ref) {
-  if (HasPrimary()) GetPivot(PrimaryDegree, index, ref);
+  if (HasPrimary() && IsValidPivotIndex(PrimaryDegree, index)) GetPivot(PrimaryDegree, index, ref);
 }
 
 void TSwingsManager::GetReferencePivot(int32_t index, TPivotRef& ref) {
-  if (HasReference()) GetPivot(ReferenceDegree, index, ref);
+  if (HasReference() && IsValidPivotIndex(ReferenceDegree, index))
+    GetPivot(ReferenceDegree, index, ref);
 }
 
 void TSwingsManager::GetNearestPrimaryPivot(const TBar& bar, TPivotRef& ref) {

@@ -178,7 +178,7 @@ class TSwingsManager : public TChartSwings {
   // last pivot is not after it.
   int32_t FirstPivotIndexAfter(int32_t degree, const TBar& marker);
   bool IsValidPivotIndex(int32_t degree, int32_t index);
-  // Ref is left alone when the side has no swings.
+  // Ref is left alone when the side has no swings or no pivot at the index.
   void GetPrimaryPivot(int32_t index, TPivotRef& ref);
   void GetReferencePivot(int32_t index, TPivotRef& ref);
   int32_t GetFirstPrimaryPivotIndex() { return GetFirstPivotIndex(PrimaryDegree); }

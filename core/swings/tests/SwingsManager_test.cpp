@@ -126,6 +126,29 @@ TEST_F(ManagerTest, NavigationOverThePrimaryPivots) {
   EXPECT_EQ(next, 77);
 }
 
+TEST_F(ManagerTest, PrimaryPivotQueriesWithoutSuchAPivotLeaveTheRefAlone) {
+  // A primary file left without pivots still is the primary: its queries answer nothing.
+  TSwings& file = *manual->PrimaryFile();
+  while (file.GetPivotCount() > 0) file.DeletePivot(&file.GetPivot(1));
+  ASSERT_TRUE(manual->HasPrimary());
+  TPivotRef ref;
+  ref.BarNo = 77;
+  EXPECT_NO_THROW(manual->GetNearestPrimaryPivot(B(5), ref));
+  EXPECT_NO_THROW(manual->GetPrimaryPivotBefore(B(5), ref));
+  EXPECT_NO_THROW(manual->GetPrimaryPivotAfter(B(5), ref));
+  EXPECT_NO_THROW(manual->GetFirstPrimaryPivot(ref));
+  EXPECT_NO_THROW(manual->GetLastPrimaryPivot(ref));
+  EXPECT_EQ(ref.BarNo, 77);
+  // One pivot more than 10000 days from the bar is near no bar.
+  file.InsertPivot(TPivot::CreateLow(B(1), false));
+  TBar far = B(11);
+  far.Date += 10000;
+  EXPECT_NO_THROW(manual->GetNearestPrimaryPivot(far, ref));
+  EXPECT_EQ(ref.BarNo, 77);
+  manual->GetNearestPrimaryPivot(B(11), ref);
+  EXPECT_EQ(ref.BarNo, 1);
+}
+
 TEST_F(ManagerTest, PivotRefsAreCopiesOfTheChartsBars) {
   TPivotRef ref;
   manual->GetPivot(1, 3, ref);
