@@ -18,7 +18,7 @@
 #include "Folders.h"
 #include "HelpService.h"
 #include "HistogramAnalysis.h"
-#include "IndicatorDialogs.h"
+#include "IndicatorServices.h"
 #include "LineTool.h"
 #include "Main.h"
 #include "MainMenus.h"
@@ -169,7 +169,8 @@ void TVexorMainForm::InstallCommandHandlers() {
   for (const TOverlayItem& item : kOverlayItems) {
     const std::string name = item.ElementName;
     on(item.Command, [this, name] {
-      ShowOverlayDialog(name, ActiveChartBox(), this);
+      if (const auto& dialog = IndicatorServices().OverlayDialog)
+        dialog(name, ActiveChartBox(), this);
       RefreshActiveChart();
       UpdateCommandStates();
     });
