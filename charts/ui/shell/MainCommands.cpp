@@ -17,8 +17,8 @@
 #include "ChartChild.h"
 #include "Folders.h"
 #include "HelpService.h"
-#include "HistogramAnalysis.h"
-#include "IndicatorDialogs.h"
+#include "IndicatorMenus.h"
+#include "IndicatorServices.h"
 #include "LineTool.h"
 #include "Main.h"
 #include "MainMenus.h"
@@ -169,8 +169,17 @@ void TVexorMainForm::InstallCommandHandlers() {
   for (const TOverlayItem& item : kOverlayItems) {
     const std::string name = item.ElementName;
     on(item.Command, [this, name] {
-      ShowOverlayDialog(name, ActiveChartBox(), this);
+      if (const auto& dialog = IndicatorServices().OverlayDialog)
+        dialog(name, ActiveChartBox(), this);
       RefreshActiveChart();
+      UpdateCommandStates();
+    });
+  }
+  // The pane indicators of the active chart window, each in a new pane.
+  for (size_t i = 0; i < kPaneIndicatorMenuItems.size(); ++i) {
+    const std::string name = kPaneIndicatorMenuItems[i].ElementName;
+    on(kPaneIndicators[i], [this, name] {
+      if (TChartChildWindow* w = ActiveChartWindow()) w->ShowIndicatorProperties(0, name);
       UpdateCommandStates();
     });
   }
@@ -760,21 +769,14 @@ void TVexorMainForm::HideIndicatorsCommand() {
 void TVexorMainForm::ToggleIndicatorPanes() {
   TChartChildWindow* w = ActiveChartWindow();
   if (!w) return;
-  TTimeStudyManager& panes = *w->TimeStudyManager;
-  panes.Hidden ? panes.ShowAll() : panes.HideAll();
-  w->ArrangePanes();
+  w->ToggleAllPanes();
   w->RepaintChart();
 }
 
 void TVexorMainForm::ToggleTabbedPanes() {
   TChartChildWindow* w = ActiveChartWindow();
   if (!w) return;
-  TVxState& state = w->ChartBox->State;
-  if (state.IsIndicatorsTabbed())
-    state.ClearIndicatorsTabbed();
-  else
-    state.SetIndicatorsTabbed();
-  w->ArrangePanes();
+  w->TogglePanesTabbed();
   w->RepaintChart();
 }
 
@@ -793,13 +795,7 @@ void TVexorMainForm::ShowReportManager(int selection) {
 }
 
 void TVexorMainForm::ShowSavedHistogram(int pane, int histogramNumber) {
-  TChartChildWindow* w = ActiveChartWindow();
-  if (!w || !w->CppView) return;
-  TVxTimeStudyBox* box = w->TimeStudyManager->GetPane(pane);
-  if (!box) return;
-  box->Analysis.reset();
-  box->Analysis = std::make_unique<THistogramAnalysis>(*w->CppView, box, histogramNumber);
-  box->Invalidate();
+  if (TChartChildWindow* w = ActiveChartWindow()) w->ShowStoredHistogramPane(pane, histogramNumber);
 }
 
 void TVexorMainForm::ShowCppLines(int histogramNumber) {
@@ -813,24 +809,12 @@ void TVexorMainForm::ShowCppLines(int histogramNumber) {
 TVxAnalysis* TVexorMainForm::ShowHistogramFromGrid(int pane, const IScoreGrid& grid,
                                                    int histogramNumber, int reportType) {
   TChartChildWindow* w = ActiveChartWindow();
-  if (!w || !w->CppView) return nullptr;
-  TVxTimeStudyBox* box = w->TimeStudyManager->GetPane(pane);
-  if (!box) return nullptr;
-  box->Analysis =
-      THistogramAnalysis::CreateFromGrid(*w->CppView, box, grid, reportType, histogramNumber);
-  box->Invalidate();
-  return box->Analysis.get();
+  return w ? w->ShowHistogramPane(pane, grid, histogramNumber, reportType) : nullptr;
 }
 
 bool TVexorMainForm::PaneShowsHistogram(int histogramNumber) const {
   TChartChildWindow* w = ActiveChartWindow();
-  if (!w) return false;
-  for (int n = 1; n <= w->TimeStudyManager->PaneCount(); ++n) {
-    TVxTimeStudyBox* box = w->TimeStudyManager->GetPane(n);
-    auto* h = box ? dynamic_cast<THistogramAnalysis*>(box->Analysis.get()) : nullptr;
-    if (h && h->ShowsNumber(histogramNumber)) return true;
-  }
-  return false;
+  return w && w->ShowsHistogram(histogramNumber);
 }
 
 TVxPriceStudyBox* TVexorMainForm::GetActiveCPPStudy() const {

@@ -179,6 +179,14 @@ TChartChildWindow::TChartChildWindow(IShellHost* host, QWidget* parent)
   TimeStudyManager = std::make_unique<TTimeStudyManager>(
       this, TimeStudyPopUpMenu, IndicatorTabControl, ChartBox, TTimeStudyManager::kLarge);
   TimeStudyManager->Relayout = [this] { ArrangePanes(); };
+  TimeStudyManager->ShowProperties = [this](TVxTimeStudyBox* pane, const std::string& name) {
+    ShowIndicatorProperties(TimeStudyManager->PaneNumber(pane), name);
+  };
+  TimeStudyManager->OpenPaneMenu = [this](TVxTimeStudyBox* pane, const QPoint& globalPos) {
+    TimeStudyPopUpMenuPopup(pane);
+    TimeStudyPopUpMenu->popup(globalPos);
+  };
+  BuildIndicatorMenus();
 
   // 11: the marker tells the main window's status panels its bar.
   Cursors = std::make_unique<TChartBoxCursors>(*ChartBox);

@@ -191,6 +191,7 @@ TEST_F(PrintCaptureTest, IndicatorPanesPrintInSlotsTopPaneFirst) {
   TVxTimeStudyBox* first = win->TimeStudyManager->GetPane(0);
   TVxTimeStudyBox* second = win->TimeStudyManager->GetPane(0);
   ASSERT_TRUE(first && second);
+  win->SetPanesStacked();
   RecordingPrinter p(600);
   win->PaintPrintedChart(p, p, 0, 0, 4800, 6000);
   // Two stacked panes of 450 under the time axis; the one on top on screen (the last) first.
@@ -204,7 +205,7 @@ TEST_F(PrintCaptureTest, IndicatorPanesPrintInSlotsTopPaneFirst) {
   EXPECT_TRUE(secondClipFirst);
 
   // Tabbed: one slot, the selected pane; hidden: none.
-  win->TimeStudyManager->Tabbed = true;
+  win->SetPanesTabbed();
   RecordingPrinter tabbed(600);
   win->PaintPrintedChart(tabbed, tabbed, 0, 0, 4800, 6000);
   EXPECT_EQ(win->ChartBox->PrintRect().bottom(), 6000 - 150 - 450 - 1);
