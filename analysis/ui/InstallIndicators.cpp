@@ -22,6 +22,10 @@ void InstallIndicatorServices() {
     const auto* h = dynamic_cast<const THistogramAnalysis*>(&a);
     return h && h->ShowsNumber(number);
   };
+  s.StoredHistogram = [](IAnalysisView& view, IAnalysisPane* pane,
+                         int number) -> std::unique_ptr<TVxAnalysis> {
+    return std::make_unique<THistogramAnalysis>(view, pane, number);
+  };
   s.HistogramFromGrid = [](IAnalysisView& view, IAnalysisPane* pane, const IScoreGrid& grid,
                            int reportType, int number) -> std::unique_ptr<TVxAnalysis> {
     return THistogramAnalysis::CreateFromGrid(view, pane, grid, reportType, number);

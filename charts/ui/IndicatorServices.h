@@ -38,6 +38,11 @@ struct TIndicatorServices {
   std::function<bool(const TVxAnalysis&)> IsIndicator;
   // The analysis is a histogram showing that histogram number.
   std::function<bool(const TVxAnalysis&, int histogramNumber)> ShowsHistogram;
+  // A histogram pane's analysis of a stored histogram (HISTGRMS.cds and HstScors.cds). Throws
+  // when the tables cannot be read.
+  std::function<std::unique_ptr<TVxAnalysis>(IAnalysisView& view, IAnalysisPane* pane,
+                                             int histogramNumber)>
+      StoredHistogram;
   // A histogram pane's analysis over a report's score grid.
   std::function<std::unique_ptr<TVxAnalysis>(IAnalysisView& view, IAnalysisPane* pane,
                                              const IScoreGrid& grid, int reportType,

@@ -2,7 +2,7 @@
 
 namespace vx {
 
-const std::array<TIndicatorItem, 15> kPaneIndicatorItems = {{
+const std::array<TIndicatorItem, 15> kPaneIndicatorMenuItems = {{
     {"AD&X...", "adx"},
     {"&Directional Indicator...", "di"},
     {"Vexic Trend &Filter...", "vxf"},
@@ -20,7 +20,7 @@ const std::array<TIndicatorItem, 15> kPaneIndicatorItems = {{
     {"&Volume...", "vol"},
 }};
 
-const std::array<TIndicatorItem, 5> kOverlayItems = {{
+const std::array<TIndicatorItem, 5> kOverlayMenuItems = {{
     {"&Keltner Average True Range Bands", "trma"},
     {"Moving Average Lines", "ma"},
     {"Vexic Moving &Average...", "vma"},
@@ -29,7 +29,7 @@ const std::array<TIndicatorItem, 5> kOverlayItems = {{
 }};
 
 bool IsPaneIndicatorName(const std::string& elementName) {
-  for (const TIndicatorItem& item : kPaneIndicatorItems)
+  for (const TIndicatorItem& item : kPaneIndicatorMenuItems)
     if (elementName == item.ElementName) return true;
   return false;
 }

@@ -14,10 +14,10 @@ struct TIndicatorItem {
 };
 
 // The fifteen pane indicators, in menu order ("AD&X..." "adx" .. "&Volume..." "vol").
-extern const std::array<TIndicatorItem, 15> kPaneIndicatorItems;
+extern const std::array<TIndicatorItem, 15> kPaneIndicatorMenuItems;
 // The five overlays in the order of the chart menu's "Indicators" ("&Keltner Average True Range
 // Bands" "trma", "Moving Average Lines" "ma", ...).
-extern const std::array<TIndicatorItem, 5> kOverlayItems;
+extern const std::array<TIndicatorItem, 5> kOverlayMenuItems;
 
 // True for the element name of one of the fifteen pane indicators.
 bool IsPaneIndicatorName(const std::string& elementName);

@@ -17,7 +17,7 @@
 #include "ChartChild.h"
 #include "Folders.h"
 #include "HelpService.h"
-#include "HistogramAnalysis.h"
+#include "IndicatorMenus.h"
 #include "IndicatorServices.h"
 #include "LineTool.h"
 #include "Main.h"
@@ -165,6 +165,23 @@ void TVexorMainForm::InstallCommandHandlers() {
     UpdateCommandStates();
   });
   on(TCmd::LogScale, [this] { LogScaleCommand(); });
+  on(TCmd::TrainingMode, [this] { TrainingModeCommand(); });
+  // Commands of the active chart window, then the command states.
+  auto chart = [this](TCmd c, void (TChartChildWindow::*command)()) {
+    SetCommandHandler(c, [this, command] {
+      if (TChartChildWindow* w = ActiveChartWithBars()) (w->*command)();
+      UpdateCommandStates();
+    });
+  };
+  chart(TCmd::Notes, &TChartChildWindow::EditNotes);
+  chart(TCmd::CaptureGif, &TChartChildWindow::CaptureAsGif);
+  chart(TCmd::WhatIf, &TChartChildWindow::EditWhatIfPrices);
+  chart(TCmd::MakeManualSwingFile, &TChartChildWindow::MakeManualSwingFile);
+  chart(TCmd::LoadPrimarySwings, &TChartChildWindow::LoadPrimarySwings);
+  chart(TCmd::UnloadPrimarySwings, &TChartChildWindow::UnloadPrimarySwings);
+  chart(TCmd::LoadReferenceSwings, &TChartChildWindow::LoadReferenceSwings);
+  chart(TCmd::UnloadReferenceSwings, &TChartChildWindow::UnloadReferenceSwings);
+  chart(TCmd::EditSwingsWithMouse, &TChartChildWindow::ToggleSwingEditMode);
   // Indicators
   for (const TOverlayItem& item : kOverlayItems) {
     const std::string name = item.ElementName;
@@ -172,6 +189,14 @@ void TVexorMainForm::InstallCommandHandlers() {
       if (const auto& dialog = IndicatorServices().OverlayDialog)
         dialog(name, ActiveChartBox(), this);
       RefreshActiveChart();
+      UpdateCommandStates();
+    });
+  }
+  // The pane indicators of the active chart window, each in a new pane.
+  for (size_t i = 0; i < kPaneIndicatorMenuItems.size(); ++i) {
+    const std::string name = kPaneIndicatorMenuItems[i].ElementName;
+    on(kPaneIndicators[i], [this, name] {
+      if (TChartChildWindow* w = ActiveChartWindow()) w->ShowIndicatorProperties(0, name);
       UpdateCommandStates();
     });
   }
@@ -569,6 +594,12 @@ void TVexorMainForm::SetBarType(int barType) {
   UpdateCommandStates();
 }
 
+void TVexorMainForm::TrainingModeCommand() {
+  EndCurrentTool();
+  if (TChartChildWindow* w = ActiveChartWithBars()) w->SetTrainingMode(!w->IsTraining());
+  UpdateCommandStates();
+}
+
 void TVexorMainForm::LogScaleCommand() {
   TVxChartBox* box = ActiveChartBox();
   if (!box) return;
@@ -676,7 +707,7 @@ void TVexorMainForm::ToggleSwings() {
 }
 
 void TVexorMainForm::TrainingNextBar() {
-  if (ActiveChartWithBars() && TrainingForward) TrainingForward();
+  if (TChartChildWindow* w = ActiveChartWithBars(); w && w->IsTraining()) w->TrainingForward();
 }
 
 void TVexorMainForm::RangeFromMarker() {
@@ -761,21 +792,14 @@ void TVexorMainForm::HideIndicatorsCommand() {
 void TVexorMainForm::ToggleIndicatorPanes() {
   TChartChildWindow* w = ActiveChartWindow();
   if (!w) return;
-  TTimeStudyManager& panes = *w->TimeStudyManager;
-  panes.Hidden ? panes.ShowAll() : panes.HideAll();
-  w->ArrangePanes();
+  w->ToggleAllPanes();
   w->RepaintChart();
 }
 
 void TVexorMainForm::ToggleTabbedPanes() {
   TChartChildWindow* w = ActiveChartWindow();
   if (!w) return;
-  TVxState& state = w->ChartBox->State;
-  if (state.IsIndicatorsTabbed())
-    state.ClearIndicatorsTabbed();
-  else
-    state.SetIndicatorsTabbed();
-  w->ArrangePanes();
+  w->TogglePanesTabbed();
   w->RepaintChart();
 }
 
@@ -794,13 +818,7 @@ void TVexorMainForm::ShowReportManager(int selection) {
 }
 
 void TVexorMainForm::ShowSavedHistogram(int pane, int histogramNumber) {
-  TChartChildWindow* w = ActiveChartWindow();
-  if (!w || !w->CppView) return;
-  TVxTimeStudyBox* box = w->TimeStudyManager->GetPane(pane);
-  if (!box) return;
-  box->Analysis.reset();
-  box->Analysis = std::make_unique<THistogramAnalysis>(*w->CppView, box, histogramNumber);
-  box->Invalidate();
+  if (TChartChildWindow* w = ActiveChartWindow()) w->ShowStoredHistogramPane(pane, histogramNumber);
 }
 
 void TVexorMainForm::ShowCppLines(int histogramNumber) {
@@ -814,24 +832,12 @@ void TVexorMainForm::ShowCppLines(int histogramNumber) {
 TVxAnalysis* TVexorMainForm::ShowHistogramFromGrid(int pane, const IScoreGrid& grid,
                                                    int histogramNumber, int reportType) {
   TChartChildWindow* w = ActiveChartWindow();
-  if (!w || !w->CppView) return nullptr;
-  TVxTimeStudyBox* box = w->TimeStudyManager->GetPane(pane);
-  if (!box) return nullptr;
-  box->Analysis =
-      THistogramAnalysis::CreateFromGrid(*w->CppView, box, grid, reportType, histogramNumber);
-  box->Invalidate();
-  return box->Analysis.get();
+  return w ? w->ShowHistogramPane(pane, grid, histogramNumber, reportType) : nullptr;
 }
 
 bool TVexorMainForm::PaneShowsHistogram(int histogramNumber) const {
   TChartChildWindow* w = ActiveChartWindow();
-  if (!w) return false;
-  for (int n = 1; n <= w->TimeStudyManager->PaneCount(); ++n) {
-    TVxTimeStudyBox* box = w->TimeStudyManager->GetPane(n);
-    auto* h = box ? dynamic_cast<THistogramAnalysis*>(box->Analysis.get()) : nullptr;
-    if (h && h->ShowsNumber(histogramNumber)) return true;
-  }
-  return false;
+  return w && w->ShowsHistogram(histogramNumber);
 }
 
 TVxPriceStudyBox* TVexorMainForm::GetActiveCPPStudy() const {

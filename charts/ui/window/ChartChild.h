@@ -220,6 +220,9 @@ class TChartChildWindow : public TVXMDIBaseForm, public IIndicatorWindow {
   // analysis; nullptr when there is no pane.
   TVxAnalysis* ShowHistogramPane(int paneNumber, const IScoreGrid& grid, int histogramNumber,
                                  int reportType);
+  // The stored histogram of the number in pane n (0: a new pane); nullptr when there is no pane
+  // or its tables cannot be read (said in a message).
+  TVxAnalysis* ShowStoredHistogramPane(int paneNumber, int histogramNumber);
   bool ShowsHistogram(int histogramNumber) const;
   bool HasIndicatorPanes() const;
   void ClosePane(TVxTimeStudyBox* pane);

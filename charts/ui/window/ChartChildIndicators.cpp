@@ -12,6 +12,7 @@
 #include "ChartChild.h"
 #include "IndicatorMenus.h"
 #include "IndicatorServices.h"
+#include "MessagePrompt.h"
 #include "PriceOverlay.h"
 #include "ShellHost.h"
 #include "SwingsManager.h"
@@ -85,7 +86,7 @@ void TChartChildWindow::BuildIndicatorMenus() {
 // menu the overlays call the main window's commands and two hidden items follow them; in the
 // pane menu they only show their check marks.
 void TChartChildWindow::AddIndicatorItems(QMenu* menu, bool paneMenu) {
-  for (const TIndicatorItem& overlay : kOverlayItems) {
+  for (const TIndicatorItem& overlay : kOverlayMenuItems) {
     QAction* a = menu->addAction(QString::fromLatin1(overlay.Caption));
     a->setData(QString::fromLatin1(overlay.ElementName));
     a->setCheckable(true);
@@ -102,7 +103,7 @@ void TChartChildWindow::AddIndicatorItems(QMenu* menu, bool paneMenu) {
     menu->addAction(QStringLiteral("Outside Indicators..."))->setVisible(false);
   }
   menu->addSeparator();
-  for (const TIndicatorItem& item : kPaneIndicatorItems) {
+  for (const TIndicatorItem& item : kPaneIndicatorMenuItems) {
     QAction* a = menu->addAction(QString::fromLatin1(item.Caption));
     const std::string name = item.ElementName;
     connect(a, &QAction::triggered, this,
@@ -177,6 +178,22 @@ TVxAnalysis* TChartChildWindow::ShowHistogramPane(int paneNumber, const IScoreGr
   if (!pane) return nullptr;
   pane->Analysis.reset();
   pane->Analysis = make(AnalysisView(), pane, grid, reportType, histogramNumber);
+  pane->InvalidateContent();
+  Modified = true;
+  return pane->Analysis.get();
+}
+
+TVxAnalysis* TChartChildWindow::ShowStoredHistogramPane(int paneNumber, int histogramNumber) {
+  const auto& make = IndicatorServices().StoredHistogram;
+  if (!make) return nullptr;
+  TVxTimeStudyBox* pane = TimeStudyManager->GetPane(paneNumber);
+  if (!pane) return nullptr;
+  pane->Analysis.reset();
+  try {
+    pane->Analysis = make(AnalysisView(), pane, histogramNumber);
+  } catch (const std::exception& e) {
+    ShowMessageBox(e.what());
+  }
   pane->InvalidateContent();
   Modified = true;
   return pane->Analysis.get();
