@@ -68,6 +68,13 @@ void Collect(const fs::path& Folder, const std::string& Mask, bool Recurse,
     std::string name = it->path().filename().string();
     if (!name.empty() && name[0] != '.') names.push_back(std::move(name));
   }
+  // A folder that cannot be listed would leave its files out unseen: it is reported as any
+  // other item that cannot be read.
+  if (ec) {
+    std::string folder = Folder.string();
+    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    ShowMessageBox(ItemFailedMessage(folder));
+  }
   std::sort(names.begin(), names.end(), NameLess);
   std::vector<fs::path> folders;
   for (const std::string& name : names) {
