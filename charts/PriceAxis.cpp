@@ -41,13 +41,14 @@ void DrawLastPrice(TCanvas& canvas, const IPriceAxisHost& host, int x) {
     DrawPriceTag(canvas, host, clWhite, clGray, x, close);
 }
 
-std::vector<double> PaintPriceAxis(TCanvas& canvas, const IPriceAxisHost& host, int controlHeight) {
+std::vector<double> PaintPriceAxis(TCanvas& canvas, const IPriceAxisHost& host, int controlHeight,
+                                   int left) {
   const double span = host.ValueSpan();
   if (!host.HasChart() || controlHeight <= 0 || span == 0) return {};
   const double top = host.TopValue();
   const double bottom = top - span;
   const int h = canvas.TextHeight("0");
-  const int a = host.ScaledPixels(6);
+  const int a = left + host.ScaledPixels(6);
   const int tick = host.ScaledPixels(3);
 
   const auto values = PriceLabelValues(top, span, h, controlHeight, host.PriceFormatCode() < 0);
@@ -58,7 +59,8 @@ std::vector<double> PaintPriceAxis(TCanvas& canvas, const IPriceAxisHost& host, 
     canvas.LineTo(a, *row);
     canvas.SetPixel(a, *row, canvas.Pen.Color);
     canvas.Font.Color = v < 0 ? clRed : clBlack;
-    canvas.TextOut(a + 4, *row - h / 2, host.FormatPrice(v));
+    // 4 pixels right of the axis on screen, as far on paper (the tick is scaled too).
+    canvas.TextOut(a + host.ScaledPixels(4), *row - h / 2, host.FormatPrice(v));
     canvas.Font.Color = clBlack;
   }
   const auto rowTop = host.ValueToRow(top), rowBottom = host.ValueToRow(bottom);

@@ -55,8 +55,9 @@ inline void DrawPriceCursor(TCanvas& canvas, const IPriceAxisHost& host, double 
 
 // Labels, ticks, the axis line and the last price, over a painted background. Returns the label
 // values drawn (the price pane puts its grid lines there). Nothing without a chart, with a height
-// of 0 or a span of 0.
-std::vector<double> PaintPriceAxis(TCanvas& canvas, const IPriceAxisHost& host, int controlHeight);
+// of 0 or a span of 0. Columns count from left (the axis's place on a printed page).
+std::vector<double> PaintPriceAxis(TCanvas& canvas, const IPriceAxisHost& host, int controlHeight,
+                                   int left = 0);
 
 // A price-study column: its analysis draws itself; without one the column shows the chart
 // background and the pen is left solid in the foreground colour.

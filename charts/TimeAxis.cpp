@@ -286,11 +286,11 @@ void PaintTimeAxis(TCanvas& canvas, const std::vector<TTimeAxisTick>& plan,
     const int x = columnOfBar(t.Bar);
     const TPen saved = canvas.Pen;
     if (t.Wide) canvas.Pen.Width = widePenWidth;
-    canvas.MoveTo(x, 0);
-    canvas.LineTo(x, tickLength);
-    canvas.SetPixel(x, tickLength, canvas.Pen.Color);
+    canvas.MoveTo(x, plotTop);
+    canvas.LineTo(x, plotTop + tickLength);
+    canvas.SetPixel(x, plotTop + tickLength, canvas.Pen.Color);
     canvas.Pen = saved;
-    if (!t.Label.empty()) canvas.TextOut(x + 2, tickLength, t.Label);
+    if (!t.Label.empty()) canvas.TextOut(x + 2, plotTop + tickLength, t.Label);
   }
 }
 

@@ -37,8 +37,8 @@ std::string WeekdayLetter(double date);
 
 std::vector<TTimeAxisTick> TimeAxisPlan(const TTimeAxisInput& input, const ITextMetrics& metrics);
 
-// Ticks from row 0 to row tickLength (4 on screen) at the bars' columns, labels 2 pixels right of
-// the tick's lower end, and the line along the top of the plot. Font size 7.
+// Ticks from the plot's top down tickLength rows (4 on screen) at the bars' columns, labels 2
+// pixels right of the tick's lower end, and the line along the top of the plot. Font size 7.
 void PaintTimeAxis(TCanvas& canvas, const std::vector<TTimeAxisTick>& plan,
                    const std::function<int(int)>& columnOfBar, int plotLeft, int plotTop,
                    int plotWidth, int tickLength, int widePenWidth);

@@ -1,7 +1,10 @@
 #include "GifWriter.h"
 
+#include <fcntl.h>
 #include <gif_lib.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <unordered_map>
 #include <vector>
@@ -55,6 +58,61 @@ void CubePalette(const uint32_t* pixels, int width, int height, int stride, Pale
   }
 }
 
+// The 256 most frequent colours kept exactly and every other one drawn in its nearest: a chart
+// or window picture whose few smoothed text pixels push it past 256 colours keeps its own. False
+// when the other colours are more than a few pixels (a ramp or a photograph: the cube then
+// serves every colour alike) or so many that the search would be slow.
+bool FrequentPalette(const uint32_t* pixels, int width, int height, int stride, Palette& out) {
+  constexpr std::size_t kMaxColours = 1 << 16;
+  std::unordered_map<uint32_t, uint32_t> counts;
+  for (int y = 0; y < height; ++y) {
+    const uint32_t* row = pixels + std::size_t(y) * stride;
+    for (int x = 0; x < width; ++x) {
+      ++counts[row[x] & 0xFFFFFF];
+      if (counts.size() > kMaxColours) return false;
+    }
+  }
+  std::vector<std::pair<uint32_t, uint32_t>> byCount(counts.begin(), counts.end());
+  // Most frequent first; equal counts by colour, so the palette does not depend on hashing.
+  std::sort(byCount.begin(), byCount.end(), [](const auto& a, const auto& b) {
+    return a.second != b.second ? a.second > b.second : a.first < b.first;
+  });
+  const std::size_t kept = std::min<std::size_t>(256, byCount.size());
+  std::size_t rare = 0;
+  for (std::size_t i = kept; i < byCount.size(); ++i) rare += byCount[i].second;
+  if (rare * 50 > std::size_t(width) * height) return false;  // above 2 percent
+  std::unordered_map<uint32_t, int> index;
+  out.colors.clear();
+  for (std::size_t i = 0; i < kept; ++i) {
+    const uint32_t rgb = byCount[i].first;
+    index.emplace(rgb, int(i));
+    out.colors.push_back({GifByteType(rgb >> 16), GifByteType(rgb >> 8), GifByteType(rgb)});
+  }
+  for (std::size_t i = kept; i < byCount.size(); ++i) {
+    const uint32_t rgb = byCount[i].first;
+    int best = 0;
+    long bestDistance = -1;
+    for (std::size_t k = 0; k < kept; ++k) {
+      const long dr = long((rgb >> 16) & 0xFF) - out.colors[k].Red;
+      const long dg = long((rgb >> 8) & 0xFF) - out.colors[k].Green;
+      const long db = long(rgb & 0xFF) - out.colors[k].Blue;
+      const long d = dr * dr + dg * dg + db * db;
+      if (bestDistance < 0 || d < bestDistance) {
+        bestDistance = d;
+        best = int(k);
+      }
+    }
+    index.emplace(rgb, best);
+  }
+  out.indexes.resize(std::size_t(width) * height);
+  for (int y = 0; y < height; ++y) {
+    const uint32_t* row = pixels + std::size_t(y) * stride;
+    for (int x = 0; x < width; ++x)
+      out.indexes[std::size_t(y) * width + x] = GifByteType(index.at(row[x] & 0xFFFFFF));
+  }
+  return true;
+}
+
 int PowerOfTwoAtLeast(int n) {
   int size = 2;
   while (size < n) size *= 2;
@@ -70,15 +128,26 @@ bool SaveRgbAsGif(const uint32_t* pixels, int width, int height, int stride,
   Palette palette;
   if (!ExactPalette(pixels, width, height, stride, palette)) {
     palette = Palette{};
-    CubePalette(pixels, width, height, stride, palette);
+    if (!FrequentPalette(pixels, width, height, stride, palette)) {
+      palette = Palette{};
+      CubePalette(pixels, width, height, stride, palette);
+    }
   }
   // The colour table's size is a power of two; unused entries are black.
   palette.colors.resize(PowerOfTwoAtLeast(int(palette.colors.size())), GifColorType{0, 0, 0});
 
   const std::string temp = fileName + ".tmp";
   int error = 0;
-  GifFileType* gif = EGifOpenFileName(temp.c_str(), false, &error);
-  if (!gif) return false;
+  // Made with the user's usual permissions (the library's own open makes a file only its owner
+  // can read).
+  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) return false;
+  GifFileType* gif = EGifOpenFileHandle(fd, &error);
+  if (!gif) {
+    ::close(fd);
+    std::remove(temp.c_str());
+    return false;
+  }
   ColorMapObject* map = GifMakeMapObject(int(palette.colors.size()), palette.colors.data());
   bool ok = map != nullptr;
   ok = ok && EGifPutScreenDesc(gif, width, height, map->BitsPerPixel, 0, map) == GIF_OK;

@@ -15,12 +15,13 @@ enum TMsgDlgType { mtWarning, mtError, mtInformation, mtConfirmation, mtCustom }
 
 // One open or save file choice. Filter is given as "GIF Files|*.gif|All files|*.*".
 struct TFileChoice {
-  bool Save = false;  // a save dialog (no overwrite question) or an open dialog (file must exist)
+  bool Save = false;  // a save dialog or an open dialog (file must exist)
   std::string Title;
   std::string InitialDir;
   std::string Filter;
   std::string DefaultExt;
   std::string FileName;
+  bool OverwritePrompt = false;  // a save dialog asks before replacing an existing file
 };
 
 class TMessagePrompt {

@@ -67,6 +67,18 @@ void TVXGraphBox::Render(RenderContext& ctx) {
   rendering_ = saved;
 }
 
+void TVXGraphBox::PrintContents(TCanvas& canvas) {
+  RenderContext ctx = PrintContext(canvas);
+  const RenderContext* saved = rendering_;
+  rendering_ = &ctx;
+  canvas.Font = PaneFont;
+  canvas.Pen = TPen{};
+  canvas.Pen.Color = Foreground;
+  canvas.Brush.Style = TBrushStyle::Clear;
+  PaintContents(ctx);
+  rendering_ = saved;
+}
+
 void TVXGraphBox::PaintBackground(RenderContext& ctx) {
   TCanvas& c = *ctx.Canvas;
   c.Font = PaneFont;

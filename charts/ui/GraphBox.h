@@ -28,6 +28,9 @@ class TVXGraphBox : public QWidget, public TScaleInterface {
   const QRect& PrintRect() const { return printRect_; }
   // A context for printing this pane on canvas at its print rectangle.
   RenderContext PrintContext(TCanvas& canvas) const;
+  // Printing: the contents alone (the paper is the background) at the print rectangle, with the
+  // pane's font, its foreground pen and a clear brush, as a screen render starts them.
+  void PrintContents(TCanvas& canvas);
 
   PlotGeometry Geometry() const override;
 

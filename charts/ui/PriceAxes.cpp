@@ -114,7 +114,7 @@ bool TVxPriceBox::ReloadWaiting() const { return ChartBox() && ChartBox()->Updat
 void TVxPriceBox::PaintContents(RenderContext& ctx) {
   if (!HasChart() || ctx.PlotHeight <= 0 || ValueSpan() == 0) return;
   ctx_ = &ctx;
-  PaintPriceAxis(*ctx.Canvas, *this, ControlHeight());
+  PaintPriceAxis(*ctx.Canvas, *this, ControlHeight(), ctx.PlotLeft);
   ctx_ = nullptr;
 }
 

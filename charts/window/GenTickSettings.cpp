@@ -38,4 +38,20 @@ TTickBarChoice TickBarChoice(const TGenTickSettings& s) {
   return c;
 }
 
+TGenTickField InvalidGenTickField(const TGenTickSettings& s) {
+  const TGenTickEnabling e = GenTickEnabling(s.IsBarsPerDay);
+  if (e.BarsPerDay && !kBarsPerDayRange.Holds(s.BarsPerDay)) return TGenTickField::BarsPerDay;
+  if (e.MinutesPerBar && !kMinutesPerBarRange.Holds(s.MinutesPerBar))
+    return TGenTickField::MinutesPerBar;
+  if (e.Merge && !kExtendPercentRange.Holds(s.ExtendPercent)) return TGenTickField::ExtendPercent;
+  return TGenTickField::None;
+}
+
+TGenTickEnabling GenTickEnabling(bool barsPerDay) {
+  TGenTickEnabling e;
+  e.BarsPerDay = barsPerDay;
+  e.MinutesPerBar = e.Merge = !barsPerDay;
+  return e;
+}
+
 }  // namespace vx

@@ -100,7 +100,25 @@ TEST(GifWriter, KeepsTheColoursOfAChart) {
   for (int i = 0; i < w * h; ++i) ASSERT_EQ(back[i], pixels[i] & 0xFFFFFF) << i;
   fs::remove(path);
 
-  // More than 256 colours: the fixed cube; every pixel lands near its colour.
+  // A chart with a few hundred rare smoothed colours: its own colours stay exact.
+  {
+    const int tall = 200;
+    std::vector<uint32_t> picture(std::size_t(w) * tall);
+    for (int i = 0; i < w * tall; ++i) picture[std::size_t(i)] = colours[(i * 7 + i / w) % 5];
+    for (int i = 0; i < 300; ++i)
+      picture[std::size_t(i * 23)] = 0xFF000000u | (uint32_t(i) * 0x010101u + 0x10000u);
+    ASSERT_TRUE(SaveRgbAsGif(picture.data(), w, tall, w, path));
+    const auto kept = ReadGif(path, rw, rh);
+    ASSERT_EQ(kept.size(), picture.size());
+    for (int i = 0; i < w * tall; ++i) {
+      if (i % 23 != 0 || i / 23 >= 300) {
+        ASSERT_EQ(kept[i], picture[i] & 0xFFFFFF) << i;
+      }
+    }
+    fs::remove(path);
+  }
+
+  // More than 256 colours: every pixel lands near its colour.
   std::vector<uint32_t> ramp(300 * 2);
   for (int i = 0; i < 600; ++i) ramp[i] = 0xFF000000u | uint32_t(i % 300) * 0x010203u;
   ASSERT_TRUE(SaveRgbAsGif(ramp.data(), 300, 2, 300, path));

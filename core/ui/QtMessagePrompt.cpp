@@ -40,7 +40,7 @@ std::string TQtMessagePrompt::ChooseFile(const TFileChoice& Choice) {
   dlg.setOption(QFileDialog::DontUseNativeDialog, true);
   dlg.setAcceptMode(Choice.Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   dlg.setFileMode(Choice.Save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-  if (Choice.Save) dlg.setOption(QFileDialog::DontConfirmOverwrite, true);
+  if (Choice.Save) dlg.setOption(QFileDialog::DontConfirmOverwrite, !Choice.OverwritePrompt);
   if (!Choice.Title.empty()) dlg.setWindowTitle(QString::fromStdString(Choice.Title));
   QString dir = QString::fromStdString(Choice.InitialDir);
   dir.replace(QChar('\\'), QChar('/'));

@@ -18,7 +18,9 @@
 #include "Folders.h"
 #include "Main.h"
 #include "MessagePrompt.h"
+#include "Barlist.h"
 #include "OpenChartForm.h"
+#include "Printing.h"
 #include "Prompts.h"
 #include "ScreenManagerRules.h"
 #include "TimeStudyManager.h"
@@ -786,10 +788,7 @@ void TScreenManager::ArrangeIcons() {
 
 // ---- Printing ----
 
-QPrinter& CurrentPrinter() {
-  static QPrinter printer(QPrinter::HighResolution);
-  return printer;
-}
+QPrinter& CurrentPrinter() { return ProgramPrinter(); }
 
 void TScreenManager::ReadPrintMargins(bool landscape, int& l, int& t, int& r, int& b) const {
   const IniFile ini(GetVXIniPath());
@@ -810,16 +809,58 @@ void TScreenManager::PrintActiveChart() {
     TPrintMargins m;
     ReadPrintMargins(printer.pageLayout().orientation() == QPageLayout::Landscape, m.Left, m.Top,
                      m.Right, m.Bottom);
-    const QRect page = printer.pageLayout().fullRectPixels(printer.resolution());
-    const TPageRect r =
-        PrintPageRect(printer.logicalDpiX(), printer.logicalDpiY(), page.width(), page.height(), m);
-    chart->PrintChart(printer, r.Left, r.Top, r.Right, r.Bottom);
+    // The page as the printer's canvas has it: its printable area, in device pixels.
+    const TPageRect r = PrintPageRect(printer.logicalDpiX(), printer.logicalDpiY(),
+                                      printer.width(), printer.height(), m);
+    if (!chart->PrintChart(printer, r.Left, r.Top, r.Right, r.Bottom))
+      ShowMessageBox("Unable to print.");
   } catch (const std::exception& e) {
     ShowMessageBox(e.what());
   }
   PaintAllCharts();
   QGuiApplication::restoreOverrideCursor();
   QCoreApplication::processEvents();
+}
+
+namespace {
+
+// VX.INI [Print] "Orientation" (0 portrait, 1 landscape) on the printer, a dialog, and on OK the
+// printer's orientation written back; true on OK.
+bool OrientedPrinterDialog(QPrinter& printer, bool (*dialog)(QPrinter&)) {
+  const int orientation = ReadVXIniInteger("Print", "Orientation", 0);
+  printer.setPageOrientation(orientation == 1 ? QPageLayout::Landscape : QPageLayout::Portrait);
+  if (!dialog(printer)) return false;
+  WriteVXIniInteger("Print", "Orientation",
+                    printer.pageLayout().orientation() == QPageLayout::Landscape ? 1 : 0);
+  return true;
+}
+
+}  // namespace
+
+void TScreenManager::PrintChartCommand() {
+  if (OrientedPrinterDialog(CurrentPrinter(), RunPrintDialog)) PrintActiveChart();
+}
+
+void TScreenManager::PrintSetupCommand() {
+  OrientedPrinterDialog(CurrentPrinter(), RunPrintSetupDialog);
+}
+
+void TScreenManager::CaptureActiveChart() {
+  if (TChartChildWindow* w = ActiveChart()) w->CaptureAsGif();
+}
+
+void TScreenManager::WhatIfActiveChart() {
+  if (TChartChildWindow* w = ActiveChart()) w->EditWhatIfPrices();
+}
+
+bool TScreenManager::ActiveChartHasWhatIfBar() const {
+  const TChartChildWindow* w = ActiveChart();
+  const TChart* chart = w ? w->ChartOf() : nullptr;
+  return chart && chart->ProvisionalBar;
+}
+
+void TScreenManager::ViewBarsOfActiveChart() {
+  if (TVxChartBox* box = main_.ActiveChartBox()) ShowBarList(*box, &main_);
 }
 
 }  // namespace vx

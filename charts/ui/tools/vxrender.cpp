@@ -4,10 +4,13 @@
 // tests' outside look at the panes).
 //   vxrender ROOT CHARTNO OUT.png [--size WxH] [--bars N] [--bartype 0-4] [--grid] [--dpi N]
 //            [--no-axes] [--window] [--objects FILE] [--future N] [--wave-bands]
-//            [--time-study]
+//            [--time-study] [--panes N] [--top-panel] [--dialog bars|whatif|autoupdate|gentick]
 // --size is the price pane's size; --no-axes writes the price pane alone (a print always does).
 // --window writes the whole chart window as it opens the chart (its client area; --size then
-// gives the window's size, 1000x640 when absent).
+// gives the window's size, 1000x640 when absent); an OUT ending in ".pdf" prints the window on a
+// Letter page with margins of 0.7 inch, one ending in ".gif" captures it as the capture command
+// does (with --panes N it shows N indicator panes first, --top-panel its last-bar panel);
+// --dialog bars|whatif|autoupdate|gentick writes the window's dialog of that name instead.
 // --bars shows the last N bars (all when absent); --bartype is the bar type of the display state;
 // --dpi renders as a print at that resolution (the pane keeps its proportions).
 // --objects reads the chart objects of the first "lineSet" element of an XML file into the
@@ -20,6 +23,8 @@
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
+#include <QPrinter>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -28,7 +33,13 @@
 #include "ChartBox.h"
 #include "ChartBoxAnalysisView.h"
 #include "ChartChild.h"
+#include "Barlist.h"
+#include "ControlHelpers.h"
+#include "Gentick.h"
+#include "ModalDialog.h"
+#include "TimeStudyManager.h"
 #include "Folders.h"
+#include "InstallIndicators.h"
 #include "PaneIndicators.h"
 #include "PriceAxes.h"
 #include "SwingsATR.h"
@@ -49,7 +60,8 @@ int Usage() {
   std::fprintf(stderr,
                "usage: vxrender ROOT CHARTNO OUT.png [--size WxH] [--bars N] [--bartype 0-4] "
                "[--grid] [--dpi N] [--no-axes] [--window] [--objects FILE] [--future N] "
-               "[--wave-bands] [--time-study]\n");
+               "[--wave-bands] [--time-study] [--panes N] [--top-panel] "
+               "[--dialog bars|whatif|autoupdate|gentick]\n");
   return 2;
 }
 
@@ -107,6 +119,30 @@ void FillStudyPane(vx::TVxChartBox& box, vx::TVxTimeStudyBox& pane, IAnalysisVie
   pane.InvalidateContent();
 }
 
+// The dialog as it shows, drawn into a picture while it is open.
+bool WriteDialog(vx::TChartChildWindow& win, const std::string& name, const QString& out) {
+  bool saved = false;
+  SetModalRunner([&](QDialog& d) {
+    d.show();
+    saved = d.grab().toImage().save(out, "PNG");
+    d.reject();
+    return int(QDialog::Rejected);
+  });
+  if (name == "bars") {
+    vx::ShowBarList(*win.ChartBox, &win);
+  } else if (name == "whatif") {
+    win.EditWhatIfPrices();
+  } else if (name == "autoupdate") {
+    win.EditAutoUpdateOptions();
+  } else if (name == "gentick") {
+    vx::TGenTickSettings s;
+    vx::ShowGenTickDialog(&win, s);
+  }
+  SetModalRunner(nullptr);
+  if (!saved) std::fprintf(stderr, "vxrender: no dialog %s written\n", name.c_str());
+  return saved;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -119,8 +155,9 @@ int main(int argc, char** argv) {
   int width = 800, height = 500, bars = 0, style = -1, dpi = 0;
   bool grid = false, axes = true, window = false, sized = false;
   std::string objects;
-  int future = 0;
-  bool waveBands = false, timeStudy = false;
+  int future = 0, panes = 0;
+  bool waveBands = false, timeStudy = false, topPanel = false;
+  std::string dialog;
   for (int i = 4; i < argc; ++i) {
     const std::string a = argv[i];
     const bool hasValue = i + 1 < argc;
@@ -148,6 +185,12 @@ int main(int argc, char** argv) {
       waveBands = true;
     } else if (a == "--time-study") {
       timeStudy = true;
+    } else if (a == "--panes" && hasValue) {
+      panes = std::clamp(std::atoi(argv[++i]), 0, 9);
+    } else if (a == "--top-panel") {
+      topPanel = true;
+    } else if (a == "--dialog" && hasValue) {
+      dialog = argv[++i];
     } else {
       return Usage();
     }
@@ -156,6 +199,7 @@ int main(int argc, char** argv) {
   SetRootFolder(root);
   vx::LoadHolidayList();
   InstallSwingsATRSeries();
+  vx::InstallIndicatorServices();
   if (window) {
     if (!sized) width = 1000, height = 640;
     vx::TChartChildWindow win;
@@ -182,8 +226,32 @@ int main(int argc, char** argv) {
       if (vx::TVxTimeStudyBox* pane = win.TimeStudyManager->GetPane(0))
         FillStudyPane(box, *pane, view);
     box.Refresh();
+    for (int i = 0; i < panes; ++i) win.TimeStudyManager->GetPane(0);
+    if (topPanel) win.SetTopPanelVisible(true);
     std::printf("%s: %d bars, showing %d..%d\n", win.windowTitle().toStdString().c_str(), real,
                 box.View.FirstBar, box.View.LastBar);
+    if (!dialog.empty()) return WriteDialog(win, dialog, out) ? 0 : 1;
+    if (out.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)) {
+      QPrinter printer(QPrinter::HighResolution);
+      printer.setOutputFormat(QPrinter::PdfFormat);
+      printer.setOutputFileName(out);
+      printer.setPageSize(QPageSize(QPageSize::Letter));
+      printer.setFullPage(true);
+      const QRect page = printer.pageLayout().fullRectPixels(printer.resolution());
+      const int mx = printer.resolution() * 7 / 10, my = mx;
+      if (!win.PrintChart(printer, mx, my, page.width() - mx, page.height() - my)) {
+        std::fprintf(stderr, "vxrender: cannot print to %s\n", argv[3]);
+        return 1;
+      }
+      return 0;
+    }
+    if (out.endsWith(QStringLiteral(".gif"), Qt::CaseInsensitive)) {
+      if (!SaveBitmapAsGif(win.CapturePicture(), out)) {
+        std::fprintf(stderr, "vxrender: cannot write %s\n", argv[3]);
+        return 1;
+      }
+      return 0;
+    }
     const QImage image = win.grab().toImage();
     if (!image.save(out, "PNG")) {
       std::fprintf(stderr, "vxrender: cannot write %s\n", argv[3]);

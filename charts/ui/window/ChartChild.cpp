@@ -21,6 +21,7 @@
 #include "Charts.h"
 #include "Folders.h"
 #include "GenTickSettings.h"
+#include "Gentick.h"
 #include "LiveChartBox.h"
 #include "PaneLayout.h"
 #include "PriceAxes.h"
@@ -60,10 +61,8 @@ void SetFontColor(QWidget* w, TColor c) {
 }  // namespace
 
 std::function<bool(TGenTickSettings&)>& TChartChildWindow::TickBarDialog() {
-  // Until the tick-bar dialog exists: OK with the settings the desk ini file holds.
   static std::function<bool(TGenTickSettings&)> dialog = [](TGenTickSettings& s) {
-    s = ReadGenTickSettings();
-    return true;
+    return ShowGenTickDialog(QApplication::activeWindow(), s);
   };
   return dialog;
 }
@@ -125,6 +124,10 @@ TChartChildWindow::TChartChildWindow(IShellHost* host, QWidget* parent)
   ChartBox->LoadFonts();
   ChartBox->setContextMenuPolicy(Qt::PreventContextMenu);
   ChartBox->setMouseTracking(true);
+  // A click gives the pane the keyboard (its key commands act while it has it); the window
+  // hands the keyboard on to it when activated.
+  ChartBox->setFocusPolicy(Qt::ClickFocus);
+  setFocusProxy(ChartBox);
   ChartBox->installEventFilter(this);
   ChartBox->OnAfterPaint = [this](TVxChartBox&) {
     if (!Host().IsPrinting() && TimeStudyManager) TimeStudyManager->RepaintPanes();
@@ -176,6 +179,14 @@ TChartChildWindow::TChartChildWindow(IShellHost* host, QWidget* parent)
   TimeStudyManager = std::make_unique<TTimeStudyManager>(
       this, TimeStudyPopUpMenu, IndicatorTabControl, ChartBox, TTimeStudyManager::kLarge);
   TimeStudyManager->Relayout = [this] { ArrangePanes(); };
+  TimeStudyManager->ShowProperties = [this](TVxTimeStudyBox* pane, const std::string& name) {
+    ShowIndicatorProperties(TimeStudyManager->PaneNumber(pane), name);
+  };
+  TimeStudyManager->OpenPaneMenu = [this](TVxTimeStudyBox* pane, const QPoint& globalPos) {
+    TimeStudyPopUpMenuPopup(pane);
+    TimeStudyPopUpMenu->popup(globalPos);
+  };
+  BuildIndicatorMenus();
 
   // 11: the marker tells the main window's status panels its bar.
   Cursors = std::make_unique<TChartBoxCursors>(*ChartBox);
@@ -228,6 +239,7 @@ void TChartChildWindow::BuildTopPanel() {
   bullet.setBold(true);
   AutoUpdateButton->setFont(bullet);
   connect(AutoUpdateButton, &QToolButton::clicked, this, [this] { UpdateTimerActionExecute(); });
+  AutoUpdateButton->installEventFilter(this);
 
   FreezeScaleButton = new QToolButton(TopPanel);
   FreezeScaleButton->setObjectName(QStringLiteral("FreezeScaleButton"));
@@ -558,28 +570,6 @@ void TChartChildWindow::ShowAtrDegree(int degree) {
 void TChartChildWindow::RefitView() {
   CppColumn->show();
   ChartBox->View.SaveWidthAnchor();
-}
-
-void TChartChildWindow::PrintChart(QPagedPaintDevice& printer, int left, int top, int right,
-                                   int bottom) {
-  const int w = right - left, h = bottom - top;
-  if (w <= 0 || h <= 0 || !ChartBox->Chart) return;
-  // Rendered at no more than 150 dots per inch, then scaled into the page's rectangle.
-  const int dpi = std::min(150, std::max(printer.logicalDpiX(), 1));
-  const double scale = static_cast<double>(dpi) / std::max(printer.logicalDpiX(), 1);
-  QImage image(std::max(1, static_cast<int>(w * scale)), std::max(1, static_cast<int>(h * scale)),
-               QImage::Format_RGB32);
-  image.setDotsPerMeterX(static_cast<int>(dpi / 0.0254));
-  image.setDotsPerMeterY(static_cast<int>(dpi / 0.0254));
-  image.fill(Qt::white);
-  {
-    GdiCanvas canvas(image);
-    ChartBox->SetPrintRect(0, 0, image.width(), image.height());
-    RenderContext ctx = ChartBox->PrintContext(canvas);
-    ChartBox->Render(ctx);
-  }
-  QPainter painter(&printer);
-  painter.drawImage(QRect(left, top, w, h), image);
 }
 
 // ---- Window base ----

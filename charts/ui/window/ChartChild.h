@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "AnalysisPanes.h"
 #include "Canvas.h"
 #include "ChartMouse.h"
 #include "ChartWindowRules.h"
@@ -18,6 +19,7 @@
 #include "SwingWindows.h"
 #include "VXMDIBase.h"
 
+class QImage;
 class QLabel;
 class QMenu;
 class QPagedPaintDevice;
@@ -37,6 +39,7 @@ class TLine;
 
 namespace vx {
 
+class IPrinterClip;
 class TChartBoxAnalysisView;
 class TChartBoxCursors;
 class TChartToolPane;
@@ -47,9 +50,10 @@ class TVxPriceBox;
 class TVxPriceLabelBox;
 class TVxPriceStudyBox;
 class TVxTimeBox;
+class TVxTimeStudyBox;
 struct TGenTickSettings;
 
-class TChartChildWindow : public TVXMDIBaseForm {
+class TChartChildWindow : public TVXMDIBaseForm, public IIndicatorWindow {
   Q_OBJECT
  public:
   // What to open, as the open-chart dialog, the live-chart command and the open-by-number
@@ -80,7 +84,7 @@ class TChartChildWindow : public TVXMDIBaseForm {
   void UpdateLastBarPanel();
 
   // ---- What others read ----
-  int RealBarCount() const;
+  int RealBarCount() const override;
   std::string ChartDisplayName() const;
   std::string ChartIntervalText() const;
   TChart* ChartOf() const;
@@ -104,10 +108,34 @@ class TChartChildWindow : public TVXMDIBaseForm {
   void ShowAtrDegree(int degree);
   // Shows the projection column and keeps the view's width (the panes are arranged after).
   void RefitView();
-  // Prints the window into the page rectangle of the printer (device pixels): until the chart's
-  // print layout comes, the price pane alone, scaled into the rectangle.
-  void PrintChart(QPagedPaintDevice& printer, int left, int top, int right, int bottom);
   void ApplyHidePriceWindows() {}
+
+  // ---- Printing and capture (ChartChildPrint.cpp) ----
+  // Prints the window into the page rectangle (printer pixels) of the printer the caller chose;
+  // false when the printer cannot be painted on.
+  bool PrintChart(QPagedPaintDevice& printer, int left, int top, int right, int bottom);
+  // The printed page on any canvas: the panes at their places, the plot frame, the top line,
+  // the bottom line and the last bar's values.
+  void PaintPrintedChart(TCanvas& canvas, IPrinterClip& clip, int left, int top, int right,
+                         int bottom);
+  // The capture command: the question, then the picture saved as a GIF file or printed on one
+  // page of the program's printer (after its print dialog).
+  void CaptureAsGif();
+  // The window as the capture takes it: caption band, client area, footer band, black frame.
+  QImage CapturePicture();
+  // The capture's question: 1 "&Capture", 0 "&Print", -1 cancelled (program-wide).
+  static std::function<int(const std::string& question)>& SnapshotSetup();
+
+  // ---- Bars: what-if prices, CSV export, auto-update options (ChartChildBars.cpp) ----
+  // Adds the provisional bar (once) and edits its prices in "Set What-If Bar Prices".
+  void EditWhatIfPrices();
+  // AfterDataChange, then the focus to the price pane.
+  void FocusAfterChange();
+  // "Export bars as CSV...": every real bar.
+  void ExportBarsAsCsv();
+  // The right-button press on the auto-update button: "Auto Update Options" with the window's
+  // values; OK takes the new ones (and a running timer its new period).
+  void EditAutoUpdateOptions();
 
   // ---- Mouse modes, cross-hair and popup ----
   void ToggleCrosshair();
@@ -156,9 +184,6 @@ class TChartChildWindow : public TVXMDIBaseForm {
   // The colour dialog of the object commands: true with the colour chosen (program-wide; tests
   // answer it).
   static std::function<bool(QWidget* owner, TColor& color)>& AskColor();
-  // The CSV export of the chart's real bars ("Export bars as CSV...", Ctrl+E); empty until the
-  // export exists, and the item stays disabled.
-  static std::function<void(TChartChildWindow&)>& ExportBars();
 
   // ---- Swings, training and the study columns (ChartChildSwings.cpp) ----
   void MakeManualSwingFile();
@@ -186,6 +211,53 @@ class TChartChildWindow : public TVXMDIBaseForm {
   void ShowCppDetail();
   void CloseAnalysisWindows();
   void HideRhythmZoneWindows();
+
+  // ---- Indicator panes and overlays (ChartChildIndicators.cpp) ----
+  // The option dialog of the pane indicator with that element name, for pane n (0: a new pane);
+  // nothing for a name of no pane indicator or when the pane cannot be had.
+  void ShowIndicatorProperties(int paneNumber, const std::string& elementName);
+  // The histogram of a report's score grid in pane n (0: a new pane), in place of the pane's
+  // analysis; nullptr when there is no pane.
+  TVxAnalysis* ShowHistogramPane(int paneNumber, const IScoreGrid& grid, int histogramNumber,
+                                 int reportType);
+  // The stored histogram of the number in pane n (0: a new pane); nullptr when there is no pane
+  // or its tables cannot be read (said in a message).
+  TVxAnalysis* ShowStoredHistogramPane(int paneNumber, int histogramNumber);
+  bool ShowsHistogram(int histogramNumber) const;
+  bool HasIndicatorPanes() const;
+  void ClosePane(TVxTimeStudyBox* pane);
+  void SetPaneCaption(TVxTimeStudyBox* pane, const std::string& text);
+  // Tabbed or stacked panes, kept in the display state; "Tabbed" toggles.
+  void SetPanesTabbed();
+  void SetPanesStacked();
+  void TogglePanesTabbed();
+  // "Show All Time Windows", "Hide All Time Windows" (Ctrl+T toggles), "Remove All Time Windows".
+  void ShowAllPanes();
+  void HideAllPanes();
+  void ToggleAllPanes();
+  void RemoveAllPanes();
+  void RepaintPanes();
+  // "Time Window Size": 0 Tiny .. 4 Extra Large.
+  void SetPaneSize(int sizeIndex);
+  // "Time Bands": the time-band window for the pane, with primary swings only; "Remove Time
+  // Bands"; "Remove This Window" (the report runner first lets go of the pane's histogram).
+  void ShowTimeBands(TVxTimeStudyBox* pane);
+  void RemoveTimeBands(TVxTimeStudyBox* pane);
+  void RemoveThisWindow(TVxTimeStudyBox* pane);
+  // The "indicators" element: the showing overlays of the price pane.
+  void WriteOverlayIndicators(pugi::xml_node node) const;
+  void ReadOverlayIndicators(const pugi::xml_node& element);
+  // The pane menu made ready for the pane it opens on (nullptr: opened elsewhere).
+  void TimeStudyPopUpMenuPopup(TVxTimeStudyBox* pane);
+  // The menu's five overlay items checked by the overlays that show.
+  void CheckOverlayItems(QMenu* menu) const;
+  // The pane the pane menu was last prepared for (nullptr: none, or it closed).
+  TVxTimeStudyBox* MenuPane() const;
+  void UpdateMainCommands();
+
+  // ---- As the indicator dialogs see the window ----
+  IAnalysisView& AnalysisView() override;
+  void ClosePane(IIndicatorPane& pane) override;
 
   // ---- Data updates ----
   bool UpdatesAllowed() const;
@@ -243,6 +315,11 @@ class TChartChildWindow : public TVXMDIBaseForm {
   QLabel* BarCountLabel;
   QToolButton* AddBarsButton;
   QTabBar* IndicatorTabControl;
+  // The chart menu's "Indicators" and the items of the pane menu.
+  QAction *PanePropertiesItem, *PaneDetailsItem, *TimeReportsItem, *TimeBandsItem,
+      *RemoveTimeBandsItem, *TabbedItem, *RemoveThisWindowItem;
+  QMenu *TechnicalIndicatorsItem, *PaneWindowSize;
+  QAction* PaneSizeItems[5];
   QMenu *PicManagementMenu, *LineHitPopupMenu, *CrossHairPopupMenu, *TimeStudyPopUpMenu,
       *PRZManagementMenu, *CPPManagementMenu;
   QTimer *AutoUpdateTimer, *RetryUpdateTimer, *BlockedUpdateTimer;
@@ -303,8 +380,7 @@ class TChartChildWindow : public TVXMDIBaseForm {
   // The automatic swings of the wave scan.
   std::function<void(int degree)> SwitchToAtrDegree;
 
-  // The tick-bar dialog: true with the settings on OK (program-wide; the stand-in answers OK with
-  // the desk ini file's [GenTick] values).
+  // The tick-bar dialog "GenTick Setup": true with the settings on OK (program-wide).
   static std::function<bool(TGenTickSettings&)>& TickBarDialog();
 
   // A drawing tool made on this window's price pane.
@@ -324,6 +400,8 @@ class TChartChildWindow : public TVXMDIBaseForm {
 
  private:
   void BuildTopPanel();
+  void BuildIndicatorMenus();
+  void AddIndicatorItems(QMenu* menu, bool paneMenu);
   void LayoutTopPanel();
   void SetLight(TAutoUpdateLight light);
   void UpdateTimerActionExecute();
@@ -342,7 +420,6 @@ class TChartChildWindow : public TVXMDIBaseForm {
   void LineHitPopupMenuPopup();
   void PRZManagementMenuPopup();
   void CPPManagementMenuPopup();
-  void ToggleTimeWindows();
   void ColumnMouseDown(QWidget* column, QMouseEvent* e);
   // The unsaved-swings question: true when the command may go on.
   bool ContinueWithUnsavedSwings();
@@ -359,6 +436,8 @@ class TChartChildWindow : public TVXMDIBaseForm {
   void OpenPanePopup(const QPoint& globalPos);
 
   QPointer<QMenu> panePopup_;
+  QPointer<TVxTimeStudyBox> menuPane_;
+  int paneMenuTag_ = 0;  // the pane the pane menu's indicator choices go to (0: a new one)
   std::unique_ptr<IRhythmZoneWindow> przForm_, trzForm_;
   std::unique_ptr<ICppGridWindow> cppGridForm_;
   TAutoUpdateLight light_ = TAutoUpdateLight::Off;

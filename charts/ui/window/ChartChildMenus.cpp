@@ -58,11 +58,6 @@ std::function<bool(QWidget*, TColor&)>& TChartChildWindow::AskColor() {
   return ask;
 }
 
-std::function<void(TChartChildWindow&)>& TChartChildWindow::ExportBars() {
-  static std::function<void(TChartChildWindow&)> exportBars;
-  return exportBars;
-}
-
 void TChartChildWindow::BuildMenus() {
   // ---- The chart's own menu ----
   QMenu* m = PicManagementMenu;
@@ -73,8 +68,7 @@ void TChartChildWindow::BuildMenus() {
   connect(EraseMenuItem, &QAction::triggered, this, [this] { Host().StartEraser(*this, 0); });
   CrosshairItem = Item(m, "CrosshairItem", "Crosshair");
   connect(CrosshairItem, &QAction::triggered, this, [this] { Host().CrosshairCommand(*this); });
-  Indicators1 = SubMenu(m, "Indicators1", "Indicators");
-  Indicators1->menuAction()->setEnabled(false);  // the indicator commands come with the panes
+  Indicators1 = SubMenu(m, "Indicators1", "Indicators");  // filled by BuildIndicatorMenus
   m->addSeparator();
   AlertsItems = SubMenu(m, "AlertsItems", "Alerts");
   MyAlertsItem = SubMenu(m, "MyAlertsItem", "My Alerts");
@@ -111,9 +105,7 @@ void TChartChildWindow::BuildMenus() {
   ExportMenuItem = Item(m, "ExportMenuItem", "Export bars as CSV...");
   ExportMenuItem->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
   ExportMenuItem->setShortcutContext(Qt::WidgetShortcut);  // the window's own action acts
-  connect(ExportMenuItem, &QAction::triggered, this, [this] {
-    if (ExportBars()) ExportBars()(*this);
-  });
+  connect(ExportMenuItem, &QAction::triggered, this, [this] { ExportBarsAsCsv(); });
   LoadTemplate1 = Item(m, "LoadTemplate1", "Load Template...");
   connect(LoadTemplate1, &QAction::triggered, this, [this] {
     LoadTemplateDialog();
@@ -129,20 +121,10 @@ void TChartChildWindow::BuildMenus() {
     a->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
     a->setShortcutContext(Qt::WidgetShortcut);
   }
-  connect(ShowAllTimeWindows, &QAction::triggered, this, [this] {
-    TimeStudyManager->ShowAll();
-    ArrangePanes();
-  });
-  connect(Hidealltimewindows, &QAction::triggered, this, [this] {
-    TimeStudyManager->HideAll();
-    ArrangePanes();
-  });
+  connect(ShowAllTimeWindows, &QAction::triggered, this, [this] { ShowAllPanes(); });
+  connect(Hidealltimewindows, &QAction::triggered, this, [this] { HideAllPanes(); });
   CloseAllTimeWindowsMenuItem = Item(m, "CloseAllTimeWindowsMenuItem", "Remove All Time Windows");
-  connect(CloseAllTimeWindowsMenuItem, &QAction::triggered, this, [this] {
-    TimeStudyManager->CloseAllPanes();
-    ArrangePanes();
-    Modified = true;
-  });
+  connect(CloseAllTimeWindowsMenuItem, &QAction::triggered, this, [this] { RemoveAllPanes(); });
   WindowSize1 = SubMenu(m, "WindowSize1", "Time Window Size");
   auto* sizes = new QActionGroup(WindowSize1);
   const char* sizeNames[] = {"Tiny", "Small", "Medium", "Large", "Extra Large"};
@@ -150,11 +132,7 @@ void TChartChildWindow::BuildMenus() {
     WindowSizeItems[i] = WindowSize1->addAction(QString::fromLatin1(sizeNames[i]));
     WindowSizeItems[i]->setCheckable(true);
     sizes->addAction(WindowSizeItems[i]);
-    connect(WindowSizeItems[i], &QAction::triggered, this, [this, i] {
-      TimeStudyManager->SetPaneSize(i);
-      ArrangePanes();
-      Modified = true;
-    });
+    connect(WindowSizeItems[i], &QAction::triggered, this, [this, i] { SetPaneSize(i); });
   }
   m->addSeparator();
   PRZ1 = Item(m, "PRZ1", "Show Price Rhythm Zone");
@@ -172,14 +150,12 @@ void TChartChildWindow::BuildMenus() {
   ExportShortcut = new QAction(this);
   ExportShortcut->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
   ExportShortcut->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-  connect(ExportShortcut, &QAction::triggered, this, [this] {
-    if (ExportBars()) ExportBars()(*this);
-  });
+  connect(ExportShortcut, &QAction::triggered, this, [this] { ExportBarsAsCsv(); });
   addAction(ExportShortcut);
   TimeWindowsShortcut = new QAction(this);
   TimeWindowsShortcut->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
   TimeWindowsShortcut->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-  connect(TimeWindowsShortcut, &QAction::triggered, this, [this] { ToggleTimeWindows(); });
+  connect(TimeWindowsShortcut, &QAction::triggered, this, [this] { ToggleAllPanes(); });
   addAction(TimeWindowsShortcut);
 
   // ---- The object menu ----
@@ -313,7 +289,7 @@ void TChartChildWindow::PicManagementMenuPopup() {
   LoadTemplate1->setEnabled(true);
   for (QAction* a : {mnuFileNew2, NewWorkspace2, mnuFileOpen2, mnuFileSave2, mnuFileSaveAs2})
     EnableIf(a, ScreenManager != nullptr);
-  EnableIf(ExportMenuItem, static_cast<bool>(ExportBars()));
+  ExportMenuItem->setEnabled(true);
   // 4: the time windows.
   const bool panes = TimeStudyManager->HasPanes();
   ShowAllTimeWindows->setEnabled(panes && TimeStudyManager->Hidden);
@@ -324,12 +300,6 @@ void TChartChildWindow::PicManagementMenuPopup() {
   // 6: "My Alerts" read afresh.
   FormulaList(TFormulaListKind::MyAlerts).Load();
   FillFormulaMenu(MyAlertsItem, true);
-}
-
-void TChartChildWindow::ToggleTimeWindows() {
-  if (!TimeStudyManager->HasPanes()) return;
-  TimeStudyManager->Hidden ? TimeStudyManager->ShowAll() : TimeStudyManager->HideAll();
-  ArrangePanes();
 }
 
 // ---- The object menu ----

@@ -48,6 +48,14 @@ bool TChartChildWindow::eventFilter(QObject* watched, QEvent* event) {
                      t == QEvent::MouseButtonDblClick || t == QEvent::MouseMove;
   if (!mouse) return TVXMDIBaseForm::eventFilter(watched, event);
   auto* e = static_cast<QMouseEvent*>(event);
+  // A right-button press on the auto-update button opens its options.
+  if (watched == AutoUpdateButton) {
+    if (t == QEvent::MouseButtonPress && e->button() == Qt::RightButton) {
+      EditAutoUpdateOptions();
+      return true;
+    }
+    return TVXMDIBaseForm::eventFilter(watched, event);
+  }
   if (watched == ChartBox) {
     switch (t) {
       case QEvent::MouseButtonPress:

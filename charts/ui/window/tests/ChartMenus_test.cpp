@@ -489,9 +489,9 @@ TEST_F(ChartMenusTest, FormulaMenusAndTheirAlerts) {
 TEST_F(ChartMenusTest, ChartMenuIsPreparedBeforeItOpens) {
   Open(root.AddDaily("ES", 300));
   win->PicManagementMenuPopup();
-  // No workspace manager, export or template loading yet: those items stay off.
+  // No workspace manager: its items stay off; the export is there.
   EXPECT_FALSE(win->mnuFileSave2->isEnabled());
-  EXPECT_FALSE(win->ExportMenuItem->isEnabled());
+  EXPECT_TRUE(win->ExportMenuItem->isEnabled());
   EXPECT_FALSE(win->mnuGoToPortfolioManager2->isEnabled());
   EXPECT_TRUE(win->MakeSwingFile->isEnabled());
   EXPECT_FALSE(win->ShowAllTimeWindows->isEnabled());

@@ -1,0 +1,205 @@
+#include "BarsCsv.h"
+
+#include <charconv>
+#include <cmath>
+#include <exception>
+#include <filesystem>
+
+#include "Charts.h"
+#include "FileValues.h"
+#include "Folders.h"
+#include "MessagePrompt.h"
+#include "datetime/VxDateTime.h"
+#include "fs/AtomicFile.h"
+
+namespace vx {
+
+const char* const kErrorSavingMessage = "An error occurred saving: ";
+
+namespace {
+
+constexpr const char* kLineEnd = "\r\n";
+
+void AppendInt(std::string& out, int v) {
+  char buf[16];
+  const auto r = std::to_chars(buf, buf + sizeof buf, v);
+  out.append(buf, r.ptr);
+}
+
+void AppendPrice(std::string& out, float value) {
+  if (!std::isfinite(value) || value == 0) {
+    out += '0';
+    return;
+  }
+  char buf[64];
+  // The shortest decimal that reads back as the single.
+  const auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed);
+  std::string s(buf, r.ptr);
+  const size_t dot = s.find('.');
+  if (dot != std::string::npos && s.size() - dot - 1 > 5) {
+    // Rounded at the fifth decimal of that decimal, half away from zero, carrying leftwards.
+    const bool up = s[dot + 6] >= '5';
+    s.resize(dot + 6);
+    for (size_t i = s.size(); up && i-- > 0;) {
+      if (s[i] == '.') continue;
+      if (s[i] == '-') {
+        s.insert(i + 1, 1, '1');
+        break;
+      }
+      if (s[i] != '9') {
+        ++s[i];
+        break;
+      }
+      s[i] = '0';
+      if (i == 0) s.insert(0, 1, '1');
+    }
+  }
+  if (s.find('.') != std::string::npos) {
+    while (s.back() == '0') s.pop_back();
+    if (s.back() == '.') s.pop_back();
+  }
+  if (s == "-0") s = "0";
+  out += s;
+}
+
+// The general text form of a single: whole numbers (volumes, open interest) directly.
+void AppendGeneral(std::string& out, float value) {
+  if (value == std::trunc(value) && std::fabs(value) < 1e15f) {
+    char buf[24];
+    const auto r = std::to_chars(buf, buf + sizeof buf, static_cast<long long>(value));
+    out.append(buf, r.ptr);
+    return;
+  }
+  out += FloatToFileText(value);
+}
+
+void AppendDate(std::string& out, double date) {
+  int y = 0, m = 0, d = 0;
+  DecodeDate(date, y, m, d);
+  AppendInt(out, m);
+  out += '/';
+  AppendInt(out, d);
+  out += '/';
+  AppendInt(out, y);
+}
+
+void AppendTime(std::string& out, double date) {
+  int h = 0, n = 0, s = 0, ms = 0;
+  DecodeTime(date, h, n, s, ms);
+  AppendInt(out, h);
+  out += ':';
+  if (n < 10) out += '0';
+  AppendInt(out, n);
+}
+
+void AppendBarLine(std::string& out, const TBar& b, float change, bool intraday) {
+  AppendDate(out, b.Date);
+  if (intraday) {
+    out += ',';
+    AppendTime(out, b.Date);
+  }
+  for (float v : {b.Open, b.High, b.Low, b.Close, change, b.High - b.Low}) {
+    out += ',';
+    AppendPrice(out, v);
+  }
+  out += ',';
+  AppendGeneral(out, b.Volume);
+  out += ',';
+  AppendGeneral(out, b.OpenInterest);
+  out += kLineEnd;
+}
+
+// The net change of each bar as the chart gives it, walked once: an intraday bar's change is
+// taken from the close of the last bar of an earlier day, which only moves when a day begins.
+class TNetChanges {
+ public:
+  explicit TNetChanges(const TChart& chart) : chart_(chart), intraday_(chart.GetPeriodicity() == 'I') {}
+  float At(int i) {
+    if (i == 1 || !intraday_) return chart_.GetNetChange(i);
+    const TBar& bar = chart_.GetBar(i);
+    const double day = std::floor(bar.Date);
+    if (!known_ || i != next_) {
+      reference_ = chart_.GetClose(1);
+      for (int k = i - 1; k >= 1; --k)
+        if (std::floor(chart_.GetBar(k).Date) < day) {
+          reference_ = chart_.GetClose(k);
+          break;
+        }
+      known_ = true;
+    } else if (std::floor(chart_.GetBar(i - 1).Date) < day) {
+      reference_ = chart_.GetClose(i - 1);
+    }
+    next_ = i + 1;
+    return bar.Close - reference_;
+  }
+
+ private:
+  const TChart& chart_;
+  bool intraday_;
+  bool known_ = false;
+  int next_ = 0;
+  float reference_ = 0;
+};
+
+}  // namespace
+
+std::string BarsCsvHeader(bool intraday) {
+  return std::string(intraday ? "Date,Time" : "Date") +
+         ",Open,High,Low,Close,Change,Range,Volume,Op Int";
+}
+
+std::string CsvPriceText(float value) {
+  std::string s;
+  AppendPrice(s, value);
+  return s;
+}
+
+std::string CsvDateText(double date) {
+  std::string s;
+  AppendDate(s, date);
+  return s;
+}
+
+std::string CsvTimeText(double date) {
+  std::string s;
+  AppendTime(s, date);
+  return s;
+}
+
+std::string BarsCsvText(const TChart& chart, int first, int last) {
+  if (first == -1) first = 1;
+  if (last == -1) last = chart.GetRealBarCount();
+  const bool intraday = chart.GetPeriodicity() == 'I';
+  std::string out = BarsCsvHeader(intraday) + kLineEnd;
+  if (last >= first) out.reserve(out.size() + static_cast<size_t>(last - first + 1) * 80);
+  TNetChanges changes(chart);
+  for (int i = first; i <= last; ++i) AppendBarLine(out, chart.GetBar(i), changes.At(i), intraday);
+  return out;
+}
+
+bool SaveBarsCsv(const TChart& chart, int first, int last, const std::string& path,
+                 std::string* error) {
+  try {
+    WriteFileAtomically(path, BarsCsvText(chart, first, last));
+    return true;
+  } catch (const std::exception& e) {
+    if (error) *error = e.what();
+    return false;
+  }
+}
+
+bool ExportBarsCsv(const TChart* chart, int first, int last) {
+  if (!chart) return false;
+  TFileChoice choice;
+  choice.Save = true;
+  choice.InitialDir = GetExportFolder();
+  choice.Filter = "csv files (*.csv)|*.csv";
+  choice.DefaultExt = "csv";
+  const std::string path = CurrentMessagePrompt().ChooseFile(choice);
+  if (path.empty()) return false;
+  if (SaveBarsCsv(*chart, first, last, path)) return true;
+  ShowMessageBox(kErrorSavingMessage + path);
+  return false;
+}
+
+}  // namespace vx
