@@ -165,8 +165,6 @@ class TVexorMainForm : public QMainWindow, public IShellHost {
   QWidget* WaveScanWindow() const { return waveScan_; }
   // The report manager dialog for a selection value, shown modally over the owner.
   void SetReportManagerDialog(std::function<void(QWidget* owner, int selection)> dialog);
-  // The training buttons' next bar of the active chart window.
-  std::function<void()> TrainingForward;
   // The custom price projection grid of the active chart window: its window and the loading of a
   // histogram's lines into it.
   std::function<QWidget*(TChartChildWindow&)> CppGridFormOf;

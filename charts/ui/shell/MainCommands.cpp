@@ -684,7 +684,7 @@ void TVexorMainForm::ToggleSwings() {
 }
 
 void TVexorMainForm::TrainingNextBar() {
-  if (ActiveChartWithBars() && TrainingForward) TrainingForward();
+  if (TChartChildWindow* w = ActiveChartWithBars(); w && w->IsTraining()) w->TrainingForward();
 }
 
 void TVexorMainForm::RangeFromMarker() {
