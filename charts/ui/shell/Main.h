@@ -120,6 +120,8 @@ class TVexorMainForm : public QMainWindow, public IShellHost {
   void DeleteSwingFileCommand();
   void EOWScannerCommand();
   void LogScaleCommand();
+  // Ends the current tool and switches the active chart window's training mode.
+  void TrainingModeCommand();
   void SetBarType(int barType);
   // Switches a VX.INI [section] key between true and false (the check marks follow).
   void ToggleSetting(const char* section, const char* key, bool defaultValue);

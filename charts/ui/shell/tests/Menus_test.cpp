@@ -241,20 +241,23 @@ TEST_F(MenusTest, EveryCaptionShortcutAndHiddenItem) {
 // A command without a handler keeps its caption but stays disabled until its subsystem gives
 // one; then the command states decide.
 TEST_F(MenusTest, HandlersComeFromTheirSubsystems) {
-  OpenChart();
-  QAction* notes = main->Action(TCmd::Notes);
+  // The calendar form comes with a later subsystem; no rule of the states disables its item.
+  QAction* calendar = main->Action(TCmd::Calendar);
   main->UpdateCommandStates();
-  EXPECT_FALSE(notes->isEnabled());
+  EXPECT_FALSE(calendar->isEnabled());
+  EXPECT_EQ(calendar->text().toStdString(), "Calendar");
   int runs = 0;
-  main->SetCommandHandler(TCmd::Notes, [&runs] { ++runs; });
-  EXPECT_TRUE(notes->isEnabled());
-  notes->trigger();
+  main->SetCommandHandler(TCmd::Calendar, [&runs] { ++runs; });
+  EXPECT_TRUE(calendar->isEnabled());
+  calendar->trigger();
   EXPECT_EQ(runs, 1);
-  prompt.Answers.push_back(mrNo);
-  ASSERT_TRUE(Sm().CloseWorkspace());
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  // A handler for a chart's item: the states still decide.
+  main->SetCommandHandler(TCmd::ViewBars, [&runs] { ++runs; });
   main->UpdateCommandStates();
-  EXPECT_FALSE(notes->isEnabled());  // no chart
+  EXPECT_FALSE(main->Action(TCmd::ViewBars)->isEnabled());  // no chart
+  OpenChart();
+  main->UpdateCommandStates();
+  EXPECT_TRUE(main->Action(TCmd::ViewBars)->isEnabled());
 }
 
 TEST_F(MenusTest, StatesReachTheItems) {
@@ -429,6 +432,26 @@ TEST_F(MenusTest, SettingItemsSwitchTheirKeys) {
   EXPECT_EQ(main->Action(TCmd::AlertPopup)->isChecked(), !popUp);
   main->Action(TCmd::AlertPopup)->trigger();
   EXPECT_EQ(::PopUpAlerts, popUp);
+}
+
+TEST_F(MenusTest, TrainingModeFromTheMenuAndSpaceForTheNextBar) {
+  OpenChart();
+  main->UpdateCommandStates();
+  prompt.Answers.push_back(mrNo);  // the window's changes stay unsaved
+  main->Action(TCmd::TrainingMode)->trigger();
+  ASSERT_TRUE(Chart()->IsTraining());
+  EXPECT_TRUE(main->Action(TCmd::TrainingMode)->isChecked());
+  EXPECT_TRUE(main->CommandStates().TrainingButtons);
+  EXPECT_TRUE(main->TrainingLabel->isVisible());
+  Chart()->ApplyTrainingCutoff(250);
+  Pane()->setFocus();
+  Key(Qt::Key_Space);
+  EXPECT_EQ(Pane()->TrainingLastBar, 251);
+  EXPECT_EQ(Chart()->RealBarCount(), 251);
+  main->Action(TCmd::TrainingMode)->trigger();
+  EXPECT_FALSE(Chart()->IsTraining());
+  EXPECT_FALSE(main->Action(TCmd::TrainingMode)->isChecked());
+  EXPECT_FALSE(main->TrainingLabel->isVisible());
 }
 
 // ---- Keys typed into the real window ----
