@@ -42,7 +42,7 @@ TVXMDIBaseForm::TVXMDIBaseForm(IShellHost* host, QWidget* parent)
 TVXMDIBaseForm::~TVXMDIBaseForm() = default;
 
 QMdiSubWindow* TVXMDIBaseForm::AddToArea(QMdiArea& area) {
-  QMdiSubWindow* active = area.activeSubWindow();
+  QMdiSubWindow* active = area.currentSubWindow();
   const bool maximized = active && active->isMaximized();
   // The frame takes the form's own size as its outer size (the area would size it by the form's
   // size hint, a sliver for a form without a layout).
