@@ -285,8 +285,8 @@ TEST_F(RestoreFixture, LongestFileNamesRestore) {
   EXPECT_EQ(RunBackupFile(t.File("long.exe"), "--dest '" + Dest + "'"), 0) << Out;
   EXPECT_EQ(Slurp(Dest + "/srv/vx/Export/" + longest), "one");
   EXPECT_EQ(Slurp(Dest + "/srv/vx/Export/" + kanji), "two");
-  EXPECT_EQ(std::distance(fs::directory_iterator(Dest + "/srv/vx/Export"), fs::directory_iterator()),
-            2);
+  EXPECT_EQ(
+      std::distance(fs::directory_iterator(Dest + "/srv/vx/Export"), fs::directory_iterator()), 2);
 }
 
 TEST_F(RestoreFixture, WithoutDestinationItSaysSoAndWaitsForEnter) {

@@ -16,10 +16,10 @@
 #include "BuildWorkspacesForms.h"
 #include "ScriptedModal.h"
 #include "ScriptedPrompt.h"
-#include "manageWorkspacesU.h"
 #include "TestRoot.h"
 #include "Vxdb.h"
 #include "Vxini.h"
+#include "manageWorkspacesU.h"
 #include "table/DataSet.h"
 
 namespace fs = std::filesystem;
