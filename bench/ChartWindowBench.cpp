@@ -15,25 +15,14 @@
 #include "MinuteRoot.h"
 #include "PriceAxes.h"
 #include "ShellHost.h"
-#include "holidaysU.h"
-#include "ini/IniFile.h"
 
 namespace {
 
 constexpr int kBars = 1000000;
 
 // One-minute bars read through the chart table and the data library, every one of them loaded.
-struct BigRoot : TMinuteRoot {
-  BigRoot() : TMinuteRoot(kBars) {
-    vx::LoadHolidayList();
-    vx::IniFile ini(GetVXIniPath());
-    ini.WriteInteger("Cutoff", "Auto", kBars);
-    ini.UpdateFile();
-  }
-};
-
-BigRoot& Root() {
-  static BigRoot r;
+TWholeMinuteRoot& Root() {
+  static TWholeMinuteRoot r(kBars);
   return r;
 }
 

@@ -10,6 +10,8 @@
 #include "RootLayout.h"
 #include "VxDateTime.h"
 #include "Vxdb.h"
+#include "holidaysU.h"
+#include "ini/IniFile.h"
 
 struct TMinuteRoot {
   std::string root, data;
@@ -52,4 +54,15 @@ struct TMinuteRoot {
   ~TMinuteRoot() { std::filesystem::remove_all(root); }
   TMinuteRoot(const TMinuteRoot&) = delete;
   TMinuteRoot& operator=(const TMinuteRoot&) = delete;
+};
+
+// The same root with the holiday list read and the load cut-off raised to the bar count, so a
+// chart window loads every bar.
+struct TWholeMinuteRoot : TMinuteRoot {
+  explicit TWholeMinuteRoot(int bars) : TMinuteRoot(bars) {
+    vx::LoadHolidayList();
+    vx::IniFile ini(GetVXIniPath());
+    ini.WriteInteger("Cutoff", "Auto", bars);
+    ini.UpdateFile();
+  }
 };

@@ -15,25 +15,14 @@
 #include "ControlHelpers.h"
 #include "Folders.h"
 #include "MinuteRoot.h"
-#include "holidaysU.h"
-#include "ini/IniFile.h"
 
 namespace {
 
 constexpr int kBars = 1000000;
 
-struct BigRoot : TMinuteRoot {
-  BigRoot() : TMinuteRoot(kBars) {
-    vx::LoadHolidayList();
-    vx::IniFile ini(GetVXIniPath());
-    ini.WriteInteger("Cutoff", "Auto", kBars);
-    ini.UpdateFile();
-  }
-  ~BigRoot() { std::filesystem::remove_all(root); }
-};
-
-BigRoot& Root() {
-  static BigRoot r;
+// One-minute bars read through the chart table and the data library, every one of them loaded.
+TWholeMinuteRoot& Root() {
+  static TWholeMinuteRoot r(kBars);
   return r;
 }
 

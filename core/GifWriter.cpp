@@ -1,6 +1,8 @@
 #include "GifWriter.h"
 
+#include <fcntl.h>
 #include <gif_lib.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -136,8 +138,16 @@ bool SaveRgbAsGif(const uint32_t* pixels, int width, int height, int stride,
 
   const std::string temp = fileName + ".tmp";
   int error = 0;
-  GifFileType* gif = EGifOpenFileName(temp.c_str(), false, &error);
-  if (!gif) return false;
+  // Made with the user's usual permissions (the library's own open makes a file only its owner
+  // can read).
+  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) return false;
+  GifFileType* gif = EGifOpenFileHandle(fd, &error);
+  if (!gif) {
+    ::close(fd);
+    std::remove(temp.c_str());
+    return false;
+  }
   ColorMapObject* map = GifMakeMapObject(int(palette.colors.size()), palette.colors.data());
   bool ok = map != nullptr;
   ok = ok && EGifPutScreenDesc(gif, width, height, map->BitsPerPixel, 0, map) == GIF_OK;

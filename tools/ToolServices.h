@@ -18,7 +18,8 @@ class xml_node;
 class TSwingsManager;
 namespace vx {
 class TChartChildWindow;
-}
+class TVxTimeStudyBox;
+}  // namespace vx
 
 // VX.INI [Sets] LastReport: 0 VXP, 1 FTB, 2 CTP, 3 CPP.
 void SaveLastReportType(int kind);
@@ -113,7 +114,8 @@ class IRunReportForm {
 class ITimeBandWindow {
  public:
   virtual ~ITimeBandWindow() = default;
-  virtual void SetChartBox(void* indicatorPane) = 0;
+  // The time-study pane the band goes to.
+  virtual void SetChartBox(vx::TVxTimeStudyBox* indicatorPane) = 0;
   virtual void SetSwings(TSwingsManager* swingsManager) = 0;
   virtual void SetChartWindow(vx::TChartChildWindow* window) = 0;
   virtual void SetBar(int markerBar) = 0;

@@ -7,16 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "AnalysisPanes.h"
 #include "IndicatorAnalysis.h"
-
-// The rows of a report's score grid as the histogram reads them: row 0 is the heading; column 1
-// holds the date text and column 2 the score.
-class IScoreGrid {
- public:
-  virtual ~IScoreGrid() = default;
-  virtual int RowCount() const = 0;
-  virtual std::string Cell(int column, int row) const = 0;
-};
 
 struct TBarDateAndScore {
   double Date = 0;  // days since 1899-12-30, the time of day as the fraction

@@ -4,18 +4,6 @@
 #include "PaneIndicators.h"
 #include "PriceOverlays.h"
 
-const std::vector<std::string>& PaneIndicatorNames() {
-  static const std::vector<std::string> names = {
-      "adx", "di",    "vxf",   "hvr",   "macd",         "maosc",   "opInt", "roc",
-      "rsi", "stoch", "bollW", "bollP", "vxOscillator", "vxstoch", "vol"};
-  return names;
-}
-
-const std::vector<std::string>& OverlayNames() {
-  static const std::vector<std::string> names = {"ma", "trma", "vma", "maPercent", "bollinger"};
-  return names;
-}
-
 std::unique_ptr<TTITimeStudyAnalysis> CreatePaneAnalysisFromXml(const std::string& name,
                                                                 IAnalysisView& view,
                                                                 const pugi::xml_node& element,

@@ -3,14 +3,8 @@
 
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "IndicatorAnalysis.h"
-
-// The element names of the pane indicators in menu order.
-const std::vector<std::string>& PaneIndicatorNames();
-// The element names of the price-pane overlays in drawing order.
-const std::vector<std::string>& OverlayNames();
 
 // The analysis of a pane indicator or the histogram made from its element ("storchRsi" is read
 // as "vxOscillator"); nullptr for any other name. Throws what the making throws (an unreadable

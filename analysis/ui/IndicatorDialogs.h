@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include "AnalysisPanes.h"
 #include "IndicatorForms.h"
 
 class QHBoxLayout;
@@ -21,28 +22,6 @@ class QPushButton;
 namespace vx {
 
 class TVxChartBox;
-
-// The pane a time-pane dialog works on, as the time-study pane offers it.
-class IIndicatorPane {
- public:
-  virtual ~IIndicatorPane() = default;
-  virtual TVxAnalysis* Analysis() const = 0;
-  virtual std::unique_ptr<TVxAnalysis> TakeAnalysis() = 0;
-  // The pane holds the analysis from now on and paints again.
-  virtual void SetAnalysis(std::unique_ptr<TVxAnalysis> analysis) = 0;
-  // What an analysis in this pane draws into.
-  virtual IAnalysisPane* AnalysisPane() = 0;
-};
-
-// The chart window as its indicator dialogs call it.
-class IIndicatorWindow {
- public:
-  virtual ~IIndicatorWindow() = default;
-  virtual IAnalysisView& AnalysisView() = 0;
-  virtual int RealBarCount() const = 0;
-  virtual void ClosePane(IIndicatorPane& pane) = 0;
-  virtual void UpdateMainCommands() = 0;
-};
 
 class TIndicatorFormDialog : public QDialog {
  public:

@@ -20,11 +20,8 @@ void TIndicatorOverlay::DrawLegendValues(int bar, RenderContext& ctx, int& offse
 
 bool TIndicatorOverlay::IsShowing() const { return analysis_ && analysis_->IsShowing(); }
 
-TOverlaySlot OverlaySlotOf(const std::string& elementName) {
-  const auto& names = OverlayNames();
-  for (size_t i = 0; i < names.size(); ++i)
-    if (names[i] == elementName) return TOverlaySlot(i);
-  return osCount;
+void TIndicatorOverlay::WriteXmlElement(pugi::xml_node parent) const {
+  if (analysis_) analysis_->WriteXmlElement(parent);
 }
 
 TTIMainWindowAnalysis* OverlayAnalysis(const TVxChartBox& box, TOverlaySlot slot) {
@@ -33,24 +30,13 @@ TTIMainWindowAnalysis* OverlayAnalysis(const TVxChartBox& box, TOverlaySlot slot
   return overlay ? overlay->Analysis() : nullptr;
 }
 
-void WriteOverlayIndicators(const TVxChartBox& box, pugi::xml_node node) {
-  pugi::xml_node indicators = node.append_child("indicators");
-  for (int slot = 0; slot < osCount; ++slot) {
-    const TTIMainWindowAnalysis* analysis = OverlayAnalysis(box, TOverlaySlot(slot));
-    if (analysis && analysis->IsShowing()) analysis->WriteXmlElement(indicators);
-  }
-}
-
-void ReadOverlayIndicators(TVxChartBox& box, const pugi::xml_node& element) {
-  for (pugi::xml_node child = element.first_child(); child; child = child.next_sibling()) {
-    if (child.type() != pugi::node_element) continue;
-    const TOverlaySlot slot = OverlaySlotOf(child.name());
-    if (slot == osCount) continue;
-    auto overlay = std::make_unique<TIndicatorOverlay>(box);
-    overlay->SetAnalysis(CreateOverlayFromXml(child.name(), overlay->View(), child));
-    box.Overlays[slot] = std::move(overlay);
-  }
-  box.Refresh();
+std::unique_ptr<IPriceOverlay> OverlayFromXml(const std::string& name, TVxChartBox& box,
+                                              const pugi::xml_node& element) {
+  auto overlay = std::make_unique<TIndicatorOverlay>(box);
+  auto analysis = CreateOverlayFromXml(name, overlay->View(), element);
+  if (!analysis) return nullptr;
+  overlay->SetAnalysis(std::move(analysis));
+  return overlay;
 }
 
 }  // namespace vx

@@ -1,6 +1,6 @@
 // The indicator overlays in the price pane's slots: each slot holds the analysis of its kind over
-// the pane's view, which the pane draws, recalculates after its bars change and asks for legend
-// values; and the "indicators" element that saves the showing ones.
+// the pane's view, which the pane draws, recalculates after its bars change, asks for legend
+// values and has write its element.
 #pragma once
 
 #include <memory>
@@ -32,14 +32,13 @@ class TIndicatorOverlay : public IPriceOverlay {
   // The legend lines go on below the offset, which moves down by what was written.
   void DrawLegendValues(int bar, RenderContext& ctx, int& offset) override;
   bool IsShowing() const override;
+  void WriteXmlElement(pugi::xml_node parent) const override;
 
  private:
   TChartBoxAnalysisView view_;
   std::unique_ptr<TTIMainWindowAnalysis> analysis_;
 };
 
-// The slot of an overlay's element name; osCount for any other name.
-TOverlaySlot OverlaySlotOf(const std::string& elementName);
 // The analysis in a slot; nullptr when the slot is empty.
 TTIMainWindowAnalysis* OverlayAnalysis(const TVxChartBox& box, TOverlaySlot slot);
 
@@ -62,11 +61,9 @@ T& PutOverlay(TVxChartBox& box, const typename T::Sets& sets) {
   return made;
 }
 
-// Adds "indicators" to Node, holding the element of each overlay the pane has that is showing,
-// in slot order.
-void WriteOverlayIndicators(const TVxChartBox& box, pugi::xml_node node);
-// Each child named by an overlay kind makes that overlay over the pane's view, in place of the
-// slot's overlay; other children are skipped.
-void ReadOverlayIndicators(TVxChartBox& box, const pugi::xml_node& element);
+// The overlay of an element name made from the element over the pane; nullptr for any other
+// name.
+std::unique_ptr<IPriceOverlay> OverlayFromXml(const std::string& name, TVxChartBox& box,
+                                              const pugi::xml_node& element);
 
 }  // namespace vx

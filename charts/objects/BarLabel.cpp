@@ -151,7 +151,9 @@ void TBarLabel::DrawLabel(RenderContext& ctx) {
     tip = y - a8;
     wing = y - a5;
   }
-  AnchorRow = y;
+  // The mouse finds the label where the screen shows it: a print (or a capture) draws it on its
+  // page without moving the anchor the hit test reads.
+  if (!ctx.Printing) AnchorRow = y;
   c.Pen.Width = PenWidth(ctx, DrawnWidth);
   c.Pen.Color = Color;
   c.Pen.Mode = TPenMode::Copy;

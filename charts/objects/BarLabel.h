@@ -27,7 +27,7 @@ class TBarLabel : public TTime {
   float BarPrice = 0;
   float NetChange = 0;
   TBarLabelOptions Options;
-  int32_t AnchorRow = 0;  // the arrow's base row, set by each drawing
+  int32_t AnchorRow = 0;  // the arrow's base row, set by each drawing on the screen
 
   // The changes from Previous (none: all zero).
   void ComputeChanges(const TBarLabel* previous);

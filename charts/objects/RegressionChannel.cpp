@@ -1,7 +1,6 @@
 #include "RegressionChannel.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 #include "ObjectView.h"
 #include "IndicatorCalls.h"
@@ -22,27 +21,33 @@ std::unique_ptr<TRegressionLineSet> TRegressionLineSet::Create(TObjectView* view
   return channel;
 }
 
-// The fit runs over bar positions 1 to n from the first fitted bar: point 1 takes the fitted
-// value at position 1, point 2 the one at position n, so the middle line passes through the fit
-// at both ends in either day counting.
+// The fit runs over bar positions 1 to n from the earlier fitted bar, over the real bars only
+// (future bars carry no prices of their own). Each end of the middle line takes the fitted value
+// at its own bar, so the line passes through the fit at both ends in either day counting and
+// whichever end comes first.
 void TRegressionLineSet::Build(double startDate) {
   const TChart* chart = View ? View->Chart() : nullptr;
   if (!chart || !Options) return;
   TChartPoint p{startDate, 0, 0, 0};
   TChartPoint e{View->LastVisibleDate(), 0, 0, 0};
   const int a = View->BarIndexOf(p.Date), b = View->BarIndexOf(e.Date);
+  const int real = View->RealBarCount();
+  const int first = std::min(std::min(a, b), real), last = std::min(std::max(a, b), real);
   float slope = 0, intercept = 0, deviation = 0;
-  if (!RegressionLine(*chart, a, b, Options->PriceType, slope, intercept, deviation)) return;
+  if (!RegressionLine(*chart, first, last, Options->PriceType, slope, intercept, deviation)) return;
   Slope = slope;
   Intercept = intercept;
   Deviation = deviation;
-  const int n = std::abs(b - a) + 1;
+  auto fitted = [&](int bar) {
+    return static_cast<float>(static_cast<double>(intercept) +
+                              static_cast<double>(slope) * (bar - first + 1));
+  };
 
   auto middle = TTrend::CreateAt(View, p);
   middle->Point1 = p;
   middle->Point2 = e;
-  middle->Point1.Price = static_cast<float>(static_cast<double>(intercept) + slope * 1.0);
-  middle->Point2.Price = static_cast<float>(static_cast<double>(intercept) + static_cast<double>(slope) * n);
+  middle->Point1.Price = fitted(a);
+  middle->Point2.Price = fitted(b);
   middle->Extension = 1;
   middle->Color = 0x808000;
   if (Options->ShowSDBands) {

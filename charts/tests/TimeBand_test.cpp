@@ -3,12 +3,13 @@
 
 #include <pugixml.hpp>
 
+#include <sstream>
+
 #include "TimeBand.h"
 
 using namespace vx;
 
-// The fixed form and the ISO form are read by the pane manager's own test; here the other forms
-// a file may hold.
+// Forms a file may hold besides the fixed form and ISO 8601.
 TEST(TimeBand, ElementReadTolerantly) {
   struct Case {
     const char* xml;
@@ -30,6 +31,37 @@ TEST(TimeBand, ElementReadTolerantly) {
     EXPECT_FALSE(r.IsHigh);
     EXPECT_EQ(r.TopLeft, 0);
   }
+}
+
+TEST(TimeBand, FixedFormWrittenAndReadBackAlsoFromIso) {
+  const TTimeBand band{true, 45293.395833333336, 45200, 3, 8, -2, 5, "ES, daily"};
+  pugi::xml_document doc;
+  pugi::xml_node pane = doc.append_child("rsi");
+  WriteTimeBandXml(band, pane);
+  std::ostringstream out;
+  pane.print(out, "", pugi::format_raw);
+  EXPECT_EQ(out.str(),
+            R"(<rsi><timeBand time="1/2/2024 9:30:00 AM" prevTime="10/1/2023" isHigh="1" )"
+            R"(topLeft="3" topRight="8" bottomLeft="-2" bottomRight="5" name="ES, daily"/></rsi>)");
+  TTimeBand read;
+  ASSERT_TRUE(ReadTimeBandXml(pane, read));
+  EXPECT_EQ(read, band);
+
+  pugi::xml_document iso;
+  iso.load_string(R"(<macd><timeBand time="2024-01-02T09:30:00" topRight="4"/></macd>)");
+  ASSERT_TRUE(ReadTimeBandXml(iso.first_child(), read));
+  EXPECT_DOUBLE_EQ(read.Time, 45293.395833333336);
+  EXPECT_EQ(read.PrevTime, 36526);  // missing: 1/1/2000
+  EXPECT_EQ(read.TopRight, 4);
+  EXPECT_EQ(read.TopLeft, 0);
+  EXPECT_FALSE(read.IsHigh);
+  EXPECT_EQ(read.Name, "");
+
+  pugi::xml_document other;
+  other.load_string(R"(<macd><note/><timeBand time="1/1/2001"/></macd>)");
+  TTimeBand untouched = band;
+  EXPECT_FALSE(ReadTimeBandXml(other.first_child(), untouched));
+  EXPECT_EQ(untouched, band);
 }
 
 TEST(TimeBand, LegendTextsAndTheOverlap) {

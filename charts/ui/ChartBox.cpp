@@ -63,6 +63,7 @@ double TodayDateTime() {
 }
 
 TVxChartBox::TVxChartBox(QWidget* parent) : TVXGraphBox(parent) {
+  ShowChartIndicatorValues = ::ShowChartIndicatorValues;
   Loader = LoadChartFromTable;
   ResetDisplayState();
   SetChartBox(this);

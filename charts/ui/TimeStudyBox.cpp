@@ -14,6 +14,16 @@ TVxTimeStudyBox::TVxTimeStudyBox(QWidget* parent) : TVxTimeBox(parent) { PaneFon
 
 TVxTimeStudyBox::~TVxTimeStudyBox() { Analysis.reset(); }
 
+std::unique_ptr<TVxAnalysis> TVxTimeStudyBox::TakeAnalysis() {
+  InvalidateContent();
+  return std::move(Analysis);
+}
+
+void TVxTimeStudyBox::SetAnalysis(std::unique_ptr<TVxAnalysis> analysis) {
+  Analysis = std::move(analysis);
+  InvalidateContent();
+}
+
 void TVxTimeStudyBox::LinkTo(TVxChartBox& box) {
   SetChartBox(&box);
   UseColors(box.ChartBackground, box.Foreground);

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "Analysis.h"
+#include "AnalysisPanes.h"
 #include "TimeBand.h"
 #include "TimeBox.h"
 
@@ -18,7 +19,7 @@ class xml_node;
 
 namespace vx {
 
-class TVxTimeStudyBox : public TVxTimeBox, public IAnalysisPane {
+class TVxTimeStudyBox : public TVxTimeBox, public IAnalysisPane, public IIndicatorPane {
  public:
   // Font size 8; no analysis, the fixed scale, no band.
   explicit TVxTimeStudyBox(QWidget* parent = nullptr);
@@ -73,6 +74,11 @@ class TVxTimeStudyBox : public TVxTimeBox, public IAnalysisPane {
     if (OnShowProperties) OnShowProperties(this, elementName);
   }
   void Invalidate() override { InvalidateContent(); }
+
+  // ---- As the indicator dialogs see their pane ----
+  std::unique_ptr<TVxAnalysis> TakeAnalysis() override;
+  void SetAnalysis(std::unique_ptr<TVxAnalysis> analysis) override;
+  IAnalysisPane* AnalysisPane() override { return this; }
 
   // The pane's analysis, owned; nullptr at creation.
   std::unique_ptr<TVxAnalysis> Analysis;

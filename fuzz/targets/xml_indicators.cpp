@@ -16,7 +16,7 @@
 #include "MessagePrompt.h"
 #include "RecordingCanvas.h"
 #include "RootLayout.h"
-#include "TimeStudyPanes.h"
+#include "TimeBand.h"
 
 namespace {
 
@@ -137,8 +137,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
       auto back = CreateOverlayFromXml(name, view, again.first_child());
       if (!back || Written(*back) != once) std::abort();
     }
-    TTimeBand band;
-    ReadTimeBandXml(element, band);
+    vx::TTimeBand band;
+    vx::ReadTimeBandXml(element, band);
   }
   SetMessagePrompt(nullptr);
   return 0;

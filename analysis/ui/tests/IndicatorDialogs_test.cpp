@@ -34,7 +34,6 @@ struct FakePane : IIndicatorPane {
   TestPane Drawn;
   std::unique_ptr<TVxAnalysis> Held;
   int Set = 0;
-  TVxAnalysis* Analysis() const override { return Held.get(); }
   std::unique_ptr<TVxAnalysis> TakeAnalysis() override { return std::move(Held); }
   void SetAnalysis(std::unique_ptr<TVxAnalysis> a) override {
     Held = std::move(a);

@@ -9,6 +9,8 @@
 
 #include "ChartBox.h"
 #include "IndicatorFixtures.h"
+#include "IndicatorServices.h"
+#include "InstallIndicators.h"
 #include "PriceOverlaySlots.h"
 #include "PriceOverlays.h"
 #include "ScriptedPrompt.h"
@@ -23,6 +25,7 @@ struct DemoPane : ::testing::Test {
   TVxChartBox box;
   void SetUp() override {
     DemoRoot();
+    InstallIndicatorServices();
     box.resize(800, 500);
     ASSERT_EQ(box.OpenChart(DemoChartNumber(), 'D', false, "", "", "", "", ' ', 1, 1, 1), 0);
     box.View.SetRange(4806, 5105);  // the last 300 bars

@@ -2,6 +2,8 @@
 // price-time squares.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "BarLabel.h"
 #include "ObjectPane.h"
 #include "PriceLevel.h"
@@ -166,6 +168,37 @@ TEST(RegressionChannel, FitsTheClosesAndFollowsNewBars) {
   ASSERT_EQ(channel->Count(), 1);
   EXPECT_EQ(channel->GetItem(0)->Point2.Date, pane.Date(80));
   EXPECT_NEAR(channel->GetItem(0)->Point2.Price, 140, 1e-3);
+}
+
+// The closes rise 0.5 a bar (100 + 0.5 n), so the fitted line is the closes themselves: each end
+// of the middle line takes the close of its own bar, whichever end is the earlier, and the fit
+// takes the real bars only (future bars carry the last close, not prices).
+TEST(RegressionChannel, EndsArePricedAtTheirOwnBars) {
+  TestRoot root;
+  Pane pane(100, 20);
+  for (int n = 1; n <= 120; ++n) pane.Bar(n).Close = 100 + 0.5f * std::min(n, 100);
+  TRegressionOptions options;
+  options.PriceType = 3;
+  options.ShowSDBands = false;
+
+  // Scrolled back before the channel's start: bars 60 to 80 fitted, point 1 on bar 80.
+  pane.Show(1, 60);
+  auto back = TRegressionLineSet::Create(pane.View(), pane.Date(80), options);
+  ASSERT_EQ(back->Count(), 1);
+  EXPECT_EQ(back->GetItem(0)->Point1.Date, pane.Date(80));
+  EXPECT_NEAR(back->GetItem(0)->Point1.Price, 140, 1e-3);
+  EXPECT_EQ(back->GetItem(0)->Point2.Date, pane.Date(60));
+  EXPECT_NEAR(back->GetItem(0)->Point2.Price, 130, 1e-3);
+
+  // Future bars on the screen: bars 80 to 100 fitted, the line carried on to bar 120.
+  pane.Show(50, 120);
+  auto ahead = TRegressionLineSet::Create(pane.View(), pane.Date(80), options);
+  ASSERT_EQ(ahead->Count(), 1);
+  EXPECT_NEAR(ahead->Slope, 0.5, 1e-4);
+  EXPECT_NEAR(ahead->Deviation, 0, 1e-3);
+  EXPECT_NEAR(ahead->GetItem(0)->Point1.Price, 140, 1e-3);
+  EXPECT_EQ(ahead->GetItem(0)->Point2.Date, pane.Date(120));
+  EXPECT_NEAR(ahead->GetItem(0)->Point2.Price, 160, 1e-3);
 }
 
 TEST(RegressionChannel, BandsOnlyAndFailedFits) {

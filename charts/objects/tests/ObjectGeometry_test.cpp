@@ -166,7 +166,8 @@ TEST(CopyVector, EndsOnTheLastBarInterpolated) {
 }
 
 // Calendar view of 2 to 31 January 2024 at ten pixels a day: one unit of Dx is half a day; one
-// unit of Dy is the price span of five rows.
+// unit of Dy is the price span of five rows: 5 x 300 (10 / 289) / 300 = 0.17301 over prices 100
+// to 110 at height 300 with margins 7/4.
 TEST(MoveByPixels, StepsOfFivePixels) {
   TestRoot root;
   Pane pane(22, 0, 310, 300);
@@ -176,10 +177,10 @@ TEST(MoveByPixels, StepsOfFivePixels) {
   const double date = level->Point1.Date;
   level->MoveByPixels(1, 0);
   EXPECT_DOUBLE_EQ(level->Point1.Date, date + 0.5);
-  const double fivePixels = pane.view.ValueSpan / 300.0 * 5;
+  const double fivePixels = 0.17301;
   level->MoveByPixels(0, -1);
-  EXPECT_NEAR(level->Point1.Price, 105 - fivePixels, 1e-4);
-  EXPECT_NEAR(level->Point2.Price, 105 - fivePixels, 1e-4);
+  EXPECT_NEAR(level->Point1.Price, 105 - fivePixels, 2e-5);
+  EXPECT_NEAR(level->Point2.Price, 105 - fivePixels, 2e-5);
 
   // A group moves itself and its members.
   TLineSet group(pane.View());

@@ -215,6 +215,15 @@ TEST_F(Painting, BarLabelsKeepThePanePainting) {
   int best = kObjectHitStart;
   EXPECT_EQ(label->HitTest(198 + 2, label->AnchorRow + 1, best), label.get());
   EXPECT_EQ(best, 2);
+
+  // A print lays the label out on the page; the mouse still finds it where the screen shows it.
+  print.PlotTop = 900;
+  print.DpiX = print.DpiY = 600;
+  label->Paint(print);
+  EXPECT_EQ(label->AnchorRow, 3 + lines * 11);
+  best = kObjectHitStart;
+  EXPECT_EQ(label->HitTest(198 + 2, 3 + lines * 11 + 1, best), label.get());
+  EXPECT_EQ(best, 2);
 }
 
 TEST_F(Painting, GroupsDrawTheirOwnParts) {

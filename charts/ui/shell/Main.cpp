@@ -18,12 +18,15 @@
 #include <QVBoxLayout>
 
 #include "About.h"
+#include "AppMessage.h"
 #include "ChartBox.h"
 #include "ChartChild.h"
 #include "Charts.h"
 #include "Folders.h"
 #include "HelpService.h"
 #include "LineTool.h"
+#include "MainKeyCommands.h"
+#include "MainMenus.h"
 #include "MainToolButtons.h"
 #include "MessagePrompt.h"
 #include "ModalDialog.h"
@@ -132,6 +135,7 @@ TVexorMainForm::TVexorMainForm(QWidget* parent) : QMainWindow(parent) {
 }
 
 TVexorMainForm::~TVexorMainForm() {
+  keyboard_.reset();  // no keys while the windows go
   // The windows go before the workspace manager they report to.
   for (QMdiSubWindow* sub : MdiArea->subWindowList()) {
     if (auto* w = qobject_cast<TVXMDIBaseForm*>(sub->widget())) w->SetScreenManager(nullptr);
@@ -149,7 +153,10 @@ TVexorMainForm::~TVexorMainForm() {
 void TVexorMainForm::FormCreate() {
   // 1-3: no alert list, workspace manager or scan window yet; help pages of the root.
   InstallHelpService();
-  // 4: the idle handler (the keyboard commands come with the menus).
+  // 4: the keyboard commands and the idle handler.
+  keyCommands_ = std::make_unique<TMainKeyCommands>(*this);
+  keyboard_ = std::make_unique<TKeyboardDispatcher>(*keyCommands_);
+  keyboard_->Install();
   if (QAbstractEventDispatcher* d = QAbstractEventDispatcher::instance())
     connect(d, &QAbstractEventDispatcher::aboutToBlock, this, [this] {
       if (idlePending_) AppIdle();
@@ -222,57 +229,39 @@ void TVexorMainForm::BuildStatusBar() {
 }
 
 void TVexorMainForm::BuildMenus() {
-  TScreenManager& sm = *screenManager_;
-  auto add = [this](QMenu* menu, const char* caption, QKeySequence key, auto slot) {
-    QAction* a = menu->addAction(QString::fromLatin1(caption));
-    if (!key.isEmpty()) a->setShortcut(key);
-    connect(a, &QAction::triggered, this, slot);
-    return a;
-  };
-  FileMenu = menuBar()->addMenu(QStringLiteral("&File"));
-  NewChartAction = add(FileMenu, "&New Chart...", QKeySequence(Qt::CTRL | Qt::Key_N),
-                       [&sm] { sm.OpenChartDialog(); });
-  NewGroupAction = add(FileMenu, "New Group...", {}, [&sm] {
-    std::string folder;
-    sm.ChooseGroupFolder(folder);
-  });
-  FileMenu->addSeparator();
-  ExitAction = add(FileMenu, "E&xit", {}, [this] { close(); });
+  menus_ = new TMainMenus(*menuBar(), *this);
+  FileMenu = Menu(TMenuId::File);
+  WorkspacesMenu = Menu(TMenuId::Workspaces);
+  HelpMenu = Menu(TMenuId::Help);
+  SwingsPopupMenu = Menu(TMenuId::SwingsPopup);
+  NewChartAction = Action(TCmd::NewChart);
+  ExitAction = Action(TCmd::Exit);
+  NewWorkspaceAction = Action(TCmd::NewWorkspace);
+  OpenWorkspaceAction = Action(TCmd::OpenWorkspace);
+  SaveWorkspaceAction = Action(TCmd::SaveWorkspace);
+  SaveWorkspaceAsAction = Action(TCmd::SaveWorkspaceAs);
+  CloseWorkspaceAction = Action(TCmd::CloseWorkspace);
+  DeleteWorkspaceAction = Action(TCmd::DeleteWorkspace);
+  NewGroupAction = Action(TCmd::NewGroup);
+  FlippingAction = Action(TCmd::Flipping);
+  FlipPreviousAction = Action(TCmd::FlipPrevious);
+  FlipNextAction = Action(TCmd::FlipNext);
+  TileHorizontalAction = Action(TCmd::TileHorizontal);
+  TileVerticalAction = Action(TCmd::TileVertical);
+  CascadeAction = Action(TCmd::Cascade);
+  ArrangeIconsAction = Action(TCmd::ArrangeIcons);
+  AboutAction = Action(TCmd::About);
+  connect(menus_, &TMainMenus::menuOpening, this, [this](TMenuId m) { MenuOpening(m); });
+  InstallCommandHandlers();
+  ApplyRegisteredMenuHandlers(*this, *menus_);
+}
 
-  WorkspacesMenu = menuBar()->addMenu(QStringLiteral("Wor&kspaces"));
-  NewWorkspaceAction = add(WorkspacesMenu, "&New Workspace...", QKeySequence(Qt::CTRL | Qt::Key_W),
-                           [&sm] { sm.NewWorkspace(); });
-  OpenWorkspaceAction = add(WorkspacesMenu, "&Open Workspace...", QKeySequence(Qt::Key_F2),
-                            [&sm] { sm.OpenWorkspaceDialog(); });
-  SaveWorkspaceAction = add(WorkspacesMenu, "&Save Workspace", QKeySequence(Qt::CTRL | Qt::Key_S),
-                            [&sm] { sm.SaveWorkspaceCommand(); });
-  SaveWorkspaceAsAction =
-      add(WorkspacesMenu, "Save Workspace &As...", {}, [&sm] { sm.SaveWorkspaceAs(); });
-  CloseWorkspaceAction =
-      add(WorkspacesMenu, "&Close Workspace", {}, [&sm] { sm.CloseWorkspace(); });
-  DeleteWorkspaceAction =
-      add(WorkspacesMenu, "Delete Workspace...", {}, [&sm] { sm.DeleteWorkspaceDialog(); });
-  WorkspacesMenu->addSeparator();
-  FlippingAction = add(WorkspacesMenu, "&Flipping Workspace", {}, [this, &sm] {
-    sm.FlippingEnabled() ? sm.DisableFlipping() : sm.EnableFlipping();
-    UpdateCommandStates();
-  });
-  FlippingAction->setCheckable(true);
-  FlipPreviousAction = add(WorkspacesMenu, "Flip &Previous", QKeySequence(Qt::Key_PageUp),
-                           [&sm] { sm.FlipPrevious(); });
-  FlipNextAction = add(WorkspacesMenu, "Flip &Next", QKeySequence(Qt::Key_PageDown),
-                       [&sm] { sm.FlipNext(); });
-  WorkspacesMenu->addSeparator();
-  TileHorizontalAction = add(WorkspacesMenu, "Tile &Horizontal", {}, [&sm] { sm.TileStandard(); });
-  TileVerticalAction = add(WorkspacesMenu, "Tile &Vertical", {}, [&sm] { sm.TileGrid(); });
-  CascadeAction = add(WorkspacesMenu, "Cascade", {}, [&sm] { sm.Cascade(); });
-  ArrangeIconsAction = add(WorkspacesMenu, "Arrange Icons", {}, [&sm] { sm.ArrangeIcons(); });
+QAction* TVexorMainForm::Action(TCmd command) const { return menus_->Action(command); }
 
-  HelpMenu = menuBar()->addMenu(QStringLiteral("&Help"));
-  AboutAction = add(HelpMenu, "&About...", {}, [this] {
-    TAboutVX about(this);
-    ExecModal(about);
-  });
+QMenu* TVexorMainForm::Menu(TMenuId menu) const { return menus_->Menu(menu); }
+
+void TVexorMainForm::SetCommandHandler(TCmd command, std::function<void()> handler) {
+  menus_->SetHandler(command, std::move(handler));
 }
 
 TChartChildWindow* TVexorMainForm::ActiveChartWindow() const {
@@ -338,6 +327,8 @@ void TVexorMainForm::showEvent(QShowEvent* event) {
 void TVexorMainForm::FormShow() {
   // 4: the start-up work runs from the event loop, after every start-up form exists.
   PostVxEvent(this, evStartupDone);
+  // 6: the live-symbol workspace builder's item (the live-data panel comes with its issue).
+  Action(TCmd::BuildFromSymbolList)->setVisible(true);
   // 7
   idleChildCount_ = 0;
   LastBarInfoButton->setChecked(screenManager_->LastBarDisplay());
@@ -454,18 +445,16 @@ bool TVexorMainForm::eventFilter(QObject* watched, QEvent* event) {
 // ---- Commands ----
 
 void TVexorMainForm::UpdateCommandStates() {
-  if (!screenManager_) return;
+  if (!screenManager_ || !menus_) return;
+  const TCommandInputs in = GatherCommandInputs();
   // A floating tool window's session holds every command as it is.
-  if (toolButtons_ && toolButtons_->Buttons().ToolFormMode()) return;
-  // The workspace commands; the chart commands come with the menus.
-  const bool windows = screenManager_->HasWindows();
-  FlippingAction->setChecked(screenManager_->FlippingEnabled());
-  FlipNextAction->setEnabled(screenManager_->FlippingEnabled());
-  FlipPreviousAction->setEnabled(screenManager_->FlippingEnabled());
-  for (QAction* a : {TileHorizontalAction, TileVerticalAction, CascadeAction, ArrangeIconsAction,
-                     SaveWorkspaceAction, SaveWorkspaceAsAction, CloseWorkspaceAction})
-    a->setEnabled(windows);
-  if (toolButtons_) toolButtons_->Refresh();
+  if (const std::optional<TCommandStates> s = ComputeCommandStates(in)) {
+    states_ = *s;
+    ApplyCommandStates(states_, in);
+    if (toolButtons_) toolButtons_->Refresh();
+  }
+  ApplyActionStates(in);
+  emit commandStatesUpdated();
 }
 
 void TVexorMainForm::SyncChartButtons(TChartChildWindow& window) {
@@ -502,7 +491,9 @@ void TVexorMainForm::FreeZoomTool() { toolButtons_->FreeZoomTool(); }
 
 void TVexorMainForm::SetZoomInDown(bool down) { toolButtons_->SetZoomInDown(down); }
 
-bool TVexorMainForm::ToolFormMode() const { return toolButtons_->Buttons().ToolFormMode(); }
+bool TVexorMainForm::ToolFormMode() const {
+  return toolButtons_ && toolButtons_->Buttons().ToolFormMode();
+}
 
 void TVexorMainForm::EnableChildWindows() { screenManager_->EnableAllWindows(); }
 

@@ -10,7 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "CommandStates.h"
 #include "MainWindowRules.h"
+#include "MenuTable.h"
 #include "ShellHost.h"
 
 class QAction;
@@ -20,11 +22,18 @@ class QMenu;
 class QTabBar;
 class QToolButton;
 
+class IScoreGrid;
+class TVxAnalysis;
+
 namespace vx {
 
+class TKeyboardDispatcher;
+class TMainKeyCommands;
+class TMainMenus;
 class TMainToolButtons;
 class TQuoteRecordList;
 class TScreenManager;
+class TVxPriceStudyBox;
 
 class TVexorMainForm : public QMainWindow, public IShellHost {
   Q_OBJECT
@@ -84,8 +93,102 @@ class TVexorMainForm : public QMainWindow, public IShellHost {
   void StartTrainingCutoffTool(TChartChildWindow& window) override;
   void ShowSwingFiles() override;
 
+  // ---- Menus and command states ----
+  TMainMenus& Menus() const { return *menus_; }
+  QAction* Action(TCmd command) const;
+  QMenu* Menu(TMenuId menu) const;
+  // The command runs the handler from now on (the item is enabled by the command states); a
+  // command without a handler stays disabled.
+  void SetCommandHandler(TCmd command, std::function<void()> handler);
+  // What UpdateCommandStates reads, from the active chart, the workspace and the settings.
+  TCommandInputs GatherCommandInputs() const;
+  // The flags last applied (the tool docks and the live panel read them too).
+  const TCommandStates& CommandStates() const { return states_; }
+  const TActionStates& ActionStates() const { return actionStates_; }
+  // The update rules of the actions, also run by UpdateCommandStates.
+  void UpdateActions();
+  // The "Edit Primary" check of the swings menu (else "Edit Reference").
+  bool EditPrimary() const override;
+
+  // ---- Commands of the menus ----
+  void PrintChartCommand();
+  void PrintSetupCommand();
+  // The font dialog for a VX.INI font section; on OK its four keys are written and every chart
+  // window applies its fonts again.
+  void FontCommand(const std::string& section);
+  void BackupCommand();
+  void DeleteSwingFileCommand();
+  void EOWScannerCommand();
+  void LogScaleCommand();
+  // Ends the current tool and switches the active chart window's training mode.
+  void TrainingModeCommand();
+  void SetBarType(int barType);
+  // Switches a VX.INI [section] key between true and false (the check marks follow).
+  void ToggleSetting(const char* section, const char* key, bool defaultValue);
+  // F3: the top bar's visibility flips and the status bar, the docks and the nine menus follow.
+  void FullScreenSwitch();
+  bool IsFullScreen() const { return fullScreen_; }
+
+  // ---- View, swing and band commands over the active chart (also the right dock's) ----
+  void TallerBars();
+  void ShorterBars();
+  void MoreBars(int bars);
+  void FewerBars(int bars);
+  void ChartUp();
+  void ChartDown();
+  void ShiftBarsLeft();   // scroll forward one bar
+  void ShiftBarsRight();  // scroll back one bar
+  void ToggleBars();
+  void ToggleSwings();
+  void TrainingNextBar();
+  void RangeFromMarker();
+  void RangeToMarker();
+  void ZoomInKey();   // halves the visible range, keeping the last bar
+  void ZoomOutKey();  // doubles it to the left
+  void CycleRange();
+  void ToggleGrid();
+  void SelectPrimaryDegree(int degree);
+  void SelectReferenceDegree(int degree);
+  void ToggleWaveBand(int band);
+  void HideIndicatorsCommand();
+  void ToggleIndicatorPanes();  // all hidden or shown again
+  void ToggleTabbedPanes();
+  void EditPivotAtMarker(char command);
+  // Repaints the active chart window.
+  void RefreshActiveChart();
+
+  // ---- What later subsystems give the main window ----
+  // The delete-swings dialog (prepared and modal); the Tools item runs it when no chart is open.
+  void SetDeleteSwingsDialog(std::function<void()> dialog);
+  // The backup itself, after the registry write and only without open windows.
+  void SetBackupRunner(std::function<void()> runner);
+  // The end-of-wave scan window, made on first use and owned by the main window.
+  void SetWaveScanFactory(std::function<QWidget*(TVexorMainForm&)> factory);
+  QWidget* WaveScanWindow() const { return waveScan_; }
+  // The report manager dialog for a selection value, shown modally over the owner.
+  void SetReportManagerDialog(std::function<void(QWidget* owner, int selection)> dialog);
+  // The custom price projection grid of the active chart window: its window and the loading of a
+  // histogram's lines into it.
+  std::function<QWidget*(TChartChildWindow&)> CppGridFormOf;
+  std::function<void(TChartChildWindow&, int histogramNumber)> LoadCppLines;
+
+  // ---- Services for the report windows ----
+  void ShowReportManager(int selection);
+  int LastReportKind() const { return lastReport_; }
+  // Time-study pane n of the active chart window shows the stored histogram of the number.
+  void ShowSavedHistogram(int pane, int histogramNumber);
+  void ShowCppLines(int histogramNumber);
+  // Pane n shows the grid's histogram; the pane's new analysis (nullptr without a chart window).
+  TVxAnalysis* ShowHistogramFromGrid(int pane, const IScoreGrid& grid, int histogramNumber,
+                                     int reportType);
+  bool PaneShowsHistogram(int histogramNumber) const;
+  TVxPriceStudyBox* GetActiveCPPStudy() const;
+  QWidget* GetActiveCPPGridForm() const;
+
   // ---- Parts of the window ----
   QWidget* TopControlBar = nullptr;
+  // The live-data panel (from the live-data issue on); none counts as shown.
+  QWidget* LiveDataPanel = nullptr;
   QToolButton* PreviousDayProjectionButton = nullptr;  // "PDL"
   QToolButton* DailyPivotLevelsButton = nullptr;       // "DPL"
   QToolButton* LastBarInfoButton = nullptr;
@@ -99,7 +202,7 @@ class TVexorMainForm : public QMainWindow, public IShellHost {
   QLabel *TrainingLabel, *BarCountLabel, *DateLabel, *OpenLabel, *HighLabel, *LowLabel,
       *CloseLabel, *ChangeLabel, *RangeLabel, *BarNumberLabel, *PrimarySwingsLabel,
       *ReferenceSwingsLabel;
-  QMenu *FileMenu, *WorkspacesMenu, *HelpMenu;
+  QMenu *FileMenu, *WorkspacesMenu, *HelpMenu, *SwingsPopupMenu;
   QAction *NewChartAction, *ExitAction, *NewWorkspaceAction, *OpenWorkspaceAction,
       *SaveWorkspaceAction, *SaveWorkspaceAsAction, *CloseWorkspaceAction,
       *DeleteWorkspaceAction, *NewGroupAction, *FlippingAction, *FlipPreviousAction,
@@ -108,6 +211,10 @@ class TVexorMainForm : public QMainWindow, public IShellHost {
 
   // The window is being brought to the front by a second start of the program.
   void RaiseFromSignal();
+
+ signals:
+  // UpdateCommandStates applied new flags.
+  void commandStatesUpdated();
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -120,6 +227,12 @@ class TVexorMainForm : public QMainWindow, public IShellHost {
   void FormCreate();
   void FormShow();
   void BuildMenus();
+  void InstallCommandHandlers();
+  void MenuOpening(TMenuId menu);
+  void ApplyCommandStates(const TCommandStates& s, const TCommandInputs& in);
+  void ApplyActionStates(const TCommandInputs& in);
+  // The active chart window, its price pane holding a chart; nullptr otherwise.
+  TChartChildWindow* ActiveChartWithBars() const;
   void BuildTopControlBar();
   void BuildStatusBar();
   void TabChanged(int index);
@@ -129,6 +242,18 @@ class TVexorMainForm : public QMainWindow, public IShellHost {
   std::unique_ptr<TScreenManager> screenManager_;
   std::unique_ptr<TQuoteRecordList> quoteRecords_;
   TMainToolButtons* toolButtons_ = nullptr;  // a child object of the window
+  TMainMenus* menus_ = nullptr;              // a child object of the window
+  std::unique_ptr<TMainKeyCommands> keyCommands_;
+  std::unique_ptr<TKeyboardDispatcher> keyboard_;
+  TCommandStates states_;
+  TActionStates actionStates_;
+  bool editPrimary_ = true;
+  bool fullScreen_ = false;
+  std::function<void()> deleteSwingsDialog_, backupRunner_;
+  std::function<QWidget*(TVexorMainForm&)> waveScanFactory_;
+  QWidget* waveScan_ = nullptr;
+  std::function<void(QWidget*, int)> reportManager_;
+  int lastReport_ = -1;
   int snapWeight_ = 5;
   int barsToShow_ = 263;
   bool shown_ = false;

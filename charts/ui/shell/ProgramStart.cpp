@@ -1,6 +1,9 @@
 #include "ProgramStart.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QMenuBar>
+#include <QScreen>
 #include <QCursor>
 #include <QIcon>
 #include <QImage>
@@ -21,6 +24,9 @@
 #include "Main.h"
 #include "QtMessagePrompt.h"
 #include "SingleInstance.h"
+#include "SwingUpdateForm.h"
+#include "SwingsATR.h"
+#include "VxGlobals.h"
 #include "VXMDIBase.h"
 #include "VxGlobals.h"
 #include "WorkspaceWindows.h"
@@ -37,6 +43,7 @@ std::multimap<int, TStartupFormFactory>& StartupForms() {
 struct TOptions {
   QString Screenshot;
   int AfterMs = 1500;
+  QString Menu;  // a menu of the bar to open before the screenshot (its caption without "&")
 };
 
 TOptions ReadOptions(int argc, char** argv) {
@@ -46,6 +53,8 @@ TOptions ReadOptions(int argc, char** argv) {
       o.Screenshot = QString::fromLocal8Bit(argv[++i]);
     else if (std::strcmp(argv[i], "--after-ms") == 0 && i + 1 < argc)
       o.AfterMs = std::atoi(argv[++i]);
+    else if (std::strcmp(argv[i], "--menu") == 0 && i + 1 < argc)
+      o.Menu = QString::fromLocal8Bit(argv[++i]);
   }
   return o;
 }
@@ -91,6 +100,7 @@ void RegisterStartupForm(int order, TStartupFormFactory factory) {
 
 int RunVexor(int argc, char** argv) {
   InitRootFolder(argc, argv);
+  LoadGlobalSettings();
   const TOptions options = ReadOptions(argc, argv);
   QApplication app(argc, argv);
   QCoreApplication::setApplicationName(QStringLiteral("VX4"));
@@ -109,6 +119,9 @@ int RunVexor(int argc, char** argv) {
   // The program-wide settings of VX.INI ("Snap to bar", the snap weight, live bar count, ...).
   LoadGlobalSettings();
   TrackActiveForm();
+  // The automatic swings' ATR series and the swings' dialogs.
+  InstallSwingsATRSeries();
+  InstallSwingDialogs();
   RegisterWorkspaceWindows();
 
   // The splash and the hourglass while the forms are made.
@@ -134,8 +147,20 @@ int RunVexor(int argc, char** argv) {
 
   main.show();
   if (!options.Screenshot.isEmpty()) {
+    if (!options.Menu.isEmpty())
+      QTimer::singleShot(std::max(0, options.AfterMs - 500), &main, [&main, &options] {
+        for (QAction* a : main.menuBar()->actions())
+          if (a->menu() && a->text().remove(QLatin1Char('&')) == options.Menu) {
+            main.menuBar()->setActiveAction(a);
+            break;
+          }
+      });
     QTimer::singleShot(std::max(0, options.AfterMs), &main, [&main, &options] {
-      const QImage picture = main.grab().toImage();
+      // With a menu open the screen is taken, so the menu's own window is in the picture.
+      QScreen* screen = main.screen();
+      const QImage picture = options.Menu.isEmpty() || !screen
+                                 ? main.grab().toImage()
+                                 : screen->grabWindow(0).toImage();
       const bool saved = picture.save(options.Screenshot, "PNG");
       std::fprintf(stderr, "%s %s\n", saved ? "screenshot" : "cannot write",
                    options.Screenshot.toLocal8Bit().constData());

@@ -574,7 +574,7 @@ bool TScreenManager::CanBackup(std::string& message) const {
 // ---- Queries ----
 
 TChartChildWindow* TScreenManager::ActiveChart() const {
-  QMdiSubWindow* sub = main_.MdiArea->activeSubWindow();
+  QMdiSubWindow* sub = main_.MdiArea->currentSubWindow();
   return sub ? qobject_cast<TChartChildWindow*>(sub->widget()) : nullptr;
 }
 
@@ -648,7 +648,7 @@ void TScreenManager::SetDplDown(bool down) { main_.DailyPivotLevelsButton->setCh
 void TScreenManager::ClearActiveChartBox() { main_.SetActiveChartBox(nullptr); }
 
 void TScreenManager::DisableInactiveWindows() {
-  QMdiSubWindow* active = main_.MdiArea->activeSubWindow();
+  QMdiSubWindow* active = main_.MdiArea->currentSubWindow();
   for (QMdiSubWindow* sub : main_.MdiArea->subWindowList())
     if (sub != active) sub->setEnabled(false);
 }
@@ -658,11 +658,11 @@ void TScreenManager::EnableAllWindows() {
 }
 
 void TScreenManager::UndoActiveWindow() {
-  if (TVXMDIBaseForm* w = WindowOf(main_.MdiArea->activeSubWindow())) w->RestoreUndoSnapshot();
+  if (TVXMDIBaseForm* w = WindowOf(main_.MdiArea->currentSubWindow())) w->RestoreUndoSnapshot();
 }
 
 bool TScreenManager::CanUndoActiveWindow() const {
-  TVXMDIBaseForm* w = WindowOf(main_.MdiArea->activeSubWindow());
+  TVXMDIBaseForm* w = WindowOf(main_.MdiArea->currentSubWindow());
   return w && w->CanUndo();
 }
 
@@ -822,14 +822,27 @@ void TScreenManager::PrintActiveChart() {
   QCoreApplication::processEvents();
 }
 
-void TScreenManager::PrintChartCommand() {
-  QPrinter& printer = CurrentPrinter();
+namespace {
+
+// VX.INI [Print] "Orientation" (0 portrait, 1 landscape) on the printer, a dialog, and on OK the
+// printer's orientation written back; true on OK.
+bool OrientedPrinterDialog(QPrinter& printer, bool (*dialog)(QPrinter&)) {
   const int orientation = ReadVXIniInteger("Print", "Orientation", 0);
   printer.setPageOrientation(orientation == 1 ? QPageLayout::Landscape : QPageLayout::Portrait);
-  if (!RunPrintDialog(printer)) return;
+  if (!dialog(printer)) return false;
   WriteVXIniInteger("Print", "Orientation",
                     printer.pageLayout().orientation() == QPageLayout::Landscape ? 1 : 0);
-  PrintActiveChart();
+  return true;
+}
+
+}  // namespace
+
+void TScreenManager::PrintChartCommand() {
+  if (OrientedPrinterDialog(CurrentPrinter(), RunPrintDialog)) PrintActiveChart();
+}
+
+void TScreenManager::PrintSetupCommand() {
+  OrientedPrinterDialog(CurrentPrinter(), RunPrintSetupDialog);
 }
 
 void TScreenManager::CaptureActiveChart() {
@@ -838,6 +851,12 @@ void TScreenManager::CaptureActiveChart() {
 
 void TScreenManager::WhatIfActiveChart() {
   if (TChartChildWindow* w = ActiveChart()) w->EditWhatIfPrices();
+}
+
+bool TScreenManager::ActiveChartHasWhatIfBar() const {
+  const TChartChildWindow* w = ActiveChart();
+  const TChart* chart = w ? w->ChartOf() : nullptr;
+  return chart && chart->ProvisionalBar;
 }
 
 void TScreenManager::ViewBarsOfActiveChart() {

@@ -1,4 +1,9 @@
-// vexor: the main program.
+// vexor: the main program. The indicators are connected to the chart windows before anything
+// opens.
+#include "InstallIndicators.h"
 #include "ProgramStart.h"
 
-int main(int argc, char** argv) { return vx::RunVexor(argc, argv); }
+int main(int argc, char** argv) {
+  vx::InstallIndicatorServices();
+  return vx::RunVexor(argc, argv);
+}

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <pugixml.hpp>
 
 #include "../../tests/FakeChart.h"
 #include "ScriptedPrompt.h"
@@ -451,6 +452,7 @@ struct RecordingOverlay : IPriceOverlay {
     offset += 10;
   }
   bool IsShowing() const override { return true; }
+  void WriteXmlElement(pugi::xml_node) const override {}
 };
 }  // namespace
 

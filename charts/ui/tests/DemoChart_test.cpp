@@ -4,6 +4,9 @@
 
 #include <QImage>
 #include <QProcess>
+#include <fstream>
+#include <gif_lib.h>
+#include <sstream>
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -217,4 +220,48 @@ TEST_F(DemoRoot, RenderToolDrawsWaveBandsAndATimeStudyPane) {
   EXPECT_GT(count(QRect(0, 520, 800, 10), clPurple), 20);  // the band's upper range
   EXPECT_GT(count(QRect(0, 520, 800, 10), clTeal), 20);    // and its lower one
   EXPECT_EQ(count(QRect(0, 520, 800, 1), clBlack), 800);   // the pane's frame
+}
+
+// The demo chart's window printed to a PDF file and captured as a GIF file, both kept in the
+// build folder for a person to look at.
+TEST_F(DemoRoot, RenderToolPrintsAndCapturesTheChartWindow) {
+  const std::string pdf = std::string(DEMO_OUT_DIR) + "/demo-chart.pdf";
+  const std::string gif = std::string(DEMO_OUT_DIR) + "/demo-chart.gif";
+  fs::remove(pdf);
+  fs::remove(gif);
+  for (const std::string& out : {pdf, gif}) {
+    QProcess p;
+    p.start(QStringLiteral(VXRENDER_PATH),
+            {QString::fromStdString(root), QString::number(chartNo), QString::fromStdString(out),
+             "--window", "--size", "800x500", "--top-panel", "--panes", "1"});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+  }
+  std::ifstream in(pdf, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  const std::string bytes = text.str();
+  EXPECT_TRUE(bytes.starts_with("%PDF"));
+  size_t pages = 0;
+  for (size_t at = bytes.find("/Type /Page"); at != std::string::npos;
+       at = bytes.find("/Type /Page", at + 1))
+    pages += bytes.compare(at, 12, "/Type /Pages") != 0;
+  EXPECT_EQ(pages, 1u);
+
+  int error = 0;
+  GifFileType* file = DGifOpenFileName(gif.c_str(), &error);
+  ASSERT_NE(file, nullptr);
+  ASSERT_EQ(DGifSlurp(file), GIF_OK);
+  // The client area with a caption band above it and a 15-pixel footer below; a black frame.
+  EXPECT_EQ(file->SWidth, 800);
+  EXPECT_GT(file->SHeight, 500 + 15);
+  const SavedImage& image = file->SavedImages[0];
+  const ColorMapObject* map = image.ImageDesc.ColorMap ? image.ImageDesc.ColorMap : file->SColorMap;
+  auto at = [&](int x, int y) {
+    const GifColorType c = map->Colors[image.RasterBits[y * file->SWidth + x]];
+    return c.Red | (c.Green << 8) | (c.Blue << 16);
+  };
+  EXPECT_EQ(at(0, 0), clBlack);
+  EXPECT_EQ(at(799, file->SHeight - 1), clBlack);
+  DGifCloseFile(file, &error);
 }

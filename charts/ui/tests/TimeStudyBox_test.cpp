@@ -1,19 +1,13 @@
-// The time-study pane: its value scale, time band, legend, crosshair and printing; the pane
-// manager's panes, crosshairs and "timeStudies" element.
+// The time-study pane: its value scale, time band, legend, crosshair and printing.
 #include "TimeStudyBox.h"
 
 #include <gtest/gtest.h>
 
 #include <QWidget>
-#include <pugixml.hpp>
-#include <sstream>
 
 #include "../../tests/FakeChart.h"
-#include "../../tests/FakeSwings.h"
 #include "ChartBox.h"
 #include "ChartBoxAnalysisView.h"
-#include "ScriptedPrompt.h"
-#include "TimeStudyManager.h"
 #include "VxGlobals.h"
 
 using namespace vx;
@@ -214,108 +208,4 @@ TEST_F(TimeStudyTest, TheCrosshairIsOverlayStateOverTheContentImage) {
   for (int y = 0; y < shown.height(); ++y) ASSERT_EQ(shown.pixel(120, y), content.pixel(120, y));
   pane->HideCrosshair();
   EXPECT_EQ(pane->ShownImage(), content);
-}
-
-TEST(TimeStudyManager, NinePanesAtMostStackedWithTheirCrosshairsAndElements) {
-  TScriptedPrompt prompt;
-  QWidget window;
-  window.resize(600, 700);
-  auto* box = new TVxChartBox(&window);
-  box->resize(500, 400);
-  box->Chart = std::make_unique<FakeBars>(FakeBars::Daily(60, 45293, true, 5));
-  box->AttachLoadedChart();
-  box->View.SetRange(1, 60);
-  box->Swings = std::make_unique<FakeSwings>(std::vector<PivotAt>{{10, 'L', 100}, {30, 'H', 120}});
-  TTimeStudyManager manager(&window, nullptr, nullptr, box, TTimeStudyManager::kLarge);
-  int relayouts = 0;
-  manager.Relayout = [&] { ++relayouts; };
-
-  EXPECT_FALSE(manager.HasPanes());
-  EXPECT_EQ(manager.GetPane(1), nullptr);
-  ASSERT_EQ(prompt.Messages.size(), 1u);
-  EXPECT_EQ(prompt.Messages[0].Text, "Unable to open time study window.");
-  for (int i = 1; i <= 9; ++i) ASSERT_NE(manager.GetPane(0), nullptr) << i;
-  EXPECT_EQ(manager.GetPane(0), nullptr);
-  ASSERT_EQ(prompt.Messages.size(), 2u);
-  EXPECT_EQ(prompt.Messages[1].Text,
-            "Unable to open a new window. Close an existing time study window and try again.");
-  EXPECT_EQ(relayouts, 9);
-
-  // Stacked from the bottom, pane 1 lowest, as wide as the price pane.
-  TVxTimeStudyBox* first = manager.GetPane(1);
-  TVxTimeStudyBox* third = manager.GetPane(3);
-  EXPECT_EQ(manager.PaneNumber(third), 3);
-  const int h = manager.PaneHeight();
-  EXPECT_EQ(manager.LayoutPanes(9000, 500, 9000), 9 * h);
-  EXPECT_EQ(first->geometry(), QRect(0, 9000 - h, 500, h));
-  EXPECT_EQ(third->geometry(), QRect(0, 9000 - 3 * h, 500, h));
-  manager.ClosePane(third);
-  EXPECT_EQ(manager.PaneCount(), 8);
-  EXPECT_EQ(manager.PaneNumber(third), -1);
-  manager.CloseAllPanes();
-  EXPECT_FALSE(manager.HasPanes());
-
-  // Crosshairs move, reset and hide with the price pane's.
-  TVxTimeStudyBox* a = manager.GetPane(0);
-  TVxTimeStudyBox* b = manager.GetPane(0);
-  manager.ResetCrosshairs();
-  manager.MoveCrosshairs(77, 5);
-  EXPECT_TRUE(a->CrosshairDrawn && b->CrosshairDrawn);
-  EXPECT_EQ(b->CrosshairX, 77);
-  manager.HideCrosshairs();
-  EXPECT_FALSE(a->CrosshairDrawn || b->CrosshairDrawn);
-
-  // The element: each pane's analysis element with its band; panes read back keep what they
-  // held, an element without a reader included.
-  TChartBoxAnalysisView view(*box);
-  a->Analysis = std::make_unique<RangeAnalysis>(view, *a, 0, 1, true);
-  TTimeBand band;
-  band.Time = box->Chart->Bar(20).Date;
-  band.PrevTime = box->Chart->Bar(12).Date;
-  band.TopLeft = 1;
-  band.TopRight = 7;
-  band.BottomRight = 4;
-  band.Name = "Bull high";
-  a->SetTimeBand(band);
-  pugi::xml_document doc;
-  pugi::xml_node chart = doc.append_child("chart");
-  manager.WriteXml(chart);
-  std::ostringstream text;
-  chart.print(text, "", pugi::format_raw);
-  EXPECT_EQ(text.str(), R"(<chart><timeStudies timeStudySize="3" selectedIndex="-1"><test>)"
-                        R"(<timeBand time="1/29/2024" prevTime="1/17/2024" isHigh="0" topLeft="1" )"
-                        R"(topRight="7" bottomLeft="0" bottomRight="4" name="Bull high"/></test>)"
-                        R"(</timeStudies></chart>)");
-
-  TTimeStudyManager other(&window, nullptr, nullptr, box, 0);
-  pugi::xml_document saved;
-  saved.load_string(
-      R"(<timeStudies timeStudySize="1"><rsi length="14"><timeBand time="2024-01-29" )"
-      R"(prevTime="17.1.2024" topRight="7" name="Bull high"/></rsi><!-- note --><macd/>)"
-      R"(</timeStudies>)");
-  other.ReadXml(saved.first_child());
-  ASSERT_EQ(other.PaneCount(), 2);
-  EXPECT_EQ(other.SizeIndex, 1);
-  TVxTimeStudyBox* rsi = other.GetPane(1);
-  ASSERT_TRUE(rsi->TimeBandOn);
-  EXPECT_EQ(rsi->TimeBand.Time, band.Time);
-  EXPECT_EQ(rsi->TimeBand.PrevTime, band.PrevTime);
-  EXPECT_EQ(rsi->TimeBand.TopRight, 7);
-  EXPECT_FALSE(other.GetPane(2)->TimeBandOn);
-  pugi::xml_document again;
-  pugi::xml_node c2 = again.append_child("chart");
-  other.WriteXml(c2);
-  std::ostringstream text2;
-  c2.first_child().print(text2, "", pugi::format_raw);
-  EXPECT_EQ(text2.str(),
-            R"(<timeStudies timeStudySize="1" selectedIndex="-1"><rsi length="14">)"
-            R"(<timeBand time="1/29/2024" prevTime="1/17/2024" isHigh="0" topLeft="0" )"
-            R"(topRight="7" bottomLeft="0" bottomRight="0" name="Bull high"/></rsi><macd/>)"
-            R"(</timeStudies>)");
-
-  // Without primary swings the bands are not read.
-  box->Swings->ClearPrimary();
-  TTimeStudyManager third2(&window, nullptr, nullptr, box, 0);
-  third2.ReadXml(saved.first_child());
-  EXPECT_FALSE(third2.GetPane(1)->TimeBandOn);
 }

@@ -39,6 +39,7 @@
 #include "ModalDialog.h"
 #include "TimeStudyManager.h"
 #include "Folders.h"
+#include "InstallIndicators.h"
 #include "PaneIndicators.h"
 #include "PriceAxes.h"
 #include "SwingsATR.h"
@@ -198,6 +199,7 @@ int main(int argc, char** argv) {
   SetRootFolder(root);
   vx::LoadHolidayList();
   InstallSwingsATRSeries();
+  vx::InstallIndicatorServices();
   if (window) {
     if (!sized) width = 1000, height = 640;
     vx::TChartChildWindow win;

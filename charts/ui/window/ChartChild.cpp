@@ -124,6 +124,10 @@ TChartChildWindow::TChartChildWindow(IShellHost* host, QWidget* parent)
   ChartBox->LoadFonts();
   ChartBox->setContextMenuPolicy(Qt::PreventContextMenu);
   ChartBox->setMouseTracking(true);
+  // A click gives the pane the keyboard (its key commands act while it has it); the window
+  // hands the keyboard on to it when activated.
+  ChartBox->setFocusPolicy(Qt::ClickFocus);
+  setFocusProxy(ChartBox);
   ChartBox->installEventFilter(this);
   ChartBox->OnAfterPaint = [this](TVxChartBox&) {
     if (!Host().IsPrinting() && TimeStudyManager) TimeStudyManager->RepaintPanes();
@@ -175,6 +179,14 @@ TChartChildWindow::TChartChildWindow(IShellHost* host, QWidget* parent)
   TimeStudyManager = std::make_unique<TTimeStudyManager>(
       this, TimeStudyPopUpMenu, IndicatorTabControl, ChartBox, TTimeStudyManager::kLarge);
   TimeStudyManager->Relayout = [this] { ArrangePanes(); };
+  TimeStudyManager->ShowProperties = [this](TVxTimeStudyBox* pane, const std::string& name) {
+    ShowIndicatorProperties(TimeStudyManager->PaneNumber(pane), name);
+  };
+  TimeStudyManager->OpenPaneMenu = [this](TVxTimeStudyBox* pane, const QPoint& globalPos) {
+    TimeStudyPopUpMenuPopup(pane);
+    TimeStudyPopUpMenu->popup(globalPos);
+  };
+  BuildIndicatorMenus();
 
   // 11: the marker tells the main window's status panels its bar.
   Cursors = std::make_unique<TChartBoxCursors>(*ChartBox);

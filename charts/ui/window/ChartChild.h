@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "AnalysisPanes.h"
 #include "Canvas.h"
 #include "ChartMouse.h"
 #include "ChartWindowRules.h"
@@ -49,9 +50,10 @@ class TVxPriceBox;
 class TVxPriceLabelBox;
 class TVxPriceStudyBox;
 class TVxTimeBox;
+class TVxTimeStudyBox;
 struct TGenTickSettings;
 
-class TChartChildWindow : public TVXMDIBaseForm {
+class TChartChildWindow : public TVXMDIBaseForm, public IIndicatorWindow {
   Q_OBJECT
  public:
   // What to open, as the open-chart dialog, the live-chart command and the open-by-number
@@ -82,7 +84,7 @@ class TChartChildWindow : public TVXMDIBaseForm {
   void UpdateLastBarPanel();
 
   // ---- What others read ----
-  int RealBarCount() const;
+  int RealBarCount() const override;
   std::string ChartDisplayName() const;
   std::string ChartIntervalText() const;
   TChart* ChartOf() const;
@@ -210,6 +212,53 @@ class TChartChildWindow : public TVXMDIBaseForm {
   void CloseAnalysisWindows();
   void HideRhythmZoneWindows();
 
+  // ---- Indicator panes and overlays (ChartChildIndicators.cpp) ----
+  // The option dialog of the pane indicator with that element name, for pane n (0: a new pane);
+  // nothing for a name of no pane indicator or when the pane cannot be had.
+  void ShowIndicatorProperties(int paneNumber, const std::string& elementName);
+  // The histogram of a report's score grid in pane n (0: a new pane), in place of the pane's
+  // analysis; nullptr when there is no pane.
+  TVxAnalysis* ShowHistogramPane(int paneNumber, const IScoreGrid& grid, int histogramNumber,
+                                 int reportType);
+  // The stored histogram of the number in pane n (0: a new pane); nullptr when there is no pane
+  // or its tables cannot be read (said in a message).
+  TVxAnalysis* ShowStoredHistogramPane(int paneNumber, int histogramNumber);
+  bool ShowsHistogram(int histogramNumber) const;
+  bool HasIndicatorPanes() const;
+  void ClosePane(TVxTimeStudyBox* pane);
+  void SetPaneCaption(TVxTimeStudyBox* pane, const std::string& text);
+  // Tabbed or stacked panes, kept in the display state; "Tabbed" toggles.
+  void SetPanesTabbed();
+  void SetPanesStacked();
+  void TogglePanesTabbed();
+  // "Show All Time Windows", "Hide All Time Windows" (Ctrl+T toggles), "Remove All Time Windows".
+  void ShowAllPanes();
+  void HideAllPanes();
+  void ToggleAllPanes();
+  void RemoveAllPanes();
+  void RepaintPanes();
+  // "Time Window Size": 0 Tiny .. 4 Extra Large.
+  void SetPaneSize(int sizeIndex);
+  // "Time Bands": the time-band window for the pane, with primary swings only; "Remove Time
+  // Bands"; "Remove This Window" (the report runner first lets go of the pane's histogram).
+  void ShowTimeBands(TVxTimeStudyBox* pane);
+  void RemoveTimeBands(TVxTimeStudyBox* pane);
+  void RemoveThisWindow(TVxTimeStudyBox* pane);
+  // The "indicators" element: the showing overlays of the price pane.
+  void WriteOverlayIndicators(pugi::xml_node node) const;
+  void ReadOverlayIndicators(const pugi::xml_node& element);
+  // The pane menu made ready for the pane it opens on (nullptr: opened elsewhere).
+  void TimeStudyPopUpMenuPopup(TVxTimeStudyBox* pane);
+  // The menu's five overlay items checked by the overlays that show.
+  void CheckOverlayItems(QMenu* menu) const;
+  // The pane the pane menu was last prepared for (nullptr: none, or it closed).
+  TVxTimeStudyBox* MenuPane() const;
+  void UpdateMainCommands();
+
+  // ---- As the indicator dialogs see the window ----
+  IAnalysisView& AnalysisView() override;
+  void ClosePane(IIndicatorPane& pane) override;
+
   // ---- Data updates ----
   bool UpdatesAllowed() const;
   void ReloadBars();
@@ -266,6 +315,11 @@ class TChartChildWindow : public TVXMDIBaseForm {
   QLabel* BarCountLabel;
   QToolButton* AddBarsButton;
   QTabBar* IndicatorTabControl;
+  // The chart menu's "Indicators" and the items of the pane menu.
+  QAction *PanePropertiesItem, *PaneDetailsItem, *TimeReportsItem, *TimeBandsItem,
+      *RemoveTimeBandsItem, *TabbedItem, *RemoveThisWindowItem;
+  QMenu *TechnicalIndicatorsItem, *PaneWindowSize;
+  QAction* PaneSizeItems[5];
   QMenu *PicManagementMenu, *LineHitPopupMenu, *CrossHairPopupMenu, *TimeStudyPopUpMenu,
       *PRZManagementMenu, *CPPManagementMenu;
   QTimer *AutoUpdateTimer, *RetryUpdateTimer, *BlockedUpdateTimer;
@@ -346,6 +400,8 @@ class TChartChildWindow : public TVXMDIBaseForm {
 
  private:
   void BuildTopPanel();
+  void BuildIndicatorMenus();
+  void AddIndicatorItems(QMenu* menu, bool paneMenu);
   void LayoutTopPanel();
   void SetLight(TAutoUpdateLight light);
   void UpdateTimerActionExecute();
@@ -364,7 +420,6 @@ class TChartChildWindow : public TVXMDIBaseForm {
   void LineHitPopupMenuPopup();
   void PRZManagementMenuPopup();
   void CPPManagementMenuPopup();
-  void ToggleTimeWindows();
   void ColumnMouseDown(QWidget* column, QMouseEvent* e);
   // The unsaved-swings question: true when the command may go on.
   bool ContinueWithUnsavedSwings();
@@ -381,6 +436,8 @@ class TChartChildWindow : public TVXMDIBaseForm {
   void OpenPanePopup(const QPoint& globalPos);
 
   QPointer<QMenu> panePopup_;
+  QPointer<TVxTimeStudyBox> menuPane_;
+  int paneMenuTag_ = 0;  // the pane the pane menu's indicator choices go to (0: a new one)
   std::unique_ptr<IRhythmZoneWindow> przForm_, trzForm_;
   std::unique_ptr<ICppGridWindow> cppGridForm_;
   TAutoUpdateLight light_ = TAutoUpdateLight::Off;

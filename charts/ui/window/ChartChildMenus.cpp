@@ -68,8 +68,7 @@ void TChartChildWindow::BuildMenus() {
   connect(EraseMenuItem, &QAction::triggered, this, [this] { Host().StartEraser(*this, 0); });
   CrosshairItem = Item(m, "CrosshairItem", "Crosshair");
   connect(CrosshairItem, &QAction::triggered, this, [this] { Host().CrosshairCommand(*this); });
-  Indicators1 = SubMenu(m, "Indicators1", "Indicators");
-  Indicators1->menuAction()->setEnabled(false);  // the indicator commands come with the panes
+  Indicators1 = SubMenu(m, "Indicators1", "Indicators");  // filled by BuildIndicatorMenus
   m->addSeparator();
   AlertsItems = SubMenu(m, "AlertsItems", "Alerts");
   MyAlertsItem = SubMenu(m, "MyAlertsItem", "My Alerts");
@@ -122,20 +121,10 @@ void TChartChildWindow::BuildMenus() {
     a->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
     a->setShortcutContext(Qt::WidgetShortcut);
   }
-  connect(ShowAllTimeWindows, &QAction::triggered, this, [this] {
-    TimeStudyManager->ShowAll();
-    ArrangePanes();
-  });
-  connect(Hidealltimewindows, &QAction::triggered, this, [this] {
-    TimeStudyManager->HideAll();
-    ArrangePanes();
-  });
+  connect(ShowAllTimeWindows, &QAction::triggered, this, [this] { ShowAllPanes(); });
+  connect(Hidealltimewindows, &QAction::triggered, this, [this] { HideAllPanes(); });
   CloseAllTimeWindowsMenuItem = Item(m, "CloseAllTimeWindowsMenuItem", "Remove All Time Windows");
-  connect(CloseAllTimeWindowsMenuItem, &QAction::triggered, this, [this] {
-    TimeStudyManager->CloseAllPanes();
-    ArrangePanes();
-    Modified = true;
-  });
+  connect(CloseAllTimeWindowsMenuItem, &QAction::triggered, this, [this] { RemoveAllPanes(); });
   WindowSize1 = SubMenu(m, "WindowSize1", "Time Window Size");
   auto* sizes = new QActionGroup(WindowSize1);
   const char* sizeNames[] = {"Tiny", "Small", "Medium", "Large", "Extra Large"};
@@ -143,11 +132,7 @@ void TChartChildWindow::BuildMenus() {
     WindowSizeItems[i] = WindowSize1->addAction(QString::fromLatin1(sizeNames[i]));
     WindowSizeItems[i]->setCheckable(true);
     sizes->addAction(WindowSizeItems[i]);
-    connect(WindowSizeItems[i], &QAction::triggered, this, [this, i] {
-      TimeStudyManager->SetPaneSize(i);
-      ArrangePanes();
-      Modified = true;
-    });
+    connect(WindowSizeItems[i], &QAction::triggered, this, [this, i] { SetPaneSize(i); });
   }
   m->addSeparator();
   PRZ1 = Item(m, "PRZ1", "Show Price Rhythm Zone");
@@ -170,7 +155,7 @@ void TChartChildWindow::BuildMenus() {
   TimeWindowsShortcut = new QAction(this);
   TimeWindowsShortcut->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
   TimeWindowsShortcut->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-  connect(TimeWindowsShortcut, &QAction::triggered, this, [this] { ToggleTimeWindows(); });
+  connect(TimeWindowsShortcut, &QAction::triggered, this, [this] { ToggleAllPanes(); });
   addAction(TimeWindowsShortcut);
 
   // ---- The object menu ----
@@ -315,12 +300,6 @@ void TChartChildWindow::PicManagementMenuPopup() {
   // 6: "My Alerts" read afresh.
   FormulaList(TFormulaListKind::MyAlerts).Load();
   FillFormulaMenu(MyAlertsItem, true);
-}
-
-void TChartChildWindow::ToggleTimeWindows() {
-  if (!TimeStudyManager->HasPanes()) return;
-  TimeStudyManager->Hidden ? TimeStudyManager->ShowAll() : TimeStudyManager->HideAll();
-  ArrangePanes();
 }
 
 // ---- The object menu ----

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QPagedPaintDevice>
+#include <QPageSetupDialog>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -86,6 +87,18 @@ std::function<bool(QPrinter&)>& PrintDialogRunner() {
 
 bool RunPrintDialog(QPrinter& printer) {
   return PrintDialogRunner() && PrintDialogRunner()(printer);
+}
+
+std::function<bool(QPrinter&)>& PrintSetupDialogRunner() {
+  static std::function<bool(QPrinter&)> run = [](QPrinter& printer) {
+    QPageSetupDialog dialog(&printer, QApplication::activeWindow());
+    return ExecModal(dialog) == QDialog::Accepted;
+  };
+  return run;
+}
+
+bool RunPrintSetupDialog(QPrinter& printer) {
+  return PrintSetupDialogRunner() && PrintSetupDialogRunner()(printer);
 }
 
 // ---- Printing ----

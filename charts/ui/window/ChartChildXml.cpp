@@ -8,9 +8,9 @@
 #include "ChartChild.h"
 #include "FileDialogs.h"
 #include "Folders.h"
+#include "IndicatorServices.h"
 #include "MessagePrompt.h"
 #include "PriceAxes.h"
-#include "PriceOverlaySlots.h"
 #include "ShellHost.h"
 #include "SwingsManager.h"
 #include "TimeStudyManager.h"
@@ -28,7 +28,7 @@ const char* const kTemplateFilter = "template files|*.tpl";
 void TChartChildWindow::WriteXmlChildren(pugi::xml_node& element) {
   ChartBox->WriteXml(element);
   TimeStudyManager->WriteXml(element);
-  WriteOverlayIndicators(*ChartBox, element);
+  WriteOverlayIndicators(element);
   if (CppColumn && CppColumn->Analysis && dynamic_cast<TPriceHistogram*>(CppColumn->Analysis.get()))
     CppColumn->Analysis->WriteXml(element);
   WriteUpdateXml(element);
@@ -74,8 +74,7 @@ bool TChartChildWindow::LoadChartFromXml(const pugi::xml_node& element, bool liv
   if (LiveChart) AutoUpdateButton->hide();
   // 4-6
   if (const pugi::xml_node panes = element.child("timeStudies")) TimeStudyManager->ReadXml(panes);
-  if (const pugi::xml_node overlays = element.child("indicators"))
-    ReadOverlayIndicators(*ChartBox, overlays);
+  if (const pugi::xml_node overlays = element.child("indicators")) ReadOverlayIndicators(overlays);
   if (const pugi::xml_node cpp = element.child("cpp")) {
     CppColumn->show();
     if (!CppView) CppView = std::make_unique<TChartBoxAnalysisView>(*ChartBox);
@@ -83,8 +82,9 @@ bool TChartChildWindow::LoadChartFromXml(const pugi::xml_node& element, bool liv
   }
   // 7-9
   if (const pugi::xml_node update = element.child("update")) ReadUpdateXml(update);
-  // The indicator panes take the tabbed or stacked layout of the state when they are laid out.
   if (const pugi::xml_node state = element.child("state")) ChartBox->State.ReadXml(state);
+  ChartBox->State.IsIndicatorsTabbed() ? TimeStudyManager->SetTabbed()
+                                       : TimeStudyManager->SetStacked();
   ShowTopPanelByOption();
   // 10
   if (firstRead < lastRead) {
@@ -109,7 +109,7 @@ bool TChartChildWindow::SaveTemplateXml(const std::string& file) {
   auto doc = NewXmlDocument();
   pugi::xml_node root = doc->append_child("template");
   TimeStudyManager->WriteXml(root);
-  WriteOverlayIndicators(*ChartBox, root);
+  WriteOverlayIndicators(root);
   ChartBox->State.WriteXmlElement(root);
   try {
     SaveXmlDocument(*doc, file);
@@ -128,9 +128,12 @@ bool TChartChildWindow::LoadTemplate(const std::string& file) {
   }
   const pugi::xml_node root = doc.document_element();
   if (const pugi::xml_node panes = root.child("timeStudies")) TimeStudyManager->ReadXml(panes);
-  if (const pugi::xml_node state = root.child("state")) ChartBox->State.ReadXml(state);
-  if (const pugi::xml_node overlays = root.child("indicators"))
-    ReadOverlayIndicators(*ChartBox, overlays);
+  if (const pugi::xml_node state = root.child("state")) {
+    ChartBox->State.ReadXml(state);
+    ChartBox->State.IsIndicatorsTabbed() ? TimeStudyManager->SetTabbed()
+                                         : TimeStudyManager->SetStacked();
+  }
+  if (const pugi::xml_node overlays = root.child("indicators")) ReadOverlayIndicators(overlays);
   ArrangePanes();
   RepaintChart();
   Modified = true;

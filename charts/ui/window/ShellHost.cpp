@@ -5,6 +5,7 @@
 #include "ChartWindowRules.h"
 #include "EraseTool.h"
 #include "Folders.h"
+#include "IndicatorServices.h"
 #include "LineTool.h"
 #include "MessagePrompt.h"
 #include "ParallelTool.h"
@@ -27,6 +28,11 @@ void IShellHost::EndCurrentTool() {
 }
 
 void IShellHost::DefaultMouseModeCommand() { EndCurrentTool(); }
+
+void IShellHost::OverlayCommand(const std::string& elementName) {
+  if (const auto& dialog = IndicatorServices().OverlayDialog)
+    dialog(elementName, ActiveChartBox(), nullptr);
+}
 
 void IShellHost::EraseAllCommand(TChartChildWindow& window) {
   if (ShowMessageDialog(kEraseAllQuestion, mtConfirmation, mbYes | mbNo) == mrYes) {

@@ -88,6 +88,14 @@ class IShellHost {
   virtual void SetOpenPriceText(const std::string&) {}
   virtual void ShowMarkerBar(TVxChartBox&, int /*bar*/) {}
 
+  // ---- Indicators and reports ----
+  // The main window's command of an overlay ("ma", "trma", "vma", "maPercent", "bollinger"): the
+  // overlay's option dialog on the active price pane.
+  virtual void OverlayCommand(const std::string& elementName);
+  // The report manager of the time reports; a histogram it shows goes to pane PaneNumber of the
+  // active chart (0: a new pane).
+  virtual void ReportManagerCommand(int /*paneNumber*/) {}
+
   // ---- Settings ----
   // VX.INI [options] "BarsToShow" (263).
   virtual int BarsToShow() const;

@@ -5,14 +5,14 @@
 #include <QScreen>
 #include <QTabBar>
 #include <algorithm>
-#include <cmath>
 #include <pugixml.hpp>
 
 #include "ChartBox.h"
 #include "ChartBoxAnalysisView.h"
+#include "IndicatorServices.h"
 #include "MessagePrompt.h"
 #include "TimeStudyBox.h"
-#include "Vxini.h"
+#include "TimeStudyLayout.h"
 #include "XmlUtils.h"
 
 namespace vx {
@@ -20,11 +20,12 @@ namespace vx {
 const char* const kUnableToOpenTimeStudyWindow = "Unable to open time study window.";
 const char* const kUnableToOpenNewTimeStudyWindow =
     "Unable to open a new window. Close an existing time study window and try again.";
+const char* const kUnableToRunIndicator = "Unable to run indicator ";
 
 namespace {
 
-// A pane's element kept as it was read, written back without its "timeBand" (the pane writes
-// its own). It draws nothing and gives no range.
+// A rhythm-zone report's element kept as it was read until the reports exist, written back
+// without its "timeBand" (the pane writes its own). It draws nothing and gives no range.
 class TKeptAnalysis : public TVxAnalysis {
  public:
   TKeptAnalysis(IAnalysisView& view, const pugi::xml_node& element) : TVxAnalysis(view) {
@@ -47,6 +48,12 @@ class TKeptAnalysis : public TVxAnalysis {
   std::string name_;
 };
 
+int ScreenHeightOf(const QWidget* window) {
+  const QScreen* screen = window ? window->screen() : nullptr;
+  if (!screen) screen = QGuiApplication::primaryScreen();
+  return screen ? screen->size().height() : 600;
+}
+
 }  // namespace
 
 TTimeStudyManager::TTimeStudyManager(QWidget* window, QMenu* paneMenu, QTabBar* tabs,
@@ -56,58 +63,23 @@ TTimeStudyManager::TTimeStudyManager(QWidget* window, QMenu* paneMenu, QTabBar* 
       paneMenu_(paneMenu),
       tabs_(tabs),
       chartBox_(chartBox),
-      view_(chartBox ? std::make_unique<TChartBoxAnalysisView>(*chartBox) : nullptr) {}
+      view_(chartBox ? std::make_unique<TChartBoxAnalysisView>(*chartBox) : nullptr) {
+  paneHeight_ = TimeStudyPaneHeight(SizeIndex, ScreenHeightOf(window_));
+  if (tabs_)
+    QObject::connect(tabs_, &QTabBar::currentChanged, tabs_, [this](int) {
+      if (tabbed_) BringSelectedToFront();
+    });
+  UpdateTabSet();
+}
 
 TTimeStudyManager::~TTimeStudyManager() {
+  if (tabs_) QObject::disconnect(tabs_, &QTabBar::currentChanged, tabs_, nullptr);
   for (TVxTimeStudyBox* pane : panes_) delete pane;
 }
 
-int TTimeStudyManager::PaneHeight() const {
-  static const char* const keys[] = {"Tiny", "Small", "Medium", "Large", "XLarge"};
-  static const int defaults[] = {20, 40, 50, 65, 75};
-  const int units = SizeIndex >= 0 && SizeIndex <= 4
-                        ? ReadVXIniInteger("Time Window Size", keys[SizeIndex], defaults[SizeIndex])
-                        : 50;
-  const QScreen* screen = QGuiApplication::primaryScreen();
-  const int screenHeight = screen ? screen->size().height() : 600;
-  return std::max(1, static_cast<int>(std::nearbyint(units * (screenHeight / 600.0))));
-}
+IAnalysisView& TTimeStudyManager::View() { return *view_; }
 
-int TTimeStudyManager::LayoutPanes(int height, int width, int clientHeight) {
-  if (panes_.empty() || Hidden) return 0;
-  const int h = std::min(PaneHeight(), std::max(1, height / (PaneCount() + 1)));
-  for (int i = 0; i < PaneCount(); ++i)
-    panes_[size_t(i)]->setGeometry(0, clientHeight - (i + 1) * h, width, h);
-  return PaneCount() * h;
-}
-
-void TTimeStudyManager::DoRelayout() {
-  if (Relayout) Relayout();
-}
-
-TVxTimeStudyBox* TTimeStudyManager::AddPane() {
-  if (PaneCount() >= kMaxPanes) return nullptr;
-  if (Hidden) ShowAll();
-  auto* pane = new TVxTimeStudyBox(window_);
-  if (chartBox_) pane->LinkTo(*chartBox_);
-  pane->setMouseTracking(true);
-  pane->PaneNumberSource = [this](const TVxTimeStudyBox* p) { return PaneNumber(p); };
-  pane->OnCaption = [this](TVxTimeStudyBox* p, const std::string& text) {
-    SetPaneCaption(p, text);
-  };
-  if (paneMenu_) {
-    pane->setContextMenuPolicy(Qt::CustomContextMenu);
-    QObject::connect(pane, &QWidget::customContextMenuRequested, pane, [this, pane](QPoint at) {
-      if (!paneMenu_->actions().isEmpty()) paneMenu_->popup(pane->mapToGlobal(at));
-    });
-  }
-  pane->lower();
-  pane->show();
-  panes_.push_back(pane);
-  if (tabs_) tabs_->setCurrentIndex(tabs_->addTab(QStringLiteral("New")));
-  DoRelayout();
-  return pane;
-}
+// ---- Panes ----
 
 TVxTimeStudyBox* TTimeStudyManager::GetPane(int n) {
   if (n == 0) {
@@ -122,12 +94,51 @@ TVxTimeStudyBox* TTimeStudyManager::GetPane(int n) {
   return panes_[size_t(n - 1)];
 }
 
+TVxTimeStudyBox* TTimeStudyManager::AddPane() {
+  if (PaneCount() >= kMaxPanes) return nullptr;
+  if (Hidden) ShowAll();
+  auto* pane = new TVxTimeStudyBox(window_);
+  if (chartBox_) pane->LinkTo(*chartBox_);
+  pane->setMouseTracking(true);
+  pane->PaneNumberSource = [this](const TVxTimeStudyBox* p) { return PaneNumber(p); };
+  pane->OnCaption = [this](TVxTimeStudyBox* p, const std::string& text) {
+    SetPaneCaption(p, text);
+  };
+  pane->OnShowProperties = [this](TVxTimeStudyBox* p, const std::string& name) {
+    if (ShowProperties) ShowProperties(p, name);
+  };
+  pane->setContextMenuPolicy(Qt::CustomContextMenu);
+  QObject::connect(pane, &QWidget::customContextMenuRequested, pane, [this, pane](QPoint at) {
+    const QPoint global = pane->mapToGlobal(at);
+    if (OpenPaneMenu)
+      OpenPaneMenu(pane, global);
+    else if (paneMenu_ && !paneMenu_->actions().isEmpty())
+      paneMenu_->popup(global);
+  });
+  const int width = chartBox_ ? chartBox_->width() : (window_ ? window_->width() : 0);
+  const int top = tabs_ ? tabs_->geometry().bottom() + 1 : 0;
+  pane->setGeometry(0, top, width, paneHeight_);
+  pane->lower();
+  pane->show();
+  panes_.push_back(pane);
+  if (tabs_) {
+    const QSignalBlocker quiet(tabs_);  // the new pane is brought forward below
+    tabs_->setCurrentIndex(tabs_->addTab(QStringLiteral("New")));
+  }
+  if (tabbed_) BringSelectedToFront();
+  UpdateTabSet();
+  DoRelayout();
+  return pane;
+}
+
 void TTimeStudyManager::ClosePane(TVxTimeStudyBox* pane) {
   const int n = PaneNumber(pane);
   if (n < 1) return;
   panes_.erase(panes_.begin() + (n - 1));
   if (tabs_ && n - 1 < tabs_->count()) tabs_->removeTab(n - 1);
   delete pane;
+  if (tabbed_) BringSelectedToFront();
+  UpdateTabSet();
   DoRelayout();
 }
 
@@ -141,27 +152,22 @@ int TTimeStudyManager::PaneNumber(const TVxTimeStudyBox* pane) const {
   return it == panes_.end() ? -1 : static_cast<int>(it - panes_.begin()) + 1;
 }
 
+TVxTimeStudyBox* TTimeStudyManager::Pane(int index) const {
+  return index >= 0 && index < PaneCount() ? panes_[size_t(index)] : nullptr;
+}
+
 bool TTimeStudyManager::HasIndicatorPanes() const {
-  return std::any_of(panes_.begin(), panes_.end(), [](const TVxTimeStudyBox* p) {
-    return p->Analysis && !dynamic_cast<const TKeptAnalysis*>(p->Analysis.get());
-  });
+  const auto& isIndicator = IndicatorServices().IsIndicator;
+  return isIndicator && std::any_of(panes_.begin(), panes_.end(), [&](const TVxTimeStudyBox* p) {
+           return p->Analysis && isIndicator(*p->Analysis);
+         });
 }
 
-void TTimeStudyManager::SetPaneSize(int sizeIndex) {
-  SizeIndex = sizeIndex;
-  DoRelayout();
-}
-
-void TTimeStudyManager::HideAll() {
-  for (TVxTimeStudyBox* p : panes_) p->hide();
-  Hidden = true;
-  DoRelayout();
-}
-
-void TTimeStudyManager::ShowAll() {
-  for (TVxTimeStudyBox* p : panes_) p->show();
-  Hidden = false;
-  DoRelayout();
+bool TTimeStudyManager::ShowsHistogram(int histogramNumber) const {
+  const auto& shows = IndicatorServices().ShowsHistogram;
+  return shows && std::any_of(panes_.begin(), panes_.end(), [&](const TVxTimeStudyBox* p) {
+           return p->Analysis && shows(*p->Analysis, histogramNumber);
+         });
 }
 
 void TTimeStudyManager::SetPaneCaption(TVxTimeStudyBox* pane, const std::string& text) {
@@ -169,6 +175,87 @@ void TTimeStudyManager::SetPaneCaption(TVxTimeStudyBox* pane, const std::string&
   if (n >= 1 && tabs_ && n - 1 < tabs_->count())
     tabs_->setTabText(n - 1, QString::fromStdString(text));
 }
+
+// ---- Layout ----
+
+void TTimeStudyManager::DoRelayout() {
+  if (Relayout) Relayout();
+}
+
+void TTimeStudyManager::UpdateTabSet() {
+  if (tabs_) tabs_->setVisible(tabbed_ && !panes_.empty() && !Hidden);
+}
+
+int TTimeStudyManager::LayoutPanes(int availableHeight, int width, int bottom) {
+  TTimeStudyPlacing in;
+  in.Count = PaneCount();
+  in.Hidden = Hidden;
+  in.Tabbed = tabbed_;
+  in.PaneHeight = paneHeight_;
+  in.TabSetHeight = tabs_ ? tabs_->sizeHint().height() : 0;
+  in.AvailableHeight = availableHeight;
+  in.Width = width;
+  in.Bottom = bottom;
+  const TTimeStudyPlaces places = PlaceTimeStudyPanes(in);
+  if (places.TabSetShown && tabs_) {
+    const TPaneRect& r = places.TabSet;
+    tabs_->setGeometry(r.Left, r.Top, r.Width, r.Height);
+  }
+  for (size_t i = 0; i < places.Panes.size(); ++i) {
+    const TPaneRect& r = places.Panes[i];
+    panes_[i]->setGeometry(r.Left, r.Top, r.Width, r.Height);
+  }
+  return places.UsedHeight;
+}
+
+void TTimeStudyManager::SetTabbed() {
+  tabbed_ = true;
+  ShowAll();
+  BringSelectedToFront();
+  UpdateTabSet();
+  RepaintPanes();
+}
+
+void TTimeStudyManager::SetStacked() {
+  tabbed_ = false;
+  ShowAll();
+  UpdateTabSet();
+  RepaintPanes();
+}
+
+void TTimeStudyManager::BringSelectedToFront() {
+  const int selected = tabs_ ? tabs_->currentIndex() : PaneCount() - 1;
+  for (int i = 0; i < PaneCount(); ++i)
+    if (i != selected) panes_[size_t(i)]->lower();
+  if (TVxTimeStudyBox* front = Pane(selected)) front->raise();
+}
+
+void TTimeStudyManager::SetPaneSize(int sizeIndex) {
+  SizeIndex = sizeIndex;
+  paneHeight_ = TimeStudyPaneHeight(SizeIndex, ScreenHeightOf(window_));
+  for (TVxTimeStudyBox* p : panes_) p->resize(p->width(), paneHeight_);
+  DoRelayout();
+}
+
+void TTimeStudyManager::HideAll() {
+  for (TVxTimeStudyBox* p : panes_) p->hide();
+  Hidden = true;
+  UpdateTabSet();
+  DoRelayout();
+}
+
+void TTimeStudyManager::ShowAll() {
+  for (TVxTimeStudyBox* p : panes_) p->show();
+  Hidden = false;
+  UpdateTabSet();
+  DoRelayout();
+}
+
+int TTimeStudyManager::VisiblePaneSlots() const {
+  return vx::VisiblePaneSlots(PaneCount(), Hidden, tabbed_);
+}
+
+// ---- Painting, crosshairs, legends ----
 
 void TTimeStudyManager::RepaintPanes() {
   for (TVxTimeStudyBox* p : panes_) p->InvalidateContent();
@@ -205,29 +292,17 @@ void TTimeStudyManager::HideCrosshairs() {
     if (!p->isHidden()) p->HideCrosshair();
 }
 
-int TTimeStudyManager::VisiblePaneSlots() const {
-  if (Hidden || panes_.empty()) return 0;
-  return Tabbed ? 1 : PaneCount();
-}
+// ---- The walk ----
 
 void TTimeStudyManager::StartPaneIteration() {
-  if (Hidden || panes_.empty())
-    walk_ = -1;
-  else if (Tabbed)
-    walk_ = tabs_ && tabs_->currentIndex() >= 0 && tabs_->currentIndex() < PaneCount()
-                ? tabs_->currentIndex()
-                : -1;
-  else
-    walk_ = PaneCount() - 1;
+  walk_ = FirstPaneOfWalk(PaneCount(), Hidden, tabbed_, tabs_ ? tabs_->currentIndex() : -1);
 }
 
-TVXGraphBox* TTimeStudyManager::CurrentPane() const {
-  return walk_ >= 0 && walk_ < PaneCount() ? panes_[size_t(walk_)] : nullptr;
-}
+void TTimeStudyManager::NextPane() { walk_ = NextPaneOfWalk(walk_, tabbed_); }
 
-void TTimeStudyManager::NextPane() {
-  walk_ = Tabbed || walk_ < 0 ? -1 : walk_ - 1;
-}
+TVXGraphBox* TTimeStudyManager::CurrentPane() const { return Pane(walk_); }
+
+// ---- The "timeStudies" element ----
 
 void TTimeStudyManager::WriteXml(pugi::xml_node& parent) const {
   pugi::xml_node e = parent.append_child("timeStudies");
@@ -246,17 +321,34 @@ void TTimeStudyManager::ReadXml(const pugi::xml_node& element) {
   for (pugi::xml_node child : element.children()) {
     if (child.type() != pugi::node_element) continue;
     TVxTimeStudyBox* pane = GetPane(0);
-    if (!pane) break;
-    std::unique_ptr<TVxAnalysis> analysis;
-    if (AnalysisFromElement) analysis = AnalysisFromElement(child, *pane);
-    if (!analysis && view_) analysis = std::make_unique<TKeptAnalysis>(*view_, child);
-    pane->Analysis = std::move(analysis);
+    if (!pane) break;  // nine panes: the message was shown
+    ReadPane(child, *pane);
+  }
+  if (tabs_ && selected >= 0 && selected < tabs_->count()) tabs_->setCurrentIndex(selected);
+}
+
+void TTimeStudyManager::ReadPane(const pugi::xml_node& child, TVxTimeStudyBox& pane) {
+  const std::string read = child.name();
+  const std::string name = read == "storchRsi" ? "vxOscillator" : read;
+  const TIndicatorServices& services = IndicatorServices();
+  try {
+    if (name == "trz") {
+      pane.Analysis = services.RhythmZoneFromXml ? services.RhythmZoneFromXml(*view_, child, &pane)
+                                                 : std::make_unique<TKeptAnalysis>(*view_, child);
+      SetPaneCaption(&pane, "TRZ");
+    } else if (services.PaneAnalysisFromXml) {
+      pane.Analysis = services.PaneAnalysisFromXml(name, *view_, child, &pane);
+    }
     TTimeBand band;
     if (chartBox_ && chartBox_->HasPrimarySwings && chartBox_->HasPrimarySwings() &&
         ReadTimeBandXml(child, band))
-      pane->SetTimeBand(band);
+      pane.SetTimeBand(band);
+    pane.InvalidateContent();
+  } catch (...) {
+    CurrentMessagePrompt().MessageBox(kUnableToRunIndicator + name);
+    pane.Analysis.reset();
+    ClosePane(&pane);
   }
-  if (tabs_ && selected >= 0 && selected < tabs_->count()) tabs_->setCurrentIndex(selected);
 }
 
 }  // namespace vx

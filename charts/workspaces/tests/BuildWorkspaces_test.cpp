@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -8,14 +9,17 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 #include <filesystem>
 #include <pugixml.hpp>
 
 #include "BuildWorkspacesForms.h"
+#include "ScriptedModal.h"
 #include "ScriptedPrompt.h"
 #include "TestRoot.h"
 #include "Vxdb.h"
 #include "Vxini.h"
+#include "manageWorkspacesU.h"
 #include "table/DataSet.h"
 
 namespace fs = std::filesystem;
@@ -259,4 +263,62 @@ TEST_F(BuilderRoot, SymbolListBuilderMakesLiveWorkspaces) {
   f.cmdClose->click();
   EXPECT_EQ(TQuoteComBuildModel::SavedIntervalChoices(),
             (std::array<std::string, 4>{"5", "None", "None", "Weekly"}));
+}
+
+// The builder and the group chooser are modal dialogs run as every modal dialog is: the chooser
+// is the workspace dialog in groups mode, whose Close gives the group its list shows.
+TEST_F(BuilderRoot, BuilderAndGroupChooserRunAsModalDialogs) {
+  QTimer::singleShot(0, [] {  // a dialog run with exec() is closed again at once
+    if (QWidget* w = QApplication::activeModalWidget()) w->close();
+  });
+  TScriptedModal modal;
+  TDialogGroupChooser groups(nullptr);
+  modal.Steps.push_back([&](QDialog& d) {
+    auto* builder = qobject_cast<TBuildWorkspacesForm*>(&d);
+    ASSERT_NE(builder, nullptr);
+    modal.Steps.push_back([&](QDialog& d) {
+      auto* chooser = qobject_cast<TManageWorkspacesForm*>(&d);
+      ASSERT_NE(chooser, nullptr);
+      EXPECT_EQ(chooser->windowTitle(), "Groups");
+      chooser->SetFolder(Dest);
+      chooser->cmdClose->click();
+    });
+    builder->SelectGroupButton->click();
+    EXPECT_EQ(builder->GroupNameText->text(), "Weekly");
+    builder->cmdClose->click();
+  });
+  TBuildWorkspacesForm f;
+  f.ShowBuilder(&groups);
+  EXPECT_EQ(modal.Shown,
+            (std::vector<std::string>{"TBuildWorkspacesForm", "TManageWorkspacesForm"}));
+  EXPECT_EQ(f.Model.Destination, Dest);
+}
+
+// The hourglass of a build is gone again when its final message asks for the user's OK.
+TEST_F(BuilderRoot, FinalMessageComesAfterTheHourglass) {
+  AddRows("Portfols.cds", {{{"PortfolioNo", "1"}, {"Name", "Indexes"}}});
+  AddRows("Charts.cds", {{{"ChartNo", "11"}, {"Name", "Dow"}, {"PortfolioNo", "1"}}});
+  struct CursorPrompt : TScriptedPrompt {
+    std::vector<bool> Busy;
+    void MessageBox(const std::string& Text) override {
+      Busy.push_back(QApplication::overrideCursor() != nullptr);
+      TScriptedPrompt::MessageBox(Text);
+    }
+  } seen;
+  TBuildWorkspacesForm portfolio;
+  portfolio.SetManager(&chooser);
+  portfolio.show();
+  portfolio.CopyAllButton->click();
+  portfolio.SelectGroupButton->click();
+  portfolio.BuildButton->click();
+
+  TBuildQuoteComWorkspacesForm symbols;
+  symbols.SetManager(&chooser);
+  symbols.show();
+  symbols.AddSymbolRow("QC:ABC");
+  symbols.SelectGroupButton->click();
+  symbols.BuildButton->click();
+  ASSERT_EQ(seen.Messages.size(), 2u);
+  EXPECT_EQ(seen.Messages[1].Text, "Your workspaces have been saved.");
+  EXPECT_EQ(seen.Busy, (std::vector<bool>{false, false}));
 }

@@ -28,18 +28,9 @@ using namespace wintest;
 
 namespace {
 
-int PdfPages(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  const std::string pdf = s.str();
-  static const std::regex page("/Type\\s*/Page[^s]");
-  return static_cast<int>(
-      std::distance(std::sregex_iterator(pdf.begin(), pdf.end(), page), std::sregex_iterator()));
-}
-
 struct ShellPrintTest : ::testing::Test {
   TRestore<std::function<bool(QPrinter&)>> printDialog{PrintDialogRunner()};
+  TRestore<std::function<bool(QPrinter&)>> setupDialog{PrintSetupDialogRunner()};
   TRestore<std::function<int(const std::string&)>> snapshot{TChartChildWindow::SnapshotSetup()};
   ChartRoot root;
   TScriptedPrompt prompt;
@@ -96,6 +87,18 @@ TEST_F(ShellPrintTest, PrintChartKeepsTheOrientationAroundTheDialog) {
   Sm().PrintChartCommand();
   EXPECT_EQ(shown, (std::vector<QPageLayout::Orientation>{
                        QPageLayout::Portrait, QPageLayout::Portrait, QPageLayout::Landscape}));
+
+  // The printer set-up keeps it the same way, and prints nothing.
+  std::filesystem::remove(pdf);
+  PrintSetupDialogRunner() = [&](QPrinter& p) {
+    shown.push_back(p.pageLayout().orientation());
+    p.setPageOrientation(QPageLayout::Portrait);
+    return true;
+  };
+  Sm().PrintSetupCommand();
+  EXPECT_EQ(shown.back(), QPageLayout::Landscape);
+  EXPECT_EQ(Ini("Print", "Orientation"), "0");
+  EXPECT_FALSE(std::filesystem::exists(pdf));
   EXPECT_TRUE(prompt.Messages.empty());
 }
 
@@ -115,9 +118,11 @@ TEST_F(ShellPrintTest, CommandsReachTheActiveChart) {
     f.cmdClose->click();
   });
   Sm().ViewBarsOfActiveChart();
+  EXPECT_FALSE(Sm().ActiveChartHasWhatIfBar());
   modal.Steps.push_back([](QDialog& d) { dynamic_cast<TSetBarPricesForm&>(d).cmdOK->click(); });
   Sm().WhatIfActiveChart();
   EXPECT_EQ(chart->ChartOf()->GetRealBarCount(), 121);
+  EXPECT_TRUE(Sm().ActiveChartHasWhatIfBar());
   std::vector<std::string> questions;
   TChartChildWindow::SnapshotSetup() = [&](const std::string& q) {
     questions.push_back(q);

@@ -65,13 +65,6 @@ std::string ReadAll(const std::string& path) {
   return s.str();
 }
 
-int PdfPages(const std::string& path) {
-  const std::string pdf = ReadAll(path);
-  static const std::regex page("/Type\\s*/Page[^s]");
-  return static_cast<int>(
-      std::distance(std::sregex_iterator(pdf.begin(), pdf.end(), page), std::sregex_iterator()));
-}
-
 // The caption height of the tests' style.
 struct CaptionStyle : QProxyStyle {
   explicit CaptionStyle(QStyle* base) : QProxyStyle(base) {}
@@ -198,6 +191,7 @@ TEST_F(PrintCaptureTest, IndicatorPanesPrintInSlotsTopPaneFirst) {
   TVxTimeStudyBox* first = win->TimeStudyManager->GetPane(0);
   TVxTimeStudyBox* second = win->TimeStudyManager->GetPane(0);
   ASSERT_TRUE(first && second);
+  win->SetPanesStacked();
   RecordingPrinter p(600);
   win->PaintPrintedChart(p, p, 0, 0, 4800, 6000);
   // Two stacked panes of 450 under the time axis; the one on top on screen (the last) first.
@@ -211,7 +205,7 @@ TEST_F(PrintCaptureTest, IndicatorPanesPrintInSlotsTopPaneFirst) {
   EXPECT_TRUE(secondClipFirst);
 
   // Tabbed: one slot, the selected pane; hidden: none.
-  win->TimeStudyManager->Tabbed = true;
+  win->SetPanesTabbed();
   RecordingPrinter tabbed(600);
   win->PaintPrintedChart(tabbed, tabbed, 0, 0, 4800, 6000);
   EXPECT_EQ(win->ChartBox->PrintRect().bottom(), 6000 - 150 - 450 - 1);

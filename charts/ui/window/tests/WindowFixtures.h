@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -106,6 +108,17 @@ inline vx::TChartChildWindow::TOpenRequest Daily(int chartNo, char periodicity =
   r.ChartNumber = chartNo;
   r.Periodicity = periodicity;
   return r;
+}
+
+// The pages of a PDF file the printer wrote (its page objects, not the page tree).
+inline int PdfPages(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  const std::string pdf((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  int pages = 0;
+  for (size_t at = pdf.find("/Type /Page"); at != std::string::npos;
+       at = pdf.find("/Type /Page", at + 1))
+    pages += pdf.compare(at, 12, "/Type /Pages") != 0;
+  return pages;
 }
 
 // Mouse events as the window system delivers them (through the application's event filters).

@@ -1,0 +1,41 @@
+#include "InstallIndicators.h"
+
+#include "HistogramAnalysis.h"
+#include "IndicatorCatalog.h"
+#include "IndicatorDialogs.h"
+#include "IndicatorServices.h"
+#include "PriceOverlaySlots.h"
+
+namespace vx {
+
+void InstallIndicatorServices() {
+  TIndicatorServices& s = IndicatorServices();
+  s.PaneAnalysisFromXml = [](const std::string& name, IAnalysisView& view,
+                             const pugi::xml_node& element,
+                             IAnalysisPane* pane) -> std::unique_ptr<TVxAnalysis> {
+    return CreatePaneAnalysisFromXml(name, view, element, pane);
+  };
+  s.IsIndicator = [](const TVxAnalysis& a) {
+    return dynamic_cast<const TTIAnalysis*>(&a) != nullptr;
+  };
+  s.ShowsHistogram = [](const TVxAnalysis& a, int number) {
+    const auto* h = dynamic_cast<const THistogramAnalysis*>(&a);
+    return h && h->ShowsNumber(number);
+  };
+  s.StoredHistogram = [](IAnalysisView& view, IAnalysisPane* pane,
+                         int number) -> std::unique_ptr<TVxAnalysis> {
+    return std::make_unique<THistogramAnalysis>(view, pane, number);
+  };
+  s.HistogramFromGrid = [](IAnalysisView& view, IAnalysisPane* pane, const IScoreGrid& grid,
+                           int reportType, int number) -> std::unique_ptr<TVxAnalysis> {
+    return THistogramAnalysis::CreateFromGrid(view, pane, grid, reportType, number);
+  };
+  s.IndicatorDialog = [](const std::string& name, IIndicatorWindow& window, IIndicatorPane& pane,
+                         QWidget* owner) { return ShowIndicatorDialog(name, window, pane, owner); };
+  s.OverlayDialog = [](const std::string& name, TVxChartBox* box, QWidget* owner) {
+    return ShowOverlayDialog(name, box, owner);
+  };
+  s.OverlayFromXml = &OverlayFromXml;
+}
+
+}  // namespace vx
