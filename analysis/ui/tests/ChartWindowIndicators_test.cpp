@@ -8,6 +8,8 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabBar>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <pugixml.hpp>
 #include <sstream>
@@ -214,6 +216,15 @@ TEST_F(ChartWindowIndicators, TheMenusOpenTheDialogsForTheirPanes) {
   TVxAnalysis* before = pane->Analysis.get();
   win->TimeStudyPopUpMenuPopup(pane);
   EXPECT_TRUE(win->PanePropertiesItem->isEnabled());
+  // The menu as a person sees it, kept in the build's root.
+  if (const char* rootDir = std::getenv("VX_ROOT_DIR")) {
+    const std::filesystem::path exportDir = std::filesystem::path(rootDir) / "Export";
+    std::filesystem::create_directories(exportDir);
+    win->TimeStudyPopUpMenu->popup(pane->mapToGlobal(QPoint(40, 20)));
+    EXPECT_TRUE(win->TimeStudyPopUpMenu->grab().save(
+        QString::fromStdString((exportDir / "pane-menu.png").string())));
+    win->TimeStudyPopUpMenu->hide();
+  }
   modal.Steps.push_back([&](QDialog& d) {
     auto& form = static_cast<TIndicatorFormDialog&>(d);
     EXPECT_EQ(qobject_cast<QSpinBox*>(form.Control("RSILength"))->value(), 21);
