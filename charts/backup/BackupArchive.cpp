@@ -68,6 +68,13 @@ void Collect(const fs::path& Folder, const std::string& Mask, bool Recurse,
     std::string name = it->path().filename().string();
     if (!name.empty() && name[0] != '.') names.push_back(std::move(name));
   }
+  // A folder that cannot be listed would leave its files out unseen: it is reported as any
+  // other item that cannot be read.
+  if (ec) {
+    std::string folder = Folder.string();
+    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    ShowMessageBox(ItemFailedMessage(folder));
+  }
   std::sort(names.begin(), names.end(), NameLess);
   std::vector<fs::path> folders;
   for (const std::string& name : names) {
@@ -104,6 +111,98 @@ void ZipProgress(zip_t*, double Fraction, void* Data) {
   auto* s = static_cast<ProgressState*>(Data);
   s->Progress->SetProgress(Fraction);
   s->Progress->Flush();
+}
+
+// A file of the archive, read when the archive is written rather than when it was listed:
+// whatever whole file stands under its path then is stored, to its end. A file that cannot be
+// opened or read then, or that changes while it is read, fails the archive and is named in
+// Failed, so that the archive can be written again without it.
+struct FileSource {
+  std::string Path;
+  std::vector<std::string>* Failed = nullptr;
+  int Fd = -1;
+  struct stat Opened {};
+  zip_error_t Error{};
+};
+
+bool Unchanged(const struct stat& A, const struct stat& B) {
+  return A.st_size == B.st_size && A.st_mtim.tv_sec == B.st_mtim.tv_sec &&
+         A.st_mtim.tv_nsec == B.st_mtim.tv_nsec;
+}
+
+zip_int64_t ReadFileSource(void* Data, void* Out, zip_uint64_t Length, zip_source_cmd_t Command) {
+  auto* s = static_cast<FileSource*>(Data);
+  auto fail = [s](int ZipError, int SystemError) {
+    zip_error_set(&s->Error, ZipError, SystemError);
+    s->Failed->push_back(s->Path);
+    return zip_int64_t(-1);
+  };
+  switch (Command) {
+    case ZIP_SOURCE_OPEN:
+      s->Fd = ::open(s->Path.c_str(), O_RDONLY | O_CLOEXEC);
+      if (s->Fd < 0) return fail(ZIP_ER_OPEN, errno);
+      if (::fstat(s->Fd, &s->Opened) != 0 || !S_ISREG(s->Opened.st_mode)) {
+        const int why = errno;
+        ::close(s->Fd);
+        s->Fd = -1;
+        return fail(ZIP_ER_OPEN, why);
+      }
+      return 0;
+    case ZIP_SOURCE_READ: {
+      ssize_t n;
+      do {
+        n = ::read(s->Fd, Out, size_t(std::min<zip_uint64_t>(Length, 1 << 30)));
+      } while (n < 0 && errno == EINTR);
+      if (n < 0) return fail(ZIP_ER_READ, errno);
+      struct stat now;
+      if (n == 0 && (::fstat(s->Fd, &now) != 0 || !Unchanged(now, s->Opened)))
+        return fail(ZIP_ER_CHANGED, 0);  // written to while it was read: no sound copy
+      return n;
+    }
+    case ZIP_SOURCE_CLOSE:
+      ::close(s->Fd);
+      s->Fd = -1;
+      return 0;
+    case ZIP_SOURCE_STAT: {
+      auto* st = ZIP_SOURCE_GET_ARGS(zip_stat_t, Out, Length, &s->Error);
+      if (!st) return -1;
+      zip_stat_init(st);
+      struct stat now;
+      if (::stat(s->Path.c_str(), &now) == 0) {
+        st->size = zip_uint64_t(now.st_size);
+        st->mtime = now.st_mtime;
+        st->valid |= ZIP_STAT_SIZE | ZIP_STAT_MTIME;
+      }
+      return sizeof(*st);
+    }
+    case ZIP_SOURCE_ERROR:
+      return zip_error_to_data(&s->Error, Out, Length);
+    case ZIP_SOURCE_FREE:
+      if (s->Fd >= 0) ::close(s->Fd);
+      zip_error_fini(&s->Error);
+      delete s;
+      return 0;
+    case ZIP_SOURCE_SUPPORTS:
+      return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE,
+                                            ZIP_SOURCE_STAT, ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
+    default:
+      zip_error_set(&s->Error, ZIP_ER_OPNOTSUPP, 0);
+      return -1;
+  }
+}
+
+zip_source_t* NewFileSource(zip_t* Archive, const std::string& Path,
+                            std::vector<std::string>& Failed) {
+  auto* s = new FileSource;
+  s->Path = Path;
+  s->Failed = &Failed;
+  zip_error_init(&s->Error);
+  zip_source_t* source = zip_source_function(Archive, ReadFileSource, s);
+  if (!source) {
+    zip_error_fini(&s->Error);
+    delete s;
+  }
+  return source;
 }
 
 }  // namespace
@@ -201,17 +300,13 @@ bool TBackupArchiver::MakeBackupArchive(const std::string& FileName,
   Progress.SetStatus("Creating self-extracting archive: " + target);
   Progress.Flush();
 
-  int error = 0;
-  zip_t* za = zip_open(zipPath.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
-  if (!za) {
-    zip_error_t ze;
-    zip_error_init_with_code(&ze, error);
-    ShowMessageBox(zip_error_strerror(&ze));
-    zip_error_fini(&ze);
-    return false;
-  }
-  // Adds one file under Entry; a file that cannot be opened now is reported and left out.
-  auto add = [&](const std::string& Path, const std::string& Entry) {
+  // Every file once, in pattern order; one that cannot be opened now is reported and left out.
+  struct Item {
+    std::string Path, Entry;
+    mode_t Mode;
+  };
+  std::vector<Item> items;
+  auto list = [&](const std::string& Path, const std::string& Entry) {
     const int fd = ::open(Path.c_str(), O_RDONLY | O_CLOEXEC);
     struct stat st;
     const bool readable = fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
@@ -220,33 +315,65 @@ bool TBackupArchiver::MakeBackupArchive(const std::string& FileName,
       ShowMessageBox(ItemFailedMessage(Path));
       return;
     }
-    // Names are stored as the file system spells them, marked UTF-8 only when they are.
-    zip_source_t* src = zip_source_file_create(Path.c_str(), 0, -1, nullptr);
-    const zip_int64_t index =
-        src ? zip_file_add(za, Entry.c_str(), src, ZIP_FL_OVERWRITE | ZIP_FL_ENC_GUESS) : -1;
-    if (index < 0) {
-      if (src) zip_source_free(src);
-      ShowMessageBox(zip_strerror(za));
-      return;
-    }
-    // A light deflate: on table text about a fifth of the default level's time for an archive
-    // some 13% larger, which counts when a root holds years of data.
-    zip_set_file_compression(za, zip_uint64_t(index), ZIP_CM_DEFLATE, 3);
+    items.push_back({Path, Entry, st.st_mode});
   };
   for (const std::string& pattern : Plain)
     for (const std::string& file : CollectBackupFiles(pattern, false))
-      add(file, BackupEntryName(file));
+      list(file, BackupEntryName(file));
   for (const std::string& pattern : Recursive)
     for (const std::string& file : CollectBackupFiles(pattern, true))
-      add(file, BackupEntryName(file));
-  add(iniPath, RestoreIniName);
+      list(file, BackupEntryName(file));
+  list(iniPath, RestoreIniName);
 
-  ProgressState state{&Progress};
-  zip_register_progress_callback_with_state(za, 0.01, ZipProgress, nullptr, &state);
-  if (zip_close(za) != 0) {
-    ShowMessageBox(zip_strerror(za));
+  // The files are read while the archive is written. One that is gone, unreadable or written to
+  // by then fails the whole archive: it is reported and the archive written again without it.
+  std::vector<std::string> failed;
+  for (;;) {
+    int error = 0;
+    zip_t* za = zip_open(zipPath.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    if (!za) {
+      zip_error_t ze;
+      zip_error_init_with_code(&ze, error);
+      ShowMessageBox(zip_error_strerror(&ze));
+      zip_error_fini(&ze);
+      return false;
+    }
+    std::vector<std::string> refused;  // by the archive itself, reported once
+    for (const Item& item : items) {
+      // Names are stored as the file system spells them, marked UTF-8 only when they are.
+      zip_source_t* src = NewFileSource(za, item.Path, failed);
+      const zip_int64_t index =
+          src ? zip_file_add(za, item.Entry.c_str(), src, ZIP_FL_OVERWRITE | ZIP_FL_ENC_GUESS)
+              : -1;
+      if (index < 0) {
+        if (src) zip_source_free(src);
+        ShowMessageBox(zip_strerror(za));
+        refused.push_back(item.Path);
+        continue;
+      }
+      zip_file_set_external_attributes(za, zip_uint64_t(index), 0, ZIP_OPSYS_UNIX,
+                                       zip_uint32_t(item.Mode & 0xFFFF) << 16);
+      // A light deflate: on table text about a fifth of the default level's time for an
+      // archive some 13% larger, which counts when a root holds years of data.
+      zip_set_file_compression(za, zip_uint64_t(index), ZIP_CM_DEFLATE, 3);
+    }
+    for (const std::string& path : refused)
+      std::erase_if(items, [&](const Item& item) { return item.Path == path; });
+    ProgressState state{&Progress};
+    zip_register_progress_callback_with_state(za, 0.01, ZipProgress, nullptr, &state);
+    const size_t known = failed.size();
+    if (zip_close(za) == 0) break;
+    const std::string why = zip_strerror(za);
     zip_discard(za);
-    return false;
+    if (failed.size() == known ||
+        std::find(failed.begin() + long(known), failed.end(), iniPath) != failed.end()) {
+      ShowMessageBox(why);
+      return false;
+    }
+    for (size_t i = known; i < failed.size(); ++i) {
+      ShowMessageBox(ItemFailedMessage(failed[i]));
+      std::erase_if(items, [&](const Item& item) { return item.Path == failed[i]; });
+    }
   }
 
   Progress.SetStatus("Copying file to final destination. This may take a minute or so.");

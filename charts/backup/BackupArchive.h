@@ -36,7 +36,8 @@ bool MatchesBackupMask(const std::string& Name, const std::string& Mask);
 // The files a pattern (folder + '/' + mask) takes: normal files of the folder (sub-folders too
 // when Recurse) whose names match, in name order, a folder's files before its sub-folders.
 // Names beginning with '.' are hidden and never taken; folders that are links are not entered.
-// The folder is matched to an existing one without regard to case.
+// The folder is matched to an existing one without regard to case. A folder that cannot be
+// listed is reported ("An error occurred processing " + the folder) through the message box.
 std::vector<std::string> CollectBackupFiles(const std::string& Pattern, bool Recurse);
 
 // The archive entry name of an absolute path: the path relative to "/".

@@ -2,6 +2,7 @@
 
 #include "EraseTool.h"
 #include "LineTool.h"
+#include "ParallelTool.h"
 #include "MessagePrompt.h"
 #include "PaneObjects.h"
 #include "ToolServices.h"
@@ -361,6 +362,20 @@ void TToolButtons::ChooseEraserItem(int tag) {
 void TToolButtons::Arrow() {
   EndCurrentTool();
   host_.RestoreChartPopup();
+}
+
+void TToolButtons::AddText(const std::string& text, const std::string& fontName, int fontSize) {
+  if (IAddTextForm* form = ToolWindows().AddText) form->SetText(text, fontName, fontSize);
+  Click(B::AddText);
+}
+
+void TToolButtons::ParallelTo(const TLine& line) {
+  IToolPane* pane = Pane();
+  if (!pane) return;
+  SetupForNewTool();
+  CurrentLineTool().reset();
+  CurrentLineTool() = TParallelTool::CreateCopy(*pane, line);
+  pane->State().MouseMode = mmDrawingTool;
 }
 
 // ---- The Fibonacci price panel ----

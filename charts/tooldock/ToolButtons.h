@@ -17,6 +17,8 @@ class QWidget;
 
 namespace vx {
 
+class TLine;
+
 enum class TToolButton {
   FibPrice,
   PctPrice,
@@ -152,6 +154,10 @@ class TToolButtons {
   // Items 1 (erase one), 2 (erase a group), 3 (erase all lines).
   void ChooseEraserItem(int tag);
   void Arrow();
+  // The add-text form takes a text and its font, then the add-text button's command runs.
+  void AddText(const std::string& text, const std::string& fontName, int fontSize);
+  // The object menu's copy: a parallel tool placing a copy of the line (mouse mode 2).
+  void ParallelTo(const vx::TLine& line);
 
   // ---- The Fibonacci price panel ----
   void FibClick(TFibPanelButton button);

@@ -5,7 +5,9 @@
 #include <QProgressBar>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <list>
+#include <utility>
 
 #include "BackupArchive.h"
 #include "BackupProgressForm.h"
@@ -206,6 +208,44 @@ TEST_F(BackupRoot, BackupWritesAStandardSelfRestoringFile) {
   }
   EXPECT_FALSE(fs::exists(dest.Str() + R.substr(1) + "db/sub"));
   EXPECT_FALSE(fs::exists(dest.Str() + "vxRestore.ini"));
+}
+
+// Files are read while the archive is written, some time after they were listed. One that is
+// gone by then is reported and the rest is backed up; one that was replaced by a longer version
+// is stored whole, never cut to the length it had when it was listed.
+TEST_F(BackupRoot, FilesThatGoOrChangeDuringTheBackup) {
+  InstallStub("VXBackupSEA");
+  const std::string gone = R + "Groups/sub/x.vxw", changed = R + "Groups/sub/deeper/y.vxw";
+  const std::string before = Slurp(changed), after = "<VX4>y, saved again with more in it</VX4>";
+  struct Meddling : TBackupProgress {
+    std::function<void()> First;
+    void SetStatus(const std::string&) override {}
+    void SetProgress(double) override {
+      if (First) std::exchange(First, nullptr)();
+    }
+  } progress;
+  progress.First = [&] {
+    fs::remove(gone);
+    Spit(changed + ".new", after);
+    fs::rename(changed + ".new", changed);  // as every table and workspace is saved
+  };
+  TBackupArchiver archiver(R, R + "bin/VXBackupSEA");
+  const TBackupPatterns patterns = BackupPatterns(R);
+  ASSERT_TRUE(archiver.MakeBackupArchive(R + "My.Backups/week1.dat", patterns.Plain,
+                                         patterns.Recursive, progress));
+  std::vector<std::string> shown;
+  for (const auto& m : prompt.Messages) shown.push_back(m.Text);
+  EXPECT_EQ(shown, (std::vector<std::string>{ItemFailedMessage(R + "db/broken.cds"),
+                                             ItemFailedMessage(gone)}));
+
+  const std::string exe = R + "My.Backups/week1.exe";
+  std::vector<std::string> expected = Expected();
+  std::erase(expected, gone.substr(1));
+  EXPECT_EQ(zipfix::ZipNames(exe), expected);
+  const std::string stored = zipfix::ZipEntryText(exe, changed.substr(1));
+  EXPECT_TRUE(stored == before || stored == after) << stored;
+  std::string out;
+  EXPECT_EQ(zipfix::Run("unzip -tq '" + exe + "'", out, home.File("unzip.txt")), 0) << out;
 }
 
 TEST_F(BackupRoot, MissingRestorerGivesOnlyTheFailureMessage) {

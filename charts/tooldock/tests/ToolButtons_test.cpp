@@ -177,6 +177,32 @@ TEST_F(Buttons, EraseAllAsksFirst) {
   EXPECT_EQ(Current<TEraseTool>()->EraseMode, emOne);
 }
 
+TEST_F(Buttons, TextAndCopiesOfALine) {
+  struct AddTextForm : IAddTextForm {
+    std::string text;
+    bool shown = false;
+    void SetText(const std::string& t, const std::string& font, int size) override {
+      text = t + "|" + font + "|" + std::to_string(size);
+    }
+    void ShowAt(int, int) override { shown = true; }
+  } form;
+  ToolWindows().AddText = &form;
+  buttons.AddText("Top", "Arial", 10);
+  EXPECT_EQ(form.text, "Top|Arial|10");
+  EXPECT_TRUE(form.shown);
+  EXPECT_TRUE(buttons.IsDown(B::AddText));
+
+  auto t = TTrend::CreateAt(&pane.pane.objects, pane.pane.At(10, 101));
+  t->Point2 = pane.pane.At(20, 104);
+  const TLine* line = pane.Root().Add(std::move(t));
+  buttons.ParallelTo(*line);
+  auto* copy = Current<TParallelTool>();
+  ASSERT_NE(copy, nullptr);
+  EXPECT_TRUE(copy->CopyMode());
+  EXPECT_EQ(pane.Root().Count(), 2);
+  EXPECT_EQ(pane.state.MouseMode, mmDrawingTool);
+}
+
 TEST_F(Buttons, EndingAToolKeepsThePickModes) {
   for (TMouseMode mode : {mmTimeBetweenDates, mmFuturePastDates, mmCompareSwings}) {
     pane.state.MouseMode = mode;

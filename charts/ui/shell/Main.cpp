@@ -327,6 +327,8 @@ void TVexorMainForm::showEvent(QShowEvent* event) {
 void TVexorMainForm::FormShow() {
   // 4: the start-up work runs from the event loop, after every start-up form exists.
   PostVxEvent(this, evStartupDone);
+  // 6: the live-symbol workspace builder's item (the live-data panel comes with its issue).
+  Action(TCmd::BuildFromSymbolList)->setVisible(true);
   // 7
   idleChildCount_ = 0;
   LastBarInfoButton->setChecked(screenManager_->LastBarDisplay());

@@ -123,6 +123,8 @@ class TVexorMainForm : public QMainWindow, public IShellHost {
   void DeleteSwingFileCommand();
   void EOWScannerCommand();
   void LogScaleCommand();
+  // Ends the current tool and switches the active chart window's training mode.
+  void TrainingModeCommand();
   void SetBarType(int barType);
   // Switches a VX.INI [section] key between true and false (the check marks follow).
   void ToggleSetting(const char* section, const char* key, bool defaultValue);
@@ -168,8 +170,6 @@ class TVexorMainForm : public QMainWindow, public IShellHost {
   QWidget* WaveScanWindow() const { return waveScan_; }
   // The report manager dialog for a selection value, shown modally over the owner.
   void SetReportManagerDialog(std::function<void(QWidget* owner, int selection)> dialog);
-  // The training buttons' next bar of the active chart window.
-  std::function<void()> TrainingForward;
   // The custom price projection grid of the active chart window: its window and the loading of a
   // histogram's lines into it.
   std::function<QWidget*(TChartChildWindow&)> CppGridFormOf;

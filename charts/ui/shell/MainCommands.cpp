@@ -165,6 +165,23 @@ void TVexorMainForm::InstallCommandHandlers() {
     UpdateCommandStates();
   });
   on(TCmd::LogScale, [this] { LogScaleCommand(); });
+  on(TCmd::TrainingMode, [this] { TrainingModeCommand(); });
+  // Commands of the active chart window, then the command states.
+  auto chart = [this](TCmd c, void (TChartChildWindow::*command)()) {
+    SetCommandHandler(c, [this, command] {
+      if (TChartChildWindow* w = ActiveChartWithBars()) (w->*command)();
+      UpdateCommandStates();
+    });
+  };
+  chart(TCmd::Notes, &TChartChildWindow::EditNotes);
+  chart(TCmd::CaptureGif, &TChartChildWindow::CaptureAsGif);
+  chart(TCmd::WhatIf, &TChartChildWindow::EditWhatIfPrices);
+  chart(TCmd::MakeManualSwingFile, &TChartChildWindow::MakeManualSwingFile);
+  chart(TCmd::LoadPrimarySwings, &TChartChildWindow::LoadPrimarySwings);
+  chart(TCmd::UnloadPrimarySwings, &TChartChildWindow::UnloadPrimarySwings);
+  chart(TCmd::LoadReferenceSwings, &TChartChildWindow::LoadReferenceSwings);
+  chart(TCmd::UnloadReferenceSwings, &TChartChildWindow::UnloadReferenceSwings);
+  chart(TCmd::EditSwingsWithMouse, &TChartChildWindow::ToggleSwingEditMode);
   // Indicators
   for (const TOverlayItem& item : kOverlayItems) {
     const std::string name = item.ElementName;
@@ -572,6 +589,12 @@ void TVexorMainForm::SetBarType(int barType) {
   UpdateCommandStates();
 }
 
+void TVexorMainForm::TrainingModeCommand() {
+  EndCurrentTool();
+  if (TChartChildWindow* w = ActiveChartWithBars()) w->SetTrainingMode(!w->IsTraining());
+  UpdateCommandStates();
+}
+
 void TVexorMainForm::LogScaleCommand() {
   TVxChartBox* box = ActiveChartBox();
   if (!box) return;
@@ -679,7 +702,7 @@ void TVexorMainForm::ToggleSwings() {
 }
 
 void TVexorMainForm::TrainingNextBar() {
-  if (ActiveChartWithBars() && TrainingForward) TrainingForward();
+  if (TChartChildWindow* w = ActiveChartWithBars(); w && w->IsTraining()) w->TrainingForward();
 }
 
 void TVexorMainForm::RangeFromMarker() {

@@ -189,7 +189,7 @@ void TMainToolButtons::SetSessionLocks(bool locked) {
     a->setEnabled(!locked);
   main_.PreviousDayProjectionButton->setEnabled(!locked);
   main_.DailyPivotLevelsButton->setEnabled(!locked);
-  QMdiSubWindow* active = main_.MdiArea->activeSubWindow();
+  QMdiSubWindow* active = main_.MdiArea->currentSubWindow();
   for (QMdiSubWindow* sub : main_.MdiArea->subWindowList())
     sub->setEnabled(!locked || sub == active);
   dock_->Refresh();

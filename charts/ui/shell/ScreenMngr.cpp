@@ -574,7 +574,7 @@ bool TScreenManager::CanBackup(std::string& message) const {
 // ---- Queries ----
 
 TChartChildWindow* TScreenManager::ActiveChart() const {
-  QMdiSubWindow* sub = main_.MdiArea->activeSubWindow();
+  QMdiSubWindow* sub = main_.MdiArea->currentSubWindow();
   return sub ? qobject_cast<TChartChildWindow*>(sub->widget()) : nullptr;
 }
 
@@ -648,7 +648,7 @@ void TScreenManager::SetDplDown(bool down) { main_.DailyPivotLevelsButton->setCh
 void TScreenManager::ClearActiveChartBox() { main_.SetActiveChartBox(nullptr); }
 
 void TScreenManager::DisableInactiveWindows() {
-  QMdiSubWindow* active = main_.MdiArea->activeSubWindow();
+  QMdiSubWindow* active = main_.MdiArea->currentSubWindow();
   for (QMdiSubWindow* sub : main_.MdiArea->subWindowList())
     if (sub != active) sub->setEnabled(false);
 }
@@ -658,11 +658,11 @@ void TScreenManager::EnableAllWindows() {
 }
 
 void TScreenManager::UndoActiveWindow() {
-  if (TVXMDIBaseForm* w = WindowOf(main_.MdiArea->activeSubWindow())) w->RestoreUndoSnapshot();
+  if (TVXMDIBaseForm* w = WindowOf(main_.MdiArea->currentSubWindow())) w->RestoreUndoSnapshot();
 }
 
 bool TScreenManager::CanUndoActiveWindow() const {
-  TVXMDIBaseForm* w = WindowOf(main_.MdiArea->activeSubWindow());
+  TVXMDIBaseForm* w = WindowOf(main_.MdiArea->currentSubWindow());
   return w && w->CanUndo();
 }
 

@@ -42,7 +42,7 @@ TVXMDIBaseForm::TVXMDIBaseForm(IShellHost* host, QWidget* parent)
 TVXMDIBaseForm::~TVXMDIBaseForm() = default;
 
 QMdiSubWindow* TVXMDIBaseForm::AddToArea(QMdiArea& area) {
-  QMdiSubWindow* active = area.activeSubWindow();
+  QMdiSubWindow* active = area.currentSubWindow();
   const bool maximized = active && active->isMaximized();
   QMdiSubWindow* sub = area.addSubWindow(this);
   sub->setAttribute(Qt::WA_DeleteOnClose);

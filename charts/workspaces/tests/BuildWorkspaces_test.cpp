@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -8,11 +9,14 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 #include <filesystem>
 #include <pugixml.hpp>
 
 #include "BuildWorkspacesForms.h"
+#include "ScriptedModal.h"
 #include "ScriptedPrompt.h"
+#include "manageWorkspacesU.h"
 #include "TestRoot.h"
 #include "Vxdb.h"
 #include "Vxini.h"
@@ -259,4 +263,33 @@ TEST_F(BuilderRoot, SymbolListBuilderMakesLiveWorkspaces) {
   f.cmdClose->click();
   EXPECT_EQ(TQuoteComBuildModel::SavedIntervalChoices(),
             (std::array<std::string, 4>{"5", "None", "None", "Weekly"}));
+}
+
+// The builder and the group chooser are modal dialogs run as every modal dialog is: the chooser
+// is the workspace dialog in groups mode, whose Close gives the group its list shows.
+TEST_F(BuilderRoot, BuilderAndGroupChooserRunAsModalDialogs) {
+  QTimer::singleShot(0, [] {  // a dialog run with exec() is closed again at once
+    if (QWidget* w = QApplication::activeModalWidget()) w->close();
+  });
+  TScriptedModal modal;
+  TDialogGroupChooser groups(nullptr);
+  modal.Steps.push_back([&](QDialog& d) {
+    auto* builder = qobject_cast<TBuildWorkspacesForm*>(&d);
+    ASSERT_NE(builder, nullptr);
+    modal.Steps.push_back([&](QDialog& d) {
+      auto* chooser = qobject_cast<TManageWorkspacesForm*>(&d);
+      ASSERT_NE(chooser, nullptr);
+      EXPECT_EQ(chooser->windowTitle(), "Groups");
+      chooser->SetFolder(Dest);
+      chooser->cmdClose->click();
+    });
+    builder->SelectGroupButton->click();
+    EXPECT_EQ(builder->GroupNameText->text(), "Weekly");
+    builder->cmdClose->click();
+  });
+  TBuildWorkspacesForm f;
+  f.ShowBuilder(&groups);
+  EXPECT_EQ(modal.Shown,
+            (std::vector<std::string>{"TBuildWorkspacesForm", "TManageWorkspacesForm"}));
+  EXPECT_EQ(f.Model.Destination, Dest);
 }

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
+#include <QTimer>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTreeView>
@@ -13,6 +15,7 @@
 #include <functional>
 
 #include "Restore.h"
+#include "ScriptedModal.h"
 #include "ScriptedPrompt.h"
 #include "TempDir.h"
 #include "WorkspaceDialogRules.h"
@@ -21,6 +24,14 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+// A dialog run with exec() in place of the modal runner would wait for a user: closed again at
+// once, so a test sees it was not run through the runner instead of waiting for ever.
+void CloseStrayModalDialogs() {
+  QTimer::singleShot(0, [] {
+    if (QWidget* w = QApplication::activeModalWidget()) w->close();
+  });
+}
 
 bool WaitFor(const std::function<bool()>& Condition, int Ms = 5000) {
   for (int waited = 0; !Condition(); waited += 10) {
@@ -327,4 +338,25 @@ TEST_F(GroupsTree, RenamesInTheViewsStayValid) {
   EXPECT_FALSE(tree->setData(old, "x/y", Qt::EditRole));
   EXPECT_TRUE(tree->setData(old, "Older", Qt::EditRole));
   EXPECT_TRUE(fs::is_directory(G + "/Older/Groups"));
+}
+
+// The new group's name is asked in the new-group dialog, run as every modal dialog is.
+TEST_F(GroupsTree, NewGroupNameIsAskedInTheNewGroupDialog) {
+  auto f = Dialog();
+  f->SetGroupsMode();
+  f->show();
+  ShowFolder(*f, G + "/Metals", 2);
+  TScriptedModal modal;
+  modal.Steps.push_back([](QDialog& d) {
+    auto* form = qobject_cast<TnewGroupForm*>(&d);
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->currentGroupText->text(), "Metals");
+    form->groupNameEdit->setText("Precious");
+    form->OkButton->click();
+  });
+  CloseStrayModalDialogs();
+  f->NewGroupButton->click();
+  EXPECT_EQ(modal.Shown, std::vector<std::string>{"TnewGroupForm"});
+  EXPECT_TRUE(fs::is_directory(G + "/Metals/Precious"));
+  EXPECT_EQ(f->CurrentFolder(), G + "/Metals/Precious");
 }

@@ -19,6 +19,7 @@
 #include "FileDialogs.h"
 #include "Folders.h"
 #include "MessagePrompt.h"
+#include "ModalDialog.h"
 #include "OptForm.h"
 #include "WorkspaceDialogRules.h"
 #include "manageWorkspacesU.h"
@@ -46,7 +47,7 @@ QPushButton* SmallButton(const QString& Text, const QString& Hint, QWidget* Pare
 std::string TDialogGroupChooser::ChooseGroupFolder() {
   TManageWorkspacesForm form(Owner);
   form.SetGroupsMode();
-  return form.exec() == QDialog::Accepted ? form.GetShownFolder() : std::string();
+  return ExecModal(form) == QDialog::Accepted ? form.GetShownFolder() : std::string();
 }
 
 // ---- shared parts ----
@@ -82,7 +83,7 @@ TBuilderFormBase::TBuilderFormBase(QWidget* parent, int HelpContext)
 
 void TBuilderFormBase::ShowBuilder(TWorkspaceGroupChooser* M) {
   SetManager(M);
-  exec();
+  ExecModal(*this);
 }
 
 void TBuilderFormBase::showEvent(QShowEvent* event) {

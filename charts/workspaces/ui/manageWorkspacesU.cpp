@@ -19,6 +19,7 @@
 
 #include "Folders.h"
 #include "MessagePrompt.h"
+#include "ModalDialog.h"
 #include "OptForm.h"
 #include "Prompts.h"
 
@@ -256,7 +257,7 @@ TManageWorkspacesForm::TManageWorkspacesForm(QWidget* parent, const std::string&
   AskNewGroupName = [this](const std::string& Parent, std::string& Name) {
     TnewGroupForm form(this);
     form.SetParentFolder(Parent);
-    if (form.exec() != QDialog::Accepted) return false;
+    if (ExecModal(form) != QDialog::Accepted) return false;
     Name = form.GetGroupName();
     return true;
   };

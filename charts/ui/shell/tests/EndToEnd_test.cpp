@@ -1,7 +1,8 @@
 // The main window on a copy of the demo root, worked as a user works it through the real
-// widgets: a chart opened with Ctrl+N and the open-chart dialog, zoomed with the zoom-in button
-// and two clicks, two trend lines drawn from the left dock, the workspace saved with Ctrl+S
-// through the workspace dialog, closed and opened again.
+// widgets: a chart opened with Ctrl+N and the open-chart dialog, scrolled and zoomed by keys and
+// with the zoom-in button and two clicks, two trend lines drawn from the left dock and the second
+// undone with Ctrl+Z, the workspace saved with Ctrl+S through the workspace dialog, closed and
+// opened again; then the program itself opens it under a virtual X display.
 #include <gtest/gtest.h>
 
 #include <QMdiArea>
@@ -111,6 +112,25 @@ TEST_F(EndToEnd, OpenZoomDrawSaveAndReopen) {
   ASSERT_EQ(real, 5105);
   EXPECT_EQ(Pane()->View.LastBar, real);
 
+  // Scrolling and zooming by keys, through the program's keyboard dispatch.
+  auto key = [&](Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
+    QTest::keyClick(Pane(), k, m);
+    return std::pair(Pane()->View.FirstBar, Pane()->View.LastBar);
+  };
+  const int f0 = Pane()->View.FirstBar, width = real - f0;
+  EXPECT_EQ(key(Qt::Key_Left), std::pair(f0 + 1, real + 1));  // the bars move a bar left
+  EXPECT_EQ(key(Qt::Key_Comma), std::pair(f0 + 1, real + 1));  // a page on: no farther
+  // A page back: as many bars as are shown, less one.
+  const int page = width - 1;
+  EXPECT_EQ(key(Qt::Key_Period), std::pair(f0 + 1 - page, real + 1 - page));
+  const int back = real + 1 - page;
+  const int span = Pane()->View.LastBar - Pane()->View.FirstBar;
+  EXPECT_EQ(key(Qt::Key_X, Qt::ShiftModifier).second, back);  // half the range
+  const int half = Pane()->View.LastBar - Pane()->View.FirstBar;
+  EXPECT_NEAR(half, span / 2.0, 0.5);
+  EXPECT_EQ(key(Qt::Key_X).second, back);  // twice the range, to the left
+  EXPECT_EQ(Pane()->View.LastBar - Pane()->View.FirstBar, 2 * half);
+  EXPECT_GE(key(Qt::Key_Comma).second, real);  // a page on, to the last bar
   // Zoom in: the button, then two clicks on the pane, up to the last bar (a workspace opens with
   // its range moved to end at the last bar).
   main->ToolButtons().ZoomInButton()->click();
@@ -132,6 +152,9 @@ TEST_F(EndToEnd, OpenZoomDrawSaveAndReopen) {
   TLineSet& lines = Pane()->RootSet();
   ASSERT_EQ(lines.Count(), 2);
   main->ToolButtons().Dock()->Button(TToolButton::Arrow)->click();
+  // Ctrl+Z takes the second line away.
+  QTest::keyClick(Pane(), Qt::Key_Z, Qt::ControlModifier);
+  ASSERT_EQ(lines.Count(), 1);
   const TChartPoint a = lines.GetItem(0)->Point1, b = lines.GetItem(0)->Point2;
   EXPECT_EQ(a.Date, bar(from + 10).Date);
   EXPECT_FLOAT_EQ(a.Price, bar(from + 10).Low);  // snapped to the bar
@@ -151,7 +174,6 @@ TEST_F(EndToEnd, OpenZoomDrawSaveAndReopen) {
   ASSERT_TRUE(fs::exists(file));
   const QRect placement = Chart()->SubWindow()->geometry();
   const int first = Pane()->View.FirstBar, last = Pane()->View.LastBar;
-  const int count = lines.Count();
 
   // Closed and opened again: the same place, range and lines.
   ASSERT_TRUE(main->ScreenManager().CloseWorkspace());
@@ -162,7 +184,7 @@ TEST_F(EndToEnd, OpenZoomDrawSaveAndReopen) {
   EXPECT_EQ(Chart()->SubWindow()->geometry(), placement);
   EXPECT_EQ(Pane()->View.FirstBar, first);
   EXPECT_EQ(Pane()->View.LastBar, last);
-  ASSERT_EQ(Pane()->RootSet().Count(), count);
+  ASSERT_EQ(Pane()->RootSet().Count(), 1);
   const TLine& line = *Pane()->RootSet().GetItem(0);
   EXPECT_EQ(line.Point1.Date, a.Date);
   EXPECT_FLOAT_EQ(line.Point1.Price, a.Price);
@@ -202,7 +224,7 @@ TEST_F(EndToEnd, OpenZoomDrawSaveAndReopen) {
       if (c.red() > 200 && c.green() < 60 && c.blue() < 60) ++red;
       if (c.red() < 60 && c.green() < 60 && c.blue() < 60) ++dark;
     }
-  EXPECT_GT(red, 100);    // the two trend lines
+  EXPECT_GT(red, 40);     // the trend line
   EXPECT_GT(dark, 2000);  // the bars and the texts
   // Kept for a person to look at.
   if (const char* build = std::getenv("VX_ROOT_DIR")) {
