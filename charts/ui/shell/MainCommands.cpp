@@ -174,12 +174,7 @@ void TVexorMainForm::InstallCommandHandlers() {
   // Indicators
   for (const TOverlayItem& item : kOverlayItems) {
     const std::string name = item.ElementName;
-    on(item.Command, [this, name] {
-      if (const auto& dialog = IndicatorServices().OverlayDialog)
-        dialog(name, ActiveChartBox(), this);
-      RefreshActiveChart();
-      UpdateCommandStates();
-    });
+    on(item.Command, [this, name] { OverlayCommand(name); });
   }
   // The pane indicators of the active chart window, each in a new pane.
   for (size_t i = 0; i < kPaneIndicatorMenuItems.size(); ++i) {
@@ -784,6 +779,13 @@ void TVexorMainForm::EditPivotAtMarker(char command) {
   box->EditPivotAtMarker(command, editPrimary_);
   UpdateCommandStates();
   RefreshActiveChart();
+}
+
+void TVexorMainForm::OverlayCommand(const std::string& elementName) {
+  if (const auto& dialog = IndicatorServices().OverlayDialog)
+    dialog(elementName, ActiveChartBox(), this);
+  RefreshActiveChart();
+  UpdateCommandStates();
 }
 
 // ---- Services for the report windows ----
