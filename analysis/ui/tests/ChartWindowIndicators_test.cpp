@@ -224,6 +224,11 @@ TEST_F(ChartWindowIndicators, TheMenusOpenTheDialogsForTheirPanes) {
     EXPECT_TRUE(win->TimeStudyPopUpMenu->grab().save(
         QString::fromStdString((exportDir / "pane-menu.png").string())));
     win->TimeStudyPopUpMenu->hide();
+    emit win->Indicators1->aboutToShow();
+    win->Indicators1->popup(pane->mapToGlobal(QPoint(40, 20)));
+    EXPECT_TRUE(win->Indicators1->grab().save(
+        QString::fromStdString((exportDir / "indicators-menu.png").string())));
+    win->Indicators1->hide();
   }
   modal.Steps.push_back([&](QDialog& d) {
     auto& form = static_cast<TIndicatorFormDialog&>(d);
