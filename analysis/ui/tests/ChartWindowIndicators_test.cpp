@@ -224,6 +224,11 @@ TEST_F(ChartWindowIndicators, TheMenusOpenTheDialogsForTheirPanes) {
     EXPECT_TRUE(win->TimeStudyPopUpMenu->grab().save(
         QString::fromStdString((exportDir / "pane-menu.png").string())));
     win->TimeStudyPopUpMenu->hide();
+    emit win->Indicators1->aboutToShow();
+    win->Indicators1->popup(pane->mapToGlobal(QPoint(40, 20)));
+    EXPECT_TRUE(win->Indicators1->grab().save(
+        QString::fromStdString((exportDir / "indicators-menu.png").string())));
+    win->Indicators1->hide();
   }
   modal.Steps.push_back([&](QDialog& d) {
     auto& form = static_cast<TIndicatorFormDialog&>(d);
@@ -263,5 +268,35 @@ TEST_F(ChartWindowIndicators, TheMenusOpenTheDialogsForTheirPanes) {
   });
   Item(win->Indicators1, "Moving Average Lines")->trigger();
   EXPECT_NE(OverlayOf<TTIMovingAverageLineAnalysis>(*win->ChartBox), nullptr);
+  EXPECT_TRUE(prompt.Messages.empty());
+}
+
+TEST_F(ChartWindowIndicators, ATemplateAddsItsPanesItsLayoutAndItsOverlays) {
+  auto from = Open();
+  pugi::xml_document d;
+  d.load_string(R"(<chart><timeStudies><rsi length="14" drawRSI="1"/><macd fast="5" slow="34" )"
+                R"(signal="5"/></timeStudies><indicators><ma drawLine1="1" length1="21"/>)"
+                R"(</indicators></chart>)");
+  from->TimeStudyManager->ReadXml(d.first_child().child("timeStudies"));
+  from->ReadOverlayIndicators(d.first_child().child("indicators"));
+  from->SetPanesTabbed();
+  const std::string file = RootPath("templates/two-panes.tpl");
+  ASSERT_TRUE(from->SaveTemplateXml(file));
+
+  auto to = Open();
+  to->SetPanesStacked();
+  pugi::xml_document open;
+  open.load_string(R"(<timeStudies><vol/></timeStudies>)");
+  to->TimeStudyManager->ReadXml(open.first_child());
+  ASSERT_TRUE(to->LoadTemplate(file));
+  ASSERT_EQ(to->TimeStudyManager->PaneCount(), 3);  // added to the open one
+  EXPECT_NE(dynamic_cast<TTiVOLAnalysis*>(to->TimeStudyManager->Pane(0)->Analysis.get()), nullptr);
+  EXPECT_NE(dynamic_cast<TTiRSIAnalysis*>(to->TimeStudyManager->Pane(1)->Analysis.get()), nullptr);
+  EXPECT_NE(dynamic_cast<TTiMACDAnalysis*>(to->TimeStudyManager->Pane(2)->Analysis.get()),
+            nullptr);
+  EXPECT_TRUE(to->TimeStudyManager->IsTabbed());
+  EXPECT_TRUE(to->ChartBox->State.IsIndicatorsTabbed());
+  ASSERT_NE(OverlayOf<TTIMovingAverageLineAnalysis>(*to->ChartBox), nullptr);
+  EXPECT_EQ(OverlayOf<TTIMovingAverageLineAnalysis>(*to->ChartBox)->Settings[0].Length, 21);
   EXPECT_TRUE(prompt.Messages.empty());
 }

@@ -87,8 +87,8 @@ struct ChartIndicatorsTest : ::testing::Test {
     TIndicatorServices& s = IndicatorServices();
     s = {};
     // The dialog puts its indicator into the pane, as OK does.
-    s.IndicatorDialog = [this](const std::string& name, IIndicatorWindow& w,
-                               IIndicatorPane& pane, QWidget*) {
+    s.IndicatorDialog = [this](const std::string& name, IIndicatorWindow& w, IIndicatorPane& pane,
+                               QWidget*) {
       auto* box = dynamic_cast<TVxTimeStudyBox*>(&pane);
       dialogs.emplace_back(name, box ? box->PaneNumber() : -1);
       pane.SetAnalysis(std::make_unique<Indicator>(w.AnalysisView(), pane.AnalysisPane(), name));
@@ -266,8 +266,8 @@ TEST_F(ChartIndicatorsTest, LayoutSizeAndRemoveCommands) {
   EXPECT_EQ(win->MenuPane(), nullptr);
 
   IndicatorServices().HistogramFromGrid = [](IAnalysisView& view, IAnalysisPane* pane,
-                                              const IScoreGrid&, int,
-                                              int) -> std::unique_ptr<TVxAnalysis> {
+                                             const IScoreGrid&, int,
+                                             int) -> std::unique_ptr<TVxAnalysis> {
     return std::make_unique<Indicator>(view, pane, "histogram");
   };
   histogram = win->ShowHistogramPane(0, grid, 9, 1);
