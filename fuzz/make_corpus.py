@@ -225,6 +225,19 @@ case("md_gt", "reproducers", "last-date-early-year", 0x24,
      [gt_header(6750208, 16991231) + gt_ticks([(6750208, 93000, 10, 1)])])
 case("md_gt", "reproducers", "short-header", 0x24, [gt_header(20240102, 20240103)[:100]])
 
+# ---- chart server folder: chart lists, lists 1 and 2, securities, A, B, lacked methods ----
+case("md_tc4", "corpus", "two-lists", 0x02,
+     [b"7,My List\r\n\n0,Global Lists\n", b"A\nb\nNONE\n", b"B\r\n",
+      b"101,A,Acme Corporation\n102,B,Bolt, Inc\n,x\n103\n",
+      b"20240104,10.5,11,10.25,10.75,120000\n20240102,10,10.5,9.75,10.25,100000\n"
+      b"990103,9,9.5,8.75,9.25,5\n",
+      b"20240102,50,51,49.5,50.5,5000\nshort,line\n", b""])
+case("md_tc4", "corpus", "symbols-and-odd-prices", 0x03,
+     [b"1,One\n", b"A\n", b"", b"-2147483648,A,Minus\n2147483647,B,Max\n",
+      b"99999999999,1e39,nan,-0,inf,-2147483648\n0,1,2,3,4,5\n-5,1,1,1,1,1\n", b""])
+case("md_tc4", "corpus", "older-server", 0x02,
+     [b"1,One\n", b"A\n", b"", b"1,A,Acme\n", b"20240102,1,2,0.5,1.5,10\n", b"", b"CompanyName\n"])
+
 # ---- text ----
 inf = open(os.path.join("..", "demo", "SP500.inf"), "rb").read()
 txt = b"".join(open(os.path.join("..", "demo", "SP500.txt"), "rb").readlines()[:6])
