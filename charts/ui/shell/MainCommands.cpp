@@ -5,8 +5,6 @@
 #include <QFontDialog>
 #include <QMdiArea>
 #include <QMenu>
-#include <QPageSetupDialog>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QSettings>
 #include <QToolButton>
@@ -102,19 +100,6 @@ constexpr TCmd kPaneIndicators[] = {TCmd::IndADX,          TCmd::IndDI,
                                     TCmd::IndVXOscillator, TCmd::IndVXStochastic,
                                     TCmd::IndVolume,       TCmd::IndFormula};
 
-QPageLayout::Orientation StoredOrientation() {
-  return IniFile(GetVXIniPath()).ReadInteger("Print", "Orientation", 0) == 1
-             ? QPageLayout::Landscape
-             : QPageLayout::Portrait;
-}
-
-void StoreOrientation(const QPrinter& printer) {
-  IniFile ini(GetVXIniPath());
-  ini.WriteInteger("Print", "Orientation",
-                   printer.pageLayout().orientation() == QPageLayout::Landscape ? 1 : 0);
-  ini.UpdateFile();
-}
-
 }  // namespace
 
 // ---- Handlers ----
@@ -175,6 +160,10 @@ void TVexorMainForm::InstallCommandHandlers() {
   };
   chart(TCmd::Notes, &TChartChildWindow::EditNotes);
   chart(TCmd::CaptureGif, &TChartChildWindow::CaptureAsGif);
+  on(TCmd::ViewBars, [this, &sm] {
+    sm.ViewBarsOfActiveChart();
+    UpdateCommandStates();
+  });
   chart(TCmd::WhatIf, &TChartChildWindow::EditWhatIfPrices);
   chart(TCmd::MakeManualSwingFile, &TChartChildWindow::MakeManualSwingFile);
   chart(TCmd::LoadPrimarySwings, &TChartChildWindow::LoadPrimarySwings);
@@ -488,23 +477,9 @@ void TVexorMainForm::MenuOpening(TMenuId menu) {
 
 // ---- Printing ----
 
-void TVexorMainForm::PrintChartCommand() {
-  if (!ActiveChartWindow()) return;
-  QPrinter& printer = CurrentPrinter();
-  printer.setPageOrientation(StoredOrientation());
-  QPrintDialog dialog(&printer, this);
-  if (ExecModal(dialog) != QDialog::Accepted) return;
-  StoreOrientation(printer);
-  screenManager_->PrintActiveChart();
-}
+void TVexorMainForm::PrintChartCommand() { screenManager_->PrintChartCommand(); }
 
-void TVexorMainForm::PrintSetupCommand() {
-  QPrinter& printer = CurrentPrinter();
-  printer.setPageOrientation(StoredOrientation());
-  QPageSetupDialog dialog(&printer, this);
-  if (ExecModal(dialog) != QDialog::Accepted) return;
-  StoreOrientation(printer);
-}
+void TVexorMainForm::PrintSetupCommand() { screenManager_->PrintSetupCommand(); }
 
 // ---- Fonts ----
 
