@@ -104,6 +104,12 @@ void TMainToolButtons::Refresh() {
 }
 
 void TMainToolButtons::FreeZoomTool() {
+  if (!zoom_) return;
+  if (zoomPane_) {
+    zoomPane_->SetZoomBand(nullptr);
+    zoomPane_->update();
+  }
+  zoomPane_ = nullptr;
   zoom_.reset();
   Refresh();
 }
@@ -173,7 +179,9 @@ void TMainToolButtons::SetTrainingButtonDown(bool down) { training_->setChecked(
 void TMainToolButtons::MakeZoomTool() {
   TVxChartBox* box = main_.ActiveChartBox();
   if (!box) return;
+  FreeZoomTool();
   zoom_ = std::make_unique<TZoomTool>(box->View);
+  zoomPane_ = box;
   zoom_->BandChanged = [box] { box->update(); };
   box->SetZoomBand(zoom_.get());
   zoomIn_->setChecked(true);
