@@ -190,10 +190,12 @@ void TMainToolButtons::MakeZoomTool() {
 void TMainToolButtons::SetSessionLocks(bool locked) {
   zoomIn_->setEnabled(!locked);
   training_->setEnabled(!locked);
-  for (QAction* a : {main_.NewChartAction, main_.OpenWorkspaceAction, main_.SaveWorkspaceAction,
-                     main_.NewWorkspaceAction, main_.FlipPreviousAction, main_.FlipNextAction,
-                     main_.FileMenu->menuAction(), main_.TileHorizontalAction,
-                     main_.TileVerticalAction})
+  for (QAction* a :
+       {main_.NewChartAction, main_.OpenWorkspaceAction, main_.SaveWorkspaceAction,
+        main_.NewWorkspaceAction, main_.FlipPreviousAction, main_.FlipNextAction,
+        main_.FileMenu->menuAction(), main_.TileHorizontalAction, main_.TileVerticalAction,
+        main_.Menu(TMenuId::Chart)->menuAction(), main_.Menu(TMenuId::Indicators)->menuAction(),
+        main_.Menu(TMenuId::Statistics)->menuAction(), main_.Menu(TMenuId::Tools)->menuAction()})
     a->setEnabled(!locked);
   main_.PreviousDayProjectionButton->setEnabled(!locked);
   main_.DailyPivotLevelsButton->setEnabled(!locked);

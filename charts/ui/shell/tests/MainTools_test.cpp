@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QToolButton>
 
 #include "ChartBox.h"
@@ -132,6 +133,10 @@ TEST_F(MainTools, AToolWindowSessionLocksTheOtherWindows) {
   for (QMdiSubWindow* sub : main->MdiArea->subWindowList())
     EXPECT_EQ(sub->isEnabled(), sub == active);
   EXPECT_FALSE(main->NewChartAction->isEnabled());
+  const TMenuId locked[] = {TMenuId::File, TMenuId::Chart, TMenuId::Indicators,
+                            TMenuId::Statistics, TMenuId::Tools};
+  for (TMenuId menu : locked)
+    EXPECT_FALSE(main->Menu(menu)->menuAction()->isEnabled()) << static_cast<int>(menu);
   EXPECT_FALSE(Dock(B::TrendLine)->isEnabled());
   main->TileHorizontalAction->setEnabled(false);
   main->UpdateCommandStates();  // suspended: the commands stay as they are
@@ -139,6 +144,8 @@ TEST_F(MainTools, AToolWindowSessionLocksTheOtherWindows) {
   buttons.EndToolFormSession();
   for (QMdiSubWindow* sub : main->MdiArea->subWindowList()) EXPECT_TRUE(sub->isEnabled());
   EXPECT_TRUE(main->NewChartAction->isEnabled());
+  for (TMenuId menu : locked)
+    EXPECT_TRUE(main->Menu(menu)->menuAction()->isEnabled()) << static_cast<int>(menu);
   EXPECT_TRUE(main->TileHorizontalAction->isEnabled());
   EXPECT_TRUE(Dock(B::TrendLine)->isEnabled());
 }
