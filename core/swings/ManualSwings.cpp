@@ -62,6 +62,10 @@ void TManualSwings::Load(bool isPrimary, int32_t swingsNo) {
   try {
     std::unique_ptr<TSwings> file = TSwings::Create(Chart, swingsNo);
     file->ExtendToNewBars();
+    // As after every change of the bars, the pivots of the loaded bars; the others, which would
+    // all lie on the first or the last bar, are kept for the next save.
+    if (const int32_t real = Chart->GetRealBarCount(); real > 0)
+      file->TrimPivots(Chart->GetBar(1).Date, Chart->GetBar(real).Date);
     (isPrimary ? PrimarySwings : ReferenceSwings) = std::move(file);
     (isPrimary ? PrimaryId : ReferenceId) = swingsNo;
   } catch (const std::exception&) {

@@ -276,6 +276,30 @@ TEST_F(ManagerTest, TheSwingsElementKeepsItsSixAttributesInOrder) {
 
 // ---- the manual manager ----
 
+TEST_F(ManagerTest, AFileLoadedOnFewerBarsShowsThePivotsOfThoseBars) {
+  swingtest::ScriptedUpdateWindow window;
+  window.While = [](swingtest::ScriptedUpdateWindow& w) {
+    w.Percent = 10;
+    w.PressOk();
+  };
+  const int32_t id = manual->SavePrimaryAs("P");
+  ASSERT_GT(id, 0);
+  // The chart loaded from bar 6 on: L1, H3 and L5 lie before it.
+  auto later = MakeChart(std::vector<HLC>(kBars.begin() + 5, kBars.end()));
+  for (int i = 1; i <= later->GetRealBarCount(); ++i) later->GetBar(i).Date += 5;
+  pane.Chart = later.get();
+  TManualSwings m(&pane, &state);
+  m.AttachChart(later.get());
+  m.SetPrimary(id);
+  EXPECT_EQ(Pivots(m, 1), "H3@115 L5@101");  // bars 8 and 10 of the whole chart
+  EXPECT_FALSE(m.IsPrimaryModified());
+  // An edit saved keeps the pivots before the loaded bars.
+  m.EditPivot('H', true, later->GetBar(6));
+  m.SavePrimary();
+  m.AttachChart(nullptr);
+  EXPECT_EQ(TSwings::Create(chart.get(), id)->GetPivotCount(), 6);
+}
+
 TEST_F(ManagerTest, LoadingAndTheSwingsElement) {
   swingtest::ScriptedUpdateWindow window;
   window.While = [](swingtest::ScriptedUpdateWindow& w) { w.PressOk(); };
