@@ -435,6 +435,26 @@ TEST_F(WorkspaceTest, AFlipDuringAFlipLeavesTheOpenedWorkspace) {
   EXPECT_EQ(Windows(), 1);
 }
 
+// An undo changes the chart's objects: the workspace has changes to save again.
+TEST_F(WorkspaceTest, AnUndoAfterASaveIsAChangeToSave) {
+  ASSERT_TRUE(Sm().OpenChartNumber(root.AddDaily("A", 60), 0));
+  TChartChildWindow* w = Sm().ActiveChart();
+  w->ChartBox->RootSet().Add(
+      TPrice::CreateAt(&w->ChartBox->Objects, TChartPoint{45293.375, 150, 0, 0}));
+  w->SaveUndoSnapshot();  // the copy an erase takes
+  w->ChartBox->RootSet().Clear();
+  Sm().SaveWorkspace(Group("Undo") + "/U.vxw");  // saved without the level
+  ASSERT_FALSE(Sm().IsWorkspaceModified());
+  Sm().UndoActiveWindow();
+  ASSERT_EQ(w->ChartBox->RootSet().Count(), 1);
+  EXPECT_TRUE(Sm().IsWorkspaceModified());
+  prompt.Answers.push_back(mrCancel);
+  EXPECT_FALSE(Sm().CloseWorkspace());
+  ASSERT_EQ(prompt.Messages.size(), 1u);
+  EXPECT_EQ(prompt.Messages[0].Text, "Do you want to save your current workspace first?");
+  EXPECT_EQ(Windows(), 1);
+}
+
 TEST_F(WorkspaceTest, TileVerticalOfFiveIsTwoAboveThree) {
   const int a = root.AddDaily("A", 40);
   for (int i = 0; i < 5; ++i) ASSERT_TRUE(Sm().OpenChartNumber(a, 0));
