@@ -92,6 +92,9 @@ class TVexorMainForm : public QMainWindow, public IShellHost {
   void EraseAllCommand(TChartChildWindow& window) override;
   void StartTrainingCutoffTool(TChartChildWindow& window) override;
   void ShowSwingFiles() override;
+  // The overlay's option dialog on the active chart (the Indicators menu and the chart menu).
+  void OverlayCommand(const std::string& elementName) override;
+  void ReportManagerCommand(int paneNumber) override { ShowReportManager(paneNumber); }
 
   // ---- Menus and command states ----
   TMainMenus& Menus() const { return *menus_; }
