@@ -28,9 +28,11 @@
 #include "MainKeyCommands.h"
 #include "MainMenus.h"
 #include "MainToolButtons.h"
+#include "MainViewButtons.h"
 #include "MessagePrompt.h"
 #include "ModalDialog.h"
 #include "ProgramStart.h"
+#include "StartPrograms.h"
 #include "QuotesU.h"
 #include "ScreenMngr.h"
 #include "SwingsManager.h"
@@ -60,17 +62,6 @@ void SetTextColor(QLabel* l, const QColor& c) {
   l->setPalette(p);
 }
 
-QToolButton* BarButton(QWidget* parent, QHBoxLayout* layout, const char* name, const char* text,
-                       const char* hint) {
-  auto* b = new QToolButton(parent);
-  b->setObjectName(QString::fromLatin1(name));
-  b->setText(QString::fromLatin1(text));
-  b->setToolTip(QString::fromLatin1(hint));
-  b->setCheckable(true);
-  b->setAutoRaise(true);
-  layout->addWidget(b);
-  return b;
-}
 
 }  // namespace
 
@@ -166,6 +157,7 @@ void TVexorMainForm::FormCreate() {
   screenManager_ = std::make_unique<TScreenManager>(*this, *ChartsTabControl);
   BuildMenus();
   toolButtons_ = new TMainToolButtons(*this);
+  viewButtons_ = new TMainViewButtons(*this, *toolButtons_);
   // The initial client size (below the menus), centred on the screen.
   resize(kMainClientWidth, kMainClientHeight);
   layout()->activate();
@@ -192,17 +184,11 @@ void TVexorMainForm::BuildTopControlBar() {
   auto* row = new QHBoxLayout(TopControlBar);
   row->setContentsMargins(4, 1, 4, 1);
   row->setSpacing(2);
-  PreviousDayProjectionButton =
-      BarButton(TopControlBar, row, "PreviousDayProjectionButton", "PDL", "Previous Day Levels");
-  DailyPivotLevelsButton =
-      BarButton(TopControlBar, row, "DailyPivotLevelsButton", "DPL", "Daily Pivot Levels");
-  LastBarInfoButton = BarButton(TopControlBar, row, "LastBarInfoButton", "Last Bar Info",
-                                "Show or hide the last bar's values on every chart");
+  // A narrow main window clips the bar rather than growing to hold it.
+  row->setSizeConstraint(QLayout::SetNoConstraint);
+  TopControlBar->setMinimumWidth(1);
+  // The swing panel and the Fib price panel go in front of the stretch.
   row->addStretch(1);
-  connect(LastBarInfoButton, &QToolButton::clicked, this, [this] {
-    screenManager_->ToggleLastBarDisplay();
-    LastBarInfoButton->setChecked(screenManager_->LastBarDisplay());
-  });
 }
 
 void TVexorMainForm::BuildStatusBar() {
@@ -253,6 +239,7 @@ void TVexorMainForm::BuildMenus() {
   AboutAction = Action(TCmd::About);
   connect(menus_, &TMainMenus::menuOpening, this, [this](TMenuId m) { MenuOpening(m); });
   InstallCommandHandlers();
+  BuildSetupsMenu();
   ApplyRegisteredMenuHandlers(*this, *menus_);
 }
 
@@ -452,6 +439,7 @@ void TVexorMainForm::UpdateCommandStates() {
     states_ = *s;
     ApplyCommandStates(states_, in);
     if (toolButtons_) toolButtons_->Refresh();
+    if (viewButtons_) viewButtons_->ApplyCommandStates(states_, in);
   }
   ApplyActionStates(in);
   emit commandStatesUpdated();
@@ -459,6 +447,7 @@ void TVexorMainForm::UpdateCommandStates() {
 
 void TVexorMainForm::SyncChartButtons(TChartChildWindow& window) {
   if (!window.ChartBox) return;
+  if (viewButtons_) viewButtons_->SyncWithChart(window);
   // The panels show the hot bar (the last bar after a load) until the pointer moves.
   if (window.ChartBox == ActiveChartBox()) ShowBar(window.ChartBox->HotBar);
 }
@@ -490,6 +479,10 @@ TZoomTool* TVexorMainForm::ZoomTool() { return toolButtons_->ZoomTool(); }
 void TVexorMainForm::FreeZoomTool() { toolButtons_->FreeZoomTool(); }
 
 void TVexorMainForm::SetZoomInDown(bool down) { toolButtons_->SetZoomInDown(down); }
+
+void TVexorMainForm::SetZoomOutEnabled(bool enabled) {
+  if (viewButtons_) viewButtons_->SetZoomOutEnabled(enabled);
+}
 
 bool TVexorMainForm::ToolFormMode() const {
   return toolButtons_ && toolButtons_->Buttons().ToolFormMode();

@@ -13,6 +13,7 @@
 #include "CommandStates.h"
 #include "MainWindowRules.h"
 #include "MenuTable.h"
+#include "SetupStudyCommand.h"
 #include "ShellHost.h"
 
 class QAction;
@@ -27,10 +28,12 @@ class TVxAnalysis;
 
 namespace vx {
 
+class IProgramLauncher;
 class TKeyboardDispatcher;
 class TMainKeyCommands;
 class TMainMenus;
 class TMainToolButtons;
+class TMainViewButtons;
 class TQuoteRecordList;
 class TScreenManager;
 class TVxPriceStudyBox;
@@ -44,6 +47,8 @@ class TVexorMainForm : public QMainWindow, public IShellHost {
   TScreenManager& ScreenManager() const { return *screenManager_; }
   // The drawing-tool buttons of the left dock, the Fib price panel and the right dock.
   TMainToolButtons& ToolButtons() const { return *toolButtons_; }
+  // The view buttons of the right dock and the swing panel of the top bar.
+  TMainViewButtons& ViewButtons() const { return *viewButtons_; }
   // The active document window when it is a chart window.
   TChartChildWindow* ActiveChartWindow() const;
 
@@ -86,6 +91,7 @@ class TVexorMainForm : public QMainWindow, public IShellHost {
   TZoomTool* ZoomTool() override;
   void FreeZoomTool() override;
   void SetZoomInDown(bool down) override;
+  void SetZoomOutEnabled(bool enabled) override;
   bool ToolFormMode() const override;
   void EnableChildWindows() override;
   void StartEraser(TChartChildWindow& window, int mode) override;
@@ -114,6 +120,18 @@ class TVexorMainForm : public QMainWindow, public IShellHost {
   bool EditPrimary() const override;
 
   // ---- Commands of the menus ----
+  // A study of the "&Setups" menu (its number and caption) on the active chart; a scan that
+  // throws is reported in a message.
+  TSetupStudyResult SetupStudyCommand(int tag, const std::string& caption);
+  // "Erase current item": the study and its marks go, the first swing panel is emptied.
+  void EraseCurrentStudy();
+  // "Portfolio &Manager" and "VX Trade Scanner...".
+  bool PortfolioManagerAvailable() const override;
+  void PortfolioManagerCommand() override;
+  void TradeScannerCommand();
+  // How the other programs are started (tests give their own).
+  IProgramLauncher& Launcher();
+  void SetLauncher(std::unique_ptr<IProgramLauncher> launcher);
   void PrintChartCommand();
   void PrintSetupCommand();
   // The font dialog for a VX.INI font section; on OK its four keys are written and every chart
@@ -230,6 +248,7 @@ class TVexorMainForm : public QMainWindow, public IShellHost {
   void FormCreate();
   void FormShow();
   void BuildMenus();
+  void BuildSetupsMenu();
   void InstallCommandHandlers();
   void MenuOpening(TMenuId menu);
   void ApplyCommandStates(const TCommandStates& s, const TCommandInputs& in);
@@ -245,9 +264,11 @@ class TVexorMainForm : public QMainWindow, public IShellHost {
   std::unique_ptr<TScreenManager> screenManager_;
   std::unique_ptr<TQuoteRecordList> quoteRecords_;
   TMainToolButtons* toolButtons_ = nullptr;  // a child object of the window
+  TMainViewButtons* viewButtons_ = nullptr;  // a child object of the window
   TMainMenus* menus_ = nullptr;              // a child object of the window
   std::unique_ptr<TMainKeyCommands> keyCommands_;
   std::unique_ptr<TKeyboardDispatcher> keyboard_;
+  std::unique_ptr<IProgramLauncher> launcher_;
   TCommandStates states_;
   TActionStates actionStates_;
   bool editPrimary_ = true;

@@ -108,6 +108,7 @@ void TVexorMainForm::InstallCommandHandlers() {
   TScreenManager& sm = *screenManager_;
   auto on = [this](TCmd c, std::function<void()> f) { SetCommandHandler(c, std::move(f)); };
   // File
+  on(TCmd::PortfolioManager, [this] { PortfolioManagerCommand(); });
   on(TCmd::NewChart, [&sm] { sm.OpenChartDialog(); });
   on(TCmd::NewGroup, [&sm] {
     std::string folder;
@@ -200,6 +201,7 @@ void TVexorMainForm::InstallCommandHandlers() {
   });
   // Tools
   on(TCmd::Backup, [this] { BackupCommand(); });
+  on(TCmd::TradeScanner, [this] { TradeScannerCommand(); });
   on(TCmd::FontChart, [this] { FontCommand("chart font"); });
   on(TCmd::FontPriceLabels, [this] { FontCommand("price labels font"); });
   on(TCmd::FontPriceAxis, [this] { FontCommand("price axis font"); });
@@ -347,8 +349,6 @@ void TVexorMainForm::ApplyCommandStates(const TCommandStates& s, const TCommandI
   Menu(TMenuId::Chart)->menuAction()->setEnabled(s.ChartMenu);
   Menu(TMenuId::Indicators)->menuAction()->setEnabled(s.IndicatorsMenu);
   Menu(TMenuId::Statistics)->menuAction()->setEnabled(s.StatisticsMenu);
-  LastBarInfoButton->setEnabled(s.LastBarInfoButton.Enabled);
-  LastBarInfoButton->setChecked(s.LastBarInfoButton.Checked);
   // 3
   QAction* statistics = Menu(TMenuId::Statistics)->menuAction();
   statistics->setToolTip(QString::fromStdString(s.StatisticsHint));
@@ -365,6 +365,8 @@ void TVexorMainForm::ApplyCommandStates(const TCommandStates& s, const TCommandI
   m.SetEnabled(TCmd::LoadReferenceSwings, s.LoadReference);
   m.SetEnabled(TCmd::UnloadReferenceSwings, s.UnloadReference);
   m.SetFlag(TCmd::EditPrimary, s.EditPrimary.Enabled, s.EditPrimary.Checked);
+  // The selection the rules forced is the one the swing edits follow.
+  editPrimary_ = s.EditPrimary.Checked;
   m.SetFlag(TCmd::EditReference, s.EditReference.Enabled, s.EditReference.Checked);
   editPrimary_ = s.EditPrimary.Checked;
   m.SetFlag(TCmd::EditSwingsWithMouse, s.EditSwingsWithMouse.Enabled,
