@@ -12,6 +12,9 @@
 #include <QToolButton>
 
 #include "About.h"
+#include "AlertListService.h"
+#include "BackupProgressForm.h"
+#include "BuildWorkspacesForms.h"
 #include "ChartBox.h"
 #include "ChartBoxAnalysisView.h"
 #include "ChartChild.h"
@@ -20,6 +23,8 @@
 #include "IndicatorMenus.h"
 #include "IndicatorServices.h"
 #include "LineTool.h"
+#include "LiveDataPanel.h"
+#include "LiveDataPanelWidget.h"
 #include "Main.h"
 #include "MainMenus.h"
 #include "MainToolButtons.h"
@@ -87,7 +92,6 @@ constexpr TCmd kAlwaysEnabled[] = {TCmd::NewGroup,
                                    TCmd::About,
                                    TCmd::QuoteList,
                                    TCmd::AlertList,
-                                   TCmd::LiveChart,
                                    TCmd::HotLists,
                                    TCmd::NewQuoteGrid,
                                    TCmd::Sorted};
@@ -143,6 +147,15 @@ void TVexorMainForm::InstallCommandHandlers() {
   on(TCmd::SaveWorkspaceAs, [&sm] { sm.SaveWorkspaceAs(); });
   on(TCmd::CloseWorkspace, [&sm] { sm.CloseWorkspace(); });
   on(TCmd::DeleteWorkspace, [&sm] { sm.DeleteWorkspaceDialog(); });
+  // The batch builders, each with the workspace manager choosing its group.
+  on(TCmd::BuildFromPortfolio, [this, &sm] {
+    TBuildWorkspacesForm builder(this);
+    builder.ShowBuilder(&sm);
+  });
+  on(TCmd::BuildFromSymbolList, [this, &sm] {
+    TBuildQuoteComWorkspacesForm builder(this);
+    builder.ShowBuilder(&sm);
+  });
   on(TCmd::Flipping, [this, &sm] {
     sm.FlippingEnabled() ? sm.DisableFlipping() : sm.EnableFlipping();
     UpdateCommandStates();
@@ -216,6 +229,7 @@ void TVexorMainForm::InstallCommandHandlers() {
   });
   // Tools
   on(TCmd::Backup, [this] { BackupCommand(); });
+  SetBackupRunner(nullptr);
   on(TCmd::FontChart, [this] { FontCommand("chart font"); });
   on(TCmd::FontPriceLabels, [this] { FontCommand("price labels font"); });
   on(TCmd::FontPriceAxis, [this] { FontCommand("price axis font"); });
@@ -238,8 +252,10 @@ void TVexorMainForm::InstallCommandHandlers() {
     ExecModal(about);
   });
   // Actions of no menu
-  on(TCmd::QuoteList, [&sm] { sm.ToggleQuoteListWindow(); });
-  on(TCmd::AlertList, [&sm] { sm.ToggleAlertWindow(); });
+  on(TCmd::QuoteList, [this, &sm] {
+    sm.ToggleQuoteListWindow();
+    UpdateCommandStates();
+  });
   on(TCmd::HideIndicators, [this] { HideIndicatorsCommand(); });
   for (int n = 1; n <= 4; ++n)
     on(static_cast<TCmd>(static_cast<int>(TCmd::PrimaryDegree1) + n - 1),
@@ -267,7 +283,15 @@ void TVexorMainForm::SetDeleteSwingsDialog(std::function<void()> dialog) {
 }
 
 void TVexorMainForm::SetBackupRunner(std::function<void()> runner) {
-  backupRunner_ = std::move(runner);
+  if (runner) {
+    backupRunner_ = std::move(runner);
+    return;
+  }
+  // The backup with its "Progress" window over this window.
+  backupRunner_ = [this] {
+    TQtBackupHost host(this);
+    ::BackupCommand(host);
+  };
 }
 
 void TVexorMainForm::SetWaveScanFactory(std::function<QWidget*(TVexorMainForm&)> factory) {
@@ -446,6 +470,20 @@ void TVexorMainForm::ApplyActionStates(const TCommandInputs& in) {
   m.SetFlag(TCmd::ShowPaneValues, a.ShowPaneValues.Enabled, a.ShowPaneValues.Checked);
   m.SetFlag(TCmd::ShowAutoTimer, a.ShowAutoTimer.Enabled, a.ShowAutoTimer.Checked);
   m.SetFlag(TCmd::AlertPopup, a.AlertPopup.Enabled, a.AlertPopup.Checked);
+  // The live-data panel: the live chart wants both texts; the alert list's caption tells of a
+  // disconnected alert once the list exists.
+  const bool liveChart =
+      NewLiveChartEnabled(LiveDataPanel->IntervalText(), LiveDataPanel->SymbolText());
+  m.SetEnabled(TCmd::LiveChart, liveChart);
+  LiveDataPanel->NewLiveChartButton->setEnabled(Action(TCmd::LiveChart)->isEnabled());
+  m.SetChecked(TCmd::Sorted, LiveDataPanel->SymbolsSorted());
+  if (const IAlertList* alerts = AlertListOf()) {
+    const QString caption = QString::fromStdString(AlertButtonCaption(alerts->HasDisconnected()));
+    Action(TCmd::AlertList)->setText(caption + QLatin1Char('\t') +
+                                     Action(TCmd::AlertList)->text().section(QLatin1Char('\t'), 1));
+    AlistListButton->setText(caption);
+  }
+  AlistListButton->setEnabled(Action(TCmd::AlertList)->isEnabled());
   m.SetEnabled(TCmd::Backup, a.Backup);
   m.SetEnabled(TCmd::WhatIf, a.WhatIf);
   m.SetFlag(TCmd::HideIndicators, a.HideIndicators.Enabled, a.HideIndicators.Checked);
