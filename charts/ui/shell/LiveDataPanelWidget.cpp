@@ -9,10 +9,9 @@
 #include <QMenu>
 #include <QRegularExpressionValidator>
 #include <QToolButton>
-#include <algorithm>
-#include <cctype>
 
 #include "LiveDataPanel.h"
+#include "SymbolHistoryEdit.h"
 #include "VxGlobals.h"
 #include "Vxini.h"
 
@@ -46,12 +45,6 @@ QComboBox* PanelCombo(QWidget* parent, QHBoxLayout* row, const char* name, const
   c->setFixedWidth(width);
   row->addWidget(c);
   return c;
-}
-
-bool LessNoCase(const std::string& a, const std::string& b) {
-  return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-    return std::tolower(static_cast<unsigned char>(x)) < std::tolower(static_cast<unsigned char>(y));
-  });
 }
 
 }  // namespace
@@ -140,7 +133,7 @@ void TLiveDataPanel::SetSymbolText(const std::string& symbol) {
 }
 
 void TLiveDataPanel::SetSymbolItems(std::vector<std::string> symbols) {
-  if (sorted_) std::stable_sort(symbols.begin(), symbols.end(), LessNoCase);
+  if (sorted_) SortSymbolList(symbols);
   const QString typed = SymbolComboBox->currentText();
   const QSignalBlocker block(SymbolComboBox);
   SymbolComboBox->clear();
@@ -177,7 +170,7 @@ void TLiveDataPanel::SwitchSorted() {
   std::vector<std::string> items;
   for (int i = 0; i < SymbolComboBox->count(); ++i)
     items.push_back(SymbolComboBox->itemText(i).toStdString());
-  if (sorted_) std::stable_sort(items.begin(), items.end(), LessNoCase);
+  if (sorted_) SortSymbolList(items);
   WriteSymbolHistory(items, sorted_);
   ReloadLists();
 }
