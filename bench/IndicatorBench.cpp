@@ -3,8 +3,8 @@
 // (compute its eight sets, paint); a page scroll with both overlays and two panes repainting
 // 10,000 and 300 bars. Targets: 30, 40 and 150 ms; 25 and 4 ms.
 //
-// The indicator panes are painted here by a small stand-in pane: the price pane's x scale, a
-// value scale fitted to the indicator as the time-study pane fits it, 1920 x 200 pixels.
+// The indicator panes are the chart window's time-study panes, made by its pane manager, each
+// 1920 x 200 pixels.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -20,6 +20,8 @@
 #include "PaneIndicators.h"
 #include "PriceOverlaySlots.h"
 #include "PriceOverlays.h"
+#include "TimeStudyBox.h"
+#include "TimeStudyManager.h"
 
 namespace {
 
@@ -47,98 +49,55 @@ std::unique_ptr<TChart> BigChart() {
   return chart;
 }
 
-// A pane below the price pane: its x scale, its own value scale and picture.
-class BenchPane : public IAnalysisPane {
- public:
-  explicit BenchPane(vx::TVxChartBox& box) : box_(box), image_(1920, 200, QImage::Format_RGB32) {}
-
-  int PlotLeft() const override { return 0; }
-  int PlotTop() const override { return 0; }
-  int PlotWidth() const override { return image_.width(); }
-  int PlotHeight() const override { return image_.height(); }
-  bool MoveToValue(vx::TCanvas& c, double x, double y) override {
-    int col, row;
-    if (!Pixel(x, y, col, row)) return false;
-    c.MoveTo(col, row);
-    return true;
-  }
-  bool LineToValue(vx::TCanvas& c, double x, double y) override {
-    int col, row;
-    if (!Pixel(x, y, col, row)) return false;
-    c.LineTo(col, row);
-    return true;
-  }
-  int PaneNumber() const override { return 1; }
-  void SetCaption(const std::string&) override {}
-  void ShowProperties(const std::string&) override {}
-  void Invalidate() override {}
-
-  // The scale fitted to the analysis over the visible bars, then the analysis painted.
-  void Paint(TVxAnalysis& analysis) {
-    float max = 0, min = 0;
-    if (analysis.GetValueRange(box_.View.FirstBar, box_.View.LastBar, max, min)) {
-      if (max == min) min = 0, max = 100;
-      const double d = (max - min) / (PlotHeight() - 6.0);
-      top_ = max + 3 * d;
-      span_ = d * PlotHeight();
-    }
-    image_.fill(Qt::white);
-    vx::GdiCanvas canvas(image_);
-    analysis.Draw(canvas);
-  }
-  const QImage& Image() const { return image_; }
-
- private:
-  bool Pixel(double x, double y, int& col, int& row) const {
-    const auto c = box_.XToColumnF(x);
-    if (!c || !std::isfinite(y) || span_ == 0) return false;
-    col = int(std::nearbyint(*c));
-    row = int(std::nearbyint(PlotHeight() * (top_ - y) / span_)) - 1;
-    return std::abs(col) < 32000;
-  }
-  vx::TVxChartBox& box_;
-  QImage image_;
-  double top_ = 105, span_ = 210;
-};
-
 struct Fixture {
-  vx::TVxChartBox box;
-  std::unique_ptr<vx::TChartBoxAnalysisView> view;
+  QWidget window;
+  vx::TVxChartBox& box = *new vx::TVxChartBox(&window);
+  vx::TTimeStudyManager panes{&window, nullptr, nullptr, &box, vx::TTimeStudyManager::kLarge};
   Fixture() {
     static TChart* chart = BigChart().release();
+    window.resize(1920, 1480);
     box.resize(1920, 1080);
     box.Chart.reset(new vx::TChartBars(std::unique_ptr<TChart>(chart)));
-    view = std::make_unique<vx::TChartBoxAnalysisView>(box);
   }
   // The one chart outlives every fixture: its small wrapper is let go, not freed.
   ~Fixture() { (void)box.Chart.release(); }
   void Show(int shown) { box.View.SetRange(kBars - shown + 1, kBars); }
+  // A new pane 1920 x 200 with the analysis Make gives for it.
+  template <class Make>
+  vx::TVxTimeStudyBox* AddPane(Make make) {
+    vx::TVxTimeStudyBox* pane = panes.GetPane(0);
+    pane->resize(1920, 200);
+    pane->SetAnalysis(make(*pane));
+    return pane;
+  }
 };
 
 TRSIParams Rsi() { return {14, 5, 70, 30, true, false}; }
 TMACDParams Macd() { return {12, 26, 9, 0, 1}; }
 
-void BM_AddRsiPane(benchmark::State& state) {
-  Fixture f;
-  f.Show(10000);
-  BenchPane pane(f.box);
-  for (auto _ : state) {
-    TTiRSIAnalysis rsi(*f.view, &pane, Rsi());
-    pane.Paint(rsi);
-    benchmark::DoNotOptimize(pane.Image().constBits());
-  }
+std::unique_ptr<TVxAnalysis> RsiIn(Fixture& f, vx::TVxTimeStudyBox& pane) {
+  return std::make_unique<TTiRSIAnalysis>(f.panes.View(), &pane, Rsi());
+}
+std::unique_ptr<TVxAnalysis> MacdIn(Fixture& f, vx::TVxTimeStudyBox& pane) {
+  return std::make_unique<TTiMACDAnalysis>(f.panes.View(), &pane, Macd());
 }
 
-void BM_AddMacdPane(benchmark::State& state) {
+// A pane added, its indicator computed, its scale fitted and its first picture painted.
+template <std::unique_ptr<TVxAnalysis> (*Make)(Fixture&, vx::TVxTimeStudyBox&)>
+void BM_AddPane(benchmark::State& state) {
   Fixture f;
   f.Show(10000);
-  BenchPane pane(f.box);
   for (auto _ : state) {
-    TTiMACDAnalysis macd(*f.view, &pane, Macd());
-    pane.Paint(macd);
-    benchmark::DoNotOptimize(pane.Image().constBits());
+    vx::TVxTimeStudyBox* pane = f.AddPane([&](vx::TVxTimeStudyBox& p) { return Make(f, p); });
+    pane->RenderContent();
+    benchmark::DoNotOptimize(pane->ContentImage().constBits());
+    state.PauseTiming();
+    f.panes.ClosePane(pane);
+    state.ResumeTiming();
   }
 }
+void BM_AddRsiPane(benchmark::State& state) { BM_AddPane<RsiIn>(state); }
+void BM_AddMacdPane(benchmark::State& state) { BM_AddPane<MacdIn>(state); }
 
 TTIBollingerAnalysis::Sets BollingerSets() {
   TTIBollingerAnalysis::Sets sets;
@@ -175,18 +134,19 @@ void BM_ScrollPage(benchmark::State& state) {
   }
   vx::PutOverlay<TTIMovingAverageLineAnalysis>(f.box, lines);
   vx::PutOverlay<TTIBollingerAnalysis>(f.box, BollingerSets());
-  BenchPane rsiPane(f.box), macdPane(f.box);
-  TTiRSIAnalysis rsi(*f.view, &rsiPane, Rsi());
-  TTiMACDAnalysis macd(*f.view, &macdPane, Macd());
+  vx::TVxTimeStudyBox* rsi = f.AddPane([&](vx::TVxTimeStudyBox& p) { return RsiIn(f, p); });
+  vx::TVxTimeStudyBox* macd = f.AddPane([&](vx::TVxTimeStudyBox& p) { return MacdIn(f, p); });
   int direction = -1;
   for (auto _ : state) {
     f.box.View.ScrollTo(f.box.View.FirstBar + direction * shown);
     direction = -direction;
     f.box.InvalidateContent();
     f.box.RenderContent();
-    rsiPane.Paint(rsi);
-    macdPane.Paint(macd);
+    f.panes.RepaintPanes();
+    rsi->RenderContent();
+    macd->RenderContent();
     benchmark::DoNotOptimize(f.box.ContentImage().constBits());
+    benchmark::DoNotOptimize(macd->ContentImage().constBits());
   }
 }
 

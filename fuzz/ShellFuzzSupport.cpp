@@ -7,6 +7,7 @@
 
 #include "ChartFixtures.h"
 #include "Folders.h"
+#include "InstallIndicators.h"
 #include "MessagePrompt.h"
 #include "RootLayout.h"
 #include "holidaysU.h"
@@ -47,6 +48,7 @@ const std::string& ShellRoot() {
     charttest::WriteTxt(path + "data", "GOLD", charttest::Weekdays("20000103", 120));
     charttest::AddChartRow(path + "data", "GOLD", 'D');
     vx::LoadHolidayList();
+    vx::InstallIndicatorServices();  // as the program connects them
     return path;
   }();
   return root;

@@ -356,6 +356,16 @@ CHART = (b'<chart windowType="0" windowStatus="0" left="10" top="20" width="500"
          b'<state barType="0" showBars="1" showSwings="1" showMarker="1" indicatorsTabbed="0" '
          b'thickBars="1" cd="1"/></chart>')
 plain("chart_elements", "corpus", "every-field", CHART)
+plain("chart_elements", "corpus", "indicator-panes",
+      b'<chart>' + CHARTBOX +
+      b'<timeStudies timeStudySize="1" selectedIndex="2"><rsi length="14" emaLength="9" '
+      b'upperBand="70" lowerBand="30" drawRSI="1" drawEMA="1"><timeBand time="2/1/2000" '
+      b'prevTime="1/20/2000" isHigh="1" topLeft="3" topRight="9" bottomLeft="-2" bottomRight="5" '
+      b'name="Bull high"/></rsi><macd length1="5" length2="34" signalLength="5"/><storchRsi/>'
+      b'<histogram histogramNumber="4"/><trz><zone/></trz><nothing/><adx/><vxf/><hvr/><vol/>'
+      b'<di/></timeStudies><indicators><ma drawLine1="1" length1="13" offset1="-5"/>'
+      b'<trma drawBand1="1"/><bollinger drawBand1="1" length1="21" std1="2"/><rsi/>'
+      b'</indicators><state indicatorsTabbed="1"/></chart>')
 plain("chart_elements", "corpus", "training",
       b'<chartbox chartNumber="1" isTraining="1" trainingLastBar="50" swings="manual"/>')
 plain("chart_elements", "corpus", "live-allowed",

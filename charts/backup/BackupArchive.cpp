@@ -343,8 +343,7 @@ bool TBackupArchiver::MakeBackupArchive(const std::string& FileName,
       // Names are stored as the file system spells them, marked UTF-8 only when they are.
       zip_source_t* src = NewFileSource(za, item.Path, failed);
       const zip_int64_t index =
-          src ? zip_file_add(za, item.Entry.c_str(), src, ZIP_FL_OVERWRITE | ZIP_FL_ENC_GUESS)
-              : -1;
+          src ? zip_file_add(za, item.Entry.c_str(), src, ZIP_FL_OVERWRITE | ZIP_FL_ENC_GUESS) : -1;
       if (index < 0) {
         if (src) zip_source_free(src);
         ShowMessageBox(zip_strerror(za));

@@ -255,7 +255,9 @@ bool TQuoteListModel::InsertColumn(int column, const std::string& caption, int c
   codes.erase(codes.begin() + drop);
   for (auto& row : rows_) row.Cells.erase(row.Cells.begin() + drop);
   std::copy(codes.begin(), codes.end(), codes_.begin());
-  SetColumn(column, caption, code);
+  // A free column before the new one took it one place left: the field goes where it is now
+  // (at Column it would replace the field after it and leave the new column empty).
+  SetColumn(drop < column ? column - 1 : column, caption, code);
   return true;
 }
 

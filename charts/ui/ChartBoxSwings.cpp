@@ -137,7 +137,8 @@ bool TVxChartBox::ConvertToManualSwings() {
   TManualSwings& manual = UseManualSwings();
   manual.LoadSwingsCopy(true, temporary.Primary);
   if (temporary.Reference > 0) manual.LoadSwingsCopy(false, temporary.Reference);
-  ResetMarker();
+  // The pivots are those the user was looking at: the marker stays, so the edit that asked for
+  // the conversion acts where the user put it.
   return true;
 }
 

@@ -4,7 +4,6 @@
 #include <filesystem>
 
 #include "Folders.h"
-#include "MessagePrompt.h"
 #include "TextHelpers.h"
 #include "Vxdb.h"
 #include "Vxini.h"
@@ -36,8 +35,7 @@ void ForEachByName(const std::string& Table, F&& Each) {
   for (ds.First(); !ds.Eof(); ds.Next()) Each(ds);
 }
 
-// Builds each item into one batch of files put in place together, shows the final message;
-// true when all were written.
+// Builds each item into one batch of files put in place together; true when all were written.
 template <class Items, class F>
 bool BuildAll(const Items& List, F&& BuildOne) {
   vx::AtomicBatch batch;
@@ -45,7 +43,6 @@ bool BuildAll(const Items& List, F&& BuildOne) {
   for (const auto& item : List)
     if (!BuildOne(item, &batch)) failed = true;
   if (!batch.Commit().empty()) failed = true;
-  ShowMessageBox(failed ? BuildFailedMessage : BuildDoneMessage);
   return !failed;
 }
 

@@ -55,8 +55,8 @@ class TBuildWorkspacesModel {
   bool CanRemoveAll() const { return !List.empty(); }
   bool CanBuild() const { return !Destination.empty() && !List.empty(); }
 
-  // One workspace per listed chart into Destination; the final message; the list is cleared
-  // when every workspace was written. True on success.
+  // One workspace per listed chart into Destination; the list is cleared when every workspace
+  // was written. True on success (the final message is the caller's, after the hourglass).
   bool Build(const std::string& TemplateFile);
 
   std::string Destination;
@@ -100,8 +100,8 @@ class TQuoteComBuildModel {
 
   bool CanBuild() const { return !Destination.empty() && !Rows.empty(); }
   // One workspace per row with a symbol; a row whose bar count is not a whole number, whose
-  // first interval is empty or whose file cannot be written fails alone. The final message;
-  // the rows are cleared when every workspace was written. True on success.
+  // first interval is empty or whose file cannot be written fails alone. The rows are cleared
+  // when every workspace was written. True on success.
   bool Build(const std::string& TemplateFile);
 
   std::vector<TRow> Rows;

@@ -218,9 +218,7 @@ int32_t TATRSwings::GetLastPivotIndex(int32_t degree) {
 void TATRSwings::GetPivot(int32_t degree, int32_t index, TPivotRef& ref) {
   const TSwings* file = GetDegreeSwings(degree);
   if (!file) return;
-  const TPivot& pivot = file->GetPivot(index);
-  FillPivotRef(Chart ? Chart->IndexOfDate(pivot.GetDate()) : pivot.GetBarNumber(), pivot.IsHigh(),
-               pivot.IsOnClose(), ref);
+  FillPivotRefOf(file->GetPivot(index), ref);
 }
 
 void TATRSwings::SaveScenario(int32_t scenarioNo) {

@@ -25,9 +25,12 @@ TManualSwings::TManualSwings(TSwingsPane* pane, vx::TVxState* state) : TSwingsMa
 
 TManualSwings::~TManualSwings() {
   // A wait for the update rule that is still running ends as Cancel; the wait then finds the
-  // manager gone and touches nothing of it.
+  // manager gone and touches nothing of it, nor does a swing picked in the window later.
   if (waiting_)
-    if (TSwingUpdateWindow* window = CurrentSwingUpdateWindow()) window->Abort();
+    if (TSwingUpdateWindow* window = CurrentSwingUpdateWindow()) {
+      window->SetSwingsManager(nullptr);
+      window->Abort();
+    }
   *alive_ = false;
   ClosePrimary();
   CloseReference();
@@ -59,6 +62,10 @@ void TManualSwings::Load(bool isPrimary, int32_t swingsNo) {
   try {
     std::unique_ptr<TSwings> file = TSwings::Create(Chart, swingsNo);
     file->ExtendToNewBars();
+    // As after every change of the bars, the pivots of the loaded bars; the others, which would
+    // all lie on the first or the last bar, are kept for the next save.
+    if (const int32_t real = Chart->GetRealBarCount(); real > 0)
+      file->TrimPivots(Chart->GetBar(1).Date, Chart->GetBar(real).Date);
     (isPrimary ? PrimarySwings : ReferenceSwings) = std::move(file);
     (isPrimary ? PrimaryId : ReferenceId) = swingsNo;
   } catch (const std::exception&) {
@@ -281,17 +288,7 @@ int32_t TManualSwings::GetLastPivotIndex(int32_t degree) {
 void TManualSwings::GetPivot(int32_t degree, int32_t index, TPivotRef& ref) {
   const TSwings* file = FileOf(degree);
   if (!file) return;
-  const TPivot& pivot = file->GetPivot(index);
-  if (!Chart || Chart->GetTotalBarCount() < 1) {
-    // No bars to read: the pivot's own copy of its bar.
-    ref.BarNo = pivot.GetBarNumber();
-    ref.Bar = pivot.Bar;
-    ref.Kind = pivot.Kind;
-    ref.PriceType = pivot.PriceType;
-    ref.Price = pivot.Price;
-    return;
-  }
-  FillPivotRef(Chart->IndexOfDate(pivot.GetDate()), pivot.IsHigh(), pivot.IsOnClose(), ref);
+  FillPivotRefOf(file->GetPivot(index), ref);
 }
 
 void TManualSwings::LoadScenario(int32_t, int32_t primaryId, int32_t referenceId) {

@@ -13,9 +13,10 @@ class TManualSwings : public TSwingsManager {
   TManualSwings(TSwingsPane* pane, vx::TVxState* state);
   ~TManualSwings() override;
 
-  // Loads a stored file into the degree (extended to the loaded bars). SwingsNo 0 leaves the
-  // degree as it is; a file that cannot be loaded shows "Error loading primary swings" (or
-  // reference) and leaves the degree without a file, as does a manager without a chart.
+  // Loads a stored file into the degree, extended to the loaded bars, its pivots outside them
+  // kept aside for the next save. SwingsNo 0 leaves the degree as it is; a file that cannot be
+  // loaded shows "Error loading primary swings" (or reference) and leaves the degree without a
+  // file, as does a manager without a chart.
   void LoadPrimary(int32_t swingsNo);
   void LoadReference(int32_t swingsNo);
   void ClosePrimary();

@@ -186,6 +186,9 @@ bool TSwingsTool::PrepareExtension(TSwings& swings, int32_t& startIndex) {
   MinPercent = Fraction(swings.GetUpdatePercent());
   UseCloses = swings.GetUseCloses();
   TPivot& last = pivots.Last();
+  // Bars before the first loaded one are not seen: from a last pivot dated before them the swings
+  // in between are unknown, and carrying it on would move it across them.
+  if (last.GetDate() < Chart.GetBar(1).Date) return false;
   const int32_t index = Chart.IndexOfDate(last.GetDate());
   // Bar numbers are places in the loaded bars: a file saved when more or fewer bars were loaded
   // holds other numbers, so the pivot takes the number of its bar as loaded now.

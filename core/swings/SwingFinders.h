@@ -29,7 +29,8 @@ class TSwingsTool {
                         std::unique_ptr<TPivot> pivot);
   // The pivots of the whole chart (empty without real bars).
   virtual std::unique_ptr<TPivotList> Run(const TSwingParams& params);
-  // Continues the file's pivots over the bars after its last pivot (nothing without pivots).
+  // Continues the file's pivots over the bars after its last pivot (nothing without pivots, or
+  // when the last pivot lies before the first loaded bar).
   virtual void Extend(TSwings& swings);
 
   // Bar index of the first up (down) confirmation from bar 1; the real bar count when none.
@@ -49,7 +50,8 @@ class TSwingsTool {
   // The starting pivot on bar 1 and the scan from bar 2.
   std::unique_ptr<TPivotList> RunFromFirstBar();
   // The update rule of the file and its last pivot placed on the loaded bars; false without
-  // pivots. The scan then runs from StartIndex.
+  // pivots or when the last one is dated before the first loaded bar. The scan then runs from
+  // StartIndex.
   bool PrepareExtension(TSwings& swings, int32_t& startIndex);
   // Whether no bar strictly between the pivot and the bar goes beyond the bar (above its high,
   // or its close for an on-close pivot, for an up swing; below for a down swing). The extremes

@@ -8,6 +8,7 @@
 
 #include "NumberRounding.h"
 #include "PivotInfo.h"
+#include "Pivots.h"
 #include "SwingDialogs.h"
 #include "Vxrstate.h"
 #include "XmlUtils.h"
@@ -169,6 +170,18 @@ void TSwingsManager::FillPivotRef(int32_t barNo, bool isHigh, bool onClose, TPiv
   ref.Price = onClose ? ref.Bar.Close : isHigh ? ref.Bar.High : ref.Bar.Low;
 }
 
+void TSwingsManager::FillPivotRefOf(const TPivot& pivot, TPivotRef& ref) {
+  if (!Chart || Chart->GetTotalBarCount() < 1) {
+    ref.BarNo = pivot.GetBarNumber();
+    ref.Bar = pivot.Bar;
+    ref.Kind = pivot.Kind;
+    ref.PriceType = pivot.PriceType;
+    ref.Price = pivot.Price;
+    return;
+  }
+  FillPivotRef(Chart->IndexOfDate(pivot.GetDate()), pivot.IsHigh(), pivot.IsOnClose(), ref);
+}
+
 TBar TSwingsManager::ChartBar(int32_t barNo) const {
   if (!Chart || Chart->GetTotalBarCount() < 1) return TBar{};
   return Chart->GetBar(barNo);
@@ -230,12 +243,15 @@ bool TSwingsManager::IsValidPivotIndex(int32_t degree, int32_t index) {
   return GetFirstPivotIndex(degree) <= index && index <= GetLastPivotIndex(degree);
 }
 
+// A file of the side may hold no pivot at the index (none at all, none within 10000 days of a
+// bar): the side then answers nothing, as it does without a file.
 void TSwingsManager::GetPrimaryPivot(int32_t index, TPivotRef& ref) {
-  if (HasPrimary()) GetPivot(PrimaryDegree, index, ref);
+  if (HasPrimary() && IsValidPivotIndex(PrimaryDegree, index)) GetPivot(PrimaryDegree, index, ref);
 }
 
 void TSwingsManager::GetReferencePivot(int32_t index, TPivotRef& ref) {
-  if (HasReference()) GetPivot(ReferenceDegree, index, ref);
+  if (HasReference() && IsValidPivotIndex(ReferenceDegree, index))
+    GetPivot(ReferenceDegree, index, ref);
 }
 
 void TSwingsManager::GetNearestPrimaryPivot(const TBar& bar, TPivotRef& ref) {

@@ -20,6 +20,7 @@ class xml_node;
 namespace vx {
 class TVxState;
 }
+class TPivot;
 class TPivotInfoList;
 class TSwings;
 struct TSwingParams;
@@ -177,7 +178,7 @@ class TSwingsManager : public TChartSwings {
   // last pivot is not after it.
   int32_t FirstPivotIndexAfter(int32_t degree, const TBar& marker);
   bool IsValidPivotIndex(int32_t degree, int32_t index);
-  // Ref is left alone when the side has no swings.
+  // Ref is left alone when the side has no swings or no pivot at the index.
   void GetPrimaryPivot(int32_t index, TPivotRef& ref);
   void GetReferencePivot(int32_t index, TPivotRef& ref);
   int32_t GetFirstPrimaryPivotIndex() { return GetFirstPivotIndex(PrimaryDegree); }
@@ -281,6 +282,9 @@ class TSwingsManager : public TChartSwings {
   virtual const TSwings* DegreeFile(int32_t /*degree*/) { return nullptr; }
   // Ref from the chart's bar BarNo.
   void FillPivotRef(int32_t barNo, bool isHigh, bool onClose, TPivotRef& ref);
+  // Ref of a pivot of a degree's file: from the chart's bar at the pivot's date, or from the
+  // pivot's own bar while the chart has no bars (none attached, or a reload that failed).
+  void FillPivotRefOf(const TPivot& pivot, TPivotRef& ref);
   // The bar of the chart at BarNo as the navigation reads it (bar 1 when there is no chart).
   TBar ChartBar(int32_t barNo) const;
 

@@ -1,7 +1,9 @@
 // The price pane's "chartbox" element and the chart window's "chart" element, over every element
 // of a document: a pane that reads one (loading chart 1 of the run's root) writes an element
 // that reads back, and after that first round its writing no longer changes; a chart window
-// rebuilds itself from any element or refuses it, and writes what it holds.
+// rebuilds itself from any element or refuses it, and writes what it holds; its indicator panes
+// and overlays ("timeStudies", "indicators", made by the real indicators) read back and after
+// the first round write the same.
 #include <pugixml.hpp>
 
 #include <cstdlib>
@@ -22,6 +24,34 @@ std::string Written(vx::TVxChartBox& box) {
   std::ostringstream out;
   doc.save(out, "", pugi::format_raw);
   return out.str();
+}
+
+// The window's element, and the texts of its "timeStudies" and "indicators".
+std::string WrittenWindow(vx::TChartChildWindow& window, std::string& indicatorPart) {
+  pugi::xml_document out;
+  pugi::xml_node parent = out.append_child("Workspace");
+  window.WriteXml(parent);
+  const pugi::xml_node chart = parent.child("chart");
+  if (!chart.child("chartbox")) std::abort();
+  std::ostringstream part;
+  chart.child("timeStudies").print(part, "", pugi::format_raw);
+  chart.child("indicators").print(part, "", pugi::format_raw);
+  indicatorPart = part.str();
+  std::ostringstream whole;
+  chart.print(whole, "", pugi::format_raw);
+  return whole.str();
+}
+
+// A new window rebuilt from a written "chart" element; its indicator part.
+std::string Reread(const std::string& chartText, bool allowLive) {
+  pugi::xml_document doc;
+  if (!doc.load_string(chartText.c_str())) std::abort();  // what was written is not XML
+  vx::TChartChildWindow window;
+  window.resize(500, 300);
+  std::string symbol, part;
+  if (!window.LoadChartFromXml(doc.child("chart"), allowLive, symbol)) std::abort();
+  WrittenWindow(window, part);
+  return part;
 }
 
 bool ReadInto(vx::TVxChartBox& box, const std::string& text, bool allowLive) {
@@ -63,10 +93,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
       window.resize(500, 300);
       std::string symbol;
       if (window.LoadChartFromXml(element, allowLive, symbol)) {
-        pugi::xml_document out;
-        pugi::xml_node parent = out.append_child("Workspace");
-        window.WriteXml(parent);
-        if (!parent.child("chart").child("chartbox")) std::abort();
+        std::string part;
+        const std::string once = WrittenWindow(window, part);
+        if (!allowLive) {  // a live chart needs the quote server to be read again
+          pugi::xml_document again;
+          again.load_string(once.c_str());
+          vx::TChartChildWindow second;
+          second.resize(500, 300);
+          std::string twice, secondPart;
+          if (second.LoadChartFromXml(again.child("chart"), false, symbol)) {
+            twice = WrittenWindow(second, secondPart);
+            if (Reread(twice, false) != secondPart) std::abort();  // the panes' writing moved
+          }
+        }
       }
     }
     CurrentLineTool().reset();

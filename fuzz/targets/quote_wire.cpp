@@ -1,15 +1,20 @@
 // What a quote server sends, as the client reads it on its own thread: every line is taken into
 // the stores or queued as an event, and whatever the stores then hold reads back without fault.
+// The server first answers the client's greeting, its opening of record set 1 and its request 1
+// (so that the input's history lines belong to a request), then sends the input.
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "QuoteService.h"
+#include "Wire.h"
 
 namespace {
 
@@ -33,10 +38,29 @@ class OneShotServer {
     thread_ = std::thread([this, input = std::move(input)] {
       const int c = ::accept(fd_, nullptr, nullptr);
       if (c < 0) return;
-      char hello[64];
-      ::recv(c, hello, sizeof hello, 0);
-      const std::string welcome = "STATUS 3 Connected\nWELCOME fuzz\n";
-      ::send(c, welcome.data(), welcome.size(), MSG_NOSIGNAL);
+      std::string buffer;
+      std::vector<std::string> lines;
+      for (int answered = 0; answered < 3;) {
+        char chunk[256];
+        pollfd p{c, POLLIN, 0};
+        if (::poll(&p, 1, 2000) != 1) break;
+        const ssize_t n = ::recv(c, chunk, sizeof chunk, 0);
+        if (n <= 0) break;
+        buffer.append(chunk, std::size_t(n));
+        lines.clear();
+        vx::quotes::TakeLines(buffer, lines);
+        for (const auto& line : lines) {
+          const auto t = vx::quotes::SplitTokens(line);
+          std::string answer;
+          if (!t.empty() && t[0] == "HELLO") answer = "STATUS 3 Connected\nWELCOME fuzz\n";
+          if (t.size() >= 2 && t[0] == "OPEN")
+            answer = "OPENED " + t[1] + " CME:ES 5 Open 12 High 12 Low 12 Close 12 Volume 0\n";
+          if (t.size() >= 5 && t[0] == "REQ") answer = "REQOK " + t[1] + " " + t[4] + " 1000\n";
+          if (answer.empty()) continue;
+          ::send(c, answer.data(), answer.size(), MSG_NOSIGNAL);
+          ++answered;
+        }
+      }
       ::send(c, input.data(), input.size(), MSG_NOSIGNAL);
       ::shutdown(c, SHUT_RDWR);
       ::close(c);
@@ -66,7 +90,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   auto snapshot = client->CreateSnapshot();
   set->SetChangeHandler([](vx::quotes::IRecordSet&, int, int, int) {});
   snapshot->SetChangedFieldsHandler([](vx::quotes::IQuoteSnapshot&) {});
-  if (client->Connect()) {
+  if (client->Connect() && set->Open("ES,5") && set->RequestRecords(1000, 0) > 0) {
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     while (!ended && std::chrono::steady_clock::now() < until) {
       client->DispatchEvents();

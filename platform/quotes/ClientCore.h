@@ -92,6 +92,7 @@ class TClientCore {
 
   // Any thread.
   void Queue(TEvent event);
+  bool HasRecordSet(int id) { return FindStore(id) != nullptr; }
   void SetStatus(int status) { status_ = status; }
   int Status() const { return status_; }
   // The records of a request: the store holds records First.. from now on.

@@ -7,6 +7,7 @@
 #include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -17,9 +18,11 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <thread>
 
 #include "ClientCore.h"
+#include "LoopbackPeer.h"
 #include "VxDateTime.h"
 #include "Wire.h"
 
@@ -111,12 +114,24 @@ class TSocketTransport : public detail::TQuoteTransport {
 
  private:
   bool Send(const std::vector<std::string>& tokens);
+  // An answer is kept only while it is awaited: Expect before the question is sent, Wait for it
+  // (which ends the waiting, answered or not).
+  void Expect(const std::string& key) {
+    std::lock_guard lock(mutex_);
+    awaited_.insert(key);
+  }
+  void Forget(const std::string& key) {
+    std::lock_guard lock(mutex_);
+    awaited_.erase(key);
+    replies_.erase(key);
+  }
   std::optional<std::vector<std::string>> Wait(const std::string& key, int timeoutMs);
   void Close(bool byUser);
   void ReadLoop(int fd);
   void Handle(const std::vector<std::string>& t);
   void Reply(const std::string& key, std::vector<std::string> tokens) {
     std::lock_guard lock(mutex_);
+    if (!awaited_.count(key)) return;
     replies_[key] = std::move(tokens);
     cv_.notify_all();
   }
@@ -133,6 +148,9 @@ class TSocketTransport : public detail::TQuoteTransport {
   mutable std::mutex mutex_;
   std::condition_variable cv_;
   std::map<std::string, std::vector<std::string>> replies_;
+  std::set<std::string> awaited_;
+  // The requests whose records are on their way: (record set, request) -> the count asked.
+  std::map<std::pair<int, int>, int> requests_;
   std::atomic<bool> connected_{false};
   std::atomic<bool> byUser_{false};
   std::atomic<bool> welcomed_{false};  // a connection that never opened ends without an event
@@ -148,12 +166,18 @@ bool TSocketTransport::Send(const std::vector<std::string>& tokens) {
   if (fd_ < 0 || !connected_) return false;
   const std::string line = JoinTokens(tokens) + "\n";
   std::lock_guard lock(writeMutex_);
+  const auto until = Clock::now() + std::chrono::milliseconds(kReplyTimeoutMs);
   std::size_t sent = 0;
   while (sent < line.size()) {
     const ssize_t n = ::send(fd_, line.data() + sent, line.size() - sent, MSG_NOSIGNAL);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    sent += std::size_t(n);
+    if (n > 0) sent += std::size_t(n);
+    if (n <= 0 || (sent < line.size() && Clock::now() >= until)) {
+      // A server that takes the line no faster than this is gone: the connection ends (the
+      // reader tells of it), and a line half sent would spoil the next one anyway.
+      ::shutdown(fd_, SHUT_RDWR);
+      return false;
+    }
   }
   return true;
 }
@@ -163,10 +187,13 @@ std::optional<std::vector<std::string>> TSocketTransport::Wait(const std::string
   std::unique_lock lock(mutex_);
   const auto until = Clock::now() + std::chrono::milliseconds(timeoutMs);
   while (!replies_.count(key)) {
-    if (!connected_) return std::nullopt;
-    if (cv_.wait_until(lock, until) == std::cv_status::timeout && !replies_.count(key))
+    if (!connected_ ||
+        (cv_.wait_until(lock, until) == std::cv_status::timeout && !replies_.count(key))) {
+      awaited_.erase(key);
       return std::nullopt;
+    }
   }
+  awaited_.erase(key);
   auto node = replies_.extract(key);
   return std::move(node.mapped());
 }
@@ -195,13 +222,19 @@ bool TSocketTransport::Connect() {
       }
     }
     fcntl(fd, F_SETFL, flags);
+    // Only a server of this machine run by this user is spoken to.
+    if (r == 0 && !PeerIsOwnUser(fd)) r = -1;
     if (r == 0) {
       const int one = 1;
       setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+      // A server that stops reading holds a send no longer than it may take to answer.
+      const timeval limit{kReplyTimeoutMs / 1000, 0};
+      setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit);
       fd_ = fd;
       connected_ = true;
       byUser_ = false;
       welcomed_ = false;
+      Expect("WELCOME");
       reader_ = std::thread(&TSocketTransport::ReadLoop, this, fd);
       ok = Send({"HELLO", "1"}) && Wait("WELCOME", kReplyTimeoutMs).has_value();
     } else {
@@ -229,17 +262,25 @@ void TSocketTransport::Close(bool byUser) {
   fd_ = -1;
   std::lock_guard lock(mutex_);
   replies_.clear();
+  awaited_.clear();
+  requests_.clear();
   serverName_.clear();
 }
 
 bool TSocketTransport::OpenRecordSet(int id, const std::string& name, detail::TOpenReply& reply) {
-  if (!Send({"OPEN", std::to_string(id), name})) return false;
-  auto answer = Wait("OPEN " + std::to_string(id), kReplyTimeoutMs);
+  const std::string key = "OPEN " + std::to_string(id);
+  Expect(key);
+  if (!Send({"OPEN", std::to_string(id), name})) {
+    Forget(key);
+    return false;
+  }
+  auto answer = Wait(key, kReplyTimeoutMs);
   // OPENED id nametext count (name type)...
   if (!answer || answer->size() < 4 || (*answer)[0] != "OPENED") return false;
   const auto& t = *answer;
   long long count;
-  if (!ParseIntToken(t[3], count) || count < 0 || t.size() != 4 + 2 * std::size_t(count))
+  if (!ParseIntToken(t[3], count) || count < 0 || std::size_t(count) > (t.size() - 4) / 2 ||
+      t.size() != 4 + 2 * std::size_t(count))
     return false;
   reply.NameText = t[2];
   for (long long i = 0; i < count; ++i) {
@@ -251,21 +292,45 @@ bool TSocketTransport::OpenRecordSet(int id, const std::string& name, detail::TO
 }
 
 int TSocketTransport::RequestRecords(int id, int count, int flag) {
-  const std::string request = std::to_string(nextRequest_++);
+  const int number = nextRequest_++;
+  const std::string request = std::to_string(number);
   const std::string ids = std::to_string(id);
-  if (!Send({"REQ", ids, std::to_string(count), std::to_string(flag), request})) return 0;
-  auto answer = Wait("REQOK " + ids + " " + request, kReplyTimeoutMs);
+  const std::string answered = "REQOK " + ids + " " + request, done = "DONE " + ids + " " + request;
+  {
+    std::lock_guard lock(mutex_);
+    requests_[{id, number}] = std::max(count, 0);
+  }
+  Expect(answered);
+  if (flag != 0) Expect(done);
   long long result = 0;
-  if (!answer || answer->size() < 4 || !ParseIntToken((*answer)[3], result)) return 0;
+  const bool sent = Send({"REQ", ids, std::to_string(count), std::to_string(flag), request});
+  if (sent) {
+    auto answer = Wait(answered, kReplyTimeoutMs);
+    if (!answer || answer->size() < 4 || !ParseIntToken((*answer)[3], result)) result = 0;
+  } else {
+    Forget(answered);
+  }
+  if (result <= 0) {
+    // No records follow.
+    Forget(done);
+    std::lock_guard lock(mutex_);
+    requests_.erase({id, number});
+    return int(result);
+  }
   // A later request returns once its records are held (an extension reloads right after).
-  if (flag != 0 && result > 0) Wait("DONE " + ids + " " + request, kRecordsTimeoutMs);
+  if (flag != 0) Wait(done, kRecordsTimeoutMs);
   return int(result);
 }
 
 bool TSocketTransport::Subscribe(int id, int generation, const std::string& symbol) {
   const std::string ids = std::to_string(id), gen = std::to_string(generation);
-  if (!Send({"SUB", ids, gen, symbol})) return false;
-  auto answer = Wait("SUB " + ids + " " + gen, kReplyTimeoutMs);
+  const std::string key = "SUB " + ids + " " + gen;
+  Expect(key);
+  if (!Send({"SUB", ids, gen, symbol})) {
+    Forget(key);
+    return false;
+  }
+  auto answer = Wait(key, kReplyTimeoutMs);
   return answer && !answer->empty() && (*answer)[0] == "SUBOK";
 }
 
@@ -336,12 +401,25 @@ void TSocketTransport::Handle(const std::vector<std::string>& t) {
   } else if (what == "REQOK" && t.size() >= 4) {
     Reply("REQOK " + t[1] + " " + t[2], t);
   } else if (what == "HREC" && t.size() >= 3 && ParseIntToken(t[1], a) && ParseIntToken(t[2], b)) {
+    // Only the records of a request on its way, and no more than it asked for.
+    int asked;
+    {
+      std::lock_guard lock(mutex_);
+      auto it = requests_.find({int(a), int(b)});
+      if (it == requests_.end()) return;
+      asked = it->second;
+    }
+    auto& records = history_[{int(a), int(b)}];
     int number;
     TBookRecord record;
-    if (ParseRecord(t, 3, number, record))
-      history_[{int(a), int(b)}].emplace_back(number, std::move(record));
+    if (int(records.size()) < asked && ParseRecord(t, 3, number, record))
+      records.emplace_back(number, std::move(record));
   } else if (what == "DONE" && t.size() >= 4 && ParseIntToken(t[1], a) && ParseIntToken(t[2], b)) {
     // DONE id request first: the records of the request, oldest first.
+    {
+      std::lock_guard lock(mutex_);
+      if (!requests_.erase({int(a), int(b)})) return;  // a request never made
+    }
     long long first = 0;
     if (!ParseIntToken(t[3], first) || first < 1 || first >= std::numeric_limits<int>::max())
       first = 0;  // no history
@@ -354,9 +432,13 @@ void TSocketTransport::Handle(const std::vector<std::string>& t) {
     core_->CommitHistory(int(a), int(first), std::move(records));
     Reply("DONE " + t[1] + " " + t[2], t);
   } else if (what == "REC" && t.size() >= 2 && ParseIntToken(t[1], a)) {
+    // Only for an open record set, and a batch of at most its limit.
+    if (!core_->HasRecordSet(int(a))) return;
+    auto& batch = pushed_[int(a)];
     int number;
     TBookRecord record;
-    if (ParseRecord(t, 2, number, record)) pushed_[int(a)].emplace_back(number, std::move(record));
+    if (batch.size() < kMaxPushedBatch && ParseRecord(t, 2, number, record))
+      batch.emplace_back(number, std::move(record));
   } else if (what == "END" && t.size() >= 2 && ParseIntToken(t[1], a)) {
     auto node = pushed_.extract(int(a));
     if (!node.empty()) core_->ApplyPushed(int(a), node.mapped());
@@ -364,8 +446,11 @@ void TSocketTransport::Handle(const std::vector<std::string>& t) {
     Reply("SUB " + t[1] + " " + t[2], t);
   } else if (what == "SNAP" && t.size() >= 5 && ParseIntToken(t[1], a) && ParseIntToken(t[2], b)) {
     // SNAP id generation title count (field type value text)...
+    // The count is checked against the line before it is multiplied: a huge one would wrap.
     long long count;
-    if (!ParseIntToken(t[4], count) || count < 0 || t.size() != 5 + 4 * std::size_t(count)) return;
+    if (!ParseIntToken(t[4], count) || count < 0 || std::size_t(count) > (t.size() - 5) / 4 ||
+        t.size() != 5 + 4 * std::size_t(count))
+      return;
     std::map<int, TQuoteValue> fields;
     for (std::size_t i = 0; i < std::size_t(count); ++i) {
       long long field, type;

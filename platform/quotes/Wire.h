@@ -12,6 +12,9 @@ namespace vx::quotes {
 
 // The longest line either side accepts; a peer that sends a longer one is dropped.
 constexpr std::size_t kMaxLineLength = 1 << 20;
+// The most records a client takes from one pushed batch (REC lines up to END); the rest are
+// dropped.
+constexpr std::size_t kMaxPushedBatch = 1000;
 
 std::string EncodeToken(std::string_view text);
 std::string DecodeToken(std::string_view token);

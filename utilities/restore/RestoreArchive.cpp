@@ -70,7 +70,8 @@ mode_t EntryMode(zip_t* Archive, zip_uint64_t Index) {
 // Writes one entry to Target through a temporary file in Target's folder.
 void WriteEntry(zip_t* Archive, zip_uint64_t Index, const std::string& Target) {
   const std::string folder = std::filesystem::path(Target).parent_path().string();
-  const std::string name = std::filesystem::path(Target).filename().string();
+  // The temporary name is cut so that it fits where the file's own name just fits.
+  const std::string name = std::filesystem::path(Target).filename().string().substr(0, 200);
   std::string tmpl = folder + "/." + name + ".restore-XXXXXX";
   int fd = ::mkstemp(tmpl.data());
   if (fd < 0) throw RestoreError(OsText("Cannot create a file in", folder));

@@ -270,6 +270,25 @@ TEST_F(RestoreFixture, ConcatenatedBackupRestoresToo) {
   EXPECT_FALSE(fs::exists(Dest + "/vxRestore.ini"));
 }
 
+// A file name as long as the file system takes (255 bytes; some 85 characters of many a
+// script) restores too, over an older file of that name and as a new file.
+TEST_F(RestoreFixture, LongestFileNamesRestore) {
+  const std::string longest = std::string(251, 'n') + ".csv";
+  std::string kanji;
+  for (int i = 0; i < 84; ++i) kanji += "\xE6\x97\xA5";  // 252 bytes
+  kanji += ".x";
+  zipfix::WriteZip(t.File("b.zip"), {{"vxRestore.ini", "[restore]\npath=/srv/vx/\n"},
+                                     {"srv/vx/Export/" + longest, "one"},
+                                     {"srv/vx/Export/" + kanji, "two"}});
+  vx::JoinSelfExtracting(Restorer, t.File("b.zip"), t.File("long.exe"));
+  Spit(Dest + "/srv/vx/Export/" + longest, "older");
+  EXPECT_EQ(RunBackupFile(t.File("long.exe"), "--dest '" + Dest + "'"), 0) << Out;
+  EXPECT_EQ(Slurp(Dest + "/srv/vx/Export/" + longest), "one");
+  EXPECT_EQ(Slurp(Dest + "/srv/vx/Export/" + kanji), "two");
+  EXPECT_EQ(
+      std::distance(fs::directory_iterator(Dest + "/srv/vx/Export"), fs::directory_iterator()), 2);
+}
+
 TEST_F(RestoreFixture, WithoutDestinationItSaysSoAndWaitsForEnter) {
   zipfix::WriteZip(t.File("b.zip"), {{"srv/vx/db/Charts.cds", "x"}});
   vx::JoinSelfExtracting(Restorer, t.File("b.zip"), t.File("noini.exe"));

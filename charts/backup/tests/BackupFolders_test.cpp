@@ -50,8 +50,8 @@ std::optional<std::string> AsPlainUser(const std::function<std::string()>& Body)
 TEST(BackupFolders, FoldersThatCannotBeReadAreReported) {
   TempDir t;
   const std::string R = t.Str();
-  for (const char* f : {"db/Charts.cds", "Groups/top.vxw", "Groups/locked/inside.vxw",
-                        "Groups/open/deeper.vxw"})
+  for (const char* f :
+       {"db/Charts.cds", "Groups/top.vxw", "Groups/locked/inside.vxw", "Groups/open/deeper.vxw"})
     t.Write(f, "x");
   fs::permissions(t.Path(), fs::perms(0755));
   for (const char* d : {"Groups", "Groups/open"}) fs::permissions(R + d, fs::perms(0755));

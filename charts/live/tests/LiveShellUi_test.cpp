@@ -8,6 +8,8 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QProcess>
+#include <QTimer>
+#include <atomic>
 #include <chrono>
 #include <thread>
 
@@ -152,4 +154,42 @@ TEST(QuoteCollector, RegistersBothAndUnregistersTheFileUpdatesOnly) {
   quiet.Register(none);
   EXPECT_FALSE(quiet.Registered());
   quiet.Unregister(none);
+}
+
+TEST(QuoteCollector, ACollectorThatNeverEndsItsAnswerIsNotWaitedFor) {
+  const QString name = UniqueName("trickle");
+  QLocalServer::removeServer(name);
+  QLocalServer collector;
+  ASSERT_TRUE(collector.listen(name));
+  // Every answer is a digit a tenth of a second, without end.
+  QTimer trickle;
+  std::vector<QLocalSocket*> sockets;
+  QObject::connect(&collector, &QLocalServer::newConnection,
+                   [&] { sockets.push_back(collector.nextPendingConnection()); });
+  QObject::connect(&trickle, &QTimer::timeout, [&] {
+    for (QLocalSocket* s : sockets)
+      if (s->state() == QLocalSocket::ConnectedState) s->write("1"), s->flush();
+  });
+  trickle.start(100);
+
+  TLocalQuoteCollectorLink link("vexor-main", name);
+  TQuoteCollectorRegistration registration;
+  std::atomic<bool> done{false};
+  std::thread client([&] {
+    registration.Register(link);
+    done = true;
+  });
+  // Each message waits a second for its answer at most.
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!done && std::chrono::steady_clock::now() < until)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  const bool answered = done;
+  // Let a client still waiting go.
+  trickle.stop();
+  for (QLocalSocket* s : sockets) s->abort();
+  Pump([&] { return done.load(); });
+  client.join();
+  EXPECT_TRUE(answered) << "the link waited for the collector's answer without end";
+  EXPECT_TRUE(registration.Registered());
+  EXPECT_TRUE(registration.UpdateMessages().empty()) << "no answer is a number";
 }

@@ -7,6 +7,8 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
 #include <QTableWidget>
@@ -164,6 +166,26 @@ TEST_F(QuoteListWindow, MenusFollowTheClickedCell) {
   w.AddSymbolAction->trigger();
   EXPECT_EQ(Text(1, 0), "IBM");
   EXPECT_EQ(w.QuoteGrid->currentRow(), 1);
+}
+
+TEST_F(QuoteListWindow, ColumnsStayWhenTheWindowIsShownAgain) {
+  // A column of the user's, then the window minimised in the workspace and restored.
+  TQuoteListForm& w = form->w;
+  w.Model.SetColumn(6, "Bid", 6);
+  QMdiArea area;
+  QMdiSubWindow* sub = area.addSubWindow(&w);
+  area.show();
+  sub->showMinimized();
+  QApplication::processEvents();
+  sub->showNormal();
+  QApplication::processEvents();
+  EXPECT_EQ(w.Model.Code(6), 6);
+  EXPECT_EQ(w.QuoteGrid->horizontalHeaderItem(6)->text(), "Bid");
+  // The same when the whole window comes back.
+  w.hide();
+  w.show();
+  EXPECT_EQ(w.Model.Code(6), 6);
+  area.removeSubWindow(&w);
 }
 
 TEST_F(QuoteListWindow, ClosingSavesTheListAndThePlacement) {

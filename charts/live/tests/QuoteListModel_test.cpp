@@ -213,6 +213,22 @@ TEST_F(QuoteList, ColumnsKeepFiftyCodes) {
   EXPECT_EQ(model.Cell(0, 2), "Settle");
 }
 
+TEST_F(QuoteList, AColumnAddedPastTheHighestFreeOneKeepsEveryField) {
+  // Fields in the last five columns: the highest free column, 44, lies before the new one.
+  const std::pair<const char*, int> last[] = {
+      {"Bid", 6}, {"Ask", 7}, {"Volume", 10}, {"Settle", 59}, {"Trade Time", 27}};
+  for (int i = 0; i < 5; ++i) model.SetColumn(45 + i, last[i].first, last[i].second);
+  model.CurrentColumn = 46;
+  model.AddMode = true;
+  model.ChooseColumn("Net Percent", 36);
+  // Column 44 went, so "Bid" and "Ask" moved left one; the new column follows "Ask".
+  EXPECT_EQ(std::vector<int>(model.Codes().begin() + 44, model.Codes().end()),
+            (std::vector<int>{6, 7, 36, 10, 59, 27}));
+  EXPECT_EQ(model.Cell(0, 46), "Net Percent");
+  EXPECT_EQ(model.Cell(0, 47), "Volume");
+  EXPECT_EQ(Codes(6), (std::vector<int>{33, 35, 3, 0, 1, 2}));
+}
+
 TEST_F(QuoteList, CommandCaptions) {
   records.Service = client.get();
   model.SetSymbolAtRow(1, "IBM");

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QDeadlineTimer>
 #include <QLocalSocket>
 #include <cstdlib>
 
@@ -12,6 +13,7 @@ namespace vx {
 
 namespace {
 constexpr int kWaitMs = 1000;
+constexpr qsizetype kMaxAnswer = 64;
 
 bool Connect(QLocalSocket& socket, const QString& name) {
   socket.connectToServer(name);
@@ -47,12 +49,18 @@ long TLocalQuoteCollectorLink::Send(const std::string& message) {
   if (!Connect(socket, socketName_)) return 0;
   socket.write(QByteArray::fromStdString(message) + ' ' + address_.toUtf8() + '\n');
   if (!socket.waitForBytesWritten(kWaitMs)) return 0;
-  // The answer, as the collector's reply to a sent message.
+  // The answer, as the collector's reply to a sent message: one line, within the wait, of a
+  // number's length. A collector that sends more, or never ends the line, gave no answer.
   QByteArray line;
-  while (!line.endsWith('\n') && socket.waitForReadyRead(kWaitMs)) line += socket.readAll();
-  socket.disconnectFromServer();
+  const QDeadlineTimer deadline(kWaitMs);
+  while (!line.contains('\n') && line.size() <= kMaxAnswer && !deadline.hasExpired() &&
+         (socket.bytesAvailable() > 0 || socket.waitForReadyRead(int(deadline.remainingTime()))))
+    line += socket.read(kMaxAnswer + 1 - line.size());
+  socket.abort();
+  const qsizetype end = line.indexOf('\n');
+  if (end < 0) return 0;
   bool ok = false;
-  const long answer = line.trimmed().toLong(&ok);
+  const long answer = line.left(end).trimmed().toLong(&ok);
   return ok ? answer : 0;
 }
 

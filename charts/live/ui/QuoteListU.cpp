@@ -218,11 +218,13 @@ void TQuoteListForm::ShowAll() {
 
 void TQuoteListForm::showEvent(QShowEvent* event) {
   TVXMDIBaseForm::showEvent(event);
+  // The window's first show; a window shown again (restored from an icon, its workspace shown
+  // again) keeps the user's columns.
   if (!placed_) {
     placed_ = true;
     RestorePlacement(PlacementSection);
+    Model.ShowDefaults();
   }
-  Model.ShowDefaults();
   UpdateCaption();
 }
 

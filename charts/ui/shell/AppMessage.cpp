@@ -51,7 +51,6 @@ bool TKeyboardDispatcher::Dispatch(QEvent* event) {
   const int vk = VirtualKeyOf(k->key(), k->modifiers());
   if (vk == 0) return false;
   const bool letter = k->key() >= Qt::Key_A && k->key() <= Qt::Key_Z && !k->isAutoRepeat();
-  ++dispatched_;
   return vx::Dispatch(vk, k->modifiers() & Qt::ShiftModifier, k->modifiers() & Qt::ControlModifier,
                       letter, commands_);
 }

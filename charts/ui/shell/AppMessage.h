@@ -21,7 +21,6 @@ class TKeyboardDispatcher : public QObject {
   void Install();
   // Keys go to open menus and modal dialogs unseen (their own loops take them).
   static bool KeysGoToPopupOrModal();
-  int Dispatched() const { return dispatched_; }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -34,7 +33,6 @@ class TKeyboardDispatcher : public QObject {
 
   IKeyCommands& commands_;
   bool installed_ = false;
-  int dispatched_ = 0;
   // The key dispatched at its override, waiting for its key press.
   struct TPending {
     bool Valid = false;

@@ -149,6 +149,9 @@ class TVexorMainForm : public QMainWindow, public IShellHost {
   // A new last bar of a chart window: the alert list checks it.
   void CheckNewBar(const std::string& symbol, const std::string& interval, TVxChartBox* box,
                    const TBar& bar) override;
+  // The overlay's option dialog on the active chart (the Indicators menu and the chart menu).
+  void OverlayCommand(const std::string& elementName) override;
+  void ReportManagerCommand(int paneNumber) override { ShowReportManager(paneNumber); }
 
   // ---- Menus and command states ----
   TMainMenus& Menus() const { return *menus_; }

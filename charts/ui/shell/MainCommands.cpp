@@ -5,8 +5,6 @@
 #include <QFontDialog>
 #include <QMdiArea>
 #include <QMenu>
-#include <QPageSetupDialog>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QSettings>
 #include <QToolButton>
@@ -106,19 +104,6 @@ constexpr TCmd kPaneIndicators[] = {TCmd::IndADX,          TCmd::IndDI,
                                     TCmd::IndVXOscillator, TCmd::IndVXStochastic,
                                     TCmd::IndVolume,       TCmd::IndFormula};
 
-QPageLayout::Orientation StoredOrientation() {
-  return IniFile(GetVXIniPath()).ReadInteger("Print", "Orientation", 0) == 1
-             ? QPageLayout::Landscape
-             : QPageLayout::Portrait;
-}
-
-void StoreOrientation(const QPrinter& printer) {
-  IniFile ini(GetVXIniPath());
-  ini.WriteInteger("Print", "Orientation",
-                   printer.pageLayout().orientation() == QPageLayout::Landscape ? 1 : 0);
-  ini.UpdateFile();
-}
-
 }  // namespace
 
 // ---- Handlers ----
@@ -188,6 +173,10 @@ void TVexorMainForm::InstallCommandHandlers() {
   };
   chart(TCmd::Notes, &TChartChildWindow::EditNotes);
   chart(TCmd::CaptureGif, &TChartChildWindow::CaptureAsGif);
+  on(TCmd::ViewBars, [this, &sm] {
+    sm.ViewBarsOfActiveChart();
+    UpdateCommandStates();
+  });
   chart(TCmd::WhatIf, &TChartChildWindow::EditWhatIfPrices);
   chart(TCmd::MakeManualSwingFile, &TChartChildWindow::MakeManualSwingFile);
   chart(TCmd::LoadPrimarySwings, &TChartChildWindow::LoadPrimarySwings);
@@ -198,12 +187,7 @@ void TVexorMainForm::InstallCommandHandlers() {
   // Indicators
   for (const TOverlayItem& item : kOverlayItems) {
     const std::string name = item.ElementName;
-    on(item.Command, [this, name] {
-      if (const auto& dialog = IndicatorServices().OverlayDialog)
-        dialog(name, ActiveChartBox(), this);
-      RefreshActiveChart();
-      UpdateCommandStates();
-    });
+    on(item.Command, [this, name] { OverlayCommand(name); });
   }
   // The pane indicators of the active chart window, each in a new pane.
   for (size_t i = 0; i < kPaneIndicatorMenuItems.size(); ++i) {
@@ -531,23 +515,9 @@ void TVexorMainForm::MenuOpening(TMenuId menu) {
 
 // ---- Printing ----
 
-void TVexorMainForm::PrintChartCommand() {
-  if (!ActiveChartWindow()) return;
-  QPrinter& printer = CurrentPrinter();
-  printer.setPageOrientation(StoredOrientation());
-  QPrintDialog dialog(&printer, this);
-  if (ExecModal(dialog) != QDialog::Accepted) return;
-  StoreOrientation(printer);
-  screenManager_->PrintActiveChart();
-}
+void TVexorMainForm::PrintChartCommand() { screenManager_->PrintChartCommand(); }
 
-void TVexorMainForm::PrintSetupCommand() {
-  QPrinter& printer = CurrentPrinter();
-  printer.setPageOrientation(StoredOrientation());
-  QPageSetupDialog dialog(&printer, this);
-  if (ExecModal(dialog) != QDialog::Accepted) return;
-  StoreOrientation(printer);
-}
+void TVexorMainForm::PrintSetupCommand() { screenManager_->PrintSetupCommand(); }
 
 // ---- Fonts ----
 
@@ -847,6 +817,13 @@ void TVexorMainForm::EditPivotAtMarker(char command) {
   box->EditPivotAtMarker(command, editPrimary_);
   UpdateCommandStates();
   RefreshActiveChart();
+}
+
+void TVexorMainForm::OverlayCommand(const std::string& elementName) {
+  if (const auto& dialog = IndicatorServices().OverlayDialog)
+    dialog(elementName, ActiveChartBox(), this);
+  RefreshActiveChart();
+  UpdateCommandStates();
 }
 
 // ---- Services for the report windows ----

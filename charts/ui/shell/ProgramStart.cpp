@@ -26,7 +26,6 @@
 #include "QtMessagePrompt.h"
 #include "SingleInstance.h"
 #include "SwingUpdateForm.h"
-#include "SwingsATR.h"
 #include "VxGlobals.h"
 #include "VXMDIBase.h"
 #include "VxGlobals.h"
@@ -125,8 +124,7 @@ int RunVexor(int argc, char** argv) {
   // The program-wide settings of VX.INI ("Snap to bar", the snap weight, live bar count, ...).
   LoadGlobalSettings();
   TrackActiveForm();
-  // The automatic swings' ATR series and the swings' dialogs.
-  InstallSwingsATRSeries();
+  // The swings' dialogs (the program installed the automatic swings' ATR series).
   InstallSwingDialogs();
   RegisterWorkspaceWindows();
 

@@ -852,25 +852,11 @@ bool OrientedPrinterDialog(QPrinter& printer, bool (*dialog)(QPrinter&)) {
 }  // namespace
 
 void TScreenManager::PrintChartCommand() {
-  if (OrientedPrinterDialog(CurrentPrinter(), RunPrintDialog)) PrintActiveChart();
+  if (ActiveChart() && OrientedPrinterDialog(CurrentPrinter(), RunPrintDialog)) PrintActiveChart();
 }
 
 void TScreenManager::PrintSetupCommand() {
   OrientedPrinterDialog(CurrentPrinter(), RunPrintSetupDialog);
-}
-
-void TScreenManager::CaptureActiveChart() {
-  if (TChartChildWindow* w = ActiveChart()) w->CaptureAsGif();
-}
-
-void TScreenManager::WhatIfActiveChart() {
-  if (TChartChildWindow* w = ActiveChart()) w->EditWhatIfPrices();
-}
-
-bool TScreenManager::ActiveChartHasWhatIfBar() const {
-  const TChartChildWindow* w = ActiveChart();
-  const TChart* chart = w ? w->ChartOf() : nullptr;
-  return chart && chart->ProvisionalBar;
 }
 
 void TScreenManager::ViewBarsOfActiveChart() {

@@ -163,18 +163,14 @@ class TScreenManager : public IScreenManager,
   void Cascade();
   void ArrangeIcons();
   void PrintActiveChart();
-  // "&Print Chart...": the printer's orientation from VX.INI [Print] "Orientation" (0 portrait,
-  // 1 landscape), the print dialog, the orientation written back on OK, then the print.
+  // "&Print Chart..." (nothing without an active chart): the printer's orientation from VX.INI
+  // [Print] "Orientation" (0 portrait, 1 landscape), the print dialog, the orientation written
+  // back on OK, then the print.
   void PrintChartCommand();
   // "Print Set&up...": the same orientation read, the printer set-up dialog, the same write.
   void PrintSetupCommand();
-  // The active chart window's capture ("Capture as GIF") and what-if bar; the bar list of the
-  // active price pane ("&View Bars").
-  void CaptureActiveChart();
-  void WhatIfActiveChart();
+  // The bar list of the active price pane ("&View Bars").
   void ViewBarsOfActiveChart();
-  // The active chart carries a what-if bar (the what-if button is off then, and training mode).
-  bool ActiveChartHasWhatIfBar() const;
 
   // What the last workspace read showed: the progress form's maximum and its steps (-1 when
   // it had no progress form).

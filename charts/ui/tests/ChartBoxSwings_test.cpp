@@ -11,6 +11,7 @@
 #include "ATRSwings.h"
 #include "BarLabel.h"
 #include "ChartBox.h"
+#include "ChartBoxCursors.h"
 #include "ChartLoad.h"
 #include "ConvertSwingsDialog.h"
 #include "ConvertToManualSwingsForm.h"
@@ -256,6 +257,31 @@ TEST_F(SwingOpsTest, EditPivotAtTheMarker) {
   EXPECT_EQ(ref.BarNo, between + 1);
   EXPECT_EQ(ref.Kind, 'L');
   EXPECT_EQ(dialog.Asked.size(), 1u);
+}
+
+TEST_F(SwingOpsTest, AnEditOnAutomaticSwingsActsAtTheMarkerWhereTheUserLeftIt) {
+  Load("DegreeCount=2\nPrimary=1\nReference=-1\n");
+  TChartBoxCursors cursors(*box);
+  ScriptedConvert dialog;
+  const auto pivots = PivotBars(*box->Swings, 1);
+  ASSERT_GE(pivots.size(), 4u);
+  // The marker on the second pivot, as Home and the arrow keys leave it.
+  cursors.Marker.PlaceAtPivot(pivots[1]);
+  box->MarkerBar = cursors.Marker.Number;
+  box->EditPivotAtMarker('.', true);
+  ASSERT_TRUE(box->IsManualSwings());
+  const auto after = PivotBars(*box->Swings, 1);
+  EXPECT_EQ(std::count(after.begin(), after.end(), pivots[1]), 0) << "the marked pivot is gone";
+  EXPECT_EQ(std::count(after.begin(), after.end(), pivots.back()), 1) << "the last pivot stays";
+  EXPECT_EQ(box->MarkerBar, pivots[1]);
+
+  // A pivot toggled with the mouse leaves the marker where it is too.
+  box->UseATRSwings();
+  cursors.Marker.PlaceAtPivot(pivots[2]);
+  box->MarkerBar = cursors.Marker.Number;
+  box->HotBar = pivots[1];
+  box->TogglePivotAtHotBar(true, 0);
+  EXPECT_EQ(box->MarkerBar, pivots[2]);
 }
 
 TEST_F(SwingOpsTest, PivotLabelsAddedTwiceUseOneBarLabelGroup) {

@@ -265,3 +265,41 @@ TEST_F(DemoRoot, RenderToolPrintsAndCapturesTheChartWindow) {
   EXPECT_EQ(at(799, file->SHeight - 1), clBlack);
   DGifCloseFile(file, &error);
 }
+
+// The demo chart's last 300 bars with what the indicator dialogs make by default: the
+// moving-average lines 34, 21, 13 and 5 over the bars with the first Bollinger set, and the RSI
+// and MACD panes stacked below; kept in the build's root for a person to look at.
+TEST_F(DemoRoot, RenderToolDrawsTheIndicators) {
+  const fs::path out = fs::path(DEMO_OUT_DIR) / "root" / "Export" / "demo-indicators.png";
+  fs::create_directories(out.parent_path());
+  fs::remove(out);
+  QProcess p;
+  p.start(QStringLiteral(VXRENDER_PATH),
+          {QString::fromStdString(root), QString::number(chartNo), QString::fromStdString(out),
+           "--window", "--size", "1100x800", "--bars", "300", "--indicators"});
+  ASSERT_TRUE(p.waitForFinished(60000));
+  EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+  EXPECT_TRUE(p.readAllStandardOutput().contains("showing 4806..5105"));
+  QImage img(QString::fromStdString(out));
+  ASSERT_FALSE(img.isNull());
+  auto count = [&img](QRect r, TColor c) {
+    int n = 0;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+      for (int x = r.left(); x <= r.right(); ++x) n += ColorOfRgb(img.pixel(x, y)) == c;
+    return n;
+  };
+  // Which rows hold the panes: a pane's frame is a black row across the pane's width.
+  std::vector<int> frames;
+  for (int y = 0; y < img.height(); ++y)
+    if (count(QRect(0, y, 1000, 1), clBlack) >= 990) frames.push_back(y);
+  ASSERT_GE(frames.size(), 4u);  // the top and bottom edges of the two panes
+  const int panesTop = frames.front();
+  const QRect price(0, 20, 1000, panesTop - 60);
+  EXPECT_GT(count(price, 0xFF0000), 300);  // the 34-bar line (blue)
+  EXPECT_GT(count(price, 0x0000FF), 300);  // the 21-bar line and the Bollinger bands (red)
+  EXPECT_GT(count(price, 0x008000), 300);  // the 13-bar line
+  EXPECT_GT(count(price, clFuchsia), 100);  // the dotted 5-bar line
+  const QRect panes(0, panesTop, 1000, img.height() - panesTop);
+  EXPECT_GT(count(panes, clFuchsia), 300);  // the RSI line and the MACD's falling bars
+  EXPECT_GT(count(panes, 0xFF0000), 100);   // the MACD's rising bars
+}

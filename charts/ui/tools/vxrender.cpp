@@ -5,6 +5,7 @@
 //   vxrender ROOT CHARTNO OUT.png [--size WxH] [--bars N] [--bartype 0-4] [--grid] [--dpi N]
 //            [--no-axes] [--window] [--objects FILE] [--future N] [--wave-bands]
 //            [--time-study] [--panes N] [--top-panel] [--dialog bars|whatif|autoupdate|gentick]
+//            [--indicators]
 // --size is the price pane's size; --no-axes writes the price pane alone (a print always does).
 // --window writes the whole chart window as it opens the chart (its client area; --size then
 // gives the window's size, 1000x640 when absent); an OUT ending in ".pdf" prints the window on a
@@ -18,6 +19,9 @@
 // --wave-bands shows the five wave bands of the primary swings (the second automatic degree is
 // made the primary when there is none); --time-study adds an RSI pane below the time axis with a
 // time band counted from the last two primary pivots.
+// --indicators (with --window) adds what the option dialogs make with their default settings:
+// the moving-average lines 34, 21, 13 and 5, the first set of Bollinger bands, and RSI and MACD
+// panes, stacked.
 #include <pugixml.hpp>
 
 #include <QApplication>
@@ -39,9 +43,11 @@
 #include "ModalDialog.h"
 #include "TimeStudyManager.h"
 #include "Folders.h"
+#include "IndicatorForms.h"
 #include "InstallIndicators.h"
 #include "PaneIndicators.h"
 #include "PriceAxes.h"
+#include "PriceOverlaySlots.h"
 #include "SwingsATR.h"
 #include "SwingsManager.h"
 #include "TimeBox.h"
@@ -60,7 +66,7 @@ int Usage() {
   std::fprintf(stderr,
                "usage: vxrender ROOT CHARTNO OUT.png [--size WxH] [--bars N] [--bartype 0-4] "
                "[--grid] [--dpi N] [--no-axes] [--window] [--objects FILE] [--future N] "
-               "[--wave-bands] [--time-study] [--panes N] [--top-panel] "
+               "[--wave-bands] [--time-study] [--panes N] [--top-panel] [--indicators] "
                "[--dialog bars|whatif|autoupdate|gentick]\n");
   return 2;
 }
@@ -143,6 +149,37 @@ bool WriteDialog(vx::TChartChildWindow& win, const std::string& name, const QStr
   return saved;
 }
 
+// The indicator of a dialog's default settings (none drawn but the first set when FirstOnly).
+TIndicatorForm DefaultForm(const char* elementName, int barCount, bool firstOnly = false) {
+  TIndicatorForm form(*FormSpecOf(elementName));
+  form.LoadDefaults(RootPath(GetDeskIniName()));
+  form.BarCount = barCount;
+  form.ApplyLimits();
+  if (firstOnly) {
+    form.SetAllDrawn(false);
+    form.Set("DrawBand", 1);
+  }
+  return form;
+}
+
+void AddDemoIndicators(vx::TChartChildWindow& win) {
+  vx::TVxChartBox& box = *win.ChartBox;
+  const int bars = box.Chart->RealBarCount();
+  for (const auto& [name, firstOnly] : {std::pair{"ma", false}, std::pair{"bollinger", true}}) {
+    const TIndicatorForm form = DefaultForm(name, bars, firstOnly);
+    auto overlay = std::make_unique<vx::TIndicatorOverlay>(box);
+    overlay->SetAnalysis(form.Spec.MakeOverlay(form, overlay->View()));
+    box.Overlays[vx::OverlaySlotOf(name)] = std::move(overlay);
+  }
+  for (const char* name : {"rsi", "macd"}) {
+    const TIndicatorForm form = DefaultForm(name, bars);
+    if (vx::TVxTimeStudyBox* pane = win.TimeStudyManager->GetPane(0))
+      pane->SetAnalysis(form.Spec.MakePane(form, win.AnalysisView(), pane));
+  }
+  win.SetPanesStacked();
+  box.Refresh();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -156,7 +193,7 @@ int main(int argc, char** argv) {
   bool grid = false, axes = true, window = false, sized = false;
   std::string objects;
   int future = 0, panes = 0;
-  bool waveBands = false, timeStudy = false, topPanel = false;
+  bool waveBands = false, timeStudy = false, topPanel = false, indicators = false;
   std::string dialog;
   for (int i = 4; i < argc; ++i) {
     const std::string a = argv[i];
@@ -189,6 +226,8 @@ int main(int argc, char** argv) {
       panes = std::clamp(std::atoi(argv[++i]), 0, 9);
     } else if (a == "--top-panel") {
       topPanel = true;
+    } else if (a == "--indicators") {
+      indicators = true;
     } else if (a == "--dialog" && hasValue) {
       dialog = argv[++i];
     } else {
@@ -227,6 +266,7 @@ int main(int argc, char** argv) {
         FillStudyPane(box, *pane, view);
     box.Refresh();
     for (int i = 0; i < panes; ++i) win.TimeStudyManager->GetPane(0);
+    if (indicators) AddDemoIndicators(win);
     if (topPanel) win.SetTopPanelVisible(true);
     std::printf("%s: %d bars, showing %d..%d\n", win.windowTitle().toStdString().c_str(), real,
                 box.View.FirstBar, box.View.LastBar);

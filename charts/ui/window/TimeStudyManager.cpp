@@ -66,14 +66,14 @@ TTimeStudyManager::TTimeStudyManager(QWidget* window, QMenu* paneMenu, QTabBar* 
       view_(chartBox ? std::make_unique<TChartBoxAnalysisView>(*chartBox) : nullptr) {
   paneHeight_ = TimeStudyPaneHeight(SizeIndex, ScreenHeightOf(window_));
   if (tabs_)
-    QObject::connect(tabs_, &QTabBar::currentChanged, tabs_, [this](int) {
+    tabClicks_ = QObject::connect(tabs_, &QTabBar::currentChanged, tabs_, [this](int) {
       if (tabbed_) BringSelectedToFront();
     });
   UpdateTabSet();
 }
 
 TTimeStudyManager::~TTimeStudyManager() {
-  if (tabs_) QObject::disconnect(tabs_, &QTabBar::currentChanged, tabs_, nullptr);
+  QObject::disconnect(tabClicks_);
   for (TVxTimeStudyBox* pane : panes_) delete pane;
 }
 
@@ -316,6 +316,7 @@ void TTimeStudyManager::WriteXml(pugi::xml_node& parent) const {
 }
 
 void TTimeStudyManager::ReadXml(const pugi::xml_node& element) {
+  if (!view_) return;  // no price pane to draw over
   SetPaneSize(GetAttrInt(element, "timeStudySize", 0));
   const int selected = GetAttrInt(element, "selectedIndex", -1);
   for (pugi::xml_node child : element.children()) {

@@ -6,6 +6,7 @@
 // its "timeBand".
 #pragma once
 
+#include <QMetaObject>
 #include <functional>
 #include <memory>
 #include <string>
@@ -139,6 +140,7 @@ class TTimeStudyManager : public IPanePrintWalk {
   bool tabbed_ = true;
   int paneHeight_ = 0;
   int walk_ = -1;
+  QMetaObject::Connection tabClicks_;  // a tab chosen brings its pane forward
 };
 
 }  // namespace vx

@@ -44,8 +44,12 @@ TVXMDIBaseForm::~TVXMDIBaseForm() = default;
 QMdiSubWindow* TVXMDIBaseForm::AddToArea(QMdiArea& area) {
   QMdiSubWindow* active = area.currentSubWindow();
   const bool maximized = active && active->isMaximized();
+  // The frame takes the form's own size as its outer size (the area would size it by the form's
+  // size hint, a sliver for a form without a layout).
+  const QSize outer = size();
   QMdiSubWindow* sub = area.addSubWindow(this);
   sub->setAttribute(Qt::WA_DeleteOnClose);
+  sub->resize(outer);
   WatchSubWindow(sub);
   if (maximized)
     sub->showMaximized();

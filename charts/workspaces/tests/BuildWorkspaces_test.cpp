@@ -19,6 +19,7 @@
 #include "TestRoot.h"
 #include "Vxdb.h"
 #include "Vxini.h"
+#include "manageWorkspacesU.h"
 #include "table/DataSet.h"
 
 namespace fs = std::filesystem;
@@ -284,4 +285,33 @@ TEST_F(BuilderRoot, BuilderRunsAsAModalDialog) {
   EXPECT_EQ(modal.Shown, std::vector<std::string>{"TBuildWorkspacesForm"});
   EXPECT_EQ(chooser.Asked, 1);
   EXPECT_EQ(f.Model.Destination, Dest);
+}
+
+// The hourglass of a build is gone again when its final message asks for the user's OK.
+TEST_F(BuilderRoot, FinalMessageComesAfterTheHourglass) {
+  AddRows("Portfols.cds", {{{"PortfolioNo", "1"}, {"Name", "Indexes"}}});
+  AddRows("Charts.cds", {{{"ChartNo", "11"}, {"Name", "Dow"}, {"PortfolioNo", "1"}}});
+  struct CursorPrompt : TScriptedPrompt {
+    std::vector<bool> Busy;
+    void MessageBox(const std::string& Text) override {
+      Busy.push_back(QApplication::overrideCursor() != nullptr);
+      TScriptedPrompt::MessageBox(Text);
+    }
+  } seen;
+  TBuildWorkspacesForm portfolio;
+  portfolio.SetManager(&chooser);
+  portfolio.show();
+  portfolio.CopyAllButton->click();
+  portfolio.SelectGroupButton->click();
+  portfolio.BuildButton->click();
+
+  TBuildQuoteComWorkspacesForm symbols;
+  symbols.SetManager(&chooser);
+  symbols.show();
+  symbols.AddSymbolRow("QC:ABC");
+  symbols.SelectGroupButton->click();
+  symbols.BuildButton->click();
+  ASSERT_EQ(seen.Messages.size(), 2u);
+  EXPECT_EQ(seen.Messages[1].Text, "Your workspaces have been saved.");
+  EXPECT_EQ(seen.Busy, (std::vector<bool>{false, false}));
 }

@@ -276,10 +276,12 @@ void TBuildWorkspacesForm::UpdateActions() {
 
 void TBuildWorkspacesForm::Build() {
   const std::string templateFile = SelectedTemplate();
+  bool built = false;
   {
     WaitCursor wait;
-    Model.Build(templateFile);
+    built = Model.Build(templateFile);
   }
+  ShowMessageBox(built ? BuildDoneMessage : BuildFailedMessage);
   ShowChosen(Model.Chosen().empty() ? -1 : ChosenList->currentRow());
 }
 
@@ -464,9 +466,11 @@ void TBuildQuoteComWorkspacesForm::UpdateActions() {
 
 void TBuildQuoteComWorkspacesForm::Build() {
   const std::string templateFile = SelectedTemplate();
+  bool built = false;
   {
     WaitCursor wait;
-    Model.Build(templateFile);
+    built = Model.Build(templateFile);
   }
+  ShowMessageBox(built ? BuildDoneMessage : BuildFailedMessage);
   ShowRows(SymbolGrid->currentRow());
 }

@@ -279,6 +279,29 @@ TEST(Finders, ExtendingAFileWithoutPivotsChangesNothing) {
   EXPECT_TRUE(prompt.Messages.empty());
 }
 
+TEST(Finders, AFileIsNotCarriedOnAcrossBarsThatAreNotLoaded) {
+  auto chart = MakeChart(kSevenBars);
+  TSwingParams p = Percent(10, 1);
+  p.UpdatePct = 10;
+  p.UpdateMinBars = 1;
+  auto file = TSwings::CreateFromTool(chart.get(), 7, 'D', p);
+  ASSERT_EQ(Describe(file->Pivots()), "L1@95 H3@112 L5@96 H7@110");
+  // The chart loaded again from two days after the last pivot: what came in between is unseen,
+  // so the provisional high cannot move to these bars (nor a swing be confirmed from it).
+  auto later = MakeChart({{125, 118, 124}, {119, 105, 106}, {126, 115, 125}});
+  for (int i = 1; i <= 3; ++i) later->GetBar(i).Date += 9;
+  file->SetChart(later.get());
+  file->ExtendToNewBars();
+  EXPECT_EQ(Describe(file->Pivots()), "L1@95 H3@112 L5@96 H7@110");
+  EXPECT_EQ(file->Pivots().Last().GetDate(), chart->GetBar(7).Date);
+  // Loaded from the last pivot's own bar on, the file is carried on as usual.
+  auto from7 = MakeChart({{110, 102, 109}, {115, 108, 114}, {113, 103, 104}});
+  for (int i = 1; i <= 3; ++i) from7->GetBar(i).Date += 6;
+  file->SetChart(from7.get());
+  file->ExtendToNewBars();
+  EXPECT_EQ(Describe(file->Pivots()), "L1@95 H3@112 L5@96 H2@115 L3@103");
+}
+
 // ---- the scan against a look-back written from the rules ----
 
 struct RefPivot {

@@ -93,6 +93,10 @@ TEST_F(WindowsTest, AManagerThatGoesAwayOrTheProgramQuittingEndsTheWaitAsCancel)
   EXPECT_EQ(m->SavePrimaryAs("Swing1"), -1);
   EXPECT_FALSE(window.isVisible());
   EXPECT_FALSE(window.Busy());
+  // A swing picked on the chart afterwards has no manager to ask.
+  const float percent = window.GetUpdatePercent();
+  window.PickSwingAtBar(4);
+  EXPECT_EQ(window.GetUpdatePercent(), percent);
 
   manual = std::make_unique<TManualSwings>(&pane, &state);
   manual->AttachChart(chart.get());

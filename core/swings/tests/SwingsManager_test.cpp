@@ -126,6 +126,29 @@ TEST_F(ManagerTest, NavigationOverThePrimaryPivots) {
   EXPECT_EQ(next, 77);
 }
 
+TEST_F(ManagerTest, PrimaryPivotQueriesWithoutSuchAPivotLeaveTheRefAlone) {
+  // A primary file left without pivots still is the primary: its queries answer nothing.
+  TSwings& file = *manual->PrimaryFile();
+  while (file.GetPivotCount() > 0) file.DeletePivot(&file.GetPivot(1));
+  ASSERT_TRUE(manual->HasPrimary());
+  TPivotRef ref;
+  ref.BarNo = 77;
+  EXPECT_NO_THROW(manual->GetNearestPrimaryPivot(B(5), ref));
+  EXPECT_NO_THROW(manual->GetPrimaryPivotBefore(B(5), ref));
+  EXPECT_NO_THROW(manual->GetPrimaryPivotAfter(B(5), ref));
+  EXPECT_NO_THROW(manual->GetFirstPrimaryPivot(ref));
+  EXPECT_NO_THROW(manual->GetLastPrimaryPivot(ref));
+  EXPECT_EQ(ref.BarNo, 77);
+  // One pivot more than 10000 days from the bar is near no bar.
+  file.InsertPivot(TPivot::CreateLow(B(1), false));
+  TBar far = B(11);
+  far.Date += 10000;
+  EXPECT_NO_THROW(manual->GetNearestPrimaryPivot(far, ref));
+  EXPECT_EQ(ref.BarNo, 77);
+  manual->GetNearestPrimaryPivot(B(11), ref);
+  EXPECT_EQ(ref.BarNo, 1);
+}
+
 TEST_F(ManagerTest, PivotRefsAreCopiesOfTheChartsBars) {
   TPivotRef ref;
   manual->GetPivot(1, 3, ref);
@@ -252,6 +275,30 @@ TEST_F(ManagerTest, TheSwingsElementKeepsItsSixAttributesInOrder) {
 }
 
 // ---- the manual manager ----
+
+TEST_F(ManagerTest, AFileLoadedOnFewerBarsShowsThePivotsOfThoseBars) {
+  swingtest::ScriptedUpdateWindow window;
+  window.While = [](swingtest::ScriptedUpdateWindow& w) {
+    w.Percent = 10;
+    w.PressOk();
+  };
+  const int32_t id = manual->SavePrimaryAs("P");
+  ASSERT_GT(id, 0);
+  // The chart loaded from bar 6 on: L1, H3 and L5 lie before it.
+  auto later = MakeChart(std::vector<HLC>(kBars.begin() + 5, kBars.end()));
+  for (int i = 1; i <= later->GetRealBarCount(); ++i) later->GetBar(i).Date += 5;
+  pane.Chart = later.get();
+  TManualSwings m(&pane, &state);
+  m.AttachChart(later.get());
+  m.SetPrimary(id);
+  EXPECT_EQ(Pivots(m, 1), "H3@115 L5@101");  // bars 8 and 10 of the whole chart
+  EXPECT_FALSE(m.IsPrimaryModified());
+  // An edit saved keeps the pivots before the loaded bars.
+  m.EditPivot('H', true, later->GetBar(6));
+  m.SavePrimary();
+  m.AttachChart(nullptr);
+  EXPECT_EQ(TSwings::Create(chart.get(), id)->GetPivotCount(), 6);
+}
 
 TEST_F(ManagerTest, LoadingAndTheSwingsElement) {
   swingtest::ScriptedUpdateWindow window;
@@ -397,6 +444,7 @@ TEST_F(ManagerTest, AManagerThatGoesAwayEndsTheUpdateRuleWaitAsCancel) {
   TManualSwings* m = manual.get();
   EXPECT_EQ(m->SavePrimaryAs("Swing1"), -1);
   EXPECT_EQ(window.Aborted, 1);
+  EXPECT_EQ(window.Manager, nullptr);  // a swing picked later finds no manager to ask
   EXPECT_EQ(chart->SwingsManager, nullptr);  // the chart forgot it
   EXPECT_EQ(CountSwingFiles(7), 0);
 }
@@ -589,6 +637,27 @@ TEST_F(ATRTest, ScenariosReplaceTheirRow) {
   EXPECT_THROW(other->LoadScenario(5, 0, 0), vx::TableError);
   EXPECT_EQ(other->GetLastDegree(), 4);
   EXPECT_EQ(other->GetATRFactor(1), 3);
+}
+
+TEST_F(ATRTest, DegreesOfAChartThatLostItsBarsStillAnswer) {
+  auto m = Make();
+  m->SetPrimary(1);
+  const int32_t pivots = m->GetLastPivotIndex(1);
+  ASSERT_GE(pivots, 3);
+  TPivotRef before;
+  m->GetPivot(1, 2, before);
+  // A reload that fails leaves the chart without bars; the degrees keep what they found.
+  chart->BarList->ClearBars();
+  chart->BarList->RealCount = chart->BarList->TotalCount = 0;
+  TPivotRef ref;
+  ASSERT_NO_THROW(m->GetPivot(1, 2, ref));
+  EXPECT_EQ(ref.BarNo, before.BarNo);  // the pivot's own bar
+  EXPECT_EQ(ref.Bar.Date, before.Bar.Date);
+  EXPECT_EQ(ref.Price, before.Price);
+  int32_t minBars = 0;
+  double minPercent = 0;
+  EXPECT_NO_THROW(m->GetSmallestSwing(1, minBars, minPercent));
+  EXPECT_LT(minBars, 50);
 }
 
 TEST_F(ATRTest, ADegreeIsStoredAsAnOrdinarySwingFile) {

@@ -16,6 +16,7 @@
 #include <csignal>
 #include <cstring>
 
+#include "LoopbackPeer.h"
 #include "VxDateTime.h"
 #include "Wire.h"
 
@@ -227,6 +228,11 @@ void TQuoteServer::Accept() {
   for (;;) {
     const int fd = ::accept4(listen_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
     if (fd < 0) return;
+    // The processes of other users of this machine are not served.
+    if (!PeerIsOwnUser(fd)) {
+      ::close(fd);
+      continue;
+    }
     const int one = 1;
     setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
     connections_[fd].Fd = fd;

@@ -1,5 +1,6 @@
-// The quote server: one thread, one poll loop over the listening socket (127.0.0.1 only), its
-// connections, the requests waiting for a symbol's loading delay and the replay clock.
+// The quote server: one thread, one poll loop over the listening socket (127.0.0.1 only, the
+// processes of its own user), its connections, the requests waiting for a symbol's loading
+// delay and the replay clock.
 #pragma once
 
 #include <atomic>

@@ -6,6 +6,7 @@
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/socket.h>
@@ -17,6 +18,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -228,6 +230,53 @@ class TQuoteServerProcess {
   int port_ = 0;
   std::string portFile_;
 };
+
+// Body run in a child process as the user "nobody" (65534), for peers of another user. Only a
+// test run by root can make one: Started() tells.
+class TOtherUserProcess {
+ public:
+  explicit TOtherUserProcess(const std::function<int()>& body) {
+    if (::geteuid() != 0) return;
+    pid_ = fork();
+    if (pid_ == 0) {
+      prctl(PR_SET_PDEATHSIG, SIGKILL);
+      if (::setgid(65534) != 0 || ::setuid(65534) != 0) _exit(100);
+      _exit(body());
+    }
+  }
+  ~TOtherUserProcess() {
+    if (pid_ > 0) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+  }
+  TOtherUserProcess(const TOtherUserProcess&) = delete;
+  TOtherUserProcess& operator=(const TOtherUserProcess&) = delete;
+
+  bool Started() const { return pid_ > 0; }
+  // The child's exit code (-1 when it did not end normally).
+  int Wait() {
+    int status = 0;
+    if (pid_ <= 0 || waitpid(pid_, &status, 0) != pid_) return -1;
+    pid_ = -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+ private:
+  pid_t pid_ = -1;
+};
+
+// A connection to 127.0.0.1:Port, or -1.
+inline int ConnectLoopback(int port) {
+  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_port = htons(uint16_t(port));
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  if (fd >= 0 && ::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0) return fd;
+  if (fd >= 0) ::close(fd);
+  return -1;
+}
 
 // Waits (up to 10 s) until Done holds, running Step between looks.
 template <class Done, class Step>

@@ -231,3 +231,20 @@ TEST(QuoteServerAbsent, ConnectingFailsQuietly) {
   EXPECT_EQ(rs->Open("ES,5"), 0);
   EXPECT_FALSE(CreateSocketQuoteClient("nowhere")->Connect());
 }
+
+TEST_F(QuoteServer, ServesOnlyItsOwnUser) {
+  // "nobody" asks for the list of symbols: the server ends the connection unanswered.
+  quotetest::TOtherUserProcess other([port = server->Port()] {
+    const int fd = quotetest::ConnectLoopback(port);
+    if (fd < 0) return 2;
+    const char line[] = "CTL list\n";
+    ::send(fd, line, sizeof line - 1, MSG_NOSIGNAL);
+    char buffer[256];
+    pollfd p{fd, POLLIN, 0};
+    if (::poll(&p, 1, 10000) != 1) return 3;
+    return ::recv(fd, buffer, sizeof buffer, 0) > 0 ? 1 : 0;
+  });
+  if (!other.Started()) GTEST_SKIP() << "only root can be a client of another user";
+  EXPECT_EQ(other.Wait(), 0);
+  EXPECT_EQ(server->Control({"list"}).substr(0, 8), "CTLOK ES") << "its own user is served";
+}

@@ -62,12 +62,15 @@ TEST_F(MainTools, TheDockDrawsOnTheActiveChart) {
   const int x1 = pane->ColumnOfBar(250), x2 = pane->ColumnOfBar(280);
   Move(pane, {x1, 120});
   Click(pane, {x1, 120});
-  Move(pane, {x2, 60});
+  // The line ends well away from bar 280's high and low, where nothing snaps.
+  const int highRow = pane->View.PriceToRow(pane->BarOf(280).High);
+  const int y2 = highRow >= 40 ? highRow - 30 : pane->View.PriceToRow(pane->BarOf(280).Low) + 30;
+  Move(pane, {x2, y2});
   // The price the line would end at, in blue in the first swing panel.
   EXPECT_EQ(main->PrimarySwingsLabel->text().toStdString(),
-            pane->GetChart()->FormatPrice(false, false, pane->RowToValue(60)));
+            pane->GetChart()->FormatPrice(false, false, pane->RowToValue(y2)));
   EXPECT_EQ(main->PrimarySwingsLabel->palette().color(QPalette::WindowText), QColor(Qt::blue));
-  Click(pane, {x2, 60});
+  Click(pane, {x2, y2});
   EXPECT_EQ(pane->RootSet().Count(), 1);
   EXPECT_EQ(Chart()->UndoManager->GetCount(), undo + 1);
   EXPECT_TRUE(Dock(B::TrendLine)->isChecked());

@@ -7,7 +7,9 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QThread>
+#include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <signal.h>
 
 #include "TempDir.h"
@@ -91,6 +93,48 @@ TEST_F(ProgramTest, OpensTheLastWorkspaceOnlyWhenAskedAndTakesAPicture) {
     EXPECT_GE(picture.width(), 1029);
     EXPECT_GE(picture.height(), 734);
   }
+}
+
+TEST_F(ProgramTest, TheAutomaticSwingsOfAnOpenChartFollowItsWaves) {
+  // Waves of about 70 bars: the first ATR degree turns at every crest and trough.
+  std::vector<charttest::DayBar> bars = charttest::Weekdays("20000103", 300);
+  for (std::size_t i = 0; i < bars.size(); ++i) {
+    const double c = 200 + 40 * std::sin(double(i) / 11.0);
+    bars[i].open = c;
+    bars[i].high = c + 2;
+    bars[i].low = c - 2;
+    bars[i].close = c;
+  }
+  const int no = root.AddBars("Waves", bars);
+  const std::string workspace = root.root.Str() + "Waves.vxw";
+  std::ofstream(workspace) << "<?xml version=\"1.0\"?>\n<VX4 version=\"4.01\">\n"
+                           << "  <Workspace lastBars=\"1\" pdl=\"0\" dpl=\"0\">\n"
+                           << "    <chart windowType=\"0\" windowStatus=\"2\">\n"
+                           << "      <chartbox live=\"0\" chartNumber=\"" << no << "\"/>\n"
+                           << "      <state showSwings=\"1\"/>\n"
+                           << "    </chart>\n  </Workspace>\n</VX4>\n";
+  SetIni("Open", "DefaultWorkspace", workspace);
+  SetIni("Open", "OpenLast", "1");
+  // The first degree alone, as the primary, in colours nothing else on the screen has.
+  SetIni("AutoATR", "Primary", "1");
+  for (const char* key : {"visible2", "visible3", "visible4"}) SetIni("AutoATR", key, "0");
+  SetIni("Colors", "SwingUp", std::to_string(0x34AB12));
+  SetIni("Colors", "SwingDown", std::to_string(0x5634CD));
+  const std::string shot = root.root.Str() + "swings.png";
+  QProcess& p = Start({"--screenshot", QString::fromStdString(shot), "--after-ms", "300"});
+  ASSERT_TRUE(p.waitForFinished(30000));
+  ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+  const QImage picture(QString::fromStdString(shot));
+  int up = 0, down = 0;
+  for (int y = 0; y < picture.height(); ++y)
+    for (int x = 0; x < picture.width(); ++x) {
+      const QRgb c = picture.pixel(x, y);
+      up += c == qRgb(0x12, 0xAB, 0x34);
+      down += c == qRgb(0xCD, 0x34, 0x56);
+    }
+  // A zigzag: up swings and down swings, not the single line from the first bar to the last.
+  EXPECT_GT(up, 200);
+  EXPECT_GT(down, 200);
 }
 
 TEST_F(ProgramTest, ASecondCopySignalsTheFirstAndEnds) {

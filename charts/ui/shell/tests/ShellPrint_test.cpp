@@ -1,7 +1,6 @@
-// The main window's print, capture, what-if and bar-list commands through the workspace manager:
-// the printer's orientation kept in VX.INI around the print dialog, the active chart printed into
-// the margins on one page, and each command reaching the active chart window (or doing nothing
-// without one).
+// The main window's print, capture, what-if and bar-list commands: the printer's orientation
+// kept in VX.INI around the print dialog, the active chart printed into the margins on one page,
+// and each command reaching the active chart window (or doing nothing without one).
 #include <gtest/gtest.h>
 
 #include <QPrinter>
@@ -14,6 +13,7 @@
 #include "ChartBox.h"
 #include "Charts.h"
 #include "Main.h"
+#include "MenuTable.h"
 #include "Printing.h"
 #include "Restore.h"
 #include "ScreenMngr.h"
@@ -104,31 +104,33 @@ TEST_F(ShellPrintTest, PrintChartKeepsTheOrientationAroundTheDialog) {
 
 TEST_F(ShellPrintTest, CommandsReachTheActiveChart) {
   // Without a chart window nothing happens.
-  Sm().CaptureActiveChart();
-  Sm().WhatIfActiveChart();
-  Sm().ViewBarsOfActiveChart();
+  for (TCmd c : {TCmd::CaptureGif, TCmd::WhatIf, TCmd::ViewBars, TCmd::PrintChart})
+    main->Action(c)->trigger();
   EXPECT_TRUE(modal.Shown.empty());
 
   ASSERT_TRUE(Sm().OpenChartNumber(root.AddDaily("A", 120), 0));
+  main->UpdateCommandStates();
   TChartChildWindow* chart = Sm().ActiveChart();
   ASSERT_TRUE(chart);
+  EXPECT_TRUE(main->Action(TCmd::ViewBars)->isEnabled());
   modal.Steps.push_back([](QDialog& d) {
     auto& f = dynamic_cast<TBrowseBarListForm&>(d);
     EXPECT_EQ(f.BarCountLabel->text(), "120 bars, 120 visible");
     f.cmdClose->click();
   });
-  Sm().ViewBarsOfActiveChart();
-  EXPECT_FALSE(Sm().ActiveChartHasWhatIfBar());
+  main->Action(TCmd::ViewBars)->trigger();
+  EXPECT_TRUE(main->Action(TCmd::WhatIf)->isEnabled());
   modal.Steps.push_back([](QDialog& d) { dynamic_cast<TSetBarPricesForm&>(d).cmdOK->click(); });
-  Sm().WhatIfActiveChart();
+  main->Action(TCmd::WhatIf)->trigger();
   EXPECT_EQ(chart->ChartOf()->GetRealBarCount(), 121);
-  EXPECT_TRUE(Sm().ActiveChartHasWhatIfBar());
+  // One what-if bar: the command is off until it is removed.
+  EXPECT_FALSE(main->Action(TCmd::WhatIf)->isEnabled());
   std::vector<std::string> questions;
   TChartChildWindow::SnapshotSetup() = [&](const std::string& q) {
     questions.push_back(q);
     return -1;
   };
-  Sm().CaptureActiveChart();
+  main->Action(TCmd::CaptureGif)->trigger();
   EXPECT_EQ(questions.size(), 1u);
   EXPECT_EQ(modal.Shown, (std::vector<std::string>{"vx::TBrowseBarListForm",
                                                    "vx::TSetBarPricesForm"}));

@@ -6,6 +6,8 @@
 #include <QAction>
 #include <QDialog>
 #include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QTest>
 #include <QTimer>
@@ -584,6 +586,43 @@ TEST_F(ChartWindowTest, AChartOpenedBeforeTheWindowShowsKeepsItsRange) {
   win->resize(win->width() + 200, win->height());
   EXPECT_EQ(win->ChartBox->View.LastBar, 1000);
   EXPECT_NEAR(win->ChartBox->View.PixelsPerBar(), ppb, 0.05);
+}
+
+}  // namespace
+
+namespace {
+
+// A chart window put into a document area opens at its own outer size (654 x 546), not at the
+// sliver the area gives a form without a layout, so the range it opens with is set at the width
+// it shows; maximising then keeps the bar spacing and shows a few hundred bars, not thousands.
+TEST_F(ChartWindowTest, AWindowInADocumentAreaOpensAtItsSizeAndKeepsItsSpacingWhenMaximised) {
+  const int no = root.AddDaily("ES", 300);
+  QMdiArea area;
+  area.resize(1200, 900);
+  area.show();
+  auto* w = new TChartChildWindow(&host);
+  QMdiSubWindow* sub = w->AddToArea(area);
+  ASSERT_TRUE(w->OpenChart(Daily(no)));
+  QApplication::processEvents();
+  EXPECT_EQ(sub->size(), QSize(654, 546));
+  TChartView& view = w->ChartBox->View;
+  EXPECT_EQ(view.FirstBar, 300 - 263);
+  EXPECT_EQ(view.LastBar, 300);
+  const int narrow = w->ChartBox->width();
+  EXPECT_GT(narrow, 500);
+  const double spacing = view.PixelsPerBar();
+  sub->showMaximized();
+  QApplication::processEvents();
+  const int wide = w->ChartBox->width();
+  ASSERT_GT(wide, narrow + 400);
+  EXPECT_EQ(view.LastBar, 300);
+  EXPECT_NEAR(view.PixelsPerBar(), spacing, 0.05);
+  // The bars shown grow with the width: 263 x wide / narrow of them, within one.
+  EXPECT_NEAR(view.LastBar - view.FirstBar, 263.0 * wide / narrow, 1.0);
+  sub->showNormal();
+  QApplication::processEvents();
+  EXPECT_EQ(view.FirstBar, 300 - 263);
+  delete sub;
 }
 
 }  // namespace

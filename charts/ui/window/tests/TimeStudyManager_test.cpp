@@ -269,7 +269,7 @@ TEST_F(PaneManager, TabbedPanesOverlapWithTheSelectedInFrontStackedOnesDoNot) {
   EXPECT_EQ(b->height(), manager.PaneHeight());
 }
 
-TEST_F(PaneManager, CrosshairsLegendsAndRecalculation) {
+TEST_F(PaneManager, CrosshairsRecalculationAndScrolling) {
   TTimeStudyManager manager(&window, nullptr, tabs, box, 0);
   TVxTimeStudyBox* a = manager.GetPane(0);
   TVxTimeStudyBox* b = manager.GetPane(0);
@@ -289,6 +289,15 @@ TEST_F(PaneManager, CrosshairsLegendsAndRecalculation) {
   manager.RecalculatePanes();
   EXPECT_EQ(analysis->Calculated, 1);
   EXPECT_FALSE(b->TimeBandOn);
+  // Scrolling and repainting compute nothing.
+  a->resize(400, 100);
+  for (int first : {1, 20, 40}) {
+    box->View.SetRange(first, first + 19);
+    box->Refresh();
+    manager.RepaintPanes();
+    a->RenderContent();
+  }
+  EXPECT_EQ(analysis->Calculated, 1);
   EXPECT_TRUE(manager.HasIndicatorPanes());
   EXPECT_FALSE(manager.ShowsHistogram(4));
 }
