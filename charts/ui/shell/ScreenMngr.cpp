@@ -556,6 +556,10 @@ void TScreenManager::DisableFlipping() {
 }
 
 void TScreenManager::FlipWorkspace(bool forward) {
+  // A flip asked for while one opens its workspace (a held key, an event let through while
+  // reading) would close what that one opened and name the workspace after a file it never
+  // opened, which the next save would overwrite: it does nothing.
+  if (flipInProgress_) return;
   // An untitled workspace flips through the files of the current folder.
   const std::string folder = FolderOf(workspaceFile_);
   const std::vector<std::string> names = ListWorkspaceFiles(folder);
@@ -564,7 +568,6 @@ void TScreenManager::FlipWorkspace(bool forward) {
   if (!CloseWorkspace()) return;
   const int index = FlipIndex(names, current, forward);
   workspaceFile_ = folder + names[static_cast<size_t>(index)];
-  if (flipInProgress_) return;
   flipInProgress_ = true;
   OpenWorkspace(workspaceFile_, true);
   EnableFlipping();
