@@ -46,15 +46,13 @@ QSize TControlBarLayout::sizeHint() const {
 }
 
 QSize TControlBarLayout::minimumSize() const {
-  // As narrow as the widest panel; the rows grow downwards.
+  // The rows grow downwards; a panel wider than a narrow window is clipped rather than holding
+  // the window wide.
   const QMargins m = contentsMargins();
-  int width = 0, height = 0;
-  for (const TItem& i : items_) {
-    if (i.Item->isEmpty()) continue;
-    width = std::max(width, i.Item->minimumSize().width());
-    height = std::max(height, i.Item->minimumSize().height());
-  }
-  return QSize(width + m.left() + m.right(), height + m.top() + m.bottom());
+  int height = 0;
+  for (const TItem& i : items_)
+    if (!i.Item->isEmpty()) height = std::max(height, i.Item->minimumSize().height());
+  return QSize(1 + m.left() + m.right(), height + m.top() + m.bottom());
 }
 
 int TControlBarLayout::heightForWidth(int width) const {

@@ -32,10 +32,11 @@
 #include "MainKeyCommands.h"
 #include "MainMenus.h"
 #include "MainToolButtons.h"
+#include "MainViewButtons.h"
 #include "MessagePrompt.h"
 #include "ModalDialog.h"
 #include "ProgramStart.h"
-#include "QtProgramLauncher.h"
+#include "StartPrograms.h"
 #include "QuoteCollector.h"
 #include "QuotesU.h"
 #include "ScreenMngr.h"
@@ -69,17 +70,6 @@ void SetTextColor(QLabel* l, const QColor& c) {
   l->setPalette(p);
 }
 
-QToolButton* BarButton(QWidget* parent, TControlBarLayout* layout, const char* name,
-                       const char* text, const char* hint) {
-  auto* b = new QToolButton(parent);
-  b->setObjectName(QString::fromLatin1(name));
-  b->setText(QString::fromLatin1(text));
-  b->setToolTip(QString::fromLatin1(hint));
-  b->setCheckable(true);
-  b->setAutoRaise(true);
-  layout->addWidget(b, false);
-  return b;
-}
 
 }  // namespace
 
@@ -87,7 +77,6 @@ TVexorMainForm::TVexorMainForm(QWidget* parent)
     : QMainWindow(parent),
       barFeed_(std::make_unique<TSharedBarFeed>()),
       collector_(std::make_unique<TQuoteCollectorRegistration>()),
-      launcher_(std::make_unique<TQtProgramLauncher>()),
       tutorials_(std::make_unique<TTutorialsMenu>()) {
   setObjectName(QStringLiteral("VexorMainForm"));
   auto* central = new QWidget(this);
@@ -189,6 +178,8 @@ void TVexorMainForm::FormCreate() {
   screenManager_ = std::make_unique<TScreenManager>(*this, *ChartsTabControl);
   BuildMenus();
   toolButtons_ = new TMainToolButtons(*this);
+  viewButtons_ = new TMainViewButtons(*this, *toolButtons_);
+  PrepareAlertListButton();
   // The initial client size (below the menus), centred on the screen.
   resize(kMainClientWidth, kMainClientHeight);
   layout()->activate();
@@ -215,20 +206,12 @@ void TVexorMainForm::FormCreate() {
 void TVexorMainForm::BuildTopControlBar() {
   TopControlBar = new QWidget(this);
   TopControlBar->setObjectName(QStringLiteral("TopControlBar"));
+  // The panels side by side, wrapping to a further row when the window is narrow, as a control
+  // bar's bands do. The swing panel and the Fib price panel go in front of the live-data panel.
   auto* row = new TControlBarLayout(TopControlBar);
   row->setContentsMargins(4, 1, 4, 1);
   row->setSpacing(2);
-  PreviousDayProjectionButton =
-      BarButton(TopControlBar, row, "PreviousDayProjectionButton", "PDL", "Previous Day Levels");
-  DailyPivotLevelsButton =
-      BarButton(TopControlBar, row, "DailyPivotLevelsButton", "DPL", "Daily Pivot Levels");
-  LastBarInfoButton = BarButton(TopControlBar, row, "LastBarInfoButton", "Last Bar Info",
-                                "Show or hide the last bar's values on every chart");
   BuildLiveDataPanel();
-  connect(LastBarInfoButton, &QToolButton::clicked, this, [this] {
-    screenManager_->ToggleLastBarDisplay();
-    LastBarInfoButton->setChecked(screenManager_->LastBarDisplay());
-  });
 }
 
 void TVexorMainForm::BuildStatusBar() {
@@ -280,6 +263,7 @@ void TVexorMainForm::BuildMenus() {
   connect(menus_, &TMainMenus::menuOpening, this, [this](TMenuId m) { MenuOpening(m); });
   InstallCommandHandlers();
   InstallLiveCommands();
+  BuildSetupsMenu();
   ApplyRegisteredMenuHandlers(*this, *menus_);
 }
 
@@ -489,6 +473,7 @@ void TVexorMainForm::UpdateCommandStates() {
     states_ = *s;
     ApplyCommandStates(states_, in);
     if (toolButtons_) toolButtons_->Refresh();
+    if (viewButtons_) viewButtons_->ApplyCommandStates(states_, in);
   }
   ApplyActionStates(in);
   emit commandStatesUpdated();
@@ -496,6 +481,7 @@ void TVexorMainForm::UpdateCommandStates() {
 
 void TVexorMainForm::SyncChartButtons(TChartChildWindow& window) {
   if (!window.ChartBox) return;
+  if (viewButtons_) viewButtons_->SyncWithChart(window);
   // The panels show the hot bar (the last bar after a load) until the pointer moves.
   if (window.ChartBox == ActiveChartBox()) ShowBar(window.ChartBox->HotBar);
 }
@@ -527,6 +513,10 @@ TZoomTool* TVexorMainForm::ZoomTool() { return toolButtons_->ZoomTool(); }
 void TVexorMainForm::FreeZoomTool() { toolButtons_->FreeZoomTool(); }
 
 void TVexorMainForm::SetZoomInDown(bool down) { toolButtons_->SetZoomInDown(down); }
+
+void TVexorMainForm::SetZoomOutEnabled(bool enabled) {
+  if (viewButtons_) viewButtons_->SetZoomOutEnabled(enabled);
+}
 
 bool TVexorMainForm::ToolFormMode() const {
   return toolButtons_ && toolButtons_->Buttons().ToolFormMode();

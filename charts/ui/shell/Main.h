@@ -14,6 +14,7 @@
 #include "CommandStates.h"
 #include "MainWindowRules.h"
 #include "MenuTable.h"
+#include "SetupStudyCommand.h"
 #include "ShellHost.h"
 
 class QAction;
@@ -37,6 +38,7 @@ class TLiveDataPanel;
 class TMainKeyCommands;
 class TMainMenus;
 class TMainToolButtons;
+class TMainViewButtons;
 class TQuoteCollectorRegistration;
 class TQuoteRecordList;
 class TRecordingAlertList;
@@ -54,6 +56,8 @@ class TVexorMainForm : public QMainWindow, public IShellHost {
   TScreenManager& ScreenManager() const { return *screenManager_; }
   // The drawing-tool buttons of the left dock, the Fib price panel and the right dock.
   TMainToolButtons& ToolButtons() const { return *toolButtons_; }
+  // The view buttons of the right dock and the swing panel of the top bar.
+  TMainViewButtons& ViewButtons() const { return *viewButtons_; }
   // The active document window when it is a chart window.
   TChartChildWindow* ActiveChartWindow() const;
 
@@ -93,10 +97,11 @@ class TVexorMainForm : public QMainWindow, public IShellHost {
   void StatusButtonClick();
   // The status window posted a change: the button's hint and colour follow it.
   void ConnectionStatusChanged();
-  // The alert list command (button, Ctrl+A).
+  // The alert list command (the swing panel's button, Ctrl+A).
   void AlertListCommand();
   // An alert fired: the alert list button flashes.
   void FlashAlertButton();
+  // The swing panel's alert list button, showing the command's caption ("A", "A?").
   QToolButton* AlistListButton = nullptr;
   // A notice of the shared-memory bar feed: kind and the record's index.
   void HandleSharedBarUpdate(uint32_t kind, uint32_t index);
@@ -106,20 +111,10 @@ class TVexorMainForm : public QMainWindow, public IShellHost {
   // Registered with a quote collector at the first show.
   bool CollectorRegistered() const;
 
-  // ---- Other programs and the tutorials ----
-  // "Portfolio &Manager" and "VX Trade Scanner...": vxfolio with the window's handle.
-  void StartPortfolioManagerCommand(bool scanner);
-  // The "&Setups" menu's "VX Trade Scanner": vxfolio alone.
-  void SetupsScannerCommand();
+  // ---- The home page and the tutorials ----
   void HomePageCommand();
   void OpenTutorialCommand(int tag);
-  bool PortfolioManagerAvailable() const override { return true; }
-  void PortfolioManagerCommand() override { StartPortfolioManagerCommand(false); }
-  // How programs are started and pages opened (tests give their own).
-  void SetProgramLauncher(std::unique_ptr<IProgramLauncher> launcher);
   const TTutorialsMenu& Tutorials() const { return *tutorials_; }
-  // The number the started programs get for the main window.
-  int64_t WindowHandle() const;
 
   // ---- Status panels ----
   void ShowBar(int bar);
@@ -140,6 +135,7 @@ class TVexorMainForm : public QMainWindow, public IShellHost {
   TZoomTool* ZoomTool() override;
   void FreeZoomTool() override;
   void SetZoomInDown(bool down) override;
+  void SetZoomOutEnabled(bool enabled) override;
   bool ToolFormMode() const override;
   void EnableChildWindows() override;
   void StartEraser(TChartChildWindow& window, int mode) override;
@@ -171,6 +167,18 @@ class TVexorMainForm : public QMainWindow, public IShellHost {
   bool EditPrimary() const override;
 
   // ---- Commands of the menus ----
+  // A study of the "&Setups" menu (its number and caption) on the active chart; a scan that
+  // throws is reported in a message.
+  TSetupStudyResult SetupStudyCommand(int tag, const std::string& caption);
+  // "Erase current item": the study and its marks go, the first swing panel is emptied.
+  void EraseCurrentStudy();
+  // "Portfolio &Manager" and "VX Trade Scanner...".
+  bool PortfolioManagerAvailable() const override;
+  void PortfolioManagerCommand() override;
+  void TradeScannerCommand();
+  // How the other programs are started (tests give their own).
+  IProgramLauncher& Launcher();
+  void SetLauncher(std::unique_ptr<IProgramLauncher> launcher);
   void PrintChartCommand();
   void PrintSetupCommand();
   // The font dialog for a VX.INI font section; on OK its four keys are written and every chart
@@ -249,7 +257,7 @@ class TVexorMainForm : public QMainWindow, public IShellHost {
 
   // ---- Parts of the window ----
   QWidget* TopControlBar = nullptr;
-  // The live-data panel at the right of the top bar (its width follows the bar).
+  // The live-data panel, the last of the top bar: it takes the rest of its row.
   TLiveDataPanel* LiveDataPanel = nullptr;
   QToolButton* PreviousDayProjectionButton = nullptr;  // "PDL"
   QToolButton* DailyPivotLevelsButton = nullptr;       // "DPL"
@@ -289,6 +297,7 @@ class TVexorMainForm : public QMainWindow, public IShellHost {
   void FormCreate();
   void FormShow();
   void BuildMenus();
+  void BuildSetupsMenu();
   void InstallCommandHandlers();
   void MenuOpening(TMenuId menu);
   void ApplyCommandStates(const TCommandStates& s, const TCommandInputs& in);
@@ -297,8 +306,8 @@ class TVexorMainForm : public QMainWindow, public IShellHost {
   TChartChildWindow* ActiveChartWithBars() const;
   void BuildTopControlBar();
   void BuildLiveDataPanel();
-  void ApplyLiveDataPanelWidth();
   void InstallLiveCommands();
+  void PrepareAlertListButton();
   void LoadTutorials();
   void ConnectStatusForm();
   void StartFeeds();
@@ -314,14 +323,15 @@ class TVexorMainForm : public QMainWindow, public IShellHost {
   std::unique_ptr<TSharedBarFeed> barFeed_;
   TBarUpdateListener* barListener_ = nullptr;  // a child object of the window
   std::unique_ptr<TQuoteCollectorRegistration> collector_;
-  std::unique_ptr<IProgramLauncher> launcher_;
   std::unique_ptr<TTutorialsMenu> tutorials_;
   QObject* statusFormConnected_ = nullptr;
   bool flashing_ = false;
   TMainToolButtons* toolButtons_ = nullptr;  // a child object of the window
+  TMainViewButtons* viewButtons_ = nullptr;  // a child object of the window
   TMainMenus* menus_ = nullptr;              // a child object of the window
   std::unique_ptr<TMainKeyCommands> keyCommands_;
   std::unique_ptr<TKeyboardDispatcher> keyboard_;
+  std::unique_ptr<IProgramLauncher> launcher_;
   TCommandStates states_;
   TActionStates actionStates_;
   bool editPrimary_ = true;

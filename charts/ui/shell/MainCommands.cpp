@@ -112,6 +112,7 @@ void TVexorMainForm::InstallCommandHandlers() {
   TScreenManager& sm = *screenManager_;
   auto on = [this](TCmd c, std::function<void()> f) { SetCommandHandler(c, std::move(f)); };
   // File
+  on(TCmd::PortfolioManager, [this] { PortfolioManagerCommand(); });
   on(TCmd::NewChart, [&sm] { sm.OpenChartDialog(); });
   on(TCmd::NewGroup, [&sm] {
     std::string folder;
@@ -214,6 +215,7 @@ void TVexorMainForm::InstallCommandHandlers() {
   // Tools
   on(TCmd::Backup, [this] { BackupCommand(); });
   SetBackupRunner(nullptr);
+  on(TCmd::TradeScanner, [this] { TradeScannerCommand(); });
   on(TCmd::FontChart, [this] { FontCommand("chart font"); });
   on(TCmd::FontPriceLabels, [this] { FontCommand("price labels font"); });
   on(TCmd::FontPriceAxis, [this] { FontCommand("price axis font"); });
@@ -371,8 +373,6 @@ void TVexorMainForm::ApplyCommandStates(const TCommandStates& s, const TCommandI
   Menu(TMenuId::Chart)->menuAction()->setEnabled(s.ChartMenu);
   Menu(TMenuId::Indicators)->menuAction()->setEnabled(s.IndicatorsMenu);
   Menu(TMenuId::Statistics)->menuAction()->setEnabled(s.StatisticsMenu);
-  LastBarInfoButton->setEnabled(s.LastBarInfoButton.Enabled);
-  LastBarInfoButton->setChecked(s.LastBarInfoButton.Checked);
   // 3
   QAction* statistics = Menu(TMenuId::Statistics)->menuAction();
   statistics->setToolTip(QString::fromStdString(s.StatisticsHint));
@@ -389,6 +389,8 @@ void TVexorMainForm::ApplyCommandStates(const TCommandStates& s, const TCommandI
   m.SetEnabled(TCmd::LoadReferenceSwings, s.LoadReference);
   m.SetEnabled(TCmd::UnloadReferenceSwings, s.UnloadReference);
   m.SetFlag(TCmd::EditPrimary, s.EditPrimary.Enabled, s.EditPrimary.Checked);
+  // The selection the rules forced is the one the swing edits follow.
+  editPrimary_ = s.EditPrimary.Checked;
   m.SetFlag(TCmd::EditReference, s.EditReference.Enabled, s.EditReference.Checked);
   editPrimary_ = s.EditPrimary.Checked;
   m.SetFlag(TCmd::EditSwingsWithMouse, s.EditSwingsWithMouse.Enabled,
@@ -465,9 +467,8 @@ void TVexorMainForm::ApplyActionStates(const TCommandInputs& in) {
     const QString caption = QString::fromStdString(AlertButtonCaption(alerts->HasDisconnected()));
     Action(TCmd::AlertList)->setText(caption + QLatin1Char('\t') +
                                      Action(TCmd::AlertList)->text().section(QLatin1Char('\t'), 1));
-    AlistListButton->setText(caption);
+    if (AlistListButton) AlistListButton->setText(caption);
   }
-  AlistListButton->setEnabled(Action(TCmd::AlertList)->isEnabled());
   m.SetEnabled(TCmd::Backup, a.Backup);
   m.SetEnabled(TCmd::WhatIf, a.WhatIf);
   m.SetFlag(TCmd::HideIndicators, a.HideIndicators.Enabled, a.HideIndicators.Checked);

@@ -19,6 +19,7 @@
 #include "LocalQuoteCollectorLink.h"
 #include "Main.h"
 #include "MainMenus.h"
+#include "MainViewButtons.h"
 #include "ModalDialog.h"
 #include "QtProgramLauncher.h"
 #include "QuoteCollector.h"
@@ -59,19 +60,10 @@ void SetButtonColor(QToolButton* b, const QColor& c) {
 
 void TVexorMainForm::BuildLiveDataPanel() {
   auto* row = static_cast<TControlBarLayout*>(TopControlBar->layout());
-  AlistListButton = new QToolButton(TopControlBar);
-  AlistListButton->setObjectName(QStringLiteral("AlistListButton"));
-  AlistListButton->setText(QStringLiteral("AL"));
-  AlistListButton->setToolTip(QStringLiteral("Alert List, Ctrl A"));
-  AlistListButton->setAutoRaise(true);
-  AlistListButton->setMinimumWidth(28);
-  SetButtonColor(AlistListButton, Qt::black);
-  row->addWidget(AlistListButton, false);
-  // The panel takes the rest of the bar: its width is the bar's less its left edge and the
+  // The panel takes the rest of its row: its width is the bar's less its left edge and the
   // bar's right margin of 4.
   LiveDataPanel = new TLiveDataPanel(TopControlBar);
   row->addWidget(LiveDataPanel, true);
-  connect(AlistListButton, &QToolButton::clicked, this, [this] { Menus().Run(TCmd::AlertList); });
   connect(LiveDataPanel->NewLiveChartButton, &QToolButton::clicked, this,
           [this] { Menus().Run(TCmd::LiveChart); });
   connect(LiveDataPanel->QuoteGridMenuButton, &QToolButton::clicked, this,
@@ -96,9 +88,17 @@ void TVexorMainForm::InstallLiveCommands() {
   // "Hot Lists" and "New Quote Grid" have empty commands.
   on(TCmd::HotLists, [] {});
   on(TCmd::NewQuoteGrid, [] {});
-  on(TCmd::PortfolioManager, [this] { StartPortfolioManagerCommand(false); });
-  on(TCmd::TradeScanner, [this] { StartPortfolioManagerCommand(true); });
   on(TCmd::HomePage, [this] { HomePageCommand(); });
+}
+
+void TVexorMainForm::PrepareAlertListButton() {
+  // The swing panel's alert list button shows the command's caption ("A", "A?") in place of a
+  // picture; it flashes when an alert fires.
+  AlistListButton = viewButtons_->Button(TPanelButton::AlertList);
+  QFont bold = AlistListButton->font();
+  bold.setBold(true);
+  AlistListButton->setFixedWidth(QFontMetrics(bold).horizontalAdvance(QStringLiteral("A?!")) + 10);
+  SetButtonColor(AlistListButton, Qt::black);
 }
 
 void TVexorMainForm::NewLiveChartCommand() {
@@ -208,24 +208,12 @@ void TVexorMainForm::HandleSharedBarUpdate(uint32_t kind, uint32_t index) {
   barFeed_->HandleSharedBarUpdate(kind, index, route);
 }
 
-// ---- Other programs ----
+// ---- The home page and the tutorials ----
 
-int64_t TVexorMainForm::WindowHandle() const { return static_cast<int64_t>(winId()); }
-
-void TVexorMainForm::SetProgramLauncher(std::unique_ptr<IProgramLauncher> launcher) {
-  launcher_ = launcher ? std::move(launcher) : std::make_unique<TQtProgramLauncher>();
-}
-
-void TVexorMainForm::StartPortfolioManagerCommand(bool scanner) {
-  StartPortfolioManager(*launcher_, WindowHandle(), scanner);
-}
-
-void TVexorMainForm::SetupsScannerCommand() { StartScannerFromSetups(*launcher_); }
-
-void TVexorMainForm::HomePageCommand() { OpenHomePage(*launcher_); }
+void TVexorMainForm::HomePageCommand() { OpenHomePage(Launcher()); }
 
 void TVexorMainForm::OpenTutorialCommand(int tag) {
-  OpenTutorial(*launcher_, tutorials_->Addresses, tag);
+  OpenTutorial(Launcher(), tutorials_->Addresses, tag);
 }
 
 void TVexorMainForm::LoadTutorials() {

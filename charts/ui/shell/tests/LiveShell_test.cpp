@@ -177,7 +177,7 @@ struct LiveShell : ::testing::Test {
   }
   void StartMain() {
     main = std::make_unique<TVexorMainForm>();
-    main->SetProgramLauncher(std::make_unique<FakeLauncher>(started, opened));
+    main->SetLauncher(std::make_unique<FakeLauncher>(started, opened));
     main->show();
     ASSERT_TRUE(Pump([&] { return main->StartupDone(); }));
   }
@@ -476,14 +476,18 @@ TEST_F(LiveShell, QuoteCollectorAtFirstShowAndAtTheEnd) {
 
 TEST_F(LiveShell, PortfolioManagerHomePageAndTutorials) {
   // The real launcher and a vxfolio of the root's bin folder that writes its arguments.
-  main->SetProgramLauncher(nullptr);
+  main->SetLauncher(nullptr);
   const std::string script = root.root.Write(
       "bin/vxfolio", "#!/bin/sh\necho \"$@\" >> \"$(dirname \"$0\")/args.txt\"\n");
   ::chmod(script.c_str(), 0755);
-  const std::string handle = std::to_string(main->WindowHandle());
+  const std::string handle = std::to_string(static_cast<int64_t>(main->winId()));
   main->Action(TCmd::PortfolioManager)->trigger();
   main->Action(TCmd::TradeScanner)->trigger();
-  main->SetupsScannerCommand();
+  QAction* setupsScanner =
+      main->Menu(TMenuId::Setups)->findChild<QAction*>("mnuStudiesGotoStudyScanner");
+  ASSERT_NE(setupsScanner, nullptr);
+  EXPECT_EQ(setupsScanner->text(), "VX Trade Scanner");
+  setupsScanner->trigger();
   std::string args;
   Pump([&] {
     args = root.root.Read("bin/args.txt");
@@ -504,7 +508,7 @@ TEST_F(LiveShell, PortfolioManagerHomePageAndTutorials) {
   EXPECT_EQ(prompt.Messages[1].Text, "Error loading  Scanner. File not found.");
 
   // Pages go to the browser (here the fake launcher).
-  main->SetProgramLauncher(std::make_unique<FakeLauncher>(started, opened));
+  main->SetLauncher(std::make_unique<FakeLauncher>(started, opened));
   main->Action(TCmd::HomePage)->trigger();
   ASSERT_EQ(opened, std::vector<std::string>{HomePageAddress()});
   // The tutorials: nested Help items before the help topics, in document order.
