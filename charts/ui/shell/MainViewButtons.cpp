@@ -290,15 +290,11 @@ void TMainViewButtons::Connect(TDockButton button) {
       click([this] { LastBarInfo(); });
       break;
     case D::TrainingNext:
-    case D::TrainingPrevious: {
-      const bool forward = button == D::TrainingNext;
-      click([&m, forward] {
-        TChartChildWindow* w = m.ActiveChartWindow();
-        if (!w || !w->ChartBox || !w->ChartBox->Chart || !w->IsTraining()) return;
-        forward ? w->TrainingForward() : w->TrainingBack();
-      });
+      click([&m] { m.ScreenManager().AddTrainingBar(); });
       break;
-    }
+    case D::TrainingPrevious:
+      click([&m] { m.ScreenManager().RemoveTrainingBar(); });
+      break;
     case D::SnapToBar:
       click([this] { SnapToBar(); });
       break;
@@ -533,7 +529,7 @@ void TMainViewButtons::ManualPrimary() {
   if (TChartChildWindow* w = ChartWithBars(main_)) {
     TVxChartBox& box = *w->ChartBox;
     if (box.HasPrimarySwings && box.HasPrimarySwings())
-      w->UnloadPrimarySwings();
+      main_.ScreenManager().UnloadPrimarySwings();
     else
       w->LoadPrimarySwings();
   }
@@ -543,7 +539,7 @@ void TMainViewButtons::ManualPrimary() {
 void TMainViewButtons::ManualReference() {
   if (TChartChildWindow* w = ChartWithBars(main_)) {
     if (w->ChartBox->HasReferenceSwings())
-      w->UnloadReferenceSwings();
+      main_.ScreenManager().UnloadReferenceSwings();
     else
       w->LoadReferenceSwings();
   }
