@@ -431,28 +431,32 @@ TChartChildWindow* ChartWithBars(TVexorMainForm& main) {
 }  // namespace
 
 void TMainViewButtons::UpdatePreviousDayLevels(TChartChildWindow* window) {
-  TChartChildWindow* w = window ? window : ChartWithBars(main_);
-  if (!w || !w->ChartBox) return;
-  TVxChartBox& box = *w->ChartBox;
-  box.State.ClearPrevDayLevels();
-  box.ClearLastDayProjection();
-  if (Button(P::PreviousDayLevels)->isChecked()) {
-    box.AddLastDayProjection();
-    box.State.SetPrevDayLevels();
-  }
-  w->RepaintChart();
-  w->ArrangePanes();
+  UpdateDayLevels(false, window);
 }
 
 void TMainViewButtons::UpdateDailyPivotLevels(TChartChildWindow* window) {
+  UpdateDayLevels(true, window);
+}
+
+void TMainViewButtons::UpdateDayLevels(bool pivots, TChartChildWindow* window) {
   TChartChildWindow* w = window ? window : ChartWithBars(main_);
   if (!w || !w->ChartBox) return;
   TVxChartBox& box = *w->ChartBox;
-  box.State.ClearDailyPivotLevels();
-  box.ClearDailyPivotLevels();
-  if (Button(P::DailyPivotLevels)->isChecked()) {
-    box.AddDailyPivotLevels();
-    box.State.SetDailyPivotLevels();
+  if (pivots) {
+    box.State.ClearDailyPivotLevels();
+    box.ClearDailyPivotLevels();
+  } else {
+    box.State.ClearPrevDayLevels();
+    box.ClearLastDayProjection();
+  }
+  if (Button(pivots ? P::DailyPivotLevels : P::PreviousDayLevels)->isChecked()) {
+    if (pivots) {
+      box.AddDailyPivotLevels();
+      box.State.SetDailyPivotLevels();
+    } else {
+      box.AddLastDayProjection();
+      box.State.SetPrevDayLevels();
+    }
   }
   w->RepaintChart();
   w->ArrangePanes();
