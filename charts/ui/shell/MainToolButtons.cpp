@@ -77,6 +77,12 @@ void TMainToolButtons::Refresh() {
 }
 
 void TMainToolButtons::FreeZoomTool() {
+  if (!zoom_) return;
+  if (zoomPane_) {
+    zoomPane_->SetZoomBand(nullptr);
+    zoomPane_->update();
+  }
+  zoomPane_ = nullptr;
   zoom_.reset();
   Refresh();
 }
@@ -146,7 +152,9 @@ void TMainToolButtons::SetTrainingButtonDown(bool down) { training_->setChecked(
 void TMainToolButtons::MakeZoomTool() {
   TVxChartBox* box = main_.ActiveChartBox();
   if (!box) return;
+  FreeZoomTool();
   zoom_ = std::make_unique<TZoomTool>(box->View);
+  zoomPane_ = box;
   zoom_->BandChanged = [box] { box->update(); };
   box->SetZoomBand(zoom_.get());
   zoomIn_->setChecked(true);
@@ -155,10 +163,12 @@ void TMainToolButtons::MakeZoomTool() {
 void TMainToolButtons::SetSessionLocks(bool locked) {
   zoomIn_->setEnabled(!locked);
   training_->setEnabled(!locked);
-  for (QAction* a : {main_.NewChartAction, main_.OpenWorkspaceAction, main_.SaveWorkspaceAction,
-                     main_.NewWorkspaceAction, main_.FlipPreviousAction, main_.FlipNextAction,
-                     main_.FileMenu->menuAction(), main_.TileHorizontalAction,
-                     main_.TileVerticalAction})
+  for (QAction* a :
+       {main_.NewChartAction, main_.OpenWorkspaceAction, main_.SaveWorkspaceAction,
+        main_.NewWorkspaceAction, main_.FlipPreviousAction, main_.FlipNextAction,
+        main_.FileMenu->menuAction(), main_.TileHorizontalAction, main_.TileVerticalAction,
+        main_.Menu(TMenuId::Chart)->menuAction(), main_.Menu(TMenuId::Indicators)->menuAction(),
+        main_.Menu(TMenuId::Statistics)->menuAction(), main_.Menu(TMenuId::Tools)->menuAction()})
     a->setEnabled(!locked);
   main_.ViewButtons().SetSessionLocks(locked);
   QMdiSubWindow* active = main_.MdiArea->currentSubWindow();
