@@ -80,6 +80,7 @@ void TMainToolButtons::FreeZoomTool() {
   if (!zoom_) return;
   if (zoomPane_) {
     zoomPane_->SetZoomBand(nullptr);
+    if (zoomPane_->State.MouseMode == mmZoom) zoomPane_->State.MouseMode = mmArrow;
     zoomPane_->update();
   }
   zoomPane_ = nullptr;

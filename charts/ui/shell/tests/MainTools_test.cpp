@@ -178,6 +178,11 @@ TEST_F(MainTools, AZoomEndsWhenItsChartIsLeft) {
   EXPECT_EQ(main->ZoomTool(), nullptr);
   EXPECT_FALSE(Tools().ZoomInButton()->isChecked());
   EXPECT_EQ(b->ChartBox->State.MouseMode, mmDrawingTool);
+  // So does showing a tool window: the pane is back in the arrow's mode.
+  Tools().ZoomInButton()->click();
+  Dock(B::AddText)->click();
+  EXPECT_EQ(main->ZoomTool(), nullptr);
+  EXPECT_EQ(b->ChartBox->State.MouseMode, mmArrow);
 }
 
 }  // namespace
