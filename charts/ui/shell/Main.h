@@ -176,6 +176,8 @@ class TVexorMainForm : public QMainWindow, public IShellHost {
   bool PortfolioManagerAvailable() const override;
   void PortfolioManagerCommand() override;
   void TradeScannerCommand();
+  // "Save Primary Swing File" and the other three of the swings menu.
+  void SaveSwingFileCommand(bool primary, bool saveAs);
   // How the other programs are started (tests give their own).
   IProgramLauncher& Launcher();
   void SetLauncher(std::unique_ptr<IProgramLauncher> launcher);

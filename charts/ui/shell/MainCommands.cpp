@@ -185,6 +185,13 @@ void TVexorMainForm::InstallCommandHandlers() {
   chart(TCmd::LoadReferenceSwings, &TChartChildWindow::LoadReferenceSwings);
   chart(TCmd::UnloadReferenceSwings, &TChartChildWindow::UnloadReferenceSwings);
   chart(TCmd::EditSwingsWithMouse, &TChartChildWindow::ToggleSwingEditMode);
+  // The swing files of the swings menu, saved by the swings manager while they are loaded.
+  for (const bool primary : {true, false})
+    for (const bool as : {false, true}) {
+      const TCmd c = primary ? (as ? TCmd::SavePrimarySwingsAs : TCmd::SavePrimarySwings)
+                             : (as ? TCmd::SaveReferenceSwingsAs : TCmd::SaveReferenceSwings);
+      on(c, [this, primary, as] { SaveSwingFileCommand(primary, as); });
+    }
   // Indicators
   for (const TOverlayItem& item : kOverlayItems) {
     const std::string name = item.ElementName;
@@ -599,6 +606,22 @@ void TVexorMainForm::SetBarType(int barType) {
   TVxChartBox* box = ActiveChartBox();
   if (!box) return;
   box->State.SetBarType(barType);
+  RefreshActiveChart();
+  UpdateCommandStates();
+}
+
+void TVexorMainForm::SaveSwingFileCommand(bool primary, bool saveAs) {
+  TVxChartBox* box = ActiveChartBox();
+  TSwingsManager* swings = box ? box->Swings.get() : nullptr;
+  if (swings && (primary ? swings->HasPrimary() : swings->HasReference())) {
+    if (saveAs)
+      swings->SaveAsWithDialog(primary);
+    else if (primary)
+      swings->SavePrimary();
+    else
+      swings->SaveReference();
+  }
+  ShowSwingFiles();
   RefreshActiveChart();
   UpdateCommandStates();
 }

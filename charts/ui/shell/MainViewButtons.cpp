@@ -291,15 +291,11 @@ void TMainViewButtons::Connect(TDockButton button) {
       click([this] { LastBarInfo(); });
       break;
     case D::TrainingNext:
-    case D::TrainingPrevious: {
-      const bool forward = button == D::TrainingNext;
-      click([&m, forward] {
-        TChartChildWindow* w = m.ActiveChartWindow();
-        if (!w || !w->ChartBox || !w->ChartBox->Chart || !w->IsTraining()) return;
-        forward ? w->TrainingForward() : w->TrainingBack();
-      });
+      click([&m] { m.ScreenManager().AddTrainingBar(); });
       break;
-    }
+    case D::TrainingPrevious:
+      click([&m] { m.ScreenManager().RemoveTrainingBar(); });
+      break;
     case D::SnapToBar:
       click([this] { SnapToBar(); });
       break;
@@ -436,28 +432,32 @@ TChartChildWindow* ChartWithBars(TVexorMainForm& main) {
 }  // namespace
 
 void TMainViewButtons::UpdatePreviousDayLevels(TChartChildWindow* window) {
-  TChartChildWindow* w = window ? window : ChartWithBars(main_);
-  if (!w || !w->ChartBox) return;
-  TVxChartBox& box = *w->ChartBox;
-  box.State.ClearPrevDayLevels();
-  box.ClearLastDayProjection();
-  if (Button(P::PreviousDayLevels)->isChecked()) {
-    box.AddLastDayProjection();
-    box.State.SetPrevDayLevels();
-  }
-  w->RepaintChart();
-  w->ArrangePanes();
+  UpdateDayLevels(false, window);
 }
 
 void TMainViewButtons::UpdateDailyPivotLevels(TChartChildWindow* window) {
+  UpdateDayLevels(true, window);
+}
+
+void TMainViewButtons::UpdateDayLevels(bool pivots, TChartChildWindow* window) {
   TChartChildWindow* w = window ? window : ChartWithBars(main_);
   if (!w || !w->ChartBox) return;
   TVxChartBox& box = *w->ChartBox;
-  box.State.ClearDailyPivotLevels();
-  box.ClearDailyPivotLevels();
-  if (Button(P::DailyPivotLevels)->isChecked()) {
-    box.AddDailyPivotLevels();
-    box.State.SetDailyPivotLevels();
+  if (pivots) {
+    box.State.ClearDailyPivotLevels();
+    box.ClearDailyPivotLevels();
+  } else {
+    box.State.ClearPrevDayLevels();
+    box.ClearLastDayProjection();
+  }
+  if (Button(pivots ? P::DailyPivotLevels : P::PreviousDayLevels)->isChecked()) {
+    if (pivots) {
+      box.AddDailyPivotLevels();
+      box.State.SetDailyPivotLevels();
+    } else {
+      box.AddLastDayProjection();
+      box.State.SetPrevDayLevels();
+    }
   }
   w->RepaintChart();
   w->ArrangePanes();
@@ -534,7 +534,7 @@ void TMainViewButtons::ManualPrimary() {
   if (TChartChildWindow* w = ChartWithBars(main_)) {
     TVxChartBox& box = *w->ChartBox;
     if (box.HasPrimarySwings && box.HasPrimarySwings())
-      w->UnloadPrimarySwings();
+      main_.ScreenManager().UnloadPrimarySwings();
     else
       w->LoadPrimarySwings();
   }
@@ -544,7 +544,7 @@ void TMainViewButtons::ManualPrimary() {
 void TMainViewButtons::ManualReference() {
   if (TChartChildWindow* w = ChartWithBars(main_)) {
     if (w->ChartBox->HasReferenceSwings())
-      w->UnloadReferenceSwings();
+      main_.ScreenManager().UnloadReferenceSwings();
     else
       w->LoadReferenceSwings();
   }

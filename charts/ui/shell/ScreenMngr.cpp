@@ -746,6 +746,22 @@ bool TScreenManager::IsActiveChartTraining() const {
   return w && w->ChartBox && w->ChartBox->IsTraining;
 }
 
+void TScreenManager::AddTrainingBar() {
+  if (TChartChildWindow* w = ActiveChart(); w && w->IsTraining()) w->TrainingForward();
+}
+
+void TScreenManager::RemoveTrainingBar() {
+  if (TChartChildWindow* w = ActiveChart(); w && w->IsTraining()) w->TrainingBack();
+}
+
+void TScreenManager::UnloadPrimarySwings() {
+  if (TChartChildWindow* w = ActiveChart()) w->UnloadPrimarySwings();
+}
+
+void TScreenManager::UnloadReferenceSwings() {
+  if (TChartChildWindow* w = ActiveChart()) w->UnloadReferenceSwings();
+}
+
 void TScreenManager::UpdateAllCharts() {
   for (TChartChildWindow* w : ChartWindows()) w->AutoUpdateFromFile();
 }

@@ -154,6 +154,11 @@ class TScreenManager : public IScreenManager,
   void RestoreActiveChartPopup();
   bool ActiveChartHasIndicatorPanes() const;
   bool IsActiveChartTraining() const;
+  // One bar more or fewer while the active chart trains.
+  void AddTrainingBar();
+  void RemoveTrainingBar();
+  void UnloadPrimarySwings();
+  void UnloadReferenceSwings();
   void UpdateAllCharts();
 
   // ---- Tiling and printing ----

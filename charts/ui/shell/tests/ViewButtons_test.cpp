@@ -32,6 +32,8 @@
 #include "SimulatedTimer.h"
 #include "Studies.h"
 #include "StudyCatalogue.h"
+#include "SwingDialogs.h"
+#include "SwingParams.h"
 #include "SwingsATR.h"
 #include "SwingsManager.h"
 #include "ToolDock.h"
@@ -306,6 +308,44 @@ TEST_F(ViewButtonsTest, ManualSwingsButtonOpensTheSwingsMenu) {
   EXPECT_FALSE(main->Action(TCmd::UnloadReferenceSwings)->isEnabled());
   EXPECT_FALSE(Button(P::ManualSwings)->isChecked());  // automatic swings: the button stays up
   main->SwingsPopupMenu->close();
+}
+
+TEST_F(ViewButtonsTest, TheSwingsMenuSavesTheManualFiles) {
+  struct Names : TSwingFileNameDialog {
+    std::vector<std::optional<std::string>> Answers;
+    std::optional<std::string> AskSwingFileName(int32_t) override {
+      auto a = Answers.front();
+      Answers.erase(Answers.begin());
+      return a;
+    }
+  } names;
+  SetSwingFileNameDialog(&names);
+  Open(root.AddDaily("ES", 300));
+  QAction* save = main->Action(TCmd::SavePrimarySwings);
+  QAction* saveAs = main->Action(TCmd::SavePrimarySwingsAs);
+  EXPECT_FALSE(saveAs->isEnabled());  // automatic swings
+  Pane()->UseManualSwings();
+  TSwingParams p;
+  p.MinBars = 2;
+  p.SwingPct = 3;
+  p.UpdateMinBars = 2;
+  p.UpdatePct = 3;
+  Pane()->ReplaceSwingsFromTool(Chart()->ChartNumber, 'D', true, p);
+  main->UpdateCommandStates();
+  ASSERT_TRUE(saveAs->isEnabled());
+  ASSERT_TRUE(save->isEnabled());  // changed and not saved
+  EXPECT_FALSE(main->Action(TCmd::SaveReferenceSwingsAs)->isEnabled());
+  // Cancel keeps it unsaved; a name saves it as a file of the chart.
+  names.Answers = {std::nullopt, std::string("Majors")};
+  saveAs->trigger();
+  EXPECT_TRUE(Pane()->IsPrimaryModified());
+  saveAs->trigger();
+  EXPECT_FALSE(Pane()->IsPrimaryModified());
+  EXPECT_EQ(Pane()->Swings->GetPrimaryName(), "Majors");
+  EXPECT_EQ(TChartRec::GetSwingFiles(Chart()->ChartNumber).size(), 1u);
+  EXPECT_EQ(main->PrimarySwingsLabel->text(), "Majors");
+  EXPECT_FALSE(save->isEnabled());
+  SetSwingFileNameDialog(nullptr);
 }
 
 TEST_F(ViewButtonsTest, LevelButtonsLayTheLevelsAndTheirOptionsCanTakeThemAway) {
