@@ -85,8 +85,11 @@ bool SamePeriod(const TBookSeries& series, double newest, double time) {
       return std::fabs(PeriodStart(series, time) - PeriodStart(series, newest)) < kSameTime;
     case 'D':
       return std::floor(time) == std::floor(newest);
-    case 'W':
-      return DayOfWeek(time) > DayOfWeek(newest) && std::floor(time) - std::floor(newest) < 7;
+    case 'W': {
+      // Weeks run Sunday to Saturday; the newest record's own day is in its week.
+      const double days = std::floor(time) - std::floor(newest);
+      return days >= 0 && days < 7 && DayOfWeek(time) >= DayOfWeek(newest);
+    }
     case 'M': {
       int y1, m1, d1, y2, m2, d2;
       DecodeDate(time, y1, m1, d1);

@@ -166,17 +166,18 @@ bool TSocketTransport::Send(const std::vector<std::string>& tokens) {
   if (fd_ < 0 || !connected_) return false;
   const std::string line = JoinTokens(tokens) + "\n";
   std::lock_guard lock(writeMutex_);
+  const auto until = Clock::now() + std::chrono::milliseconds(kReplyTimeoutMs);
   std::size_t sent = 0;
   while (sent < line.size()) {
     const ssize_t n = ::send(fd_, line.data() + sent, line.size() - sent, MSG_NOSIGNAL);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      // A server that takes nothing for the send time limit is gone: the connection ends (the
+    if (n > 0) sent += std::size_t(n);
+    if (n <= 0 || (sent < line.size() && Clock::now() >= until)) {
+      // A server that takes the line no faster than this is gone: the connection ends (the
       // reader tells of it), and a line half sent would spoil the next one anyway.
       ::shutdown(fd_, SHUT_RDWR);
       return false;
     }
-    sent += std::size_t(n);
   }
   return true;
 }

@@ -253,7 +253,7 @@ class TChartChildWindow : public TVXMDIBaseForm, public IIndicatorWindow {
   void CheckOverlayItems(QMenu* menu) const;
   // The pane the pane menu was last prepared for (nullptr: none, or it closed).
   TVxTimeStudyBox* MenuPane() const;
-  void UpdateMainCommands();
+  void UpdateMainCommands() override;
 
   // ---- As the indicator dialogs see the window ----
   IAnalysisView& AnalysisView() override;

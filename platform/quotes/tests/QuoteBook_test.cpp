@@ -195,4 +195,18 @@ TEST(QuoteBook, WeeklyAndMonthlyComeFromTheDailySeries) {
   for (int i = 25; i < 30; ++i) volume += bars[std::size_t(i)].Volume;
   EXPECT_EQ(lastWeek.Values[4], volume);
   EXPECT_DOUBLE_EQ(lastWeek.Time, bars[29].When());
+
+  // A trade on the newest record's own day (Friday 15 March) joins its week and its month; the
+  // Monday after starts a new week.
+  std::vector<TSeriesChange> changes;
+  std::string error;
+  ASSERT_TRUE(book.Trade("ES", At(2024, 3, 15, 10, 0), 1.25, 4, changes, error));
+  EXPECT_EQ(weekly->Records.size(), 6u);
+  EXPECT_EQ(weekly->Records.back().Values[3], 1.25);
+  EXPECT_EQ(weekly->Records.back().Values[4], volume + 4);
+  EXPECT_EQ(monthly->Records.back().Values[3], 1.25);
+  EXPECT_EQ(changes.size(), 3u) << "the daily, weekly and monthly records were revised";
+  ASSERT_TRUE(book.Trade("ES", At(2024, 3, 18, 9, 30), 1.5, 1, changes, error));
+  EXPECT_EQ(weekly->Records.size(), 7u);
+  EXPECT_EQ(monthly->Records.size(), 2u);
 }
