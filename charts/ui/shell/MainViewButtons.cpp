@@ -14,6 +14,7 @@
 
 #include "ButtonRepeat.h"
 #include "ChartBox.h"
+#include "ControlBarLayout.h"
 #include "ChartChild.h"
 #include "LevelOptionDialogs.h"
 #include "Main.h"
@@ -207,7 +208,7 @@ void TMainViewButtons::BuildPanel() {
   connect(Button(P::ManualPrimary), &QToolButton::clicked, this, [this] { ManualPrimary(); });
   connect(Button(P::ManualReference), &QToolButton::clicked, this, [this] { ManualReference(); });
 
-  if (auto* bar = qobject_cast<QHBoxLayout*>(main_.TopControlBar->layout()))
+  if (auto* bar = dynamic_cast<TControlBarLayout*>(main_.TopControlBar->layout()))
     bar->insertWidget(0, panel1_);
 }
 

@@ -475,6 +475,12 @@ bool TScreenManager::ChooseGroupFolder(std::string& folder) {
   return !folder.empty();
 }
 
+std::string TScreenManager::ChooseGroupFolder() {
+  std::string folder;
+  ChooseGroupFolder(folder);
+  return folder;
+}
+
 void TScreenManager::DeleteWorkspaceDialog() {
   TManageWorkspacesForm dialog(&main_);
   dialog.SetDeleteMode();
@@ -642,6 +648,14 @@ void TScreenManager::UpdateOpenChartMarks() {
   // The alert window marks the alerts of open charts once alerts exist.
   UpdateMainCommands();
 }
+
+void TScreenManager::ReloadSymbolHistory() { main_.ReloadSymbolHistory(); }
+
+void TScreenManager::SetToolbarSymbol(const std::string& symbol) {
+  main_.SetToolbarSymbol(symbol);
+}
+
+void TScreenManager::FlashAlertButton() { main_.FlashAlertButton(); }
 
 bool TScreenManager::IsPdlDown() const { return main_.PreviousDayProjectionButton->isChecked(); }
 bool TScreenManager::IsDplDown() const { return main_.DailyPivotLevelsButton->isChecked(); }

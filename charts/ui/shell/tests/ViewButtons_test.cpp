@@ -185,7 +185,8 @@ TEST_F(ViewButtonsTest, TheDockAndThePanelCarryTheirHints) {
       {P::Reference4, "Reference4Button", "4", ""},
       {P::ManualPrimary, "ManualPrimaryButton", "Primary", ""},
       {P::ManualReference, "ManualReferenceButton", "Reference", ""},
-      {P::AlertList, "AlistListButton", "", "Alert List, Ctrl A"},
+      // The alert list command's caption once the alert list exists ("AL" before).
+      {P::AlertList, "AlistListButton", "A", "Alert List, Ctrl A"},
       {P::WaveBand2, "W2BandButton", "2", ""},
       {P::WaveBandC, "WCBandButton", "C", ""},
   };
