@@ -76,7 +76,7 @@ constexpr std::array<TPanelButtonInfo, kPanelButtonCount> kPanel = {{
     {P::Reference4, "Reference4Button", "4", "", 13, TCmd::ReferenceDegree4, false},
     {P::ManualPrimary, "ManualPrimaryButton", "Primary", "", 1234, {}, false},
     {P::ManualReference, "ManualReferenceButton", "Reference", "", 1235, {}, false},
-    {P::AlertList, "AlistListButton", "", "Alert List, Ctrl A", 0, TCmd::AlertList, false},
+    {P::AlertList, "AlistListButton", "AL", "Alert List, Ctrl A", 0, TCmd::AlertList, false},
     {P::WaveBand2, "W2BandButton", "2", "", -2, TCmd::WaveBand2, true},
     {P::WaveBand3, "W3BandButton", "3", "", -3, TCmd::WaveBand3, true},
     {P::WaveBand4, "W4BandButton", "4", "", -4, TCmd::WaveBand4, true},

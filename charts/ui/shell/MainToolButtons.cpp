@@ -1,5 +1,7 @@
 #include "MainToolButtons.h"
 
+#include "ControlBarLayout.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QHBoxLayout>
@@ -57,7 +59,8 @@ TMainToolButtons::TMainToolButtons(TVexorMainForm& main)
   });
 
   fibPanel_ = new TFibPricePanel(buttons_, main.TopControlBar);
-  if (auto* row = qobject_cast<QHBoxLayout*>(main.TopControlBar->layout()))
+  // Before the live-data panel, which ends the bar.
+  if (auto* row = dynamic_cast<TControlBarLayout*>(main.TopControlBar->layout()))
     row->insertWidget(row->count() - 1, fibPanel_);
   connect(dock_, &TToolDock::CommandDone, this, [this] { Refresh(); });
   connect(fibPanel_, &TFibPricePanel::CommandDone, this, [this] { Refresh(); });

@@ -14,6 +14,7 @@
 
 #include "ButtonRepeat.h"
 #include "ChartBox.h"
+#include "ControlBarLayout.h"
 #include "ChartChild.h"
 #include "LevelOptionDialogs.h"
 #include "Main.h"
@@ -207,7 +208,7 @@ void TMainViewButtons::BuildPanel() {
   connect(Button(P::ManualPrimary), &QToolButton::clicked, this, [this] { ManualPrimary(); });
   connect(Button(P::ManualReference), &QToolButton::clicked, this, [this] { ManualReference(); });
 
-  if (auto* bar = qobject_cast<QHBoxLayout*>(main_.TopControlBar->layout()))
+  if (auto* bar = dynamic_cast<TControlBarLayout*>(main_.TopControlBar->layout()))
     bar->insertWidget(0, panel1_);
 }
 
@@ -290,15 +291,11 @@ void TMainViewButtons::Connect(TDockButton button) {
       click([this] { LastBarInfo(); });
       break;
     case D::TrainingNext:
-    case D::TrainingPrevious: {
-      const bool forward = button == D::TrainingNext;
-      click([&m, forward] {
-        TChartChildWindow* w = m.ActiveChartWindow();
-        if (!w || !w->ChartBox || !w->ChartBox->Chart || !w->IsTraining()) return;
-        forward ? w->TrainingForward() : w->TrainingBack();
-      });
+      click([&m] { m.ScreenManager().AddTrainingBar(); });
       break;
-    }
+    case D::TrainingPrevious:
+      click([&m] { m.ScreenManager().RemoveTrainingBar(); });
+      break;
     case D::SnapToBar:
       click([this] { SnapToBar(); });
       break;
@@ -435,28 +432,32 @@ TChartChildWindow* ChartWithBars(TVexorMainForm& main) {
 }  // namespace
 
 void TMainViewButtons::UpdatePreviousDayLevels(TChartChildWindow* window) {
-  TChartChildWindow* w = window ? window : ChartWithBars(main_);
-  if (!w || !w->ChartBox) return;
-  TVxChartBox& box = *w->ChartBox;
-  box.State.ClearPrevDayLevels();
-  box.ClearLastDayProjection();
-  if (Button(P::PreviousDayLevels)->isChecked()) {
-    box.AddLastDayProjection();
-    box.State.SetPrevDayLevels();
-  }
-  w->RepaintChart();
-  w->ArrangePanes();
+  UpdateDayLevels(false, window);
 }
 
 void TMainViewButtons::UpdateDailyPivotLevels(TChartChildWindow* window) {
+  UpdateDayLevels(true, window);
+}
+
+void TMainViewButtons::UpdateDayLevels(bool pivots, TChartChildWindow* window) {
   TChartChildWindow* w = window ? window : ChartWithBars(main_);
   if (!w || !w->ChartBox) return;
   TVxChartBox& box = *w->ChartBox;
-  box.State.ClearDailyPivotLevels();
-  box.ClearDailyPivotLevels();
-  if (Button(P::DailyPivotLevels)->isChecked()) {
-    box.AddDailyPivotLevels();
-    box.State.SetDailyPivotLevels();
+  if (pivots) {
+    box.State.ClearDailyPivotLevels();
+    box.ClearDailyPivotLevels();
+  } else {
+    box.State.ClearPrevDayLevels();
+    box.ClearLastDayProjection();
+  }
+  if (Button(pivots ? P::DailyPivotLevels : P::PreviousDayLevels)->isChecked()) {
+    if (pivots) {
+      box.AddDailyPivotLevels();
+      box.State.SetDailyPivotLevels();
+    } else {
+      box.AddLastDayProjection();
+      box.State.SetPrevDayLevels();
+    }
   }
   w->RepaintChart();
   w->ArrangePanes();
@@ -533,7 +534,7 @@ void TMainViewButtons::ManualPrimary() {
   if (TChartChildWindow* w = ChartWithBars(main_)) {
     TVxChartBox& box = *w->ChartBox;
     if (box.HasPrimarySwings && box.HasPrimarySwings())
-      w->UnloadPrimarySwings();
+      main_.ScreenManager().UnloadPrimarySwings();
     else
       w->LoadPrimarySwings();
   }
@@ -543,7 +544,7 @@ void TMainViewButtons::ManualPrimary() {
 void TMainViewButtons::ManualReference() {
   if (TChartChildWindow* w = ChartWithBars(main_)) {
     if (w->ChartBox->HasReferenceSwings())
-      w->UnloadReferenceSwings();
+      main_.ScreenManager().UnloadReferenceSwings();
     else
       w->LoadReferenceSwings();
   }

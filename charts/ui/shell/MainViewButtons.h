@@ -84,6 +84,9 @@ class TMainViewButtons : public QObject {
   bool IsLocked(const QToolButton* b) const;
   // After a command: the command states again.
   void Done();
+  // The daily pivot levels (else the previous day's) removed, then laid again while their
+  // button is down.
+  void UpdateDayLevels(bool pivots, TChartChildWindow* window);
   // A command that acts on the press and repeats while its button is held.
   void Repeatable(TDockButton button, std::function<void()> command);
 

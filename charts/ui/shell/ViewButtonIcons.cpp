@@ -4,26 +4,15 @@
 #include <QPainterPath>
 #include <QPixmap>
 
+#include "ButtonPicture.h"
 #include "ViewButtonIcons.h"
 
 namespace vx {
 
 namespace {
 
-constexpr int kSize = 24;
 const QColor kNavy(0, 0, 128), kInk(50, 50, 50), kRed(200, 0, 0), kGreen(0, 128, 0),
     kBlue(0, 70, 200), kPaper(255, 255, 240), kYellow(255, 255, 200), kGold(220, 170, 0);
-
-template <class Draw>
-QIcon Picture(Draw draw) {
-  QPixmap pix(kSize, kSize);
-  pix.fill(Qt::transparent);
-  QPainter p(&pix);
-  p.setRenderHint(QPainter::Antialiasing, true);
-  draw(p);
-  p.end();
-  return QIcon(pix);
-}
 
 void Pen(QPainter& p, const QColor& c, double width = 1.5) {
   p.setPen(QPen(c, width, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
@@ -109,37 +98,37 @@ QIcon DockButtonIcon(TDockButton button) {
   using D = TDockButton;
   switch (button) {
     case D::ZoomIn:
-      return Picture([](QPainter& p) { Magnifier(p, true); });
+      return ButtonPicture([](QPainter& p) { Magnifier(p, true); });
     case D::ZoomOut:
-      return Picture([](QPainter& p) { Magnifier(p, false); });
+      return ButtonPicture([](QPainter& p) { Magnifier(p, false); });
     case D::TallerBars:
-      return Picture([](QPainter& p) {
+      return ButtonPicture([](QPainter& p) {
         Bar(p, 9, 6, 18, 9, 14);
         Bar(p, 16, 5, 19, 15, 8);
         Shaft(p, 21, 10, 21, 2);
         Shaft(p, 21, 14, 21, 22);
       });
     case D::ShorterBars:
-      return Picture([](QPainter& p) {
+      return ButtonPicture([](QPainter& p) {
         Bar(p, 9, 9, 15, 10, 13);
         Bar(p, 16, 8, 16, 14, 10);
         Shaft(p, 21, 2, 21, 9);
         Shaft(p, 21, 22, 21, 15);
       });
     case D::MoreBars:
-      return Picture([](QPainter& p) {
+      return ButtonPicture([](QPainter& p) {
         for (int i = 0; i < 6; ++i)
           Bar(p, 4 + 3.2 * i, 6 + (i % 3) * 2, 15 + (i % 2) * 2, 9, 12, 1);
         Text(p, QRectF(0, 15, 24, 9), QStringLiteral("+"), kInk, 10);
       });
     case D::FewerBars:
-      return Picture([](QPainter& p) {
+      return ButtonPicture([](QPainter& p) {
         Bar(p, 7, 5, 15, 8, 12, 1.6);
         Bar(p, 17, 7, 16, 13, 9, 1.6);
         Text(p, QRectF(0, 15, 24, 9), QStringLiteral("\u2212"), kInk, 10);
       });
     case D::HotPivots:
-      return Picture([](QPainter& p) {
+      return ButtonPicture([](QPainter& p) {
         Zigzag(p, {{2, 18}, {8, 6}, {14, 15}, {22, 4}});
         p.setPen(Qt::NoPen);
         p.setBrush(kRed);
@@ -147,7 +136,7 @@ QIcon DockButtonIcon(TDockButton button) {
         p.drawEllipse(QPointF(14, 15), 3, 3);
       });
     case D::CalendarDays:
-      return Picture([](QPainter& p) {
+      return ButtonPicture([](QPainter& p) {
         p.setPen(QPen(kInk, 1));
         p.setBrush(Qt::white);
         p.drawRect(QRectF(3.5, 4.5, 17, 16));
@@ -157,17 +146,17 @@ QIcon DockButtonIcon(TDockButton button) {
         for (double y : {13.0, 16.5}) p.drawLine(QPointF(4, y), QPointF(20.5, y));
       });
     case D::ThinBars:
-      return Picture([](QPainter& p) {
+      return ButtonPicture([](QPainter& p) {
         Bar(p, 8, 4, 20, 8, 15, 1);
         Bar(p, 16, 6, 18, 14, 9, 1);
       });
     case D::ThickBars:
-      return Picture([](QPainter& p) {
+      return ButtonPicture([](QPainter& p) {
         Bar(p, 8, 4, 20, 8, 15, 3);
         Bar(p, 16, 6, 18, 14, 9, 3);
       });
     case D::ToggleBars:
-      return Picture([](QPainter& p) {
+      return ButtonPicture([](QPainter& p) {
         Bar(p, 6, 5, 17, 8, 13);
         Bar(p, 12, 7, 19, 15, 9);
         Bar(p, 18, 4, 14, 12, 6, 1.4, QColor(170, 170, 200));
@@ -175,37 +164,37 @@ QIcon DockButtonIcon(TDockButton button) {
         p.drawLine(QPointF(3, 21.5), QPointF(21, 21.5));
       });
     case D::ToggleSwings:
-      return Picture([](QPainter& p) {
+      return ButtonPicture([](QPainter& p) {
         Zigzag(p, {{2, 17}, {7, 6}, {12, 14}, {17, 4}, {22, 12}}, 2);
       });
     case D::ShiftDown:
-      return Picture([](QPainter& p) {
+      return ButtonPicture([](QPainter& p) {
         Bar(p, 8, 4, 14, 6, 11);
         Bar(p, 14, 6, 15, 12, 8);
         Shaft(p, 20, 4, 20, 21);
       });
     case D::ShiftUp:
-      return Picture([](QPainter& p) {
+      return ButtonPicture([](QPainter& p) {
         Bar(p, 8, 10, 20, 12, 17);
         Bar(p, 14, 12, 21, 18, 14);
         Shaft(p, 20, 20, 20, 3);
       });
     case D::ShiftLeft:
-      return Picture([](QPainter& p) {
+      return ButtonPicture([](QPainter& p) {
         Bar(p, 9, 4, 12, 6, 10, 1.2);
         Bar(p, 15, 5, 13, 11, 7, 1.2);
         Bar(p, 21, 3, 11, 9, 5, 1.2);
         Shaft(p, 21, 18, 3, 18);
       });
     case D::ShiftRight:
-      return Picture([](QPainter& p) {
+      return ButtonPicture([](QPainter& p) {
         Bar(p, 4, 4, 12, 6, 10, 1.2);
         Bar(p, 10, 5, 13, 11, 7, 1.2);
         Bar(p, 16, 3, 11, 9, 5, 1.2);
         Shaft(p, 3, 18, 21, 18);
       });
     case D::LastBarInfo:
-      return Picture([](QPainter& p) {
+      return ButtonPicture([](QPainter& p) {
         p.setPen(QPen(kInk, 1));
         p.setBrush(kYellow);
         p.drawRect(QRectF(1.5, 7.5, 21, 9));
@@ -213,32 +202,32 @@ QIcon DockButtonIcon(TDockButton button) {
         for (double x : {4.0, 10.0, 16.0}) p.drawLine(QPointF(x, 12), QPointF(x + 4, 12));
       });
     case D::TrainingNext:
-      return Picture(
+      return ButtonPicture(
           [](QPainter& p) { Text(p, QRectF(0, 0, 24, 24), QStringLiteral("+1"), kGreen, 12); });
     case D::TrainingPrevious:
-      return Picture(
+      return ButtonPicture(
           [](QPainter& p) { Text(p, QRectF(0, 0, 24, 24), QStringLiteral("\u22121"), kRed, 12); });
     case D::TrainingCutoff:
-      return Picture([](QPainter& p) {
+      return ButtonPicture([](QPainter& p) {
         for (int x : {4, 8, 12}) Bar(p, x, 8 + x % 5, 18 - x % 3, 12, 14, 1.4, kBlue);
         Pen(p, kRed, 2);
         p.drawLine(QPointF(16, 3), QPointF(16, 21));
       });
     case D::WhatIf:
-      return Picture([](QPainter& p) {
+      return ButtonPicture([](QPainter& p) {
         Bar(p, 7, 6, 18, 9, 14);
         Bar(p, 15, 8, 20, 16, 10, 1.4, kRed);
         Text(p, QRectF(12, 0, 12, 12), QStringLiteral("?"), kRed, 11);
       });
     case D::TrainingOff:
-      return Picture([](QPainter& p) {
+      return ButtonPicture([](QPainter& p) {
         Text(p, QRectF(0, 0, 18, 22), QStringLiteral("T"), kNavy, 15);
         Pen(p, kRed, 2);
         p.drawLine(QPointF(13, 13), QPointF(21, 21));
         p.drawLine(QPointF(21, 13), QPointF(13, 21));
       });
     case D::SnapToBar:
-      return Picture([](QPainter& p) {
+      return ButtonPicture([](QPainter& p) {
         // A horseshoe magnet pulling at a bar.
         Pen(p, kRed, 3);
         p.drawArc(QRectF(3, 3, 12, 12), 90 * 16, 180 * 16);
@@ -250,7 +239,7 @@ QIcon DockButtonIcon(TDockButton button) {
         Bar(p, 20, 4, 20, 8, 14, 1.6);
       });
     case D::LogScale:
-      return Picture([](QPainter& p) {
+      return ButtonPicture([](QPainter& p) {
         Pen(p, kNavy, 1.6);
         QPainterPath c;
         c.moveTo(3, 20);
@@ -266,7 +255,7 @@ QIcon PanelButtonIcon(TPanelButton button) {
   using P = TPanelButton;
   switch (button) {
     case P::NewChart:
-      return Picture([](QPainter& p) {
+      return ButtonPicture([](QPainter& p) {
         p.setPen(QPen(kInk, 1));
         p.setBrush(Qt::white);
         p.drawRect(QRectF(3.5, 2.5, 14, 19));
@@ -275,7 +264,7 @@ QIcon PanelButtonIcon(TPanelButton button) {
         Text(p, QRectF(13, 0, 11, 11), QStringLiteral("*"), kGold, 14);
       });
     case P::OpenWorkspace:
-      return Picture([](QPainter& p) {
+      return ButtonPicture([](QPainter& p) {
         p.setPen(QPen(QColor(140, 100, 0), 1));
         p.setBrush(QColor(250, 210, 90));
         p.drawRect(QRectF(2.5, 7.5, 17, 12));
@@ -290,7 +279,7 @@ QIcon PanelButtonIcon(TPanelButton button) {
         p.drawRect(QRectF(2.5, 5.5, 6, 2));
       });
     case P::SaveWorkspace:
-      return Picture([](QPainter& p) {
+      return ButtonPicture([](QPainter& p) {
         p.setPen(QPen(kInk, 1));
         p.setBrush(QColor(40, 60, 150));
         p.drawRect(QRectF(3.5, 3.5, 17, 17));
@@ -300,33 +289,33 @@ QIcon PanelButtonIcon(TPanelButton button) {
         p.drawRect(QRectF(7.5, 14.5, 9, 6));
       });
     case P::NewWorkspace:
-      return Picture([](QPainter& p) {
+      return ButtonPicture([](QPainter& p) {
         Window(p, QRectF(2.5, 2.5, 13, 10));
         Window(p, QRectF(7.5, 9.5, 13, 10));
         Text(p, QRectF(13, 12, 11, 12), QStringLiteral("+"), kGreen, 13);
       });
     case P::TileHorizontal:
-      return Picture([](QPainter& p) {
+      return ButtonPicture([](QPainter& p) {
         Window(p, QRectF(2.5, 2.5, 19, 9));
         Window(p, QRectF(2.5, 12.5, 19, 9));
       });
     case P::TileVertical:
-      return Picture([](QPainter& p) {
+      return ButtonPicture([](QPainter& p) {
         Window(p, QRectF(2.5, 2.5, 9, 19));
         Window(p, QRectF(12.5, 2.5, 9, 19));
       });
     case P::PreviousWorkspace:
-      return Picture([](QPainter& p) {
+      return ButtonPicture([](QPainter& p) {
         Window(p, QRectF(9.5, 4.5, 12, 15));
         Arrow(p, 3, 12, -1, 0, kBlue, 5);
       });
     case P::NextWorkspace:
-      return Picture([](QPainter& p) {
+      return ButtonPicture([](QPainter& p) {
         Window(p, QRectF(2.5, 4.5, 12, 15));
         Arrow(p, 21, 12, 1, 0, kBlue, 5);
       });
     case P::ManualSwings:
-      return Picture([](QPainter& p) {
+      return ButtonPicture([](QPainter& p) {
         Zigzag(p, {{2, 18}, {8, 7}, {13, 15}, {18, 5}});
         // A pencil drawing the last swing.
         p.setPen(QPen(kInk, 1));
@@ -340,12 +329,12 @@ QIcon PanelButtonIcon(TPanelButton button) {
         p.drawPath(pencil);
       });
     case P::AutoSwings:
-      return Picture([](QPainter& p) {
+      return ButtonPicture([](QPainter& p) {
         Zigzag(p, {{2, 19}, {8, 8}, {13, 16}, {19, 6}});
         Text(p, QRectF(12, 11, 12, 13), QStringLiteral("A"), kNavy, 11);
       });
     case P::AlertList:
-      return Picture([](QPainter& p) {
+      return ButtonPicture([](QPainter& p) {
         // A bell.
         QPainterPath bell;
         bell.moveTo(5, 17);

@@ -32,6 +32,9 @@
 #include "SimulatedTimer.h"
 #include "Studies.h"
 #include "StudyCatalogue.h"
+#include "SwingDialogs.h"
+#include "SwingParams.h"
+#include "SwingWindows.h"
 #include "SwingsATR.h"
 #include "SwingsManager.h"
 #include "ToolDock.h"
@@ -182,7 +185,8 @@ TEST_F(ViewButtonsTest, TheDockAndThePanelCarryTheirHints) {
       {P::Reference4, "Reference4Button", "4", ""},
       {P::ManualPrimary, "ManualPrimaryButton", "Primary", ""},
       {P::ManualReference, "ManualReferenceButton", "Reference", ""},
-      {P::AlertList, "AlistListButton", "", "Alert List, Ctrl A"},
+      // The alert list command's caption once the alert list exists ("AL" before).
+      {P::AlertList, "AlistListButton", "A", "Alert List, Ctrl A"},
       {P::WaveBand2, "W2BandButton", "2", ""},
       {P::WaveBandC, "WCBandButton", "C", ""},
   };
@@ -305,6 +309,87 @@ TEST_F(ViewButtonsTest, ManualSwingsButtonOpensTheSwingsMenu) {
   EXPECT_FALSE(main->Action(TCmd::UnloadReferenceSwings)->isEnabled());
   EXPECT_FALSE(Button(P::ManualSwings)->isChecked());  // automatic swings: the button stays up
   main->SwingsPopupMenu->close();
+}
+
+TEST_F(ViewButtonsTest, TheSwingsMenuSavesTheManualFiles) {
+  struct Names : TSwingFileNameDialog {
+    std::vector<std::optional<std::string>> Answers;
+    std::optional<std::string> AskSwingFileName(int32_t) override {
+      auto a = Answers.front();
+      Answers.erase(Answers.begin());
+      return a;
+    }
+  } names;
+  SetSwingFileNameDialog(&names);
+  Open(root.AddDaily("ES", 300));
+  QAction* save = main->Action(TCmd::SavePrimarySwings);
+  QAction* saveAs = main->Action(TCmd::SavePrimarySwingsAs);
+  EXPECT_FALSE(saveAs->isEnabled());  // automatic swings
+  Pane()->UseManualSwings();
+  TSwingParams p;
+  p.MinBars = 2;
+  p.SwingPct = 3;
+  p.UpdateMinBars = 2;
+  p.UpdatePct = 3;
+  Pane()->ReplaceSwingsFromTool(Chart()->ChartNumber, 'D', true, p);
+  main->UpdateCommandStates();
+  ASSERT_TRUE(saveAs->isEnabled());
+  ASSERT_TRUE(save->isEnabled());  // changed and not saved
+  EXPECT_FALSE(main->Action(TCmd::SaveReferenceSwingsAs)->isEnabled());
+  // Cancel keeps it unsaved; a name saves it as a file of the chart.
+  names.Answers = {std::nullopt, std::string("Majors")};
+  saveAs->trigger();
+  EXPECT_TRUE(Pane()->IsPrimaryModified());
+  saveAs->trigger();
+  EXPECT_FALSE(Pane()->IsPrimaryModified());
+  EXPECT_EQ(Pane()->Swings->GetPrimaryName(), "Majors");
+  EXPECT_EQ(TChartRec::GetSwingFiles(Chart()->ChartNumber).size(), 1u);
+  EXPECT_EQ(main->PrimarySwingsLabel->text(), "Majors");
+  EXPECT_FALSE(save->isEnabled());
+  SetSwingFileNameDialog(nullptr);
+}
+
+TEST_F(ViewButtonsTest, RhythmZoneReportsOpenOnTheActiveChartWithBothSwingFiles) {
+  struct Zones : IRhythmZoneWindow {
+    int& Shown;
+    QWidget** Pane;
+    Zones(int& shown, QWidget** pane) : Shown(shown), Pane(pane) {}
+    void AttachChart(TChartChildWindow&, QWidget* pane) override { *Pane = pane; }
+    void Show() override { ++Shown; }
+    void Hide() override {}
+  };
+  struct Windows : TInterimSwingWindows {
+    int Shown = 0;
+    QWidget* Pane = nullptr;
+    std::unique_ptr<IRhythmZoneWindow> CreatePriceRhythmZones(TChartChildWindow&) override {
+      return std::make_unique<Zones>(Shown, &Pane);
+    }
+    std::unique_ptr<IRhythmZoneWindow> CreateTimeRhythmZones(TChartChildWindow&) override {
+      return std::make_unique<Zones>(Shown, &Pane);
+    }
+  } windows;
+  SetChartSwingWindows(&windows);
+  Open(root.AddDaily("ES", 300));
+  QAction* trz = main->Action(TCmd::ReportTRZ);
+  QAction* prz = main->Action(TCmd::ReportPRZ);
+  Pane()->UseManualSwings();
+  TSwingParams p;
+  p.MinBars = 2;
+  p.SwingPct = 3;
+  Pane()->ReplaceSwingsFromTool(Chart()->ChartNumber, 'D', true, p);
+  main->UpdateCommandStates();
+  EXPECT_FALSE(trz->isEnabled());  // the reference file too
+  p.SwingPct = 6;
+  Pane()->ReplaceSwingsFromTool(Chart()->ChartNumber, 'D', false, p);
+  main->UpdateCommandStates();
+  ASSERT_TRUE(trz->isEnabled() && prz->isEnabled());
+  prz->trigger();
+  EXPECT_EQ(windows.Shown, 1);
+  EXPECT_EQ(windows.Pane, nullptr);
+  trz->trigger();
+  EXPECT_EQ(windows.Shown, 2);
+  EXPECT_NE(windows.Pane, nullptr);  // a new time-study pane
+  SetChartSwingWindows(nullptr);
 }
 
 TEST_F(ViewButtonsTest, LevelButtonsLayTheLevelsAndTheirOptionsCanTakeThemAway) {
