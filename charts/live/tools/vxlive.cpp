@@ -16,6 +16,7 @@
 #include "ChartChild.h"
 #include "ConnectionStatusForm.h"
 #include "Folders.h"
+#include "InstallIndicators.h"
 #include "QuoteListU.h"
 #include "QuotesU.h"
 #include "VxGlobals.h"
@@ -42,6 +43,7 @@ int main(int argc, char** argv) {
   LoadGlobalSettings();
   vx::LoadHolidayList();
   InstallConnectionStatusForm();
+  vx::InstallIndicatorServices();  // the chart windows' indicators, as the program has them
   const bool connected = StartQuoteServiceConnection();
   std::printf("quote server %s: %s\n", QuoteServiceAddress().c_str(),
               connected ? "connected" : "not connected");
