@@ -7,6 +7,7 @@
 #include "IndicatorServices.h"
 #include "PriceOverlaySlots.h"
 #include "RegressionFit.h"
+#include "SwingsATR.h"
 
 namespace vx {
 
@@ -39,6 +40,7 @@ void InstallIndicatorServices() {
   };
   s.OverlayFromXml = &OverlayFromXml;
   RegressionFit() = &::RegressionLine;
+  InstallSwingsATRSeries();
 }
 
 }  // namespace vx

@@ -42,8 +42,8 @@ int main(int argc, char** argv) {
   }
   LoadGlobalSettings();
   vx::LoadHolidayList();
+  vx::InstallIndicatorServices();  // the indicators and the automatic swings, as vexor has them
   InstallConnectionStatusForm();
-  vx::InstallIndicatorServices();  // the chart windows' indicators, as the program has them
   const bool connected = StartQuoteServiceConnection();
   std::printf("quote server %s: %s\n", QuoteServiceAddress().c_str(),
               connected ? "connected" : "not connected");
