@@ -1,5 +1,7 @@
 #include "PriceOverlays.h"
 
+#include <algorithm>
+
 #include "ChartSeries.h"
 
 using namespace vx;
@@ -305,6 +307,18 @@ bool TTIBollingerAnalysis::Compute(const TChart& chart, int32_t count) {
   }
   for (int i = 0; i < SetCount; ++i) {
     const TBollingerBandSet& s = Settings[i];
+    // A set with the settings of an earlier one gets that set's bands (the sets start out alike).
+    const auto alike = std::find_if(Settings.begin(), Settings.begin() + i, [&](const auto& e) {
+      return e.Length == s.Length && e.PriceType == s.PriceType && e.MAType == s.MAType &&
+             e.Std == s.Std;
+    });
+    if (alike != Settings.begin() + i) {
+      const TOverlaySeries& from = Series[size_t(alike - Settings.begin())];
+      Series[i].Average = std::make_unique<TPriceArray>(*from.Average);
+      Series[i].Upper = std::make_unique<TPriceArray>(*from.Upper);
+      Series[i].Lower = std::make_unique<TPriceArray>(*from.Lower);
+      continue;
+    }
     NewBandSeries(Series[i], count);
     if (!BollingerSeries(high ? *high : close, low ? *low : close, close, *Series[i].Upper,
                          *Series[i].Average, *Series[i].Lower, dropped, dropped, count, s.Length,

@@ -132,6 +132,11 @@ TEST(PriceOverlays, ValuesMatchTheDefinitionsOnTheDemoChart) {
   ExpectMatches(bands.Series[0].Lower.get(), b1.Lower, 21, "Bollinger 1 lower");
   ExpectMatches(bands.Series[4].Upper.get(), b5.Upper, 34, "Bollinger 5 upper");
   ExpectMatches(bands.Series[4].Average.get(), b5.Middle, 34, "Bollinger 5 middle");
+  // Sets alike (the defaults of sets 2-4 and 6-8) share one computation and each has the bands.
+  const Bands b8 = Bollinger(h, l, c, 3, 2, false, 0);
+  ExpectMatches(bands.Series[7].Upper.get(), b8.Upper, 3, "Bollinger 8 upper");
+  ExpectMatches(bands.Series[7].Lower.get(), b8.Lower, 3, "Bollinger 8 lower");
+  EXPECT_NE(bands.Series[7].Upper, bands.Series[1].Upper);
 }
 
 TEST(PriceOverlays, WhichSetsAreComputedWhenOneFails) {
@@ -276,7 +281,14 @@ TEST(PriceOverlays, BandLegends) {
   int y = 50;
   boll->DrawLegend(N, canvas, y);
   EXPECT_EQ(canvas.Of(TRecordingCanvas::Op::Text)[0].Y1, 50);
+  EXPECT_EQ(canvas.Of(TRecordingCanvas::Op::Text)[0].X1, 2);
   EXPECT_EQ(y, 62);
+  // ... from the left edge of the price pane's plot (its place on a printed page).
+  view.Left = 300;
+  TRecordingCanvas page(6000, 6000, 6, 12);
+  boll->DrawLegend(N, page, y);
+  EXPECT_EQ(page.Of(TRecordingCanvas::Op::Text)[0].X1, 302);
+  EXPECT_EQ(page.Of(TRecordingCanvas::Op::Fill)[0].X1, 302);
 }
 
 TEST(PriceOverlays, DrawsMiddleLinesAndBandsInTheirColoursAndStyles) {

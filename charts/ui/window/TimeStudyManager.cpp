@@ -316,6 +316,7 @@ void TTimeStudyManager::WriteXml(pugi::xml_node& parent) const {
 }
 
 void TTimeStudyManager::ReadXml(const pugi::xml_node& element) {
+  if (!view_) return;  // no price pane to draw over
   SetPaneSize(GetAttrInt(element, "timeStudySize", 0));
   const int selected = GetAttrInt(element, "selectedIndex", -1);
   for (pugi::xml_node child : element.children()) {

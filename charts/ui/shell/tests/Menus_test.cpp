@@ -27,6 +27,7 @@
 #include "ChartBoxCursors.h"
 #include "ChartChild.h"
 #include "Folders.h"
+#include "IndicatorServices.h"
 #include "KeyCodes.h"
 #include "Main.h"
 #include "MainMenus.h"
@@ -34,6 +35,8 @@
 #include "ScreenMngr.h"
 #include "ScriptedModal.h"
 #include "ScriptedPrompt.h"
+#include "TimeStudyBox.h"
+#include "TimeStudyManager.h"
 #include "SwingParams.h"
 #include "VxGlobals.h"
 #include "WindowFixtures.h"
@@ -116,6 +119,8 @@ void Walk(QMenu* menu, const std::string& path, std::vector<std::string>& out) {
 TEST_F(MenusTest, EveryCaptionShortcutAndHiddenItem) {
   std::vector<std::string> items;
   for (QAction* a : main->menuBar()->actions()) Walk(a->menu(), a->text().toStdString(), items);
+  // The set-up studies have a test of their own.
+  std::erase_if(items, [](const std::string& i) { return i.starts_with("&Chart > &Setups > "); });
   const std::vector<std::string> expected = {
       "&File > Portfolio &Manager",
       "&File > &New Chart... [Ctrl+N]",
@@ -574,6 +579,29 @@ TEST_F(MenusTest, F3TwiceRestoresTheLayout) {
 }
 
 // Keys of the keypad and the punctuation as the dispatcher's codes.
+// The Indicators menu acts on the active chart: an overlay's dialog on its price pane, a pane
+// indicator's dialog for a new pane of the chart window.
+TEST_F(MenusTest, TheIndicatorsMenuReachesTheActiveChart) {
+  TRestore<TIndicatorServices> services{IndicatorServices()};
+  std::vector<std::string> asked;
+  IndicatorServices().OverlayDialog = [&](const std::string& name, TVxChartBox* box, QWidget*) {
+    asked.push_back(name + (box == Pane() ? " on the chart" : " elsewhere"));
+    return 1;
+  };
+  IndicatorServices().IndicatorDialog = [&](const std::string& name, IIndicatorWindow& w,
+                                            IIndicatorPane& pane, QWidget*) {
+    const bool here = &w == Chart() && &pane == Chart()->TimeStudyManager->Pane(0);
+    asked.push_back(name + (here ? " in pane 1" : " elsewhere"));
+    return 1;
+  };
+  OpenChart();
+  main->UpdateCommandStates();
+  main->Action(TCmd::OverlayMovingAverage)->trigger();
+  main->Action(TCmd::IndRSI)->trigger();
+  EXPECT_EQ(asked, (std::vector<std::string>{"ma on the chart", "rsi in pane 1"}));
+  EXPECT_EQ(Chart()->TimeStudyManager->PaneCount(), 1);
+}
+
 TEST(KeyCodes, QtKeysAsVirtualKeys) {
   struct {
     int Key;
