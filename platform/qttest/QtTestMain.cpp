@@ -10,7 +10,8 @@
 int main(int argc, char** argv) {
   if (!std::getenv("QT_QPA_PLATFORM")) ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
   // A runtime folder of this program's own: test programs run side by side as one user, and
-  // each main window made deletes the user's undo copies, those of the other programs included.
+  // each main window made deletes the user's undo copies, those of the other programs included,
+  // and listens on the user's local sockets (bar feed, quote collector).
   const char* tmp = std::getenv("TMPDIR");
   std::string runtime = std::string(tmp && *tmp ? tmp : "/tmp") + "/vxtest-run-XXXXXX";
   const bool own = ::mkdtemp(runtime.data()) != nullptr;  // made 0700, as the folder must be

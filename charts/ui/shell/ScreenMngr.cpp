@@ -475,6 +475,12 @@ bool TScreenManager::ChooseGroupFolder(std::string& folder) {
   return !folder.empty();
 }
 
+std::string TScreenManager::ChooseGroupFolder() {
+  std::string folder;
+  ChooseGroupFolder(folder);
+  return folder;
+}
+
 void TScreenManager::DeleteWorkspaceDialog() {
   TManageWorkspacesForm dialog(&main_);
   dialog.SetDeleteMode();
@@ -643,6 +649,14 @@ void TScreenManager::UpdateOpenChartMarks() {
   UpdateMainCommands();
 }
 
+void TScreenManager::ReloadSymbolHistory() { main_.ReloadSymbolHistory(); }
+
+void TScreenManager::SetToolbarSymbol(const std::string& symbol) {
+  main_.SetToolbarSymbol(symbol);
+}
+
+void TScreenManager::FlashAlertButton() { main_.FlashAlertButton(); }
+
 bool TScreenManager::IsPdlDown() const { return main_.PreviousDayProjectionButton->isChecked(); }
 bool TScreenManager::IsDplDown() const { return main_.DailyPivotLevelsButton->isChecked(); }
 void TScreenManager::SetPdlDown(bool down) { main_.PreviousDayProjectionButton->setChecked(down); }
@@ -730,6 +744,30 @@ bool TScreenManager::ActiveChartHasIndicatorPanes() const {
 bool TScreenManager::IsActiveChartTraining() const {
   TChartChildWindow* w = ActiveChart();
   return w && w->ChartBox && w->ChartBox->IsTraining;
+}
+
+void TScreenManager::AddTrainingBar() {
+  if (TChartChildWindow* w = ActiveChart(); w && w->IsTraining()) w->TrainingForward();
+}
+
+void TScreenManager::RemoveTrainingBar() {
+  if (TChartChildWindow* w = ActiveChart(); w && w->IsTraining()) w->TrainingBack();
+}
+
+void TScreenManager::UnloadPrimarySwings() {
+  if (TChartChildWindow* w = ActiveChart()) w->UnloadPrimarySwings();
+}
+
+void TScreenManager::UnloadReferenceSwings() {
+  if (TChartChildWindow* w = ActiveChart()) w->UnloadReferenceSwings();
+}
+
+void TScreenManager::ShowTimeRhythmZones(int paneNumber) {
+  if (TChartChildWindow* w = ActiveChart()) w->ShowTimeRhythmZones(paneNumber);
+}
+
+void TScreenManager::ShowPriceRhythmZones() {
+  if (TChartChildWindow* w = ActiveChart()) w->ShowPriceRhythmZones();
 }
 
 void TScreenManager::UpdateAllCharts() {

@@ -160,10 +160,12 @@ TEST_F(WorkspaceTest, SavedFileHasItsFormAndReopensInTabOrder) {
   EXPECT_TRUE(main->ChartsTabControl->isVisible());
   main->ChartsTabControl->setCurrentIndex(1);
   EXPECT_EQ(Sm().ActiveChart()->ChartDisplayName(), "B");
-  Sm().SetPdlDown(true);
   Sm().ToggleQuoteListWindow();
   EXPECT_EQ(Caption(), "Vexor v.4 - Untitled");
   main->ChartsTabControl->setCurrentIndex(1);
+  QCoreApplication::processEvents();
+  // After the chart's activation, which puts the button as the chart shows its levels.
+  Sm().SetPdlDown(true);
 
   const std::string file = Group("Weekly") + "/Three.vxw";
   Sm().SaveWorkspace(file);
