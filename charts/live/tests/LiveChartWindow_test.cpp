@@ -44,6 +44,16 @@ struct LiveWindow : ::testing::Test {
   void Pump() {
     for (int i = 0; i < 5; ++i) QApplication::processEvents();
   }
+  // The request of the live chart "ES" in 5-minute bars, all sessions.
+  static TChartChildWindow::TOpenRequest Es5() {
+    TChartChildWindow::TOpenRequest r;
+    r.Live = true;
+    r.Symbol = "ES";
+    r.Interval = "5";
+    r.AllSessions = true;
+    r.Periodicity = 'I';
+    return r;
+  }
 };
 
 }  // namespace
@@ -52,12 +62,7 @@ TEST_F(LiveWindow, OpensReloadsAndTicks) {
   LiveBarCount = 120;
   TChartChildWindow window;
   window.resize(800, 500);
-  TChartChildWindow::TOpenRequest r;
-  r.Live = true;
-  r.Symbol = "ES";
-  r.Interval = "5";
-  r.AllSessions = true;
-  r.Periodicity = 'I';
+  TChartChildWindow::TOpenRequest r = Es5();
   ASSERT_TRUE(window.OpenChart(r));
   EXPECT_TRUE(window.IsLiveChart());
   EXPECT_EQ(service.Log.front(), "OPEN ES,5:255");
@@ -98,13 +103,7 @@ TEST_F(LiveWindow, TheBarCountReadsWholeFromTheOpening) {
   window.resize(800, 500);
   window.show();
   window.SetTopPanelVisible(true);
-  TChartChildWindow::TOpenRequest r;
-  r.Live = true;
-  r.Symbol = "ES";
-  r.Interval = "5";
-  r.AllSessions = true;
-  r.Periodicity = 'I';
-  ASSERT_TRUE(window.OpenChart(r));
+  ASSERT_TRUE(window.OpenChart(Es5()));
   auto shows = [&](const char* text) {
     SCOPED_TRACE(text);
     ASSERT_TRUE(window.QuoteComPanel->isVisible());
