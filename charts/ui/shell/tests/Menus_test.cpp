@@ -8,6 +8,7 @@
 #include <QFontDatabase>
 #include <QFontDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -19,6 +20,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <filesystem>
+#include <fstream>
 
 #include <QTabBar>
 #include "AppMessage.h"
@@ -27,6 +29,7 @@
 #include "ChartBoxCursors.h"
 #include "ChartChild.h"
 #include "Folders.h"
+#include "HelpService.h"
 #include "IndicatorServices.h"
 #include "KeyCodes.h"
 #include "Main.h"
@@ -574,6 +577,25 @@ TEST_F(MenusTest, F3TwiceRestoresTheLayout) {
   for (bool shown : layout()) EXPECT_FALSE(shown);
   Key(Qt::Key_F3);
   EXPECT_EQ(layout(), before);
+}
+
+// A key whose command opens a dialog acts once, also when the user types into that dialog
+// before it closes (F1 is not handled, so its override goes on to the focus widget's parents).
+TEST_F(MenusTest, AKeyActsOnceThoughItsDialogTakesKeys) {
+  std::filesystem::create_directories(root.root.Str() + "Help");
+  { std::ofstream(HelpPagePath(100)) << "<html></html>"; }
+  QLineEdit answer;  // a field of the dialog the help opens
+  int shown = 0;
+  TRestore<std::function<bool(const std::string&)>> opener{HelpOpener()};
+  HelpOpener() = [&](const std::string&) {
+    ++shown;
+    QTest::keyClick(&answer, Qt::Key_Return);
+    return true;
+  };
+  main->MdiArea->setFocus();
+  QApplication::processEvents();
+  Key(Qt::Key_F1);
+  EXPECT_EQ(shown, 1);
 }
 
 // Keys of the keypad and the punctuation as the dispatcher's codes.
