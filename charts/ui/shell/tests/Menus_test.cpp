@@ -598,6 +598,31 @@ TEST_F(MenusTest, AKeyActsOnceThoughItsDialogTakesKeys) {
   EXPECT_EQ(shown, 1);
 }
 
+// The menus' keys reach their commands also from a tool window of the program.
+TEST_F(MenusTest, MenuKeysActFromAToolWindow) {
+  OpenChart();
+  QLineEdit* field = nullptr;
+  main->SetWaveScanFactory([&field](TVexorMainForm&) {
+    auto* w = new QWidget;
+    field = new QLineEdit(w);
+    return w;
+  });
+  int opens = 0, saves = 0;
+  main->SetCommandHandler(TCmd::OpenWorkspace, [&opens] { ++opens; });
+  main->SetCommandHandler(TCmd::SaveWorkspace, [&saves] { ++saves; });
+  main->UpdateCommandStates();
+  main->Action(TCmd::EOWScanner)->trigger();
+  QWidget* scan = main->WaveScanWindow();
+  ASSERT_NE(scan, nullptr);
+  QApplication::setActiveWindow(scan);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(scan));
+  field->setFocus();
+  QTest::keyClick(scan->windowHandle(), Qt::Key_F2);
+  QTest::keyClick(scan->windowHandle(), Qt::Key_S, Qt::ControlModifier);
+  EXPECT_EQ(opens, 1);
+  EXPECT_EQ(saves, 1);
+}
+
 // Keys of the keypad and the punctuation as the dispatcher's codes.
 // The Indicators menu acts on the active chart: an overlay's dialog on its price pane, a pane
 // indicator's dialog for a new pane of the chart window.
