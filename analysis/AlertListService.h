@@ -6,7 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "Bars.h"
+
 namespace vx {
+
+class TVxChartBox;
 
 // The arguments of TAlertList.AddAlert, in its order.
 struct TAlertRequest {
@@ -31,6 +35,10 @@ class IAlertList {
   virtual bool AddAlert(const TAlertRequest& request) = 0;
   // An alert of the list has lost its live connection.
   virtual bool HasDisconnected() const { return false; }
+  // A new bar of a chart: every alert of the list gets it. Pane is the price pane of the chart
+  // window that shows the bar, none for a bar of the shared-memory feed.
+  virtual void CheckNewBar(const std::string& /*symbol*/, const std::string& /*interval*/,
+                           TVxChartBox* /*pane*/, const TBar& /*bar*/) {}
 };
 
 // Stand-in until the alerts subsystem: keeps every request it is handed and accepts it.
@@ -41,7 +49,17 @@ class TRecordingAlertList : public IAlertList {
     return true;
   }
   bool HasDisconnected() const override { return Disconnected; }
+  void CheckNewBar(const std::string& symbol, const std::string& interval, TVxChartBox* pane,
+                   const TBar& bar) override {
+    Checked.push_back({symbol, interval, pane, bar});
+  }
+  struct TCheckedBar {
+    std::string Symbol, Interval;
+    TVxChartBox* Pane;
+    TBar Bar;
+  };
   std::vector<TAlertRequest> Added;
+  std::vector<TCheckedBar> Checked;
   bool Disconnected = false;
 };
 

@@ -51,6 +51,8 @@ std::function<TConnectionStatusForm*()> SetConnectionStatusFormFactory(
   return std::exchange(Factory(), std::move(F));
 }
 
+bool HasConnectionStatusFormFactory() { return static_cast<bool>(Factory()); }
+
 bool EnsureConnectionStatusForm() {
   if (ConnectionStatusForm) return true;
   TConnectionStatusForm* form = nullptr;

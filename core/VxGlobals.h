@@ -28,3 +28,5 @@ void SetTimerVisible(bool Flag);
 std::function<TConnectionStatusForm*()> SetConnectionStatusFormFactory(
     std::function<TConnectionStatusForm*()> Factory);
 bool EnsureConnectionStatusForm();
+// Whether a quote-service layer installed the factory (the program's start stays quiet without).
+bool HasConnectionStatusFormFactory();

@@ -1,6 +1,8 @@
 #include "ParallelTool.h"
 
+#include <algorithm>
 #include <typeinfo>
+#include <vector>
 
 #include "LineSet.h"
 #include "PaneObjects.h"
@@ -41,7 +43,11 @@ TParallelTool::~TParallelTool() {
 }
 
 bool TParallelTool::CloneInChart() const {
-  return Line() && OwnerList->FindOwnerSet(Line()) != nullptr;
+  // The clone stays in the drag overlay until it is placed, and leaves it when freed; an object
+  // made later where it was (an undo reads the chart's objects back) is never in it.
+  const std::vector<TLine*>& dragged = Objects().XorObjects();
+  return Line() && std::find(dragged.begin(), dragged.end(), Line()) != dragged.end() &&
+         OwnerList->FindOwnerSet(Line()) != nullptr;
 }
 
 TLineToolState TParallelTool::FirstClick(TChartPoint point) {

@@ -1,10 +1,20 @@
 #include "SymbolHistoryEdit.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "Vxini.h"
 
 namespace vx {
+
+void SortSymbolList(std::vector<std::string>& items) {
+  std::stable_sort(items.begin(), items.end(), [](const std::string& a, const std::string& b) {
+    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+      return std::tolower(static_cast<unsigned char>(x)) <
+             std::tolower(static_cast<unsigned char>(y));
+    });
+  });
+}
 
 void TEditListModel::Load() {
   items_.clear();
@@ -18,7 +28,7 @@ void TEditListModel::Save() const { WriteIniList(section_, items_, sorted_); }
 
 void TEditListModel::Sort() {
   const std::string selected = CanDelete() ? items_[std::size_t(Selected)] : std::string();
-  std::stable_sort(items_.begin(), items_.end());
+  SortSymbolList(items_);
   if (!selected.empty())
     Selected = int(std::find(items_.begin(), items_.end(), selected) - items_.begin());
 }

@@ -9,6 +9,10 @@
 
 namespace vx {
 
+// The order of a sorted symbol list: without regard to case, as the list boxes sort; equal
+// texts keep their order.
+void SortSymbolList(std::vector<std::string>& items);
+
 // The list as the dialog shows it.
 class TEditListModel {
  public:

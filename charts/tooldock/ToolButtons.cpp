@@ -157,6 +157,8 @@ std::string TToolButtons::FibHint(TFibPanelButton button) const {
 // ---- Making and ending tools ----
 
 void TToolButtons::SetupForNewTool() {
+  // A zoom under way ends: the pane's zoom cursor and mode give way to the new tool's.
+  host_.FreeZoomTool();
   host_.SuppressChartPopup();
   if (host_.CrosshairMode()) host_.ToggleCrosshair();
   HideToolForms();
@@ -178,6 +180,7 @@ void TToolButtons::EndCurrentTool() {
     state.MouseMode = mmArrow;
   const bool freed = CurrentLineTool() != nullptr;
   CurrentLineTool().reset();
+  host_.FreeZoomTool();
   down_ = B::Arrow;
   host_.SetTrainingButtonDown(false);
   host_.SetArrowCursor();

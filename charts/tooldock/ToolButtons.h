@@ -93,8 +93,10 @@ class IToolButtonsHost {
   virtual void RearrangeActiveChart() = 0;
   // The right dock's training cut-off button.
   virtual void SetTrainingButtonDown(bool down) = 0;
-  // The rubber-band zoom tool of the zoom-in button, kept apart from the current tool.
+  // The rubber-band zoom tool of the zoom-in button, kept apart from the current tool, and its
+  // end (its band leaves the pane it was made for).
   virtual void MakeZoomTool() = 0;
+  virtual void FreeZoomTool() = 0;
   // The compare-two-swings window closes when it is shown.
   virtual void CloseCompareSwingsForm() = 0;
   // A floating tool window session: the right dock's buttons, the workspace commands and every

@@ -10,6 +10,7 @@
 #include <set>
 #include <thread>
 
+#include "AtomicFile.h"
 #include "FileDescriptor.h"
 
 namespace vx {
@@ -38,9 +39,7 @@ AtomicBatch::~AtomicBatch() {
 }
 
 bool AtomicBatch::Add(const std::string& Path, std::string_view Data) {
-  const size_t slash = Path.rfind('/');
-  std::string temp =
-      FolderOf(Path) + "/." + Path.substr(slash == std::string::npos ? 0 : slash + 1) + ".XXXXXX";
+  std::string temp = TemporaryTemplate(Path, ".XXXXXX");
   FileDescriptor fd(::mkstemp(temp.data()));
   if (!fd) return false;
   // The permissions of the file being replaced (mkstemp makes 0600).

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <stdexcept>
@@ -28,22 +29,35 @@ std::string FolderOf(const std::string& Path) {
   return Path.substr(0, slash);
 }
 
-// The folder's entry of a renamed or linked file is on disk too.
-void SyncFolder(const std::string& Path) {
+// The longest name a folder entry takes.
+constexpr size_t kNameMax = 255;
+
+}  // namespace
+
+std::string TemporaryTemplate(const std::string& Path, std::string_view Suffix) {
+  const auto slash = Path.rfind('/');
+  std::string name = Path.substr(slash == std::string::npos ? 0 : slash + 1);
+  const size_t room = kNameMax - 1 - std::min(Suffix.size(), kNameMax - 1);
+  if (name.size() > room) {
+    size_t cut = room;
+    // Not inside a character: its continuation bytes go with it.
+    while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) --cut;
+    name.resize(cut);
+  }
+  return FolderOf(Path) + "/." + name + std::string(Suffix);
+}
+
+void SyncFolderOf(const std::string& Path) {
   FileDescriptor dir(::open(FolderOf(Path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (dir) ::fsync(dir.Get());
 }
-
-}  // namespace
 
 void SetAtomicSaveHook(std::function<void(const std::string&)> Hook) {
   SaveHook() = std::move(Hook);
 }
 
 AtomicSave::AtomicSave(std::string PathIn, bool FlushIn) : Path(std::move(PathIn)), Flush(FlushIn) {
-  const auto slash = Path.rfind('/');
-  const std::string name = Path.substr(slash == std::string::npos ? 0 : slash + 1);
-  std::string tmpl = FolderOf(Path) + "/." + name + ".XXXXXX";
+  const std::string tmpl = TemporaryTemplate(Path, ".XXXXXX");
   std::vector<char> buf(tmpl.begin(), tmpl.end());
   buf.push_back('\0');
   Fd.Reset(::mkostemp(buf.data(), O_CLOEXEC));
@@ -86,7 +100,7 @@ void AtomicSave::Commit() {
   Finish();
   if (::rename(Temp.c_str(), Path.c_str()) != 0) throw OsError("Cannot replace", Path);
   Committed = true;
-  if (Flush) SyncFolder(Path);
+  if (Flush) SyncFolderOf(Path);
 }
 
 bool AtomicSave::CommitIfAbsent() {
@@ -95,7 +109,7 @@ bool AtomicSave::CommitIfAbsent() {
     if (errno == EEXIST) return false;
     throw OsError("Cannot create", Path);
   }
-  SyncFolder(Path);
+  SyncFolderOf(Path);
   return true;  // the temporary name goes with the guard; the data stays under Path
 }
 

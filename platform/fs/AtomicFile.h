@@ -51,6 +51,14 @@ class AtomicSave {
   bool Committed = false;
 };
 
+// The mkstemp template of a temporary file beside Path: "." + Path's name + Suffix (which ends
+// in "XXXXXX") in Path's folder. The name part is shortened, on a character boundary, so that the
+// temporary name fits in a folder entry (255 bytes) even where Path's own name just fits.
+std::string TemporaryTemplate(const std::string& Path, std::string_view Suffix);
+
+// Waits until the folder entry of a file just renamed (or linked) into Path's folder is on disk.
+void SyncFolderOf(const std::string& Path);
+
 // Reads a whole file; throws std::runtime_error when it cannot be opened.
 std::string ReadWholeFile(const std::string& Path);
 

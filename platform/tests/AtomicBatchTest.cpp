@@ -47,3 +47,15 @@ TEST(AtomicBatch, PutsEveryFileInPlaceOnCommitOnly) {
   }
   EXPECT_EQ(Names(t), (std::vector<std::string>{"a.txt", "folder.txt", "old.txt"}));
 }
+
+TEST(AtomicBatch, NamesUpToTheLongestAreWritten) {
+  TempDir t;
+  const std::string longest(255, 'n'), next(248, 'm');
+  vx::AtomicBatch batch;
+  EXPECT_TRUE(batch.Add(t.File(longest), "one"));
+  EXPECT_TRUE(batch.Add(t.File(next), "two"));
+  EXPECT_TRUE(batch.Commit().empty());
+  EXPECT_EQ(t.Read(longest), "one");
+  EXPECT_EQ(t.Read(next), "two");
+  EXPECT_EQ(Names(t).size(), 2u);
+}

@@ -1,6 +1,8 @@
 // The line, level and eraser tools and the parallel tool over a test pane.
 #include <gtest/gtest.h>
 
+#include <pugixml.hpp>
+
 #include "EraseTool.h"
 #include "LineTools.h"
 #include "ParallelTool.h"
@@ -268,6 +270,48 @@ TEST_F(LineTools, ACopySurvivesItsOriginal) {
   EXPECT_EQ(third->MouseDown(s.X(35), s.Y(103), false), tsFinished);
   third.reset();
   EXPECT_EQ(s.Root().Count(), 0);
+}
+
+// An undo while the copy waits for its click frees the clone and reads the chart's objects back,
+// one of them perhaps where the clone was: the tool must leave them all where they are.
+TEST_F(LineTools, ACopyFreedByAnUndoLeavesTheRestoredObjectsAlone) {
+  SpyPane s(60);
+  auto t = vx::TTrend::CreateAt(&s.pane.objects, s.pane.At(10, 101));
+  t->Point2 = s.pane.At(20, 107);
+  const vx::TLine* original = s.Root().Add(std::move(t));
+  pugi::xml_document undo;  // the copy command's snapshot
+  pugi::xml_node snapshot = undo.append_child("VX4UNDO");
+  s.Root().WriteMembers(snapshot);
+  auto tool = TParallelTool::CreateCopy(s, *original);
+  const vx::TLine* clone = tool->Line();
+  ASSERT_NE(clone, nullptr);
+
+  s.Root().Clear();
+  s.Root().ReadMembers(snapshot);
+  // Objects made afterwards may take the freed clone's place.
+  auto holdsClone = [&] {
+    for (int i = 0; i < s.Root().Count(); ++i)
+      if (s.Root().GetItem(i) == clone) return true;
+    return false;
+  };
+  for (int i = 0; i < 64 && !holdsClone(); ++i) {
+    auto more = vx::TTrend::CreateAt(&s.pane.objects, s.pane.At(40, 102));
+    more->Point2 = s.pane.At(45, 103);
+    s.Root().Add(std::move(more));
+  }
+  std::vector<std::pair<double, double>> before;
+  for (int i = 0; i < s.Root().Count(); ++i)
+    before.emplace_back(s.Root().GetItem(i)->Point1.Date, s.Root().GetItem(i)->Point2.Date);
+
+  tool->MouseMove(s.X(30), s.Y(103), false);
+  EXPECT_EQ(tool->MouseDown(s.X(30), s.Y(103), false), tsFinished);
+  tool.reset();
+  for (int i = 0; i < s.Root().Count(); ++i) {
+    EXPECT_EQ(s.Root().GetItem(i)->Point1.Date, before[size_t(i)].first) << i;
+    EXPECT_EQ(s.Root().GetItem(i)->Point2.Date, before[size_t(i)].second) << i;
+  }
+  EXPECT_EQ(s.Overlay(), 0u);
+  EXPECT_EQ(s.snapshots, 0);
 }
 
 TEST_F(LineTools, TrainingCutoffTakesTheClickedBar) {

@@ -11,6 +11,7 @@
 #include <istream>
 #include <ostream>
 
+#include "fs/AtomicFile.h"
 #include "fs/PathCase.h"
 #include "zip/AppendedZip.h"
 
@@ -70,10 +71,8 @@ mode_t EntryMode(zip_t* Archive, zip_uint64_t Index) {
 // Writes one entry to Target through a temporary file in Target's folder.
 void WriteEntry(zip_t* Archive, zip_uint64_t Index, const std::string& Target) {
   const std::string folder = std::filesystem::path(Target).parent_path().string();
-  // The temporary name is cut so that it fits where the file's own name just fits.
-  const std::string name = std::filesystem::path(Target).filename().string().substr(0, 200);
-  std::string tmpl = folder + "/." + name + ".restore-XXXXXX";
-  int fd = ::mkstemp(tmpl.data());
+  std::string tmpl = TemporaryTemplate(Target, ".restore-XXXXXX");
+  int fd = ::mkostemp(tmpl.data(), O_CLOEXEC);
   if (fd < 0) throw RestoreError(OsText("Cannot create a file in", folder));
   const std::string tmp = tmpl;
   auto fail = [&](const std::string& Text) {
@@ -116,6 +115,8 @@ void WriteEntry(zip_t* Archive, zip_uint64_t Index, const std::string& Target) {
     times[1] = times[0];
     ::futimens(fd, times);
   }
+  // On disk before it takes the old file's name: a power cut leaves the old file or the new.
+  if (::fsync(fd) != 0) throw fail(OsText("Cannot write", Target));
   if (::close(fd) != 0) {
     ::unlink(tmp.c_str());
     throw RestoreError(OsText("Cannot write", Target));
@@ -125,6 +126,7 @@ void WriteEntry(zip_t* Archive, zip_uint64_t Index, const std::string& Target) {
     ::unlink(tmp.c_str());
     throw RestoreError(text);
   }
+  SyncFolderOf(Target);
 }
 
 void MakeFolders(const std::filesystem::path& Folder) {

@@ -1,6 +1,8 @@
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <sstream>
@@ -17,6 +19,33 @@ using zipfix::Spit;
 namespace {
 
 const std::string Restorer = VX_RESTORER;
+
+// Every flush while a test listens: what was flushed, and which file stood under the watched
+// name at that moment.
+struct Flush {
+  ino_t Inode;
+  bool Folder;
+  ino_t Watched;
+};
+bool Listening = false;
+std::string Watched;
+std::vector<Flush> Flushes;
+
+}  // namespace
+
+extern "C" int fsync(int Fd) {
+  using Real = int (*)(int);
+  static const Real real = reinterpret_cast<Real>(::dlsym(RTLD_NEXT, "fsync"));
+  struct stat st;
+  if (Listening && ::fstat(Fd, &st) == 0) {
+    struct stat w;
+    Flushes.push_back(
+        {st.st_ino, S_ISDIR(st.st_mode), ::stat(Watched.c_str(), &w) == 0 ? w.st_ino : ino_t(0)});
+  }
+  return real(Fd);
+}
+
+namespace {
 
 uint32_t Get32(const std::string& s, size_t at) {
   uint32_t v = 0;
@@ -307,4 +336,32 @@ TEST_F(RestoreFixture, WithoutDestinationItSaysSoAndWaitsForEnter) {
   // The restorer alone holds no archive.
   EXPECT_EQ(RunBackupFile(Restorer, ""), 1);
   EXPECT_NE(Out.find("No backup archive found"), std::string::npos) << Out;
+}
+
+// A restored file reaches the disk before it takes the old file's name, and the folder's new
+// entry after: a power cut then leaves the old table or the new one, never an empty file.
+TEST_F(RestoreFixture, EachFileIsFlushedBeforeItReplacesTheOld) {
+  zipfix::WriteZip(t.File("b.zip"), Backup("/srv/vx/"));
+  const std::string table = Dest + "/srv/vx/db/Charts.cds";
+  Spit(table, "old table");
+  Watched = table;
+  Flushes.clear();
+  Listening = true;
+  vx::TRestoreArchive archive(t.File("b.zip"));
+  archive.ExtractAll(Dest, [](const std::string&) {});
+  Listening = false;
+  struct stat file, folder;
+  ASSERT_EQ(::stat(table.c_str(), &file), 0);
+  ASSERT_EQ(::stat((Dest + "/srv/vx/db").c_str(), &folder), 0);
+  EXPECT_EQ(Slurp(table), "<charts/>\n");
+  const auto fileFlush = std::find_if(Flushes.begin(), Flushes.end(),
+                                      [&](const Flush& f) { return f.Inode == file.st_ino; });
+  ASSERT_NE(fileFlush, Flushes.end()) << "the restored file is never flushed";
+  EXPECT_NE(fileFlush->Watched, file.st_ino) << "flushed only after the rename";
+  // The folder's flush that follows the rename.
+  const auto folderFlush = std::find_if(fileFlush, Flushes.end(), [&](const Flush& f) {
+    return f.Inode == folder.st_ino && f.Watched == file.st_ino;
+  });
+  ASSERT_NE(folderFlush, Flushes.end()) << "the folder is not flushed after the rename";
+  EXPECT_TRUE(folderFlush->Folder);
 }

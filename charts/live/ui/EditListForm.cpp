@@ -6,6 +6,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "ModalDialog.h"
+
 namespace vx {
 
 TEditListBaseForm::TEditListBaseForm(QWidget* parent) : QDialog(parent) {
@@ -76,5 +78,7 @@ void TEditListBaseForm::ShowList() {
   MoveDownButton->setEnabled(Model.CanMoveDown());
   showing_ = false;
 }
+
+bool TEditListBaseForm::Execute() { return ExecModal(*this) == QDialog::Accepted; }
 
 }  // namespace vx

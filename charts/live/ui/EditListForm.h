@@ -16,7 +16,7 @@ class TEditListBaseForm : public QDialog, public IEditListDialog {
   Q_OBJECT
  public:
   explicit TEditListBaseForm(QWidget* parent = nullptr);
-  bool Execute() override { return exec() == QDialog::Accepted; }
+  bool Execute() override;
 
   TEditListModel Model;
   QListWidget* ListBox1;

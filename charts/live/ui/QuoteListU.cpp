@@ -1,5 +1,7 @@
 #include "QuoteListU.h"
 
+#include "ModalDialog.h"
+
 #include <QAction>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -98,7 +100,7 @@ TQuoteListForm::TQuoteListForm(IShellHost* host, QWidget* parent) : TVXMDIBaseFo
   Model.Changed = [this](int row) { row < 0 ? ShowAll() : ShowRow(row); };
   AskSymbol = [this](std::string& symbol) {
     TGetSymbolForm form(this);
-    if (form.exec() != QDialog::Accepted) return false;
+    if (ExecModal(form) != QDialog::Accepted) return false;
     symbol = form.GetSymbol();
     return true;
   };

@@ -30,12 +30,13 @@ bool TQtProgramLauncher::OpenLocalFile(const std::string& path, const std::strin
 
 namespace {
 void AddItems(QMenu* menu, const std::vector<TTutorialItem>& items,
-              const std::function<void(int)>& open) {
+              const std::function<void(int)>& open, QAction* before) {
   for (const TTutorialItem& item : items) {
     const QString caption = QString::fromStdString(item.Caption);
     if (!item.Items.empty()) {
-      QMenu* sub = menu->addMenu(caption);
-      AddItems(sub, item.Items, open);
+      auto* sub = new QMenu(caption, menu);
+      menu->insertMenu(before, sub);
+      AddItems(sub, item.Items, open, nullptr);
       if (item.Tag >= 0) {
         // A submenu with an address of its own opens it from an item of its own at the top.
         QAction* self = new QAction(caption, sub);
@@ -44,7 +45,8 @@ void AddItems(QMenu* menu, const std::vector<TTutorialItem>& items,
       }
       continue;
     }
-    QAction* action = menu->addAction(caption);
+    auto* action = new QAction(caption, menu);
+    menu->insertAction(before, action);
     if (item.Tag >= 0)
       QObject::connect(action, &QAction::triggered, menu, [open, tag = item.Tag] { open(tag); });
   }
@@ -52,8 +54,8 @@ void AddItems(QMenu* menu, const std::vector<TTutorialItem>& items,
 }  // namespace
 
 void AddTutorialsMenu(QMenu* helpMenu, const TTutorialsMenu& tutorials,
-                      const std::function<void(int tag)>& open) {
-  AddItems(helpMenu, tutorials.Items, open);
+                      const std::function<void(int tag)>& open, QAction* before) {
+  AddItems(helpMenu, tutorials.Items, open, before);
 }
 
 }  // namespace vx

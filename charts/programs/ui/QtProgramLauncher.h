@@ -7,6 +7,7 @@
 #include "StartPrograms.h"
 #include "TutorialsMenu.h"
 
+class QAction;
 class QMenu;
 
 namespace vx {
@@ -19,8 +20,9 @@ class TQtProgramLauncher : public IProgramLauncher {
 };
 
 // Adds the tutorial items under the Help menu: an item with items becomes a submenu, an item
-// with an address calls Open with its Tag, one without does nothing.
+// with an address calls Open with its Tag, one without does nothing. The items go before Before
+// (at the end when it is nullptr).
 void AddTutorialsMenu(QMenu* helpMenu, const TTutorialsMenu& tutorials,
-                      const std::function<void(int tag)>& open);
+                      const std::function<void(int tag)>& open, QAction* before = nullptr);
 
 }  // namespace vx

@@ -37,6 +37,7 @@ struct Host : IToolButtonsHost {
   void RearrangeActiveChart() override { ++rearranges; }
   void SetTrainingButtonDown(bool down) override { trainingDown = down; }
   void MakeZoomTool() override { ++zoomTools; }
+  void FreeZoomTool() override {}
   void CloseCompareSwingsForm() override { ++compareClosed; }
   void SetSessionLocks(bool on) override { locked = on; }
   void UpdateCommandStates() override { ++updates; }

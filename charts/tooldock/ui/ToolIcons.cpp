@@ -5,26 +5,15 @@
 #include <QPixmap>
 #include <cmath>
 
+#include "ButtonPicture.h"
 #include "ToolDock.h"
 
 namespace vx {
 
 namespace {
 
-constexpr int kSize = 24;
 const QColor kRed(200, 0, 0), kBlue(0, 0, 200), kGreen(0, 128, 0), kFuchsia(190, 0, 190),
     kInk(40, 40, 40), kSilver(150, 150, 150);
-
-template <class Draw>
-QIcon Picture(Draw draw) {
-  QPixmap pix(kSize, kSize);
-  pix.fill(Qt::transparent);
-  QPainter p(&pix);
-  p.setRenderHint(QPainter::Antialiasing, true);
-  draw(p);
-  p.end();
-  return QIcon(pix);
-}
 
 void Pen(QPainter& p, const QColor& c, double width = 1.6) {
   p.setPen(QPen(c, width, Qt::SolidLine, Qt::RoundCap));
@@ -54,8 +43,8 @@ void Verticals(QPainter& p, const QColor& c, std::initializer_list<int> columns)
 
 QIcon PriceLineItemIcon(int item) {
   static const char* const kLetters[] = {"O", "H", "L", "C", "P"};
-  if (item == 5) return Picture([](QPainter& p) { Verticals(p, kBlue, {12}); });
-  return Picture([item](QPainter& p) {
+  if (item == 5) return ButtonPicture([](QPainter& p) { Verticals(p, kBlue, {12}); });
+  return ButtonPicture([item](QPainter& p) {
     Levels(p, kInk, {15});
     if (item >= 0 && item < 5) Text(p, QRect(0, 1, 24, 12), kLetters[item], kBlue, 10);
   });
@@ -65,7 +54,7 @@ QIcon ToolButtonIcon(TToolButton button, int flyoutChoice) {
   using B = TToolButton;
   switch (button) {
     case B::Arrow:
-      return Picture([](QPainter& p) {
+      return ButtonPicture([](QPainter& p) {
         QPainterPath a;
         a.moveTo(7, 3);
         a.lineTo(7, 19);
@@ -80,12 +69,12 @@ QIcon ToolButtonIcon(TToolButton button, int flyoutChoice) {
         p.drawPath(a);
       });
     case B::TrendLine:
-      return Picture([](QPainter& p) {
+      return ButtonPicture([](QPainter& p) {
         Pen(p, kRed, 2);
         p.drawLine(QPointF(3, 20), QPointF(21, 4));
       });
     case B::ParallelLine:
-      return Picture([](QPainter& p) {
+      return ButtonPicture([](QPainter& p) {
         Pen(p, kBlue, 1.8);
         p.drawLine(QPointF(2, 16), QPointF(16, 3));
         p.drawLine(QPointF(8, 21), QPointF(22, 8));
@@ -93,7 +82,7 @@ QIcon ToolButtonIcon(TToolButton button, int flyoutChoice) {
     case B::PriceLineFlyout:
       return PriceLineItemIcon(flyoutChoice >= 0 && flyoutChoice <= 5 ? flyoutChoice : 4);
     case B::EraserFlyout:
-      return Picture([](QPainter& p) {
+      return ButtonPicture([](QPainter& p) {
         p.translate(12, 12);
         p.rotate(-35);
         p.setPen(QPen(kInk, 1));
@@ -103,47 +92,47 @@ QIcon ToolButtonIcon(TToolButton button, int flyoutChoice) {
         p.drawRect(QRectF(4, -4, 5, 8));
       });
     case B::CrossHair:
-      return Picture([](QPainter& p) {
+      return ButtonPicture([](QPainter& p) {
         Pen(p, kInk, 1.2);
         p.drawLine(QPointF(12, 2), QPointF(12, 22));
         p.drawLine(QPointF(2, 12), QPointF(22, 12));
         p.drawEllipse(QPointF(12, 12), 5, 5);
       });
     case B::FibPrice:
-      return Picture([](QPainter& p) {
+      return ButtonPicture([](QPainter& p) {
         Levels(p, kGreen, {5, 11, 19});
         Text(p, QRect(0, 5, 24, 14), "W", kBlue, 9);
       });
     case B::PctPrice:
-      return Picture([](QPainter& p) {
+      return ButtonPicture([](QPainter& p) {
         Levels(p, kFuchsia, {4, 20});
         Text(p, QRect(0, 5, 24, 14), "%", kFuchsia, 11);
       });
     case B::PriceCounts:
-      return Picture([](QPainter& p) {
+      return ButtonPicture([](QPainter& p) {
         Levels(p, kBlue, {4, 9, 20});
         Text(p, QRect(0, 9, 24, 11), "PC", kInk, 8);
       });
     case B::TimeCounts:
-      return Picture([](QPainter& p) {
+      return ButtonPicture([](QPainter& p) {
         Verticals(p, kGreen, {4, 9, 20});
         Text(p, QRect(8, 6, 12, 12), "C", kInk, 9);
       });
     case B::FibTime2:
     case B::FibTime3:
-      return Picture([button](QPainter& p) {
+      return ButtonPicture([button](QPainter& p) {
         Verticals(p, kInk, {3, 9, 21});
         Text(p, QRect(9, 4, 12, 16), button == B::FibTime2 ? "2" : "3", kBlue, 11);
       });
     case B::PivotLabels:
-      return Picture([](QPainter& p) {
+      return ButtonPicture([](QPainter& p) {
         Text(p, QRect(0, 0, 12, 12), "H", kRed, 9);
         Text(p, QRect(12, 12, 12, 12), "L", kGreen, 9);
         Pen(p, kInk, 1);
         p.drawLine(QPointF(6, 12), QPointF(18, 12));
       });
     case B::Dates:
-      return Picture([](QPainter& p) {
+      return ButtonPicture([](QPainter& p) {
         p.setPen(QPen(kInk, 1));
         p.setBrush(QColor(255, 255, 200));
         p.drawRect(QRectF(3, 4, 18, 11));
@@ -151,11 +140,11 @@ QIcon ToolButtonIcon(TToolButton button, int flyoutChoice) {
         p.drawLine(QPointF(12, 15), QPointF(12, 21));
       });
     case B::AddText:
-      return Picture([](QPainter& p) { Text(p, QRect(0, 0, 24, 24), "A", kInk, 16); });
+      return ButtonPicture([](QPainter& p) { Text(p, QRect(0, 0, 24, 24), "A", kInk, 16); });
     case B::CycleAccordion:
-      return Picture([](QPainter& p) { Verticals(p, kBlue, {2, 4, 7, 11, 16, 22}); });
+      return ButtonPicture([](QPainter& p) { Verticals(p, kBlue, {2, 4, 7, 11, 16, 22}); });
     case B::AndrewsLine:
-      return Picture([](QPainter& p) {
+      return ButtonPicture([](QPainter& p) {
         Pen(p, kFuchsia, 1.4);
         p.drawLine(QPointF(2, 20), QPointF(20, 8));
         p.drawLine(QPointF(8, 3), QPointF(22, 3));
@@ -163,12 +152,12 @@ QIcon ToolButtonIcon(TToolButton button, int flyoutChoice) {
         p.drawLine(QPointF(14, 20), QPointF(22, 15));
       });
     case B::BabsonLine:
-      return Picture([](QPainter& p) {
+      return ButtonPicture([](QPainter& p) {
         Pen(p, kGreen, 1.4);
         for (int d : {0, 6, 12}) p.drawLine(QPointF(2, 6 + d), QPointF(22, 4 + d));
       });
     case B::GannAngles:
-      return Picture([](QPainter& p) {
+      return ButtonPicture([](QPainter& p) {
         Pen(p, kInk, 1.2);
         for (double a : {15.0, 30.0, 45.0, 60.0, 75.0}) {
           const double r = a * 3.14159265 / 180;
@@ -176,14 +165,14 @@ QIcon ToolButtonIcon(TToolButton button, int flyoutChoice) {
         }
       });
     case B::PTSquares:
-      return Picture([](QPainter& p) {
+      return ButtonPicture([](QPainter& p) {
         Pen(p, kSilver, 1.4);
         p.drawRect(QRectF(3, 3, 18, 18));
         Pen(p, kRed, 1.4);
         p.drawLine(QPointF(3, 21), QPointF(21, 3));
       });
     case B::RegressionLines:
-      return Picture([](QPainter& p) {
+      return ButtonPicture([](QPainter& p) {
         Pen(p, QColor(0, 128, 128), 1.6);
         p.drawLine(QPointF(2, 17), QPointF(22, 9));
         Pen(p, kSilver, 1);
@@ -191,17 +180,17 @@ QIcon ToolButtonIcon(TToolButton button, int flyoutChoice) {
         p.drawLine(QPointF(2, 22), QPointF(22, 14));
       });
     case B::Box:
-      return Picture([](QPainter& p) {
+      return ButtonPicture([](QPainter& p) {
         Pen(p, kRed, 1.6);
         p.drawRect(QRectF(4, 6, 16, 12));
       });
     case B::RetAngles:
-      return Picture([](QPainter& p) {
+      return ButtonPicture([](QPainter& p) {
         Pen(p, kGreen, 1.2);
         for (int y : {4, 10, 15, 21}) p.drawLine(QPointF(2, 21), QPointF(22, y));
       });
     case B::DateFileCounts:
-      return Picture([](QPainter& p) {
+      return ButtonPicture([](QPainter& p) {
         p.setPen(QPen(kInk, 1));
         p.setBrush(Qt::white);
         p.drawRect(QRectF(4, 3, 16, 18));

@@ -18,23 +18,33 @@
 #include <QVBoxLayout>
 
 #include "About.h"
+#include "AlertListService.h"
 #include "AppMessage.h"
 #include "ChartBox.h"
 #include "ChartChild.h"
 #include "Charts.h"
+#include "ConnectionStatusForm.h"
+#include "ControlBarLayout.h"
 #include "Folders.h"
 #include "HelpService.h"
 #include "LineTool.h"
+#include "LiveDataPanelWidget.h"
 #include "MainKeyCommands.h"
 #include "MainMenus.h"
 #include "MainToolButtons.h"
+#include "MainViewButtons.h"
 #include "MessagePrompt.h"
 #include "ModalDialog.h"
 #include "ProgramStart.h"
+#include "StartPrograms.h"
+#include "QuoteCollector.h"
 #include "QuotesU.h"
 #include "ScreenMngr.h"
+#include "SharedBarFeed.h"
 #include "SwingsManager.h"
+#include "TutorialsMenu.h"
 #include "VxEvents.h"
+#include "VxGlobals.h"
 #include "ini/IniFile.h"
 #include "undoU.h"
 
@@ -60,21 +70,14 @@ void SetTextColor(QLabel* l, const QColor& c) {
   l->setPalette(p);
 }
 
-QToolButton* BarButton(QWidget* parent, QHBoxLayout* layout, const char* name, const char* text,
-                       const char* hint) {
-  auto* b = new QToolButton(parent);
-  b->setObjectName(QString::fromLatin1(name));
-  b->setText(QString::fromLatin1(text));
-  b->setToolTip(QString::fromLatin1(hint));
-  b->setCheckable(true);
-  b->setAutoRaise(true);
-  layout->addWidget(b);
-  return b;
-}
 
 }  // namespace
 
-TVexorMainForm::TVexorMainForm(QWidget* parent) : QMainWindow(parent) {
+TVexorMainForm::TVexorMainForm(QWidget* parent)
+    : QMainWindow(parent),
+      barFeed_(std::make_unique<TSharedBarFeed>()),
+      collector_(std::make_unique<TQuoteCollectorRegistration>()),
+      tutorials_(std::make_unique<TTutorialsMenu>()) {
   setObjectName(QStringLiteral("VexorMainForm"));
   auto* central = new QWidget(this);
   auto* column = new QVBoxLayout(central);
@@ -136,18 +139,27 @@ TVexorMainForm::TVexorMainForm(QWidget* parent) : QMainWindow(parent) {
 
 TVexorMainForm::~TVexorMainForm() {
   keyboard_.reset();  // no keys while the windows go
+  // Unregistered from the quote collector before anything goes.
+  EndFeeds();
   // The windows go before the workspace manager they report to.
   for (QMdiSubWindow* sub : MdiArea->subWindowList()) {
     if (auto* w = qobject_cast<TVXMDIBaseForm*>(sub->widget())) w->SetScreenManager(nullptr);
     delete sub;
   }
-  // The records go after the quote list that shows them; a failure to let go is of no concern
-  // now.
+  // The alert list, then the records (after the quote list that shows them); a failure to let go
+  // is of no concern now.
+  try {
+    if (alertList_) SetAlertList(nullptr);
+    alertList_.reset();
+  } catch (...) {
+  }
   try {
     quoteRecords_.reset();
   } catch (...) {
   }
   screenManager_.reset();
+  tutorials_.reset();
+  barFeed_.reset();  // the feed library unloaded
 }
 
 void TVexorMainForm::FormCreate() {
@@ -166,6 +178,8 @@ void TVexorMainForm::FormCreate() {
   screenManager_ = std::make_unique<TScreenManager>(*this, *ChartsTabControl);
   BuildMenus();
   toolButtons_ = new TMainToolButtons(*this);
+  viewButtons_ = new TMainViewButtons(*this, *toolButtons_);
+  PrepareAlertListButton();
   // The initial client size (below the menus), centred on the screen.
   resize(kMainClientWidth, kMainClientHeight);
   layout()->activate();
@@ -182,27 +196,22 @@ void TVexorMainForm::FormCreate() {
   barsToShow_ = ini.ReadInteger("options", "BarsToShow", 263);
   // 8
   LoadWindowPlacement();
+  // 11: the live-data panel's boxes.
+  LiveDataPanel->FillAtStart();
   // 12: undo copies left by earlier runs.
   DeleteUndoFiles();
+  UpdateActions();
 }
 
 void TVexorMainForm::BuildTopControlBar() {
   TopControlBar = new QWidget(this);
   TopControlBar->setObjectName(QStringLiteral("TopControlBar"));
-  auto* row = new QHBoxLayout(TopControlBar);
+  // The panels side by side, wrapping to a further row when the window is narrow, as a control
+  // bar's bands do. The swing panel and the Fib price panel go in front of the live-data panel.
+  auto* row = new TControlBarLayout(TopControlBar);
   row->setContentsMargins(4, 1, 4, 1);
   row->setSpacing(2);
-  PreviousDayProjectionButton =
-      BarButton(TopControlBar, row, "PreviousDayProjectionButton", "PDL", "Previous Day Levels");
-  DailyPivotLevelsButton =
-      BarButton(TopControlBar, row, "DailyPivotLevelsButton", "DPL", "Daily Pivot Levels");
-  LastBarInfoButton = BarButton(TopControlBar, row, "LastBarInfoButton", "Last Bar Info",
-                                "Show or hide the last bar's values on every chart");
-  row->addStretch(1);
-  connect(LastBarInfoButton, &QToolButton::clicked, this, [this] {
-    screenManager_->ToggleLastBarDisplay();
-    LastBarInfoButton->setChecked(screenManager_->LastBarDisplay());
-  });
+  BuildLiveDataPanel();
 }
 
 void TVexorMainForm::BuildStatusBar() {
@@ -253,6 +262,8 @@ void TVexorMainForm::BuildMenus() {
   AboutAction = Action(TCmd::About);
   connect(menus_, &TMainMenus::menuOpening, this, [this](TMenuId m) { MenuOpening(m); });
   InstallCommandHandlers();
+  InstallLiveCommands();
+  BuildSetupsMenu();
   ApplyRegisteredMenuHandlers(*this, *menus_);
 }
 
@@ -325,9 +336,14 @@ void TVexorMainForm::showEvent(QShowEvent* event) {
 }
 
 void TVexorMainForm::FormShow() {
+  // 2
+  LoadTutorials();
   // 4: the start-up work runs from the event loop, after every start-up form exists.
   PostVxEvent(this, evStartupDone);
-  // 6: the live-symbol workspace builder's item (the live-data panel comes with its issue).
+  // 5: the bar feed's notices and the quote collector.
+  StartFeeds();
+  // 6
+  LiveDataPanel->show();
   Action(TCmd::BuildFromSymbolList)->setVisible(true);
   // 7
   idleChildCount_ = 0;
@@ -345,11 +361,16 @@ bool TVexorMainForm::event(QEvent* event) {
 void TVexorMainForm::WMStartupDone() {
   if (startupDone_) return;
   startupDone_ = true;
-  // 1: the live data service is not installed: no connection, and nothing is said about it
-  // (the live commands report it when used). 2: the alerts come with their window. 3: the quote
-  // list's records, without a service to subscribe to.
-  quoteConnection_ = false;
-  quoteRecords_ = std::make_unique<TQuoteRecordList>(nullptr);
+  // 1: the quote service: a connection only when none is up; nothing is said when it fails, nor
+  // when no quote-service layer is installed.
+  quoteConnection_ = HasConnectionStatusFormFactory() && StartQuoteServiceConnection();
+  ConnectStatusForm();
+  // 2: the alert list (the recording one until the alerts' own list), for the chart windows too.
+  alertList_ = std::make_unique<TRecordingAlertList>();
+  SetAlertList(alertList_.get());
+  // 3: the quote list's records, subscribing through the service's client when there is one.
+  quoteRecords_ = std::make_unique<TQuoteRecordList>(
+      ConnectionStatusForm ? &ConnectionStatusForm->Client() : nullptr);
   // 4
   if (IniFile(GetVXIniPath()).ReadBool("Open", "OpenLast", false))
     screenManager_->OpenDefaultWorkspace(quoteConnection_);
@@ -452,6 +473,7 @@ void TVexorMainForm::UpdateCommandStates() {
     states_ = *s;
     ApplyCommandStates(states_, in);
     if (toolButtons_) toolButtons_->Refresh();
+    if (viewButtons_) viewButtons_->ApplyCommandStates(states_, in);
   }
   ApplyActionStates(in);
   emit commandStatesUpdated();
@@ -459,6 +481,7 @@ void TVexorMainForm::UpdateCommandStates() {
 
 void TVexorMainForm::SyncChartButtons(TChartChildWindow& window) {
   if (!window.ChartBox) return;
+  if (viewButtons_) viewButtons_->SyncWithChart(window);
   // The panels show the hot bar (the last bar after a load) until the pointer moves.
   if (window.ChartBox == ActiveChartBox()) ShowBar(window.ChartBox->HotBar);
 }
@@ -490,6 +513,10 @@ TZoomTool* TVexorMainForm::ZoomTool() { return toolButtons_->ZoomTool(); }
 void TVexorMainForm::FreeZoomTool() { toolButtons_->FreeZoomTool(); }
 
 void TVexorMainForm::SetZoomInDown(bool down) { toolButtons_->SetZoomInDown(down); }
+
+void TVexorMainForm::SetZoomOutEnabled(bool enabled) {
+  if (viewButtons_) viewButtons_->SetZoomOutEnabled(enabled);
+}
 
 bool TVexorMainForm::ToolFormMode() const {
   return toolButtons_ && toolButtons_->Buttons().ToolFormMode();

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -13,6 +14,7 @@
 #include "CommandStates.h"
 #include "MainWindowRules.h"
 #include "MenuTable.h"
+#include "SetupStudyCommand.h"
 #include "ShellHost.h"
 
 class QAction;
@@ -23,16 +25,26 @@ class QTabBar;
 class QToolButton;
 
 class IScoreGrid;
+class TBar;
 class TVxAnalysis;
 
 namespace vx {
 
+class IAlertList;
+class IProgramLauncher;
+class TBarUpdateListener;
 class TKeyboardDispatcher;
+class TLiveDataPanel;
 class TMainKeyCommands;
 class TMainMenus;
 class TMainToolButtons;
+class TMainViewButtons;
+class TQuoteCollectorRegistration;
 class TQuoteRecordList;
+class TRecordingAlertList;
 class TScreenManager;
+class TSharedBarFeed;
+struct TTutorialsMenu;
 class TVxPriceStudyBox;
 
 class TVexorMainForm : public QMainWindow, public IShellHost {
@@ -44,6 +56,8 @@ class TVexorMainForm : public QMainWindow, public IShellHost {
   TScreenManager& ScreenManager() const { return *screenManager_; }
   // The drawing-tool buttons of the left dock, the Fib price panel and the right dock.
   TMainToolButtons& ToolButtons() const { return *toolButtons_; }
+  // The view buttons of the right dock and the swing panel of the top bar.
+  TMainViewButtons& ViewButtons() const { return *viewButtons_; }
   // The active document window when it is a chart window.
   TChartChildWindow* ActiveChartWindow() const;
 
@@ -63,9 +77,44 @@ class TVexorMainForm : public QMainWindow, public IShellHost {
   bool QuoteConnection() const { return quoteConnection_; }
   // The quote list's records, from the start-up work on (nullptr before).
   TQuoteRecordList* QuoteRecords() const { return quoteRecords_.get(); }
+  // The alert list, from the start-up work on (nullptr before).
+  IAlertList* AlertListOf() const;
   // Runs at the next idle moment after the number of document windows changed.
   void AppIdle();
   int IdleRefreshes() const { return idleRefreshes_; }
+
+  // ---- Live data: the live-data panel, the status and alert list buttons, the outside feeds ----
+  // The live chart command (the panel's button): the bar count kept, the chart opened by the
+  // workspace manager, the boxes reloaded, the interval remembered.
+  void NewLiveChartCommand();
+  // "Sorted" and "Edit Symbol History" of the symbol box's menu.
+  void SortedCommand();
+  void EditSymbolHistoryCommand();
+  // The symbol and interval boxes from VX.INI again; a symbol into the symbol box.
+  void ReloadSymbolHistory();
+  void SetToolbarSymbol(const std::string& symbol);
+  // The status button: the connection-status window made when missing, and shown.
+  void StatusButtonClick();
+  // The status window posted a change: the button's hint and colour follow it.
+  void ConnectionStatusChanged();
+  // The alert list command (the swing panel's button, Ctrl+A).
+  void AlertListCommand();
+  // An alert fired: the alert list button flashes.
+  void FlashAlertButton();
+  // The swing panel's alert list button, showing the command's caption ("A", "A?").
+  QToolButton* AlistListButton = nullptr;
+  // A notice of the shared-memory bar feed: kind and the record's index.
+  void HandleSharedBarUpdate(uint32_t kind, uint32_t index);
+  // The feed's notices arrive on this socket from the first show on (nullptr before).
+  TBarUpdateListener* BarUpdateListener() const { return barListener_; }
+  TSharedBarFeed& SharedBarFeed() const { return *barFeed_; }
+  // Registered with a quote collector at the first show.
+  bool CollectorRegistered() const;
+
+  // ---- The home page and the tutorials ----
+  void HomePageCommand();
+  void OpenTutorialCommand(int tag);
+  const TTutorialsMenu& Tutorials() const { return *tutorials_; }
 
   // ---- Status panels ----
   void ShowBar(int bar);
@@ -86,12 +135,16 @@ class TVexorMainForm : public QMainWindow, public IShellHost {
   TZoomTool* ZoomTool() override;
   void FreeZoomTool() override;
   void SetZoomInDown(bool down) override;
+  void SetZoomOutEnabled(bool enabled) override;
   bool ToolFormMode() const override;
   void EnableChildWindows() override;
   void StartEraser(TChartChildWindow& window, int mode) override;
   void EraseAllCommand(TChartChildWindow& window) override;
   void StartTrainingCutoffTool(TChartChildWindow& window) override;
   void ShowSwingFiles() override;
+  // A new last bar of a chart window: the alert list checks it.
+  void CheckNewBar(const std::string& symbol, const std::string& interval, TVxChartBox* box,
+                   const TBar& bar) override;
   // The overlay's option dialog on the active chart (the Indicators menu and the chart menu).
   void OverlayCommand(const std::string& elementName) override;
   void ReportManagerCommand(int paneNumber) override { ShowReportManager(paneNumber); }
@@ -114,6 +167,20 @@ class TVexorMainForm : public QMainWindow, public IShellHost {
   bool EditPrimary() const override;
 
   // ---- Commands of the menus ----
+  // A study of the "&Setups" menu (its number and caption) on the active chart; a scan that
+  // throws is reported in a message.
+  TSetupStudyResult SetupStudyCommand(int tag, const std::string& caption);
+  // "Erase current item": the study and its marks go, the first swing panel is emptied.
+  void EraseCurrentStudy();
+  // "Portfolio &Manager" and "VX Trade Scanner...".
+  bool PortfolioManagerAvailable() const override;
+  void PortfolioManagerCommand() override;
+  void TradeScannerCommand();
+  // "Save Primary Swing File" and the other three of the swings menu.
+  void SaveSwingFileCommand(bool primary, bool saveAs);
+  // How the other programs are started (tests give their own).
+  IProgramLauncher& Launcher();
+  void SetLauncher(std::unique_ptr<IProgramLauncher> launcher);
   void PrintChartCommand();
   void PrintSetupCommand();
   // The font dialog for a VX.INI font section; on OK its four keys are written and every chart
@@ -163,7 +230,9 @@ class TVexorMainForm : public QMainWindow, public IShellHost {
   // ---- What later subsystems give the main window ----
   // The delete-swings dialog (prepared and modal); the Tools item runs it when no chart is open.
   void SetDeleteSwingsDialog(std::function<void()> dialog);
-  // The backup itself, after the registry write and only without open windows.
+  // The backup itself, after the registry write and only without open windows: the program's
+  // backup (the file dialog, the "Progress" window, the self-restoring file) unless another is
+  // given; nullptr gives the program's back.
   void SetBackupRunner(std::function<void()> runner);
   // The end-of-wave scan window, made on first use and owned by the main window.
   void SetWaveScanFactory(std::function<QWidget*(TVexorMainForm&)> factory);
@@ -190,8 +259,8 @@ class TVexorMainForm : public QMainWindow, public IShellHost {
 
   // ---- Parts of the window ----
   QWidget* TopControlBar = nullptr;
-  // The live-data panel (from the live-data issue on); none counts as shown.
-  QWidget* LiveDataPanel = nullptr;
+  // The live-data panel, the last of the top bar: it takes the rest of its row.
+  TLiveDataPanel* LiveDataPanel = nullptr;
   QToolButton* PreviousDayProjectionButton = nullptr;  // "PDL"
   QToolButton* DailyPivotLevelsButton = nullptr;       // "DPL"
   QToolButton* LastBarInfoButton = nullptr;
@@ -230,6 +299,7 @@ class TVexorMainForm : public QMainWindow, public IShellHost {
   void FormCreate();
   void FormShow();
   void BuildMenus();
+  void BuildSetupsMenu();
   void InstallCommandHandlers();
   void MenuOpening(TMenuId menu);
   void ApplyCommandStates(const TCommandStates& s, const TCommandInputs& in);
@@ -237,6 +307,13 @@ class TVexorMainForm : public QMainWindow, public IShellHost {
   // The active chart window, its price pane holding a chart; nullptr otherwise.
   TChartChildWindow* ActiveChartWithBars() const;
   void BuildTopControlBar();
+  void BuildLiveDataPanel();
+  void InstallLiveCommands();
+  void PrepareAlertListButton();
+  void LoadTutorials();
+  void ConnectStatusForm();
+  void StartFeeds();
+  void EndFeeds();
   void BuildStatusBar();
   void TabChanged(int index);
   void TabRightClick();
@@ -244,10 +321,19 @@ class TVexorMainForm : public QMainWindow, public IShellHost {
 
   std::unique_ptr<TScreenManager> screenManager_;
   std::unique_ptr<TQuoteRecordList> quoteRecords_;
+  std::unique_ptr<TRecordingAlertList> alertList_;
+  std::unique_ptr<TSharedBarFeed> barFeed_;
+  TBarUpdateListener* barListener_ = nullptr;  // a child object of the window
+  std::unique_ptr<TQuoteCollectorRegistration> collector_;
+  std::unique_ptr<TTutorialsMenu> tutorials_;
+  QObject* statusFormConnected_ = nullptr;
+  bool flashing_ = false;
   TMainToolButtons* toolButtons_ = nullptr;  // a child object of the window
+  TMainViewButtons* viewButtons_ = nullptr;  // a child object of the window
   TMainMenus* menus_ = nullptr;              // a child object of the window
   std::unique_ptr<TMainKeyCommands> keyCommands_;
   std::unique_ptr<TKeyboardDispatcher> keyboard_;
+  std::unique_ptr<IProgramLauncher> launcher_;
   TCommandStates states_;
   TActionStates actionStates_;
   bool editPrimary_ = true;

@@ -10,6 +10,9 @@
 #include <QToolButton>
 
 #include "About.h"
+#include "AlertListService.h"
+#include "BackupProgressForm.h"
+#include "BuildWorkspacesForms.h"
 #include "ChartBox.h"
 #include "ChartBoxAnalysisView.h"
 #include "ChartChild.h"
@@ -18,6 +21,8 @@
 #include "IndicatorMenus.h"
 #include "IndicatorServices.h"
 #include "LineTool.h"
+#include "LiveDataPanel.h"
+#include "LiveDataPanelWidget.h"
 #include "Main.h"
 #include "MainMenus.h"
 #include "MainToolButtons.h"
@@ -85,7 +90,6 @@ constexpr TCmd kAlwaysEnabled[] = {TCmd::NewGroup,
                                    TCmd::About,
                                    TCmd::QuoteList,
                                    TCmd::AlertList,
-                                   TCmd::LiveChart,
                                    TCmd::HotLists,
                                    TCmd::NewQuoteGrid,
                                    TCmd::Sorted};
@@ -108,6 +112,7 @@ void TVexorMainForm::InstallCommandHandlers() {
   TScreenManager& sm = *screenManager_;
   auto on = [this](TCmd c, std::function<void()> f) { SetCommandHandler(c, std::move(f)); };
   // File
+  on(TCmd::PortfolioManager, [this] { PortfolioManagerCommand(); });
   on(TCmd::NewChart, [&sm] { sm.OpenChartDialog(); });
   on(TCmd::NewGroup, [&sm] {
     std::string folder;
@@ -128,6 +133,15 @@ void TVexorMainForm::InstallCommandHandlers() {
   on(TCmd::SaveWorkspaceAs, [&sm] { sm.SaveWorkspaceAs(); });
   on(TCmd::CloseWorkspace, [&sm] { sm.CloseWorkspace(); });
   on(TCmd::DeleteWorkspace, [&sm] { sm.DeleteWorkspaceDialog(); });
+  // The batch builders, each with the workspace manager choosing its group.
+  on(TCmd::BuildFromPortfolio, [this, &sm] {
+    TBuildWorkspacesForm builder(this);
+    builder.ShowBuilder(&sm);
+  });
+  on(TCmd::BuildFromSymbolList, [this, &sm] {
+    TBuildQuoteComWorkspacesForm builder(this);
+    builder.ShowBuilder(&sm);
+  });
   on(TCmd::Flipping, [this, &sm] {
     sm.FlippingEnabled() ? sm.DisableFlipping() : sm.EnableFlipping();
     UpdateCommandStates();
@@ -171,6 +185,13 @@ void TVexorMainForm::InstallCommandHandlers() {
   chart(TCmd::LoadReferenceSwings, &TChartChildWindow::LoadReferenceSwings);
   chart(TCmd::UnloadReferenceSwings, &TChartChildWindow::UnloadReferenceSwings);
   chart(TCmd::EditSwingsWithMouse, &TChartChildWindow::ToggleSwingEditMode);
+  // The swing files of the swings menu, saved by the swings manager while they are loaded.
+  for (const bool primary : {true, false})
+    for (const bool as : {false, true}) {
+      const TCmd c = primary ? (as ? TCmd::SavePrimarySwingsAs : TCmd::SavePrimarySwings)
+                             : (as ? TCmd::SaveReferenceSwingsAs : TCmd::SaveReferenceSwings);
+      on(c, [this, primary, as] { SaveSwingFileCommand(primary, as); });
+    }
   // Indicators
   for (const TOverlayItem& item : kOverlayItems) {
     const std::string name = item.ElementName;
@@ -200,6 +221,8 @@ void TVexorMainForm::InstallCommandHandlers() {
   });
   // Tools
   on(TCmd::Backup, [this] { BackupCommand(); });
+  SetBackupRunner(nullptr);
+  on(TCmd::TradeScanner, [this] { TradeScannerCommand(); });
   on(TCmd::FontChart, [this] { FontCommand("chart font"); });
   on(TCmd::FontPriceLabels, [this] { FontCommand("price labels font"); });
   on(TCmd::FontPriceAxis, [this] { FontCommand("price axis font"); });
@@ -222,8 +245,10 @@ void TVexorMainForm::InstallCommandHandlers() {
     ExecModal(about);
   });
   // Actions of no menu
-  on(TCmd::QuoteList, [&sm] { sm.ToggleQuoteListWindow(); });
-  on(TCmd::AlertList, [&sm] { sm.ToggleAlertWindow(); });
+  on(TCmd::QuoteList, [this, &sm] {
+    sm.ToggleQuoteListWindow();
+    UpdateCommandStates();
+  });
   on(TCmd::HideIndicators, [this] { HideIndicatorsCommand(); });
   for (int n = 1; n <= 4; ++n)
     on(static_cast<TCmd>(static_cast<int>(TCmd::PrimaryDegree1) + n - 1),
@@ -251,7 +276,15 @@ void TVexorMainForm::SetDeleteSwingsDialog(std::function<void()> dialog) {
 }
 
 void TVexorMainForm::SetBackupRunner(std::function<void()> runner) {
-  backupRunner_ = std::move(runner);
+  if (runner) {
+    backupRunner_ = std::move(runner);
+    return;
+  }
+  // The backup with its "Progress" window over this window.
+  backupRunner_ = [this] {
+    TQtBackupHost host(this);
+    ::BackupCommand(host);
+  };
 }
 
 void TVexorMainForm::SetWaveScanFactory(std::function<QWidget*(TVexorMainForm&)> factory) {
@@ -347,8 +380,6 @@ void TVexorMainForm::ApplyCommandStates(const TCommandStates& s, const TCommandI
   Menu(TMenuId::Chart)->menuAction()->setEnabled(s.ChartMenu);
   Menu(TMenuId::Indicators)->menuAction()->setEnabled(s.IndicatorsMenu);
   Menu(TMenuId::Statistics)->menuAction()->setEnabled(s.StatisticsMenu);
-  LastBarInfoButton->setEnabled(s.LastBarInfoButton.Enabled);
-  LastBarInfoButton->setChecked(s.LastBarInfoButton.Checked);
   // 3
   QAction* statistics = Menu(TMenuId::Statistics)->menuAction();
   statistics->setToolTip(QString::fromStdString(s.StatisticsHint));
@@ -365,6 +396,8 @@ void TVexorMainForm::ApplyCommandStates(const TCommandStates& s, const TCommandI
   m.SetEnabled(TCmd::LoadReferenceSwings, s.LoadReference);
   m.SetEnabled(TCmd::UnloadReferenceSwings, s.UnloadReference);
   m.SetFlag(TCmd::EditPrimary, s.EditPrimary.Enabled, s.EditPrimary.Checked);
+  // The selection the rules forced is the one the swing edits follow.
+  editPrimary_ = s.EditPrimary.Checked;
   m.SetFlag(TCmd::EditReference, s.EditReference.Enabled, s.EditReference.Checked);
   editPrimary_ = s.EditPrimary.Checked;
   m.SetFlag(TCmd::EditSwingsWithMouse, s.EditSwingsWithMouse.Enabled,
@@ -430,6 +463,19 @@ void TVexorMainForm::ApplyActionStates(const TCommandInputs& in) {
   m.SetFlag(TCmd::ShowPaneValues, a.ShowPaneValues.Enabled, a.ShowPaneValues.Checked);
   m.SetFlag(TCmd::ShowAutoTimer, a.ShowAutoTimer.Enabled, a.ShowAutoTimer.Checked);
   m.SetFlag(TCmd::AlertPopup, a.AlertPopup.Enabled, a.AlertPopup.Checked);
+  // The live-data panel: the live chart wants both texts; the alert list's caption tells of a
+  // disconnected alert once the list exists.
+  const bool liveChart =
+      NewLiveChartEnabled(LiveDataPanel->IntervalText(), LiveDataPanel->SymbolText());
+  m.SetEnabled(TCmd::LiveChart, liveChart);
+  LiveDataPanel->NewLiveChartButton->setEnabled(Action(TCmd::LiveChart)->isEnabled());
+  m.SetChecked(TCmd::Sorted, LiveDataPanel->SymbolsSorted());
+  if (const IAlertList* alerts = AlertListOf()) {
+    const QString caption = QString::fromStdString(AlertButtonCaption(alerts->HasDisconnected()));
+    Action(TCmd::AlertList)->setText(caption + QLatin1Char('\t') +
+                                     Action(TCmd::AlertList)->text().section(QLatin1Char('\t'), 1));
+    if (AlistListButton) AlistListButton->setText(caption);
+  }
   m.SetEnabled(TCmd::Backup, a.Backup);
   m.SetEnabled(TCmd::WhatIf, a.WhatIf);
   m.SetFlag(TCmd::HideIndicators, a.HideIndicators.Enabled, a.HideIndicators.Checked);
@@ -560,6 +606,22 @@ void TVexorMainForm::SetBarType(int barType) {
   TVxChartBox* box = ActiveChartBox();
   if (!box) return;
   box->State.SetBarType(barType);
+  RefreshActiveChart();
+  UpdateCommandStates();
+}
+
+void TVexorMainForm::SaveSwingFileCommand(bool primary, bool saveAs) {
+  TVxChartBox* box = ActiveChartBox();
+  TSwingsManager* swings = box ? box->Swings.get() : nullptr;
+  if (swings && (primary ? swings->HasPrimary() : swings->HasReference())) {
+    if (saveAs)
+      swings->SaveAsWithDialog(primary);
+    else if (primary)
+      swings->SavePrimary();
+    else
+      swings->SaveReference();
+  }
+  ShowSwingFiles();
   RefreshActiveChart();
   UpdateCommandStates();
 }

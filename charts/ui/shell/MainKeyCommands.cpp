@@ -9,6 +9,7 @@
 #include "ChartChild.h"
 #include "HelpService.h"
 #include "LineTool.h"
+#include "LiveDataPanelWidget.h"
 #include "Main.h"
 #include "MainMenus.h"
 #include "ScreenMngr.h"

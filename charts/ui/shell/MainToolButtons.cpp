@@ -1,5 +1,7 @@
 #include "MainToolButtons.h"
 
+#include "ControlBarLayout.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QHBoxLayout>
@@ -7,7 +9,6 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
-#include <QPainter>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -15,6 +16,8 @@
 #include "ChartChild.h"
 #include "LineTool.h"
 #include "Main.h"
+#include "MainViewButtons.h"
+#include "ViewButtonIcons.h"
 #include "ToolDock.h"
 #include "ZoomTool.h"
 
@@ -22,35 +25,14 @@ namespace vx {
 
 namespace {
 
-QToolButton* DockButton(QWidget* parent, const char* name, const char* hint, bool zoom) {
+QToolButton* DockButton(QWidget* parent, TDockButton which) {
+  const TDockButtonInfo& info = DockButtonInfo(which);
   auto* b = new QToolButton(parent);
-  b->setObjectName(QString::fromLatin1(name));
-  b->setToolTip(QString::fromLatin1(hint));
+  b->setObjectName(QString::fromLatin1(info.Name));
+  b->setToolTip(QString::fromLatin1(info.Hint));
   b->setCheckable(true);
   b->setAutoRaise(true);
-  b->setFixedSize(28, 28);
-  b->setIconSize(QSize(24, 24));
-  QPixmap pix(24, 24);
-  pix.fill(Qt::transparent);
-  QPainter p(&pix);
-  p.setRenderHint(QPainter::Antialiasing);
-  p.setPen(QPen(QColor(40, 40, 40), 2));
-  if (zoom) {
-    // A magnifying glass with a plus.
-    p.drawEllipse(QPointF(10, 10), 6, 6);
-    p.drawLine(QPointF(14.5, 14.5), QPointF(21, 21));
-    p.setPen(QPen(QColor(40, 40, 40), 1.4));
-    p.drawLine(QPointF(7, 10), QPointF(13, 10));
-    p.drawLine(QPointF(10, 7), QPointF(10, 13));
-  } else {
-    // Bars up to a cut-off line.
-    p.setPen(QPen(QColor(0, 0, 160), 1.5));
-    for (int x : {4, 8, 12}) p.drawLine(QPointF(x, 8 + x % 5), QPointF(x, 18 - x % 3));
-    p.setPen(QPen(QColor(200, 0, 0), 2));
-    p.drawLine(QPointF(16, 3), QPointF(16, 21));
-  }
-  p.end();
-  b->setIcon(QIcon(pix));
+  b->setIcon(DockButtonIcon(which));
   return b;
 }
 
@@ -64,16 +46,9 @@ TMainToolButtons::TMainToolButtons(TVexorMainForm& main)
   left->addWidget(dock_);
   main.DocLeft->show();
 
-  auto* right = new QVBoxLayout(main.DocRight);
-  right->setContentsMargins(2, 2, 2, 2);
-  right->setSpacing(1);
-  zoomIn_ = DockButton(main.DocRight, "cmdZoomIn", "Zoom in", true);
-  training_ = DockButton(main.DocRight, "TrainingCutoffButton",
-                         "Training mode - choose cutoff bar", false);
-  right->addWidget(zoomIn_);
-  right->addWidget(training_);
-  right->addStretch(1);
-  main.DocRight->show();
+  // Their places in the right dock come with the view buttons.
+  zoomIn_ = DockButton(main.DocRight, TDockButton::ZoomIn);
+  training_ = DockButton(main.DocRight, TDockButton::TrainingCutoff);
   connect(zoomIn_, &QToolButton::clicked, this, [this] {
     buttons_.ZoomIn();
     Refresh();
@@ -84,7 +59,8 @@ TMainToolButtons::TMainToolButtons(TVexorMainForm& main)
   });
 
   fibPanel_ = new TFibPricePanel(buttons_, main.TopControlBar);
-  if (auto* row = qobject_cast<QHBoxLayout*>(main.TopControlBar->layout()))
+  // Before the live-data panel, which ends the bar.
+  if (auto* row = dynamic_cast<TControlBarLayout*>(main.TopControlBar->layout()))
     row->insertWidget(row->count() - 1, fibPanel_);
   connect(dock_, &TToolDock::CommandDone, this, [this] { Refresh(); });
   connect(fibPanel_, &TFibPricePanel::CommandDone, this, [this] { Refresh(); });
@@ -104,6 +80,13 @@ void TMainToolButtons::Refresh() {
 }
 
 void TMainToolButtons::FreeZoomTool() {
+  if (!zoom_) return;
+  if (zoomPane_) {
+    zoomPane_->SetZoomBand(nullptr);
+    if (zoomPane_->State.MouseMode == mmZoom) zoomPane_->State.MouseMode = mmArrow;
+    zoomPane_->update();
+  }
+  zoomPane_ = nullptr;
   zoom_.reset();
   Refresh();
 }
@@ -173,7 +156,9 @@ void TMainToolButtons::SetTrainingButtonDown(bool down) { training_->setChecked(
 void TMainToolButtons::MakeZoomTool() {
   TVxChartBox* box = main_.ActiveChartBox();
   if (!box) return;
+  FreeZoomTool();
   zoom_ = std::make_unique<TZoomTool>(box->View);
+  zoomPane_ = box;
   zoom_->BandChanged = [box] { box->update(); };
   box->SetZoomBand(zoom_.get());
   zoomIn_->setChecked(true);
@@ -182,13 +167,14 @@ void TMainToolButtons::MakeZoomTool() {
 void TMainToolButtons::SetSessionLocks(bool locked) {
   zoomIn_->setEnabled(!locked);
   training_->setEnabled(!locked);
-  for (QAction* a : {main_.NewChartAction, main_.OpenWorkspaceAction, main_.SaveWorkspaceAction,
-                     main_.NewWorkspaceAction, main_.FlipPreviousAction, main_.FlipNextAction,
-                     main_.FileMenu->menuAction(), main_.TileHorizontalAction,
-                     main_.TileVerticalAction})
+  for (QAction* a :
+       {main_.NewChartAction, main_.OpenWorkspaceAction, main_.SaveWorkspaceAction,
+        main_.NewWorkspaceAction, main_.FlipPreviousAction, main_.FlipNextAction,
+        main_.FileMenu->menuAction(), main_.TileHorizontalAction, main_.TileVerticalAction,
+        main_.Menu(TMenuId::Chart)->menuAction(), main_.Menu(TMenuId::Indicators)->menuAction(),
+        main_.Menu(TMenuId::Statistics)->menuAction(), main_.Menu(TMenuId::Tools)->menuAction()})
     a->setEnabled(!locked);
-  main_.PreviousDayProjectionButton->setEnabled(!locked);
-  main_.DailyPivotLevelsButton->setEnabled(!locked);
+  main_.ViewButtons().SetSessionLocks(locked);
   QMdiSubWindow* active = main_.MdiArea->currentSubWindow();
   for (QMdiSubWindow* sub : main_.MdiArea->subWindowList())
     sub->setEnabled(!locked || sub == active);

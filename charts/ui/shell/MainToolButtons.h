@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <memory>
 #include <string>
 
@@ -15,6 +16,7 @@ namespace vx {
 
 class TFibPricePanel;
 class TToolDock;
+class TVxChartBox;
 class TVexorMainForm;
 class TZoomTool;
 
@@ -33,7 +35,6 @@ class TMainToolButtons : public QObject, public IToolButtonsHost {
   // The buttons show the tool buttons' states again.
   void Refresh();
   TZoomTool* ZoomTool() const { return zoom_.get(); }
-  void FreeZoomTool();
   void SetZoomInDown(bool down);
   // The current tool's prompts in blue in the two swing-file panels while it works on the active
   // chart (an empty prompt leaves its panel alone).
@@ -52,6 +53,7 @@ class TMainToolButtons : public QObject, public IToolButtonsHost {
   void RearrangeActiveChart() override;
   void SetTrainingButtonDown(bool down) override;
   void MakeZoomTool() override;
+  void FreeZoomTool() override;
   void CloseCompareSwingsForm() override {}
   void SetSessionLocks(bool locked) override;
   void UpdateCommandStates() override;
@@ -68,6 +70,7 @@ class TMainToolButtons : public QObject, public IToolButtonsHost {
   QToolButton* zoomIn_ = nullptr;
   QToolButton* training_ = nullptr;
   std::unique_ptr<TZoomTool> zoom_;
+  QPointer<TVxChartBox> zoomPane_;  // the pane that draws the zoom tool's band
 };
 
 }  // namespace vx

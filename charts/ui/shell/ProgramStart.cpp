@@ -20,6 +20,7 @@
 #include "About.h"
 #include "ActiveForm.h"
 #include "ChartChild.h"
+#include "ConnectionStatusForm.h"
 #include "Folders.h"
 #include "Main.h"
 #include "QtMessagePrompt.h"
@@ -43,6 +44,7 @@ struct TOptions {
   QString Screenshot;
   int AfterMs = 1500;
   QString Menu;  // a menu of the bar to open before the screenshot (its caption without "&")
+  QString Action;  // a menu item to run before the screenshot (its caption without "&")
 };
 
 TOptions ReadOptions(int argc, char** argv) {
@@ -54,6 +56,8 @@ TOptions ReadOptions(int argc, char** argv) {
       o.AfterMs = std::atoi(argv[++i]);
     else if (std::strcmp(argv[i], "--menu") == 0 && i + 1 < argc)
       o.Menu = QString::fromLocal8Bit(argv[++i]);
+    else if (std::strcmp(argv[i], "--action") == 0 && i + 1 < argc)
+      o.Action = QString::fromLocal8Bit(argv[++i]);
   }
   return o;
 }
@@ -115,6 +119,8 @@ int RunVexor(int argc, char** argv) {
   TestLog("first copy");
 
   InstallQtMessagePrompt();
+  // The quote service's connection-status window, made at the start-up step of the main window.
+  InstallConnectionStatusForm();
   // The program-wide settings of VX.INI ("Snap to bar", the snap weight, live bar count, ...).
   LoadGlobalSettings();
   TrackActiveForm();
@@ -129,6 +135,10 @@ int RunVexor(int argc, char** argv) {
   QGuiApplication::setOverrideCursor(Qt::WaitCursor);
   QCoreApplication::processEvents();
 
+  // The connection-status window goes after the main window, whose quote records use its client.
+  struct StatusFormEnd {
+    ~StatusFormEnd() { delete ConnectionStatusForm; }
+  } statusFormEnd;
   TVexorMainForm main;
   std::vector<std::unique_ptr<QWidget>> forms;
   for (auto& [order, factory] : StartupForms())
@@ -145,6 +155,16 @@ int RunVexor(int argc, char** argv) {
 
   main.show();
   if (!options.Screenshot.isEmpty()) {
+    if (!options.Action.isEmpty())
+      QTimer::singleShot(std::max(0, options.AfterMs - 700), &main, [&main, &options] {
+        // The item runs from the event loop: a dialog it shows stays open for the picture.
+        for (QAction* a : main.findChildren<QAction*>())
+          if (a->text().section(QLatin1Char('\t'), 0, 0).remove(QLatin1Char('&')) ==
+              options.Action) {
+            a->trigger();
+            break;
+          }
+      });
     if (!options.Menu.isEmpty())
       QTimer::singleShot(std::max(0, options.AfterMs - 500), &main, [&main, &options] {
         for (QAction* a : main.menuBar()->actions())
@@ -156,9 +176,9 @@ int RunVexor(int argc, char** argv) {
     QTimer::singleShot(std::max(0, options.AfterMs), &main, [&main, &options] {
       // With a menu open the screen is taken, so the menu's own window is in the picture.
       QScreen* screen = main.screen();
-      const QImage picture = options.Menu.isEmpty() || !screen
-                                 ? main.grab().toImage()
-                                 : screen->grabWindow(0).toImage();
+      const bool wholeScreen = !options.Menu.isEmpty() || !options.Action.isEmpty();
+      const QImage picture = !wholeScreen || !screen ? main.grab().toImage()
+                                                     : screen->grabWindow(0).toImage();
       const bool saved = picture.save(options.Screenshot, "PNG");
       std::fprintf(stderr, "%s %s\n", saved ? "screenshot" : "cannot write",
                    options.Screenshot.toLocal8Bit().constData());

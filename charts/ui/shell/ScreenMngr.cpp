@@ -475,6 +475,12 @@ bool TScreenManager::ChooseGroupFolder(std::string& folder) {
   return !folder.empty();
 }
 
+std::string TScreenManager::ChooseGroupFolder() {
+  std::string folder;
+  ChooseGroupFolder(folder);
+  return folder;
+}
+
 void TScreenManager::DeleteWorkspaceDialog() {
   TManageWorkspacesForm dialog(&main_);
   dialog.SetDeleteMode();
@@ -550,6 +556,10 @@ void TScreenManager::DisableFlipping() {
 }
 
 void TScreenManager::FlipWorkspace(bool forward) {
+  // A flip asked for while one opens its workspace (a held key, an event let through while
+  // reading) would close what that one opened and name the workspace after a file it never
+  // opened, which the next save would overwrite: it does nothing.
+  if (flipInProgress_) return;
   // An untitled workspace flips through the files of the current folder.
   const std::string folder = FolderOf(workspaceFile_);
   const std::vector<std::string> names = ListWorkspaceFiles(folder);
@@ -558,7 +568,6 @@ void TScreenManager::FlipWorkspace(bool forward) {
   if (!CloseWorkspace()) return;
   const int index = FlipIndex(names, current, forward);
   workspaceFile_ = folder + names[static_cast<size_t>(index)];
-  if (flipInProgress_) return;
   flipInProgress_ = true;
   OpenWorkspace(workspaceFile_, true);
   EnableFlipping();
@@ -639,6 +648,14 @@ void TScreenManager::UpdateOpenChartMarks() {
   // The alert window marks the alerts of open charts once alerts exist.
   UpdateMainCommands();
 }
+
+void TScreenManager::ReloadSymbolHistory() { main_.ReloadSymbolHistory(); }
+
+void TScreenManager::SetToolbarSymbol(const std::string& symbol) {
+  main_.SetToolbarSymbol(symbol);
+}
+
+void TScreenManager::FlashAlertButton() { main_.FlashAlertButton(); }
 
 bool TScreenManager::IsPdlDown() const { return main_.PreviousDayProjectionButton->isChecked(); }
 bool TScreenManager::IsDplDown() const { return main_.DailyPivotLevelsButton->isChecked(); }
@@ -727,6 +744,22 @@ bool TScreenManager::ActiveChartHasIndicatorPanes() const {
 bool TScreenManager::IsActiveChartTraining() const {
   TChartChildWindow* w = ActiveChart();
   return w && w->ChartBox && w->ChartBox->IsTraining;
+}
+
+void TScreenManager::AddTrainingBar() {
+  if (TChartChildWindow* w = ActiveChart(); w && w->IsTraining()) w->TrainingForward();
+}
+
+void TScreenManager::RemoveTrainingBar() {
+  if (TChartChildWindow* w = ActiveChart(); w && w->IsTraining()) w->TrainingBack();
+}
+
+void TScreenManager::UnloadPrimarySwings() {
+  if (TChartChildWindow* w = ActiveChart()) w->UnloadPrimarySwings();
+}
+
+void TScreenManager::UnloadReferenceSwings() {
+  if (TChartChildWindow* w = ActiveChart()) w->UnloadReferenceSwings();
 }
 
 void TScreenManager::UpdateAllCharts() {

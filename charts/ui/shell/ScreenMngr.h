@@ -14,6 +14,7 @@
 
 #include "QuoteListModel.h"
 #include "ShellHost.h"
+#include "WorkspaceBuilders.h"
 
 class QPrinter;
 class QTabBar;
@@ -31,7 +32,9 @@ class TChartChildWindow;
 class TVXMDIBaseForm;
 class TVexorMainForm;
 
-class TScreenManager : public IScreenManager, public IQuoteListHost {
+class TScreenManager : public IScreenManager,
+                       public IQuoteListHost,
+                       public TWorkspaceGroupChooser {
  public:
   // Reads [Workspace] "Last bar display" and "Flipping" of VX.INI.
   TScreenManager(TVexorMainForm& main, QTabBar& tabs);
@@ -86,7 +89,10 @@ class TScreenManager : public IScreenManager, public IQuoteListHost {
   void NewWorkspace() override;
   void OpenWorkspaceDialog() override;
   std::unique_ptr<TManageWorkspacesForm> CreateWorkspaceDialog();
+  // The workspace dialog in groups mode; on OK the folder its list shows, else empty.
   bool ChooseGroupFolder(std::string& folder);
+  // The same for the workspace builders.
+  std::string ChooseGroupFolder() override;
   void DeleteWorkspaceDialog();
   // Asks to save a modified workspace, then closes every window; false when the user cancels
   // (the main window then stays open).
@@ -116,9 +122,11 @@ class TScreenManager : public IScreenManager, public IQuoteListHost {
   bool ActivateWindowById(const std::string& id);
   void RefreshAlertViews();
   void UpdateOpenChartMarks();
-  // The quote list's: the main window's symbol and interval boxes (with its live-data panel).
-  void ReloadSymbolHistory() override {}
-  void SetToolbarSymbol(const std::string&) override {}
+  // The quote list's: the main window's symbol and interval boxes (its live-data panel).
+  void ReloadSymbolHistory() override;
+  void SetToolbarSymbol(const std::string& symbol) override;
+  // An alert fired: the main window flashes its alert list button.
+  void FlashAlertButton();
   bool IsPdlDown() const;
   bool IsDplDown() const;
   void SetPdlDown(bool down);
@@ -146,6 +154,11 @@ class TScreenManager : public IScreenManager, public IQuoteListHost {
   void RestoreActiveChartPopup();
   bool ActiveChartHasIndicatorPanes() const;
   bool IsActiveChartTraining() const;
+  // One bar more or fewer while the active chart trains.
+  void AddTrainingBar();
+  void RemoveTrainingBar();
+  void UnloadPrimarySwings();
+  void UnloadReferenceSwings();
   void UpdateAllCharts();
 
   // ---- Tiling and printing ----

@@ -598,6 +598,8 @@ void TChartChildWindow::ReadUndoState(const pugi::xml_node& node) {
   ChartBox->RootSet().Clear();
   ChartBox->RootSet().ReadMembers(node);
   ChartBox->Objects.Recalculate();
+  // The objects differ from those saved: closing asks again.
+  Modified = true;
   ArrangePanes();
   RepaintChart();
 }

@@ -265,32 +265,25 @@ TEST_F(BuilderRoot, SymbolListBuilderMakesLiveWorkspaces) {
             (std::array<std::string, 4>{"5", "None", "None", "Weekly"}));
 }
 
-// The builder and the group chooser are modal dialogs run as every modal dialog is: the chooser
-// is the workspace dialog in groups mode, whose Close gives the group its list shows.
-TEST_F(BuilderRoot, BuilderAndGroupChooserRunAsModalDialogs) {
+// The builder is a modal dialog run as every modal dialog is; its group comes from the chooser
+// it was given.
+TEST_F(BuilderRoot, BuilderRunsAsAModalDialog) {
   QTimer::singleShot(0, [] {  // a dialog run with exec() is closed again at once
     if (QWidget* w = QApplication::activeModalWidget()) w->close();
   });
   TScriptedModal modal;
-  TDialogGroupChooser groups(nullptr);
+  chooser.Folder = Dest;
   modal.Steps.push_back([&](QDialog& d) {
     auto* builder = qobject_cast<TBuildWorkspacesForm*>(&d);
     ASSERT_NE(builder, nullptr);
-    modal.Steps.push_back([&](QDialog& d) {
-      auto* chooser = qobject_cast<TManageWorkspacesForm*>(&d);
-      ASSERT_NE(chooser, nullptr);
-      EXPECT_EQ(chooser->windowTitle(), "Groups");
-      chooser->SetFolder(Dest);
-      chooser->cmdClose->click();
-    });
     builder->SelectGroupButton->click();
     EXPECT_EQ(builder->GroupNameText->text(), "Weekly");
     builder->cmdClose->click();
   });
   TBuildWorkspacesForm f;
-  f.ShowBuilder(&groups);
-  EXPECT_EQ(modal.Shown,
-            (std::vector<std::string>{"TBuildWorkspacesForm", "TManageWorkspacesForm"}));
+  f.ShowBuilder(&chooser);
+  EXPECT_EQ(modal.Shown, std::vector<std::string>{"TBuildWorkspacesForm"});
+  EXPECT_EQ(chooser.Asked, 1);
   EXPECT_EQ(f.Model.Destination, Dest);
 }
 

@@ -22,7 +22,6 @@
 #include "ModalDialog.h"
 #include "OptForm.h"
 #include "WorkspaceDialogRules.h"
-#include "manageWorkspacesU.h"
 
 namespace {
 
@@ -43,12 +42,6 @@ QPushButton* SmallButton(const QString& Text, const QString& Hint, QWidget* Pare
 }
 
 }  // namespace
-
-std::string TDialogGroupChooser::ChooseGroupFolder() {
-  TManageWorkspacesForm form(Owner);
-  form.SetGroupsMode();
-  return ExecModal(form) == QDialog::Accepted ? form.GetShownFolder() : std::string();
-}
 
 // ---- shared parts ----
 

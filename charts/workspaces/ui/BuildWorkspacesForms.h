@@ -1,7 +1,7 @@
 #pragma once
 // The two batch builder dialogs: workspaces from the charts of a portfolio, and workspaces of
 // live charts from a symbol list file. Both write into a group folder chosen through the
-// workspace manager.
+// workspace manager (TScreenManager::ChooseGroupFolder).
 #include <QDialog>
 #include <string>
 
@@ -15,17 +15,6 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QTableWidget;
-
-// The group chooser of the builders until the workspace manager serves them: the workspace
-// dialog in groups mode on Groups; the folder its list shows on Close, empty otherwise.
-class TDialogGroupChooser : public TWorkspaceGroupChooser {
- public:
-  explicit TDialogGroupChooser(QWidget* Owner) : Owner(Owner) {}
-  std::string ChooseGroupFolder() override;
-
- private:
-  QWidget* Owner;
-};
 
 // Widgets the two builders share: destination, template list, count label, build and close.
 class TBuilderFormBase : public QDialog {

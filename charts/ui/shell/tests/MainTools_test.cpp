@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QToolButton>
 
 #include "ChartBox.h"
@@ -132,6 +133,10 @@ TEST_F(MainTools, AToolWindowSessionLocksTheOtherWindows) {
   for (QMdiSubWindow* sub : main->MdiArea->subWindowList())
     EXPECT_EQ(sub->isEnabled(), sub == active);
   EXPECT_FALSE(main->NewChartAction->isEnabled());
+  const TMenuId locked[] = {TMenuId::File, TMenuId::Chart, TMenuId::Indicators,
+                            TMenuId::Statistics, TMenuId::Tools};
+  for (TMenuId menu : locked)
+    EXPECT_FALSE(main->Menu(menu)->menuAction()->isEnabled()) << static_cast<int>(menu);
   EXPECT_FALSE(Dock(B::TrendLine)->isEnabled());
   main->TileHorizontalAction->setEnabled(false);
   main->UpdateCommandStates();  // suspended: the commands stay as they are
@@ -139,8 +144,45 @@ TEST_F(MainTools, AToolWindowSessionLocksTheOtherWindows) {
   buttons.EndToolFormSession();
   for (QMdiSubWindow* sub : main->MdiArea->subWindowList()) EXPECT_TRUE(sub->isEnabled());
   EXPECT_TRUE(main->NewChartAction->isEnabled());
+  for (TMenuId menu : locked)
+    EXPECT_TRUE(main->Menu(menu)->menuAction()->isEnabled()) << static_cast<int>(menu);
   EXPECT_TRUE(main->TileHorizontalAction->isEnabled());
   EXPECT_TRUE(Dock(B::TrendLine)->isEnabled());
+}
+
+// A zoom left half done on one chart ends with that chart's zoom mode: no band stays drawn on
+// it, and the zoom-in button does not stay down over the next chart.
+TEST_F(MainTools, AZoomEndsWhenItsChartIsLeft) {
+  ASSERT_TRUE(main->ScreenManager().OpenChartNumber(root.AddDaily("A", 300), 0));
+  TChartChildWindow* a = Chart();
+  ASSERT_TRUE(main->ScreenManager().OpenChartNumber(root.AddDaily("B", 300), 0));
+  TChartChildWindow* b = Chart();
+  main->MdiArea->tileSubWindows();
+  main->MdiArea->setActiveSubWindow(a->SubWindow());
+  ASSERT_EQ(Chart(), a);
+  TVxChartBox* pane = a->ChartBox;
+  Tools().ZoomInButton()->click();
+  Click(pane, {pane->ColumnOfBar(pane->View.LastBar - 20), 100});  // the band shows
+  Move(pane, {pane->ColumnOfBar(pane->View.LastBar - 5), 100});
+  main->MdiArea->setActiveSubWindow(b->SubWindow());
+  EXPECT_EQ(pane->State.MouseMode, mmArrow);
+  EXPECT_EQ(main->ZoomTool(), nullptr);
+  EXPECT_FALSE(Tools().ZoomInButton()->isChecked());
+
+  // A zoom on the other chart, and the first painted again.
+  Tools().ZoomInButton()->click();
+  EXPECT_EQ(b->ChartBox->State.MouseMode, mmZoom);
+  pane->grab();
+  // Making a tool ends a zoom too.
+  Dock(B::TrendLine)->click();
+  EXPECT_EQ(main->ZoomTool(), nullptr);
+  EXPECT_FALSE(Tools().ZoomInButton()->isChecked());
+  EXPECT_EQ(b->ChartBox->State.MouseMode, mmDrawingTool);
+  // So does showing a tool window: the pane is back in the arrow's mode.
+  Tools().ZoomInButton()->click();
+  Dock(B::AddText)->click();
+  EXPECT_EQ(main->ZoomTool(), nullptr);
+  EXPECT_EQ(b->ChartBox->State.MouseMode, mmArrow);
 }
 
 }  // namespace

@@ -122,6 +122,8 @@ void Walk(QMenu* menu, const std::string& path, std::vector<std::string>& out) {
 TEST_F(MenusTest, EveryCaptionShortcutAndHiddenItem) {
   std::vector<std::string> items;
   for (QAction* a : main->menuBar()->actions()) Walk(a->menu(), a->text().toStdString(), items);
+  // The set-up studies have a test of their own.
+  std::erase_if(items, [](const std::string& i) { return i.starts_with("&Chart > &Setups > "); });
   const std::vector<std::string> expected = {
       "&File > Portfolio &Manager",
       "&File > &New Chart... [Ctrl+N]",

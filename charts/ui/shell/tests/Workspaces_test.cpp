@@ -12,11 +12,15 @@
 #include <QScreen>
 #include <QTabBar>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <filesystem>
 #include <fstream>
 
+#include "ChartBox.h"
+#include "LineSet.h"
 #include "Main.h"
+#include "PriceLevel.h"
 #include "Restore.h"
 #include "SwingParams.h"
 #include "ScreenMngr.h"
@@ -156,10 +160,12 @@ TEST_F(WorkspaceTest, SavedFileHasItsFormAndReopensInTabOrder) {
   EXPECT_TRUE(main->ChartsTabControl->isVisible());
   main->ChartsTabControl->setCurrentIndex(1);
   EXPECT_EQ(Sm().ActiveChart()->ChartDisplayName(), "B");
-  Sm().SetPdlDown(true);
   Sm().ToggleQuoteListWindow();
   EXPECT_EQ(Caption(), "Vexor v.4 - Untitled");
   main->ChartsTabControl->setCurrentIndex(1);
+  QCoreApplication::processEvents();
+  // After the chart's activation, which puts the button as the chart shows its levels.
+  Sm().SetPdlDown(true);
 
   const std::string file = Group("Weekly") + "/Three.vxw";
   Sm().SaveWorkspace(file);
@@ -388,6 +394,67 @@ TEST_F(WorkspaceTest, FlipsWrapAndAMissingFileStartsAtAnEnd) {
   prompt.Answers.push_back(mrCancel);
   Sm().FlipNext();
   EXPECT_EQ(Caption(), "Vexor v.4 - (Metals) - c");
+}
+
+// A flip asked for while a flip opens its workspace (a key held down, a pending event) does
+// nothing: the windows shown stay those of the file the workspace is named after.
+TEST_F(WorkspaceTest, AFlipDuringAFlipLeavesTheOpenedWorkspace) {
+  const int a = root.AddDaily("A", 40);
+  const std::string g = Group("Held");
+  for (const char* name : {"A.vxw", "B.vxw", "C.vxw"}) {
+    ASSERT_TRUE(Sm().OpenChartNumber(a, 0));
+    Sm().SaveWorkspace(g + "/" + name);
+    CloseAll();
+  }
+  // B holds a chart that cannot load: its message gives the event loop the second flip.
+  std::ofstream(g + "/B.vxw") << "<?xml version=\"1.0\"?>\n<VX4 version=\"4.01\"><Workspace>"
+                                 "<chart><chartbox chartNumber='9999' chartType='D'/></chart>"
+                                 "<chart><chartbox chartNumber='"
+                              << a << "' chartType='D'/></chart></Workspace></VX4>\n";
+  struct FlipOnMessage : TScriptedPrompt {
+    std::function<void()> Then;
+    void MessageBox(const std::string& text) override {
+      TScriptedPrompt::MessageBox(text);
+      if (Then) QTimer::singleShot(0, std::exchange(Then, {}));
+    }
+  } flipOnMessage;
+  Sm().OpenWorkspace(g + "/A.vxw", true);
+  bool secondRan = false;
+  flipOnMessage.Then = [&] {
+    secondRan = true;
+    Sm().FlipNext();
+  };
+  Sm().FlipNext();
+  QCoreApplication::processEvents();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  ASSERT_TRUE(secondRan);
+  EXPECT_EQ(Sm().WorkspaceFile(), g + "/B.vxw");
+  EXPECT_EQ(Caption(), "Vexor v.4 - (Held) - B");
+  EXPECT_EQ(Windows(), 1);
+  // A save now writes B's window into B, and the next flip goes on to C.
+  Sm().FlipNext();
+  EXPECT_EQ(Caption(), "Vexor v.4 - (Held) - C");
+  EXPECT_EQ(Windows(), 1);
+}
+
+// An undo changes the chart's objects: the workspace has changes to save again.
+TEST_F(WorkspaceTest, AnUndoAfterASaveIsAChangeToSave) {
+  ASSERT_TRUE(Sm().OpenChartNumber(root.AddDaily("A", 60), 0));
+  TChartChildWindow* w = Sm().ActiveChart();
+  w->ChartBox->RootSet().Add(
+      TPrice::CreateAt(&w->ChartBox->Objects, TChartPoint{45293.375, 150, 0, 0}));
+  w->SaveUndoSnapshot();  // the copy an erase takes
+  w->ChartBox->RootSet().Clear();
+  Sm().SaveWorkspace(Group("Undo") + "/U.vxw");  // saved without the level
+  ASSERT_FALSE(Sm().IsWorkspaceModified());
+  Sm().UndoActiveWindow();
+  ASSERT_EQ(w->ChartBox->RootSet().Count(), 1);
+  EXPECT_TRUE(Sm().IsWorkspaceModified());
+  prompt.Answers.push_back(mrCancel);
+  EXPECT_FALSE(Sm().CloseWorkspace());
+  ASSERT_EQ(prompt.Messages.size(), 1u);
+  EXPECT_EQ(prompt.Messages[0].Text, "Do you want to save your current workspace first?");
+  EXPECT_EQ(Windows(), 1);
 }
 
 TEST_F(WorkspaceTest, TileVerticalOfFiveIsTwoAboveThree) {

@@ -1,0 +1,25 @@
+#pragma once
+// The option dialogs the right button opens on the swing panel: "Previous Day Levels" and "Daily
+// Pivot Levels" (the desk settings the day levels read) and "Wave Band Options" (the wave bands'
+// ranges and colours). Each dialog registers a runner when it is built; until then a dialog
+// answers OK and changes nothing, so the levels and bands are laid again from the settings as
+// they stand.
+#include <functional>
+
+class QWidget;
+
+namespace vx {
+
+class TVxChartBox;
+
+enum class TLevelOptionsDialog { PreviousDayLevels, DailyPivotLevels, WaveBands };
+
+// Shows the dialog modally over Owner for the active price pane; true on OK (the settings
+// written, the wave bands' ranges and colours taken).
+using TLevelOptionsRunner = std::function<bool(QWidget* owner, TVxChartBox* pane)>;
+
+// Replaces the runner of a dialog (an empty function removes it).
+void RegisterLevelOptionsDialog(TLevelOptionsDialog dialog, TLevelOptionsRunner runner);
+bool RunLevelOptionsDialog(TLevelOptionsDialog dialog, QWidget* owner, TVxChartBox* pane);
+
+}  // namespace vx
