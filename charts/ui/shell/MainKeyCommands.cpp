@@ -21,8 +21,9 @@ TVxChartBox* TMainKeyCommands::Box() const { return main_.ActiveChartBox(); }
 
 // ---- Stage 1 ----
 
+// The panel's own visibility: it stays shown while full screen hides the top bar around it.
 bool TMainKeyCommands::LivePanelVisible() const {
-  return !main_.LiveDataPanel || main_.LiveDataPanel->isVisible();
+  return !main_.LiveDataPanel || !main_.LiveDataPanel->isHidden();
 }
 bool TMainKeyCommands::AlertListEnabled() const {
   return main_.Action(TCmd::AlertList)->isEnabled();

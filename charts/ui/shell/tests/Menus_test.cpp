@@ -581,6 +581,20 @@ TEST_F(MenusTest, F3TwiceRestoresTheLayout) {
   EXPECT_EQ(layout(), before);
 }
 
+// The live-data panel goes with the top bar in full screen, but it is still there: its keys act.
+TEST_F(MenusTest, LiveKeysActInFullScreen) {
+  int quoteLists = 0, alertLists = 0;
+  main->SetCommandHandler(TCmd::QuoteList, [&quoteLists] { ++quoteLists; });
+  main->SetCommandHandler(TCmd::AlertList, [&alertLists] { ++alertLists; });
+  main->UpdateCommandStates();
+  Key(Qt::Key_F3);
+  ASSERT_FALSE(main->TopControlBar->isVisible());
+  Key(Qt::Key_Q, Qt::ControlModifier);
+  Key(Qt::Key_A, Qt::ControlModifier);
+  EXPECT_EQ(quoteLists, 1);
+  EXPECT_EQ(alertLists, 1);
+}
+
 // A key whose command opens a dialog acts once, also when the user types into that dialog
 // before it closes (F1 is not handled, so its override goes on to the focus widget's parents).
 TEST_F(MenusTest, AKeyActsOnceThoughItsDialogTakesKeys) {
