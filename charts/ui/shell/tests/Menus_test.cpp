@@ -34,6 +34,8 @@
 #include "KeyCodes.h"
 #include "Main.h"
 #include "MainMenus.h"
+#include "MainToolButtons.h"
+#include "ToolButtons.h"
 #include "Restore.h"
 #include "ScreenMngr.h"
 #include "ScriptedModal.h"
@@ -484,6 +486,32 @@ TEST_F(MenusTest, CtrlNOpensTheDialogOnce) {
   OpenChart();
   Key(Qt::Key_N, Qt::ControlModifier);
   EXPECT_EQ(modal.Shown.size(), 2u);
+}
+
+// A floating tool window's session disables the New Chart button and the docks' buttons: the
+// keys that ask for those buttons do nothing meanwhile.
+TEST_F(MenusTest, KeysOfDisabledButtonsWaitForTheToolWindowSession) {
+  OpenChart();
+  main->UpdateCommandStates();
+  TScriptedModal modal;
+  const TChartView& view = Pane()->View;
+  const int first = view.FirstBar;
+  const bool barsHidden = Pane()->State.BarsHidden();
+  main->ToolButtons().Buttons().BeginToolFormSession();
+  Pane()->setFocus();
+  Key(Qt::Key_B);
+  Key(Qt::Key_Plus, Qt::KeypadModifier);
+  Key(Qt::Key_N, Qt::ControlModifier);
+  EXPECT_EQ(Pane()->State.BarsHidden(), barsHidden);
+  EXPECT_EQ(view.FirstBar, first);
+  EXPECT_EQ(modal.Shown.size(), 0u);
+  main->ToolButtons().Buttons().EndToolFormSession();
+  Activate();
+  Pane()->setFocus();
+  Key(Qt::Key_B);
+  Key(Qt::Key_Plus, Qt::KeypadModifier);
+  EXPECT_NE(Pane()->State.BarsHidden(), barsHidden);
+  EXPECT_EQ(view.FirstBar, first - 10);
 }
 
 TEST_F(MenusTest, CtrlITogglesOnce) {
