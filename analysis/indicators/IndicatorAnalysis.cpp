@@ -27,6 +27,14 @@ std::string Fixed(double value, int decimals) {
   return WithoutNegativeZero(buf);
 }
 
+// The value to the legend's 7 significant digits (what a series' float holds; more would show
+// the float's noise, such as 3,401,050,112 for a volume of 3,401,050,000).
+double Significant(double value) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.6e", value);
+  return std::strtod(buf, nullptr);
+}
+
 }  // namespace
 
 std::string LegendNumber(double value, int decimals) {
@@ -48,7 +56,7 @@ std::string LegendNumber(double value, int decimals) {
 
 std::string LegendThousands(double value, int decimals) {
   if (!std::isfinite(value)) return kLegendBlanks;
-  std::string text = Fixed(value, decimals);
+  std::string text = Fixed(Significant(value), decimals);
   const size_t sign = text[0] == '-' ? 1 : 0;
   size_t point = text.find('.');
   if (point == std::string::npos) point = text.size();
@@ -82,9 +90,10 @@ void TTIAnalysis::Legend(int32_t, TLegend&) const {}
 void TTIAnalysis::DrawLegend(int32_t barNo, TCanvas& canvas, int32_t& y) {
   TLegend legend;
   Legend(barNo, legend);
-  if (legend.ResetY) y = canvas.TextHeight("X");
+  // From the pane's top left corner, which on a printed page is the pane's place there.
+  if (legend.ResetY) y = GetTop() + canvas.TextHeight("X");
   for (const TLegendLine& line : legend.Lines)
-    DrawLegendLine(line.Name, line.Value, line.NameColor, line.ValueColor, canvas, y);
+    DrawLegendLine(line.Name, line.Value, line.NameColor, line.ValueColor, canvas, y, GetLeft());
 }
 
 void TTIAnalysis::DrawCaption(TCanvas& canvas, const std::string& text) {

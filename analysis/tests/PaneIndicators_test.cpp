@@ -369,6 +369,10 @@ TEST(PaneIndicators, LegendsAtABar) {
   vol->Legend(1, legend);
   EXPECT_EQ(legend.Lines, (std::vector<TLegendLine>{{"Vol", "931,800,000", vx::clRed},
                                                     {"Mov. Av", "    ", vx::clBlue}}));
+  // The last bar's volume as the data file has it (the float holds 5,792,139,776).
+  legend = {};
+  vol->Legend(N, legend);
+  EXPECT_EQ(legend.Lines[0].Value, "5,792,140,000");
   auto vxf = Make(R"(<vxf length="21" min="2" scaler="0.2"/>)", view, &pane);
   legend = {};
   vxf->Legend(N, legend);
@@ -404,13 +408,38 @@ TEST(PaneIndicators, LegendsAtABar) {
   EXPECT_EQ(legend.Lines[0].Value, "    ");
 }
 
+// A pane's legend starts one text line below its plot top and at its left edge: where the pane
+// lies on a printed page as well as on the screen.
+TEST(PaneIndicators, LegendLinesStartAtThePanesPlace) {
+  TestView view(DemoChart());
+  TestPane pane;
+  pane.Left = 400;
+  pane.Top = 900;
+  auto macd =
+      Make(R"(<macd fast="5" slow="34" signal="5" priceType="1" maType="1"/>)", view, &pane);
+  TRecordingCanvas canvas(6000, 6000, 6, 12);
+  int y = 0;
+  macd->DrawLegend(N, canvas, y);
+  const auto fills = canvas.Of(TRecordingCanvas::Op::Fill);
+  const auto texts = canvas.Of(TRecordingCanvas::Op::Text);
+  ASSERT_FALSE(fills.empty());
+  ASSERT_GE(texts.size(), 2u);
+  EXPECT_EQ(std::make_pair(fills[0].X1, fills[0].Y1), std::make_pair(402, 912));
+  EXPECT_EQ(std::make_pair(texts[0].X1, texts[0].Y1), std::make_pair(402, 912));
+  EXPECT_EQ(texts[1].X1, 400 + int(texts[0].Text.size()) * 6);
+  EXPECT_EQ(y, 924);
+}
+
 TEST(PaneIndicators, LegendNumbers) {
   EXPECT_EQ(LegendNumber(12.345, 2), "12.35");  // 12.345 is just above the half in binary
   EXPECT_EQ(LegendNumber(-0.001, 2), "0.00");
   EXPECT_EQ(LegendNumber(123456.789, 2), "123456.80");  // seven significant digits, then two
   EXPECT_EQ(LegendNumber(123456789.0, 2), "1.234568E+008");
   EXPECT_EQ(LegendNumber(99.5, 0), "100");
-  EXPECT_EQ(LegendThousands(1234567.891, 2), "1,234,567.89");
+  // Seven significant digits, as the series' floats hold them, then the separators.
+  EXPECT_EQ(LegendThousands(1234567.891, 2), "1,234,568.00");
+  EXPECT_EQ(LegendThousands(12345.678, 2), "12,345.68");
+  EXPECT_EQ(LegendThousands(double(3401050000.0f), 0), "3,401,050,000");
   EXPECT_EQ(LegendThousands(-931800000, 0), "-931,800,000");
   EXPECT_EQ(LegendThousands(999, 0), "999");
 }

@@ -1,10 +1,13 @@
 #include "InstallIndicators.h"
 
 #include "HistogramAnalysis.h"
+#include "IndicatorCalls.h"
 #include "IndicatorCatalog.h"
 #include "IndicatorDialogs.h"
 #include "IndicatorServices.h"
 #include "PriceOverlaySlots.h"
+#include "RegressionFit.h"
+#include "SwingsATR.h"
 
 namespace vx {
 
@@ -36,6 +39,8 @@ void InstallIndicatorServices() {
     return ShowOverlayDialog(name, box, owner);
   };
   s.OverlayFromXml = &OverlayFromXml;
+  RegressionFit() = &::RegressionLine;
+  InstallSwingsATRSeries();
 }
 
 }  // namespace vx

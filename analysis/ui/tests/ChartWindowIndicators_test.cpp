@@ -14,6 +14,7 @@
 #include <pugixml.hpp>
 #include <sstream>
 
+#include "AtrSeries.h"
 #include "ChartBox.h"
 #include "ChartChild.h"
 #include "Folders.h"
@@ -25,9 +26,11 @@
 #include "PaneIndicators.h"
 #include "PriceOverlaySlots.h"
 #include "PriceOverlays.h"
+#include "RegressionFit.h"
 #include "ScriptedModal.h"
 #include "ScriptedPrompt.h"
 #include "ShellHost.h"
+#include "SwingsManager.h"
 #include "TimeStudyBox.h"
 #include "TimeStudyManager.h"
 #include "Vxdb.h"
@@ -95,6 +98,21 @@ struct ChartWindowIndicators : ::testing::Test {
 };
 
 }  // namespace
+
+// What the programs install at start includes the swing finders' average true range: a chart
+// window then shows its automatic degrees as found, not two end pivots each.
+TEST_F(ChartWindowIndicators, StartUpConnectsTheAutomaticSwingsAverageTrueRange) {
+  TATRSeriesProvider* const before = CurrentATRSeriesProvider();
+  SetATRSeriesProvider(nullptr);
+  InstallIndicatorServices();
+  EXPECT_NE(CurrentATRSeriesProvider(), nullptr);
+  auto win = Open();
+  TSwingsManager& swings = *win->ChartBox->Swings;
+  ASSERT_TRUE(swings.IsValidDegree(1));
+  EXPECT_GT(swings.GetLastPivotIndex(1) - swings.GetFirstPivotIndex(1) + 1, 20);
+  win.reset();
+  SetATRSeriesProvider(before);
+}
 
 TEST_F(ChartWindowIndicators, AWorkspacesPanesAndOverlaysReadBackEqual) {
   const pugi::xml_document saved = [] {
@@ -299,4 +317,15 @@ TEST_F(ChartWindowIndicators, ATemplateAddsItsPanesItsLayoutAndItsOverlays) {
   ASSERT_NE(OverlayOf<TTIMovingAverageLineAnalysis>(*to->ChartBox), nullptr);
   EXPECT_EQ(OverlayOf<TTIMovingAverageLineAnalysis>(*to->ChartBox)->Settings[0].Length, 21);
   EXPECT_TRUE(prompt.Messages.empty());
+}
+
+// The chart objects' regression channels are fitted by the indicators' least squares.
+TEST_F(ChartWindowIndicators, TheRegressionChannelsAreFittedByTheIndicators) {
+  const TRegressionFit& fit = RegressionFit();
+  ASSERT_TRUE(fit);
+  // Over three bars the slope is half the change from the first close to the third.
+  const TChart& chart = DemoChart();
+  float slope = 0, intercept = 0, error = 0;
+  ASSERT_TRUE(fit(chart, 12, 10, ptClose, slope, intercept, error));
+  EXPECT_NEAR(slope, (chart.GetBar(12).Close - chart.GetBar(10).Close) / 2, 1e-3);
 }

@@ -16,6 +16,7 @@
 #include "ChartChild.h"
 #include "ConnectionStatusForm.h"
 #include "Folders.h"
+#include "InstallIndicators.h"
 #include "QuoteListU.h"
 #include "QuotesU.h"
 #include "VxGlobals.h"
@@ -41,6 +42,7 @@ int main(int argc, char** argv) {
   }
   LoadGlobalSettings();
   vx::LoadHolidayList();
+  vx::InstallIndicatorServices();  // the indicators and the automatic swings, as vexor has them
   InstallConnectionStatusForm();
   const bool connected = StartQuoteServiceConnection();
   std::printf("quote server %s: %s\n", QuoteServiceAddress().c_str(),
