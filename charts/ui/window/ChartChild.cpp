@@ -408,6 +408,7 @@ void TChartChildWindow::AfterDataChange() {
 void TChartChildWindow::RecalculateAll() {
   ChartBox->AfterBarsChanged();
   UpdateLastBarPanel();
+  UpdateBarCountLabel();  // every change of the bars passes here
   TimeStudyManager->RecalculatePanes();
 }
 
