@@ -406,6 +406,8 @@ class TChartChildWindow : public TVXMDIBaseForm, public IIndicatorWindow {
   void SetLight(TAutoUpdateLight light);
   void UpdateTimerActionExecute();
   void UpdateTimerActionUpdate();
+  // The live chart's label: the real bar count and " bars", laid out at its width.
+  void ShowBarCount();
   void AutoUpdateTimerTick();
   void BlockedUpdateTimerTick();
   void LiveTick();

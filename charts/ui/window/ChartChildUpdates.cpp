@@ -122,7 +122,7 @@ void TChartChildWindow::AddBars() {
   const double first = view.FirstVisibleDate(), last = view.LastVisibleDate();
   chart->ExtendBars(50);
   view.SetRange(ChartBox->Chart->IndexOfDate(first), ChartBox->Chart->IndexOfDate(last));
-  BarCountLabel->setText(QString::number(RealBarCount()) + QStringLiteral(" bars"));
+  ShowBarCount();
   RepaintChart();
 }
 
@@ -152,7 +152,15 @@ void TChartChildWindow::UpdateTimerActionExecute() {
 
 void TChartChildWindow::UpdateTimerActionUpdate() {
   AutoUpdateButton->setVisible(!LiveChart && TimerVisible);
-  BarCountLabel->setText(QString::number(RealBarCount()) + QStringLiteral(" bars"));
+  ShowBarCount();
+}
+
+void TChartChildWindow::ShowBarCount() {
+  const QString text = QString::number(RealBarCount()) + QStringLiteral(" bars");
+  if (BarCountLabel->text() == text) return;
+  BarCountLabel->setText(text);
+  // The label takes its text's width in the top panel.
+  if (!TopPanel->isHidden()) LayoutTopPanel();
 }
 
 void TChartChildWindow::AutoUpdateTimerTick() {

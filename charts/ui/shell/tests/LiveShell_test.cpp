@@ -246,6 +246,12 @@ TEST_F(LiveShell, StartConnectsAndThePanelOpensLiveCharts) {
   EXPECT_TRUE(chart->IsLiveChart());
   EXPECT_EQ(chart->ChartOf()->GetName(), "ES-5 min");
   EXPECT_EQ(chart->RealBarCount(), 120);
+  // The live label shows the count whole before "+ 50".
+  EXPECT_EQ(chart->BarCountLabel->text(), "120 bars");
+  EXPECT_GE(chart->BarCountLabel->width(),
+            chart->BarCountLabel->fontMetrics().horizontalAdvance("120 bars"));
+  EXPECT_LE(chart->BarCountLabel->mapTo(chart, QPoint(chart->BarCountLabel->width(), 0)).x(),
+            chart->AddBarsButton->mapTo(chart, QPoint(0, 0)).x());
   EXPECT_EQ(Ini("Livedata", "BarCount"), "120");
   EXPECT_EQ(Ini("intervals", "last"), "5");
   // The recent lists reach the boxes.
