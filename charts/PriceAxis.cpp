@@ -73,16 +73,17 @@ std::vector<double> PaintPriceAxis(TCanvas& canvas, const IPriceAxisHost& host, 
   return values;
 }
 
-void PaintPriceStudyColumn(TCanvas& canvas, TVxAnalysis* analysis, int width, int height,
-                           TColor background, TColor foreground) {
+void PaintPriceStudyColumn(TCanvas& canvas, TVxAnalysis* analysis, int left, int top, int width,
+                           int height, TColor background, TColor foreground) {
   if (analysis) {
     analysis->Draw(canvas);
     return;
   }
   canvas.Brush = {background, TBrushStyle::Solid};
   canvas.Pen = {foreground, 1, TPenStyle::Solid, TPenMode::Copy};
-  // The rectangle (0, 0, width - 1, height - 1) in the background colour, border included.
-  canvas.FillRect(0, 0, width - 1, height - 1);
+  // The rectangle (0, 0, width - 1, height - 1) of the column in the background colour, border
+  // included.
+  canvas.FillRect(left, top, left + width - 1, top + height - 1);
 }
 
 }  // namespace vx

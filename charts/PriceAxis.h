@@ -59,9 +59,10 @@ inline void DrawPriceCursor(TCanvas& canvas, const IPriceAxisHost& host, double 
 std::vector<double> PaintPriceAxis(TCanvas& canvas, const IPriceAxisHost& host, int controlHeight,
                                    int left = 0);
 
-// A price-study column: its analysis draws itself; without one the column shows the chart
-// background and the pen is left solid in the foreground colour.
-void PaintPriceStudyColumn(TCanvas& canvas, TVxAnalysis* analysis, int width, int height,
-                           TColor background, TColor foreground);
+// A price-study column at its plot rectangle (the control on screen, its place on a page): its
+// analysis draws itself; without one the column shows the chart background and the pen is left
+// solid in the foreground colour.
+void PaintPriceStudyColumn(TCanvas& canvas, TVxAnalysis* analysis, int left, int top, int width,
+                           int height, TColor background, TColor foreground);
 
 }  // namespace vx

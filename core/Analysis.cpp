@@ -22,7 +22,7 @@ void TVxAnalysis::DrawLegendIfValid(int32_t barNo, vx::TCanvas& canvas, int32_t&
 
 void TVxAnalysis::DrawLegendLine(const std::string& name, const std::string& valueText,
                                  vx::TColor nameColor, vx::TColor valueColor, vx::TCanvas& canvas,
-                                 int32_t& y) {
+                                 int32_t& y, int32_t left) {
   const std::string label = "  " + name + " = ";
   const vx::TFont savedFont = canvas.Font;
   const vx::TPen savedPen = canvas.Pen;
@@ -36,11 +36,11 @@ void TVxAnalysis::DrawLegendLine(const std::string& name, const std::string& val
   const int w1 = canvas.TextWidth(label);
   const int w2 = canvas.TextWidth(valueText + "XXX");
   const int h = canvas.TextHeight("Q");
-  canvas.FillRect(2, y, w1 + w2, y + h + 2);
+  canvas.FillRect(left + 2, y, left + w1 + w2, y + h + 2);
   canvas.Font.Color = nameColor;
-  canvas.TextOut(2, y, label);
+  canvas.TextOut(left + 2, y, label);
   canvas.Font.Color = valueColor;
-  canvas.TextOut(w1, y, valueText);
+  canvas.TextOut(left + w1, y, valueText);
   y += h;
 
   // Font and pen colour and brush style come back; the pen stays clear and the brush white.

@@ -32,6 +32,9 @@ class IAnalysisView {
   virtual double XOfBar(int bar) const { return bar; }
   virtual double XOfDate(double date) const { return BarOfDate(date); }
   virtual bool IsCalendarDays() const { return false; }
+  // The left and top of the price pane's plot: 0 on the screen, its place on a printed page.
+  virtual int PlotLeft() const { return 0; }
+  virtual int PlotTop() const { return 0; }
   // The pen of the canvas moves, or draws a line, to the pixel of (x value, price) on the price
   // pane; false (nothing drawn) when the point has no pixel.
   virtual bool MoveToPoint(vx::TCanvas&, double /*x*/, float /*price*/) { return false; }
@@ -107,9 +110,10 @@ class TVxAnalysis {
 
   void DrawLegendIfValid(int32_t barNo, vx::TCanvas& canvas, int32_t& y);
   // One legend line "  Name = Value" at the pane's left edge on white; y moves down one line.
+  // Left is the pane's left edge on the canvas (its place on a printed page; 0 on the screen).
   static void DrawLegendLine(const std::string& name, const std::string& valueText,
                              vx::TColor nameColor, vx::TColor valueColor, vx::TCanvas& canvas,
-                             int32_t& y);
+                             int32_t& y, int32_t left = 0);
   std::string FormatPrice(float price) const { return View.FormatPrice(price); }
   int32_t IndexOfDate(double date) const { return View.BarOfDate(date); }
   // Adds a child named by GetElementName to parent, writes into it and returns it.

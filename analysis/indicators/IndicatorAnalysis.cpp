@@ -82,9 +82,10 @@ void TTIAnalysis::Legend(int32_t, TLegend&) const {}
 void TTIAnalysis::DrawLegend(int32_t barNo, TCanvas& canvas, int32_t& y) {
   TLegend legend;
   Legend(barNo, legend);
-  if (legend.ResetY) y = canvas.TextHeight("X");
+  // From the pane's top left corner, which on a printed page is the pane's place there.
+  if (legend.ResetY) y = GetTop() + canvas.TextHeight("X");
   for (const TLegendLine& line : legend.Lines)
-    DrawLegendLine(line.Name, line.Value, line.NameColor, line.ValueColor, canvas, y);
+    DrawLegendLine(line.Name, line.Value, line.NameColor, line.ValueColor, canvas, y, GetLeft());
 }
 
 void TTIAnalysis::DrawCaption(TCanvas& canvas, const std::string& text) {

@@ -146,6 +146,9 @@ class TTITimeStudyAnalysis : public TTIAnalysis {
 class TTIMainWindowAnalysis : public TTIAnalysis {
  public:
   explicit TTIMainWindowAnalysis(IAnalysisView& view);
+  // The price pane's plot left and top (where the legend starts).
+  int32_t GetLeft() const override { return View.PlotLeft(); }
+  int32_t GetTop() const override { return View.PlotTop(); }
 
  protected:
   bool MoveTo(vx::TCanvas& canvas, double x, double y) override;

@@ -404,6 +404,28 @@ TEST(PaneIndicators, LegendsAtABar) {
   EXPECT_EQ(legend.Lines[0].Value, "    ");
 }
 
+// A pane's legend starts one text line below its plot top and at its left edge: where the pane
+// lies on a printed page as well as on the screen.
+TEST(PaneIndicators, LegendLinesStartAtThePanesPlace) {
+  TestView view(DemoChart());
+  TestPane pane;
+  pane.Left = 400;
+  pane.Top = 900;
+  auto macd =
+      Make(R"(<macd fast="5" slow="34" signal="5" priceType="1" maType="1"/>)", view, &pane);
+  TRecordingCanvas canvas(6000, 6000, 6, 12);
+  int y = 0;
+  macd->DrawLegend(N, canvas, y);
+  const auto fills = canvas.Of(TRecordingCanvas::Op::Fill);
+  const auto texts = canvas.Of(TRecordingCanvas::Op::Text);
+  ASSERT_FALSE(fills.empty());
+  ASSERT_GE(texts.size(), 2u);
+  EXPECT_EQ(std::make_pair(fills[0].X1, fills[0].Y1), std::make_pair(402, 912));
+  EXPECT_EQ(std::make_pair(texts[0].X1, texts[0].Y1), std::make_pair(402, 912));
+  EXPECT_EQ(texts[1].X1, 400 + int(texts[0].Text.size()) * 6);
+  EXPECT_EQ(y, 924);
+}
+
 TEST(PaneIndicators, LegendNumbers) {
   EXPECT_EQ(LegendNumber(12.345, 2), "12.35");  // 12.345 is just above the half in binary
   EXPECT_EQ(LegendNumber(-0.001, 2), "0.00");

@@ -281,7 +281,14 @@ TEST(PriceOverlays, BandLegends) {
   int y = 50;
   boll->DrawLegend(N, canvas, y);
   EXPECT_EQ(canvas.Of(TRecordingCanvas::Op::Text)[0].Y1, 50);
+  EXPECT_EQ(canvas.Of(TRecordingCanvas::Op::Text)[0].X1, 2);
   EXPECT_EQ(y, 62);
+  // ... from the left edge of the price pane's plot (its place on a printed page).
+  view.Left = 300;
+  TRecordingCanvas page(6000, 6000, 6, 12);
+  boll->DrawLegend(N, page, y);
+  EXPECT_EQ(page.Of(TRecordingCanvas::Op::Text)[0].X1, 302);
+  EXPECT_EQ(page.Of(TRecordingCanvas::Op::Fill)[0].X1, 302);
 }
 
 TEST(PriceOverlays, DrawsMiddleLinesAndBandsInTheirColoursAndStyles) {

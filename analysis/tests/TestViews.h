@@ -51,6 +51,7 @@ class TestView : public IAnalysisView {
     Last = chart.GetRealBarCount();
   }
   int First, Last;
+  int Left = 0;  // the price pane's plot left
   bool Calendar = false;
   ValueRecorder Drawn;
 
@@ -67,6 +68,7 @@ class TestView : public IAnalysisView {
   }
   double XOfDate(double date) const override { return Calendar ? date : XOfBar(BarOfDate(date)); }
   bool IsCalendarDays() const override { return Calendar; }
+  int PlotLeft() const override { return Left; }
   bool MoveToPoint(vx::TCanvas& c, double x, float price) override {
     return Drawn.Move(c, x, price);
   }

@@ -5,6 +5,7 @@
 #include "IndicatorDialogs.h"
 #include "IndicatorServices.h"
 #include "PriceOverlaySlots.h"
+#include "SwingsATR.h"
 
 namespace vx {
 
@@ -36,6 +37,7 @@ void InstallIndicatorServices() {
     return ShowOverlayDialog(name, box, owner);
   };
   s.OverlayFromXml = &OverlayFromXml;
+  InstallSwingsATRSeries();
 }
 
 }  // namespace vx

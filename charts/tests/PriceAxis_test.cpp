@@ -156,7 +156,7 @@ TEST(PriceAxis, LastPriceTagColours) {
 
 TEST(PriceStudyColumn, WithoutAnalysisOnlyTheBackground) {
   TRecordingCanvas canvas(30, 200);
-  PaintPriceStudyColumn(canvas, nullptr, 30, 200, 0x123456, clBlack);
+  PaintPriceStudyColumn(canvas, nullptr, 0, 0, 30, 200, 0x123456, clBlack);
   ASSERT_EQ(canvas.Entries.size(), 1u);
   EXPECT_EQ(canvas.Entries[0].Kind, TRecordingCanvas::Op::Fill);
   EXPECT_EQ(canvas.Entries[0].Brush.Color, 0x123456);
@@ -173,7 +173,7 @@ TEST(PriceStudyColumn, WithoutAnalysisOnlyTheBackground) {
     void Draw(TCanvas& c) override { c.TextOut(1, 1, "H"); }
   } histogram(view);
   TRecordingCanvas c2(30, 200);
-  PaintPriceStudyColumn(c2, &histogram, 30, 200, 0x123456, clBlack);
+  PaintPriceStudyColumn(c2, &histogram, 0, 0, 30, 200, 0x123456, clBlack);
   ASSERT_EQ(c2.Entries.size(), 1u);
   EXPECT_EQ(c2.Entries[0].Text, "H");
 }

@@ -416,7 +416,7 @@ void TVxChartBox::RecalcOverlays() {
 
 void TVxChartBox::DrawOverlayValues(RenderContext& ctx, int bar) {
   if (!ShowOverlays) return;
-  int offset = 0;
+  int offset = ctx.PlotTop;  // the pane's top on the screen and on a page
   for (auto& o : Overlays)
     if (o) o->DrawLegendValues(bar, ctx, offset);
 }

@@ -28,6 +28,8 @@ class TChartBoxAnalysisView : public IAnalysisView {
   double XOfBar(int bar) const override { return box_.View.XOfBar(bar); }
   double XOfDate(double date) const override { return box_.View.XOfDate(date); }
   bool IsCalendarDays() const override { return box_.IsCalendarDays(); }
+  int PlotLeft() const override { return box_.PlotLeft(); }
+  int PlotTop() const override { return box_.PlotTop(); }
   // Through the pane's guarded conversion: points without a pixel are not drawn.
   bool MoveToPoint(TCanvas& canvas, double x, float price) override {
     return box_.MoveToValue(canvas, x, price);

@@ -134,9 +134,21 @@ bool TVxChartBox::ConvertToManualSwings() {
     ShowMessageBox(e.what());
     return false;
   }
-  TManualSwings& manual = UseManualSwings();
-  manual.LoadSwingsCopy(true, temporary.Primary);
-  if (temporary.Reference > 0) manual.LoadSwingsCopy(false, temporary.Reference);
+  // The copies load into a manager of their own, which the pane takes only when every copy
+  // arrived: a copy that cannot be loaded back (its message shown) leaves the automatic swings.
+  TChart* chart = GetChart();
+  auto manual = std::make_unique<TManualSwings>(this, &State);
+  manual->AttachChart(chart);
+  const bool loaded =
+      manual->LoadSwingsCopy(true, temporary.Primary) &&
+      (temporary.Reference <= 0 || manual->LoadSwingsCopy(false, temporary.Reference));
+  if (!loaded) {
+    manual.reset();  // takes its back reference off the chart
+    if (chart) chart->SwingsManager = &atr;
+    return false;
+  }
+  atr.DetachChart();
+  Swings = std::move(manual);
   // The pivots are those the user was looking at: the marker stays, so the edit that asked for
   // the conversion acts where the user put it.
   return true;

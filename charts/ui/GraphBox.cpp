@@ -32,6 +32,13 @@ RenderContext TVXGraphBox::PrintContext(TCanvas& canvas) const {
   return ctx;
 }
 
+TVXGraphBox::TPrintScope::TPrintScope(TVXGraphBox& box, TCanvas& canvas)
+    : box_(box), ctx_(box.PrintContext(canvas)), saved_(box.rendering_) {
+  box_.rendering_ = &ctx_;
+}
+
+TVXGraphBox::TPrintScope::~TPrintScope() { box_.rendering_ = saved_; }
+
 RenderContext TVXGraphBox::ScreenContext(TCanvas& canvas) const {
   RenderContext ctx;
   ctx.Canvas = &canvas;

@@ -34,6 +34,22 @@ class TVXGraphBox : public QWidget, public TScaleInterface {
 
   PlotGeometry Geometry() const override;
 
+  // While it lives, the pane's scale answers its print rectangle on the canvas, as while the pane
+  // prints itself: what the columns beside a printed pane draw at the pane's rows (the objects'
+  // price labels) lands at the pane's rows on the page.
+  class TPrintScope {
+   public:
+    TPrintScope(TVXGraphBox& box, TCanvas& canvas);
+    ~TPrintScope();
+    TPrintScope(const TPrintScope&) = delete;
+    TPrintScope& operator=(const TPrintScope&) = delete;
+
+   private:
+    TVXGraphBox& box_;
+    RenderContext ctx_;
+    const RenderContext* saved_;
+  };
+
   // Background, then contents, into the context's plot rectangle.
   void Render(RenderContext& ctx);
   virtual void PaintBackground(RenderContext& ctx);

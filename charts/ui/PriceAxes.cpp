@@ -136,6 +136,9 @@ void TVxPriceLabelBox::LoadFont() {
 void TVxPriceLabelBox::PaintContents(RenderContext& ctx) {
   // The background is already painted; the objects' labels go over it.
   if (!isVisible() || !HasChart() || ValueSpan() == 0) return;
+  // On paper the objects find their rows through the pane's print rectangle.
+  std::optional<TPrintScope> paper;
+  if (ctx.Printing && linked_) paper.emplace(*linked_, *ctx.Canvas);
   if (DrawPriceLabels)
     DrawPriceLabels(ctx, ctx.PlotLeft, ctx.PlotTop);
   else if (linked_)
@@ -146,8 +149,8 @@ TVxPriceStudyBox::~TVxPriceStudyBox() = default;
 
 void TVxPriceStudyBox::PaintContents(RenderContext& ctx) {
   if (!isVisible() || !HasChart() || ChartBox()->XSpan() == 0 || ValueSpan() == 0) return;
-  PaintPriceStudyColumn(*ctx.Canvas, Analysis.get(), width(), height(), ChartBackground,
-                        Foreground);
+  PaintPriceStudyColumn(*ctx.Canvas, Analysis.get(), ctx.PlotLeft, ctx.PlotTop, ctx.PlotWidth,
+                        ctx.PlotHeight, ChartBackground, Foreground);
 }
 
 bool DrawHorizontalLine(const TVXGraphBox& box, TCanvas& canvas, double price) {

@@ -135,14 +135,18 @@ void TVxTimeStudyBox::DrawBandLegend(RenderContext& ctx) {
       TimeBandLegend(TimeBand, t, p, [this](int bar) { return DateTextOf(bar); });
   const std::string caption = TimeBand.Name + "  ";
   const int h = c.TextHeight("X");
+  // The screen's 8-pixel margin and gaps in proportion on paper, where 8 printer pixels would run
+  // the texts together.
+  const int gap = ScaledPixels(ctx, 8);
   // The white box takes every text written on it, the overlap's included.
-  int w = c.TextWidth(caption) + c.TextWidth(l.Upper) + 8 + c.TextWidth(l.Lower);
-  if (!l.Overlap.empty()) w += 8 + c.TextWidth(l.Overlap);
+  int w = c.TextWidth(caption) + c.TextWidth(l.Upper) + gap + c.TextWidth(l.Lower);
+  if (!l.Overlap.empty()) w += gap + c.TextWidth(l.Overlap);
   const int top = ctx.PlotTop + ctx.PlotHeight - h;
   c.Brush = TBrush{clWhite, TBrushStyle::Solid};
-  c.FillRect(ctx.PlotLeft + 8, top, ctx.PlotLeft + 8 + w + 2, ctx.PlotTop + ctx.PlotHeight);
+  c.FillRect(ctx.PlotLeft + gap, top, ctx.PlotLeft + gap + w + ScaledPixels(ctx, 2),
+             ctx.PlotTop + ctx.PlotHeight);
   c.Brush.Style = TBrushStyle::Clear;
-  int x = ctx.PlotLeft + 8;
+  int x = ctx.PlotLeft + gap;
   auto write = [&](const std::string& text, TColor colour) {
     c.Font.Color = colour;
     c.TextOut(x, top, text);
@@ -151,10 +155,10 @@ void TVxTimeStudyBox::DrawBandLegend(RenderContext& ctx) {
   write(caption, clBlack);
   write(l.Upper, clPurple);
   if (!l.Overlap.empty()) {
-    x += 8;
+    x += gap;
     write(l.Overlap, clBlack);
   }
-  x += 8;
+  x += gap;
   write(l.Lower, clTeal);
   c.Font = font;
   c.Brush = brush;

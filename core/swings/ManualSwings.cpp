@@ -388,11 +388,12 @@ void TManualSwings::EditPivot(char command, bool isPrimary, const TBar& bar) {
   }
 }
 
-void TManualSwings::LoadSwingsCopy(bool isPrimary, int32_t swingsNo) {
+bool TManualSwings::LoadSwingsCopy(bool isPrimary, int32_t swingsNo) {
   Load(isPrimary, swingsNo);
   TSwings* file = isPrimary ? PrimarySwings.get() : ReferenceSwings.get();
   if (file) file->Detach();
   (isPrimary ? PrimaryId : ReferenceId) = 0;
+  return file != nullptr;
 }
 
 void TManualSwings::TogglePivot(bool isPrimary, const TBar& bar, float price) {

@@ -85,7 +85,7 @@ class TManualSwings : public TSwingsManager {
   void BuildSwings(int32_t chartNo, char periodicity, bool isPrimary,
                    const TSwingParams& params) override;
   void EditPivot(char command, bool isPrimary, const TBar& bar) override;
-  void LoadSwingsCopy(bool isPrimary, int32_t swingsNo) override;
+  bool LoadSwingsCopy(bool isPrimary, int32_t swingsNo) override;
   void TogglePivot(bool isPrimary, const TBar& bar, float price) override;
 
   int32_t PrimaryId = 0, ReferenceId = 0;

@@ -141,7 +141,9 @@ class TSwingsManager : public TChartSwings {
   virtual void BuildSwings(int32_t /*chartNo*/, char /*periodicity*/, bool /*isPrimary*/,
                            const TSwingParams& /*params*/) {}
   virtual void EditPivot(char /*command*/, bool /*isPrimary*/, const TBar& /*bar*/) {}
-  virtual void LoadSwingsCopy(bool /*isPrimary*/, int32_t /*swingsNo*/) {}
+  // The side loaded from the file as a new unsaved copy; false (with the load's message) when
+  // the file could not be loaded.
+  virtual bool LoadSwingsCopy(bool /*isPrimary*/, int32_t /*swingsNo*/) { return false; }
   virtual void TogglePivot(bool /*isPrimary*/, const TBar& /*bar*/, float /*price*/) {}
   virtual int32_t GetCommonATRLength();
   virtual void SetCommonATRLength(int32_t value);

@@ -98,6 +98,18 @@ TEST(Analysis, LegendLinesStackOneTextHeightApart) {
   EXPECT_EQ(canvas.Pen.Style, TPenStyle::Clear);
   EXPECT_EQ(canvas.Brush.Color, clWhite);
   EXPECT_EQ(canvas.Brush.Style, TBrushStyle::Clear);
+
+  // At a pane's left edge (its place on a printed page): everything moves right by it.
+  TRecordingCanvas page(6000, 6000, 6, 12);
+  y = 900;
+  TVxAnalysis::DrawLegendLine("RSI", "55.1", clRed, clNavy, page, y, 400);
+  const auto fill = page.Of(TRecordingCanvas::Op::Fill);
+  const auto text = page.Of(TRecordingCanvas::Op::Text);
+  ASSERT_EQ(fill.size(), 1u);
+  ASSERT_EQ(text.size(), 2u);
+  EXPECT_EQ(std::make_tuple(fill[0].X1, fill[0].Y1, fill[0].X2), std::make_tuple(402, 900, 490));
+  EXPECT_EQ(text[0].X1, 402);
+  EXPECT_EQ(text[1].X1, 448);
 }
 
 }  // namespace

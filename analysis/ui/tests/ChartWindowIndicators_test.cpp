@@ -14,6 +14,7 @@
 #include <pugixml.hpp>
 #include <sstream>
 
+#include "AtrSeries.h"
 #include "ChartBox.h"
 #include "ChartChild.h"
 #include "Folders.h"
@@ -28,6 +29,7 @@
 #include "ScriptedModal.h"
 #include "ScriptedPrompt.h"
 #include "ShellHost.h"
+#include "SwingsManager.h"
 #include "TimeStudyBox.h"
 #include "TimeStudyManager.h"
 #include "Vxdb.h"
@@ -95,6 +97,21 @@ struct ChartWindowIndicators : ::testing::Test {
 };
 
 }  // namespace
+
+// What the programs install at start includes the swing finders' average true range: a chart
+// window then shows its automatic degrees as found, not two end pivots each.
+TEST_F(ChartWindowIndicators, StartUpConnectsTheAutomaticSwingsAverageTrueRange) {
+  TATRSeriesProvider* const before = CurrentATRSeriesProvider();
+  SetATRSeriesProvider(nullptr);
+  InstallIndicatorServices();
+  EXPECT_NE(CurrentATRSeriesProvider(), nullptr);
+  auto win = Open();
+  TSwingsManager& swings = *win->ChartBox->Swings;
+  ASSERT_TRUE(swings.IsValidDegree(1));
+  EXPECT_GT(swings.GetLastPivotIndex(1) - swings.GetFirstPivotIndex(1) + 1, 20);
+  win.reset();
+  SetATRSeriesProvider(before);
+}
 
 TEST_F(ChartWindowIndicators, AWorkspacesPanesAndOverlaysReadBackEqual) {
   const pugi::xml_document saved = [] {

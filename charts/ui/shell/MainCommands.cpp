@@ -185,6 +185,15 @@ void TVexorMainForm::InstallCommandHandlers() {
   chart(TCmd::LoadReferenceSwings, &TChartChildWindow::LoadReferenceSwings);
   chart(TCmd::UnloadReferenceSwings, &TChartChildWindow::UnloadReferenceSwings);
   chart(TCmd::EditSwingsWithMouse, &TChartChildWindow::ToggleSwingEditMode);
+  // The rhythm-zone reports of the active chart window (the time zones in a new pane).
+  on(TCmd::ReportTRZ, [this, &sm] {
+    sm.ShowTimeRhythmZones(0);
+    UpdateCommandStates();
+  });
+  on(TCmd::ReportPRZ, [this, &sm] {
+    sm.ShowPriceRhythmZones();
+    UpdateCommandStates();
+  });
   // The swing files of the swings menu, saved by the swings manager while they are loaded.
   for (const bool primary : {true, false})
     for (const bool as : {false, true}) {

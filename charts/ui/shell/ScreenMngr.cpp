@@ -762,6 +762,14 @@ void TScreenManager::UnloadReferenceSwings() {
   if (TChartChildWindow* w = ActiveChart()) w->UnloadReferenceSwings();
 }
 
+void TScreenManager::ShowTimeRhythmZones(int paneNumber) {
+  if (TChartChildWindow* w = ActiveChart()) w->ShowTimeRhythmZones(paneNumber);
+}
+
+void TScreenManager::ShowPriceRhythmZones() {
+  if (TChartChildWindow* w = ActiveChart()) w->ShowPriceRhythmZones();
+}
+
 void TScreenManager::UpdateAllCharts() {
   for (TChartChildWindow* w : ChartWindows()) w->AutoUpdateFromFile();
 }

@@ -159,6 +159,9 @@ class TScreenManager : public IScreenManager,
   void RemoveTrainingBar();
   void UnloadPrimarySwings();
   void UnloadReferenceSwings();
+  // The active chart window's rhythm-zone reports (the time zones in pane n, 0: a new one).
+  void ShowTimeRhythmZones(int paneNumber);
+  void ShowPriceRhythmZones();
   void UpdateAllCharts();
 
   // ---- Tiling and printing ----

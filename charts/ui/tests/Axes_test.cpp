@@ -8,6 +8,8 @@
 #include "ChartBoxCursors.h"
 #include "MarkerKeys.h"
 #include "PriceAxes.h"
+#include "PriceLevel.h"
+#include "RecordingCanvas.h"
 #include "TimeBox.h"
 
 using namespace vx;
@@ -169,6 +171,48 @@ TEST_F(AxesFixture, StudyColumnShowsItsAnalysisOrTheBackground) {
   column.InvalidateContent();
   img = column.ShownImage();
   EXPECT_EQ(Count(img, clBlack, QRect(0, *column.ValueToRow(108.0), 30, 1)), 30);
+}
+
+// On paper each column draws at its own place on the page: the level's label at the level's row
+// in the price pane's print rectangle (not at its row on the screen), an empty study column's
+// background over its rectangle.
+TEST_F(AxesFixture, PrintedColumnsDrawAtTheirPlaceOnThePage) {
+  Load();
+  const float price = 108.0f;
+  box.RootSet().Add(TPrice::CreateAt(&box.Objects, {bars->Bar(5).Date, price}));
+  TVxPriceLabelBox labels;
+  labels.LinkTo(box);
+  labels.resize(80, 300);
+  labels.show();
+  TVxPriceStudyBox column;
+  column.LinkTo(box);
+  column.resize(30, 300);
+  column.show();
+  // 600 dpi: the pane at (300, 500)-(4300, 3500), the label column and a study column right of it.
+  box.SetPrintRect(300, 500, 4300, 3500);
+  labels.SetPrintRect(4300, 500, 4800, 3500);
+  column.SetPrintRect(4800, 500, 4950, 3500);
+  TRecordingCanvas page(6000, 6000, 6, 12, 600);
+  labels.PrintContents(page);
+  const int row =
+      static_cast<int>(std::nearbyint(500 + 3000 * (box.TopValue() - price) / box.ValueSpan() - 1));
+  const auto ticks = page.Of(TRecordingCanvas::Op::Line);
+  ASSERT_EQ(ticks.size(), 1u);
+  EXPECT_EQ(std::make_pair(ticks[0].X1, ticks[0].Y1), std::make_pair(4300, row));
+  const auto texts = page.Of(TRecordingCanvas::Op::Text);
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_EQ(texts[0].Y1, row - 6);
+  // The pane's screen rows are its own again afterwards.
+  EXPECT_EQ(box.PlotTop(), 0);
+  EXPECT_EQ(box.PlotHeight(), 300);
+
+  page.Entries.clear();
+  column.PrintContents(page);
+  ASSERT_EQ(page.Entries.size(), 1u);
+  const auto& fill = page.Entries[0];
+  EXPECT_EQ(fill.Kind, TRecordingCanvas::Op::Fill);
+  EXPECT_EQ(std::make_tuple(fill.X1, fill.Y1, fill.X2, fill.Y2),
+            std::make_tuple(4800, 500, 4949, 3499));
 }
 
 TEST_F(AxesFixture, MarkerKeysMoveTheLineOnThePane) {

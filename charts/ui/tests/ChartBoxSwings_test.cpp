@@ -200,6 +200,57 @@ TEST_F(SwingOpsTest, ATemporaryFileThatCannotBeStoredChangesNothing) {
   EXPECT_TRUE(SwingRows().empty());
 }
 
+namespace {
+// Automatic swings whose temporary copy of one side is stored and then lost before it is loaded
+// back (another program deleted its row in between).
+struct LostCopyATR : TATRSwings {
+  using TATRSwings::TATRSwings;
+  bool LoseReference = false;
+  int32_t SaveTemporaryFile(bool isPrimary, const std::string& name) override {
+    const int32_t n = TATRSwings::SaveTemporaryFile(isPrimary, name);
+    if (n > 0 && isPrimary != LoseReference) {
+      TSwingsRec rec;
+      rec.Key = n;
+      rec.Delete();
+    }
+    return n;
+  }
+};
+}  // namespace
+
+TEST_F(SwingOpsTest, ACopyThatCannotBeLoadedBackFailsAndLeavesTheAutomaticSwings) {
+  for (const bool loseReference : {false, true}) {
+    SCOPED_TRACE(loseReference ? "reference lost" : "primary lost");
+    Load("DegreeCount=3\nPrimary=1\nReference=3\n");
+    auto made = std::make_unique<LostCopyATR>(box.get(), &box->State);
+    LostCopyATR* atr = made.get();
+    atr->LoseReference = loseReference;
+    box->Swings = std::move(made);
+    atr->AttachChart(chart);
+    const auto primary = PivotBars(*atr, 1);
+    const auto reference = PivotBars(*atr, 3);
+    ScriptedConvert dialog;
+    prompt.Messages.clear();
+
+    EXPECT_FALSE(box->ConvertToManualSwings());
+    EXPECT_EQ(box->Swings.get(), atr);
+    EXPECT_TRUE(box->IsATRSwings());
+    EXPECT_EQ(chart->SwingsManager, atr);
+    EXPECT_EQ(atr->GetChart(), chart);
+    EXPECT_EQ(PivotBars(*atr, 1), primary);
+    EXPECT_EQ(PivotBars(*atr, 3), reference);
+    ASSERT_FALSE(prompt.Messages.empty());
+    EXPECT_EQ(prompt.Messages[0].Text, loseReference ? "Error loading reference swings"
+                                                     : "Error loading primary swings");
+    EXPECT_TRUE(SwingRows().empty());
+    // A pivot edit that asked for the conversion does nothing.
+    box->HotBar = 100;
+    box->TogglePivotAtHotBar(true, 500);
+    EXPECT_TRUE(box->IsATRSwings());
+    EXPECT_EQ(PivotBars(*atr, 1), primary);
+  }
+}
+
 TEST_F(SwingOpsTest, OpeningAndClosingFiles) {
   Load("DegreeCount=2\nPrimary=1\nReference=-1\n");
   const int32_t file = StoreFile("ref");

@@ -9,6 +9,7 @@
 #include "ScriptedPrompt.h"
 #include "BarLabel.h"
 #include "PriceLevel.h"
+#include "RecordingCanvas.h"
 #include "TempDir.h"
 #include "ZoomTool.h"
 
@@ -486,6 +487,18 @@ TEST_F(PaneFixture, PaintOrderPutsBarsOverObjectsAndOverlays) {
   box.AfterBarsChanged();
   EXPECT_EQ(log, (std::vector<std::string>{"recalc", "recalc"}));
   EXPECT_EQ(box.HotBar, 10);
+}
+
+// On paper the overlays' legend starts at the top of the pane's place on the page.
+TEST_F(PaneFixture, PrintedOverlayLegendsStartAtThePlotTop) {
+  Load(TenBars());
+  std::vector<std::string> log;
+  box.Overlays[osMovingAverage] = std::make_unique<RecordingOverlay>(&log);
+  box.ShowChartIndicatorValues = true;
+  box.SetPrintRect(300, 700, 4000, 3000);
+  TRecordingCanvas page(5000, 5000, 6, 12, 600);
+  box.PrintContents(page);
+  EXPECT_EQ(log, (std::vector<std::string>{"overlay", "legend 10 at 700"}));
 }
 
 TEST_F(PaneFixture, AReversedRangeUnderAFrozenScaleIsNotPainted) {

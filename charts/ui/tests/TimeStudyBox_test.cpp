@@ -8,6 +8,7 @@
 #include "../../tests/FakeChart.h"
 #include "ChartBox.h"
 #include "ChartBoxAnalysisView.h"
+#include "RecordingCanvas.h"
 #include "VxGlobals.h"
 
 using namespace vx;
@@ -187,6 +188,42 @@ TEST_F(TimeStudyTest, APrintAt600DpiStaysInItsRectangle) {
   EXPECT_GE(top, 909);
   EXPECT_LE(bottom, 929);
   EXPECT_GE(bottom - top, 16);
+}
+
+// The band legend on paper: the name, the upper, the overlap and the lower texts one after the
+// other with the screen's 8-pixel gaps in proportion (50 at 600 dpi), on a white box holding them
+// all, from the pane's left on the page.
+TEST_F(TimeStudyTest, APrintedBandLegendKeepsItsGapsInProportion) {
+  TTimeBand band;
+  band.Time = DateOf(10);
+  band.PrevTime = DateOf(8);
+  band.TopLeft = 1;
+  band.TopRight = 12;
+  band.BottomLeft = 2;
+  band.BottomRight = 6;
+  band.Name = "ES";
+  pane->SetTimeBand(band);
+  pane->BarDateText = [](int bar) { return "b" + std::to_string(bar); };
+  TRecordingCanvas page(3000, 2400, 6, 12, 600);
+  pane->SetPrintRect(400, 900, 2900, 1560);
+  pane->PrintContents(page);
+  std::vector<TRecordingCanvas::Entry> texts;
+  for (const auto& e : page.Of(TRecordingCanvas::Op::Text))
+    if (e.Y1 == 1560 - 12) texts.push_back(e);
+  ASSERT_EQ(texts.size(), 4u);
+  EXPECT_EQ(texts[0].Text, "ES  ");
+  EXPECT_EQ(texts[1].Text, "b11--b22");  // upper: bars 10 + 1 .. 10 + 12
+  EXPECT_EQ(texts[2].Text, "b11--b14");  // overlap
+  EXPECT_EQ(texts[3].Text, "b10--b14");  // lower: bars 8 + 2 .. 8 + 6
+  EXPECT_EQ(texts[0].X1, 400 + 50);
+  EXPECT_EQ(texts[1].X1, texts[0].X2);
+  EXPECT_EQ(texts[2].X1, texts[1].X2 + 50);
+  EXPECT_EQ(texts[3].X1, texts[2].X2 + 50);
+  TRecordingCanvas::Entry box{};
+  for (const auto& e : page.Of(TRecordingCanvas::Op::Fill))
+    if (e.Brush.Color == clWhite && e.Y2 == 1560) box = e;
+  EXPECT_EQ(box.X1, 450);
+  EXPECT_GE(box.X2, texts[3].X2);
 }
 
 TEST_F(TimeStudyTest, TheCrosshairIsOverlayStateOverTheContentImage) {

@@ -48,7 +48,6 @@
 #include "PaneIndicators.h"
 #include "PriceAxes.h"
 #include "PriceOverlaySlots.h"
-#include "SwingsATR.h"
 #include "SwingsManager.h"
 #include "TimeBox.h"
 #include "TimeStudyBox.h"
@@ -237,7 +236,6 @@ int main(int argc, char** argv) {
 
   SetRootFolder(root);
   vx::LoadHolidayList();
-  InstallSwingsATRSeries();
   vx::InstallIndicatorServices();
   if (window) {
     if (!sized) width = 1000, height = 640;

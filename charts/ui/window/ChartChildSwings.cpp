@@ -121,12 +121,16 @@ void TChartChildWindow::ToggleSwingEditMode() {
     EndSwingEditMode();
     return;
   }
-  if (!ChartBox->ConvertToManualSwings()) {
+  const bool primary = Host().EditPrimary();
+  auto hasSide = [&] {
+    return primary ? ChartBox->WaveBandHasPrimarySwings() : ChartBox->HasReferenceSwings();
+  };
+  // Without swings on the side to edit there is nothing to convert: no question asked.
+  if (!hasSide() || !ChartBox->ConvertToManualSwings()) {
     Host().UpdateCommandStates();
     return;
   }
-  const bool primary = Host().EditPrimary();
-  if (primary ? ChartBox->WaveBandHasPrimarySwings() : ChartBox->HasReferenceSwings()) {
+  if (hasSide()) {
     Host().EndCurrentTool();
     ChartBox->State.MouseMode = mmEditSwings;
     SuppressPopup();

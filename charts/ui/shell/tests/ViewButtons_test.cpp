@@ -34,6 +34,7 @@
 #include "StudyCatalogue.h"
 #include "SwingDialogs.h"
 #include "SwingParams.h"
+#include "SwingWindows.h"
 #include "SwingsATR.h"
 #include "SwingsManager.h"
 #include "ToolDock.h"
@@ -346,6 +347,49 @@ TEST_F(ViewButtonsTest, TheSwingsMenuSavesTheManualFiles) {
   EXPECT_EQ(main->PrimarySwingsLabel->text(), "Majors");
   EXPECT_FALSE(save->isEnabled());
   SetSwingFileNameDialog(nullptr);
+}
+
+TEST_F(ViewButtonsTest, RhythmZoneReportsOpenOnTheActiveChartWithBothSwingFiles) {
+  struct Zones : IRhythmZoneWindow {
+    int& Shown;
+    QWidget** Pane;
+    Zones(int& shown, QWidget** pane) : Shown(shown), Pane(pane) {}
+    void AttachChart(TChartChildWindow&, QWidget* pane) override { *Pane = pane; }
+    void Show() override { ++Shown; }
+    void Hide() override {}
+  };
+  struct Windows : TInterimSwingWindows {
+    int Shown = 0;
+    QWidget* Pane = nullptr;
+    std::unique_ptr<IRhythmZoneWindow> CreatePriceRhythmZones(TChartChildWindow&) override {
+      return std::make_unique<Zones>(Shown, &Pane);
+    }
+    std::unique_ptr<IRhythmZoneWindow> CreateTimeRhythmZones(TChartChildWindow&) override {
+      return std::make_unique<Zones>(Shown, &Pane);
+    }
+  } windows;
+  SetChartSwingWindows(&windows);
+  Open(root.AddDaily("ES", 300));
+  QAction* trz = main->Action(TCmd::ReportTRZ);
+  QAction* prz = main->Action(TCmd::ReportPRZ);
+  Pane()->UseManualSwings();
+  TSwingParams p;
+  p.MinBars = 2;
+  p.SwingPct = 3;
+  Pane()->ReplaceSwingsFromTool(Chart()->ChartNumber, 'D', true, p);
+  main->UpdateCommandStates();
+  EXPECT_FALSE(trz->isEnabled());  // the reference file too
+  p.SwingPct = 6;
+  Pane()->ReplaceSwingsFromTool(Chart()->ChartNumber, 'D', false, p);
+  main->UpdateCommandStates();
+  ASSERT_TRUE(trz->isEnabled() && prz->isEnabled());
+  prz->trigger();
+  EXPECT_EQ(windows.Shown, 1);
+  EXPECT_EQ(windows.Pane, nullptr);
+  trz->trigger();
+  EXPECT_EQ(windows.Shown, 2);
+  EXPECT_NE(windows.Pane, nullptr);  // a new time-study pane
+  SetChartSwingWindows(nullptr);
 }
 
 TEST_F(ViewButtonsTest, LevelButtonsLayTheLevelsAndTheirOptionsCanTakeThemAway) {

@@ -11,6 +11,7 @@
 #include "ChartBoxCursors.h"
 #include "Charts.h"
 #include "ComUtils.h"
+#include "ConvertSwingsDialog.h"
 #include "CursorTable.h"
 #include "LineTools.h"
 #include "MessagePrompt.h"
@@ -193,6 +194,31 @@ TEST_F(ChartSwingsTest, SwingEditModeNeedsTheSwingsItEdits) {
   EXPECT_EQ(win->PanePopup(), nullptr);
   win->ToggleSwingEditMode();
   EXPECT_EQ(Pane()->State.MouseMode, mmArrow);
+}
+
+// On automatic swings "Swing updates" is asked only when the side to edit has swings: without a
+// primary degree nothing is asked and nothing changes; with one the question comes first.
+TEST_F(ChartSwingsTest, SwingEditModeAsksAboutAutomaticSwingsOnlyWithTheSideItEdits) {
+  struct Counting : TConvertSwingsDialog {
+    int asked = 0;
+    Counting() { SetConvertSwingsDialog(this); }
+    ~Counting() override { SetConvertSwingsDialog(nullptr); }
+    bool Ask(TSwingUpdateRules&) override { return ++asked, false; }
+  } dialog;
+  Open(root.AddDaily("ES", 300));
+  ASSERT_TRUE(Pane()->IsATRSwings());
+  Pane()->Swings->ClearPrimary();
+  win->ToggleSwingEditMode();
+  EXPECT_EQ(dialog.asked, 0);
+  EXPECT_EQ(Pane()->State.MouseMode, mmArrow);
+  EXPECT_TRUE(Pane()->IsATRSwings());
+
+  Pane()->Swings->SetPrimary(1);
+  ASSERT_TRUE(Pane()->HasPrimarySwings());
+  win->ToggleSwingEditMode();  // asked, and cancelled
+  EXPECT_EQ(dialog.asked, 1);
+  EXPECT_EQ(Pane()->State.MouseMode, mmArrow);
+  EXPECT_TRUE(Pane()->IsATRSwings());
 }
 
 TEST_F(ChartSwingsTest, TrainingStepsThroughTheBars) {
