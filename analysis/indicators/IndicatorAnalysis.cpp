@@ -27,6 +27,14 @@ std::string Fixed(double value, int decimals) {
   return WithoutNegativeZero(buf);
 }
 
+// The value to the legend's 7 significant digits (what a series' float holds; more would show
+// the float's noise, such as 3,401,050,112 for a volume of 3,401,050,000).
+double Significant(double value) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.6e", value);
+  return std::strtod(buf, nullptr);
+}
+
 }  // namespace
 
 std::string LegendNumber(double value, int decimals) {
@@ -48,7 +56,7 @@ std::string LegendNumber(double value, int decimals) {
 
 std::string LegendThousands(double value, int decimals) {
   if (!std::isfinite(value)) return kLegendBlanks;
-  std::string text = Fixed(value, decimals);
+  std::string text = Fixed(Significant(value), decimals);
   const size_t sign = text[0] == '-' ? 1 : 0;
   size_t point = text.find('.');
   if (point == std::string::npos) point = text.size();

@@ -60,7 +60,7 @@ struct TLegend {
 extern const char* const kLegendBlanks;  // "    "
 
 // Value texts: fixed with Decimals decimals (7 significant digits before the point, else the
-// exponent form); with thousands separators.
+// exponent form); with thousands separators (7 significant digits, never the exponent form).
 std::string LegendNumber(double value, int decimals);
 std::string LegendThousands(double value, int decimals);
 // Pen styles of stored settings (0 solid, 1 dash, 2 dot; others as the pen styles' numbers).

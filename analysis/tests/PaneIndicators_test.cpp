@@ -369,6 +369,10 @@ TEST(PaneIndicators, LegendsAtABar) {
   vol->Legend(1, legend);
   EXPECT_EQ(legend.Lines, (std::vector<TLegendLine>{{"Vol", "931,800,000", vx::clRed},
                                                     {"Mov. Av", "    ", vx::clBlue}}));
+  // The last bar's volume as the data file has it (the float holds 5,792,139,776).
+  legend = {};
+  vol->Legend(N, legend);
+  EXPECT_EQ(legend.Lines[0].Value, "5,792,140,000");
   auto vxf = Make(R"(<vxf length="21" min="2" scaler="0.2"/>)", view, &pane);
   legend = {};
   vxf->Legend(N, legend);
@@ -432,7 +436,10 @@ TEST(PaneIndicators, LegendNumbers) {
   EXPECT_EQ(LegendNumber(123456.789, 2), "123456.80");  // seven significant digits, then two
   EXPECT_EQ(LegendNumber(123456789.0, 2), "1.234568E+008");
   EXPECT_EQ(LegendNumber(99.5, 0), "100");
-  EXPECT_EQ(LegendThousands(1234567.891, 2), "1,234,567.89");
+  // Seven significant digits, as the series' floats hold them, then the separators.
+  EXPECT_EQ(LegendThousands(1234567.891, 2), "1,234,568.00");
+  EXPECT_EQ(LegendThousands(12345.678, 2), "12,345.68");
+  EXPECT_EQ(LegendThousands(double(3401050000.0f), 0), "3,401,050,000");
   EXPECT_EQ(LegendThousands(-931800000, 0), "-931,800,000");
   EXPECT_EQ(LegendThousands(999, 0), "999");
 }

@@ -1,10 +1,12 @@
 #include "InstallIndicators.h"
 
 #include "HistogramAnalysis.h"
+#include "IndicatorCalls.h"
 #include "IndicatorCatalog.h"
 #include "IndicatorDialogs.h"
 #include "IndicatorServices.h"
 #include "PriceOverlaySlots.h"
+#include "RegressionFit.h"
 #include "SwingsATR.h"
 
 namespace vx {
@@ -37,6 +39,7 @@ void InstallIndicatorServices() {
     return ShowOverlayDialog(name, box, owner);
   };
   s.OverlayFromXml = &OverlayFromXml;
+  RegressionFit() = &::RegressionLine;
   InstallSwingsATRSeries();
 }
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "ObjectView.h"
-#include "IndicatorCalls.h"
+#include "RegressionFit.h"
 #include "Trend.h"
 
 namespace vx {
@@ -34,7 +34,8 @@ void TRegressionLineSet::Build(double startDate) {
   const int real = View->RealBarCount();
   const int first = std::min(std::min(a, b), real), last = std::min(std::max(a, b), real);
   float slope = 0, intercept = 0, deviation = 0;
-  if (!RegressionLine(*chart, first, last, Options->PriceType, slope, intercept, deviation)) return;
+  const TRegressionFit& fit = RegressionFit();
+  if (!fit || !fit(*chart, first, last, Options->PriceType, slope, intercept, deviation)) return;
   Slope = slope;
   Intercept = intercept;
   Deviation = deviation;

@@ -26,6 +26,7 @@
 #include "PaneIndicators.h"
 #include "PriceOverlaySlots.h"
 #include "PriceOverlays.h"
+#include "RegressionFit.h"
 #include "ScriptedModal.h"
 #include "ScriptedPrompt.h"
 #include "ShellHost.h"
@@ -316,4 +317,15 @@ TEST_F(ChartWindowIndicators, ATemplateAddsItsPanesItsLayoutAndItsOverlays) {
   ASSERT_NE(OverlayOf<TTIMovingAverageLineAnalysis>(*to->ChartBox), nullptr);
   EXPECT_EQ(OverlayOf<TTIMovingAverageLineAnalysis>(*to->ChartBox)->Settings[0].Length, 21);
   EXPECT_TRUE(prompt.Messages.empty());
+}
+
+// The chart objects' regression channels are fitted by the indicators' least squares.
+TEST_F(ChartWindowIndicators, TheRegressionChannelsAreFittedByTheIndicators) {
+  const TRegressionFit& fit = RegressionFit();
+  ASSERT_TRUE(fit);
+  // Over three bars the slope is half the change from the first close to the third.
+  const TChart& chart = DemoChart();
+  float slope = 0, intercept = 0, error = 0;
+  ASSERT_TRUE(fit(chart, 12, 10, ptClose, slope, intercept, error));
+  EXPECT_NEAR(slope, (chart.GetBar(12).Close - chart.GetBar(10).Close) / 2, 1e-3);
 }

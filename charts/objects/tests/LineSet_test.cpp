@@ -5,10 +5,12 @@
 #include <algorithm>
 
 #include "BarLabel.h"
+#include "IndicatorCalls.h"
 #include "ObjectPane.h"
 #include "PriceLevel.h"
 #include "PriceTimeSquare.h"
 #include "RegressionChannel.h"
+#include "RegressionFit.h"
 #include "ScriptedPrompt.h"
 #include "TestRoot.h"
 #include "TimeLine.h"
@@ -143,9 +145,15 @@ TEST_F(Groups, RemovalsByKindAndPrice) {
   EXPECT_EQ(root.GetItem(0), keep);
 }
 
+// The channels are fitted by the indicators' least squares, as the programs install it.
+struct RegressionChannel : ::testing::Test {
+  void SetUp() override { RegressionFit() = &::RegressionLine; }
+  void TearDown() override { RegressionFit() = nullptr; }
+};
+
 // A close series rising 0.5 a bar: the fitted line passes through the first and the last close
 // of the fit, and the bands lie the deviation factors away, parallel to it.
-TEST(RegressionChannel, FitsTheClosesAndFollowsNewBars) {
+TEST_F(RegressionChannel, FitsTheClosesAndFollowsNewBars) {
   TestRoot root;
   Pane pane(100);
   for (int n = 1; n <= 100; ++n) pane.Bar(n).Close = 100 + 0.5f * n;
@@ -173,7 +181,7 @@ TEST(RegressionChannel, FitsTheClosesAndFollowsNewBars) {
 // The closes rise 0.5 a bar (100 + 0.5 n), so the fitted line is the closes themselves: each end
 // of the middle line takes the close of its own bar, whichever end is the earlier, and the fit
 // takes the real bars only (future bars carry the last close, not prices).
-TEST(RegressionChannel, EndsArePricedAtTheirOwnBars) {
+TEST_F(RegressionChannel, EndsArePricedAtTheirOwnBars) {
   TestRoot root;
   Pane pane(100, 20);
   for (int n = 1; n <= 120; ++n) pane.Bar(n).Close = 100 + 0.5f * std::min(n, 100);
@@ -201,7 +209,7 @@ TEST(RegressionChannel, EndsArePricedAtTheirOwnBars) {
   EXPECT_NEAR(ahead->GetItem(0)->Point2.Price, 160, 1e-3);
 }
 
-TEST(RegressionChannel, BandsOnlyAndFailedFits) {
+TEST_F(RegressionChannel, BandsOnlyAndFailedFits) {
   TestRoot root;
   Pane pane(100);
   for (int n = 1; n <= 100; ++n) pane.Bar(n).Close = 100 + 0.5f * n + (n % 2 ? 1.0f : -1.0f);
