@@ -107,6 +107,9 @@ void TIndicatorForm::ApplyLimits() {
       default:
         continue;
     }
+    // Never below the field's own lowest value: a length of 0 or less would reach the library,
+    // which refuses it with a message, where too short a chart should only draw nothing.
+    if (Spec.Fields[i].HasRange()) max = std::max(max, int32_t(Spec.Fields[i].Min));
     if (max < Upper[i]) Upper[i] = max;
     Values[i] = std::min(Values[i], double(max));
   }

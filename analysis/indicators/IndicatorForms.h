@@ -115,7 +115,8 @@ class TIndicatorForm {
   // Every stored field back to the section: whole numbers and switches as integers, decimals
   // with three decimals.
   void SaveDefaults(const std::string& iniPath) const;
-  // The limited fields' upper ends lowered to fit BarCount, their values cut to them.
+  // The limited fields' upper ends lowered to fit BarCount (never below their lowest value),
+  // their values cut to them.
   void ApplyLimits();
   bool AllAcceptable() const;
   // Each length sum fits the bar count less 1.

@@ -41,7 +41,9 @@ TFormSpec Hvr() {
       "hvr", "TfrmTIhvr", "Historical Volatility Ratio", 1040, "HVR",
       {At(Check("DrawShort1", "&Short 1", true), 0, 0), At(Whole("Short1", "", 6, 2, 99), 0, 1),
        At(Check("DrawShort2", "&Short 2", false), 1, 0), At(Whole("Short2", "", 10, 2, 99), 1, 1),
-       At(Whole("Long", "&Long:", 100, 1, 999, L1), 2, 1), ratio});
+       // From 2, like the short windows: the volatility of a single return is no number, and
+       // the library refuses it with a message.
+       At(Whole("Long", "&Long:", 100, 2, 999, L1), 2, 1), ratio});
   using P = THVRParams;
   BindPane<TTiHVRAnalysis>(s, {{"DrawShort1", &P::DrawShort1},
                                {"DrawShort2", &P::DrawShort2},

@@ -95,7 +95,7 @@ TEST(IndicatorForms, DefaultsRangesAndLimits) {
       {"adx", "Length", 14, 2, 999, L1},
       {"adx", "Reference", 30, 2, 99, None},
       {"vxf", "Scaler", 0.2, 0.2, 0.5, None},
-      {"hvr", "Long", 100, 1, 999, L1},
+      {"hvr", "Long", 100, 2, 999, L1},  // from 2: a volatility needs two returns
       {"hvr", "Ratio", 50, 1, 99, None},
       {"macd", "Slow", 34, 2, 999, L1},
       {"maosc", "Fast", 5, 1, 999, L0},

@@ -164,6 +164,33 @@ TEST_F(Dialogs, LengthsAreLimitedToTheChart) {
   ShowIndicatorDialog("vxstoch", window, pane);
 }
 
+// A chart too short for any setting: each length stays at its field's lowest value (never 0 or
+// less, which the library refuses with a message), so the dialogs show no library error and the
+// pane draws nothing.
+TEST_F(Dialogs, AChartOfOneBarKeepsTheLengthsInTheirRange) {
+  for (int bars : {1, 2}) {
+    auto chart = ChartOfCloses(std::vector<float>(size_t(bars), 100.0f));
+    FakeWindow window(*chart);
+    const std::pair<const char*, const char*> lengths[] = {
+        {"adx", "Length"}, {"rsi", "RSILength"}, {"vxstoch", "LengthA"}, {"bollP", "Length"},
+        {"hvr", "Long"}};  // a volatility needs two returns at least
+    for (const auto& [name, key] : lengths) {
+      SCOPED_TRACE(std::string(name) + " on " + std::to_string(bars) + " bars");
+      FakePane pane;
+      modal.Steps.push_back([&](QDialog& d) {
+        auto* length = ControlOf<QSpinBox>(d, key);
+        EXPECT_EQ(length->value(), length->minimum());
+        EXPECT_GE(length->value(), 1);
+        d.reject();
+      });
+      prompt.Messages.clear();
+      ShowIndicatorDialog(name, window, pane);
+      for (const auto& m : prompt.Messages)
+        EXPECT_EQ(m.Text.find("called from"), std::string::npos) << m.Text;
+    }
+  }
+}
+
 TEST_F(Dialogs, SettingsThatNeedMoreBarsStopTheRebuildAndOk) {
   WriteDeskIni("[STOCHRSI]\nRSILength2=13\nStochasticLength2=8\nMA1Length2=5\nMA2Length2=5\n");
   auto chart = WaveChart(40);
