@@ -111,8 +111,12 @@ void TMainToolButtons::ShowCurrentToolPrompts() {
 // ---- IToolButtonsHost ----
 
 IToolPane* TMainToolButtons::ActiveToolPane() {
+  // Without an active pane the windows are not asked: a closing window clears the active pane
+  // while its frame is already half gone.
+  TVxChartBox* box = main_.ActiveChartBox();
+  if (!box) return nullptr;
   TChartChildWindow* w = main_.ActiveChartWindow();
-  return w && w->ChartBox && w->ChartBox == main_.ActiveChartBox() ? &w->ToolPane() : nullptr;
+  return w && w->ChartBox == box ? &w->ToolPane() : nullptr;
 }
 
 bool TMainToolButtons::ActiveChartIsIntraday() const {
