@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <climits>
 #include <cstdio>
 
 #include "fs/PathCase.h"
@@ -80,6 +81,11 @@ std::string AutoUpdateFilePath(const std::string& vendor, const std::string& dir
   if (!folder.empty() && folder.back() != '/') folder += '/';
   // The name as the loader finds it: an existing entry of that name in any case.
   return ResolvePathCase(folder, Upper(vendor) == "QLK" ? file + ".csv" : file);
+}
+
+int AutoUpdatePeriodMs(int frequency, int unitSeconds) {
+  const long long ms = static_cast<long long>(frequency) * unitSeconds * 1000;
+  return static_cast<int>(std::clamp<long long>(ms, 1000, INT_MAX));
 }
 
 TAutoUpdateRetry::TBusy TAutoUpdateRetry::FileBusy(int periodMs) {

@@ -84,6 +84,10 @@ bool NeedsFreeFileCheck(const std::string& vendor);
 std::string AutoUpdateFilePath(const std::string& vendor, const std::string& dir,
                                const std::string& file);
 
+// The auto-update timer's period: frequency x unit seconds x 1000 ms, at least one second (the
+// options allow no less) and at most what the timer takes, whatever a damaged file holds.
+int AutoUpdatePeriodMs(int frequency, int unitSeconds);
+
 // Failed tries in a row to open a data file held by another program.
 class TAutoUpdateRetry {
  public:

@@ -267,7 +267,9 @@ class TChartChildWindow : public TVXMDIBaseForm, public IIndicatorWindow {
   void AddBars();  // "+ 50" of a live chart
   // Switches auto update on or off as a click of the button does.
   void SetAutoUpdate(bool on);
-  int AutoUpdatePeriodMs() const { return UpdateFrequency * UpdateUnitSeconds * 1000; }
+  int AutoUpdatePeriodMs() const {
+    return vx::AutoUpdatePeriodMs(UpdateFrequency, UpdateUnitSeconds);
+  }
   TAutoUpdateLight AutoUpdateLight() const { return light_; }
 
   // ---- Window base ----

@@ -2,6 +2,7 @@
 // updates may run, the feed, auto-update retries, mouse modes, panning and tick-bar settings.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <filesystem>
 
 #include "ChartMouse.h"
@@ -138,6 +139,25 @@ TEST(ChartWindowRules, FileInUseRetries) {
   quick.FileFree();
   EXPECT_EQ(quick.Count, 0);
   EXPECT_STREQ(kFileInUseMessage, "Cannot update. File is in use by another application.");
+}
+
+// Frequency x unit x 1000 ms; what a damaged workspace or settings file holds never gives a
+// timer of no period (a reload on every pass of the event loop) nor one past an int.
+TEST(ChartWindowRules, AutoUpdatePeriod) {
+  struct Case {
+    int frequency, unitSeconds, ms;
+  } cases[] = {{10, 1, 10000},
+               {10, 60, 600000},
+               {9999, 60, 599940000},
+               {0, 1, 1000},
+               {-5, 60, 1000},
+               {1, 0, 1000},
+               {2000000000, 60, INT_MAX},
+               {40000, 3600, INT_MAX},
+               {-2000000000, -60, INT_MAX}};
+  for (const Case& c : cases)
+    EXPECT_EQ(AutoUpdatePeriodMs(c.frequency, c.unitSeconds), c.ms)
+        << c.frequency << " x " << c.unitSeconds;
 }
 
 TEST(ChartWindowRules, AutoUpdateFilePaths) {

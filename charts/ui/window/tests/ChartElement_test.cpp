@@ -382,6 +382,11 @@ TEST_F(ChartElementTest, UpdateElementAndVisibleRange) {
   ASSERT_NE(w, nullptr);
   EXPECT_EQ(w->AutoUpdatePeriodMs(), 30 * 60 * 1000);
   EXPECT_FALSE(w->AutoUpdateTimer->isActive());
+  // A damaged frequency: the shortest period the options allow, not a reload on every pass.
+  w = ReadText("<chart>" + box + "<update autoUpdate='1' frequency='0'/></chart>");
+  ASSERT_NE(w, nullptr);
+  EXPECT_TRUE(w->AutoUpdateTimer->isActive());
+  EXPECT_EQ(w->AutoUpdateTimer->interval(), 1000);
   // A range that is no range: the last bars.
   w = ReadText("<chart><chartbox chartNumber='" + std::to_string(no) +
                "' firstVisibleBar='50' lastVisibleBar='50'/></chart>");
