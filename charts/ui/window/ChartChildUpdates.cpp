@@ -122,7 +122,7 @@ void TChartChildWindow::AddBars() {
   const double first = view.FirstVisibleDate(), last = view.LastVisibleDate();
   chart->ExtendBars(50);
   view.SetRange(ChartBox->Chart->IndexOfDate(first), ChartBox->Chart->IndexOfDate(last));
-  ShowBarCount();
+  UpdateBarCountLabel();
   RepaintChart();
 }
 
@@ -152,14 +152,11 @@ void TChartChildWindow::UpdateTimerActionExecute() {
 
 void TChartChildWindow::UpdateTimerActionUpdate() {
   AutoUpdateButton->setVisible(!LiveChart && TimerVisible);
-  ShowBarCount();
+  UpdateBarCountLabel();
 }
 
-void TChartChildWindow::ShowBarCount() {
-  const QString text = QString::number(RealBarCount()) + QStringLiteral(" bars");
-  if (BarCountLabel->text() == text) return;
-  BarCountLabel->setText(text);
-  // The label takes its text's width in the top panel.
+void TChartChildWindow::UpdateBarCountLabel() {
+  BarCountLabel->setText(QString::number(RealBarCount()) + QStringLiteral(" bars"));
   if (!TopPanel->isHidden()) LayoutTopPanel();
 }
 
