@@ -444,6 +444,26 @@ TEST_F(MenusTest, SettingItemsSwitchTheirKeys) {
   EXPECT_EQ(::PopUpAlerts, popUp);
 }
 
+// Undo follows the active window's undo copies, also where no command states ran after them:
+// the menu's key then works from outside the price pane, and the item greys with the last copy.
+TEST_F(MenusTest, UndoFollowsTheUndoCopies) {
+  OpenChart();
+  main->UpdateCommandStates();
+  EXPECT_FALSE(Enabled(TCmd::Undo));
+  Chart()->SaveUndoSnapshot();
+  EXPECT_TRUE(Enabled(TCmd::Undo));
+  main->MdiArea->setFocus();
+  QApplication::processEvents();
+  ASSERT_NE(QApplication::focusWidget(), Pane());
+  Key(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(Chart()->UndoManager->GetCount(), 0);
+  EXPECT_FALSE(Enabled(TCmd::Undo));
+  // Opening the Edit menu applies the rule too.
+  Chart()->UndoManager->PushFileName();
+  emit main->Menu(TMenuId::Edit)->aboutToShow();
+  EXPECT_TRUE(Enabled(TCmd::Undo));
+}
+
 TEST_F(MenusTest, TrainingModeFromTheMenuAndSpaceForTheNextBar) {
   OpenChart();
   main->UpdateCommandStates();
