@@ -612,6 +612,38 @@ TEST_F(MenusTest, HeldMMovesTheMarkerOnceAndHomeNeedsSwings) {
   EXPECT_EQ(Chart()->Cursors->Marker.Number, Pane()->PrimaryPivotBars().back());
 }
 
+// Alt with a key is the system's key, the menus' access keys among them: no command of the
+// chart takes it. Ctrl and Alt together are a command key still.
+TEST_F(MenusTest, AltKeysGoToTheMenus) {
+  OpenChart();
+  main->UpdateCommandStates();
+  int saves = 0;
+  main->SetCommandHandler(TCmd::SaveWorkspace, [&saves] { ++saves; });
+  const int barType = Pane()->State.GetBarType();
+  const bool frozen = Pane()->FreezeScale, swings = Pane()->State.SwingsShown();
+  const int first = Pane()->View.FirstBar;
+  auto closeMenu = [] {
+    if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+    QApplication::processEvents();
+  };
+  Key(Qt::Key_F, Qt::AltModifier);
+  EXPECT_EQ(QApplication::activePopupWidget(), main->Menu(TMenuId::File));
+  closeMenu();
+  for (Qt::Key key : {Qt::Key_C, Qt::Key_S, Qt::Key_T, Qt::Key_Left}) {
+    Pane()->setFocus();
+    Key(key, Qt::AltModifier);
+    closeMenu();
+  }
+  EXPECT_EQ(Pane()->FreezeScale, frozen);
+  EXPECT_EQ(Pane()->State.GetBarType(), barType);
+  EXPECT_EQ(Pane()->State.SwingsShown(), swings);
+  EXPECT_EQ(Pane()->View.FirstBar, first);
+  EXPECT_EQ(saves, 0);
+  Pane()->setFocus();
+  Key(Qt::Key_S, Qt::ControlModifier | Qt::AltModifier);
+  EXPECT_EQ(saves, 1);
+}
+
 TEST_F(MenusTest, F3TwiceRestoresTheLayout) {
   OpenChart();
   main->UpdateCommandStates();
