@@ -403,7 +403,8 @@ void TChartChildWindow::MakeAlertCommand() {
 void TChartChildWindow::ColorCommand(bool group) {
   if (!HitObject) return;
   TColor color = HitObject->Color;
-  if (AskColor() && AskColor()(this, color)) {
+  // The object may go while the form is open.
+  if (AskColor() && AskColor()(this, color) && HitObject) {
     SaveUndoSnapshot();
     if (!group)
       HitObject->Color = color;
