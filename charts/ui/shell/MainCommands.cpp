@@ -516,6 +516,11 @@ void TVexorMainForm::MenuOpening(TMenuId menu) {
     case TMenuId::Indicators:
       UpdateCommandStates();
       break;
+    case TMenuId::Edit:
+    case TMenuId::Reports:
+      // Items of the actions' own rules only: right whenever they show.
+      UpdateActions();
+      return;
     default:
       return;
   }
