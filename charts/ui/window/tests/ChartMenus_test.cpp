@@ -341,7 +341,8 @@ TEST_F(ChartMenusTest, MoveSelectionNudgesTheTextsGroupBothWays) {
   EXPECT_EQ(lone->Point1.Date, loneAt.Date);
   EXPECT_EQ(win->HitObject, nullptr);
 
-  // "Move Group Vertically" shows the vertical arrows only.
+  // "Move Group Vertically" shows the vertical arrows only, and the left and right keys do not
+  // move the group in time.
   auto sets = std::make_unique<TTimeLineSet>(&Pane()->Objects);
   auto* line = static_cast<TTrend*>(sets->Add(Trend(215, 330, 225, 340)));
   Objects().Add(std::move(sets));
@@ -349,13 +350,21 @@ TEST_F(ChartMenusTest, MoveSelectionNudgesTheTextsGroupBothWays) {
   MenuOn(line, {(line->Pixels().X1 + line->Pixels().X2) / 2,
                 (line->Pixels().Y1 + line->Pixels().Y2) / 2});
   ASSERT_TRUE(win->ShiftGroupVerticallyItem->isVisible());
+  const TChartPoint lineAt = line->Point1;
   bool verticalOnly = false;
   modal.Steps.push_back([&](QDialog& d) {
     auto* form = qobject_cast<TUpDownForm*>(&d);
     verticalOnly = form->UpButton->isVisible() && !form->LeftButton->isVisible();
+    QTest::keyClick(form, Qt::Key_Left);
+    QTest::keyClick(form, Qt::Key_Right);
+    QTest::keyClick(form, Qt::Key_Right);
+    QTest::keyClick(form, Qt::Key_Down);
+    d.close();
   });
   win->ShiftGroupVerticallyItem->trigger();
   EXPECT_TRUE(verticalOnly);
+  EXPECT_EQ(line->Point1.Date, lineAt.Date);
+  EXPECT_LT(line->Point1.Price, lineAt.Price);
 }
 
 TEST_F(ChartMenusTest, CopyAndMoveHandTheLineToTheParallelTool) {

@@ -304,6 +304,10 @@ TEST_F(ChartSwingsTest, TrainingStepsThroughTheBars) {
   EXPECT_GE(Pane()->View.LastBar, 31);
   EXPECT_TRUE(win->TrainingBack());
   EXPECT_EQ(win->RealBarCount(), 30);
+  // An update from the data file keeps the later bars hidden.
+  win->AutoUpdateFromFile();
+  EXPECT_EQ(win->RealBarCount(), 30);
+  EXPECT_EQ(Pane()->TrainingLastBar, 30);
 
   // At the data file's last bar a step forward loads every bar and stays there.
   win->ApplyTrainingCutoff(50);
