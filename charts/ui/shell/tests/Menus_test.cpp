@@ -444,6 +444,26 @@ TEST_F(MenusTest, SettingItemsSwitchTheirKeys) {
   EXPECT_EQ(::PopUpAlerts, popUp);
 }
 
+// Undo follows the active window's undo copies, also where no command states ran after them:
+// the menu's key then works from outside the price pane, and the item greys with the last copy.
+TEST_F(MenusTest, UndoFollowsTheUndoCopies) {
+  OpenChart();
+  main->UpdateCommandStates();
+  EXPECT_FALSE(Enabled(TCmd::Undo));
+  Chart()->SaveUndoSnapshot();
+  EXPECT_TRUE(Enabled(TCmd::Undo));
+  main->MdiArea->setFocus();
+  QApplication::processEvents();
+  ASSERT_NE(QApplication::focusWidget(), Pane());
+  Key(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(Chart()->UndoManager->GetCount(), 0);
+  EXPECT_FALSE(Enabled(TCmd::Undo));
+  // Opening the Edit menu applies the rule too.
+  Chart()->UndoManager->PushFileName();
+  emit main->Menu(TMenuId::Edit)->aboutToShow();
+  EXPECT_TRUE(Enabled(TCmd::Undo));
+}
+
 TEST_F(MenusTest, TrainingModeFromTheMenuAndSpaceForTheNextBar) {
   OpenChart();
   main->UpdateCommandStates();
@@ -590,6 +610,38 @@ TEST_F(MenusTest, HeldMMovesTheMarkerOnceAndHomeNeedsSwings) {
   EXPECT_EQ(Chart()->Cursors->Marker.Number, Pane()->PrimaryPivotBars().front());
   Key(Qt::Key_End);
   EXPECT_EQ(Chart()->Cursors->Marker.Number, Pane()->PrimaryPivotBars().back());
+}
+
+// Alt with a key is the system's key, the menus' access keys among them: no command of the
+// chart takes it. Ctrl and Alt together are a command key still.
+TEST_F(MenusTest, AltKeysGoToTheMenus) {
+  OpenChart();
+  main->UpdateCommandStates();
+  int saves = 0;
+  main->SetCommandHandler(TCmd::SaveWorkspace, [&saves] { ++saves; });
+  const int barType = Pane()->State.GetBarType();
+  const bool frozen = Pane()->FreezeScale, swings = Pane()->State.SwingsShown();
+  const int first = Pane()->View.FirstBar;
+  auto closeMenu = [] {
+    if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+    QApplication::processEvents();
+  };
+  Key(Qt::Key_F, Qt::AltModifier);
+  EXPECT_EQ(QApplication::activePopupWidget(), main->Menu(TMenuId::File));
+  closeMenu();
+  for (Qt::Key key : {Qt::Key_C, Qt::Key_S, Qt::Key_T, Qt::Key_Left}) {
+    Pane()->setFocus();
+    Key(key, Qt::AltModifier);
+    closeMenu();
+  }
+  EXPECT_EQ(Pane()->FreezeScale, frozen);
+  EXPECT_EQ(Pane()->State.GetBarType(), barType);
+  EXPECT_EQ(Pane()->State.SwingsShown(), swings);
+  EXPECT_EQ(Pane()->View.FirstBar, first);
+  EXPECT_EQ(saves, 0);
+  Pane()->setFocus();
+  Key(Qt::Key_S, Qt::ControlModifier | Qt::AltModifier);
+  EXPECT_EQ(saves, 1);
 }
 
 TEST_F(MenusTest, F3TwiceRestoresTheLayout) {
