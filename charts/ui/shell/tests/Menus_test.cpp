@@ -662,17 +662,22 @@ TEST_F(MenusTest, F3TwiceRestoresTheLayout) {
 }
 
 // The live-data panel goes with the top bar in full screen, but it is still there: its keys act.
-TEST_F(MenusTest, LiveKeysActInFullScreen) {
-  int quoteLists = 0, alertLists = 0;
+// The menus go too, but their own keys still act.
+TEST_F(MenusTest, KeysActInFullScreen) {
+  int quoteLists = 0, alertLists = 0, opens = 0;
   main->SetCommandHandler(TCmd::QuoteList, [&quoteLists] { ++quoteLists; });
   main->SetCommandHandler(TCmd::AlertList, [&alertLists] { ++alertLists; });
+  main->SetCommandHandler(TCmd::OpenWorkspace, [&opens] { ++opens; });
   main->UpdateCommandStates();
   Key(Qt::Key_F3);
   ASSERT_FALSE(main->TopControlBar->isVisible());
+  ASSERT_FALSE(main->Menu(TMenuId::Workspaces)->menuAction()->isVisible());
   Key(Qt::Key_Q, Qt::ControlModifier);
   Key(Qt::Key_A, Qt::ControlModifier);
+  Key(Qt::Key_F2);
   EXPECT_EQ(quoteLists, 1);
   EXPECT_EQ(alertLists, 1);
+  EXPECT_EQ(opens, 1);
 }
 
 // A key whose command opens a dialog acts once, also when the user types into that dialog
@@ -782,3 +787,4 @@ TEST(KeyCodes, QtKeysAsVirtualKeys) {
   };
   for (const auto& r : rows) EXPECT_EQ(VirtualKeyOf(r.Key, r.Mods), r.Code) << r.Key;
 }
+
