@@ -73,7 +73,7 @@ class TVexorMainForm : public QMainWindow, public IShellHost {
   // A chart by its number, with the ATR degree to show (0: none); the wave scan asks for it.
   void OpenChartByNumber(int chartNumber, int degree);
   bool StartupDone() const { return startupDone_; }
-  // Whether the quote service answered at start (the stand-in service is not installed).
+  // Whether the quote service answered at start (false when no quote-service layer is installed).
   bool QuoteConnection() const { return quoteConnection_; }
   // The quote list's records, from the start-up work on (nullptr before).
   TQuoteRecordList* QuoteRecords() const { return quoteRecords_.get(); }
