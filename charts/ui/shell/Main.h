@@ -318,6 +318,8 @@ class TVexorMainForm : public QMainWindow, public IShellHost {
   void TabChanged(int index);
   void TabRightClick();
   void ScheduleIdle();
+  // The command states once the current events are done (after a key, as after a button).
+  void ScheduleStatesUpdate();
 
   std::unique_ptr<TScreenManager> screenManager_;
   std::unique_ptr<TQuoteRecordList> quoteRecords_;
@@ -351,6 +353,7 @@ class TVexorMainForm : public QMainWindow, public IShellHost {
   int idleChildCount_ = 0;
   int idleRefreshes_ = 0;
   bool idlePending_ = false;
+  bool statesUpdatePending_ = false;
   bool selectingTab_ = false;
 };
 
