@@ -1,16 +1,34 @@
 // The chart server's readers (TC4, TC4S) through the data library, over the server stand-in's
 // text folder: chart lists, the symbols of lists 1 and 2, securities, two price files and the
 // methods the server lacks. The input's choice picks the data type and the chart list shown.
+#include <dlfcn.h>
+
 #include <cstdlib>
+#include <string>
 
 #include "FuzzSupport.h"
 #include "ostrel4.h"
 
 namespace {
 int32_t IgnoreList(const char*) { return 0; }
+
+// The server library is loaded on open and let go on close. The fuzzer keeps counters inside
+// every instrumented library it has seen and clears them before each run, so the library must
+// stay mapped for the whole process: one reference of our own, never released, keeps it.
+void HoldServerLibrary() {
+  static const bool held = [] {
+    Dl_info info{};
+    if (!dladdr(reinterpret_cast<void*>(&MktTC2000Open), &info) || !info.dli_fname) return false;
+    std::string folder = info.dli_fname;
+    folder.resize(folder.rfind('/') + 1);
+    return dlopen((folder + "libtc2000server.so").c_str(), RTLD_NOW | RTLD_NODELETE) != nullptr;
+  }();
+  (void)held;
+}
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+  HoldServerLibrary();
   const vxfuzz::Input in = vxfuzz::Split(data, size);
   vxfuzz::RunFolder folder;
   folder.WriteParts({"chartlists.txt", "list1.txt", "list2.txt", "securities.txt", "A.txt",
