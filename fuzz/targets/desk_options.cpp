@@ -88,7 +88,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   dates.Save();
   labels.Save();
   accordion.Save();
-  Check(TTrendOptions().Extension == trend.Extension);
+  // A carriage return inside a value cannot be written as it is: the settings engine writes a
+  // space in its place, so the line structure of the file holds.
+  std::string extension = trend.Extension;
+  for (char& c : extension)
+    if (c == '\r') c = ' ';
+  Check(TTrendOptions().Extension == extension);
   Check(TParallelOptions().NewLine == parallel.NewLine);
   Check(TAndrewsOptions().AutoSchiff == andrews.AutoSchiff);
   SetMessagePrompt(nullptr);

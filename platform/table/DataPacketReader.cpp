@@ -106,7 +106,8 @@ std::vector<FieldDef> ReadFieldList(const pugi::xml_node& Packet) {
     if (!TypeOf(f.attribute("fieldtype").value(), d.Type))
       throw TableError("Unsupported field type '" + std::string(f.attribute("fieldtype").value()) +
                        "' of field " + d.Name);
-    d.Size = f.attribute("WIDTH").as_int(0);
+    // Only a string keeps a width; on another type it means nothing and is not written back.
+    d.Size = d.Type == FieldType::String ? f.attribute("WIDTH").as_int(0) : 0;
     defs.push_back(std::move(d));
   }
   return defs;
