@@ -16,7 +16,8 @@ class AtomicBatch {
   AtomicBatch(const AtomicBatch&) = delete;
   AtomicBatch& operator=(const AtomicBatch&) = delete;
 
-  // Writes Data to a temporary file beside Path; false (nothing left behind) when it cannot.
+  // Writes Data to a temporary file beside Path (beside the file it names when Path is a
+  // symbolic link); false (nothing left behind) when it cannot.
   bool Add(const std::string& Path, std::string_view Data);
   // Flushes every added file to disk and renames each over its target, in the order added (a
   // later file of the same name wins). Returns the targets that could not be put in place.
@@ -25,6 +26,7 @@ class AtomicBatch {
  private:
   struct Pending {
     std::string Target, Temp;
+    std::string Given;  // the path as added (Target is what a symbolic link there names)
   };
   std::vector<Pending> Files;
 };
