@@ -176,7 +176,8 @@ void TMainToolButtons::SetSessionLocks(bool locked) {
         main_.NewWorkspaceAction, main_.FlipPreviousAction, main_.FlipNextAction,
         main_.FileMenu->menuAction(), main_.TileHorizontalAction, main_.TileVerticalAction,
         main_.Menu(TMenuId::Chart)->menuAction(), main_.Menu(TMenuId::Indicators)->menuAction(),
-        main_.Menu(TMenuId::Statistics)->menuAction(), main_.Menu(TMenuId::Tools)->menuAction()})
+        main_.Menu(TMenuId::Statistics)->menuAction(), main_.Menu(TMenuId::Tools)->menuAction(),
+        main_.Action(TCmd::HideIndicators)})
     a->setEnabled(!locked);
   main_.ViewButtons().SetSessionLocks(locked);
   QMdiSubWindow* active = main_.MdiArea->currentSubWindow();

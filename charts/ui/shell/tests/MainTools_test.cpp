@@ -139,9 +139,18 @@ TEST_F(MainTools, AToolWindowSessionLocksTheOtherWindows) {
     EXPECT_FALSE(main->Menu(menu)->menuAction()->isEnabled()) << static_cast<int>(menu);
   EXPECT_FALSE(Dock(B::TrendLine)->isEnabled());
   main->TileHorizontalAction->setEnabled(false);
-  main->UpdateCommandStates();  // suspended: the commands stay as they are
+  // Hide Indicators (and Ctrl+I with it) waits for the session's end, whatever updates run.
+  EXPECT_FALSE(main->Action(TCmd::HideIndicators)->isEnabled());
+  main->Action(TCmd::LogScale)->setEnabled(false);
+  main->UpdateCommandStates();  // suspended: the commands and the actions stay as they are
   EXPECT_FALSE(main->TileHorizontalAction->isEnabled());
+  EXPECT_FALSE(main->Action(TCmd::LogScale)->isEnabled());
+  EXPECT_FALSE(main->Action(TCmd::HideIndicators)->isEnabled());
+  main->UpdateActions();  // the actions' own rules know the session too
+  EXPECT_FALSE(main->Action(TCmd::HideIndicators)->isEnabled());
   buttons.EndToolFormSession();
+  EXPECT_TRUE(main->Action(TCmd::HideIndicators)->isEnabled());
+  EXPECT_TRUE(main->Action(TCmd::LogScale)->isEnabled());
   for (QMdiSubWindow* sub : main->MdiArea->subWindowList()) EXPECT_TRUE(sub->isEnabled());
   EXPECT_TRUE(main->NewChartAction->isEnabled());
   for (TMenuId menu : locked)
