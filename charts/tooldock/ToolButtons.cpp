@@ -154,6 +154,26 @@ std::string TToolButtons::FibHint(TFibPanelButton button) const {
   return ReadCurrentSetName(FibSection(button));
 }
 
+std::array<std::string, kToolButtonCount> TToolButtons::Hints() const {
+  constexpr size_t n = kToolButtonCount;
+  std::vector<std::string> sections(n);
+  for (size_t i = 0; i < n; ++i)
+    if (static_cast<TToolButton>(i) != B::TimeCounts || timeCountsSet_) sections[i] = sections_[i];
+  const std::vector<std::string> sets = ReadCurrentSetNames(sections);
+  std::array<std::string, n> hints;
+  for (size_t i = 0; i < n; ++i)
+    hints[i] = sections[i].empty() ? ToolButtonInfo(static_cast<TToolButton>(i)).Hint : sets[i];
+  return hints;
+}
+
+std::array<std::string, kFibPanelButtonCount> TToolButtons::FibHints() const {
+  const std::vector<std::string> sets =
+      ReadCurrentSetNames({fibSections_.begin(), fibSections_.end()});
+  std::array<std::string, kFibPanelButtonCount> hints;
+  std::copy(sets.begin(), sets.end(), hints.begin());
+  return hints;
+}
+
 // ---- Making and ending tools ----
 
 void TToolButtons::SetupForNewTool() {

@@ -130,6 +130,10 @@ class TToolButtons {
   const std::string& FibSection(TFibPanelButton button) const;
   // The current set of the button's section ("No Set" without one).
   std::string FibHint(TFibPanelButton button) const;
+  // Hint and FibHint of every button, indexed by the button's number, from one read of the
+  // desk file (a refresh shows them all).
+  std::array<std::string, kToolButtonCount> Hints() const;
+  std::array<std::string, kFibPanelButtonCount> FibHints() const;
   int FlyoutChoice() const { return flyoutChoice_; }
   bool ToolFormMode() const { return toolFormMode_; }
   bool FibPriceMode() const { return fibPriceMode_; }

@@ -2,6 +2,10 @@
 // the fly-out menus reach the tool buttons, and the buttons show what the tool buttons hold.
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include <sys/inotify.h>
+#include <unistd.h>
 #include <QApplication>
 #include <QCheckBox>
 #include <QMenu>
@@ -48,6 +52,47 @@ TEST_F(Dock, ButtonsShowTheToolButtons) {
   EXPECT_FALSE(CurrentLineTool());
   EXPECT_TRUE(dock.Button(B::Arrow)->isChecked());
   EXPECT_FALSE(dock.Button(B::TrendLine)->isChecked());
+}
+
+// How often a file is opened while Run runs (inotify sees every open, however it is done).
+int OpensDuring(const std::string& file, const std::function<void()>& run) {
+  const int fd = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  if (fd < 0) return -1;
+  // Opens and closes alternate, so no two events in a row are alike and none are merged.
+  if (::inotify_add_watch(fd, file.c_str(), IN_OPEN | IN_CLOSE) < 0) {
+    ::close(fd);
+    return -1;
+  }
+  run();
+  int opens = 0;
+  alignas(inotify_event) char buf[4096];
+  for (ssize_t n; (n = ::read(fd, buf, sizeof buf)) > 0;)
+    for (char* p = buf; p < buf + n;) {
+      const auto* e = reinterpret_cast<const inotify_event*>(p);
+      opens += (e->mask & IN_OPEN) != 0;
+      p += sizeof(inotify_event) + e->len;
+    }
+  ::close(fd);
+  return opens;
+}
+
+// A refresh shows every set button's current set from one read of the desk file.
+TEST_F(Dock, ARefreshReadsTheDeskFileOnce) {
+  Desk(
+      "[GannOptions]\nCurrentSet=Mine\n[TDTimeCounts]\nCurrentSet=Counts\n"
+      "[FibPriceExpRatios]\nCurrentSet=Extensions\n");
+  buttons.SetTimeCountsSection(false);
+  const std::string file = root.File("VxDesk.Ini");
+  EXPECT_EQ(OpensDuring(file, [&] { dock.Refresh(); }), 1);
+  EXPECT_EQ(OpensDuring(file, [&] { panel.Refresh(); }), 1);
+  EXPECT_EQ(dock.Button(B::GannAngles)->toolTip(), "Mine");
+  EXPECT_EQ(dock.Button(B::TimeCounts)->toolTip(), "Counts");
+  EXPECT_EQ(dock.Button(B::PctPrice)->toolTip(), "No Set");
+  EXPECT_EQ(dock.Button(B::TrendLine)->toolTip(), "Trend line*");
+  int extensions = 0;
+  for (QToolButton* b : panel.findChildren<QToolButton*>())
+    extensions += b->toolTip() == "Extensions";
+  EXPECT_EQ(extensions, 2);
 }
 
 TEST_F(Dock, TheRightButtonOpensDialogsAndMenus) {

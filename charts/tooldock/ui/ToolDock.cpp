@@ -85,11 +85,12 @@ TToolDock::TToolDock(TToolButtons& buttons, QWidget* parent) : QWidget(parent), 
 }
 
 void TToolDock::Refresh() {
+  const auto hints = model_.Hints();
   for (const TToolButtonInfo& info : ToolButtonTable()) {
     QToolButton* b = Button(info.Button);
     b->setChecked(model_.IsDown(info.Button));
     b->setEnabled(model_.IsEnabled(info.Button));
-    b->setToolTip(QString::fromStdString(model_.Hint(info.Button)));
+    b->setToolTip(QString::fromStdString(hints[static_cast<size_t>(info.Button)]));
   }
 }
 
@@ -175,12 +176,13 @@ TFibPricePanel::TFibPricePanel(TToolButtons& buttons, QWidget* parent)
 }
 
 void TFibPricePanel::Refresh() {
+  const auto hints = model_.FibHints();
   for (int i = 0; i < kFibPanelButtonCount; ++i) {
     const auto which = static_cast<TFibPanelButton>(i);
     QToolButton* b = buttons_[static_cast<size_t>(i)];
     b->setChecked(model_.IsFibDown(which));
     b->setEnabled(model_.IsFibEnabled(which));
-    b->setToolTip(QString::fromStdString(model_.FibHint(which)));
+    b->setToolTip(QString::fromStdString(hints[static_cast<size_t>(i)]));
   }
   auto_->setChecked(model_.AutoFib());
   auto_->setEnabled(!model_.ToolFormMode());
