@@ -225,6 +225,19 @@ case("md_gt", "reproducers", "last-date-early-year", 0x24,
      [gt_header(6750208, 16991231) + gt_ticks([(6750208, 93000, 10, 1)])])
 case("md_gt", "reproducers", "short-header", 0x24, [gt_header(20240102, 20240103)[:100]])
 
+# ---- chart server folder: chart lists, lists 1 and 2, securities, A, B, lacked methods ----
+case("md_tc4", "corpus", "two-lists", 0x02,
+     [b"7,My List\r\n\n0,Global Lists\n", b"A\nb\nNONE\n", b"B\r\n",
+      b"101,A,Acme Corporation\n102,B,Bolt, Inc\n,x\n103\n",
+      b"20240104,10.5,11,10.25,10.75,120000\n20240102,10,10.5,9.75,10.25,100000\n"
+      b"990103,9,9.5,8.75,9.25,5\n",
+      b"20240102,50,51,49.5,50.5,5000\nshort,line\n", b""])
+case("md_tc4", "corpus", "symbols-and-odd-prices", 0x03,
+     [b"1,One\n", b"A\n", b"", b"-2147483648,A,Minus\n2147483647,B,Max\n",
+      b"99999999999,1e39,nan,-0,inf,-2147483648\n0,1,2,3,4,5\n-5,1,1,1,1,1\n", b""])
+case("md_tc4", "corpus", "older-server", 0x02,
+     [b"1,One\n", b"A\n", b"", b"1,A,Acme\n", b"20240102,1,2,0.5,1.5,10\n", b"", b"CompanyName\n"])
+
 # ---- text ----
 inf = open(os.path.join("..", "demo", "SP500.inf"), "rb").read()
 txt = b"".join(open(os.path.join("..", "demo", "SP500.txt"), "rb").readlines()[:6])
@@ -303,6 +316,81 @@ plain("xml_objects", "corpus", "damaged",
       b"time1='1/3/2024' time2='1/3/2024'/><timeSet><time labelType='13' value='-1e30'/>"
       b"</timeSet><price labelType='30' value='3e38'/><unknown/></lineSet>")
 plain("xml_objects", "corpus", "nested", b"<lineSet>" * 80 + b"<price/>" + b"</lineSet>" * 80)
+
+# ---- swing tables of a root's db folder: Swings.cds, Pivots.cds, AutoSwings.cds ----
+def datapacket(fields, rows):
+    out = [b'<?xml version="1.0" encoding="UTF-8" standalone="yes"?>\n<DATAPACKET Version="2.0">\n'
+           b"<METADATA>\n<FIELDS>\n"]
+    for name, kind in fields:
+        width = b""
+        if kind.startswith(b"string"):
+            kind, width = b"string", b' WIDTH="' + kind[6:] + b'"'
+        out.append(b'<FIELD attrname="' + name + b'" fieldtype="' + kind + b'"' + width + b"/>\n")
+    out.append(b"</FIELDS>\n<PARAMS/>\n</METADATA>\n<ROWDATA>\n")
+    for row in rows:
+        out.append(b"<ROW" + b"".join(b" " + k + b'="' + v + b'"' for k, v in row) + b"/>\n")
+    out.append(b"</ROWDATA>\n</DATAPACKET>\n")
+    return b"".join(out)
+
+
+SWINGS = [(b"SwingsNo", b"i4"), (b"Name", b"string45"), (b"ChartNo", b"i4"), (b"Type", b"string1"),
+          (b"TriggerBars", b"i4"), (b"MinBars", b"i4"), (b"SwingPct", b"r8"), (b"UpdatePct", b"r8"),
+          (b"UpdateMinBars", b"i4"), (b"UseCloses", b"boolean"), (b"isATR", b"boolean"),
+          (b"ATRLength", b"i4"), (b"ATRFactor", b"r8")]
+PIVOTS = [(b"SwingsNo", b"i4"), (b"BarNo", b"i4"), (b"Date", b"dateTime"), (b"Price", b"r8"),
+          (b"Type", b"string1"), (b"PriceType", b"string1"), (b"High", b"r8"), (b"Low", b"r8"),
+          (b"Open", b"r8"), (b"Close", b"r8")]
+AUTO = [(b"scenarioNo", b"i4"), (b"DegreeCount", b"i4"), (b"ATRLength", b"i4")]
+for n in range(1, 11):
+    AUTO += [(b"MinBars%d" % n, b"i4"), (b"Factor%d" % n, b"r8"), (b"Visible%d" % n, b"boolean")]
+AUTO += [(b"PrimaryDegree", b"i4"), (b"ReferenceDegree", b"i4")]
+
+
+def swing_row(no, name, pct, update_bars, atr, length, factor, min_bars=b"2"):
+    return [(b"SwingsNo", no), (b"Name", name), (b"ChartNo", b"1"), (b"Type", b"D"),
+            (b"TriggerBars", b"2"), (b"MinBars", min_bars), (b"SwingPct", pct), (b"UpdatePct", b"1"),
+            (b"UpdateMinBars", update_bars), (b"UseCloses", b"FALSE"), (b"isATR", atr),
+            (b"ATRLength", length), (b"ATRFactor", factor)]
+
+
+def pivot_row(no, bar, date, kind, price):
+    return [(b"SwingsNo", no), (b"BarNo", bar), (b"Date", date), (b"Price", price), (b"Type", kind),
+            (b"PriceType", kind), (b"High", price), (b"Low", price), (b"Open", price), (b"Close", price)]
+
+
+def auto_row(no, count, primary, reference, factors):
+    row = [(b"scenarioNo", no), (b"DegreeCount", count), (b"ATRLength", b"10")]
+    for n, factor in enumerate(factors, 1):
+        row += [(b"MinBars%d" % n, b"2"), (b"Factor%d" % n, factor), (b"Visible%d" % n, b"TRUE")]
+    return row + [(b"PrimaryDegree", primary), (b"ReferenceDegree", reference)]
+
+
+# The chart's 30 bars are dated 40001..40030; pivots before and after them are kept aside.
+stored_swings = datapacket(SWINGS, [swing_row(b"1", b"Daily", b"5", b"2", b"FALSE", b"0", b"0"),
+                                    swing_row(b"2", b"ATR", b"0", b"0", b"TRUE", b"10", b"2")])
+stored_pivots = datapacket(PIVOTS, [pivot_row(b"1", b"0", b"39990", b"L", b"90"),
+                                    pivot_row(b"1", b"3", b"40003", b"H", b"111"),
+                                    pivot_row(b"1", b"6", b"40006", b"L", b"113"),
+                                    pivot_row(b"1", b"10", b"40010", b"H", b"111"),
+                                    pivot_row(b"1", b"30", b"40050", b"L", b"80"),
+                                    pivot_row(b"2", b"4", b"40004", b"L", b"110"),
+                                    pivot_row(b"2", b"6", b"40006.5", b"H", b"119")])
+scenarios = datapacket(AUTO, [auto_row(b"1", b"3", b"1", b"2", [b"2", b"4", b"8"])])
+case("swing_tables", "corpus", "stored", 0x19, [stored_swings, stored_pivots, scenarios])
+case("swing_tables", "corpus", "damaged", 0x36,
+     [datapacket(SWINGS, [swing_row(b"2", b"x", b"1e308", b"-7", b"FALSE", b"0", b"0", b"-5"),
+                          swing_row(b"1", b"y", b"0", b"1", b"TRUE", b"2147483647", b"-1e300")]),
+      datapacket(PIVOTS, [pivot_row(b"2", b"-1", b"-1e300", b"H", b"3e38"),
+                          pivot_row(b"2", b"2", b"40002", b"H", b"-0"),
+                          pivot_row(b"2", b"2", b"40002", b"X", b"0"),
+                          pivot_row(b"1", b"9", b"1e300", b"L", b"1")]),
+      datapacket(AUTO, [auto_row(b"3", b"99", b"-3", b"1", [b"0", b"-2", b"1e300"] * 4),
+                        auto_row(b"2", b"2", b"7", b"5", [b"1", b"1"])])])
+case("swing_tables", "reproducers", "scenario-reference-below-primary", 0x20,
+     [b"", b"", datapacket(AUTO, [auto_row(b"2", b"2", b"7", b"5", [b"1", b"1"])])])
+case("swing_tables", "corpus", "missing-fields", 0x15,
+     [datapacket(SWINGS[:3], [[(b"SwingsNo", b"1")]]), datapacket(PIVOTS[:2], []),
+      datapacket(AUTO[:3], [[(b"scenarioNo", b"1"), (b"DegreeCount", b"4")]])])
 
 # ---- backups and workspace texts ----
 import io

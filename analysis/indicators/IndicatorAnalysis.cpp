@@ -105,8 +105,12 @@ void TTIAnalysis::DrawCaption(TCanvas& canvas, const std::string& text) {
   canvas.Font.Size = 8;
   canvas.Brush = TBrush{clWhite, TBrushStyle::Solid};
   canvas.Pen.Style = TPenStyle::Clear;
-  canvas.FillRect(2, 1, canvas.TextWidth(text) + 2, canvas.TextHeight(text) + 1);
-  canvas.TextOut(GetLeft() + canvas.TextWidth("W"), GetTop() + 1, text);
+  // The box stands at the pane's top left corner as the text does: on a printed page that is the
+  // pane's place there, not the page's corner.
+  const int left = GetLeft(), top = GetTop();
+  canvas.FillRect(left + 2, top + 1, left + canvas.TextWidth(text) + 2,
+                  top + canvas.TextHeight(text) + 1);
+  canvas.TextOut(left + canvas.TextWidth("W"), top + 1, text);
   canvas.Brush = brush;
   canvas.Pen.Style = penStyle;
   canvas.Font.Name = fontName;

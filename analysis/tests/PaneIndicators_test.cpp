@@ -557,9 +557,10 @@ TEST(PaneIndicators, CaptionBoxAndWhatTheAnalysisAsksOfItsPane) {
   adx->DrawCaption(canvas, "ADX 14,30");
   const auto fill = canvas.Of(TRecordingCanvas::Op::Fill);
   ASSERT_EQ(fill.size(), 1u);
-  // The box at the canvas's top left whatever the plot's place; the text one "W" in.
+  // The box at the plot's top left corner (a printed pane's place on the page, not the page's
+  // corner), the text one "W" in.
   EXPECT_EQ(std::make_tuple(fill[0].X1, fill[0].Y1, fill[0].X2, fill[0].Y2),
-            std::make_tuple(2, 1, 9 * 6 + 2, 13));
+            std::make_tuple(42, 301, 40 + 9 * 6 + 2, 313));
   EXPECT_EQ(fill[0].Brush.Color, vx::clWhite);
   const auto text = canvas.Of(TRecordingCanvas::Op::Text);
   EXPECT_EQ(std::make_pair(text[0].X1, text[0].Y1), std::make_pair(46, 301));

@@ -271,6 +271,8 @@ void TATRSwings::LoadScenario(int32_t scenarioNo, int32_t, int32_t) {
   BuildAllDegrees();
   PrimaryDegree = primary;
   ReferenceDegree = reference;
+  // A damaged row: the reference always lies above the primary.
+  if (ReferenceDegree != -1 && ReferenceDegree <= PrimaryDegree) ClearReference();
 }
 
 int32_t TATRSwings::SaveAsPlainFile(int32_t degree, const std::string& name, bool replaceExisting) {
@@ -333,4 +335,6 @@ void TATRSwings::LoadSettings() {
   BuildAllDegrees();
   PrimaryDegree = primary;
   ReferenceDegree = reference;
+  // A damaged row: the reference always lies above the primary.
+  if (ReferenceDegree != -1 && ReferenceDegree <= PrimaryDegree) ClearReference();
 }

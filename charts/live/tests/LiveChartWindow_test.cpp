@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QToolButton>
 
 #include "ChartBox.h"
 #include "ChartChild.h"
@@ -43,6 +44,16 @@ struct LiveWindow : ::testing::Test {
   void Pump() {
     for (int i = 0; i < 5; ++i) QApplication::processEvents();
   }
+  // The request of the live chart "ES" in 5-minute bars, all sessions.
+  static TChartChildWindow::TOpenRequest Es5() {
+    TChartChildWindow::TOpenRequest r;
+    r.Live = true;
+    r.Symbol = "ES";
+    r.Interval = "5";
+    r.AllSessions = true;
+    r.Periodicity = 'I';
+    return r;
+  }
 };
 
 }  // namespace
@@ -51,12 +62,7 @@ TEST_F(LiveWindow, OpensReloadsAndTicks) {
   LiveBarCount = 120;
   TChartChildWindow window;
   window.resize(800, 500);
-  TChartChildWindow::TOpenRequest r;
-  r.Live = true;
-  r.Symbol = "ES";
-  r.Interval = "5";
-  r.AllSessions = true;
-  r.Periodicity = 'I';
+  TChartChildWindow::TOpenRequest r = Es5();
   ASSERT_TRUE(window.OpenChart(r));
   EXPECT_TRUE(window.IsLiveChart());
   EXPECT_EQ(service.Log.front(), "OPEN ES,5:255");
@@ -87,4 +93,32 @@ TEST_F(LiveWindow, OpensReloadsAndTicks) {
   EXPECT_FALSE(other.OpenChart(r));
   ASSERT_EQ(prompt.Messages.size(), 1u);
   EXPECT_EQ(prompt.Messages[0].Text.substr(0, 24), "Cannot access data file.");
+}
+
+// The live panel reads the real bar count and " bars" from the opening on, the text whole in its
+// label, and follows new bars and "+ 50".
+TEST_F(LiveWindow, TheBarCountReadsWholeFromTheOpening) {
+  LiveBarCount = 120;
+  TChartChildWindow window;
+  window.resize(800, 500);
+  window.show();
+  window.SetTopPanelVisible(true);
+  ASSERT_TRUE(window.OpenChart(Es5()));
+  auto shows = [&](const char* text) {
+    SCOPED_TRACE(text);
+    ASSERT_TRUE(window.QuoteComPanel->isVisible());
+    EXPECT_EQ(window.BarCountLabel->text().toStdString(), text);
+    EXPECT_GE(window.BarCountLabel->width(), window.BarCountLabel->sizeHint().width());
+    // The label and "+ 50" lie inside the panel, the panel inside the top bar.
+    EXPECT_LE(window.BarCountLabel->geometry().right(), window.AddBarsButton->geometry().left());
+    EXPECT_LE(window.AddBarsButton->geometry().right(), window.QuoteComPanel->width() - 1);
+    EXPECT_LE(window.QuoteComPanel->geometry().right(), window.TopPanel->width() - 1);
+  };
+  shows("120 bars");
+  service.PushBar("ES,5", EncodeDate(2024, 3, 15) + (15 * 60 + 55) / 1440.0,
+                  {5041, 5043, 5040, 5042, 9});
+  Pump();
+  shows("121 bars");
+  window.AddBars();
+  shows("156 bars");
 }

@@ -129,7 +129,9 @@ TEST_F(Buttons, BarLabelDialogCanLabelPivotsInstead) {
 
 TEST_F(Buttons, PriceLineFlyoutKeepsItsChoice) {
   buttons.Press(B::PriceLineFlyout);  // the first choice is the price line
-  EXPECT_EQ(typeid(*CurrentLineTool()), typeid(TPriceLineTool));
+  const TLineTool* first = CurrentLineTool().get();
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(typeid(*first), typeid(TPriceLineTool));
   buttons.ChoosePriceLineItem(1);
   EXPECT_NE(Current<THighLineTool>(), nullptr);
   EXPECT_TRUE(buttons.IsDown(B::PriceLineFlyout));

@@ -67,26 +67,27 @@ bool TKeyboardDispatcher::eventFilter(QObject* watched, QEvent* event) {
     if (lastResult_) event->accept();
     return lastResult_;
   }
-  Remember(watched, event);
-  lastResult_ = false;
   auto* k = static_cast<QKeyEvent*>(event);
+  bool handled = false;
   if (type == QEvent::ShortcutOverride) {
     pending_.Valid = false;
-    if (KeysGoToPopupOrModal()) return false;
-    const bool handled = Dispatch(event);
-    pending_ = {true, k->key(), static_cast<int>(k->modifiers()), handled};
-    lastResult_ = handled;
+    if (!KeysGoToPopupOrModal()) {
+      handled = Dispatch(event);
+      pending_ = {true, k->key(), static_cast<int>(k->modifiers()), handled};
+    }
   } else if (pending_.Valid && pending_.Key == k->key() &&
              pending_.Modifiers == static_cast<int>(k->modifiers())) {
     // The key press of a key dispatched at its override: swallowed when it was handled.
     pending_.Valid = false;
-    lastResult_ = pending_.Handled;
-  } else {
-    if (KeysGoToPopupOrModal()) return false;
-    lastResult_ = Dispatch(event);
+    handled = pending_.Handled;
+  } else if (!KeysGoToPopupOrModal()) {
+    handled = Dispatch(event);
   }
-  if (lastResult_) event->accept();
-  return lastResult_;
+  // Remembered after the command: a dialog it opened saw keys of its own meanwhile.
+  Remember(watched, event);
+  lastResult_ = handled;
+  if (handled) event->accept();
+  return handled;
 }
 
 }  // namespace vx

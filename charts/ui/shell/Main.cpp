@@ -141,10 +141,16 @@ TVexorMainForm::~TVexorMainForm() {
   keyboard_.reset();  // no keys while the windows go
   // Unregistered from the quote collector before anything goes.
   EndFeeds();
-  // The windows go before the workspace manager they report to.
-  for (QMdiSubWindow* sub : MdiArea->subWindowList()) {
-    if (auto* w = qobject_cast<TVXMDIBaseForm*>(sub->widget())) w->SetScreenManager(nullptr);
+  // The windows go before the workspace manager they report to, those closed and waiting for
+  // their deletion too. A form leaves its frame and goes after it: it reports to this window as
+  // it goes, and the area must not offer a half-destroyed frame as the current one meanwhile.
+  for (QMdiSubWindow* sub :
+       MdiArea->viewport()->findChildren<QMdiSubWindow*>(Qt::FindDirectChildrenOnly)) {
+    QWidget* form = sub->widget();
+    if (auto* w = qobject_cast<TVXMDIBaseForm*>(form)) w->SetScreenManager(nullptr);
+    if (form) form->setParent(nullptr);
     delete sub;
+    delete form;
   }
   // The alert list, then the records (after the quote list that shows them); a failure to let go
   // is of no concern now.

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QMdiArea>
+#include <QToolButton>
 
 #include "ChartBox.h"
 #include "ChartBoxCursors.h"
@@ -12,6 +13,7 @@
 #include "LiveDataPanelWidget.h"
 #include "Main.h"
 #include "MainMenus.h"
+#include "MainViewButtons.h"
 #include "ScreenMngr.h"
 #include "SwingsManager.h"
 
@@ -21,13 +23,16 @@ TVxChartBox* TMainKeyCommands::Box() const { return main_.ActiveChartBox(); }
 
 // ---- Stage 1 ----
 
+// The panel's own visibility: it stays shown while full screen hides the top bar around it.
 bool TMainKeyCommands::LivePanelVisible() const {
-  return !main_.LiveDataPanel || main_.LiveDataPanel->isVisible();
+  return !main_.LiveDataPanel || !main_.LiveDataPanel->isHidden();
 }
 bool TMainKeyCommands::AlertListEnabled() const {
   return main_.Action(TCmd::AlertList)->isEnabled();
 }
-bool TMainKeyCommands::NewChartEnabled() const { return main_.CommandStates().NewChartButton; }
+bool TMainKeyCommands::NewChartEnabled() const {
+  return main_.ViewButtons().Button(TPanelButton::NewChart)->isEnabled();
+}
 bool TMainKeyCommands::FlippingOn() const { return main_.ScreenManager().FlippingEnabled(); }
 bool TMainKeyCommands::DrawingToolActive() const { return CurrentLineTool() != nullptr; }
 void TMainKeyCommands::AlertListCommand() { main_.Menus().Run(TCmd::AlertList); }
@@ -100,15 +105,29 @@ bool TMainKeyCommands::ChartWindowActive() const { return main_.ActiveChartWindo
 bool TMainKeyCommands::SaveWorkspaceEnabled() const {
   return main_.Action(TCmd::SaveWorkspace)->isEnabled();
 }
-bool TMainKeyCommands::ToggleSwingsEnabled() const { return main_.CommandStates().ToggleSwings; }
-bool TMainKeyCommands::ToggleBarsEnabled() const { return main_.CommandStates().ToggleBars; }
+bool TMainKeyCommands::ToggleSwingsEnabled() const {
+  return DockButtonEnabled(TDockButton::ToggleSwings);
+}
+bool TMainKeyCommands::ToggleBarsEnabled() const {
+  return DockButtonEnabled(TDockButton::ToggleBars);
+}
 bool TMainKeyCommands::TrainingButtonsVisible() const {
   return main_.CommandStates().TrainingButtons;
 }
-bool TMainKeyCommands::TallerBarsEnabled() const { return main_.CommandStates().TallerBars; }
-bool TMainKeyCommands::ShorterBarsEnabled() const { return main_.CommandStates().ShorterBars; }
-bool TMainKeyCommands::MoreBarsEnabled() const { return main_.CommandStates().MoreBars; }
-bool TMainKeyCommands::FewerBarsEnabled() const { return main_.CommandStates().FewerBars; }
+bool TMainKeyCommands::TallerBarsEnabled() const {
+  return DockButtonEnabled(TDockButton::TallerBars);
+}
+bool TMainKeyCommands::ShorterBarsEnabled() const {
+  return DockButtonEnabled(TDockButton::ShorterBars);
+}
+bool TMainKeyCommands::MoreBarsEnabled() const { return DockButtonEnabled(TDockButton::MoreBars); }
+bool TMainKeyCommands::FewerBarsEnabled() const {
+  return DockButtonEnabled(TDockButton::FewerBars);
+}
+// The button itself: a floating tool window's session disables it beyond the command states.
+bool TMainKeyCommands::DockButtonEnabled(TDockButton button) const {
+  return main_.ViewButtons().Button(button)->isEnabled();
+}
 
 void TMainKeyCommands::ScrollPageForward() {
   if (TChartChildWindow* w = main_.ActiveChartWindow()) w->ScrollOnePage(false);

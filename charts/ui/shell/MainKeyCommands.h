@@ -7,6 +7,7 @@ namespace vx {
 
 class TVexorMainForm;
 class TVxChartBox;
+enum class TDockButton;
 
 class TMainKeyCommands : public IKeyCommands {
  public:
@@ -95,6 +96,7 @@ class TMainKeyCommands : public IKeyCommands {
 
  private:
   TVxChartBox* Box() const;
+  bool DockButtonEnabled(TDockButton button) const;
   TVexorMainForm& main_;
   bool updateAllGuard_ = false;
 };

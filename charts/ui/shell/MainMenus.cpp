@@ -69,6 +69,9 @@ QAction* TMainMenus::MakeAction(TCmd command, QWidget& window) {
     else
       a->setShortcut(key);
   }
+  // The menus' keys act from every window of the program, its tool windows too (a modal
+  // dialog still keeps them).
+  a->setShortcutContext(Qt::ApplicationShortcut);
   a->setText(text);
   a->setCheckable(spec.Flags & mfCheckable);
   a->setVisible(!(spec.Flags & (mfHidden | mfShownLater)));

@@ -402,6 +402,7 @@ void TChartChildWindow::AfterDataChange() {
 void TChartChildWindow::RecalculateAll() {
   ChartBox->AfterBarsChanged();
   UpdateLastBarPanel();
+  UpdateBarCountLabel();  // every change of the bars passes here
   TimeStudyManager->RecalculatePanes();
 }
 

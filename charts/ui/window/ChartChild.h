@@ -408,6 +408,8 @@ class TChartChildWindow : public TVXMDIBaseForm, public IIndicatorWindow {
   void SetLight(TAutoUpdateLight light);
   void UpdateTimerActionExecute();
   void UpdateTimerActionUpdate();
+  // The live panel's real bar count and " bars", its label sized to the text.
+  void UpdateBarCountLabel();
   void AutoUpdateTimerTick();
   void BlockedUpdateTimerTick();
   void LiveTick();

@@ -122,7 +122,7 @@ void TChartChildWindow::AddBars() {
   const double first = view.FirstVisibleDate(), last = view.LastVisibleDate();
   chart->ExtendBars(50);
   view.SetRange(ChartBox->Chart->IndexOfDate(first), ChartBox->Chart->IndexOfDate(last));
-  BarCountLabel->setText(QString::number(RealBarCount()) + QStringLiteral(" bars"));
+  UpdateBarCountLabel();
   RepaintChart();
 }
 
@@ -152,7 +152,12 @@ void TChartChildWindow::UpdateTimerActionExecute() {
 
 void TChartChildWindow::UpdateTimerActionUpdate() {
   AutoUpdateButton->setVisible(!LiveChart && TimerVisible);
+  UpdateBarCountLabel();
+}
+
+void TChartChildWindow::UpdateBarCountLabel() {
   BarCountLabel->setText(QString::number(RealBarCount()) + QStringLiteral(" bars"));
+  if (!TopPanel->isHidden()) LayoutTopPanel();
 }
 
 void TChartChildWindow::AutoUpdateTimerTick() {

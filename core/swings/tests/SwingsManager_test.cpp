@@ -639,6 +639,32 @@ TEST_F(ATRTest, ScenariosReplaceTheirRow) {
   EXPECT_EQ(other->GetATRFactor(1), 3);
 }
 
+// A damaged scenario row whose reference does not lie above its primary loads without the
+// reference; the primary stays, as does a missing one.
+TEST_F(ATRTest, AScenarioWithItsReferenceNotAboveItsPrimaryLoadsWithoutIt) {
+  struct Case {
+    int32_t primary, reference;
+    int32_t wantPrimary, wantReference;
+  };
+  for (const Case c : {Case{2, 2, 2, -1}, Case{3, 1, 3, -1}, Case{1, 3, 1, 3}, Case{-1, 2, -1, 2},
+                       Case{-1, -1, -1, -1}, Case{4, -2, 4, -1}}) {
+    auto m = Make();
+    m->SaveScenario(1);
+    {
+      vx::DataSet ds = OpenTable("AutoSwings.cds");
+      ASSERT_TRUE(ds.Locate("scenarioNo", 1));
+      ds.FieldByName("PrimaryDegree").SetAsInteger(c.primary);
+      ds.FieldByName("ReferenceDegree").SetAsInteger(c.reference);
+      ds.Post();
+      SaveTable(ds, "AutoSwings.cds");
+    }
+    auto other = Make();
+    other->LoadScenario(1, 0, 0);
+    EXPECT_EQ(other->PrimaryDegree, c.wantPrimary) << c.primary << " " << c.reference;
+    EXPECT_EQ(other->ReferenceDegree, c.wantReference) << c.primary << " " << c.reference;
+  }
+}
+
 TEST_F(ATRTest, DegreesOfAChartThatLostItsBarsStillAnswer) {
   auto m = Make();
   m->SetPrimary(1);

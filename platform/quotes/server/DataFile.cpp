@@ -1,5 +1,7 @@
 #include "DataFile.h"
 
+#include <charconv>
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -46,6 +48,18 @@ bool KnownField(const std::string& name) {
                      [&](const char* f) { return Lower(f) == Lower(name); });
 }
 
+// The value a price of the data library names: the data library hands single-precision values,
+// whose binary noise would show in the quotes (12.34 became 12.3400001525879, a type-15 last
+// price 1234.00001525879); the shortest decimal text of the single is read as a double.
+double DecimalOf(float value) {
+  if (!std::isfinite(value)) return value;
+  char text[32];
+  const auto written = std::to_chars(text, text + sizeof text, value);
+  double d = value;
+  std::from_chars(text, written.ptr, d);
+  return d;
+}
+
 }  // namespace
 
 bool ReadTxtHistory(const std::string& folder, const std::string& item,
@@ -69,7 +83,8 @@ bool ReadTxtHistory(const std::string& folder, const std::string& item,
   records.reserve(records.size() + std::size_t(count));
   TMktBarRec bar{};
   for (int32_t i = 0; i < count && MktReadBar(&bar); ++i) {
-    const double v[6] = {bar.Open, bar.High, bar.Low, bar.Close, bar.Volume, bar.OpenInterest};
+    const double v[6] = {DecimalOf(bar.Open),  DecimalOf(bar.High),   DecimalOf(bar.Low),
+                         DecimalOf(bar.Close), DecimalOf(bar.Volume), DecimalOf(bar.OpenInterest)};
     TBookRecord r;
     r.Time = std::round(bar.DateTime * 86400.0) / 86400.0;  // records are timed to the second
     for (int k : source) r.Values.push_back(k >= 0 ? v[k] : std::nan(""));

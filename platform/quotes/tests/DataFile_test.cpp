@@ -133,4 +133,15 @@ TEST(QuoteDataFile, TxtHistoryThroughTheDataLibrary) {
     EXPECT_TRUE(std::isnan(records[i].Values[2])) << "the file has no open interest";
   }
   EXPECT_FALSE(ReadTxtHistory(dir.Path(), "NONE", {"Close"}, records, error));
+
+  // Prices come as the decimals of the file, not as the single-precision values the data
+  // library hands out.
+  std::vector<quotetest::TFixtureBar> cents = quotetest::EsDailyBars();
+  for (auto& b : cents) b.Open = 12.30, b.High = 12.40, b.Low = 12.20, b.Close = 12.34;
+  quotetest::WriteTxt(dir.Path(), "CENTS", cents, false);
+  records.clear();
+  ASSERT_TRUE(ReadTxtHistory(dir.Path(), "CENTS", {"Close", "High"}, records, error)) << error;
+  ASSERT_FALSE(records.empty());
+  EXPECT_EQ(records[0].Values[0], 12.34);
+  EXPECT_EQ(records[0].Values[1], 12.40);
 }

@@ -18,7 +18,9 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QImage>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QTableWidget>
 #include <QTest>
 #include <QToolButton>
@@ -246,6 +248,12 @@ TEST_F(LiveShell, StartConnectsAndThePanelOpensLiveCharts) {
   EXPECT_TRUE(chart->IsLiveChart());
   EXPECT_EQ(chart->ChartOf()->GetName(), "ES-5 min");
   EXPECT_EQ(chart->RealBarCount(), 120);
+  // The live label shows the count whole before "+ 50".
+  EXPECT_EQ(chart->BarCountLabel->text(), "120 bars");
+  EXPECT_GE(chart->BarCountLabel->width(),
+            chart->BarCountLabel->fontMetrics().horizontalAdvance("120 bars"));
+  EXPECT_LE(chart->BarCountLabel->mapTo(chart, QPoint(chart->BarCountLabel->width(), 0)).x(),
+            chart->AddBarsButton->mapTo(chart, QPoint(0, 0)).x());
   EXPECT_EQ(Ini("Livedata", "BarCount"), "120");
   EXPECT_EQ(Ini("intervals", "last"), "5");
   // The recent lists reach the boxes.
@@ -529,4 +537,75 @@ TEST_F(LiveShell, PortfolioManagerHomePageAndTutorials) {
   tools->actions()[0]->trigger();
   ASSERT_EQ(opened.size(), 2u);
   EXPECT_EQ(opened[1], root.root.File("Tutorials/tools/trend.htm") + "#first");
+}
+
+// The program itself under a virtual X display, on the test's root with vxquoted: the workspace
+// of a live chart and the quote list opens at start, and its picture shows both; the save-mode
+// workspace dialog is pictured over it. The pictures are kept in the build's Export folder.
+TEST_F(LiveShell, VexorShowsLiveDataAndTheWorkspaceDialogUnderXvfb) {
+  main.reset();
+  const std::string bin = std::string(std::getenv("VX_ROOT_DIR")) + "/bin/";
+  std::filesystem::copy_file(bin + "mkthours.inf", root.root.File("bin/mkthours.inf"),
+                             std::filesystem::copy_options::overwrite_existing);
+  root.root.Write("alerts/quotes.vx",
+                  "<?xml version=\"1.0\"?>\n<VX4 version=\"4.01\"><quotes>"
+                  "<quote symbol=\"ES\"/><quote symbol=\"CENTS\"/></quotes></VX4>\n");
+  const std::string workspace = root.root.Write(
+      "Groups/Live/ES.vxw",
+      "<?xml version=\"1.0\"?>\n<VX4 version=\"4.01\">\n"
+      "  <Workspace lastBars=\"1\" pdl=\"0\" dpl=\"0\" selectedIndex=\"0\">\n"
+      "    <chart windowType=\"0\" windowStatus=\"0\" left=\"0\" top=\"0\" width=\"600\" "
+      "height=\"430\">\n"
+      "      <chartbox live=\"1\" chartNumber=\"0\" chartType=\"I\" symbol=\"ES\" "
+      "barCount=\"150\" interval=\"5\" allSessions=\"1\"/>\n"
+      "    </chart>\n"
+      "    <quoteList windowType=\"1\" windowStatus=\"0\" left=\"600\" top=\"0\" "
+      "width=\"340\" height=\"430\"/>\n"
+      "  </Workspace>\n</VX4>\n");
+  ASSERT_EQ(server->Control({"quote", "ES", "last=5038.75", "net=-2.25"}), "CTLOK ok");
+  {
+    IniFile ini(GetVXIniPath());
+    ini.WriteString("QuoteService", "Address", server->Address());
+    ini.WriteString("Open", "OpenLast", "1");
+    ini.WriteString("Open", "DefaultWorkspace", workspace);
+    ini.UpdateFile();
+  }
+  TempDir runtime;
+  std::filesystem::permissions(runtime.Path(), std::filesystem::perms::owner_all);
+  auto picture = [&](const std::string& name, const QStringList& more) {
+    const std::string shot = root.root.File("Export/" + name);
+    QProcess vexor;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "xcb");
+    env.insert("XDG_RUNTIME_DIR", QString::fromStdString(runtime.Path()));
+    vexor.setProcessEnvironment(env);
+    vexor.start("xvfb-run",
+                QStringList{"-a", "-s", "-screen 0 1280x1024x24", VEXOR_PATH, "--root",
+                            QString::fromStdString(root.root.Str()), "--screenshot",
+                            QString::fromStdString(shot), "--after-ms", "4000"} +
+                    more);
+    EXPECT_TRUE(vexor.waitForStarted(10000)) << "xvfb-run is missing (scripts/setup installs it)";
+    EXPECT_TRUE(vexor.waitForFinished(60000));
+    EXPECT_EQ(vexor.exitCode(), 0) << vexor.readAllStandardError().toStdString();
+    const QImage image(QString::fromStdString(shot));
+    std::filesystem::create_directories(bin + "../Export");
+    std::filesystem::copy_file(shot, bin + "../Export/" + name,
+                               std::filesystem::copy_options::overwrite_existing);
+    return image;
+  };
+  const QImage live = picture("vexor-live-xvfb.png", {});
+  ASSERT_FALSE(live.isNull());
+  // The quote list's red net cell (ES fell) and the chart's bars and texts.
+  int red = 0, dark = 0;
+  for (int y = 0; y < live.height(); ++y)
+    for (int x = 0; x < live.width(); ++x) {
+      const QColor c = live.pixelColor(x, y);
+      if (c.red() > 240 && c.green() < 20 && c.blue() < 20) ++red;
+      if (c.red() < 90 && c.green() < 90 && c.blue() < 160) ++dark;
+    }
+  EXPECT_GT(red, 500) << "the red Net cell";
+  EXPECT_GT(dark, 3000) << "the bars";
+  const QImage dialog = picture("vexor-save-dialog-xvfb.png", {"--action", "Save Workspace As..."});
+  ASSERT_FALSE(dialog.isNull());
+  EXPECT_NE(dialog, live);
 }

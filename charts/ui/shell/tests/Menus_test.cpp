@@ -8,6 +8,7 @@
 #include <QFontDatabase>
 #include <QFontDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -19,6 +20,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <filesystem>
+#include <fstream>
 
 #include <QTabBar>
 #include "AppMessage.h"
@@ -27,10 +29,13 @@
 #include "ChartBoxCursors.h"
 #include "ChartChild.h"
 #include "Folders.h"
+#include "HelpService.h"
 #include "IndicatorServices.h"
 #include "KeyCodes.h"
 #include "Main.h"
 #include "MainMenus.h"
+#include "MainToolButtons.h"
+#include "ToolButtons.h"
 #include "Restore.h"
 #include "ScreenMngr.h"
 #include "ScriptedModal.h"
@@ -483,6 +488,32 @@ TEST_F(MenusTest, CtrlNOpensTheDialogOnce) {
   EXPECT_EQ(modal.Shown.size(), 2u);
 }
 
+// A floating tool window's session disables the New Chart button and the docks' buttons: the
+// keys that ask for those buttons do nothing meanwhile.
+TEST_F(MenusTest, KeysOfDisabledButtonsWaitForTheToolWindowSession) {
+  OpenChart();
+  main->UpdateCommandStates();
+  TScriptedModal modal;
+  const TChartView& view = Pane()->View;
+  const int first = view.FirstBar;
+  const bool barsHidden = Pane()->State.BarsHidden();
+  main->ToolButtons().Buttons().BeginToolFormSession();
+  Pane()->setFocus();
+  Key(Qt::Key_B);
+  Key(Qt::Key_Plus, Qt::KeypadModifier);
+  Key(Qt::Key_N, Qt::ControlModifier);
+  EXPECT_EQ(Pane()->State.BarsHidden(), barsHidden);
+  EXPECT_EQ(view.FirstBar, first);
+  EXPECT_EQ(modal.Shown.size(), 0u);
+  main->ToolButtons().Buttons().EndToolFormSession();
+  Activate();
+  Pane()->setFocus();
+  Key(Qt::Key_B);
+  Key(Qt::Key_Plus, Qt::KeypadModifier);
+  EXPECT_NE(Pane()->State.BarsHidden(), barsHidden);
+  EXPECT_EQ(view.FirstBar, first - 10);
+}
+
 TEST_F(MenusTest, CtrlITogglesOnce) {
   OpenChart();
   main->UpdateCommandStates();
@@ -576,6 +607,64 @@ TEST_F(MenusTest, F3TwiceRestoresTheLayout) {
   for (bool shown : layout()) EXPECT_FALSE(shown);
   Key(Qt::Key_F3);
   EXPECT_EQ(layout(), before);
+}
+
+// The live-data panel goes with the top bar in full screen, but it is still there: its keys act.
+TEST_F(MenusTest, LiveKeysActInFullScreen) {
+  int quoteLists = 0, alertLists = 0;
+  main->SetCommandHandler(TCmd::QuoteList, [&quoteLists] { ++quoteLists; });
+  main->SetCommandHandler(TCmd::AlertList, [&alertLists] { ++alertLists; });
+  main->UpdateCommandStates();
+  Key(Qt::Key_F3);
+  ASSERT_FALSE(main->TopControlBar->isVisible());
+  Key(Qt::Key_Q, Qt::ControlModifier);
+  Key(Qt::Key_A, Qt::ControlModifier);
+  EXPECT_EQ(quoteLists, 1);
+  EXPECT_EQ(alertLists, 1);
+}
+
+// A key whose command opens a dialog acts once, also when the user types into that dialog
+// before it closes (F1 is not handled, so its override goes on to the focus widget's parents).
+TEST_F(MenusTest, AKeyActsOnceThoughItsDialogTakesKeys) {
+  std::filesystem::create_directories(root.root.Str() + "Help");
+  { std::ofstream(HelpPagePath(100)) << "<html></html>"; }
+  QLineEdit answer;  // a field of the dialog the help opens
+  int shown = 0;
+  TRestore<std::function<bool(const std::string&)>> opener{HelpOpener()};
+  HelpOpener() = [&](const std::string&) {
+    ++shown;
+    QTest::keyClick(&answer, Qt::Key_Return);
+    return true;
+  };
+  main->MdiArea->setFocus();
+  QApplication::processEvents();
+  Key(Qt::Key_F1);
+  EXPECT_EQ(shown, 1);
+}
+
+// The menus' keys reach their commands also from a tool window of the program.
+TEST_F(MenusTest, MenuKeysActFromAToolWindow) {
+  OpenChart();
+  QLineEdit* field = nullptr;
+  main->SetWaveScanFactory([&field](TVexorMainForm&) {
+    auto* w = new QWidget;
+    field = new QLineEdit(w);
+    return w;
+  });
+  int opens = 0, saves = 0;
+  main->SetCommandHandler(TCmd::OpenWorkspace, [&opens] { ++opens; });
+  main->SetCommandHandler(TCmd::SaveWorkspace, [&saves] { ++saves; });
+  main->UpdateCommandStates();
+  main->Action(TCmd::EOWScanner)->trigger();
+  QWidget* scan = main->WaveScanWindow();
+  ASSERT_NE(scan, nullptr);
+  QApplication::setActiveWindow(scan);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(scan));
+  field->setFocus();
+  QTest::keyClick(scan->windowHandle(), Qt::Key_F2);
+  QTest::keyClick(scan->windowHandle(), Qt::Key_S, Qt::ControlModifier);
+  EXPECT_EQ(opens, 1);
+  EXPECT_EQ(saves, 1);
 }
 
 // Keys of the keypad and the punctuation as the dispatcher's codes.

@@ -396,6 +396,31 @@ TEST_F(WorkspaceTest, FlipsWrapAndAMissingFileStartsAtAnEnd) {
   EXPECT_EQ(Caption(), "Vexor v.4 - (Metals) - c");
 }
 
+// The windows go while the main window is whole, one closed and waiting for its deletion too,
+// and while a form goes the area offers no half-destroyed frame as the current one.
+TEST_F(WorkspaceTest, WindowsGoWhileTheMainWindowIsWhole) {
+  const int a = root.AddDaily("A", 40);
+  ASSERT_TRUE(Sm().OpenChartNumber(a, 0));
+  ASSERT_TRUE(Sm().OpenChartNumber(a, 0));
+  const std::vector<TChartChildWindow*> charts = Sm().ChartWindows();
+  ASSERT_EQ(charts.size(), 2u);
+  charts[0]->parentWidget()->close();  // its frame deletes itself at the next turn of the loop
+  QObject* const mainObject = main.get();
+  int whole = 0, frameWhole = 0;
+  for (TChartChildWindow* w : charts)
+    QObject::connect(w, &QObject::destroyed, [&, mainObject] {
+      // A cast asks the object's present type: a main window half destroyed is a plain widget.
+      auto* m = qobject_cast<TVexorMainForm*>(mainObject);
+      if (!m) return;
+      ++whole;
+      QObject* current = m->MdiArea->currentSubWindow();
+      if (!current || qobject_cast<QMdiSubWindow*>(current)) ++frameWhole;
+    });
+  main.reset();
+  EXPECT_EQ(whole, 2);
+  EXPECT_EQ(frameWhole, 2);
+}
+
 // A flip asked for while a flip opens its workspace (a key held down, a pending event) does
 // nothing: the windows shown stay those of the file the workspace is named after.
 TEST_F(WorkspaceTest, AFlipDuringAFlipLeavesTheOpenedWorkspace) {
