@@ -154,23 +154,18 @@ std::string TToolButtons::FibHint(TFibPanelButton button) const {
   return ReadCurrentSetName(FibSection(button));
 }
 
-std::array<std::string, kToolButtonCount> TToolButtons::Hints() const {
-  constexpr size_t n = kToolButtonCount;
-  std::vector<std::string> sections(n);
-  for (size_t i = 0; i < n; ++i)
+TToolButtons::THints TToolButtons::Hints() const {
+  constexpr size_t dock = kToolButtonCount;
+  std::vector<std::string> sections(dock);
+  for (size_t i = 0; i < dock; ++i)
     if (static_cast<TToolButton>(i) != B::TimeCounts || timeCountsSet_) sections[i] = sections_[i];
+  sections.insert(sections.end(), fibSections_.begin(), fibSections_.end());
   const std::vector<std::string> sets = ReadCurrentSetNames(sections);
-  std::array<std::string, n> hints;
-  for (size_t i = 0; i < n; ++i)
-    hints[i] = sections[i].empty() ? ToolButtonInfo(static_cast<TToolButton>(i)).Hint : sets[i];
-  return hints;
-}
-
-std::array<std::string, kFibPanelButtonCount> TToolButtons::FibHints() const {
-  const std::vector<std::string> sets =
-      ReadCurrentSetNames({fibSections_.begin(), fibSections_.end()});
-  std::array<std::string, kFibPanelButtonCount> hints;
-  std::copy(sets.begin(), sets.end(), hints.begin());
+  THints hints;
+  for (size_t i = 0; i < dock; ++i)
+    hints.Dock[i] =
+        sections[i].empty() ? ToolButtonInfo(static_cast<TToolButton>(i)).Hint : sets[i];
+  std::copy(sets.begin() + dock, sets.end(), hints.Fib.begin());
   return hints;
 }
 

@@ -2,10 +2,6 @@
 // the fly-out menus reach the tool buttons, and the buttons show what the tool buttons hold.
 #include <gtest/gtest.h>
 
-#include <functional>
-
-#include <sys/inotify.h>
-#include <unistd.h>
 #include <QApplication>
 #include <QCheckBox>
 #include <QMenu>
@@ -13,6 +9,7 @@
 #include <QToolButton>
 
 #include "ButtonsFixtures.h"
+#include "FileOpens.h"
 #include "ToolDock.h"
 
 using namespace buttontest;
@@ -52,28 +49,6 @@ TEST_F(Dock, ButtonsShowTheToolButtons) {
   EXPECT_FALSE(CurrentLineTool());
   EXPECT_TRUE(dock.Button(B::Arrow)->isChecked());
   EXPECT_FALSE(dock.Button(B::TrendLine)->isChecked());
-}
-
-// How often a file is opened while Run runs (inotify sees every open, however it is done).
-int OpensDuring(const std::string& file, const std::function<void()>& run) {
-  const int fd = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-  if (fd < 0) return -1;
-  // Opens and closes alternate, so no two events in a row are alike and none are merged.
-  if (::inotify_add_watch(fd, file.c_str(), IN_OPEN | IN_CLOSE) < 0) {
-    ::close(fd);
-    return -1;
-  }
-  run();
-  int opens = 0;
-  alignas(inotify_event) char buf[4096];
-  for (ssize_t n; (n = ::read(fd, buf, sizeof buf)) > 0;)
-    for (char* p = buf; p < buf + n;) {
-      const auto* e = reinterpret_cast<const inotify_event*>(p);
-      opens += (e->mask & IN_OPEN) != 0;
-      p += sizeof(inotify_event) + e->len;
-    }
-  ::close(fd);
-  return opens;
 }
 
 // A refresh shows every set button's current set from one read of the desk file.

@@ -71,8 +71,9 @@ TMainToolButtons::TMainToolButtons(TVexorMainForm& main)
 TMainToolButtons::~TMainToolButtons() = default;
 
 void TMainToolButtons::Refresh() {
-  dock_->Refresh();
-  fibPanel_->Refresh();
+  const TToolButtons::THints hints = buttons_.Hints();  // one read of the desk file
+  dock_->Refresh(hints);
+  fibPanel_->Refresh(hints);
   const bool chart = !buttons_.ToolFormMode() && main_.ActiveChartBox() != nullptr;
   zoomIn_->setEnabled(chart);
   training_->setEnabled(chart);

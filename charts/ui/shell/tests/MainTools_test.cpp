@@ -9,10 +9,13 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QToolButton>
+#include <fstream>
 
 #include "ChartBox.h"
 #include "ChartChild.h"
 #include "Charts.h"
+#include "FileOpens.h"
+#include "Folders.h"
 #include "LineTools.h"
 #include "Main.h"
 #include "MainToolButtons.h"
@@ -122,6 +125,16 @@ TEST_F(MainTools, ZoomInTakesTwoClicks) {
   EXPECT_NE(dynamic_cast<TTrainingModeCutoffTool*>(CurrentLineTool().get()), nullptr);
   main->EndCurrentTool();
   EXPECT_FALSE(Tools().TrainingButton()->isChecked());
+}
+
+// The main window's refresh of its tool buttons reads the desk file once for every hint.
+TEST_F(MainTools, ARefreshReadsTheDeskFileOnce) {
+  ASSERT_TRUE(main->ScreenManager().OpenChartNumber(root.AddDaily("A", 100), 0));
+  const std::string desk = RootPath(GetDeskIniName());
+  std::ofstream(desk) << "[GannOptions]\nCurrentSet=Mine\n";
+  EXPECT_EQ(OpensDuring(desk, [&] { Tools().Refresh(); }), 1);
+  EXPECT_EQ(Dock(B::GannAngles)->toolTip(), "Mine");
+  EXPECT_EQ(OpensDuring(desk, [&] { main->UpdateCommandStates(); }), 1);
 }
 
 TEST_F(MainTools, AToolWindowSessionLocksTheOtherWindows) {
