@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 
 #include "Folders.h"
@@ -91,6 +92,8 @@ void BM_ReloadLiveChart100k(benchmark::State& state) {
 BENCHMARK(BM_ReloadLiveChart100k)->Unit(benchmark::kMillisecond);
 
 void BM_ServerTickToLastBar(benchmark::State& state) {
+  // The server of this build, wherever the benchmark is started from.
+  ::setenv("VX_ROOT_DIR", VX_BUILD_ROOT_DIR, 0);
   Environment env;
   const std::string data = env.root + "data";
   std::filesystem::create_directories(data);

@@ -232,8 +232,16 @@ void TChartView::ExtendLeft(int n) { SetRange(std::max(1, FirstBar - n), LastBar
 
 void TChartView::ShrinkLeft(int n) { SetRange(std::min(FirstBar + n, LastBar - 5), LastBar); }
 
-void TChartView::EndAtMarker() { SetRange(FirstBar, host_.MarkerBarNumber()); }
-void TChartView::StartAtMarker() { SetRange(host_.MarkerBarNumber(), LastBar); }
+// Only a bar of the chart beyond the range's other end: a marker not placed yet (bar 0) would
+// leave nothing to show, one past the other end a range running backwards.
+void TChartView::EndAtMarker() {
+  const int m = host_.MarkerBarNumber();
+  if (m > FirstBar && m >= 1 && m <= TotalCount()) SetRange(FirstBar, m);
+}
+void TChartView::StartAtMarker() {
+  const int m = host_.MarkerBarNumber();
+  if (m < LastBar && m >= 1 && m <= TotalCount()) SetRange(m, LastBar);
+}
 
 void TChartView::FitToWidth() {
   if (!AnchorSet || AnchorWidth == 0) return;

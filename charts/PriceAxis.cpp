@@ -81,8 +81,7 @@ void PaintPriceStudyColumn(TCanvas& canvas, TVxAnalysis* analysis, int left, int
   }
   canvas.Brush = {background, TBrushStyle::Solid};
   canvas.Pen = {foreground, 1, TPenStyle::Solid, TPenMode::Copy};
-  // The rectangle (0, 0, width - 1, height - 1) of the column in the background colour, border
-  // included.
+  // The column's whole rectangle, border included, in the background colour.
   canvas.FillRect(left, top, left + width - 1, top + height - 1);
 }
 

@@ -2,11 +2,14 @@
 // portfolio, and prints tables.
 //   vxroot layout ROOT     folders, VX.INI, VxDesk.Ini and the missing tables
 //   vxroot demo ROOT       layout, then the portfolio "Demo" with the chart of the demo data, the
-//                          workspace Groups/Demo/SP500.vxw showing it, opened at start
+//                          workspace Groups/Demo/SP500.vxw showing it, opened at start, and the
+//                          demo quote server's symbols in the quote list and the symbol history
 //   vxroot dump FILE.cds   the field list and the rows of a table, tab-separated
 #include "Folders.h"
+#include "QuotesU.h"
 #include "RootLayout.h"
 #include "Vxdb.h"
+#include "Vxini.h"
 #include "ini/IniFile.h"
 #include "makeWorkspaceFileU.h"
 #include "table/DataSet.h"
@@ -116,6 +119,19 @@ int Demo(const std::string& Root) {
   if (ini.ReadString("Open", "DefaultWorkspace", "").empty())
     ini.WriteString("Open", "DefaultWorkspace", workspace);
   ini.UpdateFile();
+  // The symbols the demo quote server (data/quotes.dat) serves: the quote list shows them and
+  // the live-data panel's symbol box offers them. A user's own list stays.
+  const std::vector<std::string> liveSymbols{"ES", "SPX"};
+  vx::TQuoteRecordList quotes(nullptr);
+  if (!std::filesystem::exists(quotes.FileName)) {
+    for (const std::string& symbol : liveSymbols) quotes.Add(symbol, {});
+    if (!quotes.Save()) throw std::runtime_error("cannot write " + quotes.FileName);
+    std::cout << "quote list " << quotes.FileName << '\n';
+  }
+  std::vector<std::string> history;
+  bool sorted = false;
+  ReadIniList("Symbols", history, sorted);
+  if (history.empty()) WriteIniList("Symbols", liveSymbols, sorted);
   return 0;
 }
 

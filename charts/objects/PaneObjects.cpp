@@ -27,7 +27,9 @@ void TPaneObjects::ToggleXor(TLine& object) {
   if (OnOverlayChanged) OnOverlayChanged();
 }
 
+// Every object of the pane passes here as it is freed.
 void TPaneObjects::ForgetXor(const TLine& object) {
+  if (OnObjectGone) OnObjectGone(object);
   const auto at = std::find(xor_.begin(), xor_.end(), &object);
   if (at == xor_.end()) return;
   xor_.erase(at);

@@ -34,6 +34,8 @@ class TPaneObjects : public TObjectView {
   std::function<TFont()> DateFontSource;  // the pane's bar-date font
   std::function<void()> OnInvalidate;     // the content must be painted again
   std::function<void()> OnOverlayChanged;  // the drag overlay changed
+  // An object of the pane is being freed (whoever frees it: a command, a tool, a reload).
+  std::function<void(const TLine&)> OnObjectGone;
 
   const TChart* Chart() const override { return ChartSource ? ChartSource() : nullptr; }
   const IObjectSwings* Swings() const override {

@@ -272,6 +272,31 @@ TEST(ChartView, RangeCommands) {
   EXPECT_EQ(range(), R(-98, 200));  // anchored at 800 px
 }
 
+// The range runs from or to the marker's bar only where that bar is a bar of the chart on the
+// right side of the range's other end; without a marker (bar 0) or past the other end the view
+// stays as it is, instead of showing nothing or running backwards.
+TEST(ChartView, RangeFromOrToTheMarker) {
+  Pane p(FakeBars::Daily(500, 45293, true, 10), 400, 300);
+  using R = std::pair<int, int>;
+  struct {
+    bool start;
+    int marker;
+    R range;
+  } cases[] = {
+      {true, 150, {150, 200}}, {false, 180, {100, 180}}, {false, 505, {100, 505}},
+      {true, 0, {100, 200}},   {false, 0, {100, 200}},   {true, 200, {100, 200}},
+      {true, 260, {100, 200}}, {false, 100, {100, 200}}, {false, 40, {100, 200}},
+      {false, 511, {100, 200}}, {true, -3, {100, 200}},
+  };
+  for (const auto& c : cases) {
+    p.view.SetRange(100, 200);
+    p.host.marker = c.marker;
+    c.start ? p.view.StartAtMarker() : p.view.EndAtMarker();
+    EXPECT_EQ(std::make_pair(p.view.FirstBar, p.view.LastBar), c.range)
+        << (c.start ? "[ at " : "] at ") << c.marker;
+  }
+}
+
 TEST(ChartView, ShortChartsStillCycle) {
   Pane p(FakeBars::Daily(100, 45293, true, 5), 400, 300);
   p.view.SetRange(1, 100);

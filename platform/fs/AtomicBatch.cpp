@@ -54,6 +54,10 @@ bool AtomicBatch::Add(const std::string& LinkOrPath, std::string_view Data) {
   return true;
 }
 
+void AtomicBatch::Adopt(const std::string& Path, std::string Temp) {
+  Files.push_back({Path, std::move(Temp)});
+}
+
 std::vector<std::string> AtomicBatch::Commit() {
   // Every file's data reaches the disk before any rename. The flushes run side by side, so the
   // file system commits them in a few journal writes instead of one per file.

@@ -19,6 +19,9 @@ class AtomicBatch {
   // Writes Data to a temporary file beside Path (beside the file it names when Path is a
   // symbolic link); false (nothing left behind) when it cannot.
   bool Add(const std::string& Path, std::string_view Data);
+  // Takes over Temp, a complete temporary file beside Path that the caller wrote and closed
+  // (streamed data, its own permissions and dates): it is put in place or removed with the rest.
+  void Adopt(const std::string& Path, std::string Temp);
   // Flushes every added file to disk and renames each over its target, in the order added (a
   // later file of the same name wins). Returns the targets that could not be put in place.
   std::vector<std::string> Commit();

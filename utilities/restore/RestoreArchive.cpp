@@ -11,6 +11,7 @@
 #include <istream>
 #include <ostream>
 
+#include "fs/AtomicBatch.h"
 #include "fs/AtomicFile.h"
 #include "fs/PathCase.h"
 #include "zip/AppendedZip.h"
@@ -68,8 +69,9 @@ mode_t EntryMode(zip_t* Archive, zip_uint64_t Index) {
   return 0644;
 }
 
-// Writes one entry to Target through a temporary file in Target's folder.
-void WriteEntry(zip_t* Archive, zip_uint64_t Index, const std::string& Target) {
+// Writes one entry to a temporary file in Target's folder, with the entry's permissions and
+// date, and hands it to Batch, which puts it in place.
+void WriteEntry(zip_t* Archive, zip_uint64_t Index, const std::string& Target, AtomicBatch& Batch) {
   const std::string folder = std::filesystem::path(Target).parent_path().string();
   std::string tmpl = TemporaryTemplate(Target, ".restore-XXXXXX");
   int fd = ::mkostemp(tmpl.data(), O_CLOEXEC);
@@ -115,18 +117,21 @@ void WriteEntry(zip_t* Archive, zip_uint64_t Index, const std::string& Target) {
     times[1] = times[0];
     ::futimens(fd, times);
   }
-  // On disk before it takes the old file's name: a power cut leaves the old file or the new.
-  if (::fsync(fd) != 0) throw fail(OsText("Cannot write", Target));
   if (::close(fd) != 0) {
     ::unlink(tmp.c_str());
     throw RestoreError(OsText("Cannot write", Target));
   }
-  if (::rename(tmp.c_str(), Target.c_str()) != 0) {
-    std::string text = OsText("Cannot replace", Target);
-    ::unlink(tmp.c_str());
-    throw RestoreError(text);
+  Batch.Adopt(Target, tmp);
+}
+
+// Flushes the batch's files to disk and renames each over its target: a power cut leaves the
+// old file or the new, never part of one.
+void PutInPlace(AtomicBatch& Batch) {
+  const std::vector<std::string> failed = Batch.Commit();
+  if (!failed.empty()) {
+    errno = EIO;
+    throw RestoreError(OsText("Cannot replace", failed.front()));
   }
-  SyncFolderOf(Target);
 }
 
 void MakeFolders(const std::filesystem::path& Folder) {
@@ -225,30 +230,39 @@ TRestoreArchive::Result TRestoreArchive::ExtractAll(
     const std::string& Base, const std::function<void(const std::string&)>& Say) {
   Result result;
   const std::filesystem::path base(Base);
-  const zip_int64_t count = zip_get_num_entries(Archive, 0);
-  for (zip_int64_t i = 0; i < count; ++i) {
-    if (i == IniIndex) continue;
-    // The stored bytes of the name, whatever their encoding: the path the backup read.
-    const char* raw = zip_get_name(Archive, zip_uint64_t(i), ZIP_FL_ENC_RAW);
-    const std::string name = raw ? raw : "";
-    auto relative = SafeEntryPath(name);
-    if (!relative || IsLinkEntry(Archive, zip_uint64_t(i))) {
-      result.Refused.push_back(name);
-      Say("Skipped \"" + name + "\": it would be written outside the destination.");
-      continue;
+  // One flush to disk for all files in place of one per file.
+  AtomicBatch batch;
+  try {
+    const zip_int64_t count = zip_get_num_entries(Archive, 0);
+    for (zip_int64_t i = 0; i < count; ++i) {
+      if (i == IniIndex) continue;
+      // The stored bytes of the name, whatever their encoding: the path the backup read.
+      const char* raw = zip_get_name(Archive, zip_uint64_t(i), ZIP_FL_ENC_RAW);
+      const std::string name = raw ? raw : "";
+      auto relative = SafeEntryPath(name);
+      if (!relative || IsLinkEntry(Archive, zip_uint64_t(i))) {
+        result.Refused.push_back(name);
+        Say("Skipped \"" + name + "\": it would be written outside the destination.");
+        continue;
+      }
+      const std::filesystem::path target = base / *relative;
+      if (relative->back() == '/') {
+        MakeFolders(target);
+        continue;
+      }
+      MakeFolders(target.parent_path());
+      std::error_code ec;
+      if (std::filesystem::is_directory(std::filesystem::symlink_status(target, ec)))
+        throw RestoreError("Cannot replace the folder \"" + target.string() + "\" with a file.");
+      WriteEntry(Archive, zip_uint64_t(i), target.string(), batch);
+      ++result.Files;
     }
-    const std::filesystem::path target = base / *relative;
-    if (relative->back() == '/') {
-      MakeFolders(target);
-      continue;
-    }
-    MakeFolders(target.parent_path());
-    std::error_code ec;
-    if (std::filesystem::is_directory(std::filesystem::symlink_status(target, ec)))
-      throw RestoreError("Cannot replace the folder \"" + target.string() + "\" with a file.");
-    WriteEntry(Archive, zip_uint64_t(i), target.string());
-    ++result.Files;
+  } catch (const RestoreError&) {
+    // The files written before the failure stay restored.
+    PutInPlace(batch);
+    throw;
   }
+  PutInPlace(batch);
   return result;
 }
 

@@ -49,10 +49,10 @@ class TRestoreArchive {
     std::vector<std::string> Refused;  // entries not written (outside the base, links)
   };
   // Writes every entry but the restore ini under Base, creating folders. Each file is written to
-  // a temporary name in its folder, given the stored date and permissions, flushed to disk and
-  // renamed over the old file, so neither a failure nor a power cut leaves a partial file. Refused
-  // entries are reported through Say and skipped; a file that cannot be written throws RestoreError
-  // (files already written stay).
+  // a temporary name in its folder and given the stored date and permissions; all are flushed to
+  // disk together and then renamed over the old files, so neither a failure nor a power cut leaves
+  // a partial file. Refused entries are reported through Say and skipped; a file that cannot be
+  // written throws RestoreError (the files written before it are put in place).
   Result ExtractAll(const std::string& Base, const std::function<void(const std::string&)>& Say);
 
  private:

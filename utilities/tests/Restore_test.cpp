@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <mutex>
 #include <sstream>
 
 #include "TempDir.h"
@@ -20,8 +21,8 @@ namespace {
 
 const std::string Restorer = VX_RESTORER;
 
-// Every flush while a test listens: what was flushed, and which file stood under the watched
-// name at that moment.
+// Every flush while a test listens (flushes may run on several threads): what was flushed, and
+// which file stood under the watched name at that moment.
 struct Flush {
   ino_t Inode;
   bool Folder;
@@ -30,6 +31,7 @@ struct Flush {
 bool Listening = false;
 std::string Watched;
 std::vector<Flush> Flushes;
+std::mutex FlushesLock;
 
 }  // namespace
 
@@ -39,6 +41,7 @@ extern "C" int fsync(int Fd) {
   struct stat st;
   if (Listening && ::fstat(Fd, &st) == 0) {
     struct stat w;
+    std::lock_guard<std::mutex> hold(FlushesLock);
     Flushes.push_back(
         {st.st_ino, S_ISDIR(st.st_mode), ::stat(Watched.c_str(), &w) == 0 ? w.st_ino : ino_t(0)});
   }

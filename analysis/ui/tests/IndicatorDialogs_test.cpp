@@ -177,7 +177,7 @@ TEST_F(Dialogs, AChartOfOneBarKeepsTheLengthsInTheirRange) {
     for (const auto& [name, key] : lengths) {
       SCOPED_TRACE(std::string(name) + " on " + std::to_string(bars) + " bars");
       FakePane pane;
-      modal.Steps.push_back([&](QDialog& d) {
+      modal.Steps.push_back([&, key = key](QDialog& d) {
         auto* length = ControlOf<QSpinBox>(d, key);
         EXPECT_EQ(length->value(), length->minimum());
         EXPECT_GE(length->value(), 1);

@@ -48,6 +48,9 @@ void TKeyboardDispatcher::Remember(QObject* watched, QEvent* event) {
 
 bool TKeyboardDispatcher::Dispatch(QEvent* event) {
   auto* k = static_cast<QKeyEvent*>(event);
+  // Alt without Ctrl makes a system key (the menus' access keys): no command key.
+  const Qt::KeyboardModifiers mods = k->modifiers();
+  if ((mods & Qt::AltModifier) && !(mods & Qt::ControlModifier)) return false;
   const int vk = VirtualKeyOf(k->key(), k->modifiers());
   if (vk == 0) return false;
   const bool letter = k->key() >= Qt::Key_A && k->key() <= Qt::Key_Z && !k->isAutoRepeat();

@@ -4,7 +4,8 @@
 // shortcut-override event, which Qt sends ahead of any shortcut: a handled key is accepted there
 // (no shortcut fires) and its key press is swallowed; a key not handled goes on as usual and is
 // not dispatched again at its key press. A key press without an override (sent straight to a
-// widget) is dispatched once when it arrives.
+// widget) is dispatched once when it arrives. Keys with Alt and without Ctrl are the system's
+// (the menus' access keys) and pass unseen.
 #include <QObject>
 #include <functional>
 

@@ -162,7 +162,7 @@ class TVexorMainForm : public QMainWindow, public IShellHost {
   const TCommandStates& CommandStates() const { return states_; }
   const TActionStates& ActionStates() const { return actionStates_; }
   // The update rules of the actions, also run by UpdateCommandStates.
-  void UpdateActions();
+  void UpdateActions() override;
   // The "Edit Primary" check of the swings menu (else "Edit Reference").
   bool EditPrimary() const override;
 

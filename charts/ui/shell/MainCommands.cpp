@@ -516,6 +516,11 @@ void TVexorMainForm::MenuOpening(TMenuId menu) {
     case TMenuId::Indicators:
       UpdateCommandStates();
       break;
+    case TMenuId::Edit:
+    case TMenuId::Reports:
+      // Items of the actions' own rules only: right whenever they show.
+      UpdateActions();
+      return;
     default:
       return;
   }
@@ -623,7 +628,8 @@ void TVexorMainForm::SaveSwingFileCommand(bool primary, bool saveAs) {
   TVxChartBox* box = ActiveChartBox();
   TSwingsManager* swings = box ? box->Swings.get() : nullptr;
   if (swings && (primary ? swings->HasPrimary() : swings->HasReference())) {
-    if (saveAs)
+    // A file never stored has no name to be saved under: it is named as by "Save As".
+    if (saveAs || !(primary ? swings->IsPrimarySaved() : swings->IsReferenceSaved()))
       swings->SaveAsWithDialog(primary);
     else if (primary)
       swings->SavePrimary();

@@ -69,6 +69,8 @@ QAction* TMainMenus::MakeAction(TCmd command, QWidget& window) {
     else
       a->setShortcut(key);
   }
+  // The window carries the key too, so it acts while full screen hides the item's menu.
+  if (!a->shortcut().isEmpty()) window.addAction(a);
   // The menus' keys act from every window of the program, its tool windows too (a modal
   // dialog still keeps them).
   a->setShortcutContext(Qt::ApplicationShortcut);

@@ -12,7 +12,7 @@ namespace vx {
 namespace {
 
 const QColor kNavy(0, 0, 128), kInk(50, 50, 50), kRed(200, 0, 0), kGreen(0, 128, 0),
-    kBlue(0, 70, 200), kPaper(255, 255, 240), kYellow(255, 255, 200), kGold(220, 170, 0);
+    kBlue(0, 70, 200), kYellow(255, 255, 200), kGold(220, 170, 0);
 
 void Pen(QPainter& p, const QColor& c, double width = 1.5) {
   p.setPen(QPen(c, width, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));

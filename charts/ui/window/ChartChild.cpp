@@ -193,6 +193,11 @@ TChartChildWindow::TChartChildWindow(IShellHost* host, QWidget* parent)
   // The marker steps over the primary pivots and sits on the last one when swings change.
   Cursors->PrimaryPivotBars = [this] { return ChartBox->PrimaryPivotBars(); };
   ChartBox->OnResetMarker = [this] { Cursors->ResetMarker(); };
+  // The object a menu was opened on may go before its command: the eraser takes it, a reload
+  // lays the day levels anew. The window forgets it then.
+  ChartBox->Objects.OnObjectGone = [this](const TLine& object) {
+    if (HitObject == &object) HitObject = nullptr;
+  };
   markerListener_ = std::make_unique<TMarkeeListener>(Cursors->Marker.Listen(
       [this](int bar) { Host().ShowMarkerBar(*ChartBox, bar); }));
   MarkerListenerId = markerListener_->Slot();
@@ -211,6 +216,7 @@ TChartChildWindow::~TChartChildWindow() {
   if (ChartBox && CurrentLineTool() && CurrentLineTool()->View == &ChartBox->View)
     CurrentLineTool().reset();
   ChartBox->OnResetMarker = nullptr;
+  ChartBox->Objects.OnObjectGone = nullptr;
   Cursors.reset();
   if (Host().ActiveChartBox() == ChartBox) Host().SetActiveChartBox(nullptr);
   if (CppColumn) CppColumn->Analysis.reset();  // it draws through CppView over the pane

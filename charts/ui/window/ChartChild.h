@@ -425,8 +425,9 @@ class TChartChildWindow : public TVXMDIBaseForm, public IIndicatorWindow {
   void PRZManagementMenuPopup();
   void CPPManagementMenuPopup();
   void ColumnMouseDown(QWidget* column, QMouseEvent* e);
-  // The unsaved-swings question: true when the command may go on.
-  bool ContinueWithUnsavedSwings();
+  // The unsaved-swings question, asked only when the swings the command drops are unsaved: true
+  // when the command may go on.
+  bool ContinueWithUnsavedSwings(bool unsaved);
   bool TrainingStep(int step);
   TAlertChart AlertChart() const;
 

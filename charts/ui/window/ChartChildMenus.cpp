@@ -403,7 +403,8 @@ void TChartChildWindow::MakeAlertCommand() {
 void TChartChildWindow::ColorCommand(bool group) {
   if (!HitObject) return;
   TColor color = HitObject->Color;
-  if (AskColor() && AskColor()(this, color)) {
+  // The object may go while the form is open.
+  if (AskColor() && AskColor()(this, color) && HitObject) {
     SaveUndoSnapshot();
     if (!group)
       HitObject->Color = color;
@@ -475,10 +476,16 @@ void TChartChildWindow::ShowNudgeDialog(bool horizontal, bool vertical) {
   TUpDownForm form(this);
   form.SetShowUpDown(vertical);
   form.SetShowLeftRight(horizontal);
-  form.OnUp() = [this] { NudgeUp(); };
-  form.OnDown() = [this] { NudgeDown(); };
-  form.OnLeft() = [this] { NudgeLeft(); };
-  form.OnRight() = [this] { NudgeRight(); };
+  // The arrow keys act even on hidden buttons: a direction the command does not offer gets no
+  // step, so "Move Group Vertically" never shifts the group's dates.
+  if (vertical) {
+    form.OnUp() = [this] { NudgeUp(); };
+    form.OnDown() = [this] { NudgeDown(); };
+  }
+  if (horizontal) {
+    form.OnLeft() = [this] { NudgeLeft(); };
+    form.OnRight() = [this] { NudgeRight(); };
+  }
   const int row = ChartBox->View.PriceToRow(HitObject->Point1.Price);
   form.move(QCursor::pos().x(), ChartBox->mapToGlobal(QPoint(0, row)).y());
   ExecModal(form);

@@ -193,6 +193,7 @@ void TChartChildWindow::PaintPrintedChart(TCanvas& canvas, IPrinterClip& clip, i
   topText += "  ";
   topText += windowTitle().toStdString();
   canvas.TextOut(left, topLine, topText);
+  const int topTextEnd = left + canvas.TextWidth(topText + "  ");
 
   // The bottom line: the primary swing file and the study shown.
   const bool primary =
@@ -212,11 +213,14 @@ void TChartChildWindow::PaintPrintedChart(TCanvas& canvas, IPrinterClip& clip, i
     }
     canvas.Font = FontOfLabel(lastDate);
     int x = l.PaneRight - canvas.TextWidth(joined);
+    // On a page too narrow for both (portrait, a long caption) the values keep their place at the
+    // right and go up a line, instead of being written over the caption.
+    const int valuesTop = x < topTextEnd ? topLine - canvas.TextHeight("X") : topLine;
     for (const QLabel* label : labels) {
       const std::string text =
           label->text().toStdString() + (label == lastChange ? std::string() : "  ");
       canvas.Font = FontOfLabel(label);
-      canvas.TextOut(x, topLine, text);
+      canvas.TextOut(x, valuesTop, text);
       x += canvas.TextWidth(text);
     }
   }

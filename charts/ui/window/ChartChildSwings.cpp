@@ -34,8 +34,8 @@ class TBusyCursorScope {
 
 }  // namespace
 
-bool TChartChildWindow::ContinueWithUnsavedSwings() {
-  if (!HasUnsavedSwings()) return true;
+bool TChartChildWindow::ContinueWithUnsavedSwings(bool unsaved) {
+  if (!unsaved) return true;
   return ShowMessageDialog(UnsavedSwingsQuestion(), mtConfirmation, mbYes | mbNo) == mrYes;
 }
 
@@ -43,7 +43,7 @@ bool TChartChildWindow::ContinueWithUnsavedSwings() {
 
 void TChartChildWindow::MakeManualSwingFile() {
   if (ChartBox->IsATRSwings()) ChartBox->UseManualSwings();
-  if (!ContinueWithUnsavedSwings()) return;
+  if (!ContinueWithUnsavedSwings(HasUnsavedSwings())) return;
   ChartBox->State.ShowSwings();
   ChartSwingWindows().RunNewSwings(*this);
   if (ChartBox->WaveBandHasPrimarySwings()) {
@@ -58,7 +58,7 @@ void TChartChildWindow::MakeManualSwingFile() {
 }
 
 void TChartChildWindow::SetupAutoSwings(bool showDialog) {
-  if (!ContinueWithUnsavedSwings()) return;
+  if (!ContinueWithUnsavedSwings(HasUnsavedSwings())) return;
   ChartBox->UseATRSwings();
   ChartBox->State.ShowSwings();
   if (showDialog) ChartSwingWindows().RunAutoSwingsSetup(*this);
@@ -72,6 +72,7 @@ void TChartChildWindow::LoadPrimarySwings() {
       MakeManualSwingFile();
     return;
   }
+  if (!ContinueWithUnsavedSwings(ChartBox->IsPrimaryModified())) return;
   const std::optional<int> file =
       ChartSwingWindows().ChooseSwingFile(true, ChartNumber, ChartBox->Periodicity());
   if (!file) return;
@@ -85,6 +86,7 @@ void TChartChildWindow::LoadPrimarySwings() {
 
 void TChartChildWindow::LoadReferenceSwings() {
   Host().EndCurrentTool();
+  if (!ContinueWithUnsavedSwings(ChartBox->IsReferenceModified())) return;
   const std::optional<int> file =
       ChartSwingWindows().ChooseSwingFile(false, ChartNumber, ChartBox->Periodicity());
   if (!file) return;
@@ -97,6 +99,7 @@ void TChartChildWindow::LoadReferenceSwings() {
 
 void TChartChildWindow::UnloadPrimarySwings() {
   Host().EndCurrentTool();
+  if (!ContinueWithUnsavedSwings(ChartBox->IsPrimaryModified())) return;
   CloseAnalysisWindows();
   ChartBox->ClosePrimarySwings();
   EndSwingEditMode();
@@ -106,6 +109,7 @@ void TChartChildWindow::UnloadPrimarySwings() {
 
 void TChartChildWindow::UnloadReferenceSwings() {
   Host().EndCurrentTool();
+  if (!ContinueWithUnsavedSwings(ChartBox->IsReferenceModified())) return;
   HideRhythmZoneWindows();
   ChartBox->CloseReferenceSwings();  // the marker goes first when there were reference swings
   if (!ChartBox->WaveBandHasPrimarySwings()) Cursors->Marker.Hide();

@@ -190,7 +190,10 @@ void TChartChildWindow::AutoUpdateFromFile() {
   }
   Retry.FileFree();
   SetLight(TAutoUpdateLight::Reloading);
-  if (ChartBox->Reload()) {
+  // A chart in training keeps hiding the bars past its cut-off ("Update All Charts" reaches it).
+  const bool reloaded = ChartBox->IsTraining ? ChartBox->ReloadBars(ChartBox->TrainingLastBar) == 0
+                                             : ChartBox->Reload();
+  if (reloaded) {
     ChartBox->View.ScrollToEnd();
     AfterDataChange();
   }

@@ -23,6 +23,8 @@ class IShellHost {
 
   // ---- Commands and buttons ----
   virtual void UpdateCommandStates() {}
+  // The menu actions' own rules only (Undo follows the windows' undo copies).
+  virtual void UpdateActions() {}
   // The chart buttons (calendar days, previous-day and daily pivot levels) follow the chart.
   virtual void SyncChartButtons(TChartChildWindow&) {}
 

@@ -188,11 +188,13 @@ void TVXMDIBaseForm::SaveUndoSnapshot() {
   } catch (const std::exception&) {
     UndoManager->PopFileName();  // no copy: nothing to undo to
   }
+  host_->UpdateActions();  // Undo is there now
 }
 
 void TVXMDIBaseForm::RestoreUndoSnapshot() {
   const std::string path = UndoManager->PopFileName();
   if (path.empty()) return;
+  host_->UpdateActions();  // one copy fewer: Undo may be gone
   pugi::xml_document doc;
   if (!doc.load_file(path.c_str())) return;
   pugi::xml_node root = doc.document_element();

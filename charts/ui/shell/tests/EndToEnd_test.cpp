@@ -7,6 +7,7 @@
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QComboBox>
 #include <QImage>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -20,9 +21,11 @@
 #include "ChartBox.h"
 #include "ChartChild.h"
 #include "Folders.h"
+#include "LiveDataPanelWidget.h"
 #include "Main.h"
 #include "MainToolButtons.h"
 #include "OpenChartForm.h"
+#include "QuoteListU.h"
 #include "Restore.h"
 #include "ScreenMngr.h"
 #include "ScriptedModal.h"
@@ -232,6 +235,41 @@ TEST_F(EndToEnd, OpenZoomDrawSaveAndReopen) {
     fs::copy_file(shot, std::string(build) + "/Export/vexor-xvfb.png",
                   fs::copy_options::overwrite_existing);
   }
+}
+
+// The demo root names the demo quote server's symbols: the quote list shows them and the
+// live-data panel's symbol box offers them; laying out the root again keeps a user's lists.
+TEST_F(EndToEnd, DemoRootListsTheQuoteServersSymbols) {
+  QComboBox* symbols = main->LiveDataPanel->SymbolComboBox;
+  ASSERT_EQ(symbols->count(), 2);
+  EXPECT_EQ(symbols->itemText(0), "ES");
+  EXPECT_EQ(symbols->itemText(1), "SPX");
+  QTest::keyClick(main->windowHandle(), Qt::Key_Q, Qt::ControlModifier);
+  ASSERT_EQ(main->MdiArea->subWindowList().size(), 1);
+  auto* list = qobject_cast<TQuoteListForm*>(main->MdiArea->subWindowList()[0]->widget());
+  ASSERT_NE(list, nullptr);
+  ASSERT_NE(list->QuoteGrid->item(1, 0), nullptr);
+  EXPECT_EQ(list->QuoteGrid->item(0, 0)->text(), "ES");
+  EXPECT_EQ(list->QuoteGrid->item(1, 0)->text(), "SPX");
+
+  const std::string mine =
+      "<?xml version=\"1.0\"?>\n<VX4 version=\"4.01\"><quotes><quote symbol=\"NQ\"/></quotes>"
+      "</VX4>\n";
+  demo.dir.Write("alerts/quotes.vx", mine);
+  {
+    IniFile ini(GetVXIniPath());
+    ini.EraseSection("Symbols");
+    ini.WriteString("Symbols", "0", "NQ");
+    ini.WriteString("Symbols", "last item", "0");
+    ini.UpdateFile();
+  }
+  QProcess vxroot;
+  vxroot.start(VXROOT_PATH, {"demo", QString::fromStdString(demo.root)});
+  ASSERT_TRUE(vxroot.waitForFinished(60000));
+  EXPECT_EQ(vxroot.exitCode(), 0);
+  EXPECT_EQ(demo.dir.Read("alerts/quotes.vx"), mine);
+  EXPECT_EQ(IniFile(GetVXIniPath()).ReadString("Symbols", "0", ""), "NQ");
+  EXPECT_EQ(IniFile(GetVXIniPath()).ReadString("Symbols", "1", ""), "");
 }
 
 }  // namespace

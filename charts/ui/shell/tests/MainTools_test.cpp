@@ -77,6 +77,7 @@ TEST_F(MainTools, TheDockDrawsOnTheActiveChart) {
   Click(pane, {x2, y2});
   EXPECT_EQ(pane->RootSet().Count(), 1);
   EXPECT_EQ(Chart()->UndoManager->GetCount(), undo + 1);
+  EXPECT_TRUE(main->Action(TCmd::Undo)->isEnabled());  // Edit > Undo takes the line back
   EXPECT_TRUE(Dock(B::TrendLine)->isChecked());
 
   // The right button on the pane ends the tool; the arrow is down.

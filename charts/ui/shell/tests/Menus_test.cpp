@@ -444,6 +444,26 @@ TEST_F(MenusTest, SettingItemsSwitchTheirKeys) {
   EXPECT_EQ(::PopUpAlerts, popUp);
 }
 
+// Undo follows the active window's undo copies, also where no command states ran after them:
+// the menu's key then works from outside the price pane, and the item greys with the last copy.
+TEST_F(MenusTest, UndoFollowsTheUndoCopies) {
+  OpenChart();
+  main->UpdateCommandStates();
+  EXPECT_FALSE(Enabled(TCmd::Undo));
+  Chart()->SaveUndoSnapshot();
+  EXPECT_TRUE(Enabled(TCmd::Undo));
+  main->MdiArea->setFocus();
+  QApplication::processEvents();
+  ASSERT_NE(QApplication::focusWidget(), Pane());
+  Key(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(Chart()->UndoManager->GetCount(), 0);
+  EXPECT_FALSE(Enabled(TCmd::Undo));
+  // Opening the Edit menu applies the rule too.
+  Chart()->UndoManager->PushFileName();
+  emit main->Menu(TMenuId::Edit)->aboutToShow();
+  EXPECT_TRUE(Enabled(TCmd::Undo));
+}
+
 TEST_F(MenusTest, TrainingModeFromTheMenuAndSpaceForTheNextBar) {
   OpenChart();
   main->UpdateCommandStates();
@@ -592,6 +612,38 @@ TEST_F(MenusTest, HeldMMovesTheMarkerOnceAndHomeNeedsSwings) {
   EXPECT_EQ(Chart()->Cursors->Marker.Number, Pane()->PrimaryPivotBars().back());
 }
 
+// Alt with a key is the system's key, the menus' access keys among them: no command of the
+// chart takes it. Ctrl and Alt together are a command key still.
+TEST_F(MenusTest, AltKeysGoToTheMenus) {
+  OpenChart();
+  main->UpdateCommandStates();
+  int saves = 0;
+  main->SetCommandHandler(TCmd::SaveWorkspace, [&saves] { ++saves; });
+  const int barType = Pane()->State.GetBarType();
+  const bool frozen = Pane()->FreezeScale, swings = Pane()->State.SwingsShown();
+  const int first = Pane()->View.FirstBar;
+  auto closeMenu = [] {
+    if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+    QApplication::processEvents();
+  };
+  Key(Qt::Key_F, Qt::AltModifier);
+  EXPECT_EQ(QApplication::activePopupWidget(), main->Menu(TMenuId::File));
+  closeMenu();
+  for (Qt::Key key : {Qt::Key_C, Qt::Key_S, Qt::Key_T, Qt::Key_Left}) {
+    Pane()->setFocus();
+    Key(key, Qt::AltModifier);
+    closeMenu();
+  }
+  EXPECT_EQ(Pane()->FreezeScale, frozen);
+  EXPECT_EQ(Pane()->State.GetBarType(), barType);
+  EXPECT_EQ(Pane()->State.SwingsShown(), swings);
+  EXPECT_EQ(Pane()->View.FirstBar, first);
+  EXPECT_EQ(saves, 0);
+  Pane()->setFocus();
+  Key(Qt::Key_S, Qt::ControlModifier | Qt::AltModifier);
+  EXPECT_EQ(saves, 1);
+}
+
 TEST_F(MenusTest, F3TwiceRestoresTheLayout) {
   OpenChart();
   main->UpdateCommandStates();
@@ -610,17 +662,22 @@ TEST_F(MenusTest, F3TwiceRestoresTheLayout) {
 }
 
 // The live-data panel goes with the top bar in full screen, but it is still there: its keys act.
-TEST_F(MenusTest, LiveKeysActInFullScreen) {
-  int quoteLists = 0, alertLists = 0;
+// The menus go too, but their own keys still act.
+TEST_F(MenusTest, KeysActInFullScreen) {
+  int quoteLists = 0, alertLists = 0, opens = 0;
   main->SetCommandHandler(TCmd::QuoteList, [&quoteLists] { ++quoteLists; });
   main->SetCommandHandler(TCmd::AlertList, [&alertLists] { ++alertLists; });
+  main->SetCommandHandler(TCmd::OpenWorkspace, [&opens] { ++opens; });
   main->UpdateCommandStates();
   Key(Qt::Key_F3);
   ASSERT_FALSE(main->TopControlBar->isVisible());
+  ASSERT_FALSE(main->Menu(TMenuId::Workspaces)->menuAction()->isVisible());
   Key(Qt::Key_Q, Qt::ControlModifier);
   Key(Qt::Key_A, Qt::ControlModifier);
+  Key(Qt::Key_F2);
   EXPECT_EQ(quoteLists, 1);
   EXPECT_EQ(alertLists, 1);
+  EXPECT_EQ(opens, 1);
 }
 
 // A key whose command opens a dialog acts once, also when the user types into that dialog
@@ -730,3 +787,4 @@ TEST(KeyCodes, QtKeysAsVirtualKeys) {
   };
   for (const auto& r : rows) EXPECT_EQ(VirtualKeyOf(r.Key, r.Mods), r.Code) << r.Key;
 }
+

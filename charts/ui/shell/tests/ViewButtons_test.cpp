@@ -315,6 +315,10 @@ TEST_F(ViewButtonsTest, TheSwingsMenuSavesTheManualFiles) {
   struct Names : TSwingFileNameDialog {
     std::vector<std::optional<std::string>> Answers;
     std::optional<std::string> AskSwingFileName(int32_t) override {
+      if (Answers.empty()) {
+        ADD_FAILURE() << "asked for a name";
+        return std::nullopt;
+      }
       auto a = Answers.front();
       Answers.erase(Answers.begin());
       return a;
@@ -336,6 +340,12 @@ TEST_F(ViewButtonsTest, TheSwingsMenuSavesTheManualFiles) {
   ASSERT_TRUE(saveAs->isEnabled());
   ASSERT_TRUE(save->isEnabled());  // changed and not saved
   EXPECT_FALSE(main->Action(TCmd::SaveReferenceSwingsAs)->isEnabled());
+  // Never stored: "Save" asks its name as "Save As" does, where it saved nothing and said nothing.
+  names.Answers = {std::nullopt};
+  save->trigger();
+  EXPECT_TRUE(names.Answers.empty());
+  EXPECT_TRUE(Pane()->IsPrimaryModified());
+  EXPECT_TRUE(TChartRec::GetSwingFiles(Chart()->ChartNumber).empty());
   // Cancel keeps it unsaved; a name saves it as a file of the chart.
   names.Answers = {std::nullopt, std::string("Majors")};
   saveAs->trigger();
@@ -346,6 +356,15 @@ TEST_F(ViewButtonsTest, TheSwingsMenuSavesTheManualFiles) {
   EXPECT_EQ(TChartRec::GetSwingFiles(Chart()->ChartNumber).size(), 1u);
   EXPECT_EQ(main->PrimarySwingsLabel->text(), "Majors");
   EXPECT_FALSE(save->isEnabled());
+  // Stored: "Save" writes the file under its name without asking.
+  Pane()->MarkerBar = Pane()->PrimaryPivotBars().back();
+  Pane()->EditPivotAtMarker('.', true);  // the last pivot goes
+  ASSERT_TRUE(Pane()->IsPrimaryModified());
+  main->UpdateCommandStates();
+  save->trigger();
+  EXPECT_TRUE(names.Answers.empty());
+  EXPECT_FALSE(Pane()->IsPrimaryModified());
+  EXPECT_EQ(TChartRec::GetSwingFiles(Chart()->ChartNumber).size(), 1u);
   SetSwingFileNameDialog(nullptr);
 }
 

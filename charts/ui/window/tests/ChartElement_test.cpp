@@ -324,7 +324,7 @@ struct ChartElementTest : ElementTest {
 TEST_F(ChartElementTest, WritesItsChildrenInOrderAndReadsBack) {
   const int no = root.AddDaily("S&P 500", 400);
   TChartChildWindow& w = Opened(no);
-  w.Notes = "watch the gap";
+  w.Notes = "watch the gap\nthen 1400";
   w.UserTitle = "Index";
   ASSERT_TRUE(w.IsModified());
   std::string xml;
@@ -347,7 +347,7 @@ TEST_F(ChartElementTest, WritesItsChildrenInOrderAndReadsBack) {
 
   ASSERT_NE(back, nullptr);
   EXPECT_FALSE(back->IsModified());
-  EXPECT_EQ(back->Notes, "watch the gap");
+  EXPECT_EQ(back->Notes, "watch the gap\nthen 1400");
   EXPECT_EQ(back->WindowId, w.WindowId);
   EXPECT_EQ(back->windowTitle(), "Index");
   EXPECT_EQ(back->ChartBox->View.FirstBar, w.ChartBox->View.FirstBar);

@@ -22,6 +22,7 @@
 #include "ToolButtons.h"
 #include "LineSet.h"
 #include "Notes.h"
+#include "PriceLevel.h"
 #include "PriceTimeSquare.h"
 #include "ScriptedModal.h"
 #include "ScriptedPrompt.h"
@@ -340,7 +341,8 @@ TEST_F(ChartMenusTest, MoveSelectionNudgesTheTextsGroupBothWays) {
   EXPECT_EQ(lone->Point1.Date, loneAt.Date);
   EXPECT_EQ(win->HitObject, nullptr);
 
-  // "Move Group Vertically" shows the vertical arrows only.
+  // "Move Group Vertically" shows the vertical arrows only, and the left and right keys do not
+  // move the group in time.
   auto sets = std::make_unique<TTimeLineSet>(&Pane()->Objects);
   auto* line = static_cast<TTrend*>(sets->Add(Trend(215, 330, 225, 340)));
   Objects().Add(std::move(sets));
@@ -348,13 +350,21 @@ TEST_F(ChartMenusTest, MoveSelectionNudgesTheTextsGroupBothWays) {
   MenuOn(line, {(line->Pixels().X1 + line->Pixels().X2) / 2,
                 (line->Pixels().Y1 + line->Pixels().Y2) / 2});
   ASSERT_TRUE(win->ShiftGroupVerticallyItem->isVisible());
+  const TChartPoint lineAt = line->Point1;
   bool verticalOnly = false;
   modal.Steps.push_back([&](QDialog& d) {
     auto* form = qobject_cast<TUpDownForm*>(&d);
     verticalOnly = form->UpButton->isVisible() && !form->LeftButton->isVisible();
+    QTest::keyClick(form, Qt::Key_Left);
+    QTest::keyClick(form, Qt::Key_Right);
+    QTest::keyClick(form, Qt::Key_Right);
+    QTest::keyClick(form, Qt::Key_Down);
+    d.close();
   });
   win->ShiftGroupVerticallyItem->trigger();
   EXPECT_TRUE(verticalOnly);
+  EXPECT_EQ(line->Point1.Date, lineAt.Date);
+  EXPECT_LT(line->Point1.Price, lineAt.Price);
 }
 
 TEST_F(ChartMenusTest, CopyAndMoveHandTheLineToTheParallelTool) {
@@ -380,6 +390,59 @@ TEST_F(ChartMenusTest, CopyAndMoveHandTheLineToTheParallelTool) {
   EXPECT_EQ(win->HitObject, nullptr);
   // The tool's copy stands in the chart in place of the line.
   EXPECT_EQ(Objects().Count(), before);
+}
+
+// The object a menu was opened on can go while the menu is open or after it closed unused: the
+// eraser takes it, or a reload lays the previous-day levels anew. The window then forgets it, so
+// no command and no later click touches it.
+TEST_F(ChartMenusTest, AnObjectThatGoesIsForgottenByItsMenu) {
+  Open(root.AddDaily("ES", 300));
+  Draw();
+  MenuOn(lone, OnLone());  // closed without a command: the line stays the hit object
+  host.StartEraser(*win, 0);
+  Click(Pane(), OnLone());
+  ASSERT_EQ(Objects().Count(), 2);  // the eraser took the line
+  EXPECT_EQ(win->HitObject, nullptr);
+  win->ThickItem->trigger();  // nothing left to act on
+  host.EndCurrentTool();
+  Click(Pane(), {5, 5});  // the arrow's press lets go of no object
+
+  // Three days of five-minute bars with the previous day's levels shown.
+  std::vector<charttest::DayBar> bars;
+  for (const char* day : {"20240311", "20240312", "20240313"})
+    for (const char* time : {"0935", "0940", "0945", "0950"})
+      bars.push_back({day, time, 101, 110, 100, 105, 1000});
+  const int intraday = charttest::AddChartRow(root.data, "NQ", 'I');
+  charttest::WriteTxt(root.data, "NQ", bars);
+  Open(intraday);
+  Pane()->State.SetPrevDayLevels();
+  Pane()->AddLastDayProjection();
+  Pane()->Refresh();
+  TLine* level = nullptr;
+  for (int i = 0; i < Objects().Count() && !level; ++i)
+    if (dynamic_cast<TLastDayProjectionPrice*>(Objects().GetItem(i))) level = Objects().GetItem(i);
+  ASSERT_NE(level, nullptr);
+  const TPointPixels& px = level->Pixels();
+  MenuOn(level, {(px.X1 + px.X2) / 2, px.Y1});
+  Pane()->AfterBarsChanged();  // new bars: the levels are laid anew
+  EXPECT_EQ(win->HitObject, nullptr);
+  win->ThickItem->trigger();
+
+  // Laid anew while the colour form is open: its OK colours nothing.
+  level = nullptr;
+  for (int i = 0; i < Objects().Count() && !level; ++i)
+    if (dynamic_cast<TLastDayProjectionPrice*>(Objects().GetItem(i))) level = Objects().GetItem(i);
+  ASSERT_NE(level, nullptr);
+  MenuOn(level, {(level->Pixels().X1 + level->Pixels().X2) / 2, level->Pixels().Y1});
+  TScriptedModal modal;
+  modal.Steps.push_back([&](QDialog& d) {
+    Pane()->AfterBarsChanged();
+    qobject_cast<TGetColorForm*>(&d)->OKButton->click();
+  });
+  const int copies = Copies();
+  win->ColorItem->trigger();
+  EXPECT_EQ(win->HitObject, nullptr);
+  EXPECT_EQ(Copies(), copies);
 }
 
 TEST_F(ChartMenusTest, ObjectAlertGoesToTheAlertList) {

@@ -182,6 +182,67 @@ TEST_F(ChartSwingsTest, SwingFilesAreChosenFromTheChartsOwn) {
   EXPECT_FALSE(Pane()->HasReferenceSwings());
 }
 
+// Unloading a side or loading another file over it drops its pivots: edits not saved are asked
+// about first, as before a new file or the automatic swings; any answer but Yes keeps them.
+TEST_F(ChartSwingsTest, UnsavedSwingsAreNotDroppedWithoutAsking) {
+  Open(root.AddDaily("ES", 300));
+  UnsavedSwings();
+  ASSERT_GT(Pane()->Swings->SavePrimaryAs("Weekly turns"), 0);  // the chart has a file
+  Pane()->MarkerBar = Pane()->PrimaryPivotBars().back();
+  Pane()->EditPivotAtMarker('.', true);  // an edit not saved
+  ASSERT_TRUE(Pane()->IsPrimaryModified());
+  const size_t pivots = Pane()->PrimaryPivotBars().size();
+  windows.chosen = Pane()->Swings->GetPrimaryId();
+
+  prompt.Answers = {mrNo, mrNo};
+  win->UnloadPrimarySwings();
+  win->LoadPrimarySwings();
+  ASSERT_EQ(prompt.Messages.size(), 2u);
+  for (const auto& m : prompt.Messages) {
+    EXPECT_EQ(m.Text,
+              "Your current swing file(s) has not been saved. Do you want to continue?\n\r"
+              " (Click \"yes\" to continue, \"no\" to save.)");
+    EXPECT_EQ(m.Buttons, mbYes | mbNo);
+  }
+  EXPECT_TRUE(windows.choices.empty());
+  EXPECT_TRUE(Pane()->IsPrimaryModified());
+  EXPECT_EQ(Pane()->PrimaryPivotBars().size(), pivots);
+
+  // The reference side likewise; the primary's edit alone is not asked about there.
+  TSwingParams p;
+  p.MinBars = 2;
+  p.SwingPct = 5;
+  p.UpdateMinBars = 2;  // saving asks nothing
+  p.UpdatePct = 5;
+  Pane()->ReplaceSwingsFromTool(win->ChartNumber, 'D', false, p);
+  ASSERT_TRUE(Pane()->IsReferenceModified());
+  prompt.Messages.clear();
+  prompt.Answers = {mrNo, mrNo};
+  win->UnloadReferenceSwings();
+  win->LoadReferenceSwings();
+  EXPECT_EQ(prompt.Messages.size(), 2u);
+  EXPECT_TRUE(windows.choices.empty());
+  EXPECT_TRUE(Pane()->HasReferenceSwings());
+
+  // Once the reference side is stored, unloading it asks nothing though the primary is unsaved.
+  ASSERT_GT(Pane()->Swings->SaveReferenceAs("Monthly turns"), 0);
+  ASSERT_FALSE(Pane()->IsReferenceModified());
+  ASSERT_TRUE(Pane()->IsPrimaryModified());
+  prompt.Messages.clear();
+  win->UnloadReferenceSwings();
+  EXPECT_TRUE(prompt.Messages.empty());
+  EXPECT_FALSE(Pane()->HasReferenceSwings());
+
+  // Yes goes on.
+  Pane()->ReplaceSwingsFromTool(win->ChartNumber, 'D', false, p);
+  ASSERT_TRUE(Pane()->IsReferenceModified());
+  prompt.Answers = {mrYes, mrYes};
+  win->UnloadReferenceSwings();
+  EXPECT_FALSE(Pane()->HasReferenceSwings());
+  win->UnloadPrimarySwings();
+  EXPECT_FALSE(Pane()->WaveBandHasPrimarySwings());
+}
+
 TEST_F(ChartSwingsTest, SwingEditModeNeedsTheSwingsItEdits) {
   Open(root.AddDaily("ES", 300));
   Pane()->UseManualSwings();
@@ -243,6 +304,10 @@ TEST_F(ChartSwingsTest, TrainingStepsThroughTheBars) {
   EXPECT_GE(Pane()->View.LastBar, 31);
   EXPECT_TRUE(win->TrainingBack());
   EXPECT_EQ(win->RealBarCount(), 30);
+  // An update from the data file keeps the later bars hidden.
+  win->AutoUpdateFromFile();
+  EXPECT_EQ(win->RealBarCount(), 30);
+  EXPECT_EQ(Pane()->TrainingLastBar, 30);
 
   // At the data file's last bar a step forward loads every bar and stays there.
   win->ApplyTrainingCutoff(50);

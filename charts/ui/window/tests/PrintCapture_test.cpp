@@ -186,6 +186,36 @@ TEST_F(PrintCaptureTest, RecordedPaintPlacesPanesAndLines) {
   EXPECT_EQ(win->TimeAxis->PrintRect(), QRect(QPoint(0, 5850), QPoint(cr - 1, 5999)));
 }
 
+// A page too narrow for the caption and the last bar's values on one line: the values keep their
+// place at the price pane's right edge and go up a line instead of covering the caption.
+TEST_F(PrintCaptureTest, LastBarValuesGoUpALineOnANarrowPage) {
+  Open(300);
+  win->SetTopPanelVisible(true);
+  std::string joined;
+  for (const QLabel* l : {win->lastDate, win->lastOpen, win->lastHIgh, win->lastLow,
+                          win->lastClose, win->lastChange})
+    joined += (joined.empty() ? "" : "   ") + l->text().toStdString();
+  const std::string caption = "VX4 Technical Analysis  S&P 500-D";
+  for (const int right : {4800, 700}) {
+    SCOPED_TRACE(right);
+    RecordingPrinter p(600);
+    win->PaintPrintedChart(p, p, 0, 300, right, 6000);
+    const int cr = win->ChartBox->PrintRect().right() + 1;
+    const int valuesLeft = cr - 6 * static_cast<int>(joined.size());
+    const bool apart = valuesLeft >= 6 * static_cast<int>(caption.size() + 2);
+    ASSERT_EQ(apart, right == 4800);  // the narrow page is narrow enough for the overlap
+    const auto top = p.TextsAt(300 - 12 - 5);
+    const auto above = p.TextsAt(300 - 12 - 5 - 12);
+    ASSERT_FALSE(top.empty());
+    EXPECT_EQ(top[0].Text, caption);
+    const auto& values = apart ? top : above;
+    ASSERT_EQ(values.size(), apart ? 7u : 6u);
+    EXPECT_EQ(values[apart ? 1 : 0].X1, valuesLeft);
+    EXPECT_EQ(values.back().Text, win->lastChange->text().toStdString());
+    EXPECT_EQ(top.size(), apart ? 7u : 1u);
+  }
+}
+
 TEST_F(PrintCaptureTest, IndicatorPanesPrintInSlotsTopPaneFirst) {
   Open(300, {640, 600});
   TVxTimeStudyBox* first = win->TimeStudyManager->GetPane(0);
