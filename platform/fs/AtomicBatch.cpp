@@ -55,7 +55,7 @@ bool AtomicBatch::Add(const std::string& LinkOrPath, std::string_view Data) {
 }
 
 void AtomicBatch::Adopt(const std::string& Path, std::string Temp) {
-  Files.push_back({Path, std::move(Temp)});
+  Files.push_back({Path, std::move(Temp), Path});
 }
 
 std::vector<std::string> AtomicBatch::Commit() {
