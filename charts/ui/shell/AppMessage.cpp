@@ -54,8 +54,11 @@ bool TKeyboardDispatcher::Dispatch(QEvent* event) {
   const int vk = VirtualKeyOf(k->key(), k->modifiers());
   if (vk == 0) return false;
   const bool letter = k->key() >= Qt::Key_A && k->key() <= Qt::Key_Z && !k->isAutoRepeat();
-  return vx::Dispatch(vk, k->modifiers() & Qt::ShiftModifier, k->modifiers() & Qt::ControlModifier,
-                      letter, commands_);
+  const bool handled =
+      vx::Dispatch(vk, k->modifiers() & Qt::ShiftModifier, k->modifiers() & Qt::ControlModifier,
+                   letter, commands_);
+  if (AfterDispatch) AfterDispatch();
+  return handled;
 }
 
 bool TKeyboardDispatcher::eventFilter(QObject* watched, QEvent* event) {

@@ -22,6 +22,8 @@ class TKeyboardDispatcher : public QObject {
   void Install();
   // Keys go to open menus and modal dialogs unseen (their own loops take them).
   static bool KeysGoToPopupOrModal();
+  // Runs after every key the dispatcher saw (the command states follow what it changed).
+  std::function<void()> AfterDispatch;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

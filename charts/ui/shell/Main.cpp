@@ -174,6 +174,7 @@ void TVexorMainForm::FormCreate() {
   // 4: the keyboard commands and the idle handler.
   keyCommands_ = std::make_unique<TMainKeyCommands>(*this);
   keyboard_ = std::make_unique<TKeyboardDispatcher>(*keyCommands_);
+  keyboard_->AfterDispatch = [this] { ScheduleStatesUpdate(); };
   keyboard_->Install();
   if (QAbstractEventDispatcher* d = QAbstractEventDispatcher::instance())
     connect(d, &QAbstractEventDispatcher::aboutToBlock, this, [this] {
@@ -422,6 +423,15 @@ void TVexorMainForm::ScheduleIdle() {
   idlePending_ = true;
   QTimer::singleShot(0, this, [this] {
     if (idlePending_) AppIdle();
+  });
+}
+
+void TVexorMainForm::ScheduleStatesUpdate() {
+  if (statesUpdatePending_) return;
+  statesUpdatePending_ = true;
+  QTimer::singleShot(0, this, [this] {
+    statesUpdatePending_ = false;
+    UpdateCommandStates();
   });
 }
 

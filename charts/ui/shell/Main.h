@@ -73,7 +73,7 @@ class TVexorMainForm : public QMainWindow, public IShellHost {
   // A chart by its number, with the ATR degree to show (0: none); the wave scan asks for it.
   void OpenChartByNumber(int chartNumber, int degree);
   bool StartupDone() const { return startupDone_; }
-  // Whether the quote service answered at start (the stand-in service is not installed).
+  // Whether the quote service answered at start (false when no quote-service layer is installed).
   bool QuoteConnection() const { return quoteConnection_; }
   // The quote list's records, from the start-up work on (nullptr before).
   TQuoteRecordList* QuoteRecords() const { return quoteRecords_.get(); }
@@ -318,6 +318,8 @@ class TVexorMainForm : public QMainWindow, public IShellHost {
   void TabChanged(int index);
   void TabRightClick();
   void ScheduleIdle();
+  // The command states once the current events are done (after a key, as after a button).
+  void ScheduleStatesUpdate();
 
   std::unique_ptr<TScreenManager> screenManager_;
   std::unique_ptr<TQuoteRecordList> quoteRecords_;
@@ -351,6 +353,7 @@ class TVexorMainForm : public QMainWindow, public IShellHost {
   int idleChildCount_ = 0;
   int idleRefreshes_ = 0;
   bool idlePending_ = false;
+  bool statesUpdatePending_ = false;
   bool selectingTab_ = false;
 };
 

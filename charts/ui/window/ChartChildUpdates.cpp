@@ -74,7 +74,8 @@ void TChartChildWindow::LiveTick() {
 
 bool TChartChildWindow::ApplyFeedBar(const std::string& symbol, const TBar& bar) {
   TChart* chart = ChartOf();
-  if (!chart) return false;
+  // A chart in training ends at its cut-off: the feed's bars lie in its hidden future.
+  if (!chart || ChartBox->IsTraining) return false;
   TFeedFacts f;
   f.ChartName = chart->GetName();
   f.Key = symbol;

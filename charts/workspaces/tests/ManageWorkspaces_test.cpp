@@ -2,11 +2,13 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFileSystemModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QSortFilterProxyModel>
 #include <QTest>
 #include <QTimer>
 #include <QTreeView>
@@ -274,9 +276,20 @@ TEST_F(GroupsTree, GroupsAreMadeAndDeleted) {
     Name = "Precious";
     return true;
   };
+  // Only groups holding groups show an expand mark.
+  auto expandable = [&](const std::string& Folder) {
+    auto* tree = static_cast<QSortFilterProxyModel*>(f->StShellTreeView->model());
+    auto* files = static_cast<QFileSystemModel*>(tree->sourceModel());
+    return tree->hasChildren(tree->mapFromSource(files->index(QString::fromStdString(Folder))));
+  };
+  EXPECT_FALSE(expandable(G + "/Metals"));
+  EXPECT_TRUE(expandable(G + "/Old"));
+  EXPECT_TRUE(expandable(G));
   f->NewGroupButton->click();
   EXPECT_TRUE(fs::is_directory(G + "/Metals/Precious"));
   EXPECT_EQ(f->CurrentFolder(), G + "/Metals/Precious");
+  EXPECT_TRUE(expandable(G + "/Metals"));
+  EXPECT_FALSE(expandable(G + "/Metals/Precious"));
 
   // A sub-group goes to the trash; the tree moves to its parent.
   ShowFolder(*f, G + "/Metals", 3);

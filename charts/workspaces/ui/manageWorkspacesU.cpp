@@ -5,6 +5,7 @@
 #include <QCollator>
 #include <QDir>
 #include <QFileIconProvider>
+#include <QDirIterator>
 #include <QFileSystemModel>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -46,6 +47,14 @@ class GroupsTreeFilter : public QSortFilterProxyModel {
   bool setData(const QModelIndex& Index, const QVariant& Value, int Role) override {
     if (Role == Qt::EditRole && !IsValidItemName(S(Value.toString()))) return false;
     return QSortFilterProxyModel::setData(Index, Value, Role);
+  }
+  // Only a group holding groups gets an expand mark: the file model marks every folder it has not
+  // read yet.
+  bool hasChildren(const QModelIndex& Parent) const override {
+    if (!Parent.isValid()) return QSortFilterProxyModel::hasChildren(Parent);
+    const QString path =
+        static_cast<QFileSystemModel*>(sourceModel())->filePath(mapToSource(Parent));
+    return QDirIterator(path, QDir::Dirs | QDir::NoDotAndDotDot).hasNext();
   }
 
  protected:

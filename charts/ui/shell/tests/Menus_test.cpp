@@ -35,6 +35,7 @@
 #include "Main.h"
 #include "MainMenus.h"
 #include "MainToolButtons.h"
+#include "SwingsManager.h"
 #include "ToolButtons.h"
 #include "Restore.h"
 #include "ScreenMngr.h"
@@ -642,6 +643,28 @@ TEST_F(MenusTest, AltKeysGoToTheMenus) {
   Pane()->setFocus();
   Key(Qt::Key_S, Qt::ControlModifier | Qt::AltModifier);
   EXPECT_EQ(saves, 1);
+}
+
+// A key changes what the command states read (S hides the automatic swings, so their degrees
+// stop acting): the states follow once the key's events are done, as they do after a button.
+TEST_F(MenusTest, StatesFollowTheKeys) {
+  OpenChart();
+  ASSERT_TRUE(Pane()->IsATRSwings());
+  Pane()->State.ShowSwings();
+  main->SelectPrimaryDegree(1);
+  ASSERT_TRUE(Enabled(TCmd::PrimaryDegree2));
+  Key(Qt::Key_S);
+  QApplication::processEvents();
+  ASSERT_FALSE(Pane()->State.SwingsShown());
+  EXPECT_FALSE(Enabled(TCmd::PrimaryDegree2));
+  Key(Qt::Key_2, Qt::ControlModifier);
+  EXPECT_EQ(Pane()->Swings->PrimaryDegree, 1);
+  Key(Qt::Key_S);
+  QApplication::processEvents();
+  ASSERT_TRUE(Pane()->State.SwingsShown());
+  EXPECT_TRUE(Enabled(TCmd::PrimaryDegree2));
+  Key(Qt::Key_2, Qt::ControlModifier);
+  EXPECT_EQ(Pane()->Swings->PrimaryDegree, 2);
 }
 
 TEST_F(MenusTest, F3TwiceRestoresTheLayout) {

@@ -304,10 +304,20 @@ TEST_F(ChartSwingsTest, TrainingStepsThroughTheBars) {
   EXPECT_GE(Pane()->View.LastBar, 31);
   EXPECT_TRUE(win->TrainingBack());
   EXPECT_EQ(win->RealBarCount(), 30);
-  // An update from the data file keeps the later bars hidden.
+  // An update from the data file keeps the later bars hidden, and the live feed's bars, later
+  // or of the cut-off's own day, change nothing.
   win->AutoUpdateFromFile();
   EXPECT_EQ(win->RealBarCount(), 30);
   EXPECT_EQ(Pane()->TrainingLastBar, 30);
+  const TBar cut = win->ChartOf()->GetLastRealBar();
+  for (const double date : {cut.Date + 30, cut.Date}) {
+    TBar feed = cut;
+    feed.Date = date;
+    feed.Close = feed.High = cut.High + 50;
+    EXPECT_FALSE(win->ApplyFeedBar("ES", feed));
+    EXPECT_EQ(win->RealBarCount(), 30);
+    EXPECT_EQ(win->ChartOf()->GetLastRealBar().Close, cut.Close);
+  }
 
   // At the data file's last bar a step forward loads every bar and stays there.
   win->ApplyTrainingCutoff(50);
