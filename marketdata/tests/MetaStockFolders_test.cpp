@@ -272,11 +272,15 @@ TEST(MetaStockFolders, AChangedFolderIsReadAgain) {
   dir.Write("f2.dat", DataFile(5, {{980102, 1, 2, 0.5, 1.5}, {980105, 1, 3, 0.5, 2}}));
   EXPECT_EQ(MktFileOpen("MSFL", dir.Path().c_str(), "TWO D", &info), 2);
   MktFileClose();
-  // A master of the same size, written with a later time.
-  const std::string master =
-      dir.Write("MASTER", MasterFile({one, {2, 0, 5, "2", 0, 0, 'W', 0, "TWO"}}));
-  std::filesystem::last_write_time(
-      master, std::filesystem::last_write_time(master) + std::chrono::seconds(2));
+  // Masters rewritten in place to the same size right after a read, as an updater writes them
+  // while a scan runs: file times need not move within a clock tick.
+  const MasterEntry twoWeekly{2, 0, 5, "2", 0, 0, 'W', 0, "TWO"};
+  const MasterEntry three{2, 0, 5, "3", 0, 0, 'D', 0, "THREE"};
+  dir.Write("MASTER", MasterFile({one, twoWeekly}));
+  EXPECT_EQ(keys(), (std::vector<std::string>{"ONE D", "TWO W"}));
+  dir.Write("MASTER", MasterFile({one, three}));
+  EXPECT_EQ(keys(), (std::vector<std::string>{"ONE D", "THREE D"}));
+  dir.Write("MASTER", MasterFile({one, twoWeekly}));
   EXPECT_EQ(keys(), (std::vector<std::string>{"ONE D", "TWO W"}));
 }
 

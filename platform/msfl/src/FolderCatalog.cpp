@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <ctime>
 #include <list>
 #include <mutex>
 
@@ -53,14 +54,30 @@ FileStamp StampOf(const std::string& path) {
   return s;
 }
 
+long long Nanoseconds(const timespec& t) { return t.tv_sec * 1'000'000'000LL + t.tv_nsec; }
+
+// File times tick coarsely: a clock tick on local disks, whole seconds (two on some) on shared
+// and removable ones. A file changed within a tick of being read can change again, in place and
+// to the same size, without its stamp showing it: a master the updater is still writing.
+bool SettledBefore(const FileStamp& s, long long readAt) {
+  if (!s.present) return true;
+  const bool wholeSeconds = s.modified.tv_nsec == 0 && s.changed.tv_nsec == 0;
+  const long long slack = wholeSeconds ? 2'100'000'000LL : 50'000'000LL;
+  const long long last = std::max(Nanoseconds(s.modified), Nanoseconds(s.changed));
+  return last + slack < readAt;
+}
+
 struct Entry {
   std::shared_ptr<const Catalog> catalog;
   FileStamp folder;
   FileStamp masters[3];
+  bool settled = false;  // every stamp older than the read by more than a tick of its times
 };
 
-// Still the folder the entry was read from: same entries, same master files.
+// Still the folder the entry was read from: same entries, same master files, and stamps that
+// could not miss a change made while the folder was read.
 bool Current(const Entry& e, const std::string& dir) {
+  if (!e.settled) return false;
   if (!(StampOf(dir) == e.folder)) return false;
   for (int i = 0; i < 3; ++i)
     if (!(StampOf(e.catalog->names.Find(kMasterNames[i])) == e.masters[i])) return false;
@@ -69,6 +86,9 @@ bool Current(const Entry& e, const std::string& dir) {
 
 std::shared_ptr<const Catalog> Read(const std::string& dir, Entry& entry) {
   // The stamps are taken before the files are read: a change while reading is seen next time.
+  timespec now{};
+  ::clock_gettime(CLOCK_REALTIME, &now);
+  const long long readAt = Nanoseconds(now);
   entry.folder = StampOf(dir);
   auto catalog = std::make_shared<Catalog>();
   catalog->path = dir;
@@ -77,6 +97,9 @@ std::shared_ptr<const Catalog> Read(const std::string& dir, Entry& entry) {
   if (!ReadFolder(catalog->names, catalog->securities)) return nullptr;
   for (std::size_t i = 0; i < catalog->securities.size(); ++i)
     catalog->byKey.emplace(SecurityKey(catalog->securities[i]), i);
+  entry.settled = SettledBefore(entry.folder, readAt);
+  for (const FileStamp& master : entry.masters)
+    entry.settled = entry.settled && SettledBefore(master, readAt);
   entry.catalog = catalog;
   return catalog;
 }

@@ -37,8 +37,8 @@ struct Catalog {
 };
 
 // The catalog of a folder: read on first use and again whenever the folder's entries or one of
-// its master files changed (size, modification time or file); nullptr when the folder has no
-// master file.
+// its master files changed (size, modification time or file), and while those changed too lately
+// for their times to show a further change; nullptr when the folder has no master file.
 std::shared_ptr<const Catalog> CatalogOf(const std::string& dir);
 
 }  // namespace msfl
