@@ -295,6 +295,7 @@ TVXMDIBaseForm* TScreenManager::ToggleWindow() {
   }
   auto* window = new T(&main_);
   Adopt(*window);
+  window->KeepInsideArea();
   AddWindowTab(*window);
   return window;
 }
@@ -310,6 +311,7 @@ TVXMDIBaseForm* TScreenManager::ToggleQuoteListWindow() {
   window->SetQuoteRecords(main_.QuoteRecords(), this);
   Adopt(*window);
   window->Setup();
+  window->KeepInsideArea();
   AddWindowTab(*window);
   return window;
 }

@@ -229,6 +229,22 @@ void TVXMDIBaseForm::RestorePlacement(const std::string& section) {
   ApplyWindowStatus(state);
 }
 
+void TVXMDIBaseForm::KeepInsideArea() {
+  QWidget* f = Frame();
+  QWidget* area = f == this ? nullptr : f->parentWidget();
+  if (!area || f->isMaximized() || f->isMinimized()) return;
+  const QRect room = area->rect();
+  if (room.isEmpty()) return;
+  QRect g = f->geometry();
+  g.setWidth(std::min(g.width(), room.width()));
+  g.setHeight(std::min(g.height(), room.height()));
+  if (g.right() > room.right()) g.moveRight(room.right());
+  if (g.bottom() > room.bottom()) g.moveBottom(room.bottom());
+  if (g.left() < 0) g.moveLeft(0);
+  if (g.top() < 0) g.moveTop(0);
+  if (g != f->geometry()) f->setGeometry(g);
+}
+
 void TVXMDIBaseForm::FormActivate() {
   if (ScreenManager) ScreenManager->SelectTab(*this);
 }

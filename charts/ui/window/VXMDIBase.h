@@ -81,6 +81,9 @@ class TVXMDIBaseForm : public QWidget {
   // holds none changes nothing.
   void SavePlacement(const std::string& section) const;
   void RestorePlacement(const std::string& section);
+  // Moves the window into its frame area, and shrinks it when larger, so that its title bar and
+  // borders show (the area's own placement can put a new window partly outside).
+  void KeepInsideArea();
 
   // 0 normal, 1 minimized, 2 maximized.
   int WindowStatus() const;

@@ -410,6 +410,25 @@ TEST_F(LiveShell, AlertListButtonCaptionFlashAndCommand) {
   EXPECT_EQ(Windows(), 0);
 }
 
+// The quote list and the alert list open whole inside a small window area: title bar and
+// borders show, the window shrunk to the area where it is larger.
+TEST_F(LiveShell, NewListWindowsOpenInsideTheirArea) {
+  main->resize(560, 440);
+  QApplication::processEvents();
+  const QRect room = main->MdiArea->viewport()->rect();
+  ASSERT_LT(room.width(), 520) << "smaller than a new quote list";
+  for (TCmd command : {TCmd::QuoteList, TCmd::AlertList}) {
+    main->Action(command)->trigger();
+    ASSERT_EQ(Windows(), 1);
+    const QRect frame = main->MdiArea->subWindowList()[0]->geometry();
+    EXPECT_TRUE(room.contains(frame)) << int(command) << ": " << frame.x() << "," << frame.y()
+                                      << " " << frame.width() << "x" << frame.height();
+    main->Action(command)->trigger();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(Windows(), 0);
+  }
+}
+
 TEST_F(LiveShell, FeedBarsGoToTheirChartElseToTheAlertList) {
   ASSERT_NE(main->BarUpdateListener(), nullptr);
   ASSERT_TRUE(main->BarUpdateListener()->Listening());
