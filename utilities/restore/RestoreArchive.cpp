@@ -129,8 +129,9 @@ void WriteEntry(zip_t* Archive, zip_uint64_t Index, const std::string& Target, A
 void PutInPlace(AtomicBatch& Batch) {
   const std::vector<std::string> failed = Batch.Commit();
   if (!failed.empty()) {
-    errno = EIO;
-    throw RestoreError(OsText("Cannot replace", failed.front()));
+    const std::string more =
+        failed.size() > 1 ? " and " + std::to_string(failed.size() - 1) + " more files" : "";
+    throw RestoreError("Cannot write \"" + failed.front() + "\"" + more + " to the disk.");
   }
 }
 

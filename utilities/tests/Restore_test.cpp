@@ -368,3 +368,32 @@ TEST_F(RestoreFixture, EachFileIsFlushedBeforeItReplacesTheOld) {
   ASSERT_NE(folderFlush, Flushes.end()) << "the folder is not flushed after the rename";
   EXPECT_TRUE(folderFlush->Folder);
 }
+
+// An entry that cannot be written stops the restore with its reason; the files before it are in
+// place, whole, and no temporary file is left behind.
+TEST_F(RestoreFixture, AFailureKeepsTheFilesBeforeItAndLeavesNoTemporaryFile) {
+  fs::create_directories(Dest + "/srv/vx/db");
+  Spit(Dest + "/srv/vx/VX.INI", "old settings");
+  zipfix::WriteZip(t.File("b.zip"), {{"vxRestore.ini", "[restore]\npath=/srv/vx/\n"},
+                                     {"srv/vx/VX.INI", "[Open]\n"},
+                                     {"srv/vx/a.txt", "first"},
+                                     {"srv/vx/db", "a file where a folder stands"},
+                                     {"srv/vx/z.txt", "after"}});
+  vx::TRestoreArchive archive(t.File("b.zip"));
+  try {
+    archive.ExtractAll(Dest, [](const std::string&) {});
+    ADD_FAILURE() << "no error";
+  } catch (const vx::RestoreError& e) {
+    EXPECT_NE(std::string(e.what()).find("Cannot replace the folder"), std::string::npos)
+        << e.what();
+  }
+  EXPECT_EQ(Slurp(Dest + "/srv/vx/VX.INI"), "[Open]\n");
+  EXPECT_EQ(Slurp(Dest + "/srv/vx/a.txt"), "first");
+  EXPECT_TRUE(fs::is_directory(Dest + "/srv/vx/db"));
+  EXPECT_FALSE(fs::exists(Dest + "/srv/vx/z.txt"));
+  std::vector<std::string> names;
+  for (const auto& e : fs::recursive_directory_iterator(Dest))
+    names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"VX.INI", "a.txt", "db", "srv", "vx"}));
+}
