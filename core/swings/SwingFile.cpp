@@ -222,12 +222,40 @@ int32_t TSwings::SaveAs(int32_t chartNo, const std::string& name, bool replaceEx
   return row_.Key;
 }
 
+bool TSwings::TakeBackAside() {
+  const int32_t real = chart_->GetRealBarCount();
+  if (real <= 0 || aside_.Empty()) return false;
+  const double first = chart_->GetBar(1).Date, last = chart_->GetBar(real).Date;
+  bool later = false;
+  std::vector<std::unique_ptr<TPivot>> keep;
+  while (!aside_.Empty()) {
+    std::unique_ptr<TPivot> p = aside_.Extract(1);
+    const double date = p->GetDate();
+    later = later || date > last;
+    if (date < first || date > last) {
+      keep.push_back(std::move(p));
+      continue;
+    }
+    int32_t pos = 1;
+    while (pos <= pivots_->Count() && pivots_->GetPivot(pos).GetDate() < date) ++pos;
+    // A pivot in memory on that date is the newer word.
+    if (pos > pivots_->Count() || pivots_->GetPivot(pos).GetDate() != date)
+      pivots_->Insert(pos, std::move(p));
+  }
+  for (auto& p : keep) aside_.Add(std::move(p));
+  return later;
+}
+
 void TSwings::ExtendToNewBars() {
   if (!chart_) return;
   const bool was = modified_;
-  if (row_.isATR)
-    TATRSwingsTool(*chart_).Extend(*this);
-  else
-    TSwingsTool(*chart_).Extend(*this);
+  // Stored pivots within the bars come back (a cut-off chart grew again). While the file holds
+  // pivots past the last bar, what follows is known: no finder's guesses go between them.
+  if (!TakeBackAside()) {
+    if (row_.isATR)
+      TATRSwingsTool(*chart_).Extend(*this);
+    else
+      TSwingsTool(*chart_).Extend(*this);
+  }
   modified_ = was;
 }

@@ -72,7 +72,9 @@ class TSwings {
   // as the new-name dialog finds it) unless ReplaceExisting is false, when it always becomes a
   // new file; returns the SwingsNo, or -1 when refused.
   int32_t SaveAs(int32_t chartNo, const std::string& name, bool replaceExisting = true);
-  // Runs the file's finder from its last pivot over the bars after it; Modified as before.
+  // Takes back the pivots kept aside that now lie within the chart's bars; then, unless the
+  // file holds pivots past the last bar, runs the file's finder from its last pivot over the
+  // bars after it. Modified as before.
   void ExtendToNewBars();
   bool Modified() const { return modified_; }
   void ClearModified() { modified_ = false; }
@@ -82,6 +84,9 @@ class TSwings {
   // Every pivot a save writes: those kept aside by trimming that lie before the first or after
   // the last pivot in memory, and the ones in memory, in date order.
   std::unique_ptr<TPivotList> PivotsToStore() const;
+  // Moves the aside pivots dated within the chart's bars back in date order; true when some
+  // lie after the last bar.
+  bool TakeBackAside();
   // Writes the row (a new one, or over the stored one) and the pivots, under the tables' lock.
   void WriteStored(const TPivotList& all, bool newRow);
 

@@ -3,6 +3,8 @@
 // that cannot attach.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QListWidget>
@@ -380,6 +382,53 @@ TEST_F(ChartSwingsTest, RhythmZoneWindowsThatCannotAttachLeaveNothingBehind) {
   EXPECT_EQ(prompt.Messages.size(), 2u);
   EXPECT_FALSE(win->TimeStudyManager->HasPanes());
   EXPECT_EQ(windows.shown, 0);
+}
+
+// Hand-placed pivots of a stored file past the cut-off come back as training steps over their
+// bars, not the finder's guesses; saving while in training keeps the file whole.
+TEST_F(ChartSwingsTest, TrainingKeepsTheStoredPivotsPastTheCutoff) {
+  std::vector<charttest::DayBar> bars = charttest::Weekdays("20000103", 300);
+  for (size_t i = 0; i < bars.size(); ++i) {  // a wave: a turn every 19 bars or so
+    const double c = 100 + 10 * std::sin(static_cast<double>(i) / 6.0);
+    bars[i].open = bars[i].close = c;
+    bars[i].high = c + 1;
+    bars[i].low = c - 1;
+  }
+  Open(root.AddBars("ES", bars));
+  UnsavedSwings();
+  const int id = Pane()->Swings->SavePrimaryAs("Weekly turns");
+  ASSERT_GT(id, 0);
+  ASSERT_EQ(Pane()->PrimaryPivotBars(),
+            (std::vector<int>{1, 10, 29, 48, 67, 86, 105, 124, 142, 161, 180, 199, 218, 237, 255,
+                              274, 293, 300}));
+  for (int bar : {218, 237}) {  // the trader's own reading of the later swings
+    Pane()->MarkerBar = bar;
+    Pane()->EditPivotAtMarker('.', true);
+  }
+  Pane()->Swings->SavePrimary();
+  const std::vector<int> stored = {1,   10,  29,  48,  67,  86,  105, 124,
+                                   142, 161, 180, 199, 255, 274, 293, 300};
+  ASSERT_EQ(Pane()->PrimaryPivotBars(), stored);
+  ASSERT_FALSE(Pane()->IsPrimaryModified());
+
+  win->Modified = false;
+  win->SetTrainingMode(true);
+  CurrentLineTool().reset();
+  win->ApplyTrainingCutoff(150);
+  for (int i = 0; i < 5; ++i) win->TrainingForward();
+  EXPECT_EQ(Pane()->PrimaryPivotBars(),
+            (std::vector<int>{1, 10, 29, 48, 67, 86, 105, 124, 142}));
+  Pane()->Swings->SavePrimary();
+  EXPECT_TRUE(prompt.Messages.empty());
+  win->ApplyTrainingCutoff(220);
+  EXPECT_EQ(Pane()->PrimaryPivotBars(),
+            (std::vector<int>{1, 10, 29, 48, 67, 86, 105, 124, 142, 161, 180, 199}));
+
+  win->SetTrainingMode(false);
+  EXPECT_EQ(Pane()->PrimaryPivotBars(), stored);
+  EXPECT_FALSE(Pane()->IsPrimaryModified());
+  Pane()->OpenPrimarySwings(id);
+  EXPECT_EQ(Pane()->PrimaryPivotBars(), stored);
 }
 
 }  // namespace
