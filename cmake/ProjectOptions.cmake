@@ -23,7 +23,11 @@ if(VX_SANITIZE)
   add_compile_options(-fsanitize=${VX_SANITIZE} -fno-sanitize-recover=all -fno-omit-frame-pointer)
   add_link_options(-fsanitize=${VX_SANITIZE})
   # Leaks of the system's libraries (the font configuration Qt loads once) are not ours.
-  set(VX_TEST_SANITIZER_ENV "LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/lsan.supp")
+  # The sanitizer's dlopen stands between a program and the loader, which then searches the
+  # sanitizer's run path in place of the program's: a library loaded by name alone (a feed
+  # library outside a test's root folder) is found through the library path instead.
+  set(VX_TEST_SANITIZER_ENV "LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/lsan.supp"
+      "LD_LIBRARY_PATH=${CMAKE_BINARY_DIR}/root/bin")
 endif()
 # VX_FUZZ (clang) builds the fuzz targets as libFuzzer programs and every library with the
 # coverage they need (scripts/fuzz does this in a build folder of its own).

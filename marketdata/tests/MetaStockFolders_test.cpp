@@ -140,6 +140,12 @@ TEST_P(MetaStockFolders, EverySecurityListsAndReadsThroughTheFileLibrary) {
     bool listedBySymbol = false;
     for (const auto& it : bySymbol) listedBySymbol |= it.key == item->key && it.display == it.key;
     EXPECT_TRUE(listedBySymbol) << item->key;
+    // The first and last dates the master files state.
+    TMktInfoRec info{};
+    ASSERT_GE(MktFileOpen("MSFL", dir.c_str(), item->key.c_str(), &info), 0) << item->key;
+    EXPECT_EQ(int(info.FirstDate), DayNumber(sec[3])) << item->key;
+    EXPECT_EQ(int(info.LastDate), DayNumber(sec[4])) << item->key;
+    MktFileClose();
     CompareBars("MSFL", dir, item->key, f.bars.at(symbol));
   }
 }
