@@ -1,6 +1,7 @@
 // The "chartbox" element: the saved form of a price pane in workspace files and undo copies.
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <sstream>
@@ -140,7 +141,12 @@ bool TVxChartBox::ReadXml(const pugi::xml_node& element, bool allowLive, std::st
     if (!LiveSymbol.empty() && !LiveInterval.empty())
       result = LoadLiveChart(LiveSymbol, LiveInterval, ChartType, barCount, LiveAllSessions);
   } else if (IsTraining) {
-    if (TrainingLastBar > 0) result = LoadChart(ChartNumber, ChartType, TodayDateTime(), TrainingLastBar, 0);
+    // Loaded as any chart, then cut: the end of training reloads every bar, not the cut-off's.
+    if (TrainingLastBar > 0) {
+      result = LoadFromDate(startDate);
+      if (result == 0 && Chart && !ReloadWithCount(TrainingLastBar)) result = -1;
+      if (result == 0 && Chart) TrainingLastBar = std::min(TrainingLastBar, Chart->RealBarCount());
+    }
   } else {
     result = LoadFromDate(startDate);
   }
@@ -159,7 +165,9 @@ bool TVxChartBox::ReadXml(const pugi::xml_node& element, bool allowLive, std::st
   if (Swings->HasPrimary()) ResetMarker();
   // 10, 11
   if (const pugi::xml_node objects = element.child("lineSet")) RootSet().ReadXml(objects);
-  RootSet().PurgeOutOfRange();
+  // A chart in training holds its bars up to the cut-off only: what lies past it is drawn on
+  // bars the data file still has, and comes back when training ends.
+  if (!IsTraining) RootSet().PurgeOutOfRange();
   Objects.Recalculate();
   return true;
 }

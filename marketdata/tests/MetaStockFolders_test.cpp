@@ -1,6 +1,10 @@
 // Every security and bar of three real MetaStock folders (written by other software), read
 // through the data library, against the reference files an independent converter wrote for them.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cmath>
@@ -140,6 +144,12 @@ TEST_P(MetaStockFolders, EverySecurityListsAndReadsThroughTheFileLibrary) {
     bool listedBySymbol = false;
     for (const auto& it : bySymbol) listedBySymbol |= it.key == item->key && it.display == it.key;
     EXPECT_TRUE(listedBySymbol) << item->key;
+    // The first and last dates the master files state.
+    TMktInfoRec info{};
+    ASSERT_GE(MktFileOpen("MSFL", dir.c_str(), item->key.c_str(), &info), 0) << item->key;
+    EXPECT_EQ(int(info.FirstDate), DayNumber(sec[3])) << item->key;
+    EXPECT_EQ(int(info.LastDate), DayNumber(sec[4])) << item->key;
+    MktFileClose();
     CompareBars("MSFL", dir, item->key, f.bars.at(symbol));
   }
 }
@@ -282,6 +292,43 @@ TEST(MetaStockFolders, AChangedFolderIsReadAgain) {
   EXPECT_EQ(keys(), (std::vector<std::string>{"ONE D", "THREE D"}));
   dir.Write("MASTER", MasterFile({one, twoWeekly}));
   EXPECT_EQ(keys(), (std::vector<std::string>{"ONE D", "TWO W"}));
+}
+
+// A master changed right after it was read, in place and without its stamp moving (written
+// through a mapping, whose later writes leave the file's times alone, as writes within one tick
+// of a coarse clock do), is read again: its change time was too recent to vouch for it.
+TEST(MetaStockFolders, AMasterChangedWithinATickIsReadAgain) {
+  using namespace mkttest;
+  TempDir dir;
+  const MasterEntry one{1, 0, 5, "ONE", 980102, 980102, 'D', 0, "ONE"};
+  const std::string before = MasterFile({one, {2, 0, 5, "2", 0, 0, 'W', 0, "TWO"}});
+  const std::string after = MasterFile({one, {2, 0, 5, "3", 0, 0, 'D', 0, "THREE"}});
+  ASSERT_EQ(before.size(), after.size());
+  const std::string master = dir.Write("MASTER", before);
+  const auto keys = [&] {
+    std::vector<std::string> k;
+    for (const auto& it : List("MSFL", dir.Path())) k.push_back(it.key);
+    return k;
+  };
+  const int fd = ::open(master.c_str(), O_RDWR);
+  ASSERT_GE(fd, 0);
+  void* mapped = ::mmap(nullptr, before.size(), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+  ::close(fd);
+  ASSERT_NE(mapped, MAP_FAILED);
+  const auto start = std::chrono::steady_clock::now();
+  std::memcpy(mapped, before.data(), before.size());  // stamps the file; the page stays writable
+  EXPECT_EQ(keys(), (std::vector<std::string>{"ONE D", "TWO W"}));
+  const auto read = std::chrono::steady_clock::now() - start;
+  struct stat was {};
+  ::stat(master.c_str(), &was);
+  std::memcpy(mapped, after.data(), after.size());
+  struct stat now {};
+  ::stat(master.c_str(), &now);
+  ::munmap(mapped, before.size());
+  if (now.st_ctim.tv_sec != was.st_ctim.tv_sec || now.st_ctim.tv_nsec != was.st_ctim.tv_nsec)
+    GTEST_SKIP() << "the second write moved the file's times";
+  if (read > std::chrono::milliseconds(40)) GTEST_SKIP() << "the first read came too late";
+  EXPECT_EQ(keys(), (std::vector<std::string>{"ONE D", "THREE D"}));
 }
 
 // Damaged intraday times of the data file read as midnight.

@@ -580,7 +580,8 @@ void TVexorMainForm::BackupCommand() {
 }
 
 void TVexorMainForm::DeleteSwingFileCommand() {
-  if (ActiveChartBox()) {
+  // Any chart window, not only the active pane: one behind the quote list may use the file.
+  if (ActiveChartBox() || !screenManager_->ChartWindows().empty()) {
     ShowMessageBox("Cannot delete swings while any chart is open.");
     return;
   }

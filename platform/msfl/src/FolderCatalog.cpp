@@ -58,13 +58,14 @@ long long Nanoseconds(const timespec& t) { return t.tv_sec * 1'000'000'000LL + t
 
 // File times tick coarsely: a clock tick on local disks, whole seconds (two on some) on shared
 // and removable ones. A file changed within a tick of being read can change again, in place and
-// to the same size, without its stamp showing it: a master the updater is still writing.
+// to the same size, without its stamp showing it: a master the updater is still writing. The
+// change time tells, as any write sets it from the clock (the modification time can be set to
+// anything, and copies keep the original's); one ahead of this machine's clock, on a share, is
+// not past yet.
 bool SettledBefore(const FileStamp& s, long long readAt) {
   if (!s.present) return true;
-  const bool wholeSeconds = s.modified.tv_nsec == 0 && s.changed.tv_nsec == 0;
-  const long long slack = wholeSeconds ? 2'100'000'000LL : 50'000'000LL;
-  const long long last = std::max(Nanoseconds(s.modified), Nanoseconds(s.changed));
-  return last + slack < readAt;
+  const long long slack = s.changed.tv_nsec == 0 ? 2'100'000'000LL : 50'000'000LL;
+  return Nanoseconds(s.changed) + slack < readAt;
 }
 
 struct Entry {

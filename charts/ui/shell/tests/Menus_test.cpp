@@ -408,6 +408,13 @@ TEST_F(MenusTest, DeleteSwingFileWithAChartOpenSaysSoAndOpensNothing) {
   ASSERT_EQ(prompt.Messages.size(), 1u);
   EXPECT_EQ(prompt.Messages[0].Text, "Cannot delete swings while any chart is open.");
   EXPECT_EQ(dialogs, 0);
+  // Also while another window is active (the quote list forgets the active chart pane): the
+  // chart behind it could still be using the file.
+  Sm().ClearActiveChartBox();
+  main->Action(TCmd::DeleteSwingFile)->trigger();
+  ASSERT_EQ(prompt.Messages.size(), 2u);
+  EXPECT_EQ(prompt.Messages[1].Text, "Cannot delete swings while any chart is open.");
+  EXPECT_EQ(dialogs, 0);
   prompt.Answers.push_back(mrNo);
   ASSERT_TRUE(Sm().CloseWorkspace());
   main->Action(TCmd::DeleteSwingFile)->trigger();

@@ -283,6 +283,23 @@ TEST_F(ElementTest, SameBytesUnderADecimalCommaLocale) {
   EXPECT_EQ(back->SpreadFactor1, 1.5);
 }
 
+// A chart read back in training keeps the objects drawn past its cut-off: they lie on bars the
+// data file holds and show again once training ends.
+TEST_F(ElementTest, ATrainingChartKeepsTheObjectsPastItsCutoff) {
+  const int no = root.AddDaily("Oats", 100);  // weekdays from 3 Jan 2000 to 19 May 2000
+  std::ostringstream xml;
+  xml << "<chartbox chartNumber='" << no << "' chartType='D' isTraining='1' trainingLastBar='50'>"
+      << "<lineSet><regression time1='4/3/2000' price1='100' time2='4/20/2000' price2='110'/>"
+      << "</lineSet></chartbox>";
+  bool ok = false;
+  std::string symbol;
+  auto box = Read(xml.str(), ok, symbol);
+  ASSERT_TRUE(ok);
+  EXPECT_EQ(box->Chart->RealBarCount(), 50);
+  ASSERT_EQ(box->RootSet().Count(), 1);
+  EXPECT_TRUE(box->RootSet().GetItem(0)->IsOutOfRange());  // not drawn meanwhile
+}
+
 // ---- The chart window's element ----
 
 struct ChartElementTest : ElementTest {
@@ -352,6 +369,35 @@ TEST_F(ChartElementTest, WritesItsChildrenInOrderAndReadsBack) {
   EXPECT_EQ(back->windowTitle(), "Index");
   EXPECT_EQ(back->ChartBox->View.FirstBar, w.ChartBox->View.FirstBar);
   EXPECT_EQ(back->ChartBox->View.LastBar, 400);
+}
+
+// A workspace saved in training reopens at the cut-off, and ending training there brings every
+// bar back with the objects drawn on them.
+TEST_F(ChartElementTest, TrainingEndsWithEveryBarAfterAReopen) {
+  const int no = root.AddDaily("Oats", 100);
+  TChartChildWindow& w = Opened(no);
+  // A line on real bars only: past the cut-off it is out of range.
+  auto trend =
+      TRegression::CreateAt(&w.ChartBox->Objects, {w.ChartOf()->GetBar(70).Date, 100, 0, 0});
+  trend->Point2 = {w.ChartOf()->GetBar(80).Date, 110, 0, 0};
+  w.ChartBox->RootSet().Add(std::move(trend));
+  w.Modified = false;
+  w.SetTrainingMode(true);
+  CurrentLineTool().reset();
+  w.ApplyTrainingCutoff(50);
+  TChartChildWindow* back = Reopen(w);
+  ASSERT_NE(back, nullptr);
+  EXPECT_TRUE(back->IsTraining());
+  EXPECT_EQ(back->RealBarCount(), 50);
+  EXPECT_EQ(back->ChartBox->TrainingLastBar, 50);
+  ASSERT_EQ(back->ChartBox->RootSet().Count(), 1);
+  EXPECT_TRUE(back->ChartBox->RootSet().GetItem(0)->IsOutOfRange());
+  EXPECT_TRUE(back->TrainingForward());
+  EXPECT_EQ(back->RealBarCount(), 51);
+  back->SetTrainingMode(false);
+  EXPECT_EQ(back->RealBarCount(), 100);
+  ASSERT_EQ(back->ChartBox->RootSet().Count(), 1);
+  EXPECT_FALSE(back->ChartBox->RootSet().GetItem(0)->IsOutOfRange());
 }
 
 TEST_F(ChartElementTest, UpdateElementAndVisibleRange) {
