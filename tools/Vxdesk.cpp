@@ -868,6 +868,16 @@ std::string ReadCurrentSetName(const std::string& section) {
   return ReadIniString(GetDeskIniName(), section, "CurrentSet", "No Set");
 }
 
+std::vector<std::string> ReadCurrentSetNames(const std::vector<std::string>& sections) {
+  const vx::IniFile ini(RootPath(GetDeskIniName()));
+  std::vector<std::string> names;
+  names.reserve(sections.size());
+  for (const std::string& section : sections)
+    names.push_back(section.empty() ? std::string()
+                                    : ini.ReadString(section, "CurrentSet", "No Set"));
+  return names;
+}
+
 std::string ReadAutoAppSetName() { return ReadCurrentSetName("AUTOFibPriceAppRatios"); }
 std::string ReadAutoRetSetName() { return ReadCurrentSetName("AutoFibPriceRetRatios"); }
 std::string ReadAutoExpSetName() { return ReadCurrentSetName("AutoFibPriceExpRatios"); }

@@ -346,6 +346,8 @@ double ReadDeskFloat(const std::string& section, const std::string& key, double 
 bool WriteDeskFloat(const std::string& section, const std::string& key, double value);
 // CurrentSet of a section, "No Set" when the key is missing.
 std::string ReadCurrentSetName(const std::string& section);
+// The same for many sections from one read of the desk file (an empty section gives "").
+std::vector<std::string> ReadCurrentSetNames(const std::vector<std::string>& sections);
 std::string ReadAutoAppSetName();  // [AUTOFibPriceAppRatios]
 std::string ReadAutoRetSetName();  // [AutoFibPriceRetRatios]
 std::string ReadAutoExpSetName();  // [AutoFibPriceExpRatios], which nothing writes

@@ -122,7 +122,7 @@ TActionStates ComputeActionStates(const TCommandInputs& in) {
   a.Backup = true;
   a.FlipButtons = in.Flipping && !in.T;
   a.WhatIf = C && !in.T && !in.WhatIfBar;
-  a.HideIndicators = {box, box && !in.IndicatorsHidden};
+  a.HideIndicators = {box && !in.T, box && !in.IndicatorsHidden};
   const bool degrees = C && A && in.SwingsShown;
   for (int n = 1; n <= 4; ++n) a.PrimaryDegree[n - 1] = {degrees, degrees && in.PrimaryDegree == n};
   for (int n = 2; n <= 4; ++n)

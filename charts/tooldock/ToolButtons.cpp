@@ -154,6 +154,21 @@ std::string TToolButtons::FibHint(TFibPanelButton button) const {
   return ReadCurrentSetName(FibSection(button));
 }
 
+TToolButtons::THints TToolButtons::Hints() const {
+  constexpr size_t dock = kToolButtonCount;
+  std::vector<std::string> sections(dock);
+  for (size_t i = 0; i < dock; ++i)
+    if (static_cast<TToolButton>(i) != B::TimeCounts || timeCountsSet_) sections[i] = sections_[i];
+  sections.insert(sections.end(), fibSections_.begin(), fibSections_.end());
+  const std::vector<std::string> sets = ReadCurrentSetNames(sections);
+  THints hints;
+  for (size_t i = 0; i < dock; ++i)
+    hints.Dock[i] =
+        sections[i].empty() ? ToolButtonInfo(static_cast<TToolButton>(i)).Hint : sets[i];
+  std::copy(sets.begin() + dock, sets.end(), hints.Fib.begin());
+  return hints;
+}
+
 // ---- Making and ending tools ----
 
 void TToolButtons::SetupForNewTool() {

@@ -130,6 +130,13 @@ class TToolButtons {
   const std::string& FibSection(TFibPanelButton button) const;
   // The current set of the button's section ("No Set" without one).
   std::string FibHint(TFibPanelButton button) const;
+  // Hint and FibHint of every button of the dock and the panel, indexed by the button's number,
+  // from one read of the desk file (a refresh shows them all).
+  struct THints {
+    std::array<std::string, kToolButtonCount> Dock;
+    std::array<std::string, kFibPanelButtonCount> Fib;
+  };
+  THints Hints() const;
   int FlyoutChoice() const { return flyoutChoice_; }
   bool ToolFormMode() const { return toolFormMode_; }
   bool FibPriceMode() const { return fibPriceMode_; }

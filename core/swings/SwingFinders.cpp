@@ -212,7 +212,10 @@ bool TATRSwingsTool::ComputeATR() {
   const int32_t real = RealCount();
   atr_ = std::make_unique<TPriceArray>(std::max(real, 0));
   TATRSeriesProvider* provider = CurrentATRSeriesProvider();
-  return real > 0 && provider && provider->AverageTrueRangeSeries(Chart, *atr_, real, ATRLength);
+  // A length below 1 (a damaged file or setting) has no series: asking the library for one
+  // would show its own error text before the finder's message.
+  return real > 0 && ATRLength >= 1 && provider &&
+         provider->AverageTrueRangeSeries(Chart, *atr_, real, ATRLength);
 }
 
 bool TATRSwingsTool::IsUpSwing(const TBar& bar, const TPivot& lowPivot) {

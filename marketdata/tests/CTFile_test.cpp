@@ -253,9 +253,10 @@ TEST_F(CTFileTest, RecordCountsAndTheEndOfTheData) {
   dir.Write("F3.DAT", DataFile(5, rows, 0));
   EXPECT_EQ(open("C"), 0);
   EXPECT_EQ(info.BarCount, 0);
-  // Counts are unsigned: 65,535 on a short file reads what is there and ends cleanly.
+  // A count beyond the file's end is cut to the records there are.
   dir.Write("F4.DAT", DataFile(5, {rows[0], rows[1]}, 65535));
-  EXPECT_EQ(open("D"), 65534);
+  EXPECT_EQ(open("D"), 2);
+  EXPECT_EQ(info.BarCount, 2);
   EXPECT_EQ(info.HighestPrice, 13.0f);
   const auto bars = ReadAll();
   ASSERT_EQ(bars.size(), 2u);

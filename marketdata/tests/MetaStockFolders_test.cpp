@@ -231,8 +231,9 @@ TEST(MetaStockFolders, DamagedFilesEndCleanly) {
   EXPECT_EQ(MktReadBar(&bar), 1);
   EXPECT_EQ(bar.Close, 2.0f);
   EXPECT_EQ(MktReadBar(&bar), 0);
-  // The master-file reader reports the header's count and ends where the records end.
-  EXPECT_EQ(MktFileOpen("MS", dir.Path().c_str(), "SH              D", &info), 65534);
+  // So does the master-file reader: the header's count is cut to the records present.
+  EXPECT_EQ(MktFileOpen("MS", dir.Path().c_str(), "SH              D", &info), 2);
+  EXPECT_EQ(info.BarCount, 2);
   EXPECT_EQ(MktReadBar(&bar), 1);
   EXPECT_EQ(MktReadBar(&bar), 1);
   EXPECT_EQ(MktReadBar(&bar), 0);
@@ -241,6 +242,55 @@ TEST(MetaStockFolders, DamagedFilesEndCleanly) {
   EXPECT_EQ(MktReadBar(&bar), 0);
   EXPECT_EQ(MktFileOpen("MSFL", dir.Path().c_str(), "CUT D", &info), -10);
   MktFileClose();
+}
+
+// Both readers count a data file's records alike, whatever its 16-bit header count says: the
+// header is believed up to the file's length, and a file too long for 16 bits is read whole.
+TEST(MetaStockFolders, BothReadersCountRecordsAlike) {
+  using namespace mkttest;
+  struct Case {
+    const char* symbol;
+    int records;  // data records written
+    int stated;   // header count; -1: records + 1, wrapped to 16 bits as a writer stores it
+    int expected;
+  };
+  const Case cases[] = {
+      {"WRAP", 70000, -1, 70000},        // 70,001 stored as 4,465
+      {"FULL", 70000, 65535, 70000},     // a count held at its largest value
+      {"EDGE", 65534, -1, 65534},        // the largest count 16 bits hold, file agrees
+      {"ZERO", 65535, -1, 65535},        // 65,536 stored as 0
+      {"SHORT", 3, 65535, 3},            // a cut file: only the records it has
+      {"EXTRA", 5, 3, 2},                // records past the count are not data
+  };
+  TempDir dir;
+  std::vector<MasterEntry> entries;
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
+    const auto n = static_cast<uint8_t>(i + 1);
+    entries.push_back({n, 0, 5, c.symbol, 980102, 980105, 'D', 0, c.symbol});
+    std::vector<std::vector<double>> rows(std::size_t(c.records), {980102, 12, 10, 11, 5});
+    rows.back() = {980105, 13, 11, 12, 6};  // the last record tells whether the read got there
+    dir.Write("F" + std::to_string(n) + ".DAT", DataFile(5, rows, c.stated));
+  }
+  dir.Write("MASTER", MasterFile(entries));
+
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.symbol);
+    for (const std::string& key : {Padded(c.symbol, 16) + "D", std::string(c.symbol) + " D"}) {
+      const char* type = key.size() == 17 ? "MS" : "MSFL";
+      SCOPED_TRACE(type);
+      TMktInfoRec info{};
+      ASSERT_EQ(MktFileOpen(type, dir.Path().c_str(), key.c_str(), &info), c.expected);
+      EXPECT_EQ(info.BarCount, c.expected);
+      EXPECT_EQ(info.HighestPrice, c.expected == c.records ? 13.0f : 12.0f);
+      TMktBarRec bar{}, last{};
+      int read = 0;
+      while (MktReadBar(&bar)) last = bar, ++read;
+      EXPECT_EQ(read, c.expected);
+      EXPECT_EQ(last.Close, c.expected == c.records ? 12.0f : 11.0f);
+      MktFileClose();
+    }
+  }
 }
 
 TEST(MetaStockFolders, YenPricesThroughTheFileLibrary) {

@@ -38,7 +38,8 @@ AtomicBatch::~AtomicBatch() {
   for (const Pending& p : Files) ::unlink(p.Temp.c_str());
 }
 
-bool AtomicBatch::Add(const std::string& Path, std::string_view Data) {
+bool AtomicBatch::Add(const std::string& LinkOrPath, std::string_view Data) {
+  const std::string Path = SaveTargetOf(LinkOrPath);
   std::string temp = TemporaryTemplate(Path, ".XXXXXX");
   FileDescriptor fd(::mkstemp(temp.data()));
   if (!fd) return false;
@@ -49,12 +50,12 @@ bool AtomicBatch::Add(const std::string& Path, std::string_view Data) {
     ::unlink(temp.c_str());
     return false;
   }
-  Files.push_back({Path, std::move(temp)});
+  Files.push_back({Path, std::move(temp), LinkOrPath});
   return true;
 }
 
 void AtomicBatch::Adopt(const std::string& Path, std::string Temp) {
-  Files.push_back({Path, std::move(Temp)});
+  Files.push_back({Path, std::move(Temp), Path});
 }
 
 std::vector<std::string> AtomicBatch::Commit() {
@@ -80,7 +81,7 @@ std::vector<std::string> AtomicBatch::Commit() {
     const Pending& p = Files[i];
     if (!flushed[i] || ::rename(p.Temp.c_str(), p.Target.c_str()) != 0) {
       ::unlink(p.Temp.c_str());
-      failed.push_back(p.Target);
+      failed.push_back(p.Given);
     } else {
       folders.insert(FolderOf(p.Target));
     }

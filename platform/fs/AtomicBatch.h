@@ -16,7 +16,8 @@ class AtomicBatch {
   AtomicBatch(const AtomicBatch&) = delete;
   AtomicBatch& operator=(const AtomicBatch&) = delete;
 
-  // Writes Data to a temporary file beside Path; false (nothing left behind) when it cannot.
+  // Writes Data to a temporary file beside Path (beside the file it names when Path is a
+  // symbolic link); false (nothing left behind) when it cannot.
   bool Add(const std::string& Path, std::string_view Data);
   // Takes over Temp, a complete temporary file beside Path that the caller wrote and closed
   // (streamed data, its own permissions and dates): it is put in place or removed with the rest.
@@ -28,6 +29,7 @@ class AtomicBatch {
  private:
   struct Pending {
     std::string Target, Temp;
+    std::string Given;  // the path as added (Target is what a symbolic link there names)
   };
   std::vector<Pending> Files;
 };

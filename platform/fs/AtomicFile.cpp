@@ -47,6 +47,21 @@ std::string TemporaryTemplate(const std::string& Path, std::string_view Suffix) 
   return FolderOf(Path) + "/." + name + std::string(Suffix);
 }
 
+std::string SaveTargetOf(const std::string& Path) {
+  std::string target = Path;
+  // As many links as the system itself follows; a loop stops there and fails at the open.
+  for (int hops = 0; hops < 40; ++hops) {
+    struct stat st;
+    if (::lstat(target.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) break;
+    std::vector<char> buf(size_t(st.st_size > 0 ? st.st_size : 255) + 1);
+    const ssize_t n = ::readlink(target.c_str(), buf.data(), buf.size());
+    if (n <= 0 || size_t(n) >= buf.size()) break;
+    const std::string link(buf.data(), size_t(n));
+    target = link.front() == '/' ? link : FolderOf(target) + "/" + link;
+  }
+  return target;
+}
+
 void SyncFolderOf(const std::string& Path) {
   FileDescriptor dir(::open(FolderOf(Path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (dir) ::fsync(dir.Get());
@@ -56,7 +71,8 @@ void SetAtomicSaveHook(std::function<void(const std::string&)> Hook) {
   SaveHook() = std::move(Hook);
 }
 
-AtomicSave::AtomicSave(std::string PathIn, bool FlushIn) : Path(std::move(PathIn)), Flush(FlushIn) {
+AtomicSave::AtomicSave(std::string PathIn, bool FlushIn)
+    : Path(SaveTargetOf(PathIn)), Flush(FlushIn) {
   const std::string tmpl = TemporaryTemplate(Path, ".XXXXXX");
   std::vector<char> buf(tmpl.begin(), tmpl.end());
   buf.push_back('\0');

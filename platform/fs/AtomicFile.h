@@ -24,8 +24,9 @@ void WriteFileAtomically(
     const std::function<void(const std::function<void(std::string_view)>& Put)>& Produce);
 
 // A file written beside its target and put in place in one step. It is made in the target's
-// folder when the guard is made; it is removed again unless a commit put it in place, so a
-// failure or an exception on the way never leaves it behind. Errors throw std::runtime_error.
+// folder when the guard is made (a symbolic link's target: see SaveTargetOf); it is removed again
+// unless a commit put it in place, so a failure or an exception on the way never leaves it behind.
+// Errors throw std::runtime_error.
 class AtomicSave {
  public:
   // Flush false: Commit neither waits for the data nor for the folder entry to reach the disk.
@@ -55,6 +56,11 @@ class AtomicSave {
 // in "XXXXXX") in Path's folder. The name part is shortened, on a character boundary, so that the
 // temporary name fits in a folder entry (255 bytes) even where Path's own name just fits.
 std::string TemporaryTemplate(const std::string& Path, std::string_view Suffix);
+
+// The file a save to Path replaces: Path itself, or, when Path is a symbolic link, the file the
+// chain of links ends at (a relative link is read from its own folder). Renaming over the link
+// would put a plain file in its place and leave the file it names unchanged.
+std::string SaveTargetOf(const std::string& Path);
 
 // Waits until the folder entry of a file just renamed (or linked) into Path's folder is on disk.
 void SyncFolderOf(const std::string& Path);

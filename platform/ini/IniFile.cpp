@@ -155,11 +155,95 @@ void Apply(std::vector<std::string>& Lines, const IniFile::Change& C) {
   }
 }
 
+// UTF-16 text (a byte-order mark first, as Windows editors save "Unicode" text) is held as UTF-8
+// while loaded and written back in UTF-16 of the same byte order. The conversion is lossless
+// both ways for whatever the file holds: an unpaired surrogate travels as its own three-byte
+// sequence. Text the program writes that is not UTF-8 is taken byte by byte as Latin-1.
+void AppendUtf8(std::string& Out, uint32_t C) {
+  if (C < 0x80) {
+    Out += static_cast<char>(C);
+  } else if (C < 0x800) {
+    Out += static_cast<char>(0xC0 | (C >> 6));
+    Out += static_cast<char>(0x80 | (C & 0x3F));
+  } else if (C < 0x10000) {
+    Out += static_cast<char>(0xE0 | (C >> 12));
+    Out += static_cast<char>(0x80 | ((C >> 6) & 0x3F));
+    Out += static_cast<char>(0x80 | (C & 0x3F));
+  } else {
+    Out += static_cast<char>(0xF0 | (C >> 18));
+    Out += static_cast<char>(0x80 | ((C >> 12) & 0x3F));
+    Out += static_cast<char>(0x80 | ((C >> 6) & 0x3F));
+    Out += static_cast<char>(0x80 | (C & 0x3F));
+  }
+}
+
+std::string Utf16ToUtf8(const std::string& Bytes, size_t From, bool BigEndian) {
+  std::string out;
+  out.reserve(Bytes.size() - From);
+  auto unit = [&](size_t i) -> uint32_t {
+    auto b0 = static_cast<unsigned char>(Bytes[i]), b1 = static_cast<unsigned char>(Bytes[i + 1]);
+    return BigEndian ? uint32_t(b0 << 8 | b1) : uint32_t(b1 << 8 | b0);
+  };
+  // A last odd byte is half a character, no text.
+  for (size_t i = From; i + 1 < Bytes.size(); i += 2) {
+    uint32_t c = unit(i);
+    if (c >= 0xD800 && c < 0xDC00 && i + 3 < Bytes.size()) {
+      uint32_t low = unit(i + 2);
+      if (low >= 0xDC00 && low < 0xE000) {
+        c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
+        i += 2;
+      }
+    }
+    AppendUtf8(out, c);
+  }
+  return out;
+}
+
+std::string Utf8ToUtf16(const std::string& Text, bool BigEndian) {
+  std::string out;
+  out.reserve(Text.size() * 2);
+  auto put = [&](uint32_t u) {
+    char hi = static_cast<char>(u >> 8), lo = static_cast<char>(u & 0xFF);
+    out += BigEndian ? hi : lo;
+    out += BigEndian ? lo : hi;
+  };
+  auto cont = [&](size_t i) {
+    return i < Text.size() && (static_cast<unsigned char>(Text[i]) & 0xC0) == 0x80;
+  };
+  for (size_t i = 0; i < Text.size();) {
+    auto b = static_cast<unsigned char>(Text[i]);
+    uint32_t c = b;
+    size_t n = 1;
+    if (b >= 0xC2 && b < 0xE0 && cont(i + 1)) {
+      c = (b & 0x1Fu) << 6 | (Text[i + 1] & 0x3F);
+      n = 2;
+    } else if (b >= 0xE0 && b < 0xF0 && cont(i + 1) && cont(i + 2)) {
+      c = (b & 0x0Fu) << 12 | (Text[i + 1] & 0x3F) << 6 | (Text[i + 2] & 0x3F);
+      n = c >= 0x800 ? 3 : 1;
+    } else if (b >= 0xF0 && b < 0xF5 && cont(i + 1) && cont(i + 2) && cont(i + 3)) {
+      c = (b & 0x07u) << 18 | (Text[i + 1] & 0x3F) << 12 | (Text[i + 2] & 0x3F) << 6 |
+          (Text[i + 3] & 0x3F);
+      n = c >= 0x10000 && c < 0x110000 ? 4 : 1;
+    }
+    if (n == 1) c = b;  // not UTF-8: the byte as Latin-1
+    if (c >= 0x10000) {
+      put(0xD800 + ((c - 0x10000) >> 10));
+      put(0xDC00 + ((c - 0x10000) & 0x3FF));
+    } else {
+      put(c);
+    }
+    i += n;
+  }
+  return out;
+}
+
 // A missing file reads as empty. An unreadable one too when only reading (Strict false); before
 // a write it must fail, or its content would be lost.
-void Load(const std::string& Path, std::vector<std::string>& Lines, bool& CrLf, bool Strict) {
+void Load(const std::string& Path, std::vector<std::string>& Lines, bool& CrLf,
+          IniFile::Encoding& Enc, bool Strict) {
   Lines.clear();
   CrLf = false;
+  Enc = IniFile::Encoding::Bytes;
   std::string text;
   try {
     text = ReadWholeFile(Path);
@@ -168,8 +252,13 @@ void Load(const std::string& Path, std::vector<std::string>& Lines, bool& CrLf, 
     if (Strict && ::stat(Path.c_str(), &st) == 0) throw;
     return;
   }
+  if (text.compare(0, 2, "\xFF\xFE") == 0 || text.compare(0, 2, "\xFE\xFF") == 0) {
+    Enc = text[0] == '\xFF' ? IniFile::Encoding::Utf16Le : IniFile::Encoding::Utf16Be;
+    text = Utf16ToUtf8(text, 2, Enc == IniFile::Encoding::Utf16Be);
+  }
   size_t pos = 0;
-  // Byte-order marks are no text: every leading one is skipped (the file is written without).
+  // Byte-order marks are no text: every leading one is skipped (the file is written with one
+  // only when it is UTF-16, which needs it).
   while (text.compare(pos, 3, "\xEF\xBB\xBF") == 0) pos += 3;
   bool first = true;
   while (pos < text.size()) {
@@ -200,7 +289,7 @@ std::string LockPathOf(const std::string& Path) {
 std::string IniFile::LockPath(const std::string& FileName) { return LockPathOf(FileName); }
 
 IniFile::IniFile(std::string FileName) : Path(std::move(FileName)) {
-  Load(Path, Lines, CrLf, false);
+  Load(Path, Lines, CrLf, Enc, false);
 }
 
 IniFile::~IniFile() {
@@ -348,7 +437,8 @@ void IniFile::UpdateFile() {
   FileLock lock(LockPathOf(Path));
   std::vector<std::string> fresh;
   bool crlf;
-  Load(Path, fresh, crlf, true);
+  Encoding enc;
+  Load(Path, fresh, crlf, enc, true);
   for (const auto& c : Pending) Apply(fresh, c);
   const char* eol = crlf ? "\r\n" : "\n";
   std::string text;
@@ -356,9 +446,17 @@ void IniFile::UpdateFile() {
     text += l;
     text += eol;
   }
+  if (enc == Encoding::Utf16Le) text = "\xFF\xFE" + Utf8ToUtf16(text, false);
+  if (enc == Encoding::Utf16Be) text = "\xFE\xFF" + Utf8ToUtf16(text, true);
+  // 8-bit text that would begin like a UTF-16 mark (it followed a UTF-8 one) keeps a UTF-8 mark,
+  // or the file would read as UTF-16 next time.
+  if (enc == Encoding::Bytes &&
+      (text.compare(0, 2, "\xFF\xFE") == 0 || text.compare(0, 2, "\xFE\xFF") == 0))
+    text = "\xEF\xBB\xBF" + text;
   WriteFileAtomically(Path, text);
   Lines = std::move(fresh);
   CrLf = crlf;
+  Enc = enc;
   Pending.clear();
 }
 

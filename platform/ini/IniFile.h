@@ -60,6 +60,11 @@ class IniFile {
   // hex forms "$1F" / "0x1F" (hex up to 32 bits, taken as the bit pattern). False when not one.
   static bool ParseInteger(const std::string& Text, int32_t& Out);
 
+  // How the file is stored. UTF-16 files (byte-order mark first) are read and held as UTF-8 and
+  // written back in their own encoding; every other file is taken as it is, byte for byte.
+  enum class Encoding { Bytes, Utf16Le, Utf16Be };
+  Encoding FileEncoding() const { return Enc; }
+
   struct Change {
     enum Kind { Set, Erase, Delete, SetMany } What;
     std::string Section, Key, Value;
@@ -70,6 +75,7 @@ class IniFile {
   std::string Path;
   std::vector<std::string> Lines;
   bool CrLf = false;
+  Encoding Enc = Encoding::Bytes;
   std::vector<Change> Pending;
 };
 

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 
 #include "TempDir.h"
 #include "fs/AtomicBatch.h"
+#include "fs/AtomicFile.h"
 
 namespace fs = std::filesystem;
 
@@ -58,4 +60,19 @@ TEST(AtomicBatch, NamesUpToTheLongestAreWritten) {
   EXPECT_EQ(t.Read(longest), "one");
   EXPECT_EQ(t.Read(next), "two");
   EXPECT_EQ(Names(t).size(), 2u);
+}
+
+// A file the caller wrote itself and handed over is reported by its target's name when it cannot
+// be put in place, as an added one is.
+TEST(AtomicBatch, AnAdoptedFileThatCannotGoInPlaceIsNamed) {
+  TempDir t;
+  fs::create_directories(t.File("folder.txt"));
+  std::string temp = vx::TemporaryTemplate(t.File("folder.txt"), ".XXXXXX");
+  const int fd = ::mkstemp(temp.data());
+  ASSERT_GE(fd, 0);
+  ::close(fd);
+  vx::AtomicBatch batch;
+  batch.Adopt(t.File("folder.txt"), temp);
+  EXPECT_EQ(batch.Commit(), std::vector<std::string>{t.File("folder.txt")});
+  EXPECT_EQ(Names(t), std::vector<std::string>{"folder.txt"});
 }

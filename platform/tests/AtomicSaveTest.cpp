@@ -1,3 +1,4 @@
+#include "fs/AtomicBatch.h"
 #include "fs/AtomicFile.h"
 
 #include "TempDir.h"
@@ -78,6 +79,53 @@ TEST(AtomicSave, NamesUpToTheLongestSave) {
     EXPECT_EQ(name.compare(0, kept.size(), kept), 0) << tempName;
     if (kept.size() < name.size()) {
       EXPECT_NE(uint8_t(name[kept.size()]) & 0xC0, 0x80) << tempName;
+    }
+  }
+}
+
+// A save through a symbolic link replaces the file the link names and keeps the link: absolute
+// and relative links, a chain of two, a link into another folder and a link to a file not yet
+// made. Both the single save and the batch write take the same way.
+TEST(AtomicSave, ASymbolicLinkKeepsPointingAtTheSavedFile) {
+  namespace fs = std::filesystem;
+  struct Case {
+    const char* name;
+    std::string link;    // the link's text; "@" stands for the folder
+    std::string target;  // the file that must hold the data, relative to the folder
+  };
+  const Case cases[] = {
+      {"absolute", "@/real.vxw", "real.vxw"},
+      {"relative", "real.vxw", "real.vxw"},
+      {"into a sub folder", "sub/deep.vxw", "sub/deep.vxw"},
+      {"chain of two", "middle.lnk", "real.vxw"},
+      {"to a file not yet there", "new.vxw", "new.vxw"},
+  };
+  for (const bool batch : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (batch ? " (batch)" : ""));
+      TempDir dir;
+      fs::create_directories(dir.File("sub"));
+      dir.Write("real.vxw", "old");
+      dir.Write("sub/deep.vxw", "old");
+      fs::create_symlink("real.vxw", dir.File("middle.lnk"));
+      std::string text = c.link;
+      if (text[0] == '@') text = dir.Path() + text.substr(1);
+      fs::create_symlink(text, dir.File("saved.vxw"));
+      if (batch) {
+        AtomicBatch b;
+        ASSERT_TRUE(b.Add(dir.File("saved.vxw"), "new"));
+        EXPECT_TRUE(b.Commit().empty());
+      } else {
+        WriteFileAtomically(dir.File("saved.vxw"), "new");
+      }
+      EXPECT_TRUE(fs::is_symlink(dir.File("saved.vxw")));
+      EXPECT_EQ(fs::read_symlink(dir.File("saved.vxw")).string(), text);
+      EXPECT_EQ(dir.Read(c.target), "new");
+      EXPECT_EQ(dir.Read("saved.vxw"), "new");
+      // Nothing left beside the link or the target.
+      for (const char* folder : {"", "sub"})
+        for (const auto& e : fs::directory_iterator(dir.File(folder)))
+          EXPECT_NE(e.path().filename().string()[0], '.') << e.path();
     }
   }
 }

@@ -124,6 +124,61 @@ TEST(IniFile, LeadingByteOrderMarksAreNoText) {
   EXPECT_EQ(ini.ReadString("S", "k", ""), "1");
 }
 
+// Text as a Windows editor saves it as "Unicode": a byte-order mark, then UTF-16 code units.
+std::string Utf16File(const std::u16string& Text, bool BigEndian) {
+  std::string out = BigEndian ? "\xFE\xFF" : "\xFF\xFE";
+  for (char16_t u : Text) {
+    const char hi = static_cast<char>(u >> 8), lo = static_cast<char>(u & 0xFF);
+    out += BigEndian ? hi : lo;
+    out += BigEndian ? lo : hi;
+  }
+  return out;
+}
+
+// UTF-16 files read as text and take written keys in UTF-16 of their own byte order; every
+// line not written, an unpaired surrogate and a character outside the basic plane included,
+// stays as it was byte for byte.
+TEST(IniFile, Utf16FilesKeepTheirEncoding) {
+  for (bool big : {false, true}) {
+    SCOPED_TRACE(big ? "big-endian" : "little-endian");
+    TempDir dir;
+    const std::u16string before =
+        u"; Größe\r\n[Fenster]\r\nTitel=Größe € \U0001D11E\r\nOdd=\xD800x\r\n"
+        u"Breite=10\r\n\r\n[Other]\r\nk=1\r\n";
+    dir.Write("VX.INI", Utf16File(before, big));
+    {
+      IniFile ini(dir.File("VX.INI"));
+      EXPECT_EQ(ini.FileEncoding(),
+                big ? IniFile::Encoding::Utf16Be : IniFile::Encoding::Utf16Le);
+      EXPECT_EQ(ini.ReadString("fenster", "TITEL", ""), "Größe € \U0001D11E");
+      EXPECT_EQ(ini.ReadInteger("Fenster", "Breite", 0), 10);
+      EXPECT_EQ(ini.ReadSections(), (std::vector<std::string>{"Fenster", "Other"}));
+      ini.UpdateFile();  // nothing changed: nothing written
+      EXPECT_EQ(dir.Read("VX.INI"), Utf16File(before, big));
+      ini.WriteInteger("Fenster", "Breite", 12);
+      ini.WriteString("Fenster", "Name", "Ärger");
+      ini.WriteString("Fenster", "Latin", "caf\xE9");  // not UTF-8: one Latin-1 byte
+      ini.WriteString("Neu", "k", "\U0001F600");
+    }
+    const std::u16string after =
+        u"; Größe\r\n[Fenster]\r\nTitel=Größe € \U0001D11E\r\nOdd=\xD800x\r\n"
+        u"Breite=12\r\nName=Ärger\r\nLatin=café\r\n\r\n[Other]\r\nk=1\r\n"
+        u"[Neu]\r\nk=\U0001F600\r\n";
+    EXPECT_EQ(dir.Read("VX.INI"), Utf16File(after, big));
+    IniFile again(dir.File("VX.INI"));
+    EXPECT_EQ(again.ReadString("Fenster", "Name", ""), "Ärger");
+    EXPECT_EQ(again.ReadString("Fenster", "Latin", ""), "café");
+  }
+  // 8-bit text after a UTF-8 mark that begins like a UTF-16 one stays 8-bit text once saved.
+  TempDir dir;
+  dir.Write("b.ini", "\xEF\xBB\xBF\xFF\xFE\n[S]\nk=1\n");
+  { IniFile(dir.File("b.ini")).WriteString("S", "j", "2"); }
+  IniFile ini(dir.File("b.ini"));
+  EXPECT_EQ(ini.FileEncoding(), IniFile::Encoding::Bytes);
+  EXPECT_EQ(ini.ReadString("S", "k", ""), "1");
+  EXPECT_EQ(ini.ReadString("S", "j", ""), "2");
+}
+
 // Stray carriage returns before a line end are line end: the value reads the same after a save.
 TEST(IniFile, CarriageReturnsBeforeTheLineEnd) {
   TempDir dir;

@@ -136,6 +136,8 @@ TEST(CommandStates, ToolFormChangesNothing) {
   EXPECT_FALSE(a.ReportVXP || a.ReportFTB || a.ReportCTP || a.ReportCPP || a.ReportTRZ ||
                a.ReportPRZ);
   EXPECT_FALSE(a.FlipButtons || a.WhatIf);
+  // Hiding the indicators waits too; its check mark still shows the pane's state.
+  EXPECT_EQ(a.HideIndicators, (TFlag{false, true}));
 }
 
 TEST(CommandStates, StatisticsHints) {

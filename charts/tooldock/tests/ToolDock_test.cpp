@@ -9,6 +9,7 @@
 #include <QToolButton>
 
 #include "ButtonsFixtures.h"
+#include "FileOpens.h"
 #include "ToolDock.h"
 
 using namespace buttontest;
@@ -48,6 +49,25 @@ TEST_F(Dock, ButtonsShowTheToolButtons) {
   EXPECT_FALSE(CurrentLineTool());
   EXPECT_TRUE(dock.Button(B::Arrow)->isChecked());
   EXPECT_FALSE(dock.Button(B::TrendLine)->isChecked());
+}
+
+// A refresh shows every set button's current set from one read of the desk file.
+TEST_F(Dock, ARefreshReadsTheDeskFileOnce) {
+  Desk(
+      "[GannOptions]\nCurrentSet=Mine\n[TDTimeCounts]\nCurrentSet=Counts\n"
+      "[FibPriceExpRatios]\nCurrentSet=Extensions\n");
+  buttons.SetTimeCountsSection(false);
+  const std::string file = root.File("VxDesk.Ini");
+  EXPECT_EQ(OpensDuring(file, [&] { dock.Refresh(); }), 1);
+  EXPECT_EQ(OpensDuring(file, [&] { panel.Refresh(); }), 1);
+  EXPECT_EQ(dock.Button(B::GannAngles)->toolTip(), "Mine");
+  EXPECT_EQ(dock.Button(B::TimeCounts)->toolTip(), "Counts");
+  EXPECT_EQ(dock.Button(B::PctPrice)->toolTip(), "No Set");
+  EXPECT_EQ(dock.Button(B::TrendLine)->toolTip(), "Trend line*");
+  int extensions = 0;
+  for (QToolButton* b : panel.findChildren<QToolButton*>())
+    extensions += b->toolTip() == "Extensions";
+  EXPECT_EQ(extensions, 2);
 }
 
 TEST_F(Dock, TheRightButtonOpensDialogsAndMenus) {

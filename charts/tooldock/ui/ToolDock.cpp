@@ -84,12 +84,14 @@ TToolDock::TToolDock(TToolButtons& buttons, QWidget* parent) : QWidget(parent), 
   Refresh();
 }
 
-void TToolDock::Refresh() {
+void TToolDock::Refresh() { Refresh(model_.Hints()); }
+
+void TToolDock::Refresh(const TToolButtons::THints& hints) {
   for (const TToolButtonInfo& info : ToolButtonTable()) {
     QToolButton* b = Button(info.Button);
     b->setChecked(model_.IsDown(info.Button));
     b->setEnabled(model_.IsEnabled(info.Button));
-    b->setToolTip(QString::fromStdString(model_.Hint(info.Button)));
+    b->setToolTip(QString::fromStdString(hints.Dock[static_cast<size_t>(info.Button)]));
   }
 }
 
@@ -174,13 +176,15 @@ TFibPricePanel::TFibPricePanel(TToolButtons& buttons, QWidget* parent)
   Refresh();
 }
 
-void TFibPricePanel::Refresh() {
+void TFibPricePanel::Refresh() { Refresh(model_.Hints()); }
+
+void TFibPricePanel::Refresh(const TToolButtons::THints& hints) {
   for (int i = 0; i < kFibPanelButtonCount; ++i) {
     const auto which = static_cast<TFibPanelButton>(i);
     QToolButton* b = buttons_[static_cast<size_t>(i)];
     b->setChecked(model_.IsFibDown(which));
     b->setEnabled(model_.IsFibEnabled(which));
-    b->setToolTip(QString::fromStdString(model_.FibHint(which)));
+    b->setToolTip(QString::fromStdString(hints.Fib[static_cast<size_t>(i)]));
   }
   auto_->setChecked(model_.AutoFib());
   auto_->setEnabled(!model_.ToolFormMode());

@@ -24,8 +24,10 @@ class TToolDock : public QWidget {
   QToolButton* Button(TToolButton button) const { return buttons_[static_cast<size_t>(button)]; }
   QMenu* PriceLineMenu() const { return priceLineMenu_; }
   QMenu* EraserMenu() const { return eraserMenu_; }
-  // Shows the buttons' down, enabled and hint states as the model holds them.
+  // Shows the buttons' down, enabled and hint states as the model holds them (the hints given,
+  // or read).
   void Refresh();
+  void Refresh(const TToolButtons::THints& hints);
 
  signals:
   // After every command of a button: the main window updates its commands and status.
@@ -54,6 +56,7 @@ class TFibPricePanel : public QWidget {
   }
   QCheckBox* AutoBox() const { return auto_; }
   void Refresh();
+  void Refresh(const TToolButtons::THints& hints);
 
  signals:
   void CommandDone();

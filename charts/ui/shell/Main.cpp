@@ -509,13 +509,14 @@ bool TVexorMainForm::eventFilter(QObject* watched, QEvent* event) {
 void TVexorMainForm::UpdateCommandStates() {
   if (!screenManager_ || !menus_) return;
   const TCommandInputs in = GatherCommandInputs();
-  // A floating tool window's session holds every command as it is.
-  if (const std::optional<TCommandStates> s = ComputeCommandStates(in)) {
-    states_ = *s;
-    ApplyCommandStates(states_, in);
-    if (toolButtons_) toolButtons_->Refresh();
-    if (viewButtons_) viewButtons_->ApplyCommandStates(states_, in);
-  }
+  // A floating tool window's session holds every command as it is, the actions' states too
+  // (the session ends with a full update).
+  const std::optional<TCommandStates> s = ComputeCommandStates(in);
+  if (!s) return;
+  states_ = *s;
+  ApplyCommandStates(states_, in);
+  if (toolButtons_) toolButtons_->Refresh();
+  if (viewButtons_) viewButtons_->ApplyCommandStates(states_, in);
   ApplyActionStates(in);
   emit commandStatesUpdated();
 }

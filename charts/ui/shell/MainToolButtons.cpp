@@ -71,8 +71,9 @@ TMainToolButtons::TMainToolButtons(TVexorMainForm& main)
 TMainToolButtons::~TMainToolButtons() = default;
 
 void TMainToolButtons::Refresh() {
-  dock_->Refresh();
-  fibPanel_->Refresh();
+  const TToolButtons::THints hints = buttons_.Hints();  // one read of the desk file
+  dock_->Refresh(hints);
+  fibPanel_->Refresh(hints);
   const bool chart = !buttons_.ToolFormMode() && main_.ActiveChartBox() != nullptr;
   zoomIn_->setEnabled(chart);
   training_->setEnabled(chart);
@@ -176,7 +177,8 @@ void TMainToolButtons::SetSessionLocks(bool locked) {
         main_.NewWorkspaceAction, main_.FlipPreviousAction, main_.FlipNextAction,
         main_.FileMenu->menuAction(), main_.TileHorizontalAction, main_.TileVerticalAction,
         main_.Menu(TMenuId::Chart)->menuAction(), main_.Menu(TMenuId::Indicators)->menuAction(),
-        main_.Menu(TMenuId::Statistics)->menuAction(), main_.Menu(TMenuId::Tools)->menuAction()})
+        main_.Menu(TMenuId::Statistics)->menuAction(), main_.Menu(TMenuId::Tools)->menuAction(),
+        main_.Action(TCmd::HideIndicators)})
     a->setEnabled(!locked);
   main_.ViewButtons().SetSessionLocks(locked);
   QMdiSubWindow* active = main_.MdiArea->currentSubWindow();

@@ -76,6 +76,20 @@ std::string FolderOf(const std::string& file) {
   return slash == std::string::npos ? std::string() : file.substr(0, slash + 1);
 }
 
+// A workspace file's name as the settings keep it: absolute, so it opens from any folder.
+std::string AbsoluteFile(const std::string& file) {
+  std::error_code ec;
+  const std::filesystem::path absolute = std::filesystem::absolute(file, ec);
+  return ec ? file : absolute.string();
+}
+
+// The process's current folder with its closing slash ("" when it cannot be read).
+std::string CurrentFolder() {
+  std::error_code ec;
+  const std::filesystem::path folder = std::filesystem::current_path(ec);
+  return ec ? std::string() : (folder / "").string();
+}
+
 std::string NameOf(const std::string& file) {
   const size_t slash = file.rfind('/');
   return slash == std::string::npos ? file : file.substr(slash + 1);
@@ -334,26 +348,29 @@ void TScreenManager::SaveWorkspace(const std::string& fileName) {
   WriteWorkspaceXml(root);
   SaveXmlDocument(*doc, fileName);  // throws, leaving the old file and the windows modified
   for (TChartChildWindow* w : ChartWindows()) w->MarkSaved();
-  workspaceFile_ = fileName;
+  workspaceFile_ = AbsoluteFile(fileName);
+  flipFile_.clear();
   IniFile ini(GetVXIniPath());
-  ini.WriteString("Open", "DefaultWorkspace", fileName);
+  ini.WriteString("Open", "DefaultWorkspace", workspaceFile_);
   ini.UpdateFile();
   UpdateCaption();
 }
 
-void TScreenManager::OpenWorkspace(const std::string& fileName, bool liveAllowed) {
+bool TScreenManager::OpenWorkspace(const std::string& fileName, bool liveAllowed) {
   std::error_code ec;
-  if (fileName.empty() || !std::filesystem::is_regular_file(fileName, ec)) return;
+  if (fileName.empty() || !std::filesystem::is_regular_file(fileName, ec)) return false;
   Hourglass hourglass;
   pugi::xml_document doc;
   if (!LoadXmlFile(doc, fileName)) {
     ShowMessageBox("Unable to open \"" + fileName + "\"");
-    return;
+    return false;
   }
   if (const pugi::xml_node ws = doc.document_element().child("Workspace"))
     ReadWorkspaceXml(ws, liveAllowed);
-  workspaceFile_ = fileName;
+  workspaceFile_ = AbsoluteFile(fileName);
+  flipFile_.clear();
   UpdateCaption();
+  return true;
 }
 
 void TScreenManager::ReadWorkspaceXml(const pugi::xml_node& workspace, bool liveAllowed) {
@@ -460,9 +477,9 @@ void TScreenManager::OpenWorkspaceDialog() {
     if (ExecModal(*dialog) == QDialog::Accepted) {
       const std::string file = dialog->GetChosenWorkspace();
       if (!file.empty()) {
-        OpenWorkspace(file, true);
+        const bool opened = OpenWorkspace(file, true);
         IniFile ini(GetVXIniPath());
-        ini.WriteString("Open", "DefaultWorkspace", workspaceFile_ == file ? file : "");
+        ini.WriteString("Open", "DefaultWorkspace", opened ? workspaceFile_ : "");
         ini.UpdateFile();
       }
     }
@@ -562,16 +579,23 @@ void TScreenManager::FlipWorkspace(bool forward) {
   // reading) would close what that one opened and name the workspace after a file it never
   // opened, which the next save would overwrite: it does nothing.
   if (flipInProgress_) return;
-  // An untitled workspace flips through the files of the current folder.
-  const std::string folder = FolderOf(workspaceFile_);
+  // After a file that could not be opened the flip goes on from that file; an untitled
+  // workspace flips through the files of the current folder.
+  const std::string from = HasWorkspaceFile() ? workspaceFile_ : flipFile_;
+  const std::string folder = from.empty() ? CurrentFolder() : FolderOf(from);
   const std::vector<std::string> names = ListWorkspaceFiles(folder);
   if (names.empty()) return;
-  const std::string current = NameOf(workspaceFile_);
+  const std::string current = NameOf(from);
   if (!CloseWorkspace()) return;
   const int index = FlipIndex(names, current, forward);
-  workspaceFile_ = folder + names[static_cast<size_t>(index)];
+  const std::string file = folder + names[static_cast<size_t>(index)];
   flipInProgress_ = true;
-  OpenWorkspace(workspaceFile_, true);
+  // The workspace is named after the file only once it has been read: a file that does not
+  // parse leaves it untitled, so the next save asks for a name instead of writing over it.
+  if (!OpenWorkspace(file, true)) {
+    flipFile_ = file;
+    UpdateCaption();
+  }
   EnableFlipping();
   flipInProgress_ = false;
 }

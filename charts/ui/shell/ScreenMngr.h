@@ -82,7 +82,9 @@ class TScreenManager : public IScreenManager,
   // and VX.INI [Open] DefaultWorkspace; a failure throws std::exception and changes neither.
   void SaveWorkspace(const std::string& fileName);
   void WriteWorkspaceXml(pugi::xml_node root);
-  void OpenWorkspace(const std::string& fileName, bool liveAllowed);
+  // Reads the workspace file; true when it was read, and the file is then the workspace's
+  // (kept as an absolute path). A missing or unparsable file leaves the workspace as it is.
+  bool OpenWorkspace(const std::string& fileName, bool liveAllowed);
   void ReadWorkspaceXml(const pugi::xml_node& workspace, bool liveAllowed);
   void SaveWorkspaceCommand() override;
   void SaveWorkspaceAs() override;
@@ -198,6 +200,8 @@ class TScreenManager : public IScreenManager,
   TVexorMainForm& main_;
   QTabBar& tabs_;
   std::string workspaceFile_;
+  // The file the last flip chose when it could not be read: the next flip goes on from it.
+  std::string flipFile_;
   bool flipping_ = false;
   bool lastBarDisplay_ = true;
   std::string groupName_;

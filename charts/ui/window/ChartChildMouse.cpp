@@ -157,7 +157,7 @@ void TChartChildWindow::PaneMouseDown(QMouseEvent* e) {
         Host().DefaultMouseModeCommand();
         if (IFibPricePalette* fib = ToolWindows().FibPrice) fib->ReleaseToolButtons();
       }
-      Modified = true;
+      // The tool marks the window modified when it changes something (its undo copy).
       break;
     }
     case TPaneAction::EndTool:

@@ -15,7 +15,11 @@ void TChartToolPane::SetCursor(int number) {
   window_.ChartBox->setCursor(number < 0 ? QCursor(Qt::BlankCursor) : VxCursor(number));
 }
 
-void TChartToolPane::SaveUndoSnapshot() { window_.SaveUndoSnapshot(); }
+// A tool takes its undo copy just before it changes the objects: the workspace has a change.
+void TChartToolPane::SaveUndoSnapshot() {
+  window_.SaveUndoSnapshot();
+  window_.Modified = true;
+}
 
 bool TChartToolPane::ShowsPriceLabels() const { return !window_.PriceLabelColumn->isHidden(); }
 

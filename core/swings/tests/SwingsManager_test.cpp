@@ -701,3 +701,26 @@ TEST_F(ATRTest, ADegreeIsStoredAsAnOrdinarySwingFile) {
 }
 
 }  // namespace
+
+// A length below 1 (a damaged swing file or setting) gets the finder's own answers only: the end
+// pivots when the file is made, one "ATR Length not valid." when it is extended; the library is
+// never asked for a series it would refuse with its own error text.
+TEST_F(ATRTest, ALengthBelowOneGivesOnlyTheFindersMessage) {
+  for (const int length : {0, -3}) {
+    SCOPED_TRACE(length);
+    prompt.Messages.clear();
+    TSwingParams p;
+    p.isATR = true;
+    p.ATRLength = length;
+    p.ATRFactor = 2;
+    p.MinBars = 5;
+    auto file = TSwings::CreateFromTool(chart.get(), 7, 'D', p);
+    EXPECT_TRUE(prompt.Messages.empty());
+    EXPECT_EQ(file->GetPivotCount(), 2);
+    swingtest::AppendBar(*chart, {500, 480, 499});
+    file->ExtendToNewBars();
+    ASSERT_EQ(prompt.Messages.size(), 1u);
+    EXPECT_EQ(prompt.Messages[0].Text, "ATR Length not valid.");
+    EXPECT_EQ(file->GetPivotCount(), 2);
+  }
+}

@@ -7,6 +7,7 @@
 #include "Conversions.h"
 #include "LittleEndianFields.h"
 #include "TextHelpers.h"
+#include "bytes/PriceFileRecords.h"
 
 namespace mkt {
 
@@ -171,13 +172,17 @@ int32_t CTFile::Open(const std::string& dir, const std::string& name) {
   for (auto& c : layout_.column)
     if (c > recordColumns_) c = 0;  // a column past the record's end is absent
 
-  // 3. The data file and its record count (unsigned: files hold more than 32,767 records).
+  // 3. The data file and its record count: the header's, unless the file's length says it
+  // cannot be (the count is 16 bits; a damaged or cut file holds fewer records than it says).
   const int32_t opened = OpenIn(dir, "f" + std::to_string(fileNumber) + ".dat", "rb");
   if (opened != 0) return opened;
   uint8_t header[4] = {};
   if (!ReadRecord(header, sizeof header)) return -5;
-  const int32_t records = le::U16(header + 2);
-  BarCount = std::max(records - 1, 0);
+  const int64_t length = FileLength();
+  if (length < 0) return -5;
+  const uint32_t records = vx::pricefile::DataRecords(
+      le::U16(header + 2), uint64_t(length) / uint64_t(recordLength_));
+  BarCount = static_cast<int32_t>(std::min<uint32_t>(records, INT32_MAX));
 
   // 4.-5. Info.
   Info->BarCount = BarCount;
@@ -224,6 +229,7 @@ int32_t CTFile::Open(const std::string& dir, const std::string& name) {
 
 bool CTFile::SeekRecords() {
   bufferPos_ = bufferEnd_ = 0;
+  delivered_ = 0;
   if (!Seek(recordLength_, SEEK_SET)) return false;
   SavePosition();
   return true;
@@ -257,9 +263,11 @@ bool CTFile::ReadColumns(float* values) {
 }
 
 bool CTFile::ReadBar(TMktBarRec* bar) {
-  if (!opened_) return false;
+  // Records past the count are no data, even where the file holds them.
+  if (!opened_ || delivered_ >= BarCount) return false;
   float v[CTColumns::Count];
   if (!ReadColumns(v)) return false;
+  ++delivered_;
   const float date = static_cast<float>(DateFromYMD2000(v[CTColumns::Date]));
   const float time = layout_.column[CTColumns::Time] != 0
                          ? static_cast<float>(TimeFromHHMMSS(v[CTColumns::Time]) / 43200.0)

@@ -59,6 +59,7 @@ class CTFile : public MktFile {
   std::vector<uint8_t> buffer_;
   std::size_t bufferPos_ = 0;
   std::size_t bufferEnd_ = 0;
+  int32_t delivered_ = 0;  // bars read since the first data record
 };
 
 }  // namespace mkt

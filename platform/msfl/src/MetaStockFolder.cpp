@@ -8,6 +8,7 @@
 #include "FolderCatalog.h"
 #include "bytes/LittleEndian.h"
 #include "bytes/Mbf.h"
+#include "bytes/PriceFileRecords.h"
 #include "msfl1.h"
 
 namespace msfl {
@@ -178,17 +179,10 @@ bool DataFile::Open(const std::string& path, const Security& s) {
   }
   uint8_t header[4];
   if (std::fread(header, 1, 4, file_) != 4) return false;
-  // The header counts the records with itself, in 16 bits: a file of more records than that
-  // can count is measured by its length, and a count beyond the file's end is cut to it.
   struct stat st {};
   if (::fstat(fileno(file_), &st) != 0) return false;
-  const uint64_t present = uint64_t(st.st_size) / uint64_t(recordLength_);
-  const uint64_t inFile = present > 0 ? present - 1 : 0;
-  const uint32_t stated = U16(header + 2);
-  const uint64_t fromHeader = stated > 0 ? stated - 1 : 0;
-  uint64_t count = std::min(fromHeader, inFile);
-  if (inFile > 65534) count = inFile;
-  count_ = static_cast<uint32_t>(std::min<uint64_t>(count, UINT32_MAX));
+  count_ = vx::pricefile::DataRecords(U16(header + 2),
+                                      uint64_t(st.st_size) / uint64_t(recordLength_));
   return SeekBegin();
 }
 

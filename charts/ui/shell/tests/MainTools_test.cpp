@@ -9,10 +9,13 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QToolButton>
+#include <fstream>
 
 #include "ChartBox.h"
 #include "ChartChild.h"
 #include "Charts.h"
+#include "FileOpens.h"
+#include "Folders.h"
 #include "LineTools.h"
 #include "Main.h"
 #include "MainToolButtons.h"
@@ -125,6 +128,16 @@ TEST_F(MainTools, ZoomInTakesTwoClicks) {
   EXPECT_FALSE(Tools().TrainingButton()->isChecked());
 }
 
+// The main window's refresh of its tool buttons reads the desk file once for every hint.
+TEST_F(MainTools, ARefreshReadsTheDeskFileOnce) {
+  ASSERT_TRUE(main->ScreenManager().OpenChartNumber(root.AddDaily("A", 100), 0));
+  const std::string desk = RootPath(GetDeskIniName());
+  std::ofstream(desk) << "[GannOptions]\nCurrentSet=Mine\n";
+  EXPECT_EQ(OpensDuring(desk, [&] { Tools().Refresh(); }), 1);
+  EXPECT_EQ(Dock(B::GannAngles)->toolTip(), "Mine");
+  EXPECT_EQ(OpensDuring(desk, [&] { main->UpdateCommandStates(); }), 1);
+}
+
 TEST_F(MainTools, AToolWindowSessionLocksTheOtherWindows) {
   ASSERT_TRUE(main->ScreenManager().OpenChartNumber(root.AddDaily("A", 100), 0));
   ASSERT_TRUE(main->ScreenManager().OpenChartNumber(root.AddDaily("B", 100), 0));
@@ -140,9 +153,18 @@ TEST_F(MainTools, AToolWindowSessionLocksTheOtherWindows) {
     EXPECT_FALSE(main->Menu(menu)->menuAction()->isEnabled()) << static_cast<int>(menu);
   EXPECT_FALSE(Dock(B::TrendLine)->isEnabled());
   main->TileHorizontalAction->setEnabled(false);
-  main->UpdateCommandStates();  // suspended: the commands stay as they are
+  // Hide Indicators (and Ctrl+I with it) waits for the session's end, whatever updates run.
+  EXPECT_FALSE(main->Action(TCmd::HideIndicators)->isEnabled());
+  main->Action(TCmd::LogScale)->setEnabled(false);
+  main->UpdateCommandStates();  // suspended: the commands and the actions stay as they are
   EXPECT_FALSE(main->TileHorizontalAction->isEnabled());
+  EXPECT_FALSE(main->Action(TCmd::LogScale)->isEnabled());
+  EXPECT_FALSE(main->Action(TCmd::HideIndicators)->isEnabled());
+  main->UpdateActions();  // the actions' own rules know the session too
+  EXPECT_FALSE(main->Action(TCmd::HideIndicators)->isEnabled());
   buttons.EndToolFormSession();
+  EXPECT_TRUE(main->Action(TCmd::HideIndicators)->isEnabled());
+  EXPECT_TRUE(main->Action(TCmd::LogScale)->isEnabled());
   for (QMdiSubWindow* sub : main->MdiArea->subWindowList()) EXPECT_TRUE(sub->isEnabled());
   EXPECT_TRUE(main->NewChartAction->isEnabled());
   for (TMenuId menu : locked)

@@ -464,6 +464,69 @@ TEST_F(WorkspaceTest, AFlipDuringAFlipLeavesTheOpenedWorkspace) {
   EXPECT_EQ(Windows(), 1);
 }
 
+// A flip onto a file that does not parse leaves the workspace untitled: the next save asks for
+// a name and the file stays as the user left it; the flip after it goes on from that file.
+TEST_F(WorkspaceTest, AFlipOntoAnUnreadableFileLeavesItAlone) {
+  const int a = root.AddDaily("A", 40);
+  const std::string g = Group("Mixed");
+  for (const char* name : {"A.vxw", "C.vxw"}) {
+    ASSERT_TRUE(Sm().OpenChartNumber(a, 0));
+    Sm().SaveWorkspace(g + "/" + name);
+    CloseAll();
+  }
+  const std::string broken = "<VX4><Workspace><chart>";
+  std::ofstream(g + "/B.vxw") << broken;
+  Sm().OpenWorkspace(g + "/A.vxw", true);
+  Sm().FlipNext();
+  ASSERT_EQ(prompt.Messages.size(), 1u);
+  EXPECT_EQ(prompt.Messages[0].Text, "Unable to open \"" + g + "/B.vxw\"");
+  EXPECT_EQ(Caption(), "Vexor v.4 - Untitled");
+  EXPECT_FALSE(Sm().HasWorkspaceFile());
+
+  ASSERT_TRUE(Sm().OpenChartNumber(a, 0));
+  TScriptedModal modal;  // the save dialog is cancelled
+  Sm().SaveWorkspaceCommand();
+  EXPECT_EQ(modal.Shown, std::vector<std::string>{"TManageWorkspacesForm"});
+  std::ifstream in(g + "/B.vxw");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), broken);
+
+  CloseAll();
+  Sm().FlipNext();
+  EXPECT_EQ(Caption(), "Vexor v.4 - (Mixed) - C");
+  Sm().FlipPrevious();
+  Sm().FlipPrevious();
+  EXPECT_EQ(Caption(), "Vexor v.4 - (Mixed) - A");
+}
+
+// An untitled workspace flips through the current folder; the workspace it lands on is named
+// with its absolute path, so DefaultWorkspace opens it whatever folder the program starts in.
+TEST_F(WorkspaceTest, AnUntitledFlipNamesTheWorkspaceAbsolutely) {
+  const int a = root.AddDaily("A", 40);
+  const std::string g = Group("Here");
+  ASSERT_TRUE(Sm().OpenChartNumber(a, 0));
+  Sm().SaveWorkspace(g + "/Only.vxw");
+  CloseAll();
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(g);
+  Sm().FlipNext();
+  std::filesystem::current_path(before);
+  const std::string file = std::filesystem::canonical(g + "/Only.vxw").string();
+  EXPECT_EQ(std::filesystem::canonical(Sm().WorkspaceFile()).string(), file);
+  EXPECT_EQ(Sm().WorkspaceFile().front(), '/');
+  Sm().ActiveChart()->Modified = true;
+  Sm().SaveWorkspaceCommand();
+  const std::string stored = Ini("Open", "DefaultWorkspace");
+  EXPECT_EQ(stored.front(), '/');
+  EXPECT_EQ(std::filesystem::canonical(stored).string(), file);
+  // A relative name given to a save is stored absolute as well.
+  std::filesystem::current_path(g);
+  Sm().SaveWorkspace("Other.vxw");
+  std::filesystem::current_path(before);
+  EXPECT_EQ(Ini("Open", "DefaultWorkspace"), Sm().WorkspaceFile());
+  EXPECT_EQ(std::filesystem::canonical(Sm().WorkspaceFile()).string(),
+            std::filesystem::canonical(g + "/Other.vxw").string());
+}
+
 // An undo changes the chart's objects: the workspace has changes to save again.
 TEST_F(WorkspaceTest, AnUndoAfterASaveIsAChangeToSave) {
   ASSERT_TRUE(Sm().OpenChartNumber(root.AddDaily("A", 60), 0));

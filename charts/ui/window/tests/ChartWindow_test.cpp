@@ -19,6 +19,7 @@
 #include "ChartBoxCursors.h"
 #include "Charts.h"
 #include "CursorTable.h"
+#include "EraseTool.h"
 #include "LineTools.h"
 #include "PriceAxes.h"
 #include "PriceLevel.h"
@@ -282,7 +283,7 @@ TEST_F(ChartWindowTest, ZoomAndToolsTakeTheirClicks) {
   Click(Pane(), {50, 50});
   EXPECT_EQ(Pane()->State.MouseMode, mmArrow);
 
-  // The tool of this pane takes clicks and moves; the window is modified.
+  // The tool of this pane takes clicks and moves.
   win->Modified = false;
   auto owned = std::make_unique<CountingTool>(win->ToolPane());
   CountingTool* tool = owned.get();
@@ -292,7 +293,6 @@ TEST_F(ChartWindowTest, ZoomAndToolsTakeTheirClicks) {
   Move(Pane(), {70, 80});
   EXPECT_EQ(tool->downs, 1);
   EXPECT_EQ(tool->moves, 1);
-  EXPECT_TRUE(win->Modified);
   EXPECT_EQ(host.openPriceTexts.size(), 1u);
   EXPECT_EQ(host.openPriceTexts[0].rfind("P ", 0), 0u);
   Click(Pane(), {90, 90});  // the tool's last click: it ends, the arrow is back
@@ -335,6 +335,62 @@ TEST_F(ChartWindowTest, ATrendToolDrawsThroughTheWindow) {
   EXPECT_EQ(objects.GetItem(0)->Point2.Date, Pane()->Chart->Bar(260).Date);
   win->RestoreUndoSnapshot();
   EXPECT_EQ(objects.Count(), 0);
+}
+
+// Only a tool click that changes the objects makes the workspace one to save: a first click, an
+// eraser's miss and a level on a future bar leave the window as it was.
+TEST_F(ChartWindowTest, OnlyToolClicksThatChangeSomethingModifyTheWindow) {
+  Open(root.AddDaily("ES", 300));
+  Pane()->View.SetRange(241, 320);  // the last 60 bars and 20 future ones
+  Pane()->Refresh();
+  TLineSet& objects = Pane()->RootSet();
+  const int x1 = Pane()->ColumnOfBar(250), x2 = Pane()->ColumnOfBar(290);
+  win->Modified = false;
+  CurrentLineTool() = std::make_unique<TTrendTool>(win->ToolPane());
+  Pane()->State.MouseMode = mmDrawingTool;
+  Click(Pane(), {x1, 200});
+  EXPECT_FALSE(win->Modified);  // the first point only
+  Move(Pane(), {x2, 150});
+  Click(Pane(), {x2, 150});
+  ASSERT_EQ(objects.Count(), 1);
+  EXPECT_TRUE(win->Modified);
+  // The line's middle, from the prices it took (a click may snap to the bar).
+  const TLine& line = *objects.GetItem(0);
+  const int midRow = Pane()->ValueToRow((line.Point1.Price + line.Point2.Price) / 2.0).value_or(0);
+
+  struct Case {
+    const char* name;
+    std::function<std::unique_ptr<TLineTool>()> tool;
+    QPoint at;
+    int objectsAfter;
+    bool modified;
+  };
+  const Case cases[] = {
+      {"an eraser's miss",
+       [&] { return std::make_unique<TEraseTool>(win->ToolPane(), emOne); },
+       {x1, 40},
+       1,
+       false},
+      {"a level on a future bar",
+       [&] { return std::make_unique<TCloseLineTool>(win->ToolPane()); },
+       {Pane()->ColumnOfBar(310), 120},
+       1,
+       false},
+      {"an eraser's hit",
+       [&] { return std::make_unique<TEraseTool>(win->ToolPane(), emOne); },
+       {Pane()->ColumnOfBar(270), midRow},
+       0,
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    win->Modified = false;
+    CurrentLineTool() = c.tool();
+    Pane()->State.MouseMode = mmDrawingTool;
+    Click(Pane(), c.at);
+    EXPECT_EQ(objects.Count(), c.objectsAfter);
+    EXPECT_EQ(win->Modified, c.modified);
+  }
 }
 
 TEST_F(ChartWindowTest, AToolFollowsOnlyThePaneItWasMadeOn) {
