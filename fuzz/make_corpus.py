@@ -258,6 +258,10 @@ plain("desk_options", "corpus", "sets",
 plain("desk_options", "corpus", "huge-values",
       b"[Time2Ratios]\nR1=1,1e39\nR2=1,99999999999\nR3=1,-0\nR4=1,nan\n"
       b"[PricePctRatios]\nR1=0, 17.5\nWidth1=-2147483648\n[PTSquareOptions]\nDefine1x1=PricePerBar\n")
+utf16 = "; Größe\r\n[Fenster]\r\nTitel=Größe € \U0001D11E\r\nBreite=10\r\n"
+plain("settings", "corpus", "utf16-le", b"\xFF\xFE" + utf16.encode("utf-16-le") + b"\x00\xD8")
+plain("settings", "corpus", "utf16-be", b"\xFE\xFF" + utf16.encode("utf-16-be") + b"\x00")
+plain("settings", "reproducers", "utf16-mark-after-utf8-mark", b"\xEF\xBB\xBF\xFF\xFE\n[S]\nk=1\n")
 plain("settings", "reproducers", "two-byte-order-marks", b"\xEF\xBB\xBF\xEF\xBB\xBF[S]\nk=1\n[T]\nj=2\n")
 packet = (b"<?xml version=\"1.0\" standalone=\"yes\"?>\n<DATAPACKET Version=\"2.0\"><METADATA><FIELDS>"
           b"<FIELD attrname=\"No\" fieldtype=\"i4\"/><FIELD attrname=\"Name\" fieldtype=\"string\" WIDTH=\"20\"/>"

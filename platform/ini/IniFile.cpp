@@ -1,5 +1,6 @@
 #include "IniFile.h"
 
+#include "../bytes/Utf8.h"
 #include "../fs/AtomicFile.h"
 #include "../fs/FileLock.h"
 #include "../fs/PathCase.h"
@@ -159,24 +160,6 @@ void Apply(std::vector<std::string>& Lines, const IniFile::Change& C) {
 // while loaded and written back in UTF-16 of the same byte order. The conversion is lossless
 // both ways for whatever the file holds: an unpaired surrogate travels as its own three-byte
 // sequence. Text the program writes that is not UTF-8 is taken byte by byte as Latin-1.
-void AppendUtf8(std::string& Out, uint32_t C) {
-  if (C < 0x80) {
-    Out += static_cast<char>(C);
-  } else if (C < 0x800) {
-    Out += static_cast<char>(0xC0 | (C >> 6));
-    Out += static_cast<char>(0x80 | (C & 0x3F));
-  } else if (C < 0x10000) {
-    Out += static_cast<char>(0xE0 | (C >> 12));
-    Out += static_cast<char>(0x80 | ((C >> 6) & 0x3F));
-    Out += static_cast<char>(0x80 | (C & 0x3F));
-  } else {
-    Out += static_cast<char>(0xF0 | (C >> 18));
-    Out += static_cast<char>(0x80 | ((C >> 12) & 0x3F));
-    Out += static_cast<char>(0x80 | ((C >> 6) & 0x3F));
-    Out += static_cast<char>(0x80 | (C & 0x3F));
-  }
-}
-
 std::string Utf16ToUtf8(const std::string& Bytes, size_t From, bool BigEndian) {
   std::string out;
   out.reserve(Bytes.size() - From);
@@ -194,7 +177,7 @@ std::string Utf16ToUtf8(const std::string& Bytes, size_t From, bool BigEndian) {
         i += 2;
       }
     }
-    AppendUtf8(out, c);
+    utf8::Append(out, c);
   }
   return out;
 }

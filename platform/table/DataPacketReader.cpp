@@ -5,6 +5,7 @@
 #include <pugixml.hpp>
 #include <string>
 
+#include "../bytes/Utf8.h"
 #include "../fs/AtomicFile.h"
 #include "../fs/PathCase.h"
 #include "DataSetImpl.h"
@@ -12,24 +13,6 @@
 namespace vx {
 
 namespace table {
-
-void AppendUtf8(std::string& Out, uint32_t Cp) {
-  if (Cp < 0x80) {
-    Out += static_cast<char>(Cp);
-  } else if (Cp < 0x800) {
-    Out += static_cast<char>(0xC0 | (Cp >> 6));
-    Out += static_cast<char>(0x80 | (Cp & 0x3F));
-  } else if (Cp < 0x10000) {
-    Out += static_cast<char>(0xE0 | (Cp >> 12));
-    Out += static_cast<char>(0x80 | ((Cp >> 6) & 0x3F));
-    Out += static_cast<char>(0x80 | (Cp & 0x3F));
-  } else {
-    Out += static_cast<char>(0xF0 | (Cp >> 18));
-    Out += static_cast<char>(0x80 | ((Cp >> 12) & 0x3F));
-    Out += static_cast<char>(0x80 | ((Cp >> 6) & 0x3F));
-    Out += static_cast<char>(0x80 | (Cp & 0x3F));
-  }
-}
 
 bool DecodeEntities(std::string_view In, std::string& Out) {
   Out.clear();
@@ -57,7 +40,7 @@ bool DecodeEntities(std::string_view In, std::string& Out) {
       auto r =
           std::from_chars(ent.data() + (hex ? 2 : 1), ent.data() + ent.size(), cp, hex ? 16 : 10);
       if (r.ec != std::errc() || r.ptr != ent.data() + ent.size() || cp > 0x10FFFF) return false;
-      AppendUtf8(Out, cp);
+      utf8::Append(Out, cp);
     } else {
       return false;
     }
