@@ -1,13 +1,14 @@
 #include "GifWriter.h"
 
-#include <fcntl.h>
 #include <gif_lib.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cstdio>
+#include <stdexcept>
+#include <string>
 #include <unordered_map>
 #include <vector>
+
+#include "fs/AtomicFile.h"
 
 namespace vx {
 
@@ -119,6 +120,13 @@ int PowerOfTwoAtLeast(int n) {
   return size;
 }
 
+// The library's output: the bytes go to the string its user pointer names.
+int AppendGifBytes(GifFileType* gif, const GifByteType* bytes, int count) {
+  static_cast<std::string*>(gif->UserData)
+      ->append(reinterpret_cast<const char*>(bytes), std::size_t(count));
+  return count;
+}
+
 }  // namespace
 
 bool SaveRgbAsGif(const uint32_t* pixels, int width, int height, int stride,
@@ -136,18 +144,13 @@ bool SaveRgbAsGif(const uint32_t* pixels, int width, int height, int stride,
   // The colour table's size is a power of two; unused entries are black.
   palette.colors.resize(PowerOfTwoAtLeast(int(palette.colors.size())), GifColorType{0, 0, 0});
 
-  const std::string temp = fileName + ".tmp";
+  // The picture is made in memory and written as any saved file is: a temporary name of its own
+  // beside the file (never "<name>.tmp", which may be the user's), flushed, then renamed over the
+  // file or the file a symbolic link there names.
+  std::string data;
   int error = 0;
-  // Made with the user's usual permissions (the library's own open makes a file only its owner
-  // can read).
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) return false;
-  GifFileType* gif = EGifOpenFileHandle(fd, &error);
-  if (!gif) {
-    ::close(fd);
-    std::remove(temp.c_str());
-    return false;
-  }
+  GifFileType* gif = EGifOpen(&data, AppendGifBytes, &error);
+  if (!gif) return false;
   ColorMapObject* map = GifMakeMapObject(int(palette.colors.size()), palette.colors.data());
   bool ok = map != nullptr;
   ok = ok && EGifPutScreenDesc(gif, width, height, map->BitsPerPixel, 0, map) == GIF_OK;
@@ -156,8 +159,12 @@ bool SaveRgbAsGif(const uint32_t* pixels, int width, int height, int stride,
     ok = EGifPutLine(gif, palette.indexes.data() + std::size_t(y) * width, width) == GIF_OK;
   if (map) GifFreeMapObject(map);
   if (EGifCloseFile(gif, &error) != GIF_OK) ok = false;
-  if (ok && std::rename(temp.c_str(), fileName.c_str()) != 0) ok = false;
-  if (!ok) std::remove(temp.c_str());
+  if (!ok) return false;
+  try {
+    WriteFileAtomically(fileName, data);
+  } catch (const std::exception&) {
+    ok = false;
+  }
   return ok;
 }
 

@@ -132,3 +132,22 @@ TEST(GifWriter, KeepsTheColoursOfAChart) {
   EXPECT_FALSE(SaveRgbAsGif(pixels.data(), w, h, w, "/nonexistent/x.gif"));
   EXPECT_FALSE(SaveRgbAsGif(nullptr, w, h, w, path));
 }
+
+// A picture saved as a GIF leaves the user's other files alone: "<name>.tmp" beside it keeps its
+// bytes, and a symbolic link under the name keeps pointing at the picture it names.
+TEST(GifWriter, LeavesTheFilesBesideItAndItsLinkAlone) {
+  const std::vector<uint32_t> pixels(8 * 4, 0xFF00FF00u);
+  TempDir tmp;
+  tmp.Write("chart.gif.tmp", "my own notes");
+  ASSERT_TRUE(SaveRgbAsGif(pixels.data(), 8, 4, 8, tmp.File("chart.gif")));
+  EXPECT_EQ(tmp.Read("chart.gif.tmp"), "my own notes");
+  int rw = 0, rh = 0;
+  EXPECT_EQ(ReadGif(tmp.File("chart.gif"), rw, rh).size(), 32u);
+
+  fs::create_directories(tmp.File("pictures"));
+  fs::create_symlink("pictures/latest.gif", tmp.File("link.gif"));
+  ASSERT_TRUE(SaveRgbAsGif(pixels.data(), 8, 4, 8, tmp.File("link.gif")));
+  EXPECT_TRUE(fs::is_symlink(tmp.File("link.gif")));
+  EXPECT_EQ(ReadGif(tmp.File("pictures/latest.gif"), rw, rh).size(), 32u);
+  EXPECT_EQ(std::distance(fs::directory_iterator(tmp.Path()), {}), 4);  // nothing left over
+}
