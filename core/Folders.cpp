@@ -89,6 +89,12 @@ std::string RootPath(const std::string& Relative) {
   return vx::ResolvePathCase(GetRootFolder(), Relative);
 }
 
+std::string GetProgramFolder() {
+  const std::string file = ProgramFile();
+  const size_t slash = file.rfind('/');
+  return slash == std::string::npos ? std::string() : file.substr(0, slash + 1);
+}
+
 std::string GetDbFolder() { return RootPath("db/"); }
 std::string GetSetsFolder() { return RootPath("sets/"); }
 std::string GetVXSetsFolder() { return RootPath("VXSets/"); }

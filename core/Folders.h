@@ -20,6 +20,8 @@ std::string GetRootFolder();
 
 // Root + Relative, each part matched to an existing entry without regard to case.
 std::string RootPath(const std::string& Relative);
+// The folder of the running program, with its trailing '/' (empty when unknown).
+std::string GetProgramFolder();
 
 std::string GetDbFolder();         // "db/"
 std::string GetSetsFolder();       // "sets/"

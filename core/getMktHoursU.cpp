@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <stdexcept>
 
 #include "Folders.h"
 #include "VxDateTime.h"
+#include "fs/PathCase.h"
 
 namespace vx {
 
@@ -185,6 +187,13 @@ bool ParseSessionTimes(const std::string& schedule, int session, double& open, d
   }
 }
 
+std::string FindMarketHoursFile(const std::string& root, const std::string& programFolder) {
+  const std::string own = ResolvePathCase(root, "bin/mkthours.inf");
+  if (std::filesystem::is_regular_file(own) || programFolder.empty()) return own;
+  const std::string beside = ResolvePathCase(programFolder, "mkthours.inf");
+  return std::filesystem::is_regular_file(beside) ? beside : own;
+}
+
 void SetMarketHoursFile(const std::string& path) {
   Hours().path = path;
   Hours().lines.reset();
@@ -200,7 +209,8 @@ void SetMarketHoursLines(std::vector<std::string> lines) {
 const std::vector<std::string>& MarketHoursLines() {
   HoursFile& file = Hours();
   if (!file.lines) {
-    const std::string path = file.path.empty() ? RootPath("bin/mkthours.inf") : file.path;
+    const std::string path =
+        file.path.empty() ? FindMarketHoursFile(GetRootFolder(), GetProgramFolder()) : file.path;
     std::ifstream in(path, std::ios::binary);
     if (!in) throw std::runtime_error("Cannot open file \"" + path + "\".");
     std::vector<std::string> lines;

@@ -39,6 +39,10 @@ bool ParseSessionTimes(const std::string& schedule, int session, double& open, d
 // set), and its lines (upper case), loaded at the first request. A file that cannot be read
 // throws std::runtime_error.
 void SetMarketHoursFile(const std::string& path);
+// The file read when none is set: the root's own ("bin/mkthours.inf"); a root laid out apart
+// from the programs (--root, VX_ROOT) may have no bin folder, and then the file installed beside
+// the programs is read. The root's path when neither exists, for the error to name.
+std::string FindMarketHoursFile(const std::string& root, const std::string& programFolder);
 const std::vector<std::string>& MarketHoursLines();
 // Forgets the loaded lines (the next request reads the file again).
 void ResetMarketHoursLines();

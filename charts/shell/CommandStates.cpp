@@ -92,7 +92,8 @@ std::optional<TCommandStates> ComputeCommandStates(const TCommandInputs& in) {
   s.CrosshairButton = {C, C && in.Crosshair};
   // 16
   s.TrainingMode = {D || I, C && in.Training};
-  if (C && (in.AutoUpdateDown || in.WhatIfBar)) s.TrainingMode = {false, false};
+  // A live chart cannot be cut: its reload with a count renews the last bars and keeps the rest.
+  if (C && (in.AutoUpdateDown || in.WhatIfBar || in.Live)) s.TrainingMode = {false, false};
   s.TrainingButtons = s.TrainingMode.Checked;
   // 17
   s.StatusBar = C;

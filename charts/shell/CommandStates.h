@@ -27,6 +27,7 @@ struct TCommandInputs {
   bool EditPrimarySelected = true;  // the current check of "Edit Primary" (else "Edit Reference")
   int MouseMode = 0;
   bool Training = false;        // the active chart window is in training mode
+  bool Live = false;            // its bars come from the quote service
   bool AutoUpdateDown = false;  // its auto-update button is down
   bool WhatIfBar = false;       // the price pane holds a what-if bar
   bool IndicatorPanes = false;  // the chart window has indicator panes

@@ -114,7 +114,7 @@ bool TVxChartBox::ReadXml(const pugi::xml_node& element, bool allowLive, std::st
   ChartType = GetAttrChar(element, "chartType", ' ');
   const double startDate = GetAttrDateTime(element, "firstBar", 0);
   const int barCount = GetAttrInt(element, "barCount", -1);
-  IsTraining = GetAttrBool(element, "isTraining", false);
+  IsTraining = !IsLive && GetAttrBool(element, "isTraining", false);  // live charts never train
   TrainingLastBar = GetAttrInt(element, "trainingLastBar", 0);
   LogScale = GetAttrBool(element, "logScale", false);
   IsSpread = GetAttrBool(element, "isSpread", false);

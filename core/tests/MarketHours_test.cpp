@@ -166,3 +166,23 @@ TEST_F(MarketHours, FilesOfTheRoot) {
   EXPECT_EQ(prompt.Messages[0].Text, "Unable to load Holidays file.");
   EXPECT_FALSE(HolidayList().IsHoliday(EncodeDate(2002, 12, 25)));
 }
+
+// A root laid out apart from the programs has no bin folder: the hours installed beside the
+// programs serve it; a root's own file always wins, and with neither the root's path is named.
+TEST(MarketHoursFile, RootsOwnElseBesideTheProgram) {
+  TempDir root, elsewhere, programs;
+  programs.Write("mkthours.inf", ":ALL:*\r\n");
+  elsewhere.Write("VX.INI", "");
+  root.Write("BIN/MktHours.inf", ":OWN:*\r\n");
+  struct {
+    const char* name;
+    std::string root, programFolder, expected;
+  } cases[] = {
+      {"the root's own, in its case", root.Str(), programs.Str(), root.File("BIN/MktHours.inf")},
+      {"beside the programs", elsewhere.Str(), programs.Str(), programs.File("mkthours.inf")},
+      {"neither", elsewhere.Str(), elsewhere.Str(), elsewhere.File("bin/mkthours.inf")},
+      {"program folder unknown", elsewhere.Str(), "", elsewhere.File("bin/mkthours.inf")},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(FindMarketHoursFile(c.root, c.programFolder), c.expected) << c.name;
+}

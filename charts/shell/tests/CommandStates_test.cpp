@@ -149,14 +149,16 @@ TEST(CommandStates, StatisticsHints) {
   EXPECT_EQ(StatisticsHint(true, true), "");
 }
 
-TEST(CommandStates, TrainingWithAutoUpdateOrWhatIfBar) {
-  for (int c = 0; c < 2; ++c) {
-    TCommandInputs in = Chart('D');
-    in.Training = true;
-    (c == 0 ? in.AutoUpdateDown : in.WhatIfBar) = true;
-    const TCommandStates s = *ComputeCommandStates(in);
-    EXPECT_EQ(s.TrainingMode, (TFlag{false, false}));
-    EXPECT_FALSE(s.TrainingButtons);
+TEST(CommandStates, TrainingWithAutoUpdateWhatIfBarOrLiveData) {
+  for (int c = 0; c < 3; ++c) {
+    for (char periodicity : {'D', 'I'}) {
+      TCommandInputs in = Chart(periodicity);
+      in.Training = true;
+      (c == 0 ? in.AutoUpdateDown : c == 1 ? in.WhatIfBar : in.Live) = true;
+      const TCommandStates s = *ComputeCommandStates(in);
+      EXPECT_EQ(s.TrainingMode, (TFlag{false, false})) << c << periodicity;
+      EXPECT_FALSE(s.TrainingButtons);
+    }
   }
 }
 

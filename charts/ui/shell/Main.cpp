@@ -16,6 +16,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include "About.h"
 #include "AlertListService.h"
@@ -345,8 +346,9 @@ void TVexorMainForm::showEvent(QShowEvent* event) {
 void TVexorMainForm::FormShow() {
   // 2
   LoadTutorials();
-  // 4: the start-up work runs from the event loop, after every start-up form exists.
-  PostVxEvent(this, evStartupDone);
+  // 4: the start-up work runs from the event loop, after every start-up form exists and the
+  // window has been painted, so that its messages come over a finished window.
+  PostStartupWhenPainted();
   // 5: the bar feed's notices and the quote collector.
   StartFeeds();
   // 6
@@ -355,6 +357,20 @@ void TVexorMainForm::FormShow() {
   // 7
   idleChildCount_ = 0;
   LastBarInfoButton->setChecked(screenManager_->LastBarDisplay());
+}
+
+void TVexorMainForm::PostStartupWhenPainted() {
+  QWindow* window = windowHandle();
+  if (!window || window->isExposed() || isMinimized()) {  // a minimised window is not painted
+    PostVxEvent(this, evStartupDone);
+    return;
+  }
+  window->installEventFilter(this);
+  // A window the desktop keeps hidden is never exposed: the start-up does not wait for it.
+  QTimer::singleShot(kStartupWaitMs, this, [this] {
+    if (QWindow* w = windowHandle()) w->removeEventFilter(this);
+    PostVxEvent(this, evStartupDone);
+  });
 }
 
 bool TVexorMainForm::event(QEvent* event) {
@@ -372,12 +388,15 @@ void TVexorMainForm::WMStartupDone() {
   // when no quote-service layer is installed.
   quoteConnection_ = HasConnectionStatusFormFactory() && StartQuoteServiceConnection();
   ConnectStatusForm();
+  ConnectionStatusChanged();  // the status as it is now, not from its next change
   // 2: the alert list (the recording one until the alerts' own list), for the chart windows too.
   alertList_ = std::make_unique<TRecordingAlertList>();
   SetAlertList(alertList_.get());
   // 3: the quote list's records, subscribing through the service's client when there is one.
   quoteRecords_ = std::make_unique<TQuoteRecordList>(
       ConnectionStatusForm ? &ConnectionStatusForm->Client() : nullptr);
+  // The alert list's caption and the other states before a message of the open can show.
+  UpdateCommandStates();
   // 4
   if (IniFile(GetVXIniPath()).ReadBool("Open", "OpenLast", false))
     screenManager_->OpenDefaultWorkspace(quoteConnection_);
@@ -466,6 +485,12 @@ void TVexorMainForm::TabRightClick() {
 }
 
 bool TVexorMainForm::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Expose && watched == windowHandle() &&
+      windowHandle()->isExposed()) {
+    watched->removeEventFilter(this);
+    // Posted: the window paints as this expose is handled, before the start-up runs.
+    PostVxEvent(this, evStartupDone);
+  }
   if (MdiArea && watched == MdiArea->viewport() &&
       (event->type() == QEvent::ChildAdded || event->type() == QEvent::ChildRemoved))
     ScheduleIdle();

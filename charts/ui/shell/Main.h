@@ -298,6 +298,9 @@ class TVexorMainForm : public QMainWindow, public IShellHost {
  private:
   void FormCreate();
   void FormShow();
+  // Posts the start-up work once the window is first exposed (and so painted).
+  void PostStartupWhenPainted();
+  static constexpr int kStartupWaitMs = 1000;
   void BuildMenus();
   void BuildSetupsMenu();
   void InstallCommandHandlers();

@@ -356,6 +356,7 @@ TCommandInputs TVexorMainForm::GatherCommandInputs() const {
   in.ReferenceModified = box->IsReferenceModified();
   in.MouseMode = box->State.MouseMode;
   in.Training = box->IsTraining;
+  in.Live = box->IsLive;
   in.WhatIfBar = box->Chart && box->Chart->HasProvisionalBar();
   in.HotPivots = box->HotPivots;
   in.LogScale = box->LogScale;

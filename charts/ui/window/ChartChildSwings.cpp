@@ -104,6 +104,7 @@ void TChartChildWindow::UnloadPrimarySwings() {
   ChartBox->ClosePrimarySwings();
   EndSwingEditMode();
   Host().UpdateCommandStates();
+  Modified = true;  // a saved workspace would bring the swings back
   RepaintChart();
 }
 
@@ -115,6 +116,7 @@ void TChartChildWindow::UnloadReferenceSwings() {
   if (!ChartBox->WaveBandHasPrimarySwings()) Cursors->Marker.Hide();
   EndSwingEditMode();
   Host().UpdateCommandStates();
+  Modified = true;
   RepaintChart();
 }
 
@@ -155,6 +157,7 @@ void TChartChildWindow::EndSwingEditMode() {
 bool TChartChildWindow::IsTraining() const { return ChartBox && ChartBox->IsTraining; }
 
 void TChartChildWindow::SetTrainingMode(bool on) {
+  if (on && ChartBox->IsLive) return;  // a live chart shows every bar it has (see the command)
   if (on && IsModified()) {
     const int answer =
         ShowMessageDialog(TrainingSaveQuestion(), mtConfirmation, mbYes | mbNo | mbCancel);

@@ -210,6 +210,9 @@ struct LiveShell : ::testing::Test {
 
 TEST_F(LiveShell, StartConnectsAndThePanelOpensLiveCharts) {
   EXPECT_TRUE(main->QuoteConnection());
+  // The status button shows the connection from the start, not from its next change.
+  EXPECT_EQ(Panel().statusButton->toolTip().toStdString(),
+            StatusButtonHint(ConnectionStatusForm->StatusText().toStdString()));
   EXPECT_TRUE(prompt.Messages.empty());
   ASSERT_NE(main->QuoteRecords(), nullptr);
   EXPECT_EQ(main->QuoteRecords()->Service, &ConnectionStatusForm->Client());
@@ -267,6 +270,15 @@ TEST_F(LiveShell, StartConnectsAndThePanelOpensLiveCharts) {
   ASSERT_TRUE(Pump([&] { return chart->ChartOf()->GetBar(120).Close == 5071.25f; }));
   EXPECT_EQ(chart->RealBarCount(), 120);
   EXPECT_EQ(chart->ChartOf()->GetBar(119).Close, before);
+
+  // Training cannot cut a live chart (its reload renews the last bars only): the command is off
+  // and the window refuses it, so the training mark never shows over every bar.
+  main->UpdateCommandStates();
+  EXPECT_FALSE(main->Action(TCmd::TrainingMode)->isEnabled());
+  EXPECT_FALSE(main->CommandStates().TrainingButtons);
+  chart->SetTrainingMode(true);
+  EXPECT_FALSE(chart->IsTraining());
+  EXPECT_EQ(chart->RealBarCount(), 120);
 
   // "Daily" gives the daily chart; an unknown symbol, the message and no window.
   Panel().IntervalComboBox->setCurrentIndex(Panel().IntervalComboBox->findText("Daily"));

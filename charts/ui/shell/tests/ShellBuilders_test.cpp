@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QTableWidget>
+#include <QTest>
 #include <filesystem>
 #include <fstream>
 
@@ -71,8 +72,7 @@ struct ShellBuilders : ::testing::Test {
     fs::create_directories(weekly);
     main = std::make_unique<TVexorMainForm>();
     main->show();
-    QCoreApplication::processEvents();
-    ASSERT_TRUE(main->StartupDone());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return main->StartupDone(); }));
     ASSERT_TRUE(main->QuoteConnection());
   }
   void TearDown() override {

@@ -97,6 +97,7 @@ struct ViewButtonsTest : ::testing::Test {
     main->activateWindow();
     QApplication::setActiveWindow(main.get());
     ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return main->StartupDone(); }));
     Buttons().Repeat().SetTimer(timer);
   }
   void TearDown() override {

@@ -15,10 +15,12 @@
 #include <QTimer>
 #include <QToolButton>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 
 #include "ChartBox.h"
 #include "LineSet.h"
+#include "LiveDataPanel.h"
 #include "Main.h"
 #include "PriceLevel.h"
 #include "Restore.h"
@@ -692,13 +694,67 @@ TEST_F(WorkspaceTest, StartUpOpensTheLastWorkspaceOnlyWhenAsked) {
     main = std::make_unique<TVexorMainForm>();
     main->show();
     EXPECT_FALSE(main->StartupDone());  // posted, not called
-    QCoreApplication::processEvents();
+    for (int i = 0; i < 3 && !main->StartupDone(); ++i) QCoreApplication::processEvents();
     EXPECT_TRUE(main->StartupDone());
     EXPECT_FALSE(main->QuoteConnection());
     EXPECT_EQ(Windows(), openLast[0] == '1' ? 1 : 0) << "OpenLast=" << openLast;
     EXPECT_TRUE(prompt.Messages.empty());
     main.reset();
   }
+}
+
+// A message of the start (the last workspace's chart that cannot open) comes over a window that
+// was painted before the start-up work began, its alert list button showing the command's caption.
+TEST_F(WorkspaceTest, StartUpMessagesComeOverAPaintedWindow) {
+  main.reset();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  const std::string file = Group("Start") + "/Live.vxw";
+  std::ofstream(file) << "<?xml version=\"1.0\"?>\n<VX4 version=\"4.01\"><Workspace>"
+                      << "<chart><chartbox live='1' symbol='ES' interval='5' chartType='I'/>"
+                      << "</chart></Workspace></VX4>\n";
+  SetIni("Open", "DefaultWorkspace", file);
+  SetIni("Open", "OpenLast", "1");
+
+  // Paints of the main window before its start-up work began (the alert list is made by it).
+  struct Paints : QObject {
+    const TVexorMainForm* window = nullptr;
+    int count = 0;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+      auto* w = qobject_cast<QWidget*>(watched);
+      if (event->type() == QEvent::Paint && w && w->window() == window && !window->AlertListOf())
+        ++count;
+      return false;
+    }
+  } paints;
+  struct Seen {
+    std::string text;
+    int paints;
+    QString caption;
+  };
+  struct AtMessage : TScriptedPrompt {
+    std::function<void(const std::string&)> seen;
+    void MessageBox(const std::string& text) override {
+      seen(text);
+      TScriptedPrompt::MessageBox(text);
+    }
+  } atMessage;
+  std::vector<Seen> seen;
+  atMessage.seen = [&](const std::string& text) {
+    seen.push_back({text, paints.count, main->AlistListButton->text()});
+  };
+
+  main = std::make_unique<TVexorMainForm>();
+  paints.window = main.get();
+  qApp->installEventFilter(&paints);
+  main->show();
+  for (int i = 0; i < 10 && !main->StartupDone(); ++i) QCoreApplication::processEvents();
+  qApp->removeEventFilter(&paints);
+  ASSERT_TRUE(main->StartupDone());
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].text, "Unable to open chart: ES");
+  EXPECT_GT(seen[0].paints, 0);
+  EXPECT_EQ(seen[0].caption.toStdString(), AlertButtonCaption(false));
+  EXPECT_NE(seen[0].caption, "AL");
 }
 
 TEST_F(WorkspaceTest, PlacementFirstClientSizeCentredThenAsStored) {

@@ -229,6 +229,8 @@ TEST_F(ElementTest, LoadsByTrainingFirstDateOrLastBars) {
       {"live, not allowed", n + " live='1' symbol='ES' interval='5'", false, false, 0, "ES"},
       {"live without interval", n + " live='1' symbol='ES'", true, false, 0, "ES"},
       {"live, no service", n + " live='1' symbol='ES' interval='5'", true, false, 0, "ES"},
+      {"live never trains", n + " live='1' symbol='ES' interval='5' isTraining='1'", true, false,
+       0, "ES"},
       {"no such chart", "chartNumber='9999' chartType='D'", true, false, 0, ""},
   };
   for (const Case& c : cases) {
@@ -239,6 +241,9 @@ TEST_F(ElementTest, LoadsByTrainingFirstDateOrLastBars) {
     EXPECT_EQ(ok, c.ok);
     EXPECT_EQ(symbol, c.symbol);
     EXPECT_EQ(box->Chart ? box->Chart->RealBarCount() : 0, c.bars);
+    const bool training = c.attributes.find("isTraining='1'") != std::string::npos &&
+                          c.attributes.find("live='1'") == std::string::npos;
+    EXPECT_EQ(box->IsTraining, training);
     if (c.ok && c.bars == 120) {
       EXPECT_EQ(box->Chart->Bar(1).Date, kJan3);  // the first bars
     }

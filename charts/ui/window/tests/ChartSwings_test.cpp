@@ -169,13 +169,16 @@ TEST_F(ChartSwingsTest, SwingFilesAreChosenFromTheChartsOwn) {
   EXPECT_EQ(Pane()->Swings->GetPrimaryId(), saved);
   EXPECT_TRUE(win->Modified);
 
-  // Unloading: no primary swings, edit mode ended, the analysis windows closed.
+  // Unloading: no primary swings, edit mode ended, the analysis windows closed, and the window
+  // modified (its workspace would otherwise reopen with the swings).
   SetChartSwingWindows(&windows);
   Pane()->State.MouseMode = mmEditSwings;
+  win->Modified = false;
   win->UnloadPrimarySwings();
   EXPECT_FALSE(Pane()->WaveBandHasPrimarySwings());
   EXPECT_EQ(Pane()->State.MouseMode, mmArrow);
   EXPECT_EQ(windows.comparesClosed, 1);
+  EXPECT_TRUE(win->Modified);
 
   // A cancelled reference choice changes nothing.
   windows.chosen.reset();
@@ -197,8 +200,10 @@ TEST_F(ChartSwingsTest, UnsavedSwingsAreNotDroppedWithoutAsking) {
   windows.chosen = Pane()->Swings->GetPrimaryId();
 
   prompt.Answers = {mrNo, mrNo};
+  win->Modified = false;
   win->UnloadPrimarySwings();
   win->LoadPrimarySwings();
+  EXPECT_FALSE(win->Modified);
   ASSERT_EQ(prompt.Messages.size(), 2u);
   for (const auto& m : prompt.Messages) {
     EXPECT_EQ(m.Text,
@@ -231,9 +236,11 @@ TEST_F(ChartSwingsTest, UnsavedSwingsAreNotDroppedWithoutAsking) {
   ASSERT_FALSE(Pane()->IsReferenceModified());
   ASSERT_TRUE(Pane()->IsPrimaryModified());
   prompt.Messages.clear();
+  win->Modified = false;
   win->UnloadReferenceSwings();
   EXPECT_TRUE(prompt.Messages.empty());
   EXPECT_FALSE(Pane()->HasReferenceSwings());
+  EXPECT_TRUE(win->Modified);
 
   // Yes goes on.
   Pane()->ReplaceSwingsFromTool(win->ChartNumber, 'D', false, p);
