@@ -246,16 +246,19 @@ TRestoreArchive::Result TRestoreArchive::ExtractAll(
         Say("Skipped \"" + name + "\": it would be written outside the destination.");
         continue;
       }
-      const std::filesystem::path target = base / *relative;
+      const std::filesystem::path entry = base / *relative;
       if (relative->back() == '/') {
-        MakeFolders(target);
+        MakeFolders(entry);
         continue;
       }
-      MakeFolders(target.parent_path());
+      MakeFolders(entry.parent_path());
+      // A file reached through a symbolic link is restored into the file the link names: a
+      // rename over the link would replace the link with a plain file.
+      const std::string target = SaveTargetOf(entry.string());
       std::error_code ec;
       if (std::filesystem::is_directory(std::filesystem::symlink_status(target, ec)))
-        throw RestoreError("Cannot replace the folder \"" + target.string() + "\" with a file.");
-      WriteEntry(Archive, zip_uint64_t(i), target.string(), batch);
+        throw RestoreError("Cannot replace the folder \"" + target + "\" with a file.");
+      WriteEntry(Archive, zip_uint64_t(i), target, batch);
       ++result.Files;
     }
   } catch (const RestoreError&) {

@@ -397,3 +397,29 @@ TEST_F(RestoreFixture, AFailureKeepsTheFilesBeforeItAndLeavesNoTemporaryFile) {
   std::sort(names.begin(), names.end());
   EXPECT_EQ(names, (std::vector<std::string>{"VX.INI", "a.txt", "db", "srv", "vx"}));
 }
+
+// A file reached through a symbolic link (relative, absolute, or a chain of them) is restored
+// into the file the link names; the links stay links, and no temporary file is left anywhere.
+TEST_F(RestoreFixture, FilesBehindSymbolicLinksAreRestoredIntoTheirTargets) {
+  const std::string root = Dest + "/srv/vx";
+  const std::string shared = Parent + "/shared";
+  fs::create_directories(root + "/db");
+  fs::create_directories(shared);
+  Spit(shared + "/VX.INI", "old settings");
+  Spit(shared + "/Charts.cds", "old table");
+  fs::create_symlink("../../../shared/VX.INI", root + "/VX.INI");
+  fs::create_symlink(shared + "/Charts.cds", shared + "/tables");
+  fs::create_symlink("../../../../shared/tables", root + "/db/Charts.cds");
+  zipfix::WriteZip(t.File("b.zip"), Backup("/srv/vx/"));
+  vx::TRestoreArchive archive(t.File("b.zip"));
+  EXPECT_EQ(archive.ExtractAll(Dest, [](const std::string&) {}).Files, 4);
+
+  EXPECT_TRUE(fs::is_symlink(root + "/VX.INI"));
+  EXPECT_TRUE(fs::is_symlink(root + "/db/Charts.cds"));
+  EXPECT_TRUE(fs::is_symlink(shared + "/tables"));
+  EXPECT_EQ(Slurp(shared + "/VX.INI"), "[Open]\nOpenLast=1\n");
+  EXPECT_EQ(Slurp(shared + "/Charts.cds"), "<charts/>\n");
+  for (const std::string& folder : {root, root + "/db", shared})
+    for (const auto& f : fs::directory_iterator(folder))
+      EXPECT_EQ(f.path().filename().string().find(".restore-"), std::string::npos) << f.path();
+}
