@@ -7,6 +7,7 @@
 
 #include <sys/stat.h>
 #include <cerrno>
+#include <filesystem>
 #include <unordered_map>
 
 namespace vx {
@@ -260,7 +261,13 @@ void Load(const std::string& Path, std::vector<std::string>& Lines, bool& CrLf,
   }
 }
 
-std::string LockPathOf(const std::string& Path) {
+// Beside the file the settings are written to, spelled one way whatever the way there: two
+// symbolic links to one file take one lock, and a thread holding it takes it again.
+std::string LockPathOf(const std::string& LinkOrPath) {
+  std::string Path = SaveTargetOf(LinkOrPath);
+  std::error_code ec;
+  const std::filesystem::path canonical = std::filesystem::weakly_canonical(Path, ec);
+  if (!ec) Path = canonical.string();
   size_t slash = Path.rfind('/');
   std::string folder = slash == npos ? "" : Path.substr(0, slash + 1);
   std::string name = slash == npos ? Path : Path.substr(slash + 1);

@@ -1,8 +1,15 @@
 #include "ini/IniFile.h"
 
 #include "TempDir.h"
+#include "fs/AtomicFile.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
 
 using vx::IniFile;
 
@@ -222,6 +229,35 @@ TEST(IniFile, HeldFileWritesOnlyItsOwnChanges) {
   held.UpdateFile();
   EXPECT_EQ(dir.Read("VX.INI"), "[S]\na=9\nb=2\n[T]\nc=3\n");
   EXPECT_EQ(held.ReadString("S", "b", ""), "2");  // the object now sees the merged file
+}
+
+// Two symbolic links to one settings file take one lock, beside the file they name: a write
+// through either link excludes every other writer of that file.
+TEST(IniFile, LinksToOneFileShareItsLock) {
+  TempDir dir;
+  dir.MakeDir("real");
+  dir.MakeDir("links");
+  dir.Write("real/VX.INI", "[S]\na=1\n");
+  std::filesystem::create_symlink("../real/VX.INI", dir.File("links/a.ini"));
+  std::filesystem::create_symlink(dir.File("real/VX.INI"), dir.File("links/b.ini"));
+  const std::string lock = dir.File("real/.VX.INI.lock");
+  for (const char* name : {"links/a.ini", "links/b.ini", "real/VX.INI"})
+    EXPECT_EQ(IniFile::LockPath(dir.File(name)), lock) << name;
+
+  // While the write through a link is under way, the target's lock file is held.
+  int heldErrno = 0;
+  vx::SetAtomicSaveHook([&](const std::string&) {
+    const int fd = ::open(lock.c_str(), O_RDWR | O_CLOEXEC);
+    if (fd < 0) return;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) heldErrno = errno;
+    ::close(fd);
+  });
+  IniFile(dir.File("links/b.ini")).WriteString("S", "a", "2");
+  vx::SetAtomicSaveHook({});
+  EXPECT_EQ(heldErrno, EWOULDBLOCK);
+  EXPECT_EQ(dir.Read("real/VX.INI"), "[S]\na=2\n");
+  EXPECT_TRUE(std::filesystem::is_symlink(dir.File("links/b.ini")));
+  EXPECT_FALSE(std::filesystem::exists(dir.File("links/.b.ini.lock")));
 }
 
 TEST(IniFile, ReadsEachTimeAfresh) {
