@@ -129,16 +129,18 @@ void TBarLabel::DrawLabel(RenderContext& ctx) {
   const int x = Pixels().X1;
   const int h = c.TextHeight("X");
   const bool above = LabelType == ltBarLabelAbove;
+  // The text's offsets are screen pixels: on paper they grow with the resolution like the arrow.
+  const int left = ScaledPixels(ctx, 16);
   int step, y;
   if (above) {
     step = h - 1;
-    y = ctx.PlotTop + 3;
+    y = ctx.PlotTop + ScaledPixels(ctx, 3);
   } else {
     step = 1 - h;
-    y = ctx.PlotBottom() + step - 2;
+    y = ctx.PlotBottom() + step - ScaledPixels(ctx, 2);
   }
   for (const std::string& line : lines) {
-    c.TextOut(x - 16, y, line);
+    c.TextOut(x - left, y, line);
     y += step;
   }
   const int a8 = ScaledPixels(ctx, 8), a5 = ScaledPixels(ctx, 5), a3 = ScaledPixels(ctx, 3);

@@ -226,6 +226,34 @@ TEST_F(Painting, BarLabelsKeepThePanePainting) {
   EXPECT_EQ(best, 2);
 }
 
+// The text's offsets from the arrow and the plot's edges grow with the resolution on paper.
+TEST_F(Painting, PrintedBarLabelTextKeepsItsOffsets) {
+  WriteIniString(GetDeskIniName(), "BarLabelOptions", "Date", "Yes");
+  struct Case {
+    int Dpi, Left, Top, Bottom;
+  } cases[] = {{96, 16, 3, 2}, {600, 100, 19, 12}};  // 16, 3, 2 x 600 / 96, halves to even
+  for (const Case& k : cases) {
+    RenderContext print = ctx;
+    print.Printing = true;
+    print.DpiX = print.DpiY = k.Dpi;
+    for (const bool high : {true, false}) {
+      auto label = high ? TBarLabel::CreateAtHigh(pane.View(), pane.At(150, 110))
+                        : TBarLabel::CreateAtLow(pane.View(), pane.At(150, 100));
+      canvas.Entries.clear();
+      label->Paint(print);
+      const auto texts = canvas.Of(Op::Text);
+      ASSERT_FALSE(texts.empty());
+      const int arrow = Lines().at(0).X1;
+      const int step = canvas.TextHeight("X") - 1;
+      EXPECT_EQ(arrow - texts[0].X1, k.Left) << k.Dpi;
+      if (high)
+        EXPECT_EQ(texts[0].Y1, print.PlotTop + k.Top) << k.Dpi;
+      else
+        EXPECT_EQ(texts[0].Y1, print.PlotBottom() - step - k.Bottom) << k.Dpi;
+    }
+  }
+}
+
 TEST_F(Painting, GroupsDrawTheirOwnParts) {
   TTimeLineSet times(pane.View());
   for (int bar : {160, 130, 150}) {
