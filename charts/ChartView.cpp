@@ -178,6 +178,11 @@ void TChartView::ScrollForward(int n) {
   if (FirstBar + n < RealCount()) ScrollTo(FirstBar + n);
 }
 
+void TChartView::ScrollPage(bool back) {
+  const int n = std::max(1, VisibleRealBarCount() - 1);
+  back ? ScrollBack(n) : ScrollForward(n);
+}
+
 void TChartView::ScrollToEnd() {
   const int real = RealCount();
   if (LastBar >= real && real >= FirstBar) return;

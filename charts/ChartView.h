@@ -71,6 +71,9 @@ class TChartView {
   void ScrollTo(int first);
   void ScrollBack(int n);
   void ScrollForward(int n);
+  // A page: the visible real bars less 1, and at least one bar, so a view showing no real bar
+  // (or one) still moves the way asked instead of the other way or not at all.
+  void ScrollPage(bool back);
   void ScrollToEnd();
   void CycleRange();
   void ZoomIn();

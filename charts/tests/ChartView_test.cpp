@@ -272,6 +272,31 @@ TEST(ChartView, RangeCommands) {
   EXPECT_EQ(range(), R(-98, 200));  // anchored at 800 px
 }
 
+// A page is the visible real bars less 1; with no real bar (or one) in view it is one bar, and
+// each key still moves its own way: forward only while real bars lie ahead, back only to bar 1.
+TEST(ChartView, PagesMoveTheWayAsked) {
+  Pane p(FakeBars::Daily(500, 45293, true, 10), 400, 300);
+  using R = std::pair<int, int>;
+  struct {
+    R from;
+    bool back;
+    R to;
+  } cases[] = {
+      {{100, 200}, false, {200, 300}}, {{300, 400}, true, {200, 300}},
+      {{100, 200}, true, {100, 200}},   // would start at bar 0
+      {{450, 509}, false, {450, 509}},  // would start past the last real bar
+      {{500, 510}, true, {499, 509}},   // one real bar: a page of one bar
+      {{503, 510}, true, {502, 509}},   // no real bar in view: one bar back, not forward
+      {{503, 510}, false, {503, 510}},  // and no real bar lies ahead
+  };
+  for (const auto& c : cases) {
+    p.view.SetRange(c.from.first, c.from.second);
+    p.view.ScrollPage(c.back);
+    EXPECT_EQ(std::make_pair(p.view.FirstBar, p.view.LastBar), c.to)
+        << c.from.first << "-" << c.from.second << (c.back ? " back" : " forward");
+  }
+}
+
 // The range runs from or to the marker's bar only where that bar is a bar of the chart on the
 // right side of the range's other end; without a marker (bar 0) or past the other end the view
 // stays as it is, instead of showing nothing or running backwards.

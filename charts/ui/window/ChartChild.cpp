@@ -546,8 +546,7 @@ void TChartChildWindow::ScrollOneBar(bool back) {
 }
 
 void TChartChildWindow::ScrollOnePage(bool back) {
-  const int n = ChartBox->View.VisibleRealBarCount() - 1;
-  back ? ChartBox->View.ScrollBack(n) : ChartBox->View.ScrollForward(n);
+  ChartBox->View.ScrollPage(back);
   RepaintChart();
 }
 
