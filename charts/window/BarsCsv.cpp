@@ -37,16 +37,19 @@ double DecimalOf(float value) {
   return d;
 }
 
+// Writes the value rounded to five decimals; returns the decimal it stands for (DecimalOf).
 template <class Real>
-void AppendPrice(std::string& out, Real value) {
+double AppendPrice(std::string& out, Real value) {
   if (!std::isfinite(value) || value == 0) {
     out += '0';
-    return;
+    return value;
   }
   char buf[400];
   // The shortest decimal that reads back as the value.
   const auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed);
   std::string s(buf, r.ptr);
+  double decimal = value;
+  std::from_chars(buf, r.ptr, decimal);
   const size_t dot = s.find('.');
   if (dot != std::string::npos && s.size() - dot - 1 > 5) {
     // Rounded at the fifth decimal of that decimal, half away from zero, carrying leftwards.
@@ -72,6 +75,7 @@ void AppendPrice(std::string& out, Real value) {
   }
   if (s == "-0") s = "0";
   out += s;
+  return decimal;
 }
 
 // The general text form of a single: whole numbers (volumes, open interest) directly.
@@ -104,17 +108,21 @@ void AppendTime(std::string& out, double date) {
   AppendInt(out, n);
 }
 
-void AppendBarLine(std::string& out, const TBar& b, float reference, bool intraday) {
+// Returns the close's decimal: the next bar's change mostly counts from it.
+double AppendBarLine(std::string& out, const TBar& b, double reference, bool intraday) {
   AppendDate(out, b.Date);
   if (intraday) {
     out += ',';
     AppendTime(out, b.Date);
   }
+  double decimals[4];
+  int k = 0;
   for (float v : {b.Open, b.High, b.Low, b.Close}) {
     out += ',';
-    AppendPrice(out, v);
+    decimals[k++] = AppendPrice(out, v);
   }
-  for (double v : {DecimalOf(b.Close) - DecimalOf(reference), DecimalOf(b.High) - DecimalOf(b.Low)}) {
+  const double high = decimals[1], low = decimals[2], close = decimals[3];
+  for (double v : {close - reference, high - low}) {
     out += ',';
     AppendPrice(out, v);
   }
@@ -123,6 +131,7 @@ void AppendBarLine(std::string& out, const TBar& b, float reference, bool intrad
   out += ',';
   AppendGeneral(out, b.OpenInterest);
   out += kLineEnd;
+  return close;
 }
 
 // The price each bar's net change counts from, as the chart's net change takes it: the first
@@ -191,7 +200,16 @@ std::string BarsCsvText(const TChart& chart, int first, int last) {
   std::string out = BarsCsvHeader(intraday) + kLineEnd;
   if (last >= first) out.reserve(out.size() + static_cast<size_t>(last - first + 1) * 80);
   TNetChanges changes(chart);
-  for (int i = first; i <= last; ++i) AppendBarLine(out, chart.GetBar(i), changes.ReferenceOf(i), intraday);
+  float lastClose = 0;
+  double lastCloseDecimal = 0;
+  for (int i = first; i <= last; ++i) {
+    const float reference = changes.ReferenceOf(i);
+    const double referenceDecimal =
+        i > first && reference == lastClose ? lastCloseDecimal : DecimalOf(reference);
+    const TBar& bar = chart.GetBar(i);
+    lastCloseDecimal = AppendBarLine(out, bar, referenceDecimal, intraday);
+    lastClose = bar.Close;
+  }
   return out;
 }
 
