@@ -114,8 +114,16 @@ std::string TChart::GetIntervalCaption() const {
   return text;
 }
 
-bool TChart::Reload() { return BarList && BarList->Reload(); }
-bool TChart::ReloadWithCount(int32_t count) { return BarList && BarList->ReloadWithCount(count); }
+// A reload replaces every bar with the file's, a what-if bar on the chart with them: the mark
+// goes too, or the next what-if command would edit the file's last bar and "Remove Bar" drop it.
+bool TChart::Reload() {
+  ProvisionalBar = false;
+  return BarList && BarList->Reload();
+}
+bool TChart::ReloadWithCount(int32_t count) {
+  ProvisionalBar = false;
+  return BarList && BarList->ReloadWithCount(count);
+}
 
 int32_t TChart::GetRealBarCount() const { return BarList ? BarList->RealCount : 0; }
 int32_t TChart::GetTotalBarCount() const { return BarList ? BarList->TotalCount : 0; }

@@ -98,6 +98,21 @@ TEST_F(ChartTest, ProvisionalBarAndLiveChanges) {
   EXPECT_EQ(chart->GetTotalBarCount(), 10);
   EXPECT_EQ(chart->GetMaxHigh(), 200);  // the removed bar lives on as the first future bar
 
+  // A reload (auto update, training) brings the file's bars back and the what-if bar goes with
+  // them: a later what-if bar is a new one, and removing it keeps the file's last bar.
+  for (bool withCount : {false, true}) {
+    SCOPED_TRACE(withCount);
+    ASSERT_TRUE(chart->AddProvisionalBar());
+    ASSERT_TRUE(withCount ? chart->ReloadWithCount(5) : chart->Reload());
+    EXPECT_FALSE(chart->ProvisionalBar);
+    ASSERT_EQ(chart->GetRealBarCount(), 5);
+    EXPECT_TRUE(chart->AddProvisionalBar());
+    EXPECT_EQ(chart->GetRealBarCount(), 6);
+    chart->RemoveProvisionalBar();
+    EXPECT_EQ(chart->GetRealBarCount(), 5);
+    EXPECT_EQ(chart->GetLastRealBar().Date, D("20030606"));
+  }
+
   TBar replacement;
   replacement.Number = 99;
   replacement.Close = 7;

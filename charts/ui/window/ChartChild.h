@@ -131,6 +131,8 @@ class TChartChildWindow : public TVXMDIBaseForm, public IIndicatorWindow {
   void EditWhatIfPrices();
   // AfterDataChange, then the focus to the price pane.
   void FocusAfterChange();
+  // Takes the what-if bar off the chart (nothing without one), the future bars made again.
+  void RemoveWhatIfBar();
   // "Export bars as CSV...": every real bar.
   void ExportBarsAsCsv();
   // The right-button press on the auto-update button: "Auto Update Options" with the window's

@@ -27,6 +27,13 @@ void RestoreFutureBars(TChart& chart) {
 
 }  // namespace
 
+void TChartChildWindow::RemoveWhatIfBar() {
+  TChart* chart = ChartOf();
+  if (!chart || !chart->ProvisionalBar) return;
+  chart->RemoveProvisionalBar();
+  RestoreFutureBars(*chart);
+}
+
 void TChartChildWindow::FocusAfterChange() {
   AfterDataChange();
   ChartBox->setFocus();
@@ -44,10 +51,7 @@ void TChartChildWindow::EditWhatIfPrices() {
     form.SetBar(chart->GetLastRealBar(), chart->GetPriceDenominator(),
                 [this] { FocusAfterChange(); });
     ExecModal(form);
-    if (form.RemoveRequested()) {
-      chart->RemoveProvisionalBar();
-      RestoreFutureBars(*chart);
-    }
+    if (form.RemoveRequested()) RemoveWhatIfBar();
   }
   FocusAfterChange();
 }

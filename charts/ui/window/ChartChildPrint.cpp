@@ -24,6 +24,7 @@
 #include "PriceAxes.h"
 #include "PriceAxis.h"
 #include "PrintLayout.h"
+#include "Prompts.h"
 #include "Printing.h"
 #include "ShellHost.h"
 #include "TimeBox.h"
@@ -308,6 +309,13 @@ void TChartChildWindow::CaptureAsGif() {
   if (!HasGifExtension(path)) {
     ShowMessageBox(GifExtensionMessage(path));
     path = WithGifExtension(path);
+    // The dialog asked about the name typed, not this one: a picture already there is kept
+    // unless the user says otherwise.
+    std::error_code ec;
+    if (std::filesystem::exists(path, ec) &&
+        !ConfirmYesNo("\"" + std::filesystem::path(path).filename().string() +
+                      "\" already exists." + MessageLineBreak + "Do you want to replace it?"))
+      return;
   }
   std::string folder = std::filesystem::path(path).parent_path().string();
   if (!folder.empty() && folder.back() != '/') folder += '/';

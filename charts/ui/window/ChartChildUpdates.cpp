@@ -76,15 +76,26 @@ bool TChartChildWindow::ApplyFeedBar(const std::string& symbol, const TBar& bar)
   TChart* chart = ChartOf();
   // A chart in training ends at its cut-off: the feed's bars lie in its hidden future.
   if (!chart || ChartBox->IsTraining) return false;
-  TFeedFacts f;
-  f.ChartName = chart->GetName();
-  f.Key = symbol;
-  f.RealBars = chart->GetRealBarCount();
-  if (f.RealBars > 0) f.LastDate = chart->GetLastRealBar().Date;
-  f.BarDate = bar.Date;
-  f.Close = bar.Close;
-  f.LastTickClose = LastTickClose;
-  const TFeedAction action = FeedBarAction(f);
+  auto actionOf = [&] {
+    TFeedFacts f;
+    f.ChartName = chart->GetName();
+    f.Key = symbol;
+    f.RealBars = chart->GetRealBarCount();
+    if (f.RealBars > 0) f.LastDate = chart->GetLastRealBar().Date;
+    f.BarDate = bar.Date;
+    f.Close = bar.Close;
+    f.LastTickClose = LastTickClose;
+    return FeedBarAction(f);
+  };
+  TFeedAction action = actionOf();
+  // The market's bar belongs after the real bars: a what-if bar goes first, or the feed would
+  // write its close into the what-if bar, append behind it, or pass over the real last bar.
+  const bool whatIfRemoved =
+      action != TFeedAction::NotThisChart && chart->ProvisionalBar && UpdatesAllowed();
+  if (whatIfRemoved) {
+    RemoveWhatIfBar();
+    action = actionOf();
+  }
   switch (action) {
     case TFeedAction::Append:
       if (!UpdatesAllowed()) {
@@ -111,6 +122,10 @@ bool TChartChildWindow::ApplyFeedBar(const std::string& symbol, const TBar& bar)
       PassLastBarToAlerts();
       break;
     default:
+      if (whatIfRemoved) {
+        RecalculateAll();
+        RepaintChart();
+      }
       break;
   }
   return FeedAnswer(action);

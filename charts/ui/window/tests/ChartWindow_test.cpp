@@ -507,6 +507,39 @@ TEST_F(ChartWindowTest, FeedBars) {
   EXPECT_EQ(chart->GetRealBarCount(), 101);
 }
 
+// A market bar arriving while a what-if bar stands after the real bars goes on the real bars:
+// the what-if bar is taken off first, whatever the feed bar's date.
+TEST_F(ChartWindowTest, FeedBarsTakeTheWhatIfBarOff) {
+  struct Case {
+    const char* name;
+    int daysAfterLast;  // the feed bar's day after the last real bar (the what-if bar's is 3)
+    int realBars;       // real bars afterwards
+  };
+  const Case cases[] = {{"the real last bar's day", 0, 100},
+                        {"the what-if bar's day", 3, 101},
+                        {"a later day", 4, 101}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Open(root.AddDaily("ES MINI", 100));
+    TChart* chart = win->ChartOf();
+    const double last = chart->GetLastRealBar().Date;
+    ASSERT_TRUE(chart->AddProvisionalBar());
+    ASSERT_EQ(chart->GetLastRealBar().Date, last + 3);  // the Monday after a Friday
+    chart->GetLastRealBar().Close = 999;
+    TBar b;
+    b.Date = last + c.daysAfterLast;
+    b.Open = b.Low = 299;
+    b.High = 301;
+    b.Close = 300;
+    EXPECT_TRUE(win->ApplyFeedBar("ES", b));
+    EXPECT_FALSE(chart->ProvisionalBar);
+    EXPECT_EQ(chart->GetRealBarCount(), c.realBars);
+    EXPECT_EQ(chart->GetLastRealBar().Date, b.Date);
+    EXPECT_EQ(chart->GetLastRealBar().Close, 300.0f);
+    for (int i = 1; i <= chart->GetRealBarCount(); ++i) ASSERT_NE(chart->GetClose(i), 999.0f) << i;
+  }
+}
+
 TEST_F(ChartWindowTest, AutoUpdateOfAFileInUseRetriesFiveTimesThenSays) {
   const std::string path = root.data + "/SP.csv";
   {

@@ -331,6 +331,34 @@ TEST_F(PrintCaptureTest, CapturesAGifWithItsBandsAndFrame) {
   EXPECT_EQ(prompt.FileChoices.size(), 3u);
 }
 
+// The save dialog asked about "week.png" only: a "week.gif" already there is replaced only when
+// the user says so.
+TEST_F(PrintCaptureTest, ARenamedCaptureAsksBeforeReplacingAPicture) {
+  Open(300);
+  TChartChildWindow::SnapshotSetup() = [](const std::string&) { return 1; };
+  const std::string kept = Dir() + "week.gif";
+  {
+    std::ofstream out(kept, std::ios::binary);
+    out << "last week's picture";
+  }
+  struct Case {
+    int answer;
+    bool replaced;
+  };
+  for (const Case c : {Case{mrNo, false}, Case{mrCancel, false}, Case{mrYes, true}}) {
+    SCOPED_TRACE(c.answer);
+    prompt.Messages.clear();
+    prompt.Files.push_back(Dir() + "week.png");
+    prompt.Answers.push_back(c.answer);
+    win->CaptureAsGif();
+    ASSERT_EQ(prompt.Messages.size(), 2u);
+    EXPECT_EQ(prompt.Messages[1].Text,
+              "\"week.gif\" already exists." + MessageLineBreak + "Do you want to replace it?");
+    EXPECT_EQ(ReadGif(kept).Height, c.replaced ? 433 : 0);
+  }
+  EXPECT_FALSE(std::filesystem::exists(Dir() + "week.png"));
+}
+
 TEST_F(PrintCaptureTest, AFramedWindowTakesItsOwnCaptionBar) {
   QMdiArea area;
   area.resize(900, 700);
