@@ -26,13 +26,25 @@ void AppendInt(std::string& out, int v) {
   out.append(buf, r.ptr);
 }
 
-void AppendPrice(std::string& out, float value) {
+// The decimal a single stands for (the shortest text that reads back as it), as a double: a
+// price of 1234.56 is kept as 1234.5600586 in a single, and differences of such prices are
+// taken between the decimals, or a change of 0.06 would be written 0.06006.
+double DecimalOf(float value) {
+  char buf[64];
+  const auto r = std::to_chars(buf, buf + sizeof buf, value);
+  double d = value;
+  std::from_chars(buf, r.ptr, d);
+  return d;
+}
+
+template <class Real>
+void AppendPrice(std::string& out, Real value) {
   if (!std::isfinite(value) || value == 0) {
     out += '0';
     return;
   }
-  char buf[64];
-  // The shortest decimal that reads back as the single.
+  char buf[400];
+  // The shortest decimal that reads back as the value.
   const auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed);
   std::string s(buf, r.ptr);
   const size_t dot = s.find('.');
@@ -92,13 +104,17 @@ void AppendTime(std::string& out, double date) {
   AppendInt(out, n);
 }
 
-void AppendBarLine(std::string& out, const TBar& b, float change, bool intraday) {
+void AppendBarLine(std::string& out, const TBar& b, float reference, bool intraday) {
   AppendDate(out, b.Date);
   if (intraday) {
     out += ',';
     AppendTime(out, b.Date);
   }
-  for (float v : {b.Open, b.High, b.Low, b.Close, change, b.High - b.Low}) {
+  for (float v : {b.Open, b.High, b.Low, b.Close}) {
+    out += ',';
+    AppendPrice(out, v);
+  }
+  for (double v : {DecimalOf(b.Close) - DecimalOf(reference), DecimalOf(b.High) - DecimalOf(b.Low)}) {
     out += ',';
     AppendPrice(out, v);
   }
@@ -109,13 +125,15 @@ void AppendBarLine(std::string& out, const TBar& b, float change, bool intraday)
   out += kLineEnd;
 }
 
-// The net change of each bar as the chart gives it, walked once: an intraday bar's change is
-// taken from the close of the last bar of an earlier day, which only moves when a day begins.
+// The price each bar's net change counts from, as the chart's net change takes it: the first
+// bar's open, the close before, or for an intraday bar the close of the last bar of an earlier
+// day, which only moves when a day begins (walked once).
 class TNetChanges {
  public:
   explicit TNetChanges(const TChart& chart) : chart_(chart), intraday_(chart.GetPeriodicity() == 'I') {}
-  float At(int i) {
-    if (i == 1 || !intraday_) return chart_.GetNetChange(i);
+  float ReferenceOf(int i) {
+    if (i == 1) return chart_.GetOpen(1);
+    if (!intraday_) return chart_.GetClose(i - 1);
     const TBar& bar = chart_.GetBar(i);
     const double day = std::floor(bar.Date);
     if (!known_ || i != next_) {
@@ -130,7 +148,7 @@ class TNetChanges {
       reference_ = chart_.GetClose(i - 1);
     }
     next_ = i + 1;
-    return bar.Close - reference_;
+    return reference_;
   }
 
  private:
@@ -173,7 +191,7 @@ std::string BarsCsvText(const TChart& chart, int first, int last) {
   std::string out = BarsCsvHeader(intraday) + kLineEnd;
   if (last >= first) out.reserve(out.size() + static_cast<size_t>(last - first + 1) * 80);
   TNetChanges changes(chart);
-  for (int i = first; i <= last; ++i) AppendBarLine(out, chart.GetBar(i), changes.At(i), intraday);
+  for (int i = first; i <= last; ++i) AppendBarLine(out, chart.GetBar(i), changes.ReferenceOf(i), intraday);
   return out;
 }
 

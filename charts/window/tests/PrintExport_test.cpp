@@ -245,6 +245,26 @@ TEST(BarsCsv, SameBytesUnderEveryLocale) {
   }
 }
 
+// Change and range are differences of the prices as written (a single holds 1234.56 as
+// 1234.5600586): 1234.56 - 1234.5 is 0.06, not 0.06006, and 10000.3 - 9999.9 is 0.4.
+TEST(BarsCsv, ChangeAndRangeOfThePricesAsWritten) {
+  auto daily = MemoryChart({Bar(Day(2001, 1, 2), 1234.5f, 1234.56f, 1234.5f, 1234.5f),
+                            Bar(Day(2001, 1, 3), 1234.5f, 10000.3f, 9999.9f, 1234.56f)},
+                           'D');
+  EXPECT_EQ(BarsCsvText(*daily, -1, -1),
+            "Date,Open,High,Low,Close,Change,Range,Volume,Op Int\r\n"
+            "1/2/2001,1234.5,1234.56,1234.5,1234.5,0,0.06,0,0\r\n"
+            "1/3/2001,1234.5,10000.3,9999.9,1234.56,0.06,0.4,0,0\r\n");
+  auto intraday = MemoryChart({Bar(At(2024, 3, 4, 16, 0), 4321.07f, 4321.07f, 4321.07f, 4321.07f),
+                               Bar(At(2024, 3, 5, 9, 5), 4321.07f, 4321.07f, 4320.96f, 4320.96f),
+                               Bar(At(2024, 3, 5, 9, 10), 4320.96f, 4321.18f, 4320.96f, 4321.18f)},
+                              'I');
+  EXPECT_EQ(BarsCsvText(*intraday, 2, -1),
+            "Date,Time,Open,High,Low,Close,Change,Range,Volume,Op Int\r\n"
+            "3/5/2024,9:05,4321.07,4321.07,4320.96,4320.96,-0.11,0.11,0,0\r\n"
+            "3/5/2024,9:10,4320.96,4321.18,4320.96,4321.18,0.11,0.22,0,0\r\n");
+}
+
 TEST(BarsCsv, PriceTexts) {
   struct Case {
     float value;
