@@ -98,10 +98,17 @@ void TBrowseBarListForm::showEvent(QShowEvent* event) {
   header->resizeSection(0, kDateColumnWidth);
   header->resizeSection(7, 104);  // volumes of hundreds of millions with their separators
   FillBarList();
-  // The date column takes what the others and a scroll bar leave of the grid.
-  int rest = BarDisplayGrid->viewport()->width() > 0 ? BarDisplayGrid->width() : width();
-  rest -= QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 4;
-  for (int c = 1; c < TBarListModel::kColumns; ++c) rest -= header->sectionSize(c) + 1;
+  // The date column takes what the others and a scroll bar leave of the grid. A window too narrow
+  // for every column at its width grows, so that no column scroll bar hides the last bar.
+  const int scrollBar = QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 4;
+  int others = 0;
+  for (int c = 1; c < TBarListModel::kColumns; ++c) others += header->sectionSize(c) + 1;
+  const int needed = kDateColumnWidth + others + scrollBar;
+  if (BarDisplayGrid->width() < needed) {
+    resize(width() + needed - BarDisplayGrid->width(), height());
+    if (layout()) layout()->activate();
+  }
+  const int rest = BarDisplayGrid->width() - scrollBar - others;
   if (rest > kDateColumnWidth) header->resizeSection(0, rest);
   QDialog::showEvent(event);
   const int top = Bars.FirstRowInView();

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QCheckBox>
 #include <QTableView>
 #include <QTimer>
@@ -322,6 +323,14 @@ TEST_F(BarDialogsTest, BarListOfTheVisibleRealBars) {
     // The last bars are in view: row 50 - 16 on top, unless the grid shows more rows than that.
     const int shown = f.BarDisplayGrid->viewport()->height() / 17;
     EXPECT_EQ(f.BarDisplayGrid->rowAt(0), std::min(50 - 16, 50 - shown));
+    // Every column fits beside the row scroll bar, so no column scroll bar covers the last bar
+    // once the grid has laid out its scroll bars.
+    QApplication::processEvents();
+    EXPECT_FALSE(f.BarDisplayGrid->horizontalScrollBar()->isVisible());
+    EXPECT_LE(f.BarDisplayGrid->visualRect(f.GridModel->index(49, 8)).bottom(),
+              f.BarDisplayGrid->viewport()->height());
+    EXPECT_LE(f.BarDisplayGrid->visualRect(f.GridModel->index(49, 8)).right(),
+              f.BarDisplayGrid->viewport()->width());
     f.ExportButton->click();
     f.cmdClose->click();
   });
