@@ -26,10 +26,16 @@ void TBarListModel::Fill(const TChart* chart, int firstVisible, int lastVisible)
   HighText.clear();
   LowText.clear();
   if (!chart) return;
-  // Over all real bars; a later bar wins only when strictly better.
+  // Over all real bars, from the first (a spread below zero throughout has a high too); a later
+  // bar wins only when strictly better.
   float high = 0, low = 2147483648.0f;
   int highBar = 0, lowBar = 0;
-  for (int i = 1; i <= real; ++i) {
+  if (real > 0) {
+    high = chart->GetBar(1).High;
+    low = chart->GetBar(1).Low;
+    highBar = lowBar = 1;
+  }
+  for (int i = 2; i <= real; ++i) {
     const TBar& b = chart->GetBar(i);
     if (b.High > high) {
       high = b.High;

@@ -347,6 +347,17 @@ TEST(BarList, RealBarsOnlyExtremesAndCells) {
   EXPECT_EQ(GroupedWholeNumber(999, ","), "999");
 }
 
+// A spread below zero throughout: its high is its own, not the zero a search starts from.
+TEST(BarList, ExtremesOfAChartBelowZero) {
+  auto chart = MemoryChart({Bar(Day(2024, 1, 2), -5, -3, -6, -4), Bar(Day(2024, 1, 3), -4, -2, -7, -3),
+                            Bar(Day(2024, 1, 4), -3, -2, -5, -4)},
+                           'D');
+  TBarListModel m;
+  m.Fill(chart.get(), 1, 3);
+  EXPECT_EQ(m.HighText, "high -2.00  " + chart->GetBarLongDateText(2));
+  EXPECT_EQ(m.LowText, "low -7.00  " + chart->GetBarLongDateText(2));
+}
+
 TEST(BarList, ScrollsToTheLastBarsPastThirtyRows) {
   std::vector<TBar> bars;
   for (int i = 0; i < 100; ++i) bars.push_back(Bar(Day(2024, 1, 1) + i, 1, 2, 1, 1));
