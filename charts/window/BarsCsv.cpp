@@ -78,7 +78,8 @@ double AppendPrice(std::string& out, Real value) {
   return decimal;
 }
 
-// The general text form of a single: whole numbers (volumes, open interest) directly.
+// The general text form of a single: whole numbers (volumes, open interest) directly, others as
+// the decimal the single stands for (a volume of 0.1 is "0.1", not its 0.100000001490116).
 void AppendGeneral(std::string& out, float value) {
   if (value == std::trunc(value) && std::fabs(value) < 1e15f) {
     char buf[24];
@@ -86,7 +87,7 @@ void AppendGeneral(std::string& out, float value) {
     out.append(buf, r.ptr);
     return;
   }
-  out += FloatToFileText(value);
+  out += FloatToFileText(DecimalOf(value));
 }
 
 void AppendDate(std::string& out, double date) {

@@ -206,7 +206,7 @@ TBar Bar(double date, float o, float h, float l, float c, float v = 0, float oi 
 TEST(BarsCsv, SameBytesUnderEveryLocale) {
   auto daily = MemoryChart({Bar(Day(2000, 12, 29), 1230, 1240, 1229.5f, 1234.5f, 1500, 0),
                             Bar(Day(2001, 1, 2), 1234.5f, 1240.25f, 1234, 1235, 2000000, 12),
-                            Bar(Day(2001, 1, 3), 0.5f, 1, 0.5f, 1, 0.1f, 0)},
+                            Bar(Day(2001, 1, 3), 0.5f, 1, 0.5f, 1, 0.1f, 1234.56f)},
                            'D');
   auto intraday = MemoryChart({Bar(At(2024, 3, 4, 16, 0), 10, 11, 9, 10.5f),
                                Bar(At(2024, 3, 5, 9, 5), 10.5f, 12, 10, 11),
@@ -216,8 +216,8 @@ TEST(BarsCsv, SameBytesUnderEveryLocale) {
       "Date,Open,High,Low,Close,Change,Range,Volume,Op Int\r\n"
       "12/29/2000,1230,1240,1229.5,1234.5,4.5,10.5,1500,0\r\n"
       "1/2/2001,1234.5,1240.25,1234,1235,0.5,6.25,2000000,12\r\n"
-      // Change 1 - 1235 = -1234; volume 0.1 widened from a single.
-      "1/3/2001,0.5,1,0.5,1,-1234,0.5,0.100000001490116,0\r\n";
+      // Change 1 - 1235 = -1234; a volume of 0.1 as the file had it.
+      "1/3/2001,0.5,1,0.5,1,-1234,0.5,0.1,1234.56\r\n";
   // Changes of an intraday chart count from the close of the day before.
   const std::string wantIntraday =
       "Date,Time,Open,High,Low,Close,Change,Range,Volume,Op Int\r\n"
