@@ -290,7 +290,10 @@ void TChartChildWindow::CaptureAsGif() {
       const TCapturePlacement at = CapturePrintPlacement(p.device()->width(), p.device()->height(),
                                                          picture.width(), picture.height());
       p.drawImage(QRect(at.X, at.Y, at.Width, at.Height), picture);
-      p.end();
+      if (!p.end()) ShowMessageBox("Unable to print.");
+    } else {
+      // A printer that cannot start the job (a file it cannot write) says so.
+      ShowMessageBox("Unable to print.");
     }
     RepaintChart();
     return;

@@ -397,11 +397,19 @@ TEST_F(PrintCaptureTest, PrintsACaptureOnOnePage) {
   EXPECT_EQ(asked, 1);
   EXPECT_EQ(PdfPages(path), 1);
   EXPECT_TRUE(prompt.FileChoices.empty());
+  EXPECT_TRUE(prompt.Messages.empty());
   // A cancelled print dialog prints nothing.
   std::filesystem::remove(path);
   PrintDialogRunner() = [](QPrinter&) { return false; };
   win->CaptureAsGif();
   EXPECT_FALSE(std::filesystem::exists(path));
+  EXPECT_TRUE(prompt.Messages.empty());
+  // A job that cannot start is not passed over in silence.
+  PrintDialogRunner() = [](QPrinter&) { return true; };
+  printer.setOutputFileName(QString::fromStdString(Dir() + "gone/capture.pdf"));
+  win->CaptureAsGif();
+  ASSERT_EQ(prompt.Messages.size(), 1u);
+  EXPECT_EQ(prompt.Messages[0].Text, "Unable to print.");
   printer.setOutputFileName(QString());
 }
 
