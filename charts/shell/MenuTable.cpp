@@ -298,32 +298,13 @@ const std::vector<TMenuEntry>& MenuEntries() {
 }
 
 const std::vector<TCmd>& ActionListCommands() {
-  static const std::vector<TCmd> commands = {QuoteList,
-                                             AlertList,
-                                             LiveChart,
-                                             HotLists,
-                                             NewQuoteGrid,
-                                             OpenQuoteGrid,
-                                             DeleteQuoteGrid,
-                                             Help,
-                                             RemoveWorkspaceTabs,
-                                             ShowWorkspaceTabs,
-                                             F10,
-                                             WhatIf,
-                                             Sorted,
-                                             HideIndicators,
-                                             PrimaryDegree1,
-                                             PrimaryDegree2,
-                                             PrimaryDegree3,
-                                             PrimaryDegree4,
-                                             ReferenceDegree2,
-                                             ReferenceDegree3,
-                                             ReferenceDegree4,
-                                             WaveBand2,
-                                             WaveBand3,
-                                             WaveBand4,
-                                             WaveBand5,
-                                             WaveBandC};
+  // The commands no menu shows close the command list, from QuoteList on.
+  static const std::vector<TCmd> commands = [] {
+    std::vector<TCmd> all;
+    for (int c = static_cast<int>(QuoteList); c <= static_cast<int>(WaveBandC); ++c)
+      all.push_back(static_cast<TCmd>(c));
+    return all;
+  }();
   return commands;
 }
 

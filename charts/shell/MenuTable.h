@@ -121,7 +121,7 @@ enum class TCmd : int {
   EditPrimary,
   EditReference,
   EditSwingsWithMouse,
-  // Actions no menu shows
+  // Actions no menu shows: from here to WaveBandC, the last, they make the action list
   QuoteList,
   AlertList,
   LiveChart,
