@@ -156,6 +156,16 @@ std::string FloatToFileText(double value) {
   return std::string(buf, r.ptr);
 }
 
+double SingleAsDecimal(float value) {
+  if (!std::isfinite(value)) return value;
+  // Scientific: the plain and fixed forms write every digit before the point, the widened ones.
+  char buf[64];
+  const auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific);
+  double d = value;
+  std::from_chars(buf, r.ptr, d);
+  return d;
+}
+
 std::optional<double> ParseFileFloat(std::string_view text) {
   double v;
   if (!TryStrToFloatAnySep(std::string(text), v) || !std::isfinite(v)) return std::nullopt;

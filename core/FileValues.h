@@ -28,6 +28,11 @@ double FileTextToDateTime(std::string_view text, double Default);
 // and negative zero are written "0".
 std::string FloatToFileText(double value);
 
+// The decimal a single stands for: the shortest one that reads back as it, as a double. A volume
+// of 7,402,180,000 held in a single widens to 7,402,180,096 and a price of 1234.56 to
+// 1234.5600586; this gives back 7402180000 and 1234.56. Non-finite values pass through.
+double SingleAsDecimal(float value);
+
 // A number with '.' or ',' as its decimal separator; nullopt when it is not one.
 std::optional<double> ParseFileFloat(std::string_view text);
 double FileTextToFloat(std::string_view text, double Default);

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "Charts.h"
+#include "FileValues.h"
 
 namespace vx {
 
@@ -77,9 +78,9 @@ std::string TBarListModel::Cell(int row, int column) const {
     case 6:
       return price(chart_->GetRange(i));
     case 7:
-      return GroupedWholeNumber(b.Volume, GroupSeparator);
+      return GroupedWholeNumber(SingleAsDecimal(b.Volume), GroupSeparator);
     default:
-      return GroupedWholeNumber(b.OpenInterest, GroupSeparator);
+      return GroupedWholeNumber(SingleAsDecimal(b.OpenInterest), GroupSeparator);
   }
 }
 

@@ -26,16 +26,10 @@ void AppendInt(std::string& out, int v) {
   out.append(buf, r.ptr);
 }
 
-// The decimal a single stands for (the shortest text that reads back as it), as a double: a
-// price of 1234.56 is kept as 1234.5600586 in a single, and differences of such prices are
-// taken between the decimals, or a change of 0.06 would be written 0.06006.
-double DecimalOf(float value) {
-  char buf[64];
-  const auto r = std::to_chars(buf, buf + sizeof buf, value);
-  double d = value;
-  std::from_chars(buf, r.ptr, d);
-  return d;
-}
+// The decimal a single stands for (SingleAsDecimal): a price of 1234.56 is kept as 1234.5600586
+// in a single, and differences of such prices are taken between the decimals, or a change of
+// 0.06 would be written 0.06006.
+double DecimalOf(float value) { return SingleAsDecimal(value); }
 
 // Writes the value rounded to five decimals; returns the decimal it stands for (DecimalOf).
 template <class Real>
@@ -78,16 +72,17 @@ double AppendPrice(std::string& out, Real value) {
   return decimal;
 }
 
-// The general text form of a single: whole numbers (volumes, open interest) directly, others as
-// the decimal the single stands for (a volume of 0.1 is "0.1", not its 0.100000001490116).
+// The general text form of a single, as the decimal it stands for: a volume of 7,402,180,000 is
+// "7402180000", not its single's 7402180096, and 0.1 is "0.1", not 0.100000001490116.
 void AppendGeneral(std::string& out, float value) {
-  if (value == std::trunc(value) && std::fabs(value) < 1e15f) {
+  const double d = DecimalOf(value);
+  if (d == std::trunc(d) && std::fabs(d) < 1e15) {
     char buf[24];
-    const auto r = std::to_chars(buf, buf + sizeof buf, static_cast<long long>(value));
+    const auto r = std::to_chars(buf, buf + sizeof buf, static_cast<long long>(d));
     out.append(buf, r.ptr);
     return;
   }
-  out += FloatToFileText(DecimalOf(value));
+  out += FloatToFileText(d);
 }
 
 void AppendDate(std::string& out, double date) {

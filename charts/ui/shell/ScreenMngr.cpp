@@ -471,18 +471,17 @@ std::unique_ptr<TManageWorkspacesForm> TScreenManager::CreateWorkspaceDialog() {
 }
 
 void TScreenManager::OpenWorkspaceDialog() {
-  if (CloseWorkspace()) {
-    auto dialog = CreateWorkspaceDialog();
-    dialog->SetOpenMode();
-    if (ExecModal(*dialog) == QDialog::Accepted) {
-      const std::string file = dialog->GetChosenWorkspace();
-      if (!file.empty()) {
-        const bool opened = OpenWorkspace(file, true);
-        IniFile ini(GetVXIniPath());
-        ini.WriteString("Open", "DefaultWorkspace", opened ? workspaceFile_ : "");
-        ini.UpdateFile();
-      }
-    }
+  // The file is chosen before the open workspace closes: a cancelled dialog leaves it as it was.
+  auto dialog = CreateWorkspaceDialog();
+  dialog->SetOpenMode();
+  const std::string file =
+      ExecModal(*dialog) == QDialog::Accepted ? dialog->GetChosenWorkspace() : std::string();
+  dialog.reset();
+  if (!file.empty() && CloseWorkspace()) {
+    const bool opened = OpenWorkspace(file, true);
+    IniFile ini(GetVXIniPath());
+    ini.WriteString("Open", "DefaultWorkspace", opened ? workspaceFile_ : "");
+    ini.UpdateFile();
   }
   UpdateMainCommands();
 }

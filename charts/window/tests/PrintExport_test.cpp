@@ -347,6 +347,30 @@ TEST(BarList, RealBarsOnlyExtremesAndCells) {
   EXPECT_EQ(GroupedWholeNumber(999, ","), "999");
 }
 
+// Volume and open interest as the file held them, not the digits their singles widen to
+// (7,402,180,000 is held as 7,402,180,096), in the grid and in the CSV alike.
+TEST(BarList, VolumesAndOpenInterestAsTheDataHeldThem) {
+  struct Case {
+    float value;
+    const char* grid;
+    const char* csv;
+  } cases[] = {{7402180000.0f, "7,402,180,000", "7402180000"},
+               {3401050000.0f, "3,401,050,000", "3401050000"},
+               {123456789.0f, "123,456,790", "123456790"},
+               {16777217.0f, "16,777,216", "16777216"},
+               {1234567, "1,234,567", "1234567"},
+               {0, "0", "0"}};
+  for (const Case& c : cases) {
+    auto chart = MemoryChart({Bar(Day(2024, 1, 2), 1, 1, 1, 1, c.value, c.value)}, 'D');
+    TBarListModel m;
+    m.Fill(chart.get(), 1, 1);
+    EXPECT_EQ(m.Cell(0, 7), c.grid) << c.grid;
+    EXPECT_EQ(m.Cell(0, 8), c.grid) << c.grid;
+    EXPECT_TRUE(BarsCsvText(*chart, -1, -1).ends_with(std::string(",") + c.csv + "," + c.csv + "\r\n"))
+        << BarsCsvText(*chart, -1, -1);
+  }
+}
+
 // A spread below zero throughout: its high is its own, not the zero a search starts from.
 TEST(BarList, ExtremesOfAChartBelowZero) {
   auto chart = MemoryChart({Bar(Day(2024, 1, 2), -5, -3, -6, -4), Bar(Day(2024, 1, 3), -4, -2, -7, -3),

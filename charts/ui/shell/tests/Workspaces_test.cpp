@@ -320,6 +320,54 @@ TEST_F(WorkspaceTest, UnreadableFilesSayWhichAndChangeNothing) {
   EXPECT_EQ(modal.Shown, std::vector<std::string>{"TManageWorkspacesForm"});
 }
 
+// The open dialog comes before the open workspace closes: cancelling it, or the save question
+// after a file was chosen, keeps the workspace; only a chosen file and a closed workspace open it.
+TEST_F(WorkspaceTest, OpenWorkspaceClosesOnlyForAChosenFile) {
+  const std::string g = Group("Open");
+  ASSERT_TRUE(Sm().OpenChartNumber(root.AddDaily("B", 60), 0));
+  Sm().SaveWorkspace(g + "/Two.vxw");
+  CloseAll();
+  ASSERT_TRUE(Sm().OpenChartNumber(root.AddDaily("A", 60), 0));
+  Sm().SaveWorkspace(g + "/One.vxw");
+  auto choose = [&](const std::string& name) {
+    return [&, name](QDialog& d) {
+      auto& f = static_cast<TManageWorkspacesForm&>(d);
+      f.SetFolder(g);
+      for (int i = 0; i < 500 && f.GetChosenWorkspace() != g + "/" + name + ".vxw"; ++i) {
+        f.SelectWorkspace(name);
+        QTest::qWait(10);
+      }
+      ASSERT_EQ(f.GetChosenWorkspace(), g + "/" + name + ".vxw");
+      f.SaveOrOpenButton->click();
+    };
+  };
+  TScriptedModal modal;  // no steps: cancelled
+  Sm().OpenWorkspaceDialog();
+  EXPECT_EQ(modal.Shown, std::vector<std::string>{"TManageWorkspacesForm"});
+  EXPECT_EQ(Windows(), 1);
+  EXPECT_EQ(Sm().WorkspaceFile(), g + "/One.vxw");
+  EXPECT_TRUE(prompt.Messages.empty());
+
+  // A changed workspace: Cancel on the save question keeps it.
+  Sm().ActiveChart()->Modified = true;
+  modal.Steps.push_back(choose("Two"));
+  prompt.Answers.push_back(mrCancel);
+  Sm().OpenWorkspaceDialog();
+  ASSERT_EQ(prompt.Messages.size(), 1u);
+  EXPECT_EQ(prompt.Messages[0].Text, "Do you want to save your current workspace first?");
+  EXPECT_EQ(Windows(), 1);
+  EXPECT_EQ(Sm().WorkspaceFile(), g + "/One.vxw");
+
+  // No: the chosen workspace replaces it.
+  modal.Steps.push_back(choose("Two"));
+  prompt.Answers.push_back(mrNo);
+  Sm().OpenWorkspaceDialog();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(Windows(), 1);
+  EXPECT_EQ(Sm().WorkspaceFile(), g + "/Two.vxw");
+  EXPECT_EQ(Ini("Open", "DefaultWorkspace"), g + "/Two.vxw");
+}
+
 TEST_F(WorkspaceTest, AFailedSaveKeepsTheWorkspaceAndSays) {
   ASSERT_TRUE(Sm().OpenChartNumber(root.AddDaily("A", 60), 0));
   const std::string good = Group("Good") + "/Kept.vxw";
