@@ -57,6 +57,14 @@ TPrintLayout PrintChartLayout(const TPrintLayoutInput& in) {
   return l;
 }
 
+TPrintLinesRoom PlotWithinPrintLines(int top, int bottom, int pageHeight, int above,
+                                     int below) {
+  TPrintLinesRoom r{std::max(top, above), bottom};
+  if (pageHeight > 0 && below > 0) r.Bottom = std::min(bottom, pageHeight - below);
+  r.Bottom = std::max(r.Bottom, r.Top);
+  return r;
+}
+
 std::string PrintBottomLine(bool primarySwings, const std::string& swingFile, bool studyHits,
                             const std::string& study) {
   std::string line;

@@ -56,6 +56,14 @@ int ScaleToPrinter(int screenPixels, int printerDpi, int screenDpi);
 
 TPrintLayout PrintChartLayout(const TPrintLayoutInput& in);
 
+// The plot's top and bottom on a page pageHeight high (0: not known) with room above for the top
+// lines (above: their height and the gap to the plot) and below for the bottom line (below; 0
+// when none is printed): margins near zero would put them off the printable page.
+struct TPrintLinesRoom {
+  int Top = 0, Bottom = 0;
+};
+TPrintLinesRoom PlotWithinPrintLines(int top, int bottom, int pageHeight, int above, int below);
+
 // The line under the printed panes: "Swing file: " and the primary swing file's name when the
 // pane has primary swings; then, when it shows study hits, "  -  " (after a swing file) and
 // "Study: " with the study's name. Empty when neither: no line is printed.

@@ -141,7 +141,47 @@ void TChartChildWindow::PaintPrintedChart(TCanvas& canvas, IPrinterClip& clip, i
   in.CppShown = !CppColumn->isHidden();
   in.TimeAxisShown = !TimeAxis->isHidden();
   in.PaneSlots = TimeStudyManager->VisiblePaneSlots();
-  const TPrintLayout l = PrintChartLayout(in);
+  TPrintLayout l = PrintChartLayout(in);
+
+  // The lines around the plot, measured before it is placed.
+  const TFont plotFont = canvas.Font;
+  canvas.Font = BannerFont();
+  const int h = canvas.TextHeight("X");
+  std::string topText = kBanner;
+  topText += "  ";
+  topText += windowTitle().toStdString();
+  const int topTextEnd = left + canvas.TextWidth(topText + "  ");
+  const bool primary =
+      ChartBox->Swings && ChartBox->HasPrimarySwings && ChartBox->HasPrimarySwings();
+  const std::string bottomLine = PrintBottomLine(
+      primary, primary ? ChartBox->Swings->GetPrimaryName() : std::string(),
+      !ChartBox->Hits.empty(), ChartBox->StudyName);
+  const QLabel* labels[] = {lastDate, lastOpen, lastHIgh, lastLow, lastClose, lastChange};
+  const bool lastBarShown = !TopPanel->isHidden() && !LastBarInfoPanel->isHidden();
+  std::string joined;
+  for (const QLabel* label : labels) {
+    if (!joined.empty()) joined += "   ";
+    joined += label->text().toStdString();
+  }
+  canvas.Font = FontOfLabel(lastDate);
+  const int valuesWidth = canvas.TextWidth(joined);
+  const int valuesHeight = canvas.TextHeight("X");
+  canvas.Font = plotFont;
+  // On a page too narrow for both (portrait, a long caption) the values keep their place at the
+  // right and go up a line, instead of being written over the caption.
+  const bool valuesRaised = lastBarShown && l.PaneRight - valuesWidth < topTextEnd;
+  {
+    // Margins near zero would put the top line above the printable page and the bottom line
+    // below it: the plot makes room for them.
+    const int above = h + 5 + (valuesRaised ? valuesHeight : 0);
+    const TPrintLinesRoom room =
+        PlotWithinPrintLines(top, bottom, canvas.Height(), above, bottomLine.empty() ? 0 : h);
+    if (room.Top != top || room.Bottom != bottom) {
+      top = in.Top = room.Top;
+      bottom = in.Bottom = room.Bottom;
+      l = PrintChartLayout(in);
+    }
+  }
 
   auto place = [&](TVXGraphBox& pane, const TPrintRect& r) {
     pane.SetPrintRect(r.Left, r.Top, r.Right, r.Bottom);
@@ -188,35 +228,16 @@ void TChartChildWindow::PaintPrintedChart(TCanvas& canvas, IPrinterClip& clip, i
   // The top line: the banner, two blanks and the caption, above the page rectangle.
   canvas.Font = BannerFont();
   canvas.Brush.Style = TBrushStyle::Clear;
-  const int h = canvas.TextHeight("X");
   const int topLine = top - h - 5;
-  std::string topText = kBanner;
-  topText += "  ";
-  topText += windowTitle().toStdString();
   canvas.TextOut(left, topLine, topText);
-  const int topTextEnd = left + canvas.TextWidth(topText + "  ");
 
   // The bottom line: the primary swing file and the study shown.
-  const bool primary =
-      ChartBox->Swings && ChartBox->HasPrimarySwings && ChartBox->HasPrimarySwings();
-  const std::string bottomLine = PrintBottomLine(
-      primary, primary ? ChartBox->Swings->GetPrimaryName() : std::string(),
-      !ChartBox->Hits.empty(), ChartBox->StudyName);
   if (!bottomLine.empty()) canvas.TextOut(left, y1, bottomLine);
 
   // The last bar's values at the right of the top line, each in its label's font and colour.
-  if (!TopPanel->isHidden() && !LastBarInfoPanel->isHidden()) {
-    const QLabel* labels[] = {lastDate, lastOpen, lastHIgh, lastLow, lastClose, lastChange};
-    std::string joined;
-    for (const QLabel* label : labels) {
-      if (!joined.empty()) joined += "   ";
-      joined += label->text().toStdString();
-    }
-    canvas.Font = FontOfLabel(lastDate);
-    int x = l.PaneRight - canvas.TextWidth(joined);
-    // On a page too narrow for both (portrait, a long caption) the values keep their place at the
-    // right and go up a line, instead of being written over the caption.
-    const int valuesTop = x < topTextEnd ? topLine - canvas.TextHeight("X") : topLine;
+  if (lastBarShown) {
+    int x = l.PaneRight - valuesWidth;
+    const int valuesTop = valuesRaised ? topLine - valuesHeight : topLine;
     for (const QLabel* label : labels) {
       const std::string text =
           label->text().toStdString() + (label == lastChange ? std::string() : "  ");

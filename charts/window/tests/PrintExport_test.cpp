@@ -366,8 +366,8 @@ TEST(BarList, VolumesAndOpenInterestAsTheDataHeldThem) {
     m.Fill(chart.get(), 1, 1);
     EXPECT_EQ(m.Cell(0, 7), c.grid) << c.grid;
     EXPECT_EQ(m.Cell(0, 8), c.grid) << c.grid;
-    EXPECT_TRUE(BarsCsvText(*chart, -1, -1).ends_with(std::string(",") + c.csv + "," + c.csv + "\r\n"))
-        << BarsCsvText(*chart, -1, -1);
+    const std::string csv = BarsCsvText(*chart, -1, -1);
+    EXPECT_TRUE(csv.ends_with(std::string(",") + c.csv + "," + c.csv + "\r\n")) << csv;
   }
 }
 

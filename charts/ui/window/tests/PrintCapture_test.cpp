@@ -43,7 +43,8 @@ struct RecordingPrinter : TRecordingCanvas, IPrinterClip {
     bool Removed;
   };
   std::vector<Clip> Clips;
-  explicit RecordingPrinter(int dpi) : TRecordingCanvas(4800, 6000, 6, 12, dpi) {}
+  explicit RecordingPrinter(int dpi, int pageHeight = 6000)
+      : TRecordingCanvas(4800, pageHeight, 6, 12, dpi) {}
   void SetPrinterClip(int l, int t, int r, int b) override {
     Clips.push_back({Entries.size(), l, t, r, b, false});
   }
@@ -133,7 +134,7 @@ TEST_F(PrintCaptureTest, RecordedPaintPlacesPanesAndLines) {
     pane.HasPrimarySwings = [&c] { return c.primary; };
     pane.Hits.clear();
     if (c.hits) pane.Hits[290] = 1;
-    RecordingPrinter p(600);
+    RecordingPrinter p(600, 6300);  // a bottom margin of half an inch
     win->PaintPrintedChart(p, p, 0, 300, 4800, 6000);
     // Panes hidden: the price pane reaches down to the time axis, a quarter inch above the
     // bottom; the bottom line stands at the bottom.
@@ -171,7 +172,7 @@ TEST_F(PrintCaptureTest, RecordedPaintPlacesPanesAndLines) {
   }
 
   // The plot frame: from the right of the columns along the bottom, up the left, along the top.
-  RecordingPrinter p(600);
+  RecordingPrinter p(600, 6300);
   win->PaintPrintedChart(p, p, 0, 300, 4800, 6000);
   const int cr = pane.PrintRect().right() + 1;
   bool frame = false;
@@ -214,6 +215,43 @@ TEST_F(PrintCaptureTest, LastBarValuesGoUpALineOnANarrowPage) {
     EXPECT_EQ(values.back().Text, win->lastChange->text().toStdString());
     EXPECT_EQ(top.size(), apart ? 7u : 1u);
   }
+}
+
+// Margins of zero: the plot makes room for the top line (and the last bar's values a line above
+// it on a narrow page) and the bottom line, which all stay on the page. Text is 12 high here.
+TEST_F(PrintCaptureTest, ZeroMarginsKeepTheLinesOnThePage) {
+  Open(300);
+  win->SetTopPanelVisible(true);
+  TVxChartBox& pane = *win->ChartBox;
+  pane.StudyName = "Inside Bar";
+  pane.Hits[290] = 1;
+  struct Case {
+    int right;
+    int plotTop;  // the lines above: 12 + 5, or 12 + 12 + 5 with the values raised
+  } cases[] = {{4800, 17}, {700, 29}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.right);
+    RecordingPrinter p(600);
+    win->PaintPrintedChart(p, p, 0, 0, c.right, 6000);
+    size_t texts = 0;
+    for (const auto& e : p.Entries) {
+      if (e.Kind != TRecordingCanvas::Op::Text) continue;
+      ++texts;
+      EXPECT_GE(e.Y1, 0) << e.Text;
+      EXPECT_LE(e.Y1 + 12, 6000) << e.Text;
+    }
+    EXPECT_GT(texts, 0u);
+    EXPECT_EQ(pane.PrintRect().top(), c.plotTop);
+    ASSERT_EQ(p.TextsAt(5988).size(), 1u);
+    EXPECT_EQ(p.TextsAt(5988)[0].Text, "Study: Inside Bar");
+    // The time axis a quarter inch above the bottom line.
+    EXPECT_EQ(pane.PrintRect().bottom(), 5988 - 150 - 1);
+  }
+  // Without a bottom line the plot keeps the page's bottom.
+  pane.Hits.clear();
+  RecordingPrinter p(600);
+  win->PaintPrintedChart(p, p, 0, 0, 4800, 6000);
+  EXPECT_EQ(pane.PrintRect().bottom(), 6000 - 150 - 1);
 }
 
 TEST_F(PrintCaptureTest, IndicatorPanesPrintInSlotsTopPaneFirst) {
