@@ -127,10 +127,12 @@ TQuoteRecord* TQuoteRecordList::FindBySnapshot(const vx::quotes::IQuoteSnapshot*
 }
 
 void TQuoteRecordList::Load(TQuoteHandler handler) {
+  unreadable_ = false;
   std::error_code ec;
   if (!std::filesystem::exists(FileName, ec)) return;
   pugi::xml_document doc;
   if (!doc.load_file(FileName.c_str())) {
+    unreadable_ = true;
     ShowMessageBox("error in \"" + FileName + "\"");
     return;
   }
@@ -148,6 +150,10 @@ void TQuoteRecordList::ReadXml(const pugi::xml_node& quotes, TQuoteHandler handl
 }
 
 bool TQuoteRecordList::Save() const {
+  if (unreadable_) {
+    ShowMessageBox("\"" + FileName + "\" could not be read; it is kept unchanged");
+    return false;
+  }
   auto doc = NewXmlDocument();
   pugi::xml_node root = doc->append_child("VX4");
   root.append_attribute("version") = "4.01";

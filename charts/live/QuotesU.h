@@ -93,7 +93,9 @@ class TQuoteRecordList {
   // service refuses, the later records do not subscribe.
   void ReadXml(const pugi::xml_node& quotes, TQuoteHandler handler);
   // Replaces the list file (root "VX4" version "4.01", "quotes", one "quote" per record in list
-  // order); false after telling why it could not be written.
+  // order); false after telling why it could not be written. A list file that Load could not
+  // parse is never replaced: the list then holds none of its quotes, and writing it would wipe
+  // the user's list (false after saying the file is kept).
   bool Save() const;
 
   std::string FileName;  // the alerts folder's "quotes.vx"
@@ -101,6 +103,7 @@ class TQuoteRecordList {
 
  private:
   std::vector<std::unique_ptr<TQuoteRecord>> records_;
+  bool unreadable_ = false;  // the last Load found a file it could not parse
 };
 
 }  // namespace vx

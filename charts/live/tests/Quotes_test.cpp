@@ -5,6 +5,7 @@
 #include <pugixml.hpp>
 
 #include "QuoteService.h"
+#include "fs/AtomicFile.h"
 #include "QuotesU.h"
 #include "SavedGlobals.h"
 #include "ScriptedPrompt.h"
@@ -94,6 +95,29 @@ TEST_F(QuoteRecords, UnreadableOrMissingFiles) {
   ASSERT_EQ(list.Count(), 2);
   EXPECT_EQ(list.Get(0)->Symbol, "IBM");
   EXPECT_EQ(list.Get(1)->Symbol, "");
+}
+
+TEST_F(QuoteRecords, AListFileThatCouldNotBeParsedIsNotSavedOver) {
+  const std::string broken = "<VX4><quotes><quote symbol=\"IBM\"></quotes>";
+  root.Write("alerts/quotes.vx", broken);
+  TQuoteRecordList list(client.get());
+  list.Load({});
+  // Closing the quote list saves what it holds: nothing of the broken file.
+  EXPECT_FALSE(list.Save());
+  EXPECT_EQ(vx::ReadWholeFile(QuotesFile()), broken);
+  ASSERT_EQ(prompt.Messages.size(), 2u);
+  EXPECT_NE(prompt.Messages[1].Text.find("\"" + QuotesFile() + "\""), std::string::npos);
+
+  // Once the file reads again (mended by hand), saving works as before.
+  root.Write("alerts/quotes.vx", "<VX4><quotes><quote symbol=\"GC\"/></quotes></VX4>");
+  list.Clear();
+  list.Load({});
+  list.Add("CT", {});
+  ASSERT_TRUE(list.Save());
+  TQuoteRecordList again(client.get());
+  again.Load({});
+  ASSERT_EQ(again.Count(), 2);
+  EXPECT_EQ(again.Get(1)->Symbol, "CT");
 }
 
 TEST_F(QuoteRecords, SubscribingStopsAfterTheFirstRefusal) {
