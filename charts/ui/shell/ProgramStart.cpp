@@ -24,6 +24,7 @@
 #include "Folders.h"
 #include "Main.h"
 #include "QtMessagePrompt.h"
+#include "ReportingApplication.h"
 #include "SingleInstance.h"
 #include "SwingUpdateForm.h"
 #include "VxGlobals.h"
@@ -105,7 +106,7 @@ int RunVexor(int argc, char** argv) {
   InitRootFolder(argc, argv);
   LoadGlobalSettings();
   const TOptions options = ReadOptions(argc, argv);
-  QApplication app(argc, argv);
+  TReportingApplication app(argc, argv);
   QCoreApplication::setApplicationName(QStringLiteral("VX4"));
   QApplication::setWindowIcon(ProgramIcon());
 

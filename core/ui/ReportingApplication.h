@@ -1,0 +1,16 @@
+#pragma once
+// The application object of the programs with windows. An error thrown by a command (a settings
+// or table file that cannot be written, a file that cannot be read) is shown in a message box
+// and the program goes on: Qt's event loop has no place for exceptions, and one that left a
+// handler would end the program with every unsaved change in its windows.
+#include <QApplication>
+
+namespace vx {
+
+class TReportingApplication : public QApplication {
+ public:
+  TReportingApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+  bool notify(QObject* receiver, QEvent* event) override;
+};
+
+}  // namespace vx
