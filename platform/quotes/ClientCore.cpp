@@ -387,8 +387,16 @@ bool TCoreSnapshot::Subscribe(const std::string& symbol) {
 void TCoreSnapshot::Restore() {
   if (!subscribed_ || connection_ == core_->Connection()) return;
   const bool started = started_;
+  const int lost = connection_;
   subscribed_ = false;  // the new service holds no subscription to end
-  if (Subscribe(symbol_) && started) Start();
+  if (Subscribe(symbol_)) {
+    if (started) Start();
+    return;
+  }
+  // Not taken now (no connection after all): the next connection tries again.
+  subscribed_ = true;
+  started_ = started;
+  connection_ = lost;
 }
 
 void TCoreSnapshot::Unsubscribe() {

@@ -225,8 +225,10 @@ TEST_F(ScriptedService, ConnectingAgainRestoresRecordSetsAndSnapshots) {
   client->DispatchEvents();
   ASSERT_TRUE(service.PushBar("ES,5", vx::EncodeDate(2024, 3, 15) + (15 * 60 + 55) / 1440.0,
                               {5040, 5041, 5039, 5040.5, 7}));
+  // A server that cannot be reached leaves everything waiting for the next connection.
   service.Accepting = false;
-  EXPECT_FALSE(client->Connect());
+  client->NextServer();
+  EXPECT_EQ(client->Status(), qsConnectionFailed);
   service.Accepting = true;
   service.Log.clear();
   changes.clear();
