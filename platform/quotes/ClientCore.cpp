@@ -213,6 +213,28 @@ void TClientCore::ApplySnapshot(int id, int generation, const std::string& title
 void TClientCore::ConnectionLost() {
   std::lock_guard lock(mutex_);
   for (auto& [id, entry] : recordSets_) entry.second->PendingRequests = 0;
+  ++connection_;
+}
+
+void TClientCore::RestoreAfterReconnect() {
+  std::vector<int> ids;
+  {
+    std::lock_guard lock(mutex_);
+    for (const auto& entry : recordSets_) ids.push_back(entry.first);
+    for (const auto& entry : snapshots_) ids.push_back(entry.first);
+  }
+  // Each is looked up afresh: a handler run meanwhile may have freed it.
+  for (int id : ids) {
+    TCoreRecordSet* recordSet = nullptr;
+    TCoreSnapshot* snapshot = nullptr;
+    {
+      std::lock_guard lock(mutex_);
+      if (auto it = recordSets_.find(id); it != recordSets_.end()) recordSet = it->second.first;
+      if (auto it = snapshots_.find(id); it != snapshots_.end()) snapshot = it->second.first;
+    }
+    if (recordSet) recordSet->Restore();
+    if (snapshot) snapshot->Restore();
+  }
 }
 
 // ---- record set --------------------------------------------------------------------------------
@@ -229,12 +251,34 @@ TCoreRecordSet::~TCoreRecordSet() {
 int TCoreRecordSet::Open(const std::string& name) {
   if (!core_->Transport) return 0;
   TOpenReply reply;
+  const int connection = core_->Connection();
   if (!core_->Transport->OpenRecordSet(id_, name, reply)) return 0;
   std::lock_guard lock(store_->Mutex);
   store_->NameText = reply.NameText;
   store_->Fields = reply.Fields;
   opened_ = true;
+  name_ = name;
+  connection_ = connection;
   return 1;
+}
+
+void TCoreRecordSet::Restore() {
+  const int connection = core_->Connection();
+  if (!opened_ || connection_ == connection || !core_->Transport) return;
+  TOpenReply reply;
+  if (!core_->Transport->OpenRecordSet(id_, name_, reply)) return;  // tried again next time
+  {
+    std::lock_guard lock(store_->Mutex);
+    store_->NameText = reply.NameText;
+    store_->Fields = reply.Fields;
+  }
+  connection_ = connection;
+  const int count = std::max(requested_, RecordCount());
+  if (count < 1 || RequestRecords(count, -1) <= 0) return;
+  int first, last;
+  RecordRange(first, last);
+  if (store_->Hooked && last >= first)
+    core_->Queue({TClientCore::TEvent::RecordChange, id_, rcNewRecords, last, 0, {}});
 }
 
 int TCoreRecordSet::FieldIndex(const std::string& name) const {
@@ -246,6 +290,7 @@ int TCoreRecordSet::FieldIndex(const std::string& name) const {
 
 int TCoreRecordSet::RequestRecords(int count, int flag) {
   if (!opened_ || !core_->Transport) return 0;
+  requested_ = count;
   ++store_->PendingRequests;
   const int result = core_->Transport->RequestRecords(id_, count, flag);
   if (result <= 0 && store_->PendingRequests > 0) --store_->PendingRequests;
@@ -332,19 +377,32 @@ bool TCoreSnapshot::Subscribe(const std::string& symbol) {
     store_->Fields.clear();
     store_->Title.clear();
   }
+  const int connection = core_->Connection();
   subscribed_ = core_->Transport && core_->Transport->Subscribe(id_, generation, symbol);
+  symbol_ = symbol;
+  connection_ = connection;
   return subscribed_;
+}
+
+void TCoreSnapshot::Restore() {
+  if (!subscribed_ || connection_ == core_->Connection()) return;
+  const bool started = started_;
+  subscribed_ = false;  // the new service holds no subscription to end
+  if (Subscribe(symbol_) && started) Start();
 }
 
 void TCoreSnapshot::Unsubscribe() {
   if (subscribed_ && core_->Transport) core_->Transport->Unsubscribe(id_);
   subscribed_ = false;
+  started_ = false;
   std::lock_guard lock(store_->Mutex);
   ++store_->Generation;  // updates still on their way are dropped
 }
 
 void TCoreSnapshot::Start() {
-  if (subscribed_ && core_->Transport) core_->Transport->StartSnapshot(id_);
+  if (!subscribed_ || !core_->Transport) return;
+  started_ = true;
+  core_->Transport->StartSnapshot(id_);
 }
 
 void TCoreSnapshot::Pause() {
@@ -408,9 +466,18 @@ TCoreClient::~TCoreClient() {
   transport_.reset();
 }
 
-bool TCoreClient::Connect() { return transport_->Connect(); }
+bool TCoreClient::Connect() {
+  if (!transport_->Connect()) return false;
+  core_->RestoreAfterReconnect();
+  return true;
+}
+
 void TCoreClient::Disconnect() { transport_->Disconnect(); }
-void TCoreClient::NextServer() { transport_->NextServer(); }
+
+void TCoreClient::NextServer() {
+  transport_->NextServer();
+  core_->RestoreAfterReconnect();  // what fails waits for the next connection
+}
 
 std::unique_ptr<IRecordSet> TCoreClient::CreateRecordSet() {
   return std::make_unique<TCoreRecordSet>(core_);

@@ -102,8 +102,13 @@ class TClientCore {
   void ApplyPushed(int id, const std::vector<std::pair<int, TBookRecord>>& records);
   void ApplySnapshot(int id, int generation, const std::string& title,
                      const std::map<int, TQuoteValue>& fields);
-  // The connection ended: no request is pending any more.
+  // The connection ended: no request is pending any more, and what the service held for the
+  // record sets and snapshots is gone with it.
   void ConnectionLost();
+  int Connection() const { return connection_; }
+  // Main thread, once connected again: the record sets and snapshots of an earlier connection
+  // are opened and subscribed anew, so the programs' windows go on where they were.
+  void RestoreAfterReconnect();
 
  private:
   std::shared_ptr<TRecordStore> FindStore(int id);
@@ -116,6 +121,7 @@ class TClientCore {
   IQuoteClient::Events events_;
   std::function<void()> notifier_;
   std::atomic<int> status_{qsUnknown};
+  std::atomic<int> connection_{0};  // counts the connections ended
 };
 
 class TCoreRecordSet : public IRecordSet {
@@ -137,6 +143,9 @@ class TCoreRecordSet : public IRecordSet {
   bool StillLoading() const override { return store_->PendingRequests > 0; }
   void SetChangeHandler(ChangeHandler handler) override;
   const ChangeHandler& Handler() const { return handler_; }
+  // Opens the set again on a new connection and takes its records anew: one change event of new
+  // records tells the holder to read them all.
+  void Restore();
 
  private:
   const TBookRecord* Find(int record) const;
@@ -144,6 +153,9 @@ class TCoreRecordSet : public IRecordSet {
   std::shared_ptr<TRecordStore> store_;
   int id_ = 0;
   bool opened_ = false, indexing_ = false;
+  std::string name_;
+  int requested_ = 0;   // the count of the last request
+  int connection_ = 0;  // the connection it was opened on
   ChangeHandler handler_;
 };
 
@@ -165,12 +177,16 @@ class TCoreSnapshot : public IQuoteSnapshot {
   int FieldType(int field) const override;
   void SetChangedFieldsHandler(ChangedFieldsHandler handler) override;
   const ChangedFieldsHandler& Handler() const { return handler_; }
+  // Subscribes again on a new connection (and starts again when it was started).
+  void Restore();
 
  private:
   std::shared_ptr<TClientCore> core_;
   std::shared_ptr<TSnapshotStore> store_;
   int id_ = 0;
-  bool subscribed_ = false;
+  bool subscribed_ = false, started_ = false;
+  std::string symbol_;
+  int connection_ = 0;  // the connection it was subscribed on
   ChangedFieldsHandler handler_;
 };
 

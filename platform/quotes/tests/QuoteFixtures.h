@@ -138,11 +138,12 @@ inline std::string WriteEsDataFile(const std::string& folder, int paceMs = 0) {
   return path;
 }
 
-// vxquoted on a free port of 127.0.0.1, stopped when the fixture goes (and when the test
-// process dies).
+// vxquoted on a free port of 127.0.0.1 (or the given one, for a server started again), stopped
+// when the fixture goes (and when the test process dies).
 class TQuoteServerProcess {
  public:
-  explicit TQuoteServerProcess(const std::string& dataFile) {
+  explicit TQuoteServerProcess(const std::string& dataFile, int port = 0) {
+    const std::string portText = std::to_string(port);
     const char* root = std::getenv("VX_ROOT_DIR");
     const std::string program = std::string(root ? root : "build/root") + "/bin/vxquoted";
     portFile_ = dataFile + ".port";
@@ -154,8 +155,8 @@ class TQuoteServerProcess {
       if (getppid() != parent) _exit(1);
       const int null = ::open("/dev/null", 1);
       if (null >= 0) dup2(null, 1);
-      execl(program.c_str(), program.c_str(), "--port", "0", "--port-file", portFile_.c_str(),
-            dataFile.c_str(), static_cast<char*>(nullptr));
+      execl(program.c_str(), program.c_str(), "--port", portText.c_str(), "--port-file",
+            portFile_.c_str(), dataFile.c_str(), static_cast<char*>(nullptr));
       _exit(127);
     }
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);

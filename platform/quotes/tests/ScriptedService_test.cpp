@@ -207,6 +207,56 @@ TEST_F(ScriptedService, ClientEventsAndStatus) {
   EXPECT_EQ(client->Status(), qsUserDisconnected);
 }
 
+// A new connection takes up what the lost one held: each open record set is opened and asked
+// for its records again (one new-records event tells its holder), each started snapshot is
+// subscribed and started again; a set opened on the new connection is left alone.
+TEST_F(ScriptedService, ConnectingAgainRestoresRecordSetsAndSnapshots) {
+  auto rs = OpenEs(10);
+  auto snap = client->CreateSnapshot();
+  int quotes = 0;
+  snap->SetChangedFieldsHandler([&](IQuoteSnapshot&) { ++quotes; });
+  ASSERT_TRUE(snap->Subscribe("ES"));
+  snap->Start();
+  auto idle = client->CreateSnapshot();  // subscribed, never started
+  ASSERT_TRUE(idle->Subscribe("SLOW"));
+  client->DispatchEvents();
+
+  service.DropConnections();
+  client->DispatchEvents();
+  ASSERT_TRUE(service.PushBar("ES,5", vx::EncodeDate(2024, 3, 15) + (15 * 60 + 55) / 1440.0,
+                              {5040, 5041, 5039, 5040.5, 7}));
+  service.Accepting = false;
+  EXPECT_FALSE(client->Connect());
+  service.Accepting = true;
+  service.Log.clear();
+  changes.clear();
+  quotes = 0;
+  ASSERT_TRUE(client->Connect());
+  EXPECT_EQ(service.Log, (std::vector<std::string>{"OPEN ES,5:255", "REQ ES,5:255 10 -1",
+                                                   "SUB ES", "SUB SLOW"}));
+  client->DispatchEvents();
+  int first, last;
+  rs->RecordRange(first, last);
+  EXPECT_EQ(std::vector<int>({first, last}), std::vector<int>({147, 156}));
+  EXPECT_EQ(changes, (std::vector<Change>{{rcNewRecords, 156}}));
+  double close;
+  ASSERT_TRUE(rs->FieldValue(156, 3, close));
+  EXPECT_EQ(close, 5040.5);
+  EXPECT_EQ(quotes, 1);
+  EXPECT_EQ(snap->Value(qfLast), 5040.5);
+
+  // Pushes of the new connection reach the restored set; a second Connect restores nothing.
+  service.Tick("ES,5", 5041.25);
+  client->DispatchEvents();
+  ASSERT_TRUE(rs->FieldValue(156, 3, close));
+  EXPECT_EQ(close, 5041.25);
+  auto fresh = client->CreateRecordSet();
+  ASSERT_NE(fresh->Open("ES,5"), 0);
+  service.Log.clear();
+  ASSERT_TRUE(client->Connect());
+  EXPECT_TRUE(service.Log.empty());
+}
+
 TEST_F(ScriptedService, ObjectsOutlivingTheirClientAnswerNothing) {
   auto rs = OpenEs(5);
   auto snap = client->CreateSnapshot();

@@ -314,6 +314,52 @@ TEST_F(LiveShell, StatusButtonFollowsTheConnection) {
   EXPECT_TRUE(prompt.Messages.empty());
 }
 
+// The server stopped and started again: the status says so, and once connected again (the
+// status window's "Connect") the open live chart and the quote list follow the new server.
+TEST_F(LiveShell, LiveChartAndQuoteListFollowARestartedServer) {
+  root.root.Write("alerts/quotes.vx",
+                  "<?xml version=\"1.0\"?>\n<VX4 version=\"4.01\"><quotes>"
+                  "<quote symbol=\"ES\"/></quotes></VX4>\n");
+  Panel().SetSymbolText("ES");
+  Panel().IntervalComboBox->lineEdit()->setText("5");
+  Panel().BarsToGetEdit->setText("100");
+  Panel().NewLiveChartButton->click();
+  TChartChildWindow* chart = main->ActiveChartWindow();
+  ASSERT_NE(chart, nullptr);
+  ASSERT_EQ(chart->RealBarCount(), 100);
+  Panel().QuoteGridMenuButton->click();
+  ASSERT_EQ(Windows(), 2);
+  QTableWidget* grid = nullptr;
+  for (QMdiSubWindow* w : main->MdiArea->subWindowList())
+    if (auto* list = qobject_cast<TQuoteListForm*>(w->widget())) grid = list->QuoteGrid;
+  ASSERT_NE(grid, nullptr);
+  auto last = [grid] { return grid->item(0, 2) ? grid->item(0, 2)->text().toStdString() : ""; };
+
+  QToolButton* status = Panel().statusButton;
+  const int port = server->Port();
+  server.reset();
+  ASSERT_TRUE(Pump([&] { return status->toolTip().contains("Disconnected"); }))
+      << status->toolTip().toStdString();
+  EXPECT_TRUE(status->styleSheet().contains("#ff0000"));
+  server = std::make_unique<quotetest::TQuoteServerProcess>(
+      quotetest::WriteEsDataFile(root.data), port);
+  ConnectionStatusForm->ConnectButton->click();
+  ASSERT_TRUE(Pump([&] { return status->toolTip().contains("Connected"); }))
+      << status->toolTip().toStdString();
+
+  ASSERT_EQ(server->Control({"tick", "ES,5", "5071.25", "3"}), "CTLOK ok");
+  EXPECT_TRUE(Pump([&] { return chart->ChartOf()->GetBar(100).Close == 5071.25f; }))
+      << chart->ChartOf()->GetBar(100).Close;
+  ASSERT_EQ(server->Control({"bar", "ES,5", "20240315", "1555", "5071", "5072", "5070", "5071.5",
+                             "9"}),
+            "CTLOK ok");
+  EXPECT_TRUE(Pump([&] { return chart->RealBarCount() == 101; })) << chart->RealBarCount();
+  EXPECT_EQ(chart->ChartOf()->GetBar(101).Close, 5071.5f);
+  ASSERT_EQ(server->Control({"quote", "ES", "last=5013.75"}), "CTLOK ok");
+  EXPECT_TRUE(Pump([&] { return last() == "5013.75"; })) << last();
+  EXPECT_TRUE(prompt.Messages.empty());
+}
+
 TEST_F(LiveShell, QuoteListIsFedByTheServerAndKeptInTheWorkspace) {
   root.root.Write("alerts/quotes.vx",
                   "<?xml version=\"1.0\"?>\n<VX4 version=\"4.01\"><quotes>"
