@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "Folders.h"
+#include "MessagePrompt.h"
 #include "TextHelpers.h"
 #include "Vxdb.h"
 #include "Vxini.h"
@@ -18,6 +19,13 @@ namespace fs = std::filesystem;
 
 const char* const BuildFailedMessage = "An error occurred in one or more workspaces.";
 const char* const BuildDoneMessage = "Your workspaces have been saved.";
+
+std::string BuildFailedText(const std::vector<std::string>& Failed) {
+  std::string text = BuildFailedMessage;
+  for (size_t i = 0; i < Failed.size(); ++i)
+    text += (i == 0 ? MessageLineBreak : std::string(", ")) + "\"" + Failed[i] + "\"";
+  return text;
+}
 
 namespace {
 
@@ -36,14 +44,16 @@ void ForEachByName(const std::string& Table, F&& Each) {
 }
 
 // Builds each item into one batch of files put in place together; true when all were written.
-template <class Items, class F>
-bool BuildAll(const Items& List, F&& BuildOne) {
+// Failed gets the name of each item not built and of each file not put in place.
+template <class Items, class N, class F>
+bool BuildAll(const Items& List, N&& NameOf, F&& BuildOne, std::vector<std::string>& Failed) {
+  Failed.clear();
   vx::AtomicBatch batch;
-  bool failed = false;
   for (const auto& item : List)
-    if (!BuildOne(item, &batch)) failed = true;
-  if (!batch.Commit().empty()) failed = true;
-  return !failed;
+    if (!BuildOne(item, &batch)) Failed.push_back(NameOf(item));
+  for (const std::string& target : batch.Commit())
+    Failed.push_back(fs::path(target).filename().string());
+  return Failed.empty();
 }
 
 }  // namespace
@@ -126,9 +136,12 @@ std::string TBuildWorkspacesModel::SelectedCountText() const {
 }
 
 bool TBuildWorkspacesModel::Build(const std::string& TemplateFile) {
-  const bool ok = BuildAll(List, [&](const TChart& c, vx::AtomicBatch* Batch) {
-    return BuildChartWorkspace(Destination, c.Name, c.Number, TemplateFile, Batch);
-  });
+  const bool ok = BuildAll(
+      List, [](const TChart& c) { return c.Name; },
+      [&](const TChart& c, vx::AtomicBatch* Batch) {
+        return BuildChartWorkspace(Destination, c.Name, c.Number, TemplateFile, Batch);
+      },
+      Failed);
   if (ok) List.clear();
   return ok;
 }
@@ -203,12 +216,15 @@ bool TQuoteComBuildModel::Build(const std::string& TemplateFile) {
   std::vector<TRow> rows;
   for (const TRow& r : Rows)
     if (!r[0].empty()) rows.push_back(r);
-  const bool ok = BuildAll(rows, [&](const TRow& r, vx::AtomicBatch* Batch) {
-    int32_t bars = 0;
-    if (!vx::IniFile::ParseInteger(r[1], bars)) return false;
-    return BuildLiveChartWorkspace(Destination, r[0], bars, r[2] == "x", r[3], r[4], r[5], r[6],
-                                   TemplateFile, Batch);
-  });
+  const bool ok = BuildAll(
+      rows, [](const TRow& r) { return r[0]; },
+      [&](const TRow& r, vx::AtomicBatch* Batch) {
+        int32_t bars = 0;
+        if (!vx::IniFile::ParseInteger(r[1], bars)) return false;
+        return BuildLiveChartWorkspace(Destination, r[0], bars, r[2] == "x", r[3], r[4], r[5],
+                                       r[6], TemplateFile, Batch);
+      },
+      Failed);
   if (ok) Rows.clear();
   return ok;
 }

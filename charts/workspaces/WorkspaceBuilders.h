@@ -20,6 +20,9 @@ std::vector<std::string> ListTemplateFiles(const std::string& TemplatesFolder);
 
 // The final messages of both builders.
 extern const char* const BuildFailedMessage;  // "An error occurred in one or more workspaces."
+// The failure message followed by the quoted names of what was not written, so the user knows
+// which workspaces to look at.
+std::string BuildFailedText(const std::vector<std::string>& Failed);
 extern const char* const BuildDoneMessage;    // "Your workspaces have been saved."
 
 class TBuildWorkspacesModel {
@@ -58,6 +61,9 @@ class TBuildWorkspacesModel {
   // One workspace per listed chart into Destination; the list is cleared when every workspace
   // was written. True on success (the final message is the caller's, after the hourglass).
   bool Build(const std::string& TemplateFile);
+  // After Build: the charts whose workspace was not written (their names), or the workspace
+  // files that could not be put in place.
+  std::vector<std::string> Failed;
 
   std::string Destination;
 
@@ -103,6 +109,9 @@ class TQuoteComBuildModel {
   // first interval is empty or whose file cannot be written fails alone. The rows are cleared
   // when every workspace was written. True on success.
   bool Build(const std::string& TemplateFile);
+  // After Build: the symbols whose workspace was not written, or the workspace files that could
+  // not be put in place.
+  std::vector<std::string> Failed;
 
   std::vector<TRow> Rows;
   std::string Destination;

@@ -163,7 +163,9 @@ TEST_F(BuilderRoot, PortfolioBuilderListsChoosesAndBuilds) {
   f.CopyAllButton->click();
   f.useTemplateCheckBox->setChecked(false);
   f.BuildButton->click();
-  EXPECT_EQ(Shown(), std::vector<std::string>{"An error occurred in one or more workspaces."});
+  // The message names the workspace that was not written.
+  EXPECT_EQ(Shown(), std::vector<std::string>{"An error occurred in one or more workspaces.\n\r"
+                                              "\"Gold.vxw\""});
   EXPECT_TRUE(fs::is_regular_file(Dest + "/Oil.vxw"));
   EXPECT_EQ(f.ChosenList->count(), 3);
   f.RemoveAllButton->click();
@@ -228,8 +230,10 @@ TEST_F(BuilderRoot, SymbolListBuilderMakesLiveWorkspaces) {
 
   f.SelectGroupButton->click();
   f.BuildButton->click();
-  // EUR/USD and the row with "many" fail; the others are written (QC:DEF twice, the same file).
-  EXPECT_EQ(Shown(), std::vector<std::string>{"An error occurred in one or more workspaces."});
+  // EUR/USD and the row with "many" fail, named in the message; the others are written (QC:DEF
+  // twice, the same file).
+  EXPECT_EQ(Shown(), std::vector<std::string>{"An error occurred in one or more workspaces.\n\r"
+                                              "\"EUR/USD\", \"QC:DEF\""});
   EXPECT_EQ(Files(Dest), (std::vector<std::string>{"=X.vxw", "ABC.vxw", "DEF.vxw"}));
   pugi::xml_document doc;
   ASSERT_TRUE(doc.load_file((Dest + "/ABC.vxw").c_str()));

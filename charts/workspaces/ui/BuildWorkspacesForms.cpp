@@ -281,7 +281,7 @@ void TBuildWorkspacesForm::Build() {
     WaitCursor wait;
     built = Model.Build(templateFile);
   }
-  ShowMessageBox(built ? BuildDoneMessage : BuildFailedMessage);
+  ShowMessageBox(built ? std::string(BuildDoneMessage) : BuildFailedText(Model.Failed));
   ShowChosen(Model.Chosen().empty() ? -1 : ChosenList->currentRow());
 }
 
@@ -471,6 +471,6 @@ void TBuildQuoteComWorkspacesForm::Build() {
     WaitCursor wait;
     built = Model.Build(templateFile);
   }
-  ShowMessageBox(built ? BuildDoneMessage : BuildFailedMessage);
+  ShowMessageBox(built ? std::string(BuildDoneMessage) : BuildFailedText(Model.Failed));
   ShowRows(SymbolGrid->currentRow());
 }
