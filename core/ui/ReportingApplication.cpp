@@ -1,18 +1,37 @@
 #include "ReportingApplication.h"
 
 #include <exception>
+#include <string>
 
 #include "MessagePrompt.h"
 
 namespace vx {
 
+namespace {
+
+// The message box runs its own event loop: a window whose painting throws would throw again
+// there, and each error would open one more box. Errors while one is shown are not shown.
+bool Reporting = false;
+
+void Report(const std::string& Text) {
+  if (Reporting) return;
+  Reporting = true;
+  try {
+    ShowMessageBox(Text);
+  } catch (...) {
+  }
+  Reporting = false;
+}
+
+}  // namespace
+
 bool TReportingApplication::notify(QObject* receiver, QEvent* event) {
   try {
     return QApplication::notify(receiver, event);
   } catch (const std::exception& e) {
-    ShowMessageBox(e.what());
+    Report(e.what());
   } catch (...) {
-    ShowMessageBox("An unexpected error occurred.");
+    Report("An unexpected error occurred.");
   }
   return false;
 }

@@ -53,14 +53,28 @@ TEST(ReportingApplication, ACommandThatCannotSaveIsReportedAndTheProgramGoesOn) 
   EXPECT_EQ(vx::IniFile(saved).ReadString("Open", "OpenLast", ""), "1");
 }
 
-TEST(ReportingApplication, AnyThrownValueIsReported) {
+TEST(ReportingApplication, AnyThrownValueIsReportedOnceWhileItsMessageIsShown) {
   App();
-  TScriptedPrompt prompt;
   struct Thrower : QObject {
     bool event(QEvent*) override { throw 42; }
   } thrower;
+  // The message box's own event loop meets the same failing window again (a paint that throws).
+  struct Prompt : TScriptedPrompt {
+    QObject* Again = nullptr;
+    void MessageBox(const std::string& Text) override {
+      TScriptedPrompt::MessageBox(Text);
+      QEvent again(QEvent::User);
+      if (Again && Messages.size() < 5) QCoreApplication::sendEvent(Again, &again);
+    }
+  } prompt;
+  prompt.Again = &thrower;
   QEvent event(QEvent::User);
   EXPECT_FALSE(QCoreApplication::sendEvent(&thrower, &event));
   ASSERT_EQ(prompt.Messages.size(), 1u);
   EXPECT_FALSE(prompt.Messages[0].Text.empty());
+
+  // Once that message is closed, the next error is shown again.
+  prompt.Again = nullptr;
+  EXPECT_FALSE(QCoreApplication::sendEvent(&thrower, &event));
+  EXPECT_EQ(prompt.Messages.size(), 2u);
 }
