@@ -69,12 +69,17 @@ TEST_F(LiveWindow, OpensReloadsAndTicks) {
   EXPECT_EQ(window.RealBarCount(), 120);
   EXPECT_EQ(window.ChartDisplayName(), "ES");
 
-  // A new bar: the record set posts a reload to the window.
+  // A new bar: the record set posts a reload to the window, and the view that showed the
+  // newest bar moves on with it.
+  const TChartView& view = window.ChartBox->View;
+  ASSERT_EQ(view.LastBar, 120);
+  const int firstShown = view.FirstBar;
   service.PushBar("ES,5", EncodeDate(2024, 3, 15) + (15 * 60 + 55) / 1440.0,
                   {5041, 5043, 5040, 5042, 9});
   Pump();
   EXPECT_EQ(window.RealBarCount(), 121);
   EXPECT_EQ(window.ChartBox->Chart->Bar(121).Close, 5042.0f);
+  EXPECT_EQ(std::pair(view.FirstBar, view.LastBar), std::pair(firstShown + 1, 121));
 
   // A tick: the last bar anew.
   service.Tick("ES,5", 5044.5, 1);
@@ -82,9 +87,16 @@ TEST_F(LiveWindow, OpensReloadsAndTicks) {
   EXPECT_EQ(window.RealBarCount(), 121);
   EXPECT_EQ(window.ChartBox->Chart->Bar(121).Close, 5044.5f);
 
+  // Scrolled back, the view stays where the trader put it.
+  window.ChartBox->View.SetRange(firstShown - 10, 111);
+  service.PushBar("ES,5", EncodeDate(2024, 3, 15) + 16 * 60 / 1440.0, {5044, 5045, 5043, 5044, 3});
+  Pump();
+  EXPECT_EQ(window.RealBarCount(), 122);
+  EXPECT_EQ(std::pair(view.FirstBar, view.LastBar), std::pair(firstShown - 10, 111));
+
   // "+ 50": fifty more bars of history.
   window.AddBars();
-  EXPECT_EQ(window.RealBarCount(), 156);  // all the service has
+  EXPECT_EQ(window.RealBarCount(), 157);  // all the service has
   EXPECT_TRUE(prompt.Messages.empty());
 
   // An unknown symbol: the pane's message, no chart.

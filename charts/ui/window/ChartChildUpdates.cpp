@@ -48,9 +48,15 @@ void TChartChildWindow::ReloadBars() {
   if (!ChartBox->Chart) return;
   TChartView& view = ChartBox->View;
   const double first = view.FirstVisibleDate(), last = view.LastVisibleDate();
+  const int before = RealBarCount();
+  const bool atEnd = view.LastBar >= before;
   ChartBox->Reload();
   if (view.FirstVisibleDate() < first)
     view.SetRange(ChartBox->Chart->IndexOfDate(first), ChartBox->Chart->IndexOfDate(last));
+  // A live chart showing its newest bar keeps showing it as new bars come.
+  const int added = RealBarCount() - before;
+  if (LiveChart && atEnd && added > 0 && view.LastBar < RealBarCount())
+    view.SetRange(view.FirstBar + added, view.LastBar + added);
   RecalculateAll();
   RepaintChart();
   PassLastBarToAlerts();
