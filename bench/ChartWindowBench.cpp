@@ -7,7 +7,6 @@
 
 #include <QApplication>
 #include <QMouseEvent>
-#include <cstdlib>
 
 #include "ChartBox.h"
 #include "ChartChild.h"
@@ -89,12 +88,3 @@ void BM_OpenWindow(benchmark::State& state) {
 BENCHMARK(BM_MouseMoveCrosshair)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MouseMoveCrosshairComposed)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_OpenWindow)->Unit(benchmark::kMillisecond)->Iterations(5);
-
-int main(int argc, char** argv) {
-  if (!std::getenv("QT_QPA_PLATFORM")) ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

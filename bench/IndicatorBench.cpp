@@ -10,7 +10,6 @@
 #include <QApplication>
 #include <QImage>
 #include <cmath>
-#include <cstdlib>
 #include <memory>
 
 #include "ChartBox.h"
@@ -156,12 +155,3 @@ BENCHMARK(BM_AddRsiPane)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AddMacdPane)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AddBollingerOverlay)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScrollPage)->Arg(10000)->Arg(300)->Unit(benchmark::kMillisecond);
-
-int main(int argc, char** argv) {
-  if (!std::getenv("QT_QPA_PLATFORM")) ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

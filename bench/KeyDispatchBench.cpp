@@ -5,7 +5,6 @@
 
 #include <QApplication>
 #include <QKeyEvent>
-#include <cstdlib>
 
 #include "AppMessage.h"
 #include "ChartBox.h"
@@ -69,12 +68,3 @@ void BM_HeldLeftKey(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_HeldLeftKey)->Unit(benchmark::kMillisecond);
-
-int main(int argc, char** argv) {
-  if (!std::getenv("QT_QPA_PLATFORM")) ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

@@ -8,7 +8,6 @@
 
 #include <QApplication>
 #include <QMouseEvent>
-#include <cstdlib>
 
 #include "ChartBox.h"
 #include "ChartChild.h"
@@ -148,12 +147,3 @@ BENCHMARK(BM_RenderWithObjects)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RubberBandMove)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RubberBandMoveComposed)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CommitAmongObjects)->Unit(benchmark::kMillisecond);
-
-int main(int argc, char** argv) {
-  if (!std::getenv("QT_QPA_PLATFORM")) ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

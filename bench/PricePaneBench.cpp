@@ -4,7 +4,6 @@
 
 #include <QApplication>
 #include <cmath>
-#include <cstdlib>
 #include <vector>
 
 #include "ChartBox.h"
@@ -70,12 +69,3 @@ void BM_PricePaneColourBars(benchmark::State& state) { RenderPane(state, 3); }
 BENCHMARK(BM_PricePaneOHLC)->Arg(10000)->Arg(300)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PricePaneCandles)->Arg(10000)->Arg(300)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PricePaneColourBars)->Arg(10000)->Arg(300)->Unit(benchmark::kMillisecond);
-
-int main(int argc, char** argv) {
-  if (!std::getenv("QT_QPA_PLATFORM")) ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

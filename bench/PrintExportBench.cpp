@@ -5,7 +5,6 @@
 
 #include <QApplication>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 
 #include "Barlist.h"
@@ -85,12 +84,3 @@ BENCHMARK(BM_ExportCsvMillionBars)->Unit(benchmark::kMillisecond)->Iterations(3)
 BENCHMARK(BM_CsvTextMillionBars)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_OpenBarListHundredThousand)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_CaptureGif1920x1080)->Unit(benchmark::kMillisecond)->Iterations(10);
-
-int main(int argc, char** argv) {
-  if (!std::getenv("QT_QPA_PLATFORM")) ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

@@ -115,12 +115,3 @@ void BM_ReopenWorkspace(benchmark::State& state) {
 
 BENCHMARK(BM_SaveWorkspace)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReopenWorkspace)->Unit(benchmark::kMillisecond)->Iterations(5);
-
-int main(int argc, char** argv) {
-  if (!std::getenv("QT_QPA_PLATFORM")) ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
