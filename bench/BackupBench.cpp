@@ -8,10 +8,10 @@
 #include <random>
 #include <string>
 
-#include "BackupArchive.h"
-#include "fs/AtomicBatch.h"
-#include "makeWorkspaceFileU.h"
-#include "restore/RestoreArchive.h"
+#include "charts/backup/BackupArchive.h"
+#include "platform/fs/AtomicBatch.h"
+#include "charts/workspaces/WorkspaceFile.h"
+#include "utilities/restore/RestoreArchive.h"
 
 namespace fs = std::filesystem;
 

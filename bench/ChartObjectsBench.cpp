@@ -8,15 +8,15 @@
 #include <memory>
 #include <random>
 
-#include "BarLabel.h"
-#include "ChartBox.h"
-#include "ChartLoad.h"
-#include "Charts.h"
-#include "GdiCanvas.h"
-#include "PriceLevel.h"
-#include "PriceTimeSquare.h"
-#include "TextObjects.h"
-#include "TimeLine.h"
+#include "objects/BarLabel.h"
+#include "charts/panes/ui/ChartBox.h"
+#include "objects/view/ChartLoad.h"
+#include "core/chart/Charts.h"
+#include "platform/canvas/GdiCanvas.h"
+#include "objects/PriceLevel.h"
+#include "objects/PriceTimeSquare.h"
+#include "objects/TextObjects.h"
+#include "objects/TimeLine.h"
 
 namespace {
 

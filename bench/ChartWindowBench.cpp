@@ -8,12 +8,12 @@
 #include <QApplication>
 #include <QMouseEvent>
 
-#include "ChartBox.h"
-#include "ChartChild.h"
-#include "Folders.h"
-#include "MinuteRoot.h"
-#include "PriceAxes.h"
-#include "ShellHost.h"
+#include "charts/panes/ui/ChartBox.h"
+#include "charts/window/ui/ChartChildWindow.h"
+#include "core/settings/Folders.h"
+#include "bench/MinuteRoot.h"
+#include "charts/panes/ui/PriceAxes.h"
+#include "charts/window/ui/ShellHost.h"
 
 namespace {
 

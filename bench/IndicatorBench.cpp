@@ -12,15 +12,15 @@
 #include <cmath>
 #include <memory>
 
-#include "ChartBox.h"
-#include "ChartLoad.h"
-#include "Charts.h"
-#include "GdiCanvas.h"
-#include "PaneIndicators.h"
-#include "PriceOverlaySlots.h"
-#include "PriceOverlays.h"
-#include "TimeStudyBox.h"
-#include "TimeStudyManager.h"
+#include "charts/panes/ui/ChartBox.h"
+#include "objects/view/ChartLoad.h"
+#include "core/chart/Charts.h"
+#include "platform/canvas/GdiCanvas.h"
+#include "analysis/indicators/PaneIndicators.h"
+#include "analysis/ui/PriceOverlaySlots.h"
+#include "analysis/indicators/PriceOverlays.h"
+#include "charts/panes/ui/TimeStudyBox.h"
+#include "charts/window/ui/TimeStudyManager.h"
 
 namespace {
 

@@ -6,14 +6,14 @@
 #include <QApplication>
 #include <QKeyEvent>
 
-#include "AppMessage.h"
-#include "ChartBox.h"
-#include "ChartChild.h"
-#include "Main.h"
-#include "MinuteRoot.h"
-#include "PriceAxes.h"
-#include "ScreenMngr.h"
-#include "TimeBox.h"
+#include "charts/shell/ui/AppMessage.h"
+#include "charts/panes/ui/ChartBox.h"
+#include "charts/window/ui/ChartChildWindow.h"
+#include "charts/shell/ui/VexorMainForm.h"
+#include "bench/MinuteRoot.h"
+#include "charts/panes/ui/PriceAxes.h"
+#include "charts/shell/ui/ScreenManager.h"
+#include "charts/panes/ui/TimeBox.h"
 
 namespace {
 

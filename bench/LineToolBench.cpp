@@ -9,16 +9,16 @@
 #include <QApplication>
 #include <QMouseEvent>
 
-#include "ChartBox.h"
-#include "ChartChild.h"
-#include "Folders.h"
-#include "LineTools.h"
-#include "MinuteRoot.h"
-#include "PriceAxes.h"
-#include "Trend.h"
-#include "holidaysU.h"
-#include "ini/IniFile.h"
-#include "undoU.h"
+#include "charts/panes/ui/ChartBox.h"
+#include "charts/window/ui/ChartChildWindow.h"
+#include "core/settings/Folders.h"
+#include "tools/LineTools.h"
+#include "bench/MinuteRoot.h"
+#include "charts/panes/ui/PriceAxes.h"
+#include "objects/Trend.h"
+#include "core/dates/HolidayList.h"
+#include "platform/ini/IniFile.h"
+#include "core/chart/UndoManager.h"
 
 namespace {
 

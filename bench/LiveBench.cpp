@@ -8,13 +8,13 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "Folders.h"
-#include "QuoteFixtures.h"
-#include "RootLayout.h"
-#include "ScriptedQuoteService.h"
-#include "chartsLiveQuoteComU.h"
-#include "getMktHoursU.h"
-#include "holidaysU.h"
+#include "core/settings/Folders.h"
+#include "platform/quotes/tests/QuoteFixtures.h"
+#include "core/settings/RootLayout.h"
+#include "platform/quotes/ScriptedQuoteService.h"
+#include "core/live/ChartLiveQuoteCom.h"
+#include "core/dates/MktHours.h"
+#include "core/dates/HolidayList.h"
 
 using namespace vx::quotes;
 

@@ -6,12 +6,12 @@
 #include <fstream>
 #include <string>
 
-#include "Folders.h"
-#include "RootLayout.h"
-#include "VxDateTime.h"
-#include "Vxdb.h"
-#include "holidaysU.h"
-#include "ini/IniFile.h"
+#include "core/settings/Folders.h"
+#include "core/settings/RootLayout.h"
+#include "platform/datetime/VxDateTime.h"
+#include "core/settings/Vxdb.h"
+#include "core/dates/HolidayList.h"
+#include "platform/ini/IniFile.h"
 
 struct TMinuteRoot {
   std::string root, data;

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <vector>
 
-#include "ChartBox.h"
+#include "charts/panes/ui/ChartBox.h"
 
 namespace {
 

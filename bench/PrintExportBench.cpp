@@ -7,13 +7,13 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "Barlist.h"
-#include "BarsCsv.h"
-#include "ChartBox.h"
-#include "ChartChild.h"
-#include "ControlHelpers.h"
-#include "Folders.h"
-#include "MinuteRoot.h"
+#include "charts/window/ui/BrowseBarListForm.h"
+#include "charts/window/BarsCsv.h"
+#include "charts/panes/ui/ChartBox.h"
+#include "charts/window/ui/ChartChildWindow.h"
+#include "core/ui/ControlHelpers.h"
+#include "core/settings/Folders.h"
+#include "bench/MinuteRoot.h"
 
 namespace {
 

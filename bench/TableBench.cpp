@@ -1,6 +1,6 @@
 // Whole-table operation on a large pivot table: load, change one row, save atomically.
-#include "RootLayout.h"
-#include "table/DataSet.h"
+#include "core/settings/RootLayout.h"
+#include "platform/table/DataSet.h"
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>

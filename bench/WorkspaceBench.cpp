@@ -9,16 +9,16 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "ChartBox.h"
-#include "ChartChild.h"
-#include "Folders.h"
-#include "Main.h"
-#include "MessagePrompt.h"
-#include "RootLayout.h"
-#include "ScreenMngr.h"
-#include "Trend.h"
-#include "Vxdb.h"
-#include "holidaysU.h"
+#include "charts/panes/ui/ChartBox.h"
+#include "charts/window/ui/ChartChildWindow.h"
+#include "core/settings/Folders.h"
+#include "charts/shell/ui/VexorMainForm.h"
+#include "core/services/MessagePrompt.h"
+#include "core/settings/RootLayout.h"
+#include "charts/shell/ui/ScreenManager.h"
+#include "objects/Trend.h"
+#include "core/settings/Vxdb.h"
+#include "core/dates/HolidayList.h"
 
 namespace {
 

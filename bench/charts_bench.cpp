@@ -6,13 +6,13 @@
 #include <filesystem>
 #include <fstream>
 
-#include "Charts.h"
-#include "MinuteRoot.h"
-#include "Folders.h"
-#include "RootLayout.h"
-#include "VxDateTime.h"
-#include "Vxdb.h"
-#include "ostrel4.h"
+#include "core/chart/Charts.h"
+#include "bench/MinuteRoot.h"
+#include "core/settings/Folders.h"
+#include "core/settings/RootLayout.h"
+#include "platform/datetime/VxDateTime.h"
+#include "core/settings/Vxdb.h"
+#include "marketdata/include/ostrel4.h"
 
 namespace {
 constexpr int kBars = 1000000;

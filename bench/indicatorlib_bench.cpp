@@ -1,5 +1,5 @@
 // Speed of the indicator library over 1,000,000 single-float bars.
-#include "Pennix4.h"
+#include "indicatorlib/include/Pennix4.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,7 +1,7 @@
 // Cost of the market data library's calls.
 #include <benchmark/benchmark.h>
 
-#include "ostrel4.h"
+#include "marketdata/include/ostrel4.h"
 
 static void BM_ReadBarEmptySlot(benchmark::State& state) {
   MktFileClose();

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "ostrel4.h"
+#include "marketdata/include/ostrel4.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <filesystem>
 #include <string>
 
-#include "bytes/Mbf.h"
-#include "ostrel4.h"
+#include "platform/bytes/Mbf.h"
+#include "marketdata/include/ostrel4.h"
 
 namespace {
 

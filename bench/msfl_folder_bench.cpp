@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "bytes/LittleEndian.h"
-#include "bytes/Mbf.h"
-#include "ostrel4.h"
+#include "platform/bytes/LittleEndian.h"
+#include "platform/bytes/Mbf.h"
+#include "marketdata/include/ostrel4.h"
 
 namespace {
 

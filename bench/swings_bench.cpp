@@ -7,10 +7,10 @@
 #include <memory>
 #include <random>
 
-#include "Charts.h"
-#include "SwingFile.h"
-#include "SwingParams.h"
-#include "SwingsATR.h"
+#include "core/chart/Charts.h"
+#include "core/swings/SwingFile.h"
+#include "core/studies/SwingParams.h"
+#include "core/indicators/SwingsATR.h"
 
 namespace {
 

@@ -1,16 +1,16 @@
-#include "ShellFuzzSupport.h"
+#include "fuzz/ShellFuzzSupport.h"
 
 #include <QApplication>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 
-#include "ChartFixtures.h"
-#include "Folders.h"
-#include "InstallIndicators.h"
-#include "MessagePrompt.h"
-#include "RootLayout.h"
-#include "holidaysU.h"
+#include "core/tests/ChartFixtures.h"
+#include "core/settings/Folders.h"
+#include "analysis/ui/InstallIndicators.h"
+#include "core/services/MessagePrompt.h"
+#include "core/settings/RootLayout.h"
+#include "core/dates/HolidayList.h"
 
 namespace vxfuzz {
 

@@ -1,6 +1,6 @@
-#include "EraseTool.h"
+#include "tools/EraseTool.h"
 
-#include "LineSet.h"
+#include "objects/LineSet.h"
 
 TEraseTool::TEraseTool(IToolPane& pane, TEraseMode mode) : TLineTool(pane), EraseMode(mode) {
   CursorNumber = 1;

@@ -3,7 +3,7 @@
 // all empties the pane's root group at once.
 #pragma once
 
-#include "LineTool.h"
+#include "tools/LineTool.h"
 
 enum TEraseMode : uint8_t {
   emOne = 0,       // the object

@@ -1,12 +1,12 @@
-#include "LineTool.h"
+#include "tools/LineTool.h"
 
 #include <cmath>
 #include <cstdlib>
 
-#include "LineSet.h"
-#include "PaneObjects.h"
-#include "Trend.h"
-#include "Vxrstate.h"
+#include "objects/LineSet.h"
+#include "objects/PaneObjects.h"
+#include "objects/Trend.h"
+#include "core/settings/Vxrstate.h"
 
 using vx::TChartPoint;
 using vx::TLine;

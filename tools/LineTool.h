@@ -11,7 +11,7 @@
 #include <string>
 #include <utility>
 
-#include "ChartPoint.h"
+#include "objects/ChartPoint.h"
 
 namespace vx {
 class TChartView;

@@ -1,14 +1,14 @@
-#include "LineTools.h"
+#include "tools/LineTools.h"
 
 #include <cmath>
 #include <cstdlib>
 
-#include "ChartView.h"
-#include "PaneObjects.h"
-#include "PriceLevel.h"
-#include "TimeLine.h"
-#include "Trend.h"
-#include "Vxdesk.h"
+#include "objects/view/ChartView.h"
+#include "objects/PaneObjects.h"
+#include "objects/PriceLevel.h"
+#include "objects/TimeLine.h"
+#include "objects/Trend.h"
+#include "core/settings/Vxdesk.h"
 
 using vx::TChartPoint;
 

@@ -5,7 +5,7 @@
 
 #include <optional>
 
-#include "LineTool.h"
+#include "tools/LineTool.h"
 
 namespace vx {
 class TTime;

@@ -1,12 +1,12 @@
-#include "ParallelTool.h"
+#include "tools/ParallelTool.h"
 
 #include <algorithm>
 #include <typeinfo>
 #include <vector>
 
-#include "LineSet.h"
-#include "PaneObjects.h"
-#include "Trend.h"
+#include "objects/LineSet.h"
+#include "objects/PaneObjects.h"
+#include "objects/Trend.h"
 
 using vx::TChartPoint;
 using vx::TLine;

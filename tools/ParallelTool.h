@@ -4,8 +4,8 @@
 // of a given line sits in the chart at once and one click places it. The tool then ends.
 #pragma once
 
-#include "LineTool.h"
-#include "Vxdesk.h"
+#include "tools/LineTool.h"
+#include "core/settings/Vxdesk.h"
 
 class TParallelTool : public TLineTool {
  public:

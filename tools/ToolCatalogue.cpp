@@ -1,10 +1,10 @@
-#include "ToolCatalogue.h"
+#include "tools/ToolCatalogue.h"
 
 #include <map>
 
-#include "EraseTool.h"
-#include "LineTools.h"
-#include "ParallelTool.h"
+#include "tools/EraseTool.h"
+#include "tools/LineTools.h"
+#include "tools/ParallelTool.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "LineTool.h"
+#include "tools/LineTool.h"
 
 enum class TToolKind {
   Trend,

@@ -1,4 +1,4 @@
-#include "ToolDialogs.h"
+#include "tools/ToolDialogs.h"
 
 #include <map>
 

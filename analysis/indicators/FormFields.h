@@ -5,7 +5,7 @@
 #include <utility>
 #include <variant>
 
-#include "IndicatorForms.h"
+#include "analysis/indicators/IndicatorForms.h"
 
 namespace forms {
 

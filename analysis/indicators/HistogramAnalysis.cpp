@@ -1,15 +1,15 @@
-#include "HistogramAnalysis.h"
+#include "analysis/indicators/HistogramAnalysis.h"
 
 #include <pugixml.hpp>
 
 #include <algorithm>
 
-#include "Charts.h"
-#include "FileValues.h"
-#include "ReportKinds.h"
-#include "Vxdb.h"
-#include "XmlUtils.h"
-#include "table/DataSet.h"
+#include "core/chart/Charts.h"
+#include "core/text/FileValues.h"
+#include "core/services/ReportKinds.h"
+#include "core/settings/Vxdb.h"
+#include "core/text/XmlUtils.h"
+#include "platform/table/DataSet.h"
 
 using namespace vx;
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "AnalysisPanes.h"
-#include "IndicatorAnalysis.h"
+#include "core/studies/AnalysisPanes.h"
+#include "analysis/indicators/IndicatorAnalysis.h"
 
 struct TBarDateAndScore {
   double Date = 0;  // days since 1899-12-30, the time of day as the fraction

@@ -1,4 +1,4 @@
-#include "IndicatorAnalysis.h"
+#include "analysis/indicators/IndicatorAnalysis.h"
 
 #include <pugixml.hpp>
 
@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "IndicatorCalls.h"
+#include "core/indicators/IndicatorCalls.h"
 
 using namespace vx;
 

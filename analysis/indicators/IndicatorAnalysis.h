@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "Analysis.h"
-#include "Prices.h"
+#include "core/studies/Analysis.h"
+#include "core/chart/Prices.h"
 
 // Kinds of the indicator analyses (set by every constructor; nothing reads them).
 enum TIndicatorKind : int32_t {

@@ -10,7 +10,7 @@
 #include <string>
 #include <variant>
 
-#include "XmlUtils.h"
+#include "core/text/XmlUtils.h"
 
 template <class P>
 struct TAttribute {

@@ -1,8 +1,8 @@
-#include "IndicatorCatalog.h"
+#include "analysis/indicators/IndicatorCatalog.h"
 
-#include "HistogramAnalysis.h"
-#include "PaneIndicators.h"
-#include "PriceOverlays.h"
+#include "analysis/indicators/HistogramAnalysis.h"
+#include "analysis/indicators/PaneIndicators.h"
+#include "analysis/indicators/PriceOverlays.h"
 
 std::unique_ptr<TTITimeStudyAnalysis> CreatePaneAnalysisFromXml(const std::string& name,
                                                                 IAnalysisView& view,

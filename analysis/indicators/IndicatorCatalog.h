@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "IndicatorAnalysis.h"
+#include "analysis/indicators/IndicatorAnalysis.h"
 
 // The analysis of a pane indicator or the histogram made from its element ("storchRsi" is read
 // as "vxOscillator"); nullptr for any other name. Throws what the making throws (an unreadable

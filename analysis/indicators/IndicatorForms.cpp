@@ -1,10 +1,10 @@
-#include "IndicatorForms.h"
+#include "analysis/indicators/IndicatorForms.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "ComUtils.h"
-#include "ini/IniFile.h"
+#include "core/text/ComUtils.h"
+#include "platform/ini/IniFile.h"
 
 // ---- the model ----
 

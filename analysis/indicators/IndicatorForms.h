@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "IndicatorAnalysis.h"
+#include "analysis/indicators/IndicatorAnalysis.h"
 
 enum class TFieldKind {
   Integer,  // a whole number with spin buttons

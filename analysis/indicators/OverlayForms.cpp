@@ -1,6 +1,6 @@
 // The option dialogs of the five price-pane overlays: one row of controls per band set or line.
-#include "FormFields.h"
-#include "PriceOverlays.h"
+#include "analysis/indicators/FormFields.h"
+#include "analysis/indicators/PriceOverlays.h"
 
 using namespace forms;
 using vx::TColor;

@@ -1,4 +1,4 @@
-#include "PaneIndicators.h"
+#include "analysis/indicators/PaneIndicators.h"
 
 #include <algorithm>
 #include <array>
@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <functional>
 
-#include "ChartSeries.h"
+#include "core/indicators/ChartSeries.h"
 
 using namespace vx;
 

@@ -8,8 +8,8 @@
 #include <span>
 #include <string>
 
-#include "IndicatorAnalysis.h"
-#include "IndicatorAttributes.h"
+#include "analysis/indicators/IndicatorAnalysis.h"
+#include "analysis/indicators/IndicatorAttributes.h"
 
 struct TADXParams {
   int32_t Length = 10, Reference = 10;

@@ -1,8 +1,8 @@
-#include "PriceOverlays.h"
+#include "analysis/indicators/PriceOverlays.h"
 
 #include <algorithm>
 
-#include "ChartSeries.h"
+#include "core/indicators/ChartSeries.h"
 
 using namespace vx;
 

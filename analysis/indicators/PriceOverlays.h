@@ -10,8 +10,8 @@
 #include <span>
 #include <string>
 
-#include "IndicatorAnalysis.h"
-#include "IndicatorAttributes.h"
+#include "analysis/indicators/IndicatorAnalysis.h"
+#include "analysis/indicators/IndicatorAttributes.h"
 
 // One moving-average line; PriceType is a price type of the price arrays.
 struct TMALineSet {

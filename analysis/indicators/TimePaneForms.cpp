@@ -1,6 +1,6 @@
 // The option dialogs of the fifteen pane indicators.
-#include "FormFields.h"
-#include "PaneIndicators.h"
+#include "analysis/indicators/FormFields.h"
+#include "analysis/indicators/PaneIndicators.h"
 
 using namespace forms;
 

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "ChartSeries.h"
-#include "IndicatorFixtures.h"
-#include "MessagePrompt.h"
-#include "Reference.h"
-#include "ScriptedPrompt.h"
+#include "core/indicators/ChartSeries.h"
+#include "analysis/tests/IndicatorFixtures.h"
+#include "core/services/MessagePrompt.h"
+#include "analysis/tests/Reference.h"
+#include "core/services/ScriptedPrompt.h"
 
 using namespace indtest;
 

@@ -6,13 +6,13 @@
 
 #include <sstream>
 
-#include "HistogramAnalysis.h"
-#include "IndicatorCatalog.h"
-#include "IndicatorFixtures.h"
-#include "RecordingCanvas.h"
-#include "TestViews.h"
-#include "Vxdb.h"
-#include "table/DataSet.h"
+#include "analysis/indicators/HistogramAnalysis.h"
+#include "analysis/indicators/IndicatorCatalog.h"
+#include "analysis/tests/IndicatorFixtures.h"
+#include "platform/canvas/RecordingCanvas.h"
+#include "analysis/tests/TestViews.h"
+#include "core/settings/Vxdb.h"
+#include "platform/table/DataSet.h"
 
 using namespace indtest;
 

@@ -1,4 +1,4 @@
-#include "IndicatorFixtures.h"
+#include "analysis/tests/IndicatorFixtures.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,11 +6,11 @@
 #include <filesystem>
 #include <stdexcept>
 
-#include "Folders.h"
-#include "Mkterr.h"
-#include "RootLayout.h"
-#include "TempDir.h"
-#include "Vxdb.h"
+#include "core/settings/Folders.h"
+#include "core/chart/Mkterr.h"
+#include "core/settings/RootLayout.h"
+#include "platform/testsupport/TempDir.h"
+#include "core/settings/Vxdb.h"
 
 namespace fs = std::filesystem;
 

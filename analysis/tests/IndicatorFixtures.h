@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "Charts.h"
-#include "IndicatorCalls.h"
+#include "core/chart/Charts.h"
+#include "core/indicators/IndicatorCalls.h"
 
 namespace indtest {
 

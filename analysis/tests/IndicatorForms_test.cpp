@@ -5,12 +5,12 @@
 #include <fstream>
 #include <sstream>
 
-#include "IndicatorFixtures.h"
-#include "IndicatorForms.h"
-#include "PaneIndicators.h"
-#include "PriceOverlays.h"
-#include "TempDir.h"
-#include "TestViews.h"
+#include "analysis/tests/IndicatorFixtures.h"
+#include "analysis/indicators/IndicatorForms.h"
+#include "analysis/indicators/PaneIndicators.h"
+#include "analysis/indicators/PriceOverlays.h"
+#include "platform/testsupport/TempDir.h"
+#include "analysis/tests/TestViews.h"
 
 using namespace indtest;
 

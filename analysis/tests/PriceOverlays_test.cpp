@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "IndicatorCatalog.h"
-#include "IndicatorFixtures.h"
-#include "PriceOverlays.h"
-#include "RecordingCanvas.h"
-#include "Reference.h"
-#include "TestViews.h"
+#include "analysis/indicators/IndicatorCatalog.h"
+#include "analysis/tests/IndicatorFixtures.h"
+#include "analysis/indicators/PriceOverlays.h"
+#include "platform/canvas/RecordingCanvas.h"
+#include "analysis/tests/Reference.h"
+#include "analysis/tests/TestViews.h"
 
 using namespace indtest;
 using vx::TRecordingCanvas;

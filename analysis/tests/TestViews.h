@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "Analysis.h"
-#include "Charts.h"
+#include "core/studies/Analysis.h"
+#include "core/chart/Charts.h"
 
 namespace indtest {
 

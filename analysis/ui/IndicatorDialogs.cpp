@@ -1,4 +1,4 @@
-#include "IndicatorDialogs.h"
+#include "analysis/ui/IndicatorDialogs.h"
 
 #include <QAbstractSpinBox>
 #include <QButtonGroup>
@@ -14,13 +14,13 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-#include "ChartBox.h"
-#include "Folders.h"
-#include "ModalDialog.h"
-#include "OptForm.h"
-#include "PriceOverlaySlots.h"
-#include "Prompts.h"
-#include "QtColors.h"
+#include "charts/panes/ui/ChartBox.h"
+#include "core/settings/Folders.h"
+#include "core/ui/ModalDialog.h"
+#include "core/ui/OptForm.h"
+#include "analysis/ui/PriceOverlaySlots.h"
+#include "core/services/Prompts.h"
+#include "platform/canvas/QtColors.h"
 
 namespace vx {
 

@@ -13,8 +13,8 @@
 #include <memory>
 #include <string>
 
-#include "AnalysisPanes.h"
-#include "IndicatorForms.h"
+#include "core/studies/AnalysisPanes.h"
+#include "analysis/indicators/IndicatorForms.h"
 
 class QHBoxLayout;
 class QPushButton;

@@ -1,13 +1,13 @@
-#include "InstallIndicators.h"
+#include "analysis/ui/InstallIndicators.h"
 
-#include "HistogramAnalysis.h"
-#include "IndicatorCalls.h"
-#include "IndicatorCatalog.h"
-#include "IndicatorDialogs.h"
-#include "IndicatorServices.h"
-#include "PriceOverlaySlots.h"
-#include "RegressionFit.h"
-#include "SwingsATR.h"
+#include "analysis/indicators/HistogramAnalysis.h"
+#include "core/indicators/IndicatorCalls.h"
+#include "analysis/indicators/IndicatorCatalog.h"
+#include "analysis/ui/IndicatorDialogs.h"
+#include "charts/panes/ui/IndicatorServices.h"
+#include "analysis/ui/PriceOverlaySlots.h"
+#include "objects/RegressionFit.h"
+#include "core/indicators/SwingsATR.h"
 
 namespace vx {
 

@@ -1,8 +1,8 @@
-#include "PriceOverlaySlots.h"
+#include "analysis/ui/PriceOverlaySlots.h"
 
 #include <pugixml.hpp>
 
-#include "IndicatorCatalog.h"
+#include "analysis/indicators/IndicatorCatalog.h"
 
 namespace vx {
 

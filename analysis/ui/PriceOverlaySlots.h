@@ -6,10 +6,10 @@
 #include <memory>
 #include <string>
 
-#include "ChartBox.h"
-#include "ChartBoxAnalysisView.h"
-#include "IndicatorAnalysis.h"
-#include "PriceOverlay.h"
+#include "charts/panes/ui/ChartBox.h"
+#include "charts/panes/ui/ChartBoxAnalysisView.h"
+#include "analysis/indicators/IndicatorAnalysis.h"
+#include "charts/panes/PriceOverlay.h"
 
 namespace pugi {
 class xml_node;

@@ -1,4 +1,4 @@
-#include "BackupArchive.h"
+#include "charts/backup/BackupArchive.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -13,11 +13,11 @@
 #include <filesystem>
 #include <stdexcept>
 
-#include "Folders.h"
-#include "MessagePrompt.h"
-#include "fs/AtomicFile.h"
-#include "fs/PathCase.h"
-#include "zip/AppendedZip.h"
+#include "core/settings/Folders.h"
+#include "core/services/MessagePrompt.h"
+#include "platform/fs/AtomicFile.h"
+#include "platform/fs/PathCase.h"
+#include "platform/zip/AppendedZip.h"
 
 namespace fs = std::filesystem;
 

@@ -1,12 +1,12 @@
-#include "LiveDataPanel.h"
+#include "charts/live/LiveDataPanel.h"
 
 #include <cctype>
 #include <charconv>
 
-#include "MessagePrompt.h"
-#include "TextHelpers.h"
-#include "VxGlobals.h"
-#include "Vxini.h"
+#include "core/services/MessagePrompt.h"
+#include "core/text/TextHelpers.h"
+#include "core/settings/VxGlobals.h"
+#include "core/settings/Vxini.h"
 
 namespace vx {
 

@@ -1,4 +1,4 @@
-#include "QuoteCollector.h"
+#include "charts/live/QuoteCollector.h"
 
 namespace vx {
 

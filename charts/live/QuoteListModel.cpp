@@ -1,11 +1,11 @@
-#include "QuoteListModel.h"
+#include "charts/live/QuoteListModel.h"
 
 #include <algorithm>
 #include <cctype>
 
-#include "MessagePrompt.h"
-#include "QuoteService.h"
-#include "Vxini.h"
+#include "core/services/MessagePrompt.h"
+#include "platform/quotes/QuoteService.h"
+#include "core/settings/Vxini.h"
 
 namespace vx {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "QuotesU.h"
+#include "charts/live/QuoteRecordList.h"
 
 namespace vx::quotes {
 class IQuoteSnapshot;

@@ -1,15 +1,15 @@
-#include "SharedBarFeed.h"
+#include "charts/live/SharedBarFeed.h"
 
 #include <dlfcn.h>
 
 #include <cctype>
 #include <cmath>
 
-#include "Folders.h"
-#include "MessagePrompt.h"
-#include "SharedBarLayout.h"
-#include "VxDateTime.h"
-#include "bytes/LittleEndian.h"
+#include "core/settings/Folders.h"
+#include "core/services/MessagePrompt.h"
+#include "platform/sharebar/SharedBarLayout.h"
+#include "platform/datetime/VxDateTime.h"
+#include "platform/bytes/LittleEndian.h"
 
 namespace vx {
 

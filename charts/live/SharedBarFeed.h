@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "Bars.h"
+#include "core/chart/Bars.h"
 
 namespace vx {
 

@@ -1,9 +1,9 @@
-#include "SymbolHistoryEdit.h"
+#include "charts/live/SymbolHistoryEdit.h"
 
 #include <algorithm>
 #include <cctype>
 
-#include "Vxini.h"
+#include "core/settings/Vxini.h"
 
 namespace vx {
 

@@ -1,13 +1,13 @@
-#include "StartPrograms.h"
+#include "charts/programs/StartPrograms.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
 
-#include "Folders.h"
-#include "MessagePrompt.h"
-#include "Vxini.h"
+#include "core/settings/Folders.h"
+#include "core/services/MessagePrompt.h"
+#include "core/settings/Vxini.h"
 
 namespace vx {
 

@@ -1,13 +1,13 @@
-#include "TutorialsMenu.h"
+#include "charts/programs/TutorialsMenu.h"
 
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <pugixml.hpp>
 
-#include "Folders.h"
-#include "MessagePrompt.h"
-#include "StartPrograms.h"
+#include "core/settings/Folders.h"
+#include "core/services/MessagePrompt.h"
+#include "charts/programs/StartPrograms.h"
 
 namespace vx {
 

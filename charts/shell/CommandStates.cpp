@@ -1,4 +1,4 @@
-#include "CommandStates.h"
+#include "charts/shell/CommandStates.h"
 
 namespace vx {
 

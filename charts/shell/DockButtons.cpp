@@ -1,4 +1,4 @@
-#include "DockButtons.h"
+#include "charts/shell/DockButtons.h"
 
 #include <stdexcept>
 

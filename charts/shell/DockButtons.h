@@ -6,8 +6,8 @@
 #include <array>
 #include <optional>
 
-#include "CommandStates.h"
-#include "MenuTable.h"
+#include "charts/shell/CommandStates.h"
+#include "charts/shell/MenuTable.h"
 
 namespace vx {
 

@@ -1,4 +1,4 @@
-#include "KeyDispatch.h"
+#include "charts/shell/KeyDispatch.h"
 
 #include <initializer_list>
 

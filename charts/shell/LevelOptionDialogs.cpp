@@ -1,4 +1,4 @@
-#include "LevelOptionDialogs.h"
+#include "charts/shell/LevelOptionDialogs.h"
 
 #include <array>
 

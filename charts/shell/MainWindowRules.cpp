@@ -1,6 +1,6 @@
-#include "MainWindowRules.h"
+#include "charts/shell/MainWindowRules.h"
 
-#include "NumberRounding.h"
+#include "core/text/NumberRounding.h"
 
 namespace vx {
 

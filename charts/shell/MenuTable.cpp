@@ -1,4 +1,4 @@
-#include "MenuTable.h"
+#include "charts/shell/MenuTable.h"
 
 #include <array>
 #include <stdexcept>

@@ -1,13 +1,13 @@
-#include "ToolButtons.h"
+#include "charts/tooldock/ToolButtons.h"
 
-#include "EraseTool.h"
-#include "LineTool.h"
-#include "ParallelTool.h"
-#include "MessagePrompt.h"
-#include "PaneObjects.h"
-#include "ToolServices.h"
-#include "Vxdesk.h"
-#include "Vxrstate.h"
+#include "tools/EraseTool.h"
+#include "tools/LineTool.h"
+#include "tools/ParallelTool.h"
+#include "core/services/MessagePrompt.h"
+#include "objects/PaneObjects.h"
+#include "core/services/ToolServices.h"
+#include "core/settings/Vxdesk.h"
+#include "core/settings/Vxrstate.h"
 
 namespace vx {
 

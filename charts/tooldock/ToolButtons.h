@@ -9,8 +9,8 @@
 #include <optional>
 #include <string>
 
-#include "ToolCatalogue.h"
-#include "ToolDialogs.h"
+#include "tools/ToolCatalogue.h"
+#include "tools/ToolDialogs.h"
 
 class IToolWindow;
 class QWidget;

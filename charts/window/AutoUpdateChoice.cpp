@@ -1,7 +1,7 @@
-#include "AutoUpdateChoice.h"
+#include "charts/window/AutoUpdateChoice.h"
 
-#include "Folders.h"
-#include "ini/IniFile.h"
+#include "core/settings/Folders.h"
+#include "platform/ini/IniFile.h"
 
 namespace vx {
 

@@ -1,10 +1,10 @@
-#include "BarListModel.h"
+#include "charts/window/BarListModel.h"
 
 #include <cmath>
 #include <cstdio>
 
-#include "Charts.h"
-#include "FileValues.h"
+#include "core/chart/Charts.h"
+#include "core/text/FileValues.h"
 
 namespace vx {
 

@@ -1,16 +1,16 @@
-#include "BarsCsv.h"
+#include "charts/window/BarsCsv.h"
 
 #include <charconv>
 #include <cmath>
 #include <exception>
 #include <filesystem>
 
-#include "Charts.h"
-#include "FileValues.h"
-#include "Folders.h"
-#include "MessagePrompt.h"
-#include "datetime/VxDateTime.h"
-#include "fs/AtomicFile.h"
+#include "core/chart/Charts.h"
+#include "core/text/FileValues.h"
+#include "core/settings/Folders.h"
+#include "core/services/MessagePrompt.h"
+#include "platform/datetime/VxDateTime.h"
+#include "platform/fs/AtomicFile.h"
 
 namespace vx {
 

@@ -1,4 +1,4 @@
-#include "ButtonRepeat.h"
+#include "charts/window/ButtonRepeat.h"
 
 namespace vx {
 

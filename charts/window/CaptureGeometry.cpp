@@ -1,9 +1,9 @@
-#include "CaptureGeometry.h"
+#include "charts/window/CaptureGeometry.h"
 
 #include <algorithm>
 #include <filesystem>
 
-#include "fs/PathCase.h"
+#include "platform/fs/PathCase.h"
 
 namespace vx {
 

@@ -1,6 +1,6 @@
-#include "ChartAlerts.h"
+#include "charts/window/ChartAlerts.h"
 
-#include "FormulaClauses.h"
+#include "core/services/FormulaClauses.h"
 
 namespace vx {
 

@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "AlertListService.h"
-#include "FormulaListService.h"
-#include "ObjectAlerts.h"
+#include "core/services/AlertListService.h"
+#include "core/services/FormulaListService.h"
+#include "objects/ObjectAlerts.h"
 
 namespace vx {
 

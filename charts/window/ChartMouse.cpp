@@ -1,9 +1,9 @@
-#include "ChartMouse.h"
+#include "charts/window/ChartMouse.h"
 
 #include <cmath>
 #include <cstdlib>
 
-#include "NumberRounding.h"
+#include "core/text/NumberRounding.h"
 
 namespace vx {
 

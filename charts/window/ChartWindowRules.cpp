@@ -1,11 +1,11 @@
-#include "ChartWindowRules.h"
+#include "charts/window/ChartWindowRules.h"
 
 #include <algorithm>
 #include <cctype>
 #include <climits>
 #include <cstdio>
 
-#include "fs/PathCase.h"
+#include "platform/fs/PathCase.h"
 
 namespace vx {
 

@@ -1,7 +1,7 @@
-#include "GenTickSettings.h"
+#include "charts/window/GenTickSettings.h"
 
-#include "Folders.h"
-#include "ini/IniFile.h"
+#include "core/settings/Folders.h"
+#include "platform/ini/IniFile.h"
 
 namespace vx {
 

@@ -1,4 +1,4 @@
-#include "IndicatorMenus.h"
+#include "charts/window/IndicatorMenus.h"
 
 namespace vx {
 

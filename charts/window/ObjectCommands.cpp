@@ -1,9 +1,9 @@
-#include "ObjectCommands.h"
+#include "charts/window/ObjectCommands.h"
 
-#include "LineSet.h"
-#include "ObjectAlerts.h"
-#include "PriceTimeSquare.h"
-#include "TextObjects.h"
+#include "objects/LineSet.h"
+#include "objects/ObjectAlerts.h"
+#include "objects/PriceTimeSquare.h"
+#include "objects/TextObjects.h"
 
 namespace vx {
 

@@ -1,13 +1,13 @@
-#include "OpenChartModel.h"
+#include "charts/window/OpenChartModel.h"
 
 #include <algorithm>
 #include <filesystem>
 #include <strings.h>
 
-#include "Folders.h"
-#include "Vxdb.h"
-#include "ini/IniFile.h"
-#include "table/DataSet.h"
+#include "core/settings/Folders.h"
+#include "core/settings/Vxdb.h"
+#include "platform/ini/IniFile.h"
+#include "platform/table/DataSet.h"
 
 namespace vx {
 

@@ -1,4 +1,4 @@
-#include "PaneLayout.h"
+#include "charts/window/PaneLayout.h"
 
 namespace vx {
 

@@ -1,4 +1,4 @@
-#include "PrintLayout.h"
+#include "charts/window/PrintLayout.h"
 
 #include <algorithm>
 #include <cmath>

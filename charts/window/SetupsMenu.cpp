@@ -1,4 +1,4 @@
-#include "SetupsMenu.h"
+#include "charts/window/SetupsMenu.h"
 
 namespace vx {
 

@@ -1,6 +1,6 @@
-#include "SwingCommands.h"
+#include "charts/window/SwingCommands.h"
 
-#include "MessagePrompt.h"
+#include "core/services/MessagePrompt.h"
 
 namespace vx {
 

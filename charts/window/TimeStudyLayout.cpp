@@ -1,9 +1,9 @@
-#include "TimeStudyLayout.h"
+#include "charts/window/TimeStudyLayout.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "Vxini.h"
+#include "core/settings/Vxini.h"
 
 namespace vx {
 

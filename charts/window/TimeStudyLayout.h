@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "PaneLayout.h"
+#include "charts/window/PaneLayout.h"
 
 namespace vx {
 

@@ -1,8 +1,8 @@
-#include "WhatIfPrices.h"
+#include "charts/window/WhatIfPrices.h"
 
 #include <utility>
 
-#include "Bars.h"
+#include "core/chart/Bars.h"
 
 namespace vx {
 

@@ -1,12 +1,12 @@
-#include "ScreenManagerRules.h"
+#include "charts/workspaces/ScreenManagerRules.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <filesystem>
 
-#include "NumberRounding.h"
-#include "fs/PathCase.h"
+#include "core/text/NumberRounding.h"
+#include "platform/fs/PathCase.h"
 
 namespace fs = std::filesystem;
 

@@ -1,19 +1,19 @@
-#include "WorkspaceBuilders.h"
+#include "charts/workspaces/WorkspaceBuilders.h"
 
 #include <algorithm>
 #include <filesystem>
 
-#include "Folders.h"
-#include "MessagePrompt.h"
-#include "TextHelpers.h"
-#include "Vxdb.h"
-#include "Vxini.h"
-#include "fs/AtomicBatch.h"
-#include "fs/AtomicFile.h"
-#include "fs/PathCase.h"
-#include "ini/IniFile.h"
-#include "makeWorkspaceFileU.h"
-#include "table/DataSet.h"
+#include "core/settings/Folders.h"
+#include "core/services/MessagePrompt.h"
+#include "core/text/TextHelpers.h"
+#include "core/settings/Vxdb.h"
+#include "core/settings/Vxini.h"
+#include "platform/fs/AtomicBatch.h"
+#include "platform/fs/AtomicFile.h"
+#include "platform/fs/PathCase.h"
+#include "platform/ini/IniFile.h"
+#include "charts/workspaces/WorkspaceFile.h"
+#include "platform/table/DataSet.h"
 
 namespace fs = std::filesystem;
 

@@ -1,4 +1,4 @@
-#include "WorkspaceDialogRules.h"
+#include "charts/workspaces/WorkspaceDialogRules.h"
 
 #include <filesystem>
 

@@ -1,4 +1,4 @@
-#include "ATRSwings.h"
+#include "core/swings/ATRSwings.h"
 
 #include <pugixml.hpp>
 
@@ -9,15 +9,15 @@
 #include <limits>
 #include <string>
 
-#include "ComUtils.h"
-#include "Folders.h"
-#include "MessagePrompt.h"
-#include "SwingParams.h"
-#include "Vxdb.h"
-#include "XmlUtils.h"
-#include "ini/IniFile.h"
-#include "table/DataSet.h"
-#include "table/TableLock.h"
+#include "core/text/ComUtils.h"
+#include "core/settings/Folders.h"
+#include "core/services/MessagePrompt.h"
+#include "core/studies/SwingParams.h"
+#include "core/settings/Vxdb.h"
+#include "core/text/XmlUtils.h"
+#include "platform/ini/IniFile.h"
+#include "platform/table/DataSet.h"
+#include "platform/table/TableLock.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <memory>
 #include <vector>
 
-#include "RootLayout.h"
-#include "SwingFile.h"
-#include "SwingsManager.h"
+#include "core/settings/RootLayout.h"
+#include "core/swings/SwingFile.h"
+#include "core/swings/SwingsManager.h"
 
 // The most degrees a manager holds (AutoSwings.cds has fields for as many).
 constexpr int32_t kMaxATRDegrees = AutoSwingsMaxDegrees;

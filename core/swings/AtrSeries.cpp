@@ -1,4 +1,4 @@
-#include "AtrSeries.h"
+#include "core/swings/AtrSeries.h"
 
 namespace {
 

@@ -1,15 +1,15 @@
-#include "ManualSwings.h"
+#include "core/swings/ManualSwings.h"
 
 #include <pugixml.hpp>
 
 #include <cmath>
 #include <exception>
 
-#include "ComUtils.h"
-#include "MessagePrompt.h"
-#include "SwingDialogs.h"
-#include "SwingParams.h"
-#include "XmlUtils.h"
+#include "core/text/ComUtils.h"
+#include "core/services/MessagePrompt.h"
+#include "core/swings/SwingDialogs.h"
+#include "core/studies/SwingParams.h"
+#include "core/text/XmlUtils.h"
 
 namespace {
 

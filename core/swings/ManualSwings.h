@@ -5,8 +5,8 @@
 
 #include <memory>
 
-#include "SwingFile.h"
-#include "SwingsManager.h"
+#include "core/swings/SwingFile.h"
+#include "core/swings/SwingsManager.h"
 
 class TManualSwings : public TSwingsManager {
  public:

@@ -1,9 +1,9 @@
-#include "PivotInfo.h"
+#include "core/swings/PivotInfo.h"
 
 #include <algorithm>
 
-#include "NumberRounding.h"
-#include "SwingsManager.h"
+#include "core/text/NumberRounding.h"
+#include "core/swings/SwingsManager.h"
 
 TPivotInfo::TPivotInfo(int32_t index, int32_t degree, TSwingsManager& manager) : Index(index) {
   TPivotRef ref;

@@ -1,14 +1,14 @@
-#include "Pivots.h"
+#include "core/swings/Pivots.h"
 
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
 #include <string>
 
-#include "Folders.h"
-#include "Vxdb.h"
-#include "table/DataSet.h"
-#include "table/TableLock.h"
+#include "core/settings/Folders.h"
+#include "core/settings/Vxdb.h"
+#include "platform/table/DataSet.h"
+#include "platform/table/TableLock.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "Bars.h"
+#include "core/chart/Bars.h"
 
 class TPivotsRec;
 

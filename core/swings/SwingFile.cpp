@@ -1,19 +1,19 @@
-#include "SwingFile.h"
+#include "core/swings/SwingFile.h"
 
 #include <algorithm>
 #include <stdexcept>
 #include <vector>
 
-#include "Charts.h"
-#include "ComUtils.h"
-#include "Folders.h"
-#include "MessagePrompt.h"
-#include "NewNameRules.h"
-#include "SwingFinders.h"
-#include "SwingParams.h"
-#include "fs/AtomicFile.h"
-#include "table/DataSet.h"
-#include "table/TableLock.h"
+#include "core/chart/Charts.h"
+#include "core/text/ComUtils.h"
+#include "core/settings/Folders.h"
+#include "core/services/MessagePrompt.h"
+#include "core/settings/NewNameRules.h"
+#include "core/swings/SwingFinders.h"
+#include "core/studies/SwingParams.h"
+#include "platform/fs/AtomicFile.h"
+#include "platform/table/DataSet.h"
+#include "platform/table/TableLock.h"
 
 const char* const kPivotsDoNotAlternate = "Pivots do not alternate. Swings not saved";
 

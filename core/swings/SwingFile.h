@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "Pivots.h"
-#include "Vxdb.h"
+#include "core/swings/Pivots.h"
+#include "core/settings/Vxdb.h"
 
 class TChart;
 struct TSwingParams;

@@ -1,15 +1,15 @@
-#include "SwingFinders.h"
+#include "core/swings/SwingFinders.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "AtrSeries.h"
-#include "Charts.h"
-#include "ComUtils.h"
-#include "MessagePrompt.h"
-#include "Prices.h"
-#include "SwingFile.h"
-#include "SwingParams.h"
+#include "core/swings/AtrSeries.h"
+#include "core/chart/Charts.h"
+#include "core/text/ComUtils.h"
+#include "core/services/MessagePrompt.h"
+#include "core/chart/Prices.h"
+#include "core/swings/SwingFile.h"
+#include "core/studies/SwingParams.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "Pivots.h"
+#include "core/swings/Pivots.h"
 
 class TChart;
 class TPriceArray;

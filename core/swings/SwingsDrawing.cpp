@@ -2,9 +2,9 @@
 #include <algorithm>
 #include <exception>
 
-#include "SwingFile.h"
-#include "SwingsManager.h"
-#include "Vxrstate.h"
+#include "core/swings/SwingFile.h"
+#include "core/swings/SwingsManager.h"
+#include "core/settings/Vxrstate.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "SwingsManager.h"
+#include "core/swings/SwingsManager.h"
 
 #include <pugixml.hpp>
 
@@ -6,12 +6,12 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "NumberRounding.h"
-#include "PivotInfo.h"
-#include "Pivots.h"
-#include "SwingDialogs.h"
-#include "Vxrstate.h"
-#include "XmlUtils.h"
+#include "core/text/NumberRounding.h"
+#include "core/swings/PivotInfo.h"
+#include "core/swings/Pivots.h"
+#include "core/swings/SwingDialogs.h"
+#include "core/settings/Vxrstate.h"
+#include "core/text/XmlUtils.h"
 
 namespace {
 

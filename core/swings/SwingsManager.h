@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "Bars.h"
-#include "Charts.h"
-#include "SwingsPane.h"
+#include "core/chart/Bars.h"
+#include "core/chart/Charts.h"
+#include "core/swings/SwingsPane.h"
 
 namespace pugi {
 class xml_node;

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "Canvas.h"
+#include "platform/canvas/Canvas.h"
 
 using TSwingColor = int32_t;  // Windows colour integer, 0x00BBGGRR
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
 
-#include "Analysis.h"
-#include "RecordingCanvas.h"
+#include "core/studies/Analysis.h"
+#include "platform/canvas/RecordingCanvas.h"
 
 using namespace vx;
 

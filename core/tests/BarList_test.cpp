@@ -3,10 +3,10 @@
 #include <cmath>
 #include <filesystem>
 
-#include "ChartFixtures.h"
-#include "Charts.h"
-#include "VxDateTime.h"
-#include "holidaysU.h"
+#include "core/tests/ChartFixtures.h"
+#include "core/chart/Charts.h"
+#include "platform/datetime/VxDateTime.h"
+#include "core/dates/HolidayList.h"
 
 using namespace charttest;
 

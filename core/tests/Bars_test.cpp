@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "Bars.h"
-#include "DateParts.h"
+#include "core/chart/Bars.h"
+#include "core/dates/DateParts.h"
 
 namespace {
 constexpr double kJan5_2001 = 36896.0;  // a Friday

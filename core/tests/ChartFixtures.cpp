@@ -1,9 +1,9 @@
-#include "ChartFixtures.h"
+#include "core/tests/ChartFixtures.h"
 
 #include <fstream>
 
-#include "VxDateTime.h"
-#include "Vxdb.h"
+#include "platform/datetime/VxDateTime.h"
+#include "core/settings/Vxdb.h"
 
 namespace charttest {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "TestRoot.h"
+#include "core/tests/TestRoot.h"
 
 namespace charttest {
 

@@ -2,11 +2,11 @@
 
 #include <filesystem>
 
-#include "ChartFixtures.h"
-#include "Charts.h"
-#include "VxDateTime.h"
-#include "Vxdb.h"
-#include "holidaysU.h"
+#include "core/tests/ChartFixtures.h"
+#include "core/chart/Charts.h"
+#include "platform/datetime/VxDateTime.h"
+#include "core/settings/Vxdb.h"
+#include "core/dates/HolidayList.h"
 
 using namespace charttest;
 

@@ -1,10 +1,10 @@
-#include "ComUtils.h"
-#include "CommaLocale.h"
-#include "FileFilter.h"
-#include "MessagePrompt.h"
-#include "ini/IniFile.h"
+#include "core/text/ComUtils.h"
+#include "platform/testsupport/CommaLocale.h"
+#include "core/text/FileFilter.h"
+#include "core/services/MessagePrompt.h"
+#include "platform/ini/IniFile.h"
 
-#include "TempDir.h"
+#include "platform/testsupport/TempDir.h"
 
 #include <gtest/gtest.h>
 #include <clocale>

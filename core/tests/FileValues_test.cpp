@@ -1,12 +1,12 @@
-#include "FileValues.h"
+#include "core/text/FileValues.h"
 
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
 
 #include <cmath>
 
-#include "CommaLocale.h"
-#include "XmlUtils.h"
+#include "platform/testsupport/CommaLocale.h"
+#include "core/text/XmlUtils.h"
 
 using namespace vx;
 

@@ -1,10 +1,10 @@
-#include "Folders.h"
-#include "ScriptedPrompt.h"
-#include "VxGlobals.h"
+#include "core/settings/Folders.h"
+#include "core/services/ScriptedPrompt.h"
+#include "core/settings/VxGlobals.h"
 
-#include "Restore.h"
-#include "SavedGlobals.h"
-#include "TestRoot.h"
+#include "platform/testsupport/Restore.h"
+#include "core/tests/SavedGlobals.h"
+#include "core/tests/TestRoot.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -5,11 +5,11 @@
 #include <filesystem>
 #include <vector>
 
-#include "DateHelpers.h"
-#include "GifWriter.h"
-#include "TempDir.h"
-#include "TextHelpers.h"
-#include "VxDateTime.h"
+#include "core/dates/DateHelpers.h"
+#include "core/text/GifWriter.h"
+#include "platform/testsupport/TempDir.h"
+#include "core/text/TextHelpers.h"
+#include "platform/datetime/VxDateTime.h"
 
 using namespace vx;
 namespace fs = std::filesystem;

@@ -1,12 +1,12 @@
-#include "IniControls.h"
+#include "core/ui/IniControls.h"
 
-#include "FileDialogs.h"
-#include "QtMessagePrompt.h"
-#include "ScriptedModal.h"
+#include "core/ui/FileDialogs.h"
+#include "core/ui/QtMessagePrompt.h"
+#include "core/ui/ScriptedModal.h"
 
-#include "QtApp.h"
-#include "SavedGlobals.h"
-#include "TestRoot.h"
+#include "core/tests/QtApp.h"
+#include "core/tests/SavedGlobals.h"
+#include "core/tests/TestRoot.h"
 
 #include <gtest/gtest.h>
 #include <QCheckBox>
@@ -76,7 +76,7 @@ TEST(IniControls, ControlValuesAndFonts) {
 
 }  // namespace
 
-#include "FileDialogs.h"
+#include "core/ui/FileDialogs.h"
 
 #include <QApplication>
 #include <QFileDialog>

@@ -1,4 +1,4 @@
-#include "LoaderFixtures.h"
+#include "core/tests/LoaderFixtures.h"
 
 #include <fcntl.h>
 #include <sys/wait.h>

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "Bars.h"
-#include "MktLibrary.h"
-#include "Mktdata.h"
-#include "TempDir.h"
+#include "core/chart/Bars.h"
+#include "core/chart/MktLibrary.h"
+#include "core/chart/Mktdata.h"
+#include "platform/testsupport/TempDir.h"
 
 namespace loadertest {
 

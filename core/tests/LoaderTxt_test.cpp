@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <string>
 
-#include "DateParts.h"
-#include "LoaderFixtures.h"
+#include "core/dates/DateParts.h"
+#include "core/tests/LoaderFixtures.h"
 
 using namespace loadertest;
 

@@ -5,8 +5,8 @@
 #include <chrono>
 #include <cstring>
 
-#include "LoaderFixtures.h"
-#include "Mkterr.h"
+#include "core/tests/LoaderFixtures.h"
+#include "core/chart/Mkterr.h"
 
 using namespace loadertest;
 

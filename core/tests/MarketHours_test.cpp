@@ -4,12 +4,12 @@
 #include <filesystem>
 #include <fstream>
 
-#include "SavedGlobals.h"
-#include "ScriptedPrompt.h"
-#include "TestRoot.h"
-#include "VxDateTime.h"
-#include "getMktHoursU.h"
-#include "holidaysU.h"
+#include "core/tests/SavedGlobals.h"
+#include "core/services/ScriptedPrompt.h"
+#include "core/tests/TestRoot.h"
+#include "platform/datetime/VxDateTime.h"
+#include "core/dates/MktHours.h"
+#include "core/dates/HolidayList.h"
 
 using namespace vx;
 namespace fs = std::filesystem;

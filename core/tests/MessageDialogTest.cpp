@@ -1,9 +1,9 @@
-#include "MessagePrompt.h"
-#include "QtMessagePrompt.h"
-#include "VxMessageBox.h"
+#include "core/services/MessagePrompt.h"
+#include "core/ui/QtMessagePrompt.h"
+#include "core/ui/VxMessageBox.h"
 
-#include "QtApp.h"
-#include "SavedGlobals.h"
+#include "core/tests/QtApp.h"
+#include "core/tests/SavedGlobals.h"
 
 #include <gtest/gtest.h>
 #include <QFrame>

@@ -6,12 +6,12 @@
 #include <QTableWidget>
 #include <QTest>
 
-#include "NewNameForm.h"
-#include "NewNameRules.h"
-#include "ScriptedPrompt.h"
-#include "TestRoot.h"
-#include "Vxdb.h"
-#include "table/DataSet.h"
+#include "core/ui/frmNewName.h"
+#include "core/settings/NewNameRules.h"
+#include "core/services/ScriptedPrompt.h"
+#include "core/tests/TestRoot.h"
+#include "core/settings/Vxdb.h"
+#include "platform/table/DataSet.h"
 
 namespace {
 void AddRows(const std::string& table, const std::vector<std::tuple<int, int, std::string>>& rows) {
@@ -144,7 +144,7 @@ TEST(NewNameForm, HistogramSetupAndLongStoredNames) {
 #include <QToolButton>
 #include <filesystem>
 
-#include "ControlHelpers.h"
+#include "core/ui/ControlHelpers.h"
 
 TEST(ControlHelpers, IntervalsButtonsFieldsAndPictures) {
   QComboBox combo;

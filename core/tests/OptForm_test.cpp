@@ -7,12 +7,12 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "Charts.h"
-#include "Folders.h"
-#include "OptForm.h"
-#include "Restore.h"
-#include "TestRoot.h"
-#include "Vxini.h"
+#include "core/chart/Charts.h"
+#include "core/settings/Folders.h"
+#include "core/ui/OptForm.h"
+#include "platform/testsupport/Restore.h"
+#include "core/tests/TestRoot.h"
+#include "core/settings/Vxini.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "CommaLocale.h"
-#include "Fractions.h"
-#include "NumberRounding.h"
-#include "priceFormatingU.h"
+#include "platform/testsupport/CommaLocale.h"
+#include "core/text/Fractions.h"
+#include "core/text/NumberRounding.h"
+#include "core/text/PriceFormatting.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "Charts.h"
-#include "Prices.h"
+#include "core/chart/Charts.h"
+#include "core/chart/Prices.h"
 
 namespace {
 // A chart of 6 bars (3 real ones and their 3 future bars) with distinct values per field.

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "Prompts.h"
-#include "ScriptedPrompt.h"
+#include "core/services/Prompts.h"
+#include "core/services/ScriptedPrompt.h"
 
 using namespace vx;
 

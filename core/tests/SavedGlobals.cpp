@@ -1,9 +1,9 @@
-#include "SavedGlobals.h"
+#include "core/tests/SavedGlobals.h"
 
-#include "Folders.h"
-#include "MessagePrompt.h"
-#include "VxGlobals.h"
-#include "getMktHoursU.h"
+#include "core/settings/Folders.h"
+#include "core/services/MessagePrompt.h"
+#include "core/settings/VxGlobals.h"
+#include "core/dates/MktHours.h"
 
 TSavedGlobals::TSavedGlobals()
     : prompt_(SetMessagePrompt(nullptr)),

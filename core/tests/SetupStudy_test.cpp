@@ -5,10 +5,10 @@
 
 #include <stdexcept>
 
-#include "SetupStudyCommand.h"
-#include "StudyCatalogue.h"
-#include "Studies.h"
-#include "Vxini.h"
+#include "core/studies/SetupStudyCommand.h"
+#include "core/studies/StudyCatalogue.h"
+#include "core/studies/Studies.h"
+#include "core/settings/Vxini.h"
 
 namespace {
 

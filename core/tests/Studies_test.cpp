@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "Charts.h"
-#include "ComUtils.h"
-#include "Studies.h"
+#include "core/chart/Charts.h"
+#include "core/text/ComUtils.h"
+#include "core/studies/Studies.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 #pragma once
 // A laid-out root folder in a fresh temporary folder, made the programs' root for the test; the
 // root before it comes back when the test ends.
-#include "Folders.h"
-#include "RootLayout.h"
+#include "core/settings/Folders.h"
+#include "core/settings/RootLayout.h"
 
-#include "TempDir.h"
+#include "platform/testsupport/TempDir.h"
 
 struct TestRoot : TempDir {
   explicit TestRoot(bool LayOut = true) : previous_(GetRootFolder()) {

@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "Restore.h"
-#include "TempDir.h"
-#include "undoU.h"
+#include "platform/testsupport/Restore.h"
+#include "platform/testsupport/TempDir.h"
+#include "core/chart/UndoManager.h"
 
 using namespace vx;
 namespace fs = std::filesystem;

@@ -1,10 +1,10 @@
-#include "SwingParams.h"
-#include "Vxdb.h"
-#include "Vxini.h"
-#include "fs/AtomicFile.h"
-#include "table/DataSet.h"
+#include "core/studies/SwingParams.h"
+#include "core/settings/Vxdb.h"
+#include "core/settings/Vxini.h"
+#include "platform/fs/AtomicFile.h"
+#include "platform/table/DataSet.h"
 
-#include "TestRoot.h"
+#include "core/tests/TestRoot.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>

@@ -1,6 +1,6 @@
-#include "Vxini.h"
+#include "core/settings/Vxini.h"
 
-#include "TestRoot.h"
+#include "core/tests/TestRoot.h"
 
 #include <gtest/gtest.h>
 #include <set>

@@ -3,7 +3,7 @@
 #include <pugixml.hpp>
 #include <sstream>
 
-#include "Vxrstate.h"
+#include "core/settings/Vxrstate.h"
 
 using namespace vx;
 

@@ -1,6 +1,6 @@
-#include "XmlUtils.h"
+#include "core/text/XmlUtils.h"
 
-#include "TempDir.h"
+#include "platform/testsupport/TempDir.h"
 
 #include <gtest/gtest.h>
 #include <pugixml.hpp>

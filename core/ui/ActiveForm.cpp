@@ -1,4 +1,4 @@
-#include "ActiveForm.h"
+#include "core/ui/ActiveForm.h"
 
 #include <QApplication>
 #include <QPointer>

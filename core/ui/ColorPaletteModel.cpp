@@ -1,4 +1,4 @@
-#include "ColorPaletteModel.h"
+#include "core/ui/ColorPaletteModel.h"
 
 namespace vx {
 

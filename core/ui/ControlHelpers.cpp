@@ -1,4 +1,4 @@
-#include "ControlHelpers.h"
+#include "core/ui/ControlHelpers.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -10,8 +10,8 @@
 #include <QTableWidget>
 #include <QToolButton>
 
-#include "GifWriter.h"
-#include "TextHelpers.h"
+#include "core/text/GifWriter.h"
+#include "core/text/TextHelpers.h"
 
 void SortIntervalCombo(QComboBox* comboBox) {
   std::vector<std::string> names;

@@ -1,6 +1,6 @@
-#include "FileDialogs.h"
+#include "core/ui/FileDialogs.h"
 
-#include "MessagePrompt.h"
+#include "core/services/MessagePrompt.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "HelpService.h"
+#include "core/ui/HelpService.h"
 
-#include "Folders.h"
-#include "MessagePrompt.h"
-#include "OptForm.h"
+#include "core/settings/Folders.h"
+#include "core/services/MessagePrompt.h"
+#include "core/ui/OptForm.h"
 
 #include <QDesktopServices>
 #include <QUrl>

@@ -1,4 +1,4 @@
-#include "IniControls.h"
+#include "core/ui/IniControls.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>

@@ -3,7 +3,7 @@
 // through key descriptors, and fonts.
 #include <string>
 
-#include "Vxini.h"
+#include "core/settings/Vxini.h"
 
 class QComboBox;
 class QFont;

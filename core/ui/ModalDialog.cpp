@@ -1,4 +1,4 @@
-#include "ModalDialog.h"
+#include "core/ui/ModalDialog.h"
 
 #include <QDialog>
 

@@ -1,7 +1,7 @@
-#include "OptForm.h"
+#include "core/ui/OptForm.h"
 
-#include "HelpService.h"
-#include "ModalDialog.h"
+#include "core/ui/HelpService.h"
+#include "core/ui/ModalDialog.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>

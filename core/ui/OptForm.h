@@ -7,7 +7,7 @@
 #include <QDialog>
 #include <functional>
 
-#include "Studies.h"
+#include "core/studies/Studies.h"
 
 class QPushButton;
 

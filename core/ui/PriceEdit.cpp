@@ -1,4 +1,4 @@
-#include "PriceEdit.h"
+#include "core/ui/PriceEdit.h"
 
 #include <QFontMetrics>
 #include <QLabel>
@@ -6,8 +6,8 @@
 #include <QValidator>
 #include <cmath>
 
-#include "NumberRounding.h"
-#include "SpinButton.h"
+#include "core/text/NumberRounding.h"
+#include "core/ui/SpinButton.h"
 
 namespace {
 

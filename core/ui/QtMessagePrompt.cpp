@@ -1,8 +1,8 @@
-#include "QtMessagePrompt.h"
+#include "core/ui/QtMessagePrompt.h"
 
-#include "FileFilter.h"
-#include "ModalDialog.h"
-#include "VxMessageBox.h"
+#include "core/text/FileFilter.h"
+#include "core/ui/ModalDialog.h"
+#include "core/ui/VxMessageBox.h"
 
 #include <QApplication>
 #include <QFileDialog>

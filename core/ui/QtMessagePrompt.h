@@ -1,7 +1,7 @@
 #pragma once
 // The message prompt of the Qt programs: the program's own message windows, the file dialog and
 // the input box, modal (through ExecModal), with the arrow cursor while they are shown.
-#include "MessagePrompt.h"
+#include "core/services/MessagePrompt.h"
 
 class TQtMessagePrompt : public TMessagePrompt {
  public:

@@ -1,9 +1,9 @@
-#include "ReportingApplication.h"
+#include "core/ui/ReportingApplication.h"
 
 #include <exception>
 #include <string>
 
-#include "MessagePrompt.h"
+#include "core/services/MessagePrompt.h"
 
 namespace vx {
 

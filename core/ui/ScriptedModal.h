@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "ModalDialog.h"
+#include "core/ui/ModalDialog.h"
 
 class TScriptedModal {
  public:

@@ -1,8 +1,8 @@
-#include "SimplePriceEdit.h"
+#include "core/ui/SimplePriceEdit.h"
 
 #include <QValidator>
 
-#include "priceFormatingU.h"
+#include "core/text/PriceFormatting.h"
 
 namespace {
 // Rewrites every edit on the fly instead of refusing it.

@@ -1,4 +1,4 @@
-#include "SpinButton.h"
+#include "core/ui/SpinButton.h"
 
 #include <QToolButton>
 

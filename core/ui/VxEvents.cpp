@@ -1,4 +1,4 @@
-#include "VxEvents.h"
+#include "core/ui/VxEvents.h"
 
 #include <QCoreApplication>
 

@@ -1,6 +1,6 @@
-#include "VxMessageBox.h"
+#include "core/ui/VxMessageBox.h"
 
-#include "MessagePrompt.h"
+#include "core/services/MessagePrompt.h"
 
 #include <QApplication>
 #include <QFrame>

@@ -2,9 +2,9 @@
 #include <stdexcept>
 #include <string>
 
-#include "FuzzSupport.h"
-#include "getMktHoursU.h"
-#include "holidaysU.h"
+#include "fuzz/FuzzSupport.h"
+#include "core/dates/MktHours.h"
+#include "core/dates/HolidayList.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   const vxfuzz::Input in = vxfuzz::Split(data, size);

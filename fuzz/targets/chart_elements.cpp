@@ -10,11 +10,11 @@
 #include <sstream>
 #include <string>
 
-#include "ChartBox.h"
-#include "ChartChild.h"
-#include "FuzzSupport.h"
-#include "ShellFuzzSupport.h"
-#include "LineTool.h"
+#include "charts/panes/ui/ChartBox.h"
+#include "charts/window/ui/ChartChildWindow.h"
+#include "fuzz/FuzzSupport.h"
+#include "fuzz/ShellFuzzSupport.h"
+#include "tools/LineTool.h"
 
 namespace {
 

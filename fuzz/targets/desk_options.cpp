@@ -4,10 +4,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "Folders.h"
-#include "FuzzSupport.h"
-#include "MessagePrompt.h"
-#include "Vxdesk.h"
+#include "core/settings/Folders.h"
+#include "fuzz/FuzzSupport.h"
+#include "core/services/MessagePrompt.h"
+#include "core/settings/Vxdesk.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The AIQ reader (data file and holiday index) and the TC reader (index files) through the data
 // library.
-#include "FuzzSupport.h"
+#include "fuzz/FuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   static const std::vector<vxfuzz::Variant> kVariants = {

@@ -1,5 +1,5 @@
 // The CSI readers (CSI, CSIS) through the data library: QMASTER and its data files.
-#include "FuzzSupport.h"
+#include "fuzz/FuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   static const std::vector<std::string> kFiles = {"QMASTER", "F001.DTA", "F002.DTA"};

@@ -1,6 +1,6 @@
 // The DJ, ES, FS, MT and TT readers through the data library, with their side files (index,
 // symbol tables two folders up, volume companions, contract list one folder up).
-#include "FuzzSupport.h"
+#include "fuzz/FuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   static const std::vector<vxfuzz::Variant> kVariants = {

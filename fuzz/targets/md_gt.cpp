@@ -1,7 +1,7 @@
 // The tick-bar reader (GT) and the tick-bar library through the data library: one or two
 // numbered tick files, with bar lengths and sessions taken from the input's choice.
-#include "FuzzSupport.h"
-#include "ostrel4.h"
+#include "fuzz/FuzzSupport.h"
+#include "marketdata/include/ostrel4.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   static const std::vector<vxfuzz::Variant> kVariants = {

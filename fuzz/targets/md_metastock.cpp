@@ -1,6 +1,6 @@
 // The master-file readers (CT, MS, MSA) and the file library (MSFL, MSFLS) through the data
 // library: MASTER, EMASTER, XMASTER and data files.
-#include "FuzzSupport.h"
+#include "fuzz/FuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   static const std::vector<std::string> kMasterFiles = {"MASTER", "F1.DAT", "F2.DAT"};

@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "FuzzSupport.h"
-#include "ostrel4.h"
+#include "fuzz/FuzzSupport.h"
+#include "marketdata/include/ostrel4.h"
 
 namespace {
 int32_t IgnoreList(const char*) { return 0; }

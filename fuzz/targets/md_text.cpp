@@ -1,5 +1,5 @@
 // The text readers (TXT with its descriptors, CAN, CQG, CSF, VXI, QLK) through the data library.
-#include "FuzzSupport.h"
+#include "fuzz/FuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   static const std::vector<vxfuzz::Variant> kVariants = {

@@ -9,9 +9,10 @@
 #include <string>
 #include <thread>
 
-#include "DataFile.h"
-#include "FuzzSupport.h"
-#include "QuoteServer.h"
+#include "core/live/QuoteHistory.h"
+#include "platform/quotes/server/DataFile.h"
+#include "fuzz/FuzzSupport.h"
+#include "platform/quotes/server/QuoteServer.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   const vxfuzz::Input in = vxfuzz::Split(data, size);

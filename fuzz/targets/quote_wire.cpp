@@ -13,8 +13,8 @@
 #include <thread>
 #include <vector>
 
-#include "QuoteService.h"
-#include "Wire.h"
+#include "platform/quotes/QuoteService.h"
+#include "platform/quotes/Wire.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "Folders.h"
-#include "FuzzSupport.h"
-#include "MessagePrompt.h"
-#include "QuotesU.h"
+#include "core/settings/Folders.h"
+#include "fuzz/FuzzSupport.h"
+#include "core/services/MessagePrompt.h"
+#include "charts/live/QuoteRecordList.h"
 
 namespace {
 // Messages are counted, not shown.

@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <string>
 
-#include "FuzzSupport.h"
-#include "restore/RestoreArchive.h"
+#include "fuzz/FuzzSupport.h"
+#include "utilities/restore/RestoreArchive.h"
 
 namespace fs = std::filesystem;
 

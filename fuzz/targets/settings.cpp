@@ -5,8 +5,8 @@
 #include <utility>
 #include <vector>
 
-#include "FuzzSupport.h"
-#include "ini/IniFile.h"
+#include "fuzz/FuzzSupport.h"
+#include "platform/ini/IniFile.h"
 
 namespace {
 using Snapshot =

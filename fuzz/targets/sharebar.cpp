@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "FuzzSupport.h"
-#include "SharedBarFeed.h"
+#include "fuzz/FuzzSupport.h"
+#include "charts/live/SharedBarFeed.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   if (size == 0) return 0;

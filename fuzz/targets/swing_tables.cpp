@@ -12,18 +12,18 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "ATRSwings.h"
-#include "Charts.h"
-#include "Folders.h"
-#include "FuzzSupport.h"
-#include "ManualSwings.h"
-#include "PivotInfo.h"
-#include "MessagePrompt.h"
-#include "RootLayout.h"
-#include "Vxdb.h"
-#include "Vxrstate.h"
-#include "fs/AtomicFile.h"
-#include "table/DataSet.h"
+#include "core/swings/ATRSwings.h"
+#include "core/chart/Charts.h"
+#include "core/settings/Folders.h"
+#include "fuzz/FuzzSupport.h"
+#include "core/swings/ManualSwings.h"
+#include "core/swings/PivotInfo.h"
+#include "core/services/MessagePrompt.h"
+#include "core/settings/RootLayout.h"
+#include "core/settings/Vxdb.h"
+#include "core/settings/Vxrstate.h"
+#include "platform/fs/AtomicFile.h"
+#include "platform/table/DataSet.h"
 
 namespace {
 

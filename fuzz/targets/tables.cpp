@@ -4,8 +4,8 @@
 #include <cstring>
 #include <string>
 
-#include "FuzzSupport.h"
-#include "table/DataSet.h"
+#include "fuzz/FuzzSupport.h"
+#include "platform/table/DataSet.h"
 
 namespace {
 

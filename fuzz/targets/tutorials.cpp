@@ -2,11 +2,11 @@
 // inside the tutorials folder.
 #include <string>
 
-#include "Folders.h"
-#include "FuzzSupport.h"
-#include "MessagePrompt.h"
-#include "StartPrograms.h"
-#include "TutorialsMenu.h"
+#include "core/settings/Folders.h"
+#include "fuzz/FuzzSupport.h"
+#include "core/services/MessagePrompt.h"
+#include "charts/programs/StartPrograms.h"
+#include "charts/programs/TutorialsMenu.h"
 
 namespace {
 struct Quiet : TMessagePrompt {

@@ -8,11 +8,11 @@
 #include <memory>
 #include <string>
 
-#include "FuzzSupport.h"
-#include "Main.h"
-#include "ScreenMngr.h"
-#include "ShellFuzzSupport.h"
-#include "LineTool.h"
+#include "fuzz/FuzzSupport.h"
+#include "charts/shell/ui/VexorMainForm.h"
+#include "charts/shell/ui/ScreenManager.h"
+#include "fuzz/ShellFuzzSupport.h"
+#include "tools/LineTool.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "FuzzSupport.h"
-#include "makeWorkspaceFileU.h"
+#include "fuzz/FuzzSupport.h"
+#include "charts/workspaces/WorkspaceFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   const vxfuzz::Input in = vxfuzz::Split(data, size);

@@ -8,15 +8,15 @@
 #include <sstream>
 #include <string>
 
-#include "Charts.h"
-#include "Folders.h"
-#include "FuzzSupport.h"
-#include "IndicatorCalls.h"
-#include "IndicatorCatalog.h"
-#include "MessagePrompt.h"
-#include "RecordingCanvas.h"
-#include "RootLayout.h"
-#include "TimeBand.h"
+#include "core/chart/Charts.h"
+#include "core/settings/Folders.h"
+#include "fuzz/FuzzSupport.h"
+#include "core/indicators/IndicatorCalls.h"
+#include "analysis/indicators/IndicatorCatalog.h"
+#include "core/services/MessagePrompt.h"
+#include "platform/canvas/RecordingCanvas.h"
+#include "core/settings/RootLayout.h"
+#include "core/chart/TimeBand.h"
 
 namespace {
 

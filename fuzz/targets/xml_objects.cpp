@@ -9,17 +9,17 @@
 #include <sstream>
 #include <string>
 
-#include "ChartLoad.h"
-#include "Charts.h"
-#include "Folders.h"
-#include "FuzzSupport.h"
-#include "LineSet.h"
-#include "MessagePrompt.h"
-#include "ObjectFactory.h"
-#include "PaneObjects.h"
-#include "RecordingCanvas.h"
-#include "RootLayout.h"
-#include "XmlUtils.h"
+#include "objects/view/ChartLoad.h"
+#include "core/chart/Charts.h"
+#include "core/settings/Folders.h"
+#include "fuzz/FuzzSupport.h"
+#include "objects/LineSet.h"
+#include "core/services/MessagePrompt.h"
+#include "objects/ObjectFactory.h"
+#include "objects/PaneObjects.h"
+#include "platform/canvas/RecordingCanvas.h"
+#include "core/settings/RootLayout.h"
+#include "core/text/XmlUtils.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "Vxrstate.h"
-#include "XmlUtils.h"
+#include "core/settings/Vxrstate.h"
+#include "core/text/XmlUtils.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   pugi::xml_document doc;

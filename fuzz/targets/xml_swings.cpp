@@ -8,14 +8,14 @@
 #include <sstream>
 #include <string>
 
-#include "ATRSwings.h"
-#include "Charts.h"
-#include "Folders.h"
-#include "FuzzSupport.h"
-#include "ManualSwings.h"
-#include "MessagePrompt.h"
-#include "RootLayout.h"
-#include "Vxrstate.h"
+#include "core/swings/ATRSwings.h"
+#include "core/chart/Charts.h"
+#include "core/settings/Folders.h"
+#include "fuzz/FuzzSupport.h"
+#include "core/swings/ManualSwings.h"
+#include "core/services/MessagePrompt.h"
+#include "core/settings/RootLayout.h"
+#include "core/settings/Vxrstate.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <sstream>
 #include <string>
 
-#include "TimeBand.h"
+#include "core/chart/TimeBand.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <stdexcept>
 #include <string>
 
-#include "RecordingCanvas.h"
-#include "SwingsManager.h"
-#include "WaveBands.h"
+#include "platform/canvas/RecordingCanvas.h"
+#include "core/swings/SwingsManager.h"
+#include "charts/panes/WaveBands.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
-#include "BarIndicators.h"
+#include "indicatorlib/src/BarIndicators.h"
 
-#include "MovingAverages.h"
-#include "Operators.h"
+#include "indicatorlib/src/MovingAverages.h"
+#include "indicatorlib/src/Operators.h"
 
 #include <cmath>
 

@@ -2,7 +2,7 @@
 // commodity channel index, ultimate oscillator and the composite ratio.
 #pragma once
 
-#include "Series.h"
+#include "indicatorlib/src/Series.h"
 
 namespace pennix {
 

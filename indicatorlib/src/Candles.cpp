@@ -1,7 +1,7 @@
-#include "Candles.h"
+#include "indicatorlib/src/Candles.h"
 
-#include "Series.h"
-#include "Volatility.h"
+#include "indicatorlib/src/Series.h"
+#include "indicatorlib/src/Volatility.h"
 
 #include <cmath>
 

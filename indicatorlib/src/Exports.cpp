@@ -1,14 +1,14 @@
 // The twelve exported calls: check the arguments, dispatch on the function code, run the
 // kernels and answer. Nothing is written when an argument is rejected, and no exception
 // leaves the library (a work array that cannot be obtained answers -4).
-#include "Pennix4.h"
+#include "indicatorlib/include/Pennix4.h"
 
-#include "BarIndicators.h"
-#include "Candles.h"
-#include "MovingAverages.h"
-#include "Operators.h"
-#include "Series.h"
-#include "Volatility.h"
+#include "indicatorlib/src/BarIndicators.h"
+#include "indicatorlib/src/Candles.h"
+#include "indicatorlib/src/MovingAverages.h"
+#include "indicatorlib/src/Operators.h"
+#include "indicatorlib/src/Series.h"
+#include "indicatorlib/src/Volatility.h"
 
 #include <new>
 

@@ -1,6 +1,6 @@
-#include "MovingAverages.h"
+#include "indicatorlib/src/MovingAverages.h"
 
-#include "Series.h"
+#include "indicatorlib/src/Series.h"
 
 #include <cmath>
 

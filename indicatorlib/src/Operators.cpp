@@ -1,6 +1,6 @@
-#include "Operators.h"
+#include "indicatorlib/src/Operators.h"
 
-#include "Series.h"
+#include "indicatorlib/src/Series.h"
 
 #include <cmath>
 

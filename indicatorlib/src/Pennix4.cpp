@@ -1,2 +1,2 @@
 // The shared library's own unit: the exports live in the kernel library linked in whole.
-#include "Pennix4.h"
+#include "indicatorlib/include/Pennix4.h"

@@ -1,4 +1,4 @@
-#include "Series.h"
+#include "indicatorlib/src/Series.h"
 
 #include <new>
 

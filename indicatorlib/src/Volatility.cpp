@@ -1,8 +1,8 @@
-#include "Volatility.h"
+#include "indicatorlib/src/Volatility.h"
 
-#include "MovingAverages.h"
-#include "Operators.h"
-#include "Series.h"
+#include "indicatorlib/src/MovingAverages.h"
+#include "indicatorlib/src/Operators.h"
+#include "indicatorlib/src/Series.h"
 
 #include <cmath>
 

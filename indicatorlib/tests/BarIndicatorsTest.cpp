@@ -1,5 +1,5 @@
-#include "Pennix4.h"
-#include "TestSupport.h"
+#include "indicatorlib/include/Pennix4.h"
+#include "indicatorlib/tests/TestSupport.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
-#include "Candles.h"
-#include "Pennix4.h"
-#include "TestSupport.h"
+#include "indicatorlib/src/Candles.h"
+#include "indicatorlib/include/Pennix4.h"
+#include "indicatorlib/tests/TestSupport.h"
 
 #include <vector>
 

@@ -1,5 +1,5 @@
 /* Compiled as C: the header must be plain C and the calls must link by their plain names. */
-#include "Pennix4.h"
+#include "indicatorlib/include/Pennix4.h"
 
 int pennix_call_from_c(void) {
   const float in[4] = {3, 7, 7, 2};

@@ -1,6 +1,6 @@
-#include "MovingAverages.h"
-#include "Pennix4.h"
-#include "TestSupport.h"
+#include "indicatorlib/src/MovingAverages.h"
+#include "indicatorlib/include/Pennix4.h"
+#include "indicatorlib/tests/TestSupport.h"
 
 #include <vector>
 

@@ -1,6 +1,6 @@
-#include "Pennix4.h"
-#include "Series.h"
-#include "TestSupport.h"
+#include "indicatorlib/include/Pennix4.h"
+#include "indicatorlib/src/Series.h"
+#include "indicatorlib/tests/TestSupport.h"
 
 #include <vector>
 

@@ -1,6 +1,6 @@
-#include "Pennix4.h"
-#include "TestSupport.h"
-#include "Volatility.h"
+#include "indicatorlib/include/Pennix4.h"
+#include "indicatorlib/tests/TestSupport.h"
+#include "indicatorlib/src/Volatility.h"
 
 #include <cmath>
 #include <vector>

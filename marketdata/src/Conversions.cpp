@@ -1,4 +1,4 @@
-#include "Conversions.h"
+#include "marketdata/src/Conversions.h"
 
 #include <algorithm>
 #include <climits>

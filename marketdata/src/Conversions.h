@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "bytes/Mbf.h"
+#include "platform/bytes/Mbf.h"
 
 namespace mkt {
 

@@ -1,10 +1,10 @@
-#include "DataTypes.h"
+#include "marketdata/src/DataTypes.h"
 
 #include <cstring>
 #include <string>
 
-#include "PathRules.h"
-#include "ostrel4.h"
+#include "marketdata/src/PathRules.h"
+#include "marketdata/include/ostrel4.h"
 
 namespace mkt {
 

@@ -1,8 +1,8 @@
-#include "DiskItem.h"
+#include "marketdata/src/DiskItem.h"
 
 #include <sys/stat.h>
 
-#include "PathRules.h"
+#include "marketdata/src/PathRules.h"
 
 namespace mkt {
 

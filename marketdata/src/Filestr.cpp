@@ -1,6 +1,6 @@
-#include "Filestr.h"
+#include "marketdata/src/Filestr.h"
 
-#include "PathRules.h"
+#include "marketdata/src/PathRules.h"
 
 namespace mkt {
 

@@ -1,9 +1,9 @@
-#include "MktFile.h"
+#include "marketdata/src/MktFile.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "PathRules.h"
+#include "marketdata/src/PathRules.h"
 
 namespace mkt {
 

@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <string>
 
-#include "DataTypes.h"
-#include "DiskItem.h"
-#include "ostrel4.h"
+#include "marketdata/src/DataTypes.h"
+#include "marketdata/src/DiskItem.h"
+#include "marketdata/include/ostrel4.h"
 
 namespace mkt {
 

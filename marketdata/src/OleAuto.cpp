@@ -1,11 +1,11 @@
-#include "OleAuto.h"
+#include "marketdata/src/OleAuto.h"
 
 #include <dlfcn.h>
 
 #include <cstdlib>
 
-#include "DiskItem.h"
-#include "PathRules.h"
+#include "marketdata/src/DiskItem.h"
+#include "marketdata/src/PathRules.h"
 
 namespace mkt {
 

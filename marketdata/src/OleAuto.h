@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "vxautomation.h"
+#include "platform/automation/include/vxautomation.h"
 
 namespace mkt {
 

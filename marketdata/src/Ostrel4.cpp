@@ -3,8 +3,8 @@
 #include <new>
 #include <string>
 
-#include "ReaderFactory.h"
-#include "ostrel4.h"
+#include "marketdata/src/ReaderFactory.h"
+#include "marketdata/include/ostrel4.h"
 
 using mkt::ReaderSlot;
 

@@ -1,4 +1,4 @@
-#include "PathRules.h"
+#include "marketdata/src/PathRules.h"
 
 #include <algorithm>
 #include <filesystem>

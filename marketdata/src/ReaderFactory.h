@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "MktFile.h"
+#include "marketdata/src/MktFile.h"
 
 namespace mkt {
 

@@ -1,4 +1,4 @@
-#include "TC2000AX.h"
+#include "marketdata/src/TC2000AX.h"
 
 #include <iterator>
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "OleAuto.h"
+#include "marketdata/src/OleAuto.h"
 
 namespace mkt {
 

@@ -5,8 +5,8 @@
 #include <memory>
 #include <vector>
 
-#include "TC2000AX.h"
-#include "ostrel4.h"
+#include "marketdata/src/TC2000AX.h"
+#include "marketdata/include/ostrel4.h"
 
 namespace mkt {
 

@@ -1,10 +1,10 @@
-#include "TextHelpers.h"
+#include "marketdata/src/TextHelpers.h"
 
 #include <cctype>
 #include <charconv>
 #include <cstring>
 
-#include "PathRules.h"
+#include "marketdata/src/PathRules.h"
 
 namespace mkt {
 

@@ -2,7 +2,7 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
-#include "ostrel4.h"
+#include "marketdata/include/ostrel4.h"
 
 TEST(Abi, ExportsThePlainNames) {
   void* lib = dlopen(OSTREL4_PATH, RTLD_NOW | RTLD_LOCAL);

@@ -1,4 +1,4 @@
-#include "AiqFixtures.h"
+#include "marketdata/tests/AiqFixtures.h"
 
 #include <cctype>
 

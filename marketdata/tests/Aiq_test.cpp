@@ -7,11 +7,11 @@
 #include <iterator>
 #include <vector>
 
-#include "AiqFixtures.h"
-#include "DataTypes.h"
-#include "TempDir.h"
-#include "ostrel4.h"
-#include "readers/AIQFile.h"
+#include "marketdata/tests/AiqFixtures.h"
+#include "marketdata/src/DataTypes.h"
+#include "platform/testsupport/TempDir.h"
+#include "marketdata/include/ostrel4.h"
+#include "marketdata/src/readers/AIQFile.h"
 
 using namespace mkt;
 using namespace mkttest;

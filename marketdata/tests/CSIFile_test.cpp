@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "MetaStockFixtures.h"
-#include "TempDir.h"
-#include "ostrel4.h"
+#include "marketdata/tests/MetaStockFixtures.h"
+#include "platform/testsupport/TempDir.h"
+#include "marketdata/include/ostrel4.h"
 
 using namespace mkttest;
 

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "Conversions.h"
+#include "marketdata/src/Conversions.h"
 
 using namespace mkt;
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "DjEsFsMtTtFixtures.h"
-#include "TempDir.h"
-#include "readers/DJFile.h"
+#include "marketdata/tests/DjEsFsMtTtFixtures.h"
+#include "platform/testsupport/TempDir.h"
+#include "marketdata/src/readers/DJFile.h"
 
 using namespace mkttest;
 

@@ -6,8 +6,8 @@
 #include <random>
 #include <set>
 
-#include "DjEsFsMtTtFixtures.h"
-#include "TempDir.h"
+#include "marketdata/tests/DjEsFsMtTtFixtures.h"
+#include "platform/testsupport/TempDir.h"
 
 using namespace mkttest;
 

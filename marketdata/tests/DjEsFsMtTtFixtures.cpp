@@ -1,4 +1,4 @@
-#include "DjEsFsMtTtFixtures.h"
+#include "marketdata/tests/DjEsFsMtTtFixtures.h"
 
 #include <cctype>
 #include <chrono>

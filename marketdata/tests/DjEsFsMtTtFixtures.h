@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "HexText.h"
-#include "ostrel4.h"
+#include "marketdata/tests/HexText.h"
+#include "marketdata/include/ostrel4.h"
 
 namespace mkttest {
 

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "DataTypes.h"
-#include "TempDir.h"
-#include "ostrel4.h"
+#include "marketdata/src/DataTypes.h"
+#include "platform/testsupport/TempDir.h"
+#include "marketdata/include/ostrel4.h"
 
 namespace {
 std::vector<std::pair<std::string, std::string>> g_items;

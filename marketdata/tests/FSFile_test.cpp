@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "DjEsFsMtTtFixtures.h"
-#include "TempDir.h"
+#include "marketdata/tests/DjEsFsMtTtFixtures.h"
+#include "platform/testsupport/TempDir.h"
 
 using namespace mkttest;
 

@@ -1,7 +1,7 @@
 // Tick-bar libraries that miss a function or misbehave, built once per fault.
 #include <cstdint>
 
-#include "gtick/TickBars.h"
+#include "platform/gtick/include/gtick/TickBars.h"
 
 #define API extern "C" __attribute__((visibility("default")))
 

@@ -4,12 +4,12 @@
 #include <filesystem>
 #include <vector>
 
-#include "CommaLocale.h"
-#include "DiskItem.h"
-#include "Filestr.h"
-#include "PathRules.h"
-#include "TempDir.h"
-#include "TextHelpers.h"
+#include "platform/testsupport/CommaLocale.h"
+#include "marketdata/src/DiskItem.h"
+#include "marketdata/src/Filestr.h"
+#include "marketdata/src/PathRules.h"
+#include "platform/testsupport/TempDir.h"
+#include "marketdata/src/TextHelpers.h"
 
 using namespace mkt;
 

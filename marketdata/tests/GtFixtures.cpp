@@ -1,4 +1,4 @@
-#include "GtFixtures.h"
+#include "marketdata/tests/GtFixtures.h"
 
 namespace mkttest {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "bytes/GtHeader.h"
+#include "platform/bytes/GtHeader.h"
 
 namespace mkttest {
 

@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "Conversions.h"
-#include "GtFixtures.h"
-#include "HandTickFile.h"
-#include "TempDir.h"
-#include "ostrel4.h"
-#include "readers/GTFile.h"
-#include "readers/TickLibrary.h"
+#include "marketdata/src/Conversions.h"
+#include "marketdata/tests/GtFixtures.h"
+#include "platform/gtick/tests/HandTickFile.h"
+#include "platform/testsupport/TempDir.h"
+#include "marketdata/include/ostrel4.h"
+#include "marketdata/src/readers/GTFile.h"
+#include "marketdata/src/readers/TickLibrary.h"
 
 using gticktest::HandHeader;
 using gticktest::HexBytes;

@@ -1,4 +1,4 @@
-#include "HexText.h"
+#include "marketdata/tests/HexText.h"
 
 #include <cctype>
 #include <stdexcept>

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "ostrel4.h"
-#include "readers/MSFLFile.h"
-#include "readers/MsflLibrary.h"
+#include "marketdata/include/ostrel4.h"
+#include "marketdata/src/readers/MSFLFile.h"
+#include "marketdata/src/readers/MsflLibrary.h"
 
 namespace {
 

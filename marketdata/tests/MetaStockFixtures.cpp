@@ -1,4 +1,4 @@
-#include "MetaStockFixtures.h"
+#include "marketdata/tests/MetaStockFixtures.h"
 
 #include <algorithm>
 #include <cstring>

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "HexText.h"
+#include "marketdata/tests/HexText.h"
 
 namespace mkttest {
 

@@ -2,9 +2,9 @@
 
 #include <sys/stat.h>
 
-#include "DjEsFsMtTtFixtures.h"
-#include "TempDir.h"
-#include "readers/TTFile.h"
+#include "marketdata/tests/DjEsFsMtTtFixtures.h"
+#include "platform/testsupport/TempDir.h"
+#include "marketdata/src/readers/TTFile.h"
 
 using namespace mkttest;
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "TempDir.h"
-#include "ostrel4.h"
+#include "platform/testsupport/TempDir.h"
+#include "marketdata/include/ostrel4.h"
 
 namespace {
 

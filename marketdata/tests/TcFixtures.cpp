@@ -1,4 +1,4 @@
-#include "TcFixtures.h"
+#include "marketdata/tests/TcFixtures.h"
 
 #include <cstring>
 

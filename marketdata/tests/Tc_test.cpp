@@ -3,12 +3,12 @@
 #include <string>
 #include <vector>
 
-#include "AiqFixtures.h"
-#include "DataTypes.h"
-#include "TcFixtures.h"
-#include "TempDir.h"
-#include "ostrel4.h"
-#include "readers/TCFile.h"
+#include "marketdata/tests/AiqFixtures.h"
+#include "marketdata/src/DataTypes.h"
+#include "marketdata/tests/TcFixtures.h"
+#include "platform/testsupport/TempDir.h"
+#include "marketdata/include/ostrel4.h"
+#include "marketdata/src/readers/TCFile.h"
 
 using namespace mkt;
 using namespace mkttest;

@@ -1,4 +1,4 @@
-#include "TextFixtures.h"
+#include "marketdata/tests/TextFixtures.h"
 
 #include <cstdio>
 

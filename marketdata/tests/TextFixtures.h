@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "ostrel4.h"
+#include "marketdata/include/ostrel4.h"
 
 namespace mkttest {
 

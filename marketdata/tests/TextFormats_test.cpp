@@ -3,9 +3,9 @@
 #include <cstring>
 #include <string>
 
-#include "TextFixtures.h"
-#include "readers/TextFormats.h"
-#include "readers/TextKeys.h"
+#include "marketdata/tests/TextFixtures.h"
+#include "marketdata/src/readers/TextFormats.h"
+#include "marketdata/src/readers/TextKeys.h"
 
 using namespace mkt;
 

@@ -4,10 +4,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "CommaLocale.h"
-#include "TempDir.h"
-#include "TextFixtures.h"
-#include "readers/TXTFile.h"
+#include "platform/testsupport/CommaLocale.h"
+#include "platform/testsupport/TempDir.h"
+#include "marketdata/tests/TextFixtures.h"
+#include "marketdata/src/readers/TXTFile.h"
 
 using namespace mkttest;
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "TempDir.h"
-#include "TextFixtures.h"
-#include "readers/QLKFile.h"
+#include "platform/testsupport/TempDir.h"
+#include "marketdata/tests/TextFixtures.h"
+#include "marketdata/src/readers/QLKFile.h"
 
 using namespace mkttest;
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "bytes/LittleEndian.h"
+#include "platform/bytes/LittleEndian.h"
 
 namespace vx::gt {
 

@@ -1,10 +1,10 @@
-#include "PainterCanvas.h"
+#include "platform/canvas/PainterCanvas.h"
 
 #include <QFontMetrics>
 #include <QPaintDevice>
 #include <algorithm>
 
-#include "GdiCanvas.h"
+#include "platform/canvas/GdiCanvas.h"
 
 namespace vx {
 

@@ -7,7 +7,7 @@
 #include <QPainter>
 #include <optional>
 
-#include "Canvas.h"
+#include "platform/canvas/Canvas.h"
 
 namespace vx {
 

@@ -3,7 +3,7 @@
 
 #include <QColor>
 
-#include "GdiCanvas.h"
+#include "platform/canvas/GdiCanvas.h"
 
 namespace vx {
 

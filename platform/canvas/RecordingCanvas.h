@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "Canvas.h"
+#include "platform/canvas/Canvas.h"
 
 namespace vx {
 

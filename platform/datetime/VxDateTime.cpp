@@ -1,4 +1,4 @@
-#include "VxDateTime.h"
+#include "platform/datetime/VxDateTime.h"
 
 #include <cmath>
 #include <cstdint>

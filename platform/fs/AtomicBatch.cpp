@@ -1,4 +1,4 @@
-#include "AtomicBatch.h"
+#include "platform/fs/AtomicBatch.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -10,8 +10,8 @@
 #include <set>
 #include <thread>
 
-#include "AtomicFile.h"
-#include "FileDescriptor.h"
+#include "platform/fs/AtomicFile.h"
+#include "platform/fs/FileDescriptor.h"
 
 namespace vx {
 namespace {

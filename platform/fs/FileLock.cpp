@@ -1,4 +1,4 @@
-#include "FileLock.h"
+#include "platform/fs/FileLock.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -11,7 +11,7 @@
 #include <stdexcept>
 #include <thread>
 
-#include "FileDescriptor.h"
+#include "platform/fs/FileDescriptor.h"
 
 namespace vx {
 namespace {

@@ -1,4 +1,4 @@
-#include "PathCase.h"
+#include "platform/fs/PathCase.h"
 
 #include <dirent.h>
 #include <sys/stat.h>

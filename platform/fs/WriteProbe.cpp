@@ -1,4 +1,4 @@
-#include "WriteProbe.h"
+#include "platform/fs/WriteProbe.h"
 
 #include <fcntl.h>
 #include <unistd.h>

@@ -1,9 +1,9 @@
-#include "IniFile.h"
+#include "platform/ini/IniFile.h"
 
-#include "../bytes/Utf8.h"
-#include "../fs/AtomicFile.h"
-#include "../fs/FileLock.h"
-#include "../fs/PathCase.h"
+#include "platform/bytes/Utf8.h"
+#include "platform/fs/AtomicFile.h"
+#include "platform/fs/FileLock.h"
+#include "platform/fs/PathCase.h"
 
 #include <sys/stat.h>
 #include <cerrno>

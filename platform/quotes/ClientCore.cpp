@@ -1,4 +1,4 @@
-#include "ClientCore.h"
+#include "platform/quotes/ClientCore.h"
 
 #include <algorithm>
 #include <cctype>
@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "VxDateTime.h"
+#include "platform/datetime/VxDateTime.h"
 
 namespace vx::quotes::detail {
 

@@ -14,8 +14,8 @@
 #include <utility>
 #include <vector>
 
-#include "QuoteBook.h"
-#include "QuoteService.h"
+#include "platform/quotes/QuoteBook.h"
+#include "platform/quotes/QuoteService.h"
 
 namespace vx::quotes::detail {
 

@@ -1,4 +1,4 @@
-#include "LoopbackPeer.h"
+#include "platform/quotes/LoopbackPeer.h"
 
 #include <netinet/in.h>
 #include <sys/socket.h>

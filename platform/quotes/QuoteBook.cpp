@@ -1,4 +1,4 @@
-#include "QuoteBook.h"
+#include "platform/quotes/QuoteBook.h"
 
 #include <algorithm>
 #include <cctype>
@@ -8,7 +8,7 @@
 #include <limits>
 #include <utility>
 
-#include "VxDateTime.h"
+#include "platform/datetime/VxDateTime.h"
 
 namespace vx::quotes {
 

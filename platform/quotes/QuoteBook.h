@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "QuoteService.h"
+#include "platform/quotes/QuoteService.h"
 
 namespace vx::quotes {
 

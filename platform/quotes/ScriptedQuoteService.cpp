@@ -1,8 +1,8 @@
-#include "ScriptedQuoteService.h"
+#include "platform/quotes/ScriptedQuoteService.h"
 
 #include <algorithm>
 
-#include "ClientCore.h"
+#include "platform/quotes/ClientCore.h"
 
 namespace vx::quotes {
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "QuoteBook.h"
-#include "QuoteService.h"
+#include "platform/quotes/QuoteBook.h"
+#include "platform/quotes/QuoteService.h"
 
 namespace vx::quotes {
 

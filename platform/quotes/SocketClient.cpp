@@ -21,10 +21,10 @@
 #include <set>
 #include <thread>
 
-#include "ClientCore.h"
-#include "LoopbackPeer.h"
-#include "VxDateTime.h"
-#include "Wire.h"
+#include "platform/quotes/ClientCore.h"
+#include "platform/quotes/LoopbackPeer.h"
+#include "platform/datetime/VxDateTime.h"
+#include "platform/quotes/Wire.h"
 
 namespace vx::quotes {
 

@@ -1,4 +1,4 @@
-#include "Wire.h"
+#include "platform/quotes/Wire.h"
 
 #include <charconv>
 #include <cmath>

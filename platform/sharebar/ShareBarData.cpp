@@ -1,7 +1,7 @@
 // libShareBarData.so: the record array of the shared-memory bar feed, mapped once from the
 // current user's shared memory (made when it is not there yet) and kept while the library is
 // loaded.
-#include "ShareBarData.h"
+#include "platform/sharebar/ShareBarData.h"
 
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -10,7 +10,7 @@
 
 #include <mutex>
 
-#include "SharedBarLayout.h"
+#include "platform/sharebar/SharedBarLayout.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "SharedBarLayout.h"
+#include "platform/sharebar/SharedBarLayout.h"
 
 #include <unistd.h>
 
@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "bytes/LittleEndian.h"
+#include "platform/bytes/LittleEndian.h"
 
 namespace vx::sharebar {
 

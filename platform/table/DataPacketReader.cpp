@@ -5,10 +5,10 @@
 #include <pugixml.hpp>
 #include <string>
 
-#include "../bytes/Utf8.h"
-#include "../fs/AtomicFile.h"
-#include "../fs/PathCase.h"
-#include "DataSetImpl.h"
+#include "platform/bytes/Utf8.h"
+#include "platform/fs/AtomicFile.h"
+#include "platform/fs/PathCase.h"
+#include "platform/table/DataSetImpl.h"
 
 namespace vx {
 

@@ -2,8 +2,8 @@
 #include <charconv>
 #include <string>
 
-#include "../fs/AtomicFile.h"
-#include "DataSetImpl.h"
+#include "platform/fs/AtomicFile.h"
+#include "platform/table/DataSetImpl.h"
 
 namespace vx {
 

@@ -1,4 +1,4 @@
-#include "DataSet.h"
+#include "platform/table/DataSet.h"
 
 #include <algorithm>
 #include <charconv>
@@ -6,8 +6,8 @@
 #include <cstring>
 #include <numeric>
 
-#include "../fs/PathCase.h"
-#include "DataSetImpl.h"
+#include "platform/fs/PathCase.h"
+#include "platform/table/DataSetImpl.h"
 
 namespace vx {
 

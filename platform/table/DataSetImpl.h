@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "DataSet.h"
+#include "platform/table/DataSet.h"
 
 namespace vx {
 namespace table {

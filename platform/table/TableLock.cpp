@@ -1,7 +1,7 @@
-#include "TableLock.h"
+#include "platform/table/TableLock.h"
 
-#include "../fs/FileLock.h"
-#include "DataSet.h"
+#include "platform/fs/FileLock.h"
+#include "platform/table/DataSet.h"
 
 namespace vx {
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "vxautomation.h"
+#include "platform/automation/include/vxautomation.h"
 
 namespace {
 

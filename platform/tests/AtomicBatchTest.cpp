@@ -4,9 +4,9 @@
 
 #include <filesystem>
 
-#include "TempDir.h"
-#include "fs/AtomicBatch.h"
-#include "fs/AtomicFile.h"
+#include "platform/testsupport/TempDir.h"
+#include "platform/fs/AtomicBatch.h"
+#include "platform/fs/AtomicFile.h"
 
 namespace fs = std::filesystem;
 

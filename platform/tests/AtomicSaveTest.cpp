@@ -1,7 +1,7 @@
-#include "fs/AtomicBatch.h"
-#include "fs/AtomicFile.h"
+#include "platform/fs/AtomicBatch.h"
+#include "platform/fs/AtomicFile.h"
 
-#include "TempDir.h"
+#include "platform/testsupport/TempDir.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "fs/AtomicFile.h"
-#include "table/DataSet.h"
+#include "platform/fs/AtomicFile.h"
+#include "platform/table/DataSet.h"
 
-#include "TempDir.h"
+#include "platform/testsupport/TempDir.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>

@@ -1,7 +1,7 @@
-#include "fs/FileLock.h"
-#include "fs/PathCase.h"
+#include "platform/fs/FileLock.h"
+#include "platform/fs/PathCase.h"
 
-#include "TempDir.h"
+#include "platform/testsupport/TempDir.h"
 
 #include <gtest/gtest.h>
 #include <atomic>

@@ -1,7 +1,7 @@
-#include "ini/IniFile.h"
+#include "platform/ini/IniFile.h"
 
-#include "TempDir.h"
-#include "fs/AtomicFile.h"
+#include "platform/testsupport/TempDir.h"
+#include "platform/fs/AtomicFile.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

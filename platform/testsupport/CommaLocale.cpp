@@ -1,4 +1,4 @@
-#include "CommaLocale.h"
+#include "platform/testsupport/CommaLocale.h"
 
 #include <unistd.h>
 

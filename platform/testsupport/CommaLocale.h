@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "Restore.h"
+#include "platform/testsupport/Restore.h"
 
 class ScopedLocale {
  public:

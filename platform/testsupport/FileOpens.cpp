@@ -1,4 +1,4 @@
-#include "FileOpens.h"
+#include "platform/testsupport/FileOpens.h"
 
 #include <sys/inotify.h>
 #include <unistd.h>

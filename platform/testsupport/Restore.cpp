@@ -1,4 +1,4 @@
-#include "Restore.h"
+#include "platform/testsupport/Restore.h"
 
 #include <cstdlib>
 

@@ -1,4 +1,4 @@
-#include "TempDir.h"
+#include "platform/testsupport/TempDir.h"
 
 #include <cstdlib>
 #include <filesystem>

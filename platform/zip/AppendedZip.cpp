@@ -1,4 +1,4 @@
-#include "AppendedZip.h"
+#include "platform/zip/AppendedZip.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -8,7 +8,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "fs/AtomicFile.h"
+#include "platform/fs/AtomicFile.h"
 
 namespace vx {
 namespace {

@@ -2,12 +2,12 @@
 // and disposal, the mouse mode a tool leaves behind, and the catalogue's factories.
 #include <gtest/gtest.h>
 
-#include "LineTools.h"
-#include "PriceLevel.h"
-#include "TimeLine.h"
-#include "ToolCatalogue.h"
-#include "ToolFixtures.h"
-#include "VxGlobals.h"
+#include "tools/LineTools.h"
+#include "objects/PriceLevel.h"
+#include "objects/TimeLine.h"
+#include "tools/ToolCatalogue.h"
+#include "tools/tests/ToolFixtures.h"
+#include "core/settings/VxGlobals.h"
 
 using namespace tooltest;
 using vx::TChartPoint;

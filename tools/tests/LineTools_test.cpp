@@ -3,13 +3,13 @@
 
 #include <pugixml.hpp>
 
-#include "EraseTool.h"
-#include "LineTools.h"
-#include "ParallelTool.h"
-#include "PriceLevel.h"
-#include "TimeLine.h"
-#include "ToolFixtures.h"
-#include "Trend.h"
+#include "tools/EraseTool.h"
+#include "tools/LineTools.h"
+#include "tools/ParallelTool.h"
+#include "objects/PriceLevel.h"
+#include "objects/TimeLine.h"
+#include "tools/tests/ToolFixtures.h"
+#include "objects/Trend.h"
 
 using namespace tooltest;
 using vx::TChartPoint;

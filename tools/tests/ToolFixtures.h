@@ -6,13 +6,13 @@
 
 #include <vector>
 
-#include "LineSet.h"
-#include "LineTool.h"
-#include "ObjectPane.h"
-#include "SavedGlobals.h"
-#include "ScriptedPrompt.h"
-#include "TestRoot.h"
-#include "Vxrstate.h"
+#include "objects/LineSet.h"
+#include "tools/LineTool.h"
+#include "objects/tests/ObjectPane.h"
+#include "core/tests/SavedGlobals.h"
+#include "core/services/ScriptedPrompt.h"
+#include "core/tests/TestRoot.h"
+#include "core/settings/Vxrstate.h"
 
 namespace tooltest {
 

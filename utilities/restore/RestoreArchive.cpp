@@ -1,4 +1,4 @@
-#include "RestoreArchive.h"
+#include "utilities/restore/RestoreArchive.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -11,10 +11,10 @@
 #include <istream>
 #include <ostream>
 
-#include "fs/AtomicBatch.h"
-#include "fs/AtomicFile.h"
-#include "fs/PathCase.h"
-#include "zip/AppendedZip.h"
+#include "platform/fs/AtomicBatch.h"
+#include "platform/fs/AtomicFile.h"
+#include "platform/fs/PathCase.h"
+#include "platform/zip/AppendedZip.h"
 
 namespace vx {
 namespace {

@@ -13,17 +13,17 @@
 #include <fstream>
 #include <sstream>
 
-#include "ChartBox.h"
-#include "Folders.h"
-#include "IndicatorDialogs.h"
-#include "IndicatorFixtures.h"
-#include "OptForm.h"
-#include "PaneIndicators.h"
-#include "PriceOverlaySlots.h"
-#include "PriceOverlays.h"
-#include "ScriptedModal.h"
-#include "ScriptedPrompt.h"
-#include "TestViews.h"
+#include "charts/panes/ui/ChartBox.h"
+#include "core/settings/Folders.h"
+#include "analysis/ui/IndicatorDialogs.h"
+#include "analysis/tests/IndicatorFixtures.h"
+#include "core/ui/OptForm.h"
+#include "analysis/indicators/PaneIndicators.h"
+#include "analysis/ui/PriceOverlaySlots.h"
+#include "analysis/indicators/PriceOverlays.h"
+#include "core/ui/ScriptedModal.h"
+#include "core/services/ScriptedPrompt.h"
+#include "analysis/tests/TestViews.h"
 
 using namespace vx;
 using namespace indtest;

@@ -7,13 +7,13 @@
 #include <QImage>
 #include <sstream>
 
-#include "ChartBox.h"
-#include "IndicatorFixtures.h"
-#include "IndicatorServices.h"
-#include "InstallIndicators.h"
-#include "PriceOverlaySlots.h"
-#include "PriceOverlays.h"
-#include "ScriptedPrompt.h"
+#include "charts/panes/ui/ChartBox.h"
+#include "analysis/tests/IndicatorFixtures.h"
+#include "charts/panes/ui/IndicatorServices.h"
+#include "analysis/ui/InstallIndicators.h"
+#include "analysis/ui/PriceOverlaySlots.h"
+#include "analysis/indicators/PriceOverlays.h"
+#include "core/services/ScriptedPrompt.h"
 
 using namespace vx;
 using namespace indtest;

@@ -9,9 +9,9 @@
 #include <optional>
 #include <string>
 
-#include "BackupArchive.h"
-#include "ScriptedPrompt.h"
-#include "TempDir.h"
+#include "charts/backup/BackupArchive.h"
+#include "core/services/ScriptedPrompt.h"
+#include "platform/testsupport/TempDir.h"
 
 namespace fs = std::filesystem;
 

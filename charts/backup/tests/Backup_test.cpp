@@ -9,14 +9,14 @@
 #include <list>
 #include <utility>
 
-#include "BackupArchive.h"
-#include "BackupProgressForm.h"
-#include "Restore.h"
-#include "ScriptedPrompt.h"
-#include "TestRoot.h"
-#include "Vxini.h"
-#include "ZipFixtures.h"
-#include "backupU.h"
+#include "charts/backup/BackupArchive.h"
+#include "charts/backup/ui/backupRestoreForm.h"
+#include "platform/testsupport/Restore.h"
+#include "core/services/ScriptedPrompt.h"
+#include "core/tests/TestRoot.h"
+#include "core/settings/Vxini.h"
+#include "platform/testsupport/ZipFixtures.h"
+#include "charts/backup/BackupHost.h"
 
 namespace fs = std::filesystem;
 using zipfix::Slurp;

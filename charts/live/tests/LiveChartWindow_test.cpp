@@ -6,18 +6,18 @@
 #include <QLabel>
 #include <QToolButton>
 
-#include "ChartBox.h"
-#include "ChartChild.h"
-#include "ConnectionStatusForm.h"
-#include "QuoteFixtures.h"
-#include "SavedGlobals.h"
-#include "ScriptedPrompt.h"
-#include "ScriptedQuoteService.h"
-#include "TestRoot.h"
-#include "VxDateTime.h"
-#include "VxGlobals.h"
-#include "getMktHoursU.h"
-#include "holidaysU.h"
+#include "charts/panes/ui/ChartBox.h"
+#include "charts/window/ui/ChartChildWindow.h"
+#include "core/live/ui/ConnectionStatusForm.h"
+#include "platform/quotes/tests/QuoteFixtures.h"
+#include "core/tests/SavedGlobals.h"
+#include "core/services/ScriptedPrompt.h"
+#include "platform/quotes/ScriptedQuoteService.h"
+#include "core/tests/TestRoot.h"
+#include "platform/datetime/VxDateTime.h"
+#include "core/settings/VxGlobals.h"
+#include "core/dates/MktHours.h"
+#include "core/dates/HolidayList.h"
 
 using namespace vx;
 using namespace vx::quotes;

@@ -1,12 +1,12 @@
 // The live-data panel's rules.
 #include <gtest/gtest.h>
 
-#include "LiveDataPanel.h"
-#include "SavedGlobals.h"
-#include "SymbolHistoryEdit.h"
-#include "TestRoot.h"
-#include "VxGlobals.h"
-#include "Vxini.h"
+#include "charts/live/LiveDataPanel.h"
+#include "core/tests/SavedGlobals.h"
+#include "charts/live/SymbolHistoryEdit.h"
+#include "core/tests/TestRoot.h"
+#include "core/settings/VxGlobals.h"
+#include "core/settings/Vxini.h"
 
 using namespace vx;
 

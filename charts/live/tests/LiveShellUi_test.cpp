@@ -13,13 +13,13 @@
 #include <chrono>
 #include <thread>
 
-#include "BarUpdateListener.h"
-#include "LocalQuoteCollectorLink.h"
-#include "SavedGlobals.h"
-#include "ScriptedPrompt.h"
-#include "SharedBarFeed.h"
-#include "TestRoot.h"
-#include "VxDateTime.h"
+#include "charts/live/ui/BarUpdateListener.h"
+#include "charts/live/ui/LocalQuoteCollectorLink.h"
+#include "core/tests/SavedGlobals.h"
+#include "core/services/ScriptedPrompt.h"
+#include "charts/live/SharedBarFeed.h"
+#include "core/tests/TestRoot.h"
+#include "platform/datetime/VxDateTime.h"
 
 using namespace vx;
 

@@ -15,17 +15,17 @@
 #include <QTest>
 #include <pugixml.hpp>
 
-#include "EditListForm.h"
-#include "Folders.h"
-#include "GetSymbolFormU.h"
-#include "QuoteListU.h"
-#include "QuoteService.h"
-#include "SavedGlobals.h"
-#include "ScriptedPrompt.h"
-#include "ScriptedQuoteService.h"
-#include "TestRoot.h"
-#include "Vxini.h"
-#include "ini/IniFile.h"
+#include "charts/live/ui/EditListForm.h"
+#include "core/settings/Folders.h"
+#include "charts/live/ui/GetSymbolForm.h"
+#include "charts/live/ui/QuoteListForm.h"
+#include "platform/quotes/QuoteService.h"
+#include "core/tests/SavedGlobals.h"
+#include "core/services/ScriptedPrompt.h"
+#include "platform/quotes/ScriptedQuoteService.h"
+#include "core/tests/TestRoot.h"
+#include "core/settings/Vxini.h"
+#include "platform/ini/IniFile.h"
 
 using namespace vx;
 using namespace vx::quotes;

@@ -4,13 +4,13 @@
 
 #include <pugixml.hpp>
 
-#include "QuoteListModel.h"
-#include "QuoteService.h"
-#include "SavedGlobals.h"
-#include "ScriptedPrompt.h"
-#include "ScriptedQuoteService.h"
-#include "TestRoot.h"
-#include "Vxini.h"
+#include "charts/live/QuoteListModel.h"
+#include "platform/quotes/QuoteService.h"
+#include "core/tests/SavedGlobals.h"
+#include "core/services/ScriptedPrompt.h"
+#include "platform/quotes/ScriptedQuoteService.h"
+#include "core/tests/TestRoot.h"
+#include "core/settings/Vxini.h"
 
 using namespace vx;
 using namespace vx::quotes;

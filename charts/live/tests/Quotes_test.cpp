@@ -4,13 +4,13 @@
 #include <filesystem>
 #include <pugixml.hpp>
 
-#include "QuoteService.h"
-#include "fs/AtomicFile.h"
-#include "QuotesU.h"
-#include "SavedGlobals.h"
-#include "ScriptedPrompt.h"
-#include "ScriptedQuoteService.h"
-#include "TestRoot.h"
+#include "platform/quotes/QuoteService.h"
+#include "platform/fs/AtomicFile.h"
+#include "charts/live/QuoteRecordList.h"
+#include "core/tests/SavedGlobals.h"
+#include "core/services/ScriptedPrompt.h"
+#include "platform/quotes/ScriptedQuoteService.h"
+#include "core/tests/TestRoot.h"
 
 using namespace vx;
 using namespace vx::quotes;

@@ -9,12 +9,12 @@
 #include <cstring>
 #include <limits>
 
-#include "ScriptedPrompt.h"
-#include "SharedBarFeed.h"
-#include "SharedBarLayout.h"
-#include "TempDir.h"
-#include "TestRoot.h"
-#include "VxDateTime.h"
+#include "core/services/ScriptedPrompt.h"
+#include "charts/live/SharedBarFeed.h"
+#include "platform/sharebar/SharedBarLayout.h"
+#include "platform/testsupport/TempDir.h"
+#include "core/tests/TestRoot.h"
+#include "platform/datetime/VxDateTime.h"
 
 using namespace vx;
 

@@ -1,4 +1,4 @@
-#include "BarUpdateListener.h"
+#include "charts/live/ui/BarUpdateListener.h"
 
 #include <sys/socket.h>
 #include <unistd.h>
@@ -6,8 +6,8 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 
-#include "SharedBarLayout.h"
-#include "bytes/LittleEndian.h"
+#include "platform/sharebar/SharedBarLayout.h"
+#include "platform/bytes/LittleEndian.h"
 
 namespace vx {
 

@@ -1,4 +1,4 @@
-#include "EditListForm.h"
+#include "charts/live/ui/EditListForm.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "ModalDialog.h"
+#include "core/ui/ModalDialog.h"
 
 namespace vx {
 

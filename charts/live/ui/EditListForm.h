@@ -4,7 +4,7 @@
 
 #include <QDialog>
 
-#include "SymbolHistoryEdit.h"
+#include "charts/live/SymbolHistoryEdit.h"
 
 class QCheckBox;
 class QListWidget;

@@ -1,4 +1,4 @@
-#include "LocalQuoteCollectorLink.h"
+#include "charts/live/ui/LocalQuoteCollectorLink.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -7,7 +7,7 @@
 #include <QLocalSocket>
 #include <cstdlib>
 
-#include "BarUpdateListener.h"
+#include "charts/live/ui/BarUpdateListener.h"
 
 namespace vx {
 

@@ -5,7 +5,7 @@
 
 #include <QString>
 
-#include "QuoteCollector.h"
+#include "charts/live/QuoteCollector.h"
 
 namespace vx {
 

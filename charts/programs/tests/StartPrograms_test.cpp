@@ -9,12 +9,12 @@
 #include <fstream>
 #include <thread>
 
-#include "QtProgramLauncher.h"
-#include "SavedGlobals.h"
-#include "ScriptedPrompt.h"
-#include "StartPrograms.h"
-#include "TestRoot.h"
-#include "Vxini.h"
+#include "charts/programs/ui/QtProgramLauncher.h"
+#include "core/tests/SavedGlobals.h"
+#include "core/services/ScriptedPrompt.h"
+#include "charts/programs/StartPrograms.h"
+#include "core/tests/TestRoot.h"
+#include "core/settings/Vxini.h"
 
 using namespace vx;
 

@@ -4,11 +4,11 @@
 #include <QAction>
 #include <QMenu>
 
-#include "QtProgramLauncher.h"
-#include "SavedGlobals.h"
-#include "ScriptedPrompt.h"
-#include "TestRoot.h"
-#include "TutorialsMenu.h"
+#include "charts/programs/ui/QtProgramLauncher.h"
+#include "core/tests/SavedGlobals.h"
+#include "core/services/ScriptedPrompt.h"
+#include "core/tests/TestRoot.h"
+#include "charts/programs/TutorialsMenu.h"
 
 using namespace vx;
 

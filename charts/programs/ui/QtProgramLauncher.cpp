@@ -1,4 +1,4 @@
-#include "QtProgramLauncher.h"
+#include "charts/programs/ui/QtProgramLauncher.h"
 
 #include <QAction>
 #include <QDesktopServices>

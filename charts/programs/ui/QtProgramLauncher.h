@@ -4,8 +4,8 @@
 
 #include <functional>
 
-#include "StartPrograms.h"
-#include "TutorialsMenu.h"
+#include "charts/programs/StartPrograms.h"
+#include "charts/programs/TutorialsMenu.h"
 
 class QAction;
 class QMenu;

@@ -2,7 +2,7 @@
 // their swing files, a weekly chart, automatic swings, a tool form at work, training mode.
 #include <gtest/gtest.h>
 
-#include "CommandStates.h"
+#include "charts/shell/CommandStates.h"
 
 using namespace vx;
 

@@ -2,7 +2,7 @@
 // manual swing files without, with primary and with both files loaded.
 #include <gtest/gtest.h>
 
-#include "DockButtons.h"
+#include "charts/shell/DockButtons.h"
 
 using namespace vx;
 

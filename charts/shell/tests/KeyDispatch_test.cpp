@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "KeyDispatch.h"
-#include "MenuTable.h"
+#include "charts/shell/KeyDispatch.h"
+#include "charts/shell/MenuTable.h"
 
 using namespace vx;
 

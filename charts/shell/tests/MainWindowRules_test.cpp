@@ -1,7 +1,7 @@
 // The main window's stored placement and its status texts.
 #include <gtest/gtest.h>
 
-#include "MainWindowRules.h"
+#include "charts/shell/MainWindowRules.h"
 
 namespace {
 

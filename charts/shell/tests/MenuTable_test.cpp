@@ -3,7 +3,7 @@
 
 #include <map>
 
-#include "MenuTable.h"
+#include "charts/shell/MenuTable.h"
 
 using namespace vx;
 

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "LineTools.h"
-#include "Restore.h"
-#include "ToolButtons.h"
-#include "ToolFixtures.h"
-#include "ToolServices.h"
+#include "tools/LineTools.h"
+#include "platform/testsupport/Restore.h"
+#include "charts/tooldock/ToolButtons.h"
+#include "tools/tests/ToolFixtures.h"
+#include "core/services/ToolServices.h"
 
 namespace buttontest {
 

@@ -3,11 +3,11 @@
 // price panel's sections and the floating tool windows' sessions.
 #include <gtest/gtest.h>
 
-#include "ButtonsFixtures.h"
-#include "EraseTool.h"
-#include "LineTools.h"
-#include "ParallelTool.h"
-#include "Trend.h"
+#include "charts/tooldock/tests/ButtonsFixtures.h"
+#include "tools/EraseTool.h"
+#include "tools/LineTools.h"
+#include "tools/ParallelTool.h"
+#include "objects/Trend.h"
 
 using namespace vx;
 using namespace tooltest;

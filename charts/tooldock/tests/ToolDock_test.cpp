@@ -8,9 +8,9 @@
 #include <QMouseEvent>
 #include <QToolButton>
 
-#include "ButtonsFixtures.h"
-#include "FileOpens.h"
-#include "ToolDock.h"
+#include "charts/tooldock/tests/ButtonsFixtures.h"
+#include "platform/testsupport/FileOpens.h"
+#include "charts/tooldock/ui/ToolDock.h"
 
 using namespace buttontest;
 using B = TToolButton;

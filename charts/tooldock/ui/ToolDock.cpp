@@ -1,4 +1,4 @@
-#include "ToolDock.h"
+#include "charts/tooldock/ui/ToolDock.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>

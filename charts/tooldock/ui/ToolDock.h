@@ -8,7 +8,7 @@
 #include <QWidget>
 #include <array>
 
-#include "ToolButtons.h"
+#include "charts/tooldock/ToolButtons.h"
 
 class QCheckBox;
 class QMenu;

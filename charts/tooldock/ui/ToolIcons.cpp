@@ -5,8 +5,8 @@
 #include <QPixmap>
 #include <cmath>
 
-#include "ButtonPicture.h"
-#include "ToolDock.h"
+#include "charts/tooldock/ui/ButtonPicture.h"
+#include "charts/tooldock/ui/ToolDock.h"
 
 namespace vx {
 

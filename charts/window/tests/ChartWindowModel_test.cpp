@@ -5,11 +5,11 @@
 #include <climits>
 #include <filesystem>
 
-#include "ChartMouse.h"
-#include "ChartWindowRules.h"
-#include "GenTickSettings.h"
-#include "PaneLayout.h"
-#include "TestRoot.h"
+#include "charts/window/ChartMouse.h"
+#include "charts/window/ChartWindowRules.h"
+#include "charts/window/GenTickSettings.h"
+#include "charts/window/PaneLayout.h"
+#include "core/tests/TestRoot.h"
 
 using namespace vx;
 

@@ -3,15 +3,15 @@
 // the cross-hair, and the repetition of held buttons on a timer the test advances.
 #include <gtest/gtest.h>
 
-#include "ButtonRepeat.h"
-#include "ChartAlerts.h"
-#include "DateParts.h"
-#include "ObjectCommands.h"
-#include "ObjectPane.h"
-#include "PriceTimeSquare.h"
-#include "SimulatedTimer.h"
-#include "TextObjects.h"
-#include "Trend.h"
+#include "charts/window/ButtonRepeat.h"
+#include "charts/window/ChartAlerts.h"
+#include "core/dates/DateParts.h"
+#include "charts/window/ObjectCommands.h"
+#include "objects/tests/ObjectPane.h"
+#include "objects/PriceTimeSquare.h"
+#include "charts/window/tests/SimulatedTimer.h"
+#include "objects/TextObjects.h"
+#include "objects/Trend.h"
 
 using namespace vx;
 

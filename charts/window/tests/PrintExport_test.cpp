@@ -7,19 +7,19 @@
 #include <fstream>
 #include <sstream>
 
-#include "AutoUpdateChoice.h"
-#include "BarListModel.h"
-#include "BarsCsv.h"
-#include "CaptureGeometry.h"
-#include "Charts.h"
-#include "CommaLocale.h"
-#include "GenTickSettings.h"
-#include "PrintLayout.h"
-#include "ScriptedPrompt.h"
-#include "TestRoot.h"
-#include "VxDateTime.h"
-#include "WhatIfPrices.h"
-#include "ini/IniFile.h"
+#include "charts/window/AutoUpdateChoice.h"
+#include "charts/window/BarListModel.h"
+#include "charts/window/BarsCsv.h"
+#include "charts/window/CaptureGeometry.h"
+#include "core/chart/Charts.h"
+#include "platform/testsupport/CommaLocale.h"
+#include "charts/window/GenTickSettings.h"
+#include "charts/window/PrintLayout.h"
+#include "core/services/ScriptedPrompt.h"
+#include "core/tests/TestRoot.h"
+#include "platform/datetime/VxDateTime.h"
+#include "charts/window/WhatIfPrices.h"
+#include "platform/ini/IniFile.h"
 
 using namespace vx;
 

@@ -2,7 +2,7 @@
 // was started or last fired; a new interval restarts it, as the program's timer does.
 #pragma once
 
-#include "ButtonRepeat.h"
+#include "charts/window/ButtonRepeat.h"
 
 namespace simtime {
 

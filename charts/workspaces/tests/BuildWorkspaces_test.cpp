@@ -13,14 +13,14 @@
 #include <filesystem>
 #include <pugixml.hpp>
 
-#include "BuildWorkspacesForms.h"
-#include "ScriptedModal.h"
-#include "ScriptedPrompt.h"
-#include "TestRoot.h"
-#include "Vxdb.h"
-#include "Vxini.h"
-#include "manageWorkspacesU.h"
-#include "table/DataSet.h"
+#include "charts/workspaces/ui/BuildWorkspacesForms.h"
+#include "core/ui/ScriptedModal.h"
+#include "core/services/ScriptedPrompt.h"
+#include "core/tests/TestRoot.h"
+#include "core/settings/Vxdb.h"
+#include "core/settings/Vxini.h"
+#include "charts/workspaces/ui/ManageWorkspacesForm.h"
+#include "platform/table/DataSet.h"
 
 namespace fs = std::filesystem;
 

@@ -16,12 +16,12 @@
 #include <filesystem>
 #include <functional>
 
-#include "Restore.h"
-#include "ScriptedModal.h"
-#include "ScriptedPrompt.h"
-#include "TempDir.h"
-#include "WorkspaceDialogRules.h"
-#include "manageWorkspacesU.h"
+#include "platform/testsupport/Restore.h"
+#include "core/ui/ScriptedModal.h"
+#include "core/services/ScriptedPrompt.h"
+#include "platform/testsupport/TempDir.h"
+#include "charts/workspaces/WorkspaceDialogRules.h"
+#include "charts/workspaces/ui/ManageWorkspacesForm.h"
 
 namespace fs = std::filesystem;
 

@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "ScreenManagerRules.h"
-#include "TempDir.h"
+#include "charts/workspaces/ScreenManagerRules.h"
+#include "platform/testsupport/TempDir.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <pugixml.hpp>
 
-#include "TempDir.h"
-#include "makeWorkspaceFileU.h"
+#include "platform/testsupport/TempDir.h"
+#include "charts/workspaces/WorkspaceFile.h"
 
 namespace fs = std::filesystem;
 

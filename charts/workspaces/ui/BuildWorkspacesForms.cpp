@@ -1,4 +1,4 @@
-#include "BuildWorkspacesForms.h"
+#include "charts/workspaces/ui/BuildWorkspacesForms.h"
 
 #include <QAction>
 #include <QApplication>
@@ -16,12 +16,12 @@
 #include <QVBoxLayout>
 #include <filesystem>
 
-#include "FileDialogs.h"
-#include "Folders.h"
-#include "MessagePrompt.h"
-#include "ModalDialog.h"
-#include "OptForm.h"
-#include "WorkspaceDialogRules.h"
+#include "core/ui/FileDialogs.h"
+#include "core/settings/Folders.h"
+#include "core/services/MessagePrompt.h"
+#include "core/ui/ModalDialog.h"
+#include "core/ui/OptForm.h"
+#include "charts/workspaces/WorkspaceDialogRules.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <QDialog>
 #include <string>
 
-#include "WorkspaceBuilders.h"
+#include "charts/workspaces/WorkspaceBuilders.h"
 
 class QAction;
 class QCheckBox;

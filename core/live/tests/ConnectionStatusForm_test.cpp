@@ -7,11 +7,11 @@
 #include <QSignalSpy>
 #include <QTimer>
 
-#include "ConnectionStatusForm.h"
-#include "LiveFixtures.h"
-#include "QuoteService.h"
-#include "ScriptedQuoteService.h"
-#include "VxGlobals.h"
+#include "core/live/ui/ConnectionStatusForm.h"
+#include "core/live/tests/LiveFixtures.h"
+#include "platform/quotes/QuoteService.h"
+#include "platform/quotes/ScriptedQuoteService.h"
+#include "core/settings/VxGlobals.h"
 
 using namespace vx::quotes;
 

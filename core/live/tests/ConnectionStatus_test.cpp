@@ -1,10 +1,10 @@
 // The connection status: texts and colours of the codes, and the status window's texts.
 #include <gtest/gtest.h>
 
-#include "ConnectionStatusU.h"
-#include "LiveFixtures.h"
-#include "ScriptedQuoteService.h"
-#include "Vxini.h"
+#include "core/live/ConnectionStatus.h"
+#include "core/live/tests/LiveFixtures.h"
+#include "platform/quotes/ScriptedQuoteService.h"
+#include "core/settings/Vxini.h"
 
 using namespace vx::quotes;
 

@@ -1,10 +1,10 @@
 // Live charts over the scripted quote service.
 #include <gtest/gtest.h>
 
-#include "LiveFixtures.h"
-#include "ScriptedQuoteService.h"
-#include "VxGlobals.h"
-#include "Vxdb.h"
+#include "core/live/tests/LiveFixtures.h"
+#include "platform/quotes/ScriptedQuoteService.h"
+#include "core/settings/VxGlobals.h"
+#include "core/settings/Vxdb.h"
 
 using namespace vx::quotes;
 

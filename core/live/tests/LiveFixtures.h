@@ -4,13 +4,13 @@
 // record set posts to it.
 #include <vector>
 
-#include "QuoteFixtures.h"
-#include "SavedGlobals.h"
-#include "ScriptedPrompt.h"
-#include "TestRoot.h"
-#include "chartsLiveQuoteComU.h"
-#include "getMktHoursU.h"
-#include "holidaysU.h"
+#include "platform/quotes/tests/QuoteFixtures.h"
+#include "core/tests/SavedGlobals.h"
+#include "core/services/ScriptedPrompt.h"
+#include "core/tests/TestRoot.h"
+#include "core/live/ChartLiveQuoteCom.h"
+#include "core/dates/MktHours.h"
+#include "core/dates/HolidayList.h"
 
 struct TRecordingForm : TLiveChartForm {
   std::vector<int> Posted;

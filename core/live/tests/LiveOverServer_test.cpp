@@ -3,8 +3,8 @@
 
 #include <chrono>
 
-#include "LiveFixtures.h"
-#include "QuoteService.h"
+#include "core/live/tests/LiveFixtures.h"
+#include "platform/quotes/QuoteService.h"
 
 using namespace vx::quotes;
 using quotetest::WaitFor;

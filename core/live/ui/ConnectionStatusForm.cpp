@@ -1,4 +1,4 @@
-#include "ConnectionStatusForm.h"
+#include "core/live/ui/ConnectionStatusForm.h"
 
 #include <QGridLayout>
 #include <QGuiApplication>
@@ -10,9 +10,9 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "QuoteEventPump.h"
-#include "QuoteService.h"
-#include "VxGlobals.h"
+#include "core/live/ui/QuoteEventPump.h"
+#include "platform/quotes/QuoteService.h"
+#include "core/settings/VxGlobals.h"
 
 namespace {
 QLineEdit* ReadOnlyText(QWidget* parent) {

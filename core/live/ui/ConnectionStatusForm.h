@@ -6,7 +6,7 @@
 #include <functional>
 #include <memory>
 
-#include "ConnectionStatusU.h"
+#include "core/live/ConnectionStatus.h"
 
 class QLabel;
 class QLineEdit;

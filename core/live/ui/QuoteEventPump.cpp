@@ -1,11 +1,11 @@
-#include "QuoteEventPump.h"
+#include "core/live/ui/QuoteEventPump.h"
 
 #include <QCoreApplication>
 #include <QEvent>
 #include <QObject>
 #include <map>
 
-#include "QuoteService.h"
+#include "platform/quotes/QuoteService.h"
 
 namespace {
 

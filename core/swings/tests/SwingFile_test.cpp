@@ -4,14 +4,14 @@
 
 #include <stdexcept>
 
-#include "ScriptedPrompt.h"
-#include "SwingFile.h"
-#include "SwingFixtures.h"
-#include "SwingParams.h"
-#include "TestRoot.h"
-#include "Vxdb.h"
-#include "fs/AtomicFile.h"
-#include "table/DataSet.h"
+#include "core/services/ScriptedPrompt.h"
+#include "core/swings/SwingFile.h"
+#include "core/swings/tests/SwingFixtures.h"
+#include "core/studies/SwingParams.h"
+#include "core/tests/TestRoot.h"
+#include "core/settings/Vxdb.h"
+#include "platform/fs/AtomicFile.h"
+#include "platform/table/DataSet.h"
 
 namespace {
 

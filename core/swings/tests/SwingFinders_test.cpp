@@ -5,11 +5,11 @@
 #include <random>
 #include <string>
 
-#include "ScriptedPrompt.h"
-#include "SwingFile.h"
-#include "SwingFinders.h"
-#include "SwingFixtures.h"
-#include "SwingParams.h"
+#include "core/services/ScriptedPrompt.h"
+#include "core/swings/SwingFile.h"
+#include "core/swings/SwingFinders.h"
+#include "core/swings/tests/SwingFixtures.h"
+#include "core/studies/SwingParams.h"
 
 namespace {
 

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "AtrSeries.h"
-#include "Charts.h"
-#include "Prices.h"
-#include "SwingDialogs.h"
-#include "SwingsPane.h"
+#include "core/swings/AtrSeries.h"
+#include "core/chart/Charts.h"
+#include "core/chart/Prices.h"
+#include "core/swings/SwingDialogs.h"
+#include "core/swings/SwingsPane.h"
 
 namespace swingtest {
 

@@ -9,16 +9,16 @@
 #include <QSpinBox>
 #include <QTimer>
 
-#include "ManualSwings.h"
-#include "NewNameForm.h"
-#include "ScriptedModal.h"
-#include "ScriptedPrompt.h"
-#include "SwingFixtures.h"
-#include "SwingParams.h"
-#include "SwingUpdateForm.h"
-#include "TestRoot.h"
-#include "Vxdb.h"
-#include "Vxrstate.h"
+#include "core/swings/ManualSwings.h"
+#include "core/ui/frmNewName.h"
+#include "core/ui/ScriptedModal.h"
+#include "core/services/ScriptedPrompt.h"
+#include "core/swings/tests/SwingFixtures.h"
+#include "core/studies/SwingParams.h"
+#include "core/swings/ui/frmSwingUpdate.h"
+#include "core/tests/TestRoot.h"
+#include "core/settings/Vxdb.h"
+#include "core/settings/Vxrstate.h"
 
 namespace {
 

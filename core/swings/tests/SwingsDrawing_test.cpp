@@ -5,15 +5,15 @@
 #include <cmath>
 #include <set>
 
-#include "ATRSwings.h"
-#include "ManualSwings.h"
-#include "RecordingCanvas.h"
-#include "ScriptedPrompt.h"
-#include "SwingFixtures.h"
-#include "SwingParams.h"
-#include "SwingsATR.h"
-#include "TestRoot.h"
-#include "Vxrstate.h"
+#include "core/swings/ATRSwings.h"
+#include "core/swings/ManualSwings.h"
+#include "platform/canvas/RecordingCanvas.h"
+#include "core/services/ScriptedPrompt.h"
+#include "core/swings/tests/SwingFixtures.h"
+#include "core/studies/SwingParams.h"
+#include "core/indicators/SwingsATR.h"
+#include "core/tests/TestRoot.h"
+#include "core/settings/Vxrstate.h"
 
 namespace {
 

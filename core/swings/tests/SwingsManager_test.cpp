@@ -9,18 +9,18 @@
 #include <random>
 #include <sstream>
 
-#include "ATRSwings.h"
-#include "CommaLocale.h"
-#include "ManualSwings.h"
-#include "PivotInfo.h"
-#include "ScriptedPrompt.h"
-#include "SwingFixtures.h"
-#include "SwingParams.h"
-#include "SwingsATR.h"
-#include "TestRoot.h"
-#include "Vxdb.h"
-#include "Vxrstate.h"
-#include "table/DataSet.h"
+#include "core/swings/ATRSwings.h"
+#include "platform/testsupport/CommaLocale.h"
+#include "core/swings/ManualSwings.h"
+#include "core/swings/PivotInfo.h"
+#include "core/services/ScriptedPrompt.h"
+#include "core/swings/tests/SwingFixtures.h"
+#include "core/studies/SwingParams.h"
+#include "core/indicators/SwingsATR.h"
+#include "core/tests/TestRoot.h"
+#include "core/settings/Vxdb.h"
+#include "core/settings/Vxrstate.h"
+#include "platform/table/DataSet.h"
 
 namespace {
 

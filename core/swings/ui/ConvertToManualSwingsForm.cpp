@@ -1,4 +1,4 @@
-#include "ConvertToManualSwingsForm.h"
+#include "core/swings/ui/ConvertToManualSwingsForm.h"
 
 #include <QApplication>
 #include <QDoubleSpinBox>
@@ -9,7 +9,7 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-#include "ModalDialog.h"
+#include "core/ui/ModalDialog.h"
 
 namespace {
 

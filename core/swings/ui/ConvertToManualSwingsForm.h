@@ -5,7 +5,7 @@
 
 #include <QDialog>
 
-#include "ConvertSwingsDialog.h"
+#include "core/swings/ConvertSwingsDialog.h"
 
 class QDoubleSpinBox;
 class QGroupBox;

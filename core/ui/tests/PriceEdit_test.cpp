@@ -7,9 +7,9 @@
 #include <QTest>
 #include <QToolButton>
 
-#include "PriceEdit.h"
-#include "SimplePriceEdit.h"
-#include "SpinButton.h"
+#include "core/ui/PriceEdit.h"
+#include "core/ui/SimplePriceEdit.h"
+#include "core/ui/SpinButton.h"
 
 namespace {
 // One application for the whole program, never destroyed (its end would outlive Qt's statics).

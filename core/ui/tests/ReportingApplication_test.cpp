@@ -5,10 +5,10 @@
 #include <QTest>
 #include <stdexcept>
 
-#include "ReportingApplication.h"
-#include "ScriptedPrompt.h"
-#include "TempDir.h"
-#include "ini/IniFile.h"
+#include "core/ui/ReportingApplication.h"
+#include "core/services/ScriptedPrompt.h"
+#include "platform/testsupport/TempDir.h"
+#include "platform/ini/IniFile.h"
 
 namespace {
 

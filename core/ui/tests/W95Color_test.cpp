@@ -8,9 +8,9 @@
 #include <QScreen>
 #include <QSignalSpy>
 
-#include "ColorPaletteModel.h"
-#include "ScriptedModal.h"
-#include "W95Color.h"
+#include "core/ui/ColorPaletteModel.h"
+#include "core/ui/ScriptedModal.h"
+#include "core/ui/Win95ColorButton.h"
 
 using namespace vx;
 

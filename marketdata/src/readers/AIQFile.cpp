@@ -1,4 +1,4 @@
-#include "readers/AIQFile.h"
+#include "marketdata/src/readers/AIQFile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -7,9 +7,9 @@
 #include <cerrno>
 #include <cstring>
 
-#include "LittleEndianFields.h"
-#include "PathRules.h"
-#include "TextHelpers.h"
+#include "marketdata/src/readers/LittleEndianFields.h"
+#include "marketdata/src/PathRules.h"
+#include "marketdata/src/TextHelpers.h"
 
 namespace mkt {
 

@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <string>
 
-#include "MktFile.h"
-#include "readers/AiqCalendar.h"
+#include "marketdata/src/MktFile.h"
+#include "marketdata/src/readers/AiqCalendar.h"
 
 namespace mkt {
 

@@ -1,4 +1,4 @@
-#include "AiqCalendar.h"
+#include "marketdata/src/readers/AiqCalendar.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "Conversions.h"
-#include "LittleEndianFields.h"
-#include "PathRules.h"
+#include "marketdata/src/Conversions.h"
+#include "marketdata/src/readers/LittleEndianFields.h"
+#include "marketdata/src/PathRules.h"
 
 namespace mkt {
 

@@ -1,4 +1,4 @@
-#include "CANFile.h"
+#include "marketdata/src/readers/CANFile.h"
 
 namespace mkt {
 

@@ -1,7 +1,7 @@
 // Intraday text files of blank-separated fields whose date is three tokens (month day year).
 #pragma once
 
-#include "TextData.h"
+#include "marketdata/src/readers/TextData.h"
 
 namespace mkt {
 

@@ -1,4 +1,4 @@
-#include "CQGFile.h"
+#include "marketdata/src/readers/CQGFile.h"
 
 #include <cmath>
 

@@ -2,7 +2,7 @@
 // the vendor's price-format code.
 #pragma once
 
-#include "TextData.h"
+#include "marketdata/src/readers/TextData.h"
 
 namespace mkt {
 

@@ -1,6 +1,6 @@
-#include "CSFFile.h"
+#include "marketdata/src/readers/CSFFile.h"
 
-#include "DiskItem.h"
+#include "marketdata/src/DiskItem.h"
 
 namespace mkt {
 

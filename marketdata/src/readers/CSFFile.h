@@ -1,7 +1,7 @@
 // Daily comma-separated files: YYMMDD date, open, high, low, close, volume, open interest.
 #pragma once
 
-#include "TextData.h"
+#include "marketdata/src/readers/TextData.h"
 
 namespace mkt {
 

@@ -1,12 +1,12 @@
-#include "CSIFile.h"
+#include "marketdata/src/readers/CSIFile.h"
 
 #include <cstdio>
 #include <cstring>
 
-#include "Conversions.h"
-#include "LittleEndianFields.h"
-#include "PathRules.h"
-#include "TextHelpers.h"
+#include "marketdata/src/Conversions.h"
+#include "marketdata/src/readers/LittleEndianFields.h"
+#include "marketdata/src/PathRules.h"
+#include "marketdata/src/TextHelpers.h"
 
 namespace mkt {
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "MktFile.h"
+#include "marketdata/src/MktFile.h"
 
 namespace mkt {
 

@@ -1,13 +1,13 @@
-#include "CTFile.h"
+#include "marketdata/src/readers/CTFile.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cstring>
 
-#include "Conversions.h"
-#include "LittleEndianFields.h"
-#include "TextHelpers.h"
-#include "bytes/PriceFileRecords.h"
+#include "marketdata/src/Conversions.h"
+#include "marketdata/src/readers/LittleEndianFields.h"
+#include "marketdata/src/TextHelpers.h"
+#include "platform/bytes/PriceFileRecords.h"
 
 namespace mkt {
 

@@ -1,9 +1,9 @@
-#include "DJFile.h"
+#include "marketdata/src/readers/DJFile.h"
 
 #include <cstring>
 
-#include "LittleEndianFields.h"
-#include "PathRules.h"
+#include "marketdata/src/readers/LittleEndianFields.h"
+#include "marketdata/src/PathRules.h"
 
 namespace mkt {
 

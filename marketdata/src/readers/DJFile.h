@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "MktFile.h"
+#include "marketdata/src/MktFile.h"
 
 namespace mkt {
 

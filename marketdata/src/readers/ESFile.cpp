@@ -1,11 +1,11 @@
-#include "ESFile.h"
+#include "marketdata/src/readers/ESFile.h"
 
 #include <cctype>
 
-#include "Conversions.h"
-#include "LittleEndianFields.h"
-#include "PathRules.h"
-#include "TextHelpers.h"
+#include "marketdata/src/Conversions.h"
+#include "marketdata/src/readers/LittleEndianFields.h"
+#include "marketdata/src/PathRules.h"
+#include "marketdata/src/TextHelpers.h"
 
 namespace mkt {
 

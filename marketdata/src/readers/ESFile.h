@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "MktFile.h"
+#include "marketdata/src/MktFile.h"
 
 namespace mkt {
 

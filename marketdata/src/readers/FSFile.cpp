@@ -1,4 +1,4 @@
-#include "FSFile.h"
+#include "marketdata/src/readers/FSFile.h"
 
 #include <algorithm>
 #include <limits>

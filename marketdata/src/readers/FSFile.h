@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "FSRecords.h"
-#include "MktFile.h"
+#include "marketdata/src/readers/FSRecords.h"
+#include "marketdata/src/MktFile.h"
 
 namespace mkt {
 

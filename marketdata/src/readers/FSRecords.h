@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "LittleEndianFields.h"
+#include "marketdata/src/readers/LittleEndianFields.h"
 
 namespace mkt {
 

@@ -1,11 +1,11 @@
-#include "GTFile.h"
+#include "marketdata/src/readers/GTFile.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cstring>
 
-#include "Conversions.h"
-#include "PathRules.h"
+#include "marketdata/src/Conversions.h"
+#include "marketdata/src/PathRules.h"
 
 namespace mkt {
 

@@ -5,11 +5,11 @@
 #include <cstdint>
 #include <string>
 
-#include "Filestr.h"
-#include "MktFile.h"
-#include "TickLibrary.h"
-#include "bytes/GtHeader.h"
-#include "gtick/TickBars.h"
+#include "marketdata/src/Filestr.h"
+#include "marketdata/src/MktFile.h"
+#include "marketdata/src/readers/TickLibrary.h"
+#include "platform/bytes/GtHeader.h"
+#include "platform/gtick/include/gtick/TickBars.h"
 
 namespace mkt {
 

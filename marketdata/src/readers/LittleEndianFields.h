@@ -1,7 +1,7 @@
 // The readers' little-endian fields are the shared ones of the platform layer.
 #pragma once
 
-#include "bytes/LittleEndian.h"
+#include "platform/bytes/LittleEndian.h"
 
 namespace mkt {
 namespace le = vx::le;

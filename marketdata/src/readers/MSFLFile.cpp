@@ -1,11 +1,11 @@
-#include "MSFLFile.h"
+#include "marketdata/src/readers/MSFLFile.h"
 
 #include <cctype>
 #include <climits>
 #include <cstring>
 
-#include "Conversions.h"
-#include "MsflLibrary.h"
+#include "marketdata/src/Conversions.h"
+#include "marketdata/src/readers/MsflLibrary.h"
 
 namespace mkt {
 

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "MktFile.h"
-#include "msfl1.h"
+#include "marketdata/src/MktFile.h"
+#include "platform/msfl/include/msfl1.h"
 
 namespace mkt {
 

@@ -1,9 +1,9 @@
-#include "MTFile.h"
+#include "marketdata/src/readers/MTFile.h"
 
-#include "Conversions.h"
-#include "LittleEndianFields.h"
-#include "PathRules.h"
-#include "TextHelpers.h"
+#include "marketdata/src/Conversions.h"
+#include "marketdata/src/readers/LittleEndianFields.h"
+#include "marketdata/src/PathRules.h"
+#include "marketdata/src/TextHelpers.h"
 
 namespace mkt {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "MktFile.h"
+#include "marketdata/src/MktFile.h"
 
 namespace mkt {
 

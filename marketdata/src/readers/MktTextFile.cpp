@@ -1,12 +1,12 @@
-#include "MktTextFile.h"
+#include "marketdata/src/readers/MktTextFile.h"
 
 #include <cfloat>
 #include <cmath>
 #include <cstring>
 #include <limits>
 
-#include "TextFormats.h"
-#include "TextHelpers.h"
+#include "marketdata/src/readers/TextFormats.h"
+#include "marketdata/src/TextHelpers.h"
 
 namespace mkt {
 

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "MktFile.h"
-#include "TextKeys.h"
+#include "marketdata/src/MktFile.h"
+#include "marketdata/src/readers/TextKeys.h"
 
 namespace mkt {
 

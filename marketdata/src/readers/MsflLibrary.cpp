@@ -1,4 +1,4 @@
-#include "MsflLibrary.h"
+#include "marketdata/src/readers/MsflLibrary.h"
 
 #include <dlfcn.h>
 

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "msfl1.h"
+#include "platform/msfl/include/msfl1.h"
 
 namespace mkt {
 

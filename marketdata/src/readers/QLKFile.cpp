@@ -1,4 +1,4 @@
-#include "QLKFile.h"
+#include "marketdata/src/readers/QLKFile.h"
 
 namespace mkt {
 

@@ -2,7 +2,7 @@
 // lines of zero prices that stand for bars without trades.
 #pragma once
 
-#include "CQGFile.h"
+#include "marketdata/src/readers/CQGFile.h"
 
 namespace mkt {
 

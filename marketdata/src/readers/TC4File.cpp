@@ -1,9 +1,9 @@
-#include "readers/TC4File.h"
+#include "marketdata/src/readers/TC4File.h"
 
 #include <cstring>
 
-#include "Conversions.h"
-#include "TC2000AX.h"
+#include "marketdata/src/Conversions.h"
+#include "marketdata/src/TC2000AX.h"
 
 namespace mkt {
 

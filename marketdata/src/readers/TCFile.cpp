@@ -1,13 +1,13 @@
-#include "readers/TCFile.h"
+#include "marketdata/src/readers/TCFile.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <vector>
 
-#include "Conversions.h"
-#include "LittleEndianFields.h"
-#include "PathRules.h"
+#include "marketdata/src/Conversions.h"
+#include "marketdata/src/readers/LittleEndianFields.h"
+#include "marketdata/src/PathRules.h"
 
 namespace mkt {
 

@@ -1,10 +1,10 @@
-#include "TTFile.h"
+#include "marketdata/src/readers/TTFile.h"
 
 #include <cmath>
 
-#include "LittleEndianFields.h"
-#include "PathRules.h"
-#include "TextHelpers.h"
+#include "marketdata/src/readers/LittleEndianFields.h"
+#include "marketdata/src/PathRules.h"
+#include "marketdata/src/TextHelpers.h"
 
 namespace mkt {
 

@@ -1,8 +1,8 @@
-#include "TXTFile.h"
+#include "marketdata/src/readers/TXTFile.h"
 
-#include "DiskItem.h"
-#include "PathRules.h"
-#include "TextHelpers.h"
+#include "marketdata/src/DiskItem.h"
+#include "marketdata/src/PathRules.h"
+#include "marketdata/src/TextHelpers.h"
 
 namespace mkt {
 

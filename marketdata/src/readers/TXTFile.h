@@ -1,7 +1,7 @@
 // Text files of any layout, described by a descriptor file beside them.
 #pragma once
 
-#include "TextData.h"
+#include "marketdata/src/readers/TextData.h"
 
 namespace mkt {
 

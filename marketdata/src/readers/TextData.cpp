@@ -1,9 +1,9 @@
-#include "TextData.h"
+#include "marketdata/src/readers/TextData.h"
 
 #include <cctype>
 
-#include "Conversions.h"
-#include "PathRules.h"
+#include "marketdata/src/Conversions.h"
+#include "marketdata/src/PathRules.h"
 
 namespace mkt {
 

@@ -5,7 +5,7 @@
 #include <initializer_list>
 #include <string>
 
-#include "MktTextFile.h"
+#include "marketdata/src/readers/MktTextFile.h"
 
 namespace mkt {
 

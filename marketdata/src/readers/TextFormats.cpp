@@ -1,10 +1,10 @@
-#include "TextFormats.h"
+#include "marketdata/src/readers/TextFormats.h"
 
 #include <cstring>
 
-#include "Conversions.h"
-#include "PathRules.h"
-#include "TextHelpers.h"
+#include "marketdata/src/Conversions.h"
+#include "marketdata/src/PathRules.h"
+#include "marketdata/src/TextHelpers.h"
 
 namespace mkt {
 

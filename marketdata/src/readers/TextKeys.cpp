@@ -1,12 +1,12 @@
-#include "TextKeys.h"
+#include "marketdata/src/readers/TextKeys.h"
 
 #include <algorithm>
 #include <climits>
 
-#include "DiskItem.h"
-#include "PathRules.h"
-#include "TextFormats.h"
-#include "TextHelpers.h"
+#include "marketdata/src/DiskItem.h"
+#include "marketdata/src/PathRules.h"
+#include "marketdata/src/readers/TextFormats.h"
+#include "marketdata/src/TextHelpers.h"
 
 namespace mkt {
 

@@ -1,8 +1,8 @@
-#include "TickLibrary.h"
+#include "marketdata/src/readers/TickLibrary.h"
 
 #include <dlfcn.h>
 
-#include "gtick/TickBars.h"
+#include "platform/gtick/include/gtick/TickBars.h"
 
 namespace mkt {
 

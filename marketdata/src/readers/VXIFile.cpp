@@ -1,9 +1,9 @@
-#include "VXIFile.h"
+#include "marketdata/src/readers/VXIFile.h"
 
 #include <cstring>
 
-#include "DiskItem.h"
-#include "TextHelpers.h"
+#include "marketdata/src/DiskItem.h"
+#include "marketdata/src/TextHelpers.h"
 
 namespace mkt {
 

@@ -2,7 +2,7 @@
 // lines ("min", "ticks"), a title line, then blank-separated bars.
 #pragma once
 
-#include "TextData.h"
+#include "marketdata/src/readers/TextData.h"
 
 namespace mkt {
 

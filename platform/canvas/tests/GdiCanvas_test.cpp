@@ -1,4 +1,4 @@
-#include "GdiCanvas.h"
+#include "platform/canvas/GdiCanvas.h"
 
 #include <gtest/gtest.h>
 

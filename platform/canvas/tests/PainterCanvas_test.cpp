@@ -1,11 +1,11 @@
 // The printer's canvas drawn into a picture: rectangles cover the same pixels as on the panes,
 // texts stand by their top-left corner, the clip keeps drawing inside its rectangle, and the
 // device's resolution is the canvas's.
-#include "PainterCanvas.h"
+#include "platform/canvas/PainterCanvas.h"
 
 #include <gtest/gtest.h>
 
-#include "GdiCanvas.h"
+#include "platform/canvas/GdiCanvas.h"
 
 using namespace vx;
 

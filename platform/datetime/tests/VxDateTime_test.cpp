@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "VxDateTime.h"
+#include "platform/datetime/VxDateTime.h"
 
 using namespace vx;
 

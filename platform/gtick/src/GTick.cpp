@@ -3,9 +3,9 @@
 #include <climits>
 #include <cstdlib>
 
-#include "Sessions.h"
-#include "TickFile.h"
-#include "gtick/TickBars.h"
+#include "platform/gtick/src/Sessions.h"
+#include "platform/gtick/src/TickFile.h"
+#include "platform/gtick/include/gtick/TickBars.h"
 
 #define GTICK_API extern "C" __attribute__((visibility("default")))
 

@@ -1,4 +1,4 @@
-#include "Sessions.h"
+#include "platform/gtick/src/Sessions.h"
 
 namespace gtick {
 

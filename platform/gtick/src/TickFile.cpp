@@ -1,4 +1,4 @@
-#include "TickFile.h"
+#include "platform/gtick/src/TickFile.h"
 
 namespace gtick {
 

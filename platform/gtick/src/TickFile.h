@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-#include "bytes/GtHeader.h"
+#include "platform/bytes/GtHeader.h"
 
 namespace gtick {
 

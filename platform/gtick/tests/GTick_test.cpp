@@ -5,11 +5,11 @@
 #include <cstdlib>
 #include <string>
 
-#include "HandTickFile.h"
-#include "Sessions.h"
-#include "TempDir.h"
-#include "TickFile.h"
-#include "gtick/TickBars.h"
+#include "platform/gtick/tests/HandTickFile.h"
+#include "platform/gtick/src/Sessions.h"
+#include "platform/testsupport/TempDir.h"
+#include "platform/gtick/src/TickFile.h"
+#include "platform/gtick/include/gtick/TickBars.h"
 
 extern "C" {
 void AllocateTickBars(TickBars* block, int32_t count);

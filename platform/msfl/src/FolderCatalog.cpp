@@ -1,4 +1,4 @@
-#include "FolderCatalog.h"
+#include "platform/msfl/src/FolderCatalog.h"
 
 #include <dirent.h>
 #include <sys/stat.h>

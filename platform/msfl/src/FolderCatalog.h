@@ -7,7 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "MetaStockFolder.h"
+#include "platform/msfl/src/MetaStockFolder.h"
 
 namespace msfl {
 

@@ -1,15 +1,15 @@
-#include "MetaStockFolder.h"
+#include "platform/msfl/src/MetaStockFolder.h"
 
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <cstring>
 
-#include "FolderCatalog.h"
-#include "bytes/LittleEndian.h"
-#include "bytes/Mbf.h"
-#include "bytes/PriceFileRecords.h"
-#include "msfl1.h"
+#include "platform/msfl/src/FolderCatalog.h"
+#include "platform/bytes/LittleEndian.h"
+#include "platform/bytes/Mbf.h"
+#include "platform/bytes/PriceFileRecords.h"
+#include "platform/msfl/include/msfl1.h"
 
 namespace msfl {
 

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "FolderCatalog.h"
-#include "MetaStockFolder.h"
-#include "msfl1.h"
+#include "platform/msfl/src/FolderCatalog.h"
+#include "platform/msfl/src/MetaStockFolder.h"
+#include "platform/msfl/include/msfl1.h"
 
 namespace {
 

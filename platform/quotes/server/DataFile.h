@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "QuoteBook.h"
+#include "platform/quotes/QuoteBook.h"
 
 namespace vx::quotes {
 
@@ -35,10 +35,9 @@ using THistoryReader = std::function<bool(const std::string& folder, const std::
 bool LoadDataFile(const std::string& path, const THistoryReader& readHistory, TQuoteBook& book,
                   TServerSettings& settings, std::string& error);
 
-// The history of a TXT data file through the market data library.
-bool ReadTxtHistory(const std::string& folder, const std::string& item,
-                    const std::vector<std::string>& fields, std::vector<TBookRecord>& records,
-                    std::string& error);
+// Which bar field a symbol's field names: 0..5 for Open, High, Low, Close, Volume and OpenInt
+// (matched without regard to case), -1 for none.
+int BarFieldIndex(const std::string& name);
 
 // The trades of one replayed bar: Ticks prices along open, the nearer extreme, the other
 // extreme and the close, each with an equal part of the volume.

@@ -1,4 +1,4 @@
-#include "QuoteServer.h"
+#include "platform/quotes/server/QuoteServer.h"
 
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -16,9 +16,9 @@
 #include <csignal>
 #include <cstring>
 
-#include "LoopbackPeer.h"
-#include "VxDateTime.h"
-#include "Wire.h"
+#include "platform/quotes/LoopbackPeer.h"
+#include "platform/datetime/VxDateTime.h"
+#include "platform/quotes/Wire.h"
 
 namespace vx::quotes {
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "DataFile.h"
-#include "QuoteBook.h"
+#include "platform/quotes/server/DataFile.h"
+#include "platform/quotes/QuoteBook.h"
 
 namespace vx::quotes {
 

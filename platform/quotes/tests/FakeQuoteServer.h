@@ -15,7 +15,7 @@
 #include <thread>
 #include <vector>
 
-#include "Wire.h"
+#include "platform/quotes/Wire.h"
 
 namespace quotetest {
 

@@ -6,7 +6,7 @@
 
 #include <bit>
 
-#include "LoopbackPeer.h"
+#include "platform/quotes/LoopbackPeer.h"
 
 using vx::quotes::SocketOwnerIn;
 

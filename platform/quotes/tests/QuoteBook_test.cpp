@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "QuoteBook.h"
-#include "QuoteFixtures.h"
-#include "VxDateTime.h"
-#include "Wire.h"
+#include "platform/quotes/QuoteBook.h"
+#include "platform/quotes/tests/QuoteFixtures.h"
+#include "platform/datetime/VxDateTime.h"
+#include "platform/quotes/Wire.h"
 
 using namespace vx::quotes;
 

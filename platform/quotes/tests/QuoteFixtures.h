@@ -25,9 +25,9 @@
 #include <thread>
 #include <vector>
 
-#include "QuoteBook.h"
-#include "VxDateTime.h"
-#include "Wire.h"
+#include "platform/quotes/QuoteBook.h"
+#include "platform/datetime/VxDateTime.h"
+#include "platform/quotes/Wire.h"
 
 namespace quotetest {
 

@@ -4,9 +4,9 @@
 #include <chrono>
 #include <thread>
 
-#include "QuoteFixtures.h"
-#include "QuoteService.h"
-#include "TempDir.h"
+#include "platform/quotes/tests/QuoteFixtures.h"
+#include "platform/quotes/QuoteService.h"
+#include "platform/testsupport/TempDir.h"
 
 using namespace vx::quotes;
 using quotetest::WaitFor;

@@ -2,9 +2,9 @@
 // types, loading delays, snapshots and the client's events.
 #include <gtest/gtest.h>
 
-#include "ClientCore.h"
-#include "QuoteFixtures.h"
-#include "ScriptedQuoteService.h"
+#include "platform/quotes/ClientCore.h"
+#include "platform/quotes/tests/QuoteFixtures.h"
+#include "platform/quotes/ScriptedQuoteService.h"
 
 using namespace vx::quotes;
 

@@ -2,9 +2,9 @@
 // their lines, answers to nothing asked, more records than asked, a server that stops reading.
 #include <gtest/gtest.h>
 
-#include "FakeQuoteServer.h"
-#include "QuoteFixtures.h"
-#include "QuoteService.h"
+#include "platform/quotes/tests/FakeQuoteServer.h"
+#include "platform/quotes/tests/QuoteFixtures.h"
+#include "platform/quotes/QuoteService.h"
 
 using namespace vx::quotes;
 using quotetest::TFakeQuoteServer;

@@ -1,0 +1,9 @@
+// vexor: the main program. The indicators, and through them the automatic swings' average true
+// range, are connected to the chart windows before anything opens.
+#include "analysis/ui/InstallIndicators.h"
+#include "charts/shell/ui/ProgramStart.h"
+
+int main(int argc, char** argv) {
+  vx::InstallIndicatorServices();
+  return vx::RunVexor(argc, argv);
+}

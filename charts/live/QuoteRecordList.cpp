@@ -1,0 +1,171 @@
+#include "charts/live/QuoteRecordList.h"
+
+#include <algorithm>
+#include <charconv>
+#include <filesystem>
+#include <pugixml.hpp>
+
+#include "core/settings/Folders.h"
+#include "core/services/MessagePrompt.h"
+#include "platform/quotes/QuoteService.h"
+#include "core/text/XmlUtils.h"
+
+namespace vx {
+
+// ---- TQuoteRecord ------------------------------------------------------------------------------
+
+TQuoteRecord::TQuoteRecord(vx::quotes::IQuoteClient* service, std::string symbol, bool subscribe,
+                           TQuoteHandler handler)
+    : Symbol(std::move(symbol)) {
+  if (service) Snapshot = service->CreateSnapshot();
+  Subscribe(subscribe, std::move(handler));
+}
+
+std::unique_ptr<TQuoteRecord> TQuoteRecord::CreateFromXml(vx::quotes::IQuoteClient* service,
+                                                          const pugi::xml_node& element,
+                                                          bool subscribe, TQuoteHandler handler) {
+  return std::make_unique<TQuoteRecord>(service, GetAttrString(element, "symbol", ""), subscribe,
+                                        std::move(handler));
+}
+
+void TQuoteRecord::Subscribe(bool subscribe, TQuoteHandler handler) {
+  Subscribed = false;
+  if (!Snapshot) return;
+  if (!subscribe) {
+    Snapshot->SetChangedFieldsHandler({});
+    return;
+  }
+  if (!Snapshot->Subscribe(Symbol)) return;
+  Snapshot->SetChangedFieldsHandler(std::move(handler));
+  Snapshot->Start();
+  Subscribed = true;
+}
+
+TQuoteRecord::~TQuoteRecord() {
+  if (Snapshot) Snapshot->Unsubscribe();
+}
+
+void TQuoteRecord::ChangeSymbol(const std::string& symbol) {
+  if (Snapshot) {
+    Snapshot->Unsubscribe();
+    Subscribed = Snapshot->Subscribe(symbol);
+    Snapshot->Start();
+  }
+  Symbol = symbol;
+}
+
+std::string TQuoteRecord::FieldText(int code) const {
+  if (code == kQuoteTitleCode) return Snapshot ? Snapshot->Title() : std::string();
+  if (code == kQuoteSymbolCode) return Symbol;
+  return SnapshotFieldText(code);
+}
+
+std::string TQuoteRecord::SnapshotFieldText(int code) const {
+  if (!Snapshot) return {};
+  const double value = Snapshot->Value(code);
+  const int type = Snapshot->FieldType(code);
+  if (code >= 0 && code <= 3 && (type == 15 || type == 16)) {
+    char buf[64];
+    auto r = std::to_chars(buf, buf + sizeof buf, value * (type == 15 ? 100.0 : 10000.0),
+                           std::chars_format::general, 15);
+    return std::string(buf, r.ptr);
+  }
+  return Snapshot->Text(code);
+}
+
+uint32_t TQuoteRecord::FieldColor(int code) const {
+  if (!Snapshot) return kQuoteWhite;
+  if (code == kQuoteTickCode) {
+    const std::string tick = Snapshot->Text(code);
+    if (!tick.empty() && tick.back() == '-') return kQuoteRed;
+    if (!tick.empty() && tick.back() == '+') return kQuoteGreen;
+    return kQuoteWhite;
+  }
+  if (code == kQuoteNetCode) return Snapshot->Value(code) >= 0 ? kQuoteGreen : kQuoteRed;
+  return kQuoteWhite;
+}
+
+void TQuoteRecord::WriteXml(pugi::xml_node& parent) const {
+  parent.append_child("quote").append_attribute("symbol") = Symbol.c_str();
+}
+
+// ---- TQuoteRecordList --------------------------------------------------------------------------
+
+TQuoteRecordList::TQuoteRecordList(vx::quotes::IQuoteClient* service)
+    : FileName(GetAlertsFolder() + "/quotes.vx"), Service(service) {}
+
+TQuoteRecordList::~TQuoteRecordList() { Clear(); }
+
+void TQuoteRecordList::Clear() {
+  while (!records_.empty()) records_.pop_back();
+}
+
+TQuoteRecord* TQuoteRecordList::Add(const std::string& symbol, TQuoteHandler handler) {
+  records_.push_back(std::make_unique<TQuoteRecord>(Service, symbol, true, std::move(handler)));
+  return records_.back().get();
+}
+
+void TQuoteRecordList::Remove(TQuoteRecord* record) {
+  auto it = std::find_if(records_.begin(), records_.end(),
+                         [record](const auto& r) { return r.get() == record; });
+  if (it != records_.end()) records_.erase(it);
+}
+
+void TQuoteRecordList::DetachHandlers() {
+  for (auto& r : records_)
+    if (r->Snapshot) r->Snapshot->SetChangedFieldsHandler({});
+}
+
+TQuoteRecord* TQuoteRecordList::Get(int index) const {
+  return index >= 0 && index < Count() ? records_[std::size_t(index)].get() : nullptr;
+}
+
+TQuoteRecord* TQuoteRecordList::FindBySnapshot(const vx::quotes::IQuoteSnapshot* snapshot) const {
+  for (const auto& r : records_)
+    if (r->Snapshot && r->Snapshot.get() == snapshot) return r.get();
+  return nullptr;
+}
+
+void TQuoteRecordList::Load(TQuoteHandler handler) {
+  unreadable_ = false;
+  std::error_code ec;
+  if (!std::filesystem::exists(FileName, ec)) return;
+  pugi::xml_document doc;
+  if (!doc.load_file(FileName.c_str())) {
+    unreadable_ = true;
+    ShowMessageBox("error in \"" + FileName + "\"");
+    return;
+  }
+  const pugi::xml_node quotes = doc.document_element().child("quotes");
+  if (quotes) ReadXml(quotes, std::move(handler));
+}
+
+void TQuoteRecordList::ReadXml(const pugi::xml_node& quotes, TQuoteHandler handler) {
+  bool subscribe = true;
+  for (pugi::xml_node child : quotes.children()) {
+    if (child.type() != pugi::node_element) continue;
+    records_.push_back(TQuoteRecord::CreateFromXml(Service, child, subscribe, handler));
+    if (subscribe && !records_.back()->Subscribed) subscribe = false;
+  }
+}
+
+bool TQuoteRecordList::Save() const {
+  if (unreadable_) {
+    ShowMessageBox("\"" + FileName + "\" could not be read; it is kept unchanged");
+    return false;
+  }
+  auto doc = NewXmlDocument();
+  pugi::xml_node root = doc->append_child("VX4");
+  root.append_attribute("version") = "4.01";
+  pugi::xml_node quotes = root.append_child("quotes");
+  for (const auto& r : records_) r->WriteXml(quotes);
+  try {
+    SaveXmlDocument(*doc, FileName);
+  } catch (const std::exception& e) {
+    ShowMessageBox(e.what());
+    return false;
+  }
+  return true;
+}
+
+}  // namespace vx

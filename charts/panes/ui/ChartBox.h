@@ -1,0 +1,354 @@
+// The price pane: owner of the chart's bars, the display state and the view; loads the chart,
+// paints bars in five styles with the study marks and the layers of the other subsystems
+// (swings, objects, overlays, wave bands, marker), and keeps the cross-hair and hot bar as
+// overlays over the painted picture.
+#pragma once
+
+#include <array>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/chart/Bars.h"
+#include "objects/view/ChartBars.h"
+#include "objects/view/ChartLoad.h"
+#include "objects/view/ChartView.h"
+#include "charts/panes/DayLevels.h"
+#include "charts/panes/ui/GraphBox.h"
+#include "objects/PaneObjects.h"
+#include "charts/panes/PriceOverlay.h"
+#include "core/studies/Studies.h"
+#include "core/swings/SwingsPane.h"
+#include "core/settings/Vxrstate.h"
+#include "charts/panes/WaveBands.h"
+
+class TATRSwings;
+class TManualSwings;
+class TSwingsManager;
+struct TSwingParams;
+
+namespace pugi {
+class xml_node;
+}  // namespace pugi
+
+namespace vx {
+
+class TZoomTool;
+
+// A live chart from the quote service: the chart, or nullptr with the service's error code.
+struct TLiveLoadRequest {
+  std::string Symbol, Interval;
+  char ChartType = ' ';
+  int BarCount = -1;
+  bool AllSessions = false;
+};
+using TLiveChartLoader =
+    std::function<std::unique_ptr<IChartBars>(const TLiveLoadRequest&, int& error)>;
+
+class TVxChartBox : public TVXGraphBox,
+                    public IChartViewHost,
+                    public TSwingsPane,
+                    public IWaveBandPane {
+ public:
+  explicit TVxChartBox(QWidget* parent = nullptr);
+  ~TVxChartBox() override;
+
+  // Scale interface from the view.
+  double TopValue() const override { return View.TopValue; }
+  double ValueSpan() const override { return View.ValueSpan; }
+  double LogTopValue() const override { return View.LogTopValue; }
+  double LogValueSpan() const override { return View.LogValueSpan; }
+  double XOrigin() const override { return View.XOrigin; }
+  double XSpan() const override { return View.XSpan; }
+  bool IsLogScale() const override { return LogScale; }
+  void SetLogScale(bool v) override { LogScale = v; }
+
+  // View host.
+  const IChartBars* Bars() const override { return Chart.get(); }
+  const TScaleInterface& Scale() const override { return *this; }
+  bool IsCalendarDays() const override { return State.IsCalendarDays(); }
+  void VisiblePriceRange(int first, int last, float& high, float& low) override;
+  int HotBarNumber() const override { return HotBar; }
+  void SetHotBarNumber(int n) override { HotBar = n; }
+  int MarkerBarNumber() const override { return MarkerBar; }
+  void SetZoomed(bool z) override { z ? State.SetZoomed() : State.ClearZoomed(); }
+  void Beep() override;
+
+  // Settings.
+  void LoadFonts();
+  void LoadColors();
+  void ReloadColors() { LoadColors(); }
+  void SetColors(TColor background, TColor foreground, TColor barBackground, TColor barDecreasing,
+                 TColor barIncreasing, TColor referenceSwing, TColor swingDown, TColor swingUp);
+  void ResetDisplayState();
+
+  // Chart and loading.
+  char Periodicity() const { return Chart ? Chart->Periodicity() : ChartType; }
+  bool IsIntraday() const { return Periodicity() == 'I'; }
+  int FirstVisibleBar() const override { return View.FirstBar; }
+  int LastVisibleBar() const override { return View.LastBar; }
+  double BarToX(const TBarValues& bar) const;
+  // The x value of a date: -1 before the first loaded bar, the date itself in calendar days,
+  // else the bar number of the date.
+  double XOfPoint(double date) const override;
+  int ColumnOfBar(int n) const;
+  double ColumnFOfBar(int n) const;
+  int BarsPerDay() const;
+  std::string Caption() const;
+  bool GetLoadParams(bool hasStartDate, int& maxBars, int& loadMode) const;
+  int LoadChart(int chartNo, char chartType, double startDate, int maxBars, int loadMode);
+  int LoadFromDate(double date);
+  int OpenChart(int chartNo, char chartType, bool isSpread, const std::string& spreadDir,
+                const std::string& spreadFile, const std::string& spreadChartName,
+                const std::string& spreadVendor, char spreadOperation, double factor1,
+                double factor2, double factor3);
+  int LoadLiveChart(const std::string& symbol, const std::string& interval, char chartType,
+                    int barCount, bool allSessions);
+  int OpenLiveChart(const std::string& symbol, const std::string& interval, bool allSessions,
+                    char chartType, bool isSpread, char spreadOperation, double factor1,
+                    double factor2, double factor3);
+  bool Reload() { return Chart && Chart->Reload(); }
+  bool ReloadWithCount(int n) { return Chart && Chart->ReloadWithCount(n); }
+  int ReloadBars(int n);
+  bool TrainingAddBars(int n);
+  void FreeChart() { SetChart(nullptr); }
+  // The "chartbox" element of workspaces and undo copies: the view, scale, where the bars come
+  // from, tick-bar settings, wave bands, swings and objects.
+  void WriteXml(pugi::xml_node parent);
+  // Reads the element and loads its chart and objects. False for a live chart when live charts
+  // are not allowed, a live chart without symbol or interval, a training chart of no bars and a
+  // failed load (the pane then holds no chart). Symbol: the live chart's symbol, else empty.
+  bool ReadXml(const pugi::xml_node& element, bool allowLive, std::string& symbol);
+  // The root set's members without an element of the set (the chart window's undo copies), and
+  // back in place of those held.
+  void WriteObjects(pugi::xml_node node);
+  void ReadObjects(const pugi::xml_node& node);
+  void AttachLoadedChart();
+  void AfterBarsChanged();
+
+  // Painting.
+  void PaintContents(RenderContext& ctx) override;
+  // Only a view running left to right is painted (a reversed range would draw mirrored).
+  bool CanPaint() const override { return View.XSpan > 0 && TVXGraphBox::CanPaint(); }
+  void PaintOverlays(TCanvas& canvas) override;
+  void paintEvent(QPaintEvent* event) override;
+  void DrawBars(RenderContext& ctx);
+  void DrawHitMark(RenderContext& ctx, int bar, int code);
+  void RecalcOverlays();
+  void DrawOverlayValues(RenderContext& ctx, int bar);
+  // The contents changed: render again and let the linked panes (axes, study columns) repaint.
+  void Refresh();
+
+  // Cross-hair and hot bar: overlay state over the painted picture.
+  void MoveCrosshair(int x, int y);
+  void DrawCrosshair();
+  void HideCrosshair();
+  double CrosshairDate() const { return View.DateOfColumn(CrosshairX); }
+  int CrosshairBar() const { return View.BarAtColumn(CrosshairX, 1, ' ').Number; }
+  float CrosshairPrice() const { return RowToValue(CrosshairY); }
+  void DrawHotBar(int bar);
+  void HideHotBar();
+  void SetZoomBand(const TZoomTool* tool);
+
+  // Swing operations (ChartBoxSwings.cpp). The manager of the kind, made (for the box and its
+  // display state, with the chart when one is loaded) when the pane holds the other kind.
+  TATRSwings& UseATRSwings();
+  TATRSwings& ATRSwings();
+  TManualSwings& UseManualSwings();
+  TManualSwings& ManualSwings();
+  bool IsATRSwings() const;
+  bool IsManualSwings() const;
+  // HotPivots on and primary swings there.
+  bool IsHotPivotsOn() const;
+  void OpenPrimarySwings(int swingsNo);
+  void OpenReferenceSwings(int swingsNo);
+  void ClosePrimarySwings();
+  // Reference swings there: the marker is hidden first.
+  void CloseReferenceSwings();
+  // Before a pivot edit on automatic swings: asks for the update rules ("Swing updates") and
+  // turns the automatic degrees into unsaved manual swings. True at once for manual swings;
+  // false when the dialog is cancelled or the swings cannot be copied (nothing changes then).
+  bool ConvertToManualSwings();
+  // Deletes the pivot at the hot bar or inserts one (a low when the bar's high is at or above
+  // Price, else a high), after ConvertToManualSwings.
+  void TogglePivotAtHotBar(bool isPrimary, float price);
+  // '.' deletes the pivot at the marker's bar, 'H'/'h' inserts a high, 'L'/'l' a low.
+  void EditPivotAtMarker(char command, bool isPrimary);
+  // The primary or reference swings replaced by a new unsaved file built by the swing finder.
+  void ReplaceSwingsFromTool(int chartNo, char periodicity, bool isPrimary,
+                             const TSwingParams& params);
+  // Bar labels at the visible primary pivots (lows, highs) in the root set's bar-label group.
+  void AddPivotLabels(bool lows, bool highs);
+  // The mouse snaps to primary pivots.
+  bool HotPivots = false;
+
+  // Day levels on intraday charts (ChartBoxDayLevels.cpp): the previous day's open, close, low
+  // and high ("ldProjPrice") and the daily pivot levels R1, S1, R2, S2 ("pdl"), from VxDesk.Ini.
+  void AddLastDayProjection();
+  void ClearLastDayProjection();
+  void AddDailyPivotLevels();
+  void ClearDailyPivotLevels();
+  void AddDayLevel(bool isPivotLevel, int bar, float price, bool printLabels, int labelKind,
+                   TColor colour, bool thick);
+  // The day before the calendar day of the last real bar; false without a chart or when the
+  // real bars all lie in one day.
+  bool PreviousDayRange(TPreviousDayRange& range) const;
+  bool DayLevelPrintLabels = true, DayLevelHigh = true, DayLevelLow = true, DayLevelOpen = true,
+       DayLevelClose = true;
+  // The desk settings file the day levels read (empty: "VxDesk.Ini" of the root folder).
+  std::string DeskSettingsFile;
+
+  // Wave bands: band n (0..4) shown or hidden, then painted.
+  void ToggleWaveBand(int n);
+  TSwingsManager* WaveBandSwings() const override { return Swings.get(); }
+  bool WaveBandHasPrimarySwings() const override { return HasPrimarySwings && HasPrimarySwings(); }
+  std::optional<int> WaveBandPriceRow(double price) const override { return ValueToRow(price); }
+  int WaveBandBarColumn(int bar) const override { return ColumnOfBar(bar); }
+  std::string WaveBandSettingsFile() const override { return SettingsPath(); }
+
+  // Swings: the manager's answers (false without one), and the marker on the last primary pivot.
+  bool HasReferenceSwings() const;
+  bool IsPrimaryModified() const;
+  bool IsReferenceModified() const;
+  // Bar numbers of the primary pivots in date order (the marker's steps).
+  std::vector<int> PrimaryPivotBars() const;
+  void ResetMarker();
+  // The swings manager's view of the pane.
+  TSwingColor SwingUpColor() const override { return SwingUp; }
+  TSwingColor SwingDownColor() const override { return SwingDown; }
+  TSwingColor ReferenceSwingColor() const override { return ReferenceSwing; }
+  bool MoveToValue(TCanvas& canvas, double x, double y) override {
+    return TVXGraphBox::MoveToValue(canvas, x, y);
+  }
+  bool LineToValue(TCanvas& canvas, double x, double y) override {
+    return TVXGraphBox::LineToValue(canvas, x, y);
+  }
+  // Chart objects.
+  TLineSet& RootSet() { return Objects.RootSet; }
+  // The details text of the object within 10 pixels of (x, y), else empty.
+  std::string ObjectDetailsAt(int x, int y) { return Objects.ObjectDetailsAt(x, y); }
+  // XOfPoint of the point's date.
+  double XOfPoint(const TChartPoint& point) const;
+
+  // Owned state.
+  std::unique_ptr<IChartBars> Chart;
+  // The swings of the chart: automatic ATR swings from the start.
+  std::unique_ptr<TSwingsManager> Swings;
+  // The loaded chart's data model object; nullptr without a chart or for charts of other kinds.
+  ::TChart* GetChart() const;
+  // Bar n of the chart (clamped) as a bar of the data model; an empty bar without a chart.
+  TBar BarOf(int n) const;
+  TVxState State;
+  TChartView View{*this};
+  // The chart objects: the root group and the projection groups, and the dragged objects.
+  TPaneObjects Objects{View};
+  int HotBar = 0, MarkerBar = 0;
+  bool LogScale = false;
+
+  // Colours (Windows colour integers) besides the pane's background and foreground.
+  TColor SwingUp = 32768, SwingDown = 255, ReferenceSwing = 8421504, ColorBarBackground = 12632256,
+         ColorBarIncreasing = 32896, ColorBarDecreasing = 16711680, Period1 = 32896,
+         Period2 = 16711680, CandleDown = 0, CandleUp = 12632256, BoxColor = 12632256,
+         PeriodColor = 32896, DayLevelColor = 0;
+
+  // The chart row and its load settings.
+  int ChartNumber = 0;
+  char ChartType = ' ';
+  bool IsSpread = false;
+  std::string SpreadDir, SpreadFile, SpreadChartName, SpreadVendor;
+  char SpreadOperation = ' ';
+  double SpreadFactor1 = 1, SpreadFactor2 = 1, SpreadFactor3 = 1;
+  bool IsTraining = false;
+  int TrainingLastBar = 0;
+  bool TickIsDay = true, TickIsEvening = false, TickIsBarsPerDay = true;
+  int TickBarsPerDay = 10, TickExtendPct = 0;
+  bool IsLive = false;
+  std::string LiveSymbol, LiveInterval;  // of a live chart
+  bool LiveAllSessions = false;
+
+  bool FreezeScale = false;
+  float FreezeScaleMin = -1, FreezeScaleMax = -1;
+  bool ShowOverlays = true;
+  bool ShowChartIndicatorValues = false;
+  bool Grid = false;
+  bool UpdateBlocked = false;
+
+  int CrosshairX = 0, CrosshairY = 0;
+  bool CrosshairDrawn = false, CrosshairPending = true;
+
+  std::array<std::unique_ptr<IPriceOverlay>, osCount> Overlays;
+  // The study shown on the chart (ChartBoxStudy.cpp): RunStudy scans the real bars into its hits,
+  // ClearStudy frees the study and its hits and clears the title. Hits maps a bar number to the
+  // code of its first hit, the marks painted.
+  std::unique_ptr<TStudy> Study;
+  THits StudyHits;
+  std::map<int, int> Hits;
+  std::string StudyName;
+  void RunStudy();
+  void ClearStudy();
+
+  // Layers of other subsystems, drawn in the paint order when set.
+  std::function<void(RenderContext&)> DrawWaveBands, DrawSwings, DrawObjects, DrawMarker;
+  // The manager's HasPrimary unless replaced.
+  std::function<bool()> HasPrimarySwings;
+  // Places the marker on the last primary pivot without drawing (set by the marker's owner).
+  std::function<void()> OnResetMarker;
+  // Marks on the axes for the cross-hair (price axis and time axis).
+  std::function<void(float price)> ShowPriceCursor;
+  std::function<void(int bar)> ShowTimeCursor;
+  // The cross-hair went away: the axes drop their cursor tags.
+  std::function<void()> HideCursors;
+  // The prices of the price axis's labels, where the grid lines go (the axis sets it; without
+  // it the pane computes them with its own text height).
+  std::function<std::vector<double>()> GridPrices;
+  std::vector<QWidget*> LinkedPanes;
+  // Called after each paint of the pane (the window repaints its indicator panes there).
+  std::function<void(TVxChartBox&)> OnAfterPaint;
+  // Steps of other subsystems after the bars changed (swings, objects, day levels, study).
+  std::function<void(TVxChartBox&)> OnBarsChanged;
+  TFont BarDateFont;
+
+  // The loader of charts; the settings file read for colours and the load cut-off (empty:
+  // "VX.INI" of the root folder).
+  TChartLoader Loader;
+  TLiveChartLoader LiveLoader;
+  std::string SettingsFile;
+  // The five wave bands (after the settings file they read).
+  TWaveBands WaveBands{*this};
+
+ private:
+  // A new chart (or none): the swings manager lets go of the old one first.
+  void SetChart(std::unique_ptr<IChartBars> chart);
+  void DrawBar(RenderContext& ctx, int n, std::optional<TColor> penOverride);
+  void DrawGrid(RenderContext& ctx);
+  std::string SettingsPath() const;
+  std::string DeskSettingsPath() const;
+
+  bool hotShown_ = false;
+  const TZoomTool* zoomBand_ = nullptr;
+};
+
+extern const char* const kBadChartNoMessage;
+
+// Now as a date-time (days since 1899-12-30), in local time: where loads up to today end.
+double TodayDateTime();
+
+// A bar label at each primary pivot of the visible bars, into Labels in date order: at the low
+// of a low pivot when Lows, at the high of a high pivot when Highs. Nothing without primary
+// swings.
+void AddPivotBarLabels(TSwingsManager& swings, bool lows, bool highs, TObjectView& view,
+                       TBarLabelSet& labels);
+
+// The view's pen moves: to the column of an x value and the row of a price (0 where either
+// cannot be had).
+inline void MoveToPoint(const TChartView& view, TCanvas& canvas, double x, float price) {
+  canvas.MoveTo(view.ColumnOfX(x), view.PriceToRow(price));
+}
+inline void LineToPoint(const TChartView& view, TCanvas& canvas, double x, float price) {
+  canvas.LineTo(view.ColumnOfX(x), view.PriceToRow(price));
+}
+
+}  // namespace vx

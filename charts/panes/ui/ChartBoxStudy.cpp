@@ -1,0 +1,41 @@
+#include "charts/panes/ui/ChartBoxStudy.h"
+
+#include "charts/panes/ui/ChartBox.h"
+#include "core/chart/Charts.h"
+
+namespace vx {
+
+void TVxChartBox::RunStudy() {
+  if (!Study) return;
+  StudyHits.Clear();
+  if (::TChart* chart = GetChart(); chart && chart->GetRealBarCount() > 0)
+    Study->Scan(*chart, 1, chart->GetRealBarCount(), StudyHits);
+  Hits = StudyHits.FirstCodes();
+  InvalidateContent();
+}
+
+void TVxChartBox::ClearStudy() {
+  StudyHits.Clear();
+  Hits.clear();
+  Study.reset();
+  StudyName.clear();
+  InvalidateContent();
+}
+
+void TChartBoxStudyPane::ReplaceStudy(const std::string& title) {
+  box_.StudyName = title;
+  box_.Study.reset();
+  box_.StudyHits.Clear();
+  box_.Hits.clear();
+  box_.InvalidateContent();
+}
+
+void TChartBoxStudyPane::SetStudy(std::unique_ptr<TStudy> study) { box_.Study = std::move(study); }
+
+TStudy* TChartBoxStudyPane::Study() const { return box_.Study.get(); }
+
+void TChartBoxStudyPane::RunStudy() { box_.RunStudy(); }
+
+void TChartBoxStudyPane::Repaint() { box_.Refresh(); }
+
+}  // namespace vx

@@ -1,0 +1,106 @@
+// The base of every chart pane: a widget that renders its contents off screen into an image,
+// shows the last image, and draws overlay state (cross-hair, hot bar, rubber band, drag
+// feedback) on top of it, so hiding an overlay shows the content image again. The scale
+// interface maps values and x values to the pixels of the screen or of the pane's page
+// rectangle while a print renders it.
+#pragma once
+
+#include <QImage>
+#include <QWidget>
+
+#include "platform/canvas/GdiCanvas.h"
+#include "objects/view/ScaleInterface.h"
+
+namespace vx {
+
+class TVxChartBox;
+
+class TVXGraphBox : public QWidget, public TScaleInterface {
+ public:
+  explicit TVXGraphBox(QWidget* parent = nullptr);
+  ~TVXGraphBox() override;
+
+  void SetChartBox(TVxChartBox* box) { chartBox_ = box; }
+  TVxChartBox* ChartBox() const { return chartBox_; }
+
+  // The pane's place on the page; a printing render context uses it as the plot rectangle.
+  void SetPrintRect(int left, int top, int right, int bottom);
+  const QRect& PrintRect() const { return printRect_; }
+  // A context for printing this pane on canvas at its print rectangle.
+  RenderContext PrintContext(TCanvas& canvas) const;
+  // Printing: the contents alone (the paper is the background) at the print rectangle, with the
+  // pane's font, its foreground pen and a clear brush, as a screen render starts them.
+  void PrintContents(TCanvas& canvas);
+
+  PlotGeometry Geometry() const override;
+
+  // While it lives, the pane's scale answers its print rectangle on the canvas, as while the pane
+  // prints itself: what the columns beside a printed pane draw at the pane's rows (the objects'
+  // price labels) lands at the pane's rows on the page.
+  class TPrintScope {
+   public:
+    TPrintScope(TVXGraphBox& box, TCanvas& canvas);
+    ~TPrintScope();
+    TPrintScope(const TPrintScope&) = delete;
+    TPrintScope& operator=(const TPrintScope&) = delete;
+
+   private:
+    TVXGraphBox& box_;
+    RenderContext ctx_;
+    const RenderContext* saved_;
+  };
+
+  // Background, then contents, into the context's plot rectangle.
+  void Render(RenderContext& ctx);
+  virtual void PaintBackground(RenderContext& ctx);
+  virtual void PaintContents(RenderContext&) {}
+  // Overlay state drawn over the content image on screen.
+  virtual void PaintOverlays(TCanvas&) {}
+
+  // Renders the content image at the control's size when the scale allows it (CanPaint);
+  // otherwise the last picture stays (filled with the background after a resize).
+  void RenderContent();
+  // Both spans non-zero.
+  virtual bool CanPaint() const { return ValueSpan() != 0 && XSpan() != 0; }
+  // The contents must be rendered again at the next paint; the widget is updated.
+  void InvalidateContent();
+  const QImage& ContentImage() const { return content_; }
+  // What the screen shows: the content image with the overlays drawn over it.
+  QImage ShownImage();
+
+  // Guarded drawing through the scale: a point whose column lies more than 32000 pixels out or
+  // whose conversion fails is skipped (a polyline then continues from the last drawn point).
+  void PlotPixel(TCanvas& canvas, double x, double y);
+  bool MoveToValue(TCanvas& canvas, double x, double y);
+  bool LineToValue(TCanvas& canvas, double x, double y);
+
+  PenBrushStack& Stack() { return stack_; }
+  void SetPen(TCanvas& canvas, TPenStyle style, TColor color);
+
+  // Pixels per inch of the screen; every pen width scales by the target's over it.
+  int ScreenDpiX() const { return screenDpiX_; }
+  void SetScreenDpiX(int dpi) { screenDpiX_ = dpi; }
+  RenderContext ScreenContext(TCanvas& canvas) const;
+  TFont PaneFont;
+
+  // The colours of the pane's background and of its pen after the background is painted. The
+  // price pane reads them from the settings and gives them to the panes linked to it.
+  TColor ChartBackground = clWhite, Foreground = clBlack;
+  // Takes the colours; the contents are rendered again when they changed.
+  void UseColors(TColor background, TColor foreground);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  std::optional<std::pair<int, int>> PointOf(double x, double y) const;
+
+ private:
+  TVxChartBox* chartBox_ = nullptr;
+  QRect printRect_;
+  const RenderContext* rendering_ = nullptr;  // the context of a render in progress
+  QImage content_;
+  bool contentDirty_ = true;
+  PenBrushStack stack_;
+  int screenDpiX_ = 96;
+};
+
+}  // namespace vx

@@ -1,0 +1,38 @@
+#include "charts/panes/ui/IndicatorServices.h"
+
+#include <pugixml.hpp>
+
+#include "charts/panes/ui/ChartBox.h"
+#include "charts/panes/PriceOverlay.h"
+
+namespace vx {
+
+TIndicatorServices& IndicatorServices() {
+  static TIndicatorServices services;
+  return services;
+}
+
+void WriteOverlayIndicators(const TVxChartBox& box, pugi::xml_node node) {
+  pugi::xml_node indicators = node.append_child("indicators");
+  for (int slot = 0; slot < osCount; ++slot)
+    if (IsOverlayShowing(box, slot)) box.Overlays[size_t(slot)]->WriteXmlElement(indicators);
+}
+
+void ReadOverlayIndicators(TVxChartBox& box, const pugi::xml_node& element) {
+  const auto& make = IndicatorServices().OverlayFromXml;
+  for (pugi::xml_node child = element.first_child(); child; child = child.next_sibling()) {
+    if (child.type() != pugi::node_element) continue;
+    const TOverlaySlot slot = OverlaySlotOf(child.name());
+    if (slot == osCount || !make) continue;
+    if (auto overlay = make(child.name(), box, child)) box.Overlays[slot] = std::move(overlay);
+  }
+  box.Refresh();
+}
+
+bool IsOverlayShowing(const TVxChartBox& box, int slot) {
+  if (slot < 0 || slot >= osCount) return false;
+  const auto& overlay = box.Overlays[size_t(slot)];
+  return overlay && overlay->IsShowing();
+}
+
+}  // namespace vx

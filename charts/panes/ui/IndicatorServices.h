@@ -1,0 +1,76 @@
+// What the chart windows use of the technical indicators without depending on them: the analyses
+// of the time-study panes and the price-pane overlays made from their elements, the histogram of
+// a report, and the option dialogs. The programs install the indicators' own functions at start
+// (InstallIndicatorServices); until then (and in tests of the windows alone) the members are
+// empty and the windows make no indicator: a pane read from a workspace stays empty, a dialog
+// opens nowhere.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "core/studies/AnalysisPanes.h"
+
+class QWidget;
+
+namespace pugi {
+class xml_node;
+}
+
+namespace vx {
+
+class IPriceOverlay;
+class TVxChartBox;
+
+struct TIndicatorServices {
+  // The analysis of a "timeStudies" child by its element name (the pane indicators and
+  // "histogram"; "storchRsi" is the VX Oscillator); nullptr for a name of none. Throws when the
+  // making fails (an unreadable histogram table).
+  std::function<std::unique_ptr<TVxAnalysis>(const std::string& name, IAnalysisView& view,
+                                             const pugi::xml_node& element, IAnalysisPane* pane)>
+      PaneAnalysisFromXml;
+  // The time rhythm-zone report of a "trz" child.
+  std::function<std::unique_ptr<TVxAnalysis>(IAnalysisView& view, const pugi::xml_node& element,
+                                             IAnalysisPane* pane)>
+      RhythmZoneFromXml;
+  // An indicator analysis (the histogram is one; the rhythm-zone report is not).
+  std::function<bool(const TVxAnalysis&)> IsIndicator;
+  // The analysis is a histogram showing that histogram number.
+  std::function<bool(const TVxAnalysis&, int histogramNumber)> ShowsHistogram;
+  // A histogram pane's analysis of a stored histogram (HISTGRMS.cds and HstScors.cds). Throws
+  // when the tables cannot be read.
+  std::function<std::unique_ptr<TVxAnalysis>(IAnalysisView& view, IAnalysisPane* pane,
+                                             int histogramNumber)>
+      StoredHistogram;
+  // A histogram pane's analysis over a report's score grid.
+  std::function<std::unique_ptr<TVxAnalysis>(IAnalysisView& view, IAnalysisPane* pane,
+                                             const IScoreGrid& grid, int reportType,
+                                             int histogramNumber)>
+      HistogramFromGrid;
+  // The option dialog of a pane indicator's element name, set up for the window and the pane and
+  // shown modally; the dialog's result.
+  std::function<int(const std::string& name, IIndicatorWindow& window, IIndicatorPane& pane,
+                    QWidget* owner)>
+      IndicatorDialog;
+  // The option dialog of an overlay's element name on the price pane (none: the settings alone),
+  // shown modally; the dialog's result.
+  std::function<int(const std::string& name, TVxChartBox* box, QWidget* owner)> OverlayDialog;
+  // The overlay of an "indicators" child over the price pane; nullptr for a name of none.
+  std::function<std::unique_ptr<IPriceOverlay>(const std::string& name, TVxChartBox& box,
+                                               const pugi::xml_node& element)>
+      OverlayFromXml;
+};
+
+TIndicatorServices& IndicatorServices();
+
+// Adds "indicators" to Node, holding the element of each overlay of the pane that is showing, in
+// slot order (moving-average lines, true-range bands, Vexic bands, percent bands, Bollinger).
+void WriteOverlayIndicators(const TVxChartBox& box, pugi::xml_node node);
+// Each child element named by an overlay kind makes that overlay over the pane, in place of the
+// slot's overlay; other children are skipped. The pane paints again.
+void ReadOverlayIndicators(TVxChartBox& box, const pugi::xml_node& element);
+// The pane has the overlay of the slot and it is showing (the menus' check marks).
+bool IsOverlayShowing(const TVxChartBox& box, int slot);
+
+}  // namespace vx

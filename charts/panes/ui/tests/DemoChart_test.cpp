@@ -1,0 +1,305 @@
+// The demo S&P 500 chart through the chart table, the loader and the data library, painted by
+// the price pane and by the vxrender tool.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QProcess>
+#include <fstream>
+#include <gif_lib.h>
+#include <sstream>
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+
+#include "charts/panes/ui/ChartBox.h"
+#include "charts/panes/ui/ChartBoxAnalysisView.h"
+#include "core/settings/Folders.h"
+#include "core/settings/RootLayout.h"
+#include "core/services/ScriptedPrompt.h"
+#include "core/tests/TestRoot.h"
+#include "core/settings/Vxdb.h"
+
+using namespace vx;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct DemoRoot : ::testing::Test {
+  TestRoot rootDir;  // the programs' root while the test runs
+  std::string root = rootDir.Path();
+  int chartNo = 0;
+
+  void SetUp() override {
+    const std::string source =
+        std::getenv("VX_SOURCE_DIR") ? std::getenv("VX_SOURCE_DIR") : "../../..";
+    fs::create_directories(root + "/data");
+    fs::copy(source + "/demo/SP500.txt", root + "/data/SP500.txt");
+    fs::copy(source + "/demo/SP500.inf", root + "/data/SP500.inf");
+    TChartRec rec;
+    rec.SetName("S&P 500");
+    rec.Type = 'D';
+    rec.Vendor = "TXT";
+    rec.Dir = root + "/data";
+    rec.File = "SP500";
+    rec.Append();
+    chartNo = rec.Key;
+  }
+};
+
+}  // namespace
+
+TEST_F(DemoRoot, PricePaneDrawsTheDemoChart) {
+  TScriptedPrompt prompt;
+  TVxChartBox box;
+  box.resize(800, 500);
+  ASSERT_EQ(box.OpenChart(chartNo, 'D', false, "", "", "", "", ' ', 1, 1, 1), 0);
+  EXPECT_TRUE(prompt.Messages.empty());
+  ASSERT_NE(box.GetChart(), nullptr);
+  EXPECT_EQ(box.Caption(), "S&P 500");
+  const int real = box.Chart->RealBarCount();
+  EXPECT_EQ(real, 5105);
+  box.View.SetRange(1, real);
+  const QImage img = box.ShownImage();
+  // The bar of the highest high reaches the top margin's row; the lowest low the bottom's.
+  int top = 1, bottom = 1;
+  for (int n = 1; n <= real; ++n) {
+    if (box.Chart->Bar(n).High > box.Chart->Bar(top).High) top = n;
+    if (box.Chart->Bar(n).Low < box.Chart->Bar(bottom).Low) bottom = n;
+  }
+  EXPECT_EQ(ColorOfRgb(img.pixel(box.ColumnOfBar(top), 6)), clBlack);
+  EXPECT_EQ(ColorOfRgb(img.pixel(box.ColumnOfBar(bottom), 500 - 4 - 2)), clBlack);
+  EXPECT_EQ(ColorOfRgb(img.pixel(box.ColumnOfBar(top), 3)), clWhite);
+  // An analysis on this pane writes prices as the chart does: two decimals here.
+  TChartBoxAnalysisView view(box);
+  EXPECT_EQ(view.FormatPrice(1234.5f), "1234.50");
+
+  EXPECT_EQ(box.OpenChart(chartNo + 50, 'D', false, "", "", "", "", ' ', 1, 1, 1), -1);
+  ASSERT_EQ(prompt.Messages.size(), 1u);
+  EXPECT_EQ(prompt.Messages[0].Text, "Unable to open file.\n\rIt may be missing or corrupted");
+}
+
+TEST_F(DemoRoot, RenderToolWritesThePictureOfThePane) {
+  const QString out = QString::fromStdString(rootDir.File("pane.png"));
+  QProcess p;
+  p.start(QStringLiteral(VXRENDER_PATH), {QString::fromStdString(root), QString::number(chartNo),
+                                          out, "--size", "640x400", "--bars", "300", "--no-axes"});
+  ASSERT_TRUE(p.waitForFinished(60000));
+  EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+  EXPECT_TRUE(p.readAllStandardOutput().contains("S&P 500: 5105 bars, showing 4806..5105"));
+  QImage img(out);
+  ASSERT_FALSE(img.isNull());
+  EXPECT_EQ(img.size(), QSize(640, 400));
+  int ink = 0;
+  for (int y = 0; y < img.height(); ++y)
+    for (int x = 0; x < img.width(); ++x)
+      if (ColorOfRgb(img.pixel(x, y)) == clBlack) ++ink;
+  EXPECT_GT(ink, 300 * 5);  // every bar has a line and two ticks
+  EXPECT_LT(ink, 640 * 400 / 4);
+  // The four automatic swing degrees of a fresh settings file, each in its colour: grey, navy,
+  // maroon and lime.
+  for (TColor degreeColour : {clGray, clNavy, clMaroon, TColor(0x00FF00)}) {
+    int n = 0;
+    for (int y = 0; y < img.height(); ++y)
+      for (int x = 0; x < img.width(); ++x) n += ColorOfRgb(img.pixel(x, y)) == degreeColour;
+    EXPECT_GT(n, 100) << std::hex << degreeColour;
+  }
+
+  // By default the price axis stands right of the pane and the time axis below it.
+  const QString withAxes = QString::fromStdString(rootDir.File("axes.png"));
+  QProcess axes;
+  axes.start(QStringLiteral(VXRENDER_PATH), {QString::fromStdString(root), QString::number(chartNo),
+                                             withAxes, "--size", "640x400", "--bars", "300"});
+  ASSERT_TRUE(axes.waitForFinished(60000));
+  EXPECT_EQ(axes.exitCode(), 0) << axes.readAllStandardError().toStdString();
+  QImage both(withAxes);
+  ASSERT_FALSE(both.isNull());
+  EXPECT_EQ(both.height(), 420);
+  ASSERT_GT(both.width(), 640 + 20);
+  EXPECT_EQ(both.copy(0, 0, 640, 400), img);  // the pane itself is unchanged
+  auto inkIn = [&both](QRect r) {
+    int n = 0;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+      for (int x = r.left(); x <= r.right(); ++x) n += ColorOfRgb(both.pixel(x, y)) == clBlack;
+    return n;
+  };
+  for (int y = 50; y < 350; y += 50)
+    EXPECT_EQ(ColorOfRgb(both.pixel(640 + 6, y)), clBlack) << y;       // axis line
+  EXPECT_GT(inkIn(QRect(640 + 10, 0, both.width() - 650, 400)), 100);  // price labels
+  EXPECT_EQ(inkIn(QRect(0, 400, 640, 1)), 640);                        // the time axis's top line
+  EXPECT_GT(inkIn(QRect(0, 405, 640, 15)), 100);                       // its labels
+
+  QProcess bad;
+  bad.start(QStringLiteral(VXRENDER_PATH), {QString::fromStdString(root), "999", out});
+  ASSERT_TRUE(bad.waitForFinished(60000));
+  EXPECT_NE(bad.exitCode(), 0);
+}
+
+TEST_F(DemoRoot, RenderToolWritesTheChartWindow) {
+  const QString out = QString::fromStdString(rootDir.File("window.png"));
+  QProcess p;
+  p.start(QStringLiteral(VXRENDER_PATH),
+          {QString::fromStdString(root), QString::number(chartNo), out, "--window", "--size",
+           "800x500"});
+  ASSERT_TRUE(p.waitForFinished(60000));
+  EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+  // The window opens on its last 263 bars and is captioned with the chart and its period.
+  EXPECT_TRUE(p.readAllStandardOutput().contains("S&P 500-D: 5105 bars, showing 4842..5105"));
+  QImage img(out);
+  ASSERT_FALSE(img.isNull());
+  EXPECT_EQ(img.size(), QSize(800, 500));
+  // The last-bar panel's light yellow along the top; bars below it; the time axis at the bottom.
+  int yellow = 0, ink = 0;
+  for (int x = 0; x < 800; ++x) yellow += ColorOfRgb(img.pixel(x, 2)) == 0xE8FFFF;
+  for (int y = 18; y < 482; ++y)
+    for (int x = 0; x < 700; ++x) ink += ColorOfRgb(img.pixel(x, y)) == clBlack;
+  EXPECT_GT(yellow, 400);
+  EXPECT_GT(ink, 263 * 5);
+}
+
+// The sample of one chart object of each class on the demo chart: all read, drawn on the pane
+// in their colours, with the levels' labels in the column beside it.
+TEST_F(DemoRoot, RenderToolDrawsTheSampleObjects) {
+  const std::string source =
+      std::getenv("VX_SOURCE_DIR") ? std::getenv("VX_SOURCE_DIR") : "../../..";
+  const QString out = QString::fromStdString(rootDir.File("objects.png"));
+  QProcess p;
+  p.start(QStringLiteral(VXRENDER_PATH),
+          {QString::fromStdString(root), QString::number(chartNo), out, "--size", "800x500",
+           "--bars", "240", "--future", "60", "--objects",
+           QString::fromStdString(source + "/demo/objects-sample.xml")});
+  ASSERT_TRUE(p.waitForFinished(60000));
+  EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+  const QByteArray printed = p.readAllStandardOutput();
+  EXPECT_TRUE(printed.contains("objects: 19 read")) << printed.toStdString();
+  EXPECT_TRUE(printed.contains("showing 4866..5165")) << printed.toStdString();
+  QImage img(out);
+  ASSERT_FALSE(img.isNull());
+  auto count = [&img](QRect r, TColor c) {
+    int n = 0;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+      for (int x = r.left(); x <= r.right(); ++x) n += ColorOfRgb(img.pixel(x, y)) == c;
+    return n;
+  };
+  const QRect pane(0, 0, 800, 500);
+  EXPECT_GT(count(pane, clRed), 200);      // the thick trend line
+  EXPECT_GT(count(pane, clBlue), 500);     // levels, the square's border, time lines
+  EXPECT_GT(count(pane, 0x808000), 100);   // the channel's middle line
+  EXPECT_GT(count(QRect(800, 0, 60, 500), clBlue), 20);  // labels of the blue levels
+
+  QProcess missing;
+  missing.start(QStringLiteral(VXRENDER_PATH),
+                {QString::fromStdString(root), QString::number(chartNo), out, "--objects",
+                 QString::fromStdString(rootDir.File("none.xml"))});
+  ASSERT_TRUE(missing.waitForFinished(60000));
+  EXPECT_NE(missing.exitCode(), 0);
+}
+
+// Automatic swings with the five wave bands on them, and an RSI pane below the time axis with a
+// time band from the last two primary pivots.
+TEST_F(DemoRoot, RenderToolDrawsWaveBandsAndATimeStudyPane) {
+  const QString out = QString::fromStdString(rootDir.File("bands.png"));
+  QProcess p;
+  p.start(QStringLiteral(VXRENDER_PATH),
+          {QString::fromStdString(root), QString::number(chartNo), out, "--size", "800x500",
+           "--bars", "200", "--future", "50", "--wave-bands", "--time-study"});
+  ASSERT_TRUE(p.waitForFinished(60000));
+  EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+  QImage img(out);
+  ASSERT_FALSE(img.isNull());
+  ASSERT_EQ(img.height(), 500 + 20 + 140);
+  auto count = [&img](QRect r, TColor c) {
+    int n = 0;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+      for (int x = r.left(); x <= r.right(); ++x) n += ColorOfRgb(img.pixel(x, y)) == c;
+    return n;
+  };
+  const QRect pane(0, 0, 800, 500), study(0, 520, 800, 140);
+  EXPECT_GT(count(pane, 16776960), 1000);   // aqua boxes of waves 2 and 4
+  EXPECT_GT(count(pane, 8421504), 100);     // their grey borders
+  EXPECT_GT(count(study, clFuchsia), 200);  // the RSI line
+  EXPECT_GT(count(QRect(0, 520, 800, 10), clPurple), 20);  // the band's upper range
+  EXPECT_GT(count(QRect(0, 520, 800, 10), clTeal), 20);    // and its lower one
+  EXPECT_EQ(count(QRect(0, 520, 800, 1), clBlack), 800);   // the pane's frame
+}
+
+// The demo chart's window printed to a PDF file and captured as a GIF file, both kept in the
+// build folder for a person to look at.
+TEST_F(DemoRoot, RenderToolPrintsAndCapturesTheChartWindow) {
+  const std::string pdf = std::string(DEMO_OUT_DIR) + "/demo-chart.pdf";
+  const std::string gif = std::string(DEMO_OUT_DIR) + "/demo-chart.gif";
+  fs::remove(pdf);
+  fs::remove(gif);
+  for (const std::string& out : {pdf, gif}) {
+    QProcess p;
+    p.start(QStringLiteral(VXRENDER_PATH),
+            {QString::fromStdString(root), QString::number(chartNo), QString::fromStdString(out),
+             "--window", "--size", "800x500", "--top-panel", "--panes", "1"});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+  }
+  std::ifstream in(pdf, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  const std::string bytes = text.str();
+  EXPECT_TRUE(bytes.starts_with("%PDF"));
+  size_t pages = 0;
+  for (size_t at = bytes.find("/Type /Page"); at != std::string::npos;
+       at = bytes.find("/Type /Page", at + 1))
+    pages += bytes.compare(at, 12, "/Type /Pages") != 0;
+  EXPECT_EQ(pages, 1u);
+
+  int error = 0;
+  GifFileType* file = DGifOpenFileName(gif.c_str(), &error);
+  ASSERT_NE(file, nullptr);
+  ASSERT_EQ(DGifSlurp(file), GIF_OK);
+  // The client area with a caption band above it and a 15-pixel footer below; a black frame.
+  EXPECT_EQ(file->SWidth, 800);
+  EXPECT_GT(file->SHeight, 500 + 15);
+  const SavedImage& image = file->SavedImages[0];
+  const ColorMapObject* map = image.ImageDesc.ColorMap ? image.ImageDesc.ColorMap : file->SColorMap;
+  auto at = [&](int x, int y) {
+    const GifColorType c = map->Colors[image.RasterBits[y * file->SWidth + x]];
+    return c.Red | (c.Green << 8) | (c.Blue << 16);
+  };
+  EXPECT_EQ(at(0, 0), clBlack);
+  EXPECT_EQ(at(799, file->SHeight - 1), clBlack);
+  DGifCloseFile(file, &error);
+}
+
+// The demo chart's last 300 bars with what the indicator dialogs make by default: the
+// moving-average lines 34, 21, 13 and 5 over the bars with the first Bollinger set, and the RSI
+// and MACD panes stacked below; kept in the build's root for a person to look at.
+TEST_F(DemoRoot, RenderToolDrawsTheIndicators) {
+  const fs::path out = fs::path(DEMO_OUT_DIR) / "root" / "Export" / "demo-indicators.png";
+  fs::create_directories(out.parent_path());
+  fs::remove(out);
+  QProcess p;
+  p.start(QStringLiteral(VXRENDER_PATH),
+          {QString::fromStdString(root), QString::number(chartNo), QString::fromStdString(out),
+           "--window", "--size", "1100x800", "--bars", "300", "--indicators"});
+  ASSERT_TRUE(p.waitForFinished(60000));
+  EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+  EXPECT_TRUE(p.readAllStandardOutput().contains("showing 4806..5105"));
+  QImage img(QString::fromStdString(out));
+  ASSERT_FALSE(img.isNull());
+  auto count = [&img](QRect r, TColor c) {
+    int n = 0;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+      for (int x = r.left(); x <= r.right(); ++x) n += ColorOfRgb(img.pixel(x, y)) == c;
+    return n;
+  };
+  // Which rows hold the panes: a pane's frame is a black row across the pane's width.
+  std::vector<int> frames;
+  for (int y = 0; y < img.height(); ++y)
+    if (count(QRect(0, y, 1000, 1), clBlack) >= 990) frames.push_back(y);
+  ASSERT_GE(frames.size(), 4u);  // the top and bottom edges of the two panes
+  const int panesTop = frames.front();
+  const QRect price(0, 20, 1000, panesTop - 60);
+  EXPECT_GT(count(price, 0xFF0000), 300);  // the 34-bar line (blue)
+  EXPECT_GT(count(price, 0x0000FF), 300);  // the 21-bar line and the Bollinger bands (red)
+  EXPECT_GT(count(price, 0x008000), 300);  // the 13-bar line
+  EXPECT_GT(count(price, clFuchsia), 100);  // the dotted 5-bar line
+  const QRect panes(0, panesTop, 1000, img.height() - panesTop);
+  EXPECT_GT(count(panes, clFuchsia), 300);  // the RSI line and the MACD's falling bars
+  EXPECT_GT(count(panes, 0xFF0000), 100);   // the MACD's rising bars
+}

@@ -1,0 +1,225 @@
+// The main window's live data and outside programs: the live-data panel with its live chart,
+// symbol history and status button; the alert list button and its flash; the shared-memory bar
+// feed's notices and the quote collector registration; the portfolio manager, the home page and
+// the tutorials menu.
+#include <QAction>
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QToolButton>
+
+#include "core/services/AlertListService.h"
+#include "charts/live/ui/BarUpdateListener.h"
+#include "charts/panes/ui/ChartBox.h"
+#include "core/live/ui/ConnectionStatusForm.h"
+#include "charts/shell/ui/ControlBarLayout.h"
+#include "charts/live/ui/EditListForm.h"
+#include "charts/live/LiveDataPanel.h"
+#include "charts/shell/ui/LiveDataPanelWidget.h"
+#include "charts/live/ui/LocalQuoteCollectorLink.h"
+#include "charts/shell/ui/VexorMainForm.h"
+#include "charts/shell/ui/MainMenus.h"
+#include "charts/shell/ui/MainViewButtons.h"
+#include "core/ui/ModalDialog.h"
+#include "charts/programs/ui/QtProgramLauncher.h"
+#include "charts/live/QuoteCollector.h"
+#include "charts/shell/ui/ScreenManager.h"
+#include "charts/live/SharedBarFeed.h"
+#include "charts/programs/StartPrograms.h"
+#include "charts/programs/TutorialsMenu.h"
+#include "core/settings/VxGlobals.h"
+
+namespace vx {
+
+namespace {
+
+// Where a bar of the feed goes: the chart windows of the workspace, else the alert list.
+class TMainFeedRoute : public IFeedBarRoute {
+ public:
+  explicit TMainFeedRoute(TVexorMainForm& main) : main_(main) {}
+  bool OfferToChartWindows(const std::string& key, const TBar& bar) override {
+    return main_.ScreenManager().RouteLiveBar(key, bar);
+  }
+  bool HasAlertList() const override { return main_.AlertListOf() != nullptr; }
+  void CheckNewBar(const std::string& symbol, const std::string& interval,
+                   const TBar& bar) override {
+    main_.AlertListOf()->CheckNewBar(symbol, interval, nullptr, bar);
+  }
+
+ private:
+  TVexorMainForm& main_;
+};
+
+void SetButtonColor(QToolButton* b, const QColor& c) {
+  b->setStyleSheet(QStringLiteral("QToolButton { color: %1; font-weight: bold; }").arg(c.name()));
+}
+
+}  // namespace
+
+// ---- The panel ----
+
+void TVexorMainForm::BuildLiveDataPanel() {
+  auto* row = static_cast<TControlBarLayout*>(TopControlBar->layout());
+  // The panel takes the rest of its row: its width is the bar's less its left edge and the
+  // bar's right margin of 4.
+  LiveDataPanel = new TLiveDataPanel(TopControlBar);
+  row->addWidget(LiveDataPanel, true);
+  connect(LiveDataPanel->NewLiveChartButton, &QToolButton::clicked, this,
+          [this] { Menus().Run(TCmd::LiveChart); });
+  connect(LiveDataPanel->QuoteGridMenuButton, &QToolButton::clicked, this,
+          [this] { Menus().Run(TCmd::QuoteList); });
+  connect(LiveDataPanel->TopListsButton, &QToolButton::clicked, this,
+          [this] { Menus().Run(TCmd::HotLists); });
+  connect(LiveDataPanel->statusButton, &QToolButton::clicked, this,
+          [this] { StatusButtonClick(); });
+  connect(LiveDataPanel, &TLiveDataPanel::textsChanged, this, [this] {
+    if (menus_) UpdateActions();
+  });
+}
+
+void TVexorMainForm::InstallLiveCommands() {
+  LiveDataPanel->ManageSymbolsPopupMenu->addAction(Action(TCmd::Sorted));
+  LiveDataPanel->ManageSymbolsPopupMenu->addAction(Action(TCmd::EditSymbolHistory));
+  auto on = [this](TCmd c, std::function<void()> f) { SetCommandHandler(c, std::move(f)); };
+  on(TCmd::LiveChart, [this] { NewLiveChartCommand(); });
+  on(TCmd::Sorted, [this] { SortedCommand(); });
+  on(TCmd::EditSymbolHistory, [this] { EditSymbolHistoryCommand(); });
+  on(TCmd::AlertList, [this] { AlertListCommand(); });
+  // "Hot Lists" and "New Quote Grid" have empty commands.
+  on(TCmd::HotLists, [] {});
+  on(TCmd::NewQuoteGrid, [] {});
+  on(TCmd::HomePage, [this] { HomePageCommand(); });
+}
+
+void TVexorMainForm::PrepareAlertListButton() {
+  // The swing panel's alert list button shows the command's caption ("A", "A?") in place of a
+  // picture; it flashes when an alert fires.
+  AlistListButton = viewButtons_->Button(TPanelButton::AlertList);
+  QFont bold = AlistListButton->font();
+  bold.setBold(true);
+  AlistListButton->setFixedWidth(QFontMetrics(bold).horizontalAdvance(QStringLiteral("A?!")) + 10);
+  SetButtonColor(AlistListButton, Qt::black);
+}
+
+void TVexorMainForm::NewLiveChartCommand() {
+  TLiveDataPanel& p = *LiveDataPanel;
+  NewLiveChart(p.SymbolText(), p.IntervalText(), p.BarsText(), p.AllSessions(),
+               [this](const std::string& symbol, const std::string& interval, int32_t,
+                      bool allSessions) {
+                 return screenManager_->OpenLiveChart(symbol, interval, allSessions);
+               });
+  ReloadSymbolHistory();
+  UpdateCommandStates();
+}
+
+void TVexorMainForm::SortedCommand() {
+  LiveDataPanel->SwitchSorted();
+  UpdateActions();
+}
+
+void TVexorMainForm::EditSymbolHistoryCommand() {
+  TEditListBaseForm dialog(this);
+  EditSymbolHistory(dialog, [this] { ReloadSymbolHistory(); });
+  UpdateActions();
+}
+
+void TVexorMainForm::ReloadSymbolHistory() {
+  if (LiveDataPanel) LiveDataPanel->ReloadLists();
+}
+
+void TVexorMainForm::SetToolbarSymbol(const std::string& symbol) {
+  if (LiveDataPanel) LiveDataPanel->SetSymbolText(symbol);
+}
+
+// ---- The connection status ----
+
+void TVexorMainForm::ConnectStatusForm() {
+  if (!ConnectionStatusForm || statusFormConnected_ == ConnectionStatusForm) return;
+  statusFormConnected_ = ConnectionStatusForm;
+  connect(ConnectionStatusForm, &TConnectionStatusForm::connectionStatusChanged, this,
+          [this] { ConnectionStatusChanged(); });
+  connect(ConnectionStatusForm, &QObject::destroyed, this, [this] {
+    statusFormConnected_ = nullptr;
+  });
+}
+
+void TVexorMainForm::StatusButtonClick() {
+  LiveDataPanel->statusButton->setDown(false);
+  if (!EnsureConnectionStatusForm()) return;
+  ConnectStatusForm();
+  ConnectionStatusForm->show();
+  ConnectionStatusForm->raise();
+}
+
+void TVexorMainForm::ConnectionStatusChanged() {
+  if (!ConnectionStatusForm) return;
+  LiveDataPanel->ShowConnectionStatus(
+      StatusButtonHint(ConnectionStatusForm->StatusText().toStdString()),
+      ConnectionStatusForm->StatusColor());
+}
+
+// ---- The alert list button ----
+
+IAlertList* TVexorMainForm::AlertListOf() const { return alertList_.get(); }
+
+void TVexorMainForm::AlertListCommand() {
+  SetButtonColor(AlistListButton, Qt::black);
+  screenManager_->ToggleAlertWindow();
+  UpdateCommandStates();
+}
+
+void TVexorMainForm::FlashAlertButton() {
+  if (flashing_) return;
+  flashing_ = true;
+  SetButtonColor(AlistListButton, Qt::red);
+  const std::string caption = AlistListButton->text().toStdString();
+  for (const std::string& text : AlertFlashCaptions(caption)) {
+    AlistListButton->setText(QString::fromStdString(text));
+    QCoreApplication::processEvents();
+  }
+  flashing_ = false;
+}
+
+void TVexorMainForm::CheckNewBar(const std::string& symbol, const std::string& interval,
+                                 TVxChartBox* box, const TBar& bar) {
+  if (alertList_) alertList_->CheckNewBar(symbol, interval, box, bar);
+}
+
+// ---- The outside feeds ----
+
+void TVexorMainForm::StartFeeds() {
+  barListener_ = new TBarUpdateListener(
+      [this](uint32_t kind, uint32_t index) { HandleSharedBarUpdate(kind, index); }, {}, this);
+  TLocalQuoteCollectorLink link(barListener_->Name());
+  collector_->Register(link);
+}
+
+void TVexorMainForm::EndFeeds() {
+  if (collector_ && collector_->Registered()) {
+    TLocalQuoteCollectorLink link(barListener_ ? barListener_->Name() : QString());
+    collector_->Unregister(link);
+  }
+}
+
+bool TVexorMainForm::CollectorRegistered() const { return collector_ && collector_->Registered(); }
+
+void TVexorMainForm::HandleSharedBarUpdate(uint32_t kind, uint32_t index) {
+  TMainFeedRoute route(*this);
+  barFeed_->HandleSharedBarUpdate(kind, index, route);
+}
+
+// ---- The home page and the tutorials ----
+
+void TVexorMainForm::HomePageCommand() { OpenHomePage(Launcher()); }
+
+void TVexorMainForm::OpenTutorialCommand(int tag) {
+  OpenTutorial(Launcher(), tutorials_->Addresses, tag);
+}
+
+void TVexorMainForm::LoadTutorials() {
+  *tutorials_ = LoadTutorialsMenu();
+  AddTutorialsMenu(HelpMenu, *tutorials_, [this](int tag) { OpenTutorialCommand(tag); },
+                   Menus().TutorialsPlace());
+}
+
+}  // namespace vx

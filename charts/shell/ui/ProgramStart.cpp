@@ -1,0 +1,194 @@
+#include "charts/shell/ui/ProgramStart.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMenuBar>
+#include <QScreen>
+#include <QCursor>
+#include <QIcon>
+#include <QImage>
+#include <QPainter>
+#include <QPixmap>
+#include <QTimer>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "charts/shell/ui/AboutVX.h"
+#include "core/ui/ActiveForm.h"
+#include "charts/window/ui/ChartChildWindow.h"
+#include "core/live/ui/ConnectionStatusForm.h"
+#include "core/settings/Folders.h"
+#include "charts/shell/ui/VexorMainForm.h"
+#include "core/ui/QtMessagePrompt.h"
+#include "core/ui/ReportingApplication.h"
+#include "charts/shell/ui/SingleInstance.h"
+#include "core/swings/ui/frmSwingUpdate.h"
+#include "core/settings/VxGlobals.h"
+#include "charts/window/ui/VxMDIBaseForm.h"
+#include "core/settings/VxGlobals.h"
+#include "charts/shell/ui/WorkspaceWindows.h"
+
+namespace vx {
+
+namespace {
+
+std::multimap<int, TStartupFormFactory>& StartupForms() {
+  static std::multimap<int, TStartupFormFactory> forms;
+  return forms;
+}
+
+struct TOptions {
+  QString Screenshot;
+  int AfterMs = 1500;
+  QString Menu;  // a menu of the bar to open before the screenshot (its caption without "&")
+  QString Action;  // a menu item to run before the screenshot (its caption without "&")
+};
+
+TOptions ReadOptions(int argc, char** argv) {
+  TOptions o;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--screenshot") == 0 && i + 1 < argc)
+      o.Screenshot = QString::fromLocal8Bit(argv[++i]);
+    else if (std::strcmp(argv[i], "--after-ms") == 0 && i + 1 < argc)
+      o.AfterMs = std::atoi(argv[++i]);
+    else if (std::strcmp(argv[i], "--menu") == 0 && i + 1 < argc)
+      o.Menu = QString::fromLocal8Bit(argv[++i]);
+    else if (std::strcmp(argv[i], "--action") == 0 && i + 1 < argc)
+      o.Action = QString::fromLocal8Bit(argv[++i]);
+  }
+  return o;
+}
+
+// The program's icon: three price bars, drawn rather than loaded.
+QIcon ProgramIcon() {
+  QIcon icon;
+  for (int size : {16, 32, 48}) {
+    QPixmap pixmap(size, size);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    const double u = size / 16.0;
+    p.fillRect(QRectF(0, 0, size, size), QColor(255, 255, 232));
+    p.setPen(QPen(QColor(0, 0, 128), std::max(1.0, 1.5 * u)));
+    const double bars[3][4] = {{3, 9, 13, 11}, {8, 5, 11, 6}, {13, 2, 8, 3}};  // x, high, low, close
+    for (const auto& b : bars) {
+      p.drawLine(QPointF(b[0] * u, b[1] * u), QPointF(b[0] * u, b[2] * u));
+      p.drawLine(QPointF(b[0] * u, b[3] * u), QPointF((b[0] + 2) * u, b[3] * u));
+    }
+    p.end();
+    icon.addPixmap(pixmap);
+  }
+  return icon;
+}
+
+void RegisterWorkspaceWindows() {
+  RegisterChartWindowClass();
+  RegisterWindowClass(TAlertGridForm::XmlTag(),
+                      [](IShellHost& host) { return new TAlertGridForm(&host); });
+}
+
+}  // namespace
+
+void TestLog(const std::string& line) {
+  if (!std::getenv("VX_TEST_LOG")) return;
+  std::printf("%s\n", line.c_str());
+  std::fflush(stdout);
+}
+
+void RegisterStartupForm(int order, TStartupFormFactory factory) {
+  StartupForms().emplace(order, std::move(factory));
+}
+
+int RunVexor(int argc, char** argv) {
+  InitRootFolder(argc, argv);
+  LoadGlobalSettings();
+  const TOptions options = ReadOptions(argc, argv);
+  TReportingApplication app(argc, argv);
+  QCoreApplication::setApplicationName(QStringLiteral("VX4"));
+  QApplication::setWindowIcon(ProgramIcon());
+
+  // The guard, before any window exists.
+  TSingleInstance guard;
+  if (!guard.TryFirst()) {
+    const bool sent = guard.SignalFirst(1000);
+    TestLog(sent ? "second copy: signalled the first" : "second copy: no first copy answered");
+    return 0;
+  }
+  TestLog("first copy");
+
+  InstallQtMessagePrompt();
+  // The quote service's connection-status window, made at the start-up step of the main window.
+  InstallConnectionStatusForm();
+  // The program-wide settings of VX.INI ("Snap to bar", the snap weight, live bar count, ...).
+  LoadGlobalSettings();
+  TrackActiveForm();
+  // The swings' dialogs (the program installed the automatic swings' ATR series).
+  InstallSwingDialogs();
+  RegisterWorkspaceWindows();
+
+  // The splash and the hourglass while the forms are made.
+  auto splash = std::make_unique<TAboutVX>();
+  splash->setModal(false);
+  splash->show();
+  QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+  QCoreApplication::processEvents();
+
+  // The connection-status window goes after the main window, whose quote records use its client.
+  struct StatusFormEnd {
+    ~StatusFormEnd() { delete ConnectionStatusForm; }
+  } statusFormEnd;
+  TVexorMainForm main;
+  std::vector<std::unique_ptr<QWidget>> forms;
+  for (auto& [order, factory] : StartupForms())
+    if (QWidget* form = factory(main)) forms.emplace_back(form);
+
+  splash.reset();
+  QGuiApplication::restoreOverrideCursor();
+
+  guard.OnSignal = [&main] {
+    const bool minimised = main.isMinimized();
+    main.RaiseFromSignal();
+    TestLog(minimised ? "signal: restored from minimised" : "signal: brought to the front");
+  };
+
+  main.show();
+  if (!options.Screenshot.isEmpty()) {
+    if (!options.Action.isEmpty())
+      QTimer::singleShot(std::max(0, options.AfterMs - 700), &main, [&main, &options] {
+        // The item runs from the event loop: a dialog it shows stays open for the picture.
+        for (QAction* a : main.findChildren<QAction*>())
+          if (a->text().section(QLatin1Char('\t'), 0, 0).remove(QLatin1Char('&')) ==
+              options.Action) {
+            a->trigger();
+            break;
+          }
+      });
+    if (!options.Menu.isEmpty())
+      QTimer::singleShot(std::max(0, options.AfterMs - 500), &main, [&main, &options] {
+        for (QAction* a : main.menuBar()->actions())
+          if (a->menu() && a->text().remove(QLatin1Char('&')) == options.Menu) {
+            main.menuBar()->setActiveAction(a);
+            break;
+          }
+      });
+    QTimer::singleShot(std::max(0, options.AfterMs), &main, [&main, &options] {
+      // With a menu open the screen is taken, so the menu's own window is in the picture.
+      QScreen* screen = main.screen();
+      const bool wholeScreen = !options.Menu.isEmpty() || !options.Action.isEmpty();
+      const QImage picture = !wholeScreen || !screen ? main.grab().toImage()
+                                                     : screen->grabWindow(0).toImage();
+      const bool saved = picture.save(options.Screenshot, "PNG");
+      std::fprintf(stderr, "%s %s\n", saved ? "screenshot" : "cannot write",
+                   options.Screenshot.toLocal8Bit().constData());
+      QCoreApplication::exit(saved ? 0 : 1);
+    });
+  }
+  const int result = app.exec();
+  forms.clear();
+  return result;
+}
+
+}  // namespace vx

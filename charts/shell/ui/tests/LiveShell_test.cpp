@@ -1,0 +1,688 @@
+// The main window's live data with vxquoted started by the test: the quote service connected at
+// start, the live-data panel's typing and live chart, the status button following the
+// connection, the quote list window fed by the server and kept in a workspace, the alert list
+// button, bars of the shared-memory feed, the quote collector, the portfolio manager, the home
+// page and the tutorials menu.
+#include <gtest/gtest.h>
+
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QImage>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTableWidget>
+#include <QTest>
+#include <QToolButton>
+#include <atomic>
+#include <mutex>
+#include <thread>
+
+#include "core/services/AlertListService.h"
+#include "charts/live/ui/BarUpdateListener.h"
+#include "charts/panes/ui/ChartBox.h"
+#include "charts/window/ui/ChartChildWindow.h"
+#include "core/chart/Charts.h"
+#include "core/live/ui/ConnectionStatusForm.h"
+#include "charts/live/LiveDataPanel.h"
+#include "charts/shell/ui/LiveDataPanelWidget.h"
+#include "charts/live/ui/LocalQuoteCollectorLink.h"
+#include "charts/shell/ui/VexorMainForm.h"
+#include "charts/shell/ui/MainMenus.h"
+#include "platform/quotes/tests/QuoteFixtures.h"
+#include "charts/live/ui/QuoteListForm.h"
+#include "charts/live/QuoteRecordList.h"
+#include "platform/testsupport/Restore.h"
+#include "core/tests/SavedGlobals.h"
+#include "charts/shell/ui/ScreenManager.h"
+#include "core/ui/ScriptedModal.h"
+#include "core/services/ScriptedPrompt.h"
+#include "charts/live/SharedBarFeed.h"
+#include "charts/programs/StartPrograms.h"
+#include "charts/programs/TutorialsMenu.h"
+#include "charts/live/ui/EditListForm.h"
+#include "platform/datetime/VxDateTime.h"
+#include "core/settings/VxGlobals.h"
+#include "core/settings/Vxini.h"
+#include "charts/window/ui/tests/WindowFixtures.h"
+#include "charts/shell/ui/WorkspaceWindows.h"
+#include "core/dates/MktHours.h"
+#include "platform/ini/IniFile.h"
+
+using namespace vx;
+using namespace wintest;
+
+namespace {
+
+struct FakeLauncher : IProgramLauncher {
+  std::vector<std::string>* Started;
+  std::vector<std::string>* Opened;
+  FakeLauncher(std::vector<std::string>& started, std::vector<std::string>& opened)
+      : Started(&started), Opened(&opened) {}
+  int StartDetached(const std::string& program, const std::vector<std::string>& args) override {
+    std::string line = program.substr(program.rfind('/') + 1);
+    for (const auto& a : args) line += " " + a;
+    Started->push_back(line);
+    return 33;
+  }
+  bool OpenUrl(const std::string& url) override {
+    Opened->push_back(url);
+    return true;
+  }
+  bool OpenLocalFile(const std::string& path, const std::string& fragment) override {
+    Opened->push_back(path + (fragment.empty() ? "" : "#" + fragment));
+    return true;
+  }
+};
+
+const char* const kTutorials =
+    "<?xml version=\"1.0\"?>\n"
+    "<Tutorials>\n"
+    "  <Getting_Started URL=\"start.htm\"/>\n"
+    "  <Drawing_Tools>\n"
+    "    <Trend_Lines url=\"tools/trend.htm#first\"/>\n"
+    "  </Drawing_Tools>\n"
+    "</Tutorials>\n";
+
+// Runs events until Done or five seconds.
+bool Pump(const std::function<bool()>& done) {
+  for (int i = 0; i < 500 && !done(); ++i) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return done();
+}
+
+// A quote collector on a thread of its own (the main window waits for its answers): it records
+// each message line and answers 1 to the file registration, 0 to the rest.
+class FakeCollector {
+ public:
+  explicit FakeCollector(const std::string& path) : path_(path) {
+    ::unlink(path_.c_str());
+    fd_ = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un a{};
+    a.sun_family = AF_UNIX;
+    std::snprintf(a.sun_path, sizeof a.sun_path, "%s", path_.c_str());
+    if (::bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(fd_, 4) != 0)
+      throw std::runtime_error("no collector socket");
+    thread_ = std::thread([this] { Run(); });
+  }
+  ~FakeCollector() {
+    stop_ = true;
+    ::shutdown(fd_, SHUT_RDWR);
+    thread_.join();
+    ::close(fd_);
+    ::unlink(path_.c_str());
+  }
+  std::vector<std::string> Lines() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return lines_;
+  }
+
+ private:
+  void Run() {
+    while (!stop_) {
+      const int c = ::accept(fd_, nullptr, nullptr);
+      if (c < 0) return;
+      std::string line;
+      char ch;
+      while (::read(c, &ch, 1) == 1 && ch != '\n') line += ch;
+      if (!line.empty()) {
+        {
+          std::lock_guard<std::mutex> lock(mutex_);
+          lines_.push_back(line);
+        }
+        const char* answer = line.rfind("QCOLLECTOR_REGISTER_FOR_FILE", 0) == 0 ? "1\n" : "0\n";
+        ::write(c, answer, 2);
+      }
+      ::close(c);
+    }
+  }
+  std::string path_;
+  int fd_ = -1;
+  std::atomic<bool> stop_{false};
+  std::thread thread_;
+  std::mutex mutex_;
+  std::vector<std::string> lines_;
+};
+
+struct LiveShell : ::testing::Test {
+  TSavedGlobals saved;
+  TRestore<std::function<bool(TGenTickSettings&)>> tickBarDialog{
+      TChartChildWindow::TickBarDialog()};
+  ChartRoot root;
+  TScriptedPrompt prompt;
+  std::unique_ptr<quotetest::TQuoteServerProcess> server;
+  std::unique_ptr<TVexorMainForm> main;
+  std::vector<std::string> started, opened;
+
+  void SetUp() override {
+    SetMarketHoursLines({"=  {[09:30,16:00,1]}", ":CME:ES*,NYB:CT"});
+    HolidayList().SetLines({});
+    root.root.Write("Tutorials/Tutorials.xml", kTutorials);
+    server = std::make_unique<quotetest::TQuoteServerProcess>(
+        quotetest::WriteEsDataFile(root.data));
+    const std::string address = server->Address();
+    InstallConnectionStatusForm(
+        [address] { return vx::quotes::CreateSocketQuoteClient(address); });
+    StartMain();
+  }
+  void StartMain() {
+    main = std::make_unique<TVexorMainForm>();
+    main->SetLauncher(std::make_unique<FakeLauncher>(started, opened));
+    main->show();
+    ASSERT_TRUE(Pump([&] { return main->StartupDone(); }));
+  }
+  void TearDown() override {
+    main.reset();
+    delete ConnectionStatusForm;
+    ConnectionStatusForm = nullptr;
+    CurrentLineTool().reset();
+    ResetMarketHoursLines();
+  }
+  TScreenManager& Sm() { return main->ScreenManager(); }
+  TLiveDataPanel& Panel() { return *main->LiveDataPanel; }
+  int Windows() const { return static_cast<int>(main->MdiArea->subWindowList().size()); }
+  std::string Ini(const char* section, const char* key) const {
+    return IniFile(GetVXIniPath()).ReadString(section, key, "");
+  }
+  std::vector<std::string> Items(const QComboBox* c) const {
+    std::vector<std::string> items;
+    for (int i = 0; i < c->count(); ++i) items.push_back(c->itemText(i).toStdString());
+    return items;
+  }
+  TRecordingAlertList& Alerts() {
+    return *static_cast<TRecordingAlertList*>(main->AlertListOf());
+  }
+};
+
+}  // namespace
+
+TEST_F(LiveShell, StartConnectsAndThePanelOpensLiveCharts) {
+  EXPECT_TRUE(main->QuoteConnection());
+  // The status button shows the connection from the start, not from its next change.
+  EXPECT_EQ(Panel().statusButton->toolTip().toStdString(),
+            StatusButtonHint(ConnectionStatusForm->StatusText().toStdString()));
+  EXPECT_TRUE(prompt.Messages.empty());
+  ASSERT_NE(main->QuoteRecords(), nullptr);
+  EXPECT_EQ(main->QuoteRecords()->Service, &ConnectionStatusForm->Client());
+
+  // The panel ends the top bar: its width is the window's less its left edge less 4.
+  const int left = Panel().mapTo(main.get(), QPoint(0, 0)).x();
+  EXPECT_EQ(Panel().width(), LiveDataPanelWidth(main->width(), left));
+  main->resize(main->width() + 120, main->height());
+  QApplication::processEvents();
+  EXPECT_EQ(Panel().width(), LiveDataPanelWidth(main->width(), Panel().mapTo(main.get(), QPoint(0, 0)).x()));
+
+  // Typing: the symbol in upper case, the interval in digits only.
+  QLineEdit* symbol = Panel().SymbolComboBox->lineEdit();
+  QLineEdit* interval = Panel().IntervalComboBox->lineEdit();
+  EXPECT_EQ(Panel().IntervalText(), "15");  // [intervals] last, by default
+  EXPECT_FALSE(main->Action(TCmd::LiveChart)->isEnabled()) << "no symbol yet";
+  EXPECT_FALSE(Panel().NewLiveChartButton->isEnabled());
+  symbol->setFocus();
+  QTest::keyClicks(symbol, "a");
+  EXPECT_EQ(symbol->text(), "A");
+  symbol->clear();
+  QTest::keyClicks(symbol, "es");
+  EXPECT_EQ(symbol->text(), "ES");
+  interval->clear();
+  QTest::keyClicks(interval, "5x");
+  EXPECT_EQ(interval->text(), "5");
+  EXPECT_TRUE(Panel().NewLiveChartButton->isEnabled());
+  Panel().BarsToGetEdit->setText("120");
+  Panel().AllSessionsCheckBox->setChecked(true);
+
+  // The live chart: from the server, named by its interval.
+  Panel().NewLiveChartButton->click();
+  ASSERT_EQ(Windows(), 1);
+  TChartChildWindow* chart = main->ActiveChartWindow();
+  ASSERT_NE(chart, nullptr);
+  EXPECT_TRUE(chart->IsLiveChart());
+  EXPECT_EQ(chart->ChartOf()->GetName(), "ES-5 min");
+  EXPECT_EQ(chart->RealBarCount(), 120);
+  // The live label shows the count whole before "+ 50".
+  EXPECT_EQ(chart->BarCountLabel->text(), "120 bars");
+  EXPECT_GE(chart->BarCountLabel->width(),
+            chart->BarCountLabel->fontMetrics().horizontalAdvance("120 bars"));
+  EXPECT_LE(chart->BarCountLabel->mapTo(chart, QPoint(chart->BarCountLabel->width(), 0)).x(),
+            chart->AddBarsButton->mapTo(chart, QPoint(0, 0)).x());
+  EXPECT_EQ(Ini("Livedata", "BarCount"), "120");
+  EXPECT_EQ(Ini("intervals", "last"), "5");
+  // The recent lists reach the boxes.
+  EXPECT_EQ(Items(Panel().SymbolComboBox), std::vector<std::string>{"ES"});
+  EXPECT_EQ(Panel().IntervalComboBox->findText("5"), 1);
+  EXPECT_TRUE(prompt.Messages.empty());
+
+  // A tick of the server changes the last bar only.
+  const float before = chart->ChartOf()->GetBar(119).Close;
+  ASSERT_EQ(server->Control({"tick", "ES,5", "5071.25", "3"}), "CTLOK ok");
+  ASSERT_TRUE(Pump([&] { return chart->ChartOf()->GetBar(120).Close == 5071.25f; }));
+  EXPECT_EQ(chart->RealBarCount(), 120);
+  EXPECT_EQ(chart->ChartOf()->GetBar(119).Close, before);
+
+  // Training cannot cut a live chart (its reload renews the last bars only): the command is off
+  // and the window refuses it, so the training mark never shows over every bar.
+  main->UpdateCommandStates();
+  EXPECT_FALSE(main->Action(TCmd::TrainingMode)->isEnabled());
+  EXPECT_FALSE(main->CommandStates().TrainingButtons);
+  chart->SetTrainingMode(true);
+  EXPECT_FALSE(chart->IsTraining());
+  EXPECT_EQ(chart->RealBarCount(), 120);
+
+  // "Daily" gives the daily chart; an unknown symbol, the message and no window.
+  Panel().IntervalComboBox->setCurrentIndex(Panel().IntervalComboBox->findText("Daily"));
+  Panel().NewLiveChartButton->click();
+  ASSERT_EQ(Windows(), 2);
+  EXPECT_EQ(main->ActiveChartWindow()->ChartOf()->GetName(), "ES-D");
+  Panel().SetSymbolText("NQ");
+  Panel().NewLiveChartButton->click();
+  EXPECT_EQ(Windows(), 2);
+  ASSERT_EQ(prompt.Messages.size(), 1u);
+  EXPECT_EQ(prompt.Messages[0].Text.substr(0, 24), "Cannot access data file.");
+}
+
+TEST_F(LiveShell, StatusButtonFollowsTheConnection) {
+  QToolButton* status = Panel().statusButton;
+  EXPECT_EQ(status->text(), QString(QChar(0x2022)));
+  ASSERT_EQ(server->Control({"status", "4", "failed"}), "CTLOK status 4");
+  ASSERT_TRUE(Pump([&] { return status->toolTip().contains("failed"); }));
+  EXPECT_EQ(status->toolTip().toStdString(),
+            "Connection status: Connection failed\n\rClick for status window");
+  EXPECT_TRUE(status->styleSheet().contains("#ff0000"));
+  ASSERT_EQ(server->Control({"status", "14", "bye"}), "CTLOK status 14");
+  ASSERT_TRUE(Pump([&] { return status->toolTip().contains("User"); }));
+  EXPECT_EQ(status->toolTip().toStdString(),
+            "Connection status: User disconected\n\rClick for status window");
+  ASSERT_EQ(server->Control({"status", "3", "back"}), "CTLOK status 3");
+  ASSERT_TRUE(Pump([&] { return status->toolTip().contains("Connected"); }));
+  EXPECT_TRUE(status->styleSheet().contains("#00ff00"));
+
+  // A click shows the status window.
+  status->click();
+  EXPECT_TRUE(ConnectionStatusForm->isVisible());
+  EXPECT_TRUE(prompt.Messages.empty());
+}
+
+// The server stopped and started again: the status says so, and once connected again (the
+// status window's "Connect") the open live chart and the quote list follow the new server.
+TEST_F(LiveShell, LiveChartAndQuoteListFollowARestartedServer) {
+  root.root.Write("alerts/quotes.vx",
+                  "<?xml version=\"1.0\"?>\n<VX4 version=\"4.01\"><quotes>"
+                  "<quote symbol=\"ES\"/></quotes></VX4>\n");
+  Panel().SetSymbolText("ES");
+  Panel().IntervalComboBox->lineEdit()->setText("5");
+  Panel().BarsToGetEdit->setText("100");
+  Panel().NewLiveChartButton->click();
+  TChartChildWindow* chart = main->ActiveChartWindow();
+  ASSERT_NE(chart, nullptr);
+  ASSERT_EQ(chart->RealBarCount(), 100);
+  Panel().QuoteGridMenuButton->click();
+  ASSERT_EQ(Windows(), 2);
+  QTableWidget* grid = nullptr;
+  for (QMdiSubWindow* w : main->MdiArea->subWindowList())
+    if (auto* list = qobject_cast<TQuoteListForm*>(w->widget())) grid = list->QuoteGrid;
+  ASSERT_NE(grid, nullptr);
+  auto last = [grid] { return grid->item(0, 2) ? grid->item(0, 2)->text().toStdString() : ""; };
+
+  QToolButton* status = Panel().statusButton;
+  const int port = server->Port();
+  server.reset();
+  ASSERT_TRUE(Pump([&] { return status->toolTip().contains("Disconnected"); }))
+      << status->toolTip().toStdString();
+  EXPECT_TRUE(status->styleSheet().contains("#ff0000"));
+  server = std::make_unique<quotetest::TQuoteServerProcess>(
+      quotetest::WriteEsDataFile(root.data), port);
+  ConnectionStatusForm->ConnectButton->click();
+  ASSERT_TRUE(Pump([&] { return status->toolTip().contains("Connected"); }))
+      << status->toolTip().toStdString();
+
+  ASSERT_EQ(server->Control({"tick", "ES,5", "5071.25", "3"}), "CTLOK ok");
+  EXPECT_TRUE(Pump([&] { return chart->ChartOf()->GetBar(100).Close == 5071.25f; }))
+      << chart->ChartOf()->GetBar(100).Close;
+  ASSERT_EQ(server->Control({"bar", "ES,5", "20240315", "1555", "5071", "5072", "5070", "5071.5",
+                             "9"}),
+            "CTLOK ok");
+  EXPECT_TRUE(Pump([&] { return chart->RealBarCount() == 101; })) << chart->RealBarCount();
+  EXPECT_EQ(chart->ChartOf()->GetBar(101).Close, 5071.5f);
+  ASSERT_EQ(server->Control({"quote", "ES", "last=5013.75"}), "CTLOK ok");
+  EXPECT_TRUE(Pump([&] { return last() == "5013.75"; })) << last();
+  EXPECT_TRUE(prompt.Messages.empty());
+}
+
+TEST_F(LiveShell, QuoteListIsFedByTheServerAndKeptInTheWorkspace) {
+  root.root.Write("alerts/quotes.vx",
+                  "<?xml version=\"1.0\"?>\n<VX4 version=\"4.01\"><quotes>"
+                  "<quote symbol=\"ES\"/><quote symbol=\"CENTS\"/></quotes></VX4>\n");
+  ASSERT_EQ(server->Control({"quote", "ES", "last=5012.5", "net=12.5", "open=5000"}), "CTLOK ok");
+  // Ctrl+Q toggles it, as the panel's button does.
+  QTest::keyClick(main->windowHandle(), Qt::Key_Q, Qt::ControlModifier);
+  ASSERT_EQ(Windows(), 1);
+  auto* list = qobject_cast<TQuoteListForm*>(main->MdiArea->subWindowList()[0]->widget());
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(main->ActiveChartBox(), nullptr);
+  QTableWidget* grid = list->QuoteGrid;
+  // Row n of the list (the header is row 0).
+  auto cell = [grid](int row, int column) {
+    const QTableWidgetItem* item =
+        row == 0 ? grid->horizontalHeaderItem(column) : grid->item(row - 1, column);
+    return item ? item->text().toStdString() : std::string();
+  };
+  EXPECT_EQ(cell(0, 0), "Symbol");
+  EXPECT_EQ(cell(0, 2), "Last");
+  EXPECT_EQ(cell(1, 0), "ES");
+  EXPECT_EQ(cell(2, 0), "CENTS");
+  ASSERT_TRUE(Pump([&] { return cell(1, 2) == "5012.50"; })) << cell(1, 2);
+  EXPECT_EQ(cell(1, 1), "12.50");
+  ASSERT_EQ(main->QuoteRecords()->Count(), 2);
+  EXPECT_TRUE(main->QuoteRecords()->Get(0)->Subscribed);
+  // The quotes follow the server.
+  ASSERT_EQ(server->Control({"quote", "ES", "last=5013.75"}), "CTLOK ok");
+  ASSERT_TRUE(Pump([&] { return cell(1, 2) == "5013.75"; })) << cell(1, 2);
+
+  // Saved with the workspace, it comes back with its records.
+  const std::string file = GetGroupsFolder() + "/Quotes.vxw";
+  Sm().SaveWorkspace(file);
+  prompt.Answers.push_back(mrNo);
+  ASSERT_TRUE(Sm().CloseWorkspace());
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(main->QuoteRecords()->Count(), 0) << "emptied when the window closes";
+  Sm().OpenWorkspace(file, true);
+  ASSERT_EQ(Windows(), 1);
+  list = qobject_cast<TQuoteListForm*>(main->MdiArea->subWindowList()[0]->widget());
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(main->QuoteRecords()->Count(), 2);
+  ASSERT_TRUE(Pump([&] { return list->QuoteGrid->item(0, 2) &&
+                                list->QuoteGrid->item(0, 2)->text() == "5013.75"; }));
+  // The panel's button closes it again.
+  Panel().QuoteGridMenuButton->click();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(Windows(), 0);
+  EXPECT_TRUE(prompt.Messages.empty());
+}
+
+TEST_F(LiveShell, SymbolHistorySortedAndEdited) {
+  WriteIniList("Symbols", {"NQ", "es", "CL"}, false);
+  main->ReloadSymbolHistory();
+  EXPECT_EQ(Items(Panel().SymbolComboBox), (std::vector<std::string>{"NQ", "es", "CL"}));
+  EXPECT_FALSE(main->Action(TCmd::Sorted)->isChecked());
+  // Both items are on the symbol box's menu.
+  const QList<QAction*> items = Panel().ManageSymbolsPopupMenu->actions();
+  ASSERT_EQ(items.size(), 2);
+  EXPECT_EQ(items[0]->text(), "Sorted");
+  EXPECT_EQ(items[1]->text(), "Edit Symbol History");
+
+  items[0]->trigger();
+  EXPECT_EQ(Items(Panel().SymbolComboBox), (std::vector<std::string>{"CL", "es", "NQ"}));
+  EXPECT_TRUE(main->Action(TCmd::Sorted)->isChecked());
+  std::vector<std::string> stored;
+  bool sorted = false;
+  ReadIniList("Symbols", stored, sorted);
+  EXPECT_EQ(stored, (std::vector<std::string>{"CL", "es", "NQ"}));
+  EXPECT_TRUE(sorted);
+
+  // "Edit Symbol History": the edit list, then the boxes again.
+  TScriptedModal modal;
+  modal.Steps.push_back([](QDialog& d) {
+    auto& form = dynamic_cast<TEditListBaseForm&>(d);
+    form.ListBox1->setCurrentRow(1);
+    form.DeleteButton->click();
+    form.OKButton->click();
+  });
+  main->Action(TCmd::EditSymbolHistory)->trigger();
+  EXPECT_EQ(modal.Shown, std::vector<std::string>{"vx::TEditListBaseForm"});
+  EXPECT_EQ(Items(Panel().SymbolComboBox), (std::vector<std::string>{"CL", "NQ"}));
+}
+
+TEST_F(LiveShell, AlertListButtonCaptionFlashAndCommand) {
+  QToolButton* button = main->AlistListButton;
+  EXPECT_EQ(button->text(), "A");
+  EXPECT_EQ(main->Action(TCmd::AlertList)->text().section('\t', 0, 0), "A");
+  Alerts().Disconnected = true;
+  main->UpdateActions();
+  EXPECT_EQ(button->text(), "A?");
+  EXPECT_EQ(main->Action(TCmd::AlertList)->text().section('\t', 0, 0), "A?");
+
+  // An alert fired: red, and the "!" form until the next update.
+  Sm().FlashAlertButton();
+  EXPECT_EQ(button->text(), "A?!");
+  EXPECT_TRUE(button->styleSheet().contains("#ff0000"));
+  // The command: black again, the alert window opened; Ctrl+A closes it.
+  button->click();
+  EXPECT_TRUE(button->styleSheet().contains("#000000"));
+  EXPECT_EQ(button->text(), "A?");
+  ASSERT_EQ(Windows(), 1);
+  EXPECT_NE(qobject_cast<TAlertGridForm*>(main->MdiArea->subWindowList()[0]->widget()), nullptr);
+  QTest::keyClick(main->windowHandle(), Qt::Key_A, Qt::ControlModifier);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(Windows(), 0);
+}
+
+// The quote list and the alert list open whole inside a small window area: title bar and
+// borders show, the window shrunk to the area where it is larger.
+TEST_F(LiveShell, NewListWindowsOpenInsideTheirArea) {
+  main->resize(560, 440);
+  QApplication::processEvents();
+  const QRect room = main->MdiArea->viewport()->rect();
+  ASSERT_LT(room.width(), 520) << "smaller than a new quote list";
+  for (TCmd command : {TCmd::QuoteList, TCmd::AlertList}) {
+    main->Action(command)->trigger();
+    ASSERT_EQ(Windows(), 1);
+    const QRect frame = main->MdiArea->subWindowList()[0]->geometry();
+    EXPECT_TRUE(room.contains(frame)) << int(command) << ": " << frame.x() << "," << frame.y()
+                                      << " " << frame.width() << "x" << frame.height();
+    main->Action(command)->trigger();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(Windows(), 0);
+  }
+}
+
+TEST_F(LiveShell, FeedBarsGoToTheirChartElseToTheAlertList) {
+  ASSERT_NE(main->BarUpdateListener(), nullptr);
+  ASSERT_TRUE(main->BarUpdateListener()->Listening());
+  // A daily chart whose name holds the key; its last bar is in the year 2001.
+  ASSERT_TRUE(Sm().OpenChartNumber(root.AddDaily("ES Daily", 300), 0));
+  TChartChildWindow* chart = main->ActiveChartWindow();
+  const int bars = chart->RealBarCount();
+
+  // Records of this test's own, past those other test programs use.
+  const int first = 1000 + ::getpid() % 20;
+  const QString bin = QString::fromLocal8Bit(std::getenv("VX_ROOT_DIR")) + "/bin";
+  auto send = [&](const QStringList& args) {
+    QProcess p;
+    p.start(bin + "/vxsharebar", args);
+    if (!p.waitForStarted(5000)) return -1;
+    Pump([&] { return p.state() == QProcess::NotRunning; });
+    return p.exitCode();
+  };
+  ASSERT_EQ(send({QString::number(first), "es", "daily", "es daily", "20240315", "0000", "5000",
+                  "5002", "4999", "5001.5", "1200"}),
+            0);
+  ASSERT_TRUE(Pump([&] { return chart->RealBarCount() == bars + 1; }));
+  EXPECT_EQ(chart->ChartOf()->GetBar(bars + 1).Close, 5001.5f);
+  // The chart hands its new last bar to the alert list with its price pane.
+  ASSERT_FALSE(Alerts().Checked.empty());
+  EXPECT_EQ(Alerts().Checked.back().Pane, chart->ChartBox);
+
+  // Another key: the alert list, with no pane.
+  Alerts().Checked.clear();
+  ASSERT_EQ(send({"--kind", "3", QString::number(first + 1), "nq", "15", "nq-15", "20240315",
+                  "1615", "1", "2", "0.5", "1.5"}),
+            0);
+  ASSERT_TRUE(Pump([&] { return !Alerts().Checked.empty(); }));
+  EXPECT_EQ(Alerts().Checked[0].Symbol, "NQ");
+  EXPECT_EQ(Alerts().Checked[0].Interval, "15");
+  EXPECT_EQ(Alerts().Checked[0].Pane, nullptr);
+  EXPECT_DOUBLE_EQ(Alerts().Checked[0].Bar.Date, EncodeDate(2024, 3, 15) + (16 * 60 + 15) / 1440.0);
+  EXPECT_EQ(chart->RealBarCount(), bars + 1);
+  EXPECT_TRUE(prompt.Messages.empty());
+}
+
+TEST_F(LiveShell, MissingFeedLibraryIsToldOnce) {
+  main->SharedBarFeed().LibraryFolder = root.root.MakeDir("nolib");
+  main->SharedBarFeed().LibraryName = "libNoShareBarData.so";
+  main->HandleSharedBarUpdate(2, 0);
+  main->HandleSharedBarUpdate(2, 1);
+  ASSERT_EQ(prompt.Messages.size(), 1u);
+  EXPECT_EQ(prompt.Messages[0].Text, "Unable to locate ShareBarData.dll");
+}
+
+TEST_F(LiveShell, QuoteCollectorAtFirstShowAndAtTheEnd) {
+  main.reset();
+  std::vector<std::string> lines;
+  {
+    FakeCollector collector(QuoteCollectorSocketName().toStdString());
+    StartMain();
+    EXPECT_TRUE(main->CollectorRegistered());
+    const std::string address = main->BarUpdateListener()->Name().toStdString();
+    lines = collector.Lines();
+    EXPECT_EQ(lines, (std::vector<std::string>{"QCOLLECTOR_REGISTER_FOR_FILE_UPDATES " + address,
+                                                "QCOLLECTOR_REGISTER_FOR_RECORD_UPDATES " + address}));
+    main.reset();
+    lines = collector.Lines();
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[2], "QCOLLECTOR_UNREGISTER_FOR_FILE_UPDATES " + address);
+  }
+  // No collector: no registration and nothing said.
+  StartMain();
+  EXPECT_FALSE(main->CollectorRegistered());
+  EXPECT_TRUE(prompt.Messages.empty());
+}
+
+TEST_F(LiveShell, PortfolioManagerHomePageAndTutorials) {
+  // The real launcher and a vxfolio of the root's bin folder that writes its arguments.
+  main->SetLauncher(nullptr);
+  const std::string script = root.root.Write(
+      "bin/vxfolio", "#!/bin/sh\necho \"$@\" >> \"$(dirname \"$0\")/args.txt\"\n");
+  ::chmod(script.c_str(), 0755);
+  const std::string handle = std::to_string(static_cast<int64_t>(main->winId()));
+  main->Action(TCmd::PortfolioManager)->trigger();
+  main->Action(TCmd::TradeScanner)->trigger();
+  QAction* setupsScanner =
+      main->Menu(TMenuId::Setups)->findChild<QAction*>("mnuStudiesGotoStudyScanner");
+  ASSERT_NE(setupsScanner, nullptr);
+  EXPECT_EQ(setupsScanner->text(), "VX Trade Scanner");
+  setupsScanner->trigger();
+  std::string args;
+  Pump([&] {
+    args = root.root.Read("bin/args.txt");
+    return std::count(args.begin(), args.end(), '\n') == 3;
+  });
+  // The runs may end in any order.
+  std::vector<std::string> runs;
+  for (size_t at = 0, end; (end = args.find('\n', at)) != std::string::npos; at = end + 1)
+    runs.push_back(args.substr(at, end - at));
+  std::sort(runs.begin(), runs.end());
+  EXPECT_EQ(runs, (std::vector<std::string>{"", handle, handle + " SCAN"}));
+  EXPECT_TRUE(prompt.Messages.empty());
+  std::filesystem::remove(script);
+  main->Action(TCmd::PortfolioManager)->trigger();
+  main->Action(TCmd::TradeScanner)->trigger();
+  ASSERT_EQ(prompt.Messages.size(), 2u);
+  EXPECT_EQ(prompt.Messages[0].Text, "Error loading  Portfolio Manager. File not found.");
+  EXPECT_EQ(prompt.Messages[1].Text, "Error loading  Scanner. File not found.");
+
+  // Pages go to the browser (here the fake launcher).
+  main->SetLauncher(std::make_unique<FakeLauncher>(started, opened));
+  main->Action(TCmd::HomePage)->trigger();
+  ASSERT_EQ(opened, std::vector<std::string>{HomePageAddress()});
+  // The tutorials: nested Help items before the help topics, in document order.
+  std::vector<std::string> help;
+  for (QAction* a : main->HelpMenu->actions())
+    if (!a->isSeparator()) help.push_back(a->text().section('\t', 0, 0).toStdString());
+  ASSERT_GE(help.size(), 3u);
+  EXPECT_EQ(help[0], "VX &Home Page");
+  EXPECT_EQ(help[1], "Tutorials");
+  QMenu* tutorials = main->HelpMenu->actions()[1]->menu();
+  ASSERT_NE(tutorials, nullptr);
+  ASSERT_EQ(tutorials->actions().size(), 2);
+  EXPECT_EQ(tutorials->actions()[0]->text(), "Getting Started");
+  QMenu* tools = tutorials->actions()[1]->menu();
+  ASSERT_NE(tools, nullptr);
+  EXPECT_EQ(tutorials->actions()[1]->text(), "Drawing Tools");
+  root.root.Write("Tutorials/tools/trend.htm", "<html></html>");
+  tools->actions()[0]->trigger();
+  ASSERT_EQ(opened.size(), 2u);
+  EXPECT_EQ(opened[1], root.root.File("Tutorials/tools/trend.htm") + "#first");
+}
+
+// The program itself under a virtual X display, on the test's root with vxquoted: the workspace
+// of a live chart and the quote list opens at start, and its picture shows both; the save-mode
+// workspace dialog is pictured over it. The pictures are kept in the build's Export folder.
+TEST_F(LiveShell, VexorShowsLiveDataAndTheWorkspaceDialogUnderXvfb) {
+  main.reset();
+  const std::string bin = std::string(std::getenv("VX_ROOT_DIR")) + "/bin/";
+  std::filesystem::copy_file(bin + "mkthours.inf", root.root.File("bin/mkthours.inf"),
+                             std::filesystem::copy_options::overwrite_existing);
+  root.root.Write("alerts/quotes.vx",
+                  "<?xml version=\"1.0\"?>\n<VX4 version=\"4.01\"><quotes>"
+                  "<quote symbol=\"ES\"/><quote symbol=\"CENTS\"/></quotes></VX4>\n");
+  const std::string workspace = root.root.Write(
+      "Groups/Live/ES.vxw",
+      "<?xml version=\"1.0\"?>\n<VX4 version=\"4.01\">\n"
+      "  <Workspace lastBars=\"1\" pdl=\"0\" dpl=\"0\" selectedIndex=\"0\">\n"
+      "    <chart windowType=\"0\" windowStatus=\"0\" left=\"0\" top=\"0\" width=\"600\" "
+      "height=\"430\">\n"
+      "      <chartbox live=\"1\" chartNumber=\"0\" chartType=\"I\" symbol=\"ES\" "
+      "barCount=\"150\" interval=\"5\" allSessions=\"1\"/>\n"
+      "    </chart>\n"
+      "    <quoteList windowType=\"1\" windowStatus=\"0\" left=\"600\" top=\"0\" "
+      "width=\"340\" height=\"430\"/>\n"
+      "  </Workspace>\n</VX4>\n");
+  ASSERT_EQ(server->Control({"quote", "ES", "last=5038.75", "net=-2.25"}), "CTLOK ok");
+  {
+    IniFile ini(GetVXIniPath());
+    ini.WriteString("QuoteService", "Address", server->Address());
+    ini.WriteString("Open", "OpenLast", "1");
+    ini.WriteString("Open", "DefaultWorkspace", workspace);
+    ini.UpdateFile();
+  }
+  TempDir runtime;
+  std::filesystem::permissions(runtime.Path(), std::filesystem::perms::owner_all);
+  auto picture = [&](const std::string& name, const QStringList& more) {
+    const std::string shot = root.root.File("Export/" + name);
+    QProcess vexor;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "xcb");
+    env.insert("XDG_RUNTIME_DIR", QString::fromStdString(runtime.Path()));
+    vexor.setProcessEnvironment(env);
+    vexor.start("xvfb-run",
+                QStringList{"-a", "-s", "-screen 0 1280x1024x24", VEXOR_PATH, "--root",
+                            QString::fromStdString(root.root.Str()), "--screenshot",
+                            QString::fromStdString(shot), "--after-ms", "4000"} +
+                    more);
+    EXPECT_TRUE(vexor.waitForStarted(10000)) << "xvfb-run is missing (scripts/setup installs it)";
+    EXPECT_TRUE(vexor.waitForFinished(60000));
+    EXPECT_EQ(vexor.exitCode(), 0) << vexor.readAllStandardError().toStdString();
+    const QImage image(QString::fromStdString(shot));
+    std::filesystem::create_directories(bin + "../Export");
+    std::filesystem::copy_file(shot, bin + "../Export/" + name,
+                               std::filesystem::copy_options::overwrite_existing);
+    return image;
+  };
+  const QImage live = picture("vexor-live-xvfb.png", {});
+  ASSERT_FALSE(live.isNull());
+  // The quote list's red net cell (ES fell) and the chart's bars and texts.
+  int red = 0, dark = 0;
+  for (int y = 0; y < live.height(); ++y)
+    for (int x = 0; x < live.width(); ++x) {
+      const QColor c = live.pixelColor(x, y);
+      if (c.red() > 240 && c.green() < 20 && c.blue() < 20) ++red;
+      if (c.red() < 90 && c.green() < 90 && c.blue() < 160) ++dark;
+    }
+  EXPECT_GT(red, 500) << "the red Net cell";
+  EXPECT_GT(dark, 3000) << "the bars";
+  const QImage dialog = picture("vexor-save-dialog-xvfb.png", {"--action", "Save Workspace As..."});
+  ASSERT_FALSE(dialog.isNull());
+  EXPECT_NE(dialog, live);
+}

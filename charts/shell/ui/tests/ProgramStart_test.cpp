@@ -1,0 +1,198 @@
+// The program vexor run as a process on a test root (offscreen, a runtime folder of its own):
+// the last workspace at start, the picture option, one copy per user.
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QImage>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QThread>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <signal.h>
+
+#include "platform/testsupport/TempDir.h"
+#include "charts/window/ui/tests/WindowFixtures.h"
+#include "platform/ini/IniFile.h"
+#include "charts/workspaces/WorkspaceFile.h"
+
+using namespace wintest;
+
+namespace {
+
+struct ProgramTest : ::testing::Test {
+  ChartRoot root;
+  TempDir runtime;
+  std::vector<std::unique_ptr<QProcess>> running;
+
+  void SetUp() override { std::filesystem::permissions(runtime.Path(), std::filesystem::perms::owner_all); }
+  void TearDown() override {
+    for (auto& p : running)
+      if (p->state() != QProcess::NotRunning) {
+        p->kill();
+        p->waitForFinished(3000);
+      }
+  }
+  void SetIni(const char* section, const char* key, const std::string& value) {
+    vx::IniFile ini(GetVXIniPath());
+    ini.WriteString(section, key, value);
+    ini.UpdateFile();
+  }
+  QProcess& Start(const QStringList& extra = {}) {
+    auto p = std::make_unique<QProcess>();
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("XDG_RUNTIME_DIR", QString::fromStdString(runtime.Str()));
+    env.insert("VX_TEST_LOG", "1");
+    p->setProcessEnvironment(env);
+    p->setProcessChannelMode(QProcess::SeparateChannels);
+    p->start(VEXOR_PATH, QStringList{"--root", QString::fromStdString(root.root.Str())} + extra);
+    EXPECT_TRUE(p->waitForStarted(5000));
+    running.push_back(std::move(p));
+    return *running.back();
+  }
+  // Reads the process's lines until one holds Text; false when it ends or time runs out first.
+  static bool WaitForLine(QProcess& p, const QString& text, QString& seen, int ms = 15000) {
+    QElapsedTimer t;
+    t.start();
+    while (!seen.contains(text)) {
+      if (t.elapsed() > ms) return false;
+      if (!p.waitForReadyRead(100) && p.state() == QProcess::NotRunning) {
+        seen += QString::fromLocal8Bit(p.readAllStandardOutput());
+        return seen.contains(text);
+      }
+      seen += QString::fromLocal8Bit(p.readAllStandardOutput());
+    }
+    return true;
+  }
+  std::string Workspace() {
+    const int no = root.AddDaily("Gold", 200);
+    const std::string group = GetGroupsFolder() + "/Metals";
+    std::filesystem::create_directories(group);
+    EXPECT_TRUE(BuildChartWorkspace(group, "Gold", no, ""));
+    return group + "/Gold.vxw";
+  }
+};
+
+TEST_F(ProgramTest, OpensTheLastWorkspaceOnlyWhenAskedAndTakesAPicture) {
+  SetIni("Open", "DefaultWorkspace", Workspace());
+  for (const char* openLast : {"1", "0"}) {
+    SCOPED_TRACE(openLast);
+    SetIni("Open", "OpenLast", openLast);
+    const std::string shot = root.root.Str() + "shot" + openLast + ".png";
+    QProcess& p = Start({"--screenshot", QString::fromStdString(shot), "--after-ms", "300"});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    const QString out = QString::fromLocal8Bit(p.readAllStandardOutput());
+    EXPECT_TRUE(out.contains("first copy")) << out.toStdString();
+    EXPECT_TRUE(out.contains(openLast[0] == '1' ? "startup done: 1 windows"
+                                                : "startup done: 0 windows"))
+        << out.toStdString();
+    const QImage picture(QString::fromStdString(shot));
+    EXPECT_GE(picture.width(), 1029);
+    EXPECT_GE(picture.height(), 734);
+  }
+}
+
+TEST_F(ProgramTest, TheAutomaticSwingsOfAnOpenChartFollowItsWaves) {
+  // Waves of about 70 bars: the first ATR degree turns at every crest and trough.
+  std::vector<charttest::DayBar> bars = charttest::Weekdays("20000103", 300);
+  for (std::size_t i = 0; i < bars.size(); ++i) {
+    const double c = 200 + 40 * std::sin(double(i) / 11.0);
+    bars[i].open = c;
+    bars[i].high = c + 2;
+    bars[i].low = c - 2;
+    bars[i].close = c;
+  }
+  const int no = root.AddBars("Waves", bars);
+  const std::string workspace = root.root.Str() + "Waves.vxw";
+  std::ofstream(workspace) << "<?xml version=\"1.0\"?>\n<VX4 version=\"4.01\">\n"
+                           << "  <Workspace lastBars=\"1\" pdl=\"0\" dpl=\"0\">\n"
+                           << "    <chart windowType=\"0\" windowStatus=\"2\">\n"
+                           << "      <chartbox live=\"0\" chartNumber=\"" << no << "\"/>\n"
+                           << "      <state showSwings=\"1\"/>\n"
+                           << "    </chart>\n  </Workspace>\n</VX4>\n";
+  SetIni("Open", "DefaultWorkspace", workspace);
+  SetIni("Open", "OpenLast", "1");
+  // The first degree alone, as the primary, in colours nothing else on the screen has.
+  SetIni("AutoATR", "Primary", "1");
+  for (const char* key : {"visible2", "visible3", "visible4"}) SetIni("AutoATR", key, "0");
+  SetIni("Colors", "SwingUp", std::to_string(0x34AB12));
+  SetIni("Colors", "SwingDown", std::to_string(0x5634CD));
+  const std::string shot = root.root.Str() + "swings.png";
+  QProcess& p = Start({"--screenshot", QString::fromStdString(shot), "--after-ms", "300"});
+  ASSERT_TRUE(p.waitForFinished(30000));
+  ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+  const QImage picture(QString::fromStdString(shot));
+  int up = 0, down = 0;
+  for (int y = 0; y < picture.height(); ++y)
+    for (int x = 0; x < picture.width(); ++x) {
+      const QRgb c = picture.pixel(x, y);
+      up += c == qRgb(0x12, 0xAB, 0x34);
+      down += c == qRgb(0xCD, 0x34, 0x56);
+    }
+  // A zigzag: up swings and down swings, not the single line from the first bar to the last.
+  EXPECT_GT(up, 200);
+  EXPECT_GT(down, 200);
+}
+
+TEST_F(ProgramTest, ASecondCopySignalsTheFirstAndEnds) {
+  SetIni("Window", "State", "1");  // the first copy runs minimised
+  QProcess& first = Start();
+  QString firstOut;
+  ASSERT_TRUE(WaitForLine(first, "startup done", firstOut)) << firstOut.toStdString();
+  EXPECT_TRUE(firstOut.contains("first copy"));
+
+  QElapsedTimer t;
+  t.start();
+  QProcess& second = Start();
+  ASSERT_TRUE(second.waitForFinished(10000));
+  EXPECT_LT(t.elapsed(), 1000 + 1500);  // the start of a Qt process included
+  EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(second.exitCode(), 0);
+  const QString secondOut = QString::fromLocal8Bit(second.readAllStandardOutput());
+  EXPECT_TRUE(secondOut.contains("second copy: signalled the first")) << secondOut.toStdString();
+  EXPECT_FALSE(secondOut.contains("first copy\n"));
+  EXPECT_TRUE(WaitForLine(first, "signal: restored from minimised", firstOut))
+      << firstOut.toStdString();
+  EXPECT_EQ(first.state(), QProcess::Running);
+}
+
+TEST_F(ProgramTest, TwoAtOnceGiveOneFirstCopy) {
+  QProcess& a = Start();
+  QProcess& b = Start();
+  QString aOut, bOut;
+  // One of them ends as the second copy; the other stays.
+  QElapsedTimer t;
+  t.start();
+  // (The state of a process is only taken up inside its waits.)
+  while (!a.waitForFinished(25) && !b.waitForFinished(25) && t.elapsed() < 15000) {
+  }
+  QProcess& ended = a.state() == QProcess::Running ? b : a;
+  QProcess& stays = &ended == &a ? b : a;
+  ASSERT_TRUE(ended.state() == QProcess::NotRunning || ended.waitForFinished(10000));
+  EXPECT_EQ(ended.exitCode(), 0);
+  const QString endedOut = QString::fromLocal8Bit(ended.readAllStandardOutput());
+  EXPECT_TRUE(endedOut.contains("second copy")) << endedOut.toStdString();
+  QString staysOut;
+  EXPECT_TRUE(WaitForLine(stays, "startup done", staysOut))
+      << staysOut.toStdString() << " / " << endedOut.toStdString() << " / "
+      << stays.readAllStandardError().toStdString();
+  EXPECT_TRUE(staysOut.contains("first copy"));
+  EXPECT_EQ(stays.state(), QProcess::Running);
+}
+
+TEST_F(ProgramTest, ACopyKilledHardLeavesNoLockBehind) {
+  QProcess& first = Start();
+  QString out;
+  ASSERT_TRUE(WaitForLine(first, "startup done", out)) << out.toStdString();
+  ::kill(static_cast<pid_t>(first.processId()), SIGKILL);
+  ASSERT_TRUE(first.waitForFinished(5000));
+  QProcess& next = Start();
+  QString nextOut;
+  EXPECT_TRUE(WaitForLine(next, "startup done", nextOut)) << nextOut.toStdString();
+  EXPECT_TRUE(nextOut.contains("first copy"));
+}
+
+}  // namespace

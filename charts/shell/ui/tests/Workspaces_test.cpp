@@ -1,0 +1,829 @@
+// The main window with its workspace manager over a test root: workspace files written in their
+// fixed form and read back in tab order, the reader's cases, captions, flipping, tiling, the
+// save question on close, tabs, the idle refresh, the status panels and the window's placement.
+#include <gtest/gtest.h>
+#include <pugixml.hpp>
+
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPrinter>
+#include <QPushButton>
+#include <QScreen>
+#include <QTabBar>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <filesystem>
+#include <functional>
+#include <fstream>
+
+#include "charts/panes/ui/ChartBox.h"
+#include "objects/LineSet.h"
+#include "charts/live/LiveDataPanel.h"
+#include "charts/shell/ui/VexorMainForm.h"
+#include "objects/PriceLevel.h"
+#include "platform/testsupport/Restore.h"
+#include "core/studies/SwingParams.h"
+#include "charts/shell/ui/ScreenManager.h"
+#include "core/ui/ScriptedModal.h"
+#include "core/services/ScriptedPrompt.h"
+#include "charts/window/ui/tests/WindowFixtures.h"
+#include "charts/shell/ui/WorkspaceWindows.h"
+#include "core/text/XmlUtils.h"
+#include "platform/ini/IniFile.h"
+#include "charts/workspaces/ui/ManageWorkspacesForm.h"
+
+using namespace vx;
+using namespace wintest;
+
+namespace {
+
+std::vector<std::string> Names(const pugi::xml_node& e, bool attributes) {
+  std::vector<std::string> names;
+  if (attributes)
+    for (pugi::xml_attribute a : e.attributes()) names.emplace_back(a.name());
+  else
+    for (pugi::xml_node c : e.children()) names.emplace_back(c.name());
+  return names;
+}
+
+// Whether Names is Order with some entries left out (the order kept).
+bool InOrder(const std::vector<std::string>& names, const std::vector<std::string>& order) {
+  size_t at = 0;
+  for (const std::string& n : names) {
+    while (at < order.size() && order[at] != n) ++at;
+    if (at == order.size()) return false;
+    ++at;
+  }
+  return true;
+}
+
+// The workspace file's form: root, "Workspace" attributes, window elements and their
+// attributes and children, each in its order.
+void CheckWorkspaceFile(const std::string& file) {
+  std::ifstream in(file);
+  std::string first;
+  std::getline(in, first);
+  EXPECT_EQ(first, "<?xml version=\"1.0\"?>");
+  pugi::xml_document doc;
+  ASSERT_TRUE(LoadXmlFile(doc, file));
+  const pugi::xml_node root = doc.document_element();
+  EXPECT_STREQ(root.name(), "VX4");
+  EXPECT_EQ(Names(root, true), std::vector<std::string>{"version"});
+  EXPECT_STREQ(root.attribute("version").value(), "4.01");
+  EXPECT_EQ(Names(root, false), std::vector<std::string>{"Workspace"});
+  const pugi::xml_node ws = root.child("Workspace");
+  EXPECT_EQ(Names(ws, true),
+            (std::vector<std::string>{"lastBars", "pdl", "dpl", "selectedIndex"}));
+  const std::vector<std::string> common = {"windowType", "windowStatus", "left", "top",
+                                           "width",      "height",       "userTitle"};
+  for (pugi::xml_node w : ws.children()) {
+    const std::string name = w.name();
+    SCOPED_TRACE(name);
+    if (name == "chart") {
+      std::vector<std::string> attrs = common;
+      attrs.insert(attrs.end(), {"notes", "id"});
+      EXPECT_EQ(Names(w, true), attrs);
+      EXPECT_STREQ(w.attribute("windowType").value(), "0");
+      EXPECT_TRUE(InOrder(Names(w, false), {"chartbox", "timeStudies", "indicators", "cpp",
+                                            "update", "state"}));
+      for (const char* child : {"chartbox", "timeStudies", "indicators", "update", "state"})
+        EXPECT_TRUE(w.child(child)) << child;
+      const pugi::xml_node box = w.child("chartbox");
+      EXPECT_TRUE(InOrder(Names(box, true),
+                          {"firstVisibleBar", "lastVisibleBar", "topMargin", "bottomMargin", "grid",
+                           "freezeScale", "freezeScaleMin", "freezeScaleMax", "live",
+                           "chartNumber", "chartType", "symbol", "interval", "allSessions",
+                           "firstBar", "barCount", "isTraining", "trainingLastBar", "isSpread",
+                           "spreadDir", "spreadFile", "spreadChartName", "spreadVendor",
+                           "spreadOperation", "spreadFactor1", "spreadFactor2", "spreadFactor3",
+                           "swings", "logScale"}));
+      EXPECT_EQ(Names(box, true).size(), 26u);
+      EXPECT_TRUE(InOrder(Names(box, false), {"gentick", "waveBands", "swings", "lineSet"}));
+    } else if (name == "quoteList" || name == "alertGrid") {
+      EXPECT_EQ(Names(w, true), common);
+      EXPECT_STREQ(w.attribute("windowType").value(), name == "quoteList" ? "1" : "3");
+    } else {
+      ADD_FAILURE() << "unknown window element";
+    }
+  }
+}
+
+struct WorkspaceTest : ::testing::Test {
+  TRestore<std::function<bool(TGenTickSettings&)>> tickBarDialog{TChartChildWindow::TickBarDialog()};
+  ChartRoot root;
+  TScriptedPrompt prompt;
+  std::unique_ptr<TVexorMainForm> main;
+
+  void SetUp() override {
+    main = std::make_unique<TVexorMainForm>();
+    main->show();
+  }
+  void TearDown() override {
+    main.reset();
+    CurrentLineTool().reset();
+  }
+  TScreenManager& Sm() { return main->ScreenManager(); }
+  std::string Group(const std::string& name) {
+    const std::string g = GetGroupsFolder() + "/" + name;
+    std::filesystem::create_directories(g);
+    return g;
+  }
+  std::vector<std::string> TabTexts() const {
+    std::vector<std::string> texts;
+    for (int i = 0; i < main->ChartsTabControl->count(); ++i)
+      texts.push_back(main->ChartsTabControl->tabText(i).toStdString());
+    return texts;
+  }
+  int Windows() const { return static_cast<int>(main->MdiArea->subWindowList().size()); }
+  std::string Ini(const char* section, const char* key) const {
+    return IniFile(GetVXIniPath()).ReadString(section, key, "");
+  }
+  void SetIni(const char* section, const char* key, const std::string& value) {
+    IniFile ini(GetVXIniPath());
+    ini.WriteString(section, key, value);
+    ini.UpdateFile();
+  }
+  // Closes the workspace, answering No to a save question.
+  void CloseAll() {
+    prompt.Answers.push_back(mrNo);
+    ASSERT_TRUE(Sm().CloseWorkspace());
+    prompt.Answers.clear();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+  std::string Caption() const { return main->windowTitle().toStdString(); }
+};
+
+TEST_F(WorkspaceTest, SavedFileHasItsFormAndReopensInTabOrder) {
+  const int a = root.AddDaily("A", 120), b = root.AddDaily("B", 150), c = root.AddDaily("C", 90);
+  for (int no : {a, b, c}) ASSERT_TRUE(Sm().OpenChartNumber(no, 0));
+  EXPECT_EQ(TabTexts(), (std::vector<std::string>{"A-D", "B-D", "C-D"}));
+  EXPECT_TRUE(main->ChartsTabControl->isVisible());
+  main->ChartsTabControl->setCurrentIndex(1);
+  EXPECT_EQ(Sm().ActiveChart()->ChartDisplayName(), "B");
+  Sm().ToggleQuoteListWindow();
+  EXPECT_EQ(Caption(), "Vexor v.4 - Untitled");
+  main->ChartsTabControl->setCurrentIndex(1);
+  QCoreApplication::processEvents();
+  // After the chart's activation, which puts the button as the chart shows its levels.
+  Sm().SetPdlDown(true);
+
+  const std::string file = Group("Weekly") + "/Three.vxw";
+  Sm().SaveWorkspace(file);
+  CheckWorkspaceFile(file);
+  EXPECT_EQ(Caption(), "Vexor v.4 - (Weekly) - Three");
+  EXPECT_EQ(Ini("Open", "DefaultWorkspace"), file);
+  EXPECT_FALSE(Sm().IsWorkspaceModified());
+  ASSERT_TRUE(Sm().CloseWorkspace());  // saved: nothing to ask
+  EXPECT_TRUE(prompt.Messages.empty());
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(Windows(), 0);
+  EXPECT_EQ(Caption(), "Vexor v.4 - Untitled");
+  EXPECT_FALSE(main->ChartsTabControl->isVisible());
+
+  Sm().OpenWorkspace(file, true);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(TabTexts(), (std::vector<std::string>{"A-D", "B-D", "C-D", "Quote List"}));
+  EXPECT_EQ(main->ChartsTabControl->currentIndex(), 1);
+  ASSERT_NE(Sm().ActiveChart(), nullptr);
+  EXPECT_EQ(Sm().ActiveChart()->ChartDisplayName(), "B");
+  EXPECT_TRUE(Sm().IsPdlDown());
+  EXPECT_FALSE(Sm().IsDplDown());
+  EXPECT_FALSE(Sm().IsWorkspaceModified());
+  EXPECT_EQ(Caption(), "Vexor v.4 - (Weekly) - Three");
+  EXPECT_TRUE(prompt.Messages.empty());
+}
+
+// The reader over hand-written files: which windows open, what it says, its progress form.
+TEST_F(WorkspaceTest, ReaderCases) {
+  const int a = root.AddDaily("A", 60), b = root.AddDaily("B", 60);
+  auto chart = [](int no, const std::string& extra = "") {
+    return "<chart windowType='0'" + extra + "><chartbox chartNumber='" + std::to_string(no) +
+           "' chartType='D'/></chart>";
+  };
+  const std::string live =
+      "<chart><chartbox live='1' symbol='ES' interval='5' chartType='I'/></chart>";
+  struct Case {
+    const char* name;
+    std::string body;
+    std::string workspaceAttributes;
+    bool liveAllowed;
+    int windows;
+    int progressMax;  // -1: no progress form
+    std::vector<std::string> messages;
+    bool alertWindow;
+    int selected;
+  };
+  const Case cases[] = {
+      {"three children", chart(a) + chart(b) + chart(a), "", true, 3, -1, {}, false, 2},
+      {"four children, a step each", chart(a) + chart(b) + chart(a) + "<quoteList/>", "", true, 4,
+       4, {}, false, 3},
+      {"a comment between charts", chart(a) + "<!-- the second -->" + chart(b), "", true, 2, -1,
+       {}, false, 1},
+      {"unknown element", chart(a) + "<Chart/><notes>text</notes>" + chart(b), "", true, 2, 4, {},
+       false, 1},
+      {"one alert window", "<alertGrid windowType='3' userTitle='Mine'/>", "", true, 1, -1, {},
+       true, 0},
+      {"a second alertGrid closes it", "<alertGrid/>" + chart(a) + "<alertGrid/>", "", true, 1,
+       -1, {}, false, 0},
+      {"live not allowed", chart(a) + live + chart(b), "", false, 2, -1,
+       {"Unable to open chart: ES"}, false, 1},
+      {"a chart that cannot load", chart(9999) + chart(b), "", true, 1, -1,
+       {"Unable to open chart: "}, false, 0},
+      {"selected index", chart(a) + chart(b), " selectedIndex='0'", true, 2, -1, {}, false, 0},
+      {"invalid selected index", chart(a) + chart(b), " selectedIndex='7'", true, 2, -1, {}, false,
+       1},
+  };
+  const std::string g = Group("Cases");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CloseAll();
+    Sm().SetPdlDown(true);
+    Sm().SetDplDown(true);
+    prompt.Messages.clear();
+    const std::string file = g + "/case.vxw";
+    std::ofstream(file) << "<?xml version=\"1.0\"?>\n<VX4 version=\"4.01\"><Workspace lastBars='1'"
+                        << c.workspaceAttributes << ">" << c.body << "</Workspace></VX4>\n";
+    Sm().OpenWorkspace(file, c.liveAllowed);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(Windows(), c.windows);
+    EXPECT_EQ(main->ChartsTabControl->count(), c.windows);
+    EXPECT_EQ(Sm().LastProgressMax, c.progressMax);
+    EXPECT_EQ(Sm().LastProgressSteps, c.progressMax == -1 ? -1 : c.progressMax);
+    std::vector<std::string> messages;
+    for (const auto& m : prompt.Messages) messages.push_back(m.Text);
+    EXPECT_EQ(messages, c.messages);
+    bool alerts = false;
+    for (QMdiSubWindow* sub : main->MdiArea->subWindowList())
+      if (auto* w = qobject_cast<TAlertGridForm*>(sub->widget())) {
+        alerts = true;
+        EXPECT_EQ(w->windowTitle().toStdString(), "Mine");
+        EXPECT_EQ(TabTexts()[0], "Mine");
+      }
+    EXPECT_EQ(alerts, c.alertWindow);
+    EXPECT_EQ(main->ChartsTabControl->currentIndex(), c.selected);
+    // pdl and dpl missing: both buttons up.
+    EXPECT_FALSE(Sm().IsPdlDown());
+    EXPECT_FALSE(Sm().IsDplDown());
+    EXPECT_EQ(Caption(), "Vexor v.4 - (Cases) - case");
+  }
+}
+
+TEST_F(WorkspaceTest, BatchWorkspacesOpenMaximisedAndNewWindowsFollow) {
+  const int a = root.AddDaily("A", 60), b = root.AddDaily("B", 60);
+  const std::string file = Group("Batch") + "/A.vxw";
+  std::ofstream(file) << "<?xml version=\"1.0\"?> \r\n<VX4 version=\"4.01\"> \r\n"
+                         "  <Workspace lastBars=\"1\" pdl=\"0\" dpl=\"0\"> \r\n"
+                         "    <chart windowType=\"0\" windowStatus=\"2\">\r\n"
+                         "      <chartbox live=\"0\" chartNumber=\""
+                      << a << "\">\r\n      </chartbox>\r\n      \r\n    </chart>\r\n"
+                              "  </Workspace> \r\n</VX4>\r\n";
+  Sm().OpenWorkspace(file, true);
+  ASSERT_EQ(Windows(), 1);
+  EXPECT_TRUE(main->MdiArea->subWindowList()[0]->isMaximized());
+  // A window opened while the active one is maximised opens maximised.
+  ASSERT_TRUE(Sm().OpenChartNumber(b, 0));
+  EXPECT_TRUE(main->MdiArea->subWindowList()[1]->isMaximized());
+  // A chart's name with "&" shows it in its tab.
+  const int sp = root.AddDaily("S&P 500", 60);
+  ASSERT_TRUE(Sm().OpenChartNumber(sp, 0));
+  EXPECT_EQ(main->ChartsTabControl->tabText(2), "S&&P 500-D");
+}
+
+TEST_F(WorkspaceTest, UnreadableFilesSayWhichAndChangeNothing) {
+  const std::string g = Group("Bad");
+  const std::string bad = g + "/Broken.vxw";
+  std::ofstream(bad) << "<VX4><Workspace><chart>";
+  Sm().OpenWorkspace(bad, true);
+  ASSERT_EQ(prompt.Messages.size(), 1u);
+  EXPECT_EQ(prompt.Messages[0].Text, "Unable to open \"" + bad + "\"");
+  EXPECT_EQ(Caption(), "Vexor v.4 - Untitled");
+  Sm().OpenWorkspace(g + "/Missing.vxw", true);  // nothing at all
+  EXPECT_EQ(prompt.Messages.size(), 1u);
+
+  // Through the workspace dialog: DefaultWorkspace becomes empty.
+  SetIni("Open", "DefaultWorkspace", bad);
+  TScriptedModal modal;
+  modal.Steps.push_back([&](QDialog& d) {
+    auto& f = static_cast<TManageWorkspacesForm&>(d);
+    for (int i = 0; i < 500 && f.GetChosenWorkspace().empty(); ++i) {
+      f.SelectWorkspace("Broken");
+      QTest::qWait(10);
+    }
+    ASSERT_EQ(f.GetChosenWorkspace(), bad);
+    f.SaveOrOpenButton->click();
+  });
+  Sm().OpenWorkspaceDialog();
+  EXPECT_EQ(prompt.Messages.size(), 2u);
+  EXPECT_EQ(Ini("Open", "DefaultWorkspace"), "");
+  EXPECT_EQ(modal.Shown, std::vector<std::string>{"TManageWorkspacesForm"});
+}
+
+// The open dialog comes before the open workspace closes: cancelling it, or the save question
+// after a file was chosen, keeps the workspace; only a chosen file and a closed workspace open it.
+TEST_F(WorkspaceTest, OpenWorkspaceClosesOnlyForAChosenFile) {
+  const std::string g = Group("Open");
+  ASSERT_TRUE(Sm().OpenChartNumber(root.AddDaily("B", 60), 0));
+  Sm().SaveWorkspace(g + "/Two.vxw");
+  CloseAll();
+  ASSERT_TRUE(Sm().OpenChartNumber(root.AddDaily("A", 60), 0));
+  Sm().SaveWorkspace(g + "/One.vxw");
+  auto choose = [&](const std::string& name) {
+    return [&, name](QDialog& d) {
+      auto& f = static_cast<TManageWorkspacesForm&>(d);
+      f.SetFolder(g);
+      for (int i = 0; i < 500 && f.GetChosenWorkspace() != g + "/" + name + ".vxw"; ++i) {
+        f.SelectWorkspace(name);
+        QTest::qWait(10);
+      }
+      ASSERT_EQ(f.GetChosenWorkspace(), g + "/" + name + ".vxw");
+      f.SaveOrOpenButton->click();
+    };
+  };
+  TScriptedModal modal;  // no steps: cancelled
+  Sm().OpenWorkspaceDialog();
+  EXPECT_EQ(modal.Shown, std::vector<std::string>{"TManageWorkspacesForm"});
+  EXPECT_EQ(Windows(), 1);
+  EXPECT_EQ(Sm().WorkspaceFile(), g + "/One.vxw");
+  EXPECT_TRUE(prompt.Messages.empty());
+
+  // A changed workspace: Cancel on the save question keeps it.
+  Sm().ActiveChart()->Modified = true;
+  modal.Steps.push_back(choose("Two"));
+  prompt.Answers.push_back(mrCancel);
+  Sm().OpenWorkspaceDialog();
+  ASSERT_EQ(prompt.Messages.size(), 1u);
+  EXPECT_EQ(prompt.Messages[0].Text, "Do you want to save your current workspace first?");
+  EXPECT_EQ(Windows(), 1);
+  EXPECT_EQ(Sm().WorkspaceFile(), g + "/One.vxw");
+
+  // No: the chosen workspace replaces it.
+  modal.Steps.push_back(choose("Two"));
+  prompt.Answers.push_back(mrNo);
+  Sm().OpenWorkspaceDialog();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(Windows(), 1);
+  EXPECT_EQ(Sm().WorkspaceFile(), g + "/Two.vxw");
+  EXPECT_EQ(Ini("Open", "DefaultWorkspace"), g + "/Two.vxw");
+}
+
+TEST_F(WorkspaceTest, AFailedSaveKeepsTheWorkspaceAndSays) {
+  ASSERT_TRUE(Sm().OpenChartNumber(root.AddDaily("A", 60), 0));
+  const std::string good = Group("Good") + "/Kept.vxw";
+  Sm().SaveWorkspace(good);
+  const std::string before = Ini("Open", "DefaultWorkspace");
+  EXPECT_THROW(Sm().SaveWorkspace(GetGroupsFolder() + "/missing/folder/X.vxw"), std::exception);
+  EXPECT_EQ(Ini("Open", "DefaultWorkspace"), before);
+  EXPECT_EQ(Sm().WorkspaceFile(), good);
+  EXPECT_EQ(Caption(), "Vexor v.4 - (Good) - Kept");
+  // The command reports it.
+  std::filesystem::remove(good);
+  std::filesystem::create_directory(good);  // a folder where the file was: the rename fails
+  Sm().ActiveChart()->Modified = true;
+  Sm().SaveWorkspaceCommand();
+  ASSERT_EQ(prompt.Messages.size(), 1u);
+  EXPECT_NE(prompt.Messages[0].Text.find("Kept.vxw"), std::string::npos);
+  EXPECT_TRUE(std::filesystem::is_directory(good));
+  EXPECT_TRUE(Sm().IsWorkspaceModified());
+}
+
+TEST_F(WorkspaceTest, SaveAsThroughTheWorkspaceDialog) {
+  ASSERT_TRUE(Sm().OpenChartNumber(root.AddDaily("A", 60), 0));
+  const std::string g = Group("Dialog");
+  TScriptedModal modal;
+  modal.Steps.push_back([&](QDialog& d) {
+    auto& f = static_cast<TManageWorkspacesForm&>(d);
+    EXPECT_EQ(f.windowTitle(), "Save Workspace");
+    f.SetFolder(g);
+    f.WorkspaceNameEdit->setText("Daily.old");
+    f.SaveOrOpenButton->click();
+  });
+  Sm().SaveWorkspaceCommand();  // untitled: save as
+  EXPECT_EQ(Sm().WorkspaceFile(), g + "/Daily.vxw");
+  EXPECT_TRUE(std::filesystem::exists(g + "/Daily.vxw"));
+  EXPECT_EQ(Caption(), "Vexor v.4 - (Dialog) - Daily");
+}
+
+TEST_F(WorkspaceTest, FlipsWrapAndAMissingFileStartsAtAnEnd) {
+  const int a = root.AddDaily("A", 40);
+  const std::string g = Group("Metals");
+  // Made out of name order, names in several cases.
+  for (const char* name : {"c.vxw", "A.vxw", "b.VXW"}) {
+    ASSERT_TRUE(Sm().OpenChartNumber(a, 0));
+    Sm().SaveWorkspace(g + "/" + name);
+    ASSERT_TRUE(Sm().CloseWorkspace());
+  }
+  Sm().OpenWorkspace(g + "/b.VXW", true);
+  struct Step {
+    bool forward;
+    const char* caption;
+  } steps[] = {{true, "Vexor v.4 - (Metals) - c"},
+               {true, "Vexor v.4 - (Metals) - A"},
+               {false, "Vexor v.4 - (Metals) - c"},
+               {false, "Vexor v.4 - (Metals) - b"}};
+  for (const Step& s : steps) {
+    s.forward ? Sm().FlipNext() : Sm().FlipPrevious();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(Caption(), s.caption);
+    EXPECT_EQ(Windows(), 1);
+  }
+  EXPECT_TRUE(Sm().FlippingEnabled());
+  EXPECT_EQ(Ini("Workspace", "Flipping"), "1");
+  // The current file went away: next is the first, previous the last.
+  Sm().SaveWorkspace(g + "/gone.vxw");
+  std::filesystem::remove(g + "/gone.vxw");
+  Sm().FlipNext();
+  EXPECT_EQ(Caption(), "Vexor v.4 - (Metals) - A");
+  Sm().SaveWorkspace(g + "/gone.vxw");
+  std::filesystem::remove(g + "/gone.vxw");
+  Sm().FlipPrevious();
+  EXPECT_EQ(Caption(), "Vexor v.4 - (Metals) - c");
+  // Cancel in the save question stops the flip where it is.
+  Sm().ActiveChart()->Modified = true;
+  prompt.Answers.push_back(mrCancel);
+  Sm().FlipNext();
+  EXPECT_EQ(Caption(), "Vexor v.4 - (Metals) - c");
+}
+
+// The windows go while the main window is whole, one closed and waiting for its deletion too,
+// and while a form goes the area offers no half-destroyed frame as the current one.
+TEST_F(WorkspaceTest, WindowsGoWhileTheMainWindowIsWhole) {
+  const int a = root.AddDaily("A", 40);
+  ASSERT_TRUE(Sm().OpenChartNumber(a, 0));
+  ASSERT_TRUE(Sm().OpenChartNumber(a, 0));
+  const std::vector<TChartChildWindow*> charts = Sm().ChartWindows();
+  ASSERT_EQ(charts.size(), 2u);
+  charts[0]->parentWidget()->close();  // its frame deletes itself at the next turn of the loop
+  QObject* const mainObject = main.get();
+  int whole = 0, frameWhole = 0;
+  for (TChartChildWindow* w : charts)
+    QObject::connect(w, &QObject::destroyed, [&, mainObject] {
+      // A cast asks the object's present type: a main window half destroyed is a plain widget.
+      auto* m = qobject_cast<TVexorMainForm*>(mainObject);
+      if (!m) return;
+      ++whole;
+      QObject* current = m->MdiArea->currentSubWindow();
+      if (!current || qobject_cast<QMdiSubWindow*>(current)) ++frameWhole;
+    });
+  main.reset();
+  EXPECT_EQ(whole, 2);
+  EXPECT_EQ(frameWhole, 2);
+}
+
+// A flip asked for while a flip opens its workspace (a key held down, a pending event) does
+// nothing: the windows shown stay those of the file the workspace is named after.
+TEST_F(WorkspaceTest, AFlipDuringAFlipLeavesTheOpenedWorkspace) {
+  const int a = root.AddDaily("A", 40);
+  const std::string g = Group("Held");
+  for (const char* name : {"A.vxw", "B.vxw", "C.vxw"}) {
+    ASSERT_TRUE(Sm().OpenChartNumber(a, 0));
+    Sm().SaveWorkspace(g + "/" + name);
+    CloseAll();
+  }
+  // B holds a chart that cannot load: its message gives the event loop the second flip.
+  std::ofstream(g + "/B.vxw") << "<?xml version=\"1.0\"?>\n<VX4 version=\"4.01\"><Workspace>"
+                                 "<chart><chartbox chartNumber='9999' chartType='D'/></chart>"
+                                 "<chart><chartbox chartNumber='"
+                              << a << "' chartType='D'/></chart></Workspace></VX4>\n";
+  struct FlipOnMessage : TScriptedPrompt {
+    std::function<void()> Then;
+    void MessageBox(const std::string& text) override {
+      TScriptedPrompt::MessageBox(text);
+      if (Then) QTimer::singleShot(0, std::exchange(Then, {}));
+    }
+  } flipOnMessage;
+  Sm().OpenWorkspace(g + "/A.vxw", true);
+  bool secondRan = false;
+  flipOnMessage.Then = [&] {
+    secondRan = true;
+    Sm().FlipNext();
+  };
+  Sm().FlipNext();
+  QCoreApplication::processEvents();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  ASSERT_TRUE(secondRan);
+  EXPECT_EQ(Sm().WorkspaceFile(), g + "/B.vxw");
+  EXPECT_EQ(Caption(), "Vexor v.4 - (Held) - B");
+  EXPECT_EQ(Windows(), 1);
+  // A save now writes B's window into B, and the next flip goes on to C.
+  Sm().FlipNext();
+  EXPECT_EQ(Caption(), "Vexor v.4 - (Held) - C");
+  EXPECT_EQ(Windows(), 1);
+}
+
+// A flip onto a file that does not parse leaves the workspace untitled: the next save asks for
+// a name and the file stays as the user left it; the flip after it goes on from that file.
+TEST_F(WorkspaceTest, AFlipOntoAnUnreadableFileLeavesItAlone) {
+  const int a = root.AddDaily("A", 40);
+  const std::string g = Group("Mixed");
+  for (const char* name : {"A.vxw", "C.vxw"}) {
+    ASSERT_TRUE(Sm().OpenChartNumber(a, 0));
+    Sm().SaveWorkspace(g + "/" + name);
+    CloseAll();
+  }
+  const std::string broken = "<VX4><Workspace><chart>";
+  std::ofstream(g + "/B.vxw") << broken;
+  Sm().OpenWorkspace(g + "/A.vxw", true);
+  Sm().FlipNext();
+  ASSERT_EQ(prompt.Messages.size(), 1u);
+  EXPECT_EQ(prompt.Messages[0].Text, "Unable to open \"" + g + "/B.vxw\"");
+  EXPECT_EQ(Caption(), "Vexor v.4 - Untitled");
+  EXPECT_FALSE(Sm().HasWorkspaceFile());
+
+  ASSERT_TRUE(Sm().OpenChartNumber(a, 0));
+  TScriptedModal modal;  // the save dialog is cancelled
+  Sm().SaveWorkspaceCommand();
+  EXPECT_EQ(modal.Shown, std::vector<std::string>{"TManageWorkspacesForm"});
+  std::ifstream in(g + "/B.vxw");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), broken);
+
+  CloseAll();
+  Sm().FlipNext();
+  EXPECT_EQ(Caption(), "Vexor v.4 - (Mixed) - C");
+  Sm().FlipPrevious();
+  Sm().FlipPrevious();
+  EXPECT_EQ(Caption(), "Vexor v.4 - (Mixed) - A");
+}
+
+// An untitled workspace flips through the current folder; the workspace it lands on is named
+// with its absolute path, so DefaultWorkspace opens it whatever folder the program starts in.
+TEST_F(WorkspaceTest, AnUntitledFlipNamesTheWorkspaceAbsolutely) {
+  const int a = root.AddDaily("A", 40);
+  const std::string g = Group("Here");
+  ASSERT_TRUE(Sm().OpenChartNumber(a, 0));
+  Sm().SaveWorkspace(g + "/Only.vxw");
+  CloseAll();
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(g);
+  Sm().FlipNext();
+  std::filesystem::current_path(before);
+  const std::string file = std::filesystem::canonical(g + "/Only.vxw").string();
+  EXPECT_EQ(std::filesystem::canonical(Sm().WorkspaceFile()).string(), file);
+  EXPECT_EQ(Sm().WorkspaceFile().front(), '/');
+  Sm().ActiveChart()->Modified = true;
+  Sm().SaveWorkspaceCommand();
+  const std::string stored = Ini("Open", "DefaultWorkspace");
+  EXPECT_EQ(stored.front(), '/');
+  EXPECT_EQ(std::filesystem::canonical(stored).string(), file);
+  // A relative name given to a save is stored absolute as well.
+  std::filesystem::current_path(g);
+  Sm().SaveWorkspace("Other.vxw");
+  std::filesystem::current_path(before);
+  EXPECT_EQ(Ini("Open", "DefaultWorkspace"), Sm().WorkspaceFile());
+  EXPECT_EQ(std::filesystem::canonical(Sm().WorkspaceFile()).string(),
+            std::filesystem::canonical(g + "/Other.vxw").string());
+}
+
+// An undo changes the chart's objects: the workspace has changes to save again.
+TEST_F(WorkspaceTest, AnUndoAfterASaveIsAChangeToSave) {
+  ASSERT_TRUE(Sm().OpenChartNumber(root.AddDaily("A", 60), 0));
+  TChartChildWindow* w = Sm().ActiveChart();
+  w->ChartBox->RootSet().Add(
+      TPrice::CreateAt(&w->ChartBox->Objects, TChartPoint{45293.375, 150, 0, 0}));
+  w->SaveUndoSnapshot();  // the copy an erase takes
+  w->ChartBox->RootSet().Clear();
+  Sm().SaveWorkspace(Group("Undo") + "/U.vxw");  // saved without the level
+  ASSERT_FALSE(Sm().IsWorkspaceModified());
+  Sm().UndoActiveWindow();
+  ASSERT_EQ(w->ChartBox->RootSet().Count(), 1);
+  EXPECT_TRUE(Sm().IsWorkspaceModified());
+  prompt.Answers.push_back(mrCancel);
+  EXPECT_FALSE(Sm().CloseWorkspace());
+  ASSERT_EQ(prompt.Messages.size(), 1u);
+  EXPECT_EQ(prompt.Messages[0].Text, "Do you want to save your current workspace first?");
+  EXPECT_EQ(Windows(), 1);
+}
+
+TEST_F(WorkspaceTest, TileVerticalOfFiveIsTwoAboveThree) {
+  const int a = root.AddDaily("A", 40);
+  for (int i = 0; i < 5; ++i) ASSERT_TRUE(Sm().OpenChartNumber(a, 0));
+  Sm().TileGrid();
+  const QRect area = Sm().GetWorkArea();
+  std::map<int, std::vector<QRect>> rows;
+  for (QMdiSubWindow* sub : main->MdiArea->subWindowList()) {
+    EXPECT_FALSE(sub->isMaximized());
+    rows[sub->geometry().top()].push_back(sub->geometry());
+  }
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows.begin()->second.size(), 2u);
+  EXPECT_EQ(rows.rbegin()->second.size(), 3u);
+  EXPECT_EQ(rows.rbegin()->second[0].width(), area.width() / 3);
+  EXPECT_EQ(rows.rbegin()->first, area.height() / 2);
+  Sm().TileStandard();
+  for (QMdiSubWindow* sub : main->MdiArea->subWindowList())
+    EXPECT_EQ(sub->width(), main->MdiArea->viewport()->width());
+}
+
+TEST_F(WorkspaceTest, ClosingWithChangesAsksAndCancelKeepsTheProgram) {
+  ASSERT_TRUE(Sm().OpenChartNumber(root.AddDaily("A", 40), 0));
+  ASSERT_TRUE(Sm().IsWorkspaceModified());
+  prompt.Answers.push_back(mrCancel);
+  EXPECT_FALSE(main->close());
+  EXPECT_TRUE(main->isVisible());
+  EXPECT_EQ(Windows(), 1);
+  ASSERT_EQ(prompt.Messages.size(), 1u);
+  EXPECT_EQ(prompt.Messages[0].Text, "Do you want to save your current workspace first?");
+  EXPECT_EQ(prompt.Messages[0].Buttons, mbYes | mbNo | mbCancel);
+  // Yes on an untitled workspace whose save dialog is cancelled leaves it modified: no close.
+  TScriptedModal modal;  // no steps: the dialog is cancelled
+  prompt.Answers.push_back(mrYes);
+  EXPECT_FALSE(main->close());
+  EXPECT_EQ(Windows(), 1);
+  EXPECT_EQ(modal.Shown, std::vector<std::string>{"TManageWorkspacesForm"});
+  // No closes every window and the program; the placement is kept.
+  prompt.Answers.push_back(mrNo);
+  EXPECT_TRUE(main->close());
+  EXPECT_EQ(Windows(), 0);
+  EXPECT_NE(Ini("Window", "Height"), "");
+}
+
+// The active chart prints into the page less the margins of VX.INI (a PDF here).
+TEST_F(WorkspaceTest, PrintsTheActiveChartIntoTheMargins) {
+  ASSERT_TRUE(Sm().OpenChartNumber(root.AddDaily("A", 120), 0));
+  SetIni("PrintMarginsPortrait", "Left", "10");
+  const std::string pdf = root.root.Str() + "chart.pdf";
+  QPrinter& printer = CurrentPrinter();
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(QString::fromStdString(pdf));
+  Sm().PrintActiveChart();
+  printer.setOutputFileName(QString());
+  ASSERT_TRUE(std::filesystem::exists(pdf));
+  EXPECT_GT(std::filesystem::file_size(pdf), 1000u);
+  EXPECT_FALSE(QGuiApplication::overrideCursor());  // the hourglass is gone
+  EXPECT_TRUE(prompt.Messages.empty());
+}
+
+// Unsaved swing files: a save asks first, and only No saves.
+TEST_F(WorkspaceTest, UnsavedSwingsQuestion) {
+  const int no = root.AddDaily("A", 200);
+  ASSERT_TRUE(Sm().OpenChartNumber(no, 0));
+  EXPECT_TRUE(Sm().ConfirmSaveWithUnsavedSwings());  // none: no question
+  EXPECT_TRUE(prompt.Messages.empty());
+  TSwingParams params;
+  params.MinBars = 2;
+  params.SwingPct = 3;
+  Sm().ActiveChart()->ChartBox->UseManualSwings();
+  Sm().ActiveChart()->ChartBox->ReplaceSwingsFromTool(no, 'D', true, params);
+  ASSERT_TRUE(Sm().HasUnsavedSwings());
+  const std::string file = Group("Swings") + "/S.vxw";
+  Sm().SaveWorkspace(file);  // the swing files count as saved with the workspace
+  EXPECT_FALSE(Sm().HasUnsavedSwings());
+  std::filesystem::remove(file);
+  params.SwingPct = 5;  // another file
+  Sm().ActiveChart()->ChartBox->ReplaceSwingsFromTool(no, 'D', true, params);
+  ASSERT_TRUE(Sm().HasUnsavedSwings());
+  prompt.Answers = {mrYes, mrNo};
+  Sm().SaveWorkspaceCommand();  // Yes: cancel the save to store the swing files first
+  EXPECT_FALSE(std::filesystem::exists(file));
+  Sm().SaveWorkspaceCommand();
+  EXPECT_TRUE(std::filesystem::exists(file));
+  ASSERT_EQ(prompt.Messages.size(), 2u);
+  EXPECT_EQ(prompt.Messages[0].Text,
+            " One or more of the charts in this workspace\n\rcontain swings that have not been "
+            "saved.\n\rDo you want to cancel the current save operation\n\rso you can save the "
+            "swing file(s)?");
+  EXPECT_EQ(prompt.Messages[0].Buttons, mbYes | mbNo);
+}
+
+TEST_F(WorkspaceTest, TabsTakeATitleFromTheRightButton) {
+  const int sp = root.AddDaily("S&P 500", 40), b = root.AddDaily("B", 40);
+  ASSERT_TRUE(Sm().OpenChartNumber(sp, 0));
+  ASSERT_TRUE(Sm().OpenChartNumber(b, 0));
+  main->ChartsTabControl->setCurrentIndex(0);
+  prompt.Typed.push_back(std::string("Index"));
+  const QPoint at = main->ChartsTabControl->tabRect(0).center();
+  QTest::mouseClick(main->ChartsTabControl, Qt::RightButton, {}, at);
+  ASSERT_EQ(prompt.Inputs.size(), 1u);
+  EXPECT_EQ(prompt.Inputs[0].Caption, "Title");
+  EXPECT_EQ(prompt.Inputs[0].Prompt, "Enter title for this window");
+  EXPECT_EQ(prompt.Inputs[0].Default, "S&P 500-D");
+  EXPECT_EQ(main->ChartsTabControl->tabText(0), "Index");
+  EXPECT_EQ(Sm().ChartWindows()[0]->windowTitle(), "Index");
+  EXPECT_EQ(Sm().ChartWindows()[0]->UserTitle, "Index");
+  // Picking a tab brings its window to the front.
+  main->ChartsTabControl->setCurrentIndex(1);
+  EXPECT_EQ(Sm().ActiveChart()->ChartDisplayName(), "B");
+}
+
+TEST_F(WorkspaceTest, IdleRefreshRunsAtTheNextIdleOnly) {
+  QCoreApplication::processEvents();
+  const int before = main->IdleRefreshes();
+  ASSERT_TRUE(Sm().OpenChartNumber(root.AddDaily("A", 40), 0));
+  EXPECT_EQ(main->IdleRefreshes(), before);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(main->IdleRefreshes(), before + 1);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(main->IdleRefreshes(), before + 1);  // no change, no refresh
+}
+
+TEST_F(WorkspaceTest, StatusPanelsShowTheBar) {
+  ASSERT_TRUE(Sm().OpenChartNumber(root.AddDaily("A", 300), 0));
+  EXPECT_TRUE(main->panStatus->isVisible());
+  main->ShowBar(300);
+  EXPECT_EQ(main->BarNumberLabel->text(), "0");
+  EXPECT_EQ(main->BarNumberLabel->toolTip().toStdString(), "Bar Number (264 bars visible)");
+  EXPECT_EQ(main->CloseLabel->text().toStdString(), "C 399.00");
+  main->ShowBar(301);
+  EXPECT_EQ(main->BarNumberLabel->text(), "");
+  EXPECT_EQ(main->BarNumberLabel->toolTip(), "Bar Number");
+  EXPECT_EQ(main->CloseLabel->text(), "");
+  EXPECT_FALSE(main->DateLabel->text().isEmpty());
+}
+
+TEST_F(WorkspaceTest, StartUpOpensTheLastWorkspaceOnlyWhenAsked) {
+  ASSERT_TRUE(Sm().OpenChartNumber(root.AddDaily("A", 40), 0));
+  const std::string file = Group("Start") + "/Last.vxw";
+  Sm().SaveWorkspace(file);
+  main.reset();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  for (const char* openLast : {"0", "1"}) {
+    SetIni("Open", "OpenLast", openLast);
+    main = std::make_unique<TVexorMainForm>();
+    main->show();
+    EXPECT_FALSE(main->StartupDone());  // posted, not called
+    for (int i = 0; i < 3 && !main->StartupDone(); ++i) QCoreApplication::processEvents();
+    EXPECT_TRUE(main->StartupDone());
+    EXPECT_FALSE(main->QuoteConnection());
+    EXPECT_EQ(Windows(), openLast[0] == '1' ? 1 : 0) << "OpenLast=" << openLast;
+    EXPECT_TRUE(prompt.Messages.empty());
+    main.reset();
+  }
+}
+
+// A message of the start (the last workspace's chart that cannot open) comes over a window that
+// was painted before the start-up work began, its alert list button showing the command's caption.
+TEST_F(WorkspaceTest, StartUpMessagesComeOverAPaintedWindow) {
+  main.reset();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  const std::string file = Group("Start") + "/Live.vxw";
+  std::ofstream(file) << "<?xml version=\"1.0\"?>\n<VX4 version=\"4.01\"><Workspace>"
+                      << "<chart><chartbox live='1' symbol='ES' interval='5' chartType='I'/>"
+                      << "</chart></Workspace></VX4>\n";
+  SetIni("Open", "DefaultWorkspace", file);
+  SetIni("Open", "OpenLast", "1");
+
+  // Paints of the main window before its start-up work began (the alert list is made by it).
+  struct Paints : QObject {
+    const TVexorMainForm* window = nullptr;
+    int count = 0;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+      auto* w = qobject_cast<QWidget*>(watched);
+      if (event->type() == QEvent::Paint && w && w->window() == window && !window->AlertListOf())
+        ++count;
+      return false;
+    }
+  } paints;
+  struct Seen {
+    std::string text;
+    int paints;
+    QString caption;
+  };
+  struct AtMessage : TScriptedPrompt {
+    std::function<void(const std::string&)> seen;
+    void MessageBox(const std::string& text) override {
+      seen(text);
+      TScriptedPrompt::MessageBox(text);
+    }
+  } atMessage;
+  std::vector<Seen> seen;
+  atMessage.seen = [&](const std::string& text) {
+    seen.push_back({text, paints.count, main->AlistListButton->text()});
+  };
+
+  main = std::make_unique<TVexorMainForm>();
+  paints.window = main.get();
+  qApp->installEventFilter(&paints);
+  main->show();
+  for (int i = 0; i < 10 && !main->StartupDone(); ++i) QCoreApplication::processEvents();
+  qApp->removeEventFilter(&paints);
+  ASSERT_TRUE(main->StartupDone());
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].text, "Unable to open chart: ES");
+  EXPECT_GT(seen[0].paints, 0);
+  EXPECT_EQ(seen[0].caption.toStdString(), AlertButtonCaption(false));
+  EXPECT_NE(seen[0].caption, "AL");
+}
+
+TEST_F(WorkspaceTest, PlacementFirstClientSizeCentredThenAsStored) {
+  EXPECT_EQ(main->centralWidget()->size(), QSize(kMainClientWidth, kMainClientHeight));
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  // Centred, within the frame the window system adds.
+  EXPECT_LE(std::abs(main->frameGeometry().center().x() - screen.center().x()), 4);
+  EXPECT_LE(std::abs(main->frameGeometry().center().y() - screen.center().y()), 4);
+  main->setGeometry(40, 50, 700, 500);
+  prompt.Answers.push_back(mrNo);
+  main->close();
+  EXPECT_EQ(Ini("Window", "Height"), "500");
+  EXPECT_EQ(Ini("Window", "height"), "500");  // one key whatever its case
+  main = std::make_unique<TVexorMainForm>();
+  EXPECT_EQ(main->geometry(), QRect(40, 50, 700, 500));
+  SetIni("Window", "left", std::to_string(screen.width() - 9));
+  main = std::make_unique<TVexorMainForm>();
+  EXPECT_EQ(main->geometry().left(), 0);
+  SetIni("Window", "State", "2");
+  main = std::make_unique<TVexorMainForm>();
+  EXPECT_TRUE(main->windowState() & Qt::WindowMaximized);
+}
+
+}  // namespace

@@ -1,9 +1,0 @@
-// vexor: the main program. The indicators, and through them the automatic swings' average true
-// range, are connected to the chart windows before anything opens.
-#include "InstallIndicators.h"
-#include "ProgramStart.h"
-
-int main(int argc, char** argv) {
-  vx::InstallIndicatorServices();
-  return vx::RunVexor(argc, argv);
-}

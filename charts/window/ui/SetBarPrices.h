@@ -1,0 +1,49 @@
+// "Set What-If Bar Prices": the open, high, low and close of the chart's provisional bar in
+// four price edits with the chart's denominator. Every change goes into the bar and the chart
+// window recalculates at once; "Remove Bar" asks the window to take the bar away.
+#pragma once
+
+#include <QDialog>
+#include <functional>
+#include <memory>
+
+#include "charts/window/WhatIfPrices.h"
+
+class QLabel;
+class QPushButton;
+class TBar;
+class TPriceEdit;
+
+namespace vx {
+
+class TSetBarPricesForm : public QDialog {
+  Q_OBJECT
+ public:
+  static constexpr int kHelpContext = 2300;
+  explicit TSetBarPricesForm(QWidget* parent = nullptr);
+  ~TSetBarPricesForm() override;
+
+  // The bar edited (the chart's last real bar, the provisional one), the chart's price
+  // denominator, and what recalculates the chart (the window's FocusAfterChange).
+  void SetBar(TBar& bar, int denominator, std::function<void()> afterChange);
+  bool RemoveRequested() const { return prices_ && prices_->Remove; }
+
+  QLabel *OpenLabel, *HighLabel, *LowLabel, *CloseLabel;
+  TPriceEdit *OpenPriceEdit, *HighPriceEdit, *LowPriceEdit, *ClosePriceEdit;
+  QLabel* denomLabel;
+  QPushButton *RemoveButton, *cmdOK, *cmdHelp;
+
+  void LoadPrices();
+  void ApplyPrices();
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  TWhatIfPrices::TPrices Edited() const;
+  void PriceChange();
+  std::unique_ptr<TWhatIfPrices> prices_;
+  int denominator_ = 100;
+};
+
+}  // namespace vx

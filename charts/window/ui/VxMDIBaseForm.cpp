@@ -1,0 +1,274 @@
+#include "charts/window/ui/VxMDIBaseForm.h"
+
+#include <QCloseEvent>
+#include <algorithm>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <pugixml.hpp>
+#include <sstream>
+
+#include "core/settings/Folders.h"
+#include "charts/window/ui/ShellHost.h"
+#include "core/text/XmlUtils.h"
+#include "platform/fs/AtomicFile.h"
+#include "platform/ini/IniFile.h"
+
+namespace vx {
+
+namespace {
+
+constexpr int kMaxPlacement = 100000;
+
+uint64_t NextFormId() {
+  static uint64_t last = 0;
+  return ++last;
+}
+
+std::map<std::string, TWindowFactory>& Registry() {
+  static std::map<std::string, TWindowFactory> registry;
+  return registry;
+}
+
+}  // namespace
+
+TVXMDIBaseForm::TVXMDIBaseForm(IShellHost* host, QWidget* parent)
+    : QWidget(parent), host_(host ? host : &DefaultShellHost()), formId_(NextFormId()) {
+  UserTitle.clear();
+  host_->UpdateCommandStates();
+  UndoManager = std::make_unique<TUndoManager>();
+  UndoManager->Clear();
+}
+
+TVXMDIBaseForm::~TVXMDIBaseForm() = default;
+
+QMdiSubWindow* TVXMDIBaseForm::AddToArea(QMdiArea& area) {
+  QMdiSubWindow* active = area.currentSubWindow();
+  const bool maximized = active && active->isMaximized();
+  // The frame takes the form's own size as its outer size (the area would size it by the form's
+  // size hint, a sliver for a form without a layout).
+  const QSize outer = size();
+  QMdiSubWindow* sub = area.addSubWindow(this);
+  sub->setAttribute(Qt::WA_DeleteOnClose);
+  sub->resize(outer);
+  WatchSubWindow(sub);
+  if (maximized)
+    sub->showMaximized();
+  else
+    sub->show();
+  return sub;
+}
+
+QMdiSubWindow* TVXMDIBaseForm::SubWindow() const {
+  return qobject_cast<QMdiSubWindow*>(parentWidget());
+}
+
+QWidget* TVXMDIBaseForm::Frame() const {
+  if (QMdiSubWindow* sub = SubWindow()) return sub;
+  return const_cast<TVXMDIBaseForm*>(this);
+}
+
+void TVXMDIBaseForm::WatchSubWindow(QMdiSubWindow* sub) {
+  connect(sub, &QMdiSubWindow::windowStateChanged, this,
+          [this](Qt::WindowStates oldState, Qt::WindowStates newState) {
+            const bool was = oldState.testFlag(Qt::WindowActive);
+            const bool is = newState.testFlag(Qt::WindowActive);
+            if (is && !was) {
+              active_ = true;
+              FormActivate();
+            } else if (was && !is) {
+              active_ = false;
+              FormDeactivate();
+            }
+          });
+}
+
+void TVXMDIBaseForm::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  // A window standing alone is activated as a desktop window.
+  if (event->type() != QEvent::ActivationChange || SubWindow() || !isWindow()) return;
+  if (isActiveWindow() && !active_) {
+    active_ = true;
+    FormActivate();
+  } else if (!isActiveWindow() && active_) {
+    active_ = false;
+    FormDeactivate();
+  }
+}
+
+std::string TVXMDIBaseForm::Caption() const {
+  if (!UserTitle.empty()) return UserTitle;
+  std::string text;
+  DefaultCaption(text);
+  return text;
+}
+
+void TVXMDIBaseForm::UpdateCaption() { setWindowTitle(QString::fromStdString(Caption())); }
+
+int TVXMDIBaseForm::WindowStatus() const {
+  const QWidget* f = Frame();
+  if (f->isMinimized()) return 1;
+  if (f->isMaximized()) return 2;
+  return 0;
+}
+
+void TVXMDIBaseForm::ApplyWindowStatus(int status) {
+  QWidget* f = Frame();
+  switch (status) {
+    case 1:
+      f->showMinimized();
+      break;
+    case 2:
+      f->showMaximized();
+      break;
+    default:
+      if (f->isMinimized() || f->isMaximized()) f->showNormal();
+      break;
+  }
+}
+
+void TVXMDIBaseForm::ReadWindowXml(const pugi::xml_node& element) {
+  // Edges and sizes past what any screen holds are taken at that limit (the rectangle's sums
+  // would overflow).
+  auto read = [&](const char* name, int def) {
+    return std::clamp(GetAttrInt(element, name, def), -kMaxPlacement, kMaxPlacement);
+  };
+  const int left = read("left", 0);
+  const int top = read("top", 0);
+  const int w = read("width", width());
+  const int h = read("height", height());
+  const int status = GetAttrInt(element, "windowStatus", 0);
+  UserTitle = GetAttrString(element, "userTitle", "");
+  QWidget* f = Frame();
+  // A window that opened maximized (its area's active child is maximized) stays so; its edges
+  // are those of the area then.
+  if (f->isMaximized()) return;
+  QRect g = f->geometry();
+  if (left >= 0) g.moveLeft(left);
+  if (top >= 0) g.moveTop(top);
+  if (w >= 0) g.setWidth(w);
+  if (h >= 0) g.setHeight(h);
+  f->setGeometry(g);
+  ApplyWindowStatus(status & 0xFF);
+}
+
+void TVXMDIBaseForm::WriteXml(pugi::xml_node& parent) {
+  pugi::xml_node element = parent.append_child(ElementTag().c_str());
+  WriteXmlAttributes(element);
+  WriteXmlChildren(element);
+}
+
+void TVXMDIBaseForm::WriteXmlAttributes(pugi::xml_node& element) {
+  const QRect g = Frame()->geometry();
+  element.append_attribute("windowType") = std::to_string(WindowType()).c_str();
+  element.append_attribute("windowStatus") = std::to_string(WindowStatus()).c_str();
+  element.append_attribute("left") = std::to_string(g.left()).c_str();
+  element.append_attribute("top") = std::to_string(g.top()).c_str();
+  element.append_attribute("width") = std::to_string(g.width()).c_str();
+  element.append_attribute("height") = std::to_string(g.height()).c_str();
+  element.append_attribute("userTitle") = UserTitle.c_str();
+}
+
+bool TVXMDIBaseForm::LoadFromXml(const pugi::xml_node& element) {
+  ReadWindowXml(element);
+  UpdateCaption();
+  return true;
+}
+
+void TVXMDIBaseForm::SaveUndoSnapshot() {
+  auto doc = NewXmlDocument();
+  pugi::xml_node root = doc->append_child("VX4UNDO");
+  WriteUndoState(root);
+  const std::string path = UndoManager->PushFileName();
+  if (path.empty()) return;  // no private folder for the copies
+  try {
+    // A scratch copy: the program deletes it at its next start, so nothing waits for the disk.
+    std::ostringstream out;
+    doc->save(out, "  ", pugi::format_indent, pugi::encoding_utf8);
+    WriteScratchFile(path, out.str());
+  } catch (const std::exception&) {
+    UndoManager->PopFileName();  // no copy: nothing to undo to
+  }
+  host_->UpdateActions();  // Undo is there now
+}
+
+void TVXMDIBaseForm::RestoreUndoSnapshot() {
+  const std::string path = UndoManager->PopFileName();
+  if (path.empty()) return;
+  host_->UpdateActions();  // one copy fewer: Undo may be gone
+  pugi::xml_document doc;
+  if (!doc.load_file(path.c_str())) return;
+  pugi::xml_node root = doc.document_element();
+  if (root) ReadUndoState(root);
+}
+
+void TVXMDIBaseForm::SavePlacement(const std::string& section) const {
+  const QWidget* f = Frame();
+  const QRect g = f->geometry();
+  IniFile ini(GetVXIniPath());
+  ini.WriteInteger(section, "State", WindowStatus());
+  ini.WriteInteger(section, "Left", g.left());
+  ini.WriteInteger(section, "Top", g.top());
+  ini.WriteInteger(section, "Width", g.width());
+  ini.WriteInteger(section, "Height", g.height());
+  ini.UpdateFile();
+}
+
+void TVXMDIBaseForm::RestorePlacement(const std::string& section) {
+  const IniFile ini(GetVXIniPath());
+  if (!ini.SectionExists(section)) return;
+  QWidget* f = Frame();
+  const int state = ini.ReadInteger(section, "State", 0);
+  QRect g = f->geometry();
+  const int left = ini.ReadInteger(section, "Left", -1), top = ini.ReadInteger(section, "Top", -1);
+  const int w = ini.ReadInteger(section, "Width", -1), h = ini.ReadInteger(section, "Height", -1);
+  if (left >= 0) g.moveLeft(left);
+  if (top >= 0) g.moveTop(top);
+  if (w > 0) g.setWidth(w);
+  if (h > 0) g.setHeight(h);
+  if (!f->isMaximized()) f->setGeometry(g);
+  ApplyWindowStatus(state);
+}
+
+void TVXMDIBaseForm::KeepInsideArea() {
+  QWidget* f = Frame();
+  QWidget* area = f == this ? nullptr : f->parentWidget();
+  if (!area || f->isMaximized() || f->isMinimized()) return;
+  const QRect room = area->rect();
+  if (room.isEmpty()) return;
+  QRect g = f->geometry();
+  g.setWidth(std::min(g.width(), room.width()));
+  g.setHeight(std::min(g.height(), room.height()));
+  if (g.right() > room.right()) g.moveRight(room.right());
+  if (g.bottom() > room.bottom()) g.moveBottom(room.bottom());
+  if (g.left() < 0) g.moveLeft(0);
+  if (g.top() < 0) g.moveTop(0);
+  if (g != f->geometry()) f->setGeometry(g);
+}
+
+void TVXMDIBaseForm::FormActivate() {
+  if (ScreenManager) ScreenManager->SelectTab(*this);
+}
+
+void TVXMDIBaseForm::FormClose() {
+  if (ScreenManager) ScreenManager->RemoveTab(*this);
+}
+
+void TVXMDIBaseForm::closeEvent(QCloseEvent* event) {
+  if (!FormCloseQuery()) {
+    event->ignore();
+    return;
+  }
+  FormClose();
+  event->accept();
+}
+
+void RegisterWindowClass(const std::string& tag, TWindowFactory factory) {
+  Registry()[tag] = std::move(factory);
+}
+
+TWindowFactory WindowFactoryOf(const std::string& tag) {
+  const auto it = Registry().find(tag);
+  return it == Registry().end() ? TWindowFactory{} : it->second;
+}
+
+}  // namespace vx

@@ -1,0 +1,121 @@
+// The base of every window a workspace holds in the main window's document area (chart window,
+// quote list, alert window): a widget shown in a QMdiSubWindow, with a stable id, a user title
+// over its own caption, one XML element per window in a workspace file (common attributes here,
+// children by the window), its placement in a section of VX.INI, and an undo history of its
+// contents as numbered snapshot files.
+#pragma once
+
+#include <QWidget>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "core/chart/UndoManager.h"
+
+class QMdiArea;
+class QMdiSubWindow;
+
+namespace pugi {
+class xml_node;
+}
+
+namespace vx {
+
+class IScreenManager;
+class IShellHost;
+
+class TVXMDIBaseForm : public QWidget {
+  Q_OBJECT
+ public:
+  explicit TVXMDIBaseForm(IShellHost* host = nullptr, QWidget* parent = nullptr);
+  ~TVXMDIBaseForm() override;
+
+  // ---- Identity and frame ----
+  // Unique among the windows of the program run; the workspace tabs keep it.
+  uint64_t FormId() const { return formId_; }
+  // Shows the window in the area. A window opened while the active child is maximized opens
+  // maximized too (the document-area rule). The sub-window frees itself and the window on close.
+  QMdiSubWindow* AddToArea(QMdiArea& area);
+  // The sub-window that frames the window; nullptr while it stands alone.
+  QMdiSubWindow* SubWindow() const;
+  // The frame whose placement and state are the window's: the sub-window, else the window.
+  QWidget* Frame() const;
+  IShellHost& Host() const { return *host_; }
+
+  void SetScreenManager(IScreenManager* manager) { ScreenManager = manager; }
+  // The caption: UserTitle when not empty, else DefaultCaption.
+  void UpdateCaption();
+  std::string Caption() const;
+
+  // ---- The slots, in their order ----
+  virtual void DefaultCaption(std::string& text) const { text.clear(); }
+  virtual void ReadWindowXml(const pugi::xml_node& element);
+  virtual void RefreshAlerts() {}
+  virtual void ReservedHook1() {}
+  virtual void ReservedHook2() {}
+  virtual bool ReservedFlag() const { return false; }
+  virtual int WindowType() const { return -1; }
+  // Class-level: the workspace reader asks the class for its element name (see the registry).
+  static std::string XmlTag() { return {}; }
+  virtual void ReservedHook3() {}
+  virtual bool ReservedQuery() const { return true; }
+  virtual void RepaintWindow() {}
+  void WriteXml(pugi::xml_node& parent);
+  virtual void WriteXmlAttributes(pugi::xml_node& element);
+  virtual void WriteXmlChildren(pugi::xml_node&) {}
+  virtual bool LoadFromXml(const pugi::xml_node& element);
+  virtual void WriteUndoState(pugi::xml_node&) {}
+  virtual void ReadUndoState(const pugi::xml_node&) {}
+  // The element name of this window's class (XmlTag of the class).
+  virtual std::string ElementTag() const { return XmlTag(); }
+
+  // ---- Undo ----
+  void SaveUndoSnapshot();
+  void RestoreUndoSnapshot();
+  bool CanUndo() const { return UndoManager && UndoManager->CanUndo(); }
+
+  // ---- Placement in VX.INI ----
+  // The frame's state and edges under the section of the root's VX.INI; restoring a section that
+  // holds none changes nothing.
+  void SavePlacement(const std::string& section) const;
+  void RestorePlacement(const std::string& section);
+  // Moves the window into its frame area, and shrinks it when larger, so that its title bar and
+  // borders show (the area's own placement can put a new window partly outside).
+  void KeepInsideArea();
+
+  // 0 normal, 1 minimized, 2 maximized.
+  int WindowStatus() const;
+  void ApplyWindowStatus(int status);
+
+  std::unique_ptr<TUndoManager> UndoManager;
+  IScreenManager* ScreenManager = nullptr;
+  std::string UserTitle;
+
+ protected:
+  // The window became (or stopped being) the active one of its area or of the desktop.
+  virtual void FormActivate();
+  virtual void FormDeactivate() {}
+  // The close request: false keeps the window open.
+  virtual bool FormCloseQuery() { return true; }
+  // The window closes (after FormCloseQuery agreed).
+  virtual void FormClose();
+
+  void closeEvent(QCloseEvent* event) override;
+  void changeEvent(QEvent* event) override;
+
+ private:
+  void WatchSubWindow(QMdiSubWindow* sub);
+  IShellHost* host_;
+  uint64_t formId_;
+  bool active_ = false;
+};
+
+// The workspace reader makes a window from its element name.
+using TWindowFactory = std::function<TVXMDIBaseForm*(IShellHost& host)>;
+void RegisterWindowClass(const std::string& tag, TWindowFactory factory);
+// The factory of an element name (compared with case); empty when none is registered.
+TWindowFactory WindowFactoryOf(const std::string& tag);
+
+}  // namespace vx

@@ -1,0 +1,425 @@
+// The bar list: loading, spreads, compression, future bars and live appends.
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <stdexcept>
+
+#include "core/chart/Charts.h"
+#include "platform/datetime/VxDateTime.h"
+#include "marketdata/include/ostrel4.h"
+
+namespace {
+int WeekdayOf(double date) { return vx::DayOfWeek(date); }
+
+void YearMonthDay(double date, int& y, int& m, int& d) { vx::DecodeDate(date, y, m, d); }
+
+// A new week bar starts when the weekday does not rise, or a week or more has passed, so bars
+// of different weeks never merge.
+bool StartsNewWeek(const TBar& current, const TBar& next) {
+  return WeekdayOf(next.Date) <= WeekdayOf(current.Date) ||
+         std::floor(next.Date) - std::floor(current.Date) >= 7;
+}
+
+// A new month bar starts when the month or the year differs.
+bool StartsNewMonth(const TBar& current, const TBar& next) {
+  int y1, m1, d1, y2, m2, d2;
+  YearMonthDay(current.Date, y1, m1, d1);
+  YearMonthDay(next.Date, y2, m2, d2);
+  return y1 != y2 || m1 != m2;
+}
+
+// The gap between two bars as a time of day in whole minutes: taken to the millisecond like any
+// date-time, then the seconds dropped (a gap of 2:40 counts as two minutes).
+int32_t GapMinutes(double gap) {
+  const long long ms = std::llabs(std::llround(gap * 86400000.0)) % 86400000;
+  return int32_t(ms / 60000);
+}
+
+// The same month and day a number of months on; a day the month lacks becomes its last day.
+double AddMonthsKeepDay(double date, int months) {
+  int y, m, d;
+  YearMonthDay(date, y, m, d);
+  int index = y * 12 + (m - 1) + months;
+  y = index / 12;
+  m = index % 12 + 1;
+  d = std::min(d, vx::DaysInMonth(y, m));
+  return vx::EncodeDate(y, m, d) + (date - std::floor(date));
+}
+}  // namespace
+
+float CombineSpreadPrice(TSpreadOperation operation, float main, float second, double factor1,
+                         double factor2, double factor3) {
+  const float a = float(main * factor2);
+  const float b = float(second * factor3);
+  float r;
+  switch (operation) {
+    case '*':
+      r = a * b;
+      break;
+    case '+':
+      r = a + b;
+      break;
+    case '-':
+      r = a - b;
+      break;
+    case '/':
+      r = (b == 0.0f) ? 0.0f : a / b;
+      break;
+    default:
+      r = a;
+      break;
+  }
+  const float result = float(r * factor1);
+  return std::isfinite(result) ? result : 0.0f;
+}
+
+TBarList::TBarList() = default;
+
+TBarList::TBarList(TChart* chart, const TBarListOptions& o, bool& ok)
+    : IsDay(o.TickBars.IsDay),
+      IsEvening(o.TickBars.IsEvening),
+      IsBarsPerDay(o.TickBars.IsBarsPerDay),
+      BarsPerDay(o.TickBars.BarsPerDay),
+      ExtendPct(o.TickBars.ExtendPct),
+      LoadMode(o.LoadMode),
+      MaxBars(o.MaxBars),
+      StartDate(o.StartDate),
+      RequestedPeriodicity(o.RequestedPeriodicity),
+      IsSpread(o.IsSpread),
+      SpreadDir(o.SpreadDir),
+      SpreadFile(o.SpreadFile),
+      SpreadChartName(o.SpreadChartName),
+      SpreadVendor(o.SpreadVendor),
+      SpreadOperation(o.SpreadOperation),
+      SpreadFactor1(o.SpreadFactor1),
+      SpreadFactor2(o.SpreadFactor2),
+      SpreadFactor3(o.SpreadFactor3),
+      Chart(chart) {
+  IsTickVendor = chart && chart->GetVendor() == "GT";
+  ok = Load(o.LoadMode, o.MaxBars, o.StartDate);
+}
+
+std::unique_ptr<TBarList> TBarList::CreateTwoBars(double date, float open, float high, float low,
+                                                  float close, float volume, float openInterest) {
+  auto list = std::make_unique<TBarList>();
+  for (int n = 1; n <= 2; ++n) {
+    auto bar = std::make_unique<TBar>();
+    bar->Number = n;
+    bar->Date = date;
+    bar->Open = open;
+    bar->High = high;
+    bar->Low = low;
+    bar->Close = close;
+    bar->Volume = volume;
+    bar->OpenInterest = openInterest;
+    list->bars_.push_back(std::move(bar));
+  }
+  list->RebuildVirtualBars();
+  return list;
+}
+
+TBarList::~TBarList() = default;
+
+TTickBarOptions TBarList::TickBarOptions() const {
+  TTickBarOptions o;
+  o.IsDay = IsDay;
+  o.IsEvening = IsEvening;
+  o.IsBarsPerDay = IsBarsPerDay;
+  o.BarsPerDay = BarsPerDay;
+  o.ExtendPct = ExtendPct;
+  return o;
+}
+
+void TBarList::SetPeriodicity(char letter, int32_t priceFormat) {
+  Periodicity = letter;
+  PriceFormat = priceFormat;
+}
+
+bool TBarList::Load(TBarLoadMode loadMode, int32_t maxBars, double startDate) {
+  if (!Chart) return false;
+  const auto failed = [this] {
+    // A list that failed to load holds nothing and says so in its counts.
+    bars_.clear();
+    TimeTemplate.reset();
+    RealCount = TotalCount = 0;
+    return false;
+  };
+  if (LoadMarketDataBars(*this, Chart->GetDir(), Chart->GetFileName(), Chart->GetVendor(), loadMode,
+                         startDate, maxBars) <= 0)
+    return failed();
+  IsTickVendor = Chart->GetVendor() == "GT";
+  try {
+    if (IsSpread) {
+      TBarList second;
+      if (LoadMarketDataBars(second, SpreadDir, SpreadFile, SpreadVendor, loadMode, startDate,
+                             maxBars) <= 0)
+        return failed();
+      CombineSpread(second);
+      if (bars_.empty()) return failed();
+    }
+    StartDate = bars_.front()->Date;
+    if (Chart->GetPeriodicity() == 'D') {
+      if (RequestedPeriodicity == 'W') CompressWeekly();
+      if (RequestedPeriodicity == 'M') CompressMonthly();
+    }
+    RebuildVirtualBars();
+    if (Periodicity == 'I' && !TimeTemplate) return failed();
+  } catch (...) {
+    return failed();
+  }
+  return true;
+}
+
+bool TBarList::ClearAndLoad(TBarLoadMode loadMode, int32_t maxBars, double startDate) {
+  if (!Chart) return false;
+  ClearBars();
+  return Load(loadMode, maxBars, startDate);
+}
+
+bool TBarList::Reload() { return ClearAndLoad(LoadMode, MaxBars, StartDate); }
+
+bool TBarList::ReloadWithCount(int32_t count) {
+  return ClearAndLoad(lmFirstBars, count, StartDate);
+}
+
+void TBarList::ClearBars() {
+  TimeTemplate.reset();
+  bars_.clear();
+}
+
+void TBarList::ThrowIndexOutOfBounds(int32_t index) {
+  throw std::out_of_range("List index out of bounds (" + std::to_string(index) + ")");
+}
+
+void TBarList::RemoveBarsFrom(std::size_t first) {
+  if (first < bars_.size()) bars_.erase(bars_.begin() + std::ptrdiff_t(first), bars_.end());
+}
+
+void TBarList::CombineSpread(TBarList& second) {
+  if (SpreadOperation == '*' || SpreadOperation == '/') PriceFormat = 3;
+  if (bars_.empty() || second.bars_.empty()) {
+    bars_.clear();
+    return;
+  }
+  const double start = std::max(bars_.front()->Date, second.bars_.front()->Date);
+  const double end = std::min(bars_.back()->Date, second.bars_.back()->Date);
+  auto dropBefore = [start](std::vector<std::unique_ptr<TBar>>& v) {
+    auto it = std::find_if(v.begin(), v.end(), [start](const auto& b) { return b->Date >= start; });
+    v.erase(v.begin(), it);
+  };
+  dropBefore(bars_);
+  dropBefore(second.bars_);
+  // Walk both lists: the earlier of two unequal dates is dropped; equal dates combine.
+  std::vector<std::unique_ptr<TBar>> kept;
+  kept.reserve(bars_.size());
+  std::size_t i = 0, j = 0;
+  while (i < bars_.size() && j < second.bars_.size() && bars_[i]->Date <= end &&
+         second.bars_[j]->Date <= end) {
+    TBar& a = *bars_[i];
+    const TBar& b = *second.bars_[j];
+    if (a.Date < b.Date) {
+      ++i;
+    } else if (b.Date < a.Date) {
+      ++j;
+    } else {
+      a.Open = CombineSpreadPrice(SpreadOperation, a.Open, b.Open, SpreadFactor1, SpreadFactor2,
+                                  SpreadFactor3);
+      a.High = CombineSpreadPrice(SpreadOperation, a.High, b.High, SpreadFactor1, SpreadFactor2,
+                                  SpreadFactor3);
+      a.Low = CombineSpreadPrice(SpreadOperation, a.Low, b.Low, SpreadFactor1, SpreadFactor2,
+                                 SpreadFactor3);
+      a.Close = CombineSpreadPrice(SpreadOperation, a.Close, b.Close, SpreadFactor1, SpreadFactor2,
+                                   SpreadFactor3);
+      if (a.Low > a.High) std::swap(a.Low, a.High);
+      a.Number = int32_t(kept.size()) + 1;
+      a.Volume = 0;
+      a.OpenInterest = 0;
+      kept.push_back(std::move(bars_[i]));
+      ++i;
+      ++j;
+    }
+  }
+  bars_ = std::move(kept);
+}
+
+void TBarList::CompressBy(bool (*startsNewBar)(const TBar&, const TBar&), TPeriodicity letter) {
+  if (bars_.empty()) return;
+  std::size_t current = 0;
+  bars_[0]->Number = 1;
+  for (std::size_t k = 1; k < bars_.size(); ++k) {
+    TBar& period = *bars_[current];
+    const TBar& bar = *bars_[k];
+    if (!startsNewBar(period, bar)) {
+      period.Date = bar.Date;
+      period.Close = bar.Close;
+      period.High = std::max(period.High, bar.High);
+      period.Low = std::min(period.Low, bar.Low);
+      period.Volume += bar.Volume;
+    } else {
+      ++current;
+      bars_[current] = std::move(bars_[k]);
+      bars_[current]->Number = int32_t(current) + 1;
+    }
+  }
+  bars_.resize(current + 1);
+  Periodicity = letter;
+}
+
+void TBarList::CompressWeekly() { CompressBy(StartsNewWeek, 'W'); }
+void TBarList::CompressMonthly() { CompressBy(StartsNewMonth, 'M'); }
+
+void TBarList::RebuildVirtualBars() {
+  RealCount = Count();
+  RemoveVirtualBars();
+  AddVirtualBars();
+  TotalCount = Count();
+  UpdateExtremes();
+}
+
+void TBarList::RemoveVirtualBars() {
+  TimeTemplate.reset();
+  RemoveBarsFrom(std::size_t(std::max(RealCount, 0)));
+}
+
+void TBarList::AddVirtualBars() {
+  if (bars_.empty()) return;
+  const int32_t n = std::min<int32_t>(kMaxFutureBars, Count());
+  if (Periodicity == 'I') {
+    TimeTemplate = BuildTimeTemplate();
+    if (!TimeTemplate) return;
+    TimeTemplate->Index = TimeTemplate->IndexAfterTime(bars_.back()->Date);
+  }
+  for (int32_t k = 0; k < n; ++k) bars_.push_back(MakeVirtualBar(*bars_.back()));
+}
+
+std::unique_ptr<TBar> TBarList::MakeVirtualBar(const TBar& after) {
+  auto bar = std::make_unique<TBar>();
+  bar->Number = after.Number + 1;
+  bar->Date = NextBarDate(after.Date);
+  bar->Open = bar->High = bar->Low = bar->Close = after.Close;
+  return bar;
+}
+
+double TBarList::NextBarDate(double date) {
+  switch (Periodicity) {
+    case 'D': {
+      return NextTradingDay(date) + (date - std::floor(date));
+    }
+    case 'W': {
+      double d = date + 7;
+      while (vx::DayOfWeek(d) != 6 && vx::DayOfWeek(d) != 7) d += 1;
+      return d;
+    }
+    case 'M':
+    case 'Q': {
+      int y, m, d;
+      YearMonthDay(date, y, m, d);
+      int index = y * 12 + (m - 1) + (Periodicity == 'Q' ? 3 : 1);
+      return LastTradingDayOfMonth(index % 12 + 1, index / 12);
+    }
+    case 'A':
+      return AddMonthsKeepDay(date, 12);
+    case 'I':
+      return NextIntradayTime(date);
+    default:
+      return date;
+  }
+}
+
+double TBarList::NextIntradayTime(double date) {
+  return TimeTemplate ? TimeTemplate->NextBarTime(date) : date;
+}
+
+std::unique_ptr<TVirBarTemplate> TBarList::BuildTimeTemplate() const {
+  // The template needs two real bars to learn a second time of day.
+  const int32_t count = RealCount;
+  if (count < 2) return nullptr;
+  TBarListHisto first, last, second, spacing;
+  bool newDayFound = false;
+  for (int32_t i = 2; i <= count - 1; ++i) {
+    const TBar& prev = GetBar(i - 1);
+    const TBar& bar = GetBar(i);
+    const TBar& next = GetBar(i + 1);
+    if (vx::DayOfWeek(bar.Date) != vx::DayOfWeek(prev.Date)) {
+      newDayFound = true;
+      first.AddSample(bar.Date);
+      second.AddSample(next.Date);
+      last.AddSample(prev.Date);
+    } else {
+      spacing.AddMinutes(GapMinutes(next.Date - bar.Date));
+    }
+  }
+  if (!newDayFound) {
+    first.AddSample(GetBar(1).Date);
+    second.AddSample(GetBar(2).Date);
+    last.AddSample(GetBar(count).Date);
+  }
+  // A step under one minute (several bars in one minute) is taken as one minute.
+  const int32_t step = spacing.Empty() ? 1440 : std::max(1, spacing.GetMostFrequent());
+  const int32_t lastTime = last.GetMostFrequent();
+  auto tmpl = std::make_unique<TVirBarTemplate>();
+  tmpl->AddMinutes(first.GetMostFrequent());
+  tmpl->AddMinutes(second.GetMostFrequent());
+  int32_t t = tmpl->MinutesAt(tmpl->Count() > 1 ? 1 : 0) + step;
+  while (t < lastTime) {
+    tmpl->AddMinutes(t);
+    t += step;
+    if (IsTickVendor) {
+      if (IsBarsPerDay ? tmpl->Count() >= BarsPerDay - 1 : lastTime - t < step) break;
+    }
+  }
+  tmpl->AddMinutes(lastTime);
+  return tmpl;
+}
+
+void TBarList::AppendBar(float open, float high, float low, float close, float volume,
+                         float openInterest, double date) {
+  if (RealCount >= Count()) {
+    // No future bar to take over (a list without future bars): append a real one.
+    auto bar = std::make_unique<TBar>();
+    bar->Number = Count() + 1;
+    bars_.push_back(std::move(bar));
+  }
+  TBar& bar = *bars_[std::size_t(RealCount)];
+  bar.Open = open;
+  bar.High = high;
+  bar.Low = low;
+  bar.Close = close;
+  bar.Volume = volume;
+  bar.OpenInterest = openInterest;
+  bar.Date = date;
+  bars_.push_back(MakeVirtualBar(*bars_.back()));
+  ++RealCount;
+  TotalCount = Count();
+  UpdateExtremes();
+}
+
+void TBarList::UpdateExtremes() {
+  MaxHigh = 0;
+  MinLow = 100000000.0f;
+  for (const auto& bar : bars_) {
+    if (bar->High > MaxHigh) MaxHigh = bar->High;
+    if (bar->Low < MinLow) MinLow = bar->Low;
+  }
+}
+
+void TBarList::GetTimeOfDayRange(int32_t& earliest, int32_t& latest) const {
+  earliest = 10000;
+  latest = -10;
+  for (const auto& bar : bars_) {
+    const int32_t m = MinutesOfDay(bar->Date);
+    earliest = std::min(earliest, m);
+    latest = std::max(latest, m);
+  }
+}
+
+int32_t TBarList::GetBarIntervalMinutes() const {
+  if (Periodicity != 'I' || Count() < 3) return 360;
+  int32_t best = 360;
+  for (int32_t a = 2; a <= Count() - 1; ++a) {
+    if (DayOfDate(GetBar(a).Date) != DayOfDate(GetBar(a + 1).Date)) continue;
+    const int32_t d = MinutesOfDay(GetBar(a).Date) - MinutesOfDay(GetBar(a - 1).Date);
+    if (d > 0 && d < 360) best = std::min(best, d);
+  }
+  return best;
+}

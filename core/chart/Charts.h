@@ -1,0 +1,247 @@
+// A chart's price data: its bar list (real bars, then future bars whose dates continue the
+// series) and the chart through which windows, tools, studies and reports read bars, dates,
+// prices and their texts. Bar indexes are 1-based.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/chart/BarTemplates.h"
+#include "core/chart/Bars.h"
+#include "core/chart/Mktdata.h"
+
+class TChart;
+class TChartRec;
+
+// 'D' daily, 'W' weekly, 'M' monthly, 'A' annual, 'I' intraday; 0 before any load.
+using TPeriodicity = char;
+// '*', '+', '-' or '/'; any other character gives the main series scaled alone.
+using TSpreadOperation = char;
+
+constexpr int32_t kMaxFutureBars = 300;
+
+// What a chart passes on to its bar list: periodicity wanted, tick-bar options, the load and the
+// second series of a spread.
+struct TBarListOptions {
+  TPeriodicity RequestedPeriodicity = 0;  // 'W' or 'M' compress daily data
+  TTickBarOptions TickBars;
+  TBarLoadMode LoadMode = lmFirstBars;
+  int32_t MaxBars = 0;
+  double StartDate = 0;
+  bool IsSpread = false;
+  std::string SpreadDir, SpreadFile, SpreadChartName, SpreadVendor;
+  TSpreadOperation SpreadOperation = 0;
+  double SpreadFactor1 = 1, SpreadFactor2 = 1, SpreadFactor3 = 1;
+};
+
+class TBarList : public TBarLoadTarget {
+ public:
+  // Loads the bars of the chart; Ok tells whether the load succeeded.
+  TBarList(TChart* chart, const TBarListOptions& options, bool& ok);
+  // No chart, no bars.
+  TBarList();
+  // No chart; two bars with these values (numbered 1 and 2), then the future bars.
+  static std::unique_ptr<TBarList> CreateTwoBars(double date, float open, float high, float low,
+                                                 float close, float volume, float openInterest);
+  ~TBarList() override;
+
+  bool Load(TBarLoadMode loadMode, int32_t maxBars, double startDate);
+  bool ClearAndLoad(TBarLoadMode loadMode, int32_t maxBars, double startDate);
+  virtual bool Reload();
+  virtual bool ReloadWithCount(int32_t count);
+  virtual void ExtendHistory(int32_t /*count*/) {}
+  // Frees every bar; the counts are left as they are.
+  void ClearBars();
+
+  // Bar Index (1-based); std::out_of_range ("List index out of bounds") outside 1..Count.
+  // Inline: the swing finders and price arrays read every bar of large charts through it.
+  TBar& GetBar(int32_t index) const {
+    if (index < 1 || index > Count()) ThrowIndexOutOfBounds(index);
+    return *bars_[std::size_t(index - 1)];
+  }
+  int32_t Count() const { return int32_t(bars_.size()); }
+  void AppendBar(float open, float high, float low, float close, float volume, float openInterest,
+                 double date);
+  void UpdateExtremes();
+  void GetTimeOfDayRange(int32_t& earliest, int32_t& latest) const;
+  int32_t GetBarIntervalMinutes() const;
+
+  void RebuildVirtualBars();
+  void RemoveVirtualBars();
+  virtual void AddVirtualBars();
+  std::unique_ptr<TBar> MakeVirtualBar(const TBar& after);
+  double NextBarDate(double date);
+  virtual double NextIntradayTime(double date);
+  std::unique_ptr<TVirBarTemplate> BuildTimeTemplate() const;
+
+  // Spreads and compression.
+  void CombineSpread(TBarList& second);
+  void CompressWeekly();
+  void CompressMonthly();
+
+  // The loader's side.
+  TTickBarOptions TickBarOptions() const override;
+  void DropBars() override { bars_.clear(); }
+  void SetPeriodicity(char letter, int32_t priceFormat) override;
+  void SetCapacity(int32_t count) override { bars_.reserve(std::size_t(std::max(count, 0))); }
+  void AddLoadedBar(std::unique_ptr<TBar> bar) override { bars_.push_back(std::move(bar)); }
+
+  // The real bars in their own order; for the live lists and for tests.
+  void AddBar(std::unique_ptr<TBar> bar) { bars_.push_back(std::move(bar)); }
+  // Removes the last bar (the caller adjusts the counts).
+  void RemoveLastBar() {
+    if (!bars_.empty()) bars_.pop_back();
+  }
+
+  int32_t PriceFormat = 0;
+  int32_t TotalCount = 0;
+  float MaxHigh = 0;
+  float MinLow = 100000000.0f;
+  TPeriodicity Periodicity = 0;
+  std::unique_ptr<TVirBarTemplate> TimeTemplate;
+  bool IsTickVendor = false;
+  bool IsDay = false, IsEvening = false, IsBarsPerDay = false;
+  int32_t BarsPerDay = 0;
+  int32_t ExtendPct = 0;
+  TBarLoadMode LoadMode = lmFirstBars;
+  int32_t MaxBars = 0;
+  double StartDate = 0;
+  TPeriodicity RequestedPeriodicity = 0;
+  bool IsSpread = false;
+  std::string SpreadDir, SpreadFile, SpreadChartName, SpreadVendor;
+  TSpreadOperation SpreadOperation = 0;
+  double SpreadFactor1 = 1, SpreadFactor2 = 1, SpreadFactor3 = 1;
+  TChart* Chart = nullptr;
+  int32_t RealCount = 0;
+
+ private:
+  [[noreturn]] static void ThrowIndexOutOfBounds(int32_t index);
+  void CompressBy(bool (*startsNewBar)(const TBar& current, const TBar& next), TPeriodicity letter);
+  void RemoveBarsFrom(std::size_t first);
+
+  std::vector<std::unique_ptr<TBar>> bars_;
+};
+
+// Main x Factor2 combined with Second x Factor3 by the operation, times Factor1, in single
+// precision; a zero divisor gives 0.
+float CombineSpreadPrice(TSpreadOperation operation, float main, float second, double factor1,
+                         double factor2, double factor3);
+
+// The swings of a chart as the chart forwards them (the swings manager implements it).
+class TChartSwings {
+ public:
+  virtual ~TChartSwings() = default;
+  virtual bool GetSwingAtBar(int32_t degree, int32_t barNo, int32_t& prevPivotBarNo,
+                             int32_t& nextPivotBarNo) = 0;
+  virtual int32_t GetPivotBarNoFromEnd(int32_t degree, int32_t n) = 0;
+};
+
+class TChart {
+ public:
+  // The chart of row ChartNo of the chart table, loaded; Ok is false when the row is missing
+  // (no bar list then) or the load failed.
+  TChart(int32_t chartNo, const TBarListOptions& options, bool& ok);
+  static std::unique_ptr<TChart> CreateEmpty();
+  // A chart of one bar (and its copy), for running studies and alerts on a single bar.
+  static std::unique_ptr<TChart> CreateFromBar(double date, float open, float high, float low,
+                                               float close, float volume, float openInterest);
+  virtual ~TChart();
+
+  virtual void ExtendHistory(int32_t /*count*/) {}
+  virtual bool IsLive() const { return false; }
+  virtual std::string GetDisplayName() const;
+  virtual std::string GetIntervalText() const;
+  virtual std::string GetIntervalCaption() const;
+  virtual bool GetAllSessions() const { return false; }
+  virtual void ExtendBars(int32_t /*count*/) {}
+
+  bool Reload();
+  bool ReloadWithCount(int32_t count);
+
+  int32_t GetRealBarCount() const;
+  int32_t GetTotalBarCount() const;
+  // Clamped: below 1 gives bar 1, above the count the last bar (future bars included).
+  TBar& GetBar(int32_t index) const {
+    if (!BarList) ThrowNoBars();
+    const int32_t count = BarList->Count();
+    return BarList->GetBar(index < 1 ? 1 : index > count ? std::max(count, 1) : index);
+  }
+  TBar& GetLastRealBar() const { return GetBar(GetRealBarCount()); }
+  float GetOpen(int32_t index) const { return GetBar(index).Open; }
+  float GetHigh(int32_t index) const { return GetBar(index).High; }
+  float GetLow(int32_t index) const { return GetBar(index).Low; }
+  float GetClose(int32_t index) const { return GetBar(index).Close; }
+  float GetRange(int32_t index) const { return GetBar(index).GetRange(); }
+  float GetMaxHigh() const;
+  float GetMinLow() const;
+  double GetFirstDate() const;
+  double GetLastDate() const;
+  int32_t IndexOfDate(double date) const { return FindDateFrom(1, date); }
+  TBar& GetBarAtDate(double date) const { return GetBar(IndexOfDate(date)); }
+  int32_t FindDateFrom(int32_t startIndex, double date) const;
+  float GetNetChange(int32_t index) const;
+  bool RangeTouched(double date1, float price1, double date2, float price2) const;
+
+  std::string GetName() const;
+  std::string GetDir() const;
+  std::string GetFileName() const;
+  std::string GetVendor() const;
+  TPeriodicity GetPeriodicity() const;
+  bool IsIntraday() const;
+
+  int32_t GetPriceFormat() const;
+  int32_t GetPriceDenominator() const;
+  bool IsFineFraction() const;
+  float GetTickSize() const;
+  std::string FormatPrice(bool keepLeadingBlanks, bool ticksOnly, float price) const;
+  std::string GetOpenText(int32_t index) const;
+  std::string GetHighText(int32_t index) const;
+  std::string GetLowText(int32_t index) const;
+  std::string GetCloseText(int32_t index) const;
+  std::string GetRangeText(int32_t index) const;
+  std::string GetNetChangeText(int32_t index) const;
+
+  std::string DateToText(double date) const;
+  std::string DateToIntradayText(double date) const;
+  std::string DateToLongText(double date) const;
+  std::string DateToMediumText(double date) const;
+  std::string GetDateText(int32_t index) const;
+  std::string GetIntradayDateText(int32_t index) const;
+  std::string GetBarDateText(int32_t index) const;
+  std::string GetBarLongDateText(int32_t index) const;
+  std::string GetBarDateTimeText(int32_t index) const;
+
+  void AppendBar(float open, float high, float low, float close, float volume, float openInterest,
+                 double date);
+  void AppendCopyOfLastBar();
+  bool AddProvisionalBar();
+  void RemoveProvisionalBar();
+  void DeleteLastBar();
+  void ReplaceLastBar(const TBar& bar);
+  void SetLastClose(float price);
+
+  bool HasSwings() const { return SwingsManager != nullptr; }
+  bool GetSwingAtBar(int32_t degree, int32_t barNo, int32_t& prevPivotBarNo,
+                     int32_t& nextPivotBarNo) const;
+  int32_t GetPivotBarNoFromEnd(int32_t degree, int32_t n) const;
+
+  bool ProvisionalBar = false;
+  int32_t ChartNo = 0;
+  std::unique_ptr<TBarList> BarList;
+  std::unique_ptr<TChartRec> ChartRec;
+  TChartSwings* SwingsManager = nullptr;  // not owned
+
+ protected:
+  TChart() = default;
+
+ private:
+  [[noreturn]] static void ThrowNoBars();
+};
+
+// "Ja", "Fb", ... "Dc" for the months 1 to 12; empty otherwise.
+std::string MonthCode(int32_t month);
+// The tick size of a price-format code.
+float TickSizeOfFormat(int32_t priceFormat);

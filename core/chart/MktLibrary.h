@@ -1,0 +1,28 @@
+// The three calls of the market data library the loader makes, behind one table so that tests
+// can stand a scripted library in for the real one.
+#pragma once
+
+#include <cstdint>
+
+#include "marketdata/include/ostrel4.h"
+
+struct TMktLibraryCalls {
+  int32_t (*FileOpen)(const char* dataType, const char* dir, const char* name, TMktInfoRec* info);
+  int32_t (*ReadBar)(TMktBarRec* bar);
+  bool (*FileClose)();
+};
+
+// The calls in use: the real library's unless a test replaced them.
+const TMktLibraryCalls& MktLibrary();
+
+// Routes the calls to `calls` while it lives (tests only; not for threads).
+class TScopedMktLibrary {
+ public:
+  explicit TScopedMktLibrary(const TMktLibraryCalls& calls);
+  ~TScopedMktLibrary();
+  TScopedMktLibrary(const TScopedMktLibrary&) = delete;
+  TScopedMktLibrary& operator=(const TScopedMktLibrary&) = delete;
+
+ private:
+  const TMktLibraryCalls* previous_;
+};

@@ -1,0 +1,128 @@
+// Live charts from the quote service: a bar list filled from one record set (TCRS) whose change
+// events post a reload or a last-bar update to the chart window, future bars dated by the market
+// hours, and the chart around it.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "core/live/ChartLive.h"
+
+namespace vx::quotes {
+class IQuoteClient;
+class IRecordSet;
+}  // namespace vx::quotes
+
+// Messages a live chart's record set posts to its chart window.
+constexpr int WM_LIVERELOAD = 1029;  // reload all bars
+constexpr int WM_LIVETICK = 1030;    // update the last bar
+
+// The chart window as a live chart's record set sees it: a message is posted, and the window
+// handles it later on the main thread (never inside the change event).
+class TLiveChartForm {
+ public:
+  virtual ~TLiveChartForm() = default;
+  virtual void PostLiveMessage(int message) = 0;
+};
+
+// The periodicity letter of a live interval: 'D' for "Daily", 'W' for "Weekly", 'M' for
+// "Monthly", 'I' for anything else (a number of minutes).
+char LivePeriodicityOf(const std::string& interval);
+
+// The price-format code of a quote service price type.
+int32_t QuotePriceTypeToFormat(int32_t priceType);
+
+// The pause between the tries of a live chart's opening wait (500 ms on the main thread); tests
+// replace it. An empty function restores the real pause.
+void SetLiveLoadSleep(std::function<void(int milliseconds)> sleep);
+
+class TBarListLiveQuoteCom;
+
+// One open record set of the quote service for one bar list.
+class TCRS {
+ public:
+  TCRS(vx::quotes::IQuoteClient& client, TLiveChartForm* form, const std::string& symbol,
+       const std::string& interval, bool intraday, bool allSessions, int32_t barCount,
+       TBarListLiveQuoteCom* barList);
+  ~TCRS();
+  TCRS(const TCRS&) = delete;
+  TCRS& operator=(const TCRS&) = delete;
+
+  bool IsOpen() const { return RecordSet != nullptr; }
+  // False for a record that is skipped (no date or no open).
+  bool ReadBar(int32_t record, float& open, float& high, float& low, float& close, float& volume,
+               float& openInterest, double& dateTime);
+  void LoadAllBars();
+  void UpdateBars(int32_t firstRecord, int32_t lastRecord, int32_t firstBar);
+  void UpdateLastBars(int32_t count);
+  void RequestBars(int32_t count);
+  int32_t GetPriceFormat();
+  std::string GetExchange();
+  std::string GetSymbolRoot();
+  bool CloseChanged(int32_t record);
+  void OnRecordSetDataChange(int changeType, int record, int extra);
+  void HookChangeEvent();
+  void UnhookChangeEvent();
+
+  std::unique_ptr<vx::quotes::IRecordSet> RecordSet;  // none when opening failed
+  bool Intraday = false;
+  bool Opened = false;
+  int32_t OpenField = -1, HighField = -1, LowField = -1, CloseField = -1, VolumeField = -1,
+          OpenIntField = -1;
+  TLiveChartForm* Form = nullptr;
+  TBarListLiveQuoteCom* BarList = nullptr;
+  double LastClose = -1;
+};
+
+class TBarListLiveQuoteCom : public TBarListLive {
+ public:
+  // Status: 0 when bars arrived, -1 when the record set did not open or brought no bars.
+  TBarListLiveQuoteCom(vx::quotes::IQuoteClient& client, TChart* chart, const std::string& symbol,
+                       const std::string& interval, bool allSessions, int32_t barCount,
+                       TLiveChartForm* form, int32_t& status);
+  ~TBarListLiveQuoteCom() override;
+
+  void AddVirtualBars() override;
+  double NextIntradayTime(double date) override;
+  // Date (a day) moves on to the first trading day from it: weekends and holidays are skipped,
+  // and the first time the session's open and close are read from the market hours.
+  void NextTradingDay(double& date);
+  bool Reload() override;
+  bool ReloadWithCount(int32_t count) override;
+  void ExtendHistory(int32_t count) override;
+  void RequestMoreBars(int32_t count);
+
+  std::unique_ptr<TCRS> RecordSet;
+  std::string Interval, Symbol, Exchange;
+  bool AllSessions = false;
+  int32_t Session = 1;
+  double BarInterval = 0;
+  double LastTradingDate = 0;
+  double SessionClose = 0, SessionOpen = 0;
+
+ private:
+  // No trading times could be found while these future bars were dated: told once.
+  bool tradingTimesMissing_ = false;
+};
+
+class TChartLiveQuoteCom : public TChartLive {
+ public:
+  TChartLiveQuoteCom(vx::quotes::IQuoteClient& client, const std::string& symbol,
+                     const std::string& interval, bool allSessions, int32_t barCount,
+                     char periodLetter, TLiveChartForm* form, int32_t& status);
+
+  void ExtendHistory(int32_t count) override;
+  bool IsLive() const override { return true; }
+  std::string GetDisplayName() const override { return Symbol; }
+  std::string GetIntervalText() const override { return Interval; }
+  bool GetAllSessions() const override { return AllSessions; }
+  void ExtendBars(int32_t count) override;
+  TBarListLiveQuoteCom* LiveBars() const {
+    return static_cast<TBarListLiveQuoteCom*>(BarList.get());
+  }
+
+  std::string Symbol, Interval;
+  bool AllSessions = false;
+};

@@ -1,0 +1,14 @@
+#include "core/services/ReportKinds.h"
+
+std::string GetReportTypeCode(int kind) {
+  switch (kind) {
+    case rkVXP:
+      return "VXP";
+    case rkFTB:
+      return "FTB";
+    case rkCTP:
+      return "CTP";
+    default:
+      return {};
+  }
+}

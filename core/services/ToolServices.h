@@ -1,0 +1,136 @@
+// What the chart windows and the main window call in the drawing tools and projections: the
+// option objects that chart objects own, the custom price projection histogram shown in the
+// price-study column, and the tool windows as interfaces. The windows of the tools implement the
+// interfaces; until they exist the services hold none (nullptr) and the callers skip them.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "core/studies/Analysis.h"
+#include "core/settings/Vxdesk.h"
+
+namespace pugi {
+class xml_node;
+}
+class TSwingsManager;
+namespace vx {
+class TChartChildWindow;
+class TVxTimeStudyBox;
+}  // namespace vx
+
+// VX.INI [Sets] LastReport: 0 VXP, 1 FTB, 2 CTP, 3 CPP.
+void SaveLastReportType(int kind);
+
+// ---- Custom price projection ----
+
+// The custom price projection grid window.
+class ICPPGridForm {
+ public:
+  virtual ~ICPPGridForm() = default;
+  virtual void ShowBinAtPrice(float price) = 0;
+  virtual void LoadStudy(int histogramNumber) = 0;
+};
+
+// The custom price projection histogram: an analysis drawn in the 30-pixel price-study column,
+// written as the element "cpp" with its "histogramNumber". Until the projection itself comes it
+// draws nothing.
+class TPriceHistogram : public TVxAnalysis {
+ public:
+  TPriceHistogram(IAnalysisView& view, int histogramNumber)
+      : TVxAnalysis(view), HistogramNumber(histogramNumber) {}
+  // From a "cpp" element ("histogramNumber", default -1); another number loads that saved study
+  // into the grid form.
+  static std::unique_ptr<TPriceHistogram> CreateFromXml(IAnalysisView& view, pugi::xml_node element,
+                                                        ICPPGridForm* gridForm);
+  void GetElementName(std::string& name) const override { name = "cpp"; }
+  void WriteXml(pugi::xml_node node) const override;
+  int HistogramNumber = -1;
+};
+
+// ---- Tool windows, as the chart and main windows call them ----
+
+// A floating tool window: made when the main window starts, shown and hidden many times.
+class IToolWindow {
+ public:
+  virtual ~IToolWindow() = default;
+  // Shows the window with its top-left at a point of the screen.
+  virtual void ShowAt(int /*screenX*/, int /*screenY*/) {}
+  virtual void Hide() {}
+  virtual bool IsShown() const { return false; }
+  // Closes a window that closes rather than hides (the small date windows).
+  virtual void CloseForm() { Hide(); }
+  // Rolls the window down from its title bar when its client area is lower than 50 pixels.
+  virtual void RollDownIfLow() {}
+};
+
+// The Fibonacci price palette; its buttons are numbered as the panel of the main window's top
+// bar numbers them (TFibPanelButton).
+class IFibPricePalette : public IToolWindow {
+ public:
+  virtual void ReleaseToolButtons() = 0;  // every button up except "Hot pivots"
+  virtual void ShowEndOfWaveMode() = 0;
+  virtual void ShowCustomPriceProjectionMode() = 0;
+  virtual void StartCustomPriceProjection() = 0;
+  virtual void LoadSettings() = 0;
+  virtual void SetHotPivots(bool down) = 0;
+  // The palette's own click and mouse-down handlers of a panel button (the latter lets the user
+  // choose a set); the palette reads the panel's Auto box itself.
+  virtual void PanelButtonClick(int /*button*/) {}
+  virtual void PanelButtonMouseDown(int /*button*/) {}
+};
+
+class IPivotLabelsForm : public IToolWindow {
+ public:
+  virtual void SetHotPivots(bool down) = 0;
+};
+
+class IAddTextForm : public IToolWindow {
+ public:
+  virtual void SetText(const std::string& text, const std::string& fontName, int fontSize) = 0;
+};
+
+class ITimeBetweenDatesForm : public IToolWindow {
+ public:
+  virtual void PickBar(int barNumber) = 0;  // mouse mode 5: first, then second bar
+};
+
+class IFuturePastDatesForm : public IToolWindow {
+ public:
+  virtual void SetReferenceBar(int barNumber) = 0;  // mouse mode 6
+};
+
+class IRunReportForm {
+ public:
+  virtual ~IRunReportForm() = default;
+  virtual bool IsVisible() const = 0;
+  virtual void Close() = 0;
+  // Before a pane holding a histogram analysis closes; the runner forgets it when it is its own.
+  virtual void ReleaseHistogram(TVxAnalysis* analysis) = 0;
+};
+
+class ITimeBandWindow {
+ public:
+  virtual ~ITimeBandWindow() = default;
+  // The time-study pane the band goes to.
+  virtual void SetChartBox(vx::TVxTimeStudyBox* indicatorPane) = 0;
+  virtual void SetSwings(TSwingsManager* swingsManager) = 0;
+  virtual void SetChartWindow(vx::TChartChildWindow* window) = 0;
+  virtual void SetBar(int markerBar) = 0;
+  virtual void Show() = 0;
+};
+
+// The tool windows made at start, held by the main window; nullptr until made.
+struct TToolWindows {
+  IFibPricePalette* FibPrice = nullptr;
+  IPivotLabelsForm* PivotLabels = nullptr;
+  IAddTextForm* AddText = nullptr;
+  ITimeBetweenDatesForm* TimeBetweenDates = nullptr;
+  IFuturePastDatesForm* FuturePastDates = nullptr;
+  IRunReportForm* RunReport = nullptr;
+  ITimeBandWindow* TradeBnd = nullptr;
+  ICPPGridForm* CPPGrid = nullptr;
+};
+TToolWindows& ToolWindows();

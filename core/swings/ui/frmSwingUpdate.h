@@ -1,0 +1,66 @@
+// The program's single swing-update window ("Swing File Update Parameters:"): it asks for the
+// minimum bars and the update percent with which a swing file is extended to new bars, shown
+// without being modal while the swings manager that asks waits in an event loop of its own. Its
+// select-swing button lets the user pick a swing on the chart, whose size becomes the percent.
+#pragma once
+
+#include <QDialog>
+#include <functional>
+
+#include "core/swings/SwingDialogs.h"
+
+class QDoubleSpinBox;
+class QEventLoop;
+class QLabel;
+class QPushButton;
+class QSpinBox;
+
+class TfrmSwingUpdate : public QDialog, public TSwingUpdateWindow {
+  Q_OBJECT
+ public:
+  explicit TfrmSwingUpdate(QWidget* parent = nullptr);
+  ~TfrmSwingUpdate() override;
+
+  void SetValues(int32_t minBars, float updatePercent) override;
+  void SetSwingsManager(TSwingsManager* manager) override { manager_ = manager; }
+  void SetCallbacks(std::function<void()> onOk, std::function<void()> onCancel) override;
+  void SetSelectSwingEnabled(bool value) override;
+  void PickSwingAtBar(int32_t barNo) override;
+  float GetUpdatePercent() const override;
+  int32_t GetMinBars() const override;
+  void ShowAndWait() override;
+  void Abort() override;
+  bool Busy() const override { return loop_ != nullptr; }
+
+  QLabel* lblMinBars = nullptr;
+  QLabel* lblPercent = nullptr;
+  QSpinBox* edtMinBars = nullptr;
+  QDoubleSpinBox* edtPercent = nullptr;
+  QPushButton* cmdSelectSwing = nullptr;
+  QPushButton* cmdOK = nullptr;
+  QPushButton* cmdCancel = nullptr;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void reject() override;
+
+ private:
+  // Runs the callback of the button (once), clears both and closes the window.
+  void Finish(bool accepted);
+  void SelectSwingClick();
+
+  TSwingsManager* manager_ = nullptr;
+  std::function<void()> onOk_, onCancel_;
+  QEventLoop* loop_ = nullptr;
+};
+
+// The new-name dialog for the swings managers' "save as" (TfrmNewName set up for swing files).
+class TSwingFileNameDialogQt : public TSwingFileNameDialog {
+ public:
+  std::optional<std::string> AskSwingFileName(int32_t chartNo) override;
+};
+
+// Installs the program's swing-update window, new-name dialog and "Swing updates" dialog for the
+// swings managers and the price pane (once, after the application object exists); the window
+// lives until the program ends.
+void InstallSwingDialogs();

@@ -1,0 +1,95 @@
+#include "core/text/XmlUtils.h"
+
+#include "core/text/ComUtils.h"
+#include "core/text/FileValues.h"
+#include "platform/fs/AtomicFile.h"
+#include "platform/ini/IniFile.h"
+
+#include <pugixml.hpp>
+#include <sstream>
+
+namespace {
+
+// The attribute's text, or false when the element or attribute is missing or the text is empty.
+bool AttrText(const pugi::xml_node& Element, const std::string& Name, std::string& Text) {
+  if (!Element || Element.type() != pugi::node_element) return false;
+  pugi::xml_attribute a = Element.attribute(Name.c_str());
+  if (!a) return false;
+  Text = a.value();
+  return !Text.empty();
+}
+
+}  // namespace
+
+std::string GetAttrString(const pugi::xml_node& Element, const std::string& Name,
+                          const std::string& Default) {
+  std::string t;
+  return AttrText(Element, Name, t) ? t : Default;
+}
+
+int32_t GetAttrInt(const pugi::xml_node& Element, const std::string& Name, int32_t Default) {
+  std::string t;
+  int32_t v;
+  return AttrText(Element, Name, t) && vx::IniFile::ParseInteger(t, v) ? v : Default;
+}
+
+double GetAttrFloat(const pugi::xml_node& Element, const std::string& Name, double Default) {
+  std::string t;
+  double v;
+  return AttrText(Element, Name, t) && TryStrToFloatAnySep(t, v) ? v : Default;
+}
+
+bool GetAttrBool(const pugi::xml_node& Element, const std::string& Name, bool Default) {
+  std::string t;
+  if (!AttrText(Element, Name, t)) return Default;
+  return StrToIntOrZero(t) != 0;
+}
+
+char GetAttrChar(const pugi::xml_node& Element, const std::string& Name, char Default) {
+  std::string t;
+  return AttrText(Element, Name, t) ? t[0] : Default;
+}
+
+double GetAttrDateTime(const pugi::xml_node& Element, const std::string& Name, double Default) {
+  std::string t;
+  return AttrText(Element, Name, t) ? vx::FileTextToDateTime(t, Default) : Default;
+}
+
+namespace {
+void SetAttrText(pugi::xml_node Element, const char* Name, const std::string& Text) {
+  pugi::xml_attribute a = Element.attribute(Name);
+  if (!a) a = Element.append_attribute(Name);
+  a.set_value(Text.c_str());
+}
+}  // namespace
+
+void SetAttrFloat(pugi::xml_node Element, const char* Name, double Value) {
+  SetAttrText(Element, Name, vx::FloatToFileText(Value));
+}
+
+void SetAttrDateTime(pugi::xml_node Element, const char* Name, double Value) {
+  SetAttrText(Element, Name, vx::DateTimeToFileText(Value));
+}
+
+unsigned XmlParseOptions() { return pugi::parse_default & ~pugi::parse_wconv_attribute; }
+
+bool LoadXmlFile(pugi::xml_document& Doc, const std::string& Path) {
+  return static_cast<bool>(Doc.load_file(Path.c_str(), XmlParseOptions()));
+}
+
+bool LoadXmlText(pugi::xml_document& Doc, const std::string& Text) {
+  return static_cast<bool>(Doc.load_string(Text.c_str(), XmlParseOptions()));
+}
+
+std::unique_ptr<pugi::xml_document> NewXmlDocument() {
+  auto doc = std::make_unique<pugi::xml_document>();
+  pugi::xml_node decl = doc->append_child(pugi::node_declaration);
+  decl.append_attribute("version") = "1.0";
+  return doc;
+}
+
+void SaveXmlDocument(const pugi::xml_document& Doc, const std::string& Path) {
+  std::ostringstream out;
+  Doc.save(out, "  ", pugi::format_indent, pugi::encoding_utf8);
+  vx::WriteFileAtomically(Path, out.str());
+}

@@ -1,0 +1,10 @@
+#include "objects/RegressionFit.h"
+
+namespace vx {
+
+TRegressionFit& RegressionFit() {
+  static TRegressionFit fit;
+  return fit;
+}
+
+}  // namespace vx

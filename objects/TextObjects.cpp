@@ -1,0 +1,173 @@
+#include "objects/TextObjects.h"
+
+#include <algorithm>
+#include <cmath>
+#include <pugixml.hpp>
+
+#include "core/text/ComUtils.h"
+#include "objects/ObjectView.h"
+#include "core/text/XmlUtils.h"
+
+namespace vx {
+
+namespace {
+
+void WriteFont(pugi::xml_node e, const TFont& f) {
+  e.append_attribute("fontName") = f.Name.c_str();
+  e.append_attribute("fontSize") = std::to_string(f.Size).c_str();
+  e.append_attribute("italic") = BoolToIntStr(f.Italic).c_str();
+  e.append_attribute("bold") = BoolToIntStr(f.Bold).c_str();
+  e.append_attribute("underline") = BoolToIntStr(f.Underline).c_str();
+  e.append_attribute("strikeout") = BoolToIntStr(f.StrikeOut).c_str();
+}
+
+void ReadFont(const pugi::xml_node& e, TFont& f) {
+  f.Name = GetAttrString(e, "fontName", "Arial");
+  f.Size = GetAttrInt(e, "fontSize", 12);
+  f.Italic = GetAttrBool(e, "italic", false);
+  f.Bold = GetAttrBool(e, "bold", false);
+  f.Underline = GetAttrBool(e, "underline", false);
+  f.StrikeOut = GetAttrBool(e, "strikeout", false);
+}
+
+}  // namespace
+
+std::vector<std::string> SplitTextLines(const std::string& text) {
+  std::vector<std::string> lines;
+  if (text.empty()) return lines;
+  std::string line;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char ch = text[i];
+    if (ch == '\r' || ch == '\n') {
+      lines.push_back(line);
+      line.clear();
+      if (ch == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    } else {
+      line += ch;
+    }
+  }
+  lines.push_back(line);
+  return lines;
+}
+
+std::unique_ptr<TText> TText::Create(TObjectView* view, const TChartPoint& point,
+                                     int32_t textWidth, int32_t textHeight,
+                                     const std::vector<std::string>& lines, const TFont& font) {
+  auto t = std::make_unique<TText>(view);
+  t->Point1 = t->Point2 = point;
+  t->Width = 0;
+  t->TextWidth = textWidth;
+  t->TextHeight = textHeight;
+  t->Font = font;
+  t->Color = font.Color;
+  t->PenStyle = 0;
+  t->Lines = lines;
+  return t;
+}
+
+std::string TText::LinesText() const {
+  std::string text;
+  for (size_t i = 0; i < Lines.size(); ++i) text += (i ? "\n" : "") + Lines[i];
+  return text;
+}
+
+void TText::Draw(RenderContext& ctx) {
+  TCanvas& c = *ctx.Canvas;
+  const int x = Pixels().X1;
+  int y = Pixels().Y1;
+  if (x >= ctx.PlotRight() || y >= ctx.PlotBottom()) return;
+  TFontSaver saved(c.Font);
+  c.Font = Font;
+  c.Font.Color = Color;
+  // Lines step by the target's resolution, so printed lines keep their spacing.
+  const int step =
+      static_cast<int>(std::ceil(std::min(std::fabs(static_cast<double>(Font.Size)), 1000.0) *
+                                 ctx.DpiY / 72.0)) +
+      2;
+  for (const std::string& line : Lines) {
+    c.TextOut(x, y, line);
+    y += step;
+  }
+}
+
+void TText::Paint(RenderContext& ctx) {
+  if (!IsOutOfRange()) Draw(ctx);
+}
+
+TLine* TText::HitTest(int x, int y, int& best) {
+  const int64_t left = Pixels().X1, top = Pixels().Y1;
+  if (x < left || x > left + TextWidth || y < top || y > top + TextHeight) return nullptr;
+  best = 1;
+  return this;
+}
+
+void TText::WriteXmlAttributes(pugi::xml_node e) const {
+  TLine::WriteXmlAttributes(e);
+  e.append_attribute("textWidth") = std::to_string(TextWidth).c_str();
+  e.append_attribute("textHeight") = std::to_string(TextHeight).c_str();
+  WriteFont(e, Font);
+  std::string joined;
+  for (size_t i = 0; i < Lines.size(); ++i) joined += (i ? "\r\n" : "") + Lines[i];
+  e.append_attribute("textLines") = joined.c_str();
+}
+
+void TText::ReadXmlAttributes(const pugi::xml_node& e) {
+  TLine::ReadXmlAttributes(e);
+  Point2 = Point1;
+  TextWidth = GetAttrInt(e, "textWidth", 10);
+  TextHeight = GetAttrInt(e, "textHeight", 10);
+  ReadFont(e, Font);
+  Font.Color = Color;
+  Lines = SplitTextLines(GetAttrString(e, "textLines", ""));
+}
+
+std::unique_ptr<TPivotLabel> TPivotLabel::Create(TObjectView* view, const TChartPoint& point,
+                                                 const std::string& text, const TFont& font) {
+  auto p = std::make_unique<TPivotLabel>(view);
+  p->Point1 = p->Point2 = point;
+  p->Width = 0;
+  p->Color = font.Color;
+  p->PenStyle = 0;
+  p->Caption = CutText(text, kPivotCaptionLength);
+  p->Text = p->Caption;
+  p->Font = font;
+  return p;
+}
+
+void TPivotLabel::Draw(RenderContext& ctx) {
+  TCanvas& c = *ctx.Canvas;
+  TFontSaver saved(c.Font);
+  c.Font = Font;
+  c.Font.Color = Color;
+  const int w = c.TextWidth(Caption), h = c.TextHeight(Caption);
+  const int x = Pixels().X1, y = Pixels().Y1;
+  c.TextOut(x - w / 2, y - h / 2, Caption);
+}
+
+void TPivotLabel::Paint(RenderContext& ctx) {
+  if (!IsOutOfRange()) Draw(ctx);
+}
+
+TLine* TPivotLabel::HitTest(int x, int y, int& best) {
+  const int d = std::max(std::abs(Pixels().X1 - x), std::abs(Pixels().Y1 - y));
+  if (d >= best) return nullptr;
+  best = d;
+  return this;
+}
+
+// The caption travels in the base attribute "text".
+void TPivotLabel::WriteXmlAttributes(pugi::xml_node e) const {
+  TLine::WriteXmlAttributes(e);
+  e.attribute("text").set_value(Caption.c_str());
+  WriteFont(e, Font);
+}
+
+void TPivotLabel::ReadXmlAttributes(const pugi::xml_node& e) {
+  TLine::ReadXmlAttributes(e);
+  Point2 = Point1;
+  Caption = CutText(Text, kPivotCaptionLength);
+  Text = Caption;
+  ReadFont(e, Font);
+}
+
+}  // namespace vx

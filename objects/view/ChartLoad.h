@@ -1,0 +1,56 @@
+// Loading a price pane's chart: what a load asks for, the loader the pane calls, and the chart
+// of a chart-table row behind the pane's bar interface.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "objects/view/ChartBars.h"
+
+class TChart;
+
+namespace vx {
+
+// What a load asks for; a loader returns the chart or nullptr when it cannot be had.
+struct TChartLoadRequest {
+  int ChartNo = 0;
+  char ChartType = ' ';
+  bool TickIsDay = true, TickIsEvening = false, TickIsBarsPerDay = true;
+  int TickBarsPerDay = 10, TickExtendPct = 0;
+  int LoadMode = 1, MaxBars = 15700;
+  double StartDate = 0;
+  bool IsSpread = false;
+  std::string SpreadDir, SpreadFile, SpreadChartName, SpreadVendor;
+  char SpreadOperation = ' ';
+  double SpreadFactor1 = 1, SpreadFactor2 = 1, SpreadFactor3 = 1;
+};
+using TChartLoader = std::function<std::unique_ptr<IChartBars>(const TChartLoadRequest&)>;
+
+// The chart of a row of the chart table, loaded as the request says; nullptr when the row is
+// missing or the load fails.
+std::unique_ptr<IChartBars> LoadChartFromTable(const TChartLoadRequest& request);
+
+// A chart behind the pane's bar interface.
+class TChartBars : public IChartBars {
+ public:
+  explicit TChartBars(std::unique_ptr<TChart> chart);
+  ~TChartBars() override;
+  TChart& Chart() const { return *chart_; }
+
+  int RealBarCount() const override;
+  int TotalBarCount() const override;
+  TBarValues Bar(int n) const override;
+  int IndexOfDate(double date) const override;
+  char Periodicity() const override;
+  bool HasProvisionalBar() const override;
+  std::string Name() const override;
+  int PriceFormat() const override;
+  bool Reload() override;
+  bool ReloadWithCount(int count) override;
+
+ private:
+  std::unique_ptr<TChart> chart_;
+};
+
+}  // namespace vx
