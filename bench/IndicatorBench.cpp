@@ -98,8 +98,8 @@ void BM_AddPane(benchmark::State& state) {
 void BM_AddRsiPane(benchmark::State& state) { BM_AddPane<RsiIn>(state); }
 void BM_AddMacdPane(benchmark::State& state) { BM_AddPane<MacdIn>(state); }
 
-TTIBollingerAnalysis::Sets BollingerSets() {
-  TTIBollingerAnalysis::Sets sets;
+TTiBollingerAnalysis::Sets BollingerSets() {
+  TTiBollingerAnalysis::Sets sets;
   for (int i = 0; i < 8; ++i) {
     sets[i].Length = 21;
     sets[i].Std = 2;
@@ -112,7 +112,7 @@ void BM_AddBollingerOverlay(benchmark::State& state) {
   Fixture f;
   f.Show(10000);
   for (auto _ : state) {
-    vx::PutOverlay<TTIBollingerAnalysis>(f.box, BollingerSets());
+    vx::PutOverlay<TTiBollingerAnalysis>(f.box, BollingerSets());
     f.box.RenderContent();
     benchmark::DoNotOptimize(f.box.ContentImage().constBits());
   }
@@ -124,15 +124,15 @@ void BM_ScrollPage(benchmark::State& state) {
   Fixture f;
   const int shown = int(state.range(0));
   f.Show(shown);
-  TTIMovingAverageLineAnalysis::Sets lines;
+  TTiMovingAverageLineAnalysis::Sets lines;
   const int lengths[4] = {34, 21, 13, 5};
   for (int i = 0; i < 4; ++i) {
     lines[i].DrawLine = true;
     lines[i].Length = lengths[i];
     lines[i].Offset = 0;
   }
-  vx::PutOverlay<TTIMovingAverageLineAnalysis>(f.box, lines);
-  vx::PutOverlay<TTIBollingerAnalysis>(f.box, BollingerSets());
+  vx::PutOverlay<TTiMovingAverageLineAnalysis>(f.box, lines);
+  vx::PutOverlay<TTiBollingerAnalysis>(f.box, BollingerSets());
   vx::TVxTimeStudyBox* rsi = f.AddPane([&](vx::TVxTimeStudyBox& p) { return RsiIn(f, p); });
   vx::TVxTimeStudyBox* macd = f.AddPane([&](vx::TVxTimeStudyBox& p) { return MacdIn(f, p); });
   int direction = -1;

@@ -140,7 +140,7 @@ template <class T>
 void BindPane(TFormSpec& spec, TBindings<typename T::Params> bindings,
               typename T::Params base = {}) {
   spec.MakePane = [bindings, base](const TIndicatorForm& form, IAnalysisView& view,
-                                   IAnalysisPane* pane) -> std::unique_ptr<TTITimeStudyAnalysis> {
+                                   IAnalysisPane* pane) -> std::unique_ptr<TTiTimeStudyAnalysis> {
     typename T::Params params = base;
     ToParams(form, bindings, params);
     return std::make_unique<T>(view, pane, params);
@@ -159,7 +159,7 @@ void BindSets(TFormSpec& spec, std::vector<TBindings<typename T::Set>> bindings,
               std::function<void(int, typename T::Set&)> fixed) {
   spec.MakeOverlay = [bindings, fixed](
                          const TIndicatorForm& form,
-                         IAnalysisView& view) -> std::unique_ptr<TTIMainWindowAnalysis> {
+                         IAnalysisView& view) -> std::unique_ptr<TTiMainWindowAnalysis> {
     typename T::Sets sets;
     for (int i = 0; i < T::SetCount; ++i) {
       ToParams(form, bindings[size_t(i)], sets[size_t(i)]);

@@ -37,7 +37,7 @@ THistogramVector HistogramScoresOfGrid(const IScoreGrid& grid) {
 }
 
 THistogramAnalysis::THistogramAnalysis(IAnalysisView& view, IAnalysisPane* pane)
-    : TTITimeStudyAnalysis(view, pane) {
+    : TTiTimeStudyAnalysis(view, pane) {
   Kind = ikHistogram;
   PropertiesCaption.clear();
   DetailsCaption.clear();
@@ -78,7 +78,7 @@ std::unique_ptr<THistogramAnalysis> THistogramAnalysis::CreateFromXml(IAnalysisV
 }
 
 void THistogramAnalysis::WriteXml(pugi::xml_node node) const {
-  TTITimeStudyAnalysis::WriteXml(node);
+  TTiTimeStudyAnalysis::WriteXml(node);
   node.append_attribute("histogramNumber") = std::to_string(HistogramNumber).c_str();
 }
 

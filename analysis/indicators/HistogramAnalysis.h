@@ -24,7 +24,7 @@ THistogramVector ReadHistogramScores(int32_t histogramNumber);
 // left out.
 THistogramVector HistogramScoresOfGrid(const IScoreGrid& grid);
 
-class THistogramAnalysis : public TTITimeStudyAnalysis {
+class THistogramAnalysis : public TTiTimeStudyAnalysis {
  public:
   // The stored histogram of the number (no row: an empty caption and no scores).
   THistogramAnalysis(IAnalysisView& view, IAnalysisPane* pane, int32_t histogramNumber);

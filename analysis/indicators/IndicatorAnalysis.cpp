@@ -68,11 +68,11 @@ TPenStyle PenStyleOf(int32_t style) {
   return style >= 0 && style <= 5 ? static_cast<TPenStyle>(style) : TPenStyle::Solid;
 }
 
-// ---- TTIAnalysis ----
+// ---- TTiAnalysis ----
 
-TTIAnalysis::TTIAnalysis(IAnalysisView& view) : TVxAnalysis(view) {}
+TTiAnalysis::TTiAnalysis(IAnalysisView& view) : TVxAnalysis(view) {}
 
-void TTIAnalysis::Calculate() {
+void TTiAnalysis::Calculate() {
   TIndicatorOperation operation;  // each failure of this calculation is shown once
   TVxAnalysis::Calculate();
   const TChart* chart = View.Chart();
@@ -80,14 +80,14 @@ void TTIAnalysis::Calculate() {
   if (!Ok) OnCalculateFailed();
 }
 
-bool TTIAnalysis::GetValueRange(int32_t, int32_t, float& max, float& min) const {
+bool TTiAnalysis::GetValueRange(int32_t, int32_t, float& max, float& min) const {
   max = min = 0;
   return true;
 }
 
-void TTIAnalysis::Legend(int32_t, TLegend&) const {}
+void TTiAnalysis::Legend(int32_t, TLegend&) const {}
 
-void TTIAnalysis::DrawLegend(int32_t barNo, TCanvas& canvas, int32_t& y) {
+void TTiAnalysis::DrawLegend(int32_t barNo, TCanvas& canvas, int32_t& y) {
   TLegend legend;
   Legend(barNo, legend);
   // From the pane's top left corner, which on a printed page is the pane's place there.
@@ -96,7 +96,7 @@ void TTIAnalysis::DrawLegend(int32_t barNo, TCanvas& canvas, int32_t& y) {
     DrawLegendLine(line.Name, line.Value, line.NameColor, line.ValueColor, canvas, y, GetLeft());
 }
 
-void TTIAnalysis::DrawCaption(TCanvas& canvas, const std::string& text) {
+void TTiAnalysis::DrawCaption(TCanvas& canvas, const std::string& text) {
   const TBrush brush = canvas.Brush;
   const TPenStyle penStyle = canvas.Pen.Style;
   const std::string fontName = canvas.Font.Name;
@@ -117,18 +117,18 @@ void TTIAnalysis::DrawCaption(TCanvas& canvas, const std::string& text) {
   canvas.Font.Size = fontSize;
 }
 
-void TTIAnalysis::VisibleBarRange(const TPriceArray& series, int32_t& first, int32_t& last) const {
+void TTiAnalysis::VisibleBarRange(const TPriceArray& series, int32_t& first, int32_t& last) const {
   first = std::max({View.FirstVisibleBar(), series.FirstValid, 1});
   last = std::min({View.LastVisibleBar(), series.Count, View.RealBarCount()});
 }
 
-bool TTIAnalysis::ValueAt(const TPriceArray* series, int32_t bar, float& value) {
+bool TTiAnalysis::ValueAt(const TPriceArray* series, int32_t bar, float& value) {
   if (!series || bar < 1 || bar < series->FirstValid || bar > series->Count) return false;
   value = series->GetValue(bar);
   return std::isfinite(value);
 }
 
-void TTIAnalysis::DrawIndicatorLine(TCanvas& canvas, const TPriceArray& series, double xOffset,
+void TTiAnalysis::DrawIndicatorLine(TCanvas& canvas, const TPriceArray& series, double xOffset,
                                     TColor color, TPenStyle style, int width) {
   int32_t first, last;
   VisibleBarRange(series, first, last);
@@ -149,7 +149,7 @@ void TTIAnalysis::DrawIndicatorLine(TCanvas& canvas, const TPriceArray& series, 
   canvas.Pen = saved;
 }
 
-void TTIAnalysis::DrawIndicatorHistogram(TCanvas& canvas, const TPriceArray& series, double scale,
+void TTiAnalysis::DrawIndicatorHistogram(TCanvas& canvas, const TPriceArray& series, double scale,
                                          TColor upColor, TColor downColor, bool byChange,
                                          TPenStyle style, int width) {
   int32_t first, last;
@@ -173,7 +173,7 @@ void TTIAnalysis::DrawIndicatorHistogram(TCanvas& canvas, const TPriceArray& ser
   canvas.Pen = saved;
 }
 
-void TTIAnalysis::DrawLevelLine(TCanvas& canvas, const TPriceArray& series, double level,
+void TTiAnalysis::DrawLevelLine(TCanvas& canvas, const TPriceArray& series, double level,
                                 TColor color, TPenStyle style, int width) {
   int32_t first, last;
   VisibleBarRange(series, first, last);
@@ -201,59 +201,59 @@ bool SeriesRange(const TPriceArray* series, int32_t from, int32_t to, float& max
   return any;
 }
 
-// ---- TTITimeStudyAnalysis ----
+// ---- TTiTimeStudyAnalysis ----
 
-TTITimeStudyAnalysis::TTITimeStudyAnalysis(IAnalysisView& view, IAnalysisPane* pane)
-    : TTIAnalysis(view), Pane(pane) {}
+TTiTimeStudyAnalysis::TTiTimeStudyAnalysis(IAnalysisView& view, IAnalysisPane* pane)
+    : TTiAnalysis(view), Pane(pane) {}
 
-void TTITimeStudyAnalysis::PropertiesClick() {
+void TTiTimeStudyAnalysis::PropertiesClick() {
   if (!Pane) return;
   std::string name;
   GetElementName(name);
   Pane->ShowProperties(name);
 }
 
-int32_t TTITimeStudyAnalysis::GetLeft() const { return Pane ? Pane->PlotLeft() : 0; }
-int32_t TTITimeStudyAnalysis::GetTop() const { return Pane ? Pane->PlotTop() : 0; }
-int32_t TTITimeStudyAnalysis::GetRight() const {
+int32_t TTiTimeStudyAnalysis::GetLeft() const { return Pane ? Pane->PlotLeft() : 0; }
+int32_t TTiTimeStudyAnalysis::GetTop() const { return Pane ? Pane->PlotTop() : 0; }
+int32_t TTiTimeStudyAnalysis::GetRight() const {
   return Pane ? Pane->PlotLeft() + Pane->PlotWidth() : 0;
 }
-int32_t TTITimeStudyAnalysis::GetBottom() const {
+int32_t TTiTimeStudyAnalysis::GetBottom() const {
   return Pane ? Pane->PlotTop() + Pane->PlotHeight() : 0;
 }
 
-void TTITimeStudyAnalysis::WriteXml(pugi::xml_node node) const {
+void TTiTimeStudyAnalysis::WriteXml(pugi::xml_node node) const {
   node.append_attribute("windowNumber") = std::to_string(Pane ? Pane->PaneNumber() : -1).c_str();
 }
 
-void TTITimeStudyAnalysis::DrawCaption(TCanvas& canvas, const std::string& text) {
-  TTIAnalysis::DrawCaption(canvas, text);
+void TTiTimeStudyAnalysis::DrawCaption(TCanvas& canvas, const std::string& text) {
+  TTiAnalysis::DrawCaption(canvas, text);
   if (Pane) Pane->SetCaption(text);
 }
 
-bool TTITimeStudyAnalysis::MoveTo(TCanvas& canvas, double x, double y) {
+bool TTiTimeStudyAnalysis::MoveTo(TCanvas& canvas, double x, double y) {
   return Pane && Pane->MoveToValue(canvas, x, y);
 }
 
-bool TTITimeStudyAnalysis::LineTo(TCanvas& canvas, double x, double y) {
+bool TTiTimeStudyAnalysis::LineTo(TCanvas& canvas, double x, double y) {
   return Pane && Pane->LineToValue(canvas, x, y);
 }
 
-std::unique_ptr<TPriceArray> TTITimeStudyAnalysis::NewSeries(int32_t count) {
+std::unique_ptr<TPriceArray> TTiTimeStudyAnalysis::NewSeries(int32_t count) {
   return count > 0 ? std::make_unique<TPriceArray>(count) : nullptr;
 }
 
-// ---- TTIMainWindowAnalysis ----
+// ---- TTiMainWindowAnalysis ----
 
-TTIMainWindowAnalysis::TTIMainWindowAnalysis(IAnalysisView& view) : TTIAnalysis(view) {
+TTiMainWindowAnalysis::TTiMainWindowAnalysis(IAnalysisView& view) : TTiAnalysis(view) {
   PropertiesCaption.clear();
   DetailsCaption.clear();
 }
 
-bool TTIMainWindowAnalysis::MoveTo(TCanvas& canvas, double x, double y) {
+bool TTiMainWindowAnalysis::MoveTo(TCanvas& canvas, double x, double y) {
   return View.MoveToPoint(canvas, x, float(y));
 }
 
-bool TTIMainWindowAnalysis::LineTo(TCanvas& canvas, double x, double y) {
+bool TTiMainWindowAnalysis::LineTo(TCanvas& canvas, double x, double y) {
   return View.LineToPoint(canvas, x, float(y));
 }

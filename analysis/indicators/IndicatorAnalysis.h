@@ -66,9 +66,9 @@ std::string LegendThousands(double value, int decimals);
 // Pen styles of stored settings (0 solid, 1 dash, 2 dot; others as the pen styles' numbers).
 vx::TPenStyle PenStyleOf(int32_t style);
 
-class TTIAnalysis : public TVxAnalysis {
+class TTiAnalysis : public TVxAnalysis {
  public:
-  explicit TTIAnalysis(IAnalysisView& view);
+  explicit TTiAnalysis(IAnalysisView& view);
 
   bool Ok = true;  // the last Calculate succeeded; false shows no series and blank legend values
   TIndicatorKind Kind = ikNone;
@@ -117,9 +117,9 @@ class TTIAnalysis : public TVxAnalysis {
 };
 
 // Drawn in a pane below the chart; owned by the pane.
-class TTITimeStudyAnalysis : public TTIAnalysis {
+class TTiTimeStudyAnalysis : public TTiAnalysis {
  public:
-  TTITimeStudyAnalysis(IAnalysisView& view, IAnalysisPane* pane);
+  TTiTimeStudyAnalysis(IAnalysisView& view, IAnalysisPane* pane);
 
   IAnalysisPane* Pane;  // not owned
   std::unique_ptr<TPriceArray> Series1, Series2;
@@ -143,9 +143,9 @@ class TTITimeStudyAnalysis : public TTIAnalysis {
 };
 
 // Drawn over the price bars with the price scale; owned by the price pane's overlay slot.
-class TTIMainWindowAnalysis : public TTIAnalysis {
+class TTiMainWindowAnalysis : public TTiAnalysis {
  public:
-  explicit TTIMainWindowAnalysis(IAnalysisView& view);
+  explicit TTiMainWindowAnalysis(IAnalysisView& view);
   // The price pane's plot left and top (where the legend starts).
   int32_t GetLeft() const override { return View.PlotLeft(); }
   int32_t GetTop() const override { return View.PlotTop(); }

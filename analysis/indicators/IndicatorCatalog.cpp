@@ -4,13 +4,13 @@
 #include "analysis/indicators/PaneIndicators.h"
 #include "analysis/indicators/PriceOverlays.h"
 
-std::unique_ptr<TTITimeStudyAnalysis> CreatePaneAnalysisFromXml(const std::string& name,
+std::unique_ptr<TTiTimeStudyAnalysis> CreatePaneAnalysisFromXml(const std::string& name,
                                                                 IAnalysisView& view,
                                                                 const pugi::xml_node& element,
                                                                 IAnalysisPane* pane) {
   const std::string n = name == "storchRsi" ? "vxOscillator" : name;
-  if (n == "adx") return TTIADXAnalysis::CreateFromXml(view, element, pane);
-  if (n == "di") return TTIDIAnalysis::CreateFromXml(view, element, pane);
+  if (n == "adx") return TTiADXAnalysis::CreateFromXml(view, element, pane);
+  if (n == "di") return TTiDIAnalysis::CreateFromXml(view, element, pane);
   if (n == "vxf") return TTiVXFAnalysis::CreateFromXml(view, element, pane);
   if (n == "hvr") return TTiHVRAnalysis::CreateFromXml(view, element, pane);
   if (n == "macd") return TTiMACDAnalysis::CreateFromXml(view, element, pane);
@@ -20,7 +20,7 @@ std::unique_ptr<TTITimeStudyAnalysis> CreatePaneAnalysisFromXml(const std::strin
   if (n == "rsi") return TTiRSIAnalysis::CreateFromXml(view, element, pane);
   if (n == "stoch") return TTiSTOCHAnalysis::CreateFromXml(view, element, pane);
   if (n == "vxOscillator") return TTiStochRSIAnalysis::CreateFromXml(view, element, pane);
-  if (n == "vxstoch") return TVXStochastic::CreateFromXml(view, element, pane);
+  if (n == "vxstoch") return TVxStochastic::CreateFromXml(view, element, pane);
   if (n == "bollP") return TTiBollingerPositionAnalysis::CreateFromXml(view, element, pane);
   if (n == "bollW") return TTiBollingerWidthAnalysis::CreateFromXml(view, element, pane);
   if (n == "vol") return TTiVOLAnalysis::CreateFromXml(view, element, pane);
@@ -28,13 +28,13 @@ std::unique_ptr<TTITimeStudyAnalysis> CreatePaneAnalysisFromXml(const std::strin
   return nullptr;
 }
 
-std::unique_ptr<TTIMainWindowAnalysis> CreateOverlayFromXml(const std::string& name,
+std::unique_ptr<TTiMainWindowAnalysis> CreateOverlayFromXml(const std::string& name,
                                                             IAnalysisView& view,
                                                             const pugi::xml_node& element) {
-  if (name == "ma") return TTIMovingAverageLineAnalysis::CreateFromXml(view, element);
-  if (name == "trma") return TTITrueRangeMovingAverageAnalysis::CreateFromXml(view, element);
-  if (name == "vma") return TTIVexicMovingAverageAnalysis::CreateFromXml(view, element);
-  if (name == "maPercent") return TTIMovingAveragePercentAnalysis::CreateFromXml(view, element);
-  if (name == "bollinger") return TTIBollingerAnalysis::CreateFromXml(view, element);
+  if (name == "ma") return TTiMovingAverageLineAnalysis::CreateFromXml(view, element);
+  if (name == "trma") return TTiTrueRangeMovingAverageAnalysis::CreateFromXml(view, element);
+  if (name == "vma") return TTiVexicMovingAverageAnalysis::CreateFromXml(view, element);
+  if (name == "maPercent") return TTiMovingAveragePercentAnalysis::CreateFromXml(view, element);
+  if (name == "bollinger") return TTiBollingerAnalysis::CreateFromXml(view, element);
   return nullptr;
 }

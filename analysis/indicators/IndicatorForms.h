@@ -72,11 +72,11 @@ struct TFormSpec {
 
   // Time-pane dialogs: the indicator of the values, and the values of an indicator of this
   // dialog's kind (false for any other analysis).
-  std::function<std::unique_ptr<TTITimeStudyAnalysis>(const TIndicatorForm&, IAnalysisView&,
+  std::function<std::unique_ptr<TTiTimeStudyAnalysis>(const TIndicatorForm&, IAnalysisView&,
                                                       IAnalysisPane*)>
       MakePane;
   // Overlay dialogs: the overlay of the values.
-  std::function<std::unique_ptr<TTIMainWindowAnalysis>(const TIndicatorForm&, IAnalysisView&)>
+  std::function<std::unique_ptr<TTiMainWindowAnalysis>(const TIndicatorForm&, IAnalysisView&)>
       MakeOverlay;
   std::function<bool(const TVxAnalysis&, TIndicatorForm&)> Load;
 

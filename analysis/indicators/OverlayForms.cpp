@@ -46,7 +46,7 @@ TFormSpec Keltner() {
                         {"UpperFactor" + N(i), &S::UpperFacter},
                         {"LowerFactor" + N(i), &S::LowerFacter},
                         {"MovingAverageType" + N(i), &S::MAType}});
-  BindSets<TTITrueRangeMovingAverageAnalysis>(s, bindings, [](int i, S& set) {
+  BindSets<TTiTrueRangeMovingAverageAnalysis>(s, bindings, [](int i, S& set) {
     set.BandColor = set.MiddleColor = kKeltnerColors[i];
     set.BandStyle = kSolid;
     set.MiddleStyle = kDot;
@@ -82,7 +82,7 @@ TFormSpec Vexic() {
                         {"Scaler" + N(i), &S::Scaler},
                         {"UpperFactor" + N(i), &S::UpperFacter},
                         {"LowerFactor" + N(i), &S::LowerFacter}});
-  BindSets<TTIVexicMovingAverageAnalysis>(s, bindings, [](int i, S& set) {
+  BindSets<TTiVexicMovingAverageAnalysis>(s, bindings, [](int i, S& set) {
     set.BandColor = set.MiddleColor = kBlueRed[i];
     set.BandStyle = kSolid;
     set.MiddleStyle = kDot;
@@ -114,7 +114,7 @@ TFormSpec MovingAverageLines() {
                         {"Offset" + N(i), &S::Offset},
                         {"PriceType" + N(i), &S::PriceType},
                         {"MovingAverageType" + N(i), &S::MAType}});
-  BindSets<TTIMovingAverageLineAnalysis>(s, bindings, [](int i, S& set) {
+  BindSets<TTiMovingAverageLineAnalysis>(s, bindings, [](int i, S& set) {
     set.Color = kLineColors[i];
     set.Style = i == 3 ? kDot : kSolid;
   });
@@ -153,7 +153,7 @@ TFormSpec MovingAveragePercent() {
                         {"LowerFactor" + N(i), &S::LowerFacter},
                         {"PriceType" + N(i), &S::PriceType},
                         {"MovingAverageType" + N(i), &S::MAType}});
-  BindSets<TTIMovingAveragePercentAnalysis>(s, bindings, [](int i, S& set) {
+  BindSets<TTiMovingAveragePercentAnalysis>(s, bindings, [](int i, S& set) {
     set.BandColor = set.MiddleColor = kBlueRed[i];
     set.BandStyle = kSolid;
     set.MiddleStyle = kDot;
@@ -193,7 +193,7 @@ TFormSpec Bollinger() {
                         {B("Std", i), &S::Std},
                         {B("PriceType", i), &S::PriceType},
                         {B("MovingAverageType", i), &S::MAType}});
-  BindSets<TTIBollingerAnalysis>(s, bindings, [](int i, S& set) {
+  BindSets<TTiBollingerAnalysis>(s, bindings, [](int i, S& set) {
     set.BandColor = set.MiddleColor = kBollingerColors[i];
     set.BandStyle = kSolid;
     set.MiddleStyle = kDot;

@@ -18,7 +18,7 @@ constexpr TColor kLevelColor = clSilver;
 std::string ValueText(bool ok, const TPriceArray* series, int32_t bar,
                       const std::function<std::string(double)>& form) {
   float v = 0;
-  if (!ok || !TTIAnalysis::ValueAt(series, bar, v)) return kLegendBlanks;
+  if (!ok || !TTiAnalysis::ValueAt(series, bar, v)) return kLegendBlanks;
   return form(v);
 }
 
@@ -73,10 +73,10 @@ std::span<const TAttribute<TDIParams>> TDIParams::Attributes() {
   return a;
 }
 
-std::span<const TAttribute<TVXFParams>> TVXFParams::Attributes() {
-  static const TAttribute<TVXFParams> a[] = {{"length", &TVXFParams::Length, 10},
-                                             {"min", &TVXFParams::Min, 1},
-                                             {"scaler", &TVXFParams::Scaler, 1}};
+std::span<const TAttribute<TVxFParams>> TVxFParams::Attributes() {
+  static const TAttribute<TVxFParams> a[] = {{"length", &TVxFParams::Length, 10},
+                                             {"min", &TVxFParams::Min, 1},
+                                             {"scaler", &TVxFParams::Scaler, 1}};
   return a;
 }
 
@@ -122,8 +122,8 @@ std::span<const TAttribute<TROCParams>> TROCParams::Attributes() {
   return a;
 }
 
-std::span<const TAttribute<TVXStochParams>> TVXStochParams::Attributes() {
-  using P = TVXStochParams;
+std::span<const TAttribute<TVxStochParams>> TVxStochParams::Attributes() {
+  using P = TVxStochParams;
   static const TAttribute<P> a[] = {
       {"lengthA", &P::LengthA, 1},     {"smoothA1", &P::SmoothA1, 1},
       {"smoothA2", &P::SmoothA2, 1},   {"movingAverageA", &P::MovingAverageA, 1},
@@ -190,18 +190,18 @@ std::span<const TAttribute<TVolParams>> TVolParams::Attributes() {
 
 // ---- ADX ----
 
-TTIADXAnalysis::TTIADXAnalysis(IAnalysisView& view, IAnalysisPane* pane, const TADXParams& params)
+TTiADXAnalysis::TTiADXAnalysis(IAnalysisView& view, IAnalysisPane* pane, const TADXParams& params)
     : TPaneIndicator(view, pane, params, ikADX, "ADX Properties...") {
   Calculate();
 }
 
-bool TTIADXAnalysis::Compute(const TChart& chart, int32_t count) {
+bool TTiADXAnalysis::Compute(const TChart& chart, int32_t count) {
   Series1 = NewSeries(count);
   const int32_t n = Parameters.Length;
   return Series1 && ADXSeries(chart, *Series1, count, n, n) && Series1->FirstValid <= count;
 }
 
-bool TTIADXAnalysis::GetValueRange(int32_t first, int32_t last, float& max, float& min) const {
+bool TTiADXAnalysis::GetValueRange(int32_t first, int32_t last, float& max, float& min) const {
   max = min = 0;
   SeriesRange(Series1.get(), first, last, max, min);
   const float reference = float(Parameters.Reference);
@@ -210,35 +210,35 @@ bool TTIADXAnalysis::GetValueRange(int32_t first, int32_t last, float& max, floa
   return true;
 }
 
-void TTIADXAnalysis::Legend(int32_t bar, TLegend& legend) const {
+void TTiADXAnalysis::Legend(int32_t bar, TLegend& legend) const {
   legend.Add("adx", ValueText(Ok, Series1.get(), bar, TwoDecimals), clFuchsia);
 }
 
-void TTIADXAnalysis::Draw(TCanvas& canvas) {
+void TTiADXAnalysis::Draw(TCanvas& canvas) {
   if (!Ok || !Series1) return;
   DrawLevelLine(canvas, *Series1, Parameters.Reference, kLevelColor);
   DrawIndicatorLine(canvas, *Series1, 0, clFuchsia, TPenStyle::Solid, 1);
   DrawCaption(canvas, CaptionText());
 }
 
-std::string TTIADXAnalysis::CaptionText() const {
+std::string TTiADXAnalysis::CaptionText() const {
   return "ADX " + std::to_string(Parameters.Length) + "," + std::to_string(Parameters.Reference);
 }
 
 // ---- DI ----
 
-TTIDIAnalysis::TTIDIAnalysis(IAnalysisView& view, IAnalysisPane* pane, const TDIParams& params)
+TTiDIAnalysis::TTiDIAnalysis(IAnalysisView& view, IAnalysisPane* pane, const TDIParams& params)
     : TPaneIndicator(view, pane, params, ikDI, "DI Properties...") {
   Calculate();
 }
 
-bool TTIDIAnalysis::Compute(const TChart& chart, int32_t count) {
+bool TTiDIAnalysis::Compute(const TChart& chart, int32_t count) {
   Series1 = NewSeries(count);
   Series2 = NewSeries(count);
   return Series1 && DISeries(chart, *Series1, *Series2, count, Parameters.Length);
 }
 
-bool TTIDIAnalysis::GetValueRange(int32_t first, int32_t last, float& max, float& min) const {
+bool TTiDIAnalysis::GetValueRange(int32_t first, int32_t last, float& max, float& min) const {
   max = min = 0;
   bool any = false;
   Widen(Series1.get(), first, last, max, min, any);
@@ -246,23 +246,23 @@ bool TTIDIAnalysis::GetValueRange(int32_t first, int32_t last, float& max, float
   return true;
 }
 
-void TTIDIAnalysis::Legend(int32_t bar, TLegend& legend) const {
+void TTiDIAnalysis::Legend(int32_t bar, TLegend& legend) const {
   legend.Add("+DI", ValueText(Ok, Series1.get(), bar, TwoDecimals), clBlue);
   legend.Add(" -DI", ValueText(Ok, Series2.get(), bar, TwoDecimals), clGreen);
 }
 
-void TTIDIAnalysis::Draw(TCanvas& canvas) {
+void TTiDIAnalysis::Draw(TCanvas& canvas) {
   if (!Ok || !Series1 || !Series2) return;
   DrawIndicatorLine(canvas, *Series1, 0, clBlue, TPenStyle::Solid, 1);
   DrawIndicatorLine(canvas, *Series2, 0, clGreen, TPenStyle::Dot, 1);
   DrawCaption(canvas, CaptionText());
 }
 
-std::string TTIDIAnalysis::CaptionText() const { return "DI " + std::to_string(Parameters.Length); }
+std::string TTiDIAnalysis::CaptionText() const { return "DI " + std::to_string(Parameters.Length); }
 
 // ---- VXF ----
 
-TTiVXFAnalysis::TTiVXFAnalysis(IAnalysisView& view, IAnalysisPane* pane, const TVXFParams& params)
+TTiVXFAnalysis::TTiVXFAnalysis(IAnalysisView& view, IAnalysisPane* pane, const TVxFParams& params)
     : TPaneIndicator(view, pane, params, ikVXF, "VXF Properties...") {
   Calculate();
 }
@@ -547,14 +547,14 @@ std::string TTiRocAnalysis::CaptionText() const {
 
 // ---- VX stochastic ----
 
-TVXStochastic::TVXStochastic(IAnalysisView& view, IAnalysisPane* pane, const TVXStochParams& params)
+TVxStochastic::TVxStochastic(IAnalysisView& view, IAnalysisPane* pane, const TVxStochParams& params)
     : TPaneIndicator(view, pane, params, ikVXStochastic, "VX Stochastic Properties...") {
   Calculate();
 }
 
-bool TVXStochastic::Compute(const TChart& chart, int32_t count) {
+bool TVxStochastic::Compute(const TChart& chart, int32_t count) {
   KA.reset(), DA.reset(), KB.reset(), DB.reset();
-  const TVXStochParams& p = Parameters;
+  const TVxStochParams& p = Parameters;
   bool ok = true;
   if (p.DrawKA || p.DrawDA) {
     KA = NewSeries(count);
@@ -571,23 +571,23 @@ bool TVXStochastic::Compute(const TChart& chart, int32_t count) {
   return ok;
 }
 
-bool TVXStochastic::GetValueRange(int32_t, int32_t, float& max, float& min) const {
+bool TVxStochastic::GetValueRange(int32_t, int32_t, float& max, float& min) const {
   max = 100;
   min = 0;
   return true;
 }
 
-void TVXStochastic::Legend(int32_t bar, TLegend& legend) const {
-  const TVXStochParams& p = Parameters;
+void TVxStochastic::Legend(int32_t bar, TLegend& legend) const {
+  const TVxStochParams& p = Parameters;
   if (p.DrawKA) legend.Add("%K", ValueText(Ok, KA.get(), bar, TwoDecimals), clFuchsia);
   if (p.DrawDA) legend.Add("%D", ValueText(Ok, DA.get(), bar, TwoDecimals), clGreen);
   if (p.DrawKB) legend.Add("%K", ValueText(Ok, KB.get(), bar, TwoDecimals), clRed);
   if (p.DrawDB) legend.Add("%D", ValueText(Ok, DB.get(), bar, TwoDecimals), clBlack);
 }
 
-void TVXStochastic::Draw(TCanvas& canvas) {
+void TVxStochastic::Draw(TCanvas& canvas) {
   if (!Ok) return;
-  const TVXStochParams& p = Parameters;
+  const TVxStochParams& p = Parameters;
   if (const TPriceArray* levels = DA ? DA.get() : DB.get()) {
     DrawLevelLine(canvas, *levels, p.LowerBand, kLevelColor);
     DrawLevelLine(canvas, *levels, p.UpperBand, kLevelColor);
@@ -599,8 +599,8 @@ void TVXStochastic::Draw(TCanvas& canvas) {
   if (p.DrawDB && DB) DrawIndicatorLine(canvas, *DB, 0, clBlack, TPenStyle::Solid, 2);
 }
 
-std::string TVXStochastic::CaptionText() const {
-  const TVXStochParams& p = Parameters;
+std::string TVxStochastic::CaptionText() const {
+  const TVxStochParams& p = Parameters;
   const bool a = p.DrawKA || p.DrawDA, b = p.DrawKB || p.DrawDB;
   auto set = [](int l, int s1, int s2, int m) {
     return FormatCaption("%d,%d,%d,%d", {double(l), double(s1), double(s2), double(m)});

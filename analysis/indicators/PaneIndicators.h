@@ -21,11 +21,11 @@ struct TDIParams {
   static constexpr const char* ElementName = "di";
   static std::span<const TAttribute<TDIParams>> Attributes();
 };
-struct TVXFParams {
+struct TVxFParams {
   int32_t Length = 10, Min = 1;
   float Scaler = 1;
   static constexpr const char* ElementName = "vxf";
-  static std::span<const TAttribute<TVXFParams>> Attributes();
+  static std::span<const TAttribute<TVxFParams>> Attributes();
 };
 struct THVRParams {
   bool DrawShort1 = false, DrawShort2 = false;
@@ -58,14 +58,14 @@ struct TROCParams {
   static constexpr const char* ElementName = "roc";
   static std::span<const TAttribute<TROCParams>> Attributes();
 };
-struct TVXStochParams {
+struct TVxStochParams {
   int32_t LengthA = 1, SmoothA1 = 1, SmoothA2 = 1, MovingAverageA = 1;
   bool DrawKA = true, DrawDA = true;
   int32_t LengthB = 1, SmoothB1 = 1, SmoothB2 = 1, MovingAverageB = 1;
   bool DrawKB = true, DrawDB = true;
   int32_t UpperBand = 1, LowerBand = 1;
   static constexpr const char* ElementName = "vxstoch";
-  static std::span<const TAttribute<TVXStochParams>> Attributes();
+  static std::span<const TAttribute<TVxStochParams>> Attributes();
 };
 struct TRSIParams {
   int32_t Length = 1, EMALength = 1, UpperBand = 1, LowerBand = 1;
@@ -103,7 +103,7 @@ struct TVolParams {
 
 // A pane indicator over a parameter block: element name, XML, construction from an element.
 template <class Self, class P>
-class TPaneIndicator : public TTITimeStudyAnalysis {
+class TPaneIndicator : public TTiTimeStudyAnalysis {
  public:
   using Params = P;
   P Parameters;
@@ -121,23 +121,23 @@ class TPaneIndicator : public TTITimeStudyAnalysis {
   }
   // "windowNumber", then the parameters in the order of the attribute list.
   void WriteXml(pugi::xml_node node) const override {
-    TTITimeStudyAnalysis::WriteXml(node);
+    TTiTimeStudyAnalysis::WriteXml(node);
     WriteAttributes(node, Parameters, P::Attributes());
   }
 
  protected:
   TPaneIndicator(IAnalysisView& view, IAnalysisPane* pane, const P& params, TIndicatorKind kind,
                  const char* propertiesCaption)
-      : TTITimeStudyAnalysis(view, pane), Parameters(params) {
+      : TTiTimeStudyAnalysis(view, pane), Parameters(params) {
     Kind = kind;
     PropertiesCaption = propertiesCaption;
     DetailsCaption.clear();
   }
 };
 
-class TTIADXAnalysis : public TPaneIndicator<TTIADXAnalysis, TADXParams> {
+class TTiADXAnalysis : public TPaneIndicator<TTiADXAnalysis, TADXParams> {
  public:
-  TTIADXAnalysis(IAnalysisView& view, IAnalysisPane* pane, const TADXParams& params);
+  TTiADXAnalysis(IAnalysisView& view, IAnalysisPane* pane, const TADXParams& params);
   void GetElementName(std::string& name) const override { name = TADXParams::ElementName; }
   bool GetValueRange(int32_t first, int32_t last, float& max, float& min) const override;
   void Legend(int32_t bar, TLegend& legend) const override;
@@ -148,9 +148,9 @@ class TTIADXAnalysis : public TPaneIndicator<TTIADXAnalysis, TADXParams> {
   bool Compute(const TChart& chart, int32_t count) override;
 };
 
-class TTIDIAnalysis : public TPaneIndicator<TTIDIAnalysis, TDIParams> {
+class TTiDIAnalysis : public TPaneIndicator<TTiDIAnalysis, TDIParams> {
  public:
-  TTIDIAnalysis(IAnalysisView& view, IAnalysisPane* pane, const TDIParams& params);
+  TTiDIAnalysis(IAnalysisView& view, IAnalysisPane* pane, const TDIParams& params);
   void GetElementName(std::string& name) const override { name = TDIParams::ElementName; }
   bool GetValueRange(int32_t first, int32_t last, float& max, float& min) const override;
   void Legend(int32_t bar, TLegend& legend) const override;
@@ -162,10 +162,10 @@ class TTIDIAnalysis : public TPaneIndicator<TTIDIAnalysis, TDIParams> {
 };
 
 // The adaptive average (series 1, not drawn) and its trend state +1/-1 (series 2).
-class TTiVXFAnalysis : public TPaneIndicator<TTiVXFAnalysis, TVXFParams> {
+class TTiVXFAnalysis : public TPaneIndicator<TTiVXFAnalysis, TVxFParams> {
  public:
-  TTiVXFAnalysis(IAnalysisView& view, IAnalysisPane* pane, const TVXFParams& params);
-  void GetElementName(std::string& name) const override { name = TVXFParams::ElementName; }
+  TTiVXFAnalysis(IAnalysisView& view, IAnalysisPane* pane, const TVxFParams& params);
+  void GetElementName(std::string& name) const override { name = TVxFParams::ElementName; }
   bool GetValueRange(int32_t first, int32_t last, float& max, float& min) const override;
   void Legend(int32_t bar, TLegend& legend) const override;
   void Draw(vx::TCanvas& canvas) override;
@@ -243,10 +243,10 @@ class TTiRocAnalysis : public TPaneIndicator<TTiRocAnalysis, TROCParams> {
 };
 
 // Two double-smoothed stochastics with their signals.
-class TVXStochastic : public TPaneIndicator<TVXStochastic, TVXStochParams> {
+class TVxStochastic : public TPaneIndicator<TVxStochastic, TVxStochParams> {
  public:
-  TVXStochastic(IAnalysisView& view, IAnalysisPane* pane, const TVXStochParams& params);
-  void GetElementName(std::string& name) const override { name = TVXStochParams::ElementName; }
+  TVxStochastic(IAnalysisView& view, IAnalysisPane* pane, const TVxStochParams& params);
+  void GetElementName(std::string& name) const override { name = TVxStochParams::ElementName; }
   bool GetValueRange(int32_t first, int32_t last, float& max, float& min) const override;
   void Legend(int32_t bar, TLegend& legend) const override;
   void Draw(vx::TCanvas& canvas) override;

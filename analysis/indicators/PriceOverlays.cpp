@@ -103,12 +103,12 @@ std::span<const TAttribute<TBollingerBandSet>> TBollingerBandSet::Attributes() {
 
 // ---- moving-average lines ----
 
-TTIMovingAverageLineAnalysis::TTIMovingAverageLineAnalysis(IAnalysisView& view, const Sets& sets)
+TTiMovingAverageLineAnalysis::TTiMovingAverageLineAnalysis(IAnalysisView& view, const Sets& sets)
     : TPriceOverlay(view, sets, ikMALines) {
   Calculate();
 }
 
-bool TTIMovingAverageLineAnalysis::Compute(const TChart& chart, int32_t count) {
+bool TTiMovingAverageLineAnalysis::Compute(const TChart& chart, int32_t count) {
   bool ok = true;  // the answer of the last set computed
   for (int i = 0; i < SetCount; ++i) {
     Series[i].Reset();
@@ -125,7 +125,7 @@ bool TTIMovingAverageLineAnalysis::Compute(const TChart& chart, int32_t count) {
   return ok;
 }
 
-void TTIMovingAverageLineAnalysis::Legend(int32_t bar, TLegend& legend) const {
+void TTiMovingAverageLineAnalysis::Legend(int32_t bar, TLegend& legend) const {
   legend.ResetY = false;
   for (int i = 0; i < SetCount; ++i) {
     const TMALineSet& s = Settings[i];
@@ -140,7 +140,7 @@ void TTIMovingAverageLineAnalysis::Legend(int32_t bar, TLegend& legend) const {
   }
 }
 
-void TTIMovingAverageLineAnalysis::Draw(TCanvas& canvas) {
+void TTiMovingAverageLineAnalysis::Draw(TCanvas& canvas) {
   if (!Ok) return;
   for (int i = 0; i < SetCount; ++i) {
     const TMALineSet& s = Settings[i];
@@ -151,13 +151,13 @@ void TTIMovingAverageLineAnalysis::Draw(TCanvas& canvas) {
 
 // ---- Keltner bands ----
 
-TTITrueRangeMovingAverageAnalysis::TTITrueRangeMovingAverageAnalysis(IAnalysisView& view,
+TTiTrueRangeMovingAverageAnalysis::TTiTrueRangeMovingAverageAnalysis(IAnalysisView& view,
                                                                      const Sets& sets)
     : TPriceOverlay(view, sets, ikTrueRangeBands) {
   Calculate();
 }
 
-bool TTITrueRangeMovingAverageAnalysis::Compute(const TChart& chart, int32_t count) {
+bool TTiTrueRangeMovingAverageAnalysis::Compute(const TChart& chart, int32_t count) {
   bool ok = true;  // the answer of the last set computed
   for (int i = 0; i < SetCount; ++i) {
     Series[i].Reset();
@@ -172,7 +172,7 @@ bool TTITrueRangeMovingAverageAnalysis::Compute(const TChart& chart, int32_t cou
   return ok;
 }
 
-void TTITrueRangeMovingAverageAnalysis::Legend(int32_t bar, TLegend& legend) const {
+void TTiTrueRangeMovingAverageAnalysis::Legend(int32_t bar, TLegend& legend) const {
   legend.ResetY = false;
   for (int i = 0; i < SetCount; ++i) {
     const TTrueRangeBandSet& s = Settings[i];
@@ -186,7 +186,7 @@ void TTITrueRangeMovingAverageAnalysis::Legend(int32_t bar, TLegend& legend) con
   }
 }
 
-void TTITrueRangeMovingAverageAnalysis::Draw(TCanvas& canvas) {
+void TTiTrueRangeMovingAverageAnalysis::Draw(TCanvas& canvas) {
   if (!Ok) return;
   for (int i = 0; i < SetCount; ++i) {
     const TTrueRangeBandSet& s = Settings[i];
@@ -197,12 +197,12 @@ void TTITrueRangeMovingAverageAnalysis::Draw(TCanvas& canvas) {
 
 // ---- Vexic moving-average bands ----
 
-TTIVexicMovingAverageAnalysis::TTIVexicMovingAverageAnalysis(IAnalysisView& view, const Sets& sets)
+TTiVexicMovingAverageAnalysis::TTiVexicMovingAverageAnalysis(IAnalysisView& view, const Sets& sets)
     : TPriceOverlay(view, sets, ikVexicBands) {
   Calculate();
 }
 
-bool TTIVexicMovingAverageAnalysis::Compute(const TChart& chart, int32_t count) {
+bool TTiVexicMovingAverageAnalysis::Compute(const TChart& chart, int32_t count) {
   bool ok = true;
   for (int i = 0; i < SetCount; ++i) {
     Series[i].Reset();
@@ -217,7 +217,7 @@ bool TTIVexicMovingAverageAnalysis::Compute(const TChart& chart, int32_t count) 
   return ok;
 }
 
-void TTIVexicMovingAverageAnalysis::Legend(int32_t bar, TLegend& legend) const {
+void TTiVexicMovingAverageAnalysis::Legend(int32_t bar, TLegend& legend) const {
   legend.ResetY = false;
   for (int i = 0; i < SetCount; ++i) {
     const TVexicBandSet& s = Settings[i];
@@ -230,7 +230,7 @@ void TTIVexicMovingAverageAnalysis::Legend(int32_t bar, TLegend& legend) const {
   }
 }
 
-void TTIVexicMovingAverageAnalysis::Draw(TCanvas& canvas) {
+void TTiVexicMovingAverageAnalysis::Draw(TCanvas& canvas) {
   if (!Ok) return;
   for (int i = 0; i < SetCount; ++i) {
     const TVexicBandSet& s = Settings[i];
@@ -241,13 +241,13 @@ void TTIVexicMovingAverageAnalysis::Draw(TCanvas& canvas) {
 
 // ---- moving-average percent bands ----
 
-TTIMovingAveragePercentAnalysis::TTIMovingAveragePercentAnalysis(IAnalysisView& view,
+TTiMovingAveragePercentAnalysis::TTiMovingAveragePercentAnalysis(IAnalysisView& view,
                                                                  const Sets& sets)
     : TPriceOverlay(view, sets, ikMAPercentBands) {
   Calculate();
 }
 
-bool TTIMovingAveragePercentAnalysis::Compute(const TChart& chart, int32_t count) {
+bool TTiMovingAveragePercentAnalysis::Compute(const TChart& chart, int32_t count) {
   bool ok = true;
   for (int i = 0; i < SetCount; ++i) {
     Series[i].Reset();
@@ -263,7 +263,7 @@ bool TTIMovingAveragePercentAnalysis::Compute(const TChart& chart, int32_t count
   return ok;
 }
 
-void TTIMovingAveragePercentAnalysis::Legend(int32_t bar, TLegend& legend) const {
+void TTiMovingAveragePercentAnalysis::Legend(int32_t bar, TLegend& legend) const {
   legend.ResetY = false;
   for (int i = 0; i < SetCount; ++i) {
     const TMAPercentBandSet& s = Settings[i];
@@ -276,7 +276,7 @@ void TTIMovingAveragePercentAnalysis::Legend(int32_t bar, TLegend& legend) const
   }
 }
 
-void TTIMovingAveragePercentAnalysis::Draw(TCanvas& canvas) {
+void TTiMovingAveragePercentAnalysis::Draw(TCanvas& canvas) {
   if (!Ok) return;
   for (int i = 0; i < SetCount; ++i) {
     const TMAPercentBandSet& s = Settings[i];
@@ -287,12 +287,12 @@ void TTIMovingAveragePercentAnalysis::Draw(TCanvas& canvas) {
 
 // ---- Bollinger bands ----
 
-TTIBollingerAnalysis::TTIBollingerAnalysis(IAnalysisView& view, const Sets& sets)
+TTiBollingerAnalysis::TTiBollingerAnalysis(IAnalysisView& view, const Sets& sets)
     : TPriceOverlay(view, sets, ikBollingerBands) {
   Calculate();
 }
 
-bool TTIBollingerAnalysis::Compute(const TChart& chart, int32_t count) {
+bool TTiBollingerAnalysis::Compute(const TChart& chart, int32_t count) {
   for (TOverlaySeries& s : Series) s.Reset();
   if (count <= 0) return false;
   // The eight sets read one copy of the prices (the high and the low only for typical prices);
@@ -330,7 +330,7 @@ bool TTIBollingerAnalysis::Compute(const TChart& chart, int32_t count) {
   return true;
 }
 
-void TTIBollingerAnalysis::Legend(int32_t bar, TLegend& legend) const {
+void TTiBollingerAnalysis::Legend(int32_t bar, TLegend& legend) const {
   legend.ResetY = false;
   for (int i = 0; i < SetCount; ++i) {
     const TBollingerBandSet& s = Settings[i];
@@ -343,7 +343,7 @@ void TTIBollingerAnalysis::Legend(int32_t bar, TLegend& legend) const {
   }
 }
 
-void TTIBollingerAnalysis::Draw(TCanvas& canvas) {
+void TTiBollingerAnalysis::Draw(TCanvas& canvas) {
   if (!Ok) return;
   for (int i = 0; i < SetCount; ++i) {
     const TBollingerBandSet& s = Settings[i];

@@ -71,7 +71,7 @@ struct TOverlaySeries {
 };
 
 template <class Self, class S, int N>
-class TPriceOverlay : public TTIMainWindowAnalysis {
+class TPriceOverlay : public TTiMainWindowAnalysis {
  public:
   using Set = S;
   static constexpr int SetCount = N;
@@ -105,7 +105,7 @@ class TPriceOverlay : public TTIMainWindowAnalysis {
 
  protected:
   TPriceOverlay(IAnalysisView& view, const Sets& sets, TIndicatorKind kind)
-      : TTIMainWindowAnalysis(view), Settings(sets) {
+      : TTiMainWindowAnalysis(view), Settings(sets) {
     Kind = kind;
   }
   // The band sets' drawing: the middle line, then the bands, each shifted by XOffset.
@@ -127,10 +127,10 @@ class TPriceOverlay : public TTIMainWindowAnalysis {
   }
 };
 
-class TTIMovingAverageLineAnalysis
-    : public TPriceOverlay<TTIMovingAverageLineAnalysis, TMALineSet, 4> {
+class TTiMovingAverageLineAnalysis
+    : public TPriceOverlay<TTiMovingAverageLineAnalysis, TMALineSet, 4> {
  public:
-  TTIMovingAverageLineAnalysis(IAnalysisView& view, const Sets& sets);
+  TTiMovingAverageLineAnalysis(IAnalysisView& view, const Sets& sets);
   void Legend(int32_t bar, TLegend& legend) const override;
   void Draw(vx::TCanvas& canvas) override;
 
@@ -138,10 +138,10 @@ class TTIMovingAverageLineAnalysis
   bool Compute(const TChart& chart, int32_t count) override;
 };
 
-class TTITrueRangeMovingAverageAnalysis
-    : public TPriceOverlay<TTITrueRangeMovingAverageAnalysis, TTrueRangeBandSet, 2> {
+class TTiTrueRangeMovingAverageAnalysis
+    : public TPriceOverlay<TTiTrueRangeMovingAverageAnalysis, TTrueRangeBandSet, 2> {
  public:
-  TTITrueRangeMovingAverageAnalysis(IAnalysisView& view, const Sets& sets);
+  TTiTrueRangeMovingAverageAnalysis(IAnalysisView& view, const Sets& sets);
   void Legend(int32_t bar, TLegend& legend) const override;
   void Draw(vx::TCanvas& canvas) override;
 
@@ -149,10 +149,10 @@ class TTITrueRangeMovingAverageAnalysis
   bool Compute(const TChart& chart, int32_t count) override;
 };
 
-class TTIVexicMovingAverageAnalysis
-    : public TPriceOverlay<TTIVexicMovingAverageAnalysis, TVexicBandSet, 2> {
+class TTiVexicMovingAverageAnalysis
+    : public TPriceOverlay<TTiVexicMovingAverageAnalysis, TVexicBandSet, 2> {
  public:
-  TTIVexicMovingAverageAnalysis(IAnalysisView& view, const Sets& sets);
+  TTiVexicMovingAverageAnalysis(IAnalysisView& view, const Sets& sets);
   void Legend(int32_t bar, TLegend& legend) const override;
   void Draw(vx::TCanvas& canvas) override;
 
@@ -160,10 +160,10 @@ class TTIVexicMovingAverageAnalysis
   bool Compute(const TChart& chart, int32_t count) override;
 };
 
-class TTIMovingAveragePercentAnalysis
-    : public TPriceOverlay<TTIMovingAveragePercentAnalysis, TMAPercentBandSet, 2> {
+class TTiMovingAveragePercentAnalysis
+    : public TPriceOverlay<TTiMovingAveragePercentAnalysis, TMAPercentBandSet, 2> {
  public:
-  TTIMovingAveragePercentAnalysis(IAnalysisView& view, const Sets& sets);
+  TTiMovingAveragePercentAnalysis(IAnalysisView& view, const Sets& sets);
   void Legend(int32_t bar, TLegend& legend) const override;
   void Draw(vx::TCanvas& canvas) override;
 
@@ -171,9 +171,9 @@ class TTIMovingAveragePercentAnalysis
   bool Compute(const TChart& chart, int32_t count) override;
 };
 
-class TTIBollingerAnalysis : public TPriceOverlay<TTIBollingerAnalysis, TBollingerBandSet, 8> {
+class TTiBollingerAnalysis : public TPriceOverlay<TTiBollingerAnalysis, TBollingerBandSet, 8> {
  public:
-  TTIBollingerAnalysis(IAnalysisView& view, const Sets& sets);
+  TTiBollingerAnalysis(IAnalysisView& view, const Sets& sets);
   void Legend(int32_t bar, TLegend& legend) const override;
   void Draw(vx::TCanvas& canvas) override;
 

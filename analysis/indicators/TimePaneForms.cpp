@@ -13,14 +13,14 @@ TFormSpec Adx() {
                        Rows({Whole("Length", "&Length:", 14, 2, 999, L1),
                              Whole("Reference", "&Ref Line", 30, 2, 99)}));
   using P = TADXParams;
-  BindPane<TTIADXAnalysis>(s, {{"Length", &P::Length}, {"Reference", &P::Reference}});
+  BindPane<TTiADXAnalysis>(s, {{"Length", &P::Length}, {"Reference", &P::Reference}});
   return s;
 }
 
 TFormSpec Di() {
   TFormSpec s = Dialog("di", "TfrmTIdi", "Directional Indicator", 1020, "DI",
                        Rows({Whole("Length", "&Length:", 14, 2, 999, L1)}));
-  BindPane<TTIDIAnalysis>(s, {{"Length", &TDIParams::Length}});
+  BindPane<TTiDIAnalysis>(s, {{"Length", &TDIParams::Length}});
   return s;
 }
 
@@ -29,7 +29,7 @@ TFormSpec Vxf() {
       Dialog("vxf", "TfrmTIvxf", "Vexic Trend Filter", 1030, "VXF",
              Rows({Whole("Length", "&Length:", 21, 2, 999, L1), Whole("Min", "&Min:", 2, 1, 99),
                    Decimal("Scaler", "&Scaler:", 0.2, 0.2, 0.5, 1, 0.1)}));
-  using P = TVXFParams;
+  using P = TVxFParams;
   BindPane<TTiVXFAnalysis>(s, {{"Length", &P::Length}, {"Min", &P::Min}, {"Scaler", &P::Scaler}});
   return s;
 }
@@ -240,7 +240,7 @@ TFormSpec Vol() {
 
 TFormSpec VxStochastic() {
   constexpr auto L2 = TFieldLimit::BarsLess2;
-  using P = TVXStochParams;
+  using P = TVxStochParams;
   std::vector<TFormField> fields;
   TBindings<P> bindings;
   // One column per stochastic: its four lengths (the labels beside the first) and two lines.
@@ -280,7 +280,7 @@ TFormSpec VxStochastic() {
   TFormSpec s = Dialog("vxstoch", "TDSSForm", "VX Stochastic", 1210, "VXStoch", std::move(fields));
   s.ColumnHeadings = {{0, "Stoch 1:"}, {1, "Stoch 2:"}};
   s.PlainSpinEdits = true;
-  BindPane<TVXStochastic>(s, std::move(bindings));
+  BindPane<TVxStochastic>(s, std::move(bindings));
   return s;
 }
 

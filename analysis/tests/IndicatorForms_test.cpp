@@ -251,7 +251,7 @@ TEST(IndicatorForms, OverlayValuesMakeTheSetsWithTheirColours) {
   lines.SetCode("PriceType3", 4);         // open interest: not in the list, shows "Close"
   EXPECT_EQ(lines.Int("PriceType3"), 0);
   auto ma = lines.Spec.MakeOverlay(lines, view);
-  auto& sets = dynamic_cast<TTIMovingAverageLineAnalysis&>(*ma).Settings;
+  auto& sets = dynamic_cast<TTiMovingAverageLineAnalysis&>(*ma).Settings;
   EXPECT_EQ(sets[1].PriceType, 6);
   EXPECT_EQ(sets[0].PriceType, 3);
   EXPECT_EQ(sets[0].Color, 0xFF0000);  // blue
@@ -263,7 +263,7 @@ TEST(IndicatorForms, OverlayValuesMakeTheSetsWithTheirColours) {
   EXPECT_EQ(sets[1].Offset, 0);
   TIndicatorForm keltner(SpecOf("trma"));
   auto trma = keltner.Spec.MakeOverlay(keltner, view);
-  auto& bands = dynamic_cast<TTITrueRangeMovingAverageAnalysis&>(*trma).Settings;
+  auto& bands = dynamic_cast<TTiTrueRangeMovingAverageAnalysis&>(*trma).Settings;
   EXPECT_EQ(bands[0].BandColor, 0x808000);  // teal
   EXPECT_EQ(bands[1].MiddleColor, 0x008000);
   EXPECT_EQ(bands[0].MiddleStyle, 2);

@@ -29,7 +29,7 @@ const Columns& Demo() {
 }
 
 // The analysis an element makes, on the view and pane.
-std::unique_ptr<TTITimeStudyAnalysis> Make(const std::string& xml, IAnalysisView& view,
+std::unique_ptr<TTiTimeStudyAnalysis> Make(const std::string& xml, IAnalysisView& view,
                                            IAnalysisPane* pane) {
   pugi::xml_document doc;
   EXPECT_TRUE(doc.load_string(xml.c_str())) << xml;
@@ -38,7 +38,7 @@ std::unique_ptr<TTITimeStudyAnalysis> Make(const std::string& xml, IAnalysisView
 }
 
 template <class T>
-T& As(const std::unique_ptr<TTITimeStudyAnalysis>& a) {
+T& As(const std::unique_ptr<TTiTimeStudyAnalysis>& a) {
   return dynamic_cast<T&>(*a);
 }
 
@@ -59,7 +59,7 @@ void ExpectMatches(const TPriceArray* got, const ref::Series& want, int firstVal
 struct ValueCase {
   const char* Xml;
   // Each checked output: the series, the definition, its first valid bar.
-  std::function<void(const std::unique_ptr<TTITimeStudyAnalysis>&)> Check;
+  std::function<void(const std::unique_ptr<TTiTimeStudyAnalysis>&)> Check;
 };
 
 }  // namespace
@@ -115,7 +115,7 @@ TEST(PaneIndicators, ValuesMatchTheDefinitionsOnTheDemoChart) {
       {R"(<vxstoch lengthA="8" smoothA1="5" smoothA2="3" movingAverageA="8" lengthB="21"
                    smoothB1="8" smoothB2="5" movingAverageB="13"/>)",
        [&](auto& a) {
-         auto& s = As<TVXStochastic>(a);
+         auto& s = As<TVxStochastic>(a);
          const Series ka = DoubleSmoothedStoch(h, l, c, 8, 5, 3);
          const Series kb = DoubleSmoothedStoch(h, l, c, 21, 8, 5);
          ExpectMatches(s.KA.get(), ka, 16, "%K A");

@@ -23,7 +23,7 @@ namespace {
 
 constexpr int N = 5105;
 
-std::unique_ptr<TTIMainWindowAnalysis> Make(const std::string& xml, IAnalysisView& view) {
+std::unique_ptr<TTiMainWindowAnalysis> Make(const std::string& xml, IAnalysisView& view) {
   pugi::xml_document doc;
   EXPECT_TRUE(doc.load_string(xml.c_str())) << xml;
   const pugi::xml_node e = doc.first_child();
@@ -31,7 +31,7 @@ std::unique_ptr<TTIMainWindowAnalysis> Make(const std::string& xml, IAnalysisVie
 }
 
 template <class T>
-T& As(const std::unique_ptr<TTIMainWindowAnalysis>& a) {
+T& As(const std::unique_ptr<TTiMainWindowAnalysis>& a) {
   return dynamic_cast<T&>(*a);
 }
 
@@ -79,7 +79,7 @@ TEST(PriceOverlays, ValuesMatchTheDefinitionsOnTheDemoChart) {
       drawLine4="1" length4="5" offset4="0" priceType4="6"/>)",
            view);
   ASSERT_TRUE(ma->Ok);
-  auto& lines = As<TTIMovingAverageLineAnalysis>(ma);
+  auto& lines = As<TTiMovingAverageLineAnalysis>(ma);
   ExpectMatches(lines.Series[0].Average.get(), Sma(c, 34), 34, "MA 34 of the close");
   ExpectMatches(lines.Series[1].Average.get(), Ema(h, 21), 21, "exponential MA 21 of the high");
   ExpectMatches(lines.Series[2].Average.get(), Sma(Price(h, l, c, 7), 13), 13, "MA 13 typical");
@@ -90,7 +90,7 @@ TEST(PriceOverlays, ValuesMatchTheDefinitionsOnTheDemoChart) {
       lowerFacter2="1"/>)",
                    view);
   ASSERT_TRUE(trma->Ok);
-  auto& keltner = As<TTITrueRangeMovingAverageAnalysis>(trma);
+  auto& keltner = As<TTiTrueRangeMovingAverageAnalysis>(trma);
   const Series tr = TrueRange(h, l, c);
   const Series avg1 = Ema(c, 20), atr1 = Ema(tr, 20);
   ExpectMatches(keltner.Series[0].Average.get(), avg1, 20, "Keltner 1 average");
@@ -104,7 +104,7 @@ TEST(PriceOverlays, ValuesMatchTheDefinitionsOnTheDemoChart) {
       lowerFacter1="2"/>)",
                   view);
   ASSERT_TRUE(vma->Ok);
-  auto& vexic = As<TTIVexicMovingAverageAnalysis>(vma);
+  auto& vexic = As<TTiVexicMovingAverageAnalysis>(vma);
   const Series adaptive = Adaptive(c, 13, 0.2);
   ExpectMatches(vexic.Series[0].Average.get(), adaptive, 13, "Vexic average");
   ExpectMatches(vexic.Series[0].Upper.get(), Scaled(adaptive, 1.01), 13, "Vexic upper");
@@ -115,7 +115,7 @@ TEST(PriceOverlays, ValuesMatchTheDefinitionsOnTheDemoChart) {
       priceType1="3" maType1="0"/>)",
                   view);
   ASSERT_TRUE(pct->Ok);
-  auto& percent = As<TTIMovingAveragePercentAnalysis>(pct);
+  auto& percent = As<TTiMovingAveragePercentAnalysis>(pct);
   ExpectMatches(percent.Series[0].Upper.get(), Scaled(Sma(c, 21), 1.01), 21, "MA 1% upper");
   ExpectMatches(percent.Series[0].Lower.get(), Scaled(Sma(c, 21), 0.99), 21, "MA 1% lower");
   // The second set's defaults: the open over one bar.
@@ -125,7 +125,7 @@ TEST(PriceOverlays, ValuesMatchTheDefinitionsOnTheDemoChart) {
       length5="34" std5="1.5" priceType5="1" maType5="1"/>)",
                    view);
   ASSERT_TRUE(boll->Ok);
-  auto& bands = As<TTIBollingerAnalysis>(boll);
+  auto& bands = As<TTiBollingerAnalysis>(boll);
   const Bands b1 = Bollinger(h, l, c, 21, 2, false, 0), b5 = Bollinger(h, l, c, 34, 1.5, true, 1);
   ExpectMatches(bands.Series[0].Upper.get(), b1.Upper, 21, "Bollinger 1 upper");
   ExpectMatches(bands.Series[0].Average.get(), b1.Middle, 21, "Bollinger 1 middle");
@@ -147,7 +147,7 @@ TEST(PriceOverlays, WhichSetsAreComputedWhenOneFails) {
   auto ma = Make(R"(<ma drawLine1="1" length1="0" drawLine2="1" length2="-4" drawLine3="1"
       length3="5"/>)",
                  view);
-  auto& lines = As<TTIMovingAverageLineAnalysis>(ma);
+  auto& lines = As<TTiMovingAverageLineAnalysis>(ma);
   EXPECT_TRUE(ma->Ok);
   EXPECT_EQ(lines.Series[0].Average, nullptr);
   EXPECT_NE(lines.Series[2].Average, nullptr);
@@ -162,20 +162,20 @@ TEST(PriceOverlays, WhichSetsAreComputedWhenOneFails) {
   // Keltner: both sets are computed even after a failure.
   auto trma = Make(R"(<trma drawBand1="1" atr1="0" drawBand2="1" atr2="5" length2="5"/>)", view);
   EXPECT_TRUE(trma->Ok);
-  EXPECT_EQ(As<TTITrueRangeMovingAverageAnalysis>(trma).Series[0].Average, nullptr);
-  EXPECT_NE(As<TTITrueRangeMovingAverageAnalysis>(trma).Series[1].Upper, nullptr);
+  EXPECT_EQ(As<TTiTrueRangeMovingAverageAnalysis>(trma).Series[0].Average, nullptr);
+  EXPECT_NE(As<TTiTrueRangeMovingAverageAnalysis>(trma).Series[1].Upper, nullptr);
   // The band kinds stop at the first failure.
   auto boll = Make(R"(<bollinger drawBand1="1" length1="5" length3="0"/>)", view);
   EXPECT_FALSE(boll->Ok);
-  auto& bands = As<TTIBollingerAnalysis>(boll);
+  auto& bands = As<TTiBollingerAnalysis>(boll);
   EXPECT_NE(bands.Series[1].Upper, nullptr);
   for (int i = 2; i < 8; ++i) EXPECT_EQ(bands.Series[i].Upper, nullptr) << i;
   auto vma = Make(R"(<vma drawBand1="1" length1="0" drawBand2="1" length2="5"/>)", view);
   EXPECT_FALSE(vma->Ok);
-  EXPECT_EQ(As<TTIVexicMovingAverageAnalysis>(vma).Series[1].Average, nullptr);
+  EXPECT_EQ(As<TTiVexicMovingAverageAnalysis>(vma).Series[1].Average, nullptr);
   auto pct = Make(R"(<maPercent drawBand1="1" length1="0" drawBand2="1" length2="5"/>)", view);
   EXPECT_FALSE(pct->Ok);
-  EXPECT_EQ(As<TTIMovingAveragePercentAnalysis>(pct).Series[1].Average, nullptr);
+  EXPECT_EQ(As<TTiMovingAveragePercentAnalysis>(pct).Series[1].Average, nullptr);
 }
 
 TEST(PriceOverlays, MovingAverageOffsetShiftsTheLineAndItsLegend) {
@@ -185,7 +185,7 @@ TEST(PriceOverlays, MovingAverageOffsetShiftsTheLineAndItsLegend) {
   auto ma = Make(R"(<ma drawLine1="1" length1="13" offset1="5" drawLine2="1" length2="8"
       offset2="-5" color2="8421376" style2="2"/>)",
                  view);
-  auto& lines = As<TTIMovingAverageLineAnalysis>(ma);
+  auto& lines = As<TTiMovingAverageLineAnalysis>(ma);
   TRecordingCanvas canvas(400, 300);
   ma->Draw(canvas);
   // Drawn five bars to the right, in the default colour (fuchsia), solid.
@@ -229,7 +229,7 @@ TEST(PriceOverlays, BandLegends) {
   auto trma = Make(R"(<trma drawBand1="1" atr1="20" length1="20" upperFacter1="2.5"
       lowerFacter1="2.5" middleColor1="255"/>)",
                    view);
-  auto& k = As<TTITrueRangeMovingAverageAnalysis>(trma);
+  auto& k = As<TTiTrueRangeMovingAverageAnalysis>(trma);
   TLegend legend;
   trma->Legend(N, legend);
   ASSERT_EQ(legend.Lines.size(), 1u);  // only the drawn set
@@ -245,7 +245,7 @@ TEST(PriceOverlays, BandLegends) {
   auto vma = Make(R"(<vma drawBand1="1" length1="13" scaler1="0.2" bandColor1="16711680"
       drawMiddle2="1" drawBand2="1" length2="8" scaler2="0.3"/>)",
                   view);
-  auto& v = As<TTIVexicMovingAverageAnalysis>(vma);
+  auto& v = As<TTiVexicMovingAverageAnalysis>(vma);
   legend = {};
   vma->Legend(N, legend);
   ASSERT_EQ(legend.Lines.size(), 2u);
@@ -260,7 +260,7 @@ TEST(PriceOverlays, BandLegends) {
   auto pct = Make(R"(<maPercent drawMiddle1="1" length1="21" drawBand2="1" drawMiddle2="1"
       length2="13"/>)",
                   view);
-  auto& p = As<TTIMovingAveragePercentAnalysis>(pct);
+  auto& p = As<TTiMovingAveragePercentAnalysis>(pct);
   legend = {};
   pct->Legend(N, legend);
   ASSERT_EQ(legend.Lines.size(), 2u);
@@ -316,7 +316,7 @@ TEST(PriceOverlays, MissingAttributesReadTheirDefaults) {
   TestView view(*chart);
   auto boll = Make("<bollinger/>", view);
   EXPECT_FALSE(boll->IsShowing());
-  auto& bands = As<TTIBollingerAnalysis>(boll);
+  auto& bands = As<TTiBollingerAnalysis>(boll);
   for (int i = 0; i < 8; ++i) {
     EXPECT_EQ(bands.Settings[i].Length, 3);
     EXPECT_EQ(bands.Settings[i].Std, 2.0f);
@@ -329,7 +329,7 @@ TEST(PriceOverlays, MissingAttributesReadTheirDefaults) {
       R"(<trma length1="1" drawBand1="0" drawMiddle1="0" atr1="1" lowerFacter1="1" upperFacter1="1" maType1="0" bandColor1="8421376" bandStyle1="1" middleColor1="8421376" middleStyle1="1" length2="1" drawBand2="0" drawMiddle2="0" atr2="1" lowerFacter2="1" upperFacter2="1" maType2="0" bandColor2="8421376" bandStyle2="1" middleColor2="8421376" middleStyle2="1"/>)");
   auto ma = Make("<ma/>", view);
   EXPECT_FALSE(ma->IsShowing());
-  EXPECT_EQ(As<TTIMovingAverageLineAnalysis>(ma).Settings[3].Color, 16711935);
+  EXPECT_EQ(As<TTiMovingAverageLineAnalysis>(ma).Settings[3].Color, 16711935);
   EXPECT_EQ(ma->PropertiesCaption, "");
   EXPECT_EQ(ma->DetailsCaption, "");
   // Written sets read back the same, and the element names the kind.

@@ -329,7 +329,7 @@ TOverlayIndicatorForm::TOverlayIndicatorForm(const TFormSpec& spec, TVxChartBox*
       ShowValues();
     });
   }
-  const TTIMainWindowAnalysis* shown =
+  const TTiMainWindowAnalysis* shown =
       box_ ? OverlayAnalysis(*box_, OverlaySlotOf(spec.ElementName)) : nullptr;
   if (!(shown && spec.Load(*shown, Form))) {
     Form.LoadDefaults(DeskIniPath());

@@ -19,7 +19,7 @@ void InstallIndicatorServices() {
     return CreatePaneAnalysisFromXml(name, view, element, pane);
   };
   s.IsIndicator = [](const TVxAnalysis& a) {
-    return dynamic_cast<const TTIAnalysis*>(&a) != nullptr;
+    return dynamic_cast<const TTiAnalysis*>(&a) != nullptr;
   };
   s.ShowsHistogram = [](const TVxAnalysis& a, int number) {
     const auto* h = dynamic_cast<const THistogramAnalysis*>(&a);

@@ -24,7 +24,7 @@ void TIndicatorOverlay::WriteXmlElement(pugi::xml_node parent) const {
   if (analysis_) analysis_->WriteXmlElement(parent);
 }
 
-TTIMainWindowAnalysis* OverlayAnalysis(const TVxChartBox& box, TOverlaySlot slot) {
+TTiMainWindowAnalysis* OverlayAnalysis(const TVxChartBox& box, TOverlaySlot slot) {
   if (slot < 0 || slot >= osCount) return nullptr;
   const auto* overlay = dynamic_cast<const TIndicatorOverlay*>(box.Overlays[slot].get());
   return overlay ? overlay->Analysis() : nullptr;

@@ -22,8 +22,8 @@ class TIndicatorOverlay : public IPriceOverlay {
   explicit TIndicatorOverlay(TVxChartBox& box) : view_(box) {}
 
   TChartBoxAnalysisView& View() { return view_; }
-  TTIMainWindowAnalysis* Analysis() const { return analysis_.get(); }
-  void SetAnalysis(std::unique_ptr<TTIMainWindowAnalysis> analysis) {
+  TTiMainWindowAnalysis* Analysis() const { return analysis_.get(); }
+  void SetAnalysis(std::unique_ptr<TTiMainWindowAnalysis> analysis) {
     analysis_ = std::move(analysis);
   }
 
@@ -36,11 +36,11 @@ class TIndicatorOverlay : public IPriceOverlay {
 
  private:
   TChartBoxAnalysisView view_;
-  std::unique_ptr<TTIMainWindowAnalysis> analysis_;
+  std::unique_ptr<TTiMainWindowAnalysis> analysis_;
 };
 
 // The analysis in a slot; nullptr when the slot is empty.
-TTIMainWindowAnalysis* OverlayAnalysis(const TVxChartBox& box, TOverlaySlot slot);
+TTiMainWindowAnalysis* OverlayAnalysis(const TVxChartBox& box, TOverlaySlot slot);
 
 // The overlay of kind T on the pane, or nullptr.
 template <class T>

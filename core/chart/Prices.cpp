@@ -33,11 +33,11 @@ float PriceOfBar(const TChart& chart, int32_t barIndex, TPriceType type) {
   return PriceOf(chart.GetBar(barIndex), type);
 }
 
-TVXArray::TVXArray(int32_t count) : Capacity(std::max(count, 0)), Count(std::max(count, 0)) {}
+TVxArray::TVxArray(int32_t count) : Capacity(std::max(count, 0)), Count(std::max(count, 0)) {}
 
-void TVXArray::SetFirstValid(int32_t index) { FirstValid = std::min(index, Count + 1); }
+void TVxArray::SetFirstValid(int32_t index) { FirstValid = std::min(index, Count + 1); }
 
-TPriceArray::TPriceArray(int32_t count) : TVXArray(count), Data(std::size_t(Count)) {
+TPriceArray::TPriceArray(int32_t count) : TVxArray(count), Data(std::size_t(Count)) {
   AllocatedBytes = int32_t(Count * sizeof(float));
 }
 
@@ -108,6 +108,6 @@ float THLArray::GetValue(TPriceType type, int32_t index) const {
   return type == ptLow ? low_.GetValue(index) : high_.GetValue(index);
 }
 
-TTrendArray::TTrendArray(int32_t count) : TVXArray(count), Data(std::size_t(Count)) {
+TTrendArray::TTrendArray(int32_t count) : TVxArray(count), Data(std::size_t(Count)) {
   AllocatedBytes = Count;
 }

@@ -24,10 +24,10 @@ enum : TPriceType {
 // The value of one price type of a bar of the chart (clamped bar index).
 float PriceOfBar(const TChart& chart, int32_t barIndex, TPriceType type);
 
-class TVXArray {
+class TVxArray {
  public:
-  explicit TVXArray(int32_t count);
-  virtual ~TVXArray() = default;
+  explicit TVxArray(int32_t count);
+  virtual ~TVxArray() = default;
 
   // At most Count + 1 (no valid element).
   virtual void SetFirstValid(int32_t index);
@@ -40,7 +40,7 @@ class TVXArray {
   int32_t StartBar = 1;
 };
 
-class TPriceArray : public TVXArray {
+class TPriceArray : public TVxArray {
  public:
   explicit TPriceArray(int32_t count);
   TPriceArray(const TChart& chart, int32_t count, int32_t startBar, TPriceType type);
@@ -108,7 +108,7 @@ class THLArray {
 };
 
 // One byte per element, the values its users give.
-class TTrendArray : public TVXArray {
+class TTrendArray : public TVxArray {
  public:
   explicit TTrendArray(int32_t count);
   uint8_t GetTrend(int32_t index) const { return Data[std::size_t(index - 1)]; }

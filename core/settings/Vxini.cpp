@@ -9,27 +9,27 @@
 #include <charconv>
 #include <unordered_map>
 
-TVXIniFile::TVXIniFile(std::string Section, std::string FileName)
+TVxIniFile::TVxIniFile(std::string Section, std::string FileName)
     : FSection(std::move(Section)), FFileName(std::move(FileName)) {}
 
-TVXIniFile::~TVXIniFile() {
+TVxIniFile::~TVxIniFile() {
   try {
     Close();
   } catch (...) {}
 }
 
-void TVXIniFile::Open() {
+void TVxIniFile::Open() {
   if (!Ini) Ini = std::make_unique<vx::IniFile>(FFileName);
 }
 
-void TVXIniFile::Close() {
+void TVxIniFile::Close() {
   if (!Ini) return;
   std::unique_ptr<vx::IniFile> ini = std::move(Ini);
   ini->UpdateFile();
 }
 
 template <class F>
-auto TVXIniFile::With(F&& f) {
+auto TVxIniFile::With(F&& f) {
   if (Ini) return f(*Ini);
   vx::IniFile once(FFileName);
   if constexpr (std::is_void_v<decltype(f(once))>) {
@@ -51,38 +51,38 @@ std::string DefaultValueText(const TStudyOptionRec& Key) {
 
 std::string CheckBoxValueText(bool Checked) { return Checked ? "1" : "0"; }
 
-int32_t TVXIniFile::ReadInteger(const TStudyOptionRec& Key) {
+int32_t TVxIniFile::ReadInteger(const TStudyOptionRec& Key) {
   return With([&](vx::IniFile& i) { return i.ReadInteger(FSection, Key.Key, Key.Default); });
 }
 
-float TVXIniFile::ReadFloat(const TStudyOptionRec& Key) {
+float TVxIniFile::ReadFloat(const TStudyOptionRec& Key) {
   std::string text = With([&](vx::IniFile& i) { return i.ReadString(FSection, Key.Key, ""); });
   double v;
   if (!text.empty() && TryStrToFloatAnySep(text, v)) return static_cast<float>(v);
   return static_cast<float>(Key.Default / 10.0);
 }
 
-std::string TVXIniFile::ReadValueText(const TStudyOptionRec& Key) {
+std::string TVxIniFile::ReadValueText(const TStudyOptionRec& Key) {
   return With(
       [&](vx::IniFile& i) { return i.ReadString(FSection, Key.Key, DefaultValueText(Key)); });
 }
 
-bool TVXIniFile::ReadChecked(const TStudyOptionRec& Key) { return ReadValueText(Key) == "1"; }
+bool TVxIniFile::ReadChecked(const TStudyOptionRec& Key) { return ReadValueText(Key) == "1"; }
 
-void TVXIniFile::WriteValueText(const TStudyOptionRec& Key, const std::string& Text) {
+void TVxIniFile::WriteValueText(const TStudyOptionRec& Key, const std::string& Text) {
   std::string t = Key.Kind == okPercent ? RemoveChar(RemoveChar(Text, '%'), ' ') : Text;
   With([&](vx::IniFile& i) { i.WriteString(FSection, Key.Key, t); });
 }
 
-void TVXIniFile::WriteInteger(const TStudyOptionRec& Key, int32_t Value) {
+void TVxIniFile::WriteInteger(const TStudyOptionRec& Key, int32_t Value) {
   With([&](vx::IniFile& i) { i.WriteString(FSection, Key.Key, std::to_string(Value)); });
 }
 
-void TVXIniFile::WriteCheckBox(const TStudyOptionRec& Key, bool Checked) {
+void TVxIniFile::WriteCheckBox(const TStudyOptionRec& Key, bool Checked) {
   WriteValueText(Key, CheckBoxValueText(Checked));
 }
 
-void TVXIniFile::WriteControl(const TStudyOptionRec& Key, const TControlValue& Control) {
+void TVxIniFile::WriteControl(const TStudyOptionRec& Key, const TControlValue& Control) {
   if (!Ini) return;
   switch (Control.Kind) {
     case TControlValue::Picture:
@@ -100,21 +100,21 @@ void TVXIniFile::WriteControl(const TStudyOptionRec& Key, const TControlValue& C
   }
 }
 
-bool TVXIniFile::ReadBool(const std::string& KeyName) {
+bool TVxIniFile::ReadBool(const std::string& KeyName) {
   return With([&](vx::IniFile& i) { return i.ReadBool(FSection, KeyName, false); });
 }
 
-void TVXIniFile::WriteBool(const std::string& KeyName, bool Value) {
+void TVxIniFile::WriteBool(const std::string& KeyName, bool Value) {
   With([&](vx::IniFile& i) { i.WriteBool(FSection, KeyName, Value); });
 }
 
-std::string TVXIniFile::ReadString(const TSPar& Key) {
+std::string TVxIniFile::ReadString(const TSPar& Key) {
   return With([&](vx::IniFile& i) {
     return i.ReadString(FSection, Key.Key, Key.Default ? Key.Default : "");
   });
 }
 
-void TVXIniFile::WriteString(const TSPar& Key, const std::string& Text) {
+void TVxIniFile::WriteString(const TSPar& Key, const std::string& Text) {
   With([&](vx::IniFile& i) { i.WriteString(FSection, Key.Key, Text); });
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // The settings files of the root folder: the main file VX.INI and the desk file VxDesk.Ini.
-// Three ways in: TVXIniFile (one section through key descriptors, held from Open to Close), the
+// Three ways in: TVxIniFile (one section through key descriptors, held from Open to Close), the
 // one-call readers and writers (the file is read and written within the call), and the lists,
 // remembered paths and font settings kept in VX.INI.
 #include <cstdint>
@@ -41,12 +41,12 @@ struct TControlValue {
   bool Checked = false;  // CheckBox
 };
 
-class TVXIniFile {
+class TVxIniFile {
  public:
-  TVXIniFile(std::string Section, std::string FileName);
-  ~TVXIniFile();
-  TVXIniFile(const TVXIniFile&) = delete;
-  TVXIniFile& operator=(const TVXIniFile&) = delete;
+  TVxIniFile(std::string Section, std::string FileName);
+  ~TVxIniFile();
+  TVxIniFile(const TVxIniFile&) = delete;
+  TVxIniFile& operator=(const TVxIniFile&) = delete;
 
   // Between Open and Close the file is read once and the changes are written at Close, merged
   // with what another program wrote meanwhile. Reads and writes outside Open..Close open the file

@@ -11,17 +11,17 @@ namespace {
 class TOptionsAccess {
  public:
   TOptionsAccess(const std::string& deskIniFile, IStudyPane& pane)
-      : ini_(std::make_unique<TVXIniFile>("StudyOptions", deskIniFile)), pane_(pane) {}
+      : ini_(std::make_unique<TVxIniFile>("StudyOptions", deskIniFile)), pane_(pane) {}
   ~TOptionsAccess() {
     if (auto* s = dynamic_cast<TOptionStudy*>(pane_.Study()); s && s->Ini == ini_.get())
       s->Ini = nullptr;
   }
   TOptionsAccess(const TOptionsAccess&) = delete;
   TOptionsAccess& operator=(const TOptionsAccess&) = delete;
-  TVXIniFile* Get() const { return ini_.get(); }
+  TVxIniFile* Get() const { return ini_.get(); }
 
  private:
-  std::unique_ptr<TVXIniFile> ini_;
+  std::unique_ptr<TVxIniFile> ini_;
   IStudyPane& pane_;
 };
 

@@ -84,7 +84,7 @@ int32_t TStudy::Scan(TChart& chart, int32_t firstBar, int32_t lastBar, THits& hi
   return hits.Count();
 }
 
-TOptionStudy::TOptionStudy(TVXIniFile* ini, TOptionsFormClass optionsFormClass,
+TOptionStudy::TOptionStudy(TVxIniFile* ini, TOptionsFormClass optionsFormClass,
                            const TStudyNameRec& name)
     : TStudy(name) {
   OptionsFormClass = std::move(optionsFormClass);
@@ -92,13 +92,13 @@ TOptionStudy::TOptionStudy(TVXIniFile* ini, TOptionsFormClass optionsFormClass,
   SetIni(ini);
 }
 
-TOptionStudy::TOptionStudy(TVXIniFile* ini, TOptionsFormClass optionsFormClass,
+TOptionStudy::TOptionStudy(TVxIniFile* ini, TOptionsFormClass optionsFormClass,
                            const TStudyNameRec& name, int32_t helpContext)
     : TOptionStudy(ini, std::move(optionsFormClass), name) {
   HelpContext = helpContext;
 }
 
-void TOptionStudy::SetIni(TVXIniFile* ini) {
+void TOptionStudy::SetIni(TVxIniFile* ini) {
   Ini = ini;
   ReloadOptions = false;
   PrepareEvaluate();

@@ -11,7 +11,7 @@
 #include <vector>
 
 class TChart;
-class TVXIniFile;
+class TVxIniFile;
 class QWidget;
 
 struct TStudyNameRec {
@@ -79,7 +79,7 @@ class TStudyResult {
 class IStudyOptionsDialog {
  public:
   virtual ~IStudyOptionsDialog() = default;
-  virtual void Init(TVXIniFile* ini) = 0;
+  virtual void Init(TVxIniFile* ini) = 0;
   virtual void SetHelpContext(int32_t context) = 0;
   // Shows the dialog modally; true when it was closed with OK.
   virtual bool ExecuteModal() = 0;
@@ -124,14 +124,14 @@ class TStudy {
 // A study whose options live in a section of the desk ini file.
 class TOptionStudy : public TStudy {
  public:
-  TOptionStudy(TVXIniFile* ini, TOptionsFormClass optionsFormClass, const TStudyNameRec& name);
-  TOptionStudy(TVXIniFile* ini, TOptionsFormClass optionsFormClass, const TStudyNameRec& name,
+  TOptionStudy(TVxIniFile* ini, TOptionsFormClass optionsFormClass, const TStudyNameRec& name);
+  TOptionStudy(TVxIniFile* ini, TOptionsFormClass optionsFormClass, const TStudyNameRec& name,
                int32_t helpContext);
 
-  TVXIniFile* Ini = nullptr;  // not owned
+  TVxIniFile* Ini = nullptr;  // not owned
   bool ReloadOptions = false;
 
-  void SetIni(TVXIniFile* ini);
+  void SetIni(TVxIniFile* ini);
   // Clears the sides and reloads the options after an OK in the dialog; every Evaluate and Scan
   // of an option study starts with it.
   void PrepareEvaluate();

@@ -57,7 +57,7 @@ bool TStudyCatalogue::HasMaker(int tag) const {
   return row && makers_.count(row->ClassName) > 0;
 }
 
-std::unique_ptr<TStudy> TStudyCatalogue::Create(int tag, TVXIniFile* ini) const {
+std::unique_ptr<TStudy> TStudyCatalogue::Create(int tag, TVxIniFile* ini) const {
   const TStudyCatalogueRow* row = Find(tag);
   if (!row) return nullptr;
   const auto it = makers_.find(row->ClassName);

@@ -12,7 +12,7 @@
 
 #include "core/studies/Studies.h"
 
-class TVXIniFile;
+class TVxIniFile;
 
 enum class TStudyArgument { Ini, None, CandleKind };
 
@@ -29,7 +29,7 @@ extern const char* const kFormulaStudyClass;  // "TFormulaStudy"
 class TStudyCatalogue {
  public:
   // Makes a study: the study-options access (ini rows), the candle kind (candle rows).
-  using TMaker = std::function<std::unique_ptr<TStudy>(TVXIniFile* ini, int candleKind)>;
+  using TMaker = std::function<std::unique_ptr<TStudy>(TVxIniFile* ini, int candleKind)>;
 
   // The table of the set-up menu's numbers.
   static const std::vector<TStudyCatalogueRow>& Rows();
@@ -42,7 +42,7 @@ class TStudyCatalogue {
   bool HasMaker(int tag) const;
   // The study of the number, made with its argument; nullptr when the number has no class or
   // the class has no maker.
-  std::unique_ptr<TStudy> Create(int tag, TVXIniFile* ini) const;
+  std::unique_ptr<TStudy> Create(int tag, TVxIniFile* ini) const;
 
  private:
   std::map<std::string, TMaker> makers_;

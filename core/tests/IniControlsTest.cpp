@@ -51,7 +51,7 @@ TEST(IniControls, ControlValuesAndFonts) {
   QCheckBox check;
   check.setChecked(true);
   QWidget other;
-  TVXIniFile ini("S", root.File("VxDesk.Ini"));
+  TVxIniFile ini("S", root.File("VxDesk.Ini"));
   WriteControl(ini, key, &spin);  // closed: nothing
   ini.Open();
   for (QWidget* w : {static_cast<QWidget*>(&spin), static_cast<QWidget*>(&edit),

@@ -15,9 +15,9 @@
 namespace {
 
 // Runs the dialog modally and lets Act work on it once it is shown.
-int RunDialog(int Mask, const std::function<void(TVXMessageDialogForm&)>& Act) {
+int RunDialog(int Mask, const std::function<void(TVxMessageDialogForm&)>& Act) {
   TestApp();
-  TVXMessageDialogForm form;
+  TVxMessageDialogForm form;
   form.SetText("Delete the chart?");
   form.SetButtons(Mask);
   QTimer::singleShot(0, &form, [&] { Act(form); });
@@ -36,7 +36,7 @@ TEST(MessageDialog, ButtonsOfTheMaskCentredAsAGroup) {
       {mbYes | mbNo | mbOK | mbCancel, {"OKButton", "YesButton", "NoButton", "CancelButton"}},
   };
   for (const auto& c : cases) {
-    RunDialog(c.Mask, [&](TVXMessageDialogForm& f) {
+    RunDialog(c.Mask, [&](TVxMessageDialogForm& f) {
       EXPECT_EQ(f.windowTitle(), "Vexor");
       EXPECT_EQ(f.width(), 427);
       EXPECT_EQ(f.height(), 141);
@@ -88,7 +88,7 @@ TEST_F(MessagePrompts, ModelCodeAsksThroughThePrompt) {
   InstallQtMessagePrompt();
   QTimer::singleShot(0, [] {
     for (QWidget* w : QApplication::topLevelWidgets())
-      if (auto* f = qobject_cast<TVXMessageDialogForm*>(w); f && f->isVisible()) {
+      if (auto* f = qobject_cast<TVxMessageDialogForm*>(w); f && f->isVisible()) {
         EXPECT_EQ(f->MessageLabel->text(), "Line one\nLine two");  // LF CR shown as one break
         f->YesButton->click();
       }
@@ -98,7 +98,7 @@ TEST_F(MessagePrompts, ModelCodeAsksThroughThePrompt) {
             mrYes);
   QTimer::singleShot(0, [] {
     for (QWidget* w : QApplication::topLevelWidgets())
-      if (auto* b = qobject_cast<TVXMessageBox*>(w); b && b->isVisible()) {
+      if (auto* b = qobject_cast<TVxMessageBox*>(w); b && b->isVisible()) {
         EXPECT_EQ(b->cmdOK->text(), "Ok");
         EXPECT_EQ(b->windowTitle(), "Vexor");
         b->cmdOK->click();

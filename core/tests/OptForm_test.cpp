@@ -30,7 +30,7 @@ class LengthForm : public TOptForm {
     l->addWidget(length);
     l->addWidget(closes);
   }
-  void Init(TVXIniFile* ini) override {
+  void Init(TVxIniFile* ini) override {
     ini_ = ini;
     ini_->Open();
     length->setText(QString::fromStdString(ini_->ReadValueText(kLength)));
@@ -47,11 +47,11 @@ class LengthForm : public TOptForm {
   QLineEdit* length;
   QCheckBox* closes;
   int saves = 0;
-  TVXIniFile* ini_ = nullptr;
+  TVxIniFile* ini_ = nullptr;
 };
 
 struct LengthStudy : TOptionStudy {
-  explicit LengthStudy(TVXIniFile* ini)
+  explicit LengthStudy(TVxIniFile* ini)
       : TOptionStudy(
             ini,
             [this](QWidget* o) {
@@ -84,7 +84,7 @@ class OptForm : public ::testing::Test {
 
 TEST_F(OptForm, OkSavesCancelKeepsAndBadFieldsHoldTheDialog) {
   TestRoot root;
-  TVXIniFile ini("TestStudy", root.File(GetDeskIniName()));
+  TVxIniFile ini("TestStudy", root.File(GetDeskIniName()));
   LengthStudy study(&ini);
   EXPECT_EQ(study.length, 10);
 

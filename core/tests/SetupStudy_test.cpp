@@ -19,7 +19,7 @@ struct Log {
 // A study that records what is done to it; its options dialog answers Answer.
 class FakeStudy : public TOptionStudy {
  public:
-  FakeStudy(TVXIniFile* ini, Log& log, bool withDialog, bool answer, int kind = -1)
+  FakeStudy(TVxIniFile* ini, Log& log, bool withDialog, bool answer, int kind = -1)
       : TOptionStudy(ini, nullptr, {"FK", "Fake"}), Kind(kind), Serial(++made), log_(log),
         answer_(answer) {
     if (withDialog) OptionsFormClass = [](QWidget*) { return nullptr; };
@@ -76,7 +76,7 @@ struct SetupStudyTest : ::testing::Test {
 
   void SetUp() override {
     auto maker = [this](bool dialog) {
-      return [this, dialog](TVXIniFile* ini, int kind) {
+      return [this, dialog](TVxIniFile* ini, int kind) {
         auto s = std::make_unique<FakeStudy>(ini, log, dialog, dialogAnswer, kind);
         s->Throw = throwOnScan;
         return s;

@@ -150,7 +150,7 @@ TEST(Study, TrendHits) {
 // Options dialog stand-in answering OK or Cancel.
 struct FakeDialog : IStudyOptionsDialog {
   FakeDialog(bool ok, int* helpSeen) : ok(ok), helpSeen(helpSeen) {}
-  void Init(TVXIniFile*) override {}
+  void Init(TVxIniFile*) override {}
   void SetHelpContext(int32_t c) override { *helpSeen = c; }
   bool ExecuteModal() override { return ok; }
   bool ok;

@@ -16,7 +16,7 @@ constexpr TSPar kText{okText, "Folder", "/data"};
 
 TEST(VXIniFile, KindsAndDefaults) {
   TestRoot root;
-  TVXIniFile ini("StudyOptions", root.File("VxDesk.Ini"));
+  TVxIniFile ini("StudyOptions", root.File("VxDesk.Ini"));
   ini.Open();
   EXPECT_FLOAT_EQ(ini.ReadFloat(kTenths), 2.5f);
   EXPECT_EQ(ini.ReadValueText(kTenths), "2.5");
@@ -48,7 +48,7 @@ TEST(VXIniFile, KindsAndDefaults) {
 TEST(VXIniFile, CloseKeepsWhatAnotherWriterChanged) {
   TestRoot root;
   root.Write("VxDesk.Ini", "[StudyOptions]\nBars=1\n[GenTick]\nx=1\n");
-  TVXIniFile ini("StudyOptions", root.File("VxDesk.Ini"));
+  TVxIniFile ini("StudyOptions", root.File("VxDesk.Ini"));
   ini.Open();
   WriteIniString("VxDesk.Ini", "GenTick", "x", "2");  // another window writes meanwhile
   ini.WriteInteger(kInt, 5);

@@ -93,7 +93,7 @@ TControlValue ControlValueOf(QWidget* Control) {
   return v;
 }
 
-void WriteControl(TVXIniFile& Ini, const TStudyOptionRec& Key, QWidget* Control) {
+void WriteControl(TVxIniFile& Ini, const TStudyOptionRec& Key, QWidget* Control) {
   Ini.WriteControl(Key, ControlValueOf(Control));
 }
 

@@ -19,7 +19,7 @@ void SaveListBoxToIniList(const std::string& Section, QListWidget* ListBox);
 // The value of an entry control: a spin box as its integer value, a line edit or decimal spin
 // box as its text, a check box as "1"/"0", any other control as " ".
 TControlValue ControlValueOf(QWidget* Control);
-void WriteControl(TVXIniFile& Ini, const TStudyOptionRec& Key, QWidget* Control);
+void WriteControl(TVxIniFile& Ini, const TStudyOptionRec& Key, QWidget* Control);
 std::string CheckBoxValueText(QWidget* Control);
 
 // Name, size and style from a VX.INI section (Tahoma 7, plain, when missing).

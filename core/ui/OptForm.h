@@ -20,7 +20,7 @@ class TOptForm : public QDialog, public IStudyOptionsDialog {
   QPushButton* cmdCancel;
   QPushButton* cmdHelp;
 
-  void Init(TVXIniFile* ini) override = 0;
+  void Init(TVxIniFile* ini) override = 0;
   virtual void SaveOptions() = 0;
 
   void SetHelpContext(int32_t context) override { helpContext_ = context; }

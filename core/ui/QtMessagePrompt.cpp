@@ -19,14 +19,14 @@ struct ArrowCursor {
 
 void TQtMessagePrompt::MessageBox(const std::string& Text) {
   ArrowCursor arrow;
-  TVXMessageBox box(QApplication::activeWindow());
+  TVxMessageBox box(QApplication::activeWindow());
   box.SetText(QString::fromStdString(Text));
   ExecModal(box);
 }
 
 int TQtMessagePrompt::MessageDialog(const std::string& Text, int Buttons) {
   ArrowCursor arrow;
-  TVXMessageDialogForm form(QApplication::activeWindow());
+  TVxMessageDialogForm form(QApplication::activeWindow());
   form.SetText(QString::fromStdString(Text));
   form.SetButtons(Buttons);
   ExecModal(form);

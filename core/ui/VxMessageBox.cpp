@@ -85,9 +85,9 @@ void CentreMessage(QFrame* Bevel, QLabel* Label) {
 
 int GetScrollBarWidth() { return QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent); }
 
-// ---- TVXMessageBox ----
+// ---- TVxMessageBox ----
 
-TVXMessageBox::TVXMessageBox(QWidget* Parent) : QDialog(Parent) {
+TVxMessageBox::TVxMessageBox(QWidget* Parent) : QDialog(Parent) {
   SetUpForm(this, Bevel1, MessageLabel);
   cmdOK = MakeButton(this, QStringLiteral("cmdOK"), QStringLiteral("Ok"), QColor(0, 128, 0));
   cmdOK->move((ClientWidth - ButtonWidth) / 2, ButtonTop);
@@ -95,17 +95,17 @@ TVXMessageBox::TVXMessageBox(QWidget* Parent) : QDialog(Parent) {
   connect(cmdOK, &QPushButton::clicked, this, [this] { done(mrOk); });
 }
 
-void TVXMessageBox::SetText(const QString& Text) { FitLabel(Bevel1, MessageLabel, Text); }
+void TVxMessageBox::SetText(const QString& Text) { FitLabel(Bevel1, MessageLabel, Text); }
 
-void TVXMessageBox::showEvent(QShowEvent* Event) {
+void TVxMessageBox::showEvent(QShowEvent* Event) {
   QDialog::showEvent(Event);
   CentreOnScreen(this);
   CentreMessage(Bevel1, MessageLabel);
 }
 
-// ---- TVXMessageDialogForm ----
+// ---- TVxMessageDialogForm ----
 
-TVXMessageDialogForm::TVXMessageDialogForm(QWidget* Parent) : QDialog(Parent) {
+TVxMessageDialogForm::TVxMessageDialogForm(QWidget* Parent) : QDialog(Parent) {
   SetUpForm(this, Bevel1, MessageLabel);
   OKButton = MakeButton(this, QStringLiteral("OKButton"), QStringLiteral("Ok"), QColor(0, 128, 0));
   YesButton =
@@ -119,9 +119,9 @@ TVXMessageDialogForm::TVXMessageDialogForm(QWidget* Parent) : QDialog(Parent) {
   connect(CancelButton, &QPushButton::clicked, this, [this] { done(mrCancel); });
 }
 
-void TVXMessageDialogForm::SetText(const QString& Text) { FitLabel(Bevel1, MessageLabel, Text); }
+void TVxMessageDialogForm::SetText(const QString& Text) { FitLabel(Bevel1, MessageLabel, Text); }
 
-void TVXMessageDialogForm::SetButtons(int Mask) {
+void TVxMessageDialogForm::SetButtons(int Mask) {
   YesButton->setVisible(Mask & mbYes);
   NoButton->setVisible(Mask & mbNo);
   OKButton->setVisible(Mask & mbOK);
@@ -134,12 +134,12 @@ void TVXMessageDialogForm::SetButtons(int Mask) {
     }
 }
 
-int TVXMessageDialogForm::ModalResult() const {
+int TVxMessageDialogForm::ModalResult() const {
   int r = result();
   return r == mrOk || r == mrYes || r == mrNo ? r : mrCancel;
 }
 
-void TVXMessageDialogForm::LayOutButtons() {
+void TVxMessageDialogForm::LayOutButtons() {
   QList<QPushButton*> shown;
   for (QPushButton* b : {OKButton, YesButton, NoButton, CancelButton})
     if (!b->isHidden()) shown.push_back(b);
@@ -152,14 +152,14 @@ void TVXMessageDialogForm::LayOutButtons() {
   }
 }
 
-void TVXMessageDialogForm::showEvent(QShowEvent* Event) {
+void TVxMessageDialogForm::showEvent(QShowEvent* Event) {
   QDialog::showEvent(Event);
   CentreOnScreen(this);
   CentreMessage(Bevel1, MessageLabel);
   LayOutButtons();
 }
 
-void TVXMessageDialogForm::keyPressEvent(QKeyEvent* Event) {
+void TVxMessageDialogForm::keyPressEvent(QKeyEvent* Event) {
   // Escape answers Cancel only when there is a Cancel button.
   if (Event->key() == Qt::Key_Escape && CancelButton->isHidden()) {
     Event->accept();

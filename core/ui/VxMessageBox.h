@@ -7,10 +7,10 @@ class QFrame;
 class QLabel;
 class QPushButton;
 
-class TVXMessageBox : public QDialog {
+class TVxMessageBox : public QDialog {
   Q_OBJECT
  public:
-  explicit TVXMessageBox(QWidget* Parent = nullptr);
+  explicit TVxMessageBox(QWidget* Parent = nullptr);
   void SetText(const QString& Text);
 
   QFrame* Bevel1;
@@ -21,10 +21,10 @@ class TVXMessageBox : public QDialog {
   void showEvent(QShowEvent* Event) override;
 };
 
-class TVXMessageDialogForm : public QDialog {
+class TVxMessageDialogForm : public QDialog {
   Q_OBJECT
  public:
-  explicit TVXMessageDialogForm(QWidget* Parent = nullptr);
+  explicit TVxMessageDialogForm(QWidget* Parent = nullptr);
   void SetText(const QString& Text);
   // Shows exactly the buttons whose bit is set (mbYes, mbNo, mbOK, mbCancel).
   void SetButtons(int Mask);

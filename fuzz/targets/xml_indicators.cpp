@@ -93,7 +93,7 @@ std::string Written(const TVxAnalysis& a) {
   return out.str();
 }
 
-void Exercise(TTIAnalysis& a) {
+void Exercise(TTiAnalysis& a) {
   vx::TRecordingCanvas canvas(400, 100);
   a.Draw(canvas);
   for (int bar : {-5, 0, 1, 20, 40, 41, 1000}) {

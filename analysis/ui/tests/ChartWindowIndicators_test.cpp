@@ -151,10 +151,10 @@ TEST_F(ChartWindowIndicators, AWorkspacesPanesAndOverlaysReadBackEqual) {
   EXPECT_EQ(panes.SizeIndex, 2);
   // Bands read without attributes take the defaults, which draw no set: switched off, not
   // written.
-  ASSERT_NE(OverlayOf<TTITrueRangeMovingAverageAnalysis>(*first->ChartBox), nullptr);
-  EXPECT_FALSE(OverlayOf<TTITrueRangeMovingAverageAnalysis>(*first->ChartBox)->IsShowing());
-  ASSERT_NE(OverlayOf<TTIVexicMovingAverageAnalysis>(*first->ChartBox), nullptr);
-  EXPECT_EQ(OverlayOf<TTIVexicMovingAverageAnalysis>(*first->ChartBox)->Settings[0].BandColor,
+  ASSERT_NE(OverlayOf<TTiTrueRangeMovingAverageAnalysis>(*first->ChartBox), nullptr);
+  EXPECT_FALSE(OverlayOf<TTiTrueRangeMovingAverageAnalysis>(*first->ChartBox)->IsShowing());
+  ASSERT_NE(OverlayOf<TTiVexicMovingAverageAnalysis>(*first->ChartBox), nullptr);
+  EXPECT_EQ(OverlayOf<TTiVexicMovingAverageAnalysis>(*first->ChartBox)->Settings[0].BandColor,
             8421376);
 
   pugi::xml_document one;
@@ -285,7 +285,7 @@ TEST_F(ChartWindowIndicators, TheMenusOpenTheDialogsForTheirPanes) {
     static_cast<TIndicatorFormDialog&>(d).cmdOk->click();
   });
   Item(win->Indicators1, "Moving Average Lines")->trigger();
-  EXPECT_NE(OverlayOf<TTIMovingAverageLineAnalysis>(*win->ChartBox), nullptr);
+  EXPECT_NE(OverlayOf<TTiMovingAverageLineAnalysis>(*win->ChartBox), nullptr);
   EXPECT_TRUE(prompt.Messages.empty());
 }
 
@@ -314,8 +314,8 @@ TEST_F(ChartWindowIndicators, ATemplateAddsItsPanesItsLayoutAndItsOverlays) {
             nullptr);
   EXPECT_TRUE(to->TimeStudyManager->IsTabbed());
   EXPECT_TRUE(to->ChartBox->State.IsIndicatorsTabbed());
-  ASSERT_NE(OverlayOf<TTIMovingAverageLineAnalysis>(*to->ChartBox), nullptr);
-  EXPECT_EQ(OverlayOf<TTIMovingAverageLineAnalysis>(*to->ChartBox)->Settings[0].Length, 21);
+  ASSERT_NE(OverlayOf<TTiMovingAverageLineAnalysis>(*to->ChartBox), nullptr);
+  EXPECT_EQ(OverlayOf<TTiMovingAverageLineAnalysis>(*to->ChartBox)->Settings[0].Length, 21);
   EXPECT_TRUE(prompt.Messages.empty());
 }
 

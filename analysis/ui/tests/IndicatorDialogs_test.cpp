@@ -131,7 +131,7 @@ TEST_F(Dialogs, CancelPutsBackWhatThePaneShowedOrClosesANewPane) {
   EXPECT_EQ(ReadDeskIni().find("RSILength"), std::string::npos);  // nothing stored
 
   // A pane holding another indicator gets it back too; a new pane closes.
-  pane.Held = std::make_unique<TTIADXAnalysis>(window.View, &pane.Drawn, TADXParams{14, 30});
+  pane.Held = std::make_unique<TTiADXAnalysis>(window.View, &pane.Drawn, TADXParams{14, 30});
   before = pane.Held.get();
   modal.Steps.push_back([&](QDialog& d) { d.reject(); });  // Escape
   ShowIndicatorDialog("macd", window, pane);
@@ -294,12 +294,12 @@ struct OverlayDialogs : Dialogs {
 }  // namespace
 
 TEST_F(OverlayDialogs, KeltnerShowsThePanesOverlayAndOkReplacesIt) {
-  TTITrueRangeMovingAverageAnalysis::Sets sets;
+  TTiTrueRangeMovingAverageAnalysis::Sets sets;
   sets[0].DrawBand = true;
   sets[0].ATR = 6000;  // more than the chart has: shown as it is, not limited
   sets[0].Length = 50;
   sets[0].UpperFacter = 3.25f;
-  PutOverlay<TTITrueRangeMovingAverageAnalysis>(box, sets);
+  PutOverlay<TTiTrueRangeMovingAverageAnalysis>(box, sets);
   modal.Steps.push_back([&](QDialog& d) {
     EXPECT_EQ(d.windowTitle(), "Keltner  Average True Range Bands");
     EXPECT_EQ(ControlOf<QSpinBox>(d, "Length1")->value(), 50);
@@ -309,7 +309,7 @@ TEST_F(OverlayDialogs, KeltnerShowsThePanesOverlayAndOkReplacesIt) {
     static_cast<TIndicatorFormDialog&>(d).cmdOk->click();
   });
   EXPECT_EQ(ShowOverlayDialog("trma", &box), QDialog::Accepted);
-  auto* keltner = OverlayOf<TTITrueRangeMovingAverageAnalysis>(box);
+  auto* keltner = OverlayOf<TTiTrueRangeMovingAverageAnalysis>(box);
   ASSERT_NE(keltner, nullptr);
   EXPECT_EQ(keltner->Settings[0].ATR, 20);
   EXPECT_EQ(keltner->Settings[0].BandColor, 0x808000);
@@ -324,13 +324,13 @@ TEST_F(OverlayDialogs, RemoveLeavesTheLinesUndrawnAndTheirBoxesClearedAsDefaults
     static_cast<TIndicatorFormDialog&>(d).cmdOk->click();
   });
   ShowOverlayDialog("ma", &box);
-  ASSERT_NE(OverlayOf<TTIMovingAverageLineAnalysis>(box), nullptr);
-  EXPECT_TRUE(OverlayOf<TTIMovingAverageLineAnalysis>(box)->IsShowing());
+  ASSERT_NE(OverlayOf<TTiMovingAverageLineAnalysis>(box), nullptr);
+  EXPECT_TRUE(OverlayOf<TTiMovingAverageLineAnalysis>(box)->IsShowing());
   modal.Steps.push_back(
       [&](QDialog& d) { static_cast<TIndicatorFormDialog&>(d).Button("Remove")->click(); });
   EXPECT_EQ(ShowOverlayDialog("ma", &box), QDialog::Accepted);
-  ASSERT_NE(OverlayOf<TTIMovingAverageLineAnalysis>(box), nullptr);
-  EXPECT_FALSE(OverlayOf<TTIMovingAverageLineAnalysis>(box)->IsShowing());
+  ASSERT_NE(OverlayOf<TTiMovingAverageLineAnalysis>(box), nullptr);
+  EXPECT_FALSE(OverlayOf<TTiMovingAverageLineAnalysis>(box)->IsShowing());
   box.Overlays[osMovingAverage].reset();  // without an overlay the dialog reads the defaults
   modal.Steps.push_back([&](QDialog& d) {
     for (const char* key : {"DrawLine1", "DrawLine2", "DrawLine3", "DrawLine4"})
@@ -365,7 +365,7 @@ TEST_F(OverlayDialogs, BollingerAllNoneAndColouredCaptions) {
     form.cmdOk->click();
   });
   ShowOverlayDialog("bollinger", &box);
-  auto* boll = OverlayOf<TTIBollingerAnalysis>(box);
+  auto* boll = OverlayOf<TTiBollingerAnalysis>(box);
   ASSERT_NE(boll, nullptr);
   EXPECT_TRUE(boll->Settings[0].DrawBand);
   EXPECT_FALSE(boll->Settings[1].DrawBand);

@@ -46,8 +46,8 @@ std::string Written(const pugi::xml_node& node) {
 }
 
 // An overlay that counts its calculations.
-struct Counting : TTIMainWindowAnalysis {
-  explicit Counting(IAnalysisView& view) : TTIMainWindowAnalysis(view) {}
+struct Counting : TTiMainWindowAnalysis {
+  explicit Counting(IAnalysisView& view) : TTiMainWindowAnalysis(view) {}
   int Computed = 0;
   bool Compute(const TChart&, int32_t) override { return ++Computed > 0; }
 };
@@ -57,19 +57,19 @@ struct Counting : TTIMainWindowAnalysis {
 TEST_F(DemoPane, OverlaysPaintInTheirWindowsColours) {
   box.State.SetBarsVisibility(vsBarsHidden);
   EXPECT_EQ(Pixels(clFuchsia), 0);
-  TTIMovingAverageLineAnalysis::Sets lines;
+  TTiMovingAverageLineAnalysis::Sets lines;
   lines[0].DrawLine = true;
   lines[0].Length = 34;  // the default colour 16711935
   lines[0].Offset = 0;
-  auto& ma = PutOverlay<TTIMovingAverageLineAnalysis>(box, lines);
+  auto& ma = PutOverlay<TTiMovingAverageLineAnalysis>(box, lines);
   EXPECT_TRUE(ma.Ok);
   EXPECT_GT(Pixels(clFuchsia), 250);
-  EXPECT_EQ(OverlayOf<TTIMovingAverageLineAnalysis>(box), &ma);
+  EXPECT_EQ(OverlayOf<TTiMovingAverageLineAnalysis>(box), &ma);
   // The bands' default colour 8421376 is teal.
-  TTIBollingerAnalysis::Sets bands;
+  TTiBollingerAnalysis::Sets bands;
   bands[0].DrawBand = true;
   bands[0].Length = 21;
-  PutOverlay<TTIBollingerAnalysis>(box, bands);
+  PutOverlay<TTiBollingerAnalysis>(box, bands);
   EXPECT_GT(Pixels(clTeal), 150);
   // The line passes through the pixel of its value at a bar.
   const int bar = 5000;
@@ -80,16 +80,16 @@ TEST_F(DemoPane, OverlaysPaintInTheirWindowsColours) {
 }
 
 TEST_F(DemoPane, TheIndicatorsElementHoldsTheShowingOverlays) {
-  TTIMovingAverageLineAnalysis::Sets lines;
+  TTiMovingAverageLineAnalysis::Sets lines;
   lines[1].DrawLine = true;
   lines[1].Length = 21;
   lines[1].Offset = 3;
-  PutOverlay<TTIMovingAverageLineAnalysis>(box, lines);
-  PutOverlay<TTITrueRangeMovingAverageAnalysis>(box, {});  // switched off: left out
-  TTIBollingerAnalysis::Sets bands;
+  PutOverlay<TTiMovingAverageLineAnalysis>(box, lines);
+  PutOverlay<TTiTrueRangeMovingAverageAnalysis>(box, {});  // switched off: left out
+  TTiBollingerAnalysis::Sets bands;
   bands[0].DrawBand = true;
   bands[0].Length = 21;
-  PutOverlay<TTIBollingerAnalysis>(box, bands);
+  PutOverlay<TTiBollingerAnalysis>(box, bands);
   pugi::xml_document doc;
   pugi::xml_node chart = doc.append_child("chart");
   WriteOverlayIndicators(box, chart);
@@ -107,16 +107,16 @@ TEST_F(DemoPane, TheIndicatorsElementHoldsTheShowingOverlays) {
   pugi::xml_document again;
   WriteOverlayIndicators(other, again.append_child("chart"));
   EXPECT_EQ(Written(again.first_child().child("indicators")), Written(indicators));
-  EXPECT_EQ(OverlayOf<TTIMovingAverageLineAnalysis>(other)->Settings[1].Offset, 3);
+  EXPECT_EQ(OverlayOf<TTiMovingAverageLineAnalysis>(other)->Settings[1].Offset, 3);
 
   // Elements without attributes take the defaults; unknown children are skipped.
   pugi::xml_document bare;
   bare.load_string("<indicators><vma/><rsi/><!-- note --><maPercent/></indicators>");
   ReadOverlayIndicators(other, bare.first_child());
-  ASSERT_NE(OverlayOf<TTIVexicMovingAverageAnalysis>(other), nullptr);
-  EXPECT_EQ(OverlayOf<TTIVexicMovingAverageAnalysis>(other)->Settings[0].BandColor, 8421376);
-  EXPECT_NE(OverlayOf<TTIMovingAveragePercentAnalysis>(other), nullptr);
-  EXPECT_NE(OverlayOf<TTIMovingAverageLineAnalysis>(other), nullptr);  // kept
+  ASSERT_NE(OverlayOf<TTiVexicMovingAverageAnalysis>(other), nullptr);
+  EXPECT_EQ(OverlayOf<TTiVexicMovingAverageAnalysis>(other)->Settings[0].BandColor, 8421376);
+  EXPECT_NE(OverlayOf<TTiMovingAveragePercentAnalysis>(other), nullptr);
+  EXPECT_NE(OverlayOf<TTiMovingAverageLineAnalysis>(other), nullptr);  // kept
 }
 
 TEST_F(DemoPane, ScrollingRepaintsWithoutCalculating) {

@@ -53,7 +53,7 @@ class TSymbolDelegate : public QStyledItemDelegate {
 
 }  // namespace
 
-TQuoteListForm::TQuoteListForm(IShellHost* host, QWidget* parent) : TVXMDIBaseForm(host, parent) {
+TQuoteListForm::TQuoteListForm(IShellHost* host, QWidget* parent) : TVxMDIBaseForm(host, parent) {
   setWindowTitle(QStringLiteral("Quotes"));
   QuoteGrid = new QTableWidget(this);
   QuoteGrid->setColumnCount(kQuoteColumns);
@@ -217,7 +217,7 @@ void TQuoteListForm::ShowAll() {
 }
 
 void TQuoteListForm::showEvent(QShowEvent* event) {
-  TVXMDIBaseForm::showEvent(event);
+  TVxMDIBaseForm::showEvent(event);
   // The window's first show; a window shown again (restored from an icon, its workspace shown
   // again) keeps the user's columns.
   if (!placed_) {
@@ -229,7 +229,7 @@ void TQuoteListForm::showEvent(QShowEvent* event) {
 }
 
 void TQuoteListForm::FormActivate() {
-  TVXMDIBaseForm::FormActivate();
+  TVxMDIBaseForm::FormActivate();
   if (listHost_) {
     listHost_->ClearActiveChartBox();
     listHost_->UpdateMainCommands();
@@ -239,13 +239,13 @@ void TQuoteListForm::FormActivate() {
 void TQuoteListForm::FormClose() {
   Model.Close();
   SavePlacement(PlacementSection);
-  TVXMDIBaseForm::FormClose();
+  TVxMDIBaseForm::FormClose();
 }
 
 bool TQuoteListForm::eventFilter(QObject* watched, QEvent* event) {
   const QEvent::Type t = event->type();
   if (t != QEvent::MouseButtonPress && t != QEvent::MouseButtonRelease)
-    return TVXMDIBaseForm::eventFilter(watched, event);
+    return TVxMDIBaseForm::eventFilter(watched, event);
   auto* e = static_cast<QMouseEvent*>(event);
   const QPoint at = e->position().toPoint();
   if (watched == QuoteGrid->horizontalHeader()->viewport()) {

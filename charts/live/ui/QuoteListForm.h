@@ -15,7 +15,7 @@ class QTableWidget;
 
 namespace vx {
 
-class TQuoteListForm : public TVXMDIBaseForm {
+class TQuoteListForm : public TVxMDIBaseForm {
   Q_OBJECT
  public:
   explicit TQuoteListForm(IShellHost* host = nullptr, QWidget* parent = nullptr);

@@ -62,7 +62,7 @@ double TodayDateTime() {
          (tm.tm_hour * 3600 + tm.tm_min * 60 + tm.tm_sec) / 86400.0;
 }
 
-TVxChartBox::TVxChartBox(QWidget* parent) : TVXGraphBox(parent) {
+TVxChartBox::TVxChartBox(QWidget* parent) : TVxGraphBox(parent) {
   ShowChartIndicatorValues = ::ShowChartIndicatorValues;
   Loader = LoadChartFromTable;
   ResetDisplayState();
@@ -192,7 +192,7 @@ void TVxChartBox::SetColors(TColor background, TColor foreground, TColor barBack
   SwingDown = swingDown;
   SwingUp = swingUp;
   for (QWidget* w : LinkedPanes)
-    if (auto* pane = dynamic_cast<TVXGraphBox*>(w)) pane->UseColors(background, foreground);
+    if (auto* pane = dynamic_cast<TVxGraphBox*>(w)) pane->UseColors(background, foreground);
   if (QWidget* owner = parentWidget()) {
     QPalette pal = owner->palette();
     const QColor bg(RgbOfColor(background));
@@ -429,7 +429,7 @@ void TVxChartBox::ToggleWaveBand(int n) {
 void TVxChartBox::Refresh() {
   InvalidateContent();
   for (QWidget* w : LinkedPanes) {
-    if (auto* pane = dynamic_cast<TVXGraphBox*>(w))
+    if (auto* pane = dynamic_cast<TVxGraphBox*>(w))
       pane->InvalidateContent();
     else
       w->update();
@@ -645,7 +645,7 @@ void TVxChartBox::PaintOverlays(TCanvas& c) {
 }
 
 void TVxChartBox::paintEvent(QPaintEvent* event) {
-  TVXGraphBox::paintEvent(event);
+  TVxGraphBox::paintEvent(event);
   if (OnAfterPaint) OnAfterPaint(*this);
 }
 

@@ -48,7 +48,7 @@ struct TLiveLoadRequest {
 using TLiveChartLoader =
     std::function<std::unique_ptr<IChartBars>(const TLiveLoadRequest&, int& error)>;
 
-class TVxChartBox : public TVXGraphBox,
+class TVxChartBox : public TVxGraphBox,
                     public IChartViewHost,
                     public TSwingsPane,
                     public IWaveBandPane {
@@ -132,7 +132,7 @@ class TVxChartBox : public TVXGraphBox,
   // Painting.
   void PaintContents(RenderContext& ctx) override;
   // Only a view running left to right is painted (a reversed range would draw mirrored).
-  bool CanPaint() const override { return View.XSpan > 0 && TVXGraphBox::CanPaint(); }
+  bool CanPaint() const override { return View.XSpan > 0 && TVxGraphBox::CanPaint(); }
   void PaintOverlays(TCanvas& canvas) override;
   void paintEvent(QPaintEvent* event) override;
   void DrawBars(RenderContext& ctx);
@@ -221,10 +221,10 @@ class TVxChartBox : public TVXGraphBox,
   TSwingColor SwingDownColor() const override { return SwingDown; }
   TSwingColor ReferenceSwingColor() const override { return ReferenceSwing; }
   bool MoveToValue(TCanvas& canvas, double x, double y) override {
-    return TVXGraphBox::MoveToValue(canvas, x, y);
+    return TVxGraphBox::MoveToValue(canvas, x, y);
   }
   bool LineToValue(TCanvas& canvas, double x, double y) override {
-    return TVXGraphBox::LineToValue(canvas, x, y);
+    return TVxGraphBox::LineToValue(canvas, x, y);
   }
   // Chart objects.
   TLineSet& RootSet() { return Objects.RootSet; }

@@ -5,20 +5,20 @@
 
 namespace vx {
 
-TVXGraphBox::TVXGraphBox(QWidget* parent) : QWidget(parent) {
+TVxGraphBox::TVxGraphBox(QWidget* parent) : QWidget(parent) {
   setAttribute(Qt::WA_OpaquePaintEvent);
   PaneFont.Name = "Tahoma";
   PaneFont.Size = 7;
   if (logicalDpiX() > 0) screenDpiX_ = logicalDpiX();
 }
 
-TVXGraphBox::~TVXGraphBox() = default;
+TVxGraphBox::~TVxGraphBox() = default;
 
-void TVXGraphBox::SetPrintRect(int left, int top, int right, int bottom) {
+void TVxGraphBox::SetPrintRect(int left, int top, int right, int bottom) {
   printRect_ = QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
 }
 
-RenderContext TVXGraphBox::PrintContext(TCanvas& canvas) const {
+RenderContext TVxGraphBox::PrintContext(TCanvas& canvas) const {
   RenderContext ctx;
   ctx.Canvas = &canvas;
   ctx.PlotLeft = printRect_.left();
@@ -32,14 +32,14 @@ RenderContext TVXGraphBox::PrintContext(TCanvas& canvas) const {
   return ctx;
 }
 
-TVXGraphBox::TPrintScope::TPrintScope(TVXGraphBox& box, TCanvas& canvas)
+TVxGraphBox::TPrintScope::TPrintScope(TVxGraphBox& box, TCanvas& canvas)
     : box_(box), ctx_(box.PrintContext(canvas)), saved_(box.rendering_) {
   box_.rendering_ = &ctx_;
 }
 
-TVXGraphBox::TPrintScope::~TPrintScope() { box_.rendering_ = saved_; }
+TVxGraphBox::TPrintScope::~TPrintScope() { box_.rendering_ = saved_; }
 
-RenderContext TVXGraphBox::ScreenContext(TCanvas& canvas) const {
+RenderContext TVxGraphBox::ScreenContext(TCanvas& canvas) const {
   RenderContext ctx;
   ctx.Canvas = &canvas;
   ctx.PlotWidth = width();
@@ -48,7 +48,7 @@ RenderContext TVXGraphBox::ScreenContext(TCanvas& canvas) const {
   return ctx;
 }
 
-PlotGeometry TVXGraphBox::Geometry() const {
+PlotGeometry TVxGraphBox::Geometry() const {
   PlotGeometry g{width(), height(), 0, 0, width(), height()};
   if (rendering_) {
     g.PlotLeft = rendering_->PlotLeft;
@@ -59,14 +59,14 @@ PlotGeometry TVXGraphBox::Geometry() const {
   return g;
 }
 
-void TVXGraphBox::UseColors(TColor background, TColor foreground) {
+void TVxGraphBox::UseColors(TColor background, TColor foreground) {
   if (ChartBackground == background && Foreground == foreground) return;
   ChartBackground = background;
   Foreground = foreground;
   InvalidateContent();
 }
 
-void TVXGraphBox::Render(RenderContext& ctx) {
+void TVxGraphBox::Render(RenderContext& ctx) {
   const RenderContext* saved = rendering_;
   rendering_ = &ctx;
   PaintBackground(ctx);
@@ -74,7 +74,7 @@ void TVXGraphBox::Render(RenderContext& ctx) {
   rendering_ = saved;
 }
 
-void TVXGraphBox::PrintContents(TCanvas& canvas) {
+void TVxGraphBox::PrintContents(TCanvas& canvas) {
   RenderContext ctx = PrintContext(canvas);
   const RenderContext* saved = rendering_;
   rendering_ = &ctx;
@@ -86,7 +86,7 @@ void TVXGraphBox::PrintContents(TCanvas& canvas) {
   rendering_ = saved;
 }
 
-void TVXGraphBox::PaintBackground(RenderContext& ctx) {
+void TVxGraphBox::PaintBackground(RenderContext& ctx) {
   TCanvas& c = *ctx.Canvas;
   c.Font = PaneFont;
   c.Pen = TPen{};
@@ -98,7 +98,7 @@ void TVXGraphBox::PaintBackground(RenderContext& ctx) {
   c.Brush.Style = TBrushStyle::Clear;
 }
 
-void TVXGraphBox::RenderContent() {
+void TVxGraphBox::RenderContent() {
   const QSize size(std::max(width(), 0), std::max(height(), 0));
   if (CanPaint() && !size.isEmpty()) {
     if (content_.size() != size) {
@@ -119,12 +119,12 @@ void TVXGraphBox::RenderContent() {
   }
 }
 
-void TVXGraphBox::InvalidateContent() {
+void TVxGraphBox::InvalidateContent() {
   contentDirty_ = true;
   update();
 }
 
-QImage TVXGraphBox::ShownImage() {
+QImage TVxGraphBox::ShownImage() {
   if (contentDirty_ || content_.size() != size()) RenderContent();
   QImage shown = content_.copy();
   GdiCanvas canvas(shown);
@@ -132,13 +132,13 @@ QImage TVXGraphBox::ShownImage() {
   return shown;
 }
 
-void TVXGraphBox::paintEvent(QPaintEvent*) {
+void TVxGraphBox::paintEvent(QPaintEvent*) {
   const QImage shown = ShownImage();
   QPainter p(this);
   p.drawImage(0, 0, shown);
 }
 
-std::optional<std::pair<int, int>> TVXGraphBox::PointOf(double x, double y) const {
+std::optional<std::pair<int, int>> TVxGraphBox::PointOf(double x, double y) const {
   const auto cf = XToColumnF(x);
   if (!cf || std::fabs(*cf) > kMaxDrawColumn) return std::nullopt;
   const auto row = ValueToRow(y);
@@ -146,25 +146,25 @@ std::optional<std::pair<int, int>> TVXGraphBox::PointOf(double x, double y) cons
   return std::make_pair(static_cast<int>(std::nearbyint(*cf)), *row);
 }
 
-void TVXGraphBox::PlotPixel(TCanvas& canvas, double x, double y) {
+void TVxGraphBox::PlotPixel(TCanvas& canvas, double x, double y) {
   if (const auto p = PointOf(x, y)) canvas.SetPixel(p->first, p->second, canvas.Pen.Color);
 }
 
-bool TVXGraphBox::MoveToValue(TCanvas& canvas, double x, double y) {
+bool TVxGraphBox::MoveToValue(TCanvas& canvas, double x, double y) {
   const auto p = PointOf(x, y);
   if (!p) return false;
   canvas.MoveTo(p->first, p->second);
   return true;
 }
 
-bool TVXGraphBox::LineToValue(TCanvas& canvas, double x, double y) {
+bool TVxGraphBox::LineToValue(TCanvas& canvas, double x, double y) {
   const auto p = PointOf(x, y);
   if (!p) return false;
   canvas.LineTo(p->first, p->second);
   return true;
 }
 
-void TVXGraphBox::SetPen(TCanvas& canvas, TPenStyle style, TColor color) {
+void TVxGraphBox::SetPen(TCanvas& canvas, TPenStyle style, TColor color) {
   canvas.Pen.Style = style;
   canvas.Pen.Color = color;
 }

@@ -15,10 +15,10 @@ namespace vx {
 
 class TVxChartBox;
 
-class TVXGraphBox : public QWidget, public TScaleInterface {
+class TVxGraphBox : public QWidget, public TScaleInterface {
  public:
-  explicit TVXGraphBox(QWidget* parent = nullptr);
-  ~TVXGraphBox() override;
+  explicit TVxGraphBox(QWidget* parent = nullptr);
+  ~TVxGraphBox() override;
 
   void SetChartBox(TVxChartBox* box) { chartBox_ = box; }
   TVxChartBox* ChartBox() const { return chartBox_; }
@@ -39,13 +39,13 @@ class TVXGraphBox : public QWidget, public TScaleInterface {
   // price labels) lands at the pane's rows on the page.
   class TPrintScope {
    public:
-    TPrintScope(TVXGraphBox& box, TCanvas& canvas);
+    TPrintScope(TVxGraphBox& box, TCanvas& canvas);
     ~TPrintScope();
     TPrintScope(const TPrintScope&) = delete;
     TPrintScope& operator=(const TPrintScope&) = delete;
 
    private:
-    TVXGraphBox& box_;
+    TVxGraphBox& box_;
     RenderContext ctx_;
     const RenderContext* saved_;
   };

@@ -13,7 +13,7 @@
 namespace vx {
 
 namespace {
-void LoadFontFrom(TVXGraphBox& box, const char* section, const char* sample) {
+void LoadFontFrom(TVxGraphBox& box, const char* section, const char* sample) {
   const TFontSettings f = ReadFontSettings(section);
   box.PaneFont.Name = f.Name;
   box.PaneFont.Size = f.Size;
@@ -26,7 +26,7 @@ void LoadFontFrom(TVXGraphBox& box, const char* section, const char* sample) {
 }
 }  // namespace
 
-TVxPriceBox::TVxPriceBox(QWidget* parent) : TVXGraphBox(parent) {}
+TVxPriceBox::TVxPriceBox(QWidget* parent) : TVxGraphBox(parent) {}
 
 TVxPriceBox::~TVxPriceBox() {
   if (!linked_) return;
@@ -153,7 +153,7 @@ void TVxPriceStudyBox::PaintContents(RenderContext& ctx) {
                         ctx.PlotHeight, ChartBackground, Foreground);
 }
 
-bool DrawHorizontalLine(const TVXGraphBox& box, TCanvas& canvas, double price) {
+bool DrawHorizontalLine(const TVxGraphBox& box, TCanvas& canvas, double price) {
   const auto row = box.ValueToRow(price);
   if (!row) return false;
   canvas.MoveTo(box.PlotLeft(), *row);

@@ -19,7 +19,7 @@ namespace vx {
 
 class TVxChartBox;
 
-class TVxPriceBox : public TVXGraphBox, public IPriceAxisHost {
+class TVxPriceBox : public TVxGraphBox, public IPriceAxisHost {
  public:
   explicit TVxPriceBox(QWidget* parent = nullptr);
   ~TVxPriceBox() override;
@@ -94,6 +94,6 @@ class TVxPriceStudyBox : public TVxPriceBox {
 };
 
 // A line at the row of the price across the plot; false when the row cannot be computed.
-bool DrawHorizontalLine(const TVXGraphBox& box, TCanvas& canvas, double price);
+bool DrawHorizontalLine(const TVxGraphBox& box, TCanvas& canvas, double price);
 
 }  // namespace vx

@@ -6,7 +6,7 @@
 
 namespace vx {
 
-TVxTimeBox::TVxTimeBox(QWidget* parent) : TVXGraphBox(parent) {}
+TVxTimeBox::TVxTimeBox(QWidget* parent) : TVxGraphBox(parent) {}
 
 TVxTimeBox::~TVxTimeBox() {
   if (!linked_) return;

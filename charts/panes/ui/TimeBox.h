@@ -12,7 +12,7 @@
 
 namespace vx {
 
-class TVxTimeBox : public TVXGraphBox {
+class TVxTimeBox : public TVxGraphBox {
  public:
   explicit TVxTimeBox(QWidget* parent = nullptr);
   ~TVxTimeBox() override;

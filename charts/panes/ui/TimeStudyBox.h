@@ -61,10 +61,10 @@ class TVxTimeStudyBox : public TVxTimeBox, public IAnalysisPane, public IIndicat
   int PlotWidth() const override { return TScaleInterface::PlotWidth(); }
   int PlotHeight() const override { return TScaleInterface::PlotHeight(); }
   bool MoveToValue(TCanvas& canvas, double x, double y) override {
-    return TVXGraphBox::MoveToValue(canvas, x, y);
+    return TVxGraphBox::MoveToValue(canvas, x, y);
   }
   bool LineToValue(TCanvas& canvas, double x, double y) override {
-    return TVXGraphBox::LineToValue(canvas, x, y);
+    return TVxGraphBox::LineToValue(canvas, x, y);
   }
   int PaneNumber() const override { return PaneNumberSource ? PaneNumberSource(this) : -1; }
   void SetCaption(const std::string& text) override {

@@ -303,7 +303,7 @@ bool TRollBar::eventFilter(QObject* watched, QEvent* event) {
   return QWidget::eventFilter(watched, event);
 }
 
-TVXRollBar::TVXRollBar(QWidget* owner) : TRollBar(owner) {
+TVxRollBar::TVxRollBar(QWidget* owner) : TRollBar(owner) {
   AllowRollUp = true;
   AnimateRollup = false;
   SetShowClose(true);

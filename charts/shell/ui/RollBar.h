@@ -87,10 +87,10 @@ class TRollBar : public QWidget {
 
 // The bar the program's floating tool windows make: close and roll-up shown, no icon, no
 // minimise, no animation, an empty caption that the form sets.
-class TVXRollBar : public TRollBar {
+class TVxRollBar : public TRollBar {
   Q_OBJECT
  public:
-  explicit TVXRollBar(QWidget* owner);
+  explicit TVxRollBar(QWidget* owner);
 };
 
 }  // namespace vx

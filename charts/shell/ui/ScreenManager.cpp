@@ -67,8 +67,8 @@ class DrawingLock {
   bool was_;
 };
 
-TVXMDIBaseForm* WindowOf(QMdiSubWindow* sub) {
-  return sub ? qobject_cast<TVXMDIBaseForm*>(sub->widget()) : nullptr;
+TVxMDIBaseForm* WindowOf(QMdiSubWindow* sub) {
+  return sub ? qobject_cast<TVxMDIBaseForm*>(sub->widget()) : nullptr;
 }
 
 std::string FolderOf(const std::string& file) {
@@ -128,7 +128,7 @@ void TScreenManager::UpdateMainCommands() { main_.UpdateCommandStates(); }
 
 // ---- Tabs ----
 
-void TScreenManager::AddWindowTab(TVXMDIBaseForm& window) {
+void TScreenManager::AddWindowTab(TVxMDIBaseForm& window) {
   const int index = tabs_.addTab(TabText(window.Caption()));
   tabs_.setTabData(index, QVariant::fromValue<qulonglong>(window.FormId()));
   tabs_.setCurrentIndex(index);
@@ -136,13 +136,13 @@ void TScreenManager::AddWindowTab(TVXMDIBaseForm& window) {
   main_.SeparatorPanel->setVisible(tabs_.isVisible());
 }
 
-void TScreenManager::UpdateWindowTab(TVXMDIBaseForm& window) {
+void TScreenManager::UpdateWindowTab(TVxMDIBaseForm& window) {
   for (int i = 0; i < tabs_.count(); ++i)
     if (tabs_.tabData(i).toULongLong() == window.FormId())
       tabs_.setTabText(i, TabText(window.Caption()));
 }
 
-void TScreenManager::SelectWindowTab(TVXMDIBaseForm& window) {
+void TScreenManager::SelectWindowTab(TVxMDIBaseForm& window) {
   for (int i = 0; i < tabs_.count(); ++i)
     if (tabs_.tabData(i).toULongLong() == window.FormId()) {
       tabs_.setCurrentIndex(i);
@@ -150,7 +150,7 @@ void TScreenManager::SelectWindowTab(TVXMDIBaseForm& window) {
     }
 }
 
-void TScreenManager::RemoveWindowTab(TVXMDIBaseForm& window) {
+void TScreenManager::RemoveWindowTab(TVxMDIBaseForm& window) {
   for (int i = 0; i < tabs_.count(); ++i)
     if (tabs_.tabData(i).toULongLong() == window.FormId()) {
       tabs_.removeTab(i);
@@ -162,30 +162,30 @@ void TScreenManager::RemoveWindowTab(TVXMDIBaseForm& window) {
   if (TChartChildWindow* active = ActiveChart()) main_.SyncChartButtons(*active);
 }
 
-TVXMDIBaseForm* TScreenManager::FindWindowByHandle(uint64_t handle) const {
+TVxMDIBaseForm* TScreenManager::FindWindowByHandle(uint64_t handle) const {
   for (QMdiSubWindow* sub : main_.MdiArea->subWindowList())
-    if (TVXMDIBaseForm* w = WindowOf(sub); w && w->FormId() == handle) return w;
+    if (TVxMDIBaseForm* w = WindowOf(sub); w && w->FormId() == handle) return w;
   return nullptr;
 }
 
 void TScreenManager::BringWindowToFront(uint64_t handle) {
-  TVXMDIBaseForm* w = FindWindowByHandle(handle);
+  TVxMDIBaseForm* w = FindWindowByHandle(handle);
   if (!w || !w->SubWindow()) return;
   main_.MdiArea->setActiveSubWindow(w->SubWindow());
   w->SubWindow()->raise();
 }
 
 void TScreenManager::SetWindowTitle(uint64_t handle, const std::string& title) {
-  TVXMDIBaseForm* w = FindWindowByHandle(handle);
+  TVxMDIBaseForm* w = FindWindowByHandle(handle);
   if (!w) return;
   w->UserTitle = title;
   w->UpdateCaption();
 }
 
-std::vector<TVXMDIBaseForm*> TScreenManager::TabWindows() const {
-  std::vector<TVXMDIBaseForm*> windows;
+std::vector<TVxMDIBaseForm*> TScreenManager::TabWindows() const {
+  std::vector<TVxMDIBaseForm*> windows;
   for (int i = 0; i < tabs_.count(); ++i)
-    if (TVXMDIBaseForm* w = FindWindowByHandle(tabs_.tabData(i).toULongLong()))
+    if (TVxMDIBaseForm* w = FindWindowByHandle(tabs_.tabData(i).toULongLong()))
       windows.push_back(w);
   return windows;
 }
@@ -196,12 +196,12 @@ void TScreenManager::ApplyLastBarDisplay() {
 
 // ---- Opening windows ----
 
-void TScreenManager::Adopt(TVXMDIBaseForm& window) {
+void TScreenManager::Adopt(TVxMDIBaseForm& window) {
   window.SetScreenManager(this);
   window.AddToArea(*main_.MdiArea);
 }
 
-void TScreenManager::CloseWindow(TVXMDIBaseForm& window) {
+void TScreenManager::CloseWindow(TVxMDIBaseForm& window) {
   if (QMdiSubWindow* sub = window.SubWindow())
     sub->close();
   else
@@ -302,7 +302,7 @@ T* TScreenManager::FindWindowOf() const {
 }
 
 template <class T>
-TVXMDIBaseForm* TScreenManager::ToggleWindow() {
+TVxMDIBaseForm* TScreenManager::ToggleWindow() {
   if (T* open = FindWindowOf<T>()) {
     CloseWindow(*open);
     return nullptr;
@@ -314,9 +314,9 @@ TVXMDIBaseForm* TScreenManager::ToggleWindow() {
   return window;
 }
 
-TVXMDIBaseForm* TScreenManager::ToggleAlertWindow() { return ToggleWindow<TAlertGridForm>(); }
+TVxMDIBaseForm* TScreenManager::ToggleAlertWindow() { return ToggleWindow<TAlertGridForm>(); }
 
-TVXMDIBaseForm* TScreenManager::ToggleQuoteListWindow() {
+TVxMDIBaseForm* TScreenManager::ToggleQuoteListWindow() {
   if (TQuoteListForm* open = FindWindowOf<TQuoteListForm>()) {
     CloseWindow(*open);
     return nullptr;
@@ -338,7 +338,7 @@ void TScreenManager::WriteWorkspaceXml(pugi::xml_node root) {
   ws.append_attribute("pdl") = IsPdlDown() ? "1" : "0";
   ws.append_attribute("dpl") = IsDplDown() ? "1" : "0";
   ws.append_attribute("selectedIndex") = std::to_string(tabs_.currentIndex()).c_str();
-  for (TVXMDIBaseForm* w : TabWindows()) w->WriteXml(ws);
+  for (TVxMDIBaseForm* w : TabWindows()) w->WriteXml(ws);
 }
 
 void TScreenManager::SaveWorkspace(const std::string& fileName) {
@@ -400,7 +400,7 @@ void TScreenManager::ReadWorkspaceXml(const pugi::xml_node& workspace, bool live
       if (name == "chart") {
         OpenChartFromXml(n, liveAllowed);
       } else if (name == "alertGrid" || name == "quoteList") {
-        TVXMDIBaseForm* w = name == "alertGrid" ? ToggleAlertWindow() : ToggleQuoteListWindow();
+        TVxMDIBaseForm* w = name == "alertGrid" ? ToggleAlertWindow() : ToggleQuoteListWindow();
         if (w) {
           w->LoadFromXml(n);
           UpdateWindowTab(*w);
@@ -666,7 +666,7 @@ bool TScreenManager::ActivateWindowById(const std::string& id) {
 
 void TScreenManager::RefreshAlertViews() {
   for (QMdiSubWindow* sub : main_.MdiArea->subWindowList())
-    if (TVXMDIBaseForm* w = WindowOf(sub)) w->RefreshAlerts();
+    if (TVxMDIBaseForm* w = WindowOf(sub)) w->RefreshAlerts();
 }
 
 void TScreenManager::UpdateOpenChartMarks() {
@@ -700,11 +700,11 @@ void TScreenManager::EnableAllWindows() {
 }
 
 void TScreenManager::UndoActiveWindow() {
-  if (TVXMDIBaseForm* w = WindowOf(main_.MdiArea->currentSubWindow())) w->RestoreUndoSnapshot();
+  if (TVxMDIBaseForm* w = WindowOf(main_.MdiArea->currentSubWindow())) w->RestoreUndoSnapshot();
 }
 
 bool TScreenManager::CanUndoActiveWindow() const {
-  TVXMDIBaseForm* w = WindowOf(main_.MdiArea->currentSubWindow());
+  TVxMDIBaseForm* w = WindowOf(main_.MdiArea->currentSubWindow());
   return w && w->CanUndo();
 }
 

@@ -29,7 +29,7 @@ class xml_node;
 namespace vx {
 
 class TChartChildWindow;
-class TVXMDIBaseForm;
+class TVxMDIBaseForm;
 class TVexorMainForm;
 
 class TScreenManager : public IScreenManager,
@@ -52,20 +52,20 @@ class TScreenManager : public IScreenManager,
   void UpdateMainCommands() override;
 
   // ---- Tabs (each holds its window's FormId) ----
-  void AddWindowTab(TVXMDIBaseForm& window);
-  void SelectWindowTab(TVXMDIBaseForm& window);
+  void AddWindowTab(TVxMDIBaseForm& window);
+  void SelectWindowTab(TVxMDIBaseForm& window);
   // The tab shows the window's caption again.
-  void UpdateWindowTab(TVXMDIBaseForm& window);
-  void RemoveWindowTab(TVXMDIBaseForm& window);
-  TVXMDIBaseForm* FindWindowByHandle(uint64_t handle) const;
+  void UpdateWindowTab(TVxMDIBaseForm& window);
+  void RemoveWindowTab(TVxMDIBaseForm& window);
+  TVxMDIBaseForm* FindWindowByHandle(uint64_t handle) const;
   void BringWindowToFront(uint64_t handle);
   void SetWindowTitle(uint64_t handle, const std::string& title);
   // The windows in the order of their tabs.
-  std::vector<TVXMDIBaseForm*> TabWindows() const;
+  std::vector<TVxMDIBaseForm*> TabWindows() const;
 
   // What a window asks of its manager.
-  void SelectTab(TVXMDIBaseForm& window) override { SelectWindowTab(window); }
-  void RemoveTab(TVXMDIBaseForm& window) override { RemoveWindowTab(window); }
+  void SelectTab(TVxMDIBaseForm& window) override { SelectWindowTab(window); }
+  void RemoveTab(TVxMDIBaseForm& window) override { RemoveWindowTab(window); }
   void ApplyLastBarDisplay() override;
 
   // ---- Opening windows ----
@@ -74,8 +74,8 @@ class TScreenManager : public IScreenManager,
   bool OpenChartNumber(int chartNumber, int degree);
   bool OpenChartFromXml(const pugi::xml_node& element, bool liveAllowed);
   // Closes the window when one is open (nullptr), else opens one and gives it a tab.
-  TVXMDIBaseForm* ToggleAlertWindow();
-  TVXMDIBaseForm* ToggleQuoteListWindow();
+  TVxMDIBaseForm* ToggleAlertWindow();
+  TVxMDIBaseForm* ToggleQuoteListWindow();
 
   // ---- Workspace files and commands ----
   // Writes the workspace to the file (atomically). On success the file becomes the workspace's
@@ -189,12 +189,12 @@ class TScreenManager : public IScreenManager,
  private:
   TChartChildWindow* NewChartWindow();
   // Puts a window into the document area and gives it this manager.
-  void Adopt(TVXMDIBaseForm& window);
-  void CloseWindow(TVXMDIBaseForm& window);
+  void Adopt(TVxMDIBaseForm& window);
+  void CloseWindow(TVxMDIBaseForm& window);
   template <class T>
   T* FindWindowOf() const;
   template <class T>
-  TVXMDIBaseForm* ToggleWindow();
+  TVxMDIBaseForm* ToggleWindow();
   void ReadPrintMargins(bool landscape, int& l, int& t, int& r, int& b) const;
 
   TVexorMainForm& main_;

@@ -148,7 +148,7 @@ TVexorMainForm::~TVexorMainForm() {
   for (QMdiSubWindow* sub :
        MdiArea->viewport()->findChildren<QMdiSubWindow*>(Qt::FindDirectChildrenOnly)) {
     QWidget* form = sub->widget();
-    if (auto* w = qobject_cast<TVXMDIBaseForm*>(form)) w->SetScreenManager(nullptr);
+    if (auto* w = qobject_cast<TVxMDIBaseForm*>(form)) w->SetScreenManager(nullptr);
     if (form) form->setParent(nullptr);
     delete sub;
     delete form;

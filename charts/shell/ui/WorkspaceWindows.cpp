@@ -17,7 +17,7 @@ void AddNote(QWidget* window, const char* text) {
 
 }  // namespace
 
-TAlertGridForm::TAlertGridForm(IShellHost* host, QWidget* parent) : TVXMDIBaseForm(host, parent) {
+TAlertGridForm::TAlertGridForm(IShellHost* host, QWidget* parent) : TVxMDIBaseForm(host, parent) {
   AddNote(this, "Alerts on chart and live data are listed here.");
   resize(520, 260);
   UpdateCaption();

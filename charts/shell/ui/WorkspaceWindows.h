@@ -9,7 +9,7 @@ class QLabel;
 
 namespace vx {
 
-class TAlertGridForm : public TVXMDIBaseForm {
+class TAlertGridForm : public TVxMDIBaseForm {
   Q_OBJECT
  public:
   explicit TAlertGridForm(IShellHost* host = nullptr, QWidget* parent = nullptr);

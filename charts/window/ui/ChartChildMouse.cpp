@@ -46,7 +46,7 @@ bool TChartChildWindow::eventFilter(QObject* watched, QEvent* event) {
   const QEvent::Type t = event->type();
   const bool mouse = t == QEvent::MouseButtonPress || t == QEvent::MouseButtonRelease ||
                      t == QEvent::MouseButtonDblClick || t == QEvent::MouseMove;
-  if (!mouse) return TVXMDIBaseForm::eventFilter(watched, event);
+  if (!mouse) return TVxMDIBaseForm::eventFilter(watched, event);
   auto* e = static_cast<QMouseEvent*>(event);
   // A right-button press on the auto-update button opens its options.
   if (watched == AutoUpdateButton) {
@@ -54,7 +54,7 @@ bool TChartChildWindow::eventFilter(QObject* watched, QEvent* event) {
       EditAutoUpdateOptions();
       return true;
     }
-    return TVXMDIBaseForm::eventFilter(watched, event);
+    return TVxMDIBaseForm::eventFilter(watched, event);
   }
   if (watched == ChartBox) {
     switch (t) {
@@ -105,7 +105,7 @@ bool TChartChildWindow::eventFilter(QObject* watched, QEvent* event) {
     if (watched == ResetMargins) ResetScaleMargins();
     if (watched == HasNotesLabel) EditNotes();
   }
-  return TVXMDIBaseForm::eventFilter(watched, event);
+  return TVxMDIBaseForm::eventFilter(watched, event);
 }
 
 void TChartChildWindow::BringToFront() {
@@ -385,7 +385,7 @@ bool TChartChildWindow::event(QEvent* event) {
       LiveTick();
       return true;
     default:
-      return TVXMDIBaseForm::event(event);
+      return TVxMDIBaseForm::event(event);
   }
 }
 

@@ -183,11 +183,11 @@ void TChartChildWindow::PaintPrintedChart(TCanvas& canvas, IPrinterClip& clip, i
     }
   }
 
-  auto place = [&](TVXGraphBox& pane, const TPrintRect& r) {
+  auto place = [&](TVxGraphBox& pane, const TPrintRect& r) {
     pane.SetPrintRect(r.Left, r.Top, r.Right, r.Bottom);
     clip.SetPrinterClip(r.Left, r.Top, r.Right, r.Bottom);
   };
-  auto print = [&](TVXGraphBox& pane, const TPrintRect& r) {
+  auto print = [&](TVxGraphBox& pane, const TPrintRect& r) {
     place(pane, r);
     pane.PrintContents(canvas);
   };
@@ -219,7 +219,7 @@ void TChartChildWindow::PaintPrintedChart(TCanvas& canvas, IPrinterClip& clip, i
   if (!TimeStudyManager->Hidden) {
     IPanePrintWalk& walk = *TimeStudyManager;
     for (walk.StartPaneIteration(); !walk.PaneIterationDone(); walk.NextPane()) {
-      if (TVXGraphBox* pane = walk.CurrentPane()) print(*pane, {left, y1, l.PaneRight, y1 + l.Ph});
+      if (TVxGraphBox* pane = walk.CurrentPane()) print(*pane, {left, y1, l.PaneRight, y1 + l.Ph});
       y1 += l.Ph;
     }
   }

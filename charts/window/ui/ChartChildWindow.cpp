@@ -68,7 +68,7 @@ std::function<bool(TGenTickSettings&)>& TChartChildWindow::TickBarDialog() {
 }
 
 TChartChildWindow::TChartChildWindow(IShellHost* host, QWidget* parent)
-    : TVXMDIBaseForm(host, parent) {
+    : TVxMDIBaseForm(host, parent) {
   // 2-3: fields and settings.
   ReloadPending = false;
   LiveChart = false;
@@ -581,14 +581,14 @@ void TChartChildWindow::RefitView() {
 // ---- Window base ----
 
 void TChartChildWindow::ReadWindowXml(const pugi::xml_node& element) {
-  TVXMDIBaseForm::ReadWindowXml(element);
+  TVxMDIBaseForm::ReadWindowXml(element);
   Notes = GetAttrString(element, "notes", "");
   WindowId = GetAttrString(element, "id", WindowId);
   HasNotesLabel->setVisible(!Notes.empty());
 }
 
 void TChartChildWindow::WriteXmlAttributes(pugi::xml_node& element) {
-  TVXMDIBaseForm::WriteXmlAttributes(element);
+  TVxMDIBaseForm::WriteXmlAttributes(element);
   element.append_attribute("notes") = Notes.c_str();
   element.append_attribute("id") = WindowId.c_str();
 }
@@ -613,7 +613,7 @@ void TChartChildWindow::ReadUndoState(const pugi::xml_node& node) {
 // ---- Life cycle ----
 
 void TChartChildWindow::FormActivate() {
-  TVXMDIBaseForm::FormActivate();
+  TVxMDIBaseForm::FormActivate();
   Host().SetActiveChartBox(ChartBox);
   if (Ready) {
     Host().UpdateCommandStates();
@@ -640,16 +640,16 @@ void TChartChildWindow::FormClose() {
   Host().EndCurrentTool();
   Host().HideToolWindows();
   if (OwnTool()) CurrentLineTool().reset();
-  TVXMDIBaseForm::FormClose();
+  TVxMDIBaseForm::FormClose();
 }
 
 void TChartChildWindow::resizeEvent(QResizeEvent* event) {
-  TVXMDIBaseForm::resizeEvent(event);
+  TVxMDIBaseForm::resizeEvent(event);
   if (ChartBox) ArrangePanes();
 }
 
 void TChartChildWindow::showEvent(QShowEvent* event) {
-  TVXMDIBaseForm::showEvent(event);
+  TVxMDIBaseForm::showEvent(event);
   QuoteComPanel->setVisible(LiveChart);
   ArrangePanes();
 }

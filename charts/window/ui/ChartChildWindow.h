@@ -53,7 +53,7 @@ class TVxTimeBox;
 class TVxTimeStudyBox;
 struct TGenTickSettings;
 
-class TChartChildWindow : public TVXMDIBaseForm, public IIndicatorWindow {
+class TChartChildWindow : public TVxMDIBaseForm, public IIndicatorWindow {
   Q_OBJECT
  public:
   // What to open, as the open-chart dialog, the live-chart command and the open-by-number

@@ -4,7 +4,7 @@
 
 namespace vx {
 
-class TVXGraphBox;
+class TVxGraphBox;
 
 class IPanePrintWalk {
  public:
@@ -14,7 +14,7 @@ class IPanePrintWalk {
   // The walk starts at the selected pane in tabbed layout, else at the last pane (the top one),
   // and steps back one pane at a time; tabbed, it ends after the first. Hidden panes give none.
   virtual void StartPaneIteration() = 0;
-  virtual TVXGraphBox* CurrentPane() const = 0;
+  virtual TVxGraphBox* CurrentPane() const = 0;
   virtual void NextPane() = 0;
   virtual bool PaneIterationDone() const = 0;
 };

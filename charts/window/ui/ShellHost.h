@@ -13,7 +13,7 @@ namespace vx {
 
 class TChartChildWindow;
 class TLine;
-class TVXMDIBaseForm;
+class TVxMDIBaseForm;
 class TVxChartBox;
 class TZoomTool;
 
@@ -125,9 +125,9 @@ IShellHost& DefaultShellHost();
 class IScreenManager {
  public:
   virtual ~IScreenManager() = default;
-  virtual void SelectTab(TVXMDIBaseForm&) {}
+  virtual void SelectTab(TVxMDIBaseForm&) {}
   // Also refreshes the main window's commands.
-  virtual void RemoveTab(TVXMDIBaseForm&) {}
+  virtual void RemoveTab(TVxMDIBaseForm&) {}
   // Shows or hides the top panel of every chart window by the last-bar display option.
   virtual void ApplyLastBarDisplay() {}
   // The workspace commands of the chart menu.

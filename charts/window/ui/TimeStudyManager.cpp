@@ -300,7 +300,7 @@ void TTimeStudyManager::StartPaneIteration() {
 
 void TTimeStudyManager::NextPane() { walk_ = NextPaneOfWalk(walk_, tabbed_); }
 
-TVXGraphBox* TTimeStudyManager::CurrentPane() const { return Pane(walk_); }
+TVxGraphBox* TTimeStudyManager::CurrentPane() const { return Pane(walk_); }
 
 // ---- The "timeStudies" element ----
 

@@ -99,7 +99,7 @@ class TTimeStudyManager : public IPanePrintWalk {
   // from the last pane to the first ----
   void StartPaneIteration() override;
   void NextPane() override;
-  TVXGraphBox* CurrentPane() const override;
+  TVxGraphBox* CurrentPane() const override;
   bool PaneIterationDone() const override { return walk_ < 0; }
 
   // ---- The "timeStudies" element ----

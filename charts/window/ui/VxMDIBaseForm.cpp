@@ -31,7 +31,7 @@ std::map<std::string, TWindowFactory>& Registry() {
 
 }  // namespace
 
-TVXMDIBaseForm::TVXMDIBaseForm(IShellHost* host, QWidget* parent)
+TVxMDIBaseForm::TVxMDIBaseForm(IShellHost* host, QWidget* parent)
     : QWidget(parent), host_(host ? host : &DefaultShellHost()), formId_(NextFormId()) {
   UserTitle.clear();
   host_->UpdateCommandStates();
@@ -39,9 +39,9 @@ TVXMDIBaseForm::TVXMDIBaseForm(IShellHost* host, QWidget* parent)
   UndoManager->Clear();
 }
 
-TVXMDIBaseForm::~TVXMDIBaseForm() = default;
+TVxMDIBaseForm::~TVxMDIBaseForm() = default;
 
-QMdiSubWindow* TVXMDIBaseForm::AddToArea(QMdiArea& area) {
+QMdiSubWindow* TVxMDIBaseForm::AddToArea(QMdiArea& area) {
   QMdiSubWindow* active = area.currentSubWindow();
   const bool maximized = active && active->isMaximized();
   // The frame takes the form's own size as its outer size (the area would size it by the form's
@@ -58,16 +58,16 @@ QMdiSubWindow* TVXMDIBaseForm::AddToArea(QMdiArea& area) {
   return sub;
 }
 
-QMdiSubWindow* TVXMDIBaseForm::SubWindow() const {
+QMdiSubWindow* TVxMDIBaseForm::SubWindow() const {
   return qobject_cast<QMdiSubWindow*>(parentWidget());
 }
 
-QWidget* TVXMDIBaseForm::Frame() const {
+QWidget* TVxMDIBaseForm::Frame() const {
   if (QMdiSubWindow* sub = SubWindow()) return sub;
-  return const_cast<TVXMDIBaseForm*>(this);
+  return const_cast<TVxMDIBaseForm*>(this);
 }
 
-void TVXMDIBaseForm::WatchSubWindow(QMdiSubWindow* sub) {
+void TVxMDIBaseForm::WatchSubWindow(QMdiSubWindow* sub) {
   connect(sub, &QMdiSubWindow::windowStateChanged, this,
           [this](Qt::WindowStates oldState, Qt::WindowStates newState) {
             const bool was = oldState.testFlag(Qt::WindowActive);
@@ -82,7 +82,7 @@ void TVXMDIBaseForm::WatchSubWindow(QMdiSubWindow* sub) {
           });
 }
 
-void TVXMDIBaseForm::changeEvent(QEvent* event) {
+void TVxMDIBaseForm::changeEvent(QEvent* event) {
   QWidget::changeEvent(event);
   // A window standing alone is activated as a desktop window.
   if (event->type() != QEvent::ActivationChange || SubWindow() || !isWindow()) return;
@@ -95,23 +95,23 @@ void TVXMDIBaseForm::changeEvent(QEvent* event) {
   }
 }
 
-std::string TVXMDIBaseForm::Caption() const {
+std::string TVxMDIBaseForm::Caption() const {
   if (!UserTitle.empty()) return UserTitle;
   std::string text;
   DefaultCaption(text);
   return text;
 }
 
-void TVXMDIBaseForm::UpdateCaption() { setWindowTitle(QString::fromStdString(Caption())); }
+void TVxMDIBaseForm::UpdateCaption() { setWindowTitle(QString::fromStdString(Caption())); }
 
-int TVXMDIBaseForm::WindowStatus() const {
+int TVxMDIBaseForm::WindowStatus() const {
   const QWidget* f = Frame();
   if (f->isMinimized()) return 1;
   if (f->isMaximized()) return 2;
   return 0;
 }
 
-void TVXMDIBaseForm::ApplyWindowStatus(int status) {
+void TVxMDIBaseForm::ApplyWindowStatus(int status) {
   QWidget* f = Frame();
   switch (status) {
     case 1:
@@ -126,7 +126,7 @@ void TVXMDIBaseForm::ApplyWindowStatus(int status) {
   }
 }
 
-void TVXMDIBaseForm::ReadWindowXml(const pugi::xml_node& element) {
+void TVxMDIBaseForm::ReadWindowXml(const pugi::xml_node& element) {
   // Edges and sizes past what any screen holds are taken at that limit (the rectangle's sums
   // would overflow).
   auto read = [&](const char* name, int def) {
@@ -151,13 +151,13 @@ void TVXMDIBaseForm::ReadWindowXml(const pugi::xml_node& element) {
   ApplyWindowStatus(status & 0xFF);
 }
 
-void TVXMDIBaseForm::WriteXml(pugi::xml_node& parent) {
+void TVxMDIBaseForm::WriteXml(pugi::xml_node& parent) {
   pugi::xml_node element = parent.append_child(ElementTag().c_str());
   WriteXmlAttributes(element);
   WriteXmlChildren(element);
 }
 
-void TVXMDIBaseForm::WriteXmlAttributes(pugi::xml_node& element) {
+void TVxMDIBaseForm::WriteXmlAttributes(pugi::xml_node& element) {
   const QRect g = Frame()->geometry();
   element.append_attribute("windowType") = std::to_string(WindowType()).c_str();
   element.append_attribute("windowStatus") = std::to_string(WindowStatus()).c_str();
@@ -168,13 +168,13 @@ void TVXMDIBaseForm::WriteXmlAttributes(pugi::xml_node& element) {
   element.append_attribute("userTitle") = UserTitle.c_str();
 }
 
-bool TVXMDIBaseForm::LoadFromXml(const pugi::xml_node& element) {
+bool TVxMDIBaseForm::LoadFromXml(const pugi::xml_node& element) {
   ReadWindowXml(element);
   UpdateCaption();
   return true;
 }
 
-void TVXMDIBaseForm::SaveUndoSnapshot() {
+void TVxMDIBaseForm::SaveUndoSnapshot() {
   auto doc = NewXmlDocument();
   pugi::xml_node root = doc->append_child("VX4UNDO");
   WriteUndoState(root);
@@ -191,7 +191,7 @@ void TVXMDIBaseForm::SaveUndoSnapshot() {
   host_->UpdateActions();  // Undo is there now
 }
 
-void TVXMDIBaseForm::RestoreUndoSnapshot() {
+void TVxMDIBaseForm::RestoreUndoSnapshot() {
   const std::string path = UndoManager->PopFileName();
   if (path.empty()) return;
   host_->UpdateActions();  // one copy fewer: Undo may be gone
@@ -201,7 +201,7 @@ void TVXMDIBaseForm::RestoreUndoSnapshot() {
   if (root) ReadUndoState(root);
 }
 
-void TVXMDIBaseForm::SavePlacement(const std::string& section) const {
+void TVxMDIBaseForm::SavePlacement(const std::string& section) const {
   const QWidget* f = Frame();
   const QRect g = f->geometry();
   IniFile ini(GetVXIniPath());
@@ -213,7 +213,7 @@ void TVXMDIBaseForm::SavePlacement(const std::string& section) const {
   ini.UpdateFile();
 }
 
-void TVXMDIBaseForm::RestorePlacement(const std::string& section) {
+void TVxMDIBaseForm::RestorePlacement(const std::string& section) {
   const IniFile ini(GetVXIniPath());
   if (!ini.SectionExists(section)) return;
   QWidget* f = Frame();
@@ -229,7 +229,7 @@ void TVXMDIBaseForm::RestorePlacement(const std::string& section) {
   ApplyWindowStatus(state);
 }
 
-void TVXMDIBaseForm::KeepInsideArea() {
+void TVxMDIBaseForm::KeepInsideArea() {
   QWidget* f = Frame();
   QWidget* area = f == this ? nullptr : f->parentWidget();
   if (!area || f->isMaximized() || f->isMinimized()) return;
@@ -245,15 +245,15 @@ void TVXMDIBaseForm::KeepInsideArea() {
   if (g != f->geometry()) f->setGeometry(g);
 }
 
-void TVXMDIBaseForm::FormActivate() {
+void TVxMDIBaseForm::FormActivate() {
   if (ScreenManager) ScreenManager->SelectTab(*this);
 }
 
-void TVXMDIBaseForm::FormClose() {
+void TVxMDIBaseForm::FormClose() {
   if (ScreenManager) ScreenManager->RemoveTab(*this);
 }
 
-void TVXMDIBaseForm::closeEvent(QCloseEvent* event) {
+void TVxMDIBaseForm::closeEvent(QCloseEvent* event) {
   if (!FormCloseQuery()) {
     event->ignore();
     return;

@@ -26,11 +26,11 @@ namespace vx {
 class IScreenManager;
 class IShellHost;
 
-class TVXMDIBaseForm : public QWidget {
+class TVxMDIBaseForm : public QWidget {
   Q_OBJECT
  public:
-  explicit TVXMDIBaseForm(IShellHost* host = nullptr, QWidget* parent = nullptr);
-  ~TVXMDIBaseForm() override;
+  explicit TVxMDIBaseForm(IShellHost* host = nullptr, QWidget* parent = nullptr);
+  ~TVxMDIBaseForm() override;
 
   // ---- Identity and frame ----
   // Unique among the windows of the program run; the workspace tabs keep it.
@@ -113,7 +113,7 @@ class TVXMDIBaseForm : public QWidget {
 };
 
 // The workspace reader makes a window from its element name.
-using TWindowFactory = std::function<TVXMDIBaseForm*(IShellHost& host)>;
+using TWindowFactory = std::function<TVxMDIBaseForm*(IShellHost& host)>;
 void RegisterWindowClass(const std::string& tag, TWindowFactory factory);
 // The factory of an element name (compared with case); empty when none is registered.
 TWindowFactory WindowFactoryOf(const std::string& tag);

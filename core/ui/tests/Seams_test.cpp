@@ -89,7 +89,7 @@ TEST_F(Seams, TheQtPromptsRunThroughTheModalRunner) {
   EXPECT_EQ(InputBox("Title", "Enter title for this window", "ES-D"), "ES-D");
 
   modal.Steps.push_back([](QDialog& d) {
-    auto* f = qobject_cast<TVXMessageDialogForm*>(&d);
+    auto* f = qobject_cast<TVxMessageDialogForm*>(&d);
     ASSERT_NE(f, nullptr);
     EXPECT_TRUE(f->CancelButton->isVisible());
     f->NoButton->click();

@@ -574,7 +574,7 @@ TEST_F(PaneFixture, ChartObjectsPaintDragAndTellTheirDetails) {
 // A bar label that moves the margins while the pane paints: the pane settles in the same paint
 // and the panes beside it (axes, columns) paint again with the new scale.
 TEST_F(PaneFixture, BarLabelMarginsReachTheLinkedPanes) {
-  struct SidePane : TVXGraphBox {
+  struct SidePane : TVxGraphBox {
     int renders = 0;
     bool CanPaint() const override { return true; }
     void PaintContents(RenderContext&) override { ++renders; }

@@ -24,7 +24,7 @@ struct ToolForm : QWidget {
     layout->setContentsMargins(6, 6, 6, 6);
     layout->addWidget(new QLabel("Ratios: 0.382  0.500  0.618", this));
     layout->addWidget(new QLabel("Extensions: 1.272  1.618", this));
-    Bar = vxBar ? new TVXRollBar(this) : new TRollBar(this);
+    Bar = vxBar ? new TVxRollBar(this) : new TRollBar(this);
     resize(220, 120);
   }
 };

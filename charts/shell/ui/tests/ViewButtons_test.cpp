@@ -631,13 +631,13 @@ struct SetupsTest : ViewButtonsTest {
   bool throwing = false;
   void SetUp() override {
     ViewButtonsTest::SetUp();
-    StudyCatalogue().Register("TBOOMERSStudy", [this](TVXIniFile* ini, int) {
+    StudyCatalogue().Register("TBOOMERSStudy", [this](TVxIniFile* ini, int) {
       EXPECT_NE(ini, nullptr);
       auto s = std::make_unique<StepStudy>(10, &answer, false);
       s->Throw = throwing;
       return s;
     });
-    StudyCatalogue().Register("TGPStudy", [this](TVXIniFile*, int) {
+    StudyCatalogue().Register("TGPStudy", [this](TVxIniFile*, int) {
       return std::make_unique<StepStudy>(25, &answer, true);
     });
   }

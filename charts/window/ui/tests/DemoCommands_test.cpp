@@ -117,7 +117,7 @@ TEST(DemoChartCommands, PictureAfterObjectCommandsWithAStudysMarks) {
   // The study through the set-up command.
   TStudyCatalogue catalogue;
   catalogue.Register("TBOOMERSStudy",
-                     [](TVXIniFile*, int) { return std::make_unique<OutsideBars>(); });
+                     [](TVxIniFile*, int) { return std::make_unique<OutsideBars>(); });
   TChartBoxStudyPane studyPane(pane);
   ASSERT_EQ(RunSetupStudy(14, "   BOOM - Boomers (tm)...", &studyPane, catalogue, "VxDesk.Ini",
                           &win, {}),

@@ -237,7 +237,7 @@ TEST_F(PaneManager, TabbedPanesOverlapWithTheSelectedInFrontStackedOnesDoNot) {
   tabs->setCurrentIndex(0);  // a click on the first tab
   EXPECT_EQ(frontAt(inPanes), a);
   manager.StartPaneIteration();
-  EXPECT_EQ(manager.CurrentPane(), static_cast<TVXGraphBox*>(a));
+  EXPECT_EQ(manager.CurrentPane(), static_cast<TVxGraphBox*>(a));
   manager.NextPane();
   EXPECT_TRUE(manager.PaneIterationDone());
   EXPECT_EQ(manager.VisiblePaneSlots(), 1);
@@ -247,10 +247,10 @@ TEST_F(PaneManager, TabbedPanesOverlapWithTheSelectedInFrontStackedOnesDoNot) {
   EXPECT_EQ(manager.LayoutPanes(800, 500, 900), 3 * h);
   EXPECT_EQ(a->geometry(), QRect(0, 900 - h, 500, h));
   EXPECT_EQ(c->geometry(), QRect(0, 900 - 3 * h, 500, h));
-  std::vector<TVXGraphBox*> walked;
+  std::vector<TVxGraphBox*> walked;
   for (manager.StartPaneIteration(); !manager.PaneIterationDone(); manager.NextPane())
     walked.push_back(manager.CurrentPane());
-  EXPECT_EQ(walked, (std::vector<TVXGraphBox*>{c, b, a}));
+  EXPECT_EQ(walked, (std::vector<TVxGraphBox*>{c, b, a}));
   EXPECT_EQ(manager.VisiblePaneSlots(), 3);
 
   manager.HideAll();

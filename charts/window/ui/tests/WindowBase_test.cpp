@@ -27,9 +27,9 @@ using namespace vx;
 namespace {
 
 // A window whose contents are a list of numbers.
-class NumbersWindow : public TVXMDIBaseForm {
+class NumbersWindow : public TVxMDIBaseForm {
  public:
-  using TVXMDIBaseForm::TVXMDIBaseForm;
+  using TVxMDIBaseForm::TVxMDIBaseForm;
   std::vector<int> Numbers;
   int WindowType() const override { return 1; }
   static std::string XmlTag() { return "quoteList"; }
@@ -46,8 +46,8 @@ class NumbersWindow : public TVXMDIBaseForm {
 
 struct Tabs : IScreenManager {
   std::vector<std::string> log;
-  void SelectTab(TVXMDIBaseForm& w) override { log.push_back("select " + w.Caption()); }
-  void RemoveTab(TVXMDIBaseForm& w) override { log.push_back("remove " + w.Caption()); }
+  void SelectTab(TVxMDIBaseForm& w) override { log.push_back("select " + w.Caption()); }
+  void RemoveTab(TVxMDIBaseForm& w) override { log.push_back("remove " + w.Caption()); }
 };
 
 pugi::xml_node Element(pugi::xml_document& doc, const char* xml) {
@@ -290,17 +290,17 @@ TEST(WindowRegistry, ElementNamesMakeTheirWindows) {
   EXPECT_EQ(TChartChildWindow::XmlTag(), "chart");
   const TWindowFactory make = WindowFactoryOf("chart");
   ASSERT_TRUE(make);
-  std::unique_ptr<TVXMDIBaseForm> w(make(DefaultShellHost()));
+  std::unique_ptr<TVxMDIBaseForm> w(make(DefaultShellHost()));
   EXPECT_NE(dynamic_cast<TChartChildWindow*>(w.get()), nullptr);
   EXPECT_EQ(w->WindowType(), 0);
   EXPECT_TRUE(w->ReservedFlag());
   EXPECT_FALSE(WindowFactoryOf("Chart"));  // compared with case
   // The base's answers.
-  TVXMDIBaseForm base;
+  TVxMDIBaseForm base;
   EXPECT_EQ(base.WindowType(), -1);
   EXPECT_FALSE(base.ReservedFlag());
   EXPECT_TRUE(base.ReservedQuery());
-  EXPECT_EQ(TVXMDIBaseForm::XmlTag(), "");
+  EXPECT_EQ(TVxMDIBaseForm::XmlTag(), "");
 }
 
 }  // namespace
