@@ -13,6 +13,8 @@
 #include "charts/workspaces/WorkspaceFile.h"
 #include "utilities/restore/RestoreArchive.h"
 
+namespace vx {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -117,3 +119,5 @@ void BM_BuildWorkspaces(benchmark::State& State) {
 BENCHMARK(BM_BuildWorkspaces)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
+
+}  // namespace vx

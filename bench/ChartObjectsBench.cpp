@@ -18,6 +18,8 @@
 #include "objects/TextObjects.h"
 #include "objects/TimeLine.h"
 
+namespace vx {
+
 namespace {
 
 constexpr int kBars = 5000, kObjects = 10000;
@@ -168,3 +170,5 @@ void HitTestObjects(benchmark::State& state) {
 BENCHMARK(HitTestObjects)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+}  // namespace vx

@@ -15,6 +15,8 @@
 #include "charts/panes/ui/PriceAxes.h"
 #include "charts/window/ui/ShellHost.h"
 
+namespace vx {
+
 namespace {
 
 constexpr int kBars = 1000000;
@@ -88,3 +90,5 @@ void BM_OpenWindow(benchmark::State& state) {
 BENCHMARK(BM_MouseMoveCrosshair)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MouseMoveCrosshairComposed)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_OpenWindow)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace vx

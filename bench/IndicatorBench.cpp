@@ -22,6 +22,8 @@
 #include "charts/panes/ui/TimeStudyBox.h"
 #include "charts/window/ui/TimeStudyManager.h"
 
+namespace vx {
+
 namespace {
 
 constexpr int kBars = 1000000;
@@ -155,3 +157,5 @@ BENCHMARK(BM_AddRsiPane)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AddMacdPane)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AddBollingerOverlay)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScrollPage)->Arg(10000)->Arg(300)->Unit(benchmark::kMillisecond);
+
+}  // namespace vx

@@ -15,6 +15,8 @@
 #include "charts/shell/ui/ScreenManager.h"
 #include "charts/panes/ui/TimeBox.h"
 
+namespace vx {
+
 namespace {
 
 // One key-down as the window system delivers it: the shortcut override, then the key press.
@@ -68,3 +70,5 @@ void BM_HeldLeftKey(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_HeldLeftKey)->Unit(benchmark::kMillisecond);
+
+}  // namespace vx

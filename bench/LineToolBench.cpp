@@ -20,6 +20,8 @@
 #include "platform/ini/IniFile.h"
 #include "core/chart/UndoManager.h"
 
+namespace vx {
+
 namespace {
 
 constexpr int kBars = 1000000, kShown = 10000, kObjects = 1000;
@@ -147,3 +149,5 @@ BENCHMARK(BM_RenderWithObjects)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RubberBandMove)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RubberBandMoveComposed)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CommitAmongObjects)->Unit(benchmark::kMillisecond);
+
+}  // namespace vx

@@ -16,6 +16,8 @@
 #include "core/dates/MktHours.h"
 #include "core/dates/HolidayList.h"
 
+namespace vx {
+
 using namespace vx::quotes;
 
 namespace {
@@ -130,3 +132,5 @@ void BM_ServerTickToLastBar(benchmark::State& state) {
 BENCHMARK(BM_ServerTickToLastBar)->UseManualTime()->Iterations(500)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+}  // namespace vx

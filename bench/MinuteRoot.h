@@ -13,6 +13,8 @@
 #include "core/dates/HolidayList.h"
 #include "platform/ini/IniFile.h"
 
+namespace vx {
+
 struct TMinuteRoot {
   std::string root, data;
   int chart = 0;  // its row in the chart table, periodicity 'I'
@@ -66,3 +68,5 @@ struct TWholeMinuteRoot : TMinuteRoot {
     ini.UpdateFile();
   }
 };
+
+}  // namespace vx

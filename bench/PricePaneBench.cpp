@@ -8,6 +8,8 @@
 
 #include "charts/panes/ui/ChartBox.h"
 
+namespace vx {
+
 namespace {
 
 class BigChart : public vx::IChartBars {
@@ -69,3 +71,5 @@ void BM_PricePaneColourBars(benchmark::State& state) { RenderPane(state, 3); }
 BENCHMARK(BM_PricePaneOHLC)->Arg(10000)->Arg(300)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PricePaneCandles)->Arg(10000)->Arg(300)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PricePaneColourBars)->Arg(10000)->Arg(300)->Unit(benchmark::kMillisecond);
+
+}  // namespace vx

@@ -15,6 +15,8 @@
 #include "core/settings/Folders.h"
 #include "bench/MinuteRoot.h"
 
+namespace vx {
+
 namespace {
 
 constexpr int kBars = 1000000;
@@ -84,3 +86,5 @@ BENCHMARK(BM_ExportCsvMillionBars)->Unit(benchmark::kMillisecond)->Iterations(3)
 BENCHMARK(BM_CsvTextMillionBars)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_OpenBarListHundredThousand)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_CaptureGif1920x1080)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+}  // namespace vx

@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <string>
 
+namespace vx {
+
 namespace {
 
 std::vector<vx::FieldDef> PivotLayout() {
@@ -62,3 +64,5 @@ void BM_PivotsLoadChangeSave(benchmark::State& State) {
 BENCHMARK(BM_PivotsLoadChangeSave)->Arg(500000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace
+
+}  // namespace vx

@@ -20,6 +20,8 @@
 #include "core/settings/Vxdb.h"
 #include "core/dates/HolidayList.h"
 
+namespace vx {
+
 namespace {
 
 constexpr int kWindows = 16, kTrends = 500;
@@ -115,3 +117,5 @@ void BM_ReopenWorkspace(benchmark::State& state) {
 
 BENCHMARK(BM_SaveWorkspace)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReopenWorkspace)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace vx

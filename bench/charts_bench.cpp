@@ -14,6 +14,8 @@
 #include "core/settings/Vxdb.h"
 #include "marketdata/include/ostrel4.h"
 
+namespace vx {
+
 namespace {
 constexpr int kBars = 1000000;
 
@@ -76,3 +78,5 @@ static void BM_CompressDaily(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_CompressDaily)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace vx

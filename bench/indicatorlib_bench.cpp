@@ -7,6 +7,8 @@
 #include <random>
 #include <vector>
 
+namespace vx {
+
 namespace {
 
 constexpr int Bars = 1000000;
@@ -110,3 +112,5 @@ BENCHMARK(BM_ATR14)->Arg(MKT_MA_SIMPLE)->Arg(MKT_MA_WILDER)->Unit(benchmark::kMi
 BENCHMARK(BM_Bollinger20_2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Stochastic14_3_3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CCI20)->Unit(benchmark::kMillisecond);
+
+}  // namespace vx

@@ -3,6 +3,8 @@
 
 #include "marketdata/include/ostrel4.h"
 
+namespace vx {
+
 static void BM_ReadBarEmptySlot(benchmark::State& state) {
   MktFileClose();
   TMktBarRec bar{};
@@ -18,3 +20,5 @@ static void BM_CreateAndCloseReader(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_CreateAndCloseReader);
+
+}  // namespace vx

@@ -9,6 +9,8 @@
 
 #include "marketdata/include/ostrel4.h"
 
+namespace vx {
+
 namespace {
 
 constexpr int kLines = 1000000;
@@ -71,3 +73,5 @@ void BM_TextFileOpenAndRead(benchmark::State& state) {
 BENCHMARK(BM_TextFileOpenAndRead)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+}  // namespace vx

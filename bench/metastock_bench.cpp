@@ -12,6 +12,8 @@
 #include "platform/bytes/Mbf.h"
 #include "marketdata/include/ostrel4.h"
 
+namespace vx {
+
 namespace {
 
 constexpr int kRecords = 1000000;
@@ -93,3 +95,5 @@ void BM_ReadBarFileLibrary(benchmark::State& state) { ReadAll(state, "MSFL", "BE
 
 BENCHMARK(BM_ReadBarMasterFile)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadBarFileLibrary)->Unit(benchmark::kMillisecond);
+
+}  // namespace vx

@@ -16,6 +16,8 @@
 #include "platform/bytes/Mbf.h"
 #include "marketdata/include/ostrel4.h"
 
+namespace vx {
+
 namespace {
 
 constexpr int kSecurities = 3000;
@@ -177,3 +179,5 @@ void BM_EverySecurityMastersChanged(benchmark::State& s) { ReadEverySecurity(s, 
 BENCHMARK(BM_EverySecurity)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EverySecurityLowerCaseNames)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EverySecurityMastersChanged)->Unit(benchmark::kMillisecond);
+
+}  // namespace vx

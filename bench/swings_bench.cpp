@@ -12,6 +12,8 @@
 #include "core/studies/SwingParams.h"
 #include "core/indicators/SwingsATR.h"
 
+namespace vx {
+
 namespace {
 
 constexpr int kBars = 1000000;
@@ -91,3 +93,5 @@ BENCHMARK(BM_ATRFinder)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PercentFinder)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+}  // namespace vx

@@ -10,7 +10,7 @@
 
 #include "marketdata/include/ostrel4.h"
 
-namespace vxfuzz {
+namespace vx::vxfuzz {
 
 namespace fs = std::filesystem;
 

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-namespace vxfuzz {
+namespace vx::vxfuzz {
 
 // The separator of the files within one input.
 inline constexpr std::string_view kPartSeparator = "@@@@";

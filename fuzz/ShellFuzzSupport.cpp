@@ -12,7 +12,7 @@
 #include "core/settings/RootLayout.h"
 #include "core/dates/HolidayList.h"
 
-namespace vxfuzz {
+namespace vx::vxfuzz {
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include <string>
 
-namespace vxfuzz {
+namespace vx::vxfuzz {
 
 // The application and the root; the root becomes the programs' root folder.
 const std::string& ShellRoot();

@@ -5,9 +5,10 @@
 
 #include "objects/ObjectView.h"
 
+namespace vx {
+
 class TSwingsManager;
 
-namespace vx {
 
 class TManagerObjectSwings : public IObjectSwings {
  public:

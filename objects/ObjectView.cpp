@@ -9,7 +9,7 @@
 
 namespace vx {
 
-bool TObjectView::UseSnap() const { return ::UseSnap; }
+bool TObjectView::UseSnap() const { return vx::UseSnap; }
 
 void TObjectView::BeginBatch() {
   const IChartBars* bars = Bars();
@@ -97,7 +97,7 @@ bool TObjectView::IsFineFraction() const { return IsFineFractionFormat(PriceForm
 
 std::string TObjectView::FormatPrice(bool keepLeadingBlanks, bool ticksOnly, float price) const {
   if (const TChart* c = Chart()) return c->FormatPrice(keepLeadingBlanks, ticksOnly, price);
-  return ::FormatPrice(PriceFormat(), keepLeadingBlanks, ticksOnly, price);
+  return vx::FormatPrice(PriceFormat(), keepLeadingBlanks, ticksOnly, price);
 }
 
 std::string TObjectView::DateToText(double date) const {

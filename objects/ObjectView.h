@@ -11,9 +11,10 @@
 #include "objects/view/ChartBars.h"
 #include "objects/view/ChartView.h"
 
+namespace vx {
+
 class TChart;
 
-namespace vx {
 
 class TLine;
 

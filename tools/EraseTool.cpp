@@ -2,6 +2,8 @@
 
 #include "objects/LineSet.h"
 
+namespace vx {
+
 TEraseTool::TEraseTool(IToolPane& pane, TEraseMode mode) : TLineTool(pane), EraseMode(mode) {
   CursorNumber = 1;
   ApplyCursor();
@@ -60,3 +62,5 @@ void TEraseTool::EraseAll() {
   OwnerList->Clear();
   RefreshChart();
 }
+
+}  // namespace vx

@@ -5,6 +5,8 @@
 
 #include "tools/LineTool.h"
 
+namespace vx {
+
 enum TEraseMode : uint8_t {
   emOne = 0,       // the object
   emGroup = 1,     // the group that holds it (the object alone when it lies in the root group)
@@ -23,3 +25,5 @@ class TEraseTool : public TLineTool {
 
   TEraseMode EraseMode;
 };
+
+}  // namespace vx

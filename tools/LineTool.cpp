@@ -8,6 +8,8 @@
 #include "objects/Trend.h"
 #include "core/settings/Vxrstate.h"
 
+namespace vx {
+
 using vx::TChartPoint;
 using vx::TLine;
 using vx::TLineSet;
@@ -241,3 +243,5 @@ void TLineTool::ClearLine() {
 void TLineTool::SetOwnSet(std::unique_ptr<TLineSet> set) { ownSet_ = std::move(set); }
 
 std::unique_ptr<TLineSet> TLineTool::TakeOwnSet() { return std::move(ownSet_); }
+
+}  // namespace vx

@@ -20,7 +20,6 @@ class TLineSet;
 class TPaneObjects;
 class TVxState;
 struct TBarValues;
-}  // namespace vx
 
 // What a drawing tool asks of the price pane it draws on and of the chart window holding it.
 class IToolPane {
@@ -166,3 +165,5 @@ void ForgetXorImage(vx::TLine& object);
 // The one current drawing tool, empty when there is none; the main window makes, replaces and
 // frees it.
 std::unique_ptr<TLineTool>& CurrentLineTool();
+
+}  // namespace vx

@@ -10,6 +10,8 @@
 #include "objects/Trend.h"
 #include "core/settings/Vxdesk.h"
 
+namespace vx {
+
 using vx::TChartPoint;
 
 namespace {
@@ -188,3 +190,5 @@ TLineToolState TTrainingModeCutoffTool::FirstClick(TChartPoint point) {
   CutoffBar = BarIndexAtDate(point.Date);
   return tsFinished;
 }
+
+}  // namespace vx

@@ -11,6 +11,8 @@ namespace vx {
 class TTime;
 }
 
+namespace vx {
+
 // Two clicks make a trend line; the tool stays for the next one.
 class TTrendTool : public TLineTool {
  public:
@@ -109,3 +111,5 @@ class TTrainingModeCutoffTool : public TLineTool {
   TLineToolState FirstClick(vx::TChartPoint point) override;
   int32_t CutoffBar = 0;
 };
+
+}  // namespace vx

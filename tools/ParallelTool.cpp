@@ -8,6 +8,8 @@
 #include "objects/PaneObjects.h"
 #include "objects/Trend.h"
 
+namespace vx {
+
 using vx::TChartPoint;
 using vx::TLine;
 
@@ -127,3 +129,5 @@ TLineToolState TParallelTool::ThirdClick(TChartPoint point) {
   Pane().Repaint();
   return tsFinished;
 }
+
+}  // namespace vx

@@ -7,6 +7,8 @@
 #include "tools/LineTool.h"
 #include "core/settings/Vxdesk.h"
 
+namespace vx {
+
 class TParallelTool : public TLineTool {
  public:
   // Cursor 6; the mode and colour of [ParallelOptions].
@@ -41,3 +43,5 @@ class TParallelTool : public TLineTool {
   std::unique_ptr<vx::TLine> baseLine_;  // new-line mode, until committed
   std::unique_ptr<vx::TLine> sourceCopy_;  // pick and copy modes
 };
+
+}  // namespace vx

@@ -6,6 +6,8 @@
 #include "tools/LineTools.h"
 #include "tools/ParallelTool.h"
 
+namespace vx {
+
 namespace {
 
 using K = TToolKind;
@@ -109,3 +111,5 @@ std::unique_ptr<TLineTool> CreateTool(TToolKind kind, IToolPane& pane) {
   const auto at = Factories().find(kind);
   return at == Factories().end() ? nullptr : at->second(pane);
 }
+
+}  // namespace vx

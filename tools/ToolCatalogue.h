@@ -10,6 +10,8 @@
 
 #include "tools/LineTool.h"
 
+namespace vx {
+
 enum class TToolKind {
   Trend,
   TimeLine,
@@ -76,3 +78,5 @@ void RegisterToolFactory(TToolKind kind, TToolFactory factory);
 bool HasToolFactory(TToolKind kind);
 // A new tool of the kind on the pane; nullptr when the kind has no factory yet.
 std::unique_ptr<TLineTool> CreateTool(TToolKind kind, IToolPane& pane);
+
+}  // namespace vx

@@ -2,6 +2,8 @@
 
 #include <map>
 
+namespace vx {
+
 namespace {
 std::map<TToolDialog, TToolDialogRunner>& Runners() {
   static std::map<TToolDialog, TToolDialogRunner> runners;
@@ -22,3 +24,5 @@ TToolDialogResult RunToolDialog(TToolDialog dialog, const TToolDialogRequest& re
   const auto at = Runners().find(dialog);
   return at == Runners().end() ? TToolDialogResult::Cancelled : at->second(request);
 }
+
+}  // namespace vx

@@ -7,6 +7,8 @@
 
 class QWidget;
 
+namespace vx {
+
 enum class TToolDialog {
   PricePercent,     // "% of Price"
   PriceCounts,      // price and time counts, price mode
@@ -49,3 +51,5 @@ void RegisterToolDialog(TToolDialog dialog, TToolDialogRunner runner);
 bool HasToolDialog(TToolDialog dialog);
 // Cancelled when the dialog has no runner.
 TToolDialogResult RunToolDialog(TToolDialog dialog, const TToolDialogRequest& request);
+
+}  // namespace vx

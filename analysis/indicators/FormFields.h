@@ -7,7 +7,7 @@
 
 #include "analysis/indicators/IndicatorForms.h"
 
-namespace forms {
+namespace vx::forms {
 
 inline TFormSpec Dialog(const char* element, const char* className, const char* caption,
                         int helpContext, const char* section, std::vector<TFormField> fields = {}) {

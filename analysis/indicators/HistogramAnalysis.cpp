@@ -11,6 +11,8 @@
 #include "core/text/XmlUtils.h"
 #include "platform/table/DataSet.h"
 
+namespace vx {
+
 using namespace vx;
 
 THistogramVector ReadHistogramScores(int32_t histogramNumber) {
@@ -114,3 +116,5 @@ void THistogramAnalysis::Draw(TCanvas& canvas) {
   }
   DrawCaption(canvas, Caption);
 }
+
+}  // namespace vx

@@ -10,6 +10,8 @@
 #include "core/studies/AnalysisPanes.h"
 #include "analysis/indicators/IndicatorAnalysis.h"
 
+namespace vx {
+
 struct TBarDateAndScore {
   double Date = 0;  // days since 1899-12-30, the time of day as the fraction
   int32_t Score = 0;
@@ -64,3 +66,5 @@ class THistogramAnalysis : public TTiTimeStudyAnalysis {
  private:
   THistogramAnalysis(IAnalysisView& view, IAnalysisPane* pane);
 };
+
+}  // namespace vx

@@ -8,6 +8,8 @@
 
 #include "core/indicators/IndicatorCalls.h"
 
+namespace vx {
+
 using namespace vx;
 
 const char* const kLegendBlanks = "    ";
@@ -257,3 +259,5 @@ bool TTiMainWindowAnalysis::MoveTo(TCanvas& canvas, double x, double y) {
 bool TTiMainWindowAnalysis::LineTo(TCanvas& canvas, double x, double y) {
   return View.LineToPoint(canvas, x, float(y));
 }
+
+}  // namespace vx

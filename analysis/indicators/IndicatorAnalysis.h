@@ -14,6 +14,8 @@
 #include "core/studies/Analysis.h"
 #include "core/chart/Prices.h"
 
+namespace vx {
+
 // Kinds of the indicator analyses (set by every constructor; nothing reads them).
 enum TIndicatorKind : int32_t {
   ikNone = 0,
@@ -158,3 +160,5 @@ class TTiMainWindowAnalysis : public TTiAnalysis {
 // The lowest and highest value of the series over bars From..To clamped to its valid elements;
 // false when the range holds none.
 bool SeriesRange(const TPriceArray* series, int32_t from, int32_t to, float& max, float& min);
+
+}  // namespace vx

@@ -12,6 +12,8 @@
 
 #include "core/text/XmlUtils.h"
 
+namespace vx {
+
 template <class P>
 struct TAttribute {
   const char* Name;
@@ -66,3 +68,5 @@ P DefaultAttributes(std::span<const TAttribute<P>> attributes) {
   ReadAttributes(pugi::xml_node(), params, attributes);
   return params;
 }
+
+}  // namespace vx

@@ -4,6 +4,8 @@
 #include "analysis/indicators/PaneIndicators.h"
 #include "analysis/indicators/PriceOverlays.h"
 
+namespace vx {
+
 std::unique_ptr<TTiTimeStudyAnalysis> CreatePaneAnalysisFromXml(const std::string& name,
                                                                 IAnalysisView& view,
                                                                 const pugi::xml_node& element,
@@ -38,3 +40,5 @@ std::unique_ptr<TTiMainWindowAnalysis> CreateOverlayFromXml(const std::string& n
   if (name == "bollinger") return TTiBollingerAnalysis::CreateFromXml(view, element);
   return nullptr;
 }
+
+}  // namespace vx

@@ -6,6 +6,8 @@
 
 #include "analysis/indicators/IndicatorAnalysis.h"
 
+namespace vx {
+
 // The analysis of a pane indicator or the histogram made from its element ("storchRsi" is read
 // as "vxOscillator"); nullptr for any other name. Throws what the making throws (an unreadable
 // table of the histogram).
@@ -17,3 +19,5 @@ std::unique_ptr<TTiTimeStudyAnalysis> CreatePaneAnalysisFromXml(const std::strin
 std::unique_ptr<TTiMainWindowAnalysis> CreateOverlayFromXml(const std::string& name,
                                                             IAnalysisView& view,
                                                             const pugi::xml_node& element);
+
+}  // namespace vx

@@ -6,6 +6,8 @@
 #include "core/text/ComUtils.h"
 #include "platform/ini/IniFile.h"
 
+namespace vx {
+
 // ---- the model ----
 
 int TFormSpec::IndexOf(const std::string& key) const {
@@ -147,3 +149,5 @@ void TIndicatorForm::SetAllDrawn(bool on) {
   for (size_t i = 0; i < Spec.Fields.size(); ++i)
     if (Spec.Fields[i].Kind == TFieldKind::Check) Values[i] = on;
 }
+
+}  // namespace vx

@@ -12,6 +12,8 @@
 
 #include "analysis/indicators/IndicatorAnalysis.h"
 
+namespace vx {
+
 enum class TFieldKind {
   Integer,  // a whole number with spin buttons
   Decimal,  // a number with Decimals decimals
@@ -130,3 +132,5 @@ class TIndicatorForm {
  private:
   int Index(const std::string& key) const;
 };
+
+}  // namespace vx

@@ -2,6 +2,8 @@
 #include "analysis/indicators/FormFields.h"
 #include "analysis/indicators/PriceOverlays.h"
 
+namespace vx {
+
 using namespace forms;
 using vx::TColor;
 
@@ -208,3 +210,5 @@ const std::vector<TFormSpec>& OverlayFormSpecs() {
                                                MovingAveragePercent(), Bollinger()};
   return specs;
 }
+
+}  // namespace vx

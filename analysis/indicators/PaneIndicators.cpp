@@ -8,6 +8,8 @@
 
 #include "core/indicators/ChartSeries.h"
 
+namespace vx {
+
 using namespace vx;
 
 namespace {
@@ -953,3 +955,5 @@ void TTiVOLAnalysis::Draw(TCanvas& canvas) {
 std::string TTiVOLAnalysis::CaptionText() const {
   return "Vol " + std::to_string(Parameters.Length);
 }
+
+}  // namespace vx

@@ -11,6 +11,8 @@
 #include "analysis/indicators/IndicatorAnalysis.h"
 #include "analysis/indicators/IndicatorAttributes.h"
 
+namespace vx {
+
 struct TADXParams {
   int32_t Length = 10, Reference = 10;
   static constexpr const char* ElementName = "adx";
@@ -346,3 +348,5 @@ class TTiVOLAnalysis : public TPaneIndicator<TTiVOLAnalysis, TVolParams> {
 
 // Captions in the program's format: "%d" whole numbers, "%f" with two decimals, "%%" a percent.
 std::string FormatCaption(const char* format, std::initializer_list<double> values);
+
+}  // namespace vx

@@ -4,6 +4,8 @@
 
 #include "core/indicators/ChartSeries.h"
 
+namespace vx {
+
 using namespace vx;
 
 namespace {
@@ -351,3 +353,5 @@ void TTiBollingerAnalysis::Draw(TCanvas& canvas) {
               s.MiddleStyle);
   }
 }
+
+}  // namespace vx

@@ -13,6 +13,8 @@
 #include "analysis/indicators/IndicatorAnalysis.h"
 #include "analysis/indicators/IndicatorAttributes.h"
 
+namespace vx {
+
 // One moving-average line; PriceType is a price type of the price arrays.
 struct TMALineSet {
   bool DrawLine = false;
@@ -180,3 +182,5 @@ class TTiBollingerAnalysis : public TPriceOverlay<TTiBollingerAnalysis, TBolling
  protected:
   bool Compute(const TChart& chart, int32_t count) override;
 };
+
+}  // namespace vx

@@ -2,6 +2,8 @@
 #include "analysis/indicators/FormFields.h"
 #include "analysis/indicators/PaneIndicators.h"
 
+namespace vx {
+
 using namespace forms;
 
 namespace {
@@ -294,3 +296,5 @@ const std::vector<TFormSpec>& TimePaneFormSpecs() {
       VxOscillator(), VxStochastic(), Vol()};
   return specs;
 }
+
+}  // namespace vx

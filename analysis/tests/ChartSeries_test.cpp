@@ -14,6 +14,8 @@
 #include "analysis/tests/Reference.h"
 #include "core/services/ScriptedPrompt.h"
 
+namespace vx {
+
 using namespace indtest;
 
 namespace {
@@ -256,3 +258,5 @@ TEST(ChartSeries, TheDefaultSinkIsTheMessageDialog) {
   EXPECT_EQ(prompt.Messages[0].Text, "Invalid Param called from HVR");
   EXPECT_EQ(prompt.Messages[0].Buttons, mbOK);
 }
+
+}  // namespace vx

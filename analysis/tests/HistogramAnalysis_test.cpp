@@ -14,6 +14,8 @@
 #include "core/settings/Vxdb.h"
 #include "platform/table/DataSet.h"
 
+namespace vx {
+
 using namespace indtest;
 
 namespace {
@@ -158,3 +160,5 @@ TEST_F(HistogramTables, MissingNumbersAndGrids) {
   EXPECT_EQ(fromGrid->Scores.size(), 1u);
   EXPECT_EQ(pane.Invalidated, 2);
 }
+
+}  // namespace vx

@@ -12,9 +12,13 @@
 #include "platform/testsupport/TempDir.h"
 #include "core/settings/Vxdb.h"
 
+namespace vx {
+
 namespace fs = std::filesystem;
 
-namespace indtest {
+}  // namespace vx
+
+namespace vx::indtest {
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "core/chart/Charts.h"
 #include "core/indicators/IndicatorCalls.h"
 
-namespace indtest {
+namespace vx::indtest {
 
 // The demo chart (5,105 daily bars), loaded once per test program into a root that stays laid
 // out (and is the programs' root) until the program ends.

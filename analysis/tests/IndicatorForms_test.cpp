@@ -12,6 +12,8 @@
 #include "platform/testsupport/TempDir.h"
 #include "analysis/tests/TestViews.h"
 
+namespace vx {
+
 using namespace indtest;
 
 namespace {
@@ -279,3 +281,5 @@ TEST(IndicatorForms, OverlayValuesMakeTheSetsWithTheirColours) {
   EXPECT_EQ(back.Int("PriceType2"), 3);
   EXPECT_EQ(back.Int("Length1"), 34);
 }
+
+}  // namespace vx

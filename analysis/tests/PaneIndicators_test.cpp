@@ -16,6 +16,8 @@
 #include "analysis/tests/Reference.h"
 #include "analysis/tests/TestViews.h"
 
+namespace vx {
+
 using namespace indtest;
 using vx::TRecordingCanvas;
 
@@ -617,3 +619,5 @@ TEST(PaneIndicators, PointsWithoutANumberAreSkipped) {
                             1);
   EXPECT_EQ(pane.Drawn.Segments.size(), 8u);  // no stroke at bars 1 and 5
 }
+
+}  // namespace vx

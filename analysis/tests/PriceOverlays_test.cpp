@@ -16,6 +16,8 @@
 #include "analysis/tests/Reference.h"
 #include "analysis/tests/TestViews.h"
 
+namespace vx {
+
 using namespace indtest;
 using vx::TRecordingCanvas;
 
@@ -345,3 +347,5 @@ TEST(PriceOverlays, MissingAttributesReadTheirDefaults) {
   }
   EXPECT_EQ(Make("<histogram/>", view), nullptr);
 }
+
+}  // namespace vx

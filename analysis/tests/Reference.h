@@ -8,7 +8,7 @@
 #include <cmath>
 #include <vector>
 
-namespace ref {
+namespace vx::ref {
 
 using Series = std::vector<double>;
 constexpr double None = NAN;

@@ -10,7 +10,7 @@
 #include "core/studies/Analysis.h"
 #include "core/chart/Charts.h"
 
-namespace indtest {
+namespace vx::indtest {
 
 struct Segment {
   double X1, Y1, X2, Y2;

@@ -39,7 +39,7 @@ void InstallIndicatorServices() {
     return ShowOverlayDialog(name, box, owner);
   };
   s.OverlayFromXml = &OverlayFromXml;
-  RegressionFit() = &::RegressionLine;
+  RegressionFit() = &vx::RegressionLine;
   InstallSwingsATRSeries();
 }
 

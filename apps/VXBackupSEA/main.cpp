@@ -9,6 +9,8 @@
 
 #include "utilities/restore/RestoreArchive.h"
 
+namespace vx {
+
 namespace {
 std::string OwnFile() {
   std::vector<char> buf(4096);
@@ -16,6 +18,10 @@ std::string OwnFile() {
   return n > 0 ? std::string(buf.data(), size_t(n)) : std::string();
 }
 }  // namespace
+
+}  // namespace vx
+
+using namespace vx;
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);

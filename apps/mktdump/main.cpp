@@ -9,6 +9,8 @@
 
 #include "marketdata/include/ostrel4.h"
 
+namespace vx {
+
 namespace {
 
 bool PrintItem(const char* display, const char* key) {
@@ -60,6 +62,10 @@ int List(const char* type, const char* dir) {
 }
 
 }  // namespace
+
+}  // namespace vx
+
+using namespace vx;
 
 int main(int argc, char** argv) {
   if ((argc == 5 || argc == 6) && std::strcmp(argv[1], "open") == 0)

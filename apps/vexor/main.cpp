@@ -3,6 +3,8 @@
 #include "analysis/ui/InstallIndicators.h"
 #include "charts/shell/ui/ProgramStart.h"
 
+using namespace vx;
+
 int main(int argc, char** argv) {
   vx::InstallIndicatorServices();
   return vx::RunVexor(argc, argv);

@@ -22,6 +22,8 @@
 #include "platform/quotes/Wire.h"
 #include "platform/fs/AtomicFile.h"
 
+namespace vx {
+
 namespace {
 
 int Usage() {
@@ -72,6 +74,10 @@ int Control(int argc, char** argv) {
 }
 
 }  // namespace
+
+}  // namespace vx
+
+using namespace vx;
 
 int main(int argc, char** argv) {
   if (argc >= 2 && std::strcmp(argv[1], "ctl") == 0) return Control(argc, argv);

@@ -56,6 +56,8 @@
 #include "core/text/XmlUtils.h"
 #include "core/dates/HolidayList.h"
 
+namespace vx {
+
 namespace {
 
 constexpr int kTimeAxisHeight = 20;
@@ -180,6 +182,10 @@ void AddDemoIndicators(vx::TChartChildWindow& win) {
 }
 
 }  // namespace
+
+}  // namespace vx
+
+using namespace vx;
 
 int main(int argc, char** argv) {
   if (argc < 4) return Usage();

@@ -20,6 +20,8 @@
 #include <filesystem>
 #include <iostream>
 
+namespace vx {
+
 namespace {
 
 const char* TypeText(vx::FieldType T) {
@@ -141,6 +143,10 @@ int Usage() {
 }
 
 }  // namespace
+
+}  // namespace vx
+
+using namespace vx;
 
 int main(int argc, char** argv) {
   if (argc != 3) return Usage();

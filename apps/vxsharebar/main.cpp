@@ -20,6 +20,8 @@
 #include "platform/datetime/VxDateTime.h"
 #include "platform/bytes/LittleEndian.h"
 
+namespace vx {
+
 namespace {
 
 int Usage() {
@@ -38,6 +40,10 @@ bool Parse(const char* text, T& value) {
 }
 
 }  // namespace
+
+}  // namespace vx
+
+using namespace vx;
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);

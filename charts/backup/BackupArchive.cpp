@@ -19,6 +19,8 @@
 #include "platform/fs/PathCase.h"
 #include "platform/zip/AppendedZip.h"
 
+namespace vx {
+
 namespace fs = std::filesystem;
 
 const char* const BackupStubName = "bin/VXBackupSEA";
@@ -401,3 +403,5 @@ std::string BackupStubPath() {
   std::error_code ec;
   return fs::is_regular_file(path, ec) ? path : std::string();
 }
+
+}  // namespace vx

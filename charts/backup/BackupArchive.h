@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace vx {
+
 // What the archiving shows while it works (the "Progress" form).
 class TBackupProgress {
  public:
@@ -83,3 +85,5 @@ class TBackupArchiver {
 std::string BackupRoot();
 // The restorer next to the programs (empty when there is none).
 std::string BackupStubPath();
+
+}  // namespace vx

@@ -7,6 +7,8 @@
 #include "core/services/MessagePrompt.h"
 #include "core/settings/Vxini.h"
 
+namespace vx {
+
 namespace {
 constexpr const char* Section = "Backup";
 }  // namespace
@@ -50,3 +52,5 @@ void BackupCommand(TBackupHost& Host) {
   if (name.empty()) return;
   if (RunBackup(Host, name)) WriteIniString(GetDeskIniName(), Section, "Last backup", name);
 }
+
+}  // namespace vx

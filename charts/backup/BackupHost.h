@@ -7,6 +7,8 @@
 
 #include "charts/backup/BackupArchive.h"
 
+namespace vx {
+
 class TBackupHost {
  public:
   virtual ~TBackupHost() = default;
@@ -25,3 +27,5 @@ std::string ChooseBackupFile();
 bool RunBackup(TBackupHost& Host, const std::string& FileName);
 // ChooseBackupFile, RunBackup, and [Backup] "Last backup" := the chosen name after a backup.
 void BackupCommand(TBackupHost& Host);
+
+}  // namespace vx

@@ -9,9 +9,10 @@
 
 #include "platform/canvas/Canvas.h"
 
+namespace vx {
+
 class TVxAnalysis;
 
-namespace vx {
 
 // Texts whose width sets the width of the axis and of the price-label column.
 inline constexpr const char* kPriceAxisWidthSample = "888.8888 ";

@@ -18,9 +18,10 @@ namespace pugi {
 class xml_node;
 }
 
+namespace vx {
+
 class TSwingsManager;
 
-namespace vx {
 
 // What the bands need of the price pane that owns them.
 class IWaveBandPane {

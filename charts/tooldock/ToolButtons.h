@@ -12,7 +12,11 @@
 #include "tools/ToolCatalogue.h"
 #include "tools/ToolDialogs.h"
 
+namespace vx {
+
 class IToolWindow;
+
+}  // namespace vx
 class QWidget;
 
 namespace vx {

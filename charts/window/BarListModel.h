@@ -5,9 +5,10 @@
 
 #include <string>
 
+namespace vx {
+
 class TChart;
 
-namespace vx {
 
 class TBarListModel {
  public:

@@ -5,9 +5,10 @@
 
 #include <string>
 
+namespace vx {
+
 class TChart;
 
-namespace vx {
 
 // "Date,Open,High,Low,Close,Change,Range,Volume,Op Int" ("Date,Time,..." for intraday charts).
 std::string BarsCsvHeader(bool intraday);

@@ -5,9 +5,10 @@
 #include <functional>
 #include <string>
 
+namespace vx {
+
 class TBar;
 
-namespace vx {
 
 // "1/32" for a denominator that is not a multiple of 10 (prices in fractions); empty for a
 // decimal one, whose label is hidden.

@@ -8,6 +8,8 @@
 #include "core/text/NumberRounding.h"
 #include "platform/fs/PathCase.h"
 
+namespace vx {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -107,3 +109,5 @@ TPageRect PrintPageRect(int DpiX, int DpiY, int PageWidth, int PageHeight,
 const char* PrintMarginsSection(bool Landscape) {
   return Landscape ? "PrintMarginsLandscape" : "PrintMarginsPortrait";
 }
+
+}  // namespace vx

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+namespace vx {
+
 // "Vexor v.4", then " - (" + the group + ")" when the file lies in a folder, then " - " + the
 // file's name cut at its first '.', or " - Untitled" without a file: "/r/Groups/Metals/Gold.vxw"
 // gives "Vexor v.4 - (Metals) - Gold".
@@ -43,3 +45,5 @@ const char* PrintMarginsSection(bool Landscape);
 
 // Reading a workspace shows its progress from this many child nodes of "Workspace".
 constexpr int kWorkspaceProgressFrom = 4;
+
+}  // namespace vx

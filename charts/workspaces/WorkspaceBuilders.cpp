@@ -15,6 +15,8 @@
 #include "charts/workspaces/WorkspaceFile.h"
 #include "platform/table/DataSet.h"
 
+namespace vx {
+
 namespace fs = std::filesystem;
 
 const char* const BuildFailedMessage = "An error occurred in one or more workspaces.";
@@ -228,3 +230,5 @@ bool TQuoteComBuildModel::Build(const std::string& TemplateFile) {
   if (ok) Rows.clear();
   return ok;
 }
+
+}  // namespace vx

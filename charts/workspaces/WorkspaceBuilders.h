@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace vx {
+
 // What the builders ask of the workspace manager: a group folder chosen in the workspace dialog
 // (groups mode); empty when the user chose none.
 class TWorkspaceGroupChooser {
@@ -116,3 +118,5 @@ class TQuoteComBuildModel {
   std::vector<TRow> Rows;
   std::string Destination;
 };
+
+}  // namespace vx

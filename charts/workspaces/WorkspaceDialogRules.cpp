@@ -2,6 +2,8 @@
 
 #include <filesystem>
 
+namespace vx {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -103,3 +105,5 @@ bool IsGroupNameFree(const std::string& Parent, const std::string& Name) {
 std::string GroupNameRefusedMessage(const std::string& Name) {
   return Name + " is in use, or is not valid";
 }
+
+}  // namespace vx

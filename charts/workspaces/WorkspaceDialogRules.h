@@ -4,6 +4,8 @@
 // Workspaces live in group folders under the root's "Groups" folder.
 #include <string>
 
+namespace vx {
+
 enum class TWorkspaceDialogMode { Open, Save, Delete, Groups };
 
 struct TWorkspaceDialogLook {
@@ -41,3 +43,5 @@ bool CanDeleteGroup(const std::string& Folder, const std::string& DisplayName,
 bool IsGroupNameFree(const std::string& Parent, const std::string& Name);
 std::string GroupNameRefusedMessage(
     const std::string& Name);  // name + " is in use, or is not valid"
+
+}  // namespace vx

@@ -7,6 +7,8 @@
 #include "platform/fs/AtomicFile.h"
 #include "platform/ini/IniFile.h"
 
+namespace vx {
+
 namespace {
 
 const std::string CrLf = "\r\n";
@@ -177,3 +179,5 @@ bool BuildLiveChartWorkspace(const std::string& Folder, const std::string& Symbo
       body += LiveChartElement(Symbol, BarCount, AllSessions, *interval, templateBody);
   return SaveWorkspaceFile(Folder, LiveWorkspaceName(Symbol), body, Batch);
 }
+
+}  // namespace vx

@@ -9,6 +9,8 @@ namespace vx {
 class AtomicBatch;
 }
 
+namespace vx {
+
 // Writes the workspace text around Body to Folder + Name + ".vxw" (a '/' added to Folder when
 // missing), replacing any file of that name through a temporary file. False on any error and for
 // a name that is empty or holds '/' (nothing is reported here). With a Batch the file is put in
@@ -45,3 +47,5 @@ bool BuildLiveChartWorkspace(const std::string& Folder, const std::string& Symbo
 
 // An attribute value as XML text: '&', '<', '>', '"' and line breaks and tabs as references.
 std::string XmlAttributeText(const std::string& Value);
+
+}  // namespace vx

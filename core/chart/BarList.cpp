@@ -8,6 +8,8 @@
 #include "platform/datetime/VxDateTime.h"
 #include "marketdata/include/ostrel4.h"
 
+namespace vx {
+
 namespace {
 int WeekdayOf(double date) { return vx::DayOfWeek(date); }
 
@@ -423,3 +425,5 @@ int32_t TBarList::GetBarIntervalMinutes() const {
   }
   return best;
 }
+
+}  // namespace vx

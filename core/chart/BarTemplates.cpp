@@ -6,6 +6,8 @@
 #include "platform/datetime/VxDateTime.h"
 #include "core/dates/HolidayList.h"
 
+namespace vx {
+
 namespace {
 bool IsWeekday(double date) {
   const int d = vx::DayOfWeek(date);
@@ -78,3 +80,5 @@ double LastTradingDayOfMonth(int32_t month, int32_t year) {
   }
   return lastWeekday;
 }
+
+}  // namespace vx

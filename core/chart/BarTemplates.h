@@ -6,6 +6,8 @@
 #include <map>
 #include <vector>
 
+namespace vx {
+
 class THistoBin {
  public:
   explicit THistoBin(int32_t minutes) : Minutes(minutes) {}
@@ -60,3 +62,5 @@ double NextTradingDay(double date);
 // From day 31 down, the first existing day of the month that is a trading day; the last weekday
 // of the month when every weekday is a holiday.
 double LastTradingDayOfMonth(int32_t month, int32_t year);
+
+}  // namespace vx

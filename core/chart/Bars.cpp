@@ -2,6 +2,8 @@
 
 #include "core/dates/DateParts.h"
 
+namespace vx {
+
 namespace {
 // A time within half a millisecond of the next midnight is that midnight: the calendar day,
 // weekday and minutes read from it belong to the next day (never minute 1440 of this one).
@@ -40,3 +42,5 @@ int32_t MinutesOfDay(double dateTime) {
 }
 
 int32_t DayOfDate(double dateTime) { return DecodeDateTime(CalendarDate(dateTime)).Day; }
+
+}  // namespace vx

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+namespace vx {
+
 // A bar of a bar list. A new bar is all zeros. The record keeps no invariant of its own
 // (High may be below Low); the lists and the loader keep theirs.
 class TBar {
@@ -38,3 +40,5 @@ class TBar {
 int32_t MinutesOfDay(double dateTime);
 // Day of the month.
 int32_t DayOfDate(double dateTime);
+
+}  // namespace vx

@@ -9,6 +9,8 @@
 #include "core/settings/Vxdb.h"
 #include "core/text/PriceFormatting.h"
 
+namespace vx {
+
 namespace {
 constexpr std::size_t kMaxText = 20;
 
@@ -195,7 +197,7 @@ bool TChart::IsFineFraction() const { return GetPriceFormat() == -7 || GetPriceF
 float TChart::GetTickSize() const { return TickSizeOfFormat(GetPriceFormat()); }
 
 std::string TChart::FormatPrice(bool keepLeadingBlanks, bool ticksOnly, float price) const {
-  return ::FormatPrice(GetPriceFormat(), keepLeadingBlanks, ticksOnly, price);
+  return vx::FormatPrice(GetPriceFormat(), keepLeadingBlanks, ticksOnly, price);
 }
 
 std::string TChart::GetOpenText(int32_t i) const {
@@ -329,3 +331,5 @@ bool TChart::GetSwingAtBar(int32_t degree, int32_t barNo, int32_t& prevPivotBarN
 int32_t TChart::GetPivotBarNoFromEnd(int32_t degree, int32_t n) const {
   return SwingsManager ? SwingsManager->GetPivotBarNoFromEnd(degree, n) : -1;
 }
+
+}  // namespace vx

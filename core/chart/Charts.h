@@ -13,6 +13,8 @@
 #include "core/chart/Bars.h"
 #include "core/chart/Mktdata.h"
 
+namespace vx {
+
 class TChart;
 class TChartRec;
 
@@ -245,3 +247,5 @@ class TChart {
 std::string MonthCode(int32_t month);
 // The tick size of a price-format code.
 float TickSizeOfFormat(int32_t priceFormat);
+
+}  // namespace vx

@@ -1,5 +1,7 @@
 #include "core/chart/MktLibrary.h"
 
+namespace vx {
+
 namespace {
 const TMktLibraryCalls kRealLibrary{&MktFileOpen, &MktReadBar, &MktFileClose};
 const TMktLibraryCalls* g_calls = &kRealLibrary;
@@ -12,3 +14,5 @@ TScopedMktLibrary::TScopedMktLibrary(const TMktLibraryCalls& calls) : previous_(
 }
 
 TScopedMktLibrary::~TScopedMktLibrary() { g_calls = previous_; }
+
+}  // namespace vx

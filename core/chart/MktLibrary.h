@@ -6,6 +6,8 @@
 
 #include "marketdata/include/ostrel4.h"
 
+namespace vx {
+
 struct TMktLibraryCalls {
   int32_t (*FileOpen)(const char* dataType, const char* dir, const char* name, TMktInfoRec* info);
   int32_t (*ReadBar)(TMktBarRec* bar);
@@ -26,3 +28,5 @@ class TScopedMktLibrary {
  private:
   const TMktLibraryCalls* previous_;
 };
+
+}  // namespace vx

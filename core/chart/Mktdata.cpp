@@ -14,6 +14,8 @@
 #include "core/chart/MktLibrary.h"
 #include "marketdata/include/ostrel4.h"
 
+namespace vx {
+
 namespace {
 
 constexpr int kHoldTries = 5;
@@ -207,3 +209,5 @@ int32_t ReadMarketDataBars(TBarLoadTarget* barList, const std::string& folder,
   }
   return accepted;
 }
+
+}  // namespace vx

@@ -6,6 +6,8 @@
 #include <string>
 
 struct TMktInfoRec;
+namespace vx {
+
 class TBar;
 
 // Which records of a file become bars; any other value loads as lmFirstBars.
@@ -67,3 +69,5 @@ void CloseTextDataFile(int handle);
 // negative code. On failure Info's periodicity is 0; tick data ('T') is reported as 'I'.
 int32_t OpenMarketFile(const std::string& dataType, const std::string& folder,
                        const std::string& fileName, TMktInfoRec& info);
+
+}  // namespace vx

@@ -1,5 +1,7 @@
 #include "core/chart/Mkterr.h"
 
+namespace vx {
+
 namespace {
 // Indexed by minus the result code.
 const char* const kMktErrorTexts[] = {
@@ -19,3 +21,5 @@ std::string MktErrorText(int32_t code) {
   if (code > 0 || code <= -kTextCount) return "Unknown";
   return kMktErrorTexts[-code];
 }
+
+}  // namespace vx

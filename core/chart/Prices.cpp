@@ -4,6 +4,8 @@
 
 #include "core/chart/Charts.h"
 
+namespace vx {
+
 namespace {
 
 float PriceOf(const TBar& bar, TPriceType type) {
@@ -111,3 +113,5 @@ float THLArray::GetValue(TPriceType type, int32_t index) const {
 TTrendArray::TTrendArray(int32_t count) : TVxArray(count), Data(std::size_t(Count)) {
   AllocatedBytes = Count;
 }
+
+}  // namespace vx

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace vx {
+
 class TChart;
 
 // 0 open, 1 high, 2 low, 3 close, 4 open interest, 5 volume, 6 (high+low)/2, 7 (high+low+close)/3;
@@ -116,3 +118,5 @@ class TTrendArray : public TVxArray {
 
   std::vector<uint8_t> Data;
 };
+
+}  // namespace vx

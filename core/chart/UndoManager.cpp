@@ -8,9 +8,10 @@
 #include <filesystem>
 #include <random>
 
+namespace vx {
+
 namespace fs = std::filesystem;
 
-namespace vx {
 
 namespace {
 

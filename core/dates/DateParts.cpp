@@ -4,6 +4,8 @@
 
 #include "platform/datetime/VxDateTime.h"
 
+namespace vx {
+
 namespace {
 constexpr int64_t kMsPerDay = 86'400'000;
 }  // namespace
@@ -32,10 +34,6 @@ TDateParts DecodeDateTime(double dateTime) {
   return p;
 }
 
-int32_t EncodeDate(int32_t year, int32_t month, int32_t day) {
-  return static_cast<int32_t>(vx::DayNumberFromCivil(year, month, day));
-}
-
 double EncodeTime(int32_t hour, int32_t minute, int32_t second, int32_t milliSecond) {
   const int64_t ms =
       int64_t{hour} * 3'600'000 + int64_t{minute} * 60'000 + int64_t{second} * 1000 + milliSecond;
@@ -49,3 +47,5 @@ int32_t DayOfWeekOf(double dateTime) {
   const int32_t d = DatePart(dateTime);
   return ((d % 7 + 7) % 7 + 6) % 7 + 1;
 }
+
+}  // namespace vx

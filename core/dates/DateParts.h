@@ -3,6 +3,10 @@
 
 #include <cstdint>
 
+#include "platform/datetime/VxDateTime.h"
+
+namespace vx {
+
 struct TDateParts {
   int32_t Year = 1899, Month = 12, Day = 30;
   int32_t Hour = 0, Minute = 0, Second = 0, MilliSecond = 0;  // Hour is 24 when the time rounds up
@@ -17,8 +21,6 @@ double TimePart(double dateTime);
 // of the same date.
 TDateParts DecodeDateTime(double dateTime);
 
-// Day number of a calendar date (proleptic Gregorian).
-int32_t EncodeDate(int32_t year, int32_t month, int32_t day);
 double EncodeTime(int32_t hour, int32_t minute, int32_t second, int32_t milliSecond);
 // Joins a day number and a time of day; before 1899-12-30 the time counts backwards, as in the
 // date-time numbering itself.
@@ -26,3 +28,5 @@ double JoinDateTime(int32_t day, double time);
 
 // 1 = Sunday .. 7 = Saturday.
 int32_t DayOfWeekOf(double dateTime);
+
+}  // namespace vx

@@ -6,6 +6,8 @@
 #include "core/indicators/IndicatorCalls.h"
 #include "indicatorlib/include/Pennix4.h"
 
+namespace vx {
+
 namespace {
 
 // Every output can hold Count elements (the library writes that many).
@@ -389,3 +391,5 @@ bool VolumeSeries(const TChart& chart, TPriceArray& values, TPriceArray& average
                   int32_t length) {
   return ValuesWithAverage(chart, values, average, count, length, ptVolume);
 }
+
+}  // namespace vx

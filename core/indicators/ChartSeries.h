@@ -9,6 +9,8 @@
 
 #include "core/chart/Prices.h"
 
+namespace vx {
+
 // The programs' moving-average choice.
 enum TMAKind : uint8_t { makSimple = 0, makExponential = 1 };
 // The price of the moving-average oscillator: close, (high + low) / 2, (high + low + close) / 3.
@@ -88,3 +90,5 @@ bool OpenInterestSeries(const TChart& chart, TPriceArray& values, TPriceArray& a
                         int32_t count, int32_t length);
 bool VolumeSeries(const TChart& chart, TPriceArray& values, TPriceArray& average, int32_t count,
                   int32_t length);
+
+}  // namespace vx

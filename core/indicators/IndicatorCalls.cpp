@@ -12,6 +12,8 @@
 #include "core/chart/Mkterr.h"
 #include "indicatorlib/include/Pennix4.h"
 
+namespace vx {
+
 namespace {
 
 struct FailureState {
@@ -166,3 +168,5 @@ bool RegressionLine(const TChart& chart, int32_t barA, int32_t barB, TPriceType 
   stdError = e;
   return true;
 }
+
+}  // namespace vx

@@ -10,6 +10,8 @@
 
 #include "core/chart/Prices.h"
 
+namespace vx {
+
 // Receives the library's failures; the default shows "<error text> called from <label>" in the
 // program's message dialog with an OK button.
 class TIndicatorFailureSink {
@@ -63,3 +65,5 @@ bool CallBollinger(const float* high, const float* low, const float* close, floa
 // error. On failure the outputs are left as they were.
 bool RegressionLine(const TChart& chart, int32_t barA, int32_t barB, TPriceType priceType,
                     float& slope, float& intercept, float& stdError);
+
+}  // namespace vx

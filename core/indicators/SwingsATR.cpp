@@ -3,13 +3,15 @@
 #include "core/swings/AtrSeries.h"
 #include "core/indicators/ChartSeries.h"
 
+namespace vx {
+
 namespace {
 
 class TIndicatorATR : public TATRSeriesProvider {
  public:
   bool AverageTrueRangeSeries(const TChart& chart, TPriceArray& series, int32_t count,
                               int32_t length) override {
-    return ::AverageTrueRangeSeries(chart, series, count, length);
+    return vx::AverageTrueRangeSeries(chart, series, count, length);
   }
 };
 
@@ -19,3 +21,5 @@ void InstallSwingsATRSeries() {
   static TIndicatorATR provider;
   SetATRSeriesProvider(&provider);
 }
+
+}  // namespace vx

@@ -3,9 +3,13 @@
 
 #include "core/chart/Charts.h"
 
+namespace vx {
+
 class TChartLive : public TChart {
  protected:
   TChartLive() = default;
 };
 
 class TBarListLive : public TBarList {};
+
+}  // namespace vx

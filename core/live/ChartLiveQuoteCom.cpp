@@ -15,6 +15,8 @@
 #include "core/dates/MktHours.h"
 #include "core/dates/HolidayList.h"
 
+namespace vx {
+
 namespace {
 
 std::function<void(int)>& LoadSleep() {
@@ -383,3 +385,5 @@ TChartLiveQuoteCom::TChartLiveQuoteCom(vx::quotes::IQuoteClient& client, const s
 void TChartLiveQuoteCom::ExtendHistory(int32_t count) { LiveBars()->ExtendHistory(count); }
 
 void TChartLiveQuoteCom::ExtendBars(int32_t count) { LiveBars()->RequestMoreBars(count); }
+
+}  // namespace vx

@@ -15,6 +15,8 @@ class IQuoteClient;
 class IRecordSet;
 }  // namespace vx::quotes
 
+namespace vx {
+
 // Messages a live chart's record set posts to its chart window.
 constexpr int WM_LIVERELOAD = 1029;  // reload all bars
 constexpr int WM_LIVETICK = 1030;    // update the last bar
@@ -126,3 +128,5 @@ class TChartLiveQuoteCom : public TChartLive {
   std::string Symbol, Interval;
   bool AllSessions = false;
 };
+
+}  // namespace vx

@@ -5,6 +5,8 @@
 #include "platform/quotes/QuoteService.h"
 #include "core/settings/Vxini.h"
 
+namespace vx {
+
 const char* const kQuoteServiceName = "QuoteCom";
 
 namespace {
@@ -105,3 +107,5 @@ void TConnectionStatus::Changed() {
 void TConnectionStatus::Post() {
   if (PostConnectionStatus) PostConnectionStatus();
 }
+
+}  // namespace vx

@@ -11,6 +11,8 @@ namespace vx::quotes {
 class IQuoteClient;
 }
 
+namespace vx {
+
 // Message the status window posts to the main window on every status change.
 constexpr int WM_CONNECTIONSTATUS = 1031;
 
@@ -64,3 +66,5 @@ class TConnectionStatus {
   void Post();
   std::unique_ptr<vx::quotes::IQuoteClient> client_;
 };
+
+}  // namespace vx

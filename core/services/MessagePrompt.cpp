@@ -3,6 +3,8 @@
 #include <iostream>
 #include <utility>
 
+namespace vx {
+
 const std::string MessageLineBreak = "\n\r";
 
 namespace {
@@ -41,3 +43,5 @@ std::string InputBox(const std::string& Caption, const std::string& Prompt,
   std::string value = Default;
   return CurrentMessagePrompt().InputQuery(Caption, Prompt, value) ? value : Default;
 }
+
+}  // namespace vx

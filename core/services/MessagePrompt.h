@@ -5,6 +5,8 @@
 // Cancel and every file choice and input box is cancelled.
 #include <string>
 
+namespace vx {
+
 // Put between the lines of a message of several lines: line feed, then carriage return.
 extern const std::string MessageLineBreak;
 
@@ -54,3 +56,5 @@ int ShowMessageDialog(const std::string& Text, TMsgDlgType DialogType, int Butto
 // The input box through the current prompt: the typed text, or Default when cancelled.
 std::string InputBox(const std::string& Caption, const std::string& Prompt,
                      const std::string& Default);
+
+}  // namespace vx

@@ -1,5 +1,7 @@
 #include "core/services/ReportKinds.h"
 
+namespace vx {
+
 std::string GetReportTypeCode(int kind) {
   switch (kind) {
     case rkVXP:
@@ -12,3 +14,5 @@ std::string GetReportTypeCode(int kind) {
       return {};
   }
 }
+
+}  // namespace vx

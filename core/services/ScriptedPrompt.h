@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace vx {
+
 class TScriptedPrompt : public TMessagePrompt {
  public:
   struct Shown {
@@ -59,3 +61,5 @@ class TScriptedPrompt : public TMessagePrompt {
  private:
   TMessagePrompt* previous_;
 };
+
+}  // namespace vx

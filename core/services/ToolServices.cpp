@@ -7,6 +7,8 @@
 #include "core/settings/Vxini.h"
 #include "core/text/XmlUtils.h"
 
+namespace vx {
+
 TToolWindows& ToolWindows() {
   static TToolWindows windows;
   return windows;
@@ -25,3 +27,5 @@ std::unique_ptr<TPriceHistogram> TPriceHistogram::CreateFromXml(IAnalysisView& v
 void TPriceHistogram::WriteXml(pugi::xml_node node) const {
   node.append_attribute("histogramNumber") = HistogramNumber;
 }
+
+}  // namespace vx

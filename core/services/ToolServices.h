@@ -15,11 +15,14 @@
 namespace pugi {
 class xml_node;
 }
+namespace vx {
+
 class TSwingsManager;
+
+}  // namespace vx
 namespace vx {
 class TChartChildWindow;
 class TVxTimeStudyBox;
-}  // namespace vx
 
 // VX.INI [Sets] LastReport: 0 VXP, 1 FTB, 2 CTP, 3 CPP.
 void SaveLastReportType(int kind);
@@ -134,3 +137,5 @@ struct TToolWindows {
   ICPPGridForm* CPPGrid = nullptr;
 };
 TToolWindows& ToolWindows();
+
+}  // namespace vx

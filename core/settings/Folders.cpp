@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <mutex>
 
+namespace vx {
+
 namespace {
 
 std::mutex RootGuard;
@@ -125,3 +127,5 @@ std::string GetHomeFolder() {
 void ForceFolder(const std::string& Path) {
   if (!Path.empty()) ::mkdir(Path.c_str(), 0755);
 }
+
+}  // namespace vx

@@ -5,6 +5,8 @@
 // regard to case (a root made elsewhere may spell "bin" or "VX.INI" differently).
 #include <string>
 
+namespace vx {
+
 // The root of a program file: its folder cut just after the '/' that precedes the first folder
 // named "bin" (without regard to case), keeping the path's case; empty when no folder is named
 // so (every path is then relative to the current folder).
@@ -44,3 +46,5 @@ std::string GetHomeFolder();
 
 // Creates one folder level; failures (it exists, no parent) are ignored.
 void ForceFolder(const std::string& Path);
+
+}  // namespace vx

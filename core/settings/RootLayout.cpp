@@ -9,6 +9,8 @@
 
 #include <sys/stat.h>
 
+namespace vx {
+
 using vx::FieldDef;
 using vx::FieldType;
 
@@ -105,3 +107,5 @@ std::vector<std::string> LayOutRoot(const std::string& RootIn) {
   }
   return made;
 }
+
+}  // namespace vx

@@ -8,6 +8,8 @@ namespace vx {
 struct FieldDef;
 }
 
+namespace vx {
+
 struct TTableLayout {
   std::string FileName;  // as shipped, e.g. "Charts.cds"
   std::vector<vx::FieldDef> Fields;
@@ -22,3 +24,5 @@ const std::vector<TTableLayout>& ShippedTables();
 // table that is missing (names matched without regard to case). Existing files are never changed.
 // Returns the files and folders it created.
 std::vector<std::string> LayOutRoot(const std::string& Root);
+
+}  // namespace vx

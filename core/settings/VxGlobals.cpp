@@ -5,6 +5,8 @@
 #include "core/services/MessagePrompt.h"
 #include "core/settings/Vxini.h"
 
+namespace vx {
+
 int32_t LiveBarCount = 100;
 bool ShowLastPrice = true;
 bool PopUpAlerts = false;
@@ -70,3 +72,5 @@ bool EnsureConnectionStatusForm() {
   ConnectionStatusForm = form;
   return true;
 }
+
+}  // namespace vx

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <functional>
 
+namespace vx {
+
 class TConnectionStatusForm;
 
 extern int32_t LiveBarCount;           // [Livedata] BarCount, 100
@@ -30,3 +32,5 @@ std::function<TConnectionStatusForm*()> SetConnectionStatusFormFactory(
 bool EnsureConnectionStatusForm();
 // Whether a quote-service layer installed the factory (the program's start stays quiet without).
 bool HasConnectionStatusFormFactory();
+
+}  // namespace vx

@@ -14,6 +14,8 @@
 
 #include <algorithm>
 
+namespace vx {
+
 using vx::DataSet;
 
 namespace {
@@ -402,3 +404,5 @@ void DeleteChartHistogram(const std::string& Name, int32_t ChartNo, int32_t Repo
   }
   DeleteHistogram(number);
 }
+
+}  // namespace vx

@@ -10,6 +10,8 @@
 namespace vx {
 class DataSet;
 }
+namespace vx {
+
 struct TSwingParams;
 
 constexpr size_t MaxTabRecNameLength = 45;
@@ -150,3 +152,5 @@ void DeleteHistogram(int32_t HistogramNumber);
 // Deletes the first histogram of the chart with that name (any name when empty) and report
 // type (any type when 4).
 void DeleteChartHistogram(const std::string& Name, int32_t ChartNo, int32_t ReportType);
+
+}  // namespace vx

@@ -11,6 +11,8 @@
 #include "core/settings/Vxini.h"
 #include "platform/ini/IniFile.h"
 
+namespace vx {
+
 const char* const kTime2Section = "Time2Ratios";
 const char* const kTime3Section = "Time3Ratios";
 const char* const kFibPriceAppSection = "FibPriceAppRatios";
@@ -599,54 +601,54 @@ TRatioList TRatioList::CreateRows(const std::string& section, int rowCount) {
 TRatioList TRatioList::CreatePTSquareAngles() { return CreateRows("PTSquareAngleRatios", 12); }
 
 bool TRatioList::SaveTime2() const {
-  return Save([&](TVxDeskIni& i) { i.WriteTime2Ratios(*this); });
+  return vx::Save([&](TVxDeskIni& i) { i.WriteTime2Ratios(*this); });
 }
 
 bool TRatioList::SaveTime3() const {
-  return Save([&](TVxDeskIni& i) { i.WriteTime3Ratios(*this); });
+  return vx::Save([&](TVxDeskIni& i) { i.WriteTime3Ratios(*this); });
 }
 
 bool TRatioList::SaveFibPriceApp() const {
-  return Save([&](TVxDeskIni& i) { i.WriteFibPriceRatios(*this, kFibPriceAppSection); });
+  return vx::Save([&](TVxDeskIni& i) { i.WriteFibPriceRatios(*this, kFibPriceAppSection); });
 }
 
 bool TRatioList::SaveAutoFibPriceApp() const {
-  return Save([&](TVxDeskIni& i) { i.WriteFibPriceRatios(*this, kAutoFibPriceAppSection); });
+  return vx::Save([&](TVxDeskIni& i) { i.WriteFibPriceRatios(*this, kAutoFibPriceAppSection); });
 }
 
 bool TRatioList::SaveFibPriceExp() const {
-  return Save([&](TVxDeskIni& i) { i.WriteFibPriceRatios(*this, kFibPriceExpSection); });
+  return vx::Save([&](TVxDeskIni& i) { i.WriteFibPriceRatios(*this, kFibPriceExpSection); });
 }
 
 bool TRatioList::SaveFibPriceRet() const {
-  return Save([&](TVxDeskIni& i) { i.WriteFibPriceRatios(*this, kFibPriceRetSection); });
+  return vx::Save([&](TVxDeskIni& i) { i.WriteFibPriceRatios(*this, kFibPriceRetSection); });
 }
 
 bool TRatioList::SaveAutoFibPriceRet() const {
-  return Save([&](TVxDeskIni& i) { i.WriteFibPriceRatios(*this, kAutoFibPriceRetSection); });
+  return vx::Save([&](TVxDeskIni& i) { i.WriteFibPriceRatios(*this, kAutoFibPriceRetSection); });
 }
 
 bool TRatioList::SaveToSection(const std::string& section) const {
-  return Save([&](TVxDeskIni& i) {
+  return vx::Save([&](TVxDeskIni& i) {
     i.WriteFibPriceRatios(*this, section);
     i.WriteRatioRows(*this, section);
   });
 }
 
 bool TRatioList::SaveGann() const {
-  return Save([&](TVxDeskIni& i) { i.WriteGannOptions(*this); });
+  return vx::Save([&](TVxDeskIni& i) { i.WriteGannOptions(*this); });
 }
 
 bool TRatioList::SavePTSquare() const {
-  return Save([&](TVxDeskIni& i) { i.WritePTSquareOptions(*this); });
+  return vx::Save([&](TVxDeskIni& i) { i.WritePTSquareOptions(*this); });
 }
 
 bool TRatioList::SavePricePct() const {
-  return Save([&](TVxDeskIni& i) { i.WritePricePctRatios(*this); });
+  return vx::Save([&](TVxDeskIni& i) { i.WritePricePctRatios(*this); });
 }
 
 bool TRatioList::SaveRetAngle() const {
-  return Save([&](TVxDeskIni& i) { i.WriteRetAngleRatios(*this); });
+  return vx::Save([&](TVxDeskIni& i) { i.WriteRetAngleRatios(*this); });
 }
 
 TCountsList TCountsList::CreateCDTimeCounts() {
@@ -662,15 +664,15 @@ TCountsList TCountsList::CreateTDTimeCounts() {
 }
 
 bool TCountsList::SaveCDTimeCounts() const {
-  return Save([&](TVxDeskIni& i) { i.WriteCDTimeCounts(*this); });
+  return vx::Save([&](TVxDeskIni& i) { i.WriteCDTimeCounts(*this); });
 }
 
 bool TCountsList::SavePriceCounts() const {
-  return Save([&](TVxDeskIni& i) { i.WritePriceCounts(*this); });
+  return vx::Save([&](TVxDeskIni& i) { i.WritePriceCounts(*this); });
 }
 
 bool TCountsList::SaveTDTimeCounts() const {
-  return Save([&](TVxDeskIni& i) { i.WriteTDTimeCounts(*this); });
+  return vx::Save([&](TVxDeskIni& i) { i.WriteTDTimeCounts(*this); });
 }
 
 // ---- Andrews and Babson ----
@@ -689,7 +691,7 @@ TAndrewsOptions::TAndrewsOptions() {
 }
 
 bool TAndrewsOptions::Save() const {
-  return ::Save([&](TVxDeskIni& i) {
+  return vx::Save([&](TVxDeskIni& i) {
     const std::string s = "AndrewsOptions";
     i.WriteString(s, "CurrentSet", CurrentSet);
     i.WriteInteger(s, "UpperLineCnt", UpperLineCount);
@@ -715,7 +717,7 @@ TBabsonOptions::TBabsonOptions() {
 }
 
 bool TBabsonOptions::Save() const {
-  return ::Save([&](TVxDeskIni& i) {
+  return vx::Save([&](TVxDeskIni& i) {
     const std::string s = "BabsonOptions";
     i.WriteString(s, "CurrentSet", CurrentSet);
     i.WriteInteger(s, "UpperLineCnt", UpperLineCount);
@@ -739,7 +741,7 @@ TDateFileOptions::TDateFileOptions() {
 }
 
 bool TDateFileOptions::Save() const {
-  return ::Save([&](TVxDeskIni& i) {
+  return vx::Save([&](TVxDeskIni& i) {
     const std::string s = "DateFileOptions";
     i.WriteInteger(s, "Line Color", LineColor);
     i.WriteOneZero(s, "ShowLabels", ShowLabels);
@@ -762,7 +764,7 @@ TBarLabelOptions::TBarLabelOptions() {
 }
 
 bool TBarLabelOptions::Save() const {
-  return ::Save([&](TVxDeskIni& i) {
+  return vx::Save([&](TVxDeskIni& i) {
     const bool fields[] = {Date, Price, PriceChange, PercentChange, ROC,
                            DeltaTD, DeltaCD, ShowClose, SwingRatios};
     for (size_t k = 0; k < std::size(fields); ++k)
@@ -777,7 +779,7 @@ TParallelOptions::TParallelOptions() {
 }
 
 bool TParallelOptions::Save() const {
-  return ::Save([&](TVxDeskIni& i) {
+  return vx::Save([&](TVxDeskIni& i) {
     i.WriteString("ParallelOptions", "Mode", NewLine ? "New" : "Copy");
     i.WriteInteger("ParallelOptions", "Line Color", LineColor);
   });
@@ -797,7 +799,7 @@ TRegressionOptions::TRegressionOptions() {
 }
 
 bool TRegressionOptions::Save() const {
-  return ::Save([&](TVxDeskIni& i) {
+  return vx::Save([&](TVxDeskIni& i) {
     const std::string s = "RegressionOptions";
     i.WriteOneZero(s, "ShowTrendLine", ShowTrendLine);
     i.WriteOneZero(s, "ShowSDBands", ShowSDBands);
@@ -816,7 +818,7 @@ TTrendOptions::TTrendOptions() {
 }
 
 bool TTrendOptions::Save() const {
-  return ::Save([&](TVxDeskIni& i) {
+  return vx::Save([&](TVxDeskIni& i) {
     i.WriteString("TrendOptions", "Extension", Extension);
     i.WriteInteger("TrendOptions", "Line Color", LineColor);
   });
@@ -833,7 +835,7 @@ TCycleAccordionOptions::TCycleAccordionOptions() {
 }
 
 bool TCycleAccordionOptions::Save() const {
-  return ::Save([&](TVxDeskIni& i) {
+  return vx::Save([&](TVxDeskIni& i) {
     const std::string s = "CycleAccordion";
     i.WriteInteger(s, "LineCount", LineCount);
     i.WriteOneZero(s, "ToEndOfScreen", ToEndOfScreen);
@@ -861,7 +863,7 @@ double ReadDeskFloat(const std::string& section, const std::string& key, double 
 }
 
 bool WriteDeskFloat(const std::string& section, const std::string& key, double value) {
-  return Save([&](TVxDeskIni& i) { i.WriteNumber(section, key, value); });
+  return vx::Save([&](TVxDeskIni& i) { i.WriteNumber(section, key, value); });
 }
 
 std::string ReadCurrentSetName(const std::string& section) {
@@ -891,3 +893,5 @@ void CheckRatioBoxes(std::span<TRatioBox> boxes, std::span<const float> ratios) 
       if (std::fabs(static_cast<double>(r) - v) < 0.001) box.Checked = true;
   }
 }
+
+}  // namespace vx

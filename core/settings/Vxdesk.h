@@ -20,6 +20,8 @@ namespace vx {
 class IniFile;
 }
 
+namespace vx {
+
 // One ratio row: R<n> "1,0.618" (ticked, 0.618), Width<n>, Color<n>.
 class TRatio {
  public:
@@ -359,3 +361,5 @@ struct TRatioBox {
 };
 // Unticks every box, then ticks those whose caption reads as a number within 0.001 of a ratio.
 void CheckRatioBoxes(std::span<TRatioBox> boxes, std::span<const float> ratios);
+
+}  // namespace vx

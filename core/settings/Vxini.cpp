@@ -9,6 +9,8 @@
 #include <charconv>
 #include <unordered_map>
 
+namespace vx {
+
 TVxIniFile::TVxIniFile(std::string Section, std::string FileName)
     : FSection(std::move(Section)), FFileName(std::move(FileName)) {}
 
@@ -253,3 +255,5 @@ TFontSettings ReadFontSettings(const std::string& Section) {
   f.Bold = ini.ReadBool(Section, "bold", false);
   return f;
 }
+
+}  // namespace vx

@@ -12,6 +12,8 @@ namespace vx {
 class IniFile;
 }
 
+namespace vx {
+
 enum TStudyOptionKind : uint8_t {
   okInteger = 0,   // decimal text
   okCheckBox = 1,  // "1" checked, "0" not
@@ -129,3 +131,5 @@ struct TFontSettings {
 };
 // "fontName", "fontsize", "italic" and "bold" of a VX.INI section.
 TFontSettings ReadFontSettings(const std::string& Section);
+
+}  // namespace vx

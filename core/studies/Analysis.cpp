@@ -2,6 +2,8 @@
 
 #include <pugixml.hpp>
 
+namespace vx {
+
 TVxAnalysis::TVxAnalysis(IAnalysisView& view) : View(view), RealBarCount(view.RealBarCount()) {}
 
 void TVxAnalysis::WriteXml(pugi::xml_node) const {}
@@ -56,3 +58,5 @@ pugi::xml_node TVxAnalysis::WriteXmlElement(pugi::xml_node parent) const {
   WriteXml(node);
   return node;
 }
+
+}  // namespace vx

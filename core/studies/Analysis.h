@@ -13,6 +13,8 @@ namespace pugi {
 class xml_node;
 }
 
+namespace vx {
+
 class TChart;
 
 // What an analysis reaches through the view of its pane: the chart and its bars, the visible
@@ -119,3 +121,5 @@ class TVxAnalysis {
   // Adds a child named by GetElementName to parent, writes into it and returns it.
   pugi::xml_node WriteXmlElement(pugi::xml_node parent) const;
 };
+
+}  // namespace vx

@@ -8,6 +8,8 @@
 
 #include "core/studies/Analysis.h"
 
+namespace vx {
+
 // A time-study pane as an indicator dialog works on it.
 class IIndicatorPane {
  public:
@@ -39,3 +41,5 @@ class IScoreGrid {
   virtual int RowCount() const = 0;
   virtual std::string Cell(int column, int row) const = 0;
 };
+
+}  // namespace vx

@@ -4,6 +4,8 @@
 #include "core/studies/Studies.h"
 #include "core/settings/Vxini.h"
 
+namespace vx {
+
 namespace {
 
 // The study-options access of one command; given back on every path. A study keeps no pointer
@@ -75,3 +77,5 @@ TSetupStudyResult RunSetupStudy(int tag, const std::string& caption, IStudyPane*
   pane->Repaint();
   return TSetupStudyResult::Run;
 }
+
+}  // namespace vx

@@ -8,6 +8,8 @@
 #include <string>
 
 class QWidget;
+namespace vx {
+
 class TStudy;
 class TStudyCatalogue;
 
@@ -47,3 +49,5 @@ enum class TSetupStudyResult {
 TSetupStudyResult RunSetupStudy(int tag, const std::string& caption, IStudyPane* pane,
                                 const TStudyCatalogue& catalogue, const std::string& deskIniFile,
                                 QWidget* owner, const TBusyCursor& cursor);
+
+}  // namespace vx

@@ -3,6 +3,8 @@
 #include "core/chart/Charts.h"
 #include "core/text/ComUtils.h"
 
+namespace vx {
+
 bool THits::FindCode(int32_t barIndex, THitCode& code) const {
   for (const auto& h : items_)
     if (h.BarIndex == barIndex) {
@@ -122,3 +124,5 @@ bool TOptionStudy::ShowOptions(QWidget* owner) {
   ReloadOptions = form->ExecuteModal();
   return ReloadOptions;
 }
+
+}  // namespace vx

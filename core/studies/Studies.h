@@ -10,9 +10,15 @@
 #include <string>
 #include <vector>
 
+namespace vx {
+
 class TChart;
 class TVxIniFile;
+
+}  // namespace vx
 class QWidget;
+
+namespace vx {
 
 struct TStudyNameRec {
   std::string Code;         // at most 24 characters
@@ -145,3 +151,5 @@ class TDayStudy : public TOptionStudy {
  public:
   using TOptionStudy::TOptionStudy;
 };
+
+}  // namespace vx

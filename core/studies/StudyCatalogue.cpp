@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace vx {
+
 const char* const kFormulaStudyClass = "TFormulaStudy";
 
 namespace {
@@ -77,3 +79,5 @@ TStudyCatalogue& StudyCatalogue() {
   static TStudyCatalogue catalogue;
   return catalogue;
 }
+
+}  // namespace vx

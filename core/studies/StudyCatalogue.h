@@ -12,6 +12,8 @@
 
 #include "core/studies/Studies.h"
 
+namespace vx {
+
 class TVxIniFile;
 
 enum class TStudyArgument { Ini, None, CandleKind };
@@ -50,3 +52,5 @@ class TStudyCatalogue {
 
 // The program's catalogue, filled by the study modules.
 TStudyCatalogue& StudyCatalogue();
+
+}  // namespace vx

@@ -3,6 +3,8 @@
 // copied into a new row of the swing table.
 #include <cstdint>
 
+namespace vx {
+
 struct TSwingParams {
   int32_t MinBars = 0;        // fewest bars from a pivot to the bar that confirms the next swing
   int32_t TriggerBars = 0;    // stored with the swing file
@@ -14,3 +16,5 @@ struct TSwingParams {
   int32_t ATRLength = 0;      // bars of the average true range
   double ATRFactor = 0;       // multiple of the average true range a swing must exceed
 };
+
+}  // namespace vx

@@ -19,6 +19,8 @@
 #include "platform/table/DataSet.h"
 #include "platform/table/TableLock.h"
 
+namespace vx {
+
 namespace {
 
 const char* const kSection = "AutoATR";
@@ -338,3 +340,5 @@ void TATRSwings::LoadSettings() {
   // A damaged row: the reference always lies above the primary.
   if (ReferenceDegree != -1 && ReferenceDegree <= PrimaryDegree) ClearReference();
 }
+
+}  // namespace vx

@@ -11,6 +11,8 @@
 #include "core/swings/SwingFile.h"
 #include "core/swings/SwingsManager.h"
 
+namespace vx {
+
 // The most degrees a manager holds (AutoSwings.cds has fields for as many).
 constexpr int32_t kMaxATRDegrees = AutoSwingsMaxDegrees;
 
@@ -80,3 +82,5 @@ class TATRSwings : public TSwingsManager {
 
   std::vector<std::unique_ptr<TSwings>> DegreeSwings;  // element n - 1 holds degree n
 };
+
+}  // namespace vx

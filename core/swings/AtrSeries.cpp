@@ -1,5 +1,7 @@
 #include "core/swings/AtrSeries.h"
 
+namespace vx {
+
 namespace {
 
 TATRSeriesProvider*& Installed() {
@@ -11,3 +13,5 @@ TATRSeriesProvider*& Installed() {
 
 void SetATRSeriesProvider(TATRSeriesProvider* provider) { Installed() = provider; }
 TATRSeriesProvider* CurrentATRSeriesProvider() { return Installed(); }
+
+}  // namespace vx

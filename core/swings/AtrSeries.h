@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+namespace vx {
+
 class TChart;
 class TPriceArray;
 
@@ -22,3 +24,5 @@ class TATRSeriesProvider {
 // The provider the finders use (not owned); nullptr: none.
 void SetATRSeriesProvider(TATRSeriesProvider* provider);
 TATRSeriesProvider* CurrentATRSeriesProvider();
+
+}  // namespace vx

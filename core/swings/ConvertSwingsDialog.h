@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+namespace vx {
+
 struct TSwingUpdateRules {
   int32_t PrimaryMinBars = 0;
   double PrimaryMinPercent = 0;
@@ -33,3 +35,5 @@ inline bool AskSwingUpdateRules(TSwingUpdateRules& rules) {
   TConvertSwingsDialog* dialog = ConvertSwingsDialogSlot();
   return dialog && dialog->Ask(rules);
 }
+
+}  // namespace vx

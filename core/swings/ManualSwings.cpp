@@ -11,6 +11,8 @@
 #include "core/studies/SwingParams.h"
 #include "core/text/XmlUtils.h"
 
+namespace vx {
+
 namespace {
 
 const char* const kErrorLoadingPrimary = "Error loading primary swings";
@@ -408,3 +410,5 @@ void TManualSwings::TogglePivot(bool isPrimary, const TBar& bar, float price) {
     file->InsertPivot(TPivot::CreateHigh(bar, file->GetUseCloses()));
   }
 }
+
+}  // namespace vx

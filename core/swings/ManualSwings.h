@@ -8,6 +8,8 @@
 #include "core/swings/SwingFile.h"
 #include "core/swings/SwingsManager.h"
 
+namespace vx {
+
 class TManualSwings : public TSwingsManager {
  public:
   TManualSwings(TSwingsPane* pane, vx::TVxState* state);
@@ -107,3 +109,5 @@ class TManualSwings : public TSwingsManager {
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
   bool waiting_ = false;
 };
+
+}  // namespace vx

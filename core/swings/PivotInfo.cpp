@@ -5,6 +5,8 @@
 #include "core/text/NumberRounding.h"
 #include "core/swings/SwingsManager.h"
 
+namespace vx {
+
 TPivotInfo::TPivotInfo(int32_t index, int32_t degree, TSwingsManager& manager) : Index(index) {
   TPivotRef ref;
   manager.GetPivot(degree, index, ref);
@@ -44,3 +46,5 @@ TPivotInfoList TPivotInfoList::Create(int32_t first, int32_t degree, TSwingsMana
   list.LastIndex = last;
   return list;
 }
+
+}  // namespace vx

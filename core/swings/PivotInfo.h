@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace vx {
+
 class TSwingsManager;
 
 struct TPivotInfo {
@@ -36,3 +38,5 @@ class TPivotInfoList {
   std::vector<TPivotInfo> Items;  // in the order filled
   int32_t Count() const { return int32_t(Items.size()); }
 };
+
+}  // namespace vx

@@ -10,6 +10,8 @@
 #include "platform/table/DataSet.h"
 #include "platform/table/TableLock.h"
 
+namespace vx {
+
 namespace {
 
 constexpr double kNearestLimitDays = 10000.0;
@@ -172,3 +174,5 @@ void TPivotList::SaveFrom(int32_t index, int32_t swingsNo) const {
   WriteRows(ds, index, swingsNo);
   SaveTable(ds, "Pivots.cds");
 }
+
+}  // namespace vx

@@ -8,11 +8,14 @@
 
 #include "core/chart/Bars.h"
 
+namespace vx {
+
 class TPivotsRec;
 
-namespace vx {
 class DataSet;
 }
+
+namespace vx {
 
 class TPivot {
  public:
@@ -106,3 +109,5 @@ class TPivotList {
 
 // Fills a pivot-table row from a pivot.
 void PivotToRec(const TPivot& pivot, int32_t swingsNo, TPivotsRec& row);
+
+}  // namespace vx

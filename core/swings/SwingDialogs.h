@@ -9,6 +9,8 @@
 #include <optional>
 #include <string>
 
+namespace vx {
+
 class TSwingsManager;
 
 class TSwingFileNameDialog {
@@ -45,3 +47,5 @@ void SetSwingFileNameDialog(TSwingFileNameDialog* dialog);
 TSwingFileNameDialog* CurrentSwingFileNameDialog();
 void SetSwingUpdateWindow(TSwingUpdateWindow* window);
 TSwingUpdateWindow* CurrentSwingUpdateWindow();
+
+}  // namespace vx

@@ -15,6 +15,8 @@
 #include "platform/table/DataSet.h"
 #include "platform/table/TableLock.h"
 
+namespace vx {
+
 const char* const kPivotsDoNotAlternate = "Pivots do not alternate. Swings not saved";
 
 namespace {
@@ -259,3 +261,5 @@ void TSwings::ExtendToNewBars() {
   }
   modified_ = was;
 }
+
+}  // namespace vx

@@ -9,6 +9,8 @@
 #include "core/swings/Pivots.h"
 #include "core/settings/Vxdb.h"
 
+namespace vx {
+
 class TChart;
 struct TSwingParams;
 
@@ -98,3 +100,5 @@ class TSwings {
 };
 
 extern const char* const kPivotsDoNotAlternate;
+
+}  // namespace vx

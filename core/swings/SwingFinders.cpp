@@ -11,6 +11,8 @@
 #include "core/swings/SwingFile.h"
 #include "core/studies/SwingParams.h"
 
+namespace vx {
+
 namespace {
 
 // Before any pivot of that kind is confirmed no breakout can happen.
@@ -329,3 +331,5 @@ void TATRSwingsTool::Extend(TSwings& swings) {
   if (PrepareExtension(swings, start)) ScanBars(swings.Pivots(), start, false, nullptr);
   atr_.reset();
 }
+
+}  // namespace vx

@@ -9,6 +9,8 @@
 
 #include "core/swings/Pivots.h"
 
+namespace vx {
+
 class TChart;
 class TPriceArray;
 class TSwings;
@@ -94,3 +96,5 @@ class TATRSwingsTool : public TSwingsTool {
   bool ComputeATR();
   std::unique_ptr<TPriceArray> atr_;
 };
+
+}  // namespace vx

@@ -6,6 +6,8 @@
 #include "core/swings/SwingsManager.h"
 #include "core/settings/Vxrstate.h"
 
+namespace vx {
+
 namespace {
 
 // The pivots worth drawing of a file in date order: from the last one before the first visible
@@ -71,3 +73,5 @@ void TSwingsManager::Draw(vx::RenderContext& ctx) {
     if (d == PrimaryDegree || d == ReferenceDegree || (ShowAllDegrees && IsDegreeSelected(d)))
       DrawDegree(ctx, d, d == ReferenceDegree ? 2 : 1, GetDownSwingColor(d), GetUpSwingColor(d));
 }
+
+}  // namespace vx

@@ -13,6 +13,8 @@
 #include "core/settings/Vxrstate.h"
 #include "core/text/XmlUtils.h"
 
+namespace vx {
+
 namespace {
 
 constexpr double kNearestLimitDays = 10000.0;
@@ -563,3 +565,5 @@ void SetSwingFileNameDialog(TSwingFileNameDialog* dialog) { NameDialog() = dialo
 TSwingFileNameDialog* CurrentSwingFileNameDialog() { return NameDialog(); }
 void SetSwingUpdateWindow(TSwingUpdateWindow* window) { UpdateWindow() = window; }
 TSwingUpdateWindow* CurrentSwingUpdateWindow() { return UpdateWindow(); }
+
+}  // namespace vx

@@ -20,6 +20,8 @@ class xml_node;
 namespace vx {
 class TVxState;
 }
+namespace vx {
+
 class TPivot;
 class TPivotInfoList;
 class TSwings;
@@ -298,3 +300,5 @@ class TSwingsManager : public TChartSwings {
  private:
   double PivotDate(int32_t degree, int32_t index);
 };
+
+}  // namespace vx

@@ -7,6 +7,8 @@
 
 #include "platform/canvas/Canvas.h"
 
+namespace vx {
+
 using TSwingColor = int32_t;  // Windows colour integer, 0x00BBGGRR
 
 class TSwingsPane {
@@ -25,3 +27,5 @@ class TSwingsPane {
   virtual bool MoveToValue(vx::TCanvas& canvas, double x, double price) = 0;
   virtual bool LineToValue(vx::TCanvas& canvas, double x, double price) = 0;
 };
+
+}  // namespace vx

@@ -4,6 +4,8 @@
 #include "core/studies/Analysis.h"
 #include "platform/canvas/RecordingCanvas.h"
 
+namespace vx {
+
 using namespace vx;
 
 namespace {
@@ -113,3 +115,5 @@ TEST(Analysis, LegendLinesStackOneTextHeightApart) {
 }
 
 }  // namespace
+
+}  // namespace vx

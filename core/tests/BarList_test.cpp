@@ -8,6 +8,8 @@
 #include "platform/datetime/VxDateTime.h"
 #include "core/dates/HolidayList.h"
 
+namespace vx {
+
 using namespace charttest;
 
 namespace {
@@ -290,3 +292,5 @@ TEST(BarList, AppendTurnsFutureBarsReal) {
   EXPECT_EQ(list.MaxHigh, 300);
   EXPECT_EQ(list.MinLow, 0.5);
 }
+
+}  // namespace vx

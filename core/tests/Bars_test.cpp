@@ -5,6 +5,8 @@
 #include "core/chart/Bars.h"
 #include "core/dates/DateParts.h"
 
+namespace vx {
+
 namespace {
 constexpr double kJan5_2001 = 36896.0;  // a Friday
 
@@ -113,3 +115,5 @@ TEST(Bar, DamagedDatesDoNotCrash) {
     (void)MinutesOfDay(d);
   }
 }
+
+}  // namespace vx

@@ -5,7 +5,7 @@
 #include "platform/datetime/VxDateTime.h"
 #include "core/settings/Vxdb.h"
 
-namespace charttest {
+namespace vx::charttest {
 
 void WriteTxt(const std::string& folder, const std::string& name, const std::vector<DayBar>& bars) {
   const bool intraday = !bars.empty() && !bars[0].time.empty();

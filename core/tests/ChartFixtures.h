@@ -7,7 +7,7 @@
 
 #include "core/tests/TestRoot.h"
 
-namespace charttest {
+namespace vx::charttest {
 
 struct DayBar {
   std::string date;  // yyyymmdd

@@ -8,6 +8,8 @@
 #include "core/settings/Vxdb.h"
 #include "core/dates/HolidayList.h"
 
+namespace vx {
+
 using namespace charttest;
 
 namespace {
@@ -223,3 +225,5 @@ TEST_F(ChartTest, DemoRootChartLoads) {
   EXPECT_EQ(chart->GetDateText(5105), "17Apr20");
   EXPECT_EQ(chart->GetDateText(5106), "20Apr20");  // the next Monday
 }
+
+}  // namespace vx

@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 #include <clocale>
 
+namespace vx {
+
 namespace {
 
 TEST(ComUtils, StrToFloatAnySep) {
@@ -91,3 +93,5 @@ TEST(FileFilter, ConvertsToDialogFilters) {
 }
 
 }  // namespace
+
+}  // namespace vx

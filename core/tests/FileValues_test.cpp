@@ -8,6 +8,8 @@
 #include "platform/testsupport/CommaLocale.h"
 #include "core/text/XmlUtils.h"
 
+namespace vx {
+
 using namespace vx;
 
 namespace {
@@ -123,3 +125,5 @@ TEST(FileValues, IndependentOfTheProcessLocale) {
 }
 
 }  // namespace
+
+}  // namespace vx

@@ -10,6 +10,8 @@
 #include <sys/stat.h>
 #include <cstdlib>
 
+namespace vx {
+
 namespace {
 
 // The root folder and the settings' globals come back after each test.
@@ -108,3 +110,5 @@ TEST_F(Globals, DefaultsWritesAndTheMissingQuoteService) {
 }
 
 }  // namespace
+
+}  // namespace vx

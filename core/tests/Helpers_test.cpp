@@ -11,6 +11,8 @@
 #include "core/text/TextHelpers.h"
 #include "platform/datetime/VxDateTime.h"
 
+namespace vx {
+
 using namespace vx;
 namespace fs = std::filesystem;
 
@@ -151,3 +153,5 @@ TEST(GifWriter, LeavesTheFilesBesideItAndItsLinkAlone) {
   EXPECT_EQ(ReadGif(tmp.File("pictures/latest.gif"), rw, rh).size(), 32u);
   EXPECT_EQ(std::distance(fs::directory_iterator(tmp.Path()), {}), 4);  // nothing left over
 }
+
+}  // namespace vx

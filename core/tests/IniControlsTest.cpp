@@ -15,6 +15,12 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QSpinBox>
+#include "core/ui/FileDialogs.h"
+#include <QApplication>
+#include <QFileDialog>
+#include <QTimer>
+
+namespace vx {
 
 namespace {
 
@@ -76,11 +82,7 @@ TEST(IniControls, ControlValuesAndFonts) {
 
 }  // namespace
 
-#include "core/ui/FileDialogs.h"
 
-#include <QApplication>
-#include <QFileDialog>
-#include <QTimer>
 
 namespace {
 
@@ -117,3 +119,5 @@ TEST_F(FileDialogs, FiltersFoldersAndResults) {
 }
 
 }  // namespace
+
+}  // namespace vx

@@ -9,7 +9,7 @@
 #include <fstream>
 #include <stdexcept>
 
-namespace loadertest {
+namespace vx::loadertest {
 
 namespace {
 FakeLibrary g_fake;

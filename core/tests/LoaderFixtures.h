@@ -11,7 +11,7 @@
 #include "core/chart/Mktdata.h"
 #include "platform/testsupport/TempDir.h"
 
-namespace loadertest {
+namespace vx::loadertest {
 
 // What the stand-in reports and what it was asked.
 struct FakeLibrary {

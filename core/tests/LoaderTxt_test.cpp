@@ -8,6 +8,8 @@
 #include "core/dates/DateParts.h"
 #include "core/tests/LoaderFixtures.h"
 
+namespace vx {
+
 using namespace loadertest;
 
 namespace {
@@ -148,3 +150,5 @@ TEST_F(LoaderTxtTest, LibraryFailuresComeBackAndLeaveNoReader) {
   EXPECT_EQ(LoadMarketDataBars(list, dir.Path(), "ES", "TXT", lmFirstBars, 0, 10), 10);
   EXPECT_FALSE(MktFileClose());
 }
+
+}  // namespace vx

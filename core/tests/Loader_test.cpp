@@ -8,6 +8,8 @@
 #include "core/tests/LoaderFixtures.h"
 #include "core/chart/Mkterr.h"
 
+namespace vx {
+
 using namespace loadertest;
 
 namespace {
@@ -290,3 +292,5 @@ TEST(MktErrorText, TheTableAndEverythingElse) {
   for (const auto& [code, text] : cases) EXPECT_EQ(MktErrorText(code), text) << code;
   for (int32_t code = 0; code >= -20; --code) EXPECT_LE(MktErrorText(code).size(), 24u);
 }
+
+}  // namespace vx

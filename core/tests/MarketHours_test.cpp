@@ -11,6 +11,8 @@
 #include "core/dates/MktHours.h"
 #include "core/dates/HolidayList.h"
 
+namespace vx {
+
 using namespace vx;
 namespace fs = std::filesystem;
 
@@ -186,3 +188,5 @@ TEST(MarketHoursFile, RootsOwnElseBesideTheProgram) {
   for (const auto& c : cases)
     EXPECT_EQ(FindMarketHoursFile(c.root, c.programFolder), c.expected) << c.name;
 }
+
+}  // namespace vx

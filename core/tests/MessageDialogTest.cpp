@@ -12,6 +12,8 @@
 #include <QTest>
 #include <QTimer>
 
+namespace vx {
+
 namespace {
 
 // Runs the dialog modally and lets Act work on it once it is shown.
@@ -109,3 +111,5 @@ TEST_F(MessagePrompts, ModelCodeAsksThroughThePrompt) {
 }
 
 }  // namespace
+
+}  // namespace vx

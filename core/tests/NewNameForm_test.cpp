@@ -12,6 +12,14 @@
 #include "core/tests/TestRoot.h"
 #include "core/settings/Vxdb.h"
 #include "platform/table/DataSet.h"
+#include <QComboBox>
+#include <QImage>
+#include <QSpinBox>
+#include <QToolButton>
+#include <filesystem>
+#include "core/ui/ControlHelpers.h"
+
+namespace vx {
 
 namespace {
 void AddRows(const std::string& table, const std::vector<std::tuple<int, int, std::string>>& rows) {
@@ -138,13 +146,7 @@ TEST(NewNameForm, HistogramSetupAndLongStoredNames) {
   EXPECT_TRUE(swings.NameExists());
 }
 
-#include <QComboBox>
-#include <QImage>
-#include <QSpinBox>
-#include <QToolButton>
-#include <filesystem>
 
-#include "core/ui/ControlHelpers.h"
 
 TEST(ControlHelpers, IntervalsButtonsFieldsAndPictures) {
   QComboBox combo;
@@ -197,3 +199,5 @@ TEST(NewNameForm, UnreadableTableFailsTheShowing) {
   EXPECT_THROW(form.exec(), std::exception);
   EXPECT_FALSE(form.isVisible());  // no empty modal window is left behind
 }
+
+}  // namespace vx

@@ -14,6 +14,8 @@
 #include "core/tests/TestRoot.h"
 #include "core/settings/Vxini.h"
 
+namespace vx {
+
 namespace {
 
 const TStudyOptionRec kLength{okInteger, "Length", 10};
@@ -126,3 +128,5 @@ TEST_F(OptForm, OkSavesCancelKeepsAndBadFieldsHoldTheDialog) {
 }
 
 }  // namespace
+
+}  // namespace vx

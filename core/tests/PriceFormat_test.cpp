@@ -11,6 +11,8 @@
 #include "core/text/NumberRounding.h"
 #include "core/text/PriceFormatting.h"
 
+namespace vx {
+
 namespace {
 
 // The texts below write the tick mark as "`".
@@ -251,3 +253,5 @@ TEST(NumberRounding, OneTieRule) {
   EXPECT_EQ(FormatFixed(9.9999, 0, 3), "10.000");
   EXPECT_EQ(FormatFixed(-0.004, 0, 2), "0.00");
 }
+
+}  // namespace vx

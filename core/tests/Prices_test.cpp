@@ -3,6 +3,8 @@
 #include "core/chart/Charts.h"
 #include "core/chart/Prices.h"
 
+namespace vx {
+
 namespace {
 // A chart of 6 bars (3 real ones and their 3 future bars) with distinct values per field.
 std::unique_ptr<TChart> SixBars() {
@@ -86,3 +88,5 @@ TEST(PriceArrays, RangesAndValidity) {
   EXPECT_EQ(trend.StartBar, 1);
   EXPECT_EQ(trend.Count, 4);
 }
+
+}  // namespace vx

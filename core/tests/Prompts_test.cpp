@@ -3,6 +3,8 @@
 #include "core/services/Prompts.h"
 #include "core/services/ScriptedPrompt.h"
 
+namespace vx {
+
 using namespace vx;
 
 TEST(Prompts, QuestionsAndTheirAnswers) {
@@ -35,3 +37,5 @@ TEST(Prompts, QuestionsAndTheirAnswers) {
   EXPECT_EQ(prompt.Messages[7].Text, "Settings exceeds number of bars.");
   EXPECT_EQ(prompt.Messages[8].Text, "Unable to open file.\n\rIt may be missing or corrupted");
 }
+
+}  // namespace vx

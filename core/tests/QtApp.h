@@ -2,6 +2,8 @@
 // One QApplication for the tests of a program (offscreen platform).
 #include <QApplication>
 
+namespace vx {
+
 inline QApplication& TestApp() {
   static int argc = 1;
   static char name[] = "test";
@@ -10,3 +12,5 @@ inline QApplication& TestApp() {
   static QApplication* app = new QApplication(argc, argv);
   return *app;
 }
+
+}  // namespace vx

@@ -5,6 +5,8 @@
 #include "core/settings/VxGlobals.h"
 #include "core/dates/MktHours.h"
 
+namespace vx {
+
 TSavedGlobals::TSavedGlobals()
     : prompt_(SetMessagePrompt(nullptr)),
       root_(GetRootFolder()),
@@ -38,3 +40,5 @@ TSavedGlobals::~TSavedGlobals() {
   SetConnectionStatusFormFactory(connectionStatusFactory_);
   vx::SetMarketHoursFile("");
 }
+
+}  // namespace vx

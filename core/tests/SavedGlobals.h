@@ -9,6 +9,8 @@
 #include <functional>
 #include <string>
 
+namespace vx {
+
 class TConnectionStatusForm;
 class TMessagePrompt;
 
@@ -34,3 +36,5 @@ class GlobalsTest : public ::testing::Test {
  private:
   TSavedGlobals saved_;
 };
+
+}  // namespace vx

@@ -10,6 +10,8 @@
 #include "core/studies/Studies.h"
 #include "core/settings/Vxini.h"
 
+namespace vx {
+
 namespace {
 
 struct Log {
@@ -199,3 +201,5 @@ TEST_F(SetupStudyTest, AScanThatThrowsGivesTheCursorBack) {
 }
 
 }  // namespace
+
+}  // namespace vx

@@ -7,6 +7,8 @@
 #include "core/text/ComUtils.h"
 #include "core/studies/Studies.h"
 
+namespace vx {
+
 namespace {
 
 // Ten daily bars in two decimals; bar 4 and bar 8 are outside bars (higher high and lower low
@@ -202,3 +204,5 @@ TEST(OptionStudy, OptionsReloadOnlyAfterOk) {
 }
 
 }  // namespace
+
+}  // namespace vx

@@ -6,6 +6,8 @@
 
 #include "platform/testsupport/TempDir.h"
 
+namespace vx {
+
 struct TestRoot : TempDir {
   explicit TestRoot(bool LayOut = true) : previous_(GetRootFolder()) {
     if (LayOut) LayOutRoot(Str());
@@ -18,3 +20,5 @@ struct TestRoot : TempDir {
  private:
   std::string previous_;
 };
+
+}  // namespace vx

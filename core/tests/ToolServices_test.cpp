@@ -6,6 +6,8 @@
 #include "core/services/ToolServices.h"
 #include "core/settings/Vxini.h"
 
+namespace vx {
+
 namespace {
 
 // The program's globals come back after each test.
@@ -45,3 +47,5 @@ TEST_F(ToolServices, PriceHistogramElement) {
 }
 
 }  // namespace
+
+}  // namespace vx

@@ -9,6 +9,8 @@
 #include "platform/testsupport/TempDir.h"
 #include "core/chart/UndoManager.h"
 
+namespace vx {
+
 using namespace vx;
 namespace fs = std::filesystem;
 
@@ -65,3 +67,5 @@ TEST_F(UndoTest, RefusesAFolderOthersCanReach) {
   EXPECT_EQ(undo.PushFileName(), "");
   EXPECT_FALSE(undo.CanUndo());  // no copy was written, so none can be restored
 }
+
+}  // namespace vx

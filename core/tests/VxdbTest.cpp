@@ -12,6 +12,8 @@
 #include <pugixml.hpp>
 #include <set>
 
+namespace vx {
+
 namespace {
 
 void AddRows(const std::string& Table,
@@ -281,3 +283,5 @@ TEST(Vxdb, InterruptedSaveKeepsTheOldTable) {
 }
 
 }  // namespace
+
+}  // namespace vx

@@ -9,6 +9,8 @@
 #include "core/tests/TestRoot.h"
 #include "core/settings/Vxdesk.h"
 
+namespace vx {
+
 namespace {
 
 struct Desk : GlobalsTest {
@@ -288,3 +290,5 @@ TEST(RatioBoxes, TickTheBoxesOfTheRatios) {
 }
 
 }  // namespace
+
+}  // namespace vx

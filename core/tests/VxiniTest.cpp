@@ -6,6 +6,8 @@
 #include <set>
 #include <thread>
 
+namespace vx {
+
 namespace {
 
 constexpr TStudyOptionRec kPercent{okPercent, "Percent", 5};
@@ -149,3 +151,5 @@ TEST(Vxini, PathsAndFonts) {
 }
 
 }  // namespace
+
+}  // namespace vx

@@ -5,6 +5,8 @@
 
 #include "core/settings/Vxrstate.h"
 
+namespace vx {
+
 using namespace vx;
 
 TEST(VxState, DefaultsAndGroupSetters) {
@@ -96,3 +98,5 @@ TEST(VxState, StateElementRoundTripAndDefaults) {
   damaged.ReadXml(bare);
   EXPECT_EQ(damaged.GetBarType(), 2);
 }
+
+}  // namespace vx

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
 
+namespace vx {
+
 namespace {
 
 TEST(XmlUtils, AttributeReaders) {
@@ -54,3 +56,5 @@ TEST(XmlUtils, NewDocumentIsIndentedWithDeclaration) {
 }
 
 }  // namespace
+
+}  // namespace vx

@@ -6,6 +6,8 @@
 #include <charconv>
 #include <cmath>
 
+namespace vx {
+
 std::string RemoveChar(std::string Text, char Ch) {
   Text.erase(std::remove(Text.begin(), Text.end(), Ch), Text.end());
   return Text;
@@ -94,3 +96,5 @@ double ReadFloatFromIni(vx::IniFile& Ini, const std::string& Section, const std:
   double v;
   return TryStrToFloatAnySep(text, v) ? v : Default;
 }
+
+}  // namespace vx

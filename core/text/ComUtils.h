@@ -9,6 +9,8 @@ namespace vx {
 class IniFile;
 }
 
+namespace vx {
+
 // Raised by a report or study window that cannot be built for the current chart.
 class ECreateError : public std::runtime_error {
  public:
@@ -46,3 +48,5 @@ double ReadFloatFromIni(vx::IniFile& Ini, const std::string& Section, const std:
                         double Default);
 // The text WriteFloatToIni writes.
 std::string FloatToIniText(double Value);
+
+}  // namespace vx

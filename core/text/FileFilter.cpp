@@ -2,6 +2,8 @@
 
 #include <vector>
 
+namespace vx {
+
 namespace {
 
 std::vector<std::string> Split(const std::string& S, char Sep) {
@@ -46,3 +48,5 @@ std::string ConvertFileFilter(const std::string& Filter) {
   }
   return out;
 }
+
+}  // namespace vx

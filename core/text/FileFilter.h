@@ -3,4 +3,8 @@
 // patterns, patterns separated by ';'); the dialogs want "GIF Files (*.gif);;All files (*)".
 #include <string>
 
+namespace vx {
+
 std::string ConvertFileFilter(const std::string& Filter);
+
+}  // namespace vx

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <cstdlib>
 
+namespace vx {
+
 int32_t GreatestCommonDivisor(int32_t a, int32_t b) {
   if (a == 0 || b == 0) return 1;
   int64_t x = std::llabs(a), y = std::llabs(b);
@@ -19,3 +21,5 @@ void ReduceFraction(int32_t& numerator, int32_t& denominator) {
   numerator /= g;
   denominator /= g;
 }
+
+}  // namespace vx

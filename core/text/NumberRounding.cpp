@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 
+namespace vx {
+
 double RoundHalfEven(double value) {
   if (!std::isfinite(value)) return value;
   const double down = std::floor(value);
@@ -54,3 +56,5 @@ std::string FormatFixed(double value, int width, int decimals) {
   if (static_cast<int>(text.size()) < width) text.insert(0, width - text.size(), ' ');
   return text;
 }
+
+}  // namespace vx

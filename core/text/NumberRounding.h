@@ -5,6 +5,8 @@
 
 #include <string>
 
+namespace vx {
+
 // Nearest integer (as a double); a tie goes to the even neighbour.
 double RoundHalfEven(double value);
 
@@ -12,3 +14,5 @@ double RoundHalfEven(double value);
 // characters, '.' as the point, ties (judged on the exact binary value) to the even last digit.
 // A value that rounds to zero is written without a minus sign.
 std::string FormatFixed(double value, int width, int decimals);
+
+}  // namespace vx

@@ -10,6 +10,8 @@
 #include "core/text/Fractions.h"
 #include "core/text/NumberRounding.h"
 
+namespace vx {
+
 namespace {
 
 std::optional<double> ReadDecimal(const std::string& text) {
@@ -218,3 +220,5 @@ double ParsePrice(const std::string& text, TPriceFormatCode code) {
   const double sum = whole + fraction;
   return (s[0] == '-' ? -sum : sum) * scale;
 }
+
+}  // namespace vx

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string>
 
+namespace vx {
+
 using TPriceFormatCode = int32_t;
 
 // Separates the whole part from the ticks in price texts.
@@ -22,3 +24,5 @@ double ParsePrice(const std::string& text, TPriceFormatCode code);
 int32_t PriceFormatDenominator(TPriceFormatCode code);
 bool IsFineFractionFormat(TPriceFormatCode code);
 std::string StripCharacter(char ch, const std::string& text);
+
+}  // namespace vx

@@ -8,6 +8,8 @@
 #include <pugixml.hpp>
 #include <sstream>
 
+namespace vx {
+
 namespace {
 
 // The attribute's text, or false when the element or attribute is missing or the text is empty.
@@ -93,3 +95,5 @@ void SaveXmlDocument(const pugi::xml_document& Doc, const std::string& Path) {
   Doc.save(out, "  ", pugi::format_indent, pugi::encoding_utf8);
   vx::WriteFileAtomically(Path, out.str());
 }
+
+}  // namespace vx

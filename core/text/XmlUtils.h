@@ -10,6 +10,8 @@ class xml_node;
 class xml_document;
 }  // namespace pugi
 
+namespace vx {
+
 // Each reader takes an element (a null node counts as one that cannot be read) and an attribute
 // name compared with case.
 std::string GetAttrString(const pugi::xml_node& Element, const std::string& Name,
@@ -38,3 +40,5 @@ bool LoadXmlText(pugi::xml_document& Doc, const std::string& Text);
 std::unique_ptr<pugi::xml_document> NewXmlDocument();
 // Saves Doc indented, replacing Path atomically. Throws std::runtime_error.
 void SaveXmlDocument(const pugi::xml_document& Doc, const std::string& Path);
+
+}  // namespace vx

@@ -5,6 +5,8 @@
 #include <QWidget>
 #include <QWindow>
 
+namespace vx {
+
 namespace {
 
 QPointer<QWidget>& Last() {
@@ -39,3 +41,5 @@ QWidget* ActiveForm() {
   if (Last() && !Last()->isVisible()) Last() = nullptr;
   return Last();
 }
+
+}  // namespace vx

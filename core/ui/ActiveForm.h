@@ -6,7 +6,11 @@
 // closed or hidden.
 class QWidget;
 
+namespace vx {
+
 QWidget* ActiveForm();
 // Starts following the application's window activation; called once the application exists
 // (ActiveForm calls it too).
 void TrackActiveForm();
+
+}  // namespace vx

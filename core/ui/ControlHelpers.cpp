@@ -13,6 +13,8 @@
 #include "core/text/GifWriter.h"
 #include "core/text/TextHelpers.h"
 
+namespace vx {
+
 void SortIntervalCombo(QComboBox* comboBox) {
   std::vector<std::string> names;
   for (int i = 0; i < comboBox->count(); ++i) names.push_back(comboBox->itemText(i).toStdString());
@@ -57,3 +59,5 @@ bool SaveBitmapAsGif(const QImage& bitmap, const QString& fileName) {
   return vx::SaveRgbAsGif(reinterpret_cast<const uint32_t*>(rgb.constBits()), rgb.width(),
                           rgb.height(), int(rgb.bytesPerLine() / 4), fileName.toStdString());
 }
+
+}  // namespace vx

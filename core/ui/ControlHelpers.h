@@ -9,6 +9,8 @@ class QSpinBox;
 class QTableWidget;
 class QWidget;
 
+namespace vx {
+
 // Sorts a combo box's items as interval names (duplicates dropped).
 void SortIntervalCombo(QComboBox* comboBox);
 
@@ -28,3 +30,5 @@ int GetCaptionFontHeight();
 
 // Saves the picture as a GIF file; false when anything fails.
 bool SaveBitmapAsGif(const QImage& bitmap, const QString& fileName);
+
+}  // namespace vx

@@ -2,6 +2,8 @@
 
 #include "core/services/MessagePrompt.h"
 
+namespace vx {
+
 namespace {
 
 std::string Run(const std::string& InitialDir, const std::string& Filter,
@@ -28,3 +30,5 @@ std::string ExecuteSaveFileDialog(QWidget*, const std::string& InitialDir,
                                   const std::string& FileName) {
   return Run(InitialDir, Filter, DefaultExt, FileName, true);
 }
+
+}  // namespace vx

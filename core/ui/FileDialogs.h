@@ -6,6 +6,8 @@
 
 class QWidget;
 
+namespace vx {
+
 // The chosen file must exist. Owner is kept for the callers; the prompt places the dialog over
 // the active window.
 std::string ExecuteOpenFileDialog(QWidget* Owner, const std::string& InitialDir,
@@ -15,3 +17,5 @@ std::string ExecuteOpenFileDialog(QWidget* Owner, const std::string& InitialDir,
 std::string ExecuteSaveFileDialog(QWidget* Owner, const std::string& InitialDir,
                                   const std::string& Filter, const std::string& DefaultExt,
                                   const std::string& FileName);
+
+}  // namespace vx

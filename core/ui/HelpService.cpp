@@ -8,6 +8,8 @@
 #include <QUrl>
 #include <filesystem>
 
+namespace vx {
+
 std::string HelpPagePath(int32_t Context) {
   return RootPath("Help/" + std::to_string(Context) + ".html");
 }
@@ -31,3 +33,5 @@ void ShowHelpContext(int32_t Context) {
 }
 
 void InstallHelpService() { TOptForm::HelpHandler() = ShowHelpContext; }
+
+}  // namespace vx

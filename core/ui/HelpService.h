@@ -5,6 +5,8 @@
 #include <functional>
 #include <string>
 
+namespace vx {
+
 void ShowHelpContext(int32_t Context);
 // The page of a context number (whether it exists or not).
 std::string HelpPagePath(int32_t Context);
@@ -14,3 +16,5 @@ std::string NoHelpText(int32_t Context);
 std::function<bool(const std::string& Path)>& HelpOpener();
 // Makes ShowHelpContext the handler of every dialog's Help button again (it is from the start).
 void InstallHelpService();
+
+}  // namespace vx

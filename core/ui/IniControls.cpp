@@ -10,6 +10,8 @@
 #include <QSortFilterProxyModel>
 #include <QSpinBox>
 
+namespace vx {
+
 namespace {
 
 // A combo box has no sorting switch of its own: its "sorted" flag is kept as a property.
@@ -111,3 +113,5 @@ void LoadFontSettings(QFont& Font, const std::string& Section) {
   Font.setUnderline(false);
   Font.setStrikeOut(false);
 }
+
+}  // namespace vx

@@ -10,6 +10,8 @@ class QFont;
 class QListWidget;
 class QWidget;
 
+namespace vx {
+
 void LoadComboFromIniList(const std::string& Section, QComboBox* ComboBox);
 void LoadListBoxFromIniList(const std::string& Section, QListWidget* ListBox);
 void AppendComboFromIniList(const std::string& Section, QComboBox* ComboBox);
@@ -24,3 +26,5 @@ std::string CheckBoxValueText(QWidget* Control);
 
 // Name, size and style from a VX.INI section (Tahoma 7, plain, when missing).
 void LoadFontSettings(QFont& Font, const std::string& Section);
+
+}  // namespace vx

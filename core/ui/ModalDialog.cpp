@@ -2,6 +2,8 @@
 
 #include <QDialog>
 
+namespace vx {
+
 namespace {
 
 TModalRunner& Runner() {
@@ -21,3 +23,5 @@ int ExecModal(QDialog& Dialog) {
 void SetModalRunner(TModalRunner Runner_) { Runner() = std::move(Runner_); }
 
 bool HasModalRunner() { return static_cast<bool>(Runner()); }
+
+}  // namespace vx

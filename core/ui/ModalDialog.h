@@ -6,6 +6,8 @@
 
 class QDialog;
 
+namespace vx {
+
 // QDialog::Accepted, QDialog::Rejected or the value given to done().
 int ExecModal(QDialog& Dialog);
 
@@ -13,3 +15,5 @@ int ExecModal(QDialog& Dialog);
 using TModalRunner = std::function<int(QDialog& Dialog)>;
 void SetModalRunner(TModalRunner Runner);
 bool HasModalRunner();
+
+}  // namespace vx

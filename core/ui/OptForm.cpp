@@ -8,6 +8,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+namespace vx {
+
 TOptForm::TOptForm(QWidget* owner) : QDialog(owner) {
   auto* layout = new QVBoxLayout(this);
   body_ = new QWidget(this);
@@ -55,3 +57,5 @@ void TOptForm::cmdOkClick() {
 void TOptForm::cmdHelpClick() {
   if (helpContext_ > 0 && HelpHandler()) HelpHandler()(helpContext_);
 }
+
+}  // namespace vx

@@ -11,6 +11,8 @@
 
 class QPushButton;
 
+namespace vx {
+
 class TOptForm : public QDialog, public IStudyOptionsDialog {
   Q_OBJECT
  public:
@@ -45,3 +47,5 @@ class TOptForm : public QDialog, public IStudyOptionsDialog {
   QWidget* body_;
   int32_t helpContext_ = 0;
 };
+
+}  // namespace vx

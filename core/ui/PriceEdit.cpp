@@ -9,6 +9,8 @@
 #include "core/text/NumberRounding.h"
 #include "core/ui/SpinButton.h"
 
+namespace vx {
+
 namespace {
 
 constexpr int kSpinWidth = 14;
@@ -200,3 +202,5 @@ void TPriceEdit::RenewLayout() {
   x += fractionWidth + 2;
   fractionSpin_->setGeometry(x, top, kSpinWidth, h);
 }
+
+}  // namespace vx

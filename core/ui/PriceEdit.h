@@ -7,6 +7,8 @@
 
 class QLabel;
 class QLineEdit;
+namespace vx {
+
 class TSpinButton;
 
 class TPriceEdit : public QFrame {
@@ -79,3 +81,5 @@ class TPriceEdit : public QFrame {
   QLineEdit* fractionBox_;
   TSpinButton* fractionSpin_;
 };
+
+}  // namespace vx

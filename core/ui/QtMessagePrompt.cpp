@@ -8,6 +8,8 @@
 #include <QFileDialog>
 #include <QInputDialog>
 
+namespace vx {
+
 namespace {
 
 struct ArrowCursor {
@@ -73,3 +75,5 @@ void InstallQtMessagePrompt() {
   static TQtMessagePrompt prompt;
   SetMessagePrompt(&prompt);
 }
+
+}  // namespace vx

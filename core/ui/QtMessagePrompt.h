@@ -3,6 +3,8 @@
 // the input box, modal (through ExecModal), with the arrow cursor while they are shown.
 #include "core/services/MessagePrompt.h"
 
+namespace vx {
+
 class TQtMessagePrompt : public TMessagePrompt {
  public:
   void MessageBox(const std::string& Text) override;
@@ -14,3 +16,5 @@ class TQtMessagePrompt : public TMessagePrompt {
 
 // Installs a TQtMessagePrompt for the rest of the program.
 void InstallQtMessagePrompt();
+
+}  // namespace vx

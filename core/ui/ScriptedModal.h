@@ -11,11 +11,13 @@
 
 #include "core/ui/ModalDialog.h"
 
+namespace vx {
+
 class TScriptedModal {
  public:
   using Step = std::function<void(QDialog&)>;
   std::deque<Step> Steps;
-  std::vector<std::string> Shown;  // class names of the dialogs, in order
+  std::vector<std::string> Shown;  // class names of the dialogs (without "vx::"), in order
 
   TScriptedModal() {
     SetModalRunner([this](QDialog& d) { return Run(d); });
@@ -26,7 +28,9 @@ class TScriptedModal {
 
  private:
   int Run(QDialog& d) {
-    Shown.emplace_back(d.metaObject()->className());
+    std::string name = d.metaObject()->className();
+    if (name.rfind("vx::", 0) == 0) name.erase(0, 4);
+    Shown.push_back(name);
     d.setResult(QDialog::Rejected);
     d.show();
     if (!Steps.empty()) {
@@ -38,3 +42,5 @@ class TScriptedModal {
     return d.result();
   }
 };
+
+}  // namespace vx

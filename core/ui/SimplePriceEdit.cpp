@@ -4,6 +4,8 @@
 
 #include "core/text/PriceFormatting.h"
 
+namespace vx {
+
 namespace {
 // Rewrites every edit on the fly instead of refusing it.
 class PriceTextFilter : public QValidator {
@@ -50,3 +52,5 @@ void TSimplePriceEdit::SetPrice(int32_t code, float value) {
 }
 
 double TSimplePriceEdit::GetPrice() const { return ParsePrice(text().toStdString(), code_); }
+
+}  // namespace vx

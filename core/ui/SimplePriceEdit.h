@@ -4,6 +4,8 @@
 #include <QLineEdit>
 #include <cstdint>
 
+namespace vx {
+
 class TSimplePriceEdit : public QLineEdit {
   Q_OBJECT
   Q_PROPERTY(int Code READ Code WRITE SetCode)
@@ -24,3 +26,5 @@ class TSimplePriceEdit : public QLineEdit {
  private:
   int32_t code_ = 1;
 };
+
+}  // namespace vx

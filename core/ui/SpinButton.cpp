@@ -2,6 +2,8 @@
 
 #include <QToolButton>
 
+namespace vx {
+
 TSpinButton::TSpinButton(QWidget* parent) : QWidget(parent) {
   up_ = new QToolButton(this);
   down_ = new QToolButton(this);
@@ -21,3 +23,5 @@ void TSpinButton::resizeEvent(QResizeEvent*) {
   up_->setGeometry(0, 0, width(), half);
   down_->setGeometry(0, half, width(), height() - half);
 }
+
+}  // namespace vx

@@ -5,6 +5,8 @@
 
 class QToolButton;
 
+namespace vx {
+
 class TSpinButton : public QWidget {
   Q_OBJECT
  public:
@@ -23,3 +25,5 @@ class TSpinButton : public QWidget {
   QToolButton* up_;
   QToolButton* down_;
 };
+
+}  // namespace vx

@@ -10,6 +10,8 @@
 #include <QScreen>
 #include <QStyle>
 
+namespace vx {
+
 namespace {
 
 constexpr int ClientWidth = 427;
@@ -167,3 +169,5 @@ void TVxMessageDialogForm::keyPressEvent(QKeyEvent* Event) {
   }
   QDialog::keyPressEvent(Event);
 }
+
+}  // namespace vx

@@ -7,6 +7,8 @@ class QFrame;
 class QLabel;
 class QPushButton;
 
+namespace vx {
+
 class TVxMessageBox : public QDialog {
   Q_OBJECT
  public:
@@ -51,3 +53,5 @@ void CentreMessage(QFrame* Bevel, QLabel* Label);
 
 // The width of a vertical scroll bar.
 int GetScrollBarWidth();
+
+}  // namespace vx

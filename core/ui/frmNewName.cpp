@@ -15,6 +15,8 @@
 #include "core/settings/Vxdb.h"
 #include "platform/table/DataSet.h"
 
+namespace vx {
+
 namespace {
 constexpr int kMaxNameLength = 24;
 }
@@ -164,3 +166,5 @@ void TfrmNewName::closeEvent(QCloseEvent* event) {
   else
     event->ignore();
 }
+
+}  // namespace vx

@@ -13,6 +13,8 @@ class QLineEdit;
 class QPushButton;
 class QTableWidget;
 
+namespace vx {
+
 class TfrmNewName : public QDialog {
   Q_OBJECT
  public:
@@ -55,3 +57,5 @@ class TfrmNewName : public QDialog {
   int nameWidth_ = 0;
   std::vector<std::string> names_;
 };
+
+}  // namespace vx

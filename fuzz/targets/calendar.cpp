@@ -6,6 +6,8 @@
 #include "core/dates/MktHours.h"
 #include "core/dates/HolidayList.h"
 
+using namespace vx;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   const vxfuzz::Input in = vxfuzz::Split(data, size);
   vxfuzz::RunFolder folder;

@@ -16,6 +16,8 @@
 #include "fuzz/ShellFuzzSupport.h"
 #include "tools/LineTool.h"
 
+namespace vx {
+
 namespace {
 
 std::string Written(vx::TVxChartBox& box) {
@@ -62,6 +64,10 @@ bool ReadInto(vx::TVxChartBox& box, const std::string& text, bool allowLive) {
 }
 
 }  // namespace
+
+}  // namespace vx
+
+using namespace vx;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   vxfuzz::ShellRoot();

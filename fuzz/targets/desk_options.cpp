@@ -9,6 +9,8 @@
 #include "core/services/MessagePrompt.h"
 #include "core/settings/Vxdesk.h"
 
+namespace vx {
+
 namespace {
 
 // Messages go nowhere (the warnings of values that do not read).
@@ -28,6 +30,10 @@ void SameTicks(const List& a, const List& b) {
 }
 
 }  // namespace
+
+}  // namespace vx
+
+using namespace vx;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   static Quiet quiet;

@@ -2,6 +2,8 @@
 // library.
 #include "fuzz/FuzzSupport.h"
 
+using namespace vx;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   static const std::vector<vxfuzz::Variant> kVariants = {
       {"AIQ", {"SP.DTA", "HOLIDAY.IDX"}, "", {"SP"}},

@@ -2,6 +2,8 @@
 // symbol tables two folders up, volume companions, contract list one folder up).
 #include "fuzz/FuzzSupport.h"
 
+using namespace vx;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   static const std::vector<vxfuzz::Variant> kVariants = {
       {"DJ", {"mapinfo.dat", "DJIA1TR", "SPX"}, "", {"DJIA1TR"}},

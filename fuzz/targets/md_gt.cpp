@@ -3,6 +3,8 @@
 #include "fuzz/FuzzSupport.h"
 #include "marketdata/include/ostrel4.h"
 
+using namespace vx;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   static const std::vector<vxfuzz::Variant> kVariants = {
       {"GT", {"ES01.gt"}, "", {"ES01"}},

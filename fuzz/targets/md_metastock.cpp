@@ -2,6 +2,8 @@
 // library: MASTER, EMASTER, XMASTER and data files.
 #include "fuzz/FuzzSupport.h"
 
+using namespace vx;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   static const std::vector<std::string> kMasterFiles = {"MASTER", "F1.DAT", "F2.DAT"};
   static const std::vector<std::string> kLibraryFiles = {"MASTER", "EMASTER", "XMASTER",

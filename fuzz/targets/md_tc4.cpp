@@ -9,6 +9,8 @@
 #include "fuzz/FuzzSupport.h"
 #include "marketdata/include/ostrel4.h"
 
+namespace vx {
+
 namespace {
 int32_t IgnoreList(const char*) { return 0; }
 
@@ -26,6 +28,10 @@ void HoldServerLibrary() {
   (void)held;
 }
 }  // namespace
+
+}  // namespace vx
+
+using namespace vx;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   HoldServerLibrary();

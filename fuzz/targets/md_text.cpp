@@ -1,6 +1,8 @@
 // The text readers (TXT with its descriptors, CAN, CQG, CSF, VXI, QLK) through the data library.
 #include "fuzz/FuzzSupport.h"
 
+using namespace vx;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   static const std::vector<vxfuzz::Variant> kVariants = {
       {"TXT", {"SP.inf", "SP.txt", "txtinfo.inf", "SP"}, "", {"SP"}},

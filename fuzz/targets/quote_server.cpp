@@ -14,6 +14,8 @@
 #include "fuzz/FuzzSupport.h"
 #include "platform/quotes/server/QuoteServer.h"
 
+using namespace vx;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   const vxfuzz::Input in = vxfuzz::Split(data, size);
   vxfuzz::RunFolder folder;

@@ -16,6 +16,8 @@
 #include "platform/quotes/QuoteService.h"
 #include "platform/quotes/Wire.h"
 
+namespace vx {
+
 namespace {
 
 // A server of one connection on 127.0.0.1 that welcomes the client, then sends the input.
@@ -76,6 +78,10 @@ class OneShotServer {
 };
 
 }  // namespace
+
+}  // namespace vx
+
+using namespace vx;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   OneShotServer server;

@@ -7,6 +7,8 @@
 #include "core/services/MessagePrompt.h"
 #include "charts/live/QuoteRecordList.h"
 
+namespace vx {
+
 namespace {
 // Messages are counted, not shown.
 struct Quiet : TMessagePrompt {
@@ -14,6 +16,10 @@ struct Quiet : TMessagePrompt {
   int MessageDialog(const std::string&, int) override { return mrCancel; }
 };
 }  // namespace
+
+}  // namespace vx
+
+using namespace vx;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   vxfuzz::RunFolder folder;

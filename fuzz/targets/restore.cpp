@@ -8,7 +8,13 @@
 #include "fuzz/FuzzSupport.h"
 #include "utilities/restore/RestoreArchive.h"
 
+namespace vx {
+
 namespace fs = std::filesystem;
+
+}  // namespace vx
+
+using namespace vx;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   vxfuzz::RunFolder folder;

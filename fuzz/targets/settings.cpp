@@ -8,6 +8,8 @@
 #include "fuzz/FuzzSupport.h"
 #include "platform/ini/IniFile.h"
 
+namespace vx {
+
 namespace {
 using Snapshot =
     std::vector<std::pair<std::string, std::vector<std::pair<std::string, std::string>>>>;
@@ -19,6 +21,10 @@ Snapshot Read(const vx::IniFile& ini) {
   return s;
 }
 }  // namespace
+
+}  // namespace vx
+
+using namespace vx;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   vxfuzz::RunFolder folder;

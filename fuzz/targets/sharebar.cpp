@@ -6,6 +6,8 @@
 #include "fuzz/FuzzSupport.h"
 #include "charts/live/SharedBarFeed.h"
 
+using namespace vx;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
   const uint32_t kind = data[0] % 8;

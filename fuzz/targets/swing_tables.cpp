@@ -25,6 +25,8 @@
 #include "platform/fs/AtomicFile.h"
 #include "platform/table/DataSet.h"
 
+namespace vx {
+
 namespace {
 
 class Quiet : public TMessagePrompt {
@@ -110,6 +112,10 @@ void SavedReadsBack(TManualSwings& m, TChart& chart) {
 }
 
 }  // namespace
+
+}  // namespace vx
+
+using namespace vx;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   // One laid-out root for every run; the run's tables replace its empty ones, and a table the

@@ -7,6 +7,8 @@
 #include "fuzz/FuzzSupport.h"
 #include "platform/table/DataSet.h"
 
+namespace vx {
+
 namespace {
 
 // Every cell as text, floats by their bits: false when a cell does not read (a damaged value
@@ -44,6 +46,10 @@ bool Cells(vx::DataSet& ds, std::string& out) {
 }
 
 }  // namespace
+
+}  // namespace vx
+
+using namespace vx;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   vx::DataSet first;

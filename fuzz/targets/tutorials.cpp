@@ -8,6 +8,8 @@
 #include "charts/programs/StartPrograms.h"
 #include "charts/programs/TutorialsMenu.h"
 
+namespace vx {
+
 namespace {
 struct Quiet : TMessagePrompt {
   void MessageBox(const std::string&) override {}
@@ -33,6 +35,10 @@ void Check(const std::vector<vx::TTutorialItem>& items, std::size_t addresses, i
   }
 }
 }  // namespace
+
+}  // namespace vx
+
+using namespace vx;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   vxfuzz::RunFolder folder;

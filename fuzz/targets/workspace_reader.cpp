@@ -14,6 +14,8 @@
 #include "fuzz/ShellFuzzSupport.h"
 #include "tools/LineTool.h"
 
+namespace vx {
+
 namespace {
 
 int Windows(vx::TVexorMainForm& main) {
@@ -22,6 +24,10 @@ int Windows(vx::TVexorMainForm& main) {
 }
 
 }  // namespace
+
+}  // namespace vx
+
+using namespace vx;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   vxfuzz::ShellRoot();

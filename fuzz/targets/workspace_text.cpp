@@ -9,6 +9,8 @@
 #include "fuzz/FuzzSupport.h"
 #include "charts/workspaces/WorkspaceFile.h"
 
+using namespace vx;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   const vxfuzz::Input in = vxfuzz::Split(data, size);
   vxfuzz::RunFolder folder;

@@ -18,6 +18,8 @@
 #include "core/settings/RootLayout.h"
 #include "core/chart/TimeBand.h"
 
+namespace vx {
+
 namespace {
 
 class Quiet : public TMessagePrompt {
@@ -105,6 +107,10 @@ void Exercise(TTiAnalysis& a) {
 }
 
 }  // namespace
+
+}  // namespace vx
+
+using namespace vx;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   pugi::xml_document doc;

@@ -21,6 +21,8 @@
 #include "core/settings/RootLayout.h"
 #include "core/text/XmlUtils.h"
 
+namespace vx {
+
 namespace {
 
 class Quiet : public TMessagePrompt {
@@ -107,6 +109,10 @@ void Exercise(vx::TLine& object, Pane& pane) {
 }
 
 }  // namespace
+
+}  // namespace vx
+
+using namespace vx;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);

@@ -8,6 +8,8 @@
 #include "core/settings/Vxrstate.h"
 #include "core/text/XmlUtils.h"
 
+using namespace vx;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   pugi::xml_document doc;
   if (!doc.load_buffer(data, size)) return 0;

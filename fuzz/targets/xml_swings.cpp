@@ -17,6 +17,8 @@
 #include "core/settings/RootLayout.h"
 #include "core/settings/Vxrstate.h"
 
+namespace vx {
+
 namespace {
 
 class Quiet : public TMessagePrompt {
@@ -52,6 +54,10 @@ std::string Written(TSwingsManager& m) {
 }
 
 }  // namespace
+
+}  // namespace vx
+
+using namespace vx;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   pugi::xml_document doc;

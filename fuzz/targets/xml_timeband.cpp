@@ -9,6 +9,8 @@
 
 #include "core/chart/TimeBand.h"
 
+namespace vx {
+
 namespace {
 
 std::string Written(const vx::TTimeBand& band) {
@@ -20,6 +22,10 @@ std::string Written(const vx::TTimeBand& band) {
 }
 
 }  // namespace
+
+}  // namespace vx
+
+using namespace vx;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   pugi::xml_document doc;

@@ -12,6 +12,8 @@
 #include "core/swings/SwingsManager.h"
 #include "charts/panes/WaveBands.h"
 
+namespace vx {
+
 namespace {
 
 // Eight alternating primary pivots.
@@ -61,6 +63,10 @@ std::string Written(const vx::TWaveBands& bands) {
 }
 
 }  // namespace
+
+}  // namespace vx
+
+using namespace vx;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   pugi::xml_document doc;

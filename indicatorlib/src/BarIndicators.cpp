@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-namespace pennix {
+namespace vx::pennix {
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "indicatorlib/src/Series.h"
 
-namespace pennix {
+namespace vx::pennix {
 
 void trueRange(float* out, const MktBars& bars, int s);
 int averageTrueRange(float* out, const MktBars& bars, int maType, int n, int s);

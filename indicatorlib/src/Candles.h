@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-namespace pennix {
+namespace vx::pennix {
 
 // Classification of one bar.
 struct Candle {

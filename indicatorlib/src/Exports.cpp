@@ -12,7 +12,7 @@
 
 #include <new>
 
-using namespace pennix;
+using namespace vx::pennix;
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-namespace pennix {
+namespace vx::pennix {
 
 bool validMAType(int type) { return type >= MAExponential && type <= MAWilder; }
 

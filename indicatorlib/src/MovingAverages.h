@@ -2,7 +2,7 @@
 // index start (s) up to count - 1 as its comment says; lengths are checked by the exports.
 #pragma once
 
-namespace pennix {
+namespace vx::pennix {
 
 enum MAType { MAExponential = 0, MALsqForecast = 1, MASimple = 2, MAWeighted = 3, MAWilder = 4 };
 

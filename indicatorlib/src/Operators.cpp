@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-namespace pennix {
+namespace vx::pennix {
 
 int add(float* out, const float* a, const float* b, int count, int start) {
   if (start < 0) return -1;

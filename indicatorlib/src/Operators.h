@@ -2,7 +2,7 @@
 // The operators run from start to count - 1.
 #pragma once
 
-namespace pennix {
+namespace vx::pennix {
 
 int add(float* out, const float* a, const float* b, int count, int start);
 void subtract(float* out, const float* a, const float* b, int count, int start);

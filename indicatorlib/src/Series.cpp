@@ -2,7 +2,7 @@
 
 #include <new>
 
-namespace pennix {
+namespace vx::pennix {
 
 int MArray::allocate(int count) {
   if (owned) return -4;

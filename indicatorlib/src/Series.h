@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <memory>
 
-namespace pennix {
+namespace vx::pennix {
 
 // Intermediate precision of the kernels. Values are computed wider than they are stored;
 // the x87 80-bit format where the platform has it, double otherwise (or when asked for).

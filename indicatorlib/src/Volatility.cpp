@@ -6,7 +6,7 @@
 
 #include <cmath>
 
-namespace pennix {
+namespace vx::pennix {
 
 int leastSquares(const float* in, int n, RegressionLine& line) {
   double sx = 0, sy = 0, sxy = 0, sxx = 0, syy = 0;

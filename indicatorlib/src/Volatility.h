@@ -1,7 +1,7 @@
 // Least squares, historical volatility, rolling deviation, Bollinger bands and envelopes.
 #pragma once
 
-namespace pennix {
+namespace vx::pennix {
 
 struct RegressionLine {
   double slope = 0;

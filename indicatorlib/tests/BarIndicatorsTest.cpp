@@ -5,6 +5,8 @@
 #include <cmath>
 #include <vector>
 
+namespace vx {
+
 using namespace pennix_test;
 
 namespace {
@@ -208,3 +210,5 @@ TEST(CompositeRatio, SmoothedDifferencesAndSignal) {
             0);
   expectSeries(s5, {0, 0, 0, 0});
 }
+
+}  // namespace vx

@@ -4,6 +4,8 @@
 
 #include <vector>
 
+namespace vx {
+
 using namespace pennix_test;
 
 namespace {
@@ -165,3 +167,5 @@ TEST(VolatilityFlags, RatioAndNarrowOrInsideFlags) {
                           5, MKT_IE_VOLATILITY_FLAGS, 2, 1, 3, 0),
             -1);
 }
+
+}  // namespace vx

@@ -10,7 +10,11 @@
 #include <string>
 #include <vector>
 
+namespace vx {
+
 using namespace pennix_test;
+
+}  // namespace vx
 
 extern "C" int pennix_call_from_c(void);
 
@@ -29,6 +33,8 @@ extern "C" int pennix_call_from_c(void);
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 #endif
 
+namespace vx {
+
 namespace {
 
 // Lets one test make every allocation fail, to see the library answer -4.
@@ -36,13 +42,17 @@ bool failAllocations = false;
 
 }  // namespace
 
+}  // namespace vx
+
 void* operator new(std::size_t size) {
-  if (failAllocations) throw std::bad_alloc();
+  if (vx::failAllocations) throw std::bad_alloc();
   if (void* p = std::malloc(size ? size : 1)) return p;
   throw std::bad_alloc();
 }
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace vx {
 
 TEST(Exports, SharedLibraryExportsTheTwelveNames) {
   const char* root = std::getenv("VX_ROOT_DIR");
@@ -443,3 +453,5 @@ TEST(Exports, UnknownCodesLeaveEveryArrayAsItWas) {
   EXPECT_TRUE(x.untouched());
   EXPECT_EQ(value, Untouched);
 }
+
+}  // namespace vx

@@ -4,6 +4,8 @@
 
 #include <vector>
 
+namespace vx {
+
 using namespace pennix_test;
 
 namespace {
@@ -154,3 +156,5 @@ TEST(IndicatorB, RsiAverageStartsAtTheFirstRsiValue) {
   const double c3 = 0.5 * r2 + 0.5 * r3;
   expectSeries(c, {0, 0, r2, c3, 0.5 * c3 + 0.5 * r4});
 }
+
+}  // namespace vx

@@ -4,6 +4,8 @@
 
 #include <vector>
 
+namespace vx {
+
 using namespace pennix_test;
 
 TEST(OperatorA, EachKindFromStart) {
@@ -104,3 +106,5 @@ TEST(SeriesView, BorrowsCallerArraysAndOwnsOnlyWhatItAllocates) {
   EXPECT_EQ(work.data, nullptr);
   EXPECT_EQ(work.length, 0u);
 }
+
+}  // namespace vx

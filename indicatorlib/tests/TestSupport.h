@@ -7,7 +7,7 @@
 #include <initializer_list>
 #include <vector>
 
-namespace pennix_test {
+namespace vx::pennix_test {
 
 // A value the library never computes, to see which entries a call left alone.
 constexpr float Untouched = -12345.0f;

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <vector>
 
+namespace vx {
+
 using namespace pennix_test;
 
 TEST(Regression, LinesAndDegenerateCounts) {
@@ -224,3 +226,5 @@ TEST(RollingDeviation, MatchesTwoPassWindowsOnLongSeries) {
   }
   EXPECT_GT(flatWindows, 0);
 }
+
+}  // namespace vx

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstring>
 
-namespace mkt {
+namespace vx::mkt {
 
 namespace {
 constexpr int64_t kDayZeroJdn = 2415019;         // 1899-12-30

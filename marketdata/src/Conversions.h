@@ -6,7 +6,7 @@
 
 #include "platform/bytes/Mbf.h"
 
-namespace mkt {
+namespace vx::mkt {
 
 // Day number of a civil date. A year below 1700 is taken as 1900 + year (two-digit years).
 // A month outside 1..12 or a day outside 1..31 gives 0, which the readers treat as no date.

@@ -6,7 +6,7 @@
 #include "marketdata/src/PathRules.h"
 #include "marketdata/include/ostrel4.h"
 
-namespace mkt {
+namespace vx::mkt {
 
 namespace {
 constexpr TMktDataTypeRow kTable[] = {

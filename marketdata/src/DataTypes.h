@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-namespace mkt {
+namespace vx::mkt {
 
 struct TMktDataTypeRow {
   int32_t index;

@@ -4,7 +4,7 @@
 
 #include "marketdata/src/PathRules.h"
 
-namespace mkt {
+namespace vx::mkt {
 
 bool DiskItem::SetPath(const std::string& text) {
   path_.clear();

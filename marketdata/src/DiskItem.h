@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace mkt {
+namespace vx::mkt {
 
 // A path of at most 255 characters.
 class DiskItem {

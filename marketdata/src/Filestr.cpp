@@ -2,7 +2,7 @@
 
 #include "marketdata/src/PathRules.h"
 
-namespace mkt {
+namespace vx::mkt {
 
 bool StrItem::CutAtLastSeparator() {
   const auto pos = path_.rfind(kPathSep);

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace mkt {
+namespace vx::mkt {
 
 // A path text with an input stream.
 class StrItem {

@@ -5,7 +5,7 @@
 
 #include "marketdata/src/PathRules.h"
 
-namespace mkt {
+namespace vx::mkt {
 
 MktFile::MktFile(const TMktDataTypeRow& row) : DataType(&row), Info(&ownInfo_) {
   if (row.extension) Mask = std::string("*.") + row.extension;

@@ -8,7 +8,7 @@
 #include "marketdata/src/DiskItem.h"
 #include "marketdata/include/ostrel4.h"
 
-namespace mkt {
+namespace vx::mkt {
 
 class MktFile : public File {
  public:

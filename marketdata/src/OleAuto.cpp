@@ -7,7 +7,7 @@
 #include "marketdata/src/DiskItem.h"
 #include "marketdata/src/PathRules.h"
 
-namespace mkt {
+namespace vx::mkt {
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "platform/automation/include/vxautomation.h"
 
-namespace mkt {
+namespace vx::mkt {
 
 // The server library registered for a ProgID, or an empty text when there is none. The registry
 // is the file named by VX_AUTOMATION_REGISTRY, else "automation.reg" beside this library.

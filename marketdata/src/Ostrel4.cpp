@@ -6,7 +6,8 @@
 #include "marketdata/src/ReaderFactory.h"
 #include "marketdata/include/ostrel4.h"
 
-using mkt::ReaderSlot;
+using vx::mkt::ReaderSlot;
+namespace mkt = vx::mkt;
 
 extern "C" {
 

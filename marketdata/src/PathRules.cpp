@@ -6,7 +6,7 @@
 
 namespace fs = std::filesystem;
 
-namespace mkt {
+namespace vx::mkt {
 
 namespace {
 

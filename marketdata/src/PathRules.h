@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-namespace mkt {
+namespace vx::mkt {
 
 inline constexpr char kPathSep = '/';
 inline constexpr std::size_t kMaxPath = 255;

@@ -21,7 +21,7 @@
 #include "marketdata/src/readers/TXTFile.h"
 #include "marketdata/src/readers/VXIFile.h"
 
-namespace mkt {
+namespace vx::mkt {
 
 namespace {
 std::unique_ptr<MktFile>& Slot() {

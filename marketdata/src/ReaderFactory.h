@@ -6,7 +6,7 @@
 
 #include "marketdata/src/MktFile.h"
 
-namespace mkt {
+namespace vx::mkt {
 
 // The reader class of a data-type row; nullptr when none could be made.
 std::unique_ptr<MktFile> MakeReader(const TMktDataTypeRow& row);

@@ -2,7 +2,7 @@
 
 #include <iterator>
 
-namespace mkt {
+namespace vx::mkt {
 
 namespace {
 

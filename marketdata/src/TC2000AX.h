@@ -8,7 +8,7 @@
 
 #include "marketdata/src/OleAuto.h"
 
-namespace mkt {
+namespace vx::mkt {
 
 inline constexpr const char* kTC2000ProgID = "TC2000Dev.cTC2000";
 

@@ -8,7 +8,7 @@
 #include "marketdata/src/TC2000AX.h"
 #include "marketdata/include/ostrel4.h"
 
-namespace mkt {
+namespace vx::mkt {
 
 namespace {
 std::unique_ptr<TTC2000AX>& ClientSlot() {
@@ -21,7 +21,8 @@ TTC2000AX* TC2000Client() { return ClientSlot().get(); }
 
 }  // namespace mkt
 
-using mkt::ClientSlot;
+using vx::mkt::ClientSlot;
+namespace mkt = vx::mkt;
 
 extern "C" {
 

@@ -6,7 +6,7 @@
 
 #include "marketdata/src/PathRules.h"
 
-namespace mkt {
+namespace vx::mkt {
 
 std::string StripExtension(const std::string& src) {
   const auto pos = src.find('.');

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-namespace mkt {
+namespace vx::mkt {
 
 // The text up to (not including) its first '.'.
 std::string StripExtension(const std::string& src);

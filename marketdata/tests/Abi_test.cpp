@@ -4,6 +4,8 @@
 
 #include "marketdata/include/ostrel4.h"
 
+namespace vx {
+
 TEST(Abi, ExportsThePlainNames) {
   void* lib = dlopen(OSTREL4_PATH, RTLD_NOW | RTLD_LOCAL);
   ASSERT_NE(lib, nullptr) << dlerror();
@@ -21,3 +23,5 @@ TEST(Abi, ExportsThePlainNames) {
   EXPECT_FALSE(close());
   dlclose(lib);
 }
+
+}  // namespace vx

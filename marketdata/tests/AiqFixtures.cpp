@@ -2,7 +2,7 @@
 
 #include <cctype>
 
-namespace mkttest {
+namespace vx::mkttest {
 
 std::string Le16(uint32_t v) { return {char(v & 0xFF), char((v >> 8) & 0xFF)}; }
 std::string Le32(uint32_t v) { return Le16(v & 0xFFFF) + Le16(v >> 16); }

@@ -7,7 +7,7 @@
 
 #include "marketdata/tests/HexText.h"
 
-namespace mkttest {
+namespace vx::mkttest {
 
 std::string Le16(uint32_t v);
 std::string Le32(uint32_t v);

@@ -13,6 +13,8 @@
 #include "marketdata/include/ostrel4.h"
 #include "marketdata/src/readers/AIQFile.h"
 
+namespace vx {
+
 using namespace mkt;
 using namespace mkttest;
 
@@ -496,3 +498,5 @@ TEST(AiqReader, ReadOnlyShortLastBlockReadsItsRecords) {
   }
   EXPECT_EQ(ReadAll(path), original);
 }
+
+}  // namespace vx

@@ -9,6 +9,8 @@
 #include "platform/testsupport/TempDir.h"
 #include "marketdata/include/ostrel4.h"
 
+namespace vx {
+
 using namespace mkttest;
 
 namespace {
@@ -160,3 +162,5 @@ TEST_F(CSIFileTest, FailuresAndFileNames) {
   EXPECT_EQ(MktGetItemList("CSI", none.Path().c_str(), Collect), 0);
   EXPECT_TRUE(g_items.empty());
 }
+
+}  // namespace vx

@@ -10,6 +10,8 @@
 #include "platform/testsupport/TempDir.h"
 #include "marketdata/include/ostrel4.h"
 
+namespace vx {
+
 using namespace mkttest;
 
 namespace {
@@ -300,3 +302,5 @@ TEST_F(CTFileTest, DamagedAndMissingMasters) {
   TMktBarRec bar{};
   EXPECT_EQ(MktReadBar(&bar), 0);
 }
+
+}  // namespace vx

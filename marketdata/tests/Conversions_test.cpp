@@ -5,6 +5,8 @@
 
 #include "marketdata/src/Conversions.h"
 
+namespace vx {
+
 using namespace mkt;
 
 TEST(DayNumbers, CivilDates) {
@@ -124,3 +126,5 @@ TEST(Prices, FormatCodes) {
                         {0, 10000, 2}, {0, 20000, 1}, {2, 0.5, 4},  {-3, 20000, -3}};
   for (const auto& c : cases) EXPECT_EQ(FormatFromMaxPrice(c.code, c.max), c.expected);
 }
+
+}  // namespace vx

@@ -4,6 +4,8 @@
 #include "platform/testsupport/TempDir.h"
 #include "marketdata/src/readers/DJFile.h"
 
+namespace vx {
+
 using namespace mkttest;
 
 namespace {
@@ -184,3 +186,5 @@ TEST(DJReader, Failures) {
   EXPECT_EQ(List("DJ", negative.Path()).result, 0);
   EXPECT_TRUE(List("DJ", negative.Path()).items.empty());
 }
+
+}  // namespace vx

@@ -9,6 +9,8 @@
 #include "marketdata/tests/DjEsFsMtTtFixtures.h"
 #include "platform/testsupport/TempDir.h"
 
+namespace vx {
+
 using namespace mkttest;
 
 namespace {
@@ -74,3 +76,5 @@ TEST(DamagedFiles, EndCleanly) {
   // The damage left enough whole files for every reader to get past its header now and then.
   for (const auto& t : types) EXPECT_GT(opened[t.code], 5) << t.code;
 }
+
+}  // namespace vx

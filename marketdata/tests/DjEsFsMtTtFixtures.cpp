@@ -5,7 +5,7 @@
 #include <cstring>
 #include <stdexcept>
 
-namespace mkttest {
+namespace vx::mkttest {
 
 Pack& Pack::U8(unsigned v) {
   bytes_.push_back(static_cast<char>(v & 0xFF));

@@ -10,7 +10,7 @@
 #include "marketdata/tests/HexText.h"
 #include "marketdata/include/ostrel4.h"
 
-namespace mkttest {
+namespace vx::mkttest {
 
 // Bytes built field by field, little-endian.
 class Pack {

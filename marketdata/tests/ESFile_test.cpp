@@ -4,6 +4,8 @@
 #include "platform/testsupport/TempDir.h"
 #include "marketdata/src/readers/ESFile.h"
 
+namespace vx {
+
 using namespace mkttest;
 
 namespace {
@@ -182,3 +184,5 @@ TEST(ESReader, Failures) {
   EXPECT_EQ(Load("ES", bare.Path() + "/x", "ES.d").result, -10);
   EXPECT_EQ(Load("ES", "ES", "ES.d").result, -10);  // a folder without a parent
 }
+
+}  // namespace vx

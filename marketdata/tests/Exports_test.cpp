@@ -8,6 +8,8 @@
 #include "platform/testsupport/TempDir.h"
 #include "marketdata/include/ostrel4.h"
 
+namespace vx {
+
 namespace {
 std::vector<std::pair<std::string, std::string>> g_items;
 int g_stopAfter = -1;
@@ -122,3 +124,5 @@ TEST_F(ExportsTest, ReadingATextFileToItsEnd) {
   EXPECT_FALSE(MktFileClose());
   EXPECT_EQ(MktReadBar(&bar), 0);
 }
+
+}  // namespace vx

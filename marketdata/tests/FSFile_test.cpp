@@ -3,6 +3,8 @@
 #include "marketdata/tests/DjEsFsMtTtFixtures.h"
 #include "platform/testsupport/TempDir.h"
 
+namespace vx {
+
 using namespace mkttest;
 
 namespace {
@@ -141,3 +143,5 @@ TEST(FSReader, HeaderRulesAndCounts) {
   EXPECT_EQ(list.result, 0);
   EXPECT_TRUE(list.items.empty());
 }
+
+}  // namespace vx

@@ -11,6 +11,8 @@
 #include "platform/testsupport/TempDir.h"
 #include "marketdata/src/TextHelpers.h"
 
+namespace vx {
+
 using namespace mkt;
 
 namespace {
@@ -181,3 +183,5 @@ TEST(TextHelpers, NamePartsAndNumbers) {
   EXPECT_EQ(ParseDouble("abc", &used), 0.0);
   EXPECT_EQ(used, 0u);
 }
+
+}  // namespace vx

@@ -1,6 +1,6 @@
 #include "marketdata/tests/GtFixtures.h"
 
-namespace mkttest {
+namespace vx::mkttest {
 
 std::string GtFileBytes(const GtHeaderSpec& h, const std::vector<GtTick>& ticks) {
   std::string out(vx::gt::kHeaderSize + vx::gt::kTickSize * ticks.size(), '\0');

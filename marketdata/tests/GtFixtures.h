@@ -7,7 +7,7 @@
 
 #include "platform/bytes/GtHeader.h"
 
-namespace mkttest {
+namespace vx::mkttest {
 
 using GtHeaderSpec = vx::gt::Header;
 using GtTick = vx::gt::Tick;

@@ -15,6 +15,8 @@
 #include "marketdata/src/readers/GTFile.h"
 #include "marketdata/src/readers/TickLibrary.h"
 
+namespace vx {
+
 using gticktest::HandHeader;
 using gticktest::HexBytes;
 using gticktest::kHandTicks;
@@ -366,3 +368,5 @@ TEST(GtPathItem, TwoDigitNumberAtTheCursor) {
   EXPECT_FALSE(item.SetNumber(1));
   EXPECT_EQ(item.Path(), "/data/$SPX99b.gt");
 }
+
+}  // namespace vx

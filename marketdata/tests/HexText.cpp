@@ -3,7 +3,7 @@
 #include <cctype>
 #include <stdexcept>
 
-namespace mkttest {
+namespace vx::mkttest {
 
 std::string Hex(const std::string& text) {
   std::string digits;

@@ -3,7 +3,7 @@
 
 #include <string>
 
-namespace mkttest {
+namespace vx::mkttest {
 
 // Bytes from a text of hex pairs ("01 0A ff"); blanks and line ends are ignored. Any other
 // character, or an odd number of digits, throws std::invalid_argument.

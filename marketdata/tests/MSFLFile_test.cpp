@@ -9,6 +9,8 @@
 #include "marketdata/src/readers/MSFLFile.h"
 #include "marketdata/src/readers/MsflLibrary.h"
 
+namespace vx {
+
 namespace {
 
 struct FakeSecurity {
@@ -234,3 +236,5 @@ TEST_F(MSFLFileTest, WithoutTheLibrary) {
   EXPECT_EQ(MktGetItemList("MSFLS", "/any", Collect), 0);
   EXPECT_TRUE(g_items.empty());
 }
+
+}  // namespace vx

@@ -4,6 +4,8 @@
 #include "platform/testsupport/TempDir.h"
 #include "marketdata/src/readers/MTFile.h"
 
+namespace vx {
+
 using namespace mkttest;
 
 namespace {
@@ -121,3 +123,5 @@ TEST(MTReader, ListPathAndFailures) {
   EXPECT_EQ(Load("MT", t.dir, "EMPTY").result, -5);
   EXPECT_EQ(Load("MT", t.dir, "NONE").result, -2);
 }
+
+}  // namespace vx

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <stdexcept>
 
-namespace mkttest {
+namespace vx::mkttest {
 
 std::string Le16(uint16_t v) {
   return std::string{static_cast<char>(v & 0xFF), static_cast<char>(v >> 8)};

@@ -8,7 +8,7 @@
 
 #include "marketdata/tests/HexText.h"
 
-namespace mkttest {
+namespace vx::mkttest {
 
 std::string Le16(uint16_t v);
 // A value as a Microsoft Binary Format single (0 as four zero bytes).

@@ -22,6 +22,8 @@
 #include "platform/testsupport/TempDir.h"
 #include "marketdata/include/ostrel4.h"
 
+namespace vx {
+
 namespace {
 
 std::string DataRoot() {
@@ -421,3 +423,5 @@ TEST(MetaStockFolders, ExtendedMastersWithoutTheMaster) {
 }
 
 }  // namespace
+
+}  // namespace vx

@@ -9,6 +9,8 @@
 #include "platform/testsupport/TempDir.h"
 #include "marketdata/include/ostrel4.h"
 
+namespace vx {
+
 namespace {
 int g_items = 0;
 bool Count(const char*, const char*) {
@@ -50,3 +52,5 @@ TEST(FileLibraryMissing, DataLibraryStillAnswers) {
   EXPECT_TRUE(close());
   EXPECT_EQ(dlopen((dir / "libmsfl70.so").c_str(), RTLD_NOW | RTLD_NOLOAD), nullptr);
 }
+
+}  // namespace vx

@@ -6,6 +6,8 @@
 #include "platform/testsupport/TempDir.h"
 #include "marketdata/src/readers/TTFile.h"
 
+namespace vx {
+
 using namespace mkttest;
 
 namespace {
@@ -158,3 +160,5 @@ TEST(TTReader, ListAndFailures) {
     EXPECT_TRUE(f.bars.empty()) << name;
   }
 }
+
+}  // namespace vx

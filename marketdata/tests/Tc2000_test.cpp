@@ -9,6 +9,8 @@
 #include "platform/testsupport/TempDir.h"
 #include "marketdata/include/ostrel4.h"
 
+namespace vx {
+
 namespace {
 
 std::vector<std::string> g_lists;
@@ -191,3 +193,5 @@ TEST_F(Tc2000Test, TwoHundredFiftyBarsAndFailures) {
   tmp.Write("data/lacks.txt", "GetPrices\n");            // the connected client keeps its methods,
   EXPECT_EQ(MktFileOpen("TC4", "", "ACME", &info), -2);  // but the server refuses the call
 }
+
+}  // namespace vx

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-namespace mkttest {
+namespace vx::mkttest {
 
 std::string Mbf(float value) {
   if (value == 0.0f) return std::string(4, '\0');

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace mkttest {
+namespace vx::mkttest {
 
 // The four stored bytes of a value as a Microsoft Binary Format single.
 std::string Mbf(float value);

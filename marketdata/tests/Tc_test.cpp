@@ -10,6 +10,8 @@
 #include "marketdata/include/ostrel4.h"
 #include "marketdata/src/readers/TCFile.h"
 
+namespace vx {
+
 using namespace mkt;
 using namespace mkttest;
 
@@ -205,3 +207,5 @@ TEST(TcReader, ThroughTheExports) {
   EXPECT_EQ(MktReadBar(&b), 0);
   EXPECT_TRUE(MktFileClose());
 }
+
+}  // namespace vx

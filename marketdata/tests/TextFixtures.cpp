@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-namespace mkttest {
+namespace vx::mkttest {
 
 namespace {
 std::string KeyLine(const char* key, const std::string& value) {

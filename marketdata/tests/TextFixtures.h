@@ -8,7 +8,7 @@
 
 #include "marketdata/include/ostrel4.h"
 
-namespace mkttest {
+namespace vx::mkttest {
 
 struct DescriptorSpec {
   std::string delimit = ",";  // as written: "_" for a blank

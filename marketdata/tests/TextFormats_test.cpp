@@ -7,6 +7,8 @@
 #include "marketdata/src/readers/TextFormats.h"
 #include "marketdata/src/readers/TextKeys.h"
 
+namespace vx {
+
 using namespace mkt;
 
 // 2001-01-05 is day 36896 (2000-01-01 is 36526, 2000 has 366 days, plus 4).
@@ -166,3 +168,5 @@ TEST(TextNumbers, ReadLikeTheCLibrary) {
   for (const auto& c : cases)
     EXPECT_EQ(ParseTextNumber(c.token, std::strlen(c.token)), c.value) << c.token;
 }
+
+}  // namespace vx

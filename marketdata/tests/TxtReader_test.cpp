@@ -9,6 +9,8 @@
 #include "marketdata/tests/TextFixtures.h"
 #include "marketdata/src/readers/TXTFile.h"
 
+namespace vx {
+
 using namespace mkttest;
 
 namespace {
@@ -327,3 +329,5 @@ TEST(TxtReader, DemoData) {
   EXPECT_EQ(r.bars.front().Open, 1469.25f);
   EXPECT_EQ(r.bars.back().Close, 2874.56f);
 }
+
+}  // namespace vx

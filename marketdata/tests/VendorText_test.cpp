@@ -9,6 +9,8 @@
 #include "marketdata/tests/TextFixtures.h"
 #include "marketdata/src/readers/QLKFile.h"
 
+namespace vx {
+
 using namespace mkttest;
 
 namespace {
@@ -209,3 +211,5 @@ TEST(TextItemLists, VxiHeaderThatCannotBeOpenedEndsTheList) {
   EXPECT_EQ(ListItems("VXI", dir, &result), Items{"A.vxd|A.vxd"});
   EXPECT_EQ(result, -9);
 }
+
+}  // namespace vx

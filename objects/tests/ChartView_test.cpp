@@ -1,9 +1,12 @@
 #include "objects/view/ChartView.h"
+#include "objects/view/PriceLabelSteps.h"
 
 #include <gtest/gtest.h>
 
 #include "objects/tests/FakeChart.h"
 #include "objects/view/ZoomTool.h"
+
+namespace vx {
 
 using namespace vx;
 using namespace vx::test;
@@ -399,7 +402,6 @@ TEST(ZoomTool, BandZoomsBetweenTheClicks) {
   EXPECT_EQ(n.view.LastBar, 605);
 }
 
-#include "objects/view/PriceLabelSteps.h"
 
 TEST(PriceLabelSteps, StepsAndValues) {
   struct {
@@ -421,3 +423,5 @@ TEST(PriceLabelSteps, StepsAndValues) {
   // A tiny span next to a large price stays bounded.
   EXPECT_LE(PriceLabelValues(1e7, 1e-3, 12, 300, false, 50).size(), 50u);
 }
+
+}  // namespace vx

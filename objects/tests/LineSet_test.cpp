@@ -15,6 +15,8 @@
 #include "core/tests/TestRoot.h"
 #include "objects/TimeLine.h"
 
+namespace vx {
+
 namespace {
 using namespace objtest;
 
@@ -147,7 +149,7 @@ TEST_F(Groups, RemovalsByKindAndPrice) {
 
 // The channels are fitted by the indicators' least squares, as the programs install it.
 struct RegressionChannel : ::testing::Test {
-  void SetUp() override { RegressionFit() = &::RegressionLine; }
+  void SetUp() override { RegressionFit() = &vx::RegressionLine; }
   void TearDown() override { RegressionFit() = nullptr; }
 };
 
@@ -267,3 +269,5 @@ TEST(PriceTimeSquare, EmptySquaresActForThemselves) {
 }
 
 }  // namespace
+
+}  // namespace vx

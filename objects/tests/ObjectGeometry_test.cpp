@@ -15,6 +15,8 @@
 #include "objects/TimeLine.h"
 #include "core/settings/VxGlobals.h"
 
+namespace vx {
+
 namespace {
 using namespace objtest;
 
@@ -217,8 +219,8 @@ TEST_F(WorkedView, SnapToBarTakesHighLowOrCloseWithinTheWeight) {
   for (const Case& c : cases)
     EXPECT_FLOAT_EQ(SnapToBar(pane.At(150, c.click), *pane.View(), 5).Price, c.snapped) << c.click;
 
-  TRestore<bool> savedSnap(::UseSnap);
-  ::UseSnap = true;
+  TRestore<bool> savedSnap(vx::UseSnap);
+  vx::UseSnap = true;
   auto trend = TTrend::CreateAt(pane.View(), pane.At(150, 110.2f));
   EXPECT_FLOAT_EQ(trend->Point1.Price, 110);
   EXPECT_FLOAT_EQ(trend->Point2.Price, 110.2f);  // point 2 keeps the unsnapped price
@@ -226,7 +228,7 @@ TEST_F(WorkedView, SnapToBarTakesHighLowOrCloseWithinTheWeight) {
   EXPECT_EQ(trend->Color, clRed);
   auto level = TPrice::CreateAt(pane.View(), pane.At(150, 110.2f));
   EXPECT_FLOAT_EQ(level->Point1.Price, 110.2f);  // levels stay where clicked
-  ::UseSnap = false;
+  vx::UseSnap = false;
   EXPECT_FLOAT_EQ(TTrend::CreateAt(pane.View(), pane.At(150, 110.2f))->Point1.Price, 110.2f);
 }
 
@@ -323,3 +325,5 @@ TEST_F(WorkedView, PointsFromPixelsSnapToTheNearestPivot) {
 }
 
 }  // namespace
+
+}  // namespace vx

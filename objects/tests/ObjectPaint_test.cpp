@@ -12,6 +12,8 @@
 #include "objects/TimeLine.h"
 #include "core/settings/Vxini.h"
 
+namespace vx {
+
 namespace {
 using namespace objtest;
 using Op = TRecordingCanvas::Op;
@@ -311,3 +313,5 @@ TEST_F(Painting, TheDragOverlayTogglesAndForgets) {
 }
 
 }  // namespace
+
+}  // namespace vx

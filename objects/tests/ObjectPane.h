@@ -13,7 +13,7 @@
 #include "platform/testsupport/Restore.h"
 #include "core/settings/VxGlobals.h"
 
-namespace objtest {
+namespace vx::objtest {
 
 using namespace vx;
 
@@ -48,7 +48,7 @@ class Pane : public IChartViewHost {
     SetSize(width, height);
     objects.ChartSource = [this] { return &bars->Chart(); };
     objects.SnapWeight = 5;
-    ::UseSnap = false;
+    vx::UseSnap = false;
     Show(1, real);
   }
 
@@ -75,7 +75,7 @@ class Pane : public IChartViewHost {
     }
   }
 
-  TRestore<bool> snap{::UseSnap};
+  TRestore<bool> snap{vx::UseSnap};
   std::unique_ptr<TChartBars> bars;
   test::ViewScale scale;
   bool calendar = false;

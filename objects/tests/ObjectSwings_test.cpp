@@ -10,6 +10,8 @@
 #include "core/swings/tests/SwingFixtures.h"
 #include "core/tests/TestRoot.h"
 
+namespace vx {
+
 namespace {
 
 TEST(ObjectSwings, PrimaryPivotsAndRatiosOfTheManager) {
@@ -53,3 +55,5 @@ TEST(ObjectSwings, PrimaryPivotsAndRatiosOfTheManager) {
 }
 
 }  // namespace
+
+}  // namespace vx

@@ -15,6 +15,8 @@
 #include "objects/TimeLine.h"
 #include "core/settings/Vxini.h"
 
+namespace vx {
+
 namespace {
 using namespace objtest;
 
@@ -314,3 +316,5 @@ TEST(FormulaClauses, IntradayDatesAndNumberPlaceholders) {
 }
 
 }  // namespace
+
+}  // namespace vx

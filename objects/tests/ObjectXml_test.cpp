@@ -17,6 +17,8 @@
 #include "objects/TimeLine.h"
 #include "core/text/XmlUtils.h"
 
+namespace vx {
+
 namespace {
 using namespace objtest;
 
@@ -326,3 +328,5 @@ TEST(ChartObjectXml, TextLinesKeepTheirBreaks) {
 }
 
 }  // namespace
+
+}  // namespace vx

@@ -8,9 +8,10 @@
 
 #include "objects/view/ChartBars.h"
 
+namespace vx {
+
 class TChart;
 
-namespace vx {
 
 // What a load asks for; a loader returns the chart or nullptr when it cannot be had.
 struct TChartLoadRequest {

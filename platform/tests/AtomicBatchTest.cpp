@@ -8,6 +8,8 @@
 #include "platform/fs/AtomicBatch.h"
 #include "platform/fs/AtomicFile.h"
 
+namespace vx {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -76,3 +78,5 @@ TEST(AtomicBatch, AnAdoptedFileThatCannotGoInPlaceIsNamed) {
   EXPECT_EQ(batch.Commit(), std::vector<std::string>{t.File("folder.txt")});
   EXPECT_EQ(Names(t), std::vector<std::string>{"folder.txt"});
 }
+
+}  // namespace vx

@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <stdexcept>
 
+namespace vx {
+
 using namespace vx;
 
 namespace {
@@ -129,3 +131,5 @@ TEST(AtomicSave, ASymbolicLinkKeepsPointingAtTheSavedFile) {
     }
   }
 }
+
+}  // namespace vx

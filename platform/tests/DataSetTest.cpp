@@ -11,6 +11,8 @@
 #include <filesystem>
 #include <pugixml.hpp>
 
+namespace vx {
+
 using namespace vx;
 
 namespace {
@@ -343,3 +345,5 @@ TEST(DataSet, InterruptedSaveLeavesTheOldFile) {
 }
 
 }  // namespace
+
+}  // namespace vx

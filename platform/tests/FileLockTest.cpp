@@ -7,6 +7,8 @@
 #include <atomic>
 #include <thread>
 
+namespace vx {
+
 using namespace vx;
 
 namespace {
@@ -49,3 +51,5 @@ TEST(PathCase, ResolvesExistingEntriesWithoutRegardToCase) {
 }
 
 }  // namespace
+
+}  // namespace vx

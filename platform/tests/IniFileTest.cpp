@@ -11,6 +11,8 @@
 #include <cerrno>
 #include <filesystem>
 
+namespace vx {
+
 using vx::IniFile;
 
 namespace {
@@ -280,3 +282,5 @@ TEST(IniFile, ReadSectionListsKeysInOrder) {
 }
 
 }  // namespace
+
+}  // namespace vx

@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <string>
 
+namespace vx {
+
 ScopedLocale::ScopedLocale(const std::string& name) {
   const char* now = std::setlocale(LC_ALL, nullptr);
   saved_ = now ? now : "C";
@@ -45,3 +47,5 @@ CommaLocale::CommaLocale() {
   const std::lconv* lc = std::localeconv();
   active_ = lc && lc->decimal_point && std::string(lc->decimal_point) == ",";
 }
+
+}  // namespace vx

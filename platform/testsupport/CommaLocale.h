@@ -8,6 +8,8 @@
 
 #include "platform/testsupport/Restore.h"
 
+namespace vx {
+
 class ScopedLocale {
  public:
   // Tries the locale (such as "en_US.UTF-8"); builds it into a temporary folder shared by the
@@ -34,3 +36,5 @@ class CommaLocale {
   ScopedLocale locale_{"de_DE.UTF-8"};
   bool active_ = false;
 };
+
+}  // namespace vx

@@ -3,6 +3,8 @@
 #include <sys/inotify.h>
 #include <unistd.h>
 
+namespace vx {
+
 int OpensDuring(const std::string& file, const std::function<void()>& run) {
   const int fd = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
   if (fd < 0) return -1;
@@ -23,3 +25,5 @@ int OpensDuring(const std::string& file, const std::function<void()>& run) {
   ::close(fd);
   return opens;
 }
+
+}  // namespace vx

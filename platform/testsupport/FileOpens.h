@@ -5,4 +5,8 @@
 #include <functional>
 #include <string>
 
+namespace vx {
+
 int OpensDuring(const std::string& file, const std::function<void()>& run);
+
+}  // namespace vx

@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+namespace vx {
+
 TScopedEnv::TScopedEnv(const std::string& name, const char* value) : name_(name) {
   if (const char* old = std::getenv(name_.c_str())) saved_ = old;
   if (value)
@@ -16,3 +18,5 @@ TScopedEnv::~TScopedEnv() {
   else
     ::unsetenv(name_.c_str());
 }
+
+}  // namespace vx

@@ -6,6 +6,8 @@
 #include <string>
 #include <utility>
 
+namespace vx {
+
 // A variable (a global setting, a hook) given back the value it had when the guard was made.
 template <class T>
 class TRestore {
@@ -32,3 +34,5 @@ class TScopedEnv {
   std::string name_;
   std::optional<std::string> saved_;
 };
+
+}  // namespace vx

@@ -7,6 +7,8 @@
 #include <stdexcept>
 #include <system_error>
 
+namespace vx {
+
 namespace fs = std::filesystem;
 
 TempDir::TempDir() {
@@ -42,3 +44,5 @@ std::string TempDir::MakeDir(const std::string& name) const {
   fs::create_directories(p);
   return p.string();
 }
+
+}  // namespace vx

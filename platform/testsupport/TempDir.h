@@ -5,6 +5,8 @@
 
 #include <string>
 
+namespace vx {
+
 class TempDir {
  public:
   TempDir();
@@ -30,3 +32,5 @@ class TempDir {
  private:
   std::string path_;
 };
+
+}  // namespace vx

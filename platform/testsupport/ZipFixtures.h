@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-namespace zipfix {
+namespace vx::zipfix {
 
 struct Entry {
   std::string Name;

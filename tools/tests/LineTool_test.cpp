@@ -9,6 +9,8 @@
 #include "tools/tests/ToolFixtures.h"
 #include "core/settings/VxGlobals.h"
 
+namespace vx {
+
 using namespace tooltest;
 using vx::TChartPoint;
 
@@ -38,7 +40,7 @@ TEST_F(LineToolTest, SnapPriceWithinTheTolerance) {
       {110.1f, true, 0, 110.1f},
   };
   for (const Case& c : cases) {
-    ::UseSnap = c.useSnap;
+    vx::UseSnap = c.useSnap;
     tool.Tolerance = c.weight;
     const TChartPoint p = tool.SnapPrice({s.pane.Date(5), c.price, 7, 9});
     EXPECT_FLOAT_EQ(p.Price, c.expected) << c.price << " weight " << c.weight;
@@ -167,3 +169,5 @@ TEST_F(LineToolTest, TheCatalogueMakesTheToolsItKnows) {
 }
 
 }  // namespace
+
+}  // namespace vx

@@ -11,6 +11,8 @@
 #include "tools/tests/ToolFixtures.h"
 #include "objects/Trend.h"
 
+namespace vx {
+
 using namespace tooltest;
 using vx::TChartPoint;
 
@@ -323,3 +325,5 @@ TEST_F(LineTools, TrainingCutoffTakesTheClickedBar) {
 }
 
 }  // namespace
+
+}  // namespace vx

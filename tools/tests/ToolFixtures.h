@@ -14,7 +14,7 @@
 #include "core/tests/TestRoot.h"
 #include "core/settings/Vxrstate.h"
 
-namespace tooltest {
+namespace vx::tooltest {
 
 struct SpyPane : IToolPane {
   SpyPane(int real, int future = 0) : pane(real, future) { state.MouseMode = vx::mmDrawingTool; }

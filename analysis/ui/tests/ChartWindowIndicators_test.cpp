@@ -36,6 +36,8 @@
 #include "core/settings/Vxdb.h"
 #include "platform/table/DataSet.h"
 
+namespace vx {
+
 using namespace vx;
 using namespace indtest;
 
@@ -329,3 +331,5 @@ TEST_F(ChartWindowIndicators, TheRegressionChannelsAreFittedByTheIndicators) {
   ASSERT_TRUE(fit(chart, 12, 10, ptClose, slope, intercept, error));
   EXPECT_NEAR(slope, (chart.GetBar(12).Close - chart.GetBar(10).Close) / 2, 1e-3);
 }
+
+}  // namespace vx

@@ -25,6 +25,8 @@
 #include "core/services/ScriptedPrompt.h"
 #include "analysis/tests/TestViews.h"
 
+namespace vx {
+
 using namespace vx;
 using namespace indtest;
 
@@ -378,3 +380,5 @@ TEST_F(OverlayDialogs, BollingerAllNoneAndColouredCaptions) {
   EXPECT_EQ(ShowOverlayDialog("vma", nullptr), QDialog::Accepted);
   EXPECT_NE(ReadDeskIni().find("[VexicMovingAverageLines]"), std::string::npos);
 }
+
+}  // namespace vx

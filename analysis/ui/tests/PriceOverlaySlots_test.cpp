@@ -15,6 +15,8 @@
 #include "analysis/indicators/PriceOverlays.h"
 #include "core/services/ScriptedPrompt.h"
 
+namespace vx {
+
 using namespace vx;
 using namespace indtest;
 
@@ -139,3 +141,5 @@ TEST_F(DemoPane, ScrollingRepaintsWithoutCalculating) {
   box.AfterBarsChanged();  // new bars: now it computes
   EXPECT_EQ(c.Computed, 2);
 }
+
+}  // namespace vx

@@ -13,6 +13,8 @@
 #include "core/services/ScriptedPrompt.h"
 #include "platform/testsupport/TempDir.h"
 
+namespace vx {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -72,3 +74,5 @@ TEST(BackupFolders, FoldersThatCannotBeReadAreReported) {
                        ItemFailedMessage(R + "db") + "\n" + ItemFailedMessage(R + "Groups/locked") +
                        "\n");
 }
+
+}  // namespace vx

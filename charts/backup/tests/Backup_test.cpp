@@ -18,6 +18,8 @@
 #include "platform/testsupport/ZipFixtures.h"
 #include "charts/backup/BackupHost.h"
 
+namespace vx {
+
 namespace fs = std::filesystem;
 using zipfix::Slurp;
 using zipfix::Spit;
@@ -326,3 +328,5 @@ TEST_F(BackupRoot, ProgressWindowFollowsTheBackup) {
   ASSERT_EQ(prompt.Messages.size(), 1u);
   EXPECT_EQ(prompt.Messages[0].Text, "Backup complete");
 }
+
+}  // namespace vx

@@ -6,6 +6,8 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+namespace vx {
+
 TbackupRestoreForm::TbackupRestoreForm(QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::WindowTitleHint | Qt::CustomizeWindowHint) {
   setWindowTitle("Progress");
@@ -45,3 +47,5 @@ std::unique_ptr<TBackupProgress> TQtBackupHost::ShowProgressForm() {
   form->Flush();
   return form;
 }
+
+}  // namespace vx

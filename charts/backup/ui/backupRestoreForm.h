@@ -7,6 +7,8 @@
 class QLabel;
 class QProgressBar;
 
+namespace vx {
+
 class TbackupRestoreForm : public QWidget, public TBackupProgress {
   Q_OBJECT
  public:
@@ -28,3 +30,5 @@ class TQtBackupHost : public TBackupHost {
  private:
   QWidget* Owner;
 };
+
+}  // namespace vx

@@ -19,6 +19,8 @@
 #include "core/dates/MktHours.h"
 #include "core/dates/HolidayList.h"
 
+namespace vx {
+
 using namespace vx;
 using namespace vx::quotes;
 
@@ -134,3 +136,5 @@ TEST_F(LiveWindow, TheBarCountReadsWholeFromTheOpening) {
   window.AddBars();
   shows("156 bars");
 }
+
+}  // namespace vx

@@ -8,6 +8,8 @@
 #include "core/settings/VxGlobals.h"
 #include "core/settings/Vxini.h"
 
+namespace vx {
+
 using namespace vx;
 
 TEST(LivePanel, TypingWidthAndEnabling) {
@@ -100,3 +102,5 @@ TEST(LivePanel, SymbolHistoryEditing) {
   EXPECT_EQ(dialog.shown, 1);
   EXPECT_EQ(reloads, 1) << "reloaded after Cancel too";
 }
+
+}  // namespace vx

@@ -21,6 +21,8 @@
 #include "core/tests/TestRoot.h"
 #include "platform/datetime/VxDateTime.h"
 
+namespace vx {
+
 using namespace vx;
 
 namespace {
@@ -193,3 +195,5 @@ TEST(QuoteCollector, ACollectorThatNeverEndsItsAnswerIsNotWaitedFor) {
   EXPECT_TRUE(registration.Registered());
   EXPECT_TRUE(registration.UpdateMessages().empty()) << "no answer is a number";
 }
+
+}  // namespace vx

@@ -27,6 +27,8 @@
 #include "core/settings/Vxini.h"
 #include "platform/ini/IniFile.h"
 
+namespace vx {
+
 using namespace vx;
 using namespace vx::quotes;
 
@@ -243,3 +245,5 @@ TEST(EditListForm, EditsTheSymbolHistory) {
   EXPECT_EQ(items, std::vector<std::string>{"NQ"});
   EXPECT_TRUE(sorted);
 }
+
+}  // namespace vx

@@ -12,6 +12,8 @@
 #include "core/tests/TestRoot.h"
 #include "core/settings/Vxini.h"
 
+namespace vx {
+
 using namespace vx;
 using namespace vx::quotes;
 
@@ -307,3 +309,5 @@ TEST_F(QuoteList, SortIsReversedAndKeepsEmptyTextsLast) {
   model.SetColumn(4, "Tick", kQuoteTickCode);
   EXPECT_TRUE(model.RightAligned(4));
 }
+
+}  // namespace vx

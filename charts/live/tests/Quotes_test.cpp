@@ -12,6 +12,8 @@
 #include "platform/quotes/ScriptedQuoteService.h"
 #include "core/tests/TestRoot.h"
 
+namespace vx {
+
 using namespace vx;
 using namespace vx::quotes;
 
@@ -202,3 +204,5 @@ TEST_F(QuoteRecords, HandlersRunUntilDetachedAndRecordsEndTheirSubscription) {
   EXPECT_TRUE(gc->Subscribed);
   EXPECT_EQ(service.Log.back(), "SUB MSFT");
 }
+
+}  // namespace vx

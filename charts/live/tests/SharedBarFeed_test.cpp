@@ -16,6 +16,8 @@
 #include "core/tests/TestRoot.h"
 #include "platform/datetime/VxDateTime.h"
 
+namespace vx {
+
 using namespace vx;
 
 namespace {
@@ -221,3 +223,5 @@ TEST(SharedBarFeed, MissingLibraryIsToldOnce) {
   EXPECT_FALSE(feed.Loaded());
   EXPECT_TRUE(route.Bars.empty());
 }
+
+}  // namespace vx

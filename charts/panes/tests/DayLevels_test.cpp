@@ -4,6 +4,8 @@
 #include "charts/panes/DayLevels.h"
 #include "objects/tests/FakeChart.h"
 
+namespace vx {
+
 using namespace vx;
 using vx::test::FakeBars;
 
@@ -74,3 +76,5 @@ TEST(DayLevels, DailyPivotLevelsByHowTheLastBarClosed) {
   EXPECT_DOUBLE_EQ(p.R2, 117);
   EXPECT_DOUBLE_EQ(p.S2, 97);
 }
+
+}  // namespace vx

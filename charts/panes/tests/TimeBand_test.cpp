@@ -7,6 +7,8 @@
 
 #include "core/chart/TimeBand.h"
 
+namespace vx {
+
 using namespace vx;
 
 // Forms a file may hold besides the fixed form and ISO 8601.
@@ -90,3 +92,5 @@ TEST(TimeBand, LegendTextsAndTheOverlap) {
   band.BottomRight = 9;
   EXPECT_EQ(TimeBandLegend(band, 10, 10, text).Overlap, "");
 }
+
+}  // namespace vx

@@ -13,6 +13,8 @@
 #include "platform/testsupport/TempDir.h"
 #include "charts/panes/WaveBands.h"
 
+namespace vx {
+
 using namespace vx;
 using vx::test::FakeSwings;
 
@@ -172,3 +174,5 @@ TEST_F(WaveBandsTest, ElementRoundTripAndDefaults) {
   EXPECT_TRUE(read.Band(3).TimeRanges[2].Selected);
   EXPECT_TRUE(read.IsSelected(4)) << "bands without a child keep their selection";
 }
+
+}  // namespace vx

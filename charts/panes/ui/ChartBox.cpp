@@ -63,7 +63,7 @@ double TodayDateTime() {
 }
 
 TVxChartBox::TVxChartBox(QWidget* parent) : TVxGraphBox(parent) {
-  ShowChartIndicatorValues = ::ShowChartIndicatorValues;
+  ShowChartIndicatorValues = vx::ShowChartIndicatorValues;
   Loader = LoadChartFromTable;
   ResetDisplayState();
   SetChartBox(this);
@@ -76,7 +76,7 @@ TVxChartBox::TVxChartBox(QWidget* parent) : TVxGraphBox(parent) {
   LoadColors();
   PeriodColor = Period1;
   Objects.ChartSource = [this] { return GetChart(); };
-  Objects.SnapWeight = ::SnapWeight;
+  Objects.SnapWeight = vx::SnapWeight;
   Objects.SwingsManagerSource = [this] { return Swings.get(); };
   Objects.DateFontSource = [this] { return BarDateFont; };
   // Labels moved the margins: the axes and columns beside the pane take the new scale too.
@@ -122,7 +122,7 @@ void TVxChartBox::ResetMarker() {
 }
 
 TBar TVxChartBox::BarOf(int n) const {
-  if (const ::TChart* chart = GetChart()) return chart->GetBar(n);
+  if (const vx::TChart* chart = GetChart()) return chart->GetBar(n);
   TBar r;
   if (!Chart) return r;
   const TBarValues b = Chart->Bar(n);
@@ -137,7 +137,7 @@ TBar TVxChartBox::BarOf(int n) const {
   return r;
 }
 
-::TChart* TVxChartBox::GetChart() const {
+vx::TChart* TVxChartBox::GetChart() const {
   const auto* bars = dynamic_cast<const TChartBars*>(Chart.get());
   return bars ? &bars->Chart() : nullptr;
 }

@@ -25,10 +25,14 @@
 #include "core/settings/Vxrstate.h"
 #include "charts/panes/WaveBands.h"
 
+namespace vx {
+
 class TATRSwings;
 class TManualSwings;
 class TSwingsManager;
 struct TSwingParams;
+
+}  // namespace vx
 
 namespace pugi {
 class xml_node;
@@ -238,7 +242,7 @@ class TVxChartBox : public TVxGraphBox,
   // The swings of the chart: automatic ATR swings from the start.
   std::unique_ptr<TSwingsManager> Swings;
   // The loaded chart's data model object; nullptr without a chart or for charts of other kinds.
-  ::TChart* GetChart() const;
+  vx::TChart* GetChart() const;
   // Bar n of the chart (clamped) as a bar of the data model; an empty bar without a chart.
   TBar BarOf(int n) const;
   TVxState State;

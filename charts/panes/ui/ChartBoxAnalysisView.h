@@ -19,10 +19,10 @@ class TChartBoxAnalysisView : public IAnalysisView {
   int BarOfDate(double date) const override { return box_.View.BarOfDate(date); }
   std::string FormatPrice(float price) const override {
     if (PriceText) return PriceText(price);
-    if (const ::TChart* chart = box_.GetChart()) return chart->FormatPrice(false, false, price);
+    if (const vx::TChart* chart = box_.GetChart()) return chart->FormatPrice(false, false, price);
     return std::to_string(price);
   }
-  const ::TChart* Chart() const override { return box_.GetChart(); }
+  const vx::TChart* Chart() const override { return box_.GetChart(); }
   int FirstVisibleBar() const override { return box_.View.FirstBar; }
   int LastVisibleBar() const override { return box_.View.LastBar; }
   double XOfBar(int bar) const override { return box_.View.XOfBar(bar); }

@@ -8,7 +8,7 @@ namespace vx {
 void TVxChartBox::RunStudy() {
   if (!Study) return;
   StudyHits.Clear();
-  if (::TChart* chart = GetChart(); chart && chart->GetRealBarCount() > 0)
+  if (vx::TChart* chart = GetChart(); chart && chart->GetRealBarCount() > 0)
     Study->Scan(*chart, 1, chart->GetRealBarCount(), StudyHits);
   Hits = StudyHits.FirstCodes();
   InvalidateContent();

@@ -52,7 +52,7 @@ void TVxChartBox::WriteXml(pugi::xml_node parent) {
   SetAttr(e, "live", IsLive);
   SetAttr(e, "chartNumber", ChartNumber);
   SetAttr(e, "chartType", CharText(ChartType));
-  ::TChart* chart = GetChart();
+  vx::TChart* chart = GetChart();
   if (IsLive) {
     SetAttr(e, "symbol", chart ? chart->GetDisplayName() : LiveSymbol);
     SetAttr(e, "interval", chart ? chart->GetIntervalText() : LiveInterval);

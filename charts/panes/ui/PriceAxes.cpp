@@ -99,7 +99,7 @@ int TVxPriceBox::PriceFormatCode() const {
 
 int TVxPriceBox::ScaledPixels(int n) const { return ctx_ ? vx::ScaledPixels(*ctx_, n) : n; }
 
-bool TVxPriceBox::ShowLastPrice() const { return ::ShowLastPrice; }
+bool TVxPriceBox::ShowLastPrice() const { return vx::ShowLastPrice; }
 
 int TVxPriceBox::LastVisibleBar() const { return ChartBox() ? ChartBox()->LastVisibleBar() : 0; }
 

@@ -13,9 +13,10 @@
 #include "charts/panes/ui/GraphBox.h"
 #include "charts/panes/PriceAxis.h"
 
+namespace vx {
+
 class TVxAnalysis;
 
-namespace vx {
 
 class TVxChartBox;
 

@@ -69,7 +69,7 @@ std::string TVxTimeStudyBox::DateTextOf(int bar) const {
   if (BarDateText) return BarDateText(bar);
   TVxChartBox* box = ChartBox();
   if (!box || !box->Chart) return {};
-  if (const ::TChart* chart = box->GetChart()) return chart->GetBarDateText(bar);
+  if (const vx::TChart* chart = box->GetChart()) return chart->GetBarDateText(bar);
   return DateTimeToFileText(std::floor(box->Chart->Bar(bar).Date));
 }
 

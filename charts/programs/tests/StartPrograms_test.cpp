@@ -16,6 +16,8 @@
 #include "core/tests/TestRoot.h"
 #include "core/settings/Vxini.h"
 
+namespace vx {
+
 using namespace vx;
 
 namespace {
@@ -135,3 +137,5 @@ TEST(StartPrograms, HomePageFromTheSettings) {
   ASSERT_EQ(prompt.Messages.size(), 1u);
   EXPECT_EQ(prompt.Messages[0].Text, "Unabled to launch browser. Error code #0");
 }
+
+}  // namespace vx

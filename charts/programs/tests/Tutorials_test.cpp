@@ -10,6 +10,8 @@
 #include "core/tests/TestRoot.h"
 #include "charts/programs/TutorialsMenu.h"
 
+namespace vx {
+
 using namespace vx;
 
 namespace {
@@ -122,3 +124,5 @@ TEST(Tutorials, PagesStayInTheTutorialsFolder) {
   OpenTutorial(launcher, addresses, 99);  // no such tag: nothing
   EXPECT_EQ(prompt.Messages.size(), 1u);
 }
+
+}  // namespace vx

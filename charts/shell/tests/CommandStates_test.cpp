@@ -4,6 +4,8 @@
 
 #include "charts/shell/CommandStates.h"
 
+namespace vx {
+
 using namespace vx;
 
 namespace {
@@ -205,3 +207,5 @@ TEST(CommandStates, MenuOpeningRules) {
   EXPECT_EQ(CheckedBarType(in), 3);
   EXPECT_EQ(CheckedOverlays(in), (std::array<bool, 5>{true, false, false, false, true}));
 }
+
+}  // namespace vx

@@ -4,6 +4,8 @@
 
 #include "charts/shell/DockButtons.h"
 
+namespace vx {
+
 using namespace vx;
 
 TEST(SwingPanelStates, FollowTheSwingsTheChartUses) {
@@ -95,3 +97,5 @@ TEST(SwingPanelStates, FollowTheSwingsTheChartUses) {
     EXPECT_EQ(s.ManualReference, c.ManualReference);
   }
 }
+
+}  // namespace vx

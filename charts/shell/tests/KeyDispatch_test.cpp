@@ -10,6 +10,8 @@
 #include "charts/shell/KeyDispatch.h"
 #include "charts/shell/MenuTable.h"
 
+namespace vx {
+
 using namespace vx;
 
 namespace {
@@ -349,3 +351,5 @@ TEST(KeyDispatch, DispatcherKeysAreShownOnly) {
     EXPECT_TRUE(CommandSpec(c).Flags & mfShownShortcut);
   }
 }
+
+}  // namespace vx

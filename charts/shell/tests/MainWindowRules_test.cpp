@@ -3,6 +3,8 @@
 
 #include "charts/shell/MainWindowRules.h"
 
+namespace vx {
+
 namespace {
 
 using namespace vx;
@@ -56,3 +58,5 @@ TEST(MainWindowStatus, BarNumberFromTheLastBar) {
 }
 
 }  // namespace
+
+}  // namespace vx

@@ -5,6 +5,8 @@
 
 #include "charts/shell/MenuTable.h"
 
+namespace vx {
+
 using namespace vx;
 
 TEST(MenuTable, EveryCommandHasOnePlace) {
@@ -29,3 +31,5 @@ TEST(MenuTable, SubmenusHangInTheirParents) {
   EXPECT_EQ(parent.at(TMenuId::Fonts), TMenuId::Tools);
   EXPECT_EQ(parent.size(), 3u);
 }
+
+}  // namespace vx

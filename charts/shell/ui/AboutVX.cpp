@@ -9,6 +9,8 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+namespace vx {
+
 namespace {
 constexpr const char* kVersion = "4.0";
 constexpr const char* kBuild = "78";
@@ -88,3 +90,5 @@ bool TAboutVX::eventFilter(QObject* watched, QEvent* event) {
   }
   return QDialog::eventFilter(watched, event);
 }
+
+}  // namespace vx

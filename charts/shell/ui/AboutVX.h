@@ -6,6 +6,8 @@
 class QLabel;
 class QFrame;
 
+namespace vx {
+
 class TAboutVX : public QDialog {
   Q_OBJECT
  public:
@@ -25,3 +27,5 @@ class TAboutVX : public QDialog {
 
 // The version text of the box: "Version 4.0 Build  78".
 QString AboutVersionText();
+
+}  // namespace vx

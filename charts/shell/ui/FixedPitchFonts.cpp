@@ -2,6 +2,8 @@
 
 #include <QFontDatabase>
 
+namespace vx {
+
 QStringList CollectFixedPitchFonts(const QStringList& families, bool (*isFixed)(const QString&)) {
   QStringList fixed;
   for (const QString& family : families)
@@ -14,3 +16,5 @@ const QStringList& FixedPitchFonts() {
       QFontDatabase::families(), [](const QString& f) { return QFontDatabase::isFixedPitch(f); });
   return list;
 }
+
+}  // namespace vx

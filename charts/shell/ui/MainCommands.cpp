@@ -215,16 +215,16 @@ void TVexorMainForm::InstallCommandHandlers() {
     });
   }
   on(TCmd::ShowPriceValues, [this] {
-    ::ShowChartIndicatorValues = !::ShowChartIndicatorValues;
-    WriteVXIniBool("options", "ShowChartIndicatorValues", ::ShowChartIndicatorValues);
+    vx::ShowChartIndicatorValues = !vx::ShowChartIndicatorValues;
+    WriteVXIniBool("options", "ShowChartIndicatorValues", vx::ShowChartIndicatorValues);
     for (TChartChildWindow* w : screenManager_->ChartWindows())
-      w->ChartBox->ShowChartIndicatorValues = ::ShowChartIndicatorValues;
+      w->ChartBox->ShowChartIndicatorValues = vx::ShowChartIndicatorValues;
     RefreshActiveChart();
     UpdateActions();
   });
   on(TCmd::ShowPaneValues, [this] {
-    ::ShowIndicatorValues = !::ShowIndicatorValues;
-    WriteVXIniBool("options", "ShowIndicatorValues", ::ShowIndicatorValues);
+    vx::ShowIndicatorValues = !vx::ShowIndicatorValues;
+    WriteVXIniBool("options", "ShowIndicatorValues", vx::ShowIndicatorValues);
     RefreshActiveChart();
     UpdateActions();
   });
@@ -237,13 +237,13 @@ void TVexorMainForm::InstallCommandHandlers() {
   on(TCmd::FontPriceAxis, [this] { FontCommand("price axis font"); });
   on(TCmd::FontBarDate, [this] { FontCommand("Bar date font"); });
   on(TCmd::ShowAutoTimer, [this] {
-    SetTimerVisible(!::TimerVisible);
+    SetTimerVisible(!vx::TimerVisible);
     for (TChartChildWindow* w : screenManager_->ChartWindows())
-      w->AutoUpdateButton->setVisible(!w->IsLiveChart() && ::TimerVisible);
+      w->AutoUpdateButton->setVisible(!w->IsLiveChart() && vx::TimerVisible);
     UpdateActions();
   });
   on(TCmd::AlertPopup, [this] {
-    ::PopUpAlerts = !::PopUpAlerts;
+    vx::PopUpAlerts = !vx::PopUpAlerts;
     SavePopUpAlerts();
     UpdateActions();
   });
@@ -292,7 +292,7 @@ void TVexorMainForm::SetBackupRunner(std::function<void()> runner) {
   // The backup with its "Progress" window over this window.
   backupRunner_ = [this] {
     TQtBackupHost host(this);
-    ::BackupCommand(host);
+    vx::BackupCommand(host);
   };
 }
 
@@ -336,10 +336,10 @@ TCommandInputs TVexorMainForm::GatherCommandInputs() const {
   in.Flipping = sm.FlippingEnabled();
   in.CanUndo = sm.CanUndoActiveWindow();
   in.OpenLast = IniFile(GetVXIniPath()).ReadBool("Open", "OpenLast", false);
-  in.ShowChartIndicatorValues = ::ShowChartIndicatorValues;
-  in.ShowIndicatorValues = ::ShowIndicatorValues;
-  in.TimerVisible = ::TimerVisible;
-  in.AlertPopup = ::PopUpAlerts;
+  in.ShowChartIndicatorValues = vx::ShowChartIndicatorValues;
+  in.ShowIndicatorValues = vx::ShowIndicatorValues;
+  in.TimerVisible = vx::TimerVisible;
+  in.AlertPopup = vx::PopUpAlerts;
   TVxChartBox* box = ActiveChartBox();
   if (!box) return in;
   in.ChartBoxActive = true;

@@ -115,7 +115,7 @@ void TMainViewButtons::BuildDock() {
   }
   column->addStretch(1);
   Button(D::ZoomOut)->setEnabled(false);
-  Button(D::SnapToBar)->setChecked(::UseSnap);
+  Button(D::SnapToBar)->setChecked(vx::UseSnap);
   dock->show();
 }
 
@@ -373,7 +373,7 @@ void TMainViewButtons::ApplyCommandStates(const TCommandStates& s, const TComman
     if (d != D::TrainingOff) set(Button(d), s.TrainingButtons);
   }
   set(Button(D::SnapToBar), s.SnapToBarButton);
-  Button(D::SnapToBar)->setChecked(::UseSnap);
+  Button(D::SnapToBar)->setChecked(vx::UseSnap);
 
   set(Button(P::PreviousDayLevels), s.PdlButton);
   set(Button(P::DailyPivotLevels), s.DplButton);
@@ -500,8 +500,8 @@ void TMainViewButtons::ThinBars(bool thick) {
 }
 
 void TMainViewButtons::SnapToBar() {
-  ::UseSnap = Button(D::SnapToBar)->isChecked();
-  WriteVXIniBool("options", "UseSnap", ::UseSnap);
+  vx::UseSnap = Button(D::SnapToBar)->isChecked();
+  WriteVXIniBool("options", "UseSnap", vx::UseSnap);
 }
 
 void TMainViewButtons::LastBarInfo() {

@@ -18,9 +18,13 @@
 
 class QPrinter;
 class QTabBar;
+namespace vx {
+
 class TBar;
 class TChart;
 class TManageWorkspacesForm;
+
+}  // namespace vx
 
 namespace pugi {
 class xml_node;

@@ -24,11 +24,12 @@ class QMenu;
 class QTabBar;
 class QToolButton;
 
+namespace vx {
+
 class IScoreGrid;
 class TBar;
 class TVxAnalysis;
 
-namespace vx {
 
 class IAlertList;
 class IProgramLauncher;

@@ -3,6 +3,8 @@
 #include <QProgressBar>
 #include <QVBoxLayout>
 
+namespace vx {
+
 TprogressForm::TprogressForm(QWidget* parent) : QWidget(parent, Qt::Tool) {
   setWindowTitle("Loading...");
   ProgressBar1 = new QProgressBar(this);
@@ -23,3 +25,5 @@ void TprogressForm::StepIt() {
   const int next = ProgressBar1->value() + 1;
   ProgressBar1->setValue(next > ProgressBar1->maximum() ? ProgressBar1->minimum() : next);
 }
+
+}  // namespace vx

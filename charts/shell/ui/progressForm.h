@@ -5,6 +5,8 @@
 
 class QProgressBar;
 
+namespace vx {
+
 class TprogressForm : public QWidget {
   Q_OBJECT
  public:
@@ -15,3 +17,5 @@ class TprogressForm : public QWidget {
 
   QProgressBar* ProgressBar1 = nullptr;
 };
+
+}  // namespace vx

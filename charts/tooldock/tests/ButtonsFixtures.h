@@ -11,7 +11,7 @@
 #include "tools/tests/ToolFixtures.h"
 #include "core/services/ToolServices.h"
 
-namespace buttontest {
+namespace vx::buttontest {
 
 using namespace vx;
 using namespace tooltest;

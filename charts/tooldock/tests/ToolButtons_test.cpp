@@ -9,6 +9,8 @@
 #include "tools/ParallelTool.h"
 #include "objects/Trend.h"
 
+namespace vx {
+
 using namespace vx;
 using namespace tooltest;
 using B = TToolButton;
@@ -311,3 +313,5 @@ TEST_F(Buttons, CutoffZoomAndCrossHair) {
 }
 
 }  // namespace
+
+}  // namespace vx

@@ -12,6 +12,8 @@
 #include "platform/testsupport/FileOpens.h"
 #include "charts/tooldock/ui/ToolDock.h"
 
+namespace vx {
+
 using namespace buttontest;
 using B = TToolButton;
 
@@ -114,3 +116,5 @@ TEST_F(Dock, TheFibPanelFollowsTheAutoBox) {
 }
 
 }  // namespace
+
+}  // namespace vx

@@ -11,6 +11,8 @@
 #include "charts/window/PaneLayout.h"
 #include "core/tests/TestRoot.h"
 
+namespace vx {
+
 using namespace vx;
 
 namespace {
@@ -308,3 +310,5 @@ TEST(GenTick, DefaultsAndThePanesChoice) {
 }
 
 }  // namespace
+
+}  // namespace vx

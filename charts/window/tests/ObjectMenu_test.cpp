@@ -13,6 +13,8 @@
 #include "objects/TextObjects.h"
 #include "objects/Trend.h"
 
+namespace vx {
+
 using namespace vx;
 
 namespace {
@@ -204,3 +206,5 @@ TEST(ArrowRepeat, OneStepNowTheNextAfter500ThenEvery90) {
 }
 
 }  // namespace
+
+}  // namespace vx

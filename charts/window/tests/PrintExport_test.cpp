@@ -21,6 +21,8 @@
 #include "charts/window/WhatIfPrices.h"
 #include "platform/ini/IniFile.h"
 
+namespace vx {
+
 using namespace vx;
 
 namespace {
@@ -470,3 +472,5 @@ TEST(WhatIfPrices, AppliesEveryChangeButWhileLoading) {
 }
 
 }  // namespace
+
+}  // namespace vx

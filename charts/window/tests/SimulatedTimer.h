@@ -4,7 +4,7 @@
 
 #include "charts/window/ButtonRepeat.h"
 
-namespace simtime {
+namespace vx::simtime {
 
 class SimulatedTimer : public vx::IRepeatTimer {
  public:

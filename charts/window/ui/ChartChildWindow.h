@@ -28,12 +28,13 @@ class QTabBar;
 class QTimer;
 class QToolButton;
 class QAction;
+namespace vx {
+
 class TBar;
 class TChart;
 class IToolPane;
 class TLineTool;
 
-namespace vx {
 class TLine;
 }
 

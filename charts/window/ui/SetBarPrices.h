@@ -11,10 +11,11 @@
 
 class QLabel;
 class QPushButton;
+namespace vx {
+
 class TBar;
 class TPriceEdit;
 
-namespace vx {
 
 class TSetBarPricesForm : public QDialog {
   Q_OBJECT

@@ -7,9 +7,10 @@
 #include <string>
 
 class QWidget;
+namespace vx {
+
 class TBar;
 
-namespace vx {
 
 class TChartChildWindow;
 class TLine;

@@ -10,10 +10,11 @@
 #include <string>
 
 class QWidget;
+namespace vx {
+
 class TVxAnalysis;
 class ICPPGridForm;
 
-namespace vx {
 
 class TChartChildWindow;
 

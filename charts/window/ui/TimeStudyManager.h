@@ -18,8 +18,12 @@ class QMenu;
 class QPoint;
 class QTabBar;
 class QWidget;
+namespace vx {
+
 class IAnalysisView;
 class TVxAnalysis;
+
+}  // namespace vx
 
 namespace pugi {
 class xml_node;

@@ -22,6 +22,8 @@
 #include "charts/workspaces/ui/ManageWorkspacesForm.h"
 #include "platform/table/DataSet.h"
 
+namespace vx {
+
 namespace fs = std::filesystem;
 
 inline void PrintTo(const QString& Text, std::ostream* Out) {
@@ -319,3 +321,5 @@ TEST_F(BuilderRoot, FinalMessageComesAfterTheHourglass) {
   EXPECT_EQ(seen.Messages[1].Text, "Your workspaces have been saved.");
   EXPECT_EQ(seen.Busy, (std::vector<bool>{false, false}));
 }
+
+}  // namespace vx

@@ -23,6 +23,8 @@
 #include "charts/workspaces/WorkspaceDialogRules.h"
 #include "charts/workspaces/ui/ManageWorkspacesForm.h"
 
+namespace vx {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -373,3 +375,5 @@ TEST_F(GroupsTree, NewGroupNameIsAskedInTheNewGroupDialog) {
   EXPECT_TRUE(fs::is_directory(G + "/Metals/Precious"));
   EXPECT_EQ(f->CurrentFolder(), G + "/Metals/Precious");
 }
+
+}  // namespace vx

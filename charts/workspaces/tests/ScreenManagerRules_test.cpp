@@ -8,6 +8,8 @@
 #include "charts/workspaces/ScreenManagerRules.h"
 #include "platform/testsupport/TempDir.h"
 
+namespace vx {
+
 namespace {
 
 TEST(WorkspaceCaption, GroupAndNameOfTheFile) {
@@ -96,3 +98,5 @@ TEST(PrintPage, MarginsInTenthsOfAnInchHalvesToEven) {
 }
 
 }  // namespace
+
+}  // namespace vx

@@ -6,6 +6,8 @@
 #include "platform/testsupport/TempDir.h"
 #include "charts/workspaces/WorkspaceFile.h"
 
+namespace vx {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -167,3 +169,5 @@ TEST(BuiltWorkspace, ChartTypesOfIntervals) {
   EXPECT_EQ(LiveWorkspaceName("QC:A:B"), "A:B");
   EXPECT_EQ(LiveWorkspaceName("IBM"), "IBM");
 }
+
+}  // namespace vx

@@ -23,6 +23,8 @@
 #include "core/ui/OptForm.h"
 #include "charts/workspaces/WorkspaceDialogRules.h"
 
+namespace vx {
+
 namespace {
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
@@ -474,3 +476,5 @@ void TBuildQuoteComWorkspacesForm::Build() {
   ShowMessageBox(built ? std::string(BuildDoneMessage) : BuildFailedText(Model.Failed));
   ShowRows(SymbolGrid->currentRow());
 }
+
+}  // namespace vx

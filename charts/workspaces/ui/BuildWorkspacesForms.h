@@ -16,6 +16,8 @@ class QListWidget;
 class QPushButton;
 class QTableWidget;
 
+namespace vx {
+
 // Widgets the two builders share: destination, template list, count label, build and close.
 class TBuilderFormBase : public QDialog {
   Q_OBJECT
@@ -125,3 +127,5 @@ class TBuildQuoteComWorkspacesForm : public TBuilderFormBase {
  private:
   void ShowRows(int Select);
 };
+
+}  // namespace vx

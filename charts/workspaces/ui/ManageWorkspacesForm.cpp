@@ -24,6 +24,8 @@
 #include "core/ui/OptForm.h"
 #include "core/services/Prompts.h"
 
+namespace vx {
+
 namespace {
 
 constexpr int HelpContext = 2054;
@@ -525,3 +527,5 @@ void TnewGroupForm::OkActionExecute() {
   }
   accept();
 }
+
+}  // namespace vx

@@ -18,6 +18,8 @@ class QPushButton;
 class QSortFilterProxyModel;
 class QTreeView;
 
+namespace vx {
+
 class TManageWorkspacesForm : public QDialog {
   Q_OBJECT
  public:
@@ -122,3 +124,5 @@ class TnewGroupForm : public QDialog {
   void OkActionExecute();
   std::string Parent;
 };
+
+}  // namespace vx

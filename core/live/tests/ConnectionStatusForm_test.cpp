@@ -13,6 +13,8 @@
 #include "platform/quotes/ScriptedQuoteService.h"
 #include "core/settings/VxGlobals.h"
 
+namespace vx {
+
 using namespace vx::quotes;
 
 namespace {
@@ -104,3 +106,5 @@ TEST_F(FormFixture, ServerStatusReachesTheWindow) {
   Pump([&] { return posted.count() >= 3; });
   EXPECT_EQ(ConnectionStatusForm->StatusText(), "User disconected");
 }
+
+}  // namespace vx

@@ -6,6 +6,8 @@
 #include "platform/quotes/ScriptedQuoteService.h"
 #include "core/settings/Vxini.h"
 
+namespace vx {
+
 using namespace vx::quotes;
 
 TEST(ConnectionStatusCodes, TextsColoursAndUp) {
@@ -88,3 +90,5 @@ TEST(ConnectionStatusModel, AddressFromTheSettings) {
   WriteIniString("VX.INI", "QuoteService", "Address", "127.0.0.1:7001,127.0.0.1:7002");
   EXPECT_EQ(QuoteServiceAddress(), "127.0.0.1:7001,127.0.0.1:7002");
 }
+
+}  // namespace vx

@@ -6,6 +6,8 @@
 #include "core/settings/VxGlobals.h"
 #include "core/settings/Vxdb.h"
 
+namespace vx {
+
 using namespace vx::quotes;
 
 namespace {
@@ -282,3 +284,5 @@ TEST_F(LiveCharts, MoreHistoryWithoutAReload) {
   client->DispatchEvents();
   EXPECT_EQ(form.Posted, std::vector<int>{WM_LIVERELOAD});
 }
+
+}  // namespace vx

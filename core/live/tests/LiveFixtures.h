@@ -12,6 +12,8 @@
 #include "core/dates/MktHours.h"
 #include "core/dates/HolidayList.h"
 
+namespace vx {
+
 struct TRecordingForm : TLiveChartForm {
   std::vector<int> Posted;
   void PostLiveMessage(int message) override { Posted.push_back(message); }
@@ -36,3 +38,5 @@ struct TLiveEnvironment {
 inline double At(int y, int m, int d, int hh = 0, int mm = 0) {
   return vx::EncodeDate(y, m, d) + (hh * 60 + mm) / 1440.0;
 }
+
+}  // namespace vx

@@ -6,6 +6,8 @@
 #include "core/live/tests/LiveFixtures.h"
 #include "platform/quotes/QuoteService.h"
 
+namespace vx {
+
 using namespace vx::quotes;
 using quotetest::WaitFor;
 
@@ -103,3 +105,5 @@ TEST_F(LiveOverServer, DailyPriceTypesUnknownAndSlowSymbols) {
   EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(1900));
   EXPECT_TRUE(env.Prompt.Messages.empty());
 }
+
+}  // namespace vx

@@ -7,6 +7,8 @@
 #include "platform/quotes/tests/QuoteFixtures.h"
 #include "platform/testsupport/TempDir.h"
 
+namespace vx {
+
 using namespace vx::quotes;
 
 TEST(QuoteDataFile, TxtHistoryThroughTheDataLibrary) {
@@ -38,3 +40,5 @@ TEST(QuoteDataFile, TxtHistoryThroughTheDataLibrary) {
   EXPECT_EQ(records[0].Values[0], 12.34);
   EXPECT_EQ(records[0].Values[1], 12.40);
 }
+
+}  // namespace vx

@@ -14,6 +14,8 @@
 #include "platform/quotes/QuoteService.h"
 #include "core/settings/VxGlobals.h"
 
+namespace vx {
+
 namespace {
 QLineEdit* ReadOnlyText(QWidget* parent) {
   auto* edit = new QLineEdit(parent);
@@ -119,3 +121,5 @@ bool StartQuoteServiceConnection() {
   if (status.IsConnected()) return false;
   return status.Connect();
 }
+
+}  // namespace vx

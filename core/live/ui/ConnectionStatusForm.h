@@ -13,6 +13,8 @@ class QLineEdit;
 class QPushButton;
 class QTimer;
 
+namespace vx {
+
 class TConnectionStatusForm : public QDialog {
   Q_OBJECT
  public:
@@ -52,3 +54,5 @@ void InstallConnectionStatusForm(
 // The start-up step of the main window: makes sure the window exists and connects unless the
 // client is up already. True when a connection was made now; nothing is shown when it fails.
 bool StartQuoteServiceConnection();
+
+}  // namespace vx

@@ -7,6 +7,8 @@
 
 #include "platform/quotes/QuoteService.h"
 
+namespace vx {
+
 namespace {
 
 const QEvent::Type kDispatchEvent = QEvent::Type(QEvent::registerEventType());
@@ -56,3 +58,5 @@ void DetachQuoteEventPump(vx::quotes::IQuoteClient& client) {
   for (auto it = clients.begin(); it != clients.end();)
     it = it->second == &client ? clients.erase(it) : std::next(it);
 }
+
+}  // namespace vx

@@ -6,7 +6,11 @@ namespace vx::quotes {
 class IQuoteClient;
 }
 
+namespace vx {
+
 // Call on the main thread. Detach before the client goes; a dispatch posted for a detached client
 // finds nothing.
 void AttachQuoteEventPump(vx::quotes::IQuoteClient& client);
 void DetachQuoteEventPump(vx::quotes::IQuoteClient& client);
+
+}  // namespace vx

@@ -13,6 +13,8 @@
 #include "platform/fs/AtomicFile.h"
 #include "platform/table/DataSet.h"
 
+namespace vx {
+
 namespace {
 
 using swingtest::HLC;
@@ -350,3 +352,5 @@ TEST_F(SwingFileTest, RowsAreReadInDateOrder) {
 }
 
 }  // namespace
+
+}  // namespace vx

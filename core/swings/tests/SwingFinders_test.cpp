@@ -11,6 +11,8 @@
 #include "core/swings/tests/SwingFixtures.h"
 #include "core/studies/SwingParams.h"
 
+namespace vx {
+
 namespace {
 
 using swingtest::HLC;
@@ -466,3 +468,5 @@ TEST(Finders, RunningExtremesGiveTheLookBacksPivots) {
 }
 
 }  // namespace
+
+}  // namespace vx

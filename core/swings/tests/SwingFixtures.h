@@ -14,7 +14,7 @@
 #include "core/swings/SwingDialogs.h"
 #include "core/swings/SwingsPane.h"
 
-namespace swingtest {
+namespace vx::swingtest {
 
 struct HLC {
   float high, low, close;

@@ -20,6 +20,8 @@
 #include "core/settings/Vxdb.h"
 #include "core/settings/Vxrstate.h"
 
+namespace vx {
+
 namespace {
 
 const std::vector<swingtest::HLC> kBars = {{100, 95, 98},   {105, 99, 104}, {112, 104, 110},
@@ -129,3 +131,5 @@ TEST_F(WindowsTest, TheNewNameDialogGivesTheNameToStore) {
 }
 
 }  // namespace
+
+}  // namespace vx

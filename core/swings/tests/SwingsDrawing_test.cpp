@@ -15,6 +15,8 @@
 #include "core/tests/TestRoot.h"
 #include "core/settings/Vxrstate.h"
 
+namespace vx {
+
 namespace {
 
 using Op = vx::TRecordingCanvas::Op;
@@ -157,3 +159,5 @@ TEST_F(DrawTest, EverySelectedATRDegreeInItsOwnColour) {
 }
 
 }  // namespace
+
+}  // namespace vx

@@ -22,6 +22,8 @@
 #include "core/settings/Vxrstate.h"
 #include "platform/table/DataSet.h"
 
+namespace vx {
+
 namespace {
 
 using swingtest::FakePane;
@@ -724,3 +726,5 @@ TEST_F(ATRTest, ALengthBelowOneGivesOnlyTheFindersMessage) {
     EXPECT_EQ(file->GetPivotCount(), 2);
   }
 }
+
+}  // namespace vx

@@ -11,6 +11,8 @@
 
 #include "core/ui/ModalDialog.h"
 
+namespace vx {
+
 namespace {
 
 QSpinBox* BarsEdit(QWidget* parent) {
@@ -101,3 +103,5 @@ bool TConvertSwingsDialogQt::Ask(TSwingUpdateRules& rules) {
   }
   return true;
 }
+
+}  // namespace vx

@@ -12,6 +12,8 @@ class QGroupBox;
 class QPushButton;
 class QSpinBox;
 
+namespace vx {
+
 class TConvertToManualSwingsForm : public QDialog {
   Q_OBJECT
  public:
@@ -43,3 +45,5 @@ class TConvertSwingsDialogQt : public TConvertSwingsDialog {
  public:
   bool Ask(TSwingUpdateRules& rules) override;
 };
+
+}  // namespace vx

@@ -18,6 +18,8 @@
 #include "core/swings/SwingsManager.h"
 #include "core/settings/Vxrstate.h"
 
+namespace vx {
+
 TfrmSwingUpdate::TfrmSwingUpdate(QWidget* parent) : QDialog(parent) {
   setWindowTitle("Swing File Update Parameters:");
   setModal(false);
@@ -131,3 +133,5 @@ void InstallSwingDialogs() {
   SetSwingFileNameDialog(&names);
   SetConvertSwingsDialog(&convert);
 }
+
+}  // namespace vx

@@ -15,6 +15,8 @@ class QLabel;
 class QPushButton;
 class QSpinBox;
 
+namespace vx {
+
 class TfrmSwingUpdate : public QDialog, public TSwingUpdateWindow {
   Q_OBJECT
  public:
@@ -64,3 +66,5 @@ class TSwingFileNameDialogQt : public TSwingFileNameDialog {
 // swings managers and the price pane (once, after the application object exists); the window
 // lives until the program ends.
 void InstallSwingDialogs();
+
+}  // namespace vx

@@ -11,6 +11,8 @@
 #include "core/ui/SimplePriceEdit.h"
 #include "core/ui/SpinButton.h"
 
+namespace vx {
+
 namespace {
 // One application for the whole program, never destroyed (its end would outlive Qt's statics).
 void App() {
@@ -172,3 +174,5 @@ TEST_F(PriceEditTest, PriceEditLayout) {
   edit.SetDenominator(256);
   EXPECT_EQ(edit.FractionBox()->width(), 3 * eight + 4);
 }
+
+}  // namespace vx

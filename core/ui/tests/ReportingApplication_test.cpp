@@ -10,6 +10,8 @@
 #include "platform/testsupport/TempDir.h"
 #include "platform/ini/IniFile.h"
 
+namespace vx {
+
 namespace {
 
 vx::TReportingApplication& App() {
@@ -78,3 +80,5 @@ TEST(ReportingApplication, AnyThrownValueIsReportedOnceWhileItsMessageIsShown) {
   EXPECT_FALSE(QCoreApplication::sendEvent(&thrower, &event));
   EXPECT_EQ(prompt.Messages.size(), 2u);
 }
+
+}  // namespace vx

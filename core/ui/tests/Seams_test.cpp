@@ -30,6 +30,8 @@
 #include "core/ui/VxMessageBox.h"
 #include "platform/fs/WriteProbe.h"
 
+namespace vx {
+
 namespace {
 
 // The prompt, the root folder and the help service's hooks come back after each test.
@@ -200,3 +202,5 @@ TEST_F(Seams, DenyWriteOpenRefusesAFileOpenForWriting) {
 }
 
 }  // namespace
+
+}  // namespace vx

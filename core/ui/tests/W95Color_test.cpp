@@ -12,6 +12,8 @@
 #include "core/ui/ScriptedModal.h"
 #include "core/ui/Win95ColorButton.h"
 
+namespace vx {
+
 using namespace vx;
 
 namespace {
@@ -193,3 +195,5 @@ TEST_F(ButtonTest, MoreOpensTheColourDialog) {
 }
 
 }  // namespace
+
+}  // namespace vx

@@ -11,7 +11,7 @@
 #include "marketdata/src/PathRules.h"
 #include "marketdata/src/TextHelpers.h"
 
-namespace mkt {
+namespace vx::mkt {
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "marketdata/src/MktFile.h"
 #include "marketdata/src/readers/AiqCalendar.h"
 
-namespace mkt {
+namespace vx::mkt {
 
 // The header block's fields as read.
 struct AiqHeader {

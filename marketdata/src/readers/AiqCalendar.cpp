@@ -10,7 +10,7 @@
 #include "marketdata/src/readers/LittleEndianFields.h"
 #include "marketdata/src/PathRules.h"
 
-namespace mkt {
+namespace vx::mkt {
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-namespace mkt {
+namespace vx::mkt {
 
 inline constexpr int32_t kAiqDayOffset = 29220;
 

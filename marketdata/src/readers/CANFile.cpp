@@ -1,6 +1,6 @@
 #include "marketdata/src/readers/CANFile.h"
 
-namespace mkt {
+namespace vx::mkt {
 
 int32_t CANFile::SetUpLayout(const std::string&) {
   Keys.Delimit.assign(1, ' ');

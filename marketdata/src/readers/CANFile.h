@@ -3,7 +3,7 @@
 
 #include "marketdata/src/readers/TextData.h"
 
-namespace mkt {
+namespace vx::mkt {
 
 class CANFile : public TextData {
  public:

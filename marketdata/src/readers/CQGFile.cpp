@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-namespace mkt {
+namespace vx::mkt {
 
 double CQGFile::ScalePrice(double value) {
   return VendorFormat == 55 || VendorFormat == 66 ? value * PriceScale : value;

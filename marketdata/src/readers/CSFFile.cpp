@@ -2,7 +2,7 @@
 
 #include "marketdata/src/DiskItem.h"
 
-namespace mkt {
+namespace vx::mkt {
 
 int32_t CSFFile::SetUpLayout(const std::string&) {
   Keys.Delimit.assign(1, ',');

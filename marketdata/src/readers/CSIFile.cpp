@@ -8,7 +8,7 @@
 #include "marketdata/src/PathRules.h"
 #include "marketdata/src/TextHelpers.h"
 
-namespace mkt {
+namespace vx::mkt {
 
 namespace {
 constexpr std::size_t kDataRecordSize = 32;

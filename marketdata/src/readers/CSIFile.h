@@ -8,7 +8,7 @@
 
 #include "marketdata/src/MktFile.h"
 
-namespace mkt {
+namespace vx::mkt {
 
 inline constexpr std::size_t kQMasterRecordSize = 64;
 using QMasterRecord = std::array<uint8_t, kQMasterRecordSize>;

@@ -9,7 +9,7 @@
 #include "marketdata/src/TextHelpers.h"
 #include "platform/bytes/PriceFileRecords.h"
 
-namespace mkt {
+namespace vx::mkt {
 
 namespace {
 constexpr const char* kFieldNames[CTColumns::Count] = {"DATE", "TIME",  "OPEN", "HIGH",

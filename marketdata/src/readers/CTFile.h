@@ -9,7 +9,7 @@
 
 #include "marketdata/src/MktFile.h"
 
-namespace mkt {
+namespace vx::mkt {
 
 // Which column (1-based, 0 = absent) holds each of the eight fields, and each field's format.
 struct CTColumns {

@@ -5,7 +5,7 @@
 #include "marketdata/src/readers/LittleEndianFields.h"
 #include "marketdata/src/PathRules.h"
 
-namespace mkt {
+namespace vx::mkt {
 
 // Data record layout. Every record starts with a little-endian int16 day count from 1958-12-30.
 // The values follow the date as little-endian IEEE singles, 4 bytes each, in the order open,

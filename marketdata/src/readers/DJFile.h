@@ -6,7 +6,7 @@
 
 #include "marketdata/src/MktFile.h"
 
-namespace mkt {
+namespace vx::mkt {
 
 // One 71-byte entry of "mapinfo.dat" (record 0 is the header).
 struct DJEntry {

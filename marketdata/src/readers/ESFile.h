@@ -7,7 +7,7 @@
 
 #include "marketdata/src/MktFile.h"
 
-namespace mkt {
+namespace vx::mkt {
 
 // The vendor code of a "hoursnew.dat" price code: 0..4 as they are, 5..10 give 4 - c, else 2.
 int32_t ESVendorCode(int32_t priceCode);

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <limits>
 
-namespace mkt {
+namespace vx::mkt {
 
 // Records are read at their offsets: record i of the price file starts at the header's
 // first-record offset + i x its record length, and the record length must hold the layout

@@ -8,7 +8,7 @@
 #include "marketdata/src/readers/FSRecords.h"
 #include "marketdata/src/MktFile.h"
 
-namespace mkt {
+namespace vx::mkt {
 
 class FSFile : public MktFile {
  public:

@@ -6,7 +6,7 @@
 
 #include "marketdata/src/readers/LittleEndianFields.h"
 
-namespace mkt {
+namespace vx::mkt {
 
 // The 164-byte header that starts the price file and its companion.
 struct FSHeader {

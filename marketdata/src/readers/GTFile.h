@@ -11,7 +11,7 @@
 #include "platform/bytes/GtHeader.h"
 #include "platform/gtick/include/gtick/TickBars.h"
 
-namespace mkt {
+namespace vx::mkt {
 
 // The first 146 bytes of a tick file, the fields the reader uses.
 using GTHeader = vx::gt::Header;

@@ -3,6 +3,6 @@
 
 #include "platform/bytes/LittleEndian.h"
 
-namespace mkt {
+namespace vx::mkt {
 namespace le = vx::le;
 }  // namespace mkt

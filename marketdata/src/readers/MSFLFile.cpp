@@ -7,7 +7,7 @@
 #include "marketdata/src/Conversions.h"
 #include "marketdata/src/readers/MsflLibrary.h"
 
-namespace mkt {
+namespace vx::mkt {
 
 namespace {
 constexpr int32_t kInterfaceVersion = 7001;

@@ -8,7 +8,7 @@
 #include "marketdata/src/MktFile.h"
 #include "platform/msfl/include/msfl1.h"
 
-namespace mkt {
+namespace vx::mkt {
 
 struct MsflApi;
 

@@ -5,7 +5,7 @@
 #include "marketdata/src/PathRules.h"
 #include "marketdata/src/TextHelpers.h"
 
-namespace mkt {
+namespace vx::mkt {
 
 namespace {
 constexpr int32_t kRecordSize = 26;

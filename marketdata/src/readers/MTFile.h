@@ -8,7 +8,7 @@
 
 #include "marketdata/src/MktFile.h"
 
-namespace mkt {
+namespace vx::mkt {
 
 // The contract list. Character positions are counted from 1: characters 1-2 the commodity code,
 // 32 characters of description from character 4, the price code as a decimal number from

@@ -8,7 +8,7 @@
 #include "marketdata/src/readers/TextFormats.h"
 #include "marketdata/src/TextHelpers.h"
 
-namespace mkt {
+namespace vx::mkt {
 
 namespace {
 constexpr std::size_t kBufferSize = 1 << 16;

@@ -8,7 +8,7 @@
 #include "marketdata/src/MktFile.h"
 #include "marketdata/src/readers/TextKeys.h"
 
-namespace mkt {
+namespace vx::mkt {
 
 class MktTextFile : public MktFile {
  public:

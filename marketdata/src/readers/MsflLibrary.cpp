@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace mkt {
+namespace vx::mkt {
 
 namespace {
 const MsflApi* g_testApi = nullptr;

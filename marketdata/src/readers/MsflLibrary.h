@@ -5,7 +5,7 @@
 
 #include "platform/msfl/include/msfl1.h"
 
-namespace mkt {
+namespace vx::mkt {
 
 struct MsflApi {
   int32_t (*Initialize)(const char*, const char*, int32_t);

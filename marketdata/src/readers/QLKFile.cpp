@@ -1,6 +1,6 @@
 #include "marketdata/src/readers/QLKFile.h"
 
-namespace mkt {
+namespace vx::mkt {
 
 int32_t QlkFormatCode(int32_t code) {
   if (code <= 0) return code;

@@ -4,7 +4,7 @@
 
 #include "marketdata/src/readers/CQGFile.h"
 
-namespace mkt {
+namespace vx::mkt {
 
 class QLKFile : public CQGFile {
  public:

@@ -5,7 +5,7 @@
 #include "marketdata/src/Conversions.h"
 #include "marketdata/src/TC2000AX.h"
 
-namespace mkt {
+namespace vx::mkt {
 
 namespace {
 template <class T>

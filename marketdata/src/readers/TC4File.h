@@ -9,7 +9,7 @@
 
 #include "marketdata/src/MktFile.h"
 
-namespace mkt {
+namespace vx::mkt {
 
 class TC4File : public MktFile {
  public:

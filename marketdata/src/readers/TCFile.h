@@ -8,7 +8,7 @@
 
 #include "marketdata/src/MktFile.h"
 
-namespace mkt {
+namespace vx::mkt {
 
 // The field count of a header: the byte at 26 for versions 213..999 (the 16-bit value at
 // bytes 24-25), 6 otherwise.

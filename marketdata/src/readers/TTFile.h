@@ -6,7 +6,7 @@
 
 #include "marketdata/src/MktFile.h"
 
-namespace mkt {
+namespace vx::mkt {
 
 // Symbol groups whose prices need special handling, picked by the file name's start.
 struct TTGroups {

@@ -4,7 +4,7 @@
 #include "marketdata/src/PathRules.h"
 #include "marketdata/src/TextHelpers.h"
 
-namespace mkt {
+namespace vx::mkt {
 
 namespace {
 

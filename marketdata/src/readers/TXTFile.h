@@ -3,7 +3,7 @@
 
 #include "marketdata/src/readers/TextData.h"
 
-namespace mkt {
+namespace vx::mkt {
 
 class TXTFile : public TextData {
  public:

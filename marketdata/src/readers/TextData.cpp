@@ -5,7 +5,7 @@
 #include "marketdata/src/Conversions.h"
 #include "marketdata/src/PathRules.h"
 
-namespace mkt {
+namespace vx::mkt {
 
 bool TextData::ReadDescriptor(const std::string& dir, const std::string& fileName) {
   std::string mask;

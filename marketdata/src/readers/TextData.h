@@ -7,7 +7,7 @@
 
 #include "marketdata/src/readers/MktTextFile.h"
 
-namespace mkt {
+namespace vx::mkt {
 
 class TextData : public MktTextFile {
  public:

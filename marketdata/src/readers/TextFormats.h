@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
-namespace mkt {
+namespace vx::mkt {
 
 inline constexpr int32_t kDateFormatCount = 14;  // index 0 is "N/A"
 inline constexpr int32_t kTimeFormatCount = 5;   // index 0 is "N/A"

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace mkt {
+namespace vx::mkt {
 
 // Columns of a data line, 1-based token positions; 0 when the field is absent.
 enum TextColumn : int32_t {

@@ -4,7 +4,7 @@
 
 #include "platform/gtick/include/gtick/TickBars.h"
 
-namespace mkt {
+namespace vx::mkt {
 
 namespace {
 std::string& PathOverride() {

@@ -3,7 +3,7 @@
 
 #include <string>
 
-namespace mkt {
+namespace vx::mkt {
 
 class TickLibrary {
  public:

@@ -5,7 +5,7 @@
 #include "marketdata/src/DiskItem.h"
 #include "marketdata/src/TextHelpers.h"
 
-namespace mkt {
+namespace vx::mkt {
 
 int32_t VXIFile::SetUpLayout(const std::string& fileName) {
   Keys.Delimit.assign(1, ' ');

@@ -4,7 +4,7 @@
 
 #include "marketdata/src/readers/TextData.h"
 
-namespace mkt {
+namespace vx::mkt {
 
 class VXIFile : public TextData {
  public:

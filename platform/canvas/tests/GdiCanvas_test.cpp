@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace vx {
+
 using namespace vx;
 
 namespace {
@@ -207,3 +209,5 @@ TEST(GdiCanvas, PenStackRestoresInReverseOrder) {
   st.PopBrush(c);
   EXPECT_EQ(c.Brush.Style, TBrushStyle::Solid);
 }
+
+}  // namespace vx

@@ -7,6 +7,8 @@
 
 #include "platform/canvas/GdiCanvas.h"
 
+namespace vx {
+
 using namespace vx;
 
 namespace {
@@ -72,3 +74,5 @@ TEST(PainterCanvas, TextAndResolution) {
 }
 
 }  // namespace
+
+}  // namespace vx

@@ -2,6 +2,8 @@
 
 #include "platform/datetime/VxDateTime.h"
 
+namespace vx {
+
 using namespace vx;
 
 TEST(VxDateTime, CivilDates) {
@@ -42,3 +44,5 @@ TEST(VxDateTime, TimesOfDay) {
   EXPECT_EQ(h * 10000 + m * 100 + s, 161500);
   EXPECT_EQ(ms, 0);
 }
+
+}  // namespace vx

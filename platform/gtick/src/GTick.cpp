@@ -11,7 +11,7 @@
 
 namespace {
 
-using namespace gtick;
+using namespace vx::gtick;
 
 constexpr int32_t kMostBars = 32766;  // the bar count is returned as int16
 

@@ -1,6 +1,6 @@
 #include "platform/gtick/src/Sessions.h"
 
-namespace gtick {
+namespace vx::gtick {
 
 namespace {
 constexpr int32_t kDayMinutes = 24 * 60;

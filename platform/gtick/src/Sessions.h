@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-namespace gtick {
+namespace vx::gtick {
 
 struct Session {
   int32_t openMinute = 0;  // minute of the day the session opens

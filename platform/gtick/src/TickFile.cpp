@@ -1,6 +1,6 @@
 #include "platform/gtick/src/TickFile.h"
 
-namespace gtick {
+namespace vx::gtick {
 
 TickFile::~TickFile() {
   if (file_) std::fclose(file_);

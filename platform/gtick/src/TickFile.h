@@ -7,7 +7,7 @@
 
 #include "platform/bytes/GtHeader.h"
 
-namespace gtick {
+namespace vx::gtick {
 
 inline constexpr int32_t kHeaderSize = vx::gt::kHeaderSize;
 inline constexpr int32_t kTickSize = vx::gt::kTickSize;

@@ -18,6 +18,8 @@ int16_t GetTickBars(const char* path, int32_t fromDate, int32_t toDate, TickBars
 void FreeTickBars(TickBars* block);
 }
 
+namespace vx {
+
 namespace {
 
 using gticktest::HandHeader;
@@ -192,3 +194,5 @@ TEST_F(TickFileTest, NextDateBeyondALastDateOfAnEarlyYear) {
   EXPECT_EQ(GetTickBars(path.c_str(), 6750208, 6750208, &block, 0), 0);
   EXPECT_EQ(block.Dates[0], INT32_MAX);
 }
+
+}  // namespace vx

@@ -5,7 +5,7 @@
 #include <sstream>
 #include <string>
 
-namespace gticktest {
+namespace vx::gticktest {
 
 // Bytes from hex text ("E6 D6 34 01 ..."), blanks ignored.
 inline std::string HexBytes(const std::string& text) {

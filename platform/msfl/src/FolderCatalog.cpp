@@ -9,7 +9,7 @@
 #include <list>
 #include <mutex>
 
-namespace msfl {
+namespace vx::msfl {
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include "platform/msfl/src/MetaStockFolder.h"
 
-namespace msfl {
+namespace vx::msfl {
 
 // The files of a folder from one scan, looked up by name without regard to case.
 class FolderNames {

@@ -11,7 +11,7 @@
 #include "platform/bytes/PriceFileRecords.h"
 #include "platform/msfl/include/msfl1.h"
 
-namespace msfl {
+namespace vx::msfl {
 
 namespace {
 constexpr std::size_t kMasterSize = 53;

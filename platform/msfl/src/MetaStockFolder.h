@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace msfl {
+namespace vx::msfl {
 
 struct Security {
   uint32_t fileNumber = 0;

@@ -13,6 +13,8 @@
 #include "platform/msfl/src/MetaStockFolder.h"
 #include "platform/msfl/include/msfl1.h"
 
+namespace msfl = vx::msfl;
+
 namespace {
 
 struct Folder {

@@ -7,6 +7,8 @@
 #include "platform/quotes/tests/QuoteFixtures.h"
 #include "platform/testsupport/TempDir.h"
 
+namespace vx {
+
 using namespace vx::quotes;
 
 namespace {
@@ -115,4 +117,6 @@ TEST(QuoteDataFile, ReplayedBarsTradeAlongTheirRange) {
     EXPECT_EQ(t.Time, 1.5);
   }
 }
+
+}  // namespace vx
 

@@ -17,7 +17,7 @@
 
 #include "platform/quotes/Wire.h"
 
-namespace quotetest {
+namespace vx::quotetest {
 
 class TFakeQuoteServer {
  public:

@@ -8,6 +8,8 @@
 
 #include "platform/quotes/LoopbackPeer.h"
 
+namespace vx {
+
 using vx::quotes::SocketOwnerIn;
 
 TEST(LoopbackPeer, OwnerOfTheSocketWithBothEnds) {
@@ -44,3 +46,5 @@ TEST(LoopbackPeer, OwnerOfTheSocketWithBothEnds) {
       << "another loopback address";
   EXPECT_EQ(SocketOwnerIn("garbage\n  1: x:y z", loopback, 1, loopback, 2), -1);
 }
+
+}  // namespace vx

@@ -7,6 +7,8 @@
 #include "platform/datetime/VxDateTime.h"
 #include "platform/quotes/Wire.h"
 
+namespace vx {
+
 using namespace vx::quotes;
 
 namespace {
@@ -210,3 +212,5 @@ TEST(QuoteBook, WeeklyAndMonthlyComeFromTheDailySeries) {
   EXPECT_EQ(weekly->Records.size(), 7u);
   EXPECT_EQ(monthly->Records.size(), 2u);
 }
+
+}  // namespace vx

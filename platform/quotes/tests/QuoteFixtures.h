@@ -29,7 +29,7 @@
 #include "platform/datetime/VxDateTime.h"
 #include "platform/quotes/Wire.h"
 
-namespace quotetest {
+namespace vx::quotetest {
 
 // One fixture bar; prices rise by a quarter a bar so every bar differs.
 struct TFixtureBar {

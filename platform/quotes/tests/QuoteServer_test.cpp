@@ -8,6 +8,8 @@
 #include "platform/quotes/QuoteService.h"
 #include "platform/testsupport/TempDir.h"
 
+namespace vx {
+
 using namespace vx::quotes;
 using quotetest::WaitFor;
 
@@ -248,3 +250,5 @@ TEST_F(QuoteServer, ServesOnlyItsOwnUser) {
   EXPECT_EQ(other.Wait(), 0);
   EXPECT_EQ(server->Control({"list"}).substr(0, 8), "CTLOK ES") << "its own user is served";
 }
+
+}  // namespace vx

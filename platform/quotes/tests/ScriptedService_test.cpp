@@ -6,6 +6,8 @@
 #include "platform/quotes/tests/QuoteFixtures.h"
 #include "platform/quotes/ScriptedQuoteService.h"
 
+namespace vx {
+
 using namespace vx::quotes;
 
 namespace {
@@ -288,3 +290,5 @@ TEST(QuoteClientCore, PushedRecordsNeverLeaveGaps) {
   core.CommitHistory(id, 1, std::vector<TBookRecord>(3, r));
   EXPECT_EQ(store->Records.size(), 3u);
 }
+
+}  // namespace vx

@@ -6,6 +6,8 @@
 #include "platform/quotes/tests/QuoteFixtures.h"
 #include "platform/quotes/QuoteService.h"
 
+namespace vx {
+
 using namespace vx::quotes;
 using quotetest::TFakeQuoteServer;
 using quotetest::WaitFor;
@@ -188,3 +190,5 @@ TEST(SocketClientDefence, AServerOfAnotherUserIsNotSpokenTo) {
   ::close(ports[0]);
   ::close(ports[1]);
 }
+
+}  // namespace vx

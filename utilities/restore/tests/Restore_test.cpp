@@ -13,6 +13,8 @@
 #include "utilities/restore/RestoreArchive.h"
 #include "platform/zip/AppendedZip.h"
 
+namespace vx {
+
 namespace fs = std::filesystem;
 using zipfix::Slurp;
 using zipfix::Spit;
@@ -35,6 +37,10 @@ std::mutex FlushesLock;
 
 }  // namespace
 
+}  // namespace vx
+
+using namespace vx;
+
 extern "C" int fsync(int Fd) {
   using Real = int (*)(int);
   static const Real real = reinterpret_cast<Real>(::dlsym(RTLD_NEXT, "fsync"));
@@ -47,6 +53,8 @@ extern "C" int fsync(int Fd) {
   }
   return real(Fd);
 }
+
+namespace vx {
 
 namespace {
 
@@ -423,3 +431,5 @@ TEST_F(RestoreFixture, FilesBehindSymbolicLinksAreRestoredIntoTheirTargets) {
     for (const auto& f : fs::directory_iterator(folder))
       EXPECT_EQ(f.path().filename().string().find(".restore-"), std::string::npos) << f.path();
 }
+
+}  // namespace vx

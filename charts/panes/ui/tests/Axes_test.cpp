@@ -12,6 +12,8 @@
 #include "platform/canvas/RecordingCanvas.h"
 #include "charts/panes/ui/TimeBox.h"
 
+namespace vx {
+
 using namespace vx;
 using namespace vx::test;
 
@@ -257,3 +259,5 @@ TEST_F(AxesFixture, MarkerKeysMoveTheLineOnThePane) {
 }
 
 }  // namespace
+
+}  // namespace vx

@@ -10,6 +10,8 @@
 #include "objects/PriceLevel.h"
 #include "platform/testsupport/TempDir.h"
 
+namespace vx {
+
 using namespace vx;
 using vx::test::FakeBars;
 
@@ -127,3 +129,5 @@ TEST_F(DayLevelsTest, DailyChartsAndSingleDaysAreLeftAlone) {
   ASSERT_EQ(box.RootSet().Count(), 1);
   EXPECT_EQ(box.RootSet().GetItem(0)->Point1.Price, 99);
 }
+
+}  // namespace vx

@@ -26,6 +26,8 @@
 #include "core/settings/Vxdb.h"
 #include "platform/table/DataSet.h"
 
+namespace vx {
+
 using namespace vx;
 
 namespace {
@@ -394,3 +396,5 @@ TEST_F(SwingOpsTest, TheSwingUpdatesFormFilledAndAccepted) {
 }
 
 }  // namespace
+
+}  // namespace vx

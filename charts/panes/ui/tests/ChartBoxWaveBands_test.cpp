@@ -7,6 +7,8 @@
 #include "charts/panes/ui/ChartBox.h"
 #include "platform/testsupport/TempDir.h"
 
+namespace vx {
+
 using namespace vx;
 using namespace vx::test;
 
@@ -52,3 +54,5 @@ TEST(PaneWaveBands, ToggledDrawnToTheLastBarAndRecoloured) {
   box.ToggleWaveBand(0);
   EXPECT_FALSE(box.WaveBands.IsSelected(0));
 }
+
+}  // namespace vx

@@ -13,6 +13,8 @@
 #include "platform/testsupport/TempDir.h"
 #include "objects/view/ZoomTool.h"
 
+namespace vx {
+
 using namespace vx;
 using namespace vx::test;
 
@@ -595,3 +597,5 @@ TEST_F(PaneFixture, BarLabelMarginsReachTheLinkedPanes) {
   EXPECT_EQ(side.renders, 2);
   box.LinkedPanes.clear();
 }
+
+}  // namespace vx

@@ -19,6 +19,8 @@
 #include "core/tests/TestRoot.h"
 #include "core/settings/Vxdb.h"
 
+namespace vx {
+
 using namespace vx;
 namespace fs = std::filesystem;
 
@@ -303,3 +305,5 @@ TEST_F(DemoRoot, RenderToolDrawsTheIndicators) {
   EXPECT_GT(count(panes, clFuchsia), 300);  // the RSI line and the MACD's falling bars
   EXPECT_GT(count(panes, 0xFF0000), 100);   // the MACD's rising bars
 }
+
+}  // namespace vx

@@ -8,6 +8,8 @@
 #include "platform/quotes/ScriptedQuoteService.h"
 #include "core/settings/VxGlobals.h"
 
+namespace vx {
+
 using namespace vx::quotes;
 
 namespace {
@@ -61,3 +63,5 @@ TEST(LiveChartBox, OpensReloadsAndTicks) {
   EXPECT_EQ(env.Prompt.Messages[0].Text,
             "Cannot access data file.\n\rCheck that you entered the correct symbol and try again.");
 }
+
+}  // namespace vx

@@ -11,6 +11,8 @@
 #include "charts/shell/ui/RollBar.h"
 #include "platform/testsupport/TempDir.h"
 
+namespace vx {
+
 using namespace vx;
 
 namespace {
@@ -155,3 +157,5 @@ TEST(RollBar, ActiveAndInactiveCaptionColours) {
   EXPECT_TRUE(formInactive.save(folder + "/rollbar-inactive.png"));
   EXPECT_EQ(formActive.size(), QSize(220, 120));
 }
+
+}  // namespace vx

@@ -9,6 +9,8 @@
 #include "charts/shell/ui/FixedPitchFonts.h"
 #include "charts/shell/ui/progressForm.h"
 
+namespace vx {
+
 TEST(AboutBox, VersionTextAndClickToClose) {
   TAboutVX about;
   about.VersionLabel->setText("designed text");
@@ -42,3 +44,5 @@ TEST(FixedPitchFonts, KeepsOrderAndMayBeEmpty) {
   for (const QString& f : FixedPitchFonts())
     EXPECT_TRUE(QFontDatabase::isFixedPitch(f)) << f.toStdString();
 }
+
+}  // namespace vx

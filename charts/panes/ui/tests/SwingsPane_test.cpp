@@ -20,6 +20,8 @@
 #include "core/indicators/SwingsATR.h"
 #include "core/tests/TestRoot.h"
 
+namespace vx {
+
 using namespace vx;
 
 namespace {
@@ -200,3 +202,5 @@ TEST_F(SwingsPaneTest, XOfPointPlacesDates) {
 }
 
 }  // namespace
+
+}  // namespace vx

@@ -11,6 +11,8 @@
 #include "platform/canvas/RecordingCanvas.h"
 #include "core/settings/VxGlobals.h"
 
+namespace vx {
+
 using namespace vx;
 using namespace vx::test;
 
@@ -246,3 +248,5 @@ TEST_F(TimeStudyTest, TheCrosshairIsOverlayStateOverTheContentImage) {
   pane->HideCrosshair();
   EXPECT_EQ(pane->ShownImage(), content);
 }
+
+}  // namespace vx

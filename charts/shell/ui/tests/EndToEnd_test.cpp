@@ -37,6 +37,8 @@
 #include "platform/ini/IniFile.h"
 #include "charts/workspaces/ui/ManageWorkspacesForm.h"
 
+namespace vx {
+
 using namespace vx;
 using namespace wintest;
 namespace fs = std::filesystem;
@@ -273,3 +275,5 @@ TEST_F(EndToEnd, DemoRootListsTheQuoteServersSymbols) {
 }
 
 }  // namespace
+
+}  // namespace vx

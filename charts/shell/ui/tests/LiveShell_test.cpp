@@ -59,6 +59,8 @@
 #include "core/dates/MktHours.h"
 #include "platform/ini/IniFile.h"
 
+namespace vx {
+
 using namespace vx;
 using namespace wintest;
 
@@ -440,7 +442,7 @@ TEST_F(LiveShell, SymbolHistorySortedAndEdited) {
     form.OKButton->click();
   });
   main->Action(TCmd::EditSymbolHistory)->trigger();
-  EXPECT_EQ(modal.Shown, std::vector<std::string>{"vx::TEditListBaseForm"});
+  EXPECT_EQ(modal.Shown, std::vector<std::string>{"TEditListBaseForm"});
   EXPECT_EQ(Items(Panel().SymbolComboBox), (std::vector<std::string>{"CL", "NQ"}));
 }
 
@@ -686,3 +688,5 @@ TEST_F(LiveShell, VexorShowsLiveDataAndTheWorkspaceDialogUnderXvfb) {
   ASSERT_FALSE(dialog.isNull());
   EXPECT_NE(dialog, live);
 }
+
+}  // namespace vx

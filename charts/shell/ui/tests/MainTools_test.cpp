@@ -26,6 +26,8 @@
 #include "charts/window/ui/tests/WindowFixtures.h"
 #include "core/chart/UndoManager.h"
 
+namespace vx {
+
 using namespace vx;
 using namespace wintest;
 using B = TToolButton;
@@ -209,3 +211,5 @@ TEST_F(MainTools, AZoomEndsWhenItsChartIsLeft) {
 }
 
 }  // namespace
+
+}  // namespace vx

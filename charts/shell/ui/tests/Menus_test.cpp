@@ -48,6 +48,8 @@
 #include "charts/window/ui/tests/WindowFixtures.h"
 #include "platform/ini/IniFile.h"
 
+namespace vx {
+
 using namespace vx;
 using namespace wintest;
 
@@ -444,12 +446,12 @@ TEST_F(MenusTest, SettingItemsSwitchTheirKeys) {
   main->Action(TCmd::OpenLastOnStartup)->trigger();
   EXPECT_TRUE(IniFile(GetVXIniPath()).ReadBool("Open", "OpenLast", false));
   EXPECT_TRUE(main->Action(TCmd::OpenLastOnStartup)->isChecked());
-  const bool popUp = ::PopUpAlerts;
+  const bool popUp = vx::PopUpAlerts;
   main->Action(TCmd::AlertPopup)->trigger();
   EXPECT_EQ(IniFile(GetVXIniPath()).ReadBool("Alerts", "popUp", popUp), !popUp);
   EXPECT_EQ(main->Action(TCmd::AlertPopup)->isChecked(), !popUp);
   main->Action(TCmd::AlertPopup)->trigger();
-  EXPECT_EQ(::PopUpAlerts, popUp);
+  EXPECT_EQ(vx::PopUpAlerts, popUp);
 }
 
 // Undo follows the active window's undo copies, also where no command states ran after them:
@@ -817,4 +819,6 @@ TEST(KeyCodes, QtKeysAsVirtualKeys) {
   };
   for (const auto& r : rows) EXPECT_EQ(VirtualKeyOf(r.Key, r.Mods), r.Code) << r.Key;
 }
+
+}  // namespace vx
 

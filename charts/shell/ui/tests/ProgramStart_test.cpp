@@ -17,6 +17,8 @@
 #include "platform/ini/IniFile.h"
 #include "charts/workspaces/WorkspaceFile.h"
 
+namespace vx {
+
 using namespace wintest;
 
 namespace {
@@ -196,3 +198,5 @@ TEST_F(ProgramTest, ACopyKilledHardLeavesNoLockBehind) {
 }
 
 }  // namespace
+
+}  // namespace vx

@@ -42,6 +42,8 @@
 #include "charts/workspaces/ui/ManageWorkspacesForm.h"
 #include "platform/table/DataSet.h"
 
+namespace vx {
+
 using namespace vx;
 using namespace wintest;
 namespace fs = std::filesystem;
@@ -280,3 +282,5 @@ TEST_F(ShellBuilders, NewGroupItemIsTheGroupsDialog) {
   ChooseWeekly(modal);
   EXPECT_EQ(chooser.ChooseGroupFolder(), weekly);
 }
+
+}  // namespace vx

@@ -23,6 +23,8 @@
 #include "charts/window/ui/tests/WindowFixtures.h"
 #include "platform/ini/IniFile.h"
 
+namespace vx {
+
 using namespace vx;
 using namespace wintest;
 
@@ -132,8 +134,10 @@ TEST_F(ShellPrintTest, CommandsReachTheActiveChart) {
   };
   main->Action(TCmd::CaptureGif)->trigger();
   EXPECT_EQ(questions.size(), 1u);
-  EXPECT_EQ(modal.Shown, (std::vector<std::string>{"vx::TBrowseBarListForm",
-                                                   "vx::TSetBarPricesForm"}));
+  EXPECT_EQ(modal.Shown, (std::vector<std::string>{"TBrowseBarListForm",
+                                                   "TSetBarPricesForm"}));
 }
 
 }  // namespace
+
+}  // namespace vx

@@ -42,6 +42,8 @@
 #include "charts/window/ui/tests/WindowFixtures.h"
 #include "platform/ini/IniFile.h"
 
+namespace vx {
+
 using namespace vx;
 using namespace wintest;
 using D = TDockButton;
@@ -84,7 +86,7 @@ int LevelCount(TVxChartBox& box) {
 struct ViewButtonsTest : ::testing::Test {
   TRestore<std::function<bool(TGenTickSettings&)>> tickBarDialog{
       TChartChildWindow::TickBarDialog()};
-  TRestore<bool> snap{::UseSnap};
+  TRestore<bool> snap{vx::UseSnap};
   ChartRoot root;
   TScriptedPrompt prompt;
   std::unique_ptr<TVexorMainForm> main;
@@ -525,10 +527,10 @@ TEST_F(ViewButtonsTest, DockCommandsOnTheActiveChart) {
   EXPECT_FALSE(Pane()->State.IsThickBars());
 
   // Snap to bar: the program's setting and VX.INI [options] UseSnap.
-  ::UseSnap = true;
+  vx::UseSnap = true;
   main->UpdateCommandStates();
   QTest::mouseClick(Button(D::SnapToBar), Qt::LeftButton);
-  EXPECT_FALSE(::UseSnap);
+  EXPECT_FALSE(vx::UseSnap);
   EXPECT_EQ(IniFile(GetVXIniPath()).ReadString("options", "UseSnap", ""), "0");
 
   // Toggle bars and swings.
@@ -774,3 +776,5 @@ TEST_F(SetupsTest, StudiesMarkTheChartAndEraseTakesThemAway) {
   EXPECT_TRUE(Pane()->StudyName.empty());
   EXPECT_TRUE(main->PrimarySwingsLabel->text().isEmpty());
 }
+
+}  // namespace vx

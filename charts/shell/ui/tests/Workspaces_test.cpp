@@ -34,6 +34,8 @@
 #include "platform/ini/IniFile.h"
 #include "charts/workspaces/ui/ManageWorkspacesForm.h"
 
+namespace vx {
+
 using namespace vx;
 using namespace wintest;
 
@@ -827,3 +829,5 @@ TEST_F(WorkspaceTest, PlacementFirstClientSizeCentredThenAsStored) {
 }
 
 }  // namespace
+
+}  // namespace vx

@@ -32,6 +32,8 @@
 #include "charts/window/ui/SetBarPrices.h"
 #include "charts/window/ui/tests/WindowFixtures.h"
 
+namespace vx {
+
 using namespace vx;
 using namespace wintest;
 
@@ -349,3 +351,5 @@ TEST_F(BarDialogsTest, BarListOfTheVisibleRealBars) {
 }
 
 }  // namespace
+
+}  // namespace vx

@@ -21,6 +21,8 @@
 #include "core/text/XmlUtils.h"
 #include "platform/ini/IniFile.h"
 
+namespace vx {
+
 using namespace vx;
 using namespace wintest;
 
@@ -500,3 +502,5 @@ TEST_F(ChartElementTest, TemplatesKeepTheirShapeAndAddPanes) {
 }
 
 }  // namespace
+
+}  // namespace vx

@@ -17,6 +17,8 @@
 #include "charts/window/ui/TimeStudyManager.h"
 #include "charts/window/ui/tests/WindowFixtures.h"
 
+namespace vx {
+
 using namespace vx;
 using namespace wintest;
 
@@ -312,3 +314,5 @@ TEST_F(ChartIndicatorsTest, TimeBandsNeedPrimarySwingsAndAPane) {
   win->RemoveTimeBandsItem->trigger();
   EXPECT_FALSE(pane->TimeBandOn);
 }
+
+}  // namespace vx

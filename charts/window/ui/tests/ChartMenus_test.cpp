@@ -31,6 +31,8 @@
 #include "charts/window/ui/tests/WindowFixtures.h"
 #include "charts/window/ui/UpDownForm.h"
 
+namespace vx {
+
 using namespace vx;
 using namespace wintest;
 
@@ -610,3 +612,5 @@ TEST_F(ChartMenusTest, NotesAreEditedAndClearedOnlyOnOk) {
 }
 
 }  // namespace
+
+}  // namespace vx

@@ -26,6 +26,8 @@
 #include "charts/window/ui/TimeStudyManager.h"
 #include "charts/window/ui/tests/WindowFixtures.h"
 
+namespace vx {
+
 using namespace vx;
 using namespace wintest;
 
@@ -439,3 +441,5 @@ TEST_F(ChartSwingsTest, TrainingKeepsTheStoredPivotsPastTheCutoff) {
 }
 
 }  // namespace
+
+}  // namespace vx

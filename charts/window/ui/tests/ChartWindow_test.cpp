@@ -29,6 +29,8 @@
 #include "core/ui/VxEvents.h"
 #include "charts/window/ui/tests/WindowFixtures.h"
 
+namespace vx {
+
 using namespace vx;
 using namespace wintest;
 
@@ -715,3 +717,5 @@ TEST_F(ChartWindowTest, AWindowInADocumentAreaOpensAtItsSizeAndKeepsItsSpacingWh
 }
 
 }  // namespace
+
+}  // namespace vx

@@ -21,6 +21,8 @@
 #include "charts/window/ui/tests/WindowFixtures.h"
 #include "charts/window/ui/UpDownForm.h"
 
+namespace vx {
+
 using namespace vx;
 using namespace wintest;
 namespace fs = std::filesystem;
@@ -156,3 +158,5 @@ TEST(DemoChartCommands, PictureAfterObjectCommandsWithAStudysMarks) {
 }
 
 }  // namespace
+
+}  // namespace vx

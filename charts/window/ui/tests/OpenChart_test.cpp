@@ -23,6 +23,8 @@
 #include "core/settings/Vxini.h"
 #include "platform/table/DataSet.h"
 
+namespace vx {
+
 using namespace vx;
 
 namespace {
@@ -225,3 +227,5 @@ TEST_F(OpenChartTest, ShownModallyThroughTheRunner) {
 }
 
 }  // namespace
+
+}  // namespace vx

@@ -30,6 +30,8 @@
 #include "core/settings/Vxini.h"
 #include "charts/window/ui/tests/WindowFixtures.h"
 
+namespace vx {
+
 using namespace vx;
 using namespace wintest;
 
@@ -452,3 +454,5 @@ TEST_F(PrintCaptureTest, PrintsACaptureOnOnePage) {
 }
 
 }  // namespace
+
+}  // namespace vx

@@ -15,6 +15,8 @@
 #include "charts/window/ui/snapshotSetupForm.h"
 #include "charts/window/ui/UpDownForm.h"
 
+namespace vx {
+
 using namespace vx;
 
 namespace {
@@ -117,3 +119,5 @@ TEST(GetColorForm, ShowsAndGivesTheButtonsColour) {
 }
 
 }  // namespace
+
+}  // namespace vx

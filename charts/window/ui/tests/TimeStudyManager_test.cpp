@@ -23,6 +23,8 @@
 #include "core/settings/Vxini.h"
 #include "core/text/XmlUtils.h"
 
+namespace vx {
+
 using namespace vx;
 using namespace vx::test;
 
@@ -355,3 +357,5 @@ TEST_F(PaneManager, ATenthChildStopsTheReadingAfterTheMessage) {
   ASSERT_NE(last, nullptr);
   EXPECT_EQ(last->Attr("n"), "2");
 }
+
+}  // namespace vx

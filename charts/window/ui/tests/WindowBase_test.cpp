@@ -22,6 +22,8 @@
 #include "charts/window/ui/VxMDIBaseForm.h"
 #include "core/chart/UndoManager.h"
 
+namespace vx {
+
 using namespace vx;
 
 namespace {
@@ -304,3 +306,5 @@ TEST(WindowRegistry, ElementNamesMakeTheirWindows) {
 }
 
 }  // namespace
+
+}  // namespace vx

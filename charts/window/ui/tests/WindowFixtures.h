@@ -21,7 +21,7 @@
 #include "objects/view/ZoomTool.h"
 #include "core/dates/HolidayList.h"
 
-namespace wintest {
+namespace vx::wintest {
 
 // Records the main window's side.
 struct FakeHost : vx::IShellHost {
