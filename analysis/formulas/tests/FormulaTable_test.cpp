@@ -198,7 +198,9 @@ TEST_P(FormulaTable, GivesTheValueOrError) {
   } else {
     EXPECT_FALSE(o.Value) << *o.Value;
     EXPECT_EQ(o.ParseCode, row.ParseCode) << o.Error;
-    if (!row.Error.empty()) EXPECT_EQ(o.Error, row.Error);
+    if (!row.Error.empty()) {
+      EXPECT_EQ(o.Error, row.Error);
+    }
   }
 }
 
