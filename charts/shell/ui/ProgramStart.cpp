@@ -30,6 +30,7 @@
 #include "core/swings/ui/frmSwingUpdate.h"
 #include "core/settings/VxGlobals.h"
 #include "charts/window/ui/VxMDIBaseForm.h"
+#include "platform/fs/StaleSaves.h"
 #include "core/settings/VxGlobals.h"
 #include "charts/shell/ui/WorkspaceWindows.h"
 
@@ -143,6 +144,8 @@ int RunVexor(int argc, char** argv) {
   }
   TestLog("first copy");
   if (std::getenv("VX_TEST_LOG")) app.installEventFilter(new TFirstChartPaintLog(&app));
+  // The first copy alone: temporary files of saves that a killed run left in the root go.
+  if (!GetRootFolder().empty()) RemoveStaleSaveTemporariesUnder(GetRootFolder());
 
   InstallQtMessagePrompt();
   // The quote service's connection-status window, made at the start-up step of the main window.
