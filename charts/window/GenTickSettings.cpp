@@ -30,10 +30,11 @@ void SaveGenTickSettings(const TGenTickSettings& s) {
   ini.UpdateFile();
 }
 
-TTickBarChoice TickBarChoice(const TGenTickSettings& s) {
-  TTickBarChoice c;
+TTickBarOptions TickBarChoice(const TGenTickSettings& s) {
+  TTickBarOptions c;
+  c.IsDay = c.IsEvening = true;
   c.IsBarsPerDay = s.IsBarsPerDay;
-  c.Number = s.IsBarsPerDay ? s.BarsPerDay : s.MinutesPerBar;
+  c.BarsPerDay = s.IsBarsPerDay ? s.BarsPerDay : s.MinutesPerBar;
   c.ExtendPct = s.IsBarsPerDay ? 99 : (s.ExtendLastBar ? s.ExtendPercent : 0);
   return c;
 }
