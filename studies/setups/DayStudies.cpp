@@ -34,24 +34,6 @@ std::unique_ptr<TDayStudy> WithDegree(int32_t degree) {
   return study;
 }
 
-// The six patterns RCD asks about at the pivot before it, in the order it asks.
-std::unique_ptr<TDayStudy> ChainStudy(TDayStudyKind kind, int32_t degree) {
-  switch (kind) {
-    case dkRD:
-      return WithDegree<TRDStudy>(degree);
-    case dkKRD:
-      return WithDegree<TKRDStudy>(degree);
-    case dkOSRD:
-      return WithDegree<TOSRDStudy>(degree);
-    case dkOSKRD:
-      return WithDegree<TOSKRDStudy>(degree);
-    case dkSBRD:
-      return WithDegree<TSBRDStudy>(degree);
-    default:
-      return WithDegree<TSDStudy>(degree);
-  }
-}
-
 }  // namespace
 
 TDayStudy::TDayStudy(TDayStudyKind kind, TVxIniFile* ini, TOptionsFormClass form)
@@ -70,7 +52,7 @@ void TDayStudy::LoadOptions() {
 void TDayStudy::PrepareBars(const TChart& chart, int32_t bar) {
   C = &chart.GetBar(bar);
   P = &chart.GetBar(bar - 1);
-  Q = Kind == dkSBRD ? &chart.GetBar(bar - 2) : nullptr;
+  Q = Kind == dskSBRD ? &chart.GetBar(bar - 2) : nullptr;
 }
 
 void TDayStudy::NoManager() {
@@ -90,8 +72,8 @@ bool TDayStudy::GetSwingContext(const TChart& chart, int32_t bar, int32_t& prevP
   const bool up = chart.GetSwingAtBar(SwingDegree, bar, prevPivotBar, nextPivotBar);
   // A bar before the first pivot is given that pivot as the one before it: no swing to turn.
   if (prevPivotBar < 0 || prevPivotBar >= bar) return false;
-  if (nextPivotBar < 0 && Kind != dkRCD) return false;
-  direction = Kind == dkRCD ? (up ? 0 : 2) : (up ? 2 : 0);
+  if (nextPivotBar < 0 && Kind != dskRCD) return false;
+  direction = Kind == dskRCD ? (up ? 0 : 2) : (up ? 2 : 0);
   return true;
 }
 
@@ -99,7 +81,7 @@ bool TDayStudy::ConfirmWithSwings(const TChart& chart, int direction, int32_t ba
                                   int32_t prevPivotBar) {
   HighSide = HighSide && direction == 0;
   LowSide = LowSide && direction == 2;
-  if (Kind != dkRCD) {
+  if (Kind != dskRCD) {
     // The bar (or, looking back two, the bar before it) holds the first extreme since the pivot.
     const int32_t count = bar - prevPivotBar + 1;
     int32_t index = 0;
@@ -113,8 +95,9 @@ bool TDayStudy::ConfirmWithSwings(const TChart& chart, int direction, int32_t ba
     }
   } else if (HighSide || LowSide) {
     bool pivotWasADay = false;
-    for (TDayStudyKind kind : {dkRD, dkKRD, dkOSRD, dkOSKRD, dkSBRD, dkSD}) {
-      std::unique_ptr<TDayStudy> day = ChainStudy(kind, SwingDegree);
+    // The six patterns, in this order, at the pivot before the bar.
+    for (TDayStudyKind kind : {dskRD, dskKRD, dskOSRD, dskOSKRD, dskSBRD, dskSD}) {
+      std::unique_ptr<TDayStudy> day = MakeDayStudy(kind, SwingDegree);
       day->HighSide = day->LowSide = false;
       if (day->Test(chart, prevPivotBar)) {
         pivotWasADay = true;
@@ -187,7 +170,7 @@ bool TDayFractionStudy::OpensHighClosesLow(const TBar& bar) const {
 
 // ---- the seven kinds ----
 
-TRDStudy::TRDStudy(TVxIniFile* ini, TOptionsFormClass form) : TDayStudy(dkRD, ini, std::move(form)) {}
+TRDStudy::TRDStudy(TVxIniFile* ini, TOptionsFormClass form) : TDayStudy(dskRD, ini, std::move(form)) {}
 bool TRDStudy::IsBullishPattern() const { return RDBullish(*C, *P); }
 bool TRDStudy::IsBearishPattern() const { return RDBearish(*C, *P); }
 std::unique_ptr<TDayStudy> TRDStudy::CreateWithDegree(int32_t degree) const {
@@ -195,7 +178,7 @@ std::unique_ptr<TDayStudy> TRDStudy::CreateWithDegree(int32_t degree) const {
 }
 
 TKRDStudy::TKRDStudy(TVxIniFile* ini, TOptionsFormClass form)
-    : TDayStudy(dkKRD, ini, std::move(form)) {}
+    : TDayStudy(dskKRD, ini, std::move(form)) {}
 bool TKRDStudy::IsBullishPattern() const { return RDBullish(*C, *P) && C->Open > P->Open; }
 bool TKRDStudy::IsBearishPattern() const { return RDBearish(*C, *P) && C->Open < P->Open; }
 std::unique_ptr<TDayStudy> TKRDStudy::CreateWithDegree(int32_t degree) const {
@@ -203,7 +186,7 @@ std::unique_ptr<TDayStudy> TKRDStudy::CreateWithDegree(int32_t degree) const {
 }
 
 TOSRDStudy::TOSRDStudy(TVxIniFile* ini, TOptionsFormClass form)
-    : TDayStudy(dkOSRD, ini, std::move(form)) {}
+    : TDayStudy(dskOSRD, ini, std::move(form)) {}
 bool TOSRDStudy::IsBullishPattern() const { return OSRDBullish(*C, *P); }
 bool TOSRDStudy::IsBearishPattern() const { return OSRDBearish(*C, *P); }
 std::unique_ptr<TDayStudy> TOSRDStudy::CreateWithDegree(int32_t degree) const {
@@ -211,7 +194,7 @@ std::unique_ptr<TDayStudy> TOSRDStudy::CreateWithDegree(int32_t degree) const {
 }
 
 TOSKRDStudy::TOSKRDStudy(TVxIniFile* ini, TOptionsFormClass form)
-    : TDayStudy(dkOSKRD, ini, std::move(form)) {}
+    : TDayStudy(dskOSKRD, ini, std::move(form)) {}
 bool TOSKRDStudy::IsBullishPattern() const { return OSRDBullish(*C, *P) && C->Open > P->Open; }
 bool TOSKRDStudy::IsBearishPattern() const { return OSRDBearish(*C, *P) && C->Open < P->Open; }
 std::unique_ptr<TDayStudy> TOSKRDStudy::CreateWithDegree(int32_t degree) const {
@@ -219,7 +202,7 @@ std::unique_ptr<TDayStudy> TOSKRDStudy::CreateWithDegree(int32_t degree) const {
 }
 
 TSBRDStudy::TSBRDStudy(TVxIniFile* ini, TOptionsFormClass form)
-    : TDayFractionStudy(dkSBRD, ini, std::move(form)) {}
+    : TDayFractionStudy(dskSBRD, ini, std::move(form)) {}
 bool TSBRDStudy::IsBullishPattern() const {
   return P->Low < Q->Low && OpensHighClosesLow(*P) && OpensLowClosesHigh(*C);
 }
@@ -231,7 +214,7 @@ std::unique_ptr<TDayStudy> TSBRDStudy::CreateWithDegree(int32_t degree) const {
 }
 
 TSDStudy::TSDStudy(TVxIniFile* ini, TOptionsFormClass form)
-    : TDayFractionStudy(dkSD, ini, std::move(form)) {}
+    : TDayFractionStudy(dskSD, ini, std::move(form)) {}
 bool TSDStudy::IsBullishPattern() const {
   return C->Open < P->Close && C->Low < P->Low && OpensLowClosesHigh(*C);
 }
@@ -243,10 +226,30 @@ std::unique_ptr<TDayStudy> TSDStudy::CreateWithDegree(int32_t degree) const {
 }
 
 TRCDStudy::TRCDStudy(TVxIniFile* ini, TOptionsFormClass form)
-    : TDayStudy(dkRCD, ini, std::move(form)) {}
+    : TDayStudy(dskRCD, ini, std::move(form)) {}
 bool TRCDStudy::IsBullishPattern() const { return C->Close > C->Open && C->Close > P->Close; }
 bool TRCDStudy::IsBearishPattern() const { return C->Close < C->Open && C->Close < P->Close; }
 std::unique_ptr<TDayStudy> TRCDStudy::CreateWithDegree(int32_t degree) const {
+  return WithDegree<TRCDStudy>(degree);
+}
+
+std::unique_ptr<TDayStudy> MakeDayStudy(TDayStudyKind kind, int32_t degree) {
+  switch (kind) {
+    case dskRD:
+      return WithDegree<TRDStudy>(degree);
+    case dskKRD:
+      return WithDegree<TKRDStudy>(degree);
+    case dskOSRD:
+      return WithDegree<TOSRDStudy>(degree);
+    case dskOSKRD:
+      return WithDegree<TOSKRDStudy>(degree);
+    case dskSBRD:
+      return WithDegree<TSBRDStudy>(degree);
+    case dskSD:
+      return WithDegree<TSDStudy>(degree);
+    case dskRCD:
+      break;
+  }
   return WithDegree<TRCDStudy>(degree);
 }
 

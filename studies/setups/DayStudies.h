@@ -6,21 +6,13 @@
 #include <cstdint>
 #include <memory>
 
+#include "core/studies/FormulaStudies.h"
 #include "studies/setups/SetupStudy.h"
 
 namespace vx {
 
 struct TBar;
 
-enum TDayStudyKind : uint8_t {
-  dkRD = 0,
-  dkKRD = 1,
-  dkOSRD = 2,
-  dkOSKRD = 3,
-  dkSBRD = 4,
-  dkSD = 5,
-  dkRCD = 6,
-};
 
 class TDayStudy : public TSetupStudy {
  public:
@@ -58,8 +50,8 @@ class TDayStudy : public TSetupStudy {
 
  private:
   void PrepareBars(const TChart& chart, int32_t bar);
-  void SetFirstBar() { FirstBar = Kind == dkSBRD ? 3 : 2; }
-  void SetLookback() { Lookback = Kind == dkSBRD ? 2 : Kind == dkRCD ? 4 : 1; }
+  void SetFirstBar() { FirstBar = Kind == dskSBRD ? 3 : 2; }
+  void SetLookback() { Lookback = Kind == dskSBRD ? 2 : Kind == dskRCD ? 4 : 1; }
   // The pivot before the bar and the swing's direction (0 the bar may turn a down swing, 2 an up
   // swing); false without swings or without a pivot before the bar.
   bool GetSwingContext(const TChart& chart, int32_t bar, int32_t& prevPivotBar, int& direction);
@@ -136,5 +128,8 @@ class TRCDStudy : public TDayStudy {
   bool IsBearishPattern() const override;
   std::unique_ptr<TDayStudy> CreateWithDegree(int32_t degree) const override;
 };
+
+// A day study of the kind without an ini, with the degree given; it says nothing.
+std::unique_ptr<TDayStudy> MakeDayStudy(TDayStudyKind kind, int32_t degree);
 
 }  // namespace vx

@@ -1,8 +1,8 @@
-// The bar tests the set-up studies share: inside, outside, narrow- and wide-range bars, the
-// extremes of a run of bars, new highs and lows, the volatility-ratio test, the two trend
-// classifiers (trend filter, ADX with DI) that give one trend code per bar, the position of a
-// price in a bar's range and a pair of moving averages at one bar. The formula language calls
-// the first eight as its functions IB, OB, NR(, WR(, HH(, LL(, HC( and LC(.
+// The bar tests the set-up studies share: inside, outside, narrow- and wide-range bars and the
+// extremes of a run of bars (BarTests.h, shared with the formula language), new highs and lows,
+// the volatility-ratio test, the two trend classifiers (trend filter, ADX with DI) that give one
+// trend code per bar, the position of a price in a bar's range and a pair of moving averages at
+// one bar.
 //
 // Bar numbers are 1-based; the chart clamps a number below 1 to the first bar and one past the
 // end to the last, so bar 1 is compared with itself. Prices and every comparison are in single
@@ -12,9 +12,9 @@
 #pragma once
 
 #include <cstdint>
-#include <stdexcept>
 
 #include "core/chart/Prices.h"
+#include "core/studies/BarTests.h"
 
 namespace vx {
 
@@ -23,31 +23,6 @@ class TChart;
 // One byte per bar: 0 down trend, 1 no trend (or not computable), 2 up trend.
 using TTrendCode = uint8_t;
 enum : TTrendCode { tcDown = 0, tcNoTrend = 1, tcUp = 2 };
-
-// Raised by the four extreme scans for a first bar below 1. The texts say "Index > 1" for an
-// index below 1; they are kept as they have always read.
-class TIndexLT1 : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
-
-// High at most and low at least those of the bar before (ties count).
-bool IsInsideBar(const TChart& chart, int32_t bar);
-// High at least and low at most those of the bar before (ties count).
-bool IsOutsideBar(const TChart& chart, int32_t bar);
-// False when N >= Bar or the bar's range is not positive; true for N <= 1; otherwise the range
-// is strictly below that of each of the N - 1 bars before.
-bool IsNarrowRangeBar(const TChart& chart, int32_t bar, int32_t n);
-// As IsNarrowRangeBar, but no earlier range may be strictly wider (ties count as widest).
-bool IsWideRangeBar(const TChart& chart, int32_t bar, int32_t n);
-
-// The extreme of Count bars from First and the first bar holding it (a later equal value does
-// not replace it); Count <= 1 gives bar First. The first four raise TIndexLT1 for First < 1.
-float MaxPrice(const TChart& chart, int32_t first, int32_t count, int32_t& index);
-float MinPrice(const TChart& chart, int32_t first, int32_t count, int32_t& index);
-float MaxClose(const TChart& chart, int32_t first, int32_t count, int32_t& index);
-float MinClose(const TChart& chart, int32_t first, int32_t count, int32_t& index);
-float MaxRange(const TChart& chart, int32_t first, int32_t count, int32_t& index);
 
 // True when no bar of the Length - 1 before has a high at least the bar's (Length <= 1: true);
 // otherwise false with Index the nearest such bar (untouched when true).

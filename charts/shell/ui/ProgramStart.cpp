@@ -29,6 +29,7 @@
 #include "core/swings/ui/frmSwingUpdate.h"
 #include "core/settings/VxGlobals.h"
 #include "charts/window/ui/VxMDIBaseForm.h"
+#include "platform/fs/StaleSaves.h"
 #include "core/settings/VxGlobals.h"
 #include "charts/shell/ui/WorkspaceWindows.h"
 
@@ -118,6 +119,8 @@ int RunVexor(int argc, char** argv) {
     return 0;
   }
   TestLog("first copy");
+  // The first copy alone: temporary files of saves that a killed run left in the root go.
+  if (!GetRootFolder().empty()) RemoveStaleSaveTemporariesUnder(GetRootFolder());
 
   InstallQtMessagePrompt();
   // The quote service's connection-status window, made at the start-up step of the main window.
