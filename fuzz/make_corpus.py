@@ -422,6 +422,11 @@ plain("restore", "corpus", "escapes", zip_bytes([("../escape", b"x", 0o100644), 
                                                  ("home/link", b"/etc/passwd", 0o120777),
                                                  ("home/dir/", b"", 0o040755)]))
 plain("restore", "corpus", "no-ini", zip_bytes([("home/u/vx/VX.INI", b"[Open]\n", 0o100644)]))
+# Entries through the links the target lays in its destination, with set-id and sticky modes.
+plain("restore", "corpus", "through-links",
+      zip_bytes([("vxRestore.ini", b"[restore]\npath=/in/\n", 0o100644),
+                 ("out/x", b"x", 0o100644), ("abs/y", b"y", 0o100644), ("in/z", b"z", 0o104777),
+                 ("in/dir/", b"", 0o041777), ("in/dir/w", b"w", 0o102664)]))
 case("workspace_text", "corpus", "symbols", 0x02, [b"=QC:ABC\nAT&T \"x\"\nEUR/USD\nQC:\n<S&P>\tx"])
 case("workspace_text", "corpus", "template", 0x01,
      [b"QC:ABC\nIBM", b"<?xml version=\"1.0\"?>\r\n<template>\r\n  <state barType=\"1\"/>\r\n</template>\r\n"])

@@ -313,7 +313,7 @@ int main(int argc, char** argv) {
   box.SetServices(services);
   box.resize(width, height);
   box.LoadColors();
-  if (box.OpenChart(chartNo, ' ', false, "", "", "", "", ' ', 1, 1, 1) != 0) return 1;
+  if (box.OpenChart(chartNo, ' ') != 0) return 1;
   box.ResetDisplayState();
   box.State.ShowSwings();  // the automatic swings in their degrees
   if (style >= 0) box.State.SetBarType(style);

@@ -2,6 +2,8 @@
 // and what the price pane takes of it when a tick chart opens.
 #pragma once
 
+#include "core/chart/Mktdata.h"
+
 namespace vx {
 
 struct TGenTickSettings {
@@ -17,15 +19,10 @@ struct TGenTickSettings {
 TGenTickSettings ReadGenTickSettings();
 void SaveGenTickSettings(const TGenTickSettings& s);
 
-// The price pane's tick-bar settings from the dialog's answer: both sessions, the mode, the
+// The price pane's tick-bar options from the dialog's answer: both sessions, the mode, the
 // number (bars per day or minutes per bar) and the merge percent (always 99 in bars-per-day mode,
 // else the percent when merging, else 0).
-struct TTickBarChoice {
-  bool IsDay = true, IsEvening = true, IsBarsPerDay = true;
-  int Number = 10;
-  int ExtendPct = 99;
-};
-TTickBarChoice TickBarChoice(const TGenTickSettings& s);
+TTickBarOptions TickBarChoice(const TGenTickSettings& s);
 
 // ---- The tick-bar dialog's rules ----
 

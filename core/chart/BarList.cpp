@@ -77,26 +77,7 @@ float CombineSpreadPrice(TSpreadOperation operation, float main, float second, d
 
 TBarList::TBarList() = default;
 
-TBarList::TBarList(TChart* chart, const TBarListOptions& o, bool& ok)
-    : IsDay(o.TickBars.IsDay),
-      IsEvening(o.TickBars.IsEvening),
-      IsBarsPerDay(o.TickBars.IsBarsPerDay),
-      BarsPerDay(o.TickBars.BarsPerDay),
-      ExtendPct(o.TickBars.ExtendPct),
-      LoadMode(o.LoadMode),
-      MaxBars(o.MaxBars),
-      StartDate(o.StartDate),
-      RequestedPeriodicity(o.RequestedPeriodicity),
-      IsSpread(o.IsSpread),
-      SpreadDir(o.SpreadDir),
-      SpreadFile(o.SpreadFile),
-      SpreadChartName(o.SpreadChartName),
-      SpreadVendor(o.SpreadVendor),
-      SpreadOperation(o.SpreadOperation),
-      SpreadFactor1(o.SpreadFactor1),
-      SpreadFactor2(o.SpreadFactor2),
-      SpreadFactor3(o.SpreadFactor3),
-      Chart(chart) {
+TBarList::TBarList(TChart* chart, const TBarListOptions& o, bool& ok) : Options(o), Chart(chart) {
   IsTickVendor = chart && chart->GetVendor() == "GT";
   ok = Load(o.LoadMode, o.MaxBars, o.StartDate);
 }
@@ -122,15 +103,7 @@ std::unique_ptr<TBarList> TBarList::CreateTwoBars(double date, float open, float
 
 TBarList::~TBarList() = default;
 
-TTickBarOptions TBarList::TickBarOptions() const {
-  TTickBarOptions o;
-  o.IsDay = IsDay;
-  o.IsEvening = IsEvening;
-  o.IsBarsPerDay = IsBarsPerDay;
-  o.BarsPerDay = BarsPerDay;
-  o.ExtendPct = ExtendPct;
-  return o;
-}
+TTickBarOptions TBarList::TickBarOptions() const { return Options.TickBars; }
 
 void TBarList::SetPeriodicity(char letter, int32_t priceFormat) {
   Periodicity = letter;
@@ -151,18 +124,19 @@ bool TBarList::Load(TBarLoadMode loadMode, int32_t maxBars, double startDate) {
     return failed();
   IsTickVendor = Chart->GetVendor() == "GT";
   try {
-    if (IsSpread) {
+    const TSpreadSpec& spread = Options.Spread;
+    if (spread.IsSpread) {
       TBarList second;
-      if (LoadMarketDataBars(second, SpreadDir, SpreadFile, SpreadVendor, loadMode, startDate,
+      if (LoadMarketDataBars(second, spread.Dir, spread.File, spread.Vendor, loadMode, startDate,
                              maxBars) <= 0)
         return failed();
       CombineSpread(second);
       if (bars_.empty()) return failed();
     }
-    StartDate = bars_.front()->Date;
+    Options.StartDate = bars_.front()->Date;
     if (Chart->GetPeriodicity() == 'D') {
-      if (RequestedPeriodicity == 'W') CompressWeekly();
-      if (RequestedPeriodicity == 'M') CompressMonthly();
+      if (Options.RequestedPeriodicity == 'W') CompressWeekly();
+      if (Options.RequestedPeriodicity == 'M') CompressMonthly();
     }
     RebuildVirtualBars();
     if (Periodicity == 'I' && !TimeTemplate) return failed();
@@ -178,10 +152,12 @@ bool TBarList::ClearAndLoad(TBarLoadMode loadMode, int32_t maxBars, double start
   return Load(loadMode, maxBars, startDate);
 }
 
-bool TBarList::Reload() { return ClearAndLoad(LoadMode, MaxBars, StartDate); }
+bool TBarList::Reload() {
+  return ClearAndLoad(Options.LoadMode, Options.MaxBars, Options.StartDate);
+}
 
 bool TBarList::ReloadWithCount(int32_t count) {
-  return ClearAndLoad(lmFirstBars, count, StartDate);
+  return ClearAndLoad(lmFirstBars, count, Options.StartDate);
 }
 
 void TBarList::ClearBars() {
@@ -198,7 +174,8 @@ void TBarList::RemoveBarsFrom(std::size_t first) {
 }
 
 void TBarList::CombineSpread(TBarList& second) {
-  if (SpreadOperation == '*' || SpreadOperation == '/') PriceFormat = 3;
+  const TSpreadSpec& spread = Options.Spread;
+  if (spread.Operation == '*' || spread.Operation == '/') PriceFormat = 3;
   if (bars_.empty() || second.bars_.empty()) {
     bars_.clear();
     return;
@@ -224,14 +201,14 @@ void TBarList::CombineSpread(TBarList& second) {
     } else if (b.Date < a.Date) {
       ++j;
     } else {
-      a.Open = CombineSpreadPrice(SpreadOperation, a.Open, b.Open, SpreadFactor1, SpreadFactor2,
-                                  SpreadFactor3);
-      a.High = CombineSpreadPrice(SpreadOperation, a.High, b.High, SpreadFactor1, SpreadFactor2,
-                                  SpreadFactor3);
-      a.Low = CombineSpreadPrice(SpreadOperation, a.Low, b.Low, SpreadFactor1, SpreadFactor2,
-                                 SpreadFactor3);
-      a.Close = CombineSpreadPrice(SpreadOperation, a.Close, b.Close, SpreadFactor1, SpreadFactor2,
-                                   SpreadFactor3);
+      a.Open = CombineSpreadPrice(spread.Operation, a.Open, b.Open, spread.Factor1, spread.Factor2,
+                                  spread.Factor3);
+      a.High = CombineSpreadPrice(spread.Operation, a.High, b.High, spread.Factor1, spread.Factor2,
+                                  spread.Factor3);
+      a.Low = CombineSpreadPrice(spread.Operation, a.Low, b.Low, spread.Factor1, spread.Factor2,
+                                 spread.Factor3);
+      a.Close = CombineSpreadPrice(spread.Operation, a.Close, b.Close, spread.Factor1,
+                                   spread.Factor2, spread.Factor3);
       if (a.Low > a.High) std::swap(a.Low, a.High);
       a.Number = int32_t(kept.size()) + 1;
       a.Volume = 0;
@@ -367,7 +344,8 @@ std::unique_ptr<TVirBarTemplate> TBarList::BuildTimeTemplate() const {
     tmpl->AddMinutes(t);
     t += step;
     if (IsTickVendor) {
-      if (IsBarsPerDay ? tmpl->Count() >= BarsPerDay - 1 : lastTime - t < step) break;
+      const TTickBarOptions& tick = Options.TickBars;
+      if (tick.IsBarsPerDay ? tmpl->Count() >= tick.BarsPerDay - 1 : lastTime - t < step) break;
     }
   }
   tmpl->AddMinutes(lastTime);

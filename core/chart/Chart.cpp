@@ -134,7 +134,7 @@ void TChart::ThrowNoBars() { throw std::out_of_range("List index out of bounds (
 
 float TChart::GetMaxHigh() const { return BarList ? BarList->MaxHigh : 0.0f; }
 float TChart::GetMinLow() const { return BarList ? BarList->MinLow : 100000000.0f; }
-double TChart::GetFirstDate() const { return BarList ? BarList->StartDate : 0.0; }
+double TChart::GetFirstDate() const { return BarList ? BarList->Options.StartDate : 0.0; }
 double TChart::GetLastDate() const { return GetBar(BarList ? BarList->Count() : 1).Date; }
 
 int32_t TChart::FindDateFrom(int32_t startIndex, double date) const {

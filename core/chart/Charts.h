@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/chart/BarListOptions.h"
 #include "core/chart/BarTemplates.h"
 #include "core/chart/Bars.h"
 #include "core/chart/Mktdata.h"
@@ -18,26 +19,7 @@ namespace vx {
 class TChart;
 class TChartRec;
 
-// 'D' daily, 'W' weekly, 'M' monthly, 'A' annual, 'I' intraday; 0 before any load.
-using TPeriodicity = char;
-// '*', '+', '-' or '/'; any other character gives the main series scaled alone.
-using TSpreadOperation = char;
-
 constexpr int32_t kMaxFutureBars = 300;
-
-// What a chart passes on to its bar list: periodicity wanted, tick-bar options, the load and the
-// second series of a spread.
-struct TBarListOptions {
-  TPeriodicity RequestedPeriodicity = 0;  // 'W' or 'M' compress daily data
-  TTickBarOptions TickBars;
-  TBarLoadMode LoadMode = lmFirstBars;
-  int32_t MaxBars = 0;
-  double StartDate = 0;
-  bool IsSpread = false;
-  std::string SpreadDir, SpreadFile, SpreadChartName, SpreadVendor;
-  TSpreadOperation SpreadOperation = 0;
-  double SpreadFactor1 = 1, SpreadFactor2 = 1, SpreadFactor3 = 1;
-};
 
 class TBarList : public TBarLoadTarget {
  public:
@@ -105,17 +87,8 @@ class TBarList : public TBarLoadTarget {
   TPeriodicity Periodicity = 0;
   std::unique_ptr<TVirBarTemplate> TimeTemplate;
   bool IsTickVendor = false;
-  bool IsDay = false, IsEvening = false, IsBarsPerDay = false;
-  int32_t BarsPerDay = 0;
-  int32_t ExtendPct = 0;
-  TBarLoadMode LoadMode = lmFirstBars;
-  int32_t MaxBars = 0;
-  double StartDate = 0;
-  TPeriodicity RequestedPeriodicity = 0;
-  bool IsSpread = false;
-  std::string SpreadDir, SpreadFile, SpreadChartName, SpreadVendor;
-  TSpreadOperation SpreadOperation = 0;
-  double SpreadFactor1 = 1, SpreadFactor2 = 1, SpreadFactor3 = 1;
+  // As the chart asked; a load sets StartDate to the date of the first bar it loaded.
+  TBarListOptions Options;
   TChart* Chart = nullptr;
   int32_t RealCount = 0;
 

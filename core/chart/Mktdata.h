@@ -22,7 +22,7 @@ struct TTickBarOptions {
   bool IsDay = false;
   bool IsEvening = false;
   bool IsBarsPerDay = false;
-  int32_t BarsPerDay = 0;
+  int32_t BarsPerDay = 0;  // bars per day, or minutes per bar when !IsBarsPerDay
   int32_t ExtendPct = 0;  // its low byte is passed
 };
 

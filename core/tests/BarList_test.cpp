@@ -231,8 +231,8 @@ TEST(FutureBars, TickVendorTemplateStopsEarly) {
     TBarList list;
     list.SetPeriodicity('I', 2);
     list.IsTickVendor = c.tick;
-    list.IsBarsPerDay = c.barsPerDay;
-    list.BarsPerDay = c.perDay;
+    list.Options.TickBars.IsBarsPerDay = c.barsPerDay;
+    list.Options.TickBars.BarsPerDay = c.perDay;
     for (double day : {D("20030605"), D("20030606")}) {
       std::vector<int> minutes{9 * 60 + 30, 9 * 60 + 33};
       for (int m = 9 * 60 + 38; m <= 15 * 60 + 58; m += 5) minutes.push_back(m);
@@ -257,7 +257,7 @@ TEST(BarList, SpreadPrices) {
   EXPECT_EQ(CombineSpreadPrice('?', 10, 4, 3, 1, 1), 30.0f);
 
   TBarList main, second;
-  main.SpreadOperation = '-';
+  main.Options.Spread.Operation = '-';
   for (const char* d : {"20030602", "20030603", "20030604", "20030605", "20030606"})
     main.AddBar(Bar(D(d), 10));
   for (const char* d : {"20030603", "20030605", "20030606", "20030609"})

@@ -186,18 +186,18 @@ TEST_F(ChartTest, FailuresAndSpreads) {
   WriteTxt(data, "A", Weekdays("20030602", 10));
   WriteTxt(data, "B", Weekdays("20030604", 10));
   TBarListOptions spread = Options();
-  spread.IsSpread = true;
-  spread.SpreadDir = data;
-  spread.SpreadFile = "B";
-  spread.SpreadVendor = "TXT";
-  spread.SpreadOperation = '/';
+  spread.Spread.IsSpread = true;
+  spread.Spread.Dir = data;
+  spread.Spread.File = "B";
+  spread.Spread.Vendor = "TXT";
+  spread.Spread.Operation = '/';
   auto ratio = Open(AddChartRow(data, "A", 'D'), spread, ok);
   ASSERT_TRUE(ok);
   EXPECT_EQ(ratio->GetRealBarCount(), 8);  // the common dates
   EXPECT_EQ(ratio->GetPriceFormat(), 3);
   EXPECT_FLOAT_EQ(ratio->GetClose(1), 102.0f / 100.0f);
 
-  spread.SpreadFile = "MISSING";
+  spread.Spread.File = "MISSING";
   auto broken = Open(AddChartRow(data, "A", 'D'), spread, ok);
   EXPECT_FALSE(ok);  // a second series that fails fails the whole load
   EXPECT_EQ(broken->GetRealBarCount(), 0);

@@ -5,27 +5,8 @@
 namespace vx {
 
 std::unique_ptr<IChartBars> LoadChartFromTable(const TChartLoadRequest& r) {
-  TBarListOptions o;
-  o.RequestedPeriodicity = r.ChartType;
-  o.TickBars.IsDay = r.TickIsDay;
-  o.TickBars.IsEvening = r.TickIsEvening;
-  o.TickBars.IsBarsPerDay = r.TickIsBarsPerDay;
-  o.TickBars.BarsPerDay = r.TickBarsPerDay;
-  o.TickBars.ExtendPct = r.TickExtendPct;
-  o.LoadMode = static_cast<TBarLoadMode>(r.LoadMode);
-  o.MaxBars = r.MaxBars;
-  o.StartDate = r.StartDate;
-  o.IsSpread = r.IsSpread;
-  o.SpreadDir = r.SpreadDir;
-  o.SpreadFile = r.SpreadFile;
-  o.SpreadChartName = r.SpreadChartName;
-  o.SpreadVendor = r.SpreadVendor;
-  o.SpreadOperation = r.SpreadOperation;
-  o.SpreadFactor1 = r.SpreadFactor1;
-  o.SpreadFactor2 = r.SpreadFactor2;
-  o.SpreadFactor3 = r.SpreadFactor3;
   bool ok = false;
-  auto chart = std::make_unique<TChart>(r.ChartNo, o, ok);
+  auto chart = std::make_unique<TChart>(r.ChartNo, r.Options, ok);
   if (!ok) return nullptr;
   return std::make_unique<TChartBars>(std::move(chart));
 }

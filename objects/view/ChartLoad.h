@@ -6,25 +6,18 @@
 #include <memory>
 #include <string>
 
+#include "core/chart/BarListOptions.h"
 #include "objects/view/ChartBars.h"
 
 namespace vx {
 
 class TChart;
 
-
-// What a load asks for; a loader returns the chart or nullptr when it cannot be had.
+// What a load asks for: the chart-table row and the bar list's options, passed on whole; a
+// loader returns the chart or nullptr when it cannot be had.
 struct TChartLoadRequest {
   int ChartNo = 0;
-  char ChartType = ' ';
-  bool TickIsDay = true, TickIsEvening = false, TickIsBarsPerDay = true;
-  int TickBarsPerDay = 10, TickExtendPct = 0;
-  int LoadMode = 1, MaxBars = 15700;
-  double StartDate = 0;
-  bool IsSpread = false;
-  std::string SpreadDir, SpreadFile, SpreadChartName, SpreadVendor;
-  char SpreadOperation = ' ';
-  double SpreadFactor1 = 1, SpreadFactor2 = 1, SpreadFactor3 = 1;
+  TBarListOptions Options;
 };
 using TChartLoader = std::function<std::unique_ptr<IChartBars>(const TChartLoadRequest&)>;
 

@@ -289,7 +289,7 @@ struct OverlayDialogs : Dialogs {
   void SetUp() override {
     Dialogs::SetUp();
     box.resize(600, 400);
-    ASSERT_EQ(box.OpenChart(DemoChartNumber(), 'D', false, "", "", "", "", ' ', 1, 1, 1), 0);
+    ASSERT_EQ(box.OpenChart(DemoChartNumber(), 'D'), 0);
   }
 };
 

@@ -33,7 +33,7 @@ struct DemoPane : ::testing::Test {
     indicators.Provide(services);
     box.SetServices(services);
     box.resize(800, 500);
-    ASSERT_EQ(box.OpenChart(DemoChartNumber(), 'D', false, "", "", "", "", ' ', 1, 1, 1), 0);
+    ASSERT_EQ(box.OpenChart(DemoChartNumber(), 'D'), 0);
     box.View.SetRange(4806, 5105);  // the last 300 bars
   }
   int Pixels(TColor color) {
@@ -108,7 +108,7 @@ TEST_F(DemoPane, TheIndicatorsElementHoldsTheShowingOverlays) {
   TVxChartBox other;
   other.SetServices(services);
   other.resize(800, 500);
-  ASSERT_EQ(other.OpenChart(DemoChartNumber(), 'D', false, "", "", "", "", ' ', 1, 1, 1), 0);
+  ASSERT_EQ(other.OpenChart(DemoChartNumber(), 'D'), 0);
   ReadOverlayIndicators(other, indicators);
   EXPECT_EQ(OverlayAnalysis(other, osTrueRangeMA), nullptr);
   pugi::xml_document again;

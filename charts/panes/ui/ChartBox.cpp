@@ -254,12 +254,12 @@ int TVxChartBox::BarsPerDay() const {
 
 std::string TVxChartBox::Caption() const {
   const std::string name = Chart ? Chart->Name() : std::string();
-  if (!IsSpread) return name;
-  const char* kind = SpreadOperation == '*'   ? "Product"
-                     : SpreadOperation == '-' ? "Spread"
-                                              : "Ratio";
-  return std::string(kind) + " - " + FactorText(SpreadFactor1) + "(" + FactorText(SpreadFactor2) +
-         name + ", " + FactorText(SpreadFactor3) + SpreadChartName + ")";
+  if (!Spread.IsSpread) return name;
+  const char* kind = Spread.Operation == '*'   ? "Product"
+                     : Spread.Operation == '-' ? "Spread"
+                                               : "Ratio";
+  return std::string(kind) + " - " + FactorText(Spread.Factor1) + "(" + FactorText(Spread.Factor2) +
+         name + ", " + FactorText(Spread.Factor3) + Spread.ChartName + ")";
 }
 
 bool TVxChartBox::GetLoadParams(bool hasStartDate, int& maxBars, int& loadMode) const {
@@ -270,26 +270,9 @@ bool TVxChartBox::GetLoadParams(bool hasStartDate, int& maxBars, int& loadMode) 
 
 int TVxChartBox::LoadChart(int chartNo, char chartType, double startDate, int maxBars,
                            int loadMode) {
-  TChartLoadRequest r;
-  r.ChartNo = chartNo;
-  r.ChartType = chartType;
-  r.TickIsDay = TickIsDay;
-  r.TickIsEvening = TickIsEvening;
-  r.TickIsBarsPerDay = TickIsBarsPerDay;
-  r.TickBarsPerDay = TickBarsPerDay;
-  r.TickExtendPct = TickExtendPct;
-  r.LoadMode = loadMode;
-  r.MaxBars = maxBars;
-  r.StartDate = startDate;
-  r.IsSpread = IsSpread;
-  r.SpreadDir = SpreadDir;
-  r.SpreadFile = SpreadFile;
-  r.SpreadChartName = SpreadChartName;
-  r.SpreadVendor = SpreadVendor;
-  r.SpreadOperation = SpreadOperation;
-  r.SpreadFactor1 = SpreadFactor1;
-  r.SpreadFactor2 = SpreadFactor2;
-  r.SpreadFactor3 = SpreadFactor3;
+  const TChartLoadRequest r{
+      chartNo,
+      {chartType, TickBars, static_cast<TBarLoadMode>(loadMode), maxBars, startDate, Spread}};
   std::unique_ptr<IChartBars> chart = Loader ? Loader(r) : nullptr;
   if (!chart) {
     SetChart(nullptr);
@@ -306,21 +289,10 @@ int TVxChartBox::LoadFromDate(double date) {
   return LoadChart(ChartNumber, ChartType, date, maxBars, loadMode);
 }
 
-int TVxChartBox::OpenChart(int chartNo, char chartType, bool isSpread, const std::string& spreadDir,
-                           const std::string& spreadFile, const std::string& spreadChartName,
-                           const std::string& spreadVendor, char spreadOperation, double factor1,
-                           double factor2, double factor3) {
+int TVxChartBox::OpenChart(int chartNo, char chartType, const TSpreadSpec& spread) {
   ChartNumber = chartNo;
   ChartType = chartType;
-  IsSpread = isSpread;
-  SpreadDir = spreadDir;
-  SpreadFile = spreadFile;
-  SpreadChartName = spreadChartName;
-  SpreadVendor = spreadVendor;
-  SpreadOperation = spreadOperation;
-  SpreadFactor1 = factor1;
-  SpreadFactor2 = factor2;
-  SpreadFactor3 = factor3;
+  Spread = spread;
   IsLive = false;
   if (chartNo <= 0) {
     CurrentMessagePrompt().MessageBox(kBadChartNoMessage);
@@ -350,18 +322,12 @@ int TVxChartBox::LoadLiveChart(const std::string& symbol, const std::string& int
 }
 
 int TVxChartBox::OpenLiveChart(const std::string& symbol, const std::string& interval,
-                               bool allSessions, char chartType, bool isSpread,
-                               char spreadOperation, double factor1, double factor2,
-                               double factor3) {
-  IsSpread = isSpread;
-  SpreadOperation = spreadOperation;
-  SpreadFactor1 = factor1;
-  SpreadFactor2 = factor2;
-  SpreadFactor3 = factor3;
-  SpreadDir.clear();
-  SpreadFile.clear();
-  SpreadChartName.clear();
-  SpreadVendor.clear();
+                               bool allSessions, char chartType, const TSpreadSpec& spread) {
+  Spread = spread;
+  Spread.Dir.clear();
+  Spread.File.clear();
+  Spread.ChartName.clear();
+  Spread.Vendor.clear();
   IsLive = true;
   WaitCursor wait;
   const int result = LoadLiveChart(symbol, interval, chartType, -1, allSessions);

@@ -110,15 +110,12 @@ class TVxChartBox : public TVxGraphBox,
   bool GetLoadParams(bool hasStartDate, int& maxBars, int& loadMode) const;
   int LoadChart(int chartNo, char chartType, double startDate, int maxBars, int loadMode);
   int LoadFromDate(double date);
-  int OpenChart(int chartNo, char chartType, bool isSpread, const std::string& spreadDir,
-                const std::string& spreadFile, const std::string& spreadChartName,
-                const std::string& spreadVendor, char spreadOperation, double factor1,
-                double factor2, double factor3);
+  int OpenChart(int chartNo, char chartType, const TSpreadSpec& spread = {});
   int LoadLiveChart(const std::string& symbol, const std::string& interval, char chartType,
                     int barCount, bool allSessions);
+  // A live spread keeps the operation and factors only: its second series is not read.
   int OpenLiveChart(const std::string& symbol, const std::string& interval, bool allSessions,
-                    char chartType, bool isSpread, char spreadOperation, double factor1,
-                    double factor2, double factor3);
+                    char chartType, const TSpreadSpec& spread = {});
   bool Reload() { return Chart && Chart->Reload(); }
   bool ReloadWithCount(int n) { return Chart && Chart->ReloadWithCount(n); }
   int ReloadBars(int n);
@@ -266,14 +263,10 @@ class TVxChartBox : public TVxGraphBox,
   // The chart row and its load settings.
   int ChartNumber = 0;
   char ChartType = ' ';
-  bool IsSpread = false;
-  std::string SpreadDir, SpreadFile, SpreadChartName, SpreadVendor;
-  char SpreadOperation = ' ';
-  double SpreadFactor1 = 1, SpreadFactor2 = 1, SpreadFactor3 = 1;
+  TSpreadSpec Spread;
   bool IsTraining = false;
   int TrainingLastBar = 0;
-  bool TickIsDay = true, TickIsEvening = false, TickIsBarsPerDay = true;
-  int TickBarsPerDay = 10, TickExtendPct = 0;
+  TTickBarOptions TickBars{true, false, true, 10, 0};
   bool IsLive = false;
   std::string LiveSymbol, LiveInterval;  // of a live chart
   bool LiveAllSessions = false;

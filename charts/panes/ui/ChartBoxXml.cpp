@@ -64,24 +64,24 @@ void TVxChartBox::WriteXml(pugi::xml_node parent) {
   SetAttr(e, "barCount", Chart ? Chart->RealBarCount() : 0);
   SetAttr(e, "isTraining", IsTraining);
   SetAttr(e, "trainingLastBar", TrainingLastBar);
-  SetAttr(e, "isSpread", IsSpread);
-  SetAttr(e, "spreadDir", SpreadDir);
-  SetAttr(e, "spreadFile", SpreadFile);
-  SetAttr(e, "spreadChartName", SpreadChartName);
-  SetAttr(e, "spreadVendor", SpreadVendor);
-  SetAttr(e, "spreadOperation", CharText(SpreadOperation));
-  SetAttr(e, "spreadFactor1", FloatToFileText(SpreadFactor1));
-  SetAttr(e, "spreadFactor2", FloatToFileText(SpreadFactor2));
-  SetAttr(e, "spreadFactor3", FloatToFileText(SpreadFactor3));
+  SetAttr(e, "isSpread", Spread.IsSpread);
+  SetAttr(e, "spreadDir", Spread.Dir);
+  SetAttr(e, "spreadFile", Spread.File);
+  SetAttr(e, "spreadChartName", Spread.ChartName);
+  SetAttr(e, "spreadVendor", Spread.Vendor);
+  SetAttr(e, "spreadOperation", CharText(Spread.Operation));
+  SetAttr(e, "spreadFactor1", FloatToFileText(Spread.Factor1));
+  SetAttr(e, "spreadFactor2", FloatToFileText(Spread.Factor2));
+  SetAttr(e, "spreadFactor3", FloatToFileText(Spread.Factor3));
   SetAttr(e, "swings", std::string(dynamic_cast<TManualSwings*>(Swings.get()) ? "manual" : "atr"));
   SetAttr(e, "logScale", LogScale);
 
   pugi::xml_node tick = e.append_child("gentick");
-  SetAttr(tick, "isDay", TickIsDay);
-  SetAttr(tick, "isEvening", TickIsEvening);
-  SetAttr(tick, "isBarsPerDay", TickIsBarsPerDay);
-  SetAttr(tick, "bars", TickBarsPerDay);
-  SetAttr(tick, "extendPct", TickExtendPct);
+  SetAttr(tick, "isDay", TickBars.IsDay);
+  SetAttr(tick, "isEvening", TickBars.IsEvening);
+  SetAttr(tick, "isBarsPerDay", TickBars.IsBarsPerDay);
+  SetAttr(tick, "bars", TickBars.BarsPerDay);
+  SetAttr(tick, "extendPct", TickBars.ExtendPct);
   WaveBands.WriteXml(e);
   if (Swings) Swings->WriteXmlElement(e);
   RootSet().WriteXml(e);
@@ -117,22 +117,22 @@ bool TVxChartBox::ReadXml(const pugi::xml_node& element, bool allowLive, std::st
   IsTraining = !IsLive && GetAttrBool(element, "isTraining", false);  // live charts never train
   TrainingLastBar = GetAttrInt(element, "trainingLastBar", 0);
   LogScale = GetAttrBool(element, "logScale", false);
-  IsSpread = GetAttrBool(element, "isSpread", false);
-  SpreadDir = GetAttrString(element, "spreadDir", "");
-  SpreadFile = GetAttrString(element, "spreadFile", "");
-  SpreadChartName = GetAttrString(element, "spreadChartName", "");
-  SpreadVendor = GetAttrString(element, "spreadVendor", "");
-  SpreadOperation = GetAttrChar(element, "spreadOperation", ' ');
-  SpreadFactor1 = GetAttrFloat(element, "spreadFactor1", 1);
-  SpreadFactor2 = GetAttrFloat(element, "spreadFactor2", 1);
-  SpreadFactor3 = GetAttrFloat(element, "spreadFactor3", 1);
+  Spread.IsSpread = GetAttrBool(element, "isSpread", false);
+  Spread.Dir = GetAttrString(element, "spreadDir", "");
+  Spread.File = GetAttrString(element, "spreadFile", "");
+  Spread.ChartName = GetAttrString(element, "spreadChartName", "");
+  Spread.Vendor = GetAttrString(element, "spreadVendor", "");
+  Spread.Operation = GetAttrChar(element, "spreadOperation", ' ');
+  Spread.Factor1 = GetAttrFloat(element, "spreadFactor1", 1);
+  Spread.Factor2 = GetAttrFloat(element, "spreadFactor2", 1);
+  Spread.Factor3 = GetAttrFloat(element, "spreadFactor3", 1);
   // 5
   if (const pugi::xml_node tick = element.child("gentick")) {
-    TickIsDay = GetAttrBool(tick, "isDay", true);
-    TickIsEvening = GetAttrBool(tick, "isEvening", false);
-    TickIsBarsPerDay = GetAttrBool(tick, "isBarsPerDay", false);
-    TickBarsPerDay = GetAttrInt(tick, "bars", 1);
-    TickExtendPct = GetAttrInt(tick, "extendPct", 90);
+    TickBars.IsDay = GetAttrBool(tick, "isDay", true);
+    TickBars.IsEvening = GetAttrBool(tick, "isEvening", false);
+    TickBars.IsBarsPerDay = GetAttrBool(tick, "isBarsPerDay", false);
+    TickBars.BarsPerDay = GetAttrInt(tick, "bars", 1);
+    TickBars.ExtendPct = GetAttrInt(tick, "extendPct", 90);
   }
   if (const pugi::xml_node bands = element.child("waveBands")) WaveBands.ReadXml(bands);
   // 6: the load. A training chart of no bars would be an empty chart: it fails.

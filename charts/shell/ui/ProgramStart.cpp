@@ -23,7 +23,9 @@
 #include "charts/shell/ui/SingleInstance.h"
 #include "core/settings/VxGlobals.h"
 #include "core/services/Services.h"
+#include "core/settings/Folders.h"
 #include "core/ui/ModalDialog.h"
+#include "platform/fs/StaleSaves.h"
 
 namespace vx {
 
@@ -82,6 +84,8 @@ int RunVexor(const TVexorOptions& options, TServices& services) {
     return 0;
   }
   TestLog("first copy");
+  // The first copy alone: temporary files of saves that a killed run left in the root go.
+  if (!GetRootFolder().empty()) RemoveStaleSaveTemporariesUnder(GetRootFolder());
 
   InstallQtMessagePrompt();
   // The quote service's connection-status window, made at the start-up step of the main window.

@@ -218,14 +218,7 @@ void TScreenManager::OpenChartDialog() {
   TChartChildWindow::TOpenRequest request;
   if (!ChooseChartToOpen(&main_, request)) return;
   request.Live = false;
-  if (!request.IsSpread) {
-    request.SpreadDir.clear();
-    request.SpreadFile.clear();
-    request.SpreadName.clear();
-    request.SpreadVendor.clear();
-    request.SpreadOperator = ' ';
-    request.Factor1 = request.Factor2 = request.Factor3 = 1.0;
-  }
+  if (!request.Spread.IsSpread) request.Spread = {};
   TChartChildWindow* window = NewChartWindow();
   if (!window->OpenChart(request)) {
     CloseWindow(*window);

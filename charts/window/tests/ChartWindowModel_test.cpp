@@ -290,9 +290,9 @@ TEST(GenTick, DefaultsAndThePanesChoice) {
   EXPECT_EQ(d.ExtendPercent, 10);
   EXPECT_EQ(d.MinutesPerBar, 10);
 
-  TTickBarChoice c = TickBarChoice(d);
+  TTickBarOptions c = TickBarChoice(d);
   EXPECT_TRUE(c.IsDay && c.IsEvening && c.IsBarsPerDay);
-  EXPECT_EQ(c.Number, 10);
+  EXPECT_EQ(c.BarsPerDay, 10);
   EXPECT_EQ(c.ExtendPct, 99);  // always 99 in bars-per-day mode
 
   TGenTickSettings m{true, 25, false, 12, 5};
@@ -301,7 +301,7 @@ TEST(GenTick, DefaultsAndThePanesChoice) {
   EXPECT_FALSE(back.IsBarsPerDay);
   EXPECT_EQ(back.MinutesPerBar, 5);
   c = TickBarChoice(back);
-  EXPECT_EQ(c.Number, 5);
+  EXPECT_EQ(c.BarsPerDay, 5);
   EXPECT_EQ(c.ExtendPct, 25);
   m.ExtendLastBar = false;
   EXPECT_EQ(TickBarChoice(m).ExtendPct, 0);

@@ -121,7 +121,7 @@ TChartChildWindow::TChartChildWindow(IShellHost* host, QWidget* parent)
   // 4: the price pane, its menu and its mouse.
   ChartBox = new TVxChartBox(this);
   ChartBox->SetServices(Host().Services());
-  ChartBox->TickIsDay = false;  // no tick-bar chart until one is opened
+  ChartBox->TickBars.IsDay = false;  // no tick-bar chart until one is opened
   ChartBox->LoadFonts();
   ChartBox->setContextMenuPolicy(Qt::PreventContextMenu);
   ChartBox->setMouseTracking(true);
@@ -358,23 +358,14 @@ bool TChartChildWindow::OpenChart(const TOpenRequest& r) {
       Host().EndCurrentTool();
       return false;
     }
-    const TTickBarChoice c = TickBarChoice(s);
-    ChartBox->TickIsDay = c.IsDay;
-    ChartBox->TickIsEvening = c.IsEvening;
-    ChartBox->TickIsBarsPerDay = c.IsBarsPerDay;
-    ChartBox->TickBarsPerDay = c.Number;
-    ChartBox->TickExtendPct = c.ExtendPct;
+    ChartBox->TickBars = TickBarChoice(s);
   } else {
-    ChartBox->TickIsDay = false;
+    ChartBox->TickBars.IsDay = false;
   }
   Host().SetActiveChartBox(ChartBox);
   const int result =
-      r.Live ? ChartBox->OpenLiveChart(r.Symbol, r.Interval, r.AllSessions, r.Periodicity,
-                                       r.IsSpread, r.SpreadOperator, r.Factor1, r.Factor2,
-                                       r.Factor3)
-             : ChartBox->OpenChart(r.ChartNumber, r.Periodicity, r.IsSpread, r.SpreadDir,
-                                   r.SpreadFile, r.SpreadName, r.SpreadVendor, r.SpreadOperator,
-                                   r.Factor1, r.Factor2, r.Factor3);
+      r.Live ? ChartBox->OpenLiveChart(r.Symbol, r.Interval, r.AllSessions, r.Periodicity, r.Spread)
+             : ChartBox->OpenChart(r.ChartNumber, r.Periodicity, r.Spread);
   if (result != 0) {
     Host().SetActiveChartBox(nullptr);
     return false;
@@ -475,9 +466,9 @@ bool TChartChildWindow::HasUnsavedSwings() const {
 void TChartChildWindow::DefaultCaption(std::string& text) const {
   TCaptionFacts f;
   f.Title = ChartBox->Caption();
-  f.TickBars = ChartBox->TickIsDay;
-  f.TickBarsPerDay = ChartBox->TickIsBarsPerDay;
-  f.TickNumber = ChartBox->TickBarsPerDay;
+  f.TickBars = ChartBox->TickBars.IsDay;
+  f.TickBarsPerDay = ChartBox->TickBars.IsBarsPerDay;
+  f.TickNumber = ChartBox->TickBars.BarsPerDay;
   f.Live = LiveChart;
   f.Periodicity = ChartBox->Periodicity();
   text = ChartCaption(f);

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "core/chart/BarListOptions.h"
 #include "core/studies/AnalysisPanes.h"
 #include "platform/canvas/Canvas.h"
 #include "charts/window/ChartMouse.h"
@@ -67,10 +68,7 @@ class TChartChildWindow : public TVxMDIBaseForm, public IIndicatorWindow {
     char Periodicity = 'D';
     std::string ChartName, Vendor;
     std::string TemplateFile;  // empty: none
-    bool IsSpread = false;
-    std::string SpreadDir, SpreadFile, SpreadName, SpreadVendor;
-    char SpreadOperator = ' ';  // '-' spread, '/' ratio, '*' product, ' ' none
-    double Factor1 = 1, Factor2 = 1, Factor3 = 1;
+    TSpreadSpec Spread;  // operation '-' spread, '/' ratio, '*' product, ' ' none
   };
 
   explicit TChartChildWindow(IShellHost* host = nullptr, QWidget* parent = nullptr);

@@ -295,15 +295,15 @@ TChartChildWindow::TOpenRequest TfrmOpenChart::Request() const {
     r.ChartNumber = Model.Series1.ChartNo;
     r.ChartName = Model.Series1.Name;
     r.Vendor = Model.Series1.Vendor;
-    r.IsSpread = true;
-    r.SpreadDir = Model.Series2.Dir;
-    r.SpreadFile = Model.Series2.File;
-    r.SpreadName = Model.Series2.Name;
-    r.SpreadVendor = Model.Series2.Vendor;
-    r.SpreadOperator = Model.SpreadOperator();
-    r.Factor1 = Model.Factor1;
-    r.Factor2 = Model.Factor2;
-    r.Factor3 = Model.Factor3;
+    r.Spread = {.IsSpread = true,
+                .Dir = Model.Series2.Dir,
+                .File = Model.Series2.File,
+                .ChartName = Model.Series2.Name,
+                .Vendor = Model.Series2.Vendor,
+                .Operation = Model.SpreadOperator(),
+                .Factor1 = Model.Factor1,
+                .Factor2 = Model.Factor2,
+                .Factor3 = Model.Factor3};
   } else {
     r.ChartNumber = Model.SelectedChartNumber();
     r.ChartName = Model.SelectedName();

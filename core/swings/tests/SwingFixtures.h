@@ -43,7 +43,7 @@ inline std::unique_ptr<TChart> MakeChart(const std::vector<HLC>& rows, int chart
   }
   chart->BarList->RealCount = chart->BarList->TotalCount = int32_t(rows.size());
   chart->BarList->Periodicity = 'D';
-  chart->BarList->StartDate = kFirstDay;
+  chart->BarList->Options.StartDate = kFirstDay;
   return chart;
 }
 

@@ -259,7 +259,7 @@ TEST_F(PaneFixture, PrintAt600DpiStaysInsideItsRectangle) {
 TEST_F(PaneFixture, OpenChartMessagesAndLoading) {
   TScriptedPrompt prompt;
   auto& messages = prompt.Messages;
-  EXPECT_EQ(box.OpenChart(0, 'D', false, "", "", "", "", ' ', 1, 1, 1), -1);
+  EXPECT_EQ(box.OpenChart(0, 'D'), -1);
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_EQ(messages[0].Text, "System Error: Trying to create Scenario; Bad ChartNo.");
   EXPECT_FALSE(box.Chart);
@@ -270,32 +270,32 @@ TEST_F(PaneFixture, OpenChartMessagesAndLoading) {
     if (r.ChartNo == 7) return nullptr;
     return std::make_unique<FakeBars>(TenBars());
   };
-  EXPECT_EQ(box.OpenChart(7, 'D', false, "", "", "", "", ' ', 1, 1, 1), -1);
+  EXPECT_EQ(box.OpenChart(7, 'D'), -1);
   ASSERT_EQ(messages.size(), 2u);
   EXPECT_EQ(messages[1].Text, "Unable to open file.\n\rIt may be missing or corrupted");
 
   TempDir dir;
   box.SettingsFile = dir.Write("VX.INI", "[Cutoff]\nAuto=500\n");
-  EXPECT_EQ(box.OpenChart(3, 'D', false, "", "", "", "", ' ', 1, 1, 1), 0);
+  EXPECT_EQ(box.OpenChart(3, 'D'), 0);
   EXPECT_EQ(messages.size(), 2u);
   ASSERT_TRUE(box.Chart);
   EXPECT_EQ(box.HotBar, 1);
-  EXPECT_EQ(requests.back().MaxBars, 500);
-  EXPECT_EQ(requests.back().LoadMode, 1);
+  EXPECT_EQ(requests.back().Options.MaxBars, 500);
+  EXPECT_EQ(requests.back().Options.LoadMode, 1);
   EXPECT_EQ(box.LoadFromDate(45300), 0);
-  EXPECT_EQ(requests.back().LoadMode, 2);
-  EXPECT_EQ(requests.back().StartDate, 45300);
+  EXPECT_EQ(requests.back().Options.LoadMode, 2);
+  EXPECT_EQ(requests.back().Options.StartDate, 45300);
 
   // A live chart the quote service cannot give: its error code and the data-file message.
   box.LiveLoader = [](const TLiveLoadRequest& r, int& error) -> std::unique_ptr<IChartBars> {
     error = r.Symbol == "BAD" ? -7 : 0;
     return error ? nullptr : std::make_unique<FakeBars>(TenBars());
   };
-  EXPECT_EQ(box.OpenLiveChart("BAD", "5", false, 'I', false, ' ', 1, 1, 1), -7);
+  EXPECT_EQ(box.OpenLiveChart("BAD", "5", false, 'I'), -7);
   ASSERT_EQ(messages.size(), 3u);
   EXPECT_EQ(messages[2].Text,
             "Cannot access data file.\n\rCheck that you entered the correct symbol and try again.");
-  EXPECT_EQ(box.OpenLiveChart("ES", "5", false, 'I', false, ' ', 1, 1, 1), 0);
+  EXPECT_EQ(box.OpenLiveChart("ES", "5", false, 'I'), 0);
   EXPECT_TRUE(box.IsLive);
   EXPECT_EQ(messages.size(), 3u);
 }
@@ -320,8 +320,8 @@ TEST_F(PaneFixture, CaptionOfSpreads) {
   static_cast<FakeBars&>(n) = TenBars();
   box.Chart = std::make_unique<Named>(n);
   EXPECT_EQ(box.Caption(), "A");
-  box.IsSpread = true;
-  box.SpreadChartName = "B";
+  box.Spread.IsSpread = true;
+  box.Spread.ChartName = "B";
   struct {
     char op;
     double f1, f2, f3;
@@ -331,10 +331,10 @@ TEST_F(PaneFixture, CaptionOfSpreads) {
                {'*', 1.5, 1, 0.25, "Product - 1.5*(A, 0.25*B)"},
                {'/', 1, 1, 1, "Ratio - (A, B)"}};
   for (auto c : cases) {
-    box.SpreadOperation = c.op;
-    box.SpreadFactor1 = c.f1;
-    box.SpreadFactor2 = c.f2;
-    box.SpreadFactor3 = c.f3;
+    box.Spread.Operation = c.op;
+    box.Spread.Factor1 = c.f1;
+    box.Spread.Factor2 = c.f2;
+    box.Spread.Factor3 = c.f3;
     EXPECT_EQ(box.Caption(), c.text);
   }
 }

@@ -54,7 +54,7 @@ TEST_F(DemoRoot, PricePaneDrawsTheDemoChart) {
   TScriptedPrompt prompt;
   TVxChartBox box;
   box.resize(800, 500);
-  ASSERT_EQ(box.OpenChart(chartNo, 'D', false, "", "", "", "", ' ', 1, 1, 1), 0);
+  ASSERT_EQ(box.OpenChart(chartNo, 'D'), 0);
   EXPECT_TRUE(prompt.Messages.empty());
   ASSERT_NE(box.GetChart(), nullptr);
   EXPECT_EQ(box.Caption(), "S&P 500");
@@ -75,7 +75,7 @@ TEST_F(DemoRoot, PricePaneDrawsTheDemoChart) {
   TChartBoxAnalysisView view(box);
   EXPECT_EQ(view.FormatPrice(1234.5f), "1234.50");
 
-  EXPECT_EQ(box.OpenChart(chartNo + 50, 'D', false, "", "", "", "", ' ', 1, 1, 1), -1);
+  EXPECT_EQ(box.OpenChart(chartNo + 50, 'D'), -1);
   ASSERT_EQ(prompt.Messages.size(), 1u);
   EXPECT_EQ(prompt.Messages[0].Text, "Unable to open file.\n\rIt may be missing or corrupted");
 }

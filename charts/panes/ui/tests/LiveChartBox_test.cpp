@@ -27,7 +27,7 @@ TEST(LiveChartBox, OpensReloadsAndTicks) {
   box.resize(600, 400);
   vx::ConnectLiveLoader(box, *client);
 
-  ASSERT_EQ(box.OpenLiveChart("ES", "5", true, ' ', false, ' ', 1, 1, 1), 0);
+  ASSERT_EQ(box.OpenLiveChart("ES", "5", true, ' '), 0);
   EXPECT_TRUE(box.IsLive);
   EXPECT_EQ(service.Log.front(), "OPEN ES,5:255");
   ASSERT_TRUE(box.Chart);
@@ -58,7 +58,7 @@ TEST(LiveChartBox, OpensReloadsAndTicks) {
   EXPECT_TRUE(env.Prompt.Messages.empty());
 
   // An unknown symbol: the pane's failure message.
-  EXPECT_EQ(box.OpenLiveChart("NQ", "5", true, ' ', false, ' ', 1, 1, 1), -1);
+  EXPECT_EQ(box.OpenLiveChart("NQ", "5", true, ' '), -1);
   ASSERT_EQ(env.Prompt.Messages.size(), 1u);
   EXPECT_EQ(env.Prompt.Messages[0].Text,
             "Cannot access data file.\n\rCheck that you entered the correct symbol and try again.");

@@ -113,10 +113,10 @@ TEST_F(BarDialogsTest, GenTickSetupBeforeEveryTickChart) {
   });
   Open(no, "GT");
   ASSERT_EQ(modal.Shown.size(), 1u);
-  EXPECT_TRUE(win->ChartBox->TickIsDay);
-  EXPECT_TRUE(win->ChartBox->TickIsBarsPerDay);
-  EXPECT_EQ(win->ChartBox->TickBarsPerDay, 20);
-  EXPECT_EQ(win->ChartBox->TickExtendPct, 99);  // always 99 per day
+  EXPECT_TRUE(win->ChartBox->TickBars.IsDay);
+  EXPECT_TRUE(win->ChartBox->TickBars.IsBarsPerDay);
+  EXPECT_EQ(win->ChartBox->TickBars.BarsPerDay, 20);
+  EXPECT_EQ(win->ChartBox->TickBars.ExtendPct, 99);  // always 99 per day
   EXPECT_EQ(win->windowTitle(), "ES (20 bpd)");
   // The five keys, in their order.
   const std::string desk = ReadAll(root.root.Str() + "VxDesk.Ini");
@@ -143,9 +143,9 @@ TEST_F(BarDialogsTest, GenTickSetupBeforeEveryTickChart) {
   });
   Open(no, "GT");
   EXPECT_EQ(modal.Shown.size(), 2u);
-  EXPECT_FALSE(win->ChartBox->TickIsBarsPerDay);
-  EXPECT_EQ(win->ChartBox->TickBarsPerDay, 5);
-  EXPECT_EQ(win->ChartBox->TickExtendPct, 30);
+  EXPECT_FALSE(win->ChartBox->TickBars.IsBarsPerDay);
+  EXPECT_EQ(win->ChartBox->TickBars.BarsPerDay, 5);
+  EXPECT_EQ(win->ChartBox->TickBars.ExtendPct, 30);
 
   // Cancel: no chart, the settings as they were. Another vendor: no dialog.
   modal.Steps.push_back([](QDialog& d) { As<TfrmGenTick>(d).cmdCancel->click(); });

@@ -60,7 +60,7 @@ struct ElementTest : ::testing::Test {
     return [this](const TChartLoadRequest& r) {
       loads.push_back(r);
       TChartLoadRequest plain = r;
-      plain.IsSpread = false;
+      plain.Options.Spread.IsSpread = false;
       return LoadChartFromTable(plain);
     };
   }
@@ -89,8 +89,8 @@ struct ElementTest : ::testing::Test {
 TEST_F(ElementTest, ChartBoxReadsBackEveryField) {
   const int no = root.AddDaily("Gold", 400);
   auto box = Box();
-  ASSERT_EQ(box->OpenChart(no, 'D', true, "/data/metals", "SILVER", "Silver", "TXT", '/', 2.5,
-                           1.25, 0.5),
+  ASSERT_EQ(box->OpenChart(no, 'D',
+                           {true, "/data/metals", "SILVER", "Silver", "TXT", '/', 2.5, 1.25, 0.5}),
             0);
   box->View.SetRange(300, 380);
   box->View.TopMargin = 12;
@@ -98,10 +98,10 @@ TEST_F(ElementTest, ChartBoxReadsBackEveryField) {
   box->Grid = box->FreezeScale = box->LogScale = true;
   box->FreezeScaleMin = 1234.5f;
   box->FreezeScaleMax = 1300.25f;
-  box->TickIsDay = false;
-  box->TickIsEvening = box->TickIsBarsPerDay = true;
-  box->TickBarsPerDay = 24;
-  box->TickExtendPct = 75;
+  box->TickBars.IsDay = false;
+  box->TickBars.IsEvening = box->TickBars.IsBarsPerDay = true;
+  box->TickBars.BarsPerDay = 24;
+  box->TickBars.ExtendPct = 75;
   box->UseManualSwings();
   box->WaveBands.SetSelected(2, true);
   auto trend = std::make_unique<TTrend>(&box->Objects);
@@ -134,25 +134,25 @@ TEST_F(ElementTest, ChartBoxReadsBackEveryField) {
   ASSERT_TRUE(ok);
   EXPECT_EQ(symbol, "");
   ASSERT_EQ(loads.size(), 1u);  // from the first loaded date, with the spread
-  EXPECT_EQ(loads[0].LoadMode, lmFromDate);
-  EXPECT_EQ(loads[0].StartDate, kJan3);
-  EXPECT_TRUE(loads[0].IsSpread);
-  EXPECT_EQ(loads[0].SpreadFile, "SILVER");
-  EXPECT_EQ(loads[0].SpreadOperation, '/');
-  EXPECT_EQ(loads[0].SpreadFactor3, 0.5);
+  EXPECT_EQ(loads[0].Options.LoadMode, lmFromDate);
+  EXPECT_EQ(loads[0].Options.StartDate, kJan3);
+  EXPECT_TRUE(loads[0].Options.Spread.IsSpread);
+  EXPECT_EQ(loads[0].Options.Spread.File, "SILVER");
+  EXPECT_EQ(loads[0].Options.Spread.Operation, '/');
+  EXPECT_EQ(loads[0].Options.Spread.Factor3, 0.5);
   EXPECT_EQ(back->View.FirstBar, 300);
   EXPECT_EQ(back->View.LastBar, 380);
   EXPECT_EQ(back->View.TopMargin, 12);
   EXPECT_EQ(back->View.BottomMargin, 9);
   EXPECT_TRUE(back->Grid && back->FreezeScale && back->LogScale);
   EXPECT_EQ(back->FreezeScaleMax, 1300.25f);
-  EXPECT_EQ(back->SpreadDir, "/data/metals");
-  EXPECT_EQ(back->SpreadChartName, "Silver");
-  EXPECT_EQ(back->SpreadFactor1, 2.5);
-  EXPECT_FALSE(back->TickIsDay);
-  EXPECT_TRUE(back->TickIsEvening && back->TickIsBarsPerDay);
-  EXPECT_EQ(back->TickBarsPerDay, 24);
-  EXPECT_EQ(back->TickExtendPct, 75);
+  EXPECT_EQ(back->Spread.Dir, "/data/metals");
+  EXPECT_EQ(back->Spread.ChartName, "Silver");
+  EXPECT_EQ(back->Spread.Factor1, 2.5);
+  EXPECT_FALSE(back->TickBars.IsDay);
+  EXPECT_TRUE(back->TickBars.IsEvening && back->TickBars.IsBarsPerDay);
+  EXPECT_EQ(back->TickBars.BarsPerDay, 24);
+  EXPECT_EQ(back->TickBars.ExtendPct, 75);
   EXPECT_NE(dynamic_cast<TManualSwings*>(back->Swings.get()), nullptr);
   EXPECT_TRUE(back->WaveBands.IsSelected(2));
   EXPECT_FALSE(back->WaveBands.IsSelected(1));
@@ -191,20 +191,20 @@ TEST_F(ElementTest, MissingAttributesTakeTheReadDefaults) {
     ASSERT_TRUE(ok);
     EXPECT_EQ(box->View.TopMargin, 7);
     EXPECT_EQ(box->View.BottomMargin, 4);
-    EXPECT_EQ(box->SpreadFactor1, 1.0);
-    EXPECT_EQ(box->SpreadFactor2, 1.0);
-    EXPECT_EQ(box->SpreadOperation, ' ');
-    EXPECT_FALSE(box->Grid || box->FreezeScale || box->LogScale || box->IsSpread);
+    EXPECT_EQ(box->Spread.Factor1, 1.0);
+    EXPECT_EQ(box->Spread.Factor2, 1.0);
+    EXPECT_EQ(box->Spread.Operation, ' ');
+    EXPECT_FALSE(box->Grid || box->FreezeScale || box->LogScale || box->Spread.IsSpread);
     EXPECT_EQ(dynamic_cast<TManualSwings*>(box->Swings.get()) != nullptr, c.manual);
-    EXPECT_EQ(box->TickIsDay, c.isDay);
-    EXPECT_EQ(box->TickIsEvening, c.isEvening);
-    EXPECT_EQ(box->TickIsBarsPerDay, c.isBarsPerDay);
-    EXPECT_EQ(box->TickBarsPerDay, c.bars);
-    EXPECT_EQ(box->TickExtendPct, c.extendPct);
+    EXPECT_EQ(box->TickBars.IsDay, c.isDay);
+    EXPECT_EQ(box->TickBars.IsEvening, c.isEvening);
+    EXPECT_EQ(box->TickBars.IsBarsPerDay, c.isBarsPerDay);
+    EXPECT_EQ(box->TickBars.BarsPerDay, c.bars);
+    EXPECT_EQ(box->TickBars.ExtendPct, c.extendPct);
     // No first date: the last bars, up to the cut-off.
     ASSERT_EQ(loads.size(), 1u);
-    EXPECT_EQ(loads[0].LoadMode, lmLastBars);
-    EXPECT_EQ(loads[0].MaxBars, 15700);
+    EXPECT_EQ(loads[0].Options.LoadMode, lmLastBars);
+    EXPECT_EQ(loads[0].Options.MaxBars, 15700);
     EXPECT_EQ(box->Chart->RealBarCount(), 60);
   }
 }
@@ -273,7 +273,7 @@ TEST_F(ElementTest, ObjectsOutOfRangeArePurged) {
 TEST_F(ElementTest, SameBytesUnderADecimalCommaLocale) {
   const int no = root.AddDaily("Wheat", 50);
   auto box = Box();
-  ASSERT_EQ(box->OpenChart(no, 'D', false, "", "", "", "", ' ', 1.5, 1, 1), 0);
+  ASSERT_EQ(box->OpenChart(no, 'D', {false, "", "", "", "", ' ', 1.5, 1, 1}), 0);
   box->FreezeScaleMin = 99.125f;
   box->FreezeScaleMax = 1e9f;
   const std::string plain = Written(*box);
@@ -287,7 +287,7 @@ TEST_F(ElementTest, SameBytesUnderADecimalCommaLocale) {
   auto back = Read(plain, ok, symbol);
   ASSERT_TRUE(ok);
   EXPECT_EQ(back->FreezeScaleMin, 99.125f);
-  EXPECT_EQ(back->SpreadFactor1, 1.5);
+  EXPECT_EQ(back->Spread.Factor1, 1.5);
 }
 
 // A chart read back in training keeps the objects drawn past its cut-off: they lie on bars the

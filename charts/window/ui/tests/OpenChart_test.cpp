@@ -107,8 +107,8 @@ TEST_F(OpenChartTest, ConversionsOnlyForDailyCharts) {
   EXPECT_EQ(r.ChartNumber, bonds);
   EXPECT_EQ(r.Periodicity, 'M');
   EXPECT_EQ(r.ChartName, "Bonds");
-  EXPECT_FALSE(r.IsSpread);
-  EXPECT_EQ(r.Factor1, 1.0);
+  EXPECT_FALSE(r.Spread.IsSpread);
+  EXPECT_EQ(r.Spread.Factor1, 1.0);
 }
 
 TEST_F(OpenChartTest, SpreadsResetTheConversionAndNeedBothSeries) {
@@ -134,12 +134,12 @@ TEST_F(OpenChartTest, SpreadsResetTheConversionAndNeedBothSeries) {
   d->Factor3Edit->setValue(2.5);
   d->cmdOK->click();
   const auto r = d->Request();
-  EXPECT_TRUE(r.IsSpread);
-  EXPECT_EQ(r.SpreadOperator, '*');
+  EXPECT_TRUE(r.Spread.IsSpread);
+  EXPECT_EQ(r.Spread.Operation, '*');
   EXPECT_EQ(r.ChartNumber, bonds);
-  EXPECT_EQ(r.SpreadName, "S&P 500");
-  EXPECT_EQ(r.SpreadFile, "SP500");
-  EXPECT_EQ(r.Factor3, 2.5);
+  EXPECT_EQ(r.Spread.ChartName, "S&P 500");
+  EXPECT_EQ(r.Spread.File, "SP500");
+  EXPECT_EQ(r.Spread.Factor3, 2.5);
   EXPECT_EQ(r.Periodicity, 'D');  // from the chart's type
   // The other kinds.
   d->Model.SpreadKind = skSpread;

@@ -1,0 +1,249 @@
+// The bytes of workspace files, kept in data/workspaces/: what the main window saves (charts with
+// objects, indicator panes and overlays, a training chart, a live chart, the quote list and the
+// alert window), a chart template, and what both workspace builders write with and without that
+// template. A saved workspace opens and saves again to the same bytes.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTabBar>
+#include <QTest>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "analysis/tests/IndicatorFixtures.h"
+#include "analysis/ui/InstallIndicators.h"
+#include "charts/panes/ui/IndicatorServices.h"
+#include "charts/shell/ui/ScreenManager.h"
+#include "charts/shell/ui/VexorMainForm.h"
+#include "charts/window/ui/ChartChildWindow.h"
+#include "charts/workspaces/WorkspaceBuilders.h"
+#include "charts/workspaces/WorkspaceFile.h"
+#include "core/live/ui/ConnectionStatusForm.h"
+#include "core/services/ScriptedPrompt.h"
+#include "core/dates/HolidayList.h"
+#include "core/dates/MktHours.h"
+#include "core/settings/Folders.h"
+#include "core/settings/VxGlobals.h"
+#include "core/settings/Vxdb.h"
+#include "core/tests/SavedGlobals.h"
+#include "platform/quotes/ScriptedQuoteService.h"
+#include "platform/quotes/tests/QuoteFixtures.h"
+#include "platform/table/DataSet.h"
+#include "tools/LineTool.h"
+
+namespace vx {
+
+using namespace indtest;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+std::string FixturePath(const std::string& name) {
+  const char* source = std::getenv("VX_SOURCE_DIR");
+  return std::string(source ? source : "../../..") + "/analysis/ui/tests/data/workspaces/" + name;
+}
+
+// The file's bytes are those kept under Name. With VX_WRITE_FIXTURES set the first file of
+// each name is kept instead (only for a change of the format made on purpose); the next ones
+// are compared with it.
+void ExpectKeptBytes(const std::string& name, const std::string& file) {
+  SCOPED_TRACE(name);
+  const std::string bytes = ReadFile(file);
+  ASSERT_FALSE(bytes.empty()) << file;
+  static std::set<std::string> written;
+  if (std::getenv("VX_WRITE_FIXTURES") && written.insert(name).second) {
+    std::ofstream(FixturePath(name), std::ios::binary) << bytes;
+    return;
+  }
+  const std::string kept = ReadFile(FixturePath(name));
+  ASSERT_FALSE(kept.empty()) << "no kept copy " << FixturePath(name);
+  EXPECT_EQ(bytes, kept);
+}
+
+// A workspace as a user builds it up: three windows of the demo chart (objects with texts XML
+// must escape, wave bands and manual swings; indicator panes, overlays and a chart state;
+// a training chart with its tick settings and scale), a live chart, the quote list and the
+// alert window with its own title.
+std::string SeedWorkspace(int chart) {
+  const std::string no = std::to_string(chart);
+  return "<?xml version=\"1.0\"?>\n<VX4 version=\"4.01\"><Workspace lastBars='1' pdl='1' dpl='0' "
+         "selectedIndex='1'>"
+         "<chart windowType='0' windowStatus='0' left='10' top='20' width='500' height='300' "
+         "userTitle='Index &amp; more' notes='watch the gap&#10;then 1400 &lt;&quot;&gt;' id='101'>"
+         "<chartbox firstVisibleBar='4800' lastVisibleBar='5105' chartNumber='" + no +
+         "' chartType='D' swings='manual'>"
+         "<waveBands><band2 selected='1'/></waveBands>"
+         "<lineSet><trend time1='1/2/2019' price1='2500' time2='6/3/2019' price2='2750.5'/>"
+         "<price time1='3/1/2019' price1='2800.25' time2='3/1/2019' price2='2800.25'/>"
+         "<text time1='5/1/2019' price1='2900' text='a&amp;b' textLines='Top &amp; &quot;tail&quot;&#10;&lt;2&gt;'/>"
+         "</lineSet></chartbox>"
+         "<state barType='0' showBars='1' showSwings='0' showMarker='0' indicatorsTabbed='0' "
+         "thickBars='1' cd='1'/></chart>"
+         "<chart windowType='0' left='40' top='50' width='520' height='360' id='102'>"
+         "<chartbox chartNumber='" + no + "' chartType='D'><swings primaryDegree='1' referenceDegree='2'/></chartbox>"
+         "<timeStudies timeStudySize='2' selectedIndex='1'>"
+         "<rsi length='14' emaLength='9' upperBand='70' lowerBand='30' drawRSI='1'/><macd/>"
+         "<histogram histogramNumber='12'/></timeStudies>"
+         "<indicators><ma drawLine1='1' length1='34'/><bollinger drawBand1='1' length1='21'/>"
+         "</indicators><update autoUpdate='0' frequency='30' interval='60'/></chart>"
+         "<chart windowType='0' left='70' top='80' width='540' height='380' id='103'>"
+         "<chartbox chartNumber='" + no + "' chartType='D' isTraining='1' trainingLastBar='4000' "
+         "grid='1' logScale='1' freezeScale='1' freezeScaleMin='600.5' freezeScaleMax='1600.125' "
+         "topMargin='12' bottomMargin='9'>"
+         "<gentick isDay='0' isEvening='1' isBarsPerDay='1' bars='24' extendPct='75'/>"
+         "<swings primaryDegree='1' referenceDegree='2'/></chartbox></chart>"
+         "<chart windowType='0' left='100' top='110' width='560' height='400' id='104'>"
+         "<chartbox live='1' symbol='ES' interval='5' chartType='I' allSessions='1'>"
+         "<swings primaryDegree='1' referenceDegree='2'/></chartbox></chart>"
+         "<quoteList windowType='1' left='5' top='6' width='300' height='200'/>"
+         "<alertGrid windowType='3' left='15' top='16' width='310' height='210' "
+         "userTitle='My alerts'/>"
+         "</Workspace></VX4>\n";
+}
+
+struct WorkspaceBytes : ::testing::Test {
+  TSavedGlobals saved;
+  TIndicatorServices indicators = IndicatorServices();
+  TScriptedPrompt prompt;
+  vx::quotes::TScriptedQuoteService service;
+  std::unique_ptr<TVexorMainForm> main;
+  std::string folder;
+
+  void SetUp() override {
+    SetRootFolder(DemoRoot());
+    InstallIndicatorServices();
+    SetMarketHoursLines({"=  {[09:30,16:00,1]}", ":CME:*"});
+    HolidayList().SetLines({});
+    // A stored histogram of the demo chart for the histogram pane.
+    DataSet histograms = OpenTable("HISTGRMS.cds");
+    histograms.EmptyDataSet();
+    histograms.Append();
+    histograms.FieldByName("HistogramNumber").SetAsInteger(12);
+    histograms.FieldByName("Name").SetAsString("Spring 2020");
+    histograms.FieldByName("ChartNo").SetAsInteger(DemoChartNumber());
+    histograms.FieldByName("ReportType").SetAsInteger(0);
+    histograms.Post();
+    SaveTable(histograms, "HISTGRMS.cds");
+    for (const char* symbol : {"ES", "QC:ES"}) {
+      service.AddSymbol(symbol, std::string("CME:") + symbol,
+                        {"Open", "High", "Low", "Close", "Volume"}, 12);
+      for (const char* interval : {"5", "15"})
+        service.AddSeries(symbol, interval, quotetest::ToRecords(quotetest::EsIntradayBars()));
+      for (const char* interval : {"Daily", "Weekly"})
+        service.AddSeries(symbol, interval, quotetest::ToRecords(quotetest::EsDailyBars()));
+    }
+    InstallConnectionStatusForm([this] { return service.CreateClient(); });
+    folder = GetGroupsFolder() + "/Bytes";
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    main = std::make_unique<TVexorMainForm>();
+    main->resize(1200, 900);
+    main->show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return main->StartupDone(); }));
+    ASSERT_TRUE(main->QuoteConnection());
+  }
+  void TearDown() override {
+    main.reset();
+    delete ConnectionStatusForm;
+    ConnectionStatusForm = nullptr;
+    CurrentLineTool().reset();
+    ResetMarketHoursLines();
+    IndicatorServices() = indicators;
+    fs::remove_all(folder);
+  }
+  void NothingSaid() {
+    for (const auto& m : prompt.Messages) ADD_FAILURE() << m.Text;
+    prompt.Messages.clear();
+  }
+  TScreenManager& Sm() { return main->ScreenManager(); }
+  int Windows() const { return static_cast<int>(main->MdiArea->subWindowList().size()); }
+  void CloseAll() {
+    prompt.Answers.push_back(mrNo);
+    ASSERT_TRUE(Sm().CloseWorkspace());
+    prompt.Answers.clear();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+  // Opens File, saves it as Name in the folder and closes it; the saved file's path. Chart
+  // windows read without an id get one at random: they are numbered from 201 instead.
+  std::string OpenAndSave(const std::string& file, const std::string& name, bool numbered = false) {
+    EXPECT_TRUE(Sm().OpenWorkspace(file, true)) << file;
+    QCoreApplication::processEvents();
+    int id = 200;
+    if (numbered)
+      for (TChartChildWindow* w : Sm().ChartWindows()) w->WindowId = std::to_string(++id);
+    const std::string saved = folder + "/" + name;
+    Sm().SaveWorkspace(saved);
+    CloseAll();
+    return saved;
+  }
+};
+
+}  // namespace
+
+TEST_F(WorkspaceBytes, SavedByTheMainWindowAndSavedAgainAfterAnOpen) {
+  const std::string seed = folder + "/seed.vxw";
+  std::ofstream(seed, std::ios::binary) << SeedWorkspace(DemoChartNumber());
+  ASSERT_TRUE(Sm().OpenWorkspace(seed, true));
+  QCoreApplication::processEvents();
+  ASSERT_EQ(Windows(), 6);
+  NothingSaid();
+  const std::string full = folder + "/full.vxw";
+  Sm().SaveWorkspace(full);
+  CloseAll();
+  ExpectKeptBytes("full.vxw", full);
+
+  // The kept file, written before the workspace document existed, saves to its own bytes.
+  ExpectKeptBytes("full.vxw", OpenAndSave(FixturePath("full.vxw"), "again.vxw"));
+  NothingSaid();
+}
+
+TEST_F(WorkspaceBytes, TemplateAndBothBuilders) {
+  // The template of the second chart of the seed: its panes, overlays and state.
+  const std::string seed = folder + "/seed.vxw";
+  std::ofstream(seed, std::ios::binary) << SeedWorkspace(DemoChartNumber());
+  ASSERT_TRUE(Sm().OpenWorkspace(seed, true));
+  TChartChildWindow* second = nullptr;
+  for (TChartChildWindow* w : Sm().ChartWindows())
+    if (w->WindowId == "102") second = w;
+  ASSERT_NE(second, nullptr);
+  const std::string tpl = GetTemplatesFolder() + "/Panes.tpl";
+  ASSERT_TRUE(second->SaveTemplateXml(tpl));
+  CloseAll();
+  ExpectKeptBytes("Panes.tpl", tpl);
+
+  // The portfolio builder's workspace: one stored chart with and without the template.
+  ASSERT_TRUE(BuildChartWorkspace(folder, "S&P 500: Daily", DemoChartNumber(), tpl));
+  ExpectKeptBytes("built-chart-template.vxw", folder + "/S&P 500_ Daily.vxw");
+  ASSERT_TRUE(BuildChartWorkspace(folder, "Plain", DemoChartNumber(), ""));
+  ExpectKeptBytes("built-chart.vxw", folder + "/Plain.vxw");
+
+  // The symbol-list builder: live charts at four intervals, with and without the template.
+  TQuoteComBuildModel live;
+  live.Destination = folder;
+  live.AddSymbolRow("ES", "300", true, {"5", "Daily", "15", "Weekly"});
+  ASSERT_TRUE(live.Build(tpl)) << testing::PrintToString(live.Failed);
+  ExpectKeptBytes("built-live-template.vxw", folder + "/ES.vxw");
+  live.AddSymbolRow("QC:ES", "120", false, {"5", "", "Daily", ""});
+  ASSERT_TRUE(live.Build("")) << testing::PrintToString(live.Failed);
+  ExpectKeptBytes("built-live.vxw", folder + "/ES.vxw");
+
+  // Built files open maximised and save in the main window's form.
+  ExpectKeptBytes("built-chart-template-saved.vxw",
+                  OpenAndSave(folder + "/S&P 500_ Daily.vxw", "saved1.vxw", true));
+  ExpectKeptBytes("built-live-saved.vxw", OpenAndSave(folder + "/ES.vxw", "saved2.vxw", true));
+  NothingSaid();
+}
+
+}  // namespace vx
