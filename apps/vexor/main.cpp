@@ -9,8 +9,10 @@
 #include "core/services/Services.h"
 #include "core/settings/Folders.h"
 #include "core/settings/VxGlobals.h"
+#include "core/studies/StudyCatalogue.h"
 #include "core/swings/ui/frmSwingUpdate.h"
 #include "core/ui/ReportingApplication.h"
+#include "studies/setups/ui/InstallSetupStudies.h"
 
 namespace {
 
@@ -48,5 +50,6 @@ int main(int argc, char** argv) {
   swingWindows.Provide(services);
   vx::TProgramIndicators indicators;
   indicators.Provide(services);
+  vx::InstallSetupStudies(vx::StudyCatalogue());
   return vx::RunVexor(options, services);
 }
