@@ -1,5 +1,6 @@
 // vexor: the main program. The indicators, and through them the automatic swings' average true
-// range, are connected to the chart windows before anything opens.
+// range, and the formulas are connected to the chart windows before anything opens.
+#include "analysis/formulas/ui/InstallFormulas.h"
 #include "analysis/ui/InstallIndicators.h"
 #include "charts/shell/ui/ProgramStart.h"
 
@@ -7,5 +8,6 @@ using namespace vx;
 
 int main(int argc, char** argv) {
   vx::InstallIndicatorServices();
+  vx::InstallFormulaServices();
   return vx::RunVexor(argc, argv);
 }

@@ -2,34 +2,31 @@
 
 #include "core/chart/Charts.h"
 
+#include <algorithm>
+
 namespace vx {
 
 namespace {
 
-enum class TExtreme { High, Low, HighClose, LowClose };
-
+// The first bar of Count bars from First holding the largest (or smallest) value of the field;
+// bars past the end read the last bar, as the chart clamps them.
+template <float TBar::*Field, bool Largest>
 float ExtremeScan(const TChart& chart, int32_t first, int32_t count, int32_t& index,
-                  TExtreme kind) {
-  static const char* const kNames[] = {"MaxPrice", "MinPrice", "MaxClose", "MinClose"};
-  if (first < 1)
-    throw TIndexLT1(std::string("Index > 1 called from ") + kNames[static_cast<int>(kind)]);
-  auto value = [&](int32_t bar) {
-    switch (kind) {
-      case TExtreme::High: return chart.GetHigh(bar);
-      case TExtreme::Low: return chart.GetLow(bar);
-      default: return chart.GetClose(bar);
-    }
-  };
-  const bool wantsMax = kind == TExtreme::High || kind == TExtreme::HighClose;
-  float best = value(first);
+                  const char* name) {
+  if (first < 1) throw TIndexLT1(std::string("Index > 1 called from ") + name);
+  float best = chart.GetBar(first).*Field;
   index = first;
-  for (int32_t bar = first + 1; bar <= first + count - 1; ++bar) {
-    const float v = value(bar);
-    if (wantsMax ? v > best : v < best) {
+  const int64_t last = int64_t(first) + count - 1;
+  const int32_t inside = int32_t(std::min<int64_t>(last, chart.GetTotalBarCount()));
+  const TBarList& bars = *chart.BarList;
+  for (int32_t bar = first + 1; bar <= inside; ++bar) {
+    const float v = bars.GetBar(bar).*Field;
+    if (Largest ? v > best : v < best) {
       best = v;
       index = bar;
     }
   }
+  // Bars past the end read the last bar, which cannot beat itself.
   return best;
 }
 
@@ -63,22 +60,22 @@ bool TBasicFormulaStudies::IsWideRangeBar(const TChart& chart, int32_t bar, int3
 
 float TBasicFormulaStudies::MaxPrice(const TChart& chart, int32_t first, int32_t count,
                                      int32_t& index) const {
-  return ExtremeScan(chart, first, count, index, TExtreme::High);
+  return ExtremeScan<&TBar::High, true>(chart, first, count, index, "MaxPrice");
 }
 
 float TBasicFormulaStudies::MinPrice(const TChart& chart, int32_t first, int32_t count,
                                      int32_t& index) const {
-  return ExtremeScan(chart, first, count, index, TExtreme::Low);
+  return ExtremeScan<&TBar::Low, false>(chart, first, count, index, "MinPrice");
 }
 
 float TBasicFormulaStudies::MaxClose(const TChart& chart, int32_t first, int32_t count,
                                      int32_t& index) const {
-  return ExtremeScan(chart, first, count, index, TExtreme::HighClose);
+  return ExtremeScan<&TBar::Close, true>(chart, first, count, index, "MaxClose");
 }
 
 float TBasicFormulaStudies::MinClose(const TChart& chart, int32_t first, int32_t count,
                                      int32_t& index) const {
-  return ExtremeScan(chart, first, count, index, TExtreme::LowClose);
+  return ExtremeScan<&TBar::Close, false>(chart, first, count, index, "MinClose");
 }
 
 std::optional<bool> TBasicFormulaStudies::IsDayStudyHit(TChart&, TDayStudyKind, int32_t,
