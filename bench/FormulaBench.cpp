@@ -13,6 +13,7 @@
 #include "analysis/formulas/Formulas.h"
 #include "core/chart/Charts.h"
 #include "core/studies/Studies.h"
+#include "studies/setups/SetupFormulaStudies.h"
 
 namespace {
 
@@ -51,7 +52,7 @@ std::unique_ptr<vx::TChart> DemoChart() {
 
 void BM_BindAndEvaluateLastBar(benchmark::State& state) {
   auto chart = DemoChart();
-  vx::TVariables table;
+  vx::TVariables table(vx::SetupFormulaStudies());
   table.SetChart(chart.get());
   vx::TFormula* f = table.DefineFormula(std::string("ff = ") + kFormula);
   for (auto _ : state) {
@@ -63,7 +64,7 @@ BENCHMARK(BM_BindAndEvaluateLastBar)->Unit(benchmark::kMicrosecond);
 
 void BM_EvaluateLastBarBound(benchmark::State& state) {
   auto chart = DemoChart();
-  vx::TVariables table;
+  vx::TVariables table(vx::SetupFormulaStudies());
   table.SetChart(chart.get());
   vx::TFormula* f = table.DefineFormula(std::string("ff = ") + kFormula);
   f->Evaluate();
@@ -73,7 +74,7 @@ BENCHMARK(BM_EvaluateLastBarBound)->Unit(benchmark::kMicrosecond);
 
 void BM_RunOverEveryBar(benchmark::State& state) {
   auto chart = DemoChart();
-  vx::TVariables table;
+  vx::TVariables table(vx::SetupFormulaStudies());
   table.SetChart(chart.get());
   vx::TFormula* f = table.DefineFormula(std::string("ff = ") + kFormula);
   f->Evaluate();
@@ -89,7 +90,7 @@ BENCHMARK(BM_RunOverEveryBar)->Unit(benchmark::kMicrosecond);
 
 void BM_Parse(benchmark::State& state) {
   auto chart = DemoChart();
-  vx::TVariables table;
+  vx::TVariables table(vx::SetupFormulaStudies());
   table.SetChart(chart.get());
   for (auto _ : state) benchmark::DoNotOptimize(table.DefineFormula(std::string("ff = ") + kFormula));
 }

@@ -16,6 +16,7 @@
 
 #include "analysis/formulas/FormulaEval.h"
 #include "core/chart/Charts.h"
+#include "studies/setups/SetupFormulaStudies.h"
 
 namespace {
 
@@ -48,7 +49,7 @@ int main(int argc, char** argv) {
   content << in.rdbuf();
   try {
     auto chart = vx::ReadChartCsv(content.str());
-    return vx::RunFormulaTexts(*chart, texts, options, std::cout);
+    return vx::RunFormulaTexts(*chart, texts, options, std::cout, vx::SetupFormulaStudies());
   } catch (const std::exception& e) {
     std::fprintf(stderr, "vxformula: %s: %s\n", chartPath.c_str(), e.what());
     return 2;

@@ -13,6 +13,7 @@
 #include "core/services/MessagePrompt.h"
 #include "core/studies/Studies.h"
 #include "fuzz/FuzzSupport.h"
+#include "studies/setups/SetupFormulaStudies.h"
 
 namespace {
 
@@ -53,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   vx::TMessagePrompt* previous = vx::SetMessagePrompt(&quiet);
   {
     auto chart = vx::ReadChartCsv((in.choice & 1) ? kEightBars : kOneBar);
-    vx::TVariables table;
+    vx::TVariables table(vx::SetupFormulaStudies());
     table.SetChart(chart.get());
     std::vector<vx::TFormula*> defined;
     int n = 0;

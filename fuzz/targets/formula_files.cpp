@@ -11,6 +11,7 @@
 #include "core/chart/Charts.h"
 #include "core/services/MessagePrompt.h"
 #include "fuzz/FuzzSupport.h"
+#include "studies/setups/SetupFormulaStudies.h"
 #include "platform/fs/AtomicFile.h"
 
 namespace {
@@ -37,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     auto chart = vx::ReadChartCsv(
         "Date,Time,Open,High,Low,Close,Volume,OpenInt\n12/30/2005,00:00,11.5,14,11,13.5,2000,58\n"
         "1/3/2006,00:00,13.5,15,13,15,1200,61\n");
-    vx::TVariables table;
+    vx::TVariables table(vx::SetupFormulaStudies());
     table.SetChart(chart.get());
     std::vector<std::string> before;
     for (const std::string& p : paths) before.push_back(vx::ReadWholeFile(p));

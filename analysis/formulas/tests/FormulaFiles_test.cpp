@@ -28,7 +28,7 @@ class FormulaFiles : public testing::Test {
   }
   TempDir dir;
   std::unique_ptr<TChart> chart = F5();
-  TVariables table;
+  TVariables table{NoDayStudies()};
   TScriptedPrompt prompt;
 };
 
@@ -62,7 +62,7 @@ TEST_F(FormulaFiles, FilesUseEachOtherInAnyOrderButNotMutually) {
   TempDir mutual;
   mutual.Write("X.FOR", "X: Y + 1\n");
   mutual.Write("Y.FOR", "Y: X + 1\n");
-  TVariables other;
+  TVariables other{NoDayStudies()};
   other.SetChart(chart.get());
   LoadFormulaFiles(other, mutual.Str());
   // Y is refused (its definition would reach itself), so X no longer has Y to refer to.
@@ -302,7 +302,7 @@ TEST(ClauseTemplates, SameTextsInACommaLocale) {
 
 TEST(FormulaStudyScan, MarksTrueBarsButNeverTheFirst) {
   auto chart = F5();
-  TFormulaStudy study;
+  TFormulaStudy study(NoDayStudies());
   THits hits;
   hits.Add(9, 0);
   EXPECT_EQ(study.Scan(*chart, 1, 5, hits), 0);  // never confirmed: nothing, hits kept

@@ -39,14 +39,16 @@ class TFolderFormulaList : public IFormulaList {
 
 }  // namespace
 
-void InstallFormulaServices(const IFormulaStudies* studies) {
+void InstallFormulaServices(const IFormulaStudies& studies) {
   static TFolderFormulaList formulas("formulas.xml");
   static TFolderFormulaList myAlerts("MyAlerts.xml");
   SetFormulaList(TFormulaListKind::Formulas, &formulas);
   SetFormulaList(TFormulaListKind::MyAlerts, &myAlerts);
-  StudyCatalogue().Register(kFormulaStudyClass, [studies](TVxIniFile*, int) -> std::unique_ptr<TStudy> {
-    return std::make_unique<TFormulaStudy>(&PickStudyFormula, studies);
-  });
+  const IFormulaStudies* answers = &studies;
+  StudyCatalogue().Register(kFormulaStudyClass,
+                            [answers](TVxIniFile*, int) -> std::unique_ptr<TStudy> {
+                              return std::make_unique<TFormulaStudy>(*answers, &PickStudyFormula);
+                            });
 }
 
 }  // namespace vx

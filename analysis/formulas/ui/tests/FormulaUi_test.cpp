@@ -18,6 +18,7 @@
 #include "analysis/formulas/FormulaStudy.h"
 #include "analysis/formulas/ui/EditFormulaFrame.h"
 #include "analysis/formulas/ui/StudyFormulaForm.h"
+#include "analysis/formulas/tests/FormulaFixtures.h"
 #include "core/services/FormulaClauses.h"
 #include "core/ui/FormulaMenu.h"
 #include "core/ui/ScriptedModal.h"
@@ -204,7 +205,8 @@ TEST(FormulaPicker, ListsGroupsShowsClausesAndStoresBothTexts) {
 TEST(FormulaPicker, StudyOptionsKeepTemplateAndFormulaOnOk) {
   TScriptedModal modal;
   const std::string tmpl = BarPriceClause("close") + CompareClause(">") + PriceClause(2, 1234.5f);
-  TFormulaStudy study([&](QWidget*, const std::string& t, std::string& chosen, std::string& f) {
+  TFormulaStudy study(formulatest::NoDayStudies(), [&](QWidget*, const std::string& t,
+                                                      std::string& chosen, std::string& f) {
     TGetStudyFormulaForm form;
     form.SetTemplate(t);
     const bool ok = ExecModal(form) == QDialog::Accepted;
