@@ -500,6 +500,15 @@ plain("workspace_reader", "corpus", "odd-children",
       b'</chart><chart/></Workspace></VX4>')
 plain("workspace_reader", "corpus", "not-xml", b'<VX4><Workspace><chart>')
 
+# ---- grid text: set files, the time-band table, exports ----
+plain("grid_csv", "corpus", "timeband",
+      b'"Acme, Inc.",1/3/2017,3,5,8,13,2,3,5,8,1,2,3,4,x,6,7,8\r\n'
+      b'0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0\r\nNQ,"",21,34,55,89,0,0,0,0,0,0,0,0,0,0,0,0\r\n')
+plain("grid_csv", "corpus", "semicolons",
+      b'Ratio;Weight;Type\r\n0,618;2;"A;B"\r\n1,0;"";"say ""hi"""\r\n')
+plain("grid_csv", "corpus", "ragged-tabs",
+      b'a\tb\tc\nd\n\n"two\r\nlines"\te\r"open')
+
 # ---- formulas: definitions, clause templates, formula files, formula lists ----
 case("formula_definitions", "corpus", "f5-rows", 1, [
     b"CL>OP+1", b"(CL > OP) AND (VO > 1000)", b"2*3-(1+1)", b"7 Mod 0", b"Sum(Close,3,1)",
