@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "analysis/formulas/ui/InstallFormulas.h"
 #include "analysis/ui/ProgramIndicators.h"
 #include "charts/shell/ui/ProgramStart.h"
 #include "core/services/Services.h"
@@ -12,6 +13,7 @@
 #include "core/studies/StudyCatalogue.h"
 #include "core/swings/ui/frmSwingUpdate.h"
 #include "core/ui/ReportingApplication.h"
+#include "studies/setups/SetupFormulaStudies.h"
 #include "studies/setups/ui/InstallSetupStudies.h"
 
 namespace {
@@ -51,5 +53,6 @@ int main(int argc, char** argv) {
   vx::TProgramIndicators indicators;
   indicators.Provide(services);
   vx::InstallSetupStudies(vx::StudyCatalogue());
+  vx::InstallFormulaServices(vx::SetupFormulaStudies());
   return vx::RunVexor(options, services);
 }
