@@ -40,7 +40,7 @@ TPRZReport::TPRZReport(IAnalysisView& view, TSwingsManager& swings, TSwingsUsedK
       RetracementMethod(retracementMethod),
       AlternateMethod(alternateMethod),
       SwingsUsed(swingsUsed),
-      swings_(swings),
+      swingFileName_(swings.GetPrimaryName()),
       column_(column) {
   PropertiesCaption = "PRZ Properties...";
   TPivotRef ref;
@@ -49,24 +49,24 @@ TPRZReport::TPRZReport(IAnalysisView& view, TSwingsManager& swings, TSwingsUsedK
   ProjectionBar = ref.BarNo;
   ProjectionKind = ref.Kind;
   PivotList = ZonePivotList(swings, swingsUsed, firstPivot, projectionPivot);
-  Compute();
+  Compute(swings);
   DetailsEnabled = RetStats->HasZone();
 }
 
-void TPRZReport::Compute() {
+void TPRZReport::Compute(TSwingsManager& swings) {
   RetStats = std::make_unique<TRZStatList>(ZonePercent);
   AltStats = std::make_unique<TRZStatList>(ZonePercent);
   RetStats->Retrace = true;
   RetStats->PercentMethod = RetracementMethod == 1;
   AltStats->PercentMethod = AlternateMethod != 2;
   PivotList.SortByDate();
-  const TPivotInfo proj(ProjectionPivot, swings_.PrimaryDegree, swings_);
+  const TPivotInfo proj(ProjectionPivot, swings.PrimaryDegree, swings);
   const bool lowProjection = ProjectionKind == 'L';
   for (const auto& item : PivotList) {
     const TPivotInfo& p = item.Info;
     if (p.Index >= ProjectionPivot) continue;
     auto stat = std::make_unique<TPRZSwingStat>(View, p.Date, p.Index);
-    stat->StartDate = PrimaryDate(swings_, p.Index - 1);
+    stat->StartDate = PrimaryDate(swings, p.Index - 1);
     stat->EndDate = p.Date;
     if (p.Kind == ProjectionKind) {
       // The swing after P as a share of the swing into P, laid onto the projection swing.
@@ -173,7 +173,7 @@ std::string TPRZReport::ChartName() const {
   return chart ? chart->GetName() : std::string();
 }
 
-std::string TPRZReport::SwingFileName() const { return swings_.GetPrimaryName(); }
+std::string TPRZReport::SwingFileName() const { return swingFileName_; }
 
 std::string TPRZReport::ProjectFromText() const {
   const TChart* chart = View.Chart();

@@ -66,8 +66,8 @@ class TPRZReport : public TVxAnalysis {
   float OverlapHigh = 0, OverlapLow = 0;
 
  private:
-  void Compute();
-  TSwingsManager& swings_;
+  void Compute(TSwingsManager& swings);
+  std::string swingFileName_;
   IPriceStudyColumn* column_;
 };
 

@@ -27,7 +27,7 @@ TTRZReport::TTRZReport(IAnalysisView& view, TSwingsManager& swings, TSwingsUsedK
                        int32_t zonePercent, int32_t projectionPivot, int32_t firstPivot,
                        IAnalysisPane* pane)
     : TTRZReport(view, pane) {
-  swings_ = &swings;
+  swingFileName_ = swings.GetPrimaryName();
   Live = true;
   FirstPivot = firstPivot;
   ProjectionPivot = projectionPivot;
@@ -47,7 +47,7 @@ TTRZReport::TTRZReport(IAnalysisView& view, TSwingsManager& swings, TSwingsUsedK
     PrevPivotBar = prev.BarNo;
   }
   PivotList = ZonePivotList(swings, swingsUsed, firstPivot, projectionPivot);
-  Compute();
+  Compute(swings);
   DetailsEnabled = UpdateDates();
 }
 
@@ -61,15 +61,15 @@ std::unique_ptr<TTRZReport> TTRZReport::CreateFromXml(IAnalysisView& view,
   return report;
 }
 
-void TTRZReport::Compute() {
+void TTRZReport::Compute(TSwingsManager& swings) {
   RetStats = std::make_unique<TRZStatList>(ZonePercent);
   AltStats = std::make_unique<TRZStatList>(ZonePercent);
   RetStats->Retrace = true;
   if (PivotList.Empty()) return;
   PivotList.SortByDate();
-  auto dateOf = [this](int32_t index) {
+  auto dateOf = [&swings](int32_t index) {
     TPivotRef ref;
-    swings_->GetPrimaryPivot(index, ref);
+    swings.GetPrimaryPivot(index, ref);
     return ref.Bar.Date;
   };
   auto listed = [this](int32_t index) {
@@ -223,9 +223,7 @@ std::string TTRZReport::ChartName() const {
   return chart ? chart->GetName() : std::string();
 }
 
-std::string TTRZReport::SwingFileName() const {
-  return swings_ ? swings_->GetPrimaryName() : std::string();
-}
+std::string TTRZReport::SwingFileName() const { return swingFileName_; }
 
 std::string TTRZReport::DateText(double date) const {
   const TChart* chart = View.Chart();

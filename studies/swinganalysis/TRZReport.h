@@ -74,9 +74,9 @@ class TTRZReport : public TVxAnalysis {
 
  private:
   TTRZReport(IAnalysisView& view, IAnalysisPane* pane);
-  void Compute();
+  void Compute(TSwingsManager& swings);
   double DateFrom(double date, int32_t bar, int32_t count) const;
-  TSwingsManager* swings_ = nullptr;
+  std::string swingFileName_;
   IAnalysisPane* pane_;
 };
 

@@ -76,8 +76,9 @@ int32_t FindScanSwingFile(const TSwingFileIndex& index, int32_t chartNo, const s
   return 0;
 }
 
-TWaveScanner::TWaveScanner(const TWaveScanChoices& choices, const TWaveBounds& bounds)
-    : choices_(choices), bounds_(bounds) {
+TWaveScanner::TWaveScanner(const TWaveScanChoices& choices, const TWaveBounds& bounds,
+                           const TServices& services)
+    : choices_(choices), bounds_(bounds), services_(services) {
   for (TDayStudyKind kind : choices_.Patterns) {
     patterns_.push_back(MakeDayStudy(kind, 1));
     patterns_.back()->SayNoManager = false;
@@ -96,7 +97,7 @@ void TWaveScanner::ScanChart(TChart& chart, const TSwingFileIndex& files,
   TSwingsSwap swap(chart);
   TVxState state;
   if (std::any_of(std::begin(choices_.Auto), std::end(choices_.Auto), [](bool b) { return b; })) {
-    TATRSwings automatic(nullptr, &state);
+    TATRSwings automatic(nullptr, &state, services_);
     automatic.AttachChart(&chart);
     ApplyBarsBack(chart, automatic);
     for (int32_t degree = 1; degree <= 4; ++degree)
@@ -109,7 +110,7 @@ void TWaveScanner::ScanChart(TChart& chart, const TSwingFileIndex& files,
     const std::string name = "Ed" + std::to_string(i + 1);
     const int32_t swingsNo = FindScanSwingFile(files, chart.ChartNo, name);
     if (swingsNo <= 0) continue;
-    TManualSwings manual(nullptr, &state);
+    TManualSwings manual(nullptr, &state, services_);
     manual.AttachChart(&chart);
     manual.LoadScenario(0, swingsNo, 0);
     if (manual.HasPrimary()) {

@@ -18,6 +18,7 @@ namespace vx {
 class TChart;
 class TDayStudy;
 class TSwingsManager;
+struct TServices;
 
 // What the window's boxes ask for.
 struct TWaveScanChoices {
@@ -59,7 +60,9 @@ int32_t FindScanSwingFile(const TSwingFileIndex& index, int32_t chartNo, const s
 
 class TWaveScanner {
  public:
-  TWaveScanner(const TWaveScanChoices& choices, const TWaveBounds& bounds);
+  // The automatic swings are built with the services' average true range.
+  TWaveScanner(const TWaveScanChoices& choices, const TWaveBounds& bounds,
+               const TServices& services);
   ~TWaveScanner();
   TWaveScanner(const TWaveScanner&) = delete;
   TWaveScanner& operator=(const TWaveScanner&) = delete;
@@ -74,6 +77,7 @@ class TWaveScanner {
 
   TWaveScanChoices choices_;
   TWaveBounds bounds_;
+  const TServices& services_;
   std::vector<std::unique_ptr<TDayStudy>> patterns_;  // by kind, made once
 };
 

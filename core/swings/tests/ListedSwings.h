@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/chart/Charts.h"
+#include "core/services/Services.h"
 #include "core/swings/SwingsManager.h"
 
 namespace vx::swingtest {
@@ -66,7 +67,7 @@ class TListedSwings : public TSwingsManager {
 
   TListedSwings(TChart* chart, std::vector<ListedPivot> primary,
                 std::vector<ListedPivot> reference = {}, vx::TVxState* state = nullptr)
-      : TSwingsManager(nullptr, state),
+      : TSwingsManager(nullptr, state, NoServices()),
         Degree1(std::move(primary)),
         Degree2(std::move(reference)) {
     Pane = &Visible;

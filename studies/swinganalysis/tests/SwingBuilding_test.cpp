@@ -29,15 +29,15 @@ std::vector<swingtest::HLC> Walk(int n) {
 struct AutoSwings : ::testing::Test {
   TestRoot root;
   std::unique_ptr<TChart> chart = swingtest::MakeChart(Walk(300));
-  TATRSwings swings{nullptr, nullptr};
-  AutoSwings() {
-    InstallSwingsATRSeries();
-    swings.AttachChart(chart.get());
-  }
-  ~AutoSwings() override {
-    swings.DetachChart();
-    SetATRSeriesProvider(nullptr);
-  }
+  TIndicatorATRSeries atr;
+  TServices services = [this] {
+    TServices s;
+    s.ATRSeries = &atr;
+    return s;
+  }();
+  TATRSwings swings{nullptr, nullptr, services};
+  AutoSwings() { swings.AttachChart(chart.get()); }
+  ~AutoSwings() override { swings.DetachChart(); }
   std::string Marks() {
     std::string s;
     for (const TDegreeRow& r : DegreeRows(swings))

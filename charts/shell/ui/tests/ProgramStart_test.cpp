@@ -210,10 +210,12 @@ TEST_F(ProgramTest, ACopyKilledHardLeavesNoLockBehind) {
 struct AllServices {
   TSwingWindows swingWindows;
   TIndicatorATRSeries atr;
+  wintest::NoSwingWindows swingStudies;
   TServices Make() {
     TServices s;
     swingWindows.Provide(s);
     s.ATRSeries = &atr;
+    s.SwingStudies = &swingStudies;
     s.RegressionFit = [](const TChart&, int32_t, int32_t, TPriceType, float&, float&, float&) {
       return false;
     };
@@ -229,6 +231,7 @@ TEST(ProgramServices, AServiceLeftOutStopsTheStartNamingIt) {
       {"SwingFileName", [](TServices& s) { s.SwingFileName = nullptr; }},
       {"ConvertSwings", [](TServices& s) { s.ConvertSwings = nullptr; }},
       {"ATRSeries", [](TServices& s) { s.ATRSeries = nullptr; }},
+      {"SwingStudies", [](TServices& s) { s.SwingStudies = nullptr; }},
       {"RegressionFit", [](TServices& s) { s.RegressionFit = nullptr; }},
   };
   for (const auto& [name, leaveOut] : leftOut) {
