@@ -370,7 +370,7 @@ void TVxChartBox::AfterBarsChanged() {
   Objects.Recalculate();
   if (State.IsPrevDayLevels()) AddLastDayProjection();
   RecalcOverlays();
-  if (dynamic_cast<TDayStudy*>(Study.get())) RunStudy();
+  if (Study && Study->NeedsSwings) RunStudy();  // the day studies follow the new swings
   if (Chart) HotBar = Chart->RealBarCount();
   Refresh();
 }
