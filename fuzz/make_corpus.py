@@ -264,6 +264,16 @@ plain("ratio_sets", "corpus", "gann",
       b"    <!-- a comment -->text\n    <row selected=\"x\" value=\"1e400\" width=\"-1\"/>\n"
       b"    <row value1=\"2\" color=\"$FF\"/>\n  </set>\n</VX4>\n")
 plain("ratio_sets", "corpus", "broken", b"<VX4><set><row selected=\"1\" value=\"0.618\"")
+plain("study_options", "corpus", "defaults", b"[StudyOptions]\r\n")
+plain("study_options", "corpus", "values",
+      b"[StudyOptions]\nWRRLength=4\nWRRPct=25%\nGPTrend=1\nGPVXFLength=5\nGPScaler=0,35\n"
+      b"DaySwingDegree=3\nNRLength=1\nHVRLong=20\nHVRShort1=2\nBOOMUseTrendRule=0\n"
+      b"GPStoRSIChoice=2\nIDTCPrevBar=0\n180sFilter=1\n180sLength=5\nSOUPMinBars=1\n")
+plain("study_options", "corpus", "wild-values",
+      b"[StudyOptions]\nWRRLength=-2147483648\nEBRange=2147483647\nEBLength=-1\nGPScaler=nan\n"
+      b"OSDTCScaler=1e39\n180sLength=99999999999\n180sFilter=1\nDaySwingDegree=-5\n"
+      b"GPStoRSIChoice=7\nGPTrend=9\nLIZPct=-50\nIR8020Length=0\nHVRLong=0\nHVRShort1=-3\n"
+      b"BOOMLength=0\nSLINGLength=\nGILength=2000000000\nSOUPLength=-7\nIDTCScaler=-0.0\n")
 utf16 = "; Größe\r\n[Fenster]\r\nTitel=Größe € \U0001D11E\r\nBreite=10\r\n"
 plain("settings", "corpus", "utf16-le", b"\xFF\xFE" + utf16.encode("utf-16-le") + b"\x00\xD8")
 plain("settings", "corpus", "utf16-be", b"\xFE\xFF" + utf16.encode("utf-16-be") + b"\x00")
@@ -495,3 +505,12 @@ plain("workspace_reader", "corpus", "odd-children",
       b'chartNumber="1"/></chart>text<Chart/><alertGrid/><chart><chartbox chartNumber="7"/>'
       b'</chart><chart/></Workspace></VX4>')
 plain("workspace_reader", "corpus", "not-xml", b'<VX4><Workspace><chart>')
+
+# ---- grid text: set files, the time-band table, exports ----
+plain("grid_csv", "corpus", "timeband",
+      b'"Acme, Inc.",1/3/2017,3,5,8,13,2,3,5,8,1,2,3,4,x,6,7,8\r\n'
+      b'0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0\r\nNQ,"",21,34,55,89,0,0,0,0,0,0,0,0,0,0,0,0\r\n')
+plain("grid_csv", "corpus", "semicolons",
+      b'Ratio;Weight;Type\r\n0,618;2;"A;B"\r\n1,0;"";"say ""hi"""\r\n')
+plain("grid_csv", "corpus", "ragged-tabs",
+      b'a\tb\tc\nd\n\n"two\r\nlines"\te\r"open')

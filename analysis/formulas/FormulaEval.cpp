@@ -186,9 +186,9 @@ std::string FormulaValueText(double value) {
 
 int RunFormulaTexts(TChart& chart, const std::vector<std::string>& texts,
                     const TFormulaRunOptions& options, std::ostream& out,
-                    const IFormulaStudies* studies) {
+                    const IFormulaStudies& studies) {
   TPrintingPrompt prompt(out);
-  TVariables table(studies ? *studies : BasicFormulaStudies());
+  TVariables table(studies);
   table.SetChart(&chart);
   TSeriesManager& sm = *table.SeriesManager();
   try {

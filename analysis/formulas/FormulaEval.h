@@ -31,7 +31,7 @@ struct TFormulaRunOptions {
 // The first error (a definition or an evaluation) prints its message and gives 1; else 0.
 int RunFormulaTexts(TChart& chart, const std::vector<std::string>& texts,
                     const TFormulaRunOptions& options, std::ostream& out,
-                    const IFormulaStudies* studies = nullptr);
+                    const IFormulaStudies& studies);
 
 // A value as the tool prints it: the shortest text that reads back as the same double.
 std::string FormulaValueText(double value);

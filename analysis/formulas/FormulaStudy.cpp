@@ -5,7 +5,7 @@
 
 namespace vx {
 
-TFormulaStudy::TFormulaStudy(TFormulaPicker picker, const IFormulaStudies* studies)
+TFormulaStudy::TFormulaStudy(const IFormulaStudies& studies, TFormulaPicker picker)
     : TStudy("FRM", "Formula"), picker_(std::move(picker)), studies_(studies) {}
 
 std::unique_ptr<TStudyResult> TFormulaStudy::Evaluate(TChart&, int32_t,
@@ -25,7 +25,7 @@ bool TFormulaStudy::EditOptions(QWidget* owner) {
 int32_t TFormulaStudy::Scan(TChart& chart, int32_t, int32_t, THits& hits) {
   if (FormulaText.empty()) return 0;
   hits.Clear();
-  TVariables table(studies_ ? *studies_ : BasicFormulaStudies());
+  TVariables table(studies_);
   table.SetChart(&chart);
   TFormula* f = table.DefineFormula("ff = " + FormulaText);
   f->Evaluate();

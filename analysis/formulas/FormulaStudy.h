@@ -20,9 +20,8 @@ using TFormulaPicker = std::function<bool(QWidget* owner, const std::string& tmp
 
 class TFormulaStudy : public TStudy {
  public:
-  // Studies answers the formula's bar tests and day studies (not owned; the shared basic one
-  // when none).
-  explicit TFormulaStudy(TFormulaPicker picker = {}, const IFormulaStudies* studies = nullptr);
+  // Studies answers the formula's bar tests and day studies (not owned).
+  explicit TFormulaStudy(const IFormulaStudies& studies, TFormulaPicker picker = {});
 
   // Never a result: the study marks bars through its scan only.
   std::unique_ptr<TStudyResult> Evaluate(TChart& chart, int32_t bar,
@@ -39,7 +38,7 @@ class TFormulaStudy : public TStudy {
 
  private:
   TFormulaPicker picker_;
-  const IFormulaStudies* studies_;
+  const IFormulaStudies& studies_;
 };
 
 }  // namespace vx

@@ -420,8 +420,6 @@ void TSeriesManager::ResetSeries() {
 
 // ---- The table ----
 
-TVariables::TVariables() : TVariables(BasicFormulaStudies()) {}
-
 TVariables::TVariables(const IFormulaStudies& studies) : studies_(&studies) {
   constants_ = {{"Open", 0},      {"High", 1},    {"Low", 2},          {"Close", 3},
                 {"Volume", 4},    {"OpenInterest", 5}, {"O", 0},       {"H", 1},

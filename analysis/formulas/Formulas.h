@@ -287,7 +287,6 @@ class TVariables {
  public:
   // The built-in functions and the constants; Studies (not owned) answers the bar tests and day
   // studies of the built-ins and must outlive the table.
-  TVariables();
   explicit TVariables(const IFormulaStudies& studies);
   ~TVariables();
   TVariables(const TVariables&) = delete;

@@ -63,4 +63,14 @@ TOutcome Outcome(TVariables& table, const std::string& name, const std::string& 
   return o;
 }
 
+const IFormulaStudies& NoDayStudies() {
+  struct NoDays : IFormulaStudies {
+    std::optional<bool> IsDayStudyHit(TChart&, TDayStudyKind, int32_t, int32_t) const override {
+      return std::nullopt;
+    }
+  };
+  static const NoDays studies;
+  return studies;
+}
+
 }  // namespace vx::formulatest

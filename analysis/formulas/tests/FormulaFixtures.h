@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "analysis/formulas/Formulas.h"
+#include "core/studies/FormulaStudies.h"
 #include "core/chart/Charts.h"
 
 namespace vx::formulatest {
@@ -34,5 +35,8 @@ struct TOutcome {
 TOutcome Outcome(TVariables& table, const std::string& name, const std::string& definition);
 
 std::string SourceDir();  // the project's source folder
+
+// The shared bar tests; no day study has a value (the studies answer those, a layer above).
+const IFormulaStudies& NoDayStudies();
 
 }  // namespace vx::formulatest

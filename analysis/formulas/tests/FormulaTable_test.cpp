@@ -180,7 +180,7 @@ class FormulaTable : public testing::TestWithParam<Row> {};
 TEST_P(FormulaTable, GivesTheValueOrError) {
   const Row& row = GetParam();
   auto chart = F5();
-  TVariables table;
+  TVariables table(NoDayStudies());
   table.SetChart(chart.get());
   for (const std::string& s : row.Setup) {
     TScriptedPrompt quiet;
@@ -222,7 +222,7 @@ class F5Table : public testing::Test {
     return f->Evaluate();
   }
   std::unique_ptr<TChart> chart = F5();
-  TVariables table;
+  TVariables table{NoDayStudies()};
   TScriptedPrompt prompt;
 };
 
@@ -356,7 +356,7 @@ TEST(FormulaRun, ZeroRangeAsksWhetherToQuit) {
       "1/2/2024,00:00,10,11,9,10,1,1\n1/3/2024,00:00,10,10,10,10,1,1\n"
       "1/4/2024,00:00,10,12,9,11,1,1\n1/5/2024,00:00,10,10,10,10,1,1\n"
       "1/8/2024,00:00,10,12,9,11,1,1\n");
-  TVariables table;
+  TVariables table(NoDayStudies());
   table.SetChart(chart.get());
   TScriptedPrompt prompt;
   TFormula* f = table.DefineFormula("x = (CL - LO) / (HI - LO) > 0.5");
@@ -378,7 +378,7 @@ TEST(FormulaRun, TimeOfDayMatchesTimeLiterals) {
   for (int m = 25; m <= 35; ++m)
     rows += "1/3/2024,09:" + std::to_string(m) + ",10,11,9,10,1,1\n";
   auto chart = ChartOf(rows);
-  TVariables table;
+  TVariables table(NoDayStudies());
   table.SetChart(chart.get());
   TFormula* f = table.DefineFormula("x = TI >= 9:30");
   f->Evaluate();
@@ -393,7 +393,7 @@ TEST(FormulaRun, TimeOfDayMatchesTimeLiterals) {
 // Row 59: prices are singles, and so are number literals.
 TEST(FormulaRun, LiteralsCompareAsPrices) {
   auto chart = ChartOf("1/2/2024,00:00,1.2,1.4,1.1,1.3,1,1\n1/3/2024,00:00,1.2345,1.3,1.2,1.2345,1,1\n");
-  TVariables table;
+  TVariables table(NoDayStudies());
   table.SetChart(chart.get());
   EXPECT_EQ(table.DefineFormula("a = CL >= 1.2345")->Evaluate(), 1);
   EXPECT_EQ(table.DefineFormula("b = CL > 1.2345")->Evaluate(), 0);

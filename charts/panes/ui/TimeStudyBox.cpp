@@ -185,12 +185,17 @@ void TVxTimeStudyBox::PaintOverlays(TCanvas& canvas) {
 
 void TVxTimeStudyBox::ShowValuesAtBar(int bar) {
   legendBar_ = bar;
-  update();
+  UpdateOverlays();
 }
 
 void TVxTimeStudyBox::SetTimeBand(const TTimeBand& band) {
   TimeBand = band;
   TimeBandOn = true;
+  InvalidateContent();
+}
+
+void TVxTimeStudyBox::RemoveTimeBand() {
+  TimeBandOn = false;
   InvalidateContent();
 }
 
@@ -224,12 +229,12 @@ void TVxTimeStudyBox::MoveCrosshair(int x, int y) {
 
 void TVxTimeStudyBox::DrawCrosshairLine() {
   CrosshairDrawn = true;
-  update();
+  UpdateOverlays();
 }
 
 void TVxTimeStudyBox::HideCrosshair() {
   CrosshairDrawn = false;
-  update();
+  UpdateOverlays();
 }
 
 }  // namespace vx
