@@ -258,6 +258,16 @@ plain("desk_options", "corpus", "sets",
 plain("desk_options", "corpus", "huge-values",
       b"[Time2Ratios]\nR1=1,1e39\nR2=1,99999999999\nR3=1,-0\nR4=1,nan\n"
       b"[PricePctRatios]\nR1=0, 17.5\nWidth1=-2147483648\n[PTSquareOptions]\nDefine1x1=PricePerBar\n")
+plain("study_options", "corpus", "defaults", b"[StudyOptions]\r\n")
+plain("study_options", "corpus", "values",
+      b"[StudyOptions]\nWRRLength=4\nWRRPct=25%\nGPTrend=1\nGPVXFLength=5\nGPScaler=0,35\n"
+      b"DaySwingDegree=3\nNRLength=1\nHVRLong=20\nHVRShort1=2\nBOOMUseTrendRule=0\n"
+      b"GPStoRSIChoice=2\nIDTCPrevBar=0\n180sFilter=1\n180sLength=5\nSOUPMinBars=1\n")
+plain("study_options", "corpus", "wild-values",
+      b"[StudyOptions]\nWRRLength=-2147483648\nEBRange=2147483647\nEBLength=-1\nGPScaler=nan\n"
+      b"OSDTCScaler=1e39\n180sLength=99999999999\n180sFilter=1\nDaySwingDegree=-5\n"
+      b"GPStoRSIChoice=7\nGPTrend=9\nLIZPct=-50\nIR8020Length=0\nHVRLong=0\nHVRShort1=-3\n"
+      b"BOOMLength=0\nSLINGLength=\nGILength=2000000000\nSOUPLength=-7\nIDTCScaler=-0.0\n")
 utf16 = "; Größe\r\n[Fenster]\r\nTitel=Größe € \U0001D11E\r\nBreite=10\r\n"
 plain("settings", "corpus", "utf16-le", b"\xFF\xFE" + utf16.encode("utf-16-le") + b"\x00\xD8")
 plain("settings", "corpus", "utf16-be", b"\xFE\xFF" + utf16.encode("utf-16-be") + b"\x00")
@@ -422,6 +432,11 @@ plain("restore", "corpus", "escapes", zip_bytes([("../escape", b"x", 0o100644), 
                                                  ("home/link", b"/etc/passwd", 0o120777),
                                                  ("home/dir/", b"", 0o040755)]))
 plain("restore", "corpus", "no-ini", zip_bytes([("home/u/vx/VX.INI", b"[Open]\n", 0o100644)]))
+# Entries through the links the target lays in its destination, with set-id and sticky modes.
+plain("restore", "corpus", "through-links",
+      zip_bytes([("vxRestore.ini", b"[restore]\npath=/in/\n", 0o100644),
+                 ("out/x", b"x", 0o100644), ("abs/y", b"y", 0o100644), ("in/z", b"z", 0o104777),
+                 ("in/dir/", b"", 0o041777), ("in/dir/w", b"w", 0o102664)]))
 case("workspace_text", "corpus", "symbols", 0x02, [b"=QC:ABC\nAT&T \"x\"\nEUR/USD\nQC:\n<S&P>\tx"])
 case("workspace_text", "corpus", "template", 0x01,
      [b"QC:ABC\nIBM", b"<?xml version=\"1.0\"?>\r\n<template>\r\n  <state barType=\"1\"/>\r\n</template>\r\n"])

@@ -63,8 +63,13 @@ bool NameLess(const std::string& a, const std::string& b) {
 }
 
 void Collect(const fs::path& Folder, const std::string& Mask, bool Recurse,
-             std::vector<std::string>& Out) {
+             std::vector<std::string>& Out, std::vector<std::string>* Folders) {
   std::error_code ec;
+  if (Folders) {
+    std::string folder = Folder.string();
+    if (folder.empty() || folder.back() != '/') folder += '/';
+    Folders->push_back(folder);
+  }
   std::vector<std::string> names;
   for (fs::directory_iterator it(Folder, ec), end; !ec && it != end; it.increment(ec)) {
     std::string name = it->path().filename().string();
@@ -95,7 +100,7 @@ void Collect(const fs::path& Folder, const std::string& Mask, bool Recurse,
     }
     if (MatchesBackupMask(name, Mask)) Out.push_back(path.string());
   }
-  for (const fs::path& sub : folders) Collect(sub, Mask, Recurse, Out);
+  for (const fs::path& sub : folders) Collect(sub, Mask, Recurse, Out, Folders);
 }
 
 std::string TempRoot() {
@@ -232,7 +237,8 @@ bool MatchesBackupMask(const std::string& Name, const std::string& Mask) {
   return WildMatch(Name.c_str(), Mask.c_str());
 }
 
-std::vector<std::string> CollectBackupFiles(const std::string& Pattern, bool Recurse) {
+std::vector<std::string> CollectBackupFiles(const std::string& Pattern, bool Recurse,
+                                            std::vector<std::string>* Folders) {
   const size_t slash = Pattern.rfind('/');
   const std::string folder = slash == std::string::npos ? "./" : Pattern.substr(0, slash + 1);
   const std::string mask = Pattern.substr(slash == std::string::npos ? 0 : slash + 1);
@@ -244,7 +250,7 @@ std::vector<std::string> CollectBackupFiles(const std::string& Pattern, bool Rec
   }
   std::vector<std::string> out;
   std::error_code ec;
-  if (fs::is_directory(resolved, ec)) Collect(resolved, mask, Recurse, out);
+  if (fs::is_directory(resolved, ec)) Collect(resolved, mask, Recurse, out, Folders);
   return out;
 }
 
@@ -308,6 +314,13 @@ bool TBackupArchiver::MakeBackupArchive(const std::string& FileName,
     mode_t Mode;
   };
   std::vector<Item> items;
+  // The folders of the patterns come back with the files, empty ones included; the root is
+  // made by the restore anyway.
+  auto listFolder = [&](const std::string& Folder) {
+    struct stat st;
+    if (Folder == Root || ::stat(Folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return;
+    items.push_back({Folder, BackupEntryName(Folder), st.st_mode});
+  };
   auto list = [&](const std::string& Path, const std::string& Entry) {
     const int fd = ::open(Path.c_str(), O_RDONLY | O_CLOEXEC);
     struct stat st;
@@ -319,12 +332,14 @@ bool TBackupArchiver::MakeBackupArchive(const std::string& FileName,
     }
     items.push_back({Path, Entry, st.st_mode});
   };
-  for (const std::string& pattern : Plain)
-    for (const std::string& file : CollectBackupFiles(pattern, false))
-      list(file, BackupEntryName(file));
-  for (const std::string& pattern : Recursive)
-    for (const std::string& file : CollectBackupFiles(pattern, true))
-      list(file, BackupEntryName(file));
+  for (const bool recurse : {false, true}) {
+    for (const std::string& pattern : recurse ? Recursive : Plain) {
+      std::vector<std::string> folders;
+      const std::vector<std::string> files = CollectBackupFiles(pattern, recurse, &folders);
+      for (const std::string& folder : folders) listFolder(folder);
+      for (const std::string& file : files) list(file, BackupEntryName(file));
+    }
+  }
   list(iniPath, RestoreIniName);
 
   // The files are read while the archive is written. One that is gone, unreadable or written to
@@ -342,6 +357,13 @@ bool TBackupArchiver::MakeBackupArchive(const std::string& FileName,
     }
     std::vector<std::string> refused;  // by the archive itself, reported once
     for (const Item& item : items) {
+      if (S_ISDIR(item.Mode)) {
+        const zip_int64_t index = zip_dir_add(za, item.Entry.c_str(), ZIP_FL_ENC_GUESS);
+        if (index >= 0)
+          zip_file_set_external_attributes(za, zip_uint64_t(index), 0, ZIP_OPSYS_UNIX,
+                                           zip_uint32_t(item.Mode & 0xFFFF) << 16);
+        continue;
+      }
       // Names are stored as the file system spells them, marked UTF-8 only when they are.
       zip_source_t* src = NewFileSource(za, item.Path, failed);
       const zip_int64_t index =

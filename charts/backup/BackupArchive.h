@@ -40,7 +40,9 @@ bool MatchesBackupMask(const std::string& Name, const std::string& Mask);
 // Names beginning with '.' are hidden and never taken; folders that are links are not entered.
 // The folder is matched to an existing one without regard to case. A folder that cannot be
 // listed is reported ("An error occurred processing " + the folder) through the message box.
-std::vector<std::string> CollectBackupFiles(const std::string& Pattern, bool Recurse);
+// Folders, when given, receives the folders searched (with a trailing '/'), in the same order.
+std::vector<std::string> CollectBackupFiles(const std::string& Pattern, bool Recurse,
+                                            std::vector<std::string>* Folders = nullptr);
 
 // The archive entry name of an absolute path: the path relative to "/".
 std::string BackupEntryName(const std::string& AbsolutePath);
@@ -66,7 +68,7 @@ class TBackupArchiver {
   // Writes "vxRestore.ini" into the private folder; returns its path. Throws std::runtime_error.
   std::string WriteRestoreIni();
 
-  // Archives the patterns' files and the restore ini into a zip in the private folder and
+  // Archives the patterns' folders and files and the restore ini into a zip in the private folder and
   // writes FileName's backup file (BackupFileName) as the restorer followed by that zip. Each
   // file that cannot be read is reported ("An error occurred processing " + its path) and the
   // rest archived. True when the backup file exists; false after the failure was reported.

@@ -7,7 +7,9 @@
 
 #include "core/settings/Folders.h"
 #include "core/services/MessagePrompt.h"
+#include "platform/sharebar/SharedBarCheck.h"
 #include "platform/sharebar/SharedBarLayout.h"
+#include "platform/sharebar/SharedMemory.h"
 #include "platform/datetime/VxDateTime.h"
 #include "platform/bytes/LittleEndian.h"
 
@@ -37,28 +39,26 @@ bool DecodeSharedBar(const unsigned char* records, int32_t count, uint32_t kind,
   const unsigned char* r = records + std::size_t(index) * kRecordSize;
   double date;
   if (kind <= 2) {
-    const int32_t d = le::I32(r + kDateOffset), t = le::I32(r + kTimeOffset);
-    if (d <= 0 || t < 0) return false;
-    const auto day = TryEncodeDate(d / 10000 + 1900, d % 10000 / 100, d % 100);
-    const auto time = TryEncodeTime(t / 100, t % 100);
-    if (!day || !time) return false;
-    date = *day + *time;
+    if (!PackedDateTime(le::I32(r + kDateOffset), le::I32(r + kTimeOffset), date)) return false;
   } else {
     date = le::F64(r + kDateTimeOffset);
-    // From 1 January 0100 to 31 December 9999, as dates of the calendar go.
-    if (!std::isfinite(date) || date < -657434.0 || date >= 2958466.0) return false;
+    if (!CalendarDateTime(date)) return false;
   }
+  float values[6];
+  for (int i = 0; i < 6; ++i) values[i] = le::F32(r + kOpenOffset + 4 * std::size_t(i));
+  // The feed program writes no such bar; another writer's is passed over.
+  if (!BarValuesFault(values).empty()) return false;
   out.Symbol = Text(r + kSymbolOffset, kSymbolSize);
   out.Interval = Text(r + kIntervalOffset, kIntervalSize);
   out.Key = Text(r + kKeyOffset, kKeySize);
   TBar& bar = out.Bar;
   bar = TBar();
-  bar.Open = le::F32(r + kOpenOffset);
-  bar.High = le::F32(r + kOpenOffset + 4);
-  bar.Low = le::F32(r + kOpenOffset + 8);
-  bar.Close = le::F32(r + kOpenOffset + 12);
-  bar.Volume = le::F32(r + kOpenOffset + 16);
-  bar.OpenInterest = le::F32(r + kOpenOffset + 20);
+  bar.Open = values[0];
+  bar.High = values[1];
+  bar.Low = values[2];
+  bar.Close = values[3];
+  bar.Volume = values[4];
+  bar.OpenInterest = values[5];
   bar.Date = date;
   return true;
 }
@@ -100,9 +100,18 @@ void TSharedBarFeed::HandleSharedBarUpdate(uint32_t kind, uint32_t index, IFeedB
       }
       return;
     }
-    // A library that hands out no array is kept out; the next notice tries again.
+    // A library that hands out no array is kept out; the next notice tries again. Why it has
+    // none (another user's shared memory, say) is told once.
     if (!records_) {
       Unload();
+      std::string why;
+      void* array = sharebar::MapSharedArray(
+          SharedMemory.empty() ? sharebar::SharedMemoryName() : SharedMemory, why);
+      sharebar::UnmapSharedArray(array);
+      if (!array && !faultReported_) {
+        faultReported_ = true;
+        ShowMessageBox(why);
+      }
       return;
     }
   }

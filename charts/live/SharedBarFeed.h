@@ -18,7 +18,7 @@ struct TSharedBar {
 
 // Record Index of an array of Count 104-byte records. False for a record to ignore: an index past
 // the array, a packed date or time that is no day or time (kinds 0 to 2), a date-time that is not
-// a finite date of the calendar (kinds 3 and up).
+// a finite date of the calendar (kinds 3 and up), values that are no bar (BarValuesFault).
 bool DecodeSharedBar(const unsigned char* records, int32_t count, uint32_t kind, uint32_t index,
                      TSharedBar& out);
 
@@ -36,7 +36,8 @@ class IFeedBarRoute {
 };
 
 // The feed library: loaded at the first notice that finds no record array, kept until the main
-// window goes.
+// window goes. A library that finds no usable record array (the shared memory of another user)
+// is told once, with the reason.
 class TSharedBarFeed {
  public:
   TSharedBarFeed() = default;
@@ -48,6 +49,8 @@ class TSharedBarFeed {
   // programs' bin folder when empty.
   std::string LibraryFolder;
   std::string LibraryName = "libShareBarData.so";
+  // The shared-memory object the library maps, looked at when it hands out no array.
+  std::string SharedMemory;
 
   // A notice of the feed: kind and the record's index.
   void HandleSharedBarUpdate(uint32_t kind, uint32_t index, IFeedBarRoute& route);
@@ -61,6 +64,7 @@ class TSharedBarFeed {
   const unsigned char* records_ = nullptr;
   int32_t (*count_)() = nullptr;
   bool missingReported_ = false;
+  bool faultReported_ = false;
 };
 
 extern const char* const kShareBarLibraryMissing;  // "Unable to locate ShareBarData.dll"

@@ -1,6 +1,7 @@
 #include "charts/window/AutoUpdateChoice.h"
 
 #include "core/settings/Folders.h"
+#include "core/settings/IniFields.h"
 #include "platform/ini/IniFile.h"
 
 namespace vx {
@@ -13,18 +14,26 @@ void TAutoUpdateChoice::Accept(int frequency, int unitIndex) {
   if (unitIndex == 1) UnitSeconds = 60;
 }
 
+namespace {
+
+TIniFields<TAutoUpdateChoice> AutoUpdateFields() {
+  using R = TAutoUpdateChoice;
+  static const TIniField<R> f[] = {TIniField<R>::Integer("Interval", &R::UnitSeconds, 1),
+                                   TIniField<R>::Integer("Frequency", &R::Frequency, 10)};
+  return f;
+}
+
+}  // namespace
+
 void SaveAutoUpdateDefaults(const TAutoUpdateChoice& choice) {
   IniFile ini(GetVXIniPath());
-  ini.WriteInteger("AutoUpdate", "Interval", choice.UnitSeconds);
-  ini.WriteInteger("AutoUpdate", "Frequency", choice.Frequency);
+  WriteIniFields(ini, "AutoUpdate", choice, AutoUpdateFields());
   ini.UpdateFile();
 }
 
 TAutoUpdateChoice ReadAutoUpdateDefaults() {
-  const IniFile ini(GetVXIniPath());
   TAutoUpdateChoice c;
-  c.Frequency = ini.ReadInteger("AutoUpdate", "Frequency", 10);
-  c.UnitSeconds = ini.ReadInteger("AutoUpdate", "Interval", 1);
+  ReadIniFields(IniFile(GetVXIniPath()), "AutoUpdate", c, AutoUpdateFields());
   return c;
 }
 

@@ -1,32 +1,37 @@
 #include "charts/window/GenTickSettings.h"
 
 #include "core/settings/Folders.h"
+#include "core/settings/IniFields.h"
 #include "platform/ini/IniFile.h"
 
 namespace vx {
 
 namespace {
+
 constexpr const char* kSection = "GenTick";
+
+TIniFields<TGenTickSettings> GenTickFields() {
+  using R = TGenTickSettings;
+  using F = TIniField<R>;
+  static const F f[] = {F::Switch("Extend last bar", &R::ExtendLastBar, true),
+                        F::Integer("Extend Percent", &R::ExtendPercent, 10),
+                        F::Switch("Is Bars per day", &R::IsBarsPerDay, true),
+                        F::Integer("Bars per day", &R::BarsPerDay, 10),
+                        F::Integer("Minutes per bar", &R::MinutesPerBar, 10)};
+  return f;
 }
 
+}  // namespace
+
 TGenTickSettings ReadGenTickSettings() {
-  const IniFile ini(RootPath(GetDeskIniName()));
   TGenTickSettings s;
-  s.ExtendLastBar = ini.ReadBool(kSection, "Extend last bar", true);
-  s.ExtendPercent = ini.ReadInteger(kSection, "Extend Percent", 10);
-  s.IsBarsPerDay = ini.ReadBool(kSection, "Is Bars per day", true);
-  s.BarsPerDay = ini.ReadInteger(kSection, "Bars per day", 10);
-  s.MinutesPerBar = ini.ReadInteger(kSection, "Minutes per bar", 10);
+  ReadIniFields(IniFile(RootPath(GetDeskIniName())), kSection, s, GenTickFields());
   return s;
 }
 
 void SaveGenTickSettings(const TGenTickSettings& s) {
   IniFile ini(RootPath(GetDeskIniName()));
-  ini.WriteBool(kSection, "Extend last bar", s.ExtendLastBar);
-  ini.WriteInteger(kSection, "Extend Percent", s.ExtendPercent);
-  ini.WriteBool(kSection, "Is Bars per day", s.IsBarsPerDay);
-  ini.WriteInteger(kSection, "Bars per day", s.BarsPerDay);
-  ini.WriteInteger(kSection, "Minutes per bar", s.MinutesPerBar);
+  WriteIniFields(ini, kSection, s, GenTickFields());
   ini.UpdateFile();
 }
 

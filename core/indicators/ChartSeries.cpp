@@ -157,6 +157,17 @@ bool RSIWithAverageSeries(const TChart& chart, TPriceArray& rsi, TPriceArray& av
   return Valid(average, count);
 }
 
+bool RSIWithSimpleAverageSeries(const TChart& chart, TPriceArray& rsi, TPriceArray& average,
+                                int32_t count, int32_t rsiLength, int32_t averageLength) {
+  if (!Sized(count, {&rsi, &average})) return false;
+  if (!RSISeries(chart, rsi, count, rsiLength)) return false;
+  if (!CallIndicatorA(At(rsi), At(average), count, MKT_IA_MOVING_AVERAGE, MKT_MA_SIMPLE,
+                      averageLength, 0, rsi.FirstValid))
+    return false;
+  MarkFrom(average, averageLength + rsi.FirstValid, count);
+  return Valid(average, count);
+}
+
 bool MomentumAndROCSeries(const TChart& chart, TPriceArray& momentum, TPriceArray& roc,
                           int32_t count, int32_t length) {
   if (!Sized(count, {&momentum, &roc})) return false;

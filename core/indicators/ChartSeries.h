@@ -47,6 +47,10 @@ bool HVRSeries(const TChart& chart, TPriceArray& out, int32_t count, int32_t sho
 bool RSISeries(const TChart& chart, TPriceArray& out, int32_t count, int32_t length);
 bool RSIWithAverageSeries(const TChart& chart, TPriceArray& rsi, TPriceArray& average,
                           int32_t count, int32_t rsiLength, int32_t averageLength);
+// The simple average of the RSI over AverageLength, taken from the RSI's first valid bar on;
+// valid from AverageLength + the RSI's first valid index.
+bool RSIWithSimpleAverageSeries(const TChart& chart, TPriceArray& rsi, TPriceArray& average,
+                                int32_t count, int32_t rsiLength, int32_t averageLength);
 bool MomentumAndROCSeries(const TChart& chart, TPriceArray& momentum, TPriceArray& roc,
                           int32_t count, int32_t length);
 bool SlowStochasticSeries(const TChart& chart, TPriceArray& k, TPriceArray& d, int32_t count,

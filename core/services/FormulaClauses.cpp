@@ -81,6 +81,46 @@ std::string TimeAndPriceBetweenClause(bool intraday, int32_t priceFormat, double
   return MakeClause(ckTimeAndPriceBetween, text);
 }
 
+std::string PriceBetweenClause(const std::string& compare1, const std::string& compare2,
+                               int32_t priceFormat, float price1, float price2) {
+  const std::string sep(1, kClauseValueSeparator);
+  return MakeClause(ckPriceBetween,
+                    FormatPrice(priceFormat, false, false, price1) + sep +
+                        FormatPrice(priceFormat, false, false, price2) + sep + compare1 + sep +
+                        compare2,
+                    std::to_string(priceFormat));
+}
+
+std::string TimeBetweenClause(const std::string& compare1, const std::string& compare2,
+                              bool intraday, double time1, double time2) {
+  auto date = [&](double d) {
+    return intraday ? ShortDate(d) + " " + ClockText(d, false) : ShortDate(d);
+  };
+  const std::string sep(1, kClauseValueSeparator);
+  return MakeClause(ckTimeBetween,
+                    date(time1) + sep + date(time2) + sep + compare1 + sep + compare2,
+                    Flag(intraday));
+}
+
+std::string SelectionClause(const std::string& value, const std::string& list) {
+  return MakeClause(ckSelection, value, list);
+}
+
+std::string PriceTypeCodeClause(const std::string& value, const std::string& letter) {
+  return MakeClause(ckPriceTypeCode, value, letter);
+}
+
+std::string OverUnderClause(int number) { return MakeClause(ckOverUnder, std::to_string(number)); }
+std::string OverUnderClause(const std::string& number) { return MakeClause(ckOverUnder, number); }
+
+std::string IntegerClause(const std::string& value, const std::string& extra) {
+  return MakeClause(ckInteger, value, extra);
+}
+
+std::string RealClause(double number) {
+  return MakeClause(ckReal, FloatToFileText(number), "0");
+}
+
 std::string FormatClauseDate(bool intraday, double date) {
   if (!intraday) return ShortDate(date);
   return "(" + ShortDate(date) + "+" + ClockText(date, true) + ")";

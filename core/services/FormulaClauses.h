@@ -20,7 +20,15 @@ enum TClauseKind : char {
   ckCompare = 7,
   ckTime = 9,
   ckFixedTimeType = 10,
+  ckPriceBetween = 11,
+  ckTimeBetween = 12,
   ckTimeAndPriceBetween = 13,
+  ckBinaryOperator = 16,
+  ckInteger = 17,
+  ckPriceTypeCode = 18,
+  ckOverUnder = 20,
+  ckReal = 21,
+  ckSelection = 22,
 };
 
 std::string MakeClause(char kind, const std::string& text, const std::string& extra = {});
@@ -40,6 +48,26 @@ std::string TimeClause(bool intraday, double date);
 // high price texts and the price format in decimal, separated by byte 15.
 std::string TimeAndPriceBetweenClause(bool intraday, int32_t priceFormat, double earlyDate,
                                       double lateDate, float lowPrice, float highPrice);
+// Kind 11: the two prices in the price format and the two comparisons, separated by byte 15;
+// the extra the price format in decimal.
+std::string PriceBetweenClause(const std::string& compare1, const std::string& compare2,
+                               int32_t priceFormat, float price1, float price2);
+// Kind 12: the two dates (plus " " and "hh:nn" when intraday) and the two comparisons; the extra
+// "T" or "F".
+std::string TimeBetweenClause(const std::string& compare1, const std::string& compare2,
+                              bool intraday, double time1, double time2);
+// Kind 22: the value shown and the list ("display;code,display;code...").
+std::string SelectionClause(const std::string& value, const std::string& list);
+// Kind 18: the value shown and the letter of the list.
+std::string PriceTypeCodeClause(const std::string& value, const std::string& letter);
+// Kind 20: "0" either, "1" up, "2" down.
+std::string OverUnderClause(int number);
+std::string OverUnderClause(const std::string& number);
+// Kind 17: a whole number; the extra "1" (1 to 9999), "0" (0 to 9999) or other (no limits).
+std::string IntegerClause(const std::string& value, const std::string& extra);
+// Kind 21: the number with '.' as the separator, the extra "0".
+std::string RealClause(double number);
+
 // "M/d/yyyy"; when intraday "(M/d/yyyy+hh:nnAM/PM)", which the formula language reads as a date
 // plus a time.
 std::string FormatClauseDate(bool intraday, double date);

@@ -3,9 +3,16 @@
 // open or save and the one-line input box. The Qt layer installs its windows; tests install a
 // scripted prompt. Without one, messages go to the error stream, every question is answered
 // Cancel and every file choice and input box is cancelled.
+#include <stdexcept>
 #include <string>
 
 namespace vx {
+
+// An error whose message the user has been shown already: whoever catches it shows nothing more.
+class EReportedError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
 
 // Put between the lines of a message of several lines: line feed, then carriage return.
 extern const std::string MessageLineBreak;

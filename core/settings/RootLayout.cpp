@@ -5,6 +5,7 @@
 
 #include "platform/fs/AtomicFile.h"
 #include "platform/fs/PathCase.h"
+#include "platform/fs/StaleSaves.h"
 #include "platform/table/DataSet.h"
 
 #include <sys/stat.h>
@@ -85,6 +86,8 @@ std::vector<std::string> LayOutRoot(const std::string& RootIn) {
     if (!Exists(p) && ::mkdir(p.c_str(), 0755) == 0) made.push_back(p);
   };
   if (!root.empty()) ::mkdir(root.c_str(), 0755);
+  // What saves killed half-way left in the root goes before anything is written.
+  if (!root.empty()) vx::RemoveStaleSaveTemporariesUnder(root);
   for (const char* f : {"bin", "bin/SOUNDS", "db", "data", "sets", "VXSets", "templates", "Groups",
                         "Dates", "alerts", "Export", "Formulas"})
     folder(f);

@@ -173,12 +173,8 @@ std::string TVxDeskIni::ReadString(const std::string& section, const std::string
 }
 
 double TVxDeskIni::ReadNumber(const std::string& section, const std::string& key, double def) {
-  if (!ini_->ValueExists(section, key)) return def;
-  const std::string text = ini_->ReadString(section, key, "");
-  double v;
-  if (TryStrToFloatAnySep(text, v) && std::isfinite(v)) return v;
-  warnings_.push_back("[" + section + "] " + key + "=" + text);
-  return def;
+  const TIniKey number{key.c_str(), TIniCoding::Number, def};
+  return std::get<double>(ReadIniValue(*ini_, section, number, &warnings_));
 }
 
 void TVxDeskIni::WriteTrueFalse(const std::string& section, const std::string& key, bool value) {
@@ -281,139 +277,72 @@ void TVxDeskIni::ReadCountRows(TCountsList& list, const std::string& section,
 
 void TVxDeskIni::ReadRatioList(TRatioList& list, const std::string& section) {
   ReadRatioRows(list, section, nullptr, 5);
-  list.ShowLabels = ReadTrueFalse(section, "ShowLabels", true);
-  list.LineColor = ReadInteger(section, "Line Color", 0);
+  ReadFields(section, list, RatioListFields());
 }
 
 void TVxDeskIni::ReadFibPriceRatios(TRatioList& list, const std::string& section,
                                     const std::vector<std::string>* defaults, int rowCount) {
   ReadRatioRows(list, section, defaults, rowCount);
-  list.UsePercent = ReadString(section, "Option", "Range") == "Percent";
-  list.UseCloses = ReadString(section, "Prices", "HiLo") == "Close";
-  list.CurrentSet = CutText(ReadString(section, "CurrentSet", ""), kNameLength);
-  list.ShowLabels = ReadOneZero(section, "ShowLabels", true);
-  list.ShowReferenceLines = ReadOneZero(section, "ShowReferenceLines", true);
-  list.ShowAllProjections = ReadOneZero(section, "ShowAllProjections", true);
+  ReadFields(section, list, FibPriceFields());
 }
 
 void TVxDeskIni::ReadTime2Ratios(TRatioList& list) {
-  const std::string s = kTime2Section;
-  ReadRatioRows(list, s, nullptr, 18);
-  list.UseInternal = ReadTrueFalse(s, "UseInternal", false);
-  list.UseLongLines = ReadTrueFalse(s, "UseLongLines", false);
-  list.CurrentSet = CutText(ReadString(s, "CurrentSet", ""), kNameLength);
-  list.ShowLabels = ReadTrueFalse(s, "ShowLabels", true);
-  list.LineColor = ReadInteger(s, "Line Color", 0);
+  ReadRatioRows(list, kTime2Section, nullptr, 18);
+  ReadFields(kTime2Section, list, Time2Fields());
 }
 
 void TVxDeskIni::ReadTime3Ratios(TRatioList& list) {
-  const std::string s = kTime3Section;
-  ReadRatioRows(list, s, nullptr, 18);
-  list.UseLongLines = ReadTrueFalse(s, "UseLongLines", false);
-  list.CurrentSet = CutText(ReadString(s, "CurrentSet", ""), kNameLength);
-  list.ShowLabels = ReadTrueFalse(s, "ShowLabels", true);
-  list.LineColor = ReadInteger(s, "Line Color", 0);
+  ReadRatioRows(list, kTime3Section, nullptr, 18);
+  ReadFields(kTime3Section, list, Time3Fields());
 }
 
 void TVxDeskIni::ReadCT2Ratios(TRatioList& list) {
-  const std::string s = "CT2Ratios";
-  ReadRatioRows(list, s, nullptr, 18);
-  list.UseInternal = ReadTrueFalse(s, "UseInternal", false);
-  list.UseLongLines = ReadTrueFalse(s, "UseLongLines", false);
-  list.CurrentSet = CutText(ReadString(s, "CurrentSet", ""), kNameLength);
-  list.ShowLabels = ReadTrueFalse(s, "ShowLabels", true);
+  ReadRatioRows(list, "CT2Ratios", nullptr, 18);
+  ReadFields("CT2Ratios", list, CT2Fields());
 }
 
 void TVxDeskIni::ReadGannOptions(TRatioList& list) {
-  const std::string s = "GannOptions";
-  ReadGannRows(list, s, 18);
-  list.DrawUp = ReadString(s, "DrawDir", "Up") == "Up";
-  list.UseTics = ReadString(s, "Define1x1", "Draw") == "UseTics";
-  list.Extend = ReadOneZero(s, "Extend", false);
-  list.TicsPerBar = ReadInteger(s, "TicsPerBar", 10);
-  list.CurrentSet = CutText(ReadString(s, "CurrentSet", ""), kNameLength);
+  ReadGannRows(list, "GannOptions", 18);
+  ReadFields("GannOptions", list, GannFields());
 }
 
 void TVxDeskIni::ReadPTSquareOptions(TRatioList& list) {
-  const std::string s = "PTSquareOptions";
   list.Clear();
-  list.ShowLabels = ReadOneZero(s, "ShowLabels", true);
-  const std::string define = ReadString(s, "Define1x1", "Draw");
-  list.SpecifiedRatio = define == "Spec";
-  list.PricePerBar = define == "PricePerBar";
-  list.Price = ReadInteger(s, "Price", 100);
-  list.Time = ReadInteger(s, "Time", 100);
-  list.UseTics = ReadString(s, "Units", "Whole") == "Tics";
-  list.PricePerTick = ReadInteger(s, "PricePerTick", 1);
-  list.DrawDirectionUp = ReadString(s, "DrawDirection", "Up") == "Up";
-  list.Reflect = ReadOneZero(s, "Reflect", false);
-  list.Snap = ReadOneZero(s, "Snap", false);
-  list.Repeat = ReadOneZero(s, "Repeat", false);
-  list.BoxOnly = ReadOneZero(s, "BoxOnly", false);
-  list.DrawBorder = ReadOneZero(s, "DrawBorder", true);
-  list.BoxColor = ReadInteger(s, "BoxColor", 8421504);
-  list.CurrentSet = CutText(ReadString(s, "CurrentSet", ""), kNameLength);
+  ReadFields("PTSquareOptions", list, PTSquareFields());
 }
 
 void TVxDeskIni::ReadPricePctRatios(TRatioList& list) {
   ReadRatioRows(list, "PricePctRatios", &PricePercentDefaultRows(), 12);
-  list.LineColor = ReadInteger("PricePctRatios", "Line Color", 16711935);
+  ReadFields("PricePctRatios", list, PricePctFields());
 }
 
 void TVxDeskIni::ReadRetAngleRatios(TRatioList& list) {
-  const std::string s = "RetAngleRatios";
-  ReadRatioRows(list, s, &RangeAngleDefaultRows(), 12);
-  list.CurrentSet = CutText(ReadString(s, "CurrentSet", ""), kNameLength);
-  list.LineColor = ReadInteger(s, "Line Color", 32768);
-  list.UseCloses = ReadInteger(s, "Use Closes", 0) != 0;
-  list.Automatic = ReadInteger(s, "Automatic", 0) != 0;
-  list.Snap = ReadOneZero(s, "Snap", false);
+  ReadRatioRows(list, "RetAngleRatios", &RangeAngleDefaultRows(), 12);
+  ReadFields("RetAngleRatios", list, RetAngleFields());
 }
 
 namespace {
-
-void ReadTimeCounts(TVxDeskIni& ini, TCountsList& list, const std::string& s, int32_t color) {
-  ini.ReadCountRows(list, s, TimeCountDefaultRows());
-  list.RepeatEnabled = ini.ReadTrueFalse(s, "RepeatEnabled", false);
-  list.UseLongLines = ini.ReadTrueFalse(s, "UseLongLines", false);
-  list.CurrentSet = CutText(ini.ReadString(s, "CurrentSet", ""), kNameLength);
-  list.ShowLabels = ini.ReadTrueFalse(s, "ShowLabels", true);
-  list.LineColor = ini.ReadInteger(s, "Line Color", color);
-}
 
 void WriteCountRows(TVxDeskIni& ini, const TCountsList& list, const std::string& s) {
   for (int i = 0; i < list.Count(); ++i)
     ini.WriteString(s, list.Names(i), FormatCountItem(list.Items(i)));
 }
 
-void WriteTimeCounts(TVxDeskIni& ini, const TCountsList& list, const std::string& s) {
-  WriteCountRows(ini, list, s);
-  ini.WriteTrueFalse(s, "RepeatEnabled", list.RepeatEnabled);
-  ini.WriteTrueFalse(s, "UseLongLines", list.UseLongLines);
-  ini.WriteString(s, "CurrentSet", list.CurrentSet);
-  ini.WriteTrueFalse(s, "ShowLabels", list.ShowLabels);
-  ini.WriteInteger(s, "Line Color", list.LineColor);
-}
-
 }  // namespace
 
 void TVxDeskIni::ReadCDTimeCounts(TCountsList& list) {
-  ReadTimeCounts(*this, list, "CDTimeCounts", 32768);
+  ReadCountRows(list, "CDTimeCounts", TimeCountDefaultRows());
+  ReadFields("CDTimeCounts", list, CDTimeCountFields());
 }
 
 void TVxDeskIni::ReadTDTimeCounts(TCountsList& list) {
-  ReadTimeCounts(*this, list, "TDTimeCounts", 16711680);
+  ReadCountRows(list, "TDTimeCounts", TimeCountDefaultRows());
+  ReadFields("TDTimeCounts", list, TDTimeCountFields());
 }
 
 void TVxDeskIni::ReadPriceCounts(TCountsList& list) {
-  const std::string s = "PriceCounts";
-  ReadCountRows(list, s, PriceCountDefaultRows());
-  list.RepeatEnabled = ReadTrueFalse(s, "RepeatEnabled", false);
-  list.UseTics = ReadString(s, "Units", "Whole") == "Tics";
-  list.CurrentSet = CutText(ReadString(s, "CurrentSet", ""), kNameLength);
-  list.ShowLabels = ReadTrueFalse(s, "ShowLabels", true);
-  list.StartAtZero = ReadOneZero(s, "Start at zero", false);
-  list.LineColor = ReadInteger(s, "Line Color", 16711680);
+  ReadCountRows(list, "PriceCounts", PriceCountDefaultRows());
+  ReadFields("PriceCounts", list, PriceCountFields());
 }
 
 void TVxDeskIni::WriteRatioRows(const TRatioList& list, const std::string& section) {
@@ -422,93 +351,50 @@ void TVxDeskIni::WriteRatioRows(const TRatioList& list, const std::string& secti
 }
 
 void TVxDeskIni::WriteCDTimeCounts(const TCountsList& list) {
-  WriteTimeCounts(*this, list, "CDTimeCounts");
+  WriteCountRows(*this, list, "CDTimeCounts");
+  WriteFields("CDTimeCounts", list, CDTimeCountFields());
 }
 
 void TVxDeskIni::WriteTDTimeCounts(const TCountsList& list) {
-  WriteTimeCounts(*this, list, "TDTimeCounts");
+  WriteCountRows(*this, list, "TDTimeCounts");
+  WriteFields("TDTimeCounts", list, TDTimeCountFields());
 }
 
 void TVxDeskIni::WritePriceCounts(const TCountsList& list) {
-  const std::string s = "PriceCounts";
-  WriteCountRows(*this, list, s);
-  WriteTrueFalse(s, "RepeatEnabled", list.RepeatEnabled);
-  WriteString(s, "Units", list.UseTics ? "Tics" : "Whole");
-  WriteString(s, "CurrentSet", list.CurrentSet);
-  WriteTrueFalse(s, "ShowLabels", list.ShowLabels);
-  WriteOneZero(s, "Start at zero", list.StartAtZero);
-  WriteInteger(s, "Line Color", list.LineColor);
+  WriteCountRows(*this, list, "PriceCounts");
+  WriteFields("PriceCounts", list, PriceCountFields());
 }
 
 void TVxDeskIni::WriteFibPriceRatios(const TRatioList& list, const std::string& s) {
-  WriteString(s, "Option", list.UsePercent ? "Percent" : "Range");
-  WriteString(s, "Prices", list.UseCloses ? "Close" : "HiLo");
-  WriteString(s, "CurrentSet", list.CurrentSet);
-  WriteOneZero(s, "ShowLabels", list.ShowLabels);
-  WriteOneZero(s, "ShowReferenceLines", list.ShowReferenceLines);
-  WriteOneZero(s, "ShowAllProjections", list.ShowAllProjections);
+  WriteFields(s, list, FibPriceFields());
 }
 
 void TVxDeskIni::WriteTime2Ratios(const TRatioList& list) {
-  const std::string s = kTime2Section;
-  WriteRatioRows(list, s);
-  WriteTrueFalse(s, "UseInternal", list.UseInternal);
-  WriteTrueFalse(s, "UseLongLines", list.UseLongLines);
-  WriteString(s, "CurrentSet", list.CurrentSet);
-  WriteTrueFalse(s, "ShowLabels", list.ShowLabels);
-  WriteInteger(s, "Line Color", list.LineColor);
+  WriteRatioRows(list, kTime2Section);
+  WriteFields(kTime2Section, list, Time2Fields());
 }
 
 void TVxDeskIni::WriteTime3Ratios(const TRatioList& list) {
-  const std::string s = kTime3Section;
-  WriteRatioRows(list, s);
-  WriteTrueFalse(s, "UseLongLines", list.UseLongLines);
-  WriteString(s, "CurrentSet", list.CurrentSet);
-  WriteTrueFalse(s, "ShowLabels", list.ShowLabels);
-  WriteInteger(s, "Line Color", list.LineColor);
+  WriteRatioRows(list, kTime3Section);
+  WriteFields(kTime3Section, list, Time3Fields());
 }
 
 void TVxDeskIni::WriteGannOptions(const TRatioList& list) {
-  const std::string s = "GannOptions";
-  WriteString(s, "DrawDir", list.DrawUp ? "Up" : "Down");
-  WriteString(s, "Define1x1", list.UseTics ? "UseTics" : "Draw");
-  WriteOneZero(s, "Extend", list.Extend);
-  WriteInteger(s, "TicsPerBar", list.TicsPerBar);
-  WriteString(s, "CurrentSet", list.CurrentSet);
+  WriteFields("GannOptions", list, GannFields());
 }
 
 void TVxDeskIni::WritePricePctRatios(const TRatioList& list) {
   WriteRatioRows(list, "PricePctRatios");
-  WriteInteger("PricePctRatios", "Line Color", list.LineColor);
+  WriteFields("PricePctRatios", list, PricePctFields());
 }
 
 void TVxDeskIni::WritePTSquareOptions(const TRatioList& list) {
-  const std::string s = "PTSquareOptions";
-  WriteOneZero(s, "ShowLabels", list.ShowLabels);
-  WriteString(s, "Define1x1",
-              list.PricePerBar ? "PricePerBar" : list.SpecifiedRatio ? "Spec" : "Draw");
-  WriteInteger(s, "Price", list.Price);
-  WriteInteger(s, "Time", list.Time);
-  WriteString(s, "Units", list.UseTics ? "Tics" : "Whole");
-  WriteInteger(s, "PricePerTick", list.PricePerTick);
-  WriteString(s, "DrawDirection", list.DrawDirectionUp ? "Up" : "Down");
-  WriteOneZero(s, "Reflect", list.Reflect);
-  WriteOneZero(s, "Snap", list.Snap);
-  WriteOneZero(s, "Repeat", list.Repeat);
-  WriteOneZero(s, "BoxOnly", list.BoxOnly);
-  WriteOneZero(s, "DrawBorder", list.DrawBorder);
-  WriteInteger(s, "BoxColor", list.BoxColor);
-  WriteString(s, "CurrentSet", list.CurrentSet);
+  WriteFields("PTSquareOptions", list, PTSquareFields());
 }
 
 void TVxDeskIni::WriteRetAngleRatios(const TRatioList& list) {
-  const std::string s = "RetAngleRatios";
-  WriteRatioRows(list, s);
-  WriteInteger(s, "Line Color", list.LineColor);
-  WriteInteger(s, "Use Closes", list.UseCloses ? 1 : 0);
-  WriteInteger(s, "Automatic", list.Automatic ? 1 : 0);
-  WriteString(s, "CurrentSet", list.CurrentSet);
-  WriteOneZero(s, "Snap", list.Snap);
+  WriteRatioRows(list, "RetAngleRatios");
+  WriteFields("RetAngleRatios", list, RetAngleFields());
 }
 
 // ---- Lists: constructors and saves ----
@@ -679,170 +565,48 @@ bool TCountsList::SaveTDTimeCounts() const {
 
 TAndrewsOptions::TAndrewsOptions() {
   TVxDeskIni ini;
-  const std::string s = "AndrewsOptions";
-  ini.ReadRatioRows(*this, s, nullptr, 10);
-  CurrentSet = CutText(ini.ReadString(s, "CurrentSet", ""), kNameLength);
-  UpperLineCount = std::max(0, ini.ReadInteger(s, "UpperLineCnt", 0));
-  LowerLineCount = std::max(0, ini.ReadInteger(s, "LowerLineCnt", 0));
-  AutoSchiff = ini.ReadYesNo(s, "AutoSchiff", false);
-  LineColor = ini.ReadInteger(s, "Line Color", 16711935);
-  Extend = ini.ReadOneZero(s, "Extend", false);
+  ini.ReadRatioRows(*this, "AndrewsOptions", nullptr, 10);
+  ini.ReadFields("AndrewsOptions", *this, AndrewsFields());
   ini.ReportWarnings();
 }
 
 bool TAndrewsOptions::Save() const {
-  return vx::Save([&](TVxDeskIni& i) {
-    const std::string s = "AndrewsOptions";
-    i.WriteString(s, "CurrentSet", CurrentSet);
-    i.WriteInteger(s, "UpperLineCnt", UpperLineCount);
-    i.WriteInteger(s, "LowerLineCnt", LowerLineCount);
-    i.WriteYesNo(s, "AutoSchiff", AutoSchiff);
-    i.WriteOneZero(s, "Extend", Extend);
-    i.WriteInteger(s, "Line Color", LineColor);
-  });
+  return SaveDeskRecord("AndrewsOptions", *this, AndrewsFields());
 }
 
 TBabsonOptions::TBabsonOptions() {
   TVxDeskIni ini;
-  const std::string s = "BabsonOptions";
-  ini.ReadRatioRows(*this, s, nullptr, 10);
-  CurrentSet = CutText(ini.ReadString(s, "CurrentSet", ""), kNameLength);
-  UpperLineCount = std::max(0, ini.ReadInteger(s, "UpperLineCnt", 0));
-  LowerLineCount = std::max(0, ini.ReadInteger(s, "LowerLineCnt", 0));
-  DivisionLineCount = std::max(0, ini.ReadInteger(s, "DivisionLineCnt", 0));
-  FibDivisions = ini.ReadYesNo(s, "FibDivisions", false);
-  Extend = ini.ReadOneZero(s, "Extend", false);
-  LineColor = ini.ReadInteger(s, "Line Color", 32768);
+  ini.ReadRatioRows(*this, "BabsonOptions", nullptr, 10);
+  ini.ReadFields("BabsonOptions", *this, BabsonFields());
   ini.ReportWarnings();
 }
 
-bool TBabsonOptions::Save() const {
-  return vx::Save([&](TVxDeskIni& i) {
-    const std::string s = "BabsonOptions";
-    i.WriteString(s, "CurrentSet", CurrentSet);
-    i.WriteInteger(s, "UpperLineCnt", UpperLineCount);
-    i.WriteInteger(s, "LowerLineCnt", LowerLineCount);
-    i.WriteInteger(s, "DivisionLineCnt", DivisionLineCount);
-    i.WriteYesNo(s, "FibDivisions", FibDivisions);
-    i.WriteOneZero(s, "Extend", Extend);
-    i.WriteInteger(s, "Line Color", LineColor);
-  });
-}
+bool TBabsonOptions::Save() const { return SaveDeskRecord("BabsonOptions", *this, BabsonFields()); }
 
 // ---- Option records ----
 
-TDateFileOptions::TDateFileOptions() {
-  TVxDeskIni ini;
-  const std::string s = "DateFileOptions";
-  LineColor = ini.ReadInteger(s, "Line Color", 16711935);
-  ShowLabels = ini.ReadOneZero(s, "ShowLabels", false);
-  LongLines = ini.ReadOneZero(s, "Long Lines", true);
-  DataFileName = ini.ReadString(s, "Datafilename", "");
-}
+TDateFileOptions::TDateFileOptions() { ReadDeskRecord("DateFileOptions", *this, Fields()); }
+bool TDateFileOptions::Save() const { return SaveDeskRecord("DateFileOptions", *this, Fields()); }
 
-bool TDateFileOptions::Save() const {
-  return vx::Save([&](TVxDeskIni& i) {
-    const std::string s = "DateFileOptions";
-    i.WriteInteger(s, "Line Color", LineColor);
-    i.WriteOneZero(s, "ShowLabels", ShowLabels);
-    i.WriteOneZero(s, "Long Lines", LongLines);
-    i.WriteString(s, "Datafilename", DataFileName);
-  });
-}
+TBarLabelOptions::TBarLabelOptions() { ReadDeskRecord("BarLabelOptions", *this, Fields()); }
+bool TBarLabelOptions::Save() const { return SaveDeskRecord("BarLabelOptions", *this, Fields()); }
 
-namespace {
-const char* const kBarLabelKeys[] = {"Date",    "Price",   "PriceChange", "PercentChange", "ROC",
-                                     "DeltaTD", "DeltaCD", "ShowClose",   "SwingRatios"};
-}
+TParallelOptions::TParallelOptions() { ReadDeskRecord("ParallelOptions", *this, Fields()); }
+bool TParallelOptions::Save() const { return SaveDeskRecord("ParallelOptions", *this, Fields()); }
 
-TBarLabelOptions::TBarLabelOptions() {
-  TVxDeskIni ini;
-  bool* fields[] = {&Date,    &Price,   &PriceChange, &PercentChange, &ROC,
-                    &DeltaTD, &DeltaCD, &ShowClose,   &SwingRatios};
-  for (size_t k = 0; k < std::size(fields); ++k)
-    *fields[k] = ini.ReadYesNo("BarLabelOptions", kBarLabelKeys[k], false);
-}
-
-bool TBarLabelOptions::Save() const {
-  return vx::Save([&](TVxDeskIni& i) {
-    const bool fields[] = {Date, Price, PriceChange, PercentChange, ROC,
-                           DeltaTD, DeltaCD, ShowClose, SwingRatios};
-    for (size_t k = 0; k < std::size(fields); ++k)
-      i.WriteYesNo("BarLabelOptions", kBarLabelKeys[k], fields[k]);
-  });
-}
-
-TParallelOptions::TParallelOptions() {
-  TVxDeskIni ini;
-  NewLine = ini.ReadString("ParallelOptions", "Mode", "New") == "New";
-  LineColor = ini.ReadInteger("ParallelOptions", "Line Color", 16711680);
-}
-
-bool TParallelOptions::Save() const {
-  return vx::Save([&](TVxDeskIni& i) {
-    i.WriteString("ParallelOptions", "Mode", NewLine ? "New" : "Copy");
-    i.WriteInteger("ParallelOptions", "Line Color", LineColor);
-  });
-}
-
-TRegressionOptions::TRegressionOptions() {
-  TVxDeskIni ini;
-  const std::string s = "RegressionOptions";
-  ShowTrendLine = ini.ReadOneZero(s, "ShowTrendLine", true);
-  ShowSDBands = ini.ReadOneZero(s, "ShowSDBands", true);
-  AutoUpdate = ini.ReadOneZero(s, "AutoUpdate", false);
-  PriceType = static_cast<uint8_t>(ini.ReadInteger(s, "PriceType", 1));
-  UpperSDs = static_cast<float>(ini.ReadNumber(s, "UpperSDs", 1.0));
-  LowerSDs = static_cast<float>(ini.ReadNumber(s, "LowerSDs", 1.0));
-  LineColor = ini.ReadInteger(s, "Line Color", 8421376);
-  ini.ReportWarnings();
-}
-
+TRegressionOptions::TRegressionOptions() { ReadDeskRecord("RegressionOptions", *this, Fields()); }
 bool TRegressionOptions::Save() const {
-  return vx::Save([&](TVxDeskIni& i) {
-    const std::string s = "RegressionOptions";
-    i.WriteOneZero(s, "ShowTrendLine", ShowTrendLine);
-    i.WriteOneZero(s, "ShowSDBands", ShowSDBands);
-    i.WriteOneZero(s, "AutoUpdate", AutoUpdate);
-    i.WriteInteger(s, "PriceType", PriceType);
-    i.WriteNumber(s, "UpperSDs", UpperSDs);
-    i.WriteNumber(s, "LowerSDs", LowerSDs);
-    i.WriteInteger(s, "Line Color", LineColor);
-  });
+  return SaveDeskRecord("RegressionOptions", *this, Fields());
 }
 
-TTrendOptions::TTrendOptions() {
-  TVxDeskIni ini;
-  Extension = ini.ReadString("TrendOptions", "Extension", "None");
-  LineColor = ini.ReadInteger("TrendOptions", "Line Color", 255);
-}
-
-bool TTrendOptions::Save() const {
-  return vx::Save([&](TVxDeskIni& i) {
-    i.WriteString("TrendOptions", "Extension", Extension);
-    i.WriteInteger("TrendOptions", "Line Color", LineColor);
-  });
-}
+TTrendOptions::TTrendOptions() { ReadDeskRecord("TrendOptions", *this, Fields()); }
+bool TTrendOptions::Save() const { return SaveDeskRecord("TrendOptions", *this, Fields()); }
 
 TCycleAccordionOptions::TCycleAccordionOptions() {
-  TVxDeskIni ini;
-  const std::string s = "CycleAccordion";
-  LineCount = ini.ReadInteger(s, "LineCount", 4);
-  ToEndOfScreen = ini.ReadOneZero(s, "ToEndOfScreen", false);
-  LongLines = ini.ReadOneZero(s, "Long Lines", true);
-  LineColor = ini.ReadInteger(s, "Linecolor", 16711680);
-  ShowLabels = ini.ReadOneZero(s, "ShowLabels", false);
+  ReadDeskRecord("CycleAccordion", *this, Fields());
 }
-
 bool TCycleAccordionOptions::Save() const {
-  return vx::Save([&](TVxDeskIni& i) {
-    const std::string s = "CycleAccordion";
-    i.WriteInteger(s, "LineCount", LineCount);
-    i.WriteOneZero(s, "ToEndOfScreen", ToEndOfScreen);
-    i.WriteOneZero(s, "Long Lines", LongLines);
-    i.WriteInteger(s, "Linecolor", LineColor);
-    i.WriteOneZero(s, "ShowLabels", ShowLabels);
-  });
+  return SaveDeskRecord("CycleAccordion", *this, Fields());
 }
 
 // ---- Free functions ----

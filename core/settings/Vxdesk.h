@@ -16,9 +16,7 @@
 #include <string>
 #include <vector>
 
-namespace vx {
-class IniFile;
-}
+#include "core/settings/IniFields.h"
 
 namespace vx {
 
@@ -187,10 +185,12 @@ class TBabsonOptions : public TRatioList {
   int32_t LineColor = 32768;
 };
 
-// ---- Option records: the constructor reads the section, Save writes it ----
+// ---- Option records: the constructor reads the section, Save writes it, both by the record's
+// table of keys ----
 
 struct TDateFileOptions {
   TDateFileOptions();
+  static TIniFields<TDateFileOptions> Fields();
   bool Save() const;
   bool ShowLabels = false;
   int32_t LineColor = 16711935;
@@ -201,6 +201,7 @@ struct TDateFileOptions {
 // Each switch is on exactly when its key holds "Yes".
 struct TBarLabelOptions {
   TBarLabelOptions();
+  static TIniFields<TBarLabelOptions> Fields();
   bool Save() const;
   bool Date = false, Price = false, PriceChange = false, PercentChange = false, DeltaTD = false,
        DeltaCD = false, ShowClose = false, ROC = false, SwingRatios = false;
@@ -209,6 +210,7 @@ struct TBarLabelOptions {
 // Mode "New" draws a new base line and its parallel; anything else picks an existing trend line.
 struct TParallelOptions {
   TParallelOptions();
+  static TIniFields<TParallelOptions> Fields();
   bool Save() const;
   bool NewLine = true;
   int32_t LineColor = 16711680;
@@ -216,6 +218,7 @@ struct TParallelOptions {
 
 struct TRegressionOptions {
   TRegressionOptions();
+  static TIniFields<TRegressionOptions> Fields();
   static TRegressionOptions CreateCopy(const TRegressionOptions& other) { return other; }
   bool Save() const;
   bool ShowTrendLine = true;
@@ -229,6 +232,7 @@ struct TRegressionOptions {
 // Extension: "Both", "Right", "Arrow" (compared with case) or anything else for none.
 struct TTrendOptions {
   TTrendOptions();
+  static TIniFields<TTrendOptions> Fields();
   bool Save() const;
   std::string Extension = "None";
   int32_t LineColor = 255;
@@ -236,6 +240,7 @@ struct TTrendOptions {
 
 struct TCycleAccordionOptions {
   TCycleAccordionOptions();
+  static TIniFields<TCycleAccordionOptions> Fields();
   bool Save() const;
   int32_t LineCount = 4;
   bool ToEndOfScreen = false;
@@ -307,6 +312,16 @@ class TVxDeskIni {
   // Fixed point with three decimals.
   void WriteNumber(const std::string& section, const std::string& key, double value);
 
+  // The keys of a table (numbers that do not read are kept for ReportWarnings).
+  template <class R>
+  void ReadFields(const std::string& section, R& record, TIniFields<R> fields) {
+    ReadIniFields(*ini_, section, record, fields, &warnings_);
+  }
+  template <class R>
+  void WriteFields(const std::string& section, const R& record, TIniFields<R> fields) {
+    WriteIniFields(*ini_, section, record, fields);
+  }
+
   // Writes the changes; false after telling the user when the file cannot be written.
   bool Commit();
   // One message listing the values that did not read (nothing when all did).
@@ -317,6 +332,37 @@ class TVxDeskIni {
   std::unique_ptr<vx::IniFile> ini_;
   std::vector<std::string> warnings_;
 };
+
+// A record read from a fresh file by its table, with one message for the values that did not
+// read, and written by it (false when the file could not be written; the user was told).
+template <class R>
+void ReadDeskRecord(const std::string& section, R& record, TIniFields<R> fields) {
+  TVxDeskIni ini;
+  ini.ReadFields(section, record, fields);
+  ini.ReportWarnings();
+}
+template <class R>
+bool SaveDeskRecord(const std::string& section, const R& record, TIniFields<R> fields) {
+  TVxDeskIni ini;
+  ini.WriteFields(section, record, fields);
+  return ini.Commit();
+}
+
+// ---- The keys of each section (the rows are read and written apart) ----
+TIniFields<TRatioList> RatioListFields();  // [FibTimeAuto...Ratios]
+TIniFields<TRatioList> FibPriceFields();   // every Fibonacci price section
+TIniFields<TRatioList> Time2Fields();
+TIniFields<TRatioList> Time3Fields();
+TIniFields<TRatioList> CT2Fields();
+TIniFields<TRatioList> GannFields();
+TIniFields<TRatioList> PTSquareFields();
+TIniFields<TRatioList> PricePctFields();
+TIniFields<TRatioList> RetAngleFields();
+TIniFields<TCountsList> CDTimeCountFields();
+TIniFields<TCountsList> TDTimeCountFields();
+TIniFields<TCountsList> PriceCountFields();
+TIniFields<TAndrewsOptions> AndrewsFields();
+TIniFields<TBabsonOptions> BabsonFields();
 
 // ---- Section names ----
 extern const char* const kTime2Section;           // "Time2Ratios"

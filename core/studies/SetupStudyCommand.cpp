@@ -8,15 +8,15 @@ namespace vx {
 
 namespace {
 
-// The study-options access of one command; given back on every path. A study keeps no pointer
-// to it afterwards.
+// The study-options access of one command; given back on every path. The study is told first,
+// so it keeps no pointer to it afterwards and later runs keep the options it read.
 class TOptionsAccess {
  public:
   TOptionsAccess(const std::string& deskIniFile, IStudyPane& pane)
       : ini_(std::make_unique<TVxIniFile>("StudyOptions", deskIniFile)), pane_(pane) {}
   ~TOptionsAccess() {
     if (auto* s = dynamic_cast<TOptionStudy*>(pane_.Study()); s && s->Ini == ini_.get())
-      s->Ini = nullptr;
+      s->SetIni(nullptr);
   }
   TOptionsAccess(const TOptionsAccess&) = delete;
   TOptionsAccess& operator=(const TOptionsAccess&) = delete;

@@ -110,6 +110,8 @@ class TStudy {
   bool Enabled = true;
   bool HighSide = false, LowSide = false;
   int32_t HelpContext = 0;
+  // Set by the day studies, which read the chart's swings: the price pane runs such a study again
+  // whenever the bars (and with them the swings) change.
   bool NeedsSwings = false;
 
   virtual bool ShowOptions(QWidget* owner);
@@ -143,13 +145,6 @@ class TOptionStudy : public TStudy {
   void PrepareEvaluate();
   virtual void LoadOptions() = 0;
   bool ShowOptions(QWidget* owner) override;
-};
-
-// The base of the day-pattern studies: the price pane runs its study again after every change of
-// the bars only when the study is one of these.
-class TDayStudy : public TOptionStudy {
- public:
-  using TOptionStudy::TOptionStudy;
 };
 
 }  // namespace vx

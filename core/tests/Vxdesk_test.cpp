@@ -2,12 +2,14 @@
 // switch encodings, what each save writes, and values that do not read.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 
 #include "core/tests/SavedGlobals.h"
 #include "core/services/ScriptedPrompt.h"
 #include "core/tests/TestRoot.h"
 #include "core/settings/Vxdesk.h"
+#include "platform/ini/IniFile.h"
 
 namespace vx {
 
@@ -231,6 +233,190 @@ TEST_F(Desk, SavesWriteTheirKeys) {
   ASSERT_TRUE(labels.Save());
   EXPECT_TRUE(TBarLabelOptions().ROC);
   EXPECT_NE(Read().find("ROC=Yes"), std::string::npos);
+}
+
+// Every save on an empty file, each switch away from its default: the keys, their order and
+// their texts, as users' files hold them.
+TEST_F(Desk, EverySaveWritesItsKeysInOrder) {
+  TRatioList l;  // no rows: the keys alone
+  l.UseInternal = l.UseLongLines = l.UsePercent = l.UseCloses = l.UseTics = l.Extend = true;
+  l.Reflect = l.Snap = l.Repeat = l.BoxOnly = l.Automatic = l.PricePerBar = true;
+  l.ShowLabels = l.ShowReferenceLines = l.ShowAllProjections = l.DrawBorder = false;
+  l.DrawUp = l.DrawDirectionUp = false;
+  l.CurrentSet = "Mine";
+  l.LineColor = 255;
+  l.TicsPerBar = 4;
+  l.Price = 3;
+  l.Time = 2;
+  l.PricePerTick = 5;
+  l.BoxColor = 7;
+  for (bool ok : {l.SaveTime2(), l.SaveTime3(), l.SaveFibPriceRet(), l.SaveGann(),
+                  l.SavePTSquare(), l.SavePricePct(), l.SaveRetAngle()})
+    ASSERT_TRUE(ok);
+  TCountsList c;
+  c.RepeatEnabled = c.UseLongLines = c.UseTics = c.StartAtZero = true;
+  c.ShowLabels = false;
+  c.CurrentSet = "C";
+  c.LineColor = 9;
+  ASSERT_TRUE(c.SaveCDTimeCounts());
+  ASSERT_TRUE(c.SavePriceCounts());
+  TAndrewsOptions a;
+  a.CurrentSet = "A";
+  a.UpperLineCount = 2;
+  a.LowerLineCount = 3;
+  a.AutoSchiff = a.Extend = true;
+  a.LineColor = 1;
+  ASSERT_TRUE(a.Save());
+  TBabsonOptions b;
+  b.CurrentSet = "B";
+  b.UpperLineCount = 2;
+  b.LowerLineCount = 3;
+  b.DivisionLineCount = 4;
+  b.FibDivisions = b.Extend = true;
+  b.LineColor = 1;
+  ASSERT_TRUE(b.Save());
+  TDateFileOptions d;
+  d.ShowLabels = true;
+  d.LongLines = false;
+  d.LineColor = 1;
+  d.DataFileName = "dates.txt";
+  ASSERT_TRUE(d.Save());
+  TBarLabelOptions bl;
+  bl.Date = bl.PriceChange = bl.ROC = bl.DeltaCD = bl.SwingRatios = true;
+  ASSERT_TRUE(bl.Save());
+  TParallelOptions p;
+  p.NewLine = false;
+  p.LineColor = 1;
+  ASSERT_TRUE(p.Save());
+  TRegressionOptions r;
+  r.ShowTrendLine = r.ShowSDBands = false;
+  r.AutoUpdate = true;
+  r.PriceType = 3;
+  r.UpperSDs = 2.5f;
+  r.LowerSDs = 0.125f;
+  r.LineColor = 1;
+  ASSERT_TRUE(r.Save());
+  TTrendOptions t;
+  t.Extension = "Both";
+  t.LineColor = 1;
+  ASSERT_TRUE(t.Save());
+  TCycleAccordionOptions ca;
+  ca.LineCount = 7;
+  ca.ToEndOfScreen = ca.ShowLabels = true;
+  ca.LongLines = false;
+  ca.LineColor = 1;
+  ASSERT_TRUE(ca.Save());
+  EXPECT_EQ(Read(),
+      "[Time2Ratios]\nUseInternal=True\nUseLongLines=True\nCurrentSet=Mine\nShowLabels=False\n"
+      "Line Color=255\n"
+      "[Time3Ratios]\nUseLongLines=True\nCurrentSet=Mine\nShowLabels=False\nLine Color=255\n"
+      "[FibPriceRetRatios]\nOption=Percent\nPrices=Close\nCurrentSet=Mine\nShowLabels=0\n"
+      "ShowReferenceLines=0\nShowAllProjections=0\n"
+      "[GannOptions]\nDrawDir=Down\nDefine1x1=UseTics\nExtend=1\nTicsPerBar=4\nCurrentSet=Mine\n"
+      "[PTSquareOptions]\nShowLabels=0\nDefine1x1=PricePerBar\nPrice=3\nTime=2\nUnits=Tics\n"
+      "PricePerTick=5\nDrawDirection=Down\nReflect=1\nSnap=1\nRepeat=1\nBoxOnly=1\nDrawBorder=0\n"
+      "BoxColor=7\nCurrentSet=Mine\n"
+      "[PricePctRatios]\nLine Color=255\n"
+      "[RetAngleRatios]\nLine Color=255\nUse Closes=1\nAutomatic=1\nCurrentSet=Mine\nSnap=1\n"
+      "[CDTimeCounts]\nRepeatEnabled=True\nUseLongLines=True\nCurrentSet=C\nShowLabels=False\n"
+      "Line Color=9\n"
+      "[PriceCounts]\nRepeatEnabled=True\nUnits=Tics\nCurrentSet=C\nShowLabels=False\n"
+      "Start at zero=1\nLine Color=9\n"
+      "[AndrewsOptions]\nCurrentSet=A\nUpperLineCnt=2\nLowerLineCnt=3\nAutoSchiff=Yes\nExtend=1\n"
+      "Line Color=1\n"
+      "[BabsonOptions]\nCurrentSet=B\nUpperLineCnt=2\nLowerLineCnt=3\nDivisionLineCnt=4\n"
+      "FibDivisions=Yes\nExtend=1\nLine Color=1\n"
+      "[DateFileOptions]\nLine Color=1\nShowLabels=1\nLong Lines=0\nDatafilename=dates.txt\n"
+      "[BarLabelOptions]\nDate=Yes\nPrice=No\nPriceChange=Yes\nPercentChange=No\nROC=Yes\n"
+      "DeltaTD=No\nDeltaCD=Yes\nShowClose=No\nSwingRatios=Yes\n"
+      "[ParallelOptions]\nMode=Copy\nLine Color=1\n"
+      "[RegressionOptions]\nShowTrendLine=0\nShowSDBands=0\nAutoUpdate=1\nPriceType=3\n"
+      "UpperSDs=2.500\nLowerSDs=0.125\nLine Color=1\n"
+      "[TrendOptions]\nExtension=Both\nLine Color=1\n"
+      "[CycleAccordion]\nLineCount=7\nToEndOfScreen=1\nLong Lines=0\nLinecolor=1\nShowLabels=1\n");
+}
+
+// Every field of a table moved off its default, written and read back into a fresh record,
+// comes back unchanged; each key is written once, and the record from an empty section holds
+// the table's defaults.
+template <class R>
+void ExpectRoundTrip(const TestRoot& root, TIniFields<R> fields) {
+  R record{};
+  for (const TIniField<R>& f : fields)
+    std::visit(
+        [&](auto m) {
+          if constexpr (std::is_same_v<decltype(m), TIniCustom<R>>) {
+            m.Set(record, "Spec");
+          } else {
+            auto& v = record.*m;
+            using T = std::remove_reference_t<decltype(v)>;
+            if constexpr (std::is_same_v<T, bool>)
+              v = f.Spec.Default == 0;
+            else if constexpr (std::is_same_v<T, std::string>)
+              v = "Set 7";
+            else if constexpr (std::is_same_v<T, float>)
+              v = static_cast<float>(f.Spec.Default + 1.25);
+            else
+              v = static_cast<T>(f.Spec.Default + 7);
+          }
+        },
+        f.Member);
+  const std::string path = root.File("fields.ini");
+  std::remove(path.c_str());
+  {
+    IniFile ini(path);
+    WriteIniFields(ini, "S", record, fields);
+    ini.UpdateFile();
+  }
+  const IniFile ini(path);
+  EXPECT_EQ(ini.ReadSection("S").size(), fields.size());
+  R back{}, empty{};
+  ReadIniFields(ini, "S", back, fields);
+  ReadIniFields(ini, "Missing", empty, fields);
+  for (const TIniField<R>& f : fields) {
+    SCOPED_TRACE(f.Spec.Key);
+    std::visit(
+        [&](auto m) {
+          if constexpr (std::is_same_v<decltype(m), TIniCustom<R>>) {
+            EXPECT_EQ(m.Get(back), m.Get(record));
+            EXPECT_EQ(m.Get(empty), f.Spec.DefaultText);
+          } else {
+            EXPECT_EQ(back.*m, record.*m);
+            using T = std::remove_cvref_t<decltype(empty.*m)>;
+            if constexpr (std::is_same_v<T, std::string>)
+              EXPECT_EQ(empty.*m, f.Spec.DefaultText);
+            else if constexpr (std::is_same_v<T, bool>)
+              EXPECT_EQ(empty.*m, f.Spec.Default != 0);
+            else
+              EXPECT_EQ(empty.*m, static_cast<T>(f.Spec.Default));
+          }
+        },
+        f.Member);
+  }
+}
+
+TEST_F(Desk, EveryTableReadsBackWhatItWrites) {
+  const std::pair<const char*, TIniFields<TRatioList>> lists[] = {
+      {"RatioList", RatioListFields()}, {"FibPrice", FibPriceFields()},
+      {"Time2", Time2Fields()},         {"Time3", Time3Fields()},
+      {"CT2", CT2Fields()},             {"Gann", GannFields()},
+      {"PTSquare", PTSquareFields()},   {"PricePct", PricePctFields()},
+      {"RetAngle", RetAngleFields()}};
+  for (const auto& [name, fields] : lists) {
+    SCOPED_TRACE(name);
+    ExpectRoundTrip(root, fields);
+  }
+  for (const auto& fields : {CDTimeCountFields(), TDTimeCountFields(), PriceCountFields()})
+    ExpectRoundTrip(root, fields);
+  ExpectRoundTrip(root, AndrewsFields());
+  ExpectRoundTrip(root, BabsonFields());
+  ExpectRoundTrip(root, TDateFileOptions::Fields());
+  ExpectRoundTrip(root, TBarLabelOptions::Fields());
+  ExpectRoundTrip(root, TParallelOptions::Fields());
+  ExpectRoundTrip(root, TRegressionOptions::Fields());
+  ExpectRoundTrip(root, TTrendOptions::Fields());
+  ExpectRoundTrip(root, TCycleAccordionOptions::Fields());
+  EXPECT_TRUE(prompt.Messages.empty());
 }
 
 TEST_F(Desk, ACrLfFileChangesOnlyTheSavedKeys) {

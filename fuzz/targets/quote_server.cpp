@@ -1,6 +1,7 @@
 // The quote server: a data file with its TXT history (the input's first three parts: the data
 // file, "A.txt" and "A.inf"), then the lines of a client and a control program (the fourth
-// part) answered by a server running in this process.
+// part) answered by a server running in this process. Its bounds are small, so that answers
+// and pushes that pass them (and the drop that follows) are reached by small inputs.
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -27,7 +28,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
                                 settings, error))
     return 0;
   settings.PaceMs = 0;
-  vx::quotes::TQuoteServer server(std::move(book), std::move(settings));
+  vx::quotes::TServerLimits limits;
+  limits.ConnectionQueue = 16u << 10;
+  limits.TotalQueue = 24u << 10;
+  limits.RecordSets = 8;
+  limits.Waiting = 4;
+  vx::quotes::TQuoteServer server(std::move(book), std::move(settings), limits);
+  server.SetLog({});
   if (!server.Listen(0, error)) return 0;
   std::thread serving([&] { server.Run(); });
 

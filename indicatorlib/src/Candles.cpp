@@ -18,30 +18,37 @@ inline std::uint8_t shadowClass(Ext shadow, Ext ref, float longFactor, float med
   return 3;
 }
 
+// The classifications of bars from .. count-1, read by bar number.
+struct Candles {
+  const Candle* data;
+  int from;
+  const Candle& operator[](int i) const { return data[i - from]; }
+};
+
 bool oneBar(const Candle& c, int colour, bool longBodyAllowed, int size, int upper, int lower) {
   if (c.colour != colour || c.upper != upper || c.lower != lower) return false;
   return size >= 0 ? c.size == size : (longBodyAllowed || c.size != 1);
 }
 
-bool hammer(const Candle* c, const CandleBars&, int a) { return oneBar(c[a], 1, false, -1, 3, 1); }
-bool hangingMan(const Candle* c, const CandleBars&, int a) {
+bool hammer(const Candles& c, const CandleBars&, int a) { return oneBar(c[a], 1, false, -1, 3, 1); }
+bool hangingMan(const Candles& c, const CandleBars&, int a) {
   return oneBar(c[a], 2, false, -1, 3, 1);
 }
-bool invertedHammer(const Candle* c, const CandleBars&, int a) {
+bool invertedHammer(const Candles& c, const CandleBars&, int a) {
   return oneBar(c[a], 2, false, -1, 1, 3);
 }
-bool shootingStar(const Candle* c, const CandleBars&, int a) {
+bool shootingStar(const Candles& c, const CandleBars&, int a) {
   return oneBar(c[a], 2, false, 3, 1, 3);
 }
 
-bool eveningStar(const Candle* c, const CandleBars& b, int a) {
+bool eveningStar(const Candles& c, const CandleBars& b, int a) {
   if (a < 2) return false;
   const Ext mid = (static_cast<Ext>(b.open[a - 2]) + b.close[a - 2]) / 2;
   return c[a].colour == 1 && c[a - 2].colour == 2 && c[a - 1].size == 3 && c[a - 2].size == 1 &&
          bodyLow(b, a - 1) > bodyHigh(b, a - 2) && b.close[a] < mid;
 }
 
-bool morningStar(const Candle* c, const CandleBars& b, int a) {
+bool morningStar(const Candles& c, const CandleBars& b, int a) {
   if (a < 2) return false;
   const Ext mid = (static_cast<Ext>(b.open[a - 2]) + b.close[a - 2]) / 2;
   return c[a].colour == 2 && c[a - 2].colour == 1 && c[a].size != 0 && c[a - 1].size == 3 &&
@@ -49,14 +56,25 @@ bool morningStar(const Candle* c, const CandleBars& b, int a) {
          b.open[a] > b.open[a - 1] && b.close[a] > mid;
 }
 
-using PatternTest = bool (*)(const Candle*, const CandleBars&, int);
+using PatternTest = bool (*)(const Candles&, const CandleBars&, int);
 const PatternTest oneBarTests[4] = {hammer, hangingMan, invertedHammer, shootingStar};
 const PatternTest threeBarTests[2] = {eveningStar, morningStar};
+
+bool testPattern(int pattern, const Candles& c, const CandleBars& bars, int a) {
+  if (pattern < 0 || pattern > 5) return false;
+  return pattern < 4 ? oneBarTests[pattern](c, bars, a) : threeBarTests[pattern - 4](c, bars, a);
+}
 
 }  // namespace
 
 void classifyCandles(Candle* out, const CandleBars& b, int longShadow, int mediumShadow,
                      int smallBody) {
+  classifyCandles(out, b, 0, longShadow, mediumShadow, smallBody);
+}
+
+void classifyCandles(Candle* out, const CandleBars& b, int from, int longShadow,
+                     int mediumShadow, int smallBody) {
+  from = maxInt(from, 0);
   const float x = static_cast<float>(longShadow * 0.01L);
   const float y = static_cast<float>(mediumShadow * 0.01L);
   const float z = static_cast<float>(smallBody * 0.01L);
@@ -65,8 +83,8 @@ void classifyCandles(Candle* out, const CandleBars& b, int longShadow, int mediu
   // The measures and their products with the thresholds stay wide: a body of exactly 1 %
   // of its price must not turn small because 0.01 x price rounded up to the body.
   const Ext averageBody = b.count > 0 ? total / b.count : 0;
-  for (int i = 0; i < b.count; ++i) {
-    Candle& c = out[i];
+  for (int i = from; i < b.count; ++i) {
+    Candle& c = out[i - from];
     const Ext lowEnd = bodyLow(b, i), highEnd = bodyHigh(b, i);
     const Ext body = std::fabs(static_cast<Ext>(b.open[i]) - b.close[i]);
     c.colour = b.open[i] < b.close[i] ? 2 : (b.open[i] > b.close[i] ? 1 : 0);
@@ -84,18 +102,28 @@ void classifyCandles(Candle* out, const CandleBars& b, int longShadow, int mediu
 }
 
 bool candlePattern(int pattern, const Candle* c, const CandleBars& bars, int a) {
-  if (pattern < 0 || pattern > 5) return false;
-  return pattern < 4 ? oneBarTests[pattern](c, bars, a) : threeBarTests[pattern - 4](c, bars, a);
+  return testPattern(pattern, Candles{c, 0}, bars, a);
 }
 
 int candleScan(float* out, const CandleBars& bars, int pattern, int longShadow, int mediumShadow,
                int smallBody, int s) {
   if (pattern < 0 || pattern > 5) return -1;
-  Work<Candle> candles = work<Candle>(bars.count);
-  classifyCandles(candles.get(), bars, longShadow, mediumShadow, smallBody);
+  // The three-bar patterns read two bars before the first flagged one; a short run (a scan
+  // asking for one bar at a time) is classified on the stack.
+  const int from = maxInt(maxInt(s, 0) - 2, 0);
+  const int n = bars.count - from;
+  Candle few[8];
+  Work<Candle> many;
+  Candle* run = few;
+  if (n > 8) {
+    many = work<Candle>(n);
+    run = many.get();
+  }
+  classifyCandles(run, bars, from, longShadow, mediumShadow, smallBody);
+  const Candles candles{run, from};
   int matches = 0;
   for (int a = maxInt(s, 0); a < bars.count; ++a) {
-    const bool hit = candlePattern(pattern, candles.get(), bars, a);
+    const bool hit = testPattern(pattern, candles, bars, a);
     out[a] = hit ? 1.0f : 0.0f;
     matches += hit;
   }

@@ -36,9 +36,13 @@ enum TCandlePattern {
 // small body).
 void classifyCandles(Candle* out, const CandleBars& bars, int longShadow, int mediumShadow,
                      int smallBody);
+// Classifies bars from .. count-1 into out[0 ..]; the average body is still that of all bars.
+void classifyCandles(Candle* out, const CandleBars& bars, int from, int longShadow,
+                     int mediumShadow, int smallBody);
 bool candlePattern(int pattern, const Candle* c, const CandleBars& bars, int a);
 // Flags the pattern from s into out and answers the number of flags; -1 for a pattern
-// outside 0-5.
+// outside 0-5. Only the bars the flags read are classified (from s - 2 on), so a caller that
+// asks for the last bar of a series pays for the average body and three bars.
 int candleScan(float* out, const CandleBars& bars, int pattern, int longShadow, int mediumShadow,
                int smallBody, int s);
 

@@ -2,6 +2,7 @@
 #include "indicatorlib/include/Pennix4.h"
 #include "indicatorlib/tests/TestSupport.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace vx {
@@ -74,6 +75,43 @@ TEST(Candles, StarsHitNearMissAndNeverAtTheFirstTwoBars) {
   expectSeries(flags, {U, U, 0, 1});
   // Three-bar patterns are never flagged on bars 0 and 1, even for a short series.
   EXPECT_EQ(scan({{20, 20}, {20.5f, 20}, {20, 10}, {20.5f, 10}}, MKT_CP_MORNING_STAR, flags), 0);
+}
+
+TEST(Candles, AScanFromItsLastBarFlagsThatBarAsTheWholeScanDoes) {
+  // A walk with long and small bodies, stars and shadows: only the bars from Start - 2 on are
+  // classified, against the average body of every bar.
+  Ohlc b;
+  float c = 100;
+  for (int i = 0; i < 300; ++i) {
+    const float o = i % 7 == 3 ? c + 2.5f : c;  // a gap now and then
+    c = o + static_cast<float>((i * 37 % 23) - 11) * 0.4f;
+    const float top = std::max(o, c), bottom = std::min(o, c);
+    b.o.push_back(o);
+    b.c.push_back(c);
+    b.h.push_back(top + static_cast<float>(i * 13 % 9) * 0.5f);
+    b.l.push_back(bottom - static_cast<float>(i * 29 % 7) * 0.5f);
+  }
+  // An evening star and a morning star planted in the walk.
+  const Ohlc stars[] = {{{10, 21, 21}, {20, 22, 21}, {10, 21, 14}, {20, 22, 14}},
+                        {{20, 9, 9.5f}, {20, 9, 16}, {10, 8, 9.5f}, {10, 8, 16}}};
+  for (int s = 0; s < 2; ++s)
+    for (int k = 0; k < 3; ++k) {
+      const int at = 100 + 100 * s + k;
+      b.o[at] = stars[s].o[k];
+      b.h[at] = stars[s].h[k];
+      b.l[at] = stars[s].l[k];
+      b.c[at] = stars[s].c[k];
+    }
+  for (int pattern = 0; pattern < 6; ++pattern) {
+    SCOPED_TRACE(pattern);
+    std::vector<float> whole, late;
+    const int hits = scan(b, pattern, whole);
+    for (int a = 0; a < 300; ++a) {
+      scan(b, pattern, late, a);
+      ASSERT_EQ(late[a], whole[a]) << a;
+    }
+    EXPECT_GT(hits, 0);
+  }
 }
 
 TEST(Candles, PatternNumberIsAWholeInteger) {

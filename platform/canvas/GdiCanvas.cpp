@@ -78,6 +78,32 @@ int DotsPerInch(int dotsPerMeter) {
 
 }  // namespace
 
+void TTouchedRects::Add(const QRect& r) {
+  if (r.isEmpty()) return;
+  for (QRect& have : rects_)
+    if (have.contains(r)) return;
+  if (rects_.size() < kMaxRects) {
+    rects_.push_back(r);
+    return;
+  }
+  QRect all = r;
+  for (const QRect& have : rects_) all |= have;
+  rects_.assign(1, all);
+}
+
+// Columns left..right and rows top..bottom (inclusive), clipped to the image.
+void GdiCanvas::Touch(int left, int top, int right, int bottom) {
+  if (!touched_) return;
+  if (left > right) std::swap(left, right);
+  if (top > bottom) std::swap(top, bottom);
+  left = std::max(left, 0);
+  top = std::max(top, 0);
+  right = std::min(right, img_.width() - 1);
+  bottom = std::min(bottom, img_.height() - 1);
+  if (left > right || top > bottom) return;
+  touched_->Add(QRect(QPoint(left, top), QPoint(right, bottom)));
+}
+
 GdiCanvas::GdiCanvas(QImage& image) : img_(image) {
   if (img_.format() != QImage::Format_RGB32 && img_.format() != QImage::Format_ARGB32 &&
       img_.format() != QImage::Format_ARGB32_Premultiplied)
@@ -116,6 +142,24 @@ void GdiCanvas::Plot(int x, int y, QRgb rgb) {
   }
 }
 
+void GdiCanvas::PlotRun(QRgb* p, qsizetype step, int count, QRgb rgb) {
+  // The raster modes of a cross-hair or a rubber band run over whole rows and columns.
+  switch (Pen.Mode) {
+    case TPenMode::Copy:
+      for (int i = 0; i < count; ++i, p += step) *p = 0xFF000000u | rgb;
+      break;
+    case TPenMode::Xor:
+      for (int i = 0; i < count; ++i, p += step) *p = 0xFF000000u | ((*p ^ rgb) & 0xFFFFFFu);
+      break;
+    case TPenMode::Not:
+      for (int i = 0; i < count; ++i, p += step) *p = 0xFF000000u | (~*p & 0xFFFFFFu);
+      break;
+    case TPenMode::NotXor:
+      for (int i = 0; i < count; ++i, p += step) *p = 0xFF000000u | (~(*p ^ rgb) & 0xFFFFFFu);
+      break;
+  }
+}
+
 void GdiCanvas::MoveTo(int x, int y) {
   penX_ = x;
   penY_ = y;
@@ -124,6 +168,10 @@ void GdiCanvas::MoveTo(int x, int y) {
 
 void GdiCanvas::LineTo(int x, int y) {
   if (Pen.Style != TPenStyle::Clear) {
+    // Wide pens reach half their width beyond the line, with round caps at the ends.
+    const int reach = Pen.Width <= 1 ? 0 : Pen.Width / 2 + 1;
+    Touch(std::min(penX_, x) - reach, std::min(penY_, y) - reach, std::max(penX_, x) + reach,
+          std::max(penY_, y) + reach);
     if (Pen.Width <= 1)
       ThinLine(penX_, penY_, x, y);
     else
@@ -157,11 +205,8 @@ void GdiCanvas::ThinLine(int x0, int y0, int x1, int y1) {
     if (a > b) std::swap(a, b);
     a = std::max(a, 0);
     b = std::min(b, h - 1);
-    if (Pen.Mode == TPenMode::Copy) {
-      for (int r = a; r <= b; ++r) reinterpret_cast<QRgb*>(bits_ + r * bytesPerLine_)[x] = rgb;
-      return;
-    }
-    for (int r = a; r <= b; ++r) Plot(x, r, rgb);
+    PlotRun(reinterpret_cast<QRgb*>(bits_ + a * bytesPerLine_) + x,
+            bytesPerLine_ / qsizetype(sizeof(QRgb)), b - a + 1, rgb);
     return;
   }
   if (dy == 0 && pat.empty()) {
@@ -171,12 +216,7 @@ void GdiCanvas::ThinLine(int x0, int y0, int x1, int y1) {
     if (a > b) std::swap(a, b);
     a = std::max(a, 0);
     b = std::min(b, w - 1);
-    if (Pen.Mode == TPenMode::Copy && a <= b) {
-      auto* row = reinterpret_cast<QRgb*>(bits_ + y * bytesPerLine_);
-      std::fill(row + a, row + b + 1, 0xFF000000u | rgb);
-      return;
-    }
-    for (int c = a; c <= b; ++c) Plot(c, y, rgb);
+    PlotRun(reinterpret_cast<QRgb*>(bits_ + y * bytesPerLine_) + a, 1, b - a + 1, rgb);
     return;
   }
   // A far-off end (a row or column many screens away) is clipped first, so the walk stays short;
@@ -268,6 +308,7 @@ void GdiCanvas::WideLine(int x0, int y0, int x1, int y1) {
 void GdiCanvas::FillRect(int left, int top, int right, int bottom) {
   if (Brush.Style == TBrushStyle::Clear) return;
   EndText();
+  Touch(left, top, right - 1, bottom - 1);
   const QRgb rgb = 0xFF000000u | RgbOfColor(Brush.Color);
   const int l = std::max(left, 0), t = std::max(top, 0);
   const int r = std::min(right, img_.width()), b = std::min(bottom, img_.height());
@@ -311,6 +352,7 @@ void GdiCanvas::Rectangle(int left, int top, int right, int bottom) {
 void GdiCanvas::SetPixel(int x, int y, TColor color) {
   if (x < 0 || y < 0 || x >= img_.width() || y >= img_.height()) return;
   EndText();
+  Touch(x, y, x, y);
   reinterpret_cast<QRgb*>(img_.scanLine(y))[x] = 0xFF000000u | RgbOfColor(color);
 }
 
@@ -357,6 +399,9 @@ void GdiCanvas::TextOut(int x, int y, const std::string& text) {
   if (x >= img_.width() || y >= img_.height() || y + fm.height() <= 0) return;
   const LaidOutText& laid = LayOut(text, fontKey_, QtFont(), fm);
   if (x + laid.advance <= 0) return;
+  // Glyphs may reach a little beyond their advance and cell (italics, accents).
+  const int slack = fm.height() / 2 + 2;
+  Touch(x - slack, y - slack, x + laid.advance + slack, y + fm.height() + slack);
   if (!text_) {
     text_.emplace(&img_);
     text_->setRenderHint(QPainter::TextAntialiasing, false);

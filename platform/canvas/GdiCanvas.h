@@ -7,7 +7,9 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
+#include <QRect>
 #include <optional>
+#include <vector>
 
 #include "platform/canvas/Canvas.h"
 
@@ -15,6 +17,21 @@ namespace vx {
 
 inline QRgb RgbOfColor(TColor c) { return qRgb(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
 inline TColor ColorOfRgb(QRgb rgb) { return qRed(rgb) | (qGreen(rgb) << 8) | (qBlue(rgb) << 16); }
+
+// The rectangles a canvas drew into, so that what was drawn over a picture can be taken back by
+// copying those rectangles from the picture again. Many small rectangles fold into their bounding
+// rectangle.
+class TTouchedRects {
+ public:
+  void Add(const QRect& r);
+  void Clear() { rects_.clear(); }
+  bool Empty() const { return rects_.empty(); }
+  const std::vector<QRect>& Rects() const { return rects_; }
+
+ private:
+  static constexpr std::size_t kMaxRects = 32;
+  std::vector<QRect> rects_;
+};
 
 class GdiCanvas final : public TCanvas {
  public:
@@ -31,6 +48,9 @@ class GdiCanvas final : public TCanvas {
     EndText();
     return img_;
   }
+  // Every drawing call from now on adds the rectangle it may have changed to touched (clipped to
+  // the image); nullptr stops it.
+  void TrackTouched(TTouchedRects* touched) { touched_ = touched; }
 
   void MoveTo(int x, int y) override;
   void LineTo(int x, int y) override;
@@ -49,6 +69,9 @@ class GdiCanvas final : public TCanvas {
   // Texts in a row share one painter; any other access to the pixels closes it.
   void EndText() const { text_.reset(); }
   void Plot(int x, int y, QRgb rgb);
+  // Count pixels from p on, step pixels apart, in the pen's raster mode.
+  void PlotRun(QRgb* p, qsizetype step, int count, QRgb rgb);
+  void Touch(int left, int top, int right, int bottom);
   void ThinLine(int x0, int y0, int x1, int y1);
   void WideLine(int x0, int y0, int x1, int y1);
   // The Qt font of Font and its metrics on the image, made again only when Font changed.
@@ -56,6 +79,7 @@ class GdiCanvas final : public TCanvas {
   const QFontMetrics& Metrics() const;
 
   QImage& img_;
+  TTouchedRects* touched_ = nullptr;
   unsigned styleStep_ = 0;
   uchar* bits_ = nullptr;
   qsizetype bytesPerLine_ = 0;

@@ -1,6 +1,7 @@
 #include "platform/fs/AtomicBatch.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,10 +12,14 @@
 #include <thread>
 
 #include "platform/fs/AtomicFile.h"
-#include "platform/fs/FileDescriptor.h"
+#include "platform/fs/StaleSaves.h"
 
 namespace vx {
 namespace {
+
+// Temporary files of a batch that keep their lock (a descriptor each) until the commit; the rest
+// rely on their age, as they are put in place within the minute it takes to count as stale.
+constexpr std::size_t kLockedFiles = 256;
 
 std::string FolderOf(const std::string& Path) {
   const size_t slash = Path.rfind('/');
@@ -32,17 +37,29 @@ bool WriteAll(int Fd, std::string_view Data) {
   return true;
 }
 
+int FolderFd(const std::shared_ptr<const FileDescriptor>& Folder) {
+  return Folder ? Folder->Get() : AT_FDCWD;
+}
+
 }  // namespace
 
 AtomicBatch::~AtomicBatch() {
-  for (const Pending& p : Files) ::unlink(p.Temp.c_str());
+  for (const Pending& p : Files) ::unlinkat(FolderFd(p.Folder), p.Temp.c_str(), 0);
 }
 
 bool AtomicBatch::Add(const std::string& LinkOrPath, std::string_view Data) {
   const std::string Path = SaveTargetOf(LinkOrPath);
-  std::string temp = TemporaryTemplate(Path, ".XXXXXX");
-  FileDescriptor fd(::mkstemp(temp.data()));
+  // Once per folder and batch: what killed saves left there goes.
+  if (std::none_of(Files.begin(), Files.end(), [&](const Pending& p) {
+        return !p.Folder && FolderOf(p.Target) == FolderOf(Path);
+      }))
+    RemoveStaleSaveTemporariesIn(FolderOf(Path));
+  std::string temp = SaveTemporaryTemplate(Path);
+  FileDescriptor fd(::mkostemp(temp.data(), O_CLOEXEC));
   if (!fd) return false;
+  FileDescriptor lock;
+  if (Files.size() < kLockedFiles && ::flock(fd.Get(), LOCK_EX | LOCK_NB) == 0)
+    lock.Reset(::fcntl(fd.Get(), F_DUPFD_CLOEXEC, 0));
   // The permissions of the file being replaced (mkstemp makes 0600).
   struct stat st;
   const mode_t mode = ::stat(Path.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644;
@@ -50,12 +67,18 @@ bool AtomicBatch::Add(const std::string& LinkOrPath, std::string_view Data) {
     ::unlink(temp.c_str());
     return false;
   }
-  Files.push_back({Path, std::move(temp), LinkOrPath});
+  Files.push_back({nullptr, Path, std::move(temp), LinkOrPath, std::move(lock)});
   return true;
 }
 
 void AtomicBatch::Adopt(const std::string& Path, std::string Temp) {
-  Files.push_back({Path, std::move(Temp), Path});
+  Files.push_back({nullptr, Path, std::move(Temp), Path, {}});
+}
+
+void AtomicBatch::AdoptAt(std::shared_ptr<const FileDescriptor> Folder, std::string TempName,
+                          std::string Name, std::string Shown, FileDescriptor Lock) {
+  Files.push_back(
+      {std::move(Folder), std::move(Name), std::move(TempName), std::move(Shown), std::move(Lock)});
 }
 
 std::vector<std::string> AtomicBatch::Commit() {
@@ -69,7 +92,9 @@ std::vector<std::string> AtomicBatch::Commit() {
     for (size_t w = 0; w < workers; ++w)
       pool.emplace_back([&] {
         for (size_t i = next++; i < Files.size(); i = next++) {
-          FileDescriptor fd(::open(Files[i].Temp.c_str(), O_RDONLY | O_CLOEXEC));
+          const Pending& p = Files[i];
+          FileDescriptor fd(
+              ::openat(FolderFd(p.Folder), p.Temp.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
           flushed[i] = fd && ::fsync(fd.Get()) == 0;
         }
       });
@@ -77,20 +102,25 @@ std::vector<std::string> AtomicBatch::Commit() {
   }
   std::vector<std::string> failed;
   std::set<std::string> folders;
+  std::set<int> openFolders;
   for (size_t i = 0; i < Files.size(); ++i) {
     const Pending& p = Files[i];
-    if (!flushed[i] || ::rename(p.Temp.c_str(), p.Target.c_str()) != 0) {
-      ::unlink(p.Temp.c_str());
+    const int dir = FolderFd(p.Folder);
+    if (!flushed[i] || ::renameat(dir, p.Temp.c_str(), dir, p.Target.c_str()) != 0) {
+      ::unlinkat(dir, p.Temp.c_str(), 0);
       failed.push_back(p.Given);
+    } else if (p.Folder) {
+      openFolders.insert(dir);
     } else {
       folders.insert(FolderOf(p.Target));
     }
   }
-  Files.clear();
   for (const std::string& folder : folders) {
     FileDescriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (dir) ::fsync(dir.Get());
   }
+  for (int dir : openFolders) ::fsync(dir);
+  Files.clear();
   return failed;
 }
 

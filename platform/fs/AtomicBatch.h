@@ -3,9 +3,12 @@
 // temporary file beside its target, the file system is flushed once for all of them, and each is
 // then renamed over its target. One flush in place of one per file makes writing a thousand
 // small files fast.
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/fs/FileDescriptor.h"
 
 namespace vx {
 
@@ -22,14 +25,22 @@ class AtomicBatch {
   // Takes over Temp, a complete temporary file beside Path that the caller wrote and closed
   // (streamed data, its own permissions and dates): it is put in place or removed with the rest.
   void Adopt(const std::string& Path, std::string Temp);
+  // The same for a temporary file TempName in an open folder, to be renamed over Name in that
+  // folder; Shown names the file in the list of failures. Lock, when open, is a descriptor of the
+  // temporary file that holds its lock until the file is in place or gone.
+  void AdoptAt(std::shared_ptr<const FileDescriptor> Folder, std::string TempName,
+               std::string Name, std::string Shown, FileDescriptor Lock = {});
+  std::size_t Size() const { return Files.size(); }
   // Flushes every added file to disk and renames each over its target, in the order added (a
   // later file of the same name wins). Returns the targets that could not be put in place.
   std::vector<std::string> Commit();
 
  private:
   struct Pending {
+    std::shared_ptr<const FileDescriptor> Folder;  // none: Temp and Target are whole paths
     std::string Target, Temp;
     std::string Given;  // the path as added (Target is what a symbolic link there names)
+    FileDescriptor Lock;
   };
   std::vector<Pending> Files;
 };

@@ -1,6 +1,7 @@
 #include "platform/fs/AtomicFile.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,6 +10,8 @@
 #include <cstring>
 #include <stdexcept>
 #include <vector>
+
+#include "platform/fs/StaleSaves.h"
 
 namespace vx {
 namespace {
@@ -73,12 +76,18 @@ void SetAtomicSaveHook(std::function<void(const std::string&)> Hook) {
 
 AtomicSave::AtomicSave(std::string PathIn, bool FlushIn)
     : Path(SaveTargetOf(PathIn)), Flush(FlushIn) {
-  const std::string tmpl = TemporaryTemplate(Path, ".XXXXXX");
+  // What a save killed half-way left of an earlier save of this file goes first.
+  RemoveStaleSaveTemporaries(Path);
+  const std::string tmpl = SaveTemporaryTemplate(Path);
   std::vector<char> buf(tmpl.begin(), tmpl.end());
   buf.push_back('\0');
   Fd.Reset(::mkostemp(buf.data(), O_CLOEXEC));
   if (!Fd) throw OsError("Cannot create a temporary file for", Path);
   Temp = buf.data();
+  // Held until the file is in place or gone: nobody takes it for a stale one meanwhile. The lock
+  // belongs to the open file, so the copy keeps it after the writing descriptor is closed.
+  ::flock(Fd.Get(), LOCK_EX | LOCK_NB);
+  Lock.Reset(::fcntl(Fd.Get(), F_DUPFD_CLOEXEC, 0));
 }
 
 AtomicSave::~AtomicSave() {

@@ -48,6 +48,7 @@ class AtomicSave {
   std::string Path;
   std::string Temp;
   FileDescriptor Fd;
+  FileDescriptor Lock;  // closed with the guard, after its destructor removed the file
   bool Flush = true;
   bool Committed = false;
 };

@@ -1,6 +1,8 @@
 // Who is at the other end of a TCP connection on this machine: the user that owns the peer's
-// socket, as the kernel's table of TCP sockets (/proc/net/tcp) lists it. The quote server and its
-// clients speak only with processes of their own user.
+// socket, as the kernel's socket table tells it. One netlink sock_diag query asks for exactly
+// that socket (by its addresses and ports); only a kernel without that interface makes the
+// lookup read the table's text, /proc/net/tcp. The quote server and its clients speak only with
+// processes of their own user.
 #pragma once
 
 #include <cstdint>
@@ -13,6 +15,11 @@ namespace vx::quotes {
 // Addresses as they are held in a socket address (network order), ports as numbers.
 long long SocketOwnerIn(std::string_view table, uint32_t localAddress, uint16_t localPort,
                         uint32_t remoteAddress, uint16_t remotePort);
+
+// The same asked of the kernel for that one socket: its owner, -1 when there is no such socket
+// (or it is closing and has no owner any more), -2 when the kernel cannot be asked.
+long long SocketOwnerByDiag(uint32_t localAddress, uint16_t localPort, uint32_t remoteAddress,
+                            uint16_t remotePort);
 
 // The user of the process at the other end of a connected TCP socket; -1 when it cannot be told
 // (a peer on another machine included).

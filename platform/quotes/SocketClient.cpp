@@ -22,6 +22,7 @@
 #include <thread>
 
 #include "platform/quotes/ClientCore.h"
+#include "platform/quotes/LoopbackAddress.h"
 #include "platform/quotes/LoopbackPeer.h"
 #include "platform/datetime/VxDateTime.h"
 #include "platform/quotes/Wire.h"
@@ -51,20 +52,6 @@ std::vector<std::string> SplitAddresses(const std::string& text) {
     }
   }
   return out;
-}
-
-// "host:port" to a socket address; only numeric IPv4 hosts and "localhost".
-bool ParseAddress(const std::string& address, sockaddr_in& out) {
-  const auto colon = address.rfind(':');
-  if (colon == std::string::npos) return false;
-  std::string host = address.substr(0, colon);
-  long long port;
-  if (!ParseIntToken(address.substr(colon + 1), port) || port < 1 || port > 65535) return false;
-  if (host == "localhost" || host.empty()) host = "127.0.0.1";
-  out = {};
-  out.sin_family = AF_INET;
-  out.sin_port = htons(uint16_t(port));
-  return inet_pton(AF_INET, host.c_str(), &out.sin_addr) == 1;
 }
 
 double DecodeWireTime(const std::string& date, const std::string& time) {
@@ -204,26 +191,12 @@ bool TSocketTransport::Connect() {
   core_->SetStatus(qsConnecting);
   sockaddr_in address{};
   const bool known = !addresses_.empty() && ParseAddress(addresses_[current_], address);
-  int fd = known ? ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0) : -1;
-  bool ok = false;
   const auto started = Clock::now();
+  int fd = known ? ConnectWithin(address, kConnectTimeoutMs) : -1;
+  bool ok = false;
   if (fd >= 0) {
-    // Connect with a time limit: non-blocking, then wait for the socket to become writable.
-    const int flags = fcntl(fd, F_GETFL);
-    fcntl(fd, F_SETFL, flags | O_NONBLOCK);
-    int r = ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    if (r < 0 && errno == EINPROGRESS) {
-      pollfd p{fd, POLLOUT, 0};
-      if (::poll(&p, 1, kConnectTimeoutMs) == 1) {
-        int error = 0;
-        socklen_t len = sizeof error;
-        getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &len);
-        r = error == 0 ? 0 : -1;
-      }
-    }
-    fcntl(fd, F_SETFL, flags);
     // Only a server of this machine run by this user is spoken to.
-    if (r == 0 && !PeerIsOwnUser(fd)) r = -1;
+    const int r = PeerIsOwnUser(fd) ? 0 : -1;
     if (r == 0) {
       const int one = 1;
       setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
@@ -344,8 +317,9 @@ void TSocketTransport::ReadLoop(int fd) {
     if (n <= 0) break;
     buffer.append(chunk, std::size_t(n));
     lines.clear();
-    if (!TakeLines(buffer, lines)) break;
+    const bool fits = TakeLines(buffer, lines);
     for (const auto& line : lines) Handle(SplitTokens(line));
+    if (!fits) break;
   }
   {
     std::lock_guard lock(mutex_);

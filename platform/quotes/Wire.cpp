@@ -1,5 +1,6 @@
 #include "platform/quotes/Wire.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -100,16 +101,24 @@ bool ParseIntToken(const std::string& token, long long& value) {
   return r.ec == std::errc() && r.ptr == e;
 }
 
+TLineResult NextLine(std::string_view buffer, std::size_t& at, std::string_view& line) {
+  const std::size_t nl = buffer.find('\n', at);
+  if (nl == std::string_view::npos)
+    return buffer.size() - std::min(at, buffer.size()) > kMaxLineLength ? TLineResult::TooLong
+                                                                         : TLineResult::None;
+  if (nl - at > kMaxLineLength) return TLineResult::TooLong;
+  line = buffer.substr(at, nl - at);
+  at = nl + 1;
+  return TLineResult::Taken;
+}
+
 bool TakeLines(std::string& buffer, std::vector<std::string>& lines) {
-  std::size_t start = 0;
-  for (;;) {
-    const std::size_t nl = buffer.find('\n', start);
-    if (nl == std::string::npos) break;
-    lines.emplace_back(buffer, start, nl - start);
-    start = nl + 1;
-  }
-  buffer.erase(0, start);
-  return buffer.size() <= kMaxLineLength;
+  std::size_t at = 0;
+  std::string_view line;
+  TLineResult r;
+  while ((r = NextLine(buffer, at, line)) == TLineResult::Taken) lines.emplace_back(line);
+  buffer.erase(0, at);
+  return r != TLineResult::TooLong;
 }
 
 }  // namespace vx::quotes

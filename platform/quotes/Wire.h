@@ -10,7 +10,8 @@
 
 namespace vx::quotes {
 
-// The longest line either side accepts; a peer that sends a longer one is dropped.
+// The longest line either side accepts (without its line end); a peer that sends a longer one is
+// dropped.
 constexpr std::size_t kMaxLineLength = 1 << 20;
 // The most records a client takes from one pushed batch (REC lines up to END); the rest are
 // dropped.
@@ -28,7 +29,13 @@ std::string NumberToken(double value);  // "?" for NaN
 bool ParseNumberToken(const std::string& token, double& value);
 bool ParseIntToken(const std::string& token, long long& value);
 
-// Takes the complete lines out of a receive buffer; false when a line grew past the limit.
+// Takes the complete lines out of a receive buffer; false when a line, complete or not, is longer
+// than the limit (the lines before it are taken).
 bool TakeLines(std::string& buffer, std::vector<std::string>& lines);
+
+// The next complete line of Buffer from At (At moves past its line end): Taken, None (no line
+// end yet) or TooLong (a line, complete or not, longer than the limit).
+enum class TLineResult { Taken, None, TooLong };
+TLineResult NextLine(std::string_view buffer, std::size_t& at, std::string_view& line);
 
 }  // namespace vx::quotes

@@ -1,10 +1,18 @@
 #include "platform/fs/AtomicBatch.h"
 #include "platform/fs/AtomicFile.h"
+#include "platform/fs/StaleSaves.h"
 
 #include "platform/testsupport/TempDir.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <ctime>
 #include <filesystem>
 #include <stdexcept>
 
@@ -76,8 +84,9 @@ TEST(AtomicSave, NamesUpToTheLongestSave) {
     EXPECT_EQ(FilesIn(dir), 1) << name.size();
     // The shortened name ends on a whole character.
     const std::string tempName = std::filesystem::path(temp).filename().string();
-    ASSERT_GT(tempName.size(), 8u) << name.size();
-    const std::string kept = tempName.substr(1, tempName.size() - 8);
+    const std::size_t suffix = kSaveTempMark.size() + 6;
+    ASSERT_GT(tempName.size(), suffix + 1) << name.size();
+    const std::string kept = tempName.substr(1, tempName.size() - 1 - suffix);
     EXPECT_EQ(name.compare(0, kept.size(), kept), 0) << tempName;
     if (kept.size() < name.size()) {
       EXPECT_NE(uint8_t(name[kept.size()]) & 0xC0, 0x80) << tempName;
@@ -130,6 +139,90 @@ TEST(AtomicSave, ASymbolicLinkKeepsPointingAtTheSavedFile) {
           EXPECT_NE(e.path().filename().string()[0], '.') << e.path();
     }
   }
+}
+
+namespace {
+
+// A save of Path in a child process that has written part of its data: killed at once (as by
+// kill -9 or a power cut) or left running until the test kills it.
+pid_t SaveInChild(const std::string& Path, bool Killed) {
+  int ready[2];
+  if (::pipe(ready) != 0) return -1;
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    AtomicSave save(Path);
+    save.Write(std::string(100000, 'x'));
+    (void)!::write(ready[1], "x", 1);
+    if (Killed) ::raise(SIGKILL);
+    for (;;) ::pause();
+  }
+  char c;
+  (void)!::read(ready[0], &c, 1);
+  ::close(ready[0]);
+  ::close(ready[1]);
+  if (Killed) ::waitpid(pid, nullptr, 0);
+  return pid;
+}
+
+std::vector<std::string> HiddenNames(const std::string& Folder) {
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(Folder)) {
+    const std::string name = e.path().filename().string();
+    if (name[0] == '.') names.push_back(e.path().lexically_relative(Folder).string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+void MakeOld(const std::string& Path) {
+  struct timespec times[2];
+  times[0].tv_sec = times[1].tv_sec = std::time(nullptr) - 120;
+  times[0].tv_nsec = times[1].tv_nsec = 0;
+  ::utimensat(AT_FDCWD, Path.c_str(), times, AT_SYMLINK_NOFOLLOW);
+}
+
+}  // namespace
+
+// A save killed half-way leaves its temporary file beside the target. The next save of that file
+// removes it once nobody holds it and it is more than a minute old; a save still running in
+// another process keeps its own, however old, and other hidden files stay. The root's cleaning
+// takes such files from every folder but hidden ones.
+TEST(AtomicSave, WhatAKilledSaveLeftGoesWithTheNextSave) {
+  TempDir dir;
+  dir.Write("VX.INI", "old");
+  SaveInChild(dir.File("VX.INI"), true);
+  const pid_t running = SaveInChild(dir.File("VX.INI"), false);
+  ASSERT_GT(running, 0);
+  std::vector<std::string> temps;
+  for (const std::string& name : HiddenNames(dir.Path()))
+    if (IsSaveTemporaryName(name)) temps.push_back(name);
+  ASSERT_EQ(temps.size(), 2u);
+  for (const std::string& name : temps) MakeOld(dir.File(name));
+  dir.Write(".VX.INI.vxsave-Fresh1", "fresh: a save may be about to lock it");
+  dir.Write(".VX.INI.keep", "the user's own");
+  dir.Write(".Other.ini.vxsave-Abc123", "another file's");
+  dir.Write("Groups/sub/.x.vxw.vxsave-Qwert1", "deeper");
+  dir.Write(".git/.y.vxsave-Qwert2", "in a hidden folder");
+  for (const char* name : {".VX.INI.keep", ".Other.ini.vxsave-Abc123",
+                           "Groups/sub/.x.vxw.vxsave-Qwert1", ".git/.y.vxsave-Qwert2"})
+    MakeOld(dir.File(name));
+
+  WriteFileAtomically(dir.File("VX.INI"), "new");
+  EXPECT_EQ(dir.Read("VX.INI"), "new");
+  std::vector<std::string> left = HiddenNames(dir.Path());
+  // One of the two old temporary files is gone: the killed save's, not the running one's.
+  EXPECT_EQ(std::count_if(left.begin(), left.end(),
+                          [](const std::string& n) { return n.rfind(".VX.INI.vxsave-", 0) == 0; }),
+            2)
+      << ::testing::PrintToString(left);
+  EXPECT_NE(std::find(left.begin(), left.end(), ".VX.INI.vxsave-Fresh1"), left.end());
+
+  ::kill(running, SIGKILL);
+  ::waitpid(running, nullptr, 0);
+  EXPECT_EQ(RemoveStaleSaveTemporariesUnder(dir.Path()), 3);  // the dead save's, Other's, x's
+  EXPECT_EQ(HiddenNames(dir.Path()),
+            (std::vector<std::string>{".VX.INI.keep", ".VX.INI.vxsave-Fresh1", ".git",
+                                      ".git/.y.vxsave-Qwert2"}));
 }
 
 }  // namespace vx

@@ -21,6 +21,7 @@ struct Entry {
   std::string Data;
   bool Link = false;  // stored as a Unix symbolic link whose target is Data
   time_t MTime = 0;   // 0: now
+  uint32_t Mode = 0;  // Unix type and permission bits stored with the entry (0: none)
 };
 
 inline void WriteZip(const std::string& Path, const std::vector<Entry>& Entries) {
@@ -28,9 +29,14 @@ inline void WriteZip(const std::string& Path, const std::vector<Entry>& Entries)
   zip_t* za = zip_open(Path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &err);
   if (!za) throw std::runtime_error("zip_open");
   for (const Entry& e : Entries) {
-    zip_source_t* src = zip_source_buffer(za, e.Data.data(), e.Data.size(), 0);
-    zip_int64_t i = zip_file_add(za, e.Name.c_str(), src, ZIP_FL_OVERWRITE);
+    // A name ending in '/' is a folder entry.
+    const bool folder = !e.Name.empty() && e.Name.back() == '/';
+    zip_source_t* src = folder ? nullptr : zip_source_buffer(za, e.Data.data(), e.Data.size(), 0);
+    zip_int64_t i = folder ? zip_dir_add(za, e.Name.c_str(), 0)
+                           : zip_file_add(za, e.Name.c_str(), src, ZIP_FL_OVERWRITE);
     if (i < 0) throw std::runtime_error(zip_strerror(za));
+    if (e.Mode)
+      zip_file_set_external_attributes(za, zip_uint64_t(i), 0, ZIP_OPSYS_UNIX, e.Mode << 16);
     if (e.Link)
       zip_file_set_external_attributes(za, zip_uint64_t(i), 0, ZIP_OPSYS_UNIX,
                                        zip_uint32_t(S_IFLNK | 0777) << 16);

@@ -8,12 +8,14 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <istream>
 #include <ostream>
 
 #include "platform/fs/AtomicBatch.h"
-#include "platform/fs/AtomicFile.h"
+#include "platform/fs/BeneathRoot.h"
 #include "platform/fs/PathCase.h"
+#include "platform/fs/StaleSaves.h"
 #include "platform/zip/AppendedZip.h"
 
 namespace vx {
@@ -21,12 +23,19 @@ namespace {
 
 constexpr const char* RestoreIniName = "vxRestore.ini";
 constexpr zip_uint64_t MaxIniSize = 1 << 20;
+// Files written before they are put in place together (each holds an open descriptor).
+constexpr std::size_t kBatchFiles = 256;
 
 std::string Trim(const std::string& s) {
   size_t b = s.find_first_not_of(" \t\r\n");
   if (b == std::string::npos) return {};
   size_t e = s.find_last_not_of(" \t\r\n");
   return s.substr(b, e - b + 1);
+}
+
+std::string FolderOf(const std::string& Path) {
+  const auto slash = Path.rfind('/');
+  return slash == std::string::npos ? "." : slash == 0 ? "/" : Path.substr(0, slash);
 }
 
 std::string ZipErrorText(zip_t* Archive) { return zip_strerror(Archive); }
@@ -51,63 +60,82 @@ std::string ReadEntry(zip_t* Archive, zip_uint64_t Index, zip_uint64_t Limit) {
   return text;
 }
 
+bool UnixAttributes(zip_t* Archive, zip_uint64_t Index, zip_uint32_t& Attributes) {
+  zip_uint8_t system = 0;
+  return zip_file_get_external_attributes(Archive, Index, 0, &system, &Attributes) == 0 &&
+         system == ZIP_OPSYS_UNIX;
+}
+
 bool IsLinkEntry(zip_t* Archive, zip_uint64_t Index) {
-  zip_uint8_t system = 0;
   zip_uint32_t attributes = 0;
-  if (zip_file_get_external_attributes(Archive, Index, 0, &system, &attributes) != 0) return false;
-  return system == ZIP_OPSYS_UNIX && ((attributes >> 16) & S_IFMT) == S_IFLNK;
+  return UnixAttributes(Archive, Index, attributes) && ((attributes >> 16) & S_IFMT) == S_IFLNK;
 }
 
-mode_t EntryMode(zip_t* Archive, zip_uint64_t Index) {
-  zip_uint8_t system = 0;
+// The user's umask, read without changing it where the system tells it.
+mode_t CurrentUmask() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("Umask:", 0) == 0) return mode_t(std::stoul(line.substr(6), nullptr, 8) & 0777);
+  const mode_t mask = ::umask(022);
+  ::umask(mask);
+  return mask;
+}
+
+// The permissions an entry is restored with: the stored ones less the user's umask, never
+// set-user-id, set-group-id or sticky (an archive is outside input).
+mode_t EntryMode(zip_t* Archive, zip_uint64_t Index, mode_t Default, mode_t Umask) {
   zip_uint32_t attributes = 0;
-  if (zip_file_get_external_attributes(Archive, Index, 0, &system, &attributes) == 0 &&
-      system == ZIP_OPSYS_UNIX) {
-    const mode_t mode = (attributes >> 16) & 0777;
-    if (mode != 0) return mode;
+  mode_t mode = Default;
+  if (UnixAttributes(Archive, Index, attributes) && ((attributes >> 16) & 0777) != 0)
+    mode = (attributes >> 16) & 0777;
+  return mode & ~Umask & 0777;
+}
+
+// Writes one entry to a temporary file beside its place, with the entry's permissions and date,
+// and hands it to Batch, which puts it in place. Shown is the file's whole path for messages.
+void WriteEntry(zip_t* Archive, zip_uint64_t Index, const TBeneathRoot::TPlace& Place,
+                const std::string& Shown, mode_t Mode, AtomicBatch& Batch) {
+  const int dir = Place.Folder->Get();
+  std::string tmp;
+  FileDescriptor fd = CreateSaveTemporaryAt(dir, Place.Name, tmp);
+  if (!fd) {
+    const std::string folder = FolderOf(Shown);
+    throw RestoreError(OsText("Cannot create a file in", folder));
   }
-  return 0644;
-}
-
-// Writes one entry to a temporary file in Target's folder, with the entry's permissions and
-// date, and hands it to Batch, which puts it in place.
-void WriteEntry(zip_t* Archive, zip_uint64_t Index, const std::string& Target, AtomicBatch& Batch) {
-  const std::string folder = std::filesystem::path(Target).parent_path().string();
-  std::string tmpl = TemporaryTemplate(Target, ".restore-XXXXXX");
-  int fd = ::mkostemp(tmpl.data(), O_CLOEXEC);
-  if (fd < 0) throw RestoreError(OsText("Cannot create a file in", folder));
-  const std::string tmp = tmpl;
+  FileDescriptor lock(::fcntl(fd.Get(), F_DUPFD_CLOEXEC, 0));
   auto fail = [&](const std::string& Text) {
-    ::close(fd);
-    ::unlink(tmp.c_str());
+    fd.Reset();
+    ::unlinkat(dir, tmp.c_str(), 0);
     return RestoreError(Text);
   };
   zip_file_t* f = zip_fopen_index(Archive, Index, 0);
-  if (!f) throw fail("Cannot read \"" + Target + "\" from the archive: " + ZipErrorText(Archive));
+  if (!f) throw fail("Cannot read \"" + Shown + "\" from the archive: " + ZipErrorText(Archive));
   std::vector<char> buf(1 << 16);
   for (;;) {
     zip_int64_t n = zip_fread(f, buf.data(), buf.size());
     if (n < 0) {
       std::string why = zip_file_strerror(f);
       zip_fclose(f);
-      throw fail("Cannot read \"" + Target + "\" from the archive: " + why);
+      throw fail("Cannot read \"" + Shown + "\" from the archive: " + why);
     }
     if (n == 0) break;
     const char* p = buf.data();
     size_t left = size_t(n);
     while (left > 0) {
-      ssize_t w = ::write(fd, p, left);
+      ssize_t w = ::write(fd.Get(), p, left);
       if (w < 0 && errno == EINTR) continue;
       if (w < 0) {
+        const std::string text = OsText("Cannot write", Shown);
         zip_fclose(f);
-        throw fail(OsText("Cannot write", Target));
+        throw fail(text);
       }
       p += w;
       left -= size_t(w);
     }
   }
   zip_fclose(f);
-  ::fchmod(fd, EntryMode(Archive, Index));
+  ::fchmod(fd.Get(), Mode);
   zip_stat_t st;
   zip_stat_init(&st);
   if (zip_stat_index(Archive, Index, 0, &st) == 0 && (st.valid & ZIP_STAT_MTIME)) {
@@ -115,13 +143,10 @@ void WriteEntry(zip_t* Archive, zip_uint64_t Index, const std::string& Target, A
     times[0].tv_sec = st.mtime;
     times[0].tv_nsec = 0;
     times[1] = times[0];
-    ::futimens(fd, times);
+    ::futimens(fd.Get(), times);
   }
-  if (::close(fd) != 0) {
-    ::unlink(tmp.c_str());
-    throw RestoreError(OsText("Cannot write", Target));
-  }
-  Batch.Adopt(Target, tmp);
+  if (fd.Close() != 0) throw fail(OsText("Cannot write", Shown));
+  Batch.AdoptAt(Place.Folder, tmp, Place.Name, Shown, std::move(lock));
 }
 
 // Flushes the batch's files to disk and renames each over its target: a power cut leaves the
@@ -140,6 +165,15 @@ void MakeFolders(const std::filesystem::path& Folder) {
   std::filesystem::create_directories(Folder, ec);
   if (ec || !std::filesystem::is_directory(Folder))
     throw RestoreError("Cannot create the folder \"" + Folder.string() + "\": " + ec.message());
+}
+
+// Relative without the leading folder Within ("a/b/" takes "a/b/c" to "c"); false when Relative
+// does not lie in it.
+bool StripFolder(const std::string& Within, std::string& Relative) {
+  if (Within.empty()) return true;
+  if (Relative.compare(0, Within.size(), Within) != 0) return false;
+  Relative.erase(0, Within.size());
+  return true;
 }
 
 }  // namespace
@@ -228,38 +262,78 @@ std::string TRestoreArchive::RestorePath() {
 }
 
 TRestoreArchive::Result TRestoreArchive::ExtractAll(
-    const std::string& Base, const std::function<void(const std::string&)>& Say) {
+    const std::string& Root, const std::function<void(const std::string&)>& Say,
+    const std::string& Within) {
   Result result;
-  const std::filesystem::path base(Base);
-  // One flush to disk for all files in place of one per file.
+  const TBeneathRoot root(Root);
+  const std::string shownRoot = Root.size() > 1 && Root.back() == '/' ? Root : Root + "/";
+  const mode_t umask = CurrentUmask();
+  std::string within;
+  if (!Within.empty()) {
+    within = SafeEntryPath(Within).value_or("");
+    if (!within.empty() && within.back() != '/') within += '/';
+  }
+  auto refuse = [&](const std::string& Name, const std::string& Why) {
+    result.Refused.push_back(Name);
+    Say("Skipped \"" + Name + "\": " + Why + ".");
+  };
+  auto refuseAt = [&](const std::string& Name, TBeneathRoot::TResult How,
+                      const TBeneathRoot::TPlace& Place) {
+    if (How == TBeneathRoot::TResult::Outside)
+      return refuse(Name, "outside the destination" +
+                              (Place.Link.empty()
+                                   ? std::string()
+                                   : ", through the link \"" + shownRoot + Place.Link + "\""));
+    if (How == TBeneathRoot::TResult::Loop)
+      return refuse(Name, "too many symbolic links at \"" + shownRoot + Place.Shown + "\"");
+    if (How == TBeneathRoot::TResult::NotFolder && !Place.Shown.empty())
+      throw RestoreError("Cannot replace \"" + shownRoot + Place.Shown + "\" with a folder.");
+    errno = Place.Error;
+    throw RestoreError(OsText("Cannot create the folder", shownRoot + Place.Shown));
+  };
+  // One flush to disk for many files in place of one per file; the open folders and locked
+  // temporary files of a batch are bounded.
   AtomicBatch batch;
   try {
     const zip_int64_t count = zip_get_num_entries(Archive, 0);
     for (zip_int64_t i = 0; i < count; ++i) {
       if (i == IniIndex) continue;
+      const zip_uint64_t index = zip_uint64_t(i);
       // The stored bytes of the name, whatever their encoding: the path the backup read.
-      const char* raw = zip_get_name(Archive, zip_uint64_t(i), ZIP_FL_ENC_RAW);
+      const char* raw = zip_get_name(Archive, index, ZIP_FL_ENC_RAW);
       const std::string name = raw ? raw : "";
       auto relative = SafeEntryPath(name);
-      if (!relative || IsLinkEntry(Archive, zip_uint64_t(i))) {
-        result.Refused.push_back(name);
-        Say("Skipped \"" + name + "\": it would be written outside the destination.");
+      if (relative && IsLinkEntry(Archive, index)) {
+        refuse(name, "symbolic link, not restored");
         continue;
       }
-      const std::filesystem::path entry = base / *relative;
+      if (!relative || !StripFolder(within, *relative)) {
+        refuse(name, "outside the destination");
+        continue;
+      }
+      if (relative->empty()) continue;  // the root itself
+      TBeneathRoot::TPlace place;
       if (relative->back() == '/') {
-        MakeFolders(entry);
+        // A folder is made so that its files can be restored into it.
+        const auto how = root.OpenFolder(
+            *relative, true, EntryMode(Archive, index, 0777, umask) | 0700, place);
+        if (how != TBeneathRoot::TResult::Ok) refuseAt(name, how, place);
+        else ++result.Folders;
         continue;
       }
-      MakeFolders(entry.parent_path());
-      // A file reached through a symbolic link is restored into the file the link names: a
-      // rename over the link would replace the link with a plain file.
-      const std::string target = SaveTargetOf(entry.string());
-      std::error_code ec;
-      if (std::filesystem::is_directory(std::filesystem::symlink_status(target, ec)))
-        throw RestoreError("Cannot replace the folder \"" + target + "\" with a file.");
-      WriteEntry(Archive, zip_uint64_t(i), target, batch);
+      const auto how = root.Resolve(*relative, true, place);
+      if (how != TBeneathRoot::TResult::Ok) {
+        refuseAt(name, how, place);
+        continue;
+      }
+      const std::string shown = shownRoot + place.Shown;
+      struct stat st;
+      if (::fstatat(place.Folder->Get(), place.Name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+          S_ISDIR(st.st_mode))
+        throw RestoreError("Cannot replace the folder \"" + shown + "\" with a file.");
+      WriteEntry(Archive, index, place, shown, EntryMode(Archive, index, 0644, umask), batch);
       ++result.Files;
+      if (batch.Size() >= kBatchFiles) PutInPlace(batch);
     }
   } catch (const RestoreError&) {
     // The files written before the failure stay restored.
@@ -294,12 +368,19 @@ int RunRestorer(const std::string& Self, const std::vector<std::string>& Args, s
       std::getline(In, line);
       return 1;
     }
-    std::string base = dest.empty() ? std::string("/") : dest;
-    if (!dest.empty()) MakeFolders(base);
-    auto result =
-        archive.ExtractAll(base, [&](const std::string& Text) { Out << Text << std::endl; });
-    Out << result.Files << " files restored from the backup of " << path
+    // Nothing is written outside the destination: the folder named, else the root the backup
+    // recorded, whose entries are the only ones taken.
+    const std::string root = dest.empty() ? path : dest;
+    MakeFolders(root);
+    auto result = archive.ExtractAll(
+        root, [&](const std::string& Text) { Out << Text << std::endl; },
+        dest.empty() ? path.substr(1) : std::string());
+    Out << result.Files << (result.Files == 1 ? " file" : " files")
+        << " restored from the backup of " << path
         << (dest.empty() ? std::string() : " under " + dest) << "." << std::endl;
+    if (!result.Refused.empty())
+      Out << result.Refused.size() << (result.Refused.size() == 1 ? " entry" : " entries")
+          << " not restored." << std::endl;
     return result.Refused.empty() ? 0 : 1;
   } catch (const std::exception& e) {
     Out << e.what() << std::endl;

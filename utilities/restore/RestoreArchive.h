@@ -1,8 +1,9 @@
 #pragma once
 // Restoring a backup: the zip archive appended to the restorer's own file holds "vxRestore.ini"
 // at its root ([restore] "path" = the root folder that was backed up) and every backed-up file
-// stored relative to the file-system root. Entries are written under a base folder ("/", or a
-// destination the user names) with their stored paths; nothing is ever written outside it.
+// stored relative to the file-system root. Entries are written back into the recorded root, or
+// with their whole stored paths under a destination the user names; nothing is ever written
+// outside that folder, whatever links it holds.
 #include <cstdint>
 #include <functional>
 #include <iosfwd>
@@ -46,14 +47,21 @@ class TRestoreArchive {
 
   struct Result {
     int Files = 0;                     // files written
-    std::vector<std::string> Refused;  // entries not written (outside the base, links)
+    int Folders = 0;                   // folder entries made or found
+    std::vector<std::string> Refused;  // entries not written (outside the root, links)
   };
-  // Writes every entry but the restore ini under Base, creating folders. Each file is written to
-  // a temporary name in its folder and given the stored date and permissions; all are flushed to
-  // disk together and then renamed over the old files, so neither a failure nor a power cut leaves
-  // a partial file. Refused entries are reported through Say and skipped; a file that cannot be
-  // written throws RestoreError (the files written before it are put in place).
-  Result ExtractAll(const std::string& Base, const std::function<void(const std::string&)>& Say);
+  // Writes every entry but the restore ini under Root, creating folders (folder entries too, so
+  // empty folders come back). With Within (a stored folder such as "home/u/VX/") only the entries
+  // in it are taken, written under Root without it; the others are refused. Each folder is opened
+  // inside Root without following links; a link in Root is followed only while it stays inside
+  // Root. Each file is written to a temporary name in its folder and given the stored date and
+  // permissions (less the umask, without set-id and sticky bits); the files are flushed to disk
+  // together and then renamed over the old files, so neither a failure nor a power cut leaves a
+  // partial file. Refused entries (archive links, names or links leading out of Root) are
+  // reported through Say and skipped; a file that cannot be written throws RestoreError (the
+  // files written before it are put in place).
+  Result ExtractAll(const std::string& Root, const std::function<void(const std::string&)>& Say,
+                    const std::string& Within = "");
 
  private:
   std::string Path;
@@ -61,8 +69,9 @@ class TRestoreArchive {
   int64_t IniIndex = -1;
 };
 
-// The program: prints "Vexor Restore", reads the destination and restores under "/" (or under
-// the folder after "--dest"). Self is the program's own file. Returns the exit status.
+// The program: prints "Vexor Restore", reads the destination and restores into the recorded root
+// (or under the folder after "--dest"). Self is the program's own file. Returns the exit status:
+// 0 when every entry was restored, 1 when one was refused or a file could not be written.
 int RunRestorer(const std::string& Self, const std::vector<std::string>& Args, std::istream& In,
                 std::ostream& Out);
 

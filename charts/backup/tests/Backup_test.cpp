@@ -91,6 +91,7 @@ struct BackupRoot : ::testing::Test {
              {"My.Backups/week1.dat", "the chosen file"},
          })
       Spit(R + name, text);
+    fs::create_directories(R + "Dates");  // empty
     fs::create_symlink(outside.File("gone"), R + "db/broken.cds");
     fs::create_symlink(outside.Path(), R + "Groups/linked-folder");
     Spit(outside.File("inside-link.vxw"), "not taken: folder behind a link");
@@ -101,10 +102,14 @@ struct BackupRoot : ::testing::Test {
   }
   std::vector<std::string> Expected() const {
     const std::string r = R.substr(1);
-    return {r + "db/Charts.cds",  r + "sets/b set.csv",     r + "VX.INI",
-            r + "VxDesk.Ini",     r + "templates/a.tpl",    r + "templates/B.TPL",
-            r + "alerts/alerts",  r + "Export/caf\xe9.csv", r + "Export/e.csv",
-            r + "Groups/top.vxw", r + "Groups/sub/x.vxw",   r + "Groups/sub/deeper/y.vxw",
+    // Each pattern's folders (empty ones too) before its files.
+    return {r + "db/",           r + "db/Charts.cds",      r + "sets/",
+            r + "sets/b set.csv", r + "VX.INI",            r + "VxDesk.Ini",
+            r + "templates/",     r + "templates/a.tpl",   r + "templates/B.TPL",
+            r + "alerts/",        r + "alerts/alerts",     r + "Dates/",
+            r + "Export/",        r + "Export/caf\xe9.csv", r + "Export/e.csv",
+            r + "Groups/",        r + "Groups/sub/",       r + "Groups/sub/deeper/",
+            r + "Groups/top.vxw", r + "Groups/sub/x.vxw",  r + "Groups/sub/deeper/y.vxw",
             "vxRestore.ini"};
   }
 };
@@ -203,6 +208,10 @@ TEST_F(BackupRoot, BackupWritesAStandardSelfRestoringFile) {
       << out;
   for (const std::string& entry : Expected()) {
     if (entry == "vxRestore.ini") continue;
+    if (entry.back() == '/') {
+      EXPECT_TRUE(fs::is_directory(dest.Str() + entry)) << entry;
+      continue;
+    }
     std::string now = Slurp("/" + entry);
     if (entry.ends_with("VxDesk.Ini"))
       now = now.substr(0, now.find("Last backup="));  // written after

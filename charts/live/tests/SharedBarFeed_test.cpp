@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -128,6 +131,28 @@ TEST(SharedBarRecord, BadRecordsAreIgnored) {
     TSharedBar b;
     EXPECT_FALSE(DecodeSharedBar(r.bytes, 1, c.kind, 0, b)) << c.what;
   }
+  // Values that are no bar, by the feed program's own rules.
+  const float nan = std::numeric_limits<float>::quiet_NaN(),
+              inf = std::numeric_limits<float>::infinity();
+  struct Values {
+    const char* what;
+    float o, h, l, c, v, oi;
+  } values[] = {
+      {"NaN open", nan, 5001.5f, 4999.75f, 5001, 1200, 7},
+      {"infinite high", 5000, inf, 4999.75f, 5001, 1200, 7},
+      {"negative low", 5000, 5001.5f, -1, 5001, 1200, 7},
+      {"negative volume", 5000, 5001.5f, 4999.75f, 5001, -1200, 7},
+      {"infinite open interest", 5000, 5001.5f, 4999.75f, 5001, 1200, -inf},
+      {"high below low", 5000, 4000, 4999.75f, 4000, 1200, 7},
+      {"high below close", 5000, 5001.5f, 4999.75f, 5002, 1200, 7},
+      {"low above open", 5000, 5001.5f, 5000.5f, 5001, 1200, 7},
+  };
+  for (const auto& v : values) {
+    RawRecord r = Sample();
+    r.Prices(v.o, v.h, v.l, v.c, v.v, v.oi);
+    TSharedBar b;
+    EXPECT_FALSE(DecodeSharedBar(r.bytes, 1, 2, 0, b)) << v.what;
+  }
   const RawRecord r = Sample();
   TSharedBar b;
   EXPECT_FALSE(DecodeSharedBar(r.bytes, 1, 2, 1, b)) << "index past the count";
@@ -221,6 +246,33 @@ TEST(SharedBarFeed, MissingLibraryIsToldOnce) {
   ASSERT_EQ(prompt.Messages.size(), 1u);
   EXPECT_EQ(prompt.Messages[0].Text, "Unable to locate ShareBarData.dll");
   EXPECT_FALSE(feed.Loaded());
+  EXPECT_TRUE(route.Bars.empty());
+}
+
+// A library that hands out no array because the shared memory is not this user's to use: the
+// reason is told once, and no notice is taken.
+TEST(SharedBarFeed, SharedMemoryThatCannotBeUsedIsToldOnce) {
+  TestRoot root;
+  TScriptedPrompt prompt;
+  const std::string name = "/VX_SHAREBAR-test-" + std::to_string(::getpid());
+  const int fd = ::shm_open(name.c_str(), O_RDWR | O_CREAT | O_EXCL, 0600);
+  ASSERT_GE(fd, 0);
+  ::fchmod(fd, 0666);  // as a careless or hostile program made it
+  ::close(fd);
+  TSharedBarFeed feed;
+  const std::string library = VX_NULL_FEED_LIBRARY;
+  feed.LibraryFolder = library.substr(0, library.rfind('/'));
+  feed.LibraryName = library.substr(library.rfind('/') + 1);
+  feed.SharedMemory = name;
+  Route route;
+  feed.HandleSharedBarUpdate(2, 0, route);
+  feed.HandleSharedBarUpdate(2, 1, route);
+  ::shm_unlink(name.c_str());
+  ASSERT_EQ(prompt.Messages.size(), 1u);
+  EXPECT_EQ(prompt.Messages[0].Text,
+            "The shared memory \"/dev/shm" + name +
+                "\" can be used by other users (mode 0666): the bar feed cannot use it. Remove it "
+                "(rm /dev/shm" + name + ") and start the feed programs again.");
   EXPECT_TRUE(route.Bars.empty());
 }
 

@@ -81,7 +81,7 @@ TVxChartBox::TVxChartBox(QWidget* parent) : TVxGraphBox(parent) {
   Objects.DateFontSource = [this] { return BarDateFont; };
   // Labels moved the margins: the axes and columns beside the pane take the new scale too.
   Objects.OnInvalidate = [this] { Refresh(); };
-  Objects.OnOverlayChanged = [this] { update(); };
+  Objects.OnOverlayChanged = [this] { UpdateOverlays(); };
   DrawObjects = [this](RenderContext& ctx) { Objects.Paint(ctx); };
 }
 
@@ -370,7 +370,7 @@ void TVxChartBox::AfterBarsChanged() {
   Objects.Recalculate();
   if (State.IsPrevDayLevels()) AddLastDayProjection();
   RecalcOverlays();
-  if (dynamic_cast<TDayStudy*>(Study.get())) RunStudy();
+  if (Study && Study->NeedsSwings) RunStudy();  // the day studies follow the new swings
   if (Chart) HotBar = Chart->RealBarCount();
   Refresh();
 }
@@ -619,13 +619,13 @@ void TVxChartBox::DrawCrosshair() {
   CrosshairDrawn = true;
   if (ShowPriceCursor) ShowPriceCursor(CrosshairPrice());
   if (ShowTimeCursor) ShowTimeCursor(CrosshairBar());
-  update();
+  UpdateOverlays();
 }
 
 void TVxChartBox::HideCrosshair() {
   CrosshairDrawn = false;
   if (HideCursors) HideCursors();
-  update();
+  UpdateOverlays();
 }
 
 void TVxChartBox::MoveCrosshair(int x, int y) {
@@ -639,19 +639,19 @@ void TVxChartBox::MoveCrosshair(int x, int y) {
 void TVxChartBox::DrawHotBar(int bar) {
   HotBar = bar;
   hotShown_ = true;
-  update();
+  UpdateOverlays();
 }
 
 void TVxChartBox::HideHotBar() {
   hotShown_ = false;
-  update();
+  UpdateOverlays();
 }
 
 double TVxChartBox::XOfPoint(const TChartPoint& point) const { return XOfPoint(point.Date); }
 
 void TVxChartBox::SetZoomBand(const TZoomTool* tool) {
   zoomBand_ = tool;
-  update();
+  UpdateOverlays();
 }
 
 }  // namespace vx

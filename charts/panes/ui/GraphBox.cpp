@@ -1,7 +1,11 @@
 #include "charts/panes/ui/GraphBox.h"
 
+#include <QCoreApplication>
+#include <QPaintEvent>
 #include <QPainter>
+#include <QRegion>
 #include <cmath>
+#include <cstring>
 
 namespace vx {
 
@@ -113,9 +117,11 @@ void TVxGraphBox::RenderContent() {
       RenderContext ctx = ScreenContext(canvas);
       Render(ctx);
     }
+    shownStale_ = true;
   } else if (content_.size() != size) {
     content_ = QImage(size, QImage::Format_RGB32);
     content_.fill(RgbOfColor(ChartBackground));
+    shownStale_ = true;
   }
 }
 
@@ -124,18 +130,72 @@ void TVxGraphBox::InvalidateContent() {
   update();
 }
 
-QImage TVxGraphBox::ShownImage() {
-  if (contentDirty_ || content_.size() != size()) RenderContent();
-  QImage shown = content_.copy();
-  GdiCanvas canvas(shown);
+void TVxGraphBox::ComposeOverlays() {
+  if (shownStale_ || shown_.size() != content_.size() || shown_.format() != content_.format()) {
+    shown_ = content_.copy();
+    overlayRects_.Clear();
+    shownStale_ = false;
+  }
+  if (!overlayRects_.Empty()) {
+    const qsizetype depth = content_.depth() / 8, line = content_.bytesPerLine();
+    const uchar* from = content_.constBits();
+    uchar* to = shown_.bits();
+    for (const QRect& r : overlayRects_.Rects()) {
+      const QRect at = r & content_.rect();
+      const std::size_t bytes = static_cast<std::size_t>(at.width() * depth);
+      qsizetype offset = at.top() * line + at.left() * depth;
+      if (bytes == sizeof(quint32)) {  // the column of a cross-hair or a time line
+        for (int y = at.top(); y <= at.bottom(); ++y, offset += line)
+          *reinterpret_cast<quint32*>(to + offset) = *reinterpret_cast<const quint32*>(from + offset);
+        continue;
+      }
+      for (int y = at.top(); y <= at.bottom(); ++y, offset += line)
+        std::memcpy(to + offset, from + offset, bytes);
+    }
+  }
+  overlayRects_.Clear();
+  GdiCanvas canvas(shown_);
+  canvas.TrackTouched(&overlayRects_);
   PaintOverlays(canvas);
-  return shown;
 }
 
-void TVxGraphBox::paintEvent(QPaintEvent*) {
-  const QImage shown = ShownImage();
+const QImage& TVxGraphBox::ShownImage() {
+  if (contentDirty_ || content_.size() != size()) RenderContent();
+  ComposeOverlays();
+  return shown_;
+}
+
+namespace {
+// Posted ahead of the repaint that the update it asks for brings.
+const QEvent::Type kOverlayEvent = static_cast<QEvent::Type>(QEvent::registerEventType());
+}  // namespace
+
+void TVxGraphBox::UpdateOverlays() {
+  if (overlaysPosted_) return;
+  overlaysPosted_ = true;
+  QCoreApplication::postEvent(this, new QEvent(kOverlayEvent));
+}
+
+bool TVxGraphBox::event(QEvent* event) {
+  if (event->type() != kOverlayEvent) return QWidget::event(event);
+  overlaysPosted_ = false;
+  if (contentDirty_ || shownStale_ || content_.size() != size()) {
+    update();
+    return true;
+  }
+  QRegion changed;
+  for (const QRect& r : overlayRects_.Rects()) changed += r;
+  ComposeOverlays();
+  for (const QRect& r : overlayRects_.Rects()) changed += r;
+  if (!changed.isEmpty()) update(changed);
+  return true;
+}
+
+void TVxGraphBox::paintEvent(QPaintEvent* event) {
+  const QImage& shown = ShownImage();
   QPainter p(this);
-  p.drawImage(0, 0, shown);
+  const QRect r = event->rect() & shown.rect();
+  p.drawImage(r.topLeft(), shown, r);
 }
 
 std::optional<std::pair<int, int>> TVxGraphBox::PointOf(double x, double y) const {

@@ -1,6 +1,8 @@
 // The base of every chart pane: a widget that renders its contents off screen into an image,
 // shows the last image, and draws overlay state (cross-hair, hot bar, rubber band, drag
-// feedback) on top of it, so hiding an overlay shows the content image again. The scale
+// feedback) on top of it, so hiding an overlay shows the content image again. The contents are
+// rendered only when they change; the overlays are drawn over a kept copy of them, and before
+// they are drawn again only the rectangles they touched are copied back from the contents. The scale
 // interface maps values and x values to the pixels of the screen or of the pane's page
 // rectangle while a print renders it.
 #pragma once
@@ -65,8 +67,13 @@ class TVxGraphBox : public QWidget, public TScaleInterface {
   // The contents must be rendered again at the next paint; the widget is updated.
   void InvalidateContent();
   const QImage& ContentImage() const { return content_; }
-  // What the screen shows: the content image with the overlays drawn over it.
-  QImage ShownImage();
+  // What the screen shows: the content image with the overlays drawn over it. The image is the
+  // pane's own and changes with the next call.
+  const QImage& ShownImage();
+  // The overlays changed: before the next repaint (once however often this is called meanwhile)
+  // they are drawn again, and the widget repaints only the rectangles they left and those they
+  // cover (the whole widget while the contents wait for a render).
+  void UpdateOverlays();
 
   // Guarded drawing through the scale: a point whose column lies more than 32000 pixels out or
   // whose conversion fails is skipped (a polyline then continues from the last drawn point).
@@ -91,14 +98,22 @@ class TVxGraphBox : public QWidget, public TScaleInterface {
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  bool event(QEvent* event) override;
   std::optional<std::pair<int, int>> PointOf(double x, double y) const;
 
  private:
   TVxChartBox* chartBox_ = nullptr;
   QRect printRect_;
   const RenderContext* rendering_ = nullptr;  // the context of a render in progress
+  // Copies the rectangles the overlays touched from the contents, then draws the overlays.
+  void ComposeOverlays();
+
   QImage content_;
   bool contentDirty_ = true;
+  QImage shown_;             // the contents with the overlays over them
+  bool shownStale_ = true;   // the contents changed since shown_ was copied from them
+  TTouchedRects overlayRects_;
+  bool overlaysPosted_ = false;  // an overlay update waits in the event queue
   PenBrushStack stack_;
   int screenDpiX_ = 96;
 };

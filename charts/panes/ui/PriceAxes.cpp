@@ -126,7 +126,7 @@ void TVxPriceBox::PaintOverlays(TCanvas& canvas) {
 
 void TVxPriceBox::ShowCursor(std::optional<float> price) {
   cursor_ = price;
-  update();
+  UpdateOverlays();
 }
 
 void TVxPriceLabelBox::LoadFont() {

@@ -86,7 +86,7 @@ void TVxTimeBox::PaintOverlays(TCanvas& canvas) {
 
 void TVxTimeBox::ShowCursor(int bar) {
   cursorBar_ = bar;
-  update();
+  UpdateOverlays();
 }
 
 }  // namespace vx

@@ -185,7 +185,7 @@ void TVxTimeStudyBox::PaintOverlays(TCanvas& canvas) {
 
 void TVxTimeStudyBox::ShowValuesAtBar(int bar) {
   legendBar_ = bar;
-  update();
+  UpdateOverlays();
 }
 
 void TVxTimeStudyBox::SetTimeBand(const TTimeBand& band) {
@@ -224,12 +224,12 @@ void TVxTimeStudyBox::MoveCrosshair(int x, int y) {
 
 void TVxTimeStudyBox::DrawCrosshairLine() {
   CrosshairDrawn = true;
-  update();
+  UpdateOverlays();
 }
 
 void TVxTimeStudyBox::HideCrosshair() {
   CrosshairDrawn = false;
-  update();
+  UpdateOverlays();
 }
 
 }  // namespace vx

@@ -164,7 +164,7 @@ void TMainToolButtons::MakeZoomTool() {
   FreeZoomTool();
   zoom_ = std::make_unique<TZoomTool>(box->View);
   zoomPane_ = box;
-  zoom_->BandChanged = [box] { box->update(); };
+  zoom_->BandChanged = [box] { box->UpdateOverlays(); };
   box->SetZoomBand(zoom_.get());
   zoomIn_->setChecked(true);
 }

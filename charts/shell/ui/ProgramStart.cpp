@@ -17,6 +17,7 @@
 #include <memory>
 #include <string>
 
+#include "charts/panes/ui/ChartBox.h"
 #include "charts/shell/ui/AboutVX.h"
 #include "core/ui/ActiveForm.h"
 #include "charts/window/ui/ChartChildWindow.h"
@@ -29,6 +30,7 @@
 #include "core/swings/ui/frmSwingUpdate.h"
 #include "core/settings/VxGlobals.h"
 #include "charts/window/ui/VxMDIBaseForm.h"
+#include "platform/fs/StaleSaves.h"
 #include "core/settings/VxGlobals.h"
 #include "charts/shell/ui/WorkspaceWindows.h"
 
@@ -84,6 +86,29 @@ QIcon ProgramIcon() {
   return icon;
 }
 
+// For the tests that watch the start from outside: one line once the first price pane holding a
+// chart has painted (the line follows the paint, from the next pass of the event loop).
+class TFirstChartPaintLog : public QObject {
+ public:
+  using QObject::QObject;
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Paint && !done_) {
+      const auto* box = dynamic_cast<const TVxChartBox*>(watched);
+      if (box && box->Chart) {
+        done_ = true;
+        QTimer::singleShot(0, this, [this] {
+          TestLog("chart painted");
+          deleteLater();
+        });
+      }
+    }
+    return false;
+  }
+
+ private:
+  bool done_ = false;
+};
+
 void RegisterWorkspaceWindows() {
   RegisterChartWindowClass();
   RegisterWindowClass(TAlertGridForm::XmlTag(),
@@ -118,6 +143,9 @@ int RunVexor(int argc, char** argv) {
     return 0;
   }
   TestLog("first copy");
+  if (std::getenv("VX_TEST_LOG")) app.installEventFilter(new TFirstChartPaintLog(&app));
+  // The first copy alone: temporary files of saves that a killed run left in the root go.
+  if (!GetRootFolder().empty()) RemoveStaleSaveTemporariesUnder(GetRootFolder());
 
   InstallQtMessagePrompt();
   // The quote service's connection-status window, made at the start-up step of the main window.

@@ -283,7 +283,7 @@ void TTimeStudyManager::ResetCrosshairs() {
     if (!p->isHidden()) {
       p->CrosshairDrawn = false;
       p->CrosshairPending = true;
-      p->update();
+      p->UpdateOverlays();
     }
 }
 

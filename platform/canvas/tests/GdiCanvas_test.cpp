@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace vx {
 
 using namespace vx;
@@ -185,6 +187,82 @@ TEST(GdiCanvas, ResolutionAndScaledPixels) {
   s.Font.Size = 10;
   s.Font.Bold = true;
   EXPECT_NE(s.TextWidth("XXXX"), w10);
+}
+
+// What an overlay drew can be taken back by copying the touched rectangles from the picture
+// under it: every pixel a drawing call changed lies in one of them.
+TEST(GdiCanvas, TouchedRectanglesCoverEveryChangedPixel) {
+  struct Case {
+    const char* name;
+    std::function<void(GdiCanvas&)> draw;
+  };
+  const Case cases[] = {
+      {"thin slanted line", [](GdiCanvas& c) { c.MoveTo(3, 70); c.LineTo(90, 4); }},
+      {"wide slanted line",
+       [](GdiCanvas& c) {
+         c.Pen.Width = 7;
+         c.MoveTo(10, 10);
+         c.LineTo(80, 60);
+       }},
+      {"wide straight line",
+       [](GdiCanvas& c) {
+         c.Pen.Width = 4;
+         c.MoveTo(20, 30);
+         c.LineTo(20, 75);
+       }},
+      {"dotted xor lines crossing",
+       [](GdiCanvas& c) {
+         c.Pen = TPen{clGray, 1, TPenStyle::Dot, TPenMode::Xor};
+         c.MoveTo(0, 40);
+         c.LineTo(100, 40);
+         c.MoveTo(50, 0);
+         c.LineTo(50, 80);
+       }},
+      {"rectangle with a solid brush",
+       [](GdiCanvas& c) {
+         c.Brush.Color = clRed;
+         c.Rectangle(60, 50, 95, 78);
+       }},
+      {"text with an opaque background",
+       [](GdiCanvas& c) {
+         c.Font.Size = 14;
+         c.Font.Italic = true;
+         c.Brush.Color = clYellow;
+         c.TextOut(30, 20, "Wgjy 1234.50");
+       }},
+      {"pixels and a line beside the image",
+       [](GdiCanvas& c) {
+         c.SetPixel(99, 79, clRed);
+         c.SetPixel(0, 0, clRed);
+         c.MoveTo(-50, -20);
+         c.LineTo(-5, 200);
+       }},
+  };
+  for (const Case& k : cases) {
+    const QImage before = Blank(100, 80);
+    QImage img = before.copy();
+    TTouchedRects touched;
+    GdiCanvas c(img);
+    c.TrackTouched(&touched);
+    k.draw(c);
+    c.Image();  // ends a text in progress
+    int changed = 0;
+    for (int y = 0; y < img.height(); ++y)
+      for (int x = 0; x < img.width(); ++x) {
+        if (img.pixel(x, y) == before.pixel(x, y)) continue;
+        ++changed;
+        bool covered = false;
+        for (const QRect& r : touched.Rects()) covered = covered || r.contains(x, y);
+        EXPECT_TRUE(covered) << k.name << " at " << x << "," << y;
+      }
+    EXPECT_GT(changed, 0) << k.name;
+    for (const QRect& r : touched.Rects()) EXPECT_TRUE(img.rect().contains(r)) << k.name;
+  }
+  // Past its limit of rectangles the list folds into their bounding rectangle.
+  TTouchedRects many;
+  for (int i = 0; i < 33; ++i) many.Add(QRect(i * 3, i, 1, 1));
+  ASSERT_EQ(many.Rects().size(), 1u);
+  EXPECT_EQ(many.Rects()[0], QRect(0, 0, 97, 33));
 }
 
 TEST(GdiCanvas, PenStackRestoresInReverseOrder) {

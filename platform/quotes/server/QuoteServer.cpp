@@ -5,6 +5,7 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
+#include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -14,6 +15,7 @@
 #include <cerrno>
 #include <cmath>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 
 #include "platform/quotes/LoopbackPeer.h"
@@ -26,8 +28,18 @@ namespace {
 
 std::atomic<bool> gStop{false};
 
-// A client that does not read keeps at most this much waiting for it.
-constexpr std::size_t kMaxPendingOutput = 64u << 20;
+// What one connection gets of a step of the loop: at most this many lines, and no further line
+// once its answers this step passed this many bytes.
+constexpr int kLinesPerStep = 64;
+constexpr std::size_t kOutputPerStep = 256u << 10;
+// Trades of a replay step run per step of the loop.
+constexpr long long kTradesPerStep = 256;
+// Connections accepted per step of the loop.
+constexpr int kAcceptsPerStep = 64;
+// Refusals logged a minute; the others are counted and told with the next one logged.
+constexpr int kRefusalsLogged = 5;
+// A read buffer grown this large is given back once it is empty.
+constexpr std::size_t kKeptBuffer = 1u << 20;
 
 std::string Upper(std::string s) {
   for (char& c : s) c = char(std::toupper(static_cast<unsigned char>(c)));
@@ -87,6 +99,12 @@ bool ParseDateTime(const std::string& date, const std::string& time, double& out
   return true;
 }
 
+std::string PeerText(const sockaddr_in& a) {
+  char host[INET_ADDRSTRLEN] = "?";
+  inet_ntop(AF_INET, &a.sin_addr, host, sizeof host);
+  return std::string(host) + ":" + std::to_string(ntohs(a.sin_port));
+}
+
 }  // namespace
 
 std::string StatusMessageOf(int status) {
@@ -108,18 +126,34 @@ std::string StatusMessageOf(int status) {
   return status >= 0 && status <= 14 ? kTexts[status] : "Unknown";
 }
 
-TQuoteServer::TQuoteServer(TQuoteBook book, TServerSettings settings)
-    : book_(std::move(book)), settings_(std::move(settings)) {
+TQuoteServer::TQuoteServer(TQuoteBook book, TServerSettings settings, TServerLimits limits)
+    : book_(std::move(book)), settings_(std::move(settings)), limits_(limits) {
+  wake_ = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
   nextStep_ = Clock::now() + std::chrono::milliseconds(settings_.PaceMs);
   replaying_ = settings_.PaceMs > 0;
+  log_ = [](const std::string& line) {
+    std::fprintf(stderr, "%s\n", line.c_str());
+    std::fflush(stderr);
+  };
 }
 
 TQuoteServer::~TQuoteServer() {
   for (auto& [fd, c] : connections_) ::close(fd);
   if (listen_ >= 0) ::close(listen_);
+  if (wake_ >= 0) ::close(wake_);
+}
+
+void TQuoteServer::Quit() {
+  quit_ = true;
+  const uint64_t one = 1;
+  if (wake_ >= 0) (void)!::write(wake_, &one, sizeof one);
 }
 
 void TQuoteServer::Stop() { gStop = true; }
+
+void TQuoteServer::Log(const std::string& line) {
+  if (log_) log_(line);
+}
 
 bool TQuoteServer::Listen(int port, std::string& error) {
   listen_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -130,7 +164,8 @@ bool TQuoteServer::Listen(int port, std::string& error) {
   a.sin_family = AF_INET;
   a.sin_port = htons(uint16_t(port));
   a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);  // this machine only
-  if (::bind(listen_, reinterpret_cast<sockaddr*>(&a), sizeof a) < 0 || ::listen(listen_, 16) < 0)
+  if (::bind(listen_, reinterpret_cast<sockaddr*>(&a), sizeof a) < 0 ||
+      ::listen(listen_, SOMAXCONN) < 0)
     return error =
                "cannot listen on 127.0.0.1:" + std::to_string(port) + ": " + std::strerror(errno),
            false;
@@ -141,10 +176,23 @@ bool TQuoteServer::Listen(int port, std::string& error) {
   return true;
 }
 
+bool TQuoteServer::HasWork(const TConnection& c) const {
+  if (c.Closing || c.Dropped) return false;
+  return c.StepsLeft > 0 || c.In.find('\n', c.InAt) != std::string::npos;
+}
+
 int TQuoteServer::Timeout() const {
   auto next = Clock::now() + std::chrono::seconds(1);
   if (replaying_ && !settings_.Replays.empty()) next = std::min(next, nextStep_);
   for (const auto& p : pending_) next = std::min(next, p.Due);
+  for (const auto& [fd, c] : connections_) {
+    // Lines waiting go on at once, unless all output is at its bound (then a flush frees room).
+    if (HasWork(c)) {
+      if (queued_ < limits_.TotalQueue) return 0;
+      next = std::min(next, Clock::now() + std::chrono::milliseconds(50));
+    }
+    if (c.Queued() > 0) next = std::min(next, c.Waiting + limits_.StallTime);
+  }
   const auto ms =
       std::chrono::duration_cast<std::chrono::milliseconds>(next - Clock::now()).count();
   return int(std::clamp<long long>(ms, 0, 1000));
@@ -152,26 +200,35 @@ int TQuoteServer::Timeout() const {
 
 void TQuoteServer::Run() {
   while (!quit_ && !gStop) {
-    std::vector<pollfd> fds{{listen_, POLLIN, 0}};
-    for (auto& [fd, c] : connections_)
-      fds.push_back({fd, short(POLLIN | (c.Out.empty() ? 0 : POLLOUT)), 0});
+    std::vector<pollfd> fds;
+    const bool accepting = Clock::now() >= acceptAgain_;
+    fds.push_back({accepting ? listen_ : -1, POLLIN, 0});
+    fds.push_back({wake_, POLLIN, 0});
+    for (auto& [fd, c] : connections_) {
+      short events = 0;
+      // Input waits in the kernel while lines of the connection wait here.
+      if (!c.Closing && !c.Dropped && !c.Ended && !HasWork(c)) events |= POLLIN;
+      if (c.Queued() > 0) events |= POLLOUT;
+      fds.push_back({fd, events, 0});
+    }
     const int n = ::poll(fds.data(), fds.size(), Timeout());
     if (n < 0 && errno != EINTR) break;
     if (n > 0) {
       if (fds[0].revents & POLLIN) Accept();
-      for (std::size_t i = 1; i < fds.size(); ++i) {
+      for (std::size_t i = 2; i < fds.size(); ++i) {
         auto it = connections_.find(fds[i].fd);
         if (it == connections_.end()) continue;
         TConnection& c = it->second;
         if (fds[i].revents & (POLLIN | POLLHUP | POLLERR)) Receive(c);
-        if (!c.Closing && (fds[i].revents & POLLOUT) && !c.Out.empty()) {
-          const ssize_t w = ::send(c.Fd, c.Out.data(), c.Out.size(), MSG_NOSIGNAL);
-          if (w > 0)
-            c.Out.erase(0, std::size_t(w));
-          else if (w < 0 && errno != EAGAIN && errno != EINTR)
-            c.Closing = true;
-        }
+        if (fds[i].revents & POLLOUT) Flush(c);
       }
+    }
+    // Each connection in turn: a bounded share of its lines, or a slice of its replay step.
+    for (auto& [fd, c] : connections_) {
+      if (c.StepsLeft > 0)
+        RunSteps(c);
+      else
+        HandleLines(c);
     }
     // Requests whose loading delay has passed.
     const auto now = Clock::now();
@@ -186,82 +243,222 @@ void TQuoteServer::Run() {
     }
     for (const auto& p : due) {
       auto it = connections_.find(p.Fd);
-      if (it != connections_.end() && it->second.RecordSets.count(p.Id))
-        SendHistory(it->second, p.Id, p.Request, p.Count);
+      if (it == connections_.end()) continue;
+      --it->second.Waits;
+      if (it->second.RecordSets.count(p.Id)) SendHistory(it->second, p.Id, p.Request, p.Count);
     }
     if (replaying_ && !settings_.Replays.empty() && Clock::now() >= nextStep_) {
       ReplayStep();
       nextStep_ = Clock::now() + std::chrono::milliseconds(settings_.PaceMs);
     }
-    // Flush what is waiting and close what ended.
+    // Flush what is waiting, drop who takes nothing, close what ended.
     for (auto it = connections_.begin(); it != connections_.end();) {
       TConnection& c = it->second;
-      if (!c.Closing && !c.Out.empty()) {
-        const ssize_t w = ::send(c.Fd, c.Out.data(), c.Out.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
-        if (w > 0)
-          c.Out.erase(0, std::size_t(w));
-        else if (w < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)
-          c.Closing = true;
+      if (!c.Closing && c.Queued() > 0) Flush(c);
+      if (!c.Closing && !c.Dropped && c.Queued() > 0 &&
+          Clock::now() - c.Waiting > limits_.StallTime)
+        Drop(c, "it took nothing of its data for " +
+                    std::to_string(limits_.StallTime.count() / 1000) + " seconds");
+      if (c.Dropped && !c.Closing) {
+        Flush(c);  // its last line, when the peer has room for it
+        c.Closing = true;
       }
-      if (c.Out.size() > kMaxPendingOutput) c.Closing = true;
-      if (c.Closing) {
-        ::close(c.Fd);
-        const int fd = c.Fd;
-        pending_.erase(std::remove_if(pending_.begin(), pending_.end(),
-                                      [fd](const TPending& p) { return p.Fd == fd; }),
-                       pending_.end());
-        it = connections_.erase(it);
-      } else {
+      if (c.Ended && !HasWork(c) && c.Waits == 0 && c.Queued() == 0) c.Closing = true;
+      if (c.Closing)
+        Close(it++);
+      else
         ++it;
-      }
     }
   }
   // The clients see the end at once (what was waiting for them is sent first).
   for (auto& [fd, c] : connections_) {
-    if (!c.Out.empty()) ::send(fd, c.Out.data(), c.Out.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+    if (c.Queued() > 0) ::send(fd, c.Out.data() + c.OutAt, c.Queued(), MSG_NOSIGNAL | MSG_DONTWAIT);
     ::close(fd);
   }
   connections_.clear();
+  queued_ = 0;
+}
+
+void TQuoteServer::Close(std::map<int, TConnection>::iterator it) {
+  const int fd = it->first;
+  queued_ -= it->second.Queued();
+  ::close(fd);
+  pending_.erase(std::remove_if(pending_.begin(), pending_.end(),
+                                [fd](const TPending& p) { return p.Fd == fd; }),
+                 pending_.end());
+  connections_.erase(it);
 }
 
 void TQuoteServer::Accept() {
-  for (;;) {
-    const int fd = ::accept4(listen_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
-    if (fd < 0) return;
+  for (int k = 0; k < kAcceptsPerStep; ++k) {
+    sockaddr_in peer{};
+    socklen_t length = sizeof peer;
+    const int fd = ::accept4(listen_, reinterpret_cast<sockaddr*>(&peer), &length,
+                             SOCK_CLOEXEC | SOCK_NONBLOCK);
+    if (fd < 0) {
+      // Out of descriptors: the waiting connections stay queued in the kernel a while, instead
+      // of waking the loop for nothing.
+      if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM)
+        acceptAgain_ = Clock::now() + std::chrono::milliseconds(100);
+      return;
+    }
+    const std::string text = PeerText(peer);
     // The processes of other users of this machine are not served.
-    if (!PeerIsOwnUser(fd)) {
-      ::close(fd);
+    const long long user = PeerUser(fd);
+    if (user != (long long)::geteuid()) {
+      Refuse(fd, text, user < 0 ? "its owner cannot be told" : "a process of another user", user);
+      continue;
+    }
+    if (connections_.size() >= limits_.Connections) {
+      Refuse(fd, text, "too many connections", user);
       continue;
     }
     const int one = 1;
     setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-    connections_[fd].Fd = fd;
+    TConnection& c = connections_[fd];
+    c.Fd = fd;
+    c.Peer = text;
   }
 }
 
+void TQuoteServer::Refuse(int fd, const std::string& peer, const std::string& why,
+                          long long user) {
+  // The peer learns why before the end; what it sent is read first, so the end is a close and
+  // not a reset that could throw the line away.
+  const std::string line = JoinTokens({"STATUS", "4", "Refused: " + why}) + "\n";
+  ::send(fd, line.data(), line.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+  ::shutdown(fd, SHUT_WR);
+  char sink[4096];
+  for (int k = 0; k < 16 && ::recv(fd, sink, sizeof sink, MSG_DONTWAIT) > 0; ++k) {}
+  ::close(fd);
+  const auto now = Clock::now();
+  if (now - refusalWindow_ > std::chrono::minutes(1)) {
+    refusalWindow_ = now;
+    refusalsLogged_ = 0;
+  }
+  if (refusalsLogged_ >= kRefusalsLogged) {
+    ++refusalsQuiet_;
+    return;
+  }
+  ++refusalsLogged_;
+  std::string text = "vxquoted: refused " + peer + ": " + why;
+  if (user >= 0) text += " (user " + std::to_string(user) + ")";
+  if (refusalsQuiet_ > 0)
+    text += "; " + std::to_string(refusalsQuiet_) + " more refused before, not logged";
+  refusalsQuiet_ = 0;
+  Log(text);
+}
+
 void TQuoteServer::Receive(TConnection& c) {
+  // Input waits in the kernel while lines of the connection wait here (a hang-up included).
+  if (c.Closing || c.Dropped || HasWork(c)) return;
+  // What was handled goes first, so the buffer holds one line in the making at most.
+  if (c.InAt > 0) {
+    c.In.erase(0, c.InAt);
+    c.InAt = 0;
+  }
+  if (c.In.empty() && c.In.capacity() > kKeptBuffer) std::string().swap(c.In);
   char buf[65536];
   const ssize_t n = ::recv(c.Fd, buf, sizeof buf, MSG_DONTWAIT);
-  if (n == 0 || (n < 0 && errno != EAGAIN && errno != EINTR)) {
-    c.Closing = true;
+  if (n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)) {
+    c.Ended = true;
     return;
   }
   if (n < 0) return;
   c.In.append(buf, std::size_t(n));
-  std::vector<std::string> lines;
-  if (!TakeLines(c.In, lines)) {
-    c.Closing = true;
-    return;
-  }
-  for (const auto& line : lines) {
-    if (c.Closing) return;
+  // A line that grows past the limit ends the connection, complete or not.
+  std::size_t at = c.InAt;
+  std::string_view line;
+  TLineResult r;
+  while ((r = NextLine(c.In, at, line)) == TLineResult::Taken) {}
+  if (r == TLineResult::TooLong)
+    Drop(c, "a line longer than " + std::to_string(kMaxLineLength) + " bytes");
+}
+
+void TQuoteServer::HandleLines(TConnection& c) {
+  const std::size_t start = c.Queued();
+  std::size_t added = 0;
+  for (int k = 0; k < kLinesPerStep && added < kOutputPerStep; ++k) {
+    if (c.Closing || c.Dropped || c.StepsLeft > 0 || queued_ >= limits_.TotalQueue) break;
+    std::string_view line;
+    const TLineResult r = NextLine(c.In, c.InAt, line);
+    if (r == TLineResult::TooLong) {
+      Drop(c, "a line longer than " + std::to_string(kMaxLineLength) + " bytes");
+      break;
+    }
+    if (r != TLineResult::Taken) break;
     Handle(c, SplitTokens(line));
+    added = c.Queued() > start ? c.Queued() - start : 0;
+  }
+  if (c.InAt == c.In.size()) {
+    c.In.clear();
+    c.InAt = 0;
   }
 }
 
-void TQuoteServer::Send(TConnection& c, const std::vector<std::string>& tokens) {
-  c.Out += JoinTokens(tokens);
-  c.Out += '\n';
+bool TQuoteServer::Send(TConnection& c, const std::vector<std::string>& tokens) {
+  if (c.Closing || c.Dropped) return false;
+  std::string line = JoinTokens(tokens);
+  line += '\n';
+  if (c.Queued() + line.size() > limits_.ConnectionQueue) {
+    Drop(c, "its data would pass " + std::to_string(limits_.ConnectionQueue >> 20) +
+                " MiB waiting to be sent");
+    return false;
+  }
+  if (queued_ + line.size() > limits_.TotalQueue) {
+    Drop(c, "the server holds " + std::to_string(limits_.TotalQueue >> 20) +
+                " MiB waiting to be sent");
+    return false;
+  }
+  if (c.Queued() == 0) c.Waiting = Clock::now();
+  c.Out += line;
+  queued_ += line.size();
+  return true;
+}
+
+void TQuoteServer::Flush(TConnection& c) {
+  bool moved = false;
+  while (c.Queued() > 0) {
+    const ssize_t w =
+        ::send(c.Fd, c.Out.data() + c.OutAt, c.Queued(), MSG_NOSIGNAL | MSG_DONTWAIT);
+    if (w > 0) {
+      c.OutAt += std::size_t(w);
+      queued_ -= std::size_t(w);
+      moved = true;
+      continue;
+    }
+    if (w < 0 && errno == EINTR) continue;
+    if (w < 0 && errno != EAGAIN && errno != EWOULDBLOCK) c.Closing = true;
+    break;
+  }
+  if (!moved) return;
+  c.Waiting = Clock::now();
+  c.MidLine = c.Out[c.OutAt - 1] != '\n';
+  if (c.OutAt == c.Out.size()) {
+    c.Out.clear();
+    c.OutAt = 0;
+    if (c.Out.capacity() > kKeptBuffer) std::string().swap(c.Out);
+  } else if (c.OutAt > kKeptBuffer && c.OutAt > c.Out.size() / 2) {
+    c.Out.erase(0, c.OutAt);
+    c.OutAt = 0;
+  }
+}
+
+void TQuoteServer::Drop(TConnection& c, const std::string& why) {
+  if (c.Closing || c.Dropped) return;
+  // What waits goes, except the end of a line already on its way; then one last line says why.
+  std::size_t keep = c.OutAt;
+  if (c.MidLine) {
+    const std::size_t nl = c.Out.find('\n', c.OutAt);
+    keep = nl == std::string::npos ? c.Out.size() : nl + 1;
+  }
+  queued_ -= c.Out.size() - keep;
+  c.Out.resize(keep);
+  const std::string last = JoinTokens({"STATUS", "5", "Dropped: " + why}) + "\n";
+  c.Out += last;
+  queued_ += last.size();
+  c.Dropped = true;
+  Log("vxquoted: dropped " + c.Peer + ": " + why);
 }
 
 void TQuoteServer::Handle(TConnection& c, const std::vector<std::string>& t) {
@@ -276,7 +473,9 @@ void TQuoteServer::Handle(TConnection& c, const std::vector<std::string>& t) {
     Send(c, {"READY"});
   } else if (what == "OPEN" && hasId && t.size() >= 3) {
     TBookSymbol* symbol = nullptr;
-    if (!book_.FindSeries(t[2], &symbol)) {
+    const bool room =
+        c.RecordSets.size() < limits_.RecordSets || c.RecordSets.count(int(id)) != 0;
+    if (!room || !book_.FindSeries(t[2], &symbol)) {
       Send(c, {"NOSUCH", t[1]});
       return;
     }
@@ -303,20 +502,29 @@ void TQuoteServer::Handle(TConnection& c, const std::vector<std::string>& t) {
       return;
     }
     count = std::min<long long>(count, 100000000);
-    Send(c, {"REQOK", t[1], t[4], std::to_string(count)});
     TBookSymbol* symbol = nullptr;
     book_.FindSeries(it->second, &symbol);
-    if (flag == 0 && symbol && symbol->LoadDelayMs > 0)
+    const bool later = flag == 0 && symbol && symbol->LoadDelayMs > 0;
+    if (later && c.Waits >= limits_.Waiting) {
+      Drop(c, "more than " + std::to_string(limits_.Waiting) + " requests waiting");
+      return;
+    }
+    if (!Send(c, {"REQOK", t[1], t[4], std::to_string(count)})) return;
+    if (later) {
+      ++c.Waits;
       pending_.push_back({c.Fd, int(id), int(request), int(count),
                           Clock::now() + std::chrono::milliseconds(symbol->LoadDelayMs)});
-    else
+    } else {
       SendHistory(c, int(id), int(request), int(count));
+    }
   } else if (what == "CLOSE" && hasId) {
     c.RecordSets.erase(int(id));
   } else if (what == "SUB" && hasId && t.size() >= 4) {
     long long generation = 0;
     ParseIntToken(t[2], generation);
-    if (!book_.FindSymbol(t[3])) {
+    const bool room =
+        c.Subscriptions.size() < limits_.RecordSets || c.Subscriptions.count(int(id)) != 0;
+    if (!room || !book_.FindSymbol(t[3])) {
       Send(c, {"SUBNO", t[1], t[2]});
       return;
     }
@@ -332,9 +540,9 @@ void TQuoteServer::Handle(TConnection& c, const std::vector<std::string>& t) {
   } else if (what == "PING" && t.size() >= 2) {
     Send(c, {"PONG", t[1]});
   } else if (what == "CTL") {
-    bool ok = true;
-    const std::string text = Control(c, t, ok);
-    Send(c, {ok ? "CTLOK" : "CTLERR", text});
+    bool ok = true, later = false;
+    const std::string text = Control(c, t, ok, later);
+    if (!later) Send(c, {ok ? "CTLOK" : "CTLERR", text});
   }
 }
 
@@ -344,8 +552,10 @@ void TQuoteServer::SendHistory(TConnection& c, int id, int request, int count) {
   const int newest = series ? series->Newest() : 0;
   const int k = std::min(count, newest);
   const std::string req = std::to_string(request);
+  // An answer that cannot wait whole drops the connection (Send lets go of what it queued).
   for (int n = newest - k + 1; n <= newest; ++n)
-    Send(c, RecordTokens("HREC", id, req.c_str(), n, series->Records[std::size_t(n - 1)]));
+    if (!Send(c, RecordTokens("HREC", id, req.c_str(), n, series->Records[std::size_t(n - 1)])))
+      return;
   Send(c, {"DONE", std::to_string(id), req, std::to_string(newest - k + 1)});
 }
 
@@ -366,7 +576,7 @@ void TQuoteServer::SendQuote(TConnection& c, int id, const TSubscription& s) {
 void TQuoteServer::Deliver(const std::vector<TSeriesChange>& changes, const std::string& symbol) {
   const std::string sym = Upper(symbol);
   for (auto& [fd, c] : connections_) {
-    if (!c.Client) continue;
+    if (!c.Client || c.Closing || c.Dropped) continue;
     for (const auto& [id, name] : c.RecordSets) {
       std::string s, interval;
       SplitRecordSetName(name, s, interval);
@@ -409,7 +619,34 @@ void TQuoteServer::ReplayStep() {
   }
 }
 
-std::string TQuoteServer::Control(TConnection& self, const std::vector<std::string>& t, bool& ok) {
+long long TQuoteServer::TradesLeft() const {
+  long long left = 0;
+  for (std::size_t k = 0; k < settings_.Replays.size(); ++k) {
+    const TReplay& r = settings_.Replays[k];
+    std::size_t bar = 0, current = 0;
+    if (auto it = trades_.find(k); it != trades_.end()) {
+      bar = it->second.first;
+      current = it->second.second.size();
+    }
+    const std::size_t bars = r.Held.size() - std::min(bar + (current ? 1 : 0), r.Held.size());
+    left += (long long)current + (long long)bars * std::max(r.Ticks, 1);
+  }
+  return left;
+}
+
+void TQuoteServer::RunSteps(TConnection& c) {
+  if (c.Closing || c.Dropped) {
+    c.StepsLeft = 0;
+    return;
+  }
+  const long long slice = std::min(c.StepsLeft, kTradesPerStep);
+  for (long long i = 0; i < slice; ++i) ReplayStep();
+  c.StepsLeft -= slice;
+  if (c.StepsLeft == 0) Send(c, {"CTLOK", "replay STEP"});
+}
+
+std::string TQuoteServer::Control(TConnection& self, const std::vector<std::string>& t, bool& ok,
+                                  bool& later) {
   auto fail = [&](const std::string& what) {
     ok = false;
     return what;
@@ -507,8 +744,14 @@ std::string TQuoteServer::Control(TConnection& self, const std::vector<std::stri
       replaying_ = false;
     else if (how == "STEP") {
       long long n = 1;
-      if (t.size() >= 4 && !ParseIntToken(t[3], n)) return fail("replay step N");
-      for (long long i = 0; i < n; ++i) ReplayStep();
+      if (t.size() >= 4 && (!ParseIntToken(t[3], n) || n < 1)) return fail("replay step N");
+      // A step runs in slices between the other connections' turns; its answer comes at its end.
+      const long long left = TradesLeft();
+      if (n > left)
+        return fail("replay step " + std::to_string(n) + ": " + std::to_string(left) +
+                    " trades left to replay");
+      self.StepsLeft = n;
+      later = true;
     } else {
       return fail("replay on|off|step [N]");
     }

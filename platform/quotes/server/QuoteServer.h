@@ -1,10 +1,14 @@
 // The quote server: one thread, one poll loop over the listening socket (127.0.0.1 only, the
 // processes of its own user), its connections, the requests waiting for a symbol's loading
-// delay and the replay clock.
+// delay and the replay clock. No step of the loop does work without a bound, whatever a peer
+// sends or fails to read: each connection gets a few lines a step, a long replay step runs in
+// slices, and what waits to be sent is bounded per connection and in all.
 #pragma once
 
 #include <atomic>
 #include <chrono>
+#include <cstddef>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -14,9 +18,19 @@
 
 namespace vx::quotes {
 
+// The bounds of the server (the defaults are the program's; tests make them smaller).
+struct TServerLimits {
+  std::size_t ConnectionQueue = 8u << 20;  // bytes waiting for one connection
+  std::size_t TotalQueue = 256u << 20;     // bytes waiting for all connections together
+  std::chrono::milliseconds StallTime{10000};  // a queue the peer takes nothing of for this long
+  std::size_t Connections = 1000;          // connections served at once
+  std::size_t RecordSets = 10000;          // open record sets and subscriptions of a connection
+  std::size_t Waiting = 1000;              // requests of a connection waiting for a loading delay
+};
+
 class TQuoteServer {
  public:
-  TQuoteServer(TQuoteBook book, TServerSettings settings);
+  TQuoteServer(TQuoteBook book, TServerSettings settings, TServerLimits limits = {});
   ~TQuoteServer();
 
   // Listens on 127.0.0.1:Port (0: a free port the system picks).
@@ -24,8 +38,10 @@ class TQuoteServer {
   int Port() const { return port_; }
   // Serves until "quit", Quit (from another thread) or Stop (from a signal handler).
   void Run();
-  void Quit() { quit_ = true; }
+  void Quit();
   static void Stop();
+  // Where the server's log lines go (refused peers, dropped clients); standard error by default.
+  void SetLog(std::function<void(const std::string&)> log) { log_ = std::move(log); }
 
  private:
   using Clock = std::chrono::steady_clock;
@@ -36,11 +52,22 @@ class TQuoteServer {
   };
   struct TConnection {
     int Fd = -1;
-    std::string In, Out;
-    bool Client = false;  // said HELLO (a control connection does not)
+    std::string Peer;  // "127.0.0.1:PORT"
+    std::string In;
+    std::size_t InAt = 0;  // the lines before this are handled
+    std::string Out;
+    std::size_t OutAt = 0;  // the bytes before this are sent
+    bool MidLine = false;   // the last byte sent was not a line end
+    Clock::time_point Waiting;  // since when Out holds bytes the peer did not take
+    bool Client = false;        // said HELLO (a control connection does not)
     bool Closing = false;
+    bool Dropped = false;          // ends after its last STATUS line
+    bool Ended = false;             // the peer sends no more
+    long long StepsLeft = 0;       // of a replay step it asked for
+    std::size_t Waits = 0;         // its requests waiting for a loading delay
     std::map<int, std::string> RecordSets;  // id -> record-set name
     std::map<int, TSubscription> Subscriptions;
+    std::size_t Queued() const { return Out.size() - OutAt; }
   };
   struct TPending {
     int Fd, Id, Request, Count;
@@ -48,29 +75,47 @@ class TQuoteServer {
   };
 
   void Accept();
+  void Refuse(int fd, const std::string& peer, const std::string& why, long long user);
   void Receive(TConnection& c);
+  void HandleLines(TConnection& c);
+  bool HasWork(const TConnection& c) const;
   void Handle(TConnection& c, const std::vector<std::string>& t);
-  std::string Control(TConnection& c, const std::vector<std::string>& t, bool& ok);
-  void Send(TConnection& c, const std::vector<std::string>& tokens);
+  std::string Control(TConnection& c, const std::vector<std::string>& t, bool& ok, bool& later);
+  bool Send(TConnection& c, const std::vector<std::string>& tokens);
   void SendHistory(TConnection& c, int id, int request, int count);
   void SendQuote(TConnection& c, int id, const TSubscription& s);
+  void Flush(TConnection& c);
+  void Drop(TConnection& c, const std::string& why);
   void Deliver(const std::vector<TSeriesChange>& changes, const std::string& symbol);
   void ReplayStep();
+  long long TradesLeft() const;
+  void RunSteps(TConnection& c);
+  void Close(std::map<int, TConnection>::iterator it);
+  void Log(const std::string& line);
   int Timeout() const;
 
   TQuoteBook book_;
   TServerSettings settings_;
+  TServerLimits limits_;
+  std::function<void(const std::string&)> log_;
   int listen_ = -1;
+  int wake_ = -1;  // an eventfd that Quit writes to, so the loop's wait ends at once
   int port_ = 0;
   int status_ = 3;
   std::string statusText_ = "Connected";
   std::atomic<bool> quit_{false};
   bool replaying_ = true;
   std::map<int, TConnection> connections_;
+  std::size_t queued_ = 0;  // bytes waiting in all connections
   std::vector<TPending> pending_;
   Clock::time_point nextStep_;
-  std::size_t replayIndex_ = 0;  // which replay takes the next step
+  Clock::time_point acceptAgain_;  // after running out of descriptors
+  std::size_t replayIndex_ = 0;    // which replay takes the next step
   std::map<std::size_t, std::pair<std::size_t, std::vector<TTrade>>> trades_;
+  // Refusals logged: at most a few a minute, the others counted.
+  Clock::time_point refusalWindow_;
+  int refusalsLogged_ = 0;
+  long long refusalsQuiet_ = 0;
 };
 
 // Standard message of a status code ("Connection failed" for 4).

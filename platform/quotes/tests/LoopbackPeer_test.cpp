@@ -4,6 +4,9 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <bit>
 
 #include "platform/quotes/LoopbackPeer.h"
@@ -45,6 +48,44 @@ TEST(LoopbackPeer, OwnerOfTheSocketWithBothEnds) {
   EXPECT_EQ(SocketOwnerIn(table, htonl(0x7F000002), 57714, loopback, 7463), -1)
       << "another loopback address";
   EXPECT_EQ(SocketOwnerIn("garbage\n  1: x:y z", loopback, 1, loopback, 2), -1);
+}
+
+// The kernel is asked for exactly one socket: both ends of a real connection are this user's,
+// ends that are not connected to each other have no owner.
+TEST(LoopbackPeer, TheKernelTellsTheOwnerOfOneConnection) {
+  const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+  ASSERT_EQ(::listen(listener, 1), 0);
+  socklen_t len = sizeof a;
+  getsockname(listener, reinterpret_cast<sockaddr*>(&a), &len);
+  const int client = ::socket(AF_INET, SOCK_STREAM, 0);
+  ASSERT_EQ(::connect(client, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+  const int server = ::accept(listener, nullptr, nullptr);
+  ASSERT_GE(server, 0);
+  sockaddr_in c{};
+  len = sizeof c;
+  getsockname(client, reinterpret_cast<sockaddr*>(&c), &len);
+  const long long me = ::geteuid();
+  if (vx::quotes::SocketOwnerByDiag(c.sin_addr.s_addr, ntohs(c.sin_port), a.sin_addr.s_addr,
+                                    ntohs(a.sin_port)) == -2)
+    GTEST_SKIP() << "the kernel has no socket diagnostics";
+  EXPECT_EQ(vx::quotes::SocketOwnerByDiag(c.sin_addr.s_addr, ntohs(c.sin_port),
+                                          a.sin_addr.s_addr, ntohs(a.sin_port)),
+            me);
+  EXPECT_EQ(vx::quotes::PeerUser(server), me);
+  EXPECT_EQ(vx::quotes::PeerUser(client), me);
+  EXPECT_EQ(vx::quotes::SocketOwnerByDiag(c.sin_addr.s_addr, uint16_t(ntohs(c.sin_port) + 1),
+                                          a.sin_addr.s_addr, ntohs(a.sin_port)),
+            -1)
+      << "no such connection";
+  EXPECT_EQ(vx::quotes::SocketOwnerByDiag(a.sin_addr.s_addr, ntohs(a.sin_port), 0, 0), -1)
+      << "the listening socket is no peer";
+  ::close(server);
+  ::close(client);
+  ::close(listener);
 }
 
 }  // namespace vx

@@ -147,6 +147,7 @@ class TQuoteServerProcess {
     const char* root = std::getenv("VX_ROOT_DIR");
     const std::string program = std::string(root ? root : "build/root") + "/bin/vxquoted";
     portFile_ = dataFile + ".port";
+    logFile_ = dataFile + ".log";
     std::remove(portFile_.c_str());
     const pid_t parent = getpid();
     pid_ = fork();
@@ -155,6 +156,8 @@ class TQuoteServerProcess {
       if (getppid() != parent) _exit(1);
       const int null = ::open("/dev/null", 1);
       if (null >= 0) dup2(null, 1);
+      const int log = ::open(logFile_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      if (log >= 0) dup2(log, 2);
       execl(program.c_str(), program.c_str(), "--port", portText.c_str(), "--port-file",
             portFile_.c_str(), dataFile.c_str(), static_cast<char*>(nullptr));
       _exit(127);
@@ -179,6 +182,14 @@ class TQuoteServerProcess {
 
   int Port() const { return port_; }
   std::string Address() const { return "127.0.0.1:" + std::to_string(port_); }
+  pid_t Pid() const { return pid_; }
+  // What the server wrote to its standard error.
+  std::string Log() const {
+    std::ifstream in(logFile_, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
 
   // Sends one control command; the server's answer, "CTLOK ..." or "CTLERR ...".
   std::string Control(const std::vector<std::string>& args) const {
@@ -229,7 +240,7 @@ class TQuoteServerProcess {
  private:
   pid_t pid_ = -1;
   int port_ = 0;
-  std::string portFile_;
+  std::string portFile_, logFile_;
 };
 
 // Body run in a child process as the user "nobody" (65534), for peers of another user. Only a
@@ -266,6 +277,31 @@ class TOtherUserProcess {
  private:
   pid_t pid_ = -1;
 };
+
+// A socket listening on a free port of 127.0.0.1 (its port in Port), or -1.
+inline int ListenLoopback(int backlog, int& port) {
+  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 ||
+      ::listen(fd, backlog) != 0) {
+    if (fd >= 0) ::close(fd);
+    return -1;
+  }
+  socklen_t len = sizeof a;
+  ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
+  port = ntohs(a.sin_port);
+  return fd;
+}
+
+// One line read byte by byte (without its end); what came when the connection ends first.
+inline std::string ReadLine(int fd) {
+  std::string line;
+  char c;
+  while (::recv(fd, &c, 1, 0) == 1 && c != '\n') line += c;
+  return line;
+}
 
 // A connection to 127.0.0.1:Port, or -1.
 inline int ConnectLoopback(int port) {

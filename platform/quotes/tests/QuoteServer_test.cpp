@@ -1,9 +1,11 @@
 // The socket client against vxquoted, started by each test on a free port of 127.0.0.1.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
+#include "platform/quotes/ControlClient.h"
 #include "platform/quotes/tests/QuoteFixtures.h"
 #include "platform/quotes/QuoteService.h"
 #include "platform/testsupport/TempDir.h"
@@ -235,20 +237,183 @@ TEST(QuoteServerAbsent, ConnectingFailsQuietly) {
 }
 
 TEST_F(QuoteServer, ServesOnlyItsOwnUser) {
-  // "nobody" asks for the list of symbols: the server ends the connection unanswered.
+  // "nobody" asks for the list of symbols: the server says why it ends the connection, and says
+  // so in its log, a few times a minute at most.
   quotetest::TOtherUserProcess other([port = server->Port()] {
-    const int fd = quotetest::ConnectLoopback(port);
-    if (fd < 0) return 2;
-    const char line[] = "CTL list\n";
-    ::send(fd, line, sizeof line - 1, MSG_NOSIGNAL);
-    char buffer[256];
-    pollfd p{fd, POLLIN, 0};
-    if (::poll(&p, 1, 10000) != 1) return 3;
-    return ::recv(fd, buffer, sizeof buffer, 0) > 0 ? 1 : 0;
+    for (int attempt = 0; attempt < 8; ++attempt) {
+      const int fd = quotetest::ConnectLoopback(port);
+      if (fd < 0) return 2;
+      const char line[] = "CTL list\n";
+      ::send(fd, line, sizeof line - 1, MSG_NOSIGNAL);
+      std::string got;
+      char buffer[256];
+      for (;;) {
+        pollfd p{fd, POLLIN, 0};
+        if (::poll(&p, 1, 10000) != 1) return 3;
+        const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+        if (n <= 0) break;
+        got.append(buffer, std::size_t(n));
+      }
+      ::close(fd);
+      if (got != "STATUS 4 Refused:%20a%20process%20of%20another%20user\n") return 1;
+    }
+    return 0;
   });
   if (!other.Started()) GTEST_SKIP() << "only root can be a client of another user";
   EXPECT_EQ(other.Wait(), 0);
   EXPECT_EQ(server->Control({"list"}).substr(0, 8), "CTLOK ES") << "its own user is served";
+  const std::string log = server->Log();
+  std::size_t lines = 0;
+  for (std::size_t at = log.find("vxquoted: refused 127.0.0.1:"); at != std::string::npos;
+       at = log.find("vxquoted: refused 127.0.0.1:", at + 1))
+    ++lines;
+  EXPECT_EQ(lines, 5u) << log;
+  EXPECT_NE(log.find(": a process of another user (user 65534)\n"), std::string::npos) << log;
+
+  // The control program of another user does not speak with this user's server, and says so.
+  std::string out;
+  const char* root = std::getenv("VX_ROOT_DIR");
+  const std::string command = "setpriv --reuid=65534 --regid=65534 --clear-groups '" +
+                              std::string(root ? root : "build/root") + "/bin/vxquoted' ctl " +
+                              server->Address() + " list 2>&1";
+  FILE* p = ::popen(command.c_str(), "r");
+  ASSERT_TRUE(p);
+  char chunk[512];
+  while (std::fgets(chunk, sizeof chunk, p)) out += chunk;
+  EXPECT_EQ(WEXITSTATUS(::pclose(p)), 1);
+  EXPECT_EQ(out, "vxquoted: " + server->Address() + " is served by a process of another user\n");
+}
+
+namespace {
+
+// A replay long enough to step through in many slices: 150 held bars of 1000 trades each.
+std::string WriteLongReplay(const TempDir& dir) {
+  quotetest::WriteTxt(dir.Path(), "ES5", quotetest::EsIntradayBars(), true);
+  quotetest::WriteText(dir.File("replay.dat"),
+                       "pace 0\nsymbol ES\nname CME:ES\ninterval 5 ES5\nreplay 5 150 1000\n");
+  return dir.File("replay.dat");
+}
+
+}  // namespace
+
+// A step of a million replayed trades is refused at once; one the replay holds runs in slices
+// while other connections are served, and answers at its end.
+TEST(QuoteServerHardened, ReplayStepsAreCappedAndRunInSlices) {
+  TempDir dir;
+  quotetest::TQuoteServerProcess replay(WriteLongReplay(dir));
+  const TControlAnswer huge =
+      SendControl(replay.Address(), {"replay", "step", "1000000000000"}, 5000);
+  EXPECT_TRUE(huge.Answered);
+  EXPECT_FALSE(huge.Accepted);
+  EXPECT_EQ(huge.Text, "replay step 1000000000000: 150000 trades left to replay");
+
+  // Another connection pings while the whole replay is stepped: its answer comes first.
+  const int stepper = quotetest::ConnectLoopback(replay.Port());
+  const int pinger = quotetest::ConnectLoopback(replay.Port());
+  ASSERT_GE(stepper, 0);
+  ASSERT_GE(pinger, 0);
+  const std::string step = "CTL replay step 150000\n", ping = "PING 7\n";
+  ASSERT_EQ(::send(stepper, step.data(), step.size(), MSG_NOSIGNAL), ssize_t(step.size()));
+  ASSERT_EQ(::send(pinger, ping.data(), ping.size(), MSG_NOSIGNAL), ssize_t(ping.size()));
+  EXPECT_EQ(quotetest::ReadLine(pinger), "PONG 7");
+  pollfd p{stepper, POLLIN, 0};
+  EXPECT_EQ(::poll(&p, 1, 0), 0) << "the step ended before the ping was answered";
+  EXPECT_EQ(quotetest::ReadLine(stepper), "CTLOK replay%20STEP");
+  ::close(stepper);
+  ::close(pinger);
+  EXPECT_EQ(replay.Control({"replay", "step", "1"}),
+            "CTLERR replay step 1: 0 trades left to replay");
+}
+
+// Lines are cut at exactly 1 MiB, however they arrive: a line of 1 MiB is answered, one byte more
+// ends the connection.
+TEST(QuoteServerHardened, LinesAreCutAtOneMebibyte) {
+  TempDir dir;
+  quotetest::TQuoteServerProcess server(quotetest::WriteEsDataFile(dir.Path()));
+  struct Case {
+    std::size_t Length;  // of the line without its end
+    std::size_t Piece;   // sent in pieces of this size
+    bool Answered;
+  };
+  const Case cases[] = {{kMaxLineLength, 1 << 20, true},
+                        {kMaxLineLength + 1, 1 << 20, false},
+                        {kMaxLineLength, 4000, true},
+                        {kMaxLineLength + 1, 4000, false},
+                        {kMaxLineLength + 1, (1 << 20) + 2, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.Length) + " in pieces of " + std::to_string(c.Piece));
+    const int fd = quotetest::ConnectLoopback(server.Port());
+    ASSERT_GE(fd, 0);
+    const std::string line = "PING " + std::string(c.Length - 5, 'x') + "\nPING after\n";
+    std::thread sender([&] {
+      for (std::size_t at = 0; at < line.size(); at += c.Piece)
+        if (::send(fd, line.data() + at, std::min(c.Piece, line.size() - at), MSG_NOSIGNAL) < 0)
+          break;
+    });
+    std::string got;
+    char chunk[65536];
+    for (;;) {
+      pollfd p{fd, POLLIN, 0};
+      if (::poll(&p, 1, 10000) != 1) break;
+      const ssize_t n = ::recv(fd, chunk, sizeof chunk, 0);
+      if (n <= 0) break;
+      got.append(chunk, std::size_t(n));
+      if (got.ends_with("PONG after\n")) break;
+    }
+    ::shutdown(fd, SHUT_RDWR);
+    sender.join();
+    ::close(fd);
+    if (c.Answered) {
+      EXPECT_EQ(got.size(), c.Length + 1 + 11);
+      EXPECT_TRUE(got.ends_with("PONG after\n"));
+    } else {
+      EXPECT_EQ(got, "STATUS 5 Dropped:%20a%20line%20longer%20than%201048576%20bytes\n");
+    }
+  }
+}
+
+// Sixteen clients ask for the whole history thousands of times and read nothing: each is
+// dropped once its answers would pass what may wait for it, and a client that reads is answered
+// all along.
+TEST(QuoteServerHardened, FloodingClientsAreDroppedAndOthersServed) {
+  TempDir dir;
+  quotetest::TQuoteServerProcess server(quotetest::WriteEsDataFile(dir.Path()));
+  std::string flood = "OPEN 1 ES,5\n";
+  while (flood.size() < (64u << 10)) flood += "REQ 1 99999 1 1\n";
+  std::vector<int> flooders;
+  for (int i = 0; i < 16; ++i) {
+    const int fd = quotetest::ConnectLoopback(server.Port());
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::send(fd, flood.data(), flood.size(), MSG_NOSIGNAL), ssize_t(flood.size()));
+    flooders.push_back(fd);
+  }
+  auto good = CreateSocketQuoteClient(server.Address());
+  ASSERT_TRUE(good->Connect());
+  auto rs = good->CreateRecordSet();
+  ASSERT_NE(rs->Open("ES,5"), 0);
+  EXPECT_EQ(rs->RequestRecords(10, -1), 10);
+  EXPECT_EQ(rs->RecordCount(), 10);
+  // Every flooder is dropped, and says so in the log.
+  const std::string why = ": its data would pass 8 MiB waiting to be sent\n";
+  auto dropped = [&] {
+    const std::string log = server.Log();
+    std::size_t n = 0;
+    for (auto at = log.find(why); at != std::string::npos; at = log.find(why, at + 1)) ++n;
+    return n;
+  };
+  EXPECT_TRUE(quotetest::WaitFor([&] { return dropped() == 16; }, [] {})) << server.Log();
+  EXPECT_EQ(rs->RequestRecords(20, -1), 20) << "still served";
+  // What the kernel held for a flooder can still be read; then its connection ends.
+  for (const int fd : flooders) {
+    char chunk[65536];
+    ssize_t n = 0;
+    for (;;) {
+      pollfd p{fd, POLLIN, 0};
+      if (::poll(&p, 1, 10000) != 1 || (n = ::recv(fd, chunk, sizeof chunk, 0)) <= 0) break;
+    }
+    EXPECT_LE(n, 0) << "still open";
+    ::close(fd);
+  }
 }
 
 }  // namespace vx

@@ -1,13 +1,16 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <mutex>
 #include <sstream>
 
+#include "platform/fs/StaleSaves.h"
 #include "platform/testsupport/TempDir.h"
 #include "platform/testsupport/ZipFixtures.h"
 #include "utilities/restore/RestoreArchive.h"
@@ -274,10 +277,13 @@ TEST_F(RestoreFixture, JoinedBackupRecreatesTheTreeUnderTheDestination) {
   EXPECT_EQ(RunBackupFile(t.File("week1.exe"), "--dest '" + Dest + "'"), 1)
       << Out;  // entries refused
   EXPECT_EQ(Out.rfind("Vexor Restore\n", 0), 0u) << Out;
-  for (const std::string& refused :
-       {std::string("../escape"), t.File("absolute-escape"), root.substr(1) + "link"})
-    EXPECT_NE(Out.find("Skipped \"" + refused + "\""), std::string::npos) << Out;
-  EXPECT_NE(Out.find("4 files restored"), std::string::npos) << Out;
+  for (const std::string& said :
+       {std::string("Skipped \"../escape\": outside the destination.\n"),
+        "Skipped \"" + t.File("absolute-escape") + "\": outside the destination.\n",
+        "Skipped \"" + root.substr(1) + "link\": symbolic link, not restored.\n",
+        std::string("4 files restored from the backup of /home/u/My VX/ under ") + Dest + ".\n",
+        std::string("3 entries not restored.\n")})
+    EXPECT_NE(Out.find(said), std::string::npos) << said << Out;
   for (const auto& e : Backup(root)) {
     if (e.Name == "vxRestore.ini") continue;
     EXPECT_EQ(Slurp(Dest + "/" + e.Name), e.Data) << e.Name;
@@ -294,7 +300,7 @@ TEST_F(RestoreFixture, JoinedBackupRecreatesTheTreeUnderTheDestination) {
   EXPECT_FALSE(fs::exists(Dest + "/vxRestore.ini"));
   EXPECT_TRUE(fs::is_empty(Tmp));
   for (const auto& f : fs::recursive_directory_iterator(Dest))
-    EXPECT_EQ(f.path().filename().string().find(".restore-"), std::string::npos) << f.path();
+    EXPECT_FALSE(IsSaveTemporaryName(f.path().filename().string())) << f.path();
 }
 
 TEST_F(RestoreFixture, ConcatenatedBackupRestoresToo) {
@@ -406,18 +412,19 @@ TEST_F(RestoreFixture, AFailureKeepsTheFilesBeforeItAndLeavesNoTemporaryFile) {
   EXPECT_EQ(names, (std::vector<std::string>{"VX.INI", "a.txt", "db", "srv", "vx"}));
 }
 
-// A file reached through a symbolic link (relative, absolute, or a chain of them) is restored
-// into the file the link names; the links stay links, and no temporary file is left anywhere.
+// A file reached through a symbolic link that stays inside the destination (relative, absolute,
+// or a chain of them) is restored into the file the link names; the links stay links, and no
+// temporary file is left anywhere.
 TEST_F(RestoreFixture, FilesBehindSymbolicLinksAreRestoredIntoTheirTargets) {
   const std::string root = Dest + "/srv/vx";
-  const std::string shared = Parent + "/shared";
+  const std::string shared = Dest + "/shared";
   fs::create_directories(root + "/db");
   fs::create_directories(shared);
   Spit(shared + "/VX.INI", "old settings");
   Spit(shared + "/Charts.cds", "old table");
-  fs::create_symlink("../../../shared/VX.INI", root + "/VX.INI");
+  fs::create_symlink("../../shared/VX.INI", root + "/VX.INI");
   fs::create_symlink(shared + "/Charts.cds", shared + "/tables");
-  fs::create_symlink("../../../../shared/tables", root + "/db/Charts.cds");
+  fs::create_symlink("../../../shared/tables", root + "/db/Charts.cds");
   zipfix::WriteZip(t.File("b.zip"), Backup("/srv/vx/"));
   vx::TRestoreArchive archive(t.File("b.zip"));
   EXPECT_EQ(archive.ExtractAll(Dest, [](const std::string&) {}).Files, 4);
@@ -429,7 +436,203 @@ TEST_F(RestoreFixture, FilesBehindSymbolicLinksAreRestoredIntoTheirTargets) {
   EXPECT_EQ(Slurp(shared + "/Charts.cds"), "<charts/>\n");
   for (const std::string& folder : {root, root + "/db", shared})
     for (const auto& f : fs::directory_iterator(folder))
-      EXPECT_EQ(f.path().filename().string().find(".restore-"), std::string::npos) << f.path();
+      EXPECT_FALSE(IsSaveTemporaryName(f.path().filename().string())) << f.path();
+}
+
+namespace {
+
+// The restorer run as the user a destination belongs to: "nobody" when the tests run as root
+// (whose rights would pass over every permission), else the tests' own user. The destination's
+// parent is made that user's.
+struct AsRestorer {
+  bool Root = ::geteuid() == 0;
+  uid_t User = Root ? 65534 : ::geteuid();
+  std::string Prefix() const {
+    return Root ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
+  }
+  void Own(const TempDir& T, const std::string& Tree) const {
+    if (!Root) return;
+    ::chmod(T.Path().c_str(), 0755);
+    for (const auto& e : fs::recursive_directory_iterator(Tree))
+      ::lchown(e.path().c_str(), User, User);
+    ::lchown(Tree.c_str(), User, User);
+  }
+};
+
+std::vector<std::string> LeftTemporaries(const std::string& Tree) {
+  std::vector<std::string> left;
+  for (const auto& f : fs::recursive_directory_iterator(Tree))
+    if (IsSaveTemporaryName(f.path().filename().string())) left.push_back(f.path().string());
+  return left;
+}
+
+}  // namespace
+
+// Destinations that another user laid out before the restore. Nothing is written outside the
+// destination: a link on the way whose target lies outside it is refused and named, the rest is
+// restored and the exit status tells. A link inside is followed; a file of another user is
+// replaced by a file of the restoring user, never written into.
+TEST(RestoreDestination, HostileDestinations) {
+  const AsRestorer as;
+  struct Case {
+    const char* What;
+    bool NeedsRoot;
+    std::function<void(const std::string& Dest, const std::string& Outside)> Lay;
+    int Exit;
+    std::vector<std::string> Said;      // "@" stands for the destination
+    std::vector<std::string> Restored;  // files of the destination with the backup's data
+  };
+  const std::string ini = "[Open]\nOpenLast=1\n", table = "<charts/>", group = "<VX4/>";
+  const Case cases[] = {
+      {"link to a file outside", false,
+       [](const std::string& D, const std::string& O) {
+         fs::create_symlink(O + "/victim", D + "/srv/vx/VX.INI");
+       },
+       1,
+       {"Skipped \"srv/vx/VX.INI\": outside the destination, through the link "
+        "\"@/srv/vx/VX.INI\".\n",
+        "2 files restored", "1 entry not restored.\n"},
+       {"srv/vx/db/Charts.cds", "srv/vx/Groups/x.vxw"}},
+      {"relative link to a folder outside", false,
+       [](const std::string& D, const std::string&) {
+         fs::create_symlink("../../../outside/folder", D + "/srv/vx/db");
+       },
+       1,
+       {"Skipped \"srv/vx/db/Charts.cds\": outside the destination, through the link "
+        "\"@/srv/vx/db\".\n"},
+       {"srv/vx/VX.INI", "srv/vx/Groups/x.vxw"}},
+      {"links inside", false,
+       [](const std::string& D, const std::string&) {
+         fs::create_directories(D + "/shared/db");
+         fs::create_symlink("../../shared/VX.INI", D + "/srv/vx/VX.INI");
+         fs::create_symlink(D + "/shared/db", D + "/srv/vx/db");
+       },
+       0, {"3 files restored"},
+       {"shared/VX.INI", "shared/db/Charts.cds", "srv/vx/VX.INI", "srv/vx/Groups/x.vxw"}},
+      {"read-only folder", false,
+       [](const std::string& D, const std::string&) {
+         fs::create_directories(D + "/srv/vx/Groups");
+         ::chmod((D + "/srv/vx/Groups").c_str(), 0555);
+       },
+       1, {"Cannot create a file in \"@/srv/vx/Groups\": Permission denied\n"},
+       {"srv/vx/VX.INI", "srv/vx/db/Charts.cds"}},
+      {"another user's file", true,
+       [](const std::string& D, const std::string& O) {
+         Spit(D + "/srv/vx/VX.INI", "another user's");
+         fs::create_hard_link(D + "/srv/vx/VX.INI", O + "/kept");
+       },
+       0, {"3 files restored"}, {"srv/vx/VX.INI", "srv/vx/db/Charts.cds", "srv/vx/Groups/x.vxw"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    if (c.NeedsRoot && !as.Root) continue;  // only root makes another user's file
+    TempDir t;
+    const std::string parent = t.File("parent"), dest = parent + "/dest",
+                      outside = parent + "/outside";
+    fs::create_directories(dest + "/srv/vx");
+    fs::create_directories(outside + "/folder");
+    Spit(outside + "/victim", "the victim's own");
+    ::chmod((outside + "/victim").c_str(), 0600);
+    zipfix::WriteZip(t.File("b.zip"), {{"vxRestore.ini", "[restore]\npath=/srv/vx/\n"},
+                                       {"srv/vx/VX.INI", ini},
+                                       {"srv/vx/db/Charts.cds", table},
+                                       {"srv/vx/Groups/x.vxw", group}});
+    vx::JoinSelfExtracting(Restorer, t.File("b.zip"), t.File("week1.exe"));
+    c.Lay(dest, outside);
+    as.Own(t, parent);
+    if (c.NeedsRoot) ::chown((dest + "/srv/vx/VX.INI").c_str(), 0, 0);
+    std::string out;
+    EXPECT_EQ(zipfix::Run(as.Prefix() + "'" + t.File("week1.exe") + "' --dest '" + dest +
+                              "' </dev/null",
+                          out, t.File("out.txt")),
+              c.Exit)
+        << out;
+    for (std::string said : c.Said) {
+      if (const auto at = said.find('@'); at != std::string::npos) said.replace(at, 1, dest);
+      EXPECT_NE(out.find(said), std::string::npos) << said << out;
+    }
+    for (const std::string& file : c.Restored) {
+      const std::string data = file.ends_with("VX.INI") ? ini : file.ends_with(".cds") ? table : group;
+      EXPECT_EQ(Slurp(dest + "/" + file), data) << file;
+    }
+    // Outside: untouched, whatever the links said.
+    EXPECT_EQ(Slurp(outside + "/victim"), "the victim's own");
+    struct stat st;
+    ASSERT_EQ(::stat((outside + "/victim").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+    EXPECT_TRUE(fs::is_empty(outside + "/folder"));
+    if (fs::exists(outside + "/kept")) {
+      EXPECT_EQ(Slurp(outside + "/kept"), "another user's");
+      ASSERT_EQ(::stat((dest + "/srv/vx/VX.INI").c_str(), &st), 0);
+      EXPECT_EQ(st.st_uid, as.User);
+    }
+    EXPECT_EQ(LeftTemporaries(parent), std::vector<std::string>{});
+    ::chmod((dest + "/srv/vx/Groups").c_str(), 0755);  // so the folder can go
+  }
+}
+
+// Permissions come from the archive less the user's umask, never with set-user-id, set-group-id
+// or the sticky bit; folders of the backup come back, empty ones too.
+TEST(RestoreDestination, ModesAndEmptyFolders) {
+  struct Case {
+    const char* Umask;
+    const char* Name;
+    uint32_t Stored;
+    unsigned Restored;
+  };
+  const Case cases[] = {
+      {"022", "srv/vx/run.sh", S_IFREG | 04777, 0755},
+      {"022", "srv/vx/group.txt", S_IFREG | 02664, 0644},
+      {"022", "srv/vx/plain.txt", 0, 0644},
+      {"022", "srv/vx/sets/", S_IFDIR | 01777, 0755},
+      {"022", "srv/vx/Dates/", 0, 0755},
+      {"077", "srv/vx/run.sh", S_IFREG | 04777, 0700},
+      {"077", "srv/vx/group.txt", S_IFREG | 0644, 0600},
+      {"077", "srv/vx/sets/", S_IFDIR | 0775, 0700},
+  };
+  for (const char* umask : {"022", "077"}) {
+    TempDir t;
+    std::vector<zipfix::Entry> entries{{"vxRestore.ini", "[restore]\npath=/srv/vx/\n"}};
+    for (const Case& c : cases)
+      if (std::string(c.Umask) == umask) entries.push_back({c.Name, "x", false, 0, c.Stored});
+    zipfix::WriteZip(t.File("b.zip"), entries);
+    vx::JoinSelfExtracting(Restorer, t.File("b.zip"), t.File("week1.exe"));
+    std::string out;
+    ASSERT_EQ(zipfix::Run(std::string("umask ") + umask + " && '" + t.File("week1.exe") +
+                              "' --dest '" + t.File("dest") + "' </dev/null",
+                          out, t.File("out.txt")),
+              0)
+        << out;
+    for (const Case& c : cases) {
+      if (std::string(c.Umask) != umask) continue;
+      struct stat st;
+      ASSERT_EQ(::stat(t.File("dest/" + std::string(c.Name)).c_str(), &st), 0) << c.Name;
+      EXPECT_EQ(st.st_mode & 07777, c.Restored) << umask << " " << c.Name;
+      EXPECT_EQ(S_ISDIR(st.st_mode), std::string(c.Name).back() == '/') << c.Name;
+    }
+  }
+}
+
+// Without a destination the files go back into the root the backup recorded, and only the
+// entries inside that root are written.
+TEST_F(RestoreFixture, WithoutDestinationOnlyTheRecordedRootIsWritten) {
+  const std::string root = Parent + "/vx/";
+  zipfix::WriteZip(t.File("b.zip"), {{"vxRestore.ini", "[restore]\npath=" + root + "\n"},
+                                     {root.substr(1) + "VX.INI", "[Open]\n"},
+                                     {root.substr(1) + "Groups/", ""},
+                                     {Parent.substr(1) + "/other/x.txt", "outside the root"},
+                                     {Parent.substr(1) + "/vxother/y.txt", "a longer name"}});
+  vx::JoinSelfExtracting(Restorer, t.File("b.zip"), t.File("week1.exe"));
+  EXPECT_EQ(RunBackupFile(t.File("week1.exe"), ""), 1) << Out;
+  EXPECT_EQ(Slurp(root + "VX.INI"), "[Open]\n");
+  EXPECT_TRUE(fs::is_directory(root + "Groups"));
+  EXPECT_FALSE(fs::exists(Parent + "/other"));
+  EXPECT_FALSE(fs::exists(Parent + "/vxother"));
+  EXPECT_NE(Out.find("Skipped \"" + Parent.substr(1) + "/other/x.txt\": outside the destination.\n"),
+            std::string::npos)
+      << Out;
+  EXPECT_NE(Out.find("1 file restored from the backup of " + root + ".\n"), std::string::npos)
+      << Out;
 }
 
 }  // namespace vx

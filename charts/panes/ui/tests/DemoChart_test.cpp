@@ -13,6 +13,7 @@
 
 #include "charts/panes/ui/ChartBox.h"
 #include "charts/panes/ui/ChartBoxAnalysisView.h"
+#include "objects/view/ZoomTool.h"
 #include "core/settings/Folders.h"
 #include "core/settings/RootLayout.h"
 #include "core/services/ScriptedPrompt.h"
@@ -78,6 +79,58 @@ TEST_F(DemoRoot, PricePaneDrawsTheDemoChart) {
   EXPECT_EQ(box.OpenChart(chartNo + 50, 'D'), -1);
   ASSERT_EQ(prompt.Messages.size(), 1u);
   EXPECT_EQ(prompt.Messages[0].Text, "Unable to open file.\n\rIt may be missing or corrupted");
+}
+
+// The overlays are drawn over a kept picture from which only what they touched is restored: at
+// every step of a cross-hair walk, a hot bar and a rubber band the pane shows exactly what
+// drawing the overlays over a fresh copy of the contents gives.
+TEST_F(DemoRoot, OverlaysOverTheKeptPictureEqualAFullComposition) {
+  TScriptedPrompt prompt;
+  TVxChartBox box;
+  box.resize(900, 540);
+  ASSERT_EQ(box.OpenChart(chartNo, 'D'), 0);
+  box.View.SetRange(4806, box.Chart->RealBarCount());
+  box.RenderContent();
+  auto fresh = [&box] {
+    QImage composed = box.ContentImage().copy();
+    GdiCanvas canvas(composed);
+    box.PaintOverlays(canvas);
+    canvas.Image();
+    return composed;
+  };
+  int step = 0;
+  auto same = [&](const char* what) {
+    ++step;
+    const QImage shown = box.ShownImage();
+    EXPECT_EQ(shown, fresh()) << what << " (step " << step << ")";
+  };
+  TZoomTool zoom(box.View);
+  zoom.BandChanged = [&box] { box.UpdateOverlays(); };
+  box.SetZoomBand(&zoom);
+  box.CrosshairPending = true;
+  for (int x = 5; x < 900; x += 97) {
+    box.MoveCrosshair(x, 20 + (x * 7) % 500);
+    same("cross-hair");
+    box.DrawHotBar(4806 + x / 4);
+    same("hot bar");
+  }
+  zoom.Click(120, 200);
+  for (int x = 130; x < 700; x += 60) {
+    zoom.MouseMove(x, 100 + x / 3);
+    box.MoveCrosshair(x, 300);
+    same("rubber band and cross-hair");
+  }
+  for (int x = 700; x > 60; x -= 90) {
+    zoom.MouseMove(x, 400);
+    same("rubber band shrinking past its anchor");
+  }
+  box.InvalidateContent();  // the contents change under the overlays
+  same("after a new rendering");
+  box.HideCrosshair();
+  box.HideHotBar();
+  box.SetZoomBand(nullptr);
+  same("all hidden");
+  EXPECT_EQ(box.ShownImage(), box.ContentImage());
 }
 
 TEST_F(DemoRoot, RenderToolWritesThePictureOfThePane) {

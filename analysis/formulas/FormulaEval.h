@@ -1,0 +1,39 @@
+// Formulas evaluated outside the program, on a chart read from a comma-separated file: what the
+// formula tool runs, and a way to check formulas from a shell.
+//
+// The file starts with the line "Date,Time,Open,High,Low,Close,Volume,OpenInt"; dates are
+// M/d/yyyy and times hh:mm (00:00 for daily bars), read the same in every locale.
+#pragma once
+
+#include <iosfwd>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vx {
+
+class TChart;
+class IFormulaStudies;
+
+// The chart of the file's bars (periodicity 'D' when every time is 00:00, else 'I'); throws
+// std::runtime_error naming the line for anything it cannot read.
+std::unique_ptr<TChart> ReadChartCsv(std::string_view text);
+
+struct TFormulaRunOptions {
+  bool AllBars = false;  // the last text at every bar, bar 1 included
+};
+
+// Takes the texts in order: "NAME = ..." (a name that is not a built-in or a constant) defines
+// NAME; any other text is evaluated at the last bar and its value printed on a line of its own.
+// The last text is always evaluated. With AllBars the last text is evaluated at every bar and
+// printed as "bar date time value" (the error's text in place of a value where one arises).
+// The first error (a definition or an evaluation) prints its message and gives 1; else 0.
+int RunFormulaTexts(TChart& chart, const std::vector<std::string>& texts,
+                    const TFormulaRunOptions& options, std::ostream& out,
+                    const IFormulaStudies& studies);
+
+// A value as the tool prints it: the shortest text that reads back as the same double.
+std::string FormulaValueText(double value);
+
+}  // namespace vx

@@ -1,0 +1,399 @@
+#include "analysis/formulas/FormulaFunctions.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <stdexcept>
+
+#include "analysis/formulas/Formulas.h"
+#include "analysis/formulas/FuncClasses.h"
+#include "core/chart/Charts.h"
+#include "core/studies/FormulaStudies.h"
+#include "core/text/ComUtils.h"
+#include "platform/datetime/VxDateTime.h"
+
+namespace vx {
+
+namespace {
+
+using TFn = double (*)(TFormula& call);
+
+// A built-in call: the function host has no data, each function reads its call.
+class TFunction : public TFormulaImplementation {
+ public:
+  explicit TFunction(TFn fn) : fn_(fn) {}
+  double Call(TFormula& call) override { return fn_(call); }
+
+ private:
+  TFn fn_;
+};
+
+TSeriesManager& Position(TFormula& call) {
+  TSeriesManager* sm = call.Owner->SeriesManager();
+  if (!sm || !sm->Chart) throw std::runtime_error("Chart Assignment needed first");
+  return *sm;
+}
+
+int32_t WholeAt(TFormula& call, int i) { return WholeArgument(call.Argument(i)); }
+
+// Moves the position Back bars towards the start of the chart; the bar number there.
+int32_t BarBack(TSeriesManager& sm, int64_t back) {
+  sm.SetOffset(ClampOffset(-back));
+  return sm.BarNumber();
+}
+
+int64_t BarsBackAt(TFormula& call, int i) {
+  return i < call.ArgumentCount() ? WholeAt(call, i) : 0;
+}
+
+const IFormulaStudies& Studies(TFormula& call) { return call.Owner->Studies(); }
+
+// ---- Prices and bars ----
+
+template <int Type>
+double Price(TFormula& call) {
+  TSeriesManager& sm = Position(call);
+  sm.SetOffset(ClampOffset(-BarsBackAt(call, 0)));
+  return sm.PriceValue(Type);
+}
+
+double BarFn(TFormula& call) {
+  TSeriesManager& sm = Position(call);
+  const int32_t type = WholeAt(call, 0);
+  sm.SetOffset(ClampOffset(-BarsBackAt(call, 1)));
+  return sm.PriceValue(type);
+}
+
+double SumFn(TFormula& call) {
+  TSeriesManager& sm = Position(call);
+  const int32_t type = WholeAt(call, 0);
+  const int64_t n = WholeAt(call, 1);
+  const int64_t b = BarsBackAt(call, 2);
+  const int64_t offset = 1 - n - b;
+  if (offset < sm.FirstValidSpan()) throw std::runtime_error("Offset out of range in Sum");
+  double sum = 0;
+  for (int64_t k = 0; k < n; ++k) {
+    sm.SetOffset(ClampOffset(offset + k));
+    sum += sm.PriceValue(type);
+  }
+  return sum;
+}
+
+double RangeFn(TFormula& call) {
+  const float x = float(call.Argument(0));
+  const float lo = float(call.Argument(1));
+  const float hi = float(call.Argument(2));
+  return lo <= x && x <= hi ? 1 : 0;
+}
+
+double NotFn(TFormula& call) { return call.Argument(0) == 0 ? 1 : 0; }
+double AbsFn(TFormula& call) { return std::fabs(call.Argument(0)); }
+
+double BarNumberFn(TFormula& call) {
+  TSeriesManager& sm = Position(call);
+  return sm.Chart->IndexOfDate(call.Argument(0));
+}
+
+double TimeValue(int32_t hour, int32_t minute) {
+  const std::optional<TDateTime> t = TryEncodeTime(hour, minute, 0, 0);
+  if (!t) throw EConvertError("Invalid argument to time encode");
+  return *t;
+}
+double HoursFn(TFormula& call) { return TimeValue(WholeAt(call, 0), 0); }
+double MinutesFn(TFormula& call) { return TimeValue(0, WholeAt(call, 0)); }
+
+double InsideBarFn(TFormula& call) {
+  TSeriesManager& sm = Position(call);
+  return Studies(call).IsInsideBar(*sm.Chart, BarBack(sm, BarsBackAt(call, 0))) ? 1 : 0;
+}
+double OutsideBarFn(TFormula& call) {
+  TSeriesManager& sm = Position(call);
+  return Studies(call).IsOutsideBar(*sm.Chart, BarBack(sm, BarsBackAt(call, 0))) ? 1 : 0;
+}
+double NarrowRangeFn(TFormula& call) {
+  TSeriesManager& sm = Position(call);
+  const int32_t n = WholeAt(call, 0);
+  return Studies(call).IsNarrowRangeBar(*sm.Chart, BarBack(sm, BarsBackAt(call, 1)), n) ? 1 : 0;
+}
+double WideRangeFn(TFormula& call) {
+  TSeriesManager& sm = Position(call);
+  const int32_t n = WholeAt(call, 0);
+  return Studies(call).IsWideRangeBar(*sm.Chart, BarBack(sm, BarsBackAt(call, 1)), n) ? 1 : 0;
+}
+
+template <float (IFormulaStudies::*Scan)(const TChart&, int32_t, int32_t, int32_t&) const>
+double ExtremeFn(TFormula& call) {
+  TSeriesManager& sm = Position(call);
+  const int32_t n = WholeAt(call, 0);
+  const int32_t bar = BarBack(sm, BarsBackAt(call, 1));
+  int32_t index = 0;
+  return (Studies(call).*Scan)(*sm.Chart, int32_t(ClampOffset(int64_t(bar) - n + 1)), n, index);
+}
+
+// Highest high or lowest low of the last N bars that are not inside bars.
+template <bool High>
+double NonInsideExtremeFn(TFormula& call) {
+  TSeriesManager& sm = Position(call);
+  const int32_t n = WholeAt(call, 0);
+  int32_t bar = BarBack(sm, BarsBackAt(call, 1));
+  double value = High ? 0.0 : 1.7e308;
+  int32_t counted = 0;
+  const IFormulaStudies& studies = Studies(call);
+  for (; bar >= 1 && counted < n; --bar) {
+    if (studies.IsInsideBar(*sm.Chart, bar)) continue;
+    const double v = High ? sm.Chart->GetHigh(bar) : sm.Chart->GetLow(bar);
+    value = High ? std::max(value, v) : std::min(value, v);
+    ++counted;
+  }
+  sm.BarMoved = false;
+  return value;
+}
+
+double PctRangeFn(TFormula& call) {
+  TSeriesManager& sm = Position(call);
+  const int32_t type = WholeAt(call, 0);
+  if (type != 0 && type != 3)
+    throw std::runtime_error("Open and Close are the only acceptable parameters for PctRange.");
+  const TBar& bar = sm.Chart->GetBar(BarBack(sm, BarsBackAt(call, 1)));
+  const float range = bar.High - bar.Low;
+  if (range == 0) throw std::runtime_error("Floating point division by zero");
+  const float price = type == 0 ? bar.Open : bar.Close;
+  return double(price - bar.Low) / double(range) * 100.0;
+}
+
+// Puts the current bar back after a function looked at other bars.
+class TCurrentBarGuard {
+ public:
+  explicit TCurrentBarGuard(TSeriesManager& sm) : sm_(sm), bar_(sm.CurrentBar) {}
+  ~TCurrentBarGuard() {
+    sm_.SetCurrentBar(bar_);
+    sm_.BarMoved = false;
+  }
+  TCurrentBarGuard(const TCurrentBarGuard&) = delete;
+  TCurrentBarGuard& operator=(const TCurrentBarGuard&) = delete;
+
+ private:
+  TSeriesManager& sm_;
+  int32_t bar_;
+};
+
+template <bool Highest>
+double ExtremeOfFormulaFn(TFormula& call) {
+  TSeriesManager& sm = Position(call);
+  const int64_t b = BarsBackAt(call, 2);
+  const int32_t bar = BarBack(sm, b);
+  const int64_t valid = std::llabs(int64_t(sm.FirstValidSpan())) + 1;
+  int64_t n = valid;
+  if (call.ArgumentCount() > 1) {
+    n = WholeAt(call, 1);
+    if (n < 0) throw std::runtime_error("Function HST: BarsBack parameter must be a positive number");
+    if (n > valid)
+      throw std::runtime_error("Function HST: BarsBack parameter exceed valid bars in the file");
+  }
+  double value = Highest ? 4.9406564584124654e-324 : 1.7e308;
+  TCurrentBarGuard restore(sm);
+  for (int64_t k = 1; k <= n; ++k) {
+    const int64_t index = int64_t(bar) - k;  // the 0-based index of bar number bar - k + 1
+    if (index < sm.FirstBar) break;
+    sm.SetCurrentBar(int32_t(index));
+    const double x = call.Argument(0);
+    if (sm.NoValue) continue;
+    value = Highest ? std::max(value, x) : std::min(value, x);
+  }
+  return value;
+}
+
+template <bool Up>
+double TurnFn(TFormula& call) {
+  TSeriesManager& sm = Position(call);
+  const int32_t bar = BarBack(sm, BarsBackAt(call, 1));
+  const int32_t index = bar - 1;
+  if (index - 2 < sm.FirstBar) return 0;
+  TCurrentBarGuard restore(sm);
+  float y[3];
+  for (int k = 0; k < 3; ++k) {
+    sm.SetCurrentBar(index - k);
+    y[k] = float(call.Argument(0));
+  }
+  return (Up ? (y[0] > y[1] && y[1] < y[2]) : (y[0] < y[1] && y[1] > y[2])) ? 1 : 0;
+}
+
+// ---- Indicator functions ----
+
+// The implementation of a defined series: its references read the series.
+class TSeriesValue : public TFormulaImplementation {
+ public:
+  explicit TSeriesValue(std::shared_ptr<TFuncClass> object) : object_(std::move(object)) {}
+  double Call(TFormula& call) override { return object_->SeriesValue(call); }
+
+ private:
+  std::shared_ptr<TFuncClass> object_;
+};
+
+// The defining call once its series exists: it reads the arguments again and is 0.
+class TReadArguments : public TFormulaImplementation {
+ public:
+  explicit TReadArguments(std::shared_ptr<TFuncClass> object) : object_(std::move(object)) {}
+  ~TReadArguments() override { object_->DefiningCall = nullptr; }
+  double Call(TFormula& call) override { return object_->ReadArguments(call); }
+
+ private:
+  std::shared_ptr<TFuncClass> object_;
+};
+
+// "X!(...)" in the formula X: at its first evaluation X becomes X#, and X( and X the series.
+class TDefiningForm : public TFormulaImplementation {
+ public:
+  using TMake = std::function<std::unique_ptr<TFuncClass>(TVariables&)>;
+  explicit TDefiningForm(TMake make) : make_(std::move(make)) {}
+
+  double Call(TFormula& call) override {
+    TVariables& table = *call.Owner;
+    TFormula& root = call.RootFormula();
+    int at = -1;
+    for (int i = 0; i < table.Count(); ++i)
+      if (table.Formula(i) == &root) {
+        at = i;
+        break;
+      }
+    if (at < 0) throw std::runtime_error(kTokenErrorText);
+    const std::string name = table.Name(at);
+    std::shared_ptr<TFuncClass> object = make_(table);
+    table.RenameEntry(at, name + "#");
+    auto series = std::make_shared<TFormula>(&table, table.Count(), TFormula::fkCall);
+    series->Implementation = std::make_shared<TSeriesValue>(object);
+    series->ParseCount = call.ParseCount;
+    series->NeedsRecalculation = true;
+    series->Parsed = true;
+    table.AddEntry(name + "(", series);
+    table.AddEntry(name, series);
+    // References parsed before now follow the name to the series.
+    while (TFormulaVar* d = root.Dependants()) d->Retarget(series.get());
+    call.Implementation = std::make_shared<TReadArguments>(std::move(object));
+    return call.Implementation->Call(call);
+  }
+
+ private:
+  TMake make_;
+};
+
+// A plain indicator call: its function object and series are kept while its arguments and the
+// table's binding stay the same.
+class TPlainForm : public TFormulaImplementation {
+ public:
+  using TMake = std::function<std::unique_ptr<TFuncClass>(TVariables&)>;
+  TPlainForm(TMake make, int count) : make_(std::move(make)), count_(count) {}
+  double Call(TFormula& call) override {
+    if (!call.CachedCall) call.CachedCall = make_(*call.Owner);
+    TFuncClass& f = *call.CachedCall;
+    f.ReadArguments(call);
+    return f.CallValue(call, count_);
+  }
+
+ private:
+  TMake make_;
+  int count_;
+};
+
+struct TRegistration {
+  std::string Name;
+  std::shared_ptr<TFormulaImplementation> Implementation;
+  int ParseCount = 0;
+};
+
+std::vector<TRegistration> Registrations() {
+  std::vector<TRegistration> r;
+  auto fn = [&](const char* name, TFn f, int parseCount = 0) {
+    r.push_back({name, std::make_shared<TFunction>(f), parseCount});
+  };
+  fn("Sum(", &SumFn);
+  fn("Range(", &RangeFn);
+  fn("Not(", &NotFn);
+  fn("Abs(", &AbsFn);
+  fn("Bar(", &BarFn);
+  fn("BARNUMBER(", &BarNumberFn);
+  // Price-type codes: 0 open, 1 high, 2 low, 3 close, 5 volume, 4 open interest, 8, 9 date, time.
+  const std::pair<const char*, TFn> prices[] = {
+      {"OP", &Price<0>}, {"HI", &Price<1>}, {"LO", &Price<2>}, {"CL", &Price<3>},
+      {"VO", &Price<5>}, {"OI", &Price<4>}, {"DT", &Price<8>}, {"TI", &Price<9>}};
+  for (const auto& [name, f] : prices) fn((std::string(name) + "(").c_str(), f);
+  for (const auto& [name, f] : prices) fn(name, f);
+  fn("IB", &InsideBarFn);
+  fn("OB", &OutsideBarFn);
+  fn("IB(", &InsideBarFn);
+  fn("OB(", &OutsideBarFn);
+  const std::pair<const char*, TFn> ranges[] = {
+      {"NR", &NarrowRangeFn},
+      {"WR", &WideRangeFn},
+      {"HH", &ExtremeFn<&IFormulaStudies::MaxPrice>},
+      {"LL", &ExtremeFn<&IFormulaStudies::MinPrice>},
+      {"HC", &ExtremeFn<&IFormulaStudies::MaxClose>},
+      {"LC", &ExtremeFn<&IFormulaStudies::MinClose>}};
+  for (const auto& [name, f] : ranges) fn((std::string(name) + "(").c_str(), f);
+  fn("BH(", &NonInsideExtremeFn<true>, -1);
+  fn("BL(", &NonInsideExtremeFn<false>, -1);
+  // Without arguments they read a length they are not given: the list-index error.
+  for (const auto& [name, f] : ranges) fn(name, f);
+  fn("PCTRange(", &PctRangeFn);
+  fn("Hours(", &HoursFn);
+  fn("Minutes(", &MinutesFn);
+  fn("LST(", &ExtremeOfFormulaFn<false>, -1);
+  fn("HST(", &ExtremeOfFormulaFn<true>, -1);
+  fn("TurnUp(", &TurnFn<true>, -1);
+  fn("TurnDn(", &TurnFn<false>, -1);
+
+  // The day studies, in the order of their function names.
+  const std::pair<const char*, TDayStudyKind> days[] = {
+      {"RD", dskRD},   {"KRD", dskKRD}, {"OSRD", dskOSRD}, {"OSKRD", dskOSKRD},
+      {"SD", dskSD},   {"SBRD", dskSBRD}, {"RCD", dskRCD}};
+  // The indicators with the argument count of their plain form (0: none).
+  const std::pair<const char*, int> indicators[] = {
+      {"MA", 4},         {"EMA", 4},           {"DblMA", 5},        {"DblEMA", 5},
+      {"ADX", 2},        {"DIUp", 2},          {"DIDn", 2},         {"VxMA", 3},
+      {"VXFUp", 4},      {"VXFDn", 4},         {"KELTU", 5},        {"KELTL", 5},
+      {"BOLL", 5},       {"BOLU", 5},          {"MAPCTU", 5},       {"MAPCTL", 5},
+      {"HVR", 3},        {"MACDHisto", 6},     {"MAOSC", 0},        {"ATR", 2},
+      {"RSI", 2},        {"RSIMA", 3},         {"STOCHK", 4},       {"STOCHD", 4},
+      {"VXOSC", 5},      {"VXOSCMA1", 5},      {"VXOSCMA2", 5},     {"VXSTOCK", 5},
+      {"VXSTOCD", 5},    {"MACrossover", 8},   {"EMACrossover", 8}, {"VXOSCCrossover2", 15},
+      {"VXOSCCrossover1", 11}, {"StocKDCrossover", 8}, {"VXStocKDCrossover", 9},
+      {"RSIMaCrossover", 7}};
+  auto dayMaker = [](TDayStudyKind kind) {
+    return [kind](TVariables& t) { return MakeDayStudyFunc(t, kind); };
+  };
+  for (const auto& [name, kind] : days)
+    r.push_back({std::string(name) + "!(", std::make_shared<TDefiningForm>(dayMaker(kind)), 0});
+  for (const auto& [name, count] : indicators)
+    r.push_back({std::string(name) + "!(",
+                 std::make_shared<TDefiningForm>(FuncMakerOf(name)), 0});
+  for (const auto& [name, kind] : days)
+    r.push_back({std::string(name) + "(", std::make_shared<TPlainForm>(dayMaker(kind), 2), 0});
+  for (const auto& [name, count] : indicators)
+    if (count > 0)
+      r.push_back({std::string(name) + "(",
+                   std::make_shared<TPlainForm>(FuncMakerOf(name), count), 0});
+  return r;
+}
+
+}  // namespace
+
+const std::vector<std::string>& BuiltInNames() {
+  static const std::vector<std::string> names = [] {
+    std::vector<std::string> n;
+    for (const TRegistration& r : Registrations()) n.push_back(r.Name);
+    return n;
+  }();
+  return names;
+}
+
+void RegisterBuiltIns(TVariables& table) {
+  for (TRegistration& r : Registrations()) {
+    auto f = std::make_shared<TFormula>(&table, table.Count(), TFormula::fkCall);
+    f->Implementation = std::move(r.Implementation);
+    f->ParseCount = r.ParseCount;
+    f->Parsed = true;
+    table.AddEntry(r.Name, std::move(f));
+  }
+}
+
+}  // namespace vx

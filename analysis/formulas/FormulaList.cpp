@@ -1,0 +1,159 @@
+#include "analysis/formulas/FormulaList.h"
+
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <pugixml.hpp>
+#include <stdexcept>
+
+#include "analysis/formulas/FormulaText.h"
+#include "core/services/MessagePrompt.h"
+#include "core/settings/Folders.h"
+#include "core/text/XmlUtils.h"
+
+namespace vx {
+
+const char* const kNotGrouped = "<Not Grouped>";
+
+namespace {
+
+bool SameGroup(const std::string& itemGroup, const std::string& group) {
+  return EqualsNoCase(Trim(itemGroup), Trim(group));
+}
+
+std::string Timestamp() {
+  const std::time_t now = std::time(nullptr);
+  std::tm t{};
+  localtime_r(&now, &t);
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%04d%02d%02d-%02d%02d%02d", t.tm_year + 1900, t.tm_mon + 1,
+                t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec);
+  return buf;
+}
+
+}  // namespace
+
+TFormulaItem MakeFormulaItem(const std::string& caption, const std::string& menuGroup,
+                             const std::string& hint, const std::string& syntaxFormula,
+                             const std::string& comment) {
+  TFormulaItem item;
+  item.Caption = caption;
+  item.MenuGroup = menuGroup == kNotGrouped ? std::string() : menuGroup;
+  item.Hint = hint;
+  item.SyntaxFormula = syntaxFormula;
+  item.Comment = comment;
+  return item;
+}
+
+TFormulaList::TFormulaList(const std::string& fileName) : path_(GetFormulasFolder() + fileName) {
+  Load();
+}
+
+TFormulaList::TFormulaList(TAtPath, std::string path) : path_(std::move(path)) { Load(); }
+
+TFormulaList TFormulaList::AtPath(const std::string& path) { return TFormulaList(TAtPath{}, path); }
+
+void TFormulaList::Load() {
+  Items.clear();
+  unreadable_ = false;
+  std::error_code ec;
+  if (!std::filesystem::exists(path_, ec)) return;
+  pugi::xml_document doc;
+  if (!LoadXmlFile(doc, path_)) {
+    unreadable_ = true;
+    ShowMessageBox("Unable to open formulas file: \"" + path_ + "\"");
+    return;
+  }
+  const pugi::xml_node formulas = doc.document_element().child("formulas");
+  for (const pugi::xml_node n : formulas.children()) {
+    if (n.type() != pugi::node_element) continue;
+    const std::string caption = n.attribute("caption").value();
+    const std::string syntax = n.attribute("syntaxFormula").value();
+    if (caption.empty() || syntax.empty()) continue;
+    TFormulaItem item;
+    item.Caption = caption;
+    item.Hint = n.attribute("hint").value();
+    item.MenuGroup = n.attribute("menuGroup").value();
+    item.SyntaxFormula = syntax;
+    item.Comment = n.attribute("comment").value();
+    Items.push_back(std::move(item));
+  }
+}
+
+void TFormulaList::Save() {
+  if (unreadable_) {
+    // The file that did not parse is kept for its owner; the list is written beside it.
+    std::error_code ec;
+    if (std::filesystem::exists(path_, ec)) {
+      std::filesystem::rename(path_, path_ + ".bad-" + Timestamp(), ec);
+      if (ec) throw std::runtime_error("Unable to keep \"" + path_ + "\": " + ec.message());
+    }
+    unreadable_ = false;
+  }
+  auto doc = NewXmlDocument();
+  pugi::xml_node root = doc->append_child("VX4");
+  root.append_attribute("version") = "4.01";
+  pugi::xml_node formulas = root.append_child("formulas");
+  for (const TFormulaItem& item : Items) {
+    pugi::xml_node f = formulas.append_child("formula");
+    f.append_attribute("caption") = item.Caption.c_str();
+    f.append_attribute("hint") = item.Hint.c_str();
+    f.append_attribute("menuGroup") = item.MenuGroup.c_str();
+    f.append_attribute("syntaxFormula") = item.SyntaxFormula.c_str();
+    f.append_attribute("comment") = item.Comment.c_str();
+  }
+  SaveXmlDocument(*doc, path_);
+}
+
+bool TFormulaList::GetItem(int index, TFormulaItem& item) const {
+  if (index < 0 || index >= Count()) return false;
+  item = Items[size_t(index)];
+  return true;
+}
+
+int TFormulaList::IndexOf(const std::string& group, const std::string& caption) const {
+  for (size_t i = 0; i < Items.size(); ++i)
+    if (SameGroup(Items[i].MenuGroup, group) && EqualsNoCase(Items[i].Caption, caption))
+      return int(i);
+  return -1;
+}
+
+std::vector<std::string> TFormulaList::ListGroups() const {
+  std::vector<std::string> groups;
+  for (const TFormulaItem& item : Items) {
+    std::string g = Trim(item.MenuGroup);
+    if (g.empty()) g = kNotGrouped;
+    bool seen = false;
+    for (const std::string& x : groups) seen = seen || EqualsNoCase(x, g);
+    if (!seen) groups.push_back(g);
+  }
+  return groups;
+}
+
+std::vector<std::pair<std::string, int>> TFormulaList::ListCaptions(const std::string& group) const {
+  std::vector<std::pair<std::string, int>> out;
+  const std::string g = EqualsNoCase(group, kNotGrouped) ? std::string() : group;
+  for (size_t i = 0; i < Items.size(); ++i)
+    if (SameGroup(Items[i].MenuGroup, g)) out.emplace_back(Items[i].Caption, int(i));
+  return out;
+}
+
+std::string TFormulaList::GetSyntaxFormula(int index) const {
+  return index >= 0 && index < Count() ? Items[size_t(index)].SyntaxFormula : std::string();
+}
+std::string TFormulaList::GetCaption(int index) const {
+  return index >= 0 && index < Count() ? Items[size_t(index)].Caption : std::string();
+}
+std::string TFormulaList::GetMenuGroup(int index) const {
+  return index >= 0 && index < Count() ? Items[size_t(index)].MenuGroup : std::string();
+}
+std::string TFormulaList::GetComment(int index) const {
+  return index >= 0 && index < Count() ? Items[size_t(index)].Comment : std::string();
+}
+
+void TFormulaList::DeleteGroup(const std::string& group) {
+  for (int i = Count() - 1; i >= 0; --i)
+    if (SameGroup(Items[size_t(i)].MenuGroup, group)) Items.erase(Items.begin() + i);
+}
+
+}  // namespace vx

@@ -1,0 +1,63 @@
+// A formula list: named ready-made formulas, each with a caption, a menu group, a hint, a
+// comment and the formula as a clause template, kept as an XML file of the Formulas folder
+// ("formulas.xml" for the main window's menu, "MyAlerts.xml" for the user's own alert formulas).
+//
+// File: root "VX4" (version "4.01"), one "formulas" element, one "formula" element per item with
+// the attributes "caption", "hint", "menuGroup", "syntaxFormula" and "comment". Templates hold
+// control characters (1, 2, 8, 15, 19), which the XML is written and read with as character
+// references.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "core/services/FormulaListService.h"
+
+namespace vx {
+
+// The group name that stands for the empty group in lists.
+extern const char* const kNotGrouped;  // "<Not Grouped>"
+
+TFormulaItem MakeFormulaItem(const std::string& caption, const std::string& menuGroup,
+                             const std::string& hint, const std::string& syntaxFormula,
+                             const std::string& comment);
+
+class TFormulaList : public IFormulaList {
+ public:
+  // The list of the Formulas folder's file, loaded.
+  explicit TFormulaList(const std::string& fileName);
+  // The list of an explicit path, loaded.
+  static TFormulaList AtPath(const std::string& path);
+  static TFormulaList CreateDefault() { return TFormulaList("formulas.xml"); }
+
+  // Reads the file again: a missing file gives an empty list; one that does not parse shows
+  // "Unable to open formulas file: "<path>"" and gives an empty list, and the next Save first
+  // keeps it aside as "<name>.bad-<yyyymmdd-hhmmss>".
+  void Load() override;
+  // Writes the file atomically. Throws std::runtime_error when it cannot be written.
+  void Save();
+  int Count() const override { return int(Items.size()); }
+  bool GetItem(int index, TFormulaItem& item) const override;
+
+  int IndexOf(const std::string& group, const std::string& caption) const;
+  // Each item's trimmed group once, in first-seen order ("<Not Grouped>" for the empty one).
+  std::vector<std::string> ListGroups() const;
+  // The captions of a group's items with their indexes.
+  std::vector<std::pair<std::string, int>> ListCaptions(const std::string& group) const;
+  std::string GetSyntaxFormula(int index) const;
+  std::string GetCaption(int index) const;
+  std::string GetMenuGroup(int index) const;
+  std::string GetComment(int index) const;
+  void DeleteGroup(const std::string& group);
+
+  std::vector<TFormulaItem> Items;
+  const std::string& Path() const { return path_; }
+
+ private:
+  struct TAtPath {};
+  TFormulaList(TAtPath, std::string path);
+  std::string path_;
+  bool unreadable_ = false;  // the file did not parse at the last load
+};
+
+}  // namespace vx

@@ -1,0 +1,370 @@
+#include "analysis/formulas/FormulaParser.h"
+
+#include <algorithm>
+#include <charconv>
+#include <ctime>
+
+#include "analysis/formulas/FormulaText.h"
+#include "analysis/formulas/Formulas.h"
+#include "core/text/ComUtils.h"
+#include "platform/datetime/VxDateTime.h"
+
+namespace vx {
+
+namespace {
+
+constexpr int kMaxCallNesting = 256;
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+int CurrentYear() {
+  const std::time_t now = std::time(nullptr);
+  std::tm parts{};
+  localtime_r(&now, &parts);
+  return parts.tm_year + 1900;
+}
+
+// Digits of a group; -1 when the group is empty or too long.
+int GroupValue(std::string_view g) {
+  if (g.empty() || g.size() > 4) return -1;
+  int v = 0;
+  for (char c : g) v = v * 10 + (c - '0');
+  return v;
+}
+
+std::vector<std::string_view> Groups(std::string_view run, char separator) {
+  std::vector<std::string_view> out;
+  size_t from = 0;
+  for (;;) {
+    const size_t at = run.find(separator, from);
+    out.push_back(run.substr(from, at == std::string_view::npos ? std::string_view::npos : at - from));
+    if (at == std::string_view::npos) break;
+    from = at + 1;
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string Trim(std::string_view text) {
+  size_t b = 0, e = text.size();
+  while (b < e && static_cast<unsigned char>(text[b]) <= ' ') ++b;
+  while (e > b && static_cast<unsigned char>(text[e - 1]) <= ' ') --e;
+  return std::string(text.substr(b, e - b));
+}
+
+std::optional<double> ReadDateTimeLiteral(std::string_view text, size_t& length) {
+  size_t n = 0;
+  while (n < text.size() && (IsDigit(text[n]) || text[n] == '/' || text[n] == ':')) ++n;
+  const std::string_view run = text.substr(0, n);
+  const auto slashes = std::count(run.begin(), run.end(), '/');
+  const auto colons = std::count(run.begin(), run.end(), ':');
+  if (slashes == 2 && colons == 0 && n >= 5 && n <= 10) {
+    const auto g = Groups(run, '/');
+    if (g[2].size() != 2 && g[2].size() != 4) return std::nullopt;
+    const int month = GroupValue(g[0]), day = GroupValue(g[1]);
+    int year = GroupValue(g[2]);
+    std::optional<TDateTime> date;
+    if (month >= 0 && day >= 0 && year >= 0) {
+      if (g[2].size() == 2) {
+        const int century = CurrentYear() - 50;
+        year += century / 100 * 100;
+        if (year < century) year += 100;
+      }
+      date = TryEncodeDate(year, month, day);
+    }
+    if (!date) throw EConvertError("'" + std::string(run) + "' is not a valid date");
+    length = n;
+    return *date;
+  }
+  if ((colons == 1 || colons == 2) && slashes == 0 && n >= 4 && n <= 8) {
+    const auto g = Groups(run, ':');
+    if (g.back().size() != 2) return std::nullopt;
+    size_t len = n;
+    int pm = -1;  // -1 no AM/PM, 0 AM, 1 PM
+    if (text.size() >= n + 2 && FoldCase(text[n + 1]) == 'M') {
+      const char c = FoldCase(text[n]);
+      if (c == 'A' || c == 'P') {
+        pm = c == 'P';
+        len += 2;
+      }
+    }
+    int hour = GroupValue(g[0]);
+    const int minute = GroupValue(g[1]);
+    const int second = g.size() > 2 ? GroupValue(g[2]) : 0;
+    bool ok = hour >= 0 && minute >= 0 && second >= 0;
+    if (ok && pm >= 0) {
+      ok = hour >= 1 && hour <= 12;
+      hour = hour % 12 + (pm ? 12 : 0);
+    }
+    std::optional<TDateTime> time;
+    if (ok) time = TryEncodeTime(hour, minute, second, 0);
+    if (!time) throw EConvertError("'" + std::string(text.substr(0, len)) + "' is not a valid time");
+    length = len;
+    return *time;
+  }
+  return std::nullopt;
+}
+
+std::optional<double> ReadNumberLiteral(std::string_view text, size_t& length) {
+  if (text.empty()) return std::nullopt;
+  size_t i = 0;
+  std::string digits;
+  if ((text[0] == '+' || text[0] == '-') && text.size() > 1 &&
+      (IsDigit(text[1]) || text[1] == '.')) {
+    if (text[0] == '-') digits += '-';
+    i = 1;
+  } else if (!IsDigit(text[0]) && text[0] != '.') {
+    return std::nullopt;
+  }
+  bool dot = false;
+  for (; i < text.size() && (IsDigit(text[i]) || text[i] == '.'); ++i) {
+    if (text[i] != '.') {
+      digits += text[i];
+    } else if (!dot) {
+      if (digits.empty() || digits == "-") digits += '0';
+      digits += '.';
+      dot = true;
+    }
+  }
+  length = i;
+  if (digits.empty() || digits == "-") return 0.0;
+  if (digits.back() == '.') digits += '0';
+  double value = 0;
+  std::from_chars(digits.data(), digits.data() + digits.size(), value);
+  return double(float(value));
+}
+
+namespace {
+
+class TParser {
+ public:
+  TParser(TVariables& table, TFormula& formula, const std::string& definition, int nesting)
+      : table_(table), formula_(formula), definition_(definition), nesting_(nesting) {}
+
+  void Run() {
+    text_ = RemoveChar(definition_, ' ');
+    pos_ = 0;
+    bool expectOperand = true;
+    int balance = 0;
+    bool wentNegative = false;
+    while (pos_ < text_.size()) {
+      const std::string_view rest = std::string_view(text_).substr(pos_);
+      if (expectOperand) {
+        if (Name(rest) || Literal(rest)) {
+          expectOperand = false;
+          continue;
+        }
+        const TKeyWords::TEntry* k = TKeyWords::Instance().Match(rest);
+        if (!k) Fail(2, rest);
+        const bool opens = k->Text == "(";
+        if (!opens && k->Text != "~") Fail(k->IsOperator && infix_.empty() ? 8 : 2, rest);
+        infix_.push_back(k->Make());
+        if (opens) ++balance;
+        pos_ += k->Text.size();
+      } else {
+        const TKeyWords::TEntry* k = TKeyWords::Instance().Match(rest);
+        if (!k) Fail(1, rest);
+        infix_.push_back(k->Make());
+        pos_ += k->Text.size();
+        if (k->Text == "(") {
+          ++balance;
+          expectOperand = true;
+        } else if (k->Text == ")") {
+          if (--balance < 0) wentNegative = true;
+        } else {
+          expectOperand = true;
+        }
+      }
+      if (infix_.size() == 1 && infix_[0]->Kind == tkOperator) Fail(8, rest);
+    }
+    if (expectOperand) Fail(2, std::string_view());
+    if (balance != 0 || wentNegative) Fail(3, std::string_view());
+    if (ReachesItself()) Fail(4, std::string_view());
+    Convert();
+  }
+
+ private:
+  [[noreturn]] void Fail(int code, std::string_view rest) {
+    EParseError e(definition_, code, std::string(rest));
+    ShowParseError(e);
+    throw e;
+  }
+
+  // (a) a name of the table or a constant.
+  bool Name(std::string_view rest) {
+    const auto& constants = table_.Constants();
+    const int entries = table_.Count();
+    const int count = entries + int(constants.size());
+    auto nameAt = [&](int i) -> std::string_view {
+      return i < entries ? std::string_view(table_.Name(i))
+                         : std::string_view(constants[size_t(i - entries)].Name);
+    };
+    size_t length = 0;
+    int match = -1;
+    size_t consumed = 0;
+    if (!table_.PartPrefix.empty()) {
+      const std::string prefixed = table_.PartPrefix + std::string(rest);
+      match = LongestPrefixMatch(prefixed, count, nameAt, length);
+      if (match >= 0 && length > table_.PartPrefix.size())
+        consumed = length - table_.PartPrefix.size();
+      else
+        match = -1;
+    }
+    if (match < 0) {
+      match = LongestPrefixMatch(rest, count, nameAt, length);
+      consumed = length;
+    }
+    if (match < 0) return false;
+    if (match >= entries) {
+      infix_.push_back(std::make_unique<TConstant>(constants[size_t(match - entries)].Value));
+      pos_ += consumed;
+      return true;
+    }
+    const std::string& name = table_.Name(match);
+    TFormula* entry = table_.Formula(match);
+    if (!entry) return false;
+    const bool call = (!name.empty() && name.back() == '(') ||
+                      (match < table_.BuiltInCount && entry->Implementation);
+    if (!call) {
+      infix_.push_back(std::make_unique<TFormulaVar>(&formula_, entry));
+      pos_ += consumed;
+      return true;
+    }
+    auto callFormula = std::make_unique<TFormula>(&table_, formula_.Index, TFormula::fkCall);
+    callFormula->Root = &formula_.RootFormula();
+    callFormula->Implementation = entry->Implementation;
+    callFormula->ParseCount = entry->ParseCount;
+    callFormula->Parsed = true;
+    // The token joins the chains before the arguments are read, so that a failure frees all.
+    infix_.push_back(std::make_unique<TFormulaVar>(&formula_, std::move(callFormula)));
+    TFormula& c = *static_cast<TFormulaVar*>(infix_.back().get())->Target();
+    pos_ += consumed;
+    if (name.back() == '(') Arguments(c);
+    return true;
+  }
+
+  // The text up to the matching ")" cut at every ","; each piece a formula of its own.
+  void Arguments(TFormula& call) {
+    size_t close = pos_;
+    int depth = 1;
+    for (; close < text_.size(); ++close) {
+      if (text_[close] == '(') ++depth;
+      if (text_[close] == ')' && --depth == 0) break;
+    }
+    if (close >= text_.size()) Fail(3, std::string_view());
+    const std::string args = text_.substr(pos_, close - pos_);
+    if (!args.empty()) {
+      if (nesting_ + 1 > kMaxCallNesting) Fail(2, std::string_view(text_).substr(pos_));
+      size_t from = 0;
+      for (;;) {
+        const size_t comma = args.find(',', from);
+        const std::string piece =
+            args.substr(from, comma == std::string::npos ? std::string::npos : comma - from);
+        if (piece.empty()) Fail(2, std::string_view(text_).substr(pos_ + from));
+        auto argument = std::make_unique<TFormula>(&table_, formula_.Index, TFormula::fkUser);
+        argument->Root = &formula_.RootFormula();
+        ParseDefinition(table_, *argument, piece, nesting_ + 1);
+        argument->Parsed = true;
+        call.Tokens.push_back(std::make_unique<TFormulaVar>(&call, std::move(argument)));
+        if (comma == std::string::npos) break;
+        from = comma + 1;
+      }
+    }
+    pos_ = close + 1;
+    if (call.ParseCount > 0 && call.ArgumentCount() != call.ParseCount)
+      Fail(7, std::string_view(text_).substr(pos_));
+  }
+
+  // (b) a date or time literal, (c) a number literal.
+  bool Literal(std::string_view rest) {
+    size_t length = 0;
+    std::optional<double> v = ReadDateTimeLiteral(rest, length);
+    if (!v) v = ReadNumberLiteral(rest, length);
+    if (!v) return false;
+    infix_.push_back(std::make_unique<TLiteral>(*v));
+    pos_ += length;
+    return true;
+  }
+
+  // Whether the formula is reached again when following the formulas that refer to it.
+  bool ReachesItself() const {
+    std::vector<const TFormula*> seen, todo;
+    auto follow = [&](const TFormula* f) {
+      for (TFormulaVar* d = f->Dependants(); d; d = d->NextDependant()) todo.push_back(d->OwnerFormula);
+    };
+    follow(&formula_);
+    while (!todo.empty()) {
+      const TFormula* f = todo.back();
+      todo.pop_back();
+      if (f == &formula_) return true;
+      if (std::find(seen.begin(), seen.end(), f) != seen.end()) continue;
+      seen.push_back(f);
+      follow(f);
+    }
+    return false;
+  }
+
+  // Two precedence levels, operators of a level taken from left to right.
+  void Convert() {
+    std::vector<std::unique_ptr<TCustomFormulaToken>> out, ops;
+    auto popUntilParen = [&] {
+      while (!ops.empty() && ops.back()->Kind != tkLeftParen) {
+        out.push_back(std::move(ops.back()));
+        ops.pop_back();
+      }
+    };
+    for (auto& t : infix_) {
+      switch (t->Kind) {
+        case tkOperator: {
+          const int p = static_cast<TOperator*>(t.get())->Precedence;
+          while (!ops.empty() && ops.back()->Kind == tkOperator &&
+                 static_cast<TOperator*>(ops.back().get())->Precedence >= p) {
+            out.push_back(std::move(ops.back()));
+            ops.pop_back();
+          }
+          ops.push_back(std::move(t));
+          break;
+        }
+        case tkLeftParen:
+          ops.push_back(std::move(t));
+          break;
+        case tkRightParen:
+          popUntilParen();
+          if (!ops.empty()) ops.pop_back();
+          break;
+        case tkEndParam:
+          popUntilParen();
+          break;
+        case tkNullToken:
+          break;
+        default:
+          out.push_back(std::move(t));
+      }
+    }
+    while (!ops.empty()) {
+      if (ops.back()->Kind != tkLeftParen) out.push_back(std::move(ops.back()));
+      ops.pop_back();
+    }
+    infix_.clear();
+    formula_.Tokens = std::move(out);
+    formula_.PrepareStack();
+  }
+
+  TVariables& table_;
+  TFormula& formula_;
+  const std::string& definition_;
+  const int nesting_;
+  std::string text_;
+  size_t pos_ = 0;
+  std::vector<std::unique_ptr<TCustomFormulaToken>> infix_;
+};
+
+}  // namespace
+
+void ParseDefinition(TVariables& table, TFormula& formula, const std::string& definition,
+                     int nesting) {
+  TParser(table, formula, definition, nesting).Run();
+}
+
+}  // namespace vx

@@ -1,0 +1,678 @@
+#include "analysis/formulas/Formulas.h"
+
+#include <algorithm>
+#include <charconv>
+#include <climits>
+#include <cmath>
+#include <cstdio>
+
+#include "analysis/formulas/FormulaEdit.h"
+#include "analysis/formulas/FormulaFunctions.h"
+#include "analysis/formulas/FormulaParser.h"
+#include "analysis/formulas/FormulaText.h"
+#include "analysis/formulas/FuncClasses.h"
+#include "core/chart/Charts.h"
+#include "core/chart/Prices.h"
+#include "core/dates/DateParts.h"
+#include "core/indicators/IndicatorCalls.h"
+#include "core/services/MessagePrompt.h"
+#include "core/studies/FormulaStudies.h"
+#include "core/studies/Studies.h"
+#include "core/text/ComUtils.h"
+
+namespace vx {
+
+const char* const kTokenErrorText = "formula error: Formula Token Error.";
+const char* const kStackNotEmptyText = "formula error: Stack not empty.";
+const char* const kNestingTooDeepText = "formula error: Formula nesting too deep.";
+
+namespace {
+
+// Evaluations nest through references, calls and arguments; past this depth a formula is taken
+// as runaway rather than overflowing the machine stack.
+constexpr int kMaxEvaluationDepth = 4096;
+// Calls nested in the arguments of calls.
+constexpr int kMaxCallNesting = 256;
+constexpr int kMaxMarkedCharacters = 999;
+
+// ---- Errors ----
+
+[[noreturn]] void ThrowTokenError() { throw std::runtime_error(kTokenErrorText); }
+
+}  // namespace
+
+EParseError::EParseError(const std::string& definition, int code, std::string rest)
+    : EReportedError(definition), ErrorCode(code), Rest(std::move(rest)) {}
+
+EParamsIncorrect::EParamsIncorrect(const std::string& name, int required)
+    : std::runtime_error(name + " requires " + std::to_string(required) + " parameters.") {}
+
+std::string ParseErrorText(int code) {
+  switch (code) {
+    case 1:
+      return "An operator was expected.  See if a keyword or operator or ',' is missing\r\n";
+    case 2:
+      return "The next word or symbol was not recognized as an operator, keyword or variable\r\n";
+    case 3:
+      return "Parentheses don't match.  Try adding or removing a parenthesis.\r\n";
+    case 4:
+      return "A circular reference was found.  That is a variable defined by itself.\r\n";
+    case 5:
+      return "RPN Conversion failure.  This is a system error.  Please notify cusomer service.\r\n";
+    case 6:
+      return "Formula Execution failure.  This is a system error.  Please notify cusomer "
+             "service.\r\n";
+    case 7:
+      return "Too many or too few parameters for function. Be sure to separate parameters with a "
+             "','\r\n";
+    case 8:
+      return "A formula can't begin with an operator.\r\n";
+    default:
+      return "Undefined\r\n";
+  }
+}
+
+std::string ParseErrorMessage(const EParseError& error) {
+  const std::string definition = error.what();
+  // Walk back from the end over as many non-space characters as the rest holds.
+  size_t pos = definition.size();
+  size_t left = error.Rest.size();
+  while (left > 0 && pos > 0) {
+    --pos;
+    if (definition[pos] != ' ') --left;
+  }
+  std::string tail = definition.substr(pos);
+  if (tail.size() > kMaxMarkedCharacters) tail.resize(kMaxMarkedCharacters);
+  return ParseErrorText(error.ErrorCode) + definition.substr(0, pos) + ">>" + tail;
+}
+
+void ShowParseError(const EParseError& error) { ShowMessageBox(ParseErrorMessage(error)); }
+
+// ---- Tokens ----
+
+namespace {
+
+[[noreturn]] void ThrowNotFinite(double v) {
+  throw std::runtime_error(std::isnan(v) ? "Invalid floating point operation"
+                                         : "Floating point overflow");
+}
+
+double Checked(double v) {
+  if (!std::isfinite(v)) ThrowNotFinite(v);
+  return v;
+}
+
+// trunc(v) as a 64-bit integer; values past its range are an error.
+int64_t TruncTo64(double v) {
+  const double t = std::trunc(v);
+  if (!(t >= -9223372036854775808.0 && t < 9223372036854775808.0))
+    throw std::runtime_error("Integer overflow");
+  return static_cast<int64_t>(t);
+}
+
+class TAdd : public TOperator {
+ public:
+  TAdd() : TOperator(1) {}
+  double Apply(double r, double l) const override { return Checked(l + r); }
+};
+class TSubtract : public TOperator {
+ public:
+  TSubtract() : TOperator(1) {}
+  double Apply(double r, double l) const override { return Checked(l - r); }
+};
+class TMultiply : public TOperator {
+ public:
+  TMultiply() : TOperator(2) {}
+  double Apply(double r, double l) const override { return Checked(l * r); }
+};
+class TDivide : public TOperator {
+ public:
+  TDivide() : TOperator(2) {}
+  double Apply(double r, double l) const override {
+    if (r == 0) throw std::runtime_error("Floating point division by zero");
+    return Checked(l / r);
+  }
+};
+class TRaise : public TOperator {
+ public:
+  TRaise() : TOperator(2) {}
+  double Apply(double r, double l) const override { return Checked(std::pow(l, r)); }
+};
+class TMod : public TOperator {
+ public:
+  TMod() : TOperator(2) {}
+  double Apply(double r, double l) const override {
+    const int64_t a = TruncTo64(l), b = TruncTo64(r);
+    if (b == 0) throw std::runtime_error("Division by zero");
+    if (b == -1) return 0;  // also for the smallest integer, whose quotient would overflow
+    return double(a % b);
+  }
+};
+
+#define VX_COMPARISON(NAME, EXPR)                                      \
+  class NAME : public TOperator {                                      \
+   public:                                                             \
+    NAME() : TOperator(1) {}                                           \
+    double Apply(double r, double l) const override { return (EXPR) ? 1 : 0; } \
+  };
+VX_COMPARISON(TEqual, l == r)
+VX_COMPARISON(TNEQ, l != r)
+VX_COMPARISON(TGT, l > r)
+VX_COMPARISON(TLT, l < r)
+VX_COMPARISON(TLTEQ, l <= r)
+VX_COMPARISON(TGTEQ, l >= r)
+VX_COMPARISON(TAnd, l != 0 && r != 0)
+VX_COMPARISON(TOr, l != 0 || r != 0)
+VX_COMPARISON(TXOr, (l != 0) != (r != 0))
+#undef VX_COMPARISON
+
+template <class T>
+std::unique_ptr<TCustomFormulaToken> MakeToken() {
+  return std::make_unique<T>();
+}
+
+}  // namespace
+
+TFormulaVar::TFormulaVar(TFormula* owner, TFormula* target)
+    : TCustomFormulaToken(tkFormulaVar, 0), OwnerFormula(owner) {
+  Link(target);
+}
+
+TFormulaVar::TFormulaVar(TFormula* owner, std::unique_ptr<TFormula> ownedTarget)
+    : TCustomFormulaToken(tkFormulaVar, 0), OwnerFormula(owner), owned_(std::move(ownedTarget)) {
+  Link(owned_.get());
+}
+
+TFormulaVar::~TFormulaVar() { Unlink(); }
+
+void TFormulaVar::Link(TFormula* target) {
+  target_ = target;
+  if (!target) return;
+  prev_ = nullptr;
+  next_ = target->dependants_;
+  if (next_) next_->prev_ = this;
+  target->dependants_ = this;
+}
+
+void TFormulaVar::Unlink() {
+  if (!target_) return;
+  if (prev_)
+    prev_->next_ = next_;
+  else
+    target_->dependants_ = next_;
+  if (next_) next_->prev_ = prev_;
+  prev_ = next_ = nullptr;
+  target_ = nullptr;
+}
+
+void TFormulaVar::Retarget(TFormula* target) {
+  Unlink();
+  Link(target);
+}
+
+TKeyWords::TKeyWords() {
+  const std::pair<const char*, std::unique_ptr<TCustomFormulaToken> (*)()> table[] = {
+      {"+", &MakeToken<TAdd>},        {"-", &MakeToken<TSubtract>},
+      {"*", &MakeToken<TMultiply>},   {"/", &MakeToken<TDivide>},
+      {"^", &MakeToken<TRaise>},      {"Mod", &MakeToken<TMod>},
+      {"=", &MakeToken<TEqual>},      {"EQ", &MakeToken<TEqual>},
+      {"NEQ", &MakeToken<TNEQ>},      {"<>", &MakeToken<TNEQ>},
+      {"GT", &MakeToken<TGT>},        {">", &MakeToken<TGT>},
+      {"LT", &MakeToken<TLT>},        {"<", &MakeToken<TLT>},
+      {"LTEQ", &MakeToken<TLTEQ>},    {"<=", &MakeToken<TLTEQ>},
+      {"GTEQ", &MakeToken<TGTEQ>},    {">=", &MakeToken<TGTEQ>},
+      {"AND", &MakeToken<TAnd>},      {"OR", &MakeToken<TOr>},
+      {"XOR", &MakeToken<TXOr>},      {"(", &MakeToken<TLeftParen>},
+      {")", &MakeToken<TRightParen>}, {"~", &MakeToken<TNullToken>},
+      {",", &MakeToken<TEndParam>},
+  };
+  for (const auto& [text, make] : table) {
+    const bool isOperator = make()->Kind == tkOperator;
+    entries_.push_back({text, make, isOperator});
+  }
+  std::sort(entries_.begin(), entries_.end(), [](const TEntry& a, const TEntry& b) {
+    return CompareNoCase(a.Text, b.Text) < 0;
+  });
+}
+
+const TKeyWords& TKeyWords::Instance() {
+  static const TKeyWords keywords;
+  return keywords;
+}
+
+const TKeyWords::TEntry* TKeyWords::Match(std::string_view text) const {
+  size_t length = 0;
+  const int i = LongestPrefixMatch(
+      text, int(entries_.size()), [this](int k) -> std::string_view { return entries_[size_t(k)].Text; },
+      length);
+  return i < 0 ? nullptr : &entries_[size_t(i)];
+}
+
+// ---- Formulas ----
+
+TFormula::TFormula(TVariables* owner, int index, uint8_t kind)
+    : Index(index), Kind(kind), Owner(owner) {}
+
+TFormula::~TFormula() {
+  // References from elsewhere raise the token error from now on.
+  while (dependants_) {
+    TFormulaVar* d = dependants_;
+    d->Unlink();
+  }
+  ClearTokens();
+}
+
+void TFormula::ClearTokens() {
+  // Last first: argument formulas are freed before the call they belong to.
+  while (!Tokens.empty()) Tokens.pop_back();
+  stack_.clear();
+  constant_ = false;
+}
+
+void TFormula::PrepareStack() {
+  int depth = 0, most = 0;
+  for (const auto& t : Tokens) {
+    if (t->Kind == tkOperator)
+      depth -= 1;
+    else
+      depth += 1;
+    most = std::max(most, depth);
+  }
+  stack_.assign(size_t(std::max(most, 1)), 0.0);
+  constant_ = Tokens.size() == 1 && Tokens[0]->Kind == tkLiteral;
+}
+
+double TFormula::Argument(int i) {
+  if (i < 0 || i >= int(Tokens.size()))
+    throw std::out_of_range("List index out of bounds (" + std::to_string(i) + ")");
+  auto* v = static_cast<TFormulaVar*>(Tokens[size_t(i)].get());
+  TFormula* target = v->Target();
+  if (!target) ThrowTokenError();
+  return target->Evaluate();
+}
+
+double TFormula::Evaluate() {
+  int& depth = Owner->EvaluationDepth;
+  if (depth >= kMaxEvaluationDepth) throw std::runtime_error(kNestingTooDeepText);
+  ++depth;
+  struct TDepth {
+    int& d;
+    ~TDepth() { --d; }
+  } guard{depth};
+  const double v = Implementation ? Implementation->Call(*this) : EvaluateTokens();
+  Value = v;
+  NeedsRecalculation = false;
+  return v;
+}
+
+double TFormula::EvaluateTokens() {
+  if (!Parsed) ThrowTokenError();
+  TSeriesManager* sm = Owner->SeriesManager();
+  if (sm) sm->FirstValidIndex = 1;
+  if (constant_) {
+    FirstValidBar = 1;
+    return Tokens[0]->Value;
+  }
+  double* const base = stack_.data();
+  double* top = base;
+  for (const auto& owned : Tokens) {
+    TCustomFormulaToken* t = owned.get();
+    switch (t->Kind) {
+      case tkLiteral:
+        *top++ = t->Value;
+        break;
+      case tkFormulaVar: {
+        auto* v = static_cast<TFormulaVar*>(t);
+        TFormula* target = v->Target();
+        if (!target) ThrowTokenError();
+        double x = target->Evaluate();
+        // A defined series met for the first time moves its references to the series.
+        if (v->Target() != target) {
+          if (!v->Target()) ThrowTokenError();
+          x = v->Target()->Evaluate();
+        }
+        v->Value = x;
+        *top++ = x;
+        break;
+      }
+      case tkOperator: {
+        if (top - base < 2) ThrowTokenError();
+        const double r = *--top;
+        const double x = static_cast<const TOperator*>(t)->Apply(r, top[-1]);
+        t->Value = x;
+        top[-1] = x;
+        break;
+      }
+      default:
+        ThrowTokenError();
+    }
+  }
+  if (top - base != 1) throw std::runtime_error(kStackNotEmptyText);
+  FirstValidBar = std::max(sm ? sm->FirstValidIndex : 1, 1);
+  return base[0];
+}
+
+// ---- The evaluation position ----
+
+void TSeriesManager::Bind(TChart* chart) {
+  Chart = chart;
+  Offset = 0;
+  FirstBar = 0;
+  LastBar = (chart ? chart->GetRealBarCount() : 0) - 1;
+  CurrentBar = LastBar;
+  NoValue = false;
+  ++Binding;
+}
+
+void TSeriesManager::SetCurrentBar(int32_t i) {
+  if (i < FirstBar) {
+    NoValue = true;
+  } else {
+    CurrentBar = i;
+    NoValue = false;
+  }
+  BarMoved = true;
+}
+
+void TSeriesManager::OutOfRange(int64_t b) {
+  NoValue = true;
+  throw std::runtime_error("Series Bar Number out of Range: " + std::to_string(b));
+}
+
+double TSeriesManager::PriceValue(int type) {
+  const int32_t bar = BarNumber();
+  if (type < 0 || type > 9) return 0;
+  const TBar& b = Chart->GetBar(bar);
+  switch (type) {
+    case 8:
+      return b.Date;
+    case 9: {
+      // To the millisecond, as a time literal of the same clock time reads.
+      int64_t ms = std::llround(TimePart(b.Date) * 86'400'000.0);
+      if (ms >= 86'400'000) ms -= 86'400'000;
+      return double(ms) / 86'400'000.0;
+    }
+    default:
+      return PriceOfBar(*Chart, bar, TPriceType(type));
+  }
+}
+
+int TSeriesManager::AddSeries() {
+  const int32_t count = Chart ? Chart->GetRealBarCount() : 0;
+  for (size_t i = 0; i < slots_.size(); ++i)
+    if (!slots_[i]) {
+      slots_[i] = std::make_unique<TPriceArray>(count);
+      return int(i);
+    }
+  slots_.push_back(std::make_unique<TPriceArray>(count));
+  return int(slots_.size() - 1);
+}
+
+void TSeriesManager::FreeSeries(int slot) {
+  if (slot >= 0 && size_t(slot) < slots_.size()) slots_[size_t(slot)].reset();
+}
+
+void TSeriesManager::ResetSeries() {
+  const int32_t count = Chart ? Chart->GetRealBarCount() : 0;
+  for (auto& s : slots_)
+    if (s) s = std::make_unique<TPriceArray>(count);
+}
+
+// ---- The table ----
+
+TVariables::TVariables(const IFormulaStudies& studies) : studies_(&studies) {
+  constants_ = {{"Open", 0},      {"High", 1},    {"Low", 2},          {"Close", 3},
+                {"Volume", 4},    {"OpenInterest", 5}, {"O", 0},       {"H", 1},
+                {"L", 2},         {"C", 3},       {"V", 4},            {"OPI", 5},
+                {"HL", 6},        {"HLC", 7},     {"HLAvg", 6},        {"HLCAvg", 7},
+                {"Date", 8},      {"Time", 9},    {"Today", 0},
+                // Bars back: yesterday is one bar back, tomorrow one bar ahead.
+                {"Yesterday", 1}, {"Tomorrow", -1}, {"Simple", 0},     {"Exponential", 1},
+                {"SI", 0},        {"EX", 1},      {"Either", 0},       {"Up", 1},
+                {"Dn", 2},        {"Signed", 3},  {"Raw", 0},          {"Avg1", 1},
+                {"Avg2", 2}};
+  RegisterBuiltIns(*this);
+  BuiltInCount = Count();
+  loader_ = std::make_unique<TFormulaEdit>(*this);
+}
+
+TVariables::~TVariables() {
+  loader_.reset();
+  // Formulas before the series: function objects give their series slots back.
+  while (!entries_.empty()) entries_.pop_back();
+  series_.reset();
+}
+
+int TVariables::IndexOfName(std::string_view name) const {
+  for (size_t i = 0; i < entries_.size(); ++i)
+    if (EqualsNoCase(entries_[i].Name, name)) return int(i);
+  return -1;
+}
+
+TFormula* TVariables::Find(std::string_view name) const {
+  const int i = IndexOfName(name);
+  return i < 0 ? nullptr : entries_[size_t(i)].Formula.get();
+}
+
+std::string TVariables::NameOf(const TFormula* formula) const {
+  for (const auto& e : entries_)
+    if (e.Formula.get() == formula) return e.Name;
+  return {};
+}
+
+int TVariables::AddEntry(const std::string& name, std::shared_ptr<TFormula> formula) {
+  entries_.push_back({name, std::move(formula)});
+  return int(entries_.size() - 1);
+}
+
+void TVariables::RenameEntry(int i, const std::string& name) { entries_[size_t(i)].Name = name; }
+
+void TVariables::RemoveEntry(int i) {
+  // Taken out of the list first, so that the formula's destruction sees a consistent table.
+  std::shared_ptr<TFormula> f = std::move(entries_[size_t(i)].Formula);
+  entries_.erase(entries_.begin() + i);
+  Renumber(i);
+  f.reset();
+}
+
+void TVariables::Renumber(int from) {
+  for (size_t k = size_t(from); k < entries_.size(); ++k)
+    if (entries_[k].Formula) entries_[k].Formula->Index = int(k);
+}
+
+void TVariables::ShowOnce(const std::string& text) {
+  if (std::find(shown_.begin(), shown_.end(), text) != shown_.end()) return;
+  shown_.push_back(text);
+  ShowMessageBox(text);
+}
+
+TFormula* TVariables::DefineFormula(const std::string& text) {
+  PartPrefix.clear();
+  return DefineSplit(text, '=');
+}
+
+TFormula* TVariables::DefineSplit(const std::string& text, char separator) {
+  const size_t at = text.find(separator);
+  if (at == std::string::npos) return SetFormula(std::string(), text);
+  return SetFormula(RemoveChar(text.substr(0, at), ' '), text.substr(at + 1));
+}
+
+TFormula* TVariables::DefineFileFormula(const std::string& text) {
+  const char saved = Separator;
+  Separator = ':';
+  struct TRestore {
+    char& s;
+    char v;
+    ~TRestore() { s = v; }
+  } restore{Separator, saved};
+  return DefineSplit(text, ':');
+}
+
+TFormula* TVariables::DefinePartFormula(const std::string& text,
+                                        const std::string& fileFormulaName) {
+  const char saved = Separator;
+  Separator = ':';
+  struct TRestore {
+    char& s;
+    char v;
+    ~TRestore() { s = v; }
+  } restore{Separator, saved};
+  PartPrefix = std::string(1, kPartPrefixChar) + RemoveChar(fileFormulaName, ' ');
+  const size_t at = text.find(':');
+  std::string name = at == std::string::npos ? std::string() : RemoveChar(text.substr(0, at), ' ');
+  const std::string definition = at == std::string::npos ? text : text.substr(at + 1);
+  if (!name.empty()) name = PartPrefix + name;
+  return SetFormula(name, definition);
+}
+
+TFormula* TVariables::SetFormula(const std::string& name, const std::string& definition) {
+  if (Trim(definition).empty() || name.empty()) {
+    const std::string what = Separator == ':' ? "a colon (:)" : "an equal sign";
+    throw std::runtime_error("This formula lacks " + what +
+                             (Trim(definition).empty() ? " or a definition" : " or a name"));
+  }
+  const int existing = IndexOfName(name);
+  std::shared_ptr<TFormula> f;
+  if (existing >= 0) {
+    f = entries_[size_t(existing)].Formula;
+  } else {
+    f = std::make_shared<TFormula>(this, Count(), TFormula::fkUser);
+    AddEntry(name, f);
+  }
+  std::vector<std::unique_ptr<TCustomFormulaToken>> old = std::move(f->Tokens);
+  const bool wasParsed = f->Parsed;
+  f->Tokens.clear();
+  try {
+    ParseDefinition(*this, *f, definition);
+  } catch (...) {
+    // Nothing changes: the partial tokens go, the old ones come back, a new name is removed.
+    f->ClearTokens();
+    f->Tokens = std::move(old);
+    f->Parsed = wasParsed;
+    if (!f->Tokens.empty()) f->PrepareStack();
+    if (existing < 0)
+      for (int i = Count() - 1; i >= 0; --i)
+        if (entries_[size_t(i)].Formula == f) {
+          RemoveEntry(i);
+          break;
+        }
+    throw;
+  }
+  old.clear();
+  if (existing >= BuiltInCount && f->Implementation) {
+    // A defined series given a definition of its own becomes a plain formula again.
+    f->Implementation.reset();
+    f->Kind = TFormula::fkUser;
+  }
+  f->Parsed = true;
+  f->NeedsRecalculation = true;
+  return f.get();
+}
+
+void TVariables::MarkForRecalculation(TFormula* formula, std::vector<TFormula*>& seen) {
+  if (std::find(seen.begin(), seen.end(), formula) != seen.end()) return;
+  seen.push_back(formula);
+  formula->NeedsRecalculation = true;
+  for (TFormulaVar* d = formula->Dependants(); d; d = d->NextDependant())
+    MarkForRecalculation(d->OwnerFormula, seen);
+}
+
+void TVariables::SetChart(TChart* chart) {
+  if (!series_) series_ = std::make_unique<TSeriesManager>();
+  series_->Bind(chart);
+  series_->ResetSeries();
+  series_->BarMoved = false;
+  shown_.clear();
+  std::vector<TFormula*> seen;
+  for (size_t i = size_t(BuiltInCount); i < entries_.size(); ++i)
+    if (entries_[i].Formula) MarkForRecalculation(entries_[i].Formula.get(), seen);
+}
+
+TChart* TVariables::GetChart() const { return series_ ? series_->Chart : nullptr; }
+
+void TVariables::DeleteFormula(TFormula* formula) {
+  int at = -1;
+  for (size_t i = 0; i < entries_.size(); ++i)
+    if (entries_[i].Formula.get() == formula) {
+      at = int(i);
+      break;
+    }
+  if (at < 0) throw std::runtime_error("TVariables.DeleteFormula: index not found for deletion.");
+  std::string name = entries_[size_t(at)].Name;
+  if (!name.empty() && (name.back() == '(' || name.back() == '#')) name.pop_back();
+  for (const std::string& n : {name, name + "(", name + "#"}) {
+    const int j = IndexOfName(n);
+    if (j < BuiltInCount) continue;  // missing, or a built-in, which stays
+    std::shared_ptr<TFormula> f = entries_[size_t(j)].Formula;
+    if (f) {
+      f->ClearTokens();
+      for (int k = 0; k < j; ++k)
+        if (entries_[size_t(k)].Formula == f) entries_[size_t(k)].Formula.reset();
+      // The parts of a formula file that belong to it.
+      const std::string parts = std::string(1, kPartPrefixChar) + n;
+      for (int k = Count() - 1; k >= BuiltInCount; --k)
+        if (StartsWithNoCase(entries_[size_t(k)].Name, parts)) RemoveEntry(k);
+    }
+    const int again = IndexOfName(n);
+    if (again >= BuiltInCount) {
+      entries_[size_t(again)].Formula.reset();
+      RemoveEntry(again);
+    }
+    // References to it raise the token error from now on.
+    if (f)
+      while (TFormulaVar* d = f->Dependants()) d->Retarget(nullptr);
+  }
+}
+
+void TVariables::ClearUserFormulas() {
+  for (int i = Count() - 1; i >= 0; --i) {
+    if (i < BuiltInCount) {
+      if (TFormula* f = entries_[size_t(i)].Formula.get()) {
+        while (TFormulaVar* d = f->Dependants()) d->Retarget(nullptr);
+        f->ClearTokens();
+      }
+    } else {
+      RemoveEntry(i);
+    }
+  }
+}
+
+// ---- Running over a chart ----
+
+bool RunFormulaOverChart(TFormula& formula, THits& hits) {
+  TVariables& table = *formula.Owner;
+  TSeriesManager* sm = table.SeriesManager();
+  if (!sm || !sm->Chart) return false;
+  const int32_t n = sm->Chart->GetRealBarCount();
+  const int32_t start = sm->FirstValidIndex;
+  bool found = false;
+  if (start <= n - 1) {
+    table.ForgetShownMessages();
+    TIndicatorOperation operation;  // each library failure is reported once in the run
+    for (int32_t i = start; i <= n - 1; ++i) {
+      sm->SetCurrentBar(i);
+      try {
+        const double v = formula.Evaluate();
+        if (v != 0 && !sm->NoValue) {
+          AddHit(hits, i + 1, 1);
+          found = true;
+        }
+      } catch (const std::exception& e) {
+        if (sm->NoValue) continue;  // a read outside the chart
+        if (ShowMessageDialog(std::string(e.what()) + "\r\n" + "Do you want to quit now?",
+                              mtWarning, mbYes | mbNo) == mrYes)
+          break;
+      }
+    }
+  }
+  sm->BarMoved = false;
+  sm->NoValue = false;
+  return found;
+}
+
+void LoadFormulaFiles(TVariables& table, const std::string& folder) {
+  if (!table.WasBound()) throw std::runtime_error("Chart Assignment needed first");
+  table.Loader().LoadFolder(folder);
+}
+
+}  // namespace vx

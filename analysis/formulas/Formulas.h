@@ -1,0 +1,366 @@
+// The formula language: a table of named formulas (TVariables) that the built-in functions open,
+// formulas parsed once into tokens in reverse Polish order, and their evaluation at a bar of the
+// chart the table is bound to. A value that is not zero counts as true.
+//
+// Names are compared without regard to ASCII letter case. The parts of a formula file are kept
+// under the byte 255, the file formula's name and their own name, so that only the later
+// definitions of the same file see them.
+#pragma once
+
+#include <climits>
+#include <cstdint>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/services/MessagePrompt.h"
+
+namespace vx {
+
+class TChart;
+class THits;
+class IFormulaStudies;
+class TFormula;
+class TFormulaEdit;
+class TFormulaVar;
+class TSeriesManager;
+class TVariables;
+
+// The first byte of the name of a formula file's part.
+constexpr char kPartPrefixChar = char(255);
+
+// An offset in bars, kept within the 32-bit range.
+inline int32_t ClampOffset(int64_t v) {
+  return v > INT32_MAX ? INT32_MAX : v < -INT32_MAX ? -INT32_MAX : int32_t(v);
+}
+
+// ---- Errors ----
+
+// A definition that could not be parsed. what() is the definition as written; Rest is the
+// space-free text that was not parsed yet when the error arose.
+class EParseError : public EReportedError {
+ public:
+  EParseError(const std::string& definition, int code, std::string rest);
+  int ErrorCode;
+  std::string Rest;
+};
+
+// A call whose argument count is not the one its function requires.
+class EParamsIncorrect : public std::runtime_error {
+ public:
+  EParamsIncorrect(const std::string& name, int required);
+};
+
+// The text of a parse error code, each followed by "\r\n".
+std::string ParseErrorText(int code);
+// The error's text followed by the definition with ">>" before the first character that was
+// not parsed (at most 999 characters after the marker).
+std::string ParseErrorMessage(const EParseError& error);
+// Shows ParseErrorMessage in the message box.
+void ShowParseError(const EParseError& error);
+
+// Evaluation errors.
+extern const char* const kTokenErrorText;       // "formula error: Formula Token Error."
+extern const char* const kStackNotEmptyText;    // "formula error: Stack not empty."
+extern const char* const kNestingTooDeepText;   // "formula error: Formula nesting too deep."
+
+// ---- Tokens ----
+
+enum TTokenKind : uint8_t {
+  tkOperator = 0,
+  tkLiteral = 1,
+  tkFormulaVar = 2,
+  tkLeftParen = 3,
+  tkRightParen = 4,
+  tkNullToken = 5,
+  tkEndParam = 6
+};
+
+class TCustomFormulaToken {
+ public:
+  TCustomFormulaToken(TTokenKind kind, double value) : Kind(kind), Value(value) {}
+  virtual ~TCustomFormulaToken() = default;
+  TCustomFormulaToken(const TCustomFormulaToken&) = delete;
+  TCustomFormulaToken& operator=(const TCustomFormulaToken&) = delete;
+
+  const TTokenKind Kind;
+  double Value;
+};
+
+// A two-operand operator of one of the two precedence levels.
+class TOperator : public TCustomFormulaToken {
+ public:
+  explicit TOperator(int precedence) : TCustomFormulaToken(tkOperator, 0), Precedence(precedence) {}
+  // Throws for an arithmetic fault (division by zero, a result that is not a finite number).
+  virtual double Apply(double right, double left) const = 0;
+  const int Precedence;
+  const int OperandCount = 2;
+};
+
+class TLiteral : public TCustomFormulaToken {
+ public:
+  explicit TLiteral(double value) : TCustomFormulaToken(tkLiteral, value) {}
+};
+
+// A named constant ("Close", "Up", ...).
+class TConstant : public TLiteral {
+ public:
+  using TLiteral::TLiteral;
+};
+
+class TLeftParen : public TCustomFormulaToken {
+ public:
+  TLeftParen() : TCustomFormulaToken(tkLeftParen, 0) {}
+};
+class TRightParen : public TCustomFormulaToken {
+ public:
+  TRightParen() : TCustomFormulaToken(tkRightParen, 0) {}
+};
+// "~": dropped by the conversion.
+class TNullToken : public TCustomFormulaToken {
+ public:
+  TNullToken() : TCustomFormulaToken(tkNullToken, 0) {}
+};
+// ",".
+class TEndParam : public TCustomFormulaToken {
+ public:
+  TEndParam() : TCustomFormulaToken(tkEndParam, 0) {}
+};
+
+// A reference to another formula: a named formula of the table, or a call or argument formula
+// that belongs to the token. The token stands in the chain of its target's dependants.
+class TFormulaVar : public TCustomFormulaToken {
+ public:
+  TFormulaVar(TFormula* owner, TFormula* target);
+  TFormulaVar(TFormula* owner, std::unique_ptr<TFormula> ownedTarget);
+  ~TFormulaVar() override;
+
+  TFormula* Target() const { return target_; }
+  TFormula* const OwnerFormula;  // the formula the token stands in
+  // Moves the token to another target's chain (nullptr: the target is gone).
+  void Retarget(TFormula* target);
+  TFormulaVar* NextDependant() const { return next_; }
+
+ private:
+  friend class TFormula;
+  void Link(TFormula* target);
+  void Unlink();
+  TFormula* target_ = nullptr;
+  std::unique_ptr<TFormula> owned_;
+  TFormulaVar* prev_ = nullptr;
+  TFormulaVar* next_ = nullptr;
+};
+
+// The keywords by their text: operators, "(", ")", "~" and ",".
+class TKeyWords {
+ public:
+  struct TEntry {
+    std::string Text;
+    std::unique_ptr<TCustomFormulaToken> (*Make)();
+    bool IsOperator;
+  };
+  static const TKeyWords& Instance();
+  // The keyword that begins the text, by the longest-prefix rule of names; nullptr when none.
+  const TEntry* Match(std::string_view text) const;
+  const std::vector<TEntry>& Entries() const { return entries_; }
+
+ private:
+  TKeyWords();
+  std::vector<TEntry> entries_;  // sorted without regard to case, no duplicates
+};
+
+// ---- Formulas ----
+
+// The code behind a built-in call or a defined series.
+class TFormulaImplementation {
+ public:
+  virtual ~TFormulaImplementation() = default;
+  virtual double Call(TFormula& call) = 0;
+};
+
+class TFuncClass;
+
+class TFormula {
+ public:
+  enum : uint8_t { fkUser = 0, fkCall = 2 };
+
+  TFormula(TVariables* owner, int index, uint8_t kind);
+  ~TFormula();
+  TFormula(const TFormula&) = delete;
+  TFormula& operator=(const TFormula&) = delete;
+
+  // The value at the table's evaluation position (always computed afresh).
+  double Evaluate();
+
+  // For call formulas: the number of arguments and the value of one (evaluated at the current
+  // position); a missing argument throws the list-index error.
+  int ArgumentCount() const { return int(Tokens.size()); }
+  double Argument(int i);
+  // The entry the formula stands in (itself for an entry).
+  TFormula& RootFormula() { return Root ? *Root : *this; }
+
+  int Index;
+  TFormula* Root = nullptr;  // call and argument formulas: the entry they stand in
+  std::vector<std::unique_ptr<TCustomFormulaToken>> Tokens;  // in reverse Polish order
+  double Value = 0;
+  bool NeedsRecalculation = false;
+  std::shared_ptr<TFormulaImplementation> Implementation;
+  uint8_t Kind;
+  int ParseCount = 0;
+  TVariables* const Owner;
+  int32_t FirstValidBar = 1;
+  bool Parsed = false;  // evaluates its tokens
+  TFormulaVar* Dependants() const { return dependants_; }
+
+  // A plain indicator call keeps its function object, and so its series, for as long as its
+  // arguments and the table's binding stay the same.
+  std::unique_ptr<TFuncClass> CachedCall;
+
+  // Sizes the value stack for the tokens; set by the parser.
+  void PrepareStack();
+  // Unlinks and frees the tokens.
+  void ClearTokens();
+
+ private:
+  friend class TFormulaVar;
+  double EvaluateTokens();
+  TFormulaVar* dependants_ = nullptr;
+  std::vector<double> stack_;
+  bool constant_ = false;  // a single literal: its value needs no stack
+};
+
+// ---- The evaluation position ----
+
+class TPriceArray;
+
+class TSeriesManager {
+ public:
+  void Bind(TChart* chart);
+  void SetOffset(int32_t n) {
+    Offset = n;
+    NoValue = int64_t(CurrentBar) + n < 0;
+  }
+  void SetCurrentBar(int32_t i);
+  // The 1-based bar number of the current bar plus the offset; throws
+  // "Series Bar Number out of Range: %d" (and sets no value) outside the chart.
+  int32_t BarNumber() {
+    const int64_t b = int64_t(CurrentBar) + Offset;
+    if (b < FirstBar || b > LastBar) OutOfRange(b);
+    return int32_t(b + 1);
+  }
+  // The price of bar BarNumber by price-type code (0 open ... 7 typical, 8 date-time, 9 time of
+  // day to the millisecond); 0 for any other code.
+  double PriceValue(int type);
+  // A new series of the chart's real bar count in the first empty slot; its slot number.
+  int AddSeries();
+  void FreeSeries(int slot);
+  TPriceArray& Series(int slot) { return *slots_[size_t(slot)]; }
+  void ResetSeries();
+  // (first valid index - 1) - last bar: the offset from the last bar of the first valid bar.
+  int32_t FirstValidSpan() const { return (FirstValidIndex - 1) - LastBar; }
+
+  TChart* Chart = nullptr;
+  int32_t CurrentBar = 0;  // 0-based index into the real bars
+  bool BarMoved = false;
+  int32_t Offset = 0;
+  int32_t LastBar = -1;
+  int32_t FirstBar = 0;
+  int32_t FirstValidIndex = 0;
+  bool NoValue = false;
+  uint64_t Binding = 0;  // counts the bindings
+
+ private:
+  [[noreturn]] void OutOfRange(int64_t b);
+  std::vector<std::unique_ptr<TPriceArray>> slots_;
+};
+
+// ---- The table ----
+
+struct TFormulaEntry {
+  std::string Name;
+  std::shared_ptr<TFormula> Formula;
+};
+
+class TVariables {
+ public:
+  // The built-in functions and the constants; Studies (not owned) answers the bar tests and day
+  // studies of the built-ins and must outlive the table.
+  explicit TVariables(const IFormulaStudies& studies);
+  ~TVariables();
+  TVariables(const TVariables&) = delete;
+  TVariables& operator=(const TVariables&) = delete;
+
+  // "name = definition" (split at the first "=", spaces removed from the name).
+  TFormula* DefineFormula(const std::string& text);
+  // Defines or redefines a formula; a failed definition changes nothing (an existing formula
+  // keeps its tokens, a new name is removed) and raises its error after showing it.
+  TFormula* SetFormula(const std::string& name, const std::string& definition);
+  // The two forms of the formula file loader: "name: definition".
+  TFormula* DefineFileFormula(const std::string& text);
+  TFormula* DefinePartFormula(const std::string& text, const std::string& fileFormulaName);
+
+  void SetChart(TChart* chart);
+  TChart* GetChart() const;
+  bool WasBound() const { return series_ != nullptr; }
+  TSeriesManager* SeriesManager() const { return series_.get(); }
+
+  // Deletes the formula with its entries X, X( and X# and a formula file's parts; references to
+  // it raise the token error from then on.
+  void DeleteFormula(TFormula* formula);
+  void ClearUserFormulas();
+
+  TFormulaEdit& Loader() { return *loader_; }
+  const IFormulaStudies& Studies() const { return *studies_; }
+
+  int Count() const { return int(entries_.size()); }
+  const std::string& Name(int i) const { return entries_[size_t(i)].Name; }
+  TFormula* Formula(int i) const { return entries_[size_t(i)].Formula.get(); }
+  // The entry of the name (compared without regard to case); -1 when there is none.
+  int IndexOfName(std::string_view name) const;
+  TFormula* Find(std::string_view name) const;
+  // The name of the first entry holding the formula; empty when none does.
+  std::string NameOf(const TFormula* formula) const;
+
+  int BuiltInCount = 0;
+  std::string PartPrefix;
+  char Separator = '=';
+
+  // ---- What the parser and the built-ins use ----
+  struct TConstantEntry {
+    std::string Name;
+    double Value;
+  };
+  const std::vector<TConstantEntry>& Constants() const { return constants_; }
+  int AddEntry(const std::string& name, std::shared_ptr<TFormula> formula);
+  void RenameEntry(int i, const std::string& name);
+  void RemoveEntry(int i);
+  // Shows a message once per binding and per run over a chart.
+  void ShowOnce(const std::string& text);
+  void ForgetShownMessages() { shown_.clear(); }
+  int EvaluationDepth = 0;  // nesting of formula evaluations now
+
+ private:
+  TFormula* DefineSplit(const std::string& text, char separator);
+  void Renumber(int from);
+  void MarkForRecalculation(TFormula* formula, std::vector<TFormula*>& seen);
+
+  std::vector<TFormulaEntry> entries_;
+  std::vector<TConstantEntry> constants_;
+  std::unique_ptr<TSeriesManager> series_;
+  std::unique_ptr<TFormulaEdit> loader_;
+  const IFormulaStudies* studies_;
+  std::vector<std::string> shown_;
+};
+
+// Evaluates the formula on the chart's bars from the series manager's first valid index on and
+// adds a hit (code 1, 1-based bar number) for each bar where it is not 0; true when there was
+// at least one. An evaluation error at a bar asks whether to quit.
+bool RunFormulaOverChart(TFormula& formula, THits& hits);
+
+// Loads every formula file of the folder into the table; throws "Chart Assignment needed first"
+// when the table was never bound.
+void LoadFormulaFiles(TVariables& table, const std::string& folder);
+
+}  // namespace vx

@@ -1,0 +1,206 @@
+// The quote server under hostile peers, vxquoted run as its own process:
+//   BM_FloodingClients: 16 clients each send 32 KB of requests for a whole daily history
+//     (5,000 records) and read nothing, while a good client asks for 10 records again and again;
+//     reports the server's peak resident memory (rss_peak_mib, aim under 300) and the good
+//     client's answer time (answer_median_ms, answer_max_ms; aim under 100).
+//   BM_ConnectAmongManySockets: the time from connect to the answer of a first line
+//     (connect_ms, aim under 5 ms) with 16,000 other TCP sockets open on the machine, and for
+//     comparison BM_ReadWholeTcpTable: one read of the kernel's TCP table text as it stands then.
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/quotes/tests/QuoteFixtures.h"
+
+namespace vx {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct TBenchFolder {
+  std::string path;
+  TBenchFolder() {
+    ::setenv("VX_ROOT_DIR", VX_BUILD_ROOT_DIR, 0);
+    char tmpl[] = "/tmp/vxbench.XXXXXX";
+    path = ::mkdtemp(tmpl);
+  }
+  ~TBenchFolder() { std::filesystem::remove_all(path); }
+};
+
+// 5,000 daily records of "SPX" and the data file over them.
+std::string WriteDailyDataFile(const std::string& folder) {
+  std::vector<quotetest::TFixtureBar> bars;
+  for (double d = vx::EncodeDate(2000, 1, 3); bars.size() < 5000; d += 1) {
+    const int w = vx::DayOfWeek(d);
+    if (w == 1 || w == 7) continue;
+    bars.push_back(quotetest::MakeBar(vx::ToYyyymmdd(d), 0, int(bars.size())));
+  }
+  quotetest::WriteTxt(folder, "SPX", bars, false);
+  quotetest::WriteText(folder + "/quotes.dat",
+                       "pace 0\nsymbol SPX\nname CBOE:SPX\ninterval Daily SPX\n");
+  return folder + "/quotes.dat";
+}
+
+long long StatusField(pid_t pid, const std::string& field) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  while (std::getline(in, line))
+    if (line.rfind(field + ":", 0) == 0) return std::stoll(line.substr(field.size() + 1));
+  return -1;
+}
+
+bool SendAll(int fd, const std::string& data) {
+  std::size_t at = 0;
+  while (at < data.size()) {
+    const ssize_t n = ::send(fd, data.data() + at, data.size() - at, MSG_NOSIGNAL);
+    if (n <= 0) return false;
+    at += std::size_t(n);
+  }
+  return true;
+}
+
+// Reads until a line that starts with Prefix has come; false when the connection ends first.
+bool ReadUntil(int fd, std::string& buffer, const std::string& prefix) {
+  for (;;) {
+    std::size_t start = 0;
+    for (std::size_t nl; (nl = buffer.find('\n', start)) != std::string::npos; start = nl + 1) {
+      if (buffer.compare(start, prefix.size(), prefix) == 0) {
+        buffer.erase(0, nl + 1);
+        return true;
+      }
+    }
+    buffer.erase(0, start);
+    char chunk[65536];
+    const ssize_t n = ::recv(fd, chunk, sizeof chunk, 0);
+    if (n <= 0) return false;
+    buffer.append(chunk, std::size_t(n));
+  }
+}
+
+double Median(std::vector<double> v) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+void BM_FloodingClients(benchmark::State& state) {
+  TBenchFolder folder;
+  const std::string dataFile = WriteDailyDataFile(folder.path);
+  std::string flood = "OPEN 1 SPX,Daily\n";
+  while (flood.size() < (32u << 10)) flood += "REQ 1 99999 1 1\n";
+  std::vector<double> answers;
+  long long peak = 0;
+  for (auto _ : state) {
+    quotetest::TQuoteServerProcess server(dataFile);
+    const int good = quotetest::ConnectLoopback(server.Port());
+    std::string buffer;
+    if (good < 0 || !SendAll(good, "OPEN 1 SPX,Daily\n") || !ReadUntil(good, buffer, "OPENED")) {
+      state.SkipWithError("no good client");
+      break;
+    }
+    std::vector<int> flooders;
+    std::vector<std::thread> sending;
+    for (int i = 0; i < 16; ++i) {
+      const int fd = quotetest::ConnectLoopback(server.Port());
+      flooders.push_back(fd);
+      sending.emplace_back([fd, &flood] { SendAll(fd, flood); });
+    }
+    // The good client asks while the flood is handled (and after it).
+    const auto until = Clock::now() + std::chrono::seconds(3);
+    for (int k = 1; Clock::now() < until; ++k) {
+      const auto asked = Clock::now();
+      const std::string req = std::to_string(k);
+      if (!SendAll(good, "REQ 1 10 1 " + req + "\n") ||
+          !ReadUntil(good, buffer, "DONE 1 " + req + " ")) {
+        state.SkipWithError("the good client was not answered");
+        break;
+      }
+      answers.push_back(std::chrono::duration<double, std::milli>(Clock::now() - asked).count());
+      peak = std::max(peak, StatusField(server.Pid(), "VmHWM"));
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    peak = std::max(peak, StatusField(server.Pid(), "VmHWM"));
+    for (const int fd : flooders) ::shutdown(fd, SHUT_RDWR);
+    for (std::thread& t : sending) t.join();
+    for (const int fd : flooders) ::close(fd);
+    ::close(good);
+  }
+  state.counters["rss_peak_mib"] = double(peak) / 1024.0;
+  state.counters["answer_median_ms"] = Median(answers);
+  state.counters["answer_max_ms"] =
+      answers.empty() ? 0 : *std::max_element(answers.begin(), answers.end());
+  state.counters["answers"] = double(answers.size());
+}
+BENCHMARK(BM_FloodingClients)->Iterations(1)->Unit(benchmark::kSecond);
+
+// 8,000 connected pairs on a listener of this process: 16,000 sockets in the kernel's table.
+struct TManySockets {
+  std::vector<int> fds;
+  TManySockets() {
+    rlimit limit{};
+    ::getrlimit(RLIMIT_NOFILE, &limit);
+    limit.rlim_cur = limit.rlim_max;
+    ::setrlimit(RLIMIT_NOFILE, &limit);
+    int port = 0;
+    const int listener = quotetest::ListenLoopback(4096, port);
+    for (int i = 0; i < 8000 && listener >= 0; ++i) {
+      const int c = quotetest::ConnectLoopback(port);
+      if (c < 0) break;
+      const int s = ::accept(listener, nullptr, nullptr);
+      if (s < 0) break;
+      fds.push_back(c);
+      fds.push_back(s);
+    }
+    if (listener >= 0) ::close(listener);
+  }
+  ~TManySockets() {
+    for (const int fd : fds) ::close(fd);
+  }
+};
+
+void BM_ConnectAmongManySockets(benchmark::State& state) {
+  TBenchFolder folder;
+  quotetest::TQuoteServerProcess server(WriteDailyDataFile(folder.path));
+  TManySockets others;
+  if (others.fds.size() < 16000) state.SkipWithError("cannot open 16,000 sockets");
+  std::vector<double> times;
+  for (auto _ : state) {
+    const auto started = Clock::now();
+    const int fd = quotetest::ConnectLoopback(server.Port());
+    std::string buffer;
+    if (fd < 0 || !SendAll(fd, "PING 1\n") || !ReadUntil(fd, buffer, "PONG 1")) {
+      state.SkipWithError("no answer");
+      break;
+    }
+    times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - started).count());
+    ::close(fd);
+  }
+  state.counters["other_sockets"] = double(others.fds.size());
+  state.counters["connect_ms"] = Median(times);
+}
+BENCHMARK(BM_ConnectAmongManySockets)->Iterations(200)->Unit(benchmark::kMillisecond);
+
+void BM_ReadWholeTcpTable(benchmark::State& state) {
+  TManySockets others;
+  for (auto _ : state) {
+    std::ifstream in("/proc/net/tcp", std::ios::binary);
+    const std::string table((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    benchmark::DoNotOptimize(table.size());
+  }
+  state.counters["other_sockets"] = double(others.fds.size());
+}
+BENCHMARK(BM_ReadWholeTcpTable)->Iterations(20)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+}  // namespace vx

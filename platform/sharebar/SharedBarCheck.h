@@ -1,0 +1,23 @@
+// What a record of the shared-memory bar feed must hold to be a bar. The feed program refuses
+// to write anything else and the main program passes over anything else it finds, by the same
+// rules.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace vx::sharebar {
+
+// Why open, high, low, close, volume and open interest are no bar; empty when they are one. Each
+// must be a finite number of 0 or more, the high no lower than the low, the open and the close,
+// and the low no higher than the open and the close.
+std::string BarValuesFault(const float values[6]);
+
+// The packed date ((year - 1900) x 10000 + month x 100 + day) and time (hours x 100 + minutes)
+// of kinds 0 to 2 as a date-time; false when they are no day or no time of day.
+bool PackedDateTime(int32_t date, int32_t time, double& out);
+// A date-time of kinds 3 and up that is a finite date of the calendar (1 January 100 to
+// 31 December 9999).
+bool CalendarDateTime(double value);
+
+}  // namespace vx::sharebar

@@ -1,0 +1,24 @@
+// The feed program vxsharebar: one bar written into this user's record array and the main
+// program told which record it was, on the main program's local socket.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/sharebar/FeedBar.h"
+
+namespace vx::sharebar {
+
+struct TFeedOptions {
+  uint32_t Kind = 2;
+  bool Notify = true;
+  std::string Socket;  // the main program's socket; the user's own when empty
+  TFeedBarText Bar;
+};
+
+// Exit status: 0 when the main program was told (or not to be told), 2 for a bar that is none
+// (the reason on standard error), 1 when the record array cannot be had, 3 when no program
+// listens.
+int RunFeedProgram(const TFeedOptions& options);
+
+}  // namespace vx::sharebar
