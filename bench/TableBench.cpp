@@ -1,5 +1,5 @@
 // Whole-table operation on a large pivot table: load, change one row, save atomically.
-#include "core/settings/RootLayout.h"
+#include "bench/PivotsTable.h"
 #include "platform/table/DataSet.h"
 
 #include <benchmark/benchmark.h>
@@ -12,12 +12,6 @@ namespace vx {
 
 namespace {
 
-std::vector<vx::FieldDef> PivotLayout() {
-  for (const auto& t : ShippedTables())
-    if (t.FileName == "Pivots.cds") return t.Fields;
-  return {};
-}
-
 std::string MakePivots(int Rows) {
   // Beside the benchmark program, not in /tmp (which may live in memory): the save goes to disk.
   static std::string path = [] {
@@ -26,22 +20,7 @@ std::string MakePivots(int Rows) {
     std::filesystem::create_directories(dir);
     return dir + "/Pivots.cds";
   }();
-  vx::DataSet ds(PivotLayout());
-  for (int i = 0; i < Rows; ++i) {
-    ds.Append();
-    float price = 1000.0f + static_cast<float>(i % 977) * 0.25f;
-    ds.FieldByName("SwingsNo").SetAsInteger(i / 200 + 1);
-    ds.FieldByName("BarNo").SetAsInteger(i % 5000 + 1);
-    ds.FieldByName("Date").SetAsDateTime(36528.0 + (i % 5000) + (i % 7) / 24.0);
-    ds.FieldByName("Price").SetAsFloat(price);
-    ds.FieldByName("Type").SetAsString(i % 2 ? "H" : "L");
-    ds.FieldByName("PriceType").SetAsString(i % 2 ? "H" : "L");
-    ds.FieldByName("High").SetAsFloat(price + 2.5f);
-    ds.FieldByName("Low").SetAsFloat(price - 3.75f);
-    ds.FieldByName("Open").SetAsFloat(price + 0.5f);
-    ds.FieldByName("Close").SetAsFloat(price - 1.0f);
-  }
-  ds.SaveToFile(path);
+  bench::WritePivotsTable(path, Rows);
   return path;
 }
 

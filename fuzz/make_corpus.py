@@ -499,3 +499,12 @@ plain("workspace_reader", "corpus", "odd-children",
       b'chartNumber="1"/></chart>text<Chart/><alertGrid/><chart><chartbox chartNumber="7"/>'
       b'</chart><chart/></Workspace></VX4>')
 plain("workspace_reader", "corpus", "not-xml", b'<VX4><Workspace><chart>')
+
+# ---- grid text: set files, the time-band table, exports ----
+plain("grid_csv", "corpus", "timeband",
+      b'"Acme, Inc.",1/3/2017,3,5,8,13,2,3,5,8,1,2,3,4,x,6,7,8\r\n'
+      b'0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0\r\nNQ,"",21,34,55,89,0,0,0,0,0,0,0,0,0,0,0,0\r\n')
+plain("grid_csv", "corpus", "semicolons",
+      b'Ratio;Weight;Type\r\n0,618;2;"A;B"\r\n1,0;"";"say ""hi"""\r\n')
+plain("grid_csv", "corpus", "ragged-tabs",
+      b'a\tb\tc\nd\n\n"two\r\nlines"\te\r"open')

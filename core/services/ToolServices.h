@@ -18,11 +18,10 @@ class xml_node;
 namespace vx {
 
 class TSwingsManager;
+struct TTimeBand;
 
 }  // namespace vx
 namespace vx {
-class TChartChildWindow;
-class TVxTimeStudyBox;
 
 // VX.INI [Sets] LastReport: 0 VXP, 1 FTB, 2 CTP, 3 CPP.
 void SaveLastReportType(int kind);
@@ -114,13 +113,34 @@ class IRunReportForm {
   virtual void ReleaseHistogram(TVxAnalysis* analysis) = 0;
 };
 
+// The time-study pane a band is handed to (the pane implements it).
+class ITimeBandPane {
+ public:
+  virtual ~ITimeBandPane() = default;
+  // Turns the pane's band on with these values and paints the pane again.
+  virtual void SetTimeBand(const TTimeBand& band) = 0;
+  // Turns the band off and paints the pane again.
+  virtual void RemoveTimeBand() = 0;
+};
+
+// The chart window of that pane, for following its marker (the window implements it).
+class ITimeBandChartWindow {
+ public:
+  virtual ~ITimeBandChartWindow() = default;
+  // Listener is called with the marker's bar number whenever the marker moves, for as long as
+  // the returned token lives (it may outlive the window); nullptr when every slot is in use.
+  virtual std::shared_ptr<void> ListenToMarker(std::function<void(int barNumber)> listener) = 0;
+  // The price pane's swings now (a reload or another kind of swings replaces them).
+  virtual TSwingsManager* PriceSwings() = 0;
+};
+
 class ITimeBandWindow {
  public:
   virtual ~ITimeBandWindow() = default;
   // The time-study pane the band goes to.
-  virtual void SetChartBox(vx::TVxTimeStudyBox* indicatorPane) = 0;
+  virtual void SetChartBox(ITimeBandPane* indicatorPane) = 0;
   virtual void SetSwings(TSwingsManager* swingsManager) = 0;
-  virtual void SetChartWindow(vx::TChartChildWindow* window) = 0;
+  virtual void SetChartWindow(ITimeBandChartWindow* window) = 0;
   virtual void SetBar(int markerBar) = 0;
   virtual void Show() = 0;
 };

@@ -344,6 +344,13 @@ void DataSet::Next() {
   }
 }
 
+void DataSet::MoveTo(int RecNo) {
+  if (RecNo < 1 || RecNo > RecordCount())
+    throw TableError("Row " + std::to_string(RecNo) + " out of range");
+  D->Pos = RecNo - 1;
+  AtBof = AtEof = false;
+}
+
 void DataSet::Prior() {
   if (D->Pos > 0) {
     --D->Pos;

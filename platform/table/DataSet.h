@@ -93,6 +93,9 @@ class DataSet {
   void Last();
   void Next();
   void Prior();
+  // Makes row RecNo (1-based, in the current order among the rows that pass the filter) current
+  // in one step; a number outside 1..RecordCount raises TableError.
+  void MoveTo(int RecNo);
 
   // Append adds an empty row at the end, Insert one before the current row (at the start of an
   // empty table); the new row becomes current. Edit and Post bracket a change (fields may be

@@ -110,6 +110,21 @@ TEST(DataSet, LocateFilterOrderAndDelete) {
   EXPECT_EQ(Keys(ds), (std::vector<int>{10}));
 }
 
+TEST(DataSet, MoveToGoesStraightToARowOfTheView) {
+  DataSet ds = Sample();
+  ds.MoveTo(3);
+  EXPECT_EQ(ds.FieldByName("No").AsInteger(), 30);
+  EXPECT_EQ(ds.RecNo(), 3);
+  ds.SetIndexFieldName("Name");  // a, b, c
+  ds.MoveTo(1);
+  EXPECT_EQ(ds.FieldByName("No").AsInteger(), 20);
+  ds.Next();
+  EXPECT_EQ(ds.FieldByName("No").AsInteger(), 10);
+  EXPECT_THROW(ds.MoveTo(0), TableError);
+  EXPECT_THROW(ds.MoveTo(4), TableError);
+  EXPECT_EQ(ds.RecNo(), 2) << "a refused move stays";
+}
+
 TEST(DataSet, DeleteInOrderedViewKeepsTheRest) {
   DataSet ds = Sample();
   ds.SetIndexFieldName("Name");

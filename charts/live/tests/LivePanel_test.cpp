@@ -3,7 +3,6 @@
 
 #include "charts/live/LiveDataPanel.h"
 #include "core/tests/SavedGlobals.h"
-#include "charts/live/SymbolHistoryEdit.h"
 #include "core/tests/TestRoot.h"
 #include "core/settings/VxGlobals.h"
 #include "core/settings/Vxini.h"
@@ -64,43 +63,6 @@ TEST(LivePanel, NewLiveChartStoresItsSettings) {
   EXPECT_TRUE(h.Sorted);
   EXPECT_EQ(h.Intervals, (std::vector<std::string>{"1", "2", "5", "10", "15", "30", "60", "120",
                                                    "Daily", "Weekly", "Monthly"}));
-}
-
-TEST(LivePanel, SymbolHistoryEditing) {
-  TSavedGlobals saved;
-  TestRoot root;
-  WriteIniList("Symbols", {"NQ", "ES", "YM"}, false);
-  TEditListModel m;
-  m.Load();
-  EXPECT_EQ(m.Items(), (std::vector<std::string>{"NQ", "ES", "YM"}));
-  EXPECT_EQ(m.Selected, 0);
-  EXPECT_FALSE(m.CanMoveUp());
-  m.MoveDown();
-  EXPECT_EQ(m.Items(), (std::vector<std::string>{"ES", "NQ", "YM"}));
-  EXPECT_EQ(m.Selected, 1);
-  m.SetSorted(true);
-  EXPECT_FALSE(m.CanMoveUp());
-  EXPECT_FALSE(m.CanMoveDown());
-  EXPECT_EQ(m.Items(), (std::vector<std::string>{"ES", "NQ", "YM"}));
-  m.Selected = 2;
-  m.Delete();
-  EXPECT_EQ(m.Selected, 1) << "the new last item";
-  m.Delete();
-  m.Delete();
-  EXPECT_TRUE(m.Items().empty());
-  EXPECT_EQ(m.Selected, -1);
-  EXPECT_FALSE(m.CanDelete());
-  m.Save();
-  EXPECT_EQ(ReadIniString("VX.INI", "Symbols", "last item", ""), "-1");
-
-  struct Dialog : IEditListDialog {
-    int shown = 0;
-    bool Execute() override { return ++shown, false; }
-  } dialog;
-  int reloads = 0;
-  EditSymbolHistory(dialog, [&] { ++reloads; });
-  EXPECT_EQ(dialog.shown, 1);
-  EXPECT_EQ(reloads, 1) << "reloaded after Cancel too";
 }
 
 }  // namespace vx

@@ -15,7 +15,6 @@
 #include <QTest>
 #include <pugixml.hpp>
 
-#include "charts/live/ui/EditListForm.h"
 #include "core/settings/Folders.h"
 #include "charts/live/ui/GetSymbolForm.h"
 #include "charts/live/ui/QuoteListForm.h"
@@ -220,30 +219,6 @@ TEST(GetSymbolForm, OkWaitsForASymbol) {
   form.SymbolComboBox->setEditText("  ym ");
   EXPECT_TRUE(form.OKButton->isEnabled());
   EXPECT_EQ(form.GetSymbol(), "ym");
-}
-
-TEST(EditListForm, EditsTheSymbolHistory) {
-  TSavedGlobals saved;
-  TestRoot root;
-  WriteIniList("Symbols", {"NQ", "ES"}, false);
-  TEditListBaseForm form;
-  form.show();
-  EXPECT_EQ(form.windowTitle(), "Edit Symbol History");
-  ASSERT_EQ(form.ListBox1->count(), 2);
-  EXPECT_FALSE(form.MoveUpButton->isEnabled());
-  form.ListBox1->setCurrentRow(1);
-  EXPECT_TRUE(form.MoveUpButton->isEnabled());
-  form.MoveUpButton->click();
-  EXPECT_EQ(form.ListBox1->item(0)->text(), "ES");
-  form.SortedCheckBox->click();
-  EXPECT_FALSE(form.MoveDownButton->isEnabled());
-  form.DeleteButton->click();
-  form.OKButton->click();
-  std::vector<std::string> items;
-  bool sorted = false;
-  ReadIniList("Symbols", items, sorted);
-  EXPECT_EQ(items, std::vector<std::string>{"NQ"});
-  EXPECT_TRUE(sorted);
 }
 
 }  // namespace vx

@@ -194,6 +194,11 @@ void TVxTimeStudyBox::SetTimeBand(const TTimeBand& band) {
   InvalidateContent();
 }
 
+void TVxTimeStudyBox::RemoveTimeBand() {
+  TimeBandOn = false;
+  InvalidateContent();
+}
+
 void TVxTimeStudyBox::ValidateTimeBand() {
   TVxChartBox* box = ChartBox();
   if (!TimeBandOn) return;

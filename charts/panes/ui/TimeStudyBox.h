@@ -11,6 +11,7 @@
 #include "core/studies/Analysis.h"
 #include "core/studies/AnalysisPanes.h"
 #include "core/chart/TimeBand.h"
+#include "core/services/ToolServices.h"
 #include "charts/panes/ui/TimeBox.h"
 
 namespace pugi {
@@ -19,7 +20,10 @@ class xml_node;
 
 namespace vx {
 
-class TVxTimeStudyBox : public TVxTimeBox, public IAnalysisPane, public IIndicatorPane {
+class TVxTimeStudyBox : public TVxTimeBox,
+                        public IAnalysisPane,
+                        public IIndicatorPane,
+                        public ITimeBandPane {
  public:
   // Font size 8; no analysis, the fixed scale, no band.
   explicit TVxTimeStudyBox(QWidget* parent = nullptr);
@@ -43,8 +47,9 @@ class TVxTimeStudyBox : public TVxTimeBox, public IAnalysisPane, public IIndicat
   // The legend at the bar (the bar under the mouse) over the pane's picture; 0 takes it away.
   void ShowValuesAtBar(int bar);
 
-  // Turns the band on with these values.
-  void SetTimeBand(const TTimeBand& band);
+  // Turns the band on with these values; RemoveTimeBand turns it off.
+  void SetTimeBand(const TTimeBand& band) override;
+  void RemoveTimeBand() override;
   // A band whose dates lie before bar 1 or after the last real bar is turned off.
   void ValidateTimeBand();
   // "timeBand" under the pane's element while the band is on.

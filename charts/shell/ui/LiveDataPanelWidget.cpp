@@ -11,7 +11,7 @@
 #include <QToolButton>
 
 #include "charts/live/LiveDataPanel.h"
-#include "charts/live/SymbolHistoryEdit.h"
+#include "tools/lists/EditList.h"
 #include "core/settings/VxGlobals.h"
 #include "core/settings/Vxini.h"
 

@@ -13,7 +13,7 @@
 #include "charts/panes/ui/ChartBox.h"
 #include "core/live/ui/ConnectionStatusForm.h"
 #include "charts/shell/ui/ControlBarLayout.h"
-#include "charts/live/ui/EditListForm.h"
+#include "tools/lists/ui/EditListBaseForm.h"
 #include "charts/live/LiveDataPanel.h"
 #include "charts/shell/ui/LiveDataPanelWidget.h"
 #include "charts/live/ui/LocalQuoteCollectorLink.h"

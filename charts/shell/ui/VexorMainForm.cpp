@@ -33,6 +33,7 @@
 #include "charts/shell/ui/MainKeyCommands.h"
 #include "charts/shell/ui/MainMenus.h"
 #include "charts/shell/ui/MainToolButtons.h"
+#include "charts/shell/ui/MainToolForms.h"
 #include "charts/shell/ui/MainViewButtons.h"
 #include "core/services/MessagePrompt.h"
 #include "core/ui/ModalDialog.h"
@@ -186,6 +187,8 @@ void TVexorMainForm::FormCreate() {
   screenManager_ = std::make_unique<TScreenManager>(*this, *ChartsTabControl);
   BuildMenus();
   toolButtons_ = new TMainToolButtons(*this);
+  toolForms_ = new TMainToolForms(*this, *toolButtons_);
+  toolForms_->InstallCommands();
   viewButtons_ = new TMainViewButtons(*this, *toolButtons_);
   PrepareAlertListButton();
   // The initial client size (below the menus), centred on the screen.

@@ -39,6 +39,7 @@ class TLiveDataPanel;
 class TMainKeyCommands;
 class TMainMenus;
 class TMainToolButtons;
+class TMainToolForms;
 class TMainViewButtons;
 class TQuoteCollectorRegistration;
 class TQuoteRecordList;
@@ -57,6 +58,8 @@ class TVexorMainForm : public QMainWindow, public IShellHost {
   TScreenManager& ScreenManager() const { return *screenManager_; }
   // The drawing-tool buttons of the left dock, the Fib price panel and the right dock.
   TMainToolButtons& ToolButtons() const { return *toolButtons_; }
+  // The tool windows made at start (time bands, date calculators, calendar).
+  TMainToolForms& ToolForms() const { return *toolForms_; }
   // The view buttons of the right dock and the swing panel of the top bar.
   TMainViewButtons& ViewButtons() const { return *viewButtons_; }
   // The active document window when it is a chart window.
@@ -335,6 +338,7 @@ class TVexorMainForm : public QMainWindow, public IShellHost {
   QObject* statusFormConnected_ = nullptr;
   bool flashing_ = false;
   TMainToolButtons* toolButtons_ = nullptr;  // a child object of the window
+  TMainToolForms* toolForms_ = nullptr;      // a child object of the window
   TMainViewButtons* viewButtons_ = nullptr;  // a child object of the window
   TMainMenus* menus_ = nullptr;              // a child object of the window
   std::unique_ptr<TMainKeyCommands> keyCommands_;

@@ -276,10 +276,18 @@ void TChartChildWindow::ShowTimeBands(TVxTimeStudyBox* pane) {
 }
 
 void TChartChildWindow::RemoveTimeBands(TVxTimeStudyBox* pane) {
-  if (!pane) return;
-  pane->TimeBandOn = false;
-  pane->InvalidateContent();
+  if (pane) pane->RemoveTimeBand();
 }
+
+std::shared_ptr<void> TChartChildWindow::ListenToMarker(
+    std::function<void(int barNumber)> listener) {
+  if (!Cursors) return nullptr;
+  auto token = std::make_shared<TMarkeeListener>(Cursors->Marker.Listen(std::move(listener)));
+  if (token->Slot() < 0) return nullptr;
+  return token;
+}
+
+TSwingsManager* TChartChildWindow::PriceSwings() { return ChartBox ? ChartBox->Swings.get() : nullptr; }
 
 void TChartChildWindow::RemoveThisWindow(TVxTimeStudyBox* pane) {
   if (!pane) return;

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "core/chart/BarListOptions.h"
+#include "core/services/ToolServices.h"
 #include "core/studies/AnalysisPanes.h"
 #include "platform/canvas/Canvas.h"
 #include "charts/window/ChartMouse.h"
@@ -55,7 +56,9 @@ class TVxTimeBox;
 class TVxTimeStudyBox;
 struct TGenTickSettings;
 
-class TChartChildWindow : public TVxMDIBaseForm, public IIndicatorWindow {
+class TChartChildWindow : public TVxMDIBaseForm,
+                          public IIndicatorWindow,
+                          public ITimeBandChartWindow {
   Q_OBJECT
  public:
   // What to open, as the open-chart dialog, the live-chart command and the open-by-number
@@ -244,6 +247,9 @@ class TChartChildWindow : public TVxMDIBaseForm, public IIndicatorWindow {
   // Bands"; "Remove This Window" (the report runner first lets go of the pane's histogram).
   void ShowTimeBands(TVxTimeStudyBox* pane);
   void RemoveTimeBands(TVxTimeStudyBox* pane);
+  // The time-band window follows the marker and the swings while it is shown.
+  std::shared_ptr<void> ListenToMarker(std::function<void(int barNumber)> listener) override;
+  TSwingsManager* PriceSwings() override;
   void RemoveThisWindow(TVxTimeStudyBox* pane);
   // The "indicators" element: the showing overlays of the price pane.
   void WriteOverlayIndicators(pugi::xml_node node) const;

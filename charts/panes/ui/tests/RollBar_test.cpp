@@ -8,7 +8,7 @@
 #include <QVBoxLayout>
 #include <cstdlib>
 
-#include "charts/shell/ui/RollBar.h"
+#include "core/ui/RollBar.h"
 #include "platform/testsupport/TempDir.h"
 
 namespace vx {

@@ -50,7 +50,7 @@
 #include "charts/live/SharedBarFeed.h"
 #include "charts/programs/StartPrograms.h"
 #include "charts/programs/TutorialsMenu.h"
-#include "charts/live/ui/EditListForm.h"
+#include "tools/lists/ui/EditListBaseForm.h"
 #include "platform/datetime/VxDateTime.h"
 #include "core/settings/VxGlobals.h"
 #include "core/settings/Vxini.h"

@@ -254,16 +254,19 @@ TEST_F(MenusTest, EveryCaptionShortcutAndHiddenItem) {
 // A command without a handler keeps its caption but stays disabled until its subsystem gives
 // one; then the command states decide.
 TEST_F(MenusTest, HandlersComeFromTheirSubsystems) {
-  // The calendar form comes with a later subsystem; no rule of the states disables its item.
-  QAction* calendar = main->Action(TCmd::Calendar);
+  // The end-of-wave scan comes with a later subsystem; no rule of the states disables its item.
+  QAction* scanner = main->Action(TCmd::EOWScanner);
   main->UpdateCommandStates();
-  EXPECT_FALSE(calendar->isEnabled());
-  EXPECT_EQ(calendar->text().toStdString(), "Calendar");
+  EXPECT_FALSE(scanner->isEnabled());
+  EXPECT_EQ(scanner->text().toStdString(), "VX EOW Scanner...");
   int runs = 0;
-  main->SetCommandHandler(TCmd::Calendar, [&runs] { ++runs; });
-  EXPECT_TRUE(calendar->isEnabled());
-  calendar->trigger();
+  main->SetCommandHandler(TCmd::EOWScanner, [&runs] { ++runs; });
+  EXPECT_TRUE(scanner->isEnabled());
+  scanner->trigger();
   EXPECT_EQ(runs, 1);
+  // The tools' windows and dialogs give theirs when the main window is made.
+  for (TCmd c : {TCmd::Calendar, TCmd::Colors, TCmd::KeyboardShortcuts})
+    EXPECT_TRUE(main->Action(c)->isEnabled()) << CommandSpec(c).Caption;
   // A handler for a chart's item: the states still decide.
   main->SetCommandHandler(TCmd::ViewBars, [&runs] { ++runs; });
   main->UpdateCommandStates();

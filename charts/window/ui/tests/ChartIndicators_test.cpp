@@ -52,13 +52,13 @@ struct Overlay : IPriceOverlay {
 
 struct Bands : ITimeBandWindow {
   std::vector<std::string> calls;
-  TVxTimeStudyBox* pane = nullptr;
-  void SetChartBox(TVxTimeStudyBox* p) override {
+  ITimeBandPane* pane = nullptr;
+  void SetChartBox(ITimeBandPane* p) override {
     pane = p;
     calls.push_back("pane");
   }
   void SetSwings(TSwingsManager* s) override { calls.push_back(s ? "swings" : "no swings"); }
-  void SetChartWindow(TChartChildWindow* w) override { calls.push_back(w ? "window" : "none"); }
+  void SetChartWindow(ITimeBandChartWindow* w) override { calls.push_back(w ? "window" : "none"); }
   void SetBar(int) override { calls.push_back("bar"); }
   void Show() override { calls.push_back("show"); }
 };
@@ -301,7 +301,7 @@ TEST_F(ChartIndicatorsTest, TimeBandsNeedPrimarySwingsAndAPane) {
   EXPECT_TRUE(win->TimeBandsItem->isEnabled());
   win->TimeBandsItem->trigger();
   EXPECT_FALSE(host.CrosshairMode());
-  EXPECT_EQ(bands.pane, pane);
+  EXPECT_EQ(bands.pane, static_cast<ITimeBandPane*>(pane));
   EXPECT_EQ(bands.calls.front(), "pane");
   EXPECT_EQ(bands.calls.back(), "show");
 

@@ -8,7 +8,7 @@
 #include <QWidget>
 #include <functional>
 
-#include "charts/shell/ui/RollBarLayout.h"
+#include "core/ui/RollBarLayout.h"
 
 class QMenu;
 

@@ -1,4 +1,4 @@
-#include "charts/live/SymbolHistoryEdit.h"
+#include "tools/lists/EditList.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,6 +1,7 @@
-// "Edit Symbol History": the remembered symbols of the live-data panel (VX.INI list section
-// "Symbols") edited in the "Edit List" dialog: delete, move up or down, sort; OK writes them back.
-// The shell reaches the dialog through IEditListDialog and reloads its lists afterwards.
+// The "Edit List" dialog without its widgets: a list of texts kept as a VX.INI list section
+// (keys "0", "1", ..., "last item", "Sorted"), edited by delete, move up or down and sort; OK
+// writes it back. "Edit Symbol History" edits the remembered symbols of the live-data panel
+// ("Symbols"); the shell reaches the dialog through IEditListDialog and reloads its lists after.
 #pragma once
 
 #include <functional>
@@ -17,7 +18,10 @@ void SortSymbolList(std::vector<std::string>& items);
 class TEditListModel {
  public:
   explicit TEditListModel(std::string section = "Symbols") : section_(std::move(section)) {}
+  const std::string& Section() const { return section_; }
+  // The section's items (read unsorted, then sorted when its flag says so), the first selected.
   void Load();
+  // Erases the section and writes the items, "last item" (-1 for none) and "Sorted".
   void Save() const;
 
   const std::vector<std::string>& Items() const { return items_; }

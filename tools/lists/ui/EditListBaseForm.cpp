@@ -1,4 +1,4 @@
-#include "charts/live/ui/EditListForm.h"
+#include "tools/lists/ui/EditListBaseForm.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -54,18 +54,24 @@ TEditListBaseForm::TEditListBaseForm(QWidget* parent) : QDialog(parent) {
     ShowList();
   });
   connect(OKButton, &QPushButton::clicked, this, [this] {
-    Model.Save();
+    SaveList();
     accept();
   });
   connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void TEditListBaseForm::showEvent(QShowEvent* event) {
-  setWindowTitle(QStringLiteral("Edit Symbol History"));
-  Model.Load();
+  SetCaption();
+  LoadList();
   ShowList();
   QDialog::showEvent(event);
 }
+
+void TEditListBaseForm::LoadList() { Model.Load(); }
+
+void TEditListBaseForm::SaveList() { Model.Save(); }
+
+void TEditListBaseForm::SetCaption() { setWindowTitle(QStringLiteral("Edit Symbol History")); }
 
 void TEditListBaseForm::ShowList() {
   showing_ = true;

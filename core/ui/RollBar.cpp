@@ -1,4 +1,4 @@
-#include "charts/shell/ui/RollBar.h"
+#include "core/ui/RollBar.h"
 
 #include <QApplication>
 #include <QEvent>

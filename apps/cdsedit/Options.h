@@ -1,0 +1,18 @@
+// The table editor's command line. The editor itself takes no arguments; these serve the root
+// folder ("--root DIR", read by the folder rules) and pictures of the window without a desktop:
+// "--open NAME" loads a table of the start folder, "--screenshot FILE.png" saves the window once
+// it is painted and ends the program.
+#pragma once
+
+#include <string>
+
+namespace vx {
+
+struct TCdsEditOptions {
+  std::string Open;
+  std::string Screenshot;
+};
+
+TCdsEditOptions ReadCdsEditOptions(int argc, char** argv);
+
+}  // namespace vx

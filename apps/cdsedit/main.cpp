@@ -1,0 +1,28 @@
+// cdsedit: the table editor. It opens in the root's db folder.
+#include <QApplication>
+#include <QTimer>
+#include <cstdio>
+
+#include "apps/cdsedit/Options.h"
+#include "core/settings/Folders.h"
+#include "core/ui/QtMessagePrompt.h"
+#include "core/ui/ReportingApplication.h"
+#include "utilities/cdsedit/ui/Form1.h"
+
+int main(int argc, char** argv) {
+  vx::InitRootFolder(argc, argv);
+  const vx::TCdsEditOptions options = vx::ReadCdsEditOptions(argc, argv);
+  vx::TReportingApplication app(argc, argv);
+  vx::InstallQtMessagePrompt();
+  vx::TForm1 form(vx::GetDbFolder());
+  form.show();
+  if (!options.Open.empty() && form.SelectFile(options.Open)) form.FileListBox1DblClick();
+  if (!options.Screenshot.empty())
+    QTimer::singleShot(800, &form, [&form, &options] {
+      const bool saved = form.grab().toImage().save(QString::fromStdString(options.Screenshot));
+      std::fprintf(stderr, "%s %s\n", saved ? "screenshot" : "cannot write",
+                   options.Screenshot.c_str());
+      QCoreApplication::exit(saved ? 0 : 1);
+    });
+  return app.exec();
+}

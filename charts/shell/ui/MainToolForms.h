@@ -1,0 +1,57 @@
+// The tool windows the main window makes when it starts (time bands, the two date calculators,
+// the calendar), the floating-tool mode they bracket, and the commands of the menus that show
+// them and the tools' small modal dialogs (interval high-low table, chart colours, keyboard
+// shortcuts).
+#pragma once
+
+#include <QObject>
+
+#include "tools/ToolFormHost.h"
+
+namespace vx {
+
+class IToolWindow;
+class TCalendarForm;
+class TfrmFuturePastDates;
+class TMainToolButtons;
+class TTimeBetweenDatesForm;
+class TTradeBnd;
+class TVexorMainForm;
+
+class TMainToolForms : public QObject, public IToolFormHost {
+  Q_OBJECT
+ public:
+  // Makes the windows (children of the main window) and lists them among the tool windows.
+  TMainToolForms(TVexorMainForm& main, TMainToolButtons& tools);
+  ~TMainToolForms() override;
+
+  // Handlers of "Time &Between 2 Dates...", "&Future and Past Dates...", "Calendar",
+  // "Interval High Low", "Colors" and "Show &Keyboard Shortcuts...".
+  void InstallCommands();
+
+  void ShowTimeBetweenDates();
+  void ShowFuturePastDates();
+  void ShowCalendar();
+  void IntervalHighLowCommand();
+  // The colours dialog; after OK every chart window takes the colours and repaints.
+  void ColorsCommand();
+  void KeyboardShortcutsCommand();
+
+  // ---- IToolFormHost ----
+  IToolPane* ActiveToolPane() override;
+  void BeginToolFormSession() override;
+  void EndToolFormSession() override;
+
+  TTradeBnd* TradeBnd;
+  TTimeBetweenDatesForm* TimeBetweenDates;
+  TfrmFuturePastDates* FuturePastDates;
+  TCalendarForm* Calendar;
+
+ private:
+  void ClientOrigin(int& x, int& y) const;
+  void ShowDateWindow(IToolWindow& window);
+  TVexorMainForm& main_;
+  TMainToolButtons& tools_;
+};
+
+}  // namespace vx

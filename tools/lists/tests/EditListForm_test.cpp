@@ -1,0 +1,85 @@
+// The "Edit List" dialog on the offscreen platform, as the symbol history and as a list of its own.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include "core/settings/Vxini.h"
+#include "core/tests/SavedGlobals.h"
+#include "core/tests/TestRoot.h"
+#include "tools/lists/KeyShortcuts.h"
+#include "tools/lists/ui/EditListBaseForm.h"
+#include "tools/lists/ui/frmKeyShortcuts.h"
+
+namespace vx {
+
+TEST(EditListForm, EditsTheSymbolHistory) {
+  TSavedGlobals saved;
+  TestRoot root;
+  WriteIniList("Symbols", {"NQ", "ES"}, false);
+  TEditListBaseForm form;
+  form.show();
+  EXPECT_EQ(form.windowTitle(), "Edit Symbol History");
+  ASSERT_EQ(form.ListBox1->count(), 2);
+  EXPECT_FALSE(form.MoveUpButton->isEnabled());
+  form.ListBox1->setCurrentRow(1);
+  EXPECT_TRUE(form.MoveUpButton->isEnabled());
+  form.MoveUpButton->click();
+  EXPECT_EQ(form.ListBox1->item(0)->text(), "ES");
+  form.SortedCheckBox->click();
+  EXPECT_FALSE(form.MoveDownButton->isEnabled());
+  form.DeleteButton->click();
+  form.OKButton->click();
+  std::vector<std::string> items;
+  bool sorted = false;
+  ReadIniList("Symbols", items, sorted);
+  EXPECT_EQ(items, std::vector<std::string>{"NQ"});
+  EXPECT_TRUE(sorted);
+}
+
+TEST(EditListForm, ItsThreeOperationsMakeAListOfItsOwn) {
+  TSavedGlobals saved;
+  TestRoot root;
+  WriteIniList("Symbols", {"ES"}, false);
+  WriteIniList("Intervals", {"5", "60"}, false);
+  struct IntervalList : TEditListBaseForm {
+    TEditListModel intervals{"Intervals"};
+    void SetCaption() override { setWindowTitle(QStringLiteral("Edit Intervals")); }
+    void LoadList() override {
+      intervals.Load();
+      Model = intervals;
+    }
+    void SaveList() override { WriteIniList("Intervals", Model.Items(), Model.Sorted()); }
+  } form;
+  form.show();
+  EXPECT_EQ(form.windowTitle(), "Edit Intervals");
+  ASSERT_EQ(form.ListBox1->count(), 2);
+  form.ListBox1->setCurrentRow(0);
+  form.DeleteButton->click();
+  EXPECT_EQ(form.ListBox1->currentRow(), 0) << "the item now at its place";
+  form.DeleteButton->click();
+  EXPECT_EQ(form.ListBox1->count(), 0);
+  EXPECT_EQ(form.ListBox1->currentRow(), -1);
+  EXPECT_FALSE(form.DeleteButton->isEnabled());
+  form.OKButton->click();
+  EXPECT_EQ(ReadIniString("VX.INI", "Intervals", "last item", ""), "-1");
+  std::vector<std::string> symbols;
+  bool sorted = false;
+  ReadIniList("Symbols", symbols, sorted);
+  EXPECT_EQ(symbols, std::vector<std::string>{"ES"}) << "the symbol history untouched";
+}
+
+TEST(KeyShortcutsForm, ShowsTheListInAFixedPitchFont) {
+  TfrmKeyShortcuts form;
+  form.show();
+  EXPECT_EQ(form.windowTitle(), "Keyboard Shortcut Keys");
+  EXPECT_TRUE(form.VX3Memo->isReadOnly());
+  EXPECT_EQ(form.VX3Memo->toPlainText().toStdString(), KeyShortcutsText());
+  EXPECT_TRUE(QFontInfo(form.VX3Memo->font()).fixedPitch());
+  form.CloseButton->click();
+  EXPECT_FALSE(form.isVisible());
+}
+
+}  // namespace vx

@@ -1,0 +1,202 @@
+#include "tools/timeband/TimeBandEditor.h"
+
+#include <filesystem>
+
+#include "core/chart/Charts.h"
+#include "core/services/MessagePrompt.h"
+#include "core/services/Prompts.h"
+#include "core/services/ToolServices.h"
+#include "core/swings/SwingsManager.h"
+#include "platform/grid/GridCsv.h"
+
+namespace vx {
+
+namespace {
+
+// The partner that takes the down state of a button that became disabled.
+TBandSetup Partner(TBandSetup s) {
+  switch (s) {
+    case TBandSetup::BullHigh:
+      return TBandSetup::BullLow;
+    case TBandSetup::BullLow:
+      return TBandSetup::BullHigh;
+    case TBandSetup::BearHigh:
+      return TBandSetup::BearLow;
+    case TBandSetup::BearLow:
+      break;
+  }
+  return TBandSetup::BearHigh;
+}
+
+}  // namespace
+
+TTimeBandEditor::TTimeBandEditor() : Path(TimeBandFilePath()) {}
+
+TTimeBandEditor::~TTimeBandEditor() { Hide(); }
+
+void TTimeBandEditor::ForgetChart() {
+  listener_.reset();
+  pane_ = nullptr;
+  window_ = nullptr;
+  swings_ = nullptr;
+}
+
+void TTimeBandEditor::SetBar(int barNumber) {
+  const TChart* chart = swings_ ? swings_->GetChart() : nullptr;
+  if (chart && chart->BarList) referenceBar_ = chart->GetBar(barNumber);
+  Recompute();
+}
+
+void TTimeBandEditor::Recompute() {
+  if (swings_ && swings_->HasPrimary() && referenceBar_.Number > 0) {
+    try {
+      TPivotRef before, nearest;
+      swings_->GetPrimaryPivot(swings_->PrimaryPivotIndexBefore(referenceBar_), before);
+      pivotBar_ = before.BarNo;
+      pivotDate_ = before.Bar.Date;
+      swings_->GetNearestPrimaryPivot(referenceBar_, nearest);
+      high_ = nearest.IsHigh();
+    } catch (const std::exception&) {
+      // Swings without a pivot leave the last values.
+    }
+  }
+  Enabled[static_cast<int>(TBandSetup::BullHigh)] = !high_;
+  Enabled[static_cast<int>(TBandSetup::BearHigh)] = !high_;
+  Enabled[static_cast<int>(TBandSetup::BullLow)] = high_;
+  Enabled[static_cast<int>(TBandSetup::BearLow)] = high_;
+  if (Down && !Enabled[static_cast<int>(*Down)]) Down = Partner(*Down);
+  Apply();
+}
+
+TTimeBand TTimeBandEditor::Band() const {
+  TTimeBand band;
+  band.IsHigh = high_;
+  band.Time = referenceBar_.Date;
+  band.PrevTime = pivotDate_;
+  const std::array<int, 4> counts = Table.Counts(CurrentRow, Down ? BandGroupStart(*Down) : 0);
+  band.TopLeft = counts[0];
+  band.TopRight = counts[1];
+  band.BottomLeft = counts[2];
+  band.BottomRight = counts[3];
+  if (CurrentRow >= 0 && CurrentRow < Table.RowCount()) band.Name = Table.Cell(CurrentRow, 0);
+  return band;
+}
+
+void TTimeBandEditor::Apply() {
+  if (pane_) pane_->SetTimeBand(Band());
+}
+
+bool TTimeBandEditor::IsGroupCell(int row, int column) const {
+  if (row != CurrentRow || !Down) return false;
+  const int start = BandGroupStart(*Down);
+  return column >= start && column < start + 4;
+}
+
+void TTimeBandEditor::Show() {
+  unreadFile_ = false;
+  std::error_code ec;
+  const bool exists = std::filesystem::exists(Path, ec);
+  try {
+    Table.LoadFromFile(Path);
+  } catch (const GridFileError&) {
+    Table.Rows.clear();
+    unreadFile_ = exists;
+    ShowMessageBox("Unable to load " + Path);
+  }
+  Table.RemoveEmptyRows();
+  if (CurrentRow >= Table.RowCount()) CurrentRow = Table.RowCount() > 0 ? Table.RowCount() - 1 : 0;
+  Apply();
+  Modified = false;
+  Hide();
+  if (window_)
+    listener_ = window_->ListenToMarker([this](int bar) {
+      if (window_) swings_ = window_->PriceSwings();
+      SetBar(bar);
+      if (OnChanged) OnChanged();
+    });
+}
+
+void TTimeBandEditor::Hide() { listener_.reset(); }
+
+void TTimeBandEditor::ClickSetup(TBandSetup setup) {
+  if (!Enabled[static_cast<int>(setup)]) return;
+  Down = setup;
+  Apply();
+}
+
+void TTimeBandEditor::SelectCell(int row, int column) {
+  CurrentRow = row;
+  CurrentColumn = column;
+  Apply();
+}
+
+void TTimeBandEditor::EditCell(int row, int column, std::string text) {
+  if (row < 0 || row >= Table.RowCount() || column < 0) return;
+  if (Table.Cell(row, column) == text) return;
+  Table.SetCell(row, column, std::move(text));
+  Modified = true;
+}
+
+void TTimeBandEditor::NewRow() {
+  const int at = Table.RowCount() == 0 ? 0 : std::clamp(CurrentRow, 0, Table.RowCount());
+  Table.InsertRow(at);
+  CurrentRow = at;
+  CurrentColumn = 0;
+  Modified = true;
+}
+
+void TTimeBandEditor::AppendRow() {
+  Table.InsertRow(Table.RowCount());
+  CurrentRow = Table.RowCount() - 1;
+  Modified = true;
+}
+
+bool TTimeBandEditor::DeleteRow() {
+  if (CurrentRow < 0 || CurrentRow >= Table.RowCount()) return false;
+  if (!ConfirmDelete("this row")) return false;
+  Table.DeleteRow(CurrentRow);
+  if (CurrentRow >= Table.RowCount()) CurrentRow = std::max(0, Table.RowCount() - 1);
+  Modified = true;
+  Apply();
+  return true;
+}
+
+void TTimeBandEditor::SortByColumn(int column, bool ascending) {
+  if (column < 0 || column >= kTimeBandColumns) return;
+  Table.Sort(column, ascending);
+  Apply();
+}
+
+bool TTimeBandEditor::Save() {
+  Table.RemoveEmptyRows();
+  if (CurrentRow >= Table.RowCount()) CurrentRow = std::max(0, Table.RowCount() - 1);
+  if (unreadFile_ && !ConfirmReplace(Path)) return false;
+  try {
+    Table.SaveToFile(Path);
+  } catch (const GridFileError& e) {
+    ShowMessageBox("Unable to save " + Path + MessageLineBreak + e.what());
+    return false;
+  }
+  unreadFile_ = false;
+  Apply();
+  Modified = false;
+  return true;
+}
+
+bool TTimeBandEditor::MayClose() { return !Modified || ConfirmCloseWithoutSaving(); }
+
+bool TTimeBandEditor::Close() {
+  if (!MayClose()) return false;
+  Apply();
+  Hide();
+  return true;
+}
+
+bool TTimeBandEditor::Cancel() {
+  if (!MayClose()) return false;
+  if (pane_) pane_->RemoveTimeBand();
+  Hide();
+  return true;
+}
+
+}  // namespace vx

@@ -1,0 +1,408 @@
+#include "utilities/cdsedit/TableEditModel.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <climits>
+#include <filesystem>
+#include <functional>
+#include <numeric>
+
+#include "core/text/FileValues.h"
+#include "platform/fs/AtomicFile.h"
+#include "platform/fs/PathCase.h"
+#include "platform/table/TableLock.h"
+
+namespace vx {
+
+namespace {
+
+std::string_view Trim(std::string_view s) {
+  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
+  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
+  return s;
+}
+
+std::optional<int32_t> ParseInteger(std::string_view s) {
+  s = Trim(s);
+  if (!s.empty() && s.front() == '+') s.remove_prefix(1);
+  long long v = 0;
+  const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+  if (s.empty() || ec != std::errc() || end != s.data() + s.size() || v < INT32_MIN ||
+      v > INT32_MAX)
+    return std::nullopt;
+  return static_cast<int32_t>(v);
+}
+
+std::optional<bool> ParseBoolean(std::string_view s) {
+  const std::string t(Trim(s));
+  for (const char* yes : {"True", "1", "Yes"})
+    if (SameTextAscii(t, yes)) return true;
+  for (const char* no : {"False", "0", "No"})
+    if (SameTextAscii(t, no)) return false;
+  return std::nullopt;
+}
+
+std::string ShortestText(double v) {
+  char buf[64];
+  const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+  return ec == std::errc() ? std::string(buf, end) : std::string("0");
+}
+
+size_t Utf8Length(std::string_view s) {
+  size_t n = 0;
+  for (unsigned char c : s) n += (c & 0xC0) != 0x80;
+  return n;
+}
+
+int64_t ModifiedNs(const struct stat& st) {
+  return static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+}
+
+std::string FolderOf(const std::string& path) {
+  const std::string folder = std::filesystem::path(path).parent_path().string();
+  return folder.empty() ? std::string(".") : folder;
+}
+
+}  // namespace
+
+std::optional<TFileStamp> StampOfFile(const std::string& path, std::string_view text) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return std::nullopt;
+  TFileStamp s;
+  s.Size = static_cast<uintmax_t>(st.st_size);
+  s.ModifiedNs = ModifiedNs(st);
+  s.Hash = std::hash<std::string_view>{}(text);
+  return s;
+}
+
+TTableEditModel::TTableEditModel() = default;
+TTableEditModel::~TTableEditModel() = default;
+
+// ---- The file ----
+
+void TTableEditModel::Load(const std::string& path) {
+  std::optional<TableFolderLock> lock;
+  try {
+    lock.emplace(FolderOf(path));
+  } catch (const TableError&) {
+    // A folder nobody may write to needs no lock for reading; any other failure stops the read.
+    if (::access(FolderOf(path).c_str(), W_OK) == 0) throw;
+  }
+  std::string text;
+  try {
+    text = ReadWholeFile(path);
+  } catch (const std::exception& e) {
+    throw TableError(e.what());
+  }
+  const std::optional<TFileStamp> stamp = StampOfFile(path, text);
+  if (!stamp) throw TableError("Cannot read \"" + path + "\"");
+  DataSet fresh;
+  try {
+    fresh.LoadFromXml(std::move(text));
+  } catch (const TableError& e) {
+    throw TableError(std::string(e.what()) + " in \"" + path + "\"");
+  }
+  table_ = std::move(fresh);
+  path_ = path;
+  stamp_ = *stamp;
+  rows_.resize(static_cast<size_t>(table_.RecordCount()));
+  std::iota(rows_.begin(), rows_.end(), 0);
+  edits_.clear();
+  newRows_.clear();
+  nextNew_ = 0;
+  deleted_ = 0;
+  editRow_ = -1;
+  buffer_.clear();
+  editInserted_ = false;
+  unwritten_ = false;
+}
+
+std::string TTableEditModel::FileName() const {
+  return std::filesystem::path(path_).filename().string();
+}
+
+std::string TTableEditModel::ChangedElsewhereText() const {
+  return FileName() + " was changed by another program. Reload it and edit again.";
+}
+
+TTableEditModel::TSaveResult TTableEditModel::Save(std::string& message) {
+  message.clear();
+  if (!IsOpen()) {
+    message = "No table is open.";
+    return TSaveResult::Failed;
+  }
+  Post();
+  try {
+    TableFolderLock lock(FolderOf(path_));
+    struct stat st {};
+    if (::stat(path_.c_str(), &st) != 0 || static_cast<uintmax_t>(st.st_size) != stamp_.Size ||
+        ModifiedNs(st) != stamp_.ModifiedNs ||
+        std::hash<std::string_view>{}(ReadWholeFile(path_)) != stamp_.Hash) {
+      message = ChangedElsewhereText();
+      return TSaveResult::ChangedElsewhere;
+    }
+    // A table without changes is the file already: it is left as it is.
+    if (!Modified()) return TSaveResult::Saved;
+    MergeChangeLog();
+    std::string out;
+    out.reserve(static_cast<size_t>(stamp_.Size) + 4096);
+    table_.WritePacket([&out](std::string_view piece) { out.append(piece); });
+    WriteFileAtomically(path_, out);
+    if (const auto written = StampOfFile(path_, out)) stamp_ = *written;
+    unwritten_ = false;
+    return TSaveResult::Saved;
+  } catch (const std::exception& e) {
+    message = e.what();
+    return TSaveResult::Failed;
+  }
+}
+
+// ---- Fields and cells ----
+
+int TTableEditModel::FieldCount() const { return static_cast<int>(table_.FieldCount()); }
+
+const FieldDef& TTableEditModel::Field(int column) const {
+  return table_.FieldDefAt(static_cast<size_t>(column));
+}
+
+const TTableEditModel::TCell* TTableEditModel::LoggedCell(int32_t ref, int column) const {
+  if (ref < 0) {
+    const auto it = newRows_.find(~ref);
+    return it == newRows_.end() ? nullptr : &it->second.at(static_cast<size_t>(column));
+  }
+  const auto it = edits_.find(Key(ref, column));
+  return it == edits_.end() ? nullptr : &it->second;
+}
+
+std::string TTableEditModel::BaseText(int32_t baseRow, int column) const {
+  table_.MoveTo(baseRow + 1);
+  vx::Field& f = table_.Fields(static_cast<size_t>(column));
+  try {
+    if (f.IsNull()) return {};
+    switch (f.Type()) {
+      case FieldType::Integer:
+        return std::to_string(f.AsInteger());
+      case FieldType::Float:
+        return ShortestText(f.AsFloat());
+      case FieldType::Boolean:
+        return f.AsBoolean() ? "True" : "False";
+      case FieldType::DateTime:
+        return DateTimeToFileText(f.AsDateTime());
+      case FieldType::String:
+        return f.AsString();
+    }
+  } catch (const TableError&) {
+    // A cell the file holds in a form its type cannot read is shown so, and written back as read.
+    return "?";
+  }
+  return {};
+}
+
+std::string TTableEditModel::CellText(int row, int column) const {
+  if (row == editRow_)
+    if (const auto it = buffer_.find(column); it != buffer_.end()) return it->second.value_or("");
+  const int32_t ref = rows_.at(static_cast<size_t>(row));
+  if (const TCell* cell = LoggedCell(ref, column)) return cell->value_or("");
+  return ref < 0 ? std::string() : BaseText(ref, column);
+}
+
+bool TTableEditModel::IsNull(int row, int column) const {
+  if (row == editRow_)
+    if (const auto it = buffer_.find(column); it != buffer_.end()) return !it->second;
+  const int32_t ref = rows_.at(static_cast<size_t>(row));
+  if (const TCell* cell = LoggedCell(ref, column)) return !*cell;
+  if (ref < 0) return true;
+  table_.MoveTo(ref + 1);
+  return table_.Fields(static_cast<size_t>(column)).IsNull();
+}
+
+bool TTableEditModel::NormalizeText(const FieldDef& field, const std::string& text,
+                                    std::optional<std::string>& value, std::string* error) {
+  auto refuse = [&](const std::string& why) {
+    if (error) *error = why;
+    return false;
+  };
+  if (field.Type != FieldType::String && Trim(text).empty()) {
+    value.reset();
+    return true;
+  }
+  switch (field.Type) {
+    case FieldType::Integer: {
+      const auto v = ParseInteger(text);
+      if (!v) return refuse("'" + text + "' is not a valid integer value.");
+      value = std::to_string(*v);
+      return true;
+    }
+    case FieldType::Float: {
+      const auto v = ParseFileFloat(Trim(text));
+      if (!v || !std::isfinite(*v)) return refuse("'" + text + "' is not a valid floating point value.");
+      value = ShortestText(*v);
+      return true;
+    }
+    case FieldType::Boolean: {
+      const auto v = ParseBoolean(text);
+      if (!v) return refuse("'" + text + "' is not a valid Boolean value.");
+      value = *v ? "True" : "False";
+      return true;
+    }
+    case FieldType::DateTime: {
+      const auto v = ParseFileDateTime(Trim(text));
+      if (!v) return refuse("'" + text + "' is not a valid date and time.");
+      value = DateTimeToFileText(*v);
+      return true;
+    }
+    case FieldType::String:
+      if (text.empty()) {
+        value.reset();
+        return true;
+      }
+      if (field.Size > 0 && Utf8Length(text) > static_cast<size_t>(field.Size))
+        return refuse("'" + text + "' is longer than the " + std::to_string(field.Size) +
+                      " characters of field " + field.Name + ".");
+      value = text;
+      return true;
+  }
+  return refuse("Unknown field type");
+}
+
+bool TTableEditModel::SetCellText(int row, int column, const std::string& text,
+                                  std::string* error) {
+  if (row < 0 || row >= RowCount() || column < 0 || column >= FieldCount()) {
+    if (error) *error = "No such cell";
+    return false;
+  }
+  TCell value;
+  if (!NormalizeText(Field(column), text, value, error)) return false;
+  if (editRow_ != row) {
+    Post();
+    editRow_ = row;
+  }
+  buffer_[column] = std::move(value);
+  return true;
+}
+
+// ---- Rows ----
+
+void TTableEditModel::InsertRow(int row) {
+  Post();
+  row = std::clamp(row, 0, RowCount());
+  const int32_t id = nextNew_++;
+  newRows_[id].assign(static_cast<size_t>(FieldCount()), std::nullopt);
+  rows_.insert(rows_.begin() + row, ~id);
+  editRow_ = row;
+  editInserted_ = true;
+}
+
+void TTableEditModel::DeleteRow(int row) {
+  if (row < 0 || row >= RowCount()) return;
+  if (row == editRow_) {
+    buffer_.clear();
+    editRow_ = -1;
+    editInserted_ = false;
+  } else {
+    Post();
+  }
+  const int32_t ref = rows_[static_cast<size_t>(row)];
+  rows_.erase(rows_.begin() + row);
+  if (ref < 0) {
+    newRows_.erase(~ref);
+    return;
+  }
+  for (int c = 0; c < FieldCount(); ++c) edits_.erase(Key(ref, c));
+  ++deleted_;
+}
+
+void TTableEditModel::Post() {
+  if (editRow_ < 0) return;
+  const int32_t ref = rows_.at(static_cast<size_t>(editRow_));
+  for (auto& [column, cell] : buffer_) {
+    if (ref < 0) newRows_[~ref][static_cast<size_t>(column)] = std::move(cell);
+    else edits_[Key(ref, column)] = std::move(cell);
+  }
+  buffer_.clear();
+  editRow_ = -1;
+  editInserted_ = false;
+}
+
+void TTableEditModel::CancelRow() {
+  if (editRow_ < 0) return;
+  if (editInserted_) {
+    const int32_t ref = rows_.at(static_cast<size_t>(editRow_));
+    rows_.erase(rows_.begin() + editRow_);
+    newRows_.erase(~ref);
+  }
+  buffer_.clear();
+  editRow_ = -1;
+  editInserted_ = false;
+}
+
+bool TTableEditModel::Modified() const {
+  return editRow_ >= 0 || !edits_.empty() || !newRows_.empty() || deleted_ > 0 || unwritten_;
+}
+
+// ---- Save ----
+
+void TTableEditModel::ApplyCell(vx::Field& field, const TCell& cell) {
+  if (!cell) {
+    field.Clear();
+    return;
+  }
+  const std::string& t = *cell;
+  switch (field.Type()) {
+    case FieldType::Integer:
+      field.SetAsInteger(ParseInteger(t).value_or(0));
+      break;
+    case FieldType::Float:
+      field.SetAsFloat(ParseFileFloat(t).value_or(0.0));
+      break;
+    case FieldType::Boolean:
+      field.SetAsBoolean(ParseBoolean(t).value_or(false));
+      break;
+    case FieldType::DateTime:
+      field.SetAsDateTime(ParseFileDateTime(t).value_or(0.0));
+      break;
+    case FieldType::String:
+      field.SetAsString(t);
+      break;
+  }
+}
+
+void TTableEditModel::MergeChangeLog() {
+  if (edits_.empty() && newRows_.empty() && deleted_ == 0) return;
+  unwritten_ = true;
+  for (const auto& [key, cell] : edits_) {
+    table_.MoveTo(static_cast<int>(key >> 16) + 1);
+    ApplyCell(table_.Fields(key & 0xFFFF), cell);
+  }
+  if (deleted_ > 0) {
+    std::vector<uint8_t> kept(static_cast<size_t>(table_.RecordCount()), 0);
+    for (int32_t ref : rows_)
+      if (ref >= 0) kept[static_cast<size_t>(ref)] = 1;
+    // The rows are asked in their order, once each.
+    size_t next = 0;
+    table_.DeleteWhere([&](DataSet&) { return !kept[next++]; });
+  }
+  for (size_t p = 0; p < rows_.size(); ++p) {
+    if (rows_[p] >= 0) continue;
+    if (static_cast<int>(p) < table_.RecordCount()) {
+      table_.MoveTo(static_cast<int>(p) + 1);
+      table_.Insert();
+    } else {
+      table_.Append();
+    }
+    const std::vector<TCell>& cells = newRows_[~rows_[p]];
+    for (size_t c = 0; c < cells.size(); ++c)
+      if (cells[c]) ApplyCell(table_.Fields(c), cells[c]);
+    table_.Post();
+  }
+  std::iota(rows_.begin(), rows_.end(), 0);
+  edits_.clear();
+  newRows_.clear();
+  deleted_ = 0;
+}
+
+}  // namespace vx

@@ -1,0 +1,23 @@
+// The table editor's file side: the places it offers in place of drives, and the table files of a
+// folder.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace vx {
+
+struct TPlace {
+  std::string Caption;
+  std::string Path;
+};
+// "/", the home folder and the root's db folder (the one the editor starts in), those that exist.
+std::vector<TPlace> TablePlaces(const std::string& dbFolder);
+
+// Whether a file name ends ".cds" in any case.
+bool IsTableFileName(const std::string& name);
+// The names of the table files of a folder, sorted without regard to case; none for a folder that
+// cannot be read.
+std::vector<std::string> ListTableFiles(const std::string& folder);
+
+}  // namespace vx

@@ -1,0 +1,150 @@
+// The table editor's window on the offscreen platform: the file list, loading by double click,
+// editing in the grid, and saving to the file that was loaded.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTableView>
+#include <QToolButton>
+
+#include "core/services/ScriptedPrompt.h"
+#include "core/tests/SavedGlobals.h"
+#include "platform/testsupport/TempDir.h"
+#include "utilities/cdsedit/tests/TableFixtures.h"
+#include "utilities/cdsedit/ui/Form1.h"
+#include "utilities/cdsedit/ui/TableGridModel.h"
+
+namespace vx {
+
+namespace {
+
+struct FormTest : GlobalsTest {
+  TempDir dir;
+  TScriptedPrompt prompt;
+  std::unique_ptr<TForm1> form;
+  void SetUp() override {
+    cdstest::WritePortfols(dir / "Portfols.cds");
+    cdstest::WriteCharts(dir / "Charts.cds");
+    dir.Write("X.CDS", "not a table");
+    dir.Write("notes.txt", "x");
+    form = std::make_unique<TForm1>(dir.Path());
+    form->show();
+  }
+  QStringList Files() const {
+    QStringList names;
+    for (int i = 0; i < form->FileListBox1->count(); ++i) names << form->FileListBox1->item(i)->text();
+    return names;
+  }
+  bool Open(const char* name) {
+    if (!form->SelectFile(name)) return false;
+    form->FileListBox1DblClick();
+    return form->ClientDataSet1.FileName() == name;
+  }
+  bool Set(int row, int column, const char* text) {
+    return form->DataSource1->setData(form->DataSource1->index(row, column), QString(text),
+                                      Qt::EditRole);
+  }
+  QToolButton* Nav(TNavButton b) { return form->DBNavigator1[static_cast<int>(b)]; }
+};
+
+}  // namespace
+
+TEST_F(FormTest, EditsReachTheLoadedFileEvenWithAnotherFileSelected) {
+  EXPECT_EQ(form->windowTitle(), "Form1");
+  EXPECT_EQ(Files(), (QStringList{"Charts.cds", "Portfols.cds", "X.CDS"}));
+  EXPECT_FALSE(form->Button1->isEnabled()) << "nothing to save yet";
+  ASSERT_TRUE(Open("Portfols.cds"));
+  EXPECT_EQ(form->DataSource1->headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), "Name");
+  ASSERT_TRUE(Set(1, 1, "Stocks"));
+  EXPECT_EQ(form->DataSource1->headerData(1, Qt::Vertical, Qt::DisplayRole).toString(), "* 2");
+
+  const std::string charts = dir.Read("Charts.cds");
+  ASSERT_TRUE(form->SelectFile("Charts.cds"));
+  form->Button1->click();
+  EXPECT_TRUE(prompt.Messages.empty());
+  EXPECT_EQ(charts, dir.Read("Charts.cds")) << "the selected file is not written";
+  DataSet saved;
+  saved.LoadFromFile(dir / "Portfols.cds");
+  saved.Last();
+  EXPECT_EQ(saved.FieldByName("Name").AsString(), "Stocks");
+  EXPECT_FALSE(form->ClientDataSet1.Modified());
+  EXPECT_EQ(form->DataSource1->headerData(1, Qt::Vertical, Qt::DisplayRole).toString(), "2");
+}
+
+TEST_F(FormTest, UnsavedEditsAreAskedAboutBeforeAnotherFileOrClosing) {
+  ASSERT_TRUE(Open("Portfols.cds"));
+  ASSERT_TRUE(Set(0, 1, "Mine"));
+  prompt.Answers = {mrCancel};
+  EXPECT_FALSE(Open("Charts.cds"));
+  ASSERT_EQ(prompt.Messages.size(), 1u);
+  EXPECT_EQ(prompt.Messages[0].Text, "Save changes to Portfols.cds?");
+  EXPECT_EQ(prompt.Messages[0].Buttons, mbYes | mbNo | mbCancel);
+  EXPECT_EQ(form->DataSource1->data(form->DataSource1->index(0, 1), Qt::DisplayRole).toString(), "Mine");
+
+  prompt.Answers = {mrCancel};
+  EXPECT_FALSE(form->close()) << "Cancel keeps the window";
+  prompt.Answers = {mrYes};
+  ASSERT_TRUE(Open("Charts.cds"));
+  DataSet saved;
+  saved.LoadFromFile(dir / "Portfols.cds");
+  saved.First();
+  EXPECT_EQ(saved.FieldByName("Name").AsString(), "Mine");
+
+  ASSERT_TRUE(Set(0, 1, "Dropped"));
+  prompt.Answers = {mrNo};
+  EXPECT_TRUE(form->close());
+}
+
+TEST_F(FormTest, ANonTableFileLeavesTheTableShownAndBadTextIsRefused) {
+  ASSERT_TRUE(Open("Charts.cds"));
+  EXPECT_FALSE(Set(0, 0, "1.5"));
+  EXPECT_EQ(form->DataSource1->LastRefusal, "'1.5' is not a valid integer value.");
+  ASSERT_EQ(prompt.Messages.size(), 1u);
+  EXPECT_EQ(form->DataSource1->data(form->DataSource1->index(0, 0), Qt::DisplayRole).toString(), "1");
+  EXPECT_FALSE(Open("X.CDS"));
+  ASSERT_EQ(prompt.Messages.size(), 2u);
+  EXPECT_NE(prompt.Messages[1].Text.find("X.CDS"), std::string::npos);
+  EXPECT_EQ(form->ClientDataSet1.FileName(), "Charts.cds");
+  EXPECT_EQ(form->DataSource1->rowCount(), 3);
+}
+
+TEST_F(FormTest, TheNavigatorMovesInsertsPostsCancelsAndDeletes) {
+  ASSERT_TRUE(Open("Charts.cds"));
+  EXPECT_FALSE(Nav(TNavButton::First)->isEnabled());
+  EXPECT_FALSE(Nav(TNavButton::Post)->isEnabled());
+  Nav(TNavButton::Last)->click();
+  EXPECT_EQ(form->DBGrid1->currentIndex().row(), 2);
+  EXPECT_FALSE(Nav(TNavButton::Next)->isEnabled());
+  Nav(TNavButton::Prior)->click();
+  EXPECT_EQ(form->DBGrid1->currentIndex().row(), 1);
+
+  Nav(TNavButton::Insert)->click();
+  EXPECT_EQ(form->DataSource1->rowCount(), 4);
+  EXPECT_TRUE(Nav(TNavButton::Cancel)->isEnabled());
+  form->DBGrid1->CommitEdit();
+  Nav(TNavButton::Cancel)->click();
+  EXPECT_EQ(form->DataSource1->rowCount(), 3) << "the inserted row went";
+
+  ASSERT_TRUE(Set(1, 1, "Posted"));
+  Nav(TNavButton::Post)->click();
+  EXPECT_EQ(form->ClientDataSet1.EditingRow(), -1);
+  EXPECT_TRUE(form->ClientDataSet1.Modified());
+
+  form->DBGrid1->setCurrentIndex(form->DataSource1->index(0, 0));
+  prompt.Answers = {mrNo};
+  Nav(TNavButton::Delete)->click();
+  EXPECT_EQ(prompt.Messages.back().Text, "Delete record?");
+  EXPECT_EQ(form->DataSource1->rowCount(), 3);
+  prompt.Answers = {mrYes};
+  Nav(TNavButton::Delete)->click();
+  EXPECT_EQ(form->DataSource1->rowCount(), 2);
+  form->Button1->click();
+  DataSet saved;
+  saved.LoadFromFile(dir / "Charts.cds");
+  std::string names;
+  for (saved.First(); !saved.Eof(); saved.Next()) names += saved.FieldByName("Name").AsString() + ";";
+  EXPECT_EQ(names, "Posted;NQ;");
+}
+
+}  // namespace vx

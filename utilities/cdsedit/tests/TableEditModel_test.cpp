@@ -1,0 +1,223 @@
+// The table editor's table: pending edits until Save, the file it was read from, the folder's
+// lock, and a file another program changed.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "platform/testsupport/TempDir.h"
+#include "utilities/cdsedit/TableEditModel.h"
+#include "utilities/cdsedit/TableFiles.h"
+#include "utilities/cdsedit/tests/TableFixtures.h"
+
+namespace vx {
+
+namespace {
+
+struct EditTest : ::testing::Test {
+  TempDir dir;
+  std::string charts = dir / "Charts.cds";
+  std::string portfols = dir / "Portfols.cds";
+  TTableEditModel m;
+  void SetUp() override {
+    cdstest::WriteCharts(charts);
+    cdstest::WritePortfols(portfols);
+  }
+  std::string Column(const std::string& path, const std::string& field) {
+    DataSet ds;
+    ds.LoadFromFile(path);
+    std::string out;
+    for (ds.First(); !ds.Eof(); ds.Next()) out += ds.FieldByName(field).AsString() + ";";
+    return out;
+  }
+  bool Save() {
+    std::string message;
+    return m.Save(message) == TTableEditModel::TSaveResult::Saved;
+  }
+};
+
+}  // namespace
+
+TEST_F(EditTest, CellsShowInTheFixedFileFormAndEditsWaitForSave) {
+  m.Load(charts);
+  ASSERT_EQ(m.RowCount(), 3);
+  ASSERT_EQ(m.FieldCount(), 5);
+  EXPECT_EQ(m.CellText(0, 1), "SP500");
+  EXPECT_EQ(m.CellText(1, 2), "True");
+  EXPECT_EQ(m.CellText(0, 3), "1.5");
+  EXPECT_EQ(m.CellText(2, 3), "1e-07");
+  EXPECT_EQ(m.CellText(1, 4), "4/17/2020 12:00:00 PM");
+  EXPECT_FALSE(m.Modified());
+
+  ASSERT_TRUE(m.SetCellText(1, 1, "ES mini"));
+  EXPECT_EQ(m.EditingRow(), 1);
+  EXPECT_EQ(m.CellText(1, 1), "ES mini");
+  EXPECT_EQ(Column(charts, "Name"), "SP500;ES;NQ;") << "nothing written before Save";
+  ASSERT_TRUE(m.SetCellText(2, 3, "2,5"));  // the other row: row 1 is posted
+  EXPECT_EQ(m.EditingRow(), 2);
+  EXPECT_EQ(m.CellText(2, 3), "2.5");
+  ASSERT_TRUE(Save());
+  EXPECT_FALSE(m.Modified());
+  EXPECT_EQ(Column(charts, "Name"), "SP500;ES mini;NQ;");
+  EXPECT_EQ(Column(charts, "Factor"), "1.5;0.25;2.5;");
+
+  TTableEditModel reopened;
+  reopened.Load(charts);
+  EXPECT_EQ(reopened.CellText(1, 1), "ES mini");
+  EXPECT_FALSE(reopened.Modified());
+}
+
+TEST_F(EditTest, TextAFieldCannotHoldIsRefusedAndTheCellKept) {
+  m.Load(charts);
+  const struct {
+    int Column;
+    const char* Text;
+    const char* Why;
+  } refused[] = {{0, "1.5", "'1.5' is not a valid integer value."},
+                 {0, "9999999999", "'9999999999' is not a valid integer value."},
+                 {0, "abc", "'abc' is not a valid integer value."},
+                 {2, "maybe", "'maybe' is not a valid Boolean value."},
+                 {3, "1.2.3", "'1.2.3' is not a valid floating point value."},
+                 {4, "31/31/2020", "'31/31/2020' is not a valid date and time."},
+                 {1, "ABCDEFGHI", "'ABCDEFGHI' is longer than the 8 characters of field Name."}};
+  for (const auto& r : refused) {
+    SCOPED_TRACE(r.Text);
+    std::string why;
+    const std::string before = m.CellText(0, r.Column);
+    EXPECT_FALSE(m.SetCellText(0, r.Column, r.Text, &why));
+    EXPECT_EQ(why, r.Why);
+    EXPECT_EQ(m.CellText(0, r.Column), before);
+  }
+  EXPECT_FALSE(m.Modified());
+  // What each type takes: a decimal comma, "yes", the date forms files hold, empty for null,
+  // eight characters of text (counted as characters, not bytes).
+  EXPECT_TRUE(m.SetCellText(0, 0, " +42 "));
+  EXPECT_TRUE(m.SetCellText(0, 1, "Überölé"));
+  EXPECT_TRUE(m.SetCellText(0, 2, "yes"));
+  EXPECT_TRUE(m.SetCellText(0, 3, ""));
+  EXPECT_TRUE(m.SetCellText(0, 4, "2020-04-17 15:30"));
+  EXPECT_EQ(m.CellText(0, 0), "42");
+  EXPECT_EQ(m.CellText(0, 2), "True");
+  EXPECT_TRUE(m.IsNull(0, 3));
+  EXPECT_EQ(m.CellText(0, 4), "4/17/2020 3:30:00 PM");
+  ASSERT_TRUE(Save());
+  DataSet ds;
+  ds.LoadFromFile(charts);
+  ds.First();
+  EXPECT_EQ(ds.FieldByName("ChartNo").AsInteger(), 42);
+  EXPECT_EQ(ds.FieldByName("Name").AsString(), "Überölé");
+  EXPECT_TRUE(ds.FieldByName("Factor").IsNull());
+  EXPECT_DOUBLE_EQ(ds.FieldByName("Updated").AsDateTime(), 43938.0 + 15.5 / 24);
+}
+
+TEST_F(EditTest, InsertedDeletedAndCancelledRowsReachTheFileInTheirOrder) {
+  m.Load(portfols);
+  m.InsertRow(1);  // between "Demo" and "Futures"
+  EXPECT_EQ(m.EditingRow(), 1);
+  ASSERT_TRUE(m.SetCellText(1, 0, "7"));
+  ASSERT_TRUE(m.SetCellText(1, 1, "Stocks"));
+  m.Post();
+  m.InsertRow(m.RowCount());  // at the end, then given up
+  ASSERT_TRUE(m.SetCellText(3, 1, "Gone"));
+  m.CancelRow();
+  EXPECT_EQ(m.RowCount(), 3);
+  ASSERT_TRUE(m.SetCellText(2, 1, "Energy"));
+  m.CancelRow();  // the change of a table row is dropped, the row stays
+  EXPECT_EQ(m.CellText(2, 1), "Futures");
+  m.DeleteRow(0);
+  m.InsertRow(2);
+  ASSERT_TRUE(m.SetCellText(2, 1, "Bonds"));
+  EXPECT_EQ(m.RowCount(), 3);
+  ASSERT_TRUE(Save());
+  EXPECT_EQ(Column(portfols, "Name"), "Stocks;Futures;Bonds;");
+  EXPECT_EQ(Column(portfols, "PortfolioNo"), "7;2;;") << "a cell never set is null";
+  EXPECT_EQ(m.CellText(2, 1), "Bonds");
+  EXPECT_FALSE(m.Modified());
+}
+
+TEST_F(EditTest, TablesSavedWithoutARealChangeKeepTheirBytes) {
+  // Written by the engine: a cell changed and changed back is written again, byte for byte.
+  const std::string before = dir.Read("Charts.cds");
+  m.Load(charts);
+  ASSERT_TRUE(m.SetCellText(1, 1, "Other"));
+  ASSERT_TRUE(m.SetCellText(1, 1, "ES"));
+  ASSERT_TRUE(m.Modified());
+  ASSERT_TRUE(Save());
+  EXPECT_EQ(dir.Read("Charts.cds"), before);
+
+  // Written by another program in forms of its own: a save without changes leaves it alone.
+  const std::string text =
+      "<?xml version=\"1.0\" standalone=\"yes\"?>\n<DATAPACKET Version=\"2.0\"><METADATA><FIELDS>"
+      "<FIELD attrname=\"No\" fieldtype=\"i4\"/><FIELD attrname=\"Price\" fieldtype=\"r8\"/>"
+      "</FIELDS><PARAMS/></METADATA><ROWDATA><ROW No=\"1\" Price=\"1.50\"/>"
+      "<ROW No=\"2\" Price=\"2.0E+3\"/></ROWDATA></DATAPACKET>\n";
+  const std::string other = dir.Write("Other.cds", text);
+  const auto time = std::filesystem::last_write_time(other);
+  m.Load(other);
+  EXPECT_EQ(m.CellText(1, 1), "2000");
+  ASSERT_TRUE(Save());
+  EXPECT_EQ(dir.Read("Other.cds"), text);
+  EXPECT_EQ(std::filesystem::last_write_time(other), time);
+}
+
+TEST_F(EditTest, AFileChangedByAnotherProgramIsNotOverwritten) {
+  m.Load(portfols);
+  ASSERT_TRUE(m.SetCellText(0, 1, "Mine"));
+  // Another program appends a row after the table was read.
+  const pid_t child = fork();
+  if (child == 0) {
+    DataSet ds;
+    ds.LoadFromFile(portfols);
+    ds.Append();
+    ds.FieldByName("PortfolioNo").SetAsInteger(3);
+    ds.FieldByName("Name").SetAsString("Theirs");
+    ds.SaveToFile(portfols);
+    _exit(0);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_EQ(WEXITSTATUS(status), 0);
+  const std::string theirs = dir.Read("Portfols.cds");
+
+  std::string message;
+  EXPECT_EQ(m.Save(message), TTableEditModel::TSaveResult::ChangedElsewhere);
+  EXPECT_EQ(message, "Portfols.cds was changed by another program. Reload it and edit again.");
+  EXPECT_EQ(dir.Read("Portfols.cds"), theirs) << "their row kept";
+  EXPECT_TRUE(m.Modified()) << "the edit kept";
+  EXPECT_EQ(m.CellText(0, 1), "Mine");
+
+  // A file removed meanwhile is not brought back either.
+  std::filesystem::remove(portfols);
+  EXPECT_EQ(m.Save(message), TTableEditModel::TSaveResult::ChangedElsewhere);
+  EXPECT_FALSE(std::filesystem::exists(portfols));
+}
+
+TEST_F(EditTest, AFailedLoadKeepsTheTableAndItsEdits) {
+  m.Load(portfols);
+  ASSERT_TRUE(m.SetCellText(1, 1, "Edited"));
+  const std::string notes = dir.Write("Notes.cds", "these are notes, not a table\n");
+  EXPECT_THROW(m.Load(notes), TableError);
+  EXPECT_THROW(m.Load(dir / "missing.cds"), TableError);
+  EXPECT_EQ(m.FilePath(), portfols);
+  EXPECT_EQ(m.CellText(1, 1), "Edited");
+  EXPECT_TRUE(m.Modified());
+  EXPECT_TRUE(Save());
+  EXPECT_EQ(Column(portfols, "Name"), "Demo;Edited;");
+}
+
+TEST(TableFiles, TableFilesOfAFolderWhateverTheCaseOfTheirExtension) {
+  TempDir dir;
+  for (const char* name : {"b.cds", "X.CDS", "a.Cds", "notes.txt", "cds", ".cds.bak"})
+    dir.Write(name, "x");
+  dir.MakeDir("folder.cds");
+  EXPECT_EQ(ListTableFiles(dir.Path()), (std::vector<std::string>{"a.Cds", "b.cds", "X.CDS"}));
+  EXPECT_TRUE(ListTableFiles(dir / "missing").empty());
+  const auto places = TablePlaces(dir.Str());
+  ASSERT_GE(places.size(), 2u);
+  EXPECT_EQ(places.front().Path, "/");
+  EXPECT_EQ(places.back().Path, dir.Path());
+}
+
+}  // namespace vx
