@@ -1,8 +1,9 @@
 // The quote server under hostile peers, vxquoted run as its own process:
 //   BM_FloodingClients: 16 clients each send 32 KB of requests for a whole daily history
-//     (5,000 records) and read nothing, while a good client asks for 10 records again and again;
-//     reports the server's peak resident memory (rss_peak_mib, aim under 300) and the good
-//     client's answer time (answer_median_ms, answer_max_ms; aim under 100).
+//     (5,000 records) and read nothing, while a good client asks for 10 records again and again
+//     until every flooder was dropped; reports the server's peak resident memory (rss_peak_mib,
+//     aim under 300), the good client's answer time (answer_median_ms, answer_p95_ms,
+//     answer_max_ms; aim under 100), the flooders dropped and how long that took (flood_s).
 //   BM_ConnectAmongManySockets: the time from connect to the answer of a first line
 //     (connect_ms, aim under 5 ms) with 16,000 other TCP sockets open on the machine, and for
 //     comparison BM_ReadWholeTcpTable: one read of the kernel's TCP table text as it stands then.
@@ -87,10 +88,11 @@ bool ReadUntil(int fd, std::string& buffer, const std::string& prefix) {
   }
 }
 
-double Median(std::vector<double> v) {
+// The value below which a Share of the values lie (0.5: the median).
+double Quantile(std::vector<double> v, double share) {
   if (v.empty()) return 0;
   std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
+  return v[std::min(v.size() - 1, std::size_t(share * double(v.size())))];
 }
 
 void BM_FloodingClients(benchmark::State& state) {
@@ -115,9 +117,18 @@ void BM_FloodingClients(benchmark::State& state) {
       flooders.push_back(fd);
       sending.emplace_back([fd, &flood] { SendAll(fd, flood); });
     }
-    // The good client asks while the flood is handled (and after it).
-    const auto until = Clock::now() + std::chrono::seconds(3);
-    for (int k = 1; Clock::now() < until; ++k) {
+    // The good client asks while the flood is handled, until every flooder was dropped (or for
+    // 20 seconds at most).
+    auto dropped = [&] {
+      const std::string log = server.Log();
+      int n = 0;
+      for (auto at = log.find("vxquoted: dropped"); at != std::string::npos;
+           at = log.find("vxquoted: dropped", at + 1))
+        ++n;
+      return n;
+    };
+    const auto until = Clock::now() + std::chrono::seconds(20);
+    for (int k = 1; Clock::now() < until && dropped() < 16; ++k) {
       const auto asked = Clock::now();
       const std::string req = std::to_string(k);
       if (!SendAll(good, "REQ 1 10 1 " + req + "\n") ||
@@ -130,13 +141,17 @@ void BM_FloodingClients(benchmark::State& state) {
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     peak = std::max(peak, StatusField(server.Pid(), "VmHWM"));
+    state.counters["dropped"] = dropped();
+    state.counters["flood_s"] =
+        std::chrono::duration<double>(Clock::now() - (until - std::chrono::seconds(20))).count();
     for (const int fd : flooders) ::shutdown(fd, SHUT_RDWR);
     for (std::thread& t : sending) t.join();
     for (const int fd : flooders) ::close(fd);
     ::close(good);
   }
   state.counters["rss_peak_mib"] = double(peak) / 1024.0;
-  state.counters["answer_median_ms"] = Median(answers);
+  state.counters["answer_median_ms"] = Quantile(answers, 0.5);
+  state.counters["answer_p95_ms"] = Quantile(answers, 0.95);
   state.counters["answer_max_ms"] =
       answers.empty() ? 0 : *std::max_element(answers.begin(), answers.end());
   state.counters["answers"] = double(answers.size());
@@ -186,7 +201,8 @@ void BM_ConnectAmongManySockets(benchmark::State& state) {
     ::close(fd);
   }
   state.counters["other_sockets"] = double(others.fds.size());
-  state.counters["connect_ms"] = Median(times);
+  state.counters["connect_ms"] = Quantile(times, 0.5);
+  state.counters["connect_max_ms"] = Quantile(times, 1.0);
 }
 BENCHMARK(BM_ConnectAmongManySockets)->Iterations(200)->Unit(benchmark::kMillisecond);
 

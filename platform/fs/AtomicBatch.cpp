@@ -50,10 +50,8 @@ AtomicBatch::~AtomicBatch() {
 bool AtomicBatch::Add(const std::string& LinkOrPath, std::string_view Data) {
   const std::string Path = SaveTargetOf(LinkOrPath);
   // Once per folder and batch: what killed saves left there goes.
-  if (std::none_of(Files.begin(), Files.end(), [&](const Pending& p) {
-        return !p.Folder && FolderOf(p.Target) == FolderOf(Path);
-      }))
-    RemoveStaleSaveTemporariesIn(FolderOf(Path));
+  if (const std::string folder = FolderOf(Path); Cleaned.insert(folder).second)
+    RemoveStaleSaveTemporariesIn(folder);
   std::string temp = SaveTemporaryTemplate(Path);
   FileDescriptor fd(::mkostemp(temp.data(), O_CLOEXEC));
   if (!fd) return false;

@@ -4,6 +4,7 @@
 // then renamed over its target. One flush in place of one per file makes writing a thousand
 // small files fast.
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,6 +44,7 @@ class AtomicBatch {
     FileDescriptor Lock;
   };
   std::vector<Pending> Files;
+  std::set<std::string> Cleaned;  // folders whose stale temporary files went
 };
 
 }  // namespace vx

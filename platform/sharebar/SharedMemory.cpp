@@ -17,11 +17,14 @@ namespace {
 
 constexpr std::size_t kBytes = kRecordSize * std::size_t(kRecordCount);
 
-std::string Refused(const std::string& name, const std::string& why) {
+// Another user's object can only be removed by that user or the administrator.
+std::string Refused(const std::string& name, const std::string& why, bool others = false) {
   const std::string file = SharedMemoryFile(name);
   return "The shared memory \"" + file + "\" " + why +
-         ": the bar feed cannot use it. Remove it (rm " + file +
-         ") and start the feed programs again.";
+         ": the bar feed cannot use it. " +
+         (others ? "Have its owner or the administrator remove it (rm " + file + ")"
+                 : "Remove it (rm " + file + ")") +
+         " and start the feed programs again.";
 }
 
 std::string Octal(unsigned mode) {
@@ -44,7 +47,7 @@ void* MapSharedArray(const std::string& name, std::string& error) {
     fd = ::shm_open(name.c_str(), O_RDWR | O_CLOEXEC, 0);
   }
   if (fd < 0) {
-    error = errno == EACCES ? Refused(name, "belongs to another user")
+    error = errno == EACCES ? Refused(name, "belongs to another user", true)
                             : "Cannot open the shared memory \"" + SharedMemoryFile(name) +
                                   "\": " + std::strerror(errno) + ".";
     return nullptr;
@@ -55,8 +58,10 @@ void* MapSharedArray(const std::string& name, std::string& error) {
     error = "Cannot read the shared memory \"" + SharedMemoryFile(name) + "\": " +
             std::strerror(errno) + ".";
   else if (st.st_uid != ::geteuid())
-    error = Refused(name, "belongs to user " + std::to_string(st.st_uid) + ", not to this user (" +
-                    std::to_string(::geteuid()) + ")");
+    error = Refused(name,
+                    "belongs to user " + std::to_string(st.st_uid) + ", not to this user (" +
+                        std::to_string(::geteuid()) + ")",
+                    true);
   else if ((st.st_mode & 077) != 0)
     error = Refused(name, "can be used by other users (mode " + Octal(st.st_mode & 07777) + ")");
   // A size of 0: made by another program of this user an instant ago, not sized yet.

@@ -11,14 +11,18 @@ namespace vx {
 namespace fs = std::filesystem;
 
 std::vector<TPlace> TablePlaces(const std::string& dbFolder) {
-  std::vector<TPlace> places = {{"/", "/"}};
+  std::vector<TPlace> places = {{"/", "/", "/"}};
   std::error_code ec;
-  const std::string home = GetHomeFolder();
-  if (!home.empty() && fs::is_directory(home, ec)) places.push_back({home, home});
+  std::string home = GetHomeFolder();
+  if (home.size() > 1 && home.back() == '/') home.pop_back();
+  if (!home.empty() && home != "/" && fs::is_directory(home, ec)) places.push_back({home, home, home});
   if (!dbFolder.empty() && fs::is_directory(dbFolder, ec)) {
-    std::string db = dbFolder;
+    std::string db = fs::absolute(dbFolder, ec).lexically_normal().string();
+    if (db.empty()) db = dbFolder;
     if (db.size() > 1 && db.back() == '/') db.pop_back();
-    places.push_back({db, db});
+    std::string top = fs::path(db).parent_path().string();
+    if (top.empty()) top = db;
+    places.push_back({db, db, top});
   }
   return places;
 }

@@ -9,9 +9,11 @@ namespace vx {
 
 struct TPlace {
   std::string Caption;
-  std::string Path;
+  std::string Path;      // the folder shown when the place is chosen
+  std::string TreeRoot;  // the top of the folder tree then
 };
-// "/", the home folder and the root's db folder (the one the editor starts in), those that exist.
+// "/", the home folder and the root's db folder (the one the editor starts in), those that exist;
+// the db folder's tree starts at the root folder, so its neighbours show.
 std::vector<TPlace> TablePlaces(const std::string& dbFolder);
 
 // Whether a file name ends ".cds" in any case.

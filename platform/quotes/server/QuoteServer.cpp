@@ -13,6 +13,7 @@
 #include <atomic>
 #include <cctype>
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <csignal>
 #include <cstdio>
@@ -32,8 +33,9 @@ std::atomic<bool> gStop{false};
 // once its answers this step passed this many bytes.
 constexpr int kLinesPerStep = 64;
 constexpr std::size_t kOutputPerStep = 256u << 10;
-// Trades of a replay step run per step of the loop.
+// Trades of a replay step, and records of an answer, sent per step of the loop.
 constexpr long long kTradesPerStep = 256;
+constexpr int kRecordsPerStep = 256;
 // Connections accepted per step of the loop.
 constexpr int kAcceptsPerStep = 64;
 // Refusals logged a minute; the others are counted and told with the next one logged.
@@ -52,31 +54,49 @@ bool SameInterval(const std::string& a, const std::string& b) {
   return ParseInterval(a, ka, ma) && ParseInterval(b, kb, mb) && ka == kb && ma == mb;
 }
 
-std::string DateToken(double time) {
-  int y, m, d;
-  DecodeDate(time, y, m, d);
-  return std::to_string(y * 10000 + m * 100 + d);
+std::string Bytes(std::size_t n) {
+  return n >= (1u << 20) ? std::to_string(n >> 20) + " MiB" : std::to_string(n >> 10) + " KiB";
 }
 
-std::string TimeToken(double time) {
-  int h, mi, s, ms;
-  DecodeTime(time, h, mi, s, ms);
-  return std::to_string(h * 10000 + mi * 100 + s);
+void AppendNumber(std::string& out, long long value) {
+  char buf[24];
+  const auto r = std::to_chars(buf, buf + sizeof buf, value);
+  out.append(buf, r.ptr);
 }
 
-std::vector<std::string> RecordTokens(const char* what, int id, const char* request, int number,
-                                      const TBookRecord& r) {
-  std::vector<std::string> t{what, std::to_string(id)};
-  if (request) t.emplace_back(request);
-  t.push_back(std::to_string(number));
+// A record's line ("HREC id request number date time value..." or "REC id number ..."), written
+// straight into one text: every token is a number or "?", which the wire takes as it stands.
+std::string RecordLine(const char* what, int id, const char* request, int number,
+                       const TBookRecord& r) {
+  std::string line = what;
+  line += ' ';
+  AppendNumber(line, id);
+  if (request) (line += ' ') += request;
+  line += ' ';
+  AppendNumber(line, number);
   if (std::isfinite(r.Time)) {
-    t.push_back(DateToken(r.Time));
-    t.push_back(TimeToken(r.Time));
+    int y, m, d, h, mi, sec, ms;
+    DecodeDate(r.Time, y, m, d);
+    DecodeTime(r.Time, h, mi, sec, ms);
+    line += ' ';
+    AppendNumber(line, y * 10000LL + m * 100 + d);
+    line += ' ';
+    AppendNumber(line, h * 10000LL + mi * 100 + sec);
   } else {
-    t.insert(t.end(), {"0", "0"});
+    line += " 0 0";
   }
-  for (double v : r.Values) t.push_back(NumberToken(v));
-  return t;
+  for (double v : r.Values) {
+    line += ' ';
+    if (!std::isfinite(v)) {
+      line += '?';
+      continue;
+    }
+    char buf[64];
+    const auto res = std::to_chars(buf, buf + sizeof buf, v);
+    line.append(buf, res.ptr);
+  }
+  line += '\n';
+  return line;
 }
 
 // "20240315" and "0930" or "093000" as a date-time.
@@ -178,7 +198,8 @@ bool TQuoteServer::Listen(int port, std::string& error) {
 
 bool TQuoteServer::HasWork(const TConnection& c) const {
   if (c.Closing || c.Dropped) return false;
-  return c.StepsLeft > 0 || c.In.find('\n', c.InAt) != std::string::npos;
+  return c.StepsLeft > 0 || !c.Histories.empty() ||
+         c.In.find('\n', c.InAt) != std::string::npos;
 }
 
 int TQuoteServer::Timeout() const {
@@ -223,10 +244,14 @@ void TQuoteServer::Run() {
         if (fds[i].revents & POLLOUT) Flush(c);
       }
     }
-    // Each connection in turn: a bounded share of its lines, or a slice of its replay step.
+    // Each connection in turn: a slice of its replay step or of its answers, or a bounded share
+    // of its lines; none while all output is at its bound.
     for (auto& [fd, c] : connections_) {
+      if (queued_ >= limits_.TotalQueue) break;
       if (c.StepsLeft > 0)
         RunSteps(c);
+      else if (!c.Histories.empty())
+        RunHistory(c);
       else
         HandleLines(c);
     }
@@ -245,7 +270,7 @@ void TQuoteServer::Run() {
       auto it = connections_.find(p.Fd);
       if (it == connections_.end()) continue;
       --it->second.Waits;
-      if (it->second.RecordSets.count(p.Id)) SendHistory(it->second, p.Id, p.Request, p.Count);
+      if (it->second.RecordSets.count(p.Id)) StartHistory(it->second, p.Id, p.Request, p.Count);
     }
     if (replaying_ && !settings_.Replays.empty() && Clock::now() >= nextStep_) {
       ReplayStep();
@@ -379,7 +404,9 @@ void TQuoteServer::HandleLines(TConnection& c) {
   const std::size_t start = c.Queued();
   std::size_t added = 0;
   for (int k = 0; k < kLinesPerStep && added < kOutputPerStep; ++k) {
-    if (c.Closing || c.Dropped || c.StepsLeft > 0 || queued_ >= limits_.TotalQueue) break;
+    if (c.Closing || c.Dropped || c.StepsLeft > 0 || !c.Histories.empty() ||
+        queued_ >= limits_.TotalQueue)
+      break;
     std::string_view line;
     const TLineResult r = NextLine(c.In, c.InAt, line);
     if (r == TLineResult::TooLong) {
@@ -397,17 +424,19 @@ void TQuoteServer::HandleLines(TConnection& c) {
 }
 
 bool TQuoteServer::Send(TConnection& c, const std::vector<std::string>& tokens) {
-  if (c.Closing || c.Dropped) return false;
   std::string line = JoinTokens(tokens);
   line += '\n';
+  return SendLine(c, line);
+}
+
+bool TQuoteServer::SendLine(TConnection& c, std::string_view line) {
+  if (c.Closing || c.Dropped) return false;
   if (c.Queued() + line.size() > limits_.ConnectionQueue) {
-    Drop(c, "its data would pass " + std::to_string(limits_.ConnectionQueue >> 20) +
-                " MiB waiting to be sent");
+    Drop(c, "its data would pass " + Bytes(limits_.ConnectionQueue) + " waiting to be sent");
     return false;
   }
   if (queued_ + line.size() > limits_.TotalQueue) {
-    Drop(c, "the server holds " + std::to_string(limits_.TotalQueue >> 20) +
-                " MiB waiting to be sent");
+    Drop(c, "the server holds " + Bytes(limits_.TotalQueue) + " waiting to be sent");
     return false;
   }
   if (c.Queued() == 0) c.Waiting = Clock::now();
@@ -515,7 +544,7 @@ void TQuoteServer::Handle(TConnection& c, const std::vector<std::string>& t) {
       pending_.push_back({c.Fd, int(id), int(request), int(count),
                           Clock::now() + std::chrono::milliseconds(symbol->LoadDelayMs)});
     } else {
-      SendHistory(c, int(id), int(request), int(count));
+      StartHistory(c, int(id), int(request), int(count));
     }
   } else if (what == "CLOSE" && hasId) {
     c.RecordSets.erase(int(id));
@@ -546,17 +575,29 @@ void TQuoteServer::Handle(TConnection& c, const std::vector<std::string>& t) {
   }
 }
 
-void TQuoteServer::SendHistory(TConnection& c, int id, int request, int count) {
+void TQuoteServer::StartHistory(TConnection& c, int id, int request, int count) {
   auto it = c.RecordSets.find(id);
   const TBookSeries* series = it == c.RecordSets.end() ? nullptr : book_.FindSeries(it->second);
   const int newest = series ? series->Newest() : 0;
-  const int k = std::min(count, newest);
-  const std::string req = std::to_string(request);
-  // An answer that cannot wait whole drops the connection (Send lets go of what it queued).
-  for (int n = newest - k + 1; n <= newest; ++n)
-    if (!Send(c, RecordTokens("HREC", id, req.c_str(), n, series->Records[std::size_t(n - 1)])))
-      return;
-  Send(c, {"DONE", std::to_string(id), req, std::to_string(newest - k + 1)});
+  const int first = newest - std::min(count, newest) + 1;
+  c.Histories.push_back({id, request, first, first, newest});
+}
+
+void TQuoteServer::RunHistory(TConnection& c) {
+  THistory& h = c.Histories.front();
+  auto it = c.RecordSets.find(h.Id);
+  const TBookSeries* series = it == c.RecordSets.end() ? nullptr : book_.FindSeries(it->second);
+  const std::string req = std::to_string(h.Request);
+  // A record set closed meanwhile gets the end of its answer without the rest.
+  const int last = series ? std::min(h.Last, series->Newest()) : h.Next - 1;
+  for (int k = 0; k < kRecordsPerStep && h.Next <= last; ++k, ++h.Next)
+    // An answer that cannot wait whole drops the connection (Send lets go of what it queued).
+    if (!SendLine(c, RecordLine("HREC", h.Id, req.c_str(), h.Next,
+                                series->Records[std::size_t(h.Next - 1)])))
+      return c.Histories.clear();
+  if (h.Next <= last) return;
+  Send(c, {"DONE", std::to_string(h.Id), req, std::to_string(h.First)});
+  c.Histories.pop_front();
 }
 
 void TQuoteServer::SendQuote(TConnection& c, int id, const TSubscription& s) {
@@ -585,8 +626,8 @@ void TQuoteServer::Deliver(const std::vector<TSeriesChange>& changes, const std:
       bool any = false;
       for (const auto& ch : changes) {
         if (ch.Symbol != Upper(s) || !SameInterval(ch.Interval, interval)) continue;
-        Send(c, RecordTokens("REC", id, nullptr, ch.Record,
-                             series->Records[std::size_t(ch.Record - 1)]));
+        SendLine(c, RecordLine("REC", id, nullptr, ch.Record,
+                               series->Records[std::size_t(ch.Record - 1)]));
         any = true;
       }
       if (any) Send(c, {"END", std::to_string(id)});
@@ -637,6 +678,7 @@ long long TQuoteServer::TradesLeft() const {
 void TQuoteServer::RunSteps(TConnection& c) {
   if (c.Closing || c.Dropped) {
     c.StepsLeft = 0;
+    c.Histories.clear();
     return;
   }
   const long long slice = std::min(c.StepsLeft, kTradesPerStep);

@@ -1,16 +1,18 @@
 // The quote server: one thread, one poll loop over the listening socket (127.0.0.1 only, the
 // processes of its own user), its connections, the requests waiting for a symbol's loading
 // delay and the replay clock. No step of the loop does work without a bound, whatever a peer
-// sends or fails to read: each connection gets a few lines a step, a long replay step runs in
-// slices, and what waits to be sent is bounded per connection and in all.
+// sends or fails to read: each connection gets a few lines a step, long answers and a long
+// replay step run in slices, and what waits to be sent is bounded per connection and in all.
 #pragma once
 
 #include <atomic>
 #include <chrono>
 #include <cstddef>
+#include <deque>
 #include <functional>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/quotes/server/DataFile.h"
@@ -50,6 +52,10 @@ class TQuoteServer {
     std::string Symbol;
     bool Started = false;
   };
+  // The answer to a request for records, sent a slice a step: records Next to Last, then DONE.
+  struct THistory {
+    int Id, Request, First, Next, Last;
+  };
   struct TConnection {
     int Fd = -1;
     std::string Peer;  // "127.0.0.1:PORT"
@@ -64,6 +70,7 @@ class TQuoteServer {
     bool Dropped = false;          // ends after its last STATUS line
     bool Ended = false;             // the peer sends no more
     long long StepsLeft = 0;       // of a replay step it asked for
+    std::deque<THistory> Histories;  // answers on their way, in the order asked
     std::size_t Waits = 0;         // its requests waiting for a loading delay
     std::map<int, std::string> RecordSets;  // id -> record-set name
     std::map<int, TSubscription> Subscriptions;
@@ -82,7 +89,9 @@ class TQuoteServer {
   void Handle(TConnection& c, const std::vector<std::string>& t);
   std::string Control(TConnection& c, const std::vector<std::string>& t, bool& ok, bool& later);
   bool Send(TConnection& c, const std::vector<std::string>& tokens);
-  void SendHistory(TConnection& c, int id, int request, int count);
+  bool SendLine(TConnection& c, std::string_view line);  // a whole line with its end
+  void StartHistory(TConnection& c, int id, int request, int count);
+  void RunHistory(TConnection& c);
   void SendQuote(TConnection& c, int id, const TSubscription& s);
   void Flush(TConnection& c);
   void Drop(TConnection& c, const std::string& why);

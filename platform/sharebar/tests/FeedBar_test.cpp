@@ -107,6 +107,9 @@ TEST(FeedBar, OnlyThisUsersOwnSharedMemoryIsUsed) {
   const std::string file = "/dev/shm" + name;
   const std::string fix = ": the bar feed cannot use it. Remove it (rm " + file +
                           ") and start the feed programs again.";
+  const std::string othersFix = ": the bar feed cannot use it. Have its owner or the "
+                                "administrator remove it (rm " + file +
+                                ") and start the feed programs again.";
   struct Case {
     const char* What;
     bool NeedsRoot;
@@ -119,7 +122,8 @@ TEST(FeedBar, OnlyThisUsersOwnSharedMemoryIsUsed) {
       {"this user's, sized", false, 0600, 0, 104 * 1024, ""},
       {"this user's, not sized yet", false, 0600, 0, 0, ""},
       {"another user's", true, 0600, 65534, 104 * 1024,
-       "The shared memory \"" + file + "\" belongs to user 65534, not to this user (0)" + fix},
+       "The shared memory \"" + file + "\" belongs to user 65534, not to this user (0)" +
+           othersFix},
       {"open to others", false, 0666, 0, 104 * 1024,
        "The shared memory \"" + file + "\" can be used by other users (mode 0666)" + fix},
       {"of another size", false, 0600, 0, 100,

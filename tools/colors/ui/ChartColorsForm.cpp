@@ -35,6 +35,7 @@ QIcon Swatch(int32_t color) {
 
 TColorComboBox::TColorComboBox(QWidget* parent) : QComboBox(parent) {
   setIconSize(QSize(24, 12));
+  setSizeAdjustPolicy(QComboBox::AdjustToContents);
   for (const TNamedColor& c : NamedColors())
     addItem(Swatch(c.Color), QString::fromLatin1(c.Name), QVariant::fromValue<int>(c.Color));
 }

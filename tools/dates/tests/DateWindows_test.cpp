@@ -108,7 +108,8 @@ TEST(DateWindows, TheCalendarColoursItsDaysAndRollsUp) {
   EXPECT_EQ(form.RollBar->Caption(), "Calendar");
   EXPECT_EQ(form.Calendar->weekdayTextFormat(Qt::Sunday).foreground().color(), QColor(Qt::red));
   EXPECT_EQ(form.Calendar->weekdayTextFormat(Qt::Saturday).foreground().color(), QColor(Qt::red));
-  EXPECT_EQ(form.Calendar->weekdayTextFormat(Qt::Wednesday).foreground().color(), QColor(Qt::black));
+  EXPECT_FALSE(form.Calendar->weekdayTextFormat(Qt::Wednesday).hasProperty(QTextFormat::ForegroundBrush))
+      << "a weekday's name keeps the header's colour";
   EXPECT_EQ(form.Calendar->headerTextFormat().foreground().color(), QColor(128, 0, 0));
   EXPECT_EQ(form.Calendar->firstDayOfWeek(), Qt::Sunday);
   const int height = form.height();

@@ -31,10 +31,8 @@ TCalendarForm::TCalendarForm(QWidget* parent) : QWidget(parent, Qt::Tool) {
   dayNames.setForeground(maroon);
   dayNames.setFontWeight(QFont::Bold);
   Calendar->setHeaderTextFormat(dayNames);
-  QTextCharFormat weekday;
-  weekday.setForeground(QColor(Qt::black));
-  for (Qt::DayOfWeek d : {Qt::Monday, Qt::Tuesday, Qt::Wednesday, Qt::Thursday, Qt::Friday})
-    Calendar->setWeekdayTextFormat(d, weekday);
+  // A weekday's format colours its name too: only the weekend has one, so the other names keep
+  // the header's maroon.
   QTextCharFormat weekend;
   weekend.setForeground(red);
   Calendar->setWeekdayTextFormat(Qt::Saturday, weekend);
@@ -54,6 +52,8 @@ TCalendarForm::TCalendarForm(QWidget* parent) : QWidget(parent, Qt::Tool) {
   // Days of the neighbouring months are drawn in the view's disabled text colour.
   if (auto* view = Calendar->findChild<QWidget*>(QStringLiteral("qt_calendar_calendarview"))) {
     QPalette pal = view->palette();
+    pal.setColor(QPalette::Active, QPalette::Text, QColor(Qt::black));
+    pal.setColor(QPalette::Inactive, QPalette::Text, QColor(Qt::black));
     pal.setColor(QPalette::Disabled, QPalette::Text, QColor(Qt::gray));
     view->setPalette(pal);
   }

@@ -31,7 +31,7 @@ TEST(IntervalHighLowForm, ShowsRebuildsAndSavesTheVisibleIntervals) {
   EXPECT_EQ(form.Grid->horizontalHeaderItem(0)->text(), "Open Date");
   EXPECT_EQ(form.Grid->item(0, 0)->text(), "Tue 2-Jan-2024");
   EXPECT_EQ(form.Grid->item(3, 6)->text(), "Mon 22-Jan-2024") << "the last real bar";
-  EXPECT_EQ(form.Grid->columnWidth(0), 100);
+  EXPECT_GE(form.Grid->columnWidth(0), 100);
   EXPECT_EQ(form.Grid->item(0, 2)->background().color(), QColor(255, 255, 232));
   EXPECT_EQ(form.Grid->item(0, 4)->background().color(), QColor(Qt::white));
 

@@ -35,7 +35,10 @@ TIntervalHighLowForm::TIntervalHighLowForm(QWidget* parent) : QDialog(parent) {
   Grid->verticalHeader()->setDefaultSectionSize(20);
   Grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
   Grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-  for (int c = 0; c < 8; c += 2) Grid->setColumnWidth(c, 100);
+  // The date columns are 100 pixels, or what the longest date needs in the font shown.
+  const int dateWidth =
+      std::max(100, Grid->fontMetrics().horizontalAdvance(QStringLiteral("Wed 30-Sep-2020")) + 12);
+  for (int c = 0; c < 8; c += 2) Grid->setColumnWidth(c, dateWidth);
   for (int c = 1; c < 8; c += 2) Grid->setColumnWidth(c, 70);
   SaveButton = new QPushButton(QStringLiteral("Save..."), this);
   CloseButton = new QPushButton(QStringLiteral("Close"), this);
@@ -54,7 +57,7 @@ TIntervalHighLowForm::TIntervalHighLowForm(QWidget* parent) : QDialog(parent) {
   layout->addLayout(top);
   layout->addWidget(Grid, 1);
   layout->addLayout(buttons);
-  resize(4 * 100 + 4 * 70 + 2 * Grid->frameWidth() + 40, 420);
+  resize(4 * dateWidth + 4 * 70 + 2 * Grid->frameWidth() + 40, 420);
 
   connect(IntervalComboBox, &QComboBox::currentIndexChanged, this, [this] { Build(); });
   connect(ClosesButton, &QCheckBox::toggled, this, [this] { Build(); });

@@ -18,7 +18,7 @@
 namespace vx {
 
 namespace {
-constexpr int kCountWidth = 50;
+constexpr int kCountWidth = 54;
 constexpr int kDateWidth = 70;
 // $80FFFF, the chosen group's cells of the current row.
 const QColor kGroupColour(255, 255, 128);
@@ -63,6 +63,9 @@ TTradeBnd::TTradeBnd(QWidget* parent, IToolFormHost* host)
   grdData->horizontalHeader()->setSectionsClickable(true);
   grdData->horizontalHeader()->setHighlightSections(false);
   grdData->setColumnWidth(1, kDateWidth);
+  // The market column fills what the other columns leave.
+  grdData->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+  grdData->horizontalHeader()->setMinimumSectionSize(40);
   for (int c = 2; c < kTimeBandColumns; ++c) grdData->setColumnWidth(c, kCountWidth);
   grdData->installEventFilter(this);
 
@@ -85,7 +88,7 @@ TTradeBnd::TTradeBnd(QWidget* parent, IToolFormHost* host)
   layout->addWidget(buttonStrip_);
   layout->addWidget(grdData, 1);
   layout->addLayout(buttons);
-  resize(kDateWidth + 16 * kCountWidth + 140, 260);
+  resize(kDateWidth + 16 * kCountWidth + 170, 260);
 
   connect(grdData->horizontalHeader(), &QHeaderView::sectionResized, this,
           [this] { PlaceSetupButtons(); });
@@ -209,10 +212,6 @@ void TTradeBnd::closeEvent(QCloseEvent* event) {
 
 void TTradeBnd::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
-  // The market column fills what the other columns leave.
-  int others = 0;
-  for (int c = 1; c < kTimeBandColumns; ++c) others += grdData->columnWidth(c);
-  grdData->setColumnWidth(0, std::max(80, grdData->viewport()->width() - others));
   PlaceSetupButtons();
 }
 

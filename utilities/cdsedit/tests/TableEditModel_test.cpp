@@ -218,6 +218,7 @@ TEST(TableFiles, TableFilesOfAFolderWhateverTheCaseOfTheirExtension) {
   ASSERT_GE(places.size(), 2u);
   EXPECT_EQ(places.front().Path, "/");
   EXPECT_EQ(places.back().Path, dir.Path());
+  EXPECT_EQ(places.back().TreeRoot, std::filesystem::path(dir.Path()).parent_path().string());
 }
 
 }  // namespace vx

@@ -58,7 +58,9 @@ TForm1::TForm1(const std::string& folder, QWidget* parent) : QMainWindow(parent)
 
   DriveComboBox1 = new QComboBox(this);
   for (const TPlace& p : TablePlaces(folder))
-    DriveComboBox1->addItem(QString::fromStdString(p.Caption), QString::fromStdString(p.Path));
+    DriveComboBox1->addItem(QString::fromStdString(p.Caption),
+                            QStringList{QString::fromStdString(p.Path),
+                                        QString::fromStdString(p.TreeRoot)});
   FolderModel = new QFileSystemModel(this);
   FolderModel->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot);
   FolderModel->setRootPath(QStringLiteral("/"));
@@ -115,9 +117,9 @@ TForm1::TForm1(const std::string& folder, QWidget* parent) : QMainWindow(parent)
   setCentralWidget(split);
   resize(1000, 600);
 
-  connect(DriveComboBox1, &QComboBox::activated, this, [this](int i) {
-    ShowFolder(DriveComboBox1->itemData(i).toString().toStdString());
-  });
+  connect(DriveComboBox1, &QComboBox::activated, this, [this](int i) { ShowPlace(i); });
+  // The tree fills as its folders are read: the current folder is shown once its parents are.
+  connect(FolderModel, &QFileSystemModel::directoryLoaded, this, [this] { ShowFolderInTree(); });
   connect(DirectoryListBox1->selectionModel(), &QItemSelectionModel::currentChanged, this,
           [this](const QModelIndex& index) {
             if (index.isValid()) ShowFolder(FolderModel->filePath(index).toStdString());
@@ -130,8 +132,33 @@ TForm1::TForm1(const std::string& folder, QWidget* parent) : QMainWindow(parent)
   connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
           [this](const QModelIndex& now) { CurrentRowChanged(now.row()); });
 
+  // The place holding the start folder (the db folder's, as the editor starts there).
+  int place = 0;
+  for (int i = 0; i < DriveComboBox1->count(); ++i) {
+    const QString top = DriveComboBox1->itemData(i).toStringList().value(1);
+    std::error_code ec;
+    const std::string absolute = std::filesystem::absolute(folder, ec).lexically_normal().string();
+    if (QString::fromStdString(absolute).startsWith(top)) place = i;
+  }
+  DriveComboBox1->setCurrentIndex(place);
+  DirectoryListBox1->setRootIndex(
+      FolderModel->index(DriveComboBox1->itemData(place).toStringList().value(1)));
   ShowFolder(folder);
   UpdateButtons();
+}
+
+void TForm1::ShowPlace(int index) {
+  const QStringList place = DriveComboBox1->itemData(index).toStringList();
+  if (place.size() < 2) return;
+  DirectoryListBox1->setRootIndex(FolderModel->index(place[1]));
+  ShowFolder(place[0].toStdString());
+}
+
+void TForm1::ShowFolderInTree() {
+  const QModelIndex index = FolderModel->index(QString::fromStdString(folder_));
+  if (!index.isValid()) return;
+  if (DirectoryListBox1->currentIndex() != index) DirectoryListBox1->setCurrentIndex(index);
+  DirectoryListBox1->scrollTo(index);
 }
 
 TForm1::~TForm1() = default;
@@ -139,15 +166,13 @@ TForm1::~TForm1() = default;
 // ---- The file side ----
 
 void TForm1::ShowFolder(const std::string& folder) {
-  std::string f = folder;
+  std::error_code ec;
+  std::string f = std::filesystem::absolute(folder, ec).lexically_normal().string();
+  if (f.empty()) f = folder;
   if (f.size() > 1 && f.back() == '/') f.pop_back();
   if (f == folder_) return;
   folder_ = f;
-  const QModelIndex index = FolderModel->index(QString::fromStdString(f));
-  if (index.isValid() && DirectoryListBox1->currentIndex() != index) {
-    DirectoryListBox1->setCurrentIndex(index);
-    DirectoryListBox1->scrollTo(index);
-  }
+  ShowFolderInTree();
   FileListBox1->clear();
   for (const std::string& name : ListTableFiles(f)) FileListBox1->addItem(QString::fromStdString(name));
 }

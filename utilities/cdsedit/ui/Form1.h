@@ -36,6 +36,8 @@ class TForm1 : public QMainWindow {
 
   // ---- The file side ----
   void ShowFolder(const std::string& folder);
+  // A place of the drive box: its folder tree and its folder.
+  void ShowPlace(int index);
   const std::string& Folder() const { return folder_; }
   // Selects a file of the list by name; false when it is not listed.
   bool SelectFile(const std::string& name);
@@ -72,6 +74,7 @@ class TForm1 : public QMainWindow {
   bool AskToSave();
   void CurrentRowChanged(int row);
   void EditCurrentCell();
+  void ShowFolderInTree();
   std::string folder_;
 };
 
