@@ -508,3 +508,42 @@ plain("grid_csv", "corpus", "semicolons",
       b'Ratio;Weight;Type\r\n0,618;2;"A;B"\r\n1,0;"";"say ""hi"""\r\n')
 plain("grid_csv", "corpus", "ragged-tabs",
       b'a\tb\tc\nd\n\n"two\r\nlines"\te\r"open')
+
+# ---- formulas: definitions, clause templates, formula files, formula lists ----
+case("formula_definitions", "corpus", "f5-rows", 1, [
+    b"CL>OP+1", b"(CL > OP) AND (VO > 1000)", b"2*3-(1+1)", b"7 Mod 0", b"Sum(Close,3,1)",
+    b"HST(CL,3)", b"TurnUp(CL,1)", b"PCTRange(Close)", b"BARNUMBER(12/27/2005)",
+    b"(12/31/2005+10:30AM)", b"TI >= 9:32", b"CL(Yesterday)", b"1.2.3 + -.5", b"CLOSE+HLC"])
+case("formula_definitions", "corpus", "names", 0xFF, [
+    b"Fast = MA!(3,Close)", b"Sig = Fast - CL", b"Fast(1)", b"B = 1", b"A = B + 1", b"B = A",
+    b"A = A + 1", b"x = MA(3,Close)", b"Close2 = 1", b"CLOSE+1", b"y = Fast#"])
+case("formula_definitions", "corpus", "errors", 3, [
+    b"CL OP", b"(CL > OP", b"CL >", b"CL > -OP", b"CL > ()", b"CL(1", b"Sum(Close,,1)",
+    b"CL > 1,2", b"MAOSC(3,Close,2,3,0)", b"13/45/2005", b"25:00", b"-CL", b")CL("])
+case("formula_definitions", "corpus", "indicators", 1, [
+    b"MACrossover(Up,2,Close,0,3,Close,0,0)", b"StocKDCrossover(Signed,3,2,2,20,80,3,0)",
+    b"B = BOLU!(3,2,Close,0)", b"B(1) > BOLL(3,2,HLC,0,0)", b"RSIMA(2,2,0)", b"RD(1,0)",
+    b"VXOSCCrossover1(Either,2,2,1,1,Raw,Avg1,0,0,1,0)", b"MACDHisto(HL,2,3,2,0,0)",
+    b"KELTU(2,3,0,2,0) - KELTL(2,3,0,2,0)"])
+T = lambda kind, value, extra=b"": b"\x01" + bytes([kind]) + value + b"\x08" + extra + b"\x02"
+plain("formula_templates", "corpus", "price-line",
+      T(4, b"bar(") + T(5, b"close") + T(4, b")") + T(7, b" > ") + T(6, b"1.2345", b"4"))
+plain("formula_templates", "corpus", "every-kind",
+      T(3, b"HH(20,1)", b"high") + T(9, b"12/31/2005 10:30AM", b"T") + T(10, b"time", b"T") +
+      T(11, b"1.20\x0f1.30\x0f<\x0f<=", b"4") + T(12, b"12/1/2005\x0f12/31/2005\x0f<\x0f<", b"F") +
+      T(13, b"12/1/2005\x0f12/31/2005\x0fF\x0f1.2000\x0f1.3000\x0f4") + T(16, b"") +
+      T(17, b"20", b"1") + T(18, b"hlc", b"E") + T(20, b"2") + T(21, b"1,5", b"0") +
+      T(22, b"Up", b"Either;0,Up;1,Dn;2") + b"\x13" + T(8, b"x"))
+plain("formula_templates", "corpus", "nested", b"\x01\x03a\x01\x02b\x08c\x02\x02\x01\x07")
+case("formula_files", "corpus", "breakout", 2, [
+    b"// 20-bar breakout\r\nHi20: HH(2, 1)\r\nBreakout: CL > Hi20\r\n",
+    b"A: Breakout + 1 // v2: x\n", b"b: DT > 0\nAND TI > 9:30\n"])
+case("formula_files", "corpus", "mutual", 0, [b"A: b + 1\n", b"b: A + 1\n", b":\n:\n", b""])
+plain("formula_lists", "corpus", "two-groups",
+      b'<?xml version="1.0"?>\n<VX4 version="4.01">\n  <formulas>\n'
+      b'    <formula caption="Breakout" hint="h" menuGroup="Trend" syntaxFormula="&#1;&#3;CL&gt;HH(20,1)&#8;x&#2;&#19;" comment="c"/>\n'
+      b'    <formula caption="Down" hint="" menuGroup="TREND" syntaxFormula="s" comment=""/>\n'
+      b'    <formula caption="NoSyntax"/><!-- note -->\n'
+      b'    <formula caption="Gap" hint="" menuGroup="" syntaxFormula="g&#9;&#10;" comment="two&#13;&#10;lines"/>\n'
+      b'  </formulas>\n</VX4>\n')
+plain("formula_lists", "corpus", "not-xml", b'<VX4><formulas><formula caption="')

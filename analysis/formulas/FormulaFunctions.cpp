@@ -8,6 +8,7 @@
 #include "analysis/formulas/Formulas.h"
 #include "analysis/formulas/FuncClasses.h"
 #include "core/chart/Charts.h"
+#include "core/chart/Prices.h"
 #include "core/studies/FormulaStudies.h"
 #include "core/text/ComUtils.h"
 #include "platform/datetime/VxDateTime.h"
@@ -23,6 +24,7 @@ class TFunction : public TFormulaImplementation {
  public:
   explicit TFunction(TFn fn) : fn_(fn) {}
   double Call(TFormula& call) override { return fn_(call); }
+  TFn Fn() const { return fn_; }
 
  private:
   TFn fn_;
@@ -71,6 +73,25 @@ double SumFn(TFormula& call) {
   const int64_t b = BarsBackAt(call, 2);
   const int64_t offset = 1 - n - b;
   if (offset < sm.FirstValidSpan()) throw std::runtime_error("Offset out of range in Sum");
+  if (n <= 0) return 0;
+  const int64_t first = int64_t(sm.CurrentBar) + offset;  // 0-based
+  if (first >= sm.FirstBar && first + n - 1 <= sm.LastBar && type >= 0 && type <= 7) {
+    // Every read lies on the chart: the bars are read straight, the position ends as the
+    // reads one by one would leave it.
+    const TBarList& bars = *sm.Chart->BarList;
+    const int32_t from = int32_t(first + 1), to = int32_t(first + n);
+    double sum = 0;
+    if (type <= 5) {
+      static constexpr float TBar::*kFields[] = {&TBar::Open,  &TBar::High,         &TBar::Low,
+                                                 &TBar::Close, &TBar::OpenInterest, &TBar::Volume};
+      const float TBar::*field = kFields[type];
+      for (int32_t bar = from; bar <= to; ++bar) sum += bars.GetBar(bar).*field;
+    } else {
+      for (int32_t bar = from; bar <= to; ++bar) sum += PriceOfBar(*sm.Chart, bar, TPriceType(type));
+    }
+    sm.SetOffset(ClampOffset(offset + n - 1));
+    return sum;
+  }
   double sum = 0;
   for (int64_t k = 0; k < n; ++k) {
     sm.SetOffset(ClampOffset(offset + k));
@@ -127,7 +148,10 @@ double ExtremeFn(TFormula& call) {
   const int32_t n = WholeAt(call, 0);
   const int32_t bar = BarBack(sm, BarsBackAt(call, 1));
   int32_t index = 0;
-  return (Studies(call).*Scan)(*sm.Chart, int32_t(ClampOffset(int64_t(bar) - n + 1)), n, index);
+  const int64_t first = int64_t(bar) - n + 1;
+  // Reaching before the first bar is a read outside the chart: a run passes over it quietly.
+  if (first < 1) sm.NoValue = true;
+  return (Studies(call).*Scan)(*sm.Chart, ClampOffset(first), n, index);
 }
 
 // Highest high or lowest low of the last N bars that are not inside bars.
@@ -389,6 +413,7 @@ const std::vector<std::string>& BuiltInNames() {
 void RegisterBuiltIns(TVariables& table) {
   for (TRegistration& r : Registrations()) {
     auto f = std::make_shared<TFormula>(&table, table.Count(), TFormula::fkCall);
+    if (auto* fn = dynamic_cast<TFunction*>(r.Implementation.get())) f->Function = fn->Fn();
     f->Implementation = std::move(r.Implementation);
     f->ParseCount = r.ParseCount;
     f->Parsed = true;

@@ -234,6 +234,7 @@ class TParser {
     auto callFormula = std::make_unique<TFormula>(&table_, formula_.Index, TFormula::fkCall);
     callFormula->Root = &formula_.RootFormula();
     callFormula->Implementation = entry->Implementation;
+    callFormula->Function = entry->Function;
     callFormula->ParseCount = entry->ParseCount;
     callFormula->Parsed = true;
     // The token joins the chains before the arguments are read, so that a failure frees all.

@@ -110,61 +110,34 @@ int64_t TruncTo64(double v) {
   return static_cast<int64_t>(t);
 }
 
-class TAdd : public TOperator {
- public:
-  TAdd() : TOperator(1) {}
-  double Apply(double r, double l) const override { return Checked(l + r); }
-};
-class TSubtract : public TOperator {
- public:
-  TSubtract() : TOperator(1) {}
-  double Apply(double r, double l) const override { return Checked(l - r); }
-};
-class TMultiply : public TOperator {
- public:
-  TMultiply() : TOperator(2) {}
-  double Apply(double r, double l) const override { return Checked(l * r); }
-};
-class TDivide : public TOperator {
- public:
-  TDivide() : TOperator(2) {}
-  double Apply(double r, double l) const override {
-    if (r == 0) throw std::runtime_error("Floating point division by zero");
-    return Checked(l / r);
-  }
-};
-class TRaise : public TOperator {
- public:
-  TRaise() : TOperator(2) {}
-  double Apply(double r, double l) const override { return Checked(std::pow(l, r)); }
-};
-class TMod : public TOperator {
- public:
-  TMod() : TOperator(2) {}
-  double Apply(double r, double l) const override {
-    const int64_t a = TruncTo64(l), b = TruncTo64(r);
-    if (b == 0) throw std::runtime_error("Division by zero");
-    if (b == -1) return 0;  // also for the smallest integer, whose quotient would overflow
-    return double(a % b);
-  }
-};
+// trunc(L) mod trunc(R) with the sign of L.
+double ModOf(double r, double l) {
+  const int64_t a = TruncTo64(l), b = TruncTo64(r);
+  if (b == 0) throw std::runtime_error("Division by zero");
+  if (b == -1) return 0;  // also for the smallest integer, whose quotient would overflow
+  return double(a % b);
+}
 
-#define VX_COMPARISON(NAME, EXPR)                                      \
-  class NAME : public TOperator {                                      \
-   public:                                                             \
-    NAME() : TOperator(1) {}                                           \
-    double Apply(double r, double l) const override { return (EXPR) ? 1 : 0; } \
-  };
-VX_COMPARISON(TEqual, l == r)
-VX_COMPARISON(TNEQ, l != r)
-VX_COMPARISON(TGT, l > r)
-VX_COMPARISON(TLT, l < r)
-VX_COMPARISON(TLTEQ, l <= r)
-VX_COMPARISON(TGTEQ, l >= r)
-VX_COMPARISON(TAnd, l != 0 && r != 0)
-VX_COMPARISON(TOr, l != 0 || r != 0)
-VX_COMPARISON(TXOr, (l != 0) != (r != 0))
-#undef VX_COMPARISON
+template <TOperatorCode C, int P>
+class TOperatorOf : public TOperator {
+ public:
+  TOperatorOf() : TOperator(P, C) {}
+};
+using TAdd = TOperatorOf<ocAdd, 1>;
+using TSubtract = TOperatorOf<ocSubtract, 1>;
+using TMultiply = TOperatorOf<ocMultiply, 2>;
+using TDivide = TOperatorOf<ocDivide, 2>;
+using TRaise = TOperatorOf<ocRaise, 2>;
+using TMod = TOperatorOf<ocMod, 2>;
+using TEqual = TOperatorOf<ocEqual, 1>;
+using TNEQ = TOperatorOf<ocNEQ, 1>;
+using TGT = TOperatorOf<ocGT, 1>;
+using TLT = TOperatorOf<ocLT, 1>;
+using TLTEQ = TOperatorOf<ocLTEQ, 1>;
+using TGTEQ = TOperatorOf<ocGTEQ, 1>;
+using TAnd = TOperatorOf<ocAnd, 1>;
+using TOr = TOperatorOf<ocOr, 1>;
+using TXOr = TOperatorOf<ocXOr, 1>;
 
 template <class T>
 std::unique_ptr<TCustomFormulaToken> MakeToken() {
@@ -172,6 +145,29 @@ std::unique_ptr<TCustomFormulaToken> MakeToken() {
 }
 
 }  // namespace
+
+double TOperator::ApplyOperator(TOperatorCode code, double r, double l) {
+  switch (code) {
+    case ocAdd: return Checked(l + r);
+    case ocSubtract: return Checked(l - r);
+    case ocMultiply: return Checked(l * r);
+    case ocDivide:
+      if (r == 0) throw std::runtime_error("Floating point division by zero");
+      return Checked(l / r);
+    case ocRaise: return Checked(std::pow(l, r));
+    case ocMod: return ModOf(r, l);
+    case ocEqual: return l == r ? 1 : 0;
+    case ocNEQ: return l != r ? 1 : 0;
+    case ocGT: return l > r ? 1 : 0;
+    case ocLT: return l < r ? 1 : 0;
+    case ocLTEQ: return l <= r ? 1 : 0;
+    case ocGTEQ: return l >= r ? 1 : 0;
+    case ocAnd: return l != 0 && r != 0 ? 1 : 0;
+    case ocOr: return l != 0 || r != 0 ? 1 : 0;
+    case ocXOr: return (l != 0) != (r != 0) ? 1 : 0;
+  }
+  return 0;
+}
 
 TFormulaVar::TFormulaVar(TFormula* owner, TFormula* target)
     : TCustomFormulaToken(tkFormulaVar, 0), OwnerFormula(owner) {
@@ -263,6 +259,7 @@ TFormula::~TFormula() {
 }
 
 void TFormula::ClearTokens() {
+  steps_.clear();
   // Last first: argument formulas are freed before the call they belong to.
   while (!Tokens.empty()) Tokens.pop_back();
   stack_.clear();
@@ -271,15 +268,30 @@ void TFormula::ClearTokens() {
 
 void TFormula::PrepareStack() {
   int depth = 0, most = 0;
+  steps_.clear();
   for (const auto& t : Tokens) {
-    if (t->Kind == tkOperator)
+    TStep step{t->Kind, ocAdd, t->Value, nullptr};
+    if (t->Kind == tkOperator) {
+      step.Code = static_cast<const TOperator*>(t.get())->Code;
       depth -= 1;
-    else
+    } else {
+      if (t->Kind == tkFormulaVar) step.Var = static_cast<TFormulaVar*>(t.get());
       depth += 1;
+    }
     most = std::max(most, depth);
+    steps_.push_back(step);
   }
   stack_.assign(size_t(std::max(most, 1)), 0.0);
   constant_ = Tokens.size() == 1 && Tokens[0]->Kind == tkLiteral;
+}
+
+bool TFormula::ArgumentsAreConstant() const {
+  for (const auto& t : Tokens) {
+    if (t->Kind != tkFormulaVar) return false;
+    const TFormula* a = static_cast<const TFormulaVar*>(t.get())->Target();
+    if (!a || !a->constant_ || a->Implementation || a->Function) return false;
+  }
+  return true;
 }
 
 double TFormula::Argument(int i) {
@@ -288,6 +300,13 @@ double TFormula::Argument(int i) {
   auto* v = static_cast<TFormulaVar*>(Tokens[size_t(i)].get());
   TFormula* target = v->Target();
   if (!target) ThrowTokenError();
+  if (target->constant_ && !target->Implementation) {
+    // A number or constant argument: what its evaluation would do, without the stack.
+    if (TSeriesManager* sm = Owner->SeriesManager()) sm->FirstValidIndex = 1;
+    target->FirstValidBar = 1;
+    target->NeedsRecalculation = false;
+    return target->Value = target->steps_[0].Value;
+  }
   return target->Evaluate();
 }
 
@@ -299,7 +318,9 @@ double TFormula::Evaluate() {
     int& d;
     ~TDepth() { --d; }
   } guard{depth};
-  const double v = Implementation ? Implementation->Call(*this) : EvaluateTokens();
+  const double v = Function         ? Function(*this)
+                   : Implementation ? Implementation->Call(*this)
+                                    : EvaluateTokens();
   Value = v;
   NeedsRecalculation = false;
   return v;
@@ -311,35 +332,50 @@ double TFormula::EvaluateTokens() {
   if (sm) sm->FirstValidIndex = 1;
   if (constant_) {
     FirstValidBar = 1;
-    return Tokens[0]->Value;
+    return steps_[0].Value;
   }
   double* const base = stack_.data();
   double* top = base;
-  for (const auto& owned : Tokens) {
-    TCustomFormulaToken* t = owned.get();
-    switch (t->Kind) {
+  for (const TStep& step : steps_) {
+    switch (step.Kind) {
       case tkLiteral:
-        *top++ = t->Value;
+        *top++ = step.Value;
         break;
       case tkFormulaVar: {
-        auto* v = static_cast<TFormulaVar*>(t);
+        TFormulaVar* v = step.Var;
         TFormula* target = v->Target();
         if (!target) ThrowTokenError();
+        if (target->Function) {
+          // A built-in call: its arguments nest at most as deep as calls may be written, and
+          // what they refer to counts its own depth.
+          *top++ = target->Function(*target);
+          break;
+        }
         double x = target->Evaluate();
         // A defined series met for the first time moves its references to the series.
         if (v->Target() != target) {
           if (!v->Target()) ThrowTokenError();
           x = v->Target()->Evaluate();
         }
-        v->Value = x;
         *top++ = x;
         break;
       }
       case tkOperator: {
         if (top - base < 2) ThrowTokenError();
         const double r = *--top;
-        const double x = static_cast<const TOperator*>(t)->Apply(r, top[-1]);
-        t->Value = x;
+        const double l = top[-1];
+        double x;
+        switch (step.Code) {
+          case ocGT: x = l > r; break;
+          case ocLT: x = l < r; break;
+          case ocGTEQ: x = l >= r; break;
+          case ocLTEQ: x = l <= r; break;
+          case ocEqual: x = l == r; break;
+          case ocNEQ: x = l != r; break;
+          case ocAnd: x = l != 0 && r != 0; break;
+          case ocOr: x = l != 0 || r != 0; break;
+          default: x = TOperator::ApplyOperator(step.Code, r, l);
+        }
         top[-1] = x;
         break;
       }
@@ -382,18 +418,23 @@ void TSeriesManager::OutOfRange(int64_t b) {
 double TSeriesManager::PriceValue(int type) {
   const int32_t bar = BarNumber();
   if (type < 0 || type > 9) return 0;
-  const TBar& b = Chart->GetBar(bar);
+  const TBar& b = Chart->BarList->GetBar(bar);
   switch (type) {
-    case 8:
-      return b.Date;
-    case 9: {
+    case 0: return b.Open;
+    case 1: return b.High;
+    case 2: return b.Low;
+    case 3: return b.Close;
+    case 4: return b.OpenInterest;
+    case 5: return b.Volume;
+    case 6: return (b.Low + b.High) * 0.5f;
+    case 7: return (b.Low + b.High + b.Close) / 3.0f;
+    case 8: return b.Date;
+    default: {
       // To the millisecond, as a time literal of the same clock time reads.
       int64_t ms = std::llround(TimePart(b.Date) * 86'400'000.0);
       if (ms >= 86'400'000) ms -= 86'400'000;
       return double(ms) / 86'400'000.0;
     }
-    default:
-      return PriceOfBar(*Chart, bar, TPriceType(type));
   }
 }
 
@@ -493,8 +534,8 @@ TFormula* TVariables::DefineFormula(const std::string& text) {
 
 TFormula* TVariables::DefineSplit(const std::string& text, char separator) {
   const size_t at = text.find(separator);
-  if (at == std::string::npos) return SetFormula(std::string(), text);
-  return SetFormula(RemoveChar(text.substr(0, at), ' '), text.substr(at + 1));
+  if (at == std::string::npos) return SetFormula(std::string(), Trim(text));
+  return SetFormula(RemoveChar(text.substr(0, at), ' '), Trim(text.substr(at + 1)));
 }
 
 TFormula* TVariables::DefineFileFormula(const std::string& text) {
@@ -520,7 +561,7 @@ TFormula* TVariables::DefinePartFormula(const std::string& text,
   PartPrefix = std::string(1, kPartPrefixChar) + RemoveChar(fileFormulaName, ' ');
   const size_t at = text.find(':');
   std::string name = at == std::string::npos ? std::string() : RemoveChar(text.substr(0, at), ' ');
-  const std::string definition = at == std::string::npos ? text : text.substr(at + 1);
+  const std::string definition = Trim(at == std::string::npos ? text : text.substr(at + 1));
   if (!name.empty()) name = PartPrefix + name;
   return SetFormula(name, definition);
 }
@@ -562,6 +603,7 @@ TFormula* TVariables::SetFormula(const std::string& name, const std::string& def
   if (existing >= BuiltInCount && f->Implementation) {
     // A defined series given a definition of its own becomes a plain formula again.
     f->Implementation.reset();
+    f->Function = nullptr;
     f->Kind = TFormula::fkUser;
   }
   f->Parsed = true;

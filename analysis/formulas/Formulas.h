@@ -89,13 +89,22 @@ class TCustomFormulaToken {
   double Value;
 };
 
+// The operators, as the evaluator dispatches them.
+enum TOperatorCode : uint8_t {
+  ocAdd, ocSubtract, ocMultiply, ocDivide, ocRaise, ocMod,
+  ocEqual, ocNEQ, ocGT, ocLT, ocLTEQ, ocGTEQ, ocAnd, ocOr, ocXOr
+};
+
 // A two-operand operator of one of the two precedence levels.
 class TOperator : public TCustomFormulaToken {
  public:
-  explicit TOperator(int precedence) : TCustomFormulaToken(tkOperator, 0), Precedence(precedence) {}
+  TOperator(int precedence, TOperatorCode code)
+      : TCustomFormulaToken(tkOperator, 0), Precedence(precedence), Code(code) {}
   // Throws for an arithmetic fault (division by zero, a result that is not a finite number).
-  virtual double Apply(double right, double left) const = 0;
+  double Apply(double right, double left) const { return ApplyOperator(Code, right, left); }
+  static double ApplyOperator(TOperatorCode code, double right, double left);
   const int Precedence;
+  const TOperatorCode Code;
   const int OperandCount = 2;
 };
 
@@ -198,6 +207,8 @@ class TFormula {
   // position); a missing argument throws the list-index error.
   int ArgumentCount() const { return int(Tokens.size()); }
   double Argument(int i);
+  // Whether every argument is a number or a constant: its values never change.
+  bool ArgumentsAreConstant() const;
   // The entry the formula stands in (itself for an entry).
   TFormula& RootFormula() { return Root ? *Root : *this; }
 
@@ -207,6 +218,8 @@ class TFormula {
   double Value = 0;
   bool NeedsRecalculation = false;
   std::shared_ptr<TFormulaImplementation> Implementation;
+  // A built-in's function, called without the implementation object (set with it).
+  double (*Function)(TFormula& call) = nullptr;
   uint8_t Kind;
   int ParseCount = 0;
   TVariables* const Owner;
@@ -227,6 +240,14 @@ class TFormula {
   friend class TFormulaVar;
   double EvaluateTokens();
   TFormulaVar* dependants_ = nullptr;
+  // The tokens as the evaluator walks them.
+  struct TStep {
+    TTokenKind Kind;
+    TOperatorCode Code;
+    double Value;
+    TFormulaVar* Var;
+  };
+  std::vector<TStep> steps_;
   std::vector<double> stack_;
   bool constant_ = false;  // a single literal: its value needs no stack
 };

@@ -13,11 +13,9 @@
 namespace vx {
 
 int32_t WholeArgument(double v) {
+  if (v > -2147483648.0 && v < 2147483648.0) return int32_t(v);  // the cast truncates
   if (std::isnan(v)) return 0;
-  const double t = std::trunc(v);
-  if (t >= 2147483647.0) return INT32_MAX;
-  if (t <= -2147483648.0) return INT32_MIN;
-  return int32_t(t);
+  return v > 0 ? INT32_MAX : INT32_MIN;
 }
 
 uint8_t ByteArgument(double v) {
@@ -59,6 +57,8 @@ float TFuncClass::ValueAt(int k, int32_t bar) {
 }
 
 void TFuncClass::ReadValues(TFormula& call) {
+  // Numbers and constants read once give the same values ever after.
+  if (haveArgs_ && constantCall_ == &call) return;
   const auto specs = ArgSpecs();
   bool changed = !haveArgs_;
   for (size_t i = 0; i < specs.size() && i < args_.size(); ++i) {
@@ -77,6 +77,7 @@ void TFuncClass::ReadValues(TFormula& call) {
   haveArgs_ = true;
   if (changed) dirty_ = true;
   CheckArguments();
+  constantCall_ = call.ArgumentsAreConstant() ? &call : nullptr;
 }
 
 double TFuncClass::ReadArguments(TFormula& call) {

@@ -77,6 +77,7 @@ class TFuncClass {
   void ReadValues(TFormula& call);
   std::array<double, 16> args_{};
   bool haveArgs_ = false;
+  const TFormula* constantCall_ = nullptr;  // the call last read, when its arguments are constant
   bool dirty_ = true;
   uint64_t binding_ = 0;
   int slots_[3] = {-1, -1, -1};

@@ -1,7 +1,7 @@
 // The formula lists of the main window as the chart windows reach them: the default formulas
 // ("formulas.xml") behind the chart menu's "Alerts" and the user's own ("MyAlerts.xml") behind
-// "My Alerts". The formulas subsystem installs its lists; until then each list is a stand-in that
-// holds what it is given (empty in the program).
+// "My Alerts". The programs install the formula lists of the Formulas folder; without them each
+// list is a stand-in that holds what it is given.
 #pragma once
 
 #include <functional>
@@ -51,12 +51,5 @@ IFormulaList& FormulaList(TFormulaListKind kind);
 // Installs List (not owned); nullptr restores the stand-in.
 void SetFormulaList(TFormulaListKind kind, IFormulaList* list);
 
-// One menu entry per formula (its index), grouped: the entries of a group follow the group's
-// first formula under its caption.
-struct TFormulaMenuGroup {
-  std::string Group;  // empty: the entries stand in the menu itself
-  std::vector<int> Indexes;
-};
-std::vector<TFormulaMenuGroup> FormulaMenuGroups(const IFormulaList& list);
 
 }  // namespace vx

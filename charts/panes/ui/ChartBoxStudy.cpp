@@ -2,14 +2,21 @@
 
 #include "charts/panes/ui/ChartBox.h"
 #include "core/chart/Charts.h"
+#include "core/services/MessagePrompt.h"
 
 namespace vx {
 
 void TVxChartBox::RunStudy() {
   if (!Study) return;
   StudyHits.Clear();
-  if (vx::TChart* chart = GetChart(); chart && chart->GetRealBarCount() > 0)
-    Study->Scan(*chart, 1, chart->GetRealBarCount(), StudyHits);
+  if (vx::TChart* chart = GetChart(); chart && chart->GetRealBarCount() > 0) {
+    try {
+      Study->Scan(*chart, 1, chart->GetRealBarCount(), StudyHits);
+    } catch (const vx::EReportedError&) {
+      // The study told the user already (a formula that does not parse): no marks.
+      StudyHits.Clear();
+    }
+  }
   Hits = StudyHits.FirstCodes();
   InvalidateContent();
 }

@@ -23,6 +23,7 @@
 #include "objects/TextObjects.h"
 #include "charts/window/ui/TimeStudyManager.h"
 #include "core/services/ToolServices.h"
+#include "core/ui/FormulaMenu.h"
 #include "charts/window/ui/UpDownForm.h"
 
 namespace vx {
@@ -236,18 +237,8 @@ void TChartChildWindow::FillFormulaMenu(QMenu* menu, bool myAlerts) {
   menu->clear();
   const IFormulaList& list =
       FormulaList(myAlerts ? TFormulaListKind::MyAlerts : TFormulaListKind::Formulas);
-  for (const TFormulaMenuGroup& group : FormulaMenuGroups(list)) {
-    QMenu* target = group.Group.empty() ? menu : menu->addMenu(QString::fromStdString(group.Group));
-    for (int index : group.Indexes) {
-      TFormulaItem item;
-      if (!list.GetItem(index, item)) continue;
-      QAction* a = target->addAction(QString::fromStdString(item.Caption));
-      a->setToolTip(QString::fromStdString(item.Hint));
-      a->setData(index);  // the item's tag
-      connect(a, &QAction::triggered, this,
-              [this, index, myAlerts] { FormulaAlertItemClick(index, myAlerts); });
-    }
-  }
+  vx::FillFormulaMenu(menu, list,
+                      [this, myAlerts](int index) { FormulaAlertItemClick(index, myAlerts); });
 }
 
 void TChartChildWindow::FormulaAlertItemClick(int index, bool myAlerts) {
