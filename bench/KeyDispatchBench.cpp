@@ -10,6 +10,7 @@
 #include "charts/panes/ui/ChartBox.h"
 #include "charts/window/ui/ChartChildWindow.h"
 #include "charts/shell/ui/VexorMainForm.h"
+#include "core/services/Services.h"
 #include "bench/MinuteRoot.h"
 #include "charts/panes/ui/PriceAxes.h"
 #include "charts/shell/ui/ScreenManager.h"
@@ -31,7 +32,8 @@ void KeyDown(QWidget& focus, Qt::Key key, bool repeat) {
 
 void BM_HeldLeftKey(benchmark::State& state) {
   TWholeMinuteRoot root(300);
-  vx::TVexorMainForm main;
+  vx::TServices services;
+  vx::TVexorMainForm main(services);
   main.show();
   main.ScreenManager().OpenChartNumber(root.chart, 0);
   vx::TChartChildWindow* w = main.ActiveChartWindow();

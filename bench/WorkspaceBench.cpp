@@ -35,6 +35,7 @@ class AnswerNo : public TMessagePrompt {
 struct DemoWorkspace {
   std::string root, file;
   AnswerNo prompt;
+  vx::TServices services;
   std::unique_ptr<vx::TVexorMainForm> main;
 
   DemoWorkspace() {
@@ -54,7 +55,7 @@ struct DemoWorkspace {
     rec.Dir = root + "data";
     rec.File = "SP500";
     rec.Append();
-    main = std::make_unique<vx::TVexorMainForm>();
+    main = std::make_unique<vx::TVexorMainForm>(services);
     main->show();
     QCoreApplication::processEvents();
     vx::TScreenManager& sm = main->ScreenManager();

@@ -66,10 +66,15 @@ struct Demo {
   std::string iniPath;
   std::unique_ptr<TVxIniFile> ini;
   TStudyCatalogue catalogue;
+  TIndicatorATRSeries atr;
+  TServices services = [this] {
+    TServices s;
+    s.ATRSeries = &atr;
+    return s;
+  }();
 
   Demo() {
-    InstallSwingsATRSeries();
-    swings = std::make_unique<TATRSwings>(nullptr, nullptr);
+    swings = std::make_unique<TATRSwings>(nullptr, nullptr, services);
     swings->AttachChart(chart.get());
     char dir[] = "/tmp/vxstudiesbenchXXXXXX";
     iniPath = std::string(mkdtemp(dir)) + "/VxDesk.Ini";

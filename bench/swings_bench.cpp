@@ -60,11 +60,11 @@ TChart& Chart(int kind) {
 }
 
 void Run(benchmark::State& state, const TSwingParams& params) {
-  InstallSwingsATRSeries();
+  TIndicatorATRSeries atr;
   TChart& chart = Chart(int(state.range(0)));
   int64_t pivots = 0;
   for (auto _ : state) {
-    auto file = TSwings::CreateFromTool(&chart, 1, 'D', params);
+    auto file = TSwings::CreateFromTool(&chart, 1, 'D', params, &atr);
     pivots = file->GetPivotCount();
     benchmark::DoNotOptimize(pivots);
   }

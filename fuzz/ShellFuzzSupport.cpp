@@ -7,7 +7,9 @@
 
 #include "core/tests/ChartFixtures.h"
 #include "core/settings/Folders.h"
-#include "analysis/ui/InstallIndicators.h"
+#include "analysis/ui/ProgramIndicators.h"
+#include "charts/window/ui/ShellHost.h"
+#include "core/services/Services.h"
 #include "core/services/MessagePrompt.h"
 #include "core/settings/RootLayout.h"
 #include "core/dates/HolidayList.h"
@@ -48,10 +50,24 @@ const std::string& ShellRoot() {
     charttest::WriteTxt(path + "data", "GOLD", charttest::Weekdays("20000103", 120));
     charttest::AddChartRow(path + "data", "GOLD", 'D');
     vx::LoadHolidayList();
-    vx::InstallIndicatorServices();  // as the program connects them
     return path;
   }();
   return root;
+}
+
+TServices& ShellServices() {
+  static TServices services = [] {
+    TServices made;
+    static TProgramIndicators indicators;  // as the program has them
+    indicators.Provide(made);
+    return made;
+  }();
+  return services;
+}
+
+IShellHost& ShellHost() {
+  static TServicesHost host(ShellServices());
+  return host;
 }
 
 }  // namespace vxfuzz

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/services/Services.h"
 #include "platform/canvas/Canvas.h"
 #include "objects/view/ChartBars.h"
 #include "objects/view/ChartView.h"
@@ -48,6 +49,10 @@ class TObjectView {
   // (VX.INI [options] "snap weight").
   virtual bool UseSnap() const;
   int SnapWeight = 5;
+  // The program's services the objects use (the regression channels' fit); none until the pane
+  // hands its own.
+  const TServices& Services() const { return services_ ? *services_ : NoServices(); }
+  void SetServices(const TServices* services) { services_ = services; }
   // The object is drawn into the pane's drag overlay, or taken off it when it is there already:
   // a second draw removes the first, so a dragged object leaves no trace.
   virtual void ToggleXor(TLine&) {}
@@ -110,6 +115,7 @@ class TObjectView {
   uint64_t Generation() const { return generation_; }
 
  private:
+  const TServices* services_ = nullptr;
   struct ViewKey {
     const IChartBars* Bars = nullptr;
     int Total = 0;

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "objects/ObjectView.h"
-#include "objects/RegressionFit.h"
 #include "objects/Trend.h"
 
 namespace vx {
@@ -34,7 +33,7 @@ void TRegressionLineSet::Build(double startDate) {
   const int real = View->RealBarCount();
   const int first = std::min(std::min(a, b), real), last = std::min(std::max(a, b), real);
   float slope = 0, intercept = 0, deviation = 0;
-  const TRegressionFit& fit = RegressionFit();
+  const TRegressionFit& fit = View->Services().RegressionFit;
   if (!fit || !fit(*chart, first, last, Options->PriceType, slope, intercept, deviation)) return;
   Slope = slope;
   Intercept = intercept;

@@ -48,7 +48,9 @@
 #include "charts/window/ui/TimeStudyManager.h"
 #include "core/settings/Folders.h"
 #include "analysis/indicators/IndicatorForms.h"
-#include "analysis/ui/InstallIndicators.h"
+#include "analysis/ui/ProgramIndicators.h"
+#include "charts/window/ui/ShellHost.h"
+#include "core/services/Services.h"
 #include "analysis/indicators/PaneIndicators.h"
 #include "charts/panes/ui/PriceAxes.h"
 #include "analysis/ui/PriceOverlaySlots.h"
@@ -261,10 +263,14 @@ int main(int argc, char** argv) {
 
   SetRootFolder(root);
   vx::LoadHolidayList();
-  vx::InstallIndicatorServices();
+  // The indicators' services, as the program has them (the swings' windows are never opened).
+  vx::TServices services;
+  vx::TProgramIndicators programIndicators;
+  programIndicators.Provide(services);
   if (window) {
     if (!sized) width = 1000, height = 640;
-    vx::TChartChildWindow win;
+    vx::TServicesHost host(services);
+    vx::TChartChildWindow win(&host);
     win.resize(width, height);
     win.show();
     vx::TChartChildWindow::TOpenRequest request;
@@ -324,6 +330,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   vx::TVxChartBox box;
+  box.SetServices(services);
   box.resize(width, height);
   box.LoadColors();
   if (box.OpenChart(chartNo, ' ') != 0) return 1;

@@ -1,10 +1,15 @@
-// The indicator series as the swing finders' average true range.
+// The indicator series as the swing finders' average true range: the program hands it to the
+// swings managers with its services.
 #pragma once
+
+#include "core/swings/AtrSeries.h"
 
 namespace vx {
 
-// Installs the chart series AverageTrueRangeSeries as the ATR provider of the swing finders
-// (once per program, before any automatic swings are built).
-void InstallSwingsATRSeries();
+class TIndicatorATRSeries : public TATRSeriesProvider {
+ public:
+  bool AverageTrueRangeSeries(const TChart& chart, TPriceArray& series, int32_t count,
+                              int32_t length) override;
+};
 
 }  // namespace vx

@@ -56,25 +56,25 @@ void SetRootFolder(const std::string& NewRoot) {
 }
 
 std::string InitRootFolder(int argc, char** argv) {
-  std::string chosen;
-  bool found = false;
+  std::optional<std::string> chosen;
   for (int i = 1; i < argc && argv; ++i) {
     std::string a = argv[i];
-    if (a == "--root" && i + 1 < argc) {
+    if (a == "--root" && i + 1 < argc)
       chosen = argv[i + 1];
-      found = true;
-    } else if (a.rfind("--root=", 0) == 0) {
+    else if (a.rfind("--root=", 0) == 0)
       chosen = a.substr(7);
-      found = true;
-    }
   }
-  if (!found) {
-    if (const char* env = std::getenv("VX_ROOT"); env && *env) {
-      chosen = env;
-      found = true;
-    }
-  }
-  if (!found) chosen = GetRootFolderOf(ProgramFile());
+  return InitRootFolder(chosen);
+}
+
+std::string InitRootFolder(const std::optional<std::string>& commandLineRoot) {
+  std::string chosen;
+  if (commandLineRoot)
+    chosen = *commandLineRoot;
+  else if (const char* env = std::getenv("VX_ROOT"); env && *env)
+    chosen = env;
+  else
+    chosen = GetRootFolderOf(ProgramFile());
   SetRootFolder(chosen);
   return GetRootFolder();
 }

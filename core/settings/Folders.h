@@ -3,6 +3,7 @@
 // root; the root holds the settings files, the tables ("db") and the data folders. Paths use '/',
 // folders named with a trailing '/' keep it, and names are matched to existing entries without
 // regard to case (a root made elsewhere may spell "bin" or "VX.INI" differently).
+#include <optional>
 #include <string>
 
 namespace vx {
@@ -15,6 +16,8 @@ std::string GetRootFolderOf(const std::string& ProgramPath);
 // Sets the root from the command line ("--root PATH" or "--root=PATH"), else from the
 // environment variable VX_ROOT, else from the running program's file. Returns the root.
 std::string InitRootFolder(int argc, char** argv);
+// The same with the command line's root read already (none when it gave none).
+std::string InitRootFolder(const std::optional<std::string>& commandLineRoot);
 // Uses Root as the root folder ("" = the current folder); a '/' is added when missing.
 void SetRootFolder(const std::string& Root);
 // The root folder with its trailing '/' (or empty); InitRootFolder runs on first use when needed.

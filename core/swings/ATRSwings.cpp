@@ -44,7 +44,8 @@ std::string GeneralText(double value) {
 
 }  // namespace
 
-TATRSwings::TATRSwings(TSwingsPane* pane, vx::TVxState* state) : TSwingsManager(pane, state) {
+TATRSwings::TATRSwings(TSwingsPane* pane, vx::TVxState* state, const TServices& services)
+    : TSwingsManager(pane, state, services) {
   ShowAllDegrees = true;
 }
 
@@ -64,7 +65,8 @@ void TATRSwings::BuildDegree(int32_t degree) {
   params.ATRLength = info.ATRLength;
   params.ATRFactor = info.ATRFactor;
   auto file = TSwings::CreateFromTool(Chart, Chart ? Chart->ChartNo : 0,
-                                      Chart ? Chart->GetPeriodicity() : ' ', params);
+                                      Chart ? Chart->GetPeriodicity() : ' ', params,
+                                      Services().ATRSeries);
   if (int32_t(DegreeSwings.size()) < degree) DegreeSwings.resize(std::size_t(degree));
   DegreeSwings[std::size_t(degree - 1)] = std::move(file);
 }

@@ -18,7 +18,8 @@ constexpr int32_t kMaxATRDegrees = AutoSwingsMaxDegrees;
 
 class TATRSwings : public TSwingsManager {
  public:
-  TATRSwings(TSwingsPane* pane, vx::TVxState* state);
+  TATRSwings(TSwingsPane* pane, vx::TVxState* state,
+             const TServices& services);
   ~TATRSwings() override;
 
   void ClearDegreeSwings();

@@ -1,7 +1,7 @@
-// The average true range of a chart's bars, as the ATR swing finder asks for it. The series
-// belongs to the indicator subsystem, above this one: the programs install it as the provider
-// at start-up (analysis/indicators/SwingsATR.h), tests install series of their own. Without a
-// provider no series can be had, and the finder falls back as it does for a failed series.
+// The average true range of a chart's bars, as the ATR swing finder asks for it. The program
+// hands the indicator library's series down with its services (core/indicators/SwingsATR.h);
+// tests hand series of their own. Without a provider no series can be had, and the finder falls
+// back as it does for a failed series.
 #pragma once
 
 #include <cstdint>
@@ -20,9 +20,5 @@ class TATRSeriesProvider {
   virtual bool AverageTrueRangeSeries(const TChart& chart, TPriceArray& series, int32_t count,
                                       int32_t length) = 0;
 };
-
-// The provider the finders use (not owned); nullptr: none.
-void SetATRSeriesProvider(TATRSeriesProvider* provider);
-TATRSeriesProvider* CurrentATRSeriesProvider();
 
 }  // namespace vx

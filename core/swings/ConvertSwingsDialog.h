@@ -1,7 +1,8 @@
 // The "Swing updates" question asked before automatic swings are turned into editable manual
 // swings: the update rules (fewest bars and smallest swing in percent) with which the primary
 // and, when there are reference swings, the reference file will be extended to new bars. The Qt
-// layer installs its dialog; tests install their own. Without one installed the answer is Cancel.
+// layer implements the dialog and the program hands it down with its services; tests hand their
+// own. Without one the answer is Cancel.
 #pragma once
 
 #include <cstdint>
@@ -24,15 +25,7 @@ class TConvertSwingsDialog {
   virtual bool Ask(TSwingUpdateRules& rules) = 0;
 };
 
-inline TConvertSwingsDialog*& ConvertSwingsDialogSlot() {
-  static TConvertSwingsDialog* dialog = nullptr;
-  return dialog;
-}
-inline void SetConvertSwingsDialog(TConvertSwingsDialog* dialog) {
-  ConvertSwingsDialogSlot() = dialog;
-}
-inline bool AskSwingUpdateRules(TSwingUpdateRules& rules) {
-  TConvertSwingsDialog* dialog = ConvertSwingsDialogSlot();
+inline bool AskSwingUpdateRules(TConvertSwingsDialog* dialog, TSwingUpdateRules& rules) {
   return dialog && dialog->Ask(rules);
 }
 

@@ -20,7 +20,8 @@ const char* const kErrorLoadingReference = "Error loading reference swings";
 
 }  // namespace
 
-TManualSwings::TManualSwings(TSwingsPane* pane, vx::TVxState* state) : TSwingsManager(pane, state) {
+TManualSwings::TManualSwings(TSwingsPane* pane, vx::TVxState* state, const TServices& services)
+    : TSwingsManager(pane, state, services) {
   PrimaryDegree = 1;
   ReferenceDegree = 2;
 }
@@ -29,7 +30,7 @@ TManualSwings::~TManualSwings() {
   // A wait for the update rule that is still running ends as Cancel; the wait then finds the
   // manager gone and touches nothing of it, nor does a swing picked in the window later.
   if (waiting_)
-    if (TSwingUpdateWindow* window = CurrentSwingUpdateWindow()) {
+    if (TSwingUpdateWindow* window = Services().SwingUpdate) {
       window->SetSwingsManager(nullptr);
       window->Abort();
     }
@@ -62,7 +63,7 @@ void TManualSwings::Load(bool isPrimary, int32_t swingsNo) {
     CloseReference();
   if (!Chart) return;
   try {
-    std::unique_ptr<TSwings> file = TSwings::Create(Chart, swingsNo);
+    std::unique_ptr<TSwings> file = TSwings::Create(Chart, swingsNo, Services().ATRSeries);
     file->ExtendToNewBars();
     // As after every change of the bars, the pivots of the loaded bars; the others, which would
     // all lie on the first or the last bar, are kept for the next save.
@@ -106,7 +107,7 @@ bool TManualSwings::ParamsDiffer(bool isPrimary, const TSwingParams& params) {
 
 bool TManualSwings::AskUpdateRule(int32_t& minBars, double& percent) {
   if (!Pane) return false;
-  TSwingUpdateWindow* window = CurrentSwingUpdateWindow();
+  TSwingUpdateWindow* window = Services().SwingUpdate;
   if (!window || window->Busy()) return false;
   window->SetValues(minBars, static_cast<float>(percent));
   window->SetSwingsManager(this);
@@ -349,7 +350,7 @@ void TManualSwings::BuildSwings(int32_t chartNo, char periodicity, bool isPrimar
     ClosePrimary();
   else
     CloseReference();
-  side = TSwings::CreateFromTool(Chart, chartNo, periodicity, params);
+  side = TSwings::CreateFromTool(Chart, chartNo, periodicity, params, Services().ATRSeries);
   // Saving the new file under the old name replaces the old file.
   side->SetName(name);
   if (isPrimary) {

@@ -12,7 +12,8 @@ namespace vx {
 
 class TManualSwings : public TSwingsManager {
  public:
-  TManualSwings(TSwingsPane* pane, vx::TVxState* state);
+  TManualSwings(TSwingsPane* pane, vx::TVxState* state,
+                const TServices& services);
   ~TManualSwings() override;
 
   // Loads a stored file into the degree, extended to the loaded bars, its pivots outside them

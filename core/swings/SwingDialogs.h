@@ -1,7 +1,8 @@
 // The two windows the swings managers open: the new-name dialog that asks under which name a
 // swing file is stored, and the program's single swing-update window that asks for the update
-// rule of a file before it is stored. The Qt layer installs its windows; tests install scripted
-// ones. Without one installed every question is answered Cancel.
+// rule of a file before it is stored. The Qt layer implements them and the program hands them to
+// the managers with its services; tests hand scripted ones. A manager without them answers every
+// question Cancel.
 #pragma once
 
 #include <cstdint>
@@ -42,10 +43,5 @@ class TSwingUpdateWindow {
   // A question is open: the window answers one asker at a time.
   virtual bool Busy() const = 0;
 };
-
-void SetSwingFileNameDialog(TSwingFileNameDialog* dialog);
-TSwingFileNameDialog* CurrentSwingFileNameDialog();
-void SetSwingUpdateWindow(TSwingUpdateWindow* window);
-TSwingUpdateWindow* CurrentSwingUpdateWindow();
 
 }  // namespace vx

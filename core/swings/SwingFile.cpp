@@ -27,25 +27,29 @@ std::unique_ptr<TPivot> CopyOf(const TPivot& p) { return std::make_unique<TPivot
 
 TSwings::~TSwings() = default;
 
-std::unique_ptr<TSwings> TSwings::Create(TChart* chart, int32_t swingsNo) {
+std::unique_ptr<TSwings> TSwings::Create(TChart* chart, int32_t swingsNo,
+                                         TATRSeriesProvider* atrSeries) {
   std::unique_ptr<TSwings> s(new TSwings());
   s->chart_ = chart;
+  s->atrSeries_ = atrSeries;
   s->row_ = TSwingsRec::CreateByKey(swingsNo);
   s->pivots_ = TPivotList::Create(swingsNo);
   return s;
 }
 
 std::unique_ptr<TSwings> TSwings::CreateFromTool(TChart* chart, int32_t chartNo, char periodicity,
-                                                 const TSwingParams& params) {
+                                                 const TSwingParams& params,
+                                                 TATRSeriesProvider* atrSeries) {
   std::unique_ptr<TSwings> s(new TSwings());
   s->chart_ = chart;
+  s->atrSeries_ = atrSeries;
   s->row_ = TSwingsRec::CreateFromParams(chartNo, periodicity, params);
   s->row_.Key = 0;
   s->row_.Name.clear();
   if (!chart) {
     s->pivots_ = std::make_unique<TPivotList>();
   } else if (params.isATR) {
-    s->pivots_ = TATRSwingsTool(*chart).Run(params);
+    s->pivots_ = TATRSwingsTool(*chart, atrSeries).Run(params);
   } else {
     s->pivots_ = TSwingsTool(*chart).Run(params);
   }
@@ -255,7 +259,7 @@ void TSwings::ExtendToNewBars() {
   // pivots past the last bar, what follows is known: no finder's guesses go between them.
   if (!TakeBackAside()) {
     if (row_.isATR)
-      TATRSwingsTool(*chart_).Extend(*this);
+      TATRSwingsTool(*chart_, atrSeries_).Extend(*this);
     else
       TSwingsTool(*chart_).Extend(*this);
   }

@@ -11,6 +11,7 @@
 
 namespace vx {
 
+class TATRSeriesProvider;
 class TChart;
 struct TSwingParams;
 
@@ -20,11 +21,14 @@ class TSwings {
  public:
   // Loads row and pivots of a stored file; Modified false. Throws std::runtime_error
   // ("Unable to find record") for a missing row, and the table's error for an unreadable
-  // Pivots.cds or a damaged pivot row; nothing is made then.
-  static std::unique_ptr<TSwings> Create(TChart* chart, int32_t swingsNo);
+  // Pivots.cds or a damaged pivot row; nothing is made then. An ATR file extends to new bars
+  // over AtrSeries (none: the finder's fallback).
+  static std::unique_ptr<TSwings> Create(TChart* chart, int32_t swingsNo,
+                                         TATRSeriesProvider* atrSeries = nullptr);
   // A new, unsaved file built over the chart by the finder the parameters name; Modified true.
   static std::unique_ptr<TSwings> CreateFromTool(TChart* chart, int32_t chartNo, char periodicity,
-                                                 const TSwingParams& params);
+                                                 const TSwingParams& params,
+                                                 TATRSeriesProvider* atrSeries = nullptr);
   ~TSwings();
 
   // The file becomes an unsaved copy (SwingsNo 0, no name); Modified true.
@@ -93,6 +97,7 @@ class TSwings {
   void WriteStored(const TPivotList& all, bool newRow);
 
   TChart* chart_ = nullptr;
+  TATRSeriesProvider* atrSeries_ = nullptr;
   std::unique_ptr<TPivotList> pivots_;
   TSwingsRec row_;
   bool modified_ = false;

@@ -207,17 +207,17 @@ void TSwingsTool::Extend(TSwings& swings) {
 
 // ---- TATRSwingsTool ----
 
-TATRSwingsTool::TATRSwingsTool(const TChart& chart) : TSwingsTool(chart) {}
+TATRSwingsTool::TATRSwingsTool(const TChart& chart, TATRSeriesProvider* series)
+    : TSwingsTool(chart), series_(series) {}
 TATRSwingsTool::~TATRSwingsTool() = default;
 
 bool TATRSwingsTool::ComputeATR() {
   const int32_t real = RealCount();
   atr_ = std::make_unique<TPriceArray>(std::max(real, 0));
-  TATRSeriesProvider* provider = CurrentATRSeriesProvider();
   // A length below 1 (a damaged file or setting) has no series: asking the library for one
   // would show its own error text before the finder's message.
-  return real > 0 && ATRLength >= 1 && provider &&
-         provider->AverageTrueRangeSeries(Chart, *atr_, real, ATRLength);
+  return real > 0 && ATRLength >= 1 && series_ &&
+         series_->AverageTrueRangeSeries(Chart, *atr_, real, ATRLength);
 }
 
 bool TATRSwingsTool::IsUpSwing(const TBar& bar, const TPivot& lowPivot) {

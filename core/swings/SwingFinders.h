@@ -11,6 +11,7 @@
 
 namespace vx {
 
+class TATRSeriesProvider;
 class TChart;
 class TPriceArray;
 class TSwings;
@@ -76,7 +77,8 @@ class TSwingsTool {
 
 class TATRSwingsTool : public TSwingsTool {
  public:
-  explicit TATRSwingsTool(const TChart& chart);
+  // Series: the average true range the finder works with (none: the end pivots only).
+  TATRSwingsTool(const TChart& chart, TATRSeriesProvider* series);
   ~TATRSwingsTool() override;
 
   bool IsUpSwing(const TBar& bar, const TPivot& lowPivot) override;
@@ -94,6 +96,7 @@ class TATRSwingsTool : public TSwingsTool {
 
  private:
   bool ComputeATR();
+  TATRSeriesProvider* series_;
   std::unique_ptr<TPriceArray> atr_;
 };
 

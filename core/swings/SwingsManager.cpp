@@ -41,7 +41,8 @@ TSwingColor FixedDegreeColor(int32_t degree) {
 
 }  // namespace
 
-TSwingsManager::TSwingsManager(TSwingsPane* pane, vx::TVxState* state) : State(state), Pane(pane) {}
+TSwingsManager::TSwingsManager(TSwingsPane* pane, vx::TVxState* state, const TServices& services)
+    : State(state), Pane(pane), services_(&services) {}
 
 TSwingsManager::~TSwingsManager() {
   if (Chart && Chart->SwingsManager == this) Chart->SwingsManager = nullptr;
@@ -534,7 +535,7 @@ int32_t TSwingsManager::SaveTemporary(bool isPrimary, int32_t updateMinBars, dou
 
 int32_t TSwingsManager::SaveAsWithDialog(bool isPrimary) {
   if (!ConfirmUpdateRule(isPrimary)) return -1;
-  TSwingFileNameDialog* dialog = CurrentSwingFileNameDialog();
+  TSwingFileNameDialog* dialog = Services().SwingFileName;
   if (!dialog) return -1;
   const std::optional<std::string> name = dialog->AskSwingFileName(Chart ? Chart->ChartNo : 0);
   if (!name) return -1;
@@ -547,23 +548,5 @@ void TSwingsManager::WriteXmlElement(pugi::xml_node& parent) {
   pugi::xml_node node = parent.append_child("swings");
   WriteXml(node);
 }
-
-// ---- the windows ----
-
-namespace {
-TSwingFileNameDialog*& NameDialog() {
-  static TSwingFileNameDialog* dialog = nullptr;
-  return dialog;
-}
-TSwingUpdateWindow*& UpdateWindow() {
-  static TSwingUpdateWindow* window = nullptr;
-  return window;
-}
-}  // namespace
-
-void SetSwingFileNameDialog(TSwingFileNameDialog* dialog) { NameDialog() = dialog; }
-TSwingFileNameDialog* CurrentSwingFileNameDialog() { return NameDialog(); }
-void SetSwingUpdateWindow(TSwingUpdateWindow* window) { UpdateWindow() = window; }
-TSwingUpdateWindow* CurrentSwingUpdateWindow() { return UpdateWindow(); }
 
 }  // namespace vx

@@ -12,6 +12,7 @@
 
 #include "core/chart/Bars.h"
 #include "core/chart/Charts.h"
+#include "core/services/Services.h"
 #include "core/swings/SwingsPane.h"
 
 namespace pugi {
@@ -56,8 +57,10 @@ enum TSwingsKind : int32_t { skAbstract = 0, skManual = 1, skATR = 3 };
 
 class TSwingsManager : public TChartSwings {
  public:
-  // Pane and state may be nullptr (no drawing, colours 0, visible range bar 1).
-  TSwingsManager(TSwingsPane* pane, vx::TVxState* state);
+  // Pane and state may be nullptr (no drawing, colours 0, visible range bar 1). Services: the
+  // swing windows that ask the user and the average true range of the ATR degrees.
+  TSwingsManager(TSwingsPane* pane, vx::TVxState* state,
+                 const TServices& services);
   ~TSwingsManager() override;
   TSwingsManager(const TSwingsManager&) = delete;
   TSwingsManager& operator=(const TSwingsManager&) = delete;
@@ -71,6 +74,9 @@ class TSwingsManager : public TChartSwings {
   TChart* GetChart() const { return Chart; }
   TSwingsPane* GetPane() const { return Pane; }
   vx::TVxState* GetState() const { return State; }
+  const TServices& Services() const { return *services_; }
+  // The pane that holds the manager was handed the program's services after making it.
+  void SetServices(const TServices& services) { services_ = &services; }
 
   // ---- operations each kind of manager may give its own meaning ----
   virtual void InitDegrees() = 0;
@@ -298,6 +304,7 @@ class TSwingsManager : public TChartSwings {
   std::vector<TDegreeInfo> Degrees;
 
  private:
+  const TServices* services_;
   double PivotDate(int32_t degree, int32_t index);
 };
 

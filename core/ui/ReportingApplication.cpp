@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/services/MessagePrompt.h"
+#include "core/ui/ActiveForm.h"
 
 namespace vx {
 
@@ -24,6 +25,10 @@ void Report(const std::string& Text) {
 }
 
 }  // namespace
+
+TReportingApplication::TReportingApplication(int& argc, char** argv) : QApplication(argc, argv) {
+  TrackActiveForm();
+}
 
 bool TReportingApplication::notify(QObject* receiver, QEvent* event) {
   try {

@@ -14,6 +14,8 @@
 #include "charts/window/ui/ChartChildWindow.h"
 #include "fuzz/FuzzSupport.h"
 #include "fuzz/ShellFuzzSupport.h"
+#include "charts/window/ui/ShellHost.h"
+#include "core/services/Services.h"
 #include "tools/LineTool.h"
 
 namespace vx {
@@ -48,7 +50,7 @@ std::string WrittenWindow(vx::TChartChildWindow& window, std::string& indicatorP
 std::string Reread(const std::string& chartText, bool allowLive) {
   pugi::xml_document doc;
   if (!doc.load_string(chartText.c_str())) std::abort();  // what was written is not XML
-  vx::TChartChildWindow window;
+  vx::TChartChildWindow window(&vxfuzz::ShellHost());
   window.resize(500, 300);
   std::string symbol, part;
   if (!window.LoadChartFromXml(doc.child("chart"), allowLive, symbol)) std::abort();
@@ -80,22 +82,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     const pugi::xml_node element = found.node();
     {
       vx::TVxChartBox box;
+      box.SetServices(vxfuzz::ShellServices());
       box.resize(400, 200);
       std::string symbol;
       if (box.ReadXml(element, allowLive, symbol)) {
         if (!box.Chart || box.Chart->RealBarCount() < 1) std::abort();  // read, but no bars
         const std::string once = Written(box);
         vx::TVxChartBox again;
+        again.SetServices(vxfuzz::ShellServices());
         again.resize(400, 200);
         if (!ReadInto(again, once, allowLive)) std::abort();  // its own writing does not read
         const std::string twice = Written(again);
         vx::TVxChartBox third;
+        third.SetServices(vxfuzz::ShellServices());
         third.resize(400, 200);
         if (!ReadInto(third, twice, allowLive) || Written(third) != twice) std::abort();
       }
     }
     {
-      vx::TChartChildWindow window;
+      vx::TChartChildWindow window(&vxfuzz::ShellHost());
       window.resize(500, 300);
       std::string symbol;
       if (window.LoadChartFromXml(element, allowLive, symbol)) {
@@ -104,7 +109,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         if (!allowLive) {  // a live chart needs the quote server to be read again
           pugi::xml_document again;
           again.load_string(once.c_str());
-          vx::TChartChildWindow second;
+          vx::TChartChildWindow second(&vxfuzz::ShellHost());
           second.resize(500, 300);
           std::string twice, secondPart;
           if (second.LoadChartFromXml(again.child("chart"), false, symbol)) {

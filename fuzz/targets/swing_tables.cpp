@@ -139,7 +139,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   auto chart = SmallChart();
   vx::TVxState state;
   {
-    TManualSwings manual(nullptr, &state);
+    TManualSwings manual(nullptr, &state, NoServices());
     manual.AttachChart(chart.get());
     manual.LoadPrimary(in.choice & 3);
     manual.LoadReference((in.choice >> 2) & 3);
@@ -148,7 +148,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     SavedReadsBack(manual, *chart);
   }
   {
-    TATRSwings atr(nullptr, &state);
+    TATRSwings atr(nullptr, &state, NoServices());
     atr.AttachChart(chart.get());
     try {
       atr.LoadScenario((in.choice >> 4) & 3, 0, 0);

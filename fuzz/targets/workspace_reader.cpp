@@ -32,7 +32,7 @@ using namespace vx;
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   vxfuzz::ShellRoot();
   static vx::TVexorMainForm* main = [] {
-    auto* m = new vx::TVexorMainForm;
+    auto* m = new vx::TVexorMainForm(vxfuzz::ShellServices());
     m->show();
     QCoreApplication::processEvents();
     return m;

@@ -74,7 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     if (++elements > 50) break;
     const pugi::xml_node element = found.node();
     vx::TVxState state;
-    TATRSwings atr(nullptr, &state);
+    TATRSwings atr(nullptr, &state, NoServices());
     atr.AttachChart(chart.get());
     atr.ReadXmlElement(element);
     if (atr.GetLastDegree() < 0 || atr.GetLastDegree() > kMaxATRDegrees) std::abort();
@@ -82,12 +82,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     const std::string once = Written(atr);
     pugi::xml_document again;
     again.load_string(once.c_str());
-    TATRSwings back(nullptr, &state);
+    TATRSwings back(nullptr, &state, NoServices());
     back.AttachChart(chart.get());
     back.ReadXmlElement(again.child("chartbox").child("swings"));
     if (Written(back) != once) std::abort();
 
-    TManualSwings manual(nullptr, &state);
+    TManualSwings manual(nullptr, &state, NoServices());
     manual.AttachChart(chart.get());
     manual.ReadXmlElement(element);
     if (manual.HasPrimary() || manual.HasReference()) std::abort();  // the tables are empty

@@ -19,7 +19,7 @@ namespace {
 // Eight alternating primary pivots.
 class Pivots : public TSwingsManager {
  public:
-  Pivots() : TSwingsManager(nullptr, nullptr) { PrimaryDegree = 1; }
+  Pivots() : TSwingsManager(nullptr, nullptr, NoServices()) { PrimaryDegree = 1; }
   void InitDegrees() override {}
   int32_t GetPrimaryId() override { return 0; }
   int32_t GetReferenceId() override { return 0; }

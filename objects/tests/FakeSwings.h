@@ -19,7 +19,7 @@ struct PivotAt {
 class FakeSwings : public TSwingsManager {
  public:
   explicit FakeSwings(std::vector<PivotAt> pivots = {})
-      : TSwingsManager(nullptr, nullptr), Pivots(std::move(pivots)) {
+      : TSwingsManager(nullptr, nullptr, NoServices()), Pivots(std::move(pivots)) {
     PrimaryDegree = 1;
   }
   std::vector<PivotAt> Pivots;

@@ -10,7 +10,7 @@
 #include "objects/PriceLevel.h"
 #include "objects/PriceTimeSquare.h"
 #include "objects/RegressionChannel.h"
-#include "objects/RegressionFit.h"
+#include "core/services/Services.h"
 #include "core/services/ScriptedPrompt.h"
 #include "core/tests/TestRoot.h"
 #include "objects/TimeLine.h"
@@ -147,10 +147,16 @@ TEST_F(Groups, RemovalsByKindAndPrice) {
   EXPECT_EQ(root.GetItem(0), keep);
 }
 
-// The channels are fitted by the indicators' least squares, as the programs install it.
+// The channels are fitted by the indicators' least squares, as the program's services hand it to
+// the panes.
 struct RegressionChannel : ::testing::Test {
-  void SetUp() override { RegressionFit() = &vx::RegressionLine; }
-  void TearDown() override { RegressionFit() = nullptr; }
+  TServices services = [] {
+    TServices s;
+    s.RegressionFit = &vx::RegressionLine;
+    return s;
+  }();
+  // A pane whose objects have the services.
+  void Fit(Pane& pane) { pane.View()->SetServices(&services); }
 };
 
 // A close series rising 0.5 a bar: the fitted line passes through the first and the last close
@@ -158,6 +164,7 @@ struct RegressionChannel : ::testing::Test {
 TEST_F(RegressionChannel, FitsTheClosesAndFollowsNewBars) {
   TestRoot root;
   Pane pane(100);
+  Fit(pane);
   for (int n = 1; n <= 100; ++n) pane.Bar(n).Close = 100 + 0.5f * n;
   pane.Show(1, 60);
   TRegressionOptions options;
@@ -186,6 +193,7 @@ TEST_F(RegressionChannel, FitsTheClosesAndFollowsNewBars) {
 TEST_F(RegressionChannel, EndsArePricedAtTheirOwnBars) {
   TestRoot root;
   Pane pane(100, 20);
+  Fit(pane);
   for (int n = 1; n <= 120; ++n) pane.Bar(n).Close = 100 + 0.5f * std::min(n, 100);
   TRegressionOptions options;
   options.PriceType = 3;
@@ -214,6 +222,7 @@ TEST_F(RegressionChannel, EndsArePricedAtTheirOwnBars) {
 TEST_F(RegressionChannel, BandsOnlyAndFailedFits) {
   TestRoot root;
   Pane pane(100);
+  Fit(pane);
   for (int n = 1; n <= 100; ++n) pane.Bar(n).Close = 100 + 0.5f * n + (n % 2 ? 1.0f : -1.0f);
   pane.Show(1, 60);
   TRegressionOptions options;

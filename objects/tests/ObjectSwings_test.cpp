@@ -32,7 +32,7 @@ TEST(ObjectSwings, PrimaryPivotsAndRatiosOfTheManager) {
   swingtest::FakePane pane;
   pane.Chart = chart.get();
   vx::TVxState state;
-  TManualSwings manual(&pane, &state);
+  TManualSwings manual(&pane, &state, NoServices());
   manual.AttachChart(chart.get());
   TSwingsManager* current = nullptr;
   vx::TManagerObjectSwings swings([&] { return current; });

@@ -107,7 +107,17 @@ void TTimeBandEditor::Show() {
   if (CurrentRow >= Table.RowCount()) CurrentRow = Table.RowCount() > 0 ? Table.RowCount() - 1 : 0;
   Apply();
   Modified = false;
-  Hide();
+  Listen();
+}
+
+void TTimeBandEditor::SetChartWindow(ITimeBandChartWindow* window) {
+  if (window == window_) return;
+  window_ = window;
+  if (Following()) Listen();
+}
+
+void TTimeBandEditor::Listen() {
+  listener_.reset();
   if (window_)
     listener_ = window_->ListenToMarker([this](int bar) {
       if (window_) swings_ = window_->PriceSwings();

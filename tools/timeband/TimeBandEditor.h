@@ -42,7 +42,8 @@ class TTimeBandEditor {
   // ---- Set by the chart window before the show ----
   void SetChartBox(ITimeBandPane* pane) { pane_ = pane; }
   void SetSwings(TSwingsManager* swings) { swings_ = swings; }
-  void SetChartWindow(ITimeBandChartWindow* window) { window_ = window; }
+  // Another window while shown: the marker followed is that window's from now on.
+  void SetChartWindow(ITimeBandChartWindow* window);
   // Copies the bar of that number as the reference bar and recomputes.
   void SetBar(int barNumber);
   ITimeBandPane* Pane() const { return pane_; }
@@ -97,6 +98,7 @@ class TTimeBandEditor {
 
  private:
   bool MayClose();
+  void Listen();
   ITimeBandPane* pane_ = nullptr;
   TSwingsManager* swings_ = nullptr;
   ITimeBandChartWindow* window_ = nullptr;

@@ -22,11 +22,12 @@
 #include "analysis/ui/IndicatorDialogs.h"
 #include "analysis/tests/IndicatorFixtures.h"
 #include "charts/panes/ui/IndicatorServices.h"
-#include "analysis/ui/InstallIndicators.h"
+#include "analysis/ui/ProgramIndicators.h"
+#include "charts/window/ui/ShellHost.h"
+#include "core/services/Services.h"
 #include "analysis/indicators/PaneIndicators.h"
 #include "analysis/ui/PriceOverlaySlots.h"
 #include "analysis/indicators/PriceOverlays.h"
-#include "objects/RegressionFit.h"
 #include "core/ui/ScriptedModal.h"
 #include "core/services/ScriptedPrompt.h"
 #include "charts/window/ui/ShellHost.h"
@@ -62,10 +63,13 @@ struct ChartWindowIndicators : ::testing::Test {
   TScriptedPrompt prompt;
   TScriptedModal modal;
   TIndicatorServices saved = IndicatorServices();
+  TServices services;
+  TProgramIndicators indicators;  // as the program has them
+  TServicesHost host{services};
 
   void SetUp() override {
     DemoRoot();
-    InstallIndicatorServices();
+    indicators.Provide(services);
     std::ofstream(DeskIni(), std::ios::trunc) << "";
     // A stored histogram of the demo chart.
     DataSet histograms = OpenTable("HISTGRMS.cds");
@@ -81,7 +85,7 @@ struct ChartWindowIndicators : ::testing::Test {
   void TearDown() override { IndicatorServices() = saved; }
 
   std::unique_ptr<TChartChildWindow> Open() {
-    auto win = std::make_unique<TChartChildWindow>();
+    auto win = std::make_unique<TChartChildWindow>(&host);
     win->resize(900, 700);
     win->show();
     TChartChildWindow::TOpenRequest r;
@@ -101,19 +105,17 @@ struct ChartWindowIndicators : ::testing::Test {
 
 }  // namespace
 
-// What the programs install at start includes the swing finders' average true range: a chart
-// window then shows its automatic degrees as found, not two end pivots each.
+// The indicators' services of the program include the swing finders' average true range: a
+// chart window then shows its automatic degrees as found, not two end pivots each.
 TEST_F(ChartWindowIndicators, StartUpConnectsTheAutomaticSwingsAverageTrueRange) {
-  TATRSeriesProvider* const before = CurrentATRSeriesProvider();
-  SetATRSeriesProvider(nullptr);
-  InstallIndicatorServices();
-  EXPECT_NE(CurrentATRSeriesProvider(), nullptr);
+  TServices fresh;
+  TProgramIndicators program;
+  program.Provide(fresh);
+  EXPECT_NE(fresh.ATRSeries, nullptr);
   auto win = Open();
   TSwingsManager& swings = *win->ChartBox->Swings;
   ASSERT_TRUE(swings.IsValidDegree(1));
   EXPECT_GT(swings.GetLastPivotIndex(1) - swings.GetFirstPivotIndex(1) + 1, 20);
-  win.reset();
-  SetATRSeriesProvider(before);
 }
 
 TEST_F(ChartWindowIndicators, AWorkspacesPanesAndOverlaysReadBackEqual) {
@@ -323,7 +325,7 @@ TEST_F(ChartWindowIndicators, ATemplateAddsItsPanesItsLayoutAndItsOverlays) {
 
 // The chart objects' regression channels are fitted by the indicators' least squares.
 TEST_F(ChartWindowIndicators, TheRegressionChannelsAreFittedByTheIndicators) {
-  const TRegressionFit& fit = RegressionFit();
+  const TRegressionFit& fit = services.RegressionFit;
   ASSERT_TRUE(fit);
   // Over three bars the slope is half the change from the first close to the third.
   const TChart& chart = DemoChart();

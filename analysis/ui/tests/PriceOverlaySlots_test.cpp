@@ -10,7 +10,8 @@
 #include "charts/panes/ui/ChartBox.h"
 #include "analysis/tests/IndicatorFixtures.h"
 #include "charts/panes/ui/IndicatorServices.h"
-#include "analysis/ui/InstallIndicators.h"
+#include "analysis/ui/ProgramIndicators.h"
+#include "core/services/Services.h"
 #include "analysis/ui/PriceOverlaySlots.h"
 #include "analysis/indicators/PriceOverlays.h"
 #include "core/services/ScriptedPrompt.h"
@@ -24,10 +25,13 @@ namespace {
 
 struct DemoPane : ::testing::Test {
   TScriptedPrompt prompt;
+  TServices services;
+  TProgramIndicators indicators;  // as the program has them
   TVxChartBox box;
   void SetUp() override {
     DemoRoot();
-    InstallIndicatorServices();
+    indicators.Provide(services);
+    box.SetServices(services);
     box.resize(800, 500);
     ASSERT_EQ(box.OpenChart(DemoChartNumber(), 'D'), 0);
     box.View.SetRange(4806, 5105);  // the last 300 bars
@@ -102,6 +106,7 @@ TEST_F(DemoPane, TheIndicatorsElementHoldsTheShowingOverlays) {
 
   // Read into another pane: the same overlays, written the same.
   TVxChartBox other;
+  other.SetServices(services);
   other.resize(800, 500);
   ASSERT_EQ(other.OpenChart(DemoChartNumber(), 'D'), 0);
   ReadOverlayIndicators(other, indicators);

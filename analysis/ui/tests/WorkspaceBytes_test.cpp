@@ -16,7 +16,8 @@
 #include <sstream>
 
 #include "analysis/tests/IndicatorFixtures.h"
-#include "analysis/ui/InstallIndicators.h"
+#include "analysis/ui/ProgramIndicators.h"
+#include "core/services/Services.h"
 #include "charts/panes/ui/IndicatorServices.h"
 #include "charts/shell/ui/ScreenManager.h"
 #include "charts/shell/ui/VexorMainForm.h"
@@ -118,12 +119,14 @@ struct WorkspaceBytes : ::testing::Test {
   TIndicatorServices indicators = IndicatorServices();
   TScriptedPrompt prompt;
   vx::quotes::TScriptedQuoteService service;
+  TServices services;
+  TProgramIndicators programIndicators;  // as the program has them
   std::unique_ptr<TVexorMainForm> main;
   std::string folder;
 
   void SetUp() override {
     SetRootFolder(DemoRoot());
-    InstallIndicatorServices();
+    programIndicators.Provide(services);
     SetMarketHoursLines({"=  {[09:30,16:00,1]}", ":CME:*"});
     HolidayList().SetLines({});
     // A stored histogram of the demo chart for the histogram pane.
@@ -148,7 +151,7 @@ struct WorkspaceBytes : ::testing::Test {
     folder = GetGroupsFolder() + "/Bytes";
     fs::remove_all(folder);
     fs::create_directories(folder);
-    main = std::make_unique<TVexorMainForm>();
+    main = std::make_unique<TVexorMainForm>(services);
     main->resize(1200, 900);
     main->show();
     ASSERT_TRUE(QTest::qWaitFor([&] { return main->StartupDone(); }));

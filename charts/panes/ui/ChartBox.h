@@ -60,6 +60,11 @@ class TVxChartBox : public TVxGraphBox,
   explicit TVxChartBox(QWidget* parent = nullptr);
   ~TVxChartBox() override;
 
+  // The program's services, handed by the window that made the pane (before any chart is
+  // opened): its swings and objects use them. None until then.
+  const TServices& Services() const { return Objects.Services(); }
+  void SetServices(const TServices& services);
+
   // Scale interface from the view.
   double TopValue() const override { return View.TopValue; }
   double ValueSpan() const override { return View.ValueSpan; }

@@ -39,10 +39,15 @@ class TTemporarySwingFiles {
 
 }  // namespace
 
+void TVxChartBox::SetServices(const TServices& services) {
+  Objects.SetServices(&services);
+  if (Swings) Swings->SetServices(services);
+}
+
 TATRSwings& TVxChartBox::UseATRSwings() {
   if (auto* atr = dynamic_cast<TATRSwings*>(Swings.get())) return *atr;
   if (Swings) Swings->DetachChart();
-  auto made = std::make_unique<TATRSwings>(this, &State);
+  auto made = std::make_unique<TATRSwings>(this, &State, Services());
   TATRSwings& atr = *made;
   Swings = std::move(made);
   if (Chart) atr.AttachChart(GetChart());
@@ -60,7 +65,7 @@ TManualSwings& TVxChartBox::UseManualSwings() {
     return *manual;
   }
   if (Swings) Swings->DetachChart();
-  auto made = std::make_unique<TManualSwings>(this, &State);
+  auto made = std::make_unique<TManualSwings>(this, &State, Services());
   TManualSwings& manual = *made;
   Swings = std::move(made);
   if (Chart) manual.AttachChart(GetChart());
@@ -117,7 +122,7 @@ bool TVxChartBox::ConvertToManualSwings() {
   rules.ReferenceVisible = withReference;
   if (withReference)
     atr.GetSmallestSwing(atr.ReferenceDegree, rules.ReferenceMinBars, rules.ReferenceMinPercent);
-  if (!AskSwingUpdateRules(rules)) return false;
+  if (!AskSwingUpdateRules(Services().ConvertSwings, rules)) return false;
 
   // Stored under new numbers (a file of the chart named "tempPri" stays as it is) and deleted
   // again however the copy ends.
@@ -137,7 +142,7 @@ bool TVxChartBox::ConvertToManualSwings() {
   // The copies load into a manager of their own, which the pane takes only when every copy
   // arrived: a copy that cannot be loaded back (its message shown) leaves the automatic swings.
   TChart* chart = GetChart();
-  auto manual = std::make_unique<TManualSwings>(this, &State);
+  auto manual = std::make_unique<TManualSwings>(this, &State, Services());
   manual->AttachChart(chart);
   const bool loaded =
       manual->LoadSwingsCopy(true, temporary.Primary) &&

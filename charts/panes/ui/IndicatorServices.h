@@ -1,7 +1,7 @@
 // What the chart windows use of the technical indicators without depending on them: the analyses
 // of the time-study panes and the price-pane overlays made from their elements, the histogram of
 // a report, and the option dialogs. The programs install the indicators' own functions at start
-// (InstallIndicatorServices); until then (and in tests of the windows alone) the members are
+// (TProgramIndicators); until then (and in tests of the windows alone) the members are
 // empty and the windows make no indicator: a pane read from a workspace stays empty, a dialog
 // opens nowhere.
 #pragma once

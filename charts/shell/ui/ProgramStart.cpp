@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QScreen>
 #include <QCursor>
 #include <QIcon>
@@ -12,58 +13,24 @@
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <map>
 #include <memory>
 #include <string>
 
 #include "charts/panes/ui/ChartBox.h"
 #include "charts/shell/ui/AboutVX.h"
-#include "core/ui/ActiveForm.h"
-#include "charts/window/ui/ChartChildWindow.h"
 #include "core/live/ui/ConnectionStatusForm.h"
-#include "core/settings/Folders.h"
 #include "charts/shell/ui/VexorMainForm.h"
 #include "core/ui/QtMessagePrompt.h"
-#include "core/ui/ReportingApplication.h"
 #include "charts/shell/ui/SingleInstance.h"
-#include "core/swings/ui/frmSwingUpdate.h"
 #include "core/settings/VxGlobals.h"
-#include "charts/window/ui/VxMDIBaseForm.h"
+#include "core/services/Services.h"
+#include "core/settings/Folders.h"
+#include "core/ui/ModalDialog.h"
 #include "platform/fs/StaleSaves.h"
-#include "core/settings/VxGlobals.h"
-#include "charts/shell/ui/WorkspaceWindows.h"
 
 namespace vx {
 
 namespace {
-
-std::multimap<int, TStartupFormFactory>& StartupForms() {
-  static std::multimap<int, TStartupFormFactory> forms;
-  return forms;
-}
-
-struct TOptions {
-  QString Screenshot;
-  int AfterMs = 1500;
-  QString Menu;  // a menu of the bar to open before the screenshot (its caption without "&")
-  QString Action;  // a menu item to run before the screenshot (its caption without "&")
-};
-
-TOptions ReadOptions(int argc, char** argv) {
-  TOptions o;
-  for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--screenshot") == 0 && i + 1 < argc)
-      o.Screenshot = QString::fromLocal8Bit(argv[++i]);
-    else if (std::strcmp(argv[i], "--after-ms") == 0 && i + 1 < argc)
-      o.AfterMs = std::atoi(argv[++i]);
-    else if (std::strcmp(argv[i], "--menu") == 0 && i + 1 < argc)
-      o.Menu = QString::fromLocal8Bit(argv[++i]);
-    else if (std::strcmp(argv[i], "--action") == 0 && i + 1 < argc)
-      o.Action = QString::fromLocal8Bit(argv[++i]);
-  }
-  return o;
-}
 
 // The program's icon: three price bars, drawn rather than loaded.
 QIcon ProgramIcon() {
@@ -109,12 +76,6 @@ class TFirstChartPaintLog : public QObject {
   bool done_ = false;
 };
 
-void RegisterWorkspaceWindows() {
-  RegisterChartWindowClass();
-  RegisterWindowClass(TAlertGridForm::XmlTag(),
-                      [](IShellHost& host) { return new TAlertGridForm(&host); });
-}
-
 }  // namespace
 
 void TestLog(const std::string& line) {
@@ -123,15 +84,19 @@ void TestLog(const std::string& line) {
   std::fflush(stdout);
 }
 
-void RegisterStartupForm(int order, TStartupFormFactory factory) {
-  StartupForms().emplace(order, std::move(factory));
+std::string MissingServiceMessage(const std::string& service) {
+  return "The program cannot start: it was made without the " + service + " service.";
 }
 
-int RunVexor(int argc, char** argv) {
-  InitRootFolder(argc, argv);
-  LoadGlobalSettings();
-  const TOptions options = ReadOptions(argc, argv);
-  TReportingApplication app(argc, argv);
+int RunVexor(const TVexorOptions& options, TServices& services) {
+  if (const std::vector<std::string> missing = services.Missing(); !missing.empty()) {
+    const std::string text = MissingServiceMessage(missing.front());
+    std::fprintf(stderr, "vexor: %s\n", text.c_str());
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("VX4"), QString::fromStdString(text),
+                    QMessageBox::Ok);
+    ExecModal(box);
+    return 1;
+  }
   QCoreApplication::setApplicationName(QStringLiteral("VX4"));
   QApplication::setWindowIcon(ProgramIcon());
 
@@ -143,19 +108,13 @@ int RunVexor(int argc, char** argv) {
     return 0;
   }
   TestLog("first copy");
-  if (std::getenv("VX_TEST_LOG")) app.installEventFilter(new TFirstChartPaintLog(&app));
+  if (std::getenv("VX_TEST_LOG")) qApp->installEventFilter(new TFirstChartPaintLog(qApp));
   // The first copy alone: temporary files of saves that a killed run left in the root go.
   if (!GetRootFolder().empty()) RemoveStaleSaveTemporariesUnder(GetRootFolder());
 
   InstallQtMessagePrompt();
   // The quote service's connection-status window, made at the start-up step of the main window.
   InstallConnectionStatusForm();
-  // The program-wide settings of VX.INI ("Snap to bar", the snap weight, live bar count, ...).
-  LoadGlobalSettings();
-  TrackActiveForm();
-  // The swings' dialogs (the program installed the automatic swings' ATR series).
-  InstallSwingDialogs();
-  RegisterWorkspaceWindows();
 
   // The splash and the hourglass while the forms are made.
   auto splash = std::make_unique<TAboutVX>();
@@ -168,10 +127,7 @@ int RunVexor(int argc, char** argv) {
   struct StatusFormEnd {
     ~StatusFormEnd() { delete ConnectionStatusForm; }
   } statusFormEnd;
-  TVexorMainForm main;
-  std::vector<std::unique_ptr<QWidget>> forms;
-  for (auto& [order, factory] : StartupForms())
-    if (QWidget* form = factory(main)) forms.emplace_back(form);
+  TVexorMainForm main(services);
 
   splash.reset();
   QGuiApplication::restoreOverrideCursor();
@@ -214,9 +170,7 @@ int RunVexor(int argc, char** argv) {
       QCoreApplication::exit(saved ? 0 : 1);
     });
   }
-  const int result = app.exec();
-  forms.clear();
-  return result;
+  return QApplication::exec();
 }
 
 }  // namespace vx

@@ -1,6 +1,5 @@
-// The main program's start: one copy per user, the About box as the splash while the forms are
-// made (the main window first, then the tool windows in the order their subsystems register
-// them), then the event loop.
+// The main program's start: one copy per user, the About box as the splash while the main window
+// is made, then the event loop.
 //   vexor [--root PATH] [--screenshot FILE.png --after-ms N [--menu M | --action ITEM]]
 // --screenshot writes a picture of the main window after N milliseconds (1500 by default) and
 // ends the program; it is for tests and for looking at the program without a desktop. --menu
@@ -8,17 +7,30 @@
 // "Save Workspace As..."); both take the whole screen, so the menu or dialog is in the picture.
 #pragma once
 
-#include <QWidget>
-#include <functional>
+#include <QString>
+#include <optional>
 #include <string>
 
 namespace vx {
 
-// A form made at start after the main window (its owner), in the order of Order.
-using TStartupFormFactory = std::function<QWidget*(QWidget& mainWindow)>;
-void RegisterStartupForm(int order, TStartupFormFactory factory);
+struct TServices;
 
-int RunVexor(int argc, char** argv);
+// The command line of the program.
+struct TVexorOptions {
+  std::optional<std::string> Root;  // --root PATH (else VX_ROOT, else the program's own root)
+  QString Screenshot;
+  int AfterMs = 1500;
+  QString Menu;    // a menu of the bar to open before the screenshot (its caption without "&")
+  QString Action;  // a menu item to run before the screenshot (its caption without "&")
+};
+
+// The program on the application object that exists: first every service is checked (one
+// missing is named in an error message and the result is 1, before anything else happens), then
+// one copy per user, the main window over Services, and the event loop.
+int RunVexor(const TVexorOptions& options, TServices& services);
+
+// The start-up error that names a service the program was made without.
+std::string MissingServiceMessage(const std::string& service);
 
 // A line on the standard output for tests that watch the program from outside (only when the
 // environment variable VX_TEST_LOG is set).

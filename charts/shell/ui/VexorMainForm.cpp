@@ -75,8 +75,9 @@ void SetTextColor(QLabel* l, const QColor& c) {
 
 }  // namespace
 
-TVexorMainForm::TVexorMainForm(QWidget* parent)
+TVexorMainForm::TVexorMainForm(TServices& services, QWidget* parent)
     : QMainWindow(parent),
+      services_(services),
       barFeed_(std::make_unique<TSharedBarFeed>()),
       collector_(std::make_unique<TQuoteCollectorRegistration>()),
       tutorials_(std::make_unique<TTutorialsMenu>()) {

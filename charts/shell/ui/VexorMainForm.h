@@ -52,7 +52,8 @@ class TVxPriceStudyBox;
 class TVexorMainForm : public QMainWindow, public IShellHost {
   Q_OBJECT
  public:
-  explicit TVexorMainForm(QWidget* parent = nullptr);
+  // Services: the program's, handed to every window it opens; they outlive the window.
+  explicit TVexorMainForm(TServices& services, QWidget* parent = nullptr);
   ~TVexorMainForm() override;
 
   TScreenManager& ScreenManager() const { return *screenManager_; }
@@ -125,6 +126,7 @@ class TVexorMainForm : public QMainWindow, public IShellHost {
   void ShowStudyTitle();
 
   // ---- The main window's side for the windows (IShellHost) ----
+  const TServices& Services() const override { return services_; }
   void UpdateCommandStates() override;
   void SyncChartButtons(TChartChildWindow& window) override;
   void ShowBarValues(TVxChartBox& box, int bar) override;
@@ -328,6 +330,7 @@ class TVexorMainForm : public QMainWindow, public IShellHost {
   // The command states once the current events are done (after a key, as after a button).
   void ScheduleStatesUpdate();
 
+  TServices& services_;
   std::unique_ptr<TScreenManager> screenManager_;
   std::unique_ptr<TQuoteRecordList> quoteRecords_;
   std::unique_ptr<TRecordingAlertList> alertList_;

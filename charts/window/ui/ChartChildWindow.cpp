@@ -120,6 +120,7 @@ TChartChildWindow::TChartChildWindow(IShellHost* host, QWidget* parent)
 
   // 4: the price pane, its menu and its mouse.
   ChartBox = new TVxChartBox(this);
+  ChartBox->SetServices(Host().Services());
   ChartBox->TickBars.IsDay = false;  // no tick-bar chart until one is opened
   ChartBox->LoadFonts();
   ChartBox->setContextMenuPolicy(Qt::PreventContextMenu);

@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "core/services/Services.h"
+
 class QWidget;
 namespace vx {
 
@@ -21,6 +23,10 @@ class TZoomTool;
 class IShellHost {
  public:
   virtual ~IShellHost() = default;
+
+  // ---- Services ----
+  // The program's services, which the windows hand to their panes; none for the default host.
+  virtual const TServices& Services() const { return NoServices(); }
 
   // ---- Commands and buttons ----
   virtual void UpdateCommandStates() {}
@@ -121,6 +127,16 @@ class IShellHost {
 
 // The host of windows made without a main window.
 IShellHost& DefaultShellHost();
+
+// The host of windows made without a main window that hands them Services (which outlive it).
+class TServicesHost : public IShellHost {
+ public:
+  explicit TServicesHost(const TServices& services) : services_(services) {}
+  const TServices& Services() const override { return services_; }
+
+ private:
+  const TServices& services_;
+};
 
 // What a workspace window asks of the workspace manager that made it.
 class IScreenManager {

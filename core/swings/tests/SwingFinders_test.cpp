@@ -162,10 +162,11 @@ TEST(PercentFinder, NoBarInBetweenMayGoBeyondTheConfirmingBar) {
 
 // A file holding only a low pivot on bar 1, extended by the ATR finder over the other bars:
 // the scan from bar 2 that a run makes after it chose to start with that low.
-std::unique_ptr<TSwings> ExtendedFromFirstLow(TChart& chart, double factor, int minBars) {
+std::unique_ptr<TSwings> ExtendedFromFirstLow(TChart& chart, double factor, int minBars,
+                                             TATRSeriesProvider& atr) {
   TSwingParams p = Atr(100, factor, minBars);
   p.UpdateMinBars = minBars;
-  auto file = TSwings::CreateFromTool(&chart, 7, 'D', p);  // too few bars: the end pivots
+  auto file = TSwings::CreateFromTool(&chart, 7, 'D', p, &atr);  // too few bars: the end pivots
   while (file->GetPivotCount() > 0) file->DeletePivot(&file->GetPivot(1));
   file->InsertPivot(TPivot::CreateLow(chart.GetBar(1), false));
   file->ExtendToNewBars();
@@ -181,7 +182,7 @@ TEST(ATRFinder, BreakoutConfirmsASwingSmallerThanTheRange) {
                           {111, 100, 110},
                           {109, 104, 105}});
   InjectedATR atr({5, 5, 5, 5, 20, 20}, 1);
-  auto file = ExtendedFromFirstLow(*chart, 1, 1);
+  auto file = ExtendedFromFirstLow(*chart, 1, 1, atr);
   // Bar 5 breaks above the high of bar 2 (111 > 110) although 111 - 96 is not above 20.
   EXPECT_EQ(Describe(file->Pivots()), "L1@95 H2@110 L4@96 H5@111");
 }
@@ -190,19 +191,19 @@ TEST(ATRFinder, AMoveOfExactlyTheRangeTimesTheFactorDoesNotConfirm) {
   auto chart = MakeChart({{100, 95, 98}, {105, 96, 104}, {105.5f, 97, 105}});
   InjectedATR atr({5, 5, 5}, 1);
   // 105 - 95 = 10 = 5 x 2 does not confirm; 105.5 - 95 does.
-  EXPECT_EQ(Describe(ExtendedFromFirstLow(*chart, 2, 1)->Pivots()), "L1@95 H3@105.5");
+  EXPECT_EQ(Describe(ExtendedFromFirstLow(*chart, 2, 1, atr)->Pivots()), "L1@95 H3@105.5");
 }
 
 TEST(ATRFinder, NoBarBeforeTheSeriesFirstValidBarConfirms) {
   auto chart = MakeChart({{100, 95, 98}, {107, 96, 104}, {105.5f, 97, 105}});
   {
     InjectedATR atr({5, 5, 5}, 1);
-    EXPECT_EQ(Describe(ExtendedFromFirstLow(*chart, 2, 1)->Pivots()), "L1@95 H2@107");
+    EXPECT_EQ(Describe(ExtendedFromFirstLow(*chart, 2, 1, atr)->Pivots()), "L1@95 H2@107");
   }
   // Bar 2 is before the first valid bar; bar 3 has bar 2's higher high before it.
   InjectedATR late({5, 5, 5}, 3);
   TScriptedPrompt prompt;
-  EXPECT_EQ(Describe(ExtendedFromFirstLow(*chart, 2, 1)->Pivots()), "L1@95");
+  EXPECT_EQ(Describe(ExtendedFromFirstLow(*chart, 2, 1, late)->Pivots()), "L1@95");
   EXPECT_TRUE(prompt.Messages.empty());
 }
 
@@ -219,7 +220,7 @@ TEST(ATRFinder, Edges) {
   {
     auto chart = MakeChart(rising(23));
     InjectedATR atr(std::vector<float>(23, 0.5f), 15);
-    auto list = TATRSwingsTool(*chart).Run(Atr(14, 1, 1));
+    auto list = TATRSwingsTool(*chart, &atr).Run(Atr(14, 1, 1));
     EXPECT_EQ(list->Count(), 2);
     EXPECT_EQ(atr.Calls, 0);
     EXPECT_EQ(list->GetPivot(1).GetBarNumber(), 1);
@@ -228,7 +229,7 @@ TEST(ATRFinder, Edges) {
   {
     auto chart = MakeChart(rising(24));
     InjectedATR atr(std::vector<float>(24, 0.5f), 15);
-    auto list = TATRSwingsTool(*chart).Run(Atr(14, 1, 1));
+    auto list = TATRSwingsTool(*chart, &atr).Run(Atr(14, 1, 1));
     EXPECT_EQ(atr.Calls, 1);
     EXPECT_GT(list->Count(), 2);
     EXPECT_TRUE(list->PivotsAlternate());
@@ -236,12 +237,12 @@ TEST(ATRFinder, Edges) {
   // One bar: both end pivots on bar 1 (the last close is not above the first: high, then low).
   {
     auto chart = MakeChart({{10, 9, 9.5f}});
-    EXPECT_EQ(Describe(*TATRSwingsTool(*chart).Run(Atr(10, 2, 5))), "H1@10 L1@9");
+    EXPECT_EQ(Describe(*TATRSwingsTool(*chart, nullptr).Run(Atr(10, 2, 5))), "H1@10 L1@9");
   }
   // No bars: no pivot.
   {
     auto chart = MakeChart({});
-    EXPECT_EQ(TATRSwingsTool(*chart).Run(Atr(10, 2, 5))->Count(), 0);
+    EXPECT_EQ(TATRSwingsTool(*chart, nullptr).Run(Atr(10, 2, 5))->Count(), 0);
   }
   // A failed series falls back to the end pivots (rising closes: low first).
   {
@@ -249,19 +250,19 @@ TEST(ATRFinder, Edges) {
     for (int i = 0; i < 30; ++i) rows.push_back({101.0f + i, 99.0f + i, 100.0f + i});
     auto chart = MakeChart(rows);
     InjectedATR atr({}, 31);  // no valid element
-    EXPECT_EQ(Describe(*TATRSwingsTool(*chart).Run(Atr(10, 2, 5))), "L1@99 H30@130");
+    EXPECT_EQ(Describe(*TATRSwingsTool(*chart, &atr).Run(Atr(10, 2, 5))), "L1@99 H30@130");
   }
 }
 
 TEST(ATRFinder, ExtendWithoutASeriesSaysSoAndChangesNothing) {
   auto chart = MakeChart(kSevenBars);
   TSwingParams p = Percent(10, 1);
-  auto file = TSwings::CreateFromTool(chart.get(), 7, 'D', p);
+  InjectedATR atr({}, 99);
+  auto file = TSwings::CreateFromTool(chart.get(), 7, 'D', p, &atr);
   file->SetIsATR(true);
   const std::string before = Describe(file->Pivots());
   swingtest::AppendBar(*chart, {150, 120, 149});
   TScriptedPrompt prompt;
-  InjectedATR atr({}, 99);
   file->ExtendToNewBars();
   EXPECT_EQ(Describe(file->Pivots()), before);
   ASSERT_EQ(prompt.Messages.size(), 1u);
@@ -462,7 +463,7 @@ TEST(Finders, RunningExtremesGiveTheLookBacksPivots) {
     for (int minBars : {1, 5}) {
       SCOPED_TRACE(::testing::Message() << "ATR seed " << seed << " minBars " << minBars);
       LookBack ref{rows, minBars, 0, false, series, 11, 2.0};
-      EXPECT_EQ(Describe(*TATRSwingsTool(*chart).Run(Atr(10, 2.0, minBars))), ref.run());
+      EXPECT_EQ(Describe(*TATRSwingsTool(*chart, &atr).Run(Atr(10, 2.0, minBars))), ref.run());
     }
   }
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/services/Services.h"
 #include "core/swings/AtrSeries.h"
 #include "core/chart/Charts.h"
 #include "core/chart/Prices.h"
@@ -59,16 +60,13 @@ inline void AppendBar(TChart& chart, HLC row) {
   ++list.TotalCount;
 }
 
-// The average true range handed to the finders while it lives: element i = Values[i - 1].
+// An average true range for the finders: element i = Values[i - 1].
 struct InjectedATR : TATRSeriesProvider {
   std::vector<float> Values;
   int32_t FirstValid = 1;
   int Calls = 0;
   InjectedATR(std::vector<float> values, int32_t firstValid)
-      : Values(std::move(values)), FirstValid(firstValid) {
-    SetATRSeriesProvider(this);
-  }
-  ~InjectedATR() override { SetATRSeriesProvider(nullptr); }
+      : Values(std::move(values)), FirstValid(firstValid) {}
   bool AverageTrueRangeSeries(const TChart&, TPriceArray& series, int32_t count, int32_t) override {
     ++Calls;
     for (int32_t i = 1; i <= count; ++i)
@@ -109,12 +107,14 @@ struct FakePane : TSwingsPane {
   }
 };
 
-// The new-name dialog answering from a queue (none: Cancel).
+// The new-name dialog answering from a queue (none: Cancel), the one of Services while it lives.
 struct ScriptedNameDialog : TSwingFileNameDialog {
   std::vector<std::optional<std::string>> Answers;
   std::vector<int32_t> AskedFor;
-  ScriptedNameDialog() { SetSwingFileNameDialog(this); }
-  ~ScriptedNameDialog() override { SetSwingFileNameDialog(nullptr); }
+  explicit ScriptedNameDialog(TServices& services) : services_(services) {
+    services.SwingFileName = this;
+  }
+  ~ScriptedNameDialog() override { services_.SwingFileName = nullptr; }
   std::optional<std::string> AskSwingFileName(int32_t chartNo) override {
     AskedFor.push_back(chartNo);
     if (Answers.empty()) return std::nullopt;
@@ -122,9 +122,13 @@ struct ScriptedNameDialog : TSwingFileNameDialog {
     Answers.erase(Answers.begin());
     return a;
   }
+
+ private:
+  TServices& services_;
 };
 
-// The swing-update window; While runs in place of the user while it "waits".
+// The swing-update window, the one of Services while it lives; While runs in place of the user
+// while it "waits".
 struct ScriptedUpdateWindow : TSwingUpdateWindow {
   int32_t MinBars = 0;
   float Percent = 0;
@@ -133,8 +137,10 @@ struct ScriptedUpdateWindow : TSwingUpdateWindow {
   bool SelectEnabled = false;
   int Shown = 0, Aborted = 0;
   std::function<void(ScriptedUpdateWindow&)> While;
-  ScriptedUpdateWindow() { SetSwingUpdateWindow(this); }
-  ~ScriptedUpdateWindow() override { SetSwingUpdateWindow(nullptr); }
+  explicit ScriptedUpdateWindow(TServices& services) : services_(services) {
+    services.SwingUpdate = this;
+  }
+  ~ScriptedUpdateWindow() override { services_.SwingUpdate = nullptr; }
   void SetValues(int32_t minBars, float percent) override {
     MinBars = minBars;
     Percent = percent;
@@ -168,6 +174,9 @@ struct ScriptedUpdateWindow : TSwingUpdateWindow {
   void PressCancel() {
     if (Cancel) Cancel();
   }
+
+ private:
+  TServices& services_;
 };
 
 }  // namespace swingtest

@@ -35,18 +35,23 @@ struct WindowsTest : ::testing::Test {
   swingtest::FakePane pane;
   vx::TVxState state;
   TfrmSwingUpdate window;
-  std::unique_ptr<TManualSwings> manual = std::make_unique<TManualSwings>(&pane, &state);
+  TSwingFileNameDialogQt names;
+  TServices services = [this] {
+    TServices s;
+    s.SwingUpdate = &window;
+    s.SwingFileName = &names;
+    return s;
+  }();
+  std::unique_ptr<TManualSwings> manual = std::make_unique<TManualSwings>(&pane, &state, services);
 
   WindowsTest() {
     pane.Chart = chart.get();
-    SetSwingUpdateWindow(&window);
     manual->AttachChart(chart.get());
     TSwingParams p;
     p.SwingPct = 10;
     p.MinBars = 1;
     manual->BuildSwings(7, 'D', true, p);
   }
-  ~WindowsTest() override { SetSwingUpdateWindow(nullptr); }
   // Runs Step once the window waits.
   void WhileWaiting(std::function<void()> step) {
     QTimer::singleShot(0, [this, step] {
@@ -100,7 +105,7 @@ TEST_F(WindowsTest, AManagerThatGoesAwayOrTheProgramQuittingEndsTheWaitAsCancel)
   window.PickSwingAtBar(4);
   EXPECT_EQ(window.GetUpdatePercent(), percent);
 
-  manual = std::make_unique<TManualSwings>(&pane, &state);
+  manual = std::make_unique<TManualSwings>(&pane, &state, services);
   manual->AttachChart(chart.get());
   TSwingParams p;
   p.SwingPct = 10;
@@ -113,8 +118,6 @@ TEST_F(WindowsTest, AManagerThatGoesAwayOrTheProgramQuittingEndsTheWaitAsCancel)
 }
 
 TEST_F(WindowsTest, TheNewNameDialogGivesTheNameToStore) {
-  TSwingFileNameDialogQt names;
-  SetSwingFileNameDialog(&names);
   TScriptedModal modal;
   modal.Steps.push_back([](QDialog& d) {
     auto& form = dynamic_cast<TfrmNewName&>(d);
@@ -127,7 +130,6 @@ TEST_F(WindowsTest, TheNewNameDialogGivesTheNameToStore) {
   EXPECT_EQ(TSwingsRec::CreateByKey(id).Name, "Swing1");
   // Cancelled: nothing.
   EXPECT_EQ(manual->SaveAsWithDialog(true), -1);
-  SetSwingFileNameDialog(nullptr);
 }
 
 }  // namespace

@@ -33,7 +33,7 @@ struct DrawTest : ::testing::Test {
   std::unique_ptr<TChart> chart = swingtest::MakeChart(kBars);
   swingtest::FakePane pane;
   vx::TVxState state;
-  TManualSwings manual{&pane, &state};
+  TManualSwings manual{&pane, &state, NoServices()};
   vx::TRecordingCanvas canvas{1000, 1000};
   vx::RenderContext ctx;
 
@@ -93,7 +93,7 @@ TEST_F(DrawTest, NothingWhileSwingsAreHiddenOrWithoutAPane) {
   manual.Draw(ctx);
   EXPECT_TRUE(canvas.Entries.empty());
   state.ShowSwings();
-  TManualSwings bare(nullptr, &state);
+  TManualSwings bare(nullptr, &state, NoServices());
   bare.AttachChart(chart.get());
   bare.Draw(ctx);
   EXPECT_TRUE(canvas.Entries.empty());
@@ -139,10 +139,11 @@ TEST_F(DrawTest, EverySelectedATRDegreeInItsOwnColour) {
   pane.Chart = wave.get();
   pane.Last = 300;
   root.Write("VX.INI", "[AutoATR]\nDegreeCount=7\nvisible2=0\nPrimary=1\n");
-  InstallSwingsATRSeries();
-  TATRSwings atr(&pane, &state);
+  TIndicatorATRSeries series;
+  TServices services;
+  services.ATRSeries = &series;
+  TATRSwings atr(&pane, &state, services);
   atr.AttachChart(wave.get());
-  SetATRSeriesProvider(nullptr);
   ASSERT_EQ(atr.GetLastDegree(), 7);
   for (int d = 1; d <= 7; ++d) ASSERT_GE(atr.GetLastPivotIndex(d), 2) << d;
   atr.Draw(ctx);

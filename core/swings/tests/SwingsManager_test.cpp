@@ -60,11 +60,12 @@ struct ManagerTest : ::testing::Test {
   std::unique_ptr<TChart> chart = MakeChart(kBars);
   FakePane pane;
   vx::TVxState state;
+  TServices services;
   std::unique_ptr<TManualSwings> manual;
 
   void SetUp() override {
     pane.Chart = chart.get();
-    manual = std::make_unique<TManualSwings>(&pane, &state);
+    manual = std::make_unique<TManualSwings>(&pane, &state, services);
     manual->AttachChart(chart.get());
     manual->BuildSwings(7, 'D', true, Percent(10));
   }
@@ -181,7 +182,7 @@ TEST_F(ManagerTest, VisibleRangeAndColours) {
   EXPECT_EQ(manual->GetDownSwingColor(1), pane.Down);
   EXPECT_EQ(manual->GetUpSwingColor(2), pane.Reference);
   EXPECT_EQ(manual->GetDownSwingColor(2), pane.Reference);
-  TManualSwings bare(nullptr, nullptr);
+  TManualSwings bare(nullptr, nullptr, NoServices());
   EXPECT_EQ(bare.GetUpSwingColor(1), 0);
   EXPECT_EQ(bare.GetDownSwingColor(2), 0);
   EXPECT_EQ(bare.GetFirstVisibleBar(), 1);
@@ -224,7 +225,7 @@ TEST_F(ManagerTest, SwingsWithoutLengthGiveNoInfiniteRatios) {
   // Flat bars: every pivot at 10, a close of 0 under the last ones.
   std::vector<HLC> flat(8, HLC{10, 10, 10});
   auto flatChart = MakeChart(flat);
-  TManualSwings m(&pane, &state);
+  TManualSwings m(&pane, &state, services);
   m.AttachChart(flatChart.get());
   m.BuildSwings(7, 'D', true, Percent(10));
   for (int b : {2, 4, 6}) m.EditPivot('L', true, flatChart->GetBar(b));
@@ -259,7 +260,7 @@ TEST_F(ManagerTest, SwingsWithoutLengthGiveNoInfiniteRatios) {
 TEST_F(ManagerTest, TheSwingsElementKeepsItsSixAttributesInOrder) {
   const int32_t no = manual->SavePrimaryAs("tempname");  // asks for the update rule first
   EXPECT_EQ(no, -1);                                     // no window installed: Cancel
-  swingtest::ScriptedUpdateWindow window;
+  swingtest::ScriptedUpdateWindow window{services};
   window.While = [](swingtest::ScriptedUpdateWindow& w) { w.PressOk(); };
   const int32_t id = manual->SavePrimaryAs("Primary1");
   ASSERT_GT(id, 0);
@@ -279,7 +280,7 @@ TEST_F(ManagerTest, TheSwingsElementKeepsItsSixAttributesInOrder) {
 // ---- the manual manager ----
 
 TEST_F(ManagerTest, AFileLoadedOnFewerBarsShowsThePivotsOfThoseBars) {
-  swingtest::ScriptedUpdateWindow window;
+  swingtest::ScriptedUpdateWindow window{services};
   window.While = [](swingtest::ScriptedUpdateWindow& w) {
     w.Percent = 10;
     w.PressOk();
@@ -290,7 +291,7 @@ TEST_F(ManagerTest, AFileLoadedOnFewerBarsShowsThePivotsOfThoseBars) {
   auto later = MakeChart(std::vector<HLC>(kBars.begin() + 5, kBars.end()));
   for (int i = 1; i <= later->GetRealBarCount(); ++i) later->GetBar(i).Date += 5;
   pane.Chart = later.get();
-  TManualSwings m(&pane, &state);
+  TManualSwings m(&pane, &state, services);
   m.AttachChart(later.get());
   m.SetPrimary(id);
   EXPECT_EQ(Pivots(m, 1), "H3@115 L5@101");  // bars 8 and 10 of the whole chart
@@ -303,7 +304,7 @@ TEST_F(ManagerTest, AFileLoadedOnFewerBarsShowsThePivotsOfThoseBars) {
 }
 
 TEST_F(ManagerTest, LoadingAndTheSwingsElement) {
-  swingtest::ScriptedUpdateWindow window;
+  swingtest::ScriptedUpdateWindow window{services};
   window.While = [](swingtest::ScriptedUpdateWindow& w) { w.PressOk(); };
   const int32_t pri = manual->SavePrimaryAs("P");
   manual->BuildSwings(7, 'D', false, Percent(12));
@@ -314,7 +315,7 @@ TEST_F(ManagerTest, LoadingAndTheSwingsElement) {
   auto read = [&](const std::string& xml) {
     pugi::xml_document doc;
     doc.load_string(xml.c_str());
-    auto m = std::make_unique<TManualSwings>(&pane, &state);
+    auto m = std::make_unique<TManualSwings>(&pane, &state, services);
     m->AttachChart(chart.get());
     m->ReadXmlElement(doc.child("swings"));
     return m;
@@ -345,7 +346,7 @@ TEST_F(ManagerTest, LoadingAndTheSwingsElement) {
   EXPECT_GT(m->GetLastPivotIndex(2), 1);
 
   // SetPrimary(0): degree 1, no file, selected.
-  TManualSwings fresh(&pane, &state);
+  TManualSwings fresh(&pane, &state, services);
   fresh.AttachChart(chart.get());
   fresh.SetPrimary(0);
   EXPECT_EQ(fresh.PrimaryDegree, 1);
@@ -353,7 +354,7 @@ TEST_F(ManagerTest, LoadingAndTheSwingsElement) {
   EXPECT_TRUE(fresh.IsDegreeSelected(1));
 
   // Without a chart nothing loads and nothing breaks.
-  TManualSwings noChart(&pane, &state);
+  TManualSwings noChart(&pane, &state, services);
   noChart.LoadPrimary(pri);
   noChart.LoadReference(ref);
   EXPECT_FALSE(noChart.HasPrimary());
@@ -391,7 +392,7 @@ TEST_F(ManagerTest, BuildingAndEditing) {
 }
 
 TEST_F(ManagerTest, SavingWithTheUpdateRule) {
-  swingtest::ScriptedUpdateWindow window;
+  swingtest::ScriptedUpdateWindow window{services};
   // Cancelled: nothing stored, the file keeps an update percent of 1 and no update bars.
   TSwingsManager* asking = nullptr;
   window.While = [&asking](swingtest::ScriptedUpdateWindow& w) {
@@ -432,7 +433,7 @@ TEST_F(ManagerTest, SavingWithTheUpdateRule) {
 
   // The new-name dialog: a name differing only in case is the stored file, replaced.
   manual->EditPivot('.', true, B(2));
-  swingtest::ScriptedNameDialog dialog;
+  swingtest::ScriptedNameDialog dialog{services};
   dialog.Answers = {std::string("SWING1")};
   EXPECT_EQ(manual->SaveAsWithDialog(true), id);
   EXPECT_EQ(dialog.AskedFor, std::vector<int32_t>{7});
@@ -441,7 +442,7 @@ TEST_F(ManagerTest, SavingWithTheUpdateRule) {
 }
 
 TEST_F(ManagerTest, AManagerThatGoesAwayEndsTheUpdateRuleWaitAsCancel) {
-  swingtest::ScriptedUpdateWindow window;
+  swingtest::ScriptedUpdateWindow window{services};
   window.While = [this](swingtest::ScriptedUpdateWindow&) { manual.reset(); };
   TManualSwings* m = manual.get();
   EXPECT_EQ(m->SavePrimaryAs("Swing1"), -1);
@@ -472,13 +473,16 @@ struct ATRTest : ::testing::Test {
   std::unique_ptr<TChart> chart = MakeChart(Walk(400));
   FakePane pane;
   vx::TVxState state;
-
-  ATRTest() { InstallSwingsATRSeries(); }
-  ~ATRTest() override { SetATRSeriesProvider(nullptr); }
+  TIndicatorATRSeries atr;
+  TServices services = [this] {
+    TServices s;
+    s.ATRSeries = &atr;
+    return s;
+  }();
 
   std::unique_ptr<TATRSwings> Make() {
     pane.Chart = chart.get();
-    auto m = std::make_unique<TATRSwings>(&pane, &state);
+    auto m = std::make_unique<TATRSwings>(&pane, &state, services);
     m->AttachChart(chart.get());
     return m;
   }

@@ -15,6 +15,7 @@
 #include "core/swings/ui/ConvertToManualSwingsForm.h"
 #include "core/ui/ModalDialog.h"
 #include "core/ui/frmNewName.h"
+#include "core/services/Services.h"
 #include "core/swings/SwingsManager.h"
 #include "core/settings/Vxrstate.h"
 
@@ -125,13 +126,17 @@ std::optional<std::string> TSwingFileNameDialogQt::AskSwingFileName(int32_t char
   return dialog.txtNewName->text().toStdString();
 }
 
-void InstallSwingDialogs() {
-  static TfrmSwingUpdate* window = new TfrmSwingUpdate();  // lives until the program ends
-  static TSwingFileNameDialogQt names;
-  static TConvertSwingsDialogQt convert;
-  SetSwingUpdateWindow(window);
-  SetSwingFileNameDialog(&names);
-  SetConvertSwingsDialog(&convert);
+TSwingWindows::TSwingWindows()
+    : update_(std::make_unique<TfrmSwingUpdate>()),
+      names_(std::make_unique<TSwingFileNameDialogQt>()),
+      convert_(std::make_unique<TConvertSwingsDialogQt>()) {}
+
+TSwingWindows::~TSwingWindows() = default;
+
+void TSwingWindows::Provide(TServices& services) {
+  services.SwingUpdate = update_.get();
+  services.SwingFileName = names_.get();
+  services.ConvertSwings = convert_.get();
 }
 
 }  // namespace vx

@@ -6,6 +6,7 @@
 
 #include <QDialog>
 #include <functional>
+#include <memory>
 
 #include "core/swings/SwingDialogs.h"
 
@@ -16,6 +17,9 @@ class QPushButton;
 class QSpinBox;
 
 namespace vx {
+
+class TConvertSwingsDialog;
+struct TServices;
 
 class TfrmSwingUpdate : public QDialog, public TSwingUpdateWindow {
   Q_OBJECT
@@ -62,9 +66,21 @@ class TSwingFileNameDialogQt : public TSwingFileNameDialog {
   std::optional<std::string> AskSwingFileName(int32_t chartNo) override;
 };
 
-// Installs the program's swing-update window, new-name dialog and "Swing updates" dialog for the
-// swings managers and the price pane (once, after the application object exists); the window
-// lives until the program ends.
-void InstallSwingDialogs();
+// The program's swing windows: the swing-update window, the new-name dialog and the "Swing
+// updates" dialog, made once the application object exists and handed to the swings managers
+// and the price panes through the services.
+class TSwingWindows {
+ public:
+  TSwingWindows();
+  ~TSwingWindows();
+  TSwingWindows(const TSwingWindows&) = delete;
+  TSwingWindows& operator=(const TSwingWindows&) = delete;
+  void Provide(TServices& services);
+
+ private:
+  std::unique_ptr<TfrmSwingUpdate> update_;
+  std::unique_ptr<TSwingFileNameDialogQt> names_;
+  std::unique_ptr<TConvertSwingsDialog> convert_;
+};
 
 }  // namespace vx

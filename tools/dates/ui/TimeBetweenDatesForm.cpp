@@ -31,14 +31,16 @@ TTimeBetweenDatesForm::TTimeBetweenDatesForm(QWidget* parent, IToolFormHost* hos
   ClearButton = new QPushButton(QStringLiteral("Clear"), this);
   CloseButton = new QPushButton(QStringLiteral("Close"), this);
 
+  // The prompt has a line of its own: the narrow window has no room beside the buttons.
   auto* buttons = new QHBoxLayout;
   buttons->setSpacing(5);
-  buttons->addWidget(PromptLabel, 1);
+  buttons->addStretch();
   buttons->addWidget(ClearButton);
   buttons->addWidget(CloseButton);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(4, 4 + TRollBar::kBarHeight, 4, 4);
   layout->addWidget(StringGrid1);
+  layout->addWidget(PromptLabel);
   layout->addLayout(buttons);
 
   connect(ClearButton, &QPushButton::clicked, this, [this] {

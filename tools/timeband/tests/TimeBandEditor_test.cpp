@@ -156,8 +156,16 @@ TEST_F(BandTest, AMarkerMoveChangesTheBandAtOnceAndCancelEndsIt) {
   EXPECT_FALSE(pane.On);
   EXPECT_FALSE(window.Listening()) << "the marker's slot is free again";
 
-  // "&Close" keeps the band on.
+  // Handed another chart window while shown, the window follows that one's marker.
   e.Show();
+  bandtest::SpyWindow other;
+  other.Swings = swings.get();
+  e.SetChartWindow(&other);
+  EXPECT_FALSE(window.Listening());
+  EXPECT_TRUE(other.Listening());
+  e.SetChartWindow(&window);
+
+  // "&Close" keeps the band on.
   EXPECT_TRUE(e.Close());
   EXPECT_TRUE(pane.On);
   EXPECT_FALSE(window.Listening());

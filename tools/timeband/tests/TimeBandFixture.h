@@ -66,7 +66,7 @@ struct BandTest : GlobalsTest {
 
   BandTest() {
     swingPane.Chart = chart.get();
-    swings = std::make_unique<TManualSwings>(&swingPane, &state);
+    swings = std::make_unique<TManualSwings>(&swingPane, &state, NoServices());
     swings->AttachChart(chart.get());
     TSwingParams rule;
     rule.SwingPct = 10;

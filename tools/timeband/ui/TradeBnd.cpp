@@ -167,8 +167,11 @@ void TTradeBnd::SetBar(int markerBar) {
 }
 
 void TTradeBnd::Show() {
-  if (QWidget* pane = dynamic_cast<QWidget*>(Editor.Pane()); pane && !isVisible())
-    move(pane->mapToGlobal(QPoint(0, 0)));
+  // Just above the pane, whose band stays in sight.
+  if (QWidget* pane = dynamic_cast<QWidget*>(Editor.Pane()); pane && !isVisible()) {
+    const QPoint top = pane->mapToGlobal(QPoint(0, 0));
+    move(top.x(), std::max(0, top.y() - height() - 4));
+  }
   show();
   raise();
   activateWindow();

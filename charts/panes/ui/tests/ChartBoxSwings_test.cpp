@@ -42,14 +42,16 @@ std::vector<swingtest::HLC> Waves(int n) {
 }
 
 // Answers "Swing updates" with OK (and the rules it holds) or Cancel, and keeps what it was
-// asked.
+// asked: the dialog of Services while it lives.
 struct ScriptedConvert : TConvertSwingsDialog {
   bool Ok = true;
   int32_t MinBars = 4;
   double MinPercent = 2.5;
   std::vector<TSwingUpdateRules> Asked;
-  ScriptedConvert() { SetConvertSwingsDialog(this); }
-  ~ScriptedConvert() override { SetConvertSwingsDialog(nullptr); }
+  explicit ScriptedConvert(TServices& services) : services_(services) {
+    services.ConvertSwings = this;
+  }
+  ~ScriptedConvert() override { services_.ConvertSwings = nullptr; }
   bool Ask(TSwingUpdateRules& rules) override {
     Asked.push_back(rules);
     if (!Ok) return false;
@@ -57,6 +59,9 @@ struct ScriptedConvert : TConvertSwingsDialog {
     rules.PrimaryMinPercent = rules.ReferenceMinPercent = MinPercent;
     return true;
   }
+
+ private:
+  TServices& services_;
 };
 
 struct SwingRow {
@@ -94,17 +99,19 @@ std::vector<int> PivotBars(TSwingsManager& m, int32_t degree) {
 struct SwingOpsTest : ::testing::Test {
   TestRoot root;
   TScriptedPrompt prompt;
+  TIndicatorATRSeries atr;
+  TServices services = [this] {
+    TServices s;
+    s.ATRSeries = &atr;
+    return s;
+  }();
   std::unique_ptr<TVxChartBox> box;
   TChart* chart = nullptr;
 
-  SwingOpsTest() { InstallSwingsATRSeries(); }
-  ~SwingOpsTest() override {
-    box.reset();
-    SetATRSeriesProvider(nullptr);
-  }
   void Load(const std::string& autoATR) {
     root.Write("VX.INI", "[AutoATR]\n" + autoATR);
     box = std::make_unique<TVxChartBox>();
+    box->SetServices(services);
     box->resize(720, 400);
     auto owned = std::make_shared<std::unique_ptr<TChart>>(swingtest::MakeChart(Waves(240)));
     chart = owned->get();
@@ -126,7 +133,7 @@ struct SwingOpsTest : ::testing::Test {
 
 TEST_F(SwingOpsTest, CancellingSwingUpdatesLeavesTheAutomaticSwings) {
   Load("DegreeCount=3\nPrimary=1\nReference=3\n");
-  ScriptedConvert dialog;
+  ScriptedConvert dialog{services};
   dialog.Ok = false;
   ASSERT_TRUE(box->IsATRSwings());
   TSwingsManager* before = box->Swings.get();
@@ -155,7 +162,7 @@ TEST_F(SwingOpsTest, AConversionLeavesNoTemporaryFilesAndTheChartsOwnTempPri) {
   const int32_t own = StoreFile("tempPri");
   const int ownPivots = PivotRows(own);
   ASSERT_GT(ownPivots, 2);
-  ScriptedConvert dialog;
+  ScriptedConvert dialog{services};
   const auto primary = PivotBars(*box->Swings, 1);
   const auto reference = PivotBars(*box->Swings, 3);
 
@@ -192,7 +199,7 @@ TEST_F(SwingOpsTest, AConversionLeavesNoTemporaryFilesAndTheChartsOwnTempPri) {
 
 TEST_F(SwingOpsTest, ATemporaryFileThatCannotBeStoredChangesNothing) {
   Load("DegreeCount=2\nPrimary=1\nReference=-1\n");
-  ScriptedConvert dialog;
+  ScriptedConvert dialog{services};
   // Pivots.cds cannot be read: storing fails with its message and no row is left.
   root.Write("db/Pivots.cds", "not a table");
   EXPECT_FALSE(box->ConvertToManualSwings());
@@ -224,14 +231,14 @@ TEST_F(SwingOpsTest, ACopyThatCannotBeLoadedBackFailsAndLeavesTheAutomaticSwings
   for (const bool loseReference : {false, true}) {
     SCOPED_TRACE(loseReference ? "reference lost" : "primary lost");
     Load("DegreeCount=3\nPrimary=1\nReference=3\n");
-    auto made = std::make_unique<LostCopyATR>(box.get(), &box->State);
+    auto made = std::make_unique<LostCopyATR>(box.get(), &box->State, services);
     LostCopyATR* atr = made.get();
     atr->LoseReference = loseReference;
     box->Swings = std::move(made);
     atr->AttachChart(chart);
     const auto primary = PivotBars(*atr, 1);
     const auto reference = PivotBars(*atr, 3);
-    ScriptedConvert dialog;
+    ScriptedConvert dialog{services};
     prompt.Messages.clear();
 
     EXPECT_FALSE(box->ConvertToManualSwings());
@@ -285,7 +292,7 @@ TEST_F(SwingOpsTest, OpeningAndClosingFiles) {
 
 TEST_F(SwingOpsTest, EditPivotAtTheMarker) {
   Load("DegreeCount=2\nPrimary=1\nReference=-1\n");
-  ScriptedConvert dialog;
+  ScriptedConvert dialog{services};
   ASSERT_TRUE(box->ConvertToManualSwings());
   const auto pivots = PivotBars(*box->Swings, 1);
   ASSERT_GE(pivots.size(), 4u);
@@ -315,7 +322,7 @@ TEST_F(SwingOpsTest, EditPivotAtTheMarker) {
 TEST_F(SwingOpsTest, AnEditOnAutomaticSwingsActsAtTheMarkerWhereTheUserLeftIt) {
   Load("DegreeCount=2\nPrimary=1\nReference=-1\n");
   TChartBoxCursors cursors(*box);
-  ScriptedConvert dialog;
+  ScriptedConvert dialog{services};
   const auto pivots = PivotBars(*box->Swings, 1);
   ASSERT_GE(pivots.size(), 4u);
   // The marker on the second pivot, as Home and the arrow keys leave it.

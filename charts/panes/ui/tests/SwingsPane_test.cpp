@@ -39,20 +39,21 @@ std::vector<swingtest::HLC> Waves(int n) {
 struct SwingsPaneTest : ::testing::Test {
   TestRoot root;  // before the pane: it reads its colours and the automatic swings' settings
   TScriptedPrompt prompt;
+  TIndicatorATRSeries atr;
+  TServices services = [this] {
+    TServices s;
+    s.ATRSeries = &atr;
+    return s;
+  }();
   std::unique_ptr<TVxChartBox> box;
   TChart* chart = nullptr;
-
-  SwingsPaneTest() { InstallSwingsATRSeries(); }
-  ~SwingsPaneTest() override {
-    box.reset();
-    SetATRSeriesProvider(nullptr);
-  }
 
   // The pane over a chart of the rows, with the [AutoATR] settings given.
   void Load(const std::string& autoATR, int bars = 240,
             std::function<void(TVxChartBox&)> beforeLoad = {}) {
     root.Write("VX.INI", "[AutoATR]\n" + autoATR);
     box = std::make_unique<TVxChartBox>();
+    box->SetServices(services);
     box->resize(720, 400);
     if (beforeLoad) beforeLoad(*box);
     auto owned = std::make_shared<std::unique_ptr<TChart>>(swingtest::MakeChart(Waves(bars)));
@@ -135,7 +136,7 @@ TEST_F(SwingsPaneTest, MarkerKeysWalkThePrimaryPivots) {
   p.ATRLength = 10;
   p.ATRFactor = 4;
   p.MinBars = 5;
-  auto degree2 = TSwings::CreateFromTool(chart, 7, 'D', p);
+  auto degree2 = TSwings::CreateFromTool(chart, 7, 'D', p, &atr);
   std::vector<int> pivots;
   for (const auto& pivot : degree2->Pivots()) pivots.push_back(pivot->GetBarNumber());
   ASSERT_GE(pivots.size(), 4u);
@@ -171,7 +172,7 @@ TEST_F(SwingsPaneTest, NewBarsRebuildTheDegreesAndTrimTheFiles) {
   EXPECT_GT(last.BarNo, before);
 
   // A manual file with pivots past the loaded bars keeps them aside from the loaded ones.
-  auto manual = std::make_unique<TManualSwings>(box.get(), &box->State);
+  auto manual = std::make_unique<TManualSwings>(box.get(), &box->State, services);
   manual->AttachChart(chart);
   TSwingParams p;
   p.SwingPct = 5;

@@ -23,6 +23,7 @@
 #include "core/settings/Folders.h"
 #include "charts/shell/ui/LiveDataPanelWidget.h"
 #include "charts/shell/ui/VexorMainForm.h"
+#include "core/services/Services.h"
 #include "charts/shell/ui/MainToolButtons.h"
 #include "charts/window/ui/frmOpenChart.h"
 #include "charts/live/ui/QuoteListForm.h"
@@ -74,10 +75,11 @@ struct EndToEnd : ::testing::Test {
   TRestore<std::function<bool(TGenTickSettings&)>> tickBarDialog{TChartChildWindow::TickBarDialog()};
   DemoRootCopy demo;
   TScriptedPrompt prompt;
+  TServices services;
   std::unique_ptr<TVexorMainForm> main;
 
   void SetUp() override {
-    main = std::make_unique<TVexorMainForm>();
+    main = std::make_unique<TVexorMainForm>(services);
     main->show();
     main->activateWindow();
     QApplication::processEvents();

@@ -38,6 +38,7 @@
 #include "charts/shell/ui/LiveDataPanelWidget.h"
 #include "charts/live/ui/LocalQuoteCollectorLink.h"
 #include "charts/shell/ui/VexorMainForm.h"
+#include "core/services/Services.h"
 #include "charts/shell/ui/MainMenus.h"
 #include "platform/quotes/tests/QuoteFixtures.h"
 #include "charts/live/ui/QuoteListForm.h"
@@ -165,6 +166,7 @@ struct LiveShell : ::testing::Test {
   ChartRoot root;
   TScriptedPrompt prompt;
   std::unique_ptr<quotetest::TQuoteServerProcess> server;
+  TServices services;
   std::unique_ptr<TVexorMainForm> main;
   std::vector<std::string> started, opened;
 
@@ -180,7 +182,7 @@ struct LiveShell : ::testing::Test {
     StartMain();
   }
   void StartMain() {
-    main = std::make_unique<TVexorMainForm>();
+    main = std::make_unique<TVexorMainForm>(services);
     main->SetLauncher(std::make_unique<FakeLauncher>(started, opened));
     main->show();
     ASSERT_TRUE(Pump([&] { return main->StartupDone(); }));

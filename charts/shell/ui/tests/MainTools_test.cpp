@@ -18,6 +18,7 @@
 #include "core/settings/Folders.h"
 #include "tools/LineTools.h"
 #include "charts/shell/ui/VexorMainForm.h"
+#include "core/services/Services.h"
 #include "charts/shell/ui/MainToolButtons.h"
 #include "platform/testsupport/Restore.h"
 #include "charts/shell/ui/ScreenManager.h"
@@ -38,10 +39,11 @@ struct MainTools : ::testing::Test {
   TRestore<std::function<bool(TGenTickSettings&)>> tickBarDialog{TChartChildWindow::TickBarDialog()};
   ChartRoot root;
   TScriptedPrompt prompt;
+  TServices services;
   std::unique_ptr<TVexorMainForm> main;
 
   void SetUp() override {
-    main = std::make_unique<TVexorMainForm>();
+    main = std::make_unique<TVexorMainForm>(services);
     main->show();
   }
   void TearDown() override {

@@ -33,6 +33,7 @@
 #include "charts/panes/ui/IndicatorServices.h"
 #include "charts/shell/ui/KeyCodes.h"
 #include "charts/shell/ui/VexorMainForm.h"
+#include "core/services/Services.h"
 #include "charts/shell/ui/MainMenus.h"
 #include "charts/shell/ui/MainToolButtons.h"
 #include "core/swings/SwingsManager.h"
@@ -60,10 +61,11 @@ struct MenusTest : ::testing::Test {
       TChartChildWindow::TickBarDialog()};
   ChartRoot root;
   TScriptedPrompt prompt;
+  TServices services;
   std::unique_ptr<TVexorMainForm> main;
 
   void SetUp() override {
-    main = std::make_unique<TVexorMainForm>();
+    main = std::make_unique<TVexorMainForm>(services);
     main->show();
     Activate();
   }

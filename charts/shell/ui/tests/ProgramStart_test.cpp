@@ -1,5 +1,6 @@
 // The program vexor run as a process on a test root (offscreen, a runtime folder of its own):
-// the last workspace at start, the picture option, one copy per user.
+// the last workspace at start, the picture option, one copy per user; and the start refused,
+// naming the service, when the program was made without one.
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
@@ -12,6 +13,13 @@
 #include <fstream>
 #include <signal.h>
 
+#include <QMessageBox>
+
+#include "charts/shell/ui/ProgramStart.h"
+#include "core/indicators/SwingsATR.h"
+#include "core/services/Services.h"
+#include "core/swings/ui/frmSwingUpdate.h"
+#include "core/ui/ScriptedModal.h"
 #include "platform/testsupport/TempDir.h"
 #include "charts/window/ui/tests/WindowFixtures.h"
 #include "platform/ini/IniFile.h"
@@ -195,6 +203,51 @@ TEST_F(ProgramTest, ACopyKilledHardLeavesNoLockBehind) {
   QString nextOut;
   EXPECT_TRUE(WaitForLine(next, "startup done", nextOut)) << nextOut.toStdString();
   EXPECT_TRUE(nextOut.contains("first copy"));
+}
+
+// Every service the program asks for: the real windows and series where this layer has them,
+// a stand-in for the indicators' fit.
+struct AllServices {
+  TSwingWindows swingWindows;
+  TIndicatorATRSeries atr;
+  TServices Make() {
+    TServices s;
+    swingWindows.Provide(s);
+    s.ATRSeries = &atr;
+    s.RegressionFit = [](const TChart&, int32_t, int32_t, TPriceType, float&, float&, float&) {
+      return false;
+    };
+    return s;
+  }
+};
+
+TEST(ProgramServices, AServiceLeftOutStopsTheStartNamingIt) {
+  AllServices all;
+  ASSERT_EQ(all.Make().Missing(), std::vector<std::string>{});
+  const std::vector<std::pair<std::string, std::function<void(TServices&)>>> leftOut = {
+      {"SwingUpdate", [](TServices& s) { s.SwingUpdate = nullptr; }},
+      {"SwingFileName", [](TServices& s) { s.SwingFileName = nullptr; }},
+      {"ConvertSwings", [](TServices& s) { s.ConvertSwings = nullptr; }},
+      {"ATRSeries", [](TServices& s) { s.ATRSeries = nullptr; }},
+      {"RegressionFit", [](TServices& s) { s.RegressionFit = nullptr; }},
+  };
+  for (const auto& [name, leaveOut] : leftOut) {
+    SCOPED_TRACE(name);
+    TServices services = all.Make();
+    leaveOut(services);
+    TScriptedModal modal;
+    QString shown;
+    modal.Steps.push_back([&shown](QDialog& d) { shown = dynamic_cast<QMessageBox&>(d).text(); });
+    ::testing::internal::CaptureStderr();
+    const int result = RunVexor(TVexorOptions{}, services);
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(shown.toStdString(), MissingServiceMessage(name));
+    EXPECT_NE(MissingServiceMessage(name).find(" " + name + " "), std::string::npos);
+    EXPECT_NE(err.find(MissingServiceMessage(name)), std::string::npos) << err;
+    for (QWidget* w : QApplication::topLevelWidgets())  // no window stays open
+      EXPECT_FALSE(w->isVisible()) << w->metaObject()->className();
+  }
 }
 
 }  // namespace

@@ -27,6 +27,7 @@
 #include "core/live/ui/ConnectionStatusForm.h"
 #include "core/settings/Folders.h"
 #include "charts/shell/ui/VexorMainForm.h"
+#include "core/services/Services.h"
 #include "platform/quotes/tests/QuoteFixtures.h"
 #include "platform/testsupport/Restore.h"
 #include "core/tests/SavedGlobals.h"
@@ -57,6 +58,7 @@ struct ShellBuilders : ::testing::Test {
   ChartRoot root;
   TScriptedPrompt prompt;
   vx::quotes::TScriptedQuoteService service;
+  TServices services;
   std::unique_ptr<TVexorMainForm> main;
   std::string weekly;
 
@@ -72,7 +74,7 @@ struct ShellBuilders : ::testing::Test {
     InstallConnectionStatusForm([this] { return service.CreateClient(); });
     weekly = GetGroupsFolder() + "/Weekly";
     fs::create_directories(weekly);
-    main = std::make_unique<TVexorMainForm>();
+    main = std::make_unique<TVexorMainForm>(services);
     main->show();
     ASSERT_TRUE(QTest::qWaitFor([&] { return main->StartupDone(); }));
     ASSERT_TRUE(main->QuoteConnection());

@@ -13,6 +13,7 @@
 #include "charts/panes/ui/ChartBox.h"
 #include "core/chart/Charts.h"
 #include "charts/shell/ui/VexorMainForm.h"
+#include "core/services/Services.h"
 #include "charts/shell/MenuTable.h"
 #include "charts/window/ui/Printing.h"
 #include "platform/testsupport/Restore.h"
@@ -37,10 +38,11 @@ struct ShellPrintTest : ::testing::Test {
   ChartRoot root;
   TScriptedPrompt prompt;
   TScriptedModal modal;
+  TServices services;
   std::unique_ptr<TVexorMainForm> main;
 
   void SetUp() override {
-    main = std::make_unique<TVexorMainForm>();
+    main = std::make_unique<TVexorMainForm>(services);
     main->show();
   }
   void TearDown() override {

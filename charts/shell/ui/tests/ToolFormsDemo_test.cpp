@@ -45,12 +45,13 @@ struct DemoTools : ::testing::Test {
   TRestore<std::function<bool(TGenTickSettings&)>> tickBarDialog{TChartChildWindow::TickBarDialog()};
   ChartRoot root;
   TScriptedPrompt prompt;
+  TServices services;
   std::unique_ptr<TVexorMainForm> main;
   QString out = QStringLiteral(DEMO_OUT_DIR "/screenshots");
 
   void SetUp() override {
     QDir().mkpath(out);
-    main = std::make_unique<TVexorMainForm>();
+    main = std::make_unique<TVexorMainForm>(services);
     main->resize(1200, 820);
     main->show();
     const char* source = std::getenv("VX_SOURCE_DIR");

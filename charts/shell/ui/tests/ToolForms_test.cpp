@@ -42,10 +42,11 @@ struct ToolForms : ::testing::Test {
   TRestore<std::function<bool(TGenTickSettings&)>> tickBarDialog{TChartChildWindow::TickBarDialog()};
   ChartRoot root;
   TScriptedPrompt prompt;
+  TServices services;
   std::unique_ptr<TVexorMainForm> main;
 
   void SetUp() override {
-    main = std::make_unique<TVexorMainForm>();
+    main = std::make_unique<TVexorMainForm>(services);
     main->show();
     // Weekdays from Monday 3 January 2000: bar 250 is a Friday, 251 the Monday after.
     ASSERT_TRUE(main->ScreenManager().OpenChartNumber(root.AddDaily("ES", 300), 0));

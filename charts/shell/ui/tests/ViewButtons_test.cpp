@@ -89,12 +89,17 @@ struct ViewButtonsTest : ::testing::Test {
   TRestore<bool> snap{vx::UseSnap};
   ChartRoot root;
   TScriptedPrompt prompt;
+  TIndicatorATRSeries atr;
+  TServices services = [this] {
+    TServices s;
+    s.ATRSeries = &atr;
+    return s;
+  }();
   std::unique_ptr<TVexorMainForm> main;
   simtime::SimulatedTimer timer{500};
 
   void SetUp() override {
-    InstallSwingsATRSeries();
-    main = std::make_unique<TVexorMainForm>();
+    main = std::make_unique<TVexorMainForm>(services);
     main->show();
     main->activateWindow();
     QApplication::setActiveWindow(main.get());
@@ -327,7 +332,8 @@ TEST_F(ViewButtonsTest, TheSwingsMenuSavesTheManualFiles) {
       return a;
     }
   } names;
-  SetSwingFileNameDialog(&names);
+  TRestore<TSwingFileNameDialog*> restore{services.SwingFileName};
+  services.SwingFileName = &names;
   Open(root.AddDaily("ES", 300));
   QAction* save = main->Action(TCmd::SavePrimarySwings);
   QAction* saveAs = main->Action(TCmd::SavePrimarySwingsAs);
@@ -368,7 +374,6 @@ TEST_F(ViewButtonsTest, TheSwingsMenuSavesTheManualFiles) {
   EXPECT_TRUE(names.Answers.empty());
   EXPECT_FALSE(Pane()->IsPrimaryModified());
   EXPECT_EQ(TChartRec::GetSwingFiles(Chart()->ChartNumber).size(), 1u);
-  SetSwingFileNameDialog(nullptr);
 }
 
 TEST_F(ViewButtonsTest, RhythmZoneReportsOpenOnTheActiveChartWithBothSwingFiles) {

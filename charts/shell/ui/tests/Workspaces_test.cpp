@@ -22,6 +22,7 @@
 #include "objects/LineSet.h"
 #include "charts/live/LiveDataPanel.h"
 #include "charts/shell/ui/VexorMainForm.h"
+#include "core/services/Services.h"
 #include "objects/PriceLevel.h"
 #include "platform/testsupport/Restore.h"
 #include "core/studies/SwingParams.h"
@@ -116,10 +117,11 @@ struct WorkspaceTest : ::testing::Test {
   TRestore<std::function<bool(TGenTickSettings&)>> tickBarDialog{TChartChildWindow::TickBarDialog()};
   ChartRoot root;
   TScriptedPrompt prompt;
+  TServices services;
   std::unique_ptr<TVexorMainForm> main;
 
   void SetUp() override {
-    main = std::make_unique<TVexorMainForm>();
+    main = std::make_unique<TVexorMainForm>(services);
     main->show();
   }
   void TearDown() override {
@@ -741,7 +743,7 @@ TEST_F(WorkspaceTest, StartUpOpensTheLastWorkspaceOnlyWhenAsked) {
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   for (const char* openLast : {"0", "1"}) {
     SetIni("Open", "OpenLast", openLast);
-    main = std::make_unique<TVexorMainForm>();
+    main = std::make_unique<TVexorMainForm>(services);
     main->show();
     EXPECT_FALSE(main->StartupDone());  // posted, not called
     for (int i = 0; i < 3 && !main->StartupDone(); ++i) QCoreApplication::processEvents();
@@ -793,7 +795,7 @@ TEST_F(WorkspaceTest, StartUpMessagesComeOverAPaintedWindow) {
     seen.push_back({text, paints.count, main->AlistListButton->text()});
   };
 
-  main = std::make_unique<TVexorMainForm>();
+  main = std::make_unique<TVexorMainForm>(services);
   paints.window = main.get();
   qApp->installEventFilter(&paints);
   main->show();
@@ -818,13 +820,13 @@ TEST_F(WorkspaceTest, PlacementFirstClientSizeCentredThenAsStored) {
   main->close();
   EXPECT_EQ(Ini("Window", "Height"), "500");
   EXPECT_EQ(Ini("Window", "height"), "500");  // one key whatever its case
-  main = std::make_unique<TVexorMainForm>();
+  main = std::make_unique<TVexorMainForm>(services);
   EXPECT_EQ(main->geometry(), QRect(40, 50, 700, 500));
   SetIni("Window", "left", std::to_string(screen.width() - 9));
-  main = std::make_unique<TVexorMainForm>();
+  main = std::make_unique<TVexorMainForm>(services);
   EXPECT_EQ(main->geometry().left(), 0);
   SetIni("Window", "State", "2");
-  main = std::make_unique<TVexorMainForm>();
+  main = std::make_unique<TVexorMainForm>(services);
   EXPECT_TRUE(main->windowState() & Qt::WindowMaximized);
 }
 

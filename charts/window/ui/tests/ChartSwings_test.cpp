@@ -273,10 +273,11 @@ TEST_F(ChartSwingsTest, SwingEditModeNeedsTheSwingsItEdits) {
 TEST_F(ChartSwingsTest, SwingEditModeAsksAboutAutomaticSwingsOnlyWithTheSideItEdits) {
   struct Counting : TConvertSwingsDialog {
     int asked = 0;
-    Counting() { SetConvertSwingsDialog(this); }
-    ~Counting() override { SetConvertSwingsDialog(nullptr); }
+    TServices& services;
+    explicit Counting(TServices& s) : services(s) { s.ConvertSwings = this; }
+    ~Counting() override { services.ConvertSwings = nullptr; }
     bool Ask(TSwingUpdateRules&) override { return ++asked, false; }
-  } dialog;
+  } dialog{host.services};
   Open(root.AddDaily("ES", 300));
   ASSERT_TRUE(Pane()->IsATRSwings());
   Pane()->Swings->ClearPrimary();

@@ -23,8 +23,10 @@
 
 namespace vx::wintest {
 
-// Records the main window's side.
+// Records the main window's side; hands its services to the windows.
 struct FakeHost : vx::IShellHost {
+  vx::TServices services;
+  const vx::TServices& Services() const override { return services; }
   int commandUpdates = 0, toolEnds = 0, crosshairCommands = 0;
   std::vector<int> barValues, comparePicks, updatePicks;
   std::vector<std::string> priceTexts, openPriceTexts;

@@ -29,13 +29,14 @@ namespace {
 struct DemoWindow {
   ChartRoot root;
   TScriptedPrompt prompt;
+  TIndicatorATRSeries atr;
   FakeHost host;
   std::unique_ptr<TChartChildWindow> win;
   TVxChartBox* pane = nullptr;
   TChart* chart = nullptr;
 
   DemoWindow() {
-    InstallSwingsATRSeries();
+    host.services.ATRSeries = &atr;
     const char* source = std::getenv("VX_SOURCE_DIR");
     const std::string dir = source ? source : "../../../..";
     fs::copy(dir + "/demo/SP500.txt", root.data + "/SP500.txt");

@@ -36,12 +36,17 @@ namespace {
 struct SetupMenuTest : ::testing::Test {
   ChartRoot root;
   TScriptedPrompt prompt;
+  TIndicatorATRSeries atr;
+  TServices services = [this] {
+    TServices s;
+    s.ATRSeries = &atr;
+    return s;
+  }();
   std::unique_ptr<TVexorMainForm> main;
 
   void SetUp() override {
-    InstallSwingsATRSeries();
     InstallSetupStudies(StudyCatalogue());
-    main = std::make_unique<TVexorMainForm>();
+    main = std::make_unique<TVexorMainForm>(services);
     main->show();
     ASSERT_TRUE(QTest::qWaitFor([&] { return main->StartupDone(); }));
   }

@@ -1,4 +1,4 @@
-#include "analysis/ui/InstallIndicators.h"
+#include "analysis/ui/ProgramIndicators.h"
 
 #include "analysis/indicators/HistogramAnalysis.h"
 #include "core/indicators/IndicatorCalls.h"
@@ -6,12 +6,13 @@
 #include "analysis/ui/IndicatorDialogs.h"
 #include "charts/panes/ui/IndicatorServices.h"
 #include "analysis/ui/PriceOverlaySlots.h"
-#include "objects/RegressionFit.h"
-#include "core/indicators/SwingsATR.h"
+#include "core/services/Services.h"
 
 namespace vx {
 
-void InstallIndicatorServices() {
+void TProgramIndicators::Provide(TServices& services) {
+  services.ATRSeries = &atr_;
+  services.RegressionFit = &vx::RegressionLine;
   TIndicatorServices& s = IndicatorServices();
   s.PaneAnalysisFromXml = [](const std::string& name, IAnalysisView& view,
                              const pugi::xml_node& element,
@@ -39,8 +40,6 @@ void InstallIndicatorServices() {
     return ShowOverlayDialog(name, box, owner);
   };
   s.OverlayFromXml = &OverlayFromXml;
-  RegressionFit() = &vx::RegressionLine;
-  InstallSwingsATRSeries();
 }
 
 }  // namespace vx

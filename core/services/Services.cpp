@@ -1,0 +1,10 @@
+#include "core/services/Services.h"
+
+namespace vx {
+
+const TServices& NoServices() {
+  static const TServices none;
+  return none;
+}
+
+}  // namespace vx

@@ -1,0 +1,56 @@
+// What the parts of the program ask of parts above them: the windows, series and lists an upper
+// layer implements for a lower one. The program makes one services object at start, refuses to
+// start while a service is missing, and hands it down: the main window passes it to each chart
+// window, the window to its panes, the panes to their swings and chart objects. Tests make their
+// own with the services they need. A part made without one (NoServices) goes without: a question
+// is answered Cancel, a series is not had, a channel is not fitted.
+//
+// A new service: a member below and its line in Missing(), then the program's main() fills it.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "core/services/RegressionFit.h"
+
+namespace vx {
+
+class TATRSeriesProvider;
+class TConvertSwingsDialog;
+class TSwingFileNameDialog;
+class TSwingUpdateWindow;
+
+struct TServices {
+  // ---- Swings ----
+  // The program's single swing-update window, which asks for the update rule of a swing file.
+  TSwingUpdateWindow* SwingUpdate = nullptr;
+  // The new-name dialog that asks under which name a swing file is stored.
+  TSwingFileNameDialog* SwingFileName = nullptr;
+  // The "Swing updates" question before automatic swings become manual ones.
+  TConvertSwingsDialog* ConvertSwings = nullptr;
+  // The average true range of the automatic swings' finder (the indicator library's).
+  TATRSeriesProvider* ATRSeries = nullptr;
+
+  // ---- Indicators ----
+  // The least-squares line of the regression channels.
+  TRegressionFit RegressionFit;
+
+  // The name of each service that is not there, in the order above.
+  std::vector<std::string> Missing() const {
+    std::vector<std::string> missing;
+    const auto check = [&missing](const char* name, bool there) {
+      if (!there) missing.emplace_back(name);
+    };
+    check("SwingUpdate", SwingUpdate != nullptr);
+    check("SwingFileName", SwingFileName != nullptr);
+    check("ConvertSwings", ConvertSwings != nullptr);
+    check("ATRSeries", ATRSeries != nullptr);
+    check("RegressionFit", static_cast<bool>(RegressionFit));
+    return missing;
+  }
+};
+
+// The services of a part made without any: every one missing.
+const TServices& NoServices();
+
+}  // namespace vx
