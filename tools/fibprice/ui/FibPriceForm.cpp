@@ -20,7 +20,7 @@ namespace vx {
 
 namespace {
 
-constexpr int kWidth = 172;
+constexpr int kWidth = 186;
 
 using B = TFibPaletteButton;
 
@@ -68,15 +68,15 @@ TfrmFibPrice::TfrmFibPrice(IFibPriceHost& host, QWidget* parent)
 
   auto colour = [&](const char* caption, const char* name, int x) {
     auto* label = new QLabel(caption, this);
-    label->setGeometry(x, top + 52, 26, 20);
+    label->setGeometry(x, top + 52, 28, 20);
     auto* c = new TWin95ColorButton(this);
     c->setObjectName(name);
-    c->setGeometry(x + 24, top + 50, 28, 22);
+    c->setGeometry(x + 28, top + 50, 30, 22);
     return c;
   };
-  colorRet_ = colour("Ret:", "colorRET", 4);
-  colorApp_ = colour("App:", "colorAPP", 60);
-  colorExp_ = colour("Exp:", "colorEXP", 116);
+  colorRet_ = colour("Ret:", "colorRET", 3);
+  colorApp_ = colour("App:", "colorAPP", 63);
+  colorExp_ = colour("Exp:", "colorEXP", 123);
   connect(colorRet_, &TWin95ColorButton::OnColorChange, this,
           [this](TWin95ColorButton* c) { model_.Settings.RetColor = c->Color(); });
   connect(colorApp_, &TWin95ColorButton::OnColorChange, this,
@@ -117,7 +117,7 @@ TfrmFibPrice::TfrmFibPrice(IFibPriceHost& host, QWidget* parent)
   hotPivots_->setObjectName("cmdHotPivots");
   hotPivots_->setText("Hot pivots");
   hotPivots_->setCheckable(true);
-  hotPivots_->setGeometry(96, top + 96, 70, 20);
+  hotPivots_->setGeometry(100, top + 96, 80, 20);
   connect(hotPivots_, &QToolButton::clicked, this, [this] {
     model_.HotPivotsClick();
     Refresh();
@@ -141,11 +141,11 @@ TfrmFibPrice::TfrmFibPrice(IFibPriceHost& host, QWidget* parent)
   clear_ = new QPushButton("Clear", this);
   clear_->setObjectName("ClearButton");
   clear_->setToolTip("Start over");
-  clear_->setGeometry(6, top + 216, 78, 23);
+  clear_->setGeometry(6, top + 216, 85, 23);
   connect(clear_, &QPushButton::clicked, this, [this] { model_.ClearClick(); });
   save_ = new QPushButton("Save...", this);
   save_->setObjectName("SaveButton");
-  save_->setGeometry(88, top + 216, 78, 23);
+  save_->setGeometry(95, top + 216, 85, 23);
   connect(save_, &QPushButton::clicked, this, [this] { model_.SaveClick(); });
 
   close_ = new QPushButton("Close", this);
@@ -186,8 +186,8 @@ void TfrmFibPrice::Refresh() {
     w->setVisible(model_.CppControlsShown());
   const int height = model_.Height();
   if (!rollBar_->IsRolledUp()) setFixedSize(kWidth, height);
-  close_->setGeometry(6, height - 10 - 23, 78, 23);
-  help_->setGeometry(88, height - 10 - 23, 78, 23);
+  close_->setGeometry(6, height - 10 - 23, 85, 23);
+  help_->setGeometry(95, height - 10 - 23, 85, 23);
   refreshing_ = false;
 }
 

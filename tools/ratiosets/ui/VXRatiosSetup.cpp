@@ -23,14 +23,19 @@ namespace {
 
 QRect RectOf(const TPanelRect& r) { return QRect(r.Left, r.Top, r.Width, r.Height); }
 
-// A 52 x 13 white picture with a 1-pixel and a 3-pixel line.
+// White 13 x 13 pictures: a 1-pixel line for the button up, a 3-pixel line for it down.
 QIcon WidthGlyph() {
-  QPixmap p(52, 13);
-  p.fill(Qt::white);
-  QPainter g(&p);
-  g.fillRect(4, 3, 44, 1, Qt::black);
-  g.fillRect(4, 8, 44, 3, Qt::black);
-  return QIcon(p);
+  auto line = [](int thickness) {
+    QPixmap p(13, 13);
+    p.fill(Qt::white);
+    QPainter g(&p);
+    g.fillRect(1, 6 - thickness / 2, 11, thickness, Qt::black);
+    return p;
+  };
+  QIcon icon;
+  icon.addPixmap(line(1), QIcon::Normal, QIcon::Off);
+  icon.addPixmap(line(3), QIcon::Normal, QIcon::On);
+  return icon;
 }
 
 QIcon Swatch(int32_t color, int width) {
@@ -59,7 +64,7 @@ TVXWidthControl::TVXWidthControl(QWidget* parent) : QToolButton(parent) {
   setAutoRaise(true);
   setFocusPolicy(Qt::NoFocus);
   setIcon(WidthGlyph());
-  setIconSize(QSize(15, 13));
+  setIconSize(QSize(13, 13));
   setFixedSize(ControlWidth(), TRatiosPanelModel::kButtonHeight);
   setToolTip("Line width");
 }
