@@ -6,10 +6,14 @@
 
 #include "core/tests/TestRoot.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <pugixml.hpp>
+#include <ctime>
+#include <filesystem>
 #include <set>
 
 namespace vx {
@@ -48,6 +52,20 @@ TEST(Vxdb, ShippedTablesOpenWithTheirFields) {
   EXPECT_EQ(autoSwings.FindField("Visible" + std::to_string(AutoSwingsMaxDegrees + 1)), nullptr);
   EXPECT_EQ(OpenTable("Portfols.cds").FieldByName("Name").Size(), 24);
   EXPECT_TRUE(LayOutRoot(root.Str()).empty());  // a second layout changes nothing
+}
+
+// Laying out a root (vxroot) takes away what saves killed half-way left in it long ago.
+TEST(Vxdb, LayoutRemovesStaleTemporaryFiles) {
+  TestRoot root;
+  const std::string stale = root.File("db/.Charts.cds.vxsave-Ab12Cd");
+  const std::string fresh = root.File(".VX.INI.vxsave-Ef34Gh");
+  root.Write("db/.Charts.cds.vxsave-Ab12Cd", "half a table");
+  root.Write(".VX.INI.vxsave-Ef34Gh", "a save going on");
+  const struct timespec old[2] = {{std::time(nullptr) - 120, 0}, {std::time(nullptr) - 120, 0}};
+  ASSERT_EQ(::utimensat(AT_FDCWD, stale.c_str(), old, 0), 0);
+  LayOutRoot(root.Str());
+  EXPECT_FALSE(std::filesystem::exists(stale));
+  EXPECT_TRUE(std::filesystem::exists(fresh));
 }
 
 TEST(Vxdb, RecordNumbers) {
