@@ -10,8 +10,8 @@ TXmlElement::TXmlElement(std::shared_ptr<const pugi::xml_document> owner, pugi::
 TXmlElement TXmlElement::Written(const std::function<void(pugi::xml_node)>& write) {
   auto doc = std::make_shared<pugi::xml_document>();
   write(*doc);
-  const pugi::xml_node element = doc->find_child(
-      [](const pugi::xml_node& n) { return n.type() == pugi::node_element; });
+  const pugi::xml_node element =
+      doc->find_child([](const pugi::xml_node& n) { return n.type() == pugi::node_element; });
   return element ? TXmlElement(std::move(doc), element) : TXmlElement();
 }
 

@@ -148,7 +148,9 @@ bool ReadTemplateFile(const std::string& Path, TChartTemplate& Template) {
   return true;
 }
 
-TWorkspaceWindow ReadWindowElement(const pugi::xml_node& Element) { return ReadWindow(Element, {}); }
+TWorkspaceWindow ReadWindowElement(const pugi::xml_node& Element) {
+  return ReadWindow(Element, {});
+}
 
 TWorkspaceChartBox ReadChartBoxElement(const pugi::xml_node& Element) {
   return ReadChartBox(Element, {});

@@ -26,8 +26,8 @@ void Set(pugi::xml_node e, const char* name, bool value) {
 std::string Fixed3(float value) {
   if (!std::isfinite(value)) return "0.000";
   char buf[64];
-  const auto r = std::to_chars(buf, buf + sizeof buf, static_cast<double>(value),
-                               std::chars_format::fixed, 3);
+  const auto r =
+      std::to_chars(buf, buf + sizeof buf, static_cast<double>(value), std::chars_format::fixed, 3);
   return std::string(buf, r.ptr);
 }
 
@@ -63,14 +63,29 @@ std::string Escaped(const std::string& value) {
   out.reserve(value.size());
   for (char c : value) {
     switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      case '\t': out += "&#9;"; break;
-      case '\n': out += "&#10;"; break;
-      case '\r': out += "&#13;"; break;
-      default: out += c;
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      case '\t':
+        out += "&#9;";
+        break;
+      case '\n':
+        out += "&#10;";
+        break;
+      case '\r':
+        out += "&#13;";
+        break;
+      default:
+        out += c;
     }
   }
   return out;
@@ -110,8 +125,8 @@ void AppendBuiltChart(pugi::xml_node ws, const TWorkspaceWindow& w) {
     Text(chart, CrLf);
   } else {
     // A stored chart's template body ends in an empty line.
-    Text(chart, "      " + c.TemplateBody + CrLf +
-                    (!b.Live && !c.TemplateBody.empty() ? CrLf : ""));
+    Text(chart,
+         "      " + c.TemplateBody + CrLf + (!b.Live && !c.TemplateBody.empty() ? CrLf : ""));
   }
   Text(chart, "    ");
   Text(ws, CrLf);

@@ -81,7 +81,8 @@ void AppendStateElement(pugi::xml_node parent, const TVxStateElement& s) {
   state.append_attribute("showBars") = s.ShowBars ? "1" : "0";
   state.append_attribute("showSwings") = s.ShowSwings ? "1" : "0";
   state.append_attribute("showMarker") = s.ShowMarker ? "1" : "0";
-  if (s.IndicatorsTabbed) state.append_attribute("indicatorsTabbed") = *s.IndicatorsTabbed ? "1" : "0";
+  if (s.IndicatorsTabbed)
+    state.append_attribute("indicatorsTabbed") = *s.IndicatorsTabbed ? "1" : "0";
   state.append_attribute("thickBars") = s.ThickBars ? "1" : "0";
   state.append_attribute("cd") = s.CalendarDays ? "1" : "0";
 }
@@ -114,7 +115,9 @@ void TVxState::Apply(const TVxStateElement& s) {
   SetDayCount(s.CalendarDays ? vsCalendarDays : vsTradingDays);
 }
 
-void TVxState::WriteXmlElement(pugi::xml_node& parent) const { AppendStateElement(parent, Element()); }
+void TVxState::WriteXmlElement(pugi::xml_node& parent) const {
+  AppendStateElement(parent, Element());
+}
 
 bool TVxState::ReadXml(const pugi::xml_node& element) {
   Apply(ReadStateElement(element));

@@ -43,12 +43,15 @@ TWorkspaceChartBox TVxChartBox::WorkspaceChartBox() {
   b.LogScale = LogScale;
   b.GenTick = TickBars;
   b.WaveBands = TXmlElement::Written([&](pugi::xml_node p) { WaveBands.WriteXml(p); });
-  if (Swings) b.Swings = TXmlElement::Written([&](pugi::xml_node p) { Swings->WriteXmlElement(p); });
+  if (Swings)
+    b.Swings = TXmlElement::Written([&](pugi::xml_node p) { Swings->WriteXmlElement(p); });
   b.LineSet = TXmlElement::Written([&](pugi::xml_node p) { RootSet().WriteXml(p); });
   return b;
 }
 
-void TVxChartBox::WriteXml(pugi::xml_node parent) { AppendChartBoxElement(parent, WorkspaceChartBox()); }
+void TVxChartBox::WriteXml(pugi::xml_node parent) {
+  AppendChartBoxElement(parent, WorkspaceChartBox());
+}
 
 bool TVxChartBox::ReadXml(const pugi::xml_node& element, bool allowLive, std::string& symbol) {
   return ReadWorkspace(ReadChartBoxElement(element), allowLive, symbol);

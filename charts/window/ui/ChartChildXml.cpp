@@ -31,10 +31,12 @@ void TChartChildWindow::WriteWindowChildren(TWorkspaceWindow& window) {
   if (!window.Chart) window.Chart.emplace();
   TWorkspaceChart& chart = *window.Chart;
   chart.ChartBox = ChartBox->WorkspaceChartBox();
-  chart.TimeStudies = TXmlElement::Written([&](pugi::xml_node p) { TimeStudyManager->WriteXml(p); });
+  chart.TimeStudies =
+      TXmlElement::Written([&](pugi::xml_node p) { TimeStudyManager->WriteXml(p); });
   chart.Indicators = TXmlElement::Written([&](pugi::xml_node p) { WriteOverlayIndicators(p); });
   if (CppColumn && CppColumn->Analysis && dynamic_cast<TPriceHistogram*>(CppColumn->Analysis.get()))
-    chart.Cpp = TXmlElement::Made("cpp", [&](pugi::xml_node cpp) { CppColumn->Analysis->WriteXml(cpp); });
+    chart.Cpp =
+        TXmlElement::Made("cpp", [&](pugi::xml_node cpp) { CppColumn->Analysis->WriteXml(cpp); });
   chart.Update = TWorkspaceUpdate{AutoUpdate, UpdateFrequency, UpdateUnitSeconds};
   chart.State = ChartBox->State.Element();
 }

@@ -175,7 +175,9 @@ void TVxMDIBaseForm::WriteWindowAttributes(TWorkspaceWindow& window) {
   window.UserTitle = UserTitle;
 }
 
-void TVxMDIBaseForm::WriteXml(pugi::xml_node& parent) { AppendWindowElement(parent, WorkspaceWindow()); }
+void TVxMDIBaseForm::WriteXml(pugi::xml_node& parent) {
+  AppendWindowElement(parent, WorkspaceWindow());
+}
 
 void TVxMDIBaseForm::WriteXmlAttributes(pugi::xml_node& element) {
   TWorkspaceWindow window;

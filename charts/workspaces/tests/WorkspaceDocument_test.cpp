@@ -19,11 +19,12 @@ std::string Wrapped(const std::string& windows, const std::string& attributes = 
 TEST(WorkspaceReader, WhatAFileLeavesOutAndWhatItKeeps) {
   TWorkspaceDocument doc;
   ASSERT_TRUE(ReadWorkspaceText(
-      Wrapped("<chart width='abc' height='-30' left='7'><chartbox chartNumber='4' chartType='Daily'>"
-              "<gentick isEvening='1'/><lineSet><trend price1='10'/></lineSet></chartbox>"
-              "<timeStudies><rsi/></timeStudies></chart>"
-              "text<Chart id='5'/><quoteList userTitle='Q &amp; A'/>",
-              " pdl='1' selectedIndex='x'"),
+      Wrapped(
+          "<chart width='abc' height='-30' left='7'><chartbox chartNumber='4' chartType='Daily'>"
+          "<gentick isEvening='1'/><lineSet><trend price1='10'/></lineSet></chartbox>"
+          "<timeStudies><rsi/></timeStudies></chart>"
+          "text<Chart id='5'/><quoteList userTitle='Q &amp; A'/>",
+          " pdl='1' selectedIndex='x'"),
       doc));
   EXPECT_TRUE(doc.HasWorkspace);
   EXPECT_TRUE(doc.LastBars);
@@ -135,9 +136,10 @@ TEST(WorkspaceWriter, BothLayoutsOfOneDocument) {
       << saved;
   EXPECT_NE(saved.find("symbol=\"A>B\" interval=\"5\" allSessions=\"0\" firstBar="),
             std::string::npos);
-  EXPECT_NE(saved.find("      <state barType=\"2\" showBars=\"1\" showSwings=\"1\" showMarker=\"1\" "
-                       "thickBars=\"0\" cd=\"0\" />\n"),
-            std::string::npos);
+  EXPECT_NE(
+      saved.find("      <state barType=\"2\" showBars=\"1\" showSwings=\"1\" showMarker=\"1\" "
+                 "thickBars=\"0\" cd=\"0\" />\n"),
+      std::string::npos);
 
   EXPECT_EQ(WorkspaceText(doc, TWorkspaceLayout::Built),
             "<?xml version=\"1.0\"?> \r\n<VX4 version=\"4.01\"> \r\n"
