@@ -6,17 +6,11 @@
 // (target under 5 ms).
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
-#include <QMouseEvent>
+#include <cstdio>
 
-#include "bench/MinuteRoot.h"
-#include "charts/panes/ui/ChartBox.h"
-#include "charts/panes/ui/PriceAxes.h"
-#include "charts/window/ui/ChartChildWindow.h"
-#include "core/dates/HolidayList.h"
+#include "bench/BigChartWindow.h"
 #include "objects/LineSet.h"
 #include "objects/tests/FakeSwings.h"
-#include "platform/ini/IniFile.h"
 #include "tools/fibprice/FibPriceTools.h"
 #include "tools/fibprice/WaveTools.h"
 
@@ -41,53 +35,25 @@ std::string DeskFile() {
   return text;
 }
 
-struct BigRoot : TMinuteRoot {
-  BigRoot() : TMinuteRoot(kBars) {
-    vx::LoadHolidayList();
-    vx::IniFile ini(GetVXIniPath());
-    ini.WriteInteger("Cutoff", "Auto", kBars);
-    ini.UpdateFile();
+// The root with its desk file, made once.
+TBigMinuteRoot& Root() {
+  static TBigMinuteRoot r(kBars);
+  static const bool desk = [] {
     const std::string text = DeskFile();
     std::FILE* f = std::fopen(RootPath(GetDeskIniName()).c_str(), "wb");
     std::fwrite(text.data(), 1, text.size(), f);
-    std::fclose(f);
-  }
-};
-
-BigRoot& Root() {
-  static BigRoot r;
+    return std::fclose(f) == 0;
+  }();
+  if (!desk) std::abort();
   return r;
 }
 
-void Send(QWidget& w, QEvent::Type type, int x, int y) {
-  const Qt::MouseButton b = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
-  const Qt::MouseButtons held = type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton;
-  QMouseEvent e(type, QPointF(x, y), QPointF(x, y), b, held, Qt::NoModifier);
-  QApplication::sendEvent(&w, &e);
-}
-
-void Click(QWidget& w, int x, int y) {
-  Send(w, QEvent::MouseButtonPress, x, y);
-  Send(w, QEvent::MouseButtonRelease, x, y);
-}
+void Send(QWidget& w, QEvent::Type type, int x, int y) { SendMouse(w, type, x, y); }
+void Click(QWidget& w, int x, int y) { ClickMouse(w, x, y); }
 
 // The window over the last 10,000 bars.
-struct Drawing {
-  std::unique_ptr<vx::TChartChildWindow> window;
-  vx::TVxChartBox* pane = nullptr;
-  Drawing() {
-    Root();
-    vx::TChartChildWindow::TOpenRequest r;
-    r.ChartNumber = Root().chart;
-    r.Periodicity = 'I';
-    window = std::make_unique<vx::TChartChildWindow>();
-    window->resize(1920 + 80, 1080 + 36);
-    window->show();
-    if (!window->OpenChart(r)) std::abort();
-    window->resize(1920 + window->PriceAxis->width(), 1080 + 36);
-    pane = window->ChartBox;
-    const int real = pane->Chart->RealBarCount();
-    pane->View.SetRange(real - kShown + 1, real);
+struct Drawing : TBigChartWindow {
+  Drawing() : TBigChartWindow(Root().chart, kShown) {
     pane->Refresh();
     pane->RenderContent();
   }

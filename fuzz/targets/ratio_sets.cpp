@@ -15,11 +15,6 @@ namespace vx {
 
 namespace {
 
-struct Quiet : TMessagePrompt {
-  void MessageBox(const std::string&) override {}
-  int MessageDialog(const std::string&, int) override { return mrCancel; }
-};
-
 void Check(bool ok) {
   if (!ok) std::abort();
 }
@@ -40,7 +35,7 @@ TRatiosPanelOptions Panel(int edits) {
 using namespace vx;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
-  static Quiet quiet;
+  static vxfuzz::QuietPrompt quiet;
   SetMessagePrompt(&quiet);
   vxfuzz::RunFolder folder;
   const std::string file =

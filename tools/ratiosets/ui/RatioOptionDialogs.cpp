@@ -17,7 +17,7 @@
 #include "core/ui/ModalDialog.h"
 #include "core/ui/Win95ColorButton.h"
 #include "tools/ToolDialogs.h"
-#include "tools/ratiosets/ui/VXRatiosSetup.h"
+#include "tools/ratiosets/ui/VxRatiosSetup.h"
 
 namespace vx {
 
@@ -30,9 +30,9 @@ TfrmRatioOptions::TfrmRatioOptions(TRatioDialogKind kind, bool autoFib, QWidget*
   setWindowTitle(spec.Caption);
   auto* row = new QHBoxLayout(this);
   if (spec.Panel.HasInternal)
-    panel_ = new TVXRatiosWithInternal(this);
+    panel_ = new TVxRatiosWithInternal(this);
   else
-    panel_ = new TVXRatiosWithSetsSetup(this);
+    panel_ = new TVxRatiosWithSetsSetup(this);
   panel_->setObjectName("RatiosSetup");
   panel_->Attach(model_.Panel());
   row->addWidget(panel_, 0, Qt::AlignTop);

@@ -15,7 +15,7 @@ class QPushButton;
 
 namespace vx {
 
-class TVXRatiosSetup;
+class TVxRatiosSetup;
 
 class TfrmRatioOptions : public QDialog {
   Q_OBJECT
@@ -24,7 +24,7 @@ class TfrmRatioOptions : public QDialog {
   ~TfrmRatioOptions() override;
 
   TRatioDialogModel& Model() { return model_; }
-  TVXRatiosSetup* Panel() const { return panel_; }
+  TVxRatiosSetup* Panel() const { return panel_; }
   // A switch's control by its name ("chkLabelsOn", "optPercent", "LineColorButton", ...).
   QWidget* Control(const std::string& name) const;
   QPushButton* OkButton() const { return ok_; }
@@ -36,7 +36,7 @@ class TfrmRatioOptions : public QDialog {
   void ShowSwitches();
 
   TRatioDialogModel model_;
-  TVXRatiosSetup* panel_;
+  TVxRatiosSetup* panel_;
   std::map<std::string, QWidget*> controls_;
   QPushButton *ok_, *cancel_, *help_;
 };

@@ -16,6 +16,7 @@
 #include "charts/shell/ui/MainToolButtons.h"
 #include "charts/shell/ui/ScreenManager.h"
 #include "charts/shell/ui/VexorMainForm.h"
+#include "charts/shell/ui/tests/DemoMainWindow.h"
 #include "charts/tooldock/ui/ToolDock.h"
 #include "charts/window/ui/ChartChildWindow.h"
 #include "charts/window/ui/tests/WindowFixtures.h"
@@ -50,46 +51,14 @@ const char* const kDesk =
     "[FibWave3AppW1]\nR5=1,1.000\nR7=1,1.618\n[FibWave3RetW2]\nR7=1,1.618\nR9=1,2.618\n"
     "[FibPrice]\nShowAllProjections=1\n";
 
-struct DemoFib : ::testing::Test {
-  TRestore<std::function<bool(TGenTickSettings&)>> tickBarDialog{TChartChildWindow::TickBarDialog()};
-  ChartRoot root;
-  TScriptedPrompt prompt;
-  TIndicatorATRSeries atr;
-  TServices services = [this] {
-    TServices s;
-    s.ATRSeries = &atr;
-    return s;
-  }();
-  std::unique_ptr<TVexorMainForm> main;
-  QString out = QStringLiteral(DEMO_OUT_DIR "/screenshots");
-
-  void SetUp() override {
-    QDir().mkpath(out);
+struct DemoFib : DemoMainWindow {
+  void BeforeStart() override {
     root.root.Write("VxDesk.Ini", kDesk);
     IniFile ini(GetVXIniPath());
     ini.WriteString("AutoATR", "Primary", "2");
     ini.UpdateFile();
-    main = std::make_unique<TVexorMainForm>(services);
-    main->resize(1200, 820);
-    main->show();
-    const char* source = std::getenv("VX_SOURCE_DIR");
-    const int no = charttest::AddChartRow(std::string(source ? source : "../../..") + "/demo",
-                                          "SP500", 'D');
-    ASSERT_TRUE(main->ScreenManager().OpenChartNumber(no, 0));
-    Chart()->parentWidget()->showMaximized();
-    QApplication::processEvents();
   }
-  void TearDown() override {
-    main.reset();
-    CurrentLineTool().reset();
-  }
-  TChartChildWindow* Chart() { return main->ActiveChartWindow(); }
-  TVxChartBox* Pane() { return Chart()->ChartBox; }
   TfrmFibPrice& Palette() { return *main->ToolButtons().FibPricePalette(); }
-  void Picture(QWidget& w, const char* name) {
-    QApplication::processEvents();
-    EXPECT_TRUE(w.grab().save(out + "/" + name)) << name;
-  }
   struct Pivot {
     int Bar;
     char Kind;

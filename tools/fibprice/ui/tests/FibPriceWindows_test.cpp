@@ -23,7 +23,7 @@
 #include "tools/fibprice/ui/EndOfWaveDialogs.h"
 #include "tools/fibprice/ui/FibPriceForm.h"
 #include "tools/ratiosets/ui/RatioOptionDialogs.h"
-#include "tools/ratiosets/ui/VXRatiosSetup.h"
+#include "tools/ratiosets/ui/VxRatiosSetup.h"
 #include "tools/tests/ToolFixtures.h"
 
 namespace vx {
@@ -67,7 +67,7 @@ TEST_F(Windows, RatioDialogsOkCancelAndRefusals) {
   modal.Steps.push_back([&](QDialog& d) {
     auto& dialog = static_cast<TfrmRatioOptions&>(d);
     EXPECT_EQ(d.windowTitle(), "Time Projection Ratios Using 2 Dates");
-    TVXRatiosSetup* panel = dialog.Panel();
+    TVxRatiosSetup* panel = dialog.Panel();
     panel->InternalBox()->click();
     panel->CheckBox(13)->setChecked(true);
     panel->Edit(13)->setText("1.618");

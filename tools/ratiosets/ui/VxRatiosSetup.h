@@ -21,20 +21,20 @@ class QPushButton;
 namespace vx {
 
 // The width toggle of a row: down is a 3-pixel line, up a 1-pixel line.
-class TVXWidthControl : public QToolButton {
+class TVxWidthControl : public QToolButton {
   Q_OBJECT
  public:
-  explicit TVXWidthControl(QWidget* parent = nullptr);
+  explicit TVxWidthControl(QWidget* parent = nullptr);
   int GetWidth() const { return isChecked() ? 3 : 1; }
   void SetWidth(int width) { setChecked(width == 3); }
   static int ControlWidth() { return TRatiosPanelModel::kWidthToggleWidth; }
 };
 
-class TVXRatiosSetup : public QWidget {
+class TVxRatiosSetup : public QWidget {
   Q_OBJECT
  public:
-  explicit TVXRatiosSetup(QWidget* parent = nullptr);
-  ~TVXRatiosSetup() override;
+  explicit TVxRatiosSetup(QWidget* parent = nullptr);
+  ~TVxRatiosSetup() override;
 
   TRatiosPanelModel& Model() { return *model_; }
   // New properties: the rows are built again.
@@ -62,7 +62,7 @@ class TVXRatiosSetup : public QWidget {
   // ---- The controls (tests and dialogs) ----
   QCheckBox* CheckBox(int row) const { return rows_[size_t(row)].Check; }
   QLineEdit* Edit(int row, int edit = 0) const { return rows_[size_t(row)].Edits[size_t(edit)]; }
-  TVXWidthControl* WidthControl(int row) const { return rows_[size_t(row)].Width; }
+  TVxWidthControl* WidthControl(int row) const { return rows_[size_t(row)].Width; }
   QComboBox* ColorBox(int row) const { return rows_[size_t(row)].Color; }
   QPushButton* SaveSetButton() const { return saveSet_; }
   QPushButton* LoadSetButton() const { return loadSet_; }
@@ -85,7 +85,7 @@ class TVXRatiosSetup : public QWidget {
   struct Row {
     QCheckBox* Check = nullptr;
     std::vector<QLineEdit*> Edits;
-    TVXWidthControl* Width = nullptr;
+    TVxWidthControl* Width = nullptr;
     QComboBox* Color = nullptr;
   };
   void Rebuild();
@@ -102,16 +102,16 @@ class TVXRatiosSetup : public QWidget {
   bool refreshing_ = false;
 };
 
-class TVXRatiosWithSetsSetup : public TVXRatiosSetup {
+class TVxRatiosWithSetsSetup : public TVxRatiosSetup {
   Q_OBJECT
  public:
-  explicit TVXRatiosWithSetsSetup(QWidget* parent = nullptr);
+  explicit TVxRatiosWithSetsSetup(QWidget* parent = nullptr);
 };
 
-class TVXRatiosWithInternal : public TVXRatiosWithSetsSetup {
+class TVxRatiosWithInternal : public TVxRatiosWithSetsSetup {
   Q_OBJECT
  public:
-  explicit TVXRatiosWithInternal(QWidget* parent = nullptr);
+  explicit TVxRatiosWithInternal(QWidget* parent = nullptr);
 };
 
 // The 16 colours of a row's colour box (Windows colour integers).

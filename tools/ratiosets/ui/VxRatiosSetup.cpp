@@ -1,4 +1,4 @@
-#include "tools/ratiosets/ui/VXRatiosSetup.h"
+#include "tools/ratiosets/ui/VxRatiosSetup.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -59,7 +59,7 @@ const std::vector<int32_t>& RowColors() {
   return colors;
 }
 
-TVXWidthControl::TVXWidthControl(QWidget* parent) : QToolButton(parent) {
+TVxWidthControl::TVxWidthControl(QWidget* parent) : QToolButton(parent) {
   setCheckable(true);
   setAutoRaise(true);
   setFocusPolicy(Qt::NoFocus);
@@ -69,26 +69,26 @@ TVXWidthControl::TVXWidthControl(QWidget* parent) : QToolButton(parent) {
   setToolTip("Line width");
 }
 
-TVXRatiosSetup::TVXRatiosSetup(QWidget* parent)
+TVxRatiosSetup::TVxRatiosSetup(QWidget* parent)
     : QWidget(parent), own_(std::make_unique<TRatiosPanelModel>()), model_(own_.get()) {
   resize(200, 100);
   Rebuild();
 }
 
-void TVXRatiosSetup::Attach(TRatiosPanelModel& model) {
+void TVxRatiosSetup::Attach(TRatiosPanelModel& model) {
   model_ = &model;
   Rebuild();
   own_.reset();
 }
 
-TVXRatiosSetup::~TVXRatiosSetup() = default;
+TVxRatiosSetup::~TVxRatiosSetup() = default;
 
-void TVXRatiosSetup::SetOptions(const TRatiosPanelOptions& options) {
+void TVxRatiosSetup::SetOptions(const TRatiosPanelOptions& options) {
   model_->SetOptions(options);
   Rebuild();
 }
 
-void TVXRatiosSetup::Rebuild() {
+void TVxRatiosSetup::Rebuild() {
   for (QWidget* w : owned_) delete w;
   owned_.clear();
   rows_.clear();
@@ -141,7 +141,7 @@ void TVXRatiosSetup::Rebuild() {
       row.Edits.push_back(edit);
     }
     if (o.HasWidthControl) {
-      row.Width = static_cast<TVXWidthControl*>(own(new TVXWidthControl(this)));
+      row.Width = static_cast<TVxWidthControl*>(own(new TVxWidthControl(this)));
       row.Width->setGeometry(RectOf(l.WidthToggle));
       connect(row.Width, &QToolButton::toggled, this, [this, i](bool down) {
         if (!refreshing_) model_->SetWidth(i, down ? 3 : 1);
@@ -198,7 +198,7 @@ void TVXRatiosSetup::Rebuild() {
   Refresh();
 }
 
-void TVXRatiosSetup::SetColorOf(QComboBox* box, int32_t color) {
+void TVxRatiosSetup::SetColorOf(QComboBox* box, int32_t color) {
   int index = box->findData(color);
   if (index < 0) {
     box->addItem(Swatch(color, model_->Options().EditWidth), QString(), color);
@@ -207,7 +207,7 @@ void TVXRatiosSetup::SetColorOf(QComboBox* box, int32_t color) {
   box->setCurrentIndex(index);
 }
 
-void TVXRatiosSetup::Refresh() {
+void TVxRatiosSetup::Refresh() {
   refreshing_ = true;
   for (int i = 0; i < model_->RowCount(); ++i) {
     const TRatiosPanelRow& r = model_->Row(i);
@@ -226,7 +226,7 @@ void TVXRatiosSetup::Refresh() {
   if (!model_->Options().HasSets) emit OnChange();
 }
 
-void TVXRatiosSetup::ShowInternal() {
+void TVxRatiosSetup::ShowInternal() {
   if (!internal_) return;
   const QColor color = model_->UseInternal ? Qt::red : Qt::black;
   auto paint = [&](QWidget* w) {
@@ -240,26 +240,26 @@ void TVXRatiosSetup::ShowInternal() {
     if (model_->IsInternalRow(i)) paint(rows_[size_t(i)].Edits[0]);
 }
 
-void TVXRatiosSetup::LoadFromIni() {
+void TVxRatiosSetup::LoadFromIni() {
   model_->LoadFromIni();
   Refresh();
 }
 
-bool TVXRatiosSetup::SaveToIni() { return model_->SaveToIni(); }
+bool TVxRatiosSetup::SaveToIni() { return model_->SaveToIni(); }
 
-void TVXRatiosSetup::SetAll(bool checked) {
+void TVxRatiosSetup::SetAll(bool checked) {
   model_->SetAll(checked);
   Refresh();
 }
 
-void TVXRatiosSetup::WriteSetFile(const std::string& path) { model_->WriteSetFile(path); }
+void TVxRatiosSetup::WriteSetFile(const std::string& path) { model_->WriteSetFile(path); }
 
-void TVXRatiosSetup::ReadSetFile(const std::string& path) {
+void TVxRatiosSetup::ReadSetFile(const std::string& path) {
   model_->ReadSetFile(path);
   Refresh();
 }
 
-bool TVXRatiosSetup::CheckRowsNotAbove(int first, int last, double maximum) {
+bool TVxRatiosSetup::CheckRowsNotAbove(int first, int last, double maximum) {
   const auto above = model_->RowAbove(first, last, maximum);
   if (!above) return true;
   QApplication::beep();
@@ -267,12 +267,12 @@ bool TVXRatiosSetup::CheckRowsNotAbove(int first, int last, double maximum) {
   return false;
 }
 
-void TVXRatiosSetup::SetCurrentSetName(const std::string& name) {
+void TVxRatiosSetup::SetCurrentSetName(const std::string& name) {
   model_->SetCurrentSetName(name);
   if (setLabel_) setLabel_->setText(QString::fromStdString(name));
 }
 
-void TVXRatiosSetup::SetUseInternal(bool on) {
+void TVxRatiosSetup::SetUseInternal(bool on) {
   model_->UseInternal = on;
   if (internal_) internal_->setChecked(on);
   ShowInternal();
@@ -286,7 +286,7 @@ std::string SetFilter(const std::string& extension) {
 
 }  // namespace
 
-void TVXRatiosSetup::LoadSetClick() {
+void TVxRatiosSetup::LoadSetClick() {
   const std::string& ext = model_->Options().FileExtension;
   const std::string file = ExecuteOpenFileDialog(this, GetVXSetsFolder(), SetFilter(ext), ext, "");
   if (file.empty()) return;
@@ -294,7 +294,7 @@ void TVXRatiosSetup::LoadSetClick() {
   SetCurrentSetName(FileNameWithoutExt(file));
 }
 
-void TVXRatiosSetup::SaveSetClick() {
+void TVxRatiosSetup::SaveSetClick() {
   const std::string& ext = model_->Options().FileExtension;
   const std::string file = ExecuteSaveFileDialog(this, GetVXSetsFolder(), SetFilter(ext), ext, "");
   if (file.empty()) return;
@@ -307,13 +307,13 @@ void TVXRatiosSetup::SaveSetClick() {
   SetCurrentSetName(FileNameWithoutExt(file));
 }
 
-TVXRatiosWithSetsSetup::TVXRatiosWithSetsSetup(QWidget* parent) : TVXRatiosSetup(parent) {
+TVxRatiosWithSetsSetup::TVxRatiosWithSetsSetup(QWidget* parent) : TVxRatiosSetup(parent) {
   TRatiosPanelOptions o = Model().Options();
   o.HasSets = true;
   SetOptions(o);
 }
 
-TVXRatiosWithInternal::TVXRatiosWithInternal(QWidget* parent) : TVXRatiosWithSetsSetup(parent) {
+TVxRatiosWithInternal::TVxRatiosWithInternal(QWidget* parent) : TVxRatiosWithSetsSetup(parent) {
   TRatiosPanelOptions o = Model().Options();
   o.HasInternal = true;
   SetOptions(o);
