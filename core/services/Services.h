@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/services/RegressionFit.h"
+#include "core/services/ToolWindows.h"
 
 namespace vx {
 
@@ -34,6 +35,10 @@ struct TServices {
   // ---- Indicators ----
   // The least-squares line of the regression channels.
   TRegressionFit RegressionFit;
+
+  // ---- Tool windows ----
+  // The floating tool windows, made by the main window when it starts (so no start-up check).
+  TToolWindows ToolWindows;
 
   // The name of each service that is not there, in the order above.
   std::vector<std::string> Missing() const {
