@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "analysis/formulas/ui/InstallFormulas.h"
+#include "analysis/formulas/ui/ProgramFormulas.h"
 #include "analysis/ui/ProgramIndicators.h"
 #include "charts/shell/ui/ProgramStart.h"
 #include "core/services/Services.h"
@@ -53,6 +53,7 @@ int main(int argc, char** argv) {
   vx::TProgramIndicators indicators;
   indicators.Provide(services);
   vx::InstallSetupStudies(vx::StudyCatalogue());
-  vx::InstallFormulaServices(vx::SetupFormulaStudies());
+  vx::TProgramFormulas formulas;
+  formulas.Provide(services, vx::StudyCatalogue(), vx::SetupFormulaStudies());
   return vx::RunVexor(options, services);
 }

@@ -15,6 +15,7 @@
 
 namespace vx {
 
+class IFormulaList;
 class TATRSeriesProvider;
 class TConvertSwingsDialog;
 class TSwingFileNameDialog;
@@ -35,6 +36,12 @@ struct TServices {
   // The least-squares line of the regression channels.
   TRegressionFit RegressionFit;
 
+  // ---- Formulas ----
+  // The formula lists of the Formulas folder: "formulas.xml" behind the chart menu's "Alerts",
+  // "MyAlerts.xml" behind "My Alerts".
+  IFormulaList* Formulas = nullptr;
+  IFormulaList* MyAlerts = nullptr;
+
   // The name of each service that is not there, in the order above.
   std::vector<std::string> Missing() const {
     std::vector<std::string> missing;
@@ -46,6 +53,8 @@ struct TServices {
     check("ConvertSwings", ConvertSwings != nullptr);
     check("ATRSeries", ATRSeries != nullptr);
     check("RegressionFit", static_cast<bool>(RegressionFit));
+    check("Formulas", Formulas != nullptr);
+    check("MyAlerts", MyAlerts != nullptr);
     return missing;
   }
 };

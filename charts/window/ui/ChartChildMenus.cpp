@@ -22,6 +22,7 @@
 #include "charts/window/ui/ShellHost.h"
 #include "objects/TextObjects.h"
 #include "charts/window/ui/TimeStudyManager.h"
+#include "core/services/Services.h"
 #include "core/services/ToolServices.h"
 #include "core/ui/FormulaMenu.h"
 #include "charts/window/ui/UpDownForm.h"
@@ -235,17 +236,20 @@ void TChartChildWindow::BuildMenus() {
 
 void TChartChildWindow::FillFormulaMenu(QMenu* menu, bool myAlerts) {
   menu->clear();
-  const IFormulaList& list =
-      FormulaList(myAlerts ? TFormulaListKind::MyAlerts : TFormulaListKind::Formulas);
-  vx::FillFormulaMenu(menu, list,
-                      [this, myAlerts](int index) { FormulaAlertItemClick(index, myAlerts); });
+  if (const IFormulaList* list = FormulaListOf(myAlerts))
+    vx::FillFormulaMenu(menu, *list,
+                        [this, myAlerts](int index) { FormulaAlertItemClick(index, myAlerts); });
+}
+
+IFormulaList* TChartChildWindow::FormulaListOf(bool myAlerts) const {
+  const TServices& services = Host().Services();
+  return myAlerts ? services.MyAlerts : services.Formulas;
 }
 
 void TChartChildWindow::FormulaAlertItemClick(int index, bool myAlerts) {
   TFormulaItem item;
-  const IFormulaList& list =
-      FormulaList(myAlerts ? TFormulaListKind::MyAlerts : TFormulaListKind::Formulas);
-  if (!list.GetItem(index, item)) return;  // an entry that cannot be read is ignored
+  const IFormulaList* list = FormulaListOf(myAlerts);
+  if (!list || !list->GetItem(index, item)) return;  // an entry that cannot be read is ignored
   AddFormulaAlert(item.SyntaxFormula, FormulaAlertCaption(item, myAlerts), myAlerts);
 }
 
@@ -289,7 +293,7 @@ void TChartChildWindow::PicManagementMenuPopup() {
   // 5: the portfolio manager.
   mnuGoToPortfolioManager2->setEnabled(Host().PortfolioManagerAvailable());
   // 6: "My Alerts" read afresh.
-  FormulaList(TFormulaListKind::MyAlerts).Load();
+  if (IFormulaList* mine = FormulaListOf(true)) mine->Load();
   FillFormulaMenu(MyAlertsItem, true);
 }
 

@@ -43,6 +43,7 @@ class TLine;
 
 namespace vx {
 
+class IFormulaList;
 class IPrinterClip;
 class TChartBoxAnalysisView;
 class TChartBoxCursors;
@@ -430,6 +431,8 @@ class TChartChildWindow : public TVxMDIBaseForm,
   void BringToFront();
   void BuildMenus();
   void FillFormulaMenu(QMenu* menu, bool myAlerts);
+  // The services' "My Alerts" or "Alerts" formula list; nullptr without one.
+  IFormulaList* FormulaListOf(bool myAlerts) const;
   void FormulaAlertItemClick(int index, bool myAlerts);
   void PrepareObjectMenu();
   void LineHitPopupMenuPopup();

@@ -17,6 +17,7 @@
 
 #include "charts/shell/ui/ProgramStart.h"
 #include "core/indicators/SwingsATR.h"
+#include "core/services/FormulaListService.h"
 #include "core/services/Services.h"
 #include "core/swings/ui/frmSwingUpdate.h"
 #include "core/ui/ScriptedModal.h"
@@ -210,10 +211,13 @@ TEST_F(ProgramTest, ACopyKilledHardLeavesNoLockBehind) {
 struct AllServices {
   TSwingWindows swingWindows;
   TIndicatorATRSeries atr;
+  TFormulaListStandIn formulas, myAlerts;
   TServices Make() {
     TServices s;
     swingWindows.Provide(s);
     s.ATRSeries = &atr;
+    s.Formulas = &formulas;
+    s.MyAlerts = &myAlerts;
     s.RegressionFit = [](const TChart&, int32_t, int32_t, TPriceType, float&, float&, float&) {
       return false;
     };
@@ -230,6 +234,8 @@ TEST(ProgramServices, AServiceLeftOutStopsTheStartNamingIt) {
       {"ConvertSwings", [](TServices& s) { s.ConvertSwings = nullptr; }},
       {"ATRSeries", [](TServices& s) { s.ATRSeries = nullptr; }},
       {"RegressionFit", [](TServices& s) { s.RegressionFit = nullptr; }},
+      {"Formulas", [](TServices& s) { s.Formulas = nullptr; }},
+      {"MyAlerts", [](TServices& s) { s.MyAlerts = nullptr; }},
   };
   for (const auto& [name, leaveOut] : leftOut) {
     SCOPED_TRACE(name);

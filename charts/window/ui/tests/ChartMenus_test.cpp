@@ -523,8 +523,8 @@ TEST_F(ChartMenusTest, FormulaMenusAndTheirAlerts) {
   formulas.Items = {{"Cross", "", "Averages", "a \x13", "Average cross"},
                     {"Gap", "", "", "gap", ""}};
   mine.Source = [&] { return file; };
-  SetFormulaList(TFormulaListKind::Formulas, &formulas);
-  SetFormulaList(TFormulaListKind::MyAlerts, &mine);
+  host.services.Formulas = &formulas;
+  host.services.MyAlerts = &mine;
   Open(root.AddDaily("ES", 300));
   // Added to both lists after the window was made: "My Alerts" shows it, "Alerts" does not.
   file.push_back({"Mine", "", "", "mine", ""});
@@ -547,8 +547,8 @@ TEST_F(ChartMenusTest, FormulaMenusAndTheirAlerts) {
   EXPECT_FALSE(alerts.Added[1].SetupFlag);
   EXPECT_EQ(alerts.Added[1].Caption, "Average cross");
   EXPECT_EQ(alerts.Added[1].Condition, "a 2");  // the chart's price format
-  SetFormulaList(TFormulaListKind::Formulas, nullptr);
-  SetFormulaList(TFormulaListKind::MyAlerts, nullptr);
+  win.reset();
+  host.services.Formulas = host.services.MyAlerts = nullptr;
 }
 
 TEST_F(ChartMenusTest, ChartMenuIsPreparedBeforeItOpens) {
