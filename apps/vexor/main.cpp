@@ -52,8 +52,10 @@ int main(int argc, char** argv) {
   swingWindows.Provide(services);
   vx::TProgramIndicators indicators;
   indicators.Provide(services);
-  vx::InstallSetupStudies(vx::StudyCatalogue());
-  vx::TProgramFormulas formulas;
-  formulas.Provide(services, vx::StudyCatalogue(), vx::SetupFormulaStudies());
+  vx::TStudyCatalogue studies;
+  vx::InstallSetupStudies(studies);
+  vx::TProgramFormulas formulas(vx::SetupFormulaStudies());
+  formulas.Provide(services, studies);
+  services.Studies = &studies;
   return vx::RunVexor(options, services);
 }

@@ -1,7 +1,7 @@
 // The formula lists as the chart windows reach them through the program's services: the default
 // formulas ("formulas.xml") behind the chart menu's "Alerts" and the user's own ("MyAlerts.xml")
-// behind "My Alerts". The formulas subsystem reads the lists of the Formulas folder; tests give
-// stand-ins that hold what they are given.
+// behind "My Alerts". The program hands the lists of the Formulas folder; tests hand stand-ins
+// that hold what they are given.
 #pragma once
 
 #include <functional>

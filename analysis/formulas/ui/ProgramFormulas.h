@@ -3,10 +3,9 @@
 // "My Alerts...".
 #pragma once
 
-#include <optional>
-#include <string>
+#include <memory>
 
-#include "analysis/formulas/FormulaList.h"
+#include "core/services/FormulaListService.h"
 
 namespace vx {
 
@@ -14,31 +13,20 @@ class IFormulaStudies;
 class TStudyCatalogue;
 struct TServices;
 
-// A list of the Formulas folder read when it is first asked for: the root folder is known only
-// once the program has started.
-class TFolderFormulaList : public IFormulaList {
- public:
-  explicit TFolderFormulaList(std::string fileName) : fileName_(std::move(fileName)) {}
-  void Load() override;
-  int Count() const override { return List().Count(); }
-  bool GetItem(int index, TFormulaItem& item) const override { return List().GetItem(index, item); }
-
- private:
-  const TFormulaList& List() const;
-  std::string fileName_;
-  mutable std::optional<TFormulaList> list_;
-};
-
 class TProgramFormulas {
  public:
-  // Fills the formulas' members of Services and makes the catalogue's formula study; Studies
-  // (not owned) answers the formulas' bar tests and day studies. This object and Studies must
+  // Studies (not owned) answers the formulas' bar tests and day studies.
+  explicit TProgramFormulas(const IFormulaStudies& studies);
+  ~TProgramFormulas();
+  TProgramFormulas(const TProgramFormulas&) = delete;
+  TProgramFormulas& operator=(const TProgramFormulas&) = delete;
+  // The formula lists into Services and the formula study into Catalogue; this object must
   // outlive both.
-  void Provide(TServices& services, TStudyCatalogue& catalogue, const IFormulaStudies& studies);
+  void Provide(TServices& services, TStudyCatalogue& catalogue);
 
  private:
-  TFolderFormulaList formulas_{"formulas.xml"};
-  TFolderFormulaList myAlerts_{"MyAlerts.xml"};
+  const IFormulaStudies& studies_;
+  std::unique_ptr<IFormulaList> formulas_, myAlerts_;
 };
 
 }  // namespace vx

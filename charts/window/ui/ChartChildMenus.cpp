@@ -22,7 +22,6 @@
 #include "charts/window/ui/ShellHost.h"
 #include "objects/TextObjects.h"
 #include "charts/window/ui/TimeStudyManager.h"
-#include "core/services/Services.h"
 #include "core/services/ToolServices.h"
 #include "core/ui/FormulaMenu.h"
 #include "charts/window/ui/UpDownForm.h"
@@ -234,16 +233,15 @@ void TChartChildWindow::BuildMenus() {
   connect(m, &QMenu::aboutToShow, this, [this] { CPPManagementMenuPopup(); });
 }
 
+IFormulaList* TChartChildWindow::FormulaListOf(bool myAlerts) const {
+  return myAlerts ? Host().Services().MyAlerts : Host().Services().Formulas;
+}
+
 void TChartChildWindow::FillFormulaMenu(QMenu* menu, bool myAlerts) {
   menu->clear();
   if (const IFormulaList* list = FormulaListOf(myAlerts))
     vx::FillFormulaMenu(menu, *list,
                         [this, myAlerts](int index) { FormulaAlertItemClick(index, myAlerts); });
-}
-
-IFormulaList* TChartChildWindow::FormulaListOf(bool myAlerts) const {
-  const TServices& services = Host().Services();
-  return myAlerts ? services.MyAlerts : services.Formulas;
 }
 
 void TChartChildWindow::FormulaAlertItemClick(int index, bool myAlerts) {
@@ -262,7 +260,7 @@ void TChartChildWindow::AddFormulaAlert(const std::string& formula, const std::s
   try {
     TChart* chart = ChartOf();
     const int format = chart ? chart->GetPriceFormat() : 2;
-    AlertList().AddAlert(FormulaAlertRequest(AlertChart(), format, formula, caption, setupFlag));
+    Host().AlertList().AddAlert(FormulaAlertRequest(AlertChart(), format, formula, caption, setupFlag));
   } catch (...) {
     // A formula alert that cannot be made makes nothing.
   }
@@ -293,7 +291,7 @@ void TChartChildWindow::PicManagementMenuPopup() {
   // 5: the portfolio manager.
   mnuGoToPortfolioManager2->setEnabled(Host().PortfolioManagerAvailable());
   // 6: "My Alerts" read afresh.
-  if (IFormulaList* mine = FormulaListOf(true)) mine->Load();
+  if (IFormulaList* myAlerts = FormulaListOf(true)) myAlerts->Load();
   FillFormulaMenu(MyAlertsItem, true);
 }
 
@@ -391,7 +389,7 @@ void TChartChildWindow::MakeAlertCommand() {
   if (!HitObject) return;
   TAlertChart chart = AlertChart();
   if (TVxChartBox* active = Host().ActiveChartBox()) chart.Live = active->IsLive;
-  MakeObjectAlert(*HitObject, chart);
+  MakeObjectAlert(*HitObject, chart, Host().AlertList());
   ClearHitObject();
 }
 
@@ -500,7 +498,7 @@ void TChartChildWindow::MakePriceAlert() {
   Host().LeaveCrosshairState();
   TChart* chart = ChartOf();
   if (chart)
-    AlertList().AddAlert(
+    Host().AlertList().AddAlert(
         PriceAlertRequest(AlertChart(), chart->GetPriceFormat(), ChartBox->CrosshairPrice()));
   QCoreApplication::processEvents();
   ToggleCrosshair();
@@ -509,7 +507,7 @@ void TChartChildWindow::MakePriceAlert() {
 void TChartChildWindow::MakeTimeAlert() {
   Host().LeaveCrosshairState();
   if (ChartOf())
-    AlertList().AddAlert(
+    Host().AlertList().AddAlert(
         TimeAlertRequest(AlertChart(), ChartBox->IsIntraday(), ChartBox->CrosshairDate()));
   QCoreApplication::processEvents();
   ToggleCrosshair();

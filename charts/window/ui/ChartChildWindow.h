@@ -429,9 +429,9 @@ class TChartChildWindow : public TVxMDIBaseForm,
   TActiveFormKind ActiveFormKind() const;
   void BringToFront();
   void BuildMenus();
-  void FillFormulaMenu(QMenu* menu, bool myAlerts);
-  // The services' "My Alerts" or "Alerts" formula list; nullptr without one.
+  // The formula list of the services behind "My Alerts" or "Alerts"; nullptr without.
   IFormulaList* FormulaListOf(bool myAlerts) const;
+  void FillFormulaMenu(QMenu* menu, bool myAlerts);
   void FormulaAlertItemClick(int index, bool myAlerts);
   void PrepareObjectMenu();
   void LineHitPopupMenuPopup();
