@@ -6,18 +6,12 @@
 // target under 30 ms).
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
-#include <QMouseEvent>
-
 #include "charts/panes/ui/ChartBox.h"
 #include "charts/window/ui/ChartChildWindow.h"
 #include "core/settings/Folders.h"
 #include "tools/LineTools.h"
-#include "bench/MinuteRoot.h"
-#include "charts/panes/ui/PriceAxes.h"
+#include "bench/BigChartWindow.h"
 #include "objects/Trend.h"
-#include "core/dates/HolidayList.h"
-#include "platform/ini/IniFile.h"
 #include "core/chart/UndoManager.h"
 
 namespace vx {
@@ -26,48 +20,18 @@ namespace {
 
 constexpr int kBars = 1000000, kShown = 10000, kObjects = 1000;
 
-struct BigRoot : TMinuteRoot {
-  BigRoot() : TMinuteRoot(kBars) {
-    vx::LoadHolidayList();
-    vx::IniFile ini(GetVXIniPath());
-    ini.WriteInteger("Cutoff", "Auto", kBars);
-    ini.UpdateFile();
-  }
-};
-
-BigRoot& Root() {
-  static BigRoot r;
+TBigMinuteRoot& Root() {
+  static TBigMinuteRoot r(kBars);
   return r;
 }
 
-void Send(QWidget& w, QEvent::Type type, int x, int y) {
-  const Qt::MouseButton b = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
-  const Qt::MouseButtons held = type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton;
-  QMouseEvent e(type, QPointF(x, y), QPointF(x, y), b, held, Qt::NoModifier);
-  QApplication::sendEvent(&w, &e);
-}
-
-void Click(QWidget& w, int x, int y) {
-  Send(w, QEvent::MouseButtonPress, x, y);
-  Send(w, QEvent::MouseButtonRelease, x, y);
-}
+void Send(QWidget& w, QEvent::Type type, int x, int y) { SendMouse(w, type, x, y); }
+void Click(QWidget& w, int x, int y) { ClickMouse(w, x, y); }
 
 // The window with its 1,000 trend lines over the last 10,000 bars, and a trend tool current.
-struct Drawing {
-  std::unique_ptr<vx::TChartChildWindow> window;
-  vx::TVxChartBox* pane = nullptr;
-  Drawing() {
-    vx::TChartChildWindow::TOpenRequest r;
-    r.ChartNumber = Root().chart;
-    r.Periodicity = 'I';
-    window = std::make_unique<vx::TChartChildWindow>();
-    window->resize(1920 + 80, 1080 + 36);
-    window->show();
-    if (!window->OpenChart(r)) std::abort();
-    window->resize(1920 + window->PriceAxis->width(), 1080 + 36);
-    pane = window->ChartBox;
+struct Drawing : TBigChartWindow {
+  Drawing() : TBigChartWindow(Root().chart, kShown) {
     const int real = pane->Chart->RealBarCount();
-    pane->View.SetRange(real - kShown + 1, real);
     for (int i = 0; i < kObjects; ++i) {
       const int a = real - kShown + 1 + (i * 7919) % (kShown - 50);
       const auto b1 = pane->Chart->Bar(a), b2 = pane->Chart->Bar(a + 40);

@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 #include <filesystem>
 #include <fstream>
 
@@ -77,11 +78,26 @@ void ReadFolder(const char* dataType, const std::string& dir, const std::vector<
     TMktInfoRec info{};
     info.BarCount = preset.barCount;
     std::memcpy(info.Fields, preset.fields, sizeof info.Fields);
+    double date = 0;
     if (MktFileOpen(dataType, dir.c_str(), name.c_str(), &info) >= 0) {
       TMktBarRec bar{};
-      for (int i = 0; i < kBarsRead && MktReadBar(&bar); ++i) {}
+      for (int i = 0; i < kBarsRead && MktReadBar(&bar); ++i)
+        if (i == 1) date = bar.DateTime;
     }
     MktFileClose();
+    // The same file in parts: found from the end, by date, from the start.
+    for (const auto& [part, count] : {std::pair{mpLastBars, 3}, std::pair{mpFromDate, 1 << 30},
+                                      std::pair{mpFirstBars, 2}}) {
+      TMktInfoRec partInfo{};
+      partInfo.BarCount = preset.barCount;
+      std::memcpy(partInfo.Fields, preset.fields, sizeof partInfo.Fields);
+      if (MktFileOpenPart(dataType, dir.c_str(), name.c_str(), &partInfo, part, count, date) >=
+          0) {
+        TMktBarRec bar{};
+        for (int i = 0; i < kBarsRead && MktReadBar(&bar); ++i) {}
+      }
+      MktFileClose();
+    }
   }
 }
 

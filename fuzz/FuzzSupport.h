@@ -8,7 +8,16 @@
 #include <string_view>
 #include <vector>
 
+#include "core/services/MessagePrompt.h"
+
 namespace vx::vxfuzz {
+
+// A message prompt that shows nothing and answers every question Cancel (a reader's messages
+// about what it could not read).
+struct QuietPrompt : TMessagePrompt {
+  void MessageBox(const std::string&) override {}
+  int MessageDialog(const std::string&, int) override { return mrCancel; }
+};
 
 // The separator of the files within one input.
 inline constexpr std::string_view kPartSeparator = "@@@@";

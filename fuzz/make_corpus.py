@@ -258,6 +258,12 @@ plain("desk_options", "corpus", "sets",
 plain("desk_options", "corpus", "huge-values",
       b"[Time2Ratios]\nR1=1,1e39\nR2=1,99999999999\nR3=1,-0\nR4=1,nan\n"
       b"[PricePctRatios]\nR1=0, 17.5\nWidth1=-2147483648\n[PTSquareOptions]\nDefine1x1=PricePerBar\n")
+plain("ratio_sets", "corpus", "gann",
+      b"<?xml version=\"1.0\"?>\n<VX4 version=\"4.01\">\n  <set>\n"
+      b"    <row selected=\"1\" value=\"4.000\" value1=\"1.000\" width=\"3\" color=\"255\"/>\n"
+      b"    <!-- a comment -->text\n    <row selected=\"x\" value=\"1e400\" width=\"-1\"/>\n"
+      b"    <row value1=\"2\" color=\"$FF\"/>\n  </set>\n</VX4>\n")
+plain("ratio_sets", "corpus", "broken", b"<VX4><set><row selected=\"1\" value=\"0.618\"")
 plain("study_options", "corpus", "defaults", b"[StudyOptions]\r\n")
 plain("study_options", "corpus", "values",
       b"[StudyOptions]\nWRRLength=4\nWRRPct=25%\nGPTrend=1\nGPVXFLength=5\nGPScaler=0,35\n"

@@ -86,16 +86,16 @@ std::unique_ptr<TBarList> TBarList::CreateTwoBars(double date, float open, float
                                                   float close, float volume, float openInterest) {
   auto list = std::make_unique<TBarList>();
   for (int n = 1; n <= 2; ++n) {
-    auto bar = std::make_unique<TBar>();
-    bar->Number = n;
-    bar->Date = date;
-    bar->Open = open;
-    bar->High = high;
-    bar->Low = low;
-    bar->Close = close;
-    bar->Volume = volume;
-    bar->OpenInterest = openInterest;
-    list->bars_.push_back(std::move(bar));
+    TBar bar;
+    bar.Number = n;
+    bar.Date = date;
+    bar.Open = open;
+    bar.High = high;
+    bar.Low = low;
+    bar.Close = close;
+    bar.Volume = volume;
+    bar.OpenInterest = openInterest;
+    list->bars_.push_back(bar);
   }
   list->RebuildVirtualBars();
   return list;
@@ -133,7 +133,7 @@ bool TBarList::Load(TBarLoadMode loadMode, int32_t maxBars, double startDate) {
       CombineSpread(second);
       if (bars_.empty()) return failed();
     }
-    Options.StartDate = bars_.front()->Date;
+    Options.StartDate = bars_.front().Date;
     if (Chart->GetPeriodicity() == 'D') {
       if (Options.RequestedPeriodicity == 'W') CompressWeekly();
       if (Options.RequestedPeriodicity == 'M') CompressMonthly();
@@ -180,22 +180,22 @@ void TBarList::CombineSpread(TBarList& second) {
     bars_.clear();
     return;
   }
-  const double start = std::max(bars_.front()->Date, second.bars_.front()->Date);
-  const double end = std::min(bars_.back()->Date, second.bars_.back()->Date);
-  auto dropBefore = [start](std::vector<std::unique_ptr<TBar>>& v) {
-    auto it = std::find_if(v.begin(), v.end(), [start](const auto& b) { return b->Date >= start; });
+  const double start = std::max(bars_.front().Date, second.bars_.front().Date);
+  const double end = std::min(bars_.back().Date, second.bars_.back().Date);
+  auto dropBefore = [start](std::vector<TBar>& v) {
+    auto it = std::find_if(v.begin(), v.end(), [start](const TBar& b) { return b.Date >= start; });
     v.erase(v.begin(), it);
   };
   dropBefore(bars_);
   dropBefore(second.bars_);
-  // Walk both lists: the earlier of two unequal dates is dropped; equal dates combine.
-  std::vector<std::unique_ptr<TBar>> kept;
-  kept.reserve(bars_.size());
+  // Walk both lists: the earlier of two unequal dates is dropped; equal dates combine, packed
+  // to the front of this list in place.
+  std::size_t kept = 0;
   std::size_t i = 0, j = 0;
-  while (i < bars_.size() && j < second.bars_.size() && bars_[i]->Date <= end &&
-         second.bars_[j]->Date <= end) {
-    TBar& a = *bars_[i];
-    const TBar& b = *second.bars_[j];
+  while (i < bars_.size() && j < second.bars_.size() && bars_[i].Date <= end &&
+         second.bars_[j].Date <= end) {
+    TBar& a = bars_[i];
+    const TBar& b = second.bars_[j];
     if (a.Date < b.Date) {
       ++i;
     } else if (b.Date < a.Date) {
@@ -210,24 +210,24 @@ void TBarList::CombineSpread(TBarList& second) {
       a.Close = CombineSpreadPrice(spread.Operation, a.Close, b.Close, spread.Factor1,
                                    spread.Factor2, spread.Factor3);
       if (a.Low > a.High) std::swap(a.Low, a.High);
-      a.Number = int32_t(kept.size()) + 1;
+      a.Number = int32_t(kept) + 1;
       a.Volume = 0;
       a.OpenInterest = 0;
-      kept.push_back(std::move(bars_[i]));
+      bars_[kept++] = a;
       ++i;
       ++j;
     }
   }
-  bars_ = std::move(kept);
+  bars_.resize(kept);
 }
 
 void TBarList::CompressBy(bool (*startsNewBar)(const TBar&, const TBar&), TPeriodicity letter) {
   if (bars_.empty()) return;
   std::size_t current = 0;
-  bars_[0]->Number = 1;
+  bars_[0].Number = 1;
   for (std::size_t k = 1; k < bars_.size(); ++k) {
-    TBar& period = *bars_[current];
-    const TBar& bar = *bars_[k];
+    TBar& period = bars_[current];
+    const TBar& bar = bars_[k];
     if (!startsNewBar(period, bar)) {
       period.Date = bar.Date;
       period.Close = bar.Close;
@@ -236,8 +236,8 @@ void TBarList::CompressBy(bool (*startsNewBar)(const TBar&, const TBar&), TPerio
       period.Volume += bar.Volume;
     } else {
       ++current;
-      bars_[current] = std::move(bars_[k]);
-      bars_[current]->Number = int32_t(current) + 1;
+      bars_[current] = bars_[k];
+      bars_[current].Number = int32_t(current) + 1;
     }
   }
   bars_.resize(current + 1);
@@ -266,16 +266,17 @@ void TBarList::AddVirtualBars() {
   if (Periodicity == 'I') {
     TimeTemplate = BuildTimeTemplate();
     if (!TimeTemplate) return;
-    TimeTemplate->Index = TimeTemplate->IndexAfterTime(bars_.back()->Date);
+    TimeTemplate->Index = TimeTemplate->IndexAfterTime(bars_.back().Date);
   }
-  for (int32_t k = 0; k < n; ++k) bars_.push_back(MakeVirtualBar(*bars_.back()));
+  bars_.reserve(bars_.size() + std::size_t(n));
+  for (int32_t k = 0; k < n; ++k) bars_.push_back(MakeVirtualBar(bars_.back()));
 }
 
-std::unique_ptr<TBar> TBarList::MakeVirtualBar(const TBar& after) {
-  auto bar = std::make_unique<TBar>();
-  bar->Number = after.Number + 1;
-  bar->Date = NextBarDate(after.Date);
-  bar->Open = bar->High = bar->Low = bar->Close = after.Close;
+TBar TBarList::MakeVirtualBar(const TBar& after) {
+  TBar bar;
+  bar.Number = after.Number + 1;
+  bar.Date = NextBarDate(after.Date);
+  bar.Open = bar.High = bar.Low = bar.Close = after.Close;
   return bar;
 }
 
@@ -356,11 +357,11 @@ void TBarList::AppendBar(float open, float high, float low, float close, float v
                          float openInterest, double date) {
   if (RealCount >= Count()) {
     // No future bar to take over (a list without future bars): append a real one.
-    auto bar = std::make_unique<TBar>();
-    bar->Number = Count() + 1;
-    bars_.push_back(std::move(bar));
+    TBar bar;
+    bar.Number = Count() + 1;
+    bars_.push_back(bar);
   }
-  TBar& bar = *bars_[std::size_t(RealCount)];
+  TBar& bar = bars_[std::size_t(RealCount)];
   bar.Open = open;
   bar.High = high;
   bar.Low = low;
@@ -368,7 +369,7 @@ void TBarList::AppendBar(float open, float high, float low, float close, float v
   bar.Volume = volume;
   bar.OpenInterest = openInterest;
   bar.Date = date;
-  bars_.push_back(MakeVirtualBar(*bars_.back()));
+  bars_.push_back(MakeVirtualBar(bars_.back()));
   ++RealCount;
   TotalCount = Count();
   UpdateExtremes();
@@ -377,17 +378,17 @@ void TBarList::AppendBar(float open, float high, float low, float close, float v
 void TBarList::UpdateExtremes() {
   MaxHigh = 0;
   MinLow = 100000000.0f;
-  for (const auto& bar : bars_) {
-    if (bar->High > MaxHigh) MaxHigh = bar->High;
-    if (bar->Low < MinLow) MinLow = bar->Low;
+  for (const TBar& bar : bars_) {
+    if (bar.High > MaxHigh) MaxHigh = bar.High;
+    if (bar.Low < MinLow) MinLow = bar.Low;
   }
 }
 
 void TBarList::GetTimeOfDayRange(int32_t& earliest, int32_t& latest) const {
   earliest = 10000;
   latest = -10;
-  for (const auto& bar : bars_) {
-    const int32_t m = MinutesOfDay(bar->Date);
+  for (const TBar& bar : bars_) {
+    const int32_t m = MinutesOfDay(bar.Date);
     earliest = std::min(earliest, m);
     latest = std::max(latest, m);
   }

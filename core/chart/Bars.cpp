@@ -1,5 +1,7 @@
 #include "core/chart/Bars.h"
 
+#include <cmath>
+
 #include "core/dates/DateParts.h"
 
 namespace vx {
@@ -20,20 +22,17 @@ int32_t TBar::GetDayOfWeek() const { return DayOfWeekOf(CalendarDate(Date)); }
 
 void TBar::SetNumberAndRoundTime(int32_t number) {
   Number = number;
-  const TDateParts p = DecodeDateTime(Date);
-  int32_t hour = p.Hour;
-  int32_t minute = p.Minute;
-  if (p.Second >= 30) ++minute;
-  if (minute == 60) {
-    minute = 0;
-    ++hour;
-  }
+  // The time of day to the millisecond, as DecodeDateTime takes it; the calendar date is not
+  // needed. Half a minute or more rounds up; 24:00 is midnight of the next day.
+  const int64_t ms = std::llround(TimePart(Date) * 86'400'000.0);
+  int32_t minutes = static_cast<int32_t>(ms / 60'000);
+  if (ms % 60'000 >= 30'000) ++minutes;
   int32_t day = DatePart(Date);
-  if (hour >= 24) {
-    hour = 0;
+  if (minutes >= 24 * 60) {
+    minutes = 0;
     ++day;
   }
-  Date = JoinDateTime(day, EncodeTime(hour, minute, 0, 0));
+  Date = JoinDateTime(day, EncodeTime(minutes / 60, minutes % 60, 0, 0));
 }
 
 int32_t MinutesOfDay(double dateTime) {

@@ -41,10 +41,11 @@ class TBarList : public TBarLoadTarget {
   void ClearBars();
 
   // Bar Index (1-based); std::out_of_range ("List index out of bounds") outside 1..Count.
-  // Inline: the swing finders and price arrays read every bar of large charts through it.
+  // Inline: the swing finders and price arrays read every bar of large charts through it. The
+  // bars lie side by side: a reference stays valid until the list grows or is loaded again.
   TBar& GetBar(int32_t index) const {
     if (index < 1 || index > Count()) ThrowIndexOutOfBounds(index);
-    return *bars_[std::size_t(index - 1)];
+    return const_cast<TBar&>(bars_[std::size_t(index - 1)]);
   }
   int32_t Count() const { return int32_t(bars_.size()); }
   void AppendBar(float open, float high, float low, float close, float volume, float openInterest,
@@ -56,7 +57,7 @@ class TBarList : public TBarLoadTarget {
   void RebuildVirtualBars();
   void RemoveVirtualBars();
   virtual void AddVirtualBars();
-  std::unique_ptr<TBar> MakeVirtualBar(const TBar& after);
+  TBar MakeVirtualBar(const TBar& after);
   double NextBarDate(double date);
   virtual double NextIntradayTime(double date);
   std::unique_ptr<TVirBarTemplate> BuildTimeTemplate() const;
@@ -71,10 +72,11 @@ class TBarList : public TBarLoadTarget {
   void DropBars() override { bars_.clear(); }
   void SetPeriodicity(char letter, int32_t priceFormat) override;
   void SetCapacity(int32_t count) override { bars_.reserve(std::size_t(std::max(count, 0))); }
-  void AddLoadedBar(std::unique_ptr<TBar> bar) override { bars_.push_back(std::move(bar)); }
+  void AddLoadedBar(const TBar& bar) override { bars_.push_back(bar); }
 
   // The real bars in their own order; for the live lists and for tests.
-  void AddBar(std::unique_ptr<TBar> bar) { bars_.push_back(std::move(bar)); }
+  void AddBar(const TBar& bar) { bars_.push_back(bar); }
+  void AddBar(std::unique_ptr<TBar> bar) { bars_.push_back(*bar); }
   // Removes the last bar (the caller adjusts the counts).
   void RemoveLastBar() {
     if (!bars_.empty()) bars_.pop_back();
@@ -97,7 +99,7 @@ class TBarList : public TBarLoadTarget {
   void CompressBy(bool (*startsNewBar)(const TBar& current, const TBar& next), TPeriodicity letter);
   void RemoveBarsFrom(std::size_t first);
 
-  std::vector<std::unique_ptr<TBar>> bars_;
+  std::vector<TBar> bars_;
 };
 
 // Main x Factor2 combined with Second x Factor3 by the operation, times Factor1, in single

@@ -3,7 +3,7 @@
 namespace vx {
 
 namespace {
-const TMktLibraryCalls kRealLibrary{&MktFileOpen, &MktReadBar, &MktFileClose};
+const TMktLibraryCalls kRealLibrary{&MktFileOpen, &MktReadBar, &MktFileClose, &MktFileOpenPart};
 const TMktLibraryCalls* g_calls = &kRealLibrary;
 }  // namespace
 

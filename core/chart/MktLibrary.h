@@ -1,5 +1,5 @@
-// The three calls of the market data library the loader makes, behind one table so that tests
-// can stand a scripted library in for the real one.
+// The calls of the market data library the loader makes, behind one table so that tests can
+// stand a scripted library in for the real one.
 #pragma once
 
 #include <cstdint>
@@ -12,6 +12,10 @@ struct TMktLibraryCalls {
   int32_t (*FileOpen)(const char* dataType, const char* dir, const char* name, TMktInfoRec* info);
   int32_t (*ReadBar)(TMktBarRec* bar);
   bool (*FileClose)();
+  // Opens a part of a file; a table without it has the loader read whole files.
+  int32_t (*FileOpenPart)(const char* dataType, const char* dir, const char* name,
+                          TMktInfoRec* info, int32_t part, int32_t count,
+                          double fromDate) = nullptr;
 };
 
 // The calls in use: the real library's unless a test replaced them.

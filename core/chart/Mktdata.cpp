@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <climits>
 #include <cstring>
 #include <filesystem>
 #include <thread>
@@ -132,13 +133,108 @@ int32_t OpenMarketFile(const std::string& dataType, const std::string& folder,
   return result;
 }
 
+namespace {
+
+// Reads the bars of the file the library holds open into the list (or only counts them): records
+// numbered from 1, those from `first` on, `limit` at most; by date from the first record whose
+// minute-rounded date-time is on or after the start date. The count of bars taken.
+int32_t ReadOpenedBars(TBarLoadTarget* barList, bool times100, int32_t barCount, int32_t limit,
+                       bool byDate, double startDate, int32_t& first, int32_t& lastRead,
+                       bool& firstFound) {
+  int32_t accepted = 0;
+  firstFound = !byDate;
+  auto price = [times100](float v) { return times100 ? static_cast<float>(v * 100.0) : v; };
+  const auto readBar = MktLibrary().ReadBar;
+  for (int32_t number = 1; number <= barCount && accepted < limit; ++number) {
+    TMktBarRec rec{};
+    if (readBar(&rec) == 0) break;
+    lastRead = number;
+    if (number < first) continue;
+    TBar bar;
+    bar.Date = rec.DateTime;
+    if (!firstFound) {
+      bar.SetNumberAndRoundTime(1);
+      if (bar.Date < startDate) continue;
+      firstFound = true;
+      first = number;
+      if (!barList) break;
+    }
+    ++accepted;
+    bar.SetNumberAndRoundTime(accepted);
+    bar.Open = price(rec.Open);
+    bar.High = price(rec.High);
+    bar.Low = price(rec.Low);
+    bar.Close = price(rec.Close);
+    bar.Volume = rec.Volume;
+    bar.OpenInterest = rec.OpenInterest;
+    if (barList) barList->AddLoadedBar(bar);
+  }
+  return accepted;
+}
+
+// The list takes the library's periodicity and price format; prices in hundredths are shown
+// with three decimals. True when the prices are to be multiplied by 100.
+bool PrepareList(TBarLoadTarget& barList, TMktInfoRec& info, int32_t capacity) {
+  const bool times100 = info.PriceFormat == 15;
+  if (times100) info.PriceFormat = 3;
+  barList.DropBars();
+  barList.SetPeriodicity(static_cast<char>(info.Periodicity), info.PriceFormat);
+  barList.SetCapacity(capacity);
+  return times100;
+}
+
+// A bar's time is rounded to the minute before it is compared with a start date: a part that
+// starts this much before the date holds every bar that may round onto it.
+constexpr double kRoundingMargin = 31.0 / 86400.0;
+
+}  // namespace
+
+int32_t OpenMarketPart(const std::string& dataType, const std::string& folder,
+                       const std::string& fileName, TMktInfoRec& info, int32_t part,
+                       int32_t count, double fromDate) {
+  const int32_t result = MktLibrary().FileOpenPart(dataType.c_str(), folder.c_str(),
+                                                   fileName.c_str(), &info, part, count, fromDate);
+  if (result < 0)
+    info.Periodicity = 0;
+  else if (info.Periodicity == 'T')
+    info.Periodicity = 'I';
+  return result;
+}
+
 int32_t LoadMarketDataBars(TBarLoadTarget& barList, const std::string& folder,
                            const std::string& fileName, const std::string& dataType,
                            TBarLoadMode loadMode, double startDate, int32_t maxBars) {
   TMktInfoRec info{};
   PrefillMarketInfoFromBarList(barList, info);
-  return ReadMarketDataBars(&barList, folder, fileName, dataType, info, loadMode, startDate,
-                            maxBars);
+  if (!MktLibrary().FileOpenPart)
+    return ReadMarketDataBars(&barList, folder, fileName, dataType, info, loadMode, startDate,
+                              maxBars);
+  if (maxBars < 1) return 0;
+
+  TextFileHold hold;
+  int32_t failure = mrInvalidParam;
+  if (OpenTextDataFile(dataType, folder, fileName, hold.handle, &failure) && hold.handle < 0)
+    return failure;
+
+  // Only the part of the file the mode takes is read: the first or last MaxBars bars, or those
+  // from the start date to the end (of which MaxBars are taken).
+  const bool byDate = loadMode == lmFromDate;
+  const int32_t part = loadMode == lmLastBars ? mpLastBars : byDate ? mpFromDate : mpFirstBars;
+  const int32_t opened = OpenMarketPart(dataType, folder, fileName, info, part,
+                                        byDate ? INT32_MAX : maxBars,
+                                        byDate ? startDate - kRoundingMargin : 0.0);
+  if (opened < 0) {
+    MktLibrary().FileClose();
+    return opened;
+  }
+  LibraryFileGuard closeAtEnd;
+  // An empty part leaves the list as empty as a read that found no bar.
+  const bool times100 = PrepareList(barList, info, std::min(opened, maxBars));
+  if (opened == 0) return 0;
+  int32_t first = 1, lastRead = 0;
+  bool firstFound = false;
+  return ReadOpenedBars(&barList, times100, opened, maxBars, byDate, startDate, first, lastRead,
+                        firstFound);
 }
 
 int32_t ReadMarketDataBars(TBarLoadTarget* barList, const std::string& folder,
@@ -161,48 +257,15 @@ int32_t ReadMarketDataBars(TBarLoadTarget* barList, const std::string& folder,
   }
   LibraryFileGuard closeAtEnd;
 
-  const bool times100 = info.PriceFormat == 15;  // prices in hundredths: shown with 3 decimals
-  if (barList) {
-    if (times100) info.PriceFormat = 3;
-    barList->DropBars();
-    barList->SetPeriodicity(static_cast<char>(info.Periodicity), info.PriceFormat);
-  }
   const int32_t barCount = info.BarCount;
   const int32_t limit = std::max(barList ? 0 : 1, std::min(barCount, maxBars));
-  if (barList) barList->SetCapacity(limit);
-
+  const bool times100 = barList ? PrepareList(*barList, info, limit) : false;
   const bool byDate = loadMode == lmFromDate;
   int32_t first = loadMode == lmLastBars ? barCount - limit + 1 : 1;
-  bool firstFound = !byDate;
-  int32_t accepted = 0;
   int32_t lastRead = 0;
-  auto price = [times100](float v) { return times100 ? static_cast<float>(v * 100.0) : v; };
-
-  for (int32_t number = 1; number <= barCount && accepted < limit; ++number) {
-    TMktBarRec rec{};
-    if (MktLibrary().ReadBar(&rec) == 0) break;
-    lastRead = number;
-    auto bar = std::make_unique<TBar>();
-    bar->Date = rec.DateTime;
-    if (!firstFound) {
-      bar->SetNumberAndRoundTime(1);
-      if (bar->Date < startDate) continue;
-      firstFound = true;
-      first = number;
-      if (!barList) break;
-    }
-    if (number < first) continue;
-    ++accepted;
-    bar->SetNumberAndRoundTime(accepted);
-    bar->Open = price(rec.Open);
-    bar->High = price(rec.High);
-    bar->Low = price(rec.Low);
-    bar->Close = price(rec.Close);
-    bar->Volume = rec.Volume;
-    bar->OpenInterest = rec.OpenInterest;
-    if (barList) barList->AddLoadedBar(std::move(bar));
-  }
-
+  bool firstFound = false;
+  const int32_t accepted = ReadOpenedBars(barList, times100, barCount, limit, byDate, startDate,
+                                          first, lastRead, firstFound);
   if (!barList) {
     maxBars = firstFound ? barCount - lastRead + 1 : 0;
     return barCount;

@@ -36,7 +36,7 @@ class TBarLoadTarget {
   // Takes the periodicity letter and price-format code the library reported.
   virtual void SetPeriodicity(char letter, int32_t priceFormat) = 0;
   virtual void SetCapacity(int32_t count) = 0;
-  virtual void AddLoadedBar(std::unique_ptr<TBar> bar) = 0;
+  virtual void AddLoadedBar(const TBar& bar) = 0;
 };
 
 // Clears Info, then sets its tick-bar inputs (bar count and the flag bytes 0, 1, 2 and 4), so an
@@ -46,6 +46,9 @@ void PrefillMarketInfo(bool isDay, bool isEvening, bool isBarsPerDay, int32_t ba
 void PrefillMarketInfoFromBarList(const TBarLoadTarget& barList, TMktInfoRec& info);
 
 // Loads bars into the list: the number of bars loaded, 0 when none, or a negative result code.
+// Only the part of the file the mode takes is read (the library's part open): the bars are
+// those ReadMarketDataBars gives; the periodicity and price format the library derives from the
+// data are those of the part.
 int32_t LoadMarketDataBars(TBarLoadTarget& barList, const std::string& folder,
                            const std::string& fileName, const std::string& dataType,
                            TBarLoadMode loadMode, double startDate, int32_t maxBars);
@@ -67,7 +70,11 @@ void CloseTextDataFile(int handle);
 
 // Opens the file through the library (texts passed whole): its result, the bar count or a
 // negative code. On failure Info's periodicity is 0; tick data ('T') is reported as 'I'.
+// OpenMarketPart opens a part of it (TMktPart) in the same way: the part's bar count.
 int32_t OpenMarketFile(const std::string& dataType, const std::string& folder,
                        const std::string& fileName, TMktInfoRec& info);
+int32_t OpenMarketPart(const std::string& dataType, const std::string& folder,
+                       const std::string& fileName, TMktInfoRec& info, int32_t part,
+                       int32_t count, double fromDate);
 
 }  // namespace vx

@@ -171,12 +171,12 @@ void TCRS::LoadAllBars() {
   if (last >= first) BarList->SetCapacity(last - first + 1 + kMaxFutureBars);
   int32_t number = 0;
   for (int record = first; record <= last; ++record) {
-    auto bar = std::make_unique<TBar>();
-    if (!ReadBar(record, bar->Open, bar->High, bar->Low, bar->Close, bar->Volume, bar->OpenInterest,
-                 bar->Date))
+    TBar bar;
+    if (!ReadBar(record, bar.Open, bar.High, bar.Low, bar.Close, bar.Volume, bar.OpenInterest,
+                 bar.Date))
       continue;
-    bar->Number = ++number;
-    BarList->AddBar(std::move(bar));
+    bar.Number = ++number;
+    BarList->AddBar(bar);
   }
 }
 

@@ -28,12 +28,38 @@ void SaveLastReportType(int kind);
 
 // ---- Custom price projection ----
 
+// One source of a projection in the grid: the date, price and kind ('H' or 'L') texts.
+struct TCPPSource {
+  std::string Date, Price, Kind;
+};
+
+// One projected level: its price text, type (" Ret", " App", " Exp"), ratio ("%6.3f"), the
+// point it was projected from, the swing's first and second points, and its price unrounded.
+struct TCPPGridRow {
+  std::string Projection, Type, Ratio;
+  TCPPSource ProjectFrom, First, Second;
+  float RawPrice = 0;
+};
+
 // The custom price projection grid window.
 class ICPPGridForm {
  public:
   virtual ~ICPPGridForm() = default;
   virtual void ShowBinAtPrice(float price) = 0;
   virtual void LoadStudy(int histogramNumber) = 0;
+  // The projection tools add their levels, then sort the rows and bin them again (a grid that
+  // keeps no rows ignores them).
+  virtual void AddRow(const TCPPGridRow&) {}
+  virtual void SortByRawPrice() {}
+  virtual void RebuildHistogram() {}
+  // The bin width in percent of the price; the bins are built again.
+  virtual void SetBinSize(double) {}
+  virtual void Clear() {}
+  // Saves the study under a name the user gives; false when the user cancelled or it failed.
+  virtual bool SaveAs() { return false; }
+  virtual bool IsModified() const { return false; }
+  // Shows the rows ("Detail table...").
+  virtual void ShowDetails() {}
 };
 
 // The custom price projection histogram: an analysis drawn in the 30-pixel price-study column,

@@ -85,10 +85,10 @@ void VectorBarList::SetPeriodicity(char letter, int32_t format) {
   priceFormat = format;
 }
 
-void VectorBarList::AddLoadedBar(std::unique_ptr<TBar> bar) {
+void VectorBarList::AddLoadedBar(const TBar& bar) {
   if (throwAt > 0 && static_cast<int>(bars.size()) == throwAt)
     throw std::runtime_error("list full");
-  bars.push_back(std::move(bar));
+  bars.push_back(std::make_unique<TBar>(bar));
 }
 
 WriterProcess::WriterProcess(const std::string& path) {

@@ -48,7 +48,7 @@ class VectorBarList : public TBarLoadTarget {
   void DropBars() override;
   void SetPeriodicity(char letter, int32_t format) override;
   void SetCapacity(int32_t count) override { capacity = count; }
-  void AddLoadedBar(std::unique_ptr<TBar> bar) override;
+  void AddLoadedBar(const TBar& bar) override;
 };
 
 // Another program writing a file: a child process that holds a write lock on it (a record

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "core/dates/DateParts.h"
 #include "core/tests/LoaderFixtures.h"
@@ -105,6 +106,59 @@ TEST_F(LoaderTxtTest, FromADate) {
       EXPECT_DOUBLE_EQ(list.bars[0]->Date, day + (10 * 60 + 15) / 1440.0);
       EXPECT_EQ(list.periodicity, 'I');
     }
+  }
+}
+
+// The loader reads only the part of a file its mode takes; the bars are those of reading the
+// whole file: every mode, with start dates that fall on, between and half a minute around the
+// records' times (seconds round to the minute before the comparison).
+TEST_F(LoaderTxtTest, PartsGiveTheBarsOfTheWholeRead) {
+  dir.Write("SEC.inf", KeyLine("delimit", ",") + KeyLine("dt", "1") + KeyLine("ti", "2") +
+                           KeyLine("hi", "3") + KeyLine("lo", "4") + KeyLine("cl", "5") +
+                           KeyLine("dtformat", "CCYYMMDD") + KeyLine("tiformat", "HH_MM_SS") +
+                           KeyLine("ext", "txt") + KeyLine("cf", "2"));
+  std::string text;
+  std::vector<double> minutes;  // each record's time, rounded to its minute
+  for (int i = 0; i < 2000; ++i) {
+    const int s = 9 * 3600 + i * 37;  // 37 seconds apart: every second of the minute comes up
+    char buf[80];
+    std::snprintf(buf, sizeof buf, "20010105,%02d:%02d:%02d,%d.5,%d,%d.25\n", s / 3600,
+                  s / 60 % 60, s % 60, 100 + i % 50, 99 + i % 50, 100 + i % 50);
+    text += buf;
+    minutes.push_back(kDay1 + ((s + 30) / 60) / 1440.0);
+  }
+  dir.Write("SEC.txt", text);
+  auto same = [&](TBarLoadMode mode, double start, int32_t maxBars) {
+    SCOPED_TRACE(std::to_string(mode) + " " + std::to_string(start) + " " +
+                 std::to_string(maxBars));
+    VectorBarList whole, part;
+    TMktInfoRec info{};
+    int32_t count = maxBars;
+    const int32_t read = ReadMarketDataBars(&whole, dir.Path(), "SEC", "TXT", info, mode, start,
+                                            count);
+    ASSERT_EQ(LoadMarketDataBars(part, dir.Path(), "SEC", "TXT", mode, start, maxBars), read);
+    ASSERT_EQ(part.bars.size(), whole.bars.size());
+    for (std::size_t k = 0; k < whole.bars.size(); ++k) {
+      const TBar& a = *whole.bars[k];
+      const TBar& b = *part.bars[k];
+      ASSERT_TRUE(a.Number == b.Number && a.Date == b.Date && a.High == b.High &&
+                  a.Low == b.Low && a.Close == b.Close)
+          << "bar " << k;
+    }
+    if (whole.bars.size() >= 100) {
+      EXPECT_EQ(part.periodicity, whole.periodicity);
+      EXPECT_EQ(part.priceFormat, whole.priceFormat);
+    }
+  };
+  for (int32_t maxBars : {1, 10, 999, 1999, 2000, 5000}) {
+    same(lmFirstBars, 0, maxBars);
+    same(lmLastBars, 0, maxBars);
+    for (std::size_t k : {std::size_t(0), std::size_t(1), std::size_t(700), std::size_t(1998)}) {
+      same(lmFromDate, minutes[k], maxBars);
+      same(lmFromDate, minutes[k] - 29.0 / 86400, maxBars);
+      same(lmFromDate, minutes[k] + 31.0 / 86400, maxBars);
+    }
+    same(lmFromDate, minutes.back() + 1.0 / 1440, maxBars);
   }
 }
 

@@ -41,22 +41,79 @@ class RollingSum {
 
 }  // namespace
 
+namespace {
+
+// The larger of two values, a NaN giving way to the other, as std::fmax gives it; the common case
+// is a single maximum instruction.
+inline float largerOf(float a, float b) {
+  if (__builtin_expect(a != a || b != b, 0)) return std::fmax(a, b);
+  return a > b ? a : b;
+}
+
+// The true range at i > s: the largest of the bar's range and its distances from the close before.
+inline float trueRangeAt(const MktBars& b, int i) {
+  const float range = std::fabs(b.high[i] - b.low[i]);
+  const float up = std::fabs(b.high[i] - b.close[i - 1]);
+  const float down = std::fabs(b.low[i] - b.close[i - 1]);
+  return largerOf(range, largerOf(up, down));
+}
+
+// Whether out shares memory with a price series of the bars: a kernel that writes out while it
+// still reads the prices must then read them whole first.
+bool overlapsBars(const float* out, const MktBars& b) {
+  auto overlaps = [&](const float* x) { return x < out + b.count && out < x + b.count; };
+  return overlaps(b.high) || overlaps(b.low) || overlaps(b.close);
+}
+
+}  // namespace
+
 void trueRange(float* out, const MktBars& b, int s) {
   if (s < 0 || s >= b.count) return;
   out[s] = std::fabs(b.high[s] - b.low[s]);
-  for (int i = s + 1; i < b.count; ++i) {
-    const float range = std::fabs(b.high[i] - b.low[i]);
-    const float up = std::fabs(b.high[i] - b.close[i - 1]);
-    const float down = std::fabs(b.low[i] - b.close[i - 1]);
-    out[i] = std::fmax(range, std::fmax(up, down));
-  }
+  for (int i = s + 1; i < b.count; ++i) out[i] = trueRangeAt(b, i);
 }
 
 int averageTrueRange(float* out, const MktBars& b, int maType, int n, int s) {
   if (!validMAType(maType)) return -1;
-  Work<> tr = work(b.count);
-  trueRange(tr.get(), b, s);
-  return movingAverage(maType, out, tr.get(), b.count, s, n);
+  const int count = b.count;
+  if ((maType != MASimple && maType != MAWilder) || overlapsBars(out, b)) {
+    Work<> tr = work(count);
+    trueRange(tr.get(), b, s);
+    return movingAverage(maType, out, tr.get(), count, s, n);
+  }
+  if (s < 0 || s >= count) return 0;
+  // The simple and Wilder averages of the true range as they average a series of it, the true
+  // range taken at each bar as it is needed.
+  auto tr = [&b, s](int i) { return i == s ? std::fabs(b.high[s] - b.low[s]) : trueRangeAt(b, i); };
+  const int first = s + n - 1;
+  if (maType == MASimple) {
+    const float len = static_cast<float>(n);
+    float sum = 0.0f;
+    for (int i = s; i <= first && i < count; ++i) {
+      sum += tr(i);
+      out[i] = 0.0f;
+    }
+    if (first >= count) return 0;
+    out[first] = sum / len;
+    for (int i = first + 1; i < count; ++i) {
+      sum = (sum + trueRangeAt(b, i)) - tr(i - n);
+      out[i] = sum / len;
+    }
+    return 0;
+  }
+  Ext sum = 0;
+  for (int i = s; i <= first && i < count; ++i) {
+    sum += tr(i);
+    out[i] = 0.0f;
+  }
+  float prev = static_cast<float>(sum / n);
+  out[minInt(first, count - 1)] = prev;
+  const WilderAverageStep step(n);
+  for (int i = first + 1; i < count; ++i) {
+    prev = step(prev, trueRangeAt(b, i));
+    out[i] = prev;
+  }
+  return 0;
 }
 
 void directional(float* plusDi, float* minusDi, const MktBars& b, int n, int s) {
@@ -201,25 +258,64 @@ void midpointStochastic(float* out, float* signal, const MktBars& b, int n, int 
 void cci(float* out, const MktBars& b, int n, int s) {
   const int count = b.count;
   if (s < 0 || s >= count) return;
-  Work<> tp = work(count), avg = work(count), dev = work(count), meanDev = work(count);
   const int tpFrom = s + n - 1, devFrom = s + 2 * n - 2, valueFrom = s + 3 * n - 3;
-  WindowMax highest(b.high, n, s, count);
-  WindowMin lowest(b.low, n, s, count);
+  if (overlapsBars(out, b)) {
+    // Out is also read as a price: the typical prices and their averages go first.
+    Work<> tp = work(count), avg = work(count), dev = work(count), meanDev = work(count);
+    WindowMax highest(b.high, n, s, count);
+    WindowMin lowest(b.low, n, s, count);
+    clearRange(out, s, valueFrom, count);
+    for (int i = s; i < count; ++i) {
+      highest.push(i);
+      lowest.push(i);
+      if (i >= tpFrom)
+        tp[i] = static_cast<float>(
+            (static_cast<Wide>(highest.value()) + lowest.value() + b.close[i]) / 3);
+    }
+    sma(avg.get(), tp.get(), count, tpFrom, n);
+    for (int i = devFrom; i < count; ++i) dev[i] = std::fabs(tp[i] - avg[i]);
+    sma(meanDev.get(), dev.get(), count, devFrom, n);
+    for (int i = valueFrom; i < count; ++i) {
+      const Wide md = static_cast<Wide>(0.015) * meanDev[i];
+      out[i] = md != 0 ? static_cast<float>((static_cast<Wide>(tp[i]) - avg[i]) / md) : 0.0f;
+    }
+    return;
+  }
+  // One pass: the window's extremes, the typical price, its simple average and the average of
+  // the deviations from it, each average a single-precision running sum over a ring of the last
+  // n values, in the order of the averages' own loops.
+  SlidingMax highest(b.high, n);
+  SlidingMin lowest(b.low, n);
+  Work<> tpRing = work(n), devRing = work(n);
   clearRange(out, s, valueFrom, count);
+  const float len = static_cast<float>(n);
+  float tpSum = 0.0f, devSum = 0.0f;
+  int tpSlot = 0, devSlot = 0;  // the ring entries of the values n back
   for (int i = s; i < count; ++i) {
     highest.push(i);
     lowest.push(i);
-    if (i >= tpFrom)
-      tp[i] = static_cast<float>(
-          (static_cast<Wide>(highest.value()) + lowest.value() + b.close[i]) / 3);
-  }
-  sma(avg.get(), tp.get(), count, tpFrom, n);
-  for (int i = devFrom; i < count; ++i) dev[i] = std::fabs(tp[i] - avg[i]);
-  sma(meanDev.get(), dev.get(), count, devFrom, n);
-  for (int i = valueFrom; i < count; ++i) {
-    const Wide md = static_cast<Wide>(0.015) * meanDev[i];
+    if (i < tpFrom) continue;
+    const float tp = static_cast<float>(
+        (static_cast<Wide>(highest.value()) + lowest.value() + b.close[i]) / 3);
+    if (i - tpFrom < n)
+      tpSum += tp;
+    else
+      tpSum = (tpSum + tp) - tpRing[tpSlot];
+    tpRing[tpSlot] = tp;
+    if (++tpSlot == n) tpSlot = 0;
+    if (i < devFrom) continue;
+    const float avg = tpSum / len;
+    const float dev = std::fabs(tp - avg);
+    if (i - devFrom < n)
+      devSum += dev;
+    else
+      devSum = (devSum + dev) - devRing[devSlot];
+    devRing[devSlot] = dev;
+    if (++devSlot == n) devSlot = 0;
+    if (i < valueFrom) continue;
+    const Wide md = static_cast<Wide>(0.015) * (devSum / len);
     // A window without deviation has no cycle to measure: 0.
-    out[i] = md != 0 ? static_cast<float>((static_cast<Wide>(tp[i]) - avg[i]) / md) : 0.0f;
+    out[i] = md != 0 ? static_cast<float>((static_cast<Wide>(tp) - avg) / md) : 0.0f;
   }
 }
 

@@ -3,6 +3,8 @@
 #include "indicatorlib/src/Series.h"
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 namespace vx::pennix {
 
@@ -108,13 +110,18 @@ void wilderAverage(float* out, const float* in, int count, int s, int n) {
   // A series shorter than the window still gets its partial sum over n at its end.
   out[minInt(first, count - 1)] = static_cast<float>(sum / n);
   float prev = out[minInt(first, count - 1)];
-  const float keep = static_cast<float>(n - 1);
-  const Ext inverse = static_cast<Ext>(1) / n;
+  const WilderAverageStep step(n);
   for (int i = first + 1; i < count; ++i) {
-    const float product = prev * keep;  // rounded to single
-    prev = static_cast<float>((static_cast<Ext>(in[i]) + product) * inverse);
+    prev = step(prev, in[i]);
     out[i] = prev;
   }
+}
+
+WilderAverageStep::WilderAverageStep(int n)
+    : keep_(static_cast<float>(n - 1)), inverse_(1.0 / n), inverseExt_(static_cast<Ext>(1) / n) {}
+
+float WilderAverageStep::inExt(float in, float product) const {
+  return static_cast<float>((static_cast<Ext>(in) + product) * inverseExt_);
 }
 
 void lsqForecast(float* out, const float* in, int count, int s, int n) {
@@ -180,16 +187,42 @@ void wilderSum(float* out, const float* in, int count, int s, int n) {
 
 namespace {
 
-template <bool Up>
-inline Ext move(const float* in, int i) {
-  const Ext d = Up ? static_cast<Ext>(in[i]) - in[i - 1] : static_cast<Ext>(in[i - 1]) - in[i];
+template <bool Up, typename T = Ext>
+inline T move(const float* in, int i) {
+  const T d = Up ? static_cast<T>(in[i]) - in[i - 1] : static_cast<T>(in[i - 1]) - in[i];
   return d > 0 ? d : 0;
 }
 
-// One step of a Wilder average of moves: (previous x (n - 1) + move) / n.
-inline float wilderStep(float prev, Ext move, Ext keep, Ext inverse) {
-  return static_cast<float>((static_cast<Ext>(prev) * keep + move) * inverse);
+// d when above 0, else 0 (NaN too), without a branch: ups and downs alternate at random.
+inline double positivePart(double d) {
+  std::uint64_t bits;
+  std::memcpy(&bits, &d, sizeof bits);
+  bits &= std::uint64_t{0} - std::uint64_t{d > 0};
+  std::memcpy(&d, &bits, sizeof d);
+  return d;
 }
+
+// One step of a Wilder average of moves: (previous x (n - 1) + move) / n, as Ext gives it.
+template <bool Up>
+[[gnu::noinline]] float moveStepExt(float prev, const float* in, int i, int n) {
+  const Ext keep = n - 1, inverse = static_cast<Ext>(1) / n;
+  return static_cast<float>((static_cast<Ext>(prev) * keep + move<Up>(in, i)) * inverse);
+}
+
+struct WilderStep {
+  explicit WilderStep(int length) : n(length), keep(length - 1), inverse(1.0 / length) {}
+  template <bool Up>
+  float step(float prev, const float* in, int i) const {
+    const double value = (prev * keep + positivePart(Up ? double(in[i]) - in[i - 1]
+                                                        : double(in[i - 1]) - in[i])) *
+                         inverse;
+    return __builtin_expect(roundsLikeExt(value), 1) ? static_cast<float>(value)
+                                                     : moveStepExt<Up>(prev, in, i, n);
+  }
+  int n;
+  double keep;
+  double inverse;
+};
 
 template <bool Up>
 void moves(float* out, const float* in, int count, int s, int n, bool wilder) {
@@ -200,11 +233,11 @@ void moves(float* out, const float* in, int count, int s, int n, bool wilder) {
   Ext sum = 0;
   for (int i = s + 1; i <= first; ++i) sum += move<Up>(in, i);
   if (wilder) {
-    const Ext keep = n - 1, inverse = static_cast<Ext>(1) / n;
+    const WilderStep step(n);
     float prev = static_cast<float>(sum / n);
     out[first] = prev;
     for (int i = first + 1; i < count; ++i) {
-      prev = wilderStep(prev, move<Up>(in, i), keep, inverse);
+      prev = step.step<Up>(prev, in, i);
       out[i] = prev;
     }
   } else {
@@ -241,10 +274,10 @@ void rsi(float* out, const float* in, int count, int s, int n) {
   };
   float up = static_cast<float>(upSum / n), down = static_cast<float>(downSum / n);
   out[first] = value(up, down);
-  const Ext keep = n - 1, inverse = static_cast<Ext>(1) / n;
+  const WilderStep step(n);
   for (int i = first + 1; i < count; ++i) {
-    up = wilderStep(up, move<true>(in, i), keep, inverse);
-    down = wilderStep(down, move<false>(in, i), keep, inverse);
+    up = step.step<true>(up, in, i);
+    down = step.step<false>(down, in, i);
     out[i] = value(up, down);
   }
 }

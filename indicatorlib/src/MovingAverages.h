@@ -2,6 +2,8 @@
 // index start (s) up to count - 1 as its comment says; lengths are checked by the exports.
 #pragma once
 
+#include "indicatorlib/src/Series.h"
+
 namespace vx::pennix {
 
 enum MAType { MAExponential = 0, MALsqForecast = 1, MASimple = 2, MAWeighted = 3, MAWilder = 4 };
@@ -16,6 +18,23 @@ void ema(float* out, const float* in, int count, int s, int n);
 void sma(float* out, const float* in, int count, int s, int n);
 void wma(float* out, const float* in, int count, int s, int n);
 void wilderAverage(float* out, const float* in, int count, int s, int n);
+// One step after the first of the Wilder average of a series: (In + the previous average x
+// (n - 1), rounded to single) / n, with the Ext result.
+class WilderAverageStep {
+ public:
+  explicit WilderAverageStep(int n);
+  float operator()(float prev, float in) const {
+    const float product = prev * keep_;  // rounded to single
+    const double value = (double(in) + product) * inverse_;
+    return __builtin_expect(roundsLikeExt(value), 1) ? static_cast<float>(value) : inExt(in, product);
+  }
+
+ private:
+  float inExt(float in, float product) const;
+  float keep_;
+  double inverse_;
+  Ext inverseExt_;
+};
 void lsqForecast(float* out, const float* in, int count, int s, int n);
 // Any of the five; -1 for an unknown type.
 int movingAverage(int type, float* out, const float* in, int count, int s, int n);

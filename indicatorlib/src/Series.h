@@ -1,7 +1,10 @@
 // Series views, work arrays and sliding-window helpers shared by the kernels.
 #pragma once
 
+#include <cfloat>
+#include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 
 namespace vx::pennix {
@@ -17,6 +20,29 @@ using Ext = double;
 using Ext = long double;
 #endif
 using Wide = double;
+
+// Whether a step of a recurrence evaluated in double rounds to the same float as its Ext
+// evaluation: the double value's error is a few units in its last place, so the two round alike
+// unless it lies within that error of a point halfway between two floats (a few times in a
+// hundred million), or outside the normal floats. Where it does not, the caller evaluates the step
+// in Ext: recurrences whose state is a float so run at the speed of double and give the Ext
+// results bit for bit.
+inline bool roundsLikeExt(double value) {
+  if constexpr (sizeof(Ext) == sizeof(double)) {
+    return true;
+  } else {
+    std::uint64_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    // The 29 bits of a double below a float's last place hold a float midpoint as their top bit
+    // alone: shifted by 64 units, a value within 64 units of it falls in 0 .. 128.
+    constexpr std::uint64_t kBelowFloat = (std::uint64_t{1} << 29) - 1;
+    constexpr std::uint64_t kShift = (std::uint64_t{1} << 28) - 64;
+    const bool clearOfMidpoint = ((bits - kShift) & kBelowFloat) > 128;
+    // Biased exponents of the normal floats: 1023 - 126 .. 1023 + 127.
+    const bool normalFloat = ((bits >> 52) & 0x7FF) - (1023 - 126) <= 253;
+    return (clearOfMidpoint && normalFloat) || (bits << 1) == 0;
+  }
+}
 
 // Strided view over a float series. A view over a caller array never owns (frees) it.
 struct MArray {

@@ -104,6 +104,13 @@ enum TMktDataType {
   mdtCount
 };
 
+/* The part of a file that MktFileOpenPart prepares for reading. */
+enum TMktPart {
+  mpFirstBars = 0, /* the first Count bars */
+  mpLastBars = 1,  /* the last Count bars */
+  mpFromDate = 2   /* from the first bar dated on or after FromDate, Count bars at most */
+};
+
 /* Item callback: an item's display name and the key MktFileOpen takes as its Name. Both texts
  * are valid only during the call. Return true to go on, false to stop. */
 typedef bool (*TMktItemListProc)(const char* DisplayName, const char* ItemKey);
@@ -114,6 +121,30 @@ typedef int32_t (*TMktChartListProc)(const char* ListText);
 /* Opens Name in Dir with the reader of DataType; the bar count or a negative TMktResult. */
 OSTREL4_API int32_t MktFileOpen(const char* DataType, const char* Dir, const char* Name,
                                 TMktInfoRec* Info);
+/* Opens Name in Dir as MktFileOpen does, but prepares only a part of the data for MktReadBar,
+ * which then hands out the bars of the part in their order and nothing after it. Part is a
+ * TMktPart; Count (at least 1) bounds the part; FromDate (mpFromDate only) is a date-time, days
+ * since 1899-12-30, compared with each bar's date-time as the reader delivers it.
+ *
+ * The bars are exactly those MktFileOpen and MktReadBar deliver at the same places. Info
+ * describes the part: BarCount is the number of bars MktReadBar will deliver, FirstDate and
+ * LastDate are those of the part's first and last bars, and a reader that derives the highest
+ * price, the price format or the periodicity from the bars derives them from the part's bars.
+ *
+ * The text readers find a part at the end by reading back from the end of the file (TXT, CSF,
+ * CAN, CQG and VXI; QLK reads from the start), the CT, MS, MSA and CSI readers by record
+ * arithmetic; none of them reads the bars before the part. Finding a part from the end takes the
+ * bars' dates to rise through the file as the vendors write them (a text line dated after all the
+ * lines that follow it, which MktFileOpen would let hide them, hides nothing read from the end).
+ * The other readers read from the start and pass over the bars before the part; they report the
+ * highest price, price format and periodicity of the whole file, and for mpFirstBars its last
+ * date.
+ *
+ * Returns the part's bar count (0 when it holds no bar; the reader then stays open as after
+ * MktFileOpen) or a negative TMktResult: mrInvalidParam for an unknown Part or a Count below 1. */
+OSTREL4_API int32_t MktFileOpenPart(const char* DataType, const char* Dir, const char* Name,
+                                    TMktInfoRec* Info, int32_t Part, int32_t Count,
+                                    double FromDate);
 /* 1 when the next bar was written into Bar, 0 at the end or when nothing is open. */
 OSTREL4_API int32_t MktReadBar(TMktBarRec* Bar);
 /* Closes the open reader; true when there was one. */

@@ -1,6 +1,7 @@
 #include "marketdata/src/MktFile.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "marketdata/src/PathRules.h"
@@ -14,6 +15,59 @@ MktFile::MktFile(const TMktDataTypeRow& row) : DataType(&row), Info(&ownInfo_) {
 int32_t MktFile::ItemList(const std::string& dir) { return ScanItemList(dir, false, false); }
 
 void MktFile::RestorePosition() { Seek(DataStart, SEEK_SET); }
+
+bool MktFile::Next(TMktBarRec* bar) {
+  if (partLeft_ == 0) return false;
+  if (pending_) {
+    *bar = bar_;
+    pending_ = false;
+  } else if (!ReadBar(bar)) {
+    return false;
+  }
+  if (partLeft_ > 0) --partLeft_;
+  return true;
+}
+
+int32_t MktFile::OpenPart(const std::string& dir, const std::string& name, int32_t part,
+                          int32_t count, double fromDate) {
+  const int32_t all = Open(dir, name);
+  if (all <= 0) return all;
+  // Reads over the bars before the part; the part's first bar is kept for Next.
+  int32_t before = 0;
+  switch (part) {
+    case mpFirstBars:
+      break;
+    case mpLastBars:
+      before = std::max(all - count, 0);
+      for (int32_t i = 0; i < before; ++i)
+        if (!ReadBar(&bar_)) break;
+      break;
+    default:  // mpFromDate
+      for (;; ++before) {
+        if (!ReadBar(&bar_)) {
+          before = all;
+          break;
+        }
+        if (bar_.DateTime >= fromDate) {
+          pending_ = true;
+          Info->FirstDate = static_cast<float>(std::floor(bar_.DateTime));
+          break;
+        }
+      }
+      break;
+  }
+  const int32_t left = std::max(all - before, 0);
+  const int32_t size = std::min(left, count);
+  if (part == mpLastBars && size > 0) {
+    if (ReadBar(&bar_)) {
+      pending_ = true;
+      Info->FirstDate = static_cast<float>(std::floor(bar_.DateTime));
+    }
+  }
+  Info->BarCount = size;
+  LimitToPart(size);
+  return size;
+}
 
 int32_t MktFile::ScanItemList(const std::string& dir, bool stripForDisplay, bool stripForKey) {
   Directory scan;

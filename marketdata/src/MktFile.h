@@ -18,6 +18,12 @@ class MktFile : public File {
   // Opens the item, fills Info and returns the bar count or a negative result. It counts the
   // bars and returns to the first one, so ReadBar starts at the first bar.
   virtual int32_t Open(const std::string& dir, const std::string& name) = 0;
+  // Opens the item with only a part of it to deliver (MktFileOpenPart): the part's bar count or
+  // a negative result. This one opens the whole item and reads over the bars before the part.
+  virtual int32_t OpenPart(const std::string& dir, const std::string& name, int32_t part,
+                           int32_t count, double fromDate);
+  // The next bar of the item, or of the part it was opened with.
+  bool Next(TMktBarRec* bar);
   virtual int32_t Reserved() { return 0; }
   // Hands every item of the folder to ItemProc: 0 at the end, -15 when the callback stopped.
   virtual int32_t ItemList(const std::string& dir);
@@ -42,6 +48,8 @@ class MktFile : public File {
 
  protected:
   void SavePosition() { DataStart = Tell(); }
+  // The part holds count bars from here on: Next stops after them.
+  void LimitToPart(int32_t count) { partLeft_ = count; }
 
   const TMktDataTypeRow* DataType;
   TMktInfoRec* Info;
@@ -58,6 +66,9 @@ class MktFile : public File {
 
  private:
   TMktInfoRec ownInfo_{};  // stands in for Info while no caller record is given
+  int32_t partLeft_ = -1;  // bars the part still holds; -1 without a part
+  bool pending_ = false;   // bar_ was read ahead and is the next one
+  TMktBarRec bar_{};
 };
 
 }  // namespace mkt

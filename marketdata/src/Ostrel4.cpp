@@ -31,11 +31,33 @@ OSTREL4_API int32_t MktFileOpen(const char* DataType, const char* Dir, const cha
   }
 }
 
+OSTREL4_API int32_t MktFileOpenPart(const char* DataType, const char* Dir, const char* Name,
+                                    TMktInfoRec* Info, int32_t Part, int32_t Count,
+                                    double FromDate) {
+  if (Part < mpFirstBars || Part > mpFromDate || Count < 1) return mrInvalidParam;
+  try {
+    const int32_t made = ReaderSlot::Create(DataType);
+    if (made != 0) return made;
+    mkt::MktFile* reader = ReaderSlot::Current();
+    reader->SetInfo(Info);
+    const int32_t result =
+        reader->OpenPart(Dir ? Dir : "", Name ? Name : "", Part, Count, FromDate);
+    if (result < 0) ReaderSlot::Clear();
+    return result;
+  } catch (const std::bad_alloc&) {
+    ReaderSlot::Clear();
+    return mrMemAllocFailed;
+  } catch (...) {
+    ReaderSlot::Clear();
+    return mrFileRead;
+  }
+}
+
 OSTREL4_API int32_t MktReadBar(TMktBarRec* Bar) {
   try {
     mkt::MktFile* reader = ReaderSlot::Current();
     if (!reader || !Bar) return 0;
-    return reader->ReadBar(Bar) ? 1 : 0;
+    return reader->Next(Bar) ? 1 : 0;
   } catch (...) {
     return 0;
   }

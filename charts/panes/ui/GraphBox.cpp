@@ -104,6 +104,10 @@ void TVxGraphBox::PaintBackground(RenderContext& ctx) {
 
 void TVxGraphBox::RenderContent() {
   const QSize size(std::max(width(), 0), std::max(height(), 0));
+  // The shown picture may still share the contents' pixels: it lets go of them, so rendering
+  // into the contents copies nothing.
+  shown_ = QImage();
+  shownStale_ = true;
   if (CanPaint() && !size.isEmpty()) {
     if (content_.size() != size) {
       content_ = QImage(size, QImage::Format_RGB32);
@@ -117,11 +121,9 @@ void TVxGraphBox::RenderContent() {
       RenderContext ctx = ScreenContext(canvas);
       Render(ctx);
     }
-    shownStale_ = true;
   } else if (content_.size() != size) {
     content_ = QImage(size, QImage::Format_RGB32);
     content_.fill(RgbOfColor(ChartBackground));
-    shownStale_ = true;
   }
 }
 
@@ -132,7 +134,8 @@ void TVxGraphBox::InvalidateContent() {
 
 void TVxGraphBox::ComposeOverlays() {
   if (shownStale_ || shown_.size() != content_.size() || shown_.format() != content_.format()) {
-    shown_ = content_.copy();
+    // Shares the contents' pixels until an overlay draws: a pane without overlays copies none.
+    shown_ = content_;
     overlayRects_.Clear();
     shownStale_ = false;
   }

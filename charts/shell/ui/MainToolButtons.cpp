@@ -20,6 +20,10 @@
 #include "charts/shell/ui/ViewButtonIcons.h"
 #include "charts/tooldock/ui/ToolDock.h"
 #include "objects/view/ZoomTool.h"
+#include "charts/panes/ui/PriceAxes.h"
+#include "core/services/ToolServices.h"
+#include "tools/fibprice/ui/FibPriceForm.h"
+#include "tools/ratiosets/ui/RatioOptionDialogs.h"
 
 namespace vx {
 
@@ -65,10 +69,16 @@ TMainToolButtons::TMainToolButtons(TVexorMainForm& main)
   connect(dock_, &TToolDock::CommandDone, this, [this] { Refresh(); });
   connect(fibPanel_, &TFibPricePanel::CommandDone, this, [this] { Refresh(); });
   buttons_.SetFibPriceRatioSections();
+  // The floating palette of the Fib price tools: a window of its own over the main window.
+  fibPrice_ = std::make_unique<TfrmFibPrice>(*this, &main);
+  ToolWindows().FibPrice = fibPrice_.get();
+  RegisterRatioDialogs();
   Refresh();
 }
 
-TMainToolButtons::~TMainToolButtons() = default;
+TMainToolButtons::~TMainToolButtons() {
+  if (ToolWindows().FibPrice == fibPrice_.get()) ToolWindows().FibPrice = nullptr;
+}
 
 void TMainToolButtons::Refresh() {
   const TToolButtons::THints hints = buttons_.Hints();  // one read of the desk file
@@ -189,6 +199,47 @@ void TMainToolButtons::SetSessionLocks(bool locked) {
 }
 
 void TMainToolButtons::UpdateCommandStates() { main_.UpdateCommandStates(); }
+
+// ---- IFibPriceHost ----
+
+ICPPGridForm* TMainToolButtons::ActiveCPPGrid() {
+  TChartChildWindow* w = main_.ActiveChartWindow();
+  return w ? &w->CppGrid() : nullptr;
+}
+
+void TMainToolButtons::DisableDockButtons() {
+  for (const TToolButtonInfo& info : ToolButtonTable()) dock_->Button(info.Button)->setEnabled(false);
+  zoomIn_->setEnabled(false);
+  training_->setEnabled(false);
+}
+
+bool TMainToolButtons::IsHotPivotsOn() const {
+  const TVxChartBox* box = main_.ActiveChartBox();
+  return box && box->IsHotPivotsOn();
+}
+
+void TMainToolButtons::HotPivotsClick() { main_.ViewButtons().HotPivots(); }
+
+void TMainToolButtons::EndToolFormSession() {
+  buttons_.EndToolFormSession();
+  Refresh();
+}
+
+void TMainToolButtons::ArrowClick() {
+  buttons_.Arrow();
+  Refresh();
+}
+
+void TMainToolButtons::ForgetSavedHistogram() {
+  TChartChildWindow* w = main_.ActiveChartWindow();
+  if (!w || !w->CppColumn) return;
+  if (auto* h = dynamic_cast<TPriceHistogram*>(w->CppColumn->Analysis.get())) h->HistogramNumber = -1;
+}
+
+void TMainToolButtons::RepaintPriceStudy() {
+  TChartChildWindow* w = main_.ActiveChartWindow();
+  if (w && w->CppColumn) w->CppColumn->update();
+}
 
 void TMainToolButtons::ClientOrigin(int& screenX, int& screenY) const {
   const QPoint p = main_.centralWidget()->mapToGlobal(QPoint(0, 0));

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "charts/tooldock/ToolButtons.h"
+#include "tools/fibprice/FibPricePalette.h"
 
 class QToolButton;
 
@@ -19,8 +20,9 @@ class TToolDock;
 class TVxChartBox;
 class TVexorMainForm;
 class TZoomTool;
+class TfrmFibPrice;
 
-class TMainToolButtons : public QObject, public IToolButtonsHost {
+class TMainToolButtons : public QObject, public IToolButtonsHost, public IFibPriceHost {
   Q_OBJECT
  public:
   explicit TMainToolButtons(TVexorMainForm& main);
@@ -31,6 +33,8 @@ class TMainToolButtons : public QObject, public IToolButtonsHost {
   TFibPricePanel* FibPanel() const { return fibPanel_; }
   QToolButton* ZoomInButton() const { return zoomIn_; }
   QToolButton* TrainingButton() const { return training_; }
+  // The Fib price palette, made with the buttons.
+  TfrmFibPrice* FibPricePalette() const { return fibPrice_.get(); }
 
   // The buttons show the tool buttons' states again.
   void Refresh();
@@ -62,6 +66,18 @@ class TMainToolButtons : public QObject, public IToolButtonsHost {
   void LabelPivotsNow() override {}
   void ProcessPendingEvents() override;
 
+  // ---- IFibPriceHost ----
+  ICPPGridForm* ActiveCPPGrid() override;
+  bool AutoFibTicked() const override { return buttons_.AutoFib(); }
+  void DisableDockButtons() override;
+  bool ActiveHasPrimarySwings() const override { return ActiveChartHasPrimarySwings(); }
+  bool IsHotPivotsOn() const override;
+  void HotPivotsClick() override;
+  void EndToolFormSession() override;
+  void ArrowClick() override;
+  void ForgetSavedHistogram() override;
+  void RepaintPriceStudy() override;
+
  private:
   TVexorMainForm& main_;
   TToolButtons buttons_;
@@ -71,6 +87,7 @@ class TMainToolButtons : public QObject, public IToolButtonsHost {
   QToolButton* training_ = nullptr;
   std::unique_ptr<TZoomTool> zoom_;
   QPointer<TVxChartBox> zoomPane_;  // the pane that draws the zoom tool's band
+  std::unique_ptr<TfrmFibPrice> fibPrice_;
 };
 
 }  // namespace vx

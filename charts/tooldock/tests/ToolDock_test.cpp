@@ -11,6 +11,7 @@
 #include "charts/tooldock/tests/ButtonsFixtures.h"
 #include "platform/testsupport/FileOpens.h"
 #include "charts/tooldock/ui/ToolDock.h"
+#include "core/settings/Vxdesk.h"
 
 namespace vx {
 
@@ -19,8 +20,8 @@ using B = TToolButton;
 
 namespace {
 
-void Press(QWidget* w, Qt::MouseButton b) {
-  const QPoint at(w->width() / 2, w->height() / 2);
+void Press(QWidget* w, Qt::MouseButton b, QPoint at = {-1, -1}) {
+  if (at.x() < 0) at = QPoint(w->width() / 2, w->height() / 2);
   QMouseEvent e(QEvent::MouseButtonPress, QPointF(at), QPointF(w->mapToGlobal(at)), b, b,
                 Qt::NoModifier);
   QApplication::sendEvent(w, &e);
@@ -113,6 +114,34 @@ TEST_F(Dock, TheFibPanelFollowsTheAutoBox) {
   Press(panel.Button(TFibPanelButton::ExpUp), Qt::RightButton);
   EXPECT_EQ(palette.calls.back(), "down 4");
   EXPECT_FALSE(panel.Button(TFibPanelButton::FastFibTime)->isEnabled());  // no tool yet
+}
+
+// The right button on a set button's corner lists the sets of its extension; a choice copies the
+// set into the button's section and makes the tool as a click would.
+TEST_F(Dock, TheSetCornerChoosesASet) {
+  Palette palette;
+  ToolWindows().FibPrice = &palette;
+  Desk("[AutoFibPriceRetRatios]\nCurrentSet=Deep\n");
+  root.Write("VXSets/Deep.RET", "<VX4><set><row selected=\"1\" value=\"0.786\"/></set></VX4>");
+  root.Write("VXSets/Shallow.ret", "<VX4><set><row selected=\"1\" value=\"0.236\"/></set></VX4>");
+  root.Write("VXSets/Other.APP", "<VX4/>");
+  QToolButton* ret = panel.Button(TFibPanelButton::RetDown);
+  Press(ret, Qt::RightButton, QPoint(ret->width() - 3, ret->height() - 3));
+  EXPECT_TRUE(palette.calls.empty());  // no dialog
+  QMenu* menu = ret->findChild<QMenu*>("SetsMenu");
+  ASSERT_NE(menu, nullptr);
+  const QList<QAction*> sets = menu->actions();
+  ASSERT_EQ(sets.size(), 2);
+  EXPECT_EQ(sets[0]->text(), "Deep");
+  EXPECT_TRUE(sets[0]->isChecked());
+  EXPECT_FALSE(sets[1]->isChecked());
+  sets[1]->trigger();
+  menu->close();
+  EXPECT_EQ(TRatioList::CreateFibPrice("AutoFibPriceRetRatios").Items(0).Value, 0.236f);
+  EXPECT_EQ(ReadCurrentSetName("AutoFibPriceRetRatios"), "Shallow");
+  EXPECT_EQ(ret->toolTip(), "Shallow");
+  ASSERT_FALSE(palette.calls.empty());
+  EXPECT_EQ(palette.calls.back(), "click 1");
 }
 
 }  // namespace

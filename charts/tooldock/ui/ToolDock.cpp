@@ -7,20 +7,47 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "tools/ratiosets/ui/SelectSetSpeedButton.h"
+
 namespace vx {
 
 namespace {
 
 constexpr int kButtonSize = 28;
 
-QToolButton* MakeButton(QWidget* parent, const QString& name) {
-  auto* b = new QToolButton(parent);
+// Buttons with a set corner pick a set of their extension for their section.
+QToolButton* MakeButton(QWidget* parent, const QString& name, const std::string& extension = {},
+                        const std::string& section = {}, bool fibTime = false) {
+  QToolButton* b;
+  if (fibTime || !extension.empty()) {
+    auto* s = fibTime ? new TSelectFibTimeSpeedButton(parent) : new TSelectSetSpeedButton(parent);
+    s->SetExtension(extension);
+    s->SetIniSection(section);
+    b = s;
+  } else {
+    b = new QToolButton(parent);
+  }
   b->setObjectName(name);
   b->setCheckable(true);
   b->setAutoRaise(true);
   b->setFixedSize(kButtonSize, kButtonSize);
   b->setIconSize(QSize(24, 24));
   return b;
+}
+
+// A press other than the left one on a set button's corner opens its set list.
+bool InSetCornerOf(QToolButton* b, QMouseEvent* e) {
+  auto* set = qobject_cast<TSelectSetSpeedButton*>(b);
+  const QPoint at = e->position().toPoint();
+  return set && e->button() != Qt::LeftButton && set->InCorner(at.x(), at.y());
+}
+
+// A set button follows its section and extension (the time counts' change with the chart).
+void FollowSection(QToolButton* b, const std::string& extension, const std::string& section) {
+  auto* set = qobject_cast<TSelectSetSpeedButton*>(b);
+  if (!set) return;
+  set->SetExtension(extension);
+  if (set->IniSection() != section) set->SetIniSection(section);
 }
 
 const char* const kEraserHints[] = {"Erase a single line", "Erase a group of lines",
@@ -39,8 +66,16 @@ TToolDock::TToolDock(TToolButtons& buttons, QWidget* parent) : QWidget(parent), 
   column->setSizeConstraint(QLayout::SetNoConstraint);
   setMinimumSize(kButtonSize + 4, 1);
   for (const TToolButtonInfo& info : ToolButtonTable()) {
-    QToolButton* b = MakeButton(this, info.Name);
+    QToolButton* b = MakeButton(this, info.Name, model_.Extension(info.Button),
+                                model_.Section(info.Button));
     buttons_[static_cast<size_t>(info.Button)] = b;
+    if (auto* set = qobject_cast<TSelectSetSpeedButton*>(b)) {
+      const TToolButton which = info.Button;
+      connect(set, &TSelectSetSpeedButton::OnSelectionChange, this, [this, which] {
+        model_.SelectionChange(which);
+        Done();
+      });
+    }
     b->setIcon(ToolButtonIcon(info.Button, model_.FlyoutChoice()));
     b->installEventFilter(this);
     const TToolButton which = info.Button;
@@ -89,6 +124,7 @@ void TToolDock::Refresh() { Refresh(model_.Hints()); }
 void TToolDock::Refresh(const TToolButtons::THints& hints) {
   for (const TToolButtonInfo& info : ToolButtonTable()) {
     QToolButton* b = Button(info.Button);
+    FollowSection(b, model_.Extension(info.Button), model_.Section(info.Button));
     b->setChecked(model_.IsDown(info.Button));
     b->setEnabled(model_.IsEnabled(info.Button));
     b->setToolTip(QString::fromStdString(hints.Dock[static_cast<size_t>(info.Button)]));
@@ -115,6 +151,7 @@ bool TToolDock::eventFilter(QObject* watched, QEvent* event) {
     QToolButton* b = Button(info.Button);
     if (watched != b || !b->isEnabled()) continue;
     auto* e = static_cast<QMouseEvent*>(event);
+    if (InSetCornerOf(b, e)) return QWidget::eventFilter(watched, event);
     const bool flyout = info.Button == TToolButton::PriceLineFlyout ||
                         info.Button == TToolButton::EraserFlyout;
     if (e->button() == Qt::RightButton) {
@@ -149,8 +186,11 @@ TFibPricePanel::TFibPricePanel(TToolButtons& buttons, QWidget* parent)
   static const char* const kNames[] = {"cmdRETup", "cmdRETdn", "cmdAPPup", "cmdAPPdn",
                                        "cmdEXPup", "cmdEXPdn", "FastFibTButton"};
   static const char* const kCaptions[] = {"RET", "RET", "APP", "APP", "EXP", "EXP", "FT"};
+  static const char* const kExtensions[] = {"RET", "RET", "APP", "APP", "EXP", "EXP", "fft"};
   for (int i = 0; i < kFibPanelButtonCount; ++i) {
-    QToolButton* b = MakeButton(this, kNames[i]);
+    const auto button = static_cast<TFibPanelButton>(i);
+    QToolButton* b = MakeButton(this, kNames[i], kExtensions[i], model_.FibSection(button),
+                                button == TFibPanelButton::FastFibTime);
     b->setFixedSize(36, 24);
     const bool up = i % 2 == 0 && i < 6;
     b->setText(i < 6 ? QString(kCaptions[i]) + (up ? QChar(0x2191) : QChar(0x2193))
@@ -162,6 +202,12 @@ TFibPricePanel::TFibPricePanel(TToolButtons& buttons, QWidget* parent)
       Refresh();
       emit CommandDone();
     });
+    connect(static_cast<TSelectSetSpeedButton*>(b), &TSelectSetSpeedButton::OnSelectionChange,
+            this, [this, which] {
+              model_.FibSelectionChange(which);
+              Refresh();
+              emit CommandDone();
+            });
     buttons_[static_cast<size_t>(i)] = b;
     row->addWidget(b);
   }
@@ -182,6 +228,9 @@ void TFibPricePanel::Refresh(const TToolButtons::THints& hints) {
   for (int i = 0; i < kFibPanelButtonCount; ++i) {
     const auto which = static_cast<TFibPanelButton>(i);
     QToolButton* b = buttons_[static_cast<size_t>(i)];
+    if (which != TFibPanelButton::FastFibTime)
+      FollowSection(b, static_cast<TSelectSetSpeedButton*>(b)->Extension(),
+                    model_.FibSection(which));
     b->setChecked(model_.IsFibDown(which));
     b->setEnabled(model_.IsFibEnabled(which));
     b->setToolTip(QString::fromStdString(hints.Fib[static_cast<size_t>(i)]));
@@ -196,6 +245,7 @@ bool TFibPricePanel::eventFilter(QObject* watched, QEvent* event) {
     for (int i = 0; i < kFibPanelButtonCount; ++i) {
       QToolButton* b = buttons_[static_cast<size_t>(i)];
       if (watched != b || !b->isEnabled()) continue;
+      if (InSetCornerOf(b, static_cast<QMouseEvent*>(event))) break;
       model_.FibRightPress(static_cast<TFibPanelButton>(i));
       Refresh();
       emit CommandDone();

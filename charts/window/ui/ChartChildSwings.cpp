@@ -17,6 +17,7 @@
 #include "core/swings/SwingsManager.h"
 #include "charts/panes/ui/TimeStudyBox.h"
 #include "charts/window/ui/TimeStudyManager.h"
+#include "tools/fibprice/CPPGridMemory.h"
 #include "core/settings/Vxdb.h"
 
 namespace vx {
@@ -267,6 +268,11 @@ void TChartChildWindow::UpdateCpp() { Host().ShowCustomPriceProjection(false); }
 void TChartChildWindow::ShowCppDetail() {
   if (!cppGridForm_) cppGridForm_ = ChartSwingWindows().CreateCppGrid(*this);
   if (cppGridForm_) cppGridForm_->Show();
+}
+
+ICPPGridForm& TChartChildWindow::CppGrid() {
+  if (!cppGrid_) cppGrid_ = std::make_unique<TCPPGridMemory>();
+  return *cppGrid_;
 }
 
 void TChartChildWindow::CloseAnalysisWindows() {

@@ -35,6 +35,7 @@ namespace vx {
 class TBar;
 class TChart;
 class IToolPane;
+class ICPPGridForm;
 class TLineTool;
 
 class TLine;
@@ -396,6 +397,9 @@ class TChartChildWindow : public TVxMDIBaseForm,
   TLineTool* OwnTool() const;
   // The price pane as the drawing tools made on it see it.
   IToolPane& ToolPane();
+  // The custom price projection grid the projection tools of this window feed (made on first
+  // need).
+  ICPPGridForm& CppGrid();
 
  protected:
   void FormActivate() override;
@@ -452,6 +456,7 @@ class TChartChildWindow : public TVxMDIBaseForm,
   int paneMenuTag_ = 0;  // the pane the pane menu's indicator choices go to (0: a new one)
   std::unique_ptr<IRhythmZoneWindow> przForm_, trzForm_;
   std::unique_ptr<ICppGridWindow> cppGridForm_;
+  std::unique_ptr<ICPPGridForm> cppGrid_;
   TAutoUpdateLight light_ = TAutoUpdateLight::Off;
   std::unique_ptr<TMarkeeListener> markerListener_;
   std::unique_ptr<TChartToolPane> toolPane_;

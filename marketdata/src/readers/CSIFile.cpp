@@ -1,7 +1,10 @@
 #include "marketdata/src/readers/CSIFile.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "marketdata/src/Conversions.h"
 #include "marketdata/src/readers/LittleEndianFields.h"
@@ -51,7 +54,7 @@ std::array<uint32_t, 4> CsiRawPrices(const uint8_t* r) {
 
 int32_t CSIFile::PriceDecimals() { return ProgramFormat(VendorFormat); }
 
-int32_t CSIFile::Open(const std::string& dir, const std::string& name) {
+int32_t CSIFile::OpenData(const std::string& dir, const std::string& name) {
   opened_ = false;
   // 1. The item's position in the master.
   int32_t position = 0;
@@ -93,26 +96,116 @@ int32_t CSIFile::Open(const std::string& dir, const std::string& name) {
   const char digits[3] = {static_cast<char>(entry_[29]), static_cast<char>(entry_[30]), '\0'};
   VendorFormat = static_cast<int32_t>(ParseInt(digits));
   Info->PriceFormat = PriceDecimals();
-
-  // 5. Count the price records. The header is never a price record: its kind byte is a byte of
-  // the record count and reads as a kind for counts of 65,536 and more.
   SavePosition();
-  uint8_t record[kDataRecordSize];
-  BarCount = 0;
-  while (ReadRecord(record, sizeof record))
-    if (IsPriceRecord(record)) ++BarCount;
-  RestorePosition();
-  opened_ = true;
 
-  // 6. Info.
-  Info->BarCount = BarCount;
   Info->FirstDate = static_cast<float>(DateFromYMD2000(values[4]));
   Info->LastDate = static_cast<float>(DateFromYMD2000(values[5]));
   const uint8_t fields[8] = {1, 0, 1, 1, 1, 1, 1, 1};
   std::memcpy(Info->Fields, fields, sizeof fields);
   Info->Periodicity = static_cast<uint8_t>(Periodicity(entry_));
   Info->HighestPrice = values[2];
+  return 0;
+}
+
+int32_t CSIFile::Open(const std::string& dir, const std::string& name) {
+  const int32_t opened = OpenData(dir, name);
+  if (opened != 0) return opened;
+  // 5. Count the price records. The header is never a price record: its kind byte is a byte of
+  // the record count and reads as a kind for counts of 65,536 and more.
+  uint8_t record[kDataRecordSize];
+  BarCount = 0;
+  while (ReadRecord(record, sizeof record))
+    if (IsPriceRecord(record)) ++BarCount;
+  RestorePosition();
+  opened_ = true;
+  // 6. Info.
+  Info->BarCount = BarCount;
   return BarCount;
+}
+
+int32_t CSIFile::OpenPart(const std::string& dir, const std::string& name, int32_t part,
+                          int32_t count, double fromDate) {
+  const int32_t opened = OpenData(dir, name);
+  if (opened != 0) return opened;
+  const int64_t length = FileLength();
+  if (length < 0) return -5;
+  const int64_t records = (length - DataStart) / int64_t(kDataRecordSize);
+  auto dateOf = [](const uint8_t* r) { return double(float(DateFromYMD2000(MbfToIeee(r)))); };
+  // The part's price records, found by record number: the first, the last and how many.
+  int64_t firstRecord = records, lastRecord = -1;
+  int32_t size = 0;
+  std::vector<uint8_t> block;
+  constexpr int64_t kBlock = 1024;
+  if (part == mpFirstBars) {
+    for (int64_t start = 0; start < records && size < count; start += kBlock) {
+      const std::size_t n = std::size_t(std::min(kBlock, records - start));
+      block.resize(n * kDataRecordSize);
+      if (!Seek(DataStart + start * int64_t(kDataRecordSize), SEEK_SET) ||
+          std::fread(block.data(), kDataRecordSize, n, stream_) != n)
+        break;
+      for (std::size_t i = 0; i < n && size < count; ++i) {
+        if (!IsPriceRecord(block.data() + i * kDataRecordSize)) continue;
+        if (size++ == 0) firstRecord = start + int64_t(i);
+        lastRecord = start + int64_t(i);
+      }
+    }
+  } else {
+    // From the end: price records are counted back until the part is whole (the last ones) or
+    // a price record dated before the date is met.
+    bool done = false;
+    for (int64_t end = records; end > 0 && !done;) {
+      const int64_t start = std::max<int64_t>(end - kBlock, 0);
+      const std::size_t n = std::size_t(end - start);
+      block.resize(n * kDataRecordSize);
+      if (!Seek(DataStart + start * int64_t(kDataRecordSize), SEEK_SET) ||
+          std::fread(block.data(), kDataRecordSize, n, stream_) != n)
+        break;
+      for (std::size_t i = n; i-- > 0;) {
+        const uint8_t* r = block.data() + i * kDataRecordSize;
+        if (!IsPriceRecord(r)) continue;
+        if (part == mpFromDate && dateOf(r) < fromDate) {
+          done = true;
+          break;
+        }
+        if (lastRecord < 0) lastRecord = start + int64_t(i);
+        firstRecord = start + int64_t(i);
+        ++size;
+        if (part == mpLastBars && size == count) {
+          done = true;
+          break;
+        }
+      }
+      end = start;
+    }
+    if (part == mpFromDate && size > count) {
+      // The part ends after `count` price records from its first.
+      size = 0;
+      for (int64_t r = firstRecord; r <= lastRecord && size < count; ++r) {
+        uint8_t record[kDataRecordSize];
+        if (!Seek(DataStart + r * int64_t(kDataRecordSize), SEEK_SET) ||
+            std::fread(record, 1, sizeof record, stream_) != sizeof record)
+          break;
+        if (!IsPriceRecord(record)) continue;
+        ++size;
+        if (size == count) lastRecord = r;
+      }
+    }
+  }
+  BarCount = size;
+  Info->BarCount = size;
+  if (size > 0) {
+    uint8_t record[kDataRecordSize];
+    if (Seek(DataStart + lastRecord * int64_t(kDataRecordSize), SEEK_SET) &&
+        ReadRecord(record, sizeof record))
+      Info->LastDate = static_cast<float>(std::floor(dateOf(record)));
+    if (Seek(DataStart + firstRecord * int64_t(kDataRecordSize), SEEK_SET) &&
+        ReadRecord(record, sizeof record))
+      Info->FirstDate = static_cast<float>(std::floor(dateOf(record)));
+  }
+  Seek(DataStart + std::min(firstRecord, records) * int64_t(kDataRecordSize), SEEK_SET);
+  opened_ = true;
+  LimitToPart(size);
+  return size;
 }
 
 bool CSIFile::ReadBar(TMktBarRec* bar) {

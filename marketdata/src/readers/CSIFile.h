@@ -23,11 +23,17 @@ class CSIFile : public MktFile {
   using MktFile::MktFile;
 
   int32_t Open(const std::string& dir, const std::string& name) override;
+  int32_t OpenPart(const std::string& dir, const std::string& name, int32_t part, int32_t count,
+                   double fromDate) override;
   int32_t ItemList(const std::string& dir) override;
   bool ReadBar(TMktBarRec* bar) override;
   int32_t PriceDecimals() override;
 
  private:
+  // Open's steps up to the data: the entry, the data file, its header and the price format;
+  // 0 or a negative result. Info's dates are the header's.
+  int32_t OpenData(const std::string& dir, const std::string& name);
+
   QMasterRecord entry_{};
   bool opened_ = false;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstring>
 
 #include "marketdata/src/Conversions.h"
@@ -134,7 +135,7 @@ bool IsSubFolderEntry(const MasterRecord& e) {
 
 bool CTFile::BySymbol() const { return DataType->index == mdtMSA; }
 
-int32_t CTFile::Open(const std::string& dir, const std::string& name) {
+int32_t CTFile::OpenData(const std::string& dir, const std::string& name) {
   opened_ = false;
   // 1. The entry in the master.
   bool found = false;
@@ -189,11 +190,13 @@ int32_t CTFile::Open(const std::string& dir, const std::string& name) {
   Info->FirstDate = static_cast<float>(DateFromYMD2000(MbfAt(entry_.data() + 25)));
   Info->LastDate = static_cast<float>(DateFromYMD2000(MbfAt(entry_.data() + 29)));
   for (int f = 0; f < CTColumns::Count; ++f) Info->Fields[f] = layout_.column[f] != 0 ? 1 : 0;
-  int32_t formatCode = 0;
-  for (int f : {CTColumns::Open, CTColumns::High, CTColumns::Low, CTColumns::Close})
-    if (layout_.column[f] != 0) formatCode = layout_.format[f];
+  Info->Periodicity = static_cast<uint8_t>(periodicity);
+  opened_ = true;
+  return 0;
+}
 
-  // 6. The highest price over the records.
+float CTFile::HighestPrice(int32_t first, int32_t count, int32_t& read) {
+  read = 0;
   int priceField = -1;
   if (layout_.column[CTColumns::High] != 0) {
     priceField = CTColumns::High;
@@ -204,27 +207,103 @@ int32_t CTFile::Open(const std::string& dir, const std::string& name) {
         break;
       }
   }
-  opened_ = true;
   float highest = 0.0f;
-  if (priceField >= 0 && SeekRecords()) {
-    const int32_t col = layout_.column[priceField] - 1;
-    bool first = true;
-    for (int32_t i = 0; i < BarCount; ++i) {
-      const uint8_t* record = NextRecord();
-      if (!record) break;
-      if (recordColumns_ >= 2 && MbfAt(record + 4) == kEndOfData) break;
-      const float v = MbfAt(record + 4 * col);
-      if (first || v > highest) highest = v;
-      first = false;
-    }
+  if (!SeekRecord(first)) return highest;
+  const int32_t col = priceField >= 0 ? layout_.column[priceField] - 1 : 0;
+  for (; read < count; ++read) {
+    const uint8_t* record = NextRecord();
+    if (!record) break;
+    if (recordColumns_ >= 2 && MbfAt(record + 4) == kEndOfData) break;
+    if (priceField < 0) continue;
+    const float v = MbfAt(record + 4 * col);
+    if (read == 0 || v > highest) highest = v;
   }
+  return highest;
+}
+
+int32_t CTFile::Open(const std::string& dir, const std::string& name) {
+  const int32_t opened = OpenData(dir, name);
+  if (opened != 0) return opened;
+  int32_t formatCode = 0;
+  for (int f : {CTColumns::Open, CTColumns::High, CTColumns::Low, CTColumns::Close})
+    if (layout_.column[f] != 0) formatCode = layout_.format[f];
+  // 6. The highest price over the records.
+  int32_t read = 0;
+  const float highest = HighestPrice(0, BarCount, read);
   Info->HighestPrice = highest;
   // 7.-8.
   Info->PriceFormat = FormatFromMaxPrice(formatCode, highest);
-  Info->Periodicity = static_cast<uint8_t>(periodicity);
   // 9. Back to the first data record.
   SeekRecords();
   return BarCount;
+}
+
+double CTFile::RecordDateTime(const uint8_t* record) const {
+  const int32_t dateColumn = layout_.column[CTColumns::Date];
+  const int32_t timeColumn = layout_.column[CTColumns::Time];
+  const float date =
+      dateColumn != 0 ? static_cast<float>(DateFromYMD2000(MbfAt(record + 4 * (dateColumn - 1))))
+                      : 0.0f;
+  const float time =
+      timeColumn != 0
+          ? static_cast<float>(TimeFromHHMMSS(MbfAt(record + 4 * (timeColumn - 1))) / 43200.0)
+          : 0.0f;
+  return double(date) + double(time);
+}
+
+bool CTFile::SeekRecord(int32_t index) {
+  bufferPos_ = bufferEnd_ = 0;
+  delivered_ = index;
+  return Seek(int64_t(recordLength_) * (int64_t(index) + 1), SEEK_SET);
+}
+
+int32_t CTFile::FirstRecordFrom(double fromDate) {
+  // Blocks of records from the end backwards; a record dated before the date ends the search.
+  const int32_t block = static_cast<int32_t>(kRecordsPerBlock);
+  std::vector<uint8_t> bytes;
+  for (int32_t end = BarCount; end > 0;) {
+    const int32_t start = std::max(end - block, 0);
+    const std::size_t size = std::size_t(end - start) * std::size_t(recordLength_);
+    bytes.resize(size);
+    if (!Seek(int64_t(recordLength_) * (int64_t(start) + 1), SEEK_SET) ||
+        std::fread(bytes.data(), 1, size, stream_) != size)
+      return end;
+    for (int32_t i = end - 1; i >= start; --i)
+      if (RecordDateTime(bytes.data() + std::size_t(i - start) * std::size_t(recordLength_)) <
+          fromDate)
+        return i + 1;
+    end = start;
+  }
+  return 0;
+}
+
+int32_t CTFile::OpenPart(const std::string& dir, const std::string& name, int32_t part,
+                         int32_t count, double fromDate) {
+  const int32_t opened = OpenData(dir, name);
+  if (opened != 0) return opened;
+  int32_t formatCode = 0;
+  for (int f : {CTColumns::Open, CTColumns::High, CTColumns::Low, CTColumns::Close})
+    if (layout_.column[f] != 0) formatCode = layout_.format[f];
+  // The part's first record by its number: no record before it is read.
+  const int32_t first = part == mpLastBars   ? std::max(BarCount - count, 0)
+                        : part == mpFromDate ? FirstRecordFrom(fromDate)
+                                             : 0;
+  int32_t size = 0;
+  const float highest = HighestPrice(first, std::min(count, BarCount - first), size);
+  Info->HighestPrice = highest;
+  Info->PriceFormat = FormatFromMaxPrice(formatCode, highest);
+  Info->BarCount = size;
+  if (size > 0) {
+    uint8_t record[256];
+    const std::size_t length = std::min<std::size_t>(std::size_t(recordLength_), sizeof record);
+    if (SeekRecord(first) && std::fread(record, 1, length, stream_) == length)
+      Info->FirstDate = static_cast<float>(std::floor(RecordDateTime(record)));
+    if (SeekRecord(first + size - 1) && std::fread(record, 1, length, stream_) == length)
+      Info->LastDate = static_cast<float>(std::floor(RecordDateTime(record)));
+  }
+  SeekRecord(first);
+  LimitToPart(size);
+  return size;
 }
 
 bool CTFile::SeekRecords() {

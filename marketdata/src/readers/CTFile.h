@@ -37,11 +37,26 @@ class CTFile : public MktFile {
   using MktFile::MktFile;
 
   int32_t Open(const std::string& dir, const std::string& name) override;
+  int32_t OpenPart(const std::string& dir, const std::string& name, int32_t part, int32_t count,
+                   double fromDate) override;
   int32_t ItemList(const std::string& dir) override;
   bool ReadBar(TMktBarRec* bar) override;
 
  private:
   bool BySymbol() const;
+  // Open's steps up to the record count (entry, layout, data file, Info's count, dates and
+  // fields): 0 or a negative result.
+  int32_t OpenData(const std::string& dir, const std::string& name);
+  // The highest price of the records from `first` on, at most `count` of them and none from an
+  // end-of-data mark on; `read` the records before the mark. The stream is left anywhere.
+  float HighestPrice(int32_t first, int32_t count, int32_t& read);
+  // The date-time a record delivers.
+  double RecordDateTime(const uint8_t* record) const;
+  // The first record whose date-time is on or after the date, read back from the last record;
+  // BarCount when there is none.
+  int32_t FirstRecordFrom(double fromDate);
+  // Positions the stream at data record `index` (0-based).
+  bool SeekRecord(int32_t index);
   bool ReadColumns(float* values);
   // Positions the stream at the first data record.
   bool SeekRecords();

@@ -2,8 +2,10 @@
 
 #include <cfloat>
 #include <cmath>
+#include <algorithm>
 #include <cstring>
 #include <limits>
+#include <vector>
 
 #include "marketdata/src/readers/TextFormats.h"
 #include "marketdata/src/TextHelpers.h"
@@ -40,6 +42,7 @@ bool MktTextFile::LineSeek(int64_t pos) {
 void MktTextFile::RestorePosition() { LineSeek(DataStart); }
 
 bool MktTextFile::NextLine() {
+  lineStart_ = LineTell();
   LineLength = 0;
   bool any = false;
   for (;;) {
@@ -211,6 +214,141 @@ void MktTextFile::CountBars() {
   Info->LastDate = static_cast<float>(std::floor(last));
   Info->BarCount = count;
   RestartLines();
+}
+
+int64_t MktTextFile::StartOfLastLines(int64_t want, int64_t dataStart) {
+  const int64_t end = FileLength();
+  if (end <= dataStart || !buf_) return dataStart;
+  int64_t starts = 0;
+  for (int64_t pos = end; pos > dataStart;) {
+    const int64_t from = std::max(dataStart, pos - static_cast<int64_t>(kBufferSize));
+    const std::size_t size = static_cast<std::size_t>(pos - from);
+    if (!Seek(from, SEEK_SET) || std::fread(buf_.get(), 1, size, stream_) != size) return dataStart;
+    // Each line end but one at the very end of the file begins a line.
+    for (std::size_t n = size; n > 0;) {
+      const void* hit = memrchr(buf_.get(), '\n', n);
+      if (!hit) break;
+      n = static_cast<std::size_t>(static_cast<const char*>(hit) - buf_.get());
+      const int64_t start = from + static_cast<int64_t>(n) + 1;
+      if (start < end && ++starts == want) return start;
+    }
+    pos = from;
+  }
+  return dataStart;
+}
+
+template <typename Visit>
+void MktTextFile::ScanAccepted(int64_t from, Visit visit) {
+  LineSeek(from);
+  PrevDateTime = kNoDateTime;
+  counting_ = true;
+  while (NextBar())
+    if (!visit(LineMark{lineStart_, CurDateTime,
+                        double(static_cast<float>(Current.date)) +
+                            double(static_cast<float>(Current.time)),
+                        Current.high}))
+      break;
+  counting_ = false;
+}
+
+void MktTextFile::TakePart(const LineMark& first, double before, int32_t size,
+                           double lastDateTime, float highest) {
+  HighestPrice = highest;
+  FirstDateTime = size > 0 ? first.dateTime : 0;
+  BarCount = size;
+  Info->HighestPrice = highest;
+  Info->FirstDate = static_cast<float>(std::floor(FirstDateTime));
+  Info->LastDate = static_cast<float>(std::floor(size > 0 ? lastDateTime : 0));
+  Info->BarCount = size;
+  DataStart = first.offset;
+  LineSeek(DataStart);
+  PrevDateTime = before;
+  LimitToPart(size);
+}
+
+void MktTextFile::FindPart(int32_t part, int32_t count, double fromDate) {
+  const int64_t dataStart = LineTell();
+  // The part as a scan finds it: its first line, the date-time of the accepted line before it,
+  // its size, last date-time and highest high.
+  LineMark first{dataStart, 0, 0, 0};
+  double before = kNoDateTime, last = 0;
+  int32_t size = 0;
+  float highest = 0;
+  auto add = [&](const LineMark& m) {
+    if (size == 0) first = m;
+    ++size;
+    last = m.dateTime;
+    if (m.high > highest) highest = m.high;
+  };
+  auto restart = [&] {
+    first = LineMark{dataStart, 0, 0, 0};
+    before = kNoDateTime;
+    last = 0;
+    size = 0;
+    highest = 0;
+  };
+
+  if (part == mpFirstBars) {
+    ScanAccepted(dataStart, [&](const LineMark& m) {
+      add(m);
+      return size < count;
+    });
+  } else if (part == mpLastBars) {
+    // From the end: the last count lines and a few more for lines that are no bars, then as many
+    // again as long as the lines read do not hold the part.
+    int64_t from = dataStart;
+    for (int64_t want = int64_t(count) + 64;; want *= 4) {
+      from = StartOfLastLines(want, dataStart);
+      if (from == dataStart) break;
+      std::vector<LineMark> ring(static_cast<std::size_t>(count) + 1);
+      int64_t seen = 0;
+      ScanAccepted(from, [&](const LineMark& m) {
+        ring[static_cast<std::size_t>(seen++ % int64_t(ring.size()))] = m;
+        return true;
+      });
+      if (seen < count) continue;
+      for (int64_t k = seen - count; k < seen; ++k) add(ring[static_cast<std::size_t>(k % int64_t(ring.size()))]);
+      if (seen > count) before = ring[static_cast<std::size_t>((seen - count - 1) % int64_t(ring.size()))].dateTime;
+      break;
+    }
+    if (from == dataStart) {
+      // The whole data: counted first, then the lines before the part passed over.
+      int64_t all = 0;
+      ScanAccepted(dataStart, [&](const LineMark& m) {
+        add(m);
+        ++all;
+        return true;
+      });
+      if (all > count) {
+        restart();
+        int64_t k = 0;
+        ScanAccepted(dataStart, [&](const LineMark& m) {
+          if (k < all - count) before = m.dateTime;
+          else add(m);
+          ++k;
+          return true;
+        });
+      }
+    }
+  } else {
+    // From the end, in larger and larger pieces, until a line before the date is read.
+    for (int64_t want = 4096;; want *= 4) {
+      const int64_t from = StartOfLastLines(want, dataStart);
+      restart();
+      bool earlier = false;
+      ScanAccepted(from, [&](const LineMark& m) {
+        if (size == 0 && m.delivered < fromDate) {
+          earlier = true;
+          before = m.dateTime;
+          return true;
+        }
+        add(m);
+        return size < count;
+      });
+      if (from == dataStart || earlier) break;
+    }
+  }
+  TakePart(first, before, size, last, highest);
 }
 
 bool MktTextFile::ReadBar(TMktBarRec* bar) {

@@ -45,6 +45,12 @@ class MktTextFile : public MktFile {
   // Counts the bars from the current position and fills the info record's dates, count and
   // highest price, then returns to the first bar.
   void CountBars();
+  // What CountBars does for a part of the bars from the current position (MktFileOpenPart):
+  // the part found, the info record filled for it, and the reading placed at its first line.
+  // A part at the end is found by reading back from the end of the file: the lines read are
+  // taken to rise from one to the next as a file written in time order does (a line dated after
+  // all that follow it, before the lines read, would hide them from a reading from the start).
+  void FindPart(int32_t part, int32_t count, double fromDate);
   // The stream has been (re)opened at its start.
   void ResetBuffer();
   int64_t LineTell() const { return bufStart_ + static_cast<int64_t>(bufPos_); }
@@ -71,6 +77,27 @@ class MktTextFile : public MktFile {
  private:
   bool Fill();
   static float ToSingle(double value);
+
+  // An accepted line: where it starts, its date-time as read and as a bar delivers it (date and
+  // time each in single precision), and its high.
+  struct LineMark {
+    int64_t offset = 0;
+    double dateTime = 0;
+    double delivered = 0;
+    float high = 0;
+  };
+  // The line start with `want` lines from it to the end of the file (counted by their line
+  // ends), or dataStart when fewer lines follow it.
+  int64_t StartOfLastLines(int64_t want, int64_t dataStart);
+  // Reads the accepted lines from `from` in the counting manner, handing each to visit until it
+  // answers false.
+  template <typename Visit>
+  void ScanAccepted(int64_t from, Visit visit);
+  // Fills the info record for a part of `size` lines, the first at `first`, and stands there.
+  void TakePart(const LineMark& first, double before, int32_t size, double lastDateTime,
+                float highest);
+
+  int64_t lineStart_ = 0;  // where the line NextLine read last begins
 
   // A line of 255 characters has at most 128 tokens.
   static constexpr int32_t kMaxTokens = 256;

@@ -13,6 +13,8 @@ class QLKFile : public CQGFile {
  protected:
   int32_t MapVendorCode(int32_t code) const override;
   bool NextBar() override;
+  // An intraday line without prices takes the close of the bar before it.
+  bool PartsFromAnyLine() const override { return false; }
   void RestartLines() override;
   uint8_t CountedColumns() const override { return (1u << tcLow) | (1u << tcClose); }
 

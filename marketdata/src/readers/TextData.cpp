@@ -49,6 +49,17 @@ int32_t TextData::ReadVendorHeader() {
 }
 
 int32_t TextData::Open(const std::string& dir, const std::string& name) {
+  return OpenCounting(dir, name, [this] { CountBars(); });
+}
+
+int32_t TextData::OpenPart(const std::string& dir, const std::string& name, int32_t part,
+                           int32_t count, double fromDate) {
+  if (!PartsFromAnyLine()) return MktFile::OpenPart(dir, name, part, count, fromDate);
+  return OpenCounting(dir, name, [&] { FindPart(part, count, fromDate); });
+}
+
+template <typename Count>
+int32_t TextData::OpenCounting(const std::string& dir, const std::string& name, Count count) {
   Opened = false;
   CloseFile();
   Keys.Reset();
@@ -66,7 +77,7 @@ int32_t TextData::Open(const std::string& dir, const std::string& name) {
 
   for (int32_t c = 0; c < tcCount; ++c) Info->Fields[c] = Keys.Column[c] != 0 ? 1 : 0;
   SkipLines(Keys.Skip);
-  CountBars();
+  count();
   AfterCount();
   Info->Periodicity = static_cast<unsigned char>(Periodicity);
   if (Keys.Cf == kFormatNotGiven) Keys.Cf = FormatFromMaxPrice(1, HighestPrice);

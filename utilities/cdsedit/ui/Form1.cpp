@@ -161,7 +161,11 @@ void TForm1::ShowFolderInTree() {
   DirectoryListBox1->scrollTo(index);
 }
 
-TForm1::~TForm1() = default;
+TForm1::~TForm1() {
+  // The grid and its model read the table: they go before it does.
+  delete DBGrid1;
+  delete DataSource1;
+}
 
 // ---- The file side ----
 

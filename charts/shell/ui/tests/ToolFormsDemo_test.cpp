@@ -17,6 +17,7 @@
 #include "charts/panes/ui/ChartBoxCursors.h"
 #include "charts/panes/ui/TimeStudyBox.h"
 #include "charts/shell/ui/MainToolForms.h"
+#include "charts/shell/ui/tests/DemoMainWindow.h"
 #include "charts/shell/ui/ScreenManager.h"
 #include "charts/shell/ui/VexorMainForm.h"
 #include "charts/window/ui/ChartChildWindow.h"
@@ -41,37 +42,8 @@ using namespace wintest;
 
 namespace {
 
-struct DemoTools : ::testing::Test {
-  TRestore<std::function<bool(TGenTickSettings&)>> tickBarDialog{TChartChildWindow::TickBarDialog()};
-  ChartRoot root;
-  TScriptedPrompt prompt;
-  TServices services;
-  std::unique_ptr<TVexorMainForm> main;
-  QString out = QStringLiteral(DEMO_OUT_DIR "/screenshots");
-
-  void SetUp() override {
-    QDir().mkpath(out);
-    main = std::make_unique<TVexorMainForm>(services);
-    main->resize(1200, 820);
-    main->show();
-    const char* source = std::getenv("VX_SOURCE_DIR");
-    const int no = charttest::AddChartRow(std::string(source ? source : "../../..") + "/demo",
-                                          "SP500", 'D');
-    ASSERT_TRUE(main->ScreenManager().OpenChartNumber(no, 0));
-    Chart()->parentWidget()->showMaximized();
-    QApplication::processEvents();
-  }
-  void TearDown() override {
-    main.reset();
-    CurrentLineTool().reset();
-  }
-  TChartChildWindow* Chart() { return main->ActiveChartWindow(); }
-  TVxChartBox* Pane() { return Chart()->ChartBox; }
+struct DemoTools : DemoMainWindow {
   int Bar(int y, int m, int d) { return Pane()->GetChart()->IndexOfDate(EncodeDate(y, m, d)); }
-  void Picture(QWidget& w, const char* name) {
-    QApplication::processEvents();
-    EXPECT_TRUE(w.grab().save(out + "/" + name)) << name;
-  }
 };
 
 }  // namespace

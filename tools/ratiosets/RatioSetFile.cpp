@@ -1,0 +1,69 @@
+#include "tools/ratiosets/RatioSetFile.h"
+
+#include <pugixml.hpp>
+
+#include <filesystem>
+
+#include "core/text/XmlUtils.h"
+#include "platform/ini/IniFile.h"
+
+namespace vx {
+
+namespace {
+
+std::string ValueName(int i) { return i == 0 ? "value" : "value" + std::to_string(i); }
+
+bool IntAttr(const pugi::xml_node& e, const char* name, int32_t& out) {
+  const pugi::xml_attribute a = e.attribute(name);
+  return a && IniFile::ParseInteger(a.value(), out);
+}
+
+}  // namespace
+
+void WriteRatioSetFile(const std::string& path, const std::vector<TRatioSetRow>& rows,
+                       bool withWidth, bool withColor) {
+  auto doc = NewXmlDocument();
+  pugi::xml_node root = doc->append_child("VX4");
+  root.append_attribute("version") = "4.01";
+  pugi::xml_node set = root.append_child("set");
+  for (const TRatioSetRow& r : rows) {
+    pugi::xml_node row = set.append_child("row");
+    row.append_attribute("selected") = r.Selected ? "1" : "0";
+    for (size_t i = 0; i < r.Values.size(); ++i)
+      row.append_attribute(ValueName(static_cast<int>(i)).c_str()) = r.Values[i].c_str();
+    if (withWidth) row.append_attribute("width") = r.Width == 3 ? "3" : "1";
+    if (withColor) row.append_attribute("color") = std::to_string(r.Color).c_str();
+  }
+  SaveXmlDocument(*doc, path);
+}
+
+TRatioSetRead ReadRatioSetFile(const std::string& path, int editCount, TRatioSetFile& out) {
+  out.Rows.clear();
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) return TRatioSetRead::Missing;
+  pugi::xml_document doc;
+  if (!LoadXmlFile(doc, path)) return TRatioSetRead::Unreadable;
+  const pugi::xml_node set = doc.document_element().child("set");
+  if (!set) return TRatioSetRead::NoSet;
+  for (pugi::xml_node e = set.first_child(); e; e = e.next_sibling()) {
+    if (e.type() != pugi::node_element) continue;
+    TRatioSetRow row;
+    int32_t selected = 0;
+    row.Selected = IntAttr(e, "selected", selected) && selected != 0;
+    for (int i = 0; editCount < 0 || i < std::max(editCount, 1); ++i) {
+      const pugi::xml_attribute a = e.attribute(ValueName(i).c_str());
+      if (!a && editCount < 0 && i > 0) break;
+      row.Values.push_back(a ? a.value() : " 0");
+    }
+    row.HasWidth = IntAttr(e, "width", row.Width);
+    if (!row.HasWidth) row.Width = 1;
+    row.HasColor = IntAttr(e, "color", row.Color);
+    if (!row.HasColor) row.Color = 0;
+    out.Rows.push_back(std::move(row));
+  }
+  return TRatioSetRead::Read;
+}
+
+std::string UnableToOpenText(const std::string& path) { return "Unable to open \"" + path + "\""; }
+
+}  // namespace vx

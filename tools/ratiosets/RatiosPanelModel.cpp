@@ -1,0 +1,276 @@
+#include "tools/ratiosets/RatiosPanelModel.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+#include "core/services/MessagePrompt.h"
+#include "core/settings/Vxdesk.h"
+#include "core/text/ComUtils.h"
+#include "platform/ini/IniFile.h"
+
+namespace vx {
+
+namespace {
+
+constexpr int kCheckWidth = 13;
+constexpr int kEditHeight = 21;
+constexpr int kEditGap = 14;
+constexpr int kColorBoxHeight = 18;
+constexpr int kAllNoneWidth = 40;
+constexpr int kSetButtonWidth = 70;
+constexpr int kSetLabelWidth = 100;
+constexpr int kInternalWidth = 122;
+constexpr int kInternalHeight = 17;
+
+std::string Key(const char* prefix, int n) { return prefix + std::to_string(n); }
+
+double NumberOf(const std::string& text) {
+  double v;
+  return TryStrToFloatAnySep(text, v) && std::isfinite(v) ? v : 0.0;
+}
+
+}  // namespace
+
+std::string RatioRowText(bool checked, const std::vector<std::string>& values) {
+  std::string text = checked ? "1," : "0,";
+  for (size_t i = 0; i < values.size(); ++i) text += (i ? "x" : "") + values[i];
+  return text;
+}
+
+TRatiosPanelModel::TRatiosPanelModel(TRatiosPanelOptions options) { SetOptions(options); }
+
+void TRatiosPanelModel::SetOptions(TRatiosPanelOptions options) {
+  options.ColumnCount = std::clamp(options.ColumnCount, 1, 3);
+  options.RatioCount = std::max(options.RatioCount, 0);
+  options.EditCount = std::max(options.EditCount, 1);
+  if (options.RatioCount % options.ColumnCount)
+    options.RatioCount += options.ColumnCount - options.RatioCount % options.ColumnCount;
+  if (options.ColumnSpace < 0) options.ColumnSpace = options_.ColumnSpace;
+  options_ = std::move(options);
+  Rebuild();
+}
+
+void TRatiosPanelModel::Rebuild() {
+  rows_.assign(static_cast<size_t>(options_.RatioCount), {});
+  for (int i = 0; i < RowCount(); ++i) {
+    TRatiosPanelRow& r = rows_[static_cast<size_t>(i)];
+    r.Checked = i % 2 == 1;
+    r.Values.assign(static_cast<size_t>(options_.EditCount), EditText("0"));
+    r.Width = options_.DefaultWidth == 3 ? 3 : 1;
+    r.Color = options_.DefaultColor;
+  }
+}
+
+std::string TRatiosPanelModel::EditText(const std::string& text) const {
+  const double v = NumberOf(text);
+  if (options_.DecimalDigits <= 0) return std::to_string(std::llround(v));
+  char buf[64];
+  const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed,
+                               std::min(options_.DecimalDigits, 9));
+  std::string s(buf, r.ptr);
+  if (s.find_first_not_of("-0.") == std::string::npos && s[0] == '-') s.erase(0, 1);
+  return s;
+}
+
+void TRatiosPanelModel::RowChanged() {
+  if (options_.HasSets) {
+    currentSet_.clear();
+    return;
+  }
+  if (OnChange) OnChange();
+}
+
+void TRatiosPanelModel::SetChecked(int row, bool checked) {
+  rows_[static_cast<size_t>(row)].Checked = checked;
+  RowChanged();
+}
+
+void TRatiosPanelModel::SetValue(int row, int edit, const std::string& text) {
+  rows_[static_cast<size_t>(row)].Values[static_cast<size_t>(edit)] = text;
+  RowChanged();
+}
+
+void TRatiosPanelModel::SetWidth(int row, int32_t width) {
+  rows_[static_cast<size_t>(row)].Width = width == 3 ? 3 : 1;
+}
+
+void TRatiosPanelModel::SetColor(int row, int32_t color) {
+  rows_[static_cast<size_t>(row)].Color = color;
+}
+
+void TRatiosPanelModel::SetAll(bool checked) {
+  for (int i = 0; i < RowCount(); ++i) SetChecked(i, checked);
+}
+
+// "1,4.000x1.000": ticked when the part before the first comma is "1"; the rest gives one value
+// per edit, split at "x" (an edit finding no "x" left takes the whole rest).
+void TRatiosPanelModel::ApplyRowText(TRatiosPanelRow& row, const std::string& text) const {
+  const size_t comma = text.find(',');
+  row.Checked = text.substr(0, comma) == "1";
+  std::string rest = comma == std::string::npos ? std::string() : text.substr(comma + 1);
+  for (std::string& value : row.Values) {
+    const size_t x = rest.find('x');
+    if (x == std::string::npos) {
+      value = EditText(rest);
+    } else {
+      value = EditText(rest.substr(0, x));
+      rest.erase(0, x + 1);
+    }
+  }
+}
+
+void TRatiosPanelModel::LoadFromIni() {
+  if (options_.IniSection.empty()) return;
+  TVxDeskIni ini;
+  LoadFromIni(ini);
+}
+
+void TRatiosPanelModel::LoadFromIni(TVxDeskIni& ini) {
+  const std::string& s = options_.IniSection;
+  if (s.empty()) return;
+  for (int n = 1; n <= RowCount(); ++n) {
+    const std::string text = ini.ReadString(s, Key("R", n), "0,0");
+    // "1," and shorter leave the row as it was, width and colour included.
+    if (text.size() <= 2) continue;
+    TRatiosPanelRow& row = rows_[static_cast<size_t>(n - 1)];
+    ApplyRowText(row, text);
+    row.Width = ini.ReadInteger(s, Key("Width", n), options_.DefaultWidth) == 3 ? 3 : 1;
+    row.Color = ini.ReadInteger(s, Key("Color", n), options_.DefaultColor);
+    RowChanged();
+  }
+}
+
+bool TRatiosPanelModel::SaveToIni() const {
+  if (options_.IniSection.empty()) return true;
+  TVxDeskIni ini;
+  SaveToIni(ini);
+  return ini.Commit();
+}
+
+void TRatiosPanelModel::SaveToIni(TVxDeskIni& ini) const {
+  const std::string& s = options_.IniSection;
+  if (s.empty()) return;
+  for (int n = 1; n <= RowCount(); ++n) {
+    const TRatiosPanelRow& row = rows_[static_cast<size_t>(n - 1)];
+    ini.WriteString(s, Key("R", n), RatioRowText(row.Checked, row.Values));
+    if (options_.HasWidthControl) ini.WriteInteger(s, Key("Width", n), row.Width == 3 ? 3 : 1);
+    if (options_.HasColorControl) ini.WriteInteger(s, Key("Color", n), row.Color);
+  }
+}
+
+std::vector<TRatioSetRow> TRatiosPanelModel::SetRows() const {
+  std::vector<TRatioSetRow> rows;
+  for (const TRatiosPanelRow& r : rows_) {
+    TRatioSetRow s;
+    s.Selected = r.Checked;
+    s.Values = r.Values;
+    s.Width = r.Width;
+    s.Color = r.Color;
+    rows.push_back(std::move(s));
+  }
+  return rows;
+}
+
+void TRatiosPanelModel::WriteSetFile(const std::string& path) const {
+  WriteRatioSetFile(path, SetRows(), options_.HasWidthControl, options_.HasColorControl);
+}
+
+bool TRatiosPanelModel::ReadSetFile(const std::string& path) {
+  TRatioSetFile file;
+  switch (ReadRatioSetFile(path, options_.EditCount, file)) {
+    case TRatioSetRead::Unreadable:
+      ShowMessageBox(UnableToOpenText(path));
+      return false;
+    case TRatioSetRead::Missing:
+    case TRatioSetRead::NoSet:
+      return false;
+    case TRatioSetRead::Read:
+      break;
+  }
+  const size_t n = std::min(file.Rows.size(), rows_.size());
+  for (size_t i = 0; i < n; ++i) {
+    const TRatioSetRow& from = file.Rows[i];
+    TRatiosPanelRow& row = rows_[i];
+    row.Checked = from.Selected;
+    for (size_t e = 0; e < row.Values.size() && e < from.Values.size(); ++e)
+      row.Values[e] = EditText(from.Values[e]);
+    if (options_.HasWidthControl) row.Width = from.Width == 3 ? 3 : 1;
+    if (options_.HasColorControl) row.Color = from.Color;
+    RowChanged();
+  }
+  return true;
+}
+
+std::optional<TRatiosPanelModel::TAbove> TRatiosPanelModel::RowAbove(int first, int last,
+                                                                     double maximum) const {
+  for (int i = std::max(first, 0); i <= last && i < RowCount(); ++i) {
+    const TRatiosPanelRow& row = rows_[static_cast<size_t>(i)];
+    if (!row.Checked) continue;
+    for (size_t e = 0; e < row.Values.size(); ++e)
+      if (NumberOf(row.Values[e]) > maximum) return TAbove{i, static_cast<int>(e)};
+  }
+  return std::nullopt;
+}
+
+TRatiosPanelLayout TRatiosPanelModel::Layout() const {
+  const TRatiosPanelOptions& o = options_;
+  TRatiosPanelLayout l;
+  const int rowsPerColumn = std::max(o.RatioCount / o.ColumnCount, 1);
+  const int editsWidth = o.EditCount * o.EditWidth + (o.EditCount - 1) * kEditGap;
+  const int rowWidth = editsWidth + (o.HasWidthControl ? 42 : 18) +
+                       (o.HasColorControl ? o.EditWidth + 5 : 0);
+  for (int i = 0; i < RowCount(); ++i) {
+    const int column = i / rowsPerColumn;
+    const int k = (i + 1) % rowsPerColumn == 0 ? rowsPerColumn : (i + 1) % rowsPerColumn;
+    const int x = column * (rowWidth + o.ColumnSpace) + o.SideMargin;
+    const int centre = o.TopMargin + k * kRowHeight - 16;
+    TRatiosPanelLayout::Row r;
+    r.Check = {x, centre - 7, kCheckWidth, 15};
+    int ex = x + kCheckWidth + 5;
+    for (int e = 0; e < o.EditCount; ++e) {
+      if (e) {
+        r.Crosses.push_back({ex, centre - 7, kEditGap, 15});
+        ex += kEditGap;
+      }
+      r.Edits.push_back({ex, centre - kEditHeight / 2, o.EditWidth, kEditHeight});
+      ex += o.EditWidth;
+    }
+    if (o.HasWidthControl) {
+      r.WidthToggle = {ex + 5, centre - kEditHeight / 2, kWidthToggleWidth, kEditHeight};
+      ex += 5 + kWidthToggleWidth;
+    }
+    if (o.HasColorControl) r.ColorBox = {ex + 5, centre - kColorBoxHeight / 2, o.EditWidth,
+                                         kColorBoxHeight};
+    l.Rows.push_back(std::move(r));
+  }
+  int width = o.ColumnCount * rowWidth + 2 * o.SideMargin + (o.ColumnCount - 1) * o.ColumnSpace;
+  int height = rowsPerColumn * kRowHeight + o.TopMargin + o.TopMargin / 2;
+  // The buttons take a line under the rows.
+  const int top = o.TopMargin + rowsPerColumn * kRowHeight;
+  int bx = o.SideMargin;
+  const bool buttons = o.HasAllNoneButtons || o.HasSets;
+  if (o.HasAllNoneButtons) {
+    l.All = {bx, top, kAllNoneWidth, kButtonHeight};
+    l.None = {bx + kAllNoneWidth + 5, top, kAllNoneWidth, kButtonHeight};
+    bx += 2 * (kAllNoneWidth + 5);
+  }
+  if (o.HasSets) {
+    l.SaveSet = {bx, top, kSetButtonWidth, kButtonHeight};
+    l.LoadSet = {bx + kSetButtonWidth + 5, top, kSetButtonWidth, kButtonHeight};
+    l.SetLabel = {bx + 2 * (kSetButtonWidth + 5) + 5, top, kSetLabelWidth, kButtonHeight};
+    bx = l.SetLabel.Left + kSetLabelWidth;
+  }
+  int bottom = buttons ? top + kButtonHeight : top - kRowHeight + 10;
+  if (o.HasInternal && !l.Rows.empty()) {
+    l.Internal = {l.Rows.back().Check.Left, bottom + 5, kInternalWidth, kInternalHeight};
+    bottom = l.Internal.Top + kInternalHeight;
+  }
+  if (buttons) width = std::max(width, bx + o.SideMargin);
+  height = std::max(height, bottom + o.TopMargin / 2);
+  l.Width = width;
+  l.Height = height;
+  return l;
+}
+
+}  // namespace vx
