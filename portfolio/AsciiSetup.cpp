@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <stdexcept>
 
 #include "core/settings/Folders.h"
@@ -153,7 +154,7 @@ bool LoadDescriptor(const std::string& Path, TAsciiChoices& Choices) {
   const fs::path path(Path);
   mkt::TextKeys keys;
   std::string mask;
-  if (!Exists(Path)) return false;
+  if (!Exists(Path) || !std::ifstream(Path)) return false;
   mkt::ReadDescriptorFile(path.parent_path().string(), path.filename().string(), keys, mask);
   TAsciiChoices c = Choices;
   const char delimiter = keys.Delimit.empty() ? ' ' : keys.Delimit[0];

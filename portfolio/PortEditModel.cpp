@@ -6,6 +6,7 @@
 #include <cctype>
 #include <filesystem>
 #include <set>
+#include <unordered_map>
 #include <stdexcept>
 
 #include "core/services/MessagePrompt.h"
@@ -89,9 +90,15 @@ TPortEditModel::TPortEditModel(int32_t PortfolioNo, IBusyNotes* Notes) : notes_(
 }
 
 void TPortEditModel::SortList(std::vector<TChartRec>& list) {
-  std::stable_sort(list.begin(), list.end(), [](const TChartRec& a, const TChartRec& b) {
-    return Upper(a.Name) < Upper(b.Name);
-  });
+  std::vector<std::pair<std::string, std::size_t>> keys;
+  keys.reserve(list.size());
+  for (std::size_t i = 0; i < list.size(); ++i) keys.emplace_back(Upper(list[i].Name), i);
+  std::stable_sort(keys.begin(), keys.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<TChartRec> sorted;
+  sorted.reserve(list.size());
+  for (const auto& k : keys) sorted.push_back(std::move(list[k.second]));
+  list = std::move(sorted);
 }
 
 std::string TPortEditModel::DataSourceName() const {
@@ -165,11 +172,17 @@ int TPortEditModel::Add(std::vector<int> Indexes) {
   std::sort(Indexes.begin(), Indexes.end());
   Indexes.erase(std::unique(Indexes.begin(), Indexes.end()), Indexes.end());
   const int first = Indexes.empty() ? -1 : Indexes.front();
+  // A chart of a listed name takes that name's place: the names are looked up, not searched.
+  std::unordered_map<std::string, std::size_t> listed;
+  for (std::size_t i = 0; i < listed_.size(); ++i) listed.emplace(Upper(listed_[i].Name), i);
   for (auto it = Indexes.rbegin(); it != Indexes.rend(); ++it) {
     if (*it < 0 || *it >= int(available_.size())) continue;
     const TChartRec& item = available_[std::size_t(*it)];
-    std::erase_if(listed_, [&](const TChartRec& c) { return SameNameNoCase(c.Name, item.Name); });
-    listed_.push_back(TChartRec::CreateCopy(item));
+    const auto [at, added] = listed.emplace(Upper(item.Name), listed_.size());
+    if (added)
+      listed_.push_back(TChartRec::CreateCopy(item));
+    else
+      listed_[at->second] = TChartRec::CreateCopy(item);
     Changed = true;
   }
   SortList(listed_);
@@ -319,12 +332,12 @@ void TPortEditModel::Reload(int32_t PortfolioNo) {
   // The list's charts become those now stored (with their numbers); charts that could not be
   // stored stay listed.
   portfolio_ = TPortfolio::Create(PortfolioNo);
+  std::unordered_map<std::string, int> stored;
+  for (int i = 0; i < portfolio_.Count(); ++i)
+    stored.emplace(StoredName(portfolio_.GetChart(i).Name), i);
   for (TChartRec& item : listed_)
-    for (int i = 0; i < portfolio_.Count(); ++i)
-      if (StoredName(portfolio_.GetChart(i).Name) == StoredName(item.Name)) {
-        item = TChartRec::CreateCopy(portfolio_.GetChart(i));
-        break;
-      }
+    if (const auto it = stored.find(StoredName(item.Name)); it != stored.end())
+      item = TChartRec::CreateCopy(portfolio_.GetChart(it->second));
 }
 
 void TPortEditModel::Config(int N, bool Load) {

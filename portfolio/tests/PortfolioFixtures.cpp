@@ -1,6 +1,7 @@
 #include "portfolio/tests/PortfolioFixtures.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -8,6 +9,7 @@
 #include "core/settings/Folders.h"
 #include "platform/ini/IniFile.h"
 #include "platform/table/DataSet.h"
+#include "platform/testsupport/TempDir.h"
 
 namespace vx::foliotest {
 
@@ -72,6 +74,20 @@ void AddPortfolio(int32_t PortfolioNo, const std::string& Name,
     AddRows("HISTGRMS.cds", {{{"HistogramNumber", h}, {"Name", "H " + c}, {"ChartNo", c}}});
     AddRows("HstScors.cds", {{{"HistogramNumber", h}, {"Score", "3"}}});
   }
+}
+
+void AddDemoPortfolio(const TempDir& Root) {
+  const std::string source = std::string(std::getenv("VX_SOURCE_DIR")) + "/demo/";
+  Root.Write("data/SP500.txt", FileText(source + "SP500.txt"));
+  Root.Write("data/SP500.inf", FileText(source + "SP500.inf"));
+  AddRows("Portfols.cds", {{{"PortfolioNo", "1"}, {"Name", "Demo"}}});
+  AddRows("Charts.cds", {{{"ChartNo", "1"},
+                          {"Name", "S&P 500"},
+                          {"Type", "D"},
+                          {"PortfolioNo", "1"},
+                          {"Vendor", "TXT"},
+                          {"Dir", Root.File("data")},
+                          {"File", "SP500"}}});
 }
 
 std::string FileText(const std::string& Path) {

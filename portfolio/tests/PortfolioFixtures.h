@@ -7,6 +7,10 @@
 #include <utility>
 #include <vector>
 
+namespace vx {
+class TempDir;
+}
+
 namespace vx::foliotest {
 
 using TRow = std::vector<std::pair<const char*, std::string>>;
@@ -23,6 +27,10 @@ std::vector<std::string> Minus(const std::vector<std::string>& A, const std::vec
 // [sequence] "portfols" is raised to the number, as the programs would have it.
 void AddPortfolio(int32_t PortfolioNo, const std::string& Name,
                   const std::vector<std::pair<int32_t, std::string>>& Charts);
+
+// The demo chart "S&P 500" (the demo's text data copied into the root's data folder) as chart 1
+// of portfolio 1 "Demo".
+void AddDemoPortfolio(const TempDir& Root);
 
 // The whole file.
 std::string FileText(const std::string& Path);

@@ -244,16 +244,7 @@ TEST(ScanResults, CellsSortAsNumbersDatesOrText) {
 // that fit the set-ups computed here from the data file, with the default options.
 TEST_F(ScannerTest, DemoHitsEqualTheSetUpsOfTheBars) {
   const std::string source = std::string(std::getenv("VX_SOURCE_DIR")) + "/demo/";
-  root.Write("data/SP500.txt", FileText(source + "SP500.txt"));
-  root.Write("data/SP500.inf", FileText(source + "SP500.inf"));
-  AddRows("Portfols.cds", {{{"PortfolioNo", "1"}, {"Name", "Demo"}}});
-  AddRows("Charts.cds", {{{"ChartNo", "1"},
-                          {"Name", "S&P 500"},
-                          {"Type", "D"},
-                          {"PortfolioNo", "1"},
-                          {"Vendor", "TXT"},
-                          {"Dir", root.File("data")},
-                          {"File", "SP500"}}});
+  AddDemoPortfolio(root);
   struct Bar {
     TDateTime Date;
     float O, H, L, C;

@@ -33,23 +33,40 @@ int RunVxfolio(const TVxfolioOptions& Options, const TServices& Services) {
     std::fprintf(stderr, "vxfolio: %s\n", e.what());
   }
   TfrmVxfolio main(Services, scanMode);
+  int status = 0;
+  // The picture of the window on show (in scan mode the scanner's), its caption on the error
+  // stream; then the program ends.
+  auto screenshot = [&Options, &status](QWidget* window) {
+    const bool saved =
+        window && window->grab().toImage().save(QString::fromStdString(Options.Screenshot));
+    std::fprintf(stderr, "%s %s \"%s\"\n", saved ? "screenshot" : "cannot write",
+                 Options.Screenshot.c_str(),
+                 window ? window->windowTitle().toLocal8Bit().constData() : "");
+    status = saved ? 0 : 1;
+  };
   if (scanMode) {
+    if (!Options.Screenshot.empty())
+      QTimer::singleShot(800, &main, [&screenshot] {
+        QWidget* scanner = QApplication::activeModalWidget();
+        screenshot(scanner);
+        if (scanner) scanner->close();
+      });
     // The scanner alone, once; the program ends when it closes.
     QTimer::singleShot(0, &main, [&main] {
       main.RunScanMode();
       QCoreApplication::quit();
     });
-    return QApplication::exec();
+    QApplication::exec();
+    return status;
   }
   main.show();
   if (!Options.Screenshot.empty())
-    QTimer::singleShot(800, &main, [&main, &Options] {
-      const bool saved = main.grab().toImage().save(QString::fromStdString(Options.Screenshot));
-      std::fprintf(stderr, "%s %s\n", saved ? "screenshot" : "cannot write",
-                   Options.Screenshot.c_str());
-      QCoreApplication::exit(saved ? 0 : 1);
+    QTimer::singleShot(800, &main, [&main, &screenshot] {
+      screenshot(&main);
+      QCoreApplication::quit();
     });
-  return QApplication::exec();
+  const int result = QApplication::exec();
+  return status ? status : result;
 }
 
 }  // namespace vx

@@ -79,19 +79,7 @@ class WindowsTest : public GlobalsTest {
   TServices services;
   WindowsTest() { services.ATRSeries = &atr; }
 
-  // The demo chart in portfolio "Demo" (and more portfolios when asked).
-  void AddDemo() {
-    root.Write("data/SP500.txt", FileText(Source("demo/SP500.txt")));
-    root.Write("data/SP500.inf", FileText(Source("demo/SP500.inf")));
-    AddRows("Portfols.cds", {{{"PortfolioNo", "1"}, {"Name", "Demo"}}});
-    AddRows("Charts.cds", {{{"ChartNo", "1"},
-                            {"Name", "S&P 500"},
-                            {"Type", "D"},
-                            {"PortfolioNo", "1"},
-                            {"Vendor", "TXT"},
-                            {"Dir", root.File("data")},
-                            {"File", "SP500"}}});
-  }
+  void AddDemo() { AddDemoPortfolio(root); }
 };
 
 }  // namespace
