@@ -101,7 +101,7 @@ void BM_ScanAllStudies(benchmark::State& state) {
   services.ATRSeries = &atr;
   const std::vector<int> days = bench::msdetail::Weekdays(kRecords);
   const TDateTime last = EncodeDate(days.back() / 10000, days.back() / 100 % 100, days.back() % 100);
-  std::size_t rows = 0, failures = 0;
+  std::size_t rows = 0, failures = 0, none = 0;
   for (auto _ : state) {
     TScanStudyList list;
     list.CheckAll(true);
@@ -110,9 +110,13 @@ void BM_ScanAllStudies(benchmark::State& state) {
     scanner.Scan(list, 100, last);
     rows = scanner.Results.Rows().size();
     failures = scanner.Failures.size();
+    none = 0;
+    for (const TScanRow& r : scanner.Results.Rows()) none += r[1] == "N/A";
   }
   if (failures) state.SkipWithError("failures");
-  state.counters["hits"] = double(rows);
+  state.counters["hits"] = double(rows - none);
+  // A chart without a bar on the date would be scanned with no study: there is none.
+  if (none) state.SkipWithError("charts without the date");
   state.SetItemsProcessed(state.iterations() * kSecurities);
 }
 
