@@ -16,7 +16,7 @@
 
 namespace vx::bench {
 
-struct TMetaStockFolderSpec {
+struct TMetaStockFolderLayout {
   std::string Folder;
   int Securities = 3000;
   int Records = 20;
@@ -73,24 +73,24 @@ inline float MsDate(int yyyymmdd) { return float(yyyymmdd - 19000000); }
 
 }  // namespace msdetail
 
-inline bool IsIntradaySecurity(const TMetaStockFolderSpec& spec, int n) {
-  return spec.SomeIntraday && n % 4 == 0;
+inline bool IsIntradaySecurity(const TMetaStockFolderLayout& layout, int n) {
+  return layout.SomeIntraday && n % 4 == 0;
 }
 
 // Writes the folder afresh; its path.
-inline std::string WriteMetaStockFolder(const TMetaStockFolderSpec& spec) {
+inline std::string WriteMetaStockFolder(const TMetaStockFolderLayout& layout) {
   using namespace msdetail;
-  const std::string& dir = spec.Folder;
+  const std::string& dir = layout.Folder;
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
-  const std::vector<int> days = Weekdays(spec.Records);
+  const std::vector<int> days = Weekdays(layout.Records);
   const float first = MsDate(days.front()), last = MsDate(days.back());
   std::string master(53, '\0');
   Put16(master, 0, kInMaster);
   std::string emaster(192, '\0');
   Put16(emaster, 0, kInMaster);
-  for (int n = 1; n <= std::min(kInMaster, spec.Securities); ++n) {
-    const bool intraday = IsIntradaySecurity(spec, n);
+  for (int n = 1; n <= std::min(kInMaster, layout.Securities); ++n) {
+    const bool intraday = IsIntradaySecurity(layout, n);
     std::string e(53, '\0');
     e[0] = char(n);
     e[3] = 28;
@@ -112,9 +112,9 @@ inline std::string WriteMetaStockFolder(const TMetaStockFolderSpec& spec) {
   }
   std::string xmaster(150, '\0');
   xmaster[2] = 'X', xmaster[3] = 'M';
-  Put16(xmaster, 10, uint16_t(std::max(0, spec.Securities - kInMaster)));
-  for (int n = kInMaster + 1; n <= spec.Securities; ++n) {
-    const bool intraday = IsIntradaySecurity(spec, n);
+  Put16(xmaster, 10, uint16_t(std::max(0, layout.Securities - kInMaster)));
+  for (int n = kInMaster + 1; n <= layout.Securities; ++n) {
+    const bool intraday = IsIntradaySecurity(layout, n);
     std::string x(150, '\0');
     Text(x, 1, 15, "S" + std::to_string(n));
     Text(x, 16, 46, "Security number " + std::to_string(n));
@@ -125,17 +125,17 @@ inline std::string WriteMetaStockFolder(const TMetaStockFolderSpec& spec) {
     Put32(x, 116, uint32_t(days.back()));
     xmaster += x;
   }
-  WriteFile(dir + "/" + Cased("MASTER", spec.LowerCase), master);
-  WriteFile(dir + "/" + Cased("EMASTER", spec.LowerCase), emaster);
-  WriteFile(dir + "/" + Cased("XMASTER", spec.LowerCase), xmaster);
-  for (int n = 1; n <= spec.Securities; ++n) {
+  WriteFile(dir + "/" + Cased("MASTER", layout.LowerCase), master);
+  WriteFile(dir + "/" + Cased("EMASTER", layout.LowerCase), emaster);
+  WriteFile(dir + "/" + Cased("XMASTER", layout.LowerCase), xmaster);
+  for (int n = 1; n <= layout.Securities; ++n) {
     // Seven fields a record: date, (time,) open, high, low, close, volume (, open interest).
-    const bool intraday = IsIntradaySecurity(spec, n);
+    const bool intraday = IsIntradaySecurity(layout, n);
     std::string out(28, '\0');
-    Put16(out, 2, uint16_t(spec.Records + 1));
+    Put16(out, 2, uint16_t(layout.Records + 1));
     float price = 10.0f + float(n % 97);
     unsigned state = unsigned(n) * 2654435761u + 1;
-    for (int i = 0; i < spec.Records; ++i) {
+    for (int i = 0; i < layout.Records; ++i) {
       state = state * 1103515245u + 12345u;
       const float move = float(int((state >> 8) % 200) - 100) / 200.0f;
       const float range = 0.25f + float((state >> 16) % 100) / 50.0f;
@@ -147,7 +147,7 @@ inline std::string WriteMetaStockFolder(const TMetaStockFolderSpec& spec) {
       if (!intraday) out += Mbf(float(i));
       price = close;
     }
-    WriteFile(dir + "/" + Cased("F" + std::to_string(n) + (n > 255 ? ".MWD" : ".DAT"), spec.LowerCase),
+    WriteFile(dir + "/" + Cased("F" + std::to_string(n) + (n > 255 ? ".MWD" : ".DAT"), layout.LowerCase),
               out);
   }
   return dir;

@@ -26,14 +26,14 @@ constexpr int kRecords = 20;
 
 // The folder: made once per name case.
 std::string Folder(bool lower) {
-  bench::TMetaStockFolderSpec spec;
-  spec.Folder = (std::filesystem::temp_directory_path() /
+  bench::TMetaStockFolderLayout layout;
+  layout.Folder = (std::filesystem::temp_directory_path() /
                  (lower ? "vx-msfl-bench-lc" : "vx-msfl-bench-uc"))
                     .string();
-  spec.Securities = kSecurities;
-  spec.Records = kRecords;
-  spec.LowerCase = lower;
-  return bench::WriteMetaStockFolder(spec);
+  layout.Securities = kSecurities;
+  layout.Records = kRecords;
+  layout.LowerCase = lower;
+  return bench::WriteMetaStockFolder(layout);
 }
 
 std::string Cased(const std::string& name, bool lower) { return bench::msdetail::Cased(name, lower); }

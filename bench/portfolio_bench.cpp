@@ -41,12 +41,12 @@ struct TBenchRoot {
     LayOutRoot(Root);
     SetRootFolder(Root + "/");
     LoadHolidayList();
-    bench::TMetaStockFolderSpec spec;
-    spec.Folder = Root + "/data/ms";
-    spec.Securities = kSecurities;
-    spec.Records = kRecords;
-    spec.SomeIntraday = false;
-    Data = bench::WriteMetaStockFolder(spec);
+    bench::TMetaStockFolderLayout layout;
+    layout.Folder = Root + "/data/ms";
+    layout.Securities = kSecurities;
+    layout.Records = kRecords;
+    layout.SomeIntraday = false;
+    Data = bench::WriteMetaStockFolder(layout);
   }
   ~TBenchRoot() { std::filesystem::remove_all(Root); }
 };
