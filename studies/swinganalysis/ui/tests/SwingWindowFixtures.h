@@ -71,8 +71,10 @@ struct DemoChart {
     TSwingParams p;
     p.MinBars = 2;
     p.SwingPct = pct;
+    p.UpdateMinBars = 2;  // the update rules known: saving asks nothing
+    p.UpdatePct = pct;
     Pane().ReplaceSwingsFromTool(chartNo, 'D', true, p);
-    p.SwingPct = refPct;
+    p.SwingPct = p.UpdatePct = refPct;
     Pane().ReplaceSwingsFromTool(chartNo, 'D', false, p);
   }
   // The marker shown on the bar.
