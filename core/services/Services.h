@@ -12,18 +12,28 @@
 #include <vector>
 
 #include "core/services/RegressionFit.h"
+#include "core/settings/ProgramSettings.h"
 
 namespace vx {
 
 class IFormulaList;
 class TATRSeriesProvider;
 class TConvertSwingsDialog;
+class TQuoteStatusWindow;
 class TStudyCatalogue;
 struct TIndicatorServices;
 class TSwingFileNameDialog;
 class TSwingUpdateWindow;
 
 struct TServices {
+  // ---- Settings ----
+  // The program-wide options of VX.INI, read once at start (the defaults until then).
+  TProgramSettings Settings;
+
+  // ---- Quote service ----
+  // The single connection-status window, whose client the live charts and the quote list use.
+  TQuoteStatusWindow* QuoteStatus = nullptr;
+
   // ---- Swings ----
   // The program's single swing-update window, which asks for the update rule of a swing file.
   TSwingUpdateWindow* SwingUpdate = nullptr;
@@ -48,12 +58,13 @@ struct TServices {
   // The set-up studies of the "Setups" menu, by class name.
   const TStudyCatalogue* Studies = nullptr;
 
-  // The name of each service that is not there, in the order above.
+  // The name of each service that is not there, in the order above (the settings always are).
   std::vector<std::string> Missing() const {
     std::vector<std::string> missing;
     const auto check = [&missing](const char* name, bool there) {
       if (!there) missing.emplace_back(name);
     };
+    check("QuoteStatus", QuoteStatus != nullptr);
     check("SwingUpdate", SwingUpdate != nullptr);
     check("SwingFileName", SwingFileName != nullptr);
     check("ConvertSwings", ConvertSwings != nullptr);
