@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/services/RegressionFit.h"
+#include "core/services/ToolWindows.h"
 #include "core/settings/ProgramSettings.h"
 
 namespace vx {
@@ -58,7 +59,12 @@ struct TServices {
   // The set-up studies of the "Setups" menu, by class name.
   const TStudyCatalogue* Studies = nullptr;
 
-  // The name of each service that is not there, in the order above (the settings always are).
+  // ---- Tool windows ----
+  // The floating tool windows, made by the main window when it starts (so no start-up check).
+  TToolWindows ToolWindows;
+
+  // The name of each service that is not there, in the order above (the settings and the tool
+  // windows always are).
   std::vector<std::string> Missing() const {
     std::vector<std::string> missing;
     const auto check = [&missing](const char* name, bool there) {
