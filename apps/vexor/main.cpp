@@ -16,6 +16,7 @@
 #include "core/ui/ReportingApplication.h"
 #include "studies/setups/SetupFormulaStudies.h"
 #include "studies/setups/ui/InstallSetupStudies.h"
+#include "studies/swinganalysis/ui/SwingStudyWindows.h"
 
 namespace {
 
@@ -58,6 +59,8 @@ int main(int argc, char** argv) {
   services.QuoteStatus = &quoteStatus;
   vx::TSwingWindows swingWindows;
   swingWindows.Provide(services);
+  vx::TSwingStudyWindows swingStudies;
+  swingStudies.Provide(services);
   vx::TProgramIndicators indicators;
   indicators.Provide(services);
   vx::TStudyCatalogue studies;

@@ -215,6 +215,7 @@ struct AllServices {
   TQuoteStatusWindow quoteStatus;
   TSwingWindows swingWindows;
   TIndicatorATRSeries atr;
+  wintest::NoSwingWindows swingStudies;
   TIndicatorServices indicators;
   TFormulaListStandIn formulas, myAlerts;
   TStudyCatalogue studies;
@@ -223,6 +224,7 @@ struct AllServices {
     s.QuoteStatus = &quoteStatus;
     swingWindows.Provide(s);
     s.ATRSeries = &atr;
+    s.SwingStudies = &swingStudies;
     s.Indicators = &indicators;
     s.Formulas = &formulas;
     s.MyAlerts = &myAlerts;
@@ -243,6 +245,7 @@ TEST(ProgramServices, AServiceLeftOutStopsTheStartNamingIt) {
       {"SwingFileName", [](TServices& s) { s.SwingFileName = nullptr; }},
       {"ConvertSwings", [](TServices& s) { s.ConvertSwings = nullptr; }},
       {"ATRSeries", [](TServices& s) { s.ATRSeries = nullptr; }},
+      {"SwingStudies", [](TServices& s) { s.SwingStudies = nullptr; }},
       {"RegressionFit", [](TServices& s) { s.RegressionFit = nullptr; }},
       {"Indicators", [](TServices& s) { s.Indicators = nullptr; }},
       {"Formulas", [](TServices& s) { s.Formulas = nullptr; }},
