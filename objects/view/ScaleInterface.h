@@ -51,35 +51,50 @@ struct TPixelMap {
   double Top = 0, Span = 1;
   int PlotTop = 0, PlotHeight = 0;
 
-  std::optional<double> ColumnF(double x) const {
-    if (!std::isfinite(x)) return std::nullopt;
-    if (x < 0.1) return 0.0;
-    if (XSpan == 0 || !std::isfinite(XSpan)) return std::nullopt;
+  // The column and the row through out-parameters: in the loops over every point of a line a
+  // returned optional went through memory at each call.
+  bool TryColumnF(double x, double& column) const {
+    if (!std::isfinite(x)) return false;
+    if (x < 0.1) {
+      column = 0.0;
+      return true;
+    }
+    if (XSpan == 0 || !std::isfinite(XSpan)) return false;
     const double c = (x - XOrigin) * PlotWidth / XSpan;
-    if (!std::isfinite(c)) return std::nullopt;
-    return c + PlotLeft;
+    if (!std::isfinite(c)) return false;
+    column = c + PlotLeft;
+    return true;
   }
-  std::optional<int> Row(double v) const {
-    if (!std::isfinite(v)) return std::nullopt;
+  bool TryRow(double v, int& row) const {
+    if (!std::isfinite(v) || Span == 0) return false;
     double r;
     switch (Rows) {
-      case TRows::Fixed: {
-        if (Span == 0) return std::nullopt;
-        const auto fixed = RoundPixel(PlotHeight * (Top - v) / Span);
-        if (!fixed) return std::nullopt;
-        return PlotTop + *fixed - 1;
-      }
+      case TRows::Fixed:
+        r = PlotHeight * (Top - v) / Span;
+        if (!std::isfinite(r) || std::fabs(r) > 1e9) return false;
+        row = PlotTop + static_cast<int>(NearestWhole(r)) - 1;
+        return true;
       case TRows::Log:
-        if (v <= 0 || Span == 0) return std::nullopt;
+        if (v <= 0) return false;
         r = PlotTop + PlotHeight * (Top - std::log(v)) / Span - 1;
         break;
       default:
-        if (Span == 0) return std::nullopt;
         r = PlotTop + PlotHeight * (Top - v) / Span - 1;
         break;
     }
-    if (!std::isfinite(r)) return std::nullopt;
-    return RoundPixel(r);
+    if (!std::isfinite(r) || std::fabs(r) > 1e9) return false;
+    row = static_cast<int>(NearestWhole(r));
+    return true;
+  }
+  std::optional<double> ColumnF(double x) const {
+    double c;
+    if (!TryColumnF(x, c)) return std::nullopt;
+    return c;
+  }
+  std::optional<int> Row(double v) const {
+    int r;
+    if (!TryRow(v, r)) return std::nullopt;
+    return r;
   }
 };
 

@@ -229,24 +229,22 @@ bool TVxGraphBox::LineToValue(TCanvas& canvas, double x, double y) {
 
 std::optional<std::pair<int, int>> TVxGraphBox::PointOf(const TPixelMap& map, double x,
                                                         double y) {
-  const auto cf = map.ColumnF(x);
-  if (!cf || std::fabs(*cf) > kMaxDrawColumn) return std::nullopt;
-  const auto row = map.Row(y);
-  if (!row) return std::nullopt;
-  return std::make_pair(static_cast<int>(NearestWhole(*cf)), *row);
+  int column, row;
+  if (!PixelOf(map, x, y, column, row)) return std::nullopt;
+  return std::make_pair(column, row);
 }
 
 bool TVxGraphBox::MoveToValue(TCanvas& canvas, const TPixelMap& map, double x, double y) {
-  const auto p = PointOf(map, x, y);
-  if (!p) return false;
-  canvas.MoveTo(p->first, p->second);
+  int column, row;
+  if (!PixelOf(map, x, y, column, row)) return false;
+  canvas.MoveTo(column, row);
   return true;
 }
 
 bool TVxGraphBox::LineToValue(TCanvas& canvas, const TPixelMap& map, double x, double y) {
-  const auto p = PointOf(map, x, y);
-  if (!p) return false;
-  canvas.LineTo(p->first, p->second);
+  int column, row;
+  if (!PixelOf(map, x, y, column, row)) return false;
+  canvas.LineTo(column, row);
   return true;
 }
 
@@ -254,11 +252,7 @@ void TVxGraphBox::LineThroughValues(TCanvas& canvas, const double* xs, const dou
                                     int count) {
   const TPixelMap map = PixelMap();
   auto pixel = [&map](double x, double y, int& column, int& row) {
-    const auto p = PointOf(map, x, y);
-    if (!p) return false;
-    column = p->first;
-    row = p->second;
-    return true;
+    return PixelOf(map, x, y, column, row);
   };
   bool started = false;
   auto to = [&](int column, int row) {

@@ -90,6 +90,13 @@ class TVxGraphBox : public QWidget, public TScaleInterface {
   static bool LineToValue(TCanvas& canvas, const TPixelMap& map, double x, double y);
   // The pixel of (x value, value) as PointOf gives it.
   static std::optional<std::pair<int, int>> PointOf(const TPixelMap& map, double x, double y);
+  static bool PixelOf(const TPixelMap& map, double x, double y, int& column, int& row) {
+    double cf;
+    if (!map.TryColumnF(x, cf) || std::fabs(cf) > kMaxDrawColumn) return false;
+    if (!map.TryRow(y, row)) return false;
+    column = static_cast<int>(NearestWhole(cf));
+    return true;
+  }
 
   PenBrushStack& Stack() { return stack_; }
   void SetPen(TCanvas& canvas, TPenStyle style, TColor color);
