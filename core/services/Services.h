@@ -12,9 +12,11 @@
 #include <vector>
 
 #include "core/services/RegressionFit.h"
+#include "core/services/ToolWindows.h"
 
 namespace vx {
 
+class IChartSwingWindows;
 class IFormulaList;
 class TATRSeriesProvider;
 class TConvertSwingsDialog;
@@ -33,6 +35,10 @@ struct TServices {
   TConvertSwingsDialog* ConvertSwings = nullptr;
   // The average true range of the automatic swings' finder (the indicator library's).
   TATRSeriesProvider* ATRSeries = nullptr;
+  // The windows of the swing studies the chart and main windows open: the swing dialogs, the
+  // rhythm zones, the swing table, the anniversary statistics, the comparison of two swings and
+  // the end-of-wave scan.
+  IChartSwingWindows* SwingStudies = nullptr;
 
   // ---- Indicators ----
   // The least-squares line of the regression channels.
@@ -48,6 +54,10 @@ struct TServices {
   // The set-up studies of the "Setups" menu, by class name.
   const TStudyCatalogue* Studies = nullptr;
 
+  // ---- Tool windows ----
+  // The floating tool windows, made by the main window when it starts (so no start-up check).
+  TToolWindows ToolWindows;
+
   // The name of each service that is not there, in the order above.
   std::vector<std::string> Missing() const {
     std::vector<std::string> missing;
@@ -58,6 +68,7 @@ struct TServices {
     check("SwingFileName", SwingFileName != nullptr);
     check("ConvertSwings", ConvertSwings != nullptr);
     check("ATRSeries", ATRSeries != nullptr);
+    check("SwingStudies", SwingStudies != nullptr);
     check("RegressionFit", static_cast<bool>(RegressionFit));
     check("Indicators", Indicators != nullptr);
     check("Formulas", Formulas != nullptr);

@@ -1,4 +1,5 @@
 #include "charts/shell/ui/MainToolButtons.h"
+#include "charts/window/ui/SwingWindows.h"
 
 #include "charts/shell/ui/ControlBarLayout.h"
 
@@ -71,13 +72,13 @@ TMainToolButtons::TMainToolButtons(TVexorMainForm& main)
   buttons_.SetFibPriceRatioSections();
   // The floating palette of the Fib price tools: a window of its own over the main window.
   fibPrice_ = std::make_unique<TfrmFibPrice>(*this, &main);
-  ToolWindows().FibPrice = fibPrice_.get();
+  main_.ToolWindows().FibPrice = fibPrice_.get();
   RegisterRatioDialogs();
   Refresh();
 }
 
 TMainToolButtons::~TMainToolButtons() {
-  if (ToolWindows().FibPrice == fibPrice_.get()) ToolWindows().FibPrice = nullptr;
+  if (main_.ToolWindows().FibPrice == fibPrice_.get()) main_.ToolWindows().FibPrice = nullptr;
 }
 
 void TMainToolButtons::Refresh() {
@@ -120,6 +121,8 @@ void TMainToolButtons::ShowCurrentToolPrompts() {
 }
 
 // ---- IToolButtonsHost ----
+
+TToolWindows& TMainToolButtons::ToolWindows() { return main_.ToolWindows(); }
 
 IToolPane* TMainToolButtons::ActiveToolPane() {
   // Without an active pane the windows are not asked: a closing window clears the active pane
@@ -250,5 +253,9 @@ void TMainToolButtons::ClientOrigin(int& screenX, int& screenY) const {
 QWidget* TMainToolButtons::DialogOwner() const { return &main_; }
 
 void TMainToolButtons::ProcessPendingEvents() { QApplication::processEvents(); }
+
+void TMainToolButtons::CloseCompareSwingsForm() {
+  if (IChartSwingWindows* windows = main_.Services().SwingStudies) windows->CloseCompareSwings();
+}
 
 }  // namespace vx

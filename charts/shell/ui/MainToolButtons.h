@@ -45,6 +45,7 @@ class TMainToolButtons : public QObject, public IToolButtonsHost, public IFibPri
   void ShowCurrentToolPrompts();
 
   // ---- IToolButtonsHost ----
+  TToolWindows& ToolWindows() override;
   IToolPane* ActiveToolPane() override;
   bool ActiveChartIsIntraday() const override;
   bool ActiveChartHasPrimarySwings() const override;
@@ -58,7 +59,7 @@ class TMainToolButtons : public QObject, public IToolButtonsHost, public IFibPri
   void SetTrainingButtonDown(bool down) override;
   void MakeZoomTool() override;
   void FreeZoomTool() override;
-  void CloseCompareSwingsForm() override {}
+  void CloseCompareSwingsForm() override;
   void SetSessionLocks(bool locked) override;
   void UpdateCommandStates() override;
   void ClientOrigin(int& screenX, int& screenY) const override;

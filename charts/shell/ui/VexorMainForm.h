@@ -127,6 +127,8 @@ class TVexorMainForm : public QMainWindow, public IShellHost {
 
   // ---- The main window's side for the windows (IShellHost) ----
   const TServices& Services() const override { return services_; }
+  // The tool windows among the services: the main window's parts that make them list them here.
+  TToolWindows& ToolWindows() { return services_.ToolWindows; }
   IAlertList& AlertList() override;
   void UpdateCommandStates() override;
   void SyncChartButtons(TChartChildWindow& window) override;
@@ -144,11 +146,15 @@ class TVexorMainForm : public QMainWindow, public IShellHost {
   void SetZoomInDown(bool down) override;
   void SetZoomOutEnabled(bool enabled) override;
   bool ToolFormMode() const override;
+  IToolFormHost* ToolFormHost() override;
   void EnableChildWindows() override;
   void StartEraser(TChartChildWindow& window, int mode) override;
   void EraseAllCommand(TChartChildWindow& window) override;
   void StartTrainingCutoffTool(TChartChildWindow& window) override;
   void ShowSwingFiles() override;
+  // The bars picked in mouse modes 4 and 8: to the compare-two-swings and swing-update windows.
+  void SelectSwingAtBar(int bar) override;
+  void PickSwingAtBar(int bar) override;
   // A new last bar of a chart window: the alert list checks it.
   void CheckNewBar(const std::string& symbol, const std::string& interval, TVxChartBox* box,
                    const TBar& bar) override;
