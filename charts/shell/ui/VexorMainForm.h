@@ -146,6 +146,7 @@ class TVexorMainForm : public QMainWindow, public IShellHost {
   void EnableChildWindows() override;
   void StartEraser(TChartChildWindow& window, int mode) override;
   void EraseAllCommand(TChartChildWindow& window) override;
+  void StartAddTextTool(TChartChildWindow& window) override;
   void StartTrainingCutoffTool(TChartChildWindow& window) override;
   void ShowSwingFiles() override;
   // A new last bar of a chart window: the alert list checks it.
