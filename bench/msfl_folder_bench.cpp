@@ -1,6 +1,7 @@
 // Reading every security of a large MetaStock folder, one after the other in one process,
 // through the file library ("MSFL"): 3,000 securities listed by MASTER, EMASTER and XMASTER,
-// daily and intraday, with upper-case and with lower-case file names.
+// daily and intraday, with upper-case and with lower-case file names. The plain pass is timed
+// against reading the folder's files' bytes whole in the same run ("x_floor").
 #include <benchmark/benchmark.h>
 #include <sys/stat.h>
 #include <utime.h>
@@ -12,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/Floor.h"
 #include "platform/bytes/LittleEndian.h"
 #include "platform/bytes/Mbf.h"
 #include "marketdata/include/ostrel4.h"
@@ -145,13 +147,7 @@ void ReadEverySecurity(benchmark::State& state, bool lower, bool touch) {
   const std::string xmaster = dir + "/" + Cased("XMASTER", lower);
   int64_t bars = 0;
   long stamp = 1700000000;
-  for (auto _ : state) {
-    if (touch) {
-      state.PauseTiming();
-      const utimbuf times{stamp, ++stamp};
-      ::utime(xmaster.c_str(), &times);
-      state.ResumeTiming();
-    }
+  auto readAll = [&] {
     int64_t pass = 0;
     for (const std::string& key : g_keys) {
       TMktInfoRec info{};
@@ -165,6 +161,31 @@ void ReadEverySecurity(benchmark::State& state, bool lower, bool touch) {
     }
     if (pass != int64_t(kSecurities) * kRecords) state.SkipWithError("bar count");
     bars += pass;
+  };
+  if (touch) {
+    for (auto _ : state) {
+      state.PauseTiming();
+      const utimbuf times{stamp, ++stamp};
+      ::utime(xmaster.c_str(), &times);
+      state.ResumeTiming();
+      readAll();
+    }
+  } else {
+    // The floor: every file of the folder opened and read whole.
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(dir))
+      files.push_back(entry.path().string());
+    std::vector<char> buffer(1 << 16);
+    AgainstFloor(state, readAll, [&] {
+      std::size_t bytes = 0;
+      for (const std::string& path : files) {
+        std::FILE* f = std::fopen(path.c_str(), "rb");
+        if (!f) std::abort();
+        while (const std::size_t n = std::fread(buffer.data(), 1, buffer.size(), f)) bytes += n;
+        std::fclose(f);
+      }
+      benchmark::DoNotOptimize(bytes);
+    });
   }
   state.SetItemsProcessed(bars);
   std::filesystem::remove_all(dir);

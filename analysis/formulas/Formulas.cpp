@@ -297,6 +297,7 @@ bool TFormula::ArgumentsAreConstant() const {
 double TFormula::Argument(int i) {
   if (i < 0 || i >= int(Tokens.size()))
     throw std::out_of_range("List index out of bounds (" + std::to_string(i) + ")");
+  if (Tokens[size_t(i)]->Kind != tkFormulaVar) ThrowTokenError();
   auto* v = static_cast<TFormulaVar*>(Tokens[size_t(i)].get());
   TFormula* target = v->Target();
   if (!target) ThrowTokenError();
@@ -573,6 +574,9 @@ TFormula* TVariables::SetFormula(const std::string& name, const std::string& def
                              (Trim(definition).empty() ? " or a definition" : " or a name"));
   }
   const int existing = IndexOfName(name);
+  // A built-in keeps its meaning: its name cannot be given to a formula.
+  if (existing >= 0 && existing < BuiltInCount)
+    throw std::runtime_error(name + " is the name of a built-in function.");
   std::shared_ptr<TFormula> f;
   if (existing >= 0) {
     f = entries_[size_t(existing)].Formula;

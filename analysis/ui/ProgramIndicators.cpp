@@ -4,16 +4,14 @@
 #include "core/indicators/IndicatorCalls.h"
 #include "analysis/indicators/IndicatorCatalog.h"
 #include "analysis/ui/IndicatorDialogs.h"
-#include "charts/panes/ui/IndicatorServices.h"
+#include "core/services/IndicatorServices.h"
 #include "analysis/ui/PriceOverlaySlots.h"
 #include "core/services/Services.h"
 
 namespace vx {
 
-void TProgramIndicators::Provide(TServices& services) {
-  services.ATRSeries = &atr_;
-  services.RegressionFit = &vx::RegressionLine;
-  TIndicatorServices& s = IndicatorServices();
+TProgramIndicators::TProgramIndicators() {
+  TIndicatorServices& s = indicators_;
   s.PaneAnalysisFromXml = [](const std::string& name, IAnalysisView& view,
                              const pugi::xml_node& element,
                              IAnalysisPane* pane) -> std::unique_ptr<TVxAnalysis> {
@@ -40,6 +38,12 @@ void TProgramIndicators::Provide(TServices& services) {
     return ShowOverlayDialog(name, box, owner);
   };
   s.OverlayFromXml = &OverlayFromXml;
+}
+
+void TProgramIndicators::Provide(TServices& services) {
+  services.ATRSeries = &atr_;
+  services.RegressionFit = &vx::RegressionLine;
+  services.Indicators = &indicators_;
 }
 
 }  // namespace vx

@@ -5,7 +5,7 @@
 //   vxrender ROOT CHARTNO OUT.png [--size WxH] [--bars N] [--bartype 0-4] [--grid] [--dpi N]
 //            [--no-axes] [--window] [--objects FILE] [--future N] [--wave-bands]
 //            [--time-study] [--panes N] [--top-panel] [--dialog bars|whatif|autoupdate|gentick]
-//            [--indicators]
+//            [--indicators] [--formula TEXT]
 // --size is the price pane's size; --no-axes writes the price pane alone (a print always does).
 // --window writes the whole chart window as it opens the chart (its client area; --size then
 // gives the window's size, 1000x640 when absent); an OUT ending in ".pdf" prints the window on a
@@ -22,6 +22,8 @@
 // --indicators (with --window) adds what the option dialogs make with their default settings:
 // the moving-average lines 34, 21, 13 and 5, the first set of Bollinger bands, and RSI and MACD
 // panes, stacked.
+// --formula marks the bars where the formula (in the formula language) is true, as the formula
+// study of the "Setups" menu marks them, and says how many it marked.
 #include <pugixml.hpp>
 
 #include <QApplication>
@@ -34,7 +36,9 @@
 #include <cstring>
 #include <string>
 
+#include "analysis/formulas/FormulaStudy.h"
 #include "charts/panes/ui/ChartBox.h"
+#include "charts/panes/ui/ChartBoxStudy.h"
 #include "charts/panes/ui/ChartBoxAnalysisView.h"
 #include "charts/window/ui/ChartChildWindow.h"
 #include "charts/window/ui/BrowseBarListForm.h"
@@ -57,6 +61,7 @@
 #include "core/settings/Vxdb.h"
 #include "core/text/XmlUtils.h"
 #include "core/dates/HolidayList.h"
+#include "studies/setups/SetupFormulaStudies.h"
 
 namespace vx {
 
@@ -185,6 +190,18 @@ void AddDemoIndicators(vx::TChartChildWindow& win) {
 
 }  // namespace
 
+// The formula study of the formula on the pane; the number of bars it marked.
+void MarkFormula(vx::TVxChartBox& box, const std::string& formula) {
+  auto study = std::make_unique<vx::TFormulaStudy>(vx::SetupFormulaStudies());
+  study->FormulaText = formula;
+  vx::TChartBoxStudyPane pane(box);
+  pane.ReplaceStudy("FRM");
+  pane.SetStudy(std::move(study));
+  pane.RunStudy();
+  std::printf("formula %s: %d bars marked\n", formula.c_str(), box.StudyHits.Count());
+  box.Refresh();
+}
+
 }  // namespace vx
 
 using namespace vx;
@@ -201,7 +218,7 @@ int main(int argc, char** argv) {
   std::string objects;
   int future = 0, panes = 0;
   bool waveBands = false, timeStudy = false, topPanel = false, indicators = false;
-  std::string dialog;
+  std::string dialog, formula;
   for (int i = 4; i < argc; ++i) {
     const std::string a = argv[i];
     const bool hasValue = i + 1 < argc;
@@ -237,6 +254,8 @@ int main(int argc, char** argv) {
       indicators = true;
     } else if (a == "--dialog" && hasValue) {
       dialog = argv[++i];
+    } else if (a == "--formula" && hasValue) {
+      formula = argv[++i];
     } else {
       return Usage();
     }
@@ -278,6 +297,7 @@ int main(int argc, char** argv) {
     for (int i = 0; i < panes; ++i) win.TimeStudyManager->GetPane(0);
     if (indicators) AddDemoIndicators(win);
     if (topPanel) win.SetTopPanelVisible(true);
+    if (!formula.empty()) MarkFormula(box, formula);
     std::printf("%s: %d bars, showing %d..%d\n", win.windowTitle().toStdString().c_str(), real,
                 box.View.FirstBar, box.View.LastBar);
     if (!dialog.empty()) return WriteDialog(win, dialog, out) ? 0 : 1;
@@ -322,6 +342,7 @@ int main(int argc, char** argv) {
   box.View.SetRange(bars > 0 ? std::max(1, real - bars + 1) : 1, real + future);
   if (!objects.empty() && !ReadObjects(box, objects)) return 1;
   if (waveBands) ShowWaveBands(box);
+  if (!formula.empty()) MarkFormula(box, formula);
   std::printf("%s: %d bars, showing %d..%d\n", box.Caption().c_str(), real, box.View.FirstBar,
               box.View.LastBar);
 

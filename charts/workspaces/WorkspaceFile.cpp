@@ -6,16 +6,14 @@
 #include "platform/fs/AtomicBatch.h"
 #include "platform/fs/AtomicFile.h"
 #include "platform/ini/IniFile.h"
+#include "charts/workspaces/WorkspaceReader.h"
+#include "charts/workspaces/WorkspaceWriter.h"
 
 namespace vx {
 
 namespace {
 
 const std::string CrLf = "\r\n";
-
-std::string Attr(const std::string& Name, const std::string& Value) {
-  return " " + Name + "=\"" + XmlAttributeText(Value) + "\"";
-}
 
 // The lines of a text as a list of lines reads them: CR LF, LF or CR end a line, and a line end
 // at the very end adds no empty line.
@@ -34,72 +32,52 @@ std::vector<std::string> Lines(const std::string& Text) {
   return lines;
 }
 
-std::string ChartStart() { return "    <chart windowType=\"0\" windowStatus=\"2\">" + CrLf; }
-std::string ChartEnd() { return "    </chart>" + CrLf; }
+// A maximised chart window of the builders, loading what Box says.
+TWorkspaceWindow BuiltChart(const TWorkspaceChartBox& Box, const std::string& TemplateBody) {
+  TWorkspaceWindow w;
+  w.Tag = kChartElement;
+  w.WindowType = 0;
+  w.WindowStatus = 2;
+  w.Chart.emplace();
+  w.Chart->ChartBox = Box;
+  w.Chart->TemplateBody = TemplateBody;
+  return w;
+}
 
-std::string LiveChartElement(const std::string& Symbol, int BarCount, bool AllSessions,
-                             const std::string& Interval, const std::string& TemplateBody) {
-  const std::string chartType = ChartTypeOfInterval(Interval);
-  std::string e = ChartStart();
-  e += "      <chartbox" + Attr("live", "1") + Attr("chartNumber", "0") +
-       Attr("chartType", chartType) + Attr("symbol", Symbol) +
-       Attr("barCount", std::to_string(BarCount)) + Attr("interval", Interval) +
-       Attr("allSessions", AllSessions ? "1" : "0") + ">" + CrLf;
-  e += "      </chartbox>" + CrLf;
+TWorkspaceWindow LiveChart(const std::string& Symbol, int BarCount, bool AllSessions,
+                           const std::string& Interval, const std::string& TemplateBody) {
+  TWorkspaceChartBox box;
+  box.Live = true;
+  box.ChartNumber = 0;
+  box.ChartType = ChartTypeOfInterval(Interval);
+  box.Symbol = Symbol;
+  box.BarCount = BarCount;
+  box.Interval = Interval;
+  box.AllSessions = AllSessions;
+  TWorkspaceWindow w = BuiltChart(box, TemplateBody);
+  // Without a template the chart shows its bars alone.
   if (TemplateBody.empty()) {
-    e += "      <state" + Attr("barType", std::to_string(BarTypeOfChartType(chartType))) +
-         Attr("showBars", "1") + Attr("showSwings", "0") + Attr("showMarker", "0") +
-         Attr("thickBars", "0") + Attr("cd", "0") + "/>" + CrLf;
-  } else {
-    e += "      " + TemplateBody + CrLf;
+    TVxStateElement state;
+    state.BarType = BarTypeOfChartType(box.ChartType);
+    state.ShowBars = true;
+    state.ShowSwings = state.ShowMarker = false;
+    w.Chart->State = state;
   }
-  return e + ChartEnd();
+  return w;
 }
 
 }  // namespace
 
-std::string XmlAttributeText(const std::string& Value) {
-  std::string out;
-  out.reserve(Value.size());
-  for (char c : Value) {
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
-      case '\t':
-        out += "&#9;";
-        break;
-      case '\n':
-        out += "&#10;";
-        break;
-      case '\r':
-        out += "&#13;";
-        break;
-      default:
-        out += c;
-    }
-  }
-  return out;
-}
-
-bool SaveWorkspaceFile(const std::string& Folder, const std::string& Name, const std::string& Body,
-                       vx::AtomicBatch* Batch) {
+bool SaveWorkspaceFile(const std::string& Folder, const std::string& Name,
+                       const TWorkspaceDocument& Doc, vx::AtomicBatch* Batch) {
   if (Name.empty() || Name.find_first_of(std::string("/\0", 2)) != std::string::npos) return false;
   std::string path = Folder;
   if (!path.empty() && path.back() != '/') path += '/';
   path += Name + ".vxw";
-  const std::string text = "<?xml version=\"1.0\"?> " + CrLf + "<VX4 version=\"4.01\"> " + CrLf +
-                           "  <Workspace lastBars=\"1\" pdl=\"0\" dpl=\"0\"> " + CrLf + Body +
-                           "  </Workspace> " + CrLf + "</VX4>" + CrLf;
+  const std::string text = WorkspaceText(Doc, TWorkspaceLayout::Built);
+  // A template's body that is not XML would give a file that no workspace opens from.
+  TWorkspaceDocument check;
+  if (!ReadWorkspaceText(text, check)) return false;
   if (Batch) return Batch->Add(path, text);
   try {
     vx::WriteFileAtomically(path, text);
@@ -153,14 +131,13 @@ std::string LiveWorkspaceName(const std::string& Symbol) {
 bool BuildChartWorkspace(const std::string& Folder, const std::string& ChartName, int ChartNumber,
                          const std::string& TemplateFile, vx::AtomicBatch* Batch) {
   const std::string templateBody = LoadTemplateBody(TemplateFile);
-  std::string body = ChartStart();
-  body += "      <chartbox" + Attr("live", "0") + Attr("chartNumber", std::to_string(ChartNumber)) +
-          ">" + CrLf;
-  body += "      </chartbox>" + CrLf;
-  body += "      " + templateBody + CrLf;
-  if (!templateBody.empty()) body += CrLf;
-  body += ChartEnd();
-  return SaveWorkspaceFile(Folder, ChartWorkspaceName(ChartName), body, Batch);
+  if (templateBody.find('\0') != std::string::npos) return false;
+  TWorkspaceChartBox box;
+  box.Live = false;
+  box.ChartNumber = ChartNumber;
+  TWorkspaceDocument doc;
+  doc.Windows.push_back(BuiltChart(box, templateBody));
+  return SaveWorkspaceFile(Folder, ChartWorkspaceName(ChartName), doc, Batch);
 }
 
 bool BuildLiveChartWorkspace(const std::string& Folder, const std::string& Symbol, int BarCount,
@@ -173,11 +150,12 @@ bool BuildLiveChartWorkspace(const std::string& Folder, const std::string& Symbo
   for (const std::string* text : {&Symbol, &Interval1, &Interval2, &Interval3, &Interval4})
     if (text->find('\0') != std::string::npos) return false;
   const std::string templateBody = LoadTemplateBody(TemplateFile);
-  std::string body;
+  if (templateBody.find('\0') != std::string::npos) return false;
+  TWorkspaceDocument doc;
   for (const std::string* interval : {&Interval1, &Interval2, &Interval3, &Interval4})
     if (!interval->empty())
-      body += LiveChartElement(Symbol, BarCount, AllSessions, *interval, templateBody);
-  return SaveWorkspaceFile(Folder, LiveWorkspaceName(Symbol), body, Batch);
+      doc.Windows.push_back(LiveChart(Symbol, BarCount, AllSessions, *interval, templateBody));
+  return SaveWorkspaceFile(Folder, LiveWorkspaceName(Symbol), doc, Batch);
 }
 
 }  // namespace vx

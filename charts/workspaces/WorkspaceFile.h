@@ -1,9 +1,11 @@
 #pragma once
-// Workspace files written as text, without opening any chart: one stored chart, or live charts
-// of one symbol at up to four intervals, each maximised, optionally with the body of a chart
-// template. The text keeps a fixed layout (CR LF line ends, indents of 2, 4 and 6 blanks) and
-// reads as any other workspace file.
+// Workspace files made without opening any chart: one stored chart, or live charts of one
+// symbol at up to four intervals, each maximised, optionally with the body of a chart template.
+// They are written in the builders' fixed layout (CR LF line ends, indents of 2, 4 and 6
+// blanks) and read as any other workspace file.
 #include <string>
+
+#include "charts/workspaces/WorkspaceDocument.h"
 
 namespace vx {
 class AtomicBatch;
@@ -11,12 +13,13 @@ class AtomicBatch;
 
 namespace vx {
 
-// Writes the workspace text around Body to Folder + Name + ".vxw" (a '/' added to Folder when
-// missing), replacing any file of that name through a temporary file. False on any error and for
-// a name that is empty or holds '/' (nothing is reported here). With a Batch the file is put in
+// Writes Doc in the builders' layout to Folder + Name + ".vxw" (a '/' added to Folder when
+// missing), replacing any file of that name through a temporary file. False on any error, for a
+// name that is empty or holds '/', and for a text that would not read back as a workspace (a
+// template's body that is not XML); nothing is reported here. With a Batch the file is put in
 // place when the batch commits (many workspaces share one flush to disk).
-bool SaveWorkspaceFile(const std::string& Folder, const std::string& Name, const std::string& Body,
-                       vx::AtomicBatch* Batch = nullptr);
+bool SaveWorkspaceFile(const std::string& Folder, const std::string& Name,
+                       const TWorkspaceDocument& Doc, vx::AtomicBatch* Batch = nullptr);
 
 // The template file's lines without its first two (declaration, root start tag) and its last
 // (root end tag), joined by CR LF; empty when no file is given, it cannot be read or it has fewer
@@ -44,8 +47,5 @@ bool BuildLiveChartWorkspace(const std::string& Folder, const std::string& Symbo
                              const std::string& Interval2, const std::string& Interval3,
                              const std::string& Interval4, const std::string& TemplateFile,
                              vx::AtomicBatch* Batch = nullptr);
-
-// An attribute value as XML text: '&', '<', '>', '"' and line breaks and tabs as references.
-std::string XmlAttributeText(const std::string& Value);
 
 }  // namespace vx

@@ -58,10 +58,16 @@ double ClauseDate(const std::string& text) {
   return *d;
 }
 
+// The price of a text in the format, as a single; 0 for a text past the single's range.
+float ClausePrice(const std::string& text, int format) {
+  const float price = float(ParsePrice(text, format));
+  return std::isfinite(price) ? price : 0.0f;
+}
+
 // A price text of the format as the formula language reads numbers: '.' and no more digits
 // than the single holds.
 std::string PlainPrice(const std::string& text, int format) {
-  return FloatToFileText(SingleAsDecimal(float(ParsePrice(text, format))));
+  return FloatToFileText(SingleAsDecimal(ClausePrice(text, format)));
 }
 
 // A number typed with '.' or ','; 0 when unreadable.
@@ -331,7 +337,7 @@ std::string TClauseControl::Template() const {
       return BarPriceClause(clause_.Value);
     case ckPrice: {
       const int f = FormatCode(clause_.Extra);
-      return PriceClause(f, float(ParsePrice(clause_.Value, f)));
+      return PriceClause(f, ClausePrice(clause_.Value, f));
     }
     case ckCompare:
       return CompareClause(clause_.Value);
@@ -343,8 +349,8 @@ std::string TClauseControl::Template() const {
       return FixedTimeTypeClause(clause_.Extra == "T");
     case ckPriceBetween: {
       const int f = FormatCode(clause_.Extra);
-      return PriceBetweenClause(At(v, 2), At(v, 3), f, float(ParsePrice(At(v, 0), f)),
-                                float(ParsePrice(At(v, 1), f)));
+      return PriceBetweenClause(At(v, 2), At(v, 3), f, ClausePrice(At(v, 0), f),
+                                ClausePrice(At(v, 1), f));
     }
     case ckTimeBetween:
       return TimeBetweenClause(At(v, 2), At(v, 3), clause_.Extra == "T", ClauseDate(At(v, 0)),
@@ -352,8 +358,8 @@ std::string TClauseControl::Template() const {
     case ckTimeAndPriceBetween: {
       const int f = FormatCode(At(v, 5));
       return TimeAndPriceBetweenClause(At(v, 2) == "T", f, ClauseDate(At(v, 0)),
-                                       ClauseDate(At(v, 1)), float(ParsePrice(At(v, 3), f)),
-                                       float(ParsePrice(At(v, 4), f)));
+                                       ClauseDate(At(v, 1)), ClausePrice(At(v, 3), f),
+                                       ClausePrice(At(v, 4), f));
     }
     case ckBinaryOperator:
       return {};
@@ -401,7 +407,7 @@ TClauseEditorSetup TClauseControl::EditorSetup(int part) const {
       break;
     case TClauseEditor::Price:
       s.PriceFormat = FormatCode(clause_.Extra);
-      s.Number = ParsePrice(value, s.PriceFormat);
+      s.Number = ClausePrice(value, s.PriceFormat);
       s.Width = 65;
       break;
     case TClauseEditor::DateTime:

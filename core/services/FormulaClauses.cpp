@@ -31,13 +31,18 @@ std::string ClockText(double date, bool twelveHour) {
 }  // namespace
 
 std::string MakeClause(char kind, const std::string& text, const std::string& extra) {
+  // The framing bytes cannot stand inside a clause: they would cut it where it reads back.
+  auto append = [](std::string& to, const std::string& from) {
+    for (char ch : from)
+      if (ch != kClauseStart && ch != kClauseEnd && ch != kClauseExtra) to += ch;
+  };
   std::string c;
   c.reserve(text.size() + extra.size() + 4);
   c += kClauseStart;
   c += kind;
-  c += text;
+  append(c, text);
   c += kClauseExtra;
-  c += extra;
+  append(c, extra);
   c += kClauseEnd;
   return c;
 }

@@ -31,6 +31,7 @@ enum TClauseKind : char {
   ckSelection = 22,
 };
 
+// One clause; framing bytes (1, 2, 8) in the text or the extra are left out.
 std::string MakeClause(char kind, const std::string& text, const std::string& extra = {});
 
 // Three clauses: kind 4 "bar(", kind 5 with Name, kind 4 ")".

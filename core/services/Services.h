@@ -15,8 +15,11 @@
 
 namespace vx {
 
+class IFormulaList;
 class TATRSeriesProvider;
 class TConvertSwingsDialog;
+class TStudyCatalogue;
+struct TIndicatorServices;
 class TSwingFileNameDialog;
 class TSwingUpdateWindow;
 
@@ -34,6 +37,16 @@ struct TServices {
   // ---- Indicators ----
   // The least-squares line of the regression channels.
   TRegressionFit RegressionFit;
+  // The analyses, overlays and option dialogs of the indicators as the chart windows make them.
+  const TIndicatorServices* Indicators = nullptr;
+
+  // ---- Formulas and studies ----
+  // The default formulas ("formulas.xml") behind the chart menu's "Alerts", and the user's own
+  // ("MyAlerts.xml") behind "My Alerts".
+  IFormulaList* Formulas = nullptr;
+  IFormulaList* MyAlerts = nullptr;
+  // The set-up studies of the "Setups" menu, by class name.
+  const TStudyCatalogue* Studies = nullptr;
 
   // The name of each service that is not there, in the order above.
   std::vector<std::string> Missing() const {
@@ -46,6 +59,10 @@ struct TServices {
     check("ConvertSwings", ConvertSwings != nullptr);
     check("ATRSeries", ATRSeries != nullptr);
     check("RegressionFit", static_cast<bool>(RegressionFit));
+    check("Indicators", Indicators != nullptr);
+    check("Formulas", Formulas != nullptr);
+    check("MyAlerts", MyAlerts != nullptr);
+    check("Studies", Studies != nullptr);
     return missing;
   }
 };

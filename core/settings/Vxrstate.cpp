@@ -1,6 +1,7 @@
 #include "core/settings/Vxrstate.h"
 
 #include <pugixml.hpp>
+#include <string>
 
 #include "core/text/XmlUtils.h"
 
@@ -62,33 +63,64 @@ int TVxState::GetBarType() const {
   return vsOHLCBars;
 }
 
-void TVxState::WriteXmlElement(pugi::xml_node& parent) const {
-  pugi::xml_node state = parent.append_child("state");
-  state.append_attribute("barType") = std::to_string(GetBarType()).c_str();
-  state.append_attribute("showBars") = Has(vsBarsShown) ? "1" : "0";
-  state.append_attribute("showSwings") = Has(vsSwingsShown) ? "1" : "0";
-  state.append_attribute("showMarker") = Has(vsMarkerShown) ? "1" : "0";
-  state.append_attribute("indicatorsTabbed") = Has(vsIndicatorsTabbed) ? "1" : "0";
-  state.append_attribute("thickBars") = Has(vsThickBars) ? "1" : "0";
-  state.append_attribute("cd") = Has(vsCalendarDays) ? "1" : "0";
+TVxStateElement ReadStateElement(const pugi::xml_node& element) {
+  TVxStateElement s;
+  s.ShowBars = GetAttrBool(element, "showBars", true);
+  s.ShowSwings = GetAttrBool(element, "showSwings", true);
+  s.ShowMarker = GetAttrBool(element, "showMarker", true);
+  s.BarType = GetAttrInt(element, "barType", vsOHLCBars);
+  s.IndicatorsTabbed = GetAttrBool(element, "indicatorsTabbed", true);
+  s.ThickBars = GetAttrBool(element, "thickBars", false);
+  s.CalendarDays = GetAttrBool(element, "cd", false);
+  return s;
 }
 
-bool TVxState::ReadXml(const pugi::xml_node& element) {
-  SetBarsVisibility(GetAttrBool(element, "showBars", true) ? vsBarsShown : vsBarsHidden);
-  SetSwingsVisibility(GetAttrBool(element, "showSwings", true) ? vsSwingsShown : vsSwingsHidden);
-  SetMarker(GetAttrBool(element, "showMarker", true) ? vsMarkerShown : vsMarkerHidden);
-  // A bar type outside the five kinds in a damaged file reads as OHLC bars.
-  const int barType = GetAttrInt(element, "barType", vsOHLCBars);
-  SetBarType(barType >= vsCandlesticks && barType <= vsColorByPeriod ? barType : vsOHLCBars);
-  if (GetAttrBool(element, "indicatorsTabbed", true))
+void AppendStateElement(pugi::xml_node parent, const TVxStateElement& s) {
+  pugi::xml_node state = parent.append_child("state");
+  state.append_attribute("barType") = std::to_string(s.BarType).c_str();
+  state.append_attribute("showBars") = s.ShowBars ? "1" : "0";
+  state.append_attribute("showSwings") = s.ShowSwings ? "1" : "0";
+  state.append_attribute("showMarker") = s.ShowMarker ? "1" : "0";
+  if (s.IndicatorsTabbed)
+    state.append_attribute("indicatorsTabbed") = *s.IndicatorsTabbed ? "1" : "0";
+  state.append_attribute("thickBars") = s.ThickBars ? "1" : "0";
+  state.append_attribute("cd") = s.CalendarDays ? "1" : "0";
+}
+
+TVxStateElement TVxState::Element() const {
+  TVxStateElement s;
+  s.BarType = GetBarType();
+  s.ShowBars = Has(vsBarsShown);
+  s.ShowSwings = Has(vsSwingsShown);
+  s.ShowMarker = Has(vsMarkerShown);
+  s.IndicatorsTabbed = Has(vsIndicatorsTabbed);
+  s.ThickBars = Has(vsThickBars);
+  s.CalendarDays = Has(vsCalendarDays);
+  return s;
+}
+
+void TVxState::Apply(const TVxStateElement& s) {
+  SetBarsVisibility(s.ShowBars ? vsBarsShown : vsBarsHidden);
+  SetSwingsVisibility(s.ShowSwings ? vsSwingsShown : vsSwingsHidden);
+  SetMarker(s.ShowMarker ? vsMarkerShown : vsMarkerHidden);
+  SetBarType(s.BarType >= vsCandlesticks && s.BarType <= vsColorByPeriod ? s.BarType : vsOHLCBars);
+  if (s.IndicatorsTabbed.value_or(true))
     SetIndicatorsTabbed();
   else
     ClearIndicatorsTabbed();
-  if (GetAttrBool(element, "thickBars", false))
+  if (s.ThickBars)
     SetThickBars();
   else
     SetThinBars();
-  SetDayCount(GetAttrBool(element, "cd", false) ? vsCalendarDays : vsTradingDays);
+  SetDayCount(s.CalendarDays ? vsCalendarDays : vsTradingDays);
+}
+
+void TVxState::WriteXmlElement(pugi::xml_node& parent) const {
+  AppendStateElement(parent, Element());
+}
+
+bool TVxState::ReadXml(const pugi::xml_node& element) {
+  Apply(ReadStateElement(element));
   return true;
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 namespace pugi {
 class xml_node;
@@ -43,6 +44,20 @@ enum TMouseMode : uint8_t {
   mmEditSwings = 7,
   mmSelectSwingToUpdate = 8,
 };
+
+// The "state" element of a chart in workspace files and chart templates, attribute by
+// attribute. Read with the defaults of a missing attribute; an unset IndicatorsTabbed is not
+// written (the workspace builders leave it out) and reads as tabbed.
+struct TVxStateElement {
+  int BarType = vsOHLCBars;
+  bool ShowBars = true, ShowSwings = true, ShowMarker = true;
+  std::optional<bool> IndicatorsTabbed;
+  bool ThickBars = false, CalendarDays = false;
+};
+
+TVxStateElement ReadStateElement(const pugi::xml_node& element);
+// Appends the "state" element to the parent.
+void AppendStateElement(pugi::xml_node parent, const TVxStateElement& state);
 
 class TVxState {
  public:
@@ -104,6 +119,11 @@ class TVxState {
 
   // The first present of candlesticks, colour bars, line, OHLC, colour by period; 2 when none.
   int GetBarType() const;
+
+  // The state as its element holds it, and the element's state taken on (a bar type outside
+  // the five kinds, from a damaged file, as OHLC bars); the flags no element holds stay.
+  TVxStateElement Element() const;
+  void Apply(const TVxStateElement& state);
 
   // Adds the child element "state" to the parent.
   void WriteXmlElement(pugi::xml_node& parent) const;

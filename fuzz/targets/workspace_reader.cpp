@@ -1,6 +1,8 @@
-// Workspace files as the main program opens them: any file opens what it can (chart 1 of the
-// run's root for its charts) or says it cannot; what opened is saved, and the saved file opens
-// the same windows again.
+// Workspace files as the main program opens them. The workspace reader alone: what it reads,
+// the writer writes in either layout, and the main window's layout reads back to the same
+// windows. Then through the main window: any file opens what it can (chart 1 of the run's root
+// for its charts) or says it cannot; what opened is saved, and the saved file opens the same
+// windows again.
 #include <QCoreApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -11,6 +13,8 @@
 #include "fuzz/FuzzSupport.h"
 #include "charts/shell/ui/VexorMainForm.h"
 #include "charts/shell/ui/ScreenManager.h"
+#include "charts/workspaces/WorkspaceReader.h"
+#include "charts/workspaces/WorkspaceWriter.h"
 #include "fuzz/ShellFuzzSupport.h"
 #include "tools/LineTool.h"
 
@@ -41,6 +45,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   vxfuzz::RunFolder folder;
   const std::string file =
       folder.Write("in.vxw", std::string_view(reinterpret_cast<const char*>(data), size));
+  TWorkspaceDocument doc;
+  if (ReadWorkspaceFile(file, doc)) {
+    WorkspaceText(doc, TWorkspaceLayout::Built);
+    TWorkspaceDocument again;
+    if (!ReadWorkspaceText(WorkspaceText(doc), again)) std::abort();  // the writer's text
+    if (again.Windows.size() != doc.Windows.size()) std::abort();
+    for (size_t i = 0; i < doc.Windows.size(); ++i)
+      if (again.Windows[i].Tag != doc.Windows[i].Tag ||
+          !again.Windows[i].Chart != !doc.Windows[i].Chart)
+        std::abort();
+  }
   const bool liveAllowed = size > 0 && (data[0] & 1);
   sm.OpenWorkspace(file, liveAllowed);
   const int opened = Windows(*main);

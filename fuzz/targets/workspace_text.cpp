@@ -1,13 +1,13 @@
 // The workspace builders' readers of outside text: a chart template's body and the symbols of a
-// symbol list, built into workspaces. A workspace written without a template parses as XML and
+// symbol list, built into workspaces. Every workspace written reads back through the workspace
+// reader (a template's body that is not XML writes none), and one written without a template
 // gives back the symbol and interval it was built from.
-#include <pugixml.hpp>
-
 #include <cstdlib>
 #include <string>
 
 #include "fuzz/FuzzSupport.h"
 #include "charts/workspaces/WorkspaceFile.h"
+#include "charts/workspaces/WorkspaceReader.h"
 
 using namespace vx;
 
@@ -28,13 +28,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     if (!BuildLiveChartWorkspace(folder.Path(), symbol, n, false, interval.empty() ? "5" : interval,
                                  "", "", "", plain ? "" : templateFile))
       continue;
-    if (!plain) continue;
-    pugi::xml_document doc;
+    TWorkspaceDocument doc;
     const std::string file = folder.Path() + "/" + LiveWorkspaceName(symbol) + ".vxw";
-    if (!doc.load_file(file.c_str())) std::abort();  // the text is not XML
-    const pugi::xml_node box = doc.child("VX4").child("Workspace").child("chart").child("chartbox");
-    if (box.attribute("symbol").value() != symbol) std::abort();
-    if (box.attribute("interval").value() != (interval.empty() ? "5" : interval)) std::abort();
+    if (!ReadWorkspaceFile(file, doc)) std::abort();  // the text is not XML
+    if (!plain) continue;
+    if (doc.Windows.size() != 1 || !doc.Windows[0].Chart || !doc.Windows[0].Chart->ChartBox)
+      std::abort();
+    const TWorkspaceChartBox& box = *doc.Windows[0].Chart->ChartBox;
+    if (box.Symbol != symbol) std::abort();
+    if (box.Interval != (interval.empty() ? "5" : interval)) std::abort();
   }
   return 0;
 }

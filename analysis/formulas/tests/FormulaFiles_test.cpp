@@ -273,6 +273,14 @@ TEST(ClauseTemplates, EditorsAndPlaceholders) {
   // A number written where ',' separates decimals still reads.
   EXPECT_EQ(ReadClauseControls(MakeClause(ckReal, "1,5", "0"))[0].FormulaText(), "1.5");
   EXPECT_THROW(ReadClauseControls(MakeClause(ckTime, "31/31/2005", "F")), std::runtime_error);
+  // Framing bytes inside a value would cut the clause where it reads back: they are left out.
+  const std::string odd = MakeClause(ckFixedText, std::string("a\x01" "F\x02\x08" "b"), "x\x02");
+  EXPECT_EQ(odd, MakeClause(ckFixedText, "aFb", "x"));
+  EXPECT_EQ(ClausesTemplate(ReadClauseControls(odd)), odd);
+  // A price past the range of a single reads as 0.
+  const auto huge = ReadClauseControls(MakeClause(ckPrice, "1.E200", "2"));
+  EXPECT_EQ(huge[0].FormulaText(), "0");
+  EXPECT_EQ(huge[0].Template(), PriceClause(2, 0));
 }
 
 TEST(ClauseTemplates, SameTextsInACommaLocale) {

@@ -281,6 +281,12 @@ TEST_F(F5Table, DefinedSeriesAndEarlierReferences) {
   EXPECT_THROW(sig->Evaluate(), std::runtime_error);
 }
 
+TEST_F(F5Table, BuiltInNamesAreNotGivenAway) {
+  for (const char* text : {"CL = 1", "VXOSCCrossover1( = 1", "hh = 2"})
+    EXPECT_THROW(table.DefineFormula(text), std::runtime_error) << text;
+  EXPECT_EQ(Eval("x = CL + HH(2)"), F5Bars().C[5] + F5Bars().H[5]);
+}
+
 TEST_F(F5Table, MissingNameOrDefinition) {
   try {
     table.DefineFormula("= CL");

@@ -4,6 +4,7 @@
 #include <QDateTimeEdit>
 #include <QDoubleValidator>
 #include <QEvent>
+#include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -41,9 +42,13 @@ double FromQDateTime(const QDateTime& dateTime) {
 
 TEditFormulaFrame::TEditFormulaFrame(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("EditFormulaFrame"));
-  TokenPanel = new QWidget(this);
+  auto* panel = new QFrame(this);
+  panel->setFrameShape(QFrame::StyledPanel);
+  panel->setFrameShadow(QFrame::Sunken);
+  TokenPanel = panel;
   TokenPanel->setObjectName(QStringLiteral("TokenPanel"));
   TokenPanel->setToolTip(QStringLiteral("Click on any blue text to edit"));
+  TokenPanel->setBackgroundRole(QPalette::Base);
   TokenPanel->setAutoFillBackground(true);
   TokenPanel->installEventFilter(this);
 

@@ -31,7 +31,8 @@ TGetStudyFormulaForm::TGetStudyFormulaForm(QWidget* parent, const std::string& l
   alertLabel->setBuddy(AlertsListBox);
 
   EditFormulaFrame = new TEditFormulaFrame(this);
-  EditFormulaFrame->setMinimumHeight(34);
+  EditFormulaFrame->setMinimumHeight(30);
+  EditFormulaFrame->setMaximumHeight(30);
 
   OkButton = new QPushButton(QStringLiteral("OK"), this);
   OkButton->setObjectName(QStringLiteral("OkButton"));

@@ -1,7 +1,8 @@
 // The bytes of workspace files, kept in data/workspaces/: what the main window saves (charts with
-// objects, indicator panes and overlays, a training chart, a live chart, the quote list and the
-// alert window), a chart template, and what both workspace builders write with and without that
-// template. A saved workspace opens and saves again to the same bytes.
+// objects, indicator panes and overlays, a price histogram column, a training chart, a live
+// chart, the quote list and the alert window), a chart template, and what both workspace
+// builders write with and without that template. A saved workspace opens and saves again to the
+// same bytes, and so does one saved by an earlier version (saved-before.vxw).
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -18,14 +19,17 @@
 #include "analysis/tests/IndicatorFixtures.h"
 #include "analysis/ui/ProgramIndicators.h"
 #include "core/services/Services.h"
-#include "charts/panes/ui/IndicatorServices.h"
+#include "charts/panes/ui/PriceAxes.h"
 #include "charts/shell/ui/ScreenManager.h"
 #include "charts/shell/ui/VexorMainForm.h"
 #include "charts/window/ui/ChartChildWindow.h"
 #include "charts/workspaces/WorkspaceBuilders.h"
 #include "charts/workspaces/WorkspaceFile.h"
+#include "charts/workspaces/WorkspaceReader.h"
+#include "charts/workspaces/WorkspaceWriter.h"
 #include "core/live/ui/ConnectionStatusForm.h"
 #include "core/services/ScriptedPrompt.h"
+#include "core/services/ToolServices.h"
 #include "core/dates/HolidayList.h"
 #include "core/dates/MktHours.h"
 #include "core/settings/Folders.h"
@@ -88,17 +92,20 @@ std::string SeedWorkspace(int chart) {
          "<waveBands><band2 selected='1'/></waveBands>"
          "<lineSet><trend time1='1/2/2019' price1='2500' time2='6/3/2019' price2='2750.5'/>"
          "<price time1='3/1/2019' price1='2800.25' time2='3/1/2019' price2='2800.25'/>"
-         "<text time1='5/1/2019' price1='2900' text='a&amp;b' textLines='Top &amp; &quot;tail&quot;&#10;&lt;2&gt;'/>"
+         "<text time1='5/1/2019' price1='2900' text='a&amp;b' "
+         "textLines='Top &amp; &quot;tail&quot;&#10;&lt;2&gt;'/>"
          "</lineSet></chartbox>"
          "<state barType='0' showBars='1' showSwings='0' showMarker='0' indicatorsTabbed='0' "
          "thickBars='1' cd='1'/></chart>"
          "<chart windowType='0' left='40' top='50' width='520' height='360' id='102'>"
-         "<chartbox chartNumber='" + no + "' chartType='D'><swings primaryDegree='1' referenceDegree='2'/></chartbox>"
+         "<chartbox chartNumber='" + no + "' chartType='D'>"
+         "<swings primaryDegree='1' referenceDegree='2'/></chartbox>"
          "<timeStudies timeStudySize='2' selectedIndex='1'>"
          "<rsi length='14' emaLength='9' upperBand='70' lowerBand='30' drawRSI='1'/><macd/>"
          "<histogram histogramNumber='12'/></timeStudies>"
          "<indicators><ma drawLine1='1' length1='34'/><bollinger drawBand1='1' length1='21'/>"
-         "</indicators><update autoUpdate='0' frequency='30' interval='60'/></chart>"
+         "</indicators><cpp histogramNumber='12'/>"
+         "<update autoUpdate='0' frequency='30' interval='60'/></chart>"
          "<chart windowType='0' left='70' top='80' width='540' height='380' id='103'>"
          "<chartbox chartNumber='" + no + "' chartType='D' isTraining='1' trainingLastBar='4000' "
          "grid='1' logScale='1' freezeScale='1' freezeScaleMin='600.5' freezeScaleMax='1600.125' "
@@ -116,7 +123,6 @@ std::string SeedWorkspace(int chart) {
 
 struct WorkspaceBytes : ::testing::Test {
   TSavedGlobals saved;
-  TIndicatorServices indicators = IndicatorServices();
   TScriptedPrompt prompt;
   vx::quotes::TScriptedQuoteService service;
   TServices services;
@@ -163,7 +169,6 @@ struct WorkspaceBytes : ::testing::Test {
     ConnectionStatusForm = nullptr;
     CurrentLineTool().reset();
     ResetMarketHoursLines();
-    IndicatorServices() = indicators;
     fs::remove_all(folder);
   }
   void NothingSaid() {
@@ -207,8 +212,19 @@ TEST_F(WorkspaceBytes, SavedByTheMainWindowAndSavedAgainAfterAnOpen) {
   CloseAll();
   ExpectKeptBytes("full.vxw", full);
 
-  // The kept file, written before the workspace document existed, saves to its own bytes.
-  ExpectKeptBytes("full.vxw", OpenAndSave(FixturePath("full.vxw"), "again.vxw"));
+  // Saved, it opens to the same windows: the price histogram column too, which is its own
+  // "cpp" element, not an attribute of the chart.
+  ASSERT_TRUE(Sm().OpenWorkspace(full, true));
+  std::vector<int> histograms;
+  for (TChartChildWindow* w : Sm().ChartWindows())
+    if (auto* h = dynamic_cast<TPriceHistogram*>(w->CppColumn->Analysis.get()))
+      histograms.push_back(h->HistogramNumber);
+  EXPECT_EQ(histograms, std::vector<int>{12});
+  CloseAll();
+  ExpectKeptBytes("full.vxw", OpenAndSave(full, "again.vxw"));
+
+  // A file the main window saved before the workspace document existed saves to its own bytes.
+  ExpectKeptBytes("saved-before.vxw", OpenAndSave(FixturePath("saved-before.vxw"), "old.vxw"));
   NothingSaid();
 }
 
@@ -247,6 +263,22 @@ TEST_F(WorkspaceBytes, TemplateAndBothBuilders) {
                   OpenAndSave(folder + "/S&P 500_ Daily.vxw", "saved1.vxw", true));
   ExpectKeptBytes("built-live-saved.vxw", OpenAndSave(folder + "/ES.vxw", "saved2.vxw", true));
   NothingSaid();
+}
+
+// The kept files in the main window's layout, read into the document and written again, without
+// any window: the reader keeps every attribute the windows write and the writer gives them back
+// as they were.
+TEST(WorkspaceDocumentBytes, KeptFilesReadAndWrittenAgain) {
+  for (const char* name : {"full.vxw", "saved-before.vxw", "built-chart-template-saved.vxw",
+                           "built-live-saved.vxw"}) {
+    SCOPED_TRACE(name);
+    TWorkspaceDocument doc;
+    ASSERT_TRUE(ReadWorkspaceFile(FixturePath(name), doc));
+    EXPECT_EQ(WorkspaceText(doc), ReadFile(FixturePath(name)));
+  }
+  TChartTemplate tpl;
+  ASSERT_TRUE(ReadTemplateFile(FixturePath("Panes.tpl"), tpl));
+  EXPECT_EQ(TemplateText(tpl), ReadFile(FixturePath("Panes.tpl")));
 }
 
 }  // namespace vx

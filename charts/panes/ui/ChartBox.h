@@ -41,6 +41,7 @@ class xml_node;
 namespace vx {
 
 class TZoomTool;
+struct TWorkspaceChartBox;
 
 // A live chart from the quote service: the chart, or nullptr with the service's error code.
 struct TLiveLoadRequest {
@@ -123,10 +124,13 @@ class TVxChartBox : public TVxGraphBox,
   void FreeChart() { SetChart(nullptr); }
   // The "chartbox" element of workspaces and undo copies: the view, scale, where the bars come
   // from, tick-bar settings, wave bands, swings and objects.
+  TWorkspaceChartBox WorkspaceChartBox();
   void WriteXml(pugi::xml_node parent);
-  // Reads the element and loads its chart and objects. False for a live chart when live charts
-  // are not allowed, a live chart without symbol or interval, a training chart of no bars and a
-  // failed load (the pane then holds no chart). Symbol: the live chart's symbol, else empty.
+  // Takes on the element and loads its chart and objects. False for a live chart when live
+  // charts are not allowed, a live chart without symbol or interval, a training chart of no bars
+  // and a failed load (the pane then holds no chart). Symbol: the live chart's symbol, else
+  // empty.
+  bool ReadWorkspace(const TWorkspaceChartBox& box, bool allowLive, std::string& symbol);
   bool ReadXml(const pugi::xml_node& element, bool allowLive, std::string& symbol);
   // The root set's members without an element of the set (the chart window's undo copies), and
   // back in place of those held.

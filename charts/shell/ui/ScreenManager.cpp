@@ -9,7 +9,6 @@
 #include <QTabBar>
 #include <QToolButton>
 #include <filesystem>
-#include <pugixml.hpp>
 
 #include "charts/panes/ui/ChartBox.h"
 #include "charts/window/ui/ChartChildWindow.h"
@@ -28,7 +27,8 @@
 #include "core/settings/Vxdb.h"
 #include "core/settings/Vxini.h"
 #include "charts/shell/ui/WorkspaceWindows.h"
-#include "core/text/XmlUtils.h"
+#include "charts/workspaces/WorkspaceReader.h"
+#include "charts/workspaces/WorkspaceWriter.h"
 #include "platform/ini/IniFile.h"
 #include "charts/workspaces/ui/ManageWorkspacesForm.h"
 #include "core/ui/ModalDialog.h"
@@ -275,10 +275,10 @@ bool TScreenManager::OpenChartNumber(int chartNumber, int degree) {
   return true;
 }
 
-bool TScreenManager::OpenChartFromXml(const pugi::xml_node& element, bool liveAllowed) {
+bool TScreenManager::OpenChartFromDocument(const TWorkspaceWindow& element, bool liveAllowed) {
   TChartChildWindow* window = NewChartWindow();
   std::string error;
-  if (window->LoadChartFromXml(element, liveAllowed, error)) {
+  if (window->LoadChart(element, liveAllowed, error)) {
     AddWindowTab(*window);
     return true;
   }
@@ -325,21 +325,19 @@ TVxMDIBaseForm* TScreenManager::ToggleQuoteListWindow() {
 
 // ---- Workspace files ----
 
-void TScreenManager::WriteWorkspaceXml(pugi::xml_node root) {
-  pugi::xml_node ws = root.append_child("Workspace");
-  ws.append_attribute("lastBars") = lastBarDisplay_ ? "1" : "0";
-  ws.append_attribute("pdl") = IsPdlDown() ? "1" : "0";
-  ws.append_attribute("dpl") = IsDplDown() ? "1" : "0";
-  ws.append_attribute("selectedIndex") = std::to_string(tabs_.currentIndex()).c_str();
-  for (TVxMDIBaseForm* w : TabWindows()) w->WriteXml(ws);
+TWorkspaceDocument TScreenManager::WorkspaceDocument() {
+  TWorkspaceDocument doc;
+  doc.LastBars = lastBarDisplay_;
+  doc.Pdl = IsPdlDown();
+  doc.Dpl = IsDplDown();
+  doc.SelectedIndex = tabs_.currentIndex();
+  for (TVxMDIBaseForm* w : TabWindows()) doc.Windows.push_back(w->WorkspaceWindow());
+  return doc;
 }
 
 void TScreenManager::SaveWorkspace(const std::string& fileName) {
-  auto doc = NewXmlDocument();
-  pugi::xml_node root = doc->append_child("VX4");
-  root.append_attribute("version") = "4.01";
-  WriteWorkspaceXml(root);
-  SaveXmlDocument(*doc, fileName);  // throws, leaving the old file and the windows modified
+  // Throws, leaving the old file and the windows modified.
+  SaveWorkspaceDocument(WorkspaceDocument(), fileName);
   for (TChartChildWindow* w : ChartWindows()) w->MarkSaved();
   workspaceFile_ = AbsoluteFile(fileName);
   flipFile_.clear();
@@ -353,22 +351,20 @@ bool TScreenManager::OpenWorkspace(const std::string& fileName, bool liveAllowed
   std::error_code ec;
   if (fileName.empty() || !std::filesystem::is_regular_file(fileName, ec)) return false;
   Hourglass hourglass;
-  pugi::xml_document doc;
-  if (!LoadXmlFile(doc, fileName)) {
+  TWorkspaceDocument doc;
+  if (!ReadWorkspaceFile(fileName, doc)) {
     ShowMessageBox("Unable to open \"" + fileName + "\"");
     return false;
   }
-  if (const pugi::xml_node ws = doc.document_element().child("Workspace"))
-    ReadWorkspaceXml(ws, liveAllowed);
+  if (doc.HasWorkspace) ReadWorkspace(doc, liveAllowed);
   workspaceFile_ = AbsoluteFile(fileName);
   flipFile_.clear();
   UpdateCaption();
   return true;
 }
 
-void TScreenManager::ReadWorkspaceXml(const pugi::xml_node& workspace, bool liveAllowed) {
-  int count = 0;
-  for (pugi::xml_node n = workspace.first_child(); n; n = n.next_sibling()) ++count;
+void TScreenManager::ReadWorkspace(const TWorkspaceDocument& doc, bool liveAllowed) {
+  const int count = static_cast<int>(doc.Windows.size()) + doc.OtherNodes;
   std::unique_ptr<TprogressForm> progress;
   LastProgressMax = LastProgressSteps = -1;
   if (count >= kWorkspaceProgressFrom) {
@@ -383,31 +379,30 @@ void TScreenManager::ReadWorkspaceXml(const pugi::xml_node& workspace, bool live
   }
   {
     DrawingLock lock(main_);
-    for (pugi::xml_node n = workspace.first_child(); n; n = n.next_sibling()) {
-      if (n.type() != pugi::node_element) continue;
+    for (const TWorkspaceWindow& window : doc.Windows) {
       if (progress) {
         progress->StepIt();
         ++LastProgressSteps;
       }
-      const std::string name = n.name();
-      if (name == "chart") {
-        OpenChartFromXml(n, liveAllowed);
-      } else if (name == "alertGrid" || name == "quoteList") {
-        TVxMDIBaseForm* w = name == "alertGrid" ? ToggleAlertWindow() : ToggleQuoteListWindow();
+      if (window.Tag == kChartElement) {
+        OpenChartFromDocument(window, liveAllowed);
+      } else if (window.Tag == kAlertGridElement || window.Tag == kQuoteListElement) {
+        TVxMDIBaseForm* w = window.Tag == kAlertGridElement ? ToggleAlertWindow()
+                                                            : ToggleQuoteListWindow();
         if (w) {
-          w->LoadFromXml(n);
+          w->LoadFromDocument(window);
           UpdateWindowTab(*w);
         }
       }
     }
-    const int selected = GetAttrInt(workspace, "selectedIndex", -1);
+    const int selected = doc.SelectedIndex;
     if (selected >= 0 && selected < tabs_.count()) {
       tabs_.setCurrentIndex(selected);
       BringWindowToFront(tabs_.tabData(selected).toULongLong());
     }
     // After the selection, whose window would set the buttons by its chart.
-    SetPdlDown(GetAttrBool(workspace, "pdl", false));
-    SetDplDown(GetAttrBool(workspace, "dpl", false));
+    SetPdlDown(doc.Pdl);
+    SetDplDown(doc.Dpl);
   }
   progress.reset();
   UpdateOpenChartMarks();

@@ -23,12 +23,10 @@ namespace vx {
 class TBar;
 class TChart;
 class TManageWorkspacesForm;
+struct TWorkspaceDocument;
+struct TWorkspaceWindow;
 
 }  // namespace vx
-
-namespace pugi {
-class xml_node;
-}
 
 namespace vx {
 
@@ -76,7 +74,7 @@ class TScreenManager : public IScreenManager,
   void OpenChartDialog() override;
   bool OpenLiveChart(const std::string& symbol, const std::string& interval, bool allSessions);
   bool OpenChartNumber(int chartNumber, int degree);
-  bool OpenChartFromXml(const pugi::xml_node& element, bool liveAllowed);
+  bool OpenChartFromDocument(const TWorkspaceWindow& element, bool liveAllowed);
   // Closes the window when one is open (nullptr), else opens one and gives it a tab.
   TVxMDIBaseForm* ToggleAlertWindow();
   TVxMDIBaseForm* ToggleQuoteListWindow();
@@ -85,11 +83,12 @@ class TScreenManager : public IScreenManager,
   // Writes the workspace to the file (atomically). On success the file becomes the workspace's
   // and VX.INI [Open] DefaultWorkspace; a failure throws std::exception and changes neither.
   void SaveWorkspace(const std::string& fileName);
-  void WriteWorkspaceXml(pugi::xml_node root);
+  // The workspace as it stands: its windows in the order of their tabs.
+  TWorkspaceDocument WorkspaceDocument();
   // Reads the workspace file; true when it was read, and the file is then the workspace's
   // (kept as an absolute path). A missing or unparsable file leaves the workspace as it is.
   bool OpenWorkspace(const std::string& fileName, bool liveAllowed);
-  void ReadWorkspaceXml(const pugi::xml_node& workspace, bool liveAllowed);
+  void ReadWorkspace(const TWorkspaceDocument& doc, bool liveAllowed);
   void SaveWorkspaceCommand() override;
   void SaveWorkspaceAs() override;
   void NewWorkspace() override;

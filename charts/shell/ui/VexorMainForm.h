@@ -127,6 +127,7 @@ class TVexorMainForm : public QMainWindow, public IShellHost {
 
   // ---- The main window's side for the windows (IShellHost) ----
   const TServices& Services() const override { return services_; }
+  IAlertList& AlertList() override;
   void UpdateCommandStates() override;
   void SyncChartButtons(TChartChildWindow& window) override;
   void ShowBarValues(TVxChartBox& box, int bar) override;

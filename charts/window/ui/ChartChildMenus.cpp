@@ -233,19 +233,21 @@ void TChartChildWindow::BuildMenus() {
   connect(m, &QMenu::aboutToShow, this, [this] { CPPManagementMenuPopup(); });
 }
 
+IFormulaList* TChartChildWindow::FormulaListOf(bool myAlerts) const {
+  return myAlerts ? Host().Services().MyAlerts : Host().Services().Formulas;
+}
+
 void TChartChildWindow::FillFormulaMenu(QMenu* menu, bool myAlerts) {
   menu->clear();
-  const IFormulaList& list =
-      FormulaList(myAlerts ? TFormulaListKind::MyAlerts : TFormulaListKind::Formulas);
-  vx::FillFormulaMenu(menu, list,
-                      [this, myAlerts](int index) { FormulaAlertItemClick(index, myAlerts); });
+  if (const IFormulaList* list = FormulaListOf(myAlerts))
+    vx::FillFormulaMenu(menu, *list,
+                        [this, myAlerts](int index) { FormulaAlertItemClick(index, myAlerts); });
 }
 
 void TChartChildWindow::FormulaAlertItemClick(int index, bool myAlerts) {
   TFormulaItem item;
-  const IFormulaList& list =
-      FormulaList(myAlerts ? TFormulaListKind::MyAlerts : TFormulaListKind::Formulas);
-  if (!list.GetItem(index, item)) return;  // an entry that cannot be read is ignored
+  const IFormulaList* list = FormulaListOf(myAlerts);
+  if (!list || !list->GetItem(index, item)) return;  // an entry that cannot be read is ignored
   AddFormulaAlert(item.SyntaxFormula, FormulaAlertCaption(item, myAlerts), myAlerts);
 }
 
@@ -258,7 +260,7 @@ void TChartChildWindow::AddFormulaAlert(const std::string& formula, const std::s
   try {
     TChart* chart = ChartOf();
     const int format = chart ? chart->GetPriceFormat() : 2;
-    AlertList().AddAlert(FormulaAlertRequest(AlertChart(), format, formula, caption, setupFlag));
+    Host().AlertList().AddAlert(FormulaAlertRequest(AlertChart(), format, formula, caption, setupFlag));
   } catch (...) {
     // A formula alert that cannot be made makes nothing.
   }
@@ -289,7 +291,7 @@ void TChartChildWindow::PicManagementMenuPopup() {
   // 5: the portfolio manager.
   mnuGoToPortfolioManager2->setEnabled(Host().PortfolioManagerAvailable());
   // 6: "My Alerts" read afresh.
-  FormulaList(TFormulaListKind::MyAlerts).Load();
+  if (IFormulaList* myAlerts = FormulaListOf(true)) myAlerts->Load();
   FillFormulaMenu(MyAlertsItem, true);
 }
 
@@ -387,7 +389,7 @@ void TChartChildWindow::MakeAlertCommand() {
   if (!HitObject) return;
   TAlertChart chart = AlertChart();
   if (TVxChartBox* active = Host().ActiveChartBox()) chart.Live = active->IsLive;
-  MakeObjectAlert(*HitObject, chart);
+  MakeObjectAlert(*HitObject, chart, Host().AlertList());
   ClearHitObject();
 }
 
@@ -496,7 +498,7 @@ void TChartChildWindow::MakePriceAlert() {
   Host().LeaveCrosshairState();
   TChart* chart = ChartOf();
   if (chart)
-    AlertList().AddAlert(
+    Host().AlertList().AddAlert(
         PriceAlertRequest(AlertChart(), chart->GetPriceFormat(), ChartBox->CrosshairPrice()));
   QCoreApplication::processEvents();
   ToggleCrosshair();
@@ -505,7 +507,7 @@ void TChartChildWindow::MakePriceAlert() {
 void TChartChildWindow::MakeTimeAlert() {
   Host().LeaveCrosshairState();
   if (ChartOf())
-    AlertList().AddAlert(
+    Host().AlertList().AddAlert(
         TimeAlertRequest(AlertChart(), ChartBox->IsIntraday(), ChartBox->CrosshairDate()));
   QCoreApplication::processEvents();
   ToggleCrosshair();

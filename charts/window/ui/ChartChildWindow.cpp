@@ -35,7 +35,7 @@
 #include "core/services/ToolServices.h"
 #include "core/settings/VxGlobals.h"
 #include "core/ui/VxEvents.h"
-#include "core/text/XmlUtils.h"
+#include "charts/workspaces/WorkspaceDocument.h"
 #include "platform/ini/IniFile.h"
 
 namespace vx {
@@ -572,17 +572,22 @@ void TChartChildWindow::RefitView() {
 
 // ---- Window base ----
 
-void TChartChildWindow::ReadWindowXml(const pugi::xml_node& element) {
-  TVxMDIBaseForm::ReadWindowXml(element);
-  Notes = GetAttrString(element, "notes", "");
-  WindowId = GetAttrString(element, "id", WindowId);
+void TChartChildWindow::ReadWindowDocument(const TWorkspaceWindow& window) {
+  TVxMDIBaseForm::ReadWindowDocument(window);
+  if (window.Chart) {
+    Notes = window.Chart->Notes;
+    WindowId = window.Chart->Id.value_or(WindowId);
+  } else {
+    Notes.clear();
+  }
   HasNotesLabel->setVisible(!Notes.empty());
 }
 
-void TChartChildWindow::WriteXmlAttributes(pugi::xml_node& element) {
-  TVxMDIBaseForm::WriteXmlAttributes(element);
-  element.append_attribute("notes") = Notes.c_str();
-  element.append_attribute("id") = WindowId.c_str();
+void TChartChildWindow::WriteWindowAttributes(TWorkspaceWindow& window) {
+  TVxMDIBaseForm::WriteWindowAttributes(window);
+  if (!window.Chart) window.Chart.emplace();
+  window.Chart->Notes = Notes;
+  window.Chart->Id = WindowId;
 }
 
 // The root group's members, written from the last to the first; read back, each goes in front,

@@ -43,6 +43,7 @@ class TLine;
 
 namespace vx {
 
+class IFormulaList;
 class IPrinterClip;
 class TChartBoxAnalysisView;
 class TChartBoxCursors;
@@ -282,25 +283,24 @@ class TChartChildWindow : public TVxMDIBaseForm,
 
   // ---- Window base ----
   void DefaultCaption(std::string& text) const override;
-  void ReadWindowXml(const pugi::xml_node& element) override;
+  void ReadWindowDocument(const TWorkspaceWindow& window) override;
   int WindowType() const override { return 0; }
   static std::string XmlTag() { return "chart"; }
   std::string ElementTag() const override { return XmlTag(); }
   bool ReservedFlag() const override { return true; }
   void RepaintWindow() override;
-  void WriteXmlAttributes(pugi::xml_node& element) override;
+  void WriteWindowAttributes(TWorkspaceWindow& window) override;
   // The children "chartbox", "timeStudies", "indicators", "cpp" (with a price histogram),
   // "update" and "state".
-  void WriteXmlChildren(pugi::xml_node& element) override;
+  void WriteWindowChildren(TWorkspaceWindow& window) override;
+  void WriteXmlChildren(pugi::xml_node& element);
   // The window and its swing files count as saved: the workspace holding them was written.
   void MarkSaved();
   // The window rebuilt from its element: placement, chart, panes, overlays, projection column,
   // auto update, state and the visible range. False when the chart cannot be had (Symbol: the
   // live chart's symbol, else empty); the caller closes the window then.
+  bool LoadChart(const TWorkspaceWindow& window, bool liveAllowed, std::string& symbol);
   bool LoadChartFromXml(const pugi::xml_node& element, bool liveAllowed, std::string& symbol);
-  // "update": autoUpdate, frequency and interval (read defaults off, 1, 1).
-  void WriteUpdateXml(pugi::xml_node& node) const;
-  void ReadUpdateXml(const pugi::xml_node& element);
 
   // ---- Templates (the panes, overlays and display state of a chart, "*.tpl") ----
   bool SaveTemplateXml(const std::string& file);
@@ -429,6 +429,8 @@ class TChartChildWindow : public TVxMDIBaseForm,
   TActiveFormKind ActiveFormKind() const;
   void BringToFront();
   void BuildMenus();
+  // The formula list of the services behind "My Alerts" or "Alerts"; nullptr without.
+  IFormulaList* FormulaListOf(bool myAlerts) const;
   void FillFormulaMenu(QMenu* menu, bool myAlerts);
   void FormulaAlertItemClick(int index, bool myAlerts);
   void PrepareObjectMenu();

@@ -1,5 +1,5 @@
-// The chart window's element "chart" in workspace files (its attributes and six children), the
-// window rebuilt from it, the "update" element and the chart templates.
+// The chart window's element "chart" in workspace files (its attributes and six children) as
+// the workspace document holds it, the window rebuilt from it, and the chart templates.
 #include <QToolButton>
 #include <pugixml.hpp>
 
@@ -8,14 +8,16 @@
 #include "charts/window/ui/ChartChildWindow.h"
 #include "core/ui/FileDialogs.h"
 #include "core/settings/Folders.h"
-#include "charts/panes/ui/IndicatorServices.h"
+#include "charts/panes/ui/OverlayIndicators.h"
 #include "core/services/MessagePrompt.h"
 #include "charts/panes/ui/PriceAxes.h"
 #include "charts/window/ui/ShellHost.h"
 #include "core/swings/SwingsManager.h"
 #include "charts/window/ui/TimeStudyManager.h"
 #include "core/services/ToolServices.h"
-#include "core/text/XmlUtils.h"
+#include "charts/workspaces/WorkspaceDocument.h"
+#include "charts/workspaces/WorkspaceReader.h"
+#include "charts/workspaces/WorkspaceWriter.h"
 
 namespace vx {
 
@@ -25,14 +27,24 @@ const char* const kTemplateFilter = "template files|*.tpl";
 
 }  // namespace
 
-void TChartChildWindow::WriteXmlChildren(pugi::xml_node& element) {
-  ChartBox->WriteXml(element);
-  TimeStudyManager->WriteXml(element);
-  WriteOverlayIndicators(element);
+void TChartChildWindow::WriteWindowChildren(TWorkspaceWindow& window) {
+  if (!window.Chart) window.Chart.emplace();
+  TWorkspaceChart& chart = *window.Chart;
+  chart.ChartBox = ChartBox->WorkspaceChartBox();
+  chart.TimeStudies =
+      TXmlElement::Written([&](pugi::xml_node p) { TimeStudyManager->WriteXml(p); });
+  chart.Indicators = TXmlElement::Written([&](pugi::xml_node p) { WriteOverlayIndicators(p); });
   if (CppColumn && CppColumn->Analysis && dynamic_cast<TPriceHistogram*>(CppColumn->Analysis.get()))
-    CppColumn->Analysis->WriteXml(element);
-  WriteUpdateXml(element);
-  ChartBox->State.WriteXmlElement(element);
+    chart.Cpp =
+        TXmlElement::Made("cpp", [&](pugi::xml_node cpp) { CppColumn->Analysis->WriteXml(cpp); });
+  chart.Update = TWorkspaceUpdate{AutoUpdate, UpdateFrequency, UpdateUnitSeconds};
+  chart.State = ChartBox->State.Element();
+}
+
+void TChartChildWindow::WriteXmlChildren(pugi::xml_node& element) {
+  TWorkspaceWindow window;
+  WriteWindowChildren(window);
+  AppendChartChildren(element, *window.Chart);
 }
 
 void TChartChildWindow::MarkSaved() {
@@ -40,28 +52,21 @@ void TChartChildWindow::MarkSaved() {
   if (ChartBox->Swings) ChartBox->Swings->ClearModified();
 }
 
-void TChartChildWindow::WriteUpdateXml(pugi::xml_node& node) const {
-  pugi::xml_node e = node.append_child("update");
-  e.append_attribute("autoUpdate") = AutoUpdate ? "1" : "0";
-  e.append_attribute("frequency") = std::to_string(UpdateFrequency).c_str();
-  e.append_attribute("interval") = std::to_string(UpdateUnitSeconds).c_str();
-}
-
-void TChartChildWindow::ReadUpdateXml(const pugi::xml_node& element) {
-  AutoUpdate = GetAttrBool(element, "autoUpdate", false);
-  UpdateFrequency = GetAttrInt(element, "frequency", 1);
-  UpdateUnitSeconds = GetAttrInt(element, "interval", 1);
-}
-
 bool TChartChildWindow::LoadChartFromXml(const pugi::xml_node& element, bool liveAllowed,
                                          std::string& symbol) {
+  return LoadChart(ReadWindowElement(element), liveAllowed, symbol);
+}
+
+bool TChartChildWindow::LoadChart(const TWorkspaceWindow& window, bool liveAllowed,
+                                  std::string& symbol) {
   symbol.clear();
   // 1
-  LoadFromXml(element);
+  LoadFromDocument(window);
+  static const TWorkspaceChart none;
+  const TWorkspaceChart& chart = window.Chart ? *window.Chart : none;
   // 2: a chart element without a price pane has no chart to show.
-  const pugi::xml_node box = element.child("chartbox");
   Host().SetActiveChartBox(ChartBox);
-  if (!box || !ChartBox->ReadXml(box, liveAllowed, symbol)) {
+  if (!chart.ChartBox || !ChartBox->ReadWorkspace(*chart.ChartBox, liveAllowed, symbol)) {
     Host().SetActiveChartBox(nullptr);
     return false;
   }
@@ -73,16 +78,21 @@ bool TChartChildWindow::LoadChartFromXml(const pugi::xml_node& element, bool liv
   QuoteComPanel->setVisible(LiveChart);
   if (LiveChart) AutoUpdateButton->hide();
   // 4-6
-  if (const pugi::xml_node panes = element.child("timeStudies")) TimeStudyManager->ReadXml(panes);
-  if (const pugi::xml_node overlays = element.child("indicators")) ReadOverlayIndicators(overlays);
-  if (const pugi::xml_node cpp = element.child("cpp")) {
+  if (chart.TimeStudies) TimeStudyManager->ReadXml(chart.TimeStudies.Node());
+  if (chart.Indicators) ReadOverlayIndicators(chart.Indicators.Node());
+  if (chart.Cpp) {
     CppColumn->show();
     if (!CppView) CppView = std::make_unique<TChartBoxAnalysisView>(*ChartBox);
-    CppColumn->Analysis = TPriceHistogram::CreateFromXml(*CppView, cpp, ToolWindows().CPPGrid);
+    CppColumn->Analysis =
+        TPriceHistogram::CreateFromXml(*CppView, chart.Cpp.Node(), ToolWindows().CPPGrid);
   }
   // 7-9
-  if (const pugi::xml_node update = element.child("update")) ReadUpdateXml(update);
-  if (const pugi::xml_node state = element.child("state")) ChartBox->State.ReadXml(state);
+  if (chart.Update) {
+    AutoUpdate = chart.Update->AutoUpdate;
+    UpdateFrequency = chart.Update->Frequency;
+    UpdateUnitSeconds = chart.Update->Interval;
+  }
+  if (chart.State) ChartBox->State.Apply(*chart.State);
   ChartBox->State.IsIndicatorsTabbed() ? TimeStudyManager->SetTabbed()
                                        : TimeStudyManager->SetStacked();
   ShowTopPanelByOption();
@@ -106,13 +116,14 @@ bool TChartChildWindow::LoadChartFromXml(const pugi::xml_node& element, bool liv
 // ---- Templates ----
 
 bool TChartChildWindow::SaveTemplateXml(const std::string& file) {
-  auto doc = NewXmlDocument();
-  pugi::xml_node root = doc->append_child("template");
-  TimeStudyManager->WriteXml(root);
-  WriteOverlayIndicators(root);
-  ChartBox->State.WriteXmlElement(root);
+  TWorkspaceWindow window;
+  WriteWindowChildren(window);
+  TChartTemplate t;
+  t.TimeStudies = window.Chart->TimeStudies;
+  t.Indicators = window.Chart->Indicators;
+  t.State = window.Chart->State;
   try {
-    SaveXmlDocument(*doc, file);
+    SaveTemplateFile(t, file);
   } catch (const std::exception&) {
     ShowMessageBox("Unable to save \"" + file + "\"");
     return false;
@@ -121,19 +132,18 @@ bool TChartChildWindow::SaveTemplateXml(const std::string& file) {
 }
 
 bool TChartChildWindow::LoadTemplate(const std::string& file) {
-  pugi::xml_document doc;
-  if (!LoadXmlFile(doc, file)) {
+  TChartTemplate t;
+  if (!ReadTemplateFile(file, t)) {
     ShowMessageBox("Unable to open \"" + file + "\"");
     return false;
   }
-  const pugi::xml_node root = doc.document_element();
-  if (const pugi::xml_node panes = root.child("timeStudies")) TimeStudyManager->ReadXml(panes);
-  if (const pugi::xml_node state = root.child("state")) {
-    ChartBox->State.ReadXml(state);
+  if (t.TimeStudies) TimeStudyManager->ReadXml(t.TimeStudies.Node());
+  if (t.State) {
+    ChartBox->State.Apply(*t.State);
     ChartBox->State.IsIndicatorsTabbed() ? TimeStudyManager->SetTabbed()
                                          : TimeStudyManager->SetStacked();
   }
-  if (const pugi::xml_node overlays = root.child("indicators")) ReadOverlayIndicators(overlays);
+  if (t.Indicators) ReadOverlayIndicators(t.Indicators.Node());
   ArrangePanes();
   RepaintChart();
   Modified = true;

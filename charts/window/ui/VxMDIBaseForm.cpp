@@ -9,6 +9,9 @@
 
 #include "core/settings/Folders.h"
 #include "charts/window/ui/ShellHost.h"
+#include "charts/workspaces/WorkspaceDocument.h"
+#include "charts/workspaces/WorkspaceReader.h"
+#include "charts/workspaces/WorkspaceWriter.h"
 #include "core/text/XmlUtils.h"
 #include "platform/fs/AtomicFile.h"
 #include "platform/ini/IniFile.h"
@@ -126,18 +129,16 @@ void TVxMDIBaseForm::ApplyWindowStatus(int status) {
   }
 }
 
-void TVxMDIBaseForm::ReadWindowXml(const pugi::xml_node& element) {
+void TVxMDIBaseForm::ReadWindowDocument(const TWorkspaceWindow& window) {
   // Edges and sizes past what any screen holds are taken at that limit (the rectangle's sums
   // would overflow).
-  auto read = [&](const char* name, int def) {
-    return std::clamp(GetAttrInt(element, name, def), -kMaxPlacement, kMaxPlacement);
-  };
-  const int left = read("left", 0);
-  const int top = read("top", 0);
-  const int w = read("width", width());
-  const int h = read("height", height());
-  const int status = GetAttrInt(element, "windowStatus", 0);
-  UserTitle = GetAttrString(element, "userTitle", "");
+  auto limited = [](int value) { return std::clamp(value, -kMaxPlacement, kMaxPlacement); };
+  const int left = limited(window.Left.value_or(0));
+  const int top = limited(window.Top.value_or(0));
+  const int w = limited(window.Width.value_or(width()));
+  const int h = limited(window.Height.value_or(height()));
+  const int status = window.WindowStatus;
+  UserTitle = window.UserTitle;
   QWidget* f = Frame();
   // A window that opened maximized (its area's active child is maximized) stays so; its edges
   // are those of the area then.
@@ -151,25 +152,41 @@ void TVxMDIBaseForm::ReadWindowXml(const pugi::xml_node& element) {
   ApplyWindowStatus(status & 0xFF);
 }
 
+void TVxMDIBaseForm::ReadWindowXml(const pugi::xml_node& element) {
+  ReadWindowDocument(ReadWindowElement(element));
+}
+
+TWorkspaceWindow TVxMDIBaseForm::WorkspaceWindow() {
+  TWorkspaceWindow window;
+  window.Tag = ElementTag();
+  WriteWindowAttributes(window);
+  WriteWindowChildren(window);
+  return window;
+}
+
+void TVxMDIBaseForm::WriteWindowAttributes(TWorkspaceWindow& window) {
+  const QRect g = Frame()->geometry();
+  window.WindowType = WindowType();
+  window.WindowStatus = WindowStatus();
+  window.Left = g.left();
+  window.Top = g.top();
+  window.Width = g.width();
+  window.Height = g.height();
+  window.UserTitle = UserTitle;
+}
+
 void TVxMDIBaseForm::WriteXml(pugi::xml_node& parent) {
-  pugi::xml_node element = parent.append_child(ElementTag().c_str());
-  WriteXmlAttributes(element);
-  WriteXmlChildren(element);
+  AppendWindowElement(parent, WorkspaceWindow());
 }
 
 void TVxMDIBaseForm::WriteXmlAttributes(pugi::xml_node& element) {
-  const QRect g = Frame()->geometry();
-  element.append_attribute("windowType") = std::to_string(WindowType()).c_str();
-  element.append_attribute("windowStatus") = std::to_string(WindowStatus()).c_str();
-  element.append_attribute("left") = std::to_string(g.left()).c_str();
-  element.append_attribute("top") = std::to_string(g.top()).c_str();
-  element.append_attribute("width") = std::to_string(g.width()).c_str();
-  element.append_attribute("height") = std::to_string(g.height()).c_str();
-  element.append_attribute("userTitle") = UserTitle.c_str();
+  TWorkspaceWindow window;
+  WriteWindowAttributes(window);
+  AppendWindowAttributes(element, window);
 }
 
-bool TVxMDIBaseForm::LoadFromXml(const pugi::xml_node& element) {
-  ReadWindowXml(element);
+bool TVxMDIBaseForm::LoadFromDocument(const TWorkspaceWindow& window) {
+  ReadWindowDocument(window);
   UpdateCaption();
   return true;
 }

@@ -1,6 +1,6 @@
 // The base of every window a workspace holds in the main window's document area (chart window,
 // quote list, alert window): a widget shown in a QMdiSubWindow, with a stable id, a user title
-// over its own caption, one XML element per window in a workspace file (common attributes here,
+// over its own caption, one element per window in a workspace file (common attributes here,
 // children by the window), its placement in a section of VX.INI, and an undo history of its
 // contents as numbered snapshot files.
 #pragma once
@@ -25,6 +25,7 @@ namespace vx {
 
 class IScreenManager;
 class IShellHost;
+struct TWorkspaceWindow;
 
 class TVxMDIBaseForm : public QWidget {
   Q_OBJECT
@@ -51,7 +52,9 @@ class TVxMDIBaseForm : public QWidget {
 
   // ---- The slots, in their order ----
   virtual void DefaultCaption(std::string& text) const { text.clear(); }
-  virtual void ReadWindowXml(const pugi::xml_node& element);
+  // The window's placement and titles from its workspace element.
+  virtual void ReadWindowDocument(const TWorkspaceWindow& window);
+  void ReadWindowXml(const pugi::xml_node& element);
   virtual void RefreshAlerts() {}
   virtual void ReservedHook1() {}
   virtual void ReservedHook2() {}
@@ -62,10 +65,14 @@ class TVxMDIBaseForm : public QWidget {
   virtual void ReservedHook3() {}
   virtual bool ReservedQuery() const { return true; }
   virtual void RepaintWindow() {}
+  // The window's element of a workspace: its name, its attributes (type, status, placement,
+  // user title, and what a window adds) and its children.
+  TWorkspaceWindow WorkspaceWindow();
+  virtual void WriteWindowAttributes(TWorkspaceWindow& window);
+  virtual void WriteWindowChildren(TWorkspaceWindow&) {}
   void WriteXml(pugi::xml_node& parent);
-  virtual void WriteXmlAttributes(pugi::xml_node& element);
-  virtual void WriteXmlChildren(pugi::xml_node&) {}
-  virtual bool LoadFromXml(const pugi::xml_node& element);
+  void WriteXmlAttributes(pugi::xml_node& element);
+  virtual bool LoadFromDocument(const TWorkspaceWindow& window);
   virtual void WriteUndoState(pugi::xml_node&) {}
   virtual void ReadUndoState(const pugi::xml_node&) {}
   // The element name of this window's class (XmlTag of the class).

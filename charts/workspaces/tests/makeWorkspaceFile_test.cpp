@@ -130,14 +130,19 @@ TEST(BuiltWorkspace, TemplateBodiesCutByTheirThreeLineLayout) {
   EXPECT_STREQ(chart.child("state").attribute("barType").value(), "1");  // the template's state
 }
 
-// One workspace fails on its own: a name the file system cannot take, no chart type, no folder.
+// One workspace fails on its own: a name the file system cannot take, no chart type, no folder,
+// a template whose body is not XML (the file would open nowhere).
 TEST(BuiltWorkspace, FailuresWriteNothing) {
-  TempDir t;
+  TempDir t, templates;
+  const std::string broken = templates.Write(
+      "broken.tpl", "<?xml version=\"1.0\"?>\n<template>\n  <state barType='1'>\n</template>\n");
+  EXPECT_FALSE(BuildChartWorkspace(t.Str(), "Gold", 1, broken));
+  EXPECT_FALSE(BuildLiveChartWorkspace(t.Str(), "ES", 500, false, "5", "", "", "", broken));
   EXPECT_FALSE(BuildLiveChartWorkspace(t.Str(), "QC:", 500, false, "5", "", "", "", ""));
   EXPECT_FALSE(BuildLiveChartWorkspace(t.Str(), "EUR/USD", 500, false, "5", "", "", "", ""));
   EXPECT_FALSE(BuildLiveChartWorkspace(t.Str(), "QC:ABC", 500, false, "", "Daily", "", "", ""));
   EXPECT_FALSE(BuildChartWorkspace(t.File("no such folder"), "Gold", 1, ""));
-  EXPECT_FALSE(SaveWorkspaceFile(t.Str(), "", "x"));
+  EXPECT_FALSE(SaveWorkspaceFile(t.Str(), "", TWorkspaceDocument{}));
   EXPECT_TRUE(fs::is_empty(t.Path()));
   EXPECT_TRUE(BuildChartWorkspace(t.Str(), "a/b:c\\d", 1, ""));
   EXPECT_TRUE(fs::exists(t.File("a_b_c_d.vxw")));

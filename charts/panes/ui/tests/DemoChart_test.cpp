@@ -359,4 +359,41 @@ TEST_F(DemoRoot, RenderToolDrawsTheIndicators) {
   EXPECT_GT(count(panes, 0xFF0000), 100);   // the MACD's rising bars
 }
 
+// The formula study of "CL > HH(20,1)" on the demo chart: it marks every bar from the 21st on
+// whose close rises above the highest high of the 20 bars before (earlier bars reach before the
+// first bar and are passed over); the window is kept in the build's root for a person to look at.
+TEST_F(DemoRoot, RenderToolMarksTheBarsOfAFormula) {
+  int expected = 0;
+  {
+    TScriptedPrompt prompt;
+    TVxChartBox box;
+    ASSERT_EQ(box.OpenChart(chartNo, 'D'), 0);
+    const int real = box.Chart->RealBarCount();
+    for (int b = 21; b <= real; ++b) {
+      float high = box.Chart->Bar(b - 20).High;
+      for (int k = b - 19; k < b; ++k) high = std::max(high, box.Chart->Bar(k).High);
+      expected += box.Chart->Bar(b).Close > high;
+    }
+  }
+  const fs::path out = fs::path(DEMO_OUT_DIR) / "root" / "Export" / "demo-formula.png";
+  fs::create_directories(out.parent_path());
+  fs::remove(out);
+  QProcess p;
+  p.start(QStringLiteral(VXRENDER_PATH),
+          {QString::fromStdString(root), QString::number(chartNo), QString::fromStdString(out),
+           "--window", "--bars", "250", "--formula", "CL > HH(20,1)"});
+  ASSERT_TRUE(p.waitForFinished(60000));
+  EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+  const std::string said = p.readAllStandardOutput().toStdString();
+  EXPECT_NE(said.find("formula CL > HH(20,1): " + std::to_string(expected) + " bars marked"),
+            std::string::npos)
+      << said;
+  QImage img(QString::fromStdString(out));
+  ASSERT_FALSE(img.isNull());
+  int marks = 0;
+  for (int y = 0; y < img.height(); ++y)
+    for (int x = 0; x < img.width(); ++x) marks += ColorOfRgb(img.pixel(x, y)) == clFuchsia;
+  EXPECT_GT(marks, 100);
+}
+
 }  // namespace vx

@@ -10,7 +10,8 @@
 
 #include "core/chart/Charts.h"
 #include "charts/window/IndicatorMenus.h"
-#include "charts/panes/ui/IndicatorServices.h"
+#include "core/services/IndicatorServices.h"
+#include "charts/panes/ui/OverlayIndicators.h"
 #include "charts/panes/PriceOverlay.h"
 #include "core/services/ScriptedPrompt.h"
 #include "charts/panes/ui/TimeStudyBox.h"
@@ -79,15 +80,15 @@ struct Grid : IScoreGrid {
 struct ChartIndicatorsTest : ::testing::Test {
   ChartRoot root;
   TScriptedPrompt prompt;
+  TIndicatorServices indicators;
   FakeHost host;
-  TIndicatorServices saved = IndicatorServices();
   std::unique_ptr<TChartChildWindow> win;
   // The dialogs asked for: element name and pane number.
   std::vector<std::pair<std::string, int>> dialogs;
 
   ChartIndicatorsTest() {
-    TIndicatorServices& s = IndicatorServices();
-    s = {};
+    host.services.Indicators = &indicators;
+    TIndicatorServices& s = indicators;
     // The dialog puts its indicator into the pane, as OK does.
     s.IndicatorDialog = [this](const std::string& name, IIndicatorWindow& w, IIndicatorPane& pane,
                                QWidget*) {
@@ -114,7 +115,6 @@ struct ChartIndicatorsTest : ::testing::Test {
   }
   ~ChartIndicatorsTest() override {
     win.reset();
-    IndicatorServices() = saved;
     ToolWindows().TradeBnd = nullptr;
     ToolWindows().RunReport = nullptr;
   }
@@ -267,7 +267,7 @@ TEST_F(ChartIndicatorsTest, LayoutSizeAndRemoveCommands) {
   EXPECT_GT(host.commandUpdates, updates);
   EXPECT_EQ(win->MenuPane(), nullptr);
 
-  IndicatorServices().HistogramFromGrid = [](IAnalysisView& view, IAnalysisPane* pane,
+  indicators.HistogramFromGrid = [](IAnalysisView& view, IAnalysisPane* pane,
                                              const IScoreGrid&, int,
                                              int) -> std::unique_ptr<TVxAnalysis> {
     return std::make_unique<Indicator>(view, pane, "histogram");

@@ -1,0 +1,114 @@
+#pragma once
+// A workspace file as plain data: the workspace's own attributes and its windows in tab order
+// (chart windows with their price pane, the quote list, the alert window), and a chart template.
+// One reader (WorkspaceReader.h) makes them from files, one writer (WorkspaceWriter.h) makes the
+// files from them: the main window saves through it and the workspace builders build with it.
+// What other parts of the program read and write themselves (chart objects, swings, wave bands,
+// indicator panes and overlays, the price histogram column) is carried as its element, as it
+// was read or written.
+#include <pugixml.hpp>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/chart/BarListOptions.h"
+#include "core/chart/Mktdata.h"
+#include "core/settings/Vxrstate.h"
+
+namespace vx {
+
+// The element names of the windows.
+inline constexpr const char* kChartElement = "chart";
+inline constexpr const char* kQuoteListElement = "quoteList";
+inline constexpr const char* kAlertGridElement = "alertGrid";
+
+// An element carried whole. It keeps the document it lies in alive, or borrows the element of a
+// document its caller keeps (a null owner): the windows' own readers of a single element.
+class TXmlElement {
+ public:
+  TXmlElement() = default;
+  TXmlElement(std::shared_ptr<const pugi::xml_document> owner, pugi::xml_node node);
+  // The first element Write appends to the parent it is handed; none when it appends none.
+  static TXmlElement Written(const std::function<void(pugi::xml_node)>& write);
+  // An element Name whose attributes and children Fill adds.
+  static TXmlElement Made(const char* name, const std::function<void(pugi::xml_node)>& fill);
+
+  explicit operator bool() const { return static_cast<bool>(node_); }
+  pugi::xml_node Node() const { return node_; }
+
+ private:
+  std::shared_ptr<const pugi::xml_document> owner_;
+  pugi::xml_node node_;
+};
+
+// The price pane of a chart window ("chartbox"). A missing attribute reads as the value given
+// here.
+struct TWorkspaceChartBox {
+  // The bars shown and the margins, grid and scale.
+  int FirstVisibleBar = 0, LastVisibleBar = 0, TopMargin = 7, BottomMargin = 4;
+  bool Grid = false, FreezeScale = false;
+  float FreezeScaleMin = 0, FreezeScaleMax = 0;
+  // What is loaded: a stored chart by its number, or a live chart by symbol and interval.
+  bool Live = false;
+  int ChartNumber = 0;
+  std::string ChartType;  // its periodicity's character; empty when not given
+  std::string Symbol, Interval;
+  bool AllSessions = false;
+  double FirstBar = 0;  // the first loaded day; 0 loads the last bars
+  int BarCount = -1;
+  bool IsTraining = false;
+  int TrainingLastBar = 0;
+  TSpreadSpec Spread;
+  std::string SwingsKind = "atr";  // "atr"; any other text is manual swings
+  bool LogScale = false;
+  std::optional<TTickBarOptions> GenTick;  // its read defaults: day, bars per day 1, 90 %
+  TXmlElement WaveBands, Swings, LineSet;
+};
+
+// The chart window's update timer ("update").
+struct TWorkspaceUpdate {
+  bool AutoUpdate = false;
+  int Frequency = 1, Interval = 1;
+};
+
+// What a chart window adds to the window's attributes, and its children.
+struct TWorkspaceChart {
+  std::string Notes;
+  std::optional<std::string> Id;
+  std::optional<TWorkspaceChartBox> ChartBox;  // a chart without one has nothing to show
+  TXmlElement TimeStudies, Indicators, Cpp;
+  std::optional<TWorkspaceUpdate> Update;
+  std::optional<TVxStateElement> State;
+  // The builders' alone: a chart template's elements as its file holds them, written as they
+  // stand in place of a state.
+  std::string TemplateBody;
+};
+
+// One window. A placement attribute that is not set is neither written nor read.
+struct TWorkspaceWindow {
+  std::string Tag;  // kChartElement, kQuoteListElement, kAlertGridElement; any other opens nothing
+  int WindowType = 0, WindowStatus = 0;
+  std::optional<int> Left, Top, Width, Height;
+  std::string UserTitle;
+  std::optional<TWorkspaceChart> Chart;  // the chart window's part
+};
+
+struct TWorkspaceDocument {
+  bool HasWorkspace = true;  // a file without the "Workspace" element opens no window
+  bool LastBars = true, Pdl = false, Dpl = false;
+  int SelectedIndex = -1;  // the tab brought to the front
+  std::vector<TWorkspaceWindow> Windows;
+  // Text between the windows: nothing opens from it, but reading counts it as a step.
+  int OtherNodes = 0;
+};
+
+// A chart template ("*.tpl"): the panes, overlays and state a chart takes on.
+struct TChartTemplate {
+  TXmlElement TimeStudies, Indicators;
+  std::optional<TVxStateElement> State;
+};
+
+}  // namespace vx

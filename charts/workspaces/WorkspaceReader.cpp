@@ -1,0 +1,159 @@
+#include "charts/workspaces/WorkspaceReader.h"
+
+#include <climits>
+#include <utility>
+
+#include "core/text/XmlUtils.h"
+
+namespace vx {
+
+namespace {
+
+using Owner = std::shared_ptr<const pugi::xml_document>;
+
+// The attribute's whole number; none when it is missing, empty or not a whole number.
+std::optional<int> FoundInt(const pugi::xml_node& e, const char* name) {
+  const int32_t v = GetAttrInt(e, name, INT32_MIN);
+  if (v != INT32_MIN || GetAttrInt(e, name, INT32_MAX) == INT32_MIN) return v;
+  return std::nullopt;
+}
+
+TXmlElement Child(const pugi::xml_node& e, const char* name, const Owner& owner) {
+  const pugi::xml_node c = e.child(name);
+  return c ? TXmlElement(owner, c) : TXmlElement();
+}
+
+TWorkspaceChartBox ReadChartBox(const pugi::xml_node& e, const Owner& owner) {
+  TWorkspaceChartBox b;
+  b.FirstVisibleBar = GetAttrInt(e, "firstVisibleBar", 0);
+  b.LastVisibleBar = GetAttrInt(e, "lastVisibleBar", 0);
+  b.TopMargin = GetAttrInt(e, "topMargin", 7);
+  b.BottomMargin = GetAttrInt(e, "bottomMargin", 4);
+  b.Grid = GetAttrBool(e, "grid", false);
+  b.FreezeScale = GetAttrBool(e, "freezeScale", false);
+  b.FreezeScaleMin = static_cast<float>(GetAttrFloat(e, "freezeScaleMin", 0));
+  b.FreezeScaleMax = static_cast<float>(GetAttrFloat(e, "freezeScaleMax", 0));
+  b.Live = GetAttrBool(e, "live", false);
+  b.Symbol = GetAttrString(e, "symbol", "");
+  b.Interval = GetAttrString(e, "interval", "");
+  b.AllSessions = GetAttrBool(e, "allSessions", false);
+  b.ChartNumber = GetAttrInt(e, "chartNumber", 0);
+  b.ChartType = GetAttrString(e, "chartType", "");
+  b.FirstBar = GetAttrDateTime(e, "firstBar", 0);
+  b.BarCount = GetAttrInt(e, "barCount", -1);
+  b.IsTraining = GetAttrBool(e, "isTraining", false);
+  b.TrainingLastBar = GetAttrInt(e, "trainingLastBar", 0);
+  b.LogScale = GetAttrBool(e, "logScale", false);
+  b.Spread.IsSpread = GetAttrBool(e, "isSpread", false);
+  b.Spread.Dir = GetAttrString(e, "spreadDir", "");
+  b.Spread.File = GetAttrString(e, "spreadFile", "");
+  b.Spread.ChartName = GetAttrString(e, "spreadChartName", "");
+  b.Spread.Vendor = GetAttrString(e, "spreadVendor", "");
+  b.Spread.Operation = GetAttrChar(e, "spreadOperation", ' ');
+  b.Spread.Factor1 = GetAttrFloat(e, "spreadFactor1", 1);
+  b.Spread.Factor2 = GetAttrFloat(e, "spreadFactor2", 1);
+  b.Spread.Factor3 = GetAttrFloat(e, "spreadFactor3", 1);
+  b.SwingsKind = GetAttrString(e, "swings", "atr");
+  if (const pugi::xml_node tick = e.child("gentick")) {
+    TTickBarOptions t;
+    t.IsDay = GetAttrBool(tick, "isDay", true);
+    t.IsEvening = GetAttrBool(tick, "isEvening", false);
+    t.IsBarsPerDay = GetAttrBool(tick, "isBarsPerDay", false);
+    t.BarsPerDay = GetAttrInt(tick, "bars", 1);
+    t.ExtendPct = GetAttrInt(tick, "extendPct", 90);
+    b.GenTick = t;
+  }
+  b.WaveBands = Child(e, "waveBands", owner);
+  b.Swings = Child(e, "swings", owner);
+  b.LineSet = Child(e, "lineSet", owner);
+  return b;
+}
+
+TWorkspaceChart ReadChart(const pugi::xml_node& e, const Owner& owner) {
+  TWorkspaceChart c;
+  c.Notes = GetAttrString(e, "notes", "");
+  if (std::string id = GetAttrString(e, "id", ""); !id.empty()) c.Id = std::move(id);
+  if (const pugi::xml_node box = e.child("chartbox")) c.ChartBox = ReadChartBox(box, owner);
+  c.TimeStudies = Child(e, "timeStudies", owner);
+  c.Indicators = Child(e, "indicators", owner);
+  c.Cpp = Child(e, "cpp", owner);
+  if (const pugi::xml_node update = e.child("update")) {
+    TWorkspaceUpdate u;
+    u.AutoUpdate = GetAttrBool(update, "autoUpdate", false);
+    u.Frequency = GetAttrInt(update, "frequency", 1);
+    u.Interval = GetAttrInt(update, "interval", 1);
+    c.Update = u;
+  }
+  if (const pugi::xml_node state = e.child("state")) c.State = ReadStateElement(state);
+  return c;
+}
+
+TWorkspaceWindow ReadWindow(const pugi::xml_node& e, const Owner& owner) {
+  TWorkspaceWindow w;
+  w.Tag = e.name();
+  w.WindowType = GetAttrInt(e, "windowType", 0);
+  w.WindowStatus = GetAttrInt(e, "windowStatus", 0);
+  w.Left = FoundInt(e, "left");
+  w.Top = FoundInt(e, "top");
+  w.Width = FoundInt(e, "width");
+  w.Height = FoundInt(e, "height");
+  w.UserTitle = GetAttrString(e, "userTitle", "");
+  if (w.Tag == kChartElement) w.Chart = ReadChart(e, owner);
+  return w;
+}
+
+bool ReadParsed(const std::shared_ptr<pugi::xml_document>& parsed, bool loaded,
+                TWorkspaceDocument& Doc) {
+  if (!loaded) return false;
+  TWorkspaceDocument d;
+  const pugi::xml_node ws = parsed->document_element().child("Workspace");
+  d.HasWorkspace = static_cast<bool>(ws);
+  if (ws) {
+    d.LastBars = GetAttrBool(ws, "lastBars", true);
+    d.Pdl = GetAttrBool(ws, "pdl", false);
+    d.Dpl = GetAttrBool(ws, "dpl", false);
+    d.SelectedIndex = GetAttrInt(ws, "selectedIndex", -1);
+    for (const pugi::xml_node n : ws.children()) {
+      if (n.type() == pugi::node_element)
+        d.Windows.push_back(ReadWindow(n, parsed));
+      else
+        ++d.OtherNodes;
+    }
+  }
+  Doc = std::move(d);
+  return true;
+}
+
+}  // namespace
+
+bool ReadWorkspaceFile(const std::string& Path, TWorkspaceDocument& Doc) {
+  auto parsed = std::make_shared<pugi::xml_document>();
+  return ReadParsed(parsed, LoadXmlFile(*parsed, Path), Doc);
+}
+
+bool ReadWorkspaceText(const std::string& Text, TWorkspaceDocument& Doc) {
+  auto parsed = std::make_shared<pugi::xml_document>();
+  return ReadParsed(parsed, LoadXmlText(*parsed, Text), Doc);
+}
+
+bool ReadTemplateFile(const std::string& Path, TChartTemplate& Template) {
+  auto parsed = std::make_shared<pugi::xml_document>();
+  if (!LoadXmlFile(*parsed, Path)) return false;
+  const pugi::xml_node root = parsed->document_element();
+  TChartTemplate t;
+  t.TimeStudies = Child(root, "timeStudies", parsed);
+  t.Indicators = Child(root, "indicators", parsed);
+  if (const pugi::xml_node state = root.child("state")) t.State = ReadStateElement(state);
+  Template = std::move(t);
+  return true;
+}
+
+TWorkspaceWindow ReadWindowElement(const pugi::xml_node& Element) {
+  return ReadWindow(Element, {});
+}
+
+TWorkspaceChartBox ReadChartBoxElement(const pugi::xml_node& Element) {
+  return ReadChartBox(Element, {});
+}
+
+}  // namespace vx

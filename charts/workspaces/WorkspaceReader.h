@@ -1,0 +1,20 @@
+#pragma once
+// The one reader of workspace files and chart templates: any file opens what it can. A missing
+// or malformed attribute reads as its default, elements the program does not know are kept as
+// windows that open nothing, and only a file that is not well-formed XML fails.
+#include <string>
+
+#include "charts/workspaces/WorkspaceDocument.h"
+
+namespace vx {
+
+// False, with Doc as it was, when the file cannot be read or is not well-formed XML.
+bool ReadWorkspaceFile(const std::string& Path, TWorkspaceDocument& Doc);
+bool ReadWorkspaceText(const std::string& Text, TWorkspaceDocument& Doc);
+bool ReadTemplateFile(const std::string& Path, TChartTemplate& Template);
+
+// One element of a document the caller keeps: the elements carried are borrowed from it.
+TWorkspaceWindow ReadWindowElement(const pugi::xml_node& Element);
+TWorkspaceChartBox ReadChartBoxElement(const pugi::xml_node& Element);
+
+}  // namespace vx

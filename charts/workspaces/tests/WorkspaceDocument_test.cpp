@@ -1,0 +1,170 @@
+// The workspace document's reader over hand-written files: the defaults of what a file leaves
+// out, the elements kept whole, the windows the program does not know, and the files it refuses;
+// the writer's two layouts of one document.
+#include <gtest/gtest.h>
+
+#include "charts/workspaces/WorkspaceReader.h"
+#include "charts/workspaces/WorkspaceWriter.h"
+#include "platform/testsupport/TempDir.h"
+
+namespace vx {
+
+namespace {
+
+std::string Wrapped(const std::string& windows, const std::string& attributes = "") {
+  return "<?xml version=\"1.0\"?>\n<VX4 version=\"4.01\"><Workspace" + attributes + ">" + windows +
+         "</Workspace></VX4>\n";
+}
+
+TEST(WorkspaceReader, WhatAFileLeavesOutAndWhatItKeeps) {
+  TWorkspaceDocument doc;
+  ASSERT_TRUE(ReadWorkspaceText(
+      Wrapped(
+          "<chart width='abc' height='-30' left='7'><chartbox chartNumber='4' chartType='Daily'>"
+          "<gentick isEvening='1'/><lineSet><trend price1='10'/></lineSet></chartbox>"
+          "<timeStudies><rsi/></timeStudies></chart>"
+          "text<Chart id='5'/><quoteList userTitle='Q &amp; A'/>",
+          " pdl='1' selectedIndex='x'"),
+      doc));
+  EXPECT_TRUE(doc.HasWorkspace);
+  EXPECT_TRUE(doc.LastBars);
+  EXPECT_TRUE(doc.Pdl);
+  EXPECT_FALSE(doc.Dpl);
+  EXPECT_EQ(doc.SelectedIndex, -1);
+  EXPECT_EQ(doc.OtherNodes, 1);  // the text between the windows
+  ASSERT_EQ(doc.Windows.size(), 3u);
+
+  const TWorkspaceWindow& chart = doc.Windows[0];
+  EXPECT_EQ(chart.Tag, "chart");
+  EXPECT_EQ(chart.Left, 7);
+  EXPECT_EQ(chart.Top, std::nullopt);
+  EXPECT_EQ(chart.Width, std::nullopt);  // not a number: the window keeps its own
+  EXPECT_EQ(chart.Height, -30);
+  ASSERT_TRUE(chart.Chart && chart.Chart->ChartBox);
+  EXPECT_EQ(chart.Chart->Id, std::nullopt);
+  const TWorkspaceChartBox& box = *chart.Chart->ChartBox;
+  EXPECT_EQ(box.ChartNumber, 4);
+  EXPECT_EQ(box.ChartType, "Daily");
+  EXPECT_EQ(box.TopMargin, 7);
+  EXPECT_EQ(box.BottomMargin, 4);
+  EXPECT_EQ(box.BarCount, -1);
+  EXPECT_EQ(box.FirstBar, 0);
+  EXPECT_EQ(box.SwingsKind, "atr");
+  EXPECT_EQ(box.Spread.Operation, ' ');
+  EXPECT_EQ(box.Spread.Factor2, 1);
+  ASSERT_TRUE(box.GenTick);
+  EXPECT_TRUE(box.GenTick->IsDay);
+  EXPECT_TRUE(box.GenTick->IsEvening);
+  EXPECT_EQ(box.GenTick->BarsPerDay, 1);
+  EXPECT_EQ(box.GenTick->ExtendPct, 90);
+  EXPECT_FALSE(box.WaveBands);
+  ASSERT_TRUE(box.LineSet);
+  EXPECT_STREQ(box.LineSet.Node().first_child().attribute("price1").value(), "10");
+  ASSERT_TRUE(chart.Chart->TimeStudies);
+  EXPECT_STREQ(chart.Chart->TimeStudies.Node().first_child().name(), "rsi");
+  EXPECT_FALSE(chart.Chart->Update);
+  EXPECT_FALSE(chart.Chart->State);
+
+  // Names are compared with case: "Chart" is no chart window.
+  EXPECT_EQ(doc.Windows[1].Tag, "Chart");
+  EXPECT_FALSE(doc.Windows[1].Chart);
+  EXPECT_EQ(doc.Windows[2].UserTitle, "Q & A");
+
+  // The kept elements outlive the text they were read from.
+  const TWorkspaceDocument copy = doc;
+  doc = TWorkspaceDocument{};
+  EXPECT_STREQ(copy.Windows[0].Chart->ChartBox->LineSet.Node().first_child().name(), "trend");
+}
+
+TEST(WorkspaceReader, DamagedFilesAreRefusedAndChangeNothing) {
+  const char* damaged[] = {
+      "",
+      "<VX4><Workspace><chart>",
+      "just text",
+      "<VX4><Workspace></VX4>",
+      "<VX4><Workspace><chart left='1/></Workspace></VX4>",
+  };
+  for (const char* text : damaged) {
+    SCOPED_TRACE(text);
+    TWorkspaceDocument doc;
+    doc.SelectedIndex = 3;
+    doc.Windows.resize(2);
+    EXPECT_FALSE(ReadWorkspaceText(text, doc));
+    EXPECT_EQ(doc.SelectedIndex, 3);
+    EXPECT_EQ(doc.Windows.size(), 2u);
+  }
+  TempDir t;
+  TWorkspaceDocument doc;
+  doc.Windows.resize(1);
+  EXPECT_FALSE(ReadWorkspaceFile(t.File("missing.vxw"), doc));
+  EXPECT_EQ(doc.Windows.size(), 1u);
+
+  // Any root holds the workspace; a file without one opens, with no window.
+  ASSERT_TRUE(ReadWorkspaceFile(
+      t.Write("other.vxw", "<Other><Workspace><alertGrid/></Workspace></Other>"), doc));
+  EXPECT_EQ(doc.Windows.size(), 1u);
+  ASSERT_TRUE(ReadWorkspaceText("<VX4 version='4.01'/>", doc));
+  EXPECT_FALSE(doc.HasWorkspace);
+  EXPECT_TRUE(doc.Windows.empty());
+}
+
+// One document in both layouts: the main window's keeps every attribute it holds and escapes by
+// the XML library's rules, the builders' keeps what a built chart holds and escapes '>' as well.
+TEST(WorkspaceWriter, BothLayoutsOfOneDocument) {
+  TWorkspaceDocument doc;
+  doc.SelectedIndex = 0;
+  TWorkspaceWindow w;
+  w.Tag = kChartElement;
+  w.WindowStatus = 2;
+  w.Left = 3;
+  w.UserTitle = "a>b";
+  w.Chart.emplace();
+  w.Chart->Id = "9";
+  w.Chart->ChartBox.emplace();
+  w.Chart->ChartBox->Live = true;
+  w.Chart->ChartBox->ChartType = "I";
+  w.Chart->ChartBox->Symbol = "A>B";
+  w.Chart->ChartBox->Interval = "5";
+  w.Chart->ChartBox->BarCount = 20;
+  w.Chart->State = TVxStateElement{};
+  doc.Windows.push_back(w);
+
+  const std::string saved = WorkspaceText(doc);
+  EXPECT_NE(saved.find("<chart windowType=\"0\" windowStatus=\"2\" left=\"3\" userTitle=\"a>b\" "
+                       "notes=\"\" id=\"9\">\n"),
+            std::string::npos)
+      << saved;
+  EXPECT_NE(saved.find("symbol=\"A>B\" interval=\"5\" allSessions=\"0\" firstBar="),
+            std::string::npos);
+  EXPECT_NE(
+      saved.find("      <state barType=\"2\" showBars=\"1\" showSwings=\"1\" showMarker=\"1\" "
+                 "thickBars=\"0\" cd=\"0\" />\n"),
+      std::string::npos);
+
+  EXPECT_EQ(WorkspaceText(doc, TWorkspaceLayout::Built),
+            "<?xml version=\"1.0\"?> \r\n<VX4 version=\"4.01\"> \r\n"
+            "  <Workspace lastBars=\"1\" pdl=\"0\" dpl=\"0\"> \r\n"
+            "    <chart windowType=\"0\" windowStatus=\"2\">\r\n"
+            "      <chartbox live=\"1\" chartNumber=\"0\" chartType=\"I\" symbol=\"A&gt;B\" "
+            "barCount=\"20\" interval=\"5\" allSessions=\"0\">\r\n"
+            "      </chartbox>\r\n"
+            "      <state barType=\"2\" showBars=\"1\" showSwings=\"1\" showMarker=\"1\" "
+            "thickBars=\"0\" cd=\"0\"/>\r\n"
+            "    </chart>\r\n"
+            "  </Workspace> \r\n</VX4>\r\n");
+
+  // Both read back to the same chart.
+  for (TWorkspaceLayout layout : {TWorkspaceLayout::Saved, TWorkspaceLayout::Built}) {
+    TWorkspaceDocument back;
+    ASSERT_TRUE(ReadWorkspaceText(WorkspaceText(doc, layout), back));
+    ASSERT_EQ(back.Windows.size(), 1u);
+    ASSERT_TRUE(back.Windows[0].Chart && back.Windows[0].Chart->ChartBox);
+    EXPECT_EQ(back.Windows[0].Chart->ChartBox->Symbol, "A>B");
+    EXPECT_EQ(back.Windows[0].Chart->ChartBox->BarCount, 20);
+    EXPECT_EQ(back.Windows[0].WindowStatus, 2);
+  }
+}
+
+}  // namespace
+
+}  // namespace vx
