@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/services/RegressionFit.h"
+#include "core/services/ToolWindows.h"
 
 namespace vx {
 
@@ -47,6 +48,10 @@ struct TServices {
   IFormulaList* MyAlerts = nullptr;
   // The set-up studies of the "Setups" menu, by class name.
   const TStudyCatalogue* Studies = nullptr;
+
+  // ---- Tool windows ----
+  // The floating tool windows, made by the main window when it starts (so no start-up check).
+  TToolWindows ToolWindows;
 
   // The name of each service that is not there, in the order above.
   std::vector<std::string> Missing() const {

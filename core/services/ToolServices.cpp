@@ -9,11 +9,6 @@
 
 namespace vx {
 
-TToolWindows& ToolWindows() {
-  static TToolWindows windows;
-  return windows;
-}
-
 void SaveLastReportType(int kind) { WriteVXIniInteger("Sets", "LastReport", kind); }
 
 std::unique_ptr<TPriceHistogram> TPriceHistogram::CreateFromXml(IAnalysisView& view,

@@ -111,12 +111,12 @@ TMainToolButtons::TMainToolButtons(TVexorMainForm& main)
   buttons_.SetFibPriceRatioSections();
   // The floating palette of the Fib price tools: a window of its own over the main window.
   fibPrice_ = std::make_unique<TfrmFibPrice>(*this, &main);
-  ToolWindows().FibPrice = fibPrice_.get();
+  main_.ToolWindows().FibPrice = fibPrice_.get();
   // The label palettes, floating over the main window as the Fib price palette.
   pivotLabels_ = std::make_unique<TfrmPivotLabels>(*this, &main);
   addText_ = std::make_unique<TfrmAddText>(*this, &main);
-  ToolWindows().PivotLabels = pivotLabels_.get();
-  ToolWindows().AddText = addText_.get();
+  main_.ToolWindows().PivotLabels = pivotLabels_.get();
+  main_.ToolWindows().AddText = addText_.get();
   RegisterDrawingTools();
   RegisterRatioDialogs();
   RegisterToolOptionDialogs();
@@ -125,7 +125,7 @@ TMainToolButtons::TMainToolButtons(TVexorMainForm& main)
 }
 
 TMainToolButtons::~TMainToolButtons() {
-  TToolWindows& windows = ToolWindows();
+  TToolWindows& windows = main_.ToolWindows();
   if (windows.FibPrice == fibPrice_.get()) windows.FibPrice = nullptr;
   if (windows.PivotLabels == pivotLabels_.get()) windows.PivotLabels = nullptr;
   if (windows.AddText == addText_.get()) windows.AddText = nullptr;
@@ -171,6 +171,8 @@ void TMainToolButtons::ShowCurrentToolPrompts() {
 }
 
 // ---- IToolButtonsHost ----
+
+TToolWindows& TMainToolButtons::ToolWindows() { return main_.ToolWindows(); }
 
 IToolPane* TMainToolButtons::ActiveToolPane() {
   // Without an active pane the windows are not asked: a closing window clears the active pane

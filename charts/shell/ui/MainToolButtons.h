@@ -54,6 +54,7 @@ class TMainToolButtons : public QObject,
   void ShowCurrentToolPrompts();
 
   // ---- IToolButtonsHost ----
+  TToolWindows& ToolWindows() override;
   IToolPane* ActiveToolPane() override;
   bool ActiveChartIsIntraday() const override;
   bool ActiveChartHasPrimarySwings() const override;

@@ -26,15 +26,15 @@ TMainToolForms::TMainToolForms(TVexorMainForm& main, TMainToolButtons& tools)
   TimeBetweenDates = new TTimeBetweenDatesForm(&main, this);
   FuturePastDates = new TfrmFuturePastDates(&main, this);
   Calendar = new TCalendarForm(&main);
-  TToolWindows& windows = ToolWindows();
+  TToolWindows& windows = main_.ToolWindows();
   windows.TradeBnd = TradeBnd;
   windows.TimeBetweenDates = TimeBetweenDates;
   windows.FuturePastDates = FuturePastDates;
 }
 
 TMainToolForms::~TMainToolForms() {
-  // Only this window's own entries go: another main window (or a test) may have put its own.
-  TToolWindows& windows = ToolWindows();
+  // Only its own entries go: a test may have put others in their place.
+  TToolWindows& windows = main_.ToolWindows();
   if (windows.TradeBnd == TradeBnd) windows.TradeBnd = nullptr;
   if (windows.TimeBetweenDates == TimeBetweenDates) windows.TimeBetweenDates = nullptr;
   if (windows.FuturePastDates == FuturePastDates) windows.FuturePastDates = nullptr;

@@ -21,7 +21,8 @@ class TVexorMainForm;
 class TMainToolForms : public QObject, public IToolFormHost {
   Q_OBJECT
  public:
-  // Makes the windows (children of the main window) and lists them among the tool windows.
+  // Makes the windows (children of the main window) and lists them among the tool windows of
+  // the main window's services.
   TMainToolForms(TVexorMainForm& main, TMainToolButtons& tools);
   ~TMainToolForms() override;
 

@@ -198,7 +198,7 @@ TEST_F(Buttons, TextAndCopiesOfALine) {
     }
     void ShowAt(int, int) override { shown = true; }
   } form;
-  ToolWindows().AddText = &form;
+  host.windows.AddText = &form;
   TFont arial;
   arial.Name = "Arial";
   arial.Size = 10;
@@ -252,7 +252,7 @@ TEST_F(Buttons, AutoSwitchesTheFourFibSections) {
   EXPECT_EQ(buttons.FibSection(F::ExpUp), "FibPriceExpRatios");
 
   Palette palette;
-  ToolWindows().FibPrice = &palette;
+  host.windows.FibPrice = &palette;
   buttons.FibClick(F::ExpDown);
   EXPECT_TRUE(buttons.IsFibDown(F::ExpDown));
   EXPECT_TRUE(buttons.IsDown(B::Arrow));
@@ -273,7 +273,7 @@ TEST_F(Buttons, AutoSwitchesTheFourFibSections) {
 
 TEST_F(Buttons, AToolWindowSessionLocksTheRest) {
   Palette palette;
-  ToolWindows().FibPrice = &palette;
+  host.windows.FibPrice = &palette;
   buttons.ShowFibPriceForm(true);
   EXPECT_TRUE(buttons.ToolFormMode());
   EXPECT_TRUE(buttons.FibPriceMode());
@@ -298,7 +298,7 @@ TEST_F(Buttons, AToolWindowSessionLocksTheRest) {
   EXPECT_EQ(palette.calls.back(), "show 40,60");
   EXPECT_FALSE(buttons.ToolFormMode());  // the palette begins its session itself
 
-  ToolWindows().FibPrice = nullptr;  // no palette yet: nothing to bracket
+  host.windows.FibPrice = nullptr;  // no palette yet: nothing to bracket
   buttons.ShowFibPriceForm(false);
   EXPECT_FALSE(buttons.ToolFormMode());
 }

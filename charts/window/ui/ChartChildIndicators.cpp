@@ -267,7 +267,7 @@ void TChartChildWindow::SetPaneSize(int sizeIndex) {
 void TChartChildWindow::ShowTimeBands(TVxTimeStudyBox* pane) {
   Host().LeaveCrosshairState();
   const bool swings = ChartBox->HasPrimarySwings && ChartBox->HasPrimarySwings();
-  ITimeBandWindow* bands = ToolWindows().TradeBnd;
+  ITimeBandWindow* bands = Host().Services().ToolWindows.TradeBnd;
   if (!swings || !pane || !bands) return;
   bands->SetChartBox(pane);
   bands->SetSwings(ChartBox->Swings.get());
@@ -295,7 +295,7 @@ void TChartChildWindow::RemoveThisWindow(TVxTimeStudyBox* pane) {
   if (pane->Analysis) {
     std::string name;
     pane->Analysis->GetElementName(name);
-    IRunReportForm* runner = ToolWindows().RunReport;
+    IRunReportForm* runner = Host().Services().ToolWindows.RunReport;
     if (name == "histogram" && runner && runner->IsVisible())
       runner->ReleaseHistogram(pane->Analysis.get());
   }

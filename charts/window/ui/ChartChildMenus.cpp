@@ -311,7 +311,7 @@ bool TChartChildWindow::ShowObjectPopup(int x, int y) {
 
 void TChartChildWindow::PrepareObjectMenu() {
   const TObjectMenuState s =
-      ObjectMenuState(*HitObject, ChartBox->RootSet(), ToolWindows().AddText != nullptr);
+      ObjectMenuState(*HitObject, ChartBox->RootSet(), Host().Services().ToolWindows.AddText != nullptr);
   GroupColorItem->setVisible(s.GroupColorVisible);
   ColorItem->setVisible(s.ColorVisible);
   EraseLineMenuItem->setEnabled(s.EraseEnabled);
@@ -449,7 +449,7 @@ void TChartChildWindow::MoveCommand() {
 
 void TChartChildWindow::EditTextCommand() {
   auto* text = dynamic_cast<TText*>(HitObject);
-  IAddTextForm* form = ToolWindows().AddText;
+  IAddTextForm* form = Host().Services().ToolWindows.AddText;
   if (!text || !form) return;  // without the add-text window the text could not come back
   SaveUndoSnapshot();
   const std::string lines = text->LinesText();

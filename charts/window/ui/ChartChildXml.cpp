@@ -84,7 +84,7 @@ bool TChartChildWindow::LoadChart(const TWorkspaceWindow& window, bool liveAllow
     CppColumn->show();
     if (!CppView) CppView = std::make_unique<TChartBoxAnalysisView>(*ChartBox);
     CppColumn->Analysis =
-        TPriceHistogram::CreateFromXml(*CppView, chart.Cpp.Node(), ToolWindows().CPPGrid);
+        TPriceHistogram::CreateFromXml(*CppView, chart.Cpp.Node(), Host().Services().ToolWindows.CPPGrid);
   }
   // 7-9
   if (chart.Update) {

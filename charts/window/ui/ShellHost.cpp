@@ -76,7 +76,7 @@ void IShellHost::StartTrainingCutoffTool(TChartChildWindow& window) {
 }
 
 void IShellHost::ShowCustomPriceProjection(bool automatic) {
-  if (IFibPricePalette* fib = ToolWindows().FibPrice)
+  if (IFibPricePalette* fib = Services().ToolWindows.FibPrice)
     automatic ? fib->StartCustomPriceProjection() : fib->ShowCustomPriceProjectionMode();
 }
 

@@ -115,8 +115,8 @@ struct ChartIndicatorsTest : ::testing::Test {
   }
   ~ChartIndicatorsTest() override {
     win.reset();
-    ToolWindows().TradeBnd = nullptr;
-    ToolWindows().RunReport = nullptr;
+    host.services.ToolWindows.TradeBnd = nullptr;
+    host.services.ToolWindows.RunReport = nullptr;
   }
   TTimeStudyManager& Panes() { return *win->TimeStudyManager; }
   static QAction* Item(QMenu* menu, const char* caption) {
@@ -251,7 +251,7 @@ TEST_F(ChartIndicatorsTest, LayoutSizeAndRemoveCommands) {
 
   // "Remove This Window" on a histogram: the visible runner lets go of it first.
   Runner runner;
-  ToolWindows().RunReport = &runner;
+  host.services.ToolWindows.RunReport = &runner;
   Grid grid;
   TVxAnalysis* histogram = win->ShowHistogramPane(2, grid, 7, 1);
   ASSERT_NE(histogram, nullptr);
@@ -284,7 +284,7 @@ TEST_F(ChartIndicatorsTest, LayoutSizeAndRemoveCommands) {
 
 TEST_F(ChartIndicatorsTest, TimeBandsNeedPrimarySwingsAndAPane) {
   Bands bands;
-  ToolWindows().TradeBnd = &bands;
+  host.services.ToolWindows.TradeBnd = &bands;
   win->ShowIndicatorProperties(0, "rsi");
   TVxTimeStudyBox* pane = Panes().Pane(0);
   bool swings = false;
