@@ -15,6 +15,7 @@
 #include "core/ui/ReportingApplication.h"
 #include "studies/setups/SetupFormulaStudies.h"
 #include "studies/setups/ui/InstallSetupStudies.h"
+#include "studies/swinganalysis/ui/SwingStudyWindows.h"
 
 namespace {
 
@@ -50,6 +51,8 @@ int main(int argc, char** argv) {
   vx::TServices services;
   vx::TSwingWindows swingWindows;
   swingWindows.Provide(services);
+  vx::TSwingStudyWindows swingStudies;
+  swingStudies.Provide(services);
   vx::TProgramIndicators indicators;
   indicators.Provide(services);
   vx::TStudyCatalogue studies;

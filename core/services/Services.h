@@ -16,6 +16,7 @@
 
 namespace vx {
 
+class IChartSwingWindows;
 class IFormulaList;
 class TATRSeriesProvider;
 class TConvertSwingsDialog;
@@ -34,6 +35,10 @@ struct TServices {
   TConvertSwingsDialog* ConvertSwings = nullptr;
   // The average true range of the automatic swings' finder (the indicator library's).
   TATRSeriesProvider* ATRSeries = nullptr;
+  // The windows of the swing studies the chart and main windows open: the swing dialogs, the
+  // rhythm zones, the swing table, the anniversary statistics, the comparison of two swings and
+  // the end-of-wave scan.
+  IChartSwingWindows* SwingStudies = nullptr;
 
   // ---- Indicators ----
   // The least-squares line of the regression channels.
@@ -63,6 +68,7 @@ struct TServices {
     check("SwingFileName", SwingFileName != nullptr);
     check("ConvertSwings", ConvertSwings != nullptr);
     check("ATRSeries", ATRSeries != nullptr);
+    check("SwingStudies", SwingStudies != nullptr);
     check("RegressionFit", static_cast<bool>(RegressionFit));
     check("Indicators", Indicators != nullptr);
     check("Formulas", Formulas != nullptr);

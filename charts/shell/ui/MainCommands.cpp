@@ -16,6 +16,7 @@
 #include "charts/panes/ui/ChartBox.h"
 #include "charts/panes/ui/ChartBoxAnalysisView.h"
 #include "charts/window/ui/ChartChildWindow.h"
+#include "charts/window/ui/SwingWindows.h"
 #include "core/settings/Folders.h"
 #include "core/ui/HelpService.h"
 #include "charts/window/IndicatorMenus.h"
@@ -275,6 +276,22 @@ void TVexorMainForm::InstallCommandHandlers() {
     editPrimary_ = false;
     UpdateCommandStates();
   });
+  // The windows of the swing studies.
+  if (IChartSwingWindows* swings = services_.SwingStudies) {
+    on(TCmd::SwingTable, [this, swings] {
+      if (TChartChildWindow* w = ActiveChartWithBars()) swings->RunSwingTable(this, *w->ChartBox);
+    });
+    on(TCmd::AnniversaryStatistics, [this, swings] {
+      if (TChartChildWindow* w = ActiveChartWithBars())
+        swings->RunAnniversaryStatistics(this, *w->ChartBox);
+    });
+    on(TCmd::CompareTwoSwings, [this, swings] {
+      EndCurrentTool();
+      swings->ShowCompareSwings(*this);
+    });
+    SetDeleteSwingsDialog([this, swings] { swings->RunDeleteSwingFiles(this); });
+    SetWaveScanFactory([swings](TVexorMainForm& main) { return swings->CreateWaveScan(main); });
+  }
 }
 
 void TVexorMainForm::SetDeleteSwingsDialog(std::function<void()> dialog) {

@@ -36,6 +36,9 @@
 #include "charts/shell/ui/MainToolForms.h"
 #include "charts/shell/ui/MainViewButtons.h"
 #include "core/services/MessagePrompt.h"
+#include "core/swings/SwingDialogs.h"
+#include "charts/window/ui/CursorTable.h"
+#include "charts/window/ui/SwingWindows.h"
 #include "core/ui/ModalDialog.h"
 #include "charts/shell/ui/ProgramStart.h"
 #include "charts/programs/StartPrograms.h"
@@ -189,6 +192,19 @@ void TVexorMainForm::FormCreate() {
   toolButtons_ = new TMainToolButtons(*this);
   toolForms_ = new TMainToolForms(*this, *toolButtons_);
   toolForms_->InstallCommands();
+  // The swing-update window's pick of a swing: the tool-window mode and cursor 41 on the chart.
+  if (services_.SwingUpdate)
+    services_.SwingUpdate->SetMainWindowHooks(
+        [this] { toolForms_->BeginToolFormSession(); },
+        [this] { toolForms_->EndToolFormSession(); },
+        [this](bool on) {
+          if (TVxChartBox* box = ActiveChartBox()) {
+            if (on)
+              box->setCursor(VxCursor(41));
+            else
+              box->unsetCursor();
+          }
+        });
   viewButtons_ = new TMainViewButtons(*this, *toolButtons_);
   PrepareAlertListButton();
   // The initial client size (below the menus), centred on the screen.
@@ -552,6 +568,14 @@ void TVexorMainForm::DefaultMouseModeCommand() {
 
 void TVexorMainForm::HideToolWindows() { toolButtons_->Buttons().HideToolForms(); }
 
+void TVexorMainForm::SelectSwingAtBar(int bar) {
+  if (IChartSwingWindows* windows = services_.SwingStudies) windows->SelectSwingAtBar(bar);
+}
+
+void TVexorMainForm::PickSwingAtBar(int bar) {
+  if (services_.SwingUpdate) services_.SwingUpdate->PickSwingAtBar(bar);
+}
+
 TZoomTool* TVexorMainForm::ZoomTool() { return toolButtons_->ZoomTool(); }
 
 void TVexorMainForm::FreeZoomTool() { toolButtons_->FreeZoomTool(); }
@@ -561,6 +585,8 @@ void TVexorMainForm::SetZoomInDown(bool down) { toolButtons_->SetZoomInDown(down
 void TVexorMainForm::SetZoomOutEnabled(bool enabled) {
   if (viewButtons_) viewButtons_->SetZoomOutEnabled(enabled);
 }
+
+IToolFormHost* TVexorMainForm::ToolFormHost() { return toolForms_; }
 
 bool TVexorMainForm::ToolFormMode() const {
   return toolButtons_ && toolButtons_->Buttons().ToolFormMode();

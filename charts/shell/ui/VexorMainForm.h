@@ -146,11 +146,15 @@ class TVexorMainForm : public QMainWindow, public IShellHost {
   void SetZoomInDown(bool down) override;
   void SetZoomOutEnabled(bool enabled) override;
   bool ToolFormMode() const override;
+  IToolFormHost* ToolFormHost() override;
   void EnableChildWindows() override;
   void StartEraser(TChartChildWindow& window, int mode) override;
   void EraseAllCommand(TChartChildWindow& window) override;
   void StartTrainingCutoffTool(TChartChildWindow& window) override;
   void ShowSwingFiles() override;
+  // The bars picked in mouse modes 4 and 8: to the compare-two-swings and swing-update windows.
+  void SelectSwingAtBar(int bar) override;
+  void PickSwingAtBar(int bar) override;
   // A new last bar of a chart window: the alert list checks it.
   void CheckNewBar(const std::string& symbol, const std::string& interval, TVxChartBox* box,
                    const TBar& bar) override;

@@ -213,6 +213,7 @@ TEST_F(ProgramTest, ACopyKilledHardLeavesNoLockBehind) {
 struct AllServices {
   TSwingWindows swingWindows;
   TIndicatorATRSeries atr;
+  wintest::NoSwingWindows swingStudies;
   TIndicatorServices indicators;
   TFormulaListStandIn formulas, myAlerts;
   TStudyCatalogue studies;
@@ -220,6 +221,7 @@ struct AllServices {
     TServices s;
     swingWindows.Provide(s);
     s.ATRSeries = &atr;
+    s.SwingStudies = &swingStudies;
     s.Indicators = &indicators;
     s.Formulas = &formulas;
     s.MyAlerts = &myAlerts;
@@ -239,6 +241,7 @@ TEST(ProgramServices, AServiceLeftOutStopsTheStartNamingIt) {
       {"SwingFileName", [](TServices& s) { s.SwingFileName = nullptr; }},
       {"ConvertSwings", [](TServices& s) { s.ConvertSwings = nullptr; }},
       {"ATRSeries", [](TServices& s) { s.ATRSeries = nullptr; }},
+      {"SwingStudies", [](TServices& s) { s.SwingStudies = nullptr; }},
       {"RegressionFit", [](TServices& s) { s.RegressionFit = nullptr; }},
       {"Indicators", [](TServices& s) { s.Indicators = nullptr; }},
       {"Formulas", [](TServices& s) { s.Formulas = nullptr; }},

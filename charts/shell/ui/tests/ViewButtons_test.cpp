@@ -385,7 +385,7 @@ TEST_F(ViewButtonsTest, RhythmZoneReportsOpenOnTheActiveChartWithBothSwingFiles)
     void Show() override { ++Shown; }
     void Hide() override {}
   };
-  struct Windows : TInterimSwingWindows {
+  struct Windows : wintest::NoSwingWindows {
     int Shown = 0;
     QWidget* Pane = nullptr;
     std::unique_ptr<IRhythmZoneWindow> CreatePriceRhythmZones(TChartChildWindow&) override {
@@ -395,7 +395,7 @@ TEST_F(ViewButtonsTest, RhythmZoneReportsOpenOnTheActiveChartWithBothSwingFiles)
       return std::make_unique<Zones>(Shown, &Pane);
     }
   } windows;
-  SetChartSwingWindows(&windows);
+  services.SwingStudies = &windows;
   Open(root.AddDaily("ES", 300));
   QAction* trz = main->Action(TCmd::ReportTRZ);
   QAction* prz = main->Action(TCmd::ReportPRZ);
@@ -416,7 +416,7 @@ TEST_F(ViewButtonsTest, RhythmZoneReportsOpenOnTheActiveChartWithBothSwingFiles)
   trz->trigger();
   EXPECT_EQ(windows.Shown, 2);
   EXPECT_NE(windows.Pane, nullptr);  // a new time-study pane
-  SetChartSwingWindows(nullptr);
+  services.SwingStudies = nullptr;
 }
 
 TEST_F(ViewButtonsTest, LevelButtonsLayTheLevelsAndTheirOptionsCanTakeThemAway) {
