@@ -13,6 +13,7 @@
 
 #include "core/services/RegressionFit.h"
 #include "core/services/ToolWindows.h"
+#include "core/settings/ProgramSettings.h"
 
 namespace vx {
 
@@ -20,12 +21,21 @@ class IChartSwingWindows;
 class IFormulaList;
 class TATRSeriesProvider;
 class TConvertSwingsDialog;
+class TQuoteStatusWindow;
 class TStudyCatalogue;
 struct TIndicatorServices;
 class TSwingFileNameDialog;
 class TSwingUpdateWindow;
 
 struct TServices {
+  // ---- Settings ----
+  // The program-wide options of VX.INI, read once at start (the defaults until then).
+  TProgramSettings Settings;
+
+  // ---- Quote service ----
+  // The single connection-status window, whose client the live charts and the quote list use.
+  TQuoteStatusWindow* QuoteStatus = nullptr;
+
   // ---- Swings ----
   // The program's single swing-update window, which asks for the update rule of a swing file.
   TSwingUpdateWindow* SwingUpdate = nullptr;
@@ -58,12 +68,14 @@ struct TServices {
   // The floating tool windows, made by the main window when it starts (so no start-up check).
   TToolWindows ToolWindows;
 
-  // The name of each service that is not there, in the order above.
+  // The name of each service that is not there, in the order above (the settings and the tool
+  // windows always are).
   std::vector<std::string> Missing() const {
     std::vector<std::string> missing;
     const auto check = [&missing](const char* name, bool there) {
       if (!there) missing.emplace_back(name);
     };
+    check("QuoteStatus", QuoteStatus != nullptr);
     check("SwingUpdate", SwingUpdate != nullptr);
     check("SwingFileName", SwingFileName != nullptr);
     check("ConvertSwings", ConvertSwings != nullptr);

@@ -57,7 +57,7 @@ const std::vector<TDayStudyKind>& WavePatternKinds() {
 TSwingFileIndex ReadSwingFileIndex() {
   TSwingFileIndex index;
   try {
-    DataSet swings = OpenTable("Swings");
+    DataSet swings = OpenTable("Swings.cds");
     for (swings.First(); !swings.Eof(); swings.Next()) {
       TSwingsRec rec(swings);
       index[rec.ChartNo].push_back(rec);

@@ -49,7 +49,7 @@
 #include "core/swings/SwingsManager.h"
 #include "charts/programs/TutorialsMenu.h"
 #include "core/ui/VxEvents.h"
-#include "core/settings/VxGlobals.h"
+#include "core/live/ui/QuoteStatusWindow.h"
 #include "platform/ini/IniFile.h"
 #include "core/chart/UndoManager.h"
 
@@ -224,7 +224,7 @@ void TVexorMainForm::FormCreate() {
   // 8
   LoadWindowPlacement();
   // 11: the live-data panel's boxes.
-  LiveDataPanel->FillAtStart();
+  LiveDataPanel->FillAtStart(services_.Settings);
   // 12: undo copies left by earlier runs.
   DeleteUndoFiles();
   UpdateActions();
@@ -404,15 +404,15 @@ void TVexorMainForm::WMStartupDone() {
   if (startupDone_) return;
   startupDone_ = true;
   // 1: the quote service: a connection only when none is up; nothing is said when it fails, nor
-  // when no quote-service layer is installed.
-  quoteConnection_ = HasConnectionStatusFormFactory() && StartQuoteServiceConnection();
+  // when the services have no connection-status window (a main window of a test).
+  quoteConnection_ = services_.QuoteStatus && services_.QuoteStatus->StartConnection();
   ConnectStatusForm();
   ConnectionStatusChanged();  // the status as it is now, not from its next change
   // 2: the alert list (the recording one until the alerts' own list), for the chart windows too.
   alertList_ = std::make_unique<TRecordingAlertList>();
   // 3: the quote list's records, subscribing through the service's client when there is one.
   quoteRecords_ = std::make_unique<TQuoteRecordList>(
-      ConnectionStatusForm ? &ConnectionStatusForm->Client() : nullptr);
+      StatusForm() ? &StatusForm()->Client() : nullptr);
   // The alert list's caption and the other states before a message of the open can show.
   UpdateCommandStates();
   // 4

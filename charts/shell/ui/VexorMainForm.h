@@ -34,6 +34,7 @@ class TVxAnalysis;
 class IAlertList;
 class IProgramLauncher;
 class TBarUpdateListener;
+class TConnectionStatusForm;
 class TKeyboardDispatcher;
 class TLiveDataPanel;
 class TMainKeyCommands;
@@ -67,6 +68,8 @@ class TVexorMainForm : public QMainWindow, public IShellHost {
   TChartChildWindow* ActiveChartWindow() const;
 
   // ---- Settings ----
+  // The program-wide options of the services, which the main window's commands change.
+  TProgramSettings& Settings() const { return services_.Settings; }
   void LoadWindowPlacement();
   void SaveWindowPlacement() const;
   int SnapWeight() const { return snapWeight_; }
@@ -327,6 +330,8 @@ class TVexorMainForm : public QMainWindow, public IShellHost {
   void InstallLiveCommands();
   void PrepareAlertListButton();
   void LoadTutorials();
+  // The services' connection-status window once made; nullptr before.
+  TConnectionStatusForm* StatusForm() const;
   void ConnectStatusForm();
   void StartFeeds();
   void EndFeeds();

@@ -105,7 +105,7 @@ void TfrmOpenSwings::PrepareForReference(int chartNo, char) {
 void TfrmOpenSwings::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   grdSwings->setRowCount(0);
-  for (const TRow& r : Rows("Swings", "SwingsNo", "ChartNo", chartNo_)) {
+  for (const TRow& r : Rows("Swings.cds", "SwingsNo", "ChartNo", chartNo_)) {
     const int row = grdSwings->rowCount();
     grdSwings->insertRow(row);
     auto* name = new QTableWidgetItem(Q(r.Name));
@@ -225,7 +225,7 @@ void TDeleteSwingsForm::PrepareForDelete() {
 void TDeleteSwingsForm::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   grdPortfolios->setRowCount(0);
-  for (const TRow& r : Rows("Portfols", "PortfolioNo", nullptr, 0)) {
+  for (const TRow& r : Rows("Portfols.cds", "PortfolioNo", nullptr, 0)) {
     const int row = grdPortfolios->rowCount();
     grdPortfolios->insertRow(row);
     auto* item = new QTableWidgetItem(Q(r.Name));
@@ -265,7 +265,7 @@ void TDeleteSwingsForm::SelectChart(int row) {
 
 void TDeleteSwingsForm::FillCharts() {
   charts_->clear();
-  for (const TRow& r : Rows("Charts", "ChartNo", "PortfolioNo", CurrentPortfolio())) {
+  for (const TRow& r : Rows("Charts.cds", "ChartNo", "PortfolioNo", CurrentPortfolio())) {
     auto* item = new QStandardItem(Q(r.Name));
     item->setData(r.Key, Qt::UserRole);
     charts_->appendRow(item);
@@ -278,7 +278,7 @@ void TDeleteSwingsForm::FillSwings() {
   swings_->clear();
   const int chart = CurrentChart();
   if (chart > 0)
-    for (const TRow& r : Rows("Swings", "SwingsNo", "ChartNo", chart)) {
+    for (const TRow& r : Rows("Swings.cds", "SwingsNo", "ChartNo", chart)) {
       auto* item = new QStandardItem(Q(r.Name));
       item->setData(r.Key, Qt::UserRole);
       swings_->appendRow(item);

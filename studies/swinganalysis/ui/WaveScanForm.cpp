@@ -47,7 +47,7 @@ constexpr int kMaxScanBars = 15700;
 constexpr int kResultColumns = 13;
 const char* const kResultHeadings[kResultColumns] = {
     "Chart", "Pattern", "P/T", "Swing", "Date", "W2", "W3", "W4", "W5", "WC", "", "", ""};
-constexpr int kResultWidths[kResultColumns] = {160, 100, 35, 35, 150, 30, 30, 30, 30, 30, 0, 0, 0};
+constexpr int kResultWidths[kResultColumns] = {160, 100, 35, 44, 150, 30, 30, 30, 30, 30, 0, 0, 0};
 constexpr bool kSortable[kResultColumns] = {true,  false, false, true,  false, true, true,
                                             true,  true,  true,  true,  false, false};
 
@@ -260,7 +260,7 @@ void TWaveScanForm::ByPortfolio() {
   ChartsGrid->show();
   PortfoliosGrid->setRowCount(0);
   try {
-    DataSet portfolios = OpenTable("Portfols");
+    DataSet portfolios = OpenTable("Portfols.cds");
     for (portfolios.First(); !portfolios.Eof(); portfolios.Next()) {
       const int row = PortfoliosGrid->rowCount();
       PortfoliosGrid->insertRow(row);
@@ -289,7 +289,7 @@ void TWaveScanForm::SelectPortfolio(int row) {
 void TWaveScanForm::FillCharts(int portfolioNo) {
   ChartsGrid->setRowCount(0);
   try {
-    DataSet charts = OpenTable("Charts");
+    DataSet charts = OpenTable("Charts.cds");
     charts.SetFilter([portfolioNo](DataSet& d) {
       return d.FieldByName("PortfolioNo").AsInteger() == portfolioNo;
     });

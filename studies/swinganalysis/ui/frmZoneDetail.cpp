@@ -19,7 +19,8 @@ namespace {
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
-QTableWidget* DetailGrid(QWidget* parent, int rows) {
+// Value columns wide enough for their texts ("Wed 25-Mar-20" in the time detail).
+QTableWidget* DetailGrid(QWidget* parent, int rows, int valueWidth = 78) {
   auto* g = new QTableWidget(rows, 7, parent);
   g->setObjectName("grdZoneDet");
   g->horizontalHeader()->hide();
@@ -27,9 +28,9 @@ QTableWidget* DetailGrid(QWidget* parent, int rows) {
   g->setEditTriggers(QAbstractItemView::NoEditTriggers);
   g->setSelectionMode(QAbstractItemView::NoSelection);
   g->setColumnWidth(0, 64);
-  for (int c = 1; c < 7; ++c) g->setColumnWidth(c, c == 1 ? 64 : 78);
+  for (int c = 1; c < 7; ++c) g->setColumnWidth(c, c == 1 ? 64 : valueWidth);
   g->setFixedHeight(rows * g->verticalHeader()->defaultSectionSize() + 4);
-  g->setMinimumWidth(64 * 2 + 78 * 5 + 4);
+  g->setMinimumWidth(64 * 2 + valueWidth * 5 + 4);
   return g;
 }
 
@@ -123,6 +124,7 @@ TTimeRhythmZoneDetailForm::TTimeRhythmZoneDetailForm(QWidget* parent) : QDialog(
   lblProjectFromDate = Value(this, "lblProjectFromDate");
   lblAlternateProjectFromDate = Value(this, "lblAlternateProjectFromDate");
   DaysFromLabel = Value(this, "DaysFromLabel");
+  DaysFromLabel->setText("Days from H:");  // the label column's width before the first fill
   DaysFromHLLabel = Value(this, "DaysFromHLLabel");
   lblOverlap = Value(this, "lblOverlap");
   auto* form = new QFormLayout;
@@ -132,7 +134,7 @@ TTimeRhythmZoneDetailForm::TTimeRhythmZoneDetailForm(QWidget* parent) : QDialog(
   form->addRow("", lblAlternateProjectFromDate);
   form->addRow("Time overlap:", lblOverlap);
   form->addRow(DaysFromLabel, DaysFromHLLabel);
-  grdZoneDet = DetailGrid(this, 5);
+  grdZoneDet = DetailGrid(this, 5, 104);
   cmdRetraceDetail = new QPushButton("More detail...", this);
   cmdAlternateDetail = new QPushButton("More detail...", this);
   cmdClose = new QPushButton("Close", this);

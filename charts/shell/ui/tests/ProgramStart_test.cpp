@@ -17,6 +17,7 @@
 
 #include "charts/shell/ui/ProgramStart.h"
 #include "core/indicators/SwingsATR.h"
+#include "core/live/ui/QuoteStatusWindow.h"
 #include "core/services/FormulaListService.h"
 #include "core/services/IndicatorServices.h"
 #include "core/services/Services.h"
@@ -211,6 +212,7 @@ TEST_F(ProgramTest, ACopyKilledHardLeavesNoLockBehind) {
 // Every service the program asks for: the real windows and series where this layer has them,
 // a stand-in for the indicators' fit.
 struct AllServices {
+  TQuoteStatusWindow quoteStatus;
   TSwingWindows swingWindows;
   TIndicatorATRSeries atr;
   wintest::NoSwingWindows swingStudies;
@@ -219,6 +221,7 @@ struct AllServices {
   TStudyCatalogue studies;
   TServices Make() {
     TServices s;
+    s.QuoteStatus = &quoteStatus;
     swingWindows.Provide(s);
     s.ATRSeries = &atr;
     s.SwingStudies = &swingStudies;
@@ -237,6 +240,7 @@ TEST(ProgramServices, AServiceLeftOutStopsTheStartNamingIt) {
   AllServices all;
   ASSERT_EQ(all.Make().Missing(), std::vector<std::string>{});
   const std::vector<std::pair<std::string, std::function<void(TServices&)>>> leftOut = {
+      {"QuoteStatus", [](TServices& s) { s.QuoteStatus = nullptr; }},
       {"SwingUpdate", [](TServices& s) { s.SwingUpdate = nullptr; }},
       {"SwingFileName", [](TServices& s) { s.SwingFileName = nullptr; }},
       {"ConvertSwings", [](TServices& s) { s.ConvertSwings = nullptr; }},

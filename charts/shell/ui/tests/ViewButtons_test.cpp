@@ -38,7 +38,6 @@
 #include "core/indicators/SwingsATR.h"
 #include "core/swings/SwingsManager.h"
 #include "charts/tooldock/ui/ToolDock.h"
-#include "core/settings/VxGlobals.h"
 #include "charts/window/ui/tests/WindowFixtures.h"
 #include "platform/ini/IniFile.h"
 
@@ -86,7 +85,6 @@ int LevelCount(TVxChartBox& box) {
 struct ViewButtonsTest : ::testing::Test {
   TRestore<std::function<bool(TGenTickSettings&)>> tickBarDialog{
       TChartChildWindow::TickBarDialog()};
-  TRestore<bool> snap{vx::UseSnap};
   ChartRoot root;
   TScriptedPrompt prompt;
   TIndicatorATRSeries atr;
@@ -532,10 +530,10 @@ TEST_F(ViewButtonsTest, DockCommandsOnTheActiveChart) {
   EXPECT_FALSE(Pane()->State.IsThickBars());
 
   // Snap to bar: the program's setting and VX.INI [options] UseSnap.
-  vx::UseSnap = true;
+  services.Settings.UseSnap = true;
   main->UpdateCommandStates();
   QTest::mouseClick(Button(D::SnapToBar), Qt::LeftButton);
-  EXPECT_FALSE(vx::UseSnap);
+  EXPECT_FALSE(services.Settings.UseSnap);
   EXPECT_EQ(IniFile(GetVXIniPath()).ReadString("options", "UseSnap", ""), "0");
 
   // Toggle bars and swings.
