@@ -1,6 +1,7 @@
 // The main window's menu commands and command states: the handlers of the menu items, what
 // UpdateCommandStates reads and how its flags reach the items and buttons, the menus' opening
 // rules, printing, fonts, backup and the view commands over the active chart.
+#include <algorithm>
 #include <QAction>
 #include <QFontDialog>
 #include <QMdiArea>
@@ -16,6 +17,7 @@
 #include "charts/panes/ui/ChartBox.h"
 #include "charts/panes/ui/ChartBoxAnalysisView.h"
 #include "charts/window/ui/ChartChildWindow.h"
+#include "charts/window/ui/SwingWindows.h"
 #include "core/settings/Folders.h"
 #include "core/ui/HelpService.h"
 #include "charts/window/IndicatorMenus.h"
@@ -400,7 +402,8 @@ void TVexorMainForm::ApplyCommandStates(const TCommandStates& s, const TCommandI
   m.SetEnabled(TCmd::SaveTemplateAs, s.SaveTemplateAs);
   m.SetEnabled(TCmd::PrintChart, s.PrintChart);
   // 7-10: the swings menu
-  m.SetEnabled(TCmd::MakeManualSwingFile, s.LoadPrimary);
+  // Waits for the window that makes the swing file: without it the command would do nothing.
+  m.SetEnabled(TCmd::MakeManualSwingFile, s.LoadPrimary && ChartSwingWindows().MakesSwingFiles());
   m.SetEnabled(TCmd::LoadPrimarySwings, s.LoadPrimary);
   m.SetEnabled(TCmd::UnloadPrimarySwings, s.UnloadPrimary);
   m.SetEnabled(TCmd::LoadReferenceSwings, s.LoadReference);
@@ -872,6 +875,8 @@ void TVexorMainForm::OverlayCommand(const std::string& elementName) {
 void TVexorMainForm::ShowReportManager(int selection) {
   if (reportManager_) reportManager_(this, selection);
 }
+
+void TVexorMainForm::ReportManagerCommand(int) { ShowReportManager(std::max(0, lastReport_)); }
 
 void TVexorMainForm::ShowSavedHistogram(int pane, int histogramNumber) {
   if (TChartChildWindow* w = ActiveChartWindow()) w->ShowStoredHistogramPane(pane, histogramNumber);

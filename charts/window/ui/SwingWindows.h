@@ -44,6 +44,8 @@ class IChartSwingWindows {
   virtual ~IChartSwingWindows() = default;
   // "Manual Swings", modal: builds primary or reference manual swings on the window's price pane.
   virtual void RunNewSwings(TChartChildWindow& window) = 0;
+  // Whether RunNewSwings has its window (the commands that make a swing file wait for it).
+  virtual bool MakesSwingFiles() const { return true; }
   // "Setup Auto Swings", modal.
   virtual void RunAutoSwingsSetup(TChartChildWindow& window) = 0;
   // "Load Primary Swing File" or "Load Reference Swing File", modal: the number of the swing
@@ -69,6 +71,7 @@ void SetChartSwingWindows(IChartSwingWindows* windows);
 class TInterimSwingWindows : public IChartSwingWindows {
  public:
   void RunNewSwings(TChartChildWindow&) override {}
+  bool MakesSwingFiles() const override { return false; }
   void RunAutoSwingsSetup(TChartChildWindow&) override {}
   std::optional<int> ChooseSwingFile(bool primary, int chartNo, char periodicity) override;
   std::unique_ptr<IRhythmZoneWindow> CreatePriceRhythmZones(TChartChildWindow&) override {

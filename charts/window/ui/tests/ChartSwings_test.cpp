@@ -49,6 +49,7 @@ struct Windows : TInterimSwingWindows {
   };
   int shown = 0, hidden = 0;
   void RunNewSwings(TChartChildWindow&) override { ++newSwings; }
+  bool MakesSwingFiles() const override { return true; }
   void RunAutoSwingsSetup(TChartChildWindow&) override { ++autoSetups; }
   std::optional<int> ChooseSwingFile(bool primary, int, char) override {
     choices.push_back(primary);
@@ -103,6 +104,27 @@ struct ChartSwingsTest : ::testing::Test {
     ASSERT_TRUE(win->HasUnsavedSwings());
   }
 };
+
+// Where the window that makes swing files is not there, nothing offers to make one: no question
+// whose Yes leads nowhere, and the commands that would open it are disabled; so is "Time
+// Reports..." without the report manager.
+TEST_F(ChartSwingsTest, NoOfferToMakeWhatCannotBeMade) {
+  SetChartSwingWindows(nullptr);  // the program without the manual swings window
+  Open(root.AddDaily("ES", 300));
+  prompt.Answers = {mrYes};
+  win->LoadPrimarySwings();
+  ASSERT_EQ(prompt.Messages.size(), 1u);
+  EXPECT_EQ(prompt.Messages[0].Text, "There are no Swing Files for this data file.");
+  EXPECT_EQ(prompt.Messages[0].Buttons, 0);
+  win->PicManagementMenuPopup();
+  EXPECT_FALSE(win->MakeSwingFile->isEnabled());
+  win->TimeStudyPopUpMenuPopup(nullptr);
+  EXPECT_FALSE(win->TimeReportsItem->isEnabled());
+
+  SetChartSwingWindows(&windows);
+  win->PicManagementMenuPopup();
+  EXPECT_TRUE(win->MakeSwingFile->isEnabled());
+}
 
 TEST_F(ChartSwingsTest, QuestionsKeepTheirTextsAndNoChangesNothing) {
   Open(root.AddDaily("ES", 300));
