@@ -280,7 +280,7 @@ void TChartChildWindow::PicManagementMenuPopup() {
                      WindowSize1->menuAction(), PRZ1, ShowCustomPriceProjection1})
     a->setEnabled(true);
   // The manual swings are made in their own window: without it the item would make nothing.
-  MakeSwingFile->setEnabled(ChartSwingWindows().MakesSwingFiles());
+  MakeSwingFile->setEnabled(SwingStudies() != nullptr);
   LoadTemplate1->setEnabled(true);
   for (QAction* a : {mnuFileNew2, NewWorkspace2, mnuFileOpen2, mnuFileSave2, mnuFileSaveAs2})
     EnableIf(a, ScreenManager != nullptr);
@@ -541,7 +541,7 @@ void TChartChildWindow::ColumnMouseDown(QWidget* column, QMouseEvent* e) {
     if (!a || a->GetDetailsEnabled()) ShowPrzDetail();
   } else {
     const float price = ChartBox->RowToValue(static_cast<int>(e->position().y()));
-    if (!cppGridForm_) cppGridForm_ = ChartSwingWindows().CreateCppGrid(*this);
+    if (!cppGridForm_ && SwingStudies()) cppGridForm_ = SwingStudies()->CreateCppGrid(*this);
     if (cppGridForm_) cppGridForm_->ShowBinAtPrice(price);
   }
 }
