@@ -1,3 +1,4 @@
+#include "tools/cpp/PriceHistogram.h"
 #include "charts/shell/ui/MainToolButtons.h"
 
 #include "charts/shell/ui/ControlBarLayout.h"
