@@ -22,6 +22,6 @@ struct TAlertChart {
 std::string MakeAlertCaption(const TLine& object);
 // Adds the object's alert (its kind, description and formula as the condition, no caption, the
 // set-up dialog shown); false when the object offers none or the list made none.
-bool MakeObjectAlert(const TLine& object, const TAlertChart& chart, IAlertList& list = AlertList());
+bool MakeObjectAlert(const TLine& object, const TAlertChart& chart, IAlertList& list);
 
 }  // namespace vx

@@ -4,16 +4,14 @@
 #include "core/indicators/IndicatorCalls.h"
 #include "analysis/indicators/IndicatorCatalog.h"
 #include "analysis/ui/IndicatorDialogs.h"
-#include "charts/panes/ui/IndicatorServices.h"
+#include "core/services/IndicatorServices.h"
 #include "analysis/ui/PriceOverlaySlots.h"
 #include "core/services/Services.h"
 
 namespace vx {
 
-void TProgramIndicators::Provide(TServices& services) {
-  services.ATRSeries = &atr_;
-  services.RegressionFit = &vx::RegressionLine;
-  TIndicatorServices& s = IndicatorServices();
+TProgramIndicators::TProgramIndicators() {
+  TIndicatorServices& s = indicators_;
   s.PaneAnalysisFromXml = [](const std::string& name, IAnalysisView& view,
                              const pugi::xml_node& element,
                              IAnalysisPane* pane) -> std::unique_ptr<TVxAnalysis> {
@@ -34,12 +32,25 @@ void TProgramIndicators::Provide(TServices& services) {
                            int reportType, int number) -> std::unique_ptr<TVxAnalysis> {
     return THistogramAnalysis::CreateFromGrid(view, pane, grid, reportType, number);
   };
+  s.ReloadHistogram = [](TVxAnalysis& a, const IScoreGrid& grid, int number,
+                        const std::string& name) {
+    auto* h = dynamic_cast<THistogramAnalysis*>(&a);
+    if (!h) return;
+    h->ReloadFromGrid(grid, number);
+    if (!name.empty()) h->SetCaptionName(name);
+  };
   s.IndicatorDialog = [](const std::string& name, IIndicatorWindow& window, IIndicatorPane& pane,
                          QWidget* owner) { return ShowIndicatorDialog(name, window, pane, owner); };
   s.OverlayDialog = [](const std::string& name, TVxChartBox* box, QWidget* owner) {
     return ShowOverlayDialog(name, box, owner);
   };
   s.OverlayFromXml = &OverlayFromXml;
+}
+
+void TProgramIndicators::Provide(TServices& services) {
+  services.ATRSeries = &atr_;
+  services.RegressionFit = &vx::RegressionLine;
+  services.Indicators = &indicators_;
 }
 
 }  // namespace vx

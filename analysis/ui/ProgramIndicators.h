@@ -5,6 +5,7 @@
 #pragma once
 
 #include "core/indicators/SwingsATR.h"
+#include "core/services/IndicatorServices.h"
 
 namespace vx {
 
@@ -12,11 +13,13 @@ struct TServices;
 
 class TProgramIndicators {
  public:
+  TProgramIndicators();
   // Fills the indicators' members of Services; this object must outlive them.
   void Provide(TServices& services);
 
  private:
   TIndicatorATRSeries atr_;
+  TIndicatorServices indicators_;
 };
 
 }  // namespace vx

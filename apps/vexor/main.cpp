@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "analysis/formulas/ui/InstallFormulas.h"
+#include "analysis/formulas/ui/ProgramFormulas.h"
 #include "analysis/ui/ProgramIndicators.h"
 #include "charts/shell/ui/ProgramStart.h"
 #include "core/services/Services.h"
@@ -52,7 +52,10 @@ int main(int argc, char** argv) {
   swingWindows.Provide(services);
   vx::TProgramIndicators indicators;
   indicators.Provide(services);
-  vx::InstallSetupStudies(vx::StudyCatalogue());
-  vx::InstallFormulaServices(vx::SetupFormulaStudies());
+  vx::TStudyCatalogue studies;
+  vx::InstallSetupStudies(studies);
+  vx::TProgramFormulas formulas(vx::SetupFormulaStudies());
+  formulas.Provide(services, studies);
+  services.Studies = &studies;
   return vx::RunVexor(options, services);
 }

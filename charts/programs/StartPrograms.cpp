@@ -45,6 +45,9 @@ std::string FindProgram(const std::string& name) {
   if (name.empty() || name.find('/') != std::string::npos) return {};
   const std::string own = RootPath("bin/" + name);
   if (IsExecutableFile(own)) return own;
+  // A root kept apart from the programs (--root): the suite's programs stand together.
+  if (const std::string beside = GetProgramFolder(); !beside.empty() && IsExecutableFile(beside + name))
+    return beside + name;
   const char* path = std::getenv("PATH");
   std::string dirs = path ? path : "";
   std::size_t start = 0;

@@ -25,7 +25,8 @@ class IProgramLauncher {
 // found.", 3 "Path not found.", 8 "Insufficient memory", any other "Error #" and the code.
 std::string WinExecErrorText(int code);
 
-// A program of the suite: in the programs' bin folder, else on the PATH; empty when nowhere.
+// A program of the suite: in the root's bin folder, else beside the running program, else on the
+// PATH; empty when nowhere.
 std::string FindProgram(const std::string& name);
 
 // "Portfolio &Manager" and "VX Trade Scanner...": vxfolio with the main window's handle and, for

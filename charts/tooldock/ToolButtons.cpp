@@ -219,7 +219,7 @@ void TToolButtons::Click(TToolButton button) {
   if (!IsEnabled(button)) return;
   const TToolButtonInfo& info = ToolButtonInfo(button);
   down_ = button;
-  TToolWindows& windows = ToolWindows();
+  TToolWindows& windows = host_.ToolWindows();
   switch (button) {
     case B::FibPrice:
       ReleaseFibPriceButtons();
@@ -383,7 +383,7 @@ void TToolButtons::Arrow() {
 }
 
 void TToolButtons::AddText(const std::string& text, const std::string& fontName, int fontSize) {
-  if (IAddTextForm* form = ToolWindows().AddText) form->SetText(text, fontName, fontSize);
+  if (IAddTextForm* form = host_.ToolWindows().AddText) form->SetText(text, fontName, fontSize);
   Click(B::AddText);
 }
 
@@ -411,7 +411,7 @@ void TToolButtons::FibClick(TFibPanelButton button) {
     }
     return;
   }
-  if (IFibPricePalette* palette = ToolWindows().FibPrice) {
+  if (IFibPricePalette* palette = host_.ToolWindows().FibPrice) {
     palette->LoadSettings();
     palette->PanelButtonClick(static_cast<int>(button));
   }
@@ -426,7 +426,7 @@ void TToolButtons::FibRightPress(TFibPanelButton button) {
       FibClick(button);
     return;
   }
-  if (IFibPricePalette* palette = ToolWindows().FibPrice) {
+  if (IFibPricePalette* palette = host_.ToolWindows().FibPrice) {
     palette->PanelButtonMouseDown(static_cast<int>(button));
     fibSections_[Index(Partner(button))] = fibSections_[Index(button)];
   }
@@ -500,7 +500,7 @@ void TToolButtons::UpdateCommandStates() {
 }
 
 void TToolButtons::HideToolForms() {
-  TToolWindows& w = ToolWindows();
+  TToolWindows& w = host_.ToolWindows();
   if (w.PivotLabels) w.PivotLabels->Hide();
   if (w.FibPrice && !fibPriceMode_) w.FibPrice->Hide();
   if (w.AddText) w.AddText->Hide();
@@ -510,7 +510,7 @@ void TToolButtons::HideToolForms() {
 }
 
 void TToolButtons::ShowFibPriceForm(bool start) {
-  IFibPricePalette* palette = ToolWindows().FibPrice;
+  IFibPricePalette* palette = host_.ToolWindows().FibPrice;
   if (!palette) {
     // No palette yet: the chart is only prepared (a session would have no end).
     HideToolForms();

@@ -15,6 +15,7 @@
 namespace vx {
 
 class IToolWindow;
+struct TToolWindows;
 
 }  // namespace vx
 class QWidget;
@@ -81,6 +82,8 @@ extern const char* const kEraseAllQuestion;  // "Do you want to erase ALL lines,
 class IToolButtonsHost {
  public:
   virtual ~IToolButtonsHost() = default;
+  // The floating tool windows of the program's services.
+  virtual TToolWindows& ToolWindows() = 0;
   // The active chart's price pane as the tools see it; nullptr without an active chart.
   virtual IToolPane* ActiveToolPane() = 0;
   virtual bool ActiveChartIsIntraday() const = 0;

@@ -1,6 +1,7 @@
-// The main window's alert list as the chart windows and chart objects reach it: one call that
-// adds an alert. The alerts subsystem implements it with its list, set-up dialog and file; until
-// then TRecordingAlertList keeps what it is handed, so the chart's alert commands work end to end.
+// The main window's alert list as the chart windows and chart objects reach it (through the
+// window's host): one call that adds an alert. The alerts subsystem implements it with its list,
+// set-up dialog and file; until then TRecordingAlertList keeps what it is handed, so the chart's
+// alert commands work end to end.
 #pragma once
 
 #include <string>
@@ -62,10 +63,5 @@ class TRecordingAlertList : public IAlertList {
   std::vector<TCheckedBar> Checked;
   bool Disconnected = false;
 };
-
-// The main window's alert list: the one installed, else a recording stand-in of the process.
-IAlertList& AlertList();
-// Installs List (not owned); nullptr restores the stand-in.
-void SetAlertList(IAlertList* list);
 
 }  // namespace vx

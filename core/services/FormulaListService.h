@@ -1,7 +1,7 @@
-// The formula lists of the main window as the chart windows reach them: the default formulas
-// ("formulas.xml") behind the chart menu's "Alerts" and the user's own ("MyAlerts.xml") behind
-// "My Alerts". The programs install the formula lists of the Formulas folder; without them each
-// list is a stand-in that holds what it is given.
+// The formula lists as the chart windows reach them through the program's services: the default
+// formulas ("formulas.xml") behind the chart menu's "Alerts" and the user's own ("MyAlerts.xml")
+// behind "My Alerts". The program hands the lists of the Formulas folder; tests hand stand-ins
+// that hold what they are given.
 #pragma once
 
 #include <functional>
@@ -43,13 +43,5 @@ class TFormulaListStandIn : public IFormulaList {
   std::vector<TFormulaItem> Items;
   std::function<std::vector<TFormulaItem>()> Source;
 };
-
-enum class TFormulaListKind { Formulas, MyAlerts };
-
-// The list installed for the kind, else a stand-in of the process.
-IFormulaList& FormulaList(TFormulaListKind kind);
-// Installs List (not owned); nullptr restores the stand-in.
-void SetFormulaList(TFormulaListKind kind, IFormulaList* list);
-
 
 }  // namespace vx

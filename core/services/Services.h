@@ -12,11 +12,15 @@
 #include <vector>
 
 #include "core/services/RegressionFit.h"
+#include "core/services/ToolWindows.h"
 
 namespace vx {
 
+class IFormulaList;
 class TATRSeriesProvider;
 class TConvertSwingsDialog;
+class TStudyCatalogue;
+struct TIndicatorServices;
 class TSwingFileNameDialog;
 class TSwingUpdateWindow;
 
@@ -34,6 +38,20 @@ struct TServices {
   // ---- Indicators ----
   // The least-squares line of the regression channels.
   TRegressionFit RegressionFit;
+  // The analyses, overlays and option dialogs of the indicators as the chart windows make them.
+  const TIndicatorServices* Indicators = nullptr;
+
+  // ---- Formulas and studies ----
+  // The default formulas ("formulas.xml") behind the chart menu's "Alerts", and the user's own
+  // ("MyAlerts.xml") behind "My Alerts".
+  IFormulaList* Formulas = nullptr;
+  IFormulaList* MyAlerts = nullptr;
+  // The set-up studies of the "Setups" menu, by class name.
+  const TStudyCatalogue* Studies = nullptr;
+
+  // ---- Tool windows ----
+  // The floating tool windows, made by the main window when it starts (so no start-up check).
+  TToolWindows ToolWindows;
 
   // The name of each service that is not there, in the order above.
   std::vector<std::string> Missing() const {
@@ -46,6 +64,10 @@ struct TServices {
     check("ConvertSwings", ConvertSwings != nullptr);
     check("ATRSeries", ATRSeries != nullptr);
     check("RegressionFit", static_cast<bool>(RegressionFit));
+    check("Indicators", Indicators != nullptr);
+    check("Formulas", Formulas != nullptr);
+    check("MyAlerts", MyAlerts != nullptr);
+    check("Studies", Studies != nullptr);
     return missing;
   }
 };

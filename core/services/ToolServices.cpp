@@ -4,11 +4,6 @@
 
 namespace vx {
 
-TToolWindows& ToolWindows() {
-  static TToolWindows windows;
-  return windows;
-}
-
 void SaveLastReportType(int kind) { WriteVXIniInteger("Sets", "LastReport", kind); }
 
 }  // namespace vx

@@ -11,6 +11,7 @@
 
 #include "core/studies/Analysis.h"
 #include "core/settings/Vxdesk.h"
+#include "core/services/ToolWindows.h"
 
 namespace pugi {
 class xml_node;
@@ -157,17 +158,5 @@ class ITimeBandWindow {
   virtual void Show() = 0;
 };
 
-// The tool windows made at start, held by the main window; nullptr until made.
-struct TToolWindows {
-  IFibPricePalette* FibPrice = nullptr;
-  IPivotLabelsForm* PivotLabels = nullptr;
-  IAddTextForm* AddText = nullptr;
-  ITimeBetweenDatesForm* TimeBetweenDates = nullptr;
-  IFuturePastDatesForm* FuturePastDates = nullptr;
-  IRunReportForm* RunReport = nullptr;
-  ITimeBandWindow* TradeBnd = nullptr;
-  ICPPGridForm* CPPGrid = nullptr;
-};
-TToolWindows& ToolWindows();
 
 }  // namespace vx

@@ -27,6 +27,11 @@ std::optional<std::string> MatchExistingName(const std::vector<std::string>& exi
 }
 
 std::string NewNameExistsQuestion(TNewNameKind kind, const std::string& name) {
+  if (kind == TNewNameKind::Portfolio)
+    return "A Portfolio with the name \"" + name + "\" already exists." + MessageLineBreak +
+           "Do you want to destroy the existing \"" + name + "\" " + MessageLineBreak +
+           "and all of its charts, swing files, etc. " + MessageLineBreak +
+           "and replace it with the new one?";
   const std::string what = kind == TNewNameKind::SwingFile ? "A Swing File with the name "
                                                            : "A Histogram with the name ";
   std::string q = what + "\"" + name + "\" already exists." + MessageLineBreak +

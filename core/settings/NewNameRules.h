@@ -1,4 +1,4 @@
-// Names of stored items of a chart (swing files, histograms): when a typed name counts as an
+// Names of stored items (a chart's swing files and histograms, the portfolios): when a typed name counts as an
 // existing one, and the question asked before it is replaced. The dialog and the save that
 // follows it use the same rule, so an existing name that differs only in case is the one replaced.
 #pragma once
@@ -9,7 +9,7 @@
 
 namespace vx {
 
-enum class TNewNameKind { SwingFile, Histogram, CPPHistogram };
+enum class TNewNameKind { SwingFile, Histogram, CPPHistogram, Portfolio };
 
 // The stored name the typed one stands for: the typed text cut to the field's width, compared
 // without regard to case; none when no stored name matches.

@@ -107,6 +107,29 @@ TChartRec TChartRec::CreateLive(const std::string& Name, char Type, const std::s
   return r;
 }
 
+TChartRec TChartRec::CreateFromItem(const std::string& Name, const std::string& Dir,
+                                    const std::string& Vendor, const std::string& File) {
+  TChartRec r;
+  r.SetName(Name);
+  r.Type = '?';
+  r.Vendor = CutText(Vendor, 16);
+  r.Dir = Dir;
+  r.File = File;
+  return r;
+}
+
+TChartRec TChartRec::CreateCopy(const TChartRec& Chart) {
+  TChartRec r;
+  r.Key = Chart.Key;
+  r.Name = Chart.Name;
+  r.Type = Chart.Type;
+  r.PortfolioNo = Chart.PortfolioNo;
+  r.Vendor = Chart.Vendor;
+  r.Dir = Chart.Dir;
+  r.File = Chart.File;
+  return r;
+}
+
 void TChartRec::ReadRow(DataSet& Ds) {
   Key = Ds.FieldByName("ChartNo").AsInteger();
   Name = Ds.FieldByName("Name").AsString();

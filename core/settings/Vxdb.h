@@ -62,6 +62,12 @@ class TChartRec : public TVxTabRec {
   // A row object of a live chart, not stored.
   static TChartRec CreateLive(const std::string& Name, char Type, const std::string& Symbol,
                               const std::string& Interval, bool AllSessions);
+  // A chart of an item of a data folder, not stored yet (Key 0, Type '?', no portfolio): the
+  // name cut to 45 characters and the data-type code to 16; folder and file stay whole.
+  static TChartRec CreateFromItem(const std::string& Name, const std::string& Dir,
+                                  const std::string& Vendor, const std::string& File);
+  // Key, Name, Type, PortfolioNo, Vendor, Dir and File of Chart; the live fields stay empty.
+  static TChartRec CreateCopy(const TChartRec& Chart);
 
   void ReadRow(vx::DataSet& DataSet) override;
   void WriteRow(vx::DataSet& DataSet) override;  // every field but ChartNo

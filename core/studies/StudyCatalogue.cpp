@@ -75,9 +75,4 @@ std::unique_ptr<TStudy> TStudyCatalogue::Create(int tag, TVxIniFile* ini) const 
   return it->second(nullptr, 0);
 }
 
-TStudyCatalogue& StudyCatalogue() {
-  static TStudyCatalogue catalogue;
-  return catalogue;
-}
-
 }  // namespace vx

@@ -50,7 +50,4 @@ class TStudyCatalogue {
   std::map<std::string, TMaker> makers_;
 };
 
-// The program's catalogue, filled by the study modules.
-TStudyCatalogue& StudyCatalogue();
-
 }  // namespace vx

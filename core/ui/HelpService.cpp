@@ -2,7 +2,6 @@
 
 #include "core/settings/Folders.h"
 #include "core/services/MessagePrompt.h"
-#include "core/ui/OptForm.h"
 
 #include <QDesktopServices>
 #include <QUrl>
@@ -31,7 +30,5 @@ void ShowHelpContext(int32_t Context) {
   if (std::filesystem::is_regular_file(page, ec) && HelpOpener() && HelpOpener()(page)) return;
   CurrentMessagePrompt().MessageBox(NoHelpText(Context));
 }
-
-void InstallHelpService() { TOptForm::HelpHandler() = ShowHelpContext; }
 
 }  // namespace vx

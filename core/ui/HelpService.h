@@ -14,7 +14,5 @@ std::string HelpPagePath(int32_t Context);
 std::string NoHelpText(int32_t Context);
 // How a page is opened; true when it was. The desktop's handler unless a test replaces it.
 std::function<bool(const std::string& Path)>& HelpOpener();
-// Makes ShowHelpContext the handler of every dialog's Help button again (it is from the start).
-void InstallHelpService();
 
 }  // namespace vx

@@ -92,6 +92,14 @@ void TfrmNewName::SetupForCPPHistogram(int chartNo, int reportType,
   SetNameText(QString::fromStdString(defaultName));
 }
 
+void TfrmNewName::SetupForPortfolios() {
+  Setup("New Portfolio Name", "New Portfolio Name:", "Existing Portfolio Names:");
+  TableName = "portfols";
+  kind_ = vx::TNewNameKind::Portfolio;
+  chartNo_ = 0;
+  reportType_ = -1;
+}
+
 void TfrmNewName::SetNameText(const QString& name) {
   // The limit is for typing: a longer stored or given name is put in whole, so that it still
   // matches the stored item it stands for.
@@ -107,15 +115,16 @@ void TfrmNewName::setVisible(bool visible) {
 }
 
 void TfrmNewName::FormShow() {
-  // The names of this chart (and report type), in name order. A table that cannot be read
-  // fails the showing with its error.
+  // The names of this chart (and report type), or of every portfolio, in name order. A table
+  // that cannot be read fails the showing with its error.
   vx::DataSet table;
   table.LoadFromFile(GetTablePath(TableName + ".cds"));
   const int chartNo = chartNo_, reportType = reportType_;
-  table.SetFilter([chartNo, reportType](vx::DataSet& d) {
-    if (d.FieldByName("ChartNo").AsInteger() != chartNo) return false;
-    return reportType < 0 || d.FieldByName("ReportType").AsInteger() == reportType;
-  });
+  if (kind_ != vx::TNewNameKind::Portfolio)
+    table.SetFilter([chartNo, reportType](vx::DataSet& d) {
+      if (d.FieldByName("ChartNo").AsInteger() != chartNo) return false;
+      return reportType < 0 || d.FieldByName("ReportType").AsInteger() == reportType;
+    });
   table.SetIndexFieldName("Name");
   nameWidth_ = table.FieldByName("Name").Size();
   names_.clear();

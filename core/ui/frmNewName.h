@@ -1,5 +1,6 @@
-// Asks for the name under which a swing file or histogram of a chart is stored, shows the names
-// the chart already has, and asks before one of them is replaced. It stores nothing itself.
+// Asks for the name under which a swing file or histogram of a chart (or a portfolio) is stored,
+// shows the names there are already, and asks before one of them is replaced. It stores nothing
+// itself.
 #pragma once
 
 #include <QDialog>
@@ -23,6 +24,8 @@ class TfrmNewName : public QDialog {
   void SetupForSwings(int chartNo);
   void SetupForHistogram(int chartNo, int reportType);
   void SetupForCPPHistogram(int chartNo, int reportType, const std::string& defaultName);
+  // The names of every portfolio; the question speaks of destroying the existing portfolio.
+  void SetupForPortfolios();
 
   // The existing name the typed text stands for (cut to the field size, any case).
   bool NameExists() const;

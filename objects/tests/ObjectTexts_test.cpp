@@ -285,9 +285,7 @@ TEST(ObjectAlerts, MakeAlertHandsTheObjectsAlertToTheList) {
   Pane pane(30);
   auto level = TPrice::CreateAt(pane.View(), pane.At(4, 123.45f));
   TRecordingAlertList list;
-  SetAlertList(&list);
-  EXPECT_TRUE(MakeObjectAlert(*level, {"S&P 500", "1234", true, "DAILY"}));
-  SetAlertList(nullptr);
+  EXPECT_TRUE(MakeObjectAlert(*level, {"S&P 500", "1234", true, "DAILY"}, list));
   ASSERT_EQ(list.Added.size(), 1u);
   const TAlertRequest& r = list.Added[0];
   EXPECT_EQ(r.Kind, 1);

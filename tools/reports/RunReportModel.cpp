@@ -216,6 +216,74 @@ void TRunReportModel::SortTableByTarget(bool ascending) {
                    });
 }
 
+void TRunReportModel::SortTable(int column, bool ascending) {
+  const auto key = [this, column](const TProjectionRow& r) -> double {
+    switch (column) {
+      case 1:
+        return r.Score;
+      case 2:
+        return r.Value;
+      case 4:
+        return projection_.DateOfBar(r.BarC);
+      default:
+        return r.Target;
+    }
+  };
+  if (column == 3) {
+    std::stable_sort(table_.begin(), table_.end(),
+                     [ascending](const TProjectionRow& a, const TProjectionRow& b) {
+                       return ascending ? a.Type < b.Type : b.Type < a.Type;
+                     });
+    return;
+  }
+  std::stable_sort(table_.begin(), table_.end(),
+                   [&](const TProjectionRow& a, const TProjectionRow& b) {
+                     return ascending ? key(a) < key(b) : key(b) < key(a);
+                   });
+}
+
+const std::array<const char*, 12>& TRunReportModel::TableCaptions() {
+  static const std::array<const char*, 12> captions = {
+      "Target Date", "R.Score", "Ratio/Cnt", "Type", "Proj From", "HL",
+      "1st Date",    "HL",      "2nd Date",  "HL",   "Dist",      ""};
+  return captions;
+}
+
+std::string TRunReportModel::TableCell(size_t row, int column) const {
+  if (row >= table_.size()) return {};
+  const TProjectionRow& r = table_[row];
+  const auto dateOf = [this](int32_t bar) { return ShortDateText(projection_.DateOfBar(bar)); };
+  const auto kindOf = [this](int32_t bar) { return std::string(1, PivotKindAt(bar)); };
+  switch (column) {
+    case 0:
+      return TargetDateText(r.Target);
+    case 1:
+      return std::to_string(r.Score);
+    case 2:
+      return ProjectionValueText(r);
+    case 3:
+      return r.Type;
+    case 4:
+      return dateOf(r.BarC);
+    case 5:
+      return kindOf(r.BarC);
+    case 6:
+      return r.HasSpan() ? dateOf(r.BarA) : std::string();
+    case 7:
+      return r.HasSpan() ? kindOf(r.BarA) : std::string();
+    case 8:
+      return r.HasSpan() ? dateOf(r.BarB) : std::string();
+    case 9:
+      return r.HasSpan() ? kindOf(r.BarB) : std::string();
+    case 10:
+      return std::to_string(r.Distribution);
+    case 11:
+      return std::to_string(r.TargetBar);
+    default:
+      return {};
+  }
+}
+
 int TRunReportModel::FirstRowOnOrAfter(double date) const {
   for (size_t i = 0; i < table_.size(); ++i)
     if (table_[i].Target >= date) return static_cast<int>(i);

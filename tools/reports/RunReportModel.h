@@ -98,6 +98,13 @@ class TRunReportModel : public IScoreGrid {
   // The table in ascending target order (a click on a graph bar asks for it); the first row on
   // or after the date, -1 when none.
   void SortTableByTarget(bool ascending = true);
+  // The table by a caption's column 0 to 4 (0 and 4 as dates, 1 and 2 as numbers, 3 as text).
+  void SortTable(int column, bool ascending);
+  // The texts of the table's twelve columns: the captions, then a row's cells ("Target Date",
+  // "R.Score", "Ratio/Cnt", "Type", "Proj From", "HL", "1st Date", "HL", "2nd Date", "HL",
+  // "Dist", and the target bar without caption).
+  static const std::array<const char*, 12>& TableCaptions();
+  std::string TableCell(size_t row, int column) const;
   int FirstRowOnOrAfter(double date) const;
   // The nearest pivot's kind letter of a bar.
   char PivotKindAt(int32_t bar) const { return projection_.NearestPivotKind(bar); }

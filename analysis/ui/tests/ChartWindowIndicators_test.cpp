@@ -21,7 +21,8 @@
 #include "analysis/indicators/HistogramAnalysis.h"
 #include "analysis/ui/IndicatorDialogs.h"
 #include "analysis/tests/IndicatorFixtures.h"
-#include "charts/panes/ui/IndicatorServices.h"
+#include "core/services/IndicatorServices.h"
+#include "charts/panes/ui/OverlayIndicators.h"
 #include "analysis/ui/ProgramIndicators.h"
 #include "charts/window/ui/ShellHost.h"
 #include "core/services/Services.h"
@@ -62,7 +63,6 @@ std::string ReadFile(const std::string& path) {
 struct ChartWindowIndicators : ::testing::Test {
   TScriptedPrompt prompt;
   TScriptedModal modal;
-  TIndicatorServices saved = IndicatorServices();
   TServices services;
   TProgramIndicators indicators;  // as the program has them
   TServicesHost host{services};
@@ -82,7 +82,6 @@ struct ChartWindowIndicators : ::testing::Test {
     histograms.Post();
     SaveTable(histograms, "HISTGRMS.cds");
   }
-  void TearDown() override { IndicatorServices() = saved; }
 
   std::unique_ptr<TChartChildWindow> Open() {
     auto win = std::make_unique<TChartChildWindow>(&host);

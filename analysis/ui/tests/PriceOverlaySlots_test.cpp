@@ -9,7 +9,7 @@
 
 #include "charts/panes/ui/ChartBox.h"
 #include "analysis/tests/IndicatorFixtures.h"
-#include "charts/panes/ui/IndicatorServices.h"
+#include "charts/panes/ui/OverlayIndicators.h"
 #include "analysis/ui/ProgramIndicators.h"
 #include "core/services/Services.h"
 #include "analysis/ui/PriceOverlaySlots.h"

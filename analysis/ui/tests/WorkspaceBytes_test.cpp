@@ -20,7 +20,6 @@
 #include "analysis/tests/IndicatorFixtures.h"
 #include "analysis/ui/ProgramIndicators.h"
 #include "core/services/Services.h"
-#include "charts/panes/ui/IndicatorServices.h"
 #include "charts/panes/ui/PriceAxes.h"
 #include "charts/shell/ui/ScreenManager.h"
 #include "charts/shell/ui/VexorMainForm.h"
@@ -125,7 +124,6 @@ std::string SeedWorkspace(int chart) {
 
 struct WorkspaceBytes : ::testing::Test {
   TSavedGlobals saved;
-  TIndicatorServices indicators = IndicatorServices();
   TScriptedPrompt prompt;
   vx::quotes::TScriptedQuoteService service;
   TServices services;
@@ -172,7 +170,6 @@ struct WorkspaceBytes : ::testing::Test {
     ConnectionStatusForm = nullptr;
     CurrentLineTool().reset();
     ResetMarketHoursLines();
-    IndicatorServices() = indicators;
     fs::remove_all(folder);
   }
   void NothingSaid() {

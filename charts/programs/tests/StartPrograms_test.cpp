@@ -42,10 +42,12 @@ struct FakeLauncher : IProgramLauncher {
   }
 };
 
-// A fake vxfolio in the root's bin folder that writes its arguments, one run a line.
+// A fake vxfolio in the root's bin folder that writes its arguments, one run a line, and the
+// root it is given in roots.txt.
 std::string InstallFakeVxfolio(const TestRoot& root) {
   const std::string script = root.Write("bin/vxfolio",
                                         "#!/bin/sh\n"
+                                        "echo \"$VX_ROOT\" >> \"$(dirname \"$0\")/roots.txt\"\n"
                                         "echo \"$@\" >> \"$(dirname \"$0\")/args.txt\"\n");
   ::chmod(script.c_str(), 0755);
   return root.File("bin/args.txt");
@@ -89,6 +91,9 @@ TEST(StartPrograms, PortfolioManagerGetsTheHandleAndScan) {
   EXPECT_NE(WaitForLines(args, 3).find("\n\n"), std::string::npos) << "no arguments: a blank line";
   EXPECT_TRUE(prompt.Messages.empty());
   EXPECT_EQ(FindProgram("../vxfolio"), "");
+  // Each start works on this program's root.
+  EXPECT_EQ(WaitForLines(root.File("bin/roots.txt"), 3),
+            root.Str() + "\n" + root.Str() + "\n" + root.Str() + "\n");
 }
 
 TEST(StartPrograms, MissingProgramAndOtherFailures) {

@@ -7,6 +7,8 @@
 #include <QUrl>
 #include <filesystem>
 
+#include "core/settings/Folders.h"
+
 namespace vx {
 
 int TQtProgramLauncher::StartDetached(const std::string& program,
@@ -15,7 +17,15 @@ int TQtProgramLauncher::StartDetached(const std::string& program,
   if (!std::filesystem::exists(program, ec)) return 2;
   QStringList args;
   for (const auto& a : arguments) args << QString::fromStdString(a);
-  return QProcess::startDetached(QString::fromStdString(program), args) ? 33 : 0;
+  // The programs of the suite work on the root this program works on, wherever they live.
+  QProcess process;
+  process.setProgram(QString::fromStdString(program));
+  process.setArguments(args);
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  if (const std::string root = GetRootFolder(); !root.empty())
+    env.insert(QStringLiteral("VX_ROOT"), QString::fromStdString(root));
+  process.setProcessEnvironment(env);
+  return process.startDetached() ? 33 : 0;
 }
 
 bool TQtProgramLauncher::OpenUrl(const std::string& url) {

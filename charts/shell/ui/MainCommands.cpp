@@ -19,7 +19,7 @@
 #include "core/settings/Folders.h"
 #include "core/ui/HelpService.h"
 #include "charts/window/IndicatorMenus.h"
-#include "charts/panes/ui/IndicatorServices.h"
+#include "core/services/IndicatorServices.h"
 #include "tools/LineTool.h"
 #include "charts/live/LiveDataPanel.h"
 #include "charts/shell/ui/LiveDataPanelWidget.h"
@@ -861,7 +861,7 @@ void TVexorMainForm::EditPivotAtMarker(char command) {
 }
 
 void TVexorMainForm::OverlayCommand(const std::string& elementName) {
-  if (const auto& dialog = IndicatorServices().OverlayDialog)
+  if (const auto& dialog = IndicatorsOf(services_).OverlayDialog)
     dialog(elementName, ActiveChartBox(), this);
   RefreshActiveChart();
   UpdateCommandStates();

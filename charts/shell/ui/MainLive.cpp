@@ -162,6 +162,10 @@ void TVexorMainForm::ConnectionStatusChanged() {
 
 IAlertList* TVexorMainForm::AlertListOf() const { return alertList_.get(); }
 
+IAlertList& TVexorMainForm::AlertList() {
+  return alertList_ ? *alertList_ : IShellHost::AlertList();
+}
+
 void TVexorMainForm::AlertListCommand() {
   SetButtonColor(AlistListButton, Qt::black);
   screenManager_->ToggleAlertWindow();

@@ -55,7 +55,8 @@ TSetupStudyResult TVexorMainForm::SetupStudyCommand(int tag, const std::string& 
                               [] { QGuiApplication::restoreOverrideCursor(); }};
   TSetupStudyResult result = TSetupStudyResult::NoPane;
   try {
-    result = RunSetupStudy(tag, caption, &pane, StudyCatalogue(),
+    static const TStudyCatalogue none;  // a main window made without the studies runs none
+    result = RunSetupStudy(tag, caption, &pane, services_.Studies ? *services_.Studies : none,
                            GetRootFolder() + GetDeskIniName(), this, hourglass);
   } catch (const std::exception& e) {
     // A failed scan is reported as any failed command is; the cursor is back already.

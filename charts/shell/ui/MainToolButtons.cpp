@@ -72,13 +72,13 @@ TMainToolButtons::TMainToolButtons(TVexorMainForm& main)
   buttons_.SetFibPriceRatioSections();
   // The floating palette of the Fib price tools: a window of its own over the main window.
   fibPrice_ = std::make_unique<TfrmFibPrice>(*this, &main);
-  ToolWindows().FibPrice = fibPrice_.get();
+  main_.ToolWindows().FibPrice = fibPrice_.get();
   RegisterRatioDialogs();
   Refresh();
 }
 
 TMainToolButtons::~TMainToolButtons() {
-  if (ToolWindows().FibPrice == fibPrice_.get()) ToolWindows().FibPrice = nullptr;
+  if (main_.ToolWindows().FibPrice == fibPrice_.get()) main_.ToolWindows().FibPrice = nullptr;
 }
 
 void TMainToolButtons::Refresh() {
@@ -121,6 +121,8 @@ void TMainToolButtons::ShowCurrentToolPrompts() {
 }
 
 // ---- IToolButtonsHost ----
+
+TToolWindows& TMainToolButtons::ToolWindows() { return main_.ToolWindows(); }
 
 IToolPane* TMainToolButtons::ActiveToolPane() {
   // Without an active pane the windows are not asked: a closing window clears the active pane

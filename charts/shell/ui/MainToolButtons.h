@@ -45,6 +45,7 @@ class TMainToolButtons : public QObject, public IToolButtonsHost, public IFibPri
   void ShowCurrentToolPrompts();
 
   // ---- IToolButtonsHost ----
+  TToolWindows& ToolWindows() override;
   IToolPane* ActiveToolPane() override;
   bool ActiveChartIsIntraday() const override;
   bool ActiveChartHasPrimarySwings() const override;

@@ -4,6 +4,7 @@
 
 #include "charts/panes/ui/ChartBox.h"
 #include "charts/shell/ui/MainMenus.h"
+#include "charts/shell/ui/MainReports.h"
 #include "charts/shell/ui/MainToolButtons.h"
 #include "charts/shell/ui/ScreenManager.h"
 #include "charts/shell/ui/VexorMainForm.h"
@@ -17,6 +18,7 @@
 #include "tools/intervals/ui/IntervalHighLowForm.h"
 #include "tools/lists/ui/frmKeyShortcuts.h"
 #include "tools/timeband/ui/TradeBnd.h"
+#include "tools/timetools/TimeTools.h"
 
 namespace vx {
 
@@ -26,15 +28,18 @@ TMainToolForms::TMainToolForms(TVexorMainForm& main, TMainToolButtons& tools)
   TimeBetweenDates = new TTimeBetweenDatesForm(&main, this);
   FuturePastDates = new TfrmFuturePastDates(&main, this);
   Calendar = new TCalendarForm(&main);
-  TToolWindows& windows = ToolWindows();
+  Reports = new TMainReports(main, *this);
+  // The time tools' buttons enable once the tools can be made.
+  RegisterTimeTools();
+  TToolWindows& windows = main_.ToolWindows();
   windows.TradeBnd = TradeBnd;
   windows.TimeBetweenDates = TimeBetweenDates;
   windows.FuturePastDates = FuturePastDates;
 }
 
 TMainToolForms::~TMainToolForms() {
-  // Only this window's own entries go: another main window (or a test) may have put its own.
-  TToolWindows& windows = ToolWindows();
+  // Only its own entries go: a test may have put others in their place.
+  TToolWindows& windows = main_.ToolWindows();
   if (windows.TradeBnd == TradeBnd) windows.TradeBnd = nullptr;
   if (windows.TimeBetweenDates == TimeBetweenDates) windows.TimeBetweenDates = nullptr;
   if (windows.FuturePastDates == FuturePastDates) windows.FuturePastDates = nullptr;

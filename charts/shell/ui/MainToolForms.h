@@ -13,6 +13,7 @@ namespace vx {
 class IToolWindow;
 class TCalendarForm;
 class TfrmFuturePastDates;
+class TMainReports;
 class TMainToolButtons;
 class TTimeBetweenDatesForm;
 class TTradeBnd;
@@ -21,7 +22,8 @@ class TVexorMainForm;
 class TMainToolForms : public QObject, public IToolFormHost {
   Q_OBJECT
  public:
-  // Makes the windows (children of the main window) and lists them among the tool windows.
+  // Makes the windows (children of the main window) and lists them among the tool windows of
+  // the main window's services.
   TMainToolForms(TVexorMainForm& main, TMainToolButtons& tools);
   ~TMainToolForms() override;
 
@@ -46,6 +48,7 @@ class TMainToolForms : public QObject, public IToolFormHost {
   TTimeBetweenDatesForm* TimeBetweenDates;
   TfrmFuturePastDates* FuturePastDates;
   TCalendarForm* Calendar;
+  TMainReports* Reports;
 
  private:
   void ClientOrigin(int& x, int& y) const;

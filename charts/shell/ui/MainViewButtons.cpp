@@ -476,7 +476,7 @@ void TMainViewButtons::HotPivots() {
   if (!box) return;
   box->HotPivots = !box->HotPivots;
   Button(D::HotPivots)->setChecked(box->HotPivots);
-  const TToolWindows& windows = ToolWindows();
+  const TToolWindows& windows = main_.Services().ToolWindows;
   if (windows.FibPrice && windows.FibPrice->IsShown())
     windows.FibPrice->SetHotPivots(box->HotPivots);
   if (windows.PivotLabels && windows.PivotLabels->IsShown())

@@ -158,7 +158,6 @@ TVexorMainForm::~TVexorMainForm() {
   // The alert list, then the records (after the quote list that shows them); a failure to let go
   // is of no concern now.
   try {
-    if (alertList_) SetAlertList(nullptr);
     alertList_.reset();
   } catch (...) {
   }
@@ -172,8 +171,8 @@ TVexorMainForm::~TVexorMainForm() {
 }
 
 void TVexorMainForm::FormCreate() {
-  // 1-3: no alert list, workspace manager or scan window yet; help pages of the root.
-  InstallHelpService();
+  // 1-3: no alert list, workspace manager or scan window yet; the dialogs' help pages are the
+  // root's from the start (ShowHelpContext).
   // 4: the keyboard commands and the idle handler.
   keyCommands_ = std::make_unique<TMainKeyCommands>(*this);
   keyboard_ = std::make_unique<TKeyboardDispatcher>(*keyCommands_);
@@ -395,7 +394,6 @@ void TVexorMainForm::WMStartupDone() {
   ConnectionStatusChanged();  // the status as it is now, not from its next change
   // 2: the alert list (the recording one until the alerts' own list), for the chart windows too.
   alertList_ = std::make_unique<TRecordingAlertList>();
-  SetAlertList(alertList_.get());
   // 3: the quote list's records, subscribing through the service's client when there is one.
   quoteRecords_ = std::make_unique<TQuoteRecordList>(
       ConnectionStatusForm ? &ConnectionStatusForm->Client() : nullptr);

@@ -127,6 +127,9 @@ class TVexorMainForm : public QMainWindow, public IShellHost {
 
   // ---- The main window's side for the windows (IShellHost) ----
   const TServices& Services() const override { return services_; }
+  // The tool windows among the services: the main window's parts that make them list them here.
+  TToolWindows& ToolWindows() { return services_.ToolWindows; }
+  IAlertList& AlertList() override;
   void UpdateCommandStates() override;
   void SyncChartButtons(TChartChildWindow& window) override;
   void ShowBarValues(TVxChartBox& box, int bar) override;

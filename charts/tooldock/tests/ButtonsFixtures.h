@@ -17,6 +17,8 @@ using namespace vx;
 using namespace tooltest;
 
 struct Host : IToolButtonsHost {
+  TToolWindows windows;
+  TToolWindows& ToolWindows() override { return windows; }
   SpyPane* pane = nullptr;
   bool intraday = false, primarySwings = false, crosshair = false, trainingDown = false;
   bool locked = false;
@@ -74,7 +76,6 @@ struct Buttons : ToolTest {
   SpyPane pane{60};
   Host host;
   TToolButtons buttons{host};
-  TRestore<TToolWindows> windows{ToolWindows()};
   Buttons() {
     host.pane = &pane;
     pane.state.MouseMode = mmArrow;

@@ -190,7 +190,7 @@ TEST_F(Buttons, TextAndCopiesOfALine) {
     }
     void ShowAt(int, int) override { shown = true; }
   } form;
-  ToolWindows().AddText = &form;
+  host.windows.AddText = &form;
   buttons.AddText("Top", "Arial", 10);
   EXPECT_EQ(form.text, "Top|Arial|10");
   EXPECT_TRUE(form.shown);
@@ -241,7 +241,7 @@ TEST_F(Buttons, AutoSwitchesTheFourFibSections) {
   EXPECT_EQ(buttons.FibSection(F::ExpUp), "FibPriceExpRatios");
 
   Palette palette;
-  ToolWindows().FibPrice = &palette;
+  host.windows.FibPrice = &palette;
   buttons.FibClick(F::ExpDown);
   EXPECT_TRUE(buttons.IsFibDown(F::ExpDown));
   EXPECT_TRUE(buttons.IsDown(B::Arrow));
@@ -262,7 +262,7 @@ TEST_F(Buttons, AutoSwitchesTheFourFibSections) {
 
 TEST_F(Buttons, AToolWindowSessionLocksTheRest) {
   Palette palette;
-  ToolWindows().FibPrice = &palette;
+  host.windows.FibPrice = &palette;
   buttons.ShowFibPriceForm(true);
   EXPECT_TRUE(buttons.ToolFormMode());
   EXPECT_TRUE(buttons.FibPriceMode());
@@ -287,7 +287,7 @@ TEST_F(Buttons, AToolWindowSessionLocksTheRest) {
   EXPECT_EQ(palette.calls.back(), "show 40,60");
   EXPECT_FALSE(buttons.ToolFormMode());  // the palette begins its session itself
 
-  ToolWindows().FibPrice = nullptr;  // no palette yet: nothing to bracket
+  host.windows.FibPrice = nullptr;  // no palette yet: nothing to bracket
   buttons.ShowFibPriceForm(false);
   EXPECT_FALSE(buttons.ToolFormMode());
 }

@@ -103,7 +103,7 @@ TEST_F(Dock, TheRightButtonOpensDialogsAndMenus) {
 
 TEST_F(Dock, TheFibPanelFollowsTheAutoBox) {
   Palette palette;
-  ToolWindows().FibPrice = &palette;
+  host.windows.FibPrice = &palette;
   panel.Refresh();
   panel.AutoBox()->click();
   EXPECT_TRUE(buttons.AutoFib());
@@ -120,7 +120,7 @@ TEST_F(Dock, TheFibPanelFollowsTheAutoBox) {
 // set into the button's section and makes the tool as a click would.
 TEST_F(Dock, TheSetCornerChoosesASet) {
   Palette palette;
-  ToolWindows().FibPrice = &palette;
+  host.windows.FibPrice = &palette;
   Desk("[AutoFibPriceRetRatios]\nCurrentSet=Deep\n");
   root.Write("VXSets/Deep.RET", "<VX4><set><row selected=\"1\" value=\"0.786\"/></set></VX4>");
   root.Write("VXSets/Shallow.ret", "<VX4><set><row selected=\"1\" value=\"0.236\"/></set></VX4>");

@@ -11,7 +11,8 @@
 #include "charts/panes/ui/ChartBoxCursors.h"
 #include "charts/window/ui/ChartChildWindow.h"
 #include "charts/window/IndicatorMenus.h"
-#include "charts/panes/ui/IndicatorServices.h"
+#include "core/services/IndicatorServices.h"
+#include "charts/panes/ui/OverlayIndicators.h"
 #include "core/services/MessagePrompt.h"
 #include "charts/panes/PriceOverlay.h"
 #include "charts/window/ui/ShellHost.h"
@@ -162,7 +163,7 @@ void TChartChildWindow::TimeStudyPopUpMenuPopup(TVxTimeStudyBox* pane) {
 
 void TChartChildWindow::ShowIndicatorProperties(int paneNumber, const std::string& elementName) {
   Host().LeaveCrosshairState();
-  const auto& dialog = IndicatorServices().IndicatorDialog;
+  const auto& dialog = IndicatorsOf(Host().Services()).IndicatorDialog;
   // A name of no pane indicator opens nothing, and so asks for no new pane either.
   if (!dialog || !IsPaneIndicatorName(elementName)) return;
   TVxTimeStudyBox* pane = TimeStudyManager->GetPane(paneNumber);
@@ -172,7 +173,7 @@ void TChartChildWindow::ShowIndicatorProperties(int paneNumber, const std::strin
 
 TVxAnalysis* TChartChildWindow::ShowHistogramPane(int paneNumber, const IScoreGrid& grid,
                                                   int histogramNumber, int reportType) {
-  const auto& make = IndicatorServices().HistogramFromGrid;
+  const auto& make = IndicatorsOf(Host().Services()).HistogramFromGrid;
   if (!make) return nullptr;
   TVxTimeStudyBox* pane = TimeStudyManager->GetPane(paneNumber);
   if (!pane) return nullptr;
@@ -184,7 +185,7 @@ TVxAnalysis* TChartChildWindow::ShowHistogramPane(int paneNumber, const IScoreGr
 }
 
 TVxAnalysis* TChartChildWindow::ShowStoredHistogramPane(int paneNumber, int histogramNumber) {
-  const auto& make = IndicatorServices().StoredHistogram;
+  const auto& make = IndicatorsOf(Host().Services()).StoredHistogram;
   if (!make) return nullptr;
   TVxTimeStudyBox* pane = TimeStudyManager->GetPane(paneNumber);
   if (!pane) return nullptr;
@@ -266,7 +267,7 @@ void TChartChildWindow::SetPaneSize(int sizeIndex) {
 void TChartChildWindow::ShowTimeBands(TVxTimeStudyBox* pane) {
   Host().LeaveCrosshairState();
   const bool swings = ChartBox->HasPrimarySwings && ChartBox->HasPrimarySwings();
-  ITimeBandWindow* bands = ToolWindows().TradeBnd;
+  ITimeBandWindow* bands = Host().Services().ToolWindows.TradeBnd;
   if (!swings || !pane || !bands) return;
   bands->SetChartBox(pane);
   bands->SetSwings(ChartBox->Swings.get());
@@ -294,7 +295,7 @@ void TChartChildWindow::RemoveThisWindow(TVxTimeStudyBox* pane) {
   if (pane->Analysis) {
     std::string name;
     pane->Analysis->GetElementName(name);
-    IRunReportForm* runner = ToolWindows().RunReport;
+    IRunReportForm* runner = Host().Services().ToolWindows.RunReport;
     if (name == "histogram" && runner && runner->IsVisible())
       runner->ReleaseHistogram(pane->Analysis.get());
   }

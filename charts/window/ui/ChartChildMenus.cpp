@@ -234,19 +234,21 @@ void TChartChildWindow::BuildMenus() {
   connect(m, &QMenu::aboutToShow, this, [this] { CPPManagementMenuPopup(); });
 }
 
+IFormulaList* TChartChildWindow::FormulaListOf(bool myAlerts) const {
+  return myAlerts ? Host().Services().MyAlerts : Host().Services().Formulas;
+}
+
 void TChartChildWindow::FillFormulaMenu(QMenu* menu, bool myAlerts) {
   menu->clear();
-  const IFormulaList& list =
-      FormulaList(myAlerts ? TFormulaListKind::MyAlerts : TFormulaListKind::Formulas);
-  vx::FillFormulaMenu(menu, list,
-                      [this, myAlerts](int index) { FormulaAlertItemClick(index, myAlerts); });
+  if (const IFormulaList* list = FormulaListOf(myAlerts))
+    vx::FillFormulaMenu(menu, *list,
+                        [this, myAlerts](int index) { FormulaAlertItemClick(index, myAlerts); });
 }
 
 void TChartChildWindow::FormulaAlertItemClick(int index, bool myAlerts) {
   TFormulaItem item;
-  const IFormulaList& list =
-      FormulaList(myAlerts ? TFormulaListKind::MyAlerts : TFormulaListKind::Formulas);
-  if (!list.GetItem(index, item)) return;  // an entry that cannot be read is ignored
+  const IFormulaList* list = FormulaListOf(myAlerts);
+  if (!list || !list->GetItem(index, item)) return;  // an entry that cannot be read is ignored
   AddFormulaAlert(item.SyntaxFormula, FormulaAlertCaption(item, myAlerts), myAlerts);
 }
 
@@ -259,7 +261,7 @@ void TChartChildWindow::AddFormulaAlert(const std::string& formula, const std::s
   try {
     TChart* chart = ChartOf();
     const int format = chart ? chart->GetPriceFormat() : 2;
-    AlertList().AddAlert(FormulaAlertRequest(AlertChart(), format, formula, caption, setupFlag));
+    Host().AlertList().AddAlert(FormulaAlertRequest(AlertChart(), format, formula, caption, setupFlag));
   } catch (...) {
     // A formula alert that cannot be made makes nothing.
   }
@@ -290,7 +292,7 @@ void TChartChildWindow::PicManagementMenuPopup() {
   // 5: the portfolio manager.
   mnuGoToPortfolioManager2->setEnabled(Host().PortfolioManagerAvailable());
   // 6: "My Alerts" read afresh.
-  FormulaList(TFormulaListKind::MyAlerts).Load();
+  if (IFormulaList* myAlerts = FormulaListOf(true)) myAlerts->Load();
   FillFormulaMenu(MyAlertsItem, true);
 }
 
@@ -310,7 +312,7 @@ bool TChartChildWindow::ShowObjectPopup(int x, int y) {
 
 void TChartChildWindow::PrepareObjectMenu() {
   const TObjectMenuState s =
-      ObjectMenuState(*HitObject, ChartBox->RootSet(), ToolWindows().AddText != nullptr);
+      ObjectMenuState(*HitObject, ChartBox->RootSet(), Host().Services().ToolWindows.AddText != nullptr);
   GroupColorItem->setVisible(s.GroupColorVisible);
   ColorItem->setVisible(s.ColorVisible);
   EraseLineMenuItem->setEnabled(s.EraseEnabled);
@@ -388,7 +390,7 @@ void TChartChildWindow::MakeAlertCommand() {
   if (!HitObject) return;
   TAlertChart chart = AlertChart();
   if (TVxChartBox* active = Host().ActiveChartBox()) chart.Live = active->IsLive;
-  MakeObjectAlert(*HitObject, chart);
+  MakeObjectAlert(*HitObject, chart, Host().AlertList());
   ClearHitObject();
 }
 
@@ -448,7 +450,7 @@ void TChartChildWindow::MoveCommand() {
 
 void TChartChildWindow::EditTextCommand() {
   auto* text = dynamic_cast<TText*>(HitObject);
-  IAddTextForm* form = ToolWindows().AddText;
+  IAddTextForm* form = Host().Services().ToolWindows.AddText;
   if (!text || !form) return;  // without the add-text window the text could not come back
   SaveUndoSnapshot();
   const std::string lines = text->LinesText();
@@ -497,7 +499,7 @@ void TChartChildWindow::MakePriceAlert() {
   Host().LeaveCrosshairState();
   TChart* chart = ChartOf();
   if (chart)
-    AlertList().AddAlert(
+    Host().AlertList().AddAlert(
         PriceAlertRequest(AlertChart(), chart->GetPriceFormat(), ChartBox->CrosshairPrice()));
   QCoreApplication::processEvents();
   ToggleCrosshair();
@@ -506,7 +508,7 @@ void TChartChildWindow::MakePriceAlert() {
 void TChartChildWindow::MakeTimeAlert() {
   Host().LeaveCrosshairState();
   if (ChartOf())
-    AlertList().AddAlert(
+    Host().AlertList().AddAlert(
         TimeAlertRequest(AlertChart(), ChartBox->IsIntraday(), ChartBox->CrosshairDate()));
   QCoreApplication::processEvents();
   ToggleCrosshair();

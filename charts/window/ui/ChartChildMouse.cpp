@@ -155,14 +155,14 @@ void TChartChildWindow::PaneMouseDown(QMouseEvent* e) {
         if (auto* cutoff = dynamic_cast<TTrainingModeCutoffTool*>(tool))
           ApplyTrainingCutoff(cutoff->CutoffBar);
         Host().DefaultMouseModeCommand();
-        if (IFibPricePalette* fib = ToolWindows().FibPrice) fib->ReleaseToolButtons();
+        if (IFibPricePalette* fib = Host().Services().ToolWindows.FibPrice) fib->ReleaseToolButtons();
       }
       // The tool marks the window modified when it changes something (its undo copy).
       break;
     }
     case TPaneAction::EndTool:
       Host().EndCurrentTool();
-      if (IFibPricePalette* fib = ToolWindows().FibPrice) fib->ReleaseToolButtons();
+      if (IFibPricePalette* fib = Host().Services().ToolWindows.FibPrice) fib->ReleaseToolButtons();
       break;
     case TPaneAction::CrosshairMenu:
       if (!CrossHairPopupMenu->actions().isEmpty())
@@ -176,11 +176,11 @@ void TChartChildWindow::PaneMouseDown(QMouseEvent* e) {
       Host().SelectSwingAtBar(Cursors->HotBar.Number);
       break;
     case TPaneAction::PickTimeBetween:
-      if (ITimeBetweenDatesForm* f = ToolWindows().TimeBetweenDates)
+      if (ITimeBetweenDatesForm* f = Host().Services().ToolWindows.TimeBetweenDates)
         f->PickBar(Cursors->HotBar.Number);
       break;
     case TPaneAction::PickFuturePast:
-      if (IFuturePastDatesForm* f = ToolWindows().FuturePastDates)
+      if (IFuturePastDatesForm* f = Host().Services().ToolWindows.FuturePastDates)
         f->SetReferenceBar(Cursors->HotBar.Number);
       break;
     case TPaneAction::PickSwingToUpdate:

@@ -294,7 +294,8 @@ void TChartCppOwner::SetPriceHistogramNumber(int number) {
 }
 
 void TChartCppOwner::ShowBinSize(double binSize) {
-  if (IFibPricePalette* palette = ToolWindows().FibPrice) palette->ShowBinSize(binSize);
+  if (IFibPricePalette* palette = w_.Host().Services().ToolWindows.FibPrice)
+    palette->ShowBinSize(binSize);
 }
 
 TCPPGridForm& TChartChildWindow::CppGridForm() {

@@ -628,7 +628,7 @@ void TChartChildWindow::FormDeactivate() {
 bool TChartChildWindow::FormCloseQuery() {
   AutoUpdateTimer->stop();
   RetryUpdateTimer->stop();
-  if (IRunReportForm* runner = ToolWindows().RunReport; runner && runner->IsVisible()) {
+  if (IRunReportForm* runner = Host().Services().ToolWindows.RunReport; runner && runner->IsVisible()) {
     runner->Close();
     if (runner->IsVisible()) return false;
   }

@@ -43,6 +43,7 @@ class TLine;
 
 namespace vx {
 
+class IFormulaList;
 class IPrinterClip;
 class TChartBoxAnalysisView;
 class TChartCppOwner;
@@ -431,6 +432,8 @@ class TChartChildWindow : public TVxMDIBaseForm,
   TActiveFormKind ActiveFormKind() const;
   void BringToFront();
   void BuildMenus();
+  // The formula list of the services behind "My Alerts" or "Alerts"; nullptr without.
+  IFormulaList* FormulaListOf(bool myAlerts) const;
   void FillFormulaMenu(QMenu* menu, bool myAlerts);
   void FormulaAlertItemClick(int index, bool myAlerts);
   void PrepareObjectMenu();

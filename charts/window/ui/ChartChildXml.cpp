@@ -10,7 +10,7 @@
 #include "charts/window/ui/ChartChildWindow.h"
 #include "core/ui/FileDialogs.h"
 #include "core/settings/Folders.h"
-#include "charts/panes/ui/IndicatorServices.h"
+#include "charts/panes/ui/OverlayIndicators.h"
 #include "core/services/MessagePrompt.h"
 #include "charts/panes/ui/PriceAxes.h"
 #include "charts/window/ui/ShellHost.h"

@@ -5,7 +5,7 @@
 #include "charts/window/ChartWindowRules.h"
 #include "tools/EraseTool.h"
 #include "core/settings/Folders.h"
-#include "charts/panes/ui/IndicatorServices.h"
+#include "core/services/IndicatorServices.h"
 #include "tools/LineTool.h"
 #include "core/services/MessagePrompt.h"
 #include "tools/ParallelTool.h"
@@ -30,7 +30,7 @@ void IShellHost::EndCurrentTool() {
 void IShellHost::DefaultMouseModeCommand() { EndCurrentTool(); }
 
 void IShellHost::OverlayCommand(const std::string& elementName) {
-  if (const auto& dialog = IndicatorServices().OverlayDialog)
+  if (const auto& dialog = IndicatorsOf(Services()).OverlayDialog)
     dialog(elementName, ActiveChartBox(), nullptr);
 }
 
@@ -76,7 +76,7 @@ void IShellHost::StartTrainingCutoffTool(TChartChildWindow& window) {
 }
 
 void IShellHost::ShowCustomPriceProjection(bool automatic) {
-  if (IFibPricePalette* fib = ToolWindows().FibPrice)
+  if (IFibPricePalette* fib = Services().ToolWindows.FibPrice)
     automatic ? fib->StartCustomPriceProjection() : fib->ShowCustomPriceProjectionMode();
 }
 

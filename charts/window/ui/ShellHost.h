@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "core/services/AlertListService.h"
 #include "core/services/Services.h"
 
 class QWidget;
@@ -27,6 +28,8 @@ class IShellHost {
   // ---- Services ----
   // The program's services, which the windows hand to their panes; none for the default host.
   virtual const TServices& Services() const { return NoServices(); }
+  // The main window's alert list; a recording list of the host's own while there is none.
+  virtual IAlertList& AlertList() { return ownAlerts_; }
 
   // ---- Commands and buttons ----
   virtual void UpdateCommandStates() {}
@@ -123,6 +126,7 @@ class IShellHost {
  private:
   TVxChartBox* active_ = nullptr;
   bool crosshair_ = false;
+  TRecordingAlertList ownAlerts_;
 };
 
 // The host of windows made without a main window.

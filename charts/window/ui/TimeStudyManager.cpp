@@ -9,7 +9,7 @@
 
 #include "charts/panes/ui/ChartBox.h"
 #include "charts/panes/ui/ChartBoxAnalysisView.h"
-#include "charts/panes/ui/IndicatorServices.h"
+#include "core/services/IndicatorServices.h"
 #include "core/services/MessagePrompt.h"
 #include "charts/panes/ui/TimeStudyBox.h"
 #include "charts/window/TimeStudyLayout.h"
@@ -156,15 +156,19 @@ TVxTimeStudyBox* TTimeStudyManager::Pane(int index) const {
   return index >= 0 && index < PaneCount() ? panes_[size_t(index)] : nullptr;
 }
 
+const TIndicatorServices& TTimeStudyManager::Indicators() const {
+  return IndicatorsOf(chartBox_ ? chartBox_->Services() : NoServices());
+}
+
 bool TTimeStudyManager::HasIndicatorPanes() const {
-  const auto& isIndicator = IndicatorServices().IsIndicator;
+  const auto& isIndicator = Indicators().IsIndicator;
   return isIndicator && std::any_of(panes_.begin(), panes_.end(), [&](const TVxTimeStudyBox* p) {
            return p->Analysis && isIndicator(*p->Analysis);
          });
 }
 
 bool TTimeStudyManager::ShowsHistogram(int histogramNumber) const {
-  const auto& shows = IndicatorServices().ShowsHistogram;
+  const auto& shows = Indicators().ShowsHistogram;
   return shows && std::any_of(panes_.begin(), panes_.end(), [&](const TVxTimeStudyBox* p) {
            return p->Analysis && shows(*p->Analysis, histogramNumber);
          });
@@ -331,7 +335,7 @@ void TTimeStudyManager::ReadXml(const pugi::xml_node& element) {
 void TTimeStudyManager::ReadPane(const pugi::xml_node& child, TVxTimeStudyBox& pane) {
   const std::string read = child.name();
   const std::string name = read == "storchRsi" ? "vxOscillator" : read;
-  const TIndicatorServices& services = IndicatorServices();
+  const TIndicatorServices& services = Indicators();
   try {
     if (name == "trz") {
       pane.Analysis = services.RhythmZoneFromXml ? services.RhythmZoneFromXml(*view_, child, &pane)

@@ -20,6 +20,8 @@ class QTabBar;
 class QWidget;
 namespace vx {
 
+struct TIndicatorServices;
+
 class IAnalysisView;
 class TVxAnalysis;
 
@@ -131,6 +133,8 @@ class TTimeStudyManager : public IPanePrintWalk {
   bool Hidden = false;
 
  private:
+  // The indicators of the chart box's services.
+  const TIndicatorServices& Indicators() const;
   void DoRelayout();
   void UpdateTabSet();
   void ReadPane(const pugi::xml_node& child, TVxTimeStudyBox& pane);

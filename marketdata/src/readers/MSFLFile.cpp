@@ -148,19 +148,31 @@ int32_t MSFLFile::Open(const std::string& dir, const std::string& name) {
     }
   if (priceField < 0) return -1;
 
-  // The highest price of the unscaled records: the decimals fit the values as stored.
+  // The highest price of the unscaled records: the decimals fit the values as stored. The
+  // records of a security of usual size are kept and delivered without a second read.
+  constexpr int32_t kKeptRecords = 1 << 16;
+  fromRecords_ = BarCount <= kKeptRecords;
+  records_.clear();
+  if (fromRecords_) records_.reserve(std::size_t(BarCount));
+  next_ = 0;
   float highest = 0.0f;
   bool first = true;
   MSFLDataRec rec{};
   for (int32_t i = 0; i < BarCount; ++i) {
-    if (api_->ReadDataRec(handle, &rec) != 0) continue;
+    const int32_t read = api_->ReadDataRec(handle, &rec);
+    // A record that cannot be read ends the delivery there, as a second read would end.
+    if (read != 0) {
+      if (fromRecords_) break;
+      continue;
+    }
+    if (fromRecords_) records_.push_back(rec);
     const float v = PriceOf(rec, priceField);
     if (first || v > highest) highest = v;
     first = false;
   }
   Info->PriceFormat = FormatFromMaxPrice(VendorFormat, highest);
   Info->HighestPrice = highest;
-  api_->SeekBeginData(handle);
+  if (!fromRecords_) api_->SeekBeginData(handle);
   opened_ = true;
   return BarCount;
 }
@@ -168,7 +180,12 @@ int32_t MSFLFile::Open(const std::string& dir, const std::string& name) {
 bool MSFLFile::ReadBar(TMktBarRec* bar) {
   if (!opened_) return false;
   MSFLDataRec r{};
-  if (api_->ReadDataRec(security_.Handle, &r) != 0) return false;
+  if (fromRecords_) {
+    if (next_ >= records_.size()) return false;
+    r = records_[next_++];
+  } else if (api_->ReadDataRec(security_.Handle, &r) != 0) {
+    return false;
+  }
   const float scale = yen_ ? 100.0f : 1.0f;
   auto field = [this](int f, float v) { return fields_[f] ? v : 0.0f; };
   const float date = fields_[fDate] ? static_cast<float>(DateFromYMD(r.Date)) : 0.0f;

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "marketdata/src/MktFile.h"
 #include "platform/msfl/include/msfl1.h"
@@ -41,6 +42,10 @@ class MSFLFile : public MktFile {
   bool yen_ = false;
   uint8_t fields_[8] = {};
   bool opened_ = false;
+  // The records read for the highest price, delivered from here (securities up to a size).
+  std::vector<MSFLDataRec> records_;
+  std::size_t next_ = 0;
+  bool fromRecords_ = false;
 };
 
 }  // namespace mkt

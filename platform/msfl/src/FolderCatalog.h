@@ -32,6 +32,7 @@ std::string SecurityKey(const Security& security);
 struct Catalog {
   std::string path;
   std::vector<Security> securities;                    // in file-number order
+  std::vector<std::string> dataPaths;                  // each one's data file; empty: none
   std::unordered_map<std::string, std::size_t> byKey;  // the first security of each key
   FolderNames names;
 };

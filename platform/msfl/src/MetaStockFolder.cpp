@@ -1,7 +1,10 @@
 #include "platform/msfl/src/MetaStockFolder.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <algorithm>
 #include <cstring>
 
@@ -158,13 +161,38 @@ bool ReadFolder(const FolderNames& names, std::vector<Security>& out) {
 }
 
 DataFile::~DataFile() {
-  if (file_) std::fclose(file_);
+  if (fd_ >= 0) ::close(fd_);
+}
+
+bool DataFile::ReadBlock(int64_t offset) {
+  const std::size_t length = std::size_t(recordLength_);
+  // The first block is small (most files are), the later ones long.
+  const std::size_t block = length * (offset == 0 ? 256 : 4096);
+  if (bufferSize_ < block) {
+    buffer_.reset(new uint8_t[block]);
+    bufferSize_ = block;
+  }
+  // A plain file reads short only at its end: that ends the reading.
+  std::size_t got = 0;
+  while (got < block) {
+    const ssize_t n = ::pread(fd_, buffer_.get() + got, block - got, offset + int64_t(got));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    got += std::size_t(n);
+    if (got < block) break;
+  }
+  bufferOffset_ = offset;
+  bufferPos_ = 0;
+  bufferEnd_ = got;
+  if (offset == 0 && got < block) wholeFile_ = true;
+  return got >= length;
 }
 
 bool DataFile::Open(const std::string& path, const Security& s) {
-  if (file_) std::fclose(file_);
-  file_ = path.empty() ? nullptr : std::fopen(path.c_str(), "rb");
-  if (!file_ || s.recordLength < 4) return false;
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = path.empty() ? -1 : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  wholeFile_ = false;
+  if (fd_ < 0 || s.recordLength < 4) return false;
   recordLength_ = s.recordLength;
   // Present fields take the columns in this order.
   static const uint8_t order[8] = {MSFL_FIELD_DATE,   MSFL_FIELD_TIME,         MSFL_FIELD_OPEN,
@@ -177,34 +205,40 @@ bool DataFile::Open(const std::string& path, const Security& s) {
     if (4 * (next + 1) <= recordLength_) column_[i] = 4 * next;
     ++next;
   }
-  uint8_t header[4];
-  if (std::fread(header, 1, 4, file_) != 4) return false;
-  struct stat st {};
-  if (::fstat(fileno(file_), &st) != 0) return false;
-  count_ = vx::pricefile::DataRecords(U16(header + 2),
-                                      uint64_t(st.st_size) / uint64_t(recordLength_));
+  // The header and the first records in one read; the file's length from it when it ends there.
+  ReadBlock(0);
+  if (bufferEnd_ < 4) return false;
+  uint64_t size = bufferEnd_;
+  if (!wholeFile_) {
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0) return false;
+    size = uint64_t(st.st_size);
+  }
+  count_ = vx::pricefile::DataRecords(U16(buffer_.get() + 2), size / uint64_t(recordLength_));
   return SeekBegin();
 }
 
 bool DataFile::SeekBegin() {
+  if (fd_ < 0) return false;
   read_ = 0;
-  bufferPos_ = bufferEnd_ = 0;
-  return file_ && std::fseek(file_, recordLength_, SEEK_SET) == 0;
+  if (bufferOffset_ == 0 && bufferEnd_ > 0) {
+    bufferPos_ = std::size_t(recordLength_);  // past the header record
+  } else {
+    bufferPos_ = bufferEnd_ = 0;
+    bufferOffset_ = recordLength_;
+  }
+  return true;
 }
 
 bool DataFile::Next(float values[8]) {
-  if (!file_ || read_ >= count_) return false;
+  if (fd_ < 0 || read_ >= count_) return false;
   const std::size_t length = std::size_t(recordLength_);
-  if (bufferEnd_ - bufferPos_ < length) {  // records are read in blocks
-    const std::size_t rest = bufferEnd_ - bufferPos_;
-    const std::size_t block = length * 1024;
-    if (buffer_.size() < block) buffer_.resize(block);
-    std::memmove(buffer_.data(), buffer_.data() + bufferPos_, rest);
-    bufferPos_ = 0;
-    bufferEnd_ = rest + std::fread(buffer_.data() + rest, 1, block - rest, file_);
-    if (bufferEnd_ < length) return false;
+  if (bufferEnd_ < bufferPos_ + length) {
+    if (wholeFile_) return false;
+    const int64_t offset = bufferOffset_ + int64_t(bufferPos_);
+    if (!ReadBlock(offset)) return false;
   }
-  const uint8_t* record = buffer_.data() + bufferPos_;
+  const uint8_t* record = buffer_.get() + bufferPos_;
   bufferPos_ += length;
   ++read_;
   for (int i = 0; i < 8; ++i)

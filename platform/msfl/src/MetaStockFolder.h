@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -46,7 +47,9 @@ inline int32_t FullTime(float stored) {
   return RoundedPositive(stored) * 10;
 }
 
-// An open data file: record count and record decoding by the security's field bits.
+// An open data file: record count and record decoding by the security's field bits. The file is
+// read in blocks of whole records from the header on; a file that fits in one block is read once,
+// however often its data is read from the beginning.
 class DataFile {
  public:
   ~DataFile();
@@ -58,14 +61,20 @@ class DataFile {
   bool Next(float values[8]);
 
  private:
-  std::FILE* file_ = nullptr;
+  // Reads the block of records that starts at `offset` into the buffer; false when no record.
+  bool ReadBlock(int64_t offset);
+
+  int fd_ = -1;
   int32_t recordLength_ = 0;
   int column_[8] = {};  // 0-based byte offset of each field, -1 when absent
   uint32_t count_ = 0;
   uint32_t read_ = 0;
-  std::vector<uint8_t> buffer_;
+  std::unique_ptr<uint8_t[]> buffer_;
+  std::size_t bufferSize_ = 0;
+  int64_t bufferOffset_ = 0;  // the file offset of the buffer's first byte
   std::size_t bufferPos_ = 0;
   std::size_t bufferEnd_ = 0;
+  bool wholeFile_ = false;  // the buffer holds the file from its start to its end
 };
 
 }  // namespace msfl

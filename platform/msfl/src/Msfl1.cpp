@@ -82,8 +82,7 @@ int32_t Fill(uint32_t dir, std::size_t index, MSFLSecurityInfo* info) {
   info->FirstDate = sec.firstDate;
   info->LastDate = sec.lastDate;
   info->FileNumber = sec.fileNumber;
-  return c.names.Find(msfl::DataFileName(sec.fileNumber)).empty() ? MSFL_MSG_NO_DATA_FILE
-                                                                  : MSFL_SUCCESS;
+  return c.dataPaths[index].empty() ? MSFL_MSG_NO_DATA_FILE : MSFL_SUCCESS;
 }
 
 // Fills Info with the walk's next security and moves the walk on.
@@ -184,7 +183,8 @@ MSFL1_API int32_t MSFL1_LockSecurity(uint32_t Security, int32_t /*LockType*/) {
     const msfl::Security* sec = Find(Security, &folder);
     if (!sec) return MSFL_ERR_BAD_SECURITY;
     auto data = std::make_unique<msfl::DataFile>();
-    if (!data->Open(folder->catalog->names.Find(msfl::DataFileName(sec->fileNumber)), *sec))
+    if (!data->Open(folder->catalog->dataPaths[std::size_t(sec - folder->catalog->securities.data())],
+                    *sec))
       return MSFL_ERR_DATA_FILE;
     S().lastLocked = nullptr;  // the file it named is replaced
     S().locked[Security] = std::move(data);

@@ -30,7 +30,7 @@
 #include "charts/window/ui/ChartChildWindow.h"
 #include "core/settings/Folders.h"
 #include "core/ui/HelpService.h"
-#include "charts/panes/ui/IndicatorServices.h"
+#include "core/services/IndicatorServices.h"
 #include "charts/shell/ui/KeyCodes.h"
 #include "charts/shell/ui/VexorMainForm.h"
 #include "core/services/Services.h"
@@ -765,14 +765,16 @@ TEST_F(MenusTest, MenuKeysActFromAToolWindow) {
 // The Indicators menu acts on the active chart: an overlay's dialog on its price pane, a pane
 // indicator's dialog for a new pane of the chart window.
 TEST_F(MenusTest, TheIndicatorsMenuReachesTheActiveChart) {
-  TRestore<TIndicatorServices> services{IndicatorServices()};
+  TIndicatorServices indicators;
+  TRestore<const TIndicatorServices*> restore{services.Indicators};
+  services.Indicators = &indicators;
   std::vector<std::string> asked;
-  IndicatorServices().OverlayDialog = [&](const std::string& name, TVxChartBox* box, QWidget*) {
+  indicators.OverlayDialog = [&](const std::string& name, TVxChartBox* box, QWidget*) {
     asked.push_back(name + (box == Pane() ? " on the chart" : " elsewhere"));
     return 1;
   };
-  IndicatorServices().IndicatorDialog = [&](const std::string& name, IIndicatorWindow& w,
-                                            IIndicatorPane& pane, QWidget*) {
+  indicators.IndicatorDialog = [&](const std::string& name, IIndicatorWindow& w,
+                                   IIndicatorPane& pane, QWidget*) {
     const bool here = &w == Chart() && &pane == Chart()->TimeStudyManager->Pane(0);
     asked.push_back(name + (here ? " in pane 1" : " elsewhere"));
     return 1;

@@ -17,7 +17,10 @@
 
 #include "charts/shell/ui/ProgramStart.h"
 #include "core/indicators/SwingsATR.h"
+#include "core/services/FormulaListService.h"
+#include "core/services/IndicatorServices.h"
 #include "core/services/Services.h"
+#include "core/studies/StudyCatalogue.h"
 #include "core/swings/ui/frmSwingUpdate.h"
 #include "core/ui/ScriptedModal.h"
 #include "platform/testsupport/TempDir.h"
@@ -210,10 +213,17 @@ TEST_F(ProgramTest, ACopyKilledHardLeavesNoLockBehind) {
 struct AllServices {
   TSwingWindows swingWindows;
   TIndicatorATRSeries atr;
+  TIndicatorServices indicators;
+  TFormulaListStandIn formulas, myAlerts;
+  TStudyCatalogue studies;
   TServices Make() {
     TServices s;
     swingWindows.Provide(s);
     s.ATRSeries = &atr;
+    s.Indicators = &indicators;
+    s.Formulas = &formulas;
+    s.MyAlerts = &myAlerts;
+    s.Studies = &studies;
     s.RegressionFit = [](const TChart&, int32_t, int32_t, TPriceType, float&, float&, float&) {
       return false;
     };
@@ -230,6 +240,10 @@ TEST(ProgramServices, AServiceLeftOutStopsTheStartNamingIt) {
       {"ConvertSwings", [](TServices& s) { s.ConvertSwings = nullptr; }},
       {"ATRSeries", [](TServices& s) { s.ATRSeries = nullptr; }},
       {"RegressionFit", [](TServices& s) { s.RegressionFit = nullptr; }},
+      {"Indicators", [](TServices& s) { s.Indicators = nullptr; }},
+      {"Formulas", [](TServices& s) { s.Formulas = nullptr; }},
+      {"MyAlerts", [](TServices& s) { s.MyAlerts = nullptr; }},
+      {"Studies", [](TServices& s) { s.Studies = nullptr; }},
   };
   for (const auto& [name, leaveOut] : leftOut) {
     SCOPED_TRACE(name);

@@ -636,22 +636,19 @@ struct StepStudy : TStudy {
 struct SetupsTest : ViewButtonsTest {
   bool answer = true;
   bool throwing = false;
+  TStudyCatalogue studies;
   void SetUp() override {
+    services.Studies = &studies;
     ViewButtonsTest::SetUp();
-    StudyCatalogue().Register("TBOOMERSStudy", [this](TVxIniFile* ini, int) {
+    studies.Register("TBOOMERSStudy", [this](TVxIniFile* ini, int) {
       EXPECT_NE(ini, nullptr);
       auto s = std::make_unique<StepStudy>(10, &answer, false);
       s->Throw = throwing;
       return s;
     });
-    StudyCatalogue().Register("TGPStudy", [this](TVxIniFile*, int) {
+    studies.Register("TGPStudy", [this](TVxIniFile*, int) {
       return std::make_unique<StepStudy>(25, &answer, true);
     });
-  }
-  void TearDown() override {
-    StudyCatalogue().Unregister("TBOOMERSStudy");
-    StudyCatalogue().Unregister("TGPStudy");
-    ViewButtonsTest::TearDown();
   }
   QAction* Item(const char* name) {
     for (QAction* a : main->Menu(TMenuId::Setups)->actions())

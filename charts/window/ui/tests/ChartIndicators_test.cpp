@@ -10,7 +10,8 @@
 
 #include "core/chart/Charts.h"
 #include "charts/window/IndicatorMenus.h"
-#include "charts/panes/ui/IndicatorServices.h"
+#include "core/services/IndicatorServices.h"
+#include "charts/panes/ui/OverlayIndicators.h"
 #include "charts/panes/PriceOverlay.h"
 #include "core/services/ScriptedPrompt.h"
 #include "charts/panes/ui/TimeStudyBox.h"
@@ -79,15 +80,15 @@ struct Grid : IScoreGrid {
 struct ChartIndicatorsTest : ::testing::Test {
   ChartRoot root;
   TScriptedPrompt prompt;
+  TIndicatorServices indicators;
   FakeHost host;
-  TIndicatorServices saved = IndicatorServices();
   std::unique_ptr<TChartChildWindow> win;
   // The dialogs asked for: element name and pane number.
   std::vector<std::pair<std::string, int>> dialogs;
 
   ChartIndicatorsTest() {
-    TIndicatorServices& s = IndicatorServices();
-    s = {};
+    host.services.Indicators = &indicators;
+    TIndicatorServices& s = indicators;
     // The dialog puts its indicator into the pane, as OK does.
     s.IndicatorDialog = [this](const std::string& name, IIndicatorWindow& w, IIndicatorPane& pane,
                                QWidget*) {
@@ -114,9 +115,8 @@ struct ChartIndicatorsTest : ::testing::Test {
   }
   ~ChartIndicatorsTest() override {
     win.reset();
-    IndicatorServices() = saved;
-    ToolWindows().TradeBnd = nullptr;
-    ToolWindows().RunReport = nullptr;
+    host.services.ToolWindows.TradeBnd = nullptr;
+    host.services.ToolWindows.RunReport = nullptr;
   }
   TTimeStudyManager& Panes() { return *win->TimeStudyManager; }
   static QAction* Item(QMenu* menu, const char* caption) {
@@ -251,7 +251,7 @@ TEST_F(ChartIndicatorsTest, LayoutSizeAndRemoveCommands) {
 
   // "Remove This Window" on a histogram: the visible runner lets go of it first.
   Runner runner;
-  ToolWindows().RunReport = &runner;
+  host.services.ToolWindows.RunReport = &runner;
   Grid grid;
   TVxAnalysis* histogram = win->ShowHistogramPane(2, grid, 7, 1);
   ASSERT_NE(histogram, nullptr);
@@ -267,7 +267,7 @@ TEST_F(ChartIndicatorsTest, LayoutSizeAndRemoveCommands) {
   EXPECT_GT(host.commandUpdates, updates);
   EXPECT_EQ(win->MenuPane(), nullptr);
 
-  IndicatorServices().HistogramFromGrid = [](IAnalysisView& view, IAnalysisPane* pane,
+  indicators.HistogramFromGrid = [](IAnalysisView& view, IAnalysisPane* pane,
                                              const IScoreGrid&, int,
                                              int) -> std::unique_ptr<TVxAnalysis> {
     return std::make_unique<Indicator>(view, pane, "histogram");
@@ -284,7 +284,7 @@ TEST_F(ChartIndicatorsTest, LayoutSizeAndRemoveCommands) {
 
 TEST_F(ChartIndicatorsTest, TimeBandsNeedPrimarySwingsAndAPane) {
   Bands bands;
-  ToolWindows().TradeBnd = &bands;
+  host.services.ToolWindows.TradeBnd = &bands;
   win->ShowIndicatorProperties(0, "rsi");
   TVxTimeStudyBox* pane = Panes().Pane(0);
   bool swings = false;

@@ -29,6 +29,7 @@
 #include "objects/TextObjects.h"
 #include "objects/Trend.h"
 #include "charts/window/ui/tests/WindowFixtures.h"
+#include "platform/testsupport/Restore.h"
 #include "charts/window/ui/UpDownForm.h"
 
 namespace vx {
@@ -67,10 +68,9 @@ struct ChartMenusTest : ::testing::Test {
   TText* text = nullptr;
   TPTSqrLineSet* square = nullptr;
 
-  ChartMenusTest() { SetAlertList(&alerts); }
+  ChartMenusTest() { host.alerts = &alerts; }
   ~ChartMenusTest() override {
     win.reset();
-    SetAlertList(nullptr);
     CurrentLineTool().reset();
   }
   TVxChartBox* Pane() { return win->ChartBox; }
@@ -523,8 +523,9 @@ TEST_F(ChartMenusTest, FormulaMenusAndTheirAlerts) {
   formulas.Items = {{"Cross", "", "Averages", "a \x13", "Average cross"},
                     {"Gap", "", "", "gap", ""}};
   mine.Source = [&] { return file; };
-  SetFormulaList(TFormulaListKind::Formulas, &formulas);
-  SetFormulaList(TFormulaListKind::MyAlerts, &mine);
+  TRestore<IFormulaList*> keepFormulas{host.services.Formulas}, keepMine{host.services.MyAlerts};
+  host.services.Formulas = &formulas;
+  host.services.MyAlerts = &mine;
   Open(root.AddDaily("ES", 300));
   // Added to both lists after the window was made: "My Alerts" shows it, "Alerts" does not.
   file.push_back({"Mine", "", "", "mine", ""});
@@ -547,8 +548,6 @@ TEST_F(ChartMenusTest, FormulaMenusAndTheirAlerts) {
   EXPECT_FALSE(alerts.Added[1].SetupFlag);
   EXPECT_EQ(alerts.Added[1].Caption, "Average cross");
   EXPECT_EQ(alerts.Added[1].Condition, "a 2");  // the chart's price format
-  SetFormulaList(TFormulaListKind::Formulas, nullptr);
-  SetFormulaList(TFormulaListKind::MyAlerts, nullptr);
 }
 
 TEST_F(ChartMenusTest, ChartMenuIsPreparedBeforeItOpens) {

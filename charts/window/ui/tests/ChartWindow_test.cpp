@@ -618,7 +618,7 @@ TEST_F(ChartWindowTest, CloseIsRefusedWhileTheReportRunnerStays) {
     void Close() override { visible = !closes ? visible : false; }
     void ReleaseHistogram(TVxAnalysis*) override {}
   } runner;
-  ToolWindows().RunReport = &runner;
+  host.services.ToolWindows.RunReport = &runner;
   Open(root.AddDaily("ES", 60));
   win->SetAutoUpdate(true);
   EXPECT_FALSE(win->close());
@@ -626,7 +626,7 @@ TEST_F(ChartWindowTest, CloseIsRefusedWhileTheReportRunnerStays) {
   EXPECT_FALSE(win->AutoUpdateTimer->isActive());  // the timers stop either way
   runner.closes = true;
   EXPECT_TRUE(win->close());
-  ToolWindows().RunReport = nullptr;
+  host.services.ToolWindows.RunReport = nullptr;
 }
 
 TEST(CursorTable, NumbersAndNames) {

@@ -15,7 +15,7 @@
 #include "objects/tests/FakeChart.h"
 #include "objects/tests/FakeSwings.h"
 #include "charts/panes/ui/ChartBox.h"
-#include "charts/panes/ui/IndicatorServices.h"
+#include "core/services/IndicatorServices.h"
 #include "core/services/ScriptedPrompt.h"
 #include "core/tests/TestRoot.h"
 #include "charts/panes/ui/TimeStudyBox.h"
@@ -60,7 +60,8 @@ class FakeAnalysis : public TVxAnalysis {
 // are no analysis.
 struct PaneManager : ::testing::Test {
   TestRoot root;
-  TIndicatorServices saved = IndicatorServices();
+  TIndicatorServices indicators;
+  TServices services;
   TScriptedPrompt prompt;
   std::vector<std::string> asked;
   QWidget window;
@@ -68,8 +69,9 @@ struct PaneManager : ::testing::Test {
   QTabBar* tabs = new QTabBar(&window);
 
   PaneManager() {
-    TIndicatorServices& s = IndicatorServices();
-    s = {};
+    services.Indicators = &indicators;
+    box->SetServices(services);
+    TIndicatorServices& s = indicators;
     s.PaneAnalysisFromXml = [this](const std::string& name, IAnalysisView& view,
                                    const pugi::xml_node& e,
                                    IAnalysisPane*) -> std::unique_ptr<TVxAnalysis> {
@@ -99,7 +101,6 @@ struct PaneManager : ::testing::Test {
         std::make_unique<FakeSwings>(std::vector<PivotAt>{{10, 'L', 100}, {30, 'H', 120}});
     box->HasPrimarySwings = [this] { return box->Swings->HasPrimary(); };
   }
-  ~PaneManager() override { IndicatorServices() = saved; }
 
   static pugi::xml_document Doc(const char* xml) {
     pugi::xml_document d;

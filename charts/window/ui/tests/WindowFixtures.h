@@ -27,6 +27,9 @@ namespace vx::wintest {
 struct FakeHost : vx::IShellHost {
   vx::TServices services;
   const vx::TServices& Services() const override { return services; }
+  // The main window's alert list; the host's own when none is given.
+  vx::IAlertList* alerts = nullptr;
+  vx::IAlertList& AlertList() override { return alerts ? *alerts : IShellHost::AlertList(); }
   int commandUpdates = 0, toolEnds = 0, crosshairCommands = 0;
   std::vector<int> barValues, comparePicks, updatePicks;
   std::vector<std::string> priceTexts, openPriceTexts;

@@ -37,22 +37,23 @@ struct SetupMenuTest : ::testing::Test {
   ChartRoot root;
   TScriptedPrompt prompt;
   TIndicatorATRSeries atr;
+  TStudyCatalogue studies;
   TServices services = [this] {
     TServices s;
     s.ATRSeries = &atr;
+    s.Studies = &studies;
     return s;
   }();
   std::unique_ptr<TVexorMainForm> main;
 
   void SetUp() override {
-    InstallSetupStudies(StudyCatalogue());
+    InstallSetupStudies(studies);
     main = std::make_unique<TVexorMainForm>(services);
     main->show();
     ASSERT_TRUE(QTest::qWaitFor([&] { return main->StartupDone(); }));
   }
   void TearDown() override {
     main.reset();
-    for (const TSetupStudyClass& c : SetupStudyClasses()) StudyCatalogue().Unregister(c.ClassName);
   }
   QAction* Item(const char* name) {
     for (QAction* a : main->Menu(TMenuId::Setups)->actions())

@@ -1,4 +1,4 @@
-#include "analysis/formulas/ui/InstallFormulas.h"
+#include "analysis/formulas/ui/ProgramFormulas.h"
 
 #include <memory>
 #include <optional>
@@ -8,6 +8,7 @@
 #include "analysis/formulas/FormulaStudy.h"
 #include "analysis/formulas/ui/StudyFormulaForm.h"
 #include "core/studies/FormulaStudies.h"
+#include "core/services/Services.h"
 #include "core/studies/StudyCatalogue.h"
 
 namespace vx {
@@ -39,16 +40,20 @@ class TFolderFormulaList : public IFormulaList {
 
 }  // namespace
 
-void InstallFormulaServices(const IFormulaStudies& studies) {
-  static TFolderFormulaList formulas("formulas.xml");
-  static TFolderFormulaList myAlerts("MyAlerts.xml");
-  SetFormulaList(TFormulaListKind::Formulas, &formulas);
-  SetFormulaList(TFormulaListKind::MyAlerts, &myAlerts);
-  const IFormulaStudies* answers = &studies;
-  StudyCatalogue().Register(kFormulaStudyClass,
-                            [answers](TVxIniFile*, int) -> std::unique_ptr<TStudy> {
-                              return std::make_unique<TFormulaStudy>(*answers, &PickStudyFormula);
-                            });
+TProgramFormulas::TProgramFormulas(const IFormulaStudies& studies)
+    : studies_(studies),
+      formulas_(std::make_unique<TFolderFormulaList>("formulas.xml")),
+      myAlerts_(std::make_unique<TFolderFormulaList>("MyAlerts.xml")) {}
+
+TProgramFormulas::~TProgramFormulas() = default;
+
+void TProgramFormulas::Provide(TServices& services, TStudyCatalogue& catalogue) {
+  services.Formulas = formulas_.get();
+  services.MyAlerts = myAlerts_.get();
+  const IFormulaStudies* answers = &studies_;
+  catalogue.Register(kFormulaStudyClass, [answers](TVxIniFile*, int) -> std::unique_ptr<TStudy> {
+    return std::make_unique<TFormulaStudy>(*answers, &PickStudyFormula);
+  });
 }
 
 }  // namespace vx

@@ -1,16 +1,12 @@
-#include "charts/panes/ui/IndicatorServices.h"
+#include "charts/panes/ui/OverlayIndicators.h"
 
 #include <pugixml.hpp>
 
 #include "charts/panes/ui/ChartBox.h"
 #include "charts/panes/PriceOverlay.h"
+#include "core/services/IndicatorServices.h"
 
 namespace vx {
-
-TIndicatorServices& IndicatorServices() {
-  static TIndicatorServices services;
-  return services;
-}
 
 void WriteOverlayIndicators(const TVxChartBox& box, pugi::xml_node node) {
   pugi::xml_node indicators = node.append_child("indicators");
@@ -19,12 +15,13 @@ void WriteOverlayIndicators(const TVxChartBox& box, pugi::xml_node node) {
 }
 
 void ReadOverlayIndicators(TVxChartBox& box, const pugi::xml_node& element) {
-  const auto& make = IndicatorServices().OverlayFromXml;
+  const TIndicatorServices* indicators = box.Services().Indicators;
   for (pugi::xml_node child = element.first_child(); child; child = child.next_sibling()) {
     if (child.type() != pugi::node_element) continue;
     const TOverlaySlot slot = OverlaySlotOf(child.name());
-    if (slot == osCount || !make) continue;
-    if (auto overlay = make(child.name(), box, child)) box.Overlays[slot] = std::move(overlay);
+    if (slot == osCount || !indicators || !indicators->OverlayFromXml) continue;
+    if (auto overlay = indicators->OverlayFromXml(child.name(), box, child))
+      box.Overlays[slot] = std::move(overlay);
   }
   box.Refresh();
 }

@@ -1,9 +1,8 @@
 // What the chart windows use of the technical indicators without depending on them: the analyses
 // of the time-study panes and the price-pane overlays made from their elements, the histogram of
-// a report, and the option dialogs. The programs install the indicators' own functions at start
-// (TProgramIndicators); until then (and in tests of the windows alone) the members are
-// empty and the windows make no indicator: a pane read from a workspace stays empty, a dialog
-// opens nowhere.
+// a report, and the option dialogs. The program hands the indicators' own functions down with its
+// services (TProgramIndicators); windows without them (tests of the windows alone) make no
+// indicator: a pane read from a workspace stays empty, a dialog opens nowhere.
 #pragma once
 
 #include <functional>
@@ -22,6 +21,7 @@ namespace vx {
 
 class IPriceOverlay;
 class TVxChartBox;
+struct TServices;
 
 struct TIndicatorServices {
   // The analysis of a "timeStudies" child by its element name (the pane indicators and
@@ -48,6 +48,11 @@ struct TIndicatorServices {
                                              const IScoreGrid& grid, int reportType,
                                              int histogramNumber)>
       HistogramFromGrid;
+  // A histogram analysis takes a report's scores in place of its own (the number too unless it
+  // is -1) and, with a name, the caption of that name.
+  std::function<void(TVxAnalysis& histogram, const IScoreGrid& grid, int histogramNumber,
+                     const std::string& name)>
+      ReloadHistogram;
   // The option dialog of a pane indicator's element name, set up for the window and the pane and
   // shown modally; the dialog's result.
   std::function<int(const std::string& name, IIndicatorWindow& window, IIndicatorPane& pane,
@@ -62,15 +67,8 @@ struct TIndicatorServices {
       OverlayFromXml;
 };
 
-TIndicatorServices& IndicatorServices();
-
-// Adds "indicators" to Node, holding the element of each overlay of the pane that is showing, in
-// slot order (moving-average lines, true-range bands, Vexic bands, percent bands, Bollinger).
-void WriteOverlayIndicators(const TVxChartBox& box, pugi::xml_node node);
-// Each child element named by an overlay kind makes that overlay over the pane, in place of the
-// slot's overlay; other children are skipped. The pane paints again.
-void ReadOverlayIndicators(TVxChartBox& box, const pugi::xml_node& element);
-// The pane has the overlay of the slot and it is showing (the menus' check marks).
-bool IsOverlayShowing(const TVxChartBox& box, int slot);
+// The indicators of Services; a set of empty members (no indicator made, no dialog opened) when
+// it has none.
+const TIndicatorServices& IndicatorsOf(const TServices& services);
 
 }  // namespace vx

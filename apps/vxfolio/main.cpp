@@ -1,0 +1,21 @@
+// vxfolio: the portfolio manager and set-up scanner. The root folder comes from "--root", VX_ROOT
+// or the program's own folder, as for the main program; the services are made here, each by the
+// layer that implements it.
+#include "analysis/ui/ProgramIndicators.h"
+#include "apps/vxfolio/Options.h"
+#include "core/services/Services.h"
+#include "core/settings/Folders.h"
+#include "core/settings/VxGlobals.h"
+#include "core/ui/ReportingApplication.h"
+
+int main(int argc, char** argv) {
+  const vx::TVxfolioOptions options = vx::ReadVxfolioOptions(argc, argv);
+  vx::InitRootFolder(argc, argv);
+  vx::LoadGlobalSettings();
+  vx::TReportingApplication app(argc, argv);
+
+  vx::TServices services;
+  vx::TProgramIndicators indicators;
+  indicators.Provide(services);
+  return vx::RunVxfolio(options, services);
+}

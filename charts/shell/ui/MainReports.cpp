@@ -1,0 +1,101 @@
+#include "charts/shell/ui/MainReports.h"
+
+#include <QToolButton>
+
+#include "charts/panes/ui/ChartBox.h"
+#include "charts/shell/DockButtons.h"
+#include "charts/shell/ui/MainToolForms.h"
+#include "charts/shell/ui/MainViewButtons.h"
+#include "charts/shell/ui/VexorMainForm.h"
+#include "charts/window/ui/ChartChildWindow.h"
+#include "core/chart/Charts.h"
+#include "core/services/IndicatorServices.h"
+#include "core/services/MessagePrompt.h"
+#include "core/services/Services.h"
+#include "core/services/ToolWindows.h"
+#include "core/swings/SwingsManager.h"
+#include "core/ui/ModalDialog.h"
+#include "tools/reports/ui/frmReportManager.h"
+#include "tools/reports/ui/frmRunReport.h"
+
+namespace vx {
+
+TMainReports::TMainReports(TVexorMainForm& main, TMainToolForms& tools)
+    : QObject(&main), main_(main), tools_(tools) {
+  RunReport = new TfrmRunReport(&main, this);
+  main_.ToolWindows().RunReport = RunReport;
+  main_.SetReportManagerDialog([this](QWidget*, int pane) { ShowReportManager(pane); });
+}
+
+TMainReports::~TMainReports() {
+  if (main_.ToolWindows().RunReport == RunReport) main_.ToolWindows().RunReport = nullptr;
+}
+
+void TMainReports::ShowReportManager(int paneIndex) {
+  if (!main_.ActiveChartWindow()) return;
+  TfrmReportManager manager(&main_, *this, *RunReport, paneIndex);
+  ExecModal(manager);
+}
+
+bool TMainReports::ActiveReportChart(TReportChart& chart) {
+  TChartChildWindow* w = main_.ActiveChartWindow();
+  if (!w || !w->ChartBox || !w->ChartOf()) return false;
+  TVxChartBox& box = *w->ChartBox;
+  chart.Chart = w->ChartOf();
+  chart.Swings = box.Swings.get();
+  chart.CalendarDays = box.State.IsCalendarDays();
+  chart.MarkerBar = box.MarkerBar;
+  chart.SwingFileName =
+      chart.Swings && chart.Swings->HasPrimary() ? chart.Swings->GetPrimaryName() : std::string();
+  return true;
+}
+
+std::shared_ptr<void> TMainReports::ListenToMarker(std::function<void(int)> listener) {
+  TChartChildWindow* w = main_.ActiveChartWindow();
+  return w ? w->ListenToMarker(std::move(listener)) : nullptr;
+}
+
+TVxAnalysis* TMainReports::ShowHistogram(TVxAnalysis* own, int pane, const IScoreGrid& grid,
+                                         int number, int reportKind, const std::string& name) {
+  const TIndicatorServices& indicators = IndicatorsOf(main_.Services());
+  if (own && indicators.ReloadHistogram) {
+    indicators.ReloadHistogram(*own, grid, number, name);
+    if (TChartChildWindow* w = main_.ActiveChartWindow()) w->RepaintWindow();
+    return own;
+  }
+  TVxAnalysis* made = main_.ShowHistogramFromGrid(pane, grid, number, reportKind);
+  if (made && !name.empty() && indicators.ReloadHistogram)
+    indicators.ReloadHistogram(*made, grid, number, name);
+  if (TChartChildWindow* w = main_.ActiveChartWindow()) {
+    w->ArrangePanes();
+    w->RepaintWindow();
+  }
+  return made;
+}
+
+void TMainReports::EnsureCalendarDays() {
+  TChartChildWindow* w = main_.ActiveChartWindow();
+  if (!w || !w->ChartBox || w->ChartBox->Periodicity() != 'D' ||
+      !w->ChartBox->State.IsTradingDays())
+    return;
+  ShowMessageBox("Switching to Calendar Day mode.");
+  main_.ViewButtons().Button(TDockButton::CalendarDays)->setChecked(true);
+  main_.ViewButtons().CalendarDays();
+}
+
+void TMainReports::StartCustomPriceProjection() { main_.ShowCustomPriceProjection(true); }
+
+void TMainReports::ShowSavedHistogram(int pane, int number) {
+  main_.ShowSavedHistogram(pane, number);
+  if (TChartChildWindow* w = main_.ActiveChartWindow()) w->ArrangePanes();
+}
+
+void TMainReports::ShowCppLines(int number) { main_.ShowCppLines(number); }
+
+bool TMainReports::PaneShowsHistogram(int number) { return main_.PaneShowsHistogram(number); }
+
+void TMainReports::BeginToolFormSession() { tools_.BeginToolFormSession(); }
+
+void TMainReports::EndToolFormSession() { tools_.EndToolFormSession(); }
+
+}  // namespace vx

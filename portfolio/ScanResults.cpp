@@ -1,0 +1,99 @@
+#include "portfolio/ScanResults.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <optional>
+
+#include "core/studies/Studies.h"
+#include "platform/grid/GridCsv.h"
+#include "portfolio/PortfolioList.h"
+
+namespace vx {
+
+namespace {
+
+std::optional<double> AsNumber(const std::string& s) {
+  const auto first = s.find_first_not_of(' ');
+  if (first == std::string::npos) return std::nullopt;
+  const char* begin = s.c_str() + first;
+  char* end = nullptr;
+  errno = 0;
+  const double v = std::strtod(begin, &end);
+  if (end == begin || errno == ERANGE) return std::nullopt;
+  while (*end == ' ') ++end;
+  if (*end) return std::nullopt;
+  return v;
+}
+
+std::optional<TDateTime> AsDate(const std::string& s) {
+  int m = 0, d = 0, y = 0;
+  char rest = 0;
+  if (std::sscanf(s.c_str(), " %d/%d/%d%c", &m, &d, &y, &rest) != 3) return std::nullopt;
+  return TryEncodeDate(y, m, d);
+}
+
+template <class T>
+int Order(const T& a, const T& b) {
+  return a < b ? -1 : b < a ? 1 : 0;
+}
+
+}  // namespace
+
+const std::array<TScanColumn, kScanColumns>& ScanColumns() {
+  static const std::array<TScanColumn, kScanColumns> columns{{{"Chart Name", 245, false},
+                                                               {"Set-Up", 90, false},
+                                                               {"Category", 60, false},
+                                                               {"High/Buy Ref.", 90, true},
+                                                               {"Low/Sell Ref.", 90, true}}};
+  return columns;
+}
+
+int TScanResults::AddRow(const std::string& ChartName, const std::string& Text) {
+  TScanRow row;
+  row[0] = ChartName;
+  row[1] = Text;
+  rows_.push_back(row);
+  return int(rows_.size()) - 1;
+}
+
+void TScanResults::AddResult(const TStudyResult& Result, const std::string& Category) {
+  const int row = AddRow(Result.ChartName, Result.Code);
+  rows_[std::size_t(row)][2] = Category;
+  rows_[std::size_t(row)][3] = Result.HighText;
+  rows_[std::size_t(row)][4] = Result.LowText;
+}
+
+std::vector<std::vector<std::string>> ScanGrid(const std::vector<TScanRow>& Rows) {
+  std::vector<std::vector<std::string>> grid;
+  std::vector<std::string> headings;
+  for (const TScanColumn& c : ScanColumns()) headings.emplace_back(c.Heading);
+  grid.push_back(headings);
+  for (const TScanRow& r : Rows) grid.emplace_back(r.begin(), r.end());
+  return grid;
+}
+
+void ExportScanCsv(const std::string& Path, const std::vector<TScanRow>& Rows) {
+  SaveGridCsv(Path, ScanGrid(Rows));
+}
+
+int CompareScanCells(const std::string& A, const std::string& B) {
+  if (const auto a = AsNumber(A), b = AsNumber(B); a && b) return Order(*a, *b);
+  if (const auto a = AsDate(A), b = AsDate(B); a && b) return Order(*a, *b);
+  return Order(A, B);
+}
+
+std::string ShortDateText(TDateTime Date) {
+  int y = 0, m = 0, d = 0;
+  DecodeDate(Date, y, m, d);
+  return std::to_string(m) + "/" + std::to_string(d) + "/" + std::to_string(y);
+}
+
+std::string ScanResultsCaption(const std::string& PortfolioName, TDateTime ScanDate) {
+  return "Table of Set-Ups - " + PortfolioCaption(PortfolioName) + " " + ShortDateText(ScanDate);
+}
+
+std::string PrintedPageText(int Page, int Pages) {
+  return "page " + std::to_string(Page) + "/" + std::to_string(Pages);
+}
+
+}  // namespace vx

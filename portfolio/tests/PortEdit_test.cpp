@@ -1,0 +1,308 @@
+// The portfolio editor's model over real vendor folders and generated text folders: what it
+// lists, what a save stores and numbers, and the faults it must not have.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "core/services/ScriptedPrompt.h"
+#include "core/chart/MktLibrary.h"
+#include "core/settings/Folders.h"
+#include "core/settings/Vxini.h"
+#include "core/tests/SavedGlobals.h"
+#include "core/tests/TestRoot.h"
+#include "platform/ini/IniFile.h"
+#include "platform/table/DataSet.h"
+#include "portfolio/ChartSequence.h"
+#include "portfolio/DataSources.h"
+#include "portfolio/PortEditModel.h"
+#include "portfolio/PortfolioList.h"
+#include "portfolio/PortfolioSettings.h"
+#include "portfolio/tests/PortfolioFixtures.h"
+
+namespace vx {
+
+using namespace foliotest;
+
+namespace {
+
+std::string MetaStockFolder(const std::string& name) {
+  return std::string(std::getenv("VX_SOURCE_DIR")) + "/marketdata/tests/data/metastock/" + name;
+}
+
+std::vector<std::string> Names(const std::vector<TChartRec>& charts) {
+  std::vector<std::string> names;
+  for (const TChartRec& c : charts) names.push_back(c.Name);
+  return names;
+}
+
+int IndexOf(const std::vector<TChartRec>& charts, const std::string& name) {
+  for (int i = 0; i < int(charts.size()); ++i)
+    if (charts[std::size_t(i)].Name == name) return i;
+  return -1;
+}
+
+// A text folder: its descriptor and one file of three bars per name.
+std::string TextFolder(const TempDir& root, const std::string& folder,
+                       const std::vector<std::string>& names) {
+  root.Write(folder + "/txtinfo.inf",
+             "delimit  = ,\r\nskip     = 0\r\ndt       = 1\r\nti       = 0\r\nop       = 2\r\n"
+             "hi       = 3\r\nlo       = 4\r\ncl       = 5\r\nvol      = 6\r\noi       = 0\r\n"
+             "dtformat = MM_DD_CCYY\r\ntiformat = \r\next      = txt\r\ncf       = 2\r\n");
+  for (const std::string& n : names)
+    root.Write(folder + "/" + n + ".txt",
+               "01/02/2024,10,11,9,10.5,100\n01/03/2024,10.5,12,10,11.5,200\n"
+               "01/04/2024,11.5,12.5,11,12,300\n");
+  return root.File(folder);
+}
+
+class PortEditTest : public GlobalsTest {
+ protected:
+  TestRoot root;
+  TScriptedPrompt prompt;
+
+  void SetSequence(int32_t n) { WriteChartSequence(n); }
+  void SetIni(const std::string& key, const std::string& value) {
+    IniFile ini(GetVXIniPath());
+    ini.WriteString(kPortfolioSection, key, value);
+    ini.UpdateFile();
+  }
+  std::vector<int32_t> ChartNos(int32_t portfolioNo) {
+    std::vector<int32_t> out;
+    for (const TChartRec& c : LoadCharts(portfolioNo)) out.push_back(c.Key);
+    return out;
+  }
+  int32_t PortfolioNoOf(const std::string& name) {
+    TPortfolioList list;
+    list.Reload();
+    for (const auto& r : list.Rows())
+      if (r.Name == name) return r.PortfolioNo;
+    return 0;
+  }
+  // A new editor on a folder of a data source.
+  void Show(TPortEditModel& m, const std::string& source, const std::string& folder) {
+    m.SelectDataSource(source);
+    ASSERT_TRUE(m.SetFolder(folder)) << folder;
+    m.InitAvailCharts();
+  }
+};
+
+}  // namespace
+
+TEST(DataSources, LookupIsExactWithCsiNameForTheRest) {
+  ASSERT_EQ(DataSources().size(), 15u);
+  EXPECT_STREQ(DataSources()[9].Code, "MSFLS");
+  EXPECT_EQ(DataSourceIndex("TC2000 v4"), 13);
+  EXPECT_EQ(DataSourceIndex("tc2000 v4"), kCSINameSource);
+  EXPECT_EQ(DataSourceIndex("Bloomberg"), kCSINameSource);
+}
+
+TEST_F(PortEditTest, OpensAtHomeWithoutSettingsAndReportsAVanishedFolder) {
+  {
+    TPortEditModel m(0);
+    EXPECT_TRUE(m.IsNew);
+    EXPECT_EQ(m.Caption, "New Portfolio");
+    EXPECT_EQ(m.Folder, ReadableFolder(GetHomeFolder()));
+    EXPECT_EQ(m.DataSourceName(), "CSI (name)");
+    EXPECT_TRUE(prompt.Messages.empty());
+    EXPECT_FALSE(m.Buttons().Save);
+    EXPECT_FALSE(m.Buttons().SaveAs);
+  }
+  SetIni("DefaultDir", root.File("gone"));
+  SetIni("DefaultType", "No Such Source");
+  TPortEditModel m(0);
+  ASSERT_EQ(prompt.Messages.size(), 1u);
+  EXPECT_EQ(prompt.Messages[0].Text, "Path doesn't exist or is not accessible");
+  EXPECT_EQ(m.Folder, ReadableFolder(GetHomeFolder()));
+  EXPECT_EQ(m.DataSourceName(), "CSI (name)");
+}
+
+TEST_F(PortEditTest, RealMetaStockFoldersSaveAsOnePortfolioNumberedFromTheSequence) {
+  SetSequence(57);
+  TPortEditModel m(0);
+  Show(m, "MetaStock new (symbol)", MetaStockFolder("equis_b"));
+  EXPECT_EQ(Names(m.Available()),
+            (std::vector<std::string>{".DJX D", ".FCHI D", ".N225 D", "AZM.L D"}));
+  EXPECT_EQ(m.AvailableLabel(), "Charts available to add: 4");
+  m.AddAll();
+  Show(m, "MetaStock new (symbol)", MetaStockFolder("bbfinance"));
+  EXPECT_EQ(m.Available().size(), 40u);
+  m.AddAll();
+  Show(m, "MetaStock new (symbol)", MetaStockFolder("stooq"));
+  m.AddAll();
+  EXPECT_EQ(m.Listed().size(), 45u);
+  EXPECT_TRUE(m.Changed);
+  EXPECT_EQ(m.PortfolioLabel(), "Charts in &Portfolio: 45");
+
+  EXPECT_TRUE(m.SaveAs("Real MS", false).empty());
+  EXPECT_FALSE(m.IsNew);
+  EXPECT_FALSE(m.Changed);
+  EXPECT_EQ(m.Caption, "Edit Portfolio - [Real MS]");
+  const int32_t number = PortfolioNoOf("Real MS");
+  ASSERT_GT(number, 0);
+  EXPECT_EQ(m.Portfolio().GetKey(), number);
+  const std::vector<TChartRec> charts = LoadCharts(number);
+  ASSERT_EQ(charts.size(), 45u);
+  std::vector<int32_t> keys;
+  for (const TChartRec& c : charts) keys.push_back(c.Key);
+  std::sort(keys.begin(), keys.end());
+  for (int i = 0; i < 45; ++i) EXPECT_EQ(keys[std::size_t(i)], 58 + i);
+  EXPECT_EQ(ReadChartSequence(), 102);
+  const TChartRec& djx = charts[std::size_t(IndexOf(charts, ".DJX D"))];
+  EXPECT_EQ(djx.Vendor, "MSFLS");
+  EXPECT_EQ(djx.Dir, MetaStockFolder("equis_b"));
+  EXPECT_EQ(djx.Type, 'D');
+  EXPECT_EQ(charts[std::size_t(IndexOf(charts, "2HR.DE 5"))].Type, 'I');
+
+  // Saved again as it stands: nothing more is stored.
+  EXPECT_TRUE(m.Buttons().Save);
+  EXPECT_TRUE(m.Save().empty());
+  EXPECT_EQ(LoadCharts(number).size(), 45u);
+  EXPECT_EQ(ReadChartSequence(), 102);
+}
+
+// A chart whose file cannot be opened is named once and spends no number; saving again stores
+// nothing twice, also for a name longer than the 24 characters the tables compare.
+TEST_F(PortEditTest, FailedChartsAndRepeatedSaves) {
+  AddPortfolio(3, "Texts", {});
+  SetSequence(10);
+  const std::string longName = "A name of thirty characters xx";
+  const std::string folder = TextFolder(root, "txt", {"AAA", "BBB", longName, "GONE"});
+  // GONE is listed but cannot be opened (as a file without read permission).
+  static const TMktLibraryCalls real = MktLibrary();
+  const TScopedMktLibrary unreadable({[](const char* type, const char* dir, const char* name,
+                                         TMktInfoRec* info) -> int32_t {
+                                        if (std::string(name) == "GONE") return mrCantAccessDataFile;
+                                        return real.FileOpen(type, dir, name, info);
+                                      },
+                                      real.ReadBar, real.FileClose});
+  TPortEditModel m(3);
+  Show(m, "ASCII", folder);
+  ASSERT_EQ(m.Available().size(), 4u);
+  m.AddAll();
+  std::vector<std::string> failures = m.Save();
+  EXPECT_EQ(failures, std::vector<std::string>{"Unable to add chart: GONE"});
+  EXPECT_EQ(ChartNos(3), (std::vector<int32_t>{11, 12, 13}));
+  EXPECT_EQ(ReadChartSequence(), 13);
+
+  failures = m.Save();
+  EXPECT_EQ(failures, std::vector<std::string>{"Unable to add chart: GONE"});
+  EXPECT_EQ(ChartNos(3), (std::vector<int32_t>{11, 12, 13}));
+  EXPECT_EQ(ReadChartSequence(), 13);
+
+  TPortEditModel again(3);
+  EXPECT_EQ(again.Listed().size(), 3u);
+  Show(again, "ASCII", folder);
+  again.Add({IndexOf(again.Available(), longName)});  // replaces the listed one
+  EXPECT_EQ(again.Listed().size(), 3u);
+  EXPECT_TRUE(again.Save().empty());
+  EXPECT_EQ(ChartNos(3), (std::vector<int32_t>{11, 12, 13}));
+}
+
+// After Save As, the editor works on the copy: removing a chart and saving leaves the original's
+// rows and swing files alone.
+TEST_F(PortEditTest, SaveAsThenRemoveNeverTouchesTheOriginal) {
+  const std::string folder = TextFolder(root, "txt", {"AAA", "BBB", "CCC"});
+  AddPortfolio(1, "Original", {{1, "AAA"}, {2, "BBB"}, {3, "CCC"}});
+  {
+    DataSet charts = OpenTable("Charts.cds");
+    for (charts.First(); !charts.Eof(); charts.Next()) charts.FieldByName("Dir").SetAsString(folder);
+    SaveTable(charts, "Charts.cds");
+  }
+  const auto before = RowsOf("Charts.cds");
+  const auto swings = RowsOf("Swings.cds"), pivots = RowsOf("Pivots.cds");
+  TPortEditModel m(1);
+  EXPECT_TRUE(m.SaveAs("Copy", false).empty());
+  const int32_t copy = PortfolioNoOf("Copy");
+  EXPECT_EQ(m.Portfolio().GetKey(), copy);
+  EXPECT_EQ(LoadCharts(copy).size(), 3u);
+  m.Remove({0});
+  EXPECT_TRUE(m.Save().empty());
+  EXPECT_EQ(LoadCharts(copy).size(), 2u);
+  EXPECT_EQ(LoadCharts(1).size(), 3u);
+  EXPECT_TRUE(Minus(before, RowsOf("Charts.cds")).empty());
+  EXPECT_EQ(RowsOf("Swings.cds"), swings);
+  EXPECT_EQ(RowsOf("Pivots.cds"), pivots);
+}
+
+TEST_F(PortEditTest, SaveAsOntoExistingNames) {
+  const std::string folder = TextFolder(root, "txt", {"AAA", "BBB"});
+  AddPortfolio(1, "Mine", {});
+  AddPortfolio(2, "Theirs", {{5, "OLD"}});
+  TPortEditModel m(1);
+  Show(m, "ASCII", folder);
+  m.AddAll();
+  // Onto its own name (any case): a save under its number.
+  EXPECT_TRUE(m.SaveAs("MINE", true).empty());
+  EXPECT_EQ(m.Portfolio().GetKey(), 1);
+  EXPECT_EQ(LoadCharts(1).size(), 2u);
+  // Onto another's without the confirmation: refused.
+  m.Remove({0});
+  EXPECT_TRUE(m.SaveAs("Theirs", false).empty());
+  EXPECT_EQ(prompt.Messages.back().Text, "A Portfolio with the name \"Theirs\" already exists.");
+  EXPECT_EQ(PortfolioNoOf("Theirs"), 2);
+  // Confirmed: that portfolio goes whole, this one is saved under the name with a new number.
+  EXPECT_TRUE(m.SaveAs("Theirs", true).empty());
+  const int32_t theirs = PortfolioNoOf("Theirs");
+  EXPECT_GT(theirs, 2);
+  EXPECT_EQ(m.Portfolio().GetKey(), theirs);
+  EXPECT_EQ(LoadCharts(theirs).size(), 1u);
+  EXPECT_TRUE(LoadCharts(2).empty());
+  EXPECT_TRUE(RowsOf("Swings.cds").size() == 0u);
+  EXPECT_EQ(LoadCharts(1).size(), 2u);  // the original stays
+}
+
+TEST_F(PortEditTest, ConfigurationsAndTheCloseQuestion) {
+  const std::string a = TextFolder(root, "a", {"AAA"}), b = TextFolder(root, "b", {"BBB", "CCC"});
+  TPortEditModel m(0);
+  Show(m, "ASCII", a);
+  m.Config(2, false);
+  EXPECT_EQ(m.ConfigPanels[1], "ASCII");
+  Show(m, "MetaStock", b);
+  m.Config(2, true);
+  EXPECT_EQ(m.Folder, a);
+  EXPECT_EQ(m.DataSourceName(), "ASCII");
+  EXPECT_EQ(Names(m.Available()), std::vector<std::string>{"AAA"});
+  {
+    TVxIniFile ini(kPortfolioSection, VxIniFileName());
+    EXPECT_EQ(ini.ReadString(DefaultDirKey(2)), a);
+    EXPECT_EQ(ini.ReadString(DefaultDirKey()), a);
+    EXPECT_EQ(ini.ReadString(DefaultTypeKey()), "ASCII");
+  }
+  TPortEditModel reopened(0);
+  EXPECT_EQ(reopened.Folder, a);
+  EXPECT_EQ(reopened.ConfigPanels[1], "ASCII");
+
+  EXPECT_TRUE(m.MayClose());  // nothing changed
+  m.AddAll();
+  prompt.Answers = {mrNo, mrYes};
+  EXPECT_FALSE(m.MayClose());
+  EXPECT_EQ(prompt.Messages.back().Text, "Portfolio has changed.\r\nDo you still want to quit?");
+  EXPECT_TRUE(m.MayClose());
+}
+
+TEST_F(PortEditTest, TC2000ListsAndTheirCharts) {
+  setenv("VX_TC2000_DIR", (std::string(std::getenv("VX_SOURCE_DIR")) + "/platform/tc2000/sample").c_str(), 1);
+  TPortEditModel m(0);
+  m.SelectDataSource("TC2000 v4");
+  m.InitAvailCharts();
+  EXPECT_TRUE(m.TC2000Mode);
+  EXPECT_EQ(m.DriveLabel(), "2. Choose a list below");
+  ASSERT_EQ(m.TC2000Lists.size(), 2u);
+  EXPECT_EQ(m.TC2000Lists[0].rfind("My Watch List - ", 0), 0u) << m.TC2000Lists[0];
+  EXPECT_TRUE(m.Available().empty());
+  m.ChooseTC2000List(0);
+  EXPECT_EQ(m.TC2000ListNumber, 1);
+  EXPECT_EQ(m.Available().size(), 2u);
+  m.ChooseTC2000List(1);
+  EXPECT_EQ(m.Available().size(), 1u);
+  m.AddAll();
+  EXPECT_TRUE(m.SaveAs("Lists", false).empty());
+  const auto charts = LoadCharts(PortfolioNoOf("Lists"));
+  ASSERT_EQ(charts.size(), 1u);
+  EXPECT_EQ(charts[0].Vendor, "TC4");
+  EXPECT_EQ(charts[0].Type, 'D');
+  unsetenv("VX_TC2000_DIR");
+}
+
+}  // namespace vx

@@ -1,0 +1,336 @@
+// The scanner's run over generated portfolios and over the demo chart: which charts it skips,
+// loads and reports, and its hits checked against the set-ups computed here from the bars.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "core/chart/Charts.h"
+#include "core/services/ScriptedPrompt.h"
+#include "core/services/Services.h"
+#include "core/settings/Folders.h"
+#include "core/settings/Vxini.h"
+#include "core/studies/Studies.h"
+#include "core/tests/SavedGlobals.h"
+#include "core/tests/TestRoot.h"
+#include "core/indicators/SwingsATR.h"
+#include "platform/datetime/VxDateTime.h"
+#include "portfolio/ScanStudyList.h"
+#include "portfolio/Scanner.h"
+#include "portfolio/tests/PortfolioFixtures.h"
+
+namespace vx {
+
+using namespace foliotest;
+
+namespace {
+
+const char* const kDescriptor =
+    "delimit  = ,\r\nskip     = 0\r\ndt       = 1\r\nti       = 0\r\nop       = 2\r\n"
+    "hi       = 3\r\nlo       = 4\r\ncl       = 5\r\nvol      = 6\r\noi       = 0\r\n"
+    "dtformat = MM_DD_CCYY\r\ntiformat = \r\next      = txt\r\ncf       = 2\r\n";
+
+// Daily bars on the weekdays up to Last, a seeded walk.
+std::string DailyBars(TDateTime last, int count, unsigned seed) {
+  std::vector<TDateTime> days;
+  for (TDateTime d = last; int(days.size()) < count; d -= 1)
+    if (DayOfWeek(d) != 1 && DayOfWeek(d) != 7) days.insert(days.begin(), d);
+  std::string text;
+  double price = 50 + seed;
+  unsigned state = seed * 2654435761u + 1;
+  for (TDateTime d : days) {
+    state = state * 1103515245u + 12345u;
+    const double move = double((state >> 8) % 200) / 100.0 - 1.0;
+    state = state * 1103515245u + 12345u;
+    const double range = 0.5 + double((state >> 8) % 300) / 100.0;
+    const double open = price, close = price + move;
+    const double high = std::max(open, close) + range / 2, low = std::min(open, close) - range / 2;
+    int y, m, dd;
+    DecodeDate(d, y, m, dd);
+    char line[128];
+    std::snprintf(line, sizeof line, "%02d/%02d/%04d,%.2f,%.2f,%.2f,%.2f,1000\n", m, dd, y, open,
+                  high, low, close);
+    text += line;
+    price = close;
+  }
+  return text;
+}
+
+struct Chart {
+  std::string Name;
+  char Type;
+  std::string File;  // in the data folder, without ".txt"; empty: no file
+};
+
+class ScannerTest : public GlobalsTest {
+ protected:
+  TestRoot root;
+  TScriptedPrompt prompt;
+  TIndicatorATRSeries atr;
+  TServices services;
+  const TDateTime friday = EncodeDate(2024, 3, 8);
+
+  ScannerTest() {
+    services.ATRSeries = &atr;
+    root.Write("data/txtinfo.inf", kDescriptor);
+  }
+  void AddCharts(int32_t portfolioNo, const std::vector<Chart>& charts) {
+    AddRows("Portfols.cds", {{{"PortfolioNo", std::to_string(portfolioNo)}, {"Name", "Scan"}}});
+    int n = 0;
+    for (const Chart& c : charts)
+      AddRows("Charts.cds", {{{"ChartNo", std::to_string(portfolioNo * 100 + ++n)},
+                              {"Name", c.Name},
+                              {"Type", std::string(1, c.Type)},
+                              {"PortfolioNo", std::to_string(portfolioNo)},
+                              {"Vendor", "TXT"},
+                              {"Dir", root.File("data")},
+                              {"File", c.File}}});
+  }
+  void WriteChart(const std::string& file, TDateTime last, int count, unsigned seed) {
+    root.Write("data/" + file + ".txt", DailyBars(last, count, seed));
+  }
+  // The scan of the portfolio with the studies of the codes checked.
+  std::unique_ptr<TScanner> Scan(TScanStudyList& list, const std::vector<std::string>& codes,
+                                 TDateTime date, int32_t portfolioNo = 1) {
+    list.CheckAll(false);
+    for (const std::string& c : codes) list.SetChecked(list.IndexOfCode(c), true);
+    auto scanner = std::make_unique<TScanner>(services);
+    scanner->SetPortfolio(portfolioNo);
+    scanner->Scan(list, 100, date);
+    return scanner;
+  }
+  static std::vector<std::string> Rows(const TScanner& s) {
+    std::vector<std::string> rows;
+    for (const TScanRow& r : s.Results.Rows()) rows.push_back(r[0] + "|" + r[1] + "|" + r[2]);
+    return rows;
+  }
+};
+
+class ThrowingStudy : public TStudy {
+ public:
+  ThrowingStudy() : TStudy("NR", "Narrow Range") {}
+  std::unique_ptr<TStudyResult> Evaluate(TChart&, int32_t, const TStudyResultCallback&) override {
+    throw std::runtime_error("broken");
+  }
+};
+
+}  // namespace
+
+TEST(ScanStudies, ThreeGroupsOfTwentyFiveStudies) {
+  TestRoot root;
+  TScanStudyList list;
+  ASSERT_EQ(list.Count(), 28);
+  EXPECT_EQ(list.Item(0).Text, "TREND CONTINUATION OR SHORT-TERM BREAKOUT SET-UPS");
+  EXPECT_EQ(list.Item(2).Text, "    HVR - Historical Volatility Ratio");
+  EXPECT_EQ(list.Item(7).Text, "TREND REVERSAL SET-UPS");
+  EXPECT_EQ(list.Item(19).Text, "TREND CONTINUATION SET-UPS");
+  EXPECT_EQ(list.CategoryOf(list.Item(27).Study.get()), "TC");
+  list.SetChecked(0, true);
+  EXPECT_EQ(list.CheckedCount(), 0);  // a heading takes no check mark
+  list.CheckAll(true);
+  EXPECT_EQ(list.CheckedCount(), 25);
+  EXPECT_FALSE(list.Item(7).Checked);
+  // Every study's look-back is loaded: HVR's long length of 100 needs more than 100 bars.
+  EXPECT_GT(TScanner::BarsToLoad(list, 100), 101);
+  list.CheckAll(false);
+  list.SetChecked(list.IndexOfCode("NR"), true);
+  EXPECT_EQ(TScanner::BarsToLoad(list, 100), 100);
+}
+
+TEST_F(ScannerTest, ChecksAndBarsUsedAreKeptInTheDeskFile) {
+  {
+    TScanStudyList list;
+    list.SetChecked(list.IndexOfCode("IB/NR"), true);
+    list.SetChecked(list.IndexOfCode("SOUP"), true);
+    list.WriteChecks();
+    list.WriteBarsUsed(list.ReadBarsUsed());
+  }
+  TScanStudyList list;
+  EXPECT_EQ(list.CheckedCount(), 2);
+  EXPECT_TRUE(list.Item(list.IndexOfCode("SOUP")).Checked);
+  const std::string desk = FileText(RootPath(GetDeskIniName()));
+  EXPECT_NE(desk.find("[Scan Set]"), std::string::npos);
+  EXPECT_NE(desk.find("IB/NR=1"), std::string::npos);
+  EXPECT_NE(desk.find("NR=0"), std::string::npos);
+  EXPECT_NE(desk.find("BarsUsed=100"), std::string::npos);
+}
+
+// Daily charts are scanned, intraday ones skipped; a chart that cannot be loaded is a failure and
+// one without a bar on the date gives "N/A".
+TEST_F(ScannerTest, WhatEachChartGives) {
+  WriteChart("AAA", friday, 150, 1);
+  WriteChart("BBB", friday, 150, 2);
+  WriteChart("CCC", friday, 150, 3);
+  WriteChart("OLD", friday - 30, 150, 4);
+  WriteChart("INTRA", friday, 150, 5);
+  AddCharts(1, {{"AAA", 'D', "AAA"},
+                {"Intraday", 'I', "INTRA"},
+                {"BBB", 'D', "BBB"},
+                {"Missing", 'D', "NONE"},
+                {"Old", 'D', "OLD"},
+                {"CCC", 'D', "CCC"}});
+  TScanStudyList list;
+  auto weekday = Scan(list, {"NR", "IB/NR", "WRR"}, friday);
+  EXPECT_EQ(weekday->Failures, std::vector<std::string>{"Unable to open chart: Missing"});
+  std::vector<std::string> names;
+  for (const TScanRow& r : weekday->Results.Rows()) names.push_back(r[0]);
+  EXPECT_EQ(std::count(names.begin(), names.end(), "Intraday"), 0);
+  EXPECT_EQ(std::count(names.begin(), names.end(), "Old"), 1);
+  const std::vector<std::string> rows = Rows(*weekday);
+  EXPECT_NE(std::find(rows.begin(), rows.end(), "Old|N/A|"), rows.end());
+
+  auto weekend = Scan(list, {"NR", "IB/NR", "WRR"}, friday + 1);
+  EXPECT_EQ(Rows(*weekend), (std::vector<std::string>{"AAA|N/A|", "BBB|N/A|", "Old|N/A|",
+                                                      "CCC|N/A|"}));
+  EXPECT_EQ(weekend->Failures, std::vector<std::string>{"Unable to open chart: Missing"});
+}
+
+TEST_F(ScannerTest, AFailingStudyIsReportedAndTheOthersRun) {
+  WriteChart("AAA", friday, 150, 1);
+  WriteChart("BBB", friday, 150, 2);
+  AddCharts(1, {{"AAA", 'D', "AAA"}, {"BBB", 'D', "BBB"}});
+  TScanStudyList list;
+  auto plain = Scan(list, {"WRR", "SOUP", "LIZ", "GI", "NR"}, friday);
+  list.SetStudy(list.IndexOfCode("NR"), std::make_unique<ThrowingStudy>());
+  auto broken = Scan(list, {"WRR", "SOUP", "LIZ", "GI", "NR"}, friday);
+  EXPECT_EQ(broken->Failures, (std::vector<std::string>{"Error scanning chart: AAA",
+                                                        "Error scanning chart: BBB"}));
+  std::vector<std::string> expected;
+  for (const std::string& r : Rows(*plain))
+    if (r.find("|NR") == std::string::npos) expected.push_back(r);
+  EXPECT_EQ(Rows(*broken), expected);
+}
+
+TEST_F(ScannerTest, StoppedAfterTenChartsListsTen) {
+  std::vector<Chart> charts;
+  for (int i = 0; i < 12; ++i) {
+    const std::string name = "S" + std::to_string(i);
+    WriteChart(name, friday, 40, unsigned(i + 1));
+    charts.push_back({name, 'D', name});
+  }
+  AddCharts(1, charts);
+  TScanStudyList list;
+  list.SetChecked(list.IndexOfCode("NR"), true);
+  TScanner scanner(services);
+  scanner.SetPortfolio(1);
+  scanner.Begin(list, 100, friday + 1);
+  EXPECT_EQ(scanner.ChartCount(), 12);
+  for (int i = 0; i < 10; ++i) {
+    EXPECT_EQ(scanner.NextChartName(), "S" + std::to_string(i));
+    scanner.ScanNext();
+  }
+  scanner.Finish();
+  EXPECT_EQ(scanner.Results.Rows().size(), 10u);
+  EXPECT_EQ(scanner.Results.Rows().back()[0], "S9");
+}
+
+TEST(ScanResults, CellsSortAsNumbersDatesOrText) {
+  struct Case {
+    const char *a, *b;
+    int order;
+  } cases[] = {{"9.50", "10.25", -1},     {"-3", "2", -1},          {"12/31/2019", "1/2/2020", -1},
+               {"2/1/2020", "10/1/2019", 1}, {"NR 4", "IB/NR", 1},   {"N/A", "N/A", 0},
+               {"10", "9", 1},             {" ", "5", -1}};
+  for (const Case& c : cases) EXPECT_EQ(CompareScanCells(c.a, c.b), c.order) << c.a << " " << c.b;
+  EXPECT_EQ(ScanResultsCaption(" Demo ", EncodeDate(2020, 4, 17)),
+            "Table of Set-Ups - Portfolio - [Demo] 4/17/2020");
+  EXPECT_EQ(PrintedPageText(1, 1), "page 1/1");
+}
+
+// The demo chart at each of its last 60 dates: the NR, IB/NR and HVR rows are exactly the bars
+// that fit the set-ups computed here from the data file, with the default options.
+TEST_F(ScannerTest, DemoHitsEqualTheSetUpsOfTheBars) {
+  const std::string source = std::string(std::getenv("VX_SOURCE_DIR")) + "/demo/";
+  AddDemoPortfolio(root);
+  struct Bar {
+    TDateTime Date;
+    float O, H, L, C;
+  };
+  std::vector<Bar> bars;
+  {
+    std::istringstream in(FileText(source + "SP500.txt"));
+    std::string line;
+    std::getline(in, line);
+    while (std::getline(in, line)) {
+      int m, d, y;
+      Bar b{};
+      if (std::sscanf(line.c_str(), "%d/%d/%d,%f,%f,%f,%f", &m, &d, &y, &b.O, &b.H, &b.L, &b.C) == 7) {
+        b.Date = EncodeDate(y, m, d);
+        bars.push_back(b);
+      }
+    }
+  }
+  ASSERT_GT(bars.size(), 5000u);
+  auto range = [&](std::size_t i) { return bars[i].H - bars[i].L; };
+  auto narrow = [&](std::size_t i, int n) {
+    if (range(i) <= 0) return false;
+    for (std::size_t k = i - std::size_t(n) + 1; k < i; ++k)
+      if (!(range(k) > range(i))) return false;
+    return true;
+  };
+  // Sample deviation of the log returns of the n closes ending at i.
+  auto hv = [&](std::size_t i, int n) {
+    std::vector<double> r;
+    for (std::size_t k = i - std::size_t(n) + 1; k <= i; ++k)
+      r.push_back(std::log(double(bars[k].C) / double(bars[k - 1].C)));
+    double mean = 0;
+    for (double x : r) mean += x;
+    mean /= n;
+    double sum = 0;
+    for (double x : r) sum += (x - mean) * (x - mean);
+    return std::sqrt(sum / (n - 1));
+  };
+  auto price = [](float p) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", p);
+    return std::string(text);
+  };
+  TScanStudyList list;
+  int hits = 0;
+  for (std::size_t i = bars.size() - 60; i < bars.size(); ++i) {
+    std::vector<std::string> expected;
+    const double limit = hv(i, 100) * 50 * 0.01;
+    if (hv(i, 6) < limit && hv(i, 10) < limit) {
+      expected.push_back("S&P 500|HVR|STB| | ");
+    }
+    if (bars[i].H <= bars[i - 1].H && bars[i].L >= bars[i - 1].L && narrow(i, 4))
+      expected.push_back("S&P 500|IB/NR|STB|" + price(bars[i - 1].H) + "|" + price(bars[i - 1].L));
+    if (narrow(i, 4))
+      expected.push_back("S&P 500|NR 4|STB|" + price(bars[i].H) + "|" + price(bars[i].L));
+    auto scanner = Scan(list, {"HVR", "IB/NR", "NR"}, bars[i].Date);
+    std::vector<std::string> got;
+    for (const TScanRow& r : scanner->Results.Rows())
+      got.push_back(r[0] + "|" + r[1] + "|" + r[2] + "|" + r[3] + "|" + r[4]);
+    EXPECT_EQ(got, expected) << "bar " << i;
+    EXPECT_TRUE(scanner->Failures.empty());
+    hits += int(expected.size());
+  }
+  EXPECT_GT(hits, 5);
+}
+
+// With the default bar count of 100 the long volatility (100 returns) still has its bars: a
+// chart gone quiet after a lively stretch is an HVR hit.
+TEST_F(ScannerTest, HvrHitsWithTheDefaultBarCount) {
+  std::string text = DailyBars(friday - 21, 150, 7);
+  const double last = 60;
+  for (TDateTime d = friday - 20; d <= friday; d += 1) {
+    if (DayOfWeek(d) == 1 || DayOfWeek(d) == 7) continue;
+    int y, m, dd;
+    DecodeDate(d, y, m, dd);
+    const double close = last + ((int(d) % 2) ? 0.01 : -0.01);
+    char line[128];
+    std::snprintf(line, sizeof line, "%02d/%02d/%04d,%.2f,%.2f,%.2f,%.2f,1000\n", m, dd, y, last,
+                  last + 0.05, last - 0.05, close);
+    text += line;
+  }
+  root.Write("data/QUIET.txt", text);
+  AddCharts(1, {{"Quiet", 'D', "QUIET"}});
+  TScanStudyList list;
+  auto scanner = Scan(list, {"HVR"}, friday);
+  EXPECT_EQ(Rows(*scanner), std::vector<std::string>{"Quiet|HVR|STB"});
+}
+
+}  // namespace vx

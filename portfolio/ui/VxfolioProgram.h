@@ -1,0 +1,23 @@
+// The portfolio manager's run: its command line, the start (the chart numbering raised, the
+// manager's window, or in scan mode the scanner alone) and the event loop.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace vx {
+
+struct TServices;
+
+struct TVxfolioOptions {
+  // The arguments that are not the program's own options: the main program's window number
+  // and, for the scanner, "SCAN".
+  std::vector<std::string> Arguments;
+  // Saves a picture of the manager's window once it has painted, then ends the program.
+  std::string Screenshot;
+};
+
+// Runs the program; its exit status. The services must hold the average true range.
+int RunVxfolio(const TVxfolioOptions& Options, const TServices& Services);
+
+}  // namespace vx

@@ -1,0 +1,79 @@
+// "ASCII Data File Setup": where the text price files are (one file or a folder of them), how
+// their lines split and which column holds which field; Save writes the descriptor the text
+// reader reads. A thin window over the choices of AsciiSetup.h.
+#pragma once
+
+#include <QDialog>
+#include <memory>
+
+#include "portfolio/AsciiSetup.h"
+
+class QFileSystemModel;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QRadioButton;
+class QSpinBox;
+class QTreeView;
+
+namespace vx {
+
+class TVXMessage;
+
+class TfrmASCII : public QDialog {
+  Q_OBJECT
+ public:
+  explicit TfrmASCII(QWidget* Parent = nullptr);
+  ~TfrmASCII() override;  // remembers the choices
+
+  // What the controls show.
+  TAsciiChoices Choices() const;
+  void ShowChoices(const TAsciiChoices& Choices);
+  // The folder the file list shows (as typing it into the path box and pressing Enter does).
+  void ChooseFolder(const QString& Path);
+  QString Folder() const { return folder_; }
+  // The descriptor's path for the current choices.
+  std::string DescriptorPathNow() const;
+  void cmdSaveClick();
+  // The "Saving ASCII Setup" note while it shows (it closes itself after three seconds).
+  TVXMessage* SavingNote() const { return note_.get(); }
+
+  QRadioButton* optSingleFile = nullptr;
+  QRadioButton* optGroupofFiles = nullptr;
+  QLineEdit* txtPath = nullptr;
+  QTreeView* dlbFolders = nullptr;
+  QLineEdit* txtExtension = nullptr;
+  QListWidget* lstFiles = nullptr;
+  QListWidget* lstDateFormat = nullptr;
+  QListWidget* lstTimeFormat = nullptr;
+  QListWidget* lstPriceFormat = nullptr;
+  QListWidget* lstDelimiter = nullptr;
+  QSpinBox* spnSkip = nullptr;
+  QSpinBox* spnDate = nullptr;
+  QSpinBox* spnTime = nullptr;
+  QSpinBox* spnOpen = nullptr;
+  QSpinBox* spnHigh = nullptr;
+  QSpinBox* spnLow = nullptr;
+  QSpinBox* spnClose = nullptr;
+  QSpinBox* spnVolume = nullptr;
+  QSpinBox* spnOpenInt = nullptr;
+  QPushButton* cmdSave = nullptr;
+  QPushButton* cmdHelp = nullptr;
+  QPushButton* cmdClose = nullptr;
+
+ private:
+  void Build();
+  void ShowFolder();
+  void FillFiles();
+  void FilesChanged();
+  void LoadExisting();
+  std::string BaseName() const;
+
+  QFileSystemModel* folders_ = nullptr;
+  QString folder_;
+  std::string baseName_;
+  bool showingFolder_ = false;
+  std::unique_ptr<TVXMessage> note_;
+};
+
+}  // namespace vx

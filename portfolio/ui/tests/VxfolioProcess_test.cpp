@@ -1,0 +1,99 @@
+// The program vxfolio itself: its command line (only the second argument, exactly "SCAN", makes
+// the scanner the one window), the chart numbering it raises at start, and its window under a
+// virtual X display.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QProcess>
+#include <filesystem>
+
+#include "core/settings/Folders.h"
+#include "core/tests/SavedGlobals.h"
+#include "core/tests/TestRoot.h"
+#include "platform/ini/IniFile.h"
+#include "portfolio/ChartSequence.h"
+#include "portfolio/tests/PortfolioFixtures.h"
+
+namespace vx {
+
+using namespace foliotest;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct TRun {
+  int Status = -1;
+  std::string Errors;
+};
+
+TRun Vxfolio(const QStringList& arguments, const QProcessEnvironment& env,
+             const QString& wrapper = {}) {
+  const QString program = QString::fromLocal8Bit(std::getenv("VX_ROOT_DIR")) + "/bin/vxfolio";
+  QProcess p;
+  p.setProcessEnvironment(env);
+  if (wrapper.isEmpty())
+    p.start(program, arguments);
+  else
+    p.start(wrapper, QStringList{"-a", "-s", "-screen 0 1280x1024x24", program} + arguments);
+  TRun run;
+  if (!p.waitForStarted(10000) || !p.waitForFinished(60000)) return run;
+  run.Status = p.exitCode();
+  run.Errors = p.readAllStandardError().toStdString();
+  return run;
+}
+
+}  // namespace
+
+TEST(VxfolioProgram, CommandLineStartAndScreenshots) {
+  TSavedGlobals saved;
+  TestRoot root;
+  AddPortfolio(5, "Metals", {{57, "Gold"}, {12, "Silver"}});
+  AddPortfolio(6, "Bonds", {});
+  WriteChartSequence(12);
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("QT_QPA_PLATFORM", "offscreen");
+  const QString r = QString::fromStdString(root.Str());
+
+  struct Case {
+    const char* name;
+    QStringList arguments;
+    const char* window;
+  } cases[] = {
+      {"lower-case scan", {"--root", r, "1234", "scan"}, "\"Portfolio Manager\""},
+      {"SCAN alone", {"--root", r, "SCAN"}, "\"Portfolio Manager\""},
+      {"handle and SCAN", {"--root", r, "1234", "SCAN"},
+       "\"VX Trade Scanner - Portfolio - [Bonds]\""},
+  };
+  for (const Case& c : cases) {
+    const QString shot = QString::fromStdString(root.File("shot.png"));
+    fs::remove(shot.toStdString());
+    const TRun run = Vxfolio(c.arguments + QStringList{"--screenshot", shot}, env);
+    EXPECT_EQ(run.Status, 0) << c.name << ": " << run.Errors;
+    EXPECT_NE(run.Errors.find(c.window), std::string::npos) << c.name << ": " << run.Errors;
+    EXPECT_FALSE(QImage(shot).isNull()) << c.name;
+  }
+  // The numbering was raised to the highest chart number before the window showed.
+  EXPECT_EQ(ReadChartSequence(), 57);
+
+  // Under a virtual X display, on the root of VX_ROOT.
+  TempDir runtime;
+  fs::permissions(runtime.Path(), fs::perms::owner_all);
+  QProcessEnvironment x = QProcessEnvironment::systemEnvironment();
+  x.insert("QT_QPA_PLATFORM", "xcb");
+  x.insert("XDG_RUNTIME_DIR", QString::fromStdString(runtime.Path()));
+  x.insert("VX_ROOT", r);
+  const std::string shot = root.File("Export/vxfolio-xvfb.png");
+  fs::create_directories(root.File("Export"));
+  const TRun run = Vxfolio({"--screenshot", QString::fromStdString(shot)}, x, "xvfb-run");
+  ASSERT_EQ(run.Status, 0) << "xvfb-run is missing (scripts/setup installs it): " << run.Errors;
+  const QImage picture(QString::fromStdString(shot));
+  ASSERT_FALSE(picture.isNull());
+  EXPECT_GE(picture.width(), 300);
+  if (const char* build = std::getenv("VX_ROOT_DIR")) {
+    fs::create_directories(std::string(build) + "/Export");
+    fs::copy_file(shot, std::string(build) + "/Export/vxfolio-xvfb.png",
+                  fs::copy_options::overwrite_existing);
+  }
+}
+
+}  // namespace vx

@@ -1,0 +1,383 @@
+// The windows of vxfolio on the offscreen platform, driven through their widgets and the modal
+// seam: the manager, the editor over real vendor folders, the scanner with its progress and Stop,
+// the result window's export and print, and the ASCII set-up. Each leaves a picture in the build's
+// root/Export folder for a person to look at.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPrinter>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QRadioButton>
+#include <QTableView>
+#include <QTableWidget>
+#include <QTest>
+#include <QTreeView>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "core/indicators/SwingsATR.h"
+#include "core/services/ScriptedPrompt.h"
+#include "core/services/Services.h"
+#include "core/settings/Folders.h"
+#include "core/settings/Vxdb.h"
+#include "core/tests/SavedGlobals.h"
+#include "core/tests/TestRoot.h"
+#include "core/ui/ScriptedModal.h"
+#include "core/ui/frmNewName.h"
+#include "platform/datetime/VxDateTime.h"
+#include "portfolio/ChartSequence.h"
+#include "portfolio/PortfolioRec.h"
+#include "portfolio/ScanStudyList.h"
+#include "portfolio/Scanner.h"
+#include "portfolio/tests/PortfolioFixtures.h"
+#include "portfolio/ui/VXMessage.h"
+#include "portfolio/ui/frmASCII.h"
+#include "portfolio/ui/frmPortEdit.h"
+#include "portfolio/ui/frmScanResults.h"
+#include "portfolio/ui/frmSetStudies.h"
+#include "portfolio/ui/frmVxfolio.h"
+
+namespace vx {
+
+using namespace foliotest;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Source(const std::string& relative) {
+  return std::string(std::getenv("VX_SOURCE_DIR")) + "/" + relative;
+}
+
+// Kept for a person to look at: build/root/Export/<name>.
+void Keep(QWidget& w, const std::string& name) {
+  const char* build = std::getenv("VX_ROOT_DIR");
+  if (!build) return;
+  fs::create_directories(std::string(build) + "/Export");
+  w.grab().save(QString::fromStdString(std::string(build) + "/Export/" + name));
+}
+
+QStringList Items(const QListWidget* list) {
+  QStringList out;
+  for (int i = 0; i < list->count(); ++i) out << list->item(i)->text();
+  return out;
+}
+
+class WindowsTest : public GlobalsTest {
+ protected:
+  TestRoot root;
+  TScriptedPrompt prompt;
+  TIndicatorATRSeries atr;
+  TServices services;
+  WindowsTest() { services.ATRSeries = &atr; }
+
+  void AddDemo() { AddDemoPortfolio(root); }
+};
+
+}  // namespace
+
+TEST_F(WindowsTest, ManagerListsByNameAndDeletesOnlyOnYes) {
+  AddPortfolio(5, "Metals", {{1, "Gold"}});
+  AddPortfolio(6, "Bonds", {{2, "Bund"}});
+  TfrmVxfolio main(services, false);
+  main.show();
+  EXPECT_EQ(main.windowTitle(), "Portfolio Manager");
+  ASSERT_EQ(main.grdPortfolios->rowCount(), 2);
+  EXPECT_EQ(main.grdPortfolios->item(0, 0)->text(), "Bonds");
+  EXPECT_EQ(main.cmdEdit->toolTip(), "Edit the selected portolio");
+  EXPECT_EQ(main.cmdScanner->toolTip(), "Scan selected portolio for setup hits");
+  Keep(main, "portfolio-manager.png");
+
+  main.grdPortfolios->setCurrentCell(1, 0);
+  prompt.Answers = {mrNo};
+  main.cmdDelete->click();
+  EXPECT_EQ(main.grdPortfolios->rowCount(), 2);
+  prompt.Answers = {mrYes};
+  main.cmdDelete->click();
+  ASSERT_EQ(main.grdPortfolios->rowCount(), 1);
+  EXPECT_EQ(main.grdPortfolios->item(0, 0)->text(), "Bonds");
+  EXPECT_EQ(main.Notes().Shown.size(), 1u);
+  EXPECT_EQ(RowsOf("Charts.cds").size(), 1u);
+
+  // Edit on an empty table is a new portfolio.
+  TScriptedModal modal;
+  QString caption;
+  modal.Steps.push_back([&](QDialog& d) { caption = d.windowTitle(); });
+  prompt.Answers = {mrYes};
+  main.cmdDelete->click();
+  EXPECT_EQ(main.grdPortfolios->rowCount(), 0);
+  main.cmdEdit->click();
+  EXPECT_EQ(caption, "New Portfolio");
+  prompt.Messages.clear();
+  main.cmdDelete->click();
+  ASSERT_EQ(prompt.Messages.size(), 1u);
+  EXPECT_EQ(prompt.Messages[0].Text, "No portfolio is selected");
+}
+
+// Scan mode: the manager never shows; the scanner opens once, on the first portfolio by name.
+TEST_F(WindowsTest, ScanModeRunsTheScannerOnce) {
+  AddPortfolio(5, "Metals", {});
+  AddPortfolio(6, "Bonds", {});
+  TfrmVxfolio main(services, true);
+  TScriptedModal modal;
+  QString caption;
+  modal.Steps.push_back([&](QDialog& d) {
+    caption = d.windowTitle();
+    EXPECT_FALSE(main.isVisible());
+  });
+  main.RunScanMode();
+  main.RunScanMode();
+  EXPECT_EQ(modal.Shown, std::vector<std::string>{"TfrmSetStudies"});
+  EXPECT_EQ(caption, "VX Trade Scanner - Portfolio - [Bonds]");
+  EXPECT_FALSE(main.isVisible());
+}
+
+TEST_F(WindowsTest, EditorOverRealMetaStockFolders) {
+  WriteChartSequence(57);
+  TfrmPortEdit editor(0);
+  editor.show();
+  EXPECT_EQ(editor.windowTitle(), "New Portfolio");
+  ASSERT_EQ(editor.cboDataType->count(), 15);
+  editor.cboDataType->setCurrentText("MetaStock new (symbol)");
+  auto open = [&](const std::string& folder) {
+    editor.txtPath->setText(QString::fromStdString(Source("marketdata/tests/data/metastock/" + folder)));
+    QTest::keyClick(editor.txtPath, Qt::Key_Return);
+  };
+  open("equis_b");
+  EXPECT_EQ(Items(editor.lstAvailableCharts),
+            (QStringList{".DJX D", ".FCHI D", ".N225 D", "AZM.L D"}));
+  EXPECT_EQ(editor.lblAvailable->text(), "Charts available to add: 4");
+  EXPECT_FALSE(editor.cmdSaveAs->isEnabled());
+  editor.lstAvailableCharts->item(1)->setSelected(true);
+  editor.cmdAdd->click();
+  EXPECT_EQ(Items(editor.lstPortfolioCharts), QStringList{".FCHI D"});
+  editor.cmdAddAll->click();
+  open("bbfinance");
+  editor.cmdAddAll->click();
+  open("stooq");
+  editor.cmdAddAll->click();
+  EXPECT_EQ(editor.lblPortfolio->text(), "Charts in &Portfolio: 45");
+  EXPECT_FALSE(editor.cmdSave->isEnabled());  // new: no number yet
+  EXPECT_TRUE(editor.cmdSaveAs->isEnabled());
+  Keep(editor, "portfolio-editor.png");
+
+  TScriptedModal modal;
+  modal.Steps.push_back([](QDialog& d) {
+    auto& names = static_cast<TfrmNewName&>(d);
+    EXPECT_EQ(names.windowTitle(), "New Portfolio Name");
+    EXPECT_EQ(names.lblExistingNames->text(), "Existing Portfolio Names:");
+    names.txtNewName->setText("Real MS");
+    names.cmdOK->click();
+  });
+  editor.cmdSaveAs->click();
+  EXPECT_EQ(modal.Shown, std::vector<std::string>{"TfrmNewName"});  // no failure window
+  EXPECT_EQ(editor.windowTitle(), "Edit Portfolio - [Real MS]");
+  EXPECT_TRUE(editor.cmdSave->isEnabled());
+  const int32_t number = editor.Model().Portfolio().GetKey();
+  const auto charts = LoadCharts(number);
+  ASSERT_EQ(charts.size(), 45u);
+  int32_t low = charts[0].Key, high = charts[0].Key;
+  for (const TChartRec& c : charts) low = std::min(low, c.Key), high = std::max(high, c.Key);
+  EXPECT_EQ(low, 58);
+  EXPECT_EQ(high, 102);
+  EXPECT_EQ(editor.Notes().Shown.size(), 1u);
+
+  // Closing after a change asks, and No keeps the window.
+  editor.lstPortfolioCharts->item(0)->setSelected(true);
+  editor.cmdRemove->click();
+  prompt.Answers = {mrNo};
+  editor.cmdClose->click();
+  EXPECT_TRUE(editor.isVisible());
+  EXPECT_EQ(prompt.Messages.back().Text, "Portfolio has changed.\r\nDo you still want to quit?");
+}
+
+TEST_F(WindowsTest, EditorTC2000ListsReplaceTheFolders) {
+  setenv("VX_TC2000_DIR", Source("platform/tc2000/sample").c_str(), 1);
+  TfrmPortEdit editor(0);
+  editor.show();
+  editor.cboDataType->setCurrentText("TC2000 v4");
+  EXPECT_TRUE(editor.lstTC2000->isVisible());
+  EXPECT_FALSE(editor.dlbCharts->isVisible());
+  EXPECT_EQ(editor.lblDrive->text(), "2. Choose a list below");
+  ASSERT_EQ(editor.lstTC2000->count(), 2);
+  QTest::mouseClick(editor.lstTC2000->viewport(), Qt::LeftButton, {},
+                    editor.lstTC2000->visualItemRect(editor.lstTC2000->item(0)).center());
+  EXPECT_EQ(editor.lstAvailableCharts->count(), 2);
+  editor.cboDataType->setCurrentText("ASCII");
+  EXPECT_FALSE(editor.lstTC2000->isVisible());
+  EXPECT_TRUE(editor.dlbCharts->isVisible());
+  EXPECT_EQ(editor.lblDrive->text(), "2. Drive");
+  unsetenv("VX_TC2000_DIR");
+}
+
+// The scanner over the demo portfolio on its last day: progress while it runs, then the result
+// window with the hits, exported into the root's export folder and printed on one page.
+TEST_F(WindowsTest, ScannerOverTheDemoPortfolio) {
+  AddDemo();
+  TPortfolioList list;
+  list.Reload();
+  TfrmSetStudies scanner(services, list);
+  scanner.show();
+  EXPECT_EQ(scanner.windowTitle(), "VX Trade Scanner - Portfolio - [Demo]");
+  EXPECT_FALSE(scanner.cmdScan->isEnabled());
+  scanner.cmdAll->click();
+  EXPECT_TRUE(scanner.cmdScan->isEnabled());
+  // A heading takes no check mark.
+  EXPECT_FALSE(scanner.lstStudies->item(0)->flags() & Qt::ItemIsUserCheckable);
+  scanner.cmdNone->click();
+  EXPECT_FALSE(scanner.cmdScan->isEnabled());
+  scanner.cmdAll->click();
+  scanner.calDate->setSelectedDate(QDate(2020, 4, 17));
+  Keep(scanner, "portfolio-scanner.png");
+
+  TScriptedModal modal;
+  std::vector<TScanRow> shown;
+  QString caption;
+  const std::string csv = root.File("Export/demo-scan.csv");
+  prompt.Files = {csv};
+  modal.Steps.push_back([&](QDialog& d) {
+    auto& results = static_cast<TfrmScanResults&>(d);
+    caption = results.windowTitle();
+    EXPECT_EQ(results.lblSort->text(), "Click column heading to sort on that column.");
+    results.resize(640, 300);
+    Keep(results, "portfolio-scan-results.png");
+    shown = results.ShownRows();
+    results.cmdExport->click();
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    const char* build = std::getenv("VX_ROOT_DIR");
+    printer.setOutputFileName(QString::fromStdString(
+        build ? std::string(build) + "/Export/portfolio-scan-results.pdf" : root.File("r.pdf")));
+    EXPECT_EQ(results.PrintTo(printer), 1);
+  });
+  scanner.cmdScanClick();
+  EXPECT_TRUE(scanner.prgScan->isVisible());
+  EXPECT_TRUE(scanner.cmdStop->isVisible());
+  EXPECT_FALSE(scanner.cmdScan->isEnabled());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !scanner.Scanning(); }, 60000));
+  EXPECT_EQ(modal.Shown, std::vector<std::string>{"TfrmScanResults"});
+  EXPECT_EQ(caption, "Table of Set-Ups - Portfolio - [Demo] 4/17/2020");
+  EXPECT_FALSE(shown.empty());
+  for (const TScanRow& r : shown) EXPECT_EQ(r[0], "S&P 500");
+  ASSERT_EQ(prompt.FileChoices.size(), 1u);
+  EXPECT_EQ(ReadableFolder(prompt.FileChoices[0].InitialDir), ReadableFolder(root.File("Export")));
+  const std::string text = FileText(csv);
+  EXPECT_EQ(text.rfind("Chart Name,Set-Up,Category,High/Buy Ref.,Low/Sell Ref.\r\n", 0), 0u) << text;
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), long(shown.size()) + 1);
+  // The checks and the bar count are kept.
+  const std::string desk = FileText(RootPath(GetDeskIniName()));
+  EXPECT_NE(desk.find("BarsUsed=100"), std::string::npos);
+  EXPECT_NE(desk.find("RCD=1"), std::string::npos);
+}
+
+TEST_F(WindowsTest, StopAfterTenChartsShowsTen) {
+  root.Write("data/txtinfo.inf", FileText(Source("demo/SP500.inf")));
+  AddRows("Portfols.cds", {{{"PortfolioNo", "1"}, {"Name", "Twelve"}}});
+  for (int i = 1; i <= 12; ++i) {
+    const std::string name = "C" + std::to_string(i);
+    root.Write("data/" + name + ".txt",
+               "Date,Open,High,Low,Close,Volume\n03/06/2024,10,11,9,10.5,100\n03/07/2024,10,11,9,10,90\n");
+    AddRows("Charts.cds", {{{"ChartNo", std::to_string(i)},
+                            {"Name", name},
+                            {"Type", "D"},
+                            {"PortfolioNo", "1"},
+                            {"Vendor", "TXT"},
+                            {"Dir", root.File("data")},
+                            {"File", name}}});
+  }
+  TPortfolioList list;
+  list.Reload();
+  TfrmSetStudies scanner(services, list);
+  scanner.show();
+  scanner.cmdAll->click();
+  scanner.calDate->setSelectedDate(QDate(2024, 3, 9));  // a Saturday: one row a chart
+  QObject::connect(scanner.prgScan, &QProgressBar::valueChanged, &scanner, [&](int value) {
+    if (value == 10) scanner.cmdStop->click();
+  });
+  QStringList labels;
+  QObject::connect(scanner.prgScan, &QProgressBar::valueChanged, &scanner,
+                   [&] { labels << scanner.lblProgress->text(); });
+  TScriptedModal modal;
+  std::vector<TScanRow> shown;
+  modal.Steps.push_back([&](QDialog& d) { shown = static_cast<TfrmScanResults&>(d).ShownRows(); });
+  scanner.cmdScanClick();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !scanner.Scanning(); }, 30000));
+  ASSERT_EQ(shown.size(), 10u);
+  EXPECT_EQ(shown.back()[0], "C10");
+  EXPECT_EQ(labels.last(), "Scanning 10 of 12: C10");
+  EXPECT_TRUE(scanner.cmdScan->isEnabled());
+}
+
+TEST_F(WindowsTest, ResultsSortNumbersAndDates) {
+  TScanResults results;
+  results.AddRow("B", "N/A");
+  results.AddRow("A", "NR 4");
+  results.AddRow("C", "10/2/2019");
+  TfrmScanResults window;
+  window.SetResults(results);
+  window.show();
+  window.grdScanner->sortByColumn(0, Qt::AscendingOrder);
+  EXPECT_EQ(window.ShownRows()[0][0], "A");
+  window.grdScanner->sortByColumn(0, Qt::DescendingOrder);
+  EXPECT_EQ(window.ShownRows()[0][0], "C");
+}
+
+TEST_F(WindowsTest, AsciiSetupWritesTheDescriptorAndRemembers) {
+  root.Write("quotes/ibm.prn", "01/02/2024,10,11,9,10.5,100\n");
+  root.Write("quotes/aapl.prn", "01/02/2024,10,11,9,10.5,100\n");
+  {
+    TfrmASCII dialog;
+    dialog.show();
+    EXPECT_EQ(dialog.windowTitle(), "ASCII Data File Setup");
+    // Nothing remembered yet: price "0", no date layout.
+    EXPECT_EQ(dialog.lstPriceFormat->currentItem()->text(), "0");
+    EXPECT_EQ(dialog.lstDateFormat->currentRow(), -1);
+    dialog.txtPath->setText(QString::fromStdString(root.File("quotes")));
+    QTest::keyClick(dialog.txtPath, Qt::Key_Return);
+    dialog.txtExtension->setText("prn");
+    EXPECT_EQ(Items(dialog.lstFiles), (QStringList{"aapl.prn", "ibm.prn"}));
+    dialog.lstFiles->setCurrentRow(1);
+    dialog.lstDateFormat->setCurrentRow(9);  // MM/DD/CCYY
+    dialog.lstDelimiter->setCurrentRow(1);   // Comma
+    dialog.lstPriceFormat->setCurrentRow(2);  // 0.00
+    for (auto [spin, value] : {std::pair{dialog.spnDate, 1}, {dialog.spnOpen, 2},
+                               {dialog.spnHigh, 3}, {dialog.spnLow, 4}, {dialog.spnClose, 5},
+                               {dialog.spnVolume, 6}})
+      spin->setValue(value);
+    Keep(dialog, "portfolio-ascii.png");
+    dialog.cmdSave->click();
+    ASSERT_NE(dialog.SavingNote(), nullptr);
+    EXPECT_TRUE(dialog.SavingNote()->isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return dialog.SavingNote() == nullptr; }, 6000));
+  }
+  const std::string written = FileText(root.File("quotes/ibm.inf"));
+  EXPECT_NE(written.find("dtformat = MM_DD_CCYY\r\n"), std::string::npos) << written;
+  EXPECT_NE(written.find("delimit  = ,\r\n"), std::string::npos);
+  EXPECT_EQ(FileText(root.File("txtinfo.inf")), written);
+  EXPECT_NE(FileText(GetVXIniPath()).find("ASCIIPriceFormat=0.00"), std::string::npos);
+  // Opened again on that folder (remembered in [Portfolio] by the editor's default folder), the
+  // dialog shows the descriptor it finds.
+  TfrmASCII again;
+  EXPECT_EQ(again.lstPriceFormat->currentItem()->text(), "0.00");
+  EXPECT_EQ(again.lstDelimiter->currentItem()->text(), "Comma");
+}
+
+TEST(FailureList, CloseStandsInTheMiddleWithoutHelp) {
+  TFailureListForm form;
+  form.resize(400, 300);
+  form.show();
+  EXPECT_FALSE(form.helpButton->isVisible());
+  EXPECT_EQ(form.closeButton->x(), (form.width() - form.closeButton->width()) / 2);
+  EXPECT_EQ(form.windowTitle(), "Notification");
+  EXPECT_EQ(form.lblDescription->text(), "The following have failed.");
+}
+
+}  // namespace vx
