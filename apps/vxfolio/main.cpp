@@ -5,16 +5,15 @@
 #include "apps/vxfolio/Options.h"
 #include "core/services/Services.h"
 #include "core/settings/Folders.h"
-#include "core/settings/VxGlobals.h"
 #include "core/ui/ReportingApplication.h"
 
 int main(int argc, char** argv) {
   const vx::TVxfolioOptions options = vx::ReadVxfolioOptions(argc, argv);
   vx::InitRootFolder(argc, argv);
-  vx::LoadGlobalSettings();
   vx::TReportingApplication app(argc, argv);
 
   vx::TServices services;
+  services.Settings.Load();
   vx::TProgramIndicators indicators;
   indicators.Provide(services);
   return vx::RunVxfolio(options, services);

@@ -12,7 +12,12 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QGroupBox>
+#include <QTabBar>
 #include <QTableView>
+#include <QTableWidget>
+#include <QLabel>
+#include <QToolButton>
 
 #include "analysis/ui/ProgramIndicators.h"
 #include "charts/panes/ui/ChartBox.h"
@@ -30,7 +35,11 @@
 #include "platform/datetime/VxDateTime.h"
 #include "tools/reports/StoredHistograms.h"
 #include "tools/reports/ui/frmReportManager.h"
+#include "objects/LineSet.h"
+#include "objects/PaneObjects.h"
 #include "tools/reports/ui/ScoreGraphView.h"
+#include "tools/reports/ui/frmCTPbuild.h"
+#include "tools/reports/ui/frmEditSets.h"
 #include "tools/reports/ui/frmRunReport.h"
 
 namespace vx {
@@ -78,6 +87,16 @@ TEST_F(DemoReports, AVexicReportFromTheManagerToAPaneBelowTheChart) {
               std::string("default.") + SetKindInfo(kind).Extension);
   EXPECT_FALSE(report.SetLists[skBLR]->isEnabled());
   Picture(report, "report-setup.png");
+  // An edit button opens the set editor on its kind and the remembered set.
+  modal.Steps.push_back([this](QDialog& d) {
+    auto& editor = dynamic_cast<TfrmEditSets&>(d);
+    EXPECT_EQ(editor.OvcNotebook1->currentIndex(), static_cast<int>(skTD));
+    EXPECT_EQ(editor.lblSetName->text(), QStringLiteral("default"));
+    EXPECT_GT(editor.Grid->rowCount(), 1);
+    Picture(editor, "report-sets.png");
+  });
+  report.EditButtons[skTD]->click();
+  EXPECT_EQ(modal.Shown.back(), "TfrmEditSets");
 
   report.Pages->setCurrentIndex(1);
   ASSERT_EQ(report.Pages->currentIndex(), 1) << prompt.Messages.back().Text;
@@ -165,6 +184,57 @@ TEST_F(DemoReports, AnUnsavedReportAsksBeforeClosingAndYesKeepsTheWindow) {
   prompt.Answers = {mrNo};
   report.close();
   EXPECT_FALSE(report.isVisible());
+}
+
+TEST_F(DemoReports, ACustomReportBuiltFromEveryCombinationAndACountDrawnOnTheChart) {
+  Swings();
+  Chart()->Cursors->Marker.MoveToPivot(Bar(2020, 3, 23));
+  main->ToolForms().Reports->EnsureCalendarDays();  // as the manager does for a new report
+  TfrmRunReport& report = Report();
+  report.ShowReport(2, 0);
+  ASSERT_TRUE(report.grpCTP->isVisible());
+  report.cmdBuildCTP->click();
+  TfrmCTPbuild& ctp = *main->ToolForms().Reports->CTPBuild;
+  ASSERT_TRUE(ctp.isVisible());
+  EXPECT_TRUE(report.RollBar->IsRolledUp()) << "the report rolls up while the palette shows";
+  EXPECT_EQ(ctp.RollBar->Caption(), QStringLiteral("Cust Time Proj."));
+
+  // "All": nine combination lines, then a band at each of the seven CD and seven TD pivots.
+  ctp.cmdAll->click();
+  ASSERT_NE(ctp.SelectionGroup(), nullptr);
+  EXPECT_EQ(ctp.SelectionGroup()->Count(), 9 + 7 + 7);
+  const TLine& tr1 = *ctp.SelectionGroup()->GetItem(0);
+  EXPECT_EQ(tr1.Color, 0x800000);
+  EXPECT_EQ(tr1.Width, 3);
+  EXPECT_EQ(tr1.Point2.Date, Pane()->GetChart()->GetBar(Bar(2020, 3, 23)).Date) << "to pivot 1";
+  EXPECT_EQ(ctp.SelectionGroup()->GetItem(9)->Width, 21);
+  Picture(*main, "report-ctp-chart.png");
+  Picture(ctp, "report-ctp-palette.png");
+
+  // A CD count drawn with the palette's tool and added to the report.
+  ctp.ToolButtons[2]->click();
+  ASSERT_NE(dynamic_cast<TTimeLineForCustomPriceReportTool*>(CurrentLineTool().get()), nullptr);
+  prompt.Answers = {mrYes};
+  ctp.OfferCustomTimeValue(Bar(2020, 3, 23), Bar(2020, 3, 23), Bar(2020, 3, 23), nullptr, 8);
+  EXPECT_EQ(prompt.Messages.back().Text, "Do you want to add this to the report?");
+  EXPECT_FALSE(ctp.ToolButtons[2]->isChecked());
+  ASSERT_EQ(report.Report.CustomValues.size(), 1u);
+
+  ctp.cmdDone->click();
+  EXPECT_FALSE(ctp.isVisible());
+  EXPECT_FALSE(report.RollBar->IsRolledUp());
+  EXPECT_EQ(Pane()->Objects.CustomTimeSet.Count(), 0) << "the palette's groups go with it";
+  ASSERT_EQ(report.Pages->currentIndex(), 1) << prompt.Messages.back().Text;
+  bool ctc = false, tr5 = false;
+  for (const TProjectionRow& r : report.Report.Table()) {
+    ctc = ctc || r.Type == "CTC";
+    tr5 = tr5 || r.Type == "TR.5";
+  }
+  EXPECT_TRUE(ctc) << "the drawn count takes part";
+  EXPECT_TRUE(tr5) << "every combination takes part";
+  Picture(report, "report-ctp-table.png");
+  prompt.Answers = {mrNo};
+  report.close();
 }
 
 }  // namespace vx

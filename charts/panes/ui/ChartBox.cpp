@@ -13,7 +13,6 @@
 #include "core/services/MessagePrompt.h"
 #include "objects/view/PriceLabelSteps.h"
 #include "core/services/Prompts.h"
-#include "core/settings/VxGlobals.h"
 #include "core/settings/Vxini.h"
 #include "objects/view/ZoomTool.h"
 #include "platform/ini/IniFile.h"
@@ -63,7 +62,7 @@ double TodayDateTime() {
 }
 
 TVxChartBox::TVxChartBox(QWidget* parent) : TVxGraphBox(parent) {
-  ShowChartIndicatorValues = vx::ShowChartIndicatorValues;
+  ShowChartIndicatorValues = Services().Settings.ShowChartIndicatorValues;
   Loader = LoadChartFromTable;
   ResetDisplayState();
   SetChartBox(this);
@@ -76,7 +75,7 @@ TVxChartBox::TVxChartBox(QWidget* parent) : TVxGraphBox(parent) {
   LoadColors();
   PeriodColor = Period1;
   Objects.ChartSource = [this] { return GetChart(); };
-  Objects.SnapWeight = vx::SnapWeight;
+  Objects.SnapWeight = Services().Settings.SnapWeight;
   Objects.SwingsManagerSource = [this] { return Swings.get(); };
   Objects.DateFontSource = [this] { return BarDateFont; };
   // Labels moved the margins: the axes and columns beside the pane take the new scale too.
@@ -313,7 +312,9 @@ int TVxChartBox::LoadLiveChart(const std::string& symbol, const std::string& int
   LiveAllSessions = allSessions;
   int error = -1;
   std::unique_ptr<IChartBars> chart =
-      LiveLoader ? LiveLoader({symbol, interval, chartType, barCount, allSessions}, error)
+      LiveLoader ? LiveLoader({symbol, interval, chartType, barCount, allSessions,
+                                Services().Settings.LiveBarCount},
+                               error)
                  : nullptr;
   if (!chart) return error != 0 ? error : -1;
   SetChart(std::move(chart));

@@ -6,7 +6,6 @@
 #include "charts/panes/ui/ChartBox.h"
 #include "core/chart/Charts.h"
 #include "core/text/FileValues.h"
-#include "core/settings/VxGlobals.h"
 
 namespace vx {
 
@@ -82,7 +81,7 @@ void TVxTimeStudyBox::PaintContents(RenderContext& ctx) {
   UpdateScale();
   if (TimeBandOn) DrawBandLines(ctx);
   if (Analysis) Analysis->Draw(c);
-  if (ShowIndicatorValues) DrawLegend(box->Chart->RealBarCount(), c);
+  if (box->Services().Settings.ShowIndicatorValues) DrawLegend(box->Chart->RealBarCount(), c);
   if (TimeBandOn) DrawBandLegend(ctx);
   const TBrush brush = c.Brush;
   c.Pen = TPen{clBlack, 1, TPenStyle::Solid, TPenMode::Copy};

@@ -27,7 +27,7 @@
 #include "charts/live/SharedBarFeed.h"
 #include "charts/programs/StartPrograms.h"
 #include "charts/programs/TutorialsMenu.h"
-#include "core/settings/VxGlobals.h"
+#include "core/live/ui/QuoteStatusWindow.h"
 
 namespace vx {
 
@@ -103,7 +103,7 @@ void TVexorMainForm::PrepareAlertListButton() {
 
 void TVexorMainForm::NewLiveChartCommand() {
   TLiveDataPanel& p = *LiveDataPanel;
-  NewLiveChart(p.SymbolText(), p.IntervalText(), p.BarsText(), p.AllSessions(),
+  NewLiveChart(services_.Settings, p.SymbolText(), p.IntervalText(), p.BarsText(), p.AllSessions(),
                [this](const std::string& symbol, const std::string& interval, int32_t,
                       bool allSessions) {
                  return screenManager_->OpenLiveChart(symbol, interval, allSessions);
@@ -133,29 +133,33 @@ void TVexorMainForm::SetToolbarSymbol(const std::string& symbol) {
 
 // ---- The connection status ----
 
+TConnectionStatusForm* TVexorMainForm::StatusForm() const {
+  return services_.QuoteStatus ? services_.QuoteStatus->Form() : nullptr;
+}
+
 void TVexorMainForm::ConnectStatusForm() {
-  if (!ConnectionStatusForm || statusFormConnected_ == ConnectionStatusForm) return;
-  statusFormConnected_ = ConnectionStatusForm;
-  connect(ConnectionStatusForm, &TConnectionStatusForm::connectionStatusChanged, this,
+  TConnectionStatusForm* form = StatusForm();
+  if (!form || statusFormConnected_ == form) return;
+  statusFormConnected_ = form;
+  connect(form, &TConnectionStatusForm::connectionStatusChanged, this,
           [this] { ConnectionStatusChanged(); });
-  connect(ConnectionStatusForm, &QObject::destroyed, this, [this] {
-    statusFormConnected_ = nullptr;
-  });
+  connect(form, &QObject::destroyed, this, [this] { statusFormConnected_ = nullptr; });
 }
 
 void TVexorMainForm::StatusButtonClick() {
   LiveDataPanel->statusButton->setDown(false);
-  if (!EnsureConnectionStatusForm()) return;
+  TConnectionStatusForm* form = EnsureQuoteStatus(services_);
+  if (!form) return;
   ConnectStatusForm();
-  ConnectionStatusForm->show();
-  ConnectionStatusForm->raise();
+  form->show();
+  form->raise();
 }
 
 void TVexorMainForm::ConnectionStatusChanged() {
-  if (!ConnectionStatusForm) return;
-  LiveDataPanel->ShowConnectionStatus(
-      StatusButtonHint(ConnectionStatusForm->StatusText().toStdString()),
-      ConnectionStatusForm->StatusColor());
+  TConnectionStatusForm* form = StatusForm();
+  if (!form) return;
+  LiveDataPanel->ShowConnectionStatus(StatusButtonHint(form->StatusText().toStdString()),
+                                      form->StatusColor());
 }
 
 // ---- The alert list button ----

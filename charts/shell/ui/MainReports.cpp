@@ -4,6 +4,7 @@
 
 #include "charts/panes/ui/ChartBox.h"
 #include "charts/shell/DockButtons.h"
+#include "charts/shell/ui/MainToolButtons.h"
 #include "charts/shell/ui/MainToolForms.h"
 #include "charts/shell/ui/MainViewButtons.h"
 #include "charts/shell/ui/VexorMainForm.h"
@@ -15,6 +16,8 @@
 #include "core/services/ToolWindows.h"
 #include "core/swings/SwingsManager.h"
 #include "core/ui/ModalDialog.h"
+#include "tools/reports/ui/frmCTPbuild.h"
+#include "tools/reports/ui/frmEditSets.h"
 #include "tools/reports/ui/frmReportManager.h"
 #include "tools/reports/ui/frmRunReport.h"
 
@@ -23,6 +26,18 @@ namespace vx {
 TMainReports::TMainReports(TVexorMainForm& main, TMainToolForms& tools)
     : QObject(&main), main_(main), tools_(tools) {
   RunReport = new TfrmRunReport(&main, this);
+  CTPBuild = new TfrmCTPbuild(&main, *this, *RunReport);
+  RunReport->Builder = CTPBuild;
+  const auto editSets = [this](int) {
+    TfrmEditSets editor(&main_);
+    ExecModal(editor);
+  };
+  RunReport->OnEditSets = editSets;
+  CTPBuild->OnEditSets = editSets;
+  RunReport->OnBuildCustomReport = [this] {
+    CTPBuild->show();
+    CTPBuild->raise();
+  };
   main_.ToolWindows().RunReport = RunReport;
   main_.SetReportManagerDialog([this](QWidget*, int pane) { ShowReportManager(pane); });
 }
@@ -93,6 +108,14 @@ void TMainReports::ShowSavedHistogram(int pane, int number) {
 void TMainReports::ShowCppLines(int number) { main_.ShowCppLines(number); }
 
 bool TMainReports::PaneShowsHistogram(int number) { return main_.PaneShowsHistogram(number); }
+
+IToolPane* TMainReports::ActiveToolPane() { return tools_.ActiveToolPane(); }
+
+void TMainReports::SuppressChartPopup() { tools_.ToolButtons().SuppressChartPopup(); }
+
+bool TMainReports::IsHotPivotsOn() { return tools_.ToolButtons().IsHotPivotsOn(); }
+
+void TMainReports::HotPivotsClick() { tools_.ToolButtons().HotPivotsClick(); }
 
 void TMainReports::BeginToolFormSession() { tools_.BeginToolFormSession(); }
 

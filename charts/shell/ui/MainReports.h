@@ -9,6 +9,7 @@
 
 namespace vx {
 
+class TfrmCTPbuild;
 class TfrmRunReport;
 class TMainToolForms;
 class TVexorMainForm;
@@ -22,6 +23,7 @@ class TMainReports : public QObject, public IReportHost {
   ~TMainReports() override;
 
   TfrmRunReport* RunReport;
+  TfrmCTPbuild* CTPBuild;
   // The manager for the pane index, modal.
   void ShowReportManager(int paneIndex);
 
@@ -35,6 +37,10 @@ class TMainReports : public QObject, public IReportHost {
   void ShowSavedHistogram(int pane, int number) override;
   void ShowCppLines(int number) override;
   bool PaneShowsHistogram(int number) override;
+  IToolPane* ActiveToolPane() override;
+  void SuppressChartPopup() override;
+  bool IsHotPivotsOn() override;
+  void HotPivotsClick() override;
   void BeginToolFormSession() override;
   void EndToolFormSession() override;
 

@@ -1,5 +1,6 @@
 #include "tools/cpp/PriceHistogram.h"
 #include "charts/shell/ui/MainToolButtons.h"
+#include "charts/window/ui/SwingWindows.h"
 
 #include "charts/shell/ui/ControlBarLayout.h"
 
@@ -253,5 +254,9 @@ void TMainToolButtons::ClientOrigin(int& screenX, int& screenY) const {
 QWidget* TMainToolButtons::DialogOwner() const { return &main_; }
 
 void TMainToolButtons::ProcessPendingEvents() { QApplication::processEvents(); }
+
+void TMainToolButtons::CloseCompareSwingsForm() {
+  if (IChartSwingWindows* windows = main_.Services().SwingStudies) windows->CloseCompareSwings();
+}
 
 }  // namespace vx

@@ -39,6 +39,8 @@ class TMainToolForms : public QObject, public IToolFormHost {
   void ColorsCommand();
   void KeyboardShortcutsCommand();
 
+  TMainToolButtons& ToolButtons() const { return tools_; }
+
   // ---- IToolFormHost ----
   IToolPane* ActiveToolPane() override;
   void BeginToolFormSession() override;

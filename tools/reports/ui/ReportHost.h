@@ -10,6 +10,7 @@
 namespace vx {
 
 class IScoreGrid;
+class IToolPane;
 class TChart;
 class TSwingsManager;
 class TVxAnalysis;
@@ -41,6 +42,12 @@ class IReportHost {
   virtual void ShowCppLines(int number) = 0;
   // A pane of the active chart shows the histogram.
   virtual bool PaneShowsHistogram(int number) = 0;
+  // The active chart's price pane as the drawing tools see it; nullptr without one.
+  virtual IToolPane* ActiveToolPane() = 0;
+  // While a tool of the custom time projection draws, the chart's popup menu stays shut.
+  virtual void SuppressChartPopup() = 0;
+  virtual bool IsHotPivotsOn() = 0;
+  virtual void HotPivotsClick() = 0;
   virtual void BeginToolFormSession() = 0;
   virtual void EndToolFormSession() = 0;
 };

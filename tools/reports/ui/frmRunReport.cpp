@@ -429,6 +429,7 @@ void TfrmRunReport::closeEvent(QCloseEvent* event) {
     }
   }
   markerToken_.reset();
+  if (Builder && Builder->isVisible()) Builder->close();
   if (host_ && sessionOpen_) host_->EndToolFormSession();
   sessionOpen_ = false;
   QWidget::closeEvent(event);
@@ -480,6 +481,13 @@ void TfrmRunReport::PageChanged(int index) {
   } else {
     ShowOutputButtons(false);
   }
+}
+
+void TfrmRunReport::ShowTablePage() {
+  if (Pages->currentIndex() == 1)
+    RunReport();
+  else
+    Pages->setCurrentIndex(1);
 }
 
 void TfrmRunReport::ShowOutputButtons(bool on) {

@@ -47,6 +47,10 @@ class TfrmRunReport : public QWidget, public IRunReportForm {
   void UpdateProjectionRange();
   void FillSetChoosers();
   void SelectSetGroup(const std::string& group);
+  // The table page, which runs the report (or the run again when it shows already).
+  void ShowTablePage();
+  // The custom time projection builder, closed with the window.
+  QPointer<QWidget> Builder;
   // "Save histogram and show below chart".
   void SaveAndShowHistogram();
   // A graph bar's date: the table in target order from its first row on or after the date.

@@ -9,7 +9,6 @@
 #include "charts/panes/ui/ChartBox.h"
 #include "charts/panes/ui/ChartBoxAnalysisView.h"
 #include "platform/canvas/RecordingCanvas.h"
-#include "core/settings/VxGlobals.h"
 
 namespace vx {
 
@@ -43,14 +42,15 @@ class RangeAnalysis : public TVxAnalysis {
 };
 
 struct TimeStudyTest : ::testing::Test {
+  TServices services;  // the values' legend off
   QWidget window;
   TVxChartBox* box = new TVxChartBox(&window);
   TVxTimeStudyBox* pane = new TVxTimeStudyBox(&window);
   TChartBoxAnalysisView view{*box};
-  bool savedShow = ShowIndicatorValues;
 
   TimeStudyTest() {
-    ShowIndicatorValues = false;
+    services.Settings.ShowIndicatorValues = false;
+    box->SetServices(services);
     box->resize(400, 300);
     auto bars = std::make_unique<FakeBars>(FakeBars::Daily(40, 45293, true, 5));
     box->Chart = std::move(bars);
@@ -59,7 +59,6 @@ struct TimeStudyTest : ::testing::Test {
     pane->LinkTo(*box);
     pane->resize(400, 106);
   }
-  ~TimeStudyTest() override { ShowIndicatorValues = savedShow; }
   double DateOf(int bar) const { return box->Chart->Bar(bar).Date; }
   int Col(int bar) const { return *pane->XToColumn(box->BarToX(box->Chart->Bar(bar))); }
   QImage Content() {
@@ -159,7 +158,7 @@ TEST_F(TimeStudyTest, APrintAt600DpiStaysInItsRectangle) {
   band.BottomRight = 6;
   band.Name = "ES";
   pane->SetTimeBand(band);
-  ShowIndicatorValues = true;
+  services.Settings.ShowIndicatorValues = true;
   QImage page(3000, 2400, QImage::Format_RGB32);
   page.fill(Qt::yellow);
   page.setDotsPerMeterX(23622);  // 600 dpi
