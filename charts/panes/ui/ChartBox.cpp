@@ -448,8 +448,9 @@ void TVxChartBox::DrawBars(RenderContext& ctx) {
   PeriodColor = Period1;
   const int total = Chart->TotalBarCount();
   const int first = std::max(View.FirstBar, 1), last = std::min(View.LastBar, total);
+  const TPixelMap map = PixelMap();
   for (int n = first; n <= last; ++n) {
-    DrawBar(ctx, n, std::nullopt);
+    DrawBar(ctx, map, n, std::nullopt);
     if (!Hits.empty()) {
       const auto hit = Hits.find(n);
       if (hit != Hits.end()) DrawHitMark(ctx, n, hit->second);
@@ -460,6 +461,18 @@ void TVxChartBox::DrawBars(RenderContext& ctx) {
 // One bar in the style of the display state. penOverride is the hot bar's fuchsia; otherwise
 // the last real bar turns red while the chart carries a provisional bar.
 void TVxChartBox::DrawBar(RenderContext& ctx, int n, std::optional<TColor> penOverride) {
+  DrawBar(ctx, PixelMap(), n, penOverride);
+}
+
+void TVxChartBox::DrawBar(RenderContext& ctx, const TPixelMap& map, int n,
+                          std::optional<TColor> penOverride) {
+  // The conversions through the scale read once.
+  auto MoveToValue = [&map](TCanvas& canvas, double x, double y) {
+    return TVxGraphBox::MoveToValue(canvas, map, x, y);
+  };
+  auto LineToValue = [&map](TCanvas& canvas, double x, double y) {
+    return TVxGraphBox::LineToValue(canvas, map, x, y);
+  };
   TCanvas& c = *ctx.Canvas;
   const int real = Chart->RealBarCount();
   const TBarValues bar = Chart->Bar(n);
@@ -517,8 +530,8 @@ void TVxChartBox::DrawBar(RenderContext& ctx, int n, std::optional<TColor> penOv
       c.Pen.Style = TPenStyle::Solid;
       c.Pen.Color = penOverride.value_or(clBlack);
       if (MoveToValue(c, x, bar.High)) LineToValue(c, x, bar.Low);
-      const auto col = XToColumnF(x);
-      const auto openRow = ValueToRow(bar.Open), closeRow = ValueToRow(bar.Close);
+      const auto col = map.ColumnF(x);
+      const auto openRow = map.Row(bar.Open), closeRow = map.Row(bar.Close);
       if (col && openRow && closeRow && std::fabs(*col) <= kMaxDrawColumn) {
         const int cx = static_cast<int>(std::nearbyint(*col));
         if (*openRow == *closeRow) {

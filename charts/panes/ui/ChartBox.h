@@ -331,6 +331,7 @@ class TVxChartBox : public TVxGraphBox,
   // A new chart (or none): the swings manager lets go of the old one first.
   void SetChart(std::unique_ptr<IChartBars> chart);
   void DrawBar(RenderContext& ctx, int n, std::optional<TColor> penOverride);
+  void DrawBar(RenderContext& ctx, const TPixelMap& map, int n, std::optional<TColor> penOverride);
   void DrawGrid(RenderContext& ctx);
   std::string SettingsPath() const;
   std::string DeskSettingsPath() const;

@@ -58,6 +58,14 @@ std::optional<int> TVxTimeStudyBox::ValueToRow(double v) const {
   return PlotTop() + *r - 1;
 }
 
+TPixelMap TVxTimeStudyBox::PixelMap() const {
+  TPixelMap m = TVxTimeBox::PixelMap();
+  m.Rows = TPixelMap::TRows::Fixed;
+  m.Top = double(PaneTop);
+  m.Span = double(PaneSpan);
+  return m;
+}
+
 int TVxTimeStudyBox::BarColumn(int bar) const {
   TVxChartBox* box = ChartBox();
   if (!box || !box->Chart) return 0;

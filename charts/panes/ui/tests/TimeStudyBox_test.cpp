@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QWidget>
+#include <cmath>
+#include <cstdint>
+#include <vector>
 
 #include "objects/tests/FakeChart.h"
 #include "charts/panes/ui/ChartBox.h"
@@ -101,6 +104,39 @@ TEST_F(TimeStudyTest, ValueScaleFixedOrFittedToTheAnalysis) {
   pane->UpdateScale();
   EXPECT_EQ(pane->ValueToRow(100), 2);
   EXPECT_EQ(pane->ValueToRow(0), 102);
+}
+
+// The pane's own value range reaches a line of many points a column as it reaches each point:
+// the picture equals drawing every point, values beyond the range included.
+TEST_F(TimeStudyTest, LinesOfManyPointsDrawTheSamePictureAsEveryPoint) {
+  pane->SetValueRange(-50, 50);
+  const double x0 = view.XOfBar(1), x1 = view.XOfBar(40);
+  std::vector<double> xs, ys;
+  std::uint32_t seed = 7;
+  for (int i = 0; i < 20000; ++i) {
+    seed = seed * 1664525u + 1013904223u;
+    xs.push_back(x0 + (x1 - x0) * i / 20000.0);
+    ys.push_back(i % 331 == 0 ? std::nan("") : double(int(seed >> 16) % 1301 - 650) / 10.0);
+  }
+  auto picture = [&](bool everyPoint) {
+    QImage img(400, 106, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    GdiCanvas c(img);
+    c.Pen = TPen{clRed, 1, TPenStyle::Solid, TPenMode::Copy};
+    if (everyPoint) {
+      bool started = false;
+      for (std::size_t i = 0; i < xs.size(); ++i)
+        if (std::isfinite(ys[i]))
+          started = started ? (pane->LineToValue(c, xs[i], ys[i]), true)
+                            : pane->MoveToValue(c, xs[i], ys[i]);
+    } else {
+      pane->LineThroughValues(c, xs.data(), ys.data(), int(xs.size()));
+    }
+    return c.Image().copy();
+  };
+  const QImage every = picture(true);
+  EXPECT_EQ(picture(false), every);
+  EXPECT_GT(Count(every, clRed), 1000);
 }
 
 TEST_F(TimeStudyTest, BandLinesAtTheTopOrBottomEqualOffsetsDrawNoLine) {

@@ -252,6 +252,10 @@ TEST(ProgramServices, AServiceLeftOutStopsTheStartNamingIt) {
       {"MyAlerts", [](TServices& s) { s.MyAlerts = nullptr; }},
       {"Studies", [](TServices& s) { s.Studies = nullptr; }},
   };
+  // Every service the start checks has its row here (a new one fails until it is added).
+  std::vector<std::string> rows;
+  for (const auto& row : leftOut) rows.push_back(row.first);
+  ASSERT_EQ(rows, NoServices().Missing());
   for (const auto& [name, leaveOut] : leftOut) {
     SCOPED_TRACE(name);
     TServices services = all.Make();
