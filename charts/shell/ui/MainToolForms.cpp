@@ -18,7 +18,6 @@
 #include "tools/intervals/ui/IntervalHighLowForm.h"
 #include "tools/lists/ui/frmKeyShortcuts.h"
 #include "tools/timeband/ui/TradeBnd.h"
-#include "tools/timetools/TimeTools.h"
 
 namespace vx {
 
@@ -29,8 +28,6 @@ TMainToolForms::TMainToolForms(TVexorMainForm& main, TMainToolButtons& tools)
   FuturePastDates = new TfrmFuturePastDates(&main, this);
   Calendar = new TCalendarForm(&main);
   Reports = new TMainReports(main, *this);
-  // The time tools' buttons enable once the tools can be made.
-  RegisterTimeTools();
   TToolWindows& windows = main_.ToolWindows();
   windows.TradeBnd = TradeBnd;
   windows.TimeBetweenDates = TimeBetweenDates;
