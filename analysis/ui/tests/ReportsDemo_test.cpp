@@ -35,7 +35,11 @@
 #include "platform/datetime/VxDateTime.h"
 #include "tools/reports/StoredHistograms.h"
 #include "tools/reports/ui/frmReportManager.h"
+#include "charts/panes/ui/PriceAxes.h"
 #include "objects/LineSet.h"
+#include "tools/cpp/CPPGrid.h"
+#include "tools/cpp/PriceHistogram.h"
+#include "tools/cpp/ui/CPPGridForm.h"
 #include "objects/PaneObjects.h"
 #include "tools/reports/ui/ScoreGraphView.h"
 #include "tools/reports/ui/frmCTPbuild.h"
@@ -235,6 +239,36 @@ TEST_F(DemoReports, ACustomReportBuiltFromEveryCombinationAndACountDrawnOnTheCha
   Picture(report, "report-ctp-table.png");
   prompt.Answers = {mrNo};
   report.close();
+}
+
+TEST_F(DemoReports, ASavedPriceProjectionLoadsIntoTheColumnFromTheManager) {
+  TCPPGrid& grid = Chart()->CppGridForm().Grid();
+  for (float price : {2500.0f, 2504.0f, 2700.0f}) {
+    TCPPGridRow row;
+    row.Projection = std::to_string(price);
+    row.Type = "RET";
+    row.Ratio = "0.618";
+    row.RawPrice = price;
+    grid.AddRow(row);
+  }
+  const int number = grid.SaveStudy(Pane()->ChartNumber, "Spring levels");
+  ASSERT_GE(number, 0);
+  grid.Clear();
+  TScriptedModal modal;
+  modal.Steps.push_back([](QDialog& d) {
+    auto& m = dynamic_cast<TfrmReportManager&>(d);
+    m.KindButtons[3]->setChecked(true);
+    ASSERT_EQ(m.DBGrid1->count(), 1);
+    EXPECT_EQ(m.DBGrid1->item(0)->text(), QStringLiteral("Spring levels"));
+    m.LoadHistogramButton->click();
+  });
+  main->ReportManagerCommand(0);
+  EXPECT_TRUE(Chart()->CppColumn->isVisible());
+  EXPECT_EQ(grid.Rows().size(), 3u);
+  const auto* histogram = dynamic_cast<TPriceHistogram*>(Chart()->CppColumn->Analysis.get());
+  ASSERT_NE(histogram, nullptr);
+  EXPECT_EQ(histogram->HistogramNumber, number);
+  Picture(*main, "report-cpp-column.png");
 }
 
 }  // namespace vx

@@ -3,6 +3,8 @@
 #include <QToolButton>
 
 #include "charts/panes/ui/ChartBox.h"
+#include "charts/panes/ui/ChartBoxAnalysisView.h"
+#include "charts/panes/ui/PriceAxes.h"
 #include "charts/shell/DockButtons.h"
 #include "charts/shell/ui/MainToolButtons.h"
 #include "charts/shell/ui/MainToolForms.h"
@@ -16,6 +18,8 @@
 #include "core/services/ToolWindows.h"
 #include "core/swings/SwingsManager.h"
 #include "core/ui/ModalDialog.h"
+#include "tools/cpp/PriceHistogram.h"
+#include "tools/cpp/ui/CPPGridForm.h"
 #include "tools/reports/ui/frmCTPbuild.h"
 #include "tools/reports/ui/frmEditSets.h"
 #include "tools/reports/ui/frmReportManager.h"
@@ -40,6 +44,17 @@ TMainReports::TMainReports(TVexorMainForm& main, TMainToolForms& tools)
   };
   main_.ToolWindows().RunReport = RunReport;
   main_.SetReportManagerDialog([this](QWidget*, int pane) { ShowReportManager(pane); });
+  // A saved custom price projection: its lines into the window's grid, its bins in the column.
+  main_.LoadCppLines = [](TChartChildWindow& w, int number) {
+    w.CppColumn->show();
+    if (!w.CppView) w.CppView = std::make_unique<TChartBoxAnalysisView>(*w.ChartBox);
+    if (!dynamic_cast<TPriceHistogram*>(w.CppColumn->Analysis.get()))
+      w.CppColumn->Analysis =
+          std::make_unique<TPriceHistogram>(*w.CppView, &w.CppGridForm().Grid(), w.CppColumn);
+    w.CppGridForm().LoadStudy(number);
+    w.CppColumn->InvalidateContent();
+  };
+  main_.CppGridFormOf = [](TChartChildWindow& w) -> QWidget* { return &w.CppGridForm(); };
 }
 
 TMainReports::~TMainReports() {
