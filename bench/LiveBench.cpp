@@ -67,7 +67,7 @@ void BM_OpenLiveChart100k(benchmark::State& state) {
   TNoWindow window;
   for (auto _ : state) {
     int32_t status;
-    TChartLiveQuoteCom chart(*client, "ES", "5", true, kRecords, 'I', &window, status);
+    TChartLiveQuoteCom chart(*client, "ES", "5", true, kRecords, 'I', &window, status, kRecords);
     if (status != 0 || chart.GetRealBarCount() != kRecords) state.SkipWithError("not loaded");
     benchmark::DoNotOptimize(chart.GetTotalBarCount());
   }
@@ -84,7 +84,7 @@ void BM_ReloadLiveChart100k(benchmark::State& state) {
   client->Connect();
   TNoWindow window;
   int32_t status;
-  TChartLiveQuoteCom chart(*client, "ES", "5", true, kRecords, 'I', &window, status);
+  TChartLiveQuoteCom chart(*client, "ES", "5", true, kRecords, 'I', &window, status, kRecords);
   for (auto _ : state) {
     chart.Reload();
     benchmark::DoNotOptimize(chart.GetTotalBarCount());
@@ -104,7 +104,7 @@ void BM_ServerTickToLastBar(benchmark::State& state) {
   client->Connect();
   TNoWindow window;
   int32_t status;
-  TChartLiveQuoteCom chart(*client, "ES", "5", true, 500, 'I', &window, status);
+  TChartLiveQuoteCom chart(*client, "ES", "5", true, 500, 'I', &window, status, 500);
   if (status != 0) {
     state.SkipWithError("no chart");
     return;

@@ -1,13 +1,16 @@
 // Cost of loading a large chart into a bar list (template and future bars included), against the
 // data library's raw read of the same file, and of compressing daily bars to weeks and months.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
 #include "core/chart/Charts.h"
+#include "bench/Floor.h"
 #include "bench/MinuteRoot.h"
+#include "bench/TextFloor.h"
 #include "core/settings/Folders.h"
 #include "core/settings/RootLayout.h"
 #include "platform/datetime/VxDateTime.h"
@@ -44,15 +47,25 @@ static void BM_RawLibraryRead(benchmark::State& state) {
 }
 BENCHMARK(BM_RawLibraryRead)->Unit(benchmark::kMillisecond);
 
+// Every bar of the file loaded, against the floor of reading its bytes and parsing every number
+// ("x_floor"), and the heap the loaded chart holds a bar ("bytes_per_bar").
 static void BM_LoadIntradayChart(benchmark::State& state) {
   TBarListOptions o;
   o.MaxBars = kBars;
-  for (auto _ : state) {
-    bool ok = false;
-    TChart chart(Data().intradayChart, o, ok);
-    if (!ok) state.SkipWithError("load failed");
-    benchmark::DoNotOptimize(chart.GetTotalBarCount());
-  }
+  const std::string file = Data().data + "/MIN.txt";
+  double perBar = 0;
+  AgainstFloor(
+      state,
+      [&] {
+        const std::size_t before = ::mallinfo2().uordblks;
+        bool ok = false;
+        TChart chart(Data().intradayChart, o, ok);
+        if (!ok) state.SkipWithError("load failed");
+        perBar = double(::mallinfo2().uordblks - before) / chart.GetTotalBarCount();
+        benchmark::DoNotOptimize(chart.GetTotalBarCount());
+      },
+      [&] { benchmark::DoNotOptimize(ParseNumbers(FileBytes(file))); });
+  state.counters["bytes_per_bar"] = perBar;
 }
 BENCHMARK(BM_LoadIntradayChart)->Unit(benchmark::kMillisecond);
 

@@ -4,12 +4,11 @@
 
 #include "core/chart/Charts.h"
 #include "core/text/FileValues.h"
-#include "core/settings/VxGlobals.h"
 #include "core/text/PriceFormatting.h"
 
 namespace vx {
 
-bool TObjectView::UseSnap() const { return vx::UseSnap; }
+bool TObjectView::UseSnap() const { return Services().Settings.UseSnap; }
 
 void TObjectView::BeginBatch() {
   const IChartBars* bars = Bars();

@@ -45,8 +45,8 @@ class TObjectView {
   // format and the fixed date form.
   virtual const TChart* Chart() const { return nullptr; }
   virtual const IObjectSwings* Swings() const { return nullptr; }
-  // The main window's "Snap to bar" switch and its tolerance in percent of the pane's price span
-  // (VX.INI [options] "snap weight").
+  // The main window's "Snap to bar" switch (of the services' settings) and its tolerance in
+  // percent of the pane's price span (VX.INI [options] "snap weight").
   virtual bool UseSnap() const;
   int SnapWeight = 5;
   // The program's services the objects use (the regression channels' fit); none until the pane

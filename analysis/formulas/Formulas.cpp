@@ -530,41 +530,34 @@ void TVariables::ShowOnce(const std::string& text) {
 
 TFormula* TVariables::DefineFormula(const std::string& text) {
   PartPrefix.clear();
-  return DefineSplit(text, '=');
+  return DefineSplit(text, '=', std::string());
 }
 
-TFormula* TVariables::DefineSplit(const std::string& text, char separator) {
-  const size_t at = text.find(separator);
-  if (at == std::string::npos) return SetFormula(std::string(), Trim(text));
-  return SetFormula(RemoveChar(text.substr(0, at), ' '), Trim(text.substr(at + 1)));
-}
-
-TFormula* TVariables::DefineFileFormula(const std::string& text) {
+TFormula* TVariables::DefineSplit(const std::string& text, char separator,
+                                  const std::string& namePrefix) {
+  // The separator also names what a definition lacks in the messages.
   const char saved = Separator;
-  Separator = ':';
+  Separator = separator;
   struct TRestore {
     char& s;
     char v;
     ~TRestore() { s = v; }
   } restore{Separator, saved};
-  return DefineSplit(text, ':');
+  const size_t at = text.find(separator);
+  if (at == std::string::npos) return SetFormula(std::string(), Trim(text));
+  std::string name = RemoveChar(text.substr(0, at), ' ');
+  if (!name.empty()) name = namePrefix + name;
+  return SetFormula(name, Trim(text.substr(at + 1)));
+}
+
+TFormula* TVariables::DefineFileFormula(const std::string& text) {
+  return DefineSplit(text, ':', std::string());
 }
 
 TFormula* TVariables::DefinePartFormula(const std::string& text,
                                         const std::string& fileFormulaName) {
-  const char saved = Separator;
-  Separator = ':';
-  struct TRestore {
-    char& s;
-    char v;
-    ~TRestore() { s = v; }
-  } restore{Separator, saved};
   PartPrefix = std::string(1, kPartPrefixChar) + RemoveChar(fileFormulaName, ' ');
-  const size_t at = text.find(':');
-  std::string name = at == std::string::npos ? std::string() : RemoveChar(text.substr(0, at), ' ');
-  const std::string definition = Trim(at == std::string::npos ? text : text.substr(at + 1));
-  if (!name.empty()) name = PartPrefix + name;
-  return SetFormula(name, definition);
+  return DefineSplit(text, ':', PartPrefix);
 }
 
 TFormula* TVariables::SetFormula(const std::string& name, const std::string& definition) {

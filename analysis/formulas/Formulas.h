@@ -363,7 +363,7 @@ class TVariables {
   int EvaluationDepth = 0;  // nesting of formula evaluations now
 
  private:
-  TFormula* DefineSplit(const std::string& text, char separator);
+  TFormula* DefineSplit(const std::string& text, char separator, const std::string& namePrefix);
   void Renumber(int from);
   void MarkForRecalculation(TFormula* formula, std::vector<TFormula*>& seen);
 

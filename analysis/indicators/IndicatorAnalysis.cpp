@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 #include <cstdio>
 
 #include "core/indicators/IndicatorCalls.h"
@@ -138,17 +139,28 @@ void TTiAnalysis::DrawIndicatorLine(TCanvas& canvas, const TPriceArray& series, 
   canvas.Pen.Color = color;
   canvas.Pen.Style = style;
   canvas.Pen.Width = width;
-  bool started = false;
+  // The points gathered first, so the scale is read once for the line.
+  thread_local std::vector<double> xs, ys;
+  xs.clear();
+  ys.clear();
   for (int32_t bar = first; bar <= last; ++bar) {
     const float value = series.GetValue(bar);
     if (!std::isfinite(value)) continue;
-    const double x = View.XOfBar(bar) + xOffset;
-    if (started)
-      LineTo(canvas, x, value);
-    else
-      started = MoveTo(canvas, x, value);
+    xs.push_back(View.XOfBar(bar) + xOffset);
+    ys.push_back(value);
   }
+  LineThrough(canvas, xs.data(), ys.data(), static_cast<int>(xs.size()));
   canvas.Pen = saved;
+}
+
+void TTiAnalysis::LineThrough(TCanvas& canvas, const double* xs, const double* ys, int count) {
+  bool started = false;
+  for (int i = 0; i < count; ++i) {
+    if (started)
+      LineTo(canvas, xs[i], ys[i]);
+    else
+      started = MoveTo(canvas, xs[i], ys[i]);
+  }
 }
 
 void TTiAnalysis::DrawIndicatorHistogram(TCanvas& canvas, const TPriceArray& series, double scale,
@@ -241,6 +253,11 @@ bool TTiTimeStudyAnalysis::LineTo(TCanvas& canvas, double x, double y) {
   return Pane && Pane->LineToValue(canvas, x, y);
 }
 
+void TTiTimeStudyAnalysis::LineThrough(TCanvas& canvas, const double* xs, const double* ys,
+                                       int count) {
+  if (Pane) Pane->LineThroughValues(canvas, xs, ys, count);
+}
+
 std::unique_ptr<TPriceArray> TTiTimeStudyAnalysis::NewSeries(int32_t count) {
   return count > 0 ? std::make_unique<TPriceArray>(count) : nullptr;
 }
@@ -258,6 +275,11 @@ bool TTiMainWindowAnalysis::MoveTo(TCanvas& canvas, double x, double y) {
 
 bool TTiMainWindowAnalysis::LineTo(TCanvas& canvas, double x, double y) {
   return View.LineToPoint(canvas, x, float(y));
+}
+
+void TTiMainWindowAnalysis::LineThrough(TCanvas& canvas, const double* xs, const double* ys,
+                                        int count) {
+  View.LineThroughPoints(canvas, xs, ys, count);
 }
 
 }  // namespace vx

@@ -116,6 +116,8 @@ class TTiAnalysis : public TVxAnalysis {
   // The pen moves to a point of what the analysis draws in (the pane or the price pane).
   virtual bool MoveTo(vx::TCanvas& canvas, double x, double y) = 0;
   virtual bool LineTo(vx::TCanvas& canvas, double x, double y) = 0;
+  // A line through the points: a move to the first one with a pixel, lines to the others.
+  virtual void LineThrough(vx::TCanvas& canvas, const double* xs, const double* ys, int count);
 };
 
 // Drawn in a pane below the chart; owned by the pane.
@@ -140,6 +142,7 @@ class TTiTimeStudyAnalysis : public TTiAnalysis {
  protected:
   bool MoveTo(vx::TCanvas& canvas, double x, double y) override;
   bool LineTo(vx::TCanvas& canvas, double x, double y) override;
+  void LineThrough(vx::TCanvas& canvas, const double* xs, const double* ys, int count) override;
   // New series of Count elements (or none for Count below 1).
   static std::unique_ptr<TPriceArray> NewSeries(int32_t count);
 };
@@ -155,6 +158,7 @@ class TTiMainWindowAnalysis : public TTiAnalysis {
  protected:
   bool MoveTo(vx::TCanvas& canvas, double x, double y) override;
   bool LineTo(vx::TCanvas& canvas, double x, double y) override;
+  void LineThrough(vx::TCanvas& canvas, const double* xs, const double* ys, int count) override;
 };
 
 // The lowest and highest value of the series over bars From..To clamped to its valid elements;

@@ -13,7 +13,8 @@ int main(int argc, char** argv) {
   vx::InitRootFolder(argc, argv);
   const vx::TCdsEditOptions options = vx::ReadCdsEditOptions(argc, argv);
   vx::TReportingApplication app(argc, argv);
-  vx::InstallQtMessagePrompt();
+  vx::TQtMessagePrompt prompt;
+  const vx::TMessagePromptScope usePrompt(prompt);
   vx::TForm1 form(vx::GetDbFolder());
   form.show();
   if (!options.Open.empty() && form.SelectFile(options.Open)) form.FileListBox1DblClick();

@@ -10,12 +10,14 @@
 #include "charts/shell/ui/ProgramStart.h"
 #include "core/services/Services.h"
 #include "core/settings/Folders.h"
-#include "core/settings/VxGlobals.h"
+#include "core/live/ui/QuoteStatusWindow.h"
 #include "core/studies/StudyCatalogue.h"
 #include "core/swings/ui/frmSwingUpdate.h"
+#include "core/ui/QtMessagePrompt.h"
 #include "core/ui/ReportingApplication.h"
 #include "studies/setups/SetupFormulaStudies.h"
 #include "studies/setups/ui/InstallSetupStudies.h"
+#include "studies/swinganalysis/ui/SwingStudyWindows.h"
 
 namespace {
 
@@ -44,13 +46,22 @@ vx::TVexorOptions ReadOptions(int argc, char** argv) {
 int main(int argc, char** argv) {
   const vx::TVexorOptions options = ReadOptions(argc, argv);
   vx::InitRootFolder(options.Root);
-  // The program-wide settings of VX.INI ("Snap to bar", the snap weight, live bar count, ...).
-  vx::LoadGlobalSettings();
   vx::TReportingApplication app(argc, argv);
+  // Every part reaches the user through the program's own message windows.
+  vx::TQtMessagePrompt prompt;
+  const vx::TMessagePromptScope usePrompt(prompt);
 
   vx::TServices services;
+  // The program-wide settings of VX.INI ("Snap to bar", the snap weight, live bar count, ...).
+  services.Settings.Load();
+  // The quote service's connection-status window, made at the start-up step of the main window
+  // (and going after it, whose quote records use its client).
+  vx::TQuoteStatusWindow quoteStatus;
+  services.QuoteStatus = &quoteStatus;
   vx::TSwingWindows swingWindows;
   swingWindows.Provide(services);
+  vx::TSwingStudyWindows swingStudies;
+  swingStudies.Provide(services);
   vx::TProgramIndicators indicators;
   indicators.Provide(services);
   vx::TStudyCatalogue studies;

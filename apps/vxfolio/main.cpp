@@ -5,16 +5,19 @@
 #include "apps/vxfolio/Options.h"
 #include "core/services/Services.h"
 #include "core/settings/Folders.h"
-#include "core/settings/VxGlobals.h"
+#include "core/ui/QtMessagePrompt.h"
 #include "core/ui/ReportingApplication.h"
 
 int main(int argc, char** argv) {
   const vx::TVxfolioOptions options = vx::ReadVxfolioOptions(argc, argv);
   vx::InitRootFolder(argc, argv);
-  vx::LoadGlobalSettings();
   vx::TReportingApplication app(argc, argv);
+  // Every part reaches the user through the program's own message windows.
+  vx::TQtMessagePrompt prompt;
+  const vx::TMessagePromptScope usePrompt(prompt);
 
   vx::TServices services;
+  services.Settings.Load();
   vx::TProgramIndicators indicators;
   indicators.Provide(services);
   return vx::RunVxfolio(options, services);

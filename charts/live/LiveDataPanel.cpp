@@ -5,7 +5,7 @@
 
 #include "core/services/MessagePrompt.h"
 #include "core/text/TextHelpers.h"
-#include "core/settings/VxGlobals.h"
+#include "core/settings/ProgramSettings.h"
 #include "core/settings/Vxini.h"
 
 namespace vx {
@@ -56,10 +56,11 @@ void WriteSymbolHistory(const std::vector<std::string>& symbols, bool sorted) {
   WriteIniList("Symbols", symbols, sorted);
 }
 
-bool NewLiveChart(const std::string& symbol, const std::string& interval,
-                  const std::string& barsText, bool allSessions, const TOpenLiveChart& open) {
+bool NewLiveChart(TProgramSettings& settings, const std::string& symbol,
+                  const std::string& interval, const std::string& barsText, bool allSessions,
+                  const TOpenLiveChart& open) {
   const int32_t bars = LiveBarCountOf(barsText);
-  SetLiveBarCount(bars);
+  settings.SetLiveBarCount(bars);
   const bool opened = open && open(symbol, interval, bars, allSessions);
   WriteIniString("VX.INI", "intervals", "last", interval);
   return opened;

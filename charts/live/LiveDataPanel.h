@@ -10,6 +10,8 @@
 
 namespace vx {
 
+struct TProgramSettings;
+
 // Typing into the symbol box: the character in upper case.
 char SymbolBoxKey(char typed);
 // Typing into the interval box: digits and backspace (8) are entered; anything else is dropped
@@ -37,13 +39,14 @@ TSymbolHistory ReadSymbolHistory();
 // "Sorted" of the symbol history menu: the box's items with the new sorted flag written back.
 void WriteSymbolHistory(const std::vector<std::string>& symbols, bool sorted);
 
-// The live chart command: stores the bar count (VX.INI [Livedata] BarCount), has Open open the
-// chart (symbol, interval, bar count, all sessions), and writes the interval to VX.INI
-// [intervals] last. The caller then reloads the boxes (ReadSymbolHistory). Open's result.
+// The live chart command: stores the bar count in Settings (and VX.INI [Livedata] BarCount), has
+// Open open the chart (symbol, interval, bar count, all sessions), and writes the interval to
+// VX.INI [intervals] last. The caller then reloads the boxes (ReadSymbolHistory). Open's result.
 using TOpenLiveChart = std::function<bool(const std::string& symbol, const std::string& interval,
                                           int32_t barCount, bool allSessions)>;
-bool NewLiveChart(const std::string& symbol, const std::string& interval,
-                  const std::string& barsText, bool allSessions, const TOpenLiveChart& open);
+bool NewLiveChart(TProgramSettings& settings, const std::string& symbol,
+                  const std::string& interval, const std::string& barsText, bool allSessions,
+                  const TOpenLiveChart& open);
 
 // The status button.
 extern const char* const kInitialStatusHint;

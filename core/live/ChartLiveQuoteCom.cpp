@@ -10,7 +10,6 @@
 #include "core/services/MessagePrompt.h"
 #include "platform/quotes/QuoteService.h"
 #include "platform/datetime/VxDateTime.h"
-#include "core/settings/VxGlobals.h"
 #include "core/settings/Vxdb.h"
 #include "core/dates/MktHours.h"
 #include "core/dates/HolidayList.h"
@@ -251,11 +250,11 @@ void TCRS::OnRecordSetDataChange(int changeType, int record, int /*extra*/) {
 TBarListLiveQuoteCom::TBarListLiveQuoteCom(vx::quotes::IQuoteClient& client, TChart* chart,
                                            const std::string& symbol, const std::string& interval,
                                            bool allSessions, int32_t barCount, TLiveChartForm* form,
-                                           int32_t& status) {
+                                           int32_t& status, int32_t liveBarCount) {
   status = -1;
   Chart = chart;
   const char letter = LivePeriodicityOf(interval);
-  if (barCount <= 0) barCount = LiveBarCount;
+  if (barCount <= 0) barCount = liveBarCount;
   RecordSet = std::make_unique<TCRS>(client, form, symbol, interval, letter == 'I', allSessions,
                                      barCount, this);
   if (!RecordSet->IsOpen()) {
@@ -371,10 +370,10 @@ void TBarListLiveQuoteCom::RequestMoreBars(int32_t count) {
 TChartLiveQuoteCom::TChartLiveQuoteCom(vx::quotes::IQuoteClient& client, const std::string& symbol,
                                        const std::string& interval, bool allSessions,
                                        int32_t barCount, char periodLetter, TLiveChartForm* form,
-                                       int32_t& status)
+                                       int32_t& status, int32_t liveBarCount)
     : Symbol(symbol), Interval(interval), AllSessions(allSessions) {
   BarList = std::make_unique<TBarListLiveQuoteCom>(client, this, symbol, interval, allSessions,
-                                                   barCount, form, status);
+                                                   barCount, form, status, liveBarCount);
   if (status == -1) return;
   const std::string name =
       symbol + "-" + (periodLetter == 'I' ? interval + " min" : interval.substr(0, 1));

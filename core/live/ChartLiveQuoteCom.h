@@ -80,10 +80,11 @@ class TCRS {
 
 class TBarListLiveQuoteCom : public TBarListLive {
  public:
-  // Status: 0 when bars arrived, -1 when the record set did not open or brought no bars.
+  // Status: 0 when bars arrived, -1 when the record set did not open or brought no bars. A bar
+  // count of 0 or less asks for LiveBarCount bars (the settings' live bar count).
   TBarListLiveQuoteCom(vx::quotes::IQuoteClient& client, TChart* chart, const std::string& symbol,
                        const std::string& interval, bool allSessions, int32_t barCount,
-                       TLiveChartForm* form, int32_t& status);
+                       TLiveChartForm* form, int32_t& status, int32_t liveBarCount);
   ~TBarListLiveQuoteCom() override;
 
   void AddVirtualBars() override;
@@ -113,7 +114,8 @@ class TChartLiveQuoteCom : public TChartLive {
  public:
   TChartLiveQuoteCom(vx::quotes::IQuoteClient& client, const std::string& symbol,
                      const std::string& interval, bool allSessions, int32_t barCount,
-                     char periodLetter, TLiveChartForm* form, int32_t& status);
+                     char periodLetter, TLiveChartForm* form, int32_t& status,
+                     int32_t liveBarCount);
 
   void ExtendHistory(int32_t count) override;
   bool IsLive() const override { return true; }

@@ -109,6 +109,8 @@ class IAlertListOwner {
   virtual void FlashAlertButton() = 0;
   // The quote service's client; nullptr without one.
   virtual quotes::IQuoteClient* QuoteClient() = 0;
+  // VX.INI [Alerts] popUp: a firing alert shows its dialog, else the alert button flashes.
+  virtual bool PopUpAlerts() const = 0;
 };
 
 // Makes the program's alert list (the alerts' own, with their file and dialogs). Without one the

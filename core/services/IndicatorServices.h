@@ -30,10 +30,6 @@ struct TIndicatorServices {
   std::function<std::unique_ptr<TVxAnalysis>(const std::string& name, IAnalysisView& view,
                                              const pugi::xml_node& element, IAnalysisPane* pane)>
       PaneAnalysisFromXml;
-  // The time rhythm-zone report of a "trz" child.
-  std::function<std::unique_ptr<TVxAnalysis>(IAnalysisView& view, const pugi::xml_node& element,
-                                             IAnalysisPane* pane)>
-      RhythmZoneFromXml;
   // An indicator analysis (the histogram is one; the rhythm-zone report is not).
   std::function<bool(const TVxAnalysis&)> IsIndicator;
   // The analysis is a histogram showing that histogram number.

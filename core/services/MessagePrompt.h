@@ -52,6 +52,19 @@ class TMessagePrompt {
 TMessagePrompt* SetMessagePrompt(TMessagePrompt* Prompt);
 TMessagePrompt& CurrentMessagePrompt();
 
+// Puts Prompt in force for the life of the object, then the one it replaced: a program's main()
+// holds one over its run, so every part reaches the user through the program's own windows.
+class TMessagePromptScope {
+ public:
+  explicit TMessagePromptScope(TMessagePrompt& Prompt) : before_(SetMessagePrompt(&Prompt)) {}
+  ~TMessagePromptScope() { SetMessagePrompt(before_); }
+  TMessagePromptScope(const TMessagePromptScope&) = delete;
+  TMessagePromptScope& operator=(const TMessagePromptScope&) = delete;
+
+ private:
+  TMessagePrompt* before_;
+};
+
 // The message box through the current prompt: Text and an "Ok" button.
 void ShowMessageBox(const std::string& Text);
 // The message dialog through the current prompt, with the buttons of the mask; returns the

@@ -13,19 +13,30 @@
 
 #include "core/services/RegressionFit.h"
 #include "core/services/ToolWindows.h"
+#include "core/settings/ProgramSettings.h"
 
 namespace vx {
 
 class IAlertListMaker;
+class IChartSwingWindows;
 class IFormulaList;
 class TATRSeriesProvider;
 class TConvertSwingsDialog;
+class TQuoteStatusWindow;
 class TStudyCatalogue;
 struct TIndicatorServices;
 class TSwingFileNameDialog;
 class TSwingUpdateWindow;
 
 struct TServices {
+  // ---- Settings ----
+  // The program-wide options of VX.INI, read once at start (the defaults until then).
+  TProgramSettings Settings;
+
+  // ---- Quote service ----
+  // The single connection-status window, whose client the live charts and the quote list use.
+  TQuoteStatusWindow* QuoteStatus = nullptr;
+
   // ---- Swings ----
   // The program's single swing-update window, which asks for the update rule of a swing file.
   TSwingUpdateWindow* SwingUpdate = nullptr;
@@ -35,6 +46,10 @@ struct TServices {
   TConvertSwingsDialog* ConvertSwings = nullptr;
   // The average true range of the automatic swings' finder (the indicator library's).
   TATRSeriesProvider* ATRSeries = nullptr;
+  // The windows of the swing studies the chart and main windows open: the swing dialogs, the
+  // rhythm zones, the swing table, the anniversary statistics, the comparison of two swings and
+  // the end-of-wave scan.
+  IChartSwingWindows* SwingStudies = nullptr;
 
   // ---- Indicators ----
   // The least-squares line of the regression channels.
@@ -57,16 +72,19 @@ struct TServices {
   // The floating tool windows, made by the main window when it starts (so no start-up check).
   TToolWindows ToolWindows;
 
-  // The name of each service that is not there, in the order above.
+  // The name of each service that is not there, in the order above (the settings and the tool
+  // windows always are).
   std::vector<std::string> Missing() const {
     std::vector<std::string> missing;
     const auto check = [&missing](const char* name, bool there) {
       if (!there) missing.emplace_back(name);
     };
+    check("QuoteStatus", QuoteStatus != nullptr);
     check("SwingUpdate", SwingUpdate != nullptr);
     check("SwingFileName", SwingFileName != nullptr);
     check("ConvertSwings", ConvertSwings != nullptr);
     check("ATRSeries", ATRSeries != nullptr);
+    check("SwingStudies", SwingStudies != nullptr);
     check("RegressionFit", static_cast<bool>(RegressionFit));
     check("Indicators", Indicators != nullptr);
     check("Formulas", Formulas != nullptr);

@@ -41,6 +41,19 @@ class IAnalysisView {
   // pane; false (nothing drawn) when the point has no pixel.
   virtual bool MoveToPoint(vx::TCanvas&, double /*x*/, float /*price*/) { return false; }
   virtual bool LineToPoint(vx::TCanvas&, double /*x*/, float /*price*/) { return false; }
+  // A line through the points (x value, price as a single) in their order: a move to the first
+  // one with a pixel, lines to the others that have one.
+  virtual void LineThroughPoints(vx::TCanvas& canvas, const double* xs, const double* prices,
+                                 int count) {
+    bool started = false;
+    for (int i = 0; i < count; ++i) {
+      const float price = static_cast<float>(prices[i]);
+      if (started)
+        LineToPoint(canvas, xs[i], price);
+      else
+        started = MoveToPoint(canvas, xs[i], price);
+    }
+  }
 };
 
 // A pane below the price pane that holds one analysis (the time-study pane implements it): its
@@ -57,6 +70,18 @@ class IAnalysisPane {
   // (nothing drawn) when the point has no pixel.
   virtual bool MoveToValue(vx::TCanvas& canvas, double x, double y) = 0;
   virtual bool LineToValue(vx::TCanvas& canvas, double x, double y) = 0;
+  // A line through the points (x value, value) in their order: a move to the first one with a
+  // pixel, lines to the others that have one.
+  virtual void LineThroughValues(vx::TCanvas& canvas, const double* xs, const double* ys,
+                                 int count) {
+    bool started = false;
+    for (int i = 0; i < count; ++i) {
+      if (started)
+        LineToValue(canvas, xs[i], ys[i]);
+      else
+        started = MoveToValue(canvas, xs[i], ys[i]);
+    }
+  }
   // The pane's number in its window (1 for the first); -1 when no window lists it.
   virtual int PaneNumber() const = 0;
   // The text of the pane's tab.

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "core/studies/Analysis.h"
@@ -31,6 +32,20 @@ class IIndicatorWindow {
   // The pane closes (a dialog cancelled on the pane opened for it).
   virtual void ClosePane(IIndicatorPane& pane) = 0;
   virtual void UpdateMainCommands() = 0;
+};
+
+// The narrow price-study column right of the price pane as an analysis drawn in it sees it: its
+// plot rectangle (its place on the page while printing) and the row of a price in the price
+// pane's scale.
+class IPriceStudyColumn {
+ public:
+  virtual ~IPriceStudyColumn() = default;
+  virtual int PlotLeft() const = 0;
+  virtual int PlotTop() const = 0;
+  virtual int PlotWidth() const = 0;
+  virtual int PlotHeight() const = 0;
+  // The pixel row of the price; none when it has no row.
+  virtual std::optional<int> PriceToRow(double price) const = 0;
 };
 
 // The rows of a report's score grid as a histogram pane reads them: row 0 is the heading; column 1

@@ -42,6 +42,12 @@ class TSwingUpdateWindow {
   virtual void Abort() = 0;
   // A question is open: the window answers one asker at a time.
   virtual bool Busy() const = 0;
+  // What the main window does around the window: its floating-tool mode while the select-swing
+  // button shows (begin, end), and the pick cursor over the chart while a swing is picked (on)
+  // or the default cursor again (off).
+  virtual void SetMainWindowHooks(std::function<void()> /*beginToolSession*/,
+                                  std::function<void()> /*endToolSession*/,
+                                  std::function<void(bool on)> /*pickCursor*/) {}
 };
 
 }  // namespace vx

@@ -410,7 +410,10 @@ std::unique_ptr<TPivotInfoList> TSwingsManager::CreatePivotInfoList(int32_t kind
   } else {
     GetVisiblePivotRange(PrimaryDegree, true, first, last);
   }
-  if (kind != 0) return nullptr;  // the bull and bear lists come with the swing statistics
+  if (kind == 1)
+    return std::make_unique<TPivotInfoList>(TPivotInfoList::CreateInBullSwings(first, *this, last));
+  if (kind == 2)
+    return std::make_unique<TPivotInfoList>(TPivotInfoList::CreateInBearSwings(first, *this, last));
   return std::make_unique<TPivotInfoList>(
       TPivotInfoList::Create(first, PrimaryDegree, *this, last));
 }
@@ -513,7 +516,7 @@ void TSwingsManager::GetSmallestSwing(int32_t degree, int32_t& minBars, double& 
       TPivotInfoList::Create(GetFirstPivotIndex(degree), degree, *this, last);
   // The swing into the provisional last pivot is not counted.
   for (int32_t i = 0; i + 1 < list.Count(); ++i) {
-    const TPivotInfo& info = list.Items[std::size_t(i)];
+    const TPivotInfo& info = list.Info(i);
     minPercent = std::min(minPercent, std::fabs(double(info.PercentChange)));
     minBars = std::min(minBars, info.Bars);
   }

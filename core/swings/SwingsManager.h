@@ -244,8 +244,8 @@ class TSwingsManager : public TChartSwings {
   void Draw(vx::RenderContext& ctx);
 
   // Pivot lists of the swing statistics: kind 0 all pivots, 1 inside bull and 2 inside bear
-  // reference swings; nullptr without a primary degree (and for kinds 1 and 2 until the
-  // statistics lists exist). The caller owns the list.
+  // reference swings, over the visible pivots (WithinReference: those between the first and the
+  // last visible reference pivot); nullptr without a primary degree. The caller owns the list.
   std::unique_ptr<TPivotInfoList> CreatePivotInfoList(int32_t kind, bool withinReference);
 
   // ---- measures (never infinite or not-a-number) ----

@@ -1,6 +1,5 @@
 #include "core/settings/Folders.h"
-#include "core/services/ScriptedPrompt.h"
-#include "core/settings/VxGlobals.h"
+#include "core/settings/ProgramSettings.h"
 
 #include "platform/testsupport/Restore.h"
 #include "core/tests/SavedGlobals.h"
@@ -14,7 +13,7 @@ namespace vx {
 
 namespace {
 
-// The root folder and the settings' globals come back after each test.
+// The root folder comes back after each test.
 using Folders = GlobalsTest;
 using Globals = GlobalsTest;
 
@@ -71,42 +70,28 @@ TEST_F(Folders, PathsUnderTheRoot) {
   EXPECT_EQ(GetFormulasFolder(), root.Str() + "Formulas/");
 }
 
-TEST_F(Globals, DefaultsWritesAndTheMissingQuoteService) {
+TEST_F(Globals, ProgramSettingsDefaultsAndWrites) {
   TestRoot root;
   root.Write("VX.INI", "[options]\nUseSnap=0\n");
-  LiveBarCount = 0;
-  LoadGlobalSettings();
-  EXPECT_EQ(LiveBarCount, 100);
-  EXPECT_TRUE(ShowLastPrice);
-  EXPECT_FALSE(PopUpAlerts);
-  EXPECT_TRUE(TimerVisible);
-  EXPECT_FALSE(UseSnap);
-  EXPECT_TRUE(ShowIndicatorValues && ShowChartIndicatorValues);
+  TProgramSettings settings;
+  settings.LiveBarCount = 0;
+  settings.Load();
+  EXPECT_EQ(settings.LiveBarCount, 100);
+  EXPECT_TRUE(settings.ShowLastPrice);
+  EXPECT_FALSE(settings.PopUpAlerts);
+  EXPECT_TRUE(settings.TimerVisible);
+  EXPECT_FALSE(settings.UseSnap);
+  EXPECT_TRUE(settings.ShowIndicatorValues && settings.ShowChartIndicatorValues);
 
-  SetLiveBarCount(250);
-  PopUpAlerts = true;
-  SavePopUpAlerts();
-  SetTimerVisible(false);
+  settings.SetLiveBarCount(250);
+  settings.PopUpAlerts = true;
+  settings.SavePopUpAlerts();
+  settings.SetTimerVisible(false);
   EXPECT_EQ(root.Read("VX.INI"),
             "[options]\nUseSnap=0\nTimerVisible=0\n[Livedata]\nBarCount=250\n[Alerts]\npopUp=1\n");
-  LoadGlobalSettings();
-  EXPECT_EQ(LiveBarCount, 250);
-
-  TScriptedPrompt prompt;
-  SetConnectionStatusFormFactory({});
-  EXPECT_FALSE(EnsureConnectionStatusForm());
-  ASSERT_EQ(prompt.Messages.size(), 1u);
-  EXPECT_NE(prompt.Messages[0].Text.find("VX Installer"), std::string::npos);
-  auto* form = reinterpret_cast<TConnectionStatusForm*>(&prompt);
-  int made = 0;
-  SetConnectionStatusFormFactory([&] {
-    ++made;
-    return form;
-  });
-  EXPECT_TRUE(EnsureConnectionStatusForm());
-  EXPECT_TRUE(EnsureConnectionStatusForm());
-  EXPECT_EQ(made, 1);
-  EXPECT_EQ(ConnectionStatusForm, form);
+  TProgramSettings again;
+  again.Load();
+  EXPECT_EQ(again.LiveBarCount, 250);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "core/dates/DateFormat.h"
 #include "core/dates/DateHelpers.h"
 #include "core/text/GifWriter.h"
 #include "platform/testsupport/TempDir.h"
@@ -63,6 +64,29 @@ TEST(DateHelpers, FormatsAndWeeks) {
   EXPECT_EQ(MonthOfDate(EncodeDate(2001, 1, 5) + 0.9), 1);
   EXPECT_EQ(WeekIndexOfDate(13.5), 1);
   EXPECT_EQ(WeekIndexOfDate(EncodeDate(2000, 1, 1)), 36526 / 7);
+}
+
+TEST(DateFormat, PicturesOfTheWindowsAndReports) {
+  // Tuesday 4 January 2005, 9:05 and 14:30; minutes follow an hour, months stand alone.
+  const double morning = EncodeDate(2005, 1, 4) + *TryEncodeTime(9, 5);
+  const double afternoon = EncodeDate(2005, 1, 4) + *TryEncodeTime(14, 30);
+  struct Case {
+    const char* picture;
+    double date;
+    const char* text;
+  } const cases[] = {
+      {"ddd hh:mm dmmmyy ", morning, "Tue 09:05 4Jan05 "},
+      {"mmm-dd-yy (ddd)", morning, "Jan-04-05 (Tue)"},
+      {"yyyy-mm-dd hh:mm", afternoon, "2005-01-04 14:30"},
+      {"mm-dd-yyyy hh:mm", afternoon, "01-04-2005 14:30"},
+      {"dd-mmm-yy dddh:mm", morning, "04-Jan-05 Tue9:05"},
+      {"d mmmhh:mm", afternoon, "4 Jan14:30"},
+      {"h:nn", afternoon, "14:30"},
+      {"mmm-d-yy  h:mm am/pm", afternoon, "Jan-4-05  2:30 pm"},
+      {"mmm-d-yy  h:mm am/pm", EncodeDate(2005, 1, 4), "Jan-4-05  12:00 am"},
+      {"dddd d mmmm yyyy 'at' hh:nn", morning, "Tuesday 4 January 2005 at 09:05"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(FormatDateTime(c.picture, c.date), c.text) << c.picture;
 }
 
 namespace {

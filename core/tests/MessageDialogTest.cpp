@@ -87,7 +87,8 @@ using MessagePrompts = GlobalsTest;
 
 TEST_F(MessagePrompts, ModelCodeAsksThroughThePrompt) {
   TestApp();
-  InstallQtMessagePrompt();
+  TQtMessagePrompt prompt;
+  const TMessagePromptScope usePrompt(prompt);
   QTimer::singleShot(0, [] {
     for (QWidget* w : QApplication::topLevelWidgets())
       if (auto* f = qobject_cast<TVxMessageDialogForm*>(w); f && f->isVisible()) {

@@ -71,9 +71,4 @@ bool TQtMessagePrompt::InputQuery(const std::string& Caption, const std::string&
   return true;
 }
 
-void InstallQtMessagePrompt() {
-  static TQtMessagePrompt prompt;
-  SetMessagePrompt(&prompt);
-}
-
 }  // namespace vx

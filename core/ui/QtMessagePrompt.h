@@ -1,6 +1,7 @@
 #pragma once
 // The message prompt of the Qt programs: the program's own message windows, the file dialog and
-// the input box, modal (through ExecModal), with the arrow cursor while they are shown.
+// the input box, modal (through ExecModal), with the arrow cursor while they are shown. A
+// program's main() puts one in force for its run (TMessagePromptScope).
 #include "core/services/MessagePrompt.h"
 
 namespace vx {
@@ -13,8 +14,5 @@ class TQtMessagePrompt : public TMessagePrompt {
   bool InputQuery(const std::string& Caption, const std::string& Prompt,
                   std::string& Value) override;
 };
-
-// Installs a TQtMessagePrompt for the rest of the program.
-void InstallQtMessagePrompt();
 
 }  // namespace vx

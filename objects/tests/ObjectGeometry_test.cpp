@@ -9,11 +9,9 @@
 #include "objects/tests/ObjectPane.h"
 #include "objects/PriceLevel.h"
 #include "objects/PriceTimeSquare.h"
-#include "platform/testsupport/Restore.h"
 #include "core/tests/TestRoot.h"
 #include "objects/TextObjects.h"
 #include "objects/TimeLine.h"
-#include "core/settings/VxGlobals.h"
 
 namespace vx {
 
@@ -219,8 +217,7 @@ TEST_F(WorkedView, SnapToBarTakesHighLowOrCloseWithinTheWeight) {
   for (const Case& c : cases)
     EXPECT_FLOAT_EQ(SnapToBar(pane.At(150, c.click), *pane.View(), 5).Price, c.snapped) << c.click;
 
-  TRestore<bool> savedSnap(vx::UseSnap);
-  vx::UseSnap = true;
+  pane.services.Settings.UseSnap = true;
   auto trend = TTrend::CreateAt(pane.View(), pane.At(150, 110.2f));
   EXPECT_FLOAT_EQ(trend->Point1.Price, 110);
   EXPECT_FLOAT_EQ(trend->Point2.Price, 110.2f);  // point 2 keeps the unsnapped price
@@ -228,7 +225,7 @@ TEST_F(WorkedView, SnapToBarTakesHighLowOrCloseWithinTheWeight) {
   EXPECT_EQ(trend->Color, clRed);
   auto level = TPrice::CreateAt(pane.View(), pane.At(150, 110.2f));
   EXPECT_FLOAT_EQ(level->Point1.Price, 110.2f);  // levels stay where clicked
-  vx::UseSnap = false;
+  pane.services.Settings.UseSnap = false;
   EXPECT_FLOAT_EQ(TTrend::CreateAt(pane.View(), pane.At(150, 110.2f))->Point1.Price, 110.2f);
 }
 

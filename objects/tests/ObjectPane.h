@@ -10,8 +10,7 @@
 #include "core/chart/Charts.h"
 #include "objects/tests/FakeChart.h"
 #include "objects/PaneObjects.h"
-#include "platform/testsupport/Restore.h"
-#include "core/settings/VxGlobals.h"
+#include "core/services/Services.h"
 
 namespace vx::objtest {
 
@@ -48,7 +47,8 @@ class Pane : public IChartViewHost {
     SetSize(width, height);
     objects.ChartSource = [this] { return &bars->Chart(); };
     objects.SnapWeight = 5;
-    vx::UseSnap = false;
+    services.Settings.UseSnap = false;
+    objects.SetServices(&services);
     Show(1, real);
   }
 
@@ -75,7 +75,7 @@ class Pane : public IChartViewHost {
     }
   }
 
-  TRestore<bool> snap{vx::UseSnap};
+  TServices services;  // "Snap to bar" off
   std::unique_ptr<TChartBars> bars;
   test::ViewScale scale;
   bool calendar = false;

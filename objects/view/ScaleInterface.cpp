@@ -4,11 +4,6 @@
 
 namespace vx {
 
-std::optional<int> RoundPixel(double v) {
-  if (!std::isfinite(v) || std::fabs(v) > 1e9) return std::nullopt;
-  return static_cast<int>(std::nearbyint(v));
-}
-
 std::optional<double> TScaleInterface::XToColumnF(double x) const {
   if (!std::isfinite(x)) return std::nullopt;
   if (x < 0.1) return 0.0;
@@ -44,6 +39,26 @@ std::optional<double> TScaleInterface::ValueToRowF(double v) const {
   }
   if (!std::isfinite(r)) return std::nullopt;
   return r;
+}
+
+TPixelMap TScaleInterface::PixelMap() const {
+  TPixelMap m;
+  m.XOrigin = XOrigin();
+  m.XSpan = XSpan();
+  const PlotGeometry g = Geometry();
+  m.PlotLeft = g.PlotLeft;
+  m.PlotWidth = g.PlotWidth;
+  m.PlotTop = g.PlotTop;
+  m.PlotHeight = g.PlotHeight;
+  if (IsLogScale()) {
+    m.Rows = TPixelMap::TRows::Log;
+    m.Top = LogTopValue();
+    m.Span = LogValueSpan();
+  } else {
+    m.Top = TopValue();
+    m.Span = ValueSpan();
+  }
+  return m;
 }
 
 std::optional<int> TScaleInterface::ValueToRow(double v) const {

@@ -312,9 +312,14 @@ void GdiCanvas::FillRect(int left, int top, int right, int bottom) {
   const QRgb rgb = 0xFF000000u | RgbOfColor(Brush.Color);
   const int l = std::max(left, 0), t = std::max(top, 0);
   const int r = std::min(right, img_.width()), b = std::min(bottom, img_.height());
+  if (t >= b || l >= r) return;
+  // The pixels reached once: a scan line asked for by row would check the sharing of the image
+  // at every row.
+  uchar* bits = img_.bits();
+  const qsizetype line = img_.bytesPerLine();
   for (int y = t; y < b; ++y) {
-    auto* row = reinterpret_cast<QRgb*>(img_.scanLine(y));
-    std::fill(row + l, row + std::max(l, r), rgb);
+    auto* row = reinterpret_cast<QRgb*>(bits + y * line);
+    std::fill(row + l, row + r, rgb);
   }
 }
 

@@ -10,7 +10,6 @@
 #include "core/services/Services.h"
 #include "core/settings/Folders.h"
 #include "core/ui/ModalDialog.h"
-#include "core/ui/QtMessagePrompt.h"
 #include "portfolio/ChartSequence.h"
 #include "portfolio/PortfolioList.h"
 #include "portfolio/ui/frmVxfolio.h"
@@ -23,7 +22,6 @@ int RunVxfolio(const TVxfolioOptions& Options, const TServices& Services) {
     return 1;
   }
   QCoreApplication::setApplicationName(QStringLiteral("vxfolio"));
-  InstallQtMessagePrompt();
   LoadHolidayList();
   const bool scanMode = IsScanCommandLine(Options.Arguments);
   try {

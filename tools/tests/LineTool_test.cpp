@@ -7,7 +7,6 @@
 #include "objects/TimeLine.h"
 #include "tools/ToolCatalogue.h"
 #include "tools/tests/ToolFixtures.h"
-#include "core/settings/VxGlobals.h"
 
 namespace vx {
 
@@ -40,7 +39,7 @@ TEST_F(LineToolTest, SnapPriceWithinTheTolerance) {
       {110.1f, true, 0, 110.1f},
   };
   for (const Case& c : cases) {
-    vx::UseSnap = c.useSnap;
+    s.pane.services.Settings.UseSnap = c.useSnap;
     tool.Tolerance = c.weight;
     const TChartPoint p = tool.SnapPrice({s.pane.Date(5), c.price, 7, 9});
     EXPECT_FLOAT_EQ(p.Price, c.expected) << c.price << " weight " << c.weight;

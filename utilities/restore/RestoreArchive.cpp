@@ -388,4 +388,10 @@ int RunRestorer(const std::string& Self, const std::vector<std::string>& Args, s
   }
 }
 
+std::string OwnProgramFile() {
+  std::vector<char> buf(4096);
+  const ssize_t n = ::readlink("/proc/self/exe", buf.data(), buf.size() - 1);
+  return n > 0 ? std::string(buf.data(), size_t(n)) : std::string();
+}
+
 }  // namespace vx

@@ -75,4 +75,7 @@ class TRestoreArchive {
 int RunRestorer(const std::string& Self, const std::vector<std::string>& Args, std::istream& In,
                 std::ostream& Out);
 
+// The file of the running program, the backup itself; empty when it cannot be had.
+std::string OwnProgramFile();
+
 }  // namespace vx

@@ -17,7 +17,6 @@
 #include "charts/panes/ui/ChartBox.h"
 #include "core/services/MessagePrompt.h"
 #include "core/settings/Folders.h"
-#include "core/settings/VxGlobals.h"
 #include "core/ui/ModalDialog.h"
 
 namespace vx {
@@ -115,7 +114,7 @@ void TProgramAlertList::ActivateWindowById(const std::string& id) {
   owner_.ActivateWindowById(id);
 }
 void TProgramAlertList::RefreshAlertViews() { owner_.RefreshAlertViews(); }
-bool TProgramAlertList::PopUpAlerts() const { return vx::PopUpAlerts; }
+bool TProgramAlertList::PopUpAlerts() const { return owner_.PopUpAlerts(); }
 void TProgramAlertList::FlashAlertButton() { owner_.FlashAlertButton(); }
 void TProgramAlertList::PlaySound(const std::string& path) { PlayWaveFile(path, this); }
 

@@ -27,13 +27,12 @@
 #include "charts/workspaces/WorkspaceFile.h"
 #include "charts/workspaces/WorkspaceReader.h"
 #include "charts/workspaces/WorkspaceWriter.h"
-#include "core/live/ui/ConnectionStatusForm.h"
+#include "core/live/ui/QuoteStatusWindow.h"
 #include "core/services/ScriptedPrompt.h"
 #include "core/services/ToolServices.h"
 #include "core/dates/HolidayList.h"
 #include "core/dates/MktHours.h"
 #include "core/settings/Folders.h"
-#include "core/settings/VxGlobals.h"
 #include "core/settings/Vxdb.h"
 #include "core/tests/SavedGlobals.h"
 #include "platform/quotes/ScriptedQuoteService.h"
@@ -125,6 +124,7 @@ struct WorkspaceBytes : ::testing::Test {
   TSavedGlobals saved;
   TScriptedPrompt prompt;
   vx::quotes::TScriptedQuoteService service;
+  TQuoteStatusWindow quoteStatus{[this] { return service.CreateClient(); }};
   TServices services;
   TProgramIndicators programIndicators;  // as the program has them
   std::unique_ptr<TVexorMainForm> main;
@@ -133,6 +133,7 @@ struct WorkspaceBytes : ::testing::Test {
   void SetUp() override {
     SetRootFolder(DemoRoot());
     programIndicators.Provide(services);
+    services.QuoteStatus = &quoteStatus;
     SetMarketHoursLines({"=  {[09:30,16:00,1]}", ":CME:*"});
     HolidayList().SetLines({});
     // A stored histogram of the demo chart for the histogram pane.
@@ -153,7 +154,6 @@ struct WorkspaceBytes : ::testing::Test {
       for (const char* interval : {"Daily", "Weekly"})
         service.AddSeries(symbol, interval, quotetest::ToRecords(quotetest::EsDailyBars()));
     }
-    InstallConnectionStatusForm([this] { return service.CreateClient(); });
     folder = GetGroupsFolder() + "/Bytes";
     fs::remove_all(folder);
     fs::create_directories(folder);
@@ -165,8 +165,6 @@ struct WorkspaceBytes : ::testing::Test {
   }
   void TearDown() override {
     main.reset();
-    delete ConnectionStatusForm;
-    ConnectionStatusForm = nullptr;
     CurrentLineTool().reset();
     ResetMarketHoursLines();
     fs::remove_all(folder);

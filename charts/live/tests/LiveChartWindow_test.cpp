@@ -8,14 +8,15 @@
 
 #include "charts/panes/ui/ChartBox.h"
 #include "charts/window/ui/ChartChildWindow.h"
-#include "core/live/ui/ConnectionStatusForm.h"
+#include "core/live/ui/QuoteStatusWindow.h"
 #include "platform/quotes/tests/QuoteFixtures.h"
 #include "core/tests/SavedGlobals.h"
 #include "core/services/ScriptedPrompt.h"
 #include "platform/quotes/ScriptedQuoteService.h"
 #include "core/tests/TestRoot.h"
 #include "platform/datetime/VxDateTime.h"
-#include "core/settings/VxGlobals.h"
+#include "charts/window/ui/ShellHost.h"
+#include "core/services/Services.h"
 #include "core/dates/MktHours.h"
 #include "core/dates/HolidayList.h"
 
@@ -31,18 +32,21 @@ struct LiveWindow : ::testing::Test {
   TestRoot root;
   TScriptedPrompt prompt;
   TScriptedQuoteService service;
+  TQuoteStatusWindow quoteStatus{[this] { return service.CreateClient(); }};
+  TServices services = [this] {
+    TServices s;
+    s.QuoteStatus = &quoteStatus;
+    return s;
+  }();
+  TServicesHost host{services};
   void SetUp() override {
     SetMarketHoursLines({"=  {[09:30,16:00,1]}", ":CME:ES*"});
     HolidayList().SetLines({});
     service.AddSymbol("ES", "CME:ES", {"Open", "High", "Low", "Close", "Volume"}, 12);
     service.AddSeries("ES", "5", quotetest::ToRecords(quotetest::EsIntradayBars()));
-    InstallConnectionStatusForm([this] { return service.CreateClient(); });
-    ASSERT_TRUE(StartQuoteServiceConnection());
+    ASSERT_TRUE(quoteStatus.StartConnection());
   }
-  void TearDown() override {
-    delete ConnectionStatusForm;
-    ResetMarketHoursLines();
-  }
+  void TearDown() override { ResetMarketHoursLines(); }
   void Pump() {
     for (int i = 0; i < 5; ++i) QApplication::processEvents();
   }
@@ -61,8 +65,8 @@ struct LiveWindow : ::testing::Test {
 }  // namespace
 
 TEST_F(LiveWindow, OpensReloadsAndTicks) {
-  LiveBarCount = 120;
-  TChartChildWindow window;
+  services.Settings.LiveBarCount = 120;
+  TChartChildWindow window(&host);
   window.resize(800, 500);
   TChartChildWindow::TOpenRequest r = Es5();
   ASSERT_TRUE(window.OpenChart(r));
@@ -102,7 +106,7 @@ TEST_F(LiveWindow, OpensReloadsAndTicks) {
   EXPECT_TRUE(prompt.Messages.empty());
 
   // An unknown symbol: the pane's message, no chart.
-  TChartChildWindow other;
+  TChartChildWindow other(&host);
   r.Symbol = "NQ";
   EXPECT_FALSE(other.OpenChart(r));
   ASSERT_EQ(prompt.Messages.size(), 1u);
@@ -112,8 +116,8 @@ TEST_F(LiveWindow, OpensReloadsAndTicks) {
 // The live panel reads the real bar count and " bars" from the opening on, the text whole in its
 // label, and follows new bars and "+ 50".
 TEST_F(LiveWindow, TheBarCountReadsWholeFromTheOpening) {
-  LiveBarCount = 120;
-  TChartChildWindow window;
+  services.Settings.LiveBarCount = 120;
+  TChartChildWindow window(&host);
   window.resize(800, 500);
   window.show();
   window.SetTopPanelVisible(true);

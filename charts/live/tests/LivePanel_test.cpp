@@ -4,7 +4,7 @@
 #include "charts/live/LiveDataPanel.h"
 #include "core/tests/SavedGlobals.h"
 #include "core/tests/TestRoot.h"
-#include "core/settings/VxGlobals.h"
+#include "core/settings/ProgramSettings.h"
 #include "core/settings/Vxini.h"
 
 namespace vx {
@@ -44,14 +44,16 @@ TEST(LivePanel, NewLiveChartStoresItsSettings) {
   TSavedGlobals saved;
   TestRoot root;
   std::vector<std::string> opened;
-  const bool ok = NewLiveChart(
-      "ES", "5", "abc", true, [&](const std::string& s, const std::string& i, int32_t n, bool all) {
-        opened.push_back(s + "," + i + "," + std::to_string(n) + (all ? ":255" : ""));
-        return true;
-      });
+  TProgramSettings settings;
+  const bool ok = NewLiveChart(settings, "ES", "5", "abc", true,
+                               [&](const std::string& s, const std::string& i, int32_t n, bool all) {
+                                 opened.push_back(s + "," + i + "," + std::to_string(n) +
+                                                  (all ? ":255" : ""));
+                                 return true;
+                               });
   EXPECT_TRUE(ok);
   EXPECT_EQ(opened, std::vector<std::string>{"ES,5,500:255"});
-  EXPECT_EQ(LiveBarCount, 500);
+  EXPECT_EQ(settings.LiveBarCount, 500);
   EXPECT_EQ(ReadVXIniInteger("Livedata", "BarCount", 0), 500);
   EXPECT_EQ(ReadIniString("VX.INI", "intervals", "last", ""), "5");
 

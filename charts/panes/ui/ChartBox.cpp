@@ -13,7 +13,6 @@
 #include "core/services/MessagePrompt.h"
 #include "objects/view/PriceLabelSteps.h"
 #include "core/services/Prompts.h"
-#include "core/settings/VxGlobals.h"
 #include "core/settings/Vxini.h"
 #include "objects/view/ZoomTool.h"
 #include "platform/ini/IniFile.h"
@@ -63,7 +62,7 @@ double TodayDateTime() {
 }
 
 TVxChartBox::TVxChartBox(QWidget* parent) : TVxGraphBox(parent) {
-  ShowChartIndicatorValues = vx::ShowChartIndicatorValues;
+  ShowChartIndicatorValues = Services().Settings.ShowChartIndicatorValues;
   Loader = LoadChartFromTable;
   ResetDisplayState();
   SetChartBox(this);
@@ -76,7 +75,7 @@ TVxChartBox::TVxChartBox(QWidget* parent) : TVxGraphBox(parent) {
   LoadColors();
   PeriodColor = Period1;
   Objects.ChartSource = [this] { return GetChart(); };
-  Objects.SnapWeight = vx::SnapWeight;
+  Objects.SnapWeight = Services().Settings.SnapWeight;
   Objects.SwingsManagerSource = [this] { return Swings.get(); };
   Objects.DateFontSource = [this] { return BarDateFont; };
   // Labels moved the margins: the axes and columns beside the pane take the new scale too.
@@ -313,7 +312,9 @@ int TVxChartBox::LoadLiveChart(const std::string& symbol, const std::string& int
   LiveAllSessions = allSessions;
   int error = -1;
   std::unique_ptr<IChartBars> chart =
-      LiveLoader ? LiveLoader({symbol, interval, chartType, barCount, allSessions}, error)
+      LiveLoader ? LiveLoader({symbol, interval, chartType, barCount, allSessions,
+                                Services().Settings.LiveBarCount},
+                               error)
                  : nullptr;
   if (!chart) return error != 0 ? error : -1;
   SetChart(std::move(chart));
@@ -447,8 +448,9 @@ void TVxChartBox::DrawBars(RenderContext& ctx) {
   PeriodColor = Period1;
   const int total = Chart->TotalBarCount();
   const int first = std::max(View.FirstBar, 1), last = std::min(View.LastBar, total);
+  const TPixelMap map = PixelMap();
   for (int n = first; n <= last; ++n) {
-    DrawBar(ctx, n, std::nullopt);
+    DrawBar(ctx, map, n, std::nullopt);
     if (!Hits.empty()) {
       const auto hit = Hits.find(n);
       if (hit != Hits.end()) DrawHitMark(ctx, n, hit->second);
@@ -459,6 +461,18 @@ void TVxChartBox::DrawBars(RenderContext& ctx) {
 // One bar in the style of the display state. penOverride is the hot bar's fuchsia; otherwise
 // the last real bar turns red while the chart carries a provisional bar.
 void TVxChartBox::DrawBar(RenderContext& ctx, int n, std::optional<TColor> penOverride) {
+  DrawBar(ctx, PixelMap(), n, penOverride);
+}
+
+void TVxChartBox::DrawBar(RenderContext& ctx, const TPixelMap& map, int n,
+                          std::optional<TColor> penOverride) {
+  // The conversions through the scale read once.
+  auto MoveToValue = [&map](TCanvas& canvas, double x, double y) {
+    return TVxGraphBox::MoveToValue(canvas, map, x, y);
+  };
+  auto LineToValue = [&map](TCanvas& canvas, double x, double y) {
+    return TVxGraphBox::LineToValue(canvas, map, x, y);
+  };
   TCanvas& c = *ctx.Canvas;
   const int real = Chart->RealBarCount();
   const TBarValues bar = Chart->Bar(n);
@@ -516,8 +530,8 @@ void TVxChartBox::DrawBar(RenderContext& ctx, int n, std::optional<TColor> penOv
       c.Pen.Style = TPenStyle::Solid;
       c.Pen.Color = penOverride.value_or(clBlack);
       if (MoveToValue(c, x, bar.High)) LineToValue(c, x, bar.Low);
-      const auto col = XToColumnF(x);
-      const auto openRow = ValueToRow(bar.Open), closeRow = ValueToRow(bar.Close);
+      const auto col = map.ColumnF(x);
+      const auto openRow = map.Row(bar.Open), closeRow = map.Row(bar.Close);
       if (col && openRow && closeRow && std::fabs(*col) <= kMaxDrawColumn) {
         const int cx = static_cast<int>(std::nearbyint(*col));
         if (*openRow == *closeRow) {

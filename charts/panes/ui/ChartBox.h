@@ -47,8 +47,9 @@ struct TWorkspaceChartBox;
 struct TLiveLoadRequest {
   std::string Symbol, Interval;
   char ChartType = ' ';
-  int BarCount = -1;
+  int BarCount = -1;  // 0 or less: LiveBarCount
   bool AllSessions = false;
+  int LiveBarCount = 100;  // the settings' live bar count
 };
 using TLiveChartLoader =
     std::function<std::unique_ptr<IChartBars>(const TLiveLoadRequest&, int& error)>;
@@ -62,7 +63,8 @@ class TVxChartBox : public TVxGraphBox,
   ~TVxChartBox() override;
 
   // The program's services, handed by the window that made the pane (before any chart is
-  // opened): its swings and objects use them. None until then.
+  // opened): its swings and objects use them, and the pane takes its settings' indicator values
+  // switch and snap weight. None until then.
   const TServices& Services() const { return Objects.Services(); }
   void SetServices(const TServices& services);
 
@@ -329,6 +331,7 @@ class TVxChartBox : public TVxGraphBox,
   // A new chart (or none): the swings manager lets go of the old one first.
   void SetChart(std::unique_ptr<IChartBars> chart);
   void DrawBar(RenderContext& ctx, int n, std::optional<TColor> penOverride);
+  void DrawBar(RenderContext& ctx, const TPixelMap& map, int n, std::optional<TColor> penOverride);
   void DrawGrid(RenderContext& ctx);
   std::string SettingsPath() const;
   std::string DeskSettingsPath() const;

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "core/studies/Analysis.h"
 #include "charts/panes/ui/ChartBox.h"
@@ -36,6 +37,14 @@ class TChartBoxAnalysisView : public IAnalysisView {
   }
   bool LineToPoint(TCanvas& canvas, double x, float price) override {
     return box_.LineToValue(canvas, x, price);
+  }
+  void LineThroughPoints(TCanvas& canvas, const double* xs, const double* prices,
+                         int count) override {
+    // The prices as singles, as a move to each point takes them.
+    thread_local std::vector<double> singles;
+    singles.resize(std::size_t(count > 0 ? count : 0));
+    for (int i = 0; i < count; ++i) singles[std::size_t(i)] = static_cast<float>(prices[i]);
+    box_.LineThroughValues(canvas, xs, singles.data(), count);
   }
   // Price texts in place of the chart's own (for panes whose bars are not a chart of the table).
   std::function<std::string(double)> PriceText;

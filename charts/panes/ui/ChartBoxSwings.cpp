@@ -41,6 +41,8 @@ class TTemporarySwingFiles {
 
 void TVxChartBox::SetServices(const TServices& services) {
   Objects.SetServices(&services);
+  ShowChartIndicatorValues = services.Settings.ShowChartIndicatorValues;
+  Objects.SnapWeight = services.Settings.SnapWeight;
   if (Swings) Swings->SetServices(services);
 }
 

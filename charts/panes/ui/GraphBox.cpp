@@ -227,6 +227,86 @@ bool TVxGraphBox::LineToValue(TCanvas& canvas, double x, double y) {
   return true;
 }
 
+std::optional<std::pair<int, int>> TVxGraphBox::PointOf(const TPixelMap& map, double x,
+                                                        double y) {
+  int column, row;
+  if (!PixelOf(map, x, y, column, row)) return std::nullopt;
+  return std::make_pair(column, row);
+}
+
+bool TVxGraphBox::MoveToValue(TCanvas& canvas, const TPixelMap& map, double x, double y) {
+  int column, row;
+  if (!PixelOf(map, x, y, column, row)) return false;
+  canvas.MoveTo(column, row);
+  return true;
+}
+
+bool TVxGraphBox::LineToValue(TCanvas& canvas, const TPixelMap& map, double x, double y) {
+  int column, row;
+  if (!PixelOf(map, x, y, column, row)) return false;
+  canvas.LineTo(column, row);
+  return true;
+}
+
+void TVxGraphBox::LineThroughValues(TCanvas& canvas, const double* xs, const double* ys,
+                                    int count) {
+  const TPixelMap map = PixelMap();
+  auto pixel = [&map](double x, double y, int& column, int& row) {
+    return PixelOf(map, x, y, column, row);
+  };
+  bool started = false;
+  auto to = [&](int column, int row) {
+    if (started) {
+      canvas.LineTo(column, row);
+    } else {
+      canvas.MoveTo(column, row);
+      started = true;
+    }
+  };
+  const bool reduce = canvas.Pen.Style == TPenStyle::Solid && canvas.Pen.Mode == TPenMode::Copy;
+  if (!reduce) {
+    int column = 0, row = 0;
+    for (int i = 0; i < count; ++i)
+      if (pixel(xs[i], ys[i], column, row)) to(column, row);
+    return;
+  }
+  // The points of one column: the first, the lowest and the highest (first met) and the last,
+  // with the order in which they came. Within a column every line is vertical, so these four
+  // cover every pixel the others would set.
+  struct Run {
+    int column = 0;
+    int first = 0, low = 0, high = 0, last = 0;  // rows
+    int lowAt = 0, highAt = 0, lastAt = 0;       // 0 = the first point
+    int points = 0;
+  } run;
+  auto flush = [&] {
+    if (run.points == 0) return;
+    to(run.column, run.first);
+    // The extremes in the order they came, each once; the last point whenever it is not the first.
+    const bool lowFirst = run.lowAt <= run.highAt;
+    const int a = lowFirst ? run.lowAt : run.highAt, b = lowFirst ? run.highAt : run.lowAt;
+    const int rowA = lowFirst ? run.low : run.high, rowB = lowFirst ? run.high : run.low;
+    if (a != 0 && a != run.lastAt) to(run.column, rowA);
+    if (b != 0 && b != a && b != run.lastAt) to(run.column, rowB);
+    if (run.lastAt != 0) to(run.column, run.last);
+  };
+  int column = 0, row = 0;
+  for (int i = 0; i < count; ++i) {
+    if (!pixel(xs[i], ys[i], column, row)) continue;
+    if (run.points > 0 && column == run.column) {
+      const int at = run.points++;
+      if (row < run.low) run.low = row, run.lowAt = at;
+      if (row > run.high) run.high = row, run.highAt = at;
+      run.last = row;
+      run.lastAt = at;
+      continue;
+    }
+    flush();
+    run = Run{column, row, row, row, row, 0, 0, 0, 1};
+  }
+  flush();
+}
+
 void TVxGraphBox::SetPen(TCanvas& canvas, TPenStyle style, TColor color) {
   canvas.Pen.Style = style;
   canvas.Pen.Color = color;

@@ -80,6 +80,23 @@ class TVxGraphBox : public QWidget, public TScaleInterface {
   void PlotPixel(TCanvas& canvas, double x, double y);
   bool MoveToValue(TCanvas& canvas, double x, double y);
   bool LineToValue(TCanvas& canvas, double x, double y);
+  // A line through the points (x value, value) in their order, as MoveToValue at the first point
+  // with a pixel and LineToValue at the others draw it, with the scale read once. A solid copying
+  // pen draws, of the points that fall in one pixel column, only the first, the lowest, the
+  // highest and the last: the other lines lie within theirs.
+  void LineThroughValues(TCanvas& canvas, const double* xs, const double* ys, int count);
+  // MoveToValue and LineToValue with the scale read once for many points.
+  static bool MoveToValue(TCanvas& canvas, const TPixelMap& map, double x, double y);
+  static bool LineToValue(TCanvas& canvas, const TPixelMap& map, double x, double y);
+  // The pixel of (x value, value) as PointOf gives it.
+  static std::optional<std::pair<int, int>> PointOf(const TPixelMap& map, double x, double y);
+  static bool PixelOf(const TPixelMap& map, double x, double y, int& column, int& row) {
+    double cf;
+    if (!map.TryColumnF(x, cf) || std::fabs(cf) > kMaxDrawColumn) return false;
+    if (!map.TryRow(y, row)) return false;
+    column = static_cast<int>(NearestWhole(cf));
+    return true;
+  }
 
   PenBrushStack& Stack() { return stack_; }
   void SetPen(TCanvas& canvas, TPenStyle style, TColor color);

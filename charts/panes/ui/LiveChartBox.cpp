@@ -5,8 +5,8 @@
 
 #include "objects/view/ChartLoad.h"
 #include "core/live/ui/ConnectionStatusForm.h"
+#include "core/live/ui/QuoteStatusWindow.h"
 #include "core/ui/VxEvents.h"
-#include "core/settings/VxGlobals.h"
 
 namespace vx {
 
@@ -21,7 +21,8 @@ std::unique_ptr<IChartBars> LoadLiveChart(vx::quotes::IQuoteClient& client, TLiv
       r.ChartType == ' ' || r.ChartType == 0 ? LivePeriodicityOf(r.Interval) : r.ChartType;
   int32_t status = -1;
   auto chart = std::make_unique<TChartLiveQuoteCom>(client, r.Symbol, r.Interval, r.AllSessions,
-                                                    r.BarCount, letter, form, status);
+                                                    r.BarCount, letter, form, status,
+                                                    r.LiveBarCount);
   error = status;
   if (status != 0) return nullptr;
   return std::make_unique<TChartBars>(std::move(chart));
@@ -59,14 +60,16 @@ class TWindowLiveForm : public QObject, public TLiveChartForm {
 };
 }  // namespace
 
-vx::quotes::IQuoteClient* ProgramQuoteClient() {
-  return EnsureConnectionStatusForm() ? &ConnectionStatusForm->Client() : nullptr;
+vx::quotes::IQuoteClient* ProgramQuoteClient(const TServices& services) {
+  TConnectionStatusForm* form = EnsureQuoteStatus(services);
+  return form ? &form->Client() : nullptr;
 }
 
 void ConnectProgramLiveLoader(TVxChartBox& box, QObject* window) {
   auto* form = new TWindowLiveForm(window, &box);
-  box.LiveLoader = [form](const TLiveLoadRequest& r, int& error) -> std::unique_ptr<IChartBars> {
-    vx::quotes::IQuoteClient* client = ProgramQuoteClient();
+  box.LiveLoader = [form, &box](const TLiveLoadRequest& r,
+                                int& error) -> std::unique_ptr<IChartBars> {
+    vx::quotes::IQuoteClient* client = ProgramQuoteClient(box.Services());
     if (!client) {
       error = -1;
       return nullptr;

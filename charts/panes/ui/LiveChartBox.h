@@ -32,12 +32,12 @@ class TLiveChartEvents : public QObject, public TLiveChartForm {
   bool event(QEvent* event) override;
 };
 
-// The program's quote service: the client of the connection-status window (made when needed);
-// nullptr when the window cannot be made.
-vx::quotes::IQuoteClient* ProgramQuoteClient();
+// The program's quote service: the client of the services' connection-status window (made when
+// needed); nullptr when the window cannot be made.
+vx::quotes::IQuoteClient* ProgramQuoteClient(const TServices& services);
 
-// The chart window's live charts: the pane loads them from the program's quote service, and the
-// record set's messages are posted to Window as its live events (evLiveReload, evLiveTick).
+// The chart window's live charts: the pane loads them from the quote service of its services, and
+// the record set's messages are posted to Window as its live events (evLiveReload, evLiveTick).
 void ConnectProgramLiveLoader(TVxChartBox& box, QObject* window);
 
 // Gives the pane a loader of live charts from the client, whose messages reload the pane's

@@ -7,7 +7,6 @@
 #include "charts/panes/ui/ChartBox.h"
 #include "core/chart/Charts.h"
 #include "objects/view/PriceLabelSteps.h"
-#include "core/settings/VxGlobals.h"
 #include "core/settings/Vxini.h"
 
 namespace vx {
@@ -99,7 +98,9 @@ int TVxPriceBox::PriceFormatCode() const {
 
 int TVxPriceBox::ScaledPixels(int n) const { return ctx_ ? vx::ScaledPixels(*ctx_, n) : n; }
 
-bool TVxPriceBox::ShowLastPrice() const { return vx::ShowLastPrice; }
+bool TVxPriceBox::ShowLastPrice() const {
+  return (ChartBox() ? ChartBox()->Services() : NoServices()).Settings.ShowLastPrice;
+}
 
 int TVxPriceBox::LastVisibleBar() const { return ChartBox() ? ChartBox()->LastVisibleBar() : 0; }
 

@@ -12,6 +12,7 @@
 
 #include "charts/panes/ui/GraphBox.h"
 #include "charts/panes/PriceAxis.h"
+#include "core/studies/AnalysisPanes.h"
 
 namespace vx {
 
@@ -84,10 +85,16 @@ class TVxPriceLabelBox : public TVxPriceBox {
   std::function<void(RenderContext&, int left, int top)> DrawPriceLabels;
 };
 
-class TVxPriceStudyBox : public TVxPriceBox {
+class TVxPriceStudyBox : public TVxPriceBox, public IPriceStudyColumn {
  public:
   using TVxPriceBox::TVxPriceBox;
   ~TVxPriceStudyBox() override;
+  // ---- As the analysis drawn in the column sees it ----
+  int PlotLeft() const override { return TScaleInterface::PlotLeft(); }
+  int PlotTop() const override { return TScaleInterface::PlotTop(); }
+  int PlotWidth() const override { return TScaleInterface::PlotWidth(); }
+  int PlotHeight() const override { return TScaleInterface::PlotHeight(); }
+  std::optional<int> PriceToRow(double price) const override { return ValueToRow(price); }
   void LinkTo(TVxChartBox& box) override { LinkPane(box); }
   void PaintContents(RenderContext& ctx) override;
   // The column owns its analysis.

@@ -6,7 +6,6 @@
 #include "charts/panes/ui/ChartBox.h"
 #include "core/chart/Charts.h"
 #include "core/text/FileValues.h"
-#include "core/settings/VxGlobals.h"
 
 namespace vx {
 
@@ -59,6 +58,14 @@ std::optional<int> TVxTimeStudyBox::ValueToRow(double v) const {
   return PlotTop() + *r - 1;
 }
 
+TPixelMap TVxTimeStudyBox::PixelMap() const {
+  TPixelMap m = TVxTimeBox::PixelMap();
+  m.Rows = TPixelMap::TRows::Fixed;
+  m.Top = double(PaneTop);
+  m.Span = double(PaneSpan);
+  return m;
+}
+
 int TVxTimeStudyBox::BarColumn(int bar) const {
   TVxChartBox* box = ChartBox();
   if (!box || !box->Chart) return 0;
@@ -82,7 +89,7 @@ void TVxTimeStudyBox::PaintContents(RenderContext& ctx) {
   UpdateScale();
   if (TimeBandOn) DrawBandLines(ctx);
   if (Analysis) Analysis->Draw(c);
-  if (ShowIndicatorValues) DrawLegend(box->Chart->RealBarCount(), c);
+  if (box->Services().Settings.ShowIndicatorValues) DrawLegend(box->Chart->RealBarCount(), c);
   if (TimeBandOn) DrawBandLegend(ctx);
   const TBrush brush = c.Brush;
   c.Pen = TPen{clBlack, 1, TPenStyle::Solid, TPenMode::Copy};

@@ -39,6 +39,7 @@ class TVxTimeStudyBox : public TVxTimeBox,
   void UpdateScale();
   // Plot top + round(plot height x (PaneTop - v) / PaneSpan) - 1.
   std::optional<int> ValueToRow(double v) const override;
+  TPixelMap PixelMap() const override;
 
   void PaintContents(RenderContext& ctx) override;
   void PaintOverlays(TCanvas& canvas) override;
@@ -65,6 +66,10 @@ class TVxTimeStudyBox : public TVxTimeBox,
   int PlotTop() const override { return TScaleInterface::PlotTop(); }
   int PlotWidth() const override { return TScaleInterface::PlotWidth(); }
   int PlotHeight() const override { return TScaleInterface::PlotHeight(); }
+  void LineThroughValues(TCanvas& canvas, const double* xs, const double* ys,
+                         int count) override {
+    TVxGraphBox::LineThroughValues(canvas, xs, ys, count);
+  }
   bool MoveToValue(TCanvas& canvas, double x, double y) override {
     return TVxGraphBox::MoveToValue(canvas, x, y);
   }

@@ -12,7 +12,7 @@
 
 #include "charts/live/LiveDataPanel.h"
 #include "tools/lists/EditList.h"
-#include "core/settings/VxGlobals.h"
+#include "core/settings/ProgramSettings.h"
 #include "core/settings/Vxini.h"
 
 namespace vx {
@@ -152,7 +152,7 @@ void TLiveDataPanel::ReloadLists() {
   IntervalComboBox->setEditText(typed);
 }
 
-void TLiveDataPanel::FillAtStart() {
+void TLiveDataPanel::FillAtStart(const TProgramSettings& settings) {
   ReloadLists();
   if (SymbolComboBox->count() > 0) SymbolComboBox->setCurrentIndex(0);
   const std::string last = ReadIniString("VX.INI", "intervals", "last", "15");
@@ -161,7 +161,7 @@ void TLiveDataPanel::FillAtStart() {
     IntervalComboBox->setCurrentIndex(at);
   else
     IntervalComboBox->setEditText(Q(last));
-  BarsToGetEdit->setText(QString::number(LiveBarCount));
+  BarsToGetEdit->setText(QString::number(settings.LiveBarCount));
   emit textsChanged();
 }
 

@@ -17,6 +17,8 @@ class QToolButton;
 
 namespace vx {
 
+struct TProgramSettings;
+
 class TLiveDataPanel : public QWidget {
   Q_OBJECT
  public:
@@ -42,7 +44,7 @@ class TLiveDataPanel : public QWidget {
   void ReloadLists();
   // The boxes as the main window starts: the lists, the first symbol, the interval VX.INI
   // [intervals] last ("15"), the live bar count in the bars edit.
-  void FillAtStart();
+  void FillAtStart(const TProgramSettings& settings);
   bool SymbolsSorted() const { return sorted_; }
   // "Sorted": the symbol box's sorting switches and its items with the flag are written back.
   void SwitchSorted();

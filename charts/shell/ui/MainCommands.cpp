@@ -16,6 +16,7 @@
 #include "charts/panes/ui/ChartBox.h"
 #include "charts/panes/ui/ChartBoxAnalysisView.h"
 #include "charts/window/ui/ChartChildWindow.h"
+#include "charts/window/ui/SwingWindows.h"
 #include "core/settings/Folders.h"
 #include "core/ui/HelpService.h"
 #include "charts/window/IndicatorMenus.h"
@@ -33,7 +34,6 @@
 #include "core/swings/SwingsManager.h"
 #include "charts/panes/ui/TimeStudyBox.h"
 #include "charts/window/ui/TimeStudyManager.h"
-#include "core/settings/VxGlobals.h"
 #include "core/settings/Vxini.h"
 #include "platform/ini/IniFile.h"
 
@@ -215,16 +215,18 @@ void TVexorMainForm::InstallCommandHandlers() {
     });
   }
   on(TCmd::ShowPriceValues, [this] {
-    vx::ShowChartIndicatorValues = !vx::ShowChartIndicatorValues;
-    WriteVXIniBool("options", "ShowChartIndicatorValues", vx::ShowChartIndicatorValues);
+    TProgramSettings& settings = services_.Settings;
+    settings.ShowChartIndicatorValues = !settings.ShowChartIndicatorValues;
+    WriteVXIniBool("options", "ShowChartIndicatorValues", settings.ShowChartIndicatorValues);
     for (TChartChildWindow* w : screenManager_->ChartWindows())
-      w->ChartBox->ShowChartIndicatorValues = vx::ShowChartIndicatorValues;
+      w->ChartBox->ShowChartIndicatorValues = settings.ShowChartIndicatorValues;
     RefreshActiveChart();
     UpdateActions();
   });
   on(TCmd::ShowPaneValues, [this] {
-    vx::ShowIndicatorValues = !vx::ShowIndicatorValues;
-    WriteVXIniBool("options", "ShowIndicatorValues", vx::ShowIndicatorValues);
+    TProgramSettings& settings = services_.Settings;
+    settings.ShowIndicatorValues = !settings.ShowIndicatorValues;
+    WriteVXIniBool("options", "ShowIndicatorValues", settings.ShowIndicatorValues);
     RefreshActiveChart();
     UpdateActions();
   });
@@ -237,14 +239,15 @@ void TVexorMainForm::InstallCommandHandlers() {
   on(TCmd::FontPriceAxis, [this] { FontCommand("price axis font"); });
   on(TCmd::FontBarDate, [this] { FontCommand("Bar date font"); });
   on(TCmd::ShowAutoTimer, [this] {
-    SetTimerVisible(!vx::TimerVisible);
+    TProgramSettings& settings = services_.Settings;
+    settings.SetTimerVisible(!settings.TimerVisible);
     for (TChartChildWindow* w : screenManager_->ChartWindows())
-      w->AutoUpdateButton->setVisible(!w->IsLiveChart() && vx::TimerVisible);
+      w->AutoUpdateButton->setVisible(!w->IsLiveChart() && settings.TimerVisible);
     UpdateActions();
   });
   on(TCmd::AlertPopup, [this] {
-    vx::PopUpAlerts = !vx::PopUpAlerts;
-    SavePopUpAlerts();
+    services_.Settings.PopUpAlerts = !services_.Settings.PopUpAlerts;
+    services_.Settings.SavePopUpAlerts();
     UpdateActions();
   });
   // Help
@@ -275,6 +278,22 @@ void TVexorMainForm::InstallCommandHandlers() {
     editPrimary_ = false;
     UpdateCommandStates();
   });
+  // The windows of the swing studies.
+  if (IChartSwingWindows* swings = services_.SwingStudies) {
+    on(TCmd::SwingTable, [this, swings] {
+      if (TChartChildWindow* w = ActiveChartWithBars()) swings->RunSwingTable(this, *w->ChartBox);
+    });
+    on(TCmd::AnniversaryStatistics, [this, swings] {
+      if (TChartChildWindow* w = ActiveChartWithBars())
+        swings->RunAnniversaryStatistics(this, *w->ChartBox);
+    });
+    on(TCmd::CompareTwoSwings, [this, swings] {
+      EndCurrentTool();
+      swings->ShowCompareSwings(*this);
+    });
+    SetDeleteSwingsDialog([this, swings] { swings->RunDeleteSwingFiles(this); });
+    SetWaveScanFactory([swings](TVexorMainForm& main) { return swings->CreateWaveScan(main); });
+  }
 }
 
 void TVexorMainForm::SetDeleteSwingsDialog(std::function<void()> dialog) {
@@ -336,10 +355,10 @@ TCommandInputs TVexorMainForm::GatherCommandInputs() const {
   in.Flipping = sm.FlippingEnabled();
   in.CanUndo = sm.CanUndoActiveWindow();
   in.OpenLast = IniFile(GetVXIniPath()).ReadBool("Open", "OpenLast", false);
-  in.ShowChartIndicatorValues = vx::ShowChartIndicatorValues;
-  in.ShowIndicatorValues = vx::ShowIndicatorValues;
-  in.TimerVisible = vx::TimerVisible;
-  in.AlertPopup = vx::PopUpAlerts;
+  in.ShowChartIndicatorValues = services_.Settings.ShowChartIndicatorValues;
+  in.ShowIndicatorValues = services_.Settings.ShowIndicatorValues;
+  in.TimerVisible = services_.Settings.TimerVisible;
+  in.AlertPopup = services_.Settings.PopUpAlerts;
   TVxChartBox* box = ActiveChartBox();
   if (!box) return in;
   in.ChartBoxActive = true;

@@ -28,7 +28,7 @@
 #include "charts/live/SharedBarFeed.h"
 #include "charts/programs/StartPrograms.h"
 #include "charts/programs/TutorialsMenu.h"
-#include "core/settings/VxGlobals.h"
+#include "core/live/ui/QuoteStatusWindow.h"
 #include "core/services/Services.h"
 #include "platform/quotes/QuoteService.h"
 
@@ -106,7 +106,7 @@ void TVexorMainForm::PrepareAlertListButton() {
 
 void TVexorMainForm::NewLiveChartCommand() {
   TLiveDataPanel& p = *LiveDataPanel;
-  NewLiveChart(p.SymbolText(), p.IntervalText(), p.BarsText(), p.AllSessions(),
+  NewLiveChart(services_.Settings, p.SymbolText(), p.IntervalText(), p.BarsText(), p.AllSessions(),
                [this](const std::string& symbol, const std::string& interval, int32_t,
                       bool allSessions) {
                  return screenManager_->OpenLiveChart(symbol, interval, allSessions);
@@ -136,31 +136,35 @@ void TVexorMainForm::SetToolbarSymbol(const std::string& symbol) {
 
 // ---- The connection status ----
 
+TConnectionStatusForm* TVexorMainForm::StatusForm() const {
+  return services_.QuoteStatus ? services_.QuoteStatus->Form() : nullptr;
+}
+
 void TVexorMainForm::ConnectStatusForm() {
-  if (!ConnectionStatusForm || statusFormConnected_ == ConnectionStatusForm) return;
-  statusFormConnected_ = ConnectionStatusForm;
-  connect(ConnectionStatusForm, &TConnectionStatusForm::connectionStatusChanged, this,
+  TConnectionStatusForm* form = StatusForm();
+  if (!form || statusFormConnected_ == form) return;
+  statusFormConnected_ = form;
+  connect(form, &TConnectionStatusForm::connectionStatusChanged, this,
           [this] { ConnectionStatusChanged(); });
-  connect(ConnectionStatusForm, &QObject::destroyed, this, [this] {
-    statusFormConnected_ = nullptr;
-  });
+  connect(form, &QObject::destroyed, this, [this] { statusFormConnected_ = nullptr; });
 }
 
 void TVexorMainForm::StatusButtonClick() {
   LiveDataPanel->statusButton->setDown(false);
-  if (!EnsureConnectionStatusForm()) return;
+  TConnectionStatusForm* form = EnsureQuoteStatus(services_);
+  if (!form) return;
   ConnectStatusForm();
-  ConnectionStatusForm->show();
-  ConnectionStatusForm->raise();
+  form->show();
+  form->raise();
 }
 
 void TVexorMainForm::ConnectionStatusChanged() {
-  if (!ConnectionStatusForm) return;
-  LiveDataPanel->ShowConnectionStatus(
-      StatusButtonHint(ConnectionStatusForm->StatusText().toStdString()),
-      ConnectionStatusForm->StatusColor());
+  TConnectionStatusForm* form = StatusForm();
+  if (!form) return;
+  LiveDataPanel->ShowConnectionStatus(StatusButtonHint(form->StatusText().toStdString()),
+                                      form->StatusColor());
   // Back in touch with the quote service: the live alerts that could not subscribe try again.
-  const int status = ConnectionStatusForm->Client().Status();
+  const int status = form->Client().Status();
   if (alertList_ && (status == quotes::qsConnected || status == quotes::qsLoggedOn ||
                      status == quotes::qsOK))
     alertList_->Resubscribe();
@@ -191,8 +195,11 @@ class TMainAlertOwner : public IAlertListOwner {
   }
   void FlashAlertButton() override { main_.FlashAlertButton(); }
   quotes::IQuoteClient* QuoteClient() override {
-    return ConnectionStatusForm ? &ConnectionStatusForm->Client() : nullptr;
+    TQuoteStatusWindow* status = main_.Services().QuoteStatus;
+    TConnectionStatusForm* form = status ? status->Form() : nullptr;
+    return form ? &form->Client() : nullptr;
   }
+  bool PopUpAlerts() const override { return main_.Settings().PopUpAlerts; }
 
  private:
   TVexorMainForm& main_;
@@ -217,6 +224,7 @@ IAlertList& TVexorMainForm::AlertList() {
 }
 
 void TVexorMainForm::AlertListCommand() {
+  StopAlertFlash();
   SetButtonColor(AlistListButton, Qt::black);
   screenManager_->ToggleAlertWindow();
   UpdateCommandStates();
@@ -226,15 +234,17 @@ void TVexorMainForm::FlashAlertButton() {
   if (flashing_) return;
   flashing_ = true;
   SetButtonColor(AlistListButton, Qt::red);
-  // The button blinks on a timer: no event loop runs inside the firing that asked for it.
+  // The button blinks on a timer: no event loop runs inside the firing that asked for it. The
+  // first change shows at once.
   flashSteps_ = AlertFlashCaptions(AlistListButton->text().toStdString());
+  AlistListButton->setText(QString::fromStdString(flashSteps_.front()));
+  flashSteps_.erase(flashSteps_.begin());
   if (!flashTimer_) {
     flashTimer_ = new QTimer(this);
     flashTimer_->setInterval(40);
     connect(flashTimer_, &QTimer::timeout, this, [this] {
       if (flashSteps_.empty()) {
-        flashTimer_->stop();
-        flashing_ = false;
+        StopAlertFlash();
         return;
       }
       AlistListButton->setText(QString::fromStdString(flashSteps_.front()));
@@ -242,6 +252,12 @@ void TVexorMainForm::FlashAlertButton() {
     });
   }
   flashTimer_->start();
+}
+
+void TVexorMainForm::StopAlertFlash() {
+  if (flashTimer_) flashTimer_->stop();
+  flashSteps_.clear();
+  flashing_ = false;
 }
 
 void TVexorMainForm::CheckNewBar(const std::string& symbol, const std::string& interval,

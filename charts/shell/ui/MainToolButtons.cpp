@@ -1,4 +1,5 @@
 #include "charts/shell/ui/MainToolButtons.h"
+#include "charts/window/ui/SwingWindows.h"
 
 #include "charts/shell/ui/ControlBarLayout.h"
 
@@ -252,5 +253,9 @@ void TMainToolButtons::ClientOrigin(int& screenX, int& screenY) const {
 QWidget* TMainToolButtons::DialogOwner() const { return &main_; }
 
 void TMainToolButtons::ProcessPendingEvents() { QApplication::processEvents(); }
+
+void TMainToolButtons::CloseCompareSwingsForm() {
+  if (IChartSwingWindows* windows = main_.Services().SwingStudies) windows->CloseCompareSwings();
+}
 
 }  // namespace vx

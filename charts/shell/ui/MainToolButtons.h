@@ -59,7 +59,7 @@ class TMainToolButtons : public QObject, public IToolButtonsHost, public IFibPri
   void SetTrainingButtonDown(bool down) override;
   void MakeZoomTool() override;
   void FreeZoomTool() override;
-  void CloseCompareSwingsForm() override {}
+  void CloseCompareSwingsForm() override;
   void SetSessionLocks(bool locked) override;
   void UpdateCommandStates() override;
   void ClientOrigin(int& screenX, int& screenY) const override;

@@ -24,7 +24,6 @@
 #include "charts/tooldock/ToolButtons.h"
 #include "core/services/ToolServices.h"
 #include "charts/shell/ui/ViewButtonIcons.h"
-#include "core/settings/VxGlobals.h"
 #include "core/settings/Vxini.h"
 #include "charts/window/ui/UpDownForm.h"
 
@@ -115,7 +114,7 @@ void TMainViewButtons::BuildDock() {
   }
   column->addStretch(1);
   Button(D::ZoomOut)->setEnabled(false);
-  Button(D::SnapToBar)->setChecked(vx::UseSnap);
+  Button(D::SnapToBar)->setChecked(main_.Settings().UseSnap);
   dock->show();
 }
 
@@ -373,7 +372,7 @@ void TMainViewButtons::ApplyCommandStates(const TCommandStates& s, const TComman
     if (d != D::TrainingOff) set(Button(d), s.TrainingButtons);
   }
   set(Button(D::SnapToBar), s.SnapToBarButton);
-  Button(D::SnapToBar)->setChecked(vx::UseSnap);
+  Button(D::SnapToBar)->setChecked(main_.Settings().UseSnap);
 
   set(Button(P::PreviousDayLevels), s.PdlButton);
   set(Button(P::DailyPivotLevels), s.DplButton);
@@ -500,8 +499,8 @@ void TMainViewButtons::ThinBars(bool thick) {
 }
 
 void TMainViewButtons::SnapToBar() {
-  vx::UseSnap = Button(D::SnapToBar)->isChecked();
-  WriteVXIniBool("options", "UseSnap", vx::UseSnap);
+  main_.Settings().UseSnap = Button(D::SnapToBar)->isChecked();
+  WriteVXIniBool("options", "UseSnap", main_.Settings().UseSnap);
 }
 
 void TMainViewButtons::LastBarInfo() {

@@ -18,11 +18,8 @@
 
 #include "charts/panes/ui/ChartBox.h"
 #include "charts/shell/ui/AboutVX.h"
-#include "core/live/ui/ConnectionStatusForm.h"
 #include "charts/shell/ui/VexorMainForm.h"
-#include "core/ui/QtMessagePrompt.h"
 #include "charts/shell/ui/SingleInstance.h"
-#include "core/settings/VxGlobals.h"
 #include "core/services/Services.h"
 #include "core/settings/Folders.h"
 #include "core/ui/ModalDialog.h"
@@ -112,9 +109,6 @@ int RunVexor(const TVexorOptions& options, TServices& services) {
   // The first copy alone: temporary files of saves that a killed run left in the root go.
   if (!GetRootFolder().empty()) RemoveStaleSaveTemporariesUnder(GetRootFolder());
 
-  InstallQtMessagePrompt();
-  // The quote service's connection-status window, made at the start-up step of the main window.
-  InstallConnectionStatusForm();
 
   // The splash and the hourglass while the forms are made.
   auto splash = std::make_unique<TAboutVX>();
@@ -123,10 +117,6 @@ int RunVexor(const TVexorOptions& options, TServices& services) {
   QGuiApplication::setOverrideCursor(Qt::WaitCursor);
   QCoreApplication::processEvents();
 
-  // The connection-status window goes after the main window, whose quote records use its client.
-  struct StatusFormEnd {
-    ~StatusFormEnd() { delete ConnectionStatusForm; }
-  } statusFormEnd;
   TVexorMainForm main(services);
 
   splash.reset();

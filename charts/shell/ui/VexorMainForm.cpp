@@ -36,6 +36,9 @@
 #include "charts/shell/ui/MainToolForms.h"
 #include "charts/shell/ui/MainViewButtons.h"
 #include "core/services/MessagePrompt.h"
+#include "core/swings/SwingDialogs.h"
+#include "charts/window/ui/CursorTable.h"
+#include "charts/window/ui/SwingWindows.h"
 #include "core/ui/ModalDialog.h"
 #include "charts/shell/ui/ProgramStart.h"
 #include "charts/programs/StartPrograms.h"
@@ -46,7 +49,7 @@
 #include "core/swings/SwingsManager.h"
 #include "charts/programs/TutorialsMenu.h"
 #include "core/ui/VxEvents.h"
-#include "core/settings/VxGlobals.h"
+#include "core/live/ui/QuoteStatusWindow.h"
 #include "platform/ini/IniFile.h"
 #include "core/chart/UndoManager.h"
 
@@ -189,6 +192,19 @@ void TVexorMainForm::FormCreate() {
   toolButtons_ = new TMainToolButtons(*this);
   toolForms_ = new TMainToolForms(*this, *toolButtons_);
   toolForms_->InstallCommands();
+  // The swing-update window's pick of a swing: the tool-window mode and cursor 41 on the chart.
+  if (services_.SwingUpdate)
+    services_.SwingUpdate->SetMainWindowHooks(
+        [this] { toolForms_->BeginToolFormSession(); },
+        [this] { toolForms_->EndToolFormSession(); },
+        [this](bool on) {
+          if (TVxChartBox* box = ActiveChartBox()) {
+            if (on)
+              box->setCursor(VxCursor(41));
+            else
+              box->unsetCursor();
+          }
+        });
   viewButtons_ = new TMainViewButtons(*this, *toolButtons_);
   PrepareAlertListButton();
   // The initial client size (below the menus), centred on the screen.
@@ -208,7 +224,7 @@ void TVexorMainForm::FormCreate() {
   // 8
   LoadWindowPlacement();
   // 11: the live-data panel's boxes.
-  LiveDataPanel->FillAtStart();
+  LiveDataPanel->FillAtStart(services_.Settings);
   // 12: undo copies left by earlier runs.
   DeleteUndoFiles();
   UpdateActions();
@@ -388,8 +404,8 @@ void TVexorMainForm::WMStartupDone() {
   if (startupDone_) return;
   startupDone_ = true;
   // 1: the quote service: a connection only when none is up; nothing is said when it fails, nor
-  // when no quote-service layer is installed.
-  quoteConnection_ = HasConnectionStatusFormFactory() && StartQuoteServiceConnection();
+  // when the services have no connection-status window (a main window of a test).
+  quoteConnection_ = services_.QuoteStatus && services_.QuoteStatus->StartConnection();
   ConnectStatusForm();
   ConnectionStatusChanged();  // the status as it is now, not from its next change
   // 2: the alert list (the program's own when it installed one, else a recording one), for the
@@ -397,7 +413,7 @@ void TVexorMainForm::WMStartupDone() {
   alertList_ = MakeAlertList(quoteConnection_);
   // 3: the quote list's records, subscribing through the service's client when there is one.
   quoteRecords_ = std::make_unique<TQuoteRecordList>(
-      ConnectionStatusForm ? &ConnectionStatusForm->Client() : nullptr);
+      StatusForm() ? &StatusForm()->Client() : nullptr);
   // The alert list's caption and the other states before a message of the open can show.
   UpdateCommandStates();
   // 4
@@ -553,6 +569,14 @@ void TVexorMainForm::DefaultMouseModeCommand() {
 
 void TVexorMainForm::HideToolWindows() { toolButtons_->Buttons().HideToolForms(); }
 
+void TVexorMainForm::SelectSwingAtBar(int bar) {
+  if (IChartSwingWindows* windows = services_.SwingStudies) windows->SelectSwingAtBar(bar);
+}
+
+void TVexorMainForm::PickSwingAtBar(int bar) {
+  if (services_.SwingUpdate) services_.SwingUpdate->PickSwingAtBar(bar);
+}
+
 TZoomTool* TVexorMainForm::ZoomTool() { return toolButtons_->ZoomTool(); }
 
 void TVexorMainForm::FreeZoomTool() { toolButtons_->FreeZoomTool(); }
@@ -562,6 +586,8 @@ void TVexorMainForm::SetZoomInDown(bool down) { toolButtons_->SetZoomInDown(down
 void TVexorMainForm::SetZoomOutEnabled(bool enabled) {
   if (viewButtons_) viewButtons_->SetZoomOutEnabled(enabled);
 }
+
+IToolFormHost* TVexorMainForm::ToolFormHost() { return toolForms_; }
 
 bool TVexorMainForm::ToolFormMode() const {
   return toolButtons_ && toolButtons_->Buttons().ToolFormMode();

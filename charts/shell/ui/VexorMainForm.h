@@ -36,6 +36,7 @@ class TVxAnalysis;
 class IAlertList;
 class IProgramLauncher;
 class TBarUpdateListener;
+class TConnectionStatusForm;
 class TKeyboardDispatcher;
 class TLiveDataPanel;
 class TMainKeyCommands;
@@ -69,6 +70,8 @@ class TVexorMainForm : public QMainWindow, public IShellHost {
   TChartChildWindow* ActiveChartWindow() const;
 
   // ---- Settings ----
+  // The program-wide options of the services, which the main window's commands change.
+  TProgramSettings& Settings() const { return services_.Settings; }
   void LoadWindowPlacement();
   void SaveWindowPlacement() const;
   int SnapWeight() const { return snapWeight_; }
@@ -110,6 +113,8 @@ class TVexorMainForm : public QMainWindow, public IShellHost {
   void AlertListCommand();
   // An alert fired: the alert list button flashes.
   void FlashAlertButton();
+  // The alert button stops blinking where it is.
+  void StopAlertFlash();
   // The swing panel's alert list button, showing the command's caption ("A", "A?").
   QToolButton* AlistListButton = nullptr;
   // A notice of the shared-memory bar feed: kind and the record's index.
@@ -151,11 +156,15 @@ class TVexorMainForm : public QMainWindow, public IShellHost {
   void SetZoomInDown(bool down) override;
   void SetZoomOutEnabled(bool enabled) override;
   bool ToolFormMode() const override;
+  IToolFormHost* ToolFormHost() override;
   void EnableChildWindows() override;
   void StartEraser(TChartChildWindow& window, int mode) override;
   void EraseAllCommand(TChartChildWindow& window) override;
   void StartTrainingCutoffTool(TChartChildWindow& window) override;
   void ShowSwingFiles() override;
+  // The bars picked in mouse modes 4 and 8: to the compare-two-swings and swing-update windows.
+  void SelectSwingAtBar(int bar) override;
+  void PickSwingAtBar(int bar) override;
   // A new last bar of a chart window: the alert list checks it.
   void CheckNewBar(const std::string& symbol, const std::string& interval, TVxChartBox* box,
                    const TBar& bar) override;
@@ -328,6 +337,8 @@ class TVexorMainForm : public QMainWindow, public IShellHost {
   void InstallLiveCommands();
   void PrepareAlertListButton();
   void LoadTutorials();
+  // The services' connection-status window once made; nullptr before.
+  TConnectionStatusForm* StatusForm() const;
   void ConnectStatusForm();
   void StartFeeds();
   void EndFeeds();

@@ -539,7 +539,7 @@ void TChartChildWindow::ColumnMouseDown(QWidget* column, QMouseEvent* e) {
     if (!a || a->GetDetailsEnabled()) ShowPrzDetail();
   } else {
     const float price = ChartBox->RowToValue(static_cast<int>(e->position().y()));
-    if (!cppGridForm_) cppGridForm_ = ChartSwingWindows().CreateCppGrid(*this);
+    if (!cppGridForm_ && SwingStudies()) cppGridForm_ = SwingStudies()->CreateCppGrid(*this);
     if (cppGridForm_) cppGridForm_->ShowBinAtPrice(price);
   }
 }

@@ -35,6 +35,10 @@ class TBusyCursorScope {
 
 }  // namespace
 
+IChartSwingWindows* TChartChildWindow::SwingStudies() const {
+  return Host().Services().SwingStudies;
+}
+
 bool TChartChildWindow::ContinueWithUnsavedSwings(bool unsaved) {
   if (!unsaved) return true;
   return ShowMessageDialog(UnsavedSwingsQuestion(), mtConfirmation, mbYes | mbNo) == mrYes;
@@ -46,7 +50,7 @@ void TChartChildWindow::MakeManualSwingFile() {
   if (ChartBox->IsATRSwings()) ChartBox->UseManualSwings();
   if (!ContinueWithUnsavedSwings(HasUnsavedSwings())) return;
   ChartBox->State.ShowSwings();
-  ChartSwingWindows().RunNewSwings(*this);
+  if (IChartSwingWindows* windows = SwingStudies()) windows->RunNewSwings(*this);
   if (ChartBox->WaveBandHasPrimarySwings()) {
     const std::vector<int> pivots = ChartBox->PrimaryPivotBars();
     if (!pivots.empty()) Cursors->Marker.PlaceAtPivot(pivots.back());
@@ -62,7 +66,8 @@ void TChartChildWindow::SetupAutoSwings(bool showDialog) {
   if (!ContinueWithUnsavedSwings(HasUnsavedSwings())) return;
   ChartBox->UseATRSwings();
   ChartBox->State.ShowSwings();
-  if (showDialog) ChartSwingWindows().RunAutoSwingsSetup(*this);
+  if (showDialog)
+    if (IChartSwingWindows* windows = SwingStudies()) windows->RunAutoSwingsSetup(*this);
   RepaintChart();
 }
 
@@ -74,8 +79,10 @@ void TChartChildWindow::LoadPrimarySwings() {
     return;
   }
   if (!ContinueWithUnsavedSwings(ChartBox->IsPrimaryModified())) return;
+  IChartSwingWindows* windows = SwingStudies();
+  if (!windows) return;
   const std::optional<int> file =
-      ChartSwingWindows().ChooseSwingFile(true, ChartNumber, ChartBox->Periodicity());
+      windows->ChooseSwingFile(true, ChartNumber, ChartBox->Periodicity());
   if (!file) return;
   ChartBox->OpenPrimarySwings(*file);
   ChartBox->State.ShowSwings();
@@ -88,8 +95,10 @@ void TChartChildWindow::LoadPrimarySwings() {
 void TChartChildWindow::LoadReferenceSwings() {
   Host().EndCurrentTool();
   if (!ContinueWithUnsavedSwings(ChartBox->IsReferenceModified())) return;
+  IChartSwingWindows* windows = SwingStudies();
+  if (!windows) return;
   const std::optional<int> file =
-      ChartSwingWindows().ChooseSwingFile(false, ChartNumber, ChartBox->Periodicity());
+      windows->ChooseSwingFile(false, ChartNumber, ChartBox->Periodicity());
   if (!file) return;
   ChartBox->OpenReferenceSwings(*file);
   Host().UpdateCommandStates();
@@ -226,7 +235,7 @@ void TChartChildWindow::ToggleCppColumn() {
 
 void TChartChildWindow::ShowPriceRhythmZones() {
   if (!ChartBox->HasReferenceSwings()) return;
-  if (!przForm_) przForm_ = ChartSwingWindows().CreatePriceRhythmZones(*this);
+  if (!przForm_ && SwingStudies()) przForm_ = SwingStudies()->CreatePriceRhythmZones(*this);
   if (!przForm_) return;
   try {
     przForm_->AttachChart(*this, nullptr);
@@ -241,7 +250,7 @@ void TChartChildWindow::ShowPriceRhythmZones() {
 void TChartChildWindow::ShowTimeRhythmZones(int paneNumber) {
   Host().LeaveCrosshairState();
   if (!ChartBox->HasReferenceSwings()) return;
-  if (!trzForm_) trzForm_ = ChartSwingWindows().CreateTimeRhythmZones(*this);
+  if (!trzForm_ && SwingStudies()) trzForm_ = SwingStudies()->CreateTimeRhythmZones(*this);
   if (!trzForm_) return;
   TVxTimeStudyBox* pane = TimeStudyManager->GetPane(paneNumber);
   if (!pane) return;
@@ -260,13 +269,14 @@ void TChartChildWindow::ShowTimeRhythmZones(int paneNumber) {
 }
 
 void TChartChildWindow::ShowPrzDetail() {
-  if (TVxAnalysis* a = PrzColumn->Analysis.get()) ChartSwingWindows().ShowZoneDetail(*a);
+  if (TVxAnalysis* a = PrzColumn->Analysis.get())
+    if (IChartSwingWindows* windows = SwingStudies()) windows->ShowZoneDetail(*a);
 }
 
 void TChartChildWindow::UpdateCpp() { Host().ShowCustomPriceProjection(false); }
 
 void TChartChildWindow::ShowCppDetail() {
-  if (!cppGridForm_) cppGridForm_ = ChartSwingWindows().CreateCppGrid(*this);
+  if (!cppGridForm_ && SwingStudies()) cppGridForm_ = SwingStudies()->CreateCppGrid(*this);
   if (cppGridForm_) cppGridForm_->Show();
 }
 
@@ -277,7 +287,7 @@ ICPPGridForm& TChartChildWindow::CppGrid() {
 
 void TChartChildWindow::CloseAnalysisWindows() {
   Host().ClosePriceTimeAlertsWindow();
-  ChartSwingWindows().CloseCompareSwings();
+  if (IChartSwingWindows* windows = SwingStudies()) windows->CloseCompareSwings();
   HideRhythmZoneWindows();
 }
 

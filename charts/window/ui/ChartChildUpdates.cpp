@@ -14,7 +14,6 @@
 #include "charts/window/ui/ShellHost.h"
 #include "tools/LineTool.h"
 #include "core/services/ToolServices.h"
-#include "core/settings/VxGlobals.h"
 #include "platform/fs/WriteProbe.h"
 
 namespace vx {
@@ -173,7 +172,7 @@ void TChartChildWindow::UpdateTimerActionExecute() {
 }
 
 void TChartChildWindow::UpdateTimerActionUpdate() {
-  AutoUpdateButton->setVisible(!LiveChart && TimerVisible);
+  AutoUpdateButton->setVisible(!LiveChart && Host().Services().Settings.TimerVisible);
   UpdateBarCountLabel();
 }
 

@@ -33,7 +33,6 @@
 #include "charts/window/ui/ChartToolPane.h"
 #include "tools/LineTool.h"
 #include "core/services/ToolServices.h"
-#include "core/settings/VxGlobals.h"
 #include "core/ui/VxEvents.h"
 #include "charts/workspaces/WorkspaceDocument.h"
 #include "platform/ini/IniFile.h"

@@ -209,6 +209,8 @@ class TChartChildWindow : public TVxMDIBaseForm,
   bool TrainingForward();
   bool TrainingBack();
   void TogglePrzColumn();
+  // The windows of the swing studies the program gave (nullptr: none).
+  IChartSwingWindows* SwingStudies() const;
   void ToggleCppColumn();
   void ShowPriceRhythmZones();
   void ShowTimeRhythmZones(int paneNumber);

@@ -15,6 +15,7 @@ namespace vx {
 class TBar;
 
 
+class IToolFormHost;
 class TChartChildWindow;
 class TLine;
 class TVxMDIBaseForm;
@@ -64,6 +65,9 @@ class IShellHost {
   virtual void LeaveCrosshairState() { crosshair_ = false; }
   // A floating tool window is in use: the other windows are disabled meanwhile.
   virtual bool ToolFormMode() const { return false; }
+  // The main window's floating-tool mode as the tool windows enter and leave it; nullptr
+  // without a main window.
+  virtual IToolFormHost* ToolFormHost() { return nullptr; }
   // The child windows enabled again (after a tool window session).
   virtual void EnableChildWindows() {}
 

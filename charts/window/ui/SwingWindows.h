@@ -1,8 +1,8 @@
-// The windows of the swing studies that a chart window opens (the manual and automatic swings
-// dialogs, the swing-file choice, the rhythm zone windows and the zone detail) and the custom
-// price projection grid. Their subsystems install their windows; until they do, the interim
-// windows here answer: the swing-file choice lists the chart's files from the swing table, the
-// others are cancelled (nothing is built, no window opens).
+// The windows of the swing studies that the chart and main windows open: the manual and
+// automatic swings dialogs, the swing-file choice, the rhythm zone windows and the zone detail,
+// the swing table, the anniversary statistics, the comparison of two swings, the deletion of
+// swing files and the end-of-wave scan; and the custom price projection grid. The program hands
+// them down with its services (SwingStudies); a window made without them opens none.
 #pragma once
 
 #include <memory>
@@ -10,13 +10,17 @@
 #include <string>
 
 class QWidget;
+namespace pugi {
+class xml_node;
+}
 namespace vx {
 
-class TVxAnalysis;
-class ICPPGridForm;
-
-
+class IAnalysisPane;
+class IAnalysisView;
 class TChartChildWindow;
+class TVexorMainForm;
+class TVxAnalysis;
+class TVxChartBox;
 
 // A price or time rhythm zone window: attached to a chart window (and for the time zones an
 // indicator pane), shown without being modal.
@@ -42,6 +46,8 @@ class ICppGridWindow {
 class IChartSwingWindows {
  public:
   virtual ~IChartSwingWindows() = default;
+
+  // ---- The chart window's ----
   // "Manual Swings", modal: builds primary or reference manual swings on the window's price pane.
   virtual void RunNewSwings(TChartChildWindow& window) = 0;
   // "Setup Auto Swings", modal.
@@ -56,30 +62,26 @@ class IChartSwingWindows {
   // "Price Rhythm Zone Detail" for the analysis of the price rhythm zone column: false when the
   // analysis is no price rhythm zone report (nothing is shown).
   virtual bool ShowZoneDetail(TVxAnalysis& analysis) = 0;
+  // The time rhythm zone of a workspace's "trz" element, drawn in Pane.
+  virtual std::unique_ptr<TVxAnalysis> TimeRhythmZoneFromXml(IAnalysisView& view,
+                                                             const pugi::xml_node& element,
+                                                             IAnalysisPane* pane) = 0;
+
+  // ---- The main window's ----
+  // "Swing Table, Graph, and Statistics..." and "Anniversary Statistics..." over the swings of
+  // the price pane, modal.
+  virtual void RunSwingTable(QWidget* owner, TVxChartBox& box) = 0;
+  virtual void RunAnniversaryStatistics(QWidget* owner, TVxChartBox& box) = 0;
+  // "Compare Two Swings": the tool window shown over the main window; the bars picked on the
+  // active chart in mouse mode 4 go to it.
+  virtual void ShowCompareSwings(TVexorMainForm& main) = 0;
+  virtual void SelectSwingAtBar(int bar) = 0;
   // The compare-two-swings window is closed.
   virtual void CloseCompareSwings() = 0;
-};
-
-// The installed windows, else the interim ones.
-IChartSwingWindows& ChartSwingWindows();
-// Installs Windows (not owned); nullptr restores the interim ones.
-void SetChartSwingWindows(IChartSwingWindows* windows);
-
-// The interim swing-file choice: the chart's swing files of the periodicity, by name, in a list.
-class TInterimSwingWindows : public IChartSwingWindows {
- public:
-  void RunNewSwings(TChartChildWindow&) override {}
-  void RunAutoSwingsSetup(TChartChildWindow&) override {}
-  std::optional<int> ChooseSwingFile(bool primary, int chartNo, char periodicity) override;
-  std::unique_ptr<IRhythmZoneWindow> CreatePriceRhythmZones(TChartChildWindow&) override {
-    return nullptr;
-  }
-  std::unique_ptr<IRhythmZoneWindow> CreateTimeRhythmZones(TChartChildWindow&) override {
-    return nullptr;
-  }
-  std::unique_ptr<ICppGridWindow> CreateCppGrid(TChartChildWindow&) override { return nullptr; }
-  bool ShowZoneDetail(TVxAnalysis&) override { return false; }
-  void CloseCompareSwings() override {}
+  // "Delete Swing File...", modal.
+  virtual void RunDeleteSwingFiles(QWidget* owner) = 0;
+  // The end-of-wave scan window; the main window makes it once and owns it.
+  virtual QWidget* CreateWaveScan(TVexorMainForm& main) = 0;
 };
 
 extern const char* const kLoadPrimarySwingFileCaption;    // "Load Primary Swing File"

@@ -14,6 +14,7 @@
 #include "charts/panes/ui/TimeStudyBox.h"
 #include "charts/window/TimeStudyLayout.h"
 #include "core/text/XmlUtils.h"
+#include "charts/window/ui/SwingWindows.h"
 
 namespace vx {
 
@@ -338,8 +339,10 @@ void TTimeStudyManager::ReadPane(const pugi::xml_node& child, TVxTimeStudyBox& p
   const TIndicatorServices& services = Indicators();
   try {
     if (name == "trz") {
-      pane.Analysis = services.RhythmZoneFromXml ? services.RhythmZoneFromXml(*view_, child, &pane)
-                                                 : std::make_unique<TKeptAnalysis>(*view_, child);
+      // The time rhythm zone of the swing studies; kept as read when the program has none.
+      IChartSwingWindows* zones = chartBox_ ? chartBox_->Services().SwingStudies : nullptr;
+      pane.Analysis = zones ? zones->TimeRhythmZoneFromXml(*view_, child, &pane)
+                            : std::make_unique<TKeptAnalysis>(*view_, child);
       SetPaneCaption(&pane, "TRZ");
     } else if (services.PaneAnalysisFromXml) {
       pane.Analysis = services.PaneAnalysisFromXml(name, *view_, child, &pane);

@@ -1,4 +1,5 @@
-// The connection-status window, offscreen, over the scripted service and over no server.
+// The connection-status window, offscreen, over the scripted service and over no server; made
+// once by the program's quote status, and a message box when the program has none.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -11,7 +12,8 @@
 #include "core/live/tests/LiveFixtures.h"
 #include "platform/quotes/QuoteService.h"
 #include "platform/quotes/ScriptedQuoteService.h"
-#include "core/settings/VxGlobals.h"
+#include "core/live/ui/QuoteStatusWindow.h"
+#include "core/services/Services.h"
 
 namespace vx {
 
@@ -19,11 +21,15 @@ using namespace vx::quotes;
 
 namespace {
 
-// The program-wide window of one test, freed at its end.
+// The program's window of one test (made through Quote), freed at its end.
 struct FormFixture : ::testing::Test {
   TLiveEnvironment env;
   TScriptedQuoteService service;
-  ~FormFixture() override { delete ConnectionStatusForm; }
+  std::unique_ptr<TQuoteStatusWindow> quote;
+  TQuoteStatusWindow& Quote(TQuoteStatusWindow::TClientMaker makeClient) {
+    quote = std::make_unique<TQuoteStatusWindow>(std::move(makeClient));
+    return *quote;
+  }
   void Pump(const std::function<bool()>& done) {
     quotetest::WaitFor(done, [] { QApplication::processEvents(); });
   }
@@ -32,19 +38,24 @@ struct FormFixture : ::testing::Test {
 }  // namespace
 
 TEST_F(FormFixture, MadeOnceAndFollowsTheStatus) {
-  InstallConnectionStatusForm([this] { return service.CreateClient(); });
-  ASSERT_TRUE(EnsureConnectionStatusForm());
-  TConnectionStatusForm* form = ConnectionStatusForm;
+  int made = 0;
+  TQuoteStatusWindow& status = Quote([this, &made] {
+    ++made;
+    return service.CreateClient();
+  });
+  EXPECT_EQ(status.Form(), nullptr);
+  TConnectionStatusForm* form = status.Ensure();
   ASSERT_TRUE(form);
-  ASSERT_TRUE(EnsureConnectionStatusForm());
-  EXPECT_EQ(ConnectionStatusForm, form) << "made once";
+  EXPECT_EQ(status.Ensure(), form) << "made once";
+  EXPECT_EQ(status.Form(), form);
+  EXPECT_EQ(made, 1);
   EXPECT_EQ(form->windowTitle(), "QuoteCom status");
   EXPECT_TRUE(form->windowFlags() & Qt::Tool);
   EXPECT_FALSE(form->statusTimer->isActive());
 
   QSignalSpy posted(form, &TConnectionStatusForm::connectionStatusChanged);
-  EXPECT_TRUE(StartQuoteServiceConnection());
-  EXPECT_FALSE(StartQuoteServiceConnection()) << "already up: no connect";
+  EXPECT_TRUE(status.StartConnection());
+  EXPECT_FALSE(status.StartConnection()) << "already up: no connect";
   Pump([&] { return posted.count() >= 1; });
   EXPECT_EQ(form->StatusMessageText->text(), "Connected");
   EXPECT_EQ(form->ReadyMessageText->text(), "ready");
@@ -67,9 +78,14 @@ TEST_F(FormFixture, MadeOnceAndFollowsTheStatus) {
 }
 
 TEST_F(FormFixture, StartUpStaysQuietWithoutAServer) {
-  // No factory installed: the window cannot be made and the message box says so.
-  EXPECT_FALSE(EnsureConnectionStatusForm());
-  ASSERT_EQ(env.Prompt.Messages.size(), 1u);
+  // Services without the window, or a client that cannot be made: the message box says so.
+  EXPECT_EQ(EnsureQuoteStatus(TServices{}), nullptr);
+  EXPECT_EQ(Quote([]() -> std::unique_ptr<IQuoteClient> { throw std::runtime_error("none"); })
+                .Ensure(),
+            nullptr);
+  ASSERT_EQ(env.Prompt.Messages.size(), 2u);
+  for (const auto& m : env.Prompt.Messages)
+    EXPECT_NE(m.Text.find("VX Installer"), std::string::npos) << m.Text;
   env.Prompt.Messages.clear();
 
   // Nothing listens on the port of a socket just closed.
@@ -82,29 +98,30 @@ TEST_F(FormFixture, StartUpStaysQuietWithoutAServer) {
   getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
   ::close(fd);
   const std::string address = "127.0.0.1:" + std::to_string(ntohs(a.sin_port));
-  InstallConnectionStatusForm([address] { return CreateSocketQuoteClient(address); });
-  EXPECT_FALSE(StartQuoteServiceConnection());
-  QSignalSpy posted(ConnectionStatusForm, &TConnectionStatusForm::connectionStatusChanged);
+  TQuoteStatusWindow& status = Quote([address] { return CreateSocketQuoteClient(address); });
+  EXPECT_FALSE(status.StartConnection());
+  QSignalSpy posted(status.Form(), &TConnectionStatusForm::connectionStatusChanged);
   Pump([&] { return posted.count() >= 1; });
-  EXPECT_EQ(ConnectionStatusForm->StatusText(), "Connection failed");
+  EXPECT_EQ(status.Form()->StatusText(), "Connection failed");
   EXPECT_TRUE(env.Prompt.Messages.empty());
 }
 
 TEST_F(FormFixture, ServerStatusReachesTheWindow) {
   quotetest::TQuoteServerProcess server(quotetest::WriteEsDataFile(env.Root.Path()));
   const std::string address = server.Address();
-  InstallConnectionStatusForm([address] { return CreateSocketQuoteClient(address); });
-  ASSERT_TRUE(StartQuoteServiceConnection());
-  QSignalSpy posted(ConnectionStatusForm, &TConnectionStatusForm::connectionStatusChanged);
+  TQuoteStatusWindow& status = Quote([address] { return CreateSocketQuoteClient(address); });
+  ASSERT_TRUE(status.StartConnection());
+  TConnectionStatusForm* form = status.Form();
+  QSignalSpy posted(form, &TConnectionStatusForm::connectionStatusChanged);
   Pump([&] { return posted.count() >= 1; });
-  EXPECT_EQ(ConnectionStatusForm->StatusText(), "Connected");
+  EXPECT_EQ(form->StatusText(), "Connected");
   ASSERT_EQ(server.Control({"status", "4"}), "CTLOK status 4");
   Pump([&] { return posted.count() >= 2; });
-  EXPECT_EQ(ConnectionStatusForm->StatusText(), "Connection failed");
-  EXPECT_EQ(ConnectionStatusForm->StatusColor(), 0x0000FFu);
+  EXPECT_EQ(form->StatusText(), "Connection failed");
+  EXPECT_EQ(form->StatusColor(), 0x0000FFu);
   ASSERT_EQ(server.Control({"status", "14"}), "CTLOK status 14");
   Pump([&] { return posted.count() >= 3; });
-  EXPECT_EQ(ConnectionStatusForm->StatusText(), "User disconected");
+  EXPECT_EQ(form->StatusText(), "User disconected");
 }
 
 }  // namespace vx

@@ -3,7 +3,6 @@
 
 #include "core/live/tests/LiveFixtures.h"
 #include "platform/quotes/ScriptedQuoteService.h"
-#include "core/settings/VxGlobals.h"
 #include "core/settings/Vxdb.h"
 
 namespace vx {
@@ -31,7 +30,8 @@ class LiveCharts : public ::testing::Test {
                                            int32_t& status, int barCount = 500,
                                            bool allSessions = true) {
     return std::make_unique<TChartLiveQuoteCom>(*client, symbol, interval, allSessions, barCount,
-                                                LivePeriodicityOf(interval), &form, status);
+                                                LivePeriodicityOf(interval), &form, status,
+                                                liveBarCount);
   }
 
   TLiveEnvironment env;
@@ -39,6 +39,7 @@ class LiveCharts : public ::testing::Test {
   std::unique_ptr<IQuoteClient> client;
   TRecordingForm form;
   int sleeps = 0;
+  int32_t liveBarCount = 100;  // the settings' live bar count
 };
 
 }  // namespace
@@ -226,11 +227,10 @@ TEST_F(LiveCharts, OpeningWaitsForRecordsOnTheirWay) {
 }
 
 TEST_F(LiveCharts, RefusedRequestIsReportedAndLoadingGoesOn) {
-  const int32_t saved = LiveBarCount;
-  LiveBarCount = -5;
+  liveBarCount = -5;
   int32_t status;
   Open("ES", "5", status, 0);
-  LiveBarCount = saved;
+  liveBarCount = 100;
   EXPECT_EQ(service.Log.back(), "REQ ES,5:255 -5 0");
   ASSERT_FALSE(env.Prompt.Messages.empty());
   EXPECT_EQ(env.Prompt.Messages[0].Text, "Error initializing Client Recors Set. #-1");
@@ -240,7 +240,7 @@ TEST_F(LiveCharts, RefusedRequestIsReportedAndLoadingGoesOn) {
   // A bar count of 0 or less is the live bar count.
   service.Log.clear();
   Open("ES", "5", status, 0);
-  EXPECT_EQ(service.Log.back(), "REQ ES,5:255 " + std::to_string(LiveBarCount) + " 0");
+  EXPECT_EQ(service.Log.back(), "REQ ES,5:255 " + std::to_string(liveBarCount) + " 0");
 }
 
 TEST_F(LiveCharts, TradingDaysSkipHolidaysAndStopWhenNoneComes) {

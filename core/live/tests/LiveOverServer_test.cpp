@@ -25,7 +25,7 @@ class LiveOverServer : public ::testing::Test {
   std::unique_ptr<TChartLiveQuoteCom> Open(const std::string& symbol, const std::string& interval,
                                            int32_t& status) {
     return std::make_unique<TChartLiveQuoteCom>(*client, symbol, interval, true, 500,
-                                                LivePeriodicityOf(interval), &form, status);
+                                                LivePeriodicityOf(interval), &form, status, 500);
   }
 
   // Runs the client's events until the chart window has been posted something (or 10 s).

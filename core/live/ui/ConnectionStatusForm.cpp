@@ -12,7 +12,6 @@
 
 #include "core/live/ui/QuoteEventPump.h"
 #include "platform/quotes/QuoteService.h"
-#include "core/settings/VxGlobals.h"
 
 namespace vx {
 
@@ -80,7 +79,6 @@ TConnectionStatusForm::~TConnectionStatusForm() {
   DetachQuoteEventPump(Client());
   status_->OnTextsChanged = nullptr;
   status_->PostConnectionStatus = nullptr;
-  if (ConnectionStatusForm == this) ConnectionStatusForm = nullptr;
 }
 
 QString TConnectionStatusForm::StatusText() const {
@@ -106,20 +104,6 @@ void TConnectionStatusForm::showEvent(QShowEvent* event) {
 void TConnectionStatusForm::hideEvent(QHideEvent* event) {
   statusTimer->stop();
   QDialog::hideEvent(event);
-}
-
-void InstallConnectionStatusForm(
-    std::function<std::unique_ptr<vx::quotes::IQuoteClient>()> makeClient) {
-  if (!makeClient) makeClient = CreateQuoteServiceClient;
-  SetConnectionStatusFormFactory(
-      [makeClient]() -> TConnectionStatusForm* { return new TConnectionStatusForm(makeClient()); });
-}
-
-bool StartQuoteServiceConnection() {
-  if (!EnsureConnectionStatusForm()) return false;
-  TConnectionStatus& status = ConnectionStatusForm->Status();
-  if (status.IsConnected()) return false;
-  return status.Connect();
 }
 
 }  // namespace vx

@@ -1,5 +1,5 @@
 // The quote service's connection-status window: a tool window over TConnectionStatus, made once
-// through EnsureConnectionStatusForm and kept until the program ends.
+// by the program's TQuoteStatusWindow and kept until the program ends.
 #pragma once
 
 #include <QDialog>
@@ -45,14 +45,5 @@ class TConnectionStatusForm : public QDialog {
   void ShowTexts();
   std::unique_ptr<TConnectionStatus> status_;
 };
-
-// Has EnsureConnectionStatusForm make the window with a client from MakeClient (the quote server
-// of VX.INI when none is given); the window runs the client's events on the main thread.
-void InstallConnectionStatusForm(
-    std::function<std::unique_ptr<vx::quotes::IQuoteClient>()> makeClient = {});
-
-// The start-up step of the main window: makes sure the window exists and connects unless the
-// client is up already. True when a connection was made now; nothing is shown when it fails.
-bool StartQuoteServiceConnection();
 
 }  // namespace vx

@@ -9,11 +9,14 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include "core/ui/HelpService.h"
 #include "core/ui/ModalDialog.h"
 
 namespace vx {
 
 namespace {
+
+constexpr int kConvertSwingsHelp = 20002;
 
 QSpinBox* BarsEdit(QWidget* parent) {
   auto* e = new QSpinBox(parent);
@@ -29,13 +32,16 @@ QDoubleSpinBox* PercentEdit(QWidget* parent) {
   return e;
 }
 
-QGroupBox* Group(QWidget* parent, const char* title, QSpinBox*& bars, QDoubleSpinBox*& percent) {
+QGroupBox* Group(QWidget* parent, const char* title, const char* name, QSpinBox*& bars,
+                 QDoubleSpinBox*& percent) {
   auto* g = new QGroupBox(QString::fromLatin1(title), parent);
   auto* form = new QFormLayout(g);
   bars = BarsEdit(g);
+  bars->setObjectName(QString::fromLatin1(name) + QStringLiteral("MinBarsEdit"));
   percent = PercentEdit(g);
-  form->addRow(QStringLiteral("Minimum bars:"), bars);
-  form->addRow(QStringLiteral("Minimum swing %:"), percent);
+  percent->setObjectName(QString::fromLatin1(name) + QStringLiteral("MinPercentEdit"));
+  form->addRow(QStringLiteral("Min Bars:"), bars);
+  form->addRow(QStringLiteral("Minimum Swing %"), percent);
   return g;
 }
 
@@ -44,8 +50,9 @@ QGroupBox* Group(QWidget* parent, const char* title, QSpinBox*& bars, QDoubleSpi
 TConvertToManualSwingsForm::TConvertToManualSwingsForm(QWidget* parent) : QDialog(parent) {
   setWindowTitle(QStringLiteral("Swing updates"));
   auto* layout = new QVBoxLayout(this);
-  grpPrimary = Group(this, "Primary", edtPrimaryMinBars, edtPrimaryMinPercent);
-  pnlReference = Group(this, "Reference", edtReferenceMinBars, edtReferenceMinPercent);
+  grpPrimary = Group(this, "Primary", "Primary", edtPrimaryMinBars, edtPrimaryMinPercent);
+  pnlReference = Group(this, "Reference", "Reference", edtReferenceMinBars, edtReferenceMinPercent);
+  pnlReference->setObjectName(QStringLiteral("ReferencePanel"));
   layout->addWidget(grpPrimary);
   layout->addWidget(pnlReference);
   auto* buttons = new QHBoxLayout;
@@ -53,12 +60,16 @@ TConvertToManualSwingsForm::TConvertToManualSwingsForm(QWidget* parent) : QDialo
   cmdOK = new QPushButton(QStringLiteral("OK"), this);
   cmdOK->setDefault(true);
   cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
+  cmdCancel->setToolTip(QStringLiteral("Close and keep manual swings on chart"));
+  cmdHelp = new QPushButton(QStringLiteral("&Help"), this);
   buttons->addWidget(cmdOK);
   buttons->addWidget(cmdCancel);
+  buttons->addWidget(cmdHelp);
   layout->addLayout(buttons);
   layout->setSizeConstraint(QLayout::SetFixedSize);  // hiding the reference panel shrinks the form
   connect(cmdOK, &QPushButton::clicked, this, &QDialog::accept);
   connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
+  connect(cmdHelp, &QPushButton::clicked, this, [] { ShowHelpContext(kConvertSwingsHelp); });
 }
 
 void TConvertToManualSwingsForm::SetPrimaryMinBars(int value) {

@@ -1,6 +1,6 @@
 // The modal "Swing updates" dialog: the primary group (minimum bars, minimum swing percent) and,
-// on a panel of its own shown only with reference swings, the reference group. Until the swing
-// dialogs are built out this is its plain form.
+// on a panel of its own shown only with reference swings, the reference group; without it the
+// dialog is lower by the panel's height.
 #pragma once
 
 #include <QDialog>
@@ -38,6 +38,7 @@ class TConvertToManualSwingsForm : public QDialog {
   QDoubleSpinBox* edtReferenceMinPercent = nullptr;
   QPushButton* cmdOK = nullptr;
   QPushButton* cmdCancel = nullptr;
+  QPushButton* cmdHelp = nullptr;
 };
 
 // Asks through the form, shown with ExecModal.

@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QDoubleSpinBox>
 #include <QEventLoop>
+#include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -24,36 +25,57 @@ namespace vx {
 TfrmSwingUpdate::TfrmSwingUpdate(QWidget* parent) : QDialog(parent) {
   setWindowTitle("Swing File Update Parameters:");
   setModal(false);
-  lblMinBars = new QLabel("Minimum bars:", this);
-  lblPercent = new QLabel("Update percent:", this);
-  edtMinBars = new QSpinBox(this);
-  edtMinBars->setRange(0, 9999);
+  lblPercent = new QLabel("Swing Update Percent:", this);
+  lblMinBars = new QLabel("Minimum Number Bars:", this);
   edtPercent = new QDoubleSpinBox(this);
+  edtPercent->setObjectName("txtUpdatePct");
   edtPercent->setRange(0, 100);
   edtPercent->setDecimals(2);
   edtPercent->setSingleStep(0.25);
+  edtMinBars = new QSpinBox(this);
+  edtMinBars->setObjectName("txtMinBars");
+  edtMinBars->setRange(0, 9999);
   cmdSelectSwing = new QPushButton("Select Swing", this);
+  cmdSelectSwing->setObjectName("SelectSwingButton");
+  cmdSelectSwing->setToolTip("Click a bar inside a swing on the chart to use its size");
+  lblNote = new QLabel(
+      "By default, VX uses the same minimum \n"
+      "percent and minimum number of bars \n"
+      "when updating a swing file that were \n"
+      "used when the swing file was initially \n"
+      "created. To use a different set of \n"
+      "parameters, enter them here.",
+      this);
+  lblNote->setFrameShape(QFrame::StyledPanel);
+  lblNote->setMargin(6);
   cmdOK = new QPushButton("OK", this);
   cmdCancel = new QPushButton("Cancel", this);
   cmdOK->setDefault(true);
 
   auto* fields = new QGridLayout;
-  fields->addWidget(lblMinBars, 0, 0);
-  fields->addWidget(edtMinBars, 0, 1);
-  fields->addWidget(lblPercent, 1, 0);
-  fields->addWidget(edtPercent, 1, 1);
-  fields->addWidget(cmdSelectSwing, 1, 2);
+  fields->addWidget(lblPercent, 0, 0);
+  fields->addWidget(edtPercent, 0, 1);
+  fields->addWidget(cmdSelectSwing, 0, 2);
+  fields->addWidget(lblMinBars, 1, 0);
+  fields->addWidget(edtMinBars, 1, 1);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
   buttons->addWidget(cmdOK);
   buttons->addWidget(cmdCancel);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(fields);
+  layout->addWidget(lblNote);
   layout->addLayout(buttons);
 
   connect(cmdOK, &QPushButton::clicked, this, [this] { Finish(true); });
   connect(cmdCancel, &QPushButton::clicked, this, [this] { Finish(false); });
   connect(cmdSelectSwing, &QPushButton::clicked, this, [this] { SelectSwingClick(); });
+  // A click into either field ends a pick in progress.
+  for (QAbstractSpinBox* field : {static_cast<QAbstractSpinBox*>(edtPercent),
+                                  static_cast<QAbstractSpinBox*>(edtMinBars)}) {
+    field->installEventFilter(this);
+    if (QLineEdit* edit = field->findChild<QLineEdit*>()) edit->installEventFilter(this);
+  }
 }
 
 TfrmSwingUpdate::~TfrmSwingUpdate() {
@@ -70,17 +92,48 @@ void TfrmSwingUpdate::SetCallbacks(std::function<void()> onOk, std::function<voi
   onCancel_ = std::move(onCancel);
 }
 
-void TfrmSwingUpdate::SetSelectSwingEnabled(bool value) { cmdSelectSwing->setVisible(value); }
+void TfrmSwingUpdate::SetMainWindowHooks(std::function<void()> beginToolSession,
+                                         std::function<void()> endToolSession,
+                                         std::function<void(bool on)> pickCursor) {
+  beginSession_ = std::move(beginToolSession);
+  endSession_ = std::move(endToolSession);
+  pickCursor_ = std::move(pickCursor);
+}
+
+void TfrmSwingUpdate::SetSelectSwingEnabled(bool value) {
+  cmdSelectSwing->setVisible(value);
+  if (value && !toolSession_) {
+    toolSession_ = true;
+    if (beginSession_) beginSession_();
+  }
+}
 
 void TfrmSwingUpdate::SelectSwingClick() {
   // The pane's mouse mode 8: the next click on the chart picks the swing.
-  if (manager_ && manager_->GetState()) manager_->GetState()->MouseMode = vx::mmSelectSwingToUpdate;
+  if (!manager_ || !manager_->GetState()) return;
+  manager_->GetState()->MouseMode = vx::mmSelectSwingToUpdate;
+  picking_ = true;
+  if (pickCursor_) pickCursor_(true);
+}
+
+void TfrmSwingUpdate::EndPick() {
+  if (picking_ && pickCursor_) pickCursor_(false);
+  picking_ = false;
+  if (manager_ && manager_->GetState() &&
+      manager_->GetState()->MouseMode == vx::mmSelectSwingToUpdate)
+    manager_->GetState()->MouseMode = vx::mmArrow;
+}
+
+bool TfrmSwingUpdate::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::MouseButtonPress) EndPick();
+  return QDialog::eventFilter(watched, event);
 }
 
 void TfrmSwingUpdate::PickSwingAtBar(int32_t barNo) {
   if (!manager_) return;
-  // The manager's answer also ends the pick mode.
+  // The size of the primary swing holding the bar; the manager's answer ends the mode too.
   edtPercent->setValue(manager_->GetSwingPercentAt(true, barNo));
+  EndPick();
 }
 
 float TfrmSwingUpdate::GetUpdatePercent() const { return float(edtPercent->value()); }
@@ -91,11 +144,21 @@ void TfrmSwingUpdate::Finish(bool accepted) {
   onOk_ = onCancel_ = nullptr;
   if (call) call();
   hide();
+  Closed();
   if (loop_) loop_->quit();
+}
+
+void TfrmSwingUpdate::Closed() {
+  EndPick();
+  if (toolSession_) {
+    toolSession_ = false;
+    if (endSession_) endSession_();
+  }
 }
 
 void TfrmSwingUpdate::closeEvent(QCloseEvent* event) {
   if (onOk_ || onCancel_) Finish(false);
+  Closed();
   event->accept();
   if (loop_) loop_->quit();
 }
@@ -115,6 +178,7 @@ void TfrmSwingUpdate::ShowAndWait() {
   loop_ = nullptr;
   onOk_ = onCancel_ = nullptr;
   hide();
+  Closed();
 }
 
 void TfrmSwingUpdate::Abort() { Finish(false); }

@@ -37,27 +37,41 @@ class TfrmSwingUpdate : public QDialog, public TSwingUpdateWindow {
   void ShowAndWait() override;
   void Abort() override;
   bool Busy() const override { return loop_ != nullptr; }
+  void SetMainWindowHooks(std::function<void()> beginToolSession,
+                          std::function<void()> endToolSession,
+                          std::function<void(bool on)> pickCursor) override;
+  // The pick mode ends: the default cursor, the chart's arrow mode.
+  void EndPick();
+  bool Picking() const { return picking_; }
 
   QLabel* lblMinBars = nullptr;
   QLabel* lblPercent = nullptr;
-  QSpinBox* edtMinBars = nullptr;
-  QDoubleSpinBox* edtPercent = nullptr;
-  QPushButton* cmdSelectSwing = nullptr;
+  QSpinBox* edtMinBars = nullptr;        // "Minimum Number Bars:" (txtMinBars)
+  QDoubleSpinBox* edtPercent = nullptr;  // "Swing Update Percent:" (txtUpdatePct)
+  QPushButton* cmdSelectSwing = nullptr;  // SelectSwingButton
+  QLabel* lblNote = nullptr;
   QPushButton* cmdOK = nullptr;
   QPushButton* cmdCancel = nullptr;
 
  protected:
   void closeEvent(QCloseEvent* event) override;
   void reject() override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   // Runs the callback of the button (once), clears both and closes the window.
   void Finish(bool accepted);
   void SelectSwingClick();
+  // The window closed: the pick ends, the main window leaves its tool-window mode.
+  void Closed();
 
   TSwingsManager* manager_ = nullptr;
   std::function<void()> onOk_, onCancel_;
   QEventLoop* loop_ = nullptr;
+  std::function<void()> beginSession_, endSession_;
+  std::function<void(bool)> pickCursor_;
+  bool toolSession_ = false;
+  bool picking_ = false;
 };
 
 // The new-name dialog for the swings managers' "save as" (TfrmNewName set up for swing files).

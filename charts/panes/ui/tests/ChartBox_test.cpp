@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
 #include <fstream>
 #include <pugixml.hpp>
 
@@ -430,6 +432,68 @@ TEST_F(PaneFixture, FarPointsAreSkippedAndLinesGoOnFromTheLastDrawnPoint) {
   c.MoveTo(10, 10);
   c.LineTo(300, 900000000);
   EXPECT_EQ(ColorOfRgb(img.pixel(10, 10)), clBlack);
+}
+
+// A line of more points than the pane has columns is drawn from four points a column; the picture
+// is the one drawing every point gives, for linear and log scales, thin and wide pens, with gaps
+// (no value), points beyond any pixel and a series that jumps from one column's top to its bottom.
+TEST_F(PaneFixture, LinesOfManyPointsDrawTheSamePictureAsEveryPoint) {
+  struct Case {
+    const char* name;
+    int bars;
+    bool log;
+    int width;
+  } cases[] = {
+      {"10,000 bars", 10000, false, 1},
+      {"100,000 bars", 100000, false, 1},
+      {"100,000 bars, log scale", 100000, true, 1},
+      {"10,000 bars, wide pen", 10000, false, 2},
+  };
+  for (const Case& k : cases) {
+    Load(FakeBars::Daily(k.bars, 2, false), 700, 400);
+    box.LogScale = k.log;
+    Content();  // the scale of the shown bars
+    std::vector<double> xs, ys;
+    std::uint32_t seed = 12345;
+    const double top = bars->Bar(k.bars).High, step = top / 2000;
+    double walk = 0;
+    for (int n = 1; n <= k.bars; ++n) {
+      seed = seed * 1664525u + 1013904223u;
+      walk = std::clamp(walk + step * (int(seed >> 16) % 201 - 100) / 100.0, -top / 8, top / 8);
+      double y = std::max(bars->Bar(n).Close + walk, 1.0);
+      if (n % 997 == 0) y = std::nan("");                 // a gap
+      if (n % 1499 == 0) y = 1e12;                        // beyond any pixel
+      if (n % 613 == 0) y = (n / 613) % 2 ? 1.0 : top;  // a jump across the pane
+      xs.push_back(box.View.XOfBar(n));
+      ys.push_back(y);
+    }
+    auto picture = [&](bool everyPoint) {
+      QImage img(700, 400, QImage::Format_RGB32);
+      img.fill(Qt::white);
+      GdiCanvas c(img);
+      c.Pen = TPen{clBlue, k.width, TPenStyle::Solid, TPenMode::Copy};
+      if (everyPoint) {
+        bool started = false;
+        for (std::size_t i = 0; i < xs.size(); ++i)
+          if (std::isfinite(ys[i]))
+            started = started ? (box.LineToValue(c, xs[i], ys[i]), true)
+                              : box.MoveToValue(c, xs[i], ys[i]);
+      } else {
+        box.LineThroughValues(c, xs.data(), ys.data(), int(xs.size()));
+      }
+      return c.Image().copy();
+    };
+    const QImage every = picture(true);
+    EXPECT_EQ(picture(false), every) << k.name;
+    int drawnColumns = 0;  // the line crosses the pane
+    for (int x = 0; x < every.width(); ++x)
+      for (int y = 0; y < every.height(); ++y)
+        if (ColorOfRgb(every.pixel(x, y)) == clBlue) {
+          ++drawnColumns;
+          break;
+        }
+    EXPECT_GT(drawnColumns, 600) << k.name;
+  }
 }
 
 TEST_F(PaneFixture, TheWidgetShowsTheComposedImageAndReportsItsPaint) {

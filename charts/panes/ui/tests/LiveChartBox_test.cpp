@@ -6,7 +6,6 @@
 #include "charts/panes/ui/LiveChartBox.h"
 #include "core/live/tests/LiveFixtures.h"
 #include "platform/quotes/ScriptedQuoteService.h"
-#include "core/settings/VxGlobals.h"
 
 namespace vx {
 
@@ -34,7 +33,7 @@ TEST(LiveChartBox, OpensReloadsAndTicks) {
   EXPECT_EQ(box.Chart->Name(), "ES-5 min");
   EXPECT_EQ(box.Periodicity(), 'I');
   // The pane asks for the live bar count of the settings.
-  const int n = LiveBarCount;
+  const int n = box.Services().Settings.LiveBarCount;
   EXPECT_EQ(service.Log.back(), "REQ ES,5:255 " + std::to_string(n) + " 0");
   ASSERT_EQ(box.Chart->RealBarCount(), n);
   box.View.SetRange(n - 49, n);

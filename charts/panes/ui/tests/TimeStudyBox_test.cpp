@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <QWidget>
+#include <cmath>
+#include <cstdint>
+#include <vector>
 
 #include "objects/tests/FakeChart.h"
 #include "charts/panes/ui/ChartBox.h"
 #include "charts/panes/ui/ChartBoxAnalysisView.h"
 #include "platform/canvas/RecordingCanvas.h"
-#include "core/settings/VxGlobals.h"
 
 namespace vx {
 
@@ -43,14 +45,15 @@ class RangeAnalysis : public TVxAnalysis {
 };
 
 struct TimeStudyTest : ::testing::Test {
+  TServices services;  // the values' legend off
   QWidget window;
   TVxChartBox* box = new TVxChartBox(&window);
   TVxTimeStudyBox* pane = new TVxTimeStudyBox(&window);
   TChartBoxAnalysisView view{*box};
-  bool savedShow = ShowIndicatorValues;
 
   TimeStudyTest() {
-    ShowIndicatorValues = false;
+    services.Settings.ShowIndicatorValues = false;
+    box->SetServices(services);
     box->resize(400, 300);
     auto bars = std::make_unique<FakeBars>(FakeBars::Daily(40, 45293, true, 5));
     box->Chart = std::move(bars);
@@ -59,7 +62,6 @@ struct TimeStudyTest : ::testing::Test {
     pane->LinkTo(*box);
     pane->resize(400, 106);
   }
-  ~TimeStudyTest() override { ShowIndicatorValues = savedShow; }
   double DateOf(int bar) const { return box->Chart->Bar(bar).Date; }
   int Col(int bar) const { return *pane->XToColumn(box->BarToX(box->Chart->Bar(bar))); }
   QImage Content() {
@@ -102,6 +104,39 @@ TEST_F(TimeStudyTest, ValueScaleFixedOrFittedToTheAnalysis) {
   pane->UpdateScale();
   EXPECT_EQ(pane->ValueToRow(100), 2);
   EXPECT_EQ(pane->ValueToRow(0), 102);
+}
+
+// The pane's own value range reaches a line of many points a column as it reaches each point:
+// the picture equals drawing every point, values beyond the range included.
+TEST_F(TimeStudyTest, LinesOfManyPointsDrawTheSamePictureAsEveryPoint) {
+  pane->SetValueRange(-50, 50);
+  const double x0 = view.XOfBar(1), x1 = view.XOfBar(40);
+  std::vector<double> xs, ys;
+  std::uint32_t seed = 7;
+  for (int i = 0; i < 20000; ++i) {
+    seed = seed * 1664525u + 1013904223u;
+    xs.push_back(x0 + (x1 - x0) * i / 20000.0);
+    ys.push_back(i % 331 == 0 ? std::nan("") : double(int(seed >> 16) % 1301 - 650) / 10.0);
+  }
+  auto picture = [&](bool everyPoint) {
+    QImage img(400, 106, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    GdiCanvas c(img);
+    c.Pen = TPen{clRed, 1, TPenStyle::Solid, TPenMode::Copy};
+    if (everyPoint) {
+      bool started = false;
+      for (std::size_t i = 0; i < xs.size(); ++i)
+        if (std::isfinite(ys[i]))
+          started = started ? (pane->LineToValue(c, xs[i], ys[i]), true)
+                            : pane->MoveToValue(c, xs[i], ys[i]);
+    } else {
+      pane->LineThroughValues(c, xs.data(), ys.data(), int(xs.size()));
+    }
+    return c.Image().copy();
+  };
+  const QImage every = picture(true);
+  EXPECT_EQ(picture(false), every);
+  EXPECT_GT(Count(every, clRed), 1000);
 }
 
 TEST_F(TimeStudyTest, BandLinesAtTheTopOrBottomEqualOffsetsDrawNoLine) {
@@ -159,7 +194,7 @@ TEST_F(TimeStudyTest, APrintAt600DpiStaysInItsRectangle) {
   band.BottomRight = 6;
   band.Name = "ES";
   pane->SetTimeBand(band);
-  ShowIndicatorValues = true;
+  services.Settings.ShowIndicatorValues = true;
   QImage page(3000, 2400, QImage::Format_RGB32);
   page.fill(Qt::yellow);
   page.setDotsPerMeterX(23622);  // 600 dpi

@@ -34,6 +34,7 @@
 #include "charts/window/ui/ChartChildWindow.h"
 #include "core/chart/Charts.h"
 #include "core/live/ui/ConnectionStatusForm.h"
+#include "core/live/ui/QuoteStatusWindow.h"
 #include "charts/live/LiveDataPanel.h"
 #include "charts/shell/ui/LiveDataPanelWidget.h"
 #include "charts/live/ui/LocalQuoteCollectorLink.h"
@@ -53,7 +54,6 @@
 #include "charts/programs/TutorialsMenu.h"
 #include "tools/lists/ui/EditListBaseForm.h"
 #include "platform/datetime/VxDateTime.h"
-#include "core/settings/VxGlobals.h"
 #include "core/settings/Vxini.h"
 #include "charts/window/ui/tests/WindowFixtures.h"
 #include "charts/shell/ui/AlertGridForm.h"
@@ -166,6 +166,7 @@ struct LiveShell : ::testing::Test {
   ChartRoot root;
   TScriptedPrompt prompt;
   std::unique_ptr<quotetest::TQuoteServerProcess> server;
+  std::unique_ptr<TQuoteStatusWindow> quoteStatus;
   TServices services;
   std::unique_ptr<TVexorMainForm> main;
   std::vector<std::string> started, opened;
@@ -177,8 +178,9 @@ struct LiveShell : ::testing::Test {
     server = std::make_unique<quotetest::TQuoteServerProcess>(
         quotetest::WriteEsDataFile(root.data));
     const std::string address = server->Address();
-    InstallConnectionStatusForm(
+    quoteStatus = std::make_unique<TQuoteStatusWindow>(
         [address] { return vx::quotes::CreateSocketQuoteClient(address); });
+    services.QuoteStatus = quoteStatus.get();
     StartMain();
   }
   void StartMain() {
@@ -189,8 +191,7 @@ struct LiveShell : ::testing::Test {
   }
   void TearDown() override {
     main.reset();
-    delete ConnectionStatusForm;
-    ConnectionStatusForm = nullptr;
+    quoteStatus.reset();
     CurrentLineTool().reset();
     ResetMarketHoursLines();
   }
@@ -205,6 +206,7 @@ struct LiveShell : ::testing::Test {
     for (int i = 0; i < c->count(); ++i) items.push_back(c->itemText(i).toStdString());
     return items;
   }
+  TConnectionStatusForm* StatusForm() const { return quoteStatus->Form(); }
   TRecordingAlertList& Alerts() {
     return *static_cast<TRecordingAlertList*>(main->AlertListOf());
   }
@@ -216,10 +218,10 @@ TEST_F(LiveShell, StartConnectsAndThePanelOpensLiveCharts) {
   EXPECT_TRUE(main->QuoteConnection());
   // The status button shows the connection from the start, not from its next change.
   EXPECT_EQ(Panel().statusButton->toolTip().toStdString(),
-            StatusButtonHint(ConnectionStatusForm->StatusText().toStdString()));
+            StatusButtonHint(StatusForm()->StatusText().toStdString()));
   EXPECT_TRUE(prompt.Messages.empty());
   ASSERT_NE(main->QuoteRecords(), nullptr);
-  EXPECT_EQ(main->QuoteRecords()->Service, &ConnectionStatusForm->Client());
+  EXPECT_EQ(main->QuoteRecords()->Service, &StatusForm()->Client());
 
   // The panel ends the top bar: its width is the window's less its left edge less 4.
   const int left = Panel().mapTo(main.get(), QPoint(0, 0)).x();
@@ -314,7 +316,7 @@ TEST_F(LiveShell, StatusButtonFollowsTheConnection) {
 
   // A click shows the status window.
   status->click();
-  EXPECT_TRUE(ConnectionStatusForm->isVisible());
+  EXPECT_TRUE(StatusForm()->isVisible());
   EXPECT_TRUE(prompt.Messages.empty());
 }
 
@@ -347,7 +349,7 @@ TEST_F(LiveShell, LiveChartAndQuoteListFollowARestartedServer) {
   EXPECT_TRUE(status->styleSheet().contains("#ff0000"));
   server = std::make_unique<quotetest::TQuoteServerProcess>(
       quotetest::WriteEsDataFile(root.data), port);
-  ConnectionStatusForm->ConnectButton->click();
+  StatusForm()->ConnectButton->click();
   ASSERT_TRUE(Pump([&] { return status->toolTip().contains("Connected"); }))
       << status->toolTip().toStdString();
 

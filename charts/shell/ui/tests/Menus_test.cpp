@@ -45,7 +45,6 @@
 #include "charts/panes/ui/TimeStudyBox.h"
 #include "charts/window/ui/TimeStudyManager.h"
 #include "core/studies/SwingParams.h"
-#include "core/settings/VxGlobals.h"
 #include "charts/window/ui/tests/WindowFixtures.h"
 #include "platform/ini/IniFile.h"
 
@@ -451,12 +450,12 @@ TEST_F(MenusTest, SettingItemsSwitchTheirKeys) {
   main->Action(TCmd::OpenLastOnStartup)->trigger();
   EXPECT_TRUE(IniFile(GetVXIniPath()).ReadBool("Open", "OpenLast", false));
   EXPECT_TRUE(main->Action(TCmd::OpenLastOnStartup)->isChecked());
-  const bool popUp = vx::PopUpAlerts;
+  const bool popUp = services.Settings.PopUpAlerts;
   main->Action(TCmd::AlertPopup)->trigger();
   EXPECT_EQ(IniFile(GetVXIniPath()).ReadBool("Alerts", "popUp", popUp), !popUp);
   EXPECT_EQ(main->Action(TCmd::AlertPopup)->isChecked(), !popUp);
   main->Action(TCmd::AlertPopup)->trigger();
-  EXPECT_EQ(vx::PopUpAlerts, popUp);
+  EXPECT_EQ(services.Settings.PopUpAlerts, popUp);
 }
 
 // Undo follows the active window's undo copies, also where no command states ran after them:

@@ -17,6 +17,7 @@
 
 #include "charts/shell/ui/ProgramStart.h"
 #include "core/indicators/SwingsATR.h"
+#include "core/live/ui/QuoteStatusWindow.h"
 #include "core/services/FormulaListService.h"
 #include "core/services/IndicatorServices.h"
 #include "core/services/Services.h"
@@ -211,15 +212,19 @@ TEST_F(ProgramTest, ACopyKilledHardLeavesNoLockBehind) {
 // Every service the program asks for: the real windows and series where this layer has them,
 // a stand-in for the indicators' fit.
 struct AllServices {
+  TQuoteStatusWindow quoteStatus;
   TSwingWindows swingWindows;
   TIndicatorATRSeries atr;
+  wintest::NoSwingWindows swingStudies;
   TIndicatorServices indicators;
   TFormulaListStandIn formulas, myAlerts;
   TStudyCatalogue studies;
   TServices Make() {
     TServices s;
+    s.QuoteStatus = &quoteStatus;
     swingWindows.Provide(s);
     s.ATRSeries = &atr;
+    s.SwingStudies = &swingStudies;
     s.Indicators = &indicators;
     s.Formulas = &formulas;
     s.MyAlerts = &myAlerts;
@@ -235,16 +240,22 @@ TEST(ProgramServices, AServiceLeftOutStopsTheStartNamingIt) {
   AllServices all;
   ASSERT_EQ(all.Make().Missing(), std::vector<std::string>{});
   const std::vector<std::pair<std::string, std::function<void(TServices&)>>> leftOut = {
+      {"QuoteStatus", [](TServices& s) { s.QuoteStatus = nullptr; }},
       {"SwingUpdate", [](TServices& s) { s.SwingUpdate = nullptr; }},
       {"SwingFileName", [](TServices& s) { s.SwingFileName = nullptr; }},
       {"ConvertSwings", [](TServices& s) { s.ConvertSwings = nullptr; }},
       {"ATRSeries", [](TServices& s) { s.ATRSeries = nullptr; }},
+      {"SwingStudies", [](TServices& s) { s.SwingStudies = nullptr; }},
       {"RegressionFit", [](TServices& s) { s.RegressionFit = nullptr; }},
       {"Indicators", [](TServices& s) { s.Indicators = nullptr; }},
       {"Formulas", [](TServices& s) { s.Formulas = nullptr; }},
       {"MyAlerts", [](TServices& s) { s.MyAlerts = nullptr; }},
       {"Studies", [](TServices& s) { s.Studies = nullptr; }},
   };
+  // Every service the start checks has its row here (a new one fails until it is added).
+  std::vector<std::string> rows;
+  for (const auto& row : leftOut) rows.push_back(row.first);
+  ASSERT_EQ(rows, NoServices().Missing());
   for (const auto& [name, leaveOut] : leftOut) {
     SCOPED_TRACE(name);
     TServices services = all.Make();

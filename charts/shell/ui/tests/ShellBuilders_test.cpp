@@ -24,7 +24,7 @@
 #include "charts/workspaces/ui/BuildWorkspacesForms.h"
 #include "charts/window/ui/ChartChildWindow.h"
 #include "core/chart/Charts.h"
-#include "core/live/ui/ConnectionStatusForm.h"
+#include "core/live/ui/QuoteStatusWindow.h"
 #include "core/settings/Folders.h"
 #include "charts/shell/ui/VexorMainForm.h"
 #include "core/services/Services.h"
@@ -36,7 +36,6 @@
 #include "core/services/ScriptedPrompt.h"
 #include "platform/quotes/ScriptedQuoteService.h"
 #include "core/settings/Vxdb.h"
-#include "core/settings/VxGlobals.h"
 #include "core/settings/Vxini.h"
 #include "charts/window/ui/tests/WindowFixtures.h"
 #include "core/dates/MktHours.h"
@@ -58,7 +57,12 @@ struct ShellBuilders : ::testing::Test {
   ChartRoot root;
   TScriptedPrompt prompt;
   vx::quotes::TScriptedQuoteService service;
-  TServices services;
+  TQuoteStatusWindow quoteStatus{[this] { return service.CreateClient(); }};
+  TServices services = [this] {
+    TServices s;
+    s.QuoteStatus = &quoteStatus;
+    return s;
+  }();
   std::unique_ptr<TVexorMainForm> main;
   std::string weekly;
 
@@ -71,7 +75,6 @@ struct ShellBuilders : ::testing::Test {
       service.AddSeries(symbol, "5", quotetest::ToRecords(quotetest::EsIntradayBars()));
       service.AddSeries(symbol, "Daily", quotetest::ToRecords(quotetest::EsDailyBars()));
     }
-    InstallConnectionStatusForm([this] { return service.CreateClient(); });
     weekly = GetGroupsFolder() + "/Weekly";
     fs::create_directories(weekly);
     main = std::make_unique<TVexorMainForm>(services);
@@ -81,8 +84,6 @@ struct ShellBuilders : ::testing::Test {
   }
   void TearDown() override {
     main.reset();
-    delete ConnectionStatusForm;
-    ConnectionStatusForm = nullptr;
     CurrentLineTool().reset();
     ResetMarketHoursLines();
   }

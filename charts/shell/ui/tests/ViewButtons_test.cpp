@@ -38,7 +38,6 @@
 #include "core/indicators/SwingsATR.h"
 #include "core/swings/SwingsManager.h"
 #include "charts/tooldock/ui/ToolDock.h"
-#include "core/settings/VxGlobals.h"
 #include "charts/window/ui/tests/WindowFixtures.h"
 #include "platform/ini/IniFile.h"
 
@@ -86,7 +85,6 @@ int LevelCount(TVxChartBox& box) {
 struct ViewButtonsTest : ::testing::Test {
   TRestore<std::function<bool(TGenTickSettings&)>> tickBarDialog{
       TChartChildWindow::TickBarDialog()};
-  TRestore<bool> snap{vx::UseSnap};
   ChartRoot root;
   TScriptedPrompt prompt;
   TIndicatorATRSeries atr;
@@ -385,7 +383,7 @@ TEST_F(ViewButtonsTest, RhythmZoneReportsOpenOnTheActiveChartWithBothSwingFiles)
     void Show() override { ++Shown; }
     void Hide() override {}
   };
-  struct Windows : TInterimSwingWindows {
+  struct Windows : wintest::NoSwingWindows {
     int Shown = 0;
     QWidget* Pane = nullptr;
     std::unique_ptr<IRhythmZoneWindow> CreatePriceRhythmZones(TChartChildWindow&) override {
@@ -395,7 +393,7 @@ TEST_F(ViewButtonsTest, RhythmZoneReportsOpenOnTheActiveChartWithBothSwingFiles)
       return std::make_unique<Zones>(Shown, &Pane);
     }
   } windows;
-  SetChartSwingWindows(&windows);
+  services.SwingStudies = &windows;
   Open(root.AddDaily("ES", 300));
   QAction* trz = main->Action(TCmd::ReportTRZ);
   QAction* prz = main->Action(TCmd::ReportPRZ);
@@ -416,7 +414,7 @@ TEST_F(ViewButtonsTest, RhythmZoneReportsOpenOnTheActiveChartWithBothSwingFiles)
   trz->trigger();
   EXPECT_EQ(windows.Shown, 2);
   EXPECT_NE(windows.Pane, nullptr);  // a new time-study pane
-  SetChartSwingWindows(nullptr);
+  services.SwingStudies = nullptr;
 }
 
 TEST_F(ViewButtonsTest, LevelButtonsLayTheLevelsAndTheirOptionsCanTakeThemAway) {
@@ -532,10 +530,10 @@ TEST_F(ViewButtonsTest, DockCommandsOnTheActiveChart) {
   EXPECT_FALSE(Pane()->State.IsThickBars());
 
   // Snap to bar: the program's setting and VX.INI [options] UseSnap.
-  vx::UseSnap = true;
+  services.Settings.UseSnap = true;
   main->UpdateCommandStates();
   QTest::mouseClick(Button(D::SnapToBar), Qt::LeftButton);
-  EXPECT_FALSE(vx::UseSnap);
+  EXPECT_FALSE(services.Settings.UseSnap);
   EXPECT_EQ(IniFile(GetVXIniPath()).ReadString("options", "UseSnap", ""), "0");
 
   // Toggle bars and swings.

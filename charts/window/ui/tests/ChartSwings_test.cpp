@@ -34,7 +34,7 @@ using namespace wintest;
 namespace {
 
 // Counts the swing windows opened; the rhythm zone windows refuse to attach.
-struct Windows : TInterimSwingWindows {
+struct Windows : NoSwingWindows {
   int newSwings = 0, autoSetups = 0, zoneDetails = 0, comparesClosed = 0;
   std::vector<bool> choices;  // primary?
   std::optional<int> chosen;
@@ -78,10 +78,9 @@ struct ChartSwingsTest : ::testing::Test {
   Windows windows;
   std::unique_ptr<TChartChildWindow> win;
 
-  ChartSwingsTest() { SetChartSwingWindows(&windows); }
+  ChartSwingsTest() { host.services.SwingStudies = &windows; }
   ~ChartSwingsTest() override {
     win.reset();
-    SetChartSwingWindows(nullptr);
     CurrentLineTool().reset();
   }
   TVxChartBox* Pane() { return win->ChartBox; }
@@ -152,28 +151,18 @@ TEST_F(ChartSwingsTest, SwingFilesAreChosenFromTheChartsOwn) {
   Pane()->ClosePrimarySwings();
   ASSERT_FALSE(Pane()->WaveBandHasPrimarySwings());
 
-  // The interim choice lists this chart's files.
-  SetChartSwingWindows(nullptr);
-  TScriptedModal modal;
-  QStringList listed;
-  QString title;
-  modal.Steps.push_back([&](QDialog& d) {
-    title = d.windowTitle();
-    auto* list = d.findChild<QListWidget*>();
-    for (int i = 0; i < list->count(); ++i) listed << list->item(i)->text();
-    d.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
-  });
+  // The file chosen in the swing-file choice is loaded.
+  windows.chosen = saved;
   win->Modified = false;
   win->LoadPrimarySwings();
-  EXPECT_EQ(title, "Load Primary Swing File");
-  EXPECT_EQ(listed, QStringList{"Weekly turns"});
+  EXPECT_EQ(windows.choices, (std::vector<bool>{true}));
   EXPECT_TRUE(Pane()->WaveBandHasPrimarySwings());
   EXPECT_EQ(Pane()->Swings->GetPrimaryId(), saved);
   EXPECT_TRUE(win->Modified);
 
   // Unloading: no primary swings, edit mode ended, the analysis windows closed, and the window
   // modified (its workspace would otherwise reopen with the swings).
-  SetChartSwingWindows(&windows);
+  windows.choices.clear();
   Pane()->State.MouseMode = mmEditSwings;
   win->Modified = false;
   win->UnloadPrimarySwings();

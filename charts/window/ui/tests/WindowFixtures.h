@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "charts/window/ui/ChartChildWindow.h"
 #include "core/tests/ChartFixtures.h"
 #include "charts/window/ui/ShellHost.h"
+#include "charts/window/ui/SwingWindows.h"
 #include "tools/LineTool.h"
 #include "core/services/ToolServices.h"
 #include "core/settings/Vxdb.h"
@@ -58,6 +60,35 @@ struct FakeHost : vx::IShellHost {
                    const TBar&) override {
     newBars.push_back(s + " " + i);
   }
+};
+
+// Swing study windows that open nothing; tests override what they watch.
+struct NoSwingWindows : vx::IChartSwingWindows {
+  void RunNewSwings(vx::TChartChildWindow&) override {}
+  void RunAutoSwingsSetup(vx::TChartChildWindow&) override {}
+  std::optional<int> ChooseSwingFile(bool, int, char) override { return std::nullopt; }
+  std::unique_ptr<vx::IRhythmZoneWindow> CreatePriceRhythmZones(vx::TChartChildWindow&) override {
+    return nullptr;
+  }
+  std::unique_ptr<vx::IRhythmZoneWindow> CreateTimeRhythmZones(vx::TChartChildWindow&) override {
+    return nullptr;
+  }
+  std::unique_ptr<vx::ICppGridWindow> CreateCppGrid(vx::TChartChildWindow&) override {
+    return nullptr;
+  }
+  bool ShowZoneDetail(vx::TVxAnalysis&) override { return false; }
+  std::unique_ptr<vx::TVxAnalysis> TimeRhythmZoneFromXml(vx::IAnalysisView&,
+                                                         const pugi::xml_node&,
+                                                         vx::IAnalysisPane*) override {
+    return nullptr;
+  }
+  void RunSwingTable(QWidget*, vx::TVxChartBox&) override {}
+  void RunAnniversaryStatistics(QWidget*, vx::TVxChartBox&) override {}
+  void ShowCompareSwings(vx::TVexorMainForm&) override {}
+  void SelectSwingAtBar(int) override {}
+  void CloseCompareSwings() override {}
+  void RunDeleteSwingFiles(QWidget*) override {}
+  QWidget* CreateWaveScan(vx::TVexorMainForm&) override { return nullptr; }
 };
 
 // A drawing tool that counts what it is given: two clicks end it.
