@@ -13,6 +13,7 @@
 #include "core/services/MessagePrompt.h"
 #include "core/settings/RootLayout.h"
 #include "core/dates/HolidayList.h"
+#include "studies/swinganalysis/ui/SwingStudyWindows.h"
 
 namespace vx::vxfuzz {
 
@@ -60,6 +61,8 @@ TServices& ShellServices() {
     TServices made;
     static TProgramIndicators indicators;  // as the program has them
     indicators.Provide(made);
+    static TSwingStudyWindows swingStudies;  // the time rhythm zones of "trz" elements
+    swingStudies.Provide(made);
     return made;
   }();
   return services;

@@ -479,6 +479,10 @@ plain("chart_elements", "corpus", "indicator-panes",
       b'<di/></timeStudies><indicators><ma drawLine1="1" length1="13" offset1="-5"/>'
       b'<trma drawBand1="1"/><bollinger drawBand1="1" length1="21" std1="2"/><rsi/>'
       b'</indicators><state indicatorsTabbed="1"/></chart>')
+plain("chart_elements", "corpus", "time-rhythm-zone",
+      b'<chart>' + CHARTBOX +
+      b'<timeStudies><trz retraceMin="36560" retraceMax="36600,5" retraceMedian="36580" '
+      b'alternateMin="1e300" alternateMax="-5" alternateMedian="x"/><trz/></timeStudies></chart>')
 plain("chart_elements", "corpus", "training",
       b'<chartbox chartNumber="1" isTraining="1" trainingLastBar="50" swings="manual"/>')
 plain("chart_elements", "corpus", "live-allowed",

@@ -50,18 +50,23 @@ void TRegressionLineSet::Build(double startDate) {
   middle->Point2.Price = fitted(b);
   middle->Extension = 1;
   middle->Color = 0x808000;
-  if (Options->ShowSDBands) {
-    for (const double shift : {static_cast<double>(Options->UpperSDs) * deviation,
-                              -static_cast<double>(Options->LowerSDs) * deviation}) {
-      TChartPoint at = middle->Point1;
-      at.Price = static_cast<float>(at.Price + shift);
-      auto band = TTrend::CreateLike(*middle, at);
-      band->Extension = 1;
-      band->Color = Options->LineColor;
-      Add(std::move(band));
-    }
-  }
+  AddRegressionBandLines(*middle, *this, *Options, 1, deviation);
   if (Options->ShowTrendLine) Add(std::move(middle));
+}
+
+void AddRegressionBandLines(const TLine& regressionLine, TLineSet& group,
+                            const TRegressionOptions& options, uint8_t extension,
+                            float deviation) {
+  if (!options.ShowSDBands) return;
+  for (const double shift : {static_cast<double>(options.UpperSDs) * deviation,
+                             -static_cast<double>(options.LowerSDs) * deviation}) {
+    TChartPoint at = regressionLine.Point1;
+    at.Price = static_cast<float>(at.Price + shift);
+    auto band = TTrend::CreateLike(regressionLine, at);
+    band->Extension = extension;
+    band->Color = options.LineColor;
+    group.Add(std::move(band));
+  }
 }
 
 void TRegressionLineSet::Recalculate() {

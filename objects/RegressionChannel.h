@@ -32,4 +32,10 @@ class TRegressionLineSet : public TLineSet {
   void Build(double startDate);
 };
 
+// When the options show bands: two parallels of the regression line added to the group, moved
+// up by UpperSDs and down by LowerSDs deviations, in the options' colour with the extension.
+void AddRegressionBandLines(const TLine& regressionLine, TLineSet& group,
+                            const TRegressionOptions& options, uint8_t extension,
+                            float deviation);
+
 }  // namespace vx

@@ -43,6 +43,10 @@ class IToolPane {
   virtual void DrawCrosshair() = 0;
   virtual void HideCrosshair() = 0;
   virtual void MoveCrosshair(int x, int y) = 0;
+  // The program's busy cursor while a long click works; the two calls come in pairs, also when
+  // the click fails.
+  virtual void BeginBusy() {}
+  virtual void EndBusy() {}
 };
 
 // Clicks still expected: 2 the first, 3 the second, 4 the third; 0 the tool has finished.

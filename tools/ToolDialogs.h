@@ -39,9 +39,20 @@ enum class TToolDialogResult {
   LabelPivots,
 };
 
+// The bar label dialog's choice of pivots to label at once.
+struct TPivotLabelChoice {
+  bool Highs = false, Lows = false;
+};
+
 struct TToolDialogRequest {
   QWidget* Owner = nullptr;
   TCountsMode Counts = TCountsMode::Price;
+  // The active chart: its periodicity ('D' daily, 'W' weekly, 'I' intraday, ...) and whether it
+  // has primary swings.
+  char Periodicity = 'D';
+  bool HasPrimarySwings = false;
+  // Filled by the bar label dialog when it answers LabelPivots.
+  TPivotLabelChoice* PivotLabels = nullptr;
 };
 
 using TToolDialogRunner = std::function<TToolDialogResult(const TToolDialogRequest&)>;

@@ -3,7 +3,9 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <fstream>
 #include <ostream>
+#include <sstream>
 #include <stdexcept>
 
 #include "analysis/formulas/FormulaText.h"
@@ -226,6 +228,25 @@ int RunFormulaTexts(TChart& chart, const std::vector<std::string>& texts,
     return 1;
   }
   return 0;
+}
+
+int RunFormulaFile(const std::string& path, const std::vector<std::string>& texts,
+                   const TFormulaRunOptions& options, std::ostream& out,
+                   const IFormulaStudies& studies, std::string& error) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    error = "cannot read " + path;
+    return 2;
+  }
+  std::stringstream content;
+  content << in.rdbuf();
+  try {
+    const std::unique_ptr<TChart> chart = ReadChartCsv(content.str());
+    return RunFormulaTexts(*chart, texts, options, out, studies);
+  } catch (const std::exception& e) {
+    error = path + ": " + e.what();
+    return 2;
+  }
 }
 
 }  // namespace vx

@@ -33,6 +33,13 @@ int RunFormulaTexts(TChart& chart, const std::vector<std::string>& texts,
                     const TFormulaRunOptions& options, std::ostream& out,
                     const IFormulaStudies& studies);
 
+// RunFormulaTexts over the chart of the comma-separated file at Path (ReadChartCsv). A file
+// that cannot be read, or holds no chart, gives 2 and the reason in Error ("cannot read PATH",
+// "PATH: reason").
+int RunFormulaFile(const std::string& path, const std::vector<std::string>& texts,
+                   const TFormulaRunOptions& options, std::ostream& out,
+                   const IFormulaStudies& studies, std::string& error);
+
 // A value as the tool prints it: the shortest text that reads back as the same double.
 std::string FormulaValueText(double value);
 

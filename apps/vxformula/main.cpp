@@ -8,14 +8,11 @@
 // prints the last text at every bar, bar 1 included: "bar date time value".
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <iostream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "analysis/formulas/FormulaEval.h"
-#include "core/chart/Charts.h"
 #include "studies/setups/SetupFormulaStudies.h"
 
 namespace {
@@ -40,18 +37,9 @@ int main(int argc, char** argv) {
       texts.emplace_back(argv[i]);
   }
   if (chartPath.empty() || texts.empty()) return Usage();
-  std::ifstream in(chartPath, std::ios::binary);
-  if (!in) {
-    std::fprintf(stderr, "vxformula: cannot read %s\n", chartPath.c_str());
-    return 2;
-  }
-  std::stringstream content;
-  content << in.rdbuf();
-  try {
-    auto chart = vx::ReadChartCsv(content.str());
-    return vx::RunFormulaTexts(*chart, texts, options, std::cout, vx::SetupFormulaStudies());
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "vxformula: %s: %s\n", chartPath.c_str(), e.what());
-    return 2;
-  }
+  std::string error;
+  const int status = vx::RunFormulaFile(chartPath, texts, options, std::cout,
+                                        vx::SetupFormulaStudies(), error);
+  if (!error.empty()) std::fprintf(stderr, "vxformula: %s\n", error.c_str());
+  return status;
 }

@@ -292,6 +292,8 @@ TToolDialogRequest TToolButtons::Request() const {
   IToolPane* pane = Pane();
   r.Counts = pane && pane->Objects().IsCalendarDays() ? TCountsMode::CalendarDays
                                                       : TCountsMode::TradingDays;
+  if (pane) r.Periodicity = pane->Objects().Periodicity();
+  r.HasPrimarySwings = host_.ActiveChartHasPrimarySwings();
   return r;
 }
 
@@ -320,13 +322,16 @@ void TToolButtons::RunButtonDialog(TToolButton button) {
       return;
     }
     case B::Dates: {
+      TPivotLabelChoice pivots;
+      request.PivotLabels = &pivots;
       const TToolDialogResult r = RunToolDialog(*info.Dialog, request);
       if (r == TToolDialogResult::Accepted) {
         Click(button);
       } else {
         EndCurrentTool();
-        if (r == TToolDialogResult::LabelPivots && host_.ActiveChartHasPrimarySwings())
-          host_.LabelPivotsNow();
+        if (r == TToolDialogResult::LabelPivots && (pivots.Lows || pivots.Highs) &&
+            host_.ActiveChartHasPrimarySwings())
+          host_.LabelPivotsNow(pivots.Lows, pivots.Highs);
       }
       return;
     }
@@ -382,8 +387,8 @@ void TToolButtons::Arrow() {
   host_.RestoreChartPopup();
 }
 
-void TToolButtons::AddText(const std::string& text, const std::string& fontName, int fontSize) {
-  if (IAddTextForm* form = host_.ToolWindows().AddText) form->SetText(text, fontName, fontSize);
+void TToolButtons::AddText(const std::string& text, const TFont& font) {
+  if (IAddTextForm* form = host_.ToolWindows().AddText) form->SetText(text, font);
   Click(B::AddText);
 }
 

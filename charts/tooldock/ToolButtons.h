@@ -10,6 +10,7 @@
 #include <string>
 
 #include "tools/ToolCatalogue.h"
+#include "platform/canvas/Canvas.h"
 #include "tools/ToolDialogs.h"
 
 namespace vx {
@@ -114,8 +115,8 @@ class IToolButtonsHost {
   virtual void ClientOrigin(int& screenX, int& screenY) const = 0;
   // The owner of the option dialogs.
   virtual QWidget* DialogOwner() const = 0;
-  // The bar label dialog chose to label the active chart's pivots at once.
-  virtual void LabelPivotsNow() = 0;
+  // The bar label dialog chose to label the active chart's pivot lows and/or highs at once.
+  virtual void LabelPivotsNow(bool lows, bool highs) = 0;
   // Lets pending window messages run (after the squaring dialog).
   virtual void ProcessPendingEvents() = 0;
 };
@@ -171,7 +172,7 @@ class TToolButtons {
   void ChooseEraserItem(int tag);
   void Arrow();
   // The add-text form takes a text and its font, then the add-text button's command runs.
-  void AddText(const std::string& text, const std::string& fontName, int fontSize);
+  void AddText(const std::string& text, const TFont& font);
   // The object menu's copy: a parallel tool placing a copy of the line (mouse mode 2).
   void ParallelTo(const vx::TLine& line);
 

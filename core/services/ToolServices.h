@@ -10,6 +10,7 @@
 #include <string>
 
 #include "core/studies/Analysis.h"
+#include "platform/canvas/Canvas.h"
 #include "core/settings/Vxdesk.h"
 #include "core/services/ToolWindows.h"
 
@@ -118,7 +119,8 @@ class IPivotLabelsForm : public IToolWindow {
 
 class IAddTextForm : public IToolWindow {
  public:
-  virtual void SetText(const std::string& text, const std::string& fontName, int fontSize) = 0;
+  // A text and its font into the memo (to edit an existing text object).
+  virtual void SetText(const std::string& text, const TFont& font) = 0;
 };
 
 class ITimeBetweenDatesForm : public IToolWindow {

@@ -214,4 +214,40 @@ TIniFields<TCycleAccordionOptions> TCycleAccordionOptions::Fields() {
   return f;
 }
 
+TIniFields<TLastDayProjectionOptions> TLastDayProjectionOptions::Fields() {
+  using R = TLastDayProjectionOptions;
+  using F = TIniField<R>;
+  static const F f[] = {F::Switch("PrintLabels", &R::PrintLabels, true),
+                        F::Switch("high", &R::High, true),
+                        F::Switch("low", &R::Low, true),
+                        F::Switch("open", &R::Open, true),
+                        F::Switch("close", &R::Close, true),
+                        F::Integer("Line Color", &R::LineColor, 12632256)};
+  return f;
+}
+
+TIniFields<TDailyPivotLevelsOptions> TDailyPivotLevelsOptions::Fields() {
+  using R = TDailyPivotLevelsOptions;
+  using F = TIniField<R>;
+  static const F f[] = {F::Switch("PrintLabels", &R::PrintLabels, true),
+                        F::Switch("R1", &R::R1, true),
+                        F::Switch("S1", &R::S1, true),
+                        F::Switch("R2", &R::R2, true),
+                        F::Switch("S2", &R::S2, true),
+                        F::Switch("Thick", &R::Thick, false),
+                        F::Integer("Line Color", &R::LineColor, 12632256)};
+  return f;
+}
+
+// The key is read as "line color" and written as "Line Color": one key, keys are matched without
+// regard to case.
+TIniFields<TFastFibTimeOptions> TFastFibTimeOptions::Fields() {
+  using R = TFastFibTimeOptions;
+  using F = TIniField<R>;
+  static const F f[] = {F::Switch("LabelsOn", &R::LabelsOn, true),
+                        F::Integer("Line Color", &R::LineColor, 0),
+                        F::Text("CurrentSet", &R::CurrentSet, "", kSetNameLength)};
+  return f;
+}
+
 }  // namespace vx

@@ -609,6 +609,37 @@ bool TCycleAccordionOptions::Save() const {
   return SaveDeskRecord("CycleAccordion", *this, Fields());
 }
 
+TLastDayProjectionOptions::TLastDayProjectionOptions() {
+  ReadDeskRecord("Last Day Projection", *this, Fields());
+}
+TLastDayProjectionOptions::TLastDayProjectionOptions(const IniFile& ini) {
+  ReadIniFields(ini, "Last Day Projection", *this, Fields());
+}
+bool TLastDayProjectionOptions::Save() const {
+  return SaveDeskRecord("Last Day Projection", *this, Fields());
+}
+
+TDailyPivotLevelsOptions::TDailyPivotLevelsOptions() {
+  ReadDeskRecord("Daily Pivot Levels", *this, Fields());
+}
+TDailyPivotLevelsOptions::TDailyPivotLevelsOptions(const IniFile& ini) {
+  ReadIniFields(ini, "Daily Pivot Levels", *this, Fields());
+}
+bool TDailyPivotLevelsOptions::Save() const {
+  return SaveDeskRecord("Daily Pivot Levels", *this, Fields());
+}
+
+TFastFibTimeOptions::TFastFibTimeOptions() {
+  ReadDeskRecord("FibTimeAutoHHLLRatios", *this, Fields());
+}
+bool TFastFibTimeOptions::Save() const {
+  TVxDeskIni ini;
+  ini.WriteFields("FibTimeAutoHHLLRatios", *this, Fields());
+  for (const char* section : {"FibTimeAutoRetRatios", "FibTimeAutoAPPRatios"})
+    ini.WriteInteger(section, "Line Color", LineColor);
+  return ini.Commit();
+}
+
 // ---- Free functions ----
 
 std::string FormatRatioItem(const TRatio& ratio) {

@@ -249,6 +249,40 @@ struct TCycleAccordionOptions {
   bool LongLines = true;
 };
 
+// [Last Day Projection]: the previous day's levels of intraday charts.
+struct TLastDayProjectionOptions {
+  TLastDayProjectionOptions();
+  explicit TLastDayProjectionOptions(const IniFile& ini);  // from that file
+  static TIniFields<TLastDayProjectionOptions> Fields();
+  bool Save() const;
+  bool PrintLabels = true;
+  bool High = true, Low = true, Open = true, Close = true;
+  int32_t LineColor = 12632256;
+};
+
+// [Daily Pivot Levels]: R1, S1, R2 and S2 of intraday charts.
+struct TDailyPivotLevelsOptions {
+  TDailyPivotLevelsOptions();
+  explicit TDailyPivotLevelsOptions(const IniFile& ini);
+  static TIniFields<TDailyPivotLevelsOptions> Fields();
+  bool Save() const;
+  bool PrintLabels = true;
+  bool R1 = true, S1 = true, R2 = true, S2 = true;
+  bool Thick = false;
+  int32_t LineColor = 12632256;
+};
+
+// The keys of the fast Fibonacci time projections kept in [FibTimeAutoHHLLRatios] (the line
+// colour is written to [FibTimeAutoRetRatios] and [FibTimeAutoAPPRatios] too).
+struct TFastFibTimeOptions {
+  TFastFibTimeOptions();
+  static TIniFields<TFastFibTimeOptions> Fields();
+  bool Save() const;
+  bool LabelsOn = true;
+  int32_t LineColor = 0;
+  std::string CurrentSet;
+};
+
 // ---- The file ----
 
 // "VxDesk.Ini" of the root folder, read when made; the readers fill a list from a section (they

@@ -49,13 +49,20 @@ TSwStatList::TSwStatList(float percent)
     : percent_(percent < 1 ? 1.0f : percent > 100 ? 100.0f : percent) {}
 
 void TSwStatList::Add(const TSwingStat& stat) {
-  const auto at = std::upper_bound(
-      items_.begin(), items_.end(), stat.SwingPct,
-      [](float value, const TItem& item) { return value < item.Stat.SwingPct; });
-  items_.insert(at, {stat.SwingPctText(), stat});
+  if (!items_.empty() && stat.SwingPct < items_.back().Stat.SwingPct) unordered_ = true;
+  items_.push_back({stat.SwingPctText(), stat});
+}
+
+void TSwStatList::Order() const {
+  if (!unordered_) return;
+  std::stable_sort(items_.begin(), items_.end(), [](const TItem& a, const TItem& b) {
+    return a.Stat.SwingPct < b.Stat.SwingPct;
+  });
+  unordered_ = false;
 }
 
 void TSwStatList::SortByRetracePct() {
+  Order();
   for (TItem& item : items_) item.Key = item.Stat.RetracePctText();
   std::stable_sort(items_.begin(), items_.end(), [](const TItem& a, const TItem& b) {
     return a.Stat.RetracePct < b.Stat.RetracePct;
@@ -63,12 +70,14 @@ void TSwStatList::SortByRetracePct() {
 }
 
 void TSwStatList::SortByTime() {
+  Order();
   for (TItem& item : items_) item.Key = item.Stat.TimeText();
   std::stable_sort(items_.begin(), items_.end(),
                    [](const TItem& a, const TItem& b) { return a.Stat.Time < b.Stat.Time; });
 }
 
 void TSwStatList::SortByTimeRetracePct() {
+  Order();
   for (TItem& item : items_) item.Key = item.Stat.TimeRetracePctText();
   std::stable_sort(items_.begin(), items_.end(), [](const TItem& a, const TItem& b) {
     return a.Stat.TimeRetracePct < b.Stat.TimeRetracePct;
@@ -90,6 +99,7 @@ int32_t TSwStatList::UpperIndex() const { return QuantileIndex(100.0f - percent_
 int32_t TSwStatList::MedianIndex() const { return (Count() + 1) / 2 - 1; }
 
 std::string TSwStatList::KeyAt(int32_t i) const {
+  Order();
   return items_.empty() ? std::string() : items_.at(std::size_t(i)).Key;
 }
 

@@ -35,8 +35,14 @@ class TSwStatList {
   // Adds the stat in order of SwingPct (the list's first order), keyed by SwingPctText.
   void Add(const TSwingStat& stat);
   int32_t Count() const { return int32_t(items_.size()); }
-  const TSwingStat& Stat(int32_t i) const { return items_.at(std::size_t(i)).Stat; }
-  const std::string& Key(int32_t i) const { return items_.at(std::size_t(i)).Key; }
+  const TSwingStat& Stat(int32_t i) const {
+    Order();
+    return items_.at(std::size_t(i)).Stat;
+  }
+  const std::string& Key(int32_t i) const {
+    Order();
+    return items_.at(std::size_t(i)).Key;
+  }
 
   void SortByRetracePct();
   void SortByTime();
@@ -61,8 +67,12 @@ class TSwStatList {
   };
   int32_t QuantileIndex(float percent) const;
   std::string KeyAt(int32_t i) const;
+  // Puts the items added out of order into SwingPct order (equal values as they were added),
+  // once, before they are read or sorted again: one sort instead of an insertion per item.
+  void Order() const;
   float percent_;
-  std::vector<TItem> items_;
+  mutable std::vector<TItem> items_;
+  mutable bool unordered_ = false;
 };
 
 }  // namespace vx

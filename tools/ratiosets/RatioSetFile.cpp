@@ -2,6 +2,7 @@
 
 #include <pugixml.hpp>
 
+#include <cctype>
 #include <filesystem>
 
 #include "core/text/XmlUtils.h"
@@ -65,5 +66,26 @@ TRatioSetRead ReadRatioSetFile(const std::string& path, int editCount, TRatioSet
 }
 
 std::string UnableToOpenText(const std::string& path) { return "Unable to open \"" + path + "\""; }
+
+}  // namespace vx
+
+namespace vx {
+
+std::string SiblingSetFile(const std::string& chosen, const std::string& extension) {
+  namespace fs = std::filesystem;
+  fs::path path(chosen);
+  path.replace_extension("." + extension);
+  std::error_code ec;
+  if (fs::exists(path, ec)) return path.string();
+  const std::string wanted = path.filename().string();
+  auto lower = [](std::string s) {
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+  };
+  const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+    if (lower(it->path().filename().string()) == lower(wanted)) return it->path().string();
+  return path.string();
+}
 
 }  // namespace vx

@@ -38,6 +38,10 @@ enum class TRatioSetRead { Read, Missing, Unreadable, NoSet };
 // "value" and every further value the row carries.
 TRatioSetRead ReadRatioSetFile(const std::string& path, int editCount, TRatioSetFile& out);
 
+// The file of a set beside Chosen with the extension Extension (without the dot) in place of
+// Chosen's: an existing file whose name differs only in case is taken, else the name as made.
+std::string SiblingSetFile(const std::string& chosen, const std::string& extension);
+
 // The message shown for a file that is not a readable document: Unable to open "<file>".
 std::string UnableToOpenText(const std::string& path);
 

@@ -33,6 +33,8 @@ struct SpyPane : IToolPane {
   void DrawCrosshair() override { crosshair = true; }
   void HideCrosshair() override { crosshair = false; }
   void MoveCrosshair(int, int) override {}
+  void BeginBusy() override { ++busy; }
+  void EndBusy() override { --busy; }
 
   // The pixel of a bar and a price.
   int X(int bar) { return pane.view.ColumnOfBar(bar); }
@@ -45,6 +47,7 @@ struct SpyPane : IToolPane {
   std::vector<int> cursors;
   std::vector<float> priceCursors;
   int snapshots = 0, repaints = 0, relayouts = 0;
+  int busy = 0;  // busy cursors shown and not yet taken back
   bool labelsShown = false, crosshair = false;
 };
 

@@ -3,14 +3,13 @@
 #include "charts/panes/ui/ChartBox.h"
 #include "charts/panes/DayLevels.h"
 #include "core/settings/Folders.h"
+#include "core/settings/Vxdesk.h"
 #include "objects/PriceLevel.h"
 #include "platform/ini/IniFile.h"
 
 namespace vx {
 
 namespace {
-
-constexpr TColor kDayLevelSilver = 12632256;
 
 enum TDayLevelLabel : int {
   dlPrevHigh = 26,
@@ -52,14 +51,13 @@ void TVxChartBox::AddLastDayProjection() {
   if (!IsIntraday()) return;
   RootSet().RemoveLastDayProjections();
   {
-    const IniFile ini(DeskSettingsPath());
-    const char* section = "Last Day Projection";
-    DayLevelPrintLabels = ini.ReadBool(section, "PrintLabels", true);
-    DayLevelHigh = ini.ReadBool(section, "high", true);
-    DayLevelLow = ini.ReadBool(section, "low", true);
-    DayLevelOpen = ini.ReadBool(section, "open", true);
-    DayLevelClose = ini.ReadBool(section, "close", true);
-    DayLevelColor = ini.ReadInteger(section, "Line Color", kDayLevelSilver);
+    const TLastDayProjectionOptions o(IniFile{DeskSettingsPath()});
+    DayLevelPrintLabels = o.PrintLabels;
+    DayLevelHigh = o.High;
+    DayLevelLow = o.Low;
+    DayLevelOpen = o.Open;
+    DayLevelClose = o.Close;
+    DayLevelColor = o.LineColor;
   }
   TPreviousDayRange day;
   if (PreviousDayRange(day)) {
@@ -82,13 +80,10 @@ void TVxChartBox::ClearLastDayProjection() {
 void TVxChartBox::AddDailyPivotLevels() {
   if (!IsIntraday()) return;
   RootSet().RemovePreviousDayLevels();
-  const IniFile ini(DeskSettingsPath());
-  const char* section = "Daily Pivot Levels";
-  const bool printLabels = ini.ReadBool(section, "PrintLabels", true);
-  const bool s1 = ini.ReadBool(section, "S1", true), r1 = ini.ReadBool(section, "R1", true);
-  const bool s2 = ini.ReadBool(section, "S2", true), r2 = ini.ReadBool(section, "R2", true);
-  const TColor colour = ini.ReadInteger(section, "Line Color", kDayLevelSilver);
-  const bool thick = ini.ReadBool(section, "Thick", false);
+  const TDailyPivotLevelsOptions o(IniFile{DeskSettingsPath()});
+  const bool printLabels = o.PrintLabels, s1 = o.S1, r1 = o.R1, s2 = o.S2, r2 = o.R2;
+  const TColor colour = o.LineColor;
+  const bool thick = o.Thick;
   TPreviousDayRange day;
   if (PreviousDayRange(day)) {
     // The open and close of the previous day's last bar, as the levels have always been taken.

@@ -24,6 +24,14 @@
 #include "charts/panes/ui/PriceAxes.h"
 #include "core/services/ToolServices.h"
 #include "tools/fibprice/ui/FibPriceForm.h"
+#include "charts/shell/LevelOptionDialogs.h"
+#include "core/ui/ModalDialog.h"
+#include "tools/DrawingTools.h"
+#include "tools/labels/ui/frmAddText.h"
+#include "tools/labels/ui/frmPivotLabels.h"
+#include "tools/options/LevelOptionModels.h"
+#include "tools/options/ui/LevelOptionForms.h"
+#include "tools/options/ui/ToolOptionDialogs.h"
 #include "tools/ratiosets/ui/RatioOptionDialogs.h"
 
 namespace vx {
@@ -39,6 +47,38 @@ QToolButton* DockButton(QWidget* parent, TDockButton which) {
   b->setAutoRaise(true);
   b->setIcon(DockButtonIcon(which));
   return b;
+}
+
+// The wave bands of a price pane as their dialog edits them.
+class TPaneWaveBands : public IWaveBandSelection {
+ public:
+  explicit TPaneWaveBands(TWaveBands& bands) : bands_(bands) {}
+  bool IsPriceRangeSelected(int band, int range) const override {
+    return bands_.IsPriceRangeSelected(band, range);
+  }
+  void SetPriceRangeSelected(int band, int range, bool on) override {
+    bands_.SetPriceRangeSelected(band, range, on);
+  }
+
+ private:
+  TWaveBands& bands_;
+};
+
+void RegisterLevelDialogs() {
+  RegisterLevelOptionsDialog(TLevelOptionsDialog::PreviousDayLevels, [](QWidget* owner, TVxChartBox*) {
+    TLastDayProjectionForm form(owner);
+    return ExecModal(form) == QDialog::Accepted;
+  });
+  RegisterLevelOptionsDialog(TLevelOptionsDialog::DailyPivotLevels, [](QWidget* owner, TVxChartBox*) {
+    TDailyPivotLevelsForm form(owner);
+    return ExecModal(form) == QDialog::Accepted;
+  });
+  RegisterLevelOptionsDialog(TLevelOptionsDialog::WaveBands, [](QWidget* owner, TVxChartBox* box) {
+    if (!box) return false;
+    TPaneWaveBands bands(box->WaveBands);
+    TWaveBandOptionsForm form(owner);
+    return form.Execute(&bands) == QDialog::Accepted;
+  });
 }
 
 }  // namespace
@@ -73,12 +113,23 @@ TMainToolButtons::TMainToolButtons(TVexorMainForm& main)
   // The floating palette of the Fib price tools: a window of its own over the main window.
   fibPrice_ = std::make_unique<TfrmFibPrice>(*this, &main);
   main_.ToolWindows().FibPrice = fibPrice_.get();
+  // The label palettes, floating over the main window as the Fib price palette.
+  pivotLabels_ = std::make_unique<TfrmPivotLabels>(*this, &main);
+  addText_ = std::make_unique<TfrmAddText>(*this, &main);
+  main_.ToolWindows().PivotLabels = pivotLabels_.get();
+  main_.ToolWindows().AddText = addText_.get();
+  RegisterDrawingTools();
   RegisterRatioDialogs();
+  RegisterToolOptionDialogs();
+  RegisterLevelDialogs();
   Refresh();
 }
 
 TMainToolButtons::~TMainToolButtons() {
-  if (main_.ToolWindows().FibPrice == fibPrice_.get()) main_.ToolWindows().FibPrice = nullptr;
+  TToolWindows& windows = main_.ToolWindows();
+  if (windows.FibPrice == fibPrice_.get()) windows.FibPrice = nullptr;
+  if (windows.PivotLabels == pivotLabels_.get()) windows.PivotLabels = nullptr;
+  if (windows.AddText == addText_.get()) windows.AddText = nullptr;
 }
 
 void TMainToolButtons::Refresh() {
@@ -222,6 +273,15 @@ bool TMainToolButtons::IsHotPivotsOn() const {
 }
 
 void TMainToolButtons::HotPivotsClick() { main_.ViewButtons().HotPivots(); }
+
+void TMainToolButtons::BeginToolFormSession() {
+  buttons_.BeginToolFormSession();
+  Refresh();
+}
+
+void TMainToolButtons::LabelPivotsNow(bool lows, bool highs) {
+  if (TVxChartBox* box = main_.ActiveChartBox()) box->AddPivotLabels(lows, highs);
+}
 
 void TMainToolButtons::EndToolFormSession() {
   buttons_.EndToolFormSession();

@@ -10,6 +10,7 @@
 
 #include "charts/tooldock/ToolButtons.h"
 #include "tools/fibprice/FibPricePalette.h"
+#include "tools/labels/LabelPalettes.h"
 
 class QToolButton;
 
@@ -20,9 +21,14 @@ class TToolDock;
 class TVxChartBox;
 class TVexorMainForm;
 class TZoomTool;
+class TfrmAddText;
 class TfrmFibPrice;
+class TfrmPivotLabels;
 
-class TMainToolButtons : public QObject, public IToolButtonsHost, public IFibPriceHost {
+class TMainToolButtons : public QObject,
+                         public IToolButtonsHost,
+                         public IFibPriceHost,
+                         public ILabelPaletteHost {
   Q_OBJECT
  public:
   explicit TMainToolButtons(TVexorMainForm& main);
@@ -35,6 +41,9 @@ class TMainToolButtons : public QObject, public IToolButtonsHost, public IFibPri
   QToolButton* TrainingButton() const { return training_; }
   // The Fib price palette, made with the buttons.
   TfrmFibPrice* FibPricePalette() const { return fibPrice_.get(); }
+  // The pivot-label and add-text palettes, made with the buttons.
+  TfrmPivotLabels* PivotLabelsPalette() const { return pivotLabels_.get(); }
+  TfrmAddText* AddTextPalette() const { return addText_.get(); }
 
   // The buttons show the tool buttons' states again.
   void Refresh();
@@ -64,7 +73,7 @@ class TMainToolButtons : public QObject, public IToolButtonsHost, public IFibPri
   void UpdateCommandStates() override;
   void ClientOrigin(int& screenX, int& screenY) const override;
   QWidget* DialogOwner() const override;
-  void LabelPivotsNow() override {}
+  void LabelPivotsNow(bool lows, bool highs) override;
   void ProcessPendingEvents() override;
 
   // ---- IFibPriceHost ----
@@ -79,6 +88,9 @@ class TMainToolButtons : public QObject, public IToolButtonsHost, public IFibPri
   void ForgetSavedHistogram() override;
   void RepaintPriceStudy() override;
 
+  // ---- ILabelPaletteHost ----
+  void BeginToolFormSession() override;
+
  private:
   TVexorMainForm& main_;
   TToolButtons buttons_;
@@ -89,6 +101,8 @@ class TMainToolButtons : public QObject, public IToolButtonsHost, public IFibPri
   std::unique_ptr<TZoomTool> zoom_;
   QPointer<TVxChartBox> zoomPane_;  // the pane that draws the zoom tool's band
   std::unique_ptr<TfrmFibPrice> fibPrice_;
+  std::unique_ptr<TfrmPivotLabels> pivotLabels_;
+  std::unique_ptr<TfrmAddText> addText_;
 };
 
 }  // namespace vx

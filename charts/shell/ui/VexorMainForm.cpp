@@ -610,6 +610,12 @@ void TVexorMainForm::EraseAllCommand(TChartChildWindow&) {
   toolButtons_->Refresh();
 }
 
+// The text to edit is in the add-text palette: it shows, and its "Continue" makes the tool.
+void TVexorMainForm::StartAddTextTool(TChartChildWindow&) {
+  toolButtons_->Buttons().Click(TToolButton::AddText);
+  toolButtons_->Refresh();
+}
+
 void TVexorMainForm::StartTrainingCutoffTool(TChartChildWindow&) {
   toolButtons_->Buttons().TrainingCutoff();
   toolButtons_->Refresh();

@@ -160,6 +160,7 @@ class TVexorMainForm : public QMainWindow, public IShellHost {
   void EnableChildWindows() override;
   void StartEraser(TChartChildWindow& window, int mode) override;
   void EraseAllCommand(TChartChildWindow& window) override;
+  void StartAddTextTool(TChartChildWindow& window) override;
   void StartTrainingCutoffTool(TChartChildWindow& window) override;
   void ShowSwingFiles() override;
   // The bars picked in mouse modes 4 and 8: to the compare-two-swings and swing-update windows.

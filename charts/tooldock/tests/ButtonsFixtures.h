@@ -45,7 +45,7 @@ struct Host : IToolButtonsHost {
   void UpdateCommandStates() override { ++updates; }
   void ClientOrigin(int& x, int& y) const override { x = 40, y = 60; }
   QWidget* DialogOwner() const override { return nullptr; }
-  void LabelPivotsNow() override { ++labelled; }
+  void LabelPivotsNow(bool, bool) override { ++labelled; }
   void ProcessPendingEvents() override { ++pending; }
 };
 

@@ -117,13 +117,21 @@ TEST_F(Buttons, TheRightButtonOpensTheDialog) {
 TEST_F(Buttons, BarLabelDialogCanLabelPivotsInstead) {
   RegisterToolFactory(TToolKind::BarLabels,
                       [](IToolPane& p) { return std::make_unique<TTimeLineTool>(p); });
-  RegisterToolDialog(TToolDialog::BarLabels,
-                     [](const TToolDialogRequest&) { return TToolDialogResult::LabelPivots; });
+  bool lows = true;
+  RegisterToolDialog(TToolDialog::BarLabels, [&lows](const TToolDialogRequest& r) {
+    if (r.PivotLabels) r.PivotLabels->Lows = lows;
+    return TToolDialogResult::LabelPivots;
+  });
   host.primarySwings = true;
   buttons.RightPress(B::Dates);
   EXPECT_FALSE(CurrentLineTool());
   EXPECT_EQ(host.labelled, 1);
   host.primarySwings = false;
+  buttons.RightPress(B::Dates);
+  EXPECT_EQ(host.labelled, 1);
+  // "Auto" without a pivot box ticked labels nothing.
+  host.primarySwings = true;
+  lows = false;
   buttons.RightPress(B::Dates);
   EXPECT_EQ(host.labelled, 1);
   RegisterToolFactory(TToolKind::BarLabels, nullptr);
@@ -185,13 +193,16 @@ TEST_F(Buttons, TextAndCopiesOfALine) {
   struct AddTextForm : IAddTextForm {
     std::string text;
     bool shown = false;
-    void SetText(const std::string& t, const std::string& font, int size) override {
-      text = t + "|" + font + "|" + std::to_string(size);
+    void SetText(const std::string& t, const TFont& font) override {
+      text = t + "|" + font.Name + "|" + std::to_string(font.Size);
     }
     void ShowAt(int, int) override { shown = true; }
   } form;
   host.windows.AddText = &form;
-  buttons.AddText("Top", "Arial", 10);
+  TFont arial;
+  arial.Name = "Arial";
+  arial.Size = 10;
+  buttons.AddText("Top", arial);
   EXPECT_EQ(form.text, "Top|Arial|10");
   EXPECT_TRUE(form.shown);
   EXPECT_TRUE(buttons.IsDown(B::AddText));

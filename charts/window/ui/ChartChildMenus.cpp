@@ -459,7 +459,7 @@ void TChartChildWindow::EditTextCommand() {
   Modified = true;
   RepaintChart();
   ArrangePanes();
-  form->SetText(lines, font.Name, font.Size);
+  form->SetText(lines, font);
   Host().StartAddTextTool(*this);
 }
 

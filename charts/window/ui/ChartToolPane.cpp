@@ -1,5 +1,7 @@
 #include "charts/window/ui/ChartToolPane.h"
 
+#include <QApplication>
+
 #include "charts/panes/ui/ChartBox.h"
 #include "charts/window/ui/ChartChildWindow.h"
 #include "charts/window/ui/CursorTable.h"
@@ -36,5 +38,9 @@ void TChartToolPane::DrawCrosshair() { window_.ChartBox->DrawCrosshair(); }
 void TChartToolPane::HideCrosshair() { window_.ChartBox->HideCrosshair(); }
 
 void TChartToolPane::MoveCrosshair(int x, int y) { window_.ChartBox->MoveCrosshair(x, y); }
+
+void TChartToolPane::BeginBusy() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+
+void TChartToolPane::EndBusy() { QApplication::restoreOverrideCursor(); }
 
 }  // namespace vx

@@ -23,6 +23,8 @@ class TChartToolPane : public IToolPane {
   void DrawCrosshair() override;
   void HideCrosshair() override;
   void MoveCrosshair(int x, int y) override;
+  void BeginBusy() override;
+  void EndBusy() override;
 
  private:
   TChartChildWindow& window_;

@@ -53,6 +53,9 @@ class TVxRatiosSetup : public QWidget {
   // a value above Maximum.
   bool CheckRowsNotAbove(int first, int last, double maximum);
 
+  // The rows as the model holds them (after the model was changed by others).
+  void Refresh();
+
   // ---- The variants ----
   void SetCurrentSetName(const std::string& name);
   std::string GetCurrentSetName() const { return model_->CurrentSetName(); }
@@ -76,10 +79,6 @@ class TVxRatiosSetup : public QWidget {
 
  signals:
   void OnChange();
-
- protected:
-  // The rows as the model holds them.
-  void Refresh();
 
  private:
   struct Row {

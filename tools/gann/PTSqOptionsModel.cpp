@@ -1,0 +1,89 @@
+#include "tools/gann/PTSqOptionsModel.h"
+
+#include "core/text/ComUtils.h"
+#include "tools/ratiosets/RatioSetFile.h"
+
+namespace vx {
+
+namespace {
+
+TRatiosPanelOptions TwelveRatios(const char* section, bool colours) {
+  TRatiosPanelOptions o;
+  o.RatioCount = 12;
+  o.EditCount = 1;
+  o.ColumnCount = 1;
+  o.HasWidthControl = true;
+  o.HasColorControl = colours;
+  o.DecimalDigits = 3;
+  o.EditWidth = 50;
+  o.IniSection = section;
+  return o;
+}
+
+}  // namespace
+
+TPTSqOptionsModel::TPTSqOptionsModel()
+    : Options(TRatioList::CreatePTSquare()),
+      Horizontal(TwelveRatios("PTSquareHorizontalRatios", true)),
+      Vertical(TwelveRatios("PTSquareVerticalRatios", true)),
+      Angles(TwelveRatios("PTSquareAngleRatios", false)),
+      SetName(Options.CurrentSet) {
+  Box = Options.PricePerBar     ? TBox::PricePerBar
+        : Options.SpecifiedRatio ? TBox::UserDefined
+                                 : TBox::DrawBox;
+  for (TRatiosPanelModel* panel : {&Horizontal, &Vertical, &Angles}) {
+    panel->LoadFromIni();
+    panel->OnChange = [this] { SetName.clear(); };
+  }
+}
+
+TPTSqOptionsModel::TEnabling TPTSqOptionsModel::Enabling() const {
+  TEnabling e;
+  switch (Box) {
+    case TBox::UserDefined:
+      e.Reflect = e.PricePerBar = false;
+      break;
+    case TBox::DrawBox:
+      e.Up = e.Down = e.Price = e.Time = e.PricePerBar = false;
+      break;
+    case TBox::PricePerBar:
+      e.Price = e.Time = e.Reflect = false;
+      break;
+  }
+  return e;
+}
+
+void TPTSqOptionsModel::SetAll(bool checked) {
+  for (TRatiosPanelModel* panel : {&Horizontal, &Vertical, &Angles}) panel->SetAll(checked);
+}
+
+void TPTSqOptionsModel::SaveSet(const std::string& path) {
+  Horizontal.WriteSetFile(SiblingSetFile(path, "pth"));
+  Vertical.WriteSetFile(SiblingSetFile(path, "ptv"));
+  Angles.WriteSetFile(SiblingSetFile(path, "pta"));
+  SetName = FileNameWithoutExt(path);
+}
+
+void TPTSqOptionsModel::LoadSet(const std::string& path) {
+  Horizontal.ReadSetFile(SiblingSetFile(path, "pth"));
+  Vertical.ReadSetFile(SiblingSetFile(path, "ptv"));
+  Angles.ReadSetFile(SiblingSetFile(path, "pta"));
+  SetName = FileNameWithoutExt(path);
+}
+
+std::optional<std::string> TPTSqOptionsModel::Accept() {
+  for (const int32_t n : {Options.Price, Options.Time, Options.PricePerTick})
+    if (n < kMinNumber || n > kMaxNumber)
+      return std::string("Price, time and price per bar must be whole numbers from 1 to 9999.");
+  Options.SpecifiedRatio = Box == TBox::UserDefined;
+  Options.PricePerBar = Box == TBox::PricePerBar;
+  Options.CurrentSet = SetName.substr(0, 31);
+  if (!Options.SavePTSquare()) return std::string();
+  bool saved = true;
+  for (TRatiosPanelModel* panel : {&Horizontal, &Vertical, &Angles})
+    saved = panel->SaveToIni() && saved;
+  if (!saved) return std::string();
+  return std::nullopt;
+}
+
+}  // namespace vx

@@ -1,0 +1,69 @@
+#include "tools/options/ui/ToolOptionDialogs.h"
+
+#include <QDialog>
+
+#include "core/ui/ModalDialog.h"
+#include "tools/ToolDialogs.h"
+#include "tools/counts/ui/frmPriceTimeCounts.h"
+#include "tools/gann/ui/frmPTSqOptions.h"
+#include "tools/labels/ui/frmBarLabel.h"
+#include "tools/options/ui/LevelOptionForms.h"
+#include "tools/options/ui/LineOptionForms.h"
+
+namespace vx {
+
+namespace {
+
+using D = TToolDialog;
+using R = TToolDialogResult;
+
+template <class Form>
+TToolDialogRunner Runner() {
+  return [](const TToolDialogRequest& r) {
+    Form form(r.Owner);
+    return ExecModal(form) == QDialog::Accepted ? R::Accepted : R::Cancelled;
+  };
+}
+
+R RunCounts(const TToolDialogRequest& r) {
+  TfrmPriceTimeCounts form(r.Owner);
+  switch (r.Counts) {
+    case TCountsMode::Price:
+      form.SetupPriceCounts();
+      break;
+    case TCountsMode::CalendarDays:
+      form.SetupCDTimeCounts();
+      break;
+    case TCountsMode::TradingDays:
+      form.SetupTDTimeCounts();
+      break;
+  }
+  return ExecModal(form) == QDialog::Accepted ? R::Accepted : R::Cancelled;
+}
+
+R RunBarLabels(const TToolDialogRequest& r) {
+  TfrmBarLabel form(r.Periodicity, r.HasPrimarySwings, r.Owner);
+  if (ExecModal(form) != QDialog::Accepted) return R::Cancelled;
+  if (!form.AutoLabel()) return R::Accepted;
+  if (r.PivotLabels) {
+    r.PivotLabels->Highs = form.LabelHighs();
+    r.PivotLabels->Lows = form.LabelLows();
+  }
+  return R::LabelPivots;
+}
+
+}  // namespace
+
+void RegisterToolOptionDialogs() {
+  RegisterToolDialog(D::PTSquare, Runner<TfrmPTSqOptions>());
+  RegisterToolDialog(D::TrendType, Runner<TfrmTrendLineType>());
+  RegisterToolDialog(D::ParallelColor, Runner<TfrmPLMethod>());
+  RegisterToolDialog(D::Regression, Runner<TrlOptions>());
+  RegisterToolDialog(D::CycleAccordion, Runner<TCycleAccordionForm>());
+  RegisterToolDialog(D::PriceCounts, RunCounts);
+  RegisterToolDialog(D::TimeCounts, RunCounts);
+  RegisterToolDialog(D::BarLabels, RunBarLabels);
+  RegisterToolDialog(D::FastFibTime, Runner<TFastFibTProjectionsForm>());
+}
+
+}  // namespace vx
