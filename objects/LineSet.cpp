@@ -112,7 +112,9 @@ void TLineSet::Paint(RenderContext& ctx) {
 }
 
 void TLineSet::DrawPriceLabel(RenderContext& ctx, int x, int top) {
-  for (auto& m : members_) m->DrawPriceLabel(ctx, x, top);
+  // A member kept while its bars are not loaded is not drawn, and neither is its label.
+  for (auto& m : members_)
+    if (!m->IsOutOfRange()) m->DrawPriceLabel(ctx, x, top);
 }
 
 void TLineSet::DrawXor() {
@@ -130,8 +132,10 @@ bool TLineSet::HasPriceLabel() const {
 
 TLine* TLineSet::HitTest(int x, int y, int& best) {
   TLine* hit = nullptr;
-  for (auto& m : members_)
+  for (auto& m : members_) {
+    if (m->IsOutOfRange()) continue;  // not drawn: nothing to point at
     if (TLine* h = m->HitTest(x, y, best)) hit = h;
+  }
   return hit;
 }
 

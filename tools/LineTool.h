@@ -81,6 +81,9 @@ class TLineTool {
   virtual void MoveBeforeFirstClick(vx::TChartPoint point);
   virtual void MoveAfterFirstClick(vx::TChartPoint point);
   virtual void MoveAfterSecondClick(vx::TChartPoint point);
+  // Whether a press held and let go away from the first point ends the line as a second click
+  // (the chart window hands the release over as that click).
+  virtual bool EndsOnDragRelease() const { return false; }
 
   // ---- Fields ----
   vx::TLineSet* OwnerList = nullptr;  // the pane's root group; not owned

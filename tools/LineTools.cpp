@@ -146,18 +146,14 @@ TLineToolState TPriceLineTool::FirstClick(TChartPoint point) {
   point = LevelPoint(point);
   auto level = vx::TPrice::CreateAt(&Objects(), point);
   if (const uint8_t label = LevelLabel()) level->LabelType = label;
-  // Shown over the pane until the second click commits it.
-  SetLine(std::move(level))->DrawXor();
+  // The level stands where it is drawn from this click on: the second click adds nothing to it,
+  // and a level that looks placed must not vanish when the user picks another tool first.
+  CommitLine(std::move(level));
+  RefreshChart();
   return tsSecondClick;
 }
 
-TLineToolState TPriceLineTool::SecondClick(TChartPoint) {
-  if (!Line()) return State;
-  CommitLine(TakeLine());
-  ClearLine();
-  RefreshChart();
-  return tsFirstClick;
-}
+TLineToolState TPriceLineTool::SecondClick(TChartPoint) { return tsFirstClick; }
 
 TOpenLineTool::TOpenLineTool(IToolPane& pane) : TPriceLineTool(pane) {
   CursorNumber = 25;

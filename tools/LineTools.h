@@ -22,6 +22,7 @@ class TTrendTool : public TLineTool {
   TLineToolState FirstClick(vx::TChartPoint point) override;
   void MoveAfterFirstClick(vx::TChartPoint point) override;
   TLineToolState SecondClick(vx::TChartPoint point) override;
+  bool EndsOnDragRelease() const override { return true; }
 
   // 0 none, 1 right, 2 both, 5 arrow.
   uint8_t EndStyle = 0;
@@ -53,8 +54,8 @@ class TTimeLineTool : public TLineTool {
   std::optional<double> ProjectDate(float ratio, float span, double fromDate) const;
 };
 
-// Price lines: the first click places a level where it is (not on future bars), the second
-// click anywhere commits it.
+// Price lines: the first click places a level where it is (not on future bars) and hands it to
+// the pane; the second click anywhere closes the pair and waits for the next level.
 class TPriceLineTool : public TLineTool {
  public:
   explicit TPriceLineTool(IToolPane& pane);  // cursor 21

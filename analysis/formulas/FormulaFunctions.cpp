@@ -272,6 +272,11 @@ class TDefiningForm : public TFormulaImplementation {
   explicit TDefiningForm(TMake make) : make_(std::move(make)) {}
 
   double Call(TFormula& call) override {
+    DefineSeries(call);  // frees this object: only the call is used after it
+    return call.Implementation->Call(call);
+  }
+
+  bool DefineSeries(TFormula& call) override {
     TVariables& table = *call.Owner;
     TFormula& root = call.RootFormula();
     int at = -1;
@@ -283,6 +288,8 @@ class TDefiningForm : public TFormulaImplementation {
     if (at < 0) throw std::runtime_error(kTokenErrorText);
     const std::string name = table.Name(at);
     std::shared_ptr<TFuncClass> object = make_(table);
+    // The series reads its arguments from this call until the call itself has run.
+    object->DefiningCall = &call;
     table.RenameEntry(at, name + "#");
     auto series = std::make_shared<TFormula>(&table, table.Count(), TFormula::fkCall);
     series->Implementation = std::make_shared<TSeriesValue>(object);
@@ -294,7 +301,7 @@ class TDefiningForm : public TFormulaImplementation {
     // References parsed before now follow the name to the series.
     while (TFormulaVar* d = root.Dependants()) d->Retarget(series.get());
     call.Implementation = std::make_shared<TReadArguments>(std::move(object));
-    return call.Implementation->Call(call);
+    return true;
   }
 
  private:

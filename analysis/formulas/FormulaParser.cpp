@@ -226,6 +226,9 @@ class TParser {
     if (!entry) return false;
     const bool call = (!name.empty() && name.back() == '(') ||
                       (match < table_.BuiltInCount && entry->Implementation);
+    if (!call && match >= table_.BuiltInCount && entry != &formula_ &&
+        pos_ + consumed < text_.size() && text_[pos_ + consumed] == '(' && DefineSeries(*entry))
+      return Name(rest);  // "X(" exists now
     if (!call) {
       infix_.push_back(std::make_unique<TFormulaVar>(&formula_, entry));
       pos_ += consumed;
@@ -243,6 +246,14 @@ class TParser {
     pos_ += consumed;
     if (name.back() == '(') Arguments(c);
     return true;
+  }
+
+  // An entry that is a defining form not yet run ("X = MA!(...)") read bars back: its series
+  // is made now, as its first evaluation would.
+  static bool DefineSeries(TFormula& entry) {
+    if (entry.Tokens.size() != 1 || entry.Tokens[0]->Kind != tkFormulaVar) return false;
+    TFormula* call = static_cast<TFormulaVar*>(entry.Tokens[0].get())->Target();
+    return call && call->Implementation && call->Implementation->DefineSeries(*call);
   }
 
   // The text up to the matching ")" cut at every ","; each piece a formula of its own.

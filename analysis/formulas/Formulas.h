@@ -187,6 +187,9 @@ class TFormulaImplementation {
  public:
   virtual ~TFormulaImplementation() = default;
   virtual double Call(TFormula& call) = 0;
+  // A defining call makes its series now, before its first evaluation, so that a text parsed
+  // before then can read the series bars back ("X(1)"); false for every other call.
+  virtual bool DefineSeries(TFormula& /*call*/) { return false; }
 };
 
 class TFuncClass;

@@ -22,12 +22,25 @@ std::string BackupStartFolder() {
 
 std::string ChooseBackupFile() {
   TFileChoice choice;
+  // A save dialog: a backup is usually made under a new name ("week1.exe"). Its own question
+  // about an existing file is left out: the file written is the name cut at its dot and ".exe",
+  // which is the one asked about.
+  choice.Save = true;
+  choice.OverwritePrompt = false;
   choice.Title = "Backup";
   choice.InitialDir = BackupStartFolder();
   const std::string name = CurrentMessagePrompt().ChooseFile(choice);
   if (name.empty()) return {};
   WriteIniString(GetDeskIniName(), Section, "Directory",
                  std::filesystem::path(name).parent_path().string());
+  const std::string target = BackupFileName(name);
+  std::error_code ec;
+  if (std::filesystem::exists(target, ec) &&
+      ShowMessageDialog("\"" + std::filesystem::path(target).filename().string() +
+                            "\" already exists." + MessageLineBreak +
+                            "Do you want to replace it?",
+                        mtConfirmation, mbYes | mbNo) != mrYes)
+    return {};
   return name;
 }
 

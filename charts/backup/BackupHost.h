@@ -20,8 +20,10 @@ class TBackupHost {
 // user's home folder.
 std::string BackupStartFolder();
 
-// The file dialog of the backup's name, opened in BackupStartFolder; it wants an existing file.
-// The chosen file (its folder written to [Backup] "Directory"), or empty when cancelled.
+// The save dialog of the backup's name, opened in BackupStartFolder; a new name is taken, and
+// when the file the backup writes exists already the user is asked before it is replaced. The
+// chosen file (its folder written to [Backup] "Directory"), or empty when cancelled or not to
+// be replaced.
 std::string ChooseBackupFile();
 // Makes the backup of FileName; "Backup complete" and true once the self-restoring file exists.
 bool RunBackup(TBackupHost& Host, const std::string& FileName);

@@ -121,7 +121,9 @@ TActionStates ComputeActionStates(const TCommandInputs& in) {
   a.AlertPopup = {true, in.AlertPopup};
   a.Backup = true;
   a.FlipButtons = in.Flipping && !in.T;
-  a.WhatIf = C && !in.T && !in.WhatIfBar;
+  // With a what-if bar on the chart the command edits it again (and offers "Remove Bar"): the
+  // bar must never be left without a way to change or remove it.
+  a.WhatIf = C && !in.T;
   a.HideIndicators = {box && !in.T, box && !in.IndicatorsHidden};
   const bool degrees = C && A && in.SwingsShown;
   for (int n = 1; n <= 4; ++n) a.PrimaryDegree[n - 1] = {degrees, degrees && in.PrimaryDegree == n};

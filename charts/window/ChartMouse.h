@@ -58,6 +58,32 @@ class TPanState {
   int FirstBar = 0, LastBar = 0;
 };
 
+// A drawing tool's press that was dragged: the press that took a line's first point, held and
+// let go five pixels or more away from it, ends the line as a second click would, as users of
+// other charting programs expect. A release closer to the press leaves the line to the next
+// click.
+class TToolDrag {
+ public:
+  // A left press the tool took; firstPoint: the press began a line (its state went from the
+  // first to the second click) and the tool ends lines on a release.
+  void Press(int x, int y, bool firstPoint) {
+    Armed = firstPoint;
+    X = x;
+    Y = y;
+  }
+  // The left button let go at (x, y): whether that ends the line. Disarms either way.
+  bool Release(int x, int y) {
+    const bool ends = Armed && (x - X >= kMinDrag || X - x >= kMinDrag || y - Y >= kMinDrag ||
+                                Y - y >= kMinDrag);
+    Armed = false;
+    return ends;
+  }
+
+  static constexpr int kMinDrag = 5;
+  bool Armed = false;
+  int X = 0, Y = 0;
+};
+
 // Drags on the axes: the price axis narrows the margins when the pointer moves up and widens them
 // otherwise; the time axis shows two bars more on the left when it moves right and two fewer
 // otherwise.

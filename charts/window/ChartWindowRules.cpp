@@ -4,10 +4,26 @@
 #include <cctype>
 #include <climits>
 #include <cstdio>
+#include <map>
+#include <tuple>
 
 #include "platform/fs/PathCase.h"
 
 namespace vx {
+
+bool SkippedLinesAreNews(const std::string& path, int count, int firstLine, int lastLine) {
+  // One program, one user: what was told lives as long as the program.
+  static std::map<std::string, std::tuple<int, int, int>> told;
+  if (count <= 0) {
+    told.erase(path);
+    return false;
+  }
+  const auto now = std::make_tuple(count, firstLine, lastLine);
+  const auto it = told.find(path);
+  if (it != told.end() && it->second == now) return false;
+  told[path] = now;
+  return true;
+}
 
 const char* const kFileInUseMessage = "Cannot update. File is in use by another application.";
 

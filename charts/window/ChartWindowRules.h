@@ -28,6 +28,13 @@ std::string ChartCaption(const TCaptionFacts& facts);
 int FirstOfLastBars(int realBars, int barsToShow);
 constexpr int kDefaultBarsToShow = 263;
 
+// ---- Lines of the data file that were no bars ----
+
+// Whether the lines a load of the file at `path` left out are news to the user: a file's
+// damaged lines are told once a session, and again when they change (a new damaged line, or a
+// mended file damaged anew). A load that left nothing out forgets the file.
+bool SkippedLinesAreNews(const std::string& path, int count, int firstLine, int lastLine);
+
 // ---- Last-bar panel ----
 
 // The change and close texts are red exactly when the change text holds a minus sign.

@@ -42,7 +42,7 @@ void TOpenChartModel::Load() {
   for (charts.First(); !charts.Eof(); charts.Next())
     AllCharts.push_back({Integer(charts, "ChartNo"), Text(charts, "Name"), Text(charts, "Type"),
                          Integer(charts, "PortfolioNo"), Text(charts, "Vendor"),
-                         Text(charts, "Dir"), Text(charts, "File")});
+                         ResolvedPath(Text(charts, "Dir")), Text(charts, "File")});
   std::stable_sort(Portfolios.begin(), Portfolios.end(),
                    [](const auto& a, const auto& b) { return NameLess(a.Name, b.Name); });
   std::stable_sort(AllCharts.begin(), AllCharts.end(),

@@ -9,9 +9,10 @@ std::string UnsavedSwingsQuestion() {
          MessageLineBreak + " (Click \"yes\" to continue, \"no\" to save.)";
 }
 
+std::string NoSwingFilesText() { return "There are no Swing Files for this data file."; }
+
 std::string NoSwingFilesQuestion() {
-  return "There are no Swing Files for this data file." + MessageLineBreak +
-         "Would you like to make one?";
+  return NoSwingFilesText() + MessageLineBreak + "Would you like to make one?";
 }
 
 std::string TrainingSaveQuestion() {

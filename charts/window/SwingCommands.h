@@ -11,6 +11,8 @@ namespace vx {
 std::string UnsavedSwingsQuestion();
 // "There are no Swing Files for this data file.", a line break, "Would you like to make one?"
 std::string NoSwingFilesQuestion();
+// "There are no Swing Files for this data file." alone, where none can be made.
+std::string NoSwingFilesText();
 // "Do you want to save your workspace (and all of its charts)", a line break, "before entering
 // training mode?" (Yes, No, Cancel).
 std::string TrainingSaveQuestion();

@@ -1,5 +1,6 @@
 #include "charts/window/WhatIfPrices.h"
 
+#include <charconv>
 #include <utility>
 
 #include "core/chart/Bars.h"
@@ -18,11 +19,37 @@ TWhatIfPrices::TPrices TWhatIfPrices::Current() const {
   return {bar_.Open, bar_.High, bar_.Low, bar_.Close};
 }
 
+namespace {
+// A price as typed: the shortest text that reads back as the single the bar keeps.
+std::string PriceText(double v) {
+  char buf[32];
+  const auto r = std::to_chars(buf, buf + sizeof buf, static_cast<float>(v));
+  return std::string(buf, r.ptr);
+}
+}  // namespace
+
+TWhatIfPrices::TProblem TWhatIfPrices::Check(const TPrices& p) {
+  const std::string h = PriceText(p.High), l = PriceText(p.Low);
+  if (p.High < p.Low) return {TField::High, "The high (" + h + ") is below the low (" + l + ")."};
+  auto outside = [&](TField field, const char* name, double v) -> TProblem {
+    if (v > p.High)
+      return {field, std::string("The ") + name + " (" + PriceText(v) + ") is above the high (" +
+                         h + ")."};
+    if (v < p.Low)
+      return {field, std::string("The ") + name + " (" + PriceText(v) + ") is below the low (" +
+                         l + ")."};
+    return {};
+  };
+  if (TProblem o = outside(TField::Open, "open", p.Open); o.Field != TField::None) return o;
+  return outside(TField::Close, "close", p.Close);
+}
+
 void TWhatIfPrices::Changed(const TPrices& prices) {
   if (!Loading) Apply(prices);
 }
 
 void TWhatIfPrices::Apply(const TPrices& prices) {
+  if (Check(prices).Field != TField::None) return;
   bar_.Open = static_cast<float>(prices.Open);
   bar_.High = static_cast<float>(prices.High);
   bar_.Low = static_cast<float>(prices.Low);

@@ -27,11 +27,20 @@ class TWhatIfPrices {
   bool Loading = false;
   // "Remove Bar" was pressed: the caller takes the bar away.
   bool Remove = false;
-  // An edit changed: applied unless loading.
+  // An edit changed: applied unless loading or the prices make no bar (a price half typed); the
+  // chart then keeps the last bar that held.
   void Changed(const TPrices& prices);
-  // Open, high, low and close in that order (no check of high against low: it is a what-if),
-  // then the chart recalculates.
+  // Open, high, low and close in that order, then the chart recalculates; nothing when the
+  // prices make no bar.
   void Apply(const TPrices& prices);
+
+  // What is wrong with the prices as a bar: low <= open <= high and low <= close <= high.
+  enum class TField { None, Open, High, Low, Close };
+  struct TProblem {
+    TField Field = TField::None;  // the edit to correct
+    std::string Text;             // "The close (2950.56) is above the high (2879.22)."
+  };
+  static TProblem Check(const TPrices& prices);
 
  private:
   TBar& bar_;

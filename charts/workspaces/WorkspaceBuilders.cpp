@@ -173,7 +173,7 @@ void TQuoteComBuildModel::SaveIntervalChoices(const std::array<std::string, 4>& 
 }
 
 std::string TQuoteComBuildModel::SymbolFolder() {
-  const std::string dir = ReadIniString(GetVXIniName(), QuoteComSection, "dir", "");
+  const std::string dir = ResolvedPath(ReadIniString(GetVXIniName(), QuoteComSection, "dir", ""));
   std::error_code ec;
   return !dir.empty() && fs::is_directory(dir, ec) ? dir : GetHomeFolder();
 }
@@ -185,7 +185,8 @@ bool TQuoteComBuildModel::LoadSymbolList(const std::string& File) {
   } catch (const std::exception&) {
     return false;
   }
-  WriteIniString(GetVXIniName(), QuoteComSection, "dir", fs::path(File).parent_path().string());
+  WriteIniString(GetVXIniName(), QuoteComSection, "dir",
+                 StoredPath(fs::path(File).parent_path().string()));
   Symbols.clear();
   size_t at = 0;
   while (at < text.size()) {

@@ -112,6 +112,7 @@ void TBarList::SetPeriodicity(char letter, int32_t priceFormat) {
 
 bool TBarList::Load(TBarLoadMode loadMode, int32_t maxBars, double startDate) {
   if (!Chart) return false;
+  SkippedLines = {};
   const auto failed = [this] {
     // A list that failed to load holds nothing and says so in its counts.
     bars_.clear();

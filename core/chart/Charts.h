@@ -73,6 +73,7 @@ class TBarList : public TBarLoadTarget {
   void SetPeriodicity(char letter, int32_t priceFormat) override;
   void SetCapacity(int32_t count) override { bars_.reserve(std::size_t(std::max(count, 0))); }
   void AddLoadedBar(const TBar& bar) override { bars_.push_back(bar); }
+  void NoteSkippedLines(const TSkippedLines& skipped) override { SkippedLines = skipped; }
 
   // The real bars in their own order; for the live lists and for tests.
   void AddBar(const TBar& bar) { bars_.push_back(bar); }
@@ -93,6 +94,8 @@ class TBarList : public TBarLoadTarget {
   TBarListOptions Options;
   TChart* Chart = nullptr;
   int32_t RealCount = 0;
+  // The lines of the data file the last load left out because they did not read as bars.
+  TSkippedLines SkippedLines;
 
  private:
   [[noreturn]] static void ThrowIndexOutOfBounds(int32_t index);

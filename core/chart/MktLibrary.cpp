@@ -3,7 +3,7 @@
 namespace vx {
 
 namespace {
-const TMktLibraryCalls kRealLibrary{&MktFileOpen, &MktReadBar, &MktFileClose, &MktFileOpenPart};
+const TMktLibraryCalls kRealLibrary{&MktFileOpen, &MktReadBar, &MktFileClose, &MktFileOpenPart, &MktFileSkipped};
 const TMktLibraryCalls* g_calls = &kRealLibrary;
 }  // namespace
 

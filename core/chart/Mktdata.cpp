@@ -122,6 +122,22 @@ void CloseTextDataFile(int handle) {
   if (handle >= 0) ::close(handle);
 }
 
+std::string SkippedLinesText(const std::string& fileName, const TSkippedLines& skipped) {
+  if (skipped.Count <= 0) return {};
+  const std::string n = std::to_string(skipped.Count);
+  std::string where;
+  if (skipped.First > 0) {
+    where = skipped.Count == 1 || skipped.First == skipped.Last
+                ? " (line " + std::to_string(skipped.First) + ")"
+                : " (lines " + std::to_string(skipped.First) +
+                      (skipped.Count == 2 ? " and " : " to ") + std::to_string(skipped.Last) + ")";
+  }
+  return skipped.Count == 1
+             ? "1 line of " + fileName + " could not be read and was left out" + where + "."
+             : n + " lines of " + fileName + " could not be read and were left out" + where +
+                   ".";
+}
+
 int32_t OpenMarketFile(const std::string& dataType, const std::string& folder,
                        const std::string& fileName, TMktInfoRec& info) {
   const int32_t result =
@@ -170,6 +186,14 @@ int32_t ReadOpenedBars(TBarLoadTarget* barList, bool times100, int32_t barCount,
     if (barList) barList->AddLoadedBar(bar);
   }
   return accepted;
+}
+
+// Hands the list what the open file's reader passed over.
+void NoteSkipped(TBarLoadTarget& barList) {
+  TSkippedLines skipped;
+  if (const auto call = MktLibrary().FileSkipped)
+    skipped.Count = std::max(0, call(&skipped.First, &skipped.Last));
+  barList.NoteSkippedLines(skipped);
 }
 
 // The list takes the library's periodicity and price format; prices in hundredths are shown
@@ -228,6 +252,7 @@ int32_t LoadMarketDataBars(TBarLoadTarget& barList, const std::string& folder,
     return opened;
   }
   LibraryFileGuard closeAtEnd;
+  NoteSkipped(barList);
   // An empty part leaves the list as empty as a read that found no bar.
   const bool times100 = PrepareList(barList, info, std::min(opened, maxBars));
   if (opened == 0) return 0;
@@ -251,6 +276,7 @@ int32_t ReadMarketDataBars(TBarLoadTarget* barList, const std::string& folder,
     return failure;
 
   const int32_t opened = OpenMarketFile(dataType, folder, fileName, info);
+  if (opened == 0 && barList) NoteSkipped(*barList);  // a file of nothing but such lines
   if (opened <= 0) {
     MktLibrary().FileClose();  // a reader left behind by a failed open would hold its file
     return opened;
@@ -258,6 +284,7 @@ int32_t ReadMarketDataBars(TBarLoadTarget* barList, const std::string& folder,
   LibraryFileGuard closeAtEnd;
 
   const int32_t barCount = info.BarCount;
+  if (barList) NoteSkipped(*barList);
   const int32_t limit = std::max(barList ? 0 : 1, std::min(barCount, maxBars));
   const bool times100 = barList ? PrepareList(*barList, info, limit) : false;
   const bool byDate = loadMode == lmFromDate;

@@ -26,6 +26,18 @@ struct TTickBarOptions {
   int32_t ExtendPct = 0;  // its low byte is passed
 };
 
+// The lines of a data file that were no bars because their fields did not all read (a file cut
+// in the middle of its last line): how many, and the line numbers of the first and the last.
+struct TSkippedLines {
+  int32_t Count = 0;
+  int32_t First = 0;
+  int32_t Last = 0;
+  bool operator==(const TSkippedLines&) const = default;
+};
+
+// "1 line of ES.txt could not be read and was left out (line 12)." and the like; empty for none.
+std::string SkippedLinesText(const std::string& fileName, const TSkippedLines& skipped);
+
 // What the loader needs of a bar list.
 class TBarLoadTarget {
  public:
@@ -37,6 +49,8 @@ class TBarLoadTarget {
   virtual void SetPeriodicity(char letter, int32_t priceFormat) = 0;
   virtual void SetCapacity(int32_t count) = 0;
   virtual void AddLoadedBar(const TBar& bar) = 0;
+  // The lines of the file the load passed over (called once a load, none included).
+  virtual void NoteSkippedLines(const TSkippedLines& /*skipped*/) {}
 };
 
 // Clears Info, then sets its tick-bar inputs (bar count and the flag bytes 0, 1, 2 and 4), so an

@@ -1,5 +1,7 @@
 #include "core/settings/Folders.h"
 
+#include <filesystem>
+
 #include "platform/fs/PathCase.h"
 
 #include <pwd.h>
@@ -89,6 +91,31 @@ std::string GetRootFolder() {
 
 std::string RootPath(const std::string& Relative) {
   return vx::ResolvePathCase(GetRootFolder(), Relative);
+}
+
+std::string StoredPath(const std::string& Path) {
+  namespace fs = std::filesystem;
+  const std::string root = GetRootFolder();
+  if (Path.empty() || root.empty() || Path.front() != '/') return Path;
+  const fs::path p = fs::path(Path).lexically_normal();
+  const fs::path r = fs::path(root).lexically_normal();
+  auto pi = p.begin();
+  for (auto ri = r.begin(); ri != r.end(); ++ri) {
+    if (ri->empty()) continue;  // the root's trailing '/'
+    if (pi == p.end() || *pi != *ri) return Path;
+    ++pi;
+  }
+  fs::path rest;
+  for (; pi != p.end(); ++pi) rest /= *pi;
+  std::string text = rest.generic_string();
+  if (text.empty()) return ".";
+  return text;
+}
+
+std::string ResolvedPath(const std::string& Stored) {
+  if (Stored.empty() || Stored.front() == '/') return Stored;
+  if (Stored == ".") return GetRootFolder();
+  return GetRootFolder() + Stored;
 }
 
 std::string GetProgramFolder() {

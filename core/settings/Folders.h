@@ -25,6 +25,14 @@ std::string GetRootFolder();
 
 // Root + Relative, each part matched to an existing entry without regard to case.
 std::string RootPath(const std::string& Relative);
+
+// A path as the root's settings and tables keep it: relative to the root folder when it lies
+// under it ("Groups/Demo/SP500.vxw", "data"), so that a root copied or moved whole finds its own
+// files and not those of the root it was copied from; any other path as it is.
+std::string StoredPath(const std::string& Path);
+// A kept path as a path to use: a relative one lies under the root folder; an absolute one (as
+// settings and tables written before hold) stays as it is.
+std::string ResolvedPath(const std::string& Stored);
 // The folder of the running program, with its trailing '/' (empty when unknown).
 std::string GetProgramFolder();
 

@@ -136,7 +136,7 @@ void TChartRec::ReadRow(DataSet& Ds) {
   Type = CharOf(Ds, "Type");
   PortfolioNo = Ds.FieldByName("PortfolioNo").AsInteger();
   Vendor = Ds.FieldByName("Vendor").AsString();
-  Dir = Ds.FieldByName("Dir").AsString();
+  Dir = ResolvedPath(Ds.FieldByName("Dir").AsString());  // kept relative to the root
   File = Ds.FieldByName("File").AsString();
   Symbol = Ds.FieldByName("Symbol").AsString();
   Interval = Ds.FieldByName("Interval").AsString();
@@ -148,7 +148,7 @@ void TChartRec::WriteRow(DataSet& Ds) {
   SetChar(Ds, "Type", Type);
   Ds.FieldByName("PortfolioNo").SetAsInteger(PortfolioNo);
   Ds.FieldByName("Vendor").SetAsString(CutText(Vendor, 16));
-  Ds.FieldByName("Dir").SetAsString(Dir);
+  Ds.FieldByName("Dir").SetAsString(StoredPath(Dir));
   Ds.FieldByName("File").SetAsString(File);
   Ds.FieldByName("Symbol").SetAsString(Symbol);
   Ds.FieldByName("Interval").SetAsString(Interval);

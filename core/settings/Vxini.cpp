@@ -239,11 +239,11 @@ void AddRecentListItem(const std::string& Section, const std::string& Item) {
 }
 
 void WritePathSetting(const std::string& Key, const std::string& Path) {
-  WriteIniString(GetVXIniName(), "paths", Key, Path);
+  WriteIniString(GetVXIniName(), "paths", Key, StoredPath(Path));
 }
 
 std::string ReadPathSetting(const std::string& Key) {
-  return ReadIniString(GetVXIniName(), "paths", Key, "");
+  return ResolvedPath(ReadIniString(GetVXIniName(), "paths", Key, ""));
 }
 
 TFontSettings ReadFontSettings(const std::string& Section) {

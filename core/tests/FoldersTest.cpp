@@ -70,6 +70,34 @@ TEST_F(Folders, PathsUnderTheRoot) {
   EXPECT_EQ(GetFormulasFolder(), root.Str() + "Formulas/");
 }
 
+TEST_F(Folders, PathsKeptRelativeToTheRoot) {
+  SetRootFolder("/home/ann/vx");
+  struct Case {
+    const char *Path, *Kept;
+  } cases[] = {
+      {"/home/ann/vx/Groups/Demo/SP500.vxw", "Groups/Demo/SP500.vxw"},
+      {"/home/ann/vx/data", "data"},
+      {"/home/ann/vx/data/", "data/"},
+      {"/home/ann/vx/./db/../data", "data"},
+      {"/home/ann/vx", "."},
+      {"/home/ann/vx/", "."},
+      {"/home/ann/vxdata/ES.txt", "/home/ann/vxdata/ES.txt"},  // a name that only begins so
+      {"/home/ann/other/ES.txt", "/home/ann/other/ES.txt"},
+      {"/srv/quotes", "/srv/quotes"},
+      {"", ""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(StoredPath(c.Path), c.Kept) << c.Path;
+    if (*c.Kept) EXPECT_EQ(ResolvedPath(c.Kept).front(), '/') << c.Kept;
+  }
+  EXPECT_EQ(ResolvedPath("Groups/Demo/SP500.vxw"), "/home/ann/vx/Groups/Demo/SP500.vxw");
+  EXPECT_EQ(ResolvedPath("."), "/home/ann/vx/");
+  EXPECT_EQ(ResolvedPath("/srv/quotes"), "/srv/quotes");  // absolute: as it is
+  EXPECT_EQ(ResolvedPath(""), "");
+  SetRootFolder("/copied/vx");
+  EXPECT_EQ(ResolvedPath("Groups/Demo/SP500.vxw"), "/copied/vx/Groups/Demo/SP500.vxw");
+}
+
 TEST_F(Globals, ProgramSettingsDefaultsAndWrites) {
   TestRoot root;
   root.Write("VX.INI", "[options]\nUseSnap=0\n");

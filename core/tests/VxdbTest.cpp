@@ -141,6 +141,53 @@ TEST(Vxdb, ChartRowsRoundTripAndUpdate) {
   EXPECT_EQ(live.File, "X");
 }
 
+// A data folder under the root is kept relative to it, so a root copied whole (cp -r) reads the
+// copy's own data; folders elsewhere, and the absolute paths of older tables, stay as they are.
+TEST(Vxdb, ChartFoldersUnderTheRootAreKeptRelativeToIt) {
+  namespace fs = std::filesystem;
+  TempDir place;
+  const std::string first = place.Str() + "first/", copy = place.Str() + "copy/";
+  fs::create_directories(first);
+  int32_t inside = 0, outside = 0, older = 0;
+  {
+    TestRoot moved(false);  // the root is set to `first` below, and put back after
+    LayOutRoot(first);
+    SetRootFolder(first);
+    auto add = [](const std::string& dir) {
+      TChartRec chart;
+      chart.SetName("ES");
+      chart.Vendor = "TXT";
+      chart.Dir = dir;
+      chart.File = "ES";
+      chart.Append();
+      return chart.Key;
+    };
+    inside = add(first + "data");
+    outside = add("/srv/quotes/daily");
+    older = add(first + "data");
+    {
+      DataSet charts = OpenTable("Charts.cds");
+      ASSERT_TRUE(charts.Locate("ChartNo", older));
+      charts.Edit();
+      charts.FieldByName("Dir").SetAsString(first + "data");  // as an older version kept it
+      charts.Post();
+      SaveTable(charts, "Charts.cds");
+    }
+    DataSet charts = OpenTable("Charts.cds");
+    std::vector<std::string> kept;
+    for (charts.First(); !charts.Eof(); charts.Next())
+      kept.push_back(charts.FieldByName("Dir").AsString());
+    EXPECT_EQ(kept, (std::vector<std::string>{"data", "/srv/quotes/daily", first + "data"}));
+    EXPECT_EQ(TChartRec::CreateByKey(inside).Dir, first + "data");
+
+    fs::copy(first, copy, fs::copy_options::recursive);
+    SetRootFolder(copy);
+    EXPECT_EQ(TChartRec::CreateByKey(inside).Dir, copy + "data");
+    EXPECT_EQ(TChartRec::CreateByKey(outside).Dir, "/srv/quotes/daily");
+    EXPECT_EQ(TChartRec::CreateByKey(older).Dir, first + "data");
+  }
+}
+
 TEST(Vxdb, SwingAndPivotRows) {
   TestRoot root;
   TSwingParams p;

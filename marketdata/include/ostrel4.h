@@ -145,6 +145,14 @@ OSTREL4_API int32_t MktFileOpen(const char* DataType, const char* Dir, const cha
 OSTREL4_API int32_t MktFileOpenPart(const char* DataType, const char* Dir, const char* Name,
                                     TMktInfoRec* Info, int32_t Part, int32_t Count,
                                     double FromDate);
+/* The lines of the open file that are no bars because their fields do not all read as the
+ * layout's date, time and numbers (the last line of a file whose copy or download stopped in
+ * the middle of it, a line of rubbish): their number, and in First and Last (each may be NULL)
+ * the 1-based line numbers of the first and the last of them. The count is that of the lines
+ * the open looked at: the whole file for MktFileOpen, the lines read to find the part for
+ * MktFileOpenPart. 0 when there are none, nothing is open or the reader reads no text lines
+ * (the binary readers stop at a record cut short and count only whole records). */
+OSTREL4_API int32_t MktFileSkipped(int32_t* First, int32_t* Last);
 /* 1 when the next bar was written into Bar, 0 at the end or when nothing is open. */
 OSTREL4_API int32_t MktReadBar(TMktBarRec* Bar);
 /* Closes the open reader; true when there was one. */

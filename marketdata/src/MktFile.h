@@ -33,6 +33,16 @@ class MktFile : public File {
   virtual double ScalePrice(double value) { return value; }
   virtual void RestorePosition();
 
+  // What the open passed over because it did not read whole: text lines whose fields do not
+  // all read (a file cut in the middle of its last line, a line of rubbish). first and last are
+  // the 1-based line numbers of the first and last of them.
+  struct Skipped {
+    int32_t count = 0;
+    int64_t first = 0;
+    int64_t last = 0;
+  };
+  virtual Skipped SkippedLines() { return {}; }
+
   void SetInfo(TMktInfoRec* info) { Info = info ? info : &ownInfo_; }
   void SetItemProc(TMktItemListProc proc) { ItemProc = proc; }
   void SetListBySymbol(bool on) { ListBySymbol = on; }

@@ -1,4 +1,6 @@
 // The library's exported calls. Nothing raised inside a reader crosses this boundary.
+#include <algorithm>
+#include <cstdint>
 #include <exception>
 #include <new>
 #include <string>
@@ -50,6 +52,19 @@ OSTREL4_API int32_t MktFileOpenPart(const char* DataType, const char* Dir, const
   } catch (...) {
     ReaderSlot::Clear();
     return mrFileRead;
+  }
+}
+
+OSTREL4_API int32_t MktFileSkipped(int32_t* First, int32_t* Last) {
+  try {
+    mkt::MktFile* reader = ReaderSlot::Current();
+    const mkt::MktFile::Skipped s = reader ? reader->SkippedLines() : mkt::MktFile::Skipped{};
+    auto clip = [](int64_t v) { return static_cast<int32_t>(std::min<int64_t>(v, INT32_MAX)); };
+    if (First) *First = clip(s.first);
+    if (Last) *Last = clip(s.last);
+    return s.count;
+  } catch (...) {
+    return 0;
   }
 }
 

@@ -191,6 +191,10 @@ TEST(FileParts, TextFilesReadBackFromTheEnd) {
   tmp.Write("DAY.inf", Descriptor(daily));
   tmp.Write("DAY.txt", DailyLines(6000));  // several blocks of the backward read
   CompareParts("TXT", tmp.Path(), "DAY", Finds::FromTheEnd);
+  // A copy that stopped in the middle of its last line: the parts pass over it as an open does.
+  tmp.Write("CUT.inf", Descriptor(daily));
+  tmp.Write("CUT.txt", DailyLines(1200) + "\r\n12/01/1993,104.5,10");
+  CompareParts("TXT", tmp.Path(), "CUT", Finds::FromTheEnd);
 
   // Intraday bars with seconds, a line near the end whose time goes back and one dated ahead of
   // the lines after it (both read the way an open reads them, the lines after passed over).

@@ -37,6 +37,7 @@ ReadResult ReadAll(const char* type, const std::string& dir, const std::string& 
   r.result = MktFileOpen(type, dir.c_str(), name.c_str(), &r.info);
   TMktBarRec bar{};
   while (MktReadBar(&bar)) r.bars.push_back(bar);
+  r.skipped = MktFileSkipped(&r.firstSkipped, &r.lastSkipped);
   MktFileClose();
   return r;
 }

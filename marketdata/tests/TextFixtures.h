@@ -27,9 +27,11 @@ struct ReadResult {
   int32_t result = 0;
   TMktInfoRec info{};
   std::vector<TMktBarRec> bars;
+  // MktFileSkipped after the reads: lines passed over, the first and last of them.
+  int32_t skipped = 0, firstSkipped = 0, lastSkipped = 0;
 };
 
-// Opens through MktFileOpen, reads every bar MktReadBar gives, closes.
+// Opens through MktFileOpen, reads every bar MktReadBar gives, asks MktFileSkipped, closes.
 ReadResult ReadAll(const char* type, const std::string& dir, const std::string& name);
 
 // Items of MktGetItemList as "display|key"; `stopAfter` > 0 makes the callback say stop then.

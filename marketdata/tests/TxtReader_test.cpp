@@ -210,7 +210,7 @@ TEST(TxtReader, BlankDelimitedIntraday) {
   }
 }
 
-TEST(TxtReader, BadInputGivesZerosNotCrashes) {
+TEST(TxtReader, BadInputIsPassedOverNotCrashes) {
   TempDir tmp;
   DescriptorSpec d = FullDaily();
   d.skip = 0;
@@ -231,12 +231,14 @@ TEST(TxtReader, BadInputGivesZerosNotCrashes) {
   EXPECT_EQ(lng.bars[0].Close, 1.5f);
   EXPECT_EQ(lng.bars[1].Close, 2.5f);
 
-  // Prices that are no numbers are 0; an empty file has no bars.
-  tmp.Write("text.txt", "01/04/2001,abc,,-,1e400,nan\n");
+  // A line whose prices are no numbers is no bar (its zeros would plunge the chart); it is
+  // counted as passed over. An empty file has no bars.
+  tmp.Write("text.txt", "01/04/2001,abc,,-,1e400,nan\n01/05/2001,1,2,0.5,1.5,10,0\n");
   const ReadResult txt = ReadAll("TXT", tmp.Path(), "text");
   ASSERT_EQ(txt.result, 1);
-  EXPECT_EQ(txt.bars[0].Open, 0.0f);
-  EXPECT_EQ(txt.bars[0].High, 0.0f);  // the empty field is no token: "-" is the high
+  EXPECT_EQ(txt.bars[0].Open, 1.0f);
+  EXPECT_EQ(txt.skipped, 1);
+  EXPECT_EQ(txt.firstSkipped, 1);
   tmp.Write("empty.txt", "");
   const ReadResult empty = ReadAll("TXT", tmp.Path(), "empty");
   EXPECT_EQ(empty.result, 0);

@@ -289,7 +289,7 @@ TEST(ChartView, PagesMoveTheWayAsked) {
       {{100, 200}, true, {100, 200}},   // would start at bar 0
       {{450, 509}, false, {450, 509}},  // would start past the last real bar
       {{500, 510}, true, {499, 509}},   // one real bar: a page of one bar
-      {{503, 510}, true, {502, 509}},   // no real bar in view: one bar back, not forward
+      {{503, 510}, true, {493, 500}},   // no real bar in view: back to the last real bar
       {{503, 510}, false, {503, 510}},  // and no real bar lies ahead
   };
   for (const auto& c : cases) {
@@ -298,6 +298,18 @@ TEST(ChartView, PagesMoveTheWayAsked) {
     EXPECT_EQ(std::make_pair(p.view.FirstBar, p.view.LastBar), c.to)
         << c.from.first << "-" << c.from.second << (c.back ? " back" : " forward");
   }
+}
+
+// A range of future bars only is scaled to the last real bars, as many as it holds: bars 493 to
+// 500 run from a low of 345.5 to a high of 351 (close 100 + 0.5 i, high + 1, low - 1).
+TEST(ChartView, FutureBarsAloneAreScaledToTheLastRealBars) {
+  Pane p(FakeBars::Daily(500, 45293, true, 10), 400, 300);
+  p.view.SetRange(503, 510);
+  EXPECT_EQ(p.view.PriceToRow(351), 6);
+  EXPECT_EQ(p.view.PriceToRow(345.5f), 295);
+  p.view.ScrollPage(true);
+  EXPECT_EQ(p.view.LastBar, 500);
+  EXPECT_EQ(p.view.PriceToRow(351), 6);
 }
 
 // The range runs from or to the marker's bar only where that bar is a bar of the chart on the

@@ -179,6 +179,13 @@ void TChartView::ScrollForward(int n) {
 }
 
 void TChartView::ScrollPage(bool back) {
+  const int real = RealCount();
+  if (back && real >= 1 && FirstBar > real) {
+    // Nothing but future bars in view: one page back brings the last real bar to the right edge
+    // (a page of no real bars would be one bar, and the way back dozens of presses).
+    ScrollTo(std::max(1, FirstBar - (LastBar - real)));
+    return;
+  }
   const int n = std::max(1, VisibleRealBarCount() - 1);
   back ? ScrollBack(n) : ScrollForward(n);
 }
@@ -317,8 +324,17 @@ void TChartView::UpdateScales() {
     host_.SetHotBarNumber(Bar(LastBar).Number);
   else if (hot < FirstBar)
     host_.SetHotBarNumber(Bar(FirstBar).Number);
+  // A range of future bars only (scrolled, zoomed or resized past the last real bar) takes the
+  // scale of the last real bars, as many as the range holds: the future bars stand flat at the
+  // last close and alone would give no scale at all.
+  int first = FirstBar, last = LastBar;
+  const int real = RealCount();
+  if (real >= 1 && first > real) {
+    first = std::max(1, real - (LastBar - FirstBar));
+    last = real;
+  }
   float high = 0, low = 0;
-  host_.VisiblePriceRange(FirstBar, LastBar, high, low);
+  host_.VisiblePriceRange(first, last, high, low);
   SetPriceScale(host_.Scale().ControlHeight(), high, low);
 }
 

@@ -74,7 +74,11 @@ TLineToolState TGannAnglesTool::SecondClick(TChartPoint point) {
   if (!OwnSet()) return State;
   UpdateAngles(point);
   ShowInOverlay(OwnSet(), false);
-  CommitLine(TakeOwnSet());
+  // With no row ticked the fan is an empty group: nothing to see, nothing to keep or undo.
+  if (OwnSet()->Count() > 0)
+    CommitLine(TakeOwnSet());
+  else
+    TakeOwnSet();
   RefreshChart();
   return tsFinished;
 }

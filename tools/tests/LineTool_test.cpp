@@ -139,7 +139,7 @@ TEST_F(LineToolTest, RefreshLaysOutWhenThePriceLabelColumnMustChange) {
   SpyPane s(30);
   TPriceLineTool tool(s);
   tool.MouseDown(s.X(10), s.Y(105), false);
-  tool.MouseDown(s.X(20), s.Y(100), false);  // anywhere: commits the level
+  tool.MouseDown(s.X(20), s.Y(100), false);  // anywhere: closes the pair
   EXPECT_EQ(s.Root().Count(), 1);
   EXPECT_EQ(s.relayouts, 1);  // a level needs the price-label column
   EXPECT_EQ(s.repaints, 1);

@@ -123,7 +123,7 @@ int LayOutDemoRoot(const std::string& Root, std::ostream& out) {
   vx::IniFile ini(GetVXIniPath());
   if (!ini.ValueExists("Open", "OpenLast")) ini.WriteBool("Open", "OpenLast", true);
   if (ini.ReadString("Open", "DefaultWorkspace", "").empty())
-    ini.WriteString("Open", "DefaultWorkspace", workspace);
+    ini.WriteString("Open", "DefaultWorkspace", StoredPath(workspace));
   ini.UpdateFile();
   // The symbols the demo quote server (data/quotes.dat) serves: the quote list shows them and
   // the live-data panel's symbol box offers them. A user's own list stays.

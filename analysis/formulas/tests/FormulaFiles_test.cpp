@@ -53,6 +53,15 @@ TEST_F(FormulaFiles, PartsAreSeenOnlyInsideTheirFile) {
   EXPECT_EQ(Eval("Breakout"), 1);
 }
 
+// A file's parts are all parsed before any runs: "Fast(1)" reads the series all the same.
+TEST_F(FormulaFiles, DefinedSeriesReadBarsBackBeforeTheirFirstRun) {
+  dir.Write("Rising.FOR", "Fast: MA!(3,Close)\r\nRising: Fast - Fast(1)\r\n");
+  Load();
+  const auto& c = F5Bars().C;
+  EXPECT_NEAR(Eval("Rising"), (c[5] - c[2]) / 3, 1e-5);
+  EXPECT_TRUE(prompt.Messages.empty());
+}
+
 TEST_F(FormulaFiles, FilesUseEachOtherInAnyOrderButNotMutually) {
   dir.Write("A.FOR", "A: B + 1\n");
   dir.Write("B.FOR", "B: CL\n");

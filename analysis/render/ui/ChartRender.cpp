@@ -44,7 +44,8 @@ constexpr int kTimeAxisHeight = 20;
 constexpr int kStudyPaneHeight = 140;
 
 // Reads the objects of the file's first "lineSet" element into the pane, as a saved chart box
-// does: out-of-range objects are dropped. False when the file holds no such element.
+// does: objects outside the loaded bars are kept and not drawn. False when the file holds no
+// such element.
 bool ReadObjects(vx::TVxChartBox& box, const std::string& path) {
   pugi::xml_document doc;
   if (!LoadXmlFile(doc, path)) return false;
@@ -54,7 +55,6 @@ bool ReadObjects(vx::TVxChartBox& box, const std::string& path) {
   });
   if (!set) return false;
   box.RootSet().ReadXml(set);
-  box.RootSet().PurgeOutOfRange();
   box.Refresh();
   std::printf("objects: %d read from %s\n", box.RootSet().Count(), path.c_str());
   return true;

@@ -160,7 +160,7 @@ TEST_F(BackupRoot, BackupWritesAStandardSelfRestoringFile) {
 
   ASSERT_EQ(prompt.FileChoices.size(), 1u);
   EXPECT_EQ(prompt.FileChoices[0].InitialDir, home.Path());
-  EXPECT_FALSE(prompt.FileChoices[0].Save);  // the chosen file must exist
+  EXPECT_TRUE(prompt.FileChoices[0].Save);  // a save dialog: a new name is taken
   std::vector<std::string> shown;
   for (const auto& m : prompt.Messages) shown.push_back(m.Text);
   EXPECT_EQ(shown,
@@ -272,6 +272,38 @@ TEST_F(BackupRoot, MissingRestorerGivesOnlyTheFailureMessage) {
   EXPECT_FALSE(fs::exists(R + "My.Backups/week1.exe"));
   EXPECT_EQ(ReadIniString(GetDeskIniName(), "Backup", "Last backup", "none"), "none");
   EXPECT_TRUE(fs::is_empty(tmp.Path()));
+}
+
+// A backup is made under a new name; an existing backup is replaced only when the user says so
+// (the question names the file written, whatever name was typed).
+TEST_F(BackupRoot, ANewNameIsTakenAndAnOldBackupReplacedOnlyOnYes) {
+  InstallStub("VXBackupSEA");
+  fs::remove(R + "db/broken.cds");
+  FakeHost host;
+  const std::string exe = R + "My.Backups/week2.exe";
+  ASSERT_FALSE(fs::exists(exe));
+  prompt.Files = {exe};
+  BackupCommand(host);
+  ASSERT_TRUE(fs::exists(exe));
+  ASSERT_EQ(prompt.Messages.size(), 1u);
+  EXPECT_EQ(prompt.Messages[0].Text, "Backup complete");
+
+  const std::string question =
+      "\"week2.exe\" already exists." + MessageLineBreak + "Do you want to replace it?";
+  Spit(exe, "an older backup");
+  for (const int answer : {mrNo, mrCancel, mrYes}) {
+    SCOPED_TRACE(answer);
+    prompt.Messages.clear();
+    prompt.Answers = {answer};
+    prompt.Files = {R + "My.Backups/week2"};  // typed without its ending: still week2.exe
+    BackupCommand(host);
+    ASSERT_GE(prompt.Messages.size(), 1u);
+    EXPECT_EQ(prompt.Messages[0].Text, question);
+    EXPECT_EQ(prompt.Messages[0].Buttons, mbYes | mbNo);
+    EXPECT_EQ(Slurp(exe) == "an older backup", answer != mrYes);
+    EXPECT_EQ(prompt.Messages.size(), answer == mrYes ? 2u : 1u);
+  }
+  EXPECT_EQ(ReadIniString(GetDeskIniName(), "Backup", "Last backup", ""), R + "My.Backups/week2");
 }
 
 TEST_F(BackupRoot, CancelWritesNothingAndTheDialogStartsAtTheLastFolder) {

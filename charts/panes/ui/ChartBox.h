@@ -130,8 +130,9 @@ class TVxChartBox : public TVxGraphBox,
   void WriteXml(pugi::xml_node parent);
   // Takes on the element and loads its chart and objects. False for a live chart when live
   // charts are not allowed, a live chart without symbol or interval, a training chart of no bars
-  // and a failed load (the pane then holds no chart). Symbol: the live chart's symbol, else
-  // empty.
+  // and a failed load (the pane then holds no chart). Symbol: the live chart's symbol; for
+  // another chart that failed to load its name and data file ("S&P 500 (/root/data/SP500)"), or
+  // its number when the chart list does not hold it; else empty.
   bool ReadWorkspace(const TWorkspaceChartBox& box, bool allowLive, std::string& symbol);
   bool ReadXml(const pugi::xml_node& element, bool allowLive, std::string& symbol);
   // The root set's members without an element of the set (the chart window's undo copies), and

@@ -15,6 +15,12 @@ void TVxChartBox::RunStudy() {
     } catch (const vx::EReportedError&) {
       // The study told the user already (a formula that does not parse): no marks.
       StudyHits.Clear();
+    } catch (...) {
+      // Reported above (a formula failing at the last bar): the marks of an earlier scan go.
+      StudyHits.Clear();
+      Hits.clear();
+      InvalidateContent();
+      throw;
     }
   }
   Hits = StudyHits.FirstCodes();

@@ -10,9 +10,25 @@
 #include "charts/workspaces/WorkspaceReader.h"
 #include "charts/workspaces/WorkspaceWriter.h"
 #include "core/swings/ATRSwings.h"
+#include "core/settings/Vxdb.h"
 #include "core/swings/ManualSwings.h"
 
 namespace vx {
+
+namespace {
+// What names a chart that could not be opened: its name and data file, or its number when the
+// chart list does not hold it (a workspace from another root, a chart deleted since).
+std::string ChartNamed(int32_t chartNumber) {
+  try {
+    const TChartRec row = TChartRec::CreateByKey(chartNumber);
+    std::string file = row.Dir;
+    if (!file.empty() && file.back() != '/') file += '/';
+    return row.Name + " (" + file + row.File + ")";
+  } catch (const std::exception&) {
+    return "number " + std::to_string(chartNumber) + ", which is not in the chart list";
+  }
+}
+}  // namespace
 
 TWorkspaceChartBox TVxChartBox::WorkspaceChartBox() {
   TWorkspaceChartBox b;
@@ -108,6 +124,7 @@ bool TVxChartBox::ReadWorkspace(const TWorkspaceChartBox& b, bool allowLive, std
   }
   if (result != 0 || !Chart || Chart->RealBarCount() < 1) {
     FreeChart();
+    if (!IsLive) symbol = ChartNamed(ChartNumber);
     return false;
   }
   // 7, 8
@@ -119,10 +136,10 @@ bool TVxChartBox::ReadWorkspace(const TWorkspaceChartBox& b, bool allowLive, std
   // 9
   if (Swings->HasPrimary()) ResetMarker();
   // 10, 11
+  // Objects whose dates lie outside the loaded bars (a file cut short or replaced by a shorter
+  // one, fewer bars loaded, a chart in training) are kept as read: they are not drawn while
+  // their bars are missing, stand on them again once a reload brings them back, and are saved.
   if (b.LineSet) RootSet().ReadXml(b.LineSet.Node());
-  // A chart in training holds its bars up to the cut-off only: what lies past it is drawn on
-  // bars the data file still has, and comes back when training ends.
-  if (!IsTraining) RootSet().PurgeOutOfRange();
   Objects.Recalculate();
   return true;
 }

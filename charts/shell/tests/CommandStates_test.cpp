@@ -142,6 +142,15 @@ TEST(CommandStates, ToolFormChangesNothing) {
   EXPECT_EQ(a.HideIndicators, (TFlag{false, true}));
 }
 
+TEST(CommandStates, TheWhatIfCommandStaysForTheBarItMade) {
+  TCommandInputs in = Chart('D');
+  EXPECT_TRUE(ComputeActionStates(in).WhatIf);
+  in.WhatIfBar = true;  // edited again, or removed, by the same command
+  EXPECT_TRUE(ComputeActionStates(in).WhatIf);
+  in.T = true;
+  EXPECT_FALSE(ComputeActionStates(in).WhatIf);
+}
+
 TEST(CommandStates, StatisticsHints) {
   EXPECT_EQ(StatisticsHint(false, false),
             "A primary swing file is required for statistic reports.");

@@ -1,7 +1,13 @@
 #include "charts/shell/ui/AppMessage.h"
 
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QComboBox>
 #include <QKeyEvent>
+#include <QKeySequence>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QWidget>
 #include <QWindow>
 
@@ -25,6 +31,23 @@ void TKeyboardDispatcher::Install() {
 
 bool TKeyboardDispatcher::KeysGoToPopupOrModal() {
   return QApplication::activePopupWidget() || QApplication::activeModalWidget();
+}
+
+bool TKeyboardDispatcher::TextFieldKeepsKey(const QKeyEvent& key) {
+  QWidget* focus = QApplication::focusWidget();
+  // A field hidden with its panel (full screen) edits nothing: the key is a command's.
+  if (!focus || !focus->isVisible()) return false;
+  const auto* combo = qobject_cast<QComboBox*>(focus);
+  const bool text = qobject_cast<QLineEdit*>(focus) || qobject_cast<QAbstractSpinBox*>(focus) ||
+                    qobject_cast<QTextEdit*>(focus) || qobject_cast<QPlainTextEdit*>(focus) ||
+                    (combo && combo->isEditable());
+  if (!text) return false;
+  // The editing keys every text field answers: select all, copy, cut, paste, undo, redo.
+  for (const QKeySequence::StandardKey edit :
+       {QKeySequence::SelectAll, QKeySequence::Copy, QKeySequence::Cut, QKeySequence::Paste,
+        QKeySequence::Undo, QKeySequence::Redo})
+    if (key.matches(edit)) return true;
+  return false;
 }
 
 bool TKeyboardDispatcher::IsPassedOn(QObject* watched, QEvent* event) const {
@@ -51,6 +74,9 @@ bool TKeyboardDispatcher::Dispatch(QEvent* event) {
   // Alt without Ctrl makes a system key (the menus' access keys): no command key.
   const Qt::KeyboardModifiers mods = k->modifiers();
   if ((mods & Qt::AltModifier) && !(mods & Qt::ControlModifier)) return false;
+  // Keys typed into a text field are the field's own where it edits with them (Ctrl+A selects
+  // the text; it does not open the alert list).
+  if (TextFieldKeepsKey(*k)) return false;
   const int vk = VirtualKeyOf(k->key(), k->modifiers());
   if (vk == 0) return false;
   const bool letter = k->key() >= Qt::Key_A && k->key() <= Qt::Key_Z && !k->isAutoRepeat();

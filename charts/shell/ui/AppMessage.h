@@ -5,9 +5,12 @@
 // (no shortcut fires) and its key press is swallowed; a key not handled goes on as usual and is
 // not dispatched again at its key press. A key press without an override (sent straight to a
 // widget) is dispatched once when it arrives. Keys with Alt and without Ctrl are the system's
-// (the menus' access keys) and pass unseen.
+// (the menus' access keys) and pass unseen, and so do the editing keys of a text field that has
+// the focus.
 #include <QObject>
 #include <functional>
+
+class QKeyEvent;
 
 namespace vx {
 
@@ -22,6 +25,9 @@ class TKeyboardDispatcher : public QObject {
   void Install();
   // Keys go to open menus and modal dialogs unseen (their own loops take them).
   static bool KeysGoToPopupOrModal();
+  // The focus is in a text field (line edit, spin box, editable combo box, text editor) and the
+  // key is one of its editing keys (select all, copy, cut, paste, undo, redo): the field's.
+  static bool TextFieldKeepsKey(const QKeyEvent& key);
   // Runs after every key the dispatcher saw (the command states follow what it changed).
   std::function<void()> AfterDispatch;
 

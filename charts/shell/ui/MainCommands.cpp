@@ -1,6 +1,7 @@
 // The main window's menu commands and command states: the handlers of the menu items, what
 // UpdateCommandStates reads and how its flags reach the items and buttons, the menus' opening
 // rules, printing, fonts, backup and the view commands over the active chart.
+#include <algorithm>
 #include <QAction>
 #include <QFontDialog>
 #include <QMdiArea>
@@ -419,7 +420,8 @@ void TVexorMainForm::ApplyCommandStates(const TCommandStates& s, const TCommandI
   m.SetEnabled(TCmd::SaveTemplateAs, s.SaveTemplateAs);
   m.SetEnabled(TCmd::PrintChart, s.PrintChart);
   // 7-10: the swings menu
-  m.SetEnabled(TCmd::MakeManualSwingFile, s.LoadPrimary);
+  // Waits for the window that makes the swing file: without it the command would do nothing.
+  m.SetEnabled(TCmd::MakeManualSwingFile, s.LoadPrimary && services_.SwingStudies);
   m.SetEnabled(TCmd::LoadPrimarySwings, s.LoadPrimary);
   m.SetEnabled(TCmd::UnloadPrimarySwings, s.UnloadPrimary);
   m.SetEnabled(TCmd::LoadReferenceSwings, s.LoadReference);
@@ -891,6 +893,8 @@ void TVexorMainForm::OverlayCommand(const std::string& elementName) {
 void TVexorMainForm::ShowReportManager(int selection) {
   if (reportManager_) reportManager_(this, selection);
 }
+
+void TVexorMainForm::ReportManagerCommand(int) { ShowReportManager(std::max(0, lastReport_)); }
 
 void TVexorMainForm::ShowSavedHistogram(int pane, int histogramNumber) {
   if (TChartChildWindow* w = ActiveChartWindow()) w->ShowStoredHistogramPane(pane, histogramNumber);

@@ -279,6 +279,8 @@ bool TScreenManager::OpenChartFromDocument(const TWorkspaceWindow& element, bool
   TChartChildWindow* window = NewChartWindow();
   std::string error;
   if (window->LoadChart(element, liveAllowed, error)) {
+    // A place saved in a larger window area, or on another screen, is brought inside this one.
+    window->KeepInsideArea();
     AddWindowTab(*window);
     return true;
   }
@@ -354,7 +356,7 @@ void TScreenManager::SaveWorkspace(const std::string& fileName) {
   workspaceFile_ = AbsoluteFile(fileName);
   flipFile_.clear();
   IniFile ini(GetVXIniPath());
-  ini.WriteString("Open", "DefaultWorkspace", workspaceFile_);
+  ini.WriteString("Open", "DefaultWorkspace", StoredPath(workspaceFile_));
   ini.UpdateFile();
   UpdateCaption();
 }
@@ -403,6 +405,7 @@ void TScreenManager::ReadWorkspace(const TWorkspaceDocument& doc, bool liveAllow
                                                             : ToggleQuoteListWindow();
         if (w) {
           w->LoadFromDocument(window);
+          w->KeepInsideArea();
           UpdateWindowTab(*w);
         }
       }
@@ -416,6 +419,10 @@ void TScreenManager::ReadWorkspace(const TWorkspaceDocument& doc, bool liveAllow
     SetPdlDown(doc.Pdl);
     SetDplDown(doc.Dpl);
   }
+  // The window tabs that came with the windows took room from the area: every frame is put
+  // inside what is left.
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+  for (TVxMDIBaseForm* w : TabWindows()) w->KeepInsideArea();
   progress.reset();
   UpdateOpenChartMarks();
 }
@@ -459,7 +466,8 @@ void TScreenManager::NewWorkspace() {
 
 std::unique_ptr<TManageWorkspacesForm> TScreenManager::CreateWorkspaceDialog() {
   auto dialog = std::make_unique<TManageWorkspacesForm>(&main_);
-  const std::string last = IniFile(GetVXIniPath()).ReadString("Open", "DefaultWorkspace", "");
+  const std::string last =
+      ResolvedPath(IniFile(GetVXIniPath()).ReadString("Open", "DefaultWorkspace", ""));
   std::error_code ec;
   if (!last.empty() && std::filesystem::is_regular_file(last, ec)) {
     dialog->SetFolder(FolderOf(last));
@@ -477,10 +485,30 @@ void TScreenManager::OpenWorkspaceDialog() {
   const std::string file =
       ExecModal(*dialog) == QDialog::Accepted ? dialog->GetChosenWorkspace() : std::string();
   dialog.reset();
-  if (!file.empty() && CloseWorkspace()) {
+  if (file.empty()) {
+    UpdateMainCommands();
+    return;
+  }
+  // The file is read before the open workspace closes: a file that is no workspace leaves the
+  // workspace open as it was. (It is read again once closed: closing may have saved it.)
+  TWorkspaceDocument doc;
+  bool read = false;
+  {
+    Hourglass hourglass;
+    read = ReadWorkspaceFile(file, doc);
+  }
+  if (!read) {
+    ShowMessageBox("Unable to open \"" + file + "\"");
+    // Not to be opened again at the next start.
+    IniFile ini(GetVXIniPath());
+    if (ResolvedPath(ini.ReadString("Open", "DefaultWorkspace", "")) == file) {
+      ini.WriteString("Open", "DefaultWorkspace", "");
+      ini.UpdateFile();
+    }
+  } else if (CloseWorkspace()) {
     const bool opened = OpenWorkspace(file, true);
     IniFile ini(GetVXIniPath());
-    ini.WriteString("Open", "DefaultWorkspace", opened ? workspaceFile_ : "");
+    ini.WriteString("Open", "DefaultWorkspace", opened ? StoredPath(workspaceFile_) : "");
     ini.UpdateFile();
   }
   UpdateMainCommands();
@@ -553,7 +581,8 @@ bool TScreenManager::ConfirmSaveWithUnsavedSwings() {
 }
 
 void TScreenManager::OpenDefaultWorkspace(bool liveAllowed) {
-  const std::string file = IniFile(GetVXIniPath()).ReadString("Open", "DefaultWorkspace", "");
+  const std::string file =
+      ResolvedPath(IniFile(GetVXIniPath()).ReadString("Open", "DefaultWorkspace", ""));
   if (!file.empty()) OpenWorkspace(file, liveAllowed);
 }
 

@@ -628,6 +628,11 @@ void TVexorMainForm::ShowBarValues(TVxChartBox& box, int bar) {
   if (&box == ActiveChartBox()) ShowBar(bar);
 }
 
+void TVexorMainForm::ShowVisibleBars(TVxChartBox& box) {
+  if (&box == ActiveChartBox())
+    BarCountLabel->setText(QString::fromStdString(box.View.VisibleBarsText()));
+}
+
 void TVexorMainForm::ShowMarkerBar(TVxChartBox& box, int) {
   if (&box == ActiveChartBox()) ShowSwingFiles();
 }

@@ -143,6 +143,9 @@ class TVexorMainForm : public QMainWindow, public IShellHost {
   void UpdateCommandStates() override;
   void SyncChartButtons(TChartChildWindow& window) override;
   void ShowBarValues(TVxChartBox& box, int bar) override;
+  void ShowVisibleBars(TVxChartBox& box) override;
+  void ReportManagerCommand(int paneNumber) override;
+  bool HasReportManager() const override { return static_cast<bool>(reportManager_); }
   void ShowMarkerBar(TVxChartBox& box, int bar) override;
   void SetPriceText(const std::string& text) override;
   int BarsToShow() const override { return barsToShow_; }
@@ -171,7 +174,6 @@ class TVexorMainForm : public QMainWindow, public IShellHost {
                    const TBar& bar) override;
   // The overlay's option dialog on the active chart (the Indicators menu and the chart menu).
   void OverlayCommand(const std::string& elementName) override;
-  void ReportManagerCommand(int paneNumber) override { ShowReportManager(paneNumber); }
 
   // ---- Menus and command states ----
   TMainMenus& Menus() const { return *menus_; }

@@ -458,12 +458,35 @@ TEST(WhatIfPrices, AppliesEveryChangeButWhileLoading) {
   EXPECT_EQ(recalculations, 0);
   EXPECT_EQ(bar.Close, 11);
   w.Loading = false;
-  // No check of high against low.
+  // A change that makes no bar (a price half typed, a close over the high) keeps the last one.
   w.Changed({10, 8, 9.5, 12.25});
+  EXPECT_EQ(recalculations, 0);
+  EXPECT_EQ(bar.High, 12);
+  w.Changed({10, 13, 9.5, 12.25});
   EXPECT_EQ(recalculations, 1);
-  EXPECT_EQ(bar.High, 8);
+  EXPECT_EQ(bar.High, 13);
   EXPECT_EQ(bar.Low, 9.5f);
   EXPECT_EQ(bar.Close, 12.25f);
+  // Each check names the price to correct.
+  using F = TWhatIfPrices::TField;
+  const struct {
+    TWhatIfPrices::TPrices Prices;
+    F Field;
+    const char* Text;
+  } checks[] = {
+      {{10, 12, 9, 11}, F::None, ""},
+      {{9, 9, 9, 9}, F::None, ""},  // a bar of one price
+      {{10, 8, 9.5, 9}, F::High, "The high (8) is below the low (9.5)."},
+      {{12.5, 12, 9, 11}, F::Open, "The open (12.5) is above the high (12)."},
+      {{8.75, 12, 9, 11}, F::Open, "The open (8.75) is below the low (9)."},
+      {{10, 2879.22, 9, 2950.56}, F::Close, "The close (2950.56) is above the high (2879.22)."},
+      {{10, 12, 9, 8}, F::Close, "The close (8) is below the low (9)."},
+  };
+  for (const auto& c : checks) {
+    const TWhatIfPrices::TProblem p = TWhatIfPrices::Check(c.Prices);
+    EXPECT_EQ(p.Field, c.Field) << c.Text;
+    EXPECT_EQ(p.Text, c.Text);
+  }
 
   EXPECT_EQ(DenominatorLabel(32), "1/32");
   EXPECT_EQ(DenominatorLabel(8), "1/8");

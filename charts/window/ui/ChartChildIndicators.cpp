@@ -156,6 +156,8 @@ void TChartChildWindow::TimeStudyPopUpMenuPopup(TVxTimeStudyBox* pane) {
   apply(RemoveTimeBandsItem, s.RemoveBands);
   apply(PanePropertiesItem, s.Properties);
   apply(PaneDetailsItem, s.Details);
+  // The report manager is a window of its own: without it the item would open nothing.
+  TimeReportsItem->setEnabled(Host().HasReportManager());
   paneMenuTag_ = s.Tag;
 }
 

@@ -279,6 +279,8 @@ void TChartChildWindow::PicManagementMenuPopup() {
                      MakeSwingFile, mnuSwingsLoadPriSwings, CloseAllTimeWindowsMenuItem,
                      WindowSize1->menuAction(), PRZ1, ShowCustomPriceProjection1})
     a->setEnabled(true);
+  // The manual swings are made in their own window: without it the item would make nothing.
+  MakeSwingFile->setEnabled(SwingStudies() != nullptr);
   LoadTemplate1->setEnabled(true);
   for (QAction* a : {mnuFileNew2, NewWorkspace2, mnuFileOpen2, mnuFileSave2, mnuFileSaveAs2})
     EnableIf(a, ScreenManager != nullptr);

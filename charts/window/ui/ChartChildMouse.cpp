@@ -151,13 +151,10 @@ void TChartChildWindow::PaneMouseDown(QMouseEvent* e) {
       CancelZoom();
       break;
     case TPaneAction::ToolClick: {
-      if (tool->MouseDown(x, y, SnapToPivots()) == 0) {
-        if (auto* cutoff = dynamic_cast<TTrainingModeCutoffTool*>(tool))
-          ApplyTrainingCutoff(cutoff->CutoffBar);
-        Host().DefaultMouseModeCommand();
-        if (IFibPricePalette* fib = Host().Services().ToolWindows.FibPrice) fib->ReleaseToolButtons();
-      }
-      // The tool marks the window modified when it changes something (its undo copy).
+      const bool firstPoint = tool->State == tsFirstClick && tool->EndsOnDragRelease();
+      ToolClickAt(*tool, x, y);
+      TLineTool* still = OwnTool();
+      ToolDrag.Press(x, y, firstPoint && still == tool && still->State == tsSecondClick);
       break;
     }
     case TPaneAction::EndTool:
@@ -195,6 +192,16 @@ void TChartChildWindow::PaneMouseDown(QMouseEvent* e) {
   }
 }
 
+void TChartChildWindow::ToolClickAt(TLineTool& tool, int x, int y) {
+  if (tool.MouseDown(x, y, SnapToPivots()) == 0) {
+    if (auto* cutoff = dynamic_cast<TTrainingModeCutoffTool*>(&tool))
+      ApplyTrainingCutoff(cutoff->CutoffBar);
+    Host().DefaultMouseModeCommand();
+    if (IFibPricePalette* fib = Host().Services().ToolWindows.FibPrice) fib->ReleaseToolButtons();
+  }
+  // The tool marks the window modified when it changes something (its undo copy).
+}
+
 void TChartChildWindow::PaneDoubleClick(QMouseEvent* e) {
   if (CurrentLineTool()) return;  // no pan while a drawing tool waits for clicks
   Pan.Start(static_cast<int>(e->position().x()), static_cast<int>(e->position().y()),
@@ -206,6 +213,14 @@ void TChartChildWindow::PaneMouseUp(QMouseEvent* e) {
   if (Pan.Panning) {
     Pan.End();
     ChartBox->unsetCursor();
+  }
+  if (e->button() == Qt::LeftButton) {
+    const int x = static_cast<int>(e->position().x()), y = static_cast<int>(e->position().y());
+    // A line dragged out from its first point ends where the button is let go.
+    TLineTool* tool = OwnTool();
+    if (ToolDrag.Release(x, y) && tool && ChartBox->State.MouseMode == mmDrawingTool &&
+        tool->State == tsSecondClick)
+      ToolClickAt(*tool, x, y);
   }
   if (e->button() == Qt::RightButton) PostRestorePopup();
 }

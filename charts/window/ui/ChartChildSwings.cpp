@@ -74,7 +74,10 @@ void TChartChildWindow::SetupAutoSwings(bool showDialog) {
 void TChartChildWindow::LoadPrimarySwings() {
   Host().EndCurrentTool();
   if (TChartRec::GetSwingFiles(ChartNumber).empty()) {
-    if (ShowMessageDialog(NoSwingFilesQuestion(), mtConfirmation, mbYes | mbNo) == mrYes)
+    // The offer to make one only where a swing file can be made: a Yes must lead somewhere.
+    if (!SwingStudies())
+      ShowMessageBox(NoSwingFilesText());
+    else if (ShowMessageDialog(NoSwingFilesQuestion(), mtConfirmation, mbYes | mbNo) == mrYes)
       MakeManualSwingFile();
     return;
   }

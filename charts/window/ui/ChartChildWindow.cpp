@@ -31,6 +31,8 @@
 #include "charts/panes/ui/TimeStudyBox.h"
 #include "charts/window/ui/TimeStudyManager.h"
 #include "charts/window/ui/ChartToolPane.h"
+#include "charts/window/ChartWindowRules.h"
+#include "core/services/MessagePrompt.h"
 #include "tools/LineTool.h"
 #include "core/services/ToolServices.h"
 #include "core/ui/VxEvents.h"
@@ -130,7 +132,10 @@ TChartChildWindow::TChartChildWindow(IShellHost* host, QWidget* parent)
   setFocusProxy(ChartBox);
   ChartBox->installEventFilter(this);
   ChartBox->OnAfterPaint = [this](TVxChartBox&) {
-    if (!Host().IsPrinting() && TimeStudyManager) TimeStudyManager->RepaintPanes();
+    if (Host().IsPrinting()) return;
+    if (TimeStudyManager) TimeStudyManager->RepaintPanes();
+    // Every change of the range ends in a paint: zoom, scroll, resize and the axis drags.
+    Host().ShowVisibleBars(*ChartBox);
   };
   ChartBox->lower();
   ChartBox->setGeometry(0, 0, 100, 100);
@@ -401,6 +406,19 @@ void TChartChildWindow::RecalculateAll() {
   UpdateLastBarPanel();
   UpdateBarCountLabel();  // every change of the bars passes here
   TimeStudyManager->RecalculatePanes();
+  ReportSkippedLines();
+}
+
+void TChartChildWindow::ReportSkippedLines() {
+  TChart* chart = ChartOf();
+  if (!chart || !chart->BarList) return;
+  const TSkippedLines& s = chart->BarList->SkippedLines;
+  const std::string path = chart->GetDir() + "/" + chart->GetFileName();
+  if (!SkippedLinesAreNews(path, s.Count, s.First, s.Last)) return;
+  // Told after the load's work is done, not from inside it: a message waits for the user.
+  const std::string text = SkippedLinesText(chart->GetFileName(), s) +
+                           "\nThe chart shows the bars of the lines that could be read.";
+  QTimer::singleShot(0, this, [text] { ShowMessageBox(text); });
 }
 
 void TChartChildWindow::PassLastBarToAlerts() {

@@ -84,6 +84,8 @@ class TChartChildWindow : public TVxMDIBaseForm,
   void ShowLastBars();
   void AfterDataChange();
   void RecalculateAll();
+  // Tells the user once about lines of the data file the load left out (a file cut short).
+  void ReportSkippedLines();
   void PassLastBarToAlerts();
   void UpdateLastBarPanel();
 
@@ -349,6 +351,8 @@ class TChartChildWindow : public TVxMDIBaseForm,
   std::unique_ptr<TChartBoxCursors> Cursors;  // the hot bar and the marker
   int MarkerListenerId = -1;
   TPanState Pan;
+  // The press that began a line, for a release that ends it.
+  TToolDrag ToolDrag;
   int ChartNumber = 0;
   char Periodicity = ' ';
   bool AutoUpdate = false;
@@ -447,6 +451,8 @@ class TChartChildWindow : public TVxMDIBaseForm,
   TAlertChart AlertChart() const;
 
   void PaneMouseDown(QMouseEvent* e);
+  // The current tool takes a click at (x, y) of the pane; a tool that is done ends.
+  void ToolClickAt(TLineTool& tool, int x, int y);
   void PaneMouseUp(QMouseEvent* e);
   void PaneMouseMove(QMouseEvent* e);
   void PaneDoubleClick(QMouseEvent* e);

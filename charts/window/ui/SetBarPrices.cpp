@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "core/chart/Bars.h"
+#include "core/services/MessagePrompt.h"
 #include "core/ui/HelpService.h"
 #include "core/ui/PriceEdit.h"
 
@@ -59,8 +60,7 @@ TSetBarPricesForm::TSetBarPricesForm(QWidget* parent) : QDialog(parent) {
   all->addLayout(buttons);
 
   connect(cmdOK, &QPushButton::clicked, this, [this] {
-    ApplyPrices();
-    accept();
+    if (ApplyPrices()) accept();
   });
   connect(RemoveButton, &QPushButton::clicked, this, [this] {
     if (prices_) prices_->Remove = true;
@@ -108,8 +108,22 @@ void TSetBarPricesForm::PriceChange() {
   if (prices_) prices_->Changed(Edited());
 }
 
-void TSetBarPricesForm::ApplyPrices() {
-  if (prices_) prices_->Apply(Edited());
+bool TSetBarPricesForm::ApplyPrices() {
+  if (!prices_) return true;
+  const TWhatIfPrices::TPrices edited = Edited();
+  const TWhatIfPrices::TProblem problem = TWhatIfPrices::Check(edited);
+  using F = TWhatIfPrices::TField;
+  if (problem.Field != F::None) {
+    ShowMessageBox(problem.Text);
+    TPriceEdit* edit = problem.Field == F::Open   ? OpenPriceEdit
+                       : problem.Field == F::High ? HighPriceEdit
+                       : problem.Field == F::Low  ? LowPriceEdit
+                                                  : ClosePriceEdit;
+    edit->setFocus();
+    return false;
+  }
+  prices_->Apply(edited);
+  return true;
 }
 
 }  // namespace vx

@@ -100,6 +100,8 @@ class IShellHost {
 
   // ---- Status bar ----
   virtual void ShowBarValues(TVxChartBox&, int /*bar*/) {}
+  // The pane was painted: the visible-bar count of the active chart follows its range.
+  virtual void ShowVisibleBars(TVxChartBox&) {}
   virtual void SetPriceText(const std::string&) {}
   virtual void SetOpenPriceText(const std::string&) {}
   virtual void ShowMarkerBar(TVxChartBox&, int /*bar*/) {}
@@ -111,6 +113,8 @@ class IShellHost {
   // The report manager of the time reports; a histogram it shows goes to pane PaneNumber of the
   // active chart (0: a new pane).
   virtual void ReportManagerCommand(int /*paneNumber*/) {}
+  // Whether the program has the report manager (its commands are disabled without it).
+  virtual bool HasReportManager() const { return false; }
 
   // ---- Settings ----
   // VX.INI [options] "BarsToShow" (263).

@@ -203,7 +203,7 @@ TEST_F(BuilderRoot, SymbolListBuilderMakesLiveWorkspaces) {
   ASSERT_EQ(prompt.FileChoices.size(), 1u);
   EXPECT_EQ(prompt.FileChoices[0].InitialDir, GetHomeFolder());
   EXPECT_FALSE(prompt.FileChoices[0].Save);
-  EXPECT_EQ(ReadIniString(GetVXIniName(), "QuoteComBuild", "dir", ""), root.File("lists"));
+  EXPECT_EQ(ReadIniString(GetVXIniName(), "QuoteComBuild", "dir", ""), "lists");  // in the root
   EXPECT_EQ(f.FilenameText->text(), "quotes.lst");
   EXPECT_EQ(Items(f.ListBox1), (QStringList{"QC:ABC", "QC:DEF", "=X", "", "EUR/USD"}));
 

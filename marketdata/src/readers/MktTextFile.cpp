@@ -7,6 +7,8 @@
 #include <limits>
 #include <vector>
 
+#include <unistd.h>
+
 #include "marketdata/src/readers/TextFormats.h"
 #include "marketdata/src/TextHelpers.h"
 
@@ -98,7 +100,7 @@ float MktTextFile::ToSingle(double value) {
   return static_cast<float>(value);
 }
 
-void MktTextFile::SplitLine() {
+bool MktTextFile::SplitLine() {
   Current = LineValues();
   char* p = Line;  // Line ends in a NUL, which the class table marks as the end
   std::size_t size = 0;
@@ -112,16 +114,18 @@ void MktTextFile::SplitLine() {
     if (*p) *p++ = '\0';
     return token;
   };
-  const uint8_t* const columnsAt = counting_ ? countedAt_ : columnsAt_;
-  const int32_t last = counting_ ? lastCounted_ : lastColumn_;
-  for (int32_t n = 1; n <= last; ++n) {
+  // Every column of the layout must be there and read; the counting pass converts only what it
+  // counts and looks at the rest just enough to know that it reads.
+  const uint8_t* const convertAt = counting_ ? countedAt_ : columnsAt_;
+  for (int32_t n = 1; n <= lastColumn_; ++n) {
     char* token = next();
-    if (!token) break;
-    const uint8_t columns = columnsAt[n];
+    if (!token) return false;  // the line ends early: cut short or not of this layout
+    const uint8_t columns = columnsAt_[n];
     if (!columns) continue;
     const std::size_t tokenSize = size;  // `next` changes `size` for a three-token date
     for (unsigned bits = columns; bits; bits &= bits - 1) {
       const int c = __builtin_ctz(bits);
+      const bool convert = (convertAt[n] >> c) & 1u;
       switch (c) {
         case tcDate:
           if (DateSpansThree) {
@@ -130,7 +134,7 @@ void MktTextFile::SplitLine() {
             std::memcpy(joined, token, len);
             for (int extra = 0; extra < 2; ++extra) {
               char* more = next();
-              if (!more) break;
+              if (!more) return false;
               joined[len++] = ' ';
               std::memcpy(joined + len, more, size);
               len += size;
@@ -141,19 +145,26 @@ void MktTextFile::SplitLine() {
           } else {
             Current.date = ParseTextDate(token, tokenSize, Keys.DtFormat);
           }
+          if (Current.date == 0 && Keys.DtFormat > 0) return false;
           break;
         case tcTime:
+          if (!TextTimeReads(token, Keys.TiFormat)) return false;
           Current.time = ParseTextTime(token, Keys.TiFormat);
           break;
-        case tcVolume:
-          Current.volume = ToSingle(ParseTextNumber(token, tokenSize));
-          break;
-        case tcOI:
-          Current.openInterest = ToSingle(ParseTextNumber(token, tokenSize));
-          break;
         default: {
+          double value = 0;
+          if (!ReadTextNumber(token, tokenSize, value)) return false;
+          if (!convert) break;
+          if (c == tcVolume) {
+            Current.volume = ToSingle(value);
+            break;
+          }
+          if (c == tcOI) {
+            Current.openInterest = ToSingle(value);
+            break;
+          }
           // Scaled vendor codes carry implied decimals in the prices only, not in the counts.
-          const float v = ToSingle(ScalePrice(ParseTextNumber(token, tokenSize)));
+          const float v = ToSingle(ScalePrice(value));
           switch (c) {
             case tcOpen:
               Current.open = v;
@@ -172,15 +183,51 @@ void MktTextFile::SplitLine() {
       }
     }
   }
+  return true;
+}
+
+void MktTextFile::NoteSkippedLine() {
+  if (!counting_) return;
+  if (skipped_.count == 0) skipped_.firstOffset = lineStart_;
+  skipped_.lastOffset = lineStart_;
+  if (skipped_.count < std::numeric_limits<int32_t>::max()) ++skipped_.count;
+}
+
+MktFile::Skipped MktTextFile::SkippedLines() {
+  Skipped result;
+  result.count = skipped_.count;
+  if (skipped_.count == 0 || !IsOpen()) return result;
+  // Line numbers are counted only now, for a file that has such lines: reading the file from its
+  // start again costs nothing a sound file pays. pread leaves the stream where it is.
+  const int fd = fileno(stream_);
+  std::vector<char> block(1 << 16);
+  int64_t line = 1, at = 0;
+  auto lineOf = [&](int64_t offset) {
+    while (at < offset) {
+      const std::size_t want =
+          static_cast<std::size_t>(std::min<int64_t>(int64_t(block.size()), offset - at));
+      const ssize_t got = pread(fd, block.data(), want, at);
+      if (got <= 0) break;
+      line += std::count(block.data(), block.data() + got, '\n');
+      at += got;
+    }
+    return line;
+  };
+  result.first = lineOf(skipped_.firstOffset);
+  result.last = lineOf(skipped_.lastOffset);
+  return result;
 }
 
 bool MktTextFile::NextAccepted() {
   while (NextLine()) {
     if (LineLength == 0) continue;
-    SplitLine();
+    // A line whose fields do not all read is no bar: a price that is no number would be taken
+    // as 0 and plunge the chart. The lines passed over are counted for the caller to report.
+    if (!SplitLine() || (Keys.Column[tcDate] != 0 && Current.date == 0)) {
+      NoteSkippedLine();
+      continue;
+    }
     CurDateTime = Current.date + Current.time;
-    // A line whose date does not read is no bar, also when it is the first line.
-    if (Keys.Column[tcDate] != 0 && Current.date == 0) continue;
     if (!AcceptAll && !(CurDateTime > PrevDateTime)) continue;
     PrevDateTime = CurDateTime;
     return true;
@@ -197,6 +244,7 @@ void MktTextFile::CountBars() {
   DataStart = LineTell();
   HighestPrice = 0;
   PrevDateTime = kNoDateTime;
+  skipped_ = SkipMarks();
   int32_t count = 0;
   double first = 0, last = 0;
   counting_ = true;
@@ -241,6 +289,7 @@ template <typename Visit>
 void MktTextFile::ScanAccepted(int64_t from, Visit visit) {
   LineSeek(from);
   PrevDateTime = kNoDateTime;
+  skipped_ = SkipMarks();
   counting_ = true;
   while (NextBar())
     if (!visit(LineMark{lineStart_, CurDateTime,

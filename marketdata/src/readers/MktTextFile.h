@@ -16,6 +16,8 @@ class MktTextFile : public MktFile {
 
   bool ReadBar(TMktBarRec* bar) override;
   void RestorePosition() override;
+  // The lines the counting of the open passed over because their fields did not all read.
+  Skipped SkippedLines() override;
 
   // Longest line kept; the rest of a longer line is passed over.
   static constexpr std::size_t kMaxLine = 255;
@@ -34,8 +36,12 @@ class MktTextFile : public MktFile {
   bool NextLine();
   // Skips `count` raw lines.
   void SkipLines(int64_t count);
-  // Cuts Line into tokens and reads the columns of Keys into Current.
-  void SplitLine();
+  // Cuts Line into tokens and reads the columns of Keys into Current; false when a column of
+  // the layout is missing or does not read (its date, time or number), so the line is no bar.
+  bool SplitLine();
+  // Counts the line NextLine read last as passed over (while counting only, so a line counts
+  // once however often the bars are read).
+  void NoteSkippedLine();
   // The next line that is not empty and lies after the previous accepted one.
   bool NextAccepted();
   // The next line that becomes a bar, its values in Current.
@@ -98,6 +104,14 @@ class MktTextFile : public MktFile {
                 float highest);
 
   int64_t lineStart_ = 0;  // where the line NextLine read last begins
+
+  // The lines the last counting scan passed over: how many, where the first and last begin.
+  struct SkipMarks {
+    int32_t count = 0;
+    int64_t firstOffset = 0;
+    int64_t lastOffset = 0;
+  };
+  SkipMarks skipped_;
 
   // A line of 255 characters has at most 128 tokens.
   static constexpr int32_t kMaxTokens = 256;

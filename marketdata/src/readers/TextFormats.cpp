@@ -1,5 +1,6 @@
 #include "marketdata/src/readers/TextFormats.h"
 
+#include <cmath>
 #include <cstring>
 
 #include "marketdata/src/Conversions.h"
@@ -231,6 +232,65 @@ double ParseTextNumber(const char* token, std::size_t size) {
   if (p != end || digits <= 0 || digits > 15) return ParseDouble(token);
   const double v = static_cast<double>(mantissa) / kPow10[decimals];
   return negative ? -v : v;
+}
+
+bool ReadTextNumber(const char* token, std::size_t size, double& value) {
+  const char* p = token;
+  const char* end = token + size;
+  auto blank = [](char c) { return c == ' ' || c == '\t'; };
+  while (p < end && blank(*p)) ++p;
+  while (end > p && blank(end[-1])) --end;
+  if (end - p >= 2 && *p == '"' && end[-1] == '"') {
+    ++p;
+    --end;
+  }
+  const char* const start = p;
+  if (p < end && (*p == '+' || *p == '-')) ++p;
+  bool digits = false;
+  while (p < end && static_cast<unsigned>(*p - '0') < 10) p++, digits = true;
+  if (p < end && *p == '.') {
+    ++p;
+    while (p < end && static_cast<unsigned>(*p - '0') < 10) p++, digits = true;
+  }
+  if (!digits) return false;
+  if (p < end && (*p == 'e' || *p == 'E')) {
+    ++p;
+    if (p < end && (*p == '+' || *p == '-')) ++p;
+    bool exponent = false;
+    while (p < end && static_cast<unsigned>(*p - '0') < 10) p++, exponent = true;
+    if (!exponent) return false;
+  }
+  if (p != end) return false;
+  // The number is followed by NUL, a blank or a quote, where either conversion stops.
+  value = ParseTextNumber(start, static_cast<std::size_t>(end - start));
+  return std::isfinite(value) && std::fabs(value) <= 3.4e38;
+}
+
+bool TextTimeReads(const char* token, int32_t format) {
+  if (format <= 0 || format >= kTimeFormatCount || !token) return true;
+  const TimeLayout& f = kTimes[format];
+  const char* p = token;
+  while (*p == ' ' || *p == '\t') ++p;
+  if (*p == '"') ++p;
+  if (*p < '0' || *p > '9') return false;
+  int64_t h = 0, m = 0, s = 0;
+  if (f.numbers > 0) {
+    int64_t n[3] = {0, 0, 0};
+    // Hours and minutes at least; a file described with seconds that has none still reads.
+    if (ScanSeparated(p, f.numbers, n) < 2) return false;
+    h = n[0], m = n[1], s = n[2];
+  } else {
+    const char* q = p;
+    int64_t v = 0;
+    if (!ScanNumber(q, v)) return false;
+    if (f.seconds) {
+      s = v % 100;
+      v /= 100;
+    }
+    h = v / 100;
+    m = v % 100;
+  }
+  return h >= 0 && m >= 0 && m < 60 && s >= 0 && s < 60;
 }
 
 }  // namespace mkt

@@ -33,4 +33,13 @@ double ParseTextTime(const char* token, int32_t format);
 // decimal conversion reads it, without regard to the process locale.
 double ParseTextNumber(const char* token, std::size_t size);
 
+// The same for a field that must be a number through and through: blanks and one pair of
+// double quotes around it are allowed, anything else (a letter, a second point, nothing at all,
+// a value too large for a price) makes it no number and the result false.
+bool ReadTextNumber(const char* token, std::size_t size, double& value);
+
+// Whether a time token holds what its format needs: hours and minutes (and for "HHMMSS" the
+// seconds) as numbers, minutes and seconds below 60. Midnight reads; "abc" or "9:" does not.
+bool TextTimeReads(const char* token, int32_t format);
+
 }  // namespace mkt

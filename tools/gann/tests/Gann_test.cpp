@@ -47,6 +47,14 @@ TEST_F(Gann, AnglesEndAtTheOneByOnesDate) {
   EXPECT_FLOAT_EQ(static_cast<TTrend*>(fan.GetItem(0))->Value, 2);
   EXPECT_EQ(s.Overlay(), 0u);
   EXPECT_EQ(s.snapshots, 1);
+
+  // No row ticked: no empty group is kept, no undo step taken.
+  Desk("[GannOptions]\n");
+  TGannAnglesTool none(s);
+  none.FirstClick(At(30, 100));
+  EXPECT_EQ(none.SecondClick(At(40, 110)), tsFinished);
+  EXPECT_EQ(s.Root().Count(), 1);
+  EXPECT_EQ(s.snapshots, 1);
 }
 
 TEST_F(Gann, TicksFixTheOneByOnesPrice) {

@@ -1,5 +1,7 @@
 #include "tools/labels/ui/frmAddText.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QImage>
 #include <QPlainTextEdit>
@@ -44,15 +46,18 @@ TfrmAddText::TfrmAddText(ILabelPaletteHost& host, QWidget* parent)
   model_.Measure = ChartTextMeasure();
   rollBar_ = new TVxRollBar(this);
   rollBar_->SetCaption("Add Text");
+  // Wide enough for the word-wrap box's caption in the user's font.
+  const int width =
+      std::max(kWidth, 3 * kMargin + 2 * QCheckBox(" Use word wrap").sizeHint().width());
   const int top = TRollBar::kBarHeight + kMargin;
   memo_ = new QPlainTextEdit(this);
   memo_->setObjectName("Memo1");
   memo_->setLineWrapMode(QPlainTextEdit::NoWrap);
   memo_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  memo_->setGeometry(kMargin, top, kWidth - 2 * kMargin, 110);
+  memo_->setGeometry(kMargin, top, width - 2 * kMargin, 110);
   connect(memo_, &QPlainTextEdit::textChanged, this,
           [this] { model_.Text = memo_->toPlainText().toStdString(); });
-  const int half = (kWidth - 3 * kMargin) / 2;
+  const int half = (width - 3 * kMargin) / 2;
   int y = top + 110 + kMargin;
   font_ = new QPushButton("&Font", this);
   font_->setObjectName("cmdFont");
@@ -63,7 +68,7 @@ TfrmAddText::TfrmAddText(ILabelPaletteHost& host, QWidget* parent)
   y += 23 + kMargin;
   continue_ = new QPushButton("Continue", this);
   continue_->setObjectName("ContinueButton");
-  continue_->setGeometry(kMargin, y, kWidth - 2 * kMargin, 23);
+  continue_->setGeometry(kMargin, y, width - 2 * kMargin, 23);
   y += 23 + kMargin;
   help_ = new QPushButton("Help", this);
   help_->setObjectName("cmdHelp");
@@ -71,7 +76,7 @@ TfrmAddText::TfrmAddText(ILabelPaletteHost& host, QWidget* parent)
   close_ = new QPushButton("Close", this);
   close_->setObjectName("cmdClose");
   close_->setGeometry(2 * kMargin + half, y, half, 23);
-  setFixedSize(kWidth, y + 23 + kMargin);
+  setFixedSize(width, y + 23 + kMargin);
 
   connect(font_, &QPushButton::clicked, this, [this] { FontClick(); });
   connect(wordWrap_, &QCheckBox::toggled, this, [this](bool on) {

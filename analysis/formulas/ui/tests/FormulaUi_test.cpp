@@ -19,10 +19,12 @@
 #include "analysis/formulas/ui/EditFormulaFrame.h"
 #include "analysis/formulas/ui/StudyFormulaForm.h"
 #include "analysis/formulas/tests/FormulaFixtures.h"
+#include "charts/panes/ui/ChartBox.h"
 #include "core/services/FormulaClauses.h"
 #include "core/ui/FormulaMenu.h"
 #include "core/ui/ScriptedModal.h"
 #include "core/ui/SimplePriceEdit.h"
+#include "objects/view/ChartLoad.h"
 #include "platform/testsupport/TempDir.h"
 
 namespace vx {
@@ -232,6 +234,29 @@ TEST(FormulaPicker, StudyOptionsKeepTemplateAndFormulaOnOk) {
             BarPriceClause("close") + CompareClause("<") + PriceClause(2, 1234.5f));
   EXPECT_FALSE(study.EditOptions(nullptr));
   EXPECT_EQ(study.FormulaText, "cl<1234.5");
+}
+
+// A formula failing at the last bar is reported by the program, and the pane keeps no marks of
+// an earlier scan.
+TEST(FormulaStudyPane, AFormulaFailingAtTheLastBarLeavesNoMarks) {
+  TVxChartBox box;
+  box.Chart = std::make_unique<TChartBars>(formulatest::ChartOf(
+      "1/2/2024,00:00,10,11,9,10,1,1\n1/3/2024,00:00,10,12,9,11,1,1\n"
+      "1/4/2024,00:00,10,12,9,11,1,1\n1/5/2024,00:00,10,10,10,10,1,1\n"));
+  auto study = std::make_unique<TFormulaStudy>(formulatest::NoDayStudies());
+  TFormulaStudy& formula = *study;
+  box.Study = std::move(study);
+  formula.FormulaText = "CL > OP";
+  box.RunStudy();
+  EXPECT_EQ(box.Hits, (std::map<int, int>{{2, 1}, {3, 1}}));
+  formula.FormulaText = "(CL - LO) / (HI - LO) > 0.5";  // the last bar has no range
+  try {
+    box.RunStudy();
+    FAIL();
+  } catch (const std::runtime_error& e) {
+    EXPECT_STREQ(e.what(), "Floating point division by zero");
+  }
+  EXPECT_TRUE(box.Hits.empty());
 }
 
 }  // namespace

@@ -205,7 +205,7 @@ TEST_F(EndToEnd, OpenZoomDrawSaveAndReopen) {
   IniFile ini(GetVXIniPath());
   ini.WriteString("Open", "OpenLast", "1");
   ini.UpdateFile();
-  EXPECT_EQ(ini.ReadString("Open", "DefaultWorkspace", ""), file);
+  EXPECT_EQ(ini.ReadString("Open", "DefaultWorkspace", ""), "Groups/Demo/e2e.vxw");
   TempDir runtime;
   fs::permissions(runtime.Path(), fs::perms::owner_all);
   const std::string shot = demo.root + "Export/vexor-xvfb.png";

@@ -474,6 +474,28 @@ TEST_F(LiveShell, AlertListButtonCaptionFlashAndCommand) {
   EXPECT_EQ(Windows(), 0);
 }
 
+// Keys typed into a text field are the field's where it edits with them: Ctrl+A in the live-data
+// panel's interval field selects its text and opens no alert window; outside a field it does.
+TEST_F(LiveShell, CtrlAInATextFieldSelectsItsText) {
+  main->activateWindow();
+  QApplication::setActiveWindow(main.get());
+  ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+  QLineEdit* interval = Panel().IntervalComboBox->lineEdit();
+  interval->setText("15");
+  Panel().IntervalComboBox->setFocus();  // the box passes its keys to its line edit
+  interval->deselect();
+  QApplication::processEvents();
+  ASSERT_EQ(QApplication::focusWidget(), Panel().IntervalComboBox);
+  QTest::keyClick(main->windowHandle(), Qt::Key_A, Qt::ControlModifier);
+  EXPECT_EQ(Windows(), 0);
+  EXPECT_EQ(interval->selectedText(), "15");
+  QTest::keyClick(main->windowHandle(), Qt::Key_Q, Qt::ControlModifier);  // not an editing key
+  EXPECT_EQ(Windows(), 1);
+  main->MdiArea->setFocus();
+  QTest::keyClick(main->windowHandle(), Qt::Key_A, Qt::ControlModifier);
+  EXPECT_EQ(Windows(), 2);
+}
+
 // The quote list and the alert list open whole inside a small window area: title bar and
 // borders show, the window shrunk to the area where it is larger.
 TEST_F(LiveShell, NewListWindowsOpenInsideTheirArea) {

@@ -594,6 +594,26 @@ TEST_F(MenusTest, ArrowsAndXScrollAndZoom) {
   EXPECT_EQ(view.LastBar, last);
 }
 
+// The status bar's visible-bar count follows every zoom and scroll, not only the mouse.
+TEST_F(MenusTest, TheVisibleBarCountFollowsZoomAndScroll) {
+  OpenChart();
+  TChartView& view = Pane()->View;
+  auto shown = [&] {
+    QApplication::processEvents();
+    return main->BarCountLabel->text().toStdString();
+  };
+  EXPECT_EQ(shown(), view.VisibleBarsText());
+  const std::string before = shown();
+  Key(Qt::Key_X);  // twice the bars
+  EXPECT_NE(shown(), before);
+  EXPECT_EQ(shown(), view.VisibleBarsText());
+  Key(Qt::Key_X, Qt::ShiftModifier);
+  Key(Qt::Key_X, Qt::ShiftModifier);
+  EXPECT_EQ(shown(), std::to_string(view.LastBar - view.FirstBar + 1) + " bars");
+  Key(Qt::Key_Comma);  // a page on: fewer real bars in view
+  EXPECT_EQ(shown(), view.VisibleBarsText());
+}
+
 TEST_F(MenusTest, HeldMMovesTheMarkerOnceAndHomeNeedsSwings) {
   OpenChart();
   // Without primary swings Home does nothing.
@@ -758,6 +778,33 @@ TEST_F(MenusTest, MenuKeysActFromAToolWindow) {
   QTest::keyClick(scan->windowHandle(), Qt::Key_S, Qt::ControlModifier);
   EXPECT_EQ(opens, 1);
   EXPECT_EQ(saves, 1);
+}
+
+// The menu's keys act wherever the keyboard is in the main window: from the left dock and the
+// live-data panel as from the chart.
+TEST_F(MenusTest, MenuKeysActFromTheDocksAndPanels) {
+  OpenChart();
+  int captures = 0;
+  main->SetCommandHandler(TCmd::CaptureGif, [&captures] { ++captures; });
+  main->UpdateCommandStates();
+  ASSERT_TRUE(main->Action(TCmd::CaptureGif)->isEnabled());
+  Key(Qt::Key_F7);
+  EXPECT_EQ(captures, 1);
+  std::vector<QWidget*> places{main->DocLeft};
+  for (QWidget* w : main->findChildren<QWidget*>())
+    if (w->focusPolicy() != Qt::NoFocus && w->isVisible() && !Pane()->isAncestorOf(w) &&
+        w != Pane() && !Chart()->isAncestorOf(w))
+      places.push_back(w);
+  ASSERT_GT(places.size(), 1u);
+  int expected = 1;
+  for (QWidget* w : places) {
+    SCOPED_TRACE(w->metaObject()->className() + std::string(" ") + w->objectName().toStdString());
+    w->setFocus();
+    QApplication::processEvents();
+    Key(Qt::Key_F7);
+    EXPECT_EQ(captures, ++expected);
+    EXPECT_TRUE(main->Action(TCmd::CaptureGif)->isEnabled());
+  }
 }
 
 // Keys of the keypad and the punctuation as the dispatcher's codes.

@@ -127,8 +127,8 @@ TEST_F(ShellPrintTest, CommandsReachTheActiveChart) {
   modal.Steps.push_back([](QDialog& d) { dynamic_cast<TSetBarPricesForm&>(d).cmdOK->click(); });
   main->Action(TCmd::WhatIf)->trigger();
   EXPECT_EQ(chart->ChartOf()->GetRealBarCount(), 121);
-  // One what-if bar: the command is off until it is removed.
-  EXPECT_FALSE(main->Action(TCmd::WhatIf)->isEnabled());
+  // One what-if bar: the command stays on to edit or remove it.
+  EXPECT_TRUE(main->Action(TCmd::WhatIf)->isEnabled());
   std::vector<std::string> questions;
   TChartChildWindow::SnapshotSetup() = [&](const std::string& q) {
     questions.push_back(q);

@@ -177,7 +177,7 @@ TEST_F(WorkspaceTest, SavedFileHasItsFormAndReopensInTabOrder) {
   Sm().SaveWorkspace(file);
   CheckWorkspaceFile(file);
   EXPECT_EQ(Caption(), "Vexor v.4 - (Weekly) - Three");
-  EXPECT_EQ(Ini("Open", "DefaultWorkspace"), file);
+  EXPECT_EQ(Ini("Open", "DefaultWorkspace"), "Groups/Weekly/Three.vxw");
   EXPECT_FALSE(Sm().IsWorkspaceModified());
   ASSERT_TRUE(Sm().CloseWorkspace());  // saved: nothing to ask
   EXPECT_TRUE(prompt.Messages.empty());
@@ -201,7 +201,8 @@ TEST_F(WorkspaceTest, SavedFileHasItsFormAndReopensInTabOrder) {
 
 // The reader over hand-written files: which windows open, what it says, its progress form.
 TEST_F(WorkspaceTest, ReaderCases) {
-  const int a = root.AddDaily("A", 60), b = root.AddDaily("B", 60);
+  const int a = root.AddDaily("A", 60), b = root.AddDaily("B", 60), c = root.AddDaily("C", 60);
+  std::filesystem::remove(root.data + "/F3.txt");
   auto chart = [](int no, const std::string& extra = "") {
     return "<chart windowType='0'" + extra + "><chartbox chartNumber='" + std::to_string(no) +
            "' chartType='D'/></chart>";
@@ -233,8 +234,10 @@ TEST_F(WorkspaceTest, ReaderCases) {
        -1, {}, false, 0},
       {"live not allowed", chart(a) + live + chart(b), "", false, 2, -1,
        {"Unable to open chart: ES"}, false, 1},
-      {"a chart that cannot load", chart(9999) + chart(b), "", true, 1, -1,
-       {"Unable to open chart: "}, false, 0},
+      {"a chart that is not in the chart list", chart(9999) + chart(b), "", true, 1, -1,
+       {"Unable to open chart: number 9999, which is not in the chart list"}, false, 0},
+      {"a chart whose data file is gone", chart(c) + chart(b), "", true, 1, -1,
+       {"Unable to open chart: C (" + root.data + "/F3)"}, false, 0},
       {"selected index", chart(a) + chart(b), " selectedIndex='0'", true, 2, -1, {}, false, 0},
       {"invalid selected index", chart(a) + chart(b), " selectedIndex='7'", true, 2, -1, {}, false,
        1},
@@ -324,6 +327,65 @@ TEST_F(WorkspaceTest, UnreadableFilesSayWhichAndChangeNothing) {
   EXPECT_EQ(modal.Shown, std::vector<std::string>{"TManageWorkspacesForm"});
 }
 
+// A file that is no workspace is found so before the open workspace closes: it stays open.
+TEST_F(WorkspaceTest, AFileThatIsNoWorkspaceLeavesTheOpenOneOpen) {
+  const std::string g = Group("Read");
+  ASSERT_TRUE(Sm().OpenChartNumber(root.AddDaily("A", 60), 0));
+  Sm().SaveWorkspace(g + "/One.vxw");
+  Sm().ActiveChart()->Modified = true;  // a change the user has not saved
+  const std::string notes = g + "/Notes.vxw";
+  std::ofstream(notes) << "Monday: buy the dip\n";
+  TScriptedModal modal;
+  modal.Steps.push_back([&](QDialog& d) {
+    auto& f = static_cast<TManageWorkspacesForm&>(d);
+    f.SetFolder(g);
+    for (int i = 0; i < 500 && f.GetChosenWorkspace() != notes; ++i) {
+      f.SelectWorkspace("Notes");
+      QTest::qWait(10);
+    }
+    ASSERT_EQ(f.GetChosenWorkspace(), notes);
+    f.SaveOrOpenButton->click();
+  });
+  Sm().OpenWorkspaceDialog();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  ASSERT_EQ(prompt.Messages.size(), 1u);  // no question to save first: nothing closes
+  EXPECT_EQ(prompt.Messages[0].Text, "Unable to open \"" + notes + "\"");
+  EXPECT_EQ(Windows(), 1);
+  EXPECT_TRUE(Sm().ActiveChart()->IsModified());
+  EXPECT_EQ(Sm().WorkspaceFile(), g + "/One.vxw");
+  EXPECT_EQ(Ini("Open", "DefaultWorkspace"), "Groups/Read/One.vxw");
+}
+
+// Every window of a workspace opens with its frame inside the window area, wherever its saved
+// place was and whatever failed to open before it.
+TEST_F(WorkspaceTest, WindowFramesOpenInsideTheArea) {
+  main->resize(900, 700);
+  QApplication::processEvents();
+  const int a = root.AddDaily("A", 60);
+  const std::string file = Group("Far") + "/Far.vxw";
+  auto chart = [](int no, const char* place) {
+    return "<chart windowType='0' windowStatus='0' " + std::string(place) +
+           "><chartbox chartNumber='" + std::to_string(no) + "' chartType='D'/></chart>";
+  };
+  std::ofstream(file) << "<?xml version=\"1.0\"?>\n<VX4 version=\"4.01\"><Workspace>"
+                      << chart(9999, "left='10' top='10' width='400' height='300'")
+                      << chart(a, "left='2500' top='1900' width='500' height='400'")
+                      << chart(a, "left='-800' top='-600' width='3000' height='2000'")
+                      << "<quoteList windowType='1' windowStatus='0' left='4000' top='3000' "
+                         "width='300' height='200'/>"
+                      << "</Workspace></VX4>\n";
+  Sm().OpenWorkspace(file, true);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  ASSERT_EQ(Windows(), 3);
+  const QRect room = main->MdiArea->viewport()->rect();
+  for (QMdiSubWindow* sub : main->MdiArea->subWindowList()) {
+    const QRect frame = sub->geometry();
+    EXPECT_TRUE(room.contains(frame)) << frame.x() << "," << frame.y() << " " << frame.width()
+                                      << "x" << frame.height() << " in " << room.width() << "x"
+                                      << room.height();
+  }
+}
+
 // The open dialog comes before the open workspace closes: cancelling it, or the save question
 // after a file was chosen, keeps the workspace; only a chosen file and a closed workspace open it.
 TEST_F(WorkspaceTest, OpenWorkspaceClosesOnlyForAChosenFile) {
@@ -369,7 +431,7 @@ TEST_F(WorkspaceTest, OpenWorkspaceClosesOnlyForAChosenFile) {
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_EQ(Windows(), 1);
   EXPECT_EQ(Sm().WorkspaceFile(), g + "/Two.vxw");
-  EXPECT_EQ(Ini("Open", "DefaultWorkspace"), g + "/Two.vxw");
+  EXPECT_EQ(Ini("Open", "DefaultWorkspace"), "Groups/Open/Two.vxw");  // under the root: relative
 }
 
 TEST_F(WorkspaceTest, AFailedSaveKeepsTheWorkspaceAndSays) {
@@ -551,7 +613,8 @@ TEST_F(WorkspaceTest, AFlipOntoAnUnreadableFileLeavesItAlone) {
 }
 
 // An untitled workspace flips through the current folder; the workspace it lands on is named
-// with its absolute path, so DefaultWorkspace opens it whatever folder the program starts in.
+// with its absolute path and kept relative to the root, so DefaultWorkspace opens it whatever
+// folder the program starts in.
 TEST_F(WorkspaceTest, AnUntitledFlipNamesTheWorkspaceAbsolutely) {
   const int a = root.AddDaily("A", 40);
   const std::string g = Group("Here");
@@ -567,14 +630,13 @@ TEST_F(WorkspaceTest, AnUntitledFlipNamesTheWorkspaceAbsolutely) {
   EXPECT_EQ(Sm().WorkspaceFile().front(), '/');
   Sm().ActiveChart()->Modified = true;
   Sm().SaveWorkspaceCommand();
-  const std::string stored = Ini("Open", "DefaultWorkspace");
-  EXPECT_EQ(stored.front(), '/');
-  EXPECT_EQ(std::filesystem::canonical(stored).string(), file);
-  // A relative name given to a save is stored absolute as well.
+  // Kept relative to the root, whatever the current folder.
+  EXPECT_EQ(Ini("Open", "DefaultWorkspace"), "Groups/Here/Only.vxw");
+  // A relative name given to a save is taken from the current folder, and kept the same way.
   std::filesystem::current_path(g);
   Sm().SaveWorkspace("Other.vxw");
   std::filesystem::current_path(before);
-  EXPECT_EQ(Ini("Open", "DefaultWorkspace"), Sm().WorkspaceFile());
+  EXPECT_EQ(Ini("Open", "DefaultWorkspace"), "Groups/Here/Other.vxw");
   EXPECT_EQ(std::filesystem::canonical(Sm().WorkspaceFile()).string(),
             std::filesystem::canonical(g + "/Other.vxw").string());
 }

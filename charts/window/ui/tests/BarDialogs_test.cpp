@@ -245,13 +245,27 @@ TEST_F(BarDialogsTest, WhatIfBarMovesTheChartAsPricesAreTyped) {
     EXPECT_TRUE(f.denomLabel->isHidden());
     // The view ends at the new bar.
     EXPECT_EQ(win->ChartBox->View.LastBar, 301);
-    // A typed close moves the last bar before "Ok".
+    // A typed low, open and close move the last bar before "Ok".
+    f.LowPriceEdit->WholeBox()->setText(QStringLiteral("140"));
+    f.OpenPriceEdit->WholeBox()->setText(QStringLiteral("142"));
     f.ClosePriceEdit->WholeBox()->setText(QStringLiteral("150"));
     EXPECT_FLOAT_EQ(chart.GetLastRealBar().Close, 150.0f);
     EXPECT_EQ(win->lastClose->text().toStdString(), chart.GetCloseText(301));
-    // No check of high against low.
+    // Prices that make no bar are not taken; "Ok" names the price and the dialog stays.
+    const float high = chart.GetLastRealBar().High;
+    f.HighPriceEdit->WholeBox()->setText(QStringLiteral("145"));
+    EXPECT_FLOAT_EQ(chart.GetLastRealBar().High, high);
+    f.cmdOK->click();
+    ASSERT_EQ(prompt.Messages.size(), 1u);
+    EXPECT_EQ(prompt.Messages[0].Text, "The close (150) is above the high (145).");
+    EXPECT_TRUE(f.isVisible());
     f.HighPriceEdit->WholeBox()->setText(QStringLiteral("1"));
-    EXPECT_FLOAT_EQ(chart.GetLastRealBar().High, 1.0f);
+    f.cmdOK->click();
+    ASSERT_EQ(prompt.Messages.size(), 2u);
+    EXPECT_EQ(prompt.Messages[1].Text, "The high (1) is below the low (140).");
+    EXPECT_TRUE(f.isVisible());
+    f.HighPriceEdit->WholeBox()->setText(QStringLiteral("155"));
+    EXPECT_FLOAT_EQ(chart.GetLastRealBar().High, 155.0f);
     f.cmdOK->click();
   });
   win->EditWhatIfPrices();

@@ -223,7 +223,9 @@ TEST_F(ElementTest, LoadsByTrainingFirstDateOrLastBars) {
   };
   const Case cases[] = {
       {"training 120", n + " isTraining='1' trainingLastBar='120'", true, true, 120, ""},
-      {"training of no bars", n + " isTraining='1' trainingLastBar='0'", true, false, 0, ""},
+      // A chart that fails is named: the workspace's message says which.
+      {"training of no bars", n + " isTraining='1' trainingLastBar='0'", true, false, 0,
+       "Notes (" + root.data + "/F1)"},
       {"from a first date", n + " firstBar='1/31/2000'", true, true, 280, ""},
       {"comma or dot never matter", n + " firstBar='2000-01-31' spreadFactor1='1,5'", true, true,
        280, ""},
@@ -233,7 +235,8 @@ TEST_F(ElementTest, LoadsByTrainingFirstDateOrLastBars) {
       {"live, no service", n + " live='1' symbol='ES' interval='5'", true, false, 0, "ES"},
       {"live never trains", n + " live='1' symbol='ES' interval='5' isTraining='1'", true, false,
        0, "ES"},
-      {"no such chart", "chartNumber='9999' chartType='D'", true, false, 0, ""},
+      {"no such chart", "chartNumber='9999' chartType='D'", true, false, 0,
+       "number 9999, which is not in the chart list"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -253,21 +256,51 @@ TEST_F(ElementTest, LoadsByTrainingFirstDateOrLastBars) {
   EXPECT_TRUE(prompt.Messages.empty());
 }
 
-// Objects outside the loaded bars are dropped as the element is read; primary swings put the
-// marker on their last pivot.
-TEST_F(ElementTest, ObjectsOutOfRangeArePurged) {
-  const int no = root.AddDaily("Corn", 100);
+// Objects outside the loaded bars are kept as the element is read: a file cut short, replaced by
+// a shorter one or loaded with fewer bars must not cost the user the drawings past its end. They
+// are not drawn nor hit while their bars are missing, are written back as they were read, and
+// stand on their bars again once a reload brings the bars back.
+TEST_F(ElementTest, ObjectsOutsideTheLoadedBarsAreKept) {
+  const int no = root.AddDaily("Corn", 100);  // weekdays from 3 Jan 2000 to 19 May 2000
   std::ostringstream xml;
   xml << "<chartbox chartNumber='" << no << "' chartType='D'><lineSet>"
       << "<trend time1='1/4/2000' price1='100' time2='1/20/2000' price2='110'/>"
       << "<trend time1='1/4/1990' price1='100' time2='1/20/1990' price2='110'/>"
+      << "<trend time1='6/1/2000' price1='150' time2='6/9/2000' price2='160'/>"
+      << "<price time1='6/5/2000' price1='175' time2='6/5/2000' price2='175'/>"
       << "</lineSet></chartbox>";
   bool ok = false;
   std::string symbol;
   auto box = Read(xml.str(), ok, symbol);
   ASSERT_TRUE(ok);
-  ASSERT_EQ(box->RootSet().Count(), 1);
-  EXPECT_EQ(box->RootSet().GetItem(0)->Point1.Date, kJan3 + 1);
+  box->resize(600, 400);
+  ASSERT_EQ(box->RootSet().Count(), 4);
+  // The set holds the last read first.
+  EXPECT_EQ(box->RootSet().GetItem(3)->Point1.Date, kJan3 + 1);
+  const TLine* old = box->RootSet().GetItem(2);
+  const TLine* june = box->RootSet().GetItem(1);  // a trend line may stand on future bars
+  const TLine* level = box->RootSet().GetItem(0);  // a level may not
+  EXPECT_TRUE(old->IsOutOfRange());
+  EXPECT_FALSE(june->IsOutOfRange());
+  EXPECT_TRUE(level->IsOutOfRange());
+  // Not hit where an object never drawn would seem to stand (its pixels are those of no paint).
+  for (int x = 0; x < 600; x += 4)
+    for (int y = 0; y < 400; y += 4) {
+      const TLine* hit = box->Objects.ObjectAt(x, y);
+      EXPECT_TRUE(hit != level && hit != old) << x << "," << y;
+    }
+
+  const std::string written = Written(*box);
+  EXPECT_NE(written.find("6/1/2000"), std::string::npos) << written;
+  EXPECT_NE(written.find("6/5/2000"), std::string::npos) << written;
+  EXPECT_NE(written.find("1/4/1990"), std::string::npos) << written;
+
+  // The mended file holds June: a reload puts the objects back on their bars.
+  charttest::WriteTxt(root.data, "F1", charttest::Weekdays("20000103", 130));
+  ASSERT_TRUE(box->Chart->Reload());
+  EXPECT_FALSE(june->IsOutOfRange());
+  EXPECT_FALSE(level->IsOutOfRange());
+  EXPECT_TRUE(old->IsOutOfRange());
 }
 
 TEST_F(ElementTest, SameBytesUnderADecimalCommaLocale) {

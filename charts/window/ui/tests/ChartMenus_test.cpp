@@ -557,7 +557,7 @@ TEST_F(ChartMenusTest, ChartMenuIsPreparedBeforeItOpens) {
   EXPECT_FALSE(win->mnuFileSave2->isEnabled());
   EXPECT_TRUE(win->ExportMenuItem->isEnabled());
   EXPECT_FALSE(win->mnuGoToPortfolioManager2->isEnabled());
-  EXPECT_TRUE(win->MakeSwingFile->isEnabled());
+  EXPECT_FALSE(win->MakeSwingFile->isEnabled());  // no window to make it in
   EXPECT_FALSE(win->ShowAllTimeWindows->isEnabled());
   EXPECT_FALSE(win->Hidealltimewindows->isEnabled());
   EXPECT_TRUE(win->WindowSizeItems[3]->isChecked());  // Large

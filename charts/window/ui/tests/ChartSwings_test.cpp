@@ -103,6 +103,27 @@ struct ChartSwingsTest : ::testing::Test {
   }
 };
 
+// Where the window that makes swing files is not there, nothing offers to make one: no question
+// whose Yes leads nowhere, and the commands that would open it are disabled; so is "Time
+// Reports..." without the report manager.
+TEST_F(ChartSwingsTest, NoOfferToMakeWhatCannotBeMade) {
+  host.services.SwingStudies = nullptr;  // a program without the swing windows
+  Open(root.AddDaily("ES", 300));
+  prompt.Answers = {mrYes};
+  win->LoadPrimarySwings();
+  ASSERT_EQ(prompt.Messages.size(), 1u);
+  EXPECT_EQ(prompt.Messages[0].Text, "There are no Swing Files for this data file.");
+  EXPECT_EQ(prompt.Messages[0].Buttons, 0);
+  win->PicManagementMenuPopup();
+  EXPECT_FALSE(win->MakeSwingFile->isEnabled());
+  win->TimeStudyPopUpMenuPopup(nullptr);
+  EXPECT_FALSE(win->TimeReportsItem->isEnabled());
+
+  host.services.SwingStudies = &windows;
+  win->PicManagementMenuPopup();
+  EXPECT_TRUE(win->MakeSwingFile->isEnabled());
+}
+
 TEST_F(ChartSwingsTest, QuestionsKeepTheirTextsAndNoChangesNothing) {
   Open(root.AddDaily("ES", 300));
   // No swing file: the question; No does nothing.

@@ -339,6 +339,56 @@ TEST_F(ChartWindowTest, ATrendToolDrawsThroughTheWindow) {
   EXPECT_EQ(objects.Count(), 0);
 }
 
+// A press dragged five pixels or more and let go ends a trend line there; a shorter wobble leaves
+// the line to the second click. A price level stands from its first click on: picking another
+// tool before the second click keeps it.
+TEST_F(ChartWindowTest, ADraggedTrendLineEndsOnReleaseAndAPlacedLevelStays) {
+  Open(root.AddDaily("ES", 300));
+  Pane()->View.SetRange(201, 300);
+  Pane()->Refresh();
+  TLineSet& objects = Pane()->RootSet();
+  const int x1 = Pane()->ColumnOfBar(220), x2 = Pane()->ColumnOfBar(260);
+  CurrentLineTool() = std::make_unique<TTrendTool>(win->ToolPane());
+  Pane()->State.MouseMode = mmDrawingTool;
+
+  Press(Pane(), {x1, 200});
+  Move(Pane(), {x1 + 3, 198}, Qt::LeftButton);
+  Release(Pane(), {x1 + 3, 198});  // a wobble of three pixels: still waiting for the end
+  EXPECT_EQ(objects.Count(), 0);
+  ASSERT_TRUE(CurrentLineTool());
+  EXPECT_EQ(CurrentLineTool()->State, tsSecondClick);
+  Click(Pane(), {x2, 150});
+  ASSERT_EQ(objects.Count(), 1);
+
+  const int undo = win->UndoManager->GetCount();
+  Press(Pane(), {x1, 120});
+  Move(Pane(), {x2, 100}, Qt::LeftButton);
+  Release(Pane(), {x2, 100});
+  ASSERT_EQ(objects.Count(), 2);
+  EXPECT_EQ(win->UndoManager->GetCount(), undo + 1);
+  EXPECT_EQ(objects.GetItem(1)->Point1.Date, Pane()->Chart->Bar(220).Date);
+  EXPECT_EQ(objects.GetItem(1)->Point2.Date, Pane()->Chart->Bar(260).Date);
+  EXPECT_EQ(CurrentLineTool()->State, tsFirstClick);  // ready for the next line
+  EXPECT_TRUE(Pane()->Objects.XorObjects().empty());
+  // The release of the click that ended the line starts nothing.
+  Click(Pane(), {x1, 60});
+  Release(Pane(), {x2, 60});
+  EXPECT_EQ(objects.Count(), 2);
+  EXPECT_EQ(CurrentLineTool()->State, tsSecondClick);
+
+  // A level placed by one click, then another tool picked: the level stays, with its undo copy.
+  CurrentLineTool() = std::make_unique<TPriceLineTool>(win->ToolPane());
+  Pane()->State.MouseMode = mmDrawingTool;
+  EXPECT_EQ(objects.Count(), 2);  // the unfinished line went with its tool
+  const int before = win->UndoManager->GetCount();
+  Click(Pane(), {x2, 80});
+  CurrentLineTool() = std::make_unique<TTrendTool>(win->ToolPane());
+  ASSERT_EQ(objects.Count(), 3);
+  EXPECT_NE(dynamic_cast<TPrice*>(objects.GetItem(2)), nullptr);
+  EXPECT_EQ(win->UndoManager->GetCount(), before + 1);
+  EXPECT_TRUE(Pane()->Objects.XorObjects().empty());
+}
+
 // Only a tool click that changes the objects makes the workspace one to save: a first click, an
 // eraser's miss and a level on a future bar leave the window as it was.
 TEST_F(ChartWindowTest, OnlyToolClicksThatChangeSomethingModifyTheWindow) {
@@ -443,6 +493,39 @@ TEST_F(ChartWindowTest, ThePointerMovesTheHotBarAndTheStatus) {
   Click(Pane(), {col, 100});
   EXPECT_EQ(host.comparePicks, std::vector<int>{250});
   EXPECT_EQ(host.updatePicks, std::vector<int>{250});
+}
+
+TEST_F(ChartWindowTest, ADataFileCutInItsLastLineOpensWithTheBarsBeforeItAndSaysSo) {
+  const int no = root.AddDaily("Cut", 100, "CUT");
+  {
+    std::ofstream cut(root.data + "/CUT.txt", std::ios::app | std::ios::binary);
+    cut << "20000523,1486";  // a copy that stopped in the middle of the line
+  }
+  Open(no);
+  TChart* chart = Pane()->GetChart();
+  ASSERT_EQ(chart->GetRealBarCount(), 100);
+  EXPECT_FLOAT_EQ(chart->GetBar(100).Close, 199.0f);
+  EXPECT_GT(Pane()->View.TopValue - Pane()->View.ValueSpan, 90.0f);  // no plunge to zero
+  QCoreApplication::processEvents();
+  ASSERT_EQ(prompt.Messages.size(), 1u);
+  EXPECT_EQ(prompt.Messages[0].Text,
+            "1 line of CUT could not be read and was left out (line 101).\n"
+            "The chart shows the bars of the lines that could be read.");
+
+  // Once a session: a reload of the same damage says nothing; a mended file reads whole.
+  host.SetActiveChartBox(nullptr);  // a window in the back reloads at once
+  win->ReloadBars();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(prompt.Messages.size(), 1u);
+  {
+    std::ofstream mended(root.data + "/CUT.txt", std::ios::app | std::ios::binary);
+    mended << ".5,1490,1480,1488,900\n";
+  }
+  win->ReloadBars();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(chart->GetRealBarCount(), 101);
+  EXPECT_FLOAT_EQ(chart->GetBar(101).Close, 1488.0f);
+  EXPECT_EQ(prompt.Messages.size(), 1u);
 }
 
 TEST_F(ChartWindowTest, BlockedReloadsAreMarkedAndRetriedEvery500ms) {
