@@ -57,11 +57,16 @@ static void BM_LoadIntradayChart(benchmark::State& state) {
   AgainstFloor(
       state,
       [&] {
-        const std::size_t before = ::mallinfo2().uordblks;
+        // Large blocks are mapped on their own, outside the arena's count.
+        auto held = [] {
+          const auto m = ::mallinfo2();
+          return double(m.uordblks) + double(m.hblkhd);
+        };
+        const double before = held();
         bool ok = false;
         TChart chart(Data().intradayChart, o, ok);
         if (!ok) state.SkipWithError("load failed");
-        perBar = double(::mallinfo2().uordblks - before) / chart.GetTotalBarCount();
+        perBar = (held() - before) / chart.GetTotalBarCount();
         benchmark::DoNotOptimize(chart.GetTotalBarCount());
       },
       [&] { benchmark::DoNotOptimize(ParseNumbers(FileBytes(file))); });

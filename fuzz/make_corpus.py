@@ -549,6 +549,8 @@ case("formula_files", "corpus", "breakout", 2, [
     b"// 20-bar breakout\r\nHi20: HH(2, 1)\r\nBreakout: CL > Hi20\r\n",
     b"A: Breakout + 1 // v2: x\n", b"b: DT > 0\nAND TI > 9:30\n"])
 case("formula_files", "corpus", "mutual", 0, [b"A: b + 1\n", b"b: A + 1\n", b":\n:\n", b""])
+case("formula_files", "corpus", "series", 1, [
+    b"Fast: MA!(3,Close)\r\nRise: Fast - Fast(1)\r\n", b"Up: Rise(1) + BOLU!(2,2,Close,0)\n"])
 plain("formula_lists", "corpus", "two-groups",
       b'<?xml version="1.0"?>\n<VX4 version="4.01">\n  <formulas>\n'
       b'    <formula caption="Breakout" hint="h" menuGroup="Trend" syntaxFormula="&#1;&#3;CL&gt;HH(20,1)&#8;x&#2;&#19;" comment="c"/>\n'

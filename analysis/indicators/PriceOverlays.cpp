@@ -316,9 +316,7 @@ bool TTiBollingerAnalysis::Compute(const TChart& chart, int32_t count) {
     });
     if (alike != Settings.begin() + i) {
       const TOverlaySeries& from = Series[size_t(alike - Settings.begin())];
-      Series[i].Average = std::make_unique<TPriceArray>(*from.Average);
-      Series[i].Upper = std::make_unique<TPriceArray>(*from.Upper);
-      Series[i].Lower = std::make_unique<TPriceArray>(*from.Lower);
+      Series[i] = from;
       continue;
     }
     NewBandSeries(Series[i], count);

@@ -67,8 +67,9 @@ struct TBollingerBandSet {
 };
 
 // The series of one set (the lines' sets use Average alone); none until computed.
+// Sets with the same settings hold the same series: a chart of a million bars keeps one copy.
 struct TOverlaySeries {
-  std::unique_ptr<TPriceArray> Average, Upper, Lower;
+  std::shared_ptr<TPriceArray> Average, Upper, Lower;
   void Reset() { Average.reset(), Upper.reset(), Lower.reset(); }
 };
 

@@ -134,11 +134,12 @@ TEST(PriceOverlays, ValuesMatchTheDefinitionsOnTheDemoChart) {
   ExpectMatches(bands.Series[0].Lower.get(), b1.Lower, 21, "Bollinger 1 lower");
   ExpectMatches(bands.Series[4].Upper.get(), b5.Upper, 34, "Bollinger 5 upper");
   ExpectMatches(bands.Series[4].Average.get(), b5.Middle, 34, "Bollinger 5 middle");
-  // Sets alike (the defaults of sets 2-4 and 6-8) share one computation and each has the bands.
+  // Sets alike (the defaults of sets 2-4 and 6-8) share one computation and one copy of it.
   const Bands b8 = Bollinger(h, l, c, 3, 2, false, 0);
   ExpectMatches(bands.Series[7].Upper.get(), b8.Upper, 3, "Bollinger 8 upper");
   ExpectMatches(bands.Series[7].Lower.get(), b8.Lower, 3, "Bollinger 8 lower");
-  EXPECT_NE(bands.Series[7].Upper, bands.Series[1].Upper);
+  EXPECT_EQ(bands.Series[7].Upper, bands.Series[1].Upper);
+  EXPECT_NE(bands.Series[4].Upper, bands.Series[1].Upper);
 }
 
 TEST(PriceOverlays, WhichSetsAreComputedWhenOneFails) {

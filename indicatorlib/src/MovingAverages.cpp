@@ -274,10 +274,12 @@ void rsi(float* out, const float* in, int count, int s, int n) {
   };
   float up = static_cast<float>(upSum / n), down = static_cast<float>(downSum / n);
   out[first] = value(up, down);
-  const WilderStep step(n);
+  // The two averages step in Ext: side by side their chains overlap, and this measured faster
+  // than double steps with the check that they round alike.
+  const Ext keep = n - 1, inverse = static_cast<Ext>(1) / n;
   for (int i = first + 1; i < count; ++i) {
-    up = step.step<true>(up, in, i);
-    down = step.step<false>(down, in, i);
+    up = static_cast<float>((static_cast<Ext>(up) * keep + move<true>(in, i)) * inverse);
+    down = static_cast<float>((static_cast<Ext>(down) * keep + move<false>(in, i)) * inverse);
     out[i] = value(up, down);
   }
 }

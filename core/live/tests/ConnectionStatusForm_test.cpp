@@ -66,6 +66,14 @@ TEST_F(FormFixture, MadeOnceAndFollowsTheStatus) {
   EXPECT_EQ(form->StatusColor(), 0x0000FFu);
 
   form->show();
+  QApplication::processEvents();
+  // Every text shows whole, from its first letter, at the window's own size.
+  for (QLineEdit* e : {form->StatusMessageText, form->BetterServerText, form->ReadyMessageText,
+                       form->ServerText, form->StatusText_, form->PingTimeText}) {
+    SCOPED_TRACE(e->text().toStdString());
+    EXPECT_EQ(e->cursorPosition(), 0);
+    EXPECT_LE(e->fontMetrics().horizontalAdvance(e->text()), e->contentsRect().width() - 4);
+  }
   EXPECT_TRUE(form->statusTimer->isActive());
   EXPECT_EQ(form->statusTimer->interval(), 1000);
   form->nextServerButton->click();

@@ -22,6 +22,16 @@ QLineEdit* ReadOnlyText(QWidget* parent) {
   edit->setFrame(false);
   return edit;
 }
+
+// A status text shown whole from its first letter: the field widens to hold it (a read-only
+// field that only scrolled would show "nection failed").
+void ShowWhole(QLineEdit* edit, const std::string& text) {
+  const QString t = QString::fromStdString(text);
+  edit->setText(t);
+  edit->setCursorPosition(0);
+  const int needed = edit->fontMetrics().horizontalAdvance(t) + 8;
+  if (edit->minimumWidth() < needed) edit->setMinimumWidth(needed);
+}
 }  // namespace
 
 TConnectionStatusForm::TConnectionStatusForm(std::unique_ptr<vx::quotes::IQuoteClient> client,
@@ -88,12 +98,12 @@ QString TConnectionStatusForm::StatusText() const {
 
 void TConnectionStatusForm::ShowTexts() {
   const TConnectionStatus& s = *status_;
-  StatusMessageText->setText(QString::fromStdString(s.StatusMessageText));
-  BetterServerText->setText(QString::fromStdString(s.BetterServerText));
-  ReadyMessageText->setText(QString::fromStdString(s.ReadyMessageText));
-  ServerText->setText(QString::fromStdString(s.ServerText));
-  StatusText_->setText(QString::fromStdString(s.StatusText));
-  PingTimeText->setText(QString::fromStdString(s.PingTimeText));
+  ShowWhole(StatusMessageText, s.StatusMessageText);
+  ShowWhole(BetterServerText, s.BetterServerText);
+  ShowWhole(ReadyMessageText, s.ReadyMessageText);
+  ShowWhole(ServerText, s.ServerText);
+  ShowWhole(StatusText_, s.StatusText);
+  ShowWhole(PingTimeText, s.PingTimeText);
 }
 
 void TConnectionStatusForm::showEvent(QShowEvent* event) {
