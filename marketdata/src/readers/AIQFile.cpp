@@ -176,6 +176,15 @@ int32_t AIQFile::Open(const std::string& dir, const std::string& name) {
   ParseAiqHeader(block, header_);
   dirty_ = true;
   RecordSize = AiqRecordSize(header_.LayoutCode());
+  // A file that ends inside a record was cut short (a copy that stopped): growing it would pad
+  // the cut record with zeros and make it look whole to every later open, so it is read as it is.
+  struct stat st {};
+  if (::fstat(fd_, &st) != 0) return -2;
+  fileEnd_ = st.st_size;
+  const int64_t inBlock = fileEnd_ % kBlock;
+  if (fileEnd_ > 2 * kBlock && inBlock < (kBlock / RecordSize) * RecordSize &&
+      inBlock % RecordSize != 0)
+    mayGrow_ = false;
   Info->PriceFormat = AiqPriceFormat(header_.DisplayCode());
 
   int32_t count = 0;
@@ -216,9 +225,12 @@ bool AIQFile::ReadDay(int32_t day, AiqPrices& prices) {
   const int64_t perBlock = kBlock / RecordSize;
   const int64_t block = slot / perBlock + 2;  // 0-based: records start in the third block
   const int64_t at = (slot % perBlock) * RecordSize;
+  // A record the file holds only the first bytes of is no day's prices.
+  const int64_t start = block * kBlock + at;
+  if (start < fileEnd_ && start + RecordSize > fileEnd_) return false;
   unsigned char buf[kBlock];
   // A file that may not grow reads a short last block as far as it goes, zeros beyond.
-  if (ReadBlockPart(fd_, block, buf) < kBlock && !readOnly_) {
+  if (ReadBlockPart(fd_, block, buf) < kBlock && !readOnly_ && mayGrow_) {
     if (!ExtendTo((block + 1) * kBlock) || !ReadBlock(fd_, block, buf)) return false;
   }
   DecodeAiqRecord(header_.LayoutCode(), buf + at, prices);

@@ -1,8 +1,9 @@
 // Reader of the AIQ daily files: "<symbol>.DTA", 512-byte blocks, one record per weekday.
 //
 // The file is opened for reading and writing: a record that lies beyond the end of the file
-// extends it with zero blocks, and closing writes the header block back. A file or folder the
-// user marked read-only is read as it is, without either.
+// extends it with zero blocks (not a file that ends inside a record: its cut record is no bar),
+// and closing writes the header block back. A file or folder the user marked read-only is read
+// as it is, without either.
 #pragma once
 
 #include <cstdint>
@@ -65,6 +66,8 @@ class AIQFile : public MktFile {
   int fd_ = -1;
   bool readOnly_ = false;
   bool dirty_ = false;
+  bool mayGrow_ = true;
+  int64_t fileEnd_ = 0;  // the file's size when opened
   AiqHeader header_;
   std::string base_;
   int32_t current_ = 0;
