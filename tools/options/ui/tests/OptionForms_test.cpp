@@ -3,7 +3,9 @@
 // label dialogs, and Cancel leaving the desk file as it was.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QLabel>
@@ -170,6 +172,40 @@ TEST_F(Forms, BarLabelsOnAWeeklyChartHaveNoCalendarDays) {
     EXPECT_EQ(box->isEnabled(), c.enabled) << c.periodicity;
     EXPECT_EQ(box->isChecked(), c.enabled) << c.periodicity;
   }
+}
+
+// Pictures of the dialogs as shown, in the build folder's "screenshots", for a person to look at.
+TEST_F(Forms, PicturesOfTheDialogs) {
+  const QString out = QStringLiteral(DEMO_OUT_DIR "/screenshots/");
+  QDir().mkpath(out);
+  auto picture = [&](QWidget& w, const char* name) {
+    w.show();
+    QApplication::processEvents();
+    EXPECT_TRUE(w.grab().save(out + name)) << name;
+  };
+  TfrmPTSqOptions square;
+  picture(square, "squaring-options.png");
+  TfrmTrendLineType trend;
+  picture(trend, "trend-line-type.png");
+  TfrmPLMethod parallel;
+  picture(parallel, "parallel-line-color.png");
+  TrlOptions regression;
+  picture(regression, "regression-options.png");
+  TCycleAccordionForm accordion;
+  picture(accordion, "cycle-accordion.png");
+  TfrmPriceTimeCounts counts;
+  counts.SetupPriceCounts();
+  picture(counts, "price-counts-options.png");
+  TLastDayProjectionForm lastDay;
+  picture(lastDay, "previous-day-levels.png");
+  TDailyPivotLevelsForm pivots;
+  picture(pivots, "daily-pivot-levels.png");
+  TFastFibTProjectionsForm fast;
+  picture(fast, "fast-fibt-projections.png");
+  TWaveBandOptionsForm bands;
+  picture(bands, "wave-band-options.png");
+  TfrmBarLabel labels('D', true);
+  picture(labels, "bar-label-options.png");
 }
 
 }  // namespace
