@@ -5,7 +5,7 @@
 //   vxrender ROOT CHARTNO OUT.png [--size WxH] [--bars N] [--bartype 0-4] [--grid] [--dpi N]
 //            [--no-axes] [--window] [--objects FILE] [--future N] [--wave-bands]
 //            [--time-study] [--panes N] [--top-panel] [--dialog bars|whatif|autoupdate|gentick]
-//            [--indicators] [--formula TEXT]
+//            [--indicators] [--formula TEXT] [--zones PRIMARY,REFERENCE]
 // --size is the price pane's size; --no-axes writes the price pane alone (a print always does).
 // --window writes the whole chart window as it opens the chart (its client area; --size then
 // gives the window's size, 1000x640 when absent); an OUT ending in ".pdf" prints the window on a
@@ -24,17 +24,65 @@
 // panes, stacked.
 // --formula marks the bars where the formula (in the formula language) is true, as the formula
 // study of the "Setups" menu marks them, and says how many it marked.
+// --zones (with --window) loads the chart's swing files of those names as primary and reference
+// swings, puts the marker on the primary pivot before the last and opens the price rhythm zones
+// (their column) and the time rhythm zones (a pane) from there.
 #include <QApplication>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "analysis/render/ui/ChartRender.h"
+#include "charts/panes/ui/ChartBox.h"
+#include "charts/panes/ui/ChartBoxCursors.h"
+#include "charts/window/ui/ChartChildWindow.h"
 #include "studies/setups/SetupFormulaStudies.h"
+#include "studies/swinganalysis/WaveScan.h"
+#include "studies/swinganalysis/ui/SwingStudyWindows.h"
 
 namespace {
+
+vx::TSwingStudyWindows& SwingStudies() {
+  static vx::TSwingStudyWindows windows;
+  return windows;
+}
+
+// "PRIMARY,REFERENCE": the chart's two swing files, the marker and both rhythm zones.
+std::function<bool(vx::TChartChildWindow&)> Zones(const std::string& names) {
+  const std::size_t comma = names.find(',');
+  const std::string primary = names.substr(0, comma);
+  const std::string reference = comma == std::string::npos ? "" : names.substr(comma + 1);
+  return [primary, reference](vx::TChartChildWindow& win) {
+    const vx::TSwingFileIndex files = vx::ReadSwingFileIndex();
+    const int p = vx::FindScanSwingFile(files, win.ChartNumber, primary);
+    const int r = vx::FindScanSwingFile(files, win.ChartNumber, reference);
+    if (p <= 0 || r <= 0) {
+      std::fprintf(stderr, "vxrender: chart %d has no swing file \"%s\"\n", win.ChartNumber,
+                   (p <= 0 ? primary : reference).c_str());
+      return false;
+    }
+    vx::TVxChartBox& box = *win.ChartBox;
+    box.UseManualSwings();
+    box.OpenPrimarySwings(p);
+    box.OpenReferenceSwings(r);
+    const std::vector<int> pivots = box.PrimaryPivotBars();
+    if (pivots.size() < 2) {
+      std::fprintf(stderr, "vxrender: too few primary pivots\n");
+      return false;
+    }
+    box.MarkerBar = pivots[pivots.size() - 2];
+    win.Cursors->Marker.Show();
+    win.Cursors->Marker.MoveToPivot(box.MarkerBar);
+    win.ShowPriceRhythmZones();
+    win.ShowTimeRhythmZones(0);
+    box.Refresh();
+    return true;
+  };
+}
 
 std::optional<vx::TChartRenderOptions> ReadOptions(int argc, char** argv) {
   if (argc < 4) return std::nullopt;
@@ -80,6 +128,9 @@ std::optional<vx::TChartRenderOptions> ReadOptions(int argc, char** argv) {
       o.Dialog = argv[++i];
     } else if (a == "--formula" && hasValue) {
       o.Formula = argv[++i];
+    } else if (a == "--zones" && hasValue) {
+      o.SwingStudies = &SwingStudies();
+      o.Prepare = Zones(argv[++i]);
     } else {
       return std::nullopt;
     }
@@ -92,7 +143,8 @@ int Usage() {
                "usage: vxrender ROOT CHARTNO OUT.png [--size WxH] [--bars N] [--bartype 0-4] "
                "[--grid] [--dpi N] [--no-axes] [--window] [--objects FILE] [--future N] "
                "[--wave-bands] [--time-study] [--panes N] [--top-panel] [--indicators] "
-               "[--dialog bars|whatif|autoupdate|gentick] [--formula TEXT]\n");
+               "[--dialog bars|whatif|autoupdate|gentick] [--formula TEXT] "
+               "[--zones PRIMARY,REFERENCE]\n");
   return 2;
 }
 

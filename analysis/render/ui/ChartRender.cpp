@@ -171,10 +171,11 @@ int RenderChart(const TChartRenderOptions& o, const IFormulaStudies& studies) {
   int width = o.Width, height = o.Height;
   SetRootFolder(o.Root);
   vx::LoadHolidayList();
-  // The indicators' services, as the program has them (the swings' windows are never opened).
+  // The indicators' services, as the program has them; the swings' windows only when given.
   vx::TServices services;
   vx::TProgramIndicators programIndicators;
   programIndicators.Provide(services);
+  services.SwingStudies = o.SwingStudies;
   if (o.Window) {
     if (!o.Sized) width = 1000, height = 640;
     vx::TServicesHost host(services);
@@ -207,6 +208,7 @@ int RenderChart(const TChartRenderOptions& o, const IFormulaStudies& studies) {
     if (o.Indicators) AddDemoIndicators(win);
     if (o.TopPanel) win.SetTopPanelVisible(true);
     if (!o.Formula.empty()) MarkFormula(box, o.Formula, studies);
+    if (o.Prepare && !o.Prepare(win)) return 1;
     std::printf("%s: %d bars, showing %d..%d\n", win.windowTitle().toStdString().c_str(), real,
                 box.View.FirstBar, box.View.LastBar);
     if (!o.Dialog.empty()) return WriteDialog(win, o.Dialog, o.Out) ? 0 : 1;

@@ -5,11 +5,14 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <string>
 
 namespace vx {
 
+class IChartSwingWindows;
 class IFormulaStudies;
+class TChartChildWindow;
 
 struct TChartRenderOptions {
   std::string Root;
@@ -31,6 +34,11 @@ struct TChartRenderOptions {
   bool WaveBands = false, TimeStudy = false, TopPanel = false, Indicators = false;
   std::string Dialog;   // "bars", "whatif", "autoupdate" or "gentick": that dialog is written
   std::string Formula;  // the bars where it is true are marked, as the formula study marks them
+  // The swing studies' windows the chart window may open (with Window); none when null.
+  IChartSwingWindows* SwingStudies = nullptr;
+  // Runs on the opened chart window before it is written; false stops with 1 (the reason on
+  // standard error).
+  std::function<bool(TChartChildWindow&)> Prepare;
 };
 
 // Draws the chart and writes the file; 0 when written, 1 when the chart or the file failed (the

@@ -100,6 +100,7 @@ TEST(SwingTableWindow, PagesOfTheDemoSwings) {
   for (int b = 1; b <= 20; ++b) counted += int(form.Bins().Bins[std::size_t(b)]);
   EXPECT_EQ(counted, form.Bins().Count);
   EXPECT_FALSE(form.BarClickMessage(0).empty());
+  QApplication::processEvents();
   SaveShot(form, "swing-graph.png");
 
   // Bull swings only: fewer pivots, the statistics of both directions.
@@ -130,6 +131,7 @@ TEST(AnniversaryWindow, MonthsOfTheDemoPivots) {
     SaveShot(f, "anniversary-months.png");
     f.DayofWeekRadioButton->click();
     EXPECT_EQ(f.BinLabels().size(), 5u);
+    QApplication::processEvents();  // the graph lays out its new axis
     SaveShot(f, "anniversary-weekdays.png");
   });
   demo.windows.RunAnniversaryStatistics(demo.win.get(), demo.Pane());
