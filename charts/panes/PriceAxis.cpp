@@ -1,5 +1,6 @@
 #include "charts/panes/PriceAxis.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/studies/Analysis.h"
@@ -52,6 +53,15 @@ std::vector<double> PaintPriceAxis(TCanvas& canvas, const IPriceAxisHost& host, 
   const int tick = host.ScaledPixels(3);
 
   const auto values = PriceLabelValues(top, span, h, controlHeight, host.PriceFormatCode() < 0);
+  const auto rowTop = host.ValueToRow(top), rowBottom = host.ValueToRow(bottom);
+  // A label near an edge keeps its tick on its row but its text whole inside the axis: half a
+  // line above the row would reach under the pane's top (the data line) or past its bottom.
+  const auto textRow = [&](int row) {
+    int y = row - h / 2;
+    if (rowBottom) y = std::min(y, *rowBottom + 1 - h);
+    if (rowTop) y = std::max(y, std::max(*rowTop, 0));
+    return y;
+  };
   for (double v : values) {
     const auto row = host.ValueToRow(v);
     if (!row) continue;
@@ -60,10 +70,9 @@ std::vector<double> PaintPriceAxis(TCanvas& canvas, const IPriceAxisHost& host, 
     canvas.SetPixel(a, *row, canvas.Pen.Color);
     canvas.Font.Color = v < 0 ? clRed : clBlack;
     // 4 pixels right of the axis on screen, as far on paper (the tick is scaled too).
-    canvas.TextOut(a + host.ScaledPixels(4), *row - h / 2, host.FormatPrice(v));
+    canvas.TextOut(a + host.ScaledPixels(4), textRow(*row), host.FormatPrice(v));
     canvas.Font.Color = clBlack;
   }
-  const auto rowTop = host.ValueToRow(top), rowBottom = host.ValueToRow(bottom);
   if (rowTop && rowBottom) {
     canvas.MoveTo(a, *rowTop);
     canvas.LineTo(a, *rowBottom);

@@ -115,6 +115,26 @@ TEST(PriceAxis, LabelsTicksAxisAndNegativesInRed) {
   EXPECT_EQ(lines.back().Y2, 99);
 }
 
+TEST(PriceAxis, LabelsNearTheEdgesKeepTheirTextInside) {
+  // 110.5 .. 98.5 over 100 rows, text 12 high: 110 sits on row 3 and 99 on row 95, each within
+  // half a line of an edge; their ticks stay on their rows, their texts inside rows 0 .. 99.
+  FakeAxisHost host;
+  host.lastPrice = false;
+  TRecordingCanvas canvas(60, 100, 6, 12);
+  const auto values = PaintPriceAxis(canvas, host, 100);
+  ASSERT_EQ(values.size(), 12u);
+  const auto texts = canvas.Of(TRecordingCanvas::Op::Text);
+  const auto ticks = canvas.Of(TRecordingCanvas::Op::Line);
+  ASSERT_EQ(texts.size(), 12u);
+  EXPECT_EQ(texts.back().Text, "110.00");
+  EXPECT_EQ(ticks[11].Y1, 3);
+  EXPECT_EQ(texts.back().Y1, 0);
+  EXPECT_EQ(texts.front().Text, "99.00");
+  EXPECT_EQ(ticks[0].Y1, 95);
+  EXPECT_EQ(texts.front().Y1, 100 - 12);
+  EXPECT_EQ(texts[2].Y1, 78 - 6);  // 101 on row round(100 x 9.5 / 12 - 1) = 78: as ever
+}
+
 TEST(PriceAxis, LastPriceTagColours) {
   struct Case {
     int lastVisible;
