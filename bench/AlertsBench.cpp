@@ -131,10 +131,12 @@ void BM_CheckNewBar100FullChartAlerts(benchmark::State& state) {
   auto chart = DemoChart();
   TAlertShared shared(SetupFormulaStudies(), "", 45366);
   TAlertList list(host, shared, folder.path + "/alerts.vx", "/", false);
+  // Conditions that never hold. Comparisons bind as loosely as "+": without the inner
+  // parentheses the first one would be (CL > HH(20,1)) + 100000, always true.
   for (int i = 0; i < 100; ++i)
     list.Append(list.CreateAlert(
         akFullChart, Values("SPX", "Daily",
-                            "(CL > HH(20,1) + 100000) AND (CL > MA(" + std::to_string(10 + i) +
+                            "(CL > (HH(20,1) + 100000)) AND (CL > MA(" + std::to_string(10 + i) +
                                 ",Close,0,0))")));
   TAlertPane pane{chart.get(), nullptr};
   const TBar last = chart->GetBar(chart->GetRealBarCount());

@@ -329,7 +329,9 @@ void TAlert::QueueTrigger() {
 // ---- The kinds ----
 
 bool TLastBarAlert::Evaluate(const TAlertPane*) {
-  return EvaluateOn(Owner().Shared().AlertChart());
+  if (Triggered || !Compiled) return false;
+  Owner().Shared().BindAlertChart();
+  return EvaluateFormula();
 }
 
 bool TFullChartAlert::Evaluate(const TAlertPane* pane) {

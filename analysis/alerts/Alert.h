@@ -158,7 +158,8 @@ class TAlert : public TAlertData {
 class TLastBarAlert : public TAlert {
  public:
   using TAlert::TAlert;
-  // Binds the shared table to the alert chart and evaluates the formula; Pane is not used.
+  // Binds the shared table to the alert chart (once per new bar or quote) and evaluates the
+  // formula; Pane is not used.
   bool Evaluate(const TAlertPane* pane) override;
   std::string GetElementName() const override { return ElementName(); }
   static std::string ElementName() { return "barAlert"; }

@@ -3,6 +3,7 @@
 // and quote replaces. The main window makes one after start-up and keeps it as long as its list.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -28,11 +29,17 @@ class TAlertShared {
   // Bar 1 stays open 5, high 7, low 11, close 13 for the whole run: a condition that looks one
   // bar back on a last-bar alert sees those values.
   TChart& AlertChart() { return *chart_; }
+  // Binds the table to the alert chart for a condition: a new binding only when the table was
+  // bound elsewhere or the last bar changed since, otherwise back to the last bar. A new bar
+  // tested by many alerts is so calculated once instead of once per alert.
+  void BindAlertChart();
 
  private:
   int counter_ = 0;
   std::unique_ptr<TVariables> table_;
   std::unique_ptr<TChart> chart_;
+  uint64_t binding_ = 0;  // the table's binding made by BindAlertChart
+  double boundBar_[7] = {};  // the last bar's values at that binding
 };
 
 }  // namespace vx

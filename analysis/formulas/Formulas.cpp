@@ -608,12 +608,14 @@ TFormula* TVariables::SetFormula(const std::string& name, const std::string& def
   return f.get();
 }
 
-void TVariables::MarkForRecalculation(TFormula* formula, std::vector<TFormula*>& seen) {
-  if (std::find(seen.begin(), seen.end(), formula) != seen.end()) return;
-  seen.push_back(formula);
+void TVariables::MarkForRecalculation(TFormula* formula) {
+  // The pass number, not a list of the formulas seen: a chart is bound many times a second
+  // with thousands of formulas defined, and searching that list grew with their square.
+  if (formula->MarkPass == markPass_) return;
+  formula->MarkPass = markPass_;
   formula->NeedsRecalculation = true;
   for (TFormulaVar* d = formula->Dependants(); d; d = d->NextDependant())
-    MarkForRecalculation(d->OwnerFormula, seen);
+    MarkForRecalculation(d->OwnerFormula);
 }
 
 void TVariables::SetChart(TChart* chart) {
@@ -622,9 +624,9 @@ void TVariables::SetChart(TChart* chart) {
   series_->ResetSeries();
   series_->BarMoved = false;
   shown_.clear();
-  std::vector<TFormula*> seen;
+  ++markPass_;
   for (size_t i = size_t(BuiltInCount); i < entries_.size(); ++i)
-    if (entries_[i].Formula) MarkForRecalculation(entries_[i].Formula.get(), seen);
+    if (entries_[i].Formula) MarkForRecalculation(entries_[i].Formula.get());
 }
 
 TChart* TVariables::GetChart() const { return series_ ? series_->Chart : nullptr; }

@@ -220,6 +220,7 @@ class TFormula {
   std::vector<std::unique_ptr<TCustomFormulaToken>> Tokens;  // in reverse Polish order
   double Value = 0;
   bool NeedsRecalculation = false;
+  uint64_t MarkPass = 0;  // the table's marking pass that last reached the formula
   std::shared_ptr<TFormulaImplementation> Implementation;
   // A built-in's function, called without the implementation object (set with it).
   double (*Function)(TFormula& call) = nullptr;
@@ -267,6 +268,15 @@ class TSeriesManager {
     NoValue = int64_t(CurrentBar) + n < 0;
   }
   void SetCurrentBar(int32_t i);
+  // Back to the last bar of the bound chart, keeping the binding: what was calculated on the
+  // chart stays valid as long as the chart is unchanged.
+  void Rewind() {
+    Offset = 0;
+    FirstBar = 0;
+    CurrentBar = LastBar;
+    NoValue = false;
+    BarMoved = false;
+  }
   // The 1-based bar number of the current bar plus the offset; throws
   // "Series Bar Number out of Range: %d" (and sets no value) outside the chart.
   int32_t BarNumber() {
@@ -368,7 +378,7 @@ class TVariables {
  private:
   TFormula* DefineSplit(const std::string& text, char separator, const std::string& namePrefix);
   void Renumber(int from);
-  void MarkForRecalculation(TFormula* formula, std::vector<TFormula*>& seen);
+  void MarkForRecalculation(TFormula* formula);
 
   std::vector<TFormulaEntry> entries_;
   std::vector<TConstantEntry> constants_;
@@ -376,6 +386,7 @@ class TVariables {
   std::unique_ptr<TFormulaEdit> loader_;
   const IFormulaStudies* studies_;
   std::vector<std::string> shown_;
+  uint64_t markPass_ = 0;  // numbers the passes of SetChart's marking
 };
 
 // Evaluates the formula on the chart's bars from the series manager's first valid index on and

@@ -129,6 +129,31 @@ TEST(AlertCompile, LastBarAlertSeesTheAlertChartsFirstBar) {
   EXPECT_EQ(w.shared->AlertChart().GetBar(1).Low, 11);
 }
 
+// The alert chart is bound once for the alerts of a bar: each must still see that bar whatever
+// the alerts before it did, and nothing calculated on the bar before.
+TEST(AlertList, EachAlertOfABarSeesThatBarAlone) {
+  AlertWorld w;
+  auto chart = formulatest::ChartOfCloses({10, 20, 30, 40, 50});
+  TAlertPane pane{chart.get(), nullptr};
+  TAlert* full = w.Add(akFullChart, "ES", "CL > 45", "Daily");  // binds the pane's chart
+  TAlert* back = w.Add(akLastBar, "ES", "CL(1) > 12");          // 13 on the alert chart, 10 there
+  TAlert* close = w.Add(akLastBar, "ES", "CL > 15");            // after a look one bar back
+  TAlert* average = w.Add(akLastBar, "ES", "MA(2,Close,0,0) > 15");
+  auto fired = [&] {
+    w.host.RunPosted();
+    std::string s;
+    for (TAlert* a : {full, back, close, average}) s += a->Triggered ? "1" : "0";
+    return s;
+  };
+  // Closes 13, 15: the average is 14.
+  w.list->CheckNewBar("ES", "Daily", &pane, BarOf(kDay, 15, 16, 14, 15));
+  EXPECT_EQ(fired(), "1100");
+  back->Rearm();
+  // Closes 13, 19: the average is 16. No chart is reported, so the alert chart stays bound.
+  w.list->CheckNewBar("ES", "5", nullptr, BarOf(kDay + 1, 19, 20, 18, 19));
+  EXPECT_EQ(fired(), "1111");
+}
+
 TEST(AlertFaults, OneAlertsErrorLeavesTheNextFiring) {
   AlertWorld w;
   TAlert* bad = w.Add(akLastBar, "ES", "CL(2) > 0");
