@@ -1,5 +1,6 @@
 // The program-wide options of the main settings file, read once at start (Load) and kept by the
-// program's services; a command that changes one writes it back.
+// program's services; a command that changes one writes it back. One table in the source gives
+// each option's section, key and kind; the defaults are the members' initial values.
 #pragma once
 
 #include <cstdint>

@@ -122,6 +122,25 @@ TEST_F(Globals, ProgramSettingsDefaultsAndWrites) {
   EXPECT_EQ(again.LiveBarCount, 250);
 }
 
+TEST_F(Globals, ProgramSettingsReadEachKeyOfItsSection) {
+  TestRoot root;
+  // Every option away from its default (and "snap weight" with its space).
+  root.Write("VX.INI",
+             "[Livedata]\nBarCount=40\n[Display]\nLastPrice=0\n[Alerts]\npopUp=1\n"
+             "[options]\nTimerVisible=0\nUseSnap=0\nsnap weight=12\nShowIndicatorValues=0\n"
+             "ShowChartIndicatorValues=0\n");
+  TProgramSettings s;
+  s.Load();
+  EXPECT_EQ(s.LiveBarCount, 40);
+  EXPECT_FALSE(s.ShowLastPrice);
+  EXPECT_TRUE(s.PopUpAlerts);
+  EXPECT_FALSE(s.TimerVisible);
+  EXPECT_FALSE(s.UseSnap);
+  EXPECT_EQ(s.SnapWeight, 12);
+  EXPECT_FALSE(s.ShowIndicatorValues);
+  EXPECT_FALSE(s.ShowChartIndicatorValues);
+}
+
 }  // namespace
 
 }  // namespace vx

@@ -244,23 +244,28 @@ void TVexorMainForm::BuildTopControlBar() {
 void TVexorMainForm::BuildStatusBar() {
   panStatus = new QWidget(this);
   panStatus->setObjectName(QStringLiteral("panStatus"));
-  auto* row = new QHBoxLayout(panStatus);
+  // The fields keep their widths in a row of their own: a window narrower than the row cuts it
+  // at its right edge rather than squeezing the fields into each other.
+  auto* fields = new QWidget(panStatus);
+  auto* row = new QHBoxLayout(fields);
+  row->setSizeConstraint(QLayout::SetFixedSize);
   row->setContentsMargins(2, 1, 2, 1);
   row->setSpacing(2);
-  TrainingLabel = StatusPanel(panStatus, row, "TrainingLabel", "Training mode", 14);
-  BarCountLabel = StatusPanel(panStatus, row, "BarCountLabel", "Visible bars", 70);
-  DateLabel = StatusPanel(panStatus, row, "DateLabel", "Date", 110);
-  OpenLabel = StatusPanel(panStatus, row, "OpenLabel", "Open", 64);
-  HighLabel = StatusPanel(panStatus, row, "HighLabel", "High", 64);
-  LowLabel = StatusPanel(panStatus, row, "LowLabel", "Low", 64);
-  CloseLabel = StatusPanel(panStatus, row, "CloseLabel", "Close", 64);
-  ChangeLabel = StatusPanel(panStatus, row, "ChangeLabel", "Change", 64);
-  RangeLabel = StatusPanel(panStatus, row, "RangeLabel", "Range", 56);
-  BarNumberLabel = StatusPanel(panStatus, row, "BarNumberLabel", "Bar Number", 44);
-  PrimarySwingsLabel = StatusPanel(panStatus, row, "PrimarySwingsLabel", "Primary Swings", 140);
+  TrainingLabel = StatusPanel(fields, row, "TrainingLabel", "Training mode", 14);
+  BarCountLabel = StatusPanel(fields, row, "BarCountLabel", "Visible bars", 70);
+  DateLabel = StatusPanel(fields, row, "DateLabel", "Date", 110);
+  OpenLabel = StatusPanel(fields, row, "OpenLabel", "Open", 64);
+  HighLabel = StatusPanel(fields, row, "HighLabel", "High", 64);
+  LowLabel = StatusPanel(fields, row, "LowLabel", "Low", 64);
+  CloseLabel = StatusPanel(fields, row, "CloseLabel", "Close", 64);
+  ChangeLabel = StatusPanel(fields, row, "ChangeLabel", "Change", 64);
+  RangeLabel = StatusPanel(fields, row, "RangeLabel", "Range", 56);
+  BarNumberLabel = StatusPanel(fields, row, "BarNumberLabel", "Bar Number", 44);
+  PrimarySwingsLabel = StatusPanel(fields, row, "PrimarySwingsLabel", "Primary Swings", 140);
   ReferenceSwingsLabel =
-      StatusPanel(panStatus, row, "ReferenceSwingsLabel", "Reference Swings", 140);
-  row->addStretch(1);
+      StatusPanel(fields, row, "ReferenceSwingsLabel", "Reference Swings", 140);
+  fields->adjustSize();
+  panStatus->setFixedHeight(fields->sizeHint().height());
   panStatus->hide();
 }
 

@@ -260,11 +260,12 @@ void TfrmAnnDates::FillTable(bool ascending) {
 }
 
 void TfrmAnnDates::DrawChart() {
-  graph_->removeAllSeries();
-  for (QAbstractAxis* axis : graph_->axes()) {
-    graph_->removeAxis(axis);
-    delete axis;
-  }
+  // A new chart for each drawing: axes taken out of a shown chart leave their labels behind.
+  QChart* old = graph_;
+  graph_ = new QChart;
+  graph_->legend()->setAlignment(Qt::AlignTop);
+  grfAnnDates->setChart(graph_);
+  delete old;
   const int bins = BinCount();
   const bool time = mode_ == amTimeOfDay;
   auto* totals = new QBarSet("Totals");

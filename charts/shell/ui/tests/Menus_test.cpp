@@ -700,6 +700,22 @@ TEST_F(MenusTest, StatesFollowTheKeys) {
   EXPECT_EQ(Pane()->Swings->PrimaryDegree, 2);
 }
 
+TEST_F(MenusTest, StatusFieldsKeepTheirWidthsInATinyWindow) {
+  OpenChart();
+  main->UpdateCommandStates();
+  main->resize(200, 150);
+  QApplication::processEvents();
+  ASSERT_TRUE(main->panStatus->isVisible());
+  QLabel* fields[] = {main->BarCountLabel, main->DateLabel, main->OpenLabel, main->HighLabel,
+                      main->LowLabel,      main->CloseLabel, main->ChangeLabel};
+  for (int i = 0; i < 7; ++i) {
+    SCOPED_TRACE(fields[i]->objectName().toStdString());
+    EXPECT_GE(fields[i]->width(), fields[i]->minimumWidth());
+    EXPECT_GE(fields[i]->width(), fields[i]->sizeHint().width());
+    if (i > 0) EXPECT_GT(fields[i]->x(), fields[i - 1]->x() + fields[i - 1]->width());
+  }
+}
+
 TEST_F(MenusTest, F3TwiceRestoresTheLayout) {
   OpenChart();
   main->UpdateCommandStates();
