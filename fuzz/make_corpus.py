@@ -519,6 +519,25 @@ plain("grid_csv", "corpus", "semicolons",
 plain("grid_csv", "corpus", "ragged-tabs",
       b'a\tb\tc\nd\n\n"two\r\nlines"\te\r"open')
 
+# ---- projection sets and date files ----
+plain("projection_sets", "corpus", "tcr",
+      b'TCR,Ratio,Dist,TR.1,TR.3,TR.5,ATP1,ATP.2,C:C,C,C:DC,DC:C\r\n'
+      b'1,1.000,4,2,1,1,3,0,1,1,1,1\r\n2,"0,618",2,1,0,0,1,1,0,0,0,0\r\n3,-1.5,3,1,1,1,1,1,1,1,1,1\r\n'
+      b'4,"",0,0,0,0,0,0,0,0,0,0\r\n')
+plain("projection_sets", "corpus", "counts-semicolons",
+      b'CD;Count;Dist;P7;P6;P5;P4;P3;P2;P1\r\n1;13;4;1;1;1;1;1;1;2\r\n2;x;2;1;0;0;0;0;0;1\r\n'
+      b'3;30;1;0;0;0;0;0;0;9\r\n')
+plain("projection_sets", "corpus", "blitz",
+      b'BLR,Ratio,Dist,BL Pairs,BL Alt2,BL Alt1\r\n1,0.618,4,1,2,3\r\n2,1.618,2,1,1,1\r\n')
+plain("date_files", "corpus", "picture",
+      b"' full moons\r\n\r\nmm/dd/yyyy  US\r\n01/15/2024, Full moon\r\n"
+      b"13/40/2024 nonsense\r\n2/29/2023\tno leap day\r\n12/31/99 a two-digit year "
+      b"with a label much longer than twenty-four characters\r\n")
+plain("date_files", "corpus", "plain",
+      b"2024-01-15 ISO\n1/2/2024,US\n15.01.2024 locale\n\n'comment\n")
+plain("date_files", "corpus", "names",
+      b"dd-mmm-yy\n15-Jan-24 x\n1-SEPTEMBER-2024 y\n3-Foo-24 z\n")
+
 # ---- formulas: definitions, clause templates, formula files, formula lists ----
 case("formula_definitions", "corpus", "f5-rows", 1, [
     b"CL>OP+1", b"(CL > OP) AND (VO > 1000)", b"2*3-(1+1)", b"7 Mod 0", b"Sum(Close,3,1)",

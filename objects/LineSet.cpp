@@ -24,6 +24,11 @@ void TLineSet::Clear() {
   while (!members_.empty()) members_.pop_back();
 }
 
+void TLineSet::SwapMembers(int32_t i, int32_t j) {
+  if (i < 0 || j < 0 || i >= Count() || j >= Count()) return;
+  std::swap(members_[static_cast<size_t>(i)], members_[static_cast<size_t>(j)]);
+}
+
 void TLineSet::ClearExcept(const TLine* keep) {
   for (size_t i = members_.size(); i-- > 0;)
     if (members_[i].get() != keep) members_.erase(members_.begin() + static_cast<ptrdiff_t>(i));

@@ -32,6 +32,8 @@ class TLineSet : public TLine {
   // Frees every member, from the last to the first.
   void Clear();
   void ClearExcept(const TLine* keep);
+  // Members I and J change places (a time projection puts the earlier of its two dates first).
+  void SwapMembers(int32_t i, int32_t j);
   // The group (this one or one inside it, depth first in member order) holding Object directly.
   TLineSet* FindOwnerSet(const TLine* object);
   TBarLabelSet* FindBarLabelSet() const;

@@ -1,5 +1,6 @@
 #include "tools/LineTool.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -238,6 +239,17 @@ std::unique_ptr<TLine> TLineTool::TakeLine() {
 void TLineTool::ClearLine() {
   line_ = nullptr;
   ownedLine_.reset();
+}
+
+void TLineTool::ShowXor(TLine* object, bool on) {
+  if (!object) return;
+  if (auto* set = dynamic_cast<TLineSet*>(object)) {
+    for (int32_t i = 0; i < set->Count(); ++i) ShowXor(set->GetItem(i), on);
+    return;
+  }
+  const auto& overlay = Objects().XorObjects();
+  const bool shown = std::find(overlay.begin(), overlay.end(), object) != overlay.end();
+  if (shown != on) object->DrawXor();
 }
 
 void TLineTool::SetOwnSet(std::unique_ptr<TLineSet> set) { ownSet_ = std::move(set); }

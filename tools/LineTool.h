@@ -150,6 +150,9 @@ class TLineTool {
   void ClearLine();
   void SetOwnSet(std::unique_ptr<vx::TLineSet> set);
   std::unique_ptr<vx::TLineSet> TakeOwnSet();
+  // The object (a group: each member) shown in the drag overlay or taken out of it, whatever it
+  // shows now.
+  void ShowXor(vx::TLine* object, bool on);
   // Clicks build their points without pivot snapping (the eraser).
   void DisablePivotSnap() { pivotSnap_ = false; }
   // A tool whose DrawsOwnMarker answers true starts the cross-hair from its constructor.

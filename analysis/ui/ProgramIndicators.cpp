@@ -32,6 +32,13 @@ TProgramIndicators::TProgramIndicators() {
                            int reportType, int number) -> std::unique_ptr<TVxAnalysis> {
     return THistogramAnalysis::CreateFromGrid(view, pane, grid, reportType, number);
   };
+  s.ReloadHistogram = [](TVxAnalysis& a, const IScoreGrid& grid, int number,
+                        const std::string& name) {
+    auto* h = dynamic_cast<THistogramAnalysis*>(&a);
+    if (!h) return;
+    h->ReloadFromGrid(grid, number);
+    if (!name.empty()) h->SetCaptionName(name);
+  };
   s.IndicatorDialog = [](const std::string& name, IIndicatorWindow& window, IIndicatorPane& pane,
                          QWidget* owner) { return ShowIndicatorDialog(name, window, pane, owner); };
   s.OverlayDialog = [](const std::string& name, TVxChartBox* box, QWidget* owner) {

@@ -44,6 +44,11 @@ struct TIndicatorServices {
                                              const IScoreGrid& grid, int reportType,
                                              int histogramNumber)>
       HistogramFromGrid;
+  // A histogram analysis takes a report's scores in place of its own (the number too unless it
+  // is -1) and, with a name, the caption of that name.
+  std::function<void(TVxAnalysis& histogram, const IScoreGrid& grid, int histogramNumber,
+                     const std::string& name)>
+      ReloadHistogram;
   // The option dialog of a pane indicator's element name, set up for the window and the pane and
   // shown modally; the dialog's result.
   std::function<int(const std::string& name, IIndicatorWindow& window, IIndicatorPane& pane,

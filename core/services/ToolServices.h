@@ -1,7 +1,7 @@
 // What the chart windows and the main window call in the drawing tools and projections: the
-// option objects that chart objects own, the custom price projection histogram shown in the
-// price-study column, and the tool windows as interfaces. The windows of the tools implement the
-// interfaces; until they exist the services hold none (nullptr) and the callers skip them.
+// custom price projection grid the projection tools feed, and the tool windows as interfaces.
+// The windows of the tools implement the interfaces; until they exist the services hold none
+// (nullptr) and the callers skip them.
 #pragma once
 
 #include <cstdint>
@@ -64,22 +64,6 @@ class ICPPGridForm {
   virtual void ShowDetails() {}
 };
 
-// The custom price projection histogram: an analysis drawn in the 30-pixel price-study column,
-// written as the element "cpp" with its "histogramNumber". Until the projection itself comes it
-// draws nothing.
-class TPriceHistogram : public TVxAnalysis {
- public:
-  TPriceHistogram(IAnalysisView& view, int histogramNumber)
-      : TVxAnalysis(view), HistogramNumber(histogramNumber) {}
-  // From a "cpp" element ("histogramNumber", default -1); another number loads that saved study
-  // into the grid form.
-  static std::unique_ptr<TPriceHistogram> CreateFromXml(IAnalysisView& view, pugi::xml_node element,
-                                                        ICPPGridForm* gridForm);
-  void GetElementName(std::string& name) const override { name = "cpp"; }
-  void WriteXml(pugi::xml_node node) const override;
-  int HistogramNumber = -1;
-};
-
 // ---- Tool windows, as the chart and main windows call them ----
 
 // A floating tool window: made when the main window starts, shown and hidden many times.
@@ -110,6 +94,8 @@ class IFibPricePalette : public IToolWindow {
   // choose a set); the palette reads the panel's Auto box itself.
   virtual void PanelButtonClick(int /*button*/) {}
   virtual void PanelButtonMouseDown(int /*button*/) {}
+  // A loaded custom price projection study's bin width shows in the palette.
+  virtual void ShowBinSize(double /*binSize*/) {}
 };
 
 class IPivotLabelsForm : public IToolWindow {

@@ -104,6 +104,10 @@ std::string DateTimeToFileText(double dateTime) {
   return buf;
 }
 
+int WidenTwoDigitYear(int year, int currentYear) {
+  return WidenYear(year, currentYear != 0 ? currentYear : YearOfToday());
+}
+
 std::optional<double> ParseFileDateTime(std::string_view text, int currentYear) {
   size_t b = 0, e = text.size();
   while (b < e && IsBlank(text[b])) ++b;

@@ -20,6 +20,9 @@ std::string DateTimeToFileText(double dateTime);
 // 50 after; 0 takes the year of today), times "h:nn", "h:nn:ss" or "h:nn:ss.zzz" with or without
 // AM/PM, after a blank or a 'T', and a time alone (on day 0). nullopt for anything else.
 std::optional<double> ParseFileDateTime(std::string_view text, int currentYear = 0);
+// A year of one or two digits in the century ParseFileDateTime gives it: within 50 years before
+// CurrentYear and 50 after (0: this year).
+int WidenTwoDigitYear(int year, int currentYear = 0);
 // As ParseFileDateTime, Default when the text is not a date.
 double FileTextToDateTime(std::string_view text, double Default);
 

@@ -67,16 +67,7 @@ TChartPoint TProjectionTool::PointAtKind(const TChartPoint& point, char kind) co
   }
 }
 
-void TProjectionTool::Show(TLine* object, bool on) {
-  if (!object) return;
-  if (auto* set = dynamic_cast<TLineSet*>(object)) {
-    for (int32_t i = 0; i < set->Count(); ++i) Show(set->GetItem(i), on);
-    return;
-  }
-  const auto& overlay = Objects().XorObjects();
-  const bool shown = std::find(overlay.begin(), overlay.end(), object) != overlay.end();
-  if (shown != on) object->DrawXor();
-}
+void TProjectionTool::Show(TLine* object, bool on) { ShowXor(object, on); }
 
 void TProjectionTool::AddLevel(std::unique_ptr<TPrice> level, const char* type) {
   TLine* added = OwnSet()->Add(std::move(level));

@@ -16,6 +16,7 @@
 #include <set>
 #include <sstream>
 
+#include "tools/cpp/PriceHistogram.h"
 #include "analysis/tests/IndicatorFixtures.h"
 #include "analysis/ui/ProgramIndicators.h"
 #include "core/services/Services.h"

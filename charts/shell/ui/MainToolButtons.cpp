@@ -1,4 +1,7 @@
+#include "tools/cpp/PriceHistogram.h"
 #include "charts/shell/ui/MainToolButtons.h"
+#include "tools/timetools/TimeTools.h"
+#include "tools/timetools/ui/DateFileCountsForm.h"
 #include "charts/window/ui/SwingWindows.h"
 
 #include "charts/shell/ui/ControlBarLayout.h"
@@ -119,6 +122,8 @@ TMainToolButtons::TMainToolButtons(TVexorMainForm& main)
   main_.ToolWindows().PivotLabels = pivotLabels_.get();
   main_.ToolWindows().AddText = addText_.get();
   RegisterDrawingTools();
+  RegisterTimeTools();
+  RegisterDateCountsDialog();
   RegisterRatioDialogs();
   RegisterToolOptionDialogs();
   RegisterLevelDialogs();

@@ -4,6 +4,7 @@
 
 #include "charts/panes/ui/ChartBox.h"
 #include "charts/shell/ui/MainMenus.h"
+#include "charts/shell/ui/MainReports.h"
 #include "charts/shell/ui/MainToolButtons.h"
 #include "charts/shell/ui/ScreenManager.h"
 #include "charts/shell/ui/VexorMainForm.h"
@@ -26,6 +27,7 @@ TMainToolForms::TMainToolForms(TVexorMainForm& main, TMainToolButtons& tools)
   TimeBetweenDates = new TTimeBetweenDatesForm(&main, this);
   FuturePastDates = new TfrmFuturePastDates(&main, this);
   Calendar = new TCalendarForm(&main);
+  Reports = new TMainReports(main, *this);
   TToolWindows& windows = main_.ToolWindows();
   windows.TradeBnd = TradeBnd;
   windows.TimeBetweenDates = TimeBetweenDates;

@@ -13,6 +13,7 @@ namespace vx {
 class IToolWindow;
 class TCalendarForm;
 class TfrmFuturePastDates;
+class TMainReports;
 class TMainToolButtons;
 class TTimeBetweenDatesForm;
 class TTradeBnd;
@@ -38,6 +39,8 @@ class TMainToolForms : public QObject, public IToolFormHost {
   void ColorsCommand();
   void KeyboardShortcutsCommand();
 
+  TMainToolButtons& ToolButtons() const { return tools_; }
+
   // ---- IToolFormHost ----
   IToolPane* ActiveToolPane() override;
   void BeginToolFormSession() override;
@@ -47,6 +50,7 @@ class TMainToolForms : public QObject, public IToolFormHost {
   TTimeBetweenDatesForm* TimeBetweenDates;
   TfrmFuturePastDates* FuturePastDates;
   TCalendarForm* Calendar;
+  TMainReports* Reports;
 
  private:
   void ClientOrigin(int& x, int& y) const;

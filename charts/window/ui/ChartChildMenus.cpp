@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 
+#include "tools/cpp/ui/CPPGridForm.h"
 #include "charts/window/ChartAlerts.h"
 #include "charts/panes/ui/ChartBox.h"
 #include "charts/window/ui/ChartChildWindow.h"
@@ -541,8 +542,7 @@ void TChartChildWindow::ColumnMouseDown(QWidget* column, QMouseEvent* e) {
     if (!a || a->GetDetailsEnabled()) ShowPrzDetail();
   } else {
     const float price = ChartBox->RowToValue(static_cast<int>(e->position().y()));
-    if (!cppGridForm_ && SwingStudies()) cppGridForm_ = SwingStudies()->CreateCppGrid(*this);
-    if (cppGridForm_) cppGridForm_->ShowBinAtPrice(price);
+    CppGridForm().ShowBinAtPrice(price);
   }
 }
 

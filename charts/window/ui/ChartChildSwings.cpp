@@ -17,7 +17,12 @@
 #include "core/swings/SwingsManager.h"
 #include "charts/panes/ui/TimeStudyBox.h"
 #include "charts/window/ui/TimeStudyManager.h"
-#include "tools/fibprice/CPPGridMemory.h"
+#include "charts/panes/ui/ChartBoxAnalysisView.h"
+#include "charts/panes/ui/PriceAxes.h"
+#include "charts/window/ui/ChartCppOwner.h"
+#include "core/services/ToolServices.h"
+#include "tools/cpp/PriceHistogram.h"
+#include "tools/cpp/ui/CPPGridForm.h"
 #include "core/settings/Vxdb.h"
 
 namespace vx {
@@ -278,15 +283,43 @@ void TChartChildWindow::ShowPrzDetail() {
 
 void TChartChildWindow::UpdateCpp() { Host().ShowCustomPriceProjection(false); }
 
-void TChartChildWindow::ShowCppDetail() {
-  if (!cppGridForm_ && SwingStudies()) cppGridForm_ = SwingStudies()->CreateCppGrid(*this);
-  if (cppGridForm_) cppGridForm_->Show();
+void TChartChildWindow::ShowCppDetail() { CppGridForm().ShowDetails(); }
+
+int TChartCppOwner::ChartNumber() const { return w_.ChartNumber; }
+
+std::string TChartCppOwner::ChartName() const {
+  const TChart* chart = w_.ChartOf();
+  return chart ? chart->GetName() : std::string();
 }
 
-ICPPGridForm& TChartChildWindow::CppGrid() {
-  if (!cppGrid_) cppGrid_ = std::make_unique<TCPPGridMemory>();
-  return *cppGrid_;
+void TChartCppOwner::EnsurePriceHistogram() {
+  if (!w_.CppColumn->Analysis) {
+    if (!w_.CppView) w_.CppView = std::make_unique<TChartBoxAnalysisView>(*w_.ChartBox);
+    w_.CppColumn->Analysis =
+        std::make_unique<TPriceHistogram>(*w_.CppView, &w_.CppGridForm().Grid(), w_.CppColumn);
+  }
+  w_.CppColumn->InvalidateContent();
 }
+
+void TChartCppOwner::SetPriceHistogramNumber(int number) {
+  if (auto* h = dynamic_cast<TPriceHistogram*>(w_.CppColumn->Analysis.get()))
+    h->HistogramNumber = number;
+}
+
+void TChartCppOwner::ShowBinSize(double binSize) {
+  if (IFibPricePalette* palette = w_.Host().Services().ToolWindows.FibPrice)
+    palette->ShowBinSize(binSize);
+}
+
+TCPPGridForm& TChartChildWindow::CppGridForm() {
+  if (!cppGridForm_) {
+    cppOwner_ = std::make_unique<TChartCppOwner>(*this);
+    cppGridForm_ = std::make_unique<TCPPGridForm>(*cppOwner_, this);
+  }
+  return *cppGridForm_;
+}
+
+ICPPGridForm& TChartChildWindow::CppGrid() { return CppGridForm(); }
 
 void TChartChildWindow::CloseAnalysisWindows() {
   Host().ClosePriceTimeAlertsWindow();

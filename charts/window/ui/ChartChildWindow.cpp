@@ -1,3 +1,5 @@
+#include "charts/window/ui/ChartCppOwner.h"
+#include "tools/cpp/ui/CPPGridForm.h"
 #include "charts/window/ui/ChartChildWindow.h"
 
 #include <QAction>

@@ -46,6 +46,8 @@ namespace vx {
 class IFormulaList;
 class IPrinterClip;
 class TChartBoxAnalysisView;
+class TChartCppOwner;
+class TCPPGridForm;
 class TChartBoxCursors;
 class TChartToolPane;
 class TMarkeeListener;
@@ -406,6 +408,7 @@ class TChartChildWindow : public TVxMDIBaseForm,
   // The custom price projection grid the projection tools of this window feed (made on first
   // need).
   ICPPGridForm& CppGrid();
+  TCPPGridForm& CppGridForm();
 
  protected:
   void FormActivate() override;
@@ -465,8 +468,8 @@ class TChartChildWindow : public TVxMDIBaseForm,
   QPointer<TVxTimeStudyBox> menuPane_;
   int paneMenuTag_ = 0;  // the pane the pane menu's indicator choices go to (0: a new one)
   std::unique_ptr<IRhythmZoneWindow> przForm_, trzForm_;
-  std::unique_ptr<ICppGridWindow> cppGridForm_;
-  std::unique_ptr<ICPPGridForm> cppGrid_;
+  std::unique_ptr<TChartCppOwner> cppOwner_;
+  std::unique_ptr<TCPPGridForm> cppGridForm_;
   TAutoUpdateLight light_ = TAutoUpdateLight::Off;
   std::unique_ptr<TMarkeeListener> markerListener_;
   std::unique_ptr<TChartToolPane> toolPane_;

@@ -3,6 +3,8 @@
 #include <QToolButton>
 #include <pugixml.hpp>
 
+#include "tools/cpp/PriceHistogram.h"
+#include "tools/cpp/ui/CPPGridForm.h"
 #include "charts/panes/ui/ChartBox.h"
 #include "charts/panes/ui/ChartBoxAnalysisView.h"
 #include "charts/window/ui/ChartChildWindow.h"
@@ -83,8 +85,9 @@ bool TChartChildWindow::LoadChart(const TWorkspaceWindow& window, bool liveAllow
   if (chart.Cpp) {
     CppColumn->show();
     if (!CppView) CppView = std::make_unique<TChartBoxAnalysisView>(*ChartBox);
-    CppColumn->Analysis =
-        TPriceHistogram::CreateFromXml(*CppView, chart.Cpp.Node(), Host().Services().ToolWindows.CPPGrid);
+    // The study loads into this window's own grid.
+    CppColumn->Analysis = TPriceHistogram::CreateFromXml(*CppView, chart.Cpp.Node(),
+                                                         &CppGridForm().Grid(), CppColumn);
   }
   // 7-9
   if (chart.Update) {

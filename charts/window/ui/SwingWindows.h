@@ -34,15 +34,6 @@ class IRhythmZoneWindow {
   virtual void Hide() = 0;
 };
 
-// The custom price projection grid ("Custom Price Projection").
-class ICppGridWindow {
- public:
-  virtual ~ICppGridWindow() = default;
-  virtual void Show() = 0;
-  // Shows the window with the histogram bin holding the price selected.
-  virtual void ShowBinAtPrice(float price) = 0;
-};
-
 class IChartSwingWindows {
  public:
   virtual ~IChartSwingWindows() = default;
@@ -58,7 +49,6 @@ class IChartSwingWindows {
   // The windows made on first need with the chart window as owner; nullptr when there are none.
   virtual std::unique_ptr<IRhythmZoneWindow> CreatePriceRhythmZones(TChartChildWindow& owner) = 0;
   virtual std::unique_ptr<IRhythmZoneWindow> CreateTimeRhythmZones(TChartChildWindow& owner) = 0;
-  virtual std::unique_ptr<ICppGridWindow> CreateCppGrid(TChartChildWindow& owner) = 0;
   // "Price Rhythm Zone Detail" for the analysis of the price rhythm zone column: false when the
   // analysis is no price rhythm zone report (nothing is shown).
   virtual bool ShowZoneDetail(TVxAnalysis& analysis) = 0;

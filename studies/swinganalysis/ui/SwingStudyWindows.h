@@ -24,8 +24,6 @@ class TSwingStudyWindows : public IChartSwingWindows {
   std::optional<int> ChooseSwingFile(bool primary, int chartNo, char periodicity) override;
   std::unique_ptr<IRhythmZoneWindow> CreatePriceRhythmZones(TChartChildWindow& owner) override;
   std::unique_ptr<IRhythmZoneWindow> CreateTimeRhythmZones(TChartChildWindow& owner) override;
-  // The custom price projection grid is not one of the swing studies' windows.
-  std::unique_ptr<ICppGridWindow> CreateCppGrid(TChartChildWindow&) override { return nullptr; }
   bool ShowZoneDetail(TVxAnalysis& analysis) override;
   std::unique_ptr<TVxAnalysis> TimeRhythmZoneFromXml(IAnalysisView& view,
                                                      const pugi::xml_node& element,

@@ -9,7 +9,8 @@
 #include "objects/tests/FakeSwings.h"
 #include "core/settings/Folders.h"
 #include "platform/ini/IniFile.h"
-#include "tools/fibprice/CPPGridMemory.h"
+#include "tools/cpp/CPPGrid.h"
+#include "tools/fibprice/tests/RecordingCPPGrid.h"
 #include "tools/fibprice/EndOfWaveDialogModel.h"
 #include "tools/fibprice/FibPriceTools.h"
 #include "tools/fibprice/WaveTools.h"
@@ -53,7 +54,7 @@ TEST(FibLevels, FormulaTable) {
 struct FibTools : ToolTest {
   SpyPane s{30};
   test::FakeSwings swings;
-  TCPPGridMemory grid;
+  TRecordingCPPGrid grid;
   FibTools() {
     s.pane.Bar(3).Low = 90;
     s.pane.Bar(8).High = 120;

@@ -217,6 +217,11 @@ void TfrmFibPrice::ShowEndOfWaveMode() {
   Refresh();
 }
 
+void TfrmFibPrice::ShowBinSize(double binSize) {
+  model_.BinSize = binSize;
+  Refresh();
+}
+
 void TfrmFibPrice::ShowCustomPriceProjectionMode() {
   model_.ShowCustomPriceProjectionMode();
   Refresh();

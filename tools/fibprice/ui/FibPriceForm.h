@@ -50,6 +50,7 @@ class TfrmFibPrice : public QWidget, public IFibPricePalette {
   // The main window's RET, APP and EXP buttons (numbered as its panel numbers them).
   void PanelButtonClick(int button) override;
   void PanelButtonMouseDown(int button) override;
+  void ShowBinSize(double binSize) override;
 
   // The buttons' handlers.
   void ToolClick(TFibPaletteButton button);

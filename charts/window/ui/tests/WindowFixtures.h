@@ -73,9 +73,6 @@ struct NoSwingWindows : vx::IChartSwingWindows {
   std::unique_ptr<vx::IRhythmZoneWindow> CreateTimeRhythmZones(vx::TChartChildWindow&) override {
     return nullptr;
   }
-  std::unique_ptr<vx::ICppGridWindow> CreateCppGrid(vx::TChartChildWindow&) override {
-    return nullptr;
-  }
   bool ShowZoneDetail(vx::TVxAnalysis&) override { return false; }
   std::unique_ptr<vx::TVxAnalysis> TimeRhythmZoneFromXml(vx::IAnalysisView&,
                                                          const pugi::xml_node&,

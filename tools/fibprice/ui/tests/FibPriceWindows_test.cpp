@@ -17,7 +17,7 @@
 #include "core/ui/RollBar.h"
 #include "core/ui/ScriptedModal.h"
 #include "platform/ini/IniFile.h"
-#include "tools/fibprice/CPPGridMemory.h"
+#include "tools/fibprice/tests/RecordingCPPGrid.h"
 #include "tools/fibprice/FibPriceTools.h"
 #include "tools/fibprice/WaveTools.h"
 #include "tools/fibprice/ui/EndOfWaveDialogs.h"
@@ -119,7 +119,7 @@ TEST_F(Windows, EndOfWaveDialogs) {
 
 struct FakeHost : IFibPriceHost {
   SpyPane* pane = nullptr;
-  TCPPGridMemory grid;
+  TRecordingCPPGrid grid;
   bool autoFib = false, swings = false, hot = false;
   int ended = 0, arrows = 0, forgotten = 0, docks = 0;
   IToolPane* ActiveToolPane() override { return pane; }

@@ -1,0 +1,274 @@
+// The time-projection report on the demo chart in the main window, as a person uses it: the
+// report manager starts a report, the table page runs it, a marker move runs it again, the
+// histogram is saved and shown in a pane below the chart, and the manager lists it. Pictures and
+// the printed summary go to the build folder's "screenshots".
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QGroupBox>
+#include <QTabBar>
+#include <QTableView>
+#include <QTableWidget>
+#include <QLabel>
+#include <QToolButton>
+
+#include "analysis/ui/ProgramIndicators.h"
+#include "charts/panes/ui/ChartBox.h"
+#include "charts/panes/ui/ChartBoxCursors.h"
+#include "charts/panes/ui/TimeStudyBox.h"
+#include "charts/shell/ui/MainReports.h"
+#include "charts/shell/ui/MainToolForms.h"
+#include "charts/shell/ui/tests/DemoMainWindow.h"
+#include "charts/window/ui/TimeStudyManager.h"
+#include "core/chart/Charts.h"
+#include "core/studies/SwingParams.h"
+#include "core/ui/RollBar.h"
+#include "core/ui/ScriptedModal.h"
+#include "core/ui/frmNewName.h"
+#include "platform/datetime/VxDateTime.h"
+#include "tools/reports/StoredHistograms.h"
+#include "tools/reports/ui/frmReportManager.h"
+#include "charts/panes/ui/PriceAxes.h"
+#include "objects/LineSet.h"
+#include "tools/cpp/CPPGrid.h"
+#include "tools/cpp/PriceHistogram.h"
+#include "tools/cpp/ui/CPPGridForm.h"
+#include "objects/PaneObjects.h"
+#include "tools/reports/ui/ScoreGraphView.h"
+#include "tools/reports/ui/frmCTPbuild.h"
+#include "tools/reports/ui/frmEditSets.h"
+#include "tools/reports/ui/frmRunReport.h"
+
+namespace vx {
+
+namespace {
+
+struct DemoReports : DemoMainWindow {
+  TProgramIndicators indicators;  // the histogram panes, as the program has them
+  void BeforeStart() override { indicators.Provide(services); }
+  int Bar(int y, int m, int d) { return Pane()->GetChart()->IndexOfDate(EncodeDate(y, m, d)); }
+  TfrmRunReport& Report() { return *main->ToolForms().Reports->RunReport; }
+  void Swings() {
+    TSwingParams params;
+    params.MinBars = 3;
+    params.SwingPct = 5;
+    Pane()->UseManualSwings();
+    Pane()->ReplaceSwingsFromTool(Pane()->ChartNumber, 'D', true, params);
+    Pane()->State.ShowSwings();
+    Pane()->State.ShowMarker();
+  }
+};
+
+}  // namespace
+
+TEST_F(DemoReports, AVexicReportFromTheManagerToAPaneBelowTheChart) {
+  Swings();
+  ASSERT_TRUE(Pane()->HasPrimarySwings());
+  Chart()->Cursors->Marker.MoveToPivot(Bar(2020, 2, 19));
+  TScriptedModal modal;
+  modal.Steps.push_back([](QDialog& d) {
+    auto& m = dynamic_cast<TfrmReportManager&>(d);
+    m.KindButtons[0]->setChecked(true);
+    EXPECT_FALSE(m.LoadHistogramButton->isEnabled()) << "nothing saved yet";
+    m.cmdNewReport->click();
+  });
+  main->ReportManagerCommand(0);
+  TfrmRunReport& report = Report();
+  ASSERT_TRUE(report.isVisible());
+  EXPECT_TRUE(Pane()->State.IsCalendarDays()) << "a daily chart is switched to calendar days";
+  EXPECT_EQ(report.RollBar->Caption(), QStringLiteral("Vexic time projection"));
+  EXPECT_FALSE(report.cmdSave->isVisible());
+  // The shipped sets, chosen by the default group.
+  for (int kind : {skTCR, skTD, skCD})
+    EXPECT_EQ(report.SetLists[static_cast<size_t>(kind)]->currentText().toLower().toStdString(),
+              std::string("default.") + SetKindInfo(kind).Extension);
+  EXPECT_FALSE(report.SetLists[skBLR]->isEnabled());
+  Picture(report, "report-setup.png");
+  // An edit button opens the set editor on its kind and the remembered set.
+  modal.Steps.push_back([this](QDialog& d) {
+    auto& editor = dynamic_cast<TfrmEditSets&>(d);
+    EXPECT_EQ(editor.OvcNotebook1->currentIndex(), static_cast<int>(skTD));
+    EXPECT_EQ(editor.lblSetName->text(), QStringLiteral("default"));
+    EXPECT_GT(editor.Grid->rowCount(), 1);
+    Picture(editor, "report-sets.png");
+  });
+  report.EditButtons[skTD]->click();
+  EXPECT_EQ(modal.Shown.back(), "TfrmEditSets");
+
+  report.Pages->setCurrentIndex(1);
+  ASSERT_EQ(report.Pages->currentIndex(), 1) << prompt.Messages.back().Text;
+  EXPECT_TRUE(report.cmdSave->isVisible());
+  const auto* table = report.grdTable->model();
+  ASSERT_GT(table->rowCount(), 0);
+  EXPECT_GT(report.HistogramDataGrid->model()->rowCount(), 0);
+  EXPECT_EQ(report.Graph->BarCount(), static_cast<int>(report.Report.Histogram().size()));
+  // Rows of 30 and more light yellow on navy in every column; the others in the first two only.
+  int hot = 0, cool = 0;
+  for (int r = 0; r < table->rowCount(); ++r) {
+    const bool isHot = table->index(r, 1).data().toInt() >= 30;
+    const QVariant back = table->index(r, 3).data(Qt::BackgroundRole);
+    EXPECT_EQ(back.isValid(), isHot) << r;
+    if (isHot && back.value<QColor>() == QColor(255, 255, 232)) ++hot;
+    if (!isHot) ++cool;
+    EXPECT_EQ(table->index(r, 0).data(Qt::ForegroundRole).value<QColor>(), QColor(0, 0, 128));
+  }
+  EXPECT_GT(hot, 0);
+  EXPECT_GT(cool, 0);
+  Picture(report, "report-table.png");
+
+  // The marker moves to the next swing: the range and the table follow at once.
+  const QString range = report.lblRange->text();
+  Chart()->Cursors->Marker.MoveToPivot(Bar(2020, 3, 23));
+  QApplication::processEvents();
+  EXPECT_EQ(report.Report.MarkerBar(), Bar(2020, 3, 23));
+  EXPECT_NE(report.lblRange->text(), range);
+
+  // Saved under a name and shown below the chart.
+  modal.Steps.push_back([](QDialog& d) {
+    auto& n = dynamic_cast<TfrmNewName&>(d);
+    n.txtNewName->setText(QStringLiteral("March low"));
+    n.cmdOK->click();
+  });
+  const int panes = Chart()->TimeStudyManager->PaneCount();
+  report.LoadHistogramButton->click();
+  ASSERT_NE(report.OwnHistogram(), nullptr);
+  EXPECT_EQ(Chart()->TimeStudyManager->PaneCount(), panes + 1);
+  EXPECT_FALSE(report.Report.Unsaved);
+  const auto saved = ListHistograms(Pane()->ChartNumber, 0);
+  ASSERT_EQ(saved.size(), 1u);
+  EXPECT_EQ(saved[0].Name, "March low");
+  EXPECT_TRUE(Chart()->ShowsHistogram(saved[0].Number));
+  Picture(*main, "report-pane.png");
+  const QString pdf = out + "/report-summary.pdf";
+  EXPECT_TRUE(report.PrintSummary(pdf));
+  EXPECT_GT(QFile(pdf).size(), 1000);
+
+  // Closing after the save asks nothing.
+  const size_t messages = prompt.Messages.size();
+  report.cmdCancel->click();
+  EXPECT_FALSE(report.isVisible());
+  EXPECT_EQ(prompt.Messages.size(), messages);
+
+  // The manager lists the histogram; in use below the chart it cannot be deleted.
+  modal.Steps.push_back([](QDialog& d) {
+    auto& m = dynamic_cast<TfrmReportManager&>(d);
+    m.KindButtons[1]->setChecked(true);
+    EXPECT_FALSE(m.deleteHistogramButton->isEnabled());
+    m.KindButtons[0]->setChecked(true);
+    m.deleteHistogramButton->click();
+  });
+  prompt.Answers.push_back(mrYes);
+  main->ReportManagerCommand(0);
+  EXPECT_EQ(prompt.Messages.back().Text,
+            "This histogram is currently in use. Close the histogram window first.");
+}
+
+TEST_F(DemoReports, AnUnsavedReportAsksBeforeClosingAndYesKeepsTheWindow) {
+  Swings();
+  Chart()->Cursors->Marker.MoveToPivot(Bar(2020, 2, 19));
+  TfrmRunReport& report = Report();
+  report.ShowReport(0, 0);
+  report.Pages->setCurrentIndex(1);
+  ASSERT_TRUE(report.Report.Unsaved);
+  prompt.Answers = {mrCancel, mrYes};
+  report.close();
+  EXPECT_TRUE(report.isVisible()) << "Cancel keeps it";
+  TScriptedModal modal;  // the name dialog is cancelled: nothing saved, still unsaved
+  report.close();
+  EXPECT_TRUE(report.isVisible()) << "Yes keeps it too";
+  EXPECT_TRUE(report.Report.Unsaved);
+  EXPECT_EQ(prompt.Messages.back().Text, "Do you want to save this histogram?");
+  prompt.Answers = {mrNo};
+  report.close();
+  EXPECT_FALSE(report.isVisible());
+}
+
+TEST_F(DemoReports, ACustomReportBuiltFromEveryCombinationAndACountDrawnOnTheChart) {
+  Swings();
+  Chart()->Cursors->Marker.MoveToPivot(Bar(2020, 3, 23));
+  main->ToolForms().Reports->EnsureCalendarDays();  // as the manager does for a new report
+  TfrmRunReport& report = Report();
+  report.ShowReport(2, 0);
+  ASSERT_TRUE(report.grpCTP->isVisible());
+  report.cmdBuildCTP->click();
+  TfrmCTPbuild& ctp = *main->ToolForms().Reports->CTPBuild;
+  ASSERT_TRUE(ctp.isVisible());
+  EXPECT_TRUE(report.RollBar->IsRolledUp()) << "the report rolls up while the palette shows";
+  EXPECT_EQ(ctp.RollBar->Caption(), QStringLiteral("Cust Time Proj."));
+
+  // "All": nine combination lines, then a band at each of the seven CD and seven TD pivots.
+  ctp.cmdAll->click();
+  ASSERT_NE(ctp.SelectionGroup(), nullptr);
+  EXPECT_EQ(ctp.SelectionGroup()->Count(), 9 + 7 + 7);
+  const TLine& tr1 = *ctp.SelectionGroup()->GetItem(0);
+  EXPECT_EQ(tr1.Color, 0x800000);
+  EXPECT_EQ(tr1.Width, 3);
+  EXPECT_EQ(tr1.Point2.Date, Pane()->GetChart()->GetBar(Bar(2020, 3, 23)).Date) << "to pivot 1";
+  EXPECT_EQ(ctp.SelectionGroup()->GetItem(9)->Width, 21);
+  Picture(*main, "report-ctp-chart.png");
+  Picture(ctp, "report-ctp-palette.png");
+
+  // A CD count drawn with the palette's tool and added to the report.
+  ctp.ToolButtons[2]->click();
+  ASSERT_NE(dynamic_cast<TTimeLineForCustomPriceReportTool*>(CurrentLineTool().get()), nullptr);
+  prompt.Answers = {mrYes};
+  ctp.OfferCustomTimeValue(Bar(2020, 3, 23), Bar(2020, 3, 23), Bar(2020, 3, 23), nullptr, 8);
+  EXPECT_EQ(prompt.Messages.back().Text, "Do you want to add this to the report?");
+  EXPECT_FALSE(ctp.ToolButtons[2]->isChecked());
+  ASSERT_EQ(report.Report.CustomValues.size(), 1u);
+
+  ctp.cmdDone->click();
+  EXPECT_FALSE(ctp.isVisible());
+  EXPECT_FALSE(report.RollBar->IsRolledUp());
+  EXPECT_EQ(Pane()->Objects.CustomTimeSet.Count(), 0) << "the palette's groups go with it";
+  ASSERT_EQ(report.Pages->currentIndex(), 1) << prompt.Messages.back().Text;
+  bool ctc = false, tr5 = false;
+  for (const TProjectionRow& r : report.Report.Table()) {
+    ctc = ctc || r.Type == "CTC";
+    tr5 = tr5 || r.Type == "TR.5";
+  }
+  EXPECT_TRUE(ctc) << "the drawn count takes part";
+  EXPECT_TRUE(tr5) << "every combination takes part";
+  Picture(report, "report-ctp-table.png");
+  prompt.Answers = {mrNo};
+  report.close();
+}
+
+TEST_F(DemoReports, ASavedPriceProjectionLoadsIntoTheColumnFromTheManager) {
+  TCPPGrid& grid = Chart()->CppGridForm().Grid();
+  for (float price : {2500.0f, 2504.0f, 2700.0f}) {
+    TCPPGridRow row;
+    row.Projection = std::to_string(price);
+    row.Type = "RET";
+    row.Ratio = "0.618";
+    row.RawPrice = price;
+    grid.AddRow(row);
+  }
+  const int number = grid.SaveStudy(Pane()->ChartNumber, "Spring levels");
+  ASSERT_GE(number, 0);
+  grid.Clear();
+  TScriptedModal modal;
+  modal.Steps.push_back([](QDialog& d) {
+    auto& m = dynamic_cast<TfrmReportManager&>(d);
+    m.KindButtons[3]->setChecked(true);
+    ASSERT_EQ(m.DBGrid1->count(), 1);
+    EXPECT_EQ(m.DBGrid1->item(0)->text(), QStringLiteral("Spring levels"));
+    m.LoadHistogramButton->click();
+  });
+  main->ReportManagerCommand(0);
+  EXPECT_TRUE(Chart()->CppColumn->isVisible());
+  EXPECT_EQ(grid.Rows().size(), 3u);
+  const auto* histogram = dynamic_cast<TPriceHistogram*>(Chart()->CppColumn->Analysis.get());
+  ASSERT_NE(histogram, nullptr);
+  EXPECT_EQ(histogram->HistogramNumber, number);
+  Picture(*main, "report-cpp-column.png");
+}
+
+}  // namespace vx

@@ -1,0 +1,139 @@
+#include "charts/shell/ui/MainReports.h"
+
+#include <QToolButton>
+
+#include "charts/panes/ui/ChartBox.h"
+#include "charts/panes/ui/ChartBoxAnalysisView.h"
+#include "charts/panes/ui/PriceAxes.h"
+#include "charts/shell/DockButtons.h"
+#include "charts/shell/ui/MainToolButtons.h"
+#include "charts/shell/ui/MainToolForms.h"
+#include "charts/shell/ui/MainViewButtons.h"
+#include "charts/shell/ui/VexorMainForm.h"
+#include "charts/window/ui/ChartChildWindow.h"
+#include "core/chart/Charts.h"
+#include "core/services/IndicatorServices.h"
+#include "core/services/MessagePrompt.h"
+#include "core/services/Services.h"
+#include "core/services/ToolWindows.h"
+#include "core/swings/SwingsManager.h"
+#include "core/ui/ModalDialog.h"
+#include "tools/cpp/PriceHistogram.h"
+#include "tools/cpp/ui/CPPGridForm.h"
+#include "tools/reports/ui/frmCTPbuild.h"
+#include "tools/reports/ui/frmEditSets.h"
+#include "tools/reports/ui/frmReportManager.h"
+#include "tools/reports/ui/frmRunReport.h"
+
+namespace vx {
+
+TMainReports::TMainReports(TVexorMainForm& main, TMainToolForms& tools)
+    : QObject(&main), main_(main), tools_(tools) {
+  RunReport = new TfrmRunReport(&main, this);
+  CTPBuild = new TfrmCTPbuild(&main, *this, *RunReport);
+  RunReport->Builder = CTPBuild;
+  const auto editSets = [this](int) {
+    TfrmEditSets editor(&main_);
+    ExecModal(editor);
+  };
+  RunReport->OnEditSets = editSets;
+  CTPBuild->OnEditSets = editSets;
+  RunReport->OnBuildCustomReport = [this] {
+    CTPBuild->show();
+    CTPBuild->raise();
+  };
+  main_.ToolWindows().RunReport = RunReport;
+  main_.SetReportManagerDialog([this](QWidget*, int pane) { ShowReportManager(pane); });
+  // A saved custom price projection: its lines into the window's grid, its bins in the column.
+  main_.LoadCppLines = [](TChartChildWindow& w, int number) {
+    w.CppColumn->show();
+    if (!w.CppView) w.CppView = std::make_unique<TChartBoxAnalysisView>(*w.ChartBox);
+    if (!dynamic_cast<TPriceHistogram*>(w.CppColumn->Analysis.get()))
+      w.CppColumn->Analysis =
+          std::make_unique<TPriceHistogram>(*w.CppView, &w.CppGridForm().Grid(), w.CppColumn);
+    w.CppGridForm().LoadStudy(number);
+    w.CppColumn->InvalidateContent();
+  };
+  main_.CppGridFormOf = [](TChartChildWindow& w) -> QWidget* { return &w.CppGridForm(); };
+}
+
+TMainReports::~TMainReports() {
+  if (main_.ToolWindows().RunReport == RunReport) main_.ToolWindows().RunReport = nullptr;
+}
+
+void TMainReports::ShowReportManager(int paneIndex) {
+  if (!main_.ActiveChartWindow()) return;
+  TfrmReportManager manager(&main_, *this, *RunReport, paneIndex);
+  ExecModal(manager);
+}
+
+bool TMainReports::ActiveReportChart(TReportChart& chart) {
+  TChartChildWindow* w = main_.ActiveChartWindow();
+  if (!w || !w->ChartBox || !w->ChartOf()) return false;
+  TVxChartBox& box = *w->ChartBox;
+  chart.Chart = w->ChartOf();
+  chart.Swings = box.Swings.get();
+  chart.CalendarDays = box.State.IsCalendarDays();
+  chart.MarkerBar = box.MarkerBar;
+  chart.SwingFileName =
+      chart.Swings && chart.Swings->HasPrimary() ? chart.Swings->GetPrimaryName() : std::string();
+  return true;
+}
+
+std::shared_ptr<void> TMainReports::ListenToMarker(std::function<void(int)> listener) {
+  TChartChildWindow* w = main_.ActiveChartWindow();
+  return w ? w->ListenToMarker(std::move(listener)) : nullptr;
+}
+
+TVxAnalysis* TMainReports::ShowHistogram(TVxAnalysis* own, int pane, const IScoreGrid& grid,
+                                         int number, int reportKind, const std::string& name) {
+  const TIndicatorServices& indicators = IndicatorsOf(main_.Services());
+  if (own && indicators.ReloadHistogram) {
+    indicators.ReloadHistogram(*own, grid, number, name);
+    if (TChartChildWindow* w = main_.ActiveChartWindow()) w->RepaintWindow();
+    return own;
+  }
+  TVxAnalysis* made = main_.ShowHistogramFromGrid(pane, grid, number, reportKind);
+  if (made && !name.empty() && indicators.ReloadHistogram)
+    indicators.ReloadHistogram(*made, grid, number, name);
+  if (TChartChildWindow* w = main_.ActiveChartWindow()) {
+    w->ArrangePanes();
+    w->RepaintWindow();
+  }
+  return made;
+}
+
+void TMainReports::EnsureCalendarDays() {
+  TChartChildWindow* w = main_.ActiveChartWindow();
+  if (!w || !w->ChartBox || w->ChartBox->Periodicity() != 'D' ||
+      !w->ChartBox->State.IsTradingDays())
+    return;
+  ShowMessageBox("Switching to Calendar Day mode.");
+  main_.ViewButtons().Button(TDockButton::CalendarDays)->setChecked(true);
+  main_.ViewButtons().CalendarDays();
+}
+
+void TMainReports::StartCustomPriceProjection() { main_.ShowCustomPriceProjection(true); }
+
+void TMainReports::ShowSavedHistogram(int pane, int number) {
+  main_.ShowSavedHistogram(pane, number);
+  if (TChartChildWindow* w = main_.ActiveChartWindow()) w->ArrangePanes();
+}
+
+void TMainReports::ShowCppLines(int number) { main_.ShowCppLines(number); }
+
+bool TMainReports::PaneShowsHistogram(int number) { return main_.PaneShowsHistogram(number); }
+
+IToolPane* TMainReports::ActiveToolPane() { return tools_.ActiveToolPane(); }
+
+void TMainReports::SuppressChartPopup() { tools_.ToolButtons().SuppressChartPopup(); }
+
+bool TMainReports::IsHotPivotsOn() { return tools_.ToolButtons().IsHotPivotsOn(); }
+
+void TMainReports::HotPivotsClick() { tools_.ToolButtons().HotPivotsClick(); }
+
+void TMainReports::BeginToolFormSession() { tools_.BeginToolFormSession(); }
+
+void TMainReports::EndToolFormSession() { tools_.EndToolFormSession(); }
+
+}  // namespace vx

@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "core/settings/Folders.h"
+#include "platform/ini/IniFile.h"
+#include "tools/reports/DefaultSets.h"
+#include "tools/reports/SetEditor.h"
+#include "tools/reports/tests/ReportFixtures.h"
+
+namespace vx {
+namespace {
+
+using namespace reporttest;
+
+struct SetEditor : ReportTest {
+  void SetUp() override { EnsureDefaultSets(); }
+  bool Exists(const std::string& name) { return std::filesystem::exists(GetSetsFolder() + name); }
+};
+
+TEST_F(SetEditor, TheDefaultSetIsNeverReplacedOrDeleted) {
+  WriteLastSetFile(skTCR, "Default.TCR");
+  TSetEditor e;
+  ASSERT_EQ(e.Kind(), skTCR);
+  EXPECT_EQ(e.SetName(), "default");
+  const std::string before = root.Read("sets/default.tcr");
+  e.Grid[1][1] = "0.5";
+  e.Modified = true;
+  EXPECT_TRUE(e.Save());
+  EXPECT_EQ(prompt.Messages.back().Text, kCannotReplaceDefault);
+  EXPECT_FALSE(e.SaveAs("DEFAULT"));
+  EXPECT_EQ(prompt.Messages.back().Text, kCannotReplaceDefaultName);
+  EXPECT_FALSE(e.Delete("DEFAULT.tcr"));
+  EXPECT_EQ(prompt.Messages.back().Text, kCannotDeleteDefault);
+  EXPECT_EQ(root.Read("sets/default.tcr"), before);
+}
+
+TEST_F(SetEditor, SaveAsChecksRangesAsksBeforeReplacingAndRemembersTheNewSet) {
+  TSetEditor e;
+  e.Grid[2][4] = "";  // an empty cell stops the save
+  e.Modified = true;
+  EXPECT_FALSE(e.SaveAs("wide"));
+  EXPECT_EQ(prompt.Messages.back().Text, RangeMessage());
+  ASSERT_TRUE(e.BadCell);
+  EXPECT_EQ(*e.BadCell, (TGridCell{2, 4}));
+  EXPECT_FALSE(Exists("wide.tcr"));
+
+  e.Grid[2][4] = "2";
+  ASSERT_TRUE(e.SaveAs("wide"));
+  EXPECT_TRUE(Exists("wide.tcr"));
+  EXPECT_EQ(e.SetName(), "wide");
+  EXPECT_EQ(ReadLastSetFile(skTCR), GetSetsFolder() + "wide.tcr");
+  const size_t asked = prompt.Messages.size();
+  EXPECT_TRUE(e.ConfirmLeave()) << "nothing unsaved after the save";
+  EXPECT_EQ(prompt.Messages.size(), asked);
+
+  // The name exists: No keeps the file as it was.
+  const std::string saved = root.Read("sets/wide.tcr");
+  e.Grid[2][4] = "3";
+  prompt.Answers = {mrNo};
+  EXPECT_FALSE(e.SaveAs("wide"));
+  EXPECT_EQ(prompt.Messages.back().Text,
+            "wide exists." + MessageLineBreak + "Do you want to replace it?");
+  EXPECT_EQ(root.Read("sets/wide.tcr"), saved);
+  // Names that leave the sets folder are refused.
+  EXPECT_FALSE(e.SaveAs("../wide"));
+  EXPECT_FALSE(std::filesystem::exists(GetRootFolder() + "wide.tcr"));
+}
+
+TEST_F(SetEditor, UnsavedChangesAskBeforeLeavingAndCT2SavesCopyToTheDesk) {
+  WriteLastSetKind(skCT2);
+  TSetEditor e;
+  ASSERT_EQ(e.Kind(), skCT2);
+  ASSERT_TRUE(e.SaveAs("mine"));
+  e.Grid[1][1] = "0.5";
+  e.UseInternal = true;
+  e.Modified = true;
+  prompt.Answers = {mrCancel};
+  EXPECT_FALSE(e.SelectKind(skTD)) << "Cancel keeps the page";
+  EXPECT_EQ(e.Kind(), skCT2);
+  EXPECT_TRUE(e.Save());
+  IniFile desk(GetRootFolder() + "VxDesk.Ini");
+  EXPECT_EQ(desk.ReadString("CT2Ratios", "R1", ""), "1,0.5");
+  EXPECT_EQ(desk.ReadString("CT2Ratios", "UseInternal", ""), "True");
+  EXPECT_TRUE(e.SelectKind(skTD));
+  EXPECT_EQ(e.SetName(), "default");
+  prompt.Answers = {mrYes};
+  EXPECT_TRUE(e.Delete("mine.ct2"));
+  EXPECT_FALSE(Exists("mine.ct2"));
+}
+
+}  // namespace
+}  // namespace vx

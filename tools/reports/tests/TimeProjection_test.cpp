@@ -1,0 +1,218 @@
+#include <gtest/gtest.h>
+
+#include "core/settings/Vxdb.h"
+#include "platform/table/DataSet.h"
+#include "tools/reports/RunReportModel.h"
+#include "tools/reports/StoredHistograms.h"
+#include "tools/reports/tests/ReportFixtures.h"
+
+namespace vx {
+namespace {
+
+using namespace reporttest;
+
+double Day(int m, int d) { return EncodeDate(2024, m, d); }
+
+// The hand-checked example: pivots on 12 Feb, 1 Mar and 21 Mar 2024 of a daily chart counted in
+// calendar days, the marker on the last; a TCR set of TR.1 1.000 (weight 2, distribution 4) and
+// a 0.618 row (weight 1, distribution 2) in column 6, captioned as given.
+struct WorkedExample : ReportTest {
+  TRunReportModel model;
+  TProjectionChart chart = Weekdays(2024, 1, 2, 200);
+  void SetUp() override {
+    AddPivot(chart, Day(2, 12), 'L');
+    AddPivot(chart, Day(3, 1), 'H');
+    AddPivot(chart, Day(3, 21), 'L');
+    UseSet(skTD, ZeroSet(skTD));
+    UseSet(skCD, ZeroSet(skCD));
+  }
+  void UseTcr(const std::string& column6, const std::string& weight2 = "2") {
+    TGridRows tcr = ZeroSet(skTCR, {"TCR", "Ratio", "Dist", "TR.1", "TR.3", "TR.5", column6,
+                                    "ATP2", "C:C", "C", "C:DC", "DC:C"});
+    tcr[1][1] = "1.000", tcr[1][2] = "4", tcr[1][3] = weight2;
+    tcr[2][1] = "0,618", tcr[2][2] = "2", tcr[2][6] = "1";
+    UseSet(skTCR, tcr);
+  }
+  bool Run(int above = 0) {
+    model.ReportKind = 0;
+    model.ShowScoresAbove = above;
+    model.SetProjectionChart(chart, BarOf(chart, Day(3, 21)));
+    return model.RunReport();
+  }
+};
+
+TEST_F(WorkedExample, ScoresSpreadAndCutAsWorkedByHand) {
+  for (const char* caption : {"ATP1", "ATP.1"}) {
+    SCOPED_TRACE(caption);
+    UseTcr(caption);
+    ASSERT_TRUE(Run());
+    ASSERT_EQ(model.Table().size(), 2u);
+    EXPECT_EQ(model.Table()[0].Target, Day(4, 1));
+    EXPECT_EQ(model.Table()[0].Score, 10);
+    EXPECT_EQ(ProjectionValueText(model.Table()[0]), "0.618");
+    EXPECT_EQ(model.Table()[1].Target, Day(4, 10));
+    EXPECT_EQ(model.Table()[1].Score, 20);
+    EXPECT_EQ(model.Table()[1].Type, "TR.1");
+    EXPECT_EQ(model.PivotKindAt(model.Table()[1].BarA), 'H');
+
+    const std::vector<std::pair<double, int>> expected = {
+        {Day(3, 31), 7}, {Day(4, 1), 10},  {Day(4, 2), 7},  {Day(4, 7), 3},  {Day(4, 8), 7},
+        {Day(4, 9), 13}, {Day(4, 10), 20}, {Day(4, 11), 13}, {Day(4, 12), 7}, {Day(4, 13), 3}};
+    ASSERT_EQ(model.Histogram().size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+      EXPECT_EQ(model.Histogram()[i].Date, expected[i].first) << i;
+      EXPECT_EQ(model.Histogram()[i].Score, expected[i].second) << i;
+    }
+    EXPECT_EQ(model.Cell(0, 7), "Wed");
+    EXPECT_EQ(model.Cell(1, 7), "4/10/2024");
+  }
+}
+
+TEST_F(WorkedExample, ScoresAboveFilterTheHistogramNotTheTableAndSaveAsNumbers) {
+  UseTcr("ATP1");
+  ASSERT_TRUE(Run(5));
+  EXPECT_EQ(model.Table().size(), 2u);
+  ASSERT_EQ(model.Histogram().size(), 8u);
+  EXPECT_EQ(model.Graph().Cut, 18);
+  int red = 0;
+  for (const TGraphBar& b : model.Graph().Bars) red += b.Red;
+  EXPECT_EQ(red, 1);
+  EXPECT_TRUE(model.Graph().Bars[5].Red);
+  EXPECT_EQ(model.Graph().BarWidth, 5);
+  EXPECT_TRUE(model.Unsaved);
+
+  const int number = model.SaveHistogram("April");
+  EXPECT_FALSE(model.Unsaved);
+  DataSet scores = OpenTable("HstScors.cds");
+  scores.SetFilter([&](DataSet& t) { return t.FieldByName("HistogramNumber").AsInteger() == number; });
+  ASSERT_EQ(scores.RecordCount(), 8);
+  scores.First();
+  EXPECT_EQ(scores.FieldByName("Date").AsDateTime(), Day(3, 31));
+  EXPECT_EQ(scores.FieldByName("Score").AsInteger(), 7);
+}
+
+TEST_F(WorkedExample, SetProblemsStopTheRunWithTheirMessage) {
+  UseTcr("ATP1", "x");
+  EXPECT_FALSE(Run());
+  ASSERT_FALSE(prompt.Messages.empty());
+  EXPECT_EQ(prompt.Messages.back().Text, "Cell does not contain integer value");
+
+  WriteLastSetFile(skTCR, "missing.tcr");
+  EXPECT_FALSE(Run());
+  EXPECT_EQ(prompt.Messages.back().Text, "Cannot open file " + GetSetsFolder() + "missing.tcr");
+
+  // A range before every projection.
+  UseTcr("ATP1");
+  model.Length = 5;
+  EXPECT_FALSE(Run());
+  EXPECT_EQ(prompt.Messages.back().Text, "No hits within projection range.");
+  EXPECT_TRUE(model.Table().empty());
+}
+
+TEST_F(WorkedExample, TheSameDatesInBarsLeaveOnlyTheBarTypes) {
+  UseTcr("ATP1");
+  chart.CalendarDays = false;
+  EXPECT_FALSE(Run());  // the calendar types fall far before the range
+  TGridRows td = ZeroSet(skTD);
+  td[1][1] = "5", td[1][2] = "1", td[1][9] = "1";  // pivot 1 + 5 bars
+  UseSet(skTD, td);
+  ASSERT_TRUE(Run());
+  ASSERT_EQ(model.Table().size(), 1u);
+  EXPECT_EQ(model.Table()[0].Target, Day(3, 28));
+  EXPECT_EQ(model.Table()[0].Type, "TD");
+}
+
+struct Builders : ::testing::Test {
+  TProjectionChart weekly = Weekdays(2020, 1, 6, 60, false, 'W');
+  TProjectionRange all{1, 60, weekly.Dates.front(), weekly.Dates.back()};
+};
+
+TEST_F(Builders, BarTypesRoundHalfToEvenAndStopAtTheLastFutureBar) {
+  struct Case {
+    const char* name;
+    float ratio;
+    int a, b, c;
+    int targetBar;  // 0: dropped
+  } cases[] = {
+      {"weekly TR.1 0.5 of 5 bars", 0.5f, 40, 45, 45, 47},
+      {"1.5 of 5 bars: 7.5 to even 8", 1.5f, 40, 45, 45, 53},
+      {"on the last future bar", 1.0f, 50, 55, 55, 60},
+      {"one past it", 1.2f, 50, 55, 55, 0},
+      {"before the first bar", -2.0f, 10, 15, 5, 0},
+  };
+  for (const Case& c : cases) {
+    TProjectionTable table(weekly, all);
+    ProjectRatioFromBars(table, "TR.1", 1, c.ratio, c.a, c.b, c.c, 1);
+    if (c.targetBar == 0) {
+      EXPECT_TRUE(table.Rows.empty()) << c.name;
+    } else {
+      ASSERT_EQ(table.Rows.size(), 1u) << c.name;
+      EXPECT_EQ(table.Rows[0].TargetBar, c.targetBar) << c.name;
+      EXPECT_EQ(table.Rows[0].Target, weekly.Dates[static_cast<size_t>(c.targetBar - 1)]) << c.name;
+    }
+  }
+}
+
+TEST_F(Builders, SpreadOnBarsKeepsInsideTheChart) {
+  TProjectionChart bars = Weekdays(2024, 1, 1, 10, false);
+  TScoreHistogram h(bars);
+  TProjectionRow row;
+  row.TargetBar = 2, row.Target = bars.Dates[1], row.Score = 20, row.Distribution = 4;
+  TProjectionRow twin = row;  // a second projection on the same bar adds up
+  twin.Score = 10, twin.Distribution = 1;
+  h.Build({row, twin});
+  // Bars 1..5 only: 13, 30, 13, 7, 3 (the spread before bar 1 goes nowhere).
+  const int expected[] = {13, 30, 13, 7, 3};
+  ASSERT_EQ(h.Rows().size(), 5u);
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_EQ(h.Rows()[static_cast<size_t>(i)].Bar, i + 1);
+    EXPECT_EQ(h.Rows()[static_cast<size_t>(i)].Score, expected[i]);
+  }
+  // Weight 1 and distribution 4: 7, 3, 2.
+  EXPECT_EQ(std::nearbyint(10 * SpreadFactor(4, 1)), 7);
+  EXPECT_EQ(std::nearbyint(10 * SpreadFactor(4, 2)), 3);
+  EXPECT_EQ(std::nearbyint(10 * SpreadFactor(4, 3)), 2);
+}
+
+TEST(IsCalendarRatioType, DailyRatioTypesAndTheCalendarCounts) {
+  for (const char* t : {"TR.1", "ATP1", "ATP.1", "ATP2", "ATP.2", "C", "DC:C", "TCR"}) {
+    EXPECT_TRUE(IsCalendarRatioType(t, true)) << t;
+    EXPECT_FALSE(IsCalendarRatioType(t, false)) << t;
+  }
+  EXPECT_TRUE(IsCalendarRatioType("CD", false));
+  EXPECT_TRUE(IsCalendarRatioType("CTC", false));
+  for (const char* t : {"TD", "CTT", "CT2", "atp1", "BL Pairs"}) EXPECT_FALSE(IsCalendarRatioType(t, true)) << t;
+}
+
+TEST_F(WorkedExample, CustomCT2UsesTwelveRowsWhileInternalRatiosAreOn) {
+  TGridRows ct2 = ZeroSet(skCT2);
+  for (size_t r = 1; r <= 18; ++r) {
+    ct2[r][1] = "1." + std::to_string(r < 10 ? r * 10 : r), ct2[r][2] = "1", ct2[r][3] = "1";
+  }
+  UseSet(skCT2, ct2);
+  TProjectionChart bars = Weekdays(2024, 1, 1, 600);
+  TProjectionTable table(bars, {1, 600, bars.Dates.front(), bars.Dates.back()});
+  TCustomTimeValue v{10, 20, 20, skCT2, "test.ct2"};
+  ProjectCustomTimeValue(table, v, ct2, true);
+  EXPECT_EQ(table.Rows.size(), 12u);
+  table.Rows.clear();
+  ProjectCustomTimeValue(table, v, ct2, false);
+  EXPECT_EQ(table.Rows.size(), 18u);
+  EXPECT_EQ(table.Rows[0].Type, "CT2");
+}
+
+TEST_F(WorkedExample, CountSetColumnsCountPivotsBackFromTheLast) {
+  UseTcr("ATP1", "0");
+  UseSet(skTCR, ZeroSet(skTCR));
+  TGridRows cd = ZeroSet(skCD);
+  cd[1][1] = "30", cd[1][2] = "1", cd[1][9] = "2", cd[1][8] = "1";  // pivot 1 and pivot 2
+  UseSet(skCD, cd);
+  ASSERT_TRUE(Run());
+  ASSERT_EQ(model.Table().size(), 2u);
+  EXPECT_EQ(model.Table()[0].Target, Day(3, 31));  // 1 Mar + 30 days
+  EXPECT_EQ(model.Table()[1].Target, Day(4, 20));  // 21 Mar + 30 days
+  EXPECT_EQ(model.Table()[1].Score, 20);
+}
+
+}  // namespace
+}  // namespace vx

@@ -1,0 +1,77 @@
+#include "tools/reports/ui/ScoreGraphView.h"
+
+#include <QDateTime>
+#include <QtCharts/QChart>
+#include <QtCharts/QDateTimeAxis>
+#include <QtCharts/QLineSeries>
+#include <QtCharts/QValueAxis>
+#include <algorithm>
+
+namespace vx {
+
+namespace {
+constexpr double kUnixEpochDays = 25569;  // 1970-01-01 counted from 1899-12-30
+constexpr double kMSecsPerDay = 86400000.0;
+}  // namespace
+
+double DaysToMSecs(double days) { return (days - kUnixEpochDays) * kMSecsPerDay; }
+double MSecsToDays(double msecs) { return msecs / kMSecsPerDay + kUnixEpochDays; }
+
+TScoreGraphView::TScoreGraphView(QWidget* parent) : QChartView(parent) {
+  setObjectName(QStringLiteral("Graph"));
+  chart()->legend()->hide();
+  chart()->setMargins(QMargins(2, 2, 2, 2));
+  setRenderHint(QPainter::Antialiasing, false);
+  setMinimumHeight(150);
+}
+
+void TScoreGraphView::SetGraph(const TScoreGraph& graph, bool intraday, double begin,
+                               double end) {
+  QChart* c = chart();
+  c->removeAllSeries();
+  for (QAbstractAxis* a : c->axes()) {
+    c->removeAxis(a);
+    delete a;
+  }
+  auto* x = new QDateTimeAxis;
+  x->setFormat(intraday ? QStringLiteral("d-MMM-yy h:mm") : QStringLiteral("d-MMM-yy"));
+  x->setLabelsAngle(-90);
+  auto* y = new QValueAxis;
+  y->setTitleText(QStringLiteral("Score"));
+  y->setLabelFormat(QStringLiteral("%d"));
+  c->addAxis(x, Qt::AlignBottom);
+  c->addAxis(y, Qt::AlignLeft);
+  bars_ = static_cast<int>(graph.Bars.size());
+  int32_t top = 1;
+  double first = 0, last = 0;
+  for (const TGraphBar& b : graph.Bars) {
+    auto* s = new QLineSeries;
+    const double at = DaysToMSecs(b.Date);
+    s->append(at, 0);
+    s->append(at, b.Score);
+    QPen pen(b.Red ? Qt::red : QColor(0, 0, 128));
+    pen.setWidth(graph.BarWidth);
+    pen.setCapStyle(Qt::FlatCap);
+    s->setPen(pen);
+    c->addSeries(s);
+    s->attachAxis(x);
+    s->attachAxis(y);
+    const double date = b.Date;
+    connect(s, &QLineSeries::clicked, this, [this, date] {
+      if (OnBarClicked) OnBarClicked(date);
+    });
+    top = std::max(top, b.Score);
+    first = first == 0 ? b.Date : std::min(first, b.Date);
+    last = std::max(last, b.Date);
+  }
+  y->setRange(0, top + top / 10 + 1);
+  if (end > begin) {
+    first = begin;
+    last = end;
+  }
+  // A day's margin either side keeps the outer bars whole.
+  x->setRange(QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(DaysToMSecs(first - 1)), Qt::UTC),
+              QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(DaysToMSecs(last + 1)), Qt::UTC));
+}
+
+}  // namespace vx

@@ -1,0 +1,30 @@
+// The report's score graph: one bar per histogram date over a date axis ("d-MMM-yy", with the
+// time on intraday charts), 5 pixels wide or 3 past 66 bars, red from the cut, the score axis on
+// the left. A click on a bar hands its date on.
+#pragma once
+
+#include <QtCharts/QChartView>
+#include <functional>
+
+#include "tools/reports/TimeProjection.h"
+
+namespace vx {
+
+class TScoreGraphView : public QChartView {
+  Q_OBJECT
+ public:
+  explicit TScoreGraphView(QWidget* parent = nullptr);
+  // The range, when it has a length, fixes the date axis.
+  void SetGraph(const TScoreGraph& graph, bool intraday, double begin, double end);
+  std::function<void(double date)> OnBarClicked;
+  int BarCount() const { return bars_; }
+
+ private:
+  int bars_ = 0;
+};
+
+// Days since 1899-12-30 as milliseconds since 1970-01-01 and back.
+double DaysToMSecs(double days);
+double MSecsToDays(double msecs);
+
+}  // namespace vx

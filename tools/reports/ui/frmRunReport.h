@@ -1,0 +1,110 @@
+// The time-projection report window: the set-up page (range from the marker, a set chooser and
+// an edit button per kind of set, the set groups), the table page (the report table and the
+// histogram as table views over the report, the score graph), the saves and prints of the
+// histogram and the question on closing with an unsaved one. Made once when the main window
+// starts; the report manager shows it for a new report.
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+#include <array>
+#include <memory>
+
+#include "core/services/ToolServices.h"
+#include "tools/reports/RunReportModel.h"
+
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QSpinBox;
+class QTabWidget;
+class QTableView;
+class QGroupBox;
+
+namespace vx {
+
+class IReportHost;
+class TReportTableModel;
+class THistogramTableModel;
+class TScoreGraphView;
+class TVxRollBar;
+
+class TfrmRunReport : public QWidget, public IRunReportForm {
+  Q_OBJECT
+ public:
+  explicit TfrmRunReport(QWidget* parent = nullptr, IReportHost* host = nullptr);
+  ~TfrmRunReport() override;
+
+  TRunReportModel Report;
+
+  // Shows the window for a report of the kind over the active chart, its histogram bound for
+  // the pane.
+  void ShowReport(int reportKind, int paneIndex);
+  // Reads the sets and projects; the views follow. False after the message of a failed run.
+  bool RunReport();
+  // The histogram under a name the user gives (number -1 and no name when cancelled).
+  int AskNameAndSaveHistogram(std::string* name = nullptr);
+  void UpdateProjectionRange();
+  void FillSetChoosers();
+  void SelectSetGroup(const std::string& group);
+  // The table page, which runs the report (or the run again when it shows already).
+  void ShowTablePage();
+  // The custom time projection builder, closed with the window.
+  QPointer<QWidget> Builder;
+  // "Save histogram and show below chart".
+  void SaveAndShowHistogram();
+  // A graph bar's date: the table in target order from its first row on or after the date.
+  void ShowTableFrom(double date);
+  // The printed page of the report, into a PDF file.
+  bool PrintSummary(const QString& pdfFile);
+
+  // ---- IRunReportForm ----
+  bool IsVisible() const override { return isVisible(); }
+  void Close() override { close(); }
+  void ReleaseHistogram(TVxAnalysis* analysis) override;
+  TVxAnalysis* OwnHistogram() const { return own_; }
+
+  TVxRollBar* RollBar;
+  QTabWidget* Pages;
+  QLabel *lblSwingFile, *lblProjectFrom, *lblBeginDate, *lblEndDate;
+  QSpinBox *inpStart, *inpLength, *inpShowScoresAbove;
+  std::array<QComboBox*, kSetKindCount> SetLists{};
+  std::array<QPushButton*, kSetKindCount> EditButtons{};
+  QComboBox* cboGroups;
+  QLabel* lblGroups;
+  QPushButton *cmdDefaultSets, *cmdBuildCTP, *cmdScoresOK;
+  QGroupBox* grpCTP;
+  QLabel *lblChart, *lblTableSwingFile, *lblTableProjectFrom, *lblRange;
+  QTableView *grdTable, *HistogramDataGrid;
+  TScoreGraphView* Graph;
+  QPushButton *cmdSave, *LoadHistogramButton, *cmdPrint, *cmdPrintTable, *cmdCancel;
+  // Shown by "Click to build a Custom Time Report...".
+  std::function<void()> OnBuildCustomReport;
+  // An edit button's set editor (the kind is remembered already).
+  std::function<void(int setKind)> OnEditSets;
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void BuildSetupPage(QWidget* page);
+  void BuildTablePage(QWidget* page);
+  void PageChanged(int index);
+  void ShowOutputButtons(bool on);
+  void ShowViews();
+  void MarkerMoved(int bar);
+  void ReadChart();
+  void PrintTable();
+  IReportHost* host_;
+  TReportTableModel* tableModel_;
+  THistogramTableModel* histogramModel_;
+  TVxAnalysis* own_ = nullptr;
+  std::shared_ptr<void> markerToken_;
+  std::string swingFile_;
+  bool filling_ = false;
+  bool sessionOpen_ = false;
+};
+
+}  // namespace vx
