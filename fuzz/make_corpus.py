@@ -578,3 +578,16 @@ plain("formula_lists", "corpus", "two-groups",
       b'    <formula caption="Gap" hint="" menuGroup="" syntaxFormula="g&#9;&#10;" comment="two&#13;&#10;lines"/>\n'
       b'  </formulas>\n</VX4>\n')
 plain("formula_lists", "corpus", "not-xml", b'<VX4><formulas><formula caption="')
+plain("alert_file", "corpus", "four-kinds",
+      b'<?xml version="1.0"?>\n<VX4 version="4.01">\n\t<alerts>\n'
+      b'\t\t<barAlert group="G" symbol="ES" interval="5" live="1" status="1" syntaxFormula="&#1;CL&gt;1&#9;x" formula="cl &gt; 1234.50" userFormula="close" scenario="W1" comment="two&#13;&#10;lines" sound="ding.wav" triggerTime="3/15/2024 9:30:00 AM" />\n'
+      b'\t\t<chartAlert symbol="es" interval="Daily" live="0" status="0" formula="CL(2) &gt; HH(20,1)" />\n'
+      b'\t\t<gartleyAlert symbol="NQ" interval="Daily" formula="x;ES swings;2;7" degree="2" rangePercent="7" swingName="ES swings" />\n'
+      b'\t\t<alert symbol="YM" formula="cl &gt;" />\n'
+      b'\t</alerts>\n</VX4>\n')
+plain("alert_file", "corpus", "odd",
+      b'<VX4><alerts><!-- c -->text<note/><gartleyAlert symbol="ES"/>'
+      b'<barAlert symbol="A" status="256" triggerTime="2024-03-15T09:30:00" sound="../../x.wav"/>'
+      b'<barAlert symbol="B" status="0" triggerTime="15.03.2024 09:30"/>'
+      b'<barAlert symbol="C" triggerTime="never"/></alerts></VX4>')
+plain("alert_file", "corpus", "broken", b'<VX4><alerts><barAlert symbol="')

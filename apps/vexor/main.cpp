@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "analysis/alerts/ui/ProgramAlerts.h"
 #include "analysis/formulas/ui/ProgramFormulas.h"
 #include "analysis/ui/ProgramIndicators.h"
 #include "charts/shell/ui/ProgramStart.h"
@@ -68,5 +69,7 @@ int main(int argc, char** argv) {
   vx::TProgramFormulas formulas(vx::SetupFormulaStudies());
   formulas.Provide(services, studies);
   services.Studies = &studies;
+  vx::TProgramAlerts alerts(vx::SetupFormulaStudies(), services.MyAlerts);
+  services.Alerts = &alerts;
   return vx::RunVexor(options, services);
 }

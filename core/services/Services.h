@@ -17,6 +17,7 @@
 
 namespace vx {
 
+class IAlertListMaker;
 class IChartSwingWindows;
 class IFormulaList;
 class TATRSeriesProvider;
@@ -63,6 +64,9 @@ struct TServices {
   IFormulaList* MyAlerts = nullptr;
   // The set-up studies of the "Setups" menu, by class name.
   const TStudyCatalogue* Studies = nullptr;
+  // The alert list the main window makes once it has started (optional: without it the main
+  // window keeps a list that only records what it is handed).
+  IAlertListMaker* Alerts = nullptr;
 
   // ---- Tool windows ----
   // The floating tool windows, made by the main window when it starts (so no start-up check).

@@ -1,5 +1,10 @@
 #include "core/settings/RootLayout.h"
 
+#include <cmath>
+#include <cstdint>
+#include <initializer_list>
+#include <utility>
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -65,6 +70,42 @@ std::vector<TTableLayout> MakeTables() {
   return t;
 }
 
+// A short sound as a wave file (16-bit mono PCM at 22,050 Hz): the partials sounded together,
+// dying away over the length.
+std::string WaveTone(std::initializer_list<double> partials, double seconds) {
+  constexpr int rate = 22050;
+  const int samples = int(seconds * rate);
+  std::string data;
+  auto put16 = [&data](int v) {
+    data.push_back(char(v & 0xFF));
+    data.push_back(char((v >> 8) & 0xFF));
+  };
+  auto put32 = [&data](uint32_t v) {
+    for (int i = 0; i < 4; ++i) data.push_back(char((v >> (8 * i)) & 0xFF));
+  };
+  data += "RIFF";
+  put32(uint32_t(36 + samples * 2));
+  data += "WAVEfmt ";
+  put32(16);
+  put16(1);  // PCM
+  put16(1);  // mono
+  put32(rate);
+  put32(rate * 2);
+  put16(2);
+  put16(16);
+  data += "data";
+  put32(uint32_t(samples * 2));
+  const double pi = 3.14159265358979323846;
+  for (int i = 0; i < samples; ++i) {
+    const double t = double(i) / rate;
+    double v = 0;
+    for (double f : partials) v += std::sin(2 * pi * f * t);
+    v *= std::exp(-5.0 * t / seconds) / double(partials.size());
+    put16(int(std::lround(v * 12000)));
+  }
+  return data;
+}
+
 bool Exists(const std::string& Path) {
   struct stat st;
   return ::stat(Path.c_str(), &st) == 0;
@@ -97,6 +138,17 @@ std::vector<std::string> LayOutRoot(const std::string& RootIn) {
     std::string p = vx::ResolvePathCase(root, f);
     if (vx::FileDescriptor(::open(p.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644)))
       made.push_back(p);
+  }
+  // The sounds an alert can play.
+  const std::pair<const char*, std::string> sounds[] = {
+      {"bin/SOUNDS/ding.wav", WaveTone({1318.5}, 0.5)},
+      {"bin/SOUNDS/chime.wav", WaveTone({659.3, 987.8, 1318.5}, 1.0)}};
+  for (const auto& [name, bytes] : sounds) {
+    std::string p = vx::ResolvePathCase(root, name);
+    if (Exists(p)) continue;
+    vx::AtomicSave save(p, false);  // made again when lost
+    save.Write(bytes);
+    if (save.CommitIfAbsent()) made.push_back(p);
   }
   std::string db = vx::ResolvePathCase(root, "db/");
   for (const auto& t : ShippedTables()) {

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QMenu>
+#include <QTimer>
 #include <QToolButton>
 
 #include "core/services/AlertListService.h"
@@ -28,6 +29,8 @@
 #include "charts/programs/StartPrograms.h"
 #include "charts/programs/TutorialsMenu.h"
 #include "core/live/ui/QuoteStatusWindow.h"
+#include "core/services/Services.h"
+#include "platform/quotes/QuoteService.h"
 
 namespace vx {
 
@@ -160,17 +163,68 @@ void TVexorMainForm::ConnectionStatusChanged() {
   if (!form) return;
   LiveDataPanel->ShowConnectionStatus(StatusButtonHint(form->StatusText().toStdString()),
                                       form->StatusColor());
+  // Back in touch with the quote service: the live alerts that could not subscribe try again.
+  const int status = form->Client().Status();
+  if (alertList_ && (status == quotes::qsConnected || status == quotes::qsLoggedOn ||
+                     status == quotes::qsOK))
+    alertList_->Resubscribe();
 }
 
 // ---- The alert list button ----
 
 IAlertList* TVexorMainForm::AlertListOf() const { return alertList_.get(); }
 
+namespace {
+
+// The main window and its workspace manager as the alert list sees them.
+class TMainAlertOwner : public IAlertListOwner {
+ public:
+  explicit TMainAlertOwner(TVexorMainForm& main) : main_(main) {}
+  bool IsChartOpen(const std::string& symbol, const std::string& interval) const override {
+    return main_.ScreenManager().IsChartOpen(symbol, interval);
+  }
+  bool IsWindowIdOpen(const std::string& id) const override {
+    return main_.ScreenManager().IsWindowIdOpen(id);
+  }
+  void ActivateWindowById(const std::string& id) override {
+    main_.ScreenManager().ActivateWindowById(id);
+  }
+  void RefreshAlertViews() override {
+    main_.ScreenManager().RefreshAlertViews();
+    main_.UpdateCommandStates();
+  }
+  void FlashAlertButton() override { main_.FlashAlertButton(); }
+  quotes::IQuoteClient* QuoteClient() override {
+    TQuoteStatusWindow* status = main_.Services().QuoteStatus;
+    TConnectionStatusForm* form = status ? status->Form() : nullptr;
+    return form ? &form->Client() : nullptr;
+  }
+  bool PopUpAlerts() const override { return main_.Settings().PopUpAlerts; }
+
+ private:
+  TVexorMainForm& main_;
+};
+
+}  // namespace
+
+void TVexorMainForm::ShowMyAlertsDialog() {
+  if (services_.Alerts) services_.Alerts->ShowMyAlertsDialog();
+}
+
+std::unique_ptr<IAlertList> TVexorMainForm::MakeAlertList(bool subscribe) {
+  if (!services_.Alerts) return std::make_unique<TRecordingAlertList>();
+  alertOwner_ = std::make_unique<TMainAlertOwner>(*this);
+  std::unique_ptr<IAlertList> list = services_.Alerts->MakeAlertList(*alertOwner_, subscribe);
+  if (!list) return std::make_unique<TRecordingAlertList>();
+  return list;
+}
+
 IAlertList& TVexorMainForm::AlertList() {
   return alertList_ ? *alertList_ : IShellHost::AlertList();
 }
 
 void TVexorMainForm::AlertListCommand() {
+  StopAlertFlash();
   SetButtonColor(AlistListButton, Qt::black);
   screenManager_->ToggleAlertWindow();
   UpdateCommandStates();
@@ -180,11 +234,29 @@ void TVexorMainForm::FlashAlertButton() {
   if (flashing_) return;
   flashing_ = true;
   SetButtonColor(AlistListButton, Qt::red);
-  const std::string caption = AlistListButton->text().toStdString();
-  for (const std::string& text : AlertFlashCaptions(caption)) {
-    AlistListButton->setText(QString::fromStdString(text));
-    QCoreApplication::processEvents();
+  // The button blinks on a timer: no event loop runs inside the firing that asked for it. The
+  // first change shows at once.
+  flashSteps_ = AlertFlashCaptions(AlistListButton->text().toStdString());
+  AlistListButton->setText(QString::fromStdString(flashSteps_.front()));
+  flashSteps_.erase(flashSteps_.begin());
+  if (!flashTimer_) {
+    flashTimer_ = new QTimer(this);
+    flashTimer_->setInterval(40);
+    connect(flashTimer_, &QTimer::timeout, this, [this] {
+      if (flashSteps_.empty()) {
+        StopAlertFlash();
+        return;
+      }
+      AlistListButton->setText(QString::fromStdString(flashSteps_.front()));
+      flashSteps_.erase(flashSteps_.begin());
+    });
   }
+  flashTimer_->start();
+}
+
+void TVexorMainForm::StopAlertFlash() {
+  if (flashTimer_) flashTimer_->stop();
+  flashSteps_.clear();
   flashing_ = false;
 }
 

@@ -26,7 +26,7 @@
 #include "charts/window/ui/VxMDIBaseForm.h"
 #include "core/settings/Vxdb.h"
 #include "core/settings/Vxini.h"
-#include "charts/shell/ui/WorkspaceWindows.h"
+#include "charts/shell/ui/AlertGridForm.h"
 #include "charts/workspaces/WorkspaceReader.h"
 #include "charts/workspaces/WorkspaceWriter.h"
 #include "platform/ini/IniFile.h"
@@ -309,7 +309,19 @@ TVxMDIBaseForm* TScreenManager::ToggleWindow() {
   return window;
 }
 
-TVxMDIBaseForm* TScreenManager::ToggleAlertWindow() { return ToggleWindow<TAlertGridForm>(); }
+TVxMDIBaseForm* TScreenManager::ToggleAlertWindow() {
+  if (TAlertGridForm* open = FindWindowOf<TAlertGridForm>()) {
+    CloseWindow(*open);
+    return nullptr;
+  }
+  auto* window = new TAlertGridForm(&main_);
+  window->SetAlerts(main_.AlertList().WindowModel(), this);
+  Adopt(*window);
+  window->Setup();
+  window->KeepInsideArea();
+  AddWindowTab(*window);
+  return window;
+}
 
 TVxMDIBaseForm* TScreenManager::ToggleQuoteListWindow() {
   if (TQuoteListForm* open = FindWindowOf<TQuoteListForm>()) {
@@ -687,7 +699,9 @@ void TScreenManager::RefreshAlertViews() {
 }
 
 void TScreenManager::UpdateOpenChartMarks() {
-  // The alert window marks the alerts of open charts once alerts exist.
+  // The alert window marks the full-chart alerts whose chart is open.
+  for (QMdiSubWindow* sub : main_.MdiArea->subWindowList())
+    if (auto* grid = qobject_cast<TAlertGridForm*>(WindowOf(sub))) grid->RefreshTriggered();
   UpdateMainCommands();
 }
 

@@ -413,8 +413,9 @@ void TVexorMainForm::WMStartupDone() {
   quoteConnection_ = services_.QuoteStatus && services_.QuoteStatus->StartConnection();
   ConnectStatusForm();
   ConnectionStatusChanged();  // the status as it is now, not from its next change
-  // 2: the alert list (the recording one until the alerts' own list), for the chart windows too.
-  alertList_ = std::make_unique<TRecordingAlertList>();
+  // 2: the alert list (the program's own when it installed one, else a recording one), for the
+  // chart windows too.
+  alertList_ = MakeAlertList(quoteConnection_);
   // 3: the quote list's records, subscribing through the service's client when there is one.
   quoteRecords_ = std::make_unique<TQuoteRecordList>(
       StatusForm() ? &StatusForm()->Client() : nullptr);

@@ -24,6 +24,8 @@ class QMenu;
 class QTabBar;
 class QToolButton;
 
+class QTimer;
+
 namespace vx {
 
 class IScoreGrid;
@@ -44,7 +46,7 @@ class TMainToolForms;
 class TMainViewButtons;
 class TQuoteCollectorRegistration;
 class TQuoteRecordList;
-class TRecordingAlertList;
+class IAlertListOwner;
 class TScreenManager;
 class TSharedBarFeed;
 struct TTutorialsMenu;
@@ -87,6 +89,8 @@ class TVexorMainForm : public QMainWindow, public IShellHost {
   TQuoteRecordList* QuoteRecords() const { return quoteRecords_.get(); }
   // The alert list, from the start-up work on (nullptr before).
   IAlertList* AlertListOf() const;
+  // The program's alert list from the services, else one that records what it is handed.
+  std::unique_ptr<IAlertList> MakeAlertList(bool subscribe);
   // Runs at the next idle moment after the number of document windows changed.
   void AppIdle();
   int IdleRefreshes() const { return idleRefreshes_; }
@@ -109,6 +113,8 @@ class TVexorMainForm : public QMainWindow, public IShellHost {
   void AlertListCommand();
   // An alert fired: the alert list button flashes.
   void FlashAlertButton();
+  // The alert button stops blinking where it is.
+  void StopAlertFlash();
   // The swing panel's alert list button, showing the command's caption ("A", "A?").
   QToolButton* AlistListButton = nullptr;
   // A notice of the shared-memory bar feed: kind and the record's index.
@@ -133,6 +139,7 @@ class TVexorMainForm : public QMainWindow, public IShellHost {
   // The tool windows among the services: the main window's parts that make them list them here.
   TToolWindows& ToolWindows() { return services_.ToolWindows; }
   IAlertList& AlertList() override;
+  void ShowMyAlertsDialog() override;
   void UpdateCommandStates() override;
   void SyncChartButtons(TChartChildWindow& window) override;
   void ShowBarValues(TVxChartBox& box, int bar) override;
@@ -348,7 +355,10 @@ class TVexorMainForm : public QMainWindow, public IShellHost {
   TServices& services_;
   std::unique_ptr<TScreenManager> screenManager_;
   std::unique_ptr<TQuoteRecordList> quoteRecords_;
-  std::unique_ptr<TRecordingAlertList> alertList_;
+  std::unique_ptr<IAlertListOwner> alertOwner_;
+  std::unique_ptr<IAlertList> alertList_;
+  QTimer* flashTimer_ = nullptr;
+  std::vector<std::string> flashSteps_;
   std::unique_ptr<TSharedBarFeed> barFeed_;
   TBarUpdateListener* barListener_ = nullptr;  // a child object of the window
   std::unique_ptr<TQuoteCollectorRegistration> collector_;

@@ -56,7 +56,7 @@
 #include "platform/datetime/VxDateTime.h"
 #include "core/settings/Vxini.h"
 #include "charts/window/ui/tests/WindowFixtures.h"
-#include "charts/shell/ui/WorkspaceWindows.h"
+#include "charts/shell/ui/AlertGridForm.h"
 #include "core/dates/MktHours.h"
 #include "platform/ini/IniFile.h"
 

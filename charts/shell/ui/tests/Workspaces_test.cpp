@@ -30,7 +30,7 @@
 #include "core/ui/ScriptedModal.h"
 #include "core/services/ScriptedPrompt.h"
 #include "charts/window/ui/tests/WindowFixtures.h"
-#include "charts/shell/ui/WorkspaceWindows.h"
+#include "charts/shell/ui/AlertGridForm.h"
 #include "core/text/XmlUtils.h"
 #include "platform/ini/IniFile.h"
 #include "charts/workspaces/ui/ManageWorkspacesForm.h"

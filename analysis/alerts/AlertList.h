@@ -1,0 +1,97 @@
+// The main window's one list of alerts and their file "alerts.vx" in the root's alerts folder.
+// The list owns its alerts; every change a user makes and every firing saves the whole file.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "analysis/alerts/Alert.h"
+
+namespace vx {
+
+class IAlertHost;
+class TAlertShared;
+
+class TAlertList {
+ public:
+  // FileName is the alert file, SoundsFolder the folder the sounds' names are joined to (ending
+  // in "/"). Loads the file, subscribing live alerts when Subscribe is set.
+  TAlertList(IAlertHost& host, TAlertShared& shared, std::string fileName,
+             std::string soundsFolder, bool subscribe);
+  ~TAlertList();
+  TAlertList(const TAlertList&) = delete;
+  TAlertList& operator=(const TAlertList&) = delete;
+
+  // The alert of the kind (1, 3, 4; none for any other) compiled and subscribed, through its
+  // set-up dialog unless NoDialog is set and the formula is not empty; appended and saved.
+  // nullptr when the kind is unknown or the dialog was cancelled.
+  TAlert* AddAlert(int kind, const TAlertValues& values, bool noDialog, bool fixedFormula);
+  std::unique_ptr<TAlert> CreateAlert(int kind, const TAlertValues& values);
+  // The set-up dialog of an alert of the list; true on OK.
+  bool EditAlert(TAlert* alert);
+  // Frees the alert and takes it out (no save); nothing for an alert not in the list.
+  void Remove(TAlert* alert);
+  void Delete(TAlert* alert);  // Remove, then Save
+  void DeleteAll();
+  void DeleteTriggered();
+  // Appends an alert made elsewhere (a pasted copy) and saves.
+  TAlert* Append(std::unique_ptr<TAlert> alert);
+  bool AnyTriggered() const;
+  bool HasDisconnected() const;
+  // Tries every live alert that is not connected again (each on its own: one failure stops
+  // none of the others).
+  void Resubscribe();
+  // The bar becomes the alert chart's last bar; then every alert, in list order, tests the bar
+  // of Symbol and Interval (the reporting chart's texts) on Pane (none from the bar feed). An
+  // alert whose condition raises is marked and passed over; the others are still tested.
+  void CheckNewBar(const std::string& symbol, const std::string& interval,
+                   const TAlertPane* pane, const TBar& bar);
+  // Reads the file. A file that does not parse is kept under "alerts.vx.bad-" + the time, so
+  // that no save overwrites it, and named in the message "error in ..."; the list stays as it
+  // was.
+  void Load(bool subscribe);
+  // Writes the file anew; a failure is shown and leaves the file as it was. False on failure.
+  bool Save();
+  void RefreshWindows();
+
+  // ---- The queued firing ----
+  // Runs the firing of the alert of Id at Time; nothing when the alert has gone meanwhile.
+  void FireQueued(uint64_t id, double time);
+  // A fired alert's dialog waits its turn: one is open at a time.
+  void QueuePopup(uint64_t id);
+  bool PopupOpen() const { return popupForm_ != nullptr; }
+
+  int Count() const { return int(items_.size()); }
+  TAlert* Item(int i) const { return items_[size_t(i)].get(); }
+  int IndexOf(const TAlert* alert) const;
+  TAlert* FindById(uint64_t id) const;
+  uint64_t NewId() { return ++lastId_; }
+  // Whether a queued call made before may still reach the list.
+  std::weak_ptr<bool> AliveToken() const { return alive_; }
+
+  IAlertHost& Host() const { return host_; }
+  TAlertShared& Shared() const { return shared_; }
+  const std::string& FileName() const { return fileName_; }
+  const std::string& SoundsFolder() const { return soundsFolder_; }
+
+ private:
+  void ShowNextPopup();
+  IAlertHost& host_;
+  TAlertShared& shared_;
+  std::string fileName_, soundsFolder_;
+  std::vector<std::unique_ptr<TAlert>> items_;
+  uint64_t lastId_ = 0;
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  std::deque<uint64_t> popups_;
+  std::unique_ptr<IAlertSetupForm> popupForm_;
+  uint64_t popupId_ = 0;
+};
+
+// The alert class of an element name of the file ("alert", "barAlert", "chartAlert",
+// "gartleyAlert"); -1 for any other.
+int AlertKindOfElement(const std::string& name);
+
+}  // namespace vx

@@ -1,0 +1,160 @@
+// The alert file: what is written, what is read back (defaults, other time forms, unknown
+// children), and what a file that does not parse becomes.
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <dirent.h>
+#include <fstream>
+
+#include "analysis/alerts/tests/AlertFixtures.h"
+#include "platform/datetime/VxDateTime.h"
+#include "platform/fs/AtomicFile.h"
+
+namespace vx {
+namespace {
+
+using alerttest::AlertWorld;
+
+void WriteText(const std::string& path, const std::string& text) {
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+std::vector<std::string> FilesIn(const std::string& folder) {
+  std::vector<std::string> names;
+  if (DIR* d = opendir(folder.c_str())) {
+    while (dirent* e = readdir(d))
+      if (e->d_name[0] != '.') names.push_back(e->d_name);
+    closedir(d);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST(AlertFile, AllKindsWrittenInOrderAndReadBackByteForByte) {
+  AlertWorld w;
+  TAlertValues v;
+  v.Symbol = "ES";
+  v.Interval = "5";
+  v.Live = true;
+  v.SyntaxFormula = "{close} > {1234.50}\t\x01\r\nend";
+  v.Formula = "cl > 1234.50";
+  v.UserFormula = "close > 1234.50 & <more>";
+  v.Comment = "line 1\nline \"2\"";
+  v.Scenario = "W7";
+  TAlert* bar = w.list->AddAlert(akLastBar, v, true, false);
+  bar->Group = "Breakouts";
+  bar->Sound = "ding.wav";
+  bar->Triggered = true;
+  bar->TriggerTime = double(EncodeDate(2024, 3, 15)) + 0.5 / 24 * 19;  // 9:30
+  v.Live = false;
+  w.list->AddAlert(akFullChart, v, true, false);
+  v.Formula = "x;ES swings;2;7";
+  w.list->AddAlert(akGartley222, v, true, false);
+  w.list->Save();
+  // The fourth kind is only ever read.
+  std::string text = ReadWholeFile(w.File());
+  const std::string close = "</alerts>";
+  text.insert(text.find(close), "\t\t<alert symbol=\"YM\" formula=\"cl &gt; 1\" />\n");
+  WriteText(w.File(), text);
+
+  TAlertList& list = w.Reopen();
+  ASSERT_EQ(list.Count(), 4);
+  EXPECT_EQ(list.Item(0)->Kind(), akLastBar);
+  EXPECT_EQ(list.Item(1)->Kind(), akFullChart);
+  EXPECT_EQ(list.Item(2)->Kind(), akGartley222);
+  EXPECT_EQ(list.Item(3)->Kind(), akAlert);
+  const TAlert& a = *list.Item(0);
+  EXPECT_EQ(a.SyntaxFormula, v.SyntaxFormula);
+  EXPECT_EQ(a.Comment, v.Comment);
+  EXPECT_EQ(a.UserFormula, "close > 1234.50 & <more>");
+  EXPECT_EQ(a.Group, "Breakouts");
+  EXPECT_TRUE(a.Live);
+  EXPECT_TRUE(a.Triggered);
+  EXPECT_EQ(a.TriggerTimeText(), "3/15/2024 9:30:00 AM");
+  const auto& g = static_cast<const TGartley222Alert&>(*list.Item(2));
+  EXPECT_EQ(g.SwingName, "ES swings");
+  EXPECT_EQ(g.Degree, 2);
+  EXPECT_EQ(g.RangePercent, 7);
+
+  list.Save();
+  const std::string saved = ReadWholeFile(w.File());
+  EXPECT_NE(saved.find("<VX4 version=\"4.01\">"), std::string::npos);
+  const size_t e = saved.find("<barAlert ");
+  ASSERT_NE(e, std::string::npos);
+  const char* order[] = {"group=", "symbol=", "interval=", "live=", "status=",
+                         "syntaxFormula=", "formula=", "userFormula=", "scenario=",
+                         "comment=", "sound=", "triggerTime=\"3/15/2024 9:30:00 AM\""};
+  size_t at = e;
+  for (const char* attr : order) {
+    const size_t next = saved.find(attr, at);
+    EXPECT_NE(next, std::string::npos) << attr;
+    at = next;
+  }
+  EXPECT_NE(saved.find("degree=\"2\" rangePercent=\"7\" swingName=\"ES swings\""),
+            std::string::npos);
+  // Read and written again: the same bytes, also under a locale with other number forms.
+  w.Reopen().Save();
+  EXPECT_EQ(ReadWholeFile(w.File()), saved);
+  const std::string old = std::setlocale(LC_ALL, nullptr);
+  if (std::setlocale(LC_ALL, "de_DE.UTF-8")) {
+    w.Reopen().Save();
+    std::setlocale(LC_ALL, old.c_str());
+    EXPECT_EQ(ReadWholeFile(w.File()), saved);
+  }
+}
+
+TEST(AlertFile, MissingAttributesOtherTimeFormsAndUnknownChildren) {
+  AlertWorld w;
+  WriteText(w.File(),
+            "<?xml version=\"1.0\"?>\n<VX4 version=\"4.01\"><alerts>\n"
+            "<!-- kept by hand -->\n"
+            "<gartleyAlert symbol=\"ES\" />\n"
+            "<note symbol=\"NQ\" />text\n"
+            "<barAlert symbol=\"A\" status=\"1\" triggerTime=\"2024-03-15T09:30:00\" />\n"
+            "<barAlert symbol=\"B\" status=\"1\" triggerTime=\"15.03.2024 09:30:00\" />\n"
+            "<barAlert symbol=\"C\" status=\"0\" triggerTime=\"Freitag, 15. M\xC3\xA4rz\" />\n"
+            "<barAlert symbol=\"D\" status=\"\" live=\"\" />\n"
+            "</alerts></VX4>\n");
+  TAlertList& list = w.Reopen();
+  ASSERT_EQ(list.Count(), 5);
+  const auto& g = static_cast<const TGartley222Alert&>(*list.Item(0));
+  EXPECT_EQ(g.RangePercent, 99);
+  EXPECT_EQ(g.Degree, 1);
+  EXPECT_FALSE(g.Live);
+  const double t = double(EncodeDate(2024, 3, 15)) + 9.5 / 24;
+  EXPECT_NEAR(list.Item(1)->TriggerTime, t, 1e-9);
+  EXPECT_NEAR(list.Item(2)->TriggerTime, t, 1e-9);
+  // An unreadable time: the alert has fired, at no known time, and is loaded.
+  EXPECT_TRUE(list.Item(3)->Triggered);
+  EXPECT_EQ(list.Item(3)->TriggerTime, 0);
+  EXPECT_EQ(list.Item(3)->Symbol, "C");
+  EXPECT_FALSE(list.Item(4)->Triggered);  // empty: the default
+  EXPECT_TRUE(w.prompt.Messages.empty());
+}
+
+TEST(AlertFile, UnparsableFileIsKeptAsideAndNamed) {
+  AlertWorld w;
+  w.Add(akLastBar, "ES", "cl > 0");
+  const std::string good = ReadWholeFile(w.File());
+  const std::string broken = good.substr(0, good.size() / 2);  // cut off by a crash
+  WriteText(w.File(), broken);
+  TAlertList& list = w.Reopen();
+  EXPECT_EQ(list.Count(), 0);
+  ASSERT_EQ(w.prompt.Messages.size(), 1u);
+  EXPECT_EQ(w.prompt.Messages[0].Text.rfind("error in \"" + w.File() + "\"", 0), 0u);
+  const auto files = FilesIn(w.dir.Path());
+  ASSERT_EQ(files.size(), 1u);
+  EXPECT_EQ(files[0].rfind("alerts.vx.bad-", 0), 0u);
+  EXPECT_EQ(ReadWholeFile(w.dir / files[0]), broken);
+  // The next save writes a new file and leaves the kept one.
+  w.Add(akLastBar, "NQ", "cl > 0");
+  EXPECT_EQ(FilesIn(w.dir.Path()).size(), 2u);
+  EXPECT_EQ(ReadWholeFile(w.dir / files[0]), broken);
+  // No file at all: an empty list and no message.
+  AlertWorld fresh;
+  EXPECT_EQ(fresh.list->Count(), 0);
+  EXPECT_TRUE(fresh.prompt.Messages.empty());
+}
+
+}  // namespace
+}  // namespace vx

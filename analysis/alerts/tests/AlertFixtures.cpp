@@ -1,0 +1,81 @@
+#include "analysis/alerts/tests/AlertFixtures.h"
+
+#include "analysis/formulas/tests/FormulaFixtures.h"
+#include "core/chart/Bars.h"
+#include "platform/datetime/VxDateTime.h"
+
+namespace vx::alerttest {
+
+bool FakeSnapshot::Subscribe(const std::string& symbol) {
+  const int call = ++client.calls;
+  if (client.failuresLeft > 0) {
+    --client.failuresLeft;
+    return false;
+  }
+  if (client.failingCalls.count(call)) return false;
+  subscribed = symbol;
+  return true;
+}
+
+double FakeSnapshot::Value(int field) const {
+  auto q = client.quotes.find(subscribed);
+  if (q == client.quotes.end()) return 0;
+  auto f = q->second.find(field);
+  return f == q->second.end() ? 0 : f->second;
+}
+
+int64_t FakeSnapshot::IntValue(int field) const { return int64_t(Value(field)); }
+
+void FakeClient::Quote(const std::string& symbol, double open, double high, double low,
+                       double last, int64_t stamp) {
+  quotes[symbol] = {{quotes::qfOpen, open},
+                    {quotes::qfHigh, high},
+                    {quotes::qfLow, low},
+                    {quotes::qfLast, last},
+                    {quotes::qfTradeTime, double(stamp)}};
+  for (FakeSnapshot* s : std::vector<FakeSnapshot*>(snapshots))
+    if (s->subscribed == symbol && s->started && s->pauses == 0 && s->handler) s->handler(*s);
+}
+
+std::unique_ptr<IAlertSetupForm> RecordingHost::CreateSetupForm() {
+  auto form = std::make_unique<FakeForm>();
+  forms.push_back(form.get());
+  if (scriptForm) scriptForm(*form);
+  return form;
+}
+
+AlertWorld::AlertWorld() {
+  shared = std::make_unique<TAlertShared>(formulatest::NoDayStudies(), "",
+                                          double(EncodeDate(2024, 3, 15)));
+  list = std::make_unique<TAlertList>(host, *shared, File(), "/snd/", true);
+}
+
+TAlertList& AlertWorld::Reopen(bool subscribe) {
+  list.reset();
+  list = std::make_unique<TAlertList>(host, *shared, File(), "/snd/", subscribe);
+  return *list;
+}
+
+TAlert* AlertWorld::Add(int kind, const std::string& symbol, const std::string& formula,
+                        const std::string& interval, bool live) {
+  TAlertValues v;
+  v.Symbol = symbol;
+  v.Interval = interval;
+  v.Live = live;
+  v.Formula = formula;
+  v.SyntaxFormula = formula;
+  v.UserFormula = formula;
+  return list->AddAlert(kind, v, true, false);
+}
+
+TBar BarOf(double date, float open, float high, float low, float close) {
+  TBar b;
+  b.Date = date;
+  b.Open = open;
+  b.High = high;
+  b.Low = low;
+  b.Close = close;
+  return b;
+}
+
+}  // namespace vx::alerttest

@@ -1,0 +1,193 @@
+// The set-up dialog over the alert list: its sounds, the triggered look and Edit, and the Enter
+// key in the condition's number fields.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTest>
+#include <QToolButton>
+#include <fstream>
+
+#include "analysis/alerts/tests/AlertFixtures.h"
+#include "analysis/alerts/ui/SetupAlertForm.h"
+#include "analysis/formulas/ui/EditFormulaFrame.h"
+#include "core/services/FormulaClauses.h"
+#include "core/ui/ModalDialog.h"
+#include "platform/datetime/VxDateTime.h"
+#include "platform/testsupport/TempDir.h"
+
+namespace vx {
+namespace {
+
+void Touch(const std::string& path) { std::ofstream(path) << "RIFF"; }
+
+struct Sounds {
+  TempDir dir;
+  std::string Folder() const { return dir.Str(); }
+};
+
+TEST(SetupAlertForm, SoundsOfTheFolderAndTheEnableRule) {
+  struct Row {
+    const char* name;
+    std::vector<const char*> files;
+    bool missingFolder;
+    const char* message;
+    QStringList listed;
+  };
+  const Row rows[] = {
+      {"wave_files_in_any_case", {"b.wav", "A.WAV", "notes.txt"}, false, nullptr,
+       {"A.WAV", "b.wav"}},
+      {"empty_folder", {}, false, "No files in sounds directory", {}},
+      {"no_folder", {}, true, "Cannot find sounds directory", {}},
+  };
+  for (const Row& r : rows) {
+    TScriptedPrompt prompt;
+    Sounds s;
+    for (const char* f : r.files) Touch(s.dir / f);
+    const std::string folder = r.missingFolder ? s.dir / "none/" : s.Folder();
+    TSetupAlertForm form(folder, nullptr, nullptr);
+    QStringList listed;
+    for (int i = 0; i < form.SoundsComboBox->count(); ++i)
+      listed << form.SoundsComboBox->itemText(i);
+    EXPECT_EQ(listed, r.listed) << r.name;
+    EXPECT_EQ(form.PlaySoundCheckBox->isEnabled(), r.message == nullptr) << r.name;
+    if (r.message) {
+      ASSERT_EQ(prompt.Messages.size(), 1u) << r.name;
+      EXPECT_EQ(prompt.Messages[0].Text, r.message);
+    } else {
+      EXPECT_TRUE(prompt.Messages.empty()) << r.name;
+    }
+    EXPECT_FALSE(form.PlaySoundButton->isEnabled()) << r.name;  // "Play Sound" not checked
+  }
+}
+
+TEST(SetupAlertForm, SoundChosenByNameWithoutCase) {
+  Sounds s;
+  Touch(s.dir / "chime.wav");
+  Touch(s.dir / "ding.wav");
+  std::vector<std::string> played;
+  TSetupAlertForm form(s.Folder(), [&](const std::string& p) { played.push_back(p); }, nullptr);
+  form.SelectSound("DING.wav");
+  EXPECT_TRUE(form.PlaySoundCheckBox->isChecked());
+  EXPECT_EQ(form.GetSound(), "ding.wav");
+  EXPECT_TRUE(form.PlaySoundButton->isEnabled());
+  form.PlaySoundButton->click();
+  EXPECT_EQ(played, std::vector<std::string>{s.dir / "ding.wav"});
+  form.SelectSound("gone.wav");  // not in the folder: no sound
+  EXPECT_FALSE(form.PlaySoundCheckBox->isChecked());
+  EXPECT_EQ(form.GetSound(), "");
+  EXPECT_EQ(form.SoundsComboBox->currentText(), "chime.wav");
+  EXPECT_FALSE(form.SoundsComboBox->isEnabled());
+}
+
+// The list's host making the real dialog.
+struct DialogHost : alerttest::RecordingHost {
+  std::string sounds;
+  std::vector<TSetupAlertForm*> shown;
+  std::unique_ptr<IAlertSetupForm> CreateSetupForm() override {
+    auto form = std::make_unique<TSetupAlertForm>(sounds, nullptr,
+                                                  [this](const std::string& id) {
+                                                    activated.push_back(id);
+                                                  });
+    shown.push_back(form.get());
+    return form;
+  }
+};
+
+TEST(SetupAlertForm, FiredAlertShownThenEditedAndReArmed) {
+  TScriptedPrompt prompt;
+  Sounds s;
+  Touch(s.dir / "ding.wav");
+  TempDir files;
+  DialogHost host;
+  host.sounds = s.Folder();
+  host.popUp = true;
+  host.openIds = {"W7"};
+  TAlertShared shared(formulatest::NoDayStudies(), "", double(EncodeDate(2024, 3, 15)));
+  TAlertList list(host, shared, files / "alerts.vx", s.Folder(), true);
+  TAlertValues v;
+  v.Symbol = "ES";
+  v.Interval = "5";
+  v.Scenario = "W7";
+  v.SyntaxFormula = BarPriceClause("close") + CompareClause(">") + PriceClause(2, 100.5f);
+  v.Formula = "CL > 100.5";
+  v.UserFormula = "close > 100.50";
+  TAlert* a = list.AddAlert(akLastBar, v, true, false);
+  ASSERT_NE(a, nullptr);
+  a->Sound = "ding.wav";
+  list.CheckNewBar("ES", "5", nullptr, alerttest::BarOf(45370, 101, 102, 100, 101));
+  host.RunPosted();
+  ASSERT_EQ(host.shown.size(), 1u);
+  TSetupAlertForm& form = *host.shown[0];
+  EXPECT_TRUE(form.isVisible());
+  EXPECT_EQ(form.windowTitle(), "Alert: ES - 5");
+  EXPECT_FALSE(form.cmdOK->isVisible());
+  EXPECT_TRUE(form.EditButton->isVisible());
+  EXPECT_TRUE(form.ShowChartButton->isVisible());
+  EXPECT_EQ(form.cmdCancel->text(), "Close");
+  EXPECT_TRUE(form.cmdCancel->isDefault());
+  EXPECT_FALSE(form.CommentEdit->isEnabled());
+  EXPECT_EQ(form.HelpContext(), 11006);
+  form.ShowChartButton->click();
+  EXPECT_EQ(host.activated, std::vector<std::string>{"W7"});
+  EXPECT_TRUE(form.isVisible());  // stays open
+  form.EditButton->click();
+  EXPECT_TRUE(form.cmdOK->isVisible());
+  EXPECT_EQ(form.cmdCancel->text(), "Cancel");
+  EXPECT_TRUE(form.PlaySoundCheckBox->isChecked());
+  EXPECT_TRUE(a->Triggered);
+  form.cmdOK->click();
+  EXPECT_FALSE(a->Triggered);
+  EXPECT_FALSE(a->Formula.empty());  // the frame's condition, compiled
+  EXPECT_NE(a->Compiled, nullptr);
+  EXPECT_EQ(a->Sound, "ding.wav");
+  host.RunPosted();
+  EXPECT_FALSE(list.PopupOpen());
+}
+
+TEST(SetupAlertForm, ClosingAFiredAlertChangesNothingAndFixedFormulaLook) {
+  TScriptedPrompt prompt;
+  Sounds s;
+  TempDir files;
+  DialogHost host;
+  host.sounds = s.Folder();
+  host.popUp = true;
+  TAlertShared shared(formulatest::NoDayStudies(), "", 45366);
+  TAlertList list(host, shared, files / "alerts.vx", s.Folder(), true);
+  TAlertValues v;
+  v.Symbol = "ES";
+  v.Formula = "CL > 1";
+  v.SyntaxFormula = BarPriceClause("close") + CompareClause(">") + PriceClause(2, 1.0f);
+  TAlert* a = list.AddAlert(akLastBar, v, true, false);
+  list.CheckNewBar("ES", "5", nullptr, alerttest::BarOf(45370, 2, 2, 2, 2));
+  host.RunPosted();
+  ASSERT_EQ(host.shown.size(), 1u);
+  EXPECT_FALSE(host.shown[0]->ShowChartButton->isVisible());  // no chart window to show
+  QTest::keyClick(host.shown[0], Qt::Key_Escape);
+  host.RunPosted();
+  EXPECT_TRUE(a->Triggered);
+  EXPECT_FALSE(list.PopupOpen());
+
+  // The fixed-formula look through the modal seam; Enter in a number field presses nothing.
+  SetModalRunner([&](QDialog& d) {
+    auto& f = static_cast<TSetupAlertForm&>(d);
+    EXPECT_FALSE(f.SaveToMyAlertsButton->isVisible());
+    EXPECT_FALSE(f.SyntaxHelpButton->isVisible());
+    EXPECT_FALSE(f.FormulaFrame->isEnabled());
+    EXPECT_EQ(f.HelpContext(), 11007);
+    QTest::keyClick(f.FormulaFrame->SpinEdit1, Qt::Key_Return);
+    EXPECT_EQ(f.result(), 0);
+    f.CommentEdit->setText("kept");
+    return int(QDialog::Accepted);
+  });
+  TAlert* b = list.AddAlert(akFullChart, v, false, true);
+  SetModalRunner(nullptr);
+  ASSERT_NE(b, nullptr);
+  EXPECT_EQ(b->Comment, "kept");
+}
+
+}  // namespace
+}  // namespace vx

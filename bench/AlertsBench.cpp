@@ -1,0 +1,192 @@
+// The alerts: a new bar tested by 1,000 last-bar alerts, 100 full-chart alerts on the last 2,520
+// daily bars of the demo chart, and a trade at the quote server of this build until the firing
+// is saved (the median is reported as median_ms).
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "analysis/alerts/AlertHost.h"
+#include "analysis/alerts/AlertList.h"
+#include "analysis/alerts/AlertShared.h"
+#include "analysis/formulas/FormulaEval.h"
+#include "core/chart/Charts.h"
+#include "core/services/MessagePrompt.h"
+#include "platform/quotes/tests/QuoteFixtures.h"
+#include "studies/setups/SetupFormulaStudies.h"
+
+namespace vx {
+namespace {
+
+struct Quiet : TMessagePrompt {
+  void MessageBox(const std::string&) override {}
+  int MessageDialog(const std::string&, int) override { return mrCancel; }
+};
+
+// Queues the firings; nothing else is asked of the program.
+struct BenchHost : IAlertHost {
+  bool IsChartOpen(const std::string&, const std::string&) const override { return true; }
+  bool IsWindowIdOpen(const std::string&) const override { return false; }
+  void ActivateWindowById(const std::string&) override {}
+  void RefreshAlertViews() override {}
+  bool PopUpAlerts() const override { return false; }
+  void FlashAlertButton() override {}
+  void PlaySound(const std::string&) override {}
+  std::unique_ptr<IAlertSetupForm> CreateSetupForm() override { return nullptr; }
+  void ShowMessageLater(const std::string&) override {}
+  void Post(std::function<void()> call) override { posted.push_back(std::move(call)); }
+  quotes::IQuoteClient* QuoteClient() override { return client; }
+  void RunPosted() {
+    while (!posted.empty()) {
+      auto call = std::move(posted.front());
+      posted.pop_front();
+      call();
+    }
+  }
+  std::deque<std::function<void()>> posted;
+  quotes::IQuoteClient* client = nullptr;
+};
+
+struct Folder {
+  std::string path;
+  Folder() {
+    char tmpl[] = "/tmp/vxalerts.XXXXXX";
+    path = ::mkdtemp(tmpl);
+  }
+  ~Folder() { std::filesystem::remove_all(path); }
+};
+
+// The last 2,520 bars of the demo data ("yyyy-mm-dd,open,high,low,close,adjclose,volume").
+std::unique_ptr<TChart> DemoChart() {
+  std::ifstream in(std::string(VX_DEMO_DIR) + "/sp500-daily.csv");
+  std::string line;
+  std::vector<std::string> rows;
+  std::getline(in, line);
+  while (std::getline(in, line)) {
+    std::stringstream s(line);
+    std::string date, open, high, low, close, adj, volume;
+    std::getline(s, date, ',');
+    std::getline(s, open, ',');
+    std::getline(s, high, ',');
+    std::getline(s, low, ',');
+    std::getline(s, close, ',');
+    std::getline(s, adj, ',');
+    std::getline(s, volume, ',');
+    if (date.size() != 10) continue;
+    rows.push_back(std::to_string(std::stoi(date.substr(5, 2))) + "/" +
+                   std::to_string(std::stoi(date.substr(8, 2))) + "/" + date.substr(0, 4) +
+                   ",00:00," + open + "," + high + "," + low + "," + close + "," + volume + ",0");
+  }
+  if (rows.size() < 2520) throw std::runtime_error("the demo data is too short");
+  std::string text = "Date,Time,Open,High,Low,Close,Volume,OpenInt\n";
+  for (size_t i = rows.size() - 2520; i < rows.size(); ++i) text += rows[i] + "\n";
+  return ReadChartCsv(text);
+}
+
+TAlertValues Values(const std::string& symbol, const std::string& interval,
+                    const std::string& formula) {
+  TAlertValues v;
+  v.Symbol = symbol;
+  v.Interval = interval;
+  v.Formula = formula;
+  return v;
+}
+
+void BM_CheckNewBar1000LastBarAlerts(benchmark::State& state) {
+  Quiet quiet;
+  TMessagePrompt* previous = SetMessagePrompt(&quiet);
+  Folder folder;
+  BenchHost host;
+  TAlertShared shared(SetupFormulaStudies(), "", 45366);
+  TAlertList list(host, shared, folder.path + "/alerts.vx", "/", false);
+  // Conditions that never hold, so every bar tests every alert.
+  for (int i = 0; i < 1000; ++i)
+    list.Append(list.CreateAlert(akLastBar, Values("ES", "5", "(CL > 100000) AND (HI - LO > " +
+                                                                   std::to_string(i) + ")")));
+  TBar bar;
+  bar.Open = 5000, bar.High = 5002, bar.Low = 4999, bar.Close = 5001;
+  for (auto _ : state) {
+    bar.Date += 1.0 / 288;
+    list.CheckNewBar("ES", "5", nullptr, bar);
+  }
+  if (!host.posted.empty()) state.SkipWithError("an alert fired");
+  SetMessagePrompt(previous);
+}
+BENCHMARK(BM_CheckNewBar1000LastBarAlerts)->Unit(benchmark::kMillisecond);
+
+void BM_CheckNewBar100FullChartAlerts(benchmark::State& state) {
+  Quiet quiet;
+  TMessagePrompt* previous = SetMessagePrompt(&quiet);
+  Folder folder;
+  BenchHost host;
+  auto chart = DemoChart();
+  TAlertShared shared(SetupFormulaStudies(), "", 45366);
+  TAlertList list(host, shared, folder.path + "/alerts.vx", "/", false);
+  for (int i = 0; i < 100; ++i)
+    list.Append(list.CreateAlert(
+        akFullChart, Values("SPX", "Daily",
+                            "(CL > HH(20,1) + 100000) AND (CL > MA(" + std::to_string(10 + i) +
+                                ",Close,0,0))")));
+  TAlertPane pane{chart.get(), nullptr};
+  const TBar last = chart->GetBar(chart->GetRealBarCount());
+  for (auto _ : state) list.CheckNewBar("SPX", "Daily", &pane, last);
+  if (!host.posted.empty()) state.SkipWithError("an alert fired");
+  SetMessagePrompt(previous);
+}
+BENCHMARK(BM_CheckNewBar100FullChartAlerts)->Unit(benchmark::kMillisecond);
+
+void BM_ServerTradeToSavedFiring(benchmark::State& state) {
+  ::setenv("VX_ROOT_DIR", VX_BUILD_ROOT_DIR, 0);
+  Quiet quiet;
+  TMessagePrompt* previous = SetMessagePrompt(&quiet);
+  Folder folder;
+  quotetest::TQuoteServerProcess server(quotetest::WriteEsDataFile(folder.path));
+  auto client = quotes::CreateSocketQuoteClient(server.Address());
+  client->Connect();
+  BenchHost host;
+  host.client = client.get();
+  TAlertShared shared(SetupFormulaStudies(), "", 45366);
+  TAlertList list(host, shared, folder.path + "/alerts.vx", "/", false);
+  TAlertValues v = Values("ES", "5", "cl > 6000");
+  v.Live = true;
+  TAlert* alert = list.AddAlert(akLastBar, v, true, false);
+  if (!alert || !alert->Connected) {
+    state.SkipWithError("not subscribed");
+    SetMessagePrompt(previous);
+    return;
+  }
+  std::vector<double> times;
+  const std::string at = "155530";  // within the newest bar: every trade revises it
+  for (auto _ : state) {
+    alert->Rearm();
+    const auto start = std::chrono::steady_clock::now();
+    server.Control({"trade", "ES", "20240315", at, "6001"});
+    while (!alert->Triggered) {
+      client->DispatchEvents();
+      host.RunPosted();
+    }
+    const double s =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    times.push_back(s);
+    state.SetIterationTime(s);
+    // Back under the condition for the next round.
+    server.Control({"trade", "ES", "20240315", at, "5000"});
+    while (alert->LastQuotePrice != 5000.0f) client->DispatchEvents();
+  }
+  std::sort(times.begin(), times.end());
+  if (!times.empty()) state.counters["median_ms"] = times[times.size() / 2] * 1000;
+  SetMessagePrompt(previous);
+}
+BENCHMARK(BM_ServerTradeToSavedFiring)->UseManualTime()->Iterations(200)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace vx
