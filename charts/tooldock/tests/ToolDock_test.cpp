@@ -87,6 +87,10 @@ TEST_F(Dock, TheRightButtonOpensDialogsAndMenus) {
   Press(dock.Button(B::PriceLineFlyout), Qt::RightButton);
   ASSERT_TRUE(dock.PriceLineMenu()->isVisible());
   EXPECT_EQ(dock.PriceLineMenu()->actions().size(), 6);
+  // Picture-only items: the pointer on one names its tool.
+  EXPECT_TRUE(dock.PriceLineMenu()->toolTipsVisible());
+  EXPECT_EQ(dock.PriceLineMenu()->actions()[0]->toolTip(), "Open line");
+  EXPECT_EQ(dock.PriceLineMenu()->actions()[5]->toolTip(), "Time (vertical) line");
   dock.PriceLineMenu()->findChild<QAction*>("HighLineItem")->trigger();
   dock.PriceLineMenu()->close();
   EXPECT_NE(Current<THighLineTool>(), nullptr);

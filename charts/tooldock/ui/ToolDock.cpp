@@ -93,9 +93,14 @@ TToolDock::TToolDock(TToolButtons& buttons, QWidget* parent) : QWidget(parent), 
   priceLineMenu_->setObjectName("PriceLineFlyout");
   static const char* const kItemNames[] = {"OpenLineItem",  "HighLineItem",  "LowLineItem",
                                            "CloseLineItem", "PriceLineItem", "VerticalLineItem"};
+  // The items are pictures only; the pointer resting on one names its tool.
+  static const char* const kItemHints[] = {"Open line",  "High line",  "Low line",
+                                           "Close line", "Price line", "Time (vertical) line"};
+  priceLineMenu_->setToolTipsVisible(true);
   for (int item = 0; item < kPriceLineFlyoutItems; ++item) {
     QAction* a = priceLineMenu_->addAction(PriceLineItemIcon(item), QString());
     a->setObjectName(kItemNames[item]);
+    a->setToolTip(kItemHints[item]);
     connect(a, &QAction::triggered, this, [this, item] {
       model_.ChoosePriceLineItem(item);
       Button(TToolButton::PriceLineFlyout)->setIcon(PriceLineItemIcon(item));

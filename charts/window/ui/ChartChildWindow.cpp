@@ -22,6 +22,7 @@
 #include "charts/panes/ui/ChartBoxCursors.h"
 #include "core/chart/Charts.h"
 #include "core/settings/Folders.h"
+#include "core/swings/SwingsManager.h"
 #include "charts/window/GenTickSettings.h"
 #include "charts/window/ui/frmGenTick.h"
 #include "charts/panes/ui/LiveChartBox.h"
@@ -579,7 +580,9 @@ void TChartChildWindow::ShowValuesAtBar(int bar) {
 QWidget* TChartChildWindow::GetPane(int n) { return TimeStudyManager->GetPane(n); }
 
 void TChartChildWindow::ShowAtrDegree(int degree) {
-  if (SwitchToAtrDegree) SwitchToAtrDegree(degree);
+  // The wave scan's rows name a degree of the automatic swings; a chart on swing files is
+  // left on them.
+  if (degree > 0 && ChartBox->IsATRSwings()) ChartBox->Swings->SetPrimary(degree);
   ChartBox->State.ShowSwings();
   RepaintChart();
 }

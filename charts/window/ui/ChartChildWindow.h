@@ -395,8 +395,6 @@ class TChartChildWindow : public TVxMDIBaseForm,
   // ---- What other subsystems give the window (empty until they exist) ----
   // The price pane snaps the hot bar and the tools to pivots.
   std::function<bool()> HotPivots;
-  // The automatic swings of the wave scan.
-  std::function<void(int degree)> SwitchToAtrDegree;
 
   // The tick-bar dialog "GenTick Setup": true with the settings on OK (program-wide).
   static std::function<bool(TGenTickSettings&)>& TickBarDialog();

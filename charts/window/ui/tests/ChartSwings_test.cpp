@@ -451,6 +451,18 @@ TEST_F(ChartSwingsTest, TrainingKeepsTheStoredPivotsPastTheCutoff) {
   EXPECT_EQ(Pane()->PrimaryPivotBars(), stored);
 }
 
+// A row of the wave scan opens its chart on the degree of the automatic swings it was found in.
+TEST_F(ChartSwingsTest, TheWaveScanDegreeBecomesThePrimarySwings) {
+  Open(root.AddDaily("ES", 300));
+  ASSERT_TRUE(Pane()->IsATRSwings());
+  Pane()->Swings->ClearPrimary();
+  win->ShowAtrDegree(3);
+  EXPECT_EQ(Pane()->Swings->PrimaryDegree, 3);
+  win->ShowAtrDegree(0);  // an edited swing file's row names no degree: the swings stay
+  EXPECT_EQ(Pane()->Swings->PrimaryDegree, 3);
+}
+
 }  // namespace
 
 }  // namespace vx
+
