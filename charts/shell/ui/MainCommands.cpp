@@ -10,6 +10,7 @@
 #include <QSettings>
 #include <QToolButton>
 
+#include "tools/reports/Setscomn.h"
 #include "charts/shell/ui/AboutVX.h"
 #include "core/services/AlertListService.h"
 #include "charts/backup/ui/backupRestoreForm.h"
@@ -26,6 +27,7 @@
 #include "charts/live/LiveDataPanel.h"
 #include "charts/shell/ui/LiveDataPanelWidget.h"
 #include "charts/shell/ui/VexorMainForm.h"
+#include "tools/reports/Setscomn.h"
 #include "charts/shell/ui/MainMenus.h"
 #include "charts/shell/ui/MainToolButtons.h"
 #include "core/services/MessagePrompt.h"
@@ -332,9 +334,11 @@ void TVexorMainForm::SetReportManagerDialog(std::function<void(QWidget*, int)> d
       {TCmd::ReportVXP, 0}, {TCmd::ReportFTB, 1}, {TCmd::ReportCTP, 2}, {TCmd::ReportCPP, 3}};
   for (const auto& r : reports) {
     const int kind = r.Kind;
+    // The menus choose the kind (the manager reads it back as the last report) and a new pane.
     SetCommandHandler(r.Command, reportManager_ ? std::function<void()>([this, kind] {
                         lastReport_ = kind;
-                        ShowReportManager(kind);
+                        WriteLastReportType(kind);
+                        ShowReportManager(0);
                       })
                                                 : nullptr);
   }
@@ -890,11 +894,12 @@ void TVexorMainForm::OverlayCommand(const std::string& elementName) {
 
 // ---- Services for the report windows ----
 
-void TVexorMainForm::ShowReportManager(int selection) {
-  if (reportManager_) reportManager_(this, selection);
+void TVexorMainForm::ShowReportManager(int paneIndex) {
+  if (reportManager_) reportManager_(this, paneIndex);
 }
 
-void TVexorMainForm::ReportManagerCommand(int) { ShowReportManager(std::max(0, lastReport_)); }
+// A pane's menu opens the manager for that pane, so a new report's histogram replaces its analysis.
+void TVexorMainForm::ReportManagerCommand(int paneNumber) { ShowReportManager(std::max(0, paneNumber)); }
 
 void TVexorMainForm::ShowSavedHistogram(int pane, int histogramNumber) {
   if (TChartChildWindow* w = ActiveChartWindow()) w->ShowStoredHistogramPane(pane, histogramNumber);

@@ -264,14 +264,14 @@ class TVexorMainForm : public QMainWindow, public IShellHost {
   void SetWaveScanFactory(std::function<QWidget*(TVexorMainForm&)> factory);
   QWidget* WaveScanWindow() const { return waveScan_; }
   // The report manager dialog for a selection value, shown modally over the owner.
-  void SetReportManagerDialog(std::function<void(QWidget* owner, int selection)> dialog);
+  void SetReportManagerDialog(std::function<void(QWidget* owner, int paneIndex)> dialog);
   // The custom price projection grid of the active chart window: its window and the loading of a
   // histogram's lines into it.
   std::function<QWidget*(TChartChildWindow&)> CppGridFormOf;
   std::function<void(TChartChildWindow&, int histogramNumber)> LoadCppLines;
 
   // ---- Services for the report windows ----
-  void ShowReportManager(int selection);
+  void ShowReportManager(int paneIndex);
   int LastReportKind() const { return lastReport_; }
   // Time-study pane n of the active chart window shows the stored histogram of the number.
   void ShowSavedHistogram(int pane, int histogramNumber);

@@ -35,6 +35,8 @@
 #include "charts/shell/ui/VexorMainForm.h"
 #include "core/services/Services.h"
 #include "charts/shell/ui/MainMenus.h"
+#include "core/swings/SwingsManager.h"
+#include "tools/reports/Setscomn.h"
 #include "charts/shell/ui/MainToolButtons.h"
 #include "core/swings/SwingsManager.h"
 #include "charts/tooldock/ToolButtons.h"
@@ -275,6 +277,23 @@ TEST_F(MenusTest, HandlersComeFromTheirSubsystems) {
   OpenChart();
   main->UpdateCommandStates();
   EXPECT_TRUE(main->Action(TCmd::ViewBars)->isEnabled());
+}
+
+// The Reports menu keeps its kind as the last report and asks for a new pane; a pane's
+// "Time Reports..." asks for that pane, whatever report was chosen last.
+TEST_F(MenusTest, ReportManagerOpensForANewPaneOrThePaneAsked) {
+  std::vector<int> panes;
+  main->SetReportManagerDialog([&panes](QWidget*, int pane) { panes.push_back(pane); });
+  OpenChart();
+  main->ActiveChartBox()->Swings->SetPrimary(1);  // the reports need primary swings
+  main->UpdateCommandStates();
+  main->Action(TCmd::ReportCTP)->trigger();
+  EXPECT_EQ(ReadLastReportType(), 2);
+  main->Action(TCmd::ReportFTB)->trigger();
+  EXPECT_EQ(ReadLastReportType(), 1);
+  main->ReportManagerCommand(3);
+  main->ReportManagerCommand(0);
+  EXPECT_EQ(panes, (std::vector<int>{0, 0, 3, 0}));
 }
 
 TEST_F(MenusTest, StatesReachTheItems) {
