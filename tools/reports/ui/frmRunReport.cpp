@@ -164,7 +164,7 @@ TfrmRunReport::TfrmRunReport(QWidget* parent, IReportHost* host)
   connect(cmdPrint, &QPushButton::clicked, this, [this] {
     QPrinter& printer = ProgramPrinter();
     if (!RunPrintDialog(printer)) return;
-    PrintSummary(printer.outputFileName());
+    if (!PrintSummary(printer)) ShowMessageBox("The summary could not be printed.");
   });
   connect(cmdPrintTable, &QPushButton::clicked, this, [this] { PrintTable(); });
   connect(cmdCancel, &QPushButton::clicked, this, [this] { close(); });
@@ -586,12 +586,12 @@ void TfrmRunReport::PrintTable() {
 
 bool TfrmRunReport::PrintSummary(const QString& pdfFile) {
   QPrinter printer(QPrinter::HighResolution);
-  if (!pdfFile.isEmpty()) {
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(pdfFile);
-  } else {
-    printer.setPrinterName(ProgramPrinter().printerName());
-  }
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(pdfFile);
+  return PrintSummary(printer);
+}
+
+bool TfrmRunReport::PrintSummary(QPrinter& printer) {
   QPainter p;
   if (!p.begin(&printer)) return false;
   const QRect page = printer.pageLayout().paintRectPixels(printer.resolution());

@@ -21,6 +21,8 @@ class QTabWidget;
 class QTableView;
 class QGroupBox;
 
+class QPrinter;
+
 namespace vx {
 
 class IReportHost;
@@ -57,6 +59,8 @@ class TfrmRunReport : public QWidget, public IRunReportForm {
   void ShowTableFrom(double date);
   // The printed page of the report, into a PDF file.
   bool PrintSummary(const QString& pdfFile);
+  // The summary on a printer as its dialog left it (printer, copies, page, file).
+  bool PrintSummary(QPrinter& printer);
 
   // ---- IRunReportForm ----
   bool IsVisible() const override { return isVisible(); }
