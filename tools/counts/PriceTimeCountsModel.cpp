@@ -56,6 +56,7 @@ void TPriceTimeCountsModel::Setup(TKind kind) {
   o.HasSets = true;
   o.FileExtension = s.Extension;
   o.IniSection = s.Section;
+  o.DefaultRows = kind == TKind::Price ? PriceCountDefaultRows() : TimeCountDefaultRows();
   Panel.SetOptions(o);
   Panel.LoadFromIni();
   Panel.SetCurrentSetName(Counts.CurrentSet);

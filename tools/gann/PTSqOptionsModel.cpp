@@ -17,6 +17,7 @@ TRatiosPanelOptions TwelveRatios(const char* section, bool colours) {
   o.DecimalDigits = 3;
   o.EditWidth = 50;
   o.IniSection = section;
+  o.DefaultRows = StandardRatioRows(12);
   return o;
 }
 

@@ -17,6 +17,7 @@ TRatiosPanelOptions FiveRatios(const char* section, double max = 0) {
   o.EditWidth = 50;
   o.IniSection = section;
   o.MaxValue = max;
+  o.DefaultRows = StandardRatioRows(5);
   return o;
 }
 

@@ -87,9 +87,11 @@ S ExtendLinesLeft() {
                [](TRatioList& l, int v) { static_cast<TAndrewsOptions&>(l).Extend = v != 0; });
 }
 
-TRatiosPanelOptions PanelOf(int rows, int columns, const char* extension, int editWidth = 50,
+TRatiosPanelOptions PanelOf(int rows, int columns, const char* extension,
+                            std::vector<std::string> defaultRows, int editWidth = 50,
                             int editCount = 1) {
   TRatiosPanelOptions o;
+  o.DefaultRows = std::move(defaultRows);
   o.RatioCount = rows;
   o.ColumnCount = columns;
   o.FileExtension = extension;
@@ -120,8 +122,9 @@ std::vector<TRatioDialogSpec> MakeTable() {
   auto fibPrice = [](K kind, const char* cls, const char* caption, int help,
                      const char* extension, bool (*save)(const TRatioList&, bool)) {
     TRatioDialogSpec s{kind,    cls,     caption, help, nullptr, save,
-                       nullptr, PanelOf(16, 2, extension, 55), FibPriceSwitches()};
+                       nullptr, PanelOf(16, 2, extension, {}, 55), FibPriceSwitches()};
     s.Panel.MaxValue = 9.999;
+    s.Panel.DefaultRows = FibPriceDefaultRows();
     return s;
   };
   TRatioDialogSpec ret = fibPrice(
@@ -154,7 +157,7 @@ std::vector<TRatioDialogSpec> MakeTable() {
                        [](bool) { return Own(TRatioList::CreateTime2()); },
                        [](const TRatioList& l, bool) { return l.SaveTime2(); },
                        [](bool) { return std::string(kTime2Section); },
-                       PanelOf(18, 3, "F2R"),
+                       PanelOf(18, 3, "F2R", StandardRatioRows(18)),
                        {LongLines(), LabelsOn(), Color()}};
     s.Panel.HasInternal = true;
     s.CheckInternalRows = true;
@@ -165,7 +168,7 @@ std::vector<TRatioDialogSpec> MakeTable() {
                        [](bool) { return Own(TRatioList::CreateTime3()); },
                        [](const TRatioList& l, bool) { return l.SaveTime3(); },
                        [](bool) { return std::string(kTime3Section); },
-                       PanelOf(18, 3, "F3R"),
+                       PanelOf(18, 3, "F3R", StandardRatioRows(18)),
                        {LongLines(), LabelsOn(), Color()}};
     s.Panel.MaxValue = 9.999;
     t.push_back(std::move(s));
@@ -173,14 +176,16 @@ std::vector<TRatioDialogSpec> MakeTable() {
   t.push_back({K::PricePct, "TfrmPctPrice", "% of Price", 5130,
                [](bool) { return Own(TRatioList::CreatePricePct()); },
                [](const TRatioList& l, bool) { return l.SavePricePct(); },
-               [](bool) { return std::string("PricePctRatios"); }, PanelOf(12, 2, "PPR"),
+               [](bool) { return std::string("PricePctRatios"); },
+               PanelOf(12, 2, "PPR", PricePercentDefaultRows()),
                {Color()}});
   {
     TRatioDialogSpec s{
         K::RetAngle, "TfrmRaoptions", "Range  Angle Options", 7080,
         [](bool) { return Own(TRatioList::CreateRetAngle()); },
         [](const TRatioList& l, bool) { return l.SaveRetAngle(); },
-        [](bool) { return std::string("RetAngleRatios"); }, PanelOf(12, 2, "ra"),
+        [](bool) { return std::string("RetAngleRatios"); },
+        PanelOf(12, 2, "ra", RangeAngleDefaultRows()),
         {Check("AutoDrawCheckBox", "Auto draw", [](const TRatioList& l) { return int(l.Automatic); },
                [](TRatioList& l, int v) { l.Automatic = v != 0; }),
          Check("DrawFromCloseCheckBox", "Draw from close",
@@ -198,7 +203,8 @@ std::vector<TRatioDialogSpec> MakeTable() {
     t.push_back({K::Gann, "TfrmGannAngles", "Gann Angles Options", 7040,
                  [](bool) { return Own(TRatioList::CreateGann()); },
                  [](const TRatioList& l, bool) { return l.SaveGann(); },
-                 [](bool) { return std::string("GannOptions"); }, PanelOf(18, 2, "ga", 50, 2),
+                 [](bool) { return std::string("GannOptions"); },
+                 PanelOf(18, 2, "ga", GannDefaultRows(), 50, 2),
                  {Radio("optDrawUp", "Up", "optDrawDown", "Down",
                         [](const TRatioList& l) { return l.DrawUp ? 0 : 1; },
                         [](TRatioList& l, int v) { l.DrawUp = v == 0; }, "Draw direction:"),
@@ -213,7 +219,8 @@ std::vector<TRatioDialogSpec> MakeTable() {
       {K::Andrews, "TfrmAndrewsOptions", "Andrews Line Options", 7050,
        [](bool) -> std::unique_ptr<TRatioList> { return std::make_unique<TAndrewsOptions>(); },
        [](const TRatioList& l, bool) { return As<TAndrewsOptions>(l).Save(); },
-       [](bool) { return std::string("AndrewsOptions"); }, PanelOf(10, 2, "al"),
+       [](bool) { return std::string("AndrewsOptions"); },
+       PanelOf(10, 2, "al", StandardRatioRows(10)),
        {Number("txtUpper", "&Upper", 9,
                [](const TRatioList& l) { return As<TAndrewsOptions>(l).UpperLineCount; },
                [](TRatioList& l, int v) { As<TAndrewsOptions>(l).UpperLineCount = v; },
@@ -231,7 +238,8 @@ std::vector<TRatioDialogSpec> MakeTable() {
       {K::Babson, "TfrmBabsonOptions", "Babson Line Options", 7030,
        [](bool) -> std::unique_ptr<TRatioList> { return std::make_unique<TBabsonOptions>(); },
        [](const TRatioList& l, bool) { return As<TBabsonOptions>(l).Save(); },
-       [](bool) { return std::string("BabsonOptions"); }, PanelOf(10, 2, "bl"),
+       [](bool) { return std::string("BabsonOptions"); },
+       PanelOf(10, 2, "bl", StandardRatioRows(10)),
        {Number("txtUpper", "&Upper", 29,
                [](const TRatioList& l) { return As<TBabsonOptions>(l).UpperLineCount; },
                [](TRatioList& l, int v) { As<TBabsonOptions>(l).UpperLineCount = v; },

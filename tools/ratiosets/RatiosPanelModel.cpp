@@ -38,6 +38,12 @@ std::string RatioRowText(bool checked, const std::vector<std::string>& values) {
   return text;
 }
 
+std::vector<std::string> StandardRatioRows(int count) {
+  std::vector<std::string> rows;
+  for (int n = 1; n <= count; ++n) rows.push_back(StandardRatioRow(n));
+  return rows;
+}
+
 TRatiosPanelModel::TRatiosPanelModel(TRatiosPanelOptions options) { SetOptions(options); }
 
 void TRatiosPanelModel::SetOptions(TRatiosPanelOptions options) {
@@ -130,7 +136,9 @@ void TRatiosPanelModel::LoadFromIni(TVxDeskIni& ini) {
   const std::string& s = options_.IniSection;
   if (s.empty()) return;
   for (int n = 1; n <= RowCount(); ++n) {
-    const std::string text = ini.ReadString(s, Key("R", n), "0,0");
+    const std::vector<std::string>& defaults = options_.DefaultRows;
+    const std::string text = ini.ReadString(
+        s, Key("R", n), n <= static_cast<int>(defaults.size()) ? defaults[size_t(n - 1)] : "0,0");
     // "1," and shorter leave the row as it was, width and colour included.
     if (text.size() <= 2) continue;
     TRatiosPanelRow& row = rows_[static_cast<size_t>(n - 1)];

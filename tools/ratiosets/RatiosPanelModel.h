@@ -39,6 +39,10 @@ struct TRatiosPanelOptions {
   bool HasSets = false;
   std::string FileExtension;  // the set files' extension, without the dot
   bool HasInternal = false;
+  // What a row reads as when its R<n> key is missing: the row texts the tool itself falls back
+  // on, so that a fresh desk shows (and OK keeps) the rows the tool draws with. Rows past these,
+  // or every row when there are none, read as unticked zeros.
+  std::vector<std::string> DefaultRows;
 };
 
 struct TRatiosPanelRow {
@@ -131,6 +135,9 @@ class TRatiosPanelModel {
   std::vector<TRatiosPanelRow> rows_;
   std::string currentSet_ = "None";
 };
+
+// The standard row texts 1 .. Count ("0,0.382" ... "0,4.236", then "0,4.236").
+std::vector<std::string> StandardRatioRows(int count);
 
 // "R1=1,4.000x1.000": the tick and the edit texts of a row text as the panel stores them.
 std::string RatioRowText(bool checked, const std::vector<std::string>& values);

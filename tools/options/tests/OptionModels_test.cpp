@@ -122,6 +122,34 @@ TEST_F(Options, CountDialogSetUps) {
             std::string(31, 'n'));
 }
 
+// A fresh desk: the count, squaring and time-projection panels show the rows their tools draw
+// with, and the count dialog's OK keeps them.
+TEST_F(Options, FreshDeskPanelsShowTheToolsRows) {
+  TPriceTimeCountsModel price;
+  TPriceTimeCountsModel bars;
+  bars.SetupTDTimeCounts();
+  TPTSqOptionsModel square;
+  TFastFibTProjectionsModel fib;
+  struct Case {
+    const char* name;
+    const TRatiosPanelModel& panel;
+    int row;
+    const char* shown;
+  } cases[] = {
+      {"price counts", price.Panel, 10, "15"},        {"bar counts", bars.Panel, 9, "144"},
+      {"square horizontal", square.Horizontal, 0, "0.382"},
+      {"square angles past the ninth", square.Angles, 11, "4.236"},
+      {"auto time ratios", fib.App, 4, "1.618"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_FALSE(c.panel.Row(c.row).Checked);
+    EXPECT_EQ(c.panel.Row(c.row).Values, std::vector<std::string>{c.shown});
+  }
+  ASSERT_TRUE(bars.Accept());
+  EXPECT_EQ(TCountsList::CreateTDTimeCounts().Items(9).Count, 144);
+}
+
 TEST_F(Options, SetsOfThreeFilesWithExtensionsOfAnyCase) {
   const std::string sets = GetVXSetsFolder();
   TPTSqOptionsModel square;

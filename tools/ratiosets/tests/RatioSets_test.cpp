@@ -2,6 +2,8 @@
 // of a chosen set into a section, and the option dialogs' OK and refusals.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "core/services/ScriptedPrompt.h"
 #include "core/settings/Vxdesk.h"
 #include "core/tests/SavedGlobals.h"
@@ -218,6 +220,46 @@ TEST_F(RatioSets, DialogTableAndItsRules) {
     EXPECT_EQ(m.Panel().RowCount(), spec.Panel.RatioCount) << spec.ClassName;
   }
   EXPECT_STREQ(RatioDialogSpec(TRatioDialogKind::RetAngle).Caption, "Range  Angle Options");
+}
+
+// A fresh desk: each dialog shows the rows its tool draws with, and OK keeps them for the tool.
+TEST_F(RatioSets, DialogsOnAFreshDeskShowAndKeepTheToolsRows) {
+  using K = TRatioDialogKind;
+  struct Case {
+    const char* name;
+    K kind;
+    int row;
+    std::vector<std::string> shown;
+    float (*tool)(int row);  // the value the tool reads after OK
+    float value;
+  } cases[] = {
+      {"Gann price x time", K::Gann, 0, {"4.000", "1.000"},
+       [](int r) { return TRatioList::CreateGann().Items(r).Value; }, 4.0f},
+      {"Gann 1x4", K::Gann, 8, {"1.000", "4.000"},
+       [](int r) { return TRatioList::CreateGann().Items(r).Value; }, 0.25f},
+      {"fork, standard row", K::Andrews, 2, {"0.618"},
+       [](int r) { return TAndrewsOptions().Items(r).Value; }, 0.618f},
+      {"Babson past the ninth row", K::Babson, 9, {"4.236"},
+       [](int r) { return TBabsonOptions().Items(r).Value; }, 4.236f},
+      {"percent of price, blank-led", K::PricePct, 0, {"17.500"},
+       [](int r) { return TRatioList::CreatePricePct().Items(r).Value; }, 17.5f},
+      {"range angles", K::RetAngle, 8, {"0.875"},
+       [](int r) { return TRatioList::CreateRetAngle().Items(r).Value; }, 0.875f},
+      {"three-date time ratios", K::Time3, 17, {"4.236"},
+       [](int r) { return TRatioList::CreateTime3().Items(r).Value; }, 4.236f},
+      {"retracement", K::PriceRet, 10, {"4.236"},
+       [](int r) { return TRatioList::CreateFibPrice(kFibPriceRetSection).Items(r).Value; },
+       4.236f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(root.File("VxDesk.Ini"));
+    TRatioDialogModel m(c.kind);
+    EXPECT_FALSE(m.Panel().Row(c.row).Checked);
+    EXPECT_EQ(m.Panel().Row(c.row).Values, c.shown);
+    ASSERT_FALSE(m.Accept());
+    EXPECT_NEAR(c.tool(c.row), c.value, 1e-6);
+  }
 }
 
 }  // namespace

@@ -91,7 +91,7 @@ TEST_F(Windows, RatioDialogsOkCancelAndRefusals) {
   });
   RunRatioDialog(TRatioDialogKind::PriceApp, nullptr, true);
   EXPECT_EQ(Key("AUTOFibPriceAppRatios", "Option"), "Percent");
-  EXPECT_EQ(Key("AUTOFibPriceAppRatios", "R1"), "0,0.000");  // the panel has no default rows
+  EXPECT_EQ(Key("AUTOFibPriceAppRatios", "R1"), "0,0.382");  // the tool's own first row
   EXPECT_EQ(Key("FibPriceAppRatios", "Option"), "<none>");
   EXPECT_EQ(modal.Shown,
             (std::vector<std::string>{"TfrmRaoptions", "TfrmTratio2dates", "TfrmPriceRatioApp"}));
