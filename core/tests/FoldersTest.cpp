@@ -88,7 +88,9 @@ TEST_F(Folders, PathsKeptRelativeToTheRoot) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(StoredPath(c.Path), c.Kept) << c.Path;
-    if (*c.Kept) EXPECT_EQ(ResolvedPath(c.Kept).front(), '/') << c.Kept;
+    if (*c.Kept) {
+      EXPECT_EQ(ResolvedPath(c.Kept).front(), '/') << c.Kept;
+    }
   }
   EXPECT_EQ(ResolvedPath("Groups/Demo/SP500.vxw"), "/home/ann/vx/Groups/Demo/SP500.vxw");
   EXPECT_EQ(ResolvedPath("."), "/home/ann/vx/");

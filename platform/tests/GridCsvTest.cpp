@@ -37,8 +37,9 @@ TEST(GridCsv, WritesAndReadsBackEveryKindOfCell) {
     EXPECT_EQ(text, c.Text);
     EXPECT_EQ(ParseGridCsv(text, c.Separator), c.Rows);
     // Two lines or more find their separator alone.
-    if (c.Rows.size() > 1 && c.Rows[0].size() == c.Rows[1].size())
+    if (c.Rows.size() > 1 && c.Rows[0].size() == c.Rows[1].size()) {
       EXPECT_EQ(ParseGridCsv(text), c.Rows);
+    }
   }
 }
 

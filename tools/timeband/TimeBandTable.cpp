@@ -69,8 +69,10 @@ std::array<int, 4> TTimeBandTable::Counts(int row, int groupStart) const {
 }
 
 void TTimeBandTable::InsertRow(int at) {
-  TRow row(kTimeBandColumns);
-  for (int c = 2; c < kTimeBandColumns; ++c) row[c] = "0";
+  // The first two cells are the band's name and colour; its counts start at zero.
+  TRow row(kTimeBandColumns, std::string(1, '0'));
+  row[0].clear();
+  row[1].clear();
   at = std::clamp(at, 0, RowCount());
   Rows.insert(Rows.begin() + at, std::move(row));
 }

@@ -102,10 +102,15 @@ TEST_F(DatesTest, FutureAndPastDatesInCalendarDaysAndInBars) {
     EXPECT_EQ(m.DateAfter, "") << "nothing before a bar is clicked";
     m.SetReferenceBar(fri17);
     EXPECT_EQ(m.ReferenceDate, "Fri 17-Apr-2020");
-    if (c.Before) EXPECT_EQ(m.DateBefore, c.Before);
-    if (c.After) EXPECT_EQ(m.DateAfter, c.After);
-    if (c.Units == 300)
+    if (c.Before) {
+      EXPECT_EQ(m.DateBefore, c.Before);
+    }
+    if (c.After) {
+      EXPECT_EQ(m.DateAfter, c.After);
+    }
+    if (c.Units == 300) {
       EXPECT_EQ(m.DateAfter, chart->GetBarLongDateText(chart->GetTotalBarCount()));
+    }
   }
   const struct {
     char Periodicity;

@@ -731,7 +731,9 @@ TEST_F(MenusTest, StatusFieldsKeepTheirWidthsInATinyWindow) {
     SCOPED_TRACE(fields[i]->objectName().toStdString());
     EXPECT_GE(fields[i]->width(), fields[i]->minimumWidth());
     EXPECT_GE(fields[i]->width(), fields[i]->sizeHint().width());
-    if (i > 0) EXPECT_GT(fields[i]->x(), fields[i - 1]->x() + fields[i - 1]->width());
+    if (i > 0) {
+      EXPECT_GT(fields[i]->x(), fields[i - 1]->x() + fields[i - 1]->width());
+    }
   }
 }
 
