@@ -19,6 +19,7 @@
 #include "analysis/alerts/AlertList.h"
 #include "analysis/alerts/AlertShared.h"
 #include "analysis/formulas/FormulaEval.h"
+#include "bench/DemoChart.h"
 #include "core/chart/Charts.h"
 #include "core/services/MessagePrompt.h"
 #include "platform/quotes/tests/QuoteFixtures.h"
@@ -65,33 +66,6 @@ struct Folder {
   ~Folder() { std::filesystem::remove_all(path); }
 };
 
-// The last 2,520 bars of the demo data ("yyyy-mm-dd,open,high,low,close,adjclose,volume").
-std::unique_ptr<TChart> DemoChart() {
-  std::ifstream in(std::string(VX_DEMO_DIR) + "/sp500-daily.csv");
-  std::string line;
-  std::vector<std::string> rows;
-  std::getline(in, line);
-  while (std::getline(in, line)) {
-    std::stringstream s(line);
-    std::string date, open, high, low, close, adj, volume;
-    std::getline(s, date, ',');
-    std::getline(s, open, ',');
-    std::getline(s, high, ',');
-    std::getline(s, low, ',');
-    std::getline(s, close, ',');
-    std::getline(s, adj, ',');
-    std::getline(s, volume, ',');
-    if (date.size() != 10) continue;
-    rows.push_back(std::to_string(std::stoi(date.substr(5, 2))) + "/" +
-                   std::to_string(std::stoi(date.substr(8, 2))) + "/" + date.substr(0, 4) +
-                   ",00:00," + open + "," + high + "," + low + "," + close + "," + volume + ",0");
-  }
-  if (rows.size() < 2520) throw std::runtime_error("the demo data is too short");
-  std::string text = "Date,Time,Open,High,Low,Close,Volume,OpenInt\n";
-  for (size_t i = rows.size() - 2520; i < rows.size(); ++i) text += rows[i] + "\n";
-  return ReadChartCsv(text);
-}
-
 TAlertValues Values(const std::string& symbol, const std::string& interval,
                     const std::string& formula) {
   TAlertValues v;
@@ -128,7 +102,7 @@ void BM_CheckNewBar100FullChartAlerts(benchmark::State& state) {
   TMessagePrompt* previous = SetMessagePrompt(&quiet);
   Folder folder;
   BenchHost host;
-  auto chart = DemoChart();
+  auto chart = vx::bench::DemoChart(2520);
   TAlertShared shared(SetupFormulaStudies(), "", 45366);
   TAlertList list(host, shared, folder.path + "/alerts.vx", "/", false);
   // Conditions that never hold. Comparisons bind as loosely as "+": without the inner

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "analysis/formulas/FormulaEval.h"
+#include "bench/DemoChart.h"
 #include "analysis/formulas/Formulas.h"
 #include "core/chart/Charts.h"
 #include "core/studies/Studies.h"
@@ -23,35 +24,8 @@ const char* const kFormula =
     "(RSI(14,0)<70) AND (HI-LO>ATR(14,0)) AND (CL(1)<CL) AND (Not(IB)) AND "
     "(PCTRange(Close)>50) AND (DT>1/1/2000)";
 
-// The demo data ("yyyy-mm-dd,open,high,low,close,adjclose,volume") as the formula tool reads it.
-std::unique_ptr<vx::TChart> DemoChart() {
-  std::ifstream in(std::string(VX_DEMO_DIR) + "/sp500-daily.csv");
-  std::string line;
-  std::vector<std::string> rows;
-  std::getline(in, line);
-  while (std::getline(in, line)) {
-    std::stringstream s(line);
-    std::string date, open, high, low, close, adj, volume;
-    std::getline(s, date, ',');
-    std::getline(s, open, ',');
-    std::getline(s, high, ',');
-    std::getline(s, low, ',');
-    std::getline(s, close, ',');
-    std::getline(s, adj, ',');
-    std::getline(s, volume, ',');
-    if (date.size() != 10) continue;
-    rows.push_back(std::to_string(std::stoi(date.substr(5, 2))) + "/" +
-                   std::to_string(std::stoi(date.substr(8, 2))) + "/" + date.substr(0, 4) +
-                   ",00:00," + open + "," + high + "," + low + "," + close + "," + volume + ",0");
-  }
-  if (rows.size() < kBars) throw std::runtime_error("the demo data is too short");
-  std::string text = "Date,Time,Open,High,Low,Close,Volume,OpenInt\n";
-  for (size_t i = rows.size() - kBars; i < rows.size(); ++i) text += rows[i] + "\n";
-  return vx::ReadChartCsv(text);
-}
-
 void BM_BindAndEvaluateLastBar(benchmark::State& state) {
-  auto chart = DemoChart();
+  auto chart = vx::bench::DemoChart(kBars);
   vx::TVariables table(vx::SetupFormulaStudies());
   table.SetChart(chart.get());
   vx::TFormula* f = table.DefineFormula(std::string("ff = ") + kFormula);
@@ -63,7 +37,7 @@ void BM_BindAndEvaluateLastBar(benchmark::State& state) {
 BENCHMARK(BM_BindAndEvaluateLastBar)->Unit(benchmark::kMicrosecond);
 
 void BM_EvaluateLastBarBound(benchmark::State& state) {
-  auto chart = DemoChart();
+  auto chart = vx::bench::DemoChart(kBars);
   vx::TVariables table(vx::SetupFormulaStudies());
   table.SetChart(chart.get());
   vx::TFormula* f = table.DefineFormula(std::string("ff = ") + kFormula);
@@ -73,7 +47,7 @@ void BM_EvaluateLastBarBound(benchmark::State& state) {
 BENCHMARK(BM_EvaluateLastBarBound)->Unit(benchmark::kMicrosecond);
 
 void BM_RunOverEveryBar(benchmark::State& state) {
-  auto chart = DemoChart();
+  auto chart = vx::bench::DemoChart(kBars);
   vx::TVariables table(vx::SetupFormulaStudies());
   table.SetChart(chart.get());
   vx::TFormula* f = table.DefineFormula(std::string("ff = ") + kFormula);
@@ -89,7 +63,7 @@ void BM_RunOverEveryBar(benchmark::State& state) {
 BENCHMARK(BM_RunOverEveryBar)->Unit(benchmark::kMicrosecond);
 
 void BM_Parse(benchmark::State& state) {
-  auto chart = DemoChart();
+  auto chart = vx::bench::DemoChart(kBars);
   vx::TVariables table(vx::SetupFormulaStudies());
   table.SetChart(chart.get());
   for (auto _ : state) benchmark::DoNotOptimize(table.DefineFormula(std::string("ff = ") + kFormula));
