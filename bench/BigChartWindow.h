@@ -5,8 +5,10 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <string>
 
 #include "bench/MinuteRoot.h"
 #include "charts/panes/ui/ChartBox.h"
@@ -25,6 +27,20 @@ struct TBigMinuteRoot : TMinuteRoot {
     ini.UpdateFile();
   }
 };
+
+// The big root of a drawing benchmark with its desk file, made once: the program's benchmarks
+// all draw over one root.
+inline TBigMinuteRoot& BigRootWithDesk(int bars, const std::string& deskFile) {
+  static TBigMinuteRoot r(bars);
+  static const bool desk = [&deskFile] {
+    std::FILE* f = std::fopen(RootPath(GetDeskIniName()).c_str(), "wb");
+    if (!f) return false;
+    std::fwrite(deskFile.data(), 1, deskFile.size(), f);
+    return std::fclose(f) == 0;
+  }();
+  if (!desk) std::abort();
+  return r;
+}
 
 struct TBigChartWindow {
   std::unique_ptr<TChartChildWindow> window;

@@ -43,17 +43,7 @@ std::string DeskFile() {
          Rows("PTSquareAngleRatios", 12, false);
 }
 
-TBigMinuteRoot& Root() {
-  static TBigMinuteRoot r(kBars);
-  static const bool desk = [] {
-    const std::string text = DeskFile();
-    std::FILE* f = std::fopen(RootPath(GetDeskIniName()).c_str(), "wb");
-    std::fwrite(text.data(), 1, text.size(), f);
-    return std::fclose(f) == 0;
-  }();
-  if (!desk) std::abort();
-  return r;
-}
+TBigMinuteRoot& Root() { return BigRootWithDesk(kBars, DeskFile()); }
 
 void Send(QWidget& w, QEvent::Type type, int x, int y) { SendMouse(w, type, x, y); }
 void Click(QWidget& w, int x, int y) { ClickMouse(w, x, y); }
