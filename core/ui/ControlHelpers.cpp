@@ -1,10 +1,12 @@
 #include "core/ui/ControlHelpers.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QImage>
+#include <QRadioButton>
 #include <QSpinBox>
 #include <QStyle>
 #include <QTableWidget>
@@ -58,6 +60,19 @@ bool SaveBitmapAsGif(const QImage& bitmap, const QString& fileName) {
   const QImage rgb = bitmap.convertToFormat(QImage::Format_RGB32);
   return vx::SaveRgbAsGif(reinterpret_cast<const uint32_t*>(rgb.constBits()), rgb.width(),
                           rgb.height(), int(rgb.bytesPerLine() / 4), fileName.toStdString());
+}
+
+QRadioButton* NamedRadio(QWidget* parent, const char* name, const char* caption) {
+  auto* r = new QRadioButton(caption, parent);
+  r->setObjectName(name);
+  return r;
+}
+
+QCheckBox* NamedCheck(QWidget* parent, const char* name, const char* caption, bool on) {
+  auto* c = new QCheckBox(caption, parent);
+  c->setObjectName(name);
+  c->setChecked(on);
+  return c;
 }
 
 }  // namespace vx

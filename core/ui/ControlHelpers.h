@@ -3,8 +3,10 @@
 
 #include <QString>
 
+class QCheckBox;
 class QComboBox;
 class QImage;
+class QRadioButton;
 class QSpinBox;
 class QTableWidget;
 class QWidget;
@@ -30,5 +32,9 @@ int GetCaptionFontHeight();
 
 // Saves the picture as a GIF file; false when anything fails.
 bool SaveBitmapAsGif(const QImage& bitmap, const QString& fileName);
+
+// A radio button or check box with the object name the dialogs' tests and settings find it by.
+QRadioButton* NamedRadio(QWidget* parent, const char* name, const char* caption);
+QCheckBox* NamedCheck(QWidget* parent, const char* name, const char* caption, bool on);
 
 }  // namespace vx

@@ -1,4 +1,5 @@
 #include "tools/gann/ui/frmPTSqOptions.h"
+#include "core/ui/ControlHelpers.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -24,19 +25,6 @@ namespace vx {
 namespace {
 
 using TBox = TPTSqOptionsModel::TBox;
-
-QRadioButton* Radio(QWidget* parent, const char* name, const char* caption) {
-  auto* r = new QRadioButton(caption, parent);
-  r->setObjectName(name);
-  return r;
-}
-
-QCheckBox* Check(QWidget* parent, const char* name, const char* caption, bool on) {
-  auto* c = new QCheckBox(caption, parent);
-  c->setObjectName(name);
-  c->setChecked(on);
-  return c;
-}
 
 QSpinBox* Number(QWidget* parent, const char* name, int value) {
   auto* s = new QSpinBox(parent);
@@ -106,9 +94,9 @@ TfrmPTSqOptions::TfrmPTSqOptions(QWidget* parent) : QDialog(parent) {
   auto* right = new QVBoxLayout;
   auto* determination = new QGroupBox("Box determination:", this);
   auto* grid = new QGridLayout(determination);
-  userDefined_ = Radio(this, "optUsePriceTime", "User defined");
-  drawBox_ = Radio(this, "optDraw1x1", "Draw the box");
-  pricePerBar_ = Radio(this, "optUsePricePerBar", "Price Per Bar");
+  userDefined_ = NamedRadio(this, "optUsePriceTime", "User defined");
+  drawBox_ = NamedRadio(this, "optDraw1x1", "Draw the box");
+  pricePerBar_ = NamedRadio(this, "optUsePricePerBar", "Price Per Bar");
   price_ = Number(this, "txtPrice", o.Price);
   time_ = Number(this, "txtTime", o.Time);
   perBar_ = Number(this, "txtPricePerBar", o.PricePerTick);
@@ -128,13 +116,13 @@ TfrmPTSqOptions::TfrmPTSqOptions(QWidget* parent) : QDialog(parent) {
       model_.SetBox(box);
       ApplyEnabling();
     });
-  reflect_ = Check(this, "chkReflect", "Reflect", o.Reflect);
+  reflect_ = NamedCheck(this, "chkReflect", "Reflect", o.Reflect);
   right->addWidget(reflect_);
 
   priceBy_ = new QGroupBox("Price by:", this);
   auto* units = new QHBoxLayout(priceBy_);
-  ticks_ = Radio(this, "optTick", "Ticks");
-  whole_ = Radio(this, "optWhole", "Whole");
+  ticks_ = NamedRadio(this, "optTick", "Ticks");
+  whole_ = NamedRadio(this, "optWhole", "Whole");
   units->addWidget(ticks_);
   units->addWidget(whole_);
   (o.UseTics ? ticks_ : whole_)->setChecked(true);
@@ -142,17 +130,17 @@ TfrmPTSqOptions::TfrmPTSqOptions(QWidget* parent) : QDialog(parent) {
 
   auto* direction = new QGroupBox("Draw direction:", this);
   auto* directions = new QHBoxLayout(direction);
-  up_ = Radio(this, "optDrawUp", "Up");
-  down_ = Radio(this, "optDrawDown", "Down");
+  up_ = NamedRadio(this, "optDrawUp", "Up");
+  down_ = NamedRadio(this, "optDrawDown", "Down");
   directions->addWidget(up_);
   directions->addWidget(down_);
   (o.DrawDirectionUp ? up_ : down_)->setChecked(true);
   right->addWidget(direction);
 
-  repeat_ = Check(this, "RepeatCheckBox", "Repeat", o.Repeat);
-  snap_ = Check(this, "SnapCheckBox", "Snap to bars", o.Snap);
-  border_ = Check(this, "DrawBorderCheckBox", "Show border", o.DrawBorder);
-  labels_ = Check(this, "ShowLabelsCheckBox", "Labels on", o.ShowLabels);
+  repeat_ = NamedCheck(this, "RepeatCheckBox", "Repeat", o.Repeat);
+  snap_ = NamedCheck(this, "SnapCheckBox", "Snap to bars", o.Snap);
+  border_ = NamedCheck(this, "DrawBorderCheckBox", "Show border", o.DrawBorder);
+  labels_ = NamedCheck(this, "ShowLabelsCheckBox", "Labels on", o.ShowLabels);
   for (QCheckBox* c : {repeat_, snap_}) right->addWidget(c);
   auto* colourLine = new QHBoxLayout;
   boxColor_ = new QComboBox(this);

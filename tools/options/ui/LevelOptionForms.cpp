@@ -1,4 +1,5 @@
 #include "tools/options/ui/LevelOptionForms.h"
+#include "core/ui/ControlHelpers.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -18,13 +19,6 @@
 namespace vx {
 
 namespace {
-
-QCheckBox* Check(QWidget* parent, const char* name, const char* caption, bool on) {
-  auto* c = new QCheckBox(caption, parent);
-  c->setObjectName(name);
-  c->setChecked(on);
-  return c;
-}
 
 TWin95ColorButton* ColorButton(QWidget* parent, int32_t color) {
   auto* b = new TWin95ColorButton(parent);
@@ -70,11 +64,11 @@ TLastDayProjectionForm::TLastDayProjectionForm(QWidget* parent) : QDialog(parent
   setObjectName("LastDayProjectionForm");
   setWindowTitle("Previous Day Levels");
   auto* column = new QVBoxLayout(this);
-  labels_ = Check(this, "chkLabelsOn", "Labels On", options_.PrintLabels);
-  high_ = Check(this, "chkHigh", "High", options_.High);
-  low_ = Check(this, "chkLow", "Low", options_.Low);
-  open_ = Check(this, "chkOpen", "Open", options_.Open);
-  close_ = Check(this, "chkClose", "Close", options_.Close);
+  labels_ = NamedCheck(this, "chkLabelsOn", "Labels On", options_.PrintLabels);
+  high_ = NamedCheck(this, "chkHigh", "High", options_.High);
+  low_ = NamedCheck(this, "chkLow", "Low", options_.Low);
+  open_ = NamedCheck(this, "chkOpen", "Open", options_.Open);
+  close_ = NamedCheck(this, "chkClose", "Close", options_.Close);
   for (QCheckBox* c : {labels_, high_, low_, open_, close_}) column->addWidget(c);
   color_ = ColorButton(this, options_.LineColor);
   column->addLayout(ColorLine(this, color_));
@@ -102,12 +96,12 @@ TDailyPivotLevelsForm::TDailyPivotLevelsForm(QWidget* parent) : QDialog(parent) 
   setObjectName("DailyPivotLevelsForm");
   setWindowTitle("Daily Pivot Levels");
   auto* column = new QVBoxLayout(this);
-  labels_ = Check(this, "chkLabelsOn", "Labels On", options_.PrintLabels);
-  r1_ = Check(this, "chkR1", "R1", options_.R1);
-  s1_ = Check(this, "chkS1", "S1", options_.S1);
-  r2_ = Check(this, "chkR2", "R2", options_.R2);
-  s2_ = Check(this, "chkS2", "S2", options_.S2);
-  thick_ = Check(this, "chkThick", "Thick", options_.Thick);
+  labels_ = NamedCheck(this, "chkLabelsOn", "Labels On", options_.PrintLabels);
+  r1_ = NamedCheck(this, "chkR1", "R1", options_.R1);
+  s1_ = NamedCheck(this, "chkS1", "S1", options_.S1);
+  r2_ = NamedCheck(this, "chkR2", "R2", options_.R2);
+  s2_ = NamedCheck(this, "chkS2", "S2", options_.S2);
+  thick_ = NamedCheck(this, "chkThick", "Thick", options_.Thick);
   for (QCheckBox* c : {labels_, r1_, s1_, r2_, s2_, thick_}) column->addWidget(c);
   color_ = ColorButton(this, options_.LineColor);
   column->addLayout(ColorLine(this, color_));
@@ -161,7 +155,7 @@ TFastFibTProjectionsForm::TFastFibTProjectionsForm(QWidget* parent) : QDialog(pa
   column->addWidget(setLabel_);
 
   auto* switches = new QHBoxLayout;
-  labels_ = Check(this, "chkLabelsOn", "Labels on", model_.Options.LabelsOn);
+  labels_ = NamedCheck(this, "chkLabelsOn", "Labels on", model_.Options.LabelsOn);
   switches->addWidget(labels_);
   color_ = ColorButton(this, model_.Options.LineColor);
   switches->addLayout(ColorLine(this, color_));

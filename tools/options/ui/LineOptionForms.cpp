@@ -1,4 +1,5 @@
 #include "tools/options/ui/LineOptionForms.h"
+#include "core/ui/ControlHelpers.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -18,19 +19,6 @@
 namespace vx {
 
 namespace {
-
-QRadioButton* Radio(QWidget* parent, const char* name, const char* caption) {
-  auto* r = new QRadioButton(caption, parent);
-  r->setObjectName(name);
-  return r;
-}
-
-QCheckBox* Check(QWidget* parent, const char* name, const char* caption, bool on) {
-  auto* c = new QCheckBox(caption, parent);
-  c->setObjectName(name);
-  c->setChecked(on);
-  return c;
-}
 
 // A colour button with its label on one line.
 QHBoxLayout* ColorLine(QWidget* parent, TWin95ColorButton* button) {
@@ -84,10 +72,10 @@ TfrmTrendLineType::TfrmTrendLineType(QWidget* parent)
     : TLineOptionDialog(parent, "frmTrendLineType", "Type of Trend Line",
                         TTrendLineTypeModel::kHelpContext) {
   auto* body = new QVBoxLayout;
-  segment_ = Radio(this, "optSegment", " Line Segment");
-  right_ = Radio(this, "optRight", " Extend to the right");
-  both_ = Radio(this, "optBoth", " Extend both ways");
-  arrow_ = Radio(this, "optArrow", "Arrow");
+  segment_ = NamedRadio(this, "optSegment", " Line Segment");
+  right_ = NamedRadio(this, "optRight", " Extend to the right");
+  both_ = NamedRadio(this, "optBoth", " Extend both ways");
+  arrow_ = NamedRadio(this, "optArrow", "Arrow");
   for (QRadioButton* r : {segment_, right_, both_, arrow_}) body->addWidget(r);
   color_ = MakeColorButton(model_.Options.LineColor);
   body->addLayout(ColorLine(this, color_));
@@ -151,8 +139,8 @@ TrlOptions::TrlOptions(QWidget* parent)
   auto* body = new QVBoxLayout;
   auto* show = new QGroupBox("Show", this);
   auto* showColumn = new QVBoxLayout(show);
-  trend_ = Check(this, "chkTrendLine", "Trend Line", o.ShowTrendLine);
-  bands_ = Check(this, "chkBands", "Std Dev Bands", o.ShowSDBands);
+  trend_ = NamedCheck(this, "chkTrendLine", "Trend Line", o.ShowTrendLine);
+  bands_ = NamedCheck(this, "chkBands", "Std Dev Bands", o.ShowSDBands);
   showColumn->addWidget(trend_);
   showColumn->addWidget(bands_);
   body->addWidget(show);
@@ -184,7 +172,7 @@ TrlOptions::TrlOptions(QWidget* parent)
   priceLine->addWidget(price_);
   body->addWidget(price);
 
-  autoUpdate_ = Check(this, "chkAutoUpdate", "Auto Update", o.AutoUpdate);
+  autoUpdate_ = NamedCheck(this, "chkAutoUpdate", "Auto Update", o.AutoUpdate);
   autoUpdate_->hide();
   color_ = MakeColorButton(o.LineColor);
   body->addLayout(ColorLine(this, color_));
@@ -224,9 +212,9 @@ TCycleAccordionForm::TCycleAccordionForm(QWidget* parent)
   line->addWidget(label);
   line->addWidget(count_);
   body->addLayout(line);
-  longLines_ = Check(this, "chkLongLines", "Long lines", o.LongLines);
-  labels_ = Check(this, "chkLabelsOn", "Labels on", o.ShowLabels);
-  toEnd_ = Check(this, "ToEndOfScreenCheckBox", "whatever will fit on screen", false);
+  longLines_ = NamedCheck(this, "chkLongLines", "Long lines", o.LongLines);
+  labels_ = NamedCheck(this, "chkLabelsOn", "Labels on", o.ShowLabels);
+  toEnd_ = NamedCheck(this, "ToEndOfScreenCheckBox", "whatever will fit on screen", false);
   toEnd_->hide();
   connect(toEnd_, &QCheckBox::toggled, count_, &QWidget::setDisabled);
   body->addWidget(longLines_);
