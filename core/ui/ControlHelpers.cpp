@@ -75,4 +75,13 @@ QCheckBox* NamedCheck(QWidget* parent, const char* name, const char* caption, bo
   return c;
 }
 
+std::vector<std::string> CellTexts(const QTableWidget& grid, int row, int first, int last) {
+  std::vector<std::string> texts;
+  for (int c = first; c < last; ++c) {
+    const QTableWidgetItem* item = grid.item(row, c);
+    texts.push_back(item ? item->text().toStdString() : std::string());
+  }
+  return texts;
+}
+
 }  // namespace vx

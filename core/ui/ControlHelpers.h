@@ -2,6 +2,8 @@
 #pragma once
 
 #include <QString>
+#include <string>
+#include <vector>
 
 class QCheckBox;
 class QComboBox;
@@ -36,5 +38,9 @@ bool SaveBitmapAsGif(const QImage& bitmap, const QString& fileName);
 // A radio button or check box with the object name the dialogs' tests and settings find it by.
 QRadioButton* NamedRadio(QWidget* parent, const char* name, const char* caption);
 QCheckBox* NamedCheck(QWidget* parent, const char* name, const char* caption, bool on);
+
+// The texts of a grid row's cells from column First up to Last, "" for an empty cell: what the
+// windows print and export.
+std::vector<std::string> CellTexts(const QTableWidget& grid, int row, int first, int last);
 
 }  // namespace vx

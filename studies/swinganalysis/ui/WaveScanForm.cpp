@@ -1,4 +1,5 @@
 #include "studies/swinganalysis/ui/WaveScanForm.h"
+#include "core/ui/ControlHelpers.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -462,10 +463,7 @@ bool TWaveScanForm::Export(const std::string& path) {
   for (const char* h : kResultHeadings) heading.push_back(h);
   rows.push_back(heading);
   for (int r = 0; r < ResultsGrid->rowCount(); ++r) {
-    TGridRow row;
-    for (int c = 0; c < kResultColumns; ++c)
-      row.push_back(ResultsGrid->item(r, c) ? ResultsGrid->item(r, c)->text().toStdString() : "");
-    rows.push_back(row);
+    rows.push_back(CellTexts(*ResultsGrid, r, 0, kResultColumns));
   }
   try {
     SaveGridCsv(path, rows);
@@ -491,10 +489,7 @@ bool TWaveScanForm::Print() {
     x += (c == 0 ? 200 : kResultWidths[c] + 8) / 96.0;
   }
   for (int r = 0; r < ResultsGrid->rowCount(); ++r) {
-    std::vector<std::string> row;
-    for (int c = 0; c < 10; ++c)
-      row.push_back(ResultsGrid->item(r, c) ? ResultsGrid->item(r, c)->text().toStdString() : "");
-    t.Rows.push_back(row);
+    t.Rows.push_back(CellTexts(*ResultsGrid, r, 0, 10));
   }
   return PrintTable(printer, t) > 0;
 }

@@ -1,4 +1,5 @@
 #include "studies/swinganalysis/ui/frmAnnDates.h"
+#include "core/ui/ControlHelpers.h"
 
 #include <QBarCategoryAxis>
 #include <QBarSeries>
@@ -339,10 +340,7 @@ bool TfrmAnnDates::SaveTable(const std::string& path) {
   for (const char* h : kAnnTableHeadings) heading.push_back(h);
   rows.push_back(heading);
   for (int r = 0; r < grdAnnDates->rowCount(); ++r) {
-    TGridRow row;
-    for (int c = 0; c < 10; ++c)
-      row.push_back(grdAnnDates->item(r, c) ? grdAnnDates->item(r, c)->text().toStdString() : "");
-    rows.push_back(row);
+    rows.push_back(CellTexts(*grdAnnDates, r, 0, 10));
   }
   try {
     SaveGridCsv(path, rows);
@@ -400,10 +398,7 @@ bool TfrmAnnDates::PrintTable() {
   t.Right.push_back(false);
   t.Headings.push_back("");
   for (int r = 0; r < grdAnnDates->rowCount(); ++r) {
-    std::vector<std::string> row;
-    for (int c = 1; c <= 9; ++c)
-      row.push_back(grdAnnDates->item(r, c) ? grdAnnDates->item(r, c)->text().toStdString() : "");
-    t.Rows.push_back(row);
+    t.Rows.push_back(CellTexts(*grdAnnDates, r, 1, 10));
   }
   return vx::PrintTable(printer, t) > 0;
 }

@@ -54,6 +54,23 @@ QLabel* Value(QWidget* parent, const char* name) {
   return l;
 }
 
+// The two "More detail" buttons and Close under the labels and the grid.
+void LayOutDetail(QDialog* dialog, QLayout* form, QTableWidget* grid, const char* moreCaption,
+                  QPushButton*& retrace, QPushButton*& alternate, QPushButton*& close) {
+  retrace = new QPushButton(moreCaption, dialog);
+  alternate = new QPushButton(moreCaption, dialog);
+  close = new QPushButton("Close", dialog);
+  auto* buttons = new QHBoxLayout;
+  buttons->addWidget(retrace);
+  buttons->addWidget(alternate);
+  buttons->addStretch();
+  buttons->addWidget(close);
+  auto* layout = new QVBoxLayout(dialog);
+  layout->addLayout(form);
+  layout->addWidget(grid);
+  layout->addLayout(buttons);
+}
+
 }  // namespace
 
 TfrmZoneDetail::TfrmZoneDetail(QWidget* parent) : QDialog(parent) {
@@ -73,18 +90,7 @@ TfrmZoneDetail::TfrmZoneDetail(QWidget* parent) : QDialog(parent) {
   Set(grdZoneDet, 0, 3, "0");
   Set(grdZoneDet, 1, 0, " Ret%");
   Set(grdZoneDet, 3, 0, " Alt%");
-  cmdRetraceDetail = new QPushButton("More Detail...", this);
-  cmdAlternateDetail = new QPushButton("More Detail...", this);
-  cmdClose = new QPushButton("Close", this);
-  auto* buttons = new QHBoxLayout;
-  buttons->addWidget(cmdRetraceDetail);
-  buttons->addWidget(cmdAlternateDetail);
-  buttons->addStretch();
-  buttons->addWidget(cmdClose);
-  auto* layout = new QVBoxLayout(this);
-  layout->addLayout(form);
-  layout->addWidget(grdZoneDet);
-  layout->addLayout(buttons);
+  LayOutDetail(this, form, grdZoneDet, "More Detail...", cmdRetraceDetail, cmdAlternateDetail, cmdClose);
   connect(cmdRetraceDetail, &QPushButton::clicked, this, [this] { MoreDetail(true); });
   connect(cmdAlternateDetail, &QPushButton::clicked, this, [this] { MoreDetail(false); });
   connect(cmdClose, &QPushButton::clicked, this, &QDialog::accept);
@@ -135,18 +141,7 @@ TTimeRhythmZoneDetailForm::TTimeRhythmZoneDetailForm(QWidget* parent) : QDialog(
   form->addRow("Time overlap:", lblOverlap);
   form->addRow(DaysFromLabel, DaysFromHLLabel);
   grdZoneDet = DetailGrid(this, 5, 104);
-  cmdRetraceDetail = new QPushButton("More detail...", this);
-  cmdAlternateDetail = new QPushButton("More detail...", this);
-  cmdClose = new QPushButton("Close", this);
-  auto* buttons = new QHBoxLayout;
-  buttons->addWidget(cmdRetraceDetail);
-  buttons->addWidget(cmdAlternateDetail);
-  buttons->addStretch();
-  buttons->addWidget(cmdClose);
-  auto* layout = new QVBoxLayout(this);
-  layout->addLayout(form);
-  layout->addWidget(grdZoneDet);
-  layout->addLayout(buttons);
+  LayOutDetail(this, form, grdZoneDet, "More detail...", cmdRetraceDetail, cmdAlternateDetail, cmdClose);
   connect(cmdRetraceDetail, &QPushButton::clicked, this, [this] { MoreDetail(true); });
   connect(cmdAlternateDetail, &QPushButton::clicked, this, [this] { MoreDetail(false); });
   connect(cmdClose, &QPushButton::clicked, this, &QDialog::accept);

@@ -1,4 +1,5 @@
 #include "studies/swinganalysis/ui/frmZoneGrid.h"
+#include "core/ui/ControlHelpers.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -197,10 +198,7 @@ bool TfrmZoneGrid::Print() {
     t.Headings.push_back(h ? h->text().toStdString() : std::string());
   }
   for (int r = 0; r < grdZone->rowCount(); ++r) {
-    std::vector<std::string> row;
-    for (int c = 0; c < 3; ++c)
-      row.push_back(grdZone->item(r, c) ? grdZone->item(r, c)->text().toStdString() : "");
-    t.Rows.push_back(row);
+    t.Rows.push_back(CellTexts(*grdZone, r, 0, 3));
   }
   return PrintTable(printer, t) > 0;
 }
