@@ -44,29 +44,12 @@ TfrmPTSqOptions::TfrmPTSqOptions(QWidget* parent) : QDialog(parent) {
 
   // The three panels with their labels, the set name under them.
   auto* left = new QVBoxLayout;
-  auto* panelsRow = new QHBoxLayout;
-  const char* captions[] = {"Horizontal", "Vertical", "Angles"};
-  const char* names[] = {"HorizontalRatios", "VerticalRatios", "AngleRatios"};
-  TRatiosPanelModel* models[] = {&model_.Horizontal, &model_.Vertical, &model_.Angles};
-  for (int i = 0; i < 3; ++i) {
-    auto* box = new QVBoxLayout;
-    box->addWidget(new QLabel(captions[i], this));
-    auto* panel = new TVxRatiosSetup(this);
-    panel->setObjectName(names[i]);
-    panel->Attach(*models[i]);
-    connect(panel, &TVxRatiosSetup::OnChange, this, [this] { ShowSetName(); });
-    panels_[size_t(i)] = panel;
-    box->addWidget(panel);
-    box->addStretch(1);
-    panelsRow->addLayout(box);
-  }
-  left->addLayout(panelsRow);
-  setLabel_ = new QLabel(this);
-  setLabel_->setObjectName("CurrentSetLabel");
-  setLabel_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-  setLabel_->setAlignment(Qt::AlignCenter);
-  setLabel_->setToolTip("Current Set");
-  left->addWidget(setLabel_);
+  const TThreeRatioPanels made = AddThreeRatioPanels(
+      this, left, {"Horizontal", "Vertical", "Angles"},
+      {"HorizontalRatios", "VerticalRatios", "AngleRatios"},
+      {&model_.Horizontal, &model_.Vertical, &model_.Angles}, [this] { ShowSetName(); });
+  panels_ = made.Panels;
+  setLabel_ = made.SetLabel;
   auto* setButtons = new QHBoxLayout;
   auto button = [&](QBoxLayout* layout, const char* name, const char* caption) {
     auto* b = new QPushButton(caption, this);

@@ -130,29 +130,12 @@ TFastFibTProjectionsForm::TFastFibTProjectionsForm(QWidget* parent) : QDialog(pa
   setObjectName("FastFibTProjectionsForm");
   setWindowTitle("Fast FibT Projections");
   auto* column = new QVBoxLayout(this);
-  auto* row = new QHBoxLayout;
-  const char* captions[] = {"H - H or L - L", "Retracement", "Alternate"};
-  const char* names[] = {"HHLLRatios", "RetRatios", "AppRatios"};
-  TRatiosPanelModel* models[] = {&model_.HHLL, &model_.Ret, &model_.App};
-  for (int i = 0; i < 3; ++i) {
-    auto* box = new QVBoxLayout;
-    box->addWidget(new QLabel(captions[i], this));
-    auto* panel = new TVxRatiosSetup(this);
-    panel->setObjectName(names[i]);
-    panel->Attach(*models[i]);
-    connect(panel, &TVxRatiosSetup::OnChange, this, [this] { ShowSetName(); });
-    panels_[size_t(i)] = panel;
-    box->addWidget(panel);
-    box->addStretch(1);
-    row->addLayout(box);
-  }
-  column->addLayout(row);
-  setLabel_ = new QLabel(this);
-  setLabel_->setObjectName("CurrentSetLabel");
-  setLabel_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-  setLabel_->setAlignment(Qt::AlignCenter);
-  setLabel_->setToolTip("Current Set");
-  column->addWidget(setLabel_);
+  const TThreeRatioPanels made = AddThreeRatioPanels(
+      this, column, {"H - H or L - L", "Retracement", "Alternate"},
+      {"HHLLRatios", "RetRatios", "AppRatios"}, {&model_.HHLL, &model_.Ret, &model_.App},
+      [this] { ShowSetName(); });
+  panels_ = made.Panels;
+  setLabel_ = made.SetLabel;
 
   auto* switches = new QHBoxLayout;
   labels_ = NamedCheck(this, "chkLabelsOn", "Labels on", model_.Options.LabelsOn);

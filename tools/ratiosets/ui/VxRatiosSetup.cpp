@@ -1,5 +1,11 @@
 #include "tools/ratiosets/ui/VxRatiosSetup.h"
 
+#include <QFrame>
+
+#include <QVBoxLayout>
+
+#include <QHBoxLayout>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -317,6 +323,35 @@ TVxRatiosWithInternal::TVxRatiosWithInternal(QWidget* parent) : TVxRatiosWithSet
   TRatiosPanelOptions o = Model().Options();
   o.HasInternal = true;
   SetOptions(o);
+}
+
+TThreeRatioPanels AddThreeRatioPanels(QWidget* owner, QBoxLayout* column,
+                                      const std::array<const char*, 3>& captions,
+                                      const std::array<const char*, 3>& names,
+                                      const std::array<TRatiosPanelModel*, 3>& models,
+                                      const std::function<void()>& onChange) {
+  TThreeRatioPanels made;
+  auto* row = new QHBoxLayout;
+  for (size_t i = 0; i < 3; ++i) {
+    auto* box = new QVBoxLayout;
+    box->addWidget(new QLabel(captions[i], owner));
+    auto* panel = new TVxRatiosSetup(owner);
+    panel->setObjectName(names[i]);
+    panel->Attach(*models[i]);
+    QObject::connect(panel, &TVxRatiosSetup::OnChange, owner, onChange);
+    made.Panels[i] = panel;
+    box->addWidget(panel);
+    box->addStretch(1);
+    row->addLayout(box);
+  }
+  column->addLayout(row);
+  made.SetLabel = new QLabel(owner);
+  made.SetLabel->setObjectName("CurrentSetLabel");
+  made.SetLabel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  made.SetLabel->setAlignment(Qt::AlignCenter);
+  made.SetLabel->setToolTip("Current Set");
+  column->addWidget(made.SetLabel);
+  return made;
 }
 
 }  // namespace vx

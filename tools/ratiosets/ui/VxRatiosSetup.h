@@ -7,12 +7,15 @@
 
 #include <QToolButton>
 #include <QWidget>
+#include <array>
+#include <functional>
 #include <memory>
 #include <vector>
 
 #include "tools/ratiosets/RatiosPanelModel.h"
 
 class QCheckBox;
+class QBoxLayout;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -115,5 +118,17 @@ class TVxRatiosWithInternal : public TVxRatiosWithSetsSetup {
 
 // The 16 colours of a row's colour box (Windows colour integers).
 const std::vector<int32_t>& RowColors();
+
+// Three ratio panels side by side under their captions, the current set's name under them, as
+// the dialogs of three-list sets show them; OnChange runs when a panel changes.
+struct TThreeRatioPanels {
+  std::array<TVxRatiosSetup*, 3> Panels{};
+  QLabel* SetLabel = nullptr;
+};
+TThreeRatioPanels AddThreeRatioPanels(QWidget* owner, QBoxLayout* column,
+                                      const std::array<const char*, 3>& captions,
+                                      const std::array<const char*, 3>& names,
+                                      const std::array<TRatiosPanelModel*, 3>& models,
+                                      const std::function<void()>& onChange);
 
 }  // namespace vx
