@@ -14,6 +14,7 @@
 #include <fstream>
 #include <string>
 
+#include "bench/MinuteRoot.h"
 #include "analysis/indicators/PaneIndicators.h"
 #include "analysis/indicators/PriceOverlays.h"
 #include "analysis/ui/PriceOverlaySlots.h"
@@ -51,12 +52,8 @@ struct TDailyRoot {
   std::string root, data;
   int chart = 0;
   TDailyRoot() {
-    char tmpl[] = "/tmp/vxbench.XXXXXX";
-    root = std::string(::mkdtemp(tmpl)) + "/";
+    root = NewBenchRoot();
     data = root + "data";
-    std::filesystem::create_directories(data);
-    LayOutRoot(root);
-    SetRootFolder(root);
     std::ofstream inf(data + "/DAY.inf", std::ios::binary);
     inf << "delimit = ,\r\nskip = 0\r\ndt = 1\r\nti = 0\r\nop = 2\r\nhi = 3\r\nlo = 4\r\ncl = 5\r\n"
            "vol = 6\r\noi = 0\r\ndtformat = CCYYMMDD\r\next = txt\r\ncf = 2\r\n";

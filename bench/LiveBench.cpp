@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "bench/MinuteRoot.h"
 #include "core/settings/Folders.h"
 #include "platform/quotes/tests/QuoteFixtures.h"
 #include "core/settings/RootLayout.h"
@@ -32,10 +33,7 @@ struct TNoWindow : TLiveChartForm {
 struct Environment {
   std::string root;
   Environment() {
-    char tmpl[] = "/tmp/vxbench.XXXXXX";
-    root = std::string(::mkdtemp(tmpl)) + "/";
-    LayOutRoot(root);
-    SetRootFolder(root);
+    root = NewBenchRoot();
     vx::SetMarketHoursLines({"=  {[09:30,16:00,1]}", ":CME:ES*"});
     vx::HolidayList().SetLines({});
   }

@@ -2,6 +2,7 @@
 // weekdays from 3 January 2000), written once for a benchmark and removed at its end.
 #pragma once
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -15,17 +16,23 @@
 
 namespace vx {
 
+// A new root folder of the benchmark's own under /tmp with its data folder, laid out and in use.
+inline std::string NewBenchRoot() {
+  char tmpl[] = "/tmp/vxbench.XXXXXX";
+  const std::string root = std::string(::mkdtemp(tmpl)) + "/";
+  std::filesystem::create_directories(root + "data");
+  LayOutRoot(root);
+  SetRootFolder(root);
+  return root;
+}
+
 struct TMinuteRoot {
   std::string root, data;
   int chart = 0;  // its row in the chart table, periodicity 'I'
 
   explicit TMinuteRoot(int bars) {
-    char tmpl[] = "/tmp/vxbench.XXXXXX";
-    root = std::string(::mkdtemp(tmpl)) + "/";
+    root = NewBenchRoot();
     data = root + "data";
-    std::filesystem::create_directories(data);
-    LayOutRoot(root);
-    SetRootFolder(root);
     std::ofstream inf(data + "/MIN.inf", std::ios::binary);
     inf << "delimit = ,\r\nskip = 0\r\ndt = 1\r\nti = 2\r\nop = 3\r\nhi = 4\r\nlo = 5\r\ncl = 6\r\n"
            "vol = 7\r\noi = 0\r\ndtformat = CCYYMMDD\r\ntiformat = HHMM\r\next = txt\r\ncf = 2\r\n";

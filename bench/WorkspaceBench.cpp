@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "bench/MinuteRoot.h"
 #include "charts/panes/ui/ChartBox.h"
 #include "charts/window/ui/ChartChildWindow.h"
 #include "core/settings/Folders.h"
@@ -39,10 +40,7 @@ struct DemoWorkspace {
   std::unique_ptr<vx::TVexorMainForm> main;
 
   DemoWorkspace() {
-    char tmpl[] = "/tmp/vxbench.XXXXXX";
-    root = std::string(::mkdtemp(tmpl)) + "/";
-    LayOutRoot(root);
-    SetRootFolder(root);
+    root = NewBenchRoot();
     SetMessagePrompt(&prompt);
     vx::LoadHolidayList();
     std::filesystem::create_directories(root + "data");

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/MinuteRoot.h"
 #include "core/chart/Charts.h"
 #include "core/dates/HolidayList.h"
 #include "core/indicators/SwingsATR.h"
@@ -42,12 +43,8 @@ struct TScanRoot {
   TIndicatorATRSeries atr;
 
   TScanRoot() {
-    char tmpl[] = "/tmp/vxbench.XXXXXX";
-    root = std::string(::mkdtemp(tmpl)) + "/";
+    root = NewBenchRoot();
     data = root + "data";
-    std::filesystem::create_directories(data);
-    LayOutRoot(root);
-    SetRootFolder(root);
     LoadHolidayList();
     std::mt19937 rng(5);
     std::normal_distribution<double> step(0, 1);
