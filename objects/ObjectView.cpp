@@ -38,30 +38,26 @@ void TObjectView::BeginBatch() {
     ++generations_;
   }
   generation_ = generations_;
-  const size_t held = dates_.size();
-  if (bars != indexed_ || total < static_cast<int>(held) ||
-      (held > 0 && (bars->Bar(1).Date != dates_.front() ||
-                    bars->Bar(static_cast<int>(held)).Date != dates_.back()))) {
-    dates_.clear();
-  } else if (held > 0 && total == static_cast<int>(held)) {
-    batch_ = true;  // unchanged
-    return;
-  }
-  // New bars (or another chart): the dates from the first one not held.
-  indexed_ = bars;
-  dates_.reserve(static_cast<size_t>(total));
-  for (int n = static_cast<int>(dates_.size()) + 1; n <= total; ++n)
-    dates_.push_back(bars->Bar(n).Date);
   batch_ = true;
 }
 
 int TObjectView::BarIndexOf(double date) const {
-  if (batch_ && !dates_.empty()) {
-    const auto at = std::lower_bound(dates_.begin(), dates_.end(), date);
+  // A binary search over the bars' own dates: a copy of them would be 8 bytes a bar.
+  const IChartBars* bars = batch_ ? Bars() : nullptr;
+  const int total = bars ? bars->TotalBarCount() : 0;
+  if (total > 0) {
+    int lo = 1, hi = total + 1;  // the first bar dated on or after the date, in lo..hi
+    while (lo < hi) {
+      const int mid = lo + (hi - lo) / 2;
+      if (bars->Bar(mid).Date < date)
+        lo = mid + 1;
+      else
+        hi = mid;
+    }
     // Only a date held by exactly one bar is answered here; the chart's own search decides
     // between neighbours and among equal dates.
-    if (at != dates_.end() && *at == date && (at + 1 == dates_.end() || *(at + 1) != date))
-      return static_cast<int>(at - dates_.begin()) + 1;
+    if (lo <= total && bars->Bar(lo).Date == date && (lo == total || bars->Bar(lo + 1).Date != date))
+      return lo;
   }
   return ChartView.BarOfDate(date);
 }

@@ -129,8 +129,6 @@ class TObjectView {
   ViewKey key_;
   uint64_t generations_ = 0, generation_ = 0;
   bool batch_ = false;
-  std::vector<double> dates_;  // the bars' dates when the last batch began
-  const IChartBars* indexed_ = nullptr;
 };
 
 // Brackets a walk over many objects (paint, hit test) so their date look-ups take the fast road.

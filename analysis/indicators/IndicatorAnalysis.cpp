@@ -171,6 +171,11 @@ void TTiAnalysis::DrawIndicatorHistogram(TCanvas& canvas, const TPriceArray& ser
   const TPen saved = canvas.Pen;
   canvas.Pen.Style = style;
   canvas.Pen.Width = width;
+  thread_local std::vector<double> xs, vs;
+  thread_local std::vector<uint8_t> ups;
+  xs.clear();
+  vs.clear();
+  ups.clear();
   for (int32_t bar = first; bar <= last; ++bar) {
     const double v = series.GetValue(bar) * scale;
     if (!std::isfinite(v)) continue;
@@ -180,11 +185,21 @@ void TTiAnalysis::DrawIndicatorHistogram(TCanvas& canvas, const TPriceArray& ser
       const double before = ValueAt(&series, bar - 1, previous) ? previous * scale : 0.0;
       up = v >= before;
     }
-    canvas.Pen.Color = up ? upColor : downColor;
-    const double x = View.XOfBar(bar);
-    if (MoveTo(canvas, x, 0)) LineTo(canvas, x, v);
+    xs.push_back(View.XOfBar(bar));
+    vs.push_back(v);
+    ups.push_back(up);
   }
+  StrokesFromZero(canvas, xs.data(), vs.data(), ups.data(), static_cast<int>(xs.size()), upColor,
+                  downColor);
   canvas.Pen = saved;
+}
+
+void TTiAnalysis::StrokesFromZero(TCanvas& canvas, const double* xs, const double* vs,
+                                  const uint8_t* ups, int count, TColor upColor, TColor downColor) {
+  for (int i = 0; i < count; ++i) {
+    canvas.Pen.Color = ups[i] ? upColor : downColor;
+    if (MoveTo(canvas, xs[i], 0)) LineTo(canvas, xs[i], vs[i]);
+  }
 }
 
 void TTiAnalysis::DrawLevelLine(TCanvas& canvas, const TPriceArray& series, double level,
@@ -256,6 +271,12 @@ bool TTiTimeStudyAnalysis::LineTo(TCanvas& canvas, double x, double y) {
 void TTiTimeStudyAnalysis::LineThrough(TCanvas& canvas, const double* xs, const double* ys,
                                        int count) {
   if (Pane) Pane->LineThroughValues(canvas, xs, ys, count);
+}
+
+void TTiTimeStudyAnalysis::StrokesFromZero(TCanvas& canvas, const double* xs, const double* vs,
+                                           const uint8_t* ups, int count, TColor upColor,
+                                           TColor downColor) {
+  if (Pane) Pane->StrokesFromZero(canvas, xs, vs, ups, count, upColor, downColor);
 }
 
 std::unique_ptr<TPriceArray> TTiTimeStudyAnalysis::NewSeries(int32_t count) {

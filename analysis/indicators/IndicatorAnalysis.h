@@ -118,6 +118,10 @@ class TTiAnalysis : public TVxAnalysis {
   virtual bool LineTo(vx::TCanvas& canvas, double x, double y) = 0;
   // A line through the points: a move to the first one with a pixel, lines to the others.
   virtual void LineThrough(vx::TCanvas& canvas, const double* xs, const double* ys, int count);
+  // Strokes from 0 to each value, as IAnalysisPane::StrokesFromZero draws them.
+  virtual void StrokesFromZero(vx::TCanvas& canvas, const double* xs, const double* vs,
+                               const uint8_t* ups, int count, vx::TColor upColor,
+                               vx::TColor downColor);
 };
 
 // Drawn in a pane below the chart; owned by the pane.
@@ -143,6 +147,8 @@ class TTiTimeStudyAnalysis : public TTiAnalysis {
   bool MoveTo(vx::TCanvas& canvas, double x, double y) override;
   bool LineTo(vx::TCanvas& canvas, double x, double y) override;
   void LineThrough(vx::TCanvas& canvas, const double* xs, const double* ys, int count) override;
+  void StrokesFromZero(vx::TCanvas& canvas, const double* xs, const double* vs, const uint8_t* ups,
+                       int count, vx::TColor upColor, vx::TColor downColor) override;
   // New series of Count elements (or none for Count below 1).
   static std::unique_ptr<TPriceArray> NewSeries(int32_t count);
 };

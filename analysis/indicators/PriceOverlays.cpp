@@ -324,10 +324,19 @@ bool TTiBollingerAnalysis::Compute(const TChart& chart, int32_t count) {
                          *Series[i].Average, *Series[i].Lower, dropped, dropped, count, s.Length,
                          s.Length, s.PriceType == 1, s.MAType, s.Std, s.Std)) {
       Series[i].Reset();
+      DropHiddenSets();
       return false;  // the later sets are not computed
     }
   }
+  DropHiddenSets();
   return true;
+}
+
+void TTiBollingerAnalysis::DropHiddenSets() {
+  // A set that shows nothing is computed for its answer alone: on a long chart its three
+  // series would be megabytes nobody reads. A shown set alike keeps the shared copy.
+  for (int i = 0; i < SetCount; ++i)
+    if (!Settings[i].Shows()) Series[i].Reset();
 }
 
 void TTiBollingerAnalysis::Legend(int32_t bar, TLegend& legend) const {

@@ -182,6 +182,9 @@ class TTiBollingerAnalysis : public TPriceOverlay<TTiBollingerAnalysis, TBolling
 
  protected:
   bool Compute(const TChart& chart, int32_t count) override;
+
+ private:
+  void DropHiddenSets();
 };
 
 }  // namespace vx

@@ -124,7 +124,7 @@ TEST(PriceOverlays, ValuesMatchTheDefinitionsOnTheDemoChart) {
   ExpectMatches(percent.Series[1].Average.get(), d.Open, 1, "second set");
 
   auto boll = Make(R"(<bollinger drawBand1="1" length1="21" std1="2" drawMiddle5="1"
-      length5="34" std5="1.5" priceType5="1" maType5="1"/>)",
+      length5="34" std5="1.5" priceType5="1" maType5="1" drawBand8="1"/>)",
                    view);
   ASSERT_TRUE(boll->Ok);
   auto& bands = As<TTiBollingerAnalysis>(boll);
@@ -134,12 +134,13 @@ TEST(PriceOverlays, ValuesMatchTheDefinitionsOnTheDemoChart) {
   ExpectMatches(bands.Series[0].Lower.get(), b1.Lower, 21, "Bollinger 1 lower");
   ExpectMatches(bands.Series[4].Upper.get(), b5.Upper, 34, "Bollinger 5 upper");
   ExpectMatches(bands.Series[4].Average.get(), b5.Middle, 34, "Bollinger 5 middle");
-  // Sets alike (the defaults of sets 2-4 and 6-8) share one computation and one copy of it.
+  // Sets alike (the defaults of sets 2-4 and 6-8) share one computation; the shown set 8 keeps
+  // it, the hidden sets let go of it.
   const Bands b8 = Bollinger(h, l, c, 3, 2, false, 0);
   ExpectMatches(bands.Series[7].Upper.get(), b8.Upper, 3, "Bollinger 8 upper");
   ExpectMatches(bands.Series[7].Lower.get(), b8.Lower, 3, "Bollinger 8 lower");
-  EXPECT_EQ(bands.Series[7].Upper, bands.Series[1].Upper);
-  EXPECT_NE(bands.Series[4].Upper, bands.Series[1].Upper);
+  for (int i : {1, 2, 3, 5, 6}) EXPECT_EQ(bands.Series[i].Upper, nullptr) << i;
+  EXPECT_EQ(bands.Series[7].Upper.use_count(), 1);
 }
 
 TEST(PriceOverlays, WhichSetsAreComputedWhenOneFails) {
@@ -171,8 +172,8 @@ TEST(PriceOverlays, WhichSetsAreComputedWhenOneFails) {
   auto boll = Make(R"(<bollinger drawBand1="1" length1="5" length3="0"/>)", view);
   EXPECT_FALSE(boll->Ok);
   auto& bands = As<TTiBollingerAnalysis>(boll);
-  EXPECT_NE(bands.Series[1].Upper, nullptr);
-  for (int i = 2; i < 8; ++i) EXPECT_EQ(bands.Series[i].Upper, nullptr) << i;
+  EXPECT_NE(bands.Series[0].Upper, nullptr);  // shown, computed before the failure
+  for (int i = 1; i < 8; ++i) EXPECT_EQ(bands.Series[i].Upper, nullptr) << i;
   auto vma = Make(R"(<vma drawBand1="1" length1="0" drawBand2="1" length2="5"/>)", view);
   EXPECT_FALSE(vma->Ok);
   EXPECT_EQ(As<TTiVexicMovingAverageAnalysis>(vma).Series[1].Average, nullptr);
@@ -323,8 +324,7 @@ TEST(PriceOverlays, MissingAttributesReadTheirDefaults) {
   for (int i = 0; i < 8; ++i) {
     EXPECT_EQ(bands.Settings[i].Length, 3);
     EXPECT_EQ(bands.Settings[i].Std, 2.0f);
-    ASSERT_NE(bands.Series[i].Upper, nullptr);  // computed although hidden
-    EXPECT_EQ(bands.Series[i].Upper->FirstValid, 3);
+    EXPECT_EQ(bands.Series[i].Upper, nullptr);  // hidden: computed for the answer, not kept
   }
   EXPECT_TRUE(boll->Ok);
   EXPECT_EQ(

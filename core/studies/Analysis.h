@@ -82,6 +82,17 @@ class IAnalysisPane {
         started = MoveToValue(canvas, xs[i], ys[i]);
     }
   }
+  // Vertical strokes from value 0 to Vs[i] at Xs[i], each in UpColor where Ups[i] else in
+  // DownColor, drawn in their order with the canvas's pen as a move to (x, 0) and a line to
+  // (x, v) draw them; a stroke whose ends have no pixel is left out.
+  virtual void StrokesFromZero(vx::TCanvas& canvas, const double* xs, const double* vs,
+                               const uint8_t* ups, int count, vx::TColor upColor,
+                               vx::TColor downColor) {
+    for (int i = 0; i < count; ++i) {
+      canvas.Pen.Color = ups[i] ? upColor : downColor;
+      if (MoveToValue(canvas, xs[i], 0)) LineToValue(canvas, xs[i], vs[i]);
+    }
+  }
   // The pane's number in its window (1 for the first); -1 when no window lists it.
   virtual int PaneNumber() const = 0;
   // The text of the pane's tab.

@@ -92,6 +92,10 @@ class TCanvas : public ITextMetrics {
   }
   // Draws from the pen position to (x, y) without the end pixel; the pen moves there.
   virtual void LineTo(int x, int y) = 0;
+  // LineTo each point in turn: xs[i], ys[i] for i below count.
+  virtual void PolylineTo(const int* xs, const int* ys, int count) {
+    for (int i = 0; i < count; ++i) LineTo(xs[i], ys[i]);
+  }
   // Outline in the pen, inside in the brush; covers columns left..right-1 and rows top..bottom-1.
   // The pen position is kept.
   virtual void Rectangle(int left, int top, int right, int bottom) = 0;

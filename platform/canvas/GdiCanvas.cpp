@@ -181,10 +181,30 @@ void GdiCanvas::LineTo(int x, int y) {
   penY_ = y;
 }
 
-// Bresenham from (x0, y0) towards (x1, y1); the end pixel stays unset, so joined segments set
-// every pixel once (an xor polyline erases itself cleanly when drawn twice).
+void GdiCanvas::PolylineTo(const int* xs, const int* ys, int count) {
+  // The pixels are reached once for the whole line: a line of many short segments spent most
+  // of its time asking for them again.
+  if (Pen.Style == TPenStyle::Clear || Pen.Width > 1 || touched_) {
+    TCanvas::PolylineTo(xs, ys, count);
+    return;
+  }
+  if (count <= 0) return;
+  BeginDraw();
+  for (int i = 0; i < count; ++i) {
+    ThinSegment(penX_, penY_, xs[i], ys[i]);
+    penX_ = xs[i];
+    penY_ = ys[i];
+  }
+}
+
 void GdiCanvas::ThinLine(int x0, int y0, int x1, int y1) {
   BeginDraw();
+  ThinSegment(x0, y0, x1, y1);
+}
+
+// Bresenham from (x0, y0) towards (x1, y1); the end pixel stays unset, so joined segments set
+// every pixel once (an xor polyline erases itself cleanly when drawn twice).
+void GdiCanvas::ThinSegment(int x0, int y0, int x1, int y1) {
   const QRgb rgb = RgbOfColor(Pen.Color);
   const auto& pat = Pattern(Pen.Style);
   const int dx = std::abs(x1 - x0), sx = x0 < x1 ? 1 : -1;
@@ -228,7 +248,7 @@ void GdiCanvas::ThinLine(int x0, int y0, int x1, int y1) {
     const int ix = static_cast<int>(std::lround(bx)), iy = static_cast<int>(std::lround(by));
     const int jx = static_cast<int>(std::lround(ex)), jy = static_cast<int>(std::lround(ey));
     if (ix == jx && iy == jy) return;
-    ThinLine(ix, iy, jx, jy);
+    ThinSegment(ix, iy, jx, jy);
     return;
   }
   if (pat.empty() && Pen.Mode == TPenMode::Copy) {

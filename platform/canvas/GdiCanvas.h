@@ -54,6 +54,7 @@ class GdiCanvas final : public TCanvas {
 
   void MoveTo(int x, int y) override;
   void LineTo(int x, int y) override;
+  void PolylineTo(const int* xs, const int* ys, int count) override;
   void Rectangle(int left, int top, int right, int bottom) override;
   void FillRect(int left, int top, int right, int bottom) override;
   void SetPixel(int x, int y, TColor color) override;
@@ -73,6 +74,8 @@ class GdiCanvas final : public TCanvas {
   void PlotRun(QRgb* p, qsizetype step, int count, QRgb rgb);
   void Touch(int left, int top, int right, int bottom);
   void ThinLine(int x0, int y0, int x1, int y1);
+  // ThinLine once the pixels are at hand (BeginDraw).
+  void ThinSegment(int x0, int y0, int x1, int y1);
   void WideLine(int x0, int y0, int x1, int y1);
   // The Qt font of Font and its metrics on the image, made again only when Font changed.
   const QFont& QtFont() const;

@@ -4,8 +4,10 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QRegion>
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 namespace vx {
 
@@ -110,6 +112,8 @@ void TVxGraphBox::RenderContent() {
   shownStale_ = true;
   if (CanPaint() && !size.isEmpty()) {
     if (content_.size() != size) {
+      // The old picture goes first: a window-sized picture is megabytes, two at once double that.
+      content_ = QImage();
       content_ = QImage(size, QImage::Format_RGB32);
       content_.setDotsPerMeterX(static_cast<int>(std::lround(screenDpiX_ / 0.0254)));
       content_.setDotsPerMeterY(content_.dotsPerMeterX());
@@ -122,6 +126,7 @@ void TVxGraphBox::RenderContent() {
       Render(ctx);
     }
   } else if (content_.size() != size) {
+    content_ = QImage();
     content_ = QImage(size, QImage::Format_RGB32);
     content_.fill(RgbOfColor(ChartBackground));
   }
@@ -254,20 +259,25 @@ void TVxGraphBox::LineThroughValues(TCanvas& canvas, const double* xs, const dou
   auto pixel = [&map](double x, double y, int& column, int& row) {
     return PixelOf(map, x, y, column, row);
   };
-  bool started = false;
+  // The pixels gathered first and drawn as one polyline from the first of them.
+  thread_local std::vector<int> columns, rows;
+  columns.clear();
+  rows.clear();
   auto to = [&](int column, int row) {
-    if (started) {
-      canvas.LineTo(column, row);
-    } else {
-      canvas.MoveTo(column, row);
-      started = true;
-    }
+    columns.push_back(column);
+    rows.push_back(row);
+  };
+  auto draw = [&] {
+    if (columns.empty()) return;
+    canvas.MoveTo(columns[0], rows[0]);
+    canvas.PolylineTo(columns.data() + 1, rows.data() + 1, static_cast<int>(columns.size()) - 1);
   };
   const bool reduce = canvas.Pen.Style == TPenStyle::Solid && canvas.Pen.Mode == TPenMode::Copy;
   if (!reduce) {
     int column = 0, row = 0;
     for (int i = 0; i < count; ++i)
       if (pixel(xs[i], ys[i], column, row)) to(column, row);
+    draw();
     return;
   }
   // The points of one column: the first, the lowest and the highest (first met) and the last,
@@ -305,6 +315,70 @@ void TVxGraphBox::LineThroughValues(TCanvas& canvas, const double* xs, const dou
     run = Run{column, row, row, row, row, 0, 0, 0, 1};
   }
   flush();
+  draw();
+}
+
+void TVxGraphBox::StrokesFromZero(TCanvas& canvas, const double* xs, const double* vs,
+                                  const uint8_t* ups, int count, TColor upColor,
+                                  TColor downColor) {
+  if (canvas.Pen.Style != TPenStyle::Solid || canvas.Pen.Mode != TPenMode::Copy ||
+      canvas.Pen.Width > 1) {
+    for (int i = 0; i < count; ++i) {
+      canvas.Pen.Color = ups[i] ? upColor : downColor;
+      if (MoveToValue(canvas, xs[i], 0)) LineToValue(canvas, xs[i], vs[i]);
+    }
+    return;
+  }
+  // A stroke sets the rows from the zero row up to (not onto) its end, in one column; the last
+  // stroke over a pixel gives its colour. Walking a column's strokes from the last back, each
+  // one adds only the rows beyond what the later ones reached: no pixel is set twice.
+  const TPixelMap map = PixelMap();
+  struct Stroke {
+    int column, zero, end;
+    TColor color;
+  };
+  thread_local std::vector<Stroke> strokes;
+  strokes.clear();
+  for (int i = 0; i < count; ++i) {
+    int column, zero, column2, end;
+    if (!PixelOf(map, xs[i], 0, column, zero) || !PixelOf(map, xs[i], vs[i], column2, end))
+      continue;
+    // Rows beyond the picture set nothing either way; held near it they cannot overflow.
+    const int limit = canvas.Height() + 2;
+    end = std::clamp(end, -2, limit);
+    zero = std::clamp(zero, -2, limit);
+    if (end == zero) continue;  // a stroke of no length sets nothing
+    strokes.push_back({column, zero, end, ups[i] ? upColor : downColor});
+  }
+  const TPen saved = canvas.Pen;
+  auto run = [&canvas](int column, int from, int to, TColor color) {  // rows from..to
+    if (from > to) return;
+    canvas.Pen.Color = color;
+    canvas.MoveTo(column, from);
+    canvas.LineTo(column, to + 1);
+  };
+  for (size_t group = 0; group < strokes.size();) {
+    size_t next = group;
+    while (next < strokes.size() && strokes[next].column == strokes[group].column &&
+           strokes[next].zero == strokes[group].zero)
+      ++next;
+    const int column = strokes[group].column, zero = strokes[group].zero;
+    int above = zero, below = zero;  // the rows reached so far: above..below less the zero row
+    bool zeroSet = false;
+    for (size_t k = next; k-- > group;) {
+      const Stroke& s = strokes[k];
+      if (!zeroSet) run(column, zero, zero, s.color), zeroSet = true;
+      if (s.end < zero) {
+        run(column, s.end + 1, above - 1, s.color);
+        above = std::min(above, s.end + 1);
+      } else {
+        run(column, below + 1, s.end - 1, s.color);
+        below = std::max(below, s.end - 1);
+      }
+    }
+    group = next;
+  }
+  canvas.Pen = saved;
 }
 
 void TVxGraphBox::SetPen(TCanvas& canvas, TPenStyle style, TColor color) {

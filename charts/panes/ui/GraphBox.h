@@ -85,6 +85,10 @@ class TVxGraphBox : public QWidget, public TScaleInterface {
   // pen draws, of the points that fall in one pixel column, only the first, the lowest, the
   // highest and the last: the other lines lie within theirs.
   void LineThroughValues(TCanvas& canvas, const double* xs, const double* ys, int count);
+  // Strokes from value 0 as IAnalysisPane::StrokesFromZero draws them; with a thin solid pen,
+  // what each pixel column ends up showing is drawn once.
+  void StrokesFromZero(TCanvas& canvas, const double* xs, const double* vs, const uint8_t* ups,
+                       int count, TColor upColor, TColor downColor);
   // MoveToValue and LineToValue with the scale read once for many points.
   static bool MoveToValue(TCanvas& canvas, const TPixelMap& map, double x, double y);
   static bool LineToValue(TCanvas& canvas, const TPixelMap& map, double x, double y);

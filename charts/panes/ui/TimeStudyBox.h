@@ -73,6 +73,10 @@ class TVxTimeStudyBox : public TVxTimeBox,
   bool MoveToValue(TCanvas& canvas, double x, double y) override {
     return TVxGraphBox::MoveToValue(canvas, x, y);
   }
+  void StrokesFromZero(TCanvas& canvas, const double* xs, const double* vs, const uint8_t* ups,
+                       int count, TColor upColor, TColor downColor) override {
+    TVxGraphBox::StrokesFromZero(canvas, xs, vs, ups, count, upColor, downColor);
+  }
   bool LineToValue(TCanvas& canvas, double x, double y) override {
     return TVxGraphBox::LineToValue(canvas, x, y);
   }

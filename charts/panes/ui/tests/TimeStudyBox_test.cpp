@@ -139,6 +139,41 @@ TEST_F(TimeStudyTest, LinesOfManyPointsDrawTheSamePictureAsEveryPoint) {
   EXPECT_GT(Count(every, clRed), 1000);
 }
 
+// A histogram of many bars a column: each column drawn once shows what every stroke drawn in
+// turn shows, strokes of either colour, of no length and beyond the range or the picture
+// included.
+TEST_F(TimeStudyTest, HistogramsOfManyBarsDrawTheSamePictureAsEveryStroke) {
+  pane->SetValueRange(-50, 50);
+  const double x0 = view.XOfBar(1), x1 = view.XOfBar(40);
+  std::vector<double> xs, vs;
+  std::vector<uint8_t> ups;
+  std::uint32_t seed = 11;
+  for (int i = 0; i < 20000; ++i) {
+    seed = seed * 1664525u + 1013904223u;
+    // A few beyond the right edge of the picture as well.
+    xs.push_back(x0 + (x1 - x0) * 1.05 * i / 20000.0);
+    vs.push_back(i % 97 == 0 ? 0.0 : double(int(seed >> 16) % 1301 - 650) / 10.0);
+    ups.push_back((seed >> 8) % 3 != 0);
+  }
+  auto picture = [&](bool everyStroke) {
+    QImage img(400, 106, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    GdiCanvas c(img);
+    c.Pen = TPen{clBlack, 1, TPenStyle::Solid, TPenMode::Copy};
+    if (everyStroke)
+      pane->IAnalysisPane::StrokesFromZero(c, xs.data(), vs.data(), ups.data(), int(xs.size()),
+                                           clBlue, clFuchsia);
+    else
+      pane->StrokesFromZero(c, xs.data(), vs.data(), ups.data(), int(xs.size()), clBlue,
+                            clFuchsia);
+    return c.Image().copy();
+  };
+  const QImage every = picture(true);
+  EXPECT_EQ(picture(false), every);
+  EXPECT_GT(Count(every, clBlue), 1000);
+  EXPECT_GT(Count(every, clFuchsia), 1000);
+}
+
 TEST_F(TimeStudyTest, BandLinesAtTheTopOrBottomEqualOffsetsDrawNoLine) {
   TTimeBand band;
   band.Time = DateOf(10);
