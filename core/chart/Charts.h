@@ -71,7 +71,11 @@ class TBarList : public TBarLoadTarget {
   TTickBarOptions TickBarOptions() const override;
   void DropBars() override { bars_.clear(); }
   void SetPeriodicity(char letter, int32_t priceFormat) override;
-  void SetCapacity(int32_t count) override { bars_.reserve(std::size_t(std::max(count, 0))); }
+  // Room for the loaded bars and the future bars that follow them: adding those moves nothing
+  // (a copy of a million bars would be 40 MB more at once).
+  void SetCapacity(int32_t count) override {
+    bars_.reserve(std::size_t(std::max(count, 0)) + std::size_t(kMaxFutureBars));
+  }
   void AddLoadedBar(const TBar& bar) override { bars_.push_back(bar); }
   void NoteSkippedLines(const TSkippedLines& skipped) override { SkippedLines = skipped; }
 

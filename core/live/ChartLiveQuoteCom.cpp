@@ -167,7 +167,7 @@ void TCRS::LoadAllBars() {
   TRecordSetLock lock(*RecordSet);
   int first, last;
   RecordSet->RecordRange(first, last);
-  if (last >= first) BarList->SetCapacity(last - first + 1 + kMaxFutureBars);
+  if (last >= first) BarList->SetCapacity(last - first + 1);
   int32_t number = 0;
   for (int record = first; record <= last; ++record) {
     TBar bar;
