@@ -2,10 +2,7 @@
 
 #include <QApplication>
 #include <QDateTime>
-#include <QFileInfo>
-#include <QSoundEffect>
 #include <QTimer>
-#include <QUrl>
 
 #include "analysis/alerts/AlertList.h"
 #include "analysis/alerts/AlertShared.h"
@@ -18,29 +15,9 @@
 #include "core/services/MessagePrompt.h"
 #include "core/settings/Folders.h"
 #include "core/ui/ModalDialog.h"
+#include "platform/sound/ui/WaveSound.h"
 
 namespace vx {
-
-void PlayWaveFile(const std::string& path, QObject* parent) {
-  const QString file = QString::fromStdString(path);
-  if (!QFileInfo(file).isFile()) {
-    QApplication::beep();
-    return;
-  }
-  auto* effect = new QSoundEffect(parent);
-  QObject::connect(effect, &QSoundEffect::playingChanged, effect, [effect] {
-    if (!effect->isPlaying()) effect->deleteLater();
-  });
-  QObject::connect(effect, &QSoundEffect::statusChanged, effect, [effect] {
-    if (effect->status() == QSoundEffect::Error) {
-      QApplication::beep();
-      effect->deleteLater();
-    } else if (effect->status() == QSoundEffect::Ready) {
-      effect->play();
-    }
-  });
-  effect->setSource(QUrl::fromLocalFile(file));
-}
 
 void ShowMyAlertsDialog(QWidget* parent, const std::string& clauseTemplate,
                         const std::string& comment, IFormulaList* myAlertsMenu) {

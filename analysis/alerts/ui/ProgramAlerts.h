@@ -64,8 +64,6 @@ class TProgramAlertList : public QObject, public IAlertList, public IAlertHost {
   QTimer* retry_ = nullptr;
 };
 
-// Starts a wave file without waiting for it; a file that is not there sounds the default beep.
-void PlayWaveFile(const std::string& path, QObject* parent);
 // "My Alerts" over "MyAlerts.xml", modal over Parent, opened with a condition to save when
 // ClauseTemplate is not empty; then MyAlertsMenu (may be nullptr) reads the file again.
 void ShowMyAlertsDialog(QWidget* parent, const std::string& clauseTemplate,

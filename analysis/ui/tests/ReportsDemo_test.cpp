@@ -54,7 +54,7 @@ struct DemoReports : DemoMainWindow {
   TProgramIndicators indicators;  // the histogram panes, as the program has them
   void BeforeStart() override { indicators.Provide(services); }
   int Bar(int y, int m, int d) { return Pane()->GetChart()->IndexOfDate(EncodeDate(y, m, d)); }
-  TfrmRunReport& Report() { return *main->ToolForms().Reports->RunReport; }
+  TfrmRunReport& Report() { return main->ToolForms().Reports->RunReport(); }
   void Swings() {
     TSwingParams params;
     params.MinBars = 3;
@@ -198,7 +198,7 @@ TEST_F(DemoReports, ACustomReportBuiltFromEveryCombinationAndACountDrawnOnTheCha
   report.ShowReport(2, 0);
   ASSERT_TRUE(report.grpCTP->isVisible());
   report.cmdBuildCTP->click();
-  TfrmCTPbuild& ctp = *main->ToolForms().Reports->CTPBuild;
+  TfrmCTPbuild& ctp = main->ToolForms().Reports->CTPBuild();
   ASSERT_TRUE(ctp.isVisible());
   EXPECT_TRUE(report.RollBar->IsRolledUp()) << "the report rolls up while the palette shows";
   EXPECT_EQ(ctp.RollBar->Caption(), QStringLiteral("Cust Time Proj."));

@@ -29,20 +29,6 @@ namespace vx {
 
 TMainReports::TMainReports(TVexorMainForm& main, TMainToolForms& tools)
     : QObject(&main), main_(main), tools_(tools) {
-  RunReport = new TfrmRunReport(&main, this);
-  CTPBuild = new TfrmCTPbuild(&main, *this, *RunReport);
-  RunReport->Builder = CTPBuild;
-  const auto editSets = [this](int) {
-    TfrmEditSets editor(&main_);
-    ExecModal(editor);
-  };
-  RunReport->OnEditSets = editSets;
-  CTPBuild->OnEditSets = editSets;
-  RunReport->OnBuildCustomReport = [this] {
-    CTPBuild->show();
-    CTPBuild->raise();
-  };
-  main_.ToolWindows().RunReport = RunReport;
   main_.SetReportManagerDialog([this](QWidget*, int pane) { ShowReportManager(pane); });
   // A saved custom price projection: its lines into the window's grid, its bins in the column.
   main_.LoadCppLines = [](TChartChildWindow& w, int number) {
@@ -58,12 +44,41 @@ TMainReports::TMainReports(TVexorMainForm& main, TMainToolForms& tools)
 }
 
 TMainReports::~TMainReports() {
-  if (main_.ToolWindows().RunReport == RunReport) main_.ToolWindows().RunReport = nullptr;
+  if (runReport_ && main_.ToolWindows().RunReport == runReport_)
+    main_.ToolWindows().RunReport = nullptr;
+}
+
+void TMainReports::MakeReportWindows() {
+  if (runReport_) return;
+  runReport_ = new TfrmRunReport(&main_, this);
+  ctpBuild_ = new TfrmCTPbuild(&main_, *this, *runReport_);
+  runReport_->Builder = ctpBuild_;
+  const auto editSets = [this](int) {
+    TfrmEditSets editor(&main_);
+    ExecModal(editor);
+  };
+  runReport_->OnEditSets = editSets;
+  ctpBuild_->OnEditSets = editSets;
+  runReport_->OnBuildCustomReport = [this] {
+    ctpBuild_->show();
+    ctpBuild_->raise();
+  };
+  main_.ToolWindows().RunReport = runReport_;
+}
+
+TfrmRunReport& TMainReports::RunReport() {
+  MakeReportWindows();
+  return *runReport_;
+}
+
+TfrmCTPbuild& TMainReports::CTPBuild() {
+  MakeReportWindows();
+  return *ctpBuild_;
 }
 
 void TMainReports::ShowReportManager(int paneIndex) {
   if (!main_.ActiveChartWindow()) return;
-  TfrmReportManager manager(&main_, *this, *RunReport, paneIndex);
+  TfrmReportManager manager(&main_, *this, RunReport(), paneIndex);
   ExecModal(manager);
 }
 

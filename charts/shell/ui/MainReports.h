@@ -1,5 +1,5 @@
-// The time-projection reports of the main window: the report window made at start, the report
-// manager of the report menu's commands, and what both ask of the main window and its active
+// The time-projection reports of the main window: the report window made when it is first
+// needed, the report manager of the report menu's commands, and what both ask of the main window and its active
 // chart.
 #pragma once
 
@@ -17,13 +17,15 @@ class TVexorMainForm;
 class TMainReports : public QObject, public IReportHost {
   Q_OBJECT
  public:
-  // Makes the report window (a child of the main window) and lists it among the tool windows;
-  // the report commands open the manager.
+  // The report commands open the manager.
   TMainReports(TVexorMainForm& main, TMainToolForms& tools);
   ~TMainReports() override;
 
-  TfrmRunReport* RunReport;
-  TfrmCTPbuild* CTPBuild;
+  // The report window and the custom report builder (children of the main window), made the
+  // first time either is asked for and then listed among the tool windows: until then no
+  // report window is open, which is all the others ask of it.
+  TfrmRunReport& RunReport();
+  TfrmCTPbuild& CTPBuild();
   // The manager for the pane index, modal.
   void ShowReportManager(int paneIndex);
 
@@ -45,8 +47,11 @@ class TMainReports : public QObject, public IReportHost {
   void EndToolFormSession() override;
 
  private:
+  void MakeReportWindows();
   TVexorMainForm& main_;
   TMainToolForms& tools_;
+  TfrmRunReport* runReport_ = nullptr;
+  TfrmCTPbuild* ctpBuild_ = nullptr;
 };
 
 }  // namespace vx

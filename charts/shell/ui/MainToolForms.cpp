@@ -26,7 +26,6 @@ TMainToolForms::TMainToolForms(TVexorMainForm& main, TMainToolButtons& tools)
   TradeBnd = new TTradeBnd(&main, this);
   TimeBetweenDates = new TTimeBetweenDatesForm(&main, this);
   FuturePastDates = new TfrmFuturePastDates(&main, this);
-  Calendar = new TCalendarForm(&main);
   Reports = new TMainReports(main, *this);
   TToolWindows& windows = main_.ToolWindows();
   windows.TradeBnd = TradeBnd;
@@ -67,10 +66,15 @@ void TMainToolForms::ShowTimeBetweenDates() { ShowDateWindow(*TimeBetweenDates);
 
 void TMainToolForms::ShowFuturePastDates() { ShowDateWindow(*FuturePastDates); }
 
+TCalendarForm& TMainToolForms::Calendar() {
+  if (!calendar_) calendar_ = new TCalendarForm(&main_);
+  return *calendar_;
+}
+
 void TMainToolForms::ShowCalendar() {
   int x = 0, y = 0;
   ClientOrigin(x, y);
-  Calendar->ShowAt(x, y);
+  Calendar().ShowAt(x, y);
 }
 
 void TMainToolForms::IntervalHighLowCommand() {

@@ -1,5 +1,5 @@
-// The tool windows the main window makes when it starts (time bands, the two date calculators,
-// the calendar), the floating-tool mode they bracket, and the commands of the menus that show
+// The tool windows of the main window (time bands and the two date calculators made when it
+// starts, the calendar when it is first shown), the floating-tool mode they bracket, and the commands of the menus that show
 // them and the tools' small modal dialogs (interval high-low table, chart colours, keyboard
 // shortcuts).
 #pragma once
@@ -49,10 +49,12 @@ class TMainToolForms : public QObject, public IToolFormHost {
   TTradeBnd* TradeBnd;
   TTimeBetweenDatesForm* TimeBetweenDates;
   TfrmFuturePastDates* FuturePastDates;
-  TCalendarForm* Calendar;
+  // Made the first time it is asked for: the program starts without it.
+  TCalendarForm& Calendar();
   TMainReports* Reports;
 
  private:
+  TCalendarForm* calendar_ = nullptr;
   void ClientOrigin(int& x, int& y) const;
   void ShowDateWindow(IToolWindow& window);
   TVexorMainForm& main_;

@@ -118,7 +118,7 @@ TEST_F(DemoTools, TheDateCalculatorsOnTheDemoChart) {
   dates.CloseForm();
 
   main->Action(TCmd::Calendar)->trigger();
-  TCalendarForm& calendar = *main->ToolForms().Calendar;
+  TCalendarForm& calendar = main->ToolForms().Calendar();
   ASSERT_TRUE(calendar.isVisible());
   Picture(calendar, "calendar.png");
   calendar.close();
