@@ -27,6 +27,8 @@ PlayFunction SoundModule() {
 
 }  // namespace
 
+bool SoundServiceLoaded() { return SoundModule() != nullptr; }
+
 void PlayWaveFile(const std::string& path, QObject* parent) {
   const QString file = QString::fromStdString(path);
   if (!QFileInfo(file).isFile()) {
