@@ -142,8 +142,18 @@ bool MktTextFile::SplitLine() {
             joined[len] = '\0';
             Current.date = ParseTextDate(joined, len, Keys.DtFormat);
             n += 2;
+          } else if (tokenSize == lastDateSize_ && tokenSize > 0 &&
+                     Keys.DtFormat == lastDateFormat_ &&
+                     std::memcmp(token, lastDateToken_, tokenSize) == 0) {
+            Current.date = lastDate_;
           } else {
             Current.date = ParseTextDate(token, tokenSize, Keys.DtFormat);
+            if (tokenSize < sizeof lastDateToken_) {
+              std::memcpy(lastDateToken_, token, tokenSize);
+              lastDateSize_ = tokenSize;
+              lastDate_ = Current.date;
+              lastDateFormat_ = Keys.DtFormat;
+            }
           }
           if (Current.date == 0 && Keys.DtFormat > 0) return false;
           break;
@@ -152,9 +162,12 @@ bool MktTextFile::SplitLine() {
           Current.time = ParseTextTime(token, Keys.TiFormat);
           break;
         default: {
+          if (!convert) {
+            if (!TextNumberReads(token, tokenSize)) return false;
+            break;
+          }
           double value = 0;
           if (!ReadTextNumber(token, tokenSize, value)) return false;
-          if (!convert) break;
           if (c == tcVolume) {
             Current.volume = ToSingle(value);
             break;

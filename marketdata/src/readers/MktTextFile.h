@@ -127,6 +127,11 @@ class MktTextFile : public MktFile {
   int32_t lastColumn_ = 0;
   int32_t lastCounted_ = 0;
   bool counting_ = false;
+  // The date token of the line before and its day: the lines of a day's intraday bars carry
+  // one date, read once.
+  char lastDateToken_[32] = {};
+  std::size_t lastDateSize_ = 0;
+  int32_t lastDate_ = 0, lastDateFormat_ = -1;
 };
 
 }  // namespace mkt

@@ -234,7 +234,14 @@ double ParseTextNumber(const char* token, std::size_t size) {
   return negative ? -v : v;
 }
 
-bool ReadTextNumber(const char* token, std::size_t size, double& value) {
+namespace {
+
+// The one scan of a number field: whether it reads, and its value where wanted. A plain decimal
+// of up to 15 digits is its digits over a power of ten, as ParseTextNumber takes it (a value that
+// size is always a price), found as the field is checked; anything else converts as it does.
+bool ScanTextNumber(const char* token, std::size_t size, double* value) {
+  static constexpr double kPow10[16] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                        1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
   const char* p = token;
   const char* end = token + size;
   auto blank = [](char c) { return c == ' ' || c == '\t'; };
@@ -245,15 +252,20 @@ bool ReadTextNumber(const char* token, std::size_t size, double& value) {
     --end;
   }
   const char* const start = p;
+  const bool negative = p < end && *p == '-';
   if (p < end && (*p == '+' || *p == '-')) ++p;
-  bool digits = false;
-  while (p < end && static_cast<unsigned>(*p - '0') < 10) p++, digits = true;
+  uint64_t mantissa = 0;  // wraps beyond 19 digits, which take the general path anyway
+  std::ptrdiff_t digits = 0, decimals = 0;
+  while (p < end && static_cast<unsigned>(*p - '0') < 10) mantissa = mantissa * 10 + (*p++ - '0'), ++digits;
   if (p < end && *p == '.') {
     ++p;
-    while (p < end && static_cast<unsigned>(*p - '0') < 10) p++, digits = true;
+    while (p < end && static_cast<unsigned>(*p - '0') < 10)
+      mantissa = mantissa * 10 + (*p++ - '0'), ++digits, ++decimals;
   }
-  if (!digits) return false;
+  if (digits == 0) return false;
+  bool plain = true;
   if (p < end && (*p == 'e' || *p == 'E')) {
+    plain = false;
     ++p;
     if (p < end && (*p == '+' || *p == '-')) ++p;
     bool exponent = false;
@@ -261,9 +273,27 @@ bool ReadTextNumber(const char* token, std::size_t size, double& value) {
     if (!exponent) return false;
   }
   if (p != end) return false;
+  if (plain && digits <= 15) {
+    if (value) {
+      const double v = static_cast<double>(mantissa) / kPow10[decimals];
+      *value = negative ? -v : v;
+    }
+    return true;
+  }
   // The number is followed by NUL, a blank or a quote, where either conversion stops.
-  value = ParseTextNumber(start, static_cast<std::size_t>(end - start));
-  return std::isfinite(value) && std::fabs(value) <= 3.4e38;
+  const double v = ParseTextNumber(start, static_cast<std::size_t>(end - start));
+  if (value) *value = v;
+  return std::isfinite(v) && std::fabs(v) <= 3.4e38;
+}
+
+}  // namespace
+
+bool ReadTextNumber(const char* token, std::size_t size, double& value) {
+  return ScanTextNumber(token, size, &value);
+}
+
+bool TextNumberReads(const char* token, std::size_t size) {
+  return ScanTextNumber(token, size, nullptr);
 }
 
 bool TextTimeReads(const char* token, int32_t format) {

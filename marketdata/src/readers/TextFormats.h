@@ -37,6 +37,8 @@ double ParseTextNumber(const char* token, std::size_t size);
 // double quotes around it are allowed, anything else (a letter, a second point, nothing at all,
 // a value too large for a price) makes it no number and the result false.
 bool ReadTextNumber(const char* token, std::size_t size, double& value);
+// Whether the field reads as ReadTextNumber reads it, for a field whose value is not wanted.
+bool TextNumberReads(const char* token, std::size_t size);
 
 // Whether a time token holds what its format needs: hours and minutes (and for "HHMMSS" the
 // seconds) as numbers, minutes and seconds below 60. Midnight reads; "abc" or "9:" does not.
