@@ -169,4 +169,43 @@ TEST(TextNumbers, ReadLikeTheCLibrary) {
     EXPECT_EQ(ParseTextNumber(c.token, std::strlen(c.token)), c.value) << c.token;
 }
 
+// A field that must be a number: its value is the conversion's, read or only checked alike.
+TEST(TextNumbers, FieldsReadWholeOrNotAtAll) {
+  struct Case {
+    const char* token;
+    bool reads;
+    double value;
+  };
+  const Case cases[] = {
+      {"100.25", true, 100.25},
+      {" -3.5\t", true, -3.5},
+      {"\"2874.560059\"", true, 2874.560059},
+      {"+2", true, 2.0},
+      {"5.", true, 5.0},
+      {".5", true, 0.5},
+      {"123456789012345", true, 123456789012345.0},
+      {"1234567890123456789012", true, 1.234567890123456789012e21},
+      {"1e5", true, 1e5},
+      {"2.5E-3", true, 2.5e-3},
+      {"1e39", false, 0},
+      {"1e", false, 0},
+      {"1.5abc", false, 0},
+      {"1.2.3", false, 0},
+      {"abc", false, 0},
+      {"-", false, 0},
+      {".", false, 0},
+      {"", false, 0},
+      {"\"\"", false, 0},
+  };
+  for (const auto& c : cases) {
+    const std::size_t size = std::strlen(c.token);
+    double value = -1;
+    EXPECT_EQ(mkt::ReadTextNumber(c.token, size, value), c.reads) << c.token;
+    EXPECT_EQ(mkt::TextNumberReads(c.token, size), c.reads) << c.token;
+    if (c.reads) {
+      EXPECT_EQ(value, c.value) << c.token;
+    }
+  }
+}
+
 }  // namespace vx
