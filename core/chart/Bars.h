@@ -6,7 +6,10 @@
 namespace vx {
 
 // A bar of a bar list. A new bar is all zeros. The record keeps no invariant of its own
-// (High may be below Low); the lists and the loader keep theirs.
+// (High may be below Low); the lists and the loader keep theirs. Packed to 4 bytes: 36 bytes a
+// bar in place of 40, a tenth of a long chart's memory (the processors read a double on any
+// boundary).
+#pragma pack(push, 4)
 class TBar {
  public:
   int32_t Number = 0;  // 1-based position in its list
@@ -35,6 +38,7 @@ class TBar {
   // 24:00 becomes midnight of the next day).
   void SetNumberAndRoundTime(int32_t number);
 };
+#pragma pack(pop)
 
 // Minutes since midnight (hour x 60 + minute; seconds ignored).
 int32_t MinutesOfDay(double dateTime);

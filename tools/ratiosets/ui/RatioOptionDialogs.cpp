@@ -267,11 +267,13 @@ void RegisterRatioDialogs() {
                                    {D::Time3Ratios, K::Time3},     {D::RetAngles, K::RetAngle},
                                    {D::Gann, K::Gann},             {D::Andrews, K::Andrews},
                                    {D::Babson, K::Babson}};
-  for (const auto& [dialog, kind] : pairs)
-    RegisterToolDialog(dialog, [kind](const TToolDialogRequest& r) {
+  for (const auto& pair : pairs) {
+    const K kind = pair.second;  // a copy: not every compiler captures a structured binding
+    RegisterToolDialog(pair.first, [kind](const TToolDialogRequest& r) {
       return RunRatioDialog(kind, r.Owner) == QDialog::Accepted ? TToolDialogResult::Accepted
                                                                 : TToolDialogResult::Cancelled;
     });
+  }
 }
 
 }  // namespace vx
