@@ -92,13 +92,15 @@ TfrmPTSqOptions::TfrmPTSqOptions(QWidget* parent) : QDialog(parent) {
   grid->addWidget(pricePerBar_, 4, 0);
   grid->addWidget(perBar_, 4, 1);
   right->addWidget(determination);
-  for (auto [radio, box] : {std::pair{userDefined_, TBox::UserDefined},
-                            std::pair{drawBox_, TBox::DrawBox},
-                            std::pair{pricePerBar_, TBox::PricePerBar}})
-    connect(radio, &QRadioButton::clicked, this, [this, box] {
+  for (const auto& pair : {std::pair{userDefined_, TBox::UserDefined},
+                           std::pair{drawBox_, TBox::DrawBox},
+                           std::pair{pricePerBar_, TBox::PricePerBar}}) {
+    const TBox box = pair.second;  // a copy: not every compiler captures a structured binding
+    connect(pair.first, &QRadioButton::clicked, this, [this, box] {
       model_.SetBox(box);
       ApplyEnabling();
     });
+  }
   reflect_ = NamedCheck(this, "chkReflect", "Reflect", o.Reflect);
   right->addWidget(reflect_);
 

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/chart/TimeBand.h"
 #include "core/services/ScriptedPrompt.h"
 #include "core/services/ToolServices.h"
 #include "core/settings/Vxrstate.h"
