@@ -191,9 +191,21 @@ void GdiCanvas::PolylineTo(const int* xs, const int* ys, int count) {
   if (count <= 0) return;
   BeginDraw();
   for (int i = 0; i < count; ++i) {
-    ThinSegment(penX_, penY_, xs[i], ys[i]);
+    // Steps on down (or up) one column are one segment: it sets the same pixels in the same
+    // order, so a pen pattern and the raster modes come out the same.
+    // Rows far off the picture are clipped on their own, so they stay out of a merged step.
+    constexpr int kNear = 1 << 16;
+    auto near = [](int v) { return v >= -kNear && v <= kNear; };
+    int y = ys[i];
+    if (xs[i] == penX_ && y != penY_ && near(penX_) && near(penY_) && near(y)) {
+      const bool down = y > penY_;
+      while (i + 1 < count && xs[i + 1] == penX_ && near(ys[i + 1]) &&
+             (down ? ys[i + 1] >= y : ys[i + 1] <= y))
+        y = ys[++i];
+    }
+    ThinSegment(penX_, penY_, xs[i], y);
     penX_ = xs[i];
-    penY_ = ys[i];
+    penY_ = y;
   }
 }
 

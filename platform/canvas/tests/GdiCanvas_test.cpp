@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
+#include <vector>
 
 namespace vx {
 
@@ -48,6 +50,36 @@ TEST(GdiCanvas, LineLeavesItsEndPixelUnset) {
     EXPECT_EQ(c.PenX(), k.x1);
     EXPECT_EQ(c.PenY(), k.y1);
   }
+}
+
+// A polyline sets what a LineTo to each point in turn sets, in every pen style and raster mode:
+// steps on down one column, back up it, beside and far off the picture, and the pattern going
+// on into the next line the same.
+TEST(GdiCanvas, PolylinesSetWhatLinesToEachPointSet) {
+  std::vector<int> xs, ys;
+  std::uint32_t seed = 3;
+  for (int i = 0; i < 3000; ++i) {
+    seed = seed * 1664525u + 1013904223u;
+    xs.push_back(i / 7);  // seven points a column
+    const int r = int(seed >> 16) % 140 - 20;  // rows above and below the picture too
+    ys.push_back(i % 97 == 0 ? 200000 : i % 89 == 0 ? -150000 : r);
+  }
+  for (TPenStyle style : {TPenStyle::Solid, TPenStyle::Dash, TPenStyle::Dot, TPenStyle::DashDot})
+    for (TPenMode mode : {TPenMode::Copy, TPenMode::Xor}) {
+      auto draw = [&](bool polyline) {
+        QImage img = Blank(460, 100);
+        GdiCanvas c(img);
+        c.Pen = TPen{clBlue, 1, style, mode};
+        c.MoveTo(xs[0], ys[0]);
+        if (polyline)
+          c.PolylineTo(xs.data() + 1, ys.data() + 1, int(xs.size()) - 1);
+        else
+          for (std::size_t i = 1; i < xs.size(); ++i) c.LineTo(xs[i], ys[i]);
+        c.LineTo(459, 50);
+        return c.Image().copy();
+      };
+      EXPECT_EQ(draw(true), draw(false)) << int(style) << " " << int(mode);
+    }
 }
 
 TEST(GdiCanvas, RectangleStopsOnePixelShortRightAndBottom) {
