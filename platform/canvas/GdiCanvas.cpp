@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <unordered_map>
 
@@ -349,9 +350,14 @@ void GdiCanvas::FillRect(int left, int top, int right, int bottom) {
   // at every row.
   uchar* bits = img_.bits();
   const qsizetype line = img_.bytesPerLine();
+  // A colour of four equal bytes (white) is the C library's fill, the fastest there is for rows.
+  const bool bytes = ((rgb >> 8) & 0xFFFFFFu) == (rgb & 0xFFFFFFu);
   for (int y = t; y < b; ++y) {
     auto* row = reinterpret_cast<QRgb*>(bits + y * line);
-    std::fill(row + l, row + r, rgb);
+    if (bytes)
+      std::memset(row + l, int(rgb & 0xFFu), std::size_t(r - l) * sizeof(QRgb));
+    else
+      std::fill(row + l, row + r, rgb);
   }
 }
 
