@@ -139,14 +139,18 @@ void TTiAnalysis::DrawIndicatorLine(TCanvas& canvas, const TPriceArray& series, 
   canvas.Pen.Color = color;
   canvas.Pen.Style = style;
   canvas.Pen.Width = width;
-  // The points gathered first, so the scale is read once for the line.
-  thread_local std::vector<double> xs, ys;
+  // The points gathered first, so the view and the scale are read once for the line.
+  thread_local std::vector<double> bars, xs, ys;
   xs.clear();
   ys.clear();
+  if (first <= last) {
+    bars.resize(std::size_t(last - first + 1));
+    View.XOfBars(first, last, bars.data());
+  }
   for (int32_t bar = first; bar <= last; ++bar) {
     const float value = series.GetValue(bar);
     if (!std::isfinite(value)) continue;
-    xs.push_back(View.XOfBar(bar) + xOffset);
+    xs.push_back(bars[std::size_t(bar - first)] + xOffset);
     ys.push_back(value);
   }
   LineThrough(canvas, xs.data(), ys.data(), static_cast<int>(xs.size()));
@@ -171,11 +175,15 @@ void TTiAnalysis::DrawIndicatorHistogram(TCanvas& canvas, const TPriceArray& ser
   const TPen saved = canvas.Pen;
   canvas.Pen.Style = style;
   canvas.Pen.Width = width;
-  thread_local std::vector<double> xs, vs;
+  thread_local std::vector<double> bars, xs, vs;
   thread_local std::vector<uint8_t> ups;
   xs.clear();
   vs.clear();
   ups.clear();
+  if (first <= last) {
+    bars.resize(std::size_t(last - first + 1));
+    View.XOfBars(first, last, bars.data());
+  }
   for (int32_t bar = first; bar <= last; ++bar) {
     const double v = series.GetValue(bar) * scale;
     if (!std::isfinite(v)) continue;
@@ -185,7 +193,7 @@ void TTiAnalysis::DrawIndicatorHistogram(TCanvas& canvas, const TPriceArray& ser
       const double before = ValueAt(&series, bar - 1, previous) ? previous * scale : 0.0;
       up = v >= before;
     }
-    xs.push_back(View.XOfBar(bar));
+    xs.push_back(bars[std::size_t(bar - first)]);
     vs.push_back(v);
     ups.push_back(up);
   }

@@ -32,6 +32,10 @@ class IAnalysisView {
   // The x value of a bar and of a date: the date when the view counts calendar days, else the
   // bar's number.
   virtual double XOfBar(int bar) const { return bar; }
+  // XOfBar of bars First..Last into Out, in that order (a line's points, the view asked once).
+  virtual void XOfBars(int first, int last, double* out) const {
+    for (int bar = first; bar <= last; ++bar) *out++ = XOfBar(bar);
+  }
   virtual double XOfDate(double date) const { return BarOfDate(date); }
   virtual bool IsCalendarDays() const { return false; }
   // The left and top of the price pane's plot: 0 on the screen, its place on a printed page.

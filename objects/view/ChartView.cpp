@@ -44,6 +44,19 @@ double TChartView::XOfBar(int n) const {
   return host_.IsCalendarDays() ? bar.Date : bar.Number;
 }
 
+void TChartView::XOfBars(int first, int last, double* out) const {
+  const auto* b = host_.Bars();
+  const bool calendar = host_.IsCalendarDays();
+  for (int n = first; n <= last; ++n) {
+    if (!b) {
+      *out++ = calendar ? 0.0 : n;
+      continue;
+    }
+    const TBarValues bar = b->Bar(n);
+    *out++ = calendar ? bar.Date : bar.Number;
+  }
+}
+
 double TChartView::XOfDate(double d) const {
   return host_.IsCalendarDays() ? d : XOfBar(BarOfDate(d));
 }

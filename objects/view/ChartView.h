@@ -49,6 +49,8 @@ class TChartView {
   double DateOfBar(int n) const;
   int BarOfDate(double d) const;
   double XOfBar(int n) const;
+  // XOfBar of bars First..Last into Out, in that order.
+  void XOfBars(int first, int last, double* out) const;
   double XOfDate(double d) const;
   int ColumnOfBar(int n) const;
   double ColumnFOfBar(int n) const;

@@ -27,6 +27,9 @@ class TChartBoxAnalysisView : public IAnalysisView {
   int FirstVisibleBar() const override { return box_.View.FirstBar; }
   int LastVisibleBar() const override { return box_.View.LastBar; }
   double XOfBar(int bar) const override { return box_.View.XOfBar(bar); }
+  void XOfBars(int first, int last, double* out) const override {
+    box_.View.XOfBars(first, last, out);
+  }
   double XOfDate(double date) const override { return box_.View.XOfDate(date); }
   bool IsCalendarDays() const override { return box_.IsCalendarDays(); }
   int PlotLeft() const override { return box_.PlotLeft(); }
