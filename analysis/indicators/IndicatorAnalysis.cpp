@@ -140,21 +140,25 @@ void TTiAnalysis::DrawIndicatorLine(TCanvas& canvas, const TPriceArray& series, 
   canvas.Pen.Style = style;
   canvas.Pen.Width = width;
   // The points gathered first, so the view and the scale are read once for the line.
-  thread_local std::vector<double> bars, xs, ys;
+  const double* bars = XOfBars(first, last);
+  thread_local std::vector<double> xs, ys;
   xs.clear();
   ys.clear();
-  if (first <= last) {
-    bars.resize(std::size_t(last - first + 1));
-    View.XOfBars(first, last, bars.data());
-  }
   for (int32_t bar = first; bar <= last; ++bar) {
     const float value = series.GetValue(bar);
     if (!std::isfinite(value)) continue;
-    xs.push_back(bars[std::size_t(bar - first)] + xOffset);
+    xs.push_back(bars[bar - first] + xOffset);
     ys.push_back(value);
   }
   LineThrough(canvas, xs.data(), ys.data(), static_cast<int>(xs.size()));
   canvas.Pen = saved;
+}
+
+const double* TTiAnalysis::XOfBars(int32_t first, int32_t last) const {
+  thread_local std::vector<double> bars;
+  bars.resize(first <= last ? std::size_t(last - first + 1) : 0);
+  if (first <= last) View.XOfBars(first, last, bars.data());
+  return bars.data();
 }
 
 void TTiAnalysis::LineThrough(TCanvas& canvas, const double* xs, const double* ys, int count) {
@@ -175,15 +179,12 @@ void TTiAnalysis::DrawIndicatorHistogram(TCanvas& canvas, const TPriceArray& ser
   const TPen saved = canvas.Pen;
   canvas.Pen.Style = style;
   canvas.Pen.Width = width;
-  thread_local std::vector<double> bars, xs, vs;
+  const double* bars = XOfBars(first, last);
+  thread_local std::vector<double> xs, vs;
   thread_local std::vector<uint8_t> ups;
   xs.clear();
   vs.clear();
   ups.clear();
-  if (first <= last) {
-    bars.resize(std::size_t(last - first + 1));
-    View.XOfBars(first, last, bars.data());
-  }
   for (int32_t bar = first; bar <= last; ++bar) {
     const double v = series.GetValue(bar) * scale;
     if (!std::isfinite(v)) continue;
@@ -193,7 +194,7 @@ void TTiAnalysis::DrawIndicatorHistogram(TCanvas& canvas, const TPriceArray& ser
       const double before = ValueAt(&series, bar - 1, previous) ? previous * scale : 0.0;
       up = v >= before;
     }
-    xs.push_back(bars[std::size_t(bar - first)]);
+    xs.push_back(bars[bar - first]);
     vs.push_back(v);
     ups.push_back(up);
   }
@@ -204,10 +205,9 @@ void TTiAnalysis::DrawIndicatorHistogram(TCanvas& canvas, const TPriceArray& ser
 
 void TTiAnalysis::StrokesFromZero(TCanvas& canvas, const double* xs, const double* vs,
                                   const uint8_t* ups, int count, TColor upColor, TColor downColor) {
-  for (int i = 0; i < count; ++i) {
-    canvas.Pen.Color = ups[i] ? upColor : downColor;
-    if (MoveTo(canvas, xs[i], 0)) LineTo(canvas, xs[i], vs[i]);
-  }
+  DrawEachStroke(canvas, xs, vs, ups, count, upColor, downColor,
+                 [this](TCanvas& c, double x, double y) { return MoveTo(c, x, y); },
+                 [this](TCanvas& c, double x, double y) { return LineTo(c, x, y); });
 }
 
 void TTiAnalysis::DrawLevelLine(TCanvas& canvas, const TPriceArray& series, double level,

@@ -116,6 +116,8 @@ class TTiAnalysis : public TVxAnalysis {
   // The pen moves to a point of what the analysis draws in (the pane or the price pane).
   virtual bool MoveTo(vx::TCanvas& canvas, double x, double y) = 0;
   virtual bool LineTo(vx::TCanvas& canvas, double x, double y) = 0;
+  // The x values of bars First..Last, asked of the view once (valid until the next call).
+  const double* XOfBars(int32_t first, int32_t last) const;
   // A line through the points: a move to the first one with a pixel, lines to the others.
   virtual void LineThrough(vx::TCanvas& canvas, const double* xs, const double* ys, int count);
   // Strokes from 0 to each value, as IAnalysisPane::StrokesFromZero draws them.

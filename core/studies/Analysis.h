@@ -62,6 +62,18 @@ class IAnalysisView {
 
 // A pane below the price pane that holds one analysis (the time-study pane implements it): its
 // plot rectangle and value scale, its place among the window's panes, its tab text.
+// Strokes from 0 to each value, one at a time in their order, each in UpColor where Ups[i] else in
+// DownColor, through the drawer's own move and line to (x value, value).
+template <class MoveTo, class LineTo>
+void DrawEachStroke(vx::TCanvas& canvas, const double* xs, const double* vs, const uint8_t* ups,
+                    int count, vx::TColor upColor, vx::TColor downColor, MoveTo moveTo,
+                    LineTo lineTo) {
+  for (int i = 0; i < count; ++i) {
+    canvas.Pen.Color = ups[i] ? upColor : downColor;
+    if (moveTo(canvas, xs[i], 0.0)) lineTo(canvas, xs[i], vs[i]);
+  }
+}
+
 class IAnalysisPane {
  public:
   virtual ~IAnalysisPane() = default;
@@ -92,10 +104,9 @@ class IAnalysisPane {
   virtual void StrokesFromZero(vx::TCanvas& canvas, const double* xs, const double* vs,
                                const uint8_t* ups, int count, vx::TColor upColor,
                                vx::TColor downColor) {
-    for (int i = 0; i < count; ++i) {
-      canvas.Pen.Color = ups[i] ? upColor : downColor;
-      if (MoveToValue(canvas, xs[i], 0)) LineToValue(canvas, xs[i], vs[i]);
-    }
+    DrawEachStroke(canvas, xs, vs, ups, count, upColor, downColor,
+                   [this](vx::TCanvas& c, double x, double y) { return MoveToValue(c, x, y); },
+                   [this](vx::TCanvas& c, double x, double y) { return LineToValue(c, x, y); });
   }
   // The pane's number in its window (1 for the first); -1 when no window lists it.
   virtual int PaneNumber() const = 0;

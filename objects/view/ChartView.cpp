@@ -39,9 +39,9 @@ int TChartView::BarOfDate(double d) const {
 }
 
 double TChartView::XOfBar(int n) const {
-  if (!host_.Bars()) return host_.IsCalendarDays() ? 0.0 : n;
-  const TBarValues bar = Bar(n);
-  return host_.IsCalendarDays() ? bar.Date : bar.Number;
+  double x = 0;
+  XOfBars(n, n, &x);
+  return x;
 }
 
 void TChartView::XOfBars(int first, int last, double* out) const {

@@ -9,6 +9,8 @@
 #include <cstring>
 #include <vector>
 
+#include "core/studies/Analysis.h"
+
 namespace vx {
 
 TVxGraphBox::TVxGraphBox(QWidget* parent) : QWidget(parent) {
@@ -323,10 +325,9 @@ void TVxGraphBox::StrokesFromZero(TCanvas& canvas, const double* xs, const doubl
                                   TColor downColor) {
   if (canvas.Pen.Style != TPenStyle::Solid || canvas.Pen.Mode != TPenMode::Copy ||
       canvas.Pen.Width > 1) {
-    for (int i = 0; i < count; ++i) {
-      canvas.Pen.Color = ups[i] ? upColor : downColor;
-      if (MoveToValue(canvas, xs[i], 0)) LineToValue(canvas, xs[i], vs[i]);
-    }
+    DrawEachStroke(canvas, xs, vs, ups, count, upColor, downColor,
+                   [this](TCanvas& c, double x, double y) { return MoveToValue(c, x, y); },
+                   [this](TCanvas& c, double x, double y) { return LineToValue(c, x, y); });
     return;
   }
   // A stroke sets the rows from the zero row up to (not onto) its end, in one column; the last
