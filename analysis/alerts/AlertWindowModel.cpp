@@ -2,21 +2,11 @@
 
 #include "analysis/alerts/Alert.h"
 #include "analysis/alerts/AlertList.h"
+#include "platform/fs/PathCase.h"
 
 namespace vx {
 
 namespace {
-
-bool SameText(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'a' && x <= 'z') x = char(x - 32);
-    if (y >= 'a' && y <= 'z') y = char(y - 32);
-    if (x != y) return false;
-  }
-  return true;
-}
 
 TAlertWindowRow RowOf(const TAlert& a) {
   TAlertWindowRow r;
@@ -44,7 +34,7 @@ std::vector<TAlertWindowGroup> TAlertWindowModel::Groups() const {
     const bool full = a.IsFullChart();
     TAlertWindowGroup* group = nullptr;
     for (TAlertWindowGroup& g : groups)
-      if (SameText(g.Key, key) && (g.State != 0) == full) {
+      if (SameTextAscii(g.Key, key) && (g.State != 0) == full) {
         group = &g;
         break;
       }

@@ -5,6 +5,7 @@
 #include "analysis/formulas/FormulaList.h"
 #include "core/services/MessagePrompt.h"
 #include "core/services/Prompts.h"
+#include "platform/fs/PathCase.h"
 
 namespace vx {
 
@@ -14,17 +15,6 @@ std::string Trimmed(const std::string& s) {
   const size_t b = s.find_first_not_of(" \t\r\n");
   if (b == std::string::npos) return {};
   return s.substr(b, s.find_last_not_of(" \t\r\n") - b + 1);
-}
-
-bool SameText(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'a' && x <= 'z') x = char(x - 32);
-    if (y >= 'a' && y <= 'z') y = char(y - 32);
-    if (x != y) return false;
-  }
-  return true;
 }
 
 }  // namespace
@@ -57,11 +47,11 @@ bool TMyAlertsModel::Save(const std::string& groupText, const std::string& nameT
                           const std::string& comment, const std::string& clauseTemplate) {
   if (Trimmed(groupText).empty() || Trimmed(nameText).empty()) return false;
   // "<Not Grouped>" stands for the entries without a group.
-  const std::string group = SameText(Trimmed(groupText), kNotGrouped) ? "" : Trimmed(groupText);
+  const std::string group = SameTextAscii(Trimmed(groupText), kNotGrouped) ? "" : Trimmed(groupText);
   const std::string name = Trimmed(nameText);
   for (int i = 0; i < list_.Count(); ++i) {
-    if (!SameText(Trimmed(list_.Items[size_t(i)].MenuGroup), group) ||
-        !SameText(list_.Items[size_t(i)].Caption, name))
+    if (!SameTextAscii(Trimmed(list_.Items[size_t(i)].MenuGroup), group) ||
+        !SameTextAscii(list_.Items[size_t(i)].Caption, name))
       continue;
     if (!ConfirmReplace(group.empty() ? name : group + "/" + name)) return false;
     list_.Items.erase(list_.Items.begin() + i);
