@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 
 #include "core/text/ComUtils.h"
 #include "platform/datetime/VxDateTime.h"
@@ -14,6 +15,20 @@ namespace {
 
 // Whole numbers nearest to x, halves to the even one.
 int32_t Nearest(double x) { return static_cast<int32_t>(std::nearbyint(x)); }
+
+// The bar Offset bars (the nearest whole number) from bar From; none when the offset is not a
+// number or the bar lies past what a bar number holds (a hand-edited set's huge ratio or count:
+// no projection, as one past the chart is none).
+std::optional<int32_t> BarFrom(int32_t from, double offset) {
+  const double bar = static_cast<double>(from) + std::nearbyint(offset);
+  if (!std::isfinite(bar) || bar < INT32_MIN || bar > INT32_MAX) return std::nullopt;
+  return static_cast<int32_t>(bar);
+}
+
+// A score held in a bar's row: a hand-edited set's weights are not bounded.
+int32_t Saturated(int64_t score) {
+  return static_cast<int32_t>(std::clamp<int64_t>(score, INT32_MIN, INT32_MAX));
+}
 
 constexpr double kNearestPivotLimitDays = 10000;
 
@@ -129,7 +144,7 @@ void AddProjectionRow(TProjectionTable& table, int32_t targetBar, const std::str
   TProjectionRow& row = table.Rows.emplace_back();
   row.Target = target;
   row.TargetBar = targetBar;
-  row.Score = weight * 10;
+  row.Score = Saturated(int64_t{weight} * 10);
   row.Value = value;
   row.IsCount = isCount;
   row.Type = type;
@@ -145,8 +160,10 @@ void ProjectRatioFromBars(TProjectionTable& table, const std::string& type, int3
   const TProjectionChart& chart = table.Chart;
   const float span = chart.X(barB) - chart.X(barA);
   const double time = static_cast<double>(ratio) * span + chart.X(barC);
-  const int32_t target = barC + Nearest(static_cast<double>(ratio) * (barB - barA));
-  AddProjectionRow(table, target, type, time, weight, ratio, false, barA, barB, barC,
+  const std::optional<int32_t> target =
+      BarFrom(barC, static_cast<double>(ratio) * (static_cast<double>(barB) - barA));
+  if (!target) return;
+  AddProjectionRow(table, *target, type, time, weight, ratio, false, barA, barB, barC,
                    distribution);
 }
 
@@ -172,20 +189,22 @@ void ProjectCountFromPivot(TProjectionTable& table, const TPivotsBack& pivots, i
                            int32_t distribution) {
   const int32_t p = pivots.Bar(pivot);
   if (p == 0) return;
-  const int32_t target = p + count;
+  const std::optional<int32_t> target = BarFrom(p, count);
+  if (!target) return;
   const double time = type == "CD" ? static_cast<double>(table.Chart.X(p)) + count
-                                   : static_cast<double>(table.Chart.X(target));
-  AddProjectionRow(table, target, type, time, weight, static_cast<float>(count), true, p, p, p,
+                                   : static_cast<double>(table.Chart.X(*target));
+  AddProjectionRow(table, *target, type, time, weight, static_cast<float>(count), true, p, p, p,
                    distribution);
 }
 
 void ProjectCountFromBar(TProjectionTable& table, const std::string& type, int32_t count,
                          int32_t weight, int32_t bar, int32_t distribution) {
   if (bar < 1 || bar > table.Chart.TotalBars()) return;
-  const int32_t target = bar + count;
+  const std::optional<int32_t> target = BarFrom(bar, count);
+  if (!target) return;
   const double time = type == "CTC" ? static_cast<double>(table.Chart.X(bar)) + count
-                                    : static_cast<double>(table.Chart.X(target));
-  AddProjectionRow(table, target, type, time, weight, static_cast<float>(count), true, bar, bar,
+                                    : static_cast<double>(table.Chart.X(*target));
+  AddProjectionRow(table, *target, type, time, weight, static_cast<float>(count), true, bar, bar,
                    bar, distribution);
 }
 
@@ -282,7 +301,7 @@ void ProjectCustomTimeValue(TProjectionTable& table, const TCustomTimeValue& val
     if (value.SetKind == skCT2 || value.SetKind == skCT3)
       ProjectRatioFromBarIndexes(table, type, weight, static_cast<float>(v), value.BarA,
                                  value.BarB, value.BarC, distribution);
-    else
+    else if (std::isfinite(v) && std::fabs(v) <= INT32_MAX)
       ProjectCountFromBar(table, type, Nearest(v), weight, value.BarC, distribution);
   }
 }
@@ -313,7 +332,7 @@ void TScoreHistogram::AddScore(int32_t bar, int32_t score, double date) {
   if (added)
     rows_.push_back({key, score, bar});
   else
-    rows_[it->second].Score += score;
+    rows_[it->second].Score = Saturated(int64_t{rows_[it->second].Score} + score);
 }
 
 void TScoreHistogram::Build(const std::vector<TProjectionRow>& table) {

@@ -15,10 +15,13 @@ namespace vx::quotes {
 
 namespace {
 
+// The blanks are those that part words, so a trimmed line that is not empty has a first word.
+constexpr const char* kBlanks = " \t\r\n\v\f";
+
 std::string Trim(const std::string& s) {
-  const auto b = s.find_first_not_of(" \t\r");
+  const auto b = s.find_first_not_of(kBlanks);
   if (b == std::string::npos) return {};
-  return s.substr(b, s.find_last_not_of(" \t\r") - b + 1);
+  return s.substr(b, s.find_last_not_of(kBlanks) - b + 1);
 }
 
 std::string Lower(std::string s) {
@@ -70,6 +73,7 @@ bool LoadDataFile(const std::string& path, const THistoryReader& readHistory, TQ
     const std::string line = Trim(raw);
     if (line.empty() || line[0] == '#') continue;
     const auto w = Words(line);
+    if (w.empty()) continue;
     const std::string key = Lower(w[0]);
     const std::string rest = Trim(line.substr(w[0].size()));
     if (key == "server") {

@@ -99,6 +99,22 @@ TEST(QuoteDataFile, BadLinesAreNamedWithTheirLine) {
   EXPECT_EQ(error, "cannot open " + dir.File("none.dat"));
 }
 
+// Form feeds and vertical tabs are blanks like spaces: a line of nothing else is skipped, and
+// one they start reads its setting.
+TEST(QuoteDataFile, LinesOfFormFeedsAndVerticalTabsAreBlank) {
+  TempDir dir;
+  TQuoteBook book;
+  TServerSettings settings;
+  std::string error;
+  dir.Write("q.dat", "\f\f");
+  EXPECT_TRUE(LoadDataFile(dir.File("q.dat"), FakeHistory, book, settings, error)) << error;
+  dir.Write("q.dat", "\v \f\n\fserver\vDemo\f\npace\f7\n\vsymbol ES\n");
+  ASSERT_TRUE(LoadDataFile(dir.File("q.dat"), FakeHistory, book, settings, error)) << error;
+  EXPECT_EQ(settings.Name, "Demo");
+  EXPECT_EQ(settings.PaceMs, 7);
+  EXPECT_TRUE(book.FindSymbol("ES"));
+}
+
 TEST(QuoteDataFile, ReplayedBarsTradeAlongTheirRange) {
   TBookSymbol s;
   s.Fields = {"Open", "High", "Low", "Close", "Volume"};

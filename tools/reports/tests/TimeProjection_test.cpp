@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <iterator>
+
 #include "core/settings/Vxdb.h"
 #include "platform/table/DataSet.h"
 #include "tools/reports/RunReportModel.h"
@@ -139,6 +142,10 @@ TEST_F(Builders, BarTypesRoundHalfToEvenAndStopAtTheLastFutureBar) {
       {"on the last future bar", 1.0f, 50, 55, 55, 60},
       {"one past it", 1.2f, 50, 55, 55, 0},
       {"before the first bar", -2.0f, 10, 15, 5, 0},
+      {"a ratio past any bar", 1e30f, 40, 45, 45, 0},
+      {"an infinite ratio", INFINITY, 40, 45, 45, 0},
+      {"infinity times no bars", INFINITY, 45, 45, 45, 0},
+      {"not a number", NAN, 40, 45, 45, 0},
   };
   for (const Case& c : cases) {
     TProjectionTable table(weekly, all);
@@ -199,6 +206,37 @@ TEST_F(WorkedExample, CustomCT2UsesTwelveRowsWhileInternalRatiosAreOn) {
   ProjectCustomTimeValue(table, v, ct2, false);
   EXPECT_EQ(table.Rows.size(), 18u);
   EXPECT_EQ(table.Rows[0].Type, "CT2");
+}
+
+// A hand-edited custom set's ratio or count too large for a bar number (a ratio past what a
+// float holds is infinite) projects nothing, in bars or in calendar days; the others still do.
+TEST_F(WorkedExample, CustomValuesPastAnyBarProjectNothing) {
+  TProjectionChart days = Weekdays(2024, 1, 1, 600);
+  TProjectionTable table(days, {1, 600, days.Dates.front(), days.Dates.back()});
+  for (int kind : {skCT3, skCTC, skCTT}) {
+    SCOPED_TRACE(CustomTypeOf(kind));
+    TGridRows set = ZeroSet(kind);
+    const char* values[] = {"1e39", "-1e39", "1e30", "3e9", "-3e9", "2"};
+    for (size_t r = 0; r < std::size(values); ++r)
+      set[r + 1][1] = values[r], set[r + 1][2] = "1", set[r + 1][3] = "1";
+    table.Rows.clear();
+    ProjectCustomTimeValue(table, {10, 20, 20, kind, "test"}, set, false);
+    ASSERT_EQ(table.Rows.size(), 1u);
+    EXPECT_EQ(table.Rows[0].Value, 2.0f);
+  }
+}
+
+// Weights beyond any the set editor takes: the scores stop at the largest a row holds.
+TEST_F(Builders, ScoresOfHugeWeightsStopAtTheLargest) {
+  TProjectionTable table(weekly, all);
+  ProjectRatioFromBars(table, "TR.1", INT32_MAX, 1.0f, 40, 45, 45, 1);
+  ProjectRatioFromBars(table, "TR.1", INT32_MAX / 10, 1.0f, 40, 45, 45, 1);
+  ASSERT_EQ(table.Rows.size(), 2u);
+  EXPECT_EQ(table.Rows[0].Score, INT32_MAX);
+  TScoreHistogram h(weekly);
+  h.Build(table.Rows);
+  ASSERT_EQ(h.Rows().size(), 1u);
+  EXPECT_EQ(h.Rows()[0].Score, INT32_MAX);
 }
 
 TEST_F(WorkedExample, CountSetColumnsCountPivotsBackFromTheLast) {
