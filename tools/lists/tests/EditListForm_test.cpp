@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -9,6 +11,7 @@
 #include "core/settings/Vxini.h"
 #include "core/tests/SavedGlobals.h"
 #include "core/tests/TestRoot.h"
+#include "core/ui/FixedPitchFonts.h"
 #include "tools/lists/KeyShortcuts.h"
 #include "tools/lists/ui/EditListBaseForm.h"
 #include "tools/lists/ui/frmKeyShortcuts.h"
@@ -77,7 +80,15 @@ TEST(KeyShortcutsForm, ShowsTheListInAFixedPitchFont) {
   EXPECT_EQ(form.windowTitle(), "Keyboard Shortcut Keys");
   EXPECT_TRUE(form.VX3Memo->isReadOnly());
   EXPECT_EQ(form.VX3Memo->toPlainText().toStdString(), KeyShortcutsText());
-  EXPECT_TRUE(QFontInfo(form.VX3Memo->font()).fixedPitch());
+  // The face the text is drawn in: a fixed-pitch one (scripts/setup installs them), whose
+  // narrowest and widest letters take the same room.
+  const QFontInfo used(form.VX3Memo->font());
+  EXPECT_TRUE(used.fixedPitch()) << used.family().toStdString();
+  EXPECT_TRUE(FixedPitchFonts().contains(used.family())) << used.family().toStdString();
+  const QFontMetrics metrics(form.VX3Memo->font());
+  EXPECT_EQ(metrics.horizontalAdvance(QStringLiteral("iiii")),
+            metrics.horizontalAdvance(QStringLiteral("WWWW")))
+      << used.family().toStdString();
   form.CloseButton->click();
   EXPECT_FALSE(form.isVisible());
 }

@@ -1,12 +1,12 @@
 #include "tools/lists/ui/frmKeyShortcuts.h"
 
-#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "core/ui/FixedPitchFonts.h"
 #include "tools/lists/KeyShortcuts.h"
 
 namespace vx {
@@ -18,8 +18,8 @@ TfrmKeyShortcuts::TfrmKeyShortcuts(QWidget* parent) : QDialog(parent) {
   VX3Memo->setObjectName(QStringLiteral("VX3Memo"));
   VX3Memo->setReadOnly(true);
   VX3Memo->setLineWrapMode(QPlainTextEdit::NoWrap);
-  QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-  fixed.setStyleHint(QFont::Monospace);
+  // The list is set in columns of spaces.
+  const QFont fixed = FixedPitchFont();
   VX3Memo->setFont(fixed);
   const QString text = QString::fromStdString(KeyShortcutsText());
   VX3Memo->setPlainText(text);

@@ -6,8 +6,8 @@
 #include <QTest>
 
 #include "charts/shell/ui/AboutVX.h"
-#include "charts/shell/ui/FixedPitchFonts.h"
 #include "charts/shell/ui/progressForm.h"
+#include "core/ui/FixedPitchFonts.h"
 
 namespace vx {
 
@@ -43,6 +43,26 @@ TEST(FixedPitchFonts, KeepsOrderAndMayBeEmpty) {
   EXPECT_TRUE(CollectFixedPitchFonts(families, [](const QString&) { return false; }).isEmpty());
   for (const QString& f : FixedPitchFonts())
     EXPECT_TRUE(QFontDatabase::isFixedPitch(f)) << f.toStdString();
+}
+
+TEST(FixedPitchFonts, TheSystemsFontOnlyWhenItIsFixedPitch) {
+  const QStringList installed{"Mono A", "Liberation Mono [Foundry]", "DejaVu Sans Mono"};
+  struct Case {
+    const char* system;
+    bool fixed;
+    QStringList list;
+    const char* chosen;
+  } cases[] = {
+      {"Courier", true, installed, "Courier"},
+      {"DejaVu Sans", false, installed, "DejaVu Sans Mono"},
+      {"DejaVu Sans", false, {"Mono A", "Liberation Mono [Foundry]"}, "Liberation Mono [Foundry]"},
+      {"DejaVu Sans", false, {"Noto Mono", "Mono A"}, "Noto Mono"},
+      {"DejaVu Sans", false, {"Mono A", "Liberation Monolith"}, "Mono A"},
+      {"DejaVu Sans", false, {}, "DejaVu Sans"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(ChooseFixedPitchFamily(c.system, c.fixed, c.list).toStdString(), c.chosen)
+        << c.system << " " << c.list.join(", ").toStdString();
 }
 
 }  // namespace vx
