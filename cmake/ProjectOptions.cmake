@@ -15,6 +15,12 @@ if(CCACHE_PROGRAM)
 endif()
 
 add_compile_options(-Wall -Wextra)
+# VX_WERROR makes every warning an error (scripts/build, and so CI, builds with it), so the tree
+# stays free of warnings. Other compilers' builds (the fuzz and sanitizer builds) leave it off.
+option(VX_WERROR "Treat warnings as errors" OFF)
+if(VX_WERROR)
+  add_compile_options(-Werror)
+endif()
 
 # VX_SANITIZE=address,undefined builds everything with those sanitizers; any report ends the
 # program, so a test that provokes one fails.
