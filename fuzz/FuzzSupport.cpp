@@ -43,8 +43,17 @@ Input Split(const uint8_t* data, std::size_t size) {
 RunFolder::RunFolder() {
   // Every run its own folder: a library that keeps what it read of a folder never sees the
   // files of an earlier run under the same name.
+  // They live in memory where the system has a memory file system: the readers' saves (a flush
+  // to the disk each) then cost no disk writes, and a run takes a fraction of a millisecond.
   static unsigned long run = 0;
-  const fs::path base = fs::temp_directory_path() / ("vxfuzz-" + std::to_string(::getpid()));
+  static const fs::path temp = [] {
+    std::error_code ec;
+    const fs::path shm = "/dev/shm";
+    return fs::is_directory(shm, ec) && ::access(shm.c_str(), W_OK) == 0
+               ? shm
+               : fs::temp_directory_path();
+  }();
+  const fs::path base = temp / ("vxfuzz-" + std::to_string(::getpid()));
   path_ = (base / std::to_string(++run)).string();
   fs::remove_all(path_);
   fs::create_directories(path_);

@@ -494,21 +494,26 @@ plain("chart_elements", "corpus", "damaged",
       b'<gentick bars="-1" extendPct="100000"/><lineSet><lineSet/></lineSet></chartbox>'
       b'<update frequency="0" interval="-1"/></chart>')
 WS_HEAD = b'<?xml version="1.0"?>\n<VX4 version="4.01">\n'
-plain("workspace_reader", "corpus", "saved",
+WORKSPACES = {}
+WORKSPACES["saved"] = (
       WS_HEAD + b'<Workspace lastBars="1" pdl="1" dpl="0" selectedIndex="1">' + CHART + CHART +
       b'<quoteList windowType="1" windowStatus="0" left="5" top="5" width="300" height="200" '
       b'userTitle="Quotes"/><alertGrid windowType="3" userTitle="Alerts"/></Workspace></VX4>\n')
-plain("workspace_reader", "corpus", "batch",
+WORKSPACES["batch"] = (
       b'<?xml version="1.0"?> \r\n<VX4 version="4.01"> \r\n'
       b'  <Workspace lastBars="1" pdl="0" dpl="0"> \r\n'
       b'    <chart windowType="0" windowStatus="2">\r\n'
       b'      <chartbox live="0" chartNumber="1">\r\n      </chartbox>\r\n      \r\n'
       b'    </chart>\r\n  </Workspace> \r\n</VX4>\r\n')
-plain("workspace_reader", "corpus", "odd-children",
+WORKSPACES["odd-children"] = (
       WS_HEAD + b'<Workspace selectedIndex="99"><alertGrid/><!-- c --><chart><chartbox '
       b'chartNumber="1"/></chart>text<Chart/><alertGrid/><chart><chartbox chartNumber="7"/>'
       b'</chart><chart/></Workspace></VX4>')
-plain("workspace_reader", "corpus", "not-xml", b'<VX4><Workspace><chart>')
+WORKSPACES["not-xml"] = b'<VX4><Workspace><chart>'
+# The reader alone, and the main window's open, save and open again.
+for target in ("workspace_reader", "workspace_windows"):
+    for name, data in WORKSPACES.items():
+        plain(target, "corpus", name, data)
 
 # ---- grid text: set files, the time-band table, exports ----
 plain("grid_csv", "corpus", "timeband",
@@ -529,6 +534,13 @@ plain("projection_sets", "corpus", "counts-semicolons",
       b'3;30;1;0;0;0;0;0;0;9\r\n')
 plain("projection_sets", "corpus", "blitz",
       b'BLR,Ratio,Dist,BL Pairs,BL Alt2,BL Alt1\r\n1,0.618,4,1,2,3\r\n2,1.618,2,1,1,1\r\n')
+# A ratio past what a float holds (infinite), a count past any bar number, a weight whose
+# score passes what a row holds.
+plain("projection_sets", "reproducers", "ratio-past-a-float", b"h\nx,1e39,1,1\n")
+plain("projection_sets", "reproducers", "count-past-a-bar", b"h\nx,1e20,1,1\n")
+plain("projection_sets", "reproducers", "weight-past-a-score", b"h\nx,1,1,999999999\n")
+# The quote server's data file: a line of form feeds alone.
+case("quote_server", "reproducers", "form-feeds-line", 0, [b"\f\f"])
 plain("date_files", "corpus", "picture",
       b"' full moons\r\n\r\nmm/dd/yyyy  US\r\n01/15/2024, Full moon\r\n"
       b"13/40/2024 nonsense\r\n2/29/2023\tno leap day\r\n12/31/99 a two-digit year "

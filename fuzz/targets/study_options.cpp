@@ -77,6 +77,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     RegisterSetupStudies(c, {});
     return c;
   }();
+  // The file is read once for all the studies (held open: every option is read from it).
+  ini.Open();
   for (const TStudyCatalogueRow& row : TStudyCatalogue::Rows()) {
     auto study = catalogue.Create(row.Tag, &ini);
     if (!study) continue;
@@ -85,15 +87,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     for (const THit& h : hits.Items()) Check(h.BarIndex >= 1 && h.BarIndex <= 120);
     for (int bar = 110; bar <= 120; ++bar) study->Evaluate(*chart, bar);
   }
+  ini.Close();
 
+  // Each dialog's values are read in one reading of the file, written to the file, and read
+  // from the file again.
   for (const TStudyOptionForm& form : StudyOptionForms()) {
     TStudyOptionsModel model(form);
+    ini.Open();
     model.Read(&ini);
+    ini.Close();
     for (std::size_t i = 0; i < form.Fields.size(); ++i)
       Check(model.InRange(static_cast<int>(i), model.Values[i]));
     model.Write(ini);
     TStudyOptionsModel again(form);
+    ini.Open();
     again.Read(&ini);
+    ini.Close();
     for (std::size_t i = 0; i < form.Fields.size(); ++i)
       Check(model.StoredText(static_cast<int>(i)) == again.StoredText(static_cast<int>(i)));
   }

@@ -1,71 +1,29 @@
-// Workspace files as the main program opens them. The workspace reader alone: what it reads,
-// the writer writes in either layout, and the main window's layout reads back to the same
-// windows. Then through the main window: any file opens what it can (chart 1 of the run's root
-// for its charts) or says it cannot; what opened is saved, and the saved file opens the same
-// windows again.
-#include <QCoreApplication>
-#include <QMdiArea>
-#include <QMdiSubWindow>
+// Workspace files through the workspace reader and writer alone: what the reader takes, the
+// writer writes in either layout, and the main window's layout reads back to the same windows
+// (the same kinds, charts where there were charts). No window is made: the windows' own round
+// trip is the workspace_windows target.
 #include <cstdlib>
-#include <memory>
 #include <string>
 
-#include "fuzz/FuzzSupport.h"
-#include "charts/shell/ui/VexorMainForm.h"
-#include "charts/shell/ui/ScreenManager.h"
 #include "charts/workspaces/WorkspaceReader.h"
 #include "charts/workspaces/WorkspaceWriter.h"
-#include "fuzz/ShellFuzzSupport.h"
-#include "tools/LineTool.h"
-
-namespace vx {
-
-namespace {
-
-int Windows(vx::TVexorMainForm& main) {
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  return static_cast<int>(main.MdiArea->subWindowList().size());
-}
-
-}  // namespace
-
-}  // namespace vx
+#include "fuzz/FuzzSupport.h"
 
 using namespace vx;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
-  vxfuzz::ShellRoot();
-  static vx::TVexorMainForm* main = [] {
-    auto* m = new vx::TVexorMainForm(vxfuzz::ShellServices());
-    m->show();
-    QCoreApplication::processEvents();
-    return m;
-  }();
-  vx::TScreenManager& sm = main->ScreenManager();
   vxfuzz::RunFolder folder;
   const std::string file =
       folder.Write("in.vxw", std::string_view(reinterpret_cast<const char*>(data), size));
   TWorkspaceDocument doc;
-  if (ReadWorkspaceFile(file, doc)) {
-    WorkspaceText(doc, TWorkspaceLayout::Built);
-    TWorkspaceDocument again;
-    if (!ReadWorkspaceText(WorkspaceText(doc), again)) std::abort();  // the writer's text
-    if (again.Windows.size() != doc.Windows.size()) std::abort();
-    for (size_t i = 0; i < doc.Windows.size(); ++i)
-      if (again.Windows[i].Tag != doc.Windows[i].Tag ||
-          !again.Windows[i].Chart != !doc.Windows[i].Chart)
-        std::abort();
-  }
-  const bool liveAllowed = size > 0 && (data[0] & 1);
-  sm.OpenWorkspace(file, liveAllowed);
-  const int opened = Windows(*main);
-  const std::string saved = folder.Path() + "/saved.vxw";
-  sm.SaveWorkspace(saved);
-  if (!sm.CloseWorkspace() || Windows(*main) != 0) std::abort();  // the prompt answers No
-  sm.OpenWorkspace(saved, liveAllowed);
-  if (Windows(*main) != opened) std::abort();  // the saved file opens other windows
-  sm.CloseWorkspace();
-  Windows(*main);
-  CurrentLineTool().reset();
+  if (!ReadWorkspaceFile(file, doc)) return 0;
+  WorkspaceText(doc, TWorkspaceLayout::Built);
+  TWorkspaceDocument again;
+  if (!ReadWorkspaceText(WorkspaceText(doc), again)) std::abort();  // the writer's text
+  if (again.Windows.size() != doc.Windows.size()) std::abort();
+  for (size_t i = 0; i < doc.Windows.size(); ++i)
+    if (again.Windows[i].Tag != doc.Windows[i].Tag ||
+        !again.Windows[i].Chart != !doc.Windows[i].Chart)
+      std::abort();
   return 0;
 }
