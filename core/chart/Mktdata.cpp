@@ -112,10 +112,20 @@ bool OpenTextDataFile(const std::string& dataType, const std::string& folder,
       if (failure) *failure = mrFileNotFound;  // nothing to wait for
       return true;
     }
-    if (attempt < kHoldTries) std::this_thread::sleep_for(kHoldPause);
+    if (attempt < kHoldTries) {
+      if (TextDataHoldPause())
+        TextDataHoldPause()(kHoldPause);
+      else
+        std::this_thread::sleep_for(kHoldPause);
+    }
   }
   if (handle < 0 && failure) *failure = mrInvalidParam;
   return true;
+}
+
+std::function<void(std::chrono::milliseconds)>& TextDataHoldPause() {
+  static std::function<void(std::chrono::milliseconds)> pause;
+  return pause;
 }
 
 void CloseTextDataFile(int handle) {

@@ -1,7 +1,9 @@
 // Loading bars through the market data library: the only road from a vendor data file to bars.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -81,6 +83,8 @@ int32_t ReadMarketDataBars(TBarLoadTarget* barList, const std::string& folder,
 bool OpenTextDataFile(const std::string& dataType, const std::string& folder,
                       const std::string& fileName, int& handle, int32_t* failure = nullptr);
 void CloseTextDataFile(int handle);
+// What runs between two tries at a held file: a sleep of the pause (empty), or a test's own.
+std::function<void(std::chrono::milliseconds pause)>& TextDataHoldPause();
 
 // Opens the file through the library (texts passed whole): its result, the bar count or a
 // negative code. On failure Info's periodicity is 0; tick data ('T') is reported as 'I'.

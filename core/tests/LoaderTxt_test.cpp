@@ -8,6 +8,8 @@
 
 #include "core/dates/DateParts.h"
 #include "core/tests/LoaderFixtures.h"
+#include "core/chart/Mktdata.h"
+#include "platform/testsupport/Restore.h"
 
 namespace vx {
 
@@ -189,9 +191,11 @@ TEST_F(LoaderTxtTest, QlkFileHeldByAWriter) {
   {
     WriterProcess writer(path);
     ASSERT_TRUE(writer.Locked());
-    const auto t0 = std::chrono::steady_clock::now();
+    TRestore keep(TextDataHoldPause());
+    int pauses = 0;
+    TextDataHoldPause() = [&](std::chrono::milliseconds) { ++pauses; };
     EXPECT_EQ(LoadMarketDataBars(list, dir.Path(), "SP", "QLK", lmFirstBars, 0, 10), -1);
-    EXPECT_GE(std::chrono::steady_clock::now() - t0, std::chrono::milliseconds(1900));
+    EXPECT_EQ(pauses, 4) << "every try but the last waits for the writer";
   }
   ASSERT_EQ(LoadMarketDataBars(list, dir.Path(), "SP", "QLK", lmFirstBars, 0, 10), 2);
   EXPECT_EQ(list.bars[1]->Close, 101.5f);

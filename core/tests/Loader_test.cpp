@@ -7,6 +7,8 @@
 
 #include "core/tests/LoaderFixtures.h"
 #include "core/chart/Mkterr.h"
+#include "core/chart/Mktdata.h"
+#include "platform/testsupport/Restore.h"
 
 namespace vx {
 
@@ -261,9 +263,11 @@ TEST_F(LoaderTest, QlkAndVxiFilesAreHeldWhileRead) {
 TEST_F(LoaderTest, MissingQlkFileFailsAtOnce) {
   TempDir dir;
   Script(3);
-  const auto t0 = std::chrono::steady_clock::now();
+  TRestore keep(TextDataHoldPause());
+  std::vector<std::chrono::milliseconds> pauses;
+  TextDataHoldPause() = [&](std::chrono::milliseconds pause) { pauses.push_back(pause); };
   EXPECT_EQ(LoadMarketDataBars(list, dir.Path(), "ES", "QLK", lmFirstBars, 0, 10), mrFileNotFound);
-  EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::milliseconds(400));
+  EXPECT_TRUE(pauses.empty()) << "nothing to wait for";
   EXPECT_EQ(Fake().opens, 0);
 }
 
@@ -273,9 +277,12 @@ TEST_F(LoaderTest, QlkFileLockedByAWriterFailsAfterTheRetries) {
   WriterProcess writer(path);
   ASSERT_TRUE(writer.Locked());
   Script(3);
-  const auto t0 = std::chrono::steady_clock::now();
+  TRestore keep(TextDataHoldPause());
+  std::vector<std::chrono::milliseconds> pauses;
+  TextDataHoldPause() = [&](std::chrono::milliseconds pause) { pauses.push_back(pause); };
   EXPECT_EQ(LoadMarketDataBars(list, dir.Path(), "ES", "QLK", lmFirstBars, 0, 10), -1);
-  EXPECT_GE(std::chrono::steady_clock::now() - t0, std::chrono::milliseconds(1900));  // 4 pauses
+  EXPECT_EQ(pauses, std::vector<std::chrono::milliseconds>(4, std::chrono::milliseconds(500)))
+      << "five tries, half a second apart";
   EXPECT_EQ(Fake().opens, 0);
   writer.Stop();
   EXPECT_EQ(LoadMarketDataBars(list, dir.Path(), "ES", "QLK", lmFirstBars, 0, 10), 3);

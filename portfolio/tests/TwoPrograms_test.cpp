@@ -1,5 +1,5 @@
 // The main program and the portfolio manager working on one root at the same time, as two
-// processes for ten seconds: the first on the main program's paths (chart rows added, renamed and
+// processes for some rounds each: the first on the main program's paths (chart rows added, renamed and
 // deleted, swing files saved, VX.INI written), the second on the manager's (portfolios saved, saved
 // as, edited and deleted, [Portfolio] written). Afterwards every committed row is there once, every
 // removed one is gone, chart numbers are unique and every table still loads.
@@ -29,6 +29,7 @@
 #include "portfolio/PortfolioList.h"
 #include "portfolio/PortfolioSettings.h"
 #include "portfolio/tests/PortfolioFixtures.h"
+#include "platform/testsupport/EventWait.h"
 
 namespace vx {
 
@@ -36,7 +37,9 @@ using namespace foliotest;
 
 namespace {
 
-constexpr auto kRunTime = std::chrono::seconds(10);
+// Each side does at least its rounds and works on until the other has done its own, so the two
+// interleave however the machine shares its time between them.
+constexpr int kMainRounds = 30, kFolioRounds = 8;
 const char* const kNames[] = {"AAA", "BBB", "CCC", "DDD"};
 
 // A log of committed operations, a line each, flushed at once.
@@ -53,16 +56,30 @@ class TLog {
   std::FILE* f_;
 };
 
-bool Running(std::chrono::steady_clock::time_point end) {
-  return std::chrono::steady_clock::now() < end;
+// A side's log says "done" once the side has done its rounds.
+bool Done(const std::string& logPath) {
+  std::ifstream in(logPath);
+  for (std::string line; std::getline(in, line);)
+    if (line == "done") return true;
+  return false;
+}
+
+// Another round: this side's rounds are not all done, or the other side's are not (until the
+// event ceiling, should the other side have stopped short).
+bool Running(int round, int rounds, TLog& log, const std::string& otherLog,
+             std::chrono::steady_clock::time_point ceiling) {
+  if (round == rounds) log.Line("done");
+  return round < rounds ||
+         (!Done(otherLog) && std::chrono::steady_clock::now() < ceiling);
 }
 
 // The main program's side: its own chart rows in portfolio 1.
 int MainProgram(const std::string& folder, const std::string& logPath,
-                std::chrono::steady_clock::time_point end) {
+                const std::string& otherLog) {
   TLog log(logPath);
   std::vector<int32_t> alive;
-  for (int i = 0; Running(end); ++i) {
+  const auto ceiling = std::chrono::steady_clock::now() + kEventCeiling;
+  for (int i = 0; Running(i, kMainRounds, log, otherLog, ceiling); ++i) {
     TChartRec chart;
     chart.SetName("V" + std::to_string(i));
     chart.Type = 'D';
@@ -108,11 +125,12 @@ int MainProgram(const std::string& folder, const std::string& logPath,
 
 // The portfolio manager's side: portfolios of the text folder.
 int PortfolioManager(const std::string& folder, const std::string& logPath,
-                     std::chrono::steady_clock::time_point end) {
+                     const std::string& otherLog) {
   TLog log(logPath);
   TScriptedPrompt prompt;
   std::vector<std::pair<int32_t, std::string>> portfolios;
-  for (int i = 0; Running(end); ++i) {
+  const auto ceiling = std::chrono::steady_clock::now() + kEventCeiling;
+  for (int i = 0; Running(i, kFolioRounds, log, otherLog, ceiling); ++i) {
     TPortEditModel editor(0);
     editor.SelectDataSource("ASCII");
     if (!editor.SetFolder(folder)) return 3;
@@ -155,14 +173,13 @@ std::vector<std::string> Lines(const std::string& path) {
   return lines;
 }
 
-pid_t Spawn(int (*side)(const std::string&, const std::string&, std::chrono::steady_clock::time_point),
-        const std::string& folder, const std::string& log,
-        std::chrono::steady_clock::time_point end) {
+pid_t Spawn(int (*side)(const std::string&, const std::string&, const std::string&),
+            const std::string& folder, const std::string& log, const std::string& otherLog) {
   const pid_t pid = ::fork();
   if (pid == 0) {
     int code = 6;
     try {
-      code = side(folder, log, end);
+      code = side(folder, log, otherLog);
     } catch (const std::exception& e) {
       std::fprintf(stderr, "%s: %s\n", log.c_str(), e.what());
     }
@@ -189,10 +206,9 @@ TEST(TwoPrograms, TablesStayWholeWhileBothWork) {
     root.Write(std::string("data/") + n + ".txt", bars);
   }
   AddRows("Portfols.cds", {{{"PortfolioNo", "1"}, {"Name", "Main"}}});
-  const auto end = std::chrono::steady_clock::now() + kRunTime;
   const std::string mainLog = root.File("main.log"), folioLog = root.File("folio.log");
-  const pid_t a = Spawn(MainProgram, root.File("data"), mainLog, end);
-  const pid_t b = Spawn(PortfolioManager, root.File("data"), folioLog, end);
+  const pid_t a = Spawn(MainProgram, root.File("data"), mainLog, folioLog);
+  const pid_t b = Spawn(PortfolioManager, root.File("data"), folioLog, mainLog);
   int statusA = 0, statusB = 0;
   ASSERT_EQ(::waitpid(a, &statusA, 0), a);
   ASSERT_EQ(::waitpid(b, &statusB, 0), b);

@@ -8,6 +8,7 @@
 #include "analysis/alerts/tests/AlertFixtures.h"
 #include "platform/fs/AtomicFile.h"
 #include "platform/quotes/tests/QuoteFixtures.h"
+#include "platform/testsupport/EventWait.h"
 
 namespace vx {
 namespace {
@@ -18,16 +19,10 @@ struct ServerHost : alerttest::RecordingHost {
   quotes::IQuoteClient* QuoteClient() override { return real; }
 };
 
-// Runs the client's events until Done holds or two seconds pass.
+// Runs the client's events until Done holds (false only past the event ceiling).
 template <typename F>
 bool PumpUntil(quotes::IQuoteClient& client, F done) {
-  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > until) return false;
-    client.DispatchEvents();
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  return true;
+  return WaitUntil(done, [&] { client.DispatchEvents(); });
 }
 
 TEST(AlertsServer, TradeAcrossTheConditionFiresTheLiveAlertOnce) {

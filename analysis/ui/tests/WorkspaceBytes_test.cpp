@@ -40,6 +40,7 @@
 #include "platform/quotes/tests/QuoteFixtures.h"
 #include "platform/table/DataSet.h"
 #include "tools/LineTool.h"
+#include "platform/testsupport/EventWait.h"
 
 namespace vx {
 
@@ -161,7 +162,7 @@ struct WorkspaceBytes : ::testing::Test {
     main = std::make_unique<TVexorMainForm>(services);
     main->resize(1200, 900);
     main->show();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return main->StartupDone(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return main->StartupDone(); }, kEventCeilingMs));
     ASSERT_TRUE(main->QuoteConnection());
   }
   void TearDown() override {

@@ -20,6 +20,7 @@
 #include "charts/live/SharedBarFeed.h"
 #include "core/tests/TestRoot.h"
 #include "platform/datetime/VxDateTime.h"
+#include "platform/testsupport/EventWait.h"
 
 namespace vx {
 
@@ -49,12 +50,9 @@ struct Route : IFeedBarRoute {
   }
 };
 
+// Runs events until Done (false only past the event ceiling).
 bool Pump(const std::function<bool()>& done) {
-  for (int i = 0; i < 1000 && !done(); ++i) {
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
-  return done();
+  return WaitUntil(done, [] { QCoreApplication::processEvents(QEventLoop::AllEvents, 10); });
 }
 
 }  // namespace
@@ -79,7 +77,7 @@ TEST(BarFeedOverSockets, VxsharebarReachesTheChartOrTheAlertList) {
   auto send = [&](const QStringList& args) {
     QProcess p;
     p.start(bin + "/vxsharebar", QStringList{"--socket", listener.Name()} + args);
-    if (!p.waitForStarted(5000)) return -1;
+    if (!p.waitForStarted(kEventCeilingMs)) return -1;
     // The listener answers while the feed program waits for it.
     Pump([&] { return p.state() == QProcess::NotRunning; });
     return p.exitCode();
@@ -181,11 +179,9 @@ TEST(QuoteCollector, ACollectorThatNeverEndsItsAnswerIsNotWaitedFor) {
     registration.Register(link);
     done = true;
   });
-  // Each message waits a second for its answer at most.
-  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (!done && std::chrono::steady_clock::now() < until)
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-  const bool answered = done;
+  // Each message waits a second for its answer at most: the registration ends while the
+  // collector still trickles.
+  const bool answered = Pump([&] { return done.load(); });
   // Let a client still waiting go.
   trickle.stop();
   for (QLocalSocket* s : sockets) s->abort();

@@ -15,6 +15,7 @@
 #include "charts/programs/StartPrograms.h"
 #include "core/tests/TestRoot.h"
 #include "core/settings/Vxini.h"
+#include "platform/testsupport/EventWait.h"
 
 namespace vx {
 
@@ -53,14 +54,16 @@ std::string InstallFakeVxfolio(const TestRoot& root) {
   return root.File("bin/args.txt");
 }
 
+// The file once it holds N lines (what the started program writes); empty past the event
+// ceiling.
 std::string WaitForLines(const std::string& path, std::size_t n) {
-  for (int i = 0; i < 500; ++i) {
+  std::string text;
+  const bool written = WaitUntil([&] {
     std::ifstream in(path);
-    std::string text((std::istreambuf_iterator<char>(in)), {});
-    if (std::count(text.begin(), text.end(), '\n') >= long(n)) return text;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  return {};
+    text.assign(std::istreambuf_iterator<char>(in), {});
+    return std::count(text.begin(), text.end(), '\n') >= long(n);
+  });
+  return written ? text : std::string();
 }
 
 }  // namespace

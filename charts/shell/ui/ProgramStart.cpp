@@ -128,8 +128,9 @@ int RunVexor(const TVexorOptions& options, TServices& services) {
     TestLog(minimised ? "signal: restored from minimised" : "signal: brought to the front");
   };
 
-  main.show();
-  if (!options.Screenshot.isEmpty()) {
+  // The picture's timers count from the end of the start-up, however long a busy machine takes
+  // to get there.
+  const auto armScreenshot = [&main, &options] {
     if (!options.Action.isEmpty())
       QTimer::singleShot(std::max(0, options.AfterMs - 700), &main, [&main, &options] {
         // The item runs from the event loop: a dialog it shows stays open for the picture.
@@ -159,7 +160,11 @@ int RunVexor(const TVexorOptions& options, TServices& services) {
                    options.Screenshot.toLocal8Bit().constData());
       QCoreApplication::exit(saved ? 0 : 1);
     });
-  }
+  };
+  if (!options.Screenshot.isEmpty())
+    QObject::connect(&main, &TVexorMainForm::startupFinished, &main, armScreenshot,
+                     Qt::SingleShotConnection);
+  main.show();
   return QApplication::exec();
 }
 

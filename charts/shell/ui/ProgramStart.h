@@ -1,8 +1,8 @@
 // The main program's start: one copy per user, the About box as the splash while the main window
 // is made, then the event loop.
 //   vexor [--root PATH] [--screenshot FILE.png --after-ms N [--menu M | --action ITEM]]
-// --screenshot writes a picture of the main window after N milliseconds (1500 by default) and
-// ends the program; it is for tests and for looking at the program without a desktop. --menu
+// --screenshot writes a picture of the main window N milliseconds (1500 by default) after its
+// start-up is done (the workspace it opens at start opened), and ends the program; it is for tests and for looking at the program without a desktop. --menu
 // opens a menu of the bar first, --action runs a menu item (caption without "&", such as
 // "Save Workspace As..."); both take the whole screen, so the menu or dialog is in the picture.
 #pragma once

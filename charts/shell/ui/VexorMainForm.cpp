@@ -426,6 +426,7 @@ void TVexorMainForm::WMStartupDone() {
     screenManager_->OpenDefaultWorkspace(quoteConnection_);
   UpdateCommandStates();
   TestLog("startup done: " + std::to_string(MdiArea->subWindowList().size()) + " windows");
+  emit startupFinished();
 }
 
 void TVexorMainForm::OpenChartByNumber(int chartNumber, int degree) {

@@ -313,6 +313,8 @@ class TVexorMainForm : public QMainWindow, public IShellHost {
  signals:
   // UpdateCommandStates applied new flags.
   void commandStatesUpdated();
+  // The start-up work after the first paint is done (the workspace opened at start included).
+  void startupFinished();
 
  protected:
   void showEvent(QShowEvent* event) override;

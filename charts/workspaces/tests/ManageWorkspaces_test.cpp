@@ -22,6 +22,7 @@
 #include "platform/testsupport/TempDir.h"
 #include "charts/workspaces/WorkspaceDialogRules.h"
 #include "charts/workspaces/ui/ManageWorkspacesForm.h"
+#include "platform/testsupport/EventWait.h"
 
 namespace vx {
 
@@ -37,12 +38,8 @@ void CloseStrayModalDialogs() {
   });
 }
 
-bool WaitFor(const std::function<bool()>& Condition, int Ms = 5000) {
-  for (int waited = 0; !Condition(); waited += 10) {
-    if (waited > Ms) return false;
-    QTest::qWait(10);
-  }
-  return true;
+bool WaitFor(const std::function<bool()>& Condition) {
+  return QTest::qWaitFor(Condition, kEventCeilingMs);
 }
 
 QStringList ListNames(const TManageWorkspacesForm& f) {
@@ -86,7 +83,7 @@ struct GroupsTree : ::testing::Test {
   std::unique_ptr<TManageWorkspacesForm> Dialog() {
     auto f = std::make_unique<TManageWorkspacesForm>(nullptr, G);
     QSignalSpy loaded(f.get(), &TManageWorkspacesForm::listFolderLoaded);
-    EXPECT_TRUE(loaded.wait(5000));
+    EXPECT_TRUE(loaded.wait(kEventCeilingMs));
     EXPECT_TRUE(WaitFor([&] { return ListNames(*f).size() == 4; }))
         << ListNames(*f).join(",").toStdString();
     return f;
@@ -190,7 +187,7 @@ TEST_F(GroupsTree, OpenModeChoosesWorkspacesOnly) {
   QSignalSpy loaded(f.get(), &TManageWorkspacesForm::listFolderLoaded);
   emit f->StShellListView->doubleClicked(ListItem(*f, "Metals"));
   EXPECT_EQ(f->CurrentFolder(), G + "/Metals");
-  ASSERT_TRUE(loaded.wait(5000));
+  ASSERT_TRUE(loaded.wait(kEventCeilingMs));
   EXPECT_TRUE(WaitFor([&] {
     return ListNames(*f) == QStringList({"Gold", "Silver"});
   }));  // any case

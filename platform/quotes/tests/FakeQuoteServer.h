@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/quotes/Wire.h"
+#include "platform/testsupport/EventWait.h"
 
 namespace vx::quotetest {
 
@@ -26,7 +27,7 @@ class TFakeQuoteServer {
 
   // Reads: false for a server that greets its client and then never reads again.
   explicit TFakeQuoteServer(TAnswer answer, bool reads = true,
-                            std::chrono::seconds deadline = std::chrono::seconds(30))
+                            std::chrono::seconds deadline = kEventCeiling)
       : answer_(std::move(answer)) {
     listen_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_in a{};

@@ -28,6 +28,7 @@
 #include "platform/quotes/QuoteBook.h"
 #include "platform/datetime/VxDateTime.h"
 #include "platform/quotes/Wire.h"
+#include "platform/testsupport/EventWait.h"
 
 namespace vx::quotetest {
 
@@ -162,7 +163,7 @@ class TQuoteServerProcess {
             portFile_.c_str(), dataFile.c_str(), static_cast<char*>(nullptr));
       _exit(127);
     }
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    const auto until = std::chrono::steady_clock::now() + kEventCeiling;
     while (std::chrono::steady_clock::now() < until) {
       std::ifstream in(portFile_);
       if (in >> port_ && port_ > 0) return;
@@ -315,16 +316,10 @@ inline int ConnectLoopback(int port) {
   return -1;
 }
 
-// Waits (up to 10 s) until Done holds, running Step between looks.
+// Waits until Done holds, running Step between looks (false only past the event ceiling).
 template <class Done, class Step>
 bool WaitFor(Done done, Step step) {
-  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > until) return false;
-    step();
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
-  return true;
+  return WaitUntil(done, step);
 }
 
 }  // namespace quotetest

@@ -3,9 +3,13 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
+#include <mutex>
 #include <thread>
 
 #include "platform/quotes/ControlClient.h"
+#include "platform/quotes/server/DataFile.h"
+#include "platform/quotes/server/QuoteServer.h"
 #include "platform/quotes/tests/QuoteFixtures.h"
 #include "platform/quotes/QuoteService.h"
 #include "platform/testsupport/TempDir.h"
@@ -67,8 +71,7 @@ TEST_F(QuoteServer, HistoryArrivesWhileTheMainThreadSleeps) {
   EXPECT_EQ(rs->NameText(-1), "ES");
   ASSERT_EQ(rs->RequestRecords(500, 0), 500);
   // No events are run here: the records come in on the client's own thread.
-  for (int i = 0; i < 200 && rs->RecordCount() == 0; ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  ASSERT_TRUE(WaitUntil([&] { return !rs->StillLoading(); }));
   ASSERT_EQ(rs->RecordCount(), 155);
   EXPECT_FALSE(rs->StillLoading());
   int first, last;
@@ -249,7 +252,7 @@ TEST_F(QuoteServer, ServesOnlyItsOwnUser) {
       char buffer[256];
       for (;;) {
         pollfd p{fd, POLLIN, 0};
-        if (::poll(&p, 1, 10000) != 1) return 3;
+        if (::poll(&p, 1, kEventCeilingMs) != 1) return 3;
         const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
         if (n <= 0) break;
         got.append(buffer, std::size_t(n));
@@ -294,6 +297,30 @@ std::string WriteLongReplay(const TempDir& dir) {
   return dir.File("replay.dat");
 }
 
+// One line read byte by byte (without its end), and when the kernel took in its last byte
+// (zero seconds while the kernel does not stamp what it takes in).
+std::string ReadStampedLine(int fd, timespec& at) {
+  at = {};
+  std::string line;
+  for (;;) {
+    char c;
+    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(timespec))];
+    iovec io{&c, 1};
+    msghdr m{};
+    m.msg_iov = &io;
+    m.msg_iovlen = 1;
+    m.msg_control = control;
+    m.msg_controllen = sizeof control;
+    if (::recvmsg(fd, &m, 0) != 1) break;
+    for (cmsghdr* h = CMSG_FIRSTHDR(&m); h; h = CMSG_NXTHDR(&m, h))
+      if (h->cmsg_level == SOL_SOCKET && h->cmsg_type == SCM_TIMESTAMPNS)
+        std::memcpy(&at, CMSG_DATA(h), sizeof at);
+    if (c == '\n') break;
+    line += c;
+  }
+  return line;
+}
+
 }  // namespace
 
 // A step of a million replayed trades is refused at once; one the replay holds runs in slices
@@ -307,18 +334,35 @@ TEST(QuoteServerHardened, ReplayStepsAreCappedAndRunInSlices) {
   EXPECT_FALSE(huge.Accepted);
   EXPECT_EQ(huge.Text, "replay step 1000000000000: 150000 trades left to replay");
 
-  // Another connection pings while the whole replay is stepped: its answer comes first.
+  // Another connection pings while the whole replay is stepped: its answer is sent first. Both
+  // lines wait in the kernel while the server is stopped, so it takes them in together; the
+  // kernel's stamps of when each answer came in tell the order the server sent them in.
   const int stepper = quotetest::ConnectLoopback(replay.Port());
   const int pinger = quotetest::ConnectLoopback(replay.Port());
   ASSERT_GE(stepper, 0);
   ASSERT_GE(pinger, 0);
+  const int one = 1;
+  for (const int fd : {stepper, pinger})
+    ASSERT_EQ(::setsockopt(fd, SOL_SOCKET, SO_TIMESTAMPNS, &one, sizeof one), 0);
+  timespec pong{}, stepped{};
+  int probe = 0;
+  ASSERT_TRUE(WaitUntil([&] {  // the kernel stamps once the wish reached it
+    const std::string ping = "PING " + std::to_string(++probe) + "\n";
+    ::send(pinger, ping.data(), ping.size(), MSG_NOSIGNAL);
+    return ReadStampedLine(pinger, pong) == "PONG " + std::to_string(probe) && pong.tv_sec > 0;
+  }));
+  int status = 0;
+  ASSERT_EQ(::kill(replay.Pid(), SIGSTOP), 0);
+  ASSERT_EQ(::waitpid(replay.Pid(), &status, WUNTRACED), replay.Pid());
+  ASSERT_TRUE(WIFSTOPPED(status));
   const std::string step = "CTL replay step 150000\n", ping = "PING 7\n";
   ASSERT_EQ(::send(stepper, step.data(), step.size(), MSG_NOSIGNAL), ssize_t(step.size()));
   ASSERT_EQ(::send(pinger, ping.data(), ping.size(), MSG_NOSIGNAL), ssize_t(ping.size()));
-  EXPECT_EQ(quotetest::ReadLine(pinger), "PONG 7");
-  pollfd p{stepper, POLLIN, 0};
-  EXPECT_EQ(::poll(&p, 1, 0), 0) << "the step ended before the ping was answered";
-  EXPECT_EQ(quotetest::ReadLine(stepper), "CTLOK replay%20STEP");
+  ASSERT_EQ(::kill(replay.Pid(), SIGCONT), 0);
+  EXPECT_EQ(ReadStampedLine(pinger, pong), "PONG 7");
+  EXPECT_EQ(ReadStampedLine(stepper, stepped), "CTLOK replay%20STEP");
+  EXPECT_LT(std::pair(pong.tv_sec, pong.tv_nsec), std::pair(stepped.tv_sec, stepped.tv_nsec))
+      << "the step ended before the ping was answered";
   ::close(stepper);
   ::close(pinger);
   EXPECT_EQ(replay.Control({"replay", "step", "1"}),
@@ -354,7 +398,7 @@ TEST(QuoteServerHardened, LinesAreCutAtOneMebibyte) {
     char chunk[65536];
     for (;;) {
       pollfd p{fd, POLLIN, 0};
-      if (::poll(&p, 1, 10000) != 1) break;
+      if (::poll(&p, 1, kEventCeilingMs) != 1) break;
       const ssize_t n = ::recv(fd, chunk, sizeof chunk, 0);
       if (n <= 0) break;
       got.append(chunk, std::size_t(n));
@@ -374,10 +418,47 @@ TEST(QuoteServerHardened, LinesAreCutAtOneMebibyte) {
 
 // Sixteen clients ask for the whole history thousands of times and read nothing: each is
 // dropped once its answers would pass what may wait for it, and a client that reads is answered
-// all along.
+// all along. The server runs here with the program's queue bound and a stall time no machine
+// reaches, so each drop is the bound's, however long the machine takes to get there.
 TEST(QuoteServerHardened, FloodingClientsAreDroppedAndOthersServed) {
   TempDir dir;
-  quotetest::TQuoteServerProcess server(quotetest::WriteEsDataFile(dir.Path()));
+  dir.Write("q.dat",
+            "pace 0\nsymbol ES\nname CME:ES\nfields Open High Low Close Volume\n"
+            "interval 5 ES5\n");
+  TQuoteBook book;
+  TServerSettings settings;
+  std::string error;
+  const auto history = [](const std::string&, const std::string&,
+                          const std::vector<std::string>&, std::vector<TBookRecord>& records,
+                          std::string&) {
+    records = quotetest::ToRecords(quotetest::EsIntradayBars());
+    return true;
+  };
+  ASSERT_TRUE(LoadDataFile(dir.File("q.dat"), history, book, settings, error)) << error;
+  TServerLimits limits;
+  limits.StallTime = std::chrono::hours(24);
+  TQuoteServer server(std::move(book), std::move(settings), limits);
+  std::mutex logged;
+  std::string log;
+  server.SetLog([&](const std::string& line) {
+    const std::lock_guard lock(logged);
+    log += line + "\n";
+  });
+  auto Log = [&] {
+    const std::lock_guard lock(logged);
+    return log;
+  };
+  ASSERT_TRUE(server.Listen(0, error)) << error;
+  std::thread serving([&] { server.Run(); });
+  struct Stop {
+    TQuoteServer& server;
+    std::thread& serving;
+    ~Stop() {
+      server.Quit();
+      serving.join();
+    }
+  } stop{server, serving};
+
   std::string flood = "OPEN 1 ES,5\n";
   while (flood.size() < (64u << 10)) flood += "REQ 1 99999 1 1\n";
   std::vector<int> flooders;
@@ -387,7 +468,7 @@ TEST(QuoteServerHardened, FloodingClientsAreDroppedAndOthersServed) {
     ASSERT_EQ(::send(fd, flood.data(), flood.size(), MSG_NOSIGNAL), ssize_t(flood.size()));
     flooders.push_back(fd);
   }
-  auto good = CreateSocketQuoteClient(server.Address());
+  auto good = CreateSocketQuoteClient("127.0.0.1:" + std::to_string(server.Port()));
   ASSERT_TRUE(good->Connect());
   auto rs = good->CreateRecordSet();
   ASSERT_NE(rs->Open("ES,5"), 0);
@@ -396,12 +477,12 @@ TEST(QuoteServerHardened, FloodingClientsAreDroppedAndOthersServed) {
   // Every flooder is dropped, and says so in the log.
   const std::string why = ": its data would pass 8 MiB waiting to be sent\n";
   auto dropped = [&] {
-    const std::string log = server.Log();
+    const std::string text = Log();
     std::size_t n = 0;
-    for (auto at = log.find(why); at != std::string::npos; at = log.find(why, at + 1)) ++n;
+    for (auto at = text.find(why); at != std::string::npos; at = text.find(why, at + 1)) ++n;
     return n;
   };
-  EXPECT_TRUE(quotetest::WaitFor([&] { return dropped() == 16; }, [] {})) << server.Log();
+  EXPECT_TRUE(WaitUntil([&] { return dropped() == 16; })) << Log();
   EXPECT_EQ(rs->RequestRecords(20, -1), 20) << "still served";
   // What the kernel held for a flooder can still be read; then its connection ends.
   for (const int fd : flooders) {
@@ -409,11 +490,13 @@ TEST(QuoteServerHardened, FloodingClientsAreDroppedAndOthersServed) {
     ssize_t n = 0;
     for (;;) {
       pollfd p{fd, POLLIN, 0};
-      if (::poll(&p, 1, 10000) != 1 || (n = ::recv(fd, chunk, sizeof chunk, 0)) <= 0) break;
+      if (::poll(&p, 1, kEventCeilingMs) != 1 || (n = ::recv(fd, chunk, sizeof chunk, 0)) <= 0)
+        break;
     }
     EXPECT_LE(n, 0) << "still open";
     ::close(fd);
   }
+  EXPECT_EQ(dropped(), 16u) << Log();
 }
 
 }  // namespace vx

@@ -170,13 +170,13 @@ TEST(SocketClientDefence, AServerOfAnotherUserIsNotSpokenTo) {
     const int port = ntohs(a.sin_port);
     if (::write(ports[1], &port, sizeof port) != sizeof port) return 1;
     pollfd p{listening, POLLIN, 0};
-    if (::poll(&p, 1, 10000) != 1) return 2;
+    if (::poll(&p, 1, kEventCeilingMs) != 1) return 2;
     const int fd = ::accept(listening, nullptr, nullptr);
     const char greeting[] = "STATUS 3 Connected\nWELCOME other\nREADY\n";
     ::send(fd, greeting, sizeof greeting - 1, MSG_NOSIGNAL);
     char buffer[256];
     pollfd r{fd, POLLIN, 0};
-    while (::poll(&r, 1, 10000) == 1 && ::recv(fd, buffer, sizeof buffer, 0) > 0) {}
+    while (::poll(&r, 1, kEventCeilingMs) == 1 && ::recv(fd, buffer, sizeof buffer, 0) > 0) {}
     return 0;
   });
   if (!other.Started()) GTEST_SKIP() << "only root can run a server as another user";

@@ -13,6 +13,7 @@
 #include "platform/ini/IniFile.h"
 #include "portfolio/ChartSequence.h"
 #include "portfolio/tests/PortfolioFixtures.h"
+#include "platform/testsupport/EventWait.h"
 
 namespace vx {
 
@@ -36,7 +37,7 @@ TRun Vxfolio(const QStringList& arguments, const QProcessEnvironment& env,
   else
     p.start(wrapper, QStringList{"-a", "-s", "-screen 0 1280x1024x24", program} + arguments);
   TRun run;
-  if (!p.waitForStarted(10000) || !p.waitForFinished(60000)) return run;
+  if (!p.waitForStarted(kEventCeilingMs) || !p.waitForFinished(kEventCeilingMs)) return run;
   run.Status = p.exitCode();
   run.Errors = p.readAllStandardError().toStdString();
   return run;

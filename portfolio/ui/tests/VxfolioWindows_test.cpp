@@ -45,6 +45,7 @@
 #include "portfolio/ui/frmScanResults.h"
 #include "portfolio/ui/frmSetStudies.h"
 #include "portfolio/ui/frmVxfolio.h"
+#include "platform/testsupport/EventWait.h"
 
 namespace vx {
 
@@ -262,7 +263,7 @@ TEST_F(WindowsTest, ScannerOverTheDemoPortfolio) {
   EXPECT_TRUE(scanner.prgScan->isVisible());
   EXPECT_TRUE(scanner.cmdStop->isVisible());
   EXPECT_FALSE(scanner.cmdScan->isEnabled());
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !scanner.Scanning(); }, 60000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !scanner.Scanning(); }, kEventCeilingMs));
   EXPECT_EQ(modal.Shown, std::vector<std::string>{"TfrmScanResults"});
   EXPECT_EQ(caption, "Table of Set-Ups - Portfolio - [Demo] 4/17/2020");
   EXPECT_FALSE(shown.empty());
@@ -309,7 +310,7 @@ TEST_F(WindowsTest, StopAfterTenChartsShowsTen) {
   std::vector<TScanRow> shown;
   modal.Steps.push_back([&](QDialog& d) { shown = static_cast<TfrmScanResults&>(d).ShownRows(); });
   scanner.cmdScanClick();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !scanner.Scanning(); }, 30000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !scanner.Scanning(); }, kEventCeilingMs));
   ASSERT_EQ(shown.size(), 10u);
   EXPECT_EQ(shown.back()[0], "C10");
   EXPECT_EQ(labels.last(), "Scanning 10 of 12: C10");
@@ -356,7 +357,7 @@ TEST_F(WindowsTest, AsciiSetupWritesTheDescriptorAndRemembers) {
     dialog.cmdSave->click();
     ASSERT_NE(dialog.SavingNote(), nullptr);
     EXPECT_TRUE(dialog.SavingNote()->isVisible());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return dialog.SavingNote() == nullptr; }, 6000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return dialog.SavingNote() == nullptr; }, kEventCeilingMs));
   }
   const std::string written = FileText(root.File("quotes/ibm.inf"));
   EXPECT_NE(written.find("dtformat = MM_DD_CCYY\r\n"), std::string::npos) << written;

@@ -19,6 +19,7 @@
 #include "core/services/ScriptedPrompt.h"
 #include "core/tests/TestRoot.h"
 #include "core/settings/Vxdb.h"
+#include "platform/testsupport/EventWait.h"
 
 namespace vx {
 
@@ -138,7 +139,7 @@ TEST_F(DemoRoot, RenderToolWritesThePictureOfThePane) {
   QProcess p;
   p.start(QStringLiteral(VXRENDER_PATH), {QString::fromStdString(root), QString::number(chartNo),
                                           out, "--size", "640x400", "--bars", "300", "--no-axes"});
-  ASSERT_TRUE(p.waitForFinished(60000));
+  ASSERT_TRUE(p.waitForFinished(kEventCeilingMs));
   EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
   EXPECT_TRUE(p.readAllStandardOutput().contains("S&P 500: 5105 bars, showing 4806..5105"));
   QImage img(out);
@@ -164,7 +165,7 @@ TEST_F(DemoRoot, RenderToolWritesThePictureOfThePane) {
   QProcess axes;
   axes.start(QStringLiteral(VXRENDER_PATH), {QString::fromStdString(root), QString::number(chartNo),
                                              withAxes, "--size", "640x400", "--bars", "300"});
-  ASSERT_TRUE(axes.waitForFinished(60000));
+  ASSERT_TRUE(axes.waitForFinished(kEventCeilingMs));
   EXPECT_EQ(axes.exitCode(), 0) << axes.readAllStandardError().toStdString();
   QImage both(withAxes);
   ASSERT_FALSE(both.isNull());
@@ -185,7 +186,7 @@ TEST_F(DemoRoot, RenderToolWritesThePictureOfThePane) {
 
   QProcess bad;
   bad.start(QStringLiteral(VXRENDER_PATH), {QString::fromStdString(root), "999", out});
-  ASSERT_TRUE(bad.waitForFinished(60000));
+  ASSERT_TRUE(bad.waitForFinished(kEventCeilingMs));
   EXPECT_NE(bad.exitCode(), 0);
 }
 
@@ -195,7 +196,7 @@ TEST_F(DemoRoot, RenderToolWritesTheChartWindow) {
   p.start(QStringLiteral(VXRENDER_PATH),
           {QString::fromStdString(root), QString::number(chartNo), out, "--window", "--size",
            "800x500"});
-  ASSERT_TRUE(p.waitForFinished(60000));
+  ASSERT_TRUE(p.waitForFinished(kEventCeilingMs));
   EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
   // The window opens on its last 263 bars and is captioned with the chart and its period.
   EXPECT_TRUE(p.readAllStandardOutput().contains("S&P 500-D: 5105 bars, showing 4842..5105"));
@@ -222,7 +223,7 @@ TEST_F(DemoRoot, RenderToolDrawsTheSampleObjects) {
           {QString::fromStdString(root), QString::number(chartNo), out, "--size", "800x500",
            "--bars", "240", "--future", "60", "--objects",
            QString::fromStdString(source + "/demo/objects-sample.xml")});
-  ASSERT_TRUE(p.waitForFinished(60000));
+  ASSERT_TRUE(p.waitForFinished(kEventCeilingMs));
   EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
   const QByteArray printed = p.readAllStandardOutput();
   EXPECT_TRUE(printed.contains("objects: 19 read")) << printed.toStdString();
@@ -245,7 +246,7 @@ TEST_F(DemoRoot, RenderToolDrawsTheSampleObjects) {
   missing.start(QStringLiteral(VXRENDER_PATH),
                 {QString::fromStdString(root), QString::number(chartNo), out, "--objects",
                  QString::fromStdString(rootDir.File("none.xml"))});
-  ASSERT_TRUE(missing.waitForFinished(60000));
+  ASSERT_TRUE(missing.waitForFinished(kEventCeilingMs));
   EXPECT_NE(missing.exitCode(), 0);
 }
 
@@ -257,7 +258,7 @@ TEST_F(DemoRoot, RenderToolDrawsWaveBandsAndATimeStudyPane) {
   p.start(QStringLiteral(VXRENDER_PATH),
           {QString::fromStdString(root), QString::number(chartNo), out, "--size", "800x500",
            "--bars", "200", "--future", "50", "--wave-bands", "--time-study"});
-  ASSERT_TRUE(p.waitForFinished(60000));
+  ASSERT_TRUE(p.waitForFinished(kEventCeilingMs));
   EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
   QImage img(out);
   ASSERT_FALSE(img.isNull());
@@ -289,7 +290,7 @@ TEST_F(DemoRoot, RenderToolPrintsAndCapturesTheChartWindow) {
     p.start(QStringLiteral(VXRENDER_PATH),
             {QString::fromStdString(root), QString::number(chartNo), QString::fromStdString(out),
              "--window", "--size", "800x500", "--top-panel", "--panes", "1"});
-    ASSERT_TRUE(p.waitForFinished(60000));
+    ASSERT_TRUE(p.waitForFinished(kEventCeilingMs));
     EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
   }
   std::ifstream in(pdf, std::ios::binary);
@@ -332,7 +333,7 @@ TEST_F(DemoRoot, RenderToolDrawsTheIndicators) {
   p.start(QStringLiteral(VXRENDER_PATH),
           {QString::fromStdString(root), QString::number(chartNo), QString::fromStdString(out),
            "--window", "--size", "1100x800", "--bars", "300", "--indicators"});
-  ASSERT_TRUE(p.waitForFinished(60000));
+  ASSERT_TRUE(p.waitForFinished(kEventCeilingMs));
   EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
   EXPECT_TRUE(p.readAllStandardOutput().contains("showing 4806..5105"));
   QImage img(QString::fromStdString(out));
@@ -382,7 +383,7 @@ TEST_F(DemoRoot, RenderToolMarksTheBarsOfAFormula) {
   p.start(QStringLiteral(VXRENDER_PATH),
           {QString::fromStdString(root), QString::number(chartNo), QString::fromStdString(out),
            "--window", "--bars", "250", "--formula", "CL > HH(20,1)"});
-  ASSERT_TRUE(p.waitForFinished(60000));
+  ASSERT_TRUE(p.waitForFinished(kEventCeilingMs));
   EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
   const std::string said = p.readAllStandardOutput().toStdString();
   EXPECT_NE(said.find("formula CL > HH(20,1): " + std::to_string(expected) + " bars marked"),

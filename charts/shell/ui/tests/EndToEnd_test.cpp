@@ -37,6 +37,7 @@
 #include "charts/window/ui/tests/WindowFixtures.h"
 #include "platform/ini/IniFile.h"
 #include "charts/workspaces/ui/ManageWorkspacesForm.h"
+#include "platform/testsupport/EventWait.h"
 
 namespace vx {
 
@@ -63,7 +64,7 @@ struct DemoRootCopy {
       fs::copy(f.path(), root + "data/" + f.path().filename().string());
     QProcess vxroot;
     vxroot.start(VXROOT_PATH, {"demo", QString::fromStdString(root)});
-    EXPECT_TRUE(vxroot.waitForFinished(60000));
+    EXPECT_TRUE(vxroot.waitForFinished(kEventCeilingMs));
     EXPECT_EQ(vxroot.exitCode(), 0) << vxroot.readAllStandardError().toStdString();
     IniFile ini(GetVXIniPath());
     ini.WriteString("Open", "OpenLast", "0");
@@ -217,8 +218,8 @@ TEST_F(EndToEnd, OpenZoomDrawSaveAndReopen) {
   vexor.start("xvfb-run", {"-a", "-s", "-screen 0 1280x1024x24", VEXOR_PATH, "--root",
                            QString::fromStdString(demo.root), "--screenshot",
                            QString::fromStdString(shot), "--after-ms", "1500"});
-  ASSERT_TRUE(vexor.waitForStarted(10000)) << "xvfb-run is missing (scripts/setup installs it)";
-  ASSERT_TRUE(vexor.waitForFinished(60000));
+  ASSERT_TRUE(vexor.waitForStarted(kEventCeilingMs)) << "xvfb-run is missing (scripts/setup installs it)";
+  ASSERT_TRUE(vexor.waitForFinished(kEventCeilingMs));
   EXPECT_EQ(vexor.exitCode(), 0) << vexor.readAllStandardError().toStdString();
   const QImage picture(QString::fromStdString(shot));
   ASSERT_FALSE(picture.isNull());
@@ -269,7 +270,7 @@ TEST_F(EndToEnd, DemoRootListsTheQuoteServersSymbols) {
   }
   QProcess vxroot;
   vxroot.start(VXROOT_PATH, {"demo", QString::fromStdString(demo.root)});
-  ASSERT_TRUE(vxroot.waitForFinished(60000));
+  ASSERT_TRUE(vxroot.waitForFinished(kEventCeilingMs));
   EXPECT_EQ(vxroot.exitCode(), 0);
   EXPECT_EQ(demo.dir.Read("alerts/quotes.vx"), mine);
   EXPECT_EQ(IniFile(GetVXIniPath()).ReadString("Symbols", "0", ""), "NQ");

@@ -59,6 +59,7 @@
 #include "charts/shell/ui/AlertGridForm.h"
 #include "core/dates/MktHours.h"
 #include "platform/ini/IniFile.h"
+#include "platform/testsupport/EventWait.h"
 
 namespace vx {
 
@@ -97,13 +98,9 @@ const char* const kTutorials =
     "  </Drawing_Tools>\n"
     "</Tutorials>\n";
 
-// Runs events until Done or five seconds.
+// Runs events until Done (false only past the event ceiling).
 bool Pump(const std::function<bool()>& done) {
-  for (int i = 0; i < 500 && !done(); ++i) {
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  return done();
+  return WaitUntil(done, [] { QCoreApplication::processEvents(QEventLoop::AllEvents, 10); });
 }
 
 // A quote collector on a thread of its own (the main window waits for its answers): it records
@@ -479,7 +476,7 @@ TEST_F(LiveShell, AlertListButtonCaptionFlashAndCommand) {
 TEST_F(LiveShell, CtrlAInATextFieldSelectsItsText) {
   main->activateWindow();
   QApplication::setActiveWindow(main.get());
-  ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(main.get(), kEventCeilingMs));
   QLineEdit* interval = Panel().IntervalComboBox->lineEdit();
   interval->setText("15");
   Panel().IntervalComboBox->setFocus();  // the box passes its keys to its line edit
@@ -529,7 +526,7 @@ TEST_F(LiveShell, FeedBarsGoToTheirChartElseToTheAlertList) {
   auto send = [&](const QStringList& args) {
     QProcess p;
     p.start(bin + "/vxsharebar", args);
-    if (!p.waitForStarted(5000)) return -1;
+    if (!p.waitForStarted(kEventCeilingMs)) return -1;
     Pump([&] { return p.state() == QProcess::NotRunning; });
     return p.exitCode();
   };
@@ -689,8 +686,8 @@ TEST_F(LiveShell, VexorShowsLiveDataAndTheWorkspaceDialogUnderXvfb) {
                             QString::fromStdString(root.root.Str()), "--screenshot",
                             QString::fromStdString(shot), "--after-ms", "4000"} +
                     more);
-    EXPECT_TRUE(vexor.waitForStarted(10000)) << "xvfb-run is missing (scripts/setup installs it)";
-    EXPECT_TRUE(vexor.waitForFinished(60000));
+    EXPECT_TRUE(vexor.waitForStarted(kEventCeilingMs)) << "xvfb-run is missing (scripts/setup installs it)";
+    EXPECT_TRUE(vexor.waitForFinished(kEventCeilingMs));
     EXPECT_EQ(vexor.exitCode(), 0) << vexor.readAllStandardError().toStdString();
     const QImage image(QString::fromStdString(shot));
     std::filesystem::create_directories(bin + "../Export");

@@ -49,6 +49,7 @@
 #include "core/studies/SwingParams.h"
 #include "charts/window/ui/tests/WindowFixtures.h"
 #include "platform/ini/IniFile.h"
+#include "platform/testsupport/EventWait.h"
 
 namespace vx {
 
@@ -74,7 +75,7 @@ struct MenusTest : ::testing::Test {
   void Activate() {
     main->activateWindow();
     QApplication::setActiveWindow(main.get());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main.get(), kEventCeilingMs));
   }
   void TearDown() override {
     main.reset();
@@ -809,7 +810,7 @@ TEST_F(MenusTest, MenuKeysActFromAToolWindow) {
   QWidget* scan = main->WaveScanWindow();
   ASSERT_NE(scan, nullptr);
   QApplication::setActiveWindow(scan);
-  ASSERT_TRUE(QTest::qWaitForWindowActive(scan));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(scan, kEventCeilingMs));
   field->setFocus();
   QTest::keyClick(scan->windowHandle(), Qt::Key_F2);
   QTest::keyClick(scan->windowHandle(), Qt::Key_S, Qt::ControlModifier);

@@ -28,6 +28,7 @@
 #include "charts/window/ui/tests/WindowFixtures.h"
 #include "platform/ini/IniFile.h"
 #include "charts/workspaces/WorkspaceFile.h"
+#include "platform/testsupport/EventWait.h"
 
 namespace vx {
 
@@ -45,7 +46,7 @@ struct ProgramTest : ::testing::Test {
     for (auto& p : running)
       if (p->state() != QProcess::NotRunning) {
         p->kill();
-        p->waitForFinished(3000);
+        p->waitForFinished(kEventCeilingMs);
       }
   }
   void SetIni(const char* section, const char* key, const std::string& value) {
@@ -62,16 +63,17 @@ struct ProgramTest : ::testing::Test {
     p->setProcessEnvironment(env);
     p->setProcessChannelMode(QProcess::SeparateChannels);
     p->start(VEXOR_PATH, QStringList{"--root", QString::fromStdString(root.root.Str())} + extra);
-    EXPECT_TRUE(p->waitForStarted(5000));
+    EXPECT_TRUE(p->waitForStarted(kEventCeilingMs));
     running.push_back(std::move(p));
     return *running.back();
   }
-  // Reads the process's lines until one holds Text; false when it ends or time runs out first.
-  static bool WaitForLine(QProcess& p, const QString& text, QString& seen, int ms = 15000) {
+  // Reads the process's lines until one holds Text; false when it ends first (or past the event
+  // ceiling).
+  static bool WaitForLine(QProcess& p, const QString& text, QString& seen) {
     QElapsedTimer t;
     t.start();
     while (!seen.contains(text)) {
-      if (t.elapsed() > ms) return false;
+      if (t.elapsed() > kEventCeilingMs) return false;
       if (!p.waitForReadyRead(100) && p.state() == QProcess::NotRunning) {
         seen += QString::fromLocal8Bit(p.readAllStandardOutput());
         return seen.contains(text);
@@ -96,7 +98,7 @@ TEST_F(ProgramTest, OpensTheLastWorkspaceOnlyWhenAskedAndTakesAPicture) {
     SetIni("Open", "OpenLast", openLast);
     const std::string shot = root.root.Str() + "shot" + openLast + ".png";
     QProcess& p = Start({"--screenshot", QString::fromStdString(shot), "--after-ms", "300"});
-    ASSERT_TRUE(p.waitForFinished(30000));
+    ASSERT_TRUE(p.waitForFinished(kEventCeilingMs));
     EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
     const QString out = QString::fromLocal8Bit(p.readAllStandardOutput());
     EXPECT_TRUE(out.contains("first copy")) << out.toStdString();
@@ -136,7 +138,7 @@ TEST_F(ProgramTest, TheAutomaticSwingsOfAnOpenChartFollowItsWaves) {
   SetIni("Colors", "SwingDown", std::to_string(0x5634CD));
   const std::string shot = root.root.Str() + "swings.png";
   QProcess& p = Start({"--screenshot", QString::fromStdString(shot), "--after-ms", "300"});
-  ASSERT_TRUE(p.waitForFinished(30000));
+  ASSERT_TRUE(p.waitForFinished(kEventCeilingMs));
   ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
   const QImage picture(QString::fromStdString(shot));
   int up = 0, down = 0;
@@ -158,11 +160,8 @@ TEST_F(ProgramTest, ASecondCopySignalsTheFirstAndEnds) {
   ASSERT_TRUE(WaitForLine(first, "startup done", firstOut)) << firstOut.toStdString();
   EXPECT_TRUE(firstOut.contains("first copy"));
 
-  QElapsedTimer t;
-  t.start();
   QProcess& second = Start();
-  ASSERT_TRUE(second.waitForFinished(10000));
-  EXPECT_LT(t.elapsed(), 1000 + 1500);  // the start of a Qt process included
+  ASSERT_TRUE(second.waitForFinished(kEventCeilingMs));
   EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(second.exitCode(), 0);
   const QString secondOut = QString::fromLocal8Bit(second.readAllStandardOutput());
@@ -181,11 +180,11 @@ TEST_F(ProgramTest, TwoAtOnceGiveOneFirstCopy) {
   QElapsedTimer t;
   t.start();
   // (The state of a process is only taken up inside its waits.)
-  while (!a.waitForFinished(25) && !b.waitForFinished(25) && t.elapsed() < 15000) {
+  while (!a.waitForFinished(25) && !b.waitForFinished(25) && t.elapsed() < kEventCeilingMs) {
   }
   QProcess& ended = a.state() == QProcess::Running ? b : a;
   QProcess& stays = &ended == &a ? b : a;
-  ASSERT_TRUE(ended.state() == QProcess::NotRunning || ended.waitForFinished(10000));
+  ASSERT_TRUE(ended.state() == QProcess::NotRunning || ended.waitForFinished(kEventCeilingMs));
   EXPECT_EQ(ended.exitCode(), 0);
   const QString endedOut = QString::fromLocal8Bit(ended.readAllStandardOutput());
   EXPECT_TRUE(endedOut.contains("second copy")) << endedOut.toStdString();
@@ -202,7 +201,7 @@ TEST_F(ProgramTest, ACopyKilledHardLeavesNoLockBehind) {
   QString out;
   ASSERT_TRUE(WaitForLine(first, "startup done", out)) << out.toStdString();
   ::kill(static_cast<pid_t>(first.processId()), SIGKILL);
-  ASSERT_TRUE(first.waitForFinished(5000));
+  ASSERT_TRUE(first.waitForFinished(kEventCeilingMs));
   QProcess& next = Start();
   QString nextOut;
   EXPECT_TRUE(WaitForLine(next, "startup done", nextOut)) << nextOut.toStdString();

@@ -41,6 +41,7 @@
 #include "core/dates/MktHours.h"
 #include "charts/workspaces/ui/ManageWorkspacesForm.h"
 #include "platform/table/DataSet.h"
+#include "platform/testsupport/EventWait.h"
 
 namespace vx {
 
@@ -79,7 +80,7 @@ struct ShellBuilders : ::testing::Test {
     fs::create_directories(weekly);
     main = std::make_unique<TVexorMainForm>(services);
     main->show();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return main->StartupDone(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return main->StartupDone(); }, kEventCeilingMs));
     ASSERT_TRUE(main->QuoteConnection());
   }
   void TearDown() override {

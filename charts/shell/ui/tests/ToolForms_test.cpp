@@ -27,6 +27,7 @@
 #include "core/services/ScriptedPrompt.h"
 #include "core/studies/SwingParams.h"
 #include "core/ui/ScriptedModal.h"
+#include "platform/testsupport/EventWait.h"
 #include "platform/testsupport/Restore.h"
 #include "tools/colors/ui/ChartColorsForm.h"
 #include "tools/dates/ui/TimeBetweenDatesForm.h"
@@ -127,7 +128,7 @@ TEST_F(ToolForms, TimeBandsFollowTheMarkerAndLetGoOfAChartThatCloses) {
   // The chart closes with the window shown: the window lets go of it and hides.
   QPointer<TChartChildWindow> chart = Chart();
   chart->parentWidget()->close();  // its frame deletes itself at the next turn of the loop
-  for (int i = 0; i < 20 && (chart || bands.isVisible()); ++i) QTest::qWait(20);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !chart && !bands.isVisible(); }, kEventCeilingMs));
   ASSERT_FALSE(chart);
   EXPECT_FALSE(bands.isVisible());
   EXPECT_FALSE(Session());

@@ -40,6 +40,7 @@
 #include "charts/tooldock/ui/ToolDock.h"
 #include "charts/window/ui/tests/WindowFixtures.h"
 #include "platform/ini/IniFile.h"
+#include "platform/testsupport/EventWait.h"
 
 namespace vx {
 
@@ -101,8 +102,8 @@ struct ViewButtonsTest : ::testing::Test {
     main->show();
     main->activateWindow();
     QApplication::setActiveWindow(main.get());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return main->StartupDone(); }));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main.get(), kEventCeilingMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return main->StartupDone(); }, kEventCeilingMs));
     Buttons().Repeat().SetTimer(timer);
   }
   void TearDown() override {

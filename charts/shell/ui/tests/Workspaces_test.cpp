@@ -34,6 +34,7 @@
 #include "core/text/XmlUtils.h"
 #include "platform/ini/IniFile.h"
 #include "charts/workspaces/ui/ManageWorkspacesForm.h"
+#include "platform/testsupport/EventWait.h"
 
 namespace vx {
 
@@ -314,10 +315,13 @@ TEST_F(WorkspaceTest, UnreadableFilesSayWhichAndChangeNothing) {
   TScriptedModal modal;
   modal.Steps.push_back([&](QDialog& d) {
     auto& f = static_cast<TManageWorkspacesForm&>(d);
-    for (int i = 0; i < 500 && f.GetChosenWorkspace().empty(); ++i) {
-      f.SelectWorkspace("Broken");
-      QTest::qWait(10);
-    }
+    // The list is filled as the folder is read.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+          f.SelectWorkspace("Broken");
+          return !f.GetChosenWorkspace().empty();
+        },
+        kEventCeilingMs));
     ASSERT_EQ(f.GetChosenWorkspace(), bad);
     f.SaveOrOpenButton->click();
   });
@@ -339,10 +343,12 @@ TEST_F(WorkspaceTest, AFileThatIsNoWorkspaceLeavesTheOpenOneOpen) {
   modal.Steps.push_back([&](QDialog& d) {
     auto& f = static_cast<TManageWorkspacesForm&>(d);
     f.SetFolder(g);
-    for (int i = 0; i < 500 && f.GetChosenWorkspace() != notes; ++i) {
-      f.SelectWorkspace("Notes");
-      QTest::qWait(10);
-    }
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+          f.SelectWorkspace("Notes");
+          return f.GetChosenWorkspace() == notes;
+        },
+        kEventCeilingMs));
     ASSERT_EQ(f.GetChosenWorkspace(), notes);
     f.SaveOrOpenButton->click();
   });
@@ -399,10 +405,12 @@ TEST_F(WorkspaceTest, OpenWorkspaceClosesOnlyForAChosenFile) {
     return [&, name](QDialog& d) {
       auto& f = static_cast<TManageWorkspacesForm&>(d);
       f.SetFolder(g);
-      for (int i = 0; i < 500 && f.GetChosenWorkspace() != g + "/" + name + ".vxw"; ++i) {
-        f.SelectWorkspace(name);
-        QTest::qWait(10);
-      }
+      ASSERT_TRUE(QTest::qWaitFor(
+          [&] {
+            f.SelectWorkspace(name);
+            return f.GetChosenWorkspace() == g + "/" + name + ".vxw";
+          },
+          kEventCeilingMs));
       ASSERT_EQ(f.GetChosenWorkspace(), g + "/" + name + ".vxw");
       f.SaveOrOpenButton->click();
     };
@@ -808,8 +816,7 @@ TEST_F(WorkspaceTest, StartUpOpensTheLastWorkspaceOnlyWhenAsked) {
     main = std::make_unique<TVexorMainForm>(services);
     main->show();
     EXPECT_FALSE(main->StartupDone());  // posted, not called
-    for (int i = 0; i < 3 && !main->StartupDone(); ++i) QCoreApplication::processEvents();
-    EXPECT_TRUE(main->StartupDone());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return main->StartupDone(); }, kEventCeilingMs));
     EXPECT_FALSE(main->QuoteConnection());
     EXPECT_EQ(Windows(), openLast[0] == '1' ? 1 : 0) << "OpenLast=" << openLast;
     EXPECT_TRUE(prompt.Messages.empty());
@@ -861,9 +868,9 @@ TEST_F(WorkspaceTest, StartUpMessagesComeOverAPaintedWindow) {
   paints.window = main.get();
   qApp->installEventFilter(&paints);
   main->show();
-  for (int i = 0; i < 10 && !main->StartupDone(); ++i) QCoreApplication::processEvents();
+  const bool started = QTest::qWaitFor([&] { return main->StartupDone(); }, kEventCeilingMs);
   qApp->removeEventFilter(&paints);
-  ASSERT_TRUE(main->StartupDone());
+  ASSERT_TRUE(started);
   ASSERT_EQ(seen.size(), 1u);
   EXPECT_EQ(seen[0].text, "Unable to open chart: ES");
   EXPECT_GT(seen[0].paints, 0);

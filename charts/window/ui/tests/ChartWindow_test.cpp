@@ -9,6 +9,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -23,6 +24,7 @@
 #include "tools/LineTools.h"
 #include "charts/panes/ui/PriceAxes.h"
 #include "objects/PriceLevel.h"
+#include "platform/testsupport/EventWait.h"
 #include "platform/testsupport/Restore.h"
 #include "core/services/ScriptedPrompt.h"
 #include "charts/panes/ui/TimeBox.h"
@@ -538,7 +540,8 @@ TEST_F(ChartWindowTest, BlockedReloadsAreMarkedAndRetriedEvery500ms) {
   EXPECT_TRUE(Pane()->UpdateBlocked);  // the price axis shows the mark
   EXPECT_TRUE(win->BlockedUpdateTimer->isActive());
   EXPECT_EQ(win->BlockedUpdateTimer->interval(), 500);
-  QTest::qWait(650);
+  QSignalSpy tried(win->BlockedUpdateTimer, &QTimer::timeout);
+  ASSERT_TRUE(tried.wait(kEventCeilingMs));
   EXPECT_TRUE(win->ReloadPending);  // still blocked: tried again, waiting again
   EXPECT_TRUE(win->BlockedUpdateTimer->isActive());
 
@@ -554,8 +557,7 @@ TEST_F(ChartWindowTest, BlockedReloadsAreMarkedAndRetriedEvery500ms) {
   dialog.hide();
   QApplication::setActiveWindow(win.get());
   EXPECT_TRUE(win->UpdatesAllowed());
-  QTest::qWait(650);
-  EXPECT_FALSE(win->ReloadPending);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !win->ReloadPending; }, kEventCeilingMs));
   EXPECT_FALSE(Pane()->UpdateBlocked);
   EXPECT_FALSE(win->BlockedUpdateTimer->isActive());
 }

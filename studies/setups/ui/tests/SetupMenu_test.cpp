@@ -25,6 +25,7 @@
 #include "studies/setups/SetupStudyClasses.h"
 #include "studies/setups/TrendStudies.h"
 #include "studies/setups/ui/InstallSetupStudies.h"
+#include "platform/testsupport/EventWait.h"
 
 namespace vx {
 
@@ -50,7 +51,7 @@ struct SetupMenuTest : ::testing::Test {
     InstallSetupStudies(studies);
     main = std::make_unique<TVexorMainForm>(services);
     main->show();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return main->StartupDone(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return main->StartupDone(); }, kEventCeilingMs));
   }
   void TearDown() override {
     main.reset();

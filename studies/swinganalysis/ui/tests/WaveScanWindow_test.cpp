@@ -22,6 +22,7 @@
 #include "platform/table/DataSet.h"
 #include "studies/swinganalysis/ui/WaveScanForm.h"
 #include "studies/swinganalysis/ui/tests/SwingWindowFixtures.h"
+#include "platform/testsupport/EventWait.h"
 
 namespace vx {
 
@@ -70,7 +71,7 @@ struct WaveScanWindow : ::testing::Test {
     }
     main = std::make_unique<TVexorMainForm>(services);
     main->show();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return main->StartupDone(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return main->StartupDone(); }, kEventCeilingMs));
     main->EOWScannerCommand();
     form = main->findChild<TWaveScanForm*>();
     ASSERT_NE(form, nullptr);

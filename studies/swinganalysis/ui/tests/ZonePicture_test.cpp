@@ -8,6 +8,7 @@
 
 #include "core/swings/SwingsManager.h"
 #include "studies/swinganalysis/ui/tests/SwingWindowFixtures.h"
+#include "platform/testsupport/EventWait.h"
 
 namespace vx {
 
@@ -40,7 +41,7 @@ TEST(ZonePicture, VxrenderDrawsBothZonesFromTheSwingFiles) {
           {QString::fromStdString(demo.root.root.Str()), QString::number(demo.chartNo),
            QString::fromStdString(out), "--window", "--size", "1000x640", "--bars", "1000", "--future", "40", "--zones",
            "Monthly turns,Quarter turns"});
-  ASSERT_TRUE(p.waitForFinished(60000));
+  ASSERT_TRUE(p.waitForFinished(kEventCeilingMs));
   ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
   const QImage image(QString::fromStdString(out));
   ASSERT_FALSE(image.isNull());
@@ -53,7 +54,7 @@ TEST(ZonePicture, VxrenderDrawsBothZonesFromTheSwingFiles) {
   missing.start(QStringLiteral(VXRENDER_PATH),
                 {QString::fromStdString(demo.root.root.Str()), QString::number(demo.chartNo),
                  QString::fromStdString(none), "--window", "--zones", "Monthly turns,Weekly"});
-  ASSERT_TRUE(missing.waitForFinished(60000));
+  ASSERT_TRUE(missing.waitForFinished(kEventCeilingMs));
   EXPECT_EQ(missing.exitCode(), 1);
   EXPECT_NE(missing.readAllStandardError().toStdString().find("no swing file \"Weekly\""),
             std::string::npos);
