@@ -418,7 +418,7 @@ TEST(QuoteServerHardened, LinesAreCutAtOneMebibyte) {
 
 // Sixteen clients ask for the whole history thousands of times and read nothing: each is
 // dropped once its answers would pass what may wait for it, and a client that reads is answered
-// all along. The server runs here with the program's queue bound and a stall time no machine
+// all along. The server runs here with a queue bound of 1 MiB and a stall time no machine
 // reaches, so each drop is the bound's, however long the machine takes to get there.
 TEST(QuoteServerHardened, FloodingClientsAreDroppedAndOthersServed) {
   TempDir dir;
@@ -436,6 +436,7 @@ TEST(QuoteServerHardened, FloodingClientsAreDroppedAndOthersServed) {
   };
   ASSERT_TRUE(LoadDataFile(dir.File("q.dat"), history, book, settings, error)) << error;
   TServerLimits limits;
+  limits.ConnectionQueue = 1u << 20;
   limits.StallTime = std::chrono::hours(24);
   TQuoteServer server(std::move(book), std::move(settings), limits);
   std::mutex logged;
@@ -463,8 +464,15 @@ TEST(QuoteServerHardened, FloodingClientsAreDroppedAndOthersServed) {
   while (flood.size() < (64u << 10)) flood += "REQ 1 99999 1 1\n";
   std::vector<int> flooders;
   for (int i = 0; i < 16; ++i) {
-    const int fd = quotetest::ConnectLoopback(server.Port());
-    ASSERT_GE(fd, 0);
+    // A small window: what the server sends a flooder waits on its side, not in the kernel.
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    const int window = 4096;
+    ASSERT_EQ(::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &window, sizeof window), 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(uint16_t(server.Port()));
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
     ASSERT_EQ(::send(fd, flood.data(), flood.size(), MSG_NOSIGNAL), ssize_t(flood.size()));
     flooders.push_back(fd);
   }
@@ -475,7 +483,7 @@ TEST(QuoteServerHardened, FloodingClientsAreDroppedAndOthersServed) {
   EXPECT_EQ(rs->RequestRecords(10, -1), 10);
   EXPECT_EQ(rs->RecordCount(), 10);
   // Every flooder is dropped, and says so in the log.
-  const std::string why = ": its data would pass 8 MiB waiting to be sent\n";
+  const std::string why = ": its data would pass 1 MiB waiting to be sent\n";
   auto dropped = [&] {
     const std::string text = Log();
     std::size_t n = 0;
