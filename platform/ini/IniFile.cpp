@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <cerrno>
 #include <filesystem>
+#include <string_view>
 #include <unordered_map>
 
 namespace vx {
@@ -46,26 +47,63 @@ bool KeyLine(const std::string& Line, std::string& Key, std::string& Value) {
   return true;
 }
 
+// The searches below look at every line of a file for every key read: they take the header's
+// name and the key in place, as HeaderName and KeyLine would give them, without copies.
+std::string_view TrimView(std::string_view S) {
+  const size_t b = S.find_first_not_of(" \t");
+  if (b == npos) return {};
+  return S.substr(b, S.find_last_not_of(" \t") - b + 1);
+}
+
+bool HeaderView(std::string_view Line, std::string_view& Name) {
+  const std::string_view t = TrimView(Line);
+  if (t.size() < 2 || t[0] != '[') return false;
+  const size_t close = t.find(']');
+  if (close == npos) return false;
+  Name = TrimView(t.substr(1, close - 1));
+  return true;
+}
+
+bool KeyView(std::string_view Line, std::string_view& Key) {
+  const std::string_view t = TrimView(Line);
+  if (t.empty() || t[0] == ';' || t[0] == '[') return false;
+  const size_t eq = t.find('=');
+  if (eq == npos) return false;
+  Key = TrimView(t.substr(0, eq));
+  return true;
+}
+
+bool SameAscii(std::string_view A, std::string_view B) {
+  if (A.size() != B.size()) return false;
+  for (size_t i = 0; i < A.size(); ++i) {
+    unsigned char a = static_cast<unsigned char>(A[i]), b = static_cast<unsigned char>(B[i]);
+    if (a >= 'A' && a <= 'Z') a = static_cast<unsigned char>(a + 32);
+    if (b >= 'A' && b <= 'Z') b = static_cast<unsigned char>(b + 32);
+    if (a != b) return false;
+  }
+  return true;
+}
+
 size_t FindSection(const std::vector<std::string>& Lines, const std::string& Section,
                    size_t From = 0) {
-  std::string name;
+  std::string_view name;
   for (size_t i = From; i < Lines.size(); ++i)
-    if (HeaderName(Lines[i], name) && SameTextAscii(name, Section)) return i;
+    if (HeaderView(Lines[i], name) && SameAscii(name, Section)) return i;
   return npos;
 }
 
 size_t SectionEnd(const std::vector<std::string>& Lines, size_t Header) {
-  std::string name;
+  std::string_view name;
   for (size_t i = Header + 1; i < Lines.size(); ++i)
-    if (HeaderName(Lines[i], name)) return i;
+    if (HeaderView(Lines[i], name)) return i;
   return Lines.size();
 }
 
 size_t FindKey(const std::vector<std::string>& Lines, size_t Header, const std::string& Key) {
-  size_t end = SectionEnd(Lines, Header);
-  std::string k, v;
+  const size_t end = SectionEnd(Lines, Header);
+  std::string_view k;
   for (size_t i = Header + 1; i < end; ++i)
-    if (KeyLine(Lines[i], k, v) && SameTextAscii(k, Key)) return i;
+    if (KeyView(Lines[i], k) && SameAscii(k, Key)) return i;
   return npos;
 }
 
