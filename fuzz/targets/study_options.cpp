@@ -3,8 +3,11 @@
 // bars; and every options dialog's values read from the file, written back and read again. The
 // marks stay on the chart's bars, the dialogs' values within their fields, and the second read
 // gives the values the first wrote.
+#include <cctype>
 #include <cstdlib>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "core/chart/Charts.h"
 #include "core/services/MessagePrompt.h"
@@ -89,22 +92,39 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   }
   ini.Close();
 
-  // Each dialog's values are read in one reading of the file, written to the file, and read
-  // from the file again.
+  // Every dialog's values read in one reading of the file, written in one writing and read
+  // again in one reading: as each dialog in turn would, since no two dialogs share a key.
+  static const bool keysApart = [] {
+    std::set<std::string> keys;
+    for (const TStudyOptionForm& form : StudyOptionForms())
+      for (const TOptionField& field : form.Fields) {
+        std::string key = field.Key;
+        for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (!keys.insert(key).second) return false;
+      }
+    return true;
+  }();
+  Check(keysApart);
+  std::vector<TStudyOptionsModel> models;
+  models.reserve(StudyOptionForms().size());
+  ini.Open();
   for (const TStudyOptionForm& form : StudyOptionForms()) {
-    TStudyOptionsModel model(form);
-    ini.Open();
+    TStudyOptionsModel& model = models.emplace_back(form);
     model.Read(&ini);
-    ini.Close();
     for (std::size_t i = 0; i < form.Fields.size(); ++i)
       Check(model.InRange(static_cast<int>(i), model.Values[i]));
-    model.Write(ini);
-    TStudyOptionsModel again(form);
-    ini.Open();
+  }
+  ini.Close();
+  ini.Open();
+  for (const TStudyOptionsModel& model : models) model.Write(ini);
+  ini.Close();
+  ini.Open();
+  for (const TStudyOptionsModel& model : models) {
+    TStudyOptionsModel again(model.Form);
     again.Read(&ini);
-    ini.Close();
-    for (std::size_t i = 0; i < form.Fields.size(); ++i)
+    for (std::size_t i = 0; i < model.Form.Fields.size(); ++i)
       Check(model.StoredText(static_cast<int>(i)) == again.StoredText(static_cast<int>(i)));
   }
+  ini.Close();
   return 0;
 }
