@@ -29,6 +29,7 @@
 #include "core/services/MessagePrompt.h"
 #include "core/settings/Folders.h"
 #include "core/swings/SwingsManager.h"
+#include "core/text/AxisTicks.h"
 #include "core/ui/FileDialogs.h"
 #include "core/ui/HelpService.h"
 #include "platform/grid/GridCsv.h"
@@ -310,8 +311,12 @@ void TfrmAnnDates::DrawChart() {
   graph_->addSeries(average);
   auto* x = new QBarCategoryAxis;
   x->append(categories);
+  // Counts: whole-number ticks only, each labelled with its own value.
+  const TWholeTicks ticks = WholeTicks(top * 1.1);
   auto* y = new QValueAxis;
-  y->setRange(0, top * 1.1);
+  y->setRange(0, ticks.Max);
+  y->setTickCount(ticks.Count);
+  y->setMinorTickCount(0);
   y->setLabelFormat("%d");
   graph_->addAxis(x, Qt::AlignBottom);
   graph_->addAxis(y, Qt::AlignLeft);
