@@ -9,6 +9,7 @@
 #include <QShowEvent>
 #include <QSpinBox>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "charts/panes/ui/ChartBox.h"
 #include "charts/panes/ui/ChartBoxCursors.h"
@@ -126,8 +127,20 @@ void TRhythmZonesForm::AttachChart(TChartChildWindow& window, QWidget*) {
 }
 
 void TRhythmZonesForm::Show() {
+  if (!placed_) PlaceOverThePricePane();
   show();
   raise();
+}
+
+void TRhythmZonesForm::PlaceOverThePricePane() {
+  TVxChartBox* box = Box();
+  if (!box || !box->isVisible()) return;
+  placed_ = true;
+  adjustSize();
+  constexpr int kGap = 8;
+  const QRect pane(box->mapToGlobal(QPoint(0, 0)), box->size());
+  const QSize frame = frameGeometry().size();
+  move(std::max(pane.left(), pane.right() - frame.width() - kGap), pane.top() + kGap);
 }
 
 void TRhythmZonesForm::Hide() { hide(); }
