@@ -127,8 +127,9 @@ void TRhythmZonesForm::AttachChart(TChartChildWindow& window, QWidget*) {
 }
 
 void TRhythmZonesForm::Show() {
-  if (!placed_) PlaceOverThePricePane();
   show();
+  // Placed once shown: only then has it the size it keeps.
+  if (!placed_) PlaceOverThePricePane();
   raise();
 }
 
@@ -136,11 +137,12 @@ void TRhythmZonesForm::PlaceOverThePricePane() {
   TVxChartBox* box = Box();
   if (!box || !box->isVisible()) return;
   placed_ = true;
-  adjustSize();
   constexpr int kGap = 8;
   const QRect pane(box->mapToGlobal(QPoint(0, 0)), box->size());
   const QSize frame = frameGeometry().size();
-  move(std::max(pane.left(), pane.right() - frame.width() - kGap), pane.top() + kGap);
+  // A window taller than the pane rises above it rather than reach down to the time axis.
+  move(std::max(pane.left(), pane.right() - frame.width() - kGap),
+       std::min(pane.top() + kGap, pane.bottom() - frame.height() - kGap));
 }
 
 void TRhythmZonesForm::Hide() { hide(); }

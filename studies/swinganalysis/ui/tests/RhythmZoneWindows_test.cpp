@@ -39,16 +39,17 @@ struct ZoneWindows : ::testing::Test {
   TfrmPriceRhythmZones* PriceForm() { return demo.win->findChild<TfrmPriceRhythmZones*>(); }
   TfrmTimeRhythmZones* TimeForm() { return demo.win->findChild<TfrmTimeRhythmZones*>(); }
   TPRZReport* Price() { return dynamic_cast<TPRZReport*>(demo.win->PrzColumn->Analysis.get()); }
-  // The window lies over the chart's price pane, clear of the time axis and of what is below.
+  // The window lies over the chart's price pane (rising above it when taller), clear of the time
+  // axis and of what is below.
   void ExpectOverThePricePane(QWidget& form) {
     QApplication::processEvents();
     const QRect window = form.frameGeometry();
     const QRect pane(demo.Pane().mapToGlobal(QPoint(0, 0)), demo.Pane().size());
     const QRect axis(demo.win->TimeAxis->mapToGlobal(QPoint(0, 0)), demo.win->TimeAxis->size());
-    EXPECT_TRUE(pane.contains(window)) << window.x() << "," << window.y() << " " << window.width()
-                                       << "x" << window.height();
+    EXPECT_LT(window.bottom(), pane.bottom()) << window.y() << " " << window.height();
+    EXPECT_GE(window.left(), pane.left());
+    EXPECT_LE(window.right(), pane.right());
     EXPECT_FALSE(window.intersects(axis));
-    EXPECT_LE(window.bottom(), axis.top());
   }
 };
 

@@ -19,6 +19,7 @@
 #include <cmath>
 #include <fstream>
 
+#include "core/swings/ManualSwings.h"
 #include "core/swings/SwingsManager.h"
 #include "core/ui/ScriptedModal.h"
 #include "studies/swinganalysis/ui/frmAnnDates.h"
