@@ -208,41 +208,64 @@ TEST(AnniversaryWindow, MonthsOfTheDemoPivots) {
 }
 
 // Two swing files built, saved and loaded again by a window of the next start (as its workspace
-// loads them) give the anniversary statistics the same pivots.
+// loads them) give the same pivots. The chart ends with a fall of 2 % after its last top: swings
+// of 3 % leave that top the provisional last pivot; a file that grows by 1 % (its update rule,
+// which a load applies to the bars after its last pivot) finds the fall a swing, so the top
+// becomes a pivot of the anniversary statistics. Saving gives the file that pivot at once.
 TEST(AnniversaryWindow, SavedSwingFilesGiveTheSamePivotsAfterARestart) {
+  DemoChart demo(250);
+  std::vector<charttest::DayBar> bars = charttest::Weekdays("20000103", 125);
+  for (int i = 0; i < 125; ++i) {
+    double close;
+    if (i < 100)
+      close = 100 + 0.7 * (i % 20 < 10 ? i % 20 : 20 - i % 20);  // legs of 7 %
+    else if (i < 110)
+      close = 100 + (i - 99);  // the last top, at bar 110
+    else
+      close = 110 - 0.15 * (i - 109);  // down 2 % to the end
+    bars[std::size_t(i)].open = close - 0.1;
+    bars[std::size_t(i)].high = close + 0.2;
+    bars[std::size_t(i)].low = close - 0.2;
+    bars[std::size_t(i)].close = close;
+    bars[std::size_t(i)].volume = 1000;
+  }
+  const int chartNo = demo.root.AddBars("Legs", bars);
   struct Rule {
-    double Pct;
     int UpdateMinBars;
     double UpdatePct;
-  } rules[] = {{3, 2, 3}, {3, 1, 1}, {5, 1, 1}};
+  } rules[] = {{2, 3}, {1, 1}};
   for (const Rule& rule : rules) {
     SCOPED_TRACE(rule.UpdatePct);
-    DemoChart demo(250);
-    TSwingsManager& swings = demo.Pane().UseManualSwings();
+    TChartChildWindow before(&demo.host);
+    before.resize(900, 560);
+    before.show();
+    ASSERT_TRUE(before.OpenChart(wintest::Daily(chartNo)));
+    TSwingsManager& swings = before.ChartBox->UseManualSwings();
     TSwingParams p;
     p.MinBars = 2;
-    p.SwingPct = rule.Pct;
+    p.SwingPct = 3;
     p.UpdateMinBars = rule.UpdateMinBars;
     p.UpdatePct = rule.UpdatePct;
-    demo.Pane().ReplaceSwingsFromTool(demo.chartNo, 'D', true, p);
-    p.SwingPct = p.UpdatePct = 3 * rule.Pct;
-    demo.Pane().ReplaceSwingsFromTool(demo.chartNo, 'D', false, p);
+    before.ChartBox->ReplaceSwingsFromTool(chartNo, 'D', true, p);
+    p.SwingPct = p.UpdatePct = 6;
+    before.ChartBox->ReplaceSwingsFromTool(chartNo, 'D', false, p);
     const int primary = swings.SavePrimaryAs("Primary");
     const int reference = swings.SaveReferenceAs("Reference");
     ASSERT_GT(primary, 0);
     ASSERT_GT(reference, 0);
-    const int before = swings.CreatePivotInfoList(0, false)->Count();
-    const std::vector<int> bars = demo.Pane().PrimaryPivotBars();
+    const std::vector<int> pivots = before.ChartBox->PrimaryPivotBars();
+    const int counted = swings.CreatePivotInfoList(0, false)->Count();
+    EXPECT_EQ(std::count(pivots.begin(), pivots.end(), 110), 1) << "the top is a pivot";
 
     TChartChildWindow again(&demo.host);
     again.resize(900, 560);
     again.show();
-    ASSERT_TRUE(again.OpenChart(wintest::Daily(demo.chartNo)));
+    ASSERT_TRUE(again.OpenChart(wintest::Daily(chartNo)));
     TSwingsManager& loaded = again.ChartBox->UseManualSwings();
     loaded.LoadScenario(0, primary, reference);
     ASSERT_TRUE(loaded.HasPrimary());
-    EXPECT_EQ(again.ChartBox->PrimaryPivotBars(), bars);
-    EXPECT_EQ(loaded.CreatePivotInfoList(0, false)->Count(), before);
+    EXPECT_EQ(again.ChartBox->PrimaryPivotBars(), pivots);
+    EXPECT_EQ(loaded.CreatePivotInfoList(0, false)->Count(), counted);
   }
 }
 
