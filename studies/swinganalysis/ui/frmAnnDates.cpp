@@ -17,6 +17,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QStackedBarSeries>
 #include <QTableWidget>
@@ -118,7 +119,10 @@ TfrmAnnDates::TfrmAnnDates(TSwingsManager& swings, const TChart* chart, QWidget*
   layout->addWidget(grdAnnDates, 2);
   layout->addWidget(group);
   layout->addLayout(buttons);
-  resize(820, 640);
+  // Wide enough at its own size for every column of the table.
+  int table = 2 * grdAnnDates->frameWidth() + grdAnnDates->verticalScrollBar()->sizeHint().width();
+  for (int c = 0; c < 10; ++c) table += grdAnnDates->columnWidth(c);
+  resize(std::max(820, table + 2 * layout->contentsMargins().left() + 4), 640);
 
   connect(TimeofDayRadioButton, &QRadioButton::clicked, this, [this] { SetMode(amTimeOfDay); });
   connect(DayofWeekRadioButton, &QRadioButton::clicked, this, [this] { SetMode(amDayOfWeek); });

@@ -194,6 +194,8 @@ TEST(AnniversaryWindow, MonthsOfTheDemoPivots) {
     int most = 0;
     for (int b = 1; b <= 12; ++b) most = std::max(most, f.Counts().Bins[std::size_t(b)].Total);
     ExpectWholeTicks(f.grfAnnDates->chart(), most);
+    EXPECT_EQ(f.grdAnnDates->horizontalScrollBar()->maximum(), 0) << "every column in view";
+    QApplication::processEvents();  // the graph lays out its axes
     SaveShot(f, "anniversary-default.png");
     f.resize(820, 600);
     SaveShot(f, "anniversary-months.png");
