@@ -70,6 +70,9 @@ std::string SoundBaseName(const std::string& name) {
   return base == "." || base == ".." ? std::string() : base;
 }
 
+const char* const kNoConditionText =
+    "its condition fits none of the clause templates, so it can never be tested.";
+
 // ---- TAlert ----
 
 TAlert::TAlert(const TAlertValues& values, TAlertList& owner)
@@ -86,23 +89,47 @@ TAlert::~TAlert() {
 }
 
 void TAlert::CompileFormula() {
-  if (Formula.empty()) return;
+  if (Formula.empty()) {
+    // An empty text keeps what was compiled. With nothing compiled, a template that gives no
+    // formula text (one written by hand that fits no clause) is a condition that can never be
+    // tested: the alert says so.
+    if (!Compiled && !SyntaxFormula.empty() && CompileError.empty()) {
+      CompileError = kNoConditionText;
+      compileErrorShown_ = false;
+    }
+    return;
+  }
   TVariables& table = owner_.Shared().Table();
   if (Compiled) table.DeleteFormula(Compiled);
   Compiled = nullptr;
   CompileError.clear();
   EvaluationError.clear();
   errorShown_ = false;
+  compileErrorShown_ = false;
   const std::string name = "formula" + std::to_string(owner_.Shared().NextFormulaNumber());
   try {
     // A definition that does not parse is shown by the table and leaves no entry behind.
     Compiled = table.DefineFormula(name + " = " + Formula);
   } catch (const EParseError& e) {
     CompileError = ParseErrorMessage(e);
+    compileErrorShown_ = true;
   } catch (const std::exception& e) {
     CompileError = e.what();
   }
   if (!Compiled && CompileError.empty()) CompileError = "The condition could not be compiled.";
+}
+
+void TAlert::SayCompileError() {
+  if (CompileError.empty() || compileErrorShown_) return;
+  compileErrorShown_ = true;
+  owner_.Host().ShowMessageLater(AlertName() + ": " + CompileError);
+}
+
+std::string TAlert::AlertName() const {
+  std::string name = "Alert " + Symbol + " - " + Interval;
+  if (!Formula.empty()) name += " (" + Formula + ")";
+  else if (!Comment.empty()) name += " (" + Comment + ")";
+  return name;
 }
 
 bool TAlert::Evaluate(const TAlertPane*) { return false; }
@@ -224,6 +251,7 @@ bool TAlert::ShowSetupDialog(bool triggeredMode, bool fixedFormula) {
   FillSetupForm(*form, triggeredMode, fixedFormula);
   if (!form->ShowModal()) return false;
   ReadSetupForm(*form);
+  SayCompileError();
   Rearm();
   owner_.Save();
   return true;
@@ -300,7 +328,7 @@ void TAlert::SetEvaluationError(const std::string& text) {
   EvaluationError = text;
   if (errorShown_) return;
   errorShown_ = true;
-  owner_.Host().ShowMessageLater("Alert " + Symbol + " - " + Interval + ": " + text);
+  owner_.Host().ShowMessageLater(AlertName() + ": " + text);
   owner_.RefreshWindows();
 }
 

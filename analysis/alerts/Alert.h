@@ -125,8 +125,14 @@ class TAlert : public TAlertData {
   bool TakeQuote();
 
   // ---- Errors ----
-  // The condition raised an error: kept for the alert's row, shown once.
+  // The condition raised an error: kept for the alert's row, shown once, naming the alert and
+  // its formula.
   void SetEvaluationError(const std::string& text);
+  // The condition did not compile: shown once (a parse error the table showed already is not
+  // shown again).
+  void SayCompileError();
+  // "Alert ES - 5 (CL > HH(20,1))": the symbol, the interval and the formula (or the comment).
+  std::string AlertName() const;
   bool HasError() const { return !CompileError.empty() || !EvaluationError.empty(); }
   std::string ErrorText() const { return CompileError.empty() ? EvaluationError : CompileError; }
 
@@ -152,6 +158,7 @@ class TAlert : public TAlertData {
 
  private:
   bool errorShown_ = false;
+  bool compileErrorShown_ = false;
   TAlertList& owner_;
 };
 

@@ -86,7 +86,9 @@ TAlert* TAlertList::AddAlert(int kind, const TAlertValues& values, bool noDialog
                              bool fixedFormula) {
   std::unique_ptr<TAlert> alert = CreateAlert(kind, values);
   if (!alert) return nullptr;
-  if (!(noDialog && !alert->Formula.empty()) && !alert->ShowSetupDialog(false, fixedFormula))
+  if (noDialog && !alert->Formula.empty())
+    alert->SayCompileError();
+  else if (!alert->ShowSetupDialog(false, fixedFormula))
     return nullptr;
   TAlert* added = alert.get();
   items_.push_back(std::move(alert));
@@ -186,6 +188,7 @@ void TAlertList::Load(bool subscribe) {
     if (!alert) continue;
     alert->ReadXml(e);
     alert->CompileFormula();
+    alert->SayCompileError();
     alert->Subscribe(subscribe);
     items_.push_back(std::move(alert));
   }

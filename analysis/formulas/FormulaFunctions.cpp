@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <map>
 #include <stdexcept>
 
 #include "analysis/formulas/Formulas.h"
@@ -142,17 +143,38 @@ double WideRangeFn(TFormula& call) {
   return Studies(call).IsWideRangeBar(*sm.Chart, BarBack(sm, BarsBackAt(call, 1)), n) ? 1 : 0;
 }
 
-template <float (IFormulaStudies::*Scan)(const TChart&, int32_t, int32_t, int32_t&) const>
+// "HH(20,1) needs 21 bars; the chart has 5": the call as written, the bars it reads back to and
+// the bars there are up to the evaluation position.
+std::string BarsNeededText(const char* name, TFormula& call, int32_t n, int64_t back,
+                           int64_t upTo, int32_t count) {
+  std::string text = std::string(name) + "(" + std::to_string(n);
+  if (call.ArgumentCount() > 1) text += "," + std::to_string(back);
+  text += ") needs " + std::to_string(int64_t(n) + back) + " bars; ";
+  if (upTo >= count) return text + "the chart has " + std::to_string(count);
+  return text + "there are " + std::to_string(std::max<int64_t>(upTo, 0)) + " up to bar " +
+         std::to_string(upTo);
+}
+
+template <float (IFormulaStudies::*Scan)(const TChart&, int32_t, int32_t, int32_t&) const,
+          const char* Name>
 double ExtremeFn(TFormula& call) {
   TSeriesManager& sm = Position(call);
   const int32_t n = WholeAt(call, 0);
-  const int32_t bar = BarBack(sm, BarsBackAt(call, 1));
+  const int64_t back = BarsBackAt(call, 1);
+  const int32_t bar = BarBack(sm, back);
   int32_t index = 0;
   const int64_t first = int64_t(bar) - n + 1;
-  // Reaching before the first bar is a read outside the chart: a run passes over it quietly.
-  if (first < 1) sm.NoValue = true;
+  if (first < 1) {
+    // Reaching before the first bar is a read outside the chart: a run passes over it quietly,
+    // an evaluation at one bar says what the call needs.
+    sm.NoValue = true;
+    throw std::runtime_error(
+        BarsNeededText(Name, call, n, back, int64_t(bar) + back, sm.Chart->GetRealBarCount()));
+  }
   return (Studies(call).*Scan)(*sm.Chart, ClampOffset(first), n, index);
 }
+
+constexpr char kHH[] = "HH", kLL[] = "LL", kHC[] = "HC", kLC[] = "LC";
 
 // Highest high or lowest low of the last N bars that are not inside bars.
 template <bool High>
@@ -309,12 +331,16 @@ class TDefiningForm : public TFormulaImplementation {
 };
 
 // A plain indicator call: its function object and series are kept while its arguments and the
-// table's binding stay the same.
+// table's binding stay the same. A call with another number of arguments is refused before
+// anything is computed, naming the function and its arguments.
 class TPlainForm : public TFormulaImplementation {
  public:
   using TMake = std::function<std::unique_ptr<TFuncClass>(TVariables&)>;
-  TPlainForm(TMake make, int count) : make_(std::move(make)), count_(count) {}
+  TPlainForm(TMake make, int count, std::string name, std::string arguments)
+      : make_(std::move(make)), count_(count), name_(std::move(name)),
+        arguments_(std::move(arguments)) {}
   double Call(TFormula& call) override {
+    if (call.ArgumentCount() != count_) throw EParamsIncorrect(name_, count_, arguments_);
     if (!call.CachedCall) call.CachedCall = make_(*call.Owner);
     TFuncClass& f = *call.CachedCall;
     f.ReadArguments(call);
@@ -324,7 +350,56 @@ class TPlainForm : public TFormulaImplementation {
  private:
   TMake make_;
   int count_;
+  std::string name_, arguments_;
 };
+
+// The arguments of the plain forms as the messages name them, the bars back last.
+const std::map<std::string, std::string>& PlainArguments() {
+  static const std::map<std::string, std::string> names = [] {
+    std::map<std::string, std::string> m;
+    auto set = [&m](std::initializer_list<const char*> functions, const std::string& arguments) {
+      for (const char* f : functions) m[f] = arguments + ", bars back";
+    };
+    set({"RD", "KRD", "OSRD", "OSKRD", "SD", "SBRD", "RCD"}, "degree");
+    set({"MA", "EMA"}, "length, price, shift");
+    set({"DblMA", "DblEMA"}, "length1, length2, price, shift");
+    set({"ADX", "DIUp", "DIDn", "ATR", "RSI"}, "length");
+    set({"VxMA"}, "length, factor");
+    set({"VXFUp", "VXFDn"}, "length, factor, trend");
+    set({"KELTU", "KELTL"}, "ATR length, average length, method, multiplier");
+    set({"BOLL", "BOLU"}, "length, deviations, price, method");
+    set({"MAPCTU", "MAPCTL"}, "length, percent, price, method");
+    set({"HVR"}, "length1, length2");
+    set({"MACDHisto"}, "price, length1, length2, signal, method");
+    set({"RSIMA"}, "RSI length, average length");
+    set({"STOCHK", "STOCHD"}, "a, b, c");
+    set({"VXOSC", "VXOSCMA1", "VXOSCMA2"},
+        "RSI length, stochastic length, first average, second average");
+    set({"VXSTOCK", "VXSTOCD"}, "a, b, c, D length");
+    set({"MACrossover", "EMACrossover"},
+        "result, length1, price1, shift1, length2, price2, shift2");
+    set({"VXOSCCrossover2"},
+        "result, RSI1, stoch1, avg1a, avg1b, line1, RSI2, stoch2, avg2a, avg2b, line2, upper "
+        "level, lower level, include");
+    set({"VXOSCCrossover1"},
+        "result, RSI, stoch, avg a, avg b, line1, line2, upper level, lower level, include");
+    set({"StocKDCrossover"}, "result, a, b, c, upper level, lower level, include");
+    set({"VXStocKDCrossover"}, "result, a, b, c, D length, upper level, lower level, include");
+    set({"RSIMaCrossover"}, "result, RSI length, average length, upper level, lower level, include");
+    return m;
+  }();
+  return names;
+}
+
+// The named arguments of a plain form; they must be as many as the form requires.
+std::string PlainArgumentsOf(const std::string& name, int count) {
+  const auto& names = PlainArguments();
+  const auto it = names.find(name);
+  const std::string arguments = it == names.end() ? std::string() : it->second;
+  if (1 + std::count(arguments.begin(), arguments.end(), ',') != count)
+    throw std::logic_error("the arguments of " + name + " are not named");
+  return arguments;
+}
 
 struct TRegistration {
   std::string Name;
@@ -356,10 +431,10 @@ std::vector<TRegistration> Registrations() {
   const std::pair<const char*, TFn> ranges[] = {
       {"NR", &NarrowRangeFn},
       {"WR", &WideRangeFn},
-      {"HH", &ExtremeFn<&IFormulaStudies::MaxPrice>},
-      {"LL", &ExtremeFn<&IFormulaStudies::MinPrice>},
-      {"HC", &ExtremeFn<&IFormulaStudies::MaxClose>},
-      {"LC", &ExtremeFn<&IFormulaStudies::MinClose>}};
+      {"HH", &ExtremeFn<&IFormulaStudies::MaxPrice, kHH>},
+      {"LL", &ExtremeFn<&IFormulaStudies::MinPrice, kLL>},
+      {"HC", &ExtremeFn<&IFormulaStudies::MaxClose, kHC>},
+      {"LC", &ExtremeFn<&IFormulaStudies::MinClose, kLC>}};
   for (const auto& [name, f] : ranges) fn((std::string(name) + "(").c_str(), f);
   fn("BH(", &NonInsideExtremeFn<true>, -1);
   fn("BL(", &NonInsideExtremeFn<false>, -1);
@@ -398,11 +473,15 @@ std::vector<TRegistration> Registrations() {
     r.push_back({std::string(name) + "!(",
                  std::make_shared<TDefiningForm>(FuncMakerOf(name)), 0});
   for (const auto& [name, kind] : days)
-    r.push_back({std::string(name) + "(", std::make_shared<TPlainForm>(dayMaker(kind), 2), 0});
+    r.push_back({std::string(name) + "(",
+                 std::make_shared<TPlainForm>(dayMaker(kind), 2, name, PlainArgumentsOf(name, 2)),
+                 0});
   for (const auto& [name, count] : indicators)
     if (count > 0)
       r.push_back({std::string(name) + "(",
-                   std::make_shared<TPlainForm>(FuncMakerOf(name), count), 0});
+                   std::make_shared<TPlainForm>(FuncMakerOf(name), count, name,
+                                                PlainArgumentsOf(name, count)),
+                   0});
   return r;
 }
 

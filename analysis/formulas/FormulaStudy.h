@@ -14,6 +14,9 @@ namespace vx {
 
 class IFormulaStudies;
 
+// "The formula \"Text\"": how the study's messages name its formula.
+std::string FormulaStudyName(const std::string& formula);
+
 // Shows the formula picker with Template; true on OK, with the chosen template and formula text.
 using TFormulaPicker = std::function<bool(QWidget* owner, const std::string& tmpl,
                                           std::string& chosenTemplate, std::string& formula)>;
@@ -29,8 +32,10 @@ class TFormulaStudy : public TStudy {
   bool EditOptions(QWidget* owner) override;
   // Runs the formula over every bar of the chart (the range is not used): hits with code 1, never
   // on the first bar. A formula that does not parse raises its (already shown) error; an error
-  // at the first evaluation raises it; errors of the run end it quietly. Without a formula: 0,
-  // the hits left as they are.
+  // at the first evaluation, or one that escapes the run, raises an error naming the formula; a
+  // run the user ended at an error raises EReportedError. Whenever it raises, the hits are
+  // empty. Without a formula: 0, the hits left as they are, unless a template was chosen that
+  // gives no formula, which raises.
   int32_t Scan(TChart& chart, int32_t firstBar, int32_t lastBar, THits& hits) override;
 
   std::string ClauseTemplate;

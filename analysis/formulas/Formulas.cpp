@@ -44,8 +44,11 @@ constexpr int kMaxMarkedCharacters = 999;
 EParseError::EParseError(const std::string& definition, int code, std::string rest)
     : EReportedError(definition), ErrorCode(code), Rest(std::move(rest)) {}
 
-EParamsIncorrect::EParamsIncorrect(const std::string& name, int required)
-    : std::runtime_error(name + " requires " + std::to_string(required) + " parameters.") {}
+EParamsIncorrect::EParamsIncorrect(const std::string& name, int required,
+                                   const std::string& arguments)
+    : std::runtime_error(name + " needs " + std::to_string(required) +
+                         (required == 1 ? " argument" : " arguments") +
+                         (arguments.empty() ? std::string() : ": " + arguments)) {}
 
 std::string ParseErrorText(int code) {
   switch (code) {
@@ -681,6 +684,12 @@ void TVariables::ClearUserFormulas() {
 // ---- Running over a chart ----
 
 bool RunFormulaOverChart(TFormula& formula, THits& hits) {
+  bool stopped = false;
+  return RunFormulaOverChart(formula, hits, std::string(), stopped);
+}
+
+bool RunFormulaOverChart(TFormula& formula, THits& hits, const std::string& name, bool& stopped) {
+  stopped = false;
   TVariables& table = *formula.Owner;
   TSeriesManager* sm = table.SeriesManager();
   if (!sm || !sm->Chart) return false;
@@ -700,9 +709,12 @@ bool RunFormulaOverChart(TFormula& formula, THits& hits) {
         }
       } catch (const std::exception& e) {
         if (sm->NoValue) continue;  // a read outside the chart
-        if (ShowMessageDialog(std::string(e.what()) + "\r\n" + "Do you want to quit now?",
-                              mtWarning, mbYes | mbNo) == mrYes)
+        const std::string error = name.empty() ? e.what() : name + ": " + e.what();
+        if (ShowMessageDialog(error + "\r\n" + "Do you want to quit now?", mtWarning,
+                              mbYes | mbNo) == mrYes) {
+          stopped = true;
           break;
+        }
       }
     }
   }

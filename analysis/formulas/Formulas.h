@@ -47,10 +47,11 @@ class EParseError : public EReportedError {
   std::string Rest;
 };
 
-// A call whose argument count is not the one its function requires.
+// A call whose argument count is not the one its function requires: "MA needs 4 arguments:
+// length, price, shift, bars back" (the arguments named when they are given).
 class EParamsIncorrect : public std::runtime_error {
  public:
-  EParamsIncorrect(const std::string& name, int required);
+  EParamsIncorrect(const std::string& name, int required, const std::string& arguments = {});
 };
 
 // The text of a parse error code, each followed by "\r\n".
@@ -393,6 +394,9 @@ class TVariables {
 // adds a hit (code 1, 1-based bar number) for each bar where it is not 0; true when there was
 // at least one. An evaluation error at a bar asks whether to quit.
 bool RunFormulaOverChart(TFormula& formula, THits& hits);
+// The same; the question names the formula ("Name: error"), and Stopped tells whether the user
+// ended the run at an error.
+bool RunFormulaOverChart(TFormula& formula, THits& hits, const std::string& name, bool& stopped);
 
 // Loads every formula file of the folder into the table; throws "Chart Assignment needed first"
 // when the table was never bound.

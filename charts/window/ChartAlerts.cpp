@@ -34,6 +34,13 @@ std::string FormulaAlertCaption(const TFormulaItem& item, bool myAlerts) {
   return myAlerts && item.Comment.empty() ? item.Caption : item.Comment;
 }
 
+const char* const kNoClauseText =
+    "its formula fits none of the clause templates, so there is no condition to test.";
+
+std::string FormulaAlertFailureText(const std::string& caption, const std::string& reason) {
+  return "The alert \"" + caption + "\" cannot be made: " + reason;
+}
+
 TAlertRequest PriceAlertRequest(const TAlertChart& chart, int priceFormat, float price) {
   TAlertRequest r = ChartRequest(chart, 1);
   r.Condition = BarPriceClause("close") + CompareClause(">") + PriceClause(priceFormat, price);

@@ -18,6 +18,10 @@ TAlertRequest FormulaAlertRequest(const TAlertChart& chart, int priceFormat,
 // The caption of a formula's alert: its comment; for "My Alerts" its caption when the comment
 // is empty.
 std::string FormulaAlertCaption(const TFormulaItem& item, bool myAlerts);
+// Why a formula of the lists gives no alert: its template (one written by hand) fits no clause.
+extern const char* const kNoClauseText;
+// "The alert \"Caption\" cannot be made: Reason".
+std::string FormulaAlertFailureText(const std::string& caption, const std::string& reason);
 
 // A last-bar alert (kind 1) on the close rising above Price, written in the chart's price format.
 TAlertRequest PriceAlertRequest(const TAlertChart& chart, int priceFormat, float price);

@@ -1,5 +1,6 @@
 #include "core/live/ConnectionStatus.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "platform/quotes/QuoteService.h"
@@ -54,7 +55,8 @@ TConnectionStatus::TConnectionStatus(std::unique_ptr<vx::quotes::IQuoteClient> c
     Changed();
   };
   events.StatusMessage = [this](const std::string& message) {
-    StatusMessageText = message;
+    message_ = message;
+    ShowMessage();
     // The status label follows the message, so the main window's hint that reads it is
     // current even while this window is hidden and its timer stopped.
     StatusText = CurrentStatusText();
@@ -65,11 +67,18 @@ TConnectionStatus::TConnectionStatus(std::unique_ptr<vx::quotes::IQuoteClient> c
     BetterServerText = "better server";
     Changed();
   };
-  events.Disconnected = [this] { RefreshStatus(); };
+  events.Disconnected = [this] {
+    // The message said the connection was up: it says what happened now.
+    message_ = StatusToText(Status());
+    if (Status() != vx::quotes::qsUserDisconnected && !IsConnected()) KeepTrying();
+    ShowMessage();
+    RefreshStatus();
+  };
   client_->SetEvents(events);
 }
 
 TConnectionStatus::~TConnectionStatus() {
+  StopTrying();
   vx::quotes::IQuoteClient::Events events;
   client_->SetEvents(events);
   client_->Disconnect();
@@ -93,11 +102,64 @@ void TConnectionStatus::RefreshStatus() {
   Post();
 }
 
-bool TConnectionStatus::Connect() { return client_->Connect(); }
+bool TConnectionStatus::Connect() {
+  if (client_->Connect()) {
+    StopTrying();
+    message_ = StatusToText(Status());
+    ShowMessage();
+    return true;
+  }
+  ++failedTries_;
+  KeepTrying();
+  return false;
+}
 
 void TConnectionStatus::NextServer() {
   client_->NextServer();
+  if (IsConnected()) {
+    StopTrying();
+  } else {
+    ++failedTries_;
+    KeepTrying();
+  }
   RefreshStatus();
+}
+
+int TConnectionStatus::RetryDelayMs() const { return std::max(RetrySeconds, 1) * 1000; }
+
+void TConnectionStatus::RetryNow() {
+  if (!retrying_) return;
+  if (!Connect()) {
+    Changed();
+    Post();
+    return;
+  }
+  RefreshStatus();
+}
+
+void TConnectionStatus::KeepTrying() {
+  retrying_ = true;
+  if (ScheduleRetry) ScheduleRetry(RetryDelayMs());
+  ShowMessage();
+}
+
+void TConnectionStatus::StopTrying() {
+  if (retrying_ && CancelRetry) CancelRetry();
+  retrying_ = false;
+  failedTries_ = 0;
+}
+
+void TConnectionStatus::ShowMessage() {
+  if (!retrying_) {
+    StatusMessageText = message_;
+    return;
+  }
+  const std::string base = message_.empty() ? StatusToText(Status()) : message_;
+  StatusMessageText = base + "; trying again every " + std::to_string(RetryDelayMs() / 1000) +
+                      " sec.";
+  if (failedTries_ > 0)
+    StatusMessageText += " (" + std::to_string(failedTries_) +
+                         (failedTries_ == 1 ? " try failed)" : " tries failed)");
 }
 
 void TConnectionStatus::Changed() {

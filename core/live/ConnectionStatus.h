@@ -31,6 +31,11 @@ std::string QuoteServiceAddress();
 // A client of the quote server at that address (not yet connected).
 std::unique_ptr<vx::quotes::IQuoteClient> CreateQuoteServiceClient();
 
+// The connection comes back by itself while the server is away: after a connection is lost (not
+// by the user) or a try fails, the next try is made RetrySeconds later (3; never more often than
+// once a second), until one succeeds. The status message says so beside the server's own, so it
+// never contradicts the status. A connection made again opens the record sets and quotes anew
+// (the client does that), and the windows that hold them read them again.
 class TConnectionStatus {
  public:
   // Takes the client and hooks its four events.
@@ -45,8 +50,22 @@ class TConnectionStatus {
 
   // Server name, status text, response time; then WM_CONNECTIONSTATUS.
   void RefreshStatus();
+  // A try now (the "Connect" button); while it fails the tries go on by themselves.
   bool Connect();
   void NextServer();
+
+  // ---- Trying again ----
+  int RetrySeconds = 3;
+  // The delay of the next try in milliseconds: RetrySeconds, at least one second.
+  int RetryDelayMs() const;
+  // A try is waiting; how many tries failed since the connection was lost.
+  bool Retrying() const { return retrying_; }
+  int FailedTries() const { return failedTries_; }
+  // The window's timer: the waiting try is due.
+  void RetryNow();
+  // The window arms its one-shot timer for the next try (milliseconds) and stops it.
+  std::function<void(int delayMs)> ScheduleRetry;
+  std::function<void()> CancelRetry;
   int Status() const;
   bool IsConnected() const { return IsConnectedStatus(Status()); }
   // The text and colour of the client's status now.
@@ -64,7 +83,15 @@ class TConnectionStatus {
  private:
   void Changed();
   void Post();
+  // After a lost connection or a failed try: the next try is scheduled and said.
+  void KeepTrying();
+  void StopTrying();
+  // The server's (or the client's) last message with what the retry is doing.
+  void ShowMessage();
   std::unique_ptr<vx::quotes::IQuoteClient> client_;
+  std::string message_;
+  bool retrying_ = false;
+  int failedTries_ = 0;
 };
 
 }  // namespace vx

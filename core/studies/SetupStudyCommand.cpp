@@ -57,6 +57,13 @@ std::string StudyTitleOfCaption(const std::string& caption) {
   return out;
 }
 
+std::string StudyStatusText(const std::string& title, const std::string& code, bool ran,
+                            bool hasHits, bool fromLastPivot) {
+  if (hasHits) return title;
+  if (!ran) return {};
+  return (code.empty() ? title : code) + ": no hits" + (fromLastPivot ? " from the last pivot" : "");
+}
+
 TSetupStudyResult RunSetupStudy(int tag, const std::string& caption, IStudyPane* pane,
                                 const TStudyCatalogue& catalogue, const std::string& deskIniFile,
                                 QWidget* owner, const TBusyCursor& cursor) {

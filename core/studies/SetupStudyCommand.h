@@ -36,6 +36,12 @@ struct TBusyCursor {
 // blanks trimmed at both ends, every "&" removed ("   BOOM - Boomers (tm)..." gives "BOOM").
 std::string StudyTitleOfCaption(const std::string& caption);
 
+// What the status bar says of the chart's study: its title while it has hits; once a run found
+// none, its code and "no hits" (a study of the swings marks only from the last pivot, and says
+// so); nothing before a run or after the study was erased.
+std::string StudyStatusText(const std::string& title, const std::string& code, bool ran,
+                            bool hasHits, bool fromLastPivot);
+
 enum class TSetupStudyResult {
   NoPane,     // no active chart: nothing done
   NoClass,    // the number makes no study: the pane is left without one

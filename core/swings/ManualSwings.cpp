@@ -315,8 +315,20 @@ int32_t TManualSwings::SaveSideAs(bool isPrimary, const std::string& name) {
     return -1;
   }
   // A refused save keeps the id the side had (a workspace then still opens the stored file).
-  if (id > 0) (isPrimary ? PrimaryId : ReferenceId) = id;
+  if (id > 0) {
+    (isPrimary ? PrimaryId : ReferenceId) = id;
+    ExtendAsLoaded(*file);
+  }
   return id;
+}
+
+void TManualSwings::ExtendAsLoaded(TSwings& file) {
+  // A stored file is extended by its update rule over the bars after its last pivot whenever it
+  // is loaded (the next start included). The file in memory takes the same pivots now, so the
+  // swings seen before and after a restart are the same; what is stored stays as saved.
+  file.ExtendToNewBars();
+  if (Chart && Chart->GetRealBarCount() > 0)
+    file.TrimPivots(Chart->GetBar(1).Date, Chart->GetBar(Chart->GetRealBarCount()).Date);
 }
 
 int32_t TManualSwings::SavePrimaryAs(const std::string& name) { return SaveSideAs(true, name); }
@@ -326,7 +338,7 @@ void TManualSwings::SaveSide(bool isPrimary) {
   TSwings* file = isPrimary ? PrimarySwings.get() : ReferenceSwings.get();
   if (!file) return;
   try {
-    file->Save();
+    if (file->Save()) ExtendAsLoaded(*file);
   } catch (const std::exception& e) {
     ShowMessageBox(e.what());
   }

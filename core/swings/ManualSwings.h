@@ -104,6 +104,8 @@ class TManualSwings : public TSwingsManager {
   void Load(bool isPrimary, int32_t swingsNo);
   int32_t SaveSideAs(bool isPrimary, const std::string& name);
   void SaveSide(bool isPrimary);
+  // A file just stored takes the pivots a load of it gives (its update rule's extension).
+  void ExtendAsLoaded(TSwings& file);
 
   std::unique_ptr<TSwings> PrimarySwings, ReferenceSwings;
   // Shared with a wait in AskUpdateRule: false once the manager is gone.

@@ -274,7 +274,26 @@ void TCoreRecordSet::Restore() {
   }
   connection_ = connection;
   const int count = std::max(requested_, RecordCount());
+  double oldest = std::nan(""), newest = std::nan("");
+  {
+    std::lock_guard lock(store_->Mutex);
+    if (!store_->Records.empty()) {
+      oldest = store_->Records.front().Time;
+      newest = store_->Records.back().Time;
+    }
+  }
   if (count < 1 || RequestRecords(count, -1) <= 0) return;
+  // Records that came while the connection was away push as many of the oldest out of a request
+  // of the same count: asked again with that many more, the holder keeps every record it had and
+  // gains those it missed.
+  int missed = 0;
+  bool oldestKept = true;
+  {
+    std::lock_guard lock(store_->Mutex);
+    for (const TBookRecord& r : store_->Records) missed += r.Time > newest ? 1 : 0;
+    oldestKept = store_->Records.empty() || !(store_->Records.front().Time > oldest);
+  }
+  if (missed > 0 && !oldestKept) RequestRecords(count + missed, -1);
   int first, last;
   RecordRange(first, last);
   if (store_->Hooked && last >= first)

@@ -161,7 +161,9 @@ int32_t TGPStoRSIStudy::Scan(TChart& chart, int32_t firstBar, int32_t lastBar, T
   THits pullbacks;
   if (ScanPullbacks(chart, firstBar, lastBar, pullbacks) == 0) return 0;
   chosen_ = nullptr;
-  if (!Oscillator(chart, lastBar)) return 0;
+  // Without the oscillator (its failure was reported) no pullback has a side: no hits, and the
+  // count of the pullbacks found.
+  if (!Oscillator(chart, lastBar)) return pullbacks.Count();
   for (const THit& h : pullbacks.Items())
     if (OscillatorSides(h.BarIndex)) AddHit(hits, h.BarIndex, 0);
   return hits.Count();

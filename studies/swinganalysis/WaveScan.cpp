@@ -43,6 +43,23 @@ bool WaveScanEnabled(const TWaveScanChoices& c) {
   return (c.Price || c.Time) && anySet;
 }
 
+std::string WaveScanHint(const TWaveScanChoices& c) {
+  const bool anySet = std::any_of(std::begin(c.Auto), std::end(c.Auto), [](bool b) { return b; }) ||
+                      std::any_of(std::begin(c.Manual), std::end(c.Manual), [](bool b) { return b; });
+  const bool priceOrTime = c.Price || c.Time;
+  if (anySet && priceOrTime) return {};
+  if (!anySet && !priceOrTime) return "Tick a swing set (Sw or Ed) and Price or Time to scan.";
+  return anySet ? "Tick Price or Time to scan." : "Tick a swing set (Sw or Ed) to scan.";
+}
+
+std::string WaveScanDoneText(std::size_t rows, int charts) {
+  const std::string scanned =
+      std::to_string(charts) + (charts == 1 ? " chart scanned" : " charts scanned");
+  if (rows == 0) return "No end of wave found: " + scanned + ".";
+  return std::to_string(rows) + (rows == 1 ? " end of wave found: " : " ends of wave found: ") +
+         scanned + ".";
+}
+
 std::string PriceTimeText(const TWaveScanChoices& c) {
   if (c.Price && c.Time) return "P - T";
   return c.Price ? "P" : c.Time ? "T" : "";

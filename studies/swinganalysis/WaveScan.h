@@ -33,6 +33,10 @@ struct TWaveScanChoices {
 
 // Scan is possible with Price or Time and at least one swing set.
 bool WaveScanEnabled(const TWaveScanChoices& choices);
+// What is missing while Scan is not possible ("" when it is): which boxes to tick.
+std::string WaveScanHint(const TWaveScanChoices& choices);
+// What a scan run to its end says: how many rows it found in how many charts.
+std::string WaveScanDoneText(std::size_t rows, int charts);
 // "P", "T" or "P - T".
 std::string PriceTimeText(const TWaveScanChoices& choices);
 // The seven patterns of the list, in order.

@@ -2,6 +2,7 @@
 // its faults, live quotes and subscriptions.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <stdexcept>
 
 #include "analysis/alerts/tests/AlertFixtures.h"
@@ -166,6 +167,38 @@ TEST(AlertFaults, OneAlertsErrorLeavesTheNextFiring) {
   EXPECT_EQ(bad->ErrorText(), "Series Bar Number out of Range: -1");
   ASSERT_EQ(w.host.messages.size(), 1u);  // shown once
   EXPECT_NE(w.host.messages[0].find("Series Bar Number out of Range: -1"), std::string::npos);
+}
+
+// A condition that cannot be tested says so once, naming the alert and its formula: one whose
+// template (written into the file by hand) fits no clause when the list is read, one that does
+// not compile, and one that fails at a bar when it fails.
+TEST(AlertFaults, AConditionThatCannotBeTestedSaysSoOnce) {
+  AlertWorld w;
+  std::ofstream(w.File(), std::ios::binary)
+      << "<?xml version=\"1.0\"?>\n<VX4 version=\"4.01\"><alerts>\n"
+         "<barAlert symbol=\"ES\" interval=\"5\" syntaxFormula=\"CL &gt; 1\" formula=\"\" "
+         "comment=\"Breakout\" />\n"
+         "<barAlert symbol=\"NQ\" interval=\"5\" syntaxFormula=\"x\" formula=\"Sum(\" />\n"
+         "<barAlert symbol=\"YM\" interval=\"5\" syntaxFormula=\"x\" formula=\"CL(2) &gt; 0\" />\n"
+         "</alerts></VX4>\n";
+  TScriptedPrompt& prompt = w.prompt;  // the parse error, shown by the formula table
+  prompt.Messages.clear();
+  TAlertList& list = w.Reopen();
+  ASSERT_EQ(list.Count(), 3);
+  ASSERT_EQ(w.host.messages.size(), 1u);
+  EXPECT_EQ(w.host.messages[0],
+            "Alert ES - 5 (Breakout): its condition fits none of the clause templates, so it "
+            "can never be tested.");
+  EXPECT_TRUE(list.Item(0)->HasError());
+  ASSERT_EQ(prompt.Messages.size(), 1u);
+  EXPECT_NE(prompt.Messages[0].Text.find("Sum("), std::string::npos);
+  EXPECT_TRUE(list.Item(1)->HasError());
+  for (int i = 0; i < 2; ++i)
+    list.CheckNewBar("YM", "5", nullptr, BarOf(kDay + i, 20, 21, 19, 20));
+  w.host.RunPosted();
+  ASSERT_EQ(w.host.messages.size(), 2u);
+  EXPECT_EQ(w.host.messages[1], "Alert YM - 5 (CL(2) > 0): Series Bar Number out of Range: -1");
+  EXPECT_EQ(prompt.Messages.size(), 1u);
 }
 
 TEST(AlertFaults, AlertGoneBeforeItsQueuedFiringIsSkipped) {

@@ -122,7 +122,7 @@ TEST_F(Wave, DayStudiesWithoutSwingsHaveNoValueAndSayNothing) {
     f->Evaluate();
     FAIL();
   } catch (const EParamsIncorrect& e) {
-    EXPECT_STREQ(e.what(), "r requires 2 parameters.");
+    EXPECT_STREQ(e.what(), "RD needs 2 arguments: degree, bars back");
   }
 }
 
@@ -167,7 +167,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "Crossover: Short Moving average failed"},
         FailureRow{"long_crossover_average", "MACrossover(Up,5,Close,0,400,Close,0,0)",
                    "Crossover: Long Moving average failed"},
-        FailureRow{"plain_count", "RSIMA(14,3)", "f requires 3 parameters."}),
+        FailureRow{"plain_count", "RSIMA(14,3)",
+                   "RSIMA needs 3 arguments: RSI length, average length, bars back"}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 TEST(BuiltIns, RegisteredInTheirOrder) {
@@ -208,6 +209,31 @@ TEST(FormulaTool, DefinesEvaluatesAndStopsAtTheFirstError) {
   EXPECT_EQ(out.str(), "0\n");
   EXPECT_THROW(ReadChartCsv("Date,Time,Open,High,Low,Close,Volume,OpenInt\n31/12/2005,00:00,1,1,1,1,1,1\n"),
                std::runtime_error);
+}
+
+// The tool's errors name the function the text calls and what it needs, not the entry the tool
+// keeps the text under.
+TEST(FormulaTool, ErrorsNameTheFunctionAndWhatItNeeds) {
+  auto chart = F5();
+  struct Row {
+    const char* Text;
+    const char* Error;
+  } rows[] = {
+      {"MA(3,Close)", "MA needs 4 arguments: length, price, shift, bars back\n"},
+      {"HH(20,1)", "HH(20,1) needs 21 bars; the chart has 5\n"},
+      {"CL > LL(5,1)", "LL(5,1) needs 6 bars; the chart has 5\n"},
+  };
+  for (const Row& r : rows) {
+    std::ostringstream out;
+    EXPECT_EQ(RunFormulaTexts(*chart, {r.Text}, {}, out, NoDayStudies()), 1) << r.Text;
+    EXPECT_EQ(out.str(), r.Error);
+  }
+  // Over every bar, the bars before the fourth cannot have a 4-bar high.
+  std::ostringstream out;
+  EXPECT_EQ(RunFormulaTexts(*chart, {"HH(4)"}, {true}, out, NoDayStudies()), 0);
+  EXPECT_NE(out.str().find("2 12/28/2005 00:00 HH(4) needs 4 bars; there are 2 up to bar 2\n"),
+            std::string::npos)
+      << out.str();
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "analysis/formulas/ui/EditFormulaFrame.h"
+#include "core/services/MessagePrompt.h"
 #include "core/ui/HelpService.h"
 #include "core/ui/ModalDialog.h"
 
@@ -68,6 +69,13 @@ TGetStudyFormulaForm::TGetStudyFormulaForm(QWidget* parent, const std::string& l
           [this](int row) { FormulaClicked(row); });
   connect(OkButton, &QPushButton::clicked, this, [this] {
     EditFormulaFrame->HideEditors();
+    // A saved formula whose template fits no clause (one written into the file by hand) gives
+    // nothing to test: said here, naming it, and the list stays open for another choice.
+    if (GetFormula().empty() && AlertsListBox->currentItem()) {
+      ShowMessageBox("The formula \"" + AlertsListBox->currentItem()->text().toStdString() +
+                     "\" fits none of the clause templates, so there is no condition to test.");
+      return;
+    }
     accept();
   });
   connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);

@@ -296,8 +296,13 @@ class TVxChartBox : public TVxGraphBox,
   THits StudyHits;
   std::map<int, int> Hits;
   std::string StudyName;
+  // The study ran to its end (it may have found nothing); false before a run, after a failed one
+  // and once the study is erased or replaced.
+  bool StudyRan = false;
   void RunStudy();
   void ClearStudy();
+  // What the status bar shows of the study (StudyStatusText).
+  std::string StudyStatus() const;
 
   // Layers of other subsystems, drawn in the paint order when set.
   std::function<void(RenderContext&)> DrawWaveBands, DrawSwings, DrawObjects, DrawMarker;

@@ -3,15 +3,18 @@
 #include "charts/panes/ui/ChartBox.h"
 #include "core/chart/Charts.h"
 #include "core/services/MessagePrompt.h"
+#include "core/studies/SetupStudyCommand.h"
 
 namespace vx {
 
 void TVxChartBox::RunStudy() {
+  StudyRan = false;
   if (!Study) return;
   StudyHits.Clear();
   if (vx::TChart* chart = GetChart(); chart && chart->GetRealBarCount() > 0) {
     try {
       Study->Scan(*chart, 1, chart->GetRealBarCount(), StudyHits);
+      StudyRan = true;
     } catch (const vx::EReportedError&) {
       // The study told the user already (a formula that does not parse): no marks.
       StudyHits.Clear();
@@ -32,11 +35,18 @@ void TVxChartBox::ClearStudy() {
   Hits.clear();
   Study.reset();
   StudyName.clear();
+  StudyRan = false;
   InvalidateContent();
+}
+
+std::string TVxChartBox::StudyStatus() const {
+  return StudyStatusText(StudyName, Study ? Study->Code : std::string(), StudyRan && Study,
+                         !Hits.empty(), Study && Study->NeedsSwings);
 }
 
 void TChartBoxStudyPane::ReplaceStudy(const std::string& title) {
   box_.StudyName = title;
+  box_.StudyRan = false;
   box_.Study.reset();
   box_.StudyHits.Clear();
   box_.Hits.clear();

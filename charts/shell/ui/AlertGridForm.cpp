@@ -1,10 +1,13 @@
 #include "charts/shell/ui/AlertGridForm.h"
 
 #include <QAction>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QMenu>
+#include <QStyle>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "charts/live/QuoteListModel.h"
 #include "core/services/AlertListService.h"
@@ -144,7 +147,28 @@ void TAlertGridForm::RefreshAlerts() {
       PaintGroup(group, g.State);
     }
   }
+  FitColumns();
   UpdateActions();
+}
+
+void TAlertGridForm::FitColumns() {
+  // Every column but the last (which takes the rest) is at least as wide as its widest text in
+  // that text's own (bold) font; a column the user widened stays as wide.
+  const int margin =
+      2 * Grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, Grid) + 12;
+  for (int c = 0; c < FormulaColumn; ++c) {
+    int need = Grid->header()->sectionSizeHint(c);
+    for (int i = 0; i < Grid->topLevelItemCount(); ++i) {
+      const QTreeWidgetItem* group = Grid->topLevelItem(i);
+      auto fit = [&](const QTreeWidgetItem* item, int indent) {
+        const int w = QFontMetrics(item->font(c)).horizontalAdvance(item->text(c)) + margin;
+        need = std::max(need, w + (c == 0 ? indent : 0));
+      };
+      fit(group, Grid->indentation());
+      for (int k = 0; k < group->childCount(); ++k) fit(group->child(k), 2 * Grid->indentation());
+    }
+    if (Grid->columnWidth(c) < need) Grid->setColumnWidth(c, need);
+  }
 }
 
 void TAlertGridForm::RefreshTriggered() {

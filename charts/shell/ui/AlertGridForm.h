@@ -74,6 +74,8 @@ class TAlertGridForm : public TVxMDIBaseForm {
 
  private:
   void PaintGroup(QTreeWidgetItem* item, int state);
+  // The columns widened to their texts.
+  void FitColumns();
   IAlertWindowModel* model_ = nullptr;
   IQuoteListHost* listHost_ = nullptr;
   bool placed_ = false;

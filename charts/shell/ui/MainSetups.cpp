@@ -63,6 +63,8 @@ TSetupStudyResult TVexorMainForm::SetupStudyCommand(int tag, const std::string& 
     ShowMessageBox(e.what());
   }
   box->Refresh();
+  // The panel shows the swing file again unless the new study has something to say.
+  ShowSwingFiles();
   ShowStudyTitle();
   return result;
 }
@@ -72,6 +74,8 @@ void TVexorMainForm::EraseCurrentStudy() {
   if (!box) return;
   box->ClearStudy();
   PrimarySwingsLabel->clear();
+  // The study's title (or its "no hits") leaves the reference panel with it.
+  ShowSwingFiles();
   box->Refresh();
 }
 

@@ -707,8 +707,11 @@ void TVexorMainForm::ShowSwingFiles() {
 
 void TVexorMainForm::ShowStudyTitle() {
   TVxChartBox* box = ActiveChartBox();
-  if (!box || box->Hits.empty()) return;
-  ReferenceSwingsLabel->setText(QString::fromStdString(box->StudyName));
+  if (!box) return;
+  const std::string text = box->StudyStatus();
+  if (text.empty()) return;
+  ReferenceSwingsLabel->setText(QString::fromStdString(text));
+  ReferenceSwingsLabel->setToolTip(QString::fromStdString(text));
   SetTextColor(ReferenceSwingsLabel, QColor(128, 0, 128));
 }
 

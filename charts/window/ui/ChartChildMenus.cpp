@@ -13,6 +13,8 @@
 #include "charts/panes/ui/ChartBox.h"
 #include "charts/window/ui/ChartChildWindow.h"
 #include "core/chart/Charts.h"
+#include "core/services/ClauseTemplate.h"
+#include "core/services/MessagePrompt.h"
 #include "charts/window/ui/GetColorForm.h"
 #include "objects/LineSet.h"
 #include "core/ui/ModalDialog.h"
@@ -258,12 +260,23 @@ TAlertChart TChartChildWindow::AlertChart() const {
 
 void TChartChildWindow::AddFormulaAlert(const std::string& formula, const std::string& caption,
                                         bool setupFlag) {
+  // A template written by hand that fits no clause gives no condition to test.
+  std::string text, description;
+  RenderClauseTemplate(formula, text, description);
+  if (text.empty()) {
+    ShowMessageBox(FormulaAlertFailureText(caption, kNoClauseText));
+    return;
+  }
   try {
     TChart* chart = ChartOf();
     const int format = chart ? chart->GetPriceFormat() : 2;
     Host().AlertList().AddAlert(FormulaAlertRequest(AlertChart(), format, formula, caption, setupFlag));
+  } catch (const EReportedError&) {
+    // Said where it arose.
+  } catch (const std::exception& e) {
+    ShowMessageBox(FormulaAlertFailureText(caption, e.what()));
   } catch (...) {
-    // A formula alert that cannot be made makes nothing.
+    ShowMessageBox(FormulaAlertFailureText(caption, "an unknown error"));
   }
 }
 

@@ -84,6 +84,64 @@ TEST(ConnectionStatusModel, EventsFillTheTexts) {
   EXPECT_TRUE(env.Prompt.Messages.empty());
 }
 
+// A lost connection is tried again by itself, no faster than once a second, until the server
+// takes it; the status message says so and never contradicts the status; a user's disconnect is
+// not undone.
+TEST(ConnectionStatusModel, ALostConnectionIsTriedAgainUntilItComesBack) {
+  TLiveEnvironment env;
+  TScriptedQuoteService service;
+  TConnectionStatus status(service.CreateClient());
+  std::vector<int> scheduled;
+  int cancelled = 0;
+  status.ScheduleRetry = [&](int ms) { scheduled.push_back(ms); };
+  status.CancelRetry = [&] { ++cancelled; };
+  ASSERT_TRUE(status.Connect());
+  status.Client().DispatchEvents();
+  EXPECT_EQ(status.StatusMessageText, "Connected");
+  EXPECT_FALSE(status.Retrying());
+
+  service.Accepting = false;
+  service.DropConnections();
+  status.Client().DispatchEvents();
+  EXPECT_TRUE(status.Retrying());
+  EXPECT_EQ(scheduled, std::vector<int>{3000});
+  EXPECT_EQ(status.StatusText, "Disconnected");
+  EXPECT_EQ(status.StatusMessageText, "Disconnected; trying again every 3 sec.");
+
+  status.RetryNow();  // the server is still away
+  status.Client().DispatchEvents();
+  EXPECT_EQ(scheduled, (std::vector<int>{3000, 3000}));
+  EXPECT_EQ(status.FailedTries(), 1);
+  EXPECT_EQ(status.StatusText, "Connection failed");
+  EXPECT_EQ(status.StatusMessageText,
+            "Connection failed; trying again every 3 sec. (1 try failed)");
+
+  service.Accepting = true;
+  status.RetrySeconds = 0;  // never faster than once a second
+  status.RetryNow();
+  status.Client().DispatchEvents();
+  EXPECT_TRUE(status.IsConnected());
+  EXPECT_FALSE(status.Retrying());
+  EXPECT_EQ(cancelled, 1);
+  EXPECT_EQ(status.StatusText, "Connected");
+  EXPECT_EQ(status.StatusMessageText, "Connected");
+  status.RetryNow();  // nothing waits: nothing happens
+  EXPECT_EQ(scheduled.size(), 2u);
+
+  service.DropConnections();
+  status.Client().DispatchEvents();
+  EXPECT_EQ(scheduled, (std::vector<int>{3000, 3000, 1000}));
+  status.RetryNow();
+  EXPECT_TRUE(status.IsConnected());
+
+  // The user's own disconnect stays.
+  status.Client().Disconnect();
+  status.Client().DispatchEvents();
+  EXPECT_FALSE(status.Retrying());
+  EXPECT_EQ(scheduled.size(), 3u);
+  EXPECT_TRUE(env.Prompt.Messages.empty());
+}
+
 TEST(ConnectionStatusModel, AddressFromTheSettings) {
   TLiveEnvironment env;
   EXPECT_EQ(QuoteServiceAddress(), "127.0.0.1:7495");

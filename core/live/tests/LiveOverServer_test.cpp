@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
 
 #include "core/live/tests/LiveFixtures.h"
 #include "platform/quotes/QuoteService.h"
@@ -104,6 +107,43 @@ TEST_F(LiveOverServer, DailyPriceTypesUnknownAndSlowSymbols) {
   EXPECT_EQ(slow->GetRealBarCount(), 155);
   EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(1900));
   EXPECT_TRUE(env.Prompt.Messages.empty());
+}
+
+// The control command the README shows leaves every client as it was: run against a server, the
+// connected client stays connected and hears no new status.
+TEST_F(LiveOverServer, TheReadmesControlExampleChangesNothing) {
+  const char* source = std::getenv("VX_SOURCE_DIR");
+  ASSERT_NE(source, nullptr);
+  std::ifstream in(std::string(source) + "/README.md");
+  std::stringstream text;
+  text << in.rdbuf();
+  const std::string readme = text.str();
+  const std::string marker = "`vxquoted ctl ";
+  const std::size_t at = readme.find(marker);
+  ASSERT_NE(at, std::string::npos);
+  const std::size_t end = readme.find('`', at + 1);
+  std::istringstream words(readme.substr(at + marker.size(), end - at - marker.size()));
+  std::string address;
+  words >> address;
+  EXPECT_EQ(address, "127.0.0.1:7495");
+  std::vector<std::string> command;
+  for (std::string w; words >> w;) command.push_back(w);
+  ASSERT_FALSE(command.empty());
+
+  client->DispatchEvents();
+  ASSERT_EQ(client->Status(), qsConnected);
+  std::vector<std::string> messages;
+  IQuoteClient::Events events;
+  events.StatusMessage = [&](const std::string& m) { messages.push_back(m); };
+  client->SetEvents(events);
+  EXPECT_EQ(server->Control(command).rfind("CTLOK", 0), 0u) << command[0];
+  // A question answered after the command: whatever the command sent the client came before.
+  int32_t status;
+  ASSERT_NE(Open("ES", "5", status), nullptr);
+  ASSERT_EQ(status, 0);
+  client->DispatchEvents();
+  EXPECT_EQ(client->Status(), qsConnected);
+  EXPECT_TRUE(messages.empty()) << messages.front();
 }
 
 }  // namespace vx

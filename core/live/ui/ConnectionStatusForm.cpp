@@ -72,6 +72,11 @@ TConnectionStatusForm::TConnectionStatusForm(std::unique_ptr<vx::quotes::IQuoteC
   statusTimer = new QTimer(this);
   statusTimer->setInterval(1000);
   connect(statusTimer, &QTimer::timeout, this, [this] { status_->RefreshStatus(); });
+  retryTimer = new QTimer(this);
+  retryTimer->setSingleShot(true);
+  connect(retryTimer, &QTimer::timeout, this, [this] { status_->RetryNow(); });
+  status_->ScheduleRetry = [this](int delayMs) { retryTimer->start(delayMs); };
+  status_->CancelRetry = [this] { retryTimer->stop(); };
   connect(ConnectButton, &QPushButton::clicked, this, [this] { status_->Connect(); });
   connect(nextServerButton, &QPushButton::clicked, this, [this] { status_->NextServer(); });
   connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -86,6 +91,9 @@ TConnectionStatusForm::TConnectionStatusForm(std::unique_ptr<vx::quotes::IQuoteC
 
 TConnectionStatusForm::~TConnectionStatusForm() {
   statusTimer->stop();
+  retryTimer->stop();
+  status_->ScheduleRetry = nullptr;
+  status_->CancelRetry = nullptr;
   DetachQuoteEventPump(Client());
   status_->OnTextsChanged = nullptr;
   status_->PostConnectionStatus = nullptr;

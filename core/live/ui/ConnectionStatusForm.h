@@ -32,6 +32,8 @@ class TConnectionStatusForm : public QDialog {
       *PingTimeText, *OnLineText;
   QPushButton *ConnectButton, *nextServerButton, *cmdCancel;
   QTimer* statusTimer;
+  // One shot: the next try of a lost connection (it runs whether the window is shown or not).
+  QTimer* retryTimer;
 
  signals:
   // WM_CONNECTIONSTATUS: posted on every status change.

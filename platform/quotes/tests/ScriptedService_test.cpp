@@ -210,8 +210,9 @@ TEST_F(ScriptedService, ClientEventsAndStatus) {
 }
 
 // A new connection takes up what the lost one held: each open record set is opened and asked
-// for its records again (one new-records event tells its holder), each started snapshot is
-// subscribed and started again; a set opened on the new connection is left alone.
+// for its records again, those it missed included (one new-records event tells its holder),
+// each started snapshot is subscribed and started again; a set opened on the new connection is
+// left alone.
 TEST_F(ScriptedService, ConnectingAgainRestoresRecordSetsAndSnapshots) {
   auto rs = OpenEs(10);
   auto snap = client->CreateSnapshot();
@@ -236,12 +237,15 @@ TEST_F(ScriptedService, ConnectingAgainRestoresRecordSetsAndSnapshots) {
   changes.clear();
   quotes = 0;
   ASSERT_TRUE(client->Connect());
-  EXPECT_EQ(service.Log, (std::vector<std::string>{"OPEN ES,5:255", "REQ ES,5:255 10 -1",
-                                                   "SUB ES", "SUB SLOW"}));
+  // The bar pushed while away pushed the oldest record out of the first request: a second one,
+  // a record longer, keeps every record the set had and adds the one it missed.
+  EXPECT_EQ(service.Log,
+            (std::vector<std::string>{"OPEN ES,5:255", "REQ ES,5:255 10 -1", "REQ ES,5:255 11 -1",
+                                      "SUB ES", "SUB SLOW"}));
   client->DispatchEvents();
   int first, last;
   rs->RecordRange(first, last);
-  EXPECT_EQ(std::vector<int>({first, last}), std::vector<int>({147, 156}));
+  EXPECT_EQ(std::vector<int>({first, last}), std::vector<int>({146, 156}));
   EXPECT_EQ(changes, (std::vector<Change>{{rcNewRecords, 156}}));
   double close;
   ASSERT_TRUE(rs->FieldValue(156, 3, close));

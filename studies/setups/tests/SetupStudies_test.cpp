@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "core/indicators/ChartSeries.h"
+#include "core/services/ScriptedPrompt.h"
 #include "studies/setups/CandleRangeStudies.h"
 #include "studies/setups/NarrowRangeStudies.h"
 #include "studies/setups/ReversalBarStudies.h"
@@ -221,6 +222,14 @@ TEST(SetupStudies, GannPullbackWithTheStochasticRSIDecidingTheSide) {
     }
   }
   EXPECT_EQ(Pairs(hits), expected);
+
+  // An oscillator that cannot be made (an RSI longer than the chart): no hits, the pullbacks
+  // counted.
+  auto longRsi = Make<TGPStoRSIStudy>({{"GPStoRSIADXLength", 14}, {"GPStoRSIRSILength", 200}});
+  TScriptedPrompt prompt;  // the library's failure is reported
+  hits.Add(1, 1);
+  EXPECT_EQ(longRsi->Scan(*rise, 1, 80, hits), pullbacks.Count());
+  EXPECT_TRUE(hits.Items().empty());
 }
 
 TEST(SetupStudies, OutsideAndInsideBarsWithTheTrendFilter) {

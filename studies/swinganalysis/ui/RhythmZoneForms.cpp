@@ -9,6 +9,7 @@
 #include <QShowEvent>
 #include <QSpinBox>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "charts/panes/ui/ChartBox.h"
 #include "charts/panes/ui/ChartBoxCursors.h"
@@ -127,7 +128,21 @@ void TRhythmZonesForm::AttachChart(TChartChildWindow& window, QWidget*) {
 
 void TRhythmZonesForm::Show() {
   show();
+  // Placed once shown: only then has it the size it keeps.
+  if (!placed_) PlaceOverThePricePane();
   raise();
+}
+
+void TRhythmZonesForm::PlaceOverThePricePane() {
+  TVxChartBox* box = Box();
+  if (!box || !box->isVisible()) return;
+  placed_ = true;
+  constexpr int kGap = 8;
+  const QRect pane(box->mapToGlobal(QPoint(0, 0)), box->size());
+  const QSize frame = frameGeometry().size();
+  // A window taller than the pane rises above it rather than reach down to the time axis.
+  move(std::max(pane.left(), pane.right() - frame.width() - kGap),
+       std::min(pane.top() + kGap, pane.bottom() - frame.height() - kGap));
 }
 
 void TRhythmZonesForm::Hide() { hide(); }

@@ -70,8 +70,12 @@ class TRhythmZonesForm : public QWidget, public IRhythmZoneWindow {
   bool building_ = false;
 
  private:
+  // The first showing puts the window in the top right corner of the chart's price pane (above
+  // it when taller), clear of the time axis below it and of the main window's status bar.
+  void PlaceOverThePricePane();
   QWidget* choiceBox_ = nullptr;
   int helpContext_;
+  bool placed_ = false;
 };
 
 class TfrmPriceRhythmZones : public TRhythmZonesForm {

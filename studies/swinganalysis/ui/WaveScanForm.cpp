@@ -144,6 +144,8 @@ TWaveScanForm::TWaveScanForm(TVexorMainForm& main) : QWidget(&main, Qt::Tool), m
   CloseButton = new QPushButton("Close", this);
   StopButton->setEnabled(false);
   ExportButton->setEnabled(false);
+  ScanNote = new QLabel(this);
+  ScanNote->setObjectName("ScanNote");
 
   auto* left = new QVBoxLayout;
   auto* modes = new QHBoxLayout;
@@ -169,6 +171,7 @@ TWaveScanForm::TWaveScanForm(TVexorMainForm& main) : QWidget(&main, Qt::Tool), m
   right->addLayout(options);
   right->addWidget(waves);
   right->addWidget(ResultsGrid, 1);
+  right->addWidget(ScanNote);
   auto* buttons = new QHBoxLayout;
   for (QPushButton* b : {ScanButton, StopButton, ExportButton, PrintButton, HelpButton, CloseButton})
     buttons->addWidget(b);
@@ -251,7 +254,17 @@ TWaveScanChoices TWaveScanForm::Choices() const {
 }
 
 void TWaveScanForm::EnableDisableScan() {
-  ScanButton->setEnabled(!scanning_ && WaveScanEnabled(Choices()));
+  const std::string hint = WaveScanHint(Choices());
+  ScanButton->setEnabled(!scanning_ && hint.empty());
+  ScanButton->setToolTip(Q(hint));
+  if (scanning_) return;
+  if (!hint.empty()) {
+    ScanNote->setText(Q(hint));
+    hintShown_ = true;
+  } else if (hintShown_) {
+    ScanNote->clear();
+    hintShown_ = false;
+  }
 }
 
 void TWaveScanForm::ByPortfolio() {
@@ -344,6 +357,8 @@ bool TWaveScanForm::Scan() {
   StopButton->setEnabled(true);
   ExportButton->setEnabled(false);
   ClearResults();
+  ScanNote->setText("Scanning...");
+  hintShown_ = false;
   const TWaveScanChoices choices = Choices();
   bool finished = false;
   int done = 0;
@@ -407,6 +422,8 @@ bool TWaveScanForm::Scan() {
   scanning_ = false;
   StopButton->setEnabled(false);
   ExportButton->setEnabled(finished);
+  const std::string found = WaveScanDoneText(rows_.size(), done);
+  ScanNote->setText(Q(finished ? found : "Scan stopped. " + found));
   EnableDisableScan();
   if (closeWhenDone_) {
     closeWhenDone_ = false;

@@ -64,6 +64,8 @@ class TWaveScanForm : public QWidget {
   QSpinBox* BarsBackEdit;
   QTableWidget* ResultsGrid;
   QPushButton *ScanButton, *StopButton, *ExportButton, *PrintButton, *HelpButton, *CloseButton;
+  // Beside the buttons: what Scan is waiting for while it is grey, and what the last scan found.
+  QLabel* ScanNote;
   // Runs between charts (tests stop or close the window from here).
   std::function<void(int chartsDone)> AfterChart;
 
@@ -84,6 +86,7 @@ class TWaveScanForm : public QWidget {
   bool stop_ = false;
   bool scanning_ = false;
   bool closeWhenDone_ = false;
+  bool hintShown_ = false;  // the note holds the hint of a grey Scan
   int portfolioNo_ = 0;
   std::string portfolioName_;
 };

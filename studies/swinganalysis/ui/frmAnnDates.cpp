@@ -17,6 +17,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QStackedBarSeries>
 #include <QTableWidget>
@@ -29,6 +30,7 @@
 #include "core/services/MessagePrompt.h"
 #include "core/settings/Folders.h"
 #include "core/swings/SwingsManager.h"
+#include "core/text/AxisTicks.h"
 #include "core/ui/FileDialogs.h"
 #include "core/ui/HelpService.h"
 #include "platform/grid/GridCsv.h"
@@ -117,7 +119,10 @@ TfrmAnnDates::TfrmAnnDates(TSwingsManager& swings, const TChart* chart, QWidget*
   layout->addWidget(grdAnnDates, 2);
   layout->addWidget(group);
   layout->addLayout(buttons);
-  resize(820, 640);
+  // Wide enough at its own size for every column of the table.
+  int table = 2 * grdAnnDates->frameWidth() + grdAnnDates->verticalScrollBar()->sizeHint().width();
+  for (int c = 0; c < 10; ++c) table += grdAnnDates->columnWidth(c);
+  resize(std::max(820, table + 2 * layout->contentsMargins().left() + 4), 640);
 
   connect(TimeofDayRadioButton, &QRadioButton::clicked, this, [this] { SetMode(amTimeOfDay); });
   connect(DayofWeekRadioButton, &QRadioButton::clicked, this, [this] { SetMode(amDayOfWeek); });
@@ -310,8 +315,12 @@ void TfrmAnnDates::DrawChart() {
   graph_->addSeries(average);
   auto* x = new QBarCategoryAxis;
   x->append(categories);
+  // Counts: whole-number ticks only, each labelled with its own value.
+  const TWholeTicks ticks = WholeTicks(top * 1.1);
   auto* y = new QValueAxis;
-  y->setRange(0, top * 1.1);
+  y->setRange(0, ticks.Max);
+  y->setTickCount(ticks.Count);
+  y->setMinorTickCount(0);
   y->setLabelFormat("%d");
   graph_->addAxis(x, Qt::AlignBottom);
   graph_->addAxis(y, Qt::AlignLeft);

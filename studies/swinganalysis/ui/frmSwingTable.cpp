@@ -18,6 +18,8 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
+#include <QStyle>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableView>
@@ -30,6 +32,7 @@
 #include "core/chart/Charts.h"
 #include "core/services/MessagePrompt.h"
 #include "core/swings/SwingsManager.h"
+#include "core/text/AxisTicks.h"
 #include "core/ui/FileDialogs.h"
 #include "core/ui/HelpService.h"
 #include "platform/fs/AtomicFile.h"
@@ -146,6 +149,8 @@ TfrmSwingTable::TfrmSwingTable(TSwingsManager& swings, const TChart* chart, QWid
 
   list_ = swings_.CreatePivotInfoList(0, true);
   FillTable();
+  // Wide enough at its own size for every column of the table whole.
+  resize(std::max(width(), TableWidth() + 48), height());
 }
 
 TfrmSwingTable::~TfrmSwingTable() = default;
@@ -164,7 +169,10 @@ void TfrmSwingTable::BuildTablePage(QWidget* page) {
     else
       grdSwTable->setColumnWidth(c, w * 3 / 2);
   }
-  grdSwTable->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
+  // Every column is widened to its texts (FitColumns) and can be dragged wider; the last one
+  // takes what the window leaves.
+  grdSwTable->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+  grdSwTable->horizontalHeader()->setStretchLastSection(true);
   grdSwTable->horizontalHeader()->setSectionsClickable(true);
   connect(grdSwTable->horizontalHeader(), &QHeaderView::sectionClicked, this,
           [this](int c) { SortByColumn(c); });
@@ -368,10 +376,34 @@ void TfrmSwingTable::FillTable() {
     if (descending_) std::reverse(rows.begin(), rows.end());
   }
   model_->Reset(std::move(rows));
+  FitColumns();
   grdSwTable->horizontalHeader()->setSortIndicatorShown(true);
   grdSwTable->horizontalHeader()->setSortIndicator(
       sortColumn_, descending_ ? Qt::DescendingOrder : Qt::AscendingOrder);
   grdSwTable->scrollToTop();
+}
+
+void TfrmSwingTable::FitColumns() {
+  // A column narrower than its heading (with room for the sort mark) or one of its cells is
+  // widened; one the user made wider stays so.
+  const QFontMetrics cells(grdSwTable->font());
+  const QFontMetrics headings(grdSwTable->horizontalHeader()->font());
+  const int margin = 2 * grdSwTable->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 8;
+  for (int c = 0; c < kSwingTableColumns; ++c) {
+    if (grdSwTable->isColumnHidden(c)) continue;
+    const QString heading = QString::fromLatin1(kSwingTableColumnSpecs[c].Heading);
+    int need = headings.horizontalAdvance(heading) + margin + 16;
+    for (int r = 0; r < model_->rowCount(); ++r)
+      need = std::max(need, cells.horizontalAdvance(Q(model_->Row(r)[std::size_t(c)])) + margin);
+    if (grdSwTable->columnWidth(c) < need) grdSwTable->setColumnWidth(c, need);
+  }
+}
+
+int TfrmSwingTable::TableWidth() const {
+  int width = 2 * grdSwTable->frameWidth() + grdSwTable->verticalScrollBar()->sizeHint().width();
+  for (int c = 0; c < kSwingTableColumns; ++c)
+    if (!grdSwTable->isColumnHidden(c)) width += grdSwTable->columnWidth(c);
+  return width;
 }
 
 void TfrmSwingTable::SortByColumn(int column) {
@@ -444,8 +476,16 @@ void TfrmSwingTable::DrawGraph() {
   x->setLabelsVisible(bins_.BinCount <= 40);
   auto* y = new QValueAxis;
   y->setTitleText(dates ? "Swing %" : "Number of Swings");
-  y->setRange(low, high > low ? high * 1.12 : low + 1);
-  if (!dates) y->setLabelFormat("%d");
+  if (dates) {
+    y->setRange(low, high > low ? high * 1.12 : low + 1);
+  } else {
+    // Counts: whole-number ticks only, each labelled with its own value.
+    const TWholeTicks ticks = WholeTicks(high * 1.12);
+    y->setRange(0, ticks.Max);
+    y->setTickCount(ticks.Count);
+    y->setMinorTickCount(0);
+    y->setLabelFormat("%d");
+  }
   graph_->addAxis(x, Qt::AlignBottom);
   graph_->addAxis(y, Qt::AlignLeft);
   series->attachAxis(x);

@@ -88,6 +88,9 @@ class TfrmSwingTable : public QDialog {
   void BuildGraphPage(QWidget* page);
   void BuildStatsPage(QWidget* page);
   void FillTable();
+  void FitColumns();
+  // The width the table needs for all its columns.
+  int TableWidth() const;
   void RefreshPage(int index);
   void PlaceBarLabels();
   void PageChanged(int index);

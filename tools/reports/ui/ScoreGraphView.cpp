@@ -7,6 +7,8 @@
 #include <QtCharts/QValueAxis>
 #include <algorithm>
 
+#include "core/text/AxisTicks.h"
+
 namespace vx {
 
 namespace {
@@ -64,7 +66,11 @@ void TScoreGraphView::SetGraph(const TScoreGraph& graph, bool intraday, double b
     first = first == 0 ? b.Date : std::min(first, b.Date);
     last = std::max(last, b.Date);
   }
-  y->setRange(0, top + top / 10 + 1);
+  // Scores are whole numbers: so are the ticks, each labelled with its own value.
+  const TWholeTicks ticks = WholeTicks(top + top / 10 + 1);
+  y->setRange(0, ticks.Max);
+  y->setTickCount(ticks.Count);
+  y->setMinorTickCount(0);
   if (end > begin) {
     first = begin;
     last = end;

@@ -3,11 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QTest>
 #include <QTreeWidget>
+#include <cstdlib>
+#include <filesystem>
 
 #include "analysis/alerts/AlertWindowModel.h"
 #include "analysis/alerts/tests/AlertFixtures.h"
 #include "charts/shell/ui/AlertGridForm.h"
+#include "platform/datetime/VxDateTime.h"
 
 namespace vx {
 namespace {
@@ -48,6 +55,51 @@ TEST(AlertGridForm, GroupAndRowColoursFollowTheAlerts) {
   w.host.openCharts = {"ES,Daily"};
   form.RefreshTriggered();
   EXPECT_EQ(chart->background(0).color(), QColor(0, 128, 0));
+}
+
+// At the window's own size every column shows its texts whole, in their bold font; a column
+// widened by dragging its header's edge stays as wide.
+TEST(AlertGridForm, ColumnsFitTheirTextsAndWidenByDragging) {
+  AlertWorld w;
+  TAlert* a = w.Add(akLastBar, "ES", "cl > 1", "5");
+  a->Triggered = true;
+  a->TriggerTime = EncodeDate(2026, 12, 28) + (23 * 3600 + 59 * 60 + 59) / 86400.0;
+  w.Add(akLastBar, "ES", "cl > 2", "5");
+  TAlertWindowModel model(*w.list);
+  TAlertGridForm form;
+  form.SetAlerts(&model);
+  form.show();
+  form.RefreshAlerts();
+  QApplication::processEvents();
+  QTreeWidgetItem* fired = Group(form, 0)->child(0);
+  ASSERT_EQ(fired->text(3), "12/28/2026 11:59:59 PM");
+  for (int c = 0; c < 4; ++c) {
+    SCOPED_TRACE(c);
+    const QRect cell = form.Grid->visualItemRect(fired);
+    const int text = QFontMetrics(fired->font(c)).horizontalAdvance(fired->text(c));
+    EXPECT_GE(form.Grid->columnWidth(c), text + 8);
+    EXPECT_EQ(form.Grid->header()->sectionResizeMode(c), QHeaderView::Interactive);
+    EXPECT_GT(cell.height(), 0);
+  }
+  EXPECT_LE(form.Grid->header()->sectionPosition(4), form.Grid->viewport()->width())
+      << "the formula column starts inside the window";
+  if (const char* build = std::getenv("VX_ROOT_DIR")) {
+    std::filesystem::create_directories(std::string(build) + "/Export");
+    form.grab().save(QString::fromStdString(std::string(build) + "/Export/alert-window.png"));
+  }
+
+  // Dragged 60 pixels wider by the edge of its heading, and kept when the list is filled again.
+  QHeaderView* header = form.Grid->header();
+  const int before = form.Grid->columnWidth(3);
+  const int edge = header->sectionViewportPosition(3) + before - 1;
+  const int y = header->height() / 2;
+  QTest::mousePress(header->viewport(), Qt::LeftButton, {}, QPoint(edge, y));
+  QTest::mouseMove(header->viewport(), QPoint(edge + 30, y));
+  QTest::mouseMove(header->viewport(), QPoint(edge + 60, y));
+  QTest::mouseRelease(header->viewport(), Qt::LeftButton, {}, QPoint(edge + 60, y));
+  EXPECT_EQ(form.Grid->columnWidth(3), before + 60);
+  form.RefreshAlerts();
+  EXPECT_EQ(form.Grid->columnWidth(3), before + 60);
 }
 
 TEST(AlertGridForm, CommandsFollowTheSelectionAndTheCopiedAlert) {

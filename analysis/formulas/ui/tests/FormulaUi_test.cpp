@@ -21,6 +21,7 @@
 #include "analysis/formulas/tests/FormulaFixtures.h"
 #include "charts/panes/ui/ChartBox.h"
 #include "core/services/FormulaClauses.h"
+#include "core/services/ScriptedPrompt.h"
 #include "core/ui/FormulaMenu.h"
 #include "core/ui/ScriptedModal.h"
 #include "core/ui/SimplePriceEdit.h"
@@ -254,9 +255,85 @@ TEST(FormulaStudyPane, AFormulaFailingAtTheLastBarLeavesNoMarks) {
     box.RunStudy();
     FAIL();
   } catch (const std::runtime_error& e) {
-    EXPECT_STREQ(e.what(), "Floating point division by zero");
+    EXPECT_STREQ(e.what(),
+                 "The formula \"(CL - LO) / (HI - LO) > 0.5\" cannot be evaluated: Floating point "
+                 "division by zero");
   }
   EXPECT_TRUE(box.Hits.empty());
+}
+
+// An error on a bar of the run asks, naming the formula, whether to quit; quitting leaves no
+// marks (the bars before the error are no result), and nothing more is said.
+TEST(FormulaStudyPane, ARunEndedAtAnErrorLeavesNoMarks) {
+  TScriptedPrompt prompt;
+  TVxChartBox box;
+  box.Chart = std::make_unique<TChartBars>(formulatest::ChartOf(
+      "1/2/2024,00:00,10,11,9,10,1,1\n1/3/2024,00:00,10,12,9,11,1,1\n"
+      "1/4/2024,00:00,10,10,10,10,1,1\n1/5/2024,00:00,10,12,9,11,1,1\n"));
+  auto study = std::make_unique<TFormulaStudy>(formulatest::NoDayStudies());
+  TFormulaStudy& formula = *study;
+  box.Study = std::move(study);
+  formula.FormulaText = "(CL - LO) / (HI - LO) > 0.5";  // bar 3 has no range
+  prompt.Answers = {mrYes};
+  box.RunStudy();
+  ASSERT_EQ(prompt.Messages.size(), 1u);
+  EXPECT_EQ(prompt.Messages[0].Text,
+            "The formula \"(CL - LO) / (HI - LO) > 0.5\": Floating point division by zero\r\n"
+            "Do you want to quit now?");
+  EXPECT_TRUE(box.Hits.empty());
+  EXPECT_FALSE(box.StudyRan);
+  // Going on marks the bars that hold.
+  prompt.Messages.clear();
+  prompt.Answers = {mrNo};
+  box.RunStudy();
+  EXPECT_EQ(prompt.Messages.size(), 1u);
+  EXPECT_EQ(box.Hits, (std::map<int, int>{{2, 1}, {4, 1}}));
+  EXPECT_TRUE(box.StudyRan);
+}
+
+// A formula of "MyAlerts.xml" written by hand: one that fits no clause is refused by the picker,
+// naming it, and a study left with such a template says so when it runs; one that does not
+// parse is shown once by the table and leaves no marks.
+TEST(FormulaStudyPane, AHandWrittenFormulaThatCannotRunSaysSo) {
+  TempDir dir;
+  TFormulaList mine = TFormulaList::AtPath(dir / "MyAlerts.xml");
+  mine.Items = {MakeFormulaItem("Plain text", "Mine", "", "CL > HH(20,1)", ""),
+                MakeFormulaItem("Broken", "Mine", "", FixedTextClause("CL > HH(20", "broken"), "")};
+  mine.Save();
+  TScriptedPrompt prompt;
+  TGetStudyFormulaForm form(nullptr, dir / "MyAlerts.xml");
+  form.show();
+  form.GroupListBox->setCurrentRow(0);
+  form.AlertsListBox->setCurrentRow(0);
+  form.OkButton->click();
+  EXPECT_TRUE(form.isVisible()) << "refused";
+  ASSERT_EQ(prompt.Messages.size(), 1u);
+  EXPECT_EQ(prompt.Messages[0].Text,
+            "The formula \"Plain text\" fits none of the clause templates, so there is no "
+            "condition to test.");
+  form.AlertsListBox->setCurrentRow(1);
+  EXPECT_EQ(form.GetFormula(), "CL > HH(20");
+  form.OkButton->click();
+  EXPECT_EQ(form.result(), QDialog::Accepted);
+  prompt.Messages.clear();
+
+  TVxChartBox box;
+  box.Chart = std::make_unique<TChartBars>(formulatest::ChartOf(
+      "1/2/2024,00:00,10,11,9,10,1,1\n1/3/2024,00:00,10,12,9,11,1,1\n"));
+  auto study = std::make_unique<TFormulaStudy>(formulatest::NoDayStudies());
+  TFormulaStudy& formula = *study;
+  box.Study = std::move(study);
+  formula.ClauseTemplate = form.GetTemplate();
+  formula.FormulaText = form.GetFormula();
+  box.RunStudy();
+  ASSERT_EQ(prompt.Messages.size(), 1u) << "shown once, by the table";
+  EXPECT_NE(prompt.Messages[0].Text.find("CL > HH(20"), std::string::npos);
+  EXPECT_TRUE(box.Hits.empty());
+  EXPECT_FALSE(box.StudyRan);
+
+  formula.ClauseTemplate = "CL > HH(20,1)";
+  formula.FormulaText.clear();
+  EXPECT_THROW(box.RunStudy(), std::runtime_error);
 }
 
 }  // namespace

@@ -25,6 +25,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <atomic>
+#include <fstream>
 #include <mutex>
 #include <thread>
 
@@ -360,6 +361,65 @@ TEST_F(LiveShell, LiveChartAndQuoteListFollowARestartedServer) {
   EXPECT_EQ(chart->ChartOf()->GetBar(101).Close, 5071.5f);
   ASSERT_EQ(server->Control({"quote", "ES", "last=5013.75"}), "CTLOK ok");
   EXPECT_TRUE(Pump([&] { return last() == "5013.75"; })) << last();
+  EXPECT_TRUE(prompt.Messages.empty());
+}
+
+// The server stopped and started again with a bar it made meanwhile: without a click the
+// connection comes back (the status window saying meanwhile that it tries again, its fields in
+// agreement), and the live chart and the quote list go on with what they missed.
+TEST_F(LiveShell, ARestartedServerIsFoundAgainByItself) {
+  root.root.Write("alerts/quotes.vx",
+                  "<?xml version=\"1.0\"?>\n<VX4 version=\"4.01\"><quotes>"
+                  "<quote symbol=\"ES\"/></quotes></VX4>\n");
+  Panel().SetSymbolText("ES");
+  Panel().IntervalComboBox->lineEdit()->setText("5");
+  Panel().BarsToGetEdit->setText("100");
+  Panel().NewLiveChartButton->click();
+  TChartChildWindow* chart = main->ActiveChartWindow();
+  ASSERT_NE(chart, nullptr);
+  ASSERT_EQ(chart->RealBarCount(), 100);
+  const double firstDate = chart->ChartOf()->GetBar(1).Date;
+  Panel().QuoteGridMenuButton->click();
+  QTableWidget* grid = nullptr;
+  for (QMdiSubWindow* w : main->MdiArea->subWindowList())
+    if (auto* list = qobject_cast<TQuoteListForm*>(w->widget())) grid = list->QuoteGrid;
+  ASSERT_NE(grid, nullptr);
+  auto last = [grid] { return grid->item(0, 2) ? grid->item(0, 2)->text().toStdString() : ""; };
+  // Waits on the event itself; the ceiling is reached only when it never comes.
+  auto waitFor = [](const std::function<bool()>& done) { return QTest::qWaitFor(done, 30000); };
+
+  TConnectionStatusForm* form = StatusForm();
+  form->Status().RetrySeconds = 1;
+  QToolButton* status = Panel().statusButton;
+  const int port = server->Port();
+  server.reset();
+  ASSERT_TRUE(waitFor([&] { return status->toolTip().contains("Disconnected"); }));
+  EXPECT_EQ(form->StatusText_->text(), "Disconnected");
+  EXPECT_EQ(form->StatusMessageText->text(), "Disconnected; trying again every 1 sec.");
+  // A try while the server is away fails, and the window says it goes on trying.
+  ASSERT_TRUE(waitFor([&] { return form->Status().FailedTries() >= 1; }));
+  ASSERT_TRUE(waitFor([&] { return form->StatusText_->text() == "Connection failed"; }));
+  EXPECT_TRUE(form->StatusMessageText->text().startsWith("Connection failed; trying again"))
+      << form->StatusMessageText->text().toStdString();
+
+  // The bar of 15:55 came while the chart was cut off.
+  const std::string data = quotetest::WriteEsDataFile(root.data);
+  std::ofstream(root.data + "/ES5.txt", std::ios::app) << "20240315,1555,5071,5072,5070,5071.5,9\n";
+  server = std::make_unique<quotetest::TQuoteServerProcess>(data, port);
+  ASSERT_TRUE(waitFor([&] { return status->toolTip().contains("Connected"); }))
+      << status->toolTip().toStdString();
+  EXPECT_TRUE(status->styleSheet().contains("#00ff00"));
+  ASSERT_TRUE(waitFor([&] { return chart->RealBarCount() == 101; })) << chart->RealBarCount();
+  EXPECT_EQ(chart->ChartOf()->GetBar(101).Close, 5071.5f);
+  EXPECT_EQ(chart->ChartOf()->GetBar(1).Date, firstDate) << "the bars it had are kept";
+  EXPECT_EQ(form->StatusText_->text(), "Connected");
+  EXPECT_EQ(form->StatusMessageText->text(), "Connected");
+  EXPECT_FALSE(form->Status().Retrying());
+
+  ASSERT_EQ(server->Control({"quote", "ES", "last=5013.75"}), "CTLOK ok");
+  EXPECT_TRUE(waitFor([&] { return last() == "5013.75"; })) << last();
+  ASSERT_EQ(server->Control({"tick", "ES,5", "5072.25", "3"}), "CTLOK ok");
+  EXPECT_TRUE(waitFor([&] { return chart->ChartOf()->GetBar(101).Close == 5072.25f; }));
   EXPECT_TRUE(prompt.Messages.empty());
 }
 

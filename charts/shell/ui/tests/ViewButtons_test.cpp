@@ -648,6 +648,18 @@ struct SetupsTest : ViewButtonsTest {
     studies.Register("TGPStudy", [this](TVxIniFile*, int) {
       return std::make_unique<StepStudy>(25, &answer, true);
     });
+    // No close of the chart is a multiple of 1000: these mark nothing. RD reads the swings.
+    studies.Register("TNRStudy", [this](TVxIniFile*, int) {
+      auto s = std::make_unique<StepStudy>(1000, &answer, false);
+      s->Code = "NR";
+      return s;
+    });
+    studies.Register("TRDStudy", [this](TVxIniFile*, int) {
+      auto s = std::make_unique<StepStudy>(1000, &answer, false);
+      s->Code = "RD";
+      s->NeedsSwings = true;
+      return s;
+    });
   }
   QAction* Item(const char* name) {
     for (QAction* a : main->Menu(TMenuId::Setups)->actions())
@@ -776,6 +788,36 @@ TEST_F(SetupsTest, StudiesMarkTheChartAndEraseTakesThemAway) {
   EXPECT_TRUE(Pane()->Hits.empty());
   EXPECT_TRUE(Pane()->StudyName.empty());
   EXPECT_TRUE(main->PrimarySwingsLabel->text().isEmpty());
+}
+
+// A study that marks nothing says so in the status bar, where the last study's title stood; a day
+// study adds that it marks from the last pivot only. Erasing the study clears the panel.
+TEST_F(SetupsTest, AStudyThatMarksNothingSaysSo) {
+  Open(root.AddDaily("ES", 300));
+  QLabel* panel = main->ReferenceSwingsLabel;
+  Item("mnuStudiesGP")->trigger();
+  ASSERT_FALSE(Pane()->Hits.empty());
+  EXPECT_EQ(panel->text(), "GP");
+  Item("mnuStudiesNR")->trigger();
+  EXPECT_TRUE(Pane()->Hits.empty());
+  EXPECT_EQ(panel->text(), "NR: no hits");
+  EXPECT_EQ(panel->palette().color(QPalette::WindowText), QColor(128, 0, 128));
+  Item("RDStudy")->trigger();
+  EXPECT_EQ(panel->text(), "RD: no hits from the last pivot");
+  main->ShowBar(10);  // the mouse moved: the panel keeps saying it
+  EXPECT_EQ(panel->text(), "RD: no hits from the last pivot");
+
+  Item("mnuStudiesErase")->trigger();
+  EXPECT_TRUE(panel->text().isEmpty());
+  main->ShowBar(10);
+  EXPECT_TRUE(panel->text().isEmpty());
+  // A cancelled options dialog runs nothing, so it says nothing either.
+  Item("mnuStudiesGP")->trigger();
+  ASSERT_EQ(panel->text(), "GP");
+  answer = false;
+  Item("mnuStudiesGP")->trigger();
+  EXPECT_TRUE(panel->text().isEmpty());
+  EXPECT_TRUE(prompt.Messages.empty());
 }
 
 }  // namespace vx

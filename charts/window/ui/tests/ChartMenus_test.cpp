@@ -519,17 +519,20 @@ TEST_F(ChartMenusTest, CrosshairAlertsAtItsPriceAndDate) {
 
 TEST_F(ChartMenusTest, FormulaMenusAndTheirAlerts) {
   TFormulaListStandIn formulas, mine;
-  std::vector<TFormulaItem> file = {{"Above", "", "", "close > \x13", "Close above"}};
-  formulas.Items = {{"Cross", "", "Averages", "a \x13", "Average cross"},
-                    {"Gap", "", "", "gap", ""}};
+  // Templates of one clause each; the cross's number placeholder takes the price format.
+  const std::string cross = FixedTextClause("a", "a") + " \x13";
+  std::vector<TFormulaItem> file = {{"Above", "", "", FixedTextClause("close > 1", "up"),
+                                     "Close above"}};
+  formulas.Items = {{"Cross", "", "Averages", cross, "Average cross"},
+                    {"Gap", "", "", FixedTextClause("gap", "gap"), ""}};
   mine.Source = [&] { return file; };
   TRestore<IFormulaList*> keepFormulas{host.services.Formulas}, keepMine{host.services.MyAlerts};
   host.services.Formulas = &formulas;
   host.services.MyAlerts = &mine;
   Open(root.AddDaily("ES", 300));
   // Added to both lists after the window was made: "My Alerts" shows it, "Alerts" does not.
-  file.push_back({"Mine", "", "", "mine", ""});
-  formulas.Items.push_back({"Late", "", "", "late", ""});
+  file.push_back({"Mine", "", "", FixedTextClause("mine", "mine"), ""});
+  formulas.Items.push_back({"Late", "", "", FixedTextClause("late", "late"), ""});
   win->PicManagementMenuPopup();
   const QList<QAction*> my = win->MyAlertsItem->actions();
   ASSERT_EQ(my.size(), 2);
@@ -547,7 +550,30 @@ TEST_F(ChartMenusTest, FormulaMenusAndTheirAlerts) {
   EXPECT_EQ(alerts.Added[0].Caption, "Mine");
   EXPECT_FALSE(alerts.Added[1].SetupFlag);
   EXPECT_EQ(alerts.Added[1].Caption, "Average cross");
-  EXPECT_EQ(alerts.Added[1].Condition, "a 2");  // the chart's price format
+  EXPECT_EQ(alerts.Added[1].Condition, FixedTextClause("a", "a") + " 2");  // the price format
+  EXPECT_TRUE(prompt.Messages.empty());
+}
+
+// A formula alert that cannot be made says so, naming the alert: one whose template (written by
+// hand into "MyAlerts.xml") fits no clause, and one the alert list refuses with an error.
+TEST_F(ChartMenusTest, AFormulaAlertThatCannotBeMadeSaysWhy) {
+  struct Refusing : IAlertList {
+    bool AddAlert(const TAlertRequest&) override {
+      throw std::runtime_error("alerts.vx cannot be written");
+    }
+  } refusing;
+  Open(root.AddDaily("ES", 300));
+  win->AddFormulaAlert("CL > HH(20,1)", "Breakout", true);
+  EXPECT_TRUE(alerts.Added.empty());
+  host.alerts = &refusing;
+  win->AddFormulaAlert(FixedTextClause("CL > HH(20,1)", "breakout"), "Breakout", true);
+  host.alerts = &alerts;
+  ASSERT_EQ(prompt.Messages.size(), 2u);
+  EXPECT_EQ(prompt.Messages[0].Text,
+            "The alert \"Breakout\" cannot be made: its formula fits none of the clause "
+            "templates, so there is no condition to test.");
+  EXPECT_EQ(prompt.Messages[1].Text,
+            "The alert \"Breakout\" cannot be made: alerts.vx cannot be written");
 }
 
 TEST_F(ChartMenusTest, ChartMenuIsPreparedBeforeItOpens) {

@@ -39,6 +39,18 @@ struct ZoneWindows : ::testing::Test {
   TfrmPriceRhythmZones* PriceForm() { return demo.win->findChild<TfrmPriceRhythmZones*>(); }
   TfrmTimeRhythmZones* TimeForm() { return demo.win->findChild<TfrmTimeRhythmZones*>(); }
   TPRZReport* Price() { return dynamic_cast<TPRZReport*>(demo.win->PrzColumn->Analysis.get()); }
+  // The window lies over the chart's price pane (rising above it when taller), clear of the time
+  // axis and of what is below.
+  void ExpectOverThePricePane(QWidget& form) {
+    QApplication::processEvents();
+    const QRect window = form.frameGeometry();
+    const QRect pane(demo.Pane().mapToGlobal(QPoint(0, 0)), demo.Pane().size());
+    const QRect axis(demo.win->TimeAxis->mapToGlobal(QPoint(0, 0)), demo.win->TimeAxis->size());
+    EXPECT_LT(window.bottom(), pane.bottom()) << window.y() << " " << window.height();
+    EXPECT_GE(window.left(), pane.left());
+    EXPECT_LE(window.right(), pane.right());
+    EXPECT_FALSE(window.intersects(axis));
+  }
 };
 
 }  // namespace
@@ -80,6 +92,7 @@ TEST_F(ZoneWindows, PriceZoneFollowsTheDiscardAndTheMarkerOnLaterPivots) {
   TfrmPriceRhythmZones* form = PriceForm();
   ASSERT_NE(form, nullptr);
   ASSERT_TRUE(form->isVisible());
+  ExpectOverThePricePane(*form);
   const TPRZReport* first = Price();
   ASSERT_NE(first, nullptr);
   EXPECT_EQ(first->ZonePercent, 10);
@@ -172,6 +185,7 @@ TEST_F(ZoneWindows, TimeZoneInItsPaneWithItsDetail) {
   TfrmTimeRhythmZones* form = TimeForm();
   ASSERT_NE(form, nullptr);
   ASSERT_NE(form->Pane(), nullptr);
+  ExpectOverThePricePane(*form);
   auto* report = dynamic_cast<TTRZReport*>(form->Pane()->Analysis.get());
   ASSERT_NE(report, nullptr);
   EXPECT_EQ(report->ProjectionBar, bars[bars.size() - 3]);

@@ -5,14 +5,21 @@
 
 #include <QBarCategoryAxis>
 #include <QChartView>
+#include <QHeaderView>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableView>
+#include <QScrollBar>
 #include <QTableWidget>
+#include <QTest>
+#include <QValueAxis>
+#include <algorithm>
+#include <cmath>
 #include <fstream>
 
+#include "core/swings/ManualSwings.h"
 #include "core/swings/SwingsManager.h"
 #include "core/ui/ScriptedModal.h"
 #include "studies/swinganalysis/ui/frmAnnDates.h"
@@ -114,6 +121,62 @@ TEST(SwingTableWindow, PagesOfTheDemoSwings) {
   EXPECT_TRUE(messages.empty());
 }
 
+// A value axis of counts has whole-number ticks only, from 0 to at least the highest count.
+void ExpectWholeTicks(QChart* chart, double highest) {
+  QValueAxis* y = nullptr;
+  for (QAbstractAxis* a : chart->axes(Qt::Vertical)) y = qobject_cast<QValueAxis*>(a);
+  ASSERT_NE(y, nullptr);
+  EXPECT_EQ(y->min(), 0);
+  EXPECT_GE(y->max(), highest);
+  EXPECT_EQ(y->max(), std::floor(y->max()));
+  ASSERT_GE(y->tickCount(), 2);
+  const double step = (y->max() - y->min()) / (y->tickCount() - 1);
+  EXPECT_EQ(step, std::floor(step)) << "a tick between two whole numbers";
+  EXPECT_EQ(y->minorTickCount(), 0);
+  EXPECT_EQ(y->labelFormat(), "%d");
+}
+
+// At the window's own size the table shows every column's texts whole, "Pivot Date" included,
+// and a column's heading edge drags it wider.
+TEST(SwingTableWindow, ColumnsFitTheirTextsAndWidenByDragging) {
+  DemoChart demo(6000);
+  demo.ManualSwings(3, 8);
+  TfrmSwingTable form(*demo.Pane().Swings, demo.Pane().GetChart());
+  form.show();
+  QApplication::processEvents();
+  QTableView* grid = form.grdSwTable;
+  const QFontMetrics m(grid->font());
+  for (int c = 0; c < kSwingTableColumns; ++c) {
+    if (grid->isColumnHidden(c)) continue;
+    int widest = 0;
+    for (int r = 0; r < grid->model()->rowCount(); ++r)
+      widest = std::max(widest, m.horizontalAdvance(grid->model()->index(r, c).data().toString()));
+    EXPECT_GE(grid->columnWidth(c), widest + 6) << c;
+    EXPECT_EQ(grid->horizontalHeader()->sectionResizeMode(c), QHeaderView::Interactive) << c;
+  }
+  EXPECT_EQ(grid->horizontalScrollBar()->maximum(), 0) << "every column in view";
+  SaveShot(form, "swing-table-default.png");
+
+  QHeaderView* header = grid->horizontalHeader();
+  const int before = grid->columnWidth(2);
+  const int edge = header->sectionViewportPosition(2) + before - 1;
+  const int y = header->height() / 2;
+  QTest::mousePress(header->viewport(), Qt::LeftButton, {}, QPoint(edge, y));
+  QTest::mouseMove(header->viewport(), QPoint(edge + 20, y));
+  QTest::mouseMove(header->viewport(), QPoint(edge + 40, y));
+  QTest::mouseRelease(header->viewport(), Qt::LeftButton, {}, QPoint(edge + 40, y));
+  EXPECT_EQ(grid->columnWidth(2), before + 40);
+  form.SortByColumn(7);  // filled again: the widened column stays
+  EXPECT_EQ(grid->columnWidth(2), before + 40);
+
+  // The graph of counts labels whole numbers only.
+  form.ovcNotebook->setCurrentIndex(1);
+  form.txtBinCount->setValue(7);
+  double highest = 0;
+  for (int b = 1; b <= 7; ++b) highest = std::max(highest, double(form.Bins().Bins[size_t(b)]));
+  ExpectWholeTicks(form.grfSwings->chart(), highest);
+}
+
 TEST(AnniversaryWindow, MonthsOfTheDemoPivots) {
   DemoChart demo(6000);
   demo.ManualSwings(3, 8);
@@ -127,15 +190,85 @@ TEST(AnniversaryWindow, MonthsOfTheDemoPivots) {
     EXPECT_EQ(f.grdAnnDates->rowCount(), int(demo.Pane().PrimaryPivotBars().size()) - 2);
     EXPECT_TRUE(f.DayofWeekRadioButton->isVisible());
     EXPECT_FALSE(f.TimeofDayRadioButton->isVisible());
+    // The counts' axis: whole-number ticks, each labelled with its own value.
+    int most = 0;
+    for (int b = 1; b <= 12; ++b) most = std::max(most, f.Counts().Bins[std::size_t(b)].Total);
+    ExpectWholeTicks(f.grfAnnDates->chart(), most);
+    EXPECT_EQ(f.grdAnnDates->horizontalScrollBar()->maximum(), 0) << "every column in view";
+    QApplication::processEvents();  // the graph lays out its axes
+    SaveShot(f, "anniversary-default.png");
     f.resize(820, 600);
     SaveShot(f, "anniversary-months.png");
     f.DayofWeekRadioButton->click();
     EXPECT_EQ(f.BinLabels().size(), 5u);
+    ExpectWholeTicks(f.grfAnnDates->chart(), 0);
     QApplication::processEvents();  // the graph lays out its new axis
     SaveShot(f, "anniversary-weekdays.png");
   });
   demo.windows.RunAnniversaryStatistics(demo.win.get(), demo.Pane());
   EXPECT_EQ(modal.Shown, std::vector<std::string>{"TfrmAnnDates"});
+}
+
+// Two swing files built, saved and loaded again by a window of the next start (as its workspace
+// loads them) give the same pivots. The chart ends with a fall of 2 % after its last top: swings
+// of 3 % leave that top the provisional last pivot; a file that grows by 1 % (its update rule,
+// which a load applies to the bars after its last pivot) finds the fall a swing, so the top
+// becomes a pivot of the anniversary statistics. Saving gives the file that pivot at once.
+TEST(AnniversaryWindow, SavedSwingFilesGiveTheSamePivotsAfterARestart) {
+  DemoChart demo(250);
+  std::vector<charttest::DayBar> bars = charttest::Weekdays("20000103", 125);
+  for (int i = 0; i < 125; ++i) {
+    double close;
+    if (i < 100)
+      close = 100 + 0.7 * (i % 20 < 10 ? i % 20 : 20 - i % 20);  // legs of 7 %
+    else if (i < 110)
+      close = 100 + (i - 99);  // the last top, at bar 110
+    else
+      close = 110 - 0.15 * (i - 109);  // down 2 % to the end
+    bars[std::size_t(i)].open = close - 0.1;
+    bars[std::size_t(i)].high = close + 0.2;
+    bars[std::size_t(i)].low = close - 0.2;
+    bars[std::size_t(i)].close = close;
+    bars[std::size_t(i)].volume = 1000;
+  }
+  const int chartNo = demo.root.AddBars("Legs", bars);
+  struct Rule {
+    int UpdateMinBars;
+    double UpdatePct;
+  } rules[] = {{2, 3}, {1, 1}};
+  for (const Rule& rule : rules) {
+    SCOPED_TRACE(rule.UpdatePct);
+    TChartChildWindow before(&demo.host);
+    before.resize(900, 560);
+    before.show();
+    ASSERT_TRUE(before.OpenChart(wintest::Daily(chartNo)));
+    TSwingsManager& swings = before.ChartBox->UseManualSwings();
+    TSwingParams p;
+    p.MinBars = 2;
+    p.SwingPct = 3;
+    p.UpdateMinBars = rule.UpdateMinBars;
+    p.UpdatePct = rule.UpdatePct;
+    before.ChartBox->ReplaceSwingsFromTool(chartNo, 'D', true, p);
+    p.SwingPct = p.UpdatePct = 6;
+    before.ChartBox->ReplaceSwingsFromTool(chartNo, 'D', false, p);
+    const int primary = swings.SavePrimaryAs("Primary");
+    const int reference = swings.SaveReferenceAs("Reference");
+    ASSERT_GT(primary, 0);
+    ASSERT_GT(reference, 0);
+    const std::vector<int> pivots = before.ChartBox->PrimaryPivotBars();
+    const int counted = swings.CreatePivotInfoList(0, false)->Count();
+    EXPECT_EQ(std::count(pivots.begin(), pivots.end(), 110), 1) << "the top is a pivot";
+
+    TChartChildWindow again(&demo.host);
+    again.resize(900, 560);
+    again.show();
+    ASSERT_TRUE(again.OpenChart(wintest::Daily(chartNo)));
+    TSwingsManager& loaded = again.ChartBox->UseManualSwings();
+    loaded.LoadScenario(0, primary, reference);
+    ASSERT_TRUE(loaded.HasPrimary());
+    EXPECT_EQ(again.ChartBox->PrimaryPivotBars(), pivots);
+    EXPECT_EQ(loaded.CreatePivotInfoList(0, false)->Count(), counted);
+  }
 }
 
 }  // namespace vx

@@ -104,6 +104,35 @@ TEST_F(WaveScanWindow, ScanNeedsPriceOrTimeAndASwingSet) {
   EXPECT_FALSE(form->ScanButton->isEnabled());  // no swing set
 }
 
+// While Scan is grey the window says which boxes it waits for; a scan that finds nothing says
+// so.
+TEST_F(WaveScanWindow, GreyScanHintsAndAnEmptyScanSaysSo) {
+  EXPECT_EQ(form->ScanNote->text(), "Tick a swing set (Sw or Ed) and Price or Time to scan.");
+  form->AutoBoxes[0]->setChecked(true);
+  EXPECT_EQ(form->ScanNote->text(), "Tick Price or Time to scan.");
+  EXPECT_EQ(form->ScanButton->toolTip(), form->ScanNote->text());
+  form->AutoBoxes[0]->setChecked(false);
+  form->PriceBox->setChecked(true);
+  EXPECT_EQ(form->ScanNote->text(), "Tick a swing set (Sw or Ed) to scan.");
+  form->ManualBoxes[2]->setChecked(true);
+  EXPECT_TRUE(form->ScanButton->isEnabled());
+  EXPECT_TRUE(form->ScanNote->text().isEmpty());
+  EXPECT_TRUE(form->ScanButton->toolTip().isEmpty());
+
+  // No chart has "Ed3" swings: nothing found, and the window says so.
+  ASSERT_TRUE(form->Scan());
+  EXPECT_TRUE(form->Rows().empty());
+  EXPECT_EQ(form->ResultsGrid->rowCount(), 0);
+  EXPECT_EQ(form->ScanNote->text(), "No end of wave found: 2 charts scanned.");
+  // Rows found are counted.
+  CheckAll();
+  ASSERT_TRUE(form->Scan());
+  ASSERT_FALSE(form->Rows().empty());
+  EXPECT_EQ(form->ScanNote->text().toStdString(),
+            std::to_string(form->Rows().size()) + " ends of wave found: 2 charts scanned.");
+  EXPECT_TRUE(prompt.Messages.empty());
+}
+
 TEST_F(WaveScanWindow, PortfolioRowsStopCloseExportAndClick) {
   ASSERT_EQ(form->PortfoliosGrid->rowCount(), 1);
   ASSERT_EQ(form->ChartsGrid->rowCount(), 2);
