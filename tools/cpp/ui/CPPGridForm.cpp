@@ -10,11 +10,13 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "core/services/MessagePrompt.h"
 #include "core/text/FileValues.h"
 #include "core/ui/GridPrint.h"
 #include "core/ui/ModalDialog.h"
 #include "core/ui/Printing.h"
 #include "core/ui/RollBar.h"
+#include "core/ui/WaitCursor.h"
 #include "core/ui/frmNewName.h"
 
 namespace vx {
@@ -293,9 +295,12 @@ void TCPPGridForm::PrintTableClick() {
                              : a & Qt::AlignRight ? TCellAlign::Right
                                                   : TCellAlign::Left);
   }
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-  PrintGrid(printer, job);
-  QApplication::restoreOverrideCursor();
+  bool printed;
+  {
+    const TWaitCursor hourglass;
+    printed = PrintGrid(printer, job);
+  }
+  if (!printed) ShowMessageBox(kTableNotPrinted);
 }
 
 }  // namespace vx

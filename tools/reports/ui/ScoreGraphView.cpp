@@ -49,7 +49,7 @@ void TScoreGraphView::SetGraph(const TScoreGraph& graph, bool intraday, double b
     const double at = DaysToMSecs(b.Date);
     s->append(at, 0);
     s->append(at, b.Score);
-    QPen pen(b.Red ? Qt::red : QColor(0, 0, 128));
+    QPen pen(b.Red ? Qt::red : Qt::black);
     pen.setWidth(graph.BarWidth);
     pen.setCapStyle(Qt::FlatCap);
     s->setPen(pen);
