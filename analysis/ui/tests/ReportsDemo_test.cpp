@@ -291,7 +291,7 @@ TEST_F(DemoReports, ASavedPriceProjectionLoadsIntoTheColumnFromTheManager) {
 // the workspace, the study comes back when the workspace opens again.
 TEST_F(DemoReports, ANewPriceProjectionOpensThePaletteWithTheGridAndComesBackWithTheWorkspace) {
   root.root.Write("VxDesk.Ini", "[FibPriceRetRatios]\nR1=1,0.382\nR2=1,0.500\nR3=1,0.618\n");
-  const int real = Pane()->GetChart()->RealBarCount();
+  const int real = Pane()->GetChart()->GetRealBarCount();
   Pane()->View.SetRange(real - 120, real);
   Chart()->RepaintChart();
   TScriptedModal modal;
@@ -417,7 +417,9 @@ TEST_F(DemoReports, TheReportsGridsSortPrintAndDrawAsShown) {
             bins->index(std::max(0, firstBin), 2).data().toString());
   report.grdTable->scrollToBottom();
   EXPECT_EQ(report.SummaryTableFirstRow(), report.grdTable->rowAt(0));
-  if (report.Report.Table().size() > 40) EXPECT_GT(report.SummaryTableFirstRow(), 0);
+  if (report.Report.Table().size() > 40) {
+    EXPECT_GT(report.SummaryTableFirstRow(), 0);
+  }
 
   // Red from the cut, black below it.
   int red = 0, black = 0;
