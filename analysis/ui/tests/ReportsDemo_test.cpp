@@ -434,6 +434,15 @@ TEST_F(DemoReports, TheReportsGridsSortPrintAndDrawAsShown) {
 
   // "Print a long table" to a file that cannot be written: a word, and the arrow again.
   TRestore<std::function<bool(QPrinter&)>> dialog{PrintDialogRunner()};
+  struct TPrinterFile {  // the program's printer prints where it did before, after the test
+    QPrinter& Printer = ProgramPrinter();
+    QPrinter::OutputFormat Format = Printer.outputFormat();
+    QString File = Printer.outputFileName();
+    ~TPrinterFile() {
+      Printer.setOutputFormat(Format);
+      Printer.setOutputFileName(File);
+    }
+  } printerFile;
   PrintDialogRunner() = [this](QPrinter& printer) {
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(out + "/no such folder/table.pdf");
