@@ -64,7 +64,7 @@ TRatioList ReadEndOfWaveRows(const std::string& section, bool from0236) {
   TRatioList list = from0236 ? TRatioList::CreateFibPriceFrom0236(section)
                              : TRatioList::CreateFibPrice(section);
   TVxDeskIni desk;
-  if (desk.Ini().ValueExists(section, "R1")) return list;
+  if (desk.Ini().SectionExists(section)) return list;
   const TEndOfWavePageSpec* page = nullptr;
   for (const TEndOfWaveDialogSpec& dialog : EndOfWaveDialogTable())
     for (const TEndOfWavePageSpec& p : dialog.Pages)

@@ -69,8 +69,8 @@ class TEndOfWaveDialogModel {
 std::string RatioCaption(float value);
 
 // The rows of a wave's section as its tool draws them and its dialog shows them: as the desk file
-// holds them, or, while the desk has no rows of the section (a fresh desk), with the page's
-// "Defaults" ticked. From0236: the rows' defaults from 0.236 (the dialog's "Ret W1-3").
+// holds them, or, while the desk has no such section (a fresh desk), with the page's "Defaults"
+// ticked. From0236: the rows' defaults from 0.236 (the dialog's "Ret W1-3").
 TRatioList ReadEndOfWaveRows(const std::string& section, bool from0236 = false);
 
 }  // namespace vx

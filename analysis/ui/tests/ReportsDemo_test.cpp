@@ -64,6 +64,17 @@ namespace vx {
 
 namespace {
 
+// The program's printer prints where it did before once the scope ends.
+struct TPrinterFile {
+  QPrinter& Printer = ProgramPrinter();
+  QPrinter::OutputFormat Format = Printer.outputFormat();
+  QString File = Printer.outputFileName();
+  ~TPrinterFile() {
+    Printer.setOutputFormat(Format);
+    Printer.setOutputFileName(File);
+  }
+};
+
 struct DemoReports : DemoMainWindow {
   TProgramIndicators indicators;  // the histogram panes, as the program has them
   void BeforeStart() override { indicators.Provide(services); }
@@ -328,6 +339,21 @@ TEST_F(DemoReports, ANewPriceProjectionOpensThePaletteWithTheGridAndComesBackWit
   EXPECT_FALSE(grid.Bins().empty());
   ASSERT_NE(dynamic_cast<TPriceHistogram*>(Chart()->CppColumn->Analysis.get()), nullptr);
   Picture(*main, "report-cpp-new.png");
+  Picture(gridForm, "report-cpp-grid.png");
+
+  // "Print Table..." to a file that cannot be written: a word, and the arrow again.
+  {
+    TRestore<std::function<bool(QPrinter&)>> dialog{PrintDialogRunner()};
+    const TPrinterFile printerFile;
+    PrintDialogRunner() = [this](QPrinter& p) {
+      p.setOutputFormat(QPrinter::PdfFormat);
+      p.setOutputFileName(out + "/no such folder/grid.pdf");
+      return true;
+    };
+    gridForm.cmdPrintTable->click();
+    EXPECT_EQ(prompt.Messages.back().Text, "The table could not be printed.");
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+  }
 
   // Saved from the palette under a name; closing the palette closes the grid too.
   modal.Steps.push_back([](QDialog& d) {
@@ -434,15 +460,7 @@ TEST_F(DemoReports, TheReportsGridsSortPrintAndDrawAsShown) {
 
   // "Print a long table" to a file that cannot be written: a word, and the arrow again.
   TRestore<std::function<bool(QPrinter&)>> dialog{PrintDialogRunner()};
-  struct TPrinterFile {  // the program's printer prints where it did before, after the test
-    QPrinter& Printer = ProgramPrinter();
-    QPrinter::OutputFormat Format = Printer.outputFormat();
-    QString File = Printer.outputFileName();
-    ~TPrinterFile() {
-      Printer.setOutputFormat(Format);
-      Printer.setOutputFileName(File);
-    }
-  } printerFile;
+  const TPrinterFile printerFile;
   PrintDialogRunner() = [this](QPrinter& printer) {
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(out + "/no such folder/table.pdf");

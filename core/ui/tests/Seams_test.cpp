@@ -106,7 +106,7 @@ TEST_F(Seams, TheQtPromptsRunThroughTheModalRunner) {
 // desktop would do; one its own code placed stays where it was put.
 TEST_F(Seams, ModalDialogsOpenOverTheMiddleOfTheirOwner) {
   QWidget owner;
-  owner.setGeometry(300, 200, 800, 600);
+  owner.setGeometry(100, 80, 500, 400);  // on the screen (the offscreen one is 800 x 600)
   owner.show();
   QDialog dialog(&owner);
   dialog.resize(240, 120);

@@ -388,7 +388,7 @@ TEST_F(ToolTest, EndOfWaveDialogPages) {
   w13.Fields[15] = 1.5;
   ASSERT_TRUE(wave4.Accept());
   EXPECT_EQ(DeskKey("FibWave4RetW1_3", "R16"), "0,0.236");
-  EXPECT_EQ(DeskKey("FibWave4RetW1_3", "R1"), "0,0.236");
+  EXPECT_EQ(DeskKey("FibWave4RetW1_3", "R1"), "1,0.236");  // a fresh desk: the page's defaults
   EXPECT_EQ(DeskKey("FibWave4RetW1_3", "Option"), "Range");
 
   TEndOfWaveDialogModel wave2(TEndOfWaveDialogKind::Wave2);
