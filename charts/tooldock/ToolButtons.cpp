@@ -127,7 +127,9 @@ bool TToolButtons::IsEnabled(TToolButton button) const {
 }
 
 bool TToolButtons::IsFibEnabled(TFibPanelButton button) const {
-  if (toolFormMode_ || !Pane()) return false;
+  // The Fib price palette's own session leaves the panel on: its RET, APP and EXP buttons are
+  // the palette's (the palette shows only the end-of-wave ones), in its projection mode too.
+  if ((toolFormMode_ && !fibPriceMode_) || !Pane()) return false;
   return button != TFibPanelButton::FastFibTime || HasToolFactory(K::AutoFibTime);
 }
 
