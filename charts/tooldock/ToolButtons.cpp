@@ -524,13 +524,14 @@ void TToolButtons::ShowFibPriceForm(bool start) {
     host_.SetArrowCursor();
     return;
   }
+  // The palette's own session: its panel buttons stay on through it.
+  fibPriceMode_ = true;
   BeginToolFormSession();
   HideToolForms();
   host_.SetArrowCursor();
   palette->RollDownIfLow();
   palette->ShowCustomPriceProjectionMode();
   if (start) palette->StartCustomPriceProjection();
-  fibPriceMode_ = true;
   ShowAtClientOrigin(*palette);
 }
 
