@@ -12,6 +12,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QPrinter>
@@ -457,6 +459,17 @@ TEST_F(DemoReports, TheReportsGridsSortPrintAndDrawAsShown) {
   }
   EXPECT_GT(red, 0);
   EXPECT_GT(black, 0);
+  // Every date on the graph's axis whole: none cut short at the plot's edge.
+  QApplication::processEvents();
+  int dates = 0;
+  for (QGraphicsItem* item : report.Graph->scene()->items())
+    if (auto* label = dynamic_cast<QGraphicsTextItem*>(item)) {
+      const QString text = label->toPlainText();
+      if (text.contains(QStringLiteral("-20"))) ++dates;
+      EXPECT_FALSE(text.contains(QChar(0x2026)) || text.endsWith(QStringLiteral("...")))
+          << text.toStdString();
+    }
+  EXPECT_GT(dates, 2);
 
   // "Print a long table" to a file that cannot be written: a word, and the arrow again.
   TRestore<std::function<bool(QPrinter&)>> dialog{PrintDialogRunner()};

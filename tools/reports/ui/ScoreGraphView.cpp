@@ -20,7 +20,10 @@ double MSecsToDays(double msecs) { return msecs / kMSecsPerDay + kUnixEpochDays;
 TScoreGraphView::TScoreGraphView(QWidget* parent) : QChartView(parent) {
   setObjectName(QStringLiteral("Graph"));
   chart()->legend()->hide();
-  chart()->setMargins(QMargins(2, 2, 2, 2));
+  // The date labels stand on end, centred on their ticks: the last one, at the plot's right
+  // edge, needs half a text line beyond it, or the chart cuts it short.
+  const int line = fontMetrics().height();
+  chart()->setMargins(QMargins(2, 2, line, 2));
   setRenderHint(QPainter::Antialiasing, false);
   setMinimumHeight(150);
 }
