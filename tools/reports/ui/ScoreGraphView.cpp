@@ -20,8 +20,7 @@ double MSecsToDays(double msecs) { return msecs / kMSecsPerDay + kUnixEpochDays;
 TScoreGraphView::TScoreGraphView(QWidget* parent) : QChartView(parent) {
   setObjectName(QStringLiteral("Graph"));
   chart()->legend()->hide();
-  // The date labels stand on end, centred on their ticks: the last one, at the plot's right
-  // edge, needs half a text line beyond it, or the chart cuts it short.
+  // The last date label stands on end at the plot's right edge: half a text line beyond it.
   const int line = fontMetrics().height();
   chart()->setMargins(QMargins(2, 2, line, 2));
   setRenderHint(QPainter::Antialiasing, false);
@@ -39,6 +38,9 @@ void TScoreGraphView::SetGraph(const TScoreGraph& graph, bool intraday, double b
   auto* x = new QDateTimeAxis;
   x->setFormat(intraday ? QStringLiteral("d-MMM-yy h:mm") : QStringLiteral("d-MMM-yy"));
   x->setLabelsAngle(-90);
+  // A date is read whole or not at all: the chart would cut a label it finds short of room
+  // ("23-May-..."), though the dates on end take no room from one another.
+  x->setTruncateLabels(false);
   auto* y = new QValueAxis;
   y->setTitleText(QStringLiteral("Score"));
   y->setLabelFormat(QStringLiteral("%d"));
