@@ -142,10 +142,11 @@ TCPPGridForm::TCPPGridForm(ICPPGridOwner& owner, QWidget* parent)
   HistogramGrid->verticalHeader()->hide();
   HistogramGrid->verticalHeader()->setDefaultSectionSize(18);
   HistogramGrid->setSelectionMode(QAbstractItemView::NoSelection);
-  HistogramGrid->setColumnWidth(0, 8 * w);
-  HistogramGrid->setColumnWidth(1, 8 * w);
+  // The bins' ends as the file keeps them (up to nine digits and the point): whole.
+  HistogramGrid->setColumnWidth(0, 11 * w);
+  HistogramGrid->setColumnWidth(1, 11 * w);
   HistogramGrid->setColumnWidth(2, 5 * w);
-  HistogramGrid->setFixedWidth(23 * w);
+  HistogramGrid->setFixedWidth(29 * w);
   lists->addWidget(HistogramGrid);
   layout->addLayout(lists, 1);
 
