@@ -52,7 +52,13 @@ QSize TDockColumnLayout::minimumSize() const {
 
 void TDockColumnLayout::setGeometry(const QRect& rect) {
   QLayout::setGeometry(rect);
-  const int columns = ColumnsFor(rect.height());
+  // A window still being laid out (a few buttons high, or none) keeps the columns it had: it
+  // would otherwise widen the dock, and with it the window, before its height is known.
+  const QSize cell = Cell();
+  const int step = cell.height() + spacing();
+  const int columns = rect.height() >= kLowestColumn * step
+                          ? std::min(ColumnsFor(rect.height()), kMostColumns)
+                          : columns_;
   if (columns != columns_) {
     // The dock widens or narrows: the window lays it out again at its new width.
     columns_ = columns;
@@ -60,9 +66,8 @@ void TDockColumnLayout::setGeometry(const QRect& rect) {
     if (QWidget* dock = parentWidget()) dock->updateGeometry();
   }
   const QMargins m = contentsMargins();
-  const QSize cell = Cell();
-  const int step = cell.height() + spacing();
-  const int fit = std::max(1, (rect.height() - m.top() - m.bottom() + spacing()) / std::max(1, step));
+  const int n = static_cast<int>(Visible().size());
+  const int fit = std::max(1, (n + columns_ - 1) / columns_);  // buttons a column
   int i = 0;
   for (QLayoutItem* item : Visible()) {
     const int column = i / fit, row = i % fit;

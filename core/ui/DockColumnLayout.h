@@ -25,6 +25,9 @@ class TDockColumnLayout : public QLayout {
 
   // The columns the visible buttons take in a dock of that height.
   int ColumnsFor(int height) const;
+  // Columns are counted anew only for a dock at least this many buttons high, and are never
+  // more than this many.
+  static constexpr int kLowestColumn = 4, kMostColumns = 4;
 
  private:
   QList<QLayoutItem*> Visible() const;
