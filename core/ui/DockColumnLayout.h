@@ -27,7 +27,7 @@ class TDockColumnLayout : public QLayout {
   int ColumnsFor(int height) const;
   // Columns are counted anew only for a dock at least this many buttons high, and are never
   // more than this many.
-  static constexpr int kLowestColumn = 4, kMostColumns = 4;
+  static constexpr int kLowestColumn = 4, kMostColumns = 6;
 
  private:
   QList<QLayoutItem*> Visible() const;
