@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/canvas/Canvas.h"
 #include "objects/ChartPoint.h"
@@ -18,6 +19,7 @@ class xml_node;
 namespace vx {
 
 class TObjectView;
+class TPrice;
 
 // Label types (which label an object draws; the kinds interpret them).
 enum : uint8_t {
@@ -97,6 +99,9 @@ class TLine {
   virtual void Paint(RenderContext& ctx);
   virtual void DrawLabel(RenderContext& ctx);
   virtual bool HasPriceLabel() const { return false; }
+  // The levels whose labels the price-label column shows (the members of groups, without those
+  // kept while their bars are not loaded).
+  virtual void CollectPriceLabels(std::vector<TPrice*>&) {}
   // The object (a member for groups) when it lies strictly closer than Best pixels to (X, Y);
   // Best then takes the distance.
   virtual TLine* HitTest(int x, int y, int& best);

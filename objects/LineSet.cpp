@@ -4,9 +4,11 @@
 #include <pugixml.hpp>
 
 #include "objects/BarLabel.h"
+#include "objects/LabelLayout.h"
 #include "objects/ObjectFactory.h"
 #include "objects/ObjectView.h"
 #include "objects/PriceLevel.h"
+#include "objects/TimeLine.h"
 
 namespace vx {
 
@@ -122,6 +124,11 @@ void TLineSet::DrawPriceLabel(RenderContext& ctx, int x, int top) {
     if (!m->IsOutOfRange()) m->DrawPriceLabel(ctx, x, top);
 }
 
+void TLineSet::CollectPriceLabels(std::vector<TPrice*>& levels) {
+  for (auto& m : members_)
+    if (!m->IsOutOfRange()) m->CollectPriceLabels(levels);
+}
+
 void TLineSet::DrawXor() {
   for (auto& m : members_) m->DrawXor();
 }
@@ -235,6 +242,21 @@ bool TTimeLineSet::IsOutOfRange() const {
 
 void TTimeLineSet::Paint(RenderContext& ctx) {
   if (IsOutOfRange()) return;
+  // Labels of lines close together take lanes of their own.
+  std::vector<TTime*> labelled;
+  std::vector<std::pair<int, int>> spans;
+  for (const auto& m : Members()) {
+    auto* line = dynamic_cast<TTime*>(m.get());
+    if (!line) continue;
+    line->LabelLane = 0;
+    if (line->IsOutOfRange()) continue;
+    if (const auto span = line->LabelSpan(ctx)) {
+      labelled.push_back(line);
+      spans.push_back(*span);
+    }
+  }
+  const std::vector<int> lanes = LabelLanes(spans, ScaledPixels(ctx, 4));
+  for (size_t i = 0; i < labelled.size(); ++i) labelled[i]->LabelLane = lanes[i];
   PaintMembers(ctx);
   DrawnWidth = Selected ? 3 : Width;
   const auto& members = Members();

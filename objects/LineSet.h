@@ -53,6 +53,7 @@ class TLineSet : public TLine {
   const char* XmlTag() const override { return "lineSet"; }
   void Paint(RenderContext& ctx) override;
   void DrawPriceLabel(RenderContext& ctx, int x, int top) override;
+  void CollectPriceLabels(std::vector<TPrice*>& levels) override;
   void DrawXor() override;
   void EraseXor() override;
   bool HasPriceLabel() const override;

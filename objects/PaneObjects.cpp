@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "core/settings/Vxini.h"
+#include "objects/LabelLayout.h"
+#include "objects/PriceLevel.h"
 
 namespace vx {
 
@@ -59,9 +61,26 @@ void TPaneObjects::PaintXor(RenderContext& ctx) {
   }
 }
 
-void TPaneObjects::DrawPriceLabels(RenderContext& ctx, int x, int top) {
+void TPaneObjects::DrawPriceLabels(RenderContext& ctx, int x, int) {
   TObjectBatch batch(*this);
-  RootSet.DrawPriceLabel(ctx, x, top);
+  std::vector<TPrice*> levels;
+  RootSet.CollectPriceLabels(levels);
+  // The labels of levels on the pane are stacked apart where they crowd; those of levels off it
+  // stay at their own rows (and out of sight).
+  const int h = ctx.Canvas->TextHeight("X");
+  std::vector<TPrice*> shown;
+  std::vector<int> rows;
+  for (TPrice* level : levels) {
+    const int row = level->Pixels().Y1;
+    if (row >= ctx.PlotTop - h && row <= ctx.PlotBottom() + h) {
+      shown.push_back(level);
+      rows.push_back(row);
+    } else {
+      level->DrawPriceLabelAt(ctx, x, row);
+    }
+  }
+  const std::vector<int> placed = SpreadLabelRows(rows, h, ctx.PlotTop, ctx.PlotBottom());
+  for (size_t i = 0; i < shown.size(); ++i) shown[i]->DrawPriceLabelAt(ctx, x, placed[i]);
 }
 
 TLine* TPaneObjects::ObjectAt(int x, int y) {

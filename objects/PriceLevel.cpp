@@ -151,7 +151,9 @@ void TPrice::Draw(RenderContext& ctx) {
   ctx.Canvas->LineTo(ctx.PlotRight(), y);
 }
 
-void TPrice::DrawPriceLabel(RenderContext& ctx, int x, int) {
+void TPrice::DrawPriceLabel(RenderContext& ctx, int x, int) { DrawPriceLabelAt(ctx, x, Pixels().Y1); }
+
+void TPrice::DrawPriceLabelAt(RenderContext& ctx, int x, int row) {
   TCanvas& c = *ctx.Canvas;
   const TColor fontColor = c.Font.Color;
   const int y = Pixels().Y1;
@@ -162,9 +164,9 @@ void TPrice::DrawPriceLabel(RenderContext& ctx, int x, int) {
     c.Pen.Width = PenWidth(ctx, DrawnWidth);
     c.Pen.Mode = TPenMode::Copy;
     c.MoveTo(x, y);
-    c.LineTo(x + 4, y);
+    c.LineTo(x + 4, row);
     const int h = c.TextHeight("X");
-    c.TextOut(c.PenX() + 4, y - h / 2, LabelText());
+    c.TextOut(x + 8, row - h / 2, LabelText());
   }
   c.Font.Color = fontColor;
 }

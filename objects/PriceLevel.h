@@ -29,7 +29,11 @@ class TPrice : public TTrend {
   const char* XmlTag() const override { return "price"; }
   bool CanCopy() const override { return false; }
   void DrawPriceLabel(RenderContext& ctx, int x, int top) override;
+  // The label centred on Row of the label column, joined by a short stroke to the level's own
+  // row (the level stays at its price; only its label moves off a crowd).
+  void DrawPriceLabelAt(RenderContext& ctx, int x, int row);
   bool HasPriceLabel() const override { return true; }
+  void CollectPriceLabels(std::vector<TPrice*>& levels) override { levels.push_back(this); }
   TLine* HitTest(int x, int y, int& best) override;
   int32_t PixelOffsetTo(const TChartPoint& point) const override;
   bool CanMakeAlert() const override { return true; }

@@ -50,6 +50,11 @@ std::vector<std::string> SplitTextLines(const std::string& text) {
   return lines;
 }
 
+int FitTextLeft(const RenderContext& ctx, int left, int width) {
+  if (left + width <= ctx.PlotRight()) return left;
+  return std::max(ctx.PlotLeft, std::min(left, ctx.PlotRight() - width - 1));
+}
+
 std::unique_ptr<TText> TText::Create(TObjectView* view, const TChartPoint& point,
                                      int32_t textWidth, int32_t textHeight,
                                      const std::vector<std::string>& lines, const TFont& font) {
@@ -73,12 +78,16 @@ std::string TText::LinesText() const {
 
 void TText::Draw(RenderContext& ctx) {
   TCanvas& c = *ctx.Canvas;
-  const int x = Pixels().X1;
+  int x = Pixels().X1;
   int y = Pixels().Y1;
   if (x >= ctx.PlotRight() || y >= ctx.PlotBottom()) return;
   TFontSaver saved(c.Font);
   c.Font = Font;
   c.Font.Color = Color;
+  int width = 0;
+  for (const std::string& line : Lines) width = std::max(width, c.TextWidth(line));
+  x = FitTextLeft(ctx, x, width);
+  shift_ = Pixels().X1 - x;
   // Lines step by the target's resolution, so printed lines keep their spacing.
   const int step =
       static_cast<int>(std::ceil(std::min(std::fabs(static_cast<double>(Font.Size)), 1000.0) *
@@ -95,7 +104,7 @@ void TText::Paint(RenderContext& ctx) {
 }
 
 TLine* TText::HitTest(int x, int y, int& best) {
-  const int64_t left = Pixels().X1, top = Pixels().Y1;
+  const int64_t left = Pixels().X1 - shift_, top = Pixels().Y1;
   if (x < left || x > left + TextWidth || y < top || y > top + TextHeight) return nullptr;
   best = 1;
   return this;
@@ -141,7 +150,9 @@ void TPivotLabel::Draw(RenderContext& ctx) {
   c.Font.Color = Color;
   const int w = c.TextWidth(Caption), h = c.TextHeight(Caption);
   const int x = Pixels().X1, y = Pixels().Y1;
-  c.TextOut(x - w / 2, y - h / 2, Caption);
+  const int left = x < ctx.PlotRight() ? FitTextLeft(ctx, x - w / 2, w) : x - w / 2;
+  shift_ = x - w / 2 - left;
+  c.TextOut(left, y - h / 2, Caption);
 }
 
 void TPivotLabel::Paint(RenderContext& ctx) {
@@ -149,7 +160,7 @@ void TPivotLabel::Paint(RenderContext& ctx) {
 }
 
 TLine* TPivotLabel::HitTest(int x, int y, int& best) {
-  const int d = std::max(std::abs(Pixels().X1 - x), std::abs(Pixels().Y1 - y));
+  const int d = std::max(std::abs(Pixels().X1 - shift_ - x), std::abs(Pixels().Y1 - y));
   if (d >= best) return nullptr;
   best = d;
   return this;

@@ -1,5 +1,7 @@
 // Objects that carry text instead of lines: a block of text lines in a chosen font with its
-// top-left corner at a chart point, and a pivot label, a short caption centred on a point.
+// top-left corner at a chart point, and a pivot label, a short caption centred on a point. A text
+// that would run past the plot's right edge (a note by the last bar) is drawn moved left so that
+// it ends inside the plot; its point stays where it was placed.
 #pragma once
 
 #include <string>
@@ -30,9 +32,12 @@ class TText : public TLine {
   void ReadXmlAttributes(const pugi::xml_node& element) override;
   const char* XmlTag() const override { return "text"; }
   void Paint(RenderContext& ctx) override;
-  // Inside the block: hit with distance 1 whatever the distance so far.
+  // Inside the block as last drawn: hit with distance 1 whatever the distance so far.
   TLine* HitTest(int x, int y, int& best) override;
   bool CanMoveSelection() const override { return true; }
+
+ private:
+  mutable int shift_ = 0;  // how far left of its point the block was last drawn
 };
 
 class TPivotLabel : public TLine {
@@ -53,9 +58,16 @@ class TPivotLabel : public TLine {
   void Paint(RenderContext& ctx) override;
   TLine* HitTest(int x, int y, int& best) override;
   bool CanMoveSelection() const override { return true; }
+
+ private:
+  mutable int shift_ = 0;
 };
 
 constexpr size_t kPivotCaptionLength = 8;
+
+// The left column of a text Width wide wanted at Left: moved left so that it ends inside the
+// plot (never past its left edge).
+int FitTextLeft(const RenderContext& ctx, int left, int width);
 
 // Splits text at CR LF, LF or CR.
 std::vector<std::string> SplitTextLines(const std::string& text);

@@ -108,11 +108,26 @@ void TTime::Paint(RenderContext& ctx) {
   DrawLabel(ctx);
 }
 
+std::optional<std::pair<int, int>> TTime::LabelSpan(const RenderContext& ctx) const {
+  const auto [upper, lower] = LabelTexts();
+  if (TrimBlanks(upper).empty() && TrimBlanks(lower).empty()) return std::nullopt;
+  const TCanvas& c = *ctx.Canvas;
+  const int width = std::max(c.TextWidth(upper), c.TextWidth(lower));
+  int x = Pixels().X2 - 10;
+  // A label that would run past the plot's right edge (onto the price axis) is moved left,
+  // as long as its line stands on the plot.
+  if (x + width > ctx.PlotRight() && Pixels().X2 < ctx.PlotRight())
+    x = std::max(ctx.PlotLeft, ctx.PlotRight() - width - 1);
+  return std::pair{x, x + width};
+}
+
 void TTime::DrawLabel(RenderContext& ctx) {
   TCanvas& c = *ctx.Canvas;
-  const int x = Pixels().X2 - 10;
-  const int y = Pixels().Y2;
+  const std::optional<std::pair<int, int>> span = LabelSpan(ctx);
+  const int x = span ? span->first : Pixels().X2 - 10;
   const int h = c.TextHeight("0");
+  const int away = LabelLane * (2 * h + 1);
+  const int y = Point2.Price > Point1.Price ? Pixels().Y2 - away : Pixels().Y2 + away;
   if (!TextMayShow(ctx, x, y - 2 * h) && !TextMayShow(ctx, x, y + h)) return;
   const auto [upper, lower] = LabelTexts();
   const TColor fontColor = c.Font.Color;

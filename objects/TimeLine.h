@@ -4,6 +4,9 @@
 
 #include <utility>
 
+#include <optional>
+#include <utility>
+
 #include "objects/Trend.h"
 
 namespace vx {
@@ -34,6 +37,14 @@ class TTime : public TTrend {
   std::string AlertName() const override { return "Time"; }
   std::string AlertFormula() const override;
   std::string DetailsText() const override;
+
+  // The columns the label takes as drawn (the upper and the lower text, moved left so that it
+  // ends inside the plot); nothing for a line without a label.
+  std::optional<std::pair<int, int>> LabelSpan(const RenderContext& ctx) const;
+  // The label's lane in its group: lane k is drawn k two-line steps away from the line's label
+  // row, so that labels of lines close together do not cover one another. Set by the group when
+  // it paints; never saved.
+  int LabelLane = 0;
 
  protected:
   // A time line of kind T at the point.

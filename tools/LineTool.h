@@ -43,6 +43,8 @@ class IToolPane {
   virtual void DrawCrosshair() = 0;
   virtual void HideCrosshair() = 0;
   virtual void MoveCrosshair(int x, int y) = 0;
+  // The height of a text on the pane's canvas in the chart's font, in pixels.
+  virtual int TextHeight(const std::string& text) const = 0;
   // The program's busy cursor while a long click works; the two calls come in pairs, also when
   // the click fails.
   virtual void BeginBusy() {}

@@ -1,5 +1,7 @@
 #include "charts/panes/ChartCursors.h"
 
+#include <algorithm>
+
 namespace vx {
 
 void THotBar::MoveTo(int column, int row, bool snapToPivot) {
@@ -134,7 +136,11 @@ void TMarkee::HandleKey(TMarkerKey key, bool ctrl) {
           key == TMarkerKey::End ? ChartBox.LastPrimaryPivotBar() : ChartBox.FirstPrimaryPivotBar();
       if (pivot < 1) return;
       PlaceAtPivot(pivot);
-      ChartBox.ScrollTo(Number);
+      // The marker's bar leads the view, but the view keeps its width of bars: a pivot within
+      // the last screenful shows with the last bar at the right edge (a pivot made the first
+      // bar would leave a bar or two and the price scale stretched to them).
+      const int width = ChartBox.LastVisibleBar() - ChartBox.FirstVisibleBar();
+      ChartBox.ScrollTo(std::max(1, std::min(Number, ChartBox.RealBarCount() - width)));
       ChartBox.Repaint();
       break;
     }

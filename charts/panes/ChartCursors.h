@@ -21,6 +21,7 @@ class ICursorHost {
   virtual ~ICursorHost() = default;
   virtual bool HasChart() const = 0;
   virtual int TotalBarCount() const = 0;  // future bars included
+  virtual int RealBarCount() const = 0;
   virtual TBar GetBar(int n) const = 0;
   virtual int IndexOfDate(double date) const = 0;
 

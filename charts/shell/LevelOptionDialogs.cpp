@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "core/services/MessagePrompt.h"
+
 namespace vx {
 
 namespace {
@@ -17,9 +19,17 @@ void RegisterLevelOptionsDialog(TLevelOptionsDialog dialog, TLevelOptionsRunner 
   Runners()[static_cast<size_t>(dialog)] = std::move(runner);
 }
 
+std::string LevelOptionsMissingText(TLevelOptionsDialog dialog) {
+  static const char* const names[] = {"Previous Day Levels", "Daily Pivot Levels",
+                                      "Wave Band Options"};
+  return std::string("The ") + names[static_cast<size_t>(dialog)] + " cannot be shown.";
+}
+
 bool RunLevelOptionsDialog(TLevelOptionsDialog dialog, QWidget* owner, TVxChartBox* pane) {
   const TLevelOptionsRunner& run = Runners()[static_cast<size_t>(dialog)];
-  return run ? run(owner, pane) : true;
+  if (run) return run(owner, pane);
+  ShowMessageBox(LevelOptionsMissingText(dialog));
+  return false;
 }
 
 }  // namespace vx

@@ -1,10 +1,10 @@
 #pragma once
 // The option dialogs the right button opens on the swing panel: "Previous Day Levels" and "Daily
 // Pivot Levels" (the desk settings the day levels read) and "Wave Band Options" (the wave bands'
-// ranges and colours). Each dialog registers a runner when it is built; until then a dialog
-// answers OK and changes nothing, so the levels and bands are laid again from the settings as
-// they stand.
+// ranges and colours). Each dialog registers a runner when it is built; a dialog without one
+// says it cannot be shown and counts as cancelled: nothing was chosen.
 #include <functional>
+#include <string>
 
 class QWidget;
 
@@ -21,5 +21,7 @@ using TLevelOptionsRunner = std::function<bool(QWidget* owner, TVxChartBox* pane
 // Replaces the runner of a dialog (an empty function removes it).
 void RegisterLevelOptionsDialog(TLevelOptionsDialog dialog, TLevelOptionsRunner runner);
 bool RunLevelOptionsDialog(TLevelOptionsDialog dialog, QWidget* owner, TVxChartBox* pane);
+// What a dialog without a runner says: "The Wave Band Options cannot be shown."
+std::string LevelOptionsMissingText(TLevelOptionsDialog dialog);
 
 }  // namespace vx

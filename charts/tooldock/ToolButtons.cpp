@@ -127,7 +127,9 @@ bool TToolButtons::IsEnabled(TToolButton button) const {
 }
 
 bool TToolButtons::IsFibEnabled(TFibPanelButton button) const {
-  if (toolFormMode_ || !Pane()) return false;
+  // The Fib price palette's own session leaves the panel on: its RET, APP and EXP buttons are
+  // the palette's (the palette shows only the end-of-wave ones), in its projection mode too.
+  if ((toolFormMode_ && !fibPriceMode_) || !Pane()) return false;
   return button != TFibPanelButton::FastFibTime || HasToolFactory(K::AutoFibTime);
 }
 
@@ -522,13 +524,14 @@ void TToolButtons::ShowFibPriceForm(bool start) {
     host_.SetArrowCursor();
     return;
   }
+  // The palette's own session: its panel buttons stay on through it.
+  fibPriceMode_ = true;
   BeginToolFormSession();
   HideToolForms();
   host_.SetArrowCursor();
   palette->RollDownIfLow();
   palette->ShowCustomPriceProjectionMode();
   if (start) palette->StartCustomPriceProjection();
-  fibPriceMode_ = true;
   ShowAtClientOrigin(*palette);
 }
 

@@ -62,6 +62,8 @@ class ICPPGridForm {
   virtual bool IsModified() const { return false; }
   // Shows the rows ("Detail table...").
   virtual void ShowDetails() {}
+  // Closes the window (the rows stay: the study lives with its chart window).
+  virtual void CloseWindow() {}
 };
 
 // ---- Tool windows, as the chart and main windows call them ----

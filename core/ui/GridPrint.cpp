@@ -8,6 +8,8 @@
 
 namespace vx {
 
+const char* const kTableNotPrinted = "The table could not be printed.";
+
 bool PrintGrid(QPagedPaintDevice& device, const TGridPrintJob& job) {
   QPainter p;
   if (!p.begin(&device)) return false;

@@ -26,5 +26,7 @@ struct TGridPrintJob {
 
 // False when nothing could be painted on the device.
 bool PrintGrid(QPagedPaintDevice& device, const TGridPrintJob& job);
+// What a window says when PrintGrid failed.
+extern const char* const kTableNotPrinted;  // "The table could not be printed."
 
 }  // namespace vx

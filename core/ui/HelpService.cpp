@@ -4,6 +4,7 @@
 #include "core/services/MessagePrompt.h"
 
 #include <QDesktopServices>
+#include <QPushButton>
 #include <QUrl>
 #include <filesystem>
 
@@ -29,6 +30,13 @@ void ShowHelpContext(int32_t Context) {
   std::error_code ec;
   if (std::filesystem::is_regular_file(page, ec) && HelpOpener() && HelpOpener()(page)) return;
   CurrentMessagePrompt().MessageBox(NoHelpText(Context));
+}
+
+QPushButton* MakeHelpButton(QWidget* Parent, int32_t Context) {
+  auto* button = new QPushButton(QStringLiteral("Help"), Parent);
+  button->setObjectName(QStringLiteral("cmdHelp"));
+  QObject::connect(button, &QPushButton::clicked, button, [Context] { ShowHelpContext(Context); });
+  return button;
 }
 
 }  // namespace vx

@@ -5,6 +5,9 @@
 #include <functional>
 #include <string>
 
+class QPushButton;
+class QWidget;
+
 namespace vx {
 
 void ShowHelpContext(int32_t Context);
@@ -14,5 +17,7 @@ std::string HelpPagePath(int32_t Context);
 std::string NoHelpText(int32_t Context);
 // How a page is opened; true when it was. The desktop's handler unless a test replaces it.
 std::function<bool(const std::string& Path)>& HelpOpener();
+// A "Help" button (object name "cmdHelp") that opens the topic of the context number.
+QPushButton* MakeHelpButton(QWidget* Parent, int32_t Context);
 
 }  // namespace vx

@@ -273,6 +273,14 @@ TEST(ChartView, RangeCommands) {
   p.host.SetSize(1600, 300);
   v.FitToWidth();
   EXPECT_EQ(range(), R(-98, 200));  // anchored at 800 px
+
+  // Narrowed while the view runs into the future bars: the last real bar stays in view.
+  v.SetRange(480, 510);
+  p.host.SetSize(160, 300);
+  v.FitToWidth();
+  EXPECT_GE(v.VisibleRealBarCount(), 1);
+  EXPECT_EQ(range(), R(500, 503));
+  EXPECT_EQ(v.VisibleBarsText(), "1 bar");
 }
 
 // A page is the visible real bars less 1; with no real bar (or one) in view it is one bar, and

@@ -272,7 +272,16 @@ void TChartView::FitToWidth() {
   if (!AnchorSet || AnchorWidth == 0) return;
   const double ratio = static_cast<double>(host_.Scale().PlotWidth()) / AnchorWidth;
   if (ratio == 0) return;
-  SetRange(AnchorLastBar - RoundInt(ratio * (AnchorLastBar - AnchorFirstBar)), AnchorLastBar);
+  int first = AnchorLastBar - RoundInt(ratio * (AnchorLastBar - AnchorFirstBar));
+  int last = AnchorLastBar;
+  // A narrower window never leaves future bars alone in view: the range moves back until the
+  // last real bar is its first.
+  const int real = RealCount();
+  if (real >= 1 && first > real) {
+    last -= first - real;
+    first = real;
+  }
+  SetRange(first, last);
 }
 
 void TChartView::SaveWidthAnchor() {

@@ -1,11 +1,14 @@
 #include "tools/fibprice/EndOfWaveDialogModel.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <span>
 #include <stdexcept>
 
 #include "core/text/ComUtils.h"
+#include "platform/fs/PathCase.h"
+#include "platform/ini/IniFile.h"
 
 namespace vx {
 
@@ -57,6 +60,25 @@ const TEndOfWaveDialogSpec& EndOfWaveDialogSpec(TEndOfWaveDialogKind kind) {
   throw std::out_of_range("no such end-of-wave dialog");
 }
 
+TRatioList ReadEndOfWaveRows(const std::string& section, bool from0236) {
+  TRatioList list = from0236 ? TRatioList::CreateFibPriceFrom0236(section)
+                             : TRatioList::CreateFibPrice(section);
+  TVxDeskIni desk;
+  if (desk.Ini().SectionExists(section)) return list;
+  const TEndOfWavePageSpec* page = nullptr;
+  for (const TEndOfWaveDialogSpec& dialog : EndOfWaveDialogTable())
+    for (const TEndOfWavePageSpec& p : dialog.Pages)
+      if (SameTextAscii(p.Section, section)) page = &p;
+  if (!page) return list;
+  for (int i = 0; i < std::min(list.Count(), TEndOfWavePage::kFixedRows); ++i) {
+    TRatio& row = list.Items(i);
+    row.Enabled = std::any_of(page->Defaults.begin(), page->Defaults.end(), [&](float ratio) {
+      return std::fabs(ratio - row.Value) < 0.0005f;
+    });
+  }
+  return list;
+}
+
 bool TEndOfWavePage::FieldEnabled(int row) const {
   return row >= kFixedRows && !(Spec->From0236 && row == kRows - 1);
 }
@@ -73,8 +95,7 @@ TEndOfWaveDialogModel::TEndOfWaveDialogModel(TEndOfWaveDialogKind kind)
   for (const TEndOfWavePageSpec& ps : spec_.Pages) {
     TEndOfWavePage page;
     page.Spec = &ps;
-    page.List = ps.From0236 ? TRatioList::CreateFibPriceFrom0236(ps.Section)
-                            : TRatioList::CreateFibPrice(ps.Section);
+    page.List = ReadEndOfWaveRows(ps.Section, ps.From0236);
     for (int i = 0; i < std::min(page.List.Count(), TEndOfWavePage::kRows); ++i) {
       const TRatio& r = page.List.Items(i);
       page.Checked[size_t(i)] = r.Enabled;

@@ -68,4 +68,9 @@ class TEndOfWaveDialogModel {
 // "%5.3f" of a ratio.
 std::string RatioCaption(float value);
 
+// The rows of a wave's section as its tool draws them and its dialog shows them: as the desk file
+// holds them, or, while the desk has no such section (a fresh desk), with the page's "Defaults"
+// ticked. From0236: the rows' defaults from 0.236 (the dialog's "Ret W1-3").
+TRatioList ReadEndOfWaveRows(const std::string& section, bool from0236 = false);
+
 }  // namespace vx

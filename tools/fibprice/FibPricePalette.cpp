@@ -164,6 +164,7 @@ bool TFibPricePalette::CloseClick() {
           return false;
       }
     }
+    if (ICPPGridForm* grid = host_.ActiveCPPGrid()) grid->CloseWindow();
   }
   ReleaseToolButtons();
   host_.ArrowClick();

@@ -102,7 +102,8 @@ class TFibPricePalette {
   static TFibPaletteDialog DialogOf(TFibPaletteButton button);
 
   // "Close": false when the user kept the palette open (the save question cancelled, or the
-  // save). Then Closing when the window goes.
+  // save); in custom price projection mode the grid window closes with it. Then Closing when
+  // the window goes.
   bool CloseClick();
   void Closing();
   void HotPivotsClick();

@@ -5,6 +5,7 @@
 #include "core/services/MessagePrompt.h"
 #include "core/settings/Vxdesk.h"
 #include "core/swings/SwingsManager.h"
+#include "tools/fibprice/EndOfWaveDialogModel.h"
 #include "objects/LineSet.h"
 #include "objects/PaneObjects.h"
 #include "objects/PriceLevel.h"
@@ -111,7 +112,7 @@ void TFibWave2Tool::BuildWaveProjections(const TChartPoint& point, int n) {
   PivotSource = ReportFlag;
   const float tick = TickSize();
   for (const TWaveList& w : Lists()) {
-    const TRatioList list = TRatioList::CreateFibPrice(w.Section);
+    const TRatioList list = ReadEndOfWaveRows(w.Section);
     const TChartPoint base = PivotPoint(n + w.Base, point);
     BasePrice = base.Price;
     Range = PivotPoint(n + w.RangeFrom, point).Price - PivotPoint(n + w.RangeTo, point).Price;
@@ -143,9 +144,30 @@ void TFibWave2Tool::TrimProjections(TLineSet& group) {
     group.RemovePriceLinesAbove(last.High);
 }
 
+std::string TrimmedLevelsText(int trimmed, int levels) {
+  const std::string showAll = "Tick \"Show all proj.\" on the Fib Price palette to draw them.";
+  if (trimmed >= levels)
+    return "Every level of this projection lies beyond the last bar's range, so nothing is "
+           "drawn. " + showAll;
+  return std::to_string(trimmed) + " of the " + std::to_string(levels) +
+         " levels lie beyond the last bar's range and are not drawn. " + showAll;
+}
+
 TLineToolState TFibWave2Tool::SecondClick(TChartPoint) {
   if (!OwnSet()) return tsFinished;
-  if (Trim) TrimProjections(*OwnSet());
+  if (Trim) {
+    // Levels the price has passed already go, and the user hears how many.
+    const int levels = OwnSet()->Count();
+    TrimProjections(*OwnSet());
+    const int trimmed = levels - OwnSet()->Count();
+    if (trimmed > 0) ShowMessageBox(TrimmedLevelsText(trimmed, levels));
+    if (OwnSet()->Count() == 0) {
+      ForgetXorImage(*OwnSet());
+      ForgetGroup();
+      RefreshChart();
+      return tsFinished;
+    }
+  }
   FinishGroup();
   RefreshChart();
   return tsFinished;

@@ -5,6 +5,7 @@
 // projection report) and ends the tool.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "tools/fibprice/ProjectionTool.h"
@@ -13,6 +14,9 @@ namespace vx {
 
 extern const char* const kSwingFileNeeded;  // "A swing file must be loaded to use" ...
 extern const char* const kPivotTooCloseToStart;  // "Chosen pivot is too close " ...
+// What the user hears when "Show all proj." is off and levels are trimmed: how many of how many
+// (or that none is left, when nothing is drawn).
+std::string TrimmedLevelsText(int trimmed, int levels);
 
 // One list of a wave: its section, style, and the pivots (as offsets from the chosen pivot n)
 // of its range (price of From minus price of To), of its base and line start, and of its

@@ -1,5 +1,8 @@
 #include "tools/gann/PTSqOptionsModel.h"
 
+#include <filesystem>
+
+#include "core/services/MessagePrompt.h"
 #include "core/text/ComUtils.h"
 #include "tools/ratiosets/RatioSetFile.h"
 
@@ -65,11 +68,28 @@ void TPTSqOptionsModel::SaveSet(const std::string& path) {
   SetName = FileNameWithoutExt(path);
 }
 
-void TPTSqOptionsModel::LoadSet(const std::string& path) {
-  Horizontal.ReadSetFile(SiblingSetFile(path, "pth"));
-  Vertical.ReadSetFile(SiblingSetFile(path, "ptv"));
-  Angles.ReadSetFile(SiblingSetFile(path, "pta"));
-  SetName = FileNameWithoutExt(path);
+bool TPTSqOptionsModel::LoadSet(const std::string& path) {
+  const std::pair<TRatiosPanelModel*, const char*> parts[] = {
+      {&Horizontal, "pth"}, {&Vertical, "ptv"}, {&Angles, "pta"}};
+  bool whole = true;
+  std::string missing;
+  for (const auto& [panel, extension] : parts) {
+    const std::string file = SiblingSetFile(path, extension);
+    if (panel->ReadSetFile(file)) continue;
+    whole = false;
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec))
+      missing += (missing.empty() ? "" : ", ") + std::filesystem::path(file).filename().string();
+  }
+  if (!missing.empty())
+    ShowMessageBox(MissingSetFilesText(FileNameWithoutExt(path), missing));
+  // A set read in part is not that set: the name stays off the dialog.
+  if (whole) SetName = FileNameWithoutExt(path);
+  return whole;
+}
+
+std::string MissingSetFilesText(const std::string& set, const std::string& files) {
+  return "The set \"" + set + "\" has no " + files + ": those ratios are left as they were.";
 }
 
 std::optional<std::string> TPTSqOptionsModel::Accept() {

@@ -34,13 +34,18 @@ class TPTSqOptionsModel {
   TEnabling Enabling() const;
   void SetAll(bool checked);
   // The set's three files beside Path (its extension replaced); Save throws
-  // std::runtime_error. Loading leaves a panel whose file is missing or unreadable as it is.
+  // std::runtime_error. Loading leaves a panel whose file is missing or unreadable as it is,
+  // names the missing files in one message and takes the set's name only when all three read
+  // (false otherwise).
   void SaveSet(const std::string& path);
-  void LoadSet(const std::string& path);
+  bool LoadSet(const std::string& path);
   // The message for a number outside 1 to 9999, else nothing (then written).
   std::optional<std::string> Accept();
 
   static const char* SetFilter() { return "Price Time Square Options|*.pth"; }
 };
+
+// The message of a set whose files are missing: The set "box" has no box.pta: ...
+std::string MissingSetFilesText(const std::string& set, const std::string& files);
 
 }  // namespace vx

@@ -33,6 +33,7 @@ struct SpyPane : IToolPane {
   void DrawCrosshair() override { crosshair = true; }
   void HideCrosshair() override { crosshair = false; }
   void MoveCrosshair(int, int) override {}
+  int TextHeight(const std::string&) const override { return textHeight; }
   void BeginBusy() override { ++busy; }
   void EndBusy() override { --busy; }
 
@@ -48,6 +49,7 @@ struct SpyPane : IToolPane {
   std::vector<float> priceCursors;
   int snapshots = 0, repaints = 0, relayouts = 0;
   int busy = 0;  // busy cursors shown and not yet taken back
+  int textHeight = 13;
   bool labelsShown = false, crosshair = false;
 };
 

@@ -278,10 +278,9 @@ TLineToolState TAutoFibTimeTool::FirstClick(TChartPoint point) {
     swings->GetPrimaryPivot(index, ref);
     return ref.Bar.Date;
   };
-  // The label rows a text line apart, above or below the click as the last close lies.
-  const TFont font = Objects().BarDateFont();
-  const int textHeight = static_cast<int>(std::ceil(std::abs(font.Size) * 96.0 / 72.0));
-  float step = View->RowToPrice(textHeight + 65) - View->RowToPrice(40);
+  // The label rows a text line apart (as the chart's canvas measures "X"), above or below the
+  // click as the last close lies.
+  float step = View->RowToPrice(Pane().TextHeight("X") + 65) - View->RowToPrice(40);
   if (BarAtDate(LastBarDate()).Close < point.Price) step = -step;
   const float p = point.Price;
   const TRatioList app = TRatioList::CreateFibTimeAutoAPP();

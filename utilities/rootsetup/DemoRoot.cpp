@@ -1,5 +1,7 @@
 #include "utilities/rootsetup/DemoRoot.h"
 
+#include <fcntl.h>
+
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
@@ -13,9 +15,12 @@
 #include "core/settings/RootLayout.h"
 #include "core/settings/Vxdb.h"
 #include "core/settings/Vxini.h"
+#include "platform/fs/FileDescriptor.h"
+#include "platform/fs/PathCase.h"
 #include "platform/ini/IniFile.h"
 #include "platform/table/DataSet.h"
 #include "platform/table/TableLock.h"
+#include "utilities/rootsetup/ToolDesk.h"
 
 namespace vx {
 
@@ -63,6 +68,15 @@ int DumpTable(const std::string& File, std::ostream& out) {
 
 int LayOutRootFolder(const std::string& Root, std::ostream& out) {
   for (const auto& p : LayOutRoot(Root)) out << "created " << p << '\n';
+  std::string root = Root;
+  if (!root.empty() && root.back() != '/') root += '/';
+  // The drawing tools draw from their first use.
+  const std::string desk = vx::ResolvePathCase(root, GetDeskIniName());
+  if (LayOutToolDesk(desk)) out << "tool settings " << desk << '\n';
+  // The time bands' table, empty: the first show of the time bands finds a table to read.
+  const std::string bands = vx::ResolvePathCase(root, "sets/timeband.txt");
+  if (vx::FileDescriptor(::open(bands.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644)))
+    out << "created " << bands << '\n';
   return 0;
 }
 

@@ -7,8 +7,9 @@
 
 namespace vx {
 
-// Lays out Root: its folders, VX.INI, VxDesk.Ini and the missing tables, each one made named on
-// Out ("created PATH"). Returns 0; a folder or file that cannot be made throws.
+// Lays out Root: its folders, VX.INI, VxDesk.Ini (the drawing tools' settings in a new one, see
+// ToolDesk.h), the empty time band table sets/timeband.txt and the missing tables, each one made
+// named on Out ("created PATH"). Returns 0; a folder or file that cannot be made throws.
 int LayOutRootFolder(const std::string& Root, std::ostream& Out);
 
 // Lays out Root (folders, settings files, missing tables), then adds what is not there yet: the

@@ -12,7 +12,14 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
 #include <QGroupBox>
+#include <QHeaderView>
+#include <QPrinter>
+#include <QtCharts/QChart>
+#include <QtCharts/QLineSeries>
+#include <QTest>
 #include <QTabBar>
 #include <QTableView>
 #include <QTableWidget>
@@ -24,13 +31,18 @@
 #include "charts/panes/ui/ChartBoxCursors.h"
 #include "charts/panes/ui/TimeStudyBox.h"
 #include "charts/shell/ui/MainReports.h"
+#include "charts/shell/ui/MainToolButtons.h"
 #include "charts/shell/ui/MainToolForms.h"
+#include "charts/tooldock/ui/ToolDock.h"
 #include "charts/shell/ui/tests/DemoMainWindow.h"
 #include "charts/window/ui/TimeStudyManager.h"
 #include "core/chart/Charts.h"
 #include "core/studies/SwingParams.h"
+#include "core/settings/Folders.h"
 #include "core/ui/RollBar.h"
 #include "core/ui/ScriptedModal.h"
+#include "core/ui/HelpService.h"
+#include "core/ui/Printing.h"
 #include "core/ui/frmNewName.h"
 #include "platform/datetime/VxDateTime.h"
 #include "tools/reports/StoredHistograms.h"
@@ -44,11 +56,26 @@
 #include "tools/reports/ui/ScoreGraphView.h"
 #include "tools/reports/ui/frmCTPbuild.h"
 #include "tools/reports/ui/frmEditSets.h"
+#include "tools/fibprice/ui/FibPriceForm.h"
+#include "tools/labels/ui/frmPivotLabels.h"
+#include "tools/timetools/ui/DateCountEditor.h"
+#include "tools/timetools/ui/DateFileCountsForm.h"
 #include "tools/reports/ui/frmRunReport.h"
 
 namespace vx {
 
 namespace {
+
+// The program's printer prints where it did before once the scope ends.
+struct TPrinterFile {
+  QPrinter& Printer = ProgramPrinter();
+  QPrinter::OutputFormat Format = Printer.outputFormat();
+  QString File = Printer.outputFileName();
+  ~TPrinterFile() {
+    Printer.setOutputFormat(Format);
+    Printer.setOutputFileName(File);
+  }
+};
 
 struct DemoReports : DemoMainWindow {
   TProgramIndicators indicators;  // the histogram panes, as the program has them
@@ -269,6 +296,247 @@ TEST_F(DemoReports, ASavedPriceProjectionLoadsIntoTheColumnFromTheManager) {
   ASSERT_NE(histogram, nullptr);
   EXPECT_EQ(histogram->HistogramNumber, number);
   Picture(*main, "report-cpp-column.png");
+}
+
+// "Make a New Report" of a custom price projection: the Fib price palette in its projection
+// mode, the projection column and the grid show at once. Retracement levels drawn by clicks and
+// added to the report fill the grid and the column's bins; saved from the palette and kept by
+// the workspace, the study comes back when the workspace opens again.
+TEST_F(DemoReports, ANewPriceProjectionOpensThePaletteWithTheGridAndComesBackWithTheWorkspace) {
+  root.root.Write("VxDesk.Ini", "[FibPriceRetRatios]\nR1=1,0.382\nR2=1,0.500\nR3=1,0.618\n");
+  const int real = Pane()->GetChart()->GetRealBarCount();
+  Pane()->View.SetRange(real - 120, real);
+  Chart()->RepaintChart();
+  TScriptedModal modal;
+  modal.Steps.push_back([](QDialog& d) {
+    auto& m = dynamic_cast<TfrmReportManager&>(d);
+    m.KindButtons[3]->setChecked(true);
+    m.cmdNewReport->click();
+  });
+  main->ReportManagerCommand(0);
+  TfrmFibPrice& palette = *main->ToolButtons().FibPricePalette();
+  ASSERT_TRUE(palette.isVisible());
+  EXPECT_TRUE(palette.Model().CPPMode);
+  EXPECT_EQ(palette.height(), 288);
+  TCPPGridForm& gridForm = Chart()->CppGridForm();
+  EXPECT_TRUE(gridForm.isVisible());
+  EXPECT_TRUE(Chart()->CppColumn->isVisible());
+
+  // The February high to the March low, retraced: three levels offered and added.
+  const TBar high = Pane()->GetChart()->GetBar(Bar(2020, 2, 19));
+  const TBar low = Pane()->GetChart()->GetBar(Bar(2020, 3, 23));
+  main->ToolButtons().FibPanel()->Button(TFibPanelButton::RetUp)->click();
+  ASSERT_NE(CurrentLineTool(), nullptr);
+  prompt.Answers.push_back(mrYes);
+  for (const auto& [bar, price] : {std::pair{Bar(2020, 2, 19), high.High},
+                                   std::pair{Bar(2020, 3, 23), low.Low}}) {
+    const QPoint at(Pane()->ColumnOfBar(bar), Pane()->View.PriceToRow(price));
+    wintest::Move(Pane(), at);
+    wintest::Click(Pane(), at);
+  }
+  ASSERT_FALSE(prompt.Messages.empty());
+  EXPECT_EQ(prompt.Messages.back().Text, "Do you want to add this to the report?");
+  TCPPGrid& grid = gridForm.Grid();
+  ASSERT_EQ(grid.Rows().size(), 3u);
+  EXPECT_FALSE(grid.Bins().empty());
+  ASSERT_NE(dynamic_cast<TPriceHistogram*>(Chart()->CppColumn->Analysis.get()), nullptr);
+  Picture(*main, "report-cpp-new.png");
+  Picture(gridForm, "report-cpp-grid.png");
+
+  // "Print Table..." to a file that cannot be written: a word, and the arrow again.
+  {
+    TRestore<std::function<bool(QPrinter&)>> dialog{PrintDialogRunner()};
+    const TPrinterFile printerFile;
+    PrintDialogRunner() = [this](QPrinter& p) {
+      p.setOutputFormat(QPrinter::PdfFormat);
+      p.setOutputFileName(out + "/no such folder/grid.pdf");
+      return true;
+    };
+    gridForm.cmdPrintTable->click();
+    EXPECT_EQ(prompt.Messages.back().Text, "The table could not be printed.");
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+  }
+
+  // Saved from the palette under a name; closing the palette closes the grid too.
+  modal.Steps.push_back([](QDialog& d) {
+    auto& n = dynamic_cast<TfrmNewName&>(d);
+    n.txtNewName->setText(QStringLiteral("Covid retracement"));
+    n.cmdOK->click();
+  });
+  qobject_cast<QPushButton*>(palette.Control("SaveButton"))->click();
+  const auto saved = ListHistograms(Pane()->ChartNumber, 3);
+  ASSERT_EQ(saved.size(), 1u);
+  EXPECT_EQ(saved[0].Name, "Covid retracement");
+  palette.CloseClick();
+  EXPECT_FALSE(palette.isVisible());
+  EXPECT_FALSE(gridForm.isVisible());
+
+  const std::string file = GetGroupsFolder() + "/cpp.vxw";
+  main->ScreenManager().SaveWorkspace(file);
+  ASSERT_TRUE(main->ScreenManager().CloseWorkspace());
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  ASSERT_TRUE(main->ScreenManager().OpenWorkspace(file, false));
+  ASSERT_NE(Chart(), nullptr);
+  EXPECT_TRUE(Chart()->CppColumn->isVisible());
+  const auto* histogram = dynamic_cast<TPriceHistogram*>(Chart()->CppColumn->Analysis.get());
+  ASSERT_NE(histogram, nullptr);
+  EXPECT_EQ(histogram->HistogramNumber, saved[0].Number);
+  EXPECT_EQ(Chart()->CppGridForm().Grid().Rows().size(), 3u);
+  EXPECT_FALSE(Chart()->CppGridForm().Grid().Bins().empty());
+}
+
+namespace {
+
+// A click on a column's caption, as the mouse gives it.
+void ClickCaption(QTableView& view, int column) {
+  QHeaderView* header = view.horizontalHeader();
+  const QPoint at(header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
+                  header->height() / 2);
+  QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
+}
+
+std::vector<int32_t> Scores(const TRunReportModel& report) {
+  std::vector<int32_t> scores;
+  for (const TProjectionRow& r : report.Table()) scores.push_back(r.Score);
+  return scores;
+}
+
+}  // namespace
+
+// The report window's table and histogram: each caption keeps its own direction (its first
+// click sorts ascending, the next turns it round), the summary prints the grids from the rows
+// scrolled into view, the graph's bars below the cut are black, and a table print that fails
+// says so and gives the cursor back.
+TEST_F(DemoReports, TheReportsGridsSortPrintAndDrawAsShown) {
+  Swings();
+  Chart()->Cursors->Marker.MoveToPivot(Bar(2020, 2, 19));
+  TfrmRunReport& report = Report();
+  report.ShowReport(0, 0);
+  report.Pages->setCurrentIndex(1);
+  ASSERT_EQ(report.Pages->currentIndex(), 1);
+  ASSERT_GT(report.Report.Table().size(), 3u);
+
+  ClickCaption(*report.grdTable, 1);  // R.Score: ascending
+  std::vector<int32_t> scores = Scores(report.Report);
+  EXPECT_TRUE(std::is_sorted(scores.begin(), scores.end()));
+  ClickCaption(*report.grdTable, 0);  // a new column starts ascending too
+  for (size_t i = 1; i < report.Report.Table().size(); ++i)
+    EXPECT_LE(report.Report.Table()[i - 1].Target, report.Report.Table()[i].Target) << i;
+  ClickCaption(*report.grdTable, 1);  // the score's second click: descending
+  scores = Scores(report.Report);
+  EXPECT_TRUE(std::is_sorted(scores.rbegin(), scores.rend()));
+  EXPECT_EQ(report.grdTable->model()->index(0, 1).data().toInt(), scores.front())
+      << "the view shows the sorted table";
+
+  // The histogram by its score, largest first after two clicks; the summary takes its rows in
+  // that order from the first row in view, and the table from its first row in view.
+  QAbstractItemModel* bins = report.HistogramDataGrid->model();
+  ASSERT_GT(bins->rowCount(), 2);
+  ClickCaption(*report.HistogramDataGrid, 2);
+  ClickCaption(*report.HistogramDataGrid, 2);
+  EXPECT_GE(bins->index(0, 2).data().toInt(), bins->index(bins->rowCount() - 1, 2).data().toInt());
+  report.HistogramDataGrid->scrollTo(bins->index(bins->rowCount() - 1, 0),
+                                     QAbstractItemView::PositionAtBottom);
+  const int firstBin = report.HistogramDataGrid->rowAt(0);
+  const std::vector<int> printed = report.SummaryHistogramRows();
+  ASSERT_FALSE(printed.empty());
+  EXPECT_EQ(printed.size(), static_cast<size_t>(bins->rowCount() - std::max(0, firstBin)));
+  EXPECT_EQ(QString::fromStdString(report.Report.Cell(2, printed.front())),
+            bins->index(std::max(0, firstBin), 2).data().toString());
+  report.grdTable->scrollToBottom();
+  EXPECT_EQ(report.SummaryTableFirstRow(), report.grdTable->rowAt(0));
+  if (report.Report.Table().size() > 40) {
+    EXPECT_GT(report.SummaryTableFirstRow(), 0);
+  }
+
+  // Red from the cut, black below it.
+  int red = 0, black = 0;
+  for (QAbstractSeries* series : report.Graph->chart()->series()) {
+    const QColor c = static_cast<QLineSeries*>(series)->pen().color();
+    if (c == Qt::red) ++red;
+    else if (c == Qt::black) ++black;
+    else ADD_FAILURE() << c.name().toStdString();
+  }
+  EXPECT_GT(red, 0);
+  EXPECT_GT(black, 0);
+  // Every date on the graph's axis whole: none cut short at the plot's edge.
+  QApplication::processEvents();
+  int dates = 0;
+  for (QGraphicsItem* item : report.Graph->scene()->items())
+    if (auto* label = dynamic_cast<QGraphicsTextItem*>(item)) {
+      const QString text = label->toPlainText();
+      if (text.contains(QStringLiteral("-20"))) ++dates;
+      EXPECT_FALSE(text.contains(QChar(0x2026)) || text.endsWith(QStringLiteral("...")))
+          << text.toStdString();
+    }
+  EXPECT_GT(dates, 2);
+
+  // "Print a long table" to a file that cannot be written: a word, and the arrow again.
+  TRestore<std::function<bool(QPrinter&)>> dialog{PrintDialogRunner()};
+  const TPrinterFile printerFile;
+  PrintDialogRunner() = [this](QPrinter& printer) {
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(out + "/no such folder/table.pdf");
+    return true;
+  };
+  report.cmdPrintTable->click();
+  EXPECT_EQ(prompt.Messages.back().Text, "The table could not be printed.");
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+  prompt.Answers = {mrNo};
+  report.close();
+}
+
+// The custom time projection builder: placed under the main window's tool bar, "All" presses
+// the calendar-day buttons also where a chart that is not daily disables them, and a tool
+// chosen on it sends the other tool windows away.
+TEST_F(DemoReports, TheCustomTimeBuilderIsPlacedPressesAllAndClearsTheWayForItsTools) {
+  Swings();
+  Chart()->Cursors->Marker.MoveToPivot(Bar(2020, 3, 23));
+  main->ToolForms().Reports->EnsureCalendarDays();
+  TfrmRunReport& report = Report();
+  report.ShowReport(2, 0);
+  QWidget& labels = *main->ToolButtons().PivotLabelsPalette();  // a tool window in the way
+  labels.show();
+  report.cmdBuildCTP->click();
+  TfrmCTPbuild& ctp = main->ToolForms().Reports->CTPBuild();
+  ASSERT_TRUE(ctp.isVisible());
+  const int bar = main->TopControlBar->mapTo(main.get(), QPoint(0, main->TopControlBar->height())).y();
+  EXPECT_EQ(ctp.pos(), QPoint(main->geometry().left() + 10, main->geometry().top() + bar + 23));
+
+  for (QToolButton* b : ctp.CDButtons) b->setEnabled(false);  // as on a weekly chart
+  ctp.cmdAll->click();
+  for (QToolButton* b : ctp.CDButtons) EXPECT_TRUE(b->isChecked()) << b->text().toStdString();
+
+  ctp.ToolButtons[0]->click();
+  ASSERT_NE(dynamic_cast<TTime2ForCustomPriceReportTool*>(CurrentLineTool().get()), nullptr);
+  EXPECT_FALSE(labels.isVisible());
+  ctp.cmdCancel->click();
+  prompt.Answers = {mrNo};
+  report.close();
+}
+
+// The Help buttons of the manager, the set editor, the builder and the date-file windows open
+// their topics (no page on the demo root: the message names the topic).
+TEST_F(DemoReports, HelpButtonsOpenTheirTopics) {
+  TScriptedModal modal;
+  modal.Steps.push_back([](QDialog& d) {
+    d.findChild<QPushButton*>(QStringLiteral("cmdHelp"))->click();
+  });
+  main->ReportManagerCommand(0);
+  ASSERT_FALSE(prompt.Messages.empty());
+  EXPECT_EQ(prompt.Messages.back().Text, NoHelpText(8070));
+  TfrmEditSets editor(main.get());
+  editor.cmdHelp->click();
+  EXPECT_EQ(prompt.Messages.back().Text, NoHelpText(8005));
+  TfrmCTPbuild& ctp = main->ToolForms().Reports->CTPBuild();
+  ctp.cmdHelp->click();
+  EXPECT_EQ(prompt.Messages.back().Text, NoHelpText(8040));
+  TDateFileCountsForm chooser(main.get());
+  chooser.cmdHelp->click();
+  EXPECT_EQ(prompt.Messages.back().Text, NoHelpText(6035));
+  TDateCountEditor dateEditor(main.get());
+  dateEditor.cmdHelp->click();
+  EXPECT_EQ(prompt.Messages.back().Text, NoHelpText(6036));
 }
 
 }  // namespace vx

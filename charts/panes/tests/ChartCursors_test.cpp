@@ -13,6 +13,7 @@ namespace {
 // visible range 101..150, 4 pixels a bar.
 struct FakeBox : ICursorHost {
   int total = 200;
+  int real = 200;
   std::vector<int> pivots{20, 50, 90, 140, 180};
   bool shown = false, barsShown = true, swingsSetting = true, chart = true;
   int first = 101, last = 150;
@@ -21,6 +22,7 @@ struct FakeBox : ICursorHost {
 
   bool HasChart() const override { return chart; }
   int TotalBarCount() const override { return total; }
+  int RealBarCount() const override { return real; }
   TBar GetBar(int n) const override {
     n = std::clamp(n, 1, total);
     TBar b;
@@ -178,6 +180,7 @@ TEST(Markee, PivotKeysAndScrolling) {
   int calls = 0;
   m.AddListener([&](int) { ++calls; });
 
+  box.total = box.real = 260;
   m.HandleKey(TMarkerKey::End, false);  // last pivot 180 becomes the first visible bar
   EXPECT_EQ(m.Number, 180);
   EXPECT_EQ(box.first, 180);
@@ -203,6 +206,29 @@ TEST(Markee, PivotKeysAndScrolling) {
   box.swingsSetting = false;
   m.HandleKey(TMarkerKey::Right, false);
   EXPECT_EQ(m.Number, 90);
+}
+
+// The last pivot within the last screenful: End shows it with the view as wide as before and
+// the last real bar at the right edge, not the pivot and a bar or two after it.
+TEST(Markee, EndKeepsAScreenfulOfBars) {
+  FakeBox box;
+  box.shown = true;
+  box.total = 230;  // 30 future bars after the last real bar, 200
+  TMarkee m(box);
+  m.HandleKey(TMarkerKey::End, false);
+  EXPECT_EQ(m.Number, 180);
+  EXPECT_EQ(box.last - box.first, 49);
+  EXPECT_EQ(box.last, 200);
+  EXPECT_LE(box.first, 180);
+  box.pivots = {20, 50, 199};  // the last bar but one
+  box.first = 1, box.last = 50;
+  m.HandleKey(TMarkerKey::End, false);
+  EXPECT_EQ(m.Number, 199);
+  EXPECT_EQ(box.first, 151);
+  // A chart shorter than the view: from the first bar.
+  box.real = 30, box.pivots = {10, 25};
+  m.HandleKey(TMarkerKey::End, false);
+  EXPECT_EQ(box.first, 1);
 }
 
 TEST(Markee, MTogglesAndTheLineIsDrawnOnlyWhenShown) {

@@ -30,6 +30,8 @@ void TChartBoxCursors::ResetMarker() {
 bool TChartBoxCursors::HasChart() const { return box_.Chart != nullptr; }
 int TChartBoxCursors::TotalBarCount() const { return box_.Chart ? box_.Chart->TotalBarCount() : 0; }
 
+int TChartBoxCursors::RealBarCount() const { return box_.Chart ? box_.Chart->RealBarCount() : 0; }
+
 TBar TChartBoxCursors::GetBar(int n) const { return box_.BarOf(n); }
 
 int TChartBoxCursors::IndexOfDate(double date) const {

@@ -28,6 +28,7 @@ class TChartBoxCursors : public ICursorHost {
 
   bool HasChart() const override;
   int TotalBarCount() const override;
+  int RealBarCount() const override;
   TBar GetBar(int n) const override;
   int IndexOfDate(double date) const override;
   bool BarsShown() const override;

@@ -134,6 +134,15 @@ void TVxGraphBox::RenderContent() {
   }
 }
 
+int TVxGraphBox::CanvasTextHeight(const std::string& text) const {
+  QImage image(1, 1, QImage::Format_RGB32);
+  image.setDotsPerMeterX(static_cast<int>(std::lround(screenDpiX_ / 0.0254)));
+  image.setDotsPerMeterY(image.dotsPerMeterX());
+  GdiCanvas canvas(image);
+  canvas.Font = PaneFont;
+  return canvas.TextHeight(text);
+}
+
 void TVxGraphBox::InvalidateContent() {
   contentDirty_ = true;
   update();

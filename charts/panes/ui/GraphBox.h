@@ -66,6 +66,8 @@ class TVxGraphBox : public QWidget, public TScaleInterface {
   virtual bool CanPaint() const { return ValueSpan() != 0 && XSpan() != 0; }
   // The contents must be rendered again at the next paint; the widget is updated.
   void InvalidateContent();
+  // The height of a text as the pane's canvas draws it in the pane's font.
+  int CanvasTextHeight(const std::string& text) const;
   const QImage& ContentImage() const { return content_; }
   // What the screen shows: the content image with the overlays drawn over it. The image is the
   // pane's own and changes with the next call.

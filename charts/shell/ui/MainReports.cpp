@@ -128,7 +128,16 @@ void TMainReports::EnsureCalendarDays() {
   main_.ViewButtons().CalendarDays();
 }
 
-void TMainReports::StartCustomPriceProjection() { main_.ShowCustomPriceProjection(true); }
+// The Fib price palette in its projection mode over an empty study, the chart's projection
+// column and the grid beside it: the levels the palette's tools add show in both at once.
+void TMainReports::StartCustomPriceProjection() {
+  TChartChildWindow* w = main_.ActiveChartWindow();
+  if (!w) return;
+  tools_.ToolButtons().Buttons().ShowFibPriceForm(true);
+  w->RefitView();
+  w->ArrangePanes();
+  w->CppGridForm().ShowDetails();
+}
 
 void TMainReports::ShowSavedHistogram(int pane, int number) {
   main_.ShowSavedHistogram(pane, number);
@@ -150,5 +159,15 @@ void TMainReports::HotPivotsClick() { tools_.ToolButtons().HotPivotsClick(); }
 void TMainReports::BeginToolFormSession() { tools_.BeginToolFormSession(); }
 
 void TMainReports::EndToolFormSession() { tools_.EndToolFormSession(); }
+
+void TMainReports::HideToolForms() { tools_.ToolButtons().Buttons().HideToolForms(); }
+
+void TMainReports::SetArrowCursor() { tools_.ToolButtons().SetArrowCursor(); }
+
+int TMainReports::ToolBarHeight() {
+  QWidget* bar = main_.TopControlBar;
+  if (!bar || !bar->isVisible()) return 0;
+  return bar->mapTo(&main_, QPoint(0, bar->height())).y();
+}
 
 }  // namespace vx

@@ -45,6 +45,9 @@ class TMainReports : public QObject, public IReportHost {
   void HotPivotsClick() override;
   void BeginToolFormSession() override;
   void EndToolFormSession() override;
+  void HideToolForms() override;
+  void SetArrowCursor() override;
+  int ToolBarHeight() override;
 
  private:
   void MakeReportWindows();

@@ -13,6 +13,7 @@
 #include <algorithm>
 
 #include "charts/window/ButtonRepeat.h"
+#include "core/ui/DockColumnLayout.h"
 #include "charts/panes/ui/ChartBox.h"
 #include "charts/shell/ui/ControlBarLayout.h"
 #include "charts/window/ui/ChartChildWindow.h"
@@ -89,12 +90,10 @@ TMainViewButtons::~TMainViewButtons() { repeat_->Release(); }
 void TMainViewButtons::BuildDock() {
   QWidget* dock = main_.DocRight;
   dock->setObjectName(QStringLiteral("DocRight"));
-  auto* column = new QVBoxLayout(dock);
+  // A low main window puts the buttons in more columns side by side.
+  auto* column = new TDockColumnLayout(dock);
   column->setContentsMargins(2, 2, 2, 2);
   column->setSpacing(1);
-  // A low main window clips the column rather than growing to hold it.
-  column->setSizeConstraint(QLayout::SetNoConstraint);
-  dock->setMinimumSize(kDockButtonSize + 4, 1);
   for (const TDockButtonInfo& info : DockButtonTable()) {
     QToolButton* b = nullptr;
     // The zoom-in and cut-off buttons belong to the drawing tools; they take their places here.
@@ -109,10 +108,9 @@ void TMainViewButtons::BuildDock() {
     b->setIconSize(QSize(24, 24));
     b->setFocusPolicy(Qt::NoFocus);
     dock_[static_cast<size_t>(info.Button)] = b;
-    column->addWidget(b, 0, Qt::AlignHCenter);
+    column->addWidget(b);
     Connect(info.Button);
   }
-  column->addStretch(1);
   Button(D::ZoomOut)->setEnabled(false);
   Button(D::SnapToBar)->setChecked(main_.Settings().UseSnap);
   dock->show();

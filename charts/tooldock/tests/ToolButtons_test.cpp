@@ -281,6 +281,10 @@ TEST_F(Buttons, AToolWindowSessionLocksTheRest) {
   const std::vector<std::string> steps = {"roll", "cpp", "start", "show 40,60"};
   EXPECT_EQ(std::vector<std::string>(palette.calls.end() - 4, palette.calls.end()), steps);
   EXPECT_FALSE(buttons.IsEnabled(B::TrendLine));
+  // The panel's RET, APP and EXP serve the palette: they stay on and reach it.
+  EXPECT_TRUE(buttons.IsFibEnabled(TFibPanelButton::RetUp));
+  buttons.FibClick(TFibPanelButton::RetUp);
+  EXPECT_EQ(palette.calls.back(), "click 0");
   buttons.UpdateCommandStates();
   EXPECT_EQ(host.updates, 0);
   buttons.HideToolForms();

@@ -7,6 +7,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "core/ui/DockColumnLayout.h"
 #include "tools/ratiosets/ui/SelectSetSpeedButton.h"
 
 namespace vx {
@@ -59,12 +60,10 @@ const char* const kEraserHints[] = {"Erase a single line", "Erase a group of lin
 
 TToolDock::TToolDock(TToolButtons& buttons, QWidget* parent) : QWidget(parent), model_(buttons) {
   setObjectName("DocLeft");
-  auto* column = new QVBoxLayout(this);
+  // A low main window puts the buttons in more columns side by side.
+  auto* column = new TDockColumnLayout(this);
   column->setContentsMargins(2, 2, 2, 2);
   column->setSpacing(1);
-  // A low main window clips the column rather than growing to hold it.
-  column->setSizeConstraint(QLayout::SetNoConstraint);
-  setMinimumSize(kButtonSize + 4, 1);
   for (const TToolButtonInfo& info : ToolButtonTable()) {
     QToolButton* b = MakeButton(this, info.Name, model_.Extension(info.Button),
                                 model_.Section(info.Button));
@@ -85,7 +84,6 @@ TToolDock::TToolDock(TToolButtons& buttons, QWidget* parent) : QWidget(parent), 
     });
     column->addWidget(b);
   }
-  column->addStretch(1);
   // The eraser's button is kept out of the layout; its menu stays reachable.
   Button(TToolButton::EraserFlyout)->hide();
 

@@ -39,6 +39,10 @@ void TChartToolPane::HideCrosshair() { window_.ChartBox->HideCrosshair(); }
 
 void TChartToolPane::MoveCrosshair(int x, int y) { window_.ChartBox->MoveCrosshair(x, y); }
 
+int TChartToolPane::TextHeight(const std::string& text) const {
+  return window_.ChartBox->CanvasTextHeight(text);
+}
+
 void TChartToolPane::BeginBusy() { QApplication::setOverrideCursor(Qt::WaitCursor); }
 
 void TChartToolPane::EndBusy() { QApplication::restoreOverrideCursor(); }

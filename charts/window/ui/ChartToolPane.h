@@ -23,6 +23,7 @@ class TChartToolPane : public IToolPane {
   void DrawCrosshair() override;
   void HideCrosshair() override;
   void MoveCrosshair(int x, int y) override;
+  int TextHeight(const std::string& text) const override;
   void BeginBusy() override;
   void EndBusy() override;
 

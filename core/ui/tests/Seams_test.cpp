@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 #include <QApplication>
+#include <QDialog>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QPushButton>
@@ -99,6 +100,31 @@ TEST_F(Seams, TheQtPromptsRunThroughTheModalRunner) {
   EXPECT_EQ(ShowMessageDialog("Save?", mtConfirmation, mbYes | mbNo | mbCancel), mrNo);
   EXPECT_EQ(modal.Shown.size(), 3u);
   EXPECT_EQ(VisibleTopLevels(), 0);
+}
+
+// A modal dialog opens over the middle of its owner's window before it shows, whatever the
+// desktop would do; one its own code placed stays where it was put.
+TEST_F(Seams, ModalDialogsOpenOverTheMiddleOfTheirOwner) {
+  QWidget owner;
+  owner.setGeometry(100, 80, 500, 400);  // on the screen (the offscreen one is 800 x 600)
+  owner.show();
+  QDialog dialog(&owner);
+  dialog.resize(240, 120);
+  QRect placed;
+  struct TRunnerScope {
+    ~TRunnerScope() { SetModalRunner(nullptr); }
+  } scope;
+  SetModalRunner([&placed](QDialog& d) {
+    placed = d.geometry();  // not shown: where it would open
+    return int(QDialog::Rejected);
+  });
+  ExecModal(dialog);
+  EXPECT_NEAR(placed.center().x(), owner.frameGeometry().center().x(), 2);
+  EXPECT_NEAR(placed.center().y(), owner.frameGeometry().center().y(), 2);
+  QDialog own(&owner);
+  own.setGeometry(40, 30, 200, 100);
+  ExecModal(own);
+  EXPECT_EQ(placed.topLeft(), QPoint(40, 30));
 }
 
 TEST_F(Seams, WindowsColours) {

@@ -10,11 +10,13 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "core/services/MessagePrompt.h"
 #include "core/text/FileValues.h"
 #include "core/ui/GridPrint.h"
 #include "core/ui/ModalDialog.h"
 #include "core/ui/Printing.h"
 #include "core/ui/RollBar.h"
+#include "core/ui/WaitCursor.h"
 #include "core/ui/frmNewName.h"
 
 namespace vx {
@@ -140,10 +142,11 @@ TCPPGridForm::TCPPGridForm(ICPPGridOwner& owner, QWidget* parent)
   HistogramGrid->verticalHeader()->hide();
   HistogramGrid->verticalHeader()->setDefaultSectionSize(18);
   HistogramGrid->setSelectionMode(QAbstractItemView::NoSelection);
-  HistogramGrid->setColumnWidth(0, 8 * w);
-  HistogramGrid->setColumnWidth(1, 8 * w);
+  // The bins' ends as the file keeps them (up to nine digits and the point): whole.
+  HistogramGrid->setColumnWidth(0, 11 * w);
+  HistogramGrid->setColumnWidth(1, 11 * w);
   HistogramGrid->setColumnWidth(2, 5 * w);
-  HistogramGrid->setFixedWidth(23 * w);
+  HistogramGrid->setFixedWidth(29 * w);
   lists->addWidget(HistogramGrid);
   layout->addLayout(lists, 1);
 
@@ -293,9 +296,12 @@ void TCPPGridForm::PrintTableClick() {
                              : a & Qt::AlignRight ? TCellAlign::Right
                                                   : TCellAlign::Left);
   }
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-  PrintGrid(printer, job);
-  QApplication::restoreOverrideCursor();
+  bool printed;
+  {
+    const TWaitCursor hourglass;
+    printed = PrintGrid(printer, job);
+  }
+  if (!printed) ShowMessageBox(kTableNotPrinted);
 }
 
 }  // namespace vx

@@ -75,6 +75,7 @@ class TCPPGridForm : public QWidget, public ICPPGridForm {
   bool IsModified() const override { return grid_.IsModified(); }
   // "Detail table...": the window.
   void ShowDetails() override;
+  void CloseWindow() override { close(); }
 
   // ---- The window's handlers ----
   void PriceListHeaderClick(int column);

@@ -270,8 +270,11 @@ TEST(WaveLevels, RoundToTheTickHalvesToEven) {
 }
 
 TEST_F(Waves, EachWaveDrawsItsListsFromItsPivots) {
+  // The wave 5 lists other than "3-5" are written unticked (a fresh section takes the dialog's
+  // defaults).
   Desk("[FibWave2RetW1]\nR3=1,0.618\n[FibWave3AppW1]\nR7=1,1.618\n[FibWave3RetW2]\nR7=1,1.618\n"
-       "[FibWave3_5RetW2]\nR9=1,2.618\n");
+       "[FibWave3_5RetW2]\nR9=1,2.618\n[FibWave5AppW1]\nR1=0,0.382\n[FibWave5AppW1_3]\nR1=0,0.382\n"
+       "[FibWave5RetW4]\nR1=0,0.382\n");
   Pivots({100, 120, 110});
   TFibWave3Tool w3(s, nullptr, 255, 16711680, false, false, true, false);
   EXPECT_EQ(w3.CursorNumber, 15);
@@ -331,6 +334,47 @@ TEST_F(Waves, MessagesTrimAndReport) {
   EXPECT_EQ(low.First.Kind + low.Second.Kind + low.ProjectFrom.Kind, "LHH");
   EXPECT_FLOAT_EQ(grid.Rows()[1].RawPrice, 107.75f);
   EXPECT_EQ(s.pane.objects.CustomPriceSet.Count(), 1);
+  // The trimmed level was not dropped without a word.
+  EXPECT_EQ(prompt.Messages[2].Text, TrimmedLevelsText(1, 3));
+
+  // Every level passed already: the user hears it, and nothing is stored or offered.
+  Desk("[FibWave2RetW1]\nR7=1,1.618\n");  // 120 - 1.618 x 20 = 87.64: below the last low
+  const size_t messages = prompt.Messages.size();
+  const int objects = s.Root().Count();
+  TFibWave2Tool passed(s, nullptr, 0, 0, false, true, true, false);
+  const int last = s.pane.Chart().BarList->RealCount;
+  s.pane.Bar(last).High = 80;
+  s.pane.Bar(last).Low = 70;
+  ASSERT_EQ(passed.FirstClick(At(4, 119)), tsSecondClick);
+  EXPECT_EQ(passed.SecondClick(At(20, 104)), tsFinished);
+  ASSERT_EQ(prompt.Messages.size(), messages + 1);
+  EXPECT_EQ(prompt.Messages.back().Text, TrimmedLevelsText(1, 1));
+  EXPECT_EQ(s.Root().Count(), objects);
+  EXPECT_EQ(s.pane.objects.XorObjects().size(), 0u);
+}
+
+// A fresh desk (no rows of a wave's sections yet): the wave tools draw, and the dialogs show,
+// the ratios their "Defaults" choose; once a section is written, its rows hold.
+TEST_F(Waves, AFreshDeskDrawsTheDefaultsOfEachWave) {
+  Pivots({100, 120, 110});
+  TFibWave3Tool w3(s, nullptr, 255, 16711680, false, false, true, false);
+  ASSERT_EQ(w3.FirstClick(At(6, 105)), tsSecondClick);
+  std::vector<float> ratios;
+  for (int i = 0; i < w3.OwnSet()->Count(); ++i)
+    ratios.push_back(static_cast<const TPrice*>(w3.OwnSet()->GetItem(i))->LevelValue);
+  EXPECT_EQ(ratios, (std::vector<float>{1.0f, 1.618f, 1.618f, 2.618f}));  // App W1, Ret W2
+
+  TEndOfWaveDialogModel dialog(TEndOfWaveDialogKind::Wave2);
+  std::vector<std::string> ticked;
+  for (int i = 0; i < TEndOfWavePage::kRows; ++i)
+    if (dialog.Page(0).Checked[size_t(i)]) ticked.push_back(dialog.Page(0).Captions[size_t(i)]);
+  EXPECT_EQ(ticked, (std::vector<std::string>{"0.500", "0.618", "0.786"}));
+
+  Desk("[FibWave3AppW1]\nR7=1,1.618\n[FibWave3RetW2]\nR1=0,0.382\n");
+  TFibWave3Tool written(s, nullptr, 255, 16711680, false, false, true, false);
+  ASSERT_EQ(written.FirstClick(At(6, 105)), tsSecondClick);
+  ASSERT_EQ(written.OwnSet()->Count(), 1);
+  EXPECT_FLOAT_EQ(static_cast<const TPrice*>(written.OwnSet()->GetItem(0))->LevelValue, 1.618f);
 }
 
 TEST_F(ToolTest, EndOfWaveDialogPages) {
@@ -344,7 +388,7 @@ TEST_F(ToolTest, EndOfWaveDialogPages) {
   w13.Fields[15] = 1.5;
   ASSERT_TRUE(wave4.Accept());
   EXPECT_EQ(DeskKey("FibWave4RetW1_3", "R16"), "0,0.236");
-  EXPECT_EQ(DeskKey("FibWave4RetW1_3", "R1"), "0,0.236");
+  EXPECT_EQ(DeskKey("FibWave4RetW1_3", "R1"), "1,0.236");  // a fresh desk: the page's defaults
   EXPECT_EQ(DeskKey("FibWave4RetW1_3", "Option"), "Range");
 
   TEndOfWaveDialogModel wave2(TEndOfWaveDialogKind::Wave2);

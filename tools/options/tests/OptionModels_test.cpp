@@ -159,15 +159,23 @@ TEST_F(Options, SetsOfThreeFilesWithExtensionsOfAnyCase) {
   for (const char* ext : {"pth", "ptv", "pta"})
     EXPECT_TRUE(std::filesystem::exists(sets + "box." + ext)) << ext;
   EXPECT_EQ(square.SetName, "box");
-  // Without its .pta (and with the .ptv named in capitals) the other two panels load.
+  // Without its .pta (and with the .ptv named in capitals) the other two panels load; the
+  // missing file is named and the dialog does not call the mixture "box".
   std::filesystem::remove(sets + "box.pta");
   std::filesystem::rename(sets + "box.ptv", sets + "box.PTV");
   TPTSqOptionsModel other;
   const bool angle0 = other.Angles.Row(0).Checked;
-  other.LoadSet(sets + "box.pth");
+  EXPECT_FALSE(other.LoadSet(sets + "box.pth"));
   EXPECT_TRUE(other.Horizontal.Row(0).Checked);
   EXPECT_TRUE(other.Vertical.Row(1).Checked);
   EXPECT_EQ(other.Angles.Row(0).Checked, angle0);
+  EXPECT_NE(other.SetName, "box");
+  ASSERT_EQ(prompt.Messages.size(), 1u);
+  EXPECT_EQ(prompt.Messages[0].Text, MissingSetFilesText("box", "box.pta"));
+  EXPECT_NE(prompt.Messages[0].Text.find("box.pta"), std::string::npos);
+  // All three there again: the set's name shows.
+  square.SaveSet(sets + "box.pth");
+  EXPECT_TRUE(other.LoadSet(sets + "box.pth"));
   EXPECT_EQ(other.SetName, "box");
 
   TFastFibTProjectionsModel fib;

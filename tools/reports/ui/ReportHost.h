@@ -48,6 +48,13 @@ class IReportHost {
   virtual void SuppressChartPopup() = 0;
   virtual bool IsHotPivotsOn() = 0;
   virtual void HotPivotsClick() = 0;
+  // The other floating tool windows go while a tool of the custom time projection draws, and
+  // the chart shows the arrow.
+  virtual void HideToolForms() = 0;
+  virtual void SetArrowCursor() = 0;
+  // How far the main window's top tool bar reaches down its client area (0 when hidden): the
+  // tool palettes are placed below it.
+  virtual int ToolBarHeight() = 0;
   virtual void BeginToolFormSession() = 0;
   virtual void EndToolFormSession() = 0;
 };

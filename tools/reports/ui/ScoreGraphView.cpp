@@ -22,7 +22,9 @@ double MSecsToDays(double msecs) { return msecs / kMSecsPerDay + kUnixEpochDays;
 TScoreGraphView::TScoreGraphView(QWidget* parent) : QChartView(parent) {
   setObjectName(QStringLiteral("Graph"));
   chart()->legend()->hide();
-  chart()->setMargins(QMargins(2, 2, 2, 2));
+  // The last date label stands on end at the plot's right edge: half a text line beyond it.
+  const int line = fontMetrics().height();
+  chart()->setMargins(QMargins(2, 2, line, 2));
   setRenderHint(QPainter::Antialiasing, false);
   setMinimumHeight(150);
 }
@@ -38,6 +40,9 @@ void TScoreGraphView::SetGraph(const TScoreGraph& graph, bool intraday, double b
   auto* x = new QDateTimeAxis;
   x->setFormat(intraday ? QStringLiteral("d-MMM-yy h:mm") : QStringLiteral("d-MMM-yy"));
   x->setLabelsAngle(-90);
+  // A date is read whole or not at all: the chart would cut a label it finds short of room
+  // ("23-May-..."), though the dates on end take no room from one another.
+  x->setTruncateLabels(false);
   auto* y = new QValueAxis;
   y->setTitleText(QStringLiteral("Score"));
   y->setLabelFormat(QStringLiteral("%d"));
@@ -51,7 +56,7 @@ void TScoreGraphView::SetGraph(const TScoreGraph& graph, bool intraday, double b
     const double at = DaysToMSecs(b.Date);
     s->append(at, 0);
     s->append(at, b.Score);
-    QPen pen(b.Red ? Qt::red : QColor(0, 0, 128));
+    QPen pen(b.Red ? Qt::red : Qt::black);
     pen.setWidth(graph.BarWidth);
     pen.setCapStyle(Qt::FlatCap);
     s->setPen(pen);

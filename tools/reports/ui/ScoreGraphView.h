@@ -1,6 +1,6 @@
 // The report's score graph: one bar per histogram date over a date axis ("d-MMM-yy", with the
-// time on intraday charts), 5 pixels wide or 3 past 66 bars, red from the cut, the score axis on
-// the left. A click on a bar hands its date on.
+// time on intraday charts), 5 pixels wide or 3 past 66 bars, red from the cut and black below
+// it, the score axis on the left. A click on a bar hands its date on.
 #pragma once
 
 #include <QtCharts/QChartView>

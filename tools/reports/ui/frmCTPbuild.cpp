@@ -12,6 +12,7 @@
 #include "core/chart/Charts.h"
 #include "core/services/MessagePrompt.h"
 #include "core/settings/Vxrstate.h"
+#include "core/ui/HelpService.h"
 #include "core/ui/RollBar.h"
 #include "objects/LineSet.h"
 #include "objects/PaneObjects.h"
@@ -133,12 +134,13 @@ TfrmCTPbuild::TfrmCTPbuild(QWidget* parent, IReportHost& host, TfrmRunReport& re
   cmdCancel->setToolTip(QStringLiteral("Close without building report"));
   cmdDone = new QPushButton(QStringLiteral("Done"), this);
   cmdDone->setToolTip(QStringLiteral("Close and build report"));
+  cmdHelp = MakeHelpButton(this, kHelpContext);
   auto* row1 = new QHBoxLayout;
   for (QWidget* w : {static_cast<QWidget*>(cmdHotPivots), static_cast<QWidget*>(cmdAll),
                      static_cast<QWidget*>(cmdNone), static_cast<QWidget*>(cmdSets)})
     row1->addWidget(w);
   auto* row2 = new QHBoxLayout;
-  for (QPushButton* b : {cmdClear, cmdCancel, cmdDone}) row2->addWidget(b);
+  for (QPushButton* b : {cmdClear, cmdCancel, cmdDone, cmdHelp}) row2->addWidget(b);
 
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(4, 4 + TRollBar::kBarHeight, 4, 4);
@@ -159,7 +161,9 @@ TfrmCTPbuild::TfrmCTPbuild(QWidget* parent, IReportHost& host, TfrmRunReport& re
   connect(cmdAll, &QPushButton::clicked, this, [this] {
     for (auto* b : ComboButtons) b->setChecked(true);
     for (auto* b : TDButtons) b->setChecked(true);
-    for (auto* b : CDButtons) b->setChecked(b->isEnabled());
+    // The calendar-day pivots too where they are disabled: the report passes over them on charts
+    // that are not daily.
+    for (auto* b : CDButtons) b->setChecked(true);
     ReleaseGroup2();
     ShowSelection();
   });
@@ -192,7 +196,8 @@ TfrmCTPbuild::~TfrmCTPbuild() { FreeGroups(); }
 
 void TfrmCTPbuild::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
-  if (QWidget* main = parentWidget()) move(main->geometry().left() + 10, main->geometry().top() + 60);
+  if (QWidget* main = parentWidget())
+    move(main->geometry().left() + 10, main->geometry().top() + host_.ToolBarHeight() + 23);
   if (!report_.RollBar->IsRolledUp()) report_.RollBar->ToggleRollUp();
   for (auto* list : {&ComboButtons[0], &TDButtons[0], &CDButtons[0]}) {
     const size_t n = list == &ComboButtons[0] ? 9 : 7;
@@ -294,6 +299,8 @@ void TfrmCTPbuild::ShowSelection() {
 void TfrmCTPbuild::ChooseTool(int tag) {
   if (!pane_ || !values_) return;
   host_.SuppressChartPopup();
+  host_.HideToolForms();
+  host_.SetArrowCursor();
   CurrentLineTool().reset();
   std::unique_ptr<TLineTool> tool;
   switch (tag) {

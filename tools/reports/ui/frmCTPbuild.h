@@ -33,7 +33,8 @@ class TfrmCTPbuild : public QWidget, public ICustomTimeBuilder {
   // Group 2: "Time2", "Time3", "CD Counts", "TD Counts" (tags 2 to 5).
   std::array<QToolButton*, 4> ToolButtons{};
   QToolButton* cmdHotPivots;
-  QPushButton *cmdAll, *cmdNone, *cmdSets, *cmdClear, *cmdCancel, *cmdDone;
+  QPushButton *cmdAll, *cmdNone, *cmdSets, *cmdClear, *cmdCancel, *cmdDone, *cmdHelp;
+  static constexpr int kHelpContext = 8040;
   TVxRollBar* RollBar;
   // The set editor on a kind (the kind is remembered already).
   std::function<void(int setKind)> OnEditSets;

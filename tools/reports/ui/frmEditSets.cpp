@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "core/ui/GridPrint.h"
+#include "core/ui/HelpService.h"
 #include "core/ui/Printing.h"
 
 namespace vx {
@@ -49,6 +50,7 @@ TfrmEditSets::TfrmEditSets(QWidget* parent) : QDialog(parent) {
   cmdDelete = new QPushButton(QStringLiteral("&Delete Set"), this);
   cmdPrint = new QPushButton(QStringLiteral("&Print"), this);
   cmdClose = new QPushButton(QStringLiteral("Close"), this);
+  cmdHelp = MakeHelpButton(this, kHelpContext);
 
   SaveAsRow = new QWidget(this);
   auto* saveAs = new QHBoxLayout(SaveAsRow);
@@ -70,7 +72,7 @@ TfrmEditSets::TfrmEditSets(QWidget* parent) : QDialog(parent) {
   current->addWidget(UseInternalRatiosCheckBox);
   auto* side = new QVBoxLayout;
   side->addWidget(SetsFileListBox, 1);
-  for (QPushButton* b : {cmdLoadSet, cmdSave, cmdSaveAs, cmdDelete, cmdPrint, cmdClose})
+  for (QPushButton* b : {cmdLoadSet, cmdSave, cmdSaveAs, cmdDelete, cmdPrint, cmdClose, cmdHelp})
     side->addWidget(b);
   auto* body = new QHBoxLayout;
   auto* left = new QVBoxLayout;

@@ -28,7 +28,8 @@ class TfrmEditSets : public QDialog {
   QTableWidget* Grid;
   QLabel *lblSetName, *lblExtension;
   QListWidget* SetsFileListBox;
-  QPushButton *cmdLoadSet, *cmdSave, *cmdSaveAs, *cmdDelete, *cmdPrint, *cmdClose;
+  QPushButton *cmdLoadSet, *cmdSave, *cmdSaveAs, *cmdDelete, *cmdPrint, *cmdClose, *cmdHelp;
+  static constexpr int kHelpContext = 8005;
   QWidget* SaveAsRow;
   QLineEdit* SaveAsEdit;
   QPushButton *DoSaveButton, *DoCancelButton;

@@ -12,6 +12,7 @@
 #include "core/chart/Charts.h"
 #include "core/services/MessagePrompt.h"
 #include "core/settings/Vxdb.h"
+#include "core/ui/HelpService.h"
 #include "tools/reports/Setscomn.h"
 #include "tools/reports/ui/ReportHost.h"
 #include "tools/reports/ui/frmRunReport.h"
@@ -65,12 +66,14 @@ TfrmReportManager::TfrmReportManager(QWidget* parent, IReportHost& host, TfrmRun
   sv->addLayout(sb);
 
   cmdClose = new QPushButton(QStringLiteral("Close"), this);
+  cmdHelp = MakeHelpButton(this, kHelpContext);
   auto* top = new QHBoxLayout;
   top->addWidget(kinds);
   top->addWidget(saved, 1);
   auto* bottom = new QHBoxLayout;
   bottom->addStretch();
   bottom->addWidget(cmdClose);
+  bottom->addWidget(cmdHelp);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(top);
   layout->addLayout(bottom);

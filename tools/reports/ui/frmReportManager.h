@@ -27,9 +27,10 @@ class TfrmReportManager : public QDialog {
   TfrmReportManager(QWidget* parent, IReportHost& host, TfrmRunReport& report, int paneIndex);
 
   std::array<QRadioButton*, 4> KindButtons{};  // optVXP, optFTB, optCTP, optCPP
-  QPushButton *cmdNewReport, *LoadHistogramButton, *deleteHistogramButton, *cmdClose;
+  QPushButton *cmdNewReport, *LoadHistogramButton, *deleteHistogramButton, *cmdClose, *cmdHelp;
   QListWidget* DBGrid1;
   QLabel* lblNoHistograms;
+  static constexpr int kHelpContext = 8070;
   int ReportKind() const { return kind_; }
   void SetReportKind(int kind);
   const std::vector<TSavedHistogram>& Histograms() const { return list_; }

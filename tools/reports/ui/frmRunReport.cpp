@@ -18,6 +18,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "core/chart/Charts.h"
 #include "core/services/MessagePrompt.h"
@@ -25,6 +26,7 @@
 #include "core/ui/ModalDialog.h"
 #include "core/ui/Printing.h"
 #include "core/ui/RollBar.h"
+#include "core/ui/WaitCursor.h"
 #include "core/ui/frmNewName.h"
 #include "tools/reports/DefaultSets.h"
 #include "tools/reports/ui/ReportHost.h"
@@ -38,6 +40,14 @@ const QColor kHotBack(255, 255, 232);
 const QColor kHotText(0, 0, 128);
 constexpr int kHotScore = 30;
 const char* const kSaveQuestion = "Do you want to save this histogram?";
+
+// A column's first sort is ascending; each further click on it turns the order round.
+bool NextSortAscending(std::map<int, bool>& ascending, int column) {
+  const auto it = ascending.find(column);
+  const bool next = it == ascending.end() || !it->second;
+  ascending[column] = next;
+  return next;
+}
 }  // namespace
 
 // ---- The table views' models ----
@@ -344,19 +354,17 @@ void TfrmRunReport::BuildTablePage(QWidget* page) {
   });
   connect(grdTable->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
     if (column > 4) return;
-    static bool ascending = false;
-    ascending = !ascending;
+    const bool ascending = NextSortAscending(tableAscending_, column);
     Report.SortTable(column, ascending);
     tableModel_->Reset();
     grdTable->scrollToTop();
   });
   connect(HistogramDataGrid->horizontalHeader(), &QHeaderView::sectionClicked, this,
           [this](int column) {
-            static bool ascending = false;
-            ascending = !ascending;
-            if (column == 1 || column == 2)
-              HistogramDataGrid->model()->sort(column,
-                                               ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
+            if (column != 1 && column != 2) return;
+            const bool ascending = NextSortAscending(histogramAscending_, column);
+            HistogramDataGrid->model()->sort(column,
+                                             ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
             HistogramDataGrid->scrollToTop();
           });
 }
@@ -564,7 +572,6 @@ void TfrmRunReport::ReleaseHistogram(TVxAnalysis* analysis) {
 void TfrmRunReport::PrintTable() {
   QPrinter& printer = ProgramPrinter();
   if (!RunPrintDialog(printer)) return;
-  QApplication::setOverrideCursor(Qt::WaitCursor);
   TGridPrintJob job;
   job.Title = ReportKindName(Report.ReportKind);
   job.HeaderSize = 125;
@@ -580,9 +587,23 @@ void TfrmRunReport::PrintTable() {
     const bool centred = c == 1 || c == 2 || c == 3 || c == 5 || c == 7 || c == 9 || c == 10;
     job.Alignments.push_back(centred ? TCellAlign::Centre : TCellAlign::Right);
   }
-  PrintGrid(printer, job);
-  QApplication::restoreOverrideCursor();
+  bool printed;
+  {
+    const TWaitCursor hourglass;
+    printed = PrintGrid(printer, job);
+  }
+  if (!printed) ShowMessageBox(kTableNotPrinted);
 }
+
+std::vector<int> TfrmRunReport::SummaryHistogramRows() const {
+  std::vector<int> rows;
+  const auto* shown = static_cast<const QSortFilterProxyModel*>(HistogramDataGrid->model());
+  for (int r = std::max(0, HistogramDataGrid->rowAt(0)); r < shown->rowCount(); ++r)
+    rows.push_back(shown->mapToSource(shown->index(r, 0)).row() + 1);
+  return rows;
+}
+
+int TfrmRunReport::SummaryTableFirstRow() const { return std::max(0, grdTable->rowAt(0)); }
 
 bool TfrmRunReport::PrintSummary(const QString& pdfFile) {
   QPrinter printer(QPrinter::HighResolution);
@@ -637,14 +658,23 @@ bool TfrmRunReport::PrintSummary(QPrinter& printer) {
   const int xh = W - x0 - fm.horizontalAdvance(QStringLiteral("WED  11/11/1111 00:00  SCORE"));
   const int dateRight = xh + fm.horizontalAdvance(QStringLiteral("WED  11/11/1111 00:00"));
   const int scoreCentre = dateRight + fm.horizontalAdvance(QStringLiteral("  SCORE")) / 2;
+  // Its caption row, then its rows as the grid shows them (sorted as the user sorted it) from
+  // the first one scrolled into view.
   y = H * 43 / 100;
-  for (int r = 0; r < Report.RowCount() && y < H * 65 / 100; ++r, y += lh) {
+  const auto histogramRow = [&](int r) {
     p.drawText(xh, y, QString::fromStdString(Report.Cell(0, r)));
-    const QString date = QString::fromStdString(r == 0 ? Report.Cell(1, 0)
-                                                        : TargetDateText(Report.Histogram()[static_cast<size_t>(r - 1)].Date));
+    const QString date = QString::fromStdString(
+        r == 0 ? Report.Cell(1, 0)
+               : TargetDateText(Report.Histogram()[static_cast<size_t>(r - 1)].Date));
     p.drawText(dateRight - fm.horizontalAdvance(date), y, date);
     const QString score = QString::fromStdString(Report.Cell(2, r));
     p.drawText(scoreCentre - fm.horizontalAdvance(score) / 2, y, score);
+    y += lh;
+  };
+  histogramRow(0);
+  for (const int r : SummaryHistogramRows()) {
+    if (y >= H * 65 / 100) break;
+    histogramRow(r);
   }
   // The table to the bottom of the page.
   QFont small(QStringLiteral("Liberation Mono"), 9);
@@ -654,7 +684,10 @@ bool TfrmRunReport::PrintSummary(QPrinter& printer) {
   int tableWidth = 0;
   for (int c = 0; c < 11; ++c) tableWidth += grdTable->columnWidth(c);
   const double scale = tableWidth > 0 ? double(W - 2 * x0) / tableWidth : 1;
-  for (int r = -1; r < static_cast<int>(Report.Table().size()) && y < H; ++r, y += fs.height()) {
+  // The caption row, then the rows from the first one scrolled into view.
+  const int firstShown = SummaryTableFirstRow();
+  for (int r = -1; r < static_cast<int>(Report.Table().size()) && y < H;
+       r = r < 0 ? firstShown : r + 1, y += fs.height()) {
     int x = x0;
     for (int c = 0; c < 11; ++c) {
       const int w = static_cast<int>(grdTable->columnWidth(c) * scale);

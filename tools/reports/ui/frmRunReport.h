@@ -8,7 +8,9 @@
 #include <QPointer>
 #include <QWidget>
 #include <array>
+#include <map>
 #include <memory>
+#include <vector>
 
 #include "core/services/ToolServices.h"
 #include "tools/reports/RunReportModel.h"
@@ -61,6 +63,11 @@ class TfrmRunReport : public QWidget, public IRunReportForm {
   bool PrintSummary(const QString& pdfFile);
   // The summary on a printer as its dialog left it (printer, copies, page, file).
   bool PrintSummary(QPrinter& printer);
+  // What the summary prints of the grids: the histogram's rows (numbered as the report numbers
+  // them, 1 the first) in the order the grid shows them from its first row in view, and the
+  // first table row in view.
+  std::vector<int> SummaryHistogramRows() const;
+  int SummaryTableFirstRow() const;
 
   // ---- IRunReportForm ----
   bool IsVisible() const override { return isVisible(); }
@@ -109,6 +116,9 @@ class TfrmRunReport : public QWidget, public IRunReportForm {
   std::string swingFile_;
   bool filling_ = false;
   bool sessionOpen_ = false;
+  // The direction of each column's last sort, per grid: a column's first click sorts it
+  // ascending, each further click turns it round.
+  std::map<int, bool> tableAscending_, histogramAscending_;
 };
 
 }  // namespace vx

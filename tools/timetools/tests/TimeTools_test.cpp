@@ -108,9 +108,18 @@ TEST_F(TimeTools, FastFibTimeFromTheLastPivots) {
 
   for (int bar : {5, 15, 22, 40, 48, 60})
     swings.Pivots.push_back({bar, 'H', 110, s.pane.Date(bar)});
+  s.textHeight = 31;  // the chart's canvas measures "X" this high
   TAutoFibTimeTool tool(s);
-  EXPECT_EQ(tool.MouseDown(s.X(60), s.Y(105), false), tsFinished);
+  const float clicked = s.pane.view.RowToPrice(s.Y(100));
+  EXPECT_EQ(tool.MouseDown(s.X(60), s.Y(100), false), tsFinished);
   ASSERT_EQ(s.Root().Count(), 3);
+  // The label rows step by the measured height (the last close, 105, is not below the click):
+  // the APP labels at the click, the HHLL labels a step on, the RET labels two.
+  const float step = s.pane.view.RowToPrice(31 + 65) - s.pane.view.RowToPrice(40);
+  for (int g = 0; g < 3; ++g) {
+    const auto* group = static_cast<const TLineSet*>(s.Root().GetItem(g));
+    EXPECT_NEAR(group->GetItem(0)->Point2.Price, clicked + g * step, 0.01) << g;
+  }
   EXPECT_EQ(s.snapshots, 3);
   // APP from pivots 22, 40, 48; HHLL 15, 40 from 40 (no third line); RET 40, 48 from 48.
   EXPECT_EQ(Dates(s.Root().GetItem(0)),

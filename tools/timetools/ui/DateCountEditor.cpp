@@ -10,6 +10,7 @@
 
 #include "core/services/MessagePrompt.h"
 #include "core/services/Prompts.h"
+#include "core/ui/HelpService.h"
 #include "core/ui/ModalDialog.h"
 #include "tools/timetools/DateFileFolder.h"
 
@@ -25,6 +26,7 @@ TDateCountEditor::TDateCountEditor(QWidget* parent) : QDialog(parent) {
   cmdSave = new QPushButton(QStringLiteral("Save"), this);
   cmdSaveAs = new QPushButton(QStringLiteral("Save As"), this);
   cmdClose = new QPushButton(QStringLiteral("Close"), this);
+  cmdHelp = MakeHelpButton(this, kHelpContext);
   NamePanel = new QWidget(this);
   auto* name = new QHBoxLayout(NamePanel);
   name->setContentsMargins(0, 0, 0, 0);
@@ -45,6 +47,7 @@ TDateCountEditor::TDateCountEditor(QWidget* parent) : QDialog(parent) {
   buttons->addWidget(cmdSaveAs);
   buttons->addStretch();
   buttons->addWidget(cmdClose);
+  buttons->addWidget(cmdHelp);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(lblPath);
   layout->addWidget(Memo, 1);

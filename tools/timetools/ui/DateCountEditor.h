@@ -26,7 +26,8 @@ class TDateCountEditor : public QDialog {
 
   QPlainTextEdit* Memo;
   QLabel* lblPath;
-  QPushButton *cmdSave, *cmdSaveAs, *cmdClose;
+  QPushButton *cmdSave, *cmdSaveAs, *cmdClose, *cmdHelp;
+  static constexpr int kHelpContext = 6036;
   QWidget* NamePanel;
   QLineEdit* txtFileName;
   QComboBox* cboExtension;

@@ -12,6 +12,7 @@
 #include "core/services/MessagePrompt.h"
 #include "core/services/Prompts.h"
 #include "core/settings/Folders.h"
+#include "core/ui/HelpService.h"
 #include "core/ui/ModalDialog.h"
 #include "core/ui/Win95ColorButton.h"
 #include "tools/ToolDialogs.h"
@@ -38,6 +39,7 @@ TDateFileCountsForm::TDateFileCountsForm(QWidget* parent) : QDialog(parent) {
   cmdNew = new QPushButton(QStringLiteral("New File"), this);
   cmdDelete = new QPushButton(QStringLiteral("Delete"), this);
   cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
+  cmdHelp = MakeHelpButton(this, kHelpContext);
 
   auto* left = new QVBoxLayout;
   left->addWidget(new QLabel(QStringLiteral("Filter"), this));
@@ -53,7 +55,7 @@ TDateFileCountsForm::TDateFileCountsForm(QWidget* parent) : QDialog(parent) {
   colour->addStretch();
   right->addLayout(colour);
   right->addStretch();
-  for (QPushButton* b : {cmdOK, cmdEdit, cmdNew, cmdDelete, cmdCancel}) right->addWidget(b);
+  for (QPushButton* b : {cmdOK, cmdEdit, cmdNew, cmdDelete, cmdCancel, cmdHelp}) right->addWidget(b);
   auto* layout = new QHBoxLayout(this);
   layout->addLayout(left, 1);
   layout->addLayout(right);

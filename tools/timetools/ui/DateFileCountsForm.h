@@ -25,7 +25,8 @@ class TDateFileCountsForm : public QDialog {
   QListWidget* FileListBox1;
   QCheckBox *chkLabelsOn, *chkLongLines;
   TWin95ColorButton* ColorButton;
-  QPushButton *cmdOK, *cmdEdit, *cmdNew, *cmdDelete, *cmdCancel;
+  QPushButton *cmdOK, *cmdEdit, *cmdNew, *cmdDelete, *cmdCancel, *cmdHelp;
+  static constexpr int kHelpContext = 6035;
 
   void RefreshList();
 

@@ -5,9 +5,12 @@
 // opened again; then the program itself opens it under a virtual X display.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QMdiArea>
+#include <QPlainTextEdit>
 #include <QMdiSubWindow>
 #include <QComboBox>
+#include <QDir>
 #include <QImage>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -19,6 +22,15 @@
 #include <filesystem>
 
 #include "charts/panes/ui/ChartBox.h"
+#include "charts/panes/ui/PriceAxes.h"
+#include "core/chart/Charts.h"
+#include "objects/LineSet.h"
+#include "objects/PriceLevel.h"
+#include "objects/TextObjects.h"
+#include "objects/TimeLine.h"
+#include "platform/canvas/GdiCanvas.h"
+#include "platform/datetime/VxDateTime.h"
+#include "tools/labels/ui/frmAddText.h"
 #include "charts/window/ui/ChartChildWindow.h"
 #include "core/settings/Folders.h"
 #include "charts/shell/ui/LiveDataPanelWidget.h"
@@ -244,6 +256,82 @@ TEST_F(EndToEnd, OpenZoomDrawSaveAndReopen) {
 
 // The demo root names the demo quote server's symbols: the quote list shows them and the
 // live-data panel's symbol box offers them; laying out the root again keeps a user's lists.
+// The demo root's tools out of the box, worked by clicks on the S&P 500 chart: a retracement of
+// the 2020 fall, an expansion and an alternate projection of the rise after it, time counts
+// from the February high and a note by the last bar. Each tool draws the rows its dialog shows;
+// every level's label fits the label column whole, the count labels a few bars apart take lanes
+// of their own; the picture goes to the build folder's "screenshots".
+TEST_F(EndToEnd, TheDemoRootsToolsDrawReadableLevelsAndCountsByClicks) {
+  main->resize(1400, 900);
+  ASSERT_TRUE(main->ScreenManager().OpenWorkspace(GetGroupsFolder() + "/Demo/SP500.vxw", false));
+  ASSERT_NE(Chart(), nullptr);
+  Chart()->SubWindow()->showMaximized();
+  QApplication::processEvents();
+  const TChart& chart = *Pane()->GetChart();
+  const int real = chart.GetRealBarCount();
+  Pane()->View.SetRange(real - 150, real);
+  Chart()->RepaintChart();
+  auto bar = [&](int y, int m, int d) { return chart.IndexOfDate(EncodeDate(y, m, d)); };
+  auto panel = [&](TFibPanelButton b) { main->ToolButtons().FibPanel()->Button(b)->click(); };
+  const int top = bar(2020, 2, 19), bottom = bar(2020, 3, 23), rally = bar(2020, 3, 26),
+            dip = bar(2020, 4, 1), spring = bar(2020, 4, 14);
+  panel(TFibPanelButton::RetUp);
+  ClickAt(top, chart.GetBar(top).High);
+  ClickAt(bottom, chart.GetBar(bottom).Low);
+  panel(TFibPanelButton::ExpUp);
+  ClickAt(bottom, chart.GetBar(bottom).Low);
+  ClickAt(spring, chart.GetBar(spring).High);
+  panel(TFibPanelButton::AppUp);
+  ClickAt(bottom, chart.GetBar(bottom).Low);
+  ClickAt(rally, chart.GetBar(rally).High);
+  ClickAt(dip, chart.GetBar(dip).Low);
+  // Bar counts from the February high, their labels low on the chart.
+  main->ToolButtons().Dock()->Button(TToolButton::TimeCounts)->click();
+  ClickAt(top, chart.GetBar(top).High);
+  ClickAt(bottom, 2350);
+  // A note by the last bar.
+  main->ToolButtons().Dock()->Button(TToolButton::AddText)->click();
+  TfrmAddText& text = *main->ToolButtons().AddTextPalette();
+  text.Memo()->setPlainText(QStringLiteral("Last close of the demo data"));
+  text.ContinueButton()->click();
+  QApplication::processEvents();
+  ClickAt(real, chart.GetBar(real).Close, -30);
+  main->ToolButtons().Dock()->Button(TToolButton::Arrow)->click();
+  Chart()->RepaintChart();
+  QApplication::processEvents();
+  QDir().mkpath(QStringLiteral(DEMO_OUT_DIR "/screenshots"));
+  EXPECT_TRUE(main->grab().save(QStringLiteral(DEMO_OUT_DIR "/screenshots/demo-tools.png")));
+
+  TLineSet& objects = Pane()->RootSet();
+  ASSERT_EQ(objects.Count(), 5) << (prompt.Messages.empty() ? "" : prompt.Messages.back().Text);
+  for (int i = 0; i < 3; ++i)
+    EXPECT_EQ(static_cast<TLineSet*>(objects.GetItem(i))->Count(), i == 2 ? 3 + 11 : 2 + 11) << i;
+  EXPECT_NE(dynamic_cast<TText*>(objects.GetItem(4)), nullptr);
+  // Every level's label fits the label column whole.
+  ASSERT_TRUE(Chart()->PriceLabelColumn->isVisible());
+  QImage probe(1, 1, QImage::Format_RGB32);
+  GdiCanvas measure(probe);
+  measure.Font = Chart()->PriceLabelColumn->PaneFont;
+  std::vector<TPrice*> levels;
+  objects.CollectPriceLabels(levels);
+  ASSERT_GE(levels.size(), 33u);
+  for (const TPrice* level : levels)
+    EXPECT_LE(8 + measure.TextWidth(level->LabelText()), Chart()->PriceLabelColumn->width())
+        << level->LabelText();
+  // The counts of 30 and 34 bars, four bars apart: their labels in different lanes.
+  const auto* counts = dynamic_cast<const TTimeLineSet*>(objects.GetItem(3));
+  ASSERT_NE(counts, nullptr);
+  const TTime *thirty = nullptr, *thirtyFour = nullptr;
+  for (int i = 0; i < counts->Count(); ++i) {
+    const auto* line = static_cast<const TTime*>(counts->GetItem(i));
+    if (line->Value == 30) thirty = line;
+    if (line->Value == 34) thirtyFour = line;
+  }
+  ASSERT_NE(thirty, nullptr);
+  ASSERT_NE(thirtyFour, nullptr);
+  EXPECT_NE(thirty->LabelLane, thirtyFour->LabelLane);
+}
+
 TEST_F(EndToEnd, DemoRootListsTheQuoteServersSymbols) {
   QComboBox* symbols = main->LiveDataPanel->SymbolComboBox;
   ASSERT_EQ(symbols->count(), 2);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -56,6 +57,30 @@ struct MainTools : ::testing::Test {
   TChartChildWindow* Chart() { return main->ActiveChartWindow(); }
   TVxChartBox* Pane() { return Chart()->ChartBox; }
 };
+
+// A low window (500 x 350): each dock puts its buttons in more columns side by side, none
+// covering another and none cut off by the window's edge.
+TEST_F(MainTools, ALowWindowsDocksKeepEveryButtonWhole) {
+  ASSERT_TRUE(main->ScreenManager().OpenChartNumber(root.AddDaily("ES", 300), 0));
+  main->resize(500, 350);
+  for (int pass = 0; pass < 5; ++pass) QApplication::processEvents();
+  ASSERT_EQ(main->size(), QSize(500, 350));
+  for (QWidget* dock : {main->DocLeft, main->DocRight}) {
+    SCOPED_TRACE(dock->objectName().toStdString());
+    std::vector<QRect> buttons;
+    for (QToolButton* b : dock->findChildren<QToolButton*>())
+      if (b->isVisibleTo(main.get()))
+        buttons.emplace_back(b->mapTo(main.get(), QPoint(0, 0)), b->size());
+    ASSERT_GT(buttons.size(), 10u);
+    for (size_t i = 0; i < buttons.size(); ++i) {
+      EXPECT_TRUE(QRect(dock->mapTo(main.get(), QPoint(0, 0)), dock->size()).contains(buttons[i]))
+          << i;
+      EXPECT_LE(buttons[i].bottom(), main->panStatus->mapTo(main.get(), QPoint(0, 0)).y()) << i;
+      for (size_t j = i + 1; j < buttons.size(); ++j)
+        EXPECT_FALSE(buttons[i].intersects(buttons[j])) << i << " " << j;
+    }
+  }
+}
 
 TEST_F(MainTools, TheDockDrawsOnTheActiveChart) {
   EXPECT_TRUE(main->DocLeft->isVisible());
