@@ -9,6 +9,8 @@
 #include <QWidget>
 #include <array>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "core/services/ToolServices.h"
 #include "tools/reports/RunReportModel.h"
@@ -99,6 +101,8 @@ class TfrmRunReport : public QWidget, public IRunReportForm {
   void ShowOutputButtons(bool on);
   void ShowViews();
   void MarkerMoved(int bar);
+  // A typed start or length: the range follows; a refused one is set back and its message shown.
+  void RangeEdited(const std::optional<std::string>& refusal);
   void ReadChart();
   void PrintTable();
   IReportHost* host_;
