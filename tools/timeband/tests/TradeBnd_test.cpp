@@ -23,6 +23,16 @@ struct Host : IToolFormHost {
   void EndToolFormSession() override { --Open; }
 };
 
+// The window as the chart window shows it for the fixture's pane with the marker at a bar.
+void ShowFor(TTradeBnd& w, bandtest::BandTest& t, int bar) {
+  w.Editor.Path = t.BandFile();
+  w.SetChartBox(&t.pane);
+  w.SetSwings(t.swings.get());
+  w.SetChartWindow(&t.window);
+  w.SetBar(bar);
+  w.Show();
+}
+
 }  // namespace
 
 using bandtest::BandTest;
@@ -32,12 +42,7 @@ TEST_F(BandTest, TheWindowShowsTheTableTheSetUpsAndTheChosenGroup) {
              "ES,,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16\r\nNQ,,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,1\r\n");
   Host host;
   TTradeBnd w(nullptr, &host);
-  w.Editor.Path = BandFile();
-  w.SetChartBox(&pane);
-  w.SetSwings(swings.get());
-  w.SetChartWindow(&window);
-  w.SetBar(8);  // at the high H8
-  w.Show();
+  ShowFor(w, *this, 8);  // at the high H8
   EXPECT_EQ(host.Open, 1) << "the main window's floating-tool mode";
   EXPECT_EQ(w.RollBar->Caption(), "Time Bands");
   EXPECT_FALSE(w.RollBar->ShowClose());
@@ -88,12 +93,7 @@ TEST_F(BandTest, TheWindowRefusesACountThatIsNoNumber) {
   root.Write("sets/timeband.txt", "ES,,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16\r\n");
   Host host;
   TTradeBnd w(nullptr, &host);
-  w.Editor.Path = BandFile();
-  w.SetChartBox(&pane);
-  w.SetSwings(swings.get());
-  w.SetChartWindow(&window);
-  w.SetBar(8);
-  w.Show();
+  ShowFor(w, *this, 8);
   ASSERT_EQ(w.grdData->rowCount(), 1);
   w.grdData->item(0, 3)->setText("abc");
   ASSERT_EQ(prompt.Messages.size(), 1u);

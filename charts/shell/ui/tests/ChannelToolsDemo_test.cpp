@@ -8,6 +8,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QRadioButton>
 #include <QLabel>
 #include <QToolButton>
 #include <pugixml.hpp>
@@ -24,6 +26,7 @@
 #include "objects/LineSet.h"
 #include "objects/RegressionChannel.h"
 #include "platform/datetime/VxDateTime.h"
+#include "tools/options/ui/LineOptionForms.h"
 #include "tools/ratiosets/ui/RatioOptionDialogs.h"
 #include "tools/ratiosets/ui/VxRatiosSetup.h"
 
@@ -145,6 +148,7 @@ TEST_F(ToolsDemo, BabsonWithMoreLinesIsDrawnAndKeptOnce) {
   const QPoint a(Pane()->ColumnOfBar(dec26), Pane()->View.PriceToRow(base->Point1.Price));
   const QPoint b(Pane()->ColumnOfBar(jun3), Pane()->View.PriceToRow(base->Point2.Price));
   EXPECT_TRUE(Shows((a + b) / 2, kFuchsia));
+  Picture(*Chart(), "tools-babson-more-lines.png");
 
   // The workspace's chart element read again into the window: still one group.
   pugi::xml_document doc;
@@ -196,6 +200,10 @@ TEST_F(ToolsDemo, RegressionChannelIsKeptWhenTheToolChanges) {
     EXPECT_EQ(channel->GetItem(0)->Extension, 1) << k.name;
     EXPECT_EQ(Undos(), undos + 1) << k.name;
     EXPECT_EQ(Pane()->Objects.XorObjects().size(), 0u) << k.name;
+    if (k.name == cases[0].name) {
+      Chart()->RepaintChart();
+      Picture(*Chart(), "tools-regression-kept.png");
+    }
   }
 }
 
@@ -293,11 +301,97 @@ TEST_F(ToolsDemo, OptionDialogsShowAndWriteWhatTheToolsDrawWith) {
     rightPress();
     EXPECT_TRUE(shown) << k.name;
     const TDrawn next = draw();
+    if (k.button == B::AndrewsLine) {
+      Chart()->RepaintChart();
+      Picture(*Chart(), "tools-andrews.png");
+    }
     EXPECT_EQ(next.All.count(kBlue), 1u) << k.name << ": the ticked row is not drawn in its colour";
     if (k.lineColor) {
       EXPECT_EQ(next.Line, kRed) << k.name << ": the line colour is not drawn";
     }
   }
+}
+
+// The line tools' own dialogs the same way: the trend line's colour and end, the regression
+// channel's colour and upper deviations.
+TEST_F(ToolsDemo, LineDialogsShowAndWriteWhatTheToolsDrawWith) {
+  const int last = Bars().GetRealBarCount() - 1;
+  Show(last - 160, last + 20);
+  const TPivot from{last - 120, false}, to{last - 40, true};
+  TScriptedModal modal;
+  auto draw = [&](B button) -> const TLine* {
+    Activate();
+    Pane()->RootSet().Clear();
+    Dock(button)->click();
+    EXPECT_GT(Draw({from, to, to}), 0);
+    Dock(B::Arrow)->click();
+    return Pane()->RootSet().Count() == 1 ? Pane()->RootSet().GetItem(0) : nullptr;
+  };
+  auto rightPress = [&](B button, TScriptedModal::Step step) {
+    bool shown = false;
+    modal.Steps.push_back([&](QDialog& d) {
+      shown = true;
+      step(d);
+    });
+    Mouse(Dock(button), QEvent::MouseButtonPress, {5, 5}, Qt::RightButton, Qt::RightButton);
+    QApplication::processEvents();
+    EXPECT_TRUE(shown);
+    Activate();
+  };
+  auto pickRed = [](TWin95ColorButton* color) {
+    color->click();
+    auto* palette = color->findChild<TPopUpColorBox*>("PopUpColorBox");
+    ASSERT_NE(palette, nullptr);
+    Move(palette, {8, 26});
+    Click(palette, {8, 26});
+  };
+
+  const TLine* trend = draw(B::TrendLine);
+  ASSERT_NE(trend, nullptr);
+  const int32_t trendColor = trend->Color;
+  rightPress(B::TrendLine, [&](QDialog& d) {
+    auto& form = dynamic_cast<TfrmTrendLineType&>(d);
+    EXPECT_EQ(form.ColorButton()->Color(), trendColor);
+    pickRed(form.ColorButton());
+    form.Choice(TTrendLineTypeModel::TEnd::Right)->click();
+    form.OkButton()->click();
+  });
+  rightPress(B::TrendLine, [&](QDialog& d) {
+    auto& form = dynamic_cast<TfrmTrendLineType&>(d);
+    EXPECT_EQ(form.ColorButton()->Color(), kRed);
+    EXPECT_TRUE(form.Choice(TTrendLineTypeModel::TEnd::Right)->isChecked());
+    form.CancelButton()->click();
+  });
+  trend = draw(B::TrendLine);
+  ASSERT_NE(trend, nullptr);
+  EXPECT_EQ(trend->Color, kRed);
+  EXPECT_EQ(trend->Extension, 1);
+
+  const auto* channel = dynamic_cast<const TLineSet*>(draw(B::RegressionLines));
+  ASSERT_NE(channel, nullptr);
+  ASSERT_EQ(channel->Count(), 3);
+  const int32_t channelColor = channel->GetItem(0)->Color;
+  rightPress(B::RegressionLines, [&](QDialog& d) {
+    auto& form = dynamic_cast<TrlOptions&>(d);
+    EXPECT_EQ(form.ColorButton()->Color(), channelColor);
+    pickRed(form.ColorButton());
+    form.UpperEdit()->setValue(3.5);
+    form.OkButton()->click();
+  });
+  rightPress(B::RegressionLines, [&](QDialog& d) {
+    auto& form = dynamic_cast<TrlOptions&>(d);
+    EXPECT_EQ(form.ColorButton()->Color(), kRed);
+    EXPECT_DOUBLE_EQ(form.UpperEdit()->value(), 3.5);
+    form.CancelButton()->click();
+  });
+  channel = dynamic_cast<const TLineSet*>(draw(B::RegressionLines));
+  ASSERT_NE(channel, nullptr);
+  ASSERT_EQ(channel->Count(), 3);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(channel->GetItem(i)->Color, kRed) << i;
+  // The upper band lies 3.5 deviations above the line, the lower one 1 (as before) below it.
+  const float up = channel->GetItem(1)->Point1.Price - channel->GetItem(0)->Point1.Price;
+  const float down = channel->GetItem(0)->Point1.Price - channel->GetItem(2)->Point1.Price;
+  EXPECT_NEAR(up / down, 3.5f, 1e-3);
 }
 
 }  // namespace
