@@ -20,6 +20,11 @@ std::unique_ptr<TLineTool>& CurrentLineTool() {
   return tool;
 }
 
+void EndCurrentLineTool() {
+  if (TLineTool* tool = CurrentLineTool().get()) tool->KeepFinishedDrawing();
+  CurrentLineTool().reset();
+}
+
 void ForgetXorImage(TLine& object) {
   if (object.View) object.View->ForgetXor(object);
   if (auto* set = dynamic_cast<TLineSet*>(&object))
@@ -207,6 +212,12 @@ void TLineTool::DisposeLine(TLine* object) {
     return;
   }
   if (ownSet_ && ownSet_->FindOwnerSet(object)) ownSet_->Remove(object);
+}
+
+bool TLineTool::RefusesPastLastBar(const TChartPoint& point) {
+  if (!IsPastLastBar(point)) return false;
+  Prompt2 = "Not past the last bar";
+  return true;
 }
 
 bool TLineTool::IsFarFromAnchor(const TLine& anchor, const TChartPoint& point) {

@@ -86,6 +86,10 @@ class TLineTool {
   // Whether a press held and let go away from the first point ends the line as a second click
   // (the chart window hands the release over as that click).
   virtual bool EndsOnDragRelease() const { return false; }
+  // The tool is ended by another command while it shows a drawing that waits only for a closing
+  // click (the regression channel after its second click): the drawing is kept as that click
+  // would keep it. A tool whose drawing is unfinished keeps nothing.
+  virtual void KeepFinishedDrawing() {}
 
   // ---- Fields ----
   vx::TLineSet* OwnerList = nullptr;  // the pane's root group; not owned
@@ -138,6 +142,8 @@ class TLineTool {
   void RefreshChart();
   // The last-bar rule: the point lies on a future bar.
   bool IsPastLastBar(const vx::TChartPoint& point) const { return point.Date > LastBarDate(); }
+  // The same rule refusing a click: the second status panel says why.
+  bool RefusesPastLastBar(const vx::TChartPoint& point);
   // The five-pixel rule: the point lies at least five pixels from the anchor line along the
   // line's free axis (projections are computed only then).
   static bool IsFarFromAnchor(const vx::TLine& anchor, const vx::TChartPoint& point);
@@ -177,5 +183,8 @@ void ForgetXorImage(vx::TLine& object);
 // The one current drawing tool, empty when there is none; the main window makes, replaces and
 // frees it.
 std::unique_ptr<TLineTool>& CurrentLineTool();
+// A tool change: the current tool keeps the finished drawing it shows, then goes. (A window that
+// closes frees its tool without this.)
+void EndCurrentLineTool();
 
 }  // namespace vx

@@ -196,7 +196,7 @@ void TToolButtons::EndCurrentTool() {
   if (mode != mmCompareSwings && mode != mmTimeBetweenDates && mode != mmFuturePastDates)
     state.MouseMode = mmArrow;
   const bool freed = CurrentLineTool() != nullptr;
-  CurrentLineTool().reset();
+  EndCurrentLineTool();
   host_.FreeZoomTool();
   down_ = B::Arrow;
   host_.SetTrainingButtonDown(false);
@@ -209,7 +209,7 @@ bool TToolButtons::MakeTool(std::optional<TToolKind> kind, bool releaseFibButton
   if (!pane) return false;
   if (releaseFibButtons) ReleaseFibPriceButtons();
   SetupForNewTool();
-  CurrentLineTool().reset();
+  EndCurrentLineTool();
   if (kind) CurrentLineTool() = CreateTool(*kind, *pane);
   pane->State().MouseMode = mmDrawingTool;
   return true;
@@ -398,7 +398,7 @@ void TToolButtons::ParallelTo(const TLine& line) {
   IToolPane* pane = Pane();
   if (!pane) return;
   SetupForNewTool();
-  CurrentLineTool().reset();
+  EndCurrentLineTool();
   CurrentLineTool() = TParallelTool::CreateCopy(*pane, line);
   pane->State().MouseMode = mmDrawingTool;
 }
@@ -411,7 +411,7 @@ void TToolButtons::FibClick(TFibPanelButton button) {
   down_ = B::Arrow;
   SetupForNewTool();
   if (button == TFibPanelButton::FastFibTime) {
-    CurrentLineTool().reset();
+    EndCurrentLineTool();
     if (IToolPane* pane = Pane()) {
       CurrentLineTool() = CreateTool(K::AutoFibTime, *pane);
       pane->State().MouseMode = mmDrawingTool;

@@ -35,8 +35,9 @@ TAndrewsTool::~TAndrewsTool() = default;
 
 TLineToolState TAndrewsTool::FirstClick(TChartPoint point) {
   point = SnapPrice(point);
-  if (IsPastLastBar(point)) return State;
+  if (RefusesPastLastBar(point)) return State;
   SetLine(TrendBetween(&Objects(), point, point, LineColor, 0, 1, 2))->DrawXor();
+  Prompt2 = "Click the second point";
   return tsSecondClick;
 }
 
@@ -47,7 +48,7 @@ void TAndrewsTool::MoveAfterFirstClick(TChartPoint point) {
 TLineToolState TAndrewsTool::SecondClick(TChartPoint point) {
   point = SnapPrice(point);
   TLine* median = Line();
-  if (!median || IsPastLastBar(point)) return tsSecondClick;
+  if (!median || RefusesPastLastBar(point)) return tsSecondClick;
   median->EraseXor();
   median->PenStyle = 0;
   median->Extension = 1;
@@ -63,6 +64,7 @@ TLineToolState TAndrewsTool::SecondClick(TChartPoint point) {
   third_ = ParallelAt(*median, point, LineColor, 1);
   second_->DrawXor();
   third_->DrawXor();
+  Prompt2 = "Click the third point";
   return tsThirdClick;
 }
 
@@ -94,7 +96,7 @@ void TAndrewsTool::MoveAfterSecondClick(TChartPoint point) {
 
 TLineToolState TAndrewsTool::ThirdClick(TChartPoint point) {
   point = SnapPrice(point);
-  if (!Line() || !second_ || IsPastLastBar(point)) return tsThirdClick;
+  if (!Line() || !second_ || RefusesPastLastBar(point)) return tsThirdClick;
   if (ExtendFlag) {
     second_->Extension = 2;
     third_->Extension = 2;

@@ -20,8 +20,9 @@ TBabsonTool::~TBabsonTool() = default;
 
 TLineToolState TBabsonTool::FirstClick(TChartPoint point) {
   point = SnapPrice(point);
-  if (IsPastLastBar(point)) return State;
+  if (RefusesPastLastBar(point)) return State;
   SetLine(TrendBetween(&Objects(), point, point, LineColor, 0))->DrawXor();
+  Prompt2 = "Click base line's end";
   return tsSecondClick;
 }
 
@@ -31,7 +32,7 @@ void TBabsonTool::MoveAfterFirstClick(TChartPoint point) {
 
 TLineToolState TBabsonTool::SecondClick(TChartPoint point) {
   point = SnapPrice(point);
-  if (!Line() || IsPastLastBar(point)) return tsSecondClick;
+  if (!Line() || RefusesPastLastBar(point)) return tsSecondClick;
   Line()->EraseXor();
   Line()->Extension = 1;
   Line()->DrawXor();
@@ -39,6 +40,7 @@ TLineToolState TBabsonTool::SecondClick(TChartPoint point) {
   std::unique_ptr<TLine> base = TakeLine();
   base_.reset(static_cast<TTrend*>(base.release()));
   SetLine(ParallelAt(*base_, point, LineColor, 1))->DrawXor();
+  Prompt2 = "Click to place parallel";
   return tsThirdClick;
 }
 
@@ -72,8 +74,10 @@ std::unique_ptr<TLineSet> TBabsonTool::BuildGroup(std::unique_ptr<TLine> paralle
   if (lower->PriceOffsetOf(upper->Point1) < 0) std::swap(upper, lower);
   const TDisplacement down(Objects().Bars(), upper->Point1, lower->Point1);
 
+  // The group stands by its members: the highest line, which comes first, may begin before the
+  // first bar or end on future bars, and a group judged by it alone would not be drawn at all.
   auto group = std::make_unique<TLineSet>(view);
-  group->RangeMode = 1;
+  group->RangeMode = 0;
   std::vector<TChartPoint> above;
   TChartPoint at = upper->Point1;
   for (int32_t i = 0; i < options.UpperLineCount; ++i) above.push_back(at = Displaced(*view, at, down, -1));

@@ -20,7 +20,7 @@ TRegressionLineTool::~TRegressionLineTool() = default;
 
 TLineToolState TRegressionLineTool::FirstClick(TChartPoint point) {
   point = SnapPrice(point);
-  if (IsPastLastBar(point)) return State;
+  if (RefusesPastLastBar(point)) return State;
   if (Options.AutoUpdate) {
     auto channel = TRegressionLineSet::Create(&Objects(), point.Date, Options);
     // A channel that could not be fitted (the fit said why) would draw nothing.
@@ -31,6 +31,7 @@ TLineToolState TRegressionLineTool::FirstClick(TChartPoint point) {
   }
   auto line = TrendBetween(&Objects(), point, point, Options.LineColor, 0);
   SetLine(std::move(line))->DrawXor();
+  Prompt2 = "Click the fit's last bar";
   return tsSecondClick;
 }
 
@@ -75,7 +76,13 @@ TLineToolState TRegressionLineTool::SecondClick(TChartPoint) {
   ShowInOverlay(OwnSet(), true);
   // Without its own trend line the group still shows where the fit runs.
   if (!Options.ShowTrendLine) regression_->DrawXor();
+  // The channel looks done; it is kept by one more click (or by choosing another tool).
+  Prompt2 = "Click to keep channel";
   return tsThirdClick;
+}
+
+void TRegressionLineTool::KeepFinishedDrawing() {
+  if (State == tsThirdClick && OwnSet()) State = ThirdClick({});
 }
 
 TLineToolState TRegressionLineTool::ThirdClick(TChartPoint) {

@@ -28,6 +28,8 @@ class TRegressionLineTool : public TLineTool {
   TLineToolState SecondClick(TChartPoint point) override;
   void MoveAfterSecondClick(TChartPoint) override {}
   TLineToolState ThirdClick(TChartPoint point) override;
+  // The fitted channel on screen is kept when another tool or the arrow takes over.
+  void KeepFinishedDrawing() override;
 
   TRegressionOptions Options;
   // The fit of the last second click: price change per bar, the fitted value at the first bar

@@ -67,7 +67,7 @@ void TFibPricePalette::ClearProjectionLines() {
 
 bool TFibPricePalette::ToolClick(TFibPaletteButton button, bool fromMainForm) {
   using B = TFibPaletteButton;
-  CurrentLineTool().reset();
+  EndCurrentLineTool();
   IToolPane* pane = host_.ActiveToolPane();
   if (!pane) return false;
   ICPPGridForm* grid = CPPMode ? host_.ActiveCPPGrid() : nullptr;

@@ -9,7 +9,7 @@
 namespace vx {
 
 void MakeCurrentTool(IToolPane& pane, std::unique_ptr<TLineTool> tool) {
-  CurrentLineTool().reset();
+  EndCurrentLineTool();
   CurrentLineTool() = std::move(tool);
   pane.State().MouseMode = mmDrawingTool;
 }

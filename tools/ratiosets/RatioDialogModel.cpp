@@ -44,11 +44,18 @@ S Number(const char* control, const char* caption, int max, int (*get)(const TRa
   return s;
 }
 
-S Color() {
-  S s = Check("LineColorButton", "Line color", [](const TRatioList& l) { return l.LineColor; },
-              [](TRatioList& l, int v) { l.LineColor = v; });
+S Color(int (*get)(const TRatioList&) = [](const TRatioList& l) { return int(l.LineColor); },
+        void (*set)(TRatioList&, int) = [](TRatioList& l, int v) { l.LineColor = v; }) {
+  S s = Check("LineColorButton", "Line color", get, set);
   s.Type = Kind::Color;
   return s;
+}
+
+// The Andrews and Babson lines keep their colour in a field of their own, not the list's.
+template <class T>
+S OwnColor() {
+  return Color([](const TRatioList& l) { return int(static_cast<const T&>(l).LineColor); },
+               [](TRatioList& l, int v) { static_cast<T&>(l).LineColor = v; });
 }
 
 // The switches the retracement, alternate projection and expansion dialogs share.
@@ -233,7 +240,7 @@ std::vector<TRatioDialogSpec> MakeTable() {
               [](const TRatioList& l) { return int(As<TAndrewsOptions>(l).AutoSchiff); },
               [](TRatioList& l, int v) { As<TAndrewsOptions>(l).AutoSchiff = v != 0; }),
         ExtendLinesLeft(),
-        Color()}});
+        OwnColor<TAndrewsOptions>()}});
   t.push_back(
       {K::Babson, "TfrmBabsonOptions", "Babson Line Options", 7030,
        [](bool) -> std::unique_ptr<TRatioList> { return std::make_unique<TBabsonOptions>(); },
@@ -251,7 +258,7 @@ std::vector<TRatioDialogSpec> MakeTable() {
         Check("ExtendCheckBox", "Extend lines left",
               [](const TRatioList& l) { return int(As<TBabsonOptions>(l).Extend); },
               [](TRatioList& l, int v) { As<TBabsonOptions>(l).Extend = v != 0; }),
-        Color()}});
+        OwnColor<TBabsonOptions>()}});
   return t;
 }
 
@@ -334,6 +341,8 @@ std::optional<TRatioDialogModel::TRefusal> TRatioDialogModel::Accept() {
     if (const auto above = panel_.RowAbove(n - 6, n - 1, 1.0))
       return TRefusal{"", above->Row, above->Edit, -1};
   }
+  if (const auto unusable = panel_.UnusableRow())
+    return TRefusal{unusable->Message, unusable->Row, unusable->Edit, -1};
   std::vector<int> values = values_;
   for (size_t i = 0; i < spec_.Switches.size(); ++i) {
     if (spec_.Switches[i].Type != TRatioSwitch::Kind::Text) continue;

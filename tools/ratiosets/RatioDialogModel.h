@@ -84,7 +84,8 @@ class TRatioDialogModel {
   void SetText(int i, const std::string& text);
   int IndexOf(const std::string& control) const;  // -1 when the dialog has no such control
 
-  // OK: what stopped it, or nothing when everything was written.
+  // OK: what stopped it, or nothing when everything was written. A ticked row holding a value
+  // no tool can draw (0 or below, or past the panel's range) is named in the message.
   struct TRefusal {
     std::string Message;  // empty: a beep and the focus on the edit below
     int Row = -1, Edit = -1;

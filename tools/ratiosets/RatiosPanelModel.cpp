@@ -221,6 +221,30 @@ std::optional<TRatiosPanelModel::TAbove> TRatiosPanelModel::RowAbove(int first, 
   return std::nullopt;
 }
 
+TNumberFieldRange TRatiosPanelModel::ValueRange() const {
+  if (options_.DecimalDigits <= 0) return {1, 999999, 0, false};
+  return {0, 999999.999, std::min(options_.DecimalDigits, 3), true};
+}
+
+std::string TRatiosPanelModel::WidestText() const {
+  return options_.DecimalDigits <= 0 ? "999999" : EditText("999999.999");
+}
+
+std::optional<TRatiosPanelModel::TUnusable> TRatiosPanelModel::UnusableRow() const {
+  const TNumberFieldRange range = ValueRange();
+  for (int i = 0; i < RowCount(); ++i) {
+    const TRatiosPanelRow& row = rows_[static_cast<size_t>(i)];
+    if (!row.Checked) continue;
+    for (size_t e = 0; e < row.Values.size(); ++e) {
+      std::string field = "Row " + std::to_string(i + 1);
+      if (row.Values.size() > 1) field += e == 0 ? ", first number" : ", second number";
+      if (auto message = NumberFieldRefusal(field, row.Values[e], range))
+        return TUnusable{i, static_cast<int>(e), std::move(*message)};
+    }
+  }
+  return std::nullopt;
+}
+
 TRatiosPanelLayout TRatiosPanelModel::Layout() const {
   const TRatiosPanelOptions& o = options_;
   TRatiosPanelLayout l;

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "core/text/NumberField.h"
 #include "tools/ratiosets/RatioSetFile.h"
 
 namespace vx {
@@ -80,6 +81,8 @@ class TRatiosPanelModel {
   // New properties rebuild every row (rows 2, 4, 6, ... ticked, values 0); the row count is
   // rounded up to a multiple of the column count.
   void SetOptions(TRatiosPanelOptions options);
+  // Wider (or narrower) edits for a font that needs them; the rows stay as they are.
+  void SetEditWidth(int width) { options_.EditWidth = width; }
 
   int RowCount() const { return static_cast<int>(rows_.size()); }
   const TRatiosPanelRow& Row(int i) const { return rows_[static_cast<size_t>(i)]; }
@@ -109,6 +112,18 @@ class TRatiosPanelModel {
     int Row, Edit;
   };
   std::optional<TAbove> RowAbove(int first, int last, double maximum) const;
+
+  // What an edit takes: a number above 0 up to 999999.999 (whole-number panels: from 1 to
+  // 999999); no tool draws a row of 0 or below. The widest such value as an edit shows it.
+  TNumberFieldRange ValueRange() const;
+  std::string WidestText() const;
+  // The first ticked row with an edit outside that range, and the message naming it ("Row 3: -1.5
+  // is out of range; ..."); none when every ticked row can be drawn.
+  struct TUnusable {
+    int Row, Edit;
+    std::string Message;
+  };
+  std::optional<TUnusable> UnusableRow() const;
 
   // ---- The variants ----
   const std::string& CurrentSetName() const { return currentSet_; }

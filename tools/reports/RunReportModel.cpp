@@ -7,6 +7,7 @@
 #include "core/settings/Folders.h"
 #include "core/swings/SwingsManager.h"
 #include "core/text/FileValues.h"
+#include "core/text/NumberField.h"
 #include "platform/fs/PathCase.h"
 
 namespace vx {
@@ -82,8 +83,46 @@ void TRunReportModel::SetMarker(int32_t markerBar) {
   UpdateProjectionRange();
 }
 
+int32_t TRunReportModel::StartLimit() const {
+  return std::max(projection_.TotalBars() - marker_ - 1, 0);
+}
+
+int32_t TRunReportModel::LengthLimit() const {
+  return std::max(projection_.TotalBars() - (marker_ + Start), 1);
+}
+
 void TRunReportModel::UpdateProjectionRange() {
+  // A chart without bars holds nothing to limit by.
+  if (projection_.TotalBars() > 0) {
+    Start = std::clamp(Start, 0, StartLimit());
+    Length = std::clamp(Length, 1, LengthLimit());
+  }
   range_ = ProjectionRange(projection_, marker_, Start, Length);
+}
+
+namespace {
+
+std::optional<std::string> Limited(int32_t& field, int32_t value, int32_t low, int32_t limit,
+                                   const char* name) {
+  field = value;
+  if (value <= limit) return std::nullopt;
+  field = limit;
+  return NumberFieldRefusal(name, std::to_string(value),
+                            {static_cast<double>(low), static_cast<double>(limit), 0, false});
+}
+
+}  // namespace
+
+std::optional<std::string> TRunReportModel::SetStart(int32_t start) {
+  auto refusal = Limited(Start, start, 0, StartLimit(), "Start projection");
+  UpdateProjectionRange();
+  return refusal;
+}
+
+std::optional<std::string> TRunReportModel::SetLength(int32_t length) {
+  auto refusal = Limited(Length, length, 1, LengthLimit(), "Length of projection range in bars:");
+  UpdateProjectionRange();
+  return refusal;
 }
 
 std::string TRunReportModel::ProjectFromText() const {

@@ -65,8 +65,18 @@ class TRunReportModel : public IScoreGrid {
   const TProjectionChart& ProjectionChart() const { return projection_; }
   int32_t MarkerBar() const { return marker_; }
   bool IsDailyChart() const { return projection_.IsDaily(); }
-  // Begin and end from the marker, Start and Length.
+  // Begin and end from the marker, Start and Length. Start and Length are first lowered, without
+  // a word, to what the chart holds past the marker (a marker moved near the end of the future
+  // bars, a chart read again with fewer bars).
   void UpdateProjectionRange();
+  // The most bars the chart holds past the marker for Start (one bar is left for the range) and
+  // past the begin bar for Length: a chart ends 300 future bars after its last bar.
+  int32_t StartLimit() const;
+  int32_t LengthLimit() const;
+  // A Start or Length the user typed: past its limit it is refused with the message naming the
+  // field and its range, and set back to the limit; nothing when it is taken. The range follows.
+  std::optional<std::string> SetStart(int32_t start);
+  std::optional<std::string> SetLength(int32_t length);
   const TProjectionRange& Range() const { return range_; }
   // The long date texts of the marker's bar, the begin and end bars, and "begin - end".
   std::string ProjectFromText() const;

@@ -7,6 +7,7 @@
 #include "core/services/Prompts.h"
 #include "core/services/ToolServices.h"
 #include "core/swings/SwingsManager.h"
+#include "core/text/NumberField.h"
 #include "platform/grid/GridCsv.h"
 
 namespace vx {
@@ -97,10 +98,14 @@ void TTimeBandEditor::Show() {
   std::error_code ec;
   const bool exists = std::filesystem::exists(Path, ec);
   try {
-    Table.LoadFromFile(Path);
+    // No file yet (a new root): an empty table to fill, nothing to report.
+    if (exists)
+      Table.LoadFromFile(Path);
+    else
+      Table.Rows.clear();
   } catch (const GridFileError&) {
     Table.Rows.clear();
-    unreadFile_ = exists;
+    unreadFile_ = true;
     ShowMessageBox("Unable to load " + Path);
   }
   Table.RemoveEmptyRows();
@@ -140,11 +145,19 @@ void TTimeBandEditor::SelectCell(int row, int column) {
   Apply();
 }
 
-void TTimeBandEditor::EditCell(int row, int column, std::string text) {
-  if (row < 0 || row >= Table.RowCount() || column < 0) return;
-  if (Table.Cell(row, column) == text) return;
+std::optional<std::string> TTimeBandEditor::EditCell(int row, int column, std::string text) {
+  if (row < 0 || row >= Table.RowCount() || column < 0) return std::nullopt;
+  if (Table.Cell(row, column) == text) return std::nullopt;
+  if (column >= 2 && column < kTimeBandColumns) {
+    const TBandSetup setup = static_cast<TBandSetup>((column - 2) / 4);
+    static const char* const kCounts[] = {"L to H", "H to H", "H to L", "L to L"};
+    const std::string field = std::string(BandSetupCaption(setup)) + ", " +
+                              kCounts[(column - 2) % 4] + ", row " + std::to_string(row + 1);
+    if (auto refusal = NumberFieldRefusal(field, text, {0, 99999, 0, false})) return refusal;
+  }
   Table.SetCell(row, column, std::move(text));
   Modified = true;
+  return std::nullopt;
 }
 
 void TTimeBandEditor::NewRow() {

@@ -52,8 +52,9 @@ class TTimeBandEditor {
   void ForgetChart();
 
   // ---- Show and hide ----
-  // Reads the file ("Unable to load " and the path when it cannot), removes the empty rows,
-  // applies, clears the modified flag and starts following the marker.
+  // Reads the file ("Unable to load " and the path when it is there and cannot be read; a
+  // missing file is an empty table, as on a new root), removes the empty rows, applies, clears
+  // the modified flag and starts following the marker.
   void Show();
   // Stops following the marker.
   void Hide();
@@ -79,7 +80,9 @@ class TTimeBandEditor {
   void ClickSetup(TBandSetup setup);
   // A click on a cell or an arrow key moved the current cell; applies.
   void SelectCell(int row, int column);
-  void EditCell(int row, int column, std::string text);
+  // A count cell takes a whole number from 0 to 99999 only: anything else is refused with the
+  // message naming the cell, and the cell keeps what it held. The market and date take any text.
+  std::optional<std::string> EditCell(int row, int column, std::string text);
   // "&New Row": a row above the current one, which becomes current at its column 0.
   void NewRow();
   // The grid appended a row at the end (the down arrow on the last row).

@@ -113,29 +113,40 @@ std::optional<double> ParsePlainDate(std::string_view text) {
 }
 
 TDateFileContent ParseDateFile(std::string_view text) {
-  std::vector<std::string_view> lines;
+  struct TLine {
+    std::string_view Text;
+    int Number;  // 1-based, counting every line of the file
+  };
+  std::vector<TLine> lines;
   size_t start = 0;
+  int number = 1;
   for (size_t i = 0; i <= text.size(); ++i)
     if (i == text.size() || text[i] == '\n' || text[i] == '\r') {
       const std::string_view line = TrimView(text.substr(start, i - start));
-      if (!line.empty() && line.front() != '\'') lines.push_back(line);
+      if (!line.empty() && line.front() != '\'') lines.push_back({line, number});
       if (i < text.size() && text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
       start = i + 1;
+      ++number;
     }
   TDateFileContent content;
   size_t first = 0;
   std::string_view picture;
-  if (!lines.empty() && StartsPicture(lines.front())) {
+  if (!lines.empty() && StartsPicture(lines.front().Text)) {
     // The picture ends at a blank, as the dates it reads do.
-    picture = lines.front().substr(0, lines.front().find_first_of(" \t"));
+    picture = lines.front().Text.substr(0, lines.front().Text.find_first_of(" \t"));
     first = 1;
   }
   for (size_t i = first; i < lines.size(); ++i) {
-    std::string rest(lines[i]), token;
+    std::string rest(lines[i].Text), token;
     CutToken(rest, "\t ,", token);
     const std::optional<double> date =
         picture.empty() ? ParsePlainDate(token) : ParseDatePicture(picture, token);
     if (!date) {
+      if (!content.Failed) {
+        content.FirstFailureLine = lines[i].Number;
+        content.FirstFailure =
+            "line " + std::to_string(lines[i].Number) + ": \"" + token + "\" is not a date";
+      }
       content.Failed = true;
       continue;
     }
@@ -154,6 +165,10 @@ std::string ResolveDateFilePath(const std::string& stored) {
   std::string folder = GetDatesFolder();
   if (!folder.empty() && folder.back() != '/') folder += '/';
   return ResolvePathCase(folder, base);
+}
+
+std::string CouldNotImportMessage(const TDateFileContent& content) {
+  return std::string(kCouldNotImportDates) + ": " + content.FirstFailure + ".";
 }
 
 std::string UnableToOpenMessage(const std::string& file) {

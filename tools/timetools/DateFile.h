@@ -21,6 +21,9 @@ struct TDateFileEntry {
 struct TDateFileContent {
   std::vector<TDateFileEntry> Dates;  // in file order
   bool Failed = false;                // a line's date did not read
+  // The first such line, by its number in the file: `line 3: "notadate" is not a date`.
+  std::string FirstFailure;
+  int FirstFailureLine = 0;
 };
 
 // The dates of a file's text. Never throws.
@@ -42,5 +45,7 @@ std::string ResolveDateFilePath(const std::string& stored);
 // `Unable to open "<file>"`.
 std::string UnableToOpenMessage(const std::string& file);
 extern const char* const kCouldNotImportDates;  // "Could not import one or more dates"
+// That message with the first line it could not read.
+std::string CouldNotImportMessage(const TDateFileContent& content);
 
 }  // namespace vx

@@ -122,7 +122,7 @@ bool TDateFileTool::BuildCounts(const TChartPoint& point) {
     set->Add(std::move(line));
   }
   SetOwnSet(std::move(set));
-  if (content.Failed) ShowMessageBox(kCouldNotImportDates);
+  if (content.Failed) ShowMessageBox(CouldNotImportMessage(content));
   return true;
 }
 

@@ -24,6 +24,8 @@
 #include <QTableView>
 #include <QTableWidget>
 #include <QLabel>
+#include <QSpinBox>
+#include <QTest>
 #include <QToolButton>
 
 #include "analysis/ui/ProgramIndicators.h"
@@ -195,6 +197,47 @@ TEST_F(DemoReports, AVexicReportFromTheManagerToAPaneBelowTheChart) {
   main->ReportManagerCommand(0);
   EXPECT_EQ(prompt.Messages.back().Text,
             "This histogram is currently in use. Close the histogram window first.");
+}
+
+// The chart holds 300 bars past its last: a custom projection longer than what is left after
+// the marker is refused by name and its field set back, and the range ends on the last bar.
+TEST_F(DemoReports, ALengthPastTheChartsEndIsRefusedAndSetBack) {
+  Swings();
+  const int marker = Bar(2020, 3, 23);
+  Chart()->Cursors->Marker.MoveToPivot(marker);
+  TfrmRunReport& report = Report();
+  report.ShowReport(2, 0);
+  TChart& chart = *Pane()->GetChart();
+  const int room = chart.GetTotalBarCount() - marker;
+  ASSERT_GT(room, 66);
+  ASSERT_LT(room, 500);
+  auto type = [&](QSpinBox* box, const char* text) {
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClicks(box, text);
+    QTest::keyClick(box, Qt::Key_Return);
+    QApplication::processEvents();
+  };
+  const size_t shown = prompt.Messages.size();
+  type(report.inpLength, "500");
+  ASSERT_EQ(prompt.Messages.size(), shown + 1) << "one message for the number, not one a digit";
+  EXPECT_EQ(prompt.Messages.back().Text, "Length of projection range in bars: 500 is out of "
+                                         "range; enter a whole number from 1 to " +
+                                             std::to_string(room) + ".");
+  EXPECT_EQ(report.inpLength->value(), room);
+  EXPECT_EQ(report.lblEndDate->text().toStdString(),
+            chart.GetBarLongDateText(chart.GetTotalBarCount()));
+  type(report.inpLength, "100");
+  EXPECT_EQ(prompt.Messages.size(), shown + 1);
+  EXPECT_EQ(report.Report.Range().EndBar, marker + 100);
+  // A start past the end is refused the same way; the length left follows it.
+  type(report.inpStart, "999");
+  EXPECT_EQ(prompt.Messages.back().Text, "Start projection: 999 is out of range; enter a whole "
+                                         "number from 0 to " +
+                                             std::to_string(room - 1) + ".");
+  EXPECT_EQ(report.inpStart->value(), room - 1);
+  EXPECT_EQ(report.inpLength->value(), 1);
+  report.close();
 }
 
 TEST_F(DemoReports, AnUnsavedReportAsksBeforeClosingAndYesKeepsTheWindow) {

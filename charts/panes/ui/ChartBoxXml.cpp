@@ -139,6 +139,8 @@ bool TVxChartBox::ReadWorkspace(const TWorkspaceChartBox& b, bool allowLive, std
   // Objects whose dates lie outside the loaded bars (a file cut short or replaced by a shorter
   // one, fewer bars loaded, a chart in training) are kept as read: they are not drawn while
   // their bars are missing, stand on them again once a reload brings them back, and are saved.
+  // The element's objects replace those the pane held: reading it again adds no second copy.
+  RootSet().Clear();
   if (b.LineSet) RootSet().ReadXml(b.LineSet.Node());
   Objects.Recalculate();
   return true;

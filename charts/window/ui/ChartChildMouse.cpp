@@ -198,6 +198,9 @@ void TChartChildWindow::ToolClickAt(TLineTool& tool, int x, int y) {
       ApplyTrainingCutoff(cutoff->CutoffBar);
     Host().DefaultMouseModeCommand();
     if (IFibPricePalette* fib = Host().Services().ToolWindows.FibPrice) fib->ReleaseToolButtons();
+  } else {
+    // The status panels say at once what the tool waits for now.
+    Host().ShowBarValues(*ChartBox, Cursors->HotBar.Number);
   }
   // The tool marks the window modified when it changes something (its undo copy).
 }

@@ -656,9 +656,10 @@ bool TChartChildWindow::FormCloseQuery() {
 }
 
 void TChartChildWindow::FormClose() {
+  // The window's own tool goes with what it shows: nothing is kept in a closing window.
+  if (OwnTool()) CurrentLineTool().reset();
   Host().EndCurrentTool();
   Host().HideToolWindows();
-  if (OwnTool()) CurrentLineTool().reset();
   TVxMDIBaseForm::FormClose();
 }
 

@@ -24,7 +24,7 @@ void IShellHost::EndCurrentTool() {
   const int mode = box->State.MouseMode;
   if (mode != mmCompareSwings && mode != mmTimeBetweenDates && mode != mmFuturePastDates)
     box->State.MouseMode = mmArrow;
-  CurrentLineTool().reset();
+  EndCurrentLineTool();
 }
 
 void IShellHost::DefaultMouseModeCommand() { EndCurrentTool(); }

@@ -136,7 +136,8 @@ TEST_F(Channels, BabsonDivisionLinesBetweenNeighboursOnly) {
   EXPECT_EQ(tool.ThirdClick(At(10, 90)), tsFinished);
   TLineSet* set = Committed();
   ASSERT_NE(set, nullptr);
-  EXPECT_EQ(set->RangeMode, 1);
+  // Drawn by its members: its highest line may leave the chart's bars while others show.
+  EXPECT_EQ(set->RangeMode, 0);
   // Five parallels from the highest down, then the 0.5 lines of the four spacings.
   EXPECT_EQ(Prices(*set, 0, set->Count()),
             (std::vector<float>{110, 100, 90, 80, 70, 105, 95, 85, 75}));

@@ -80,6 +80,7 @@ class TrlOptions : public TLineOptionDialog {
   QDoubleSpinBox* UpperEdit() const { return upper_; }
   QDoubleSpinBox* LowerEdit() const { return lower_; }
   QComboBox* PriceTypeBox() const { return price_; }
+  TWin95ColorButton* ColorButton() const { return color_; }
 
  protected:
   void OkClick() override;

@@ -194,7 +194,10 @@ void TfrmRatioOptions::OkClick() {
     return;
   }
   if (refused->Row >= 0) {
-    QApplication::beep();
+    if (refused->Message.empty())
+      QApplication::beep();
+    else
+      ShowMessageBox(refused->Message);
     panel_->Edit(refused->Row, std::max(refused->Edit, 0))->setFocus();
     return;
   }

@@ -15,6 +15,8 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <stdexcept>
 
 #include "core/services/MessagePrompt.h"
@@ -51,6 +53,19 @@ QIcon Swatch(int32_t color, int width) {
   g.setPen(Qt::black);
   g.drawRect(0, 0, p.width() - 1, p.height() - 1);
   return QIcon(p);
+}
+
+// The width of a line edit of the panel's font that shows the text whole: the text, the edit's
+// own margins and cursor, and the style's frame.
+int EditWidthFor(const QWidget& panel, const QString& text) {
+  QLineEdit probe;
+  probe.setFont(panel.font());
+  QStyleOptionFrame o;
+  o.initFrom(&probe);
+  o.lineWidth = probe.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &o, &probe);
+  const QFontMetrics metrics(probe.font());
+  const QSize contents(metrics.horizontalAdvance(text) + 6, metrics.height());
+  return probe.style()->sizeFromContents(QStyle::CT_LineEdit, &o, contents, &probe).width();
 }
 
 }  // namespace
@@ -101,6 +116,9 @@ void TVxRatiosSetup::Rebuild() {
   all_ = none_ = saveSet_ = loadSet_ = nullptr;
   setLabel_ = nullptr;
   internal_ = nullptr;
+  // The edits show the widest value they take whole, whatever the font.
+  const int needed = EditWidthFor(*this, QString::fromStdString(model_->WidestText()));
+  if (model_->Options().EditWidth < needed) model_->SetEditWidth(needed);
   const TRatiosPanelOptions& o = model_->Options();
   const TRatiosPanelLayout layout = model_->Layout();
   auto own = [&](QWidget* w) {

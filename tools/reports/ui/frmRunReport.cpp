@@ -204,6 +204,9 @@ void TfrmRunReport::BuildSetupPage(QWidget* page) {
   inpLength->setObjectName(QStringLiteral("inpLength"));
   inpLength->setRange(1, 999);
   inpLength->setValue(Report.Length);
+  // A typed number counts once it is entered, so that a number past the chart's end is refused
+  // once and not at each of its digits.
+  for (QSpinBox* box : {inpStart, inpLength}) box->setKeyboardTracking(false);
   lblBeginDate = new QLabel(step1);
   lblEndDate = new QLabel(step1);
   for (QLabel* l : {lblBeginDate, lblEndDate}) l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
@@ -286,8 +289,10 @@ void TfrmRunReport::BuildSetupPage(QWidget* page) {
   connect(cmdBuildCTP, &QPushButton::clicked, this, [this] {
     if (OnBuildCustomReport) OnBuildCustomReport();
   });
-  connect(inpStart, &QSpinBox::valueChanged, this, [this] { UpdateProjectionRange(); });
-  connect(inpLength, &QSpinBox::valueChanged, this, [this] { UpdateProjectionRange(); });
+  connect(inpStart, &QSpinBox::valueChanged, this,
+          [this](int start) { RangeEdited(Report.SetStart(start)); });
+  connect(inpLength, &QSpinBox::valueChanged, this,
+          [this](int length) { RangeEdited(Report.SetLength(length)); });
 }
 
 void TfrmRunReport::BuildTablePage(QWidget* page) {
@@ -463,10 +468,18 @@ void TfrmRunReport::SelectSetGroup(const std::string& group) {
   FillSetChoosers();
 }
 
+void TfrmRunReport::RangeEdited(const std::optional<std::string>& refusal) {
+  UpdateProjectionRange();
+  if (refusal) ShowMessageBox(*refusal);
+}
+
 void TfrmRunReport::UpdateProjectionRange() {
-  Report.Start = inpStart->value();
-  Report.Length = inpLength->value();
   Report.UpdateProjectionRange();
+  // The fields show what the range is made of (set back to the chart's end when it was past it).
+  for (auto [box, value] : {std::pair{inpStart, Report.Start}, std::pair{inpLength, Report.Length}}) {
+    const QSignalBlocker quiet(box);
+    box->setValue(value);
+  }
   const QString from = QString::fromStdString(Report.ProjectFromText());
   lblProjectFrom->setText(from);
   lblTableProjectFrom->setText(QStringLiteral(" ") + from);
@@ -511,10 +524,8 @@ bool TfrmRunReport::RunReport() {
     Report.SetChart(chart.Chart, chart.Swings, chart.CalendarDays, Report.MarkerBar());
     swingFile_ = chart.SwingFileName;
   }
-  Report.Start = inpStart->value();
-  Report.Length = inpLength->value();
   Report.ShowScoresAbove = inpShowScoresAbove->value();
-  Report.UpdateProjectionRange();
+  UpdateProjectionRange();
   const bool ok = Report.RunReport();
   ShowViews();
   if (ok && own_ && host_)

@@ -10,6 +10,8 @@
 #include <array>
 #include <map>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "core/services/ToolServices.h"
@@ -106,6 +108,8 @@ class TfrmRunReport : public QWidget, public IRunReportForm {
   void ShowOutputButtons(bool on);
   void ShowViews();
   void MarkerMoved(int bar);
+  // A typed start or length: the range follows; a refused one is set back and its message shown.
+  void RangeEdited(const std::optional<std::string>& refusal);
   void ReadChart();
   void PrintTable();
   IReportHost* host_;

@@ -171,19 +171,19 @@ TEST_F(BandTest, AMarkerMoveChangesTheBandAtOnceAndCancelEndsIt) {
   EXPECT_FALSE(window.Listening());
 }
 
-TEST_F(BandTest, AMissingFileIsReportedOnEachShowAndSavedWithoutAQuestion) {
+// A new root has no file yet: the window opens on an empty table without a word.
+TEST_F(BandTest, AMissingFileIsAnEmptyTableAndIsSavedWithoutAQuestion) {
   TTimeBandEditor e;
   Prepared(e, *this, 6);
   e.Show();
   e.Show();
-  ASSERT_EQ(prompt.Messages.size(), 2u);
-  EXPECT_EQ(prompt.Messages[0].Text, "Unable to load " + BandFile());
+  EXPECT_TRUE(prompt.Messages.empty());
   EXPECT_EQ(e.Table.RowCount(), 0);
   e.NewRow();
-  e.EditCell(0, 0, "ES");
-  e.EditCell(0, 2, "5");
+  EXPECT_FALSE(e.EditCell(0, 0, "ES"));
+  EXPECT_FALSE(e.EditCell(0, 2, "5"));
   ASSERT_TRUE(e.Save());
-  EXPECT_EQ(prompt.Messages.size(), 2u) << "no question before writing a new file";
+  EXPECT_TRUE(prompt.Messages.empty()) << "no question before writing a new file";
   EXPECT_EQ(ParseGridCsv(root.Read("sets/timeband.txt")).at(0).at(2), "5");
 
   // Deleting a row asks.
@@ -194,6 +194,39 @@ TEST_F(BandTest, AMissingFileIsReportedOnEachShowAndSavedWithoutAQuestion) {
   prompt.Answers = {mrYes};
   EXPECT_TRUE(e.DeleteRow());
   EXPECT_EQ(e.Table.RowCount(), 0);
+}
+
+// A count cell takes whole numbers only; the market and the date take any text.
+TEST_F(BandTest, CountCellsRefuseWhatIsNoCount) {
+  TTimeBandEditor e;
+  Prepared(e, *this, 6);
+  e.Show();
+  e.NewRow();
+  struct Case {
+    int column;
+    const char* text;
+    const char* refusal;  // nullptr: taken
+  } cases[] = {
+      {0, "abc", nullptr},
+      {1, "3/1/2024", nullptr},
+      {2, " 13 ", nullptr},
+      {2, "abc", "Bull High, L to H, row 1: \"abc\" is not a whole number; enter a whole number "
+                 "from 0 to 99999."},
+      {9, "-2", "Bull Low, L to L, row 1: -2 is out of range; enter a whole number from 0 to 99999."},
+      {17, "2.5", "Bear Low, L to L, row 1: \"2.5\" is not a whole number; enter a whole number "
+                  "from 0 to 99999."},
+  };
+  for (const Case& c : cases) {
+    const std::string before = e.Table.Cell(0, c.column);
+    const auto refusal = e.EditCell(0, c.column, c.text);
+    if (c.refusal) {
+      EXPECT_EQ(refusal.value_or(""), c.refusal);
+      EXPECT_EQ(e.Table.Cell(0, c.column), before) << c.text;
+    } else {
+      EXPECT_FALSE(refusal) << c.text;
+      EXPECT_EQ(e.Table.Cell(0, c.column), c.text);
+    }
+  }
 }
 
 TEST_F(BandTest, AFileThatCouldNotBeReadIsReplacedOnlyWhenTheUserAgrees) {

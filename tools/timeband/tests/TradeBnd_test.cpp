@@ -23,6 +23,16 @@ struct Host : IToolFormHost {
   void EndToolFormSession() override { --Open; }
 };
 
+// The window as the chart window shows it for the fixture's pane with the marker at a bar.
+void ShowFor(TTradeBnd& w, bandtest::BandTest& t, int bar) {
+  w.Editor.Path = t.BandFile();
+  w.SetChartBox(&t.pane);
+  w.SetSwings(t.swings.get());
+  w.SetChartWindow(&t.window);
+  w.SetBar(bar);
+  w.Show();
+}
+
 }  // namespace
 
 using bandtest::BandTest;
@@ -32,12 +42,7 @@ TEST_F(BandTest, TheWindowShowsTheTableTheSetUpsAndTheChosenGroup) {
              "ES,,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16\r\nNQ,,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,1\r\n");
   Host host;
   TTradeBnd w(nullptr, &host);
-  w.Editor.Path = BandFile();
-  w.SetChartBox(&pane);
-  w.SetSwings(swings.get());
-  w.SetChartWindow(&window);
-  w.SetBar(8);  // at the high H8
-  w.Show();
+  ShowFor(w, *this, 8);  // at the high H8
   EXPECT_EQ(host.Open, 1) << "the main window's floating-tool mode";
   EXPECT_EQ(w.RollBar->Caption(), "Time Bands");
   EXPECT_FALSE(w.RollBar->ShowClose());
@@ -80,6 +85,29 @@ TEST_F(BandTest, TheWindowShowsTheTableTheSetUpsAndTheChosenGroup) {
   EXPECT_FALSE(pane.On);
   EXPECT_EQ(host.Open, 0);
   EXPECT_FALSE(window.Listening());
+}
+
+// A count typed as "abc" is refused with its message and the cell shows its count again; the
+// saved file never holds it.
+TEST_F(BandTest, TheWindowRefusesACountThatIsNoNumber) {
+  root.Write("sets/timeband.txt", "ES,,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16\r\n");
+  Host host;
+  TTradeBnd w(nullptr, &host);
+  ShowFor(w, *this, 8);
+  ASSERT_EQ(w.grdData->rowCount(), 1);
+  w.grdData->item(0, 3)->setText("abc");
+  ASSERT_EQ(prompt.Messages.size(), 1u);
+  EXPECT_EQ(prompt.Messages[0].Text,
+            "Bull High, H to H, row 1: \"abc\" is not a whole number; enter a whole number from 0 "
+            "to 99999.");
+  EXPECT_EQ(w.grdData->item(0, 3)->text(), "2");
+  EXPECT_FALSE(w.Editor.Modified);
+  w.grdData->item(0, 3)->setText("21");
+  EXPECT_TRUE(w.Editor.Modified);
+  w.SaveButton->click();
+  EXPECT_EQ(root.Read("sets/timeband.txt"),
+            "ES,\"\",1,21,3,4,5,6,7,8,9,10,11,12,13,14,15,16\r\n");
+  w.CloseButton->click();
 }
 
 }  // namespace vx

@@ -12,6 +12,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "core/services/MessagePrompt.h"
 #include "core/ui/RollBar.h"
 #include "tools/ToolFormHost.h"
 
@@ -107,7 +108,14 @@ TTradeBnd::TTradeBnd(QWidget* parent, IToolFormHost* host)
   });
   connect(grdData, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
     if (filling_) return;
-    Editor.EditCell(item->row(), item->column(), item->text().toStdString());
+    if (const auto refusal = Editor.EditCell(item->row(), item->column(), item->text().toStdString())) {
+      // The cell shows what it still holds; the message says what it takes.
+      filling_ = true;
+      item->setText(QString::fromStdString(Editor.Table.Cell(item->row(), item->column())));
+      filling_ = false;
+      ShowMessageBox(*refusal);
+      return;
+    }
     if (Editor.IsGroupCell(item->row(), item->column()) ||
         (item->row() == Editor.CurrentRow && item->column() == 0))
       Editor.Apply();

@@ -212,7 +212,9 @@ TEST_F(DateFiles, APictureCommentsAndABadLine) {
   EXPECT_EQ(group->GetItem(0)->Text, "Full moon");
   EXPECT_EQ(group->GetItem(0)->LabelType, ltDateText);
   ASSERT_EQ(prompt.Messages.size(), 1u);
-  EXPECT_EQ(prompt.Messages[0].Text, kCouldNotImportDates);
+  // The first line that did not read, by its number in the file.
+  EXPECT_EQ(prompt.Messages[0].Text,
+            std::string(kCouldNotImportDates) + ": line 6: \"13/40/2024\" is not a date.");
 }
 
 TEST_F(DateFiles, MissingFilesDrawNothingAndOldPathsFindTheDatesFolder) {

@@ -6,12 +6,15 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QVBoxLayout>
 
 #include "core/services/MessagePrompt.h"
 #include "core/services/Prompts.h"
 #include "core/ui/HelpService.h"
 #include "core/ui/ModalDialog.h"
+#include "tools/timetools/DateFile.h"
 #include "tools/timetools/DateFileFolder.h"
 
 namespace vx {
@@ -100,6 +103,20 @@ void TDateCountEditor::ShowButtons() {
 
 bool TDateCountEditor::Save() {
   if (path_.empty()) return false;
+  // A line the date-file tool could not read is named, and the cursor put on it, before anything
+  // is written.
+  const TDateFileContent content = ParseDateFile(Memo->toPlainText().toStdString());
+  if (content.Failed) {
+    ShowMessageBox("The dates are not saved: " + content.FirstFailure +
+                   ". Correct it, or begin the line with an apostrophe to keep it as a note.");
+    const QTextBlock block = Memo->document()->findBlockByNumber(content.FirstFailureLine - 1);
+    if (block.isValid()) {
+      QTextCursor cursor(block);
+      Memo->setTextCursor(cursor);
+    }
+    Memo->setFocus();
+    return false;
+  }
   try {
     WriteDateFileText(path_, Memo->toPlainText().toStdString());
   } catch (const std::exception& e) {

@@ -12,6 +12,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTest>
 #include <filesystem>
 #include <fstream>
@@ -24,6 +26,7 @@
 #include "tools/labels/ui/frmBarLabel.h"
 #include "tools/options/ui/LevelOptionForms.h"
 #include "tools/options/ui/LineOptionForms.h"
+#include "tools/ratiosets/ui/RatioOptionDialogs.h"
 #include "tools/ratiosets/ui/VxRatiosSetup.h"
 #include "tools/tests/ToolFixtures.h"
 
@@ -38,6 +41,51 @@ struct Forms : ToolTest {
     return IniFile(root.File("VxDesk.Ini")).ReadString(section, key, "<none>");
   }
 };
+
+// Whether a line edit shows all of its text: the text and the edit's own two-pixel margins fit
+// in the part of the edit its style leaves for text.
+bool ShowsWholeText(const QLineEdit& edit) {
+  QStyleOptionFrame o;
+  o.initFrom(&edit);
+  o.rect = edit.rect();
+  o.lineWidth = edit.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &o, &edit);
+  const QRect text = edit.style()->subElementRect(QStyle::SE_LineEditContents, &o, &edit);
+  return edit.fontMetrics().horizontalAdvance(edit.text()) + 4 <= text.width();
+}
+
+// A ticked ratio of 0 or below is refused by its row with the range; the edits show the whole
+// values they hold.
+TEST_F(Forms, RatioRowsRefuseWhatNoToolDrawsAndShowWholeValues) {
+  Desk("[FibPriceExpRatios]\nR1=1,1.000\nR2=1,100\nR3=0,999999\nR4=0,-2\n");
+  TfrmPriceRatioExp form;
+  form.show();
+  TVxRatiosSetup& rows = *form.Panel();
+  EXPECT_EQ(rows.Edit(1)->text(), "100.000");
+  EXPECT_EQ(rows.Edit(2)->text(), "999999.000");
+  for (int row : {0, 1, 2, 3}) EXPECT_TRUE(ShowsWholeText(*rows.Edit(row))) << "row " << row + 1;
+
+  auto type = [&](int row, const char* text) {
+    QLineEdit* edit = rows.Edit(row);
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, text);
+  };
+  const std::string before = root.Read("VxDesk.Ini");
+  type(0, "-1.5");
+  form.OkButton()->click();
+  ASSERT_EQ(prompt.Messages.size(), 1u);
+  EXPECT_EQ(prompt.Messages[0].Text,
+            "Row 1: -1.500 is out of range; enter a number above 0 up to 999999.999.");
+  EXPECT_NE(form.result(), QDialog::Accepted);
+  EXPECT_EQ(root.Read("VxDesk.Ini"), before) << "nothing written";
+  // An unticked row may hold anything: the tool does not draw it.
+  type(0, "1.5");
+  form.OkButton()->click();
+  EXPECT_EQ(form.result(), QDialog::Accepted);
+  EXPECT_EQ(prompt.Messages.size(), 1u);
+  EXPECT_EQ(Key("FibPriceExpRatios", "R1"), "1,1.500");
+  EXPECT_EQ(Key("FibPriceExpRatios", "R3"), "0,999999.000");
+}
 
 TEST_F(Forms, SquaringEnablingAndItsSetsOfThreeFiles) {
   Desk("[PTSquareOptions]\nCurrentSet=old\n");

@@ -104,5 +104,26 @@ TEST_F(DateCounts, ClosingTheEditorAfterTypingAsks) {
   EXPECT_EQ(root.Read("Dates/a.txt"), "2024-01-01 New year\n2024-12-25 Christmas");
 }
 
+TEST_F(DateCounts, TheEditorNamesTheFirstLineThatIsNoDateAndKeepsTheFile) {
+  const std::string path = root.Write("Dates/a.txt", "2024-01-01 New year\n");
+  TDateCountEditor e;
+  TScriptedModal modal;
+  modal.Steps.push_back([&](QDialog&) {
+    e.Memo->setPlainText(QStringLiteral("' holidays\n2024-01-01 New year\nnotadate\n2024-13-01 x\n"));
+    e.cmdSave->click();
+    ASSERT_FALSE(prompt.Messages.empty());
+    EXPECT_EQ(prompt.Messages.back().Text,
+              "The dates are not saved: line 3: \"notadate\" is not a date. Correct it, or begin "
+              "the line with an apostrophe to keep it as a note.");
+    EXPECT_EQ(e.Memo->textCursor().blockNumber(), 2) << "the cursor is put on that line";
+    // Kept as a note, the line saves.
+    e.Memo->setPlainText(QStringLiteral("2024-01-01 New year\n'notadate\n"));
+    e.cmdSave->click();
+    e.cmdClose->click();
+  });
+  e.Execute(false, 0, path);
+  EXPECT_EQ(root.Read("Dates/a.txt"), "2024-01-01 New year\n'notadate\n");
+}
+
 }  // namespace
 }  // namespace vx
