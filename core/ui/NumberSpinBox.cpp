@@ -16,8 +16,11 @@ void TNumberSpinBox::setRange(double minimum, double maximum, bool whole) {
 }
 
 void TNumberSpinBox::setValue(double value) {
-  const double v = std::clamp(value, range_.Min, range_.Max);
-  lineEdit()->setText(QString::number(v, 'f', range_.Whole ? 0 : decimals_) + suffix_);
+  showNumber(std::clamp(value, range_.Min, range_.Max));
+}
+
+void TNumberSpinBox::showNumber(double value) {
+  lineEdit()->setText(QString::number(value, 'f', range_.Whole ? 0 : decimals_) + suffix_);
 }
 
 void TNumberSpinBox::setText(const QString& text) { lineEdit()->setText(text); }

@@ -32,6 +32,8 @@ class TNumberSpinBox : public QAbstractSpinBox {
 
   // Shows the value, brought inside the range.
   void setValue(double value);
+  // Shows the value as it is, inside the range or not (a stored value the dialog will check).
+  void showNumber(double value);
   // Shows the text as it stands (a typed text to be put right).
   void setText(const QString& text);
   // The number typed, without the suffix; nullopt when the text is none.

@@ -19,6 +19,11 @@ using K = TOptionFieldKind;
 TOptionField Len(const char* label, const char* control, const char* key, const char* box = "") {
   return {K::Spin, label, control, key, 1, 9999, {}, {}, 0, box};
 }
+// A length whose 0 means "none" (a second average that is not drawn).
+TOptionField LenOrNone(const char* label, const char* control, const char* key,
+                       const char* box = "") {
+  return {K::Spin, label, control, key, 0, 9999, {}, {}, 0, box};
+}
 TOptionField Pct(const char* label, const char* control, const char* key, const char* box = "") {
   return {K::Spin, label, control, key, 0, 100, {}, {}, 0, box};
 }
@@ -60,7 +65,7 @@ TStudyOptionForm StochRSIForm() {
        {Len("&RSI Length:", "inpRSILength", "GPStoRSIRSILength", "boxStochRSI"),
         Len("&Stoch Length:", "inpStochLength", "GPStoRSIStoLength", "boxStochRSI"),
         Len("&MA 1 Length:", "inpMA1Length", "GPStoRSIMA1Length", "boxStochRSI"),
-        Len("&MA 2 Length:", "inpMA2Length", "GPStoRSIMA2Length", "boxStochRSI"),
+        LenOrNone("&MA 2 Length:", "inpMA2Length", "GPStoRSIMA2Length", "boxStochRSI"),
         Pct("&Upper Band:", "inpUpperPct", "GPStoRSIUpperPct"),
         Pct("&Lower Band:", "inpLowerPct", "GPStoRSILowerPct")})
     form.Fields.push_back(f);
@@ -258,8 +263,7 @@ void TStudyOptionsModel::Read(TVxIniFile* ini) {
     Decimals[i] = tenths ? DecimalsOf(text) : 0;
     switch (f.Kind) {
       case TOptionFieldKind::Spin:
-        value = std::clamp(value, f.Min, f.Max);
-        break;
+        break;  // as stored: a number outside the field is shown, and refused on OK
       case TOptionFieldKind::Check:
         value = text == "1" ? 1 : 0;
         break;
