@@ -370,7 +370,7 @@ void TPortEditModel::Config(int N, bool Load) {
 bool TPortEditModel::MayClose() const {
   if (!Changed) return true;
   return ShowMessageDialog("Portfolio has changed.\r\nDo you still want to quit?", mtConfirmation,
-                           mbYes | mbNo) == mrYes;
+                           mbYes | mbNo | mbSafeDefault) == mrYes;
 }
 
 }  // namespace vx

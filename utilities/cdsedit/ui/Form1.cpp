@@ -284,7 +284,7 @@ void TForm1::Navigate(TNavButton button) {
       break;
     }
     case TNavButton::Delete:
-      if (row < 0 || ShowMessageDialog("Delete record?", mtConfirmation, mbYes | mbNo) != mrYes)
+      if (row < 0 || ShowMessageDialog("Delete record?", mtConfirmation, mbYes | mbNo | mbSafeDefault) != mrYes)
         break;
       ClientDataSet1.DeleteRow(row);
       DataSource1->Reload();
