@@ -200,6 +200,52 @@ TEST_F(WindowsTest, EditorOverRealMetaStockFolders) {
   EXPECT_EQ(prompt.Messages.back().Text, "Portfolio has changed.\r\nDo you still want to quit?");
 }
 
+// Two securities of one name in a folder are two charts, told apart by their symbols; Add All
+// takes each; adding one the portfolio has is named and Close after it asks nothing; Edit opens
+// on the data type and folder the portfolio was made from.
+TEST_F(WindowsTest, EditorKeepsTwoSecuritiesOfOneName) {
+  const std::string folder = MetaStockTwinsFolder(root, "ms");
+  const QStringList twins{"ENI              D", "INTESA SANPAOLO  D (ISP D)",
+                          "INTESA SANPAOLO  D (ISP.MI D)"};
+  int32_t number = 0;
+  {
+    TfrmPortEdit editor(0);
+    editor.show();
+    editor.cboDataType->setCurrentText("MetaStock");
+    editor.txtPath->setText(QString::fromStdString(folder));
+    QTest::keyClick(editor.txtPath, Qt::Key_Return);
+    EXPECT_EQ(Items(editor.lstAvailableCharts), twins);
+    editor.cmdAddAll->click();
+    EXPECT_EQ(Items(editor.lstPortfolioCharts), twins);
+    EXPECT_EQ(editor.lblPortfolio->text(), "Charts in &Portfolio: 3");
+    Keep(editor, "portfolio-editor-twins.png");
+    TScriptedModal modal;
+    modal.Steps.push_back([](QDialog& d) {
+      auto& names = static_cast<TfrmNewName&>(d);
+      names.txtNewName->setText("Twins");
+      names.cmdOK->click();
+    });
+    editor.cmdSaveAs->click();
+    number = editor.Model().Portfolio().GetKey();
+    EXPECT_EQ(LoadCharts(number).size(), 3u);
+  }
+  TfrmPortEdit editor(number);
+  editor.show();
+  EXPECT_EQ(editor.cboDataType->currentText(), "MetaStock");
+  EXPECT_EQ(editor.txtPath->text().toStdString(), folder);
+  EXPECT_EQ(Items(editor.lstPortfolioCharts), twins);
+  editor.lstAvailableCharts->clearSelection();
+  editor.lstAvailableCharts->item(2)->setSelected(true);
+  editor.cmdAdd->click();
+  ASSERT_FALSE(prompt.Messages.empty());
+  EXPECT_EQ(prompt.Messages.back().Text,
+            "\"INTESA SANPAOLO  D (ISP.MI D)\" is in the portfolio already.");
+  const std::size_t shown = prompt.Messages.size();
+  editor.cmdClose->click();
+  EXPECT_FALSE(editor.isVisible());
+  EXPECT_EQ(prompt.Messages.size(), shown);  // no "Portfolio has changed"
+}
+
 TEST_F(WindowsTest, EditorTC2000ListsReplaceTheFolders) {
   setenv("VX_TC2000_DIR", Source("platform/tc2000/sample").c_str(), 1);
   TfrmPortEdit editor(0);
