@@ -34,6 +34,7 @@
 #include "core/ui/ScriptedModal.h"
 #include "core/ui/frmNewName.h"
 #include "platform/datetime/VxDateTime.h"
+#include "platform/ini/IniFile.h"
 #include "portfolio/ChartSequence.h"
 #include "portfolio/PortfolioRec.h"
 #include "portfolio/ScanStudyList.h"
@@ -415,6 +416,35 @@ TEST_F(WindowsTest, AsciiSetupWritesTheDescriptorAndRemembers) {
   TfrmASCII again;
   EXPECT_EQ(again.lstPriceFormat->currentItem()->text(), "0.00");
   EXPECT_EQ(again.lstDelimiter->currentItem()->text(), "Comma");
+}
+
+// Save without the date and close columns is refused by name and writes nothing; Close
+// remembers the choices and says so when it cannot (the settings file's lock is a folder).
+TEST_F(WindowsTest, AsciiSetupRefusesNoColumnsAndShowsAFailureToRemember) {
+  root.Write("quotes/ibm.prn", "01/02/2024,10,11,9,10.5,100\n");
+  TfrmASCII dialog;
+  dialog.show();
+  dialog.txtPath->setText(QString::fromStdString(root.File("quotes")));
+  QTest::keyClick(dialog.txtPath, Qt::Key_Return);
+  dialog.txtExtension->setText("prn");
+  dialog.spnDate->setValue(1);
+  prompt.Messages.clear();
+  dialog.cmdSave->click();
+  ASSERT_EQ(prompt.Messages.size(), 1u);
+  EXPECT_EQ(prompt.Messages[0].Text,
+            "The ASCII setup is not saved: give the column of the Close (9. Column position).");
+  EXPECT_EQ(dialog.SavingNote(), nullptr);
+  EXPECT_FALSE(fs::exists(root.File("quotes/ibm.inf")));
+  EXPECT_FALSE(fs::exists(root.File("txtinfo.inf")));
+
+  fs::create_directories(IniFile::LockPath(GetVXIniPath()));
+  dialog.cmdClose->click();
+  EXPECT_FALSE(dialog.isVisible());
+  ASSERT_EQ(prompt.Messages.size(), 2u);
+  EXPECT_EQ(prompt.Messages[1].Text.rfind("The ASCII choices could not be remembered: Cannot lock", 0),
+            0u)
+      << prompt.Messages[1].Text;
+  fs::remove(IniFile::LockPath(GetVXIniPath()));
 }
 
 TEST(FailureList, CloseStandsInTheMiddleWithoutHelp) {
