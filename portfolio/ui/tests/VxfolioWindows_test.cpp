@@ -441,9 +441,9 @@ TEST_F(WindowsTest, AsciiSetupRefusesNoColumnsAndShowsAFailureToRemember) {
   dialog.cmdClose->click();
   EXPECT_FALSE(dialog.isVisible());
   ASSERT_EQ(prompt.Messages.size(), 2u);
-  EXPECT_EQ(prompt.Messages[1].Text.rfind("The ASCII choices could not be remembered: Cannot lock", 0),
-            0u)
-      << prompt.Messages[1].Text;
+  const std::string failure = prompt.Messages[1].Text;
+  EXPECT_EQ(failure.rfind("The ASCII choices could not be remembered: Cannot lock", 0), 0u)
+      << failure;
   fs::remove(IniFile::LockPath(GetVXIniPath()));
 }
 
