@@ -324,6 +324,10 @@ TEST_F(WindowsTest, ScannerOverTheDemoPortfolio) {
   const std::string desk = FileText(RootPath(GetDeskIniName()));
   EXPECT_NE(desk.find("BarsUsed=100"), std::string::npos);
   EXPECT_NE(desk.find("RCD=1"), std::string::npos);
+  // So is the day: the scanner opens on it again.
+  EXPECT_NE(desk.find("ScanDate=4/17/2020"), std::string::npos);
+  TfrmSetStudies again(services, list);
+  EXPECT_EQ(again.calDate->selectedDate(), QDate(2020, 4, 17));
 }
 
 TEST_F(WindowsTest, StopAfterTenChartsShowsTen) {
