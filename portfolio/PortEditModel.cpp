@@ -292,6 +292,10 @@ namespace {
 // only for the tables' own load and save. A chart whose file cannot be opened is a failure.
 std::vector<TChartRec*> ChartsToStore(TPortfolio& portfolio, bool all,
                                       std::vector<std::string>& failures) {
+  std::vector<TChartRec> charts;
+  for (int i = 0; i < portfolio.Count(); ++i)
+    charts.push_back(TChartRec::CreateCopy(portfolio.GetChart(i)));
+  const std::vector<std::string> captions = ChartCaptions(charts);  // two of one name told apart
   std::vector<TChartRec*> rows;
   for (int i = 0; i < portfolio.Count(); ++i) {
     TChartRec& chart = portfolio.GetChart(i);
@@ -299,7 +303,7 @@ std::vector<TChartRec*> ChartsToStore(TPortfolio& portfolio, bool all,
     chart.Key = 0;
     chart.Type = GetChartPeriodicity(chart);
     if (chart.Type == 0)
-      AddFailureOnce(failures, "Unable to add chart: " + chart.Name);
+      AddFailureOnce(failures, "Unable to add chart: " + captions[std::size_t(i)]);
     else
       rows.push_back(&chart);
   }
