@@ -155,7 +155,7 @@ void TEditFormulaFrame::ShowLabelState(int label) {
   const auto refused = refused_.find(label);
   if (refused != refused_.end()) {
     // What was typed stays in sight, red, until it is edited into a value.
-    l->setText(refused->second.Typed.empty() ? QStringLiteral("   ")
+    l->setText(refused->second.Typed.empty() ? QStringLiteral("(empty)")
                                               : QString::fromStdString(refused->second.Typed));
     l->setStyleSheet(kRefusedRed);
     l->setToolTip(QString::fromStdString(refused->second.Message));
