@@ -3,11 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QImage>
+#include <QPainter>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -16,6 +20,7 @@
 #include "analysis/formulas/ui/EditFormulaFrame.h"
 #include "core/services/FormulaClauses.h"
 #include "core/ui/ModalDialog.h"
+#include "core/ui/VxMessageBox.h"
 #include "platform/datetime/VxDateTime.h"
 #include "platform/testsupport/TempDir.h"
 
@@ -189,6 +194,26 @@ TEST(SetupAlertForm, ClosingAFiredAlertChangesNothingAndFixedFormulaLook) {
   EXPECT_EQ(b->Comment, "kept");
 }
 
+// A picture for a person to look at (build/root/Export/alert-price-refused.png): the dialog with
+// its refused field, and below it the message window that names the field.
+void KeepRefusal(TSetupAlertForm& form, const std::string& message) {
+  const char* build = std::getenv("VX_ROOT_DIR");
+  if (!build) return;
+  TVxMessageBox box;
+  box.SetText(QString::fromStdString(message));
+  box.show();
+  const QImage top = form.grab().toImage(), bottom = box.grab().toImage();
+  QImage picture(std::max(top.width(), bottom.width()), top.height() + bottom.height() + 8,
+                 QImage::Format_RGB32);
+  picture.fill(Qt::darkGray);
+  QPainter p(&picture);
+  p.drawImage(0, 0, top);
+  p.drawImage((picture.width() - bottom.width()) / 2, top.height() + 8, bottom);
+  p.end();
+  std::filesystem::create_directories(std::string(build) + "/Export");
+  picture.save(QString::fromStdString(std::string(build) + "/Export/alert-price-refused.png"));
+}
+
 // The price of a price alert as a trader types it: an emptied field or a letter in the number is
 // refused by name and nothing is saved (an emptied price would have made "close > 0.00", always
 // true; a letter was dropped, 28x0 becoming 280); a price typed whole is taken.
@@ -232,6 +257,7 @@ TEST(SetupAlertForm, PriceFieldRefusesWhatIsNoNumberAndSavesNothing) {
       EXPECT_EQ(f.FormulaFrame->OpenEditor(), f.FormulaFrame->SimplePriceEdit1) << r.typed;
       EXPECT_EQ(f.FormulaFrame->SimplePriceEdit1->text(), r.typed);
       EXPECT_EQ(f.GetTemplate(), v.SyntaxFormula);  // the clause is as it was
+      if (std::string(r.typed) == "28x0") KeepRefusal(f, r.message);
       return int(QDialog::Rejected);
     });
     EXPECT_EQ(list.AddAlert(akLastBar, v, false, false), nullptr) << r.typed;
