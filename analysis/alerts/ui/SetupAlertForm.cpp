@@ -16,6 +16,7 @@
 #include "core/services/MessagePrompt.h"
 #include "core/ui/HelpService.h"
 #include "core/ui/ModalDialog.h"
+#include "core/ui/NumberSpinBox.h"
 #include "core/ui/SimplePriceEdit.h"
 
 namespace vx {

@@ -20,6 +20,8 @@
 #include "analysis/formulas/ui/EditFormulaFrame.h"
 #include "core/services/FormulaClauses.h"
 #include "core/ui/ModalDialog.h"
+#include "core/ui/NumberSpinBox.h"
+#include "core/ui/SimplePriceEdit.h"
 #include "core/ui/VxMessageBox.h"
 #include "platform/datetime/VxDateTime.h"
 #include "platform/testsupport/TempDir.h"
