@@ -81,7 +81,8 @@ TEST_F(FormTest, HeadingsShowWholeColumnNames) {
     QHeaderView* header = form->DBGrid1->horizontalHeader();
     const QFontMetrics metrics(header->font());
     for (int c = 0; c < form->DataSource1->columnCount(); ++c) {
-      const QString name = form->DataSource1->headerData(c, Qt::Horizontal).toString();
+      const QString name =
+          form->DataSource1->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
       EXPECT_GE(header->sectionSize(c), metrics.horizontalAdvance(name) + 8)
           << table << ' ' << name.toStdString();
     }
