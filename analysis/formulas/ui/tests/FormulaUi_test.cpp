@@ -168,7 +168,7 @@ TEST_F(FrameTest, NumberFieldsKeepRefusedTextOutOfTheClause) {
     EXPECT_EQ(frame.Problem(), c.problem) << c.typed;
     EXPECT_EQ(frame.GetTemplate(), tmpl) << c.typed;
     const QLabel* label = frame.Labels()[std::size_t(c.label)];
-    if (*c.typed) EXPECT_EQ(label->text(), c.typed);
+    EXPECT_EQ(label->text(), *c.typed ? QString(c.typed) : QString("(empty)"));
     EXPECT_TRUE(label->styleSheet().contains("#c00000"));
     // Opened again it holds what was typed; a number put there is taken.
     frame.EditProblem();
