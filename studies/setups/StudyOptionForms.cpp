@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <stdexcept>
 
 #include "core/text/ComUtils.h"
@@ -176,7 +177,8 @@ std::vector<TStudyOptionForm> MakeForms() {
   };
 }
 
-// The number a stored text holds (a percent may carry its sign and blanks); false for none.
+// The number a stored text holds (a percent may carry its sign and blanks); false for none, and
+// for a whole number the key's integer cannot hold.
 bool NumberOf(const std::string& text, bool tenths, double& value) {
   if (tenths) return TryStrToFloatAnySep(text, value) && std::isfinite(value);
   std::string digits;
@@ -185,6 +187,8 @@ bool NumberOf(const std::string& text, bool tenths, double& value) {
   char* end = nullptr;
   const long long v = std::strtoll(digits.c_str(), &end, 10);
   if (digits.empty() || *end) return false;
+  if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max())
+    return false;
   value = static_cast<double>(v);
   return true;
 }
