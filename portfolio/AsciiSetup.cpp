@@ -126,7 +126,18 @@ std::string DescriptorPath(const std::string& Folder, const std::string& FileNam
   return (std::filesystem::path(Folder) / FileName).string();
 }
 
+std::string MissingColumns(const TAsciiChoices& Choices) {
+  std::string missing;
+  if (Choices.Date <= 0) missing = "the Date";
+  if (Choices.Close <= 0) missing += std::string(missing.empty() ? "" : " and ") + "the Close";
+  if (missing.empty()) return {};
+  return "The ASCII setup is not saved: give the column of " + missing +
+         " (9. Column position).";
+}
+
 void SaveDescriptor(const std::string& Path, const TAsciiChoices& Choices) {
+  if (const std::string missing = MissingColumns(Choices); !missing.empty())
+    throw std::invalid_argument(missing);
   const std::string text = DescriptorText(Choices);
   WriteFileAtomically(Path, text);
   const std::string root = RootPath("txtinfo.inf");

@@ -43,8 +43,12 @@ std::string DescriptorText(const TAsciiChoices& Choices);
 std::string DescriptorFileName(bool SingleFile, const std::string& BaseName);
 // The descriptor's path in Folder.
 std::string DescriptorPath(const std::string& Folder, const std::string& FileName);
+// Empty when a text reader can use the choices; otherwise the message naming what is missing:
+// a line cannot be read without the column of its date and of its close.
+std::string MissingColumns(const TAsciiChoices& Choices);
 // Writes the descriptor to its path and, when that is another file, to the root's "txtinfo.inf".
-// Throws std::runtime_error when a file cannot be written (an old file then stays as it was).
+// Throws std::invalid_argument (MissingColumns, nothing written) for choices no reader can use
+// and std::runtime_error when a file cannot be written (an old file then stays as it was).
 void SaveDescriptor(const std::string& Path, const TAsciiChoices& Choices);
 
 // The descriptor the dialog shows when it opens: the first that exists of the file's own (when

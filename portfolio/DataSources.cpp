@@ -1,5 +1,8 @@
 #include "portfolio/DataSources.h"
 
+#include <algorithm>
+#include <cctype>
+
 namespace vx {
 
 const std::array<TDataSourceRec, kDataSourceCount>& DataSources() {
@@ -28,6 +31,20 @@ int DataSourceIndex(const std::string& Name) {
   for (int i = 0; i < kDataSourceCount; ++i)
     if (Name == rows[std::size_t(i)].Name) return i;
   return kCSINameSource;
+}
+
+int DataSourceIndexOfCode(const std::string& Code) {
+  const auto& rows = DataSources();
+  for (int i = 0; i < kDataSourceCount; ++i) {
+    const std::string code = rows[std::size_t(i)].Code;
+    if (code.size() == Code.size() &&
+        std::equal(code.begin(), code.end(), Code.begin(), [](char a, char b) {
+          return std::toupper(static_cast<unsigned char>(a)) ==
+                 std::toupper(static_cast<unsigned char>(b));
+        }))
+      return i;
+  }
+  return -1;
 }
 
 }  // namespace vx

@@ -19,5 +19,7 @@ inline constexpr int kTC2000v4Source = 13;  // "TC2000 v4": charts come from cha
 const std::array<TDataSourceRec, kDataSourceCount>& DataSources();
 // The row of a name compared exactly; kCSINameSource when no row has it.
 int DataSourceIndex(const std::string& Name);
+// The row of a data-type code (a stored chart's vendor), any case; -1 when no row has it.
+int DataSourceIndexOfCode(const std::string& Code);
 
 }  // namespace vx

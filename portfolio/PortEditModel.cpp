@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
-#include <set>
-#include <unordered_map>
 #include <stdexcept>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "core/services/MessagePrompt.h"
 #include "core/settings/Folders.h"
@@ -53,7 +53,52 @@ std::string SaveNoteText() {
          "portfolios.";
 }
 
+// The text with its blanks around it dropped and each run of blanks inside made one.
+std::string OneBlankApart(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    if (c == ' ') {
+      if (!out.empty() && out.back() != ' ') out += ' ';
+    } else {
+      out += c;
+    }
+  }
+  while (!out.empty() && out.back() == ' ') out.pop_back();
+  return out;
+}
+
+// The message for charts an Add found in the list already: each named as the list shows it.
+std::string AlreadyListedMessage(const std::vector<std::string>& Captions) {
+  constexpr std::size_t kNamed = 10;
+  if (Captions.size() == 1) return "\"" + Captions[0] + "\" is in the portfolio already.";
+  std::string text = "These charts are in the portfolio already:";
+  for (std::size_t i = 0; i < Captions.size() && i < kNamed; ++i)
+    text += MessageLineBreak + "\"" + Captions[i] + "\"";
+  if (Captions.size() > kNamed)
+    text += MessageLineBreak + "and " + std::to_string(Captions.size() - kNamed) + " more.";
+  return text;
+}
+
 }  // namespace
+
+std::string SecurityKey(const TChartRec& Chart) {
+  std::string dir = std::filesystem::path(Chart.Dir).lexically_normal().string();
+  while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+  return Upper(Chart.Vendor) + '\n' + dir + '\n' + Chart.File;
+}
+
+std::vector<std::string> ChartCaptions(const std::vector<TChartRec>& Charts) {
+  std::unordered_map<std::string, int> named;
+  for (const TChartRec& c : Charts) ++named[Upper(OneBlankApart(c.Name))];
+  std::vector<std::string> captions;
+  captions.reserve(Charts.size());
+  for (const TChartRec& c : Charts) {
+    std::string caption = c.Name;
+    if (named[Upper(OneBlankApart(c.Name))] > 1) caption += " (" + OneBlankApart(c.File) + ")";
+    captions.push_back(std::move(caption));
+  }
+  return captions;
+}
 
 std::string ReadableFolder(const std::string& Path) {
   if (Path.empty()) return {};
@@ -80,13 +125,30 @@ TPortEditModel::TPortEditModel(int32_t PortfolioNo, IBusyNotes* Notes) : notes_(
     const std::string type = CutText(ini.ReadString(DefaultTypeKey(0)), kDataSourceNameWidth);
     for (int n = 1; n <= 3; ++n) ConfigPanels[n - 1] = ini.ReadString(DefaultTypeKey(n));
     ini.Close();
-    OpenFolder(folder);
-    SelectDataSource(type);
+    OpenWhereMade(folder, type);
   }
   for (int i = 0; i < portfolio_.Count(); ++i)
     listed_.push_back(TChartRec::CreateCopy(portfolio_.GetChart(i)));
   SortList(listed_);
   InitAvailCharts();
+}
+
+void TPortEditModel::OpenWhereMade(const std::string& IniFolder, const std::string& IniType) {
+  // The portfolio's own data source and folder: where its charts were added from.
+  for (int i = 0; i < portfolio_.Count(); ++i) {
+    const TChartRec& chart = portfolio_.GetChart(i);
+    const int source = DataSourceIndexOfCode(chart.Vendor);
+    if (source < 0) continue;
+    if (source == kTC2000v4Source) {
+      OpenFolder(IniFolder);
+    } else if (!SetFolder(chart.Dir)) {
+      continue;
+    }
+    DataSourceIndex = source;
+    return;
+  }
+  OpenFolder(IniFolder);
+  SelectDataSource(IniType);
 }
 
 void TPortEditModel::SortList(std::vector<TChartRec>& list) {
@@ -168,31 +230,40 @@ void TPortEditModel::FillAvailableCharts() {
   SortList(available_);
 }
 
-int TPortEditModel::Add(std::vector<int> Indexes) {
+int TPortEditModel::Add(std::vector<int> Indexes) { return AddItems(std::move(Indexes), true); }
+
+int TPortEditModel::AddItems(std::vector<int> Indexes, bool NameListed) {
   std::sort(Indexes.begin(), Indexes.end());
   Indexes.erase(std::unique(Indexes.begin(), Indexes.end()), Indexes.end());
   const int first = Indexes.empty() ? -1 : Indexes.front();
-  // A chart of a listed name takes that name's place: the names are looked up, not searched.
-  std::unordered_map<std::string, std::size_t> listed;
-  for (std::size_t i = 0; i < listed_.size(); ++i) listed.emplace(Upper(listed_[i].Name), i);
-  for (auto it = Indexes.rbegin(); it != Indexes.rend(); ++it) {
-    if (*it < 0 || *it >= int(available_.size())) continue;
-    const TChartRec& item = available_[std::size_t(*it)];
-    const auto [at, added] = listed.emplace(Upper(item.Name), listed_.size());
-    if (added)
-      listed_.push_back(TChartRec::CreateCopy(item));
-    else
-      listed_[at->second] = TChartRec::CreateCopy(item);
+  // The securities are looked up, not searched: a long list adds in one pass.
+  std::unordered_set<std::string> listed;
+  for (const TChartRec& c : listed_) listed.insert(SecurityKey(c));
+  std::vector<int> already;
+  for (int index : Indexes) {
+    if (index < 0 || index >= int(available_.size())) continue;
+    const TChartRec& item = available_[std::size_t(index)];
+    if (!listed.insert(SecurityKey(item)).second) {
+      already.push_back(index);
+      continue;
+    }
+    listed_.push_back(TChartRec::CreateCopy(item));
     Changed = true;
   }
   SortList(listed_);
+  if (NameListed && !already.empty()) {
+    const std::vector<std::string> captions = ChartCaptions(available_);
+    std::vector<std::string> named;
+    for (int index : already) named.push_back(captions[std::size_t(index)]);
+    ShowMessageBox(AlreadyListedMessage(named));
+  }
   return ClampItem(first, int(available_.size()));
 }
 
 int TPortEditModel::AddAll() {
   std::vector<int> all(available_.size());
   for (std::size_t i = 0; i < all.size(); ++i) all[i] = int(i);
-  Add(all);
+  AddItems(all, false);
   return ClampItem(0, int(available_.size()));
 }
 
@@ -209,8 +280,8 @@ int TPortEditModel::Remove(std::vector<int> Indexes) {
 }
 
 int TPortEditModel::RemoveAll() {
+  if (!listed_.empty()) Changed = true;
   listed_.clear();
-  Changed = true;
   return -1;
 }
 
@@ -221,6 +292,10 @@ namespace {
 // only for the tables' own load and save. A chart whose file cannot be opened is a failure.
 std::vector<TChartRec*> ChartsToStore(TPortfolio& portfolio, bool all,
                                       std::vector<std::string>& failures) {
+  std::vector<TChartRec> charts;
+  for (int i = 0; i < portfolio.Count(); ++i)
+    charts.push_back(TChartRec::CreateCopy(portfolio.GetChart(i)));
+  const std::vector<std::string> captions = ChartCaptions(charts);  // two of one name told apart
   std::vector<TChartRec*> rows;
   for (int i = 0; i < portfolio.Count(); ++i) {
     TChartRec& chart = portfolio.GetChart(i);
@@ -228,7 +303,7 @@ std::vector<TChartRec*> ChartsToStore(TPortfolio& portfolio, bool all,
     chart.Key = 0;
     chart.Type = GetChartPeriodicity(chart);
     if (chart.Type == 0)
-      AddFailureOnce(failures, "Unable to add chart: " + chart.Name);
+      AddFailureOnce(failures, "Unable to add chart: " + captions[std::size_t(i)]);
     else
       rows.push_back(&chart);
   }
@@ -256,19 +331,20 @@ void StoreRows(const std::vector<TChartRec*>& rows, int32_t portfolioNo,
 std::vector<std::string> TPortEditModel::Save() {
   if (IsNew) return {};
   TBusyNote note(notes_, SaveNoteText());
-  std::set<std::string> listedNames;
-  for (const TChartRec& c : listed_) listedNames.insert(StoredName(c.Name));
+  // The stored charts and the list are compared by security: two of one name are two charts.
+  std::unordered_set<std::string> listedKeys;
+  for (const TChartRec& c : listed_) listedKeys.insert(SecurityKey(c));
   std::vector<int32_t> gone;
   for (int i = portfolio_.Count() - 1; i >= 0; --i)
-    if (!listedNames.count(StoredName(portfolio_.GetChart(i).Name))) {
+    if (!listedKeys.count(SecurityKey(portfolio_.GetChart(i)))) {
       if (portfolio_.GetChart(i).Key > 0) gone.push_back(portfolio_.GetChart(i).Key);
       portfolio_.Delete(i);
     }
   DeleteChartsWithFiles(gone);
-  std::set<std::string> stored;
-  for (int i = 0; i < portfolio_.Count(); ++i) stored.insert(StoredName(portfolio_.GetChart(i).Name));
+  std::unordered_set<std::string> stored;
+  for (int i = 0; i < portfolio_.Count(); ++i) stored.insert(SecurityKey(portfolio_.GetChart(i)));
   for (const TChartRec& c : listed_)
-    if (stored.insert(StoredName(c.Name)).second)
+    if (stored.insert(SecurityKey(c)).second)
       portfolio_.Add(StoredName(c.Name), TChartRec::CreateCopy(c));
   std::vector<std::string> failures;
   StoreRows(ChartsToStore(portfolio_, false, failures), portfolio_.GetKey(), failures);
@@ -333,10 +409,9 @@ void TPortEditModel::Reload(int32_t PortfolioNo) {
   // stored stay listed.
   portfolio_ = TPortfolio::Create(PortfolioNo);
   std::unordered_map<std::string, int> stored;
-  for (int i = 0; i < portfolio_.Count(); ++i)
-    stored.emplace(StoredName(portfolio_.GetChart(i).Name), i);
+  for (int i = 0; i < portfolio_.Count(); ++i) stored.emplace(SecurityKey(portfolio_.GetChart(i)), i);
   for (TChartRec& item : listed_)
-    if (const auto it = stored.find(StoredName(item.Name)); it != stored.end())
+    if (const auto it = stored.find(SecurityKey(item)); it != stored.end())
       item = TChartRec::CreateCopy(portfolio_.GetChart(it->second));
 }
 
@@ -370,7 +445,7 @@ void TPortEditModel::Config(int N, bool Load) {
 bool TPortEditModel::MayClose() const {
   if (!Changed) return true;
   return ShowMessageDialog("Portfolio has changed.\r\nDo you still want to quit?", mtConfirmation,
-                           mbYes | mbNo) == mrYes;
+                           mbYes | mbNo | mbSafeDefault) == mrYes;
 }
 
 }  // namespace vx

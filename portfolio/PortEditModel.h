@@ -1,6 +1,8 @@
 // The portfolio editor without its window: the data source and folder (or TC2000 chart list) the
 // available charts come from, the charts of the portfolio being edited, the save into the tables,
-// the three stored configurations and the question before closing with changes.
+// the three stored configurations and the question before closing with changes. A chart of either
+// list is a security of a folder (its data type, folder and item key), not a name: two
+// securities of one name are two charts.
 #pragma once
 
 #include <cstdint>
@@ -20,10 +22,11 @@ struct TPortEditButtons {
 
 class TPortEditModel {
  public:
-  // The portfolio of the number (a new one for 0 or less) and the folder and data source of
-  // section [Portfolio]. A stored folder that is gone is reported ("Path doesn't exist or is not
-  // accessible") and the home folder shown instead. An unknown number fails with "Unable to find
-  // record".
+  // The portfolio of the number (a new one for 0 or less). A portfolio with charts opens on the
+  // data source and folder of its first chart of a known data type, whose folder can be read;
+  // otherwise on those of section [Portfolio]. A stored folder that is gone is reported ("Path
+  // doesn't exist or is not accessible") and the home folder shown instead. An unknown number
+  // fails with "Unable to find record".
   TPortEditModel(int32_t PortfolioNo, IBusyNotes* Notes = nullptr);
 
   bool IsNew = false;
@@ -60,9 +63,11 @@ class TPortEditModel {
   void ChooseTC2000List(int Index);
   void FillAvailableCharts();
 
-  // Copies of the available charts at the indexes go into the portfolio list, each replacing a
-  // listed chart of the same name. Returns the available index to select afterwards.
+  // Copies of the available charts at the indexes go into the portfolio list; one the list has
+  // already is named in a message and not added again (nothing changes for it). Returns the
+  // available index to select afterwards.
   int Add(std::vector<int> Indexes);
+  // Every available chart the list does not have yet.
   int AddAll();
   // Returns the listed index to select afterwards.
   int Remove(std::vector<int> Indexes);
@@ -87,6 +92,8 @@ class TPortEditModel {
   bool MayClose() const;
 
  private:
+  int AddItems(std::vector<int> Indexes, bool NameListed);
+  void OpenWhereMade(const std::string& IniFolder, const std::string& IniType);
   void SortList(std::vector<TChartRec>& list);
   void Reload(int32_t PortfolioNo);
 
@@ -99,5 +106,12 @@ class TPortEditModel {
 // The folder list's folder: Path when it is a readable folder (without a trailing '/'), else
 // empty.
 std::string ReadableFolder(const std::string& Path);
+
+// The security a chart is: its data type, its folder and its item key, not its name.
+std::string SecurityKey(const TChartRec& Chart);
+// What a list shows for each of its charts: the name, and where another chart of the list has
+// the same name, the item key after it in brackets with its runs of blanks made one
+// ("INTESA SANPAOLO D (ISP D)").
+std::vector<std::string> ChartCaptions(const std::vector<TChartRec>& Charts);
 
 }  // namespace vx

@@ -69,7 +69,8 @@ bool TVXPortfolio::DeleteWithConfirmation(IBusyNotes* Notes) {
     ShowMessageBox("No portfolio is selected");
     return true;
   }
-  if (ShowMessageDialog(DeletePortfolioQuestion(Name), mtConfirmation, mbYes | mbNo) != mrYes)
+  if (ShowMessageDialog(DeletePortfolioQuestion(Name), mtConfirmation,
+                        mbYes | mbNo | mbSafeDefault) != mrYes)
     return false;
   TPortfolio portfolio = TPortfolio::Create(PortfolioNo);
   TBusyNote note(Notes, "Deleting all charts in your portfolio." + MessageLineBreak +

@@ -1,8 +1,10 @@
 #include "portfolio/ScanStudyList.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/settings/Folders.h"
+#include "core/text/FileValues.h"
 #include "core/studies/Studies.h"
 #include "studies/setups/DayStudies.h"
 #include "studies/setups/SetupStudy.h"
@@ -105,6 +107,14 @@ void TScanStudyList::WriteChecks() {
 int32_t TScanStudyList::ReadBarsUsed() { return options_->ReadInteger(kBarsUsedKey); }
 
 void TScanStudyList::WriteBarsUsed(int32_t Bars) { options_->WriteInteger(kBarsUsedKey, Bars); }
+
+double TScanStudyList::ReadScanDate() {
+  return std::floor(FileTextToDateTime(options_->ReadString(kScanDateKey), 0));
+}
+
+void TScanStudyList::WriteScanDate(double Day) {
+  options_->WriteString(kScanDateKey, DateTimeToFileText(std::floor(Day)));
+}
 
 int32_t StudyLookBack(const TStudy& Study) {
   const auto* setup = dynamic_cast<const TSetupStudy*>(&Study);

@@ -18,6 +18,8 @@ inline constexpr const char* kScanOptionsSection = "ScanOptions";
 inline constexpr const char* kScanSetSection = "Scan Set";
 // Bars loaded at the end of each chart.
 inline constexpr TStudyOptionRec kBarsUsedKey{okInteger, "BarsUsed", 100};
+// The day of the last scan, in the files' date form; the scanner opens on it.
+inline constexpr TSPar kScanDateKey{okText, "ScanDate", ""};
 
 struct TScanGroupDef {
   const char* Heading;
@@ -61,6 +63,9 @@ class TScanStudyList {
   void WriteChecks();
   int32_t ReadBarsUsed();
   void WriteBarsUsed(int32_t Bars);
+  // The day of the last scan; 0 when none is kept (or the text is no date).
+  double ReadScanDate();
+  void WriteScanDate(double Day);
 
   // The accessor the studies read their options through.
   TVxIniFile& Options() { return *options_; }

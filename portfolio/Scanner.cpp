@@ -124,6 +124,12 @@ void TScanner::ScanNext() {
       auto more = LoadChart(record, bars_ + after, ok);
       if (ok) chart = std::move(more);
     } catch (...) {
+      ok = false;
+    }
+    if (!ok) {
+      // The studies would read a history cut short as if it were whole: no answer beats a wrong one.
+      AddFailureOnce(CutText("Unable to load the bars before the scan date: " + record.Name, 67));
+      return;
     }
     scanBar = chart->IndexOfDate(date_);
   }

@@ -1,7 +1,7 @@
 // The table editor's command line. The editor itself takes no arguments; these serve the root
 // folder ("--root DIR", read by the folder rules) and pictures of the window without a desktop:
 // "--open NAME" loads a table of the start folder, "--screenshot FILE.png" saves the window once
-// it is painted and ends the program.
+// it is painted and ends the program; "--help" (or "-h") prints the usage and ends it.
 #pragma once
 
 #include <string>
@@ -11,8 +11,11 @@ namespace vx {
 struct TCdsEditOptions {
   std::string Open;
   std::string Screenshot;
+  bool Help = false;
 };
 
 TCdsEditOptions ReadCdsEditOptions(int argc, char** argv);
+// What --help prints.
+const char* CdsEditUsage();
 
 }  // namespace vx

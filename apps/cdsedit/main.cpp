@@ -10,8 +10,12 @@
 #include "utilities/cdsedit/ui/Form1.h"
 
 int main(int argc, char** argv) {
-  vx::InitRootFolder(argc, argv);
   const vx::TCdsEditOptions options = vx::ReadCdsEditOptions(argc, argv);
+  if (options.Help) {
+    std::fputs(vx::CdsEditUsage(), stdout);
+    return 0;
+  }
+  vx::InitRootFolder(argc, argv);
   vx::TReportingApplication app(argc, argv);
   vx::TQtMessagePrompt prompt;
   const vx::TMessagePromptScope usePrompt(prompt);

@@ -14,6 +14,8 @@ TVxfolioOptions ReadVxfolioOptions(int argc, char** argv) {
       continue;
     else if (std::strcmp(argv[i], "--screenshot") == 0 && hasValue)
       o.Screenshot = argv[++i];
+    else if (std::strcmp(argv[i], "--action") == 0 && hasValue)
+      o.Action = argv[++i];
     else
       o.Arguments.emplace_back(argv[i]);
   }

@@ -39,7 +39,7 @@ std::string ChooseBackupFile() {
       ShowMessageDialog("\"" + std::filesystem::path(target).filename().string() +
                             "\" already exists." + MessageLineBreak +
                             "Do you want to replace it?",
-                        mtConfirmation, mbYes | mbNo) != mrYes)
+                        mtConfirmation, mbYes | mbNo | mbSafeDefault) != mrYes)
     return {};
   return name;
 }

@@ -372,7 +372,7 @@ void TToolButtons::ChooseEraserItem(int tag) {
     MakeTool(K::EraseGroup);
   } else if (tag == 3) {
     SetupForNewTool();
-    if (ShowMessageDialog(kEraseAllQuestion, mtConfirmation, mbYes | mbNo) == mrYes) {
+    if (ShowMessageDialog(kEraseAllQuestion, mtConfirmation, mbYes | mbNo | mbSafeDefault) == mrYes) {
       if (IToolPane* pane = Pane()) {
         // The current tool goes first: it may hold an object of the chart (a copy being placed).
         CurrentLineTool().reset();

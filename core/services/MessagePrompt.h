@@ -17,8 +17,10 @@ class EReportedError : public std::runtime_error {
 // Put between the lines of a message of several lines: line feed, then carriage return.
 extern const std::string MessageLineBreak;
 
-// Buttons of the message dialog (bit mask) and the results of the message windows.
-enum : int { mbYes = 1, mbNo = 2, mbOK = 4, mbCancel = 8 };
+// Buttons of the message dialog (bit mask) and the results of the message windows. With
+// mbSafeDefault the default button (the one Enter presses) is No, or Cancel where there is no
+// No: every question whose Yes destroys or replaces data carries it.
+enum : int { mbYes = 1, mbNo = 2, mbOK = 4, mbCancel = 8, mbSafeDefault = 16 };
 enum : int { mrNone = 0, mrOk = 1, mrCancel = 2, mrYes = 6, mrNo = 7 };
 enum TMsgDlgType { mtWarning, mtError, mtInformation, mtConfirmation, mtCustom };
 

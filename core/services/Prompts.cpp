@@ -5,8 +5,9 @@
 namespace vx {
 
 namespace {
+// Each of these questions destroys or replaces something on Yes: Enter answers No.
 bool AskYesNo(const std::string& text) {
-  return ShowMessageDialog(text, mtConfirmation, mbYes | mbNo, 0) == mrYes;
+  return ShowMessageDialog(text, mtConfirmation, mbYes | mbNo | mbSafeDefault, 0) == mrYes;
 }
 }  // namespace
 

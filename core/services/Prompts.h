@@ -7,6 +7,8 @@ namespace vx {
 
 // Yes, No or Cancel (the dialog's result).
 int AskSaveWorkspaceFirst();
+// Yes or No to a question whose Yes destroys or replaces data; No is the default button. The
+// confirmations below are such questions too.
 bool ConfirmYesNo(const std::string& text);
 bool ConfirmCloseWithoutSaving();
 bool ConfirmDelete(const std::string& name);

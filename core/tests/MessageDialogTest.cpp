@@ -83,6 +83,17 @@ TEST(MessageDialog, Results) {
             mrNo);
 }
 
+// Enter presses the default button: the first shown, or No (Cancel without No) for a question
+// whose Yes destroys.
+TEST(MessageDialog, EnterAnswersTheDefault) {
+  auto enter = [](auto& f) { QTest::keyClick(&f, Qt::Key_Return); };
+  EXPECT_EQ(RunDialog(mbYes | mbNo, enter), mrYes);
+  EXPECT_EQ(RunDialog(mbYes | mbNo | mbSafeDefault, enter), mrNo);
+  EXPECT_EQ(RunDialog(mbYes | mbNo | mbCancel | mbSafeDefault, enter), mrNo);
+  EXPECT_EQ(RunDialog(mbYes | mbCancel | mbSafeDefault, enter), mrCancel);
+  EXPECT_EQ(RunDialog(mbOK | mbSafeDefault, enter), mrOk);
+}
+
 using MessagePrompts = GlobalsTest;
 
 TEST_F(MessagePrompts, ModelCodeAsksThroughThePrompt) {

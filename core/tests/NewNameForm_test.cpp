@@ -93,7 +93,7 @@ TEST(NewNameForm, ListsTheChartsNamesAndGuardsOk) {
   EXPECT_EQ(prompt.Messages.back().Text,
             "A Swing File with the name \"ALPHA\" already exists.\n\r"
             "Do you want to destroy the existing \"ALPHA\" \n\rand replace it with the new one?");
-  EXPECT_EQ(prompt.Messages.back().Buttons, mbYes | mbNo);
+  EXPECT_EQ(prompt.Messages.back().Buttons, mbYes | mbNo | mbSafeDefault);  // Enter answers No
   swings.cmdOK->click();
   EXPECT_FALSE(swings.isVisible());
   EXPECT_EQ(swings.result(), QDialog::Accepted);

@@ -1,10 +1,50 @@
-// The number fields' one rule: the text is a number within the field's range, or the message
-// names the field, quotes the text and gives the range.
+// Typed numbers of the dialogs' fields: what reads as a number and the message naming the field,
+// and the range rule whose message also gives the range.
 #include <gtest/gtest.h>
 
 #include "core/text/NumberField.h"
 
 namespace vx {
+
+TEST(NumberField, TypedTextsAndTheirMessages) {
+  struct Case {
+    const char* text;
+    TNumberRange range;
+    const char* problem;  // empty: taken
+  };
+  const TNumberRange length{1, 9999, true}, percent{0, 100, true}, scaler{0.1, 9.9, false};
+  const Case cases[] = {
+      {"", length, "Length is empty: type a number."},
+      {"   ", length, "Length is empty: type a number."},
+      {"28x0", length, "Length: \"28x0\" is not a number."},
+      {"x", length, "Length: \"x\" is not a number."},
+      {"1.2.3", length, "Length: \"1.2.3\" is not a number."},
+      {"-", length, "Length: \"-\" is not a number."},
+      {"1e3", length, "Length: \"1e3\" is not a number."},  // no exponents
+      {"0", length, "Length: 0 is outside 1 to 9999."},
+      {"10000", length, "Length: 10000 is outside 1 to 9999."},
+      {"2.5", length, "Length: 2.5 is not a whole number."},
+      {"0", percent, ""},
+      {" 28 ", length, ""},
+      {"+7", length, ""},
+      {"0.2", scaler, ""},
+      {"0,2", scaler, ""},  // a comma as the point
+      {"0.05", scaler, "Length: 0.05 is outside 0.1 to 9.9."},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(NumberFieldProblem("Length", c.text, c.range), c.problem) << '"' << c.text << '"';
+  EXPECT_EQ(ReadNumberText(" -12.5 "), -12.5);
+  EXPECT_EQ(ReadNumberText(".5"), 0.5);
+  EXPECT_FALSE(ReadNumberText("12 5"));
+}
+
+TEST(NumberField, CaptionsAsFieldNames) {
+  EXPECT_EQ(FieldNameOf("&Length: "), "Length");
+  EXPECT_EQ(FieldNameOf("Short &1"), "Short 1");
+  EXPECT_EQ(FieldNameOf("&MA 2 Length:"), "MA 2 Length");
+  EXPECT_EQ(FieldNameOf("Top/Bot"), "Top/Bot");
+  EXPECT_EQ(FieldNameOf("Profit && Loss"), "Profit & Loss");
+}
 
 TEST(NumberField, RefusalsNameTheFieldTheTextAndTheRange) {
   const TNumberFieldRange length{1, 266, 0, false}, ratio{0, 999999.999, 3, true};

@@ -20,7 +20,9 @@ TEST(Prompts, QuestionsAndTheirAnswers) {
 
   ASSERT_EQ(prompt.Messages.size(), 7u);
   EXPECT_EQ(prompt.Messages[0].Text, "Are you sure you want to\n\rdelete ES?");
-  EXPECT_EQ(prompt.Messages[0].Buttons, mbYes | mbNo);
+  // Every question that destroys or replaces has No as its default; the save question Yes.
+  for (int destroys : {0, 1, 2, 4, 5})
+    EXPECT_EQ(prompt.Messages[std::size_t(destroys)].Buttons, mbYes | mbNo | mbSafeDefault);
   EXPECT_EQ(prompt.Messages[1].Text, "Are you sure you want to\n\rdelete \"ES\"?");
   EXPECT_EQ(prompt.Messages[2].Text, "\"Swings 1\" alread exists.\n\rDo you want to replace it?");
   EXPECT_EQ(prompt.Messages[3].Text, "Do you want to save your current workspace first?");

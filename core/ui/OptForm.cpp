@@ -50,6 +50,7 @@ void TOptForm::cmdOkClick() {
     bad->setFocus();
     return;  // stays open
   }
+  if (!FieldsTaken()) return;
   SaveOptions();
   accept();
 }

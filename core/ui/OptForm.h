@@ -1,6 +1,6 @@
 // The base of the study options dialogs: OK, Cancel and Help. OK keeps the dialog open while an
-// entry field holds text its validator does not accept; otherwise the options are saved and the
-// dialog closes. Descendants fill their controls in Init (between the ini file's Open and Close)
+// entry field holds text its validator does not accept or a number field text it cannot take
+// (FieldsTaken names it); otherwise the options are saved and the dialog closes. Descendants fill their controls in Init (between the ini file's Open and Close)
 // and write them back in SaveOptions.
 #pragma once
 
@@ -42,6 +42,8 @@ class TOptForm : public QDialog, public IStudyOptionsDialog {
  protected:
   // Where descendants put their controls; the buttons sit below it.
   QWidget* Body() const { return body_; }
+  // Before the save: false when a field cannot be taken, after saying which (nothing is saved).
+  virtual bool FieldsTaken() { return true; }
 
  private:
   QWidget* body_;

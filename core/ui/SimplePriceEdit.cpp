@@ -1,26 +1,11 @@
 #include "core/ui/SimplePriceEdit.h"
 
-#include <QValidator>
-
+#include "core/text/NumberField.h"
 #include "core/text/PriceFormatting.h"
 
 namespace vx {
 
-namespace {
-// Rewrites every edit on the fly instead of refusing it.
-class PriceTextFilter : public QValidator {
- public:
-  using QValidator::QValidator;
-  State validate(QString& input, int& pos) const override {
-    input = TSimplePriceEdit::FilterPriceText(input, pos);
-    return Acceptable;
-  }
-};
-}  // namespace
-
-TSimplePriceEdit::TSimplePriceEdit(QWidget* parent) : QLineEdit(parent) {
-  setValidator(new PriceTextFilter(this));
-}
+TSimplePriceEdit::TSimplePriceEdit(QWidget* parent) : QLineEdit(parent) {}
 
 QString TSimplePriceEdit::FilterPriceText(const QString& text, int& cursor) {
   QString out;
@@ -49,6 +34,20 @@ void TSimplePriceEdit::SetPrice(int32_t code, float value) {
   text.replace(QChar(kTickMark), QChar(' '));
   int cursor = static_cast<int>(text.size());
   setText(FilterPriceText(text, cursor));
+}
+
+bool TSimplePriceEdit::IsPriceText(const QString& text) {
+  const QString t = text.trimmed();
+  int cursor = 0;
+  bool digit = false;
+  for (const QChar c : t) digit = digit || (c.isDigit() && c.unicode() < 128);
+  return digit && FilterPriceText(t, cursor) == t;
+}
+
+std::string TSimplePriceEdit::Problem(std::string_view field) const {
+  if (text().trimmed().isEmpty()) return EmptyFieldMessage(field);
+  if (!IsPriceText(text())) return NotANumberMessage(field, text().toStdString());
+  return {};
 }
 
 double TSimplePriceEdit::GetPrice() const { return ParsePrice(text().toStdString(), code_); }

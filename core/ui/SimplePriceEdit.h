@@ -1,8 +1,12 @@
-// An edit box holding one price text of a price-format code.
+// An edit box holding one price text of a price-format code. What is typed stays as typed: a
+// text that is no price is refused by name when the dialog checks it (Problem), never trimmed
+// into another number on the way.
 #pragma once
 
 #include <QLineEdit>
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 namespace vx {
 
@@ -18,10 +22,14 @@ class TSimplePriceEdit : public QLineEdit {
   // Shows the price text of value; the tick mark shows as a blank.
   void SetPrice(int32_t code, float value);
   double GetPrice() const;
+  // Empty when the text is a price; otherwise the message naming the field.
+  std::string Problem(std::string_view field) const;
 
   // Keeps what a price text may hold: digits; one blank, one '.' and one '/'; a '-' in front.
   // cursor moves back by the characters dropped before it.
   static QString FilterPriceText(const QString& text, int& cursor);
+  // A price text: not empty, with a digit, and nothing FilterPriceText would drop.
+  static bool IsPriceText(const QString& text);
 
  private:
   int32_t code_ = 1;

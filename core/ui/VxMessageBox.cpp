@@ -129,6 +129,13 @@ void TVxMessageDialogForm::SetButtons(int Mask) {
   OKButton->setVisible(Mask & mbOK);
   CancelButton->setVisible(Mask & mbCancel);
   for (QPushButton* b : {OKButton, YesButton, NoButton, CancelButton}) b->setDefault(false);
+  if (Mask & mbSafeDefault) {
+    QPushButton* keep = !NoButton->isHidden() ? NoButton : CancelButton;
+    if (!keep->isHidden()) {
+      keep->setDefault(true);
+      return;
+    }
+  }
   for (QPushButton* b : {OKButton, YesButton, NoButton, CancelButton})
     if (!b->isHidden()) {
       b->setDefault(true);

@@ -28,7 +28,8 @@ class TVxMessageDialogForm : public QDialog {
  public:
   explicit TVxMessageDialogForm(QWidget* Parent = nullptr);
   void SetText(const QString& Text);
-  // Shows exactly the buttons whose bit is set (mbYes, mbNo, mbOK, mbCancel).
+  // Shows exactly the buttons whose bit is set (mbYes, mbNo, mbOK, mbCancel); the first shown is
+  // the default, or with mbSafeDefault No (Cancel without No).
   void SetButtons(int Mask);
   // The modal result: mrOk, mrYes, mrNo, or mrCancel (also when the window is closed otherwise).
   int ModalResult() const;

@@ -155,7 +155,7 @@ void TfrmNewName::cmdOkClick() {
     QApplication::beep();
     txtNewName->setFocus();
     MayClose = ShowMessageDialog(vx::NewNameExistsQuestion(kind_, typed), mtConfirmation,
-                                 mbYes | mbNo, 0) == mrYes;
+                                 mbYes | mbNo | mbSafeDefault, 0) == mrYes;
   } else {
     MayClose = true;
   }

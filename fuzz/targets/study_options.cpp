@@ -1,9 +1,10 @@
 // The set-up studies' options from any desk file: every study of the catalogue made with the
 // file's [StudyOptions], scanned over a chart of 120 bars with swings and evaluated at its last
 // bars; and every options dialog's values read from the file, written back and read again. The
-// marks stay on the chart's bars, the dialogs' values within their fields, and the second read
-// gives the values the first wrote.
+// marks stay on the chart's bars, the dialogs' numbers finite and their choices items, and the
+// second read gives the values the first wrote.
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
 #include <set>
 #include <string>
@@ -111,8 +112,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   for (const TStudyOptionForm& form : StudyOptionForms()) {
     TStudyOptionsModel& model = models.emplace_back(form);
     model.Read(&ini);
+    // A number stays as stored (the dialog refuses it when outside its field); choices are items.
     for (std::size_t i = 0; i < form.Fields.size(); ++i)
-      Check(model.InRange(static_cast<int>(i), model.Values[i]));
+      Check(form.Fields[i].Kind == TOptionFieldKind::Spin
+                ? std::isfinite(model.Values[i])
+                : model.InRange(static_cast<int>(i), model.Values[i]));
   }
   ini.Close();
   ini.Open();

@@ -321,9 +321,12 @@ IniFile::IniFile(std::string FileName) : Path(std::move(FileName)) {
 }
 
 IniFile::~IniFile() {
+  if (UpdateFailed) return;
   try {
     UpdateFile();
-  } catch (...) {}
+  } catch (...) {
+    // Only what no caller saved reaches here: an error unwound past its UpdateFile.
+  }
 }
 
 bool IniFile::SectionExists(const std::string& Section) const {
@@ -462,6 +465,7 @@ void IniFile::DeleteKey(const std::string& Section, const std::string& Key) {
 
 void IniFile::UpdateFile() {
   if (Pending.empty()) return;
+  UpdateFailed = true;  // until the file is written
   FileLock lock(LockPathOf(Path));
   std::vector<std::string> fresh;
   bool crlf;
@@ -486,6 +490,7 @@ void IniFile::UpdateFile() {
   CrLf = crlf;
   Enc = enc;
   Pending.clear();
+  UpdateFailed = false;
 }
 
 }  // namespace vx

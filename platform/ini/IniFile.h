@@ -7,8 +7,10 @@
 // of its section and a new section to the end of the file.
 //
 // The file is read when the object is made. Writes change the object's view at once and are
-// remembered; UpdateFile (or the destructor) re-reads the file under a lock, applies only those
-// changes and replaces the file atomically, so a change another program made meanwhile survives.
+// remembered; UpdateFile re-reads the file under a lock, applies only those changes and replaces
+// the file atomically, so a change another program made meanwhile survives. Every writer calls
+// UpdateFile, where a failure reaches it; the destructor writes what is still pending only as a
+// best effort (after an error unwound past the UpdateFile), never after an UpdateFile failed.
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -19,7 +21,9 @@ namespace vx {
 class IniFile {
  public:
   explicit IniFile(std::string FileName);
-  ~IniFile();  // writes pending changes; errors are lost here, call UpdateFile to see them
+  // Writes pending changes as a best effort, unless UpdateFile failed: the failure its caller
+  // reported stands, and the file stays as that failure left it.
+  ~IniFile();
   IniFile(const IniFile&) = delete;
   IniFile& operator=(const IniFile&) = delete;
 
@@ -77,6 +81,7 @@ class IniFile {
   bool CrLf = false;
   Encoding Enc = Encoding::Bytes;
   std::vector<Change> Pending;
+  bool UpdateFailed = false;
 };
 
 }  // namespace vx

@@ -233,6 +233,28 @@ TEST(IniFile, HeldFileWritesOnlyItsOwnChanges) {
   EXPECT_EQ(held.ReadString("S", "b", ""), "2");  // the object now sees the merged file
 }
 
+// A failed UpdateFile is reported to its caller, and the file stays as that failure left it: the
+// destructor does not write it behind the caller's back later. What no UpdateFile was asked for
+// (an error unwound past it) is still written when the object goes.
+TEST(IniFile, AReportedFailureStandsAndTheDestructorOnlyWritesWhatWasNeverTried) {
+  TempDir dir;
+  dir.Write("VX.INI", "[S]\na=1\n");
+  const std::string lock = IniFile::LockPath(dir.File("VX.INI"));
+  {
+    IniFile ini(dir.File("VX.INI"));
+    ini.WriteString("S", "a", "2");
+    std::filesystem::create_directory(lock);  // the lock cannot be taken: the write fails
+    EXPECT_THROW(ini.UpdateFile(), std::runtime_error);
+    std::filesystem::remove(lock);
+  }
+  EXPECT_EQ(dir.Read("VX.INI"), "[S]\na=1\n");
+  {
+    IniFile ini(dir.File("VX.INI"));
+    ini.WriteString("S", "a", "3");
+  }
+  EXPECT_EQ(dir.Read("VX.INI"), "[S]\na=3\n");
+}
+
 // Two symbolic links to one settings file take one lock, beside the file they name: a write
 // through either link excludes every other writer of that file.
 TEST(IniFile, LinksToOneFileShareItsLock) {

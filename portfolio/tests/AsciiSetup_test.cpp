@@ -2,6 +2,9 @@
 // root, read back by the text reader's own parser, and the choices it remembers.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <stdexcept>
+
 #include "core/services/ScriptedPrompt.h"
 #include "core/settings/Folders.h"
 #include "core/tests/SavedGlobals.h"
@@ -52,7 +55,9 @@ TEST_F(AsciiTest, TheExampleWritesFourteenLinesInTheFolderAndTheRoot) {
   EXPECT_EQ(FileText(path), expected);
   EXPECT_EQ(FileText(root.File("txtinfo.inf")), expected);
   // The root's own descriptor is written once.
-  SaveDescriptor(root.File("txtinfo.inf"), TAsciiChoices());
+  TAsciiChoices other = Example();
+  other.Delimiter = "Semicolon";
+  SaveDescriptor(root.File("txtinfo.inf"), other);
   EXPECT_NE(FileText(root.File("txtinfo.inf")), expected);
   EXPECT_EQ(DescriptorFileName(true, "ibm"), "ibm.inf");
 }
@@ -86,7 +91,7 @@ TEST_F(AsciiTest, ValuesWrittenAndShown) {
                {"0.0", "cf       = 1", "0.0"},
                {"not a format", "cf       = 4", "0.0000"}};
   for (const Case& c : cases) {
-    TAsciiChoices choices;
+    TAsciiChoices choices = Example();
     choices.PriceFormat = c.name;
     const auto lines = DescriptorLines(choices);
     EXPECT_EQ(lines[13], c.line) << c.name;
@@ -111,6 +116,38 @@ TEST_F(AsciiTest, ValuesWrittenAndShown) {
   EXPECT_EQ(read.DateFormat, "YYMMDD");
   EXPECT_EQ(read.TimeFormat, "");
   EXPECT_FALSE(LoadDescriptor(root.File("nowhere.inf"), read));
+}
+
+// A descriptor without the date or the close column would let no line be read: it is refused,
+// naming what is missing, and no file is written.
+TEST_F(AsciiTest, ADescriptorWithoutDateOrCloseIsRefused) {
+  struct Case {
+    int date, close;
+    const char* message;
+  };
+  const Case cases[] = {
+      {0, 0, "The ASCII setup is not saved: give the column of the Date and the Close "
+             "(9. Column position)."},
+      {0, 6, "The ASCII setup is not saved: give the column of the Date (9. Column position)."},
+      {1, 0, "The ASCII setup is not saved: give the column of the Close (9. Column position)."},
+      {1, 6, ""},
+  };
+  for (const Case& c : cases) {
+    TAsciiChoices choices = Example();
+    choices.Date = c.date;
+    choices.Close = c.close;
+    EXPECT_EQ(MissingColumns(choices), c.message);
+    const std::string path = root.File("refused.inf");
+    std::filesystem::remove(path);
+    if (*c.message) {
+      EXPECT_THROW(SaveDescriptor(path, choices), std::invalid_argument);
+      EXPECT_FALSE(std::filesystem::exists(path));
+    } else {
+      SaveDescriptor(path, choices);
+      EXPECT_TRUE(std::filesystem::exists(path));
+    }
+  }
+  EXPECT_NE(MissingColumns(TAsciiChoices()), "");  // the dialog's first opening: all zeros
 }
 
 TEST_F(AsciiTest, RememberedChoices) {

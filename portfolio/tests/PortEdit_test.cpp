@@ -193,8 +193,9 @@ TEST_F(PortEditTest, FailedChartsAndRepeatedSaves) {
   TPortEditModel again(3);
   EXPECT_EQ(again.Listed().size(), 3u);
   Show(again, "ASCII", folder);
-  again.Add({IndexOf(again.Available(), longName)});  // replaces the listed one
+  again.Add({IndexOf(again.Available(), longName)});  // listed already: named, not added again
   EXPECT_EQ(again.Listed().size(), 3u);
+  EXPECT_EQ(prompt.Messages.back().Text, "\"" + longName + "\" is in the portfolio already.");
   EXPECT_TRUE(again.Save().empty());
   EXPECT_EQ(ChartNos(3), (std::vector<int32_t>{11, 12, 13}));
 }
@@ -279,6 +280,56 @@ TEST_F(PortEditTest, ConfigurationsAndTheCloseQuestion) {
   EXPECT_FALSE(m.MayClose());
   EXPECT_EQ(prompt.Messages.back().Text, "Portfolio has changed.\r\nDo you still want to quit?");
   EXPECT_TRUE(m.MayClose());
+}
+
+// The charts of a folder are its securities, not their names: two of one name are two charts,
+// shown with their symbols; Add All takes every one; adding one the list has says so and changes
+// nothing (no question on Close); the portfolio opens again on its own data source and folder.
+TEST_F(PortEditTest, TwoSecuritiesOfOneNameAreTwoCharts) {
+  const std::string folder = MetaStockTwinsFolder(root, "ms");
+  const std::string other = TextFolder(root, "txt", {"AAA"});
+  SetIni("DefaultDir", other);
+  SetIni("DefaultType", "ASCII");
+  TPortEditModel m(0);
+  EXPECT_EQ(m.DataSourceName(), "ASCII");  // a new portfolio: where the settings say
+  Show(m, "MetaStock", folder);
+  ASSERT_EQ(m.Available().size(), 3u);
+  EXPECT_EQ(m.AvailableLabel(), "Charts available to add: 3");
+  EXPECT_EQ(ChartCaptions(m.Available()),
+            (std::vector<std::string>{"ENI              D", "INTESA SANPAOLO  D (ISP D)",
+                                      "INTESA SANPAOLO  D (ISP.MI D)"}));
+  m.AddAll();
+  EXPECT_EQ(m.PortfolioLabel(), "Charts in &Portfolio: 3");
+  EXPECT_TRUE(prompt.Messages.empty());
+  EXPECT_TRUE(m.SaveAs("Twins", false).empty());
+  const int32_t number = PortfolioNoOf("Twins");
+  std::vector<std::string> files;
+  for (const TChartRec& c : LoadCharts(number)) files.push_back(c.File);
+  std::sort(files.begin(), files.end());
+  EXPECT_EQ(files, (std::vector<std::string>{"ENI             D", "ISP             D",
+                                             "ISP.MI          D"}));
+
+  TPortEditModel again(number);
+  EXPECT_EQ(again.DataSourceName(), "MetaStock");
+  EXPECT_EQ(again.Folder, folder);
+  EXPECT_EQ(again.Available().size(), 3u);
+  EXPECT_EQ(ChartCaptions(again.Listed()), ChartCaptions(again.Available()));
+  // One the list has: named, nothing changes, and Close asks nothing.
+  again.Add({1});
+  ASSERT_EQ(prompt.Messages.size(), 1u);
+  EXPECT_EQ(prompt.Messages[0].Text,
+            "\"INTESA SANPAOLO  D (ISP D)\" is in the portfolio already.");
+  EXPECT_EQ(again.Listed().size(), 3u);
+  EXPECT_FALSE(again.Changed);
+  EXPECT_TRUE(again.MayClose());
+  EXPECT_EQ(prompt.Messages.size(), 1u);
+  // Removing one of the two keeps the other.
+  again.Remove({1});
+  EXPECT_TRUE(again.Save().empty());
+  files.clear();
+  for (const TChartRec& c : LoadCharts(number)) files.push_back(c.File);
+  std::sort(files.begin(), files.end());
+  EXPECT_EQ(files, (std::vector<std::string>{"ENI             D", "ISP.MI          D"}));
 }
 
 TEST_F(PortEditTest, TC2000ListsAndTheirCharts) {

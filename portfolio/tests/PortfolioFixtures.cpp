@@ -7,6 +7,7 @@
 
 #include "core/settings/Vxdb.h"
 #include "core/settings/Folders.h"
+#include "marketdata/tests/MetaStockFixtures.h"
 #include "platform/ini/IniFile.h"
 #include "platform/table/DataSet.h"
 #include "platform/testsupport/TempDir.h"
@@ -95,6 +96,21 @@ std::string FileText(const std::string& Path) {
   std::stringstream s;
   s << in.rdbuf();
   return s.str();
+}
+
+std::string MetaStockTwinsFolder(const TempDir& Root, const std::string& Folder) {
+  using namespace mkttest;
+  const std::vector<MasterEntry> entries{
+      {1, 0, 7, "INTESA SANPAOLO", 1240102, 1240104, 'D', 0, "ISP"},
+      {2, 0, 7, "INTESA SANPAOLO", 1240102, 1240104, 'D', 0, "ISP.MI"},
+      {3, 0, 7, "ENI", 1240102, 1240104, 'D', 0, "ENI"}};
+  Root.Write(Folder + "/MASTER", MasterFile(entries));
+  for (int f = 1; f <= 3; ++f)
+    Root.Write(Folder + "/F" + std::to_string(f) + ".DAT",
+               DataFile(7, {{1240102, 10, 11, 9, 10.5, 100, 0},
+                            {1240103, 10.5, 12, 10, 11.5, 200, 0},
+                            {1240104, 11.5, 12.5, 11, 12, 300, 0}}));
+  return Root.File(Folder);
 }
 
 }  // namespace vx::foliotest

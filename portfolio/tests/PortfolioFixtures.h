@@ -32,6 +32,10 @@ void AddPortfolio(int32_t PortfolioNo, const std::string& Name,
 // of portfolio 1 "Demo".
 void AddDemoPortfolio(const TempDir& Root);
 
+// A MetaStock folder Folder of the root of three daily securities, two of them named alike
+// ("INTESA SANPAOLO", symbols ISP and ISP.MI), as real folders have them, and "ENI"; its path.
+std::string MetaStockTwinsFolder(const TempDir& Root, const std::string& Folder);
+
 // The whole file.
 std::string FileText(const std::string& Path);
 

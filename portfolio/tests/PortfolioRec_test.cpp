@@ -125,7 +125,7 @@ TEST_F(PortfolioTest, DeleteAsksFirstAndReportsWhatItDoes) {
   EXPECT_EQ(prompt.Messages.back().Text,
             "Do you want to delete the portfolio \"Drop\"\n\rand all of its work spaces, swing "
             "files, etc. ?");
-  EXPECT_EQ(prompt.Messages.back().Buttons, mbYes | mbNo);
+  EXPECT_EQ(prompt.Messages.back().Buttons, mbYes | mbNo | mbSafeDefault);  // Enter answers No
   EXPECT_EQ(Tables(), before);
   EXPECT_TRUE(notes.Shown.empty());
 

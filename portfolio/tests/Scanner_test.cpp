@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "core/chart/Charts.h"
+#include "core/chart/MktLibrary.h"
 #include "core/services/ScriptedPrompt.h"
 #include "core/services/Services.h"
 #include "core/settings/Folders.h"
@@ -202,6 +203,37 @@ TEST_F(ScannerTest, AFailingStudyIsReportedAndTheOthersRun) {
   for (const std::string& r : Rows(*plain))
     if (r.find("|NR") == std::string::npos) expected.push_back(r);
   EXPECT_EQ(Rows(*broken), expected);
+}
+
+// A scan date further back than the bars loaded first loads the chart again with the bars before
+// it; when that load fails the chart is a failure, not scanned on the history cut short.
+TEST_F(ScannerTest, AFailedLoadOfTheEarlierBarsIsAFailure) {
+  WriteChart("AAA", friday, 400, 1);
+  WriteChart("BBB", friday, 400, 2);
+  AddCharts(1, {{"AAA", 'D', "AAA"}, {"BBB", 'D', "BBB"}});
+  const TDateTime date = friday - 7 * 30 + 1;  // 150 bars back, a Saturday: a row for each chart
+  TScanStudyList list;
+  auto whole = Scan(list, {"NR", "IB/NR", "WRR"}, date);
+  ASSERT_TRUE(whole->Failures.empty());
+  // Every file opens once; AAA's second opening fails.
+  static const TMktLibraryCalls real = MktLibrary();
+  static int aaaOpens = 0;
+  aaaOpens = 0;
+  const TScopedMktLibrary secondFails(
+      {[](const char* type, const char* dir, const char* name, TMktInfoRec* info) -> int32_t {
+         if (std::string(name) == "AAA" && ++aaaOpens > 1) return mrCantAccessDataFile;
+         return real.FileOpen(type, dir, name, info);
+       },
+       real.ReadBar, real.FileClose});
+  auto cut = Scan(list, {"NR", "IB/NR", "WRR"}, date);
+  EXPECT_EQ(aaaOpens, 2);
+  EXPECT_EQ(cut->Failures,
+            std::vector<std::string>{"Unable to load the bars before the scan date: AAA"});
+  std::vector<std::string> expected;
+  for (const std::string& r : Rows(*whole))
+    if (r.rfind("AAA|", 0) != 0) expected.push_back(r);
+  EXPECT_EQ(Rows(*cut), expected);
+  EXPECT_EQ(Rows(*whole), (std::vector<std::string>{"AAA|N/A|", "BBB|N/A|"}));
 }
 
 TEST_F(ScannerTest, StoppedAfterTenChartsListsTen) {

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTimer>
 #include <cstdio>
 
@@ -58,9 +59,20 @@ int RunVxfolio(const TVxfolioOptions& Options, const TServices& Services) {
     return status;
   }
   main.show();
+  if (!Options.Screenshot.empty() && !Options.Action.empty())
+    QTimer::singleShot(200, &main, [&main, &Options] {
+      // The button's dialog runs from the event loop; the picture is taken while it is open.
+      for (QPushButton* b : main.findChildren<QPushButton*>())
+        if (b->text().remove(QLatin1Char('&')).toStdString() == Options.Action) {
+          b->click();
+          break;
+        }
+    });
   if (!Options.Screenshot.empty())
-    QTimer::singleShot(800, &main, [&main, &screenshot] {
-      screenshot(&main);
+    QTimer::singleShot(Options.Action.empty() ? 800 : 1600, &main, [&main, &screenshot] {
+      QWidget* dialog = QApplication::activeModalWidget();
+      screenshot(dialog ? dialog : &main);
+      if (dialog) dialog->close();
       QCoreApplication::quit();
     });
   const int result = QApplication::exec();

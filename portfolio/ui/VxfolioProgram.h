@@ -15,6 +15,9 @@ struct TVxfolioOptions {
   std::vector<std::string> Arguments;
   // Saves a picture of the manager's window once it has painted, then ends the program.
   std::string Screenshot;
+  // With Screenshot: the manager's button of this caption ("Edit...") is pressed first and the
+  // dialog it opens is pictured.
+  std::string Action;
 };
 
 // Runs the program; its exit status. The services must hold the average true range.

@@ -93,10 +93,22 @@ TfrmASCII::TfrmASCII(QWidget* Parent) : QDialog(Parent) {
 }
 
 TfrmASCII::~TfrmASCII() {
+  if (remembered_) return;
   try {
     WriteRememberedChoices(Choices());
   } catch (...) {
+    // A dialog destroyed without being closed has no one to tell: the choices stay as before.
   }
+}
+
+void TfrmASCII::done(int Result) {
+  remembered_ = true;
+  try {
+    WriteRememberedChoices(Choices());
+  } catch (const std::exception& e) {
+    ShowMessageBox(std::string("The ASCII choices could not be remembered: ") + e.what());
+  }
+  QDialog::done(Result);
 }
 
 void TfrmASCII::Build() {
@@ -307,9 +319,14 @@ void TfrmASCII::LoadExisting() {
 }
 
 void TfrmASCII::cmdSaveClick() {
+  const TAsciiChoices choices = Choices();
+  if (const std::string missing = MissingColumns(choices); !missing.empty()) {
+    ShowMessageBox(missing);  // nothing is written
+    return;
+  }
   QGuiApplication::setOverrideCursor(Qt::WaitCursor);
   try {
-    SaveDescriptor(DescriptorPathNow(), Choices());
+    SaveDescriptor(DescriptorPathNow(), choices);
   } catch (const std::exception& e) {
     QGuiApplication::restoreOverrideCursor();
     ShowMessageBox(e.what());

@@ -24,7 +24,11 @@ class TfrmASCII : public QDialog {
   Q_OBJECT
  public:
   explicit TfrmASCII(QWidget* Parent = nullptr);
-  ~TfrmASCII() override;  // remembers the choices
+  // Remembers the choices when the dialog was not closed (a closing remembers them itself).
+  ~TfrmASCII() override;
+
+  // Closing remembers the choices; a failure to is shown, and the dialog closes all the same.
+  void done(int Result) override;
 
   // What the controls show.
   TAsciiChoices Choices() const;
@@ -73,6 +77,7 @@ class TfrmASCII : public QDialog {
   QString folder_;
   std::string baseName_;
   bool showingFolder_ = false;
+  bool remembered_ = false;
   std::unique_ptr<TVXMessage> note_;
 };
 

@@ -44,7 +44,8 @@ std::vector<int> SelectedRows(QListWidget* list) {
 void FillList(QListWidget* list, const std::vector<TChartRec>& charts, int select) {
   const QSignalBlocker block(list);
   list->clear();
-  for (const TChartRec& c : charts) list->addItem(QString::fromStdString(c.Name));
+  for (const std::string& caption : ChartCaptions(charts))
+    list->addItem(QString::fromStdString(caption));
   if (select >= 0 && select < list->count()) {
     list->setCurrentRow(select);
     list->item(select)->setSelected(true);

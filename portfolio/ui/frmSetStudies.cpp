@@ -50,6 +50,13 @@ TfrmSetStudies::TfrmSetStudies(const TServices& Services, TPortfolioList& Portfo
   setWindowTitle("VX Trade Scanner");
   Build();
   FillStudies();
+  // The day of the last scan, kept between openings; today the first time.
+  try {
+    if (const double day = studies_->ReadScanDate(); day > 0)
+      calDate->setSelectedDate(QDate(1899, 12, 30).addDays(static_cast<qint64>(day)));
+  } catch (const std::exception& e) {
+    ShowMessageBox(e.what());
+  }
   UpdateCaption();
 }
 
@@ -207,6 +214,7 @@ void TfrmSetStudies::cmdScanClick() {
   const int32_t barsUsed = studies_->ReadBarsUsed();
   try {
     studies_->WriteBarsUsed(barsUsed);
+    studies_->WriteScanDate(DateOf(calDate->selectedDate()));
     studies_->WriteChecks();
   } catch (const std::exception& e) {
     ShowMessageBox(e.what());

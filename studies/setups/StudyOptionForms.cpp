@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <stdexcept>
 
 #include "core/text/ComUtils.h"
@@ -18,6 +19,11 @@ using K = TOptionFieldKind;
 // Lengths count bars; percents, reference levels and bands run from 0 to 100.
 TOptionField Len(const char* label, const char* control, const char* key, const char* box = "") {
   return {K::Spin, label, control, key, 1, 9999, {}, {}, 0, box};
+}
+// A length whose 0 means "none" (a second average that is not drawn).
+TOptionField LenOrNone(const char* label, const char* control, const char* key,
+                       const char* box = "") {
+  return {K::Spin, label, control, key, 0, 9999, {}, {}, 0, box};
 }
 TOptionField Pct(const char* label, const char* control, const char* key, const char* box = "") {
   return {K::Spin, label, control, key, 0, 100, {}, {}, 0, box};
@@ -60,7 +66,7 @@ TStudyOptionForm StochRSIForm() {
        {Len("&RSI Length:", "inpRSILength", "GPStoRSIRSILength", "boxStochRSI"),
         Len("&Stoch Length:", "inpStochLength", "GPStoRSIStoLength", "boxStochRSI"),
         Len("&MA 1 Length:", "inpMA1Length", "GPStoRSIMA1Length", "boxStochRSI"),
-        Len("&MA 2 Length:", "inpMA2Length", "GPStoRSIMA2Length", "boxStochRSI"),
+        LenOrNone("&MA 2 Length:", "inpMA2Length", "GPStoRSIMA2Length", "boxStochRSI"),
         Pct("&Upper Band:", "inpUpperPct", "GPStoRSIUpperPct"),
         Pct("&Lower Band:", "inpLowerPct", "GPStoRSILowerPct")})
     form.Fields.push_back(f);
@@ -171,7 +177,8 @@ std::vector<TStudyOptionForm> MakeForms() {
   };
 }
 
-// The number a stored text holds (a percent may carry its sign and blanks); false for none.
+// The number a stored text holds (a percent may carry its sign and blanks); false for none, and
+// for a whole number the key's integer cannot hold.
 bool NumberOf(const std::string& text, bool tenths, double& value) {
   if (tenths) return TryStrToFloatAnySep(text, value) && std::isfinite(value);
   std::string digits;
@@ -180,6 +187,8 @@ bool NumberOf(const std::string& text, bool tenths, double& value) {
   char* end = nullptr;
   const long long v = std::strtoll(digits.c_str(), &end, 10);
   if (digits.empty() || *end) return false;
+  if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max())
+    return false;
   value = static_cast<double>(v);
   return true;
 }
@@ -258,8 +267,7 @@ void TStudyOptionsModel::Read(TVxIniFile* ini) {
     Decimals[i] = tenths ? DecimalsOf(text) : 0;
     switch (f.Kind) {
       case TOptionFieldKind::Spin:
-        value = std::clamp(value, f.Min, f.Max);
-        break;
+        break;  // as stored: a number outside the field is shown, and refused on OK
       case TOptionFieldKind::Check:
         value = text == "1" ? 1 : 0;
         break;

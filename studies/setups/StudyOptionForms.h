@@ -78,8 +78,10 @@ class TStudyOptionsModel {
   // The key descriptor of a field (kind and default from the study's key table).
   const TStudyOptionRec& KeyOf(int field) const;
   int Find(const std::string& key) const;  // -1 for a key not in the dialog
-  // Every key's value; without an ini the defaults. Values outside a field's range are brought
-  // inside it; a radio value that names no item is the first item.
+  // Every key's value; without an ini the defaults. A number stays as stored, inside the field's
+  // range or not (the dialog shows it and refuses it on OK); text that is no number (or a whole
+  // number beyond the key's integer) gives the default; a radio value that names no item is the
+  // first item.
   void Read(TVxIniFile* ini);
   // Every field to its key: integers in decimal, tenths with '.', check boxes "1"/"0", a radio
   // field's index plus its offset. The ini is opened for the writes when it is not open.

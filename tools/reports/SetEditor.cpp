@@ -110,7 +110,7 @@ bool TSetEditor::SaveAs(const std::string& name) {
   std::error_code ec;
   if (std::filesystem::exists(path, ec) &&
       ShowMessageDialog(name + " exists." + MessageLineBreak + "Do you want to replace it?",
-                        mtConfirmation, mbYes | mbNo) != mrYes)
+                        mtConfirmation, mbYes | mbNo | mbSafeDefault) != mrYes)
     return false;
   try {
     WriteSetFile(path, Grid);
@@ -134,7 +134,7 @@ bool TSetEditor::Delete(const std::string& name) {
   std::transform(upper.begin(), upper.end(), upper.begin(),
                  [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
   if (ShowMessageDialog("Are you sure you want to" + MessageLineBreak + "delete " + upper + "?",
-                        mtConfirmation, mbYes | mbNo) == mrNo)
+                        mtConfirmation, mbYes | mbNo | mbSafeDefault) != mrYes)
     return false;
   const std::string path = GetSetsFolder() + name;
   std::error_code ec;
@@ -149,7 +149,7 @@ bool TSetEditor::ConfirmLeave() {
   if (!Modified) return true;
   return ShowMessageDialog(std::string(kLeaveQuestion) + MessageLineBreak +
                                "Are you sure you want to leave without saving it?",
-                           mtConfirmation, mbYes | mbCancel) == mrYes;
+                           mtConfirmation, mbYes | mbCancel | mbSafeDefault) == mrYes;
 }
 
 }  // namespace vx

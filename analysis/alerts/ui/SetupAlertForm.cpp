@@ -8,7 +8,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSpinBox>
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -17,6 +16,7 @@
 #include "core/services/MessagePrompt.h"
 #include "core/ui/HelpService.h"
 #include "core/ui/ModalDialog.h"
+#include "core/ui/NumberSpinBox.h"
 #include "core/ui/SimplePriceEdit.h"
 
 namespace vx {
@@ -83,7 +83,7 @@ TSetupAlertForm::TSetupAlertForm(const std::string& soundsFolder,
   layout->addLayout(buttons);
 
   connect(cmdOK, &QPushButton::clicked, this, [this] {
-    FormulaFrame->HideEditors();
+    if (ConditionRefused()) return;  // nothing is saved while a number is refused
     accept();
   });
   connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -99,7 +99,7 @@ TSetupAlertForm::TSetupAlertForm(const std::string& soundsFolder,
     if (!scenario_.empty() && showChart_) showChart_(scenario_);
   });
   connect(SaveToMyAlertsButton, &QPushButton::clicked, this, [this] {
-    FormulaFrame->HideEditors();
+    if (ConditionRefused()) return;
     if (OpenMyAlerts) OpenMyAlerts(this, GetTemplate(), GetComment());
   });
   // Enter in the frame's number fields moves on instead of pressing OK.
@@ -128,6 +128,15 @@ TSetupAlertForm::TSetupAlertForm(const std::string& soundsFolder,
 }
 
 TSetupAlertForm::~TSetupAlertForm() { FormulaFrame->Clear(); }
+
+bool TSetupAlertForm::ConditionRefused() {
+  FormulaFrame->HideEditors();
+  const std::string problem = FormulaFrame->Problem();
+  if (problem.empty()) return false;
+  ShowMessageBox(problem);
+  FormulaFrame->EditProblem();
+  return true;
+}
 
 void TSetupAlertForm::EnableRule() {
   SoundsComboBox->setEnabled(PlaySoundCheckBox->isChecked());

@@ -47,6 +47,9 @@ class TSetupAlertForm : public QDialog, public IAlertSetupForm {
   int HelpContext() const { return helpContext_; }
   void EditClick();
   void EnableRule();
+  // Closes the condition's editor; a number it refused is named in a message and its field
+  // opened again (true), else false.
+  bool ConditionRefused();
 
   QToolButton* PlaySoundButton;
   QLabel* Label2;

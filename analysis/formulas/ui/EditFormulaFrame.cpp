@@ -2,16 +2,16 @@
 
 #include <QComboBox>
 #include <QDateTimeEdit>
-#include <QDoubleValidator>
 #include <QEvent>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QSpinBox>
 #include <cmath>
 
 #include "core/dates/DateParts.h"
+#include "core/text/NumberField.h"
+#include "core/ui/NumberSpinBox.h"
 #include "core/ui/SimplePriceEdit.h"
 
 namespace vx {
@@ -23,6 +23,21 @@ constexpr int kFirstLeft = 5;
 constexpr int kLabelPointSize = 10;
 const char* const kBlue = "color: #0000ff;";
 const char* const kBlack = "color: #000000;";
+const char* const kRefusedRed = "color: #c00000;";
+
+// The name a message gives the field of an editor.
+const char* FieldName(TClauseEditor editor) {
+  switch (editor) {
+    case TClauseEditor::Price:
+      return "Price";
+    case TClauseEditor::Integer:
+      return "Number";
+    case TClauseEditor::Real:
+      return "Value";
+    default:
+      return "Field";
+  }
+}
 
 }  // namespace
 
@@ -54,7 +69,7 @@ TEditFormulaFrame::TEditFormulaFrame(QWidget* parent) : QWidget(parent) {
 
   ComboBox1 = new QComboBox(TokenPanel);
   ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
-  SpinEdit1 = new QSpinBox(TokenPanel);
+  SpinEdit1 = new TNumberSpinBox(TokenPanel);
   SpinEdit1->setObjectName(QStringLiteral("SpinEdit1"));
   SimplePriceEdit1 = new TSimplePriceEdit(TokenPanel);
   SimplePriceEdit1->setObjectName(QStringLiteral("SimplePriceEdit1"));
@@ -63,10 +78,6 @@ TEditFormulaFrame::TEditFormulaFrame(QWidget* parent) : QWidget(parent) {
   DateTimePicker1->setCalendarPopup(true);
   RealEdit = new QLineEdit(TokenPanel);
   RealEdit->setObjectName(QStringLiteral("RealEdit"));
-  auto* validator = new QDoubleValidator(RealEdit);
-  validator->setLocale(QLocale::c());
-  validator->setNotation(QDoubleValidator::StandardNotation);
-  RealEdit->setValidator(validator);
   for (QWidget* e : {static_cast<QWidget*>(ComboBox1), static_cast<QWidget*>(SpinEdit1),
                      static_cast<QWidget*>(SimplePriceEdit1),
                      static_cast<QWidget*>(DateTimePicker1), static_cast<QWidget*>(RealEdit)}) {
@@ -81,6 +92,7 @@ TEditFormulaFrame::TEditFormulaFrame(QWidget* parent) : QWidget(parent) {
 
 void TEditFormulaFrame::Clear() {
   HideEditors();
+  refused_.clear();
   for (QLabel* l : labels_) delete l;
   labels_.clear();
   refs_.clear();
@@ -89,6 +101,7 @@ void TEditFormulaFrame::Clear() {
 
 void TEditFormulaFrame::Render() {
   HideEditors();
+  refused_.clear();
   for (QLabel* l : labels_) delete l;
   labels_.clear();
   refs_.clear();
@@ -130,9 +143,53 @@ void TEditFormulaFrame::UpdateLabels(int control) {
   const std::vector<TClauseLabel> texts = controls_[size_t(control)].Labels();
   size_t k = 0;
   for (size_t i = 0; i < labels_.size(); ++i)
-    if (refs_[i].Control == control && k < texts.size())
+    if (refs_[i].Control == control && k < texts.size()) {
       labels_[i]->setText(QString::fromStdString(texts[k++].Text));
+      ShowLabelState(int(i));
+    }
   LayoutRow();
+}
+
+void TEditFormulaFrame::ShowLabelState(int label) {
+  QLabel* l = labels_[size_t(label)];
+  const auto refused = refused_.find(label);
+  if (refused != refused_.end()) {
+    // What was typed stays in sight, red, until it is edited into a value.
+    l->setText(refused->second.Typed.empty() ? QStringLiteral("(empty)")
+                                              : QString::fromStdString(refused->second.Typed));
+    l->setStyleSheet(kRefusedRed);
+    l->setToolTip(QString::fromStdString(refused->second.Message));
+  } else if (refs_[size_t(label)].Editable) {
+    l->setStyleSheet(kBlue);
+    l->setToolTip(QString());
+  }
+}
+
+std::string TEditFormulaFrame::Problem() const {
+  return refused_.empty() ? std::string() : refused_.begin()->second.Message;
+}
+
+void TEditFormulaFrame::EditProblem() {
+  if (refused_.empty()) return;
+  HideEditors();
+  if (refused_.empty()) return;
+  ShowEditor(refused_.begin()->first);
+  if (auto* edit = qobject_cast<QLineEdit*>(OpenEditor())) edit->selectAll();
+  if (OpenEditor() == SpinEdit1) SpinEdit1->selectAll();
+}
+
+std::string TEditFormulaFrame::EditorProblem() const {
+  const char* field = FieldName(editor_);
+  switch (editor_) {
+    case TClauseEditor::Price:
+      return SimplePriceEdit1->Problem(field);
+    case TClauseEditor::Integer:
+      return SpinEdit1->Problem(field);
+    case TClauseEditor::Real:
+      return NumberFieldProblem(field, RealEdit->text().toStdString());
+    default:
+      return {};
+  }
 }
 
 QWidget* TEditFormulaFrame::OpenEditor() const {
@@ -187,7 +244,7 @@ void TEditFormulaFrame::ShowEditor(int index) {
       break;
     case TClauseEditor::Integer:
       SpinEdit1->setRange(s.Minimum, s.Maximum);
-      SpinEdit1->setValue(int(s.Number));
+      SpinEdit1->setValue(s.Number);
       editor = SpinEdit1;
       break;
     case TClauseEditor::Real:
@@ -199,6 +256,13 @@ void TEditFormulaFrame::ShowEditor(int index) {
   }
   editing_ = index;
   editor_ = s.Editor;
+  if (const auto refused = refused_.find(index); refused != refused_.end()) {
+    // The field opens with what was typed, to be put right.
+    const QString typed = QString::fromStdString(refused->second.Typed);
+    if (editor == SimplePriceEdit1) SimplePriceEdit1->setText(typed);
+    if (editor == RealEdit) RealEdit->setText(typed);
+    if (editor == SpinEdit1) SpinEdit1->setText(typed);
+  }
   const int width = s.Width > 0 ? s.Width : std::max(label->width() + 24, 48);
   editor->setGeometry(label->x(), label->y() - 2, width, editor->sizeHint().height());
   editor->show();
@@ -213,6 +277,16 @@ void TEditFormulaFrame::EditorDone() {
   if (index < 0 || size_t(index) >= refs_.size()) return;
   const TLabelRef ref = refs_[size_t(index)];
   TClauseControl& c = controls_[size_t(ref.Control)];
+  if (const std::string problem = EditorProblem(); !problem.empty()) {
+    // Nothing of the clause changes: an emptied price would read as 0, a letter be dropped.
+    const QString typed = editor_ == TClauseEditor::Price ? SimplePriceEdit1->text()
+                          : editor_ == TClauseEditor::Real ? RealEdit->text()
+                                                           : SpinEdit1->text();
+    refused_[index] = {typed.toStdString(), problem};
+    UpdateLabels(ref.Control);
+    return;
+  }
+  refused_.erase(index);
   switch (editor_) {
     case TClauseEditor::PriceType:
     case TClauseEditor::Compare:
@@ -229,10 +303,10 @@ void TEditFormulaFrame::EditorDone() {
       c.SetDateTime(ref.Part, FromQDateTime(DateTimePicker1->dateTime()));
       break;
     case TClauseEditor::Integer:
-      c.SetPart(ref.Part, std::to_string(SpinEdit1->value()));
+      c.SetPart(ref.Part, std::to_string(static_cast<long long>(*SpinEdit1->typedValue())));
       break;
     case TClauseEditor::Real:
-      c.SetPart(ref.Part, RealEdit->text().toStdString());
+      c.SetPart(ref.Part, RealEdit->text().trimmed().replace(',', '.').toStdString());
       break;
     case TClauseEditor::None:
       break;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QWidget>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -14,10 +15,10 @@ class QComboBox;
 class QDateTimeEdit;
 class QLabel;
 class QLineEdit;
-class QSpinBox;
 
 namespace vx {
 
+class TNumberSpinBox;
 class TSimplePriceEdit;
 
 class TEditFormulaFrame : public QWidget {
@@ -36,14 +37,21 @@ class TEditFormulaFrame : public QWidget {
   std::string GetDescription() const { return ClausesDescription(controls_); }
   std::string GetTemplate() const { return ClausesTemplate(controls_); }
 
-  // Hides the editors, putting the value of an open one into its clause first.
+  // Hides the editors, putting the value of an open one into its clause first. A number field
+  // left with text it cannot take changes nothing in its clause: its label shows the typed text
+  // in red until it is edited again, and Problem names it.
   void HideEditors();
+  // The message for the first number field whose typed text was refused (naming the field);
+  // empty when every field took its value.
+  std::string Problem() const;
+  // Opens the editor of that field again with its typed text, selected.
+  void EditProblem();
   // What a click on the label does.
   void LabelClicked(QLabel* label);
 
   QWidget* TokenPanel;
   QComboBox* ComboBox1;
-  QSpinBox* SpinEdit1;
+  TNumberSpinBox* SpinEdit1;
   TSimplePriceEdit* SimplePriceEdit1;
   QDateTimeEdit* DateTimePicker1;
   QLineEdit* RealEdit;
@@ -65,6 +73,9 @@ class TEditFormulaFrame : public QWidget {
   void EditorDone();
   void UpdateLabels(int control);
   void LayoutRow();
+  void ShowLabelState(int label);
+  // Empty when the open editor's text is a value of its kind; else the message.
+  std::string EditorProblem() const;
 
   std::string template_;
   std::vector<TClauseControl> controls_;
@@ -72,6 +83,10 @@ class TEditFormulaFrame : public QWidget {
   std::vector<TLabelRef> refs_;
   int editing_ = -1;  // the label whose editor is open
   TClauseEditor editor_ = TClauseEditor::None;
+  struct TRefused {
+    std::string Typed, Message;
+  };
+  std::map<int, TRefused> refused_;  // by label
 };
 
 // Date-times of the programs (days since 1899-12-30) and of Qt.

@@ -299,7 +299,7 @@ TEST_F(BackupRoot, ANewNameIsTakenAndAnOldBackupReplacedOnlyOnYes) {
     BackupCommand(host);
     ASSERT_GE(prompt.Messages.size(), 1u);
     EXPECT_EQ(prompt.Messages[0].Text, question);
-    EXPECT_EQ(prompt.Messages[0].Buttons, mbYes | mbNo);
+    EXPECT_EQ(prompt.Messages[0].Buttons, mbYes | mbNo | mbSafeDefault);  // Enter answers No
     EXPECT_EQ(Slurp(exe) == "an older backup", answer != mrYes);
     EXPECT_EQ(prompt.Messages.size(), answer == mrYes ? 2u : 1u);
   }

@@ -172,7 +172,7 @@ TEST_F(Buttons, EraseAllAsksFirst) {
   buttons.ChooseEraserItem(3);
   ASSERT_EQ(prompt.Messages.size(), 1u);
   EXPECT_EQ(prompt.Messages[0].Text, "Do you want to erase ALL lines, labels and text now?");
-  EXPECT_EQ(prompt.Messages[0].Buttons, mbYes | mbNo);
+  EXPECT_EQ(prompt.Messages[0].Buttons, mbYes | mbNo | mbSafeDefault);  // Enter answers No
   EXPECT_EQ(pane.Root().Count(), 2);
   EXPECT_FALSE(CurrentLineTool());
   EXPECT_TRUE(buttons.IsDown(B::Arrow));

@@ -46,7 +46,8 @@ IChartSwingWindows* TChartChildWindow::SwingStudies() const {
 
 bool TChartChildWindow::ContinueWithUnsavedSwings(bool unsaved) {
   if (!unsaved) return true;
-  return ShowMessageDialog(UnsavedSwingsQuestion(), mtConfirmation, mbYes | mbNo) == mrYes;
+  return ShowMessageDialog(UnsavedSwingsQuestion(), mtConfirmation,
+                           mbYes | mbNo | mbSafeDefault) == mrYes;
 }
 
 // ---- Swing files ----

@@ -35,7 +35,7 @@ void IShellHost::OverlayCommand(const std::string& elementName) {
 }
 
 void IShellHost::EraseAllCommand(TChartChildWindow& window) {
-  if (ShowMessageDialog(kEraseAllQuestion, mtConfirmation, mbYes | mbNo) == mrYes) {
+  if (ShowMessageDialog(kEraseAllQuestion, mtConfirmation, mbYes | mbNo | mbSafeDefault) == mrYes) {
     CurrentLineTool().reset();  // it may hold an object of the chart
     TEraseTool(window.ToolPane(), emAll).EraseAll();
     window.ArrangePanes();

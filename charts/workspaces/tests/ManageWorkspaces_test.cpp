@@ -221,7 +221,7 @@ TEST_F(GroupsTree, SaveModeNamesTheFileAndAsksBeforeReplacing) {
   ASSERT_EQ(prompt.Messages.size(), 1u);
   EXPECT_EQ(prompt.Messages[0].Text,
             "\"" + G + "/Daily.vxw\" alread exists.\n\rDo you want to replace it?");
-  EXPECT_EQ(prompt.Messages[0].Buttons, mbYes | mbNo);
+  EXPECT_EQ(prompt.Messages[0].Buttons, mbYes | mbNo | mbSafeDefault);  // Enter answers No
   EXPECT_TRUE(f->isVisible());
   f->SaveOrOpenButton->click();
   EXPECT_EQ(f->result(), QDialog::Accepted);

@@ -19,7 +19,9 @@ void App() {
   static int argc = 1;
   static char name[] = "core_priceedit_test";
   static char* argv[] = {name, nullptr};
-  static QApplication* app = new QApplication(argc, argv);
+  static QApplication* app = QApplication::instance()
+                                 ? static_cast<QApplication*>(QApplication::instance())
+                                 : new QApplication(argc, argv);
   (void)app;
 }
 
@@ -28,26 +30,43 @@ struct PriceEditTest : ::testing::Test {
 };
 }  // namespace
 
-TEST_F(PriceEditTest, SimpleEditKeepsOnlyAPriceText) {
+// What is typed stays as typed: a text that is no price is named, not trimmed into another
+// number ("28x0" would become 280).
+TEST_F(PriceEditTest, SimpleEditKeepsWhatIsTypedAndNamesWhatIsNoPrice) {
   TSimplePriceEdit edit;
   EXPECT_EQ(edit.Code(), 1);
   EXPECT_TRUE(edit.text().isEmpty());
   edit.show();
-  QTest::keyClicks(&edit, "1a2.3.4");
-  EXPECT_EQ(edit.text(), "12.34");
-  EXPECT_EQ(edit.cursorPosition(), 5);
+  struct Case {
+    const char* typed;
+    const char* problem;  // empty: a price
+  };
+  const Case cases[] = {
+      {"", "Price is empty: type a number."},
+      {"28x0", "Price: \"28x0\" is not a number."},
+      {"1a2.3.4", "Price: \"1a2.3.4\" is not a number."},
+      {"12.3.4", "Price: \"12.3.4\" is not a number."},  // a second point
+      {"-", "Price: \"-\" is not a number."},
+      {"2800", ""},
+      {"12.34", ""},
+      {"-5 1/4", ""},
+      {" 12 16 ", ""},
+  };
+  for (const Case& c : cases) {
+    edit.clear();
+    QTest::keyClicks(&edit, c.typed);
+    EXPECT_EQ(edit.text(), c.typed);
+    EXPECT_EQ(edit.Problem("Price"), c.problem) << c.typed;
+  }
+  QTest::keyClicks(&edit, "x");  // " 12 16 x"
+  EXPECT_FALSE(edit.Problem("Price").empty());
+  edit.setText("12.34");
   EXPECT_DOUBLE_EQ(edit.GetPrice(), 12.34);
 
-  edit.clear();
-  QTest::keyClicks(&edit, "-5 1/4/ 8-`x");
-  EXPECT_EQ(edit.text(), "-5 1/48");  // one blank, one '/', a '-' only in front
-
-  // Typing in the middle keeps the caret after the typed character.
-  edit.setText("1234");
-  edit.setCursorPosition(2);
-  QTest::keyClicks(&edit, "x.");
-  EXPECT_EQ(edit.text(), "12.34");
-  EXPECT_EQ(edit.cursorPosition(), 3);
+  // The filter the check rests on: one blank, one '/', a '-' only in front.
+  int cursor = 12;
+  EXPECT_EQ(TSimplePriceEdit::FilterPriceText("-5 1/4/ 8-`x", cursor), "-5 1/48");
+  EXPECT_EQ(cursor, 7);
 }
 
 TEST_F(PriceEditTest, SimpleEditShowsAndReadsPrices) {

@@ -34,6 +34,7 @@
 #include "core/ui/ScriptedModal.h"
 #include "core/ui/frmNewName.h"
 #include "platform/datetime/VxDateTime.h"
+#include "platform/ini/IniFile.h"
 #include "portfolio/ChartSequence.h"
 #include "portfolio/PortfolioRec.h"
 #include "portfolio/ScanStudyList.h"
@@ -200,6 +201,52 @@ TEST_F(WindowsTest, EditorOverRealMetaStockFolders) {
   EXPECT_EQ(prompt.Messages.back().Text, "Portfolio has changed.\r\nDo you still want to quit?");
 }
 
+// Two securities of one name in a folder are two charts, told apart by their symbols; Add All
+// takes each; adding one the portfolio has is named and Close after it asks nothing; Edit opens
+// on the data type and folder the portfolio was made from.
+TEST_F(WindowsTest, EditorKeepsTwoSecuritiesOfOneName) {
+  const std::string folder = MetaStockTwinsFolder(root, "ms");
+  const QStringList twins{"ENI              D", "INTESA SANPAOLO  D (ISP D)",
+                          "INTESA SANPAOLO  D (ISP.MI D)"};
+  int32_t number = 0;
+  {
+    TfrmPortEdit editor(0);
+    editor.show();
+    editor.cboDataType->setCurrentText("MetaStock");
+    editor.txtPath->setText(QString::fromStdString(folder));
+    QTest::keyClick(editor.txtPath, Qt::Key_Return);
+    EXPECT_EQ(Items(editor.lstAvailableCharts), twins);
+    editor.cmdAddAll->click();
+    EXPECT_EQ(Items(editor.lstPortfolioCharts), twins);
+    EXPECT_EQ(editor.lblPortfolio->text(), "Charts in &Portfolio: 3");
+    Keep(editor, "portfolio-editor-twins.png");
+    TScriptedModal modal;
+    modal.Steps.push_back([](QDialog& d) {
+      auto& names = static_cast<TfrmNewName&>(d);
+      names.txtNewName->setText("Twins");
+      names.cmdOK->click();
+    });
+    editor.cmdSaveAs->click();
+    number = editor.Model().Portfolio().GetKey();
+    EXPECT_EQ(LoadCharts(number).size(), 3u);
+  }
+  TfrmPortEdit editor(number);
+  editor.show();
+  EXPECT_EQ(editor.cboDataType->currentText(), "MetaStock");
+  EXPECT_EQ(editor.txtPath->text().toStdString(), folder);
+  EXPECT_EQ(Items(editor.lstPortfolioCharts), twins);
+  editor.lstAvailableCharts->clearSelection();
+  editor.lstAvailableCharts->item(2)->setSelected(true);
+  editor.cmdAdd->click();
+  ASSERT_FALSE(prompt.Messages.empty());
+  EXPECT_EQ(prompt.Messages.back().Text,
+            "\"INTESA SANPAOLO  D (ISP.MI D)\" is in the portfolio already.");
+  const std::size_t shown = prompt.Messages.size();
+  editor.cmdClose->click();
+  EXPECT_FALSE(editor.isVisible());
+  EXPECT_EQ(prompt.Messages.size(), shown);  // no "Portfolio has changed"
+}
+
 TEST_F(WindowsTest, EditorTC2000ListsReplaceTheFolders) {
   setenv("VX_TC2000_DIR", Source("platform/tc2000/sample").c_str(), 1);
   TfrmPortEdit editor(0);
@@ -277,6 +324,10 @@ TEST_F(WindowsTest, ScannerOverTheDemoPortfolio) {
   const std::string desk = FileText(RootPath(GetDeskIniName()));
   EXPECT_NE(desk.find("BarsUsed=100"), std::string::npos);
   EXPECT_NE(desk.find("RCD=1"), std::string::npos);
+  // So is the day: the scanner opens on it again.
+  EXPECT_NE(desk.find("ScanDate=4/17/2020"), std::string::npos);
+  TfrmSetStudies again(services, list);
+  EXPECT_EQ(again.calDate->selectedDate(), QDate(2020, 4, 17));
 }
 
 TEST_F(WindowsTest, StopAfterTenChartsShowsTen) {
@@ -369,6 +420,35 @@ TEST_F(WindowsTest, AsciiSetupWritesTheDescriptorAndRemembers) {
   TfrmASCII again;
   EXPECT_EQ(again.lstPriceFormat->currentItem()->text(), "0.00");
   EXPECT_EQ(again.lstDelimiter->currentItem()->text(), "Comma");
+}
+
+// Save without the date and close columns is refused by name and writes nothing; Close
+// remembers the choices and says so when it cannot (the settings file's lock is a folder).
+TEST_F(WindowsTest, AsciiSetupRefusesNoColumnsAndShowsAFailureToRemember) {
+  root.Write("quotes/ibm.prn", "01/02/2024,10,11,9,10.5,100\n");
+  TfrmASCII dialog;
+  dialog.show();
+  dialog.txtPath->setText(QString::fromStdString(root.File("quotes")));
+  QTest::keyClick(dialog.txtPath, Qt::Key_Return);
+  dialog.txtExtension->setText("prn");
+  dialog.spnDate->setValue(1);
+  prompt.Messages.clear();
+  dialog.cmdSave->click();
+  ASSERT_EQ(prompt.Messages.size(), 1u);
+  EXPECT_EQ(prompt.Messages[0].Text,
+            "The ASCII setup is not saved: give the column of the Close (9. Column position).");
+  EXPECT_EQ(dialog.SavingNote(), nullptr);
+  EXPECT_FALSE(fs::exists(root.File("quotes/ibm.inf")));
+  EXPECT_FALSE(fs::exists(root.File("txtinfo.inf")));
+
+  fs::create_directories(IniFile::LockPath(GetVXIniPath()));
+  dialog.cmdClose->click();
+  EXPECT_FALSE(dialog.isVisible());
+  ASSERT_EQ(prompt.Messages.size(), 2u);
+  const std::string failure = prompt.Messages[1].Text;
+  EXPECT_EQ(failure.rfind("The ASCII choices could not be remembered: Cannot lock", 0), 0u)
+      << failure;
+  fs::remove(IniFile::LockPath(GetVXIniPath()));
 }
 
 TEST(FailureList, CloseStandsInTheMiddleWithoutHelp) {

@@ -2,15 +2,17 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QDoubleSpinBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSpinBox>
 #include <QVBoxLayout>
 #include <algorithm>
+
+#include "core/services/MessagePrompt.h"
+#include "core/text/NumberField.h"
+#include "core/ui/NumberSpinBox.h"
 
 namespace vx {
 
@@ -44,20 +46,12 @@ QWidget* TfrmStudyOptions::MakeField(int field, QWidget* parent) {
   const TStudyOptionRec& key = Model.KeyOf(field);
   switch (f.Kind) {
     case TOptionFieldKind::Spin: {
-      QAbstractSpinBox* spin;
-      if (key.Kind == okTenths) {
-        auto* d = new QDoubleSpinBox(parent);
-        d->setRange(f.Min, f.Max);
-        d->setSingleStep(0.1);
-        spin = d;
-      } else {
-        auto* i = new QSpinBox(parent);
-        i->setRange(static_cast<int>(f.Min), static_cast<int>(f.Max));
-        if (key.Kind == okPercent) i->setSuffix(QStringLiteral("%"));
-        spin = i;
-      }
+      auto* spin = new TNumberSpinBox(parent);
+      const bool tenths = key.Kind == okTenths;
+      spin->setRange(f.Min, f.Max, !tenths);
+      if (tenths) spin->setSingleStep(0.1);
+      if (key.Kind == okPercent) spin->setSuffix(QStringLiteral("%"));
       spin->setMinimumWidth(90);
-      spin->setAlignment(Qt::AlignRight);
       return spin;
     }
     case TOptionFieldKind::Check:
@@ -170,11 +164,9 @@ void TfrmStudyOptions::Build() {
 void TfrmStudyOptions::ShowValues() {
   for (std::size_t i = 0; i < controls_.size(); ++i) {
     const double v = Model.Values[i];
-    if (auto* d = qobject_cast<QDoubleSpinBox*>(controls_[i])) {
-      d->setDecimals(std::max(Model.Decimals[i], 1));
-      d->setValue(v);
-    } else if (auto* s = qobject_cast<QSpinBox*>(controls_[i])) {
-      s->setValue(static_cast<int>(v));
+    if (auto* n = qobject_cast<TNumberSpinBox*>(controls_[i])) {
+      if (!n->Range().Whole) n->setDecimals(std::max(Model.Decimals[i], 1));
+      n->showNumber(v);
     } else if (auto* c = qobject_cast<QCheckBox*>(controls_[i])) {
       c->setChecked(v != 0);
     } else if (!radios_[i].empty()) {
@@ -186,10 +178,9 @@ void TfrmStudyOptions::ShowValues() {
 
 void TfrmStudyOptions::TakeValues() {
   for (std::size_t i = 0; i < controls_.size(); ++i) {
-    if (auto* d = qobject_cast<QDoubleSpinBox*>(controls_[i]))
-      Model.Values[i] = d->value();
-    else if (auto* s = qobject_cast<QSpinBox*>(controls_[i]))
-      Model.Values[i] = s->value();
+    // A number field takes what it holds when that is a number (the check on OK names the rest).
+    if (auto* n = qobject_cast<TNumberSpinBox*>(controls_[i]))
+      Model.Values[i] = n->typedValue().value_or(Model.Values[i]);
     else if (auto* c = qobject_cast<QCheckBox*>(controls_[i]))
       Model.Values[i] = c->isChecked() ? 1 : 0;
     else
@@ -210,6 +201,21 @@ void TfrmStudyOptions::Init(TVxIniFile* ini) {
   Model.Read(ini);
   ShowValues();
   ShowBoxes();
+}
+
+bool TfrmStudyOptions::FieldsTaken() {
+  // The fields in sight: a hidden box keeps what it holds, as stored.
+  for (std::size_t i = 0; i < controls_.size(); ++i) {
+    auto* n = qobject_cast<TNumberSpinBox*>(controls_[i]);
+    if (!n || !n->isVisibleTo(this)) continue;
+    const std::string problem = n->Problem(FieldNameOf(Model.Form.Fields[i].Label));
+    if (problem.empty()) continue;
+    ShowMessageBox(problem);
+    n->setFocus();
+    n->selectAll();
+    return false;
+  }
+  return true;
 }
 
 void TfrmStudyOptions::SaveOptions() {

@@ -1,6 +1,7 @@
 // The options dialogs of the set-up studies, built from their tables (StudyOptionForms.h) on the
-// options form: spin boxes (percents with their sign, tenths with their decimals), check boxes,
-// radio groups and loose radio buttons, the group boxes a choice shows, and preset buttons.
+// options form: number fields with spin buttons (percents with their sign, tenths with their
+// decimals), check boxes, radio groups and loose radio buttons, the group boxes a choice shows,
+// and preset buttons.
 #pragma once
 
 #include <map>
@@ -32,6 +33,10 @@ class TfrmStudyOptions : public TOptForm {
   // group boxes; nullptr for another name.
   QWidget* Control(const std::string& name) const;
   QPushButton* PresetButton(int preset) const;
+
+ protected:
+  // Every number field in sight holds a number of its range; the first that does not is named.
+  bool FieldsTaken() override;
 
  private:
   void Build();

@@ -294,7 +294,7 @@ void TDeleteSwingsForm::DeleteClick() {
   if (swingsNo <= 0) return;
   const std::string name = grdSwings->currentIndex().data().toString().toStdString();
   if (ShowMessageDialog("Are you sure you want to delete " + name + "?", mtConfirmation,
-                        mbYes | mbNo) != mrYes)
+                        mbYes | mbNo | mbSafeDefault) != mrYes)
     return;
   try {
     DeleteSwingFilePivots(swingsNo);

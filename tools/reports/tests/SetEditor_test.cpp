@@ -84,6 +84,10 @@ TEST_F(SetEditor, UnsavedChangesAskBeforeLeavingAndCT2SavesCopyToTheDesk) {
   EXPECT_EQ(desk.ReadString("CT2Ratios", "UseInternal", ""), "True");
   EXPECT_TRUE(e.SelectKind(skTD));
   EXPECT_EQ(e.SetName(), "default");
+  prompt.Answers = {mrCancel};  // the question closed without an answer deletes nothing
+  EXPECT_FALSE(e.Delete("mine.ct2"));
+  EXPECT_TRUE(Exists("mine.ct2"));
+  EXPECT_EQ(prompt.Messages.back().Buttons, mbYes | mbNo | mbSafeDefault);
   prompt.Answers = {mrYes};
   EXPECT_TRUE(e.Delete("mine.ct2"));
   EXPECT_FALSE(Exists("mine.ct2"));

@@ -145,7 +145,7 @@ void TfrmReportManager::DeleteHistogram() {
   if (row < 0 || row >= static_cast<int>(list_.size())) return;
   const TSavedHistogram h = list_[static_cast<size_t>(row)];
   if (ShowMessageDialog("Are you sure you want to delete " + h.Name + "?", mtConfirmation,
-                        mbYes | mbNo) != mrYes)
+                        mbYes | mbNo | mbSafeDefault) != mrYes)
     return;
   if (host_.PaneShowsHistogram(h.Number)) {
     ShowMessageBox(kInUse);

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTableView>
@@ -70,6 +72,21 @@ TEST_F(FormTest, EditsReachTheLoadedFileEvenWithAnotherFileSelected) {
   EXPECT_EQ(saved.FieldByName("Name").AsString(), "Stocks");
   EXPECT_FALSE(form->ClientDataSet1.Modified());
   EXPECT_EQ(form->DataSource1->headerData(1, Qt::Vertical, Qt::DisplayRole).toString(), "2");
+}
+
+// Every heading of a loaded table is shown whole ("PortfolioNo" was cut to "PortfolioN").
+TEST_F(FormTest, HeadingsShowWholeColumnNames) {
+  for (const char* table : {"Portfols.cds", "Charts.cds"}) {
+    ASSERT_TRUE(Open(table));
+    QHeaderView* header = form->DBGrid1->horizontalHeader();
+    const QFontMetrics metrics(header->font());
+    for (int c = 0; c < form->DataSource1->columnCount(); ++c) {
+      const QString name =
+          form->DataSource1->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+      EXPECT_GE(header->sectionSize(c), metrics.horizontalAdvance(name) + 8)
+          << table << ' ' << name.toStdString();
+    }
+  }
 }
 
 TEST_F(FormTest, UnsavedEditsAreAskedAboutBeforeAnotherFileOrClosing) {

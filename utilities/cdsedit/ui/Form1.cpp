@@ -14,6 +14,7 @@
 #include <QToolButton>
 #include <QTreeView>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <filesystem>
 
 #include "core/services/MessagePrompt.h"
@@ -203,8 +204,10 @@ bool TForm1::OpenTable(const std::string& path) {
     return false;
   }
   DataSource1->Reload();
+  // A column is as wide as its values need and never narrower than its whole heading.
   for (int c = 0; c < ClientDataSet1.FieldCount(); ++c)
-    DBGrid1->setColumnWidth(c, ColumnWidth(ClientDataSet1.Field(c)));
+    DBGrid1->setColumnWidth(c, std::max(ColumnWidth(ClientDataSet1.Field(c)),
+                                        DBGrid1->horizontalHeader()->sectionSizeHint(c)));
   if (ClientDataSet1.RowCount() > 0) DBGrid1->setCurrentIndex(DataSource1->index(0, 0));
   UpdateButtons();
   return true;
@@ -284,7 +287,7 @@ void TForm1::Navigate(TNavButton button) {
       break;
     }
     case TNavButton::Delete:
-      if (row < 0 || ShowMessageDialog("Delete record?", mtConfirmation, mbYes | mbNo) != mrYes)
+      if (row < 0 || ShowMessageDialog("Delete record?", mtConfirmation, mbYes | mbNo | mbSafeDefault) != mrYes)
         break;
       ClientDataSet1.DeleteRow(row);
       DataSource1->Reload();

@@ -3,12 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QImage>
+#include <QPainter>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSpinBox>
 #include <QTest>
 #include <QToolButton>
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 
 #include "analysis/alerts/tests/AlertFixtures.h"
@@ -16,6 +20,9 @@
 #include "analysis/formulas/ui/EditFormulaFrame.h"
 #include "core/services/FormulaClauses.h"
 #include "core/ui/ModalDialog.h"
+#include "core/ui/NumberSpinBox.h"
+#include "core/ui/SimplePriceEdit.h"
+#include "core/ui/VxMessageBox.h"
 #include "platform/datetime/VxDateTime.h"
 #include "platform/testsupport/TempDir.h"
 
@@ -187,6 +194,101 @@ TEST(SetupAlertForm, ClosingAFiredAlertChangesNothingAndFixedFormulaLook) {
   SetModalRunner(nullptr);
   ASSERT_NE(b, nullptr);
   EXPECT_EQ(b->Comment, "kept");
+}
+
+// A picture for a person to look at (build/root/Export/alert-price-refused.png): the dialog with
+// its refused field, and below it the message window that names the field.
+void KeepRefusal(TSetupAlertForm& form, const std::string& message) {
+  const char* build = std::getenv("VX_ROOT_DIR");
+  if (!build) return;
+  TVxMessageBox box;
+  box.SetText(QString::fromStdString(message));
+  box.show();
+  const QImage top = form.grab().toImage(), bottom = box.grab().toImage();
+  QImage picture(std::max(top.width(), bottom.width()), top.height() + bottom.height() + 8,
+                 QImage::Format_RGB32);
+  picture.fill(Qt::darkGray);
+  QPainter p(&picture);
+  p.drawImage(0, 0, top);
+  p.drawImage((picture.width() - bottom.width()) / 2, top.height() + 8, bottom);
+  p.end();
+  std::filesystem::create_directories(std::string(build) + "/Export");
+  picture.save(QString::fromStdString(std::string(build) + "/Export/alert-price-refused.png"));
+}
+
+// The price of a price alert as a trader types it: an emptied field or a letter in the number is
+// refused by name and nothing is saved (an emptied price would have made "close > 0.00", always
+// true; a letter was dropped, 28x0 becoming 280); a price typed whole is taken.
+TEST(SetupAlertForm, PriceFieldRefusesWhatIsNoNumberAndSavesNothing) {
+  TScriptedPrompt prompt;
+  Sounds s;
+  Touch(s.dir / "ding.wav");
+  TempDir files;
+  DialogHost host;
+  host.sounds = s.Folder();
+  TAlertShared shared(formulatest::NoDayStudies(), "", 45366);
+  TAlertList list(host, shared, files / "alerts.vx", s.Folder(), true);
+  TAlertValues v;
+  v.Symbol = "ES";
+  v.Interval = "5";
+  v.SyntaxFormula = BarPriceClause("close") + CompareClause(">") + PriceClause(2, 2800.0f);
+  // Types into the price field, then OK with the mouse (the field loses its focus first).
+  auto typeAndOk = [](TSetupAlertForm& f, const char* typed) {
+    QTest::mouseClick(f.FormulaFrame->Labels()[2], Qt::LeftButton);
+    EXPECT_EQ(f.FormulaFrame->OpenEditor(), f.FormulaFrame->SimplePriceEdit1);
+    f.FormulaFrame->SimplePriceEdit1->selectAll();
+    f.FormulaFrame->SimplePriceEdit1->del();
+    QTest::keyClicks(f.FormulaFrame->SimplePriceEdit1, typed);
+    QTest::mouseClick(f.cmdOK, Qt::LeftButton);
+  };
+  struct Refused {
+    const char* typed;
+    const char* message;
+  };
+  const Refused refused[] = {{"", "Price is empty: type a number."},
+                             {"28x0", "Price: \"28x0\" is not a number."}};
+  // Each refused text keeps the dialog open with its field open again; Cancel saves nothing.
+  for (const Refused& r : refused) {
+    prompt.Messages.clear();
+    SetModalRunner([&](QDialog& d) {
+      auto& f = static_cast<TSetupAlertForm&>(d);
+      d.show();
+      d.activateWindow();
+      typeAndOk(f, r.typed);
+      EXPECT_TRUE(d.isVisible()) << r.typed;
+      EXPECT_EQ(f.FormulaFrame->OpenEditor(), f.FormulaFrame->SimplePriceEdit1) << r.typed;
+      EXPECT_EQ(f.FormulaFrame->SimplePriceEdit1->text(), r.typed);
+      EXPECT_EQ(f.GetTemplate(), v.SyntaxFormula);  // the clause is as it was
+      if (std::string(r.typed) == "28x0") KeepRefusal(f, r.message);
+      return int(QDialog::Rejected);
+    });
+    EXPECT_EQ(list.AddAlert(akLastBar, v, false, false), nullptr) << r.typed;
+    SetModalRunner(nullptr);
+    ASSERT_EQ(prompt.Messages.size(), 1u) << r.typed;
+    EXPECT_EQ(prompt.Messages[0].Text, r.message);
+    EXPECT_EQ(list.Count(), 0);
+  }
+  EXPECT_FALSE(std::filesystem::exists(files / "alerts.vx"));
+
+  // Put right after a refusal, the price is taken and the alert saved.
+  SetModalRunner([&](QDialog& d) {
+    auto& f = static_cast<TSetupAlertForm&>(d);
+    d.show();
+    typeAndOk(f, "28x0");
+    EXPECT_TRUE(d.isVisible());
+    f.FormulaFrame->SimplePriceEdit1->selectAll();
+    QTest::keyClicks(f.FormulaFrame->SimplePriceEdit1, "2810.25");
+    QTest::mouseClick(f.cmdOK, Qt::LeftButton);
+    EXPECT_FALSE(d.isVisible());
+    return d.result();
+  });
+  TAlert* a = list.AddAlert(akLastBar, v, false, false);
+  SetModalRunner(nullptr);
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(a->SyntaxFormula,
+            BarPriceClause("close") + CompareClause(">") + PriceClause(2, 2810.25f));
+  EXPECT_NE(a->Formula.find("2810.25"), std::string::npos) << a->Formula;
+  EXPECT_TRUE(std::filesystem::exists(files / "alerts.vx"));
 }
 
 }  // namespace

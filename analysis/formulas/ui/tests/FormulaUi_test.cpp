@@ -23,6 +23,7 @@
 #include "core/services/FormulaClauses.h"
 #include "core/services/ScriptedPrompt.h"
 #include "core/ui/FormulaMenu.h"
+#include "core/ui/NumberSpinBox.h"
 #include "core/ui/ScriptedModal.h"
 #include "core/ui/SimplePriceEdit.h"
 #include "objects/view/ChartLoad.h"
@@ -132,6 +133,54 @@ TEST_F(FrameTest, NumberFieldsTakeTheirValueAndEnterMovesOn) {
   EXPECT_EQ(frame.GetFormula(), "11.52.25");
   EXPECT_EQ(frame.GetTemplate(),
             IntegerClause("1", "1") + PriceClause(4, 1.5f) + RealClause(2.25));
+}
+
+// A number field left with text that is no number of its kind changes nothing in its clause: the
+// label shows what was typed, red, Problem names the field, and editing it right takes it.
+TEST_F(FrameTest, NumberFieldsKeepRefusedTextOutOfTheClause) {
+  const std::string tmpl = IntegerClause("5", "1") + PriceClause(4, 1.25f) + RealClause(0.5);
+  struct Case {
+    int label;
+    QWidget* editor;
+    const char* typed;
+    const char* problem;
+  };
+  const Case cases[] = {
+      {0, frame.SpinEdit1, "", "Number is empty: type a number."},
+      {0, frame.SpinEdit1, "28x0", "Number: \"28x0\" is not a number."},
+      {0, frame.SpinEdit1, "0", "Number: 0 is outside 1 to 9999."},
+      {1, frame.SimplePriceEdit1, "", "Price is empty: type a number."},
+      {1, frame.SimplePriceEdit1, "1.2x5", "Price: \"1.2x5\" is not a number."},
+      {2, frame.RealEdit, "", "Value is empty: type a number."},
+      {2, frame.RealEdit, "0.5.", "Value: \"0.5.\" is not a number."},
+  };
+  for (const Case& c : cases) {
+    Show(tmpl);
+    frame.LabelClicked(frame.Labels()[std::size_t(c.label)]);
+    ASSERT_EQ(frame.OpenEditor(), c.editor) << c.typed;
+    auto* edit = c.editor == frame.SpinEdit1 ? c.editor->findChild<QLineEdit*>()
+                                             : static_cast<QLineEdit*>(c.editor);
+    edit->selectAll();
+    edit->del();
+    QTest::keyClicks(edit, c.typed);
+    PressEnter(c.editor);
+    EXPECT_EQ(frame.OpenEditor(), nullptr);
+    EXPECT_EQ(frame.Problem(), c.problem) << c.typed;
+    EXPECT_EQ(frame.GetTemplate(), tmpl) << c.typed;
+    const QLabel* label = frame.Labels()[std::size_t(c.label)];
+    EXPECT_EQ(label->text(), *c.typed ? QString(c.typed) : QString("(empty)"));
+    EXPECT_TRUE(label->styleSheet().contains("#c00000"));
+    // Opened again it holds what was typed; a number put there is taken.
+    frame.EditProblem();
+    ASSERT_EQ(frame.OpenEditor(), c.editor);
+    EXPECT_EQ(edit->text(), c.typed);
+    edit->selectAll();
+    QTest::keyClicks(edit, "7");
+    PressEnter(c.editor);
+    EXPECT_EQ(frame.Problem(), "");
+    EXPECT_TRUE(IsBlue(label));
+    EXPECT_NE(frame.GetTemplate(), tmpl);
+  }
 }
 
 TEST_F(FrameTest, DatePickerKeepsTheClausesTimeOfDay) {

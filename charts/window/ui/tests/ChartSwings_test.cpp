@@ -221,7 +221,7 @@ TEST_F(ChartSwingsTest, UnsavedSwingsAreNotDroppedWithoutAsking) {
     EXPECT_EQ(m.Text,
               "Your current swing file(s) has not been saved. Do you want to continue?\n\r"
               " (Click \"yes\" to continue, \"no\" to save.)");
-    EXPECT_EQ(m.Buttons, mbYes | mbNo);
+    EXPECT_EQ(m.Buttons, mbYes | mbNo | mbSafeDefault);  // Enter answers No
   }
   EXPECT_TRUE(windows.choices.empty());
   EXPECT_TRUE(Pane()->IsPrimaryModified());

@@ -16,7 +16,9 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "core/services/ScriptedPrompt.h"
 #include "core/settings/Vxini.h"
+#include "core/ui/NumberSpinBox.h"
 #include "core/ui/ScriptedModal.h"
 #include "studies/setups/SetupClasses.h"
 #include "studies/setups/ui/StudyOptionDialogs.h"
@@ -129,7 +131,7 @@ TEST(StudyOptionDialogs, InputOutOfRangeKeepsTheDialogOpen) {
   TTempIni file("[StudyOptions]\nNRLength=4\n");
   const std::string before = file.Text();
   EXPECT_FALSE(ShowWith(StudyOptionForm("TfrmNROptions"), file.Path(), [](TfrmStudyOptions& d) {
-    auto* spin = qobject_cast<QSpinBox*>(d.Control("inpLength"));
+    auto* spin = qobject_cast<QAbstractSpinBox*>(d.Control("inpLength"));
     ASSERT_NE(spin, nullptr);
     auto* edit = spin->findChild<QLineEdit*>();
     edit->selectAll();
@@ -139,6 +141,84 @@ TEST(StudyOptionDialogs, InputOutOfRangeKeepsTheDialogOpen) {
     Click(d.cmdCancel);
   }));
   EXPECT_EQ(file.Text(), before);
+}
+
+// What a trader types into a number field: an emptied field or a letter is refused by the
+// field's name and nothing is saved (the letter was dropped before, "28x0" saving 280); a number
+// of the field is saved as typed.
+TEST(StudyOptionDialogs, NumberFieldsRefuseWhatIsNoNumberByName) {
+  struct Case {
+    const char* form;
+    const char* control;
+    const char* typed;
+    const char* message;  // empty: saved
+    const char* line;     // the line saved
+  };
+  const Case cases[] = {
+      {"TfrmNROptions", "inpLength", "", "Length is empty: type a number.", nullptr},
+      {"TfrmNROptions", "inpLength", "28x0", "Length: \"28x0\" is not a number.", nullptr},
+      {"TfrmNROptions", "inpLength", "28", "", "NRLength=28\n"},
+      {"TfrmHvrOptions", "inpPct", "", "Ratio is empty: type a number.", nullptr},
+      {"TfrmHvrOptions", "inpPct", "2x%", "Ratio: \"2x\" is not a number.", nullptr},
+      {"TfrmHvrOptions", "inpPct", "101", "Ratio: 101 is outside 0 to 100.", nullptr},
+      {"TfrmHvrOptions", "inpPct", "45%", "", "HVRPct=45\n"},
+      {"TfrmOsdtcOptions", "inpScaler", "0.x", "Scaler: \"0.x\" is not a number.", nullptr},
+      {"TfrmOsdtcOptions", "inpScaler", "0.4", "", "OSDTCScaler=0.4\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.form) + " \"" + c.typed + "\"");
+    TScriptedPrompt prompt;
+    TTempIni file("[StudyOptions]\nNRLength=4\nHVRPct=50\nOSDTCScaler=0.2\n");
+    const std::string before = file.Text();
+    const bool saved = ShowWith(StudyOptionForm(c.form), file.Path(), [&](TfrmStudyOptions& d) {
+      d.activateWindow();
+      auto* field = d.Control(c.control);
+      auto* edit = field->findChild<QLineEdit*>();
+      field->setFocus();
+      edit->selectAll();
+      edit->del();
+      QTest::keyClicks(edit, c.typed);
+      QTest::mouseClick(d.cmdOk, Qt::LeftButton);  // the field loses its focus first
+      if (*c.message) {
+        EXPECT_TRUE(d.isVisible());
+        EXPECT_EQ(qobject_cast<QAbstractSpinBox*>(field)->text(), c.typed);  // kept as typed
+        Click(d.cmdCancel);
+      }
+    });
+    EXPECT_EQ(saved, !*c.message);
+    if (*c.message) {
+      ASSERT_EQ(prompt.Messages.size(), 1u);
+      EXPECT_EQ(prompt.Messages[0].Text, c.message);
+      EXPECT_EQ(file.Text(), before);
+    } else {
+      EXPECT_TRUE(prompt.Messages.empty());
+      EXPECT_NE(file.Text().find(c.line), std::string::npos) << file.Text();
+    }
+  }
+}
+
+// A second average of length 0 is "none" for the oscillator: it stays 0 through the dialog and
+// can be typed; a length no rule can use is shown as stored and refused, not pulled up to 1.
+TEST(StudyOptionDialogs, ZeroStaysWhereItMeansNone) {
+  TScriptedPrompt prompt;
+  TTempIni none("[StudyOptions]\nGPStoRSIMA2Length=0\n");
+  EXPECT_TRUE(ShowWith(StudyOptionForm("TfrmGPStoRSIOptions"), none.Path(), [](TfrmStudyOptions& d) {
+    EXPECT_EQ(Shown(d.Control("inpMA2Length")), "0");
+    Click(d.cmdOk);
+  }));
+  EXPECT_NE(none.Text().find("GPStoRSIMA2Length=0\n"), std::string::npos) << none.Text();
+  EXPECT_TRUE(prompt.Messages.empty());
+
+  TTempIni zero("[StudyOptions]\nGPStoRSIMA1Length=0\n");
+  EXPECT_FALSE(ShowWith(StudyOptionForm("TfrmGPStoRSIOptions"), zero.Path(), [](TfrmStudyOptions& d) {
+    EXPECT_EQ(Shown(d.Control("inpMA1Length")), "0");
+    Click(d.cmdOk);
+    EXPECT_TRUE(d.isVisible());
+    Click(d.cmdCancel);
+  }));
+  ASSERT_EQ(prompt.Messages.size(), 1u);
+  EXPECT_EQ(prompt.Messages[0].Text, "MA 1 Length: 0 is outside 1 to 9999.");
+  EXPECT_EQ(zero.Text(), "[StudyOptions]\nGPStoRSIMA1Length=0\n");
 }
 
 TEST(StudyOptionDialogs, TheTrendChoiceShowsOneBox) {
@@ -171,7 +251,7 @@ TEST(StudyOptionDialogs, APresetFillsTheFourLengths) {
   EXPECT_STREQ(form.Presets[0].Caption, "34 21 13  13");
   EXPECT_TRUE(ShowWith(form, file.Path(), [](TfrmStudyOptions& d) {
     d.Control("rgStochChoice")->findChildren<QRadioButton*>()[2]->click();
-    qobject_cast<QSpinBox*>(d.Control("inpUpperPct"))->setValue(75);
+    qobject_cast<TNumberSpinBox*>(d.Control("inpUpperPct"))->setValue(75);
     EXPECT_EQ(d.PresetButton(2)->text().toStdString(), "13  8  5  5");
     Click(d.PresetButton(2));
     EXPECT_EQ(Shown(d.Control("inpRSILength")), "13");
