@@ -293,9 +293,10 @@ std::string TStudyOptionsModel::StoredText(int field) const {
       break;
   }
   if (keys_[i]->Kind != okTenths) return std::to_string(static_cast<int32_t>(std::lround(Values[i])));
-  char text[32];
-  std::snprintf(text, sizeof text, "%.*f", Decimals[i], Values[i]);  // the file's '.' always
-  std::string s = text;
+  // Sized to the number: a stored 1e39 has forty digits, and a cut text would read back as another
+  // number.
+  std::string s(static_cast<std::size_t>(std::snprintf(nullptr, 0, "%.*f", Decimals[i], Values[i])), '\0');
+  std::snprintf(s.data(), s.size() + 1, "%.*f", Decimals[i], Values[i]);  // the file's '.' always
   for (char& c : s)
     if (c == ',') c = '.';
   return s;

@@ -27,6 +27,21 @@ TScoreGraphView::TScoreGraphView(QWidget* parent) : QChartView(parent) {
   chart()->setMargins(QMargins(2, 2, line, 2));
   setRenderHint(QPainter::Antialiasing, false);
   setMinimumHeight(150);
+  connect(chart(), &QChart::plotAreaChanged, this, [this] { FitScoreTicks(); });
+}
+
+void TScoreGraphView::FitScoreTicks() {
+  auto axes = chart()->axes(Qt::Vertical);
+  if (axes.isEmpty()) return;
+  auto* y = static_cast<QValueAxis*>(axes.front());
+  // Before the first layout the plot has no height yet: the view's stands in for it.
+  const double height = chart()->plotArea().height() > 0 ? chart()->plotArea().height()
+                                                         : this->height() / 2.0;
+  const int room = static_cast<int>(height / (fontMetrics().height() * 1.5));
+  const TWholeTicks ticks = WholeTicks(top_ + top_ / 10 + 1, std::clamp(room, 1, 10));
+  // Setting the same range and count again would lay the chart out again for nothing.
+  if (y->max() != ticks.Max) y->setRange(0, ticks.Max);
+  if (y->tickCount() != ticks.Count) y->setTickCount(ticks.Count);
 }
 
 void TScoreGraphView::SetGraph(const TScoreGraph& graph, bool intraday, double begin,
@@ -71,11 +86,11 @@ void TScoreGraphView::SetGraph(const TScoreGraph& graph, bool intraday, double b
     first = first == 0 ? b.Date : std::min(first, b.Date);
     last = std::max(last, b.Date);
   }
-  // Scores are whole numbers: so are the ticks, each labelled with its own value.
-  const TWholeTicks ticks = WholeTicks(top + top / 10 + 1);
-  y->setRange(0, ticks.Max);
-  y->setTickCount(ticks.Count);
+  // Scores are whole numbers: so are the ticks, each labelled with its own value, and no more of
+  // them than can be read (the chart would cut crowded labels to "...").
+  top_ = top;
   y->setMinorTickCount(0);
+  FitScoreTicks();
   if (end > begin) {
     first = begin;
     last = end;

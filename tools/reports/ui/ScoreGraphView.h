@@ -20,7 +20,10 @@ class TScoreGraphView : public QChartView {
   int BarCount() const { return bars_; }
 
  private:
+  // As many whole-number ticks as the plot's height has room for, each label a line and a half.
+  void FitScoreTicks();
   int bars_ = 0;
+  int top_ = 1;
 };
 
 // Days since 1899-12-30 as milliseconds since 1970-01-01 and back.
