@@ -71,9 +71,11 @@ void TRatiosPanelModel::Rebuild() {
 std::string TRatiosPanelModel::EditText(const std::string& text) const {
   const double v = NumberOf(text);
   if (options_.DecimalDigits <= 0) return std::to_string(std::llround(v));
-  char buf[64];
+  // Room for every digit of the largest double in fixed notation (a set file may hold 2e60).
+  char buf[330];
   const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed,
                                std::min(options_.DecimalDigits, 9));
+  if (r.ec != std::errc()) return EditText("0");
   std::string s(buf, r.ptr);
   if (s.find_first_not_of("-0.") == std::string::npos && s[0] == '-') s.erase(0, 1);
   return s;

@@ -104,6 +104,13 @@ TEST_F(RatioSets, SetFiles) {
   ASSERT_TRUE(other.ReadSetFile(file));
   EXPECT_EQ(other.Row(0).Values, (std::vector<std::string>{"4.000", "1.000"}));
 
+  // A hand-edited value past sixty digits is shown whole, and reads back as itself.
+  root.Write("VXSets/Huge.ga", "<VX4><set><row selected=\"1\" value=\"2e60\"/></set></VX4>");
+  ASSERT_TRUE(other.ReadSetFile(root.File("VXSets/Huge.ga")));
+  const std::string huge = other.Row(0).Values[0];
+  EXPECT_EQ(huge.size(), 61u + 4u) << huge;
+  EXPECT_EQ(std::stod(huge), 2e60);
+
   EXPECT_FALSE(other.ReadSetFile(root.File("VXSets/Missing.ga")));
   root.Write("VXSets/Bad.ga", "<VX4><set>");
   EXPECT_FALSE(other.ReadSetFile(root.File("VXSets/Bad.ga")));
