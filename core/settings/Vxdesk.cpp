@@ -214,6 +214,7 @@ bool TVxDeskIni::Commit() {
 }
 
 void TVxDeskIni::ReportWarnings() {
+  ReportIniNotices(ini_->FileName());
   if (warnings_.empty()) return;
   std::string text = "These settings in " + GetDeskIniName() +
                      " are not numbers; their defaults are used:";

@@ -8,8 +8,6 @@
 #include <mutex>
 #include <unordered_map>
 
-#include "platform/fs/AtomicFile.h"
-
 namespace vx::inistore {
 namespace {
 
@@ -109,10 +107,10 @@ Store& TheStore() {
   return *s;
 }
 
-// The file's bytes, empty when it is missing or cannot be read.
-std::string ReadOrEmpty(const std::string& Path) {
+// The file's text, empty when it is missing or cannot be read.
+IniText ReadOrEmpty(const std::string& Path) {
   try {
-    return ReadWholeFile(Path);
+    return ReadIniText(Path, Path);
   } catch (const std::exception&) {
     return {};
   }
@@ -138,7 +136,7 @@ std::shared_ptr<const IniText> Text(const std::string& Path) {
   e.Racy = Racy(id, readAt);
   if (id.Exists) {
     CountRead(Path);
-    e.Text = std::make_shared<const IniText>(ParseIniText(ReadOrEmpty(Path), Path, false));
+    e.Text = std::make_shared<const IniText>(ReadOrEmpty(Path));
   } else {
     e.Text = std::make_shared<const IniText>();
   }

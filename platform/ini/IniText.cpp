@@ -1,6 +1,15 @@
 #include "platform/ini/IniText.h"
 
 #include "platform/bytes/Utf8.h"
+#include "platform/fs/FileDescriptor.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <stdexcept>
 
 namespace vx {
 namespace {
@@ -86,12 +95,6 @@ std::string Utf8ToUtf16(const std::string& Text, bool BigEndian) {
   return out;
 }
 
-// Whether a line is a header, without copying it (it may be very long).
-bool IsHeader(std::string_view Line) {
-  size_t b = Line.find_first_not_of(" \t");
-  return b != npos && Line[b] == '[' && Line.find(']', b + 1) != npos;
-}
-
 }  // namespace
 
 std::string IniTrim(std::string_view S) {
@@ -161,42 +164,158 @@ const std::string* IniText::Value(const std::string& SectionName, const std::str
   return it == s->FirstOf.end() ? nullptr : &s->Values[it->second].second;
 }
 
+namespace {
+
+// Cuts bytes into the lines of a text as they come, in pieces of any size: every leading UTF-8
+// byte-order mark skipped, the carriage returns before each line end dropped, a line too long to
+// read put aside as its stand-in. Of such a line no more than MaxLineLength bytes are held
+// (all of them for a write), so a long line costs the time to pass it, not its size in memory.
+class LineSplitter {
+  static constexpr char kMark[] = "\xEF\xBB\xBF";
+
+ public:
+  LineSplitter(IniText& Text, const std::string& FileName, bool ForWrite)
+      : text_(Text), fileName_(FileName), forWrite_(ForWrite) {}
+
+  void Feed(std::string_view Bytes) {
+    size_t pos = 0;
+    while (marks_ && pos < Bytes.size()) {
+      if (Bytes[pos] == kMark[markBytes_]) {
+        ++pos;
+        if (++markBytes_ == 3) markBytes_ = 0;
+        continue;
+      }
+      marks_ = false;
+      Add(std::string_view(kMark, markBytes_));  // the start of a mark, and then no mark: text
+    }
+    while (pos < Bytes.size()) {
+      const size_t nl = Bytes.find('\n', pos);
+      Add(Bytes.substr(pos, nl == npos ? npos : nl - pos));
+      if (nl == npos) return;
+      EndLine();
+      pos = nl + 1;
+    }
+  }
+
+  // The last line, when the text does not end with a line end.
+  void Finish() {
+    if (marks_) Add(std::string_view(kMark, markBytes_));
+    marks_ = false;
+    if (pending_) EndLine();
+  }
+
+ private:
+  void Add(std::string_view Part) {
+    if (Part.empty()) return;
+    pending_ = true;
+    const size_t keep = forWrite_ ? Part.size()
+                                  : std::min(Part.size(), IniFile::MaxLineLength -
+                                                              std::min(line_.size(),
+                                                                       IniFile::MaxLineLength));
+    line_.append(Part.substr(0, keep));
+    length_ += Part.size();
+    const size_t lastOther = Part.find_last_not_of('\r');
+    returns_ = lastOther == npos ? returns_ + Part.size() : Part.size() - 1 - lastOther;
+    // Whether the line is a header, taken as its bytes pass: its first byte that is no blank is
+    // '[' and a ']' follows.
+    if (!lead_) {
+      const size_t b = Part.find_first_not_of(" \t");
+      if (b == npos) return;
+      lead_ = Part[b];
+      close_ = lead_ == '[' && Part.find(']', b + 1) != npos;
+    } else if (lead_ == '[' && !close_) {
+      close_ = Part.find(']') != npos;
+    }
+  }
+
+  void EndLine() {
+    // Every carriage return before the line end is part of it: one left in the text would be
+    // read back as a line end once the line is written again.
+    const size_t size = length_ - returns_;
+    if (first_) text_.CrLf = returns_ > 0;
+    first_ = false;
+    line_.resize(std::min(line_.size(), size));
+    if (size <= IniFile::MaxLineLength) {
+      text_.Lines.push_back(std::move(line_));
+    } else {
+      text_.Notices.push_back(fileName_ + ", line " + std::to_string(text_.Lines.size() + 1) +
+                              ": " + std::to_string(size) + " bytes, more than the " +
+                              std::to_string(IniFile::MaxLineLength) +
+                              " a settings line may hold; the line is not read");
+      text_.Lines.push_back(StandIn(text_.Notices.size() - 1, lead_ == '[' && close_));
+      if (forWrite_) text_.Refused.push_back(std::move(line_));
+    }
+    line_.clear();
+    length_ = returns_ = 0;
+    lead_ = 0;
+    close_ = pending_ = false;
+  }
+
+  IniText& text_;
+  const std::string& fileName_;
+  bool forWrite_;
+  bool marks_ = true;  // still among the leading byte-order marks
+  size_t markBytes_ = 0;
+  bool first_ = true;
+  bool pending_ = false;  // bytes of a line not ended yet
+  std::string line_;      // the line's bytes (its first MaxLineLength when not for a write)
+  size_t length_ = 0;     // its length in bytes
+  size_t returns_ = 0;    // the carriage returns that end it so far
+  char lead_ = 0;         // its first byte that is no blank, once seen
+  bool close_ = false;    // a ']' after a leading '['
+};
+
+bool Utf16Mark(std::string_view Bytes) {
+  return Bytes.substr(0, 2) == "\xFF\xFE" || Bytes.substr(0, 2) == "\xFE\xFF";
+}
+
+}  // namespace
+
 IniText ParseIniText(std::string_view Bytes, const std::string& FileName, bool ForWrite) {
   IniText t;
   std::string converted;
-  if (Bytes.substr(0, 2) == "\xFF\xFE" || Bytes.substr(0, 2) == "\xFE\xFF") {
+  if (Utf16Mark(Bytes)) {
     t.Enc = Bytes[0] == '\xFF' ? IniFile::Encoding::Utf16Le : IniFile::Encoding::Utf16Be;
     converted = Utf16ToUtf8(Bytes, 2, t.Enc == IniFile::Encoding::Utf16Be);
     Bytes = converted;
   }
-  size_t pos = 0;
-  // Byte-order marks are no text: every leading one is skipped (the file is written with one
-  // only when it is UTF-16, which needs it).
-  while (Bytes.substr(pos, 3) == "\xEF\xBB\xBF") pos += 3;
-  bool first = true;
-  while (pos < Bytes.size()) {
-    size_t nl = Bytes.find('\n', pos);
-    std::string_view line = Bytes.substr(pos, nl == npos ? npos : nl - pos);
-    // Every carriage return before the line end is part of it: one left in the text would be
-    // read back as a line end once the line is written again.
-    if (!line.empty() && line.back() == '\r') {
-      while (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-      if (first) t.CrLf = true;
-    }
-    first = false;
-    if (line.size() <= IniFile::MaxLineLength) {
-      t.Lines.emplace_back(line);
-    } else {
-      t.Notices.push_back(FileName + ", line " + std::to_string(t.Lines.size() + 1) + ": " +
-                          std::to_string(line.size()) + " bytes, more than a settings line holds (" +
-                          std::to_string(IniFile::MaxLineLength) + "); the line is not read");
-      t.Lines.push_back(StandIn(t.Notices.size() - 1, IsHeader(line)));
-      if (ForWrite) t.Refused.emplace_back(line);
-    }
-    if (nl == npos) break;
-    pos = nl + 1;
-  }
+  LineSplitter lines(t, FileName, ForWrite);
+  lines.Feed(Bytes);
+  lines.Finish();
   if (!ForWrite) t.Index();
+  return t;
+}
+
+IniText ReadIniText(const std::string& Path, const std::string& FileName) {
+  FileDescriptor fd(::open(Path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (!fd) throw std::runtime_error("Cannot open " + Path + ": " + std::strerror(errno));
+  std::string piece(size_t(1) << 16, '\0');
+  auto read = [&](char* to, size_t size) -> size_t {
+    for (;;) {
+      const ssize_t n = ::read(fd.Get(), to, size);
+      if (n >= 0) return size_t(n);
+      if (errno != EINTR) throw std::runtime_error("Cannot read " + Path + ": " + std::strerror(errno));
+    }
+  };
+  size_t have = 0;
+  while (have < 2) {  // enough to tell a UTF-16 file
+    const size_t n = read(piece.data() + have, piece.size() - have);
+    if (n == 0) break;
+    have += n;
+  }
+  if (Utf16Mark(std::string_view(piece.data(), have))) {
+    // Converted whole: such files are written by editors, not grown by programs.
+    std::string bytes(piece.data(), have);
+    for (size_t n; (n = read(piece.data(), piece.size())) > 0;) bytes.append(piece.data(), n);
+    return ParseIniText(bytes, FileName, false);
+  }
+  IniText t;
+  LineSplitter lines(t, FileName, false);
+  lines.Feed(std::string_view(piece.data(), have));
+  for (size_t n; (n = read(piece.data(), piece.size())) > 0;)
+    lines.Feed(std::string_view(piece.data(), n));
+  lines.Finish();
+  t.Index();
   return t;
 }
 

@@ -48,6 +48,11 @@ struct IniText {
 // nothing up in it).
 IniText ParseIniText(std::string_view Bytes, const std::string& FileName, bool ForWrite);
 
+// The same for the file at Path (named FileName in the notices), read in pieces: a line too long
+// to read costs the time to pass it, not its size in memory. Throws std::runtime_error when the
+// file cannot be opened or read.
+IniText ReadIniText(const std::string& Path, const std::string& FileName);
+
 // The file's bytes for the lines of a text read ForWrite: each line ended as the file ends them
 // (a stand-in as the line it stands for), in the file's encoding.
 std::string IniBytes(const IniText& Text);

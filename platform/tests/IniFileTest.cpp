@@ -3,6 +3,7 @@
 #include "platform/testsupport/TempDir.h"
 #include "platform/fs/AtomicFile.h"
 #include "platform/ini/IniStore.h"
+#include "platform/ini/IniText.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -318,8 +319,8 @@ TEST(IniFile, ALineTooLongIsLeftOutAndTheRestReads) {
   for (const auto& c : cases) EXPECT_EQ(ini.ReadString(c.Section, c.Key, "-"), c.Expected) << c.Key;
   EXPECT_EQ(ini.ReadSections(), (std::vector<std::string>{"A", "B"}));
   const std::vector<std::string> expected{
-      path + ", line 3: 65540 bytes, more than a settings line holds (65536); the line is not read",
-      path + ", line 6: 65538 bytes, more than a settings line holds (65536); the line is not read"};
+      path + ", line 3: 65540 bytes, more than the 65536 a settings line may hold; the line is not read",
+      path + ", line 6: 65538 bytes, more than the 65536 a settings line may hold; the line is not read"};
   EXPECT_EQ(ini.Notices(), expected);
   EXPECT_EQ(IniFile::TakeNotices(path), expected);
   EXPECT_TRUE(IniFile::TakeNotices(path).empty());  // taken once
@@ -331,6 +332,47 @@ TEST(IniFile, ALineTooLongIsLeftOutAndTheRestReads) {
   EXPECT_EQ(dir.Read("VX.INI"), after);
   EXPECT_EQ(IniFile(path).ReadInteger("B", "j", 0), 5);
   EXPECT_TRUE(IniFile::TakeNotices(path).empty());  // the same lines, named already
+}
+
+// A file is read in pieces of 64 KiB: whatever falls on a border between pieces (a byte-order
+// mark, a run of carriage returns, a long header's ']', the line's end) gives the text of the
+// whole bytes.
+TEST(IniFile, ReadingInPiecesGivesTheTextOfTheWholeBytes) {
+  const size_t piece = 65536, limit = IniFile::MaxLineLength;
+  const std::string mark = "\xEF\xBB\xBF";
+  const struct Case {
+    const char* Name;
+    std::string Bytes;
+  } cases[] = {
+      {"marks, then half a mark", mark + mark + "\xEF\xBB[S]\r\nk=1\r\n"},
+      {"only half a mark", "\xEF\xBB"},
+      {"returns across the border", "k=" + std::string(piece - 4, 'v') + std::string(9, '\r') + "\nj=2"},
+      {"a line of the limit and its returns",
+       "[S]\n" + std::string(limit, 'a') + std::string(70000, '\r') + "\nk=1\n"},
+      {"a header closed after the border",
+       "[" + std::string(piece + 10, 'h') + "]\nk=1\n[S]\nj=2\n"},
+      {"a header never closed", "  [" + std::string(2 * piece, 'h') + "\r\n[S]\r\nj=2"},
+      {"a line end on the border", std::string(piece - 1, 'x') + "\n" + std::string(piece, 'y')},
+  };
+  TempDir dir;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const std::string path = dir.Write("a.ini", c.Bytes);
+    const IniText whole = ParseIniText(c.Bytes, path, false), read = ReadIniText(path, path);
+    EXPECT_EQ(read.Lines, whole.Lines);
+    EXPECT_EQ(read.CrLf, whole.CrLf);
+    EXPECT_EQ(read.Notices, whole.Notices);
+    EXPECT_EQ(read.SectionNames, whole.SectionNames);
+  }
+  // What the text holds, for the cases that decide it.
+  const IniText closed = ParseIniText(cases[4].Bytes, "a.ini", false);
+  EXPECT_EQ(closed.SectionNames, std::vector<std::string>{"S"});
+  EXPECT_EQ(closed.Value("S", "k"), nullptr);  // under the header left out
+  const IniText returns = ParseIniText(cases[3].Bytes, "a.ini", false);
+  EXPECT_EQ(returns.Lines[1], std::string(limit, 'a'));
+  EXPECT_TRUE(returns.Notices.empty());
+  EXPECT_EQ(ParseIniText(cases[0].Bytes, "a.ini", false).Lines,
+            (std::vector<std::string>{"\xEF\xBB[S]", "k=1"}));
 }
 
 // The file is read once while it stays as it is, whoever asks and however often; a change by
