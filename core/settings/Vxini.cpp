@@ -249,10 +249,13 @@ std::string ReadPathSetting(const std::string& Key) {
 
 void ReportIniNotices(const std::string& Path) {
   vx::IniFile ini(Path);  // the file as it is now, read when it changed
-  const std::vector<std::string> notices = vx::IniFile::TakeNotices(Path);
-  if (notices.empty()) return;
+  ShowIniNotices(vx::IniFile::TakeNotices(Path));
+}
+
+void ShowIniNotices(const std::vector<std::string>& Notices) {
+  if (Notices.empty()) return;
   std::string text = "Settings lines too long to read were left out; the rest is read:";
-  for (const std::string& n : notices) text += MessageLineBreak + n;
+  for (const std::string& n : Notices) text += MessageLineBreak + n;
   ShowMessageBox(text);
 }
 

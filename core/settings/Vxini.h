@@ -127,6 +127,8 @@ std::string ReadPathSetting(const std::string& Key);
 // Shows in one message the lines of the settings file Path too long to read that no message
 // named yet; nothing when there are none.
 void ReportIniNotices(const std::string& Path);
+// The same for notices a caller took itself (IniFile::TakeNotices of a file it has just read).
+void ShowIniNotices(const std::vector<std::string>& Notices);
 // The same for VX.INI and VxDesk.Ini: a program calls it once its message windows are in place.
 void ReportSettingsNotices();
 

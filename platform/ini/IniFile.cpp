@@ -351,7 +351,18 @@ void IniFile::UpdateFile() {
   for (const auto& c : Pending) ApplyTo(fresh.Lines, c);
   const std::string bytes = IniBytes(fresh);
   WriteFileAtomically(Path, bytes);
-  Shared = inistore::Written(Path, bytes);
+  // The lines written are the text read back, unless a line was left out of them (its notice
+  // names its place in the file as written), is too long to read now, or the file is UTF-16
+  // (text that is not UTF-8 reads back converted).
+  bool asRead = fresh.Notices.empty() && fresh.Enc == Encoding::Bytes;
+  for (size_t i = 0; asRead && i < fresh.Lines.size(); ++i)
+    asRead = fresh.Lines[i].size() <= MaxLineLength;
+  if (asRead) {
+    fresh.Index();
+    Shared = inistore::Written(Path, std::move(fresh));
+  } else {
+    Shared = inistore::Written(Path, ParseIniText(bytes, Path, false));
+  }
   Mine.reset();
   Stale = false;
   Pending.clear();

@@ -144,13 +144,13 @@ std::shared_ptr<const IniText> Text(const std::string& Path) {
   return s.Keep(Path, std::move(e)).Text;
 }
 
-std::shared_ptr<const IniText> Written(const std::string& Path, std::string_view Bytes) {
+std::shared_ptr<const IniText> Written(const std::string& Path, IniText Text) {
   Store& s = TheStore();
   Entry e;
   const int64_t readAt = Now();
   e.Id = IdentityOf(Path);
   e.Racy = Racy(e.Id, readAt);
-  e.Text = std::make_shared<const IniText>(ParseIniText(Bytes, Path, false));
+  e.Text = std::make_shared<const IniText>(std::move(Text));
   std::lock_guard lock(s.Lock);
   return s.Keep(Path, std::move(e)).Text;
 }

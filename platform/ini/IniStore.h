@@ -19,9 +19,9 @@ namespace vx::inistore {
 
 // The text of the file now (a missing or unreadable file reads as empty text).
 std::shared_ptr<const IniText> Text(const std::string& Path);
-// The text of the bytes a write under the file's lock has just put in place, kept as the file's
-// text read now.
-std::shared_ptr<const IniText> Written(const std::string& Path, std::string_view Bytes);
+// The text (indexed) of what a write under the file's lock has just put in place, kept as the
+// file's text read now.
+std::shared_ptr<const IniText> Written(const std::string& Path, IniText Text);
 // The notices of the file's text read last that no caller has taken yet.
 std::vector<std::string> TakeNotices(const std::string& Path);
 // How many times this process has read the file (the reads of writes included).

@@ -152,6 +152,8 @@ std::string Utf16File(const std::u16string& Text, bool BigEndian) {
 // line not written, an unpaired surrogate and a character outside the basic plane included,
 // stays as it was byte for byte.
 TEST(IniFile, Utf16FilesKeepTheirEncoding) {
+  // Each file read as it settled: the text kept after a write is the one read back.
+  inistore::TSettledFiles settled;
   for (bool big : {false, true}) {
     SCOPED_TRACE(big ? "big-endian" : "little-endian");
     TempDir dir;
