@@ -1,5 +1,6 @@
-// Speed of the indicator library over 1,000,000 single-float bars; RSI, Wilder's ATR and CCI
-// against plain loops of the same formulas in the same run ("x_floor").
+// Speed of the indicator library over 1,000,000 single-float bars; RSI, Wilder's ATR, CCI, the
+// slow stochastic and the Bollinger bands against plain loops of the same formulas in the same
+// run ("x_floor"). The floors take a window's extremes in linear time, by blocks.
 #include "indicatorlib/include/Pennix4.h"
 
 #include <benchmark/benchmark.h>
@@ -20,7 +21,10 @@ constexpr int Bars = 1000000;
 struct Series {
   std::vector<float> high, low, close;
   std::vector<float> out1, out2, out3, out4, out5;
-  Series() : out1(Bars), out2(Bars), out3(Bars), out4(Bars), out5(Bars) {
+  std::vector<float> forward, backward, highest, lowest;  // the floors' own buffers
+  Series()
+      : out1(Bars), out2(Bars), out3(Bars), out4(Bars), out5(Bars), forward(Bars), backward(Bars),
+        highest(Bars), lowest(Bars) {
     std::mt19937 rng(42);
     std::normal_distribution<float> step(0.0f, 0.5f);
     std::uniform_real_distribution<float> spread(0.0f, 1.0f);
@@ -94,12 +98,31 @@ void PlainWilderAtr(const float* h, const float* l, const float* c, float* out, 
   }
 }
 
-void PlainCci(const float* h, const float* l, const float* c, float* out, int n) {
+// The highest (or lowest) of the n values ending at each index from n - 1, without a branch on
+// the data: the series in blocks of n, each block's running extreme from its start (forward)
+// and to its end (backward); a window is the end of one block and the start of the next. The
+// buffers are the caller's, made once.
+template <bool Max>
+void PlainWindowExtremes(const float* x, int n, float* forward, float* backward, float* out) {
+  auto pick = [](float a, float b) { return Max ? std::max(a, b) : std::min(a, b); };
+  for (int start = 0; start < Bars; start += n) {
+    const int end = std::min(start + n, Bars) - 1;
+    forward[start] = x[start];
+    for (int i = start + 1; i <= end; ++i) forward[i] = pick(forward[i - 1], x[i]);
+    backward[end] = x[end];
+    for (int i = end - 1; i >= start; --i) backward[i] = pick(backward[i + 1], x[i]);
+  }
+  for (int i = n - 1; i < Bars; ++i) out[i] = pick(backward[i - n + 1], forward[i]);
+}
+
+void PlainCci(Series& d, float* out, int n) {
+  const float *h = d.high.data(), *l = d.low.data(), *c = d.close.data();
+  PlainWindowExtremes<true>(h, n, d.forward.data(), d.backward.data(), d.highest.data());
+  PlainWindowExtremes<false>(l, n, d.forward.data(), d.backward.data(), d.lowest.data());
   std::vector<float> tps(std::size_t(n), 0.0f), devs(std::size_t(n), 0.0f);
   float tpSum = 0, devSum = 0;
   for (int i = n - 1; i < Bars; ++i) {
-    float hh = h[i], ll = l[i];
-    for (int k = i - n + 1; k < i; ++k) hh = std::max(hh, h[k]), ll = std::min(ll, l[k]);
+    const float hh = d.highest[std::size_t(i)], ll = d.lowest[std::size_t(i)];
     const float tp = float((double(hh) + ll + c[i]) / 3);
     float& oldTp = tps[std::size_t(i % n)];
     tpSum += tp - oldTp;
@@ -111,6 +134,47 @@ void PlainCci(const float* h, const float* l, const float* c, float* out, int n)
     oldDev = dev;
     const double md = 0.015 * (devSum / float(n));
     out[i] = md != 0 ? float((double(tp) - avg) / md) : 0.0f;
+  }
+}
+
+// %K = (close - lowest low) / (highest high - lowest low) x 100 over n bars, then its exponential
+// average over k and that one's over d.
+void PlainSlowStochastic(Series& s, float* outK, float* outD, int n, int k, int d) {
+  const float* c = s.close.data();
+  PlainWindowExtremes<true>(s.high.data(), n, s.forward.data(), s.backward.data(),
+                            s.highest.data());
+  PlainWindowExtremes<false>(s.low.data(), n, s.forward.data(), s.backward.data(),
+                             s.lowest.data());
+  const double a = 2.0 / (k + 1), b = 2.0 / (d + 1);
+  double slowK = 0, slowD = 0;
+  for (int i = n - 1; i < Bars; ++i) {
+    const double hh = s.highest[std::size_t(i)], ll = s.lowest[std::size_t(i)];
+    const double raw = hh != ll ? (c[i] - ll) * 100 / (hh - ll) : 0;
+    slowK = i == n - 1 ? raw : slowK + a * (raw - slowK);
+    slowD = i == n - 1 ? slowK : slowD + b * (slowK - slowD);
+    outK[i] = float(slowK);
+    outD[i] = float(slowD);
+  }
+}
+
+// The middle band the simple average of n closes, the bands `mult` standard deviations of the
+// same n closes away; %b and the width from them.
+void PlainBollinger(const float* c, float* upper, float* middle, float* lower, float* percentB,
+                    float* width, int n, double mult) {
+  double sum = 0, squares = 0;
+  for (int i = 0; i < Bars; ++i) {
+    sum += c[i];
+    squares += double(c[i]) * c[i];
+    if (i >= n) sum -= c[i - n], squares -= double(c[i - n]) * c[i - n];
+    if (i < n - 1) continue;
+    const double mean = sum / n, variance = squares / n - mean * mean;
+    const double sd = variance > 0 ? std::sqrt(variance) : 0;
+    const double up = mean + mult * sd, down = mean - mult * sd, w = up - down;
+    upper[i] = float(up);
+    middle[i] = float(mean);
+    lower[i] = float(down);
+    percentB[i] = w != 0 ? float((c[i] - down) * 100 / w) : 0.0f;
+    width[i] = mean != 0 ? float(w * 100 / mean) : 0.0f;
   }
 }
 
@@ -147,23 +211,37 @@ void BM_ATR14(benchmark::State& state) {
   });
 }
 
+// The floor's five outputs are the library's five, written again.
 void BM_Bollinger20_2(benchmark::State& state) {
   Series& d = data();
-  for (auto _ : state) {
-    check(state, MktBollinger(d.high.data(), d.low.data(), d.close.data(), d.out1.data(),
-                              d.out2.data(), d.out3.data(), d.out4.data(), d.out5.data(), Bars, 0,
-                              MKT_MA_SIMPLE, 20, 2.0f, 2.0f, 20, 0));
-    benchmark::DoNotOptimize(d.out1.data());
-  }
+  AgainstFloor(
+      state,
+      [&] {
+        check(state, MktBollinger(d.high.data(), d.low.data(), d.close.data(), d.out1.data(),
+                                  d.out2.data(), d.out3.data(), d.out4.data(), d.out5.data(), Bars,
+                                  0, MKT_MA_SIMPLE, 20, 2.0f, 2.0f, 20, 0));
+        benchmark::DoNotOptimize(d.out1.data());
+      },
+      [&] {
+        PlainBollinger(d.close.data(), d.out1.data(), d.out2.data(), d.out3.data(), d.out4.data(),
+                       d.out5.data(), 20, 2.0);
+        benchmark::DoNotOptimize(d.out1.data());
+      });
 }
 
 void BM_Stochastic14_3_3(benchmark::State& state) {
   Series& d = data();
-  for (auto _ : state) {
-    check(state, MktIndicatorD(d.high.data(), d.low.data(), d.close.data(), d.out1.data(),
-                               d.out2.data(), Bars, MKT_ID_SLOW_STOCH, 14, 3, 3, 0, 0));
-    benchmark::DoNotOptimize(d.out1.data());
-  }
+  AgainstFloor(
+      state,
+      [&] {
+        check(state, MktIndicatorD(d.high.data(), d.low.data(), d.close.data(), d.out1.data(),
+                                   d.out2.data(), Bars, MKT_ID_SLOW_STOCH, 14, 3, 3, 0, 0));
+        benchmark::DoNotOptimize(d.out1.data());
+      },
+      [&] {
+        PlainSlowStochastic(d, d.out3.data(), d.out4.data(), 14, 3, 3);
+        benchmark::DoNotOptimize(d.out3.data());
+      });
 }
 
 void BM_CCI20(benchmark::State& state) {
@@ -176,7 +254,7 @@ void BM_CCI20(benchmark::State& state) {
         benchmark::DoNotOptimize(d.out1.data());
       },
       [&] {
-        PlainCci(d.high.data(), d.low.data(), d.close.data(), d.out2.data(), 20);
+        PlainCci(d, d.out2.data(), 20);
         benchmark::DoNotOptimize(d.out2.data());
       });
 }

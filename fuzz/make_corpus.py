@@ -277,6 +277,9 @@ plain("study_options", "corpus", "wild-values",
 utf16 = "; Größe\r\n[Fenster]\r\nTitel=Größe € \U0001D11E\r\nBreite=10\r\n"
 plain("settings", "corpus", "utf16-le", b"\xFF\xFE" + utf16.encode("utf-16-le") + b"\x00\xD8")
 plain("settings", "corpus", "utf16-be", b"\xFE\xFF" + utf16.encode("utf-16-be") + b"\x00")
+# Lines too long to read: a value and a header that names a section by blanks around it.
+plain("settings", "corpus", "long-lines",
+      b"[Other]\nKey=1\nBig=" + b"x" * 65536 + b"\n[Fuzz" + b" " * 65536 + b"]\nKey=2\n[Fuzz]\nA=b\n")
 plain("settings", "reproducers", "utf16-mark-after-utf8-mark", b"\xEF\xBB\xBF\xFF\xFE\n[S]\nk=1\n")
 plain("settings", "reproducers", "two-byte-order-marks", b"\xEF\xBB\xBF\xEF\xBB\xBF[S]\nk=1\n[T]\nj=2\n")
 packet = (b"<?xml version=\"1.0\" standalone=\"yes\"?>\n<DATAPACKET Version=\"2.0\"><METADATA><FIELDS>"

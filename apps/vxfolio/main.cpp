@@ -5,6 +5,7 @@
 #include "apps/vxfolio/Options.h"
 #include "core/services/Services.h"
 #include "core/settings/Folders.h"
+#include "core/settings/Vxini.h"
 #include "core/ui/QtMessagePrompt.h"
 #include "core/ui/ReportingApplication.h"
 
@@ -18,6 +19,7 @@ int main(int argc, char** argv) {
 
   vx::TServices services;
   services.Settings.Load();
+  vx::ReportSettingsNotices();
   vx::TProgramIndicators indicators;
   indicators.Provide(services);
   return vx::RunVxfolio(options, services);

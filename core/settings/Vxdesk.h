@@ -1,8 +1,8 @@
 // The option sets of the drawing tools in the desk file "VxDesk.Ini" of the root folder: ratio
 // and count rows (ticked or not, with a value, a line width and a colour), the lists of them with
 // the switches of their section, and small option records for the tools without rows. Every
-// constructor and every save opens the file afresh and closes it before returning; nothing is
-// cached.
+// constructor reads the file as it is now (from its text kept in memory while the file is
+// unchanged) and every save writes it before returning.
 //
 // Switches use one of three encodings, fixed per key: "True"/"False" (true only for exactly
 // "True"), "1"/"0" (any non-zero integer is true; other text gives the key's default) and
@@ -287,7 +287,8 @@ struct TFastFibTimeOptions {
 
 // "VxDesk.Ini" of the root folder, read when made; the readers fill a list from a section (they
 // clear it first), the writers change the file's view, and Commit writes the changes. Values
-// that do not read are collected and shown in one message by ReportWarnings.
+// that do not read are collected and shown in one message by ReportWarnings, after the lines of
+// the file too long to read that no message named yet.
 class TVxDeskIni {
  public:
   TVxDeskIni();

@@ -2,6 +2,7 @@
 
 #include "core/text/ComUtils.h"
 #include "core/settings/Folders.h"
+#include "core/services/MessagePrompt.h"
 #include "platform/fs/FileLock.h"
 #include "platform/ini/IniFile.h"
 
@@ -244,6 +245,23 @@ void WritePathSetting(const std::string& Key, const std::string& Path) {
 
 std::string ReadPathSetting(const std::string& Key) {
   return ResolvedPath(ReadIniString(GetVXIniName(), "paths", Key, ""));
+}
+
+void ReportIniNotices(const std::string& Path) {
+  vx::IniFile ini(Path);  // the file as it is now, read when it changed
+  ShowIniNotices(vx::IniFile::TakeNotices(Path));
+}
+
+void ShowIniNotices(const std::vector<std::string>& Notices) {
+  if (Notices.empty()) return;
+  std::string text = "Settings lines too long to read were left out; the rest is read:";
+  for (const std::string& n : Notices) text += MessageLineBreak + n;
+  ShowMessageBox(text);
+}
+
+void ReportSettingsNotices() {
+  ReportIniNotices(GetVXIniPath());
+  ReportIniNotices(RootPath(GetDeskIniName()));
 }
 
 TFontSettings ReadFontSettings(const std::string& Section) {

@@ -1,8 +1,9 @@
 #pragma once
 // The settings files of the root folder: the main file VX.INI and the desk file VxDesk.Ini.
 // Three ways in: TVxIniFile (one section through key descriptors, held from Open to Close), the
-// one-call readers and writers (the file is read and written within the call), and the lists,
-// remembered paths and font settings kept in VX.INI.
+// one-call readers and writers (a write reaches the file within the call), and the lists,
+// remembered paths and font settings kept in VX.INI. Every read is served from the file's text
+// read once and kept until the file changes (platform/ini/IniStore.h).
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -50,9 +51,9 @@ class TVxIniFile {
   TVxIniFile(const TVxIniFile&) = delete;
   TVxIniFile& operator=(const TVxIniFile&) = delete;
 
-  // Between Open and Close the file is read once and the changes are written at Close, merged
-  // with what another program wrote meanwhile. Reads and writes outside Open..Close open the file
-  // for that one call.
+  // Between Open and Close the object holds the file's text and the changes are written at
+  // Close, merged with what another program wrote meanwhile. Reads outside Open..Close see the
+  // file as it is at that call, writes reach the file within it.
   void Open();
   void Close();
   bool IsOpen() const { return Ini != nullptr; }
@@ -122,6 +123,14 @@ void AddRecentListItem(const std::string& Section, const std::string& Item);
 // Remembered folders, VX.INI [paths].
 void WritePathSetting(const std::string& Key, const std::string& Path);
 std::string ReadPathSetting(const std::string& Key);
+
+// Shows in one message the lines of the settings file Path too long to read that no message
+// named yet; nothing when there are none.
+void ReportIniNotices(const std::string& Path);
+// The same for notices a caller took itself (IniFile::TakeNotices of a file it has just read).
+void ShowIniNotices(const std::vector<std::string>& Notices);
+// The same for VX.INI and VxDesk.Ini: a program calls it once its message windows are in place.
+void ReportSettingsNotices();
 
 struct TFontSettings {
   std::string Name = "Tahoma";

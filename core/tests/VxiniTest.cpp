@@ -1,6 +1,9 @@
 #include "core/settings/Vxini.h"
 
 #include "core/tests/TestRoot.h"
+#include "core/services/ScriptedPrompt.h"
+#include "core/settings/Vxdesk.h"
+#include "platform/ini/IniFile.h"
 
 #include <gtest/gtest.h>
 #include <set>
@@ -130,6 +133,33 @@ TEST(Vxini, RecentListWritersDoNotLoseEachOthersItems) {
   ReadIniList("Symbols", items, sorted);
   EXPECT_EQ(std::set<std::string>(items.begin(), items.end()).size(), 2u * perWriter);
   EXPECT_EQ(items.size(), 2u * perWriter);
+}
+
+// A settings line too long to read is named once, file and line, by the message of whoever reads
+// the file for the user (a tool's options for VxDesk.Ini, the program's start for both); the
+// file's other keys read as usual.
+TEST(Vxini, LinesTooLongAreNamedOnceAndTheRestReads) {
+  TestRoot root;
+  TScriptedPrompt prompt;
+  const std::string tooLong(IniFile::MaxLineLength + 1, 'x');
+  root.Write("VX.INI", "[options]\nBarsToShow=" + tooLong + "\nUseSnap=0\n");
+  root.Write("VxDesk.Ini", "[" + tooLong + "]\n[TrendOptions]\nExtension=Right\n");
+  EXPECT_FALSE(ReadVXIniBool("options", "UseSnap", true));
+  EXPECT_EQ(ReadVXIniInteger("options", "BarsToShow", 150), 150);
+  EXPECT_EQ(TTrendOptions().Extension, "Right");
+  ASSERT_EQ(prompt.Messages.size(), 1u);
+  EXPECT_NE(prompt.Messages[0].Text.find(GetDeskIniName() + ", line 1: 65539 bytes"),
+            std::string::npos)
+      << prompt.Messages[0].Text;
+  ReportSettingsNotices();  // the desk file's line is named already
+  ASSERT_EQ(prompt.Messages.size(), 2u);
+  EXPECT_NE(prompt.Messages[1].Text.find(GetVXIniName() + ", line 2: 65548 bytes"),
+            std::string::npos)
+      << prompt.Messages[1].Text;
+  EXPECT_EQ(prompt.Messages[1].Text.find(GetDeskIniName()), std::string::npos);
+  ReportSettingsNotices();
+  TTrendOptions again;
+  EXPECT_EQ(prompt.Messages.size(), 2u);
 }
 
 TEST(Vxini, PathsAndFonts) {

@@ -184,9 +184,12 @@ void stochasticK(float* out, const MktBars& b, int n, int s) {
 void slowStochastic(float* second, float* first, const MktBars& b, int n, int smoothK, int smoothD,
                     int s) {
   if (s < 0 || s >= b.count) return;
-  Work<> k = work(b.count);
-  stochasticK(k.get(), b, n, s);
-  ema(first, k.get(), b.count, s + n - 1, smoothK);
+  // %K goes where its average goes, which the average then replaces in place, unless that
+  // memory is also read as a price.
+  Work<> k = overlapsBars(first, b) ? work(b.count) : Work<>();
+  float* raw = k ? k.get() : first;
+  stochasticK(raw, b, n, s);
+  ema(first, raw, b.count, s + n - 1, smoothK);
   ema(second, first, b.count, s + n - 1, smoothD);
 }
 
@@ -284,8 +287,8 @@ void cci(float* out, const MktBars& b, int n, int s) {
   // One pass: the window's extremes, the typical price, its simple average and the average of
   // the deviations from it, each average a single-precision running sum over a ring of the last
   // n values, in the order of the averages' own loops.
-  SlidingMax highest(b.high, n);
-  SlidingMin lowest(b.low, n);
+  WindowMax highest(b.high, n, s, count);
+  WindowMin lowest(b.low, n, s, count);
   Work<> tpRing = work(n), devRing = work(n);
   clearRange(out, s, valueFrom, count);
   const float len = static_cast<float>(n);

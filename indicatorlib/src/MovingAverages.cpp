@@ -209,6 +209,43 @@ template <bool Up>
   return static_cast<float>((static_cast<Ext>(prev) * keep + move<Up>(in, i)) * inverse);
 }
 
+// The float of a Wilder step of moves in Ext where its double evaluation `value` landed exactly
+// on a point halfway between two floats: on prices of few bits a step lands there once in
+// fifteen or so, where the Ext product may round to either side. When the move and the sum are
+// exact in double they are the Ext ones, and the Ext step is that sum times 1/n: one Ext
+// multiplication. False when the move or the sum was rounded in double.
+template <bool Up>
+bool tieLikeExt(float prev, const float* in, int i, double keep, Ext inverse, double value,
+                float& out) {
+  if constexpr (sizeof(Ext) == sizeof(double)) return false;
+  std::uint64_t bits;
+  std::memcpy(&bits, &value, sizeof bits);
+  constexpr std::uint64_t kBelowFloat = (std::uint64_t{1} << 29) - 1;
+  if ((bits & kBelowFloat) != std::uint64_t{1} << 28) return false;
+  auto exactSum = [](double a, double b, double& sum) {
+    sum = a + b;
+    const double bPart = sum - a;
+    return (a - (sum - bPart)) + (b - bPart) == 0;
+  };
+  const double product = prev * keep;  // exact: 24 bits times at most 28
+  double d = static_cast<double>(Up ? in[i] : in[i - 1]) - (Up ? in[i - 1] : in[i]), sum = product;
+  if (d > 0 && !(exactSum(Up ? in[i] : in[i - 1], -double(Up ? in[i - 1] : in[i]), d) &&
+                 exactSum(product, d, sum)))
+    return false;
+  out = static_cast<float>(static_cast<Ext>(sum) * inverse);
+  return true;
+}
+
+// A Wilder step of moves whose double evaluation is `value`, as Ext gives it.
+template <bool Up>
+float moveStepLikeExt(float prev, const float* in, int i, int n, double keep, Ext inverse,
+                      double value) {
+  if (roundsLikeExt(value)) return static_cast<float>(value);
+  float out;
+  if (tieLikeExt<Up>(prev, in, i, keep, inverse, value, out)) return out;
+  return moveStepExt<Up>(prev, in, i, n);
+}
+
 struct WilderStep {
   explicit WilderStep(int length) : n(length), keep(length - 1), inverse(1.0 / length) {}
   template <bool Up>
@@ -274,12 +311,22 @@ void rsi(float* out, const float* in, int count, int s, int n) {
   };
   float up = static_cast<float>(upSum / n), down = static_cast<float>(downSum / n);
   out[first] = value(up, down);
-  // The two averages step in Ext: side by side their chains overlap, and this measured faster
-  // than double steps with the check that they round alike.
-  const Ext keep = n - 1, inverse = static_cast<Ext>(1) / n;
+  // The two averages step in double, from one difference of the closes (the down move is its
+  // negation, exactly), and are taken as Ext takes them where a double step might round
+  // otherwise; one branch asks that for both.
+  const double keep = n - 1, inverse = 1.0 / n;
+  const Ext inverseExt = static_cast<Ext>(1) / n;
   for (int i = first + 1; i < count; ++i) {
-    up = static_cast<float>((static_cast<Ext>(up) * keep + move<true>(in, i)) * inverse);
-    down = static_cast<float>((static_cast<Ext>(down) * keep + move<false>(in, i)) * inverse);
+    const double d = static_cast<double>(in[i]) - in[i - 1];
+    const double upValue = (up * keep + (d > 0 ? d : 0.0)) * inverse;
+    const double downValue = (down * keep + (-d > 0 ? -d : 0.0)) * inverse;
+    if (__builtin_expect(bothClearlyRoundLikeExt(upValue, downValue), 1)) {
+      up = static_cast<float>(upValue);
+      down = static_cast<float>(downValue);
+    } else {
+      up = moveStepLikeExt<true>(up, in, i, n, keep, inverseExt, upValue);
+      down = moveStepLikeExt<false>(down, in, i, n, keep, inverseExt, downValue);
+    }
     out[i] = value(up, down);
   }
 }

@@ -1,6 +1,7 @@
 // Series views, work arrays and sliding-window helpers shared by the kernels.
 #pragma once
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
@@ -41,6 +42,24 @@ inline bool roundsLikeExt(double value) {
     // Biased exponents of the normal floats: 1023 - 126 .. 1023 + 127.
     const bool normalFloat = ((bits >> 52) & 0x7FF) - (1023 - 126) <= 253;
     return (clearOfMidpoint && normalFloat) || (bits << 1) == 0;
+  }
+}
+
+// Whether both values round like their Ext evaluations, in one test that is false for a value
+// of 0 as well (the caller then asks roundsLikeExt of each).
+inline bool bothClearlyRoundLikeExt(double a, double b) {
+  if constexpr (sizeof(Ext) == sizeof(double)) {
+    return true;
+  } else {
+    std::uint64_t x, y;
+    std::memcpy(&x, &a, sizeof x);
+    std::memcpy(&y, &b, sizeof y);
+    constexpr std::uint64_t kBelowFloat = (std::uint64_t{1} << 29) - 1;
+    constexpr std::uint64_t kShift = (std::uint64_t{1} << 28) - 64;
+    const std::uint64_t clear = std::min((x - kShift) & kBelowFloat, (y - kShift) & kBelowFloat);
+    const std::uint64_t exponent =
+        std::max(((x >> 52) & 0x7FF) - (1023 - 126), ((y >> 52) & 0x7FF) - (1023 - 126));
+    return clear > 128 && exponent <= 253;
   }
 }
 
@@ -144,38 +163,59 @@ using SlidingMin = SlidingExtreme<false>;
 // without data-dependent branches: the series is cut into blocks of n from `from`; a
 // backward pass keeps each entry's extreme up to the end of its block, and going forward
 // a window's extreme is that of its first entry's block tail and of the current block so far.
+// A window reaches back into one block at most, so the tails of two blocks are kept: the first
+// block's when the object is made (from the series as the caller has it then), each later one's
+// when the forward pass enters it.
 template <bool Max>
 class WindowExtreme {
  public:
   WindowExtreme(const float* x, int window, int from, int count)
-      : x_(x), n_(window), from_(from), tail_(work(count)) {
-    for (int start = from; start < count; start += window) {
-      const int end = minInt(start + window, count) - 1;
-      float run = x[end];
-      tail_[end] = run;
-      for (int i = end - 1; i >= start; --i) {
-        run = pick(x[i], run);
-        tail_[i] = run;
-      }
-    }
+      : x_(x), n_(window), from_(from), count_(count), tail_(work(2 * window)) {
+    if (from < count) fill(from);
   }
 
   // Adds index i (from, from + 1, ...); afterwards value() is the extreme of
   // x[max(from, i - window + 1) .. i].
   void push(int i) {
-    run_ = position_ == 0 ? x_[i] : pick(run_, x_[i]);
+    if (position_ == 0) {
+      if (i != from_) {
+        base_ = n_ - base_;
+        fill(i);
+      }
+      run_ = x_[i];
+    } else {
+      run_ = pick(run_, x_[i]);
+    }
     first_ = i - n_ + 1;
+    // The ring place of the first entry's tail: (first - from) modulo 2n.
+    if (first_ > from_)
+      tailAt_ = tailAt_ + 1 == 2 * n_ ? 0 : tailAt_ + 1;
     if (++position_ == n_) position_ = 0;
   }
-  float value() const { return first_ >= from_ ? pick(tail_[first_], run_) : run_; }
+  float value() const { return first_ >= from_ ? pick(tail_[tailAt_], run_) : run_; }
 
  private:
   static float pick(float a, float b) { return Max ? (a < b ? b : a) : (b < a ? b : a); }
 
+  // The tails of the block that starts at `start`, into the half of the ring at base_.
+  void fill(int start) {
+    const int end = minInt(start + n_, count_) - 1;
+    float* tail = tail_.get() + base_ - start;
+    float run = x_[end];
+    tail[end] = run;
+    for (int i = end - 1; i >= start; --i) {
+      run = pick(x_[i], run);
+      tail[i] = run;
+    }
+  }
+
   const float* x_;
   int n_;
   int from_;
+  int count_;
   Work<> tail_;
+  int base_ = 0;
+  int tailAt_ = 0;
   int position_ = 0;
   int first_ = 0;
   float run_ = 0;

@@ -7,6 +7,7 @@
 #include "indicatorlib/tests/TestSupport.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <vector>
@@ -185,6 +186,40 @@ TEST(ExtendedSteps, StepsJustAboveFloatMidpointsGiveTheWideResults) {
     EXPECT_GT(doubleWouldMiss, 0) << "the cases must tell them apart";
   }
   EXPECT_EQ(differing, 0);
+}
+
+// On prices of few bits the averages of moves land exactly on points halfway between two floats
+// once in a dozen steps or so, where RSI takes the wide step by a shorter way than elsewhere: it
+// must give the wide results there too. The series is a walk of steps of a few bits.
+TEST(ExtendedSteps, RsiOnPricesOfFewBitsGivesTheWideResults) {
+  const int count = 100000;
+  std::vector<float> in(count);
+  unsigned state = 7u;
+  float price = 100.0f;
+  for (float& p : in) {
+    state = state * 1103515245u + 12345u;
+    price = std::fmax(1.0f, price + (float((state >> 8) % 1001) - 500.0f) / 1024.0f);
+    p = price;
+  }
+  auto halfway = [](double v) {
+    std::uint64_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    return (bits & ((std::uint64_t{1} << 29) - 1)) == std::uint64_t{1} << 28;
+  };
+  for (int n : {3, 14, 20}) {
+    SCOPED_TRACE(n);
+    const Moves m = WilderMoves(in, n);
+    int halfwaySteps = 0;
+    for (int i = n + 1; i < count; ++i) {
+      const double d = double(in[i]) - in[i - 1];
+      halfwaySteps += halfway((m.up[i - 1] * double(n - 1) + (d > 0 ? d : 0)) * (1.0 / n));
+      halfwaySteps += halfway((m.down[i - 1] * double(n - 1) + (d < 0 ? -d : 0)) * (1.0 / n));
+    }
+    EXPECT_GT(halfwaySteps, count / 100);
+    std::vector<float> out(count);
+    ASSERT_EQ(MktIndicatorA(in.data(), out.data(), count, MKT_IA_RSI, n, 0, 0, 0), 0);
+    ExpectSameBits(out, m.rsi, n, "RSI");
+  }
 }
 
 // Which double values the check sends to the wide evaluation: those within 64 units of a float

@@ -1,12 +1,12 @@
 #include "platform/ini/IniFile.h"
 
-#include "platform/bytes/Utf8.h"
 #include "platform/fs/AtomicFile.h"
 #include "platform/fs/FileLock.h"
 #include "platform/fs/PathCase.h"
+#include "platform/ini/IniStore.h"
+#include "platform/ini/IniText.h"
 
 #include <sys/stat.h>
-#include <cerrno>
 #include <filesystem>
 #include <string_view>
 #include <unordered_map>
@@ -16,39 +16,9 @@ namespace {
 
 constexpr size_t npos = std::string::npos;
 
-std::string Trim(const std::string& S) {
-  size_t b = S.find_first_not_of(" \t");
-  if (b == npos) return {};
-  size_t e = S.find_last_not_of(" \t");
-  return S.substr(b, e - b + 1);
-}
-
-bool IsComment(const std::string& Trimmed) { return !Trimmed.empty() && Trimmed[0] == ';'; }
-
-// The section name of a header line, or false when the line is none.
-bool HeaderName(const std::string& Line, std::string& Name) {
-  std::string t = Trim(Line);
-  if (t.size() < 2 || t[0] != '[') return false;
-  size_t close = t.find(']');
-  if (close == npos) return false;
-  Name = Trim(t.substr(1, close - 1));
-  return true;
-}
-
-bool KeyLine(const std::string& Line, std::string& Key, std::string& Value) {
-  std::string t = Trim(Line);
-  if (t.empty() || IsComment(t) || t[0] == '[') return false;
-  size_t eq = t.find('=');
-  if (eq == npos) return false;
-  Key = Trim(t.substr(0, eq));
-  Value = Trim(t.substr(eq + 1));
-  if (Value.size() >= 2 && (Value[0] == '"' || Value[0] == '\'') && Value.back() == Value[0])
-    Value = Value.substr(1, Value.size() - 2);
-  return true;
-}
-
-// The searches below look at every line of a file for every key read: they take the header's
-// name and the key in place, as HeaderName and KeyLine would give them, without copies.
+// The linear walks of the writes: a write changes the lines as the profile rules place it. They
+// take the header's name and the key in place, as IniHeaderName and IniKeyLine would give them,
+// without copies.
 std::string_view TrimView(std::string_view S) {
   const size_t b = S.find_first_not_of(" \t");
   if (b == npos) return {};
@@ -107,12 +77,6 @@ size_t FindKey(const std::vector<std::string>& Lines, size_t Header, const std::
   return npos;
 }
 
-std::string LowerAscii(std::string S) {
-  for (char& c : S)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
-  return S;
-}
-
 // A value or key may not break the line structure of the file.
 std::string OneLine(std::string S) {
   for (char& c : S)
@@ -120,7 +84,7 @@ std::string OneLine(std::string S) {
   return S;
 }
 
-void Apply(std::vector<std::string>& Lines, const IniFile::Change& C) {
+void ApplyTo(std::vector<std::string>& Lines, const IniFile::Change& C) {
   switch (C.What) {
     case IniFile::Change::Set: {
       std::string line = OneLine(C.Key) + "=" + OneLine(C.Value);
@@ -133,13 +97,13 @@ void Apply(std::vector<std::string>& Lines, const IniFile::Change& C) {
       size_t k = FindKey(Lines, h, C.Key);
       if (k != npos) {
         std::string key, value;
-        KeyLine(Lines[k], key, value);
+        IniKeyLine(Lines[k], key, value);
         Lines[k] = key + "=" + OneLine(C.Value);
         return;
       }
       size_t end = SectionEnd(Lines, h);
       size_t at = end;
-      while (at > h + 1 && Trim(Lines[at - 1]).empty()) --at;
+      while (at > h + 1 && IniTrim(Lines[at - 1]).empty()) --at;
       Lines.insert(Lines.begin() + static_cast<long>(at), line);
       return;
     }
@@ -155,13 +119,13 @@ void Apply(std::vector<std::string>& Lines, const IniFile::Change& C) {
       std::unordered_map<std::string, size_t> existing;  // the first line of each key
       std::string key, value;
       for (size_t i = h + 1; i < end; ++i)
-        if (KeyLine(Lines[i], key, value)) existing.emplace(LowerAscii(key), i);
+        if (IniKeyLine(Lines[i], key, value)) existing.emplace(IniLowerAscii(key), i);
       std::vector<std::pair<std::string, std::string>> added;
       std::unordered_map<std::string, size_t> addedAt;
       for (const auto& [k, v] : C.Values) {
-        std::string lower = LowerAscii(k);
+        std::string lower = IniLowerAscii(k);
         if (auto it = existing.find(lower); it != existing.end()) {
-          KeyLine(Lines[it->second], key, value);
+          IniKeyLine(Lines[it->second], key, value);
           Lines[it->second] = key + "=" + OneLine(v);
         } else if (auto a = addedAt.find(lower); a != addedAt.end()) {
           added[a->second].second = OneLine(v);
@@ -171,7 +135,7 @@ void Apply(std::vector<std::string>& Lines, const IniFile::Change& C) {
         }
       }
       size_t at = end;
-      while (at > h + 1 && Trim(Lines[at - 1]).empty()) --at;
+      while (at > h + 1 && IniTrim(Lines[at - 1]).empty()) --at;
       std::vector<std::string> lines;
       lines.reserve(added.size());
       for (const auto& [k, v] : added) lines.push_back(k + "=" + v);
@@ -195,110 +159,6 @@ void Apply(std::vector<std::string>& Lines, const IniFile::Change& C) {
   }
 }
 
-// UTF-16 text (a byte-order mark first, as Windows editors save "Unicode" text) is held as UTF-8
-// while loaded and written back in UTF-16 of the same byte order. The conversion is lossless
-// both ways for whatever the file holds: an unpaired surrogate travels as its own three-byte
-// sequence. Text the program writes that is not UTF-8 is taken byte by byte as Latin-1.
-std::string Utf16ToUtf8(const std::string& Bytes, size_t From, bool BigEndian) {
-  std::string out;
-  out.reserve(Bytes.size() - From);
-  auto unit = [&](size_t i) -> uint32_t {
-    auto b0 = static_cast<unsigned char>(Bytes[i]), b1 = static_cast<unsigned char>(Bytes[i + 1]);
-    return BigEndian ? uint32_t(b0 << 8 | b1) : uint32_t(b1 << 8 | b0);
-  };
-  // A last odd byte is half a character, no text.
-  for (size_t i = From; i + 1 < Bytes.size(); i += 2) {
-    uint32_t c = unit(i);
-    if (c >= 0xD800 && c < 0xDC00 && i + 3 < Bytes.size()) {
-      uint32_t low = unit(i + 2);
-      if (low >= 0xDC00 && low < 0xE000) {
-        c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
-        i += 2;
-      }
-    }
-    utf8::Append(out, c);
-  }
-  return out;
-}
-
-std::string Utf8ToUtf16(const std::string& Text, bool BigEndian) {
-  std::string out;
-  out.reserve(Text.size() * 2);
-  auto put = [&](uint32_t u) {
-    char hi = static_cast<char>(u >> 8), lo = static_cast<char>(u & 0xFF);
-    out += BigEndian ? hi : lo;
-    out += BigEndian ? lo : hi;
-  };
-  auto cont = [&](size_t i) {
-    return i < Text.size() && (static_cast<unsigned char>(Text[i]) & 0xC0) == 0x80;
-  };
-  for (size_t i = 0; i < Text.size();) {
-    auto b = static_cast<unsigned char>(Text[i]);
-    uint32_t c = b;
-    size_t n = 1;
-    if (b >= 0xC2 && b < 0xE0 && cont(i + 1)) {
-      c = (b & 0x1Fu) << 6 | (Text[i + 1] & 0x3F);
-      n = 2;
-    } else if (b >= 0xE0 && b < 0xF0 && cont(i + 1) && cont(i + 2)) {
-      c = (b & 0x0Fu) << 12 | (Text[i + 1] & 0x3F) << 6 | (Text[i + 2] & 0x3F);
-      n = c >= 0x800 ? 3 : 1;
-    } else if (b >= 0xF0 && b < 0xF5 && cont(i + 1) && cont(i + 2) && cont(i + 3)) {
-      c = (b & 0x07u) << 18 | (Text[i + 1] & 0x3F) << 12 | (Text[i + 2] & 0x3F) << 6 |
-          (Text[i + 3] & 0x3F);
-      n = c >= 0x10000 && c < 0x110000 ? 4 : 1;
-    }
-    if (n == 1) c = b;  // not UTF-8: the byte as Latin-1
-    if (c >= 0x10000) {
-      put(0xD800 + ((c - 0x10000) >> 10));
-      put(0xDC00 + ((c - 0x10000) & 0x3FF));
-    } else {
-      put(c);
-    }
-    i += n;
-  }
-  return out;
-}
-
-// A missing file reads as empty. An unreadable one too when only reading (Strict false); before
-// a write it must fail, or its content would be lost.
-void Load(const std::string& Path, std::vector<std::string>& Lines, bool& CrLf,
-          IniFile::Encoding& Enc, bool Strict) {
-  Lines.clear();
-  CrLf = false;
-  Enc = IniFile::Encoding::Bytes;
-  std::string text;
-  try {
-    text = ReadWholeFile(Path);
-  } catch (const std::exception&) {
-    struct stat st;
-    if (Strict && ::stat(Path.c_str(), &st) == 0) throw;
-    return;
-  }
-  if (text.compare(0, 2, "\xFF\xFE") == 0 || text.compare(0, 2, "\xFE\xFF") == 0) {
-    Enc = text[0] == '\xFF' ? IniFile::Encoding::Utf16Le : IniFile::Encoding::Utf16Be;
-    text = Utf16ToUtf8(text, 2, Enc == IniFile::Encoding::Utf16Be);
-  }
-  size_t pos = 0;
-  // Byte-order marks are no text: every leading one is skipped (the file is written with one
-  // only when it is UTF-16, which needs it).
-  while (text.compare(pos, 3, "\xEF\xBB\xBF") == 0) pos += 3;
-  bool first = true;
-  while (pos < text.size()) {
-    size_t nl = text.find('\n', pos);
-    std::string line = text.substr(pos, nl == npos ? npos : nl - pos);
-    // Every carriage return before the line end is part of it: one left in the text would be
-    // read back as a line end once the line is written again.
-    if (!line.empty() && line.back() == '\r') {
-      while (!line.empty() && line.back() == '\r') line.pop_back();
-      if (first) CrLf = true;
-    }
-    first = false;
-    Lines.push_back(std::move(line));
-    if (nl == npos) break;
-    pos = nl + 1;
-  }
-}
-
 // Beside the file the settings are written to, spelled one way whatever the way there: two
 // symbolic links to one file take one lock, and a thread holding it takes it again.
 std::string LockPathOf(const std::string& LinkOrPath) {
@@ -312,13 +172,26 @@ std::string LockPathOf(const std::string& LinkOrPath) {
   return folder + "." + name + ".lock";
 }
 
+
+// A missing file reads as empty; an unreadable one must fail before a write, or its content
+// would be lost.
+IniText LoadForWrite(const std::string& Path) {
+  std::string bytes;
+  try {
+    bytes = ReadWholeFile(Path);
+    inistore::CountRead(Path);
+  } catch (const std::exception&) {
+    struct stat st;
+    if (::stat(Path.c_str(), &st) == 0) throw;
+  }
+  return ParseIniText(bytes, Path, true);
+}
+
 }  // namespace
 
 std::string IniFile::LockPath(const std::string& FileName) { return LockPathOf(FileName); }
 
-IniFile::IniFile(std::string FileName) : Path(std::move(FileName)) {
-  Load(Path, Lines, CrLf, Enc, false);
-}
+IniFile::IniFile(std::string FileName) : Path(std::move(FileName)), Shared(inistore::Text(Path)) {}
 
 IniFile::~IniFile() {
   if (UpdateFailed) return;
@@ -329,28 +202,51 @@ IniFile::~IniFile() {
   }
 }
 
+const IniText& IniFile::View() const {
+  if (!Mine) return *Shared;
+  if (Stale) {
+    Mine->Index();
+    Stale = false;
+  }
+  return *Mine;
+}
+
+IniText& IniFile::Own() {
+  if (!Mine) Mine = std::make_unique<IniText>(*Shared);
+  return *Mine;
+}
+
+void IniFile::Apply(const Change& C) {
+  ApplyTo(Own().Lines, C);
+  Stale = true;
+}
+
+const std::vector<std::string>& IniFile::Notices() const { return View().Notices; }
+
+std::vector<std::string> IniFile::TakeNotices(const std::string& FileName) {
+  return inistore::TakeNotices(FileName);
+}
+
+uint64_t IniFile::ReadCount(const std::string& FileName) { return inistore::Reads(FileName); }
+
+IniFile::Encoding IniFile::FileEncoding() const { return View().Enc; }
+
 bool IniFile::SectionExists(const std::string& Section) const {
-  return FindSection(Lines, Section) != npos;
+  return View().Find(Section) != nullptr;
 }
 
 bool IniFile::ValueExists(const std::string& Section, const std::string& Key) const {
-  size_t h = FindSection(Lines, Section);
-  return h != npos && FindKey(Lines, h, Key) != npos;
+  return View().Value(Section, Key) != nullptr;
 }
 
 std::string IniFile::ReadString(const std::string& Section, const std::string& Key,
                                 const std::string& Default) const {
-  size_t h = FindSection(Lines, Section);
-  if (h == npos) return Default;
-  size_t k = FindKey(Lines, h, Key);
-  if (k == npos) return Default;
-  std::string key, value;
-  KeyLine(Lines[k], key, value);
-  return value;
+  const std::string* v = View().Value(Section, Key);
+  return v ? *v : Default;
 }
 
 bool IniFile::ParseInteger(const std::string& Text, int32_t& Out) {
-  std::string t = Trim(Text);
+  std::string t = IniTrim(Text);
   size_t i = 0;
   bool neg = false;
   if (i < t.size() && (t[i] == '+' || t[i] == '-')) neg = t[i++] == '-';
@@ -400,46 +296,30 @@ bool IniFile::ReadBool(const std::string& Section, const std::string& Key, bool 
 
 std::vector<std::string> IniFile::ReadSection(const std::string& Section) const {
   std::vector<std::string> keys;
-  size_t h = FindSection(Lines, Section);
-  if (h == npos) return keys;
-  size_t end = SectionEnd(Lines, h);
-  std::string k, v;
-  for (size_t i = h + 1; i < end; ++i)
-    if (KeyLine(Lines[i], k, v)) keys.push_back(k);
+  if (const IniText::Section* s = View().Find(Section))
+    for (const auto& kv : s->Values) keys.push_back(kv.first);
   return keys;
 }
 
 std::vector<std::pair<std::string, std::string>> IniFile::ReadSectionValues(
     const std::string& Section) const {
-  std::vector<std::pair<std::string, std::string>> values;
-  size_t h = FindSection(Lines, Section);
-  if (h == npos) return values;
-  size_t end = SectionEnd(Lines, h);
-  std::string k, v;
-  for (size_t i = h + 1; i < end; ++i)
-    if (KeyLine(Lines[i], k, v)) values.emplace_back(k, v);
-  return values;
+  const IniText::Section* s = View().Find(Section);
+  return s ? s->Values : std::vector<std::pair<std::string, std::string>>{};
 }
 
-std::vector<std::string> IniFile::ReadSections() const {
-  std::vector<std::string> names;
-  std::string name;
-  for (const auto& l : Lines)
-    if (HeaderName(l, name)) names.push_back(name);
-  return names;
-}
+std::vector<std::string> IniFile::ReadSections() const { return View().SectionNames; }
 
 void IniFile::WriteString(const std::string& Section, const std::string& Key,
                           const std::string& Value) {
   Change c{Change::Set, Section, Key, Value, {}};
-  Apply(Lines, c);
+  Apply(c);
   Pending.push_back(std::move(c));
 }
 
 void IniFile::WriteStrings(const std::string& Section,
                            const std::vector<std::pair<std::string, std::string>>& Values) {
   Change c{Change::SetMany, Section, {}, {}, Values};
-  Apply(Lines, c);
+  Apply(c);
   Pending.push_back(std::move(c));
 }
 
@@ -453,13 +333,13 @@ void IniFile::WriteBool(const std::string& Section, const std::string& Key, bool
 
 void IniFile::EraseSection(const std::string& Section) {
   Change c{Change::Erase, Section, {}, {}, {}};
-  Apply(Lines, c);
+  Apply(c);
   Pending.push_back(std::move(c));
 }
 
 void IniFile::DeleteKey(const std::string& Section, const std::string& Key) {
   Change c{Change::Delete, Section, Key, {}, {}};
-  Apply(Lines, c);
+  Apply(c);
   Pending.push_back(std::move(c));
 }
 
@@ -467,28 +347,24 @@ void IniFile::UpdateFile() {
   if (Pending.empty()) return;
   UpdateFailed = true;  // until the file is written
   FileLock lock(LockPathOf(Path));
-  std::vector<std::string> fresh;
-  bool crlf;
-  Encoding enc;
-  Load(Path, fresh, crlf, enc, true);
-  for (const auto& c : Pending) Apply(fresh, c);
-  const char* eol = crlf ? "\r\n" : "\n";
-  std::string text;
-  for (const auto& l : fresh) {
-    text += l;
-    text += eol;
+  IniText fresh = LoadForWrite(Path);
+  for (const auto& c : Pending) ApplyTo(fresh.Lines, c);
+  const std::string bytes = IniBytes(fresh);
+  WriteFileAtomically(Path, bytes);
+  // The lines written are the text read back, unless a line was left out of them (its notice
+  // names its place in the file as written), is too long to read now, or the file is UTF-16
+  // (text that is not UTF-8 reads back converted).
+  bool asRead = fresh.Notices.empty() && fresh.Enc == Encoding::Bytes;
+  for (size_t i = 0; asRead && i < fresh.Lines.size(); ++i)
+    asRead = fresh.Lines[i].size() <= MaxLineLength;
+  if (asRead) {
+    fresh.Index();
+    Shared = inistore::Written(Path, std::move(fresh));
+  } else {
+    Shared = inistore::Written(Path, ParseIniText(bytes, Path, false));
   }
-  if (enc == Encoding::Utf16Le) text = "\xFF\xFE" + Utf8ToUtf16(text, false);
-  if (enc == Encoding::Utf16Be) text = "\xFE\xFF" + Utf8ToUtf16(text, true);
-  // 8-bit text that would begin like a UTF-16 mark (it followed a UTF-8 one) keeps a UTF-8 mark,
-  // or the file would read as UTF-16 next time.
-  if (enc == Encoding::Bytes &&
-      (text.compare(0, 2, "\xFF\xFE") == 0 || text.compare(0, 2, "\xFE\xFF") == 0))
-    text = "\xEF\xBB\xBF" + text;
-  WriteFileAtomically(Path, text);
-  Lines = std::move(fresh);
-  CrLf = crlf;
-  Enc = enc;
+  Mine.reset();
+  Stale = false;
   Pending.clear();
   UpdateFailed = false;
 }

@@ -6,17 +6,30 @@
 // Comments, order and unknown keys are kept when the file is written, a new key goes to the end
 // of its section and a new section to the end of the file.
 //
-// The file is read when the object is made. Writes change the object's view at once and are
-// remembered; UpdateFile re-reads the file under a lock, applies only those changes and replaces
-// the file atomically, so a change another program made meanwhile survives. Every writer calls
-// UpdateFile, where a failure reaches it; the destructor writes what is still pending only as a
-// best effort (after an error unwound past the UpdateFile), never after an UpdateFile failed.
+// The object holds the file's text as it is when the object is made. The text is read from disk
+// once and shared by every object of the process made on the same path until the file changes
+// (IniStore.h): making an object and reading a key costs a look at the file's times and a table
+// look-up, however often and however long the file. Writes change the object's view at once and
+// are remembered; UpdateFile re-reads the file under a lock, applies only those changes and
+// replaces the file atomically, so a change another program made meanwhile survives; every line
+// not written keeps its bytes. Every writer calls UpdateFile, where a failure reaches it; the
+// destructor writes what is still pending only as a best effort (after an error unwound past the
+// UpdateFile), never after an UpdateFile failed.
+//
+// A line longer than MaxLineLength bytes is not read: no key or section is found in it (a header
+// heads a section nothing can name, whose keys belong to no section), Notices names the file and
+// the line, and the rest of the file reads as usual. Writes find sections and keys as the reads
+// do and keep such a line as it stands (unless they erase its section).
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 namespace vx {
+
+struct IniText;
 
 class IniFile {
  public:
@@ -28,6 +41,15 @@ class IniFile {
   IniFile& operator=(const IniFile&) = delete;
 
   const std::string& FileName() const { return Path; }
+
+  static constexpr size_t MaxLineLength = 65536;
+  // One message for each line of the file too long to read ("FILE, line N: ...").
+  const std::vector<std::string>& Notices() const;
+  // The notices of the file's latest reading that no caller has taken yet: whoever shows them to
+  // the user takes them, so each is shown once for each time the file changed.
+  static std::vector<std::string> TakeNotices(const std::string& FileName);
+  // How many times this process has read the file from disk (to read it or to write it).
+  static uint64_t ReadCount(const std::string& FileName);
 
   bool SectionExists(const std::string& Section) const;
   bool ValueExists(const std::string& Section, const std::string& Key) const;
@@ -67,7 +89,7 @@ class IniFile {
   // How the file is stored. UTF-16 files (byte-order mark first) are read and held as UTF-8 and
   // written back in their own encoding; every other file is taken as it is, byte for byte.
   enum class Encoding { Bytes, Utf16Le, Utf16Be };
-  Encoding FileEncoding() const { return Enc; }
+  Encoding FileEncoding() const;
 
   struct Change {
     enum Kind { Set, Erase, Delete, SetMany } What;
@@ -76,10 +98,14 @@ class IniFile {
   };
 
  private:
+  const IniText& View() const;
+  IniText& Own();
+  void Apply(const Change& C);
+
   std::string Path;
-  std::vector<std::string> Lines;
-  bool CrLf = false;
-  Encoding Enc = Encoding::Bytes;
+  std::shared_ptr<const IniText> Shared;  // the file's text as read, shared until a write
+  std::unique_ptr<IniText> Mine;          // after a write: the object's own text
+  mutable bool Stale = false;             // Mine changed since it was indexed
   std::vector<Change> Pending;
   bool UpdateFailed = false;
 };

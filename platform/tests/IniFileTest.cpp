@@ -2,10 +2,14 @@
 
 #include "platform/testsupport/TempDir.h"
 #include "platform/fs/AtomicFile.h"
+#include "platform/ini/IniStore.h"
+#include "platform/ini/IniText.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -148,6 +152,8 @@ std::string Utf16File(const std::u16string& Text, bool BigEndian) {
 // line not written, an unpaired surrogate and a character outside the basic plane included,
 // stays as it was byte for byte.
 TEST(IniFile, Utf16FilesKeepTheirEncoding) {
+  // Each file read as it settled: the text kept after a write is the one read back.
+  inistore::TSettledFiles settled;
   for (bool big : {false, true}) {
     SCOPED_TRACE(big ? "big-endian" : "little-endian");
     TempDir dir;
@@ -291,6 +297,130 @@ TEST(IniFile, ReadsEachTimeAfresh) {
   dir.Write("a.ini", "[S]\nk=2\n");
   EXPECT_EQ(IniFile(dir.File("a.ini")).ReadInteger("S", "k", 0), 2);
   EXPECT_EQ(IniFile(dir.File("missing.ini")).ReadInteger("S", "k", 7), 7);
+}
+
+// A line longer than the limit is left out with a notice naming the file and the line; the lines
+// around it read as usual, and a write keeps it byte for byte.
+TEST(IniFile, ALineTooLongIsLeftOutAndTheRestReads) {
+  TempDir dir;
+  const size_t limit = IniFile::MaxLineLength;
+  const std::string fits = std::string(limit - 5, 'y');  // "fits=" and this: the limit exactly
+  const std::string before = "[A]\nk=1\nbig=" + std::string(limit, 'x') + "\nfits=" + fits +
+                             "\nafter=2\n[" + std::string(limit, 'h') + "]\nhidden=3\n[B]\nj=4\n";
+  dir.Write("VX.INI", before);
+  const std::string path = dir.File("VX.INI");
+  IniFile ini(path);
+  struct Case {
+    const char *Section, *Key;
+    std::string Expected;
+  } cases[] = {
+      {"A", "k", "1"},      {"A", "big", "-"},    {"A", "fits", fits},
+      {"A", "after", "2"},  {"A", "hidden", "-"},  // under the header left out: in no section
+      {"B", "j", "4"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ini.ReadString(c.Section, c.Key, "-"), c.Expected) << c.Key;
+  EXPECT_EQ(ini.ReadSections(), (std::vector<std::string>{"A", "B"}));
+  const std::vector<std::string> expected{
+      path + ", line 3: 65540 bytes, more than the 65536 a settings line may hold; the line is not read",
+      path + ", line 6: 65538 bytes, more than the 65536 a settings line may hold; the line is not read"};
+  EXPECT_EQ(ini.Notices(), expected);
+  EXPECT_EQ(IniFile::TakeNotices(path), expected);
+  EXPECT_TRUE(IniFile::TakeNotices(path).empty());  // taken once
+
+  ini.WriteString("b", "J", "5");
+  ini.UpdateFile();
+  std::string after = before;
+  after.replace(after.size() - 2, 1, "5");
+  EXPECT_EQ(dir.Read("VX.INI"), after);
+  EXPECT_EQ(IniFile(path).ReadInteger("B", "j", 0), 5);
+  EXPECT_TRUE(IniFile::TakeNotices(path).empty());  // the same lines, named already
+}
+
+// A file is read in pieces of 64 KiB: whatever falls on a border between pieces (a byte-order
+// mark, a run of carriage returns, a long header's ']', the line's end) gives the text of the
+// whole bytes.
+TEST(IniFile, ReadingInPiecesGivesTheTextOfTheWholeBytes) {
+  const size_t piece = 65536, limit = IniFile::MaxLineLength;
+  const std::string mark = "\xEF\xBB\xBF";
+  const struct Case {
+    const char* Name;
+    std::string Bytes;
+  } cases[] = {
+      {"marks, then half a mark", mark + mark + "\xEF\xBB[S]\r\nk=1\r\n"},
+      {"only half a mark", "\xEF\xBB"},
+      {"returns across the border", "k=" + std::string(piece - 4, 'v') + std::string(9, '\r') + "\nj=2"},
+      {"a line of the limit and its returns",
+       "[S]\n" + std::string(limit, 'a') + std::string(70000, '\r') + "\nk=1\n"},
+      {"a header closed after the border",
+       "[" + std::string(piece + 10, 'h') + "]\nk=1\n[S]\nj=2\n"},
+      {"a header never closed", "  [" + std::string(2 * piece, 'h') + "\r\n[S]\r\nj=2"},
+      {"a line end on the border", std::string(piece - 1, 'x') + "\n" + std::string(piece, 'y')},
+  };
+  TempDir dir;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const std::string path = dir.Write("a.ini", c.Bytes);
+    const IniText whole = ParseIniText(c.Bytes, path, false), read = ReadIniText(path, path);
+    EXPECT_EQ(read.Lines, whole.Lines);
+    EXPECT_EQ(read.CrLf, whole.CrLf);
+    EXPECT_EQ(read.Notices, whole.Notices);
+    EXPECT_EQ(read.SectionNames, whole.SectionNames);
+  }
+  // What the text holds, for the cases that decide it.
+  const IniText closed = ParseIniText(cases[4].Bytes, "a.ini", false);
+  EXPECT_EQ(closed.SectionNames, std::vector<std::string>{"S"});
+  EXPECT_EQ(closed.Value("S", "k"), nullptr);  // under the header left out
+  const IniText returns = ParseIniText(cases[3].Bytes, "a.ini", false);
+  EXPECT_EQ(returns.Lines[1], std::string(limit, 'a'));
+  EXPECT_TRUE(returns.Notices.empty());
+  EXPECT_EQ(ParseIniText(cases[0].Bytes, "a.ini", false).Lines,
+            (std::vector<std::string>{"\xEF\xBB[S]", "k=1"}));
+}
+
+// The file is read once while it stays as it is, whoever asks and however often; a change by
+// another program (another process, writing in place or replacing the file, with the same size
+// and the modification time put back as it was) is seen at the next look.
+TEST(IniFile, ReadOnceUntilAnotherProgramChangesTheFile) {
+  TempDir dir;
+  const std::string path = dir.File("VX.INI");
+  auto otherProgram = [&](const std::string& text, bool inPlace) {
+    struct stat before;
+    ASSERT_EQ(::stat(path.c_str(), &before), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+      if (inPlace) {
+        const int fd = ::open(path.c_str(), O_WRONLY | O_TRUNC);
+        const bool ok = fd >= 0 && ::write(fd, text.data(), text.size()) == ssize_t(text.size());
+        const timespec times[2] = {before.st_atim, before.st_mtim};
+        ::futimens(fd, times);  // as "cp -p" leaves it
+        ::_exit(ok && ::close(fd) == 0 ? 0 : 1);
+      }
+      IniFile ini(path);
+      ini.WriteString("S", "k", text.substr(6, 1));
+      ini.UpdateFile();
+      ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  };
+  dir.Write("VX.INI", "[S]\nk=1\n");
+  EXPECT_EQ(IniFile(path).ReadInteger("S", "k", 0), 1);
+  otherProgram("[S]\nk=2\n", true);
+  EXPECT_EQ(IniFile(path).ReadInteger("S", "k", 0), 2);
+  otherProgram("[S]\nk=3\n", false);
+  EXPECT_EQ(IniFile(path).ReadInteger("S", "k", 0), 3);
+  {
+    // The times of a file that has settled: read once more, then never while it stays so.
+    const inistore::TSettledFiles settled;
+    const uint64_t reads = IniFile::ReadCount(path);
+    for (int i = 0; i < 50; ++i) EXPECT_EQ(IniFile(path).ReadInteger("S", "k", 0), 3);
+    EXPECT_LE(IniFile::ReadCount(path), reads + 1);
+    otherProgram("[S]\nk=4\n", false);  // a new file in its place
+    EXPECT_EQ(IniFile(path).ReadInteger("S", "k", 0), 4);
+  }
+  ::unlink(path.c_str());
+  EXPECT_EQ(IniFile(path).ReadInteger("S", "k", 0), 0);
 }
 
 TEST(IniFile, ReadSectionListsKeysInOrder) {

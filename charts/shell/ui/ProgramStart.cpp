@@ -22,8 +22,10 @@
 #include "charts/shell/ui/SingleInstance.h"
 #include "core/services/Services.h"
 #include "core/settings/Folders.h"
+#include "core/settings/Vxini.h"
 #include "core/ui/ModalDialog.h"
 #include "platform/fs/StaleSaves.h"
+#include "platform/ini/IniFile.h"
 
 namespace vx {
 
@@ -165,7 +167,12 @@ int RunVexor(const TVexorOptions& options, TServices& services) {
     QObject::connect(&main, &TVexorMainForm::startupFinished, &main, armScreenshot,
                      Qt::SingleShotConnection);
   main.show();
-  return QApplication::exec();
+  // Lines of the settings files too long to read are named once the window stands.
+  QTimer::singleShot(0, &main, [] { ReportSettingsNotices(); });
+  const int result = QApplication::exec();
+  TestLog("settings files read: VX.INI " + std::to_string(IniFile::ReadCount(GetVXIniPath())) +
+          ", VxDesk.Ini " + std::to_string(IniFile::ReadCount(RootPath(GetDeskIniName()))));
+  return result;
 }
 
 }  // namespace vx

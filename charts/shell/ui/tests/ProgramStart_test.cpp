@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <QThread>
 #include <cmath>
 #include <filesystem>
@@ -108,6 +109,25 @@ TEST_F(ProgramTest, OpensTheLastWorkspaceOnlyWhenAskedAndTakesAPicture) {
     const QImage picture(QString::fromStdString(shot));
     EXPECT_GE(picture.width(), 1029);
     EXPECT_GE(picture.height(), 734);
+  }
+}
+
+// However many windows and tools ask for their options while the program starts, opens the last
+// workspace with its chart and paints it, each settings file is read from disk at most twice.
+TEST_F(ProgramTest, AStartReadsEachSettingsFileAtMostTwice) {
+  SetIni("Open", "DefaultWorkspace", Workspace());
+  SetIni("Open", "OpenLast", "1");
+  const std::string shot = root.root.Str() + "shot.png";
+  QProcess& p = Start({"--screenshot", QString::fromStdString(shot), "--after-ms", "300"});
+  ASSERT_TRUE(p.waitForFinished(30000));
+  const QString out = QString::fromLocal8Bit(p.readAllStandardOutput());
+  ASSERT_TRUE(out.contains("startup done: 1 windows")) << out.toStdString();
+  const QRegularExpressionMatch reads =
+      QRegularExpression("settings files read: VX.INI (\\d+), VxDesk.Ini (\\d+)").match(out);
+  ASSERT_TRUE(reads.hasMatch()) << out.toStdString();
+  for (int file : {1, 2}) {
+    EXPECT_GE(reads.captured(file).toInt(), 1) << out.toStdString();
+    EXPECT_LE(reads.captured(file).toInt(), 2) << out.toStdString();
   }
 }
 

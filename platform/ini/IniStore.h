@@ -1,0 +1,44 @@
+#pragma once
+// The settings files this process has read, each kept parsed and indexed until the file changes.
+// Every IniFile made on a path shares the text read last; the file is read again only when what
+// the file system says of it (device, inode, size, change and modification times) is no longer
+// what it said when the text was read, so an unchanged file is read once and a change another
+// program makes (vxfolio, cdsedit, an editor) is seen at the next look. A file whose change time
+// lies within the file system's timestamp granularity of the moment it was read could change
+// again without its times showing it: it is read afresh at each look until that time lies
+// clearly before the read.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/ini/IniText.h"
+
+namespace vx::inistore {
+
+// The text of the file now (a missing or unreadable file reads as empty text).
+std::shared_ptr<const IniText> Text(const std::string& Path);
+// The text (indexed) of what a write under the file's lock has just put in place, kept as the
+// file's text read now.
+std::shared_ptr<const IniText> Written(const std::string& Path, IniText Text);
+// The notices of the file's text read last that no caller has taken yet.
+std::vector<std::string> TakeNotices(const std::string& Path);
+// How many times this process has read the file (the reads of writes included).
+uint64_t Reads(const std::string& Path);
+void CountRead(const std::string& Path);
+
+// For tests that count the reads of files they have just written: while one lives, the store
+// takes every file's times to lie a minute further back than they do, as if it had settled.
+class TSettledFiles {
+ public:
+  TSettledFiles();
+  ~TSettledFiles();
+  TSettledFiles(const TSettledFiles&) = delete;
+  TSettledFiles& operator=(const TSettledFiles&) = delete;
+
+ private:
+  static constexpr int64_t kAhead = int64_t(60) * 1000000000;
+};
+
+}  // namespace vx::inistore

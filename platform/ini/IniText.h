@@ -1,0 +1,69 @@
+#pragma once
+// The text of a settings file as read: its lines, how they end and how the file is encoded, with
+// an index of what the readers look up (the first section of each name, the first key of each
+// name within it, both without regard to case), so that a look-up costs the same however long
+// the file is. The line rules themselves (what is a section header, what is a key line) are
+// those of IniFile.h and live here once, for the index and for the writes alike.
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "platform/ini/IniFile.h"
+
+namespace vx {
+
+struct IniText {
+  std::vector<std::string> Lines;
+  bool CrLf = false;
+  IniFile::Encoding Enc = IniFile::Encoding::Bytes;
+  // One message for each line that was too long to read, naming the file and the line.
+  std::vector<std::string> Notices;
+  // The text of each such line, for a write (see ParseIniText).
+  std::vector<std::string> Refused;
+
+  struct Section {
+    std::vector<std::pair<std::string, std::string>> Values;  // keys and values in file order
+    std::unordered_map<std::string, size_t> FirstOf;  // lower-case key -> its first entry
+  };
+  std::vector<std::string> SectionNames;  // every header, in file order
+  std::unordered_map<std::string, Section> Sections;  // lower-case name -> its first section
+
+  // Builds the index from the lines (again, after they changed).
+  void Index();
+  const Section* Find(const std::string& Name) const;
+  // The value of the first key of that name in the first section of that name, or nullptr.
+  const std::string* Value(const std::string& Section, const std::string& Key) const;
+};
+
+// The text of a file's bytes: UTF-16 (by its byte-order mark) is held as UTF-8, leading UTF-8
+// byte-order marks are skipped and the carriage returns before a line end dropped. A line longer
+// than IniFile::MaxLineLength is not read: a stand-in line takes its place, which no reader or
+// writer takes for a key (a header's stand-in heads a section no caller can name, so the keys
+// under it stay out of the section before), and a notice naming FileName and the line's number
+// says so. The reads and the writes find the same sections and keys that way. ForWrite keeps the
+// text of such lines in Refused for IniBytes, and leaves the text unindexed (a write looks
+// nothing up in it).
+IniText ParseIniText(std::string_view Bytes, const std::string& FileName, bool ForWrite);
+
+// The same for the file at Path (named FileName in the notices), read in pieces: a line too long
+// to read costs the time to pass it, not its size in memory. Throws std::runtime_error when the
+// file cannot be opened or read.
+IniText ReadIniText(const std::string& Path, const std::string& FileName);
+
+// The file's bytes for the lines of a text read ForWrite: each line ended as the file ends them
+// (a stand-in as the line it stands for), in the file's encoding.
+std::string IniBytes(const IniText& Text);
+
+// ---- The line rules ----
+std::string IniTrim(std::string_view S);
+// The section name of a header line, or false when the line is none.
+bool IniHeaderName(std::string_view Line, std::string& Name);
+// The key and value of a key line (blanks trimmed, one pair of matching quotes taken off the
+// value), or false when the line is none.
+bool IniKeyLine(std::string_view Line, std::string& Key, std::string& Value);
+std::string IniLowerAscii(std::string S);
+
+}  // namespace vx
