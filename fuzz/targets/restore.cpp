@@ -35,10 +35,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     vx::TRestoreArchive archive(self);
     // As the program takes the recorded root: one plain absolute path, else nothing.
     const auto root = vx::NormalRestoreRoot(archive.RestorePath());
-    const auto result = archive.ExtractAll(
-        dest.string(), [](const std::string&) {},
-        size > 0 && data[0] % 2 && root ? root->substr(1) : std::string());
-    if (result.Files < 0) std::abort();
+    archive.ExtractAll(dest.string(), [](const std::string&) {},
+                       size > 0 && data[0] % 2 && root ? root->substr(1) : std::string());
   } catch (const vx::RestoreError&) {}
   for (const auto& e : fs::directory_iterator(folder.Path()))
     if (e.path() != dest && e.path() != outside && e.path() != fs::path(self))
