@@ -52,9 +52,14 @@ TEST(ControlClient, EveryFailureIsToldInWords) {
   const std::string closed = "127.0.0.1:" + std::to_string(closedPort);
   TListener silent;  // connections wait in its backlog, never answered
   TListener hangsUp([](int c) { quotetest::ReadLine(c); });
+  // As the server refuses: the reason, its sending side shut, the socket held until the peer
+  // has closed.
   TListener refuses([](int c) {
     const char line[] = "STATUS 4 Refused:%20a%20process%20of%20another%20user\n";
     ::send(c, line, sizeof line - 1, MSG_NOSIGNAL);
+    ::shutdown(c, SHUT_WR);
+    char sink[256];
+    while (::recv(c, sink, sizeof sink, 0) > 0) {}
   });
   TListener answers([](int c) {
     const std::string asked = quotetest::ReadLine(c);
