@@ -36,7 +36,7 @@ struct Route : IFeedBarRoute {
   std::string ChartName;
   std::vector<std::string> Charts, Alerts;
   std::vector<TBar> Bars;
-  bool OfferToChartWindows(const std::string& key, const TBar& bar) override {
+  bool OfferToChartWindows(const std::string& key, const TBar& bar, std::string&) override {
     if (key != ChartName) return false;
     Charts.push_back(key);
     Bars.push_back(bar);

@@ -20,12 +20,20 @@ long long PeerUserId(qintptr socketDescriptor) {
 
 TBarUpdateListener::TBarUpdateListener(TNotice notice, const QString& name, QObject* parent)
     : QObject(parent), server_(new QLocalServer(this)), notice_(std::move(notice)) {
-  const QString socket =
-      name.isEmpty() ? QString::fromStdString(sharebar::BarUpdateSocketName()) : name;
+  QString socket = name;
+  if (socket.isEmpty()) {
+    std::string why;
+    socket = QString::fromStdString(sharebar::BarUpdateSocketName(why));
+    if (socket.isEmpty()) {
+      error_ = QString::fromStdString(why);
+      return;
+    }
+  }
   server_->setSocketOptions(QLocalServer::UserAccessOption);
   // A socket left by an earlier run of this user goes first.
   QLocalServer::removeServer(socket);
-  server_->listen(socket);
+  if (!server_->listen(socket))
+    error_ = QStringLiteral("Cannot listen on \"%1\": %2.").arg(socket, server_->errorString());
   connect(server_, &QLocalServer::newConnection, this, [this] { Accept(); });
 }
 
