@@ -66,22 +66,26 @@ TEST(ControlClient, EveryFailureIsToldInWords) {
     const std::string line = asked == "CTL list" ? "CTLOK ES%20CME:ES\n" : "CTLERR what?\n";
     ::send(c, line.data(), line.size(), MSG_NOSIGNAL);
   });
+  // A peer that answers, refuses or hangs up has as long as any event in a test; the silent one's
+  // wait ends when its 0.3 s are over.
   struct Case {
     std::string Address;
+    int WaitMs;
     bool Answered, Accepted;
     std::string Text;
   } cases[] = {
-      {"nowhere", false, false, "\"nowhere\" is not an address (HOST:PORT)"},
-      {closed, false, false, "cannot reach " + closed + ": Connection refused"},
-      {silent.Address(), false, false, "no answer from " + silent.Address() + " within 0.3 s"},
-      {hangsUp.Address(), false, false,
+      {"nowhere", kEventCeilingMs, false, false, "\"nowhere\" is not an address (HOST:PORT)"},
+      {closed, kEventCeilingMs, false, false, "cannot reach " + closed + ": Connection refused"},
+      {silent.Address(), 300, false, false,
+       "no answer from " + silent.Address() + " within 0.3 s"},
+      {hangsUp.Address(), kEventCeilingMs, false, false,
        hangsUp.Address() + " closed the connection without an answer"},
-      {refuses.Address(), false, false,
+      {refuses.Address(), kEventCeilingMs, false, false,
        refuses.Address() + " ended the connection: Refused: a process of another user"},
-      {answers.Address(), true, true, "ES CME:ES"},
+      {answers.Address(), kEventCeilingMs, true, true, "ES CME:ES"},
   };
   for (const Case& c : cases) {
-    const TControlAnswer a = SendControl(c.Address, {"list"}, 300);
+    const TControlAnswer a = SendControl(c.Address, {"list"}, c.WaitMs);
     EXPECT_EQ(a.Answered, c.Answered) << c.Address;
     EXPECT_EQ(a.Accepted, c.Accepted) << c.Address;
     EXPECT_EQ(a.Text, c.Text) << c.Address;

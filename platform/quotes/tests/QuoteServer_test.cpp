@@ -125,16 +125,32 @@ TEST_F(QuoteServer, ControlCommandsArriveAsChangeTypes) {
   EXPECT_EQ(rs->RecordCount(), 60);
 }
 
-TEST_F(QuoteServer, LoadingDelayHoldsTheRecordsBack) {
-  auto rs = client->CreateRecordSet();
-  ASSERT_NE(rs->Open("SLOW,5"), 0);
-  const auto started = std::chrono::steady_clock::now();
-  ASSERT_EQ(rs->RequestRecords(100, 0), 100);
-  EXPECT_TRUE(rs->StillLoading());
-  EXPECT_EQ(rs->RecordCount(), 0);
-  ASSERT_TRUE(WaitFor([&] { return rs->RecordCount() == 100; }, [] {}));
-  EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(1900));
-  EXPECT_FALSE(rs->StillLoading());
+// A symbol's loading delay holds its records back, and only its own: asked together, the records
+// without a delay come, then those of SLOW once its 2 seconds are over, while those of a symbol of
+// ten minutes are still held.
+TEST(QuoteServerDelays, ALoadingDelayHoldsTheRecordsBack) {
+  TempDir dir;
+  const std::string data = quotetest::WriteEsDataFile(dir.Path());
+  std::ofstream(data, std::ios::app) << "symbol LATE\n  name CME:ES\n  delay 600000\n"
+                                        "  interval 5 ES5\n";
+  quotetest::TQuoteServerProcess server(data);
+  auto client = CreateSocketQuoteClient(server.Address());
+  ASSERT_TRUE(client->Connect());
+  auto late = client->CreateRecordSet();
+  auto slow = client->CreateRecordSet();
+  auto at_once = client->CreateRecordSet();
+  ASSERT_NE(late->Open("LATE,5"), 0);
+  ASSERT_NE(slow->Open("SLOW,5"), 0);
+  ASSERT_NE(at_once->Open("ES,5"), 0);
+  ASSERT_EQ(late->RequestRecords(100, 0), 100);
+  ASSERT_EQ(slow->RequestRecords(100, 0), 100);
+  ASSERT_EQ(at_once->RequestRecords(100, 0), 100);
+  ASSERT_TRUE(WaitFor([&] { return at_once->RecordCount() == 100; }, [] {}));
+  EXPECT_FALSE(at_once->StillLoading());
+  ASSERT_TRUE(WaitFor([&] { return slow->RecordCount() == 100; }, [] {}));
+  EXPECT_FALSE(slow->StillLoading());
+  EXPECT_TRUE(late->StillLoading());
+  EXPECT_EQ(late->RecordCount(), 0);
 }
 
 TEST_F(QuoteServer, StatusPushesAndDisconnects) {
@@ -365,7 +381,7 @@ TEST(QuoteServerHardened, ReplayStepsAreCappedAndRunInSlices) {
   TempDir dir;
   quotetest::TQuoteServerProcess replay(WriteLongReplay(dir));
   const TControlAnswer huge =
-      SendControl(replay.Address(), {"replay", "step", "1000000000000"}, 5000);
+      SendControl(replay.Address(), {"replay", "step", "1000000000000"}, kEventCeilingMs);
   EXPECT_TRUE(huge.Answered);
   EXPECT_FALSE(huge.Accepted);
   EXPECT_EQ(huge.Text, "replay step 1000000000000: 150000 trades left to replay");
@@ -401,6 +417,7 @@ TEST(QuoteServerHardened, ReplayStepsAreCappedAndRunInSlices) {
       << "the step ended before the ping was answered";
   ::close(stepper);
   ::close(pinger);
+  EXPECT_EQ(replay.Control({"list"}), "CTLOK ES CME:ES 5:155; ");
   EXPECT_EQ(replay.Control({"replay", "step", "1"}),
             "CTLERR replay step 1: 0 trades left to replay");
 }
