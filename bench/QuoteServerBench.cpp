@@ -1,9 +1,11 @@
 // The quote server under hostile peers, vxquoted run as its own process:
-//   BM_FloodingClients: 16 clients each send 32 KB of requests for a whole daily history
-//     (5,000 records) and read nothing, while a good client asks for 10 records again and again
-//     until every flooder was dropped; reports the server's peak resident memory (rss_peak_mib,
-//     aim under 300), the good client's answer time (answer_median_ms, answer_p95_ms,
-//     answer_max_ms; aim under 100), the flooders dropped and how long that took (flood_s).
+//   BM_FloodingClients/N: N clients (16, 64) each send 32 KB of requests for a whole daily
+//     history (5,000 records) and read nothing, while a good client asks for 10 records again
+//     and again until every flooder was dropped; reports the server's peak resident memory
+//     (rss_peak_mib, aim under 300), its resident memory once the flooders are gone
+//     (rss_after_mib, aim under 32), the good client's answer time (answer_median_ms,
+//     answer_p95_ms, answer_max_ms; aim under 100), the flooders dropped and how long that took
+//     (flood_s).
 //   BM_ConnectAmongManySockets: the time from connect to the answer of a first line
 //     (connect_ms, aim under 5 ms) with 16,000 other TCP sockets open on the machine, and for
 //     comparison BM_ReadWholeTcpTable: one read of the kernel's TCP table text as it stands then.
@@ -50,6 +52,16 @@ std::string WriteDailyDataFile(const std::string& folder) {
   quotetest::WriteText(folder + "/quotes.dat",
                        "pace 0\nsymbol SPX\nname CBOE:SPX\ninterval Daily SPX\n");
   return folder + "/quotes.dat";
+}
+
+// The descriptors a process holds.
+int OpenDescriptors(pid_t pid) {
+  std::error_code ec;
+  int n = 0;
+  for (std::filesystem::directory_iterator it("/proc/" + std::to_string(pid) + "/fd", ec), end;
+       !ec && it != end; it.increment(ec))
+    ++n;
+  return n;
 }
 
 long long StatusField(pid_t pid, const std::string& field) {
@@ -100,8 +112,9 @@ void BM_FloodingClients(benchmark::State& state) {
   const std::string dataFile = WriteDailyDataFile(folder.path);
   std::string flood = "OPEN 1 SPX,Daily\n";
   while (flood.size() < (32u << 10)) flood += "REQ 1 99999 1 1\n";
+  const int count = int(state.range(0));
   std::vector<double> answers;
-  long long peak = 0;
+  long long peak = 0, after = 0;
   for (auto _ : state) {
     quotetest::TQuoteServerProcess server(dataFile);
     const int good = quotetest::ConnectLoopback(server.Port());
@@ -110,15 +123,16 @@ void BM_FloodingClients(benchmark::State& state) {
       state.SkipWithError("no good client");
       break;
     }
+    const int idle = OpenDescriptors(server.Pid());
     std::vector<int> flooders;
     std::vector<std::thread> sending;
-    for (int i = 0; i < 16; ++i) {
+    for (int i = 0; i < count; ++i) {
       const int fd = quotetest::ConnectLoopback(server.Port());
       flooders.push_back(fd);
       sending.emplace_back([fd, &flood] { SendAll(fd, flood); });
     }
     // The good client asks while the flood is handled, until every flooder was dropped (or for
-    // 20 seconds at most).
+    // 60 seconds at most).
     auto dropped = [&] {
       const std::string log = server.Log();
       int n = 0;
@@ -127,8 +141,9 @@ void BM_FloodingClients(benchmark::State& state) {
         ++n;
       return n;
     };
-    const auto until = Clock::now() + std::chrono::seconds(20);
-    for (int k = 1; Clock::now() < until && dropped() < 16; ++k) {
+    const auto started = Clock::now();
+    const auto until = started + std::chrono::seconds(60);
+    for (int k = 1; Clock::now() < until && dropped() < count; ++k) {
       const auto asked = Clock::now();
       const std::string req = std::to_string(k);
       if (!SendAll(good, "REQ 1 10 1 " + req + "\n") ||
@@ -142,21 +157,30 @@ void BM_FloodingClients(benchmark::State& state) {
     }
     peak = std::max(peak, StatusField(server.Pid(), "VmHWM"));
     state.counters["dropped"] = dropped();
-    state.counters["flood_s"] =
-        std::chrono::duration<double>(Clock::now() - (until - std::chrono::seconds(20))).count();
+    state.counters["flood_s"] = std::chrono::duration<double>(Clock::now() - started).count();
     for (const int fd : flooders) ::shutdown(fd, SHUT_RDWR);
     for (std::thread& t : sending) t.join();
     for (const int fd : flooders) ::close(fd);
+    // Once the server has closed every flooder's connection (and answered the good client once
+    // more, so a step of its loop ran after that), what it still holds.
+    while (OpenDescriptors(server.Pid()) > idle && Clock::now() < until + std::chrono::seconds(30))
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (!SendAll(good, "REQ 1 10 1 0\n") || !ReadUntil(good, buffer, "DONE 1 0 "))
+      state.SkipWithError("the good client was not answered after the flood");
+    // The server gives memory back at most once a second.
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    after = StatusField(server.Pid(), "VmRSS");
     ::close(good);
   }
   state.counters["rss_peak_mib"] = double(peak) / 1024.0;
+  state.counters["rss_after_mib"] = double(after) / 1024.0;
   state.counters["answer_median_ms"] = Quantile(answers, 0.5);
   state.counters["answer_p95_ms"] = Quantile(answers, 0.95);
   state.counters["answer_max_ms"] =
       answers.empty() ? 0 : *std::max_element(answers.begin(), answers.end());
   state.counters["answers"] = double(answers.size());
 }
-BENCHMARK(BM_FloodingClients)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_FloodingClients)->Arg(16)->Arg(64)->Iterations(1)->Unit(benchmark::kSecond);
 
 // 8,000 connected pairs on a listener of this process: 16,000 sockets in the kernel's table.
 struct TManySockets {

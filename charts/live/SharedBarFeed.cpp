@@ -4,6 +4,7 @@
 
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 
 #include "core/settings/Folders.h"
 #include "core/services/MessagePrompt.h"
@@ -33,21 +34,29 @@ std::string Text(const unsigned char* at, std::size_t size) {
 }  // namespace
 
 bool DecodeSharedBar(const unsigned char* records, int32_t count, uint32_t kind, uint32_t index,
-                     TSharedBar& out) {
+                     TSharedBar& out, std::string* why) {
   using namespace sharebar;
+  if (why) why->clear();
+  auto refuse = [why](const std::string& text) {
+    if (why) *why = text;
+    return false;
+  };
   if (!records || count <= 0 || index >= uint32_t(count)) return false;
   const unsigned char* r = records + std::size_t(index) * kRecordSize;
   double date;
   if (kind <= 2) {
-    if (!PackedDateTime(le::I32(r + kDateOffset), le::I32(r + kTimeOffset), date)) return false;
+    const int32_t packedDate = le::I32(r + kDateOffset), packedTime = le::I32(r + kTimeOffset);
+    if (!PackedDateTime(packedDate, packedTime, date))
+      return refuse("its date " + std::to_string(packedDate) + " and time " +
+                    std::to_string(packedTime) + " are no day and time of day");
   } else {
     date = le::F64(r + kDateTimeOffset);
-    if (!CalendarDateTime(date)) return false;
+    if (!CalendarDateTime(date)) return refuse("its date-time is no date of the calendar");
   }
   float values[6];
   for (int i = 0; i < 6; ++i) values[i] = le::F32(r + kOpenOffset + 4 * std::size_t(i));
   // The feed program writes no such bar; another writer's is passed over.
-  if (!BarValuesFault(values).empty()) return false;
+  if (const std::string fault = BarValuesFault(values); !fault.empty()) return refuse(fault);
   out.Symbol = Text(r + kSymbolOffset, kSymbolSize);
   out.Interval = Text(r + kIntervalOffset, kIntervalSize);
   out.Key = Text(r + kKeyOffset, kKeySize);
@@ -118,10 +127,31 @@ void TSharedBarFeed::HandleSharedBarUpdate(uint32_t kind, uint32_t index, IFeedB
   // Without a count no index can be checked, and no record is read.
   const int32_t count = count_ ? count_() : 0;
   TSharedBar b;
-  if (!DecodeSharedBar(records_, count, kind, index, b)) return;
+  std::string why;
+  if (!DecodeSharedBar(records_, count, kind, index, b, &why)) {
+    if (!why.empty())
+      Refuse("The bar feed's record " + std::to_string(index) +
+                 " holds no bar a chart can show: " + why + ". It was passed over.",
+             recordRefusalTold_);
+    return;
+  }
   // A blank key is no chart's.
-  if (!b.Key.empty() && route.OfferToChartWindows(b.Key, b.Bar)) return;
+  if (!b.Key.empty() && route.OfferToChartWindows(b.Key, b.Bar, why)) return;
+  if (!why.empty()) {
+    Refuse("The bar feed's bar for \"" + b.Key + "\" was not added to its chart: " + why + ".",
+           chartRefusalTold_);
+    return;
+  }
   if (route.HasAlertList()) route.CheckNewBar(b.Symbol, b.Interval, b.Bar);
+}
+
+void TSharedBarFeed::Refuse(const std::string& text, bool& told) {
+  std::fprintf(stderr, "vexor: %s\n", text.c_str());
+  std::fflush(stderr);
+  // A feed that keeps sending such bars is shown it once.
+  if (told) return;
+  told = true;
+  ShowMessageBox(text);
 }
 
 }  // namespace vx

@@ -18,17 +18,20 @@ struct TSharedBar {
 
 // Record Index of an array of Count 104-byte records. False for a record to ignore: an index past
 // the array, a packed date or time that is no day or time (kinds 0 to 2), a date-time that is not
-// a finite date of the calendar (kinds 3 and up), values that are no bar (BarValuesFault).
+// a finite date of the calendar (kinds 3 and up), values that are no bar a chart can show
+// (BarValuesFault). Why, when Why is given (empty for an index past the array, which names no
+// record).
 bool DecodeSharedBar(const unsigned char* records, int32_t count, uint32_t kind, uint32_t index,
-                     TSharedBar& out);
+                     TSharedBar& out, std::string* why = nullptr);
 
 // Where a bar of the feed goes.
 class IFeedBarRoute {
  public:
   virtual ~IFeedBarRoute() = default;
   // Offers the bar to every chart window (each asks whether the key is its chart); true when one
-  // took it.
-  virtual bool OfferToChartWindows(const std::string& key, const TBar& bar) = 0;
+  // took it, else why a chart of the key refused it in Refusal (empty when none is its chart).
+  virtual bool OfferToChartWindows(const std::string& key, const TBar& bar,
+                                   std::string& refusal) = 0;
   // The alert list, when it exists, takes a bar no chart window took (with no chart box).
   virtual bool HasAlertList() const = 0;
   virtual void CheckNewBar(const std::string& symbol, const std::string& interval,
@@ -37,7 +40,9 @@ class IFeedBarRoute {
 
 // The feed library: loaded at the first notice that finds no record array, kept until the main
 // window goes. A library that finds no usable record array (the shared memory of another user)
-// is told once, with the reason.
+// is told once, with the reason. A bar that is refused (a record that holds no bar a chart can
+// show, a bar its chart does not take by its date) is named on the error stream, and the first
+// of each of the two kinds in a message box; it goes to no alert list either.
 class TSharedBarFeed {
  public:
   TSharedBarFeed() = default;
@@ -59,12 +64,15 @@ class TSharedBarFeed {
  private:
   bool Load();
   void Unload();
+  void Refuse(const std::string& text, bool& told);
 
   void* module_ = nullptr;
   const unsigned char* records_ = nullptr;
   int32_t (*count_)() = nullptr;
   bool missingReported_ = false;
   bool faultReported_ = false;
+  bool recordRefusalTold_ = false;
+  bool chartRefusalTold_ = false;
 };
 
 extern const char* const kShareBarLibraryMissing;  // "Unable to locate ShareBarData.dll"

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cctype>
 #include <climits>
+#include <cmath>
 #include <cstdio>
 #include <map>
 #include <tuple>
 
+#include "core/dates/DateFormat.h"
 #include "platform/fs/PathCase.h"
 
 namespace vx {
@@ -81,8 +83,27 @@ TFeedAction FeedBarAction(const TFeedFacts& f) {
     return TFeedAction::NotThisChart;
   if (f.RealBars < 1) return TFeedAction::NotThisChart;
   if (f.BarDate < f.LastDate) return TFeedAction::Older;
+  if (f.BarDate > f.LastDate + kFeedDaysAhead) return TFeedAction::TooLate;
   if (f.BarDate > f.LastDate) return TFeedAction::Append;
   return f.Close == f.LastTickClose ? TFeedAction::Unchanged : TFeedAction::SetClose;
+}
+
+std::string FeedRefusal(const TFeedFacts& f, TFeedAction action) {
+  auto date = [](double d) {
+    return FormatDateTime(d == std::floor(d) ? "m/d/yyyy" : "m/d/yyyy hh:mm", d);
+  };
+  const std::string bar = "its date " + date(f.BarDate);
+  switch (action) {
+    case TFeedAction::TooLate:
+      return bar + " is more than a year after the chart's last bar (" + date(f.LastDate) + ")";
+    case TFeedAction::Older:
+      if (f.BarDate < f.FirstDate)
+        return bar + " is before the chart's first bar (" + date(f.FirstDate) + ")";
+      return bar + " is before the chart's last bar (" + date(f.LastDate) +
+             "), which only a bar of its own date replaces";
+    default:
+      return {};
+  }
 }
 
 bool NeedsFreeFileCheck(const std::string& vendor) {

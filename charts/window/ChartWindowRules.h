@@ -62,7 +62,8 @@ bool UpdatesAllowed(const TUpdateFacts& facts);
 
 enum class TFeedAction {
   NotThisChart,  // answer false
-  Older,         // answer false: older than the last bar
+  Older,         // answer false: older than the last bar (before the first one included)
+  TooLate,       // answer false: more than a year after the last bar
   Append,        // a new bar after the last one; answer true
   SetClose,      // a new close of the last bar; answer true
   Unchanged,     // the same close as the last feed update; answer true, nothing changes
@@ -75,12 +76,20 @@ struct TFeedFacts {
   double BarDate = 0;
   float Close = 0;
   float LastTickClose = -1;
+  double FirstDate = 0;  // date of the first real bar
 };
+// A feed bar may come after a gap, but no more than this many days after the last bar: a bar
+// dated far ahead would stand for good at the end of the chart, and every real bar after it would
+// be older.
+inline constexpr double kFeedDaysAhead = 366;
 // An empty key matches no chart (it would be contained in every name).
 TFeedAction FeedBarAction(const TFeedFacts& facts);
 inline bool FeedAnswer(TFeedAction a) {
-  return a != TFeedAction::NotThisChart && a != TFeedAction::Older;
+  return a != TFeedAction::NotThisChart && a != TFeedAction::Older && a != TFeedAction::TooLate;
 }
+// Why the chart does not take the bar (Older, TooLate), naming its date and the chart's; empty
+// for the other actions.
+std::string FeedRefusal(const TFeedFacts& facts, TFeedAction action);
 
 // ---- Auto update from the data file ----
 

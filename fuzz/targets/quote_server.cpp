@@ -31,6 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   vx::quotes::TServerLimits limits;
   limits.ConnectionQueue = 16u << 10;
   limits.TotalQueue = 24u << 10;
+  limits.OutputBlock = 1u << 10;
   limits.RecordSets = 8;
   limits.Waiting = 4;
   vx::quotes::TQuoteServer server(std::move(book), std::move(settings), limits);

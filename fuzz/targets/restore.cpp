@@ -33,9 +33,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   fs::create_symlink("sub", dest / "in");
   try {
     vx::TRestoreArchive archive(self);
-    const std::string root = archive.RestorePath();
+    // As the program takes the recorded root: one plain absolute path, else nothing.
+    const auto root = vx::NormalRestoreRoot(archive.RestorePath());
     archive.ExtractAll(dest.string(), [](const std::string&) {},
-                       size > 0 && data[0] % 2 && !root.empty() ? root.substr(1) : std::string());
+                       size > 0 && data[0] % 2 && root ? root->substr(1) : std::string());
   } catch (const vx::RestoreError&) {}
   for (const auto& e : fs::directory_iterator(folder.Path()))
     if (e.path() != dest && e.path() != outside && e.path() != fs::path(self))

@@ -53,15 +53,24 @@ TControlAnswer SendControl(const std::string& address, const std::vector<std::st
     int Fd;
     ~Closer() { ::close(Fd); }
   } closer{fd};
-  // Commands go only to a server this user runs.
-  if (!PeerIsOwnUser(fd)) {
-    answer.Text = address + " is served by a process of another user";
+  // Commands go only to a server this user runs, once it has taken the connection. One of this
+  // user's that has already ended the connection (it refused it) is only heard, for its reason.
+  const TPeer server = WaitForPeer(fd, MsLeft(until));
+  const long long self = ::geteuid();
+  if (server.User == kPeerNotAccepted) {
+    answer.Text = "no answer from " + address + " within " + Seconds(timeoutMs) + " s";
+    return answer;
+  }
+  if (server.User != self) {
+    answer.Text = address + (server.User == kPeerUnknown
+                                 ? " is served by a process whose owner cannot be told"
+                                 : " is served by a process of another user");
     return answer;
   }
   std::vector<std::string> tokens{"CTL"};
   tokens.insert(tokens.end(), command.begin(), command.end());
   const std::string line = JoinTokens(tokens) + "\n";
-  std::size_t sent = 0;
+  std::size_t sent = server.Live ? 0 : line.size();
   std::string buffer;
   std::vector<std::string> lines;
   while (lines.empty()) {
@@ -99,6 +108,8 @@ TControlAnswer SendControl(const std::string& address, const std::vector<std::st
         return answer;
       }
     }
+    // A server that no longer listens sent nothing that answers this command.
+    if (!server.Live) lines.clear();
   }
   const auto reply = SplitTokens(lines[0]);
   answer.Answered = !reply.empty() && (reply[0] == "CTLOK" || reply[0] == "CTLERR");

@@ -195,8 +195,9 @@ bool TSocketTransport::Connect() {
   int fd = known ? ConnectWithin(address, kConnectTimeoutMs) : -1;
   bool ok = false;
   if (fd >= 0) {
-    // Only a server of this machine run by this user is spoken to.
-    const int r = PeerIsOwnUser(fd) ? 0 : -1;
+    // Only a server of this machine run by this user is spoken to; a busy one may take as long
+    // to take the connection as to answer a line.
+    const int r = PeerIsOwnUser(fd, kReplyTimeoutMs) ? 0 : -1;
     if (r == 0) {
       const int one = 1;
       setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);

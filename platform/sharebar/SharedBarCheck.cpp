@@ -16,6 +16,13 @@ std::string Number(float v) {
   return text;
 }
 
+// A limit in its short form ("1e+09").
+std::string Limit(float v) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", double(v));
+  return text;
+}
+
 }  // namespace
 
 std::string BarValuesFault(const float v[6]) {
@@ -23,6 +30,12 @@ std::string BarValuesFault(const float v[6]) {
   for (int i = 0; i < 6; ++i) {
     if (!std::isfinite(v[i])) return std::string("the ") + kNames[i] + " is not a finite number";
     if (v[i] < 0) return std::string("the ") + kNames[i] + " " + Number(v[i]) + " is negative";
+    const bool price = i < 4;
+    const float most = price ? kMostBarPrice : kMostBarCount;
+    if ((price || v[i] != 0) && (v[i] < kLeastBarValue || v[i] > most))
+      return std::string("the ") + kNames[i] + " " + Number(v[i]) +
+             " is outside what a chart shows (" + (price ? "" : "0, or ") + "from " +
+             Limit(kLeastBarValue) + " to " + Limit(most) + ")";
   }
   const float open = v[0], high = v[1], low = v[2], close = v[3];
   if (high < low) return "the high " + Number(high) + " is below the low " + Number(low);

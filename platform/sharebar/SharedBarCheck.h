@@ -8,9 +8,16 @@
 
 namespace vx::sharebar {
 
-// Why open, high, low, close, volume and open interest are no bar; empty when they are one. Each
-// must be a finite number of 0 or more, the high no lower than the low, the open and the close,
-// and the low no higher than the open and the close.
+// What a chart shows: prices from the least to the most (its scale and price texts have no room
+// for more digits, and a price beyond them leaves the window blank), volume and open interest 0
+// or from the least to their most.
+inline constexpr float kLeastBarValue = 1e-6f;
+inline constexpr float kMostBarPrice = 1e9f;
+inline constexpr float kMostBarCount = 1e15f;
+
+// Why open, high, low, close, volume and open interest are no bar a chart can show; empty when
+// they are one. Each must be a finite number of 0 or more within what a chart shows, the high no
+// lower than the low, the open and the close, and the low no higher than the open and the close.
 std::string BarValuesFault(const float values[6]);
 
 // The packed date ((year - 1900) x 10000 + month x 100 + day) and time (hours x 100 + minutes)

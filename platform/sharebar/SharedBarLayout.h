@@ -24,9 +24,15 @@ inline constexpr std::size_t kDateOffset = 88, kTimeOffset = 92, kDateTimeOffset
 
 // The POSIX shared-memory object of the current user ("/VX_SHAREBAR-<uid>").
 std::string SharedMemoryName();
+// The folder of the user's local sockets, which no other user can enter, so none can take a
+// socket's name there first: the runtime folder ($XDG_RUNTIME_DIR) when it is the user's own and
+// closed to others, else "vx-<uid>" in the temporary folder ($TMPDIR, else /tmp), made with mode
+// 0700 when it is missing. Such a folder that is a link, is no folder, belongs to another user
+// or is open to others is not used: empty, with the reason in Error.
+std::string UserSocketFolder(std::string& error);
 // The local socket the main program listens on for record notices: "VX_BAR_UPDATE-<uid>" in the
-// user's runtime folder when there is one (else the system's socket folder).
-std::string BarUpdateSocketName();
+// user's socket folder; empty, with the reason in Error, when there is no such folder.
+std::string BarUpdateSocketName(std::string& error);
 
 // What a feed program puts into a record.
 struct TSharedBarFields {

@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <cstdio>
+#include <memory>
 
 #include "core/dates/HolidayList.h"
 #include "core/services/MessagePrompt.h"
@@ -31,52 +32,50 @@ int RunVxfolio(const TVxfolioOptions& Options, const TServices& Services) {
     // The tables cannot be read: the window says so when it reads the portfolio list.
     std::fprintf(stderr, "vxfolio: %s\n", e.what());
   }
-  TfrmVxfolio main(Services, scanMode);
   int status = 0;
-  // The picture of the window on show (in scan mode the scanner's), its caption on the error
-  // stream; then the program ends.
-  auto screenshot = [&Options, &status](QWidget* window) {
-    const bool saved =
-        window && window->grab().toImage().save(QString::fromStdString(Options.Screenshot));
-    std::fprintf(stderr, "%s %s \"%s\"\n", saved ? "screenshot" : "cannot write",
-                 Options.Screenshot.c_str(),
-                 window ? window->windowTitle().toLocal8Bit().constData() : "");
-    status = saved ? 0 : 1;
-  };
+  bool pictured = false;
+  std::unique_ptr<TfrmVxfolio> main;
+  // The picture of the window on show, its caption on the error stream; then the program ends.
+  // A modal window in front is the one on show: the scanner in scan mode, the dialog of the button
+  // pressed for --action, or a message box the window put up while it was made (a table that
+  // cannot be read), which the picture waits for.
+  if (!Options.Screenshot.empty())
+    QTimer::singleShot(Options.Action.empty() ? 800 : 1600, [&] {
+      QWidget* modal = QApplication::activeModalWidget();
+      QWidget* window = modal ? modal : scanMode ? nullptr : main.get();
+      const bool saved =
+          window && window->grab().toImage().save(QString::fromStdString(Options.Screenshot));
+      std::fprintf(stderr, "%s %s \"%s\"\n", saved ? "screenshot" : "cannot write",
+                   Options.Screenshot.c_str(),
+                   window ? window->windowTitle().toLocal8Bit().constData() : "");
+      status = saved ? 0 : 1;
+      pictured = true;
+      // Every event loop ends, a modal window's too, and none that starts later waits.
+      QCoreApplication::exit(status);
+    });
+  main = std::make_unique<TfrmVxfolio>(Services, scanMode);
+  if (pictured) return status;
   if (scanMode) {
-    if (!Options.Screenshot.empty())
-      QTimer::singleShot(800, &main, [&screenshot] {
-        QWidget* scanner = QApplication::activeModalWidget();
-        screenshot(scanner);
-        if (scanner) scanner->close();
-      });
     // The scanner alone, once; the program ends when it closes.
-    QTimer::singleShot(0, &main, [&main] {
-      main.RunScanMode();
+    QTimer::singleShot(0, main.get(), [&main] {
+      main->RunScanMode();
       QCoreApplication::quit();
     });
     QApplication::exec();
     return status;
   }
-  main.show();
+  main->show();
   if (!Options.Screenshot.empty() && !Options.Action.empty())
-    QTimer::singleShot(200, &main, [&main, &Options] {
+    QTimer::singleShot(200, main.get(), [&main, &Options] {
       // The button's dialog runs from the event loop; the picture is taken while it is open.
-      for (QPushButton* b : main.findChildren<QPushButton*>())
+      for (QPushButton* b : main->findChildren<QPushButton*>())
         if (b->text().remove(QLatin1Char('&')).toStdString() == Options.Action) {
           b->click();
           break;
         }
     });
-  if (!Options.Screenshot.empty())
-    QTimer::singleShot(Options.Action.empty() ? 800 : 1600, &main, [&main, &screenshot] {
-      QWidget* dialog = QApplication::activeModalWidget();
-      screenshot(dialog ? dialog : &main);
-      if (dialog) dialog->close();
-      QCoreApplication::quit();
-    });
   const int result = QApplication::exec();
-  return status ? status : result;
+  return pictured ? status : result;
 }
 
 }  // namespace vx

@@ -5,6 +5,7 @@
 #include <unistd.h>
 #include <zip.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -150,15 +151,8 @@ void WriteEntry(zip_t* Archive, zip_uint64_t Index, const TBeneathRoot::TPlace& 
 }
 
 // Flushes the batch's files to disk and renames each over its target: a power cut leaves the
-// old file or the new, never part of one.
-void PutInPlace(AtomicBatch& Batch) {
-  const std::vector<std::string> failed = Batch.Commit();
-  if (!failed.empty()) {
-    const std::string more =
-        failed.size() > 1 ? " and " + std::to_string(failed.size() - 1) + " more files" : "";
-    throw RestoreError("Cannot write \"" + failed.front() + "\"" + more + " to the disk.");
-  }
-}
+// old file or the new, never part of one. The files that could not be put in place.
+std::vector<std::string> PutInPlace(AtomicBatch& Batch) { return Batch.Commit(); }
 
 void MakeFolders(const std::filesystem::path& Folder) {
   std::error_code ec;
@@ -261,6 +255,22 @@ std::string TRestoreArchive::RestorePath() {
   return ReadRestorePath(ReadEntry(Archive, zip_uint64_t(IniIndex), MaxIniSize));
 }
 
+std::optional<std::string> NormalRestoreRoot(const std::string& Path) {
+  if (Path.empty() || Path.front() != '/') return std::nullopt;
+  std::string out = "/";
+  size_t at = 0;
+  while (at < Path.size()) {
+    size_t slash = Path.find('/', at);
+    if (slash == std::string::npos) slash = Path.size();
+    const std::string part = Path.substr(at, slash - at);
+    at = slash + 1;
+    if (part.empty() || part == ".") continue;
+    if (part == "..") return std::nullopt;
+    out += part + "/";
+  }
+  return out;
+}
+
 TRestoreArchive::Result TRestoreArchive::ExtractAll(
     const std::string& Root, const std::function<void(const std::string&)>& Say,
     const std::string& Within) {
@@ -270,12 +280,20 @@ TRestoreArchive::Result TRestoreArchive::ExtractAll(
   const mode_t umask = CurrentUmask();
   std::string within;
   if (!Within.empty()) {
-    within = SafeEntryPath(Within).value_or("");
-    if (!within.empty() && within.back() != '/') within += '/';
+    // A folder that is no plain path would take no entry out, or every one: none is taken.
+    const auto folder = SafeEntryPath(Within);
+    if (!folder) throw RestoreError("The folder \"" + Within + "\" is not a plain path.");
+    within = *folder;
+    if (within.back() != '/') within += '/';
   }
   auto refuse = [&](const std::string& Name, const std::string& Why) {
     result.Refused.push_back(Name);
     Say("Skipped \"" + Name + "\": " + Why + ".");
+  };
+  // An entry that cannot be written is named with the reason, and the restore goes on.
+  auto fail = [&](const std::string& Name, const std::string& Why) {
+    result.Failed.push_back(Name);
+    Say("Not restored \"" + Name + "\": " + Why);
   };
   auto refuseAt = [&](const std::string& Name, TBeneathRoot::TResult How,
                       const TBeneathRoot::TPlace& Place) {
@@ -287,31 +305,42 @@ TRestoreArchive::Result TRestoreArchive::ExtractAll(
     if (How == TBeneathRoot::TResult::Loop)
       return refuse(Name, "too many symbolic links at \"" + shownRoot + Place.Shown + "\"");
     if (How == TBeneathRoot::TResult::NotFolder && !Place.Shown.empty())
-      throw RestoreError("Cannot replace \"" + shownRoot + Place.Shown + "\" with a folder.");
+      return fail(Name, "Cannot replace \"" + shownRoot + Place.Shown + "\" with a folder.");
     errno = Place.Error;
-    throw RestoreError(OsText("Cannot create the folder", shownRoot + Place.Shown));
+    fail(Name, OsText("Cannot create the folder", shownRoot + Place.Shown));
   };
   // One flush to disk for many files in place of one per file; the open folders and locked
-  // temporary files of a batch are bounded.
+  // temporary files of a batch are bounded. Its files count once they are in place.
   AtomicBatch batch;
-  try {
-    const zip_int64_t count = zip_get_num_entries(Archive, 0);
-    for (zip_int64_t i = 0; i < count; ++i) {
-      if (i == IniIndex) continue;
-      const zip_uint64_t index = zip_uint64_t(i);
-      // The stored bytes of the name, whatever their encoding: the path the backup read.
-      const char* raw = zip_get_name(Archive, index, ZIP_FL_ENC_RAW);
-      const std::string name = raw ? raw : "";
-      auto relative = SafeEntryPath(name);
-      if (relative && IsLinkEntry(Archive, index)) {
-        refuse(name, "symbolic link, not restored");
-        continue;
-      }
-      if (!relative || !StripFolder(within, *relative)) {
-        refuse(name, "outside the destination");
-        continue;
-      }
-      if (relative->empty()) continue;  // the root itself
+  std::vector<std::pair<std::string, std::string>> batchFiles;  // entry name, path shown
+  auto putInPlace = [&] {
+    const std::vector<std::string> lost = PutInPlace(batch);
+    for (const auto& [name, shown] : batchFiles) {
+      if (std::find(lost.begin(), lost.end(), shown) == lost.end())
+        ++result.Files;
+      else
+        fail(name, "Cannot flush \"" + shown + "\" to the disk or put it in place.");
+    }
+    batchFiles.clear();
+  };
+  const zip_int64_t count = zip_get_num_entries(Archive, 0);
+  for (zip_int64_t i = 0; i < count; ++i) {
+    if (i == IniIndex) continue;
+    const zip_uint64_t index = zip_uint64_t(i);
+    // The stored bytes of the name, whatever their encoding: the path the backup read.
+    const char* raw = zip_get_name(Archive, index, ZIP_FL_ENC_RAW);
+    const std::string name = raw ? raw : "";
+    auto relative = SafeEntryPath(name);
+    if (relative && IsLinkEntry(Archive, index)) {
+      refuse(name, "symbolic link, not restored");
+      continue;
+    }
+    if (!relative || !StripFolder(within, *relative)) {
+      refuse(name, "outside the destination");
+      continue;
+    }
+    if (relative->empty()) continue;  // the root itself
+    try {
       TBeneathRoot::TPlace place;
       if (relative->back() == '/') {
         // A folder is made so that its files can be restored into it.
@@ -329,18 +358,19 @@ TRestoreArchive::Result TRestoreArchive::ExtractAll(
       const std::string shown = shownRoot + place.Shown;
       struct stat st;
       if (::fstatat(place.Folder->Get(), place.Name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
-          S_ISDIR(st.st_mode))
-        throw RestoreError("Cannot replace the folder \"" + shown + "\" with a file.");
+          S_ISDIR(st.st_mode)) {
+        fail(name, "Cannot replace the folder \"" + shown + "\" with a file.");
+        continue;
+      }
       WriteEntry(Archive, index, place, shown, EntryMode(Archive, index, 0644, umask), batch);
-      ++result.Files;
-      if (batch.Size() >= kBatchFiles) PutInPlace(batch);
+      batchFiles.emplace_back(name, shown);
+    } catch (const RestoreError& e) {
+      fail(name, e.what());
+      continue;
     }
-  } catch (const RestoreError&) {
-    // The files written before the failure stay restored.
-    PutInPlace(batch);
-    throw;
+    if (batch.Size() >= kBatchFiles) putInPlace();
   }
-  PutInPlace(batch);
+  putInPlace();
   return result;
 }
 
@@ -360,28 +390,36 @@ int RunRestorer(const std::string& Self, const std::vector<std::string>& Args, s
   }
   try {
     TRestoreArchive archive(Self);
-    const std::string path = archive.RestorePath();
-    // The backup records an absolute root; its files are stored relative to "/".
-    if (path.empty() || path.front() != '/') {
+    const std::string recorded = archive.RestorePath();
+    if (recorded.empty()) {
       Out << "Unable to determine destination for VX restore." << std::endl;
       std::string line;
       std::getline(In, line);
       return 1;
     }
+    // The backup records an absolute root; its files are stored relative to "/". A root that is
+    // not one plain absolute path could name any folder: nothing is restored.
+    const std::optional<std::string> path = NormalRestoreRoot(recorded);
+    if (!path) {
+      Out << "The backup records its folder as \"" << recorded
+          << "\", which is not an absolute path without \"..\": nothing was restored."
+          << std::endl;
+      return 1;
+    }
     // Nothing is written outside the destination: the folder named, else the root the backup
     // recorded, whose entries are the only ones taken.
-    const std::string root = dest.empty() ? path : dest;
+    const std::string root = dest.empty() ? *path : dest;
     MakeFolders(root);
     auto result = archive.ExtractAll(
         root, [&](const std::string& Text) { Out << Text << std::endl; },
-        dest.empty() ? path.substr(1) : std::string());
+        dest.empty() ? path->substr(1) : std::string());
     Out << result.Files << (result.Files == 1 ? " file" : " files")
-        << " restored from the backup of " << path
+        << " restored from the backup of " << *path
         << (dest.empty() ? std::string() : " under " + dest) << "." << std::endl;
-    if (!result.Refused.empty())
-      Out << result.Refused.size() << (result.Refused.size() == 1 ? " entry" : " entries")
-          << " not restored." << std::endl;
-    return result.Refused.empty() ? 0 : 1;
+    const std::size_t left = result.Refused.size() + result.Failed.size();
+    if (left > 0)
+      Out << left << (left == 1 ? " entry" : " entries") << " not restored." << std::endl;
+    return left == 0 ? 0 : 1;
   } catch (const std::exception& e) {
     Out << e.what() << std::endl;
     return 1;

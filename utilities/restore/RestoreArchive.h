@@ -33,6 +33,10 @@ std::string ReadRestorePath(const std::string& IniText);
 // names, ".." components, empty names.
 std::optional<std::string> SafeEntryPath(const std::string& Name);
 
+// The root a backup recorded as one plain absolute folder path ("/a//b/./c" gives "/a/b/c/");
+// none when it is not absolute or holds a ".." component, which could make it name any folder.
+std::optional<std::string> NormalRestoreRoot(const std::string& Path);
+
 class TRestoreArchive {
  public:
   // Opens the archive at the end of Path (offsets moved to the file's start or not). Throws
@@ -49,17 +53,20 @@ class TRestoreArchive {
     int Files = 0;                     // files written
     int Folders = 0;                   // folder entries made or found
     std::vector<std::string> Refused;  // entries not written (outside the root, links)
+    std::vector<std::string> Failed;   // entries that could not be written
   };
   // Writes every entry but the restore ini under Root, creating folders (folder entries too, so
   // empty folders come back). With Within (a stored folder such as "home/u/VX/") only the entries
-  // in it are taken, written under Root without it; the others are refused. Each folder is opened
+  // in it are taken, written under Root without it; the others are refused (a Within that is no
+  // plain relative path throws RestoreError before anything is written). Each folder is opened
   // inside Root without following links; a link in Root is followed only while it stays inside
   // Root. Each file is written to a temporary name in its folder and given the stored date and
   // permissions (less the umask, without set-id and sticky bits); the files are flushed to disk
   // together and then renamed over the old files, so neither a failure nor a power cut leaves a
   // partial file. Refused entries (archive links, names or links leading out of Root) are
-  // reported through Say and skipped; a file that cannot be written throws RestoreError (the
-  // files written before it are put in place).
+  // reported through Say and skipped; an entry that cannot be written (a full disk, a read-only
+  // folder, a folder where a file goes) is reported through Say with the reason, and the entries
+  // after it are restored all the same.
   Result ExtractAll(const std::string& Root, const std::function<void(const std::string&)>& Say,
                     const std::string& Within = "");
 
@@ -70,8 +77,10 @@ class TRestoreArchive {
 };
 
 // The program: prints "Vexor Restore", reads the destination and restores into the recorded root
-// (or under the folder after "--dest"). Self is the program's own file. Returns the exit status:
-// 0 when every entry was restored, 1 when one was refused or a file could not be written.
+// (or under the folder after "--dest"); a recorded root that is no plain absolute path restores
+// nothing. Self is the program's own file. Every entry not restored is named with its reason, then
+// a summary line. Returns the exit status: 0 when every entry was restored, 1 when one was
+// refused or could not be written (or nothing could be restored).
 int RunRestorer(const std::string& Self, const std::vector<std::string>& Args, std::istream& In,
                 std::ostream& Out);
 

@@ -36,7 +36,7 @@ struct Route : IFeedBarRoute {
   std::string ChartName;
   std::vector<std::string> Charts, Alerts;
   std::vector<TBar> Bars;
-  bool OfferToChartWindows(const std::string& key, const TBar& bar) override {
+  bool OfferToChartWindows(const std::string& key, const TBar& bar, std::string&) override {
     if (key != ChartName) return false;
     Charts.push_back(key);
     Bars.push_back(bar);
@@ -107,6 +107,40 @@ TEST(BarFeedOverSockets, VxsharebarReachesTheChartOrTheAlertList) {
   EXPECT_EQ(send({"--socket", UniqueName("nobody"), index, "es", "5", "k", "20240315", "0930", "1",
                   "1", "1", "1"}),
             3);
+}
+
+// Handling a notice may show a message, whose own event loop sees the feed program hang up and
+// its socket go: the listener touches that socket no more, and hears the next notice.
+TEST(BarFeedOverSockets, ANoticeHandledWhileTheFeedHangsUpLeavesNothingBehind) {
+  TSavedGlobals saved;
+  TestRoot root;
+  const QString bin = QString::fromLocal8Bit(std::getenv("VX_ROOT_DIR")) + "/bin";
+  std::vector<uint32_t> heard;
+  QProcess* feeding = nullptr;
+  TBarUpdateListener listener(
+      [&](uint32_t, uint32_t index) {
+        heard.push_back(index);
+        // As a message box would: events of its own until the feed program is gone and its
+        // socket deleted.
+        Pump([&] { return feeding->state() == QProcess::NotRunning; });
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+      },
+      UniqueName("hangup"));
+  ASSERT_TRUE(listener.Listening());
+  const int first = 500 + ::getpid() % 500;
+  for (int k = 0; k < 2; ++k) {
+    QProcess p;
+    feeding = &p;
+    p.start(bin + "/vxsharebar",
+            QStringList{"--socket", listener.Name(), QString::number(first + k), "es", "5", "es",
+                        "20240315", "0930", "1", "2", "0.5", "1.5"});
+    ASSERT_TRUE(p.waitForStarted(kEventCeilingMs));
+    ASSERT_TRUE(Pump([&] { return heard.size() == std::size_t(k + 1); })) << k;
+    Pump([&] { return p.state() == QProcess::NotRunning; });
+    EXPECT_EQ(p.exitCode(), 0);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+  EXPECT_EQ(heard, (std::vector<uint32_t>{uint32_t(first), uint32_t(first + 1)}));
 }
 
 TEST(QuoteCollector, RegistersBothAndUnregistersTheFileUpdatesOnly) {

@@ -59,9 +59,13 @@ struct Route : IFeedBarRoute {
   bool AlertList = true;
   std::vector<std::string> Offered, Alerts;
   std::vector<TBar> Bars;
-  bool OfferToChartWindows(const std::string& key, const TBar& bar) override {
+  std::string Refusal;  // what the chart of the key says when it refuses a bar
+  bool OfferToChartWindows(const std::string& key, const TBar& bar,
+                           std::string& refusal) override {
     Offered.push_back(key);
     if (key != ChartName) return false;
+    refusal = Refusal;
+    if (!Refusal.empty()) return false;
     Bars.push_back(bar);
     return true;
   }
@@ -146,6 +150,9 @@ TEST(SharedBarRecord, BadRecordsAreIgnored) {
       {"high below low", 5000, 4000, 4999.75f, 4000, 1200, 7},
       {"high below close", 5000, 5001.5f, 4999.75f, 5002, 1200, 7},
       {"low above open", 5000, 5001.5f, 5000.5f, 5001, 1200, 7},
+      {"a price a chart cannot show", 5000, 3.4e38f, 4999.75f, 5001, 1200, 7},
+      {"a price of 0", 0, 5001.5f, 0, 5001, 1200, 7},
+      {"a volume a chart cannot show", 5000, 5001.5f, 4999.75f, 5001, 1e20f, 7},
   };
   for (const auto& v : values) {
     RawRecord r = Sample();
@@ -230,6 +237,59 @@ TEST(SharedBarFeed, BarsGoToTheirChartElseToTheAlertList) {
   feed.HandleSharedBarUpdate(2, uint32_t(count()), route);
   EXPECT_EQ(route.Bars.size(), 3u);
   EXPECT_TRUE(prompt.Messages.empty());
+  ::dlclose(module);
+}
+
+// A record with values a chart cannot show (a price of 3.4e38 leaves its window blank), or a bar
+// its chart does not take by its date, goes nowhere: not to the chart, not to the alert list. Each
+// kind is told once with the reason.
+TEST(SharedBarFeed, BarsAChartCannotShowAreRefusedAndTold) {
+  TestRoot root;
+  TScriptedPrompt prompt;
+  TSharedBarFeed feed;
+  const char* rootDir = std::getenv("VX_ROOT_DIR");
+  ASSERT_TRUE(rootDir);
+  feed.LibraryFolder = std::string(rootDir) + "/bin";
+  void* module = ::dlopen((feed.LibraryFolder + "/libShareBarData.so").c_str(), RTLD_NOW);
+  ASSERT_TRUE(module);
+  auto get = reinterpret_cast<void (*)(void**)>(::dlsym(module, "GetDLLData"));
+  void* array = nullptr;
+  get(&array);
+  ASSERT_TRUE(array);
+  const uint32_t index = uint32_t(::getpid() % 500);
+  unsigned char* record = static_cast<unsigned char*>(array) + index * 104;
+
+  Route route;
+  route.ChartName = "ES-5 MIN";
+  for (const float high : {3.4e38f, 2e9f}) {
+    RawRecord huge = Sample();
+    huge.Prices(5000.25f, high, 4999.75f, 5001.0f, 1200, 7);
+    std::memcpy(record, huge.bytes, 104);
+    feed.HandleSharedBarUpdate(2, index, route);
+  }
+  EXPECT_TRUE(route.Bars.empty());
+  EXPECT_TRUE(route.Alerts.empty());
+  EXPECT_TRUE(route.Offered.empty());
+  ASSERT_EQ(prompt.Messages.size(), 1u);
+  EXPECT_EQ(prompt.Messages[0].Text,
+            "The bar feed's record " + std::to_string(index) +
+                " holds no bar a chart can show: the high 3.39999995e+38 is outside what a chart "
+                "shows (from 1e-06 to 1e+09). It was passed over.");
+
+  // Its chart refuses it: said once, and the alert list does not get it either.
+  std::memcpy(record, Sample().bytes, 104);
+  route.Refusal = "its date 12/31/9999 is more than a year after the chart's last bar (4/17/2020)";
+  feed.HandleSharedBarUpdate(2, index, route);
+  feed.HandleSharedBarUpdate(2, index, route);
+  EXPECT_TRUE(route.Bars.empty());
+  EXPECT_TRUE(route.Alerts.empty());
+  ASSERT_EQ(prompt.Messages.size(), 2u);
+  EXPECT_EQ(prompt.Messages[1].Text,
+            "The bar feed's bar for \"ES-5 MIN\" was not added to its chart: its date 12/31/9999 "
+            "is more than a year after the chart's last bar (4/17/2020).");
+  route.Refusal.clear();
+  feed.HandleSharedBarUpdate(2, index, route);
+  EXPECT_EQ(route.Bars.size(), 1u);
   ::dlclose(module);
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QObject>
+#include <QString>
 #include <cstdint>
 #include <functional>
 
@@ -14,16 +15,19 @@ namespace vx {
 class TBarUpdateListener : public QObject {
  public:
   using TNotice = std::function<void(uint32_t kind, uint32_t index)>;
-  // Listens on Name (the user's bar-update socket when empty); Listening() tells whether it could.
+  // Listens on Name (the user's bar-update socket when empty); Listening() tells whether it could
+  // and Error() why not.
   explicit TBarUpdateListener(TNotice notice, const QString& name = {}, QObject* parent = nullptr);
   ~TBarUpdateListener() override;
   bool Listening() const;
   QString Name() const;
+  const QString& Error() const { return error_; }
 
  private:
   void Accept();
   QLocalServer* server_;
   TNotice notice_;
+  QString error_;
 };
 
 // The user id of the peer of a connected local socket; -1 when it cannot be had.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 
 #include "charts/panes/ui/ChartBox.h"
 #include "charts/workspaces/WorkspaceDocument.h"
@@ -12,20 +13,28 @@
 #include "core/swings/ATRSwings.h"
 #include "core/settings/Vxdb.h"
 #include "core/swings/ManualSwings.h"
+#include "platform/table/DataSet.h"
 
 namespace vx {
 
 namespace {
 // What names a chart that could not be opened: its name and data file, or its number when the
-// chart list does not hold it (a workspace from another root, a chart deleted since).
+// chart list does not hold it (a workspace from another root, a chart deleted since), or when the
+// chart list itself cannot be read, which is said with its reason.
 std::string ChartNamed(int32_t chartNumber) {
+  const std::string number = "number " + std::to_string(chartNumber);
   try {
     const TChartRec row = TChartRec::CreateByKey(chartNumber);
     std::string file = row.Dir;
     if (!file.empty() && file.back() != '/') file += '/';
     return row.Name + " (" + file + row.File + ")";
+  } catch (const TableError& e) {
+    std::error_code ec;
+    const bool there = std::filesystem::exists(GetChartsTablePath(), ec);
+    return number + ": the chart list is " + (there ? "damaged" : "missing") + " (" + e.what() +
+           ")";
   } catch (const std::exception&) {
-    return "number " + std::to_string(chartNumber) + ", which is not in the chart list";
+    return number + ", which is not in the chart list";
   }
 }
 }  // namespace

@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QTimer>
 #include <QToolButton>
+#include <cstdio>
 
 #include "core/services/AlertListService.h"
 #include "charts/live/ui/BarUpdateListener.h"
@@ -29,6 +30,7 @@
 #include "charts/programs/StartPrograms.h"
 #include "charts/programs/TutorialsMenu.h"
 #include "core/live/ui/QuoteStatusWindow.h"
+#include "core/services/MessagePrompt.h"
 #include "core/services/Services.h"
 #include "platform/quotes/QuoteService.h"
 
@@ -40,8 +42,9 @@ namespace {
 class TMainFeedRoute : public IFeedBarRoute {
  public:
   explicit TMainFeedRoute(TVexorMainForm& main) : main_(main) {}
-  bool OfferToChartWindows(const std::string& key, const TBar& bar) override {
-    return main_.ScreenManager().RouteLiveBar(key, bar);
+  bool OfferToChartWindows(const std::string& key, const TBar& bar,
+                           std::string& refusal) override {
+    return main_.ScreenManager().RouteLiveBar(key, bar, &refusal);
   }
   bool HasAlertList() const override { return main_.AlertListOf() != nullptr; }
   void CheckNewBar(const std::string& symbol, const std::string& interval,
@@ -270,6 +273,14 @@ void TVexorMainForm::CheckNewBar(const std::string& symbol, const std::string& i
 void TVexorMainForm::StartFeeds() {
   barListener_ = new TBarUpdateListener(
       [this](uint32_t kind, uint32_t index) { HandleSharedBarUpdate(kind, index); }, {}, this);
+  if (!barListener_->Listening()) {
+    // Feed programs would write their bars for nothing: the user learns why, over the window.
+    const std::string text = "The bar feed's notices cannot be received: " +
+                             barListener_->Error().toStdString() +
+                             " Bars that feed programs write will not reach the charts.";
+    std::fprintf(stderr, "vexor: %s\n", text.c_str());
+    QTimer::singleShot(0, this, [text] { ShowMessageBox(text); });
+  }
   TLocalQuoteCollectorLink link(barListener_->Name());
   collector_->Register(link);
 }

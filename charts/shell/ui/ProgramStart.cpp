@@ -1,5 +1,8 @@
 #include "charts/shell/ui/ProgramStart.h"
 
+#include <algorithm>
+#include <vector>
+
 #include <QAction>
 #include <QApplication>
 #include <QMenuBar>
@@ -77,6 +80,33 @@ class TFirstChartPaintLog : public QObject {
 
 }  // namespace
 
+QImage ScreenPicture(const QScreen& screen, QWidget& main) {
+  // A cleared picture of the screen: where no window lies it shows the desktop's colour, never
+  // what the memory held.
+  const QRect area = screen.geometry();
+  QImage picture(area.size(), QImage::Format_RGB32);
+  picture.fill(kDesktopColor);
+  QPainter painter(&picture);
+  // The windows from the bottom up: the main window, the other windows, the modal window in
+  // front, the open menus on top.
+  std::vector<QWidget*> windows{&main};
+  auto add = [&](QWidget* w) {
+    if (w && w->isVisible() && !w->isMinimized() &&
+        std::find(windows.begin(), windows.end(), w) == windows.end())
+      windows.push_back(w);
+  };
+  if (main.isMinimized() || !main.isVisible()) windows.clear();
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (!(w->windowType() == Qt::Popup) && w != QApplication::activeModalWidget()) add(w);
+  add(QApplication::activeModalWidget());
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->windowType() == Qt::Popup) add(w);
+  add(QApplication::activePopupWidget());
+  for (QWidget* w : windows) painter.drawPixmap(w->geometry().topLeft() - area.topLeft(), w->grab());
+  painter.end();
+  return picture;
+}
+
 void TestLog(const std::string& line) {
   if (!std::getenv("VX_TEST_LOG")) return;
   std::printf("%s\n", line.c_str());
@@ -102,6 +132,14 @@ int RunVexor(const TVexorOptions& options, TServices& services) {
   // The guard, before any window exists.
   TSingleInstance guard;
   if (!guard.TryFirst()) {
+    // A picture asked for is never taken of the other copy's window, nor silently not at all.
+    if (!options.Screenshot.isEmpty()) {
+      std::fprintf(stderr,
+                   "vexor: another copy of the program runs for this user; no picture was "
+                   "taken (%s)\n",
+                   options.Screenshot.toLocal8Bit().constData());
+      return 3;
+    }
     const bool sent = guard.SignalFirst(1000);
     TestLog(sent ? "second copy: signalled the first" : "second copy: no first copy answered");
     return 0;
@@ -155,8 +193,8 @@ int RunVexor(const TVexorOptions& options, TServices& services) {
       // With a menu open the screen is taken, so the menu's own window is in the picture.
       QScreen* screen = main.screen();
       const bool wholeScreen = !options.Menu.isEmpty() || !options.Action.isEmpty();
-      const QImage picture = !wholeScreen || !screen ? main.grab().toImage()
-                                                     : screen->grabWindow(0).toImage();
+      const QImage picture =
+          !wholeScreen || !screen ? main.grab().toImage() : ScreenPicture(*screen, main);
       const bool saved = picture.save(options.Screenshot, "PNG");
       std::fprintf(stderr, "%s %s\n", saved ? "screenshot" : "cannot write",
                    options.Screenshot.toLocal8Bit().constData());

@@ -661,9 +661,16 @@ void TScreenManager::BringChartToFront(const TChart* chart) {
     }
 }
 
-bool TScreenManager::RouteLiveBar(const std::string& symbolKey, const TBar& bar) {
+bool TScreenManager::RouteLiveBar(const std::string& symbolKey, const TBar& bar,
+                                  std::string* refusal) {
   bool taken = false;
-  for (TChartChildWindow* w : ChartWindows()) taken = w->ApplyFeedBar(symbolKey, bar) || taken;
+  std::string why;
+  for (TChartChildWindow* w : ChartWindows()) {
+    std::string one;
+    taken = w->ApplyFeedBar(symbolKey, bar, &one) || taken;
+    if (why.empty()) why = one;
+  }
+  if (refusal) *refusal = taken ? std::string() : why;
   return taken;
 }
 

@@ -10,6 +10,7 @@
 #include "charts/window/GenTickSettings.h"
 #include "charts/window/PaneLayout.h"
 #include "core/tests/TestRoot.h"
+#include "platform/datetime/VxDateTime.h"
 
 namespace vx {
 
@@ -121,6 +122,46 @@ TEST(ChartWindowRules, FeedBars) {
   EXPECT_FALSE(FeedAnswer(A::NotThisChart));
   EXPECT_FALSE(FeedAnswer(A::Older));
   EXPECT_TRUE(FeedAnswer(A::Unchanged));
+}
+
+// A feed bar dated far after the chart's last bar would stand at its end for good and turn every
+// real bar after it away: it is refused, as an older one is, and the refusal names both dates.
+TEST(ChartWindowRules, FeedBarsOutsideTheChartsDatesAreRefusedWithTheReason) {
+  using A = TFeedAction;
+  const double first = EncodeDate(2000, 1, 3), last = EncodeDate(2020, 4, 17);
+  auto facts = [&](double date) {
+    TFeedFacts f{"SP500", "SP500", 5000, last, date, 2900, -1};
+    f.FirstDate = first;
+    return f;
+  };
+  struct Case {
+    const char* Name;
+    double Date;
+    A Want;
+    std::string Refusal;
+  } cases[] = {
+      {"the next day", EncodeDate(2020, 4, 20), A::Append, ""},
+      {"a year on", last + 366, A::Append, ""},
+      {"more than a year on", last + 367, A::TooLate,
+       "its date 4/19/2021 is more than a year after the chart's last bar (4/17/2020)"},
+      {"the last day of the calendar", EncodeDate(9999, 12, 31), A::TooLate,
+       "its date 12/31/9999 is more than a year after the chart's last bar (4/17/2020)"},
+      {"an intraday time far on", EncodeDate(2030, 1, 2) + 0.5, A::TooLate,
+       "its date 1/2/2030 12:00 is more than a year after the chart's last bar (4/17/2020)"},
+      {"older", EncodeDate(2020, 4, 16), A::Older,
+       "its date 4/16/2020 is before the chart's last bar (4/17/2020), which only a bar of its "
+       "own date replaces"},
+      {"before the first bar", EncodeDate(1999, 12, 31), A::Older,
+       "its date 12/31/1999 is before the chart's first bar (1/3/2000)"},
+      {"the last bar's own date", last, A::SetClose, ""},
+  };
+  for (const Case& c : cases) {
+    const TFeedFacts f = facts(c.Date);
+    const A action = FeedBarAction(f);
+    EXPECT_EQ(action, c.Want) << c.Name;
+    EXPECT_EQ(FeedRefusal(f, action), c.Refusal) << c.Name;
+    EXPECT_EQ(FeedAnswer(action), c.Refusal.empty()) << c.Name;
+  }
 }
 
 TEST(ChartWindowRules, FileInUseRetries) {

@@ -77,16 +77,21 @@ void TChartChildWindow::LiveTick() {
   PassLastBarToAlerts();
 }
 
-bool TChartChildWindow::ApplyFeedBar(const std::string& symbol, const TBar& bar) {
+bool TChartChildWindow::ApplyFeedBar(const std::string& symbol, const TBar& bar,
+                                     std::string* refusal) {
   TChart* chart = ChartOf();
   // A chart in training ends at its cut-off: the feed's bars lie in its hidden future.
   if (!chart || ChartBox->IsTraining) return false;
+  TFeedFacts f;
   auto actionOf = [&] {
-    TFeedFacts f;
+    f = TFeedFacts();
     f.ChartName = chart->GetName();
     f.Key = symbol;
     f.RealBars = chart->GetRealBarCount();
-    if (f.RealBars > 0) f.LastDate = chart->GetLastRealBar().Date;
+    if (f.RealBars > 0) {
+      f.LastDate = chart->GetLastRealBar().Date;
+      f.FirstDate = chart->GetBar(1).Date;
+    }
     f.BarDate = bar.Date;
     f.Close = bar.Close;
     f.LastTickClose = LastTickClose;
@@ -133,6 +138,7 @@ bool TChartChildWindow::ApplyFeedBar(const std::string& symbol, const TBar& bar)
       }
       break;
   }
+  if (refusal) *refusal = FeedRefusal(f, action);
   return FeedAnswer(action);
 }
 

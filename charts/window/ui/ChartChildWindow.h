@@ -278,7 +278,9 @@ class TChartChildWindow : public TVxMDIBaseForm,
   bool UpdatesAllowed() const;
   void ReloadBars();
   void AutoUpdateFromFile();
-  bool ApplyFeedBar(const std::string& symbol, const TBar& bar);
+  // A bar of the shared-memory feed for the chart of key Symbol: true when this chart took it;
+  // a bar the chart refuses (older than its last bar, far after it) says why in Refusal.
+  bool ApplyFeedBar(const std::string& symbol, const TBar& bar, std::string* refusal = nullptr);
   void AddBars();  // "+ 50" of a live chart
   // Switches auto update on or off as a click of the button does.
   void SetAutoUpdate(bool on);

@@ -5,6 +5,7 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
+#include <malloc.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -18,6 +19,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 
 #include "platform/quotes/LoopbackPeer.h"
 #include "platform/datetime/VxDateTime.h"
@@ -40,8 +42,20 @@ constexpr int kRecordsPerStep = 256;
 constexpr int kAcceptsPerStep = 64;
 // Refusals logged a minute; the others are counted and told with the next one logged.
 constexpr int kRefusalsLogged = 5;
+// Refused connections kept open at once, and for how long at most.
+constexpr std::size_t kRefusedKept = 64;
+constexpr auto kRefusedLinger = std::chrono::seconds(2);
 // A read buffer grown this large is given back once it is empty.
 constexpr std::size_t kKeptBuffer = 1u << 20;
+// Once this much less is held than at the most since, and less than half of that most, the memory
+// let go goes back to the system (at most once a second): a flood's freed buffers would otherwise
+// stay with the process. Not sooner: what is given back while a flood goes on is soon taken again.
+constexpr std::size_t kGiveBackAfter = 8u << 20;
+constexpr auto kGiveBackEvery = std::chrono::seconds(1);
+
+// The memory of a record set or subscription of a name of Size characters: its node and, past
+// the short texts a string keeps in itself, the name.
+std::size_t SetCost(std::size_t size) { return 96 + (size > 15 ? size + 1 : 0); }
 
 std::string Upper(std::string s) {
   for (char& c : s) c = char(std::toupper(static_cast<unsigned char>(c)));
@@ -99,10 +113,22 @@ std::string RecordLine(const char* what, int id, const char* request, int number
   return line;
 }
 
+// A whole number of the token from Lo to Hi; a number past them is no such number, never one cut
+// to fit.
+bool IntTokenIn(const std::string& token, long long lo, long long hi, long long& value) {
+  long long v;
+  if (!ParseIntToken(token, v) || v < lo || v > hi) return false;
+  value = v;
+  return true;
+}
+
+constexpr long long kIntMax = std::numeric_limits<int>::max();
+constexpr long long kIntMin = std::numeric_limits<int>::min();
+
 // "20240315" and "0930" or "093000" as a date-time.
 bool ParseDateTime(const std::string& date, const std::string& time, double& out) {
   long long d, t;
-  if (!ParseIntToken(date, d) || !ParseIntToken(time, t)) return false;
+  if (!IntTokenIn(date, 1, 99991231, d) || !IntTokenIn(time, 0, 235959, t)) return false;
   int h, mi, s = 0;
   if (time.size() <= 4) {
     h = int(t / 100);
@@ -214,6 +240,9 @@ int TQuoteServer::Timeout() const {
     }
     if (c.Queued() > 0) next = std::min(next, c.Waiting + limits_.StallTime);
   }
+  if (heldSinceGiven_ > held_ + kGiveBackAfter && held_ <= heldSinceGiven_ / 2)
+    next = std::min(next, givenBack_ + kGiveBackEvery);
+  if (!refused_.empty()) next = std::min(next, refused_.front().second);
   const auto ms =
       std::chrono::duration_cast<std::chrono::milliseconds>(next - Clock::now()).count();
   return int(std::clamp<long long>(ms, 0, 1000));
@@ -232,11 +261,14 @@ void TQuoteServer::Run() {
       if (c.Queued() > 0) events |= POLLOUT;
       fds.push_back({fd, events, 0});
     }
+    const std::size_t refusedFrom = fds.size();
+    for (const auto& [fd, until] : refused_) fds.push_back({fd, POLLIN, 0});
     const int n = ::poll(fds.data(), fds.size(), Timeout());
     if (n < 0 && errno != EINTR) break;
+    TendRefused(fds, refusedFrom);
     if (n > 0) {
       if (fds[0].revents & POLLIN) Accept();
-      for (std::size_t i = 2; i < fds.size(); ++i) {
+      for (std::size_t i = 2; i < refusedFrom; ++i) {
         auto it = connections_.find(fds[i].fd);
         if (it == connections_.end()) continue;
         TConnection& c = it->second;
@@ -271,6 +303,7 @@ void TQuoteServer::Run() {
       if (it == connections_.end()) continue;
       --it->second.Waits;
       if (it->second.RecordSets.count(p.Id)) StartHistory(it->second, p.Id, p.Request, p.Count);
+      Recount(it->second);
     }
     if (replaying_ && !settings_.Replays.empty() && Clock::now() >= nextStep_) {
       ReplayStep();
@@ -294,19 +327,55 @@ void TQuoteServer::Run() {
       else
         ++it;
     }
+    GiveBackMemory();
   }
+  for (const auto& [fd, until] : refused_) ::close(fd);
+  refused_.clear();
   // The clients see the end at once (what was waiting for them is sent first).
   for (auto& [fd, c] : connections_) {
-    if (c.Queued() > 0) ::send(fd, c.Out.data() + c.OutAt, c.Queued(), MSG_NOSIGNAL | MSG_DONTWAIT);
+    if (c.Queued() > 0) c.Out.SendTo(fd);
     ::close(fd);
   }
   connections_.clear();
   queued_ = 0;
+  held_ = replayHeld_;
+}
+
+std::size_t TQuoteServer::Holds(const TConnection& c) const {
+  return sizeof(TConnection) + c.In.capacity() + c.Out.Held() + c.SetBytes +
+         c.Histories.size() * sizeof(THistory) + c.Waits * sizeof(TPending);
+}
+
+void TQuoteServer::Recount(TConnection& c) {
+  const std::size_t now = Holds(c);
+  held_ = held_ - c.Counted + now;
+  c.Counted = now;
+}
+
+void TQuoteServer::RecountReplay() {
+  std::size_t now = 0;
+  for (const auto& [k, t] : trades_) now += 64 + t.second.capacity() * sizeof(TTrade);
+  held_ = held_ - replayHeld_ + now;
+  replayHeld_ = now;
+}
+
+void TQuoteServer::GiveBackMemory() {
+  heldSinceGiven_ = std::max(heldSinceGiven_, held_);
+  const auto now = Clock::now();
+  if (heldSinceGiven_ <= held_ + kGiveBackAfter || held_ > heldSinceGiven_ / 2 ||
+      now - givenBack_ < kGiveBackEvery)
+    return;
+#ifdef __GLIBC__
+  ::malloc_trim(0);
+#endif
+  heldSinceGiven_ = held_;
+  givenBack_ = now;
 }
 
 void TQuoteServer::Close(std::map<int, TConnection>::iterator it) {
   const int fd = it->first;
   queued_ -= it->second.Queued();
+  held_ -= it->second.Counted;
   ::close(fd);
   pending_.erase(std::remove_if(pending_.begin(), pending_.end(),
                                 [fd](const TPending& p) { return p.Fd == fd; }),
@@ -328,14 +397,18 @@ void TQuoteServer::Accept() {
       return;
     }
     const std::string text = PeerText(peer);
-    // The processes of other users of this machine are not served.
-    const long long user = PeerUser(fd);
-    if (user != (long long)::geteuid()) {
-      Refuse(fd, text, user < 0 ? "its owner cannot be told" : "a process of another user", user);
+    // The processes of other users of this machine are not served. The owner is asked before
+    // anything the peer sent is read: a peer whose owner cannot be told (one that closed its end
+    // already, whose socket the kernel lists as root's) is refused with all it sent.
+    const TPeer owner = PeerOf(fd);
+    if (!owner.IsOwnUser()) {
+      const bool other = owner.User >= 0 && owner.User != (long long)::geteuid();
+      Refuse(fd, text, other ? "a process of another user" : "the peer's owner cannot be told",
+             owner.User);
       continue;
     }
     if (connections_.size() >= limits_.Connections) {
-      Refuse(fd, text, "too many connections", user);
+      Refuse(fd, text, "too many connections", owner.User);
       continue;
     }
     const int one = 1;
@@ -343,19 +416,18 @@ void TQuoteServer::Accept() {
     TConnection& c = connections_[fd];
     c.Fd = fd;
     c.Peer = text;
+    c.Out = TOutQueue(limits_.OutputBlock);
+    Recount(c);
   }
 }
 
 void TQuoteServer::Refuse(int fd, const std::string& peer, const std::string& why,
                           long long user) {
-  // The peer learns why before the end; what it sent is read first, so the end is a close and
-  // not a reset that could throw the line away.
+  // The peer learns why before the end; what it sent is never handled.
   const std::string line = JoinTokens({"STATUS", "4", "Refused: " + why}) + "\n";
   ::send(fd, line.data(), line.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
   ::shutdown(fd, SHUT_WR);
-  char sink[4096];
-  for (int k = 0; k < 16 && ::recv(fd, sink, sizeof sink, MSG_DONTWAIT) > 0; ++k) {}
-  ::close(fd);
+  KeepRefused(fd);
   const auto now = Clock::now();
   if (now - refusalWindow_ > std::chrono::minutes(1)) {
     refusalWindow_ = now;
@@ -372,6 +444,40 @@ void TQuoteServer::Refuse(int fd, const std::string& peer, const std::string& wh
     text += "; " + std::to_string(refusalsQuiet_) + " more refused before, not logged";
   refusalsQuiet_ = 0;
   Log(text);
+}
+
+void TQuoteServer::KeepRefused(int fd) {
+  // What the peer sent is read and let go, so the end is a close and not a reset that could
+  // throw the refusal away.
+  char sink[4096];
+  for (int k = 0; k < 16 && ::recv(fd, sink, sizeof sink, MSG_DONTWAIT) > 0; ++k) {}
+  if (refused_.size() >= kRefusedKept) {
+    ::close(refused_.front().first);
+    refused_.pop_front();
+  }
+  refused_.emplace_back(fd, Clock::now() + kRefusedLinger);
+}
+
+void TQuoteServer::TendRefused(const std::vector<pollfd>& fds, std::size_t from) {
+  // Each goes when its peer has closed, or its time is over.
+  const auto now = Clock::now();
+  std::deque<std::pair<int, Clock::time_point>> kept;
+  for (std::size_t k = 0; k < refused_.size(); ++k) {
+    const auto [fd, until] = refused_[k];
+    bool ended = now >= until;
+    if (!ended && from + k < fds.size() && fds[from + k].fd == fd &&
+        (fds[from + k].revents & (POLLIN | POLLHUP | POLLERR))) {
+      char sink[4096];
+      ssize_t got = 0;
+      for (int n = 0; n < 16 && (got = ::recv(fd, sink, sizeof sink, MSG_DONTWAIT)) > 0; ++n) {}
+      ended = got == 0 || (got < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR);
+    }
+    if (ended)
+      ::close(fd);
+    else
+      kept.emplace_back(fd, until);
+  }
+  refused_.swap(kept);
 }
 
 void TQuoteServer::Receive(TConnection& c) {
@@ -391,6 +497,11 @@ void TQuoteServer::Receive(TConnection& c) {
   }
   if (n < 0) return;
   c.In.append(buf, std::size_t(n));
+  Recount(c);
+  if (!HasRoom(0)) {
+    Drop(c, "the server holds " + Bytes(limits_.TotalQueue));
+    return;
+  }
   // A line that grows past the limit ends the connection, complete or not.
   std::size_t at = c.InAt;
   std::string_view line;
@@ -415,6 +526,7 @@ void TQuoteServer::HandleLines(TConnection& c) {
     }
     if (r != TLineResult::Taken) break;
     Handle(c, SplitTokens(line));
+    Recount(c);
     added = c.Queued() > start ? c.Queued() - start : 0;
   }
   if (c.InAt == c.In.size()) {
@@ -435,58 +547,43 @@ bool TQuoteServer::SendLine(TConnection& c, std::string_view line) {
     Drop(c, "its data would pass " + Bytes(limits_.ConnectionQueue) + " waiting to be sent");
     return false;
   }
-  if (queued_ + line.size() > limits_.TotalQueue) {
-    Drop(c, "the server holds " + Bytes(limits_.TotalQueue) + " waiting to be sent");
+  if (!HasRoom(c.Out.GrowthFor(line.size()))) {
+    Drop(c, "the server holds " + Bytes(limits_.TotalQueue));
     return false;
   }
   if (c.Queued() == 0) c.Waiting = Clock::now();
-  c.Out += line;
+  c.Out.Append(line);
   queued_ += line.size();
+  Recount(c);
   return true;
 }
 
 void TQuoteServer::Flush(TConnection& c) {
-  bool moved = false;
-  while (c.Queued() > 0) {
-    const ssize_t w =
-        ::send(c.Fd, c.Out.data() + c.OutAt, c.Queued(), MSG_NOSIGNAL | MSG_DONTWAIT);
-    if (w > 0) {
-      c.OutAt += std::size_t(w);
-      queued_ -= std::size_t(w);
-      moved = true;
-      continue;
-    }
-    if (w < 0 && errno == EINTR) continue;
-    if (w < 0 && errno != EAGAIN && errno != EWOULDBLOCK) c.Closing = true;
-    break;
+  const ssize_t sent = c.Out.SendTo(c.Fd);
+  if (sent < 0) {
+    c.Closing = true;
+    return;
   }
-  if (!moved) return;
+  if (sent == 0) return;
+  queued_ -= std::size_t(sent);
   c.Waiting = Clock::now();
-  c.MidLine = c.Out[c.OutAt - 1] != '\n';
-  if (c.OutAt == c.Out.size()) {
-    c.Out.clear();
-    c.OutAt = 0;
-    if (c.Out.capacity() > kKeptBuffer) std::string().swap(c.Out);
-  } else if (c.OutAt > kKeptBuffer && c.OutAt > c.Out.size() / 2) {
-    c.Out.erase(0, c.OutAt);
-    c.OutAt = 0;
-  }
+  Recount(c);
 }
 
 void TQuoteServer::Drop(TConnection& c, const std::string& why) {
   if (c.Closing || c.Dropped) return;
-  // What waits goes, except the end of a line already on its way; then one last line says why.
-  std::size_t keep = c.OutAt;
-  if (c.MidLine) {
-    const std::size_t nl = c.Out.find('\n', c.OutAt);
-    keep = nl == std::string::npos ? c.Out.size() : nl + 1;
-  }
-  queued_ -= c.Out.size() - keep;
-  c.Out.resize(keep);
+  // What waits goes, except the end of a line already on its way, and so does what it sent;
+  // then one last line says why.
+  const std::size_t keep = c.Out.SentWholeLines() ? 0 : c.Out.ThroughFirstLineEnd();
+  queued_ -= c.Queued() - keep;
+  c.Out.KeepFirst(keep);
+  std::string().swap(c.In);
+  c.InAt = 0;
   const std::string last = JoinTokens({"STATUS", "5", "Dropped: " + why}) + "\n";
-  c.Out += last;
+  c.Out.Append(last);
   queued_ += last.size();
   c.Dropped = true;
+  Recount(c);
   Log("vxquoted: dropped " + c.Peer + ": " + why);
 }
 
@@ -494,7 +591,8 @@ void TQuoteServer::Handle(TConnection& c, const std::vector<std::string>& t) {
   if (t.empty()) return;
   const std::string& what = t[0];
   long long id = 0;
-  const bool hasId = t.size() >= 2 && ParseIntToken(t[1], id);
+  // Ids and request numbers are those of an int; a line with a number past them is no message.
+  const bool hasId = t.size() >= 2 && IntTokenIn(t[1], kIntMin, kIntMax, id);
   if (what == "HELLO") {
     c.Client = true;
     Send(c, {"STATUS", std::to_string(status_), statusText_});
@@ -502,13 +600,17 @@ void TQuoteServer::Handle(TConnection& c, const std::vector<std::string>& t) {
     Send(c, {"READY"});
   } else if (what == "OPEN" && hasId && t.size() >= 3) {
     TBookSymbol* symbol = nullptr;
-    const bool room =
-        c.RecordSets.size() < limits_.RecordSets || c.RecordSets.count(int(id)) != 0;
+    const auto held = c.RecordSets.find(int(id));
+    // Room for the record set and for the answers it brings.
+    const bool room = (c.RecordSets.size() < limits_.RecordSets || held != c.RecordSets.end()) &&
+                      HasRoom(SetCost(t[2].size()) + limits_.OutputBlock);
     if (!room || !book_.FindSeries(t[2], &symbol)) {
       Send(c, {"NOSUCH", t[1]});
       return;
     }
+    if (held != c.RecordSets.end()) c.SetBytes -= SetCost(held->second.size());
     c.RecordSets[int(id)] = t[2];
+    c.SetBytes += SetCost(t[2].size());
     std::vector<std::string> reply{"OPENED", t[1], symbol->NameText,
                                    std::to_string(symbol->Fields.size())};
     for (std::size_t i = 0; i < symbol->Fields.size(); ++i) {
@@ -520,7 +622,7 @@ void TQuoteServer::Handle(TConnection& c, const std::vector<std::string>& t) {
     long long count = 0, flag = 0, request = 0;
     ParseIntToken(t[2], count);
     ParseIntToken(t[3], flag);
-    ParseIntToken(t[4], request);
+    if (!IntTokenIn(t[4], kIntMin, kIntMax, request)) return;
     auto it = c.RecordSets.find(int(id));
     if (it == c.RecordSets.end()) {
       Send(c, {"REQOK", t[1], t[4], "0"});
@@ -547,17 +649,24 @@ void TQuoteServer::Handle(TConnection& c, const std::vector<std::string>& t) {
       StartHistory(c, int(id), int(request), int(count));
     }
   } else if (what == "CLOSE" && hasId) {
-    c.RecordSets.erase(int(id));
+    if (const auto it = c.RecordSets.find(int(id)); it != c.RecordSets.end()) {
+      c.SetBytes -= SetCost(it->second.size());
+      c.RecordSets.erase(it);
+    }
   } else if (what == "SUB" && hasId && t.size() >= 4) {
     long long generation = 0;
-    ParseIntToken(t[2], generation);
+    if (!IntTokenIn(t[2], kIntMin, kIntMax, generation)) return;
+    const auto held = c.Subscriptions.find(int(id));
     const bool room =
-        c.Subscriptions.size() < limits_.RecordSets || c.Subscriptions.count(int(id)) != 0;
+        (c.Subscriptions.size() < limits_.RecordSets || held != c.Subscriptions.end()) &&
+        HasRoom(SetCost(t[3].size()) + limits_.OutputBlock);
     if (!room || !book_.FindSymbol(t[3])) {
       Send(c, {"SUBNO", t[1], t[2]});
       return;
     }
+    if (held != c.Subscriptions.end()) c.SetBytes -= SetCost(held->second.Symbol.size());
     c.Subscriptions[int(id)] = {int(generation), Upper(t[3]), false};
+    c.SetBytes += SetCost(t[3].size());
     Send(c, {"SUBOK", t[1], t[2]});
   } else if (what == "START" && hasId) {
     auto it = c.Subscriptions.find(int(id));
@@ -565,7 +674,10 @@ void TQuoteServer::Handle(TConnection& c, const std::vector<std::string>& t) {
     it->second.Started = true;
     SendQuote(c, int(id), it->second);
   } else if (what == "UNSUB" && hasId) {
-    c.Subscriptions.erase(int(id));
+    if (const auto it = c.Subscriptions.find(int(id)); it != c.Subscriptions.end()) {
+      c.SetBytes -= SetCost(it->second.Symbol.size());
+      c.Subscriptions.erase(it);
+    }
   } else if (what == "PING" && t.size() >= 2) {
     Send(c, {"PONG", t[1]});
   } else if (what == "CTL") {
@@ -652,6 +764,7 @@ void TQuoteServer::ReplayStep() {
     const TTrade trade = trades.back();
     trades.pop_back();
     if (trades.empty()) ++bar;
+    RecountReplay();
     std::vector<TSeriesChange> changes;
     std::string error;
     if (book_.Trade(r.Symbol, trade.Time, trade.Price, trade.Volume, changes, error))
@@ -735,7 +848,8 @@ std::string TQuoteServer::Control(TConnection& self, const std::vector<std::stri
     long long record = 0;
     std::map<int, double> values;
     if (t.size() < 5 || !book_.FindSeries(t[2], &s) ||
-        (Upper(t[3]) != "LAST" && !ParseIntToken(t[3], record)) || !fieldValues(*s, 4, values))
+        (Upper(t[3]) != "LAST" && !IntTokenIn(t[3], 1, kIntMax, record)) ||
+        !fieldValues(*s, 4, values))
       return fail("revise SERIES RECORD|last FIELD=VALUE...");
     if (!book_.Revise(t[2], int(record), values, changes, error)) return fail(error);
     SplitRecordSetName(t[2], symbol, interval);
@@ -762,6 +876,7 @@ std::string TQuoteServer::Control(TConnection& self, const std::vector<std::stri
   } else if (cmd == "STATUS") {
     long long code;
     if (t.size() < 3 || !ParseIntToken(t[2], code)) return fail("status CODE [MESSAGE]");
+    if (code < 0 || code > 14) return fail("status " + t[2] + ": the codes are 0 to 14");
     status_ = int(code);
     statusText_ = t.size() >= 4 ? t[3] : StatusMessageOf(status_);
     for (std::size_t i = 4; i < t.size(); ++i) statusText_ += " " + t[i];

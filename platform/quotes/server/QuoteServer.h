@@ -5,6 +5,8 @@
 // replay step run in slices, and what waits to be sent is bounded per connection and in all.
 #pragma once
 
+#include <poll.h>
+
 #include <atomic>
 #include <chrono>
 #include <cstddef>
@@ -16,6 +18,7 @@
 #include <vector>
 
 #include "platform/quotes/server/DataFile.h"
+#include "platform/quotes/server/OutQueue.h"
 #include "platform/quotes/QuoteBook.h"
 
 namespace vx::quotes {
@@ -23,11 +26,14 @@ namespace vx::quotes {
 // The bounds of the server (the defaults are the program's; tests make them smaller).
 struct TServerLimits {
   std::size_t ConnectionQueue = 8u << 20;  // bytes waiting for one connection
-  std::size_t TotalQueue = 256u << 20;     // bytes waiting for all connections together
+  // Memory held for all connections together: what waits to be sent and what was received, their
+  // record sets, subscriptions and waiting requests, and the replay's trades.
+  std::size_t TotalQueue = 256u << 20;
   std::chrono::milliseconds StallTime{10000};  // a queue the peer takes nothing of for this long
   std::size_t Connections = 1000;          // connections served at once
   std::size_t RecordSets = 10000;          // open record sets and subscriptions of a connection
   std::size_t Waiting = 1000;              // requests of a connection waiting for a loading delay
+  std::size_t OutputBlock = 32u << 10;     // what waits to be sent is held in blocks of this size
 };
 
 class TQuoteServer {
@@ -61,9 +67,7 @@ class TQuoteServer {
     std::string Peer;  // "127.0.0.1:PORT"
     std::string In;
     std::size_t InAt = 0;  // the lines before this are handled
-    std::string Out;
-    std::size_t OutAt = 0;  // the bytes before this are sent
-    bool MidLine = false;   // the last byte sent was not a line end
+    TOutQueue Out;
     Clock::time_point Waiting;  // since when Out holds bytes the peer did not take
     bool Client = false;        // said HELLO (a control connection does not)
     bool Closing = false;
@@ -74,7 +78,9 @@ class TQuoteServer {
     std::size_t Waits = 0;         // its requests waiting for a loading delay
     std::map<int, std::string> RecordSets;  // id -> record-set name
     std::map<int, TSubscription> Subscriptions;
-    std::size_t Queued() const { return Out.size() - OutAt; }
+    std::size_t SetBytes = 0;  // memory of its record sets and subscriptions
+    std::size_t Counted = 0;   // what held_ counts for it
+    std::size_t Queued() const { return Out.Size(); }
   };
   struct TPending {
     int Fd, Id, Request, Count;
@@ -102,6 +108,14 @@ class TQuoteServer {
   void Close(std::map<int, TConnection>::iterator it);
   void Log(const std::string& line);
   int Timeout() const;
+  // The memory a connection holds, and held_ brought up to date with it.
+  std::size_t Holds(const TConnection& c) const;
+  void Recount(TConnection& c);
+  // Room for Bytes more held memory within the bound.
+  bool HasRoom(std::size_t bytes) const { return held_ + bytes <= limits_.TotalQueue; }
+  void RecountReplay();
+  // What was let go after a flood goes back to the system.
+  void GiveBackMemory();
 
   TQuoteBook book_;
   TServerSettings settings_;
@@ -116,11 +130,20 @@ class TQuoteServer {
   bool replaying_ = true;
   std::map<int, TConnection> connections_;
   std::size_t queued_ = 0;  // bytes waiting in all connections
+  std::size_t held_ = 0;    // memory held for all connections and the replay
+  std::size_t replayHeld_ = 0;
+  std::size_t heldSinceGiven_ = 0;  // the most held since memory was last given back
+  Clock::time_point givenBack_;
   std::vector<TPending> pending_;
   Clock::time_point nextStep_;
   Clock::time_point acceptAgain_;  // after running out of descriptors
   std::size_t replayIndex_ = 0;    // which replay takes the next step
   std::map<std::size_t, std::pair<std::size_t, std::vector<TTrade>>> trades_;
+  // Refused connections kept open a little after their last line (their sending side shut), so
+  // the peer can read why and can tell who refused it: the oldest first, the time each goes.
+  std::deque<std::pair<int, Clock::time_point>> refused_;
+  void KeepRefused(int fd);
+  void TendRefused(const std::vector<pollfd>& fds, std::size_t from);
   // Refusals logged: at most a few a minute, the others counted.
   Clock::time_point refusalWindow_;
   int refusalsLogged_ = 0;

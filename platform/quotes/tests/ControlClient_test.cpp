@@ -52,31 +52,40 @@ TEST(ControlClient, EveryFailureIsToldInWords) {
   const std::string closed = "127.0.0.1:" + std::to_string(closedPort);
   TListener silent;  // connections wait in its backlog, never answered
   TListener hangsUp([](int c) { quotetest::ReadLine(c); });
+  // As the server refuses: the reason, its sending side shut, the socket held until the peer
+  // has closed.
   TListener refuses([](int c) {
     const char line[] = "STATUS 4 Refused:%20a%20process%20of%20another%20user\n";
     ::send(c, line, sizeof line - 1, MSG_NOSIGNAL);
+    ::shutdown(c, SHUT_WR);
+    char sink[256];
+    while (::recv(c, sink, sizeof sink, 0) > 0) {}
   });
   TListener answers([](int c) {
     const std::string asked = quotetest::ReadLine(c);
     const std::string line = asked == "CTL list" ? "CTLOK ES%20CME:ES\n" : "CTLERR what?\n";
     ::send(c, line.data(), line.size(), MSG_NOSIGNAL);
   });
+  // A peer that answers, refuses or hangs up has as long as any event in a test; the silent one's
+  // wait ends when its 0.3 s are over.
   struct Case {
     std::string Address;
+    int WaitMs;
     bool Answered, Accepted;
     std::string Text;
   } cases[] = {
-      {"nowhere", false, false, "\"nowhere\" is not an address (HOST:PORT)"},
-      {closed, false, false, "cannot reach " + closed + ": Connection refused"},
-      {silent.Address(), false, false, "no answer from " + silent.Address() + " within 0.3 s"},
-      {hangsUp.Address(), false, false,
+      {"nowhere", kEventCeilingMs, false, false, "\"nowhere\" is not an address (HOST:PORT)"},
+      {closed, kEventCeilingMs, false, false, "cannot reach " + closed + ": Connection refused"},
+      {silent.Address(), 300, false, false,
+       "no answer from " + silent.Address() + " within 0.3 s"},
+      {hangsUp.Address(), kEventCeilingMs, false, false,
        hangsUp.Address() + " closed the connection without an answer"},
-      {refuses.Address(), false, false,
+      {refuses.Address(), kEventCeilingMs, false, false,
        refuses.Address() + " ended the connection: Refused: a process of another user"},
-      {answers.Address(), true, true, "ES CME:ES"},
+      {answers.Address(), kEventCeilingMs, true, true, "ES CME:ES"},
   };
   for (const Case& c : cases) {
-    const TControlAnswer a = SendControl(c.Address, {"list"}, 300);
+    const TControlAnswer a = SendControl(c.Address, {"list"}, c.WaitMs);
     EXPECT_EQ(a.Answered, c.Answered) << c.Address;
     EXPECT_EQ(a.Accepted, c.Accepted) << c.Address;
     EXPECT_EQ(a.Text, c.Text) << c.Address;

@@ -125,16 +125,32 @@ TEST_F(QuoteServer, ControlCommandsArriveAsChangeTypes) {
   EXPECT_EQ(rs->RecordCount(), 60);
 }
 
-TEST_F(QuoteServer, LoadingDelayHoldsTheRecordsBack) {
-  auto rs = client->CreateRecordSet();
-  ASSERT_NE(rs->Open("SLOW,5"), 0);
-  const auto started = std::chrono::steady_clock::now();
-  ASSERT_EQ(rs->RequestRecords(100, 0), 100);
-  EXPECT_TRUE(rs->StillLoading());
-  EXPECT_EQ(rs->RecordCount(), 0);
-  ASSERT_TRUE(WaitFor([&] { return rs->RecordCount() == 100; }, [] {}));
-  EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(1900));
-  EXPECT_FALSE(rs->StillLoading());
+// A symbol's loading delay holds its records back, and only its own: asked together, the records
+// without a delay come, then those of SLOW once its 2 seconds are over, while those of a symbol of
+// ten minutes are still held.
+TEST(QuoteServerDelays, ALoadingDelayHoldsTheRecordsBack) {
+  TempDir dir;
+  const std::string data = quotetest::WriteEsDataFile(dir.Path());
+  std::ofstream(data, std::ios::app) << "symbol LATE\n  name CME:ES\n  delay 600000\n"
+                                        "  interval 5 ES5\n";
+  quotetest::TQuoteServerProcess server(data);
+  auto client = CreateSocketQuoteClient(server.Address());
+  ASSERT_TRUE(client->Connect());
+  auto late = client->CreateRecordSet();
+  auto slow = client->CreateRecordSet();
+  auto at_once = client->CreateRecordSet();
+  ASSERT_NE(late->Open("LATE,5"), 0);
+  ASSERT_NE(slow->Open("SLOW,5"), 0);
+  ASSERT_NE(at_once->Open("ES,5"), 0);
+  ASSERT_EQ(late->RequestRecords(100, 0), 100);
+  ASSERT_EQ(slow->RequestRecords(100, 0), 100);
+  ASSERT_EQ(at_once->RequestRecords(100, 0), 100);
+  ASSERT_TRUE(WaitFor([&] { return at_once->RecordCount() == 100; }, [] {}));
+  EXPECT_FALSE(at_once->StillLoading());
+  ASSERT_TRUE(WaitFor([&] { return slow->RecordCount() == 100; }, [] {}));
+  EXPECT_FALSE(slow->StillLoading());
+  EXPECT_TRUE(late->StillLoading());
+  EXPECT_EQ(late->RecordCount(), 0);
 }
 
 TEST_F(QuoteServer, StatusPushesAndDisconnects) {
@@ -287,6 +303,42 @@ TEST_F(QuoteServer, ServesOnlyItsOwnUser) {
   EXPECT_EQ(out, "vxquoted: " + server->Address() + " is served by a process of another user\n");
 }
 
+// Clients of another user that send their lines and close at once, many in parallel: a closed
+// socket is listed as root's, so the server must not take that for its owner. Every one is
+// refused and the server is unchanged: still running, its quote as it was.
+TEST_F(QuoteServer, ClientsOfAnotherUserThatCloseAtOnceChangeNothing) {
+  std::vector<std::unique_ptr<quotetest::TOtherUserProcess>> others;
+  for (int k = 0; k < 8; ++k) {
+    others.push_back(std::make_unique<quotetest::TOtherUserProcess>([port = server->Port()] {
+      const char lines[] = "CTL quote ES last=1.5\nCTL quit\n";
+      for (int attempt = 0; attempt < 250; ++attempt) {
+        const int fd = quotetest::ConnectLoopback(port);
+        if (fd < 0) return 2;
+        ::send(fd, lines, sizeof lines - 1, MSG_NOSIGNAL);
+        ::close(fd);
+      }
+      return 0;
+    }));
+    if (!others.back()->Started())
+      GTEST_SKIP() << "only a test run by root can start clients of another user";
+  }
+  for (auto& other : others) EXPECT_EQ(other->Wait(), 0);
+  // This user's own connection comes after all of theirs and is served.
+  EXPECT_EQ(server->Control({"list"}).substr(0, 8), "CTLOK ES") << server->Log();
+  int status;
+  EXPECT_EQ(::waitpid(server->Pid(), &status, WNOHANG), 0) << "the server ended";
+  auto snap = client->CreateSnapshot();
+  int events = 0;
+  snap->SetChangedFieldsHandler([&](IQuoteSnapshot&) { ++events; });
+  ASSERT_TRUE(snap->Subscribe("ES"));
+  snap->Start();
+  ASSERT_TRUE(WaitFor([&] { return events >= 1; }, [&] { client->DispatchEvents(); }));
+  EXPECT_EQ(snap->Value(qfLast), 5000 + 0.25 * 154) << "the quote was changed";
+  const std::string log = server->Log();
+  EXPECT_EQ(log.find("vxquoted: refused"), 0u) << log;
+  EXPECT_EQ(log.find("dropped"), std::string::npos) << log;
+}
+
 namespace {
 
 // A replay long enough to step through in many slices: 150 held bars of 1000 trades each.
@@ -329,7 +381,7 @@ TEST(QuoteServerHardened, ReplayStepsAreCappedAndRunInSlices) {
   TempDir dir;
   quotetest::TQuoteServerProcess replay(WriteLongReplay(dir));
   const TControlAnswer huge =
-      SendControl(replay.Address(), {"replay", "step", "1000000000000"}, 5000);
+      SendControl(replay.Address(), {"replay", "step", "1000000000000"}, kEventCeilingMs);
   EXPECT_TRUE(huge.Answered);
   EXPECT_FALSE(huge.Accepted);
   EXPECT_EQ(huge.Text, "replay step 1000000000000: 150000 trades left to replay");
@@ -365,8 +417,134 @@ TEST(QuoteServerHardened, ReplayStepsAreCappedAndRunInSlices) {
       << "the step ended before the ping was answered";
   ::close(stepper);
   ::close(pinger);
+  EXPECT_EQ(replay.Control({"list"}), "CTLOK ES CME:ES 5:155; ");
   EXPECT_EQ(replay.Control({"replay", "step", "1"}),
             "CTLERR replay step 1: 0 trades left to replay");
+}
+
+// Numbers past what a command takes are refused, never cut to fit: a status code outside 0 to 14,
+// a record number or an id past an int. What they would have changed stays as it was.
+TEST(QuoteServerHardened, NumbersPastTheirRangeAreRefused) {
+  TempDir dir;
+  quotetest::TQuoteServerProcess server(quotetest::WriteEsDataFile(dir.Path()));
+  struct Case {
+    std::vector<std::string> Command;
+    std::string Answer;
+  } cases[] = {
+      {{"status", "99999999999999"}, "CTLERR status 99999999999999: the codes are 0 to 14"},
+      {{"status", "-1"}, "CTLERR status -1: the codes are 0 to 14"},
+      {{"status", "15"}, "CTLERR status 15: the codes are 0 to 14"},
+      {{"revise", "ES,5", "4294967297", "close=7"},
+       "CTLERR revise SERIES RECORD|last FIELD=VALUE..."},
+      {{"revise", "ES,5", "0", "close=7"}, "CTLERR revise SERIES RECORD|last FIELD=VALUE..."},
+      {{"bar", "ES,5", "4294987297", "1555", "1", "2", "0.5", "1.5", "10"},
+       "CTLERR bad date or time"},
+      {{"bar", "ES,5", "20240315", "4294967295", "1", "2", "0.5", "1.5", "10"},
+       "CTLERR bad date or time"},
+      {{"trade", "ES", "20240315", "1555000000", "5000"},
+       "CTLERR trade SYMBOL DATE TIME PRICE [VOLUME]"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(server.Control(c.Command), c.Answer) << c.Command[0] << " " << c.Command[1];
+  // The status and the first record are as they were; an id past an int opens nothing.
+  const int fd = quotetest::ConnectLoopback(server.Port());
+  ASSERT_GE(fd, 0);
+  const std::string lines =
+      "OPEN 4294967297 ES,5\nSUB 1 4294967297 ES\nOPEN 1 ES,5\nREQ 1 1 1 4294967297\n"
+      "REQ 1 155 1 7\nHELLO 1\n";
+  ASSERT_EQ(::send(fd, lines.data(), lines.size(), MSG_NOSIGNAL), ssize_t(lines.size()));
+  EXPECT_EQ(quotetest::ReadLine(fd).substr(0, 9), "OPENED 1 ");
+  EXPECT_EQ(quotetest::ReadLine(fd), "REQOK 1 7 155");
+  EXPECT_EQ(quotetest::ReadLine(fd), "HREC 1 7 1 20240314 93000 4999.5 5001 4998.5 5000 100");
+  std::string line;
+  while ((line = quotetest::ReadLine(fd)).rfind("HREC ", 0) == 0) {}
+  EXPECT_EQ(line, "DONE 1 7 1");
+  EXPECT_EQ(quotetest::ReadLine(fd), "STATUS 3 Connected");
+  ::close(fd);
+}
+
+namespace {
+
+// A server of this process with small bounds, over one daily series "ES,Daily" of three records.
+struct TSmallServer {
+  std::unique_ptr<TQuoteServer> Server;
+  std::thread Serving;
+  explicit TSmallServer(const TServerLimits& limits) {
+    TQuoteBook book;
+    TServerSettings settings;
+    TempDir dir;
+    dir.Write("q.dat", "pace 0\nsymbol ES\ninterval Daily ESD\n");
+    std::string error;
+    const auto history = [](const std::string&, const std::string&,
+                            const std::vector<std::string>& fields,
+                            std::vector<TBookRecord>& records, std::string&) {
+      for (int i = 0; i < 3; ++i)
+        records.push_back({vx::EncodeDate(2024, 3, 13 + i), std::vector<double>(fields.size(), 5)});
+      return true;
+    };
+    if (!LoadDataFile(dir.File("q.dat"), history, book, settings, error))
+      throw std::runtime_error(error);
+    Server = std::make_unique<TQuoteServer>(std::move(book), std::move(settings), limits);
+    Server->SetLog({});
+    if (!Server->Listen(0, error)) throw std::runtime_error(error);
+    Serving = std::thread([this] { Server->Run(); });
+  }
+  // A connection whose reads fail, rather than wait for ever, when a fault keeps the answer away.
+  int Connect() const {
+    const int fd = quotetest::ConnectLoopback(Server->Port());
+    const timeval limit{30, 0};
+    if (fd >= 0) setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
+    return fd;
+  }
+  ~TSmallServer() {
+    Server->Quit();
+    Serving.join();
+  }
+};
+
+}  // namespace
+
+// What the server holds for a connection besides its output counts against the bound too: a
+// line still coming in, and its record sets. Past the bound the line's connection is dropped and
+// a record set is refused; the connection that holds less is served.
+TEST(QuoteServerHardened, InputAndRecordSetsCountAgainstTheBound) {
+  TServerLimits limits;
+  limits.TotalQueue = 512u << 10;
+  limits.OutputBlock = 1u << 10;
+  TSmallServer small(limits);
+
+  // 600 KiB of a line, its end not come yet: within the line's length, past what is held.
+  const int sender = small.Connect();
+  ASSERT_GE(sender, 0);
+  const std::string part = "PING " + std::string(600u << 10, 'x');
+  std::thread feeding([&] { ::send(sender, part.data(), part.size(), MSG_NOSIGNAL); });
+  EXPECT_EQ(quotetest::ReadLine(sender), "STATUS 5 Dropped:%20the%20server%20holds%20512%20KiB");
+  ::shutdown(sender, SHUT_RDWR);
+  feeding.join();
+  ::close(sender);
+
+  // Record sets: the ones that pass what may be held are refused, and come again once others
+  // are closed.
+  const int opener = small.Connect();
+  ASSERT_GE(opener, 0);
+  std::string opens;
+  for (int id = 1; id <= 8000; ++id) opens += "OPEN " + std::to_string(id) + " ES,Daily\n";
+  std::thread sending([&] { ::send(opener, opens.data(), opens.size(), MSG_NOSIGNAL); });
+  int opened = 0, refused = 0;
+  for (int k = 0; k < 8000; ++k) {
+    const std::string line = quotetest::ReadLine(opener);
+    if (line.rfind("OPENED ", 0) == 0) ++opened;
+    if (line.rfind("NOSUCH ", 0) == 0) ++refused;
+  }
+  sending.join();
+  EXPECT_GT(opened, 2000);
+  EXPECT_GT(refused, 0) << "every one of 8,000 record sets was opened";
+  EXPECT_EQ(opened + refused, 8000);
+  const std::string again = "CLOSE 1\nCLOSE 2\nOPEN 8001 ES,Daily\nPING done\n";
+  ASSERT_EQ(::send(opener, again.data(), again.size(), MSG_NOSIGNAL), ssize_t(again.size()));
+  EXPECT_EQ(quotetest::ReadLine(opener).substr(0, 12), "OPENED 8001 ");
+  EXPECT_EQ(quotetest::ReadLine(opener), "PONG done");
+  ::close(opener);
 }
 
 // Lines are cut at exactly 1 MiB, however they arrive: a line of 1 MiB is answered, one byte more

@@ -7,13 +7,22 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <functional>
 #include <string>
 
 #include "platform/datetime/VxDateTime.h"
 #include "platform/sharebar/FeedBar.h"
+#include "platform/sharebar/SharedBarLayout.h"
 #include "platform/sharebar/SharedMemory.h"
+#include "platform/testsupport/Restore.h"
+#include "platform/testsupport/TempDir.h"
 
 namespace vx {
 
@@ -71,11 +80,29 @@ TEST(FeedBar, OnlyBarsThatAreBarsAreWritten) {
        "the low 5000 is above the open 4999"},
       {"three values", Text("20240315", "0930", {"1", "2", "3"}),
        "a bar takes 4 to 6 values (open, high, low, close, volume, open interest)"},
+      // What a chart can show: a price of 3.4e38 would leave its window blank.
+      {"huge high", Text("20240315", "0930", {"5000", "3.4e38", "4999", "5001"}),
+       "the high 3.39999995e+38 is outside what a chart shows (from 1e-06 to 1e+09)"},
+      {"above a billion", Text("20240315", "0930", {"5000", "1.5e9", "4999", "5001"}),
+       "the high 1.5e+09 is outside what a chart shows (from 1e-06 to 1e+09)"},
+      {"a price of 0", Text("20240315", "0930", {"0", "5002", "0", "5001"}),
+       "the open 0 is outside what a chart shows (from 1e-06 to 1e+09)"},
+      {"too small a price", Text("20240315", "0930", {"1e-7", "1e-7", "1e-7", "1e-7"}),
+       "the open 1.00000001e-07 is outside what a chart shows (from 1e-06 to 1e+09)"},
+      {"huge volume", Text("20240315", "0930", {"5000", "5002", "4999", "5001", "1e20"}),
+       "the volume 1.00000002e+20 is outside what a chart shows (0, or from 1e-06 to 1e+15)"},
   };
   for (const Case& c : cases) {
     EXPECT_FALSE(ReadFeedBar(c.Text, bar, error)) << c.What;
     EXPECT_EQ(error, c.Error) << c.What;
   }
+  // The least and the most a chart shows; no volume or open interest.
+  ASSERT_TRUE(ReadFeedBar(Text("20240315", "0930", {"0.000001", "1e9", "0.000001", "1e9", "0", "0"}),
+                          bar, error))
+      << error;
+  ASSERT_TRUE(ReadFeedBar(Text("20240315", "0930", {"5000", "5002", "4999", "5001", "5.8e9", "1e15"}),
+                          bar, error))
+      << error;
   for (const char* index : {"1024", "-1", "4294967296", ""}) {
     TFeedBarText t = Text("20240315", "0930", good);
     t.Index = index;
@@ -98,6 +125,152 @@ TEST(FeedBar, TheProgramRefusesWithItsReason) {
   while (std::fgets(chunk, sizeof chunk, p)) out += chunk;
   EXPECT_EQ(WEXITSTATUS(::pclose(p)), 2);
   EXPECT_EQ(out, "vxsharebar: the high 4999 is below the low 5001\n");
+}
+
+// The main program's socket lies in a folder no other user can enter: the runtime folder when
+// it is the user's own and closed, else "vx-<uid>" of the temporary folder, made 0700. Such a
+// folder laid out by someone else first (open to others, a link, another user's) is refused with
+// its reason, so no other user can take the socket's name.
+TEST(FeedBar, TheNoticeSocketLiesInAFolderOfTheUsersOwn) {
+  TempDir tmp, runtime;
+  const std::string uid = std::to_string(::getuid());
+  const std::string folder = tmp.Path() + "/vx-" + uid;
+  TScopedEnv tmpdir("TMPDIR", tmp.Path().c_str());
+  std::string error;
+  {
+    ::chmod(runtime.Path().c_str(), 0700);
+    TScopedEnv own("XDG_RUNTIME_DIR", runtime.Path().c_str());
+    EXPECT_EQ(BarUpdateSocketName(error), runtime.Path() + "/VX_BAR_UPDATE-" + uid);
+    ::chmod(runtime.Path().c_str(), 0755);  // open to others: not used
+    EXPECT_EQ(BarUpdateSocketName(error), folder + "/VX_BAR_UPDATE-" + uid);
+  }
+  TScopedEnv none("XDG_RUNTIME_DIR", nullptr);
+  EXPECT_EQ(BarUpdateSocketName(error), folder + "/VX_BAR_UPDATE-" + uid);
+  EXPECT_EQ(error, "");
+  struct stat st;
+  ASSERT_EQ(::lstat(folder.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISDIR(st.st_mode));
+  EXPECT_EQ(st.st_mode & 07777, 0700u);
+  EXPECT_EQ(st.st_uid, ::getuid());
+
+  const std::string fix = ": another user could take the program's local sockets there. Have it "
+                          "removed (rm -r " + folder + ") or set XDG_RUNTIME_DIR to a folder of "
+                          "this user's own.";
+  struct Case {
+    const char* What;
+    bool NeedsRoot;
+    std::function<void()> Lay;
+    std::string Error;
+  } cases[] = {
+      {"open to others", false, [&] { ::chmod(folder.c_str(), 01777); },
+       "The folder \"" + folder + "\" can be entered by other users (mode 1777)" + fix},
+      {"a link", false,
+       [&] {
+         std::filesystem::remove_all(folder);
+         std::filesystem::create_symlink(runtime.Path(), folder);
+       },
+       "The folder \"" + folder + "\" is a symbolic link" + fix},
+      {"a file", false,
+       [&] {
+         std::filesystem::remove_all(folder);
+         tmp.Write("vx-" + uid, "");
+       },
+       "The folder \"" + folder + "\" is not a folder" + fix},
+      {"another user's", true,
+       [&] {
+         std::filesystem::remove_all(folder);
+         ::mkdir(folder.c_str(), 0700);
+         ASSERT_EQ(::chown(folder.c_str(), 65534, 65534), 0);
+       },
+       "The folder \"" + folder + "\" belongs to user 65534, not to this user (" + uid + ")" + fix},
+  };
+  for (const Case& c : cases) {
+    if (c.NeedsRoot && ::geteuid() != 0) continue;  // only root makes another user's folder
+    c.Lay();
+    EXPECT_EQ(BarUpdateSocketName(error), "") << c.What;
+    EXPECT_EQ(error, c.Error) << c.What;
+  }
+}
+
+namespace {
+
+// Runs vxsharebar with Arguments (and the environment prefix Env); its exit status and output.
+int RunFeed(const std::string& env, const std::string& arguments, std::string& out) {
+  const char* root = std::getenv("VX_ROOT_DIR");
+  const std::string command = env + " '" + std::string(root ? root : "build/root") +
+                              "/bin/vxsharebar' " + arguments + " 2>&1";
+  FILE* p = ::popen(command.c_str(), "r");
+  if (!p) return -1;
+  out.clear();
+  char chunk[256];
+  while (std::fgets(chunk, sizeof chunk, p)) out += chunk;
+  const int status = ::pclose(p);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+}  // namespace
+
+// The feed program says when its notice reaches nobody, or would reach another user's program:
+// the bar is written, the exit status is not 0, and another user's listener is told nothing.
+TEST(FeedBar, TheProgramTellsOnlyThisUsersMainProgram) {
+  TempDir tmp;
+  ::chmod(tmp.Path().c_str(), 0755);
+  const std::string bar = std::to_string(980 + ::getpid() % 10) + " es 5 es-5 20240315 0930 "
+                          "5000 5002 4999 5001";
+  std::string out;
+  const std::string nobody = tmp.Path() + "/nobody-listens";
+  EXPECT_EQ(RunFeed("", "--socket '" + nobody + "' " + bar, out), 3);
+  EXPECT_EQ(out, "vxsharebar: the bar was written; no program listens on " + nobody + "\n");
+  // Without a runtime folder the user's own folder of the temporary folder is used; laid out by
+  // someone else first, it is refused with the reason.
+  const std::string folder = tmp.Path() + "/vx-" + std::to_string(::getuid());
+  ::mkdir(folder.c_str(), 0777);
+  ::chmod(folder.c_str(), 0777);
+  EXPECT_EQ(RunFeed("env -u XDG_RUNTIME_DIR TMPDIR='" + tmp.Path() + "'", bar, out), 3);
+  EXPECT_EQ(out, "vxsharebar: the bar was written; the main program cannot be told: The folder \"" +
+                     folder + "\" can be entered by other users (mode 0777): another user could "
+                     "take the program's local sockets there. Have it removed (rm -r " + folder +
+                     ") or set XDG_RUNTIME_DIR to a folder of this user's own.\n");
+
+  if (::geteuid() != 0) GTEST_SKIP() << "only a test run by root can start a listener of another user";
+  // A listener of user "nobody" on the socket's name, in a folder open to all as the temporary
+  // folder is: it hears nothing of the bar.
+  const std::string shared = tmp.MakeDir("shared");
+  ::chmod(shared.c_str(), 01777);
+  const std::string taken = shared + "/taken";
+  int ready[2], heard[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  ASSERT_EQ(::pipe(heard), 0);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::alarm(60);  // a listener never reached ends all the same
+    if (::setgid(65534) != 0 || ::setuid(65534) != 0) _exit(1);
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un a{};
+    a.sun_family = AF_UNIX;
+    std::snprintf(a.sun_path, sizeof a.sun_path, "%s", taken.c_str());
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(fd, 1) != 0) _exit(2);
+    (void)!::write(ready[1], "r", 1);
+    const int c = ::accept(fd, nullptr, nullptr);
+    char got[16];
+    const ssize_t n = c >= 0 ? ::recv(c, got, sizeof got, 0) : -1;
+    (void)!::write(heard[1], n > 0 ? "y" : "n", 1);
+    _exit(0);
+  }
+  ASSERT_GT(child, 0);
+  ::close(ready[1]);
+  ::close(heard[1]);
+  char r = 0;
+  ASSERT_EQ(::read(ready[0], &r, 1), 1) << "the listener of another user did not start";
+  EXPECT_EQ(RunFeed("", "--socket '" + taken + "' " + bar, out), 4);
+  EXPECT_EQ(out, "vxsharebar: the bar was written; " + taken +
+                     " is held by a process of another user, which was not told\n");
+  char h = 0;
+  EXPECT_EQ(::read(heard[0], &h, 1), 1);
+  EXPECT_EQ(h, 'n') << "the other user's listener heard the notice";
+  ::waitpid(child, nullptr, 0);
+  ::close(ready[0]);
+  ::close(heard[0]);
 }
 
 // Shared memory made by someone else first is refused with a message that names it and the way

@@ -4,6 +4,9 @@
 #include <QLocalSocket>
 #include <cstdio>
 
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include "platform/bytes/LittleEndian.h"
 #include "platform/sharebar/SharedMemory.h"
 
@@ -30,18 +33,40 @@ int RunFeedProgram(const TFeedOptions& options) {
   char name[] = "vxsharebar";
   char* argv[] = {name, nullptr};
   QCoreApplication app(argc, argv);
-  const std::string socketName = options.Socket.empty() ? BarUpdateSocketName() : options.Socket;
+  std::string socketName = options.Socket;
+  if (socketName.empty()) socketName = BarUpdateSocketName(error);
+  if (socketName.empty()) {
+    std::fprintf(stderr, "vxsharebar: the bar was written; the main program cannot be told: %s\n",
+                 error.c_str());
+    return 3;
+  }
   QLocalSocket socket;
   socket.connectToServer(QString::fromStdString(socketName));
   if (!socket.waitForConnected(2000)) {
-    std::fprintf(stderr, "vxsharebar: no program listens on %s\n", socketName.c_str());
+    std::fprintf(stderr, "vxsharebar: the bar was written; no program listens on %s\n",
+                 socketName.c_str());
     return 3;
+  }
+  // Only this user's own main program hears which record was written.
+  ucred peer{};
+  socklen_t length = sizeof peer;
+  if (::getsockopt(int(socket.socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &peer, &length) != 0 ||
+      peer.uid != ::getuid()) {
+    socket.abort();
+    std::fprintf(stderr,
+                 "vxsharebar: the bar was written; %s is held by a process of another user, "
+                 "which was not told\n",
+                 socketName.c_str());
+    return 4;
   }
   unsigned char message[8];
   le::Put32(message, options.Kind);
   le::Put32(message + 4, bar.Index);
   socket.write(reinterpret_cast<const char*>(message), sizeof message);
-  socket.waitForBytesWritten(2000);
+  if (!socket.waitForBytesWritten(2000) && socket.bytesToWrite() > 0) {
+    std::fprintf(stderr, "vxsharebar: the bar was written; the main program did not take the notice\n");
+    return 3;
+  }
   socket.disconnectFromServer();
   if (socket.state() != QLocalSocket::UnconnectedState) socket.waitForDisconnected(2000);
   return 0;

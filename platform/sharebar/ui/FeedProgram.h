@@ -18,7 +18,8 @@ struct TFeedOptions {
 
 // Exit status: 0 when the main program was told (or not to be told), 2 for a bar that is none
 // (the reason on standard error), 1 when the record array cannot be had, 3 when no program
-// listens.
+// listens (or the user's socket folder cannot be used, or the notice was not taken), 4 when the
+// socket is held by a process of another user (which is told nothing).
 int RunFeedProgram(const TFeedOptions& options);
 
 }  // namespace vx::sharebar

@@ -6,8 +6,10 @@
 #include <QImage>
 #include <QProcess>
 #include <filesystem>
+#include <fstream>
 
 #include "core/settings/Folders.h"
+#include "core/settings/Vxdb.h"
 #include "core/tests/SavedGlobals.h"
 #include "core/tests/TestRoot.h"
 #include "platform/ini/IniFile.h"
@@ -95,6 +97,27 @@ TEST(VxfolioProgram, CommandLineStartAndScreenshots) {
     fs::copy_file(shot, std::string(build) + "/Export/vxfolio-xvfb.png",
                   fs::copy_options::overwrite_existing);
   }
+}
+
+// A message box at start (the portfolio list cannot be read) is what the picture shows: it is
+// taken with the box in front, and the program ends.
+TEST(VxfolioProgram, AScreenshotPicturesAMessageBoxAtStartAndEnds) {
+  TSavedGlobals saved;
+  TestRoot root;
+  AddPortfolio(5, "Metals", {{57, "Gold"}});
+  const std::string table = GetPortfolsTablePath();
+  std::ofstream(table, std::ios::binary | std::ios::trunc) << "<?xml version=\"1.0\"?><DATAPACKET";
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("QT_QPA_PLATFORM", "offscreen");
+  const QString shot = QString::fromStdString(root.File("box.png"));
+  const TRun run =
+      Vxfolio({"--root", QString::fromStdString(root.Str()), "--screenshot", shot}, env);
+  EXPECT_EQ(run.Status, 0) << run.Errors;
+  EXPECT_NE(run.Errors.find("screenshot " + shot.toStdString() + " \""), std::string::npos)
+      << run.Errors;
+  EXPECT_EQ(run.Errors.find("\"Portfolio Manager\""), std::string::npos)
+      << "the window behind the box was pictured: " << run.Errors;
+  EXPECT_FALSE(QImage(shot).isNull());
 }
 
 }  // namespace vx

@@ -103,6 +103,25 @@ TEST(RestoreRules, EntryNamesStayInsideTheBase) {
   for (const auto& c : cases) EXPECT_EQ(vx::SafeEntryPath(c.Name), c.Path) << c.Name;
 }
 
+TEST(RestoreRules, RecordedRootsArePlainAbsolutePaths) {
+  struct {
+    const char* Path;
+    std::optional<std::string> Root;
+  } cases[] = {
+      {"/home/u/VX/", "/home/u/VX/"},
+      {"/home/u/VX", "/home/u/VX/"},
+      {"//home//u/./VX/.", "/home/u/VX/"},
+      {"/", "/"},
+      {"/a/..b/", "/a/..b/"},
+      {"/x/nd/vx/../vx2/", std::nullopt},
+      {"/..", std::nullopt},
+      {"home/u/VX/", std::nullopt},
+      {"./VX/", std::nullopt},
+      {"", std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(vx::NormalRestoreRoot(c.Path), c.Root) << c.Path;
+}
+
 TEST(RestoreRules, RestorePathOfTheIni) {
   struct {
     const char* Text;
@@ -383,9 +402,9 @@ TEST_F(RestoreFixture, EachFileIsFlushedBeforeItReplacesTheOld) {
   EXPECT_TRUE(folderFlush->Folder);
 }
 
-// An entry that cannot be written stops the restore with its reason; the files before it are in
-// place, whole, and no temporary file is left behind.
-TEST_F(RestoreFixture, AFailureKeepsTheFilesBeforeItAndLeavesNoTemporaryFile) {
+// An entry that cannot be written is named with its reason and the restore goes on: the files
+// before and after it are in place, whole, and no temporary file is left behind.
+TEST_F(RestoreFixture, AnEntryThatCannotBeWrittenIsNamedAndTheOthersRestored) {
   fs::create_directories(Dest + "/srv/vx/db");
   Spit(Dest + "/srv/vx/VX.INI", "old settings");
   zipfix::WriteZip(t.File("b.zip"), {{"vxRestore.ini", "[restore]\npath=/srv/vx/\n"},
@@ -394,22 +413,21 @@ TEST_F(RestoreFixture, AFailureKeepsTheFilesBeforeItAndLeavesNoTemporaryFile) {
                                      {"srv/vx/db", "a file where a folder stands"},
                                      {"srv/vx/z.txt", "after"}});
   vx::TRestoreArchive archive(t.File("b.zip"));
-  try {
-    archive.ExtractAll(Dest, [](const std::string&) {});
-    ADD_FAILURE() << "no error";
-  } catch (const vx::RestoreError& e) {
-    EXPECT_NE(std::string(e.what()).find("Cannot replace the folder"), std::string::npos)
-        << e.what();
-  }
+  std::vector<std::string> said;
+  const auto result = archive.ExtractAll(Dest, [&](const std::string& s) { said.push_back(s); });
+  EXPECT_EQ(result.Files, 3);
+  EXPECT_EQ(result.Failed, std::vector<std::string>{"srv/vx/db"});
+  EXPECT_EQ(said, std::vector<std::string>{"Not restored \"srv/vx/db\": Cannot replace the "
+                                           "folder \"" + Dest + "/srv/vx/db\" with a file."});
   EXPECT_EQ(Slurp(Dest + "/srv/vx/VX.INI"), "[Open]\n");
   EXPECT_EQ(Slurp(Dest + "/srv/vx/a.txt"), "first");
   EXPECT_TRUE(fs::is_directory(Dest + "/srv/vx/db"));
-  EXPECT_FALSE(fs::exists(Dest + "/srv/vx/z.txt"));
+  EXPECT_EQ(Slurp(Dest + "/srv/vx/z.txt"), "after");
   std::vector<std::string> names;
   for (const auto& e : fs::recursive_directory_iterator(Dest))
     names.push_back(e.path().filename().string());
   std::sort(names.begin(), names.end());
-  EXPECT_EQ(names, (std::vector<std::string>{"VX.INI", "a.txt", "db", "srv", "vx"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"VX.INI", "a.txt", "db", "srv", "vx", "z.txt"}));
 }
 
 // A file reached through a symbolic link that stays inside the destination (relative, absolute,
@@ -633,6 +651,85 @@ TEST_F(RestoreFixture, WithoutDestinationOnlyTheRecordedRootIsWritten) {
       << Out;
   EXPECT_NE(Out.find("1 file restored from the backup of " + root + ".\n"), std::string::npos)
       << Out;
+}
+
+// Entries that cannot be written (a file larger than the disk takes, a read-only folder) are
+// each named with the reason; every later entry is restored all the same, then the summary line
+// comes and the exit status is 1.
+TEST(RestoreDestination, EntriesThatCannotBeWrittenAreNamedAndTheRestRestored) {
+  const AsRestorer as;
+  TempDir t;
+  const std::string parent = t.File("parent"), dest = parent + "/dest";
+  fs::create_directories(dest + "/srv/vx/ro");
+  std::vector<zipfix::Entry> entries{{"vxRestore.ini", "[restore]\npath=/srv/vx/\n"},
+                                     {"srv/vx/VX.INI", "[Open]\n"},
+                                     {"srv/vx/big.dat", std::string(2 << 20, 'b')},
+                                     {"srv/vx/ro/x.txt", "in a read-only folder"}};
+  for (int k = 0; k < 10; ++k)
+    entries.push_back({"srv/vx/later" + std::to_string(k) + ".txt", "later " + std::to_string(k)});
+  zipfix::WriteZip(t.File("b.zip"), entries);
+  vx::JoinSelfExtracting(Restorer, t.File("b.zip"), t.File("week1.exe"));
+  as.Own(t, parent);
+  ::chmod((dest + "/srv/vx/ro").c_str(), 0555);
+  std::string out;
+  // No file may pass 1 MiB, as on a disk with 1 MiB free.
+  EXPECT_EQ(zipfix::Run("trap '' XFSZ; ulimit -f 2048; " + as.Prefix() + "'" +
+                            t.File("week1.exe") + "' --dest '" + dest + "' </dev/null",
+                        out, t.File("out.txt")),
+            1)
+      << out;
+  for (const std::string& said :
+       {"Not restored \"srv/vx/big.dat\": Cannot write \"" + dest +
+            "/srv/vx/big.dat\": File too large\n",
+        "Not restored \"srv/vx/ro/x.txt\": Cannot create a file in \"" + dest +
+            "/srv/vx/ro\": Permission denied\n",
+        "11 files restored from the backup of /srv/vx/ under " + dest + ".\n" +
+            "2 entries not restored.\n"})
+    EXPECT_NE(out.find(said), std::string::npos) << said << out;
+  EXPECT_TRUE(out.ends_with("2 entries not restored.\n")) << out;
+  EXPECT_EQ(Slurp(dest + "/srv/vx/VX.INI"), "[Open]\n");
+  for (int k = 0; k < 10; ++k)
+    EXPECT_EQ(Slurp(dest + "/srv/vx/later" + std::to_string(k) + ".txt"),
+              "later " + std::to_string(k));
+  EXPECT_FALSE(fs::exists(dest + "/srv/vx/big.dat"));
+  EXPECT_FALSE(fs::exists(dest + "/srv/vx/ro/x.txt"));
+  EXPECT_EQ(LeftTemporaries(parent), std::vector<std::string>{});
+  ::chmod((dest + "/srv/vx/ro").c_str(), 0755);  // so the folder can go
+}
+
+// A recorded root is taken as one plain absolute path: one with ".." (which would name another
+// folder and turn the choice of entries off) or a relative one restores nothing, and says so;
+// doubled slashes and "." are only spelling, and the entries outside the root are skipped.
+TEST_F(RestoreFixture, RecordedRootsThatAreNoPlainAbsolutePathRestoreNothing) {
+  const std::string tree = Parent.substr(1);
+  const std::string notPlain = "\", which is not an absolute path without \"..\": nothing was "
+                               "restored.\n";
+  struct Case {
+    std::string Recorded;
+    bool Restored;
+    std::string Said;
+  } cases[] = {
+      {Parent + "/nd/vx/../vx2/", false,
+       "The backup records its folder as \"" + Parent + "/nd/vx/../vx2/" + notPlain},
+      {tree + "/nd/vx2/", false, "The backup records its folder as \"" + tree + "/nd/vx2/" + notPlain},
+      {Parent + "//nd/./vx2", true,
+       "Skipped \"" + tree + "/nd/other/x.txt\": outside the destination.\n1 file restored "
+       "from the backup of " + Parent + "/nd/vx2/.\n1 entry not restored.\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Recorded);
+    fs::remove_all(Parent + "/nd");
+    zipfix::WriteZip(t.File("b.zip"), {{"vxRestore.ini", "[restore]\npath=" + c.Recorded + "\n"},
+                                       {tree + "/nd/vx2/VX.INI", "[Open]\n"},
+                                       {tree + "/nd/other/x.txt", "outside the root"}});
+    vx::JoinSelfExtracting(Restorer, t.File("b.zip"), t.File("week1.exe"));
+    EXPECT_EQ(RunBackupFile(t.File("week1.exe"), ""), 1) << Out;
+    EXPECT_EQ(Out, "Vexor Restore\n" + c.Said);
+    EXPECT_EQ(fs::exists(Parent + "/nd/vx2/VX.INI"), c.Restored);
+    EXPECT_FALSE(fs::exists(Parent + "/nd/other"));
+    EXPECT_FALSE(fs::exists(Parent + "/nd/vx2" + Parent));
+    EXPECT_FALSE(fs::exists(t.File(tree)));
+  }
 }
 
 }  // namespace vx

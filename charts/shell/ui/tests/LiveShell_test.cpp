@@ -34,6 +34,7 @@
 #include "charts/panes/ui/ChartBox.h"
 #include "charts/window/ui/ChartChildWindow.h"
 #include "core/chart/Charts.h"
+#include "core/dates/DateFormat.h"
 #include "core/live/ui/ConnectionStatusForm.h"
 #include "core/live/ui/QuoteStatusWindow.h"
 #include "charts/live/LiveDataPanel.h"
@@ -46,6 +47,7 @@
 #include "charts/live/ui/QuoteListForm.h"
 #include "charts/live/QuoteRecordList.h"
 #include "platform/testsupport/Restore.h"
+#include "platform/testsupport/TempDir.h"
 #include "core/tests/SavedGlobals.h"
 #include "charts/shell/ui/ScreenManager.h"
 #include "core/ui/ScriptedModal.h"
@@ -590,8 +592,10 @@ TEST_F(LiveShell, FeedBarsGoToTheirChartElseToTheAlertList) {
     Pump([&] { return p.state() == QProcess::NotRunning; });
     return p.exitCode();
   };
-  ASSERT_EQ(send({QString::number(first), "es", "daily", "es daily", "20240315", "0000", "5000",
-                  "5002", "4999", "5001.5", "1200"}),
+  // The next day of the chart's (a bar dated far after its last one is not taken).
+  const QString next = QString::number(ToYyyymmdd(chart->ChartOf()->GetLastRealBar().Date + 3));
+  ASSERT_EQ(send({QString::number(first), "es", "daily", "es daily", next, "0000", "5000", "5002",
+                  "4999", "5001.5", "1200"}),
             0);
   ASSERT_TRUE(Pump([&] { return chart->RealBarCount() == bars + 1; }));
   EXPECT_EQ(chart->ChartOf()->GetBar(bars + 1).Close, 5001.5f);
@@ -611,6 +615,79 @@ TEST_F(LiveShell, FeedBarsGoToTheirChartElseToTheAlertList) {
   EXPECT_DOUBLE_EQ(Alerts().Checked[0].Bar.Date, EncodeDate(2024, 3, 15) + (16 * 60 + 15) / 1440.0);
   EXPECT_EQ(chart->RealBarCount(), bars + 1);
   EXPECT_TRUE(prompt.Messages.empty());
+}
+
+namespace {
+
+// Runs events until Done, or a minute (a ceiling only a fault reaches).
+bool PumpUntil(const std::function<bool()>& done) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+  while (!done() && std::chrono::steady_clock::now() < until)
+    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
+  return done();
+}
+
+// Runs vxsharebar with Args to its end; its exit status.
+int RunFeedProgram(const QStringList& args) {
+  QProcess p;
+  p.start(QString::fromLocal8Bit(std::getenv("VX_ROOT_DIR")) + "/bin/vxsharebar", args);
+  if (!p.waitForStarted(30000)) return -1;
+  if (!PumpUntil([&] { return p.state() == QProcess::NotRunning; })) return -1;
+  return p.exitCode();
+}
+
+}  // namespace
+
+// A feed bar dated far ahead of its chart (the last day of the calendar) does not go on the
+// chart, where every real bar after it would be older: the user is told why, and the next real
+// bar is added as ever.
+TEST_F(LiveShell, FeedBarsFarAheadAreRefusedAndTheNextRealBarAdded) {
+  ASSERT_TRUE(Sm().OpenChartNumber(root.AddDaily("ES Daily", 300), 0));
+  TChartChildWindow* chart = main->ActiveChartWindow();
+  const int bars = chart->RealBarCount();
+  const double last = chart->ChartOf()->GetLastRealBar().Date;
+  const QString record = QString::number(1000 + ::getpid() % 20);
+  const QStringList prices{"5000", "5002", "4999", "5001.5"};
+  Alerts().Checked.clear();
+  ASSERT_EQ(RunFeedProgram(QStringList{record, "es", "daily", "es daily", "99991231", "0000"} +
+                           prices),
+            0);
+  ASSERT_TRUE(PumpUntil([&] { return !prompt.Messages.empty(); }));
+  EXPECT_EQ(prompt.Messages[0].Text,
+            "The bar feed's bar for \"ES DAILY\" was not added to its chart: its date 12/31/9999 "
+            "is more than a year after the chart's last bar (" +
+                FormatDateTime("m/d/yyyy", last) + ").");
+  EXPECT_EQ(chart->RealBarCount(), bars);
+  EXPECT_TRUE(Alerts().Checked.empty());
+
+  const QString next = QString::number(ToYyyymmdd(last + 3));
+  ASSERT_EQ(RunFeedProgram(QStringList{record, "es", "daily", "es daily", next, "0000"} + prices),
+            0);
+  ASSERT_TRUE(PumpUntil([&] { return chart->RealBarCount() == bars + 1; }));
+  EXPECT_EQ(chart->ChartOf()->GetLastRealBar().Date, last + 3);
+  EXPECT_EQ(prompt.Messages.size(), 1u);
+}
+
+// Without a runtime folder the notices' socket lies in the user's own folder of the temporary
+// folder. When someone laid that folder out first, open to others, the main window listens on
+// nothing, and says so and why.
+TEST_F(LiveShell, ANoticeSocketThatCannotBeHadIsTold) {
+  main.reset();
+  TempDir tmp;
+  const std::string folder = tmp.Path() + "/vx-" + std::to_string(::getuid());
+  ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+  ::chmod(folder.c_str(), 0777);
+  TScopedEnv runtime("XDG_RUNTIME_DIR", nullptr), tmpdir("TMPDIR", tmp.Path().c_str());
+  StartMain();
+  EXPECT_FALSE(main->BarUpdateListener()->Listening());
+  ASSERT_TRUE(PumpUntil([&] { return !prompt.Messages.empty(); }));
+  EXPECT_EQ(prompt.Messages[0].Text,
+            "The bar feed's notices cannot be received: The folder \"" + folder +
+                "\" can be entered by other users (mode 0777): another user could take the "
+                "program's local sockets there. Have it removed (rm -r " + folder +
+                ") or set XDG_RUNTIME_DIR to a folder of this user's own. Bars that feed programs "
+                "write will not reach the charts.");
+  main.reset();
 }
 
 TEST_F(LiveShell, MissingFeedLibraryIsToldOnce) {

@@ -192,6 +192,42 @@ TEST_F(ProgramTest, ASecondCopySignalsTheFirstAndEnds) {
   EXPECT_EQ(first.state(), QProcess::Running);
 }
 
+// A picture asked of a second copy is not taken of the first copy's window, and the second copy
+// does not end as if it had taken one: it says so, with a status that is not 0, and writes no file.
+TEST_F(ProgramTest, AScreenshotWhileAnotherCopyRunsSaysSoAndFails) {
+  QProcess& first = Start();
+  QString firstOut;
+  ASSERT_TRUE(WaitForLine(first, "startup done", firstOut)) << firstOut.toStdString();
+  const std::string shot = root.root.Str() + "second.png";
+  QProcess& second = Start({"--screenshot", QString::fromStdString(shot), "--after-ms", "300"});
+  ASSERT_TRUE(second.waitForFinished(30000));
+  EXPECT_EQ(second.exitCode(), 3);
+  EXPECT_EQ(second.readAllStandardError().toStdString(),
+            "vexor: another copy of the program runs for this user; no picture was taken (" +
+                shot + ")\n");
+  EXPECT_FALSE(std::filesystem::exists(shot));
+  EXPECT_EQ(first.state(), QProcess::Running);
+}
+
+// A picture of the whole screen (a menu item's dialog in front) starts from a cleared image:
+// where no window lies (the screen's corners, beyond the main window), the desktop's colour, never
+// what the memory held; the dialog in the middle of the screen is in the picture.
+TEST_F(ProgramTest, AScreenPictureShowsTheDesktopWhereNoWindowLies) {
+  const std::string shot = root.root.Str() + "dialog.png";
+  QProcess& p = Start({"--screenshot", QString::fromStdString(shot), "--after-ms", "1500",
+                       "--action", "About VX..."});
+  ASSERT_TRUE(p.waitForFinished(60000));
+  EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+  const QImage picture(QString::fromStdString(shot));
+  ASSERT_FALSE(picture.isNull());
+  const QRgb desktop = kDesktopColor.rgb();
+  for (const QPoint corner : {QPoint(0, 0), QPoint(picture.width() - 1, 0),
+                              QPoint(0, picture.height() - 1),
+                              QPoint(picture.width() - 1, picture.height() - 1)})
+    EXPECT_EQ(picture.pixel(corner), desktop) << corner.x() << "," << corner.y();
+  EXPECT_NE(picture.pixel(picture.width() / 2, picture.height() / 2), desktop);
+}
+
 TEST_F(ProgramTest, TwoAtOnceGiveOneFirstCopy) {
   QProcess& a = Start();
   QProcess& b = Start();

@@ -5,12 +5,16 @@
 #include <pugixml.hpp>
 
 #include <QTimer>
+#include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <sstream>
 
 #include "core/swings/ATRSwings.h"
 #include "platform/testsupport/CommaLocale.h"
 #include "core/settings/Folders.h"
+#include "core/settings/Vxdb.h"
 #include "core/swings/ManualSwings.h"
 #include "core/chart/Mktdata.h"
 #include "platform/testsupport/Restore.h"
@@ -254,6 +258,37 @@ TEST_F(ElementTest, LoadsByTrainingFirstDateOrLastBars) {
     }
   }
   EXPECT_TRUE(prompt.Messages.empty());
+}
+
+// A chart list that cannot be read is said to be damaged (or missing) with the reason, never
+// taken for a list that does not hold the chart.
+TEST_F(ElementTest, AChartListThatCannotBeReadIsNamedAsSuch) {
+  const int no = root.AddDaily("Notes", 300);
+  const std::string table = GetChartsTablePath();
+  std::ifstream in(table, std::ios::binary);
+  const std::string whole((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  in.close();
+  ASSERT_GT(whole.size(), 40u);
+  struct Case {
+    const char* Name;
+    std::function<void()> Lay;
+    std::string Start;  // of the chart's name handed back
+  } cases[] = {
+      {"cut short", [&] { std::ofstream(table, std::ios::binary) << whole.substr(0, whole.size() / 2); },
+       "number " + std::to_string(no) + ": the chart list is damaged (Not a valid data packet: "},
+      {"gone", [&] { std::filesystem::remove(table); },
+       "number " + std::to_string(no) + ": the chart list is missing ("},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    c.Lay();
+    bool ok = true;
+    std::string symbol;
+    Read("<chartbox chartNumber='" + std::to_string(no) + "' chartType='D'/>", ok, symbol, true);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(symbol.substr(0, c.Start.size()), c.Start) << symbol;
+    EXPECT_EQ(symbol.find("which is not in the chart list"), std::string::npos) << symbol;
+  }
 }
 
 // Objects outside the loaded bars are kept as the element is read: a file cut short, replaced by
