@@ -79,6 +79,18 @@ bool IsFormulaDefinitionLine(const std::string& code, std::string* name) {
   return true;
 }
 
+void AppendFormulaLine(std::string& definition, std::string_view code) {
+  // As Trim(definition + " " + code) would give for a trimmed definition, without copying it.
+  while (!code.empty() && static_cast<unsigned char>(code.back()) <= ' ') code.remove_suffix(1);
+  if (code.empty()) return;
+  if (definition.empty()) {
+    definition = Trim(code);
+    return;
+  }
+  definition += ' ';
+  definition += code;
+}
+
 std::vector<std::string> SplitFormulaLines(const std::string& text) {
   std::vector<std::string> lines;
   std::string line;
@@ -162,13 +174,22 @@ void TFormulaEdit::ParseBuffer() {
   table_.PartPrefix = parts;
   try {
     std::string pending;
-    for (const std::string& line : Lines) {
-      const std::string code = FormulaLineCode(line);
+    size_t pendingLine = 0;  // where the definition begins
+    for (size_t i = 0; i < Lines.size(); ++i) {
+      const std::string code = FormulaLineCode(Lines[i]);
       if (IsFormulaDefinitionLine(code)) {
         if (!Trim(pending).empty()) table_.DefinePartFormula(pending, name);
         pending = Trim(code);
+        pendingLine = i + 1;
       } else {
-        pending = Trim(pending + " " + code);
+        if (pending.empty()) pendingLine = i + 1;
+        AppendFormulaLine(pending, code);
+      }
+      if (pending.size() > kMaxFormulaLength) {
+        ShowMessageBox("\"" + PathOf(name) + "\", line " + std::to_string(pendingLine) +
+                       ": the definition is longer than " + std::to_string(kMaxFormulaLength) +
+                       " characters.");
+        throw std::length_error("definition too long");
       }
     }
     table_.DefineFileFormula(pending);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <ctime>
+#include <unordered_set>
 
 #include "analysis/formulas/FormulaText.h"
 #include "analysis/formulas/Formulas.h"
@@ -54,8 +55,14 @@ std::string Trim(std::string_view text) {
 }
 
 std::optional<double> ReadDateTimeLiteral(std::string_view text, size_t& length) {
+  // No literal is longer than 10 characters: a longer run is read no further, so that a long
+  // run of digits and separators costs its length once, not once per number in it.
+  constexpr size_t kLongest = 10;
   size_t n = 0;
-  while (n < text.size() && (IsDigit(text[n]) || text[n] == '/' || text[n] == ':')) ++n;
+  while (n <= kLongest && n < text.size() &&
+         (IsDigit(text[n]) || text[n] == '/' || text[n] == ':'))
+    ++n;
+  if (n > kLongest) return std::nullopt;
   const std::string_view run = text.substr(0, n);
   const auto slashes = std::count(run.begin(), run.end(), '/');
   const auto colons = std::count(run.begin(), run.end(), ':');
@@ -137,19 +144,45 @@ std::optional<double> ReadNumberLiteral(std::string_view text, size_t& length) {
 
 namespace {
 
+// The space-free text of a definition, shared by the parses of its call arguments, with the
+// place of the ")" that closes each "(" (npos when none does): every argument list is found in
+// one step, however deep calls nest.
+struct TParseText {
+  explicit TParseText(std::string text) : Text(std::move(text)), Close(Text.size(), std::string::npos) {
+    std::vector<size_t> open;
+    for (size_t i = 0; i < Text.size(); ++i) {
+      if (Text[i] == '(') {
+        open.push_back(i);
+      } else if (Text[i] == ')' && !open.empty()) {
+        Close[open.back()] = i;
+        open.pop_back();
+      }
+    }
+  }
+  std::string Text;
+  std::vector<size_t> Close;
+};
+
 class TParser {
  public:
-  TParser(TVariables& table, TFormula& formula, const std::string& definition, int nesting)
-      : table_(table), formula_(formula), definition_(definition), nesting_(nesting) {}
+  // Parses Source.Text[Begin, End); Definition is the text as written, for the messages.
+  TParser(TVariables& table, TFormula& formula, std::string_view definition,
+          const TParseText& source, size_t begin, size_t end, int nesting)
+      : table_(table),
+        formula_(formula),
+        definition_(definition),
+        source_(source),
+        begin_(begin),
+        text_(std::string_view(source.Text).substr(begin, end - begin)),
+        nesting_(nesting) {}
 
   void Run() {
-    text_ = RemoveChar(definition_, ' ');
     pos_ = 0;
     bool expectOperand = true;
     int balance = 0;
     bool wentNegative = false;
     while (pos_ < text_.size()) {
-      const std::string_view rest = std::string_view(text_).substr(pos_);
+      const std::string_view rest = text_.substr(pos_);
       if (expectOperand) {
         if (Name(rest) || Literal(rest)) {
           expectOperand = false;
@@ -185,38 +218,33 @@ class TParser {
   }
 
  private:
-  [[noreturn]] void Fail(int code, std::string_view rest) {
-    EParseError e(definition_, code, std::string(rest));
+  [[noreturn]] void Fail(int code, std::string_view rest, std::string text = {}) {
+    EParseError e(std::string(definition_), code, std::string(rest));
+    e.Text = std::move(text);
     ShowParseError(e);
     throw e;
   }
 
   // (a) a name of the table or a constant.
   bool Name(std::string_view rest) {
-    const auto& constants = table_.Constants();
     const int entries = table_.Count();
-    const int count = entries + int(constants.size());
-    auto nameAt = [&](int i) -> std::string_view {
-      return i < entries ? std::string_view(table_.Name(i))
-                         : std::string_view(constants[size_t(i - entries)].Name);
-    };
     size_t length = 0;
     int match = -1;
     size_t consumed = 0;
     if (!table_.PartPrefix.empty()) {
-      const std::string prefixed = table_.PartPrefix + std::string(rest);
-      match = LongestPrefixMatch(prefixed, count, nameAt, length);
+      match = table_.MatchName(table_.PartPrefix, rest, length);
       if (match >= 0 && length > table_.PartPrefix.size())
         consumed = length - table_.PartPrefix.size();
       else
         match = -1;
     }
     if (match < 0) {
-      match = LongestPrefixMatch(rest, count, nameAt, length);
+      match = table_.MatchName(std::string_view(), rest, length);
       consumed = length;
     }
     if (match < 0) return false;
     if (match >= entries) {
+      const auto& constants = table_.Constants();
       infix_.push_back(std::make_unique<TConstant>(constants[size_t(match - entries)].Value));
       pos_ += consumed;
       return true;
@@ -258,34 +286,34 @@ class TParser {
 
   // The text up to the matching ")" cut at every ","; each piece a formula of its own.
   void Arguments(TFormula& call) {
-    size_t close = pos_;
-    int depth = 1;
-    for (; close < text_.size(); ++close) {
-      if (text_[close] == '(') ++depth;
-      if (text_[close] == ')' && --depth == 0) break;
-    }
-    if (close >= text_.size()) Fail(3, std::string_view());
-    const std::string args = text_.substr(pos_, close - pos_);
+    // The "(" that ends the call's name; its ")" must lie within this text.
+    const size_t close = source_.Close[begin_ + pos_ - 1];
+    if (close == std::string::npos || close >= begin_ + text_.size()) Fail(3, std::string_view());
+    const std::string_view args = text_.substr(pos_, close - begin_ - pos_);
     if (!args.empty()) {
-      if (nesting_ + 1 > kMaxCallNesting) Fail(2, std::string_view(text_).substr(pos_));
+      if (nesting_ + 1 > kMaxCallNesting)
+        Fail(2, text_.substr(pos_),
+             "Nested too deeply (more than " + std::to_string(kMaxCallNesting) + " calls)");
       size_t from = 0;
       for (;;) {
         const size_t comma = args.find(',', from);
-        const std::string piece =
-            args.substr(from, comma == std::string::npos ? std::string::npos : comma - from);
-        if (piece.empty()) Fail(2, std::string_view(text_).substr(pos_ + from));
+        const size_t to = comma == std::string_view::npos ? args.size() : comma;
+        if (to == from) Fail(2, text_.substr(pos_ + from));
         auto argument = std::make_unique<TFormula>(&table_, formula_.Index, TFormula::fkUser);
         argument->Root = &formula_.RootFormula();
-        ParseDefinition(table_, *argument, piece, nesting_ + 1);
+        const size_t at = begin_ + pos_ + from;
+        TParser(table_, *argument, args.substr(from, to - from), source_, at, at + (to - from),
+                nesting_ + 1)
+            .Run();
         argument->Parsed = true;
         call.Tokens.push_back(std::make_unique<TFormulaVar>(&call, std::move(argument)));
-        if (comma == std::string::npos) break;
+        if (comma == std::string_view::npos) break;
         from = comma + 1;
       }
     }
-    pos_ = close + 1;
+    pos_ = close - begin_ + 1;
     if (call.ParseCount > 0 && call.ArgumentCount() != call.ParseCount)
-      Fail(7, std::string_view(text_).substr(pos_));
+      Fail(7, text_.substr(pos_));
   }
 
   // (b) a date or time literal, (c) a number literal.
@@ -301,7 +329,8 @@ class TParser {
 
   // Whether the formula is reached again when following the formulas that refer to it.
   bool ReachesItself() const {
-    std::vector<const TFormula*> seen, todo;
+    std::unordered_set<const TFormula*> seen;
+    std::vector<const TFormula*> todo;
     auto follow = [&](const TFormula* f) {
       for (TFormulaVar* d = f->Dependants(); d; d = d->NextDependant()) todo.push_back(d->OwnerFormula);
     };
@@ -310,8 +339,7 @@ class TParser {
       const TFormula* f = todo.back();
       todo.pop_back();
       if (f == &formula_) return true;
-      if (std::find(seen.begin(), seen.end(), f) != seen.end()) continue;
-      seen.push_back(f);
+      if (!seen.insert(f).second) continue;
       follow(f);
     }
     return false;
@@ -365,9 +393,11 @@ class TParser {
 
   TVariables& table_;
   TFormula& formula_;
-  const std::string& definition_;
+  const std::string_view definition_;
+  const TParseText& source_;
+  const size_t begin_;  // where the text starts in the source
+  const std::string_view text_;
   const int nesting_;
-  std::string text_;
   size_t pos_ = 0;
   std::vector<std::unique_ptr<TCustomFormulaToken>> infix_;
 };
@@ -376,7 +406,8 @@ class TParser {
 
 void ParseDefinition(TVariables& table, TFormula& formula, const std::string& definition,
                      int nesting) {
-  TParser(table, formula, definition, nesting).Run();
+  const TParseText source(RemoveChar(definition, ' '));
+  TParser(table, formula, definition, source, 0, source.Text.size(), nesting).Run();
 }
 
 }  // namespace vx

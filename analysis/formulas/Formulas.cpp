@@ -5,6 +5,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 
 #include "analysis/formulas/FormulaEdit.h"
 #include "analysis/formulas/FormulaFunctions.h"
@@ -28,6 +29,8 @@ const char* const kNestingTooDeepText = "formula error: Formula nesting too deep
 
 namespace {
 
+// The constants come after every entry in the search list.
+constexpr uint64_t kConstantRank = uint64_t(1) << 62;
 // Evaluations nest through references, calls and arguments; past this depth a formula is taken
 // as runaway rather than overflowing the machine stack.
 constexpr int kMaxEvaluationDepth = 4096;
@@ -86,7 +89,8 @@ std::string ParseErrorMessage(const EParseError& error) {
   }
   std::string tail = definition.substr(pos);
   if (tail.size() > kMaxMarkedCharacters) tail.resize(kMaxMarkedCharacters);
-  return ParseErrorText(error.ErrorCode) + definition.substr(0, pos) + ">>" + tail;
+  const std::string text = error.Text.empty() ? ParseErrorText(error.ErrorCode) : error.Text + "\r\n";
+  return text + definition.substr(0, pos) + ">>" + tail;
 }
 
 void ShowParseError(const EParseError& error) { ShowMessageBox(ParseErrorMessage(error)); }
@@ -316,7 +320,9 @@ double TFormula::Argument(int i) {
 
 double TFormula::Evaluate() {
   int& depth = Owner->EvaluationDepth;
+  if (depth == 0) Owner->BeginRun();
   if (depth >= kMaxEvaluationDepth) throw std::runtime_error(kNestingTooDeepText);
+  Owner->CountSteps(1);
   ++depth;
   struct TDepth {
     int& d;
@@ -338,6 +344,7 @@ double TFormula::EvaluateTokens() {
     FirstValidBar = 1;
     return steps_[0].Value;
   }
+  Owner->CountSteps(steps_.size());
   double* const base = stack_.data();
   double* top = base;
   for (const TStep& step : steps_) {
@@ -355,7 +362,10 @@ double TFormula::EvaluateTokens() {
           *top++ = target->Function(*target);
           break;
         }
-        double x = target->Evaluate();
+        // A named formula is computed once at a position in a run: formulas that use the one
+        // before more than once cost their length, not a power of it.
+        double x = sm && target->IsNamedFormula() ? Owner->EvaluateOnce(*target, *sm)
+                                                  : target->Evaluate();
         // A defined series met for the first time moves its references to the series.
         if (v->Target() != target) {
           if (!v->Target()) ThrowTokenError();
@@ -476,6 +486,8 @@ TVariables::TVariables(const IFormulaStudies& studies) : studies_(&studies) {
                 {"SI", 0},        {"EX", 1},      {"Either", 0},       {"Up", 1},
                 {"Dn", 2},        {"Signed", 3},  {"Raw", 0},          {"Avg1", 1},
                 {"Avg2", 2}};
+  for (size_t k = 0; k < constants_.size(); ++k)
+    names_.Insert(constants_[k].Name, kConstantRank + k);
   RegisterBuiltIns(*this);
   BuiltInCount = Count();
   loader_ = std::make_unique<TFormulaEdit>(*this);
@@ -488,10 +500,67 @@ TVariables::~TVariables() {
   series_.reset();
 }
 
+// ---- The run ----
+
+const char* const kTooLongText = "The formula takes too long: ";
+
+size_t TVariables::TRunKeyHash::operator()(const TRunKey& k) const {
+  uint64_t h = reinterpret_cast<uintptr_t>(k.Formula);
+  h = h * 0x9E3779B97F4A7C15ull ^ uint32_t(k.Bar);
+  h = h * 0x9E3779B97F4A7C15ull ^ (uint64_t(uint32_t(k.Offset)) << 2 | k.Flags);
+  return size_t(h ^ (h >> 29));
+}
+
+void TVariables::BeginRun() {
+  steps_ = 0;
+  if (runValues_.empty()) return;
+  runValues_.clear();
+  // A run that met many positions leaves no large table behind for the next one to clear.
+  if (runValues_.bucket_count() > 4096) runValues_ = decltype(runValues_)();
+}
+
+void TVariables::CountSteps(uint64_t n) {
+  steps_ += n;
+  if (steps_ > StepBudget)
+    throw std::runtime_error(kTooLongText + std::to_string(StepBudget) + " steps");
+}
+
+double TVariables::EvaluateOnce(TFormula& formula, TSeriesManager& sm) {
+  // What the formula reads of the position besides its bar: a formula that reads no bar leaves
+  // the offset and the no-value mark as they came.
+  const TRunKey key{&formula, sm.CurrentBar, sm.Offset,
+                    uint8_t((sm.NoValue ? 1 : 0) | (sm.BarMoved ? 2 : 0))};
+  if (const auto it = runValues_.find(key); it != runValues_.end()) {
+    const TRunValue& r = it->second;
+    CountSteps(1);
+    sm.CurrentBar = r.CurrentBar;
+    sm.Offset = r.Offset;
+    sm.FirstValidIndex = r.FirstValidIndex;
+    sm.NoValue = r.NoValue;
+    sm.BarMoved = r.BarMoved;
+    formula.Value = r.Value;
+    formula.NeedsRecalculation = false;
+    return r.Value;
+  }
+  const double v = formula.Evaluate();
+  if (runValues_.size() < kMaxRunValues)
+    runValues_.emplace(key, TRunValue{v, sm.CurrentBar, sm.Offset, sm.FirstValidIndex,
+                                      sm.NoValue, sm.BarMoved});
+  return v;
+}
+
+// ---- The names ----
+
+int TVariables::PlaceOfRank(uint64_t rank) const {
+  if (rank >= kConstantRank) return Count() + int(rank - kConstantRank);
+  const auto at = std::lower_bound(entries_.begin(), entries_.end(), rank,
+                                   [](const TFormulaEntry& e, uint64_t r) { return e.Rank < r; });
+  return int(at - entries_.begin());
+}
+
 int TVariables::IndexOfName(std::string_view name) const {
-  for (size_t i = 0; i < entries_.size(); ++i)
-    if (EqualsNoCase(entries_[i].Name, name)) return int(i);
-  return -1;
+  const uint64_t rank = names_.Exact(name, kConstantRank);
+  return rank == TNameIndex::kNone ? -1 : PlaceOfRank(rank);
 }
 
 TFormula* TVariables::Find(std::string_view name) const {
@@ -499,22 +568,53 @@ TFormula* TVariables::Find(std::string_view name) const {
   return i < 0 ? nullptr : entries_[size_t(i)].Formula.get();
 }
 
+int TVariables::MatchName(std::string_view prefix, std::string_view text, size_t& length) const {
+  const uint64_t rank = names_.LongestPrefix(prefix, text, length);
+  return rank == TNameIndex::kNone ? -1 : PlaceOfRank(rank);
+}
+
+int TVariables::IndexOfFormula(const TFormula* formula) const {
+  const auto it = holders_.find(formula);
+  if (it == holders_.end() || it->second.empty()) return -1;
+  return PlaceOfRank(*std::min_element(it->second.begin(), it->second.end()));
+}
+
 std::string TVariables::NameOf(const TFormula* formula) const {
-  for (const auto& e : entries_)
-    if (e.Formula.get() == formula) return e.Name;
-  return {};
+  const int i = IndexOfFormula(formula);
+  return i < 0 ? std::string() : entries_[size_t(i)].Name;
 }
 
 int TVariables::AddEntry(const std::string& name, std::shared_ptr<TFormula> formula) {
-  entries_.push_back({name, std::move(formula)});
+  const uint64_t rank = nextRank_++;
+  if (formula) holders_[formula.get()].push_back(rank);
+  entries_.push_back({name, std::move(formula), rank});
+  names_.Insert(name, rank);
   return int(entries_.size() - 1);
 }
 
-void TVariables::RenameEntry(int i, const std::string& name) { entries_[size_t(i)].Name = name; }
+void TVariables::RenameEntry(int i, const std::string& name) {
+  TFormulaEntry& e = entries_[size_t(i)];
+  names_.Erase(e.Name, e.Rank);
+  e.Name = name;
+  names_.Insert(e.Name, e.Rank);
+}
+
+void TVariables::ReleaseFormula(size_t i) {
+  TFormulaEntry& e = entries_[i];
+  if (!e.Formula) return;
+  const auto it = holders_.find(e.Formula.get());
+  if (it != holders_.end()) {
+    std::erase(it->second, e.Rank);
+    if (it->second.empty()) holders_.erase(it);
+  }
+  e.Formula.reset();
+}
 
 void TVariables::RemoveEntry(int i) {
   // Taken out of the list first, so that the formula's destruction sees a consistent table.
-  std::shared_ptr<TFormula> f = std::move(entries_[size_t(i)].Formula);
+  std::shared_ptr<TFormula> f = entries_[size_t(i)].Formula;
+  ReleaseFormula(size_t(i));
+  names_.Erase(entries_[size_t(i)].Name, entries_[size_t(i)].Rank);
   entries_.erase(entries_.begin() + i);
   Renumber(i);
   f.reset();
@@ -635,12 +735,7 @@ void TVariables::SetChart(TChart* chart) {
 TChart* TVariables::GetChart() const { return series_ ? series_->Chart : nullptr; }
 
 void TVariables::DeleteFormula(TFormula* formula) {
-  int at = -1;
-  for (size_t i = 0; i < entries_.size(); ++i)
-    if (entries_[i].Formula.get() == formula) {
-      at = int(i);
-      break;
-    }
+  const int at = IndexOfFormula(formula);
   if (at < 0) throw std::runtime_error("TVariables.DeleteFormula: index not found for deletion.");
   std::string name = entries_[size_t(at)].Name;
   if (!name.empty() && (name.back() == '(' || name.back() == '#')) name.pop_back();
@@ -650,16 +745,24 @@ void TVariables::DeleteFormula(TFormula* formula) {
     std::shared_ptr<TFormula> f = entries_[size_t(j)].Formula;
     if (f) {
       f->ClearTokens();
-      for (int k = 0; k < j; ++k)
-        if (entries_[size_t(k)].Formula == f) entries_[size_t(k)].Formula.reset();
-      // The parts of a formula file that belong to it.
-      const std::string parts = std::string(1, kPartPrefixChar) + n;
-      for (int k = Count() - 1; k >= BuiltInCount; --k)
-        if (StartsWithNoCase(entries_[size_t(k)].Name, parts)) RemoveEntry(k);
+      // The entries before it that hold the same formula.
+      if (const auto it = holders_.find(f.get()); it != holders_.end()) {
+        std::vector<int> below;
+        for (uint64_t rank : it->second)
+          if (const int k = PlaceOfRank(rank); k < j) below.push_back(k);
+        for (int k : below) ReleaseFormula(size_t(k));
+      }
+      // The parts of a formula file that belong to it, the last first.
+      std::vector<int> parts;
+      for (uint64_t rank : names_.WithPrefix(std::string(1, kPartPrefixChar) + n))
+        if (rank < kConstantRank)
+          if (const int k = PlaceOfRank(rank); k >= BuiltInCount) parts.push_back(k);
+      std::sort(parts.begin(), parts.end(), std::greater<int>());
+      for (int k : parts) RemoveEntry(k);
     }
     const int again = IndexOfName(n);
     if (again >= BuiltInCount) {
-      entries_[size_t(again)].Formula.reset();
+      ReleaseFormula(size_t(again));
       RemoveEntry(again);
     }
     // References to it raise the token error from now on.
