@@ -370,6 +370,7 @@ bool TScreenManager::OpenWorkspace(const std::string& fileName, bool liveAllowed
     ShowMessageBox("Unable to open \"" + fileName + "\"");
     return false;
   }
+  for (const std::string& warning : doc.Warnings) ShowMessageBox(warning);
   if (doc.HasWorkspace) ReadWorkspace(doc, liveAllowed);
   workspaceFile_ = AbsoluteFile(fileName);
   flipFile_.clear();

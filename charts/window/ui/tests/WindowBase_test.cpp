@@ -104,6 +104,16 @@ TEST_F(AreaFixture, CommonAttributesAreReadWithTheirRules) {
   }
 }
 
+// A title of any length reaches the frame and the tabs cut to the longest a title may be.
+TEST_F(AreaFixture, TheCaptionIsCutBeforeItIsLaidOut) {
+  NumbersWindow* w = Open({30, 40, 300, 200});
+  w->UserTitle = std::string(200000, 'T');
+  w->UpdateCaption();
+  EXPECT_EQ(w->Caption(), std::string(kMaxTitleLength, 'T'));
+  EXPECT_EQ(w->windowTitle().toStdString(), std::string(kMaxTitleLength, 'T'));
+  w->SubWindow()->close();
+}
+
 TEST_F(AreaFixture, MissingSizeGivesTheClientSizeAsTheNewOuterSize) {
   NumbersWindow* w = Open({30, 40, 300, 200});
   const QSize client = w->size();
