@@ -6,6 +6,7 @@
 //   definition of 10 MB parsed; the floor reads every byte once.
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -105,6 +106,33 @@ std::string Closes(size_t bytes) {
   return s;
 }
 
+// As AgainstFloor, and the first run's time apart ("cold_ms"): the first run takes its memory
+// from the system, the later ones (the allocator keeps what they free) do not.
+template <typename Work, typename FloorFn>
+void AgainstFloorColdAndWarm(benchmark::State& state, Work work, FloorFn floor) {
+  std::vector<double> ms, floorMs;
+  for (auto _ : state) {
+    floorMs.push_back(MedianMs(1, floor));
+    ms.push_back(MedianMs(1, work));
+  }
+  if (ms.empty()) return;
+  state.counters["cold_ms"] = ms.front();
+  auto median = [](std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+  };
+  state.counters["ms"] = median(ms);
+  state.counters["floor_ms"] = median(floorMs);
+  state.counters["x_floor"] = median(ms) / median(floorMs);
+}
+
+// What the allocator frees stays with the process (no run hands memory back only to ask for it
+// again), so that runs after the first measure the work and not the system's page faults.
+void KeepFreedMemory() {
+  mallopt(M_TRIM_THRESHOLD, 1 << 30);
+  mallopt(M_MMAP_THRESHOLD, 1 << 30);
+}
+
 // Every byte read once: the least any reader of the text does.
 size_t ReadEveryByte(const std::string& text) {
   return size_t(std::count(text.begin(), text.end(), '+'));
@@ -128,7 +156,8 @@ void BM_FormulaFile10MB(benchmark::State& state) {
   const std::string path = folder.path + "/Big.FOR";
   std::ofstream(path, std::ios::binary) << file;
   auto chart = bench::DemoChart(2520);
-  AgainstFloor(
+  KeepFreedMemory();
+  AgainstFloorColdAndWarm(
       state,
       [&] {
         TVariables table(SetupFormulaStudies());
@@ -140,14 +169,15 @@ void BM_FormulaFile10MB(benchmark::State& state) {
   state.counters["MB"] = double(file.size()) / 1e6;
   SetMessagePrompt(previous);
 }
-BENCHMARK(BM_FormulaFile10MB)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FormulaFile10MB)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// One definition of 10 MB, as a program may hand the table (no file limit applies): the parser
+// One definition of 1 and 10 MB, as a program may hand the table (no file limit applies): the parser
 // alone.
-void BM_OneDefinition10MB(benchmark::State& state) {
-  const std::string text = Closes(10'000'000);
+void BM_OneDefinition(benchmark::State& state) {
+  const std::string text = Closes(size_t(state.range(0)) * 1'000'000);
   auto chart = bench::DemoChart(2520);
-  AgainstFloor(
+  KeepFreedMemory();
+  AgainstFloorColdAndWarm(
       state,
       [&] {
         TVariables table(SetupFormulaStudies());
@@ -156,7 +186,7 @@ void BM_OneDefinition10MB(benchmark::State& state) {
       },
       [&] { benchmark::DoNotOptimize(ReadEveryByte(text)); });
 }
-BENCHMARK(BM_OneDefinition10MB)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OneDefinition)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 }  // namespace vx

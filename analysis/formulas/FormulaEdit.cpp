@@ -93,18 +93,16 @@ void AppendFormulaLine(std::string& definition, std::string_view code) {
 
 std::vector<std::string> SplitFormulaLines(const std::string& text) {
   std::vector<std::string> lines;
-  std::string line;
-  for (size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (c == '\r' || c == '\n') {
-      lines.push_back(line);
-      line.clear();
-      if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-    } else {
-      line += c;
+  size_t from = 0;
+  while (from < text.size()) {
+    const size_t end = text.find_first_of("\r\n", from);
+    if (end == std::string::npos) {
+      lines.emplace_back(text, from);
+      break;
     }
+    lines.emplace_back(text, from, end - from);
+    from = end + (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1);
   }
-  if (!line.empty()) lines.push_back(line);
   return lines;
 }
 

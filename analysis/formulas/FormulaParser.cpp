@@ -145,24 +145,33 @@ std::optional<double> ReadNumberLiteral(std::string_view text, size_t& length) {
 namespace {
 
 // The space-free text of a definition, shared by the parses of its call arguments, with the
-// place of the ")" that closes each "(" (npos when none does): every argument list is found in
-// one step, however deep calls nest.
+// place of the ")" that closes each "(": every argument list is found in one step, however deep
+// calls nest.
 struct TParseText {
-  explicit TParseText(std::string text) : Text(std::move(text)), Close(Text.size(), std::string::npos) {
-    std::vector<size_t> open;
+  explicit TParseText(std::string text) : Text(std::move(text)) {
+    std::vector<size_t> open;  // into Parens
     for (size_t i = 0; i < Text.size(); ++i) {
       if (Text[i] == '(') {
-        open.push_back(i);
+        open.push_back(Parens.size());
+        Parens.push_back({i, std::string::npos});
       } else if (Text[i] == ')' && !open.empty()) {
-        Close[open.back()] = i;
+        Parens[open.back()].second = i;
         open.pop_back();
       }
     }
   }
+  // The ")" that closes the "(" at At; npos when none does.
+  size_t CloseOf(size_t at) const {
+    const auto it = std::lower_bound(Parens.begin(), Parens.end(), std::make_pair(at, size_t(0)));
+    return it != Parens.end() && it->first == at ? it->second : std::string::npos;
+  }
   std::string Text;
-  std::vector<size_t> Close;
+  std::vector<std::pair<size_t, size_t>> Parens;  // "(" and its ")", in the order of the "("
 };
 
+// The definition is read from left to right and put in reverse Polish order as it is read (two
+// precedence levels, operators of a level taken from left to right): the steps and the reference
+// tokens are all it leaves.
 class TParser {
  public:
   // Parses Source.Text[Begin, End); Definition is the text as written, for the messages.
@@ -177,6 +186,8 @@ class TParser {
         nesting_(nesting) {}
 
   void Run() {
+    // Every token takes at least one character: the steps never outgrow the text.
+    steps_.reserve(text_.size() + 1);
     pos_ = 0;
     bool expectOperand = true;
     int balance = 0;
@@ -190,39 +201,111 @@ class TParser {
         }
         const TKeyWords::TEntry* k = TKeyWords::Instance().Match(rest);
         if (!k) Fail(2, rest);
-        const bool opens = k->Text == "(";
-        if (!opens && k->Text != "~") Fail(k->IsOperator && infix_.empty() ? 8 : 2, rest);
-        infix_.push_back(k->Make());
+        const bool opens = k->Kind == tkLeftParen;
+        if (!opens && k->Kind != tkNullToken) Fail(k->IsOperator && pieces_ == 0 ? 8 : 2, rest);
+        Keyword(*k);
         if (opens) ++balance;
         pos_ += k->Text.size();
       } else {
         const TKeyWords::TEntry* k = TKeyWords::Instance().Match(rest);
         if (!k) Fail(1, rest);
-        infix_.push_back(k->Make());
+        Keyword(*k);
         pos_ += k->Text.size();
-        if (k->Text == "(") {
+        if (k->Kind == tkLeftParen) {
           ++balance;
           expectOperand = true;
-        } else if (k->Text == ")") {
+        } else if (k->Kind == tkRightParen) {
           if (--balance < 0) wentNegative = true;
         } else {
           expectOperand = true;
         }
       }
-      if (infix_.size() == 1 && infix_[0]->Kind == tkOperator) Fail(8, rest);
+      if (pieces_ == 1 && firstIsOperator_) Fail(8, rest);
     }
     if (expectOperand) Fail(2, std::string_view());
     if (balance != 0 || wentNegative) Fail(3, std::string_view());
     if (ReachesItself()) Fail(4, std::string_view());
-    Convert();
+    while (!ops_.empty()) {
+      if (ops_.back().Kind == tkOperator) steps_.push_back(OperatorStep(ops_.back().Code));
+      ops_.pop_back();
+    }
+    // What was reserved and not taken goes, unless it is less than what is kept.
+    if (steps_.capacity() - steps_.size() > std::max<size_t>(16, steps_.size()))
+      steps_.shrink_to_fit();
+    formula_.Tokens = std::move(references_);
+    formula_.SetSteps(std::move(steps_));
   }
 
  private:
+  using TStep = TFormula::TStep;
+  struct TPending {
+    TTokenKind Kind;  // tkOperator or tkLeftParen
+    TOperatorCode Code;
+    int Precedence;
+  };
+
   [[noreturn]] void Fail(int code, std::string_view rest, std::string text = {}) {
     EParseError e(std::string(definition_), code, std::string(rest));
     e.Text = std::move(text);
     ShowParseError(e);
     throw e;
+  }
+
+  static TStep OperatorStep(TOperatorCode code) {
+    TStep step{TFormula::skOperator, code, {}};
+    step.Value = 0;
+    return step;
+  }
+
+  void Operand(const TStep& step) {
+    ++pieces_;
+    steps_.push_back(step);
+  }
+  void Literal(double value) {
+    TStep step{TFormula::skLiteral, ocAdd, {}};
+    step.Value = value;
+    Operand(step);
+  }
+  // A reference token: kept by the formula, walked through its step.
+  TFormulaVar& Reference(std::unique_ptr<TFormulaVar> token) {
+    TStep step{TFormula::skReference, ocAdd, {}};
+    step.Var = token.get();
+    references_.push_back(std::move(token));
+    Operand(step);
+    return *step.Var;
+  }
+
+  void PopUntilParen() {
+    while (!ops_.empty() && ops_.back().Kind != tkLeftParen) {
+      steps_.push_back(OperatorStep(ops_.back().Code));
+      ops_.pop_back();
+    }
+  }
+
+  void Keyword(const TKeyWords::TEntry& k) {
+    if (pieces_++ == 0) firstIsOperator_ = k.IsOperator;
+    switch (k.Kind) {
+      case tkOperator:
+        while (!ops_.empty() && ops_.back().Kind == tkOperator &&
+               ops_.back().Precedence >= k.Precedence) {
+          steps_.push_back(OperatorStep(ops_.back().Code));
+          ops_.pop_back();
+        }
+        ops_.push_back({tkOperator, k.Code, k.Precedence});
+        break;
+      case tkLeftParen:
+        ops_.push_back({tkLeftParen, ocAdd, 0});
+        break;
+      case tkRightParen:
+        PopUntilParen();
+        if (!ops_.empty()) ops_.pop_back();
+        break;
+      case tkEndParam:
+        PopUntilParen();
+        break;
+      default:  // "~" is dropped
+        break;
+    }
   }
 
   // (a) a name of the table or a constant.
@@ -244,8 +327,7 @@ class TParser {
     }
     if (match < 0) return false;
     if (match >= entries) {
-      const auto& constants = table_.Constants();
-      infix_.push_back(std::make_unique<TConstant>(constants[size_t(match - entries)].Value));
+      Literal(table_.Constants()[size_t(match - entries)].Value);
       pos_ += consumed;
       return true;
     }
@@ -258,7 +340,16 @@ class TParser {
         pos_ + consumed < text_.size() && text_[pos_ + consumed] == '(' && DefineSeries(*entry))
       return Name(rest);  // "X(" exists now
     if (!call) {
-      infix_.push_back(std::make_unique<TFormulaVar>(&formula_, entry));
+      Reference(std::make_unique<TFormulaVar>(&formula_, entry));
+      pos_ += consumed;
+      return true;
+    }
+    if (name.back() != '(' && entry->Function && entry->Tokens.empty()) {
+      // A built-in named without "(" takes no arguments and keeps nothing of a call: the
+      // entry is called for it (a long formula of prices costs its steps alone).
+      TStep step{TFormula::skBuiltIn, ocAdd, {}};
+      step.BuiltIn = entry;
+      Operand(step);
       pos_ += consumed;
       return true;
     }
@@ -269,8 +360,8 @@ class TParser {
     callFormula->ParseCount = entry->ParseCount;
     callFormula->Parsed = true;
     // The token joins the chains before the arguments are read, so that a failure frees all.
-    infix_.push_back(std::make_unique<TFormulaVar>(&formula_, std::move(callFormula)));
-    TFormula& c = *static_cast<TFormulaVar*>(infix_.back().get())->Target();
+    TFormula& c = *Reference(std::make_unique<TFormulaVar>(&formula_, std::move(callFormula)))
+                       .Target();
     pos_ += consumed;
     if (name.back() == '(') Arguments(c);
     return true;
@@ -279,7 +370,7 @@ class TParser {
   // An entry that is a defining form not yet run ("X = MA!(...)") read bars back: its series
   // is made now, as its first evaluation would.
   static bool DefineSeries(TFormula& entry) {
-    if (entry.Tokens.size() != 1 || entry.Tokens[0]->Kind != tkFormulaVar) return false;
+    if (!entry.IsOneReference() || entry.Tokens.size() != 1) return false;
     TFormula* call = static_cast<TFormulaVar*>(entry.Tokens[0].get())->Target();
     return call && call->Implementation && call->Implementation->DefineSeries(*call);
   }
@@ -287,7 +378,7 @@ class TParser {
   // The text up to the matching ")" cut at every ","; each piece a formula of its own.
   void Arguments(TFormula& call) {
     // The "(" that ends the call's name; its ")" must lie within this text.
-    const size_t close = source_.Close[begin_ + pos_ - 1];
+    const size_t close = source_.CloseOf(begin_ + pos_ - 1);
     if (close == std::string::npos || close >= begin_ + text_.size()) Fail(3, std::string_view());
     const std::string_view args = text_.substr(pos_, close - begin_ - pos_);
     if (!args.empty()) {
@@ -322,7 +413,7 @@ class TParser {
     std::optional<double> v = ReadDateTimeLiteral(rest, length);
     if (!v) v = ReadNumberLiteral(rest, length);
     if (!v) return false;
-    infix_.push_back(std::make_unique<TLiteral>(*v));
+    Literal(*v);
     pos_ += length;
     return true;
   }
@@ -345,52 +436,6 @@ class TParser {
     return false;
   }
 
-  // Two precedence levels, operators of a level taken from left to right.
-  void Convert() {
-    std::vector<std::unique_ptr<TCustomFormulaToken>> out, ops;
-    auto popUntilParen = [&] {
-      while (!ops.empty() && ops.back()->Kind != tkLeftParen) {
-        out.push_back(std::move(ops.back()));
-        ops.pop_back();
-      }
-    };
-    for (auto& t : infix_) {
-      switch (t->Kind) {
-        case tkOperator: {
-          const int p = static_cast<TOperator*>(t.get())->Precedence;
-          while (!ops.empty() && ops.back()->Kind == tkOperator &&
-                 static_cast<TOperator*>(ops.back().get())->Precedence >= p) {
-            out.push_back(std::move(ops.back()));
-            ops.pop_back();
-          }
-          ops.push_back(std::move(t));
-          break;
-        }
-        case tkLeftParen:
-          ops.push_back(std::move(t));
-          break;
-        case tkRightParen:
-          popUntilParen();
-          if (!ops.empty()) ops.pop_back();
-          break;
-        case tkEndParam:
-          popUntilParen();
-          break;
-        case tkNullToken:
-          break;
-        default:
-          out.push_back(std::move(t));
-      }
-    }
-    while (!ops.empty()) {
-      if (ops.back()->Kind != tkLeftParen) out.push_back(std::move(ops.back()));
-      ops.pop_back();
-    }
-    infix_.clear();
-    formula_.Tokens = std::move(out);
-    formula_.PrepareStack();
-  }
-
   TVariables& table_;
   TFormula& formula_;
   const std::string_view definition_;
@@ -399,7 +444,11 @@ class TParser {
   const std::string_view text_;
   const int nesting_;
   size_t pos_ = 0;
-  std::vector<std::unique_ptr<TCustomFormulaToken>> infix_;
+  std::vector<TStep> steps_;                                    // the output so far
+  std::vector<TPending> ops_;                                   // operators and "(" waiting
+  std::vector<std::unique_ptr<TCustomFormulaToken>> references_;  // what the steps refer to
+  int pieces_ = 0;  // tokens read
+  bool firstIsOperator_ = false;
 };
 
 }  // namespace

@@ -230,12 +230,16 @@ TKeyWords::TKeyWords() {
       {",", &MakeToken<TEndParam>},
   };
   for (const auto& [text, make] : table) {
-    const bool isOperator = make()->Kind == tkOperator;
-    entries_.push_back({text, make, isOperator});
+    const std::unique_ptr<TCustomFormulaToken> token = make();
+    const bool isOperator = token->Kind == tkOperator;
+    const auto* op = isOperator ? static_cast<const TOperator*>(token.get()) : nullptr;
+    entries_.push_back({text, make, isOperator, token->Kind, op ? op->Code : ocAdd,
+                        op ? op->Precedence : 0});
   }
   std::sort(entries_.begin(), entries_.end(), [](const TEntry& a, const TEntry& b) {
     return CompareNoCase(a.Text, b.Text) < 0;
   });
+  for (size_t i = 0; i < entries_.size(); ++i) index_.Insert(entries_[i].Text, i);
 }
 
 const TKeyWords& TKeyWords::Instance() {
@@ -245,10 +249,8 @@ const TKeyWords& TKeyWords::Instance() {
 
 const TKeyWords::TEntry* TKeyWords::Match(std::string_view text) const {
   size_t length = 0;
-  const int i = LongestPrefixMatch(
-      text, int(entries_.size()), [this](int k) -> std::string_view { return entries_[size_t(k)].Text; },
-      length);
-  return i < 0 ? nullptr : &entries_[size_t(i)];
+  const TNameIndex::TRank i = index_.LongestPrefix(std::string_view(), text, length);
+  return i == TNameIndex::kNone ? nullptr : &entries_[size_t(i)];
 }
 
 // ---- Formulas ----
@@ -273,23 +275,23 @@ void TFormula::ClearTokens() {
   constant_ = false;
 }
 
-void TFormula::PrepareStack() {
+void TFormula::SetSteps(std::vector<TStep> steps) {
+  steps_ = std::move(steps);
   int depth = 0, most = 0;
-  steps_.clear();
-  for (const auto& t : Tokens) {
-    TStep step{t->Kind, ocAdd, t->Value, nullptr};
-    if (t->Kind == tkOperator) {
-      step.Code = static_cast<const TOperator*>(t.get())->Code;
-      depth -= 1;
-    } else {
-      if (t->Kind == tkFormulaVar) step.Var = static_cast<TFormulaVar*>(t.get());
-      depth += 1;
-    }
+  for (const TStep& step : steps_) {
+    depth += step.Kind == skOperator ? -1 : 1;
     most = std::max(most, depth);
-    steps_.push_back(step);
   }
   stack_.assign(size_t(std::max(most, 1)), 0.0);
-  constant_ = Tokens.size() == 1 && Tokens[0]->Kind == tkLiteral;
+  constant_ = steps_.size() == 1 && steps_[0].Kind == skLiteral;
+}
+
+std::vector<TFormula::TStep> TFormula::TakeSteps() {
+  std::vector<TStep> steps = std::move(steps_);
+  steps_.clear();
+  stack_.clear();
+  constant_ = false;
+  return steps;
 }
 
 bool TFormula::ArgumentsAreConstant() const {
@@ -349,10 +351,13 @@ double TFormula::EvaluateTokens() {
   double* top = base;
   for (const TStep& step : steps_) {
     switch (step.Kind) {
-      case tkLiteral:
+      case skLiteral:
         *top++ = step.Value;
         break;
-      case tkFormulaVar: {
+      case skBuiltIn:
+        *top++ = step.BuiltIn->Function(*step.BuiltIn);
+        break;
+      case skReference: {
         TFormulaVar* v = step.Var;
         TFormula* target = v->Target();
         if (!target) ThrowTokenError();
@@ -374,7 +379,7 @@ double TFormula::EvaluateTokens() {
         *top++ = x;
         break;
       }
-      case tkOperator: {
+      case skOperator: {
         if (top - base < 2) ThrowTokenError();
         const double r = *--top;
         const double l = top[-1];
@@ -526,6 +531,12 @@ void TVariables::CountSteps(uint64_t n) {
 }
 
 double TVariables::EvaluateOnce(TFormula& formula, TSeriesManager& sm) {
+  // A binding made meanwhile (a message box's event loop may run other formulas on the table)
+  // leaves nothing of the values known before it.
+  if (sm.Binding != runBinding_) {
+    runValues_.clear();
+    runBinding_ = sm.Binding;
+  }
   // What the formula reads of the position besides its bar: a formula that reads no bar leaves
   // the offset and the no-value mark as they came.
   const TRunKey key{&formula, sm.CurrentBar, sm.Offset,
@@ -664,10 +675,12 @@ TFormula* TVariables::DefinePartFormula(const std::string& text,
 }
 
 TFormula* TVariables::SetFormula(const std::string& name, const std::string& definition) {
-  if (Trim(definition).empty() || name.empty()) {
+  const bool blank = std::all_of(definition.begin(), definition.end(),
+                                 [](char c) { return static_cast<unsigned char>(c) <= ' '; });
+  if (blank || name.empty()) {
     const std::string what = Separator == ':' ? "a colon (:)" : "an equal sign";
     throw std::runtime_error("This formula lacks " + what +
-                             (Trim(definition).empty() ? " or a definition" : " or a name"));
+                             (blank ? " or a definition" : " or a name"));
   }
   const int existing = IndexOfName(name);
   // A built-in keeps its meaning: its name cannot be given to a formula.
@@ -681,6 +694,7 @@ TFormula* TVariables::SetFormula(const std::string& name, const std::string& def
     AddEntry(name, f);
   }
   std::vector<std::unique_ptr<TCustomFormulaToken>> old = std::move(f->Tokens);
+  std::vector<TFormula::TStep> oldSteps = f->TakeSteps();
   const bool wasParsed = f->Parsed;
   f->Tokens.clear();
   try {
@@ -690,7 +704,7 @@ TFormula* TVariables::SetFormula(const std::string& name, const std::string& def
     f->ClearTokens();
     f->Tokens = std::move(old);
     f->Parsed = wasParsed;
-    if (!f->Tokens.empty()) f->PrepareStack();
+    if (!oldSteps.empty()) f->SetSteps(std::move(oldSteps));
     if (existing < 0)
       for (int i = Count() - 1; i >= 0; --i)
         if (entries_[size_t(i)].Formula == f) {

@@ -178,6 +178,10 @@ class TKeyWords {
     std::string Text;
     std::unique_ptr<TCustomFormulaToken> (*Make)();
     bool IsOperator;
+    // What a token of the keyword is, without making one.
+    TTokenKind Kind;
+    TOperatorCode Code;  // operators
+    int Precedence;      // operators
   };
   static const TKeyWords& Instance();
   // The keyword that begins the text, by the longest-prefix rule of names; nullptr when none.
@@ -187,6 +191,7 @@ class TKeyWords {
  private:
   TKeyWords();
   std::vector<TEntry> entries_;  // sorted without regard to case, no duplicates
+  TNameIndex index_;             // the entries' texts, ranked by their place
 };
 
 // ---- Formulas ----
@@ -228,7 +233,9 @@ class TFormula {
 
   int Index;
   TFormula* Root = nullptr;  // call and argument formulas: the entry they stand in
-  std::vector<std::unique_ptr<TCustomFormulaToken>> Tokens;  // in reverse Polish order
+  // The references of the definition in reverse Polish order; a call's: its arguments. The
+  // operators, numbers and constants are kept in the steps alone.
+  std::vector<std::unique_ptr<TCustomFormulaToken>> Tokens;
   double Value = 0;
   bool NeedsRecalculation = false;
   uint64_t MarkPass = 0;  // the table's marking pass that last reached the formula
@@ -246,8 +253,23 @@ class TFormula {
   // arguments and the table's binding stay the same.
   std::unique_ptr<TFuncClass> CachedCall;
 
-  // Sizes the value stack for the tokens; set by the parser.
-  void PrepareStack();
+  // The definition as the evaluator walks it, in reverse Polish order: sixteen bytes a token.
+  enum TStepKind : uint8_t { skLiteral, skOperator, skReference, skBuiltIn };
+  struct TStep {
+    TStepKind Kind;
+    TOperatorCode Code;  // skOperator
+    union {
+      double Value;       // skLiteral: a number, date, time or constant
+      TFormulaVar* Var;   // skReference: one of Tokens
+      TFormula* BuiltIn;  // skBuiltIn: a built-in entry named without arguments ("CL", "IB")
+    };
+  };
+  // Takes the parser's steps (their references are in Tokens) and sizes the value stack.
+  void SetSteps(std::vector<TStep> steps);
+  // The steps, leaving none.
+  std::vector<TStep> TakeSteps();
+  // Whether the definition is one reference and nothing else.
+  bool IsOneReference() const { return steps_.size() == 1 && steps_[0].Kind == skReference; }
   // Unlinks and frees the tokens.
   void ClearTokens();
 
@@ -255,13 +277,6 @@ class TFormula {
   friend class TFormulaVar;
   double EvaluateTokens();
   TFormulaVar* dependants_ = nullptr;
-  // The tokens as the evaluator walks them.
-  struct TStep {
-    TTokenKind Kind;
-    TOperatorCode Code;
-    double Value;
-    TFormulaVar* Var;
-  };
   std::vector<TStep> steps_;
   std::vector<double> stack_;
   bool constant_ = false;  // a single literal: its value needs no stack
@@ -445,6 +460,7 @@ class TVariables {
   };
   static constexpr size_t kMaxRunValues = size_t(1) << 20;
   std::unordered_map<TRunKey, TRunValue, TRunKeyHash> runValues_;
+  uint64_t runBinding_ = 0;  // the binding the values were computed under
   uint64_t steps_ = 0;
 };
 

@@ -12,9 +12,13 @@ unsigned char Folded(char c) { return static_cast<unsigned char>(FoldCase(c)); }
 
 }  // namespace
 
-TNameIndex::TNameIndex() { nodes_.emplace_back(); }
+TNameIndex::TNameIndex() {
+  nodes_.emplace_back();
+  first_.fill(kNoNode);
+}
 
 uint32_t TNameIndex::Child(uint32_t node, unsigned char key) const {
+  if (node == 0) return first_[key];
   for (const auto& [k, child] : nodes_[node].Children)
     if (k == key) return child;
   return kNoNode;
@@ -43,6 +47,7 @@ uint32_t TNameIndex::NewNode(uint32_t parent, unsigned char key) {
   nodes_[id].Key = key;
   nodes_[id].Depth = nodes_[parent].Depth + 1;
   nodes_[parent].Children.emplace_back(key, id);
+  if (parent == 0) first_[key] = id;
   return id;
 }
 
@@ -97,6 +102,7 @@ void TNameIndex::Erase(std::string_view name, TRank rank) {
     auto& siblings = nodes_[parent].Children;
     siblings.erase(std::find_if(siblings.begin(), siblings.end(),
                                 [v](const auto& c) { return c.second == v; }));
+    if (parent == 0) first_[nodes_[v].Key] = kNoNode;
     nodes_[v] = TNode{};
     free_.push_back(v);
     v = parent;

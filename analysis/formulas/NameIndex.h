@@ -5,6 +5,7 @@
 // answered in the length of the text it reads, whatever the number of names.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -56,6 +57,8 @@ class TNameIndex {
 
   std::vector<TNode> nodes_;  // nodes_[0] is the root (the empty name)
   std::vector<uint32_t> free_;
+  // The root's children by their first byte: every look-up starts there, among many.
+  std::array<uint32_t, 256> first_;
 };
 
 }  // namespace vx
