@@ -28,6 +28,7 @@
 #include "core/studies/SwingParams.h"
 #include "charts/shell/ui/ScreenManager.h"
 #include "core/ui/ScriptedModal.h"
+#include "charts/workspaces/WorkspaceDocument.h"
 #include "core/services/ScriptedPrompt.h"
 #include "charts/window/ui/tests/WindowFixtures.h"
 #include "charts/shell/ui/AlertGridForm.h"

@@ -20,6 +20,7 @@
 #include "charts/window/ui/ShellHost.h"
 #include "core/tests/TestRoot.h"
 #include "charts/window/ui/VxMDIBaseForm.h"
+#include "charts/workspaces/WorkspaceDocument.h"
 #include "core/chart/UndoManager.h"
 
 namespace vx {
