@@ -169,6 +169,37 @@ struct TParseText {
   std::vector<std::pair<size_t, size_t>> Parens;  // "(" and its ")", in the order of the "("
 };
 
+// Where a parse gathers its steps: buffers kept from one parse to the next (a parse in progress
+// holds its own, so that one started meanwhile, for an argument or a series, takes another), so
+// that a definition's steps cost one allocation of their exact size, however many definitions
+// a file or an alert list holds.
+class TStepBuffer {
+ public:
+  TStepBuffer() {
+    if (!Pool().empty()) {
+      steps_ = std::move(Pool().back());
+      Pool().pop_back();
+    }
+  }
+  ~TStepBuffer() {
+    steps_.clear();
+    // A buffer of a long definition is not kept past its parse.
+    if (Keeps(steps_)) Pool().push_back(std::move(steps_));
+  }
+  static bool Keeps(const std::vector<TFormula::TStep>& steps) { return steps.capacity() <= kKept; }
+  TStepBuffer(const TStepBuffer&) = delete;
+  TStepBuffer& operator=(const TStepBuffer&) = delete;
+  std::vector<TFormula::TStep>& operator*() { return steps_; }
+
+ private:
+  static constexpr size_t kKept = 4096;
+  static std::vector<std::vector<TFormula::TStep>>& Pool() {
+    thread_local std::vector<std::vector<TFormula::TStep>> pool;
+    return pool;
+  }
+  std::vector<TFormula::TStep> steps_;
+};
+
 // The definition is read from left to right and put in reverse Polish order as it is read (two
 // precedence levels, operators of a level taken from left to right): the steps and the reference
 // tokens are all it leaves.
@@ -187,7 +218,7 @@ class TParser {
 
   void Run() {
     // Every token takes at least one character: the steps never outgrow the text.
-    steps_.reserve(text_.size() + 1);
+    if (steps_.capacity() <= text_.size()) steps_.reserve(text_.size() + 1);
     pos_ = 0;
     bool expectOperand = true;
     int balance = 0;
@@ -229,11 +260,14 @@ class TParser {
       if (ops_.back().Kind == tkOperator) steps_.push_back(OperatorStep(ops_.back().Code));
       ops_.pop_back();
     }
-    // What was reserved and not taken goes, unless it is less than what is kept.
-    if (steps_.capacity() - steps_.size() > std::max<size_t>(16, steps_.size()))
-      steps_.shrink_to_fit();
     formula_.Tokens = std::move(references_);
-    formula_.SetSteps(std::move(steps_));
+    if (!TStepBuffer::Keeps(steps_)) {
+      // A long definition's steps are handed over as they are, unless most was never taken.
+      if (steps_.capacity() - steps_.size() > steps_.size()) steps_.shrink_to_fit();
+      formula_.SetSteps(std::move(steps_));
+    } else {
+      formula_.SetSteps(std::vector<TStep>(steps_.begin(), steps_.end()));
+    }
   }
 
  private:
@@ -444,7 +478,8 @@ class TParser {
   const std::string_view text_;
   const int nesting_;
   size_t pos_ = 0;
-  std::vector<TStep> steps_;                                    // the output so far
+  TStepBuffer buffer_;
+  std::vector<TStep>& steps_ = *buffer_;                        // the output so far
   std::vector<TPending> ops_;                                   // operators and "(" waiting
   std::vector<std::unique_ptr<TCustomFormulaToken>> references_;  // what the steps refer to
   int pieces_ = 0;  // tokens read
