@@ -2,8 +2,9 @@
 // - 40 definitions that each use the one before twice (A1 = A0 + A0, ... A40), run as the formula
 //   tool runs its texts, and as the tool itself (vxformula, a process per run); the floor is the
 //   same number of definitions that use no other;
-// - a formula file of 10 MB (definitions within the length limit) loaded into a table, and one
-//   definition of 10 MB parsed; the floor reads every byte once.
+// - a formula file of 10 MB (definitions within the length limit) loaded into a table, a file of
+//   one definition of 10 MB refused, and one definition of 10 MB parsed; the floor reads every
+//   byte once.
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
@@ -170,6 +171,34 @@ void BM_FormulaFile10MB(benchmark::State& state) {
   SetMessagePrompt(previous);
 }
 BENCHMARK(BM_FormulaFile10MB)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// A formula file holding one definition of 10 MB ("CL+CL+..."): refused past the length limit
+// with its message, the rest of the folder loaded; the floor reads every byte once.
+void BM_FormulaFileOneDefinition10MB(benchmark::State& state) {
+  struct Count : TMessagePrompt {
+    void MessageBox(const std::string&) override { ++messages; }
+    int MessageDialog(const std::string&, int) override { return ++messages, mrOk; }
+    int messages = 0;
+  } count;
+  TMessagePrompt* previous = SetMessagePrompt(&count);
+  Folder folder;
+  const std::string path = folder.path + "/Big.FOR";
+  std::ofstream(path, std::ios::binary) << "Big: " + Closes(10'000'000) + "\r\n";
+  std::ofstream(folder.path + "/Small.FOR", std::ios::binary) << "Small: CL + 1\r\n";
+  auto chart = bench::DemoChart(2520);
+  AgainstFloorColdAndWarm(
+      state,
+      [&] {
+        TVariables table(SetupFormulaStudies());
+        table.SetChart(chart.get());
+        LoadFormulaFiles(table, folder.path);
+        if (table.Find("Big") || !table.Find("Small")) throw std::runtime_error("not refused");
+      },
+      [&] { benchmark::DoNotOptimize(ReadEveryByte(FileBytes(path))); });
+  state.counters["messages"] = count.messages;
+  SetMessagePrompt(previous);
+}
+BENCHMARK(BM_FormulaFileOneDefinition10MB)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // One definition of 1 and 10 MB, as a program may hand the table (no file limit applies): the parser
 // alone.
