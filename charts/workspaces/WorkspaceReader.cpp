@@ -1,6 +1,8 @@
 #include "charts/workspaces/WorkspaceReader.h"
 
 #include <climits>
+#include <cstring>
+#include <string_view>
 #include <utility>
 
 #include "core/text/TextHelpers.h"
@@ -108,8 +110,10 @@ struct TSource {
 };
 
 std::string ReadTitle(const pugi::xml_node& e, TSource* source) {
-  std::string title = GetAttrString(e, "userTitle", "");
-  if (title.size() <= kMaxTitleLength) return title;
+  // Measured where it lies: a title past the limit is never copied whole.
+  const char* const raw = e.attribute("userTitle").value();
+  const size_t length = std::strlen(raw);
+  if (length <= kMaxTitleLength) return GetAttrString(e, "userTitle", "");
   // Cut here, before any window lays it out.
   if (source && source->Warnings) {
     const int line = source->LineOf(e);
@@ -117,7 +121,7 @@ std::string ReadTitle(const pugi::xml_node& e, TSource* source) {
                                 ": the title of the " + e.name() + " window is longer than " +
                                 std::to_string(kMaxTitleLength) + " characters; it was cut.");
   }
-  return CutUtf8(title, kMaxTitleLength);
+  return CutUtf8(std::string_view(raw, length), kMaxTitleLength);
 }
 
 TWorkspaceWindow ReadWindow(const pugi::xml_node& e, const Owner& owner,
