@@ -3,6 +3,8 @@
 // is saved (the median is reported as median_ms).
 #include <benchmark/benchmark.h>
 
+#include <pugixml.hpp>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
@@ -20,8 +22,10 @@
 #include "analysis/alerts/AlertShared.h"
 #include "analysis/formulas/FormulaEval.h"
 #include "bench/DemoChart.h"
+#include "bench/Floor.h"
 #include "core/chart/Charts.h"
 #include "core/services/MessagePrompt.h"
+#include "core/text/XmlUtils.h"
 #include "platform/quotes/tests/QuoteFixtures.h"
 #include "studies/setups/SetupFormulaStudies.h"
 
@@ -119,6 +123,61 @@ void BM_CheckNewBar100FullChartAlerts(benchmark::State& state) {
   SetMessagePrompt(previous);
 }
 BENCHMARK(BM_CheckNewBar100FullChartAlerts)->Unit(benchmark::kMillisecond);
+
+// Start-up with 100,000 alerts in the file (11 MB): the list loads and compiles them all. The
+// floor reads the file as XML and every attribute of every alert, nothing more; the list's
+// going (every condition taken out of the table) is reported beside it.
+void BM_Load100000Alerts(benchmark::State& state) {
+  Quiet quiet;
+  TMessagePrompt* previous = SetMessagePrompt(&quiet);
+  Folder folder;
+  const std::string file = folder.path + "/alerts.vx";
+  {
+    std::ofstream out(file, std::ios::binary);
+    out << "<?xml version=\"1.0\"?>\n<VX4 version=\"4.01\">\n  <alerts>\n";
+    for (int i = 0; i < 100000; ++i)
+      out << "    <barAlert group=\"\" symbol=\"ES\" interval=\"5\" live=\"0\" status=\"0\" "
+             "syntaxFormula=\"\" formula=\"(CL &gt; 100000) AND (HI - LO &gt; "
+          << i << ")\" userFormula=\"\" scenario=\"\" comment=\"\" sound=\"\" triggerTime=\"\" />\n";
+    out << "  </alerts>\n</VX4>\n";
+  }
+  BenchHost host;
+  std::vector<double> load, teardown, floor;
+  int loaded = 0;
+  for (auto _ : state) {
+    floor.push_back(MedianMs(1, [&] {
+      pugi::xml_document doc;
+      if (!LoadXmlFile(doc, file)) throw std::runtime_error("not XML");
+      size_t bytes = 0;
+      for (pugi::xml_node e : doc.document_element().child("alerts").children())
+        for (pugi::xml_attribute a : e.attributes()) bytes += std::string(a.value()).size();
+      benchmark::DoNotOptimize(bytes);
+    }));
+    std::unique_ptr<TAlertShared> shared;
+    std::unique_ptr<TAlertList> list;
+    load.push_back(MedianMs(1, [&] {
+      shared = std::make_unique<TAlertShared>(SetupFormulaStudies(), "", 45366);
+      list = std::make_unique<TAlertList>(host, *shared, file, "/", false);
+    }));
+    loaded = list->Count();
+    teardown.push_back(MedianMs(1, [&] {
+      list.reset();
+      shared.reset();
+    }));
+  }
+  auto median = [](std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0.0 : v[v.size() / 2];
+  };
+  state.counters["ms"] = median(load);
+  state.counters["floor_ms"] = median(floor);
+  state.counters["x_floor"] = median(load) / median(floor);
+  state.counters["teardown_ms"] = median(teardown);
+  state.counters["alerts"] = loaded;
+  state.counters["MB"] = double(std::filesystem::file_size(file)) / 1e6;
+  SetMessagePrompt(previous);
+}
+BENCHMARK(BM_Load100000Alerts)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_ServerTradeToSavedFiring(benchmark::State& state) {
   ::setenv("VX_ROOT_DIR", VX_BUILD_ROOT_DIR, 0);

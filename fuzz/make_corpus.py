@@ -513,6 +513,9 @@ WORKSPACES["odd-children"] = (
       b'chartNumber="1"/></chart>text<Chart/><alertGrid/><chart><chartbox chartNumber="7"/>'
       b'</chart><chart/></Workspace></VX4>')
 WORKSPACES["not-xml"] = b'<VX4><Workspace><chart>'
+WORKSPACES["long-title"] = (
+      WS_HEAD + b'<Workspace><quoteList userTitle="' + b'\xc3\xa9' * 700 + b'"/>' + CHART +
+      b'</Workspace></VX4>\n')
 # The reader alone, and the main window's open, save and open again.
 for target in ("workspace_reader", "workspace_windows"):
     for name, data in WORKSPACES.items():
@@ -569,6 +572,10 @@ case("formula_definitions", "corpus", "indicators", 1, [
     b"B = BOLU!(3,2,Close,0)", b"B(1) > BOLL(3,2,HLC,0,0)", b"RSIMA(2,2,0)", b"RD(1,0)",
     b"VXOSCCrossover1(Either,2,2,1,1,Raw,Avg1,0,0,1,0)", b"MACDHisto(HL,2,3,2,0,0)",
     b"KELTU(2,3,0,2,0) - KELTL(2,3,0,2,0)"])
+case("formula_definitions", "corpus", "bounds", 1, [
+    b"A0 = CL"] + [b"A%d = A%d + A%d" % (i, i - 1, i - 1) for i in range(1, 41)] + [
+    b"HST(A40,3) + A40", b"Abs(" * 257 + b"CL" + b")" * 257, b"1" + b"/1" * 200,
+    b"12/31/2005/2", b"1:2:3:4:5:6"])
 T = lambda kind, value, extra=b"": b"\x01" + bytes([kind]) + value + b"\x08" + extra + b"\x02"
 plain("formula_templates", "corpus", "price-line",
       T(4, b"bar(") + T(5, b"close") + T(4, b")") + T(7, b" > ") + T(6, b"1.2345", b"4"))

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <ctime>
+#include <filesystem>
 #include <pugixml.hpp>
 
 #include "analysis/alerts/AlertHost.h"
@@ -12,6 +13,7 @@
 #include "core/chart/Charts.h"
 #include "core/services/MessagePrompt.h"
 #include "core/text/XmlUtils.h"
+#include "platform/fs/AtomicFile.h"
 #include "platform/quotes/QuoteService.h"
 
 namespace vx {
@@ -31,6 +33,17 @@ std::unique_ptr<TAlert> MakeOfKind(int kind, TAlertList& list) {
 bool FileExists(const std::string& path) {
   struct stat st {};
   return ::stat(path.c_str(), &st) == 0;
+}
+
+// The alerts left out of a load that the message names one by one.
+constexpr size_t kRefusedNamed = 10;
+
+std::string ReadFileOrEmpty(const std::string& path) {
+  try {
+    return ReadWholeFile(path);
+  } catch (const std::exception&) {
+    return {};
+  }
 }
 
 std::string BadFileName(const std::string& fileName) {
@@ -182,16 +195,42 @@ void TAlertList::Load(bool subscribe) {
     return;
   }
   const pugi::xml_node alerts = doc.document_element().child("alerts");
+  std::vector<std::string> refused;
+  size_t refusedCount = 0;
+  std::string text;  // the file's bytes, read for the lines of the alerts left out
   for (pugi::xml_node e = alerts.first_child(); e; e = e.next_sibling()) {
     if (e.type() != pugi::node_element) continue;
     std::unique_ptr<TAlert> alert = MakeOfKind(AlertKindOfElement(e.name()), *this);
     if (!alert) continue;
+    // A text past the limit is no condition anyone wrote: the alert stays in the kept copy.
+    if (const std::string a = OverlongAttribute(e, kMaxFormulaLength); !a.empty()) {
+      if (++refusedCount > kRefusedNamed) continue;
+      if (text.empty()) text = ReadFileOrEmpty(fileName_);
+      refused.push_back("line " + std::to_string(XmlLineInText(text, e)) + ": the " + e.name() +
+                        " was left out, its \"" + a + "\" is longer than " +
+                        std::to_string(kMaxFormulaLength) + " characters.");
+      continue;
+    }
     alert->ReadXml(e);
     alert->CompileFormula();
     alert->SayCompileError();
     alert->Subscribe(subscribe);
     items_.push_back(std::move(alert));
   }
+  if (refusedCount > 0) ReportRefused(refused, refusedCount);
+}
+
+void TAlertList::ReportRefused(const std::vector<std::string>& refused, size_t count) {
+  // The next save writes the file without them: the file as it was is kept beside it.
+  std::string message = "\"" + fileName_ + "\":";
+  for (const std::string& r : refused) message += "\r\n" + r;
+  if (count > refused.size())
+    message += "\r\n(and " + std::to_string(count - refused.size()) + " more)";
+  const std::string kept = BadFileName(fileName_);
+  std::error_code ec;
+  std::filesystem::copy_file(fileName_, kept, ec);
+  if (!ec) message += "\r\nThe file was kept as \"" + kept + "\".";
+  ShowMessageBox(message);
 }
 
 bool TAlertList::Save() {

@@ -51,7 +51,8 @@ class TAlertList {
                    const TAlertPane* pane, const TBar& bar);
   // Reads the file. A file that does not parse is kept under "alerts.vx.bad-" + the time, so
   // that no save overwrites it, and named in the message "error in ..."; the list stays as it
-  // was.
+  // was. An alert with a text longer than kMaxFormulaLength is left out, the others load: one
+  // message names the file and each such alert's line, and a copy of the file is kept so.
   void Load(bool subscribe);
   // Writes the file anew; a failure is shown and leaves the file as it was. False on failure.
   bool Save();
@@ -79,6 +80,7 @@ class TAlertList {
 
  private:
   void ShowNextPopup();
+  void ReportRefused(const std::vector<std::string>& refused, size_t count);
   IAlertHost& host_;
   TAlertShared& shared_;
   std::string fileName_, soundsFolder_;

@@ -79,20 +79,30 @@ bool IsFormulaDefinitionLine(const std::string& code, std::string* name) {
   return true;
 }
 
+void AppendFormulaLine(std::string& definition, std::string_view code) {
+  // As Trim(definition + " " + code) would give for a trimmed definition, without copying it.
+  while (!code.empty() && static_cast<unsigned char>(code.back()) <= ' ') code.remove_suffix(1);
+  if (code.empty()) return;
+  if (definition.empty()) {
+    definition = Trim(code);
+    return;
+  }
+  definition += ' ';
+  definition += code;
+}
+
 std::vector<std::string> SplitFormulaLines(const std::string& text) {
   std::vector<std::string> lines;
-  std::string line;
-  for (size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (c == '\r' || c == '\n') {
-      lines.push_back(line);
-      line.clear();
-      if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-    } else {
-      line += c;
+  size_t from = 0;
+  while (from < text.size()) {
+    const size_t end = text.find_first_of("\r\n", from);
+    if (end == std::string::npos) {
+      lines.emplace_back(text, from);
+      break;
     }
+    lines.emplace_back(text, from, end - from);
+    from = end + (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1);
   }
-  if (!line.empty()) lines.push_back(line);
   return lines;
 }
 
@@ -162,13 +172,22 @@ void TFormulaEdit::ParseBuffer() {
   table_.PartPrefix = parts;
   try {
     std::string pending;
-    for (const std::string& line : Lines) {
-      const std::string code = FormulaLineCode(line);
+    size_t pendingLine = 0;  // where the definition begins
+    for (size_t i = 0; i < Lines.size(); ++i) {
+      const std::string code = FormulaLineCode(Lines[i]);
       if (IsFormulaDefinitionLine(code)) {
         if (!Trim(pending).empty()) table_.DefinePartFormula(pending, name);
         pending = Trim(code);
+        pendingLine = i + 1;
       } else {
-        pending = Trim(pending + " " + code);
+        if (pending.empty()) pendingLine = i + 1;
+        AppendFormulaLine(pending, code);
+      }
+      if (pending.size() > kMaxFormulaLength) {
+        ShowMessageBox("\"" + PathOf(name) + "\", line " + std::to_string(pendingLine) +
+                       ": the definition is longer than " + std::to_string(kMaxFormulaLength) +
+                       " characters.");
+        throw std::length_error("definition too long");
       }
     }
     table_.DefineFileFormula(pending);

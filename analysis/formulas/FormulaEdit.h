@@ -9,7 +9,9 @@
 // Loading never writes a file.
 #pragma once
 
+#include <cstddef>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -57,6 +59,9 @@ std::string FormulaLineCode(const std::string& line);
 // blank, ':' or operator character) followed by ':'; the name goes to Name. A time such as 9:30
 // on a continuation line starts none.
 bool IsFormulaDefinitionLine(const std::string& code, std::string* name = nullptr);
+// A continuation line added to a definition that has no blank at either end: the line's text,
+// after one blank, with the blanks at its end left out (none of it when it is blank).
+void AppendFormulaLine(std::string& definition, std::string_view code);
 // The lines of a text: CR LF, LF or CR end a line; a last line break adds no empty line.
 std::vector<std::string> SplitFormulaLines(const std::string& text);
 

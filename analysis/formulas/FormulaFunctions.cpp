@@ -75,6 +75,7 @@ double SumFn(TFormula& call) {
   const int64_t offset = 1 - n - b;
   if (offset < sm.FirstValidSpan()) throw std::runtime_error("Offset out of range in Sum");
   if (n <= 0) return 0;
+  call.Owner->CountSteps(uint64_t(n));
   const int64_t first = int64_t(sm.CurrentBar) + offset;  // 0-based
   if (first >= sm.FirstBar && first + n - 1 <= sm.LastBar && type >= 0 && type <= 7) {
     // Every read lies on the chart: the bars are read straight, the position ends as the
@@ -162,6 +163,7 @@ double ExtremeFn(TFormula& call) {
   const int32_t n = WholeAt(call, 0);
   const int64_t back = BarsBackAt(call, 1);
   const int32_t bar = BarBack(sm, back);
+  if (n > 0) call.Owner->CountSteps(uint64_t(n));
   int32_t index = 0;
   const int64_t first = int64_t(bar) - n + 1;
   if (first < 1) {
@@ -301,12 +303,7 @@ class TDefiningForm : public TFormulaImplementation {
   bool DefineSeries(TFormula& call) override {
     TVariables& table = *call.Owner;
     TFormula& root = call.RootFormula();
-    int at = -1;
-    for (int i = 0; i < table.Count(); ++i)
-      if (table.Formula(i) == &root) {
-        at = i;
-        break;
-      }
+    const int at = table.IndexOfFormula(&root);
     if (at < 0) throw std::runtime_error(kTokenErrorText);
     const std::string name = table.Name(at);
     std::shared_ptr<TFuncClass> object = make_(table);

@@ -7,9 +7,11 @@
 #include <stdexcept>
 
 #include "analysis/formulas/FormulaText.h"
+#include "analysis/formulas/Formulas.h"
 #include "core/services/MessagePrompt.h"
 #include "core/settings/Folders.h"
 #include "core/text/XmlUtils.h"
+#include "platform/fs/AtomicFile.h"
 
 namespace vx {
 
@@ -65,8 +67,23 @@ void TFormulaList::Load() {
     return;
   }
   const pugi::xml_node formulas = doc.document_element().child("formulas");
+  std::string message;
+  std::string text;  // the file's bytes, read for the lines of the items left out
   for (const pugi::xml_node n : formulas.children()) {
     if (n.type() != pugi::node_element) continue;
+    if (const std::string a = OverlongAttribute(n, kMaxFormulaLength); !a.empty()) {
+      // Left out; the next Save keeps the file as it was aside.
+      unreadable_ = true;
+      if (text.empty()) try {
+          text = ReadWholeFile(path_);
+        } catch (const std::exception&) {
+          // The lines are then not known.
+        }
+      message += "\r\nline " + std::to_string(XmlLineInText(text, n)) +
+                 ": the formula was left out, its \"" + a + "\" is longer than " +
+                 std::to_string(kMaxFormulaLength) + " characters.";
+      continue;
+    }
     const std::string caption = n.attribute("caption").value();
     const std::string syntax = n.attribute("syntaxFormula").value();
     if (caption.empty() || syntax.empty()) continue;
@@ -78,6 +95,7 @@ void TFormulaList::Load() {
     item.Comment = n.attribute("comment").value();
     Items.push_back(std::move(item));
   }
+  if (!message.empty()) ShowMessageBox("\"" + path_ + "\":" + message);
 }
 
 void TFormulaList::Save() {

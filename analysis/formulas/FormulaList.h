@@ -32,7 +32,9 @@ class TFormulaList : public IFormulaList {
 
   // Reads the file again: a missing file gives an empty list; one that does not parse shows
   // "Unable to open formulas file: "<path>"" and gives an empty list, and the next Save first
-  // keeps it aside as "<name>.bad-<yyyymmdd-hhmmss>".
+  // keeps it aside as "<name>.bad-<yyyymmdd-hhmmss>". An item with a text longer than
+  // kMaxFormulaLength is left out with a message naming the file and its line, and the next
+  // Save keeps the file aside so.
   void Load() override;
   // Writes the file atomically. Throws std::runtime_error when it cannot be written.
   void Save();

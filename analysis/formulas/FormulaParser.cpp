@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <ctime>
+#include <unordered_set>
 
 #include "analysis/formulas/FormulaText.h"
 #include "analysis/formulas/Formulas.h"
@@ -54,8 +55,14 @@ std::string Trim(std::string_view text) {
 }
 
 std::optional<double> ReadDateTimeLiteral(std::string_view text, size_t& length) {
+  // No literal is longer than 10 characters: a longer run is read no further, so that a long
+  // run of digits and separators costs its length once, not once per number in it.
+  constexpr size_t kLongest = 10;
   size_t n = 0;
-  while (n < text.size() && (IsDigit(text[n]) || text[n] == '/' || text[n] == ':')) ++n;
+  while (n <= kLongest && n < text.size() &&
+         (IsDigit(text[n]) || text[n] == '/' || text[n] == ':'))
+    ++n;
+  if (n > kLongest) return std::nullopt;
   const std::string_view run = text.substr(0, n);
   const auto slashes = std::count(run.begin(), run.end(), '/');
   const auto colons = std::count(run.begin(), run.end(), ':');
@@ -137,19 +144,87 @@ std::optional<double> ReadNumberLiteral(std::string_view text, size_t& length) {
 
 namespace {
 
+// The space-free text of a definition, shared by the parses of its call arguments, with the
+// place of the ")" that closes each "(": every argument list is found in one step, however deep
+// calls nest.
+struct TParseText {
+  explicit TParseText(std::string text) : Text(std::move(text)) {
+    std::vector<size_t> open;  // into Parens
+    for (size_t i = 0; i < Text.size(); ++i) {
+      if (Text[i] == '(') {
+        open.push_back(Parens.size());
+        Parens.push_back({i, std::string::npos});
+      } else if (Text[i] == ')' && !open.empty()) {
+        Parens[open.back()].second = i;
+        open.pop_back();
+      }
+    }
+  }
+  // The ")" that closes the "(" at At; npos when none does.
+  size_t CloseOf(size_t at) const {
+    const auto it = std::lower_bound(Parens.begin(), Parens.end(), std::make_pair(at, size_t(0)));
+    return it != Parens.end() && it->first == at ? it->second : std::string::npos;
+  }
+  std::string Text;
+  std::vector<std::pair<size_t, size_t>> Parens;  // "(" and its ")", in the order of the "("
+};
+
+// Where a parse gathers its steps: buffers kept from one parse to the next (a parse in progress
+// holds its own, so that one started meanwhile, for an argument or a series, takes another), so
+// that a definition's steps cost one allocation of their exact size, however many definitions
+// a file or an alert list holds.
+class TStepBuffer {
+ public:
+  TStepBuffer() {
+    if (!Pool().empty()) {
+      steps_ = std::move(Pool().back());
+      Pool().pop_back();
+    }
+  }
+  ~TStepBuffer() {
+    steps_.clear();
+    // A buffer of a long definition is not kept past its parse.
+    if (Keeps(steps_)) Pool().push_back(std::move(steps_));
+  }
+  static bool Keeps(const std::vector<TFormula::TStep>& steps) { return steps.capacity() <= kKept; }
+  TStepBuffer(const TStepBuffer&) = delete;
+  TStepBuffer& operator=(const TStepBuffer&) = delete;
+  std::vector<TFormula::TStep>& operator*() { return steps_; }
+
+ private:
+  static constexpr size_t kKept = 4096;
+  static std::vector<std::vector<TFormula::TStep>>& Pool() {
+    thread_local std::vector<std::vector<TFormula::TStep>> pool;
+    return pool;
+  }
+  std::vector<TFormula::TStep> steps_;
+};
+
+// The definition is read from left to right and put in reverse Polish order as it is read (two
+// precedence levels, operators of a level taken from left to right): the steps and the reference
+// tokens are all it leaves.
 class TParser {
  public:
-  TParser(TVariables& table, TFormula& formula, const std::string& definition, int nesting)
-      : table_(table), formula_(formula), definition_(definition), nesting_(nesting) {}
+  // Parses Source.Text[Begin, End); Definition is the text as written, for the messages.
+  TParser(TVariables& table, TFormula& formula, std::string_view definition,
+          const TParseText& source, size_t begin, size_t end, int nesting)
+      : table_(table),
+        formula_(formula),
+        definition_(definition),
+        source_(source),
+        begin_(begin),
+        text_(std::string_view(source.Text).substr(begin, end - begin)),
+        nesting_(nesting) {}
 
   void Run() {
-    text_ = RemoveChar(definition_, ' ');
+    // Every token takes at least one character: the steps never outgrow the text.
+    if (steps_.capacity() <= text_.size()) steps_.reserve(text_.size() + 1);
     pos_ = 0;
     bool expectOperand = true;
     int balance = 0;
     bool wentNegative = false;
     while (pos_ < text_.size()) {
-      const std::string_view rest = std::string_view(text_).substr(pos_);
+      const std::string_view rest = text_.substr(pos_);
       if (expectOperand) {
         if (Name(rest) || Literal(rest)) {
           expectOperand = false;
@@ -157,67 +232,136 @@ class TParser {
         }
         const TKeyWords::TEntry* k = TKeyWords::Instance().Match(rest);
         if (!k) Fail(2, rest);
-        const bool opens = k->Text == "(";
-        if (!opens && k->Text != "~") Fail(k->IsOperator && infix_.empty() ? 8 : 2, rest);
-        infix_.push_back(k->Make());
+        const bool opens = k->Kind == tkLeftParen;
+        if (!opens && k->Kind != tkNullToken) Fail(k->IsOperator && pieces_ == 0 ? 8 : 2, rest);
+        Keyword(*k);
         if (opens) ++balance;
         pos_ += k->Text.size();
       } else {
         const TKeyWords::TEntry* k = TKeyWords::Instance().Match(rest);
         if (!k) Fail(1, rest);
-        infix_.push_back(k->Make());
+        Keyword(*k);
         pos_ += k->Text.size();
-        if (k->Text == "(") {
+        if (k->Kind == tkLeftParen) {
           ++balance;
           expectOperand = true;
-        } else if (k->Text == ")") {
+        } else if (k->Kind == tkRightParen) {
           if (--balance < 0) wentNegative = true;
         } else {
           expectOperand = true;
         }
       }
-      if (infix_.size() == 1 && infix_[0]->Kind == tkOperator) Fail(8, rest);
+      if (pieces_ == 1 && firstIsOperator_) Fail(8, rest);
     }
     if (expectOperand) Fail(2, std::string_view());
     if (balance != 0 || wentNegative) Fail(3, std::string_view());
     if (ReachesItself()) Fail(4, std::string_view());
-    Convert();
+    while (!ops_.empty()) {
+      if (ops_.back().Kind == tkOperator) steps_.push_back(OperatorStep(ops_.back().Code));
+      ops_.pop_back();
+    }
+    formula_.Tokens = std::move(references_);
+    if (!TStepBuffer::Keeps(steps_)) {
+      // A long definition's steps are handed over as they are, unless most was never taken.
+      if (steps_.capacity() - steps_.size() > steps_.size()) steps_.shrink_to_fit();
+      formula_.SetSteps(std::move(steps_));
+    } else {
+      formula_.SetSteps(std::vector<TStep>(steps_.begin(), steps_.end()));
+    }
   }
 
  private:
-  [[noreturn]] void Fail(int code, std::string_view rest) {
-    EParseError e(definition_, code, std::string(rest));
+  using TStep = TFormula::TStep;
+  struct TPending {
+    TTokenKind Kind;  // tkOperator or tkLeftParen
+    TOperatorCode Code;
+    int Precedence;
+  };
+
+  [[noreturn]] void Fail(int code, std::string_view rest, std::string text = {}) {
+    EParseError e(std::string(definition_), code, std::string(rest));
+    e.Text = std::move(text);
     ShowParseError(e);
     throw e;
   }
 
+  static TStep OperatorStep(TOperatorCode code) {
+    TStep step{TFormula::skOperator, code, {}};
+    step.Value = 0;
+    return step;
+  }
+
+  void Operand(const TStep& step) {
+    ++pieces_;
+    steps_.push_back(step);
+  }
+  void Literal(double value) {
+    TStep step{TFormula::skLiteral, ocAdd, {}};
+    step.Value = value;
+    Operand(step);
+  }
+  // A reference token: kept by the formula, walked through its step.
+  TFormulaVar& Reference(std::unique_ptr<TFormulaVar> token) {
+    TStep step{TFormula::skReference, ocAdd, {}};
+    step.Var = token.get();
+    references_.push_back(std::move(token));
+    Operand(step);
+    return *step.Var;
+  }
+
+  void PopUntilParen() {
+    while (!ops_.empty() && ops_.back().Kind != tkLeftParen) {
+      steps_.push_back(OperatorStep(ops_.back().Code));
+      ops_.pop_back();
+    }
+  }
+
+  void Keyword(const TKeyWords::TEntry& k) {
+    if (pieces_++ == 0) firstIsOperator_ = k.IsOperator;
+    switch (k.Kind) {
+      case tkOperator:
+        while (!ops_.empty() && ops_.back().Kind == tkOperator &&
+               ops_.back().Precedence >= k.Precedence) {
+          steps_.push_back(OperatorStep(ops_.back().Code));
+          ops_.pop_back();
+        }
+        ops_.push_back({tkOperator, k.Code, k.Precedence});
+        break;
+      case tkLeftParen:
+        ops_.push_back({tkLeftParen, ocAdd, 0});
+        break;
+      case tkRightParen:
+        PopUntilParen();
+        if (!ops_.empty()) ops_.pop_back();
+        break;
+      case tkEndParam:
+        PopUntilParen();
+        break;
+      default:  // "~" is dropped
+        break;
+    }
+  }
+
   // (a) a name of the table or a constant.
   bool Name(std::string_view rest) {
-    const auto& constants = table_.Constants();
     const int entries = table_.Count();
-    const int count = entries + int(constants.size());
-    auto nameAt = [&](int i) -> std::string_view {
-      return i < entries ? std::string_view(table_.Name(i))
-                         : std::string_view(constants[size_t(i - entries)].Name);
-    };
     size_t length = 0;
     int match = -1;
     size_t consumed = 0;
     if (!table_.PartPrefix.empty()) {
-      const std::string prefixed = table_.PartPrefix + std::string(rest);
-      match = LongestPrefixMatch(prefixed, count, nameAt, length);
+      match = table_.MatchName(table_.PartPrefix, rest, length);
       if (match >= 0 && length > table_.PartPrefix.size())
         consumed = length - table_.PartPrefix.size();
       else
         match = -1;
     }
     if (match < 0) {
-      match = LongestPrefixMatch(rest, count, nameAt, length);
+      match = table_.MatchName(std::string_view(), rest, length);
       consumed = length;
     }
     if (match < 0) return false;
     if (match >= entries) {
-      infix_.push_back(std::make_unique<TConstant>(constants[size_t(match - entries)].Value));
+      Literal(table_.Constants()[size_t(match - entries)].Value);
       pos_ += consumed;
       return true;
     }
@@ -230,7 +374,16 @@ class TParser {
         pos_ + consumed < text_.size() && text_[pos_ + consumed] == '(' && DefineSeries(*entry))
       return Name(rest);  // "X(" exists now
     if (!call) {
-      infix_.push_back(std::make_unique<TFormulaVar>(&formula_, entry));
+      Reference(std::make_unique<TFormulaVar>(&formula_, entry));
+      pos_ += consumed;
+      return true;
+    }
+    if (name.back() != '(' && entry->Function && entry->Tokens.empty()) {
+      // A built-in named without "(" takes no arguments and keeps nothing of a call: the
+      // entry is called for it (a long formula of prices costs its steps alone).
+      TStep step{TFormula::skBuiltIn, ocAdd, {}};
+      step.BuiltIn = entry;
+      Operand(step);
       pos_ += consumed;
       return true;
     }
@@ -241,8 +394,8 @@ class TParser {
     callFormula->ParseCount = entry->ParseCount;
     callFormula->Parsed = true;
     // The token joins the chains before the arguments are read, so that a failure frees all.
-    infix_.push_back(std::make_unique<TFormulaVar>(&formula_, std::move(callFormula)));
-    TFormula& c = *static_cast<TFormulaVar*>(infix_.back().get())->Target();
+    TFormula& c = *Reference(std::make_unique<TFormulaVar>(&formula_, std::move(callFormula)))
+                       .Target();
     pos_ += consumed;
     if (name.back() == '(') Arguments(c);
     return true;
@@ -251,41 +404,41 @@ class TParser {
   // An entry that is a defining form not yet run ("X = MA!(...)") read bars back: its series
   // is made now, as its first evaluation would.
   static bool DefineSeries(TFormula& entry) {
-    if (entry.Tokens.size() != 1 || entry.Tokens[0]->Kind != tkFormulaVar) return false;
+    if (!entry.IsOneReference() || entry.Tokens.size() != 1) return false;
     TFormula* call = static_cast<TFormulaVar*>(entry.Tokens[0].get())->Target();
     return call && call->Implementation && call->Implementation->DefineSeries(*call);
   }
 
   // The text up to the matching ")" cut at every ","; each piece a formula of its own.
   void Arguments(TFormula& call) {
-    size_t close = pos_;
-    int depth = 1;
-    for (; close < text_.size(); ++close) {
-      if (text_[close] == '(') ++depth;
-      if (text_[close] == ')' && --depth == 0) break;
-    }
-    if (close >= text_.size()) Fail(3, std::string_view());
-    const std::string args = text_.substr(pos_, close - pos_);
+    // The "(" that ends the call's name; its ")" must lie within this text.
+    const size_t close = source_.CloseOf(begin_ + pos_ - 1);
+    if (close == std::string::npos || close >= begin_ + text_.size()) Fail(3, std::string_view());
+    const std::string_view args = text_.substr(pos_, close - begin_ - pos_);
     if (!args.empty()) {
-      if (nesting_ + 1 > kMaxCallNesting) Fail(2, std::string_view(text_).substr(pos_));
+      if (nesting_ + 1 > kMaxCallNesting)
+        Fail(2, text_.substr(pos_),
+             "Nested too deeply (more than " + std::to_string(kMaxCallNesting) + " calls)");
       size_t from = 0;
       for (;;) {
         const size_t comma = args.find(',', from);
-        const std::string piece =
-            args.substr(from, comma == std::string::npos ? std::string::npos : comma - from);
-        if (piece.empty()) Fail(2, std::string_view(text_).substr(pos_ + from));
+        const size_t to = comma == std::string_view::npos ? args.size() : comma;
+        if (to == from) Fail(2, text_.substr(pos_ + from));
         auto argument = std::make_unique<TFormula>(&table_, formula_.Index, TFormula::fkUser);
         argument->Root = &formula_.RootFormula();
-        ParseDefinition(table_, *argument, piece, nesting_ + 1);
+        const size_t at = begin_ + pos_ + from;
+        TParser(table_, *argument, args.substr(from, to - from), source_, at, at + (to - from),
+                nesting_ + 1)
+            .Run();
         argument->Parsed = true;
         call.Tokens.push_back(std::make_unique<TFormulaVar>(&call, std::move(argument)));
-        if (comma == std::string::npos) break;
+        if (comma == std::string_view::npos) break;
         from = comma + 1;
       }
     }
-    pos_ = close + 1;
+    pos_ = close - begin_ + 1;
     if (call.ParseCount > 0 && call.ArgumentCount() != call.ParseCount)
-      Fail(7, std::string_view(text_).substr(pos_));
+      Fail(7, text_.substr(pos_));
   }
 
   // (b) a date or time literal, (c) a number literal.
@@ -294,14 +447,15 @@ class TParser {
     std::optional<double> v = ReadDateTimeLiteral(rest, length);
     if (!v) v = ReadNumberLiteral(rest, length);
     if (!v) return false;
-    infix_.push_back(std::make_unique<TLiteral>(*v));
+    Literal(*v);
     pos_ += length;
     return true;
   }
 
   // Whether the formula is reached again when following the formulas that refer to it.
   bool ReachesItself() const {
-    std::vector<const TFormula*> seen, todo;
+    std::unordered_set<const TFormula*> seen;
+    std::vector<const TFormula*> todo;
     auto follow = [&](const TFormula* f) {
       for (TFormulaVar* d = f->Dependants(); d; d = d->NextDependant()) todo.push_back(d->OwnerFormula);
     };
@@ -310,73 +464,34 @@ class TParser {
       const TFormula* f = todo.back();
       todo.pop_back();
       if (f == &formula_) return true;
-      if (std::find(seen.begin(), seen.end(), f) != seen.end()) continue;
-      seen.push_back(f);
+      if (!seen.insert(f).second) continue;
       follow(f);
     }
     return false;
   }
 
-  // Two precedence levels, operators of a level taken from left to right.
-  void Convert() {
-    std::vector<std::unique_ptr<TCustomFormulaToken>> out, ops;
-    auto popUntilParen = [&] {
-      while (!ops.empty() && ops.back()->Kind != tkLeftParen) {
-        out.push_back(std::move(ops.back()));
-        ops.pop_back();
-      }
-    };
-    for (auto& t : infix_) {
-      switch (t->Kind) {
-        case tkOperator: {
-          const int p = static_cast<TOperator*>(t.get())->Precedence;
-          while (!ops.empty() && ops.back()->Kind == tkOperator &&
-                 static_cast<TOperator*>(ops.back().get())->Precedence >= p) {
-            out.push_back(std::move(ops.back()));
-            ops.pop_back();
-          }
-          ops.push_back(std::move(t));
-          break;
-        }
-        case tkLeftParen:
-          ops.push_back(std::move(t));
-          break;
-        case tkRightParen:
-          popUntilParen();
-          if (!ops.empty()) ops.pop_back();
-          break;
-        case tkEndParam:
-          popUntilParen();
-          break;
-        case tkNullToken:
-          break;
-        default:
-          out.push_back(std::move(t));
-      }
-    }
-    while (!ops.empty()) {
-      if (ops.back()->Kind != tkLeftParen) out.push_back(std::move(ops.back()));
-      ops.pop_back();
-    }
-    infix_.clear();
-    formula_.Tokens = std::move(out);
-    formula_.PrepareStack();
-  }
-
   TVariables& table_;
   TFormula& formula_;
-  const std::string& definition_;
+  const std::string_view definition_;
+  const TParseText& source_;
+  const size_t begin_;  // where the text starts in the source
+  const std::string_view text_;
   const int nesting_;
-  std::string text_;
   size_t pos_ = 0;
-  std::vector<std::unique_ptr<TCustomFormulaToken>> infix_;
+  TStepBuffer buffer_;
+  std::vector<TStep>& steps_ = *buffer_;                        // the output so far
+  std::vector<TPending> ops_;                                   // operators and "(" waiting
+  std::vector<std::unique_ptr<TCustomFormulaToken>> references_;  // what the steps refer to
+  int pieces_ = 0;  // tokens read
+  bool firstIsOperator_ = false;
 };
 
 }  // namespace
 
 void ParseDefinition(TVariables& table, TFormula& formula, const std::string& definition,
                      int nesting) {
-  TParser(table, formula, definition, nesting).Run();
+  const TParseText source(RemoveChar(definition, ' '));
+  TParser(table, formula, definition, source, 0, source.Text.size(), nesting).Run();
 }
 
 }  // namespace vx

@@ -5,6 +5,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 
 #include "analysis/formulas/FormulaEdit.h"
 #include "analysis/formulas/FormulaFunctions.h"
@@ -28,6 +29,8 @@ const char* const kNestingTooDeepText = "formula error: Formula nesting too deep
 
 namespace {
 
+// The constants come after every entry in the search list.
+constexpr uint64_t kConstantRank = uint64_t(1) << 62;
 // Evaluations nest through references, calls and arguments; past this depth a formula is taken
 // as runaway rather than overflowing the machine stack.
 constexpr int kMaxEvaluationDepth = 4096;
@@ -86,7 +89,8 @@ std::string ParseErrorMessage(const EParseError& error) {
   }
   std::string tail = definition.substr(pos);
   if (tail.size() > kMaxMarkedCharacters) tail.resize(kMaxMarkedCharacters);
-  return ParseErrorText(error.ErrorCode) + definition.substr(0, pos) + ">>" + tail;
+  const std::string text = error.Text.empty() ? ParseErrorText(error.ErrorCode) : error.Text + "\r\n";
+  return text + definition.substr(0, pos) + ">>" + tail;
 }
 
 void ShowParseError(const EParseError& error) { ShowMessageBox(ParseErrorMessage(error)); }
@@ -226,12 +230,16 @@ TKeyWords::TKeyWords() {
       {",", &MakeToken<TEndParam>},
   };
   for (const auto& [text, make] : table) {
-    const bool isOperator = make()->Kind == tkOperator;
-    entries_.push_back({text, make, isOperator});
+    const std::unique_ptr<TCustomFormulaToken> token = make();
+    const bool isOperator = token->Kind == tkOperator;
+    const auto* op = isOperator ? static_cast<const TOperator*>(token.get()) : nullptr;
+    entries_.push_back({text, make, isOperator, token->Kind, op ? op->Code : ocAdd,
+                        op ? op->Precedence : 0});
   }
   std::sort(entries_.begin(), entries_.end(), [](const TEntry& a, const TEntry& b) {
     return CompareNoCase(a.Text, b.Text) < 0;
   });
+  for (size_t i = 0; i < entries_.size(); ++i) index_.Insert(entries_[i].Text, i);
 }
 
 const TKeyWords& TKeyWords::Instance() {
@@ -241,10 +249,8 @@ const TKeyWords& TKeyWords::Instance() {
 
 const TKeyWords::TEntry* TKeyWords::Match(std::string_view text) const {
   size_t length = 0;
-  const int i = LongestPrefixMatch(
-      text, int(entries_.size()), [this](int k) -> std::string_view { return entries_[size_t(k)].Text; },
-      length);
-  return i < 0 ? nullptr : &entries_[size_t(i)];
+  const TNameIndex::TRank i = index_.LongestPrefix(std::string_view(), text, length);
+  return i == TNameIndex::kNone ? nullptr : &entries_[size_t(i)];
 }
 
 // ---- Formulas ----
@@ -269,23 +275,23 @@ void TFormula::ClearTokens() {
   constant_ = false;
 }
 
-void TFormula::PrepareStack() {
+void TFormula::SetSteps(std::vector<TStep> steps) {
+  steps_ = std::move(steps);
   int depth = 0, most = 0;
-  steps_.clear();
-  for (const auto& t : Tokens) {
-    TStep step{t->Kind, ocAdd, t->Value, nullptr};
-    if (t->Kind == tkOperator) {
-      step.Code = static_cast<const TOperator*>(t.get())->Code;
-      depth -= 1;
-    } else {
-      if (t->Kind == tkFormulaVar) step.Var = static_cast<TFormulaVar*>(t.get());
-      depth += 1;
-    }
+  for (const TStep& step : steps_) {
+    depth += step.Kind == skOperator ? -1 : 1;
     most = std::max(most, depth);
-    steps_.push_back(step);
   }
   stack_.assign(size_t(std::max(most, 1)), 0.0);
-  constant_ = Tokens.size() == 1 && Tokens[0]->Kind == tkLiteral;
+  constant_ = steps_.size() == 1 && steps_[0].Kind == skLiteral;
+}
+
+std::vector<TFormula::TStep> TFormula::TakeSteps() {
+  std::vector<TStep> steps = std::move(steps_);
+  steps_.clear();
+  stack_.clear();
+  constant_ = false;
+  return steps;
 }
 
 bool TFormula::ArgumentsAreConstant() const {
@@ -316,7 +322,9 @@ double TFormula::Argument(int i) {
 
 double TFormula::Evaluate() {
   int& depth = Owner->EvaluationDepth;
+  if (depth == 0) Owner->BeginRun();
   if (depth >= kMaxEvaluationDepth) throw std::runtime_error(kNestingTooDeepText);
+  Owner->CountSteps(1);
   ++depth;
   struct TDepth {
     int& d;
@@ -338,14 +346,18 @@ double TFormula::EvaluateTokens() {
     FirstValidBar = 1;
     return steps_[0].Value;
   }
+  Owner->CountSteps(steps_.size());
   double* const base = stack_.data();
   double* top = base;
   for (const TStep& step : steps_) {
     switch (step.Kind) {
-      case tkLiteral:
+      case skLiteral:
         *top++ = step.Value;
         break;
-      case tkFormulaVar: {
+      case skBuiltIn:
+        *top++ = step.BuiltIn->Function(*step.BuiltIn);
+        break;
+      case skReference: {
         TFormulaVar* v = step.Var;
         TFormula* target = v->Target();
         if (!target) ThrowTokenError();
@@ -355,7 +367,10 @@ double TFormula::EvaluateTokens() {
           *top++ = target->Function(*target);
           break;
         }
-        double x = target->Evaluate();
+        // A named formula is computed once at a position in a run: formulas that use the one
+        // before more than once cost their length, not a power of it.
+        double x = sm && target->IsNamedFormula() ? Owner->EvaluateOnce(*target, *sm)
+                                                  : target->Evaluate();
         // A defined series met for the first time moves its references to the series.
         if (v->Target() != target) {
           if (!v->Target()) ThrowTokenError();
@@ -364,7 +379,7 @@ double TFormula::EvaluateTokens() {
         *top++ = x;
         break;
       }
-      case tkOperator: {
+      case skOperator: {
         if (top - base < 2) ThrowTokenError();
         const double r = *--top;
         const double l = top[-1];
@@ -476,6 +491,8 @@ TVariables::TVariables(const IFormulaStudies& studies) : studies_(&studies) {
                 {"SI", 0},        {"EX", 1},      {"Either", 0},       {"Up", 1},
                 {"Dn", 2},        {"Signed", 3},  {"Raw", 0},          {"Avg1", 1},
                 {"Avg2", 2}};
+  for (size_t k = 0; k < constants_.size(); ++k)
+    names_.Insert(constants_[k].Name, kConstantRank + k);
   RegisterBuiltIns(*this);
   BuiltInCount = Count();
   loader_ = std::make_unique<TFormulaEdit>(*this);
@@ -488,10 +505,73 @@ TVariables::~TVariables() {
   series_.reset();
 }
 
+// ---- The run ----
+
+const char* const kTooLongText = "The formula takes too long: ";
+
+size_t TVariables::TRunKeyHash::operator()(const TRunKey& k) const {
+  uint64_t h = reinterpret_cast<uintptr_t>(k.Formula);
+  h = h * 0x9E3779B97F4A7C15ull ^ uint32_t(k.Bar);
+  h = h * 0x9E3779B97F4A7C15ull ^ (uint64_t(uint32_t(k.Offset)) << 2 | k.Flags);
+  return size_t(h ^ (h >> 29));
+}
+
+void TVariables::BeginRun() {
+  steps_ = 0;
+  if (runValues_.empty()) return;
+  runValues_.clear();
+  // A run that met many positions leaves no large table behind for the next one to clear.
+  if (runValues_.bucket_count() > 4096) runValues_ = decltype(runValues_)();
+}
+
+void TVariables::CountSteps(uint64_t n) {
+  steps_ += n;
+  if (steps_ > StepBudget)
+    throw std::runtime_error(kTooLongText + std::to_string(StepBudget) + " steps");
+}
+
+double TVariables::EvaluateOnce(TFormula& formula, TSeriesManager& sm) {
+  // A binding made meanwhile (a message box's event loop may run other formulas on the table)
+  // leaves nothing of the values known before it.
+  if (sm.Binding != runBinding_) {
+    runValues_.clear();
+    runBinding_ = sm.Binding;
+  }
+  // What the formula reads of the position besides its bar: a formula that reads no bar leaves
+  // the offset and the no-value mark as they came.
+  const TRunKey key{&formula, sm.CurrentBar, sm.Offset,
+                    uint8_t((sm.NoValue ? 1 : 0) | (sm.BarMoved ? 2 : 0))};
+  if (const auto it = runValues_.find(key); it != runValues_.end()) {
+    const TRunValue& r = it->second;
+    CountSteps(1);
+    sm.CurrentBar = r.CurrentBar;
+    sm.Offset = r.Offset;
+    sm.FirstValidIndex = r.FirstValidIndex;
+    sm.NoValue = r.NoValue;
+    sm.BarMoved = r.BarMoved;
+    formula.Value = r.Value;
+    formula.NeedsRecalculation = false;
+    return r.Value;
+  }
+  const double v = formula.Evaluate();
+  if (runValues_.size() < kMaxRunValues)
+    runValues_.emplace(key, TRunValue{v, sm.CurrentBar, sm.Offset, sm.FirstValidIndex,
+                                      sm.NoValue, sm.BarMoved});
+  return v;
+}
+
+// ---- The names ----
+
+int TVariables::PlaceOfRank(uint64_t rank) const {
+  if (rank >= kConstantRank) return Count() + int(rank - kConstantRank);
+  const auto at = std::lower_bound(entries_.begin(), entries_.end(), rank,
+                                   [](const TFormulaEntry& e, uint64_t r) { return e.Rank < r; });
+  return int(at - entries_.begin());
+}
+
 int TVariables::IndexOfName(std::string_view name) const {
-  for (size_t i = 0; i < entries_.size(); ++i)
-    if (EqualsNoCase(entries_[i].Name, name)) return int(i);
-  return -1;
+  const uint64_t rank = names_.Exact(name, kConstantRank);
+  return rank == TNameIndex::kNone ? -1 : PlaceOfRank(rank);
 }
 
 TFormula* TVariables::Find(std::string_view name) const {
@@ -499,22 +579,53 @@ TFormula* TVariables::Find(std::string_view name) const {
   return i < 0 ? nullptr : entries_[size_t(i)].Formula.get();
 }
 
+int TVariables::MatchName(std::string_view prefix, std::string_view text, size_t& length) const {
+  const uint64_t rank = names_.LongestPrefix(prefix, text, length);
+  return rank == TNameIndex::kNone ? -1 : PlaceOfRank(rank);
+}
+
+int TVariables::IndexOfFormula(const TFormula* formula) const {
+  const auto it = holders_.find(formula);
+  if (it == holders_.end() || it->second.empty()) return -1;
+  return PlaceOfRank(*std::min_element(it->second.begin(), it->second.end()));
+}
+
 std::string TVariables::NameOf(const TFormula* formula) const {
-  for (const auto& e : entries_)
-    if (e.Formula.get() == formula) return e.Name;
-  return {};
+  const int i = IndexOfFormula(formula);
+  return i < 0 ? std::string() : entries_[size_t(i)].Name;
 }
 
 int TVariables::AddEntry(const std::string& name, std::shared_ptr<TFormula> formula) {
-  entries_.push_back({name, std::move(formula)});
+  const uint64_t rank = nextRank_++;
+  if (formula) holders_[formula.get()].push_back(rank);
+  entries_.push_back({name, std::move(formula), rank});
+  names_.Insert(name, rank);
   return int(entries_.size() - 1);
 }
 
-void TVariables::RenameEntry(int i, const std::string& name) { entries_[size_t(i)].Name = name; }
+void TVariables::RenameEntry(int i, const std::string& name) {
+  TFormulaEntry& e = entries_[size_t(i)];
+  names_.Erase(e.Name, e.Rank);
+  e.Name = name;
+  names_.Insert(e.Name, e.Rank);
+}
+
+void TVariables::ReleaseFormula(size_t i) {
+  TFormulaEntry& e = entries_[i];
+  if (!e.Formula) return;
+  const auto it = holders_.find(e.Formula.get());
+  if (it != holders_.end()) {
+    std::erase(it->second, e.Rank);
+    if (it->second.empty()) holders_.erase(it);
+  }
+  e.Formula.reset();
+}
 
 void TVariables::RemoveEntry(int i) {
   // Taken out of the list first, so that the formula's destruction sees a consistent table.
-  std::shared_ptr<TFormula> f = std::move(entries_[size_t(i)].Formula);
+  std::shared_ptr<TFormula> f = entries_[size_t(i)].Formula;
+  ReleaseFormula(size_t(i));
+  names_.Erase(entries_[size_t(i)].Name, entries_[size_t(i)].Rank);
   entries_.erase(entries_.begin() + i);
   Renumber(i);
   f.reset();
@@ -564,10 +675,12 @@ TFormula* TVariables::DefinePartFormula(const std::string& text,
 }
 
 TFormula* TVariables::SetFormula(const std::string& name, const std::string& definition) {
-  if (Trim(definition).empty() || name.empty()) {
+  const bool blank = std::all_of(definition.begin(), definition.end(),
+                                 [](char c) { return static_cast<unsigned char>(c) <= ' '; });
+  if (blank || name.empty()) {
     const std::string what = Separator == ':' ? "a colon (:)" : "an equal sign";
     throw std::runtime_error("This formula lacks " + what +
-                             (Trim(definition).empty() ? " or a definition" : " or a name"));
+                             (blank ? " or a definition" : " or a name"));
   }
   const int existing = IndexOfName(name);
   // A built-in keeps its meaning: its name cannot be given to a formula.
@@ -581,6 +694,7 @@ TFormula* TVariables::SetFormula(const std::string& name, const std::string& def
     AddEntry(name, f);
   }
   std::vector<std::unique_ptr<TCustomFormulaToken>> old = std::move(f->Tokens);
+  std::vector<TFormula::TStep> oldSteps = f->TakeSteps();
   const bool wasParsed = f->Parsed;
   f->Tokens.clear();
   try {
@@ -590,7 +704,7 @@ TFormula* TVariables::SetFormula(const std::string& name, const std::string& def
     f->ClearTokens();
     f->Tokens = std::move(old);
     f->Parsed = wasParsed;
-    if (!f->Tokens.empty()) f->PrepareStack();
+    if (!oldSteps.empty()) f->SetSteps(std::move(oldSteps));
     if (existing < 0)
       for (int i = Count() - 1; i >= 0; --i)
         if (entries_[size_t(i)].Formula == f) {
@@ -635,12 +749,7 @@ void TVariables::SetChart(TChart* chart) {
 TChart* TVariables::GetChart() const { return series_ ? series_->Chart : nullptr; }
 
 void TVariables::DeleteFormula(TFormula* formula) {
-  int at = -1;
-  for (size_t i = 0; i < entries_.size(); ++i)
-    if (entries_[i].Formula.get() == formula) {
-      at = int(i);
-      break;
-    }
+  const int at = IndexOfFormula(formula);
   if (at < 0) throw std::runtime_error("TVariables.DeleteFormula: index not found for deletion.");
   std::string name = entries_[size_t(at)].Name;
   if (!name.empty() && (name.back() == '(' || name.back() == '#')) name.pop_back();
@@ -650,16 +759,24 @@ void TVariables::DeleteFormula(TFormula* formula) {
     std::shared_ptr<TFormula> f = entries_[size_t(j)].Formula;
     if (f) {
       f->ClearTokens();
-      for (int k = 0; k < j; ++k)
-        if (entries_[size_t(k)].Formula == f) entries_[size_t(k)].Formula.reset();
-      // The parts of a formula file that belong to it.
-      const std::string parts = std::string(1, kPartPrefixChar) + n;
-      for (int k = Count() - 1; k >= BuiltInCount; --k)
-        if (StartsWithNoCase(entries_[size_t(k)].Name, parts)) RemoveEntry(k);
+      // The entries before it that hold the same formula.
+      if (const auto it = holders_.find(f.get()); it != holders_.end()) {
+        std::vector<int> below;
+        for (uint64_t rank : it->second)
+          if (const int k = PlaceOfRank(rank); k < j) below.push_back(k);
+        for (int k : below) ReleaseFormula(size_t(k));
+      }
+      // The parts of a formula file that belong to it, the last first.
+      std::vector<int> parts;
+      for (uint64_t rank : names_.WithPrefix(std::string(1, kPartPrefixChar) + n))
+        if (rank < kConstantRank)
+          if (const int k = PlaceOfRank(rank); k >= BuiltInCount) parts.push_back(k);
+      std::sort(parts.begin(), parts.end(), std::greater<int>());
+      for (int k : parts) RemoveEntry(k);
     }
     const int again = IndexOfName(n);
     if (again >= BuiltInCount) {
-      entries_[size_t(again)].Formula.reset();
+      ReleaseFormula(size_t(again));
       RemoveEntry(again);
     }
     // References to it raise the token error from now on.

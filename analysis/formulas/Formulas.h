@@ -13,8 +13,10 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
+#include "analysis/formulas/NameIndex.h"
 #include "core/services/MessagePrompt.h"
 
 namespace vx {
@@ -27,6 +29,10 @@ class TFormulaEdit;
 class TFormulaVar;
 class TSeriesManager;
 class TVariables;
+
+// The longest definition of a formula file, the longest text of a formula list and of an alert
+// file: a longer one is refused with a message naming its file and line.
+constexpr size_t kMaxFormulaLength = 64 * 1024;
 
 // The first byte of the name of a formula file's part.
 constexpr char kPartPrefixChar = char(255);
@@ -45,6 +51,7 @@ class EParseError : public EReportedError {
   EParseError(const std::string& definition, int code, std::string rest);
   int ErrorCode;
   std::string Rest;
+  std::string Text;  // said in place of the code's text when not empty
 };
 
 // A call whose argument count is not the one its function requires: "MA needs 4 arguments:
@@ -56,8 +63,8 @@ class EParamsIncorrect : public std::runtime_error {
 
 // The text of a parse error code, each followed by "\r\n".
 std::string ParseErrorText(int code);
-// The error's text followed by the definition with ">>" before the first character that was
-// not parsed (at most 999 characters after the marker).
+// The error's text (Text, else the code's) followed by the definition with ">>" before the
+// first character that was not parsed (at most 999 characters after the marker).
 std::string ParseErrorMessage(const EParseError& error);
 // Shows ParseErrorMessage in the message box.
 void ShowParseError(const EParseError& error);
@@ -66,6 +73,7 @@ void ShowParseError(const EParseError& error);
 extern const char* const kTokenErrorText;       // "formula error: Formula Token Error."
 extern const char* const kStackNotEmptyText;    // "formula error: Stack not empty."
 extern const char* const kNestingTooDeepText;   // "formula error: Formula nesting too deep."
+extern const char* const kTooLongText;          // "The formula takes too long: " N " steps"
 
 // ---- Tokens ----
 
@@ -170,6 +178,10 @@ class TKeyWords {
     std::string Text;
     std::unique_ptr<TCustomFormulaToken> (*Make)();
     bool IsOperator;
+    // What a token of the keyword is, without making one.
+    TTokenKind Kind;
+    TOperatorCode Code;  // operators
+    int Precedence;      // operators
   };
   static const TKeyWords& Instance();
   // The keyword that begins the text, by the longest-prefix rule of names; nullptr when none.
@@ -179,6 +191,7 @@ class TKeyWords {
  private:
   TKeyWords();
   std::vector<TEntry> entries_;  // sorted without regard to case, no duplicates
+  TNameIndex index_;             // the entries' texts, ranked by their place
 };
 
 // ---- Formulas ----
@@ -215,10 +228,14 @@ class TFormula {
   bool ArgumentsAreConstant() const;
   // The entry the formula stands in (itself for an entry).
   TFormula& RootFormula() { return Root ? *Root : *this; }
+  // A formula of the table written in the language (no call, no series, no argument).
+  bool IsNamedFormula() const { return !Root && !Implementation && !Function && Kind == fkUser; }
 
   int Index;
   TFormula* Root = nullptr;  // call and argument formulas: the entry they stand in
-  std::vector<std::unique_ptr<TCustomFormulaToken>> Tokens;  // in reverse Polish order
+  // The references of the definition in reverse Polish order; a call's: its arguments. The
+  // operators, numbers and constants are kept in the steps alone.
+  std::vector<std::unique_ptr<TCustomFormulaToken>> Tokens;
   double Value = 0;
   bool NeedsRecalculation = false;
   uint64_t MarkPass = 0;  // the table's marking pass that last reached the formula
@@ -236,8 +253,23 @@ class TFormula {
   // arguments and the table's binding stay the same.
   std::unique_ptr<TFuncClass> CachedCall;
 
-  // Sizes the value stack for the tokens; set by the parser.
-  void PrepareStack();
+  // The definition as the evaluator walks it, in reverse Polish order: sixteen bytes a token.
+  enum TStepKind : uint8_t { skLiteral, skOperator, skReference, skBuiltIn };
+  struct TStep {
+    TStepKind Kind;
+    TOperatorCode Code;  // skOperator
+    union {
+      double Value;       // skLiteral: a number, date, time or constant
+      TFormulaVar* Var;   // skReference: one of Tokens
+      TFormula* BuiltIn;  // skBuiltIn: a built-in entry named without arguments ("CL", "IB")
+    };
+  };
+  // Takes the parser's steps (their references are in Tokens) and sizes the value stack.
+  void SetSteps(std::vector<TStep> steps);
+  // The steps, leaving none.
+  std::vector<TStep> TakeSteps();
+  // Whether the definition is one reference and nothing else.
+  bool IsOneReference() const { return steps_.size() == 1 && steps_[0].Kind == skReference; }
   // Unlinks and frees the tokens.
   void ClearTokens();
 
@@ -245,13 +277,6 @@ class TFormula {
   friend class TFormulaVar;
   double EvaluateTokens();
   TFormulaVar* dependants_ = nullptr;
-  // The tokens as the evaluator walks them.
-  struct TStep {
-    TTokenKind Kind;
-    TOperatorCode Code;
-    double Value;
-    TFormulaVar* Var;
-  };
   std::vector<TStep> steps_;
   std::vector<double> stack_;
   bool constant_ = false;  // a single literal: its value needs no stack
@@ -316,6 +341,7 @@ class TSeriesManager {
 struct TFormulaEntry {
   std::string Name;
   std::shared_ptr<TFormula> Formula;
+  uint64_t Rank = 0;  // grows with every entry added: the entries are in its order
 };
 
 class TVariables {
@@ -355,8 +381,14 @@ class TVariables {
   // The entry of the name (compared without regard to case); -1 when there is none.
   int IndexOfName(std::string_view name) const;
   TFormula* Find(std::string_view name) const;
+  // The first entry holding the formula; -1 when none does.
+  int IndexOfFormula(const TFormula* formula) const;
   // The name of the first entry holding the formula; empty when none does.
   std::string NameOf(const TFormula* formula) const;
+  // The name of the search list (the entries, then the constants) that Prefix followed by Text
+  // begins with, by the longest-prefix rule (LongestPrefixMatch): its place in that list (at
+  // Count() or above for a constant), -1 when none. Length is the name's length.
+  int MatchName(std::string_view prefix, std::string_view text, size_t& length) const;
 
   int BuiltInCount = 0;
   std::string PartPrefix;
@@ -376,18 +408,60 @@ class TVariables {
   void ForgetShownMessages() { shown_.clear(); }
   int EvaluationDepth = 0;  // nesting of formula evaluations now
 
+  // ---- The run: one evaluation from outside, with what it evaluates in turn ----
+  // The most steps (tokens read, formulas and bars visited) a run may take before it stops with
+  // "The formula takes too long: N steps".
+  uint64_t StepBudget = 10'000'000;
+  // A new run: no steps taken, no values known. Evaluate begins one when called from outside.
+  void BeginRun();
+  // Takes N steps of the budget; throws past it.
+  void CountSteps(uint64_t n);
+  // The named formula at the position: computed at its first reference in the run, read back at
+  // the others, leaving the position as its computation left it.
+  double EvaluateOnce(TFormula& formula, TSeriesManager& sm);
+
  private:
   TFormula* DefineSplit(const std::string& text, char separator, const std::string& namePrefix);
   void Renumber(int from);
   void MarkForRecalculation(TFormula* formula);
+  // The place of a rank in the search list.
+  int PlaceOfRank(uint64_t rank) const;
+  // Entry I no longer holds its formula.
+  void ReleaseFormula(size_t i);
 
   std::vector<TFormulaEntry> entries_;
+  // The names by prefix; the constants rank after every entry.
+  TNameIndex names_;
+  uint64_t nextRank_ = 0;
+  // The ranks of the entries holding each formula (a defined series is held by two).
+  std::unordered_map<const TFormula*, std::vector<uint64_t>> holders_;
   std::vector<TConstantEntry> constants_;
   std::unique_ptr<TSeriesManager> series_;
   std::unique_ptr<TFormulaEdit> loader_;
   const IFormulaStudies* studies_;
   std::vector<std::string> shown_;
   uint64_t markPass_ = 0;  // numbers the passes of SetChart's marking
+
+  // The position a named formula was computed at, and what the computation gave and left.
+  struct TRunKey {
+    const TFormula* Formula;
+    int32_t Bar;
+    int32_t Offset;
+    uint8_t Flags;  // 1 no value, 2 bar moved
+    bool operator==(const TRunKey&) const = default;
+  };
+  struct TRunKeyHash {
+    size_t operator()(const TRunKey& k) const;
+  };
+  struct TRunValue {
+    double Value;
+    int32_t CurrentBar, Offset, FirstValidIndex;
+    bool NoValue, BarMoved;
+  };
+  static constexpr size_t kMaxRunValues = size_t(1) << 20;
+  std::unordered_map<TRunKey, TRunValue, TRunKeyHash> runValues_;
+  uint64_t runBinding_ = 0;  // the binding the values were computed under
+  uint64_t steps_ = 0;
 };
 
 // Evaluates the formula on the chart's bars from the series manager's first valid index on and

@@ -20,6 +20,10 @@
 
 namespace vx {
 
+// The longest window title a workspace keeps: a longer one is cut there as the file is read,
+// and a caption is never laid out longer.
+inline constexpr size_t kMaxTitleLength = 1024;
+
 // The element names of the windows.
 inline constexpr const char* kChartElement = "chart";
 inline constexpr const char* kQuoteListElement = "quoteList";
@@ -103,6 +107,8 @@ struct TWorkspaceDocument {
   std::vector<TWorkspaceWindow> Windows;
   // Text between the windows: nothing opens from it, but reading counts it as a step.
   int OtherNodes = 0;
+  // What the reading changed of the file ("...", line N: ...), for the user to be told.
+  std::vector<std::string> Warnings;
 };
 
 // A chart template ("*.tpl"): the panes, overlays and state a chart takes on.

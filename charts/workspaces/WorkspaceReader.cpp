@@ -1,9 +1,13 @@
 #include "charts/workspaces/WorkspaceReader.h"
 
 #include <climits>
+#include <cstring>
+#include <string_view>
 #include <utility>
 
+#include "core/text/TextHelpers.h"
 #include "core/text/XmlUtils.h"
+#include "platform/fs/AtomicFile.h"
 
 namespace vx {
 
@@ -88,7 +92,40 @@ TWorkspaceChart ReadChart(const pugi::xml_node& e, const Owner& owner) {
   return c;
 }
 
-TWorkspaceWindow ReadWindow(const pugi::xml_node& e, const Owner& owner) {
+// Where a document came from, for the messages about what its reading changed.
+struct TSource {
+  std::string Name;  // the quoted path, or "The workspace"
+  std::string Path;  // the file, read for the lines when one is told; none for a text
+  std::string Text;
+  std::vector<std::string>* Warnings = nullptr;
+
+  int LineOf(const pugi::xml_node& e) {
+    if (Text.empty() && !Path.empty()) try {
+        Text = ReadWholeFile(Path);
+      } catch (const std::exception&) {
+        Path.clear();
+      }
+    return XmlLineInText(Text, e);
+  }
+};
+
+std::string ReadTitle(const pugi::xml_node& e, TSource* source) {
+  // Measured where it lies: a title past the limit is never copied whole.
+  const char* const raw = e.attribute("userTitle").value();
+  const size_t length = std::strlen(raw);
+  if (length <= kMaxTitleLength) return GetAttrString(e, "userTitle", "");
+  // Cut here, before any window lays it out.
+  if (source && source->Warnings) {
+    const int line = source->LineOf(e);
+    source->Warnings->push_back(source->Name + (line > 0 ? ", line " + std::to_string(line) : "") +
+                                ": the title of the " + e.name() + " window is longer than " +
+                                std::to_string(kMaxTitleLength) + " characters; it was cut.");
+  }
+  return CutUtf8(std::string_view(raw, length), kMaxTitleLength);
+}
+
+TWorkspaceWindow ReadWindow(const pugi::xml_node& e, const Owner& owner,
+                            TSource* source = nullptr) {
   TWorkspaceWindow w;
   w.Tag = e.name();
   w.WindowType = GetAttrInt(e, "windowType", 0);
@@ -97,15 +134,16 @@ TWorkspaceWindow ReadWindow(const pugi::xml_node& e, const Owner& owner) {
   w.Top = FoundInt(e, "top");
   w.Width = FoundInt(e, "width");
   w.Height = FoundInt(e, "height");
-  w.UserTitle = GetAttrString(e, "userTitle", "");
+  w.UserTitle = ReadTitle(e, source);
   if (w.Tag == kChartElement) w.Chart = ReadChart(e, owner);
   return w;
 }
 
 bool ReadParsed(const std::shared_ptr<pugi::xml_document>& parsed, bool loaded,
-                TWorkspaceDocument& Doc) {
+                TWorkspaceDocument& Doc, TSource source) {
   if (!loaded) return false;
   TWorkspaceDocument d;
+  source.Warnings = &d.Warnings;
   const pugi::xml_node ws = parsed->document_element().child("Workspace");
   d.HasWorkspace = static_cast<bool>(ws);
   if (ws) {
@@ -115,7 +153,7 @@ bool ReadParsed(const std::shared_ptr<pugi::xml_document>& parsed, bool loaded,
     d.SelectedIndex = GetAttrInt(ws, "selectedIndex", -1);
     for (const pugi::xml_node n : ws.children()) {
       if (n.type() == pugi::node_element)
-        d.Windows.push_back(ReadWindow(n, parsed));
+        d.Windows.push_back(ReadWindow(n, parsed, &source));
       else
         ++d.OtherNodes;
     }
@@ -128,12 +166,12 @@ bool ReadParsed(const std::shared_ptr<pugi::xml_document>& parsed, bool loaded,
 
 bool ReadWorkspaceFile(const std::string& Path, TWorkspaceDocument& Doc) {
   auto parsed = std::make_shared<pugi::xml_document>();
-  return ReadParsed(parsed, LoadXmlFile(*parsed, Path), Doc);
+  return ReadParsed(parsed, LoadXmlFile(*parsed, Path), Doc, {"\"" + Path + "\"", Path, {}});
 }
 
 bool ReadWorkspaceText(const std::string& Text, TWorkspaceDocument& Doc) {
   auto parsed = std::make_shared<pugi::xml_document>();
-  return ReadParsed(parsed, LoadXmlText(*parsed, Text), Doc);
+  return ReadParsed(parsed, LoadXmlText(*parsed, Text), Doc, {"The workspace", {}, Text});
 }
 
 bool ReadTemplateFile(const std::string& Path, TChartTemplate& Template) {

@@ -8,7 +8,8 @@
 
 namespace vx {
 
-// False, with Doc as it was, when the file cannot be read or is not well-formed XML.
+// False, with Doc as it was, when the file cannot be read or is not well-formed XML. A window
+// title longer than kMaxTitleLength is cut there, and Doc's warnings name the file and line.
 bool ReadWorkspaceFile(const std::string& Path, TWorkspaceDocument& Doc);
 bool ReadWorkspaceText(const std::string& Text, TWorkspaceDocument& Doc);
 bool ReadTemplateFile(const std::string& Path, TChartTemplate& Template);

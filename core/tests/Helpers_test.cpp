@@ -41,6 +41,24 @@ TEST(TextHelpers, TokensAndParts) {
   EXPECT_FALSE(IsBetween(11, 1, 10));
 }
 
+TEST(TextHelpers, CutNeverSplitsACharacter) {
+  const struct {
+    const char* Text;
+    size_t Limit;
+    const char* Cut;
+  } cases[] = {
+      {"abc", 5, "abc"},
+      {"abc", 3, "abc"},
+      {"abcd", 3, "abc"},
+      {"a\xC3\xA9z", 2, "a"},                  // inside a two-byte character
+      {"a\xC3\xA9z", 3, "a\xC3\xA9"},
+      {"\xE2\x82\xAC\xE2\x82\xAC", 5, "\xE2\x82\xAC"},  // inside a three-byte one
+      {"\xF0\x9F\x93\x88x", 3, ""},
+      {"abc", 0, ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(CutUtf8(c.Text, c.Limit), c.Cut) << c.Text << " " << c.Limit;
+}
+
 TEST(TextHelpers, IntervalNameOrder) {
   using V = std::vector<std::string>;
   EXPECT_EQ(SortIntervalNames({"60", "5", "DAILY", "WEEKLY", "monthly"}),

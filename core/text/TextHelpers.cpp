@@ -52,6 +52,14 @@ int NameRank(std::string_view s) {
 }
 }  // namespace
 
+std::string CutUtf8(std::string_view text, size_t limit) {
+  if (text.size() <= limit) return std::string(text);
+  size_t n = limit;
+  // Back over the continuation bytes of a character the limit falls into.
+  while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) --n;
+  return std::string(text.substr(0, n));
+}
+
 std::string RemoveBlanks(std::string_view text) {
   std::string out;
   for (char c : text)

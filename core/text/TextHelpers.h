@@ -9,6 +9,9 @@ namespace vx {
 
 // The text without any blank.
 std::string RemoveBlanks(std::string_view text);
+
+// The text cut to at most Limit bytes, never inside a UTF-8 character.
+std::string CutUtf8(std::string_view text, size_t limit);
 // Drops leading blanks, then moves the characters up to the first delimiter into Token; the
 // delimiter is dropped and the rest stays in Text as it is. Without a delimiter Token takes the
 // whole text, trimmed, and Text ends empty.

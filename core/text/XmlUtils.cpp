@@ -6,6 +6,8 @@
 #include "platform/ini/IniFile.h"
 
 #include <pugixml.hpp>
+#include <algorithm>
+#include <cstring>
 #include <sstream>
 
 namespace vx {
@@ -81,6 +83,18 @@ bool LoadXmlFile(pugi::xml_document& Doc, const std::string& Path) {
 
 bool LoadXmlText(pugi::xml_document& Doc, const std::string& Text) {
   return static_cast<bool>(Doc.load_string(Text.c_str(), XmlParseOptions()));
+}
+
+std::string OverlongAttribute(const pugi::xml_node& Element, size_t Limit) {
+  for (const pugi::xml_attribute a : Element.attributes())
+    if (std::strlen(a.value()) > Limit) return a.name();
+  return {};
+}
+
+int XmlLineInText(const std::string& Text, const pugi::xml_node& Element) {
+  const ptrdiff_t offset = Element.offset_debug();
+  if (offset < 0 || size_t(offset) > Text.size()) return 0;
+  return 1 + int(std::count(Text.begin(), Text.begin() + offset, '\n'));
 }
 
 std::unique_ptr<pugi::xml_document> NewXmlDocument() {

@@ -1,6 +1,7 @@
 #pragma once
 // Attribute readers that never raise (a missing or malformed attribute gives the caller's
 // default) and the new-document helper of the program's XML files.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -35,6 +36,13 @@ unsigned XmlParseOptions();
 // Loads a file or a text with XmlParseOptions; false when it is not a well-formed document.
 bool LoadXmlFile(pugi::xml_document& Doc, const std::string& Path);
 bool LoadXmlText(pugi::xml_document& Doc, const std::string& Text);
+
+// The name of the first attribute of Element whose text is longer than Limit bytes; empty when
+// none is.
+std::string OverlongAttribute(const pugi::xml_node& Element, size_t Limit);
+// The line (from 1) at which Element begins in Text, the text (a file's bytes) its document was
+// loaded from; 0 when that cannot be told.
+int XmlLineInText(const std::string& Text, const pugi::xml_node& Element);
 
 // A new document holding the declaration <?xml version="1.0"?>; the caller adds the root element.
 std::unique_ptr<pugi::xml_document> NewXmlDocument();

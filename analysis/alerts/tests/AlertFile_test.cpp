@@ -156,5 +156,41 @@ TEST(AlertFile, UnparsableFileIsKeptAsideAndNamed) {
   EXPECT_TRUE(fresh.prompt.Messages.empty());
 }
 
+// A text past the limit leaves its alert out: the others load, one message names the file and
+// the line, and the file as it was is kept beside the one the next save writes.
+TEST(AlertFile, OverlongTextsLeaveTheirAlertOutAndTheRestLoads) {
+  AlertWorld w;
+  const std::string longFormula(kMaxFormulaLength + 1, '1');
+  const std::string longComment(kMaxFormulaLength * 2, 'c');
+  const std::string text = "<?xml version=\"1.0\"?>\n<VX4 version=\"4.01\"><alerts>\n"
+                           "<barAlert symbol=\"A\" formula=\"cl &gt; 1\" />\n"
+                           "<barAlert symbol=\"B\" formula=\"" + longFormula + "\" />\n"
+                           "<chartAlert symbol=\"C\" formula=\"cl &gt; 2\"\n comment=\"" +
+                           longComment + "\" />\n"
+                           "<barAlert symbol=\"D\" formula=\"cl &gt; 3\" comment=\"" +
+                           std::string(kMaxFormulaLength, 'c') + "\" />\n"
+                           "</alerts></VX4>\n";
+  WriteText(w.File(), text);
+  TAlertList& list = w.Reopen();
+  ASSERT_EQ(list.Count(), 2);
+  EXPECT_EQ(list.Item(0)->Symbol, "A");
+  EXPECT_EQ(list.Item(1)->Symbol, "D");  // at the limit: kept
+  EXPECT_NE(list.Item(1)->Compiled, nullptr);
+  ASSERT_EQ(w.prompt.Messages.size(), 1u);
+  const auto files = FilesIn(w.dir.Path());
+  ASSERT_EQ(files.size(), 2u);
+  EXPECT_EQ(files[1].rfind("alerts.vx.bad-", 0), 0u);
+  EXPECT_EQ(w.prompt.Messages[0].Text,
+            "\"" + w.File() + "\":\r\n"
+            "line 4: the barAlert was left out, its \"formula\" is longer than 65536 characters.\r\n"
+            "line 5: the chartAlert was left out, its \"comment\" is longer than 65536 characters.\r\n"
+            "The file was kept as \"" + (w.dir / files[1]) + "\".");
+  EXPECT_EQ(ReadWholeFile(w.dir / files[1]), text);
+  // The next save writes the alerts that loaded; the kept copy stays.
+  list.Save();
+  EXPECT_EQ(w.Reopen().Count(), 2);
+  EXPECT_EQ(ReadWholeFile(w.dir / files[1]), text);
+}
+
 }  // namespace
 }  // namespace vx

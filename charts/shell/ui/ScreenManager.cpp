@@ -14,6 +14,7 @@
 #include "charts/window/ui/ChartChildWindow.h"
 #include "core/chart/Charts.h"
 #include "core/text/ComUtils.h"
+#include "core/text/TextHelpers.h"
 #include "core/settings/Folders.h"
 #include "charts/shell/ui/VexorMainForm.h"
 #include "core/services/MessagePrompt.h"
@@ -178,7 +179,7 @@ void TScreenManager::BringWindowToFront(uint64_t handle) {
 void TScreenManager::SetWindowTitle(uint64_t handle, const std::string& title) {
   TVxMDIBaseForm* w = FindWindowByHandle(handle);
   if (!w) return;
-  w->UserTitle = title;
+  w->UserTitle = CutUtf8(title, kMaxTitleLength);
   w->UpdateCaption();
 }
 
@@ -374,6 +375,8 @@ bool TScreenManager::OpenWorkspace(const std::string& fileName, bool liveAllowed
   workspaceFile_ = AbsoluteFile(fileName);
   flipFile_.clear();
   UpdateCaption();
+  // Over the windows it opened: what the reading cut.
+  for (const std::string& warning : doc.Warnings) ShowMessageBox(warning);
   return true;
 }
 

@@ -46,6 +46,8 @@
 #include "charts/live/QuoteRecordList.h"
 #include "charts/shell/ui/ScreenManager.h"
 #include "charts/live/SharedBarFeed.h"
+#include "charts/workspaces/WorkspaceDocument.h"
+#include "core/text/TextHelpers.h"
 #include "core/swings/SwingsManager.h"
 #include "charts/programs/TutorialsMenu.h"
 #include "core/ui/VxEvents.h"
@@ -504,6 +506,7 @@ void TVexorMainForm::TabRightClick() {
   if (index < 0) return;
   std::string title = ChartsTabControl->tabText(index).replace(QStringLiteral("&&"), QStringLiteral("&")).toStdString();
   if (!CurrentMessagePrompt().InputQuery("Title", "Enter title for this window", title)) return;
+  title = CutUtf8(title, kMaxTitleLength);  // as every caption: never laid out longer
   screenManager_->SetWindowTitle(ChartsTabControl->tabData(index).toULongLong(), title);
   ChartsTabControl->setTabText(index, QString::fromStdString(title).replace(
                                           QLatin1Char('&'), QStringLiteral("&&")));

@@ -12,6 +12,7 @@
 #include "charts/workspaces/WorkspaceDocument.h"
 #include "charts/workspaces/WorkspaceReader.h"
 #include "charts/workspaces/WorkspaceWriter.h"
+#include "core/text/TextHelpers.h"
 #include "core/text/XmlUtils.h"
 #include "platform/fs/AtomicFile.h"
 #include "platform/ini/IniFile.h"
@@ -99,10 +100,11 @@ void TVxMDIBaseForm::changeEvent(QEvent* event) {
 }
 
 std::string TVxMDIBaseForm::Caption() const {
-  if (!UserTitle.empty()) return UserTitle;
+  // Never longer than a title may be: the frame and the tab lay it out whole to elide it.
+  if (!UserTitle.empty()) return CutUtf8(UserTitle, kMaxTitleLength);
   std::string text;
   DefaultCaption(text);
-  return text;
+  return CutUtf8(text, kMaxTitleLength);
 }
 
 void TVxMDIBaseForm::UpdateCaption() { setWindowTitle(QString::fromStdString(Caption())); }

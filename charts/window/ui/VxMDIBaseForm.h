@@ -46,7 +46,7 @@ class TVxMDIBaseForm : public QWidget {
   IShellHost& Host() const { return *host_; }
 
   void SetScreenManager(IScreenManager* manager) { ScreenManager = manager; }
-  // The caption: UserTitle when not empty, else DefaultCaption.
+  // The caption: UserTitle when not empty, else DefaultCaption, cut at kMaxTitleLength bytes.
   void UpdateCaption();
   std::string Caption() const;
 

@@ -76,6 +76,31 @@ TEST(WorkspaceReader, WhatAFileLeavesOutAndWhatItKeeps) {
   EXPECT_STREQ(copy.Windows[0].Chart->ChartBox->LineSet.Node().first_child().name(), "trend");
 }
 
+// A title past the limit is cut, with a message naming the file and the line; the rest loads.
+TEST(WorkspaceReader, LongTitlesAreCutAndNamed) {
+  TempDir dir;
+  // Two-byte characters across the limit: the cut never splits one.
+  std::string title = "x";
+  while (title.size() < kMaxTitleLength + 100) title += "\xC3\xA9";
+  const std::string text = Wrapped("\n<quoteList userTitle='short'/>\n<alertGrid\n userTitle='" +
+                                   title + "'/>\n<quoteList userTitle='" +
+                                   title.substr(0, kMaxTitleLength - 1) + "'/>\n");
+  const std::string file = dir.Write("long.vxw", text);
+  TWorkspaceDocument doc;
+  ASSERT_TRUE(ReadWorkspaceFile(file, doc));
+  ASSERT_EQ(doc.Windows.size(), 3u);
+  EXPECT_EQ(doc.Windows[0].UserTitle, "short");
+  EXPECT_EQ(doc.Windows[1].UserTitle, title.substr(0, kMaxTitleLength - 1));
+  EXPECT_EQ(doc.Windows[2].UserTitle, title.substr(0, kMaxTitleLength - 1));
+  ASSERT_EQ(doc.Warnings.size(), 1u);
+  EXPECT_EQ(doc.Warnings[0], "\"" + file +
+                                 "\", line 4: the title of the alertGrid window is longer than "
+                                 "1024 characters; it was cut.");
+  ASSERT_TRUE(ReadWorkspaceText(text, doc));
+  ASSERT_EQ(doc.Warnings.size(), 1u);
+  EXPECT_EQ(doc.Warnings[0].rfind("The workspace, line 4: the title of the alertGrid", 0), 0u);
+}
+
 TEST(WorkspaceReader, DamagedFilesAreRefusedAndChangeNothing) {
   const char* damaged[] = {
       "",

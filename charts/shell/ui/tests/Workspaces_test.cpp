@@ -28,6 +28,7 @@
 #include "core/studies/SwingParams.h"
 #include "charts/shell/ui/ScreenManager.h"
 #include "core/ui/ScriptedModal.h"
+#include "charts/workspaces/WorkspaceDocument.h"
 #include "core/services/ScriptedPrompt.h"
 #include "charts/window/ui/tests/WindowFixtures.h"
 #include "charts/shell/ui/AlertGridForm.h"
@@ -297,6 +298,34 @@ TEST_F(WorkspaceTest, BatchWorkspacesOpenMaximisedAndNewWindowsFollow) {
   const int sp = root.AddDaily("S&P 500", 60);
   ASSERT_TRUE(Sm().OpenChartNumber(sp, 0));
   EXPECT_EQ(main->ChartsTabControl->tabText(2), "S&&P 500-D");
+}
+
+// A title past the limit reaches no window whole: the reading cuts it and says so over the
+// windows it opened, and a title typed for a tab is cut as well.
+TEST_F(WorkspaceTest, LongTitlesAreCutBeforeAnyWindowShowsThem) {
+  const int a = root.AddDaily("A", 60), b = root.AddDaily("B", 60);
+  const std::string file = Group("Long") + "/A.vxw";
+  const std::string title(200000, 'T');
+  std::ofstream(file) << "<?xml version=\"1.0\"?>\n<VX4 version=\"4.01\">\n<Workspace>\n"
+                         "<chart userTitle=\"" << title << "\"><chartbox chartNumber=\"" << a
+                      << "\"/></chart>\n<chart><chartbox chartNumber=\"" << b
+                      << "\"/></chart>\n</Workspace></VX4>\n";
+  Sm().OpenWorkspace(file, true);
+  ASSERT_EQ(Windows(), 2);
+  ASSERT_EQ(prompt.Messages.size(), 1u);
+  EXPECT_EQ(prompt.Messages[0].Text,
+            "\"" + file + "\", line 4: the title of the chart window is longer than 1024 "
+            "characters; it was cut.");
+  EXPECT_EQ(Sm().ChartWindows()[0]->windowTitle().toStdString(), title.substr(0, kMaxTitleLength));
+  EXPECT_EQ(TabTexts()[0], title.substr(0, kMaxTitleLength));
+  EXPECT_EQ(Sm().ChartWindows()[1]->windowTitle(), "B-D");
+
+  main->ChartsTabControl->setCurrentIndex(1);
+  prompt.Typed.push_back(title);
+  QTest::mouseClick(main->ChartsTabControl, Qt::RightButton, {},
+                    main->ChartsTabControl->tabRect(1).center());
+  EXPECT_EQ(Sm().ChartWindows()[1]->UserTitle, title.substr(0, kMaxTitleLength));
+  EXPECT_EQ(TabTexts()[1], title.substr(0, kMaxTitleLength));
 }
 
 TEST_F(WorkspaceTest, UnreadableFilesSayWhichAndChangeNothing) {

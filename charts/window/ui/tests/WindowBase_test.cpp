@@ -20,6 +20,7 @@
 #include "charts/window/ui/ShellHost.h"
 #include "core/tests/TestRoot.h"
 #include "charts/window/ui/VxMDIBaseForm.h"
+#include "charts/workspaces/WorkspaceDocument.h"
 #include "core/chart/UndoManager.h"
 
 namespace vx {
@@ -102,6 +103,16 @@ TEST_F(AreaFixture, CommonAttributesAreReadWithTheirRules) {
     EXPECT_EQ(w->windowTitle().toStdString(), c.caption) << c.name;
     w->SubWindow()->close();
   }
+}
+
+// A title of any length reaches the frame and the tabs cut to the longest a title may be.
+TEST_F(AreaFixture, TheCaptionIsCutBeforeItIsLaidOut) {
+  NumbersWindow* w = Open({30, 40, 300, 200});
+  w->UserTitle = std::string(200000, 'T');
+  w->UpdateCaption();
+  EXPECT_EQ(w->Caption(), std::string(kMaxTitleLength, 'T'));
+  EXPECT_EQ(w->windowTitle().toStdString(), std::string(kMaxTitleLength, 'T'));
+  w->SubWindow()->close();
 }
 
 TEST_F(AreaFixture, MissingSizeGivesTheClientSizeAsTheNewOuterSize) {
