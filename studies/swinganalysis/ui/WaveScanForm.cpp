@@ -1,3 +1,4 @@
+#include "core/ui/QtText.h"
 #include "studies/swinganalysis/ui/WaveScanForm.h"
 #include "core/ui/ControlHelpers.h"
 
@@ -39,8 +40,6 @@
 namespace vx {
 
 namespace {
-
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 constexpr int kWaveScanHelp = 8060;
 constexpr int kMaxScanBars = 15700;

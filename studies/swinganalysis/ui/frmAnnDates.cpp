@@ -1,3 +1,4 @@
+#include "core/ui/QtText.h"
 #include "studies/swinganalysis/ui/frmAnnDates.h"
 #include "core/ui/ControlHelpers.h"
 
@@ -40,8 +41,6 @@
 namespace vx {
 
 namespace {
-
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 constexpr const char* kSection = "Ann Dates";
 constexpr const char* kClosingBars = "Closing Bars";
