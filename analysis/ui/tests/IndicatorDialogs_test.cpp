@@ -300,7 +300,7 @@ TEST_F(OverlayDialogs, KeltnerShowsThePanesOverlayAndOkReplacesIt) {
   sets[0].DrawBand = true;
   sets[0].ATR = 6000;  // more than the chart has: shown as it is, not limited
   sets[0].Length = 50;
-  sets[0].UpperFacter = 3.25f;
+  sets[0].UpperFactor = 3.25f;
   PutOverlay<TTiTrueRangeMovingAverageAnalysis>(box, sets);
   modal.Steps.push_back([&](QDialog& d) {
     EXPECT_EQ(d.windowTitle(), "Keltner  Average True Range Bands");
