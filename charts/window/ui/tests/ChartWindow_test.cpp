@@ -27,7 +27,7 @@
 #include "platform/testsupport/EventWait.h"
 #include "platform/testsupport/Restore.h"
 #include "core/services/ScriptedPrompt.h"
-#include "charts/panes/ui/TimeBox.h"
+#include "charts/panes/ui/VxTimeBox.h"
 #include "core/ui/VxEvents.h"
 #include "charts/window/ui/tests/WindowFixtures.h"
 
