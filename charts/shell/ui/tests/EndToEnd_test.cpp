@@ -33,7 +33,7 @@
 #include "tools/labels/ui/frmAddText.h"
 #include "charts/window/ui/ChartChildWindow.h"
 #include "core/settings/Folders.h"
-#include "charts/shell/ui/LiveDataPanelWidget.h"
+#include "charts/live/ui/LiveDataPanel.h"
 #include "charts/shell/ui/VexorMainForm.h"
 #include "core/services/Services.h"
 #include "charts/shell/ui/MainToolButtons.h"

@@ -1,4 +1,4 @@
-#include "charts/shell/ui/LiveDataPanelWidget.h"
+#include "charts/live/ui/LiveDataPanel.h"
 
 #include <QCheckBox>
 #include <QComboBox>
