@@ -22,7 +22,8 @@
 #include "analysis/ui/PriceOverlaySlots.h"
 #include "analysis/indicators/PriceOverlays.h"
 #include "core/ui/ScriptedModal.h"
-#include "core/services/ScriptedPrompt.h"
+include "core/services/ScriptedPrompt.h"
+#include "platform/testsupport/Restore.h"
 #include "analysis/tests/TestViews.h"
 
 namespace vx {
@@ -274,9 +275,9 @@ TEST_F(Dialogs, TheOscillatorsSignalBelongsToTheHistogram) {
     EXPECT_TRUE(pane.As<TTiMAOSCAnalysis>()->Parameters.MALines);
     // Help opens the dialog's topic.
     int topic = 0;
+    TRestore<std::function<void(int32_t)>> help{TOptForm::HelpHandler()};
     TOptForm::HelpHandler() = [&](int32_t c) { topic = c; };
     static_cast<TIndicatorFormDialog&>(d).cmdHelp->click();
-    TOptForm::HelpHandler() = nullptr;
     EXPECT_EQ(topic, 1060);
   });
   ShowIndicatorDialog("maosc", window, pane);

@@ -35,6 +35,7 @@
 #include "core/ui/frmNewName.h"
 #include "platform/datetime/VxDateTime.h"
 #include "platform/ini/IniFile.h"
+#include "platform/testsupport/Restore.h"
 #include "portfolio/ChartSequence.h"
 #include "portfolio/PortfolioRec.h"
 #include "portfolio/ScanStudyList.h"
@@ -248,7 +249,7 @@ TEST_F(WindowsTest, EditorKeepsTwoSecuritiesOfOneName) {
 }
 
 TEST_F(WindowsTest, EditorTC2000ListsReplaceTheFolders) {
-  setenv("VX_TC2000_DIR", Source("platform/tc2000/sample").c_str(), 1);
+  TScopedEnv tc2000("VX_TC2000_DIR", Source("platform/tc2000/sample").c_str());
   TfrmPortEdit editor(0);
   editor.show();
   editor.cboDataType->setCurrentText("TC2000 v4");
@@ -263,7 +264,6 @@ TEST_F(WindowsTest, EditorTC2000ListsReplaceTheFolders) {
   EXPECT_FALSE(editor.lstTC2000->isVisible());
   EXPECT_TRUE(editor.dlbCharts->isVisible());
   EXPECT_EQ(editor.lblDrive->text(), "2. Drive");
-  unsetenv("VX_TC2000_DIR");
 }
 
 // The scanner over the demo portfolio on its last day: progress while it runs, then the result

@@ -10,6 +10,7 @@
 #include "platform/canvas/RecordingCanvas.h"
 #include "platform/fs/AtomicFile.h"
 #include "platform/table/DataSet.h"
+#include "platform/testsupport/AtomicSaveHook.h"
 #include "tools/cpp/CPPGrid.h"
 #include "tools/cpp/PriceHistogram.h"
 #include "tools/reports/StoredHistograms.h"
@@ -142,11 +143,13 @@ TEST_F(CPPGrid, SaveLoadAndReplaceExactly) {
   EXPECT_GT(owner.number, first);
   EXPECT_EQ(ListHistograms(4, 3), (std::vector<TSavedHistogram>{{owner.number, "Mine"}}));
   const int second = owner.number;
-  SetAtomicSaveHook([](const std::string& temp) {
-    if (temp.find("CPPLines") != std::string::npos) throw std::runtime_error("disk full");
-  });
-  EXPECT_FALSE(grid.SaveAs([](const std::string&) { return std::optional<std::string>("Mine"); }));
-  SetAtomicSaveHook(nullptr);
+  {
+    TScopedAtomicSaveHook hook([](const std::string& temp) {
+      if (temp.find("CPPLines") != std::string::npos) throw std::runtime_error("disk full");
+    });
+    EXPECT_FALSE(
+        grid.SaveAs([](const std::string&) { return std::optional<std::string>("Mine"); }));
+  }
   EXPECT_EQ(ListHistograms(4, 3), (std::vector<TSavedHistogram>{{second, "Mine"}}));
   EXPECT_EQ(prompt.Messages.back().Text, "disk full");
   EXPECT_FALSE(grid.SaveAs([](const std::string&) { return std::nullopt; }));

@@ -21,6 +21,7 @@
 #include "core/services/FormulaClauses.h"
 #include "core/ui/ModalDialog.h"
 #include "core/ui/NumberSpinBox.h"
+#include "core/ui/ScriptedModal.h"
 #include "core/ui/SimplePriceEdit.h"
 #include "core/ui/VxMessageBox.h"
 #include "platform/datetime/VxDateTime.h"
@@ -179,19 +180,21 @@ TEST(SetupAlertForm, ClosingAFiredAlertChangesNothingAndFixedFormulaLook) {
   EXPECT_FALSE(list.PopupOpen());
 
   // The fixed-formula look through the modal seam; Enter in a number field presses nothing.
-  SetModalRunner([&](QDialog& d) {
-    auto& f = static_cast<TSetupAlertForm&>(d);
-    EXPECT_FALSE(f.SaveToMyAlertsButton->isVisible());
-    EXPECT_FALSE(f.SyntaxHelpButton->isVisible());
-    EXPECT_FALSE(f.FormulaFrame->isEnabled());
-    EXPECT_EQ(f.HelpContext(), 11007);
-    QTest::keyClick(f.FormulaFrame->SpinEdit1, Qt::Key_Return);
-    EXPECT_EQ(f.result(), 0);
-    f.CommentEdit->setText("kept");
-    return int(QDialog::Accepted);
-  });
-  TAlert* b = list.AddAlert(akFullChart, v, false, true);
-  SetModalRunner(nullptr);
+  TAlert* b = nullptr;
+  {
+    TScopedModalRunner runner([&](QDialog& d) {
+      auto& f = static_cast<TSetupAlertForm&>(d);
+      EXPECT_FALSE(f.SaveToMyAlertsButton->isVisible());
+      EXPECT_FALSE(f.SyntaxHelpButton->isVisible());
+      EXPECT_FALSE(f.FormulaFrame->isEnabled());
+      EXPECT_EQ(f.HelpContext(), 11007);
+      QTest::keyClick(f.FormulaFrame->SpinEdit1, Qt::Key_Return);
+      EXPECT_EQ(f.result(), 0);
+      f.CommentEdit->setText("kept");
+      return int(QDialog::Accepted);
+    });
+    b = list.AddAlert(akFullChart, v, false, true);
+  }
   ASSERT_NE(b, nullptr);
   EXPECT_EQ(b->Comment, "kept");
 }
@@ -250,20 +253,21 @@ TEST(SetupAlertForm, PriceFieldRefusesWhatIsNoNumberAndSavesNothing) {
   // Each refused text keeps the dialog open with its field open again; Cancel saves nothing.
   for (const Refused& r : refused) {
     prompt.Messages.clear();
-    SetModalRunner([&](QDialog& d) {
-      auto& f = static_cast<TSetupAlertForm&>(d);
-      d.show();
-      d.activateWindow();
-      typeAndOk(f, r.typed);
-      EXPECT_TRUE(d.isVisible()) << r.typed;
-      EXPECT_EQ(f.FormulaFrame->OpenEditor(), f.FormulaFrame->SimplePriceEdit1) << r.typed;
-      EXPECT_EQ(f.FormulaFrame->SimplePriceEdit1->text(), r.typed);
-      EXPECT_EQ(f.GetTemplate(), v.SyntaxFormula);  // the clause is as it was
-      if (std::string(r.typed) == "28x0") KeepRefusal(f, r.message);
-      return int(QDialog::Rejected);
-    });
-    EXPECT_EQ(list.AddAlert(akLastBar, v, false, false), nullptr) << r.typed;
-    SetModalRunner(nullptr);
+    {
+      TScopedModalRunner runner([&](QDialog& d) {
+        auto& f = static_cast<TSetupAlertForm&>(d);
+        d.show();
+        d.activateWindow();
+        typeAndOk(f, r.typed);
+        EXPECT_TRUE(d.isVisible()) << r.typed;
+        EXPECT_EQ(f.FormulaFrame->OpenEditor(), f.FormulaFrame->SimplePriceEdit1) << r.typed;
+        EXPECT_EQ(f.FormulaFrame->SimplePriceEdit1->text(), r.typed);
+        EXPECT_EQ(f.GetTemplate(), v.SyntaxFormula);  // the clause is as it was
+        if (std::string(r.typed) == "28x0") KeepRefusal(f, r.message);
+        return int(QDialog::Rejected);
+      });
+      EXPECT_EQ(list.AddAlert(akLastBar, v, false, false), nullptr) << r.typed;
+    }
     ASSERT_EQ(prompt.Messages.size(), 1u) << r.typed;
     EXPECT_EQ(prompt.Messages[0].Text, r.message);
     EXPECT_EQ(list.Count(), 0);
@@ -271,19 +275,21 @@ TEST(SetupAlertForm, PriceFieldRefusesWhatIsNoNumberAndSavesNothing) {
   EXPECT_FALSE(std::filesystem::exists(files / "alerts.vx"));
 
   // Put right after a refusal, the price is taken and the alert saved.
-  SetModalRunner([&](QDialog& d) {
-    auto& f = static_cast<TSetupAlertForm&>(d);
-    d.show();
-    typeAndOk(f, "28x0");
-    EXPECT_TRUE(d.isVisible());
-    f.FormulaFrame->SimplePriceEdit1->selectAll();
-    QTest::keyClicks(f.FormulaFrame->SimplePriceEdit1, "2810.25");
-    QTest::mouseClick(f.cmdOK, Qt::LeftButton);
-    EXPECT_FALSE(d.isVisible());
-    return d.result();
-  });
-  TAlert* a = list.AddAlert(akLastBar, v, false, false);
-  SetModalRunner(nullptr);
+  TAlert* a = nullptr;
+  {
+    TScopedModalRunner runner([&](QDialog& d) {
+      auto& f = static_cast<TSetupAlertForm&>(d);
+      d.show();
+      typeAndOk(f, "28x0");
+      EXPECT_TRUE(d.isVisible());
+      f.FormulaFrame->SimplePriceEdit1->selectAll();
+      QTest::keyClicks(f.FormulaFrame->SimplePriceEdit1, "2810.25");
+      QTest::mouseClick(f.cmdOK, Qt::LeftButton);
+      EXPECT_FALSE(d.isVisible());
+      return d.result();
+    });
+    a = list.AddAlert(akLastBar, v, false, false);
+  }
   ASSERT_NE(a, nullptr);
   EXPECT_EQ(a->SyntaxFormula,
             BarPriceClause("close") + CompareClause(">") + PriceClause(2, 2810.25f));
