@@ -55,7 +55,9 @@ TEST(BinLevels, CoveragesChainIntoBins) {
       {"two overlap, one apart", {100.0, 100.4, 101.5}, 0.25,
        {{99.75, 100.651, 2}, {101.24625, 101.75375, 1}}},
       {"a negative level keeps its order", {-100.0}, 0.25, {{-100.25, -99.75, 1}}},
+      {"a wide bin round a negative level", {-10.0}, 10, {{-11, -9, 1}}},
       {"bin size 0 makes none", {100.0}, 0, {}},
+      {"bin size 0 makes none of several levels", {1.0, 2.0}, 0, {}},
   };
   for (const Case& c : cases) {
     const auto bins = BinLevels(c.levels, c.binSize);

@@ -9,7 +9,6 @@
 #include "objects/tests/FakeSwings.h"
 #include "core/settings/Folders.h"
 #include "platform/ini/IniFile.h"
-#include "tools/cpp/CPPGrid.h"
 #include "tools/fibprice/tests/RecordingCPPGrid.h"
 #include "tools/fibprice/EndOfWaveDialogModel.h"
 #include "tools/fibprice/FibPriceTools.h"
@@ -402,19 +401,6 @@ TEST_F(ToolTest, EndOfWaveDialogPages) {
   EXPECT_EQ(ticked, (std::vector<std::string>{"0.500", "0.618", "0.786"}));
   EXPECT_STREQ(EndOfWaveDialogSpec(TEndOfWaveDialogKind::Wave3).Caption,
                "End of Wave 3  Price Projections");
-}
-
-TEST(CPPGrid, LevelsChainIntoBins) {
-  const std::vector<TCPPBin> bins = BinLevels({100.0f, 100.4f, 101.5f}, 0.25);
-  ASSERT_EQ(bins.size(), 2u);
-  EXPECT_NEAR(bins[0].Low, 99.75, 1e-3);
-  EXPECT_NEAR(bins[0].High, 100.651, 1e-3);
-  EXPECT_EQ(bins[0].Count, 2);
-  EXPECT_NEAR(bins[1].Low, 101.246, 1e-3);
-  EXPECT_EQ(bins[1].Count, 1);
-  EXPECT_TRUE(BinLevels({1, 2}, 0).empty());
-  const std::vector<TCPPBin> negative = BinLevels({-10.0f}, 10);
-  EXPECT_LT(negative[0].Low, negative[0].High);
 }
 
 }  // namespace
