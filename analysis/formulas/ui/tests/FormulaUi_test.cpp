@@ -146,9 +146,10 @@ TEST_F(FrameTest, NumberFieldsKeepRefusedTextOutOfTheClause) {
     const char* problem;
   };
   const Case cases[] = {
-      {0, frame.SpinEdit1, "", "Number is empty: type a number."},
-      {0, frame.SpinEdit1, "28x0", "Number: \"28x0\" is not a number."},
-      {0, frame.SpinEdit1, "0", "Number: 0 is outside 1 to 9999."},
+      {0, frame.SpinEdit1, "", "Number is empty: enter a whole number from 1 to 9999."},
+      {0, frame.SpinEdit1, "28x0",
+       "Number: \"28x0\" is not a whole number; enter a whole number from 1 to 9999."},
+      {0, frame.SpinEdit1, "0", "Number: 0 is out of range; enter a whole number from 1 to 9999."},
       {1, frame.SimplePriceEdit1, "", "Price is empty: type a number."},
       {1, frame.SimplePriceEdit1, "1.2x5", "Price: \"1.2x5\" is not a number."},
       {2, frame.RealEdit, "", "Value is empty: type a number."},

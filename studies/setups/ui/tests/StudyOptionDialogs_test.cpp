@@ -155,14 +155,20 @@ TEST(StudyOptionDialogs, NumberFieldsRefuseWhatIsNoNumberByName) {
     const char* line;     // the line saved
   };
   const Case cases[] = {
-      {"TfrmNROptions", "inpLength", "", "Length is empty: type a number.", nullptr},
-      {"TfrmNROptions", "inpLength", "28x0", "Length: \"28x0\" is not a number.", nullptr},
+      {"TfrmNROptions", "inpLength", "", "Length is empty: enter a whole number from 1 to 9999.",
+       nullptr},
+      {"TfrmNROptions", "inpLength", "28x0",
+       "Length: \"28x0\" is not a whole number; enter a whole number from 1 to 9999.", nullptr},
       {"TfrmNROptions", "inpLength", "28", "", "NRLength=28\n"},
-      {"TfrmHvrOptions", "inpPct", "", "Ratio is empty: type a number.", nullptr},
-      {"TfrmHvrOptions", "inpPct", "2x%", "Ratio: \"2x\" is not a number.", nullptr},
-      {"TfrmHvrOptions", "inpPct", "101", "Ratio: 101 is outside 0 to 100.", nullptr},
+      {"TfrmHvrOptions", "inpPct", "", "Ratio is empty: enter a whole number from 0 to 100.",
+       nullptr},
+      {"TfrmHvrOptions", "inpPct", "2x%",
+       "Ratio: \"2x\" is not a whole number; enter a whole number from 0 to 100.", nullptr},
+      {"TfrmHvrOptions", "inpPct", "101",
+       "Ratio: 101 is out of range; enter a whole number from 0 to 100.", nullptr},
       {"TfrmHvrOptions", "inpPct", "45%", "", "HVRPct=45\n"},
-      {"TfrmOsdtcOptions", "inpScaler", "0.x", "Scaler: \"0.x\" is not a number.", nullptr},
+      {"TfrmOsdtcOptions", "inpScaler", "0.x",
+       "Scaler: \"0.x\" is not a number; enter a number from 0.1 to 9.9.", nullptr},
       {"TfrmOsdtcOptions", "inpScaler", "0.4", "", "OSDTCScaler=0.4\n"},
   };
   for (const Case& c : cases) {
@@ -217,7 +223,7 @@ TEST(StudyOptionDialogs, ZeroStaysWhereItMeansNone) {
     Click(d.cmdCancel);
   }));
   ASSERT_EQ(prompt.Messages.size(), 1u);
-  EXPECT_EQ(prompt.Messages[0].Text, "MA 1 Length: 0 is outside 1 to 9999.");
+  EXPECT_EQ(prompt.Messages[0].Text, "MA 1 Length: 0 is out of range; enter a whole number from 1 to 9999.");
   EXPECT_EQ(zero.Text(), "[StudyOptions]\nGPStoRSIMA1Length=0\n");
 }
 
