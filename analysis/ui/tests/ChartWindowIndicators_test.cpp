@@ -37,6 +37,7 @@
 #include "charts/window/ui/TimeStudyManager.h"
 #include "core/settings/Vxdb.h"
 #include "platform/table/DataSet.h"
+#include "platform/testsupport/Pictures.h"
 
 namespace vx {
 
@@ -238,12 +239,10 @@ TEST_F(ChartWindowIndicators, TheMenusOpenTheDialogsForTheirPanes) {
   win->TimeStudyPopUpMenuPopup(pane);
   EXPECT_TRUE(win->PanePropertiesItem->isEnabled());
   // The menu as a person sees it, kept in the build's root.
-  if (const char* rootDir = std::getenv("VX_ROOT_DIR")) {
-    const std::filesystem::path exportDir = std::filesystem::path(rootDir) / "Export";
-    std::filesystem::create_directories(exportDir);
+  {
     win->TimeStudyPopUpMenu->popup(pane->mapToGlobal(QPoint(40, 20)));
     EXPECT_TRUE(win->TimeStudyPopUpMenu->grab().save(
-        QString::fromStdString((exportDir / "pane-menu.png").string())));
+        QString::fromStdString(PicturePath("pane-menu.png"))));
     win->TimeStudyPopUpMenu->hide();
     emit win->Indicators1->aboutToShow();
     win->Indicators1->popup(pane->mapToGlobal(QPoint(40, 20)));

@@ -22,7 +22,7 @@
 #include "analysis/ui/PriceOverlaySlots.h"
 #include "analysis/indicators/PriceOverlays.h"
 #include "core/ui/ScriptedModal.h"
-include "core/services/ScriptedPrompt.h"
+#include "core/services/ScriptedPrompt.h"
 #include "platform/testsupport/Restore.h"
 #include "analysis/tests/TestViews.h"
 

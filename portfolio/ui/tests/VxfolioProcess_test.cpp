@@ -11,6 +11,7 @@
 #include "core/tests/SavedGlobals.h"
 #include "core/tests/TestRoot.h"
 #include "platform/ini/IniFile.h"
+#include "platform/testsupport/Pictures.h"
 #include "portfolio/ChartSequence.h"
 #include "portfolio/tests/PortfolioFixtures.h"
 #include "platform/testsupport/EventWait.h"
@@ -90,11 +91,7 @@ TEST(VxfolioProgram, CommandLineStartAndScreenshots) {
   const QImage picture(QString::fromStdString(shot));
   ASSERT_FALSE(picture.isNull());
   EXPECT_GE(picture.width(), 300);
-  if (const char* build = std::getenv("VX_ROOT_DIR")) {
-    fs::create_directories(std::string(build) + "/Export");
-    fs::copy_file(shot, std::string(build) + "/Export/vxfolio-xvfb.png",
-                  fs::copy_options::overwrite_existing);
-  }
+  fs::copy_file(shot, PicturePath("vxfolio-xvfb.png"), fs::copy_options::overwrite_existing);
 }
 
 }  // namespace vx

@@ -35,6 +35,7 @@
 #include "core/ui/frmNewName.h"
 #include "platform/datetime/VxDateTime.h"
 #include "platform/ini/IniFile.h"
+#include "platform/testsupport/Pictures.h"
 #include "platform/testsupport/Restore.h"
 #include "portfolio/ChartSequence.h"
 #include "portfolio/PortfolioRec.h"
@@ -62,10 +63,7 @@ std::string Source(const std::string& relative) {
 
 // Kept for a person to look at: build/root/Export/<name>.
 void Keep(QWidget& w, const std::string& name) {
-  const char* build = std::getenv("VX_ROOT_DIR");
-  if (!build) return;
-  fs::create_directories(std::string(build) + "/Export");
-  w.grab().save(QString::fromStdString(std::string(build) + "/Export/" + name));
+  EXPECT_TRUE(w.grab().save(QString::fromStdString(PicturePath(name)))) << name;
 }
 
 QStringList Items(const QListWidget* list) {
@@ -301,9 +299,8 @@ TEST_F(WindowsTest, ScannerOverTheDemoPortfolio) {
     results.cmdExport->click();
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
-    const char* build = std::getenv("VX_ROOT_DIR");
-    printer.setOutputFileName(QString::fromStdString(
-        build ? std::string(build) + "/Export/portfolio-scan-results.pdf" : root.File("r.pdf")));
+    printer.setOutputFileName(
+        QString::fromStdString(PicturePath("portfolio-scan-results.pdf")));
     EXPECT_EQ(results.PrintTo(printer), 1);
   });
   scanner.cmdScanClick();

@@ -25,6 +25,7 @@
 #include "core/ui/SimplePriceEdit.h"
 #include "core/ui/VxMessageBox.h"
 #include "platform/datetime/VxDateTime.h"
+#include "platform/testsupport/Pictures.h"
 #include "platform/testsupport/TempDir.h"
 
 namespace vx {
@@ -199,11 +200,9 @@ TEST(SetupAlertForm, ClosingAFiredAlertChangesNothingAndFixedFormulaLook) {
   EXPECT_EQ(b->Comment, "kept");
 }
 
-// A picture for a person to look at (build/root/Export/alert-price-refused.png): the dialog with
-// its refused field, and below it the message window that names the field.
+// A picture for a person to look at (alert-price-refused.png in the picture folder): the dialog
+// with its refused field, and below it the message window that names the field.
 void KeepRefusal(TSetupAlertForm& form, const std::string& message) {
-  const char* build = std::getenv("VX_ROOT_DIR");
-  if (!build) return;
   TVxMessageBox box;
   box.SetText(QString::fromStdString(message));
   box.show();
@@ -215,8 +214,7 @@ void KeepRefusal(TSetupAlertForm& form, const std::string& message) {
   p.drawImage(0, 0, top);
   p.drawImage((picture.width() - bottom.width()) / 2, top.height() + 8, bottom);
   p.end();
-  std::filesystem::create_directories(std::string(build) + "/Export");
-  picture.save(QString::fromStdString(std::string(build) + "/Export/alert-price-refused.png"));
+  EXPECT_TRUE(picture.save(QString::fromStdString(PicturePath("alert-price-refused.png"))));
 }
 
 // The price of a price alert as a trader types it: an emptied field or a letter in the number is

@@ -27,6 +27,7 @@
 #include "core/ui/ScriptedModal.h"
 #include "core/ui/SimplePriceEdit.h"
 #include "objects/view/ChartLoad.h"
+#include "platform/testsupport/Pictures.h"
 #include "platform/testsupport/TempDir.h"
 
 namespace vx {
@@ -244,11 +245,7 @@ TEST(FormulaPicker, ListsGroupsShowsClausesAndStoresBothTexts) {
   EXPECT_TRUE(IsBlue(labels[1]));
   EXPECT_FALSE(IsBlue(labels[2]));
   EXPECT_EQ(form.GetFormula(), "cl>HH(20,1)");
-  if (const char* rootDir = std::getenv("VX_ROOT_DIR")) {
-    const std::filesystem::path exportDir = std::filesystem::path(rootDir) / "Export";
-    std::filesystem::create_directories(exportDir);
-    EXPECT_TRUE(form.grab().save(QString::fromStdString((exportDir / "formula-picker.png").string())));
-  }
+  EXPECT_TRUE(form.grab().save(QString::fromStdString(PicturePath("formula-picker.png"))));
   form.EditFormulaFrame->LabelClicked(labels[1]);
   form.EditFormulaFrame->ComboBox1->setCurrentIndex(3);  // ">="
   emit form.EditFormulaFrame->ComboBox1->activated(3);

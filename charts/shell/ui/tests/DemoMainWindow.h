@@ -1,6 +1,6 @@
 // The main window on the demo chart (the S&P 500 daily bars to Friday 17 April 2020), its chart
 // window maximised, with the average true range its automatic swings need; pictures of windows
-// go to the build folder's "screenshots" (DEMO_OUT_DIR, given by the test's target).
+// go to the tests' picture folder (platform/testsupport/Pictures.h).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -17,6 +17,7 @@
 #include "charts/window/ui/tests/WindowFixtures.h"
 #include "core/indicators/SwingsATR.h"
 #include "core/services/ScriptedPrompt.h"
+#include "platform/testsupport/Pictures.h"
 #include "platform/testsupport/Restore.h"
 #include "tools/LineTool.h"
 
@@ -33,12 +34,11 @@ struct DemoMainWindow : ::testing::Test {
     return s;
   }();
   std::unique_ptr<TVexorMainForm> main;
-  QString out = QStringLiteral(DEMO_OUT_DIR "/screenshots");
+  QString out = QString::fromStdString(PictureFolder());
 
   // The settings a test writes before the main window starts.
   virtual void BeforeStart() {}
   void SetUp() override {
-    QDir().mkpath(out);
     BeforeStart();
     main = std::make_unique<TVexorMainForm>(services);
     main->resize(1200, 820);

@@ -30,6 +30,7 @@
 #include "objects/TimeLine.h"
 #include "platform/canvas/GdiCanvas.h"
 #include "platform/datetime/VxDateTime.h"
+#include "platform/testsupport/Pictures.h"
 #include "tools/labels/ui/frmAddText.h"
 #include "charts/window/ui/ChartChildWindow.h"
 #include "core/settings/Folders.h"
@@ -247,11 +248,7 @@ TEST_F(EndToEnd, OpenZoomDrawSaveAndReopen) {
   EXPECT_GT(red, 40);     // the trend line
   EXPECT_GT(dark, 2000);  // the bars and the texts
   // Kept for a person to look at.
-  if (const char* build = std::getenv("VX_ROOT_DIR")) {
-    fs::create_directories(std::string(build) + "/Export");
-    fs::copy_file(shot, std::string(build) + "/Export/vexor-xvfb.png",
-                  fs::copy_options::overwrite_existing);
-  }
+  fs::copy_file(shot, PicturePath("vexor-xvfb.png"), fs::copy_options::overwrite_existing);
 }
 
 // The demo root names the demo quote server's symbols: the quote list shows them and the
@@ -299,8 +296,7 @@ TEST_F(EndToEnd, TheDemoRootsToolsDrawReadableLevelsAndCountsByClicks) {
   main->ToolButtons().Dock()->Button(TToolButton::Arrow)->click();
   Chart()->RepaintChart();
   QApplication::processEvents();
-  QDir().mkpath(QStringLiteral(DEMO_OUT_DIR "/screenshots"));
-  EXPECT_TRUE(main->grab().save(QStringLiteral(DEMO_OUT_DIR "/screenshots/demo-tools.png")));
+  EXPECT_TRUE(main->grab().save(QString::fromStdString(PicturePath("demo-tools.png"))));
 
   TLineSet& objects = Pane()->RootSet();
   ASSERT_EQ(objects.Count(), 5) << (prompt.Messages.empty() ? "" : prompt.Messages.back().Text);

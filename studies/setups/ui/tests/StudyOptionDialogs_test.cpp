@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "core/ui/tests/DialogPicture.h"
 #include "core/services/ScriptedPrompt.h"
 #include "core/settings/Vxini.h"
 #include "core/ui/NumberSpinBox.h"
@@ -284,17 +285,14 @@ TEST(StudyOptionDialogs, TheDayDialogStoresTheDegree) {
   EXPECT_NE(file.Text().find("DaySwingDegree=3\n"), std::string::npos);
 }
 
+// Every control whole and every caption drawn, kept in the tests' picture folder.
 TEST(StudyOptionDialogs, Pictures) {
-  const char* root = std::getenv("VX_ROOT_DIR");
-  const fs::path dir = fs::path(root ? root : ".") / "Export";
-  fs::create_directories(dir);
   TTempIni file;
   for (const char* name : {"TfrmGPStoRSIOptions", "TfrmGPOptions", "TfrmS180sOptions",
                            "TfrmIBNRTC", "TfrmDay", "TfrmHVRTBOOptions"}) {
     ShowWith(StudyOptionForm(name), file.Path(), [&](TfrmStudyOptions& d) {
       d.adjustSize();
-      QApplication::processEvents();
-      EXPECT_TRUE(d.grab().save(QString::fromStdString((dir / (std::string(name) + ".png")).string())));
+      picturetest::CheckAndKeep(d, std::string(name) + ".png");
       Click(d.cmdCancel);
     });
   }
