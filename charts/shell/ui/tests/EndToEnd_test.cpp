@@ -23,6 +23,7 @@
 
 #include "charts/panes/ui/ChartBox.h"
 #include "charts/panes/ui/PriceAxes.h"
+#include "charts/shell/ui/tests/DemoMainWindow.h"
 #include "core/chart/Charts.h"
 #include "objects/LineSet.h"
 #include "objects/PriceLevel.h"
@@ -85,25 +86,14 @@ struct DemoRootCopy {
   }
 };
 
-struct EndToEnd : ::testing::Test {
-  TRestore<std::function<bool(TGenTickSettings&)>> tickBarDialog{TChartChildWindow::TickBarDialog()};
-  DemoRootCopy demo;
-  TScriptedPrompt prompt;
-  TServices services;
-  std::unique_ptr<TVexorMainForm> main;
+struct EndToEnd : MainWindowTest<DemoRootCopy> {
+  DemoRootCopy& demo = root;
 
   void SetUp() override {
-    main = std::make_unique<TVexorMainForm>(services);
-    main->show();
+    MainWindowTest::SetUp();
     main->activateWindow();
     QApplication::processEvents();
   }
-  void TearDown() override {
-    main.reset();
-    CurrentLineTool().reset();
-  }
-  TChartChildWindow* Chart() { return main->ActiveChartWindow(); }
-  TVxChartBox* Pane() { return Chart()->ChartBox; }
   // A click at a bar's column and a price's row (moved by Dy pixels), with the move before it.
   void ClickAt(int bar, float price, int dy = 0) {
     const QPoint at(Pane()->ColumnOfBar(bar), Pane()->View.PriceToRow(price) + dy);
