@@ -200,7 +200,7 @@ void TVexorMainForm::FormCreate() {
         [this](bool on) {
           if (TVxChartBox* box = ActiveChartBox()) {
             if (on)
-              box->setCursor(VxCursor(41));
+              box->setCursor(VxCursor(crSelectSwing));
             else
               box->unsetCursor();
           }

@@ -82,7 +82,7 @@ struct FibTools : ToolTest {
 TEST_F(FibTools, RetracementByClicks) {
   Desk("[FibPriceRetRatios]\nR1=1,0.382\nR3=1,0.618\n");
   TFibRetDnTool tool(s, nullptr, 16711680, false);
-  EXPECT_EQ(tool.CursorNumber, 8);
+  EXPECT_EQ(tool.CursorNumber, crFibP);
   ASSERT_EQ(tool.FirstClick(At(3, 95)), tsSecondClick);  // onto the low
   EXPECT_FLOAT_EQ(tool.Anchor()->Price1(), 90);
   EXPECT_EQ(tool.Anchor()->Color, 16711680);
@@ -276,7 +276,7 @@ TEST_F(Waves, EachWaveDrawsItsListsFromItsPivots) {
        "[FibWave5RetW4]\nR1=0,0.382\n");
   Pivots({100, 120, 110});
   TFibWave3Tool w3(s, nullptr, 255, 16711680, false, false, true, false);
-  EXPECT_EQ(w3.CursorNumber, 15);
+  EXPECT_EQ(w3.CursorNumber, crWave3);
   ASSERT_EQ(w3.FirstClick(At(6, 105)), tsSecondClick);  // pivot 3, a low
   EXPECT_TRUE(w3.UpFlag);
   const TLineSet& w3set = *w3.OwnSet();
