@@ -93,8 +93,8 @@ TEST_F(WindowsTest, ManagerListsByNameAndDeletesOnlyOnYes) {
   EXPECT_EQ(main.windowTitle(), "Portfolio Manager");
   ASSERT_EQ(main.grdPortfolios->rowCount(), 2);
   EXPECT_EQ(main.grdPortfolios->item(0, 0)->text(), "Bonds");
-  EXPECT_EQ(main.cmdEdit->toolTip(), "Edit the selected portolio");
-  EXPECT_EQ(main.cmdScanner->toolTip(), "Scan selected portolio for setup hits");
+  EXPECT_EQ(main.cmdEdit->toolTip(), "Edit the selected portfolio");
+  EXPECT_EQ(main.cmdScanner->toolTip(), "Scan selected portfolio for setup hits");
   Keep(main, "portfolio-manager.png");
 
   main.grdPortfolios->setCurrentCell(1, 0);
