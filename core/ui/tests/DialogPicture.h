@@ -1,13 +1,14 @@
 // Tests: a dialog's picture checked where it must show something, then kept in the tests' picture
 // folder for a person to look at. The probes: the picture is the dialog's size; every visible
-// control lies wholly inside it (nothing cut off by the dialog's edge); and at the place of each
-// visible label, button and check box with a caption the picture is not one flat colour (its
-// caption was drawn there).
+// control outside a scrolled area lies wholly inside it (nothing cut off by the dialog's edge);
+// and at the place of each visible label, button and check box with a caption the picture is
+// not one flat colour (its caption was drawn there).
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QImage>
 #include <QLabel>
@@ -35,6 +36,13 @@ inline bool DrawnIn(const QImage& picture, const QRect& rect) {
   return false;
 }
 
+// Whether W lies in a scrolled area of the dialog, where being cut off is the point.
+inline bool InScrollArea(const QWidget* w, const QWidget* dialog) {
+  for (const QWidget* p = w->parentWidget(); p && p != dialog; p = p->parentWidget())
+    if (qobject_cast<const QAbstractScrollArea*>(p)) return true;
+  return false;
+}
+
 // Shows the dialog, checks its picture as above and keeps it as Name.
 inline void CheckAndKeep(QWidget& dialog, const std::string& name) {
   SCOPED_TRACE(name);
@@ -45,8 +53,9 @@ inline void CheckAndKeep(QWidget& dialog, const std::string& name) {
   EXPECT_EQ(picture.size() / picture.devicePixelRatio(), dialog.size());
   const QRect inside(QPoint(0, 0), dialog.size());
   for (QWidget* w : dialog.findChildren<QWidget*>()) {
-    if (!w->isVisibleTo(&dialog) || w->isWindow()) continue;
+    if (!w->isVisibleTo(&dialog) || w->isWindow() || InScrollArea(w, &dialog)) continue;
     const QRect at(w->mapTo(&dialog, QPoint(0, 0)), w->size());
+    if (at.isEmpty()) continue;
     const std::string what = w->metaObject()->className() + std::string(" ") +
                              w->objectName().toStdString();
     EXPECT_TRUE(inside.contains(at)) << what << " lies outside the dialog";
