@@ -62,9 +62,10 @@ inline void CheckAndKeep(QWidget& dialog, const std::string& name) {
     QString caption;
     if (auto* label = qobject_cast<QLabel*>(w)) caption = label->text();
     if (auto* button = qobject_cast<QAbstractButton*>(w)) caption = button->text();
-    if (!caption.trimmed().isEmpty())
-      EXPECT_TRUE(DrawnIn(picture, at)) << what << " \"" << caption.toStdString()
-                                        << "\" shows nothing";
+    if (!caption.trimmed().isEmpty()) {
+      EXPECT_TRUE(DrawnIn(picture, at))
+          << what << " \"" << caption.toStdString() << "\" shows nothing";
+    }
   }
   EXPECT_TRUE(picture.save(QString::fromStdString(PicturePath(name))));
 }
