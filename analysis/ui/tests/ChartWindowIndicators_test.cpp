@@ -238,7 +238,7 @@ TEST_F(ChartWindowIndicators, TheMenusOpenTheDialogsForTheirPanes) {
   TVxAnalysis* before = pane->Analysis.get();
   win->TimeStudyPopUpMenuPopup(pane);
   EXPECT_TRUE(win->PanePropertiesItem->isEnabled());
-  // The menu as a person sees it, kept in the build's root.
+  // The menus as a person sees them, kept in the tests' picture folder.
   {
     win->TimeStudyPopUpMenu->popup(pane->mapToGlobal(QPoint(40, 20)));
     EXPECT_TRUE(win->TimeStudyPopUpMenu->grab().save(
@@ -247,7 +247,7 @@ TEST_F(ChartWindowIndicators, TheMenusOpenTheDialogsForTheirPanes) {
     emit win->Indicators1->aboutToShow();
     win->Indicators1->popup(pane->mapToGlobal(QPoint(40, 20)));
     EXPECT_TRUE(win->Indicators1->grab().save(
-        QString::fromStdString((exportDir / "indicators-menu.png").string())));
+        QString::fromStdString(PicturePath("indicators-menu.png"))));
     win->Indicators1->hide();
   }
   modal.Steps.push_back([&](QDialog& d) {
