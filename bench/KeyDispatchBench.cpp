@@ -14,7 +14,7 @@
 #include "bench/MinuteRoot.h"
 #include "charts/panes/ui/PriceAxes.h"
 #include "charts/shell/ui/ScreenManager.h"
-#include "charts/panes/ui/TimeBox.h"
+#include "charts/panes/ui/VxTimeBox.h"
 
 namespace vx {
 

@@ -5,7 +5,7 @@
 namespace vx {
 
 TEraseTool::TEraseTool(IToolPane& pane, TEraseMode mode) : TLineTool(pane), EraseMode(mode) {
-  CursorNumber = 1;
+  CursorNumber = crEraseOne;
   ApplyCursor();
   Tolerance = 5;
   DisablePivotSnap();
@@ -14,13 +14,13 @@ TEraseTool::TEraseTool(IToolPane& pane, TEraseMode mode) : TLineTool(pane), Eras
 void TEraseTool::ApplyCursor() {
   switch (EraseMode) {
     case emOne:
-      CursorNumber = 1;
+      CursorNumber = crEraseOne;
       break;
     case emGroup:
-      CursorNumber = 2;
+      CursorNumber = crEraseGroup;
       break;
     case emKeepOne:
-      CursorNumber = 48;
+      CursorNumber = crEraseKeep;
       break;
     default:
       return;

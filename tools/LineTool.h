@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "objects/ChartPoint.h"
+#include "objects/view/CursorNumbers.h"
 
 namespace vx {
 class TChartView;
@@ -101,7 +102,7 @@ class TLineTool {
   // Price snapping in percent of the visible price range (the eraser and the parallel tool use it
   // as a hit distance in pixels).
   int32_t Tolerance = 5;
-  int16_t CursorNumber = 5;
+  int16_t CursorNumber = crLine;
   // The view of the pane: only that pane's window feeds the tool, and closing it ends the tool.
   vx::TChartView* View = nullptr;
   int32_t LineColor = 0;

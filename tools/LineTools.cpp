@@ -28,7 +28,7 @@ uint8_t TrendEndStyle(const std::string& extension) {
 }
 
 TTrendTool::TTrendTool(IToolPane& pane) : TLineTool(pane) {
-  CursorNumber = 7;
+  CursorNumber = crTrendLine;
   ApplyCursor();
   const TTrendOptions options;
   EndStyle = TrendEndStyle(options.Extension);
@@ -67,7 +67,7 @@ TLineToolState TTrendTool::SecondClick(TChartPoint point) {
 // ---- Time line ----
 
 TTimeLineTool::TTimeLineTool(IToolPane& pane) : TLineTool(pane) {
-  CursorNumber = 30;
+  CursorNumber = crTimeLine;
   ApplyCursor();
 }
 
@@ -127,7 +127,7 @@ TLineToolState TTimeLineTool::SecondClick(TChartPoint) {
 // ---- Price lines ----
 
 TPriceLineTool::TPriceLineTool(IToolPane& pane) : TLineTool(pane) {
-  CursorNumber = 21;
+  CursorNumber = crPriceLine;
   ApplyCursor();
 }
 
@@ -156,29 +156,29 @@ TLineToolState TPriceLineTool::FirstClick(TChartPoint point) {
 TLineToolState TPriceLineTool::SecondClick(TChartPoint) { return tsFirstClick; }
 
 TOpenLineTool::TOpenLineTool(IToolPane& pane) : TPriceLineTool(pane) {
-  CursorNumber = 25;
+  CursorNumber = crOpenLine;
   ApplyCursor();
 }
 
 THighLineTool::THighLineTool(IToolPane& pane) : TPriceLineTool(pane) {
-  CursorNumber = 22;
+  CursorNumber = crHighLine;
   ApplyCursor();
 }
 
 TLowLineTool::TLowLineTool(IToolPane& pane) : TPriceLineTool(pane) {
-  CursorNumber = 23;
+  CursorNumber = crLowLine;
   ApplyCursor();
 }
 
 TCloseLineTool::TCloseLineTool(IToolPane& pane) : TPriceLineTool(pane) {
-  CursorNumber = 24;
+  CursorNumber = crCloseLine;
   ApplyCursor();
 }
 
 // ---- Training cut-off ----
 
 TTrainingModeCutoffTool::TTrainingModeCutoffTool(IToolPane& pane) : TLineTool(pane) {
-  CursorNumber = 35;
+  CursorNumber = crCutoff;
   ApplyCursor();
 }
 

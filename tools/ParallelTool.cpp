@@ -14,14 +14,14 @@ using vx::TChartPoint;
 using vx::TLine;
 
 TParallelTool::TParallelTool(IToolPane& pane) : TLineTool(pane) {
-  CursorNumber = 6;
+  CursorNumber = crParallelLines;
   ApplyCursor();
   options_ = std::make_unique<TParallelOptions>();
   LineColor = options_->LineColor;
 }
 
 TParallelTool::TParallelTool(IToolPane& pane, CopyTag) : TLineTool(pane) {
-  CursorNumber = 49;
+  CursorNumber = crMoveLine;
   ApplyCursor();
   copy_ = true;
 }

@@ -45,8 +45,8 @@ TFormSpec Keltner() {
                         {"DrawMiddleLine" + N(i), &S::DrawMiddle},
                         {"ATR" + N(i), &S::ATR},
                         {"Length" + N(i), &S::Length},
-                        {"UpperFactor" + N(i), &S::UpperFacter},
-                        {"LowerFactor" + N(i), &S::LowerFacter},
+                        {"UpperFactor" + N(i), &S::UpperFactor},
+                        {"LowerFactor" + N(i), &S::LowerFactor},
                         {"MovingAverageType" + N(i), &S::MAType}});
   BindSets<TTiTrueRangeMovingAverageAnalysis>(s, bindings, [](int i, S& set) {
     set.BandColor = set.MiddleColor = kKeltnerColors[i];
@@ -82,8 +82,8 @@ TFormSpec Vexic() {
                         {"DrawMiddleLine" + N(i), &S::DrawMiddle},
                         {"Length" + N(i), &S::Length},
                         {"Scaler" + N(i), &S::Scaler},
-                        {"UpperFactor" + N(i), &S::UpperFacter},
-                        {"LowerFactor" + N(i), &S::LowerFacter}});
+                        {"UpperFactor" + N(i), &S::UpperFactor},
+                        {"LowerFactor" + N(i), &S::LowerFactor}});
   BindSets<TTiVexicMovingAverageAnalysis>(s, bindings, [](int i, S& set) {
     set.BandColor = set.MiddleColor = kBlueRed[i];
     set.BandStyle = kSolid;
@@ -151,8 +151,8 @@ TFormSpec MovingAveragePercent() {
                         {"DrawMiddleLine" + N(i), &S::DrawMiddle},
                         {"Length" + N(i), &S::Length},
                         {"Offset" + N(i), &S::Offset},
-                        {"UpperFactor" + N(i), &S::UpperFacter},
-                        {"LowerFactor" + N(i), &S::LowerFacter},
+                        {"UpperFactor" + N(i), &S::UpperFactor},
+                        {"LowerFactor" + N(i), &S::LowerFactor},
                         {"PriceType" + N(i), &S::PriceType},
                         {"MovingAverageType" + N(i), &S::MAType}});
   BindSets<TTiMovingAveragePercentAnalysis>(s, bindings, [](int i, S& set) {

@@ -36,6 +36,49 @@ void Widen(const TPriceArray* series, int32_t first, int32_t last, float& max, f
   any = true;
 }
 
+// Volume and open interest: a histogram of the bar's value with its moving average as a line
+// (drawn when DrawLine), captioned with the average's length.
+struct THistogramAverage {
+  const char* Name;  // the histogram's name in the legend and the caption
+  TColor Bars, Line;
+  int Decimals;  // of the legend's values
+};
+const THistogramAverage kOpenInterest{"OI", clBlue, clRed, 2};
+const THistogramAverage kVolume{"Vol", clRed, clBlue, 0};
+
+template <class Indicator>
+bool HistogramAverageRange(const Indicator& ind, int32_t first, int32_t last, float& max,
+                           float& min) {
+  max = min = 0;
+  bool any = false;
+  Widen(ind.Series1.get(), first, last, max, min, any);
+  if (ind.Parameters.DrawLine) Widen(ind.Series2.get(), first, last, max, min, any);
+  return true;
+}
+
+template <class Indicator>
+void HistogramAverageLegend(const Indicator& ind, const THistogramAverage& look, int32_t bar,
+                            TLegend& legend) {
+  auto number = [&look](double v) { return LegendThousands(v, look.Decimals); };
+  legend.Add(look.Name, ValueText(ind.Ok, ind.Series1.get(), bar, number), look.Bars);
+  if (ind.Parameters.DrawLine)
+    legend.Add("Mov. Av", ValueText(ind.Ok, ind.Series2.get(), bar, number), look.Line);
+}
+
+template <class Indicator>
+void DrawHistogramAverage(Indicator& ind, const THistogramAverage& look, TCanvas& canvas) {
+  if (!ind.Ok || !ind.Series1 || !ind.Series2) return;
+  ind.DrawIndicatorHistogram(canvas, *ind.Series1, 1, look.Bars, look.Bars, false,
+                             TPenStyle::Solid, 1);
+  if (ind.Parameters.DrawLine)
+    ind.DrawIndicatorLine(canvas, *ind.Series2, 0, look.Line, TPenStyle::Solid, 1);
+  ind.DrawCaption(canvas, ind.CaptionText());
+}
+
+std::string HistogramAverageCaption(const THistogramAverage& look, int length) {
+  return std::string(look.Name) + " " + std::to_string(length);
+}
+
 }  // namespace
 
 std::string FormatCaption(const char* format, std::initializer_list<double> values) {
@@ -487,28 +530,17 @@ bool TTiOpIntAnalysis::Compute(const TChart& chart, int32_t count) {
 }
 
 bool TTiOpIntAnalysis::GetValueRange(int32_t first, int32_t last, float& max, float& min) const {
-  max = min = 0;
-  bool any = false;
-  Widen(Series1.get(), first, last, max, min, any);
-  if (Parameters.DrawLine) Widen(Series2.get(), first, last, max, min, any);
-  return true;
+  return HistogramAverageRange(*this, first, last, max, min);
 }
 
 void TTiOpIntAnalysis::Legend(int32_t bar, TLegend& legend) const {
-  auto number = [](double v) { return LegendThousands(v, 2); };
-  legend.Add("OI", ValueText(Ok, Series1.get(), bar, number), clBlue);
-  if (Parameters.DrawLine) legend.Add("Mov. Av", ValueText(Ok, Series2.get(), bar, number), clRed);
+  HistogramAverageLegend(*this, kOpenInterest, bar, legend);
 }
 
-void TTiOpIntAnalysis::Draw(TCanvas& canvas) {
-  if (!Ok || !Series1 || !Series2) return;
-  DrawIndicatorHistogram(canvas, *Series1, 1, clBlue, clBlue, false, TPenStyle::Solid, 1);
-  if (Parameters.DrawLine) DrawIndicatorLine(canvas, *Series2, 0, clRed, TPenStyle::Solid, 1);
-  DrawCaption(canvas, CaptionText());
-}
+void TTiOpIntAnalysis::Draw(TCanvas& canvas) { DrawHistogramAverage(*this, kOpenInterest, canvas); }
 
 std::string TTiOpIntAnalysis::CaptionText() const {
-  return "OI " + std::to_string(Parameters.Length);
+  return HistogramAverageCaption(kOpenInterest, Parameters.Length);
 }
 
 // ---- ROC ----
@@ -932,28 +964,17 @@ bool TTiVOLAnalysis::Compute(const TChart& chart, int32_t count) {
 }
 
 bool TTiVOLAnalysis::GetValueRange(int32_t first, int32_t last, float& max, float& min) const {
-  max = min = 0;
-  bool any = false;
-  Widen(Series1.get(), first, last, max, min, any);
-  if (Parameters.DrawLine) Widen(Series2.get(), first, last, max, min, any);
-  return true;
+  return HistogramAverageRange(*this, first, last, max, min);
 }
 
 void TTiVOLAnalysis::Legend(int32_t bar, TLegend& legend) const {
-  auto number = [](double v) { return LegendThousands(v, 0); };
-  legend.Add("Vol", ValueText(Ok, Series1.get(), bar, number), clRed);
-  if (Parameters.DrawLine) legend.Add("Mov. Av", ValueText(Ok, Series2.get(), bar, number), clBlue);
+  HistogramAverageLegend(*this, kVolume, bar, legend);
 }
 
-void TTiVOLAnalysis::Draw(TCanvas& canvas) {
-  if (!Ok || !Series1 || !Series2) return;
-  DrawIndicatorHistogram(canvas, *Series1, 1, clRed, clRed, false, TPenStyle::Solid, 1);
-  if (Parameters.DrawLine) DrawIndicatorLine(canvas, *Series2, 0, clBlue, TPenStyle::Solid, 1);
-  DrawCaption(canvas, CaptionText());
-}
+void TTiVOLAnalysis::Draw(TCanvas& canvas) { DrawHistogramAverage(*this, kVolume, canvas); }
 
 std::string TTiVOLAnalysis::CaptionText() const {
-  return "Vol " + std::to_string(Parameters.Length);
+  return HistogramAverageCaption(kVolume, Parameters.Length);
 }
 
 }  // namespace vx

@@ -49,7 +49,7 @@ std::span<const TAttribute<TTrueRangeBandSet>> TTrueRangeBandSet::Attributes() {
   static const TAttribute<S> a[] = {
       {"length", &S::Length, 1},           {"drawBand", &S::DrawBand, 0},
       {"drawMiddle", &S::DrawMiddle, 0},   {"atr", &S::ATR, 1},
-      {"lowerFacter", &S::LowerFacter, 1}, {"upperFacter", &S::UpperFacter, 1},
+      {"lowerFacter", &S::LowerFactor, 1}, {"upperFacter", &S::UpperFactor, 1},
       {"maType", &S::MAType, 0},           {"bandColor", &S::BandColor, 8421376},
       {"bandStyle", &S::BandStyle, 1},     {"middleColor", &S::MiddleColor, 8421376},
       {"middleStyle", &S::MiddleStyle, 1}};
@@ -62,8 +62,8 @@ std::span<const TAttribute<TVexicBandSet>> TVexicBandSet::Attributes() {
                                     {"length", &S::Length, 1},
                                     {"drawMiddle", &S::DrawMiddle, 0},
                                     {"scaler", &S::Scaler, 1},
-                                    {"lowerFacter", &S::LowerFacter, 1},
-                                    {"upperFacter", &S::UpperFacter, 1},
+                                    {"lowerFacter", &S::LowerFactor, 1},
+                                    {"upperFacter", &S::UpperFactor, 1},
                                     {"bandColor", &S::BandColor, 8421376},
                                     {"bandStyle", &S::BandStyle, 1},
                                     {"middleColor", &S::MiddleColor, 8421376},
@@ -77,8 +77,8 @@ std::span<const TAttribute<TMAPercentBandSet>> TMAPercentBandSet::Attributes() {
                                     {"drawMiddle", &S::DrawMiddle, 0},
                                     {"length", &S::Length, 1},
                                     {"offset", &S::Offset, 1},
-                                    {"lowerFacter", &S::LowerFacter, 1},
-                                    {"upperFacter", &S::UpperFacter, 1},
+                                    {"lowerFacter", &S::LowerFactor, 1},
+                                    {"upperFacter", &S::UpperFactor, 1},
                                     {"priceType", &S::PriceType, 0},
                                     {"maType", &S::MAType, 0},
                                     {"bandColor", &S::BandColor, 8421376},
@@ -168,7 +168,7 @@ bool TTiTrueRangeMovingAverageAnalysis::Compute(const TChart& chart, int32_t cou
     NewBandSeries(Series[i], count);
     ok = Series[i].Average &&
          KeltnerBandsSeries(chart, *Series[i].Average, *Series[i].Upper, *Series[i].Lower, count,
-                            s.ATR, s.Length, s.MAType, s.UpperFacter, s.LowerFacter);
+                            s.ATR, s.Length, s.MAType, s.UpperFactor, s.LowerFactor);
     if (!ok) Series[i].Reset();
   }
   return ok;
@@ -213,7 +213,7 @@ bool TTiVexicMovingAverageAnalysis::Compute(const TChart& chart, int32_t count) 
     NewBandSeries(Series[i], count);
     ok = Series[i].Average &&
          VexicMABandsSeries(chart, *Series[i].Average, *Series[i].Upper, *Series[i].Lower, count,
-                            s.Length, s.Scaler, 1 + s.UpperFacter / 100, 1 - s.LowerFacter / 100);
+                            s.Length, s.Scaler, 1 + s.UpperFactor / 100, 1 - s.LowerFactor / 100);
     if (!ok) Series[i].Reset();
   }
   return ok;
@@ -258,8 +258,8 @@ bool TTiMovingAveragePercentAnalysis::Compute(const TChart& chart, int32_t count
     NewBandSeries(Series[i], count);
     ok = Series[i].Average &&
          MAPercentBandsSeries(chart, *Series[i].Average, *Series[i].Upper, *Series[i].Lower, count,
-                              s.Length, TPriceType(s.PriceType), s.MAType, 1 + s.UpperFacter / 100,
-                              1 - s.LowerFacter / 100);
+                              s.Length, TPriceType(s.PriceType), s.MAType, 1 + s.UpperFactor / 100,
+                              1 - s.LowerFactor / 100);
     if (!ok) Series[i].Reset();
   }
   return ok;

@@ -27,7 +27,7 @@ struct TMALineSet {
 struct TTrueRangeBandSet {
   bool DrawBand = false, DrawMiddle = false;
   int32_t ATR = 1, Length = 1;
-  float UpperFacter = 1, LowerFacter = 1;
+  float UpperFactor = 1, LowerFactor = 1;
   int32_t MAType = 0;
   int32_t BandColor = 8421376, BandStyle = 1, MiddleColor = 8421376, MiddleStyle = 1;
   static constexpr const char* ElementName = "trma";
@@ -38,7 +38,7 @@ struct TTrueRangeBandSet {
 struct TVexicBandSet {
   bool DrawBand = false, DrawMiddle = false;
   int32_t Length = 1;
-  float Scaler = 1, UpperFacter = 1, LowerFacter = 1;
+  float Scaler = 1, UpperFactor = 1, LowerFactor = 1;
   int32_t BandColor = 8421376, BandStyle = 1, MiddleColor = 8421376, MiddleStyle = 1;
   static constexpr const char* ElementName = "vma";
   static std::span<const TAttribute<TVexicBandSet>> Attributes();
@@ -47,7 +47,7 @@ struct TVexicBandSet {
 struct TMAPercentBandSet {
   bool DrawBand = false, DrawMiddle = false;
   int32_t Length = 1, Offset = 1;
-  float UpperFacter = 1, LowerFacter = 1;
+  float UpperFactor = 1, LowerFactor = 1;
   int32_t PriceType = 0, MAType = 0;
   int32_t BandColor = 8421376, BandStyle = 1, MiddleColor = 8421376, MiddleStyle = 1;
   static constexpr const char* ElementName = "maPercent";

@@ -269,7 +269,7 @@ TEST(IndicatorForms, OverlayValuesMakeTheSetsWithTheirColours) {
   EXPECT_EQ(bands[0].BandColor, 0x808000);  // teal
   EXPECT_EQ(bands[1].MiddleColor, 0x008000);
   EXPECT_EQ(bands[0].MiddleStyle, 2);
-  EXPECT_EQ(bands[1].UpperFacter, 1.5f);
+  EXPECT_EQ(bands[1].UpperFactor, 1.5f);
   EXPECT_TRUE(bands[0].DrawBand);
   EXPECT_FALSE(bands[1].DrawBand);
   // Remove: every draw box cleared.

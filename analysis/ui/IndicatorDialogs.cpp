@@ -20,6 +20,7 @@
 #include "core/ui/OptForm.h"
 #include "analysis/ui/PriceOverlaySlots.h"
 #include "core/services/Prompts.h"
+#include "core/ui/QtText.h"
 #include "platform/canvas/QtColors.h"
 
 namespace vx {
@@ -27,8 +28,6 @@ namespace vx {
 namespace {
 
 std::string DeskIniPath() { return RootPath(GetDeskIniName()); }
-
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 void ColorCaption(QWidget* w, TColor color) {
   w->setStyleSheet(QStringLiteral("color: %1").arg(QColorOfColor(color).name()));

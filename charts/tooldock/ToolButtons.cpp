@@ -470,7 +470,7 @@ void TToolButtons::ZoomIn() {
   host_.SuppressChartPopup();
   down_ = B::Arrow;
   host_.MakeZoomTool();
-  pane->SetCursor(33);
+  pane->SetCursor(crZoom);
   pane->State().MouseMode = mmZoom;
 }
 

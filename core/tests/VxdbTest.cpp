@@ -5,6 +5,7 @@
 #include "platform/table/DataSet.h"
 
 #include "core/tests/TestRoot.h"
+#include "platform/testsupport/AtomicSaveHook.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -335,12 +336,13 @@ TEST(Vxdb, InterruptedSaveKeepsTheOldTable) {
   TChartRec chart;
   chart.Append();
   std::string before = root.Read("db/Charts.cds");
-  vx::SetAtomicSaveHook([](const std::string& Tmp) {
-    if (Tmp.find("Charts.cds") != std::string::npos) throw std::runtime_error("stopped");
-  });
   TChartRec second;
-  EXPECT_THROW(second.Append(), std::exception);
-  vx::SetAtomicSaveHook({});
+  {
+    vx::TScopedAtomicSaveHook hook([](const std::string& Tmp) {
+      if (Tmp.find("Charts.cds") != std::string::npos) throw std::runtime_error("stopped");
+    });
+    EXPECT_THROW(second.Append(), std::exception);
+  }
   EXPECT_EQ(root.Read("db/Charts.cds"), before);
   TChartRec third;
   third.Append();

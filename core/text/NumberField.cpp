@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "core/text/ComUtils.h"
 #include "core/text/NumberRounding.h"
 
 namespace vx {
@@ -25,11 +24,14 @@ std::string Shown(double v) {
   return buf;
 }
 
-
-// A range end as a user writes it: whole ends without decimals.
-std::string NumberText(double value, int decimals) {
-  return FormatFixed(value, 0, value == std::trunc(value) ? 0 : decimals);
+// A range end as a user writes it: whole ends without decimals, others with the range's
+// decimals or, without them, as short as they are exact.
+std::string EndText(double value, int decimals) {
+  if (decimals <= 0 || value == std::trunc(value)) return Shown(value);
+  return FormatFixed(value, 0, decimals);
 }
+
+bool Bounded(const TNumberRange& range) { return range.Min > -1e300 || range.Max < 1e300; }
 
 }  // namespace
 
@@ -65,19 +67,6 @@ std::string NotANumberMessage(std::string_view Field, std::string_view Text) {
   return std::string(Field) + ": \"" + std::string(Trimmed(Text)) + "\" is not a number.";
 }
 
-std::string NumberFieldProblem(std::string_view Field, std::string_view Text,
-                               const TNumberRange& Range) {
-  const std::string field(Field);
-  if (Trimmed(Text).empty()) return EmptyFieldMessage(Field);
-  const std::optional<double> v = ReadNumberText(Text);
-  if (!v) return NotANumberMessage(Field, Text);
-  if (Range.Whole && *v != std::floor(*v)) return field + ": " + Shown(*v) + " is not a whole number.";
-  if (*v < Range.Min - 1e-9 || *v > Range.Max + 1e-9)
-    return field + ": " + Shown(*v) + " is outside " + Shown(Range.Min) + " to " + Shown(Range.Max) +
-           ".";
-  return {};
-}
-
 std::string FieldNameOf(std::string_view Caption) {
   std::string name;
   for (std::size_t i = 0; i < Caption.size(); ++i) {
@@ -92,32 +81,33 @@ std::string FieldNameOf(std::string_view Caption) {
   return std::string(t);
 }
 
-std::string NumberRangeText(const TNumberFieldRange& range) {
-  const std::string kind = range.Decimals > 0 ? "a number " : "a whole number ";
-  const std::string low = NumberText(range.Min, range.Decimals);
-  const std::string high = NumberText(range.Max, range.Decimals);
+std::string NumberRangeText(const TNumberRange& range) {
+  const std::string kind = range.Whole ? "a whole number " : "a number ";
+  const std::string low = EndText(range.Min, range.Decimals);
+  const std::string high = EndText(range.Max, range.Decimals);
   return kind + (range.MinExcluded ? "above " + low + " up to " : "from " + low + " to ") + high;
 }
 
-std::optional<std::string> NumberFieldRefusal(const std::string& field, const std::string& text,
-                                              const TNumberFieldRange& range) {
-  const std::string typed(Trimmed(text));
-  double value = 0;
-  const bool number = TryStrToFloatAnySep(typed, value) && std::isfinite(value);
-  const bool whole = number && value == std::trunc(value);
-  const std::string enter = "enter " + NumberRangeText(range) + ".";
+std::optional<std::string> NumberFieldRefusal(std::string_view field, std::string_view text,
+                                              const TNumberRange& range) {
   const std::string name = FieldNameOf(field);
-  if (!number || (range.Decimals == 0 && !whole))
-    return name + ": \"" + typed + "\" is not " +
-           (range.Decimals > 0 ? "a number" : "a whole number") + "; " + enter;
-  const bool below = range.MinExcluded ? value <= range.Min : value < range.Min;
-  if (below || value > range.Max) return name + ": " + typed + " is out of range; " + enter;
+  const std::string enter = Bounded(range) ? "enter " + NumberRangeText(range) + "." : "";
+  const std::string_view typed = Trimmed(text);
+  if (typed.empty())
+    return Bounded(range) ? name + " is empty: " + enter : EmptyFieldMessage(name);
+  const std::optional<double> value = ReadNumberText(typed);
+  const bool whole = value && *value == std::trunc(*value);
+  if (!value || (range.Whole && !whole)) {
+    const std::string kind = range.Whole ? "a whole number" : "a number";
+    return name + ": \"" + std::string(typed) + "\" is not " + kind +
+           (enter.empty() ? "." : "; " + enter);
+  }
+  const bool below = range.MinExcluded ? *value <= range.Min : *value < range.Min - 1e-9;
+  if (below || *value > range.Max + 1e-9)
+    return name + ": " + std::string(typed) + " is out of range; " + enter;
   return std::nullopt;
 }
 
-double NumberFieldValue(const std::string& text) {
-  double value = 0;
-  return TryStrToFloatAnySep(text, value) ? value : 0.0;
-}
+double NumberFieldValue(std::string_view text) { return ReadNumberText(text).value_or(0.0); }
 
 }  // namespace vx

@@ -11,9 +11,12 @@
 #include <QStyle>
 #include <QTableWidget>
 #include <QToolButton>
+#include <exception>
 
 #include "core/text/GifWriter.h"
 #include "core/text/TextHelpers.h"
+#include "core/services/MessagePrompt.h"
+#include "platform/grid/GridCsv.h"
 
 namespace vx {
 
@@ -82,6 +85,19 @@ std::vector<std::string> CellTexts(const QTableWidget& grid, int row, int first,
     texts.push_back(item ? item->text().toStdString() : std::string());
   }
   return texts;
+}
+
+bool ExportGridCsv(const QTableWidget& grid, const std::vector<std::string>& headings, int last,
+                   const std::string& path) {
+  TGridRows rows{headings};
+  for (int r = 0; r < grid.rowCount(); ++r) rows.push_back(CellTexts(grid, r, 0, last));
+  try {
+    SaveGridCsv(path, rows);
+    return true;
+  } catch (const std::exception& e) {
+    ShowMessageBox(e.what());
+    return false;
+  }
 }
 
 }  // namespace vx

@@ -43,4 +43,9 @@ QCheckBox* NamedCheck(QWidget* parent, const char* name, const char* caption, bo
 // windows print and export.
 std::vector<std::string> CellTexts(const QTableWidget& grid, int row, int first, int last);
 
+// Exports a window's grid as comma-separated text (platform/grid/GridCsv.h): the headings, then
+// the texts of every row's columns 0 up to Last. A failed save is shown as a message; false then.
+bool ExportGridCsv(const QTableWidget& grid, const std::vector<std::string>& headings, int last,
+                   const std::string& path);
+
 }  // namespace vx

@@ -36,7 +36,7 @@ std::optional<double> TNumberSpinBox::typedValue() const {
 }
 
 std::string TNumberSpinBox::Problem(std::string_view field) const {
-  return NumberFieldProblem(field, numberText().toStdString(), range_);
+  return NumberFieldRefusal(field, numberText().toStdString(), range_).value_or("");
 }
 
 void TNumberSpinBox::stepBy(int steps) {

@@ -7,11 +7,21 @@
 #include <deque>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/ui/ModalDialog.h"
 
 namespace vx {
+
+// A test's own runner for the life of the object; exec() again when it goes.
+class TScopedModalRunner {
+ public:
+  explicit TScopedModalRunner(TModalRunner runner) { SetModalRunner(std::move(runner)); }
+  ~TScopedModalRunner() { SetModalRunner(nullptr); }
+  TScopedModalRunner(const TScopedModalRunner&) = delete;
+  TScopedModalRunner& operator=(const TScopedModalRunner&) = delete;
+};
 
 class TScriptedModal {
  public:

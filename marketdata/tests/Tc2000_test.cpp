@@ -3,9 +3,11 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/testsupport/Restore.h"
 #include "platform/testsupport/TempDir.h"
 #include "marketdata/include/ostrel4.h"
 
@@ -29,6 +31,7 @@ bool CollectItem(const char* display, const char* key) {
 // The server folder of each test: a registry naming the stand-in, and its data files.
 struct Tc2000Test : ::testing::Test {
   TempDir tmp;
+  std::optional<TScopedEnv> registry, folder;
 
   void SetUp() override {
     MktTC2000Close();
@@ -41,8 +44,8 @@ struct Tc2000Test : ::testing::Test {
     tmp.Write("automation.reg",
               "# servers\n\nOther.Thing=libnone.so\n"
               "TC2000Dev.cTC2000 = libserver.so\r\n");
-    setenv("VX_AUTOMATION_REGISTRY", (tmp / "automation.reg").c_str(), 1);
-    setenv("VX_TC2000_DIR", tmp.MakeDir("data").c_str(), 1);
+    registry.emplace("VX_AUTOMATION_REGISTRY", (tmp / "automation.reg").c_str());
+    folder.emplace("VX_TC2000_DIR", tmp.MakeDir("data").c_str());
     tmp.Write("data/chartlists.txt",
               "7,My List\r\n0,Everything\n9,Odd One\n8," + std::string(300, 'L') + "\n");
     tmp.Write("data/list1.txt", "ACME\n");
@@ -58,8 +61,6 @@ struct Tc2000Test : ::testing::Test {
   void TearDown() override {
     MktFileClose();
     MktTC2000Close();
-    unsetenv("VX_AUTOMATION_REGISTRY");
-    unsetenv("VX_TC2000_DIR");
   }
 };
 
@@ -79,7 +80,7 @@ TEST_F(Tc2000Test, WithoutTheServerNothingConnects) {
     TMktBarRec bar{};
     EXPECT_EQ(MktReadBar(&bar), 0);
   }
-  unsetenv("VX_AUTOMATION_REGISTRY");  // no registry beside the test program either
+  TScopedEnv none("VX_AUTOMATION_REGISTRY", nullptr);  // no registry beside the test program either
   EXPECT_FALSE(MktTC2000Open());
 }
 

@@ -2,6 +2,7 @@
 #include "platform/fs/AtomicFile.h"
 #include "platform/fs/StaleSaves.h"
 
+#include "platform/testsupport/AtomicSaveHook.h"
 #include "platform/testsupport/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -77,9 +78,10 @@ TEST(AtomicSave, NamesUpToTheLongestSave) {
        {std::string(247, 'a'), std::string(248, 'b'), std::string(255, 'c'), kanji}) {
     TempDir dir;
     std::string temp;
-    SetAtomicSaveHook([&](const std::string& Temp) { temp = Temp; });
-    EXPECT_NO_THROW(WriteFileAtomically(dir.File(name), "saved")) << name.size();
-    SetAtomicSaveHook({});
+    {
+      TScopedAtomicSaveHook hook([&](const std::string& Temp) { temp = Temp; });
+      EXPECT_NO_THROW(WriteFileAtomically(dir.File(name), "saved")) << name.size();
+    }
     EXPECT_EQ(dir.Read(name), "saved") << name.size();
     EXPECT_EQ(FilesIn(dir), 1) << name.size();
     // The shortened name ends on a whole character.

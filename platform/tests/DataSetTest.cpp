@@ -1,6 +1,7 @@
 #include "platform/fs/AtomicFile.h"
 #include "platform/table/DataSet.h"
 
+#include "platform/testsupport/AtomicSaveHook.h"
 #include "platform/testsupport/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -336,9 +337,11 @@ TEST(DataSet, InterruptedSaveLeavesTheOldFile) {
   std::string before = dir.Read("t.cds");
   ds.Append();
   ds.FieldByName("No").SetAsInteger(99);
-  SetAtomicSaveHook([](const std::string&) { throw std::runtime_error("power cut"); });
-  EXPECT_THROW(ds.SaveToFile(dir.File("t.cds")), TableError);
-  SetAtomicSaveHook({});
+  {
+    TScopedAtomicSaveHook hook(
+        [](const std::string&) { throw std::runtime_error("power cut"); });
+    EXPECT_THROW(ds.SaveToFile(dir.File("t.cds")), TableError);
+  }
   EXPECT_EQ(dir.Read("t.cds"), before);
   size_t files = 0;
   for ([[maybe_unused]] auto& e : std::filesystem::directory_iterator(dir.Path())) ++files;

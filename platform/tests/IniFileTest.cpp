@@ -1,5 +1,6 @@
 #include "platform/ini/IniFile.h"
 
+#include "platform/testsupport/AtomicSaveHook.h"
 #include "platform/testsupport/TempDir.h"
 #include "platform/fs/AtomicFile.h"
 #include "platform/ini/IniStore.h"
@@ -276,14 +277,15 @@ TEST(IniFile, LinksToOneFileShareItsLock) {
 
   // While the write through a link is under way, the target's lock file is held.
   int heldErrno = 0;
-  vx::SetAtomicSaveHook([&](const std::string&) {
-    const int fd = ::open(lock.c_str(), O_RDWR | O_CLOEXEC);
-    if (fd < 0) return;
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) heldErrno = errno;
-    ::close(fd);
-  });
-  IniFile(dir.File("links/b.ini")).WriteString("S", "a", "2");
-  vx::SetAtomicSaveHook({});
+  {
+    vx::TScopedAtomicSaveHook hook([&](const std::string&) {
+      const int fd = ::open(lock.c_str(), O_RDWR | O_CLOEXEC);
+      if (fd < 0) return;
+      if (::flock(fd, LOCK_EX | LOCK_NB) != 0) heldErrno = errno;
+      ::close(fd);
+    });
+    IniFile(dir.File("links/b.ini")).WriteString("S", "a", "2");
+  }
   EXPECT_EQ(heldErrno, EWOULDBLOCK);
   EXPECT_EQ(dir.Read("real/VX.INI"), "[S]\na=2\n");
   EXPECT_TRUE(std::filesystem::is_symlink(dir.File("links/b.ini")));

@@ -13,6 +13,7 @@
 #include "core/tests/TestRoot.h"
 #include "platform/ini/IniFile.h"
 #include "platform/table/DataSet.h"
+#include "platform/testsupport/Restore.h"
 #include "portfolio/ChartSequence.h"
 #include "portfolio/DataSources.h"
 #include "portfolio/PortEditModel.h"
@@ -333,7 +334,8 @@ TEST_F(PortEditTest, TwoSecuritiesOfOneNameAreTwoCharts) {
 }
 
 TEST_F(PortEditTest, TC2000ListsAndTheirCharts) {
-  setenv("VX_TC2000_DIR", (std::string(std::getenv("VX_SOURCE_DIR")) + "/platform/tc2000/sample").c_str(), 1);
+  TScopedEnv tc2000("VX_TC2000_DIR",
+                    (std::string(std::getenv("VX_SOURCE_DIR")) + "/platform/tc2000/sample").c_str());
   TPortEditModel m(0);
   m.SelectDataSource("TC2000 v4");
   m.InitAvailCharts();
@@ -353,7 +355,6 @@ TEST_F(PortEditTest, TC2000ListsAndTheirCharts) {
   ASSERT_EQ(charts.size(), 1u);
   EXPECT_EQ(charts[0].Vendor, "TC4");
   EXPECT_EQ(charts[0].Type, 'D');
-  unsetenv("VX_TC2000_DIR");
 }
 
 }  // namespace vx

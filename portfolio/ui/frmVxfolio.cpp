@@ -52,10 +52,10 @@ TfrmVxfolio::TfrmVxfolio(const TServices& Services, bool ScanMode, QWidget* Pare
   lblSelect->setBuddy(grdPortfolios);
 
   cmdNew = Button(central, "cmdNew", "&New...", "Make a new portfolio");
-  cmdEdit = Button(central, "cmdEdit", "&Edit...", "Edit the selected portolio");
-  cmdDelete = Button(central, "cmdDelete", "&Delete...", "Delete the selected portolio");
+  cmdEdit = Button(central, "cmdEdit", "&Edit...", "Edit the selected portfolio");
+  cmdDelete = Button(central, "cmdDelete", "&Delete...", "Delete the selected portfolio");
   cmdAscii = Button(central, "cmdAscii", "&ASCII Setup...", "Setup your ASCII files");
-  cmdScanner = Button(central, "cmdScanner", "&Scanner", "Scan selected portolio for setup hits");
+  cmdScanner = Button(central, "cmdScanner", "&Scanner", "Scan selected portfolio for setup hits");
   cmdHelp = Button(central, "cmdHelp", "Help", "");
   cmdClose = Button(central, "cmdClose", "Close", "");
 

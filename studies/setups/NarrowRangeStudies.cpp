@@ -129,10 +129,7 @@ bool THVRTBOStudy::Test(const TChart&, int32_t bar) {
   if (bar < Options.Integer(2) || bar < Options.Integer(1) || bar < Options.Integer(0) ||
       !LowVolatility(bar))
     return false;
-  const TTrendCode code = codes_.At(bar);
-  HighSide = code == tcUp;
-  LowSide = code == tcDown;
-  return HighSide || LowSide;
+  return codes_.Sides(bar, HighSide, LowSide);
 }
 
 int32_t THVRTBOStudy::Scan(TChart& chart, int32_t firstBar, int32_t lastBar, THits& hits) {
@@ -141,14 +138,8 @@ int32_t THVRTBOStudy::Scan(TChart& chart, int32_t firstBar, int32_t lastBar, THi
   if (lastBar < std::max(firstBar, 1)) return 0;
   TIndicatorOperation operation;
   Prepare(chart, lastBar);
-  if (!codes_.Ready()) return 0;
-  // The first bar with a code is skipped, as the scan has always done.
-  const int32_t start = std::max(std::max(firstBar, 1), codes_.FirstValid());
-  for (int32_t bar = start + 1; bar <= lastBar; ++bar) {
-    const TTrendCode code = codes_.At(bar);
-    if (code != tcNoTrend && LowVolatility(bar)) AddTrendHit(hits, bar, code);
-  }
-  return hits.Count();
+  return codes_.AddHits(firstBar, lastBar, hits,
+                        [this](int32_t bar) { return LowVolatility(bar); });
 }
 
 }  // namespace vx

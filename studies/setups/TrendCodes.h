@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "core/chart/Prices.h"
+#include "core/studies/Studies.h"
 #include "studies/setups/StudyAux.h"
 
 namespace vx {
@@ -19,6 +20,13 @@ class TTrendCodes {
   // Computes them now; false when the indicator failed.
   bool Ready();
   int32_t FirstValid() { return Ready() ? codes_.FirstValid : codes_.Count + 1; }
+  // A single bar's test: the sides of the bar's code; true when it has one.
+  bool Sides(int32_t bar, bool& high, bool& low);
+  // A scan's hits: every bar from FirstBar (at least 1) to LastBar whose code has a side and at
+  // which Also holds, on that side. The first bar with a code is skipped, as the scans have
+  // always done. The count of the hits, 0 when the codes could not be made.
+  int32_t AddHits(int32_t firstBar, int32_t lastBar, THits& hits,
+                  const std::function<bool(int32_t bar)>& also);
 
  private:
   TTrendArray codes_{0};

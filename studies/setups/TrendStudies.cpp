@@ -184,10 +184,7 @@ bool TOSDTCStudy::Prepare(const TChart& chart, int32_t last) {
 
 bool TOSDTCStudy::Test(const TChart& chart, int32_t bar) {
   if (bar <= 1 || Options.Integer(0) >= bar || !IsStrictOutsideBar(chart, bar)) return false;
-  const TTrendCode code = codes_.At(bar);
-  HighSide = code == tcUp;
-  LowSide = code == tcDown;
-  return HighSide || LowSide;
+  return codes_.Sides(bar, HighSide, LowSide);
 }
 
 int32_t TOSDTCStudy::Scan(TChart& chart, int32_t firstBar, int32_t lastBar, THits& hits) {
@@ -196,13 +193,8 @@ int32_t TOSDTCStudy::Scan(TChart& chart, int32_t firstBar, int32_t lastBar, THit
   if (lastBar < std::max(firstBar, 1)) return 0;
   TIndicatorOperation operation;
   Prepare(chart, lastBar);
-  if (!codes_.Ready()) return 0;
-  const int32_t start = std::max(std::max(firstBar, 1), codes_.FirstValid());
-  for (int32_t bar = start + 1; bar <= lastBar; ++bar) {
-    const TTrendCode code = codes_.At(bar);
-    if (code != tcNoTrend && IsStrictOutsideBar(chart, bar)) AddTrendHit(hits, bar, code);
-  }
-  return hits.Count();
+  return codes_.AddHits(firstBar, lastBar, hits,
+                        [&chart](int32_t bar) { return IsStrictOutsideBar(chart, bar); });
 }
 
 // ---- IBNR/TC ----
@@ -224,10 +216,7 @@ bool TIBNRTCStudy::Test(const TChart& chart, int32_t bar) {
   if (bar <= 1 || Options.Integer(0) >= bar) return false;
   Fit.PriceBar = Options.Checked(4) ? bar - 1 : bar;
   if (!IsInsideBar(chart, bar) || !IsNarrowRangeBar(chart, bar, Options.Integer(3))) return false;
-  const TTrendCode code = codes_.At(bar);
-  HighSide = code == tcUp;
-  LowSide = code == tcDown;
-  return HighSide || LowSide;
+  return codes_.Sides(bar, HighSide, LowSide);
 }
 
 // ---- BOOM ----
@@ -252,10 +241,7 @@ bool TBOOMERSStudy::Test(const TChart& chart, int32_t bar) {
     HighSide = LowSide = true;
     return true;
   }
-  const TTrendCode code = codes_.At(bar);
-  HighSide = code == tcUp;
-  LowSide = code == tcDown;
-  return HighSide || LowSide;
+  return codes_.Sides(bar, HighSide, LowSide);
 }
 
 int32_t TBOOMERSStudy::Scan(TChart& chart, int32_t firstBar, int32_t lastBar, THits& hits) {

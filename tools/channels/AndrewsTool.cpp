@@ -23,7 +23,7 @@ TChartPoint FractionPoint(const TObjectView& view, const TChartPoint& a, const T
 }
 
 TAndrewsTool::TAndrewsTool(IToolPane& pane) : TLineTool(pane) {
-  CursorNumber = 4;
+  CursorNumber = crAndrewsLines;
   ApplyCursor();
   Tolerance = 500;
   const TAndrewsOptions options;

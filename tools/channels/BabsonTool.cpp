@@ -11,7 +11,7 @@
 namespace vx {
 
 TBabsonTool::TBabsonTool(IToolPane& pane) : TLineTool(pane) {
-  CursorNumber = 26;
+  CursorNumber = crBabsonLines;
   ApplyCursor();
   LineColor = TBabsonOptions().LineColor;
 }

@@ -11,7 +11,7 @@
 namespace vx {
 
 TRegressionLineTool::TRegressionLineTool(IToolPane& pane) : TLineTool(pane) {
-  CursorNumber = 27;
+  CursorNumber = crRegressionLine;
   ApplyCursor();
   LineColor = Options.LineColor;
 }

@@ -30,7 +30,7 @@ std::unique_ptr<TPrice> Level(TObjectView* view, const TChartPoint& at, float pr
 
 TPriceCountsTool::TPriceCountsTool(IToolPane& pane)
     : TPriceLineTool(pane), Counts(TCountsList::CreatePriceCounts()) {
-  CursorNumber = 28;
+  CursorNumber = crPriceC;
   ApplyCursor();
 }
 
@@ -92,7 +92,7 @@ void TPriceCountsTool::BuildGroup(int direction) {
 // ---- Percent of price ----
 
 TPricePctTool::TPricePctTool(IToolPane& pane) : TPriceLineTool(pane) {
-  CursorNumber = 29;
+  CursorNumber = crPricePct;
   ApplyCursor();
 }
 

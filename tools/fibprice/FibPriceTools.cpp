@@ -51,7 +51,7 @@ std::unique_ptr<TLineSet> GroupOf(TFibKind kind, TObjectView* view) {
 TFibPriceTool::TFibPriceTool(IToolPane& pane, ICPPGridForm* reportGrid, int32_t color,
                              bool report, bool automatic)
     : TProjectionTool(pane, reportGrid, color, report), Automatic(automatic) {
-  CursorNumber = 8;
+  CursorNumber = crFibP;
   ApplyCursor();
 }
 

@@ -32,7 +32,7 @@ TFibWave2Tool::TFibWave2Tool(IToolPane& pane, ICPPGridForm* reportGrid, int32_t 
       UseCloses(useCloses),
       Labels(labels),
       Trim(trim) {
-  CursorNumber = 14;
+  CursorNumber = crWave2;
   ApplyCursor();
 }
 
@@ -43,10 +43,10 @@ TFibWave2Tool::TFibWave2Tool(IToolPane& pane, ICPPGridForm* reportGrid, int32_t 
     CursorNumber = Cursor;                                                                    \
     ApplyCursor();                                                                            \
   }
-VX_WAVE_TOOL(TFibWave3Tool, 15)
-VX_WAVE_TOOL(TFibWave4Tool, 16)
-VX_WAVE_TOOL(TFibWave5Tool, 17)
-VX_WAVE_TOOL(TFibWaveCTool, 18)
+VX_WAVE_TOOL(TFibWave3Tool, crWave3)
+VX_WAVE_TOOL(TFibWave4Tool, crWave4)
+VX_WAVE_TOOL(TFibWave5Tool, crWave5)
+VX_WAVE_TOOL(TFibWaveCTool, crWaveC)
 #undef VX_WAVE_TOOL
 
 // ---- The lists of each wave: range From - To, base and start, report pivots ----

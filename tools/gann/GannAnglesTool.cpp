@@ -12,7 +12,7 @@ constexpr int32_t kFuchsia = 16711935;
 }
 
 TGannAnglesTool::TGannAnglesTool(IToolPane& pane) : TLineTool(pane) {
-  CursorNumber = 19;
+  CursorNumber = crGannAngles;
   ApplyCursor();
 }
 

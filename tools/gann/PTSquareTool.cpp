@@ -38,7 +38,7 @@ struct TPTSquareTool::TLists {
 
 TPTSquareTool::TPTSquareTool(IToolPane& pane, bool box)
     : TLineTool(pane), Options(TRatioList::CreatePTSquare()), BoxFlag(box) {
-  CursorNumber = box ? 36 : 3;
+  CursorNumber = box ? crBox : crPTSquare;
   SnapFlag = Options.Snap;
   ApplyCursor();
   StartOwnMarker();

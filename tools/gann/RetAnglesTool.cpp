@@ -18,7 +18,7 @@ constexpr int32_t kGreen = 32768;
 }
 
 TRetAnglesTool::TRetAnglesTool(IToolPane& pane) : TLineTool(pane) {
-  CursorNumber = 43;
+  CursorNumber = crRetracementAngles;
   ApplyCursor();
   const TRatioList options = TRatioList::CreateRetAngle();
   UseCloses = options.UseCloses;

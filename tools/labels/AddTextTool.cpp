@@ -43,7 +43,7 @@ TTextSize MeasureText(const std::vector<std::string>& lines, const TFont& font,
 TAddTextTool::TAddTextTool(IToolPane& pane, std::vector<std::string> lines, TFont font,
                            const TTextMeasure& measure)
     : TLineTool(pane), Lines(std::move(lines)), Font(std::move(font)) {
-  CursorNumber = 12;
+  CursorNumber = crText;
   ApplyCursor();
   State = tsFirstClick;
   const TTextSize size = MeasureText(Lines, Font, measure);

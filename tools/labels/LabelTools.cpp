@@ -10,7 +10,7 @@ namespace vx {
 TPivotLabelsTool::TPivotLabelsTool(IToolPane& pane, TPivotLabelButton button,
                                    IPivotLabelPalette* palette)
     : TLineTool(pane), Button(std::move(button)), palette_(palette) {
-  CursorNumber = 13;
+  CursorNumber = crLabels;
   ApplyCursor();
 }
 
@@ -24,7 +24,7 @@ TLineToolState TPivotLabelsTool::FirstClick(TChartPoint point) {
 }
 
 TBarLabelsTool::TBarLabelsTool(IToolPane& pane) : TLineTool(pane) {
-  CursorNumber = 31;
+  CursorNumber = crDateLabel;
   ApplyCursor();
 }
 

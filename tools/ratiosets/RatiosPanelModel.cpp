@@ -223,9 +223,9 @@ std::optional<TRatiosPanelModel::TAbove> TRatiosPanelModel::RowAbove(int first, 
   return std::nullopt;
 }
 
-TNumberFieldRange TRatiosPanelModel::ValueRange() const {
-  if (options_.DecimalDigits <= 0) return {1, 999999, 0, false};
-  return {0, 999999.999, std::min(options_.DecimalDigits, 3), true};
+TNumberRange TRatiosPanelModel::ValueRange() const {
+  if (options_.DecimalDigits <= 0) return {1, 999999, true};
+  return {0, 999999.999, false, true, std::min(options_.DecimalDigits, 3)};
 }
 
 std::string TRatiosPanelModel::WidestText() const {
@@ -233,7 +233,7 @@ std::string TRatiosPanelModel::WidestText() const {
 }
 
 std::optional<TRatiosPanelModel::TUnusable> TRatiosPanelModel::UnusableRow() const {
-  const TNumberFieldRange range = ValueRange();
+  const TNumberRange range = ValueRange();
   for (int i = 0; i < RowCount(); ++i) {
     const TRatiosPanelRow& row = rows_[static_cast<size_t>(i)];
     if (!row.Checked) continue;

@@ -115,7 +115,7 @@ class TRatiosPanelModel {
 
   // What an edit takes: a number above 0 up to 999999.999 (whole-number panels: from 1 to
   // 999999); no tool draws a row of 0 or below. The widest such value as an edit shows it.
-  TNumberFieldRange ValueRange() const;
+  TNumberRange ValueRange() const;
   std::string WidestText() const;
   // The first ticked row with an edit outside that range, and the message naming it ("Row 3: -1.5
   // is out of range; ..."); none when every ticked row can be drawn.

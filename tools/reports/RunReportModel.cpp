@@ -108,7 +108,7 @@ std::optional<std::string> Limited(int32_t& field, int32_t value, int32_t low, i
   if (value <= limit) return std::nullopt;
   field = limit;
   return NumberFieldRefusal(name, std::to_string(value),
-                            {static_cast<double>(low), static_cast<double>(limit), 0, false});
+                            {static_cast<double>(low), static_cast<double>(limit), true});
 }
 
 }  // namespace

@@ -72,7 +72,7 @@ TEST_F(LineToolTest, NearestExtremeAndBarPrices) {
 TEST_F(LineToolTest, TwoClicksCommitOneObjectWithOneSnapshot) {
   SpyPane s(40);
   auto tool = std::make_unique<TLineTool>(s);
-  EXPECT_EQ(s.cursors.back(), 5);
+  EXPECT_EQ(s.cursors.back(), crLine);
   EXPECT_EQ(tool->View, &s.pane.view);
   EXPECT_EQ(tool->MouseDown(s.X(10), s.Y(105), false), tsSecondClick);
   EXPECT_EQ(s.Overlay(), 1u);

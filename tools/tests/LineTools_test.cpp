@@ -30,7 +30,7 @@ TEST_F(LineTools, TrendLinesShowOnlyTheArrowWhileDrawn) {
   Desk("[TrendOptions]\nExtension=Right\nLine Color=32768\n");
   SpyPane s(40);
   TTrendTool tool(s);
-  EXPECT_EQ(s.cursors.back(), 7);
+  EXPECT_EQ(s.cursors.back(), crTrendLine);
   tool.MouseMove(s.X(5), s.Y(103), false);
   EXPECT_FALSE(tool.Prompt1.empty());
   tool.MouseDown(s.X(10), s.Y(105), false);
@@ -200,7 +200,7 @@ TEST_F(LineTools, ParallelNewLine) {
   Desk("[ParallelOptions]\nLine Color=255\n");
   SpyPane s(60);
   TParallelTool tool(s);
-  EXPECT_EQ(s.cursors.back(), 6);
+  EXPECT_EQ(s.cursors.back(), crParallelLines);
   EXPECT_EQ(tool.MouseDown(s.X(10), s.Y(102), false), tsSecondClick);
   tool.MouseMove(s.X(20), s.Y(106), false);
   EXPECT_EQ(tool.MouseDown(s.X(20), s.Y(106), false), tsThirdClick);
@@ -247,7 +247,7 @@ TEST_F(LineTools, ACopySurvivesItsOriginal) {
   t->Point2 = s.pane.At(20, 107);
   vx::TLine* original = s.Root().Add(std::move(t));
   auto tool = TParallelTool::CreateCopy(s, *original);
-  EXPECT_EQ(s.cursors.back(), 49);
+  EXPECT_EQ(s.cursors.back(), crMoveLine);
   EXPECT_EQ(tool->State, tsThirdClick);
   EXPECT_EQ(s.Root().Count(), 2);  // the clone is in the chart at once
   s.Root().Remove(original);       // "Move": the original goes
@@ -319,7 +319,7 @@ TEST_F(LineTools, ACopyFreedByAnUndoLeavesTheRestoredObjectsAlone) {
 TEST_F(LineTools, TrainingCutoffTakesTheClickedBar) {
   SpyPane s(50);
   TTrainingModeCutoffTool tool(s);
-  EXPECT_EQ(s.cursors.back(), 35);
+  EXPECT_EQ(s.cursors.back(), crCutoff);
   EXPECT_EQ(tool.MouseDown(s.X(17), s.Y(105), false), tsFinished);
   EXPECT_EQ(tool.CutoffBar, 17);
 }

@@ -153,7 +153,7 @@ std::optional<std::string> TTimeBandEditor::EditCell(int row, int column, std::s
     static const char* const kCounts[] = {"L to H", "H to H", "H to L", "L to L"};
     const std::string field = std::string(BandSetupCaption(setup)) + ", " +
                               kCounts[(column - 2) % 4] + ", row " + std::to_string(row + 1);
-    if (auto refusal = NumberFieldRefusal(field, text, {0, 99999, 0, false})) return refusal;
+    if (auto refusal = NumberFieldRefusal(field, text, {0, 99999, true})) return refusal;
   }
   Table.SetCell(row, column, std::move(text));
   Modified = true;

@@ -70,7 +70,7 @@ void TTimeProjectionTool::DrawGroup() { ShowXor(OwnSet(), true); }
 
 TFibTime2Tool::TFibTime2Tool(IToolPane& pane)
     : TTimeProjectionTool(pane), Ratios(TRatioList::CreateTime2()) {
-  CursorNumber = 10;
+  CursorNumber = crFibT2;
   ApplyCursor();
 }
 
@@ -144,7 +144,7 @@ TLineToolState TFibTime2Tool::SecondClick(TChartPoint point) {
 
 TFibTime3Tool::TFibTime3Tool(IToolPane& pane)
     : TTimeProjectionTool(pane), Ratios(TRatioList::CreateTime3()) {
-  CursorNumber = 11;
+  CursorNumber = crFibT3;
   ApplyCursor();
 }
 
@@ -232,7 +232,7 @@ TLineToolState TFibTime3Tool::ThirdClick(TChartPoint point) {
 // ---- Fast Fib time ----
 
 TAutoFibTimeTool::TAutoFibTimeTool(IToolPane& pane) : TTimeProjectionTool(pane) {
-  CursorNumber = 46;
+  CursorNumber = crFibAuto;
   ApplyCursor();
 }
 
@@ -305,7 +305,7 @@ TTimeLineForCustomPriceReportTool::TTimeLineForCustomPriceReportTool(IToolPane& 
                                                                      TLineSet& target,
                                                                      ICustomTimeBuilder& builder)
     : TTimeLineTool(pane), CountKind(countKind), target_(target), builder_(builder) {
-  CursorNumber = 20;
+  CursorNumber = crTimeC;
   ApplyCursor();
 }
 

@@ -20,7 +20,7 @@ constexpr int32_t kMaroon = 128;
 // ---- Time counts ----
 
 TTimeCountsTool::TTimeCountsTool(IToolPane& pane) : TTimeLineTool(pane) {
-  CursorNumber = 20;
+  CursorNumber = crTimeC;
   ApplyCursor();
 }
 
@@ -95,7 +95,7 @@ TLineToolState TTimeCountsTool::SecondClick(TChartPoint) {
 // ---- Date file ----
 
 TDateFileTool::TDateFileTool(IToolPane& pane) : TTimeCountsTool(pane) {
-  CursorNumber = 47;
+  CursorNumber = crDateC;
   ApplyCursor();
 }
 
@@ -129,7 +129,7 @@ bool TDateFileTool::BuildCounts(const TChartPoint& point) {
 // ---- Cycle accordion ----
 
 TCycleAccordionTool::TCycleAccordionTool(IToolPane& pane) : TTimeLineTool(pane) {
-  CursorNumber = 34;
+  CursorNumber = crCycleAccordion;
   ApplyCursor();
   const TCycleAccordionOptions options;
   LineCount = options.LineCount;

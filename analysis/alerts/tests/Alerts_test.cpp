@@ -11,6 +11,7 @@
 #include "core/chart/Charts.h"
 #include "platform/datetime/VxDateTime.h"
 #include "platform/fs/AtomicFile.h"
+#include "platform/testsupport/AtomicSaveHook.h"
 
 namespace vx {
 namespace {
@@ -226,11 +227,12 @@ TEST(AlertFiring, EachFiringSavesAndSoundsOnceThenFlashesOrPopsUp) {
   a->Sound = "ding.wav";
   b->Sound = "../../etc/chime.wav";
   int saves = 0;
-  SetAtomicSaveHook([&](const std::string&) { ++saves; });
-  w.list->CheckNewBar("ES", "5", nullptr, BarOf(kDay, 20, 21, 19, 20));
-  w.list->CheckNewBar("ES", "5", nullptr, BarOf(kDay + 1, 20, 21, 19, 20));  // queued again
-  w.host.RunPosted();
-  SetAtomicSaveHook(nullptr);
+  {
+    TScopedAtomicSaveHook hook([&](const std::string&) { ++saves; });
+    w.list->CheckNewBar("ES", "5", nullptr, BarOf(kDay, 20, 21, 19, 20));
+    w.list->CheckNewBar("ES", "5", nullptr, BarOf(kDay + 1, 20, 21, 19, 20));  // queued again
+    w.host.RunPosted();
+  }
   EXPECT_EQ(saves, 2);
   EXPECT_EQ(w.host.sounds, (std::vector<std::string>{"/snd/ding.wav", "/snd/chime.wav"}));
   EXPECT_EQ(w.host.flashes, 2);
@@ -263,9 +265,10 @@ TEST(AlertFaults, FailedSaveKeepsTheOldFile) {
   AlertWorld w;
   w.Add(akLastBar, "ES", "cl > 0");
   const std::string before = ReadWholeFile(w.File());
-  SetAtomicSaveHook([](const std::string&) { throw std::runtime_error("disk full"); });
-  w.Add(akLastBar, "NQ", "cl > 0");
-  SetAtomicSaveHook(nullptr);
+  {
+    TScopedAtomicSaveHook hook([](const std::string&) { throw std::runtime_error("disk full"); });
+    w.Add(akLastBar, "NQ", "cl > 0");
+  }
   EXPECT_EQ(ReadWholeFile(w.File()), before);
   ASSERT_EQ(w.host.messages.size(), 1u);
   EXPECT_NE(w.host.messages[0].find("disk full"), std::string::npos);

@@ -10,11 +10,11 @@
 #include "analysis/formulas/ui/EditFormulaFrame.h"
 #include "core/services/MessagePrompt.h"
 #include "core/ui/HelpService.h"
+#include "core/ui/QtText.h"
 
 namespace vx {
 
 namespace {
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 constexpr int kIndexRole = Qt::UserRole;
 }  // namespace
 

@@ -17,15 +17,10 @@
 #include "core/ui/HelpService.h"
 #include "core/ui/ModalDialog.h"
 #include "core/ui/NumberSpinBox.h"
+#include "core/ui/QtText.h"
 #include "core/ui/SimplePriceEdit.h"
 
 namespace vx {
-
-namespace {
-
-QString Q(const std::string& s) { return QString::fromStdString(s); }
-
-}  // namespace
 
 TSetupAlertForm::TSetupAlertForm(const std::string& soundsFolder,
                                  std::function<void(const std::string&)> play,

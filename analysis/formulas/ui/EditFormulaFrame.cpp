@@ -186,7 +186,7 @@ std::string TEditFormulaFrame::EditorProblem() const {
     case TClauseEditor::Integer:
       return SpinEdit1->Problem(field);
     case TClauseEditor::Real:
-      return NumberFieldProblem(field, RealEdit->text().toStdString());
+      return NumberFieldRefusal(field, RealEdit->text().toStdString()).value_or("");
     default:
       return {};
   }

@@ -19,7 +19,7 @@
 #include "charts/panes/ui/ChartBoxAnalysisView.h"
 #include "charts/panes/ui/ChartBoxStudy.h"
 #include "charts/panes/ui/PriceAxes.h"
-#include "charts/panes/ui/TimeBox.h"
+#include "charts/panes/ui/VxTimeBox.h"
 #include "charts/panes/ui/TimeStudyBox.h"
 #include "charts/window/ui/BrowseBarListForm.h"
 #include "charts/window/ui/ChartChildWindow.h"

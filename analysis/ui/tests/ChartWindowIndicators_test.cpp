@@ -37,6 +37,7 @@
 #include "charts/window/ui/TimeStudyManager.h"
 #include "core/settings/Vxdb.h"
 #include "platform/table/DataSet.h"
+#include "platform/testsupport/Pictures.h"
 
 namespace vx {
 
@@ -237,18 +238,16 @@ TEST_F(ChartWindowIndicators, TheMenusOpenTheDialogsForTheirPanes) {
   TVxAnalysis* before = pane->Analysis.get();
   win->TimeStudyPopUpMenuPopup(pane);
   EXPECT_TRUE(win->PanePropertiesItem->isEnabled());
-  // The menu as a person sees it, kept in the build's root.
-  if (const char* rootDir = std::getenv("VX_ROOT_DIR")) {
-    const std::filesystem::path exportDir = std::filesystem::path(rootDir) / "Export";
-    std::filesystem::create_directories(exportDir);
+  // The menus as a person sees them, kept in the tests' picture folder.
+  {
     win->TimeStudyPopUpMenu->popup(pane->mapToGlobal(QPoint(40, 20)));
     EXPECT_TRUE(win->TimeStudyPopUpMenu->grab().save(
-        QString::fromStdString((exportDir / "pane-menu.png").string())));
+        QString::fromStdString(PicturePath("pane-menu.png"))));
     win->TimeStudyPopUpMenu->hide();
     emit win->Indicators1->aboutToShow();
     win->Indicators1->popup(pane->mapToGlobal(QPoint(40, 20)));
     EXPECT_TRUE(win->Indicators1->grab().save(
-        QString::fromStdString((exportDir / "indicators-menu.png").string())));
+        QString::fromStdString(PicturePath("indicators-menu.png"))));
     win->Indicators1->hide();
   }
   modal.Steps.push_back([&](QDialog& d) {

@@ -23,6 +23,7 @@
 #include "analysis/indicators/PriceOverlays.h"
 #include "core/ui/ScriptedModal.h"
 #include "core/services/ScriptedPrompt.h"
+#include "platform/testsupport/Restore.h"
 #include "analysis/tests/TestViews.h"
 
 namespace vx {
@@ -274,9 +275,9 @@ TEST_F(Dialogs, TheOscillatorsSignalBelongsToTheHistogram) {
     EXPECT_TRUE(pane.As<TTiMAOSCAnalysis>()->Parameters.MALines);
     // Help opens the dialog's topic.
     int topic = 0;
+    TRestore<std::function<void(int32_t)>> help{TOptForm::HelpHandler()};
     TOptForm::HelpHandler() = [&](int32_t c) { topic = c; };
     static_cast<TIndicatorFormDialog&>(d).cmdHelp->click();
-    TOptForm::HelpHandler() = nullptr;
     EXPECT_EQ(topic, 1060);
   });
   ShowIndicatorDialog("maosc", window, pane);
@@ -300,7 +301,7 @@ TEST_F(OverlayDialogs, KeltnerShowsThePanesOverlayAndOkReplacesIt) {
   sets[0].DrawBand = true;
   sets[0].ATR = 6000;  // more than the chart has: shown as it is, not limited
   sets[0].Length = 50;
-  sets[0].UpperFacter = 3.25f;
+  sets[0].UpperFactor = 3.25f;
   PutOverlay<TTiTrueRangeMovingAverageAnalysis>(box, sets);
   modal.Steps.push_back([&](QDialog& d) {
     EXPECT_EQ(d.windowTitle(), "Keltner  Average True Range Bands");

@@ -17,7 +17,7 @@
 #include "objects/view/ChartLoad.h"
 #include "objects/view/ChartView.h"
 #include "charts/panes/DayLevels.h"
-#include "charts/panes/ui/GraphBox.h"
+#include "charts/panes/ui/VxGraphBox.h"
 #include "objects/PaneObjects.h"
 #include "charts/panes/PriceOverlay.h"
 #include "core/studies/Studies.h"

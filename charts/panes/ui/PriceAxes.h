@@ -10,7 +10,7 @@
 
 #include <QPointer>
 
-#include "charts/panes/ui/GraphBox.h"
+#include "charts/panes/ui/VxGraphBox.h"
 #include "charts/panes/PriceAxis.h"
 #include "core/studies/AnalysisPanes.h"
 

@@ -12,7 +12,7 @@
 #include "core/studies/AnalysisPanes.h"
 #include "core/chart/TimeBand.h"
 #include "core/services/ToolServices.h"
-#include "charts/panes/ui/TimeBox.h"
+#include "charts/panes/ui/VxTimeBox.h"
 
 namespace pugi {
 class xml_node;

@@ -16,6 +16,7 @@
 #include "core/tests/TestRoot.h"
 #include "core/settings/Vxini.h"
 #include "platform/testsupport/EventWait.h"
+#include "platform/testsupport/Restore.h"
 
 namespace vx {
 
@@ -104,12 +105,7 @@ TEST(StartPrograms, MissingProgramAndOtherFailures) {
   TestRoot root;
   TScriptedPrompt prompt;
   // Nothing named vxfolio anywhere: the PATH is a folder without it, for this test.
-  const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
-  struct PutBack {
-    std::string path;
-    ~PutBack() { ::setenv("PATH", path.c_str(), 1); }
-  } putBack{path};
-  ::setenv("PATH", root.Path().c_str(), 1);
+  TScopedEnv path("PATH", root.Path().c_str());
   FakeLauncher launcher;
   StartPortfolioManager(launcher, 1, false);
   StartPortfolioManager(launcher, 1, true);

@@ -13,6 +13,7 @@
 #include "core/services/AlertListService.h"
 #include "core/services/Prompts.h"
 #include "core/ui/HelpService.h"
+#include "core/ui/QtText.h"
 
 namespace vx {
 
@@ -21,8 +22,6 @@ namespace {
 constexpr int kIdRole = Qt::UserRole;         // an alert row's alert id
 constexpr int kStateRole = Qt::UserRole + 1;  // a group row's state
 const QColor kNavy(0, 0, 128), kGreen(0, 128, 0), kRed(255, 0, 0), kSilver(192, 192, 192);
-
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 bool IsGroupRow(const QTreeWidgetItem* item) { return item && !item->text(0).isEmpty(); }
 

@@ -25,7 +25,7 @@
 #include "core/services/IndicatorServices.h"
 #include "tools/LineTool.h"
 #include "charts/live/LiveDataPanel.h"
-#include "charts/shell/ui/LiveDataPanelWidget.h"
+#include "charts/live/ui/LiveDataPanel.h"
 #include "charts/shell/ui/VexorMainForm.h"
 #include "tools/reports/Setscomn.h"
 #include "charts/shell/ui/MainMenus.h"

@@ -10,7 +10,7 @@
 #include "charts/window/ui/ChartChildWindow.h"
 #include "core/ui/HelpService.h"
 #include "tools/LineTool.h"
-#include "charts/shell/ui/LiveDataPanelWidget.h"
+#include "charts/live/ui/LiveDataPanel.h"
 #include "charts/shell/ui/VexorMainForm.h"
 #include "charts/shell/ui/MainMenus.h"
 #include "charts/shell/ui/MainViewButtons.h"

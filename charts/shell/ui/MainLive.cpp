@@ -17,7 +17,7 @@
 #include "charts/shell/ui/ControlBarLayout.h"
 #include "tools/lists/ui/EditListBaseForm.h"
 #include "charts/live/LiveDataPanel.h"
-#include "charts/shell/ui/LiveDataPanelWidget.h"
+#include "charts/live/ui/LiveDataPanel.h"
 #include "charts/live/ui/LocalQuoteCollectorLink.h"
 #include "charts/shell/ui/VexorMainForm.h"
 #include "charts/shell/ui/MainMenus.h"

@@ -29,7 +29,7 @@
 #include "core/settings/Folders.h"
 #include "core/ui/HelpService.h"
 #include "tools/LineTool.h"
-#include "charts/shell/ui/LiveDataPanelWidget.h"
+#include "charts/live/ui/LiveDataPanel.h"
 #include "charts/shell/ui/MainKeyCommands.h"
 #include "charts/shell/ui/MainMenus.h"
 #include "charts/shell/ui/MainToolButtons.h"
@@ -202,7 +202,7 @@ void TVexorMainForm::FormCreate() {
         [this](bool on) {
           if (TVxChartBox* box = ActiveChartBox()) {
             if (on)
-              box->setCursor(VxCursor(41));
+              box->setCursor(VxCursor(crSelectSwing));
             else
               box->unsetCursor();
           }

@@ -71,7 +71,7 @@ TEST_F(Buttons, TrendTwiceLeavesOneTool) {
   buttons.Click(B::TrendLine);
   EXPECT_TRUE(buttons.IsDown(B::TrendLine));
   EXPECT_EQ(pane.state.MouseMode, mmDrawingTool);
-  EXPECT_EQ(pane.cursors.back(), 7);
+  EXPECT_EQ(pane.cursors.back(), crTrendLine);
   CurrentLineTool()->MouseDown(pane.X(10), pane.Y(105), false);
   buttons.Click(B::TrendLine);
   EXPECT_EQ(made, 2);
@@ -314,7 +314,7 @@ TEST_F(Buttons, CutoffZoomAndCrossHair) {
   EXPECT_EQ(pane.state.MouseMode, mmDrawingTool);
   buttons.ZoomIn();
   EXPECT_EQ(host.zoomTools, 1);
-  EXPECT_EQ(pane.cursors.back(), 33);
+  EXPECT_EQ(pane.cursors.back(), crZoom);
   EXPECT_EQ(pane.state.MouseMode, mmZoom);
   EXPECT_TRUE(buttons.IsDown(B::Arrow));
   buttons.Click(B::CrossHair);

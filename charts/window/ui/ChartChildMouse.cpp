@@ -17,7 +17,7 @@
 #include "charts/window/ui/CursorTable.h"
 #include "charts/panes/ui/PriceAxes.h"
 #include "charts/window/ui/ShellHost.h"
-#include "charts/panes/ui/TimeBox.h"
+#include "charts/panes/ui/VxTimeBox.h"
 #include "charts/window/ui/TimeStudyManager.h"
 #include "tools/LineTool.h"
 #include "tools/LineTools.h"

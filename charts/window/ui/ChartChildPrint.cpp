@@ -27,7 +27,7 @@
 #include "core/services/Prompts.h"
 #include "charts/window/ui/Printing.h"
 #include "charts/window/ui/ShellHost.h"
-#include "charts/panes/ui/TimeBox.h"
+#include "charts/panes/ui/VxTimeBox.h"
 #include "charts/window/ui/TimeStudyManager.h"
 #include "core/settings/Vxini.h"
 #include "charts/window/ui/snapshotSetupForm.h"

@@ -30,7 +30,7 @@
 #include "charts/panes/ui/PriceAxes.h"
 #include "platform/canvas/QtColors.h"
 #include "charts/window/ui/ShellHost.h"
-#include "charts/panes/ui/TimeBox.h"
+#include "charts/panes/ui/VxTimeBox.h"
 #include "charts/panes/ui/TimeStudyBox.h"
 #include "charts/window/ui/TimeStudyManager.h"
 #include "charts/window/ui/ChartToolPane.h"

@@ -5,18 +5,9 @@
 
 #include <QCursor>
 
-namespace vx {
+#include "objects/view/CursorNumbers.h"
 
-constexpr int kCursorCount = 49;
-enum TVxCursorNumber : int {
-  crDot = 32,          // "DOT_CURSOR": the cross-hair
-  crZoom = 33,         // "ZOOM_CURSOR"
-  crEditPrimary = 38,  // "EDIT_PRI_CURSOR"
-  crEditReference = 39,
-  crDragging = 40,    // "DRAGGING_CURSOR": a pan begins
-  crDraggingHz = 44,  // "DRAGGING_HZ_CURSOR": panning along the bars
-  crDraggingVt = 45,  // "DRAGGING_VT_CURSOR": panning the price scale
-};
+namespace vx {
 
 // The cursor of a number 1..49; the arrow for any other number.
 const QCursor& VxCursor(int number);

@@ -22,13 +22,11 @@
 #include "core/ui/ModalDialog.h"
 #include "core/ui/OptForm.h"
 #include "charts/workspaces/WorkspaceDialogRules.h"
+#include "core/ui/QtText.h"
 
 namespace vx {
 
 namespace {
-
-QString Q(const std::string& s) { return QString::fromStdString(s); }
-std::string S(const QString& s) { return s.toStdString(); }
 
 // The hourglass for the time of a build, restored on every way out.
 struct WaitCursor {

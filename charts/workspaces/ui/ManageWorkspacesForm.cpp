@@ -23,15 +23,13 @@
 #include "core/ui/ModalDialog.h"
 #include "core/ui/OptForm.h"
 #include "core/services/Prompts.h"
+#include "core/ui/QtText.h"
 
 namespace vx {
 
 namespace {
 
 constexpr int HelpContext = 2054;
-
-QString Q(const std::string& s) { return QString::fromStdString(s); }
-std::string S(const QString& s) { return s.toStdString(); }
 
 // The folder tree shows the groups folder alone among its parent's folders. Groups are renamed
 // in place to valid names only; the groups folder itself is neither renamed nor moved.

@@ -43,10 +43,11 @@ TEST(NumberSpinBox, KeepsWhatIsTypedAndLeavingItChangesNothing) {
     const char* typed;
     const char* problem;
   };
-  const Case cases[] = {{"", "Length is empty: type a number."},
-                        {"28x0", "Length: \"28x0\" is not a number."},
-                        {"0", "Length: 0 is outside 1 to 9999."},
-                        {"28", ""}};
+  const Case cases[] = {
+      {"", "Length is empty: enter a whole number from 1 to 9999."},
+      {"28x0", "Length: \"28x0\" is not a whole number; enter a whole number from 1 to 9999."},
+      {"0", "Length: 0 is out of range; enter a whole number from 1 to 9999."},
+      {"28", ""}};
   for (const Case& c : cases) {
     box.setFocus();
     Type(box, c.typed);

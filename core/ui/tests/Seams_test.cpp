@@ -111,10 +111,7 @@ TEST_F(Seams, ModalDialogsOpenOverTheMiddleOfTheirOwner) {
   QDialog dialog(&owner);
   dialog.resize(240, 120);
   QRect placed;
-  struct TRunnerScope {
-    ~TRunnerScope() { SetModalRunner(nullptr); }
-  } scope;
-  SetModalRunner([&placed](QDialog& d) {
+  TScopedModalRunner runner([&placed](QDialog& d) {
     placed = d.geometry();  // not shown: where it would open
     return int(QDialog::Rejected);
   });

@@ -13,6 +13,7 @@
 #include "core/tests/SavedGlobals.h"
 #include "core/tests/TestRoot.h"
 #include "platform/ini/IniFile.h"
+#include "platform/testsupport/Pictures.h"
 #include "portfolio/ChartSequence.h"
 #include "portfolio/tests/PortfolioFixtures.h"
 #include "platform/testsupport/EventWait.h"
@@ -92,11 +93,7 @@ TEST(VxfolioProgram, CommandLineStartAndScreenshots) {
   const QImage picture(QString::fromStdString(shot));
   ASSERT_FALSE(picture.isNull());
   EXPECT_GE(picture.width(), 300);
-  if (const char* build = std::getenv("VX_ROOT_DIR")) {
-    fs::create_directories(std::string(build) + "/Export");
-    fs::copy_file(shot, std::string(build) + "/Export/vxfolio-xvfb.png",
-                  fs::copy_options::overwrite_existing);
-  }
+  fs::copy_file(shot, PicturePath("vxfolio-xvfb.png"), fs::copy_options::overwrite_existing);
 }
 
 // A message box at start (the portfolio list cannot be read) is what the picture shows: it is

@@ -35,6 +35,8 @@
 #include "core/ui/frmNewName.h"
 #include "platform/datetime/VxDateTime.h"
 #include "platform/ini/IniFile.h"
+#include "platform/testsupport/Pictures.h"
+#include "platform/testsupport/Restore.h"
 #include "portfolio/ChartSequence.h"
 #include "portfolio/PortfolioRec.h"
 #include "portfolio/ScanStudyList.h"
@@ -61,10 +63,7 @@ std::string Source(const std::string& relative) {
 
 // Kept for a person to look at: build/root/Export/<name>.
 void Keep(QWidget& w, const std::string& name) {
-  const char* build = std::getenv("VX_ROOT_DIR");
-  if (!build) return;
-  fs::create_directories(std::string(build) + "/Export");
-  w.grab().save(QString::fromStdString(std::string(build) + "/Export/" + name));
+  EXPECT_TRUE(w.grab().save(QString::fromStdString(PicturePath(name)))) << name;
 }
 
 QStringList Items(const QListWidget* list) {
@@ -94,8 +93,8 @@ TEST_F(WindowsTest, ManagerListsByNameAndDeletesOnlyOnYes) {
   EXPECT_EQ(main.windowTitle(), "Portfolio Manager");
   ASSERT_EQ(main.grdPortfolios->rowCount(), 2);
   EXPECT_EQ(main.grdPortfolios->item(0, 0)->text(), "Bonds");
-  EXPECT_EQ(main.cmdEdit->toolTip(), "Edit the selected portolio");
-  EXPECT_EQ(main.cmdScanner->toolTip(), "Scan selected portolio for setup hits");
+  EXPECT_EQ(main.cmdEdit->toolTip(), "Edit the selected portfolio");
+  EXPECT_EQ(main.cmdScanner->toolTip(), "Scan selected portfolio for setup hits");
   Keep(main, "portfolio-manager.png");
 
   main.grdPortfolios->setCurrentCell(1, 0);
@@ -248,7 +247,7 @@ TEST_F(WindowsTest, EditorKeepsTwoSecuritiesOfOneName) {
 }
 
 TEST_F(WindowsTest, EditorTC2000ListsReplaceTheFolders) {
-  setenv("VX_TC2000_DIR", Source("platform/tc2000/sample").c_str(), 1);
+  TScopedEnv tc2000("VX_TC2000_DIR", Source("platform/tc2000/sample").c_str());
   TfrmPortEdit editor(0);
   editor.show();
   editor.cboDataType->setCurrentText("TC2000 v4");
@@ -263,7 +262,6 @@ TEST_F(WindowsTest, EditorTC2000ListsReplaceTheFolders) {
   EXPECT_FALSE(editor.lstTC2000->isVisible());
   EXPECT_TRUE(editor.dlbCharts->isVisible());
   EXPECT_EQ(editor.lblDrive->text(), "2. Drive");
-  unsetenv("VX_TC2000_DIR");
 }
 
 // The scanner over the demo portfolio on its last day: progress while it runs, then the result
@@ -301,9 +299,8 @@ TEST_F(WindowsTest, ScannerOverTheDemoPortfolio) {
     results.cmdExport->click();
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
-    const char* build = std::getenv("VX_ROOT_DIR");
-    printer.setOutputFileName(QString::fromStdString(
-        build ? std::string(build) + "/Export/portfolio-scan-results.pdf" : root.File("r.pdf")));
+    printer.setOutputFileName(
+        QString::fromStdString(PicturePath("portfolio-scan-results.pdf")));
     EXPECT_EQ(results.PrintTo(printer), 1);
   });
   scanner.cmdScanClick();

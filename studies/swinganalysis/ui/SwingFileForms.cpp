@@ -1,3 +1,4 @@
+#include "core/ui/QtText.h"
 #include "studies/swinganalysis/ui/SwingFileForms.h"
 
 #include <QApplication>
@@ -23,7 +24,6 @@ namespace vx {
 
 namespace {
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 constexpr int kOpenSwingsHelp = 20004;
 constexpr int kDeleteSwingsHelp = 20006;
 

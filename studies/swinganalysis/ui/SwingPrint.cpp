@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "core/dates/DateFormat.h"
+#include "core/ui/QtText.h"
 #include "platform/datetime/VxDateTime.h"
 
 namespace vx {
@@ -15,8 +16,6 @@ namespace vx {
 namespace {
 
 int Inches(double inches, int dpi) { return int(std::lround(inches * dpi)); }
-
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 // Draws the label lines from Y (one line each); Y ends below the last.
 void DrawLabels(QPainter& p, const std::vector<std::pair<std::string, std::string>>& labels,

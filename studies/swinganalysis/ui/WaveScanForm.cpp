@@ -1,3 +1,4 @@
+#include "core/ui/QtText.h"
 #include "studies/swinganalysis/ui/WaveScanForm.h"
 #include "core/ui/ControlHelpers.h"
 
@@ -30,7 +31,6 @@
 #include "core/ui/FileDialogs.h"
 #include "core/ui/HelpService.h"
 #include "core/ui/RollBar.h"
-#include "platform/grid/GridCsv.h"
 #include "platform/ini/IniFile.h"
 #include "platform/table/DataSet.h"
 #include "studies/setups/DayStudies.h"
@@ -39,8 +39,6 @@
 namespace vx {
 
 namespace {
-
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 constexpr int kWaveScanHelp = 8060;
 constexpr int kMaxScanBars = 15700;
@@ -475,20 +473,8 @@ void TWaveScanForm::ResultClick(int row, int column) {
 }
 
 bool TWaveScanForm::Export(const std::string& path) {
-  TGridRows rows;
-  TGridRow heading;
-  for (const char* h : kResultHeadings) heading.push_back(h);
-  rows.push_back(heading);
-  for (int r = 0; r < ResultsGrid->rowCount(); ++r) {
-    rows.push_back(CellTexts(*ResultsGrid, r, 0, kResultColumns));
-  }
-  try {
-    SaveGridCsv(path, rows);
-    return true;
-  } catch (const std::exception& e) {
-    ShowMessageBox(e.what());
-    return false;
-  }
+  return ExportGridCsv(*ResultsGrid, {std::begin(kResultHeadings), std::end(kResultHeadings)},
+                       kResultColumns, path);
 }
 
 bool TWaveScanForm::Print() {

@@ -1,3 +1,4 @@
+#include "core/ui/QtText.h"
 #include "studies/swinganalysis/ui/frmAnnDates.h"
 #include "core/ui/ControlHelpers.h"
 
@@ -33,15 +34,12 @@
 #include "core/text/AxisTicks.h"
 #include "core/ui/FileDialogs.h"
 #include "core/ui/HelpService.h"
-#include "platform/grid/GridCsv.h"
 #include "platform/ini/IniFile.h"
 #include "studies/swinganalysis/ui/SwingPrint.h"
 
 namespace vx {
 
 namespace {
-
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 constexpr const char* kSection = "Ann Dates";
 constexpr const char* kClosingBars = "Closing Bars";
@@ -344,20 +342,8 @@ void TfrmAnnDates::ShowHint(int index) {
 }
 
 bool TfrmAnnDates::SaveTable(const std::string& path) {
-  TGridRows rows;
-  TGridRow heading;
-  for (const char* h : kAnnTableHeadings) heading.push_back(h);
-  rows.push_back(heading);
-  for (int r = 0; r < grdAnnDates->rowCount(); ++r) {
-    rows.push_back(CellTexts(*grdAnnDates, r, 0, 10));
-  }
-  try {
-    SaveGridCsv(path, rows);
-    return true;
-  } catch (const std::exception& e) {
-    ShowMessageBox(e.what());
-    return false;
-  }
+  return ExportGridCsv(*grdAnnDates,
+                       {std::begin(kAnnTableHeadings), std::end(kAnnTableHeadings)}, 10, path);
 }
 
 bool TfrmAnnDates::PrintGraph() {

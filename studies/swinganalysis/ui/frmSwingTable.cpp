@@ -1,3 +1,4 @@
+#include "core/ui/QtText.h"
 #include "studies/swinganalysis/ui/frmSwingTable.h"
 
 #include <QAbstractTableModel>
@@ -41,8 +42,6 @@
 namespace vx {
 
 namespace {
-
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 constexpr int kSwingTableHelp = 8020;
 const QColor kTeal(0, 0x80, 0x80), kMaroon(0x80, 0, 0);

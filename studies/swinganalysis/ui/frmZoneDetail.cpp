@@ -1,3 +1,4 @@
+#include "core/ui/QtText.h"
 #include "studies/swinganalysis/ui/frmZoneDetail.h"
 
 #include <QFormLayout>
@@ -16,8 +17,6 @@
 namespace vx {
 
 namespace {
-
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 // Value columns wide enough for their texts ("Wed 25-Mar-20" in the time detail).
 QTableWidget* DetailGrid(QWidget* parent, int rows, int valueWidth = 78) {

@@ -1,3 +1,4 @@
+#include "core/ui/QtText.h"
 #include "studies/swinganalysis/ui/frmZoneGrid.h"
 #include "core/ui/ControlHelpers.h"
 
@@ -20,8 +21,6 @@
 namespace vx {
 
 namespace {
-
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 // A dotted silver line across the cells of the stats outside the zone, at their middle.
 class TDiscardedDelegate : public QStyledItemDelegate {

@@ -48,7 +48,7 @@ TEST_F(Channels, PitchforkMedianAnchorsRatiosAndOuterChannels) {
   Desk("[AndrewsOptions]\nR1=1,0.382\nR2=1,0.5\nR3=0,0.618\nLowerLineCnt=2\nUpperLineCnt=1\n"
        "Line Color=255\n");
   TAndrewsTool tool(s);
-  EXPECT_EQ(tool.CursorNumber, 4);
+  EXPECT_EQ(tool.CursorNumber, crAndrewsLines);
   EXPECT_EQ(tool.Tolerance, 500);
   TLineSet* fork = DrawFork(*this, tool);
   ASSERT_NE(fork, nullptr);

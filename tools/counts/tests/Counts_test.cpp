@@ -97,7 +97,7 @@ TEST_F(Counts, PercentAboveOrBelowTheStart) {
                                                           {90, {100, 120}}}) {
     s.Root().Clear();
     TPricePctTool tool(s);
-    EXPECT_EQ(tool.CursorNumber, 29);
+    EXPECT_EQ(tool.CursorNumber, crPricePct);
     tool.FirstClick(At(10, 80));
     EXPECT_EQ(s.Overlay(), 3u);  // all at the start until the second click
     EXPECT_EQ(tool.SecondClick(At(12, second)), tsFinished);

@@ -10,6 +10,7 @@
 #include "platform/canvas/RecordingCanvas.h"
 #include "platform/fs/AtomicFile.h"
 #include "platform/table/DataSet.h"
+#include "platform/testsupport/AtomicSaveHook.h"
 #include "tools/cpp/CPPGrid.h"
 #include "tools/cpp/PriceHistogram.h"
 #include "tools/reports/StoredHistograms.h"
@@ -54,7 +55,9 @@ TEST(BinLevels, CoveragesChainIntoBins) {
       {"two overlap, one apart", {100.0, 100.4, 101.5}, 0.25,
        {{99.75, 100.651, 2}, {101.24625, 101.75375, 1}}},
       {"a negative level keeps its order", {-100.0}, 0.25, {{-100.25, -99.75, 1}}},
+      {"a wide bin round a negative level", {-10.0}, 10, {{-11, -9, 1}}},
       {"bin size 0 makes none", {100.0}, 0, {}},
+      {"bin size 0 makes none of several levels", {1.0, 2.0}, 0, {}},
   };
   for (const Case& c : cases) {
     const auto bins = BinLevels(c.levels, c.binSize);
@@ -142,11 +145,13 @@ TEST_F(CPPGrid, SaveLoadAndReplaceExactly) {
   EXPECT_GT(owner.number, first);
   EXPECT_EQ(ListHistograms(4, 3), (std::vector<TSavedHistogram>{{owner.number, "Mine"}}));
   const int second = owner.number;
-  SetAtomicSaveHook([](const std::string& temp) {
-    if (temp.find("CPPLines") != std::string::npos) throw std::runtime_error("disk full");
-  });
-  EXPECT_FALSE(grid.SaveAs([](const std::string&) { return std::optional<std::string>("Mine"); }));
-  SetAtomicSaveHook(nullptr);
+  {
+    TScopedAtomicSaveHook hook([](const std::string& temp) {
+      if (temp.find("CPPLines") != std::string::npos) throw std::runtime_error("disk full");
+    });
+    EXPECT_FALSE(
+        grid.SaveAs([](const std::string&) { return std::optional<std::string>("Mine"); }));
+  }
   EXPECT_EQ(ListHistograms(4, 3), (std::vector<TSavedHistogram>{{second, "Mine"}}));
   EXPECT_EQ(prompt.Messages.back().Text, "disk full");
   EXPECT_FALSE(grid.SaveAs([](const std::string&) { return std::nullopt; }));

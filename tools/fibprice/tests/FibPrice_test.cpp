@@ -9,7 +9,6 @@
 #include "objects/tests/FakeSwings.h"
 #include "core/settings/Folders.h"
 #include "platform/ini/IniFile.h"
-#include "tools/cpp/CPPGrid.h"
 #include "tools/fibprice/tests/RecordingCPPGrid.h"
 #include "tools/fibprice/EndOfWaveDialogModel.h"
 #include "tools/fibprice/FibPriceTools.h"
@@ -83,7 +82,7 @@ struct FibTools : ToolTest {
 TEST_F(FibTools, RetracementByClicks) {
   Desk("[FibPriceRetRatios]\nR1=1,0.382\nR3=1,0.618\n");
   TFibRetDnTool tool(s, nullptr, 16711680, false);
-  EXPECT_EQ(tool.CursorNumber, 8);
+  EXPECT_EQ(tool.CursorNumber, crFibP);
   ASSERT_EQ(tool.FirstClick(At(3, 95)), tsSecondClick);  // onto the low
   EXPECT_FLOAT_EQ(tool.Anchor()->Price1(), 90);
   EXPECT_EQ(tool.Anchor()->Color, 16711680);
@@ -277,7 +276,7 @@ TEST_F(Waves, EachWaveDrawsItsListsFromItsPivots) {
        "[FibWave5RetW4]\nR1=0,0.382\n");
   Pivots({100, 120, 110});
   TFibWave3Tool w3(s, nullptr, 255, 16711680, false, false, true, false);
-  EXPECT_EQ(w3.CursorNumber, 15);
+  EXPECT_EQ(w3.CursorNumber, crWave3);
   ASSERT_EQ(w3.FirstClick(At(6, 105)), tsSecondClick);  // pivot 3, a low
   EXPECT_TRUE(w3.UpFlag);
   const TLineSet& w3set = *w3.OwnSet();
@@ -402,19 +401,6 @@ TEST_F(ToolTest, EndOfWaveDialogPages) {
   EXPECT_EQ(ticked, (std::vector<std::string>{"0.500", "0.618", "0.786"}));
   EXPECT_STREQ(EndOfWaveDialogSpec(TEndOfWaveDialogKind::Wave3).Caption,
                "End of Wave 3  Price Projections");
-}
-
-TEST(CPPGrid, LevelsChainIntoBins) {
-  const std::vector<TCPPBin> bins = BinLevels({100.0f, 100.4f, 101.5f}, 0.25);
-  ASSERT_EQ(bins.size(), 2u);
-  EXPECT_NEAR(bins[0].Low, 99.75, 1e-3);
-  EXPECT_NEAR(bins[0].High, 100.651, 1e-3);
-  EXPECT_EQ(bins[0].Count, 2);
-  EXPECT_NEAR(bins[1].Low, 101.246, 1e-3);
-  EXPECT_EQ(bins[1].Count, 1);
-  EXPECT_TRUE(BinLevels({1, 2}, 0).empty());
-  const std::vector<TCPPBin> negative = BinLevels({-10.0f}, 10);
-  EXPECT_LT(negative[0].Low, negative[0].High);
 }
 
 }  // namespace

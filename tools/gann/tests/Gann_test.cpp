@@ -73,7 +73,7 @@ TEST_F(Gann, SquareDividedByItsRatios) {
   Desk("[PTSquareHorizontalRatios]\nR1=1,0.5\n[PTSquareVerticalRatios]\nR2=1,0.5\n"
        "[PTSquareAngleRatios]\nR3=1,0.5\n[PTSquareOptions]\nBoxColor=255\n");
   TPTSquareTool tool(s, false);
-  EXPECT_EQ(tool.CursorNumber, 3);
+  EXPECT_EQ(tool.CursorNumber, crPTSquare);
   EXPECT_TRUE(s.crosshair);  // the cross-hair stands in for the cursor
   tool.FirstClick(At(10, 100));
   tool.MoveAfterFirstClick(At(20, 110));
@@ -104,7 +104,7 @@ TEST_F(Gann, SquareDividedByItsRatios) {
 TEST_F(Gann, BoxIsRedWithoutLabelOrMembers) {
   Desk("[PTSquareHorizontalRatios]\nR1=1,0.5\n[PTSquareOptions]\nRepeat=1\nReflect=1\n");
   TPTSquareTool tool(s, true);
-  EXPECT_EQ(tool.CursorNumber, 36);
+  EXPECT_EQ(tool.CursorNumber, crBox);
   tool.FirstClick(At(10, 100));
   EXPECT_EQ(tool.SecondClick(At(20, 110)), tsFinished);
   ASSERT_EQ(s.Root().Count(), 1);
@@ -202,7 +202,7 @@ struct RangeAngles : Gann {
 TEST_F(RangeAngles, LinesToTheRatiosOfTheSwing) {
   Desk("[RetAngleRatios]\nR1=1,0.5\nR2=1,0.382\nR3=1,0.125\nR4=0,0.75\nColor1=255\n");
   TRetAnglesTool tool(s);
-  EXPECT_EQ(tool.CursorNumber, 43);
+  EXPECT_EQ(tool.CursorNumber, crRetracementAngles);
   tool.FirstClick(At(10, 100));
   tool.SecondClick(At(20, 120));
   tool.MoveAfterSecondClick(At(30, 110));

@@ -197,25 +197,15 @@ void TfrmPTSqOptions::ApplyEnabling() {
 void TfrmPTSqOptions::ShowSetName() { setLabel_->setText(QString::fromStdString(model_.SetName)); }
 
 void TfrmPTSqOptions::SaveSetClick() {
-  const std::string file = ExecuteSaveFileDialog(this, GetVXSetsFolder(),
-                                                 TPTSqOptionsModel::SetFilter(), "pth", "");
-  if (file.empty()) return;
-  try {
-    model_.SaveSet(file);
-  } catch (const std::exception& e) {
-    ShowMessageBox("Cannot save the set " + file + ": " + e.what());
-    return;
-  }
-  ShowSetName();
+  if (SavePanelSet(this, TPTSqOptionsModel::SetFilter(), "pth",
+                   [this](const std::string& file) { model_.SaveSet(file); }))
+    ShowSetName();
 }
 
 void TfrmPTSqOptions::LoadSetClick() {
-  const std::string file = ExecuteOpenFileDialog(this, GetVXSetsFolder(),
-                                                 TPTSqOptionsModel::SetFilter(), "pth", "");
-  if (file.empty()) return;
-  model_.LoadSet(file);
-  for (TVxRatiosSetup* p : panels_) p->Refresh();
-  ShowSetName();
+  if (LoadPanelSet(this, TPTSqOptionsModel::SetFilter(), "pth",
+                   [this](const std::string& file) { model_.LoadSet(file); }, panels_))
+    ShowSetName();
 }
 
 void TfrmPTSqOptions::OkClick() {

@@ -40,7 +40,7 @@ TEST_F(LabelTest, TextOutlineFollowsTheMouseThenOneTextIsPlaced) {
   font.Size = 10;
   font.Color = 255;
   TAddTextTool tool(s, {"Top", "Bottom"}, font, Measure());
-  EXPECT_EQ(tool.CursorNumber, 12);
+  EXPECT_EQ(tool.CursorNumber, crText);
   EXPECT_TRUE(tool.OutlineHidden);
   EXPECT_EQ(s.Overlay(), 0u);
   tool.MouseMove(50, 60, false);
@@ -122,7 +122,7 @@ TEST_F(Palettes, PivotLabelsAdvanceThroughTheWaveButtons) {
   ASSERT_TRUE(palette.LabelClick(3));  // "4"
   auto* tool = dynamic_cast<TPivotLabelsTool*>(CurrentLineTool().get());
   ASSERT_NE(tool, nullptr);
-  EXPECT_EQ(tool->CursorNumber, 13);
+  EXPECT_EQ(tool->CursorNumber, crLabels);
   EXPECT_EQ(s.state.MouseMode, mmDrawingTool);
   EXPECT_EQ(tool->MouseDown(s.X(3), s.Y(110), false), tsFirstClick);
   tool->MouseDown(s.X(6), s.Y(100), false);
@@ -167,7 +167,7 @@ TEST_F(Palettes, AddTextContinueMakesTheTextTool) {
 
 TEST_F(LabelTest, BarLabelsShareOneGroupInDateOrder) {
   TBarLabelsTool tool(s);
-  EXPECT_EQ(tool.CursorNumber, 31);
+  EXPECT_EQ(tool.CursorNumber, crDateLabel);
   for (const int bar : {5, 3, 4}) EXPECT_EQ(tool.FirstClick(At(bar, 120)), tsFirstClick);
   ASSERT_EQ(s.Root().Count(), 1);
   auto* labels = dynamic_cast<TBarLabelSet*>(s.Root().GetItem(0));

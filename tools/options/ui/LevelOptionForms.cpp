@@ -185,25 +185,15 @@ const char* const kFastFibFilter = "Fast fibT projections|*.fft";
 }
 
 void TFastFibTProjectionsForm::SaveSetClick() {
-  const std::string file = ExecuteSaveFileDialog(this, GetVXSetsFolder(), kFastFibFilter,
-                                                 TFastFibTProjectionsModel::kSetExtension, "");
-  if (file.empty()) return;
-  try {
-    model_.SaveSet(file);
-  } catch (const std::exception& e) {
-    ShowMessageBox("Cannot save the set " + file + ": " + e.what());
-    return;
-  }
-  ShowSetName();
+  if (SavePanelSet(this, kFastFibFilter, TFastFibTProjectionsModel::kSetExtension,
+                   [this](const std::string& file) { model_.SaveSet(file); }))
+    ShowSetName();
 }
 
 void TFastFibTProjectionsForm::LoadSetClick() {
-  const std::string file = ExecuteOpenFileDialog(this, GetVXSetsFolder(), kFastFibFilter,
-                                                 TFastFibTProjectionsModel::kSetExtension, "");
-  if (file.empty()) return;
-  model_.LoadSet(file);
-  for (TVxRatiosSetup* p : panels_) p->Refresh();
-  ShowSetName();
+  if (LoadPanelSet(this, kFastFibFilter, TFastFibTProjectionsModel::kSetExtension,
+                   [this](const std::string& file) { model_.LoadSet(file); }, panels_))
+    ShowSetName();
 }
 
 // ---- Wave bands ----

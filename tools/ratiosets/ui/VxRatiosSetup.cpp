@@ -372,4 +372,27 @@ TThreeRatioPanels AddThreeRatioPanels(QWidget* owner, QBoxLayout* column,
   return made;
 }
 
+bool SavePanelSet(QWidget* owner, const std::string& filter, const std::string& extension,
+                  const std::function<void(const std::string& file)>& save) {
+  const std::string file = ExecuteSaveFileDialog(owner, GetVXSetsFolder(), filter, extension, "");
+  if (file.empty()) return false;
+  try {
+    save(file);
+  } catch (const std::exception& e) {
+    ShowMessageBox("Cannot save the set " + file + ": " + e.what());
+    return false;
+  }
+  return true;
+}
+
+bool LoadPanelSet(QWidget* owner, const std::string& filter, const std::string& extension,
+                  const std::function<void(const std::string& file)>& load,
+                  const std::array<TVxRatiosSetup*, 3>& panels) {
+  const std::string file = ExecuteOpenFileDialog(owner, GetVXSetsFolder(), filter, extension, "");
+  if (file.empty()) return false;
+  load(file);
+  for (TVxRatiosSetup* p : panels) p->Refresh();
+  return true;
+}
+
 }  // namespace vx

@@ -10,6 +10,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "tools/ratiosets/RatiosPanelModel.h"
@@ -130,5 +131,15 @@ TThreeRatioPanels AddThreeRatioPanels(QWidget* owner, QBoxLayout* column,
                                       const std::array<const char*, 3>& names,
                                       const std::array<TRatiosPanelModel*, 3>& models,
                                       const std::function<void()>& onChange);
+
+// The Save Set and Load Set buttons of a dialog whose ratio panels are kept together in one set
+// (the price-time square, the fast time projections): the file is chosen in the sets folder
+// (Filter, Extension its default). A failed save is shown as "Cannot save the set FILE: why";
+// a load refreshes the panels. False when no file was chosen or the save failed.
+bool SavePanelSet(QWidget* owner, const std::string& filter, const std::string& extension,
+                  const std::function<void(const std::string& file)>& save);
+bool LoadPanelSet(QWidget* owner, const std::string& filter, const std::string& extension,
+                  const std::function<void(const std::string& file)>& load,
+                  const std::array<TVxRatiosSetup*, 3>& panels);
 
 }  // namespace vx

@@ -5,6 +5,7 @@
 #include "core/settings/Vxini.h"
 #include "platform/fs/AtomicFile.h"
 #include "platform/ini/IniFile.h"
+#include "platform/testsupport/AtomicSaveHook.h"
 #include "tools/reports/DefaultSets.h"
 #include "tools/reports/tests/ReportFixtures.h"
 
@@ -56,9 +57,10 @@ TEST_F(SetFiles, ReadsOtherSeparatorsAndOneLine) {
 TEST_F(SetFiles, AFailedSaveKeepsTheOldFile) {
   const std::string path = GetSetsFolder() + "keep.tcr";
   WriteSetFile(path, {{"old"}});
-  SetAtomicSaveHook([](const std::string&) { throw std::runtime_error("disk full"); });
-  EXPECT_THROW(WriteSetFile(path, {{"new"}}), ESetFileError);
-  SetAtomicSaveHook(nullptr);
+  {
+    TScopedAtomicSaveHook hook([](const std::string&) { throw std::runtime_error("disk full"); });
+    EXPECT_THROW(WriteSetFile(path, {{"new"}}), ESetFileError);
+  }
   EXPECT_EQ(root.Read("sets/keep.tcr"), "old\r\n");
 }
 

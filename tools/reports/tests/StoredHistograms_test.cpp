@@ -3,6 +3,7 @@
 #include "core/settings/Vxdb.h"
 #include "platform/fs/AtomicFile.h"
 #include "platform/table/DataSet.h"
+#include "platform/testsupport/AtomicSaveHook.h"
 #include "tools/reports/StoredHistograms.h"
 #include "tools/reports/tests/ReportFixtures.h"
 
@@ -40,12 +41,13 @@ TEST_F(StoredHistograms, AFailureBetweenTheTwoSavesKeepsTheOld) {
   const int old = SaveHistogram(7, 0, "April", {{45390, 20}});
   int saves = 0;
   // The histogram row is written, the scores' save fails.
-  SetAtomicSaveHook([&saves](const std::string& temp) {
-    if (temp.find("HstScors") != std::string::npos && ++saves == 1)
-      throw std::runtime_error("disk full");
-  });
-  EXPECT_ANY_THROW(SaveHistogram(7, 0, "April", {{45391, 10}}));
-  SetAtomicSaveHook(nullptr);
+  {
+    TScopedAtomicSaveHook hook([&saves](const std::string& temp) {
+      if (temp.find("HstScors") != std::string::npos && ++saves == 1)
+        throw std::runtime_error("disk full");
+    });
+    EXPECT_ANY_THROW(SaveHistogram(7, 0, "April", {{45391, 10}}));
+  }
   EXPECT_EQ(ListHistograms(7, 0), (std::vector<TSavedHistogram>{{old, "April"}}));
   EXPECT_EQ(ScoreRows(old), 1);
 }

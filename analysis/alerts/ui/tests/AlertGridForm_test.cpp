@@ -15,6 +15,7 @@
 #include "analysis/alerts/tests/AlertFixtures.h"
 #include "charts/shell/ui/AlertGridForm.h"
 #include "platform/datetime/VxDateTime.h"
+#include "platform/testsupport/Pictures.h"
 
 namespace vx {
 namespace {
@@ -83,10 +84,7 @@ TEST(AlertGridForm, ColumnsFitTheirTextsAndWidenByDragging) {
   }
   EXPECT_LE(form.Grid->header()->sectionPosition(4), form.Grid->viewport()->width())
       << "the formula column starts inside the window";
-  if (const char* build = std::getenv("VX_ROOT_DIR")) {
-    std::filesystem::create_directories(std::string(build) + "/Export");
-    form.grab().save(QString::fromStdString(std::string(build) + "/Export/alert-window.png"));
-  }
+  EXPECT_TRUE(form.grab().save(QString::fromStdString(PicturePath("alert-window.png"))));
 
   // Dragged 60 pixels wider by the edge of its heading, and kept when the list is filled again.
   QHeaderView* header = form.Grid->header();

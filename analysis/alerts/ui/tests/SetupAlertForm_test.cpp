@@ -21,9 +21,11 @@
 #include "core/services/FormulaClauses.h"
 #include "core/ui/ModalDialog.h"
 #include "core/ui/NumberSpinBox.h"
+#include "core/ui/ScriptedModal.h"
 #include "core/ui/SimplePriceEdit.h"
 #include "core/ui/VxMessageBox.h"
 #include "platform/datetime/VxDateTime.h"
+#include "platform/testsupport/Pictures.h"
 #include "platform/testsupport/TempDir.h"
 
 namespace vx {
@@ -179,28 +181,28 @@ TEST(SetupAlertForm, ClosingAFiredAlertChangesNothingAndFixedFormulaLook) {
   EXPECT_FALSE(list.PopupOpen());
 
   // The fixed-formula look through the modal seam; Enter in a number field presses nothing.
-  SetModalRunner([&](QDialog& d) {
-    auto& f = static_cast<TSetupAlertForm&>(d);
-    EXPECT_FALSE(f.SaveToMyAlertsButton->isVisible());
-    EXPECT_FALSE(f.SyntaxHelpButton->isVisible());
-    EXPECT_FALSE(f.FormulaFrame->isEnabled());
-    EXPECT_EQ(f.HelpContext(), 11007);
-    QTest::keyClick(f.FormulaFrame->SpinEdit1, Qt::Key_Return);
-    EXPECT_EQ(f.result(), 0);
-    f.CommentEdit->setText("kept");
-    return int(QDialog::Accepted);
-  });
-  TAlert* b = list.AddAlert(akFullChart, v, false, true);
-  SetModalRunner(nullptr);
+  TAlert* b = nullptr;
+  {
+    TScopedModalRunner runner([&](QDialog& d) {
+      auto& f = static_cast<TSetupAlertForm&>(d);
+      EXPECT_FALSE(f.SaveToMyAlertsButton->isVisible());
+      EXPECT_FALSE(f.SyntaxHelpButton->isVisible());
+      EXPECT_FALSE(f.FormulaFrame->isEnabled());
+      EXPECT_EQ(f.HelpContext(), 11007);
+      QTest::keyClick(f.FormulaFrame->SpinEdit1, Qt::Key_Return);
+      EXPECT_EQ(f.result(), 0);
+      f.CommentEdit->setText("kept");
+      return int(QDialog::Accepted);
+    });
+    b = list.AddAlert(akFullChart, v, false, true);
+  }
   ASSERT_NE(b, nullptr);
   EXPECT_EQ(b->Comment, "kept");
 }
 
-// A picture for a person to look at (build/root/Export/alert-price-refused.png): the dialog with
-// its refused field, and below it the message window that names the field.
+// A picture for a person to look at (alert-price-refused.png in the picture folder): the dialog
+// with its refused field, and below it the message window that names the field.
 void KeepRefusal(TSetupAlertForm& form, const std::string& message) {
-  const char* build = std::getenv("VX_ROOT_DIR");
-  if (!build) return;
   TVxMessageBox box;
   box.SetText(QString::fromStdString(message));
   box.show();
@@ -212,8 +214,7 @@ void KeepRefusal(TSetupAlertForm& form, const std::string& message) {
   p.drawImage(0, 0, top);
   p.drawImage((picture.width() - bottom.width()) / 2, top.height() + 8, bottom);
   p.end();
-  std::filesystem::create_directories(std::string(build) + "/Export");
-  picture.save(QString::fromStdString(std::string(build) + "/Export/alert-price-refused.png"));
+  EXPECT_TRUE(picture.save(QString::fromStdString(PicturePath("alert-price-refused.png"))));
 }
 
 // The price of a price alert as a trader types it: an emptied field or a letter in the number is
@@ -250,20 +251,21 @@ TEST(SetupAlertForm, PriceFieldRefusesWhatIsNoNumberAndSavesNothing) {
   // Each refused text keeps the dialog open with its field open again; Cancel saves nothing.
   for (const Refused& r : refused) {
     prompt.Messages.clear();
-    SetModalRunner([&](QDialog& d) {
-      auto& f = static_cast<TSetupAlertForm&>(d);
-      d.show();
-      d.activateWindow();
-      typeAndOk(f, r.typed);
-      EXPECT_TRUE(d.isVisible()) << r.typed;
-      EXPECT_EQ(f.FormulaFrame->OpenEditor(), f.FormulaFrame->SimplePriceEdit1) << r.typed;
-      EXPECT_EQ(f.FormulaFrame->SimplePriceEdit1->text(), r.typed);
-      EXPECT_EQ(f.GetTemplate(), v.SyntaxFormula);  // the clause is as it was
-      if (std::string(r.typed) == "28x0") KeepRefusal(f, r.message);
-      return int(QDialog::Rejected);
-    });
-    EXPECT_EQ(list.AddAlert(akLastBar, v, false, false), nullptr) << r.typed;
-    SetModalRunner(nullptr);
+    {
+      TScopedModalRunner runner([&](QDialog& d) {
+        auto& f = static_cast<TSetupAlertForm&>(d);
+        d.show();
+        d.activateWindow();
+        typeAndOk(f, r.typed);
+        EXPECT_TRUE(d.isVisible()) << r.typed;
+        EXPECT_EQ(f.FormulaFrame->OpenEditor(), f.FormulaFrame->SimplePriceEdit1) << r.typed;
+        EXPECT_EQ(f.FormulaFrame->SimplePriceEdit1->text(), r.typed);
+        EXPECT_EQ(f.GetTemplate(), v.SyntaxFormula);  // the clause is as it was
+        if (std::string(r.typed) == "28x0") KeepRefusal(f, r.message);
+        return int(QDialog::Rejected);
+      });
+      EXPECT_EQ(list.AddAlert(akLastBar, v, false, false), nullptr) << r.typed;
+    }
     ASSERT_EQ(prompt.Messages.size(), 1u) << r.typed;
     EXPECT_EQ(prompt.Messages[0].Text, r.message);
     EXPECT_EQ(list.Count(), 0);
@@ -271,19 +273,21 @@ TEST(SetupAlertForm, PriceFieldRefusesWhatIsNoNumberAndSavesNothing) {
   EXPECT_FALSE(std::filesystem::exists(files / "alerts.vx"));
 
   // Put right after a refusal, the price is taken and the alert saved.
-  SetModalRunner([&](QDialog& d) {
-    auto& f = static_cast<TSetupAlertForm&>(d);
-    d.show();
-    typeAndOk(f, "28x0");
-    EXPECT_TRUE(d.isVisible());
-    f.FormulaFrame->SimplePriceEdit1->selectAll();
-    QTest::keyClicks(f.FormulaFrame->SimplePriceEdit1, "2810.25");
-    QTest::mouseClick(f.cmdOK, Qt::LeftButton);
-    EXPECT_FALSE(d.isVisible());
-    return d.result();
-  });
-  TAlert* a = list.AddAlert(akLastBar, v, false, false);
-  SetModalRunner(nullptr);
+  TAlert* a = nullptr;
+  {
+    TScopedModalRunner runner([&](QDialog& d) {
+      auto& f = static_cast<TSetupAlertForm&>(d);
+      d.show();
+      typeAndOk(f, "28x0");
+      EXPECT_TRUE(d.isVisible());
+      f.FormulaFrame->SimplePriceEdit1->selectAll();
+      QTest::keyClicks(f.FormulaFrame->SimplePriceEdit1, "2810.25");
+      QTest::mouseClick(f.cmdOK, Qt::LeftButton);
+      EXPECT_FALSE(d.isVisible());
+      return d.result();
+    });
+    a = list.AddAlert(akLastBar, v, false, false);
+  }
   ASSERT_NE(a, nullptr);
   EXPECT_EQ(a->SyntaxFormula,
             BarPriceClause("close") + CompareClause(">") + PriceClause(2, 2810.25f));

@@ -27,6 +27,7 @@
 #include "core/ui/ScriptedModal.h"
 #include "core/ui/SimplePriceEdit.h"
 #include "objects/view/ChartLoad.h"
+#include "platform/testsupport/Pictures.h"
 #include "platform/testsupport/TempDir.h"
 
 namespace vx {
@@ -146,9 +147,10 @@ TEST_F(FrameTest, NumberFieldsKeepRefusedTextOutOfTheClause) {
     const char* problem;
   };
   const Case cases[] = {
-      {0, frame.SpinEdit1, "", "Number is empty: type a number."},
-      {0, frame.SpinEdit1, "28x0", "Number: \"28x0\" is not a number."},
-      {0, frame.SpinEdit1, "0", "Number: 0 is outside 1 to 9999."},
+      {0, frame.SpinEdit1, "", "Number is empty: enter a whole number from 1 to 9999."},
+      {0, frame.SpinEdit1, "28x0",
+       "Number: \"28x0\" is not a whole number; enter a whole number from 1 to 9999."},
+      {0, frame.SpinEdit1, "0", "Number: 0 is out of range; enter a whole number from 1 to 9999."},
       {1, frame.SimplePriceEdit1, "", "Price is empty: type a number."},
       {1, frame.SimplePriceEdit1, "1.2x5", "Price: \"1.2x5\" is not a number."},
       {2, frame.RealEdit, "", "Value is empty: type a number."},
@@ -243,11 +245,7 @@ TEST(FormulaPicker, ListsGroupsShowsClausesAndStoresBothTexts) {
   EXPECT_TRUE(IsBlue(labels[1]));
   EXPECT_FALSE(IsBlue(labels[2]));
   EXPECT_EQ(form.GetFormula(), "cl>HH(20,1)");
-  if (const char* rootDir = std::getenv("VX_ROOT_DIR")) {
-    const std::filesystem::path exportDir = std::filesystem::path(rootDir) / "Export";
-    std::filesystem::create_directories(exportDir);
-    EXPECT_TRUE(form.grab().save(QString::fromStdString((exportDir / "formula-picker.png").string())));
-  }
+  EXPECT_TRUE(form.grab().save(QString::fromStdString(PicturePath("formula-picker.png"))));
   form.EditFormulaFrame->LabelClicked(labels[1]);
   form.EditFormulaFrame->ComboBox1->setCurrentIndex(3);  // ">="
   emit form.EditFormulaFrame->ComboBox1->activated(3);

@@ -10,7 +10,7 @@
 #include "charts/panes/ui/PriceAxes.h"
 #include "objects/PriceLevel.h"
 #include "platform/canvas/RecordingCanvas.h"
-#include "charts/panes/ui/TimeBox.h"
+#include "charts/panes/ui/VxTimeBox.h"
 
 namespace vx {
 

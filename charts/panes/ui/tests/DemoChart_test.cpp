@@ -20,6 +20,7 @@
 #include "core/tests/TestRoot.h"
 #include "core/settings/Vxdb.h"
 #include "platform/testsupport/EventWait.h"
+#include "platform/testsupport/Pictures.h"
 
 namespace vx {
 
@@ -279,10 +280,10 @@ TEST_F(DemoRoot, RenderToolDrawsWaveBandsAndATimeStudyPane) {
 }
 
 // The demo chart's window printed to a PDF file and captured as a GIF file, both kept in the
-// build folder for a person to look at.
+// tests' picture folder for a person to look at.
 TEST_F(DemoRoot, RenderToolPrintsAndCapturesTheChartWindow) {
-  const std::string pdf = std::string(DEMO_OUT_DIR) + "/demo-chart.pdf";
-  const std::string gif = std::string(DEMO_OUT_DIR) + "/demo-chart.gif";
+  const std::string pdf = PicturePath("demo-chart.pdf");
+  const std::string gif = PicturePath("demo-chart.gif");
   fs::remove(pdf);
   fs::remove(gif);
   for (const std::string& out : {pdf, gif}) {
@@ -326,8 +327,7 @@ TEST_F(DemoRoot, RenderToolPrintsAndCapturesTheChartWindow) {
 // moving-average lines 34, 21, 13 and 5 over the bars with the first Bollinger set, and the RSI
 // and MACD panes stacked below; kept in the build's root for a person to look at.
 TEST_F(DemoRoot, RenderToolDrawsTheIndicators) {
-  const fs::path out = fs::path(DEMO_OUT_DIR) / "root" / "Export" / "demo-indicators.png";
-  fs::create_directories(out.parent_path());
+  const fs::path out = PicturePath("demo-indicators.png");
   fs::remove(out);
   QProcess p;
   p.start(QStringLiteral(VXRENDER_PATH),
@@ -376,8 +376,7 @@ TEST_F(DemoRoot, RenderToolMarksTheBarsOfAFormula) {
       expected += box.Chart->Bar(b).Close > high;
     }
   }
-  const fs::path out = fs::path(DEMO_OUT_DIR) / "root" / "Export" / "demo-formula.png";
-  fs::create_directories(out.parent_path());
+  const fs::path out = PicturePath("demo-formula.png");
   fs::remove(out);
   QProcess p;
   p.start(QStringLiteral(VXRENDER_PATH),

@@ -1,12 +1,16 @@
-// The main window on the demo chart (the S&P 500 daily bars to Friday 17 April 2020), its chart
-// window maximised, with the average true range its automatic swings need; pictures of windows
-// go to the build folder's "screenshots" (DEMO_OUT_DIR, given by the test's target).
+// The main window of the shell's tests: MainWindowTest starts it over a root folder of the test's
+// own (by default an empty chart root) with a scripted prompt, and closes it with the current
+// line tool when the test ends. DemoMainWindow starts it on the demo chart (the S&P 500 daily
+// bars to Friday 17 April 2020), its chart window maximised, with the average true range its
+// automatic swings need; pictures of windows go to the tests' picture folder
+// (platform/testsupport/Pictures.h).
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QDir>
+#include <QSize>
 #include <cstdlib>
 #include <memory>
 
@@ -17,32 +21,46 @@
 #include "charts/window/ui/tests/WindowFixtures.h"
 #include "core/indicators/SwingsATR.h"
 #include "core/services/ScriptedPrompt.h"
+#include "platform/testsupport/Pictures.h"
 #include "platform/testsupport/Restore.h"
 #include "tools/LineTool.h"
 
 namespace vx {
 
-struct DemoMainWindow : ::testing::Test {
+template <class Root = wintest::ChartRoot>
+struct MainWindowTest : ::testing::Test {
   TRestore<std::function<bool(TGenTickSettings&)>> tickBarDialog{TChartChildWindow::TickBarDialog()};
-  wintest::ChartRoot root;
+  Root root;
   TScriptedPrompt prompt;
-  TIndicatorATRSeries atr;
-  TServices services = [this] {
-    TServices s;
-    s.ATRSeries = &atr;
-    return s;
-  }();
+  TServices services;
   std::unique_ptr<TVexorMainForm> main;
-  QString out = QStringLiteral(DEMO_OUT_DIR "/screenshots");
+  QSize startSize;  // the window's size before it shows (none: its own)
 
   // The settings a test writes before the main window starts.
   virtual void BeforeStart() {}
   void SetUp() override {
-    QDir().mkpath(out);
     BeforeStart();
     main = std::make_unique<TVexorMainForm>(services);
-    main->resize(1200, 820);
+    if (startSize.isValid()) main->resize(startSize);
     main->show();
+  }
+  void TearDown() override {
+    main.reset();
+    CurrentLineTool().reset();
+  }
+  TScreenManager& Sm() { return main->ScreenManager(); }
+  TChartChildWindow* Chart() { return main->ActiveChartWindow(); }
+  TVxChartBox* Pane() { return Chart()->ChartBox; }
+};
+
+struct DemoMainWindow : MainWindowTest<> {
+  TIndicatorATRSeries atr;
+  QString out = QString::fromStdString(PictureFolder());
+
+  DemoMainWindow() { startSize = QSize(1200, 820); }
+  void SetUp() override {
+    services.ATRSeries = &atr;
+    MainWindowTest::SetUp();
     const char* source = std::getenv("VX_SOURCE_DIR");
     const int no = charttest::AddChartRow(
         std::string(source ? source : "../../..") + "/demo", "SP500", 'D');
@@ -50,12 +68,6 @@ struct DemoMainWindow : ::testing::Test {
     Chart()->parentWidget()->showMaximized();
     QApplication::processEvents();
   }
-  void TearDown() override {
-    main.reset();
-    CurrentLineTool().reset();
-  }
-  TChartChildWindow* Chart() { return main->ActiveChartWindow(); }
-  TVxChartBox* Pane() { return Chart()->ChartBox; }
   void Picture(QWidget& w, const char* name) {
     QApplication::processEvents();
     EXPECT_TRUE(w.grab().save(out + "/" + name)) << name;

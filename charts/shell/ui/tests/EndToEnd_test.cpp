@@ -23,6 +23,7 @@
 
 #include "charts/panes/ui/ChartBox.h"
 #include "charts/panes/ui/PriceAxes.h"
+#include "charts/shell/ui/tests/DemoMainWindow.h"
 #include "core/chart/Charts.h"
 #include "objects/LineSet.h"
 #include "objects/PriceLevel.h"
@@ -30,10 +31,11 @@
 #include "objects/TimeLine.h"
 #include "platform/canvas/GdiCanvas.h"
 #include "platform/datetime/VxDateTime.h"
+#include "platform/testsupport/Pictures.h"
 #include "tools/labels/ui/frmAddText.h"
 #include "charts/window/ui/ChartChildWindow.h"
 #include "core/settings/Folders.h"
-#include "charts/shell/ui/LiveDataPanelWidget.h"
+#include "charts/live/ui/LiveDataPanel.h"
 #include "charts/shell/ui/VexorMainForm.h"
 #include "core/services/Services.h"
 #include "charts/shell/ui/MainToolButtons.h"
@@ -84,25 +86,14 @@ struct DemoRootCopy {
   }
 };
 
-struct EndToEnd : ::testing::Test {
-  TRestore<std::function<bool(TGenTickSettings&)>> tickBarDialog{TChartChildWindow::TickBarDialog()};
-  DemoRootCopy demo;
-  TScriptedPrompt prompt;
-  TServices services;
-  std::unique_ptr<TVexorMainForm> main;
+struct EndToEnd : MainWindowTest<DemoRootCopy> {
+  DemoRootCopy& demo = root;
 
   void SetUp() override {
-    main = std::make_unique<TVexorMainForm>(services);
-    main->show();
+    MainWindowTest::SetUp();
     main->activateWindow();
     QApplication::processEvents();
   }
-  void TearDown() override {
-    main.reset();
-    CurrentLineTool().reset();
-  }
-  TChartChildWindow* Chart() { return main->ActiveChartWindow(); }
-  TVxChartBox* Pane() { return Chart()->ChartBox; }
   // A click at a bar's column and a price's row (moved by Dy pixels), with the move before it.
   void ClickAt(int bar, float price, int dy = 0) {
     const QPoint at(Pane()->ColumnOfBar(bar), Pane()->View.PriceToRow(price) + dy);
@@ -247,11 +238,7 @@ TEST_F(EndToEnd, OpenZoomDrawSaveAndReopen) {
   EXPECT_GT(red, 40);     // the trend line
   EXPECT_GT(dark, 2000);  // the bars and the texts
   // Kept for a person to look at.
-  if (const char* build = std::getenv("VX_ROOT_DIR")) {
-    fs::create_directories(std::string(build) + "/Export");
-    fs::copy_file(shot, std::string(build) + "/Export/vexor-xvfb.png",
-                  fs::copy_options::overwrite_existing);
-  }
+  fs::copy_file(shot, PicturePath("vexor-xvfb.png"), fs::copy_options::overwrite_existing);
 }
 
 // The demo root names the demo quote server's symbols: the quote list shows them and the
@@ -299,8 +286,7 @@ TEST_F(EndToEnd, TheDemoRootsToolsDrawReadableLevelsAndCountsByClicks) {
   main->ToolButtons().Dock()->Button(TToolButton::Arrow)->click();
   Chart()->RepaintChart();
   QApplication::processEvents();
-  QDir().mkpath(QStringLiteral(DEMO_OUT_DIR "/screenshots"));
-  EXPECT_TRUE(main->grab().save(QStringLiteral(DEMO_OUT_DIR "/screenshots/demo-tools.png")));
+  EXPECT_TRUE(main->grab().save(QString::fromStdString(PicturePath("demo-tools.png"))));
 
   TLineSet& objects = Pane()->RootSet();
   ASSERT_EQ(objects.Count(), 5) << (prompt.Messages.empty() ? "" : prompt.Messages.back().Text);

@@ -38,7 +38,7 @@
 #include "core/live/ui/ConnectionStatusForm.h"
 #include "core/live/ui/QuoteStatusWindow.h"
 #include "charts/live/LiveDataPanel.h"
-#include "charts/shell/ui/LiveDataPanelWidget.h"
+#include "charts/live/ui/LiveDataPanel.h"
 #include "charts/live/ui/LocalQuoteCollectorLink.h"
 #include "charts/shell/ui/VexorMainForm.h"
 #include "core/services/Services.h"

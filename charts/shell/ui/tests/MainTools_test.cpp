@@ -13,6 +13,7 @@
 #include <fstream>
 
 #include "charts/panes/ui/ChartBox.h"
+#include "charts/shell/ui/tests/DemoMainWindow.h"
 #include "charts/window/ui/ChartChildWindow.h"
 #include "core/chart/Charts.h"
 #include "platform/testsupport/FileOpens.h"
@@ -36,26 +37,13 @@ using B = TToolButton;
 
 namespace {
 
-struct MainTools : ::testing::Test {
-  TRestore<std::function<bool(TGenTickSettings&)>> tickBarDialog{TChartChildWindow::TickBarDialog()};
-  ChartRoot root;
-  TScriptedPrompt prompt;
-  TServices services;
-  std::unique_ptr<TVexorMainForm> main;
-
-  void SetUp() override {
-    main = std::make_unique<TVexorMainForm>(services);
-    main->show();
-  }
+struct MainTools : MainWindowTest<> {
   void TearDown() override {
     RegisterToolDialog(TToolDialog::TrendType, nullptr);
-    main.reset();
-    CurrentLineTool().reset();
+    MainWindowTest::TearDown();
   }
   TMainToolButtons& Tools() { return main->ToolButtons(); }
   QToolButton* Dock(B b) { return Tools().Dock()->Button(b); }
-  TChartChildWindow* Chart() { return main->ActiveChartWindow(); }
-  TVxChartBox* Pane() { return Chart()->ChartBox; }
 };
 
 // A low window (500 x 350): each dock puts its buttons in more columns side by side, none

@@ -27,6 +27,7 @@
 
 #include "charts/panes/ui/ChartBox.h"
 #include "charts/panes/ui/ChartBoxCursors.h"
+#include "charts/shell/ui/tests/DemoMainWindow.h"
 #include "charts/window/ui/ChartChildWindow.h"
 #include "core/settings/Folders.h"
 #include "core/ui/HelpService.h"
@@ -58,17 +59,9 @@ using namespace wintest;
 
 namespace {
 
-struct MenusTest : ::testing::Test {
-  TRestore<std::function<bool(TGenTickSettings&)>> tickBarDialog{
-      TChartChildWindow::TickBarDialog()};
-  ChartRoot root;
-  TScriptedPrompt prompt;
-  TServices services;
-  std::unique_ptr<TVexorMainForm> main;
-
+struct MenusTest : MainWindowTest<> {
   void SetUp() override {
-    main = std::make_unique<TVexorMainForm>(services);
-    main->show();
+    MainWindowTest::SetUp();
     Activate();
   }
   // The main window active again (a dialog shown before may hold the activation).
@@ -77,13 +70,6 @@ struct MenusTest : ::testing::Test {
     QApplication::setActiveWindow(main.get());
     ASSERT_TRUE(QTest::qWaitForWindowActive(main.get(), kEventCeilingMs));
   }
-  void TearDown() override {
-    main.reset();
-    CurrentLineTool().reset();
-  }
-  TScreenManager& Sm() { return main->ScreenManager(); }
-  TChartChildWindow* Chart() { return main->ActiveChartWindow(); }
-  TVxChartBox* Pane() { return Chart()->ChartBox; }
   std::string Ini(const char* section, const char* key) const {
     return IniFile(GetVXIniPath()).ReadString(section, key, "");
   }

@@ -20,6 +20,7 @@
 #include "charts/shell/ui/MainToolForms.h"
 #include "charts/shell/ui/ScreenManager.h"
 #include "charts/shell/ui/VexorMainForm.h"
+#include "charts/shell/ui/tests/DemoMainWindow.h"
 #include "charts/window/ui/ChartChildWindow.h"
 #include "charts/window/ui/TimeStudyManager.h"
 #include "charts/window/ui/tests/WindowFixtures.h"
@@ -39,25 +40,12 @@ using namespace wintest;
 
 namespace {
 
-struct ToolForms : ::testing::Test {
-  TRestore<std::function<bool(TGenTickSettings&)>> tickBarDialog{TChartChildWindow::TickBarDialog()};
-  ChartRoot root;
-  TScriptedPrompt prompt;
-  TServices services;
-  std::unique_ptr<TVexorMainForm> main;
-
+struct ToolForms : MainWindowTest<> {
   void SetUp() override {
-    main = std::make_unique<TVexorMainForm>(services);
-    main->show();
+    MainWindowTest::SetUp();
     // Weekdays from Monday 3 January 2000: bar 250 is a Friday, 251 the Monday after.
     ASSERT_TRUE(main->ScreenManager().OpenChartNumber(root.AddDaily("ES", 300), 0));
   }
-  void TearDown() override {
-    main.reset();
-    CurrentLineTool().reset();
-  }
-  TChartChildWindow* Chart() { return main->ActiveChartWindow(); }
-  TVxChartBox* Pane() { return Chart()->ChartBox; }
   bool Session() { return main->ToolButtons().Buttons().ToolFormMode(); }
   void ClickBar(int bar) {
     const QPoint p(Pane()->ColumnOfBar(bar), Pane()->height() / 2);

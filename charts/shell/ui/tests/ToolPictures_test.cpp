@@ -34,7 +34,7 @@ using B = TToolButton;
 namespace {
 
 struct ToolPictures : DemoMainWindow {
-  QString dir = QStringLiteral(DEMO_OUT_DIR "/root/Export/tools");
+  QString dir = out + "/tools";
   // A few rows of each tool ticked, as a user keeps them.
   void BeforeStart() override {
     services.RegressionFit = &vx::RegressionLine;

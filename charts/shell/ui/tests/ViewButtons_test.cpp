@@ -17,6 +17,7 @@
 #include <stdexcept>
 
 #include "charts/panes/ui/ChartBox.h"
+#include "charts/shell/ui/tests/DemoMainWindow.h"
 #include "charts/window/ui/ChartChildWindow.h"
 #include "core/chart/Charts.h"
 #include "charts/shell/DockButtons.h"
@@ -83,23 +84,13 @@ int LevelCount(TVxChartBox& box) {
   return n;
 }
 
-struct ViewButtonsTest : ::testing::Test {
-  TRestore<std::function<bool(TGenTickSettings&)>> tickBarDialog{
-      TChartChildWindow::TickBarDialog()};
-  ChartRoot root;
-  TScriptedPrompt prompt;
+struct ViewButtonsTest : MainWindowTest<> {
   TIndicatorATRSeries atr;
-  TServices services = [this] {
-    TServices s;
-    s.ATRSeries = &atr;
-    return s;
-  }();
-  std::unique_ptr<TVexorMainForm> main;
   simtime::SimulatedTimer timer{500};
 
   void SetUp() override {
-    main = std::make_unique<TVexorMainForm>(services);
-    main->show();
+    services.ATRSeries = &atr;
+    MainWindowTest::SetUp();
     main->activateWindow();
     QApplication::setActiveWindow(main.get());
     ASSERT_TRUE(QTest::qWaitForWindowActive(main.get(), kEventCeilingMs));
@@ -110,14 +101,11 @@ struct ViewButtonsTest : ::testing::Test {
     for (auto d : {TLevelOptionsDialog::PreviousDayLevels, TLevelOptionsDialog::DailyPivotLevels,
                    TLevelOptionsDialog::WaveBands})
       RegisterLevelOptionsDialog(d, nullptr);
-    main.reset();
-    CurrentLineTool().reset();
+    MainWindowTest::TearDown();
   }
   TMainViewButtons& Buttons() { return main->ViewButtons(); }
   QToolButton* Button(D d) { return Buttons().Button(d); }
   QToolButton* Button(P p) { return Buttons().Button(p); }
-  TChartChildWindow* Chart() { return main->ActiveChartWindow(); }
-  TVxChartBox* Pane() { return Chart()->ChartBox; }
   TChartView& View() { return Pane()->View; }
   void Open(int chartNo) {
     ASSERT_TRUE(main->ScreenManager().OpenChartNumber(chartNo, 0));

@@ -19,6 +19,7 @@
 #include <fstream>
 
 #include "charts/panes/ui/ChartBox.h"
+#include "charts/shell/ui/tests/DemoMainWindow.h"
 #include "objects/LineSet.h"
 #include "charts/live/LiveDataPanel.h"
 #include "charts/shell/ui/VexorMainForm.h"
@@ -115,22 +116,7 @@ void CheckWorkspaceFile(const std::string& file) {
   }
 }
 
-struct WorkspaceTest : ::testing::Test {
-  TRestore<std::function<bool(TGenTickSettings&)>> tickBarDialog{TChartChildWindow::TickBarDialog()};
-  ChartRoot root;
-  TScriptedPrompt prompt;
-  TServices services;
-  std::unique_ptr<TVexorMainForm> main;
-
-  void SetUp() override {
-    main = std::make_unique<TVexorMainForm>(services);
-    main->show();
-  }
-  void TearDown() override {
-    main.reset();
-    CurrentLineTool().reset();
-  }
-  TScreenManager& Sm() { return main->ScreenManager(); }
+struct WorkspaceTest : MainWindowTest<> {
   std::string Group(const std::string& name) {
     const std::string g = GetGroupsFolder() + "/" + name;
     std::filesystem::create_directories(g);

@@ -27,7 +27,7 @@
 #include "platform/testsupport/EventWait.h"
 #include "platform/testsupport/Restore.h"
 #include "core/services/ScriptedPrompt.h"
-#include "charts/panes/ui/TimeBox.h"
+#include "charts/panes/ui/VxTimeBox.h"
 #include "core/ui/VxEvents.h"
 #include "charts/window/ui/tests/WindowFixtures.h"
 
@@ -312,7 +312,7 @@ TEST_F(ChartWindowTest, ATrendToolDrawsThroughTheWindow) {
   const int undoBefore = win->UndoManager->GetCount();
   CurrentLineTool() = std::make_unique<TTrendTool>(win->ToolPane());
   Pane()->State.MouseMode = mmDrawingTool;
-  EXPECT_EQ(Pane()->cursor().shape(), VxCursor(7).shape());
+  EXPECT_EQ(Pane()->cursor().shape(), VxCursor(crTrendLine).shape());
   const int x1 = Pane()->ColumnOfBar(220), x2 = Pane()->ColumnOfBar(260);
   Click(Pane(), {x1, 200});
   Move(Pane(), {x2, 150});
@@ -722,9 +722,9 @@ TEST(CursorTable, NumbersAndNames) {
   EXPECT_STREQ(VxCursorName(1), "ERASE_ONE_CURSOR");
   EXPECT_STREQ(VxCursorName(49), "MOVE_LINE_CURSOR");
   EXPECT_STREQ(VxCursorName(50), "");
-  EXPECT_EQ(VxCursor(32).shape(), Qt::CrossCursor);
-  EXPECT_EQ(VxCursor(5).shape(), Qt::BitmapCursor);
-  EXPECT_FALSE(VxCursor(5).pixmap().isNull());
+  EXPECT_EQ(VxCursor(crDot).shape(), Qt::CrossCursor);
+  EXPECT_EQ(VxCursor(crLine).shape(), Qt::BitmapCursor);
+  EXPECT_FALSE(VxCursor(crLine).pixmap().isNull());
   EXPECT_EQ(VxCursor(0).shape(), Qt::ArrowCursor);
 }
 

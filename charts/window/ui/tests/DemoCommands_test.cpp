@@ -20,6 +20,7 @@
 #include "objects/Trend.h"
 #include "charts/window/ui/tests/WindowFixtures.h"
 #include "charts/window/ui/UpDownForm.h"
+#include "platform/testsupport/Pictures.h"
 
 namespace vx {
 
@@ -94,9 +95,7 @@ TEST(DemoChartCommands, PictureAfterObjectCommandsWithAStudysMarks) {
   pane.Refresh();
 
   // Thick on the trend; the note's group moved right and down with the nudge window.
-  const char* rootDir = std::getenv("VX_ROOT_DIR");
-  const fs::path exportDir = fs::path(rootDir ? rootDir : ".") / "Export";
-  fs::create_directories(exportDir);
+  const fs::path exportDir = PictureFolder();
   const TPointPixels& px = line->Pixels();
   ASSERT_TRUE(win.ShowObjectPopup((px.X1 + px.X2) / 2, (px.Y1 + px.Y2) / 2));
   EXPECT_TRUE(win.LineHitPopupMenu->grab().save(

@@ -24,7 +24,7 @@
 #include "platform/testsupport/Restore.h"
 #include "core/services/ScriptedPrompt.h"
 #include "core/swings/SwingsManager.h"
-#include "charts/panes/ui/TimeBox.h"
+#include "charts/panes/ui/VxTimeBox.h"
 #include "charts/panes/ui/TimeStudyBox.h"
 #include "charts/window/ui/TimeStudyManager.h"
 #include "core/settings/Vxini.h"

@@ -16,6 +16,7 @@
 #include "core/services/ScriptedPrompt.h"
 #include "core/settings/Vxini.h"
 #include "core/studies/StudyCatalogue.h"
+#include "platform/testsupport/Pictures.h"
 #include "studies/setups/SetupStudyClasses.h"
 #include "studies/setups/tests/SetupFixtures.h"
 
@@ -138,10 +139,7 @@ TEST(DemoStudies, APanelPerStudyOnTheDemoChart) {
     ++index;
   }
   painter.end();
-  const char* rootDir = std::getenv("VX_ROOT_DIR");
-  const fs::path exportDir = fs::path(rootDir ? rootDir : ".") / "Export";
-  fs::create_directories(exportDir);
-  EXPECT_TRUE(sheet.save(QString::fromStdString((exportDir / "demo-studies.png").string())));
+  EXPECT_TRUE(sheet.save(QString::fromStdString(PicturePath("demo-studies.png"))));
   EXPECT_TRUE(demo.prompt.Messages.empty());
 }
 

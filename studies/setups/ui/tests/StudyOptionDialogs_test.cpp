@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "core/ui/tests/DialogPicture.h"
 #include "core/services/ScriptedPrompt.h"
 #include "core/settings/Vxini.h"
 #include "core/ui/NumberSpinBox.h"
@@ -155,14 +156,20 @@ TEST(StudyOptionDialogs, NumberFieldsRefuseWhatIsNoNumberByName) {
     const char* line;     // the line saved
   };
   const Case cases[] = {
-      {"TfrmNROptions", "inpLength", "", "Length is empty: type a number.", nullptr},
-      {"TfrmNROptions", "inpLength", "28x0", "Length: \"28x0\" is not a number.", nullptr},
+      {"TfrmNROptions", "inpLength", "", "Length is empty: enter a whole number from 1 to 9999.",
+       nullptr},
+      {"TfrmNROptions", "inpLength", "28x0",
+       "Length: \"28x0\" is not a whole number; enter a whole number from 1 to 9999.", nullptr},
       {"TfrmNROptions", "inpLength", "28", "", "NRLength=28\n"},
-      {"TfrmHvrOptions", "inpPct", "", "Ratio is empty: type a number.", nullptr},
-      {"TfrmHvrOptions", "inpPct", "2x%", "Ratio: \"2x\" is not a number.", nullptr},
-      {"TfrmHvrOptions", "inpPct", "101", "Ratio: 101 is outside 0 to 100.", nullptr},
+      {"TfrmHvrOptions", "inpPct", "", "Ratio is empty: enter a whole number from 0 to 100.",
+       nullptr},
+      {"TfrmHvrOptions", "inpPct", "2x%",
+       "Ratio: \"2x\" is not a whole number; enter a whole number from 0 to 100.", nullptr},
+      {"TfrmHvrOptions", "inpPct", "101",
+       "Ratio: 101 is out of range; enter a whole number from 0 to 100.", nullptr},
       {"TfrmHvrOptions", "inpPct", "45%", "", "HVRPct=45\n"},
-      {"TfrmOsdtcOptions", "inpScaler", "0.x", "Scaler: \"0.x\" is not a number.", nullptr},
+      {"TfrmOsdtcOptions", "inpScaler", "0.x",
+       "Scaler: \"0.x\" is not a number; enter a number from 0.1 to 9.9.", nullptr},
       {"TfrmOsdtcOptions", "inpScaler", "0.4", "", "OSDTCScaler=0.4\n"},
   };
   for (const Case& c : cases) {
@@ -217,7 +224,7 @@ TEST(StudyOptionDialogs, ZeroStaysWhereItMeansNone) {
     Click(d.cmdCancel);
   }));
   ASSERT_EQ(prompt.Messages.size(), 1u);
-  EXPECT_EQ(prompt.Messages[0].Text, "MA 1 Length: 0 is outside 1 to 9999.");
+  EXPECT_EQ(prompt.Messages[0].Text, "MA 1 Length: 0 is out of range; enter a whole number from 1 to 9999.");
   EXPECT_EQ(zero.Text(), "[StudyOptions]\nGPStoRSIMA1Length=0\n");
 }
 
@@ -278,17 +285,14 @@ TEST(StudyOptionDialogs, TheDayDialogStoresTheDegree) {
   EXPECT_NE(file.Text().find("DaySwingDegree=3\n"), std::string::npos);
 }
 
+// Every control whole and every caption drawn, kept in the tests' picture folder.
 TEST(StudyOptionDialogs, Pictures) {
-  const char* root = std::getenv("VX_ROOT_DIR");
-  const fs::path dir = fs::path(root ? root : ".") / "Export";
-  fs::create_directories(dir);
   TTempIni file;
   for (const char* name : {"TfrmGPStoRSIOptions", "TfrmGPOptions", "TfrmS180sOptions",
                            "TfrmIBNRTC", "TfrmDay", "TfrmHVRTBOOptions"}) {
     ShowWith(StudyOptionForm(name), file.Path(), [&](TfrmStudyOptions& d) {
       d.adjustSize();
-      QApplication::processEvents();
-      EXPECT_TRUE(d.grab().save(QString::fromStdString((dir / (std::string(name) + ".png")).string())));
+      picturetest::CheckAndKeep(d, std::string(name) + ".png");
       Click(d.cmdCancel);
     });
   }

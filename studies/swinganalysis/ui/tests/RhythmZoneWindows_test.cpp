@@ -15,6 +15,7 @@
 #include "charts/window/ui/TimeStudyManager.h"
 #include "core/swings/SwingsManager.h"
 #include "core/ui/ScriptedModal.h"
+#include "platform/testsupport/Restore.h"
 #include "studies/swinganalysis/PRZReport.h"
 #include "studies/swinganalysis/TRZReport.h"
 #include "studies/swinganalysis/ui/RhythmZoneForms.h"
@@ -165,13 +166,13 @@ TEST(ZoneWindowsWholeChart, PriceDetailListsHighProjectionsHighestFirstAndPrints
 
   // Printed: every row, over several pages under the same headings.
   const std::string pdf = demo.root.root.Str() + "zone.pdf";
+  TRestore<std::function<bool(QPrinter&)>> printDialog{PrintDialogRunner()};
   PrintDialogRunner() = [&](QPrinter& p) {
     p.setOutputFormat(QPrinter::PdfFormat);
     p.setOutputFileName(QString::fromStdString(pdf));
     return true;
   };
   EXPECT_TRUE(grid.Print());
-  PrintDialogRunner() = nullptr;
   const int lines = grid.grdZone->rowCount() + 6;
   EXPECT_GE(wintest::PdfPages(pdf), lines / 66 + 1);
   EXPECT_GE(wintest::PdfPages(pdf), 2);

@@ -17,6 +17,7 @@
 #include "core/indicators/SwingsATR.h"
 #include "core/services/ScriptedPrompt.h"
 #include "core/studies/SwingParams.h"
+#include "platform/testsupport/Pictures.h"
 #include "studies/swinganalysis/ui/SwingStudyWindows.h"
 
 namespace vx::swingtest {
@@ -26,12 +27,9 @@ inline std::string SourceDir() {
   return source ? source : "../../../../..";
 }
 
-// The picture of a widget as Export/<name> under the build's root folder (nothing without one).
+// The picture of a widget in the tests' picture folder.
 inline void SaveShot(QWidget& w, const std::string& name) {
-  const char* build = std::getenv("VX_ROOT_DIR");
-  if (!build) return;
-  std::filesystem::create_directories(std::string(build) + "/Export");
-  w.grab().save(QString::fromStdString(std::string(build) + "/Export/" + name));
+  EXPECT_TRUE(w.grab().save(QString::fromStdString(PicturePath(name)))) << name;
 }
 
 struct DemoChart {

@@ -7,6 +7,7 @@
 #include <QProcess>
 
 #include "core/swings/SwingsManager.h"
+#include "platform/testsupport/Pictures.h"
 #include "studies/swinganalysis/ui/tests/SwingWindowFixtures.h"
 #include "platform/testsupport/EventWait.h"
 
@@ -32,10 +33,7 @@ TEST(ZonePicture, VxrenderDrawsBothZonesFromTheSwingFiles) {
   ASSERT_GT(demo.Pane().Swings->SaveReferenceAs("Quarter turns"), 0);
   demo.win.reset();
 
-  const char* build = std::getenv("VX_ROOT_DIR");
-  const std::string out =
-      build ? std::string(build) + "/Export/vxrender-zones.png" : demo.root.root.Str() + "z.png";
-  if (build) std::filesystem::create_directories(std::string(build) + "/Export");
+  const std::string out = PicturePath("vxrender-zones.png");
   QProcess p;
   p.start(QStringLiteral(VXRENDER_PATH),
           {QString::fromStdString(demo.root.root.Str()), QString::number(demo.chartNo),

@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "core/ui/tests/DialogPicture.h"
 #include "core/settings/Folders.h"
 #include "core/ui/ScriptedModal.h"
 #include "platform/ini/IniFile.h"
@@ -222,15 +223,10 @@ TEST_F(Forms, BarLabelsOnAWeeklyChartHaveNoCalendarDays) {
   }
 }
 
-// Pictures of the dialogs as shown, in the build folder's "screenshots", for a person to look at.
+// Pictures of the dialogs as shown: every control whole and every caption drawn, kept in the
+// tests' picture folder for a person to look at.
 TEST_F(Forms, PicturesOfTheDialogs) {
-  const QString out = QStringLiteral(DEMO_OUT_DIR "/screenshots/");
-  QDir().mkpath(out);
-  auto picture = [&](QWidget& w, const char* name) {
-    w.show();
-    QApplication::processEvents();
-    EXPECT_TRUE(w.grab().save(out + name)) << name;
-  };
+  auto picture = [](QWidget& w, const char* name) { picturetest::CheckAndKeep(w, name); };
   TfrmPTSqOptions square;
   picture(square, "squaring-options.png");
   TfrmTrendLineType trend;

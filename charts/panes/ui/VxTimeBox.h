@@ -7,7 +7,7 @@
 
 #include <QPointer>
 
-#include "charts/panes/ui/GraphBox.h"
+#include "charts/panes/ui/VxGraphBox.h"
 #include "charts/panes/TimeAxis.h"
 
 namespace vx {

@@ -1,4 +1,4 @@
-#include "charts/panes/ui/GraphBox.h"
+#include "charts/panes/ui/VxGraphBox.h"
 
 #include <QCoreApplication>
 #include <QPaintEvent>

@@ -1,4 +1,4 @@
-#include "charts/panes/ui/TimeBox.h"
+#include "charts/panes/ui/VxTimeBox.h"
 
 #include "charts/panes/ui/ChartBox.h"
 #include "core/chart/Charts.h"

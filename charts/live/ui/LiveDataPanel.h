@@ -1,7 +1,7 @@
 // The live-data panel of the main window's top bar: the symbol, interval, bar-count and
 // all-sessions boxes of a new live chart, the buttons of the live chart, the quote list and the
 // connection-status window, and the symbol history's pop-up menu. The rules are those of
-// LiveDataPanel.h; the main window runs the commands.
+// charts/live/LiveDataPanel.h; the main window runs the commands.
 #pragma once
 
 #include <QWidget>

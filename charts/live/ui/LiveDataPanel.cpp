@@ -1,4 +1,4 @@
-#include "charts/shell/ui/LiveDataPanelWidget.h"
+#include "charts/live/ui/LiveDataPanel.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -11,6 +11,7 @@
 #include <QToolButton>
 
 #include "charts/live/LiveDataPanel.h"
+#include "core/ui/QtText.h"
 #include "tools/lists/EditList.h"
 #include "core/settings/ProgramSettings.h"
 #include "core/settings/Vxini.h"
@@ -18,8 +19,6 @@
 namespace vx {
 
 namespace {
-
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 std::string Trimmed(const QString& s) { return s.trimmed().toStdString(); }
 
