@@ -152,7 +152,8 @@ TEST_F(MainTools, ARefreshReadsTheDeskFileOnce) {
   std::ofstream(desk) << "[GannOptions]\nCurrentSet=Mine\n";
   EXPECT_EQ(OpensDuring(desk, [&] { Tools().Refresh(); }), 1);
   EXPECT_EQ(Dock(B::GannAngles)->toolTip(), "Mine");
-  EXPECT_EQ(OpensDuring(desk, [&] { main->UpdateCommandStates(); }), 1);
+  // Read again at most once: a file written within a clock tick of its read is looked at again.
+  EXPECT_LE(OpensDuring(desk, [&] { main->UpdateCommandStates(); }), 1);
 }
 
 TEST_F(MainTools, AToolWindowSessionLocksTheOtherWindows) {
