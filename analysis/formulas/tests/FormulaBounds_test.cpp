@@ -20,18 +20,7 @@
 namespace vx::formulatest {
 namespace {
 
-class Bounds : public testing::Test {
- protected:
-  void SetUp() override { table.SetChart(chart.get()); }
-  double Eval(const std::string& text) {
-    TFormula* f = table.DefineFormula(text);
-    table.SeriesManager()->SetCurrentBar(table.SeriesManager()->LastBar);
-    return f->Evaluate();
-  }
-  std::unique_ptr<TChart> chart = F5();
-  TVariables table{NoDayStudies()};
-  TScriptedPrompt prompt;
-};
+class Bounds : public F5Table {};
 
 // Each level uses the one before twice: 2^40 evaluations unless each is computed once.
 TEST_F(Bounds, DoublingDefinitionsCostTheirNumber) {

@@ -6,9 +6,12 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "analysis/formulas/Formulas.h"
 #include "core/studies/FormulaStudies.h"
 #include "core/chart/Charts.h"
+#include "core/services/ScriptedPrompt.h"
 
 namespace vx::formulatest {
 
@@ -38,5 +41,19 @@ std::string SourceDir();  // the project's source folder
 
 // The shared bar tests; no day study has a value (the studies answer those, a layer above).
 const IFormulaStudies& NoDayStudies();
+
+// A table over F5 whose definitions are evaluated at the last bar.
+class F5Table : public testing::Test {
+ protected:
+  void SetUp() override { table.SetChart(chart.get()); }
+  double Eval(const std::string& text) {
+    TFormula* f = table.DefineFormula(text);
+    table.SeriesManager()->SetCurrentBar(table.SeriesManager()->LastBar);
+    return f->Evaluate();
+  }
+  std::unique_ptr<TChart> chart = F5();
+  TVariables table{NoDayStudies()};
+  TScriptedPrompt prompt;
+};
 
 }  // namespace vx::formulatest

@@ -219,19 +219,6 @@ INSTANTIATE_TEST_SUITE_P(F5, FormulaTable, testing::ValuesIn(Rows()),
 namespace vx::formulatest {
 namespace {
 
-class F5Table : public testing::Test {
- protected:
-  void SetUp() override { table.SetChart(chart.get()); }
-  double Eval(const std::string& text) {
-    TFormula* f = table.DefineFormula(text);
-    table.SeriesManager()->SetCurrentBar(table.SeriesManager()->LastBar);
-    return f->Evaluate();
-  }
-  std::unique_ptr<TChart> chart = F5();
-  TVariables table{NoDayStudies()};
-  TScriptedPrompt prompt;
-};
-
 // Rows 45 and 46: a definition reaching itself is refused and leaves the table as it was.
 TEST_F(F5Table, CircularDefinitionsChangeNothing) {
   EXPECT_THROW(Eval("A = A + 1"), EParseError);

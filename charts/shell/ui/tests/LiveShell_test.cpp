@@ -210,6 +210,17 @@ struct LiveShell : ::testing::Test {
   TRecordingAlertList& Alerts() {
     return *static_cast<TRecordingAlertList*>(main->AlertListOf());
   }
+  // ES in the quote list, and a live chart of its last 100 five-minute bars.
+  TChartChildWindow* OpenLiveESChart() {
+    root.root.Write("alerts/quotes.vx",
+                    "<?xml version=\"1.0\"?>\n<VX4 version=\"4.01\"><quotes>"
+                    "<quote symbol=\"ES\"/></quotes></VX4>\n");
+    Panel().SetSymbolText("ES");
+    Panel().IntervalComboBox->lineEdit()->setText("5");
+    Panel().BarsToGetEdit->setText("100");
+    Panel().NewLiveChartButton->click();
+    return main->ActiveChartWindow();
+  }
 };
 
 }  // namespace
@@ -323,14 +334,7 @@ TEST_F(LiveShell, StatusButtonFollowsTheConnection) {
 // The server stopped and started again: the status says so, and once connected again (the
 // status window's "Connect") the open live chart and the quote list follow the new server.
 TEST_F(LiveShell, LiveChartAndQuoteListFollowARestartedServer) {
-  root.root.Write("alerts/quotes.vx",
-                  "<?xml version=\"1.0\"?>\n<VX4 version=\"4.01\"><quotes>"
-                  "<quote symbol=\"ES\"/></quotes></VX4>\n");
-  Panel().SetSymbolText("ES");
-  Panel().IntervalComboBox->lineEdit()->setText("5");
-  Panel().BarsToGetEdit->setText("100");
-  Panel().NewLiveChartButton->click();
-  TChartChildWindow* chart = main->ActiveChartWindow();
+  TChartChildWindow* chart = OpenLiveESChart();
   ASSERT_NE(chart, nullptr);
   ASSERT_EQ(chart->RealBarCount(), 100);
   Panel().QuoteGridMenuButton->click();
@@ -370,14 +374,7 @@ TEST_F(LiveShell, LiveChartAndQuoteListFollowARestartedServer) {
 // connection comes back (the status window saying meanwhile that it tries again, its fields in
 // agreement), and the live chart and the quote list go on with what they missed.
 TEST_F(LiveShell, ARestartedServerIsFoundAgainByItself) {
-  root.root.Write("alerts/quotes.vx",
-                  "<?xml version=\"1.0\"?>\n<VX4 version=\"4.01\"><quotes>"
-                  "<quote symbol=\"ES\"/></quotes></VX4>\n");
-  Panel().SetSymbolText("ES");
-  Panel().IntervalComboBox->lineEdit()->setText("5");
-  Panel().BarsToGetEdit->setText("100");
-  Panel().NewLiveChartButton->click();
-  TChartChildWindow* chart = main->ActiveChartWindow();
+  TChartChildWindow* chart = OpenLiveESChart();
   ASSERT_NE(chart, nullptr);
   ASSERT_EQ(chart->RealBarCount(), 100);
   const double firstDate = chart->ChartOf()->GetBar(1).Date;
