@@ -296,7 +296,6 @@ void TVexorMainForm::BuildMenus() {
   InstallCommandHandlers();
   InstallLiveCommands();
   BuildSetupsMenu();
-  ApplyRegisteredMenuHandlers(*this, *menus_);
 }
 
 QAction* TVexorMainForm::Action(TCmd command) const { return menus_->Action(command); }

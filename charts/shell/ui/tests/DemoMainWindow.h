@@ -23,7 +23,6 @@
 namespace vx {
 
 struct DemoMainWindow : ::testing::Test {
-  TRestore<std::function<bool(TGenTickSettings&)>> tickBarDialog{TChartChildWindow::TickBarDialog()};
   wintest::ChartRoot root;
   TScriptedPrompt prompt;
   TIndicatorATRSeries atr;

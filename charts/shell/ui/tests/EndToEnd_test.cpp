@@ -85,7 +85,6 @@ struct DemoRootCopy {
 };
 
 struct EndToEnd : ::testing::Test {
-  TRestore<std::function<bool(TGenTickSettings&)>> tickBarDialog{TChartChildWindow::TickBarDialog()};
   DemoRootCopy demo;
   TScriptedPrompt prompt;
   TServices services;

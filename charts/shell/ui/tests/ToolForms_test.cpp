@@ -40,7 +40,6 @@ using namespace wintest;
 namespace {
 
 struct ToolForms : ::testing::Test {
-  TRestore<std::function<bool(TGenTickSettings&)>> tickBarDialog{TChartChildWindow::TickBarDialog()};
   ChartRoot root;
   TScriptedPrompt prompt;
   TServices services;

@@ -84,8 +84,6 @@ int LevelCount(TVxChartBox& box) {
 }
 
 struct ViewButtonsTest : ::testing::Test {
-  TRestore<std::function<bool(TGenTickSettings&)>> tickBarDialog{
-      TChartChildWindow::TickBarDialog()};
   ChartRoot root;
   TScriptedPrompt prompt;
   TIndicatorATRSeries atr;
@@ -107,9 +105,6 @@ struct ViewButtonsTest : ::testing::Test {
     Buttons().Repeat().SetTimer(timer);
   }
   void TearDown() override {
-    for (auto d : {TLevelOptionsDialog::PreviousDayLevels, TLevelOptionsDialog::DailyPivotLevels,
-                   TLevelOptionsDialog::WaveBands})
-      RegisterLevelOptionsDialog(d, nullptr);
     main.reset();
     CurrentLineTool().reset();
   }
@@ -436,13 +431,13 @@ TEST_F(ViewButtonsTest, LevelButtonsLayTheLevelsAndTheirOptionsCanTakeThemAway) 
   // OK on the options lays the levels again; the button stays down.
   int shown = 0;
   bool answer = true;
-  RegisterLevelOptionsDialog(TLevelOptionsDialog::DailyPivotLevels,
-                             [&](QWidget* owner, TVxChartBox* pane) {
-                               ++shown;
-                               EXPECT_EQ(owner, main.get());
-                               EXPECT_EQ(pane, Pane());
-                               return answer;
-                             });
+  Buttons().LevelDialogs().Register(TLevelOptionsDialog::DailyPivotLevels,
+                                    [&](QWidget* owner, TVxChartBox* pane) {
+                                      ++shown;
+                                      EXPECT_EQ(owner, main.get());
+                                      EXPECT_EQ(pane, Pane());
+                                      return answer;
+                                    });
   RightPress(dpl);
   EXPECT_EQ(shown, 1);
   EXPECT_TRUE(dpl->isChecked());
@@ -466,10 +461,11 @@ TEST_F(ViewButtonsTest, LevelButtonsLayTheLevelsAndTheirOptionsCanTakeThemAway) 
   if (!Button(P::Primary1)->isChecked()) QTest::mouseClick(Button(P::Primary1), Qt::LeftButton);
   ASSERT_TRUE(Button(P::WaveBand3)->isEnabled());
   int bands = 0;
-  RegisterLevelOptionsDialog(TLevelOptionsDialog::WaveBands, [&](QWidget*, TVxChartBox* pane) {
-    ++bands;
-    return pane != nullptr;
-  });
+  Buttons().LevelDialogs().Register(TLevelOptionsDialog::WaveBands,
+                                    [&](QWidget*, TVxChartBox* pane) {
+                                      ++bands;
+                                      return pane != nullptr;
+                                    });
   RightPress(Button(P::WaveBand3));
   EXPECT_EQ(bands, 1);
 }

@@ -115,7 +115,6 @@ void CheckWorkspaceFile(const std::string& file) {
 }
 
 struct WorkspaceTest : ::testing::Test {
-  TRestore<std::function<bool(TGenTickSettings&)>> tickBarDialog{TChartChildWindow::TickBarDialog()};
   ChartRoot root;
   TScriptedPrompt prompt;
   TServices services;
