@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "analysis/alerts/Alert.h"
+#include "core/services/Refusal.h"
 
 namespace vx {
 
@@ -53,8 +54,11 @@ class TAlertList {
   // that no save overwrites it, and named in the message "error in ..."; the list stays as it
   // was.
   void Load(bool subscribe);
-  // Writes the file anew; a failure is shown and leaves the file as it was. False on failure.
-  bool Save();
+  // Writes the file anew; refused with the reason when it cannot be written (the file stays as
+  // it was).
+  [[nodiscard]] std::optional<TRefusal> Save();
+  // Save, a failure shown by the host.
+  void SaveAndTell();
   void RefreshWindows();
 
   // ---- The queued firing ----
