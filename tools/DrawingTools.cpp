@@ -21,20 +21,20 @@ TToolFactory Make() {
 
 }  // namespace
 
-void RegisterDrawingTools() {
+void RegisterDrawingTools(TToolFactories& factories) {
   using K = TToolKind;
-  RegisterToolFactory(K::Regression, Make<TRegressionLineTool>());
-  RegisterToolFactory(K::Babson, Make<TBabsonTool>());
-  RegisterToolFactory(K::Andrews, Make<TAndrewsTool>());
-  RegisterToolFactory(K::GannAngles, Make<TGannAnglesTool>());
-  RegisterToolFactory(K::PTSquare,
-                      [](IToolPane& pane) { return std::make_unique<TPTSquareTool>(pane, false); });
-  RegisterToolFactory(K::PTBox,
-                      [](IToolPane& pane) { return std::make_unique<TPTSquareTool>(pane, true); });
-  RegisterToolFactory(K::RetAngles, Make<TRetAnglesTool>());
-  RegisterToolFactory(K::PriceCounts, Make<TPriceCountsTool>());
-  RegisterToolFactory(K::PricePct, Make<TPricePctTool>());
-  RegisterToolFactory(K::BarLabels, Make<TBarLabelsTool>());
+  factories.Register(K::Regression, Make<TRegressionLineTool>());
+  factories.Register(K::Babson, Make<TBabsonTool>());
+  factories.Register(K::Andrews, Make<TAndrewsTool>());
+  factories.Register(K::GannAngles, Make<TGannAnglesTool>());
+  factories.Register(K::PTSquare,
+                     [](IToolPane& pane) { return std::make_unique<TPTSquareTool>(pane, false); });
+  factories.Register(K::PTBox,
+                     [](IToolPane& pane) { return std::make_unique<TPTSquareTool>(pane, true); });
+  factories.Register(K::RetAngles, Make<TRetAnglesTool>());
+  factories.Register(K::PriceCounts, Make<TPriceCountsTool>());
+  factories.Register(K::PricePct, Make<TPricePctTool>());
+  factories.Register(K::BarLabels, Make<TBarLabelsTool>());
 }
 
 }  // namespace vx

@@ -1,7 +1,5 @@
 #include "tools/ToolCatalogue.h"
 
-#include <map>
-
 #include "tools/EraseTool.h"
 #include "tools/LineTools.h"
 #include "tools/ParallelTool.h"
@@ -21,8 +19,10 @@ TToolFactory Eraser(TEraseMode mode) {
   return [mode](IToolPane& pane) { return std::make_unique<TEraseTool>(pane, mode); };
 }
 
-std::map<TToolKind, TToolFactory>& Factories() {
-  static std::map<TToolKind, TToolFactory> factories = {
+}  // namespace
+
+TToolFactories::TToolFactories()
+    : factories_{
       {K::Trend, Make<TTrendTool>()},
       {K::TimeLine, Make<TTimeLineTool>()},
       {K::PriceLine, Make<TPriceLineTool>()},
@@ -35,11 +35,7 @@ std::map<TToolKind, TToolFactory>& Factories() {
       {K::EraseKeepOne, Eraser(emKeepOne)},
       {K::Parallel, Make<TParallelTool>()},
       {K::TrainingCutoff, Make<TTrainingModeCutoffTool>()},
-  };
-  return factories;
-}
-
-}  // namespace
+  } {}
 
 const std::vector<TToolInfo>& ToolCatalogue() {
   static const std::vector<TToolInfo> catalogue = {
@@ -98,18 +94,16 @@ const TToolInfo& ToolInfo(TToolKind kind) {
   return ToolCatalogue()[static_cast<size_t>(kind)];
 }
 
-void RegisterToolFactory(TToolKind kind, TToolFactory factory) {
+void TToolFactories::Register(TToolKind kind, TToolFactory factory) {
   if (factory)
-    Factories()[kind] = std::move(factory);
+    factories_[kind] = std::move(factory);
   else
-    Factories().erase(kind);
+    factories_.erase(kind);
 }
 
-bool HasToolFactory(TToolKind kind) { return Factories().count(kind) != 0; }
-
-std::unique_ptr<TLineTool> CreateTool(TToolKind kind, IToolPane& pane) {
-  const auto at = Factories().find(kind);
-  return at == Factories().end() ? nullptr : at->second(pane);
+std::unique_ptr<TLineTool> TToolFactories::Create(TToolKind kind, IToolPane& pane) const {
+  const auto at = factories_.find(kind);
+  return at == factories_.end() ? nullptr : at->second(pane);
 }
 
 }  // namespace vx

@@ -1,10 +1,11 @@
 // The catalogue of the drawing tools: each kind with its class, cursor, clicks and how its last
-// click ends, and a factory that makes it on a pane. The line, level and eraser tools are made
-// here; the other families register their factories when they are built, and until then a
-// command for them makes nothing.
+// click ends, and the factories that make them on a pane. The line, level and eraser tools are
+// made here; the other families add their factories to the set of the buttons that make them,
+// and until then a command for them makes nothing.
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -73,10 +74,21 @@ const std::vector<TToolInfo>& ToolCatalogue();
 const TToolInfo& ToolInfo(TToolKind kind);
 
 using TToolFactory = std::function<std::unique_ptr<TLineTool>(IToolPane& pane)>;
-// Replaces the factory of a kind (an empty function removes it).
-void RegisterToolFactory(TToolKind kind, TToolFactory factory);
-bool HasToolFactory(TToolKind kind);
-// A new tool of the kind on the pane; nullptr when the kind has no factory yet.
-std::unique_ptr<TLineTool> CreateTool(TToolKind kind, IToolPane& pane);
+
+// The factories of one set of tool buttons: the line, level and eraser tools from the start; the
+// layers that implement the other families add theirs when the buttons' owner is built, and they
+// go with it.
+class TToolFactories {
+ public:
+  TToolFactories();
+  // Replaces the factory of a kind (an empty function removes it).
+  void Register(TToolKind kind, TToolFactory factory);
+  bool Has(TToolKind kind) const { return factories_.count(kind) != 0; }
+  // A new tool of the kind on the pane; nullptr when the kind has no factory.
+  std::unique_ptr<TLineTool> Create(TToolKind kind, IToolPane& pane) const;
+
+ private:
+  std::map<TToolKind, TToolFactory> factories_;
+};
 
 }  // namespace vx

@@ -1,28 +1,20 @@
 #include "tools/ToolDialogs.h"
 
-#include <map>
-
 namespace vx {
 
-namespace {
-std::map<TToolDialog, TToolDialogRunner>& Runners() {
-  static std::map<TToolDialog, TToolDialogRunner> runners;
-  return runners;
-}
-}  // namespace
-
-void RegisterToolDialog(TToolDialog dialog, TToolDialogRunner runner) {
+void TToolDialogs::Register(TToolDialog dialog, TToolDialogRunner runner) {
   if (runner)
-    Runners()[dialog] = std::move(runner);
+    runners_[dialog] = std::move(runner);
   else
-    Runners().erase(dialog);
+    runners_.erase(dialog);
 }
 
-bool HasToolDialog(TToolDialog dialog) { return Runners().count(dialog) != 0; }
-
-TToolDialogResult RunToolDialog(TToolDialog dialog, const TToolDialogRequest& request) {
-  const auto at = Runners().find(dialog);
-  return at == Runners().end() ? TToolDialogResult::Cancelled : at->second(request);
+TToolDialogResult TToolDialogs::Run(TToolDialog dialog, const TToolDialogRequest& request) const {
+  const auto at = runners_.find(dialog);
+  if (at == runners_.end()) return TToolDialogResult::Cancelled;
+  // A copy: the runner may replace or remove itself while its dialog is open.
+  const TToolDialogRunner run = at->second;
+  return run(request);
 }
 
 }  // namespace vx

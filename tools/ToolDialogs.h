@@ -1,9 +1,11 @@
-// The option dialogs of the drawing tools as the tool buttons open them: each dialog registers a
-// runner when it is built; a button whose dialog has none yet takes the right button as the left.
-// A runner shows its dialog modally (owned by the given window) and writes the options on OK.
+// The option dialogs of the drawing tools as the tool buttons open them: the layer that builds
+// the dialogs adds a runner for each to the set of the buttons that open them; a button whose
+// dialog has none takes the right button as the left. A runner shows its dialog modally (owned
+// by the given window) and writes the options on OK.
 #pragma once
 
 #include <functional>
+#include <map>
 
 class QWidget;
 
@@ -57,10 +59,17 @@ struct TToolDialogRequest {
 
 using TToolDialogRunner = std::function<TToolDialogResult(const TToolDialogRequest&)>;
 
-// Replaces the runner of a dialog (an empty function removes it).
-void RegisterToolDialog(TToolDialog dialog, TToolDialogRunner runner);
-bool HasToolDialog(TToolDialog dialog);
-// Cancelled when the dialog has no runner.
-TToolDialogResult RunToolDialog(TToolDialog dialog, const TToolDialogRequest& request);
+// The dialogs of one set of tool buttons, which go with it.
+class TToolDialogs {
+ public:
+  // Replaces the runner of a dialog (an empty function removes it).
+  void Register(TToolDialog dialog, TToolDialogRunner runner);
+  bool Has(TToolDialog dialog) const { return runners_.count(dialog) != 0; }
+  // Cancelled when the dialog has no runner.
+  TToolDialogResult Run(TToolDialog dialog, const TToolDialogRequest& request) const;
+
+ private:
+  std::map<TToolDialog, TToolDialogRunner> runners_;
+};
 
 }  // namespace vx

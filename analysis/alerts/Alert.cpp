@@ -209,7 +209,7 @@ void TAlert::Trigger(double time) {
   Triggered = true;
   TriggerTime = time;
   // Saved before anything can wait on the user, so that a firing is never lost.
-  owner_.Save();
+  owner_.SaveAndTell();
   owner_.RefreshWindows();
   IAlertHost& host = owner_.Host();
   const std::string sound = SoundBaseName(Sound);
@@ -253,7 +253,7 @@ bool TAlert::ShowSetupDialog(bool triggeredMode, bool fixedFormula) {
   ReadSetupForm(*form);
   SayCompileError();
   Rearm();
-  owner_.Save();
+  owner_.SaveAndTell();
   return true;
 }
 

@@ -105,7 +105,7 @@ TAlert* TAlertList::AddAlert(int kind, const TAlertValues& values, bool noDialog
     return nullptr;
   TAlert* added = alert.get();
   items_.push_back(std::move(alert));
-  Save();
+  SaveAndTell();
   RefreshWindows();
   return added;
 }
@@ -114,7 +114,7 @@ TAlert* TAlertList::Append(std::unique_ptr<TAlert> alert) {
   if (!alert) return nullptr;
   TAlert* added = alert.get();
   items_.push_back(std::move(alert));
-  Save();
+  SaveAndTell();
   RefreshWindows();
   return added;
 }
@@ -138,19 +138,19 @@ void TAlertList::Remove(TAlert* alert) {
 void TAlertList::Delete(TAlert* alert) {
   if (IndexOf(alert) < 0) return;
   Remove(alert);
-  Save();
+  SaveAndTell();
 }
 
 void TAlertList::DeleteAll() {
   while (!items_.empty()) items_.pop_back();
-  Save();
+  SaveAndTell();
   RefreshWindows();
 }
 
 void TAlertList::DeleteTriggered() {
   for (int i = Count() - 1; i >= 0; --i)
     if (items_[size_t(i)]->Triggered) items_.erase(items_.begin() + i);
-  Save();
+  SaveAndTell();
   RefreshWindows();
 }
 
@@ -233,7 +233,7 @@ void TAlertList::ReportRefused(const std::vector<std::string>& refused, size_t c
   ShowMessageBox(message);
 }
 
-bool TAlertList::Save() {
+std::optional<TRefusal> TAlertList::Save() {
   std::unique_ptr<pugi::xml_document> doc = NewXmlDocument();
   pugi::xml_node root = doc->append_child("VX4");
   root.append_attribute("version").set_value("4.01");
@@ -244,11 +244,14 @@ bool TAlertList::Save() {
   }
   try {
     SaveXmlDocument(*doc, fileName_);
-    return true;
+    return std::nullopt;
   } catch (const std::exception& e) {
-    host_.ShowMessageLater("The alerts could not be saved to \"" + fileName_ + "\": " + e.what());
-    return false;
+    return TRefusal{"The alerts could not be saved to \"" + fileName_ + "\": " + e.what()};
   }
+}
+
+void TAlertList::SaveAndTell() {
+  if (const std::optional<TRefusal> refused = Save()) host_.ShowMessageLater(refused->Message);
 }
 
 void TAlertList::RefreshWindows() { host_.RefreshAlertViews(); }
@@ -280,7 +283,7 @@ void TAlertList::ShowNextPopup() {
         if (ok) {
           a->ReadSetupForm(*popupForm_);
           a->Rearm();
-          Save();
+          SaveAndTell();
         }
         if (a->Snapshot) a->Snapshot->Resume();
       }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "analysis/alerts/Alert.h"
+#include "core/services/Refusal.h"
 
 namespace vx {
 
@@ -54,8 +55,11 @@ class TAlertList {
   // was. An alert with a text longer than kMaxFormulaLength is left out, the others load: one
   // message names the file and each such alert's line, and a copy of the file is kept so.
   void Load(bool subscribe);
-  // Writes the file anew; a failure is shown and leaves the file as it was. False on failure.
-  bool Save();
+  // Writes the file anew; refused with the reason when it cannot be written (the file stays as
+  // it was).
+  [[nodiscard]] std::optional<TRefusal> Save();
+  // Save, a failure shown by the host.
+  void SaveAndTell();
   void RefreshWindows();
 
   // ---- The queued firing ----

@@ -33,15 +33,7 @@ std::string TMyAlertsModel::Group(int index) const {
   return g.empty() ? kNotGrouped : g;
 }
 
-bool TMyAlertsModel::Write() {
-  try {
-    list_.Save();
-    return true;
-  } catch (const std::exception& e) {
-    ShowMessageBox(e.what());
-    return false;
-  }
-}
+bool TMyAlertsModel::Write() { return DoneOrTold(list_.Save()); }
 
 bool TMyAlertsModel::Save(const std::string& groupText, const std::string& nameText,
                           const std::string& comment, const std::string& clauseTemplate) {

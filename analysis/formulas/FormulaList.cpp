@@ -98,7 +98,16 @@ void TFormulaList::Load() {
   if (!message.empty()) ShowMessageBox("\"" + path_ + "\":" + message);
 }
 
-void TFormulaList::Save() {
+std::optional<TRefusal> TFormulaList::Save() {
+  try {
+    Write();
+  } catch (const std::exception& e) {
+    return TRefusal{e.what()};
+  }
+  return std::nullopt;
+}
+
+void TFormulaList::Write() {
   if (unreadable_) {
     // The file that did not parse is kept for its owner; the list is written beside it.
     std::error_code ec;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/services/FormulaListService.h"
+#include "core/services/Refusal.h"
 
 namespace vx {
 
@@ -36,8 +37,8 @@ class TFormulaList : public IFormulaList {
   // kMaxFormulaLength is left out with a message naming the file and its line, and the next
   // Save keeps the file aside so.
   void Load() override;
-  // Writes the file atomically. Throws std::runtime_error when it cannot be written.
-  void Save();
+  // Writes the file atomically; refused with the reason when it cannot be written.
+  [[nodiscard]] std::optional<TRefusal> Save();
   int Count() const override { return int(Items.size()); }
   bool GetItem(int index, TFormulaItem& item) const override;
 
@@ -56,6 +57,8 @@ class TFormulaList : public IFormulaList {
   const std::string& Path() const { return path_; }
 
  private:
+  // The writing of Save; throws std::runtime_error.
+  void Write();
   struct TAtPath {};
   TFormulaList(TAtPath, std::string path);
   std::string path_;

@@ -17,7 +17,7 @@
 #include "charts/panes/ui/ChartBox.h"
 #include "core/settings/Folders.h"
 #include "core/ui/ModalDialog.h"
-#include "core/ui/OptForm.h"
+#include "core/ui/HelpService.h"
 #include "analysis/ui/PriceOverlaySlots.h"
 #include "core/services/Prompts.h"
 #include "core/ui/QtText.h"
@@ -235,8 +235,7 @@ QWidget* TIndicatorFormDialog::FieldInError() const {
 }
 
 void TIndicatorFormDialog::HelpClick() {
-  if (Form.Spec.HelpContext > 0 && TOptForm::HelpHandler())
-    TOptForm::HelpHandler()(Form.Spec.HelpContext);
+  if (Form.Spec.HelpContext > 0) ShowHelpContext(Form.Spec.HelpContext);
 }
 
 // ---- time-pane dialogs ----

@@ -1,22 +1,15 @@
 #include "charts/shell/LevelOptionDialogs.h"
 
-#include <array>
-
 #include "core/services/MessagePrompt.h"
 
 namespace vx {
 
-namespace {
-
-std::array<TLevelOptionsRunner, 3>& Runners() {
-  static std::array<TLevelOptionsRunner, 3> runners;
-  return runners;
+void TLevelOptionsDialogs::Register(TLevelOptionsDialog dialog, TLevelOptionsRunner runner) {
+  runners_[static_cast<size_t>(dialog)] = std::move(runner);
 }
 
-}  // namespace
-
-void RegisterLevelOptionsDialog(TLevelOptionsDialog dialog, TLevelOptionsRunner runner) {
-  Runners()[static_cast<size_t>(dialog)] = std::move(runner);
+bool TLevelOptionsDialogs::Has(TLevelOptionsDialog dialog) const {
+  return static_cast<bool>(runners_[static_cast<size_t>(dialog)]);
 }
 
 std::string LevelOptionsMissingText(TLevelOptionsDialog dialog) {
@@ -25,8 +18,10 @@ std::string LevelOptionsMissingText(TLevelOptionsDialog dialog) {
   return std::string("The ") + names[static_cast<size_t>(dialog)] + " cannot be shown.";
 }
 
-bool RunLevelOptionsDialog(TLevelOptionsDialog dialog, QWidget* owner, TVxChartBox* pane) {
-  const TLevelOptionsRunner& run = Runners()[static_cast<size_t>(dialog)];
+bool TLevelOptionsDialogs::Run(TLevelOptionsDialog dialog, QWidget* owner,
+                               TVxChartBox* pane) const {
+  // A copy: the runner may replace or remove itself while its dialog is open.
+  const TLevelOptionsRunner run = runners_[static_cast<size_t>(dialog)];
   if (run) return run(owner, pane);
   ShowMessageBox(LevelOptionsMissingText(dialog));
   return false;

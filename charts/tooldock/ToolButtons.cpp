@@ -118,7 +118,7 @@ TToolButtons::TToolButtons(IToolButtonsHost& host) : host_(host) {
 
 bool TToolButtons::Available(TToolButton button) const {
   const TToolButtonInfo& info = ToolButtonInfo(button);
-  return !info.Tool || HasToolFactory(*info.Tool);
+  return !info.Tool || factories_.Has(*info.Tool);
 }
 
 bool TToolButtons::IsEnabled(TToolButton button) const {
@@ -130,7 +130,7 @@ bool TToolButtons::IsFibEnabled(TFibPanelButton button) const {
   // The Fib price palette's own session leaves the panel on: its RET, APP and EXP buttons are
   // the palette's (the palette shows only the end-of-wave ones), in its projection mode too.
   if ((toolFormMode_ && !fibPriceMode_) || !Pane()) return false;
-  return button != TFibPanelButton::FastFibTime || HasToolFactory(K::AutoFibTime);
+  return button != TFibPanelButton::FastFibTime || factories_.Has(K::AutoFibTime);
 }
 
 std::string TToolButtons::Hint(TToolButton button) const {
@@ -210,7 +210,7 @@ bool TToolButtons::MakeTool(std::optional<TToolKind> kind, bool releaseFibButton
   if (releaseFibButtons) ReleaseFibPriceButtons();
   SetupForNewTool();
   EndCurrentLineTool();
-  if (kind) CurrentLineTool() = CreateTool(*kind, *pane);
+  if (kind) CurrentLineTool() = factories_.Create(*kind, *pane);
   pane->State().MouseMode = mmDrawingTool;
   return true;
 }
@@ -281,7 +281,7 @@ void TToolButtons::RightPress(TToolButton button) {
   if (!IsEnabled(button)) return;
   if (button == B::PriceLineFlyout || button == B::EraserFlyout) return;  // their menus
   const TToolButtonInfo& info = ToolButtonInfo(button);
-  if (!info.Dialog || !HasToolDialog(*info.Dialog)) {
+  if (!info.Dialog || !dialogs_.Has(*info.Dialog)) {
     Click(button);
     return;
   }
@@ -307,7 +307,7 @@ void TToolButtons::RunButtonDialog(TToolButton button) {
   if (button == B::PriceCounts) request.Counts = TCountsMode::Price;
   switch (button) {
     case B::ParallelLine: {
-      const TToolDialogResult r = RunToolDialog(*info.Dialog, request);
+      const TToolDialogResult r = dialogs_.Run(*info.Dialog, request);
       EndCurrentTool();
       if (r == TToolDialogResult::Accepted) Click(button);
       return;
@@ -315,7 +315,7 @@ void TToolButtons::RunButtonDialog(TToolButton button) {
     case B::PTSquares: {
       EndCurrentTool();
       down_ = button;
-      const TToolDialogResult r = RunToolDialog(*info.Dialog, request);
+      const TToolDialogResult r = dialogs_.Run(*info.Dialog, request);
       host_.ProcessPendingEvents();
       if (r == TToolDialogResult::Accepted)
         Click(button);
@@ -326,7 +326,7 @@ void TToolButtons::RunButtonDialog(TToolButton button) {
     case B::Dates: {
       TPivotLabelChoice pivots;
       request.PivotLabels = &pivots;
-      const TToolDialogResult r = RunToolDialog(*info.Dialog, request);
+      const TToolDialogResult r = dialogs_.Run(*info.Dialog, request);
       if (r == TToolDialogResult::Accepted) {
         Click(button);
       } else {
@@ -338,13 +338,13 @@ void TToolButtons::RunButtonDialog(TToolButton button) {
       return;
     }
     case B::DateFileCounts:
-      if (RunToolDialog(*info.Dialog, request) == TToolDialogResult::Accepted)
+      if (dialogs_.Run(*info.Dialog, request) == TToolDialogResult::Accepted)
         MakeTool(info.Tool);
       else
         EndCurrentTool();
       return;
     default:
-      if (RunToolDialog(*info.Dialog, request) == TToolDialogResult::Accepted)
+      if (dialogs_.Run(*info.Dialog, request) == TToolDialogResult::Accepted)
         Click(button);
       else
         EndCurrentTool();
@@ -413,7 +413,7 @@ void TToolButtons::FibClick(TFibPanelButton button) {
   if (button == TFibPanelButton::FastFibTime) {
     EndCurrentLineTool();
     if (IToolPane* pane = Pane()) {
-      CurrentLineTool() = CreateTool(K::AutoFibTime, *pane);
+      CurrentLineTool() = factories_.Create(K::AutoFibTime, *pane);
       pane->State().MouseMode = mmDrawingTool;
     }
     return;
@@ -427,8 +427,8 @@ void TToolButtons::FibClick(TFibPanelButton button) {
 void TToolButtons::FibRightPress(TFibPanelButton button) {
   if (!IsFibEnabled(button)) return;
   if (button == TFibPanelButton::FastFibTime) {
-    if (HasToolDialog(D::FastFibTime))
-      RunToolDialog(D::FastFibTime, Request());
+    if (dialogs_.Has(D::FastFibTime))
+      dialogs_.Run(D::FastFibTime, Request());
     else
       FibClick(button);
     return;
@@ -460,7 +460,7 @@ void TToolButtons::TrainingCutoff() {
   EndCurrentTool();
   host_.SetTrainingButtonDown(true);
   host_.SuppressChartPopup();
-  CurrentLineTool() = CreateTool(K::TrainingCutoff, *pane);
+  CurrentLineTool() = factories_.Create(K::TrainingCutoff, *pane);
   pane->State().MouseMode = mmDrawingTool;
 }
 

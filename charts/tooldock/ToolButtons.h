@@ -125,6 +125,12 @@ class TToolButtons {
  public:
   explicit TToolButtons(IToolButtonsHost& host);
 
+  // The tools the buttons make and the option dialogs their right button opens: the line, level
+  // and eraser tools from the start, the others as the buttons' owner adds them.
+  TToolFactories& Factories() { return factories_; }
+  const TToolFactories& Factories() const { return factories_; }
+  TToolDialogs& Dialogs() { return dialogs_; }
+
   // ---- States the dock shows ----
   bool IsDown(TToolButton button) const { return down_ == button; }
   std::optional<TToolButton> DownButton() const { return down_; }
@@ -206,6 +212,8 @@ class TToolButtons {
   TToolDialogRequest Request() const;
 
   IToolButtonsHost& host_;
+  TToolFactories factories_;
+  TToolDialogs dialogs_;
   std::optional<TToolButton> down_ = TToolButton::Arrow;
   std::optional<TFibPanelButton> fibDown_;
   int flyoutChoice_ = 4;

@@ -13,17 +13,16 @@
 
 namespace vx {
 
-bool SkippedLinesAreNews(const std::string& path, int count, int firstLine, int lastLine) {
-  // One program, one user: what was told lives as long as the program.
-  static std::map<std::string, std::tuple<int, int, int>> told;
+bool TSkippedLinesMemo::AreNews(const std::string& path, int count, int firstLine,
+                                int lastLine) {
   if (count <= 0) {
-    told.erase(path);
+    told_.erase(path);
     return false;
   }
   const auto now = std::make_tuple(count, firstLine, lastLine);
-  const auto it = told.find(path);
-  if (it != told.end() && it->second == now) return false;
-  told[path] = now;
+  const auto it = told_.find(path);
+  if (it != told_.end() && it->second == now) return false;
+  told_[path] = now;
   return true;
 }
 

@@ -3,7 +3,9 @@
 // does to the chart, and the retries of an auto update that finds its data file in use.
 #pragma once
 
+#include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace vx {
@@ -30,10 +32,18 @@ constexpr int kDefaultBarsToShow = 263;
 
 // ---- Lines of the data file that were no bars ----
 
-// Whether the lines a load of the file at `path` left out are news to the user: a file's
-// damaged lines are told once a session, and again when they change (a new damaged line, or a
-// mended file damaged anew). A load that left nothing out forgets the file.
-bool SkippedLinesAreNews(const std::string& path, int count, int firstLine, int lastLine);
+// What the user was told of the lines loads left out, for the windows of one main window: a
+// file's damaged lines are told once a session, and again when they change (a new damaged line,
+// or a mended file damaged anew).
+class TSkippedLinesMemo {
+ public:
+  // Whether the lines a load of the file at `path` left out are news to the user (then they are
+  // remembered as told). A load that left nothing out forgets the file.
+  bool AreNews(const std::string& path, int count, int firstLine, int lastLine);
+
+ private:
+  std::map<std::string, std::tuple<int, int, int>> told_;
+};
 
 // ---- Last-bar panel ----
 

@@ -140,16 +140,16 @@ bool TOpenChartModel::OkEnabled() const {
   return !Charts.empty();
 }
 
-bool TOpenChartModel::Accept() {
+std::optional<TRefusal> TOpenChartModel::Accept() {
   const TOpenChartRow* chart = CurrentChart();
   const TPortfolioRow* portfolio = CurrentPortfolio();
-  if (!chart || !portfolio) return false;
+  if (!chart || !portfolio) return TRefusal{kNoDataFileMessage};
   IniFile ini(GetVXIniPath());
   ini.WriteString("Open", "DefaultPortfolioNumber", std::to_string(portfolio->PortfolioNo));
   ini.WriteString("Open", "DefaultChartNumber", std::to_string(chart->ChartNo));
   ini.WriteBool("Open", "UseTemplate", UseTemplate);
   ini.UpdateFile();
-  return true;
+  return std::nullopt;
 }
 
 const TOpenChartRow* TOpenChartModel::CurrentChart() const {

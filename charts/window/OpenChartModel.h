@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "core/services/Refusal.h"
+
 namespace vx {
 
 struct TPortfolioRow {
@@ -55,9 +57,9 @@ class TOpenChartModel {
   void TakeSeries(int which);
 
   bool OkEnabled() const;
-  // Writes VX.INI [Open] and answers true when a chart is chosen; false without one (the dialog
-  // beeps and says kNoDataFileMessage).
-  bool Accept();
+  // Writes VX.INI [Open] when a chart is chosen; refused with kNoDataFileMessage without one (the
+  // dialog beeps and says it).
+  [[nodiscard]] std::optional<TRefusal> Accept();
 
   // ---- Results ----
   const TOpenChartRow* CurrentChart() const;

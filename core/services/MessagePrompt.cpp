@@ -29,6 +29,8 @@ bool TMessagePrompt::InputQuery(const std::string&, const std::string&, std::str
   return false;
 }
 
+bool TMessagePrompt::OpenDocument(const std::string&) { return false; }
+
 TMessagePrompt* SetMessagePrompt(TMessagePrompt* Prompt) { return std::exchange(Current, Prompt); }
 TMessagePrompt& CurrentMessagePrompt() { return Current ? *Current : DefaultPrompt; }
 

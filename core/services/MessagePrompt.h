@@ -1,8 +1,9 @@
 #pragma once
 // How model code reaches the user: the message box, the message dialog, the choice of a file to
-// open or save and the one-line input box. The Qt layer installs its windows; tests install a
-// scripted prompt. Without one, messages go to the error stream, every question is answered
-// Cancel and every file choice and input box is cancelled.
+// open or save, the one-line input box and the opening of a document (a help page) with the
+// desktop's handler. The Qt layer installs its windows; tests install a scripted prompt. Without
+// one, messages go to the error stream, every question is answered Cancel, every file choice and
+// input box is cancelled and no document opens.
 #include <stdexcept>
 #include <string>
 
@@ -47,6 +48,8 @@ class TMessagePrompt {
   // false (Value unchanged) when cancelled.
   virtual bool InputQuery(const std::string& Caption, const std::string& Prompt,
                           std::string& Value);
+  // Opens the document at Path with the desktop's handler for it; false when it did not open.
+  virtual bool OpenDocument(const std::string& Path);
 };
 
 // Installs Prompt (not owned); nullptr restores the default. Returns the prompt it replaces

@@ -1,6 +1,7 @@
 #pragma once
-// A message prompt for tests: records every message, file choice and input box and answers them
-// from queues (Cancel, a cancelled choice and a cancelled input box when a queue is empty).
+// A message prompt for tests: records every message, file choice, input box and opened document
+// and answers them from queues (Cancel, a cancelled choice and a cancelled input box when a queue
+// is empty; a document opens unless DocumentsOpen is false).
 #include "core/services/MessagePrompt.h"
 
 #include <deque>
@@ -25,6 +26,8 @@ class TScriptedPrompt : public TMessagePrompt {
   std::deque<std::string> Files;  // chosen paths; empty text cancels
   std::vector<Input> Inputs;
   std::deque<std::optional<std::string>> Typed;  // typed texts; nullopt cancels
+  std::vector<std::string> Documents;             // the paths opened
+  bool DocumentsOpen = true;
 
   // Installed while it lives; the prompt it replaced comes back after it.
   TScriptedPrompt() : previous_(SetMessagePrompt(this)) {}
@@ -56,6 +59,10 @@ class TScriptedPrompt : public TMessagePrompt {
     if (!t) return false;
     Value = *t;
     return true;
+  }
+  bool OpenDocument(const std::string& Path) override {
+    Documents.push_back(Path);
+    return DocumentsOpen;
   }
 
  private:

@@ -203,13 +203,12 @@ void TVxDeskIni::WriteNumber(const std::string& section, const std::string& key,
   WriteFloatToIni(*ini_, section, key, value);
 }
 
-bool TVxDeskIni::Commit() {
+std::optional<TRefusal> TVxDeskIni::Commit() {
   try {
     ini_->UpdateFile();
-    return true;
+    return std::nullopt;
   } catch (const std::exception& e) {
-    ShowMessageBox("Cannot save the tool settings in " + ini_->FileName() + ": " + e.what());
-    return false;
+    return TRefusal{"Cannot save the tool settings in " + ini_->FileName() + ": " + e.what()};
   }
 }
 
@@ -417,7 +416,7 @@ template <class Write>
 bool Save(Write write) {
   TVxDeskIni ini;
   write(ini);
-  return ini.Commit();
+  return DoneOrTold(ini.Commit());
 }
 
 }  // namespace
@@ -639,7 +638,7 @@ bool TFastFibTimeOptions::Save() const {
   ini.WriteFields("FibTimeAutoHHLLRatios", *this, Fields());
   for (const char* section : {"FibTimeAutoRetRatios", "FibTimeAutoAPPRatios"})
     ini.WriteInteger(section, "Line Color", LineColor);
-  return ini.Commit();
+  return DoneOrTold(ini.Commit());
 }
 
 // ---- Free functions ----

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "core/services/Refusal.h"
 #include "core/settings/IniFields.h"
 
 namespace vx {
@@ -357,8 +358,8 @@ class TVxDeskIni {
     WriteIniFields(*ini_, section, record, fields);
   }
 
-  // Writes the changes; false after telling the user when the file cannot be written.
-  bool Commit();
+  // Writes the changes; refused with the reason when the file cannot be written.
+  [[nodiscard]] std::optional<TRefusal> Commit();
   // One message listing the values that did not read (nothing when all did).
   void ReportWarnings();
   const std::vector<std::string>& Warnings() const { return warnings_; }
@@ -380,7 +381,7 @@ template <class R>
 bool SaveDeskRecord(const std::string& section, const R& record, TIniFields<R> fields) {
   TVxDeskIni ini;
   ini.WriteFields(section, record, fields);
-  return ini.Commit();
+  return DoneOrTold(ini.Commit());
 }
 
 // ---- The keys of each section (the rows are read and written apart) ----

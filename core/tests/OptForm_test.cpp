@@ -9,6 +9,8 @@
 
 #include "core/chart/Charts.h"
 #include "core/settings/Folders.h"
+#include "core/services/ScriptedPrompt.h"
+#include "core/ui/HelpService.h"
 #include "core/ui/OptForm.h"
 #include "platform/testsupport/Restore.h"
 #include "core/tests/TestRoot.h"
@@ -79,10 +81,7 @@ struct LengthStudy : TOptionStudy {
   std::function<void(LengthForm&)> script;
 };
 
-// The program's help handler comes back after each test.
-class OptForm : public ::testing::Test {
-  TRestore<std::function<void(int32_t)>> handler_{TOptForm::HelpHandler()};
-};
+class OptForm : public ::testing::Test {};
 
 TEST_F(OptForm, OkSavesCancelKeepsAndBadFieldsHoldTheDialog) {
   TestRoot root;
@@ -116,15 +115,15 @@ TEST_F(OptForm, OkSavesCancelKeepsAndBadFieldsHoldTheDialog) {
   static_cast<TStudy&>(study).Evaluate(*chart, 1);
   EXPECT_EQ(study.length, 25);
 
-  // Help goes to the program's handler only with a topic above 0.
-  int topic = 0;
-  TOptForm::HelpHandler() = [&topic](int32_t t) { topic = t; };
+  // Help shows the dialog's topic only with a topic above 0 (the root has no page: it says so).
+  TScriptedPrompt prompt;
   LengthForm form(nullptr);
   form.cmdHelp->click();
-  EXPECT_EQ(topic, 0);
+  EXPECT_TRUE(prompt.Messages.empty());
   form.SetHelpContext(42);
   form.cmdHelp->click();
-  EXPECT_EQ(topic, 42);
+  ASSERT_EQ(prompt.Messages.size(), 1u);
+  EXPECT_EQ(prompt.Messages[0].Text, NoHelpText(42));
 }
 
 }  // namespace

@@ -3,9 +3,7 @@
 #include "core/settings/Folders.h"
 #include "core/services/MessagePrompt.h"
 
-#include <QDesktopServices>
 #include <QPushButton>
-#include <QUrl>
 #include <filesystem>
 
 namespace vx {
@@ -18,18 +16,12 @@ std::string NoHelpText(int32_t Context) {
   return "No help page for topic " + std::to_string(Context) + ".";
 }
 
-std::function<bool(const std::string&)>& HelpOpener() {
-  static std::function<bool(const std::string&)> opener = [](const std::string& path) {
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path)));
-  };
-  return opener;
-}
-
 void ShowHelpContext(int32_t Context) {
   const std::string page = HelpPagePath(Context);
   std::error_code ec;
-  if (std::filesystem::is_regular_file(page, ec) && HelpOpener() && HelpOpener()(page)) return;
-  CurrentMessagePrompt().MessageBox(NoHelpText(Context));
+  TMessagePrompt& prompt = CurrentMessagePrompt();
+  if (std::filesystem::is_regular_file(page, ec) && prompt.OpenDocument(page)) return;
+  prompt.MessageBox(NoHelpText(Context));
 }
 
 QPushButton* MakeHelpButton(QWidget* Parent, int32_t Context) {

@@ -1,8 +1,8 @@
 #pragma once
 // Help topics by context number: context n opens "<root>/Help/<n>.html" with the desktop's
-// handler for it; when that page is missing (or cannot be opened) a one-line message says so.
+// handler for it (through the message prompt); when that page is missing (or cannot be opened) a
+// one-line message says so.
 #include <cstdint>
-#include <functional>
 #include <string>
 
 class QPushButton;
@@ -15,8 +15,6 @@ void ShowHelpContext(int32_t Context);
 std::string HelpPagePath(int32_t Context);
 // The message shown for a context without a page.
 std::string NoHelpText(int32_t Context);
-// How a page is opened; true when it was. The desktop's handler unless a test replaces it.
-std::function<bool(const std::string& Path)>& HelpOpener();
 // A "Help" button (object name "cmdHelp") that opens the topic of the context number.
 QPushButton* MakeHelpButton(QWidget* Parent, int32_t Context);
 

@@ -34,11 +34,6 @@ TOptForm::TOptForm(QWidget* owner) : QDialog(owner) {
 
 bool TOptForm::ExecuteModal() { return ExecModal(*this) == QDialog::Accepted; }
 
-std::function<void(int32_t)>& TOptForm::HelpHandler() {
-  static std::function<void(int32_t)> handler = ShowHelpContext;
-  return handler;
-}
-
 QWidget* TOptForm::FieldInError() const {
   for (auto* edit : findChildren<QLineEdit*>())
     if (edit->isEnabled() && !edit->hasAcceptableInput()) return edit;
@@ -56,7 +51,7 @@ void TOptForm::cmdOkClick() {
 }
 
 void TOptForm::cmdHelpClick() {
-  if (helpContext_ > 0 && HelpHandler()) HelpHandler()(helpContext_);
+  if (helpContext_ > 0) ShowHelpContext(helpContext_);
 }
 
 }  // namespace vx

@@ -29,9 +29,6 @@ class TOptForm : public QDialog, public IStudyOptionsDialog {
   int32_t HelpContext() const { return helpContext_; }
   bool ExecuteModal() override;
 
-  // Where help topics go: the help pages of the root (ShowHelpContext) unless replaced.
-  static std::function<void(int32_t)>& HelpHandler();
-
   // The entry field whose text is not acceptable, or nullptr when every field is.
   QWidget* FieldInError() const;
 

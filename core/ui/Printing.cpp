@@ -14,28 +14,14 @@ QPrinter& ProgramPrinter() {
   return printer;
 }
 
-std::function<bool(QPrinter&)>& PrintDialogRunner() {
-  static std::function<bool(QPrinter&)> run = [](QPrinter& printer) {
-    QPrintDialog dialog(&printer, QApplication::activeWindow());
-    return ExecModal(dialog) == QDialog::Accepted;
-  };
-  return run;
-}
-
 bool RunPrintDialog(QPrinter& printer) {
-  return PrintDialogRunner() && PrintDialogRunner()(printer);
-}
-
-std::function<bool(QPrinter&)>& PrintSetupDialogRunner() {
-  static std::function<bool(QPrinter&)> run = [](QPrinter& printer) {
-    QPageSetupDialog dialog(&printer, QApplication::activeWindow());
-    return ExecModal(dialog) == QDialog::Accepted;
-  };
-  return run;
+  QPrintDialog dialog(&printer, QApplication::activeWindow());
+  return ExecModal(dialog) == QDialog::Accepted;
 }
 
 bool RunPrintSetupDialog(QPrinter& printer) {
-  return PrintSetupDialogRunner() && PrintSetupDialogRunner()(printer);
+  QPageSetupDialog dialog(&printer, QApplication::activeWindow());
+  return ExecModal(dialog) == QDialog::Accepted;
 }
 
 }  // namespace vx

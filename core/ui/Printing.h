@@ -1,8 +1,6 @@
 // The program's printer, which the print set-up chooses and every print uses, the print dialog
-// shown before a print and the printer set-up dialog (tests answer both).
+// shown before a print and the printer set-up dialog (both modal, through ExecModal).
 #pragma once
-
-#include <functional>
 
 class QPrinter;
 
@@ -12,11 +10,8 @@ QPrinter& ProgramPrinter();
 
 // Shows the print dialog on the printer; true when the print is confirmed.
 bool RunPrintDialog(QPrinter& printer);
-// What runs the print dialog: the platform's dialog unless a test replaces it.
-std::function<bool(QPrinter&)>& PrintDialogRunner();
 
-// The printer set-up (page, orientation) on the printer; true on OK. Its runner as above.
+// The printer set-up (page, orientation) on the printer; true on OK.
 bool RunPrintSetupDialog(QPrinter& printer);
-std::function<bool(QPrinter&)>& PrintSetupDialogRunner();
 
 }  // namespace vx

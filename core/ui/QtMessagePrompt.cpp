@@ -5,8 +5,10 @@
 #include "core/ui/VxMessageBox.h"
 
 #include <QApplication>
+#include <QDesktopServices>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QUrl>
 
 namespace vx {
 
@@ -69,6 +71,10 @@ bool TQtMessagePrompt::InputQuery(const std::string& Caption, const std::string&
   if (ExecModal(dlg) != QDialog::Accepted) return false;
   Value = dlg.textValue().toStdString();
   return true;
+}
+
+bool TQtMessagePrompt::OpenDocument(const std::string& Path) {
+  return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(Path)));
 }
 
 }  // namespace vx

@@ -4,6 +4,9 @@
 // dialog's result is returned; a dialog still open after its step is rejected. Without a step
 // left a dialog is rejected at once. Restores exec() when it goes away.
 #include <QDialog>
+#include <QPageSetupDialog>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <deque>
 #include <functional>
 #include <string>
@@ -35,6 +38,18 @@ class TScriptedModal {
   ~TScriptedModal() { SetModalRunner(nullptr); }
   TScriptedModal(const TScriptedModal&) = delete;
   TScriptedModal& operator=(const TScriptedModal&) = delete;
+
+  // A step for the print dialog or the printer set-up: Answer works on the dialog's printer and
+  // says whether the dialog closes with OK (the printer keeps what Answer gave it) or is
+  // cancelled. Another dialog is rejected.
+  static Step OnPrinter(std::function<bool(QPrinter&)> answer) {
+    return [answer = std::move(answer)](QDialog& d) {
+      QPrinter* printer = nullptr;
+      if (auto* print = qobject_cast<QPrintDialog*>(&d)) printer = print->printer();
+      if (auto* page = qobject_cast<QPageSetupDialog*>(&d)) printer = page->printer();
+      if (printer && answer(*printer)) d.done(QDialog::Accepted);
+    };
+  }
 
  private:
   int Run(QDialog& d) {

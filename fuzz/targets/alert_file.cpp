@@ -58,13 +58,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
       vx::TAlert& a = *list.Item(i);
       a.CheckBar(a.Symbol, a.Interval, nullptr);
     }
-    if (list.Save()) {
+    if (!list.Save()) {
       const std::string first = vx::ReadWholeFile(file);
       vx::TAlertList again(host, shared, file, "/", false);
       if (again.Count() != list.Count()) std::abort();
       for (int i = 0; i < list.Count(); ++i)
         if (!Alike(*list.Item(i), *again.Item(i))) std::abort();
-      if (!again.Save() || vx::ReadWholeFile(file) != first) std::abort();
+      if (again.Save() || vx::ReadWholeFile(file) != first) std::abort();
     }
   }
   vx::SetMessagePrompt(previous);

@@ -31,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     vx::TFormulaList list = vx::TFormulaList::AtPath(path);
     for (const std::string& g : list.ListGroups()) list.ListCaptions(g);
     list.IndexOf("", "");
-    list.Save();
+    if (list.Save()) std::abort();  // a list read is a list written
     vx::TFormulaList again = vx::TFormulaList::AtPath(path);
     if (again.Count() != list.Count()) std::abort();
     for (int i = 0; i < list.Count(); ++i)

@@ -62,7 +62,7 @@ void TPriceTimeCountsModel::Setup(TKind kind) {
   Panel.SetCurrentSetName(Counts.CurrentSet);
 }
 
-bool TPriceTimeCountsModel::Accept() {
+std::optional<TRefusal> TPriceTimeCountsModel::Accept() {
   Counts.CurrentSet = Panel.CurrentSetName().substr(0, 31);
   bool saved = false;
   switch (Kind) {
@@ -76,7 +76,8 @@ bool TPriceTimeCountsModel::Accept() {
       saved = Counts.SaveTDTimeCounts();
       break;
   }
-  return Panel.SaveToIni() && saved;
+  if (!(Panel.SaveToIni() && saved)) return TRefusal{};
+  return std::nullopt;
 }
 
 }  // namespace vx

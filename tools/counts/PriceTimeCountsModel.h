@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "core/services/Refusal.h"
 #include "core/settings/Vxdesk.h"
 #include "tools/ratiosets/RatiosPanelModel.h"
 
@@ -28,8 +29,9 @@ class TPriceTimeCountsModel {
   bool LongLinesShown = false;  // "Long lines": the time counts
   bool CountByShown = true;     // "Count by:" and "Start at zero": the price counts
 
-  // Writes the list's keys and the panel's rows; false when the file could not be written.
-  bool Accept();
+  // Writes the list's keys and the panel's rows; refused when the file could not be written (the
+  // user was told).
+  [[nodiscard]] std::optional<TRefusal> Accept();
 
  private:
   void Setup(TKind kind);

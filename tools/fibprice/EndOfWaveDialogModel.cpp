@@ -108,7 +108,7 @@ TEndOfWaveDialogModel::TEndOfWaveDialogModel(TEndOfWaveDialogKind kind)
   }
 }
 
-bool TEndOfWaveDialogModel::Accept() {
+std::optional<TRefusal> TEndOfWaveDialogModel::Accept() {
   bool ok = true;
   for (TEndOfWavePage& page : pages_) {
     for (int i = 0; i < std::min(page.List.Count(), TEndOfWavePage::kRows); ++i) {
@@ -125,7 +125,8 @@ bool TEndOfWaveDialogModel::Accept() {
     }
     ok = page.List.SaveToSection(page.Spec->Section) && ok;
   }
-  return ok;
+  if (!ok) return TRefusal{};
+  return std::nullopt;
 }
 
 }  // namespace vx

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/services/Refusal.h"
 #include "core/settings/Vxdesk.h"
 
 namespace vx {
@@ -57,8 +58,8 @@ class TEndOfWaveDialogModel {
   int PageCount() const { return static_cast<int>(pages_.size()); }
   TEndOfWavePage& Page(int i) { return pages_[static_cast<size_t>(i)]; }
   // Reads the pages back into their lists and writes each to its section (its six keys as read
-  // and all 16 rows); false when the file could not be written.
-  bool Accept();
+  // and all 16 rows); refused when the file could not be written (the user was told).
+  [[nodiscard]] std::optional<TRefusal> Accept();
 
  private:
   const TEndOfWaveDialogSpec& spec_;

@@ -92,18 +92,18 @@ std::string MissingSetFilesText(const std::string& set, const std::string& files
   return "The set \"" + set + "\" has no " + files + ": those ratios are left as they were.";
 }
 
-std::optional<std::string> TPTSqOptionsModel::Accept() {
+std::optional<TRefusal> TPTSqOptionsModel::Accept() {
   for (const int32_t n : {Options.Price, Options.Time, Options.PricePerTick})
     if (n < kMinNumber || n > kMaxNumber)
-      return std::string("Price, time and price per bar must be whole numbers from 1 to 9999.");
+      return TRefusal{"Price, time and price per bar must be whole numbers from 1 to 9999."};
   Options.SpecifiedRatio = Box == TBox::UserDefined;
   Options.PricePerBar = Box == TBox::PricePerBar;
   Options.CurrentSet = SetName.substr(0, 31);
-  if (!Options.SavePTSquare()) return std::string();
+  if (!Options.SavePTSquare()) return TRefusal{};
   bool saved = true;
   for (TRatiosPanelModel* panel : {&Horizontal, &Vertical, &Angles})
     saved = panel->SaveToIni() && saved;
-  if (!saved) return std::string();
+  if (!saved) return TRefusal{};
   return std::nullopt;
 }
 

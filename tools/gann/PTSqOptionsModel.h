@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "core/services/Refusal.h"
 #include "core/settings/Vxdesk.h"
 #include "tools/ratiosets/RatiosPanelModel.h"
 
@@ -39,8 +40,8 @@ class TPTSqOptionsModel {
   // (false otherwise).
   void SaveSet(const std::string& path);
   bool LoadSet(const std::string& path);
-  // The message for a number outside 1 to 9999, else nothing (then written).
-  std::optional<std::string> Accept();
+  // Refused with a message for a number outside 1 to 9999 (else written).
+  [[nodiscard]] std::optional<TRefusal> Accept();
 
   static const char* SetFilter() { return "Price Time Square Options|*.pth"; }
 };

@@ -52,11 +52,12 @@ void TFastFibTProjectionsModel::LoadSet(const std::string& path) {
   Options.CurrentSet = FileNameWithoutExt(path);
 }
 
-bool TFastFibTProjectionsModel::Accept() {
-  if (!Options.Save()) return false;
+std::optional<TRefusal> TFastFibTProjectionsModel::Accept() {
+  if (!Options.Save()) return TRefusal{};
   bool saved = true;
   for (TRatiosPanelModel* panel : {&HHLL, &Ret, &App}) saved = panel->SaveToIni() && saved;
-  return saved;
+  if (!saved) return TRefusal{};
+  return std::nullopt;
 }
 
 // ---- Wave bands ----
@@ -83,11 +84,12 @@ TWaveBandOptionsModel::TWaveBandOptionsModel(IWaveBandSelection* bands) : bands_
       if (HasBox(b, r)) Ticked[size_t(b)][size_t(r)] = bands_->IsPriceRangeSelected(b, r);
 }
 
-void TWaveBandOptionsModel::Accept() {
-  if (!bands_) return;
+std::optional<TRefusal> TWaveBandOptionsModel::Accept() {
+  if (!bands_) return std::nullopt;
   for (int b = 0; b < kBands; ++b)
     for (int r = 0; r < kRanges; ++r)
       if (HasBox(b, r)) bands_->SetPriceRangeSelected(b, r, Ticked[size_t(b)][size_t(r)]);
+  return std::nullopt;
 }
 
 }  // namespace vx

@@ -7,6 +7,7 @@
 #include <array>
 #include <string>
 
+#include "core/services/Refusal.h"
 #include "core/settings/Vxdesk.h"
 #include "tools/ratiosets/RatiosPanelModel.h"
 
@@ -27,7 +28,8 @@ class TFastFibTProjectionsModel {
   // name shown becomes the file's name. Save throws std::runtime_error.
   void SaveSet(const std::string& path);
   void LoadSet(const std::string& path);
-  bool Accept();  // false when the desk file could not be written (the user was told)
+  // Refused when the desk file could not be written (the user was told).
+  [[nodiscard]] std::optional<TRefusal> Accept();
 };
 
 // The wave bands of a price pane as their dialog edits them (the pane's bands implement it).
@@ -53,7 +55,8 @@ class TWaveBandOptionsModel {
   explicit TWaveBandOptionsModel(IWaveBandSelection* bands);
   bool HasBands() const { return bands_ != nullptr; }
   std::array<std::array<bool, kRanges>, kBands> Ticked{};
-  void Accept();
+  // The ticks go to the bands; never refused.
+  [[nodiscard]] std::optional<TRefusal> Accept();
 
  private:
   IWaveBandSelection* bands_;

@@ -26,16 +26,18 @@ const char* TTrendLineTypeModel::TextOf(TEnd end) {
   }
 }
 
-bool TTrendLineTypeModel::Accept() {
+std::optional<TRefusal> TTrendLineTypeModel::Accept() {
   Options.Extension = TextOf(End);
-  return Options.Save();
+  if (!Options.Save()) return TRefusal{};
+  return std::nullopt;
 }
 
 // ---- Parallel line ----
 
-bool TPLMethodModel::Accept() {
+std::optional<TRefusal> TPLMethodModel::Accept() {
   Options.NewLine = true;
-  return Options.Save();
+  if (!Options.Save()) return TRefusal{};
+  return std::nullopt;
 }
 
 // ---- Regression ----
@@ -67,13 +69,13 @@ uint8_t TRlOptionsModel::CodeOfIndex(int index) {
   return index >= 0 && index < 5 ? codes[index] : 6;
 }
 
-std::optional<std::string> TRlOptionsModel::Accept() {
+std::optional<TRefusal> TRlOptionsModel::Accept() {
   for (const float sds : {Options.UpperSDs, Options.LowerSDs})
     // Compared as the two decimals the fields show.
     if (sds < kMinSDs - 1e-6 || sds > kMaxSDs + 1e-6)
-      return std::string("The number of standard deviations must lie between 0.1 and 9.99.");
+      return TRefusal{"The number of standard deviations must lie between 0.1 and 9.99."};
   Options.PriceType = CodeOfIndex(PriceIndex);
-  if (!Options.Save()) return std::string();
+  if (!Options.Save()) return TRefusal{};
   return std::nullopt;
 }
 
@@ -81,11 +83,11 @@ std::optional<std::string> TRlOptionsModel::Accept() {
 
 TCycleAccordionModel::TCycleAccordionModel() { Options.ToEndOfScreen = false; }
 
-std::optional<std::string> TCycleAccordionModel::Accept() {
+std::optional<TRefusal> TCycleAccordionModel::Accept() {
   if (Options.LineCount < kMinLines || Options.LineCount > kMaxLines)
-    return std::string("The number of lines must lie between 1 and 999.");
+    return TRefusal{"The number of lines must lie between 1 and 999."};
   Options.ToEndOfScreen = false;
-  if (!Options.Save()) return std::string();
+  if (!Options.Save()) return TRefusal{};
   return std::nullopt;
 }
 

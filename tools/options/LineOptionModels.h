@@ -1,13 +1,15 @@
 // The option dialogs of the line tools without ratio rows, without their windows: the trend
 // line's end style and colour, the parallel line's colour, the regression channel's lines, bands,
 // deviations and price, and the cycle accordion's lines. Each reads its record when made and
-// writes it on OK.
+// writes it on OK: Accept() answers what stopped it, or nothing when the options were written
+// (a file that could not be written was told of already).
 #pragma once
 
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "core/services/Refusal.h"
 #include "core/settings/Vxdesk.h"
 
 namespace vx {
@@ -23,7 +25,7 @@ class TTrendLineTypeModel {
   // "Both", "Right" and "Arrow" as written (with case); any other text is a segment.
   static TEnd EndOf(const std::string& extension);
   static const char* TextOf(TEnd end);  // a segment is "None"
-  bool Accept();
+  [[nodiscard]] std::optional<TRefusal> Accept();
 };
 
 // "Parallel line color": OK always stores the new-line mode.
@@ -31,7 +33,7 @@ class TPLMethodModel {
  public:
   static constexpr int kHelpContext = 7020;
   TParallelOptions Options;
-  bool Accept();
+  [[nodiscard]] std::optional<TRefusal> Accept();
 };
 
 // "Regression Line Options".
@@ -46,8 +48,8 @@ class TRlOptionsModel {
   // The item a price type code shows (the code taken modulo 128) and the code an item writes.
   static int IndexOfCode(int code);
   static uint8_t CodeOfIndex(int index);
-  // The message for deviations outside 0.1 to 9.99, else nothing (then written).
-  std::optional<std::string> Accept();
+  // Refused with a message for deviations outside 0.1 to 9.99.
+  [[nodiscard]] std::optional<TRefusal> Accept();
 };
 
 // "Cycle Accordion": "whatever will fit on screen" is hidden, opens cleared and is stored off.
@@ -57,7 +59,7 @@ class TCycleAccordionModel {
   static constexpr int kMinLines = 1, kMaxLines = 999;
   TCycleAccordionModel();
   TCycleAccordionOptions Options;
-  std::optional<std::string> Accept();
+  [[nodiscard]] std::optional<TRefusal> Accept();
 };
 
 }  // namespace vx

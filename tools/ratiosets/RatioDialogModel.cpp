@@ -335,7 +335,7 @@ void TRatioDialogModel::ApplyRules() {
   }
 }
 
-std::optional<TRatioDialogModel::TRefusal> TRatioDialogModel::Accept() {
+std::optional<TRefusal> TRatioDialogModel::Accept() {
   if (spec_.CheckInternalRows && panel_.UseInternal) {
     const int n = panel_.RowCount();
     if (const auto above = panel_.RowAbove(n - 6, n - 1, 1.0))

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/services/Refusal.h"
 #include "core/settings/Vxdesk.h"
 #include "tools/ratiosets/RatiosPanelModel.h"
 
@@ -85,13 +86,9 @@ class TRatioDialogModel {
   int IndexOf(const std::string& control) const;  // -1 when the dialog has no such control
 
   // OK: what stopped it, or nothing when everything was written. A ticked row holding a value
-  // no tool can draw (0 or below, or past the panel's range) is named in the message.
-  struct TRefusal {
-    std::string Message;  // empty: a beep and the focus on the edit below
-    int Row = -1, Edit = -1;
-    int Switch = -1;
-  };
-  std::optional<TRefusal> Accept();
+  // no tool can draw (0 or below, or past the panel's range) is named in the message (without
+  // one, a beep and the focus on the edit of the refusal's row).
+  [[nodiscard]] std::optional<TRefusal> Accept();
 
  private:
   void ApplyRules();

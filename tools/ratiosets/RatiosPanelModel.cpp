@@ -155,7 +155,7 @@ bool TRatiosPanelModel::SaveToIni() const {
   if (options_.IniSection.empty()) return true;
   TVxDeskIni ini;
   SaveToIni(ini);
-  return ini.Commit();
+  return DoneOrTold(ini.Commit());
 }
 
 void TRatiosPanelModel::SaveToIni(TVxDeskIni& ini) const {

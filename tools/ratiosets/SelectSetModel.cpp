@@ -95,7 +95,7 @@ bool LoadSetIntoSection(const std::string& file, const std::string& section,
     if (row.HasColor && row.Color > 0) ini.WriteInteger(section, "Color" + suffix, row.Color);
   }
   if (!currentSetSection.empty()) ini.WriteString(currentSetSection, "CurrentSet", setName);
-  return ini.Commit();
+  return DoneOrTold(ini.Commit());
 }
 
 }  // namespace vx

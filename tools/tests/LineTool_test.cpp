@@ -149,22 +149,24 @@ TEST_F(LineToolTest, RefreshLaysOutWhenThePriceLabelColumnMustChange) {
 
 TEST_F(LineToolTest, TheCatalogueMakesTheToolsItKnows) {
   SpyPane s(30);
+  TToolFactories factories;
   for (const TToolInfo& info : ToolCatalogue()) {
     SCOPED_TRACE(info.ClassName);
     EXPECT_EQ(&ToolInfo(info.Kind), &info);
-    auto tool = CreateTool(info.Kind, s);
-    ASSERT_EQ(tool != nullptr, HasToolFactory(info.Kind));
+    auto tool = factories.Create(info.Kind, s);
+    ASSERT_EQ(tool != nullptr, factories.Has(info.Kind));
     if (tool) {
       EXPECT_EQ(s.cursors.back(), info.Cursor);
     }
   }
-  EXPECT_TRUE(HasToolFactory(TToolKind::Trend));
-  EXPECT_FALSE(HasToolFactory(TToolKind::GannAngles));
-  RegisterToolFactory(TToolKind::GannAngles,
-                      [](IToolPane& pane) { return std::make_unique<TTrendTool>(pane); });
-  EXPECT_NE(CreateTool(TToolKind::GannAngles, s), nullptr);
-  RegisterToolFactory(TToolKind::GannAngles, nullptr);
-  EXPECT_EQ(CreateTool(TToolKind::GannAngles, s), nullptr);
+  EXPECT_TRUE(factories.Has(TToolKind::Trend));
+  EXPECT_FALSE(factories.Has(TToolKind::GannAngles));
+  factories.Register(TToolKind::GannAngles,
+                     [](IToolPane& pane) { return std::make_unique<TTrendTool>(pane); });
+  EXPECT_NE(factories.Create(TToolKind::GannAngles, s), nullptr);
+  EXPECT_FALSE(TToolFactories().Has(TToolKind::GannAngles));  // every set has its own
+  factories.Register(TToolKind::GannAngles, nullptr);
+  EXPECT_EQ(factories.Create(TToolKind::GannAngles, s), nullptr);
 }
 
 }  // namespace

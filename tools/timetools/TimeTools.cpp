@@ -14,13 +14,13 @@ TToolFactory Make() {
 }
 }  // namespace
 
-void RegisterTimeTools() {
-  RegisterToolFactory(TToolKind::FibTime2, Make<TFibTime2Tool>());
-  RegisterToolFactory(TToolKind::FibTime3, Make<TFibTime3Tool>());
-  RegisterToolFactory(TToolKind::AutoFibTime, Make<TAutoFibTimeTool>());
-  RegisterToolFactory(TToolKind::TimeCounts, Make<TTimeCountsTool>());
-  RegisterToolFactory(TToolKind::DateFile, Make<TDateFileTool>());
-  RegisterToolFactory(TToolKind::CycleAccordion, Make<TCycleAccordionTool>());
+void RegisterTimeTools(TToolFactories& factories) {
+  factories.Register(TToolKind::FibTime2, Make<TFibTime2Tool>());
+  factories.Register(TToolKind::FibTime3, Make<TFibTime3Tool>());
+  factories.Register(TToolKind::AutoFibTime, Make<TAutoFibTimeTool>());
+  factories.Register(TToolKind::TimeCounts, Make<TTimeCountsTool>());
+  factories.Register(TToolKind::DateFile, Make<TDateFileTool>());
+  factories.Register(TToolKind::CycleAccordion, Make<TCycleAccordionTool>());
 }
 
 }  // namespace vx

@@ -50,7 +50,7 @@ TEST(AlertFile, AllKindsWrittenInOrderAndReadBackByteForByte) {
   w.list->AddAlert(akFullChart, v, true, false);
   v.Formula = "x;ES swings;2;7";
   w.list->AddAlert(akGartley222, v, true, false);
-  w.list->Save();
+  ASSERT_FALSE(w.list->Save());
   // The fourth kind is only ever read.
   std::string text = ReadWholeFile(w.File());
   const std::string close = "</alerts>";
@@ -76,7 +76,7 @@ TEST(AlertFile, AllKindsWrittenInOrderAndReadBackByteForByte) {
   EXPECT_EQ(g.Degree, 2);
   EXPECT_EQ(g.RangePercent, 7);
 
-  list.Save();
+  ASSERT_FALSE(list.Save());
   const std::string saved = ReadWholeFile(w.File());
   EXPECT_NE(saved.find("<VX4 version=\"4.01\">"), std::string::npos);
   const size_t e = saved.find("<barAlert ");
@@ -93,11 +93,11 @@ TEST(AlertFile, AllKindsWrittenInOrderAndReadBackByteForByte) {
   EXPECT_NE(saved.find("degree=\"2\" rangePercent=\"7\" swingName=\"ES swings\""),
             std::string::npos);
   // Read and written again: the same bytes, also under a locale with other number forms.
-  w.Reopen().Save();
+  ASSERT_FALSE(w.Reopen().Save());
   EXPECT_EQ(ReadWholeFile(w.File()), saved);
   const std::string old = std::setlocale(LC_ALL, nullptr);
   if (std::setlocale(LC_ALL, "de_DE.UTF-8")) {
-    w.Reopen().Save();
+    EXPECT_FALSE(w.Reopen().Save());
     std::setlocale(LC_ALL, old.c_str());
     EXPECT_EQ(ReadWholeFile(w.File()), saved);
   }
@@ -187,7 +187,7 @@ TEST(AlertFile, OverlongTextsLeaveTheirAlertOutAndTheRestLoads) {
             "The file was kept as \"" + (w.dir / files[1]) + "\".");
   EXPECT_EQ(ReadWholeFile(w.dir / files[1]), text);
   // The next save writes the alerts that loaded; the kept copy stays.
-  list.Save();
+  EXPECT_FALSE(list.Save());
   EXPECT_EQ(w.Reopen().Count(), 2);
   EXPECT_EQ(ReadWholeFile(w.dir / files[1]), text);
 }

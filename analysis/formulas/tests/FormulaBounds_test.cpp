@@ -203,7 +203,7 @@ TEST(FormulaListLimits, AnItemPastTheLimitIsLeftOutAndTheFileKeptAtTheNextSave) 
   EXPECT_EQ(prompt.Messages[0].Text, "\"" + dir / "MyAlerts.xml" +
                                          "\":\r\nline 4: the formula was left out, its "
                                          "\"syntaxFormula\" is longer than 65536 characters.");
-  list.Save();
+  EXPECT_FALSE(list.Save());
   int kept = 0;
   for (const auto& e : std::filesystem::directory_iterator(dir.Path()))
     if (e.path().filename().string().rfind("MyAlerts.xml.bad-", 0) == 0) {

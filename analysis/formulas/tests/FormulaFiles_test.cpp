@@ -171,7 +171,7 @@ TEST(FormulaLists, RoundTripKeepsControlCharactersAndGroups) {
   list.Items = {MakeFormulaItem("Up", "Trend", "rises", tmpl, "a \"quoted\" <comment>"),
                 MakeFormulaItem("Gap", kNotGrouped, "", "gap", ""),
                 MakeFormulaItem("Down", "TREND", "", "down", "")};
-  list.Save();
+  ASSERT_FALSE(list.Save());
   const std::string bytes = dir.Read("formulas.xml");
   EXPECT_NE(bytes.find("<VX4 version=\"4.01\">"), std::string::npos);
   EXPECT_NE(bytes.find("menuGroup=\"\""), std::string::npos);
@@ -206,7 +206,7 @@ TEST(FormulaLists, SkipsIncompleteItemsAndKeepsAnUnreadableFile) {
   ASSERT_EQ(prompt.Messages.size(), 1u);
   EXPECT_EQ(prompt.Messages[0].Text, "Unable to open formulas file: \"" + dir / "MyAlerts.xml" + "\"");
   list.Items.push_back(MakeFormulaItem("New", "", "", "n", ""));
-  list.Save();
+  ASSERT_FALSE(list.Save());
   int kept = 0;
   for (const auto& e : std::filesystem::directory_iterator(dir.Path()))
     if (e.path().filename().string().rfind("MyAlerts.xml.bad-", 0) == 0) {
@@ -300,7 +300,7 @@ TEST(ClauseTemplates, SameTextsInACommaLocale) {
   TempDir dir;
   TFormulaList list = TFormulaList::AtPath(dir / "a.xml");
   list.Items = {MakeFormulaItem("A", "", "", before, "")};
-  list.Save();
+  ASSERT_FALSE(list.Save());
   const std::string bytes = dir.Read("a.xml");
   CommaLocale comma;
   if (!comma.Active()) GTEST_SKIP() << "no locale writes ','";
@@ -311,8 +311,21 @@ TEST(ClauseTemplates, SameTextsInACommaLocale) {
   RenderClauseTemplate(before, f2, d2);
   EXPECT_EQ(f2, formula);
   EXPECT_EQ(d2, description);
-  list.Save();
+  ASSERT_FALSE(list.Save());
   EXPECT_EQ(dir.Read("a.xml"), bytes);
+}
+
+// A list that cannot be written says why and shows nothing itself: its window does.
+TEST(FormulaListSave, AFileThatCannotBeWrittenIsRefusedWithTheReason) {
+  TScriptedPrompt prompt;
+  TempDir dir;
+  TFormulaList list = TFormulaList::AtPath(dir / "gone/a.xml");
+  list.Items = {MakeFormulaItem("A", "", "", "CL > 1", "")};
+  const std::optional<TRefusal> refused = list.Save();
+  ASSERT_TRUE(refused);
+  EXPECT_NE(refused->Message.find("a.xml"), std::string::npos) << refused->Message;
+  EXPECT_TRUE(prompt.Messages.empty());
+  EXPECT_FALSE(std::filesystem::exists(dir / "gone"));
 }
 
 // ---- The formula study ----

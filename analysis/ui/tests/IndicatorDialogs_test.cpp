@@ -17,6 +17,7 @@
 #include "core/settings/Folders.h"
 #include "analysis/ui/IndicatorDialogs.h"
 #include "analysis/tests/IndicatorFixtures.h"
+#include "core/ui/HelpService.h"
 #include "core/ui/OptForm.h"
 #include "analysis/indicators/PaneIndicators.h"
 #include "analysis/ui/PriceOverlaySlots.h"
@@ -273,12 +274,10 @@ TEST_F(Dialogs, TheOscillatorsSignalBelongsToTheHistogram) {
     EXPECT_FALSE(ControlOf<QSpinBox>(d, "Signal")->isEnabled());
     EXPECT_FALSE(ControlOf<QCheckBox>(d, "DrawSignal")->isEnabled());
     EXPECT_TRUE(pane.As<TTiMAOSCAnalysis>()->Parameters.MALines);
-    // Help opens the dialog's topic.
-    int topic = 0;
-    TRestore<std::function<void(int32_t)>> help{TOptForm::HelpHandler()};
-    TOptForm::HelpHandler() = [&](int32_t c) { topic = c; };
+    // Help opens the dialog's topic (the root has no page for it: it says so).
     static_cast<TIndicatorFormDialog&>(d).cmdHelp->click();
-    EXPECT_EQ(topic, 1060);
+    ASSERT_FALSE(prompt.Messages.empty());
+    EXPECT_EQ(prompt.Messages.back().Text, NoHelpText(1060));
   });
   ShowIndicatorDialog("maosc", window, pane);
 }

@@ -388,13 +388,12 @@ TEST_F(DemoReports, ANewPriceProjectionOpensThePaletteWithTheGridAndComesBackWit
 
   // "Print Table..." to a file that cannot be written: a word, and the arrow again.
   {
-    TRestore<std::function<bool(QPrinter&)>> dialog{PrintDialogRunner()};
     const TPrinterFile printerFile;
-    PrintDialogRunner() = [this](QPrinter& p) {
+    modal.Steps.push_back(TScriptedModal::OnPrinter([this](QPrinter& p) {
       p.setOutputFormat(QPrinter::PdfFormat);
       p.setOutputFileName(out + "/no such folder/grid.pdf");
       return true;
-    };
+    }));
     gridForm.cmdPrintTable->click();
     EXPECT_EQ(prompt.Messages.back().Text, "The table could not be printed.");
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
@@ -515,13 +514,13 @@ TEST_F(DemoReports, TheReportsGridsSortPrintAndDrawAsShown) {
   EXPECT_GT(dates, 2);
 
   // "Print a long table" to a file that cannot be written: a word, and the arrow again.
-  TRestore<std::function<bool(QPrinter&)>> dialog{PrintDialogRunner()};
   const TPrinterFile printerFile;
-  PrintDialogRunner() = [this](QPrinter& printer) {
+  TScriptedModal modal;
+  modal.Steps.push_back(TScriptedModal::OnPrinter([this](QPrinter& printer) {
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(out + "/no such folder/table.pdf");
     return true;
-  };
+  }));
   report.cmdPrintTable->click();
   EXPECT_EQ(prompt.Messages.back().Text, "The table could not be printed.");
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);

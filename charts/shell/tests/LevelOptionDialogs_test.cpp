@@ -11,22 +11,20 @@ namespace {
 
 struct LevelOptionDialogs : ::testing::Test {
   TScriptedPrompt prompt;
-  void TearDown() override {
-    for (auto d : {TLevelOptionsDialog::PreviousDayLevels, TLevelOptionsDialog::DailyPivotLevels,
-                   TLevelOptionsDialog::WaveBands})
-      RegisterLevelOptionsDialog(d, nullptr);
-  }
+  TLevelOptionsDialogs dialogs;
 };
 
 TEST_F(LevelOptionDialogs, ARunnerAnswersAndAMissingOneIsCancelledWithAWord) {
   int shown = 0;
-  RegisterLevelOptionsDialog(TLevelOptionsDialog::DailyPivotLevels, [&](QWidget*, TVxChartBox*) {
+  dialogs.Register(TLevelOptionsDialog::DailyPivotLevels, [&](QWidget*, TVxChartBox*) {
     ++shown;
     return true;
   });
-  EXPECT_TRUE(RunLevelOptionsDialog(TLevelOptionsDialog::DailyPivotLevels, nullptr, nullptr));
+  EXPECT_TRUE(dialogs.Run(TLevelOptionsDialog::DailyPivotLevels, nullptr, nullptr));
   EXPECT_EQ(shown, 1);
   EXPECT_TRUE(prompt.Messages.empty());
+  EXPECT_TRUE(dialogs.Has(TLevelOptionsDialog::DailyPivotLevels));
+  EXPECT_FALSE(TLevelOptionsDialogs().Has(TLevelOptionsDialog::DailyPivotLevels));
   struct Case {
     TLevelOptionsDialog dialog;
     const char* name;
@@ -34,7 +32,7 @@ TEST_F(LevelOptionDialogs, ARunnerAnswersAndAMissingOneIsCancelledWithAWord) {
                {TLevelOptionsDialog::WaveBands, "Wave Band Options"}};
   for (const Case& c : cases) {
     prompt.Messages.clear();
-    EXPECT_FALSE(RunLevelOptionsDialog(c.dialog, nullptr, nullptr)) << c.name;
+    EXPECT_FALSE(dialogs.Run(c.dialog, nullptr, nullptr)) << c.name;
     ASSERT_EQ(prompt.Messages.size(), 1u);
     EXPECT_EQ(prompt.Messages[0].Text, std::string("The ") + c.name + " cannot be shown.");
   }

@@ -9,15 +9,6 @@
 
 namespace vx {
 
-namespace {
-
-std::vector<std::pair<TCmd, TMenuHandlerFactory>>& Registry() {
-  static std::vector<std::pair<TCmd, TMenuHandlerFactory>> registry;
-  return registry;
-}
-
-}  // namespace
-
 TMainMenus::TMainMenus(QMenuBar& bar, QWidget& window) : QObject(&window) {
   for (TMenuId id : MenuBarOrder()) {
     QMenu* m = bar.addMenu(QString::fromLatin1(MenuCaption(id).c_str()));
@@ -111,15 +102,6 @@ void TMainMenus::SetChecked(TCmd command, bool checked) {
 
 void TMainMenus::SetVisible(TCmd command, bool visible) {
   actions_[Index(command)]->setVisible(visible);
-}
-
-void RegisterMenuHandler(TCmd command, TMenuHandlerFactory factory) {
-  Registry().emplace_back(command, std::move(factory));
-}
-
-void ApplyRegisteredMenuHandlers(TVexorMainForm& main, TMainMenus& menus) {
-  for (auto& [command, factory] : Registry())
-    if (std::function<void()> handler = factory(main)) menus.SetHandler(command, handler);
 }
 
 }  // namespace vx

@@ -60,10 +60,4 @@ class TMainMenus : public QObject {
   QAction* tutorialsPlace_ = nullptr;
 };
 
-// Handlers of commands whose subsystems install themselves before the main window exists:
-// applied to each main window when its menus are made.
-using TMenuHandlerFactory = std::function<std::function<void()>(TVexorMainForm& main)>;
-void RegisterMenuHandler(TCmd command, TMenuHandlerFactory factory);
-void ApplyRegisteredMenuHandlers(TVexorMainForm& main, TMainMenus& menus);
-
 }  // namespace vx

@@ -27,13 +27,10 @@
 #include "charts/panes/ui/PriceAxes.h"
 #include "core/services/ToolServices.h"
 #include "tools/fibprice/ui/FibPriceForm.h"
-#include "charts/shell/LevelOptionDialogs.h"
 #include "core/ui/ModalDialog.h"
 #include "tools/DrawingTools.h"
 #include "tools/labels/ui/frmAddText.h"
 #include "tools/labels/ui/frmPivotLabels.h"
-#include "tools/options/LevelOptionModels.h"
-#include "tools/options/ui/LevelOptionForms.h"
 #include "tools/options/ui/ToolOptionDialogs.h"
 #include "tools/ratiosets/ui/RatioOptionDialogs.h"
 
@@ -50,38 +47,6 @@ QToolButton* DockButton(QWidget* parent, TDockButton which) {
   b->setAutoRaise(true);
   b->setIcon(DockButtonIcon(which));
   return b;
-}
-
-// The wave bands of a price pane as their dialog edits them.
-class TPaneWaveBands : public IWaveBandSelection {
- public:
-  explicit TPaneWaveBands(TWaveBands& bands) : bands_(bands) {}
-  bool IsPriceRangeSelected(int band, int range) const override {
-    return bands_.IsPriceRangeSelected(band, range);
-  }
-  void SetPriceRangeSelected(int band, int range, bool on) override {
-    bands_.SetPriceRangeSelected(band, range, on);
-  }
-
- private:
-  TWaveBands& bands_;
-};
-
-void RegisterLevelDialogs() {
-  RegisterLevelOptionsDialog(TLevelOptionsDialog::PreviousDayLevels, [](QWidget* owner, TVxChartBox*) {
-    TLastDayProjectionForm form(owner);
-    return ExecModal(form) == QDialog::Accepted;
-  });
-  RegisterLevelOptionsDialog(TLevelOptionsDialog::DailyPivotLevels, [](QWidget* owner, TVxChartBox*) {
-    TDailyPivotLevelsForm form(owner);
-    return ExecModal(form) == QDialog::Accepted;
-  });
-  RegisterLevelOptionsDialog(TLevelOptionsDialog::WaveBands, [](QWidget* owner, TVxChartBox* box) {
-    if (!box) return false;
-    TPaneWaveBands bands(box->WaveBands);
-    TWaveBandOptionsForm form(owner);
-    return form.Execute(&bands) == QDialog::Accepted;
-  });
 }
 
 }  // namespace
@@ -121,16 +86,22 @@ TMainToolButtons::TMainToolButtons(TVexorMainForm& main)
   addText_ = std::make_unique<TfrmAddText>(*this, &main);
   main_.ToolWindows().PivotLabels = pivotLabels_.get();
   main_.ToolWindows().AddText = addText_.get();
-  RegisterDrawingTools();
-  RegisterTimeTools();
-  RegisterDateCountsDialog();
-  RegisterRatioDialogs();
-  RegisterToolOptionDialogs();
-  RegisterLevelDialogs();
+  TToolFactories& factories = buttons_.Factories();
+  RegisterDrawingTools(factories);
+  RegisterTimeTools(factories);
+  // The text tool takes the palette's text and font.
+  factories.Register(TToolKind::AddText, [palette = addText_.get()](IToolPane& pane) {
+    return palette->Model().MakeTool(pane);
+  });
+  TToolDialogs& dialogs = buttons_.Dialogs();
+  RegisterDateCountsDialog(dialogs);
+  RegisterRatioDialogs(dialogs);
+  RegisterToolOptionDialogs(dialogs);
   Refresh();
 }
 
 TMainToolButtons::~TMainToolButtons() {
+  buttons_.Factories().Register(TToolKind::AddText, nullptr);  // before the palette goes
   TToolWindows& windows = main_.ToolWindows();
   if (windows.FibPrice == fibPrice_.get()) windows.FibPrice = nullptr;
   if (windows.PivotLabels == pivotLabels_.get()) windows.PivotLabels = nullptr;

@@ -27,6 +27,9 @@
 #include "charts/shell/ui/ViewButtonIcons.h"
 #include "core/settings/Vxini.h"
 #include "charts/window/ui/UpDownForm.h"
+#include "core/ui/ModalDialog.h"
+#include "tools/options/LevelOptionModels.h"
+#include "tools/options/ui/LevelOptionForms.h"
 
 namespace vx {
 
@@ -67,6 +70,38 @@ constexpr P kLockedPanelButtons[] = {P::NewChart,         P::OpenWorkspace,  P::
 bool IsDegreeButton(P b) { return b >= P::Primary1 && b <= P::Reference4; }
 bool IsWaveBandButton(P b) { return b >= P::WaveBand2 && b <= P::WaveBandC; }
 
+// The wave bands of a price pane as their dialog edits them.
+class TPaneWaveBands : public IWaveBandSelection {
+ public:
+  explicit TPaneWaveBands(TWaveBands& bands) : bands_(bands) {}
+  bool IsPriceRangeSelected(int band, int range) const override {
+    return bands_.IsPriceRangeSelected(band, range);
+  }
+  void SetPriceRangeSelected(int band, int range, bool on) override {
+    bands_.SetPriceRangeSelected(band, range, on);
+  }
+
+ private:
+  TWaveBands& bands_;
+};
+
+void RegisterLevelDialogs(TLevelOptionsDialogs& dialogs) {
+  dialogs.Register(TLevelOptionsDialog::PreviousDayLevels, [](QWidget* owner, TVxChartBox*) {
+    TLastDayProjectionForm form(owner);
+    return ExecModal(form) == QDialog::Accepted;
+  });
+  dialogs.Register(TLevelOptionsDialog::DailyPivotLevels, [](QWidget* owner, TVxChartBox*) {
+    TDailyPivotLevelsForm form(owner);
+    return ExecModal(form) == QDialog::Accepted;
+  });
+  dialogs.Register(TLevelOptionsDialog::WaveBands, [](QWidget* owner, TVxChartBox* box) {
+    if (!box) return false;
+    TPaneWaveBands bands(box->WaveBands);
+    TWaveBandOptionsForm form(owner);
+    return form.Execute(&bands) == QDialog::Accepted;
+  });
+}
+
 }  // namespace
 
 TMainViewButtons::TMainViewButtons(TVexorMainForm& main, TMainToolButtons& tools)
@@ -78,6 +113,7 @@ TMainViewButtons::TMainViewButtons(TVexorMainForm& main, TMainToolButtons& tools
   timer_->SetEnabled(false);
   BuildDock();
   BuildPanel();
+  RegisterLevelDialogs(levelDialogs_);
   main_.PreviousDayProjectionButton = Button(P::PreviousDayLevels);
   main_.DailyPivotLevelsButton = Button(P::DailyPivotLevels);
   main_.LastBarInfoButton = Button(D::LastBarInfo);
@@ -552,14 +588,14 @@ void TMainViewButtons::RightButton(TPanelButton button) {
   QWidget* owner = &main_;
   switch (button) {
     case P::PreviousDayLevels:
-      if (!RunLevelOptionsDialog(TLevelOptionsDialog::PreviousDayLevels, owner,
-                                 main_.ActiveChartBox()))
+      if (!levelDialogs_.Run(TLevelOptionsDialog::PreviousDayLevels, owner,
+                             main_.ActiveChartBox()))
         Button(button)->setChecked(false);
       UpdatePreviousDayLevels();
       break;
     case P::DailyPivotLevels:
-      if (!RunLevelOptionsDialog(TLevelOptionsDialog::DailyPivotLevels, owner,
-                                 main_.ActiveChartBox()))
+      if (!levelDialogs_.Run(TLevelOptionsDialog::DailyPivotLevels, owner,
+                             main_.ActiveChartBox()))
         Button(button)->setChecked(false);
       UpdateDailyPivotLevels();
       break;
@@ -569,7 +605,7 @@ void TMainViewButtons::RightButton(TPanelButton button) {
     default:
       if (IsWaveBandButton(button)) {
         TVxChartBox* box = main_.ActiveChartBox();
-        if (box && RunLevelOptionsDialog(TLevelOptionsDialog::WaveBands, owner, box))
+        if (box && levelDialogs_.Run(TLevelOptionsDialog::WaveBands, owner, box))
           main_.RefreshActiveChart();
       }
       break;

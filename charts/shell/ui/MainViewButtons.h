@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "charts/shell/DockButtons.h"
+#include "charts/shell/LevelOptionDialogs.h"
 
 class QAction;
 class QEvent;
@@ -36,6 +37,8 @@ class TMainViewButtons : public QObject {
   QToolButton* Button(TDockButton button) const { return dock_[static_cast<size_t>(button)]; }
   QToolButton* Button(TPanelButton button) const { return panel_[static_cast<size_t>(button)]; }
   QWidget* SwingPanel() const { return panel1_; }
+  // The option dialogs of the level and wave band buttons' right button.
+  TLevelOptionsDialogs& LevelDialogs() { return levelDialogs_; }
   // The repeat of the held view buttons, on the main window's button-repeat timer (tests give it
   // a timer of their own).
   TButtonRepeat& Repeat() const { return *repeat_; }
@@ -101,6 +104,7 @@ class TMainViewButtons : public QObject {
   std::unique_ptr<IRepeatTimer> timer_;
   std::unique_ptr<TButtonRepeat> repeat_;
   bool locked_ = false;
+  TLevelOptionsDialogs levelDialogs_;
 };
 
 }  // namespace vx

@@ -298,7 +298,6 @@ void TVexorMainForm::BuildMenus() {
   InstallCommandHandlers();
   InstallLiveCommands();
   BuildSetupsMenu();
-  ApplyRegisteredMenuHandlers(*this, *menus_);
 }
 
 QAction* TVexorMainForm::Action(TCmd command) const { return menus_->Action(command); }

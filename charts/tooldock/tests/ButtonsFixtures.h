@@ -80,14 +80,7 @@ struct Buttons : ToolTest {
     host.pane = &pane;
     pane.state.MouseMode = mmArrow;
   }
-  ~Buttons() override {
-    CurrentLineTool().reset();
-    for (TToolDialog d : {TToolDialog::TrendType, TToolDialog::ParallelColor,
-                          TToolDialog::BarLabels, TToolDialog::FastFibTime})
-      RegisterToolDialog(d, nullptr);
-    RegisterToolFactory(TToolKind::Trend,
-                        [](IToolPane& p) { return std::make_unique<TTrendTool>(p); });
-  }
+  ~Buttons() override { CurrentLineTool().reset(); }
   template <class T>
   T* Current() {
     return dynamic_cast<T*>(CurrentLineTool().get());

@@ -64,7 +64,7 @@ TEST_F(Buttons, TrendTwiceLeavesOneTool) {
     ~Counted() override { ++freed; }
     int& freed;
   };
-  RegisterToolFactory(TToolKind::Trend, [&](IToolPane& p) {
+  buttons.Factories().Register(TToolKind::Trend, [&](IToolPane& p) {
     ++made;
     return std::make_unique<Counted>(p, freed);
   });
@@ -90,7 +90,7 @@ TEST_F(Buttons, TheRightButtonOpensTheDialog) {
 
   TToolDialogResult answer = TToolDialogResult::Cancelled;
   int shown = 0;
-  RegisterToolDialog(TToolDialog::TrendType, [&](const TToolDialogRequest&) {
+  buttons.Dialogs().Register(TToolDialog::TrendType, [&](const TToolDialogRequest&) {
     ++shown;
     EXPECT_TRUE(buttons.IsDown(B::TrendLine));  // down while the dialog is open
     return answer;
@@ -106,7 +106,7 @@ TEST_F(Buttons, TheRightButtonOpensTheDialog) {
   EXPECT_TRUE(buttons.IsDown(B::TrendLine));
 
   // The parallel tool's dialog: the current tool ends first, OK makes a new one.
-  RegisterToolDialog(TToolDialog::ParallelColor, [&](const TToolDialogRequest&) {
+  buttons.Dialogs().Register(TToolDialog::ParallelColor, [&](const TToolDialogRequest&) {
     EXPECT_NE(Current<TTrendTool>(), nullptr);
     return TToolDialogResult::Accepted;
   });
@@ -115,10 +115,10 @@ TEST_F(Buttons, TheRightButtonOpensTheDialog) {
 }
 
 TEST_F(Buttons, BarLabelDialogCanLabelPivotsInstead) {
-  RegisterToolFactory(TToolKind::BarLabels,
-                      [](IToolPane& p) { return std::make_unique<TTimeLineTool>(p); });
+  buttons.Factories().Register(TToolKind::BarLabels,
+                               [](IToolPane& p) { return std::make_unique<TTimeLineTool>(p); });
   bool lows = true;
-  RegisterToolDialog(TToolDialog::BarLabels, [&lows](const TToolDialogRequest& r) {
+  buttons.Dialogs().Register(TToolDialog::BarLabels, [&lows](const TToolDialogRequest& r) {
     if (r.PivotLabels) r.PivotLabels->Lows = lows;
     return TToolDialogResult::LabelPivots;
   });
@@ -134,7 +134,6 @@ TEST_F(Buttons, BarLabelDialogCanLabelPivotsInstead) {
   lows = false;
   buttons.RightPress(B::Dates);
   EXPECT_EQ(host.labelled, 1);
-  RegisterToolFactory(TToolKind::BarLabels, nullptr);
 }
 
 TEST_F(Buttons, PriceLineFlyoutKeepsItsChoice) {

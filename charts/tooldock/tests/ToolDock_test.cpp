@@ -76,7 +76,7 @@ TEST_F(Dock, ARefreshReadsTheDeskFileOnce) {
 
 TEST_F(Dock, TheRightButtonOpensDialogsAndMenus) {
   int shown = 0;
-  RegisterToolDialog(TToolDialog::TrendType, [&](const TToolDialogRequest&) {
+  buttons.Dialogs().Register(TToolDialog::TrendType, [&](const TToolDialogRequest&) {
     ++shown;
     return TToolDialogResult::Cancelled;
   });

@@ -51,15 +51,12 @@ void EnableIf(QAction* a, bool on) { a->setEnabled(on); }
 
 }  // namespace
 
-std::function<bool(QWidget*, TColor&)>& TChartChildWindow::AskColor() {
-  static std::function<bool(QWidget*, TColor&)> ask = [](QWidget* owner, TColor& color) {
-    TGetColorForm form(owner);
-    form.SetColor(color);
-    if (ExecModal(form) != QDialog::Accepted) return false;
-    color = form.GetColor();
-    return true;
-  };
-  return ask;
+bool TChartChildWindow::AskColor(TColor& color) {
+  TGetColorForm form(this);
+  form.SetColor(color);
+  if (ExecModal(form) != QDialog::Accepted) return false;
+  color = form.GetColor();
+  return true;
 }
 
 void TChartChildWindow::BuildMenus() {
@@ -413,7 +410,7 @@ void TChartChildWindow::ColorCommand(bool group) {
   if (!HitObject) return;
   TColor color = HitObject->Color;
   // The object may go while the form is open.
-  if (AskColor() && AskColor()(this, color) && HitObject) {
+  if (AskColor(color) && HitObject) {
     SaveUndoSnapshot();
     if (!group)
       HitObject->Color = color;

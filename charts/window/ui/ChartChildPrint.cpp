@@ -64,13 +64,10 @@ TFont FontOfLabel(const QLabel* label) {
 
 }  // namespace
 
-std::function<int(const std::string&)>& TChartChildWindow::SnapshotSetup() {
-  static std::function<int(const std::string&)> ask = [](const std::string& question) {
-    TsnapshotSetupForm form(QApplication::activeWindow());
-    form.MessageLabel->setText(QString::fromStdString(question));
-    return ExecModal(form) == QDialog::Accepted ? form.Choice : -1;
-  };
-  return ask;
+int TChartChildWindow::AskSnapshotSetup(const std::string& question) {
+  TsnapshotSetupForm form(QApplication::activeWindow());
+  form.MessageLabel->setText(QString::fromStdString(question));
+  return ExecModal(form) == QDialog::Accepted ? form.Choice : -1;
 }
 
 // ---- Printing ----
@@ -270,7 +267,7 @@ void TChartChildWindow::CaptureAsGif() {
   QMdiSubWindow* sub = SubWindow();
   const bool framed = sub && !sub->isMaximized() && sub->isVisible();
   const TCaptureGeometry g = CaptureGeometry(width(), height(), GetCaptionHeight(), !framed);
-  const int choice = SnapshotSetup() ? SnapshotSetup()(CaptureQuestion(g.Width, g.Height)) : -1;
+  const int choice = AskSnapshotSetup(CaptureQuestion(g.Width, g.Height));
   if (choice < 0) return;
 
   if (choice == 0) {

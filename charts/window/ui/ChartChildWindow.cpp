@@ -64,13 +64,6 @@ void SetFontColor(QWidget* w, TColor c) {
 
 }  // namespace
 
-std::function<bool(TGenTickSettings&)>& TChartChildWindow::TickBarDialog() {
-  static std::function<bool(TGenTickSettings&)> dialog = [](TGenTickSettings& s) {
-    return ShowGenTickDialog(QApplication::activeWindow(), s);
-  };
-  return dialog;
-}
-
 TChartChildWindow::TChartChildWindow(IShellHost* host, QWidget* parent)
     : TVxMDIBaseForm(host, parent) {
   // 2-3: fields and settings.
@@ -361,7 +354,7 @@ bool TChartChildWindow::OpenChart(const TOpenRequest& r) {
   }
   if (!r.Live && r.Vendor == "GT") {
     TGenTickSettings s;
-    if (!TickBarDialog() || !TickBarDialog()(s)) {
+    if (!ShowGenTickDialog(QApplication::activeWindow(), s)) {
       Host().EndCurrentTool();
       return false;
     }
@@ -417,7 +410,7 @@ void TChartChildWindow::ReportSkippedLines() {
   if (!chart || !chart->BarList) return;
   const TSkippedLines& s = chart->BarList->SkippedLines;
   const std::string path = chart->GetDir() + "/" + chart->GetFileName();
-  if (!SkippedLinesAreNews(path, s.Count, s.First, s.Last)) return;
+  if (!Host().SkippedLines().AreNews(path, s.Count, s.First, s.Last)) return;
   // Told after the load's work is done, not from inside it: a message waits for the user.
   const std::string text = SkippedLinesText(chart->GetFileName(), s) +
                            "\nThe chart shows the bars of the lines that could be read.";
@@ -679,11 +672,6 @@ IToolPane& TChartChildWindow::ToolPane() { return *toolPane_; }
 TLineTool* TChartChildWindow::OwnTool() const {
   TLineTool* tool = CurrentLineTool().get();
   return tool && ChartBox && tool->View == &ChartBox->View ? tool : nullptr;
-}
-
-void RegisterChartWindowClass() {
-  RegisterWindowClass(TChartChildWindow::XmlTag(),
-                      [](IShellHost& host) { return new TChartChildWindow(&host); });
 }
 
 }  // namespace vx

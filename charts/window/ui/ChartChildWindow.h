@@ -131,8 +131,8 @@ class TChartChildWindow : public TVxMDIBaseForm,
   void CaptureAsGif();
   // The window as the capture takes it: caption band, client area, footer band, black frame.
   QImage CapturePicture();
-  // The capture's question: 1 "&Capture", 0 "&Print", -1 cancelled (program-wide).
-  static std::function<int(const std::string& question)>& SnapshotSetup();
+  // The capture's question: 1 "&Capture", 0 "&Print", -1 cancelled.
+  static int AskSnapshotSetup(const std::string& question);
 
   // ---- Bars: what-if prices, CSV export, auto-update options (ChartChildBars.cpp) ----
   // Adds the provisional bar (once) and edits its prices in "Set What-If Bar Prices".
@@ -191,9 +191,8 @@ class TChartChildWindow : public TVxMDIBaseForm,
   void MakeTimeAlert();
   // The notes editor; both OK and Cancel count as a change of the window.
   void EditNotes();
-  // The colour dialog of the object commands: true with the colour chosen (program-wide; tests
-  // answer it).
-  static std::function<bool(QWidget* owner, TColor& color)>& AskColor();
+  // The colour dialog of the object commands: true with the colour chosen.
+  bool AskColor(TColor& color);
 
   // ---- Swings, training and the study columns (ChartChildSwings.cpp) ----
   void MakeManualSwingFile();
@@ -398,9 +397,6 @@ class TChartChildWindow : public TVxMDIBaseForm,
   // The price pane snaps the hot bar and the tools to pivots.
   std::function<bool()> HotPivots;
 
-  // The tick-bar dialog "GenTick Setup": true with the settings on OK (program-wide).
-  static std::function<bool(TGenTickSettings&)>& TickBarDialog();
-
   // A drawing tool made on this window's price pane.
   TLineTool* OwnTool() const;
   // The price pane as the drawing tools made on it see it.
@@ -474,8 +470,5 @@ class TChartChildWindow : public TVxMDIBaseForm,
   std::unique_ptr<TMarkeeListener> markerListener_;
   std::unique_ptr<TChartToolPane> toolPane_;
 };
-
-// The workspace reader makes chart windows by the element name "chart".
-void RegisterChartWindowClass();
 
 }  // namespace vx

@@ -60,19 +60,15 @@ void IShellHost::StartEraser(TChartChildWindow& window, int mode) {
   const TToolKind kind = mode == 1   ? TToolKind::EraseGroup
                          : mode == 3 ? TToolKind::EraseKeepOne
                                      : TToolKind::EraseOne;
-  StartTool(*this, window, CreateTool(kind, window.ToolPane()));
+  StartTool(*this, window, TToolFactories().Create(kind, window.ToolPane()));
 }
 
 bool IShellHost::StartParallelCopy(TChartChildWindow& window, const TLine& object) {
   return StartTool(*this, window, TParallelTool::CreateCopy(window.ToolPane(), object));
 }
 
-void IShellHost::StartAddTextTool(TChartChildWindow& window) {
-  StartTool(*this, window, CreateTool(TToolKind::AddText, window.ToolPane()));
-}
-
 void IShellHost::StartTrainingCutoffTool(TChartChildWindow& window) {
-  StartTool(*this, window, CreateTool(TToolKind::TrainingCutoff, window.ToolPane()));
+  StartTool(*this, window, TToolFactories().Create(TToolKind::TrainingCutoff, window.ToolPane()));
 }
 
 void IShellHost::ShowCustomPriceProjection(bool automatic) {

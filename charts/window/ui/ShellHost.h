@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "charts/window/ChartWindowRules.h"
 #include "core/services/AlertListService.h"
 #include "core/services/Services.h"
 
@@ -81,8 +82,9 @@ class IShellHost {
   // The parallel-lines tool on a copy of Object (the object may go at once); false when no tool
   // was made.
   virtual bool StartParallelCopy(TChartChildWindow& window, const TLine& object);
-  // The add-text tool after the add-text window was filled.
-  virtual void StartAddTextTool(TChartChildWindow& window);
+  // The add-text tool after the add-text window was filled (the main window's palette makes it;
+  // without one there is none).
+  virtual void StartAddTextTool(TChartChildWindow&) {}
   // "Training mode - choose cutoff bar": the cut-off tool.
   virtual void StartTrainingCutoffTool(TChartChildWindow& window);
   // The Fib price palette for the custom price projection.
@@ -119,6 +121,8 @@ class IShellHost {
   // ---- Settings ----
   // VX.INI [options] "BarsToShow" (263).
   virtual int BarsToShow() const;
+  // The damaged lines of data files the windows have told of, for as long as the host lives.
+  TSkippedLinesMemo& SkippedLines() { return skippedLines_; }
 
   // ---- Other windows ----
   // The application's active form is the main window, or the alert set-up dialog.
@@ -135,6 +139,7 @@ class IShellHost {
   TVxChartBox* active_ = nullptr;
   bool crosshair_ = false;
   TRecordingAlertList ownAlerts_;
+  TSkippedLinesMemo skippedLines_;
 };
 
 // The host of windows made without a main window.

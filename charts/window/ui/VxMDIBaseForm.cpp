@@ -28,11 +28,6 @@ uint64_t NextFormId() {
   return ++last;
 }
 
-std::map<std::string, TWindowFactory>& Registry() {
-  static std::map<std::string, TWindowFactory> registry;
-  return registry;
-}
-
 }  // namespace
 
 TVxMDIBaseForm::TVxMDIBaseForm(IShellHost* host, QWidget* parent)
@@ -279,15 +274,6 @@ void TVxMDIBaseForm::closeEvent(QCloseEvent* event) {
   }
   FormClose();
   event->accept();
-}
-
-void RegisterWindowClass(const std::string& tag, TWindowFactory factory) {
-  Registry()[tag] = std::move(factory);
-}
-
-TWindowFactory WindowFactoryOf(const std::string& tag) {
-  const auto it = Registry().find(tag);
-  return it == Registry().end() ? TWindowFactory{} : it->second;
 }
 
 }  // namespace vx

@@ -119,10 +119,4 @@ class TVxMDIBaseForm : public QWidget {
   bool active_ = false;
 };
 
-// The workspace reader makes a window from its element name.
-using TWindowFactory = std::function<TVxMDIBaseForm*(IShellHost& host)>;
-void RegisterWindowClass(const std::string& tag, TWindowFactory factory);
-// The factory of an element name (compared with case); empty when none is registered.
-TWindowFactory WindowFactoryOf(const std::string& tag);
-
 }  // namespace vx

@@ -277,9 +277,9 @@ void TfrmOpenChart::SyncModel() {
 void TfrmOpenChart::cmdOKClick() {
   if (!cmdOK->isEnabled() || !cmdOK->isVisible()) return;
   SyncModel();
-  if (!Model.Accept()) {
+  if (const std::optional<TRefusal> refused = Model.Accept()) {
     QApplication::beep();
-    ShowMessageDialog(kNoDataFileMessage, mtInformation, mbOK);
+    ShowMessageDialog(refused->Message, mtInformation, mbOK);
     grdPortfolios->setFocus();
     return;
   }

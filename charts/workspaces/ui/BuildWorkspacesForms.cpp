@@ -20,7 +20,7 @@
 #include "core/settings/Folders.h"
 #include "core/services/MessagePrompt.h"
 #include "core/ui/ModalDialog.h"
-#include "core/ui/OptForm.h"
+#include "core/ui/HelpService.h"
 #include "charts/workspaces/WorkspaceDialogRules.h"
 #include "core/ui/QtText.h"
 
@@ -69,7 +69,7 @@ TBuilderFormBase::TBuilderFormBase(QWidget* parent, int HelpContext)
     if (BuildButton->isEnabled()) Build();
   });
   connect(cmdHelp, &QPushButton::clicked, this, [this] {
-    if (TOptForm::HelpHandler()) TOptForm::HelpHandler()(Help);
+    ShowHelpContext(Help);
   });
   connect(cmdClose, &QPushButton::clicked, this, &QDialog::reject);
 }

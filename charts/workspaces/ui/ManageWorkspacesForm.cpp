@@ -21,7 +21,7 @@
 #include "core/settings/Folders.h"
 #include "core/services/MessagePrompt.h"
 #include "core/ui/ModalDialog.h"
-#include "core/ui/OptForm.h"
+#include "core/ui/HelpService.h"
 #include "core/services/Prompts.h"
 #include "core/ui/QtText.h"
 
@@ -232,7 +232,7 @@ TManageWorkspacesForm::TManageWorkspacesForm(QWidget* parent, const std::string&
     if (a->isEnabled()) a->trigger();
   });
   connect(cmdHelp, &QPushButton::clicked, this, [] {
-    if (TOptForm::HelpHandler()) TOptForm::HelpHandler()(HelpContext);
+    ShowHelpContext(HelpContext);
   });
   connect(cmdClose, &QPushButton::clicked, this, &TManageWorkspacesForm::CloseClicked);
 

@@ -35,11 +35,8 @@ namespace vx {
 
 namespace {
 
-// The prompt, the root folder and the help service's hooks come back after each test.
-class Seams : public GlobalsTest {
-  TRestore<std::function<bool(const std::string&)>> opener_{HelpOpener()};
-  TRestore<std::function<void(int32_t)>> handler_{TOptForm::HelpHandler()};
-};
+// The prompt and the root folder come back after each test.
+class Seams : public GlobalsTest {};
 
 int VisibleTopLevels() {
   int n = 0;
@@ -138,29 +135,27 @@ TEST_F(Seams, HelpPagesByContext) {
   TempDir root;
   SetRootFolder(root.Str());
   TScriptedPrompt prompt;
-  std::vector<std::string> opened;
-  HelpOpener() = [&](const std::string& p) {
-    opened.push_back(p);
-    return true;
-  };
-  ASSERT_TRUE(TOptForm::HelpHandler());  // the dialogs' Help shows these pages from the start
 
-  TOptForm::HelpHandler()(100);  // no page: one line, nothing opened
-  EXPECT_TRUE(opened.empty());
+  ShowHelpContext(100);  // no page: one line, nothing opened
+  EXPECT_TRUE(prompt.Documents.empty());
   ASSERT_EQ(prompt.Messages.size(), 1u);
   EXPECT_EQ(prompt.Messages[0].Text, "No help page for topic 100.");
   EXPECT_EQ(prompt.Messages[0].Text.find('\n'), std::string::npos);
 
   root.MakeDir("Help");
   root.Write("Help/100.html", "<html></html>");
-  TOptForm::HelpHandler()(100);
-  ASSERT_EQ(opened.size(), 1u);
-  EXPECT_EQ(opened[0], root.Str() + "Help/100.html");
+  ShowHelpContext(100);
+  ASSERT_EQ(prompt.Documents.size(), 1u);
+  EXPECT_EQ(prompt.Documents[0], root.Str() + "Help/100.html");
   EXPECT_EQ(prompt.Messages.size(), 1u);
 
-  HelpOpener() = [](const std::string&) { return false; };  // no browser: the message again
+  prompt.DocumentsOpen = false;  // no browser: the message again
   ShowHelpContext(100);
   EXPECT_EQ(prompt.Messages.size(), 2u);
+
+  // Without a prompt of the program's own, no page opens (there is no desktop to ask).
+  SetMessagePrompt(nullptr);
+  EXPECT_FALSE(CurrentMessagePrompt().OpenDocument(root.Str() + "Help/100.html"));
 }
 
 class Receiver : public QObject {

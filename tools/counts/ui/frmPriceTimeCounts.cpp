@@ -111,7 +111,7 @@ void TfrmPriceTimeCounts::OkClick() {
   c.ShowLabels = labels_->isChecked();
   c.StartAtZero = startAtZero_->isChecked();
   c.LineColor = color_->Color();
-  if (model_.Accept()) accept();
+  if (DoneOrTold(model_.Accept())) accept();
 }
 
 }  // namespace vx

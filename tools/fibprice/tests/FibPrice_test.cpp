@@ -385,7 +385,7 @@ TEST_F(ToolTest, EndOfWaveDialogPages) {
   EXPECT_DOUBLE_EQ(w13.Fields[11], 4.236f);  // the first user field
   EXPECT_FALSE(w13.FieldEnabled(15));
   w13.Fields[15] = 1.5;
-  ASSERT_TRUE(wave4.Accept());
+  ASSERT_FALSE(wave4.Accept());  // written
   EXPECT_EQ(DeskKey("FibWave4RetW1_3", "R16"), "0,0.236");
   EXPECT_EQ(DeskKey("FibWave4RetW1_3", "R1"), "1,0.236");  // a fresh desk: the page's defaults
   EXPECT_EQ(DeskKey("FibWave4RetW1_3", "Option"), "Range");

@@ -114,7 +114,7 @@ QPushButton* TfrmEndOfWave::LongListButton(int page) const {
 }
 
 void TfrmEndOfWave::OkClick() {
-  if (model_.Accept()) accept();
+  if (DoneOrTold(model_.Accept())) accept();
 }
 
 TfrmEOW2::TfrmEOW2(QWidget* parent) : TfrmEndOfWave(TEndOfWaveDialogKind::Wave2, parent) {}

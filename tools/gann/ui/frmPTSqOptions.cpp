@@ -221,12 +221,7 @@ void TfrmPTSqOptions::OkClick() {
   o.BoxColor = boxColor_->currentData().toInt();
   o.DrawBorder = border_->isChecked();
   o.ShowLabels = labels_->isChecked();
-  const std::optional<std::string> refused = model_.Accept();
-  if (!refused) {
-    accept();
-  } else if (!refused->empty()) {
-    ShowMessageBox(*refused);
-  }
+  if (DoneOrTold(model_.Accept())) accept();
 }
 
 }  // namespace vx

@@ -91,12 +91,9 @@ TfrmAddText::TfrmAddText(ILabelPaletteHost& host, QWidget* parent)
     close();
   });
   ShowFont();
-  // The chart window's "Edit..." (without a main window) makes the text tool from here too.
-  RegisterToolFactory(TToolKind::AddText,
-                      [this](IToolPane& pane) { return model_.MakeTool(pane); });
 }
 
-TfrmAddText::~TfrmAddText() { RegisterToolFactory(TToolKind::AddText, nullptr); }
+TfrmAddText::~TfrmAddText() = default;
 
 void TfrmAddText::ShowFont() {
   memo_->setFont(QtFontOf(model_.Font));

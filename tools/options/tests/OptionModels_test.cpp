@@ -117,7 +117,7 @@ TEST_F(Options, CountDialogSetUps) {
   TPriceTimeCountsModel m;
   m.SetupCDTimeCounts();
   m.Panel.SetCurrentSetName(std::string(40, 'n'));
-  ASSERT_TRUE(m.Accept());
+  ASSERT_FALSE(m.Accept());  // written
   EXPECT_EQ(IniFile(RootPath("VxDesk.Ini")).ReadString("CDTimeCounts", "CurrentSet", ""),
             std::string(31, 'n'));
 }
@@ -146,7 +146,7 @@ TEST_F(Options, FreshDeskPanelsShowTheToolsRows) {
     EXPECT_FALSE(c.panel.Row(c.row).Checked);
     EXPECT_EQ(c.panel.Row(c.row).Values, std::vector<std::string>{c.shown});
   }
-  ASSERT_TRUE(bars.Accept());
+  ASSERT_FALSE(bars.Accept());  // written
   EXPECT_EQ(TCountsList::CreateTDTimeCounts().Items(9).Count, 144);
 }
 
@@ -206,7 +206,7 @@ TEST(WaveBandOptions, BoxesOfEachBand) {
   EXPECT_FALSE(m.Ticked[0][1]);
   m.Ticked[1][2] = false;
   m.Ticked[4][0] = true;
-  m.Accept();
+  EXPECT_FALSE(m.Accept());  // never refused
   EXPECT_FALSE(bands.on[1][2]);
   EXPECT_TRUE(bands.on[4][0]);
   EXPECT_TRUE(bands.on[0][1]);

@@ -169,7 +169,7 @@ TFastFibTProjectionsForm::TFastFibTProjectionsForm(QWidget* parent) : QDialog(pa
   connect(ok_, &QPushButton::clicked, this, [this] {
     model_.Options.LabelsOn = labels_->isChecked();
     model_.Options.LineColor = color_->Color();
-    if (model_.Accept()) accept();
+    if (DoneOrTold(model_.Accept())) accept();
   });
   ShowSetName();
 }
@@ -223,8 +223,7 @@ TWaveBandOptionsForm::TWaveBandOptionsForm(QWidget* parent) : QDialog(parent) {
     for (int b = 0; b < M::kBands; ++b)
       for (int r = 0; r < M::kRanges; ++r)
         if (QCheckBox* box = Box(b, r)) model.Ticked[size_t(b)][size_t(r)] = box->isChecked();
-    model.Accept();
-    accept();
+    if (DoneOrTold(model.Accept())) accept();
   });
 }
 

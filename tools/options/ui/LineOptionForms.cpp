@@ -110,7 +110,7 @@ void TfrmTrendLineType::OkClick() {
                : arrow_->isChecked() ? E::Arrow
                                      : E::Segment;
   model_.Options.LineColor = color_->Color();
-  if (model_.Accept()) accept();
+  if (DoneOrTold(model_.Accept())) accept();
 }
 
 // ---- Parallel line ----
@@ -127,7 +127,7 @@ TfrmPLMethod::TfrmPLMethod(QWidget* parent)
 
 void TfrmPLMethod::OkClick() {
   model_.Options.LineColor = color_->Color();
-  if (model_.Accept()) accept();
+  if (DoneOrTold(model_.Accept())) accept();
 }
 
 // ---- Regression ----
@@ -187,12 +187,7 @@ void TrlOptions::OkClick() {
   o.LowerSDs = static_cast<float>(lower_->value());
   o.LineColor = color_->Color();
   model_.PriceIndex = price_->currentIndex();
-  const std::optional<std::string> refused = model_.Accept();
-  if (!refused) {
-    accept();
-  } else if (!refused->empty()) {
-    ShowMessageBox(*refused);
-  }
+  if (DoneOrTold(model_.Accept())) accept();
 }
 
 // ---- Cycle accordion ----
@@ -230,12 +225,7 @@ void TCycleAccordionForm::OkClick() {
   o.LongLines = longLines_->isChecked();
   o.ShowLabels = labels_->isChecked();
   o.LineColor = color_->Color();
-  const std::optional<std::string> refused = model_.Accept();
-  if (!refused) {
-    accept();
-  } else if (!refused->empty()) {
-    ShowMessageBox(*refused);
-  }
+  if (DoneOrTold(model_.Accept())) accept();
 }
 
 }  // namespace vx

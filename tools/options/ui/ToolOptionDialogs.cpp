@@ -54,16 +54,16 @@ R RunBarLabels(const TToolDialogRequest& r) {
 
 }  // namespace
 
-void RegisterToolOptionDialogs() {
-  RegisterToolDialog(D::PTSquare, Runner<TfrmPTSqOptions>());
-  RegisterToolDialog(D::TrendType, Runner<TfrmTrendLineType>());
-  RegisterToolDialog(D::ParallelColor, Runner<TfrmPLMethod>());
-  RegisterToolDialog(D::Regression, Runner<TrlOptions>());
-  RegisterToolDialog(D::CycleAccordion, Runner<TCycleAccordionForm>());
-  RegisterToolDialog(D::PriceCounts, RunCounts);
-  RegisterToolDialog(D::TimeCounts, RunCounts);
-  RegisterToolDialog(D::BarLabels, RunBarLabels);
-  RegisterToolDialog(D::FastFibTime, Runner<TFastFibTProjectionsForm>());
+void RegisterToolOptionDialogs(TToolDialogs& dialogs) {
+  dialogs.Register(D::PTSquare, Runner<TfrmPTSqOptions>());
+  dialogs.Register(D::TrendType, Runner<TfrmTrendLineType>());
+  dialogs.Register(D::ParallelColor, Runner<TfrmPLMethod>());
+  dialogs.Register(D::Regression, Runner<TrlOptions>());
+  dialogs.Register(D::CycleAccordion, Runner<TCycleAccordionForm>());
+  dialogs.Register(D::PriceCounts, RunCounts);
+  dialogs.Register(D::TimeCounts, RunCounts);
+  dialogs.Register(D::BarLabels, RunBarLabels);
+  dialogs.Register(D::FastFibTime, Runner<TFastFibTProjectionsForm>());
 }
 
 }  // namespace vx

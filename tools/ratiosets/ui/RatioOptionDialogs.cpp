@@ -263,7 +263,7 @@ int RunRatioDialog(TRatioDialogKind kind, QWidget* owner, bool autoFib) {
   return ExecModal(*dialog);
 }
 
-void RegisterRatioDialogs() {
+void RegisterRatioDialogs(TToolDialogs& dialogs) {
   using K = TRatioDialogKind;
   using D = TToolDialog;
   const std::pair<D, K> pairs[] = {{D::PricePercent, K::PricePct}, {D::Time2Ratios, K::Time2},
@@ -272,7 +272,7 @@ void RegisterRatioDialogs() {
                                    {D::Babson, K::Babson}};
   for (const auto& pair : pairs) {
     const K kind = pair.second;  // a copy: not every compiler captures a structured binding
-    RegisterToolDialog(pair.first, [kind](const TToolDialogRequest& r) {
+    dialogs.Register(pair.first, [kind](const TToolDialogRequest& r) {
       return RunRatioDialog(kind, r.Owner) == QDialog::Accepted ? TToolDialogResult::Accepted
                                                                 : TToolDialogResult::Cancelled;
     });

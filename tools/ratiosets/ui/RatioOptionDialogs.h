@@ -15,6 +15,8 @@ class QPushButton;
 
 namespace vx {
 
+class TToolDialogs;
+
 class TVxRatiosSetup;
 
 class TfrmRatioOptions : public QDialog {
@@ -99,6 +101,6 @@ std::unique_ptr<TfrmRatioOptions> MakeRatioDialog(TRatioDialogKind kind, QWidget
 int RunRatioDialog(TRatioDialogKind kind, QWidget* owner, bool autoFib = false);
 // The tool buttons' right button opens these (percent of price, the time ratios with two and
 // three dates, range angles, Gann angles, Andrews and Babson lines).
-void RegisterRatioDialogs();
+void RegisterRatioDialogs(TToolDialogs& dialogs);
 
 }  // namespace vx

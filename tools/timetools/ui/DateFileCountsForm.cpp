@@ -129,8 +129,8 @@ void TDateFileCountsForm::Delete() {
   RefreshList();
 }
 
-void RegisterDateCountsDialog() {
-  RegisterToolDialog(TToolDialog::DateCounts, [](const TToolDialogRequest& r) {
+void RegisterDateCountsDialog(TToolDialogs& dialogs) {
+  dialogs.Register(TToolDialog::DateCounts, [](const TToolDialogRequest& r) {
     TDateFileCountsForm form(r.Owner);
     return ExecModal(form) == QDialog::Accepted ? TToolDialogResult::Accepted
                                                 : TToolDialogResult::Cancelled;

@@ -13,6 +13,8 @@ class QPushButton;
 
 namespace vx {
 
+class TToolDialogs;
+
 class TWin95ColorButton;
 
 class TDateFileCountsForm : public QDialog {
@@ -38,6 +40,6 @@ class TDateFileCountsForm : public QDialog {
 };
 
 // The date tool button's dialog: the form, modal; Accepted after OK.
-void RegisterDateCountsDialog();
+void RegisterDateCountsDialog(TToolDialogs& dialogs);
 
 }  // namespace vx

@@ -229,7 +229,7 @@ TEST(FormulaPicker, ListsGroupsShowsClausesAndStoresBothTexts) {
       MakeFormulaItem("Inside day", "Patterns", "", FixedTextClause("IB", "inside bar"), ""),
       MakeFormulaItem("Pullback", "Trend", "", BarPriceClause("low") + CompareClause("<") +
                                                   FixedTextClause("LL(5,1)", "5-bar low"), "")};
-  mine.Save();
+  ASSERT_FALSE(mine.Save());
 
   TGetStudyFormulaForm form(nullptr, dir / "MyAlerts.xml");
   form.show();
@@ -346,7 +346,7 @@ TEST(FormulaStudyPane, AHandWrittenFormulaThatCannotRunSaysSo) {
   TFormulaList mine = TFormulaList::AtPath(dir / "MyAlerts.xml");
   mine.Items = {MakeFormulaItem("Plain text", "Mine", "", "CL > HH(20,1)", ""),
                 MakeFormulaItem("Broken", "Mine", "", FixedTextClause("CL > HH(20", "broken"), "")};
-  mine.Save();
+  ASSERT_FALSE(mine.Save());
   TScriptedPrompt prompt;
   TGetStudyFormulaForm form(nullptr, dir / "MyAlerts.xml");
   form.show();

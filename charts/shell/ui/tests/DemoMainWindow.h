@@ -29,7 +29,6 @@ namespace vx {
 
 template <class Root = wintest::ChartRoot>
 struct MainWindowTest : ::testing::Test {
-  TRestore<std::function<bool(TGenTickSettings&)>> tickBarDialog{TChartChildWindow::TickBarDialog()};
   Root root;
   TScriptedPrompt prompt;
   TServices services;

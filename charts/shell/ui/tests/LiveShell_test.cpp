@@ -161,8 +161,6 @@ class FakeCollector {
 
 struct LiveShell : ::testing::Test {
   TSavedGlobals saved;
-  TRestore<std::function<bool(TGenTickSettings&)>> tickBarDialog{
-      TChartChildWindow::TickBarDialog()};
   ChartRoot root;
   TScriptedPrompt prompt;
   std::unique_ptr<quotetest::TQuoteServerProcess> server;

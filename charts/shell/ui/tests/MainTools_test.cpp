@@ -22,6 +22,8 @@
 #include "charts/shell/ui/VexorMainForm.h"
 #include "core/services/Services.h"
 #include "charts/shell/ui/MainToolButtons.h"
+#include "charts/shell/ui/MainViewButtons.h"
+#include "core/ui/ScriptedModal.h"
 #include "platform/testsupport/Restore.h"
 #include "charts/shell/ui/ScreenManager.h"
 #include "core/services/ScriptedPrompt.h"
@@ -39,7 +41,6 @@ namespace {
 
 struct MainTools : MainWindowTest<> {
   void TearDown() override {
-    RegisterToolDialog(TToolDialog::TrendType, nullptr);
     MainWindowTest::TearDown();
   }
   TMainToolButtons& Tools() { return main->ToolButtons(); }
@@ -106,11 +107,10 @@ TEST_F(MainTools, TheDockDrawsOnTheActiveChart) {
 
 TEST_F(MainTools, RightButtonCancelAndTheModesThatStay) {
   ASSERT_TRUE(main->ScreenManager().OpenChartNumber(root.AddDaily("ES", 300), 0));
-  RegisterToolDialog(TToolDialog::TrendType,
-                     [](const TToolDialogRequest& r) {
-                       EXPECT_NE(r.Owner, nullptr);
-                       return TToolDialogResult::Cancelled;
-                     });
+  Tools().Buttons().Dialogs().Register(TToolDialog::TrendType, [](const TToolDialogRequest& r) {
+    EXPECT_NE(r.Owner, nullptr);
+    return TToolDialogResult::Cancelled;
+  });
   Dock(B::ParallelLine)->click();
   Mouse(Dock(B::TrendLine), QEvent::MouseButtonPress, {5, 5}, Qt::RightButton, Qt::RightButton);
   EXPECT_FALSE(CurrentLineTool());
@@ -224,6 +224,45 @@ TEST_F(MainTools, AZoomEndsWhenItsChartIsLeft) {
   Dock(B::AddText)->click();
   EXPECT_EQ(main->ZoomTool(), nullptr);
   EXPECT_EQ(b->ChartBox->State.MouseMode, mmArrow);
+}
+
+// The tools and dialogs belong to each main window's buttons: a window made while another lives
+// has every one, and keeps them when the first goes.
+TEST(MainWindows, EachHasEveryToolAndDialogOfItsOwn) {
+  ChartRoot root;
+  TScriptedPrompt prompt;
+  TServices services;
+  const int chartNo = root.AddDaily("ES", 300);
+  auto first = std::make_unique<TVexorMainForm>(services);
+  auto second = std::make_unique<TVexorMainForm>(services);
+  first.reset();
+
+  TToolButtons& buttons = second->ToolButtons().Buttons();
+  std::vector<TToolKind> kinds = {TToolKind::AddText, TToolKind::AutoFibTime,
+                                  TToolKind::TrainingCutoff};
+  for (const TToolButtonInfo& info : ToolButtonTable())
+    if (info.Tool) kinds.push_back(*info.Tool);
+  for (int choice = 0; FlyoutTool(choice); ++choice) kinds.push_back(*FlyoutTool(choice));
+  for (TToolKind kind : kinds)
+    EXPECT_TRUE(buttons.Factories().Has(kind)) << ToolInfo(kind).ClassName;
+  for (int d = 0; d <= static_cast<int>(TToolDialog::FastFibTime); ++d)
+    EXPECT_TRUE(buttons.Dialogs().Has(static_cast<TToolDialog>(d))) << d;
+  for (TLevelOptionsDialog d : {TLevelOptionsDialog::PreviousDayLevels,
+                                TLevelOptionsDialog::DailyPivotLevels,
+                                TLevelOptionsDialog::WaveBands})
+    EXPECT_TRUE(second->ViewButtons().LevelDialogs().Has(d)) << LevelOptionsMissingText(d);
+
+  // The text tool still takes the live window's palette, and the right button opens a dialog.
+  second->show();
+  ASSERT_TRUE(second->ScreenManager().OpenChartNumber(chartNo, 0));
+  TChartChildWindow* chart = second->ActiveChartWindow();
+  ASSERT_NE(chart, nullptr);
+  EXPECT_NE(buttons.Factories().Create(TToolKind::AddText, chart->ToolPane()), nullptr);
+  TScriptedModal modal;
+  buttons.RightPress(TToolButton::TrendLine);
+  EXPECT_EQ(modal.Shown, std::vector<std::string>{"TfrmTrendLineType"});
+  second.reset();
+  CurrentLineTool().reset();
 }
 
 }  // namespace

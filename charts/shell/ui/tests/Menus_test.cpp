@@ -767,11 +767,16 @@ TEST_F(MenusTest, AKeyActsOnceThoughItsDialogTakesKeys) {
   { std::ofstream(HelpPagePath(100)) << "<html></html>"; }
   QLineEdit answer;  // a field of the dialog the help opens
   int shown = 0;
-  TRestore<std::function<bool(const std::string&)>> opener{HelpOpener()};
-  HelpOpener() = [&](const std::string&) {
+  struct TypingPrompt : TScriptedPrompt {
+    std::function<void()> Typing;
+    bool OpenDocument(const std::string& path) override {
+      Typing();
+      return TScriptedPrompt::OpenDocument(path);
+    }
+  } typing;
+  typing.Typing = [&] {
     ++shown;
     QTest::keyClick(&answer, Qt::Key_Return);
-    return true;
   };
   main->MdiArea->setFocus();
   QApplication::processEvents();

@@ -53,8 +53,6 @@ namespace {
 
 struct ShellBuilders : ::testing::Test {
   TSavedGlobals saved;
-  TRestore<std::function<bool(TGenTickSettings&)>> tickBarDialog{
-      TChartChildWindow::TickBarDialog()};
   ChartRoot root;
   TScriptedPrompt prompt;
   vx::quotes::TScriptedQuoteService service;

@@ -32,9 +32,6 @@ using namespace wintest;
 namespace {
 
 struct ShellPrintTest : ::testing::Test {
-  TRestore<std::function<bool(QPrinter&)>> printDialog{PrintDialogRunner()};
-  TRestore<std::function<bool(QPrinter&)>> setupDialog{PrintSetupDialogRunner()};
-  TRestore<std::function<int(const std::string&)>> snapshot{TChartChildWindow::SnapshotSetup()};
   ChartRoot root;
   TScriptedPrompt prompt;
   TScriptedModal modal;
@@ -65,45 +62,49 @@ TEST_F(ShellPrintTest, PrintChartKeepsTheOrientationAroundTheDialog) {
 
   // Cancelled: nothing printed, nothing written.
   std::vector<QPageLayout::Orientation> shown;
-  PrintDialogRunner() = [&](QPrinter& p) {
+  modal.Steps.push_back(TScriptedModal::OnPrinter([&](QPrinter& p) {
     shown.push_back(p.pageLayout().orientation());
     return false;
-  };
+  }));
   Sm().PrintChartCommand();
   EXPECT_FALSE(std::filesystem::exists(pdf));
   EXPECT_EQ(Ini("Print", "Orientation"), "");
 
   // The user turns the page: landscape is written back and the chart printed on one page.
-  PrintDialogRunner() = [&](QPrinter& p) {
+  modal.Steps.push_back(TScriptedModal::OnPrinter([&](QPrinter& p) {
     shown.push_back(p.pageLayout().orientation());
     p.setPageOrientation(QPageLayout::Landscape);
+    p.setOutputFormat(QPrinter::PdfFormat);
+    p.setOutputFileName(QString::fromStdString(pdf));
     return true;
-  };
+  }));
   Sm().PrintChartCommand();
   EXPECT_EQ(Ini("Print", "Orientation"), "1");
   EXPECT_EQ(PdfPages(pdf), 1);
   // The next print starts in landscape.
   printer.setPageOrientation(QPageLayout::Portrait);
-  PrintDialogRunner() = [&](QPrinter& p) {
+  modal.Steps.push_back(TScriptedModal::OnPrinter([&](QPrinter& p) {
     shown.push_back(p.pageLayout().orientation());
     return false;
-  };
+  }));
   Sm().PrintChartCommand();
   EXPECT_EQ(shown, (std::vector<QPageLayout::Orientation>{
                        QPageLayout::Portrait, QPageLayout::Portrait, QPageLayout::Landscape}));
 
   // The printer set-up keeps it the same way, and prints nothing.
   std::filesystem::remove(pdf);
-  PrintSetupDialogRunner() = [&](QPrinter& p) {
+  modal.Steps.push_back(TScriptedModal::OnPrinter([&](QPrinter& p) {
     shown.push_back(p.pageLayout().orientation());
     p.setPageOrientation(QPageLayout::Portrait);
     return true;
-  };
+  }));
   Sm().PrintSetupCommand();
   EXPECT_EQ(shown.back(), QPageLayout::Landscape);
   EXPECT_EQ(Ini("Print", "Orientation"), "0");
   EXPECT_FALSE(std::filesystem::exists(pdf));
   EXPECT_TRUE(prompt.Messages.empty());
+  EXPECT_EQ(modal.Shown, (std::vector<std::string>{"QPrintDialog", "QPrintDialog",
+                                                   "QPrintDialog", "QPageSetupDialog"}));
 }
 
 TEST_F(ShellPrintTest, CommandsReachTheActiveChart) {
@@ -129,15 +130,9 @@ TEST_F(ShellPrintTest, CommandsReachTheActiveChart) {
   EXPECT_EQ(chart->ChartOf()->GetRealBarCount(), 121);
   // One what-if bar: the command stays on to edit or remove it.
   EXPECT_TRUE(main->Action(TCmd::WhatIf)->isEnabled());
-  std::vector<std::string> questions;
-  TChartChildWindow::SnapshotSetup() = [&](const std::string& q) {
-    questions.push_back(q);
-    return -1;
-  };
-  main->Action(TCmd::CaptureGif)->trigger();
-  EXPECT_EQ(questions.size(), 1u);
-  EXPECT_EQ(modal.Shown, (std::vector<std::string>{"TBrowseBarListForm",
-                                                   "TSetBarPricesForm"}));
+  main->Action(TCmd::CaptureGif)->trigger();  // its question is cancelled
+  EXPECT_EQ(modal.Shown, (std::vector<std::string>{"TBrowseBarListForm", "TSetBarPricesForm",
+                                                   "TsnapshotSetupForm"}));
 }
 
 }  // namespace

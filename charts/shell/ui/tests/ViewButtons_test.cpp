@@ -98,9 +98,6 @@ struct ViewButtonsTest : MainWindowTest<> {
     Buttons().Repeat().SetTimer(timer);
   }
   void TearDown() override {
-    for (auto d : {TLevelOptionsDialog::PreviousDayLevels, TLevelOptionsDialog::DailyPivotLevels,
-                   TLevelOptionsDialog::WaveBands})
-      RegisterLevelOptionsDialog(d, nullptr);
     MainWindowTest::TearDown();
   }
   TMainViewButtons& Buttons() { return main->ViewButtons(); }
@@ -424,13 +421,13 @@ TEST_F(ViewButtonsTest, LevelButtonsLayTheLevelsAndTheirOptionsCanTakeThemAway) 
   // OK on the options lays the levels again; the button stays down.
   int shown = 0;
   bool answer = true;
-  RegisterLevelOptionsDialog(TLevelOptionsDialog::DailyPivotLevels,
-                             [&](QWidget* owner, TVxChartBox* pane) {
-                               ++shown;
-                               EXPECT_EQ(owner, main.get());
-                               EXPECT_EQ(pane, Pane());
-                               return answer;
-                             });
+  Buttons().LevelDialogs().Register(TLevelOptionsDialog::DailyPivotLevels,
+                                    [&](QWidget* owner, TVxChartBox* pane) {
+                                      ++shown;
+                                      EXPECT_EQ(owner, main.get());
+                                      EXPECT_EQ(pane, Pane());
+                                      return answer;
+                                    });
   RightPress(dpl);
   EXPECT_EQ(shown, 1);
   EXPECT_TRUE(dpl->isChecked());
@@ -454,10 +451,11 @@ TEST_F(ViewButtonsTest, LevelButtonsLayTheLevelsAndTheirOptionsCanTakeThemAway) 
   if (!Button(P::Primary1)->isChecked()) QTest::mouseClick(Button(P::Primary1), Qt::LeftButton);
   ASSERT_TRUE(Button(P::WaveBand3)->isEnabled());
   int bands = 0;
-  RegisterLevelOptionsDialog(TLevelOptionsDialog::WaveBands, [&](QWidget*, TVxChartBox* pane) {
-    ++bands;
-    return pane != nullptr;
-  });
+  Buttons().LevelDialogs().Register(TLevelOptionsDialog::WaveBands,
+                                    [&](QWidget*, TVxChartBox* pane) {
+                                      ++bands;
+                                      return pane != nullptr;
+                                    });
   RightPress(Button(P::WaveBand3));
   EXPECT_EQ(bands, 1);
 }

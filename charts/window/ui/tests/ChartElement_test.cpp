@@ -53,7 +53,6 @@ std::vector<std::string> AttributeNames(const pugi::xml_node& e) {
 }
 
 struct ElementTest : ::testing::Test {
-  TRestore<std::function<bool(TGenTickSettings&)>> tickBarDialog{TChartChildWindow::TickBarDialog()};
   ChartRoot root;
   TScriptedPrompt prompt;
   FakeHost host;

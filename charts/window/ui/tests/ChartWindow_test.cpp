@@ -27,6 +27,7 @@
 #include "platform/testsupport/EventWait.h"
 #include "platform/testsupport/Restore.h"
 #include "core/services/ScriptedPrompt.h"
+#include "core/ui/ScriptedModal.h"
 #include "charts/panes/ui/VxTimeBox.h"
 #include "core/ui/VxEvents.h"
 #include "charts/window/ui/tests/WindowFixtures.h"
@@ -41,7 +42,6 @@ namespace {
 TColor FontColor(const QWidget* w) { return ColorOfRgb(w->palette().color(QPalette::WindowText).rgb()); }
 
 struct ChartWindowTest : ::testing::Test {
-  TRestore<std::function<bool(TGenTickSettings&)>> tickBarDialog{TChartChildWindow::TickBarDialog()};
   ChartRoot root;
   TScriptedPrompt prompt;
   FakeHost host;
@@ -93,12 +93,13 @@ TEST_F(ChartWindowTest, FailedOpensLeaveNoActivePane) {
   EXPECT_FALSE(prompt.Messages.empty());
 
   // A tick chart whose tick-bar dialog is cancelled: false, no message, the tool ended.
-  TChartChildWindow::TickBarDialog() = [](TGenTickSettings&) { return false; };
+  TScriptedModal modal;  // the dialog is cancelled
   prompt.Messages.clear();
   const int ends = host.toolEnds;
   auto r = Daily(no);
   r.Vendor = "GT";
   EXPECT_FALSE(win->OpenChart(r));
+  EXPECT_EQ(modal.Shown, std::vector<std::string>{"TfrmGenTick"});
   EXPECT_TRUE(prompt.Messages.empty());
   EXPECT_EQ(host.toolEnds, ends + 1);
 }

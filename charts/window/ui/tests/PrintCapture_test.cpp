@@ -22,7 +22,9 @@
 #include "charts/window/ui/Printing.h"
 #include "platform/canvas/RecordingCanvas.h"
 #include "platform/testsupport/Restore.h"
+#include "charts/window/ui/snapshotSetupForm.h"
 #include "core/services/ScriptedPrompt.h"
+#include "core/ui/ScriptedModal.h"
 #include "core/swings/SwingsManager.h"
 #include "charts/panes/ui/VxTimeBox.h"
 #include "charts/panes/ui/TimeStudyBox.h"
@@ -78,10 +80,9 @@ struct CaptionStyle : QProxyStyle {
 };
 
 struct PrintCaptureTest : ::testing::Test {
-  TRestore<std::function<int(const std::string&)>> setup{TChartChildWindow::SnapshotSetup()};
-  TRestore<std::function<bool(QPrinter&)>> printDialog{PrintDialogRunner()};
   ChartRoot root;
   TScriptedPrompt prompt;
+  TScriptedModal modal;
   FakeHost host;
   std::unique_ptr<TChartChildWindow> win;
   QString savedStyle = QApplication::style()->name();
@@ -312,13 +313,19 @@ GifPicture ReadGif(const std::string& path) {
   return out;
 }
 
+// The capture's question answered with "&Capture" (1) or "&Print" (0); the question is kept.
+TScriptedModal::Step AnswerCapture(int choice, std::vector<std::string>* questions = nullptr) {
+  return [choice, questions](QDialog& d) {
+    auto& form = dynamic_cast<TsnapshotSetupForm&>(d);
+    if (questions) questions->push_back(form.MessageLabel->text().toStdString());
+    (choice == 1 ? form.YesButton : form.PrintButton)->click();
+  };
+}
+
 TEST_F(PrintCaptureTest, CapturesAGifWithItsBandsAndFrame) {
   Open(300);
   std::vector<std::string> questions;
-  TChartChildWindow::SnapshotSetup() = [&](const std::string& q) {
-    questions.push_back(q);
-    return 1;
-  };
+  modal.Steps.push_back(AnswerCapture(1, &questions));
   const std::string asked = Dir() + "week.png";
   prompt.Files.push_back(asked);
   win->CaptureAsGif();
@@ -352,6 +359,7 @@ TEST_F(PrintCaptureTest, CapturesAGifWithItsBandsAndFrame) {
   EXPECT_EQ(ReadPathSetting("Capture"), Dir());
 
   // The next capture opens in that folder; "x.GIF" is a GIF name as it is.
+  modal.Steps.push_back(AnswerCapture(1));
   prompt.Files.push_back(Dir() + "x.GIF");
   win->CaptureAsGif();
   EXPECT_EQ(prompt.FileChoices.back().InitialDir, Dir());
@@ -360,22 +368,22 @@ TEST_F(PrintCaptureTest, CapturesAGifWithItsBandsAndFrame) {
 
   // A folder that is not there: the message names the file.
   const std::string bad = Dir() + "gone/y.gif";
+  modal.Steps.push_back(AnswerCapture(1));
   prompt.Files.push_back(bad);
   win->CaptureAsGif();
   ASSERT_EQ(prompt.Messages.size(), 2u);
   EXPECT_EQ(prompt.Messages[1].Text, "An error occurred saving: " + bad);
 
   // Cancelled question or save dialog: nothing.
-  TChartChildWindow::SnapshotSetup() = [](const std::string&) { return -1; };
   win->CaptureAsGif();
   EXPECT_EQ(prompt.FileChoices.size(), 3u);
+  EXPECT_EQ(modal.Shown.size(), 4u);
 }
 
 // The save dialog asked about "week.png" only: a "week.gif" already there is replaced only when
 // the user says so.
 TEST_F(PrintCaptureTest, ARenamedCaptureAsksBeforeReplacingAPicture) {
   Open(300);
-  TChartChildWindow::SnapshotSetup() = [](const std::string&) { return 1; };
   const std::string kept = Dir() + "week.gif";
   {
     std::ofstream out(kept, std::ios::binary);
@@ -388,6 +396,7 @@ TEST_F(PrintCaptureTest, ARenamedCaptureAsksBeforeReplacingAPicture) {
   for (const Case c : {Case{mrNo, false}, Case{mrCancel, false}, Case{mrYes, true}}) {
     SCOPED_TRACE(c.answer);
     prompt.Messages.clear();
+    modal.Steps.push_back(AnswerCapture(1));
     prompt.Files.push_back(Dir() + "week.png");
     prompt.Answers.push_back(c.answer);
     win->CaptureAsGif();
@@ -422,17 +431,22 @@ TEST_F(PrintCaptureTest, AFramedWindowTakesItsOwnCaptionBar) {
 
 TEST_F(PrintCaptureTest, PrintsACaptureOnOnePage) {
   Open(300);
-  TChartChildWindow::SnapshotSetup() = [](const std::string&) { return 0; };
   QPrinter& printer = ProgramPrinter();
   printer.setOutputFormat(QPrinter::PdfFormat);
   const std::string path = Dir() + "capture.pdf";
   printer.setOutputFileName(QString::fromStdString(path));
   int asked = 0;
-  PrintDialogRunner() = [&](QPrinter& p) {
-    EXPECT_EQ(&p, &printer);
-    ++asked;
-    return true;
+  // The print dialog's OK on the program's printer, printing to File.
+  const auto printTo = [&](const std::string& file) {
+    return TScriptedModal::OnPrinter([&asked, &printer, file](QPrinter& p) {
+      EXPECT_EQ(&p, &printer);
+      ++asked;
+      p.setOutputFormat(QPrinter::PdfFormat);
+      p.setOutputFileName(QString::fromStdString(file));
+      return true;
+    });
   };
+  modal.Steps = {AnswerCapture(0), printTo(path)};
   win->CaptureAsGif();
   EXPECT_EQ(asked, 1);
   EXPECT_EQ(PdfPages(path), 1);
@@ -440,13 +454,12 @@ TEST_F(PrintCaptureTest, PrintsACaptureOnOnePage) {
   EXPECT_TRUE(prompt.Messages.empty());
   // A cancelled print dialog prints nothing.
   std::filesystem::remove(path);
-  PrintDialogRunner() = [](QPrinter&) { return false; };
+  modal.Steps = {AnswerCapture(0)};
   win->CaptureAsGif();
   EXPECT_FALSE(std::filesystem::exists(path));
   EXPECT_TRUE(prompt.Messages.empty());
   // A job that cannot start is not passed over in silence.
-  PrintDialogRunner() = [](QPrinter&) { return true; };
-  printer.setOutputFileName(QString::fromStdString(Dir() + "gone/capture.pdf"));
+  modal.Steps = {AnswerCapture(0), printTo(Dir() + "gone/capture.pdf")};
   win->CaptureAsGif();
   ASSERT_EQ(prompt.Messages.size(), 1u);
   EXPECT_EQ(prompt.Messages[0].Text, "Unable to print.");

@@ -298,16 +298,11 @@ TEST_F(AreaFixture, ActivationSelectsTheTabAndClosingRemovesIt) {
   EXPECT_TRUE(sub.isNull());  // the window frees itself
 }
 
-TEST(WindowRegistry, ElementNamesMakeTheirWindows) {
-  RegisterChartWindowClass();
+TEST(WindowKinds, ChartWindowsAnswerTheirElementNameAndKind) {
   EXPECT_EQ(TChartChildWindow::XmlTag(), "chart");
-  const TWindowFactory make = WindowFactoryOf("chart");
-  ASSERT_TRUE(make);
-  std::unique_ptr<TVxMDIBaseForm> w(make(DefaultShellHost()));
-  EXPECT_NE(dynamic_cast<TChartChildWindow*>(w.get()), nullptr);
+  std::unique_ptr<TVxMDIBaseForm> w = std::make_unique<TChartChildWindow>(&DefaultShellHost());
   EXPECT_EQ(w->WindowType(), 0);
   EXPECT_TRUE(w->ReservedFlag());
-  EXPECT_FALSE(WindowFactoryOf("Chart"));  // compared with case
   // The base's answers.
   TVxMDIBaseForm base;
   EXPECT_EQ(base.WindowType(), -1);

@@ -166,13 +166,14 @@ TEST(ZoneWindowsWholeChart, PriceDetailListsHighProjectionsHighestFirstAndPrints
 
   // Printed: every row, over several pages under the same headings.
   const std::string pdf = demo.root.root.Str() + "zone.pdf";
-  TRestore<std::function<bool(QPrinter&)>> printDialog{PrintDialogRunner()};
-  PrintDialogRunner() = [&](QPrinter& p) {
+  TScriptedModal modal;
+  modal.Steps.push_back(TScriptedModal::OnPrinter([&](QPrinter& p) {
     p.setOutputFormat(QPrinter::PdfFormat);
     p.setOutputFileName(QString::fromStdString(pdf));
     return true;
-  };
+  }));
   EXPECT_TRUE(grid.Print());
+  EXPECT_EQ(modal.Shown, std::vector<std::string>{"QPrintDialog"});
   const int lines = grid.grdZone->rowCount() + 6;
   EXPECT_GE(wintest::PdfPages(pdf), lines / 66 + 1);
   EXPECT_GE(wintest::PdfPages(pdf), 2);
