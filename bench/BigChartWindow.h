@@ -11,7 +11,7 @@
 #include <string>
 
 #include "bench/MinuteRoot.h"
-#include "charts/panes/ui/ChartBox.h"
+#include "charts/panes/ui/VxChartBox.h"
 #include "charts/panes/ui/PriceAxes.h"
 #include "charts/window/ui/ChartChildWindow.h"
 #include "core/dates/HolidayList.h"

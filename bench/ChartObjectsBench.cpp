@@ -9,7 +9,7 @@
 #include <random>
 
 #include "objects/BarLabel.h"
-#include "charts/panes/ui/ChartBox.h"
+#include "charts/panes/ui/VxChartBox.h"
 #include "objects/view/ChartLoad.h"
 #include "core/chart/Charts.h"
 #include "platform/canvas/GdiCanvas.h"

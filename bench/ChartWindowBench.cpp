@@ -8,7 +8,7 @@
 #include <QApplication>
 #include <QMouseEvent>
 
-#include "charts/panes/ui/ChartBox.h"
+#include "charts/panes/ui/VxChartBox.h"
 #include "charts/window/ui/ChartChildWindow.h"
 #include "core/settings/Folders.h"
 #include "bench/MinuteRoot.h"

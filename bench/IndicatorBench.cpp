@@ -12,14 +12,14 @@
 #include <cmath>
 #include <memory>
 
-#include "charts/panes/ui/ChartBox.h"
+#include "charts/panes/ui/VxChartBox.h"
 #include "objects/view/ChartLoad.h"
 #include "core/chart/Charts.h"
 #include "platform/canvas/GdiCanvas.h"
 #include "analysis/indicators/PaneIndicators.h"
 #include "analysis/ui/PriceOverlaySlots.h"
 #include "analysis/indicators/PriceOverlays.h"
-#include "charts/panes/ui/TimeStudyBox.h"
+#include "charts/panes/ui/VxTimeStudyBox.h"
 #include "charts/window/ui/TimeStudyManager.h"
 
 namespace vx {

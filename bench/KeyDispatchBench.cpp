@@ -7,7 +7,7 @@
 #include <QKeyEvent>
 
 #include "charts/shell/ui/AppMessage.h"
-#include "charts/panes/ui/ChartBox.h"
+#include "charts/panes/ui/VxChartBox.h"
 #include "charts/window/ui/ChartChildWindow.h"
 #include "charts/shell/ui/VexorMainForm.h"
 #include "core/services/Services.h"

@@ -6,7 +6,7 @@
 // target under 30 ms).
 #include <benchmark/benchmark.h>
 
-#include "charts/panes/ui/ChartBox.h"
+#include "charts/panes/ui/VxChartBox.h"
 #include "charts/window/ui/ChartChildWindow.h"
 #include "core/settings/Folders.h"
 #include "tools/LineTools.h"

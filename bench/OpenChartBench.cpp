@@ -10,7 +10,7 @@
 #include "bench/Floor.h"
 #include "bench/MinuteRoot.h"
 #include "bench/TextFloor.h"
-#include "charts/panes/ui/ChartBox.h"
+#include "charts/panes/ui/VxChartBox.h"
 #include "charts/window/ui/ChartChildWindow.h"
 #include "core/settings/Vxdb.h"
 

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <vector>
 
-#include "charts/panes/ui/ChartBox.h"
+#include "charts/panes/ui/VxChartBox.h"
 
 namespace vx {
 

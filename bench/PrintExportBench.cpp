@@ -9,7 +9,7 @@
 
 #include "charts/window/ui/BrowseBarListForm.h"
 #include "charts/window/BarsCsv.h"
-#include "charts/panes/ui/ChartBox.h"
+#include "charts/panes/ui/VxChartBox.h"
 #include "charts/window/ui/ChartChildWindow.h"
 #include "core/ui/ControlHelpers.h"
 #include "core/settings/Folders.h"

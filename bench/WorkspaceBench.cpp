@@ -10,7 +10,7 @@
 #include <filesystem>
 
 #include "bench/MinuteRoot.h"
-#include "charts/panes/ui/ChartBox.h"
+#include "charts/panes/ui/VxChartBox.h"
 #include "charts/window/ui/ChartChildWindow.h"
 #include "core/settings/Folders.h"
 #include "charts/shell/ui/VexorMainForm.h"

@@ -14,7 +14,7 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-#include "charts/panes/ui/ChartBox.h"
+#include "charts/panes/ui/VxChartBox.h"
 #include "core/settings/Folders.h"
 #include "core/ui/ModalDialog.h"
 #include "core/ui/HelpService.h"

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "charts/panes/ui/ChartBox.h"
+#include "charts/panes/ui/VxChartBox.h"
 #include "charts/panes/ui/ChartBoxAnalysisView.h"
 #include "analysis/indicators/IndicatorAnalysis.h"
 #include "charts/panes/PriceOverlay.h"

@@ -37,7 +37,7 @@
 #include <vector>
 
 #include "analysis/render/ui/ChartRender.h"
-#include "charts/panes/ui/ChartBox.h"
+#include "charts/panes/ui/VxChartBox.h"
 #include "charts/panes/ui/ChartBoxCursors.h"
 #include "charts/window/ui/ChartChildWindow.h"
 #include "studies/setups/SetupFormulaStudies.h"

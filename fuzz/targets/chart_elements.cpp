@@ -10,7 +10,7 @@
 #include <sstream>
 #include <string>
 
-#include "charts/panes/ui/ChartBox.h"
+#include "charts/panes/ui/VxChartBox.h"
 #include "charts/window/ui/ChartChildWindow.h"
 #include "fuzz/FuzzSupport.h"
 #include "fuzz/ShellFuzzSupport.h"

@@ -11,7 +11,7 @@
 #include "analysis/alerts/ui/SetupAlertForm.h"
 #include "analysis/formulas/FormulaList.h"
 #include "analysis/formulas/ui/EditFormulaFrame.h"
-#include "charts/panes/ui/ChartBox.h"
+#include "charts/panes/ui/VxChartBox.h"
 #include "core/services/MessagePrompt.h"
 #include "core/settings/Folders.h"
 #include "core/ui/ModalDialog.h"

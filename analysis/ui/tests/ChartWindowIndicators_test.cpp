@@ -15,7 +15,7 @@
 #include <sstream>
 
 #include "core/swings/AtrSeries.h"
-#include "charts/panes/ui/ChartBox.h"
+#include "charts/panes/ui/VxChartBox.h"
 #include "charts/window/ui/ChartChildWindow.h"
 #include "core/settings/Folders.h"
 #include "analysis/indicators/HistogramAnalysis.h"
@@ -33,7 +33,7 @@
 #include "core/services/ScriptedPrompt.h"
 #include "charts/window/ui/ShellHost.h"
 #include "core/swings/SwingsManager.h"
-#include "charts/panes/ui/TimeStudyBox.h"
+#include "charts/panes/ui/VxTimeStudyBox.h"
 #include "charts/window/ui/TimeStudyManager.h"
 #include "core/settings/Vxdb.h"
 #include "platform/table/DataSet.h"

@@ -13,7 +13,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "charts/panes/ui/ChartBox.h"
+#include "charts/panes/ui/VxChartBox.h"
 #include "core/settings/Folders.h"
 #include "analysis/ui/IndicatorDialogs.h"
 #include "analysis/tests/IndicatorFixtures.h"

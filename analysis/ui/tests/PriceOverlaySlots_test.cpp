@@ -7,7 +7,7 @@
 #include <QImage>
 #include <sstream>
 
-#include "charts/panes/ui/ChartBox.h"
+#include "charts/panes/ui/VxChartBox.h"
 #include "analysis/tests/IndicatorFixtures.h"
 #include "charts/panes/ui/OverlayIndicators.h"
 #include "analysis/ui/ProgramIndicators.h"

@@ -6,7 +6,7 @@
 #include <QLabel>
 #include <QToolButton>
 
-#include "charts/panes/ui/ChartBox.h"
+#include "charts/panes/ui/VxChartBox.h"
 #include "charts/window/ui/ChartChildWindow.h"
 #include "core/live/ui/QuoteStatusWindow.h"
 #include "platform/quotes/tests/QuoteFixtures.h"

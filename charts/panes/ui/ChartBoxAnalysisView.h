@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/studies/Analysis.h"
-#include "charts/panes/ui/ChartBox.h"
+#include "charts/panes/ui/VxChartBox.h"
 #include "core/chart/Charts.h"
 
 namespace vx {

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "charts/panes/ui/ChartBox.h"
+#include "charts/panes/ui/VxChartBox.h"
 
 namespace vx {
 

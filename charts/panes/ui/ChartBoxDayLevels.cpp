@@ -1,6 +1,6 @@
 // Day levels on intraday charts: the previous day's open, close, low and high, and the daily
 // pivot levels, as price-level objects of the root set rebuilt from the desk settings.
-#include "charts/panes/ui/ChartBox.h"
+#include "charts/panes/ui/VxChartBox.h"
 #include "charts/panes/DayLevels.h"
 #include "core/settings/Folders.h"
 #include "core/settings/Vxdesk.h"

@@ -1,6 +1,6 @@
 #include "charts/panes/ui/ChartBoxStudy.h"
 
-#include "charts/panes/ui/ChartBox.h"
+#include "charts/panes/ui/VxChartBox.h"
 #include "core/chart/Charts.h"
 #include "core/services/MessagePrompt.h"
 #include "core/studies/SetupStudyCommand.h"

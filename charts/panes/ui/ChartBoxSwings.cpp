@@ -5,7 +5,7 @@
 
 #include "core/swings/ATRSwings.h"
 #include "objects/BarLabel.h"
-#include "charts/panes/ui/ChartBox.h"
+#include "charts/panes/ui/VxChartBox.h"
 #include "core/swings/ConvertSwingsDialog.h"
 #include "core/swings/ManualSwings.h"
 #include "core/services/MessagePrompt.h"

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <filesystem>
 
-#include "charts/panes/ui/ChartBox.h"
+#include "charts/panes/ui/VxChartBox.h"
 #include "charts/workspaces/WorkspaceDocument.h"
 #include "charts/workspaces/WorkspaceReader.h"
 #include "charts/workspaces/WorkspaceWriter.h"

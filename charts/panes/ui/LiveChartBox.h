@@ -6,7 +6,7 @@
 #include <functional>
 #include <memory>
 
-#include "charts/panes/ui/ChartBox.h"
+#include "charts/panes/ui/VxChartBox.h"
 #include "core/live/ChartLiveQuoteCom.h"
 
 namespace vx::quotes {

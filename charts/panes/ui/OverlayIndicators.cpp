@@ -2,7 +2,7 @@
 
 #include <pugixml.hpp>
 
-#include "charts/panes/ui/ChartBox.h"
+#include "charts/panes/ui/VxChartBox.h"
 #include "charts/panes/PriceOverlay.h"
 #include "core/services/IndicatorServices.h"
 

@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "core/studies/Analysis.h"
-#include "charts/panes/ui/ChartBox.h"
+#include "charts/panes/ui/VxChartBox.h"
 #include "core/chart/Charts.h"
 #include "objects/view/PriceLabelSteps.h"
 #include "core/settings/Vxini.h"

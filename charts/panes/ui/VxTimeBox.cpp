@@ -1,6 +1,6 @@
 #include "charts/panes/ui/VxTimeBox.h"
 
-#include "charts/panes/ui/ChartBox.h"
+#include "charts/panes/ui/VxChartBox.h"
 #include "core/chart/Charts.h"
 #include "platform/datetime/VxDateTime.h"
 

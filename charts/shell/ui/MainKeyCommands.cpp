@@ -5,7 +5,7 @@
 #include <QMdiArea>
 #include <QToolButton>
 
-#include "charts/panes/ui/ChartBox.h"
+#include "charts/panes/ui/VxChartBox.h"
 #include "charts/panes/ui/ChartBoxCursors.h"
 #include "charts/window/ui/ChartChildWindow.h"
 #include "core/ui/HelpService.h"

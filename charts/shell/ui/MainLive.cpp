@@ -12,7 +12,7 @@
 
 #include "core/services/AlertListService.h"
 #include "charts/live/ui/BarUpdateListener.h"
-#include "charts/panes/ui/ChartBox.h"
+#include "charts/panes/ui/VxChartBox.h"
 #include "core/live/ui/ConnectionStatusForm.h"
 #include "charts/shell/ui/ControlBarLayout.h"
 #include "tools/lists/ui/EditListBaseForm.h"

@@ -2,7 +2,7 @@
 
 #include <QToolButton>
 
-#include "charts/panes/ui/ChartBox.h"
+#include "charts/panes/ui/VxChartBox.h"
 #include "charts/panes/ui/ChartBoxAnalysisView.h"
 #include "charts/panes/ui/PriceAxes.h"
 #include "charts/shell/DockButtons.h"

@@ -5,7 +5,7 @@
 #include <QMenu>
 #include <exception>
 
-#include "charts/panes/ui/ChartBox.h"
+#include "charts/panes/ui/VxChartBox.h"
 #include "charts/panes/ui/ChartBoxStudy.h"
 #include "core/settings/Folders.h"
 #include "charts/shell/ui/VexorMainForm.h"

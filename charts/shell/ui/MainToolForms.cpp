@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-#include "charts/panes/ui/ChartBox.h"
+#include "charts/panes/ui/VxChartBox.h"
 #include "charts/shell/ui/MainMenus.h"
 #include "charts/shell/ui/MainReports.h"
 #include "charts/shell/ui/MainToolButtons.h"

@@ -14,7 +14,7 @@
 
 #include "charts/window/ButtonRepeat.h"
 #include "core/ui/DockColumnLayout.h"
-#include "charts/panes/ui/ChartBox.h"
+#include "charts/panes/ui/VxChartBox.h"
 #include "charts/shell/ui/ControlBarLayout.h"
 #include "charts/window/ui/ChartChildWindow.h"
 #include "charts/shell/LevelOptionDialogs.h"

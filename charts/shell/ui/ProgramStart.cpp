@@ -19,7 +19,7 @@
 #include <memory>
 #include <string>
 
-#include "charts/panes/ui/ChartBox.h"
+#include "charts/panes/ui/VxChartBox.h"
 #include "charts/shell/ui/AboutVX.h"
 #include "charts/shell/ui/VexorMainForm.h"
 #include "charts/shell/ui/SingleInstance.h"

@@ -10,7 +10,7 @@
 #include <QToolButton>
 #include <filesystem>
 
-#include "charts/panes/ui/ChartBox.h"
+#include "charts/panes/ui/VxChartBox.h"
 #include "charts/window/ui/ChartChildWindow.h"
 #include "core/chart/Charts.h"
 #include "core/text/ComUtils.h"

@@ -21,7 +21,7 @@
 #include "charts/shell/ui/AboutVX.h"
 #include "core/services/AlertListService.h"
 #include "charts/shell/ui/AppMessage.h"
-#include "charts/panes/ui/ChartBox.h"
+#include "charts/panes/ui/VxChartBox.h"
 #include "charts/window/ui/ChartChildWindow.h"
 #include "core/chart/Charts.h"
 #include "core/live/ui/ConnectionStatusForm.h"

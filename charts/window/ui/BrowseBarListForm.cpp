@@ -12,7 +12,7 @@
 #include <QVBoxLayout>
 
 #include "charts/window/BarsCsv.h"
-#include "charts/panes/ui/ChartBox.h"
+#include "charts/panes/ui/VxChartBox.h"
 #include "core/chart/Charts.h"
 #include "core/ui/ModalDialog.h"
 

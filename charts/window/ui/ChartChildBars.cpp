@@ -4,7 +4,7 @@
 
 #include "charts/window/ui/AutoUpdateOptions.h"
 #include "charts/window/BarsCsv.h"
-#include "charts/panes/ui/ChartBox.h"
+#include "charts/panes/ui/VxChartBox.h"
 #include "charts/window/ui/ChartChildWindow.h"
 #include "core/chart/Charts.h"
 #include "core/ui/ModalDialog.h"

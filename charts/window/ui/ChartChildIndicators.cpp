@@ -7,7 +7,7 @@
 #include <QTabBar>
 #include <pugixml.hpp>
 
-#include "charts/panes/ui/ChartBox.h"
+#include "charts/panes/ui/VxChartBox.h"
 #include "charts/panes/ui/ChartBoxCursors.h"
 #include "charts/window/ui/ChartChildWindow.h"
 #include "charts/window/IndicatorMenus.h"
@@ -17,7 +17,7 @@
 #include "charts/panes/PriceOverlay.h"
 #include "charts/window/ui/ShellHost.h"
 #include "core/swings/SwingsManager.h"
-#include "charts/panes/ui/TimeStudyBox.h"
+#include "charts/panes/ui/VxTimeStudyBox.h"
 #include "charts/window/TimeStudyLayout.h"
 #include "charts/window/ui/TimeStudyManager.h"
 #include "core/services/ToolServices.h"

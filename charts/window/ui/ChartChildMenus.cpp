@@ -10,7 +10,7 @@
 
 #include "tools/cpp/ui/CPPGridForm.h"
 #include "charts/window/ChartAlerts.h"
-#include "charts/panes/ui/ChartBox.h"
+#include "charts/panes/ui/VxChartBox.h"
 #include "charts/window/ui/ChartChildWindow.h"
 #include "core/chart/Charts.h"
 #include "core/services/ClauseTemplate.h"

@@ -10,7 +10,7 @@
 #include <cstdio>
 
 #include "core/ui/ActiveForm.h"
-#include "charts/panes/ui/ChartBox.h"
+#include "charts/panes/ui/VxChartBox.h"
 #include "charts/panes/ui/ChartBoxCursors.h"
 #include "charts/window/ui/ChartChildWindow.h"
 #include "core/chart/Charts.h"

@@ -13,7 +13,7 @@
 #include <filesystem>
 
 #include "charts/window/CaptureGeometry.h"
-#include "charts/panes/ui/ChartBox.h"
+#include "charts/panes/ui/VxChartBox.h"
 #include "charts/window/ui/ChartChildWindow.h"
 #include "core/ui/ControlHelpers.h"
 #include "core/settings/Folders.h"

@@ -4,7 +4,7 @@
 #include <QApplication>
 #include <QMenu>
 
-#include "charts/panes/ui/ChartBox.h"
+#include "charts/panes/ui/VxChartBox.h"
 #include "charts/panes/ui/ChartBoxCursors.h"
 #include "charts/window/ui/ChartChildWindow.h"
 #include "core/chart/Charts.h"
@@ -15,7 +15,7 @@
 #include "charts/window/ui/ShellHost.h"
 #include "charts/window/SwingCommands.h"
 #include "core/swings/SwingsManager.h"
-#include "charts/panes/ui/TimeStudyBox.h"
+#include "charts/panes/ui/VxTimeStudyBox.h"
 #include "charts/window/ui/TimeStudyManager.h"
 #include "charts/panes/ui/ChartBoxAnalysisView.h"
 #include "charts/panes/ui/PriceAxes.h"

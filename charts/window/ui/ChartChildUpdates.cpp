@@ -6,7 +6,7 @@
 #include <QToolButton>
 #include <optional>
 
-#include "charts/panes/ui/ChartBox.h"
+#include "charts/panes/ui/VxChartBox.h"
 #include "charts/window/ui/ChartChildWindow.h"
 #include "core/chart/Charts.h"
 #include "core/services/MessagePrompt.h"

@@ -17,7 +17,7 @@
 #include <QUuid>
 #include <pugixml.hpp>
 
-#include "charts/panes/ui/ChartBox.h"
+#include "charts/panes/ui/VxChartBox.h"
 #include "charts/panes/ui/ChartBoxAnalysisView.h"
 #include "charts/panes/ui/ChartBoxCursors.h"
 #include "core/chart/Charts.h"
@@ -31,7 +31,7 @@
 #include "platform/canvas/QtColors.h"
 #include "charts/window/ui/ShellHost.h"
 #include "charts/panes/ui/VxTimeBox.h"
-#include "charts/panes/ui/TimeStudyBox.h"
+#include "charts/panes/ui/VxTimeStudyBox.h"
 #include "charts/window/ui/TimeStudyManager.h"
 #include "charts/window/ui/ChartToolPane.h"
 #include "charts/window/ChartWindowRules.h"

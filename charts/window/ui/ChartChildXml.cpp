@@ -5,7 +5,7 @@
 
 #include "tools/cpp/PriceHistogram.h"
 #include "tools/cpp/ui/CPPGridForm.h"
-#include "charts/panes/ui/ChartBox.h"
+#include "charts/panes/ui/VxChartBox.h"
 #include "charts/panes/ui/ChartBoxAnalysisView.h"
 #include "charts/window/ui/ChartChildWindow.h"
 #include "core/ui/FileDialogs.h"

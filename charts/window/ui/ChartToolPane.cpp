@@ -2,7 +2,7 @@
 
 #include <QApplication>
 
-#include "charts/panes/ui/ChartBox.h"
+#include "charts/panes/ui/VxChartBox.h"
 #include "charts/window/ui/ChartChildWindow.h"
 #include "charts/window/ui/CursorTable.h"
 #include "charts/panes/ui/PriceAxes.h"

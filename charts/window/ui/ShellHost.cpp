@@ -1,6 +1,6 @@
 #include "charts/window/ui/ShellHost.h"
 
-#include "charts/panes/ui/ChartBox.h"
+#include "charts/panes/ui/VxChartBox.h"
 #include "charts/window/ui/ChartChildWindow.h"
 #include "charts/window/ChartWindowRules.h"
 #include "tools/EraseTool.h"

@@ -7,11 +7,11 @@
 #include <algorithm>
 #include <pugixml.hpp>
 
-#include "charts/panes/ui/ChartBox.h"
+#include "charts/panes/ui/VxChartBox.h"
 #include "charts/panes/ui/ChartBoxAnalysisView.h"
 #include "core/services/IndicatorServices.h"
 #include "core/services/MessagePrompt.h"
-#include "charts/panes/ui/TimeStudyBox.h"
+#include "charts/panes/ui/VxTimeStudyBox.h"
 #include "charts/window/TimeStudyLayout.h"
 #include "core/text/XmlUtils.h"
 #include "charts/window/ui/SwingWindows.h"

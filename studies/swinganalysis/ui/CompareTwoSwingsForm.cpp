@@ -7,7 +7,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include "charts/panes/ui/ChartBox.h"
+#include "charts/panes/ui/VxChartBox.h"
 #include "charts/shell/ui/VexorMainForm.h"
 #include "core/chart/Charts.h"
 #include "core/swings/SwingsManager.h"

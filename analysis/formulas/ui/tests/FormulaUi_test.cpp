@@ -19,7 +19,7 @@
 #include "analysis/formulas/ui/EditFormulaFrame.h"
 #include "analysis/formulas/ui/StudyFormulaForm.h"
 #include "analysis/formulas/tests/FormulaFixtures.h"
-#include "charts/panes/ui/ChartBox.h"
+#include "charts/panes/ui/VxChartBox.h"
 #include "core/services/FormulaClauses.h"
 #include "core/services/ScriptedPrompt.h"
 #include "core/ui/FormulaMenu.h"

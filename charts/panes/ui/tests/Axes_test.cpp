@@ -3,7 +3,7 @@
 #include <QKeyEvent>
 
 #include "objects/tests/FakeChart.h"
-#include "charts/panes/ui/ChartBox.h"
+#include "charts/panes/ui/VxChartBox.h"
 #include "charts/panes/ui/ChartBoxAnalysisView.h"
 #include "charts/panes/ui/ChartBoxCursors.h"
 #include "charts/panes/ui/MarkerKeys.h"

@@ -6,7 +6,7 @@
 #include <map>
 
 #include "objects/tests/FakeChart.h"
-#include "charts/panes/ui/ChartBox.h"
+#include "charts/panes/ui/VxChartBox.h"
 #include "objects/PriceLevel.h"
 #include "platform/testsupport/TempDir.h"
 

@@ -10,7 +10,7 @@
 
 #include "core/swings/ATRSwings.h"
 #include "objects/BarLabel.h"
-#include "charts/panes/ui/ChartBox.h"
+#include "charts/panes/ui/VxChartBox.h"
 #include "charts/panes/ui/ChartBoxCursors.h"
 #include "objects/view/ChartLoad.h"
 #include "core/swings/ConvertSwingsDialog.h"

@@ -4,7 +4,7 @@
 
 #include "objects/tests/FakeChart.h"
 #include "objects/tests/FakeSwings.h"
-#include "charts/panes/ui/ChartBox.h"
+#include "charts/panes/ui/VxChartBox.h"
 #include "platform/testsupport/TempDir.h"
 
 namespace vx {

@@ -11,7 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "charts/panes/ui/ChartBox.h"
+#include "charts/panes/ui/VxChartBox.h"
 #include "charts/panes/ui/ChartBoxAnalysisView.h"
 #include "objects/view/ZoomTool.h"
 #include "core/settings/Folders.h"

@@ -8,7 +8,7 @@
 #include <set>
 
 #include "core/swings/ATRSwings.h"
-#include "charts/panes/ui/ChartBox.h"
+#include "charts/panes/ui/VxChartBox.h"
 #include "charts/panes/ui/ChartBoxCursors.h"
 #include "objects/view/ChartLoad.h"
 #include "core/swings/ManualSwings.h"

@@ -14,7 +14,7 @@
 #include <cstdlib>
 #include <memory>
 
-#include "charts/panes/ui/ChartBox.h"
+#include "charts/panes/ui/VxChartBox.h"
 #include "charts/shell/ui/ScreenManager.h"
 #include "charts/shell/ui/VexorMainForm.h"
 #include "charts/window/ui/ChartChildWindow.h"

@@ -21,7 +21,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "charts/panes/ui/ChartBox.h"
+#include "charts/panes/ui/VxChartBox.h"
 #include "charts/panes/ui/PriceAxes.h"
 #include "charts/shell/ui/tests/DemoMainWindow.h"
 #include "core/chart/Charts.h"

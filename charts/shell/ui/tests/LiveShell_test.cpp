@@ -31,7 +31,7 @@
 
 #include "core/services/AlertListService.h"
 #include "charts/live/ui/BarUpdateListener.h"
-#include "charts/panes/ui/ChartBox.h"
+#include "charts/panes/ui/VxChartBox.h"
 #include "charts/window/ui/ChartChildWindow.h"
 #include "core/chart/Charts.h"
 #include "core/dates/DateFormat.h"

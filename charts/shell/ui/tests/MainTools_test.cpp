@@ -12,7 +12,7 @@
 #include <QToolButton>
 #include <fstream>
 
-#include "charts/panes/ui/ChartBox.h"
+#include "charts/panes/ui/VxChartBox.h"
 #include "charts/shell/ui/tests/DemoMainWindow.h"
 #include "charts/window/ui/ChartChildWindow.h"
 #include "core/chart/Charts.h"

@@ -25,7 +25,7 @@
 #include <QTabBar>
 #include "charts/shell/ui/AppMessage.h"
 
-#include "charts/panes/ui/ChartBox.h"
+#include "charts/panes/ui/VxChartBox.h"
 #include "charts/panes/ui/ChartBoxCursors.h"
 #include "charts/shell/ui/tests/DemoMainWindow.h"
 #include "charts/window/ui/ChartChildWindow.h"
@@ -45,7 +45,7 @@
 #include "charts/shell/ui/ScreenManager.h"
 #include "core/ui/ScriptedModal.h"
 #include "core/services/ScriptedPrompt.h"
-#include "charts/panes/ui/TimeStudyBox.h"
+#include "charts/panes/ui/VxTimeStudyBox.h"
 #include "charts/window/ui/TimeStudyManager.h"
 #include "core/studies/SwingParams.h"
 #include "charts/window/ui/tests/WindowFixtures.h"

@@ -10,7 +10,7 @@
 #include <sstream>
 
 #include "charts/window/ui/BrowseBarListForm.h"
-#include "charts/panes/ui/ChartBox.h"
+#include "charts/panes/ui/VxChartBox.h"
 #include "core/chart/Charts.h"
 #include "charts/shell/ui/VexorMainForm.h"
 #include "core/services/Services.h"

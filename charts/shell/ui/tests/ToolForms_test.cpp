@@ -13,9 +13,9 @@
 #include <QTableWidget>
 #include <QTest>
 
-#include "charts/panes/ui/ChartBox.h"
+#include "charts/panes/ui/VxChartBox.h"
 #include "charts/panes/ui/ChartBoxCursors.h"
-#include "charts/panes/ui/TimeStudyBox.h"
+#include "charts/panes/ui/VxTimeStudyBox.h"
 #include "charts/shell/ui/MainToolButtons.h"
 #include "charts/shell/ui/MainToolForms.h"
 #include "charts/shell/ui/ScreenManager.h"

@@ -18,7 +18,7 @@
 #include <functional>
 #include <fstream>
 
-#include "charts/panes/ui/ChartBox.h"
+#include "charts/panes/ui/VxChartBox.h"
 #include "charts/shell/ui/tests/DemoMainWindow.h"
 #include "objects/LineSet.h"
 #include "charts/live/LiveDataPanel.h"

@@ -21,7 +21,7 @@
 
 #include "charts/window/ui/AutoUpdateOptions.h"
 #include "charts/window/ui/BrowseBarListForm.h"
-#include "charts/panes/ui/ChartBox.h"
+#include "charts/panes/ui/VxChartBox.h"
 #include "charts/window/ui/ChartChildWindow.h"
 #include "core/chart/Charts.h"
 #include "charts/window/ui/frmGenTick.h"

@@ -14,7 +14,7 @@
 #include "charts/panes/ui/OverlayIndicators.h"
 #include "charts/panes/PriceOverlay.h"
 #include "core/services/ScriptedPrompt.h"
-#include "charts/panes/ui/TimeStudyBox.h"
+#include "charts/panes/ui/VxTimeStudyBox.h"
 #include "charts/window/ui/TimeStudyManager.h"
 #include "charts/window/ui/tests/WindowFixtures.h"
 

@@ -15,7 +15,7 @@
 #include <regex>
 #include <sstream>
 
-#include "charts/panes/ui/ChartBox.h"
+#include "charts/panes/ui/VxChartBox.h"
 #include "charts/window/ui/ChartChildWindow.h"
 #include "platform/canvas/PainterCanvas.h"
 #include "charts/panes/ui/PriceAxes.h"
@@ -27,7 +27,7 @@
 #include "core/ui/ScriptedModal.h"
 #include "core/swings/SwingsManager.h"
 #include "charts/panes/ui/VxTimeBox.h"
-#include "charts/panes/ui/TimeStudyBox.h"
+#include "charts/panes/ui/VxTimeStudyBox.h"
 #include "charts/window/ui/TimeStudyManager.h"
 #include "core/settings/Vxini.h"
 #include "charts/window/ui/tests/WindowFixtures.h"

@@ -14,11 +14,11 @@
 
 #include "objects/tests/FakeChart.h"
 #include "objects/tests/FakeSwings.h"
-#include "charts/panes/ui/ChartBox.h"
+#include "charts/panes/ui/VxChartBox.h"
 #include "core/services/IndicatorServices.h"
 #include "core/services/ScriptedPrompt.h"
 #include "core/tests/TestRoot.h"
-#include "charts/panes/ui/TimeStudyBox.h"
+#include "charts/panes/ui/VxTimeStudyBox.h"
 #include "charts/window/TimeStudyLayout.h"
 #include "core/settings/Vxini.h"
 #include "core/text/XmlUtils.h"

@@ -11,7 +11,7 @@
 #include <pugixml.hpp>
 #include <unistd.h>
 
-#include "charts/panes/ui/ChartBox.h"
+#include "charts/panes/ui/VxChartBox.h"
 #include "charts/window/ui/ChartChildWindow.h"
 #include "charts/panes/ui/PriceAxes.h"
 #include "platform/testsupport/CommaLocale.h"

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "charts/panes/ui/ChartBox.h"
+#include "charts/panes/ui/VxChartBox.h"
 #include "charts/window/ui/ChartChildWindow.h"
 #include "core/tests/ChartFixtures.h"
 #include "charts/window/ui/ShellHost.h"

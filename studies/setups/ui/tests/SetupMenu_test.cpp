@@ -11,7 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "charts/panes/ui/ChartBox.h"
+#include "charts/panes/ui/VxChartBox.h"
 #include "charts/shell/ui/ScreenManager.h"
 #include "charts/shell/ui/VexorMainForm.h"
 #include "charts/window/ui/tests/WindowFixtures.h"

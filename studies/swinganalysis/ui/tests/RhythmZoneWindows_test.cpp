@@ -10,7 +10,7 @@
 #include <QTest>
 
 #include "charts/panes/ui/PriceAxes.h"
-#include "charts/panes/ui/TimeStudyBox.h"
+#include "charts/panes/ui/VxTimeStudyBox.h"
 #include "charts/window/ui/Printing.h"
 #include "charts/window/ui/TimeStudyManager.h"
 #include "core/swings/SwingsManager.h"

@@ -11,7 +11,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "charts/panes/ui/ChartBox.h"
+#include "charts/panes/ui/VxChartBox.h"
 #include "charts/panes/ui/ChartBoxCursors.h"
 #include "charts/window/ui/tests/WindowFixtures.h"
 #include "core/indicators/SwingsATR.h"

@@ -1,4 +1,4 @@
-#include "charts/panes/ui/ChartBox.h"
+#include "charts/panes/ui/VxChartBox.h"
 
 #include <QApplication>
 #include <QCursor>

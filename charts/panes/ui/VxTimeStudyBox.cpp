@@ -1,9 +1,9 @@
-#include "charts/panes/ui/TimeStudyBox.h"
+#include "charts/panes/ui/VxTimeStudyBox.h"
 
 #include <cmath>
 #include <pugixml.hpp>
 
-#include "charts/panes/ui/ChartBox.h"
+#include "charts/panes/ui/VxChartBox.h"
 #include "core/chart/Charts.h"
 #include "core/text/FileValues.h"
 
