@@ -1,13 +1,14 @@
-// The tools' option sets: any desk file read by every section's constructor, every list saved
-// and read again. The lists keep their row counts, a saved row reads back ticked or not as it
-// was, and what did not read is reported, never thrown.
+// The tools' option sets: any desk file read by every section's constructor, and a list or
+// record saved and read again. The lists keep their row counts, a saved row reads back ticked or
+// not as it was, and what did not read is reported, never thrown.
 #include <cstdlib>
 #include <string>
 
-#include "core/settings/Folders.h"
-#include "fuzz/FuzzSupport.h"
 #include "core/services/MessagePrompt.h"
+#include "core/settings/Folders.h"
 #include "core/settings/Vxdesk.h"
+#include "fuzz/FuzzSupport.h"
+#include "platform/ini/IniStore.h"
 
 namespace vx {
 
@@ -36,10 +37,13 @@ void SameTicks(const List& a, const List& b) {
 using namespace vx;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+  // Nothing but this run writes the file: what its times say of it holds at once.
+  static const inistore::TSettledFiles settled;
   static Quiet quiet;
   SetMessagePrompt(&quiet);
   vxfuzz::RunFolder folder;
-  folder.Write("VxDesk.Ini", std::string_view(reinterpret_cast<const char*>(data), size));
+  const std::string desk =
+      folder.Write("VxDesk.Ini", std::string_view(reinterpret_cast<const char*>(data), size));
   SetRootFolder(folder.Path() + "/");
 
   TRatioList time2 = TRatioList::CreateTime2();
@@ -73,35 +77,73 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   TCycleAccordionOptions accordion;
   ReadDeskFloat("CPP", "BinSize", 0.25);
 
-  // Saved and read again.
-  time2.SaveTime2();
-  SameTicks(time2, TRatioList::CreateTime2());
-  fib.SaveToSection("FibPriceRetRatios");
-  SameTicks(fib, TRatioList::CreateFibPrice("FibPriceRetRatios"));
-  cd.SaveCDTimeCounts();
-  SameTicks(cd, TCountsList::CreateCDTimeCounts());
-  prices.SavePriceCounts();
-  SameTicks(prices, TCountsList::CreatePriceCounts());
-  pct.SavePricePct();
-  angles.SaveRetAngle();
-  gann.SaveGann();
-  square.SavePTSquare();
-  andrews.Save();
-  babson.Save();
-  regression.Save();
-  trend.Save();
-  parallel.Save();
-  dates.Save();
-  labels.Save();
-  accordion.Save();
-  // A carriage return inside a value cannot be written as it is: the settings engine writes a
-  // space in its place, so the line structure of the file holds.
-  std::string extension = trend.Extension;
-  for (char& c : extension)
-    if (c == '\r') c = ' ';
-  Check(TTrendOptions().Extension == extension);
-  Check(TParallelOptions().NewLine == parallel.NewLine);
-  Check(TAndrewsOptions().AutoSchiff == andrews.AutoSchiff);
+  // Saved and read again: one set or record an input (picked by its length, so that each input
+  // costs one save and every save is reached across the corpus).
+  switch (size % 16) {
+    case 0:
+      time2.SaveTime2();
+      SameTicks(time2, TRatioList::CreateTime2());
+      break;
+    case 1:
+      fib.SaveToSection("FibPriceRetRatios");
+      SameTicks(fib, TRatioList::CreateFibPrice("FibPriceRetRatios"));
+      break;
+    case 2:
+      cd.SaveCDTimeCounts();
+      SameTicks(cd, TCountsList::CreateCDTimeCounts());
+      break;
+    case 3:
+      prices.SavePriceCounts();
+      SameTicks(prices, TCountsList::CreatePriceCounts());
+      break;
+    case 4:
+      pct.SavePricePct();
+      break;
+    case 5:
+      angles.SaveRetAngle();
+      break;
+    case 6:
+      gann.SaveGann();
+      break;
+    case 7:
+      square.SavePTSquare();
+      break;
+    case 8:
+      andrews.Save();
+      Check(TAndrewsOptions().AutoSchiff == andrews.AutoSchiff);
+      break;
+    case 9:
+      babson.Save();
+      break;
+    case 10:
+      regression.Save();
+      break;
+    case 11: {
+      trend.Save();
+      // A carriage return inside a value cannot be written as it is: the settings engine writes
+      // a space in its place, so the line structure of the file holds.
+      std::string extension = trend.Extension;
+      for (char& c : extension)
+        if (c == '\r') c = ' ';
+      Check(TTrendOptions().Extension == extension);
+      break;
+    }
+    case 12:
+      parallel.Save();
+      Check(TParallelOptions().NewLine == parallel.NewLine);
+      break;
+    case 13:
+      dates.Save();
+      break;
+    case 14:
+      labels.Save();
+      break;
+    default:
+      accordion.Save();
+      break;
+  }
+  // The next input's file is another: nothing of this one is kept (nor taken for a leak).
+  inistore::Forget(desk);
   SetMessagePrompt(nullptr);
   return 0;
 }

@@ -1,4 +1,4 @@
-// The set-up studies' options from any desk file: every study of the catalogue made with the
+// The set-up studies' options from any desk file: a study of the catalogue made with the
 // file's [StudyOptions], scanned over a chart of 120 bars with swings and evaluated at its last
 // bars; and every options dialog's values read from the file, written back and read again. The
 // marks stay on the chart's bars, the dialogs' numbers finite and their choices items, and the
@@ -15,6 +15,7 @@
 #include "core/settings/Vxini.h"
 #include "core/studies/StudyCatalogue.h"
 #include "fuzz/FuzzSupport.h"
+#include "platform/ini/IniStore.h"
 #include "studies/setups/SetupStudyClasses.h"
 #include "studies/setups/StudyOptionForms.h"
 
@@ -66,6 +67,8 @@ std::unique_ptr<TChart> Chart() {
 using namespace vx;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+  // Nothing but this run writes the file: what its times say of it holds at once.
+  static const inistore::TSettledFiles settled;
   static Quiet quiet;
   SetMessagePrompt(&quiet);
   static std::unique_ptr<TChart> chart = Chart();
@@ -83,9 +86,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   }();
   // The file is read once for all the studies (held open: every option is read from it).
   ini.Open();
-  for (const TStudyCatalogueRow& row : TStudyCatalogue::Rows()) {
-    auto study = catalogue.Create(row.Tag, &ini);
-    if (!study) continue;
+  // One study an input (picked by its length): a scan costs far more than the reading of its
+  // options, and across the corpus every study is scanned.
+  const auto& rows = TStudyCatalogue::Rows();
+  if (auto study = catalogue.Create(rows[size % rows.size()].Tag, &ini)) {
     THits hits;
     study->Scan(*chart, 1, 120, hits);
     for (const THit& h : hits.Items()) Check(h.BarIndex >= 1 && h.BarIndex <= 120);
@@ -130,5 +134,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
       Check(model.StoredText(static_cast<int>(i)) == again.StoredText(static_cast<int>(i)));
   }
   ini.Close();
+  // The next input's file is another: nothing of this one is kept (nor taken for a leak).
+  inistore::Forget(path);
   return 0;
 }

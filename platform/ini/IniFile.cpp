@@ -172,7 +172,6 @@ std::string LockPathOf(const std::string& LinkOrPath) {
   return folder + "." + name + ".lock";
 }
 
-
 // A missing file reads as empty; an unreadable one must fail before a write, or its content
 // would be lost.
 IniText LoadForWrite(const std::string& Path) {
@@ -349,7 +348,7 @@ void IniFile::UpdateFile() {
   FileLock lock(LockPathOf(Path));
   IniText fresh = LoadForWrite(Path);
   for (const auto& c : Pending) ApplyTo(fresh.Lines, c);
-  const std::string bytes = IniBytes(fresh);
+  std::string bytes = IniBytes(fresh);
   WriteFileAtomically(Path, bytes);
   // The lines written are the text read back, unless a line was left out of them (its notice
   // names its place in the file as written), is too long to read now, or the file is UTF-16
@@ -359,9 +358,10 @@ void IniFile::UpdateFile() {
     asRead = fresh.Lines[i].size() <= MaxLineLength;
   if (asRead) {
     fresh.Index();
-    Shared = inistore::Written(Path, std::move(fresh));
+    Shared = inistore::Written(Path, std::move(fresh), std::move(bytes));
   } else {
-    Shared = inistore::Written(Path, ParseIniText(bytes, Path, false));
+    IniText read = ParseIniText(bytes, Path, false);
+    Shared = inistore::Written(Path, std::move(read), std::move(bytes));
   }
   Mine.reset();
   Stale = false;

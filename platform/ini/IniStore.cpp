@@ -1,5 +1,7 @@
 #include "platform/ini/IniStore.h"
 
+#include "platform/fs/AtomicFile.h"
+
 #include <sys/stat.h>
 #include <time.h>
 
@@ -14,6 +16,9 @@ namespace {
 // A settings file of every program part and every window is looked at again and again; a few
 // files make up all of them. Beyond this many, the one looked at least recently is let go.
 constexpr size_t kKeptFiles = 16;
+// A file looked at within the tick of its change is read whole and its bytes kept, so that the
+// next look compares them instead of parsing again; settings files are far smaller than this.
+constexpr off_t kComparedBytes = off_t(1) << 20;
 
 struct Identity {
   bool Exists = false;
@@ -75,6 +80,7 @@ struct Entry {
   Identity Id;
   bool Racy = false;
   std::shared_ptr<const IniText> Text;
+  std::shared_ptr<const std::string> Bytes;  // what was read, while the file is racy
   bool NoticesTaken = false;
   uint64_t LastUse = 0;
 };
@@ -122,37 +128,63 @@ std::shared_ptr<const IniText> Text(const std::string& Path) {
   Store& s = TheStore();
   const int64_t readAt = Now();
   const Identity id = IdentityOf(Path);
+  std::shared_ptr<const std::string> keptBytes;
+  std::shared_ptr<const IniText> keptText;
   {
     std::lock_guard lock(s.Lock);
     auto it = s.Files.find(Path);
-    if (it != s.Files.end() && !it->second.Racy && it->second.Id == id) {
-      it->second.LastUse = ++s.Clock;
-      return it->second.Text;
+    if (it != s.Files.end() && it->second.Id == id) {
+      if (!it->second.Racy) {
+        it->second.LastUse = ++s.Clock;
+        return it->second.Text;
+      }
+      keptBytes = it->second.Bytes;
+      keptText = it->second.Text;
     }
   }
   // Read outside the lock: another thread's look at another file need not wait for this one.
   Entry e;
   e.Id = id;
   e.Racy = Racy(id, readAt);
-  if (id.Exists) {
+  if (!id.Exists) {
+    e.Text = std::make_shared<const IniText>();
+  } else if (e.Racy && id.Size <= kComparedBytes) {
+    CountRead(Path);
+    try {
+      e.Bytes = std::make_shared<const std::string>(ReadWholeFile(Path));
+      e.Text = keptBytes && *keptBytes == *e.Bytes
+                   ? keptText
+                   : std::make_shared<const IniText>(ParseIniText(*e.Bytes, Path, false));
+    } catch (const std::exception&) {
+      e.Bytes.reset();
+      e.Text = std::make_shared<const IniText>();
+    }
+  } else {
     CountRead(Path);
     e.Text = std::make_shared<const IniText>(ReadOrEmpty(Path));
-  } else {
-    e.Text = std::make_shared<const IniText>();
   }
   std::lock_guard lock(s.Lock);
   return s.Keep(Path, std::move(e)).Text;
 }
 
-std::shared_ptr<const IniText> Written(const std::string& Path, IniText Text) {
+std::shared_ptr<const IniText> Written(const std::string& Path, IniText Text, std::string Bytes) {
   Store& s = TheStore();
   Entry e;
   const int64_t readAt = Now();
   e.Id = IdentityOf(Path);
   e.Racy = Racy(e.Id, readAt);
   e.Text = std::make_shared<const IniText>(std::move(Text));
+  if (e.Racy && off_t(Bytes.size()) <= kComparedBytes)
+    e.Bytes = std::make_shared<const std::string>(std::move(Bytes));
   std::lock_guard lock(s.Lock);
   return s.Keep(Path, std::move(e)).Text;
+}
+
+void Forget(const std::string& Path) {
+  Store& s = TheStore();
+  std::lock_guard lock(s.Lock);
+  s.Files.erase(Path);
+  s.Reads.erase(Path);
 }
 
 std::vector<std::string> TakeNotices(const std::string& Path) {

@@ -20,13 +20,15 @@ namespace vx::inistore {
 // The text of the file now (a missing or unreadable file reads as empty text).
 std::shared_ptr<const IniText> Text(const std::string& Path);
 // The text (indexed) of what a write under the file's lock has just put in place, kept as the
-// file's text read now.
-std::shared_ptr<const IniText> Written(const std::string& Path, IniText Text);
+// file's text read now; Bytes are the bytes written.
+std::shared_ptr<const IniText> Written(const std::string& Path, IniText Text, std::string Bytes);
 // The notices of the file's text read last that no caller has taken yet.
 std::vector<std::string> TakeNotices(const std::string& Path);
 // How many times this process has read the file (the reads of writes included).
 uint64_t Reads(const std::string& Path);
 void CountRead(const std::string& Path);
+// Lets go of what is kept of the file and its count of reads (a file this process is done with).
+void Forget(const std::string& Path);
 
 // For tests that count the reads of files they have just written: while one lives, the store
 // takes every file's times to lie a minute further back than they do, as if it had settled.

@@ -4,11 +4,14 @@
 #include "platform/fs/FileDescriptor.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <memory>
+#include <span>
 #include <stdexcept>
 
 namespace vx {
@@ -289,12 +292,20 @@ IniText ParseIniText(std::string_view Bytes, const std::string& FileName, bool F
 IniText ReadIniText(const std::string& Path, const std::string& FileName) {
   FileDescriptor fd(::open(Path.c_str(), O_RDONLY | O_CLOEXEC));
   if (!fd) throw std::runtime_error("Cannot open " + Path + ": " + std::strerror(errno));
-  std::string piece(size_t(1) << 16, '\0');
+  // Sized to the file (one more byte sees its end), at most a piece: a small file costs no
+  // more than its size to read.
+  struct stat st;
+  const size_t wanted =
+      ::fstat(fd.Get(), &st) == 0 && st.st_size >= 0 ? size_t(st.st_size) + 1 : 4096;
+  const size_t pieceSize = std::clamp<size_t>(wanted, 2, size_t(1) << 16);
+  std::unique_ptr<char[]> buffer = std::make_unique_for_overwrite<char[]>(pieceSize);
+  const std::span<char> piece(buffer.get(), pieceSize);
   auto read = [&](char* to, size_t size) -> size_t {
     for (;;) {
       const ssize_t n = ::read(fd.Get(), to, size);
       if (n >= 0) return size_t(n);
-      if (errno != EINTR) throw std::runtime_error("Cannot read " + Path + ": " + std::strerror(errno));
+      if (errno != EINTR)
+        throw std::runtime_error("Cannot read " + Path + ": " + std::strerror(errno));
     }
   };
   size_t have = 0;

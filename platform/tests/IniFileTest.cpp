@@ -425,6 +425,18 @@ TEST(IniFile, ReadOnceUntilAnotherProgramChangesTheFile) {
   EXPECT_EQ(IniFile(path).ReadInteger("S", "k", 0), 0);
 }
 
+// A file looked at again and again just after it was written is compared, not parsed anew, as
+// long as its bytes stay the same: every look shares one text, and a change is still seen.
+TEST(IniFile, ARacyFileIsParsedOnceWhileItsBytesStay) {
+  TempDir dir;
+  dir.Write("VX.INI", "[S]\nk=1\n");
+  const std::string path = dir.File("VX.INI");
+  const std::shared_ptr<const IniText> first = inistore::Text(path);
+  for (int i = 0; i < 20; ++i) EXPECT_EQ(inistore::Text(path).get(), first.get());
+  dir.Write("VX.INI", "[S]\nk=22\n");
+  EXPECT_EQ(IniFile(path).ReadInteger("S", "k", 0), 22);
+}
+
 TEST(IniFile, ReadSectionListsKeysInOrder) {
   TempDir dir;
   dir.Write("a.ini", "\xEF\xBB\xBF[S]\nb=1\n;c=2\na=3\n[T]\n");
