@@ -11,7 +11,7 @@
 
 namespace vx {
 
-struct TBar;
+class TBar;
 
 
 class TDayStudy : public TSetupStudy {

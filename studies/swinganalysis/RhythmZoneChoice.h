@@ -10,7 +10,7 @@
 namespace vx {
 
 class TSwingsManager;
-struct TBar;
+class TBar;
 
 struct TZonePivots {
   int32_t FirstPivot = 0, ProjectionPivot = 0;
