@@ -1,258 +1,190 @@
 #include "charts/shell/KeyDispatch.h"
 
-#include <initializer_list>
+#include <iterator>
 
 namespace vx {
 
 namespace {
 
-// A row naming a letter (or digit) and its alias 32 above.
-bool Is(int key, int letter) { return key == letter || key == letter + 32; }
+using T = TKeyTest;
+using A = TKeyAction;
+constexpr TKeyMod On = TKeyMod::On, Off = TKeyMod::Off;
+constexpr THandled Yes = THandled::Yes, No = THandled::No, Keep = THandled::Keep;
+constexpr TKeyFlow Next = TKeyFlow::Next, Stop = TKeyFlow::Stop, Final = TKeyFlow::Final;
+constexpr TKeyIf Not(TKeyTest test) { return {test, 0, true}; }
+constexpr TKeyCommand Menu(TCmd c) { return MenuCommand(c); }
+constexpr TKeyCommand Own(A a, int arg = 0) { return OwnCommand(a, arg); }
+constexpr int vkF3 = vkF1 + 2, vkF4 = vkF1 + 3, vkF5 = vkF1 + 4, vkF9 = vkF1 + 8;
 
-// Stage 1: every key-down. False when the dispatcher stops here (F3).
-bool StageOne(int k, bool shift, bool ctrl, bool letter, IKeyCommands& x, bool& handled) {
-  if (Is(k, 'A') && ctrl && x.LivePanelVisible() && x.AlertListEnabled()) {
-    x.AlertListCommand();
-    handled = false;
-  }
-  if (Is(k, 'Q') && ctrl && x.LivePanelVisible()) {
-    x.QuoteListCommand();
-    handled = false;
-  }
-  if (k == vkF1 && !letter) {
-    x.HelpTopics();
-    handled = false;
-  }
-  if (k == vkF1 + 2) {  // F3
-    x.FullScreenSwitch();
-    handled = true;
-    return false;
-  }
-  if (Is(k, 'N') && ctrl && x.NewChartEnabled()) {
-    x.NewChart();
-    handled = true;
-  }
-  if (Is(k, 'O') && ctrl) {
-    x.OpenWorkspace();
-    handled = true;
-  }
-  if (Is(k, 'W') && ctrl) {
-    x.NewWorkspace();
-    handled = true;
-  }
-  if (k == vkPageUp) {
-    if (shift)
-      x.ActivatePreviousChild();
-    else if (x.FlippingOn())
-      x.FlipPrevious();
-    handled = true;
-  }
-  if (k == vkPageDown) {
-    if (shift) {
-      x.ActivateNextChild();
-    } else {
-      if (x.DrawingToolActive())
-        x.ToolPageDown();
-      else if (x.FlippingOn())
-        x.FlipNext();
-    }
-    handled = true;
-  }
-  return true;
+// clang-format off
+// A marker key: with primary swings it moves the marker, else the key goes no further.
+constexpr TKeyRow Marker(int key, TKeyMod shift, TKeyMod ctrl, TKeyMod letter) {
+  return {.Key = key, .Ctrl = ctrl, .Shift = shift, .Letter = letter,
+          .If = {T::PrimarySwingsLoaded}, .Command = Own(A::MarkerKey), .Pass = {Yes, Stop},
+          .Fail = {No, Stop}};
+}
+// A pivot edit: with the swings shown it acts; the key then goes to the final step either way.
+constexpr TKeyRow Pivot(int key, bool alias) {
+  return {.Key = key, .Alias = alias, .If = {T::SwingsShown}, .Command = Own(A::EditPivotAtMarker),
+          .Pass = {Yes, Final}, .Fail = {Keep, Final}};
 }
 
-// Stage 2: an active price pane. False when the dispatcher stops.
-bool StageTwo(int k, bool ctrl, bool letter, IKeyCommands& x, bool& handled) {
-  if (k >= '1' && k <= '4' && ctrl && x.PrimaryDegreeEnabled(k - '0')) {
-    x.SelectPrimaryDegree(k - '0');
-    handled = false;
-  }
-  if (k == vkF1 + 8) {  // F9: nothing, but swallowed while printing is possible
-    handled = x.PrintEnabled();
-    return false;
-  }
-  if (k == vkF1 + 4 && !letter && x.LoadPrimaryEnabled()) {  // F5
-    x.LoadPrimarySwings();
-    handled = true;
-    return false;
-  }
-  if (k == vkF1 + 3) {  // F4
-    if (x.LoadReferenceEnabled()) x.LoadReferenceSwings();
-    handled = true;
-    return false;
-  }
-  return true;
+constexpr TKeyRow kRows[] = {
+    // ---- Every key ----
+    {.Key = 'A', .Alias = true, .Ctrl = On, .If = {T::LivePanelVisible},
+     .And = {T::AlertListEnabled}, .Command = Menu(TCmd::AlertList), .Pass = {No}},
+    {.Key = 'Q', .Alias = true, .Ctrl = On, .If = {T::LivePanelVisible},
+     .Command = Menu(TCmd::QuoteList), .Pass = {No}},
+    {.Key = vkF1, .Letter = Off, .Command = Menu(TCmd::HelpTopics), .Pass = {No}},
+    {.Key = vkF3, .Command = Own(A::FullScreen), .Pass = {Yes, Stop}},
+    {.Key = 'N', .Alias = true, .Ctrl = On, .If = {T::NewChartEnabled},
+     .Command = Menu(TCmd::NewChart), .Pass = {Yes}},
+    {.Key = 'O', .Alias = true, .Ctrl = On, .Command = Menu(TCmd::OpenWorkspace), .Pass = {Yes}},
+    {.Key = 'W', .Alias = true, .Ctrl = On, .Command = Menu(TCmd::NewWorkspace), .Pass = {Yes}},
+    {.Key = vkPageUp, .Shift = On, .Command = Own(A::PreviousWindow), .Pass = {Yes}},
+    {.Key = vkPageUp, .Shift = Off, .If = {T::FlippingOn}, .Command = Menu(TCmd::FlipPrevious),
+     .Pass = {Yes}, .Fail = {Yes}},
+    {.Key = vkPageDown, .Shift = On, .Command = Own(A::NextWindow), .Pass = {Yes}},
+    {.Key = vkPageDown, .Shift = Off, .If = {T::DrawingToolActive}, .Command = Own(A::ToolPageDown),
+     .Pass = {Yes}},
+    {.Key = vkPageDown, .Shift = Off, .If = {T::FlippingOn}, .And = Not(T::DrawingToolActive),
+     .Command = Menu(TCmd::FlipNext), .Pass = {Yes}, .Fail = {Yes}},
+    // ---- With an active price pane ----
+    {.If = {T::ChartBoxActive}, .Fail = {Keep, Stop}},
+    {.Key = '1', .Ctrl = On, .If = {T::PrimaryDegreeEnabled, 1},
+     .Command = Menu(TCmd::PrimaryDegree1), .Pass = {No}},
+    {.Key = '2', .Ctrl = On, .If = {T::PrimaryDegreeEnabled, 2},
+     .Command = Menu(TCmd::PrimaryDegree2), .Pass = {No}},
+    {.Key = '3', .Ctrl = On, .If = {T::PrimaryDegreeEnabled, 3},
+     .Command = Menu(TCmd::PrimaryDegree3), .Pass = {No}},
+    {.Key = '4', .Ctrl = On, .If = {T::PrimaryDegreeEnabled, 4},
+     .Command = Menu(TCmd::PrimaryDegree4), .Pass = {No}},
+    // F9 runs nothing, but is swallowed while printing is possible.
+    {.Key = vkF9, .If = {T::PrintEnabled}, .Pass = {Yes, Stop}, .Fail = {No, Stop}},
+    {.Key = vkF5, .Letter = Off, .If = {T::LoadPrimaryEnabled},
+     .Command = Menu(TCmd::LoadPrimarySwings), .Pass = {Yes, Stop}},
+    {.Key = vkF4, .If = {T::LoadReferenceEnabled}, .Command = Menu(TCmd::LoadReferenceSwings),
+     .Pass = {Yes, Stop}, .Fail = {Yes, Stop}},
+    // ---- With the keyboard focus on a price pane ----
+    {.If = {T::FocusOnPricePane}, .Fail = {Keep, Final}},
+    {.Key = vkComma, .Command = Own(A::ScrollPageForward), .Pass = {Yes, Stop}},
+    {.Key = vkPeriod, .Command = Own(A::ScrollPageBack), .Pass = {Yes, Stop}},
+    Marker('M', TKeyMod::Any, TKeyMod::Any, On),
+    Marker(vkHome, TKeyMod::Any, TKeyMod::Any, TKeyMod::Any),
+    Marker(vkEnd, TKeyMod::Any, TKeyMod::Any, TKeyMod::Any),
+    Marker(vkLeft, On, TKeyMod::Any, TKeyMod::Any),
+    Marker(vkLeft, TKeyMod::Any, On, TKeyMod::Any),
+    Marker(vkRight, On, TKeyMod::Any, TKeyMod::Any),
+    Marker(vkRight, TKeyMod::Any, On, TKeyMod::Any),
+    {.Key = vkLeft, .Command = Own(A::ShiftBarsLeft), .Pass = {Yes, Stop}},
+    {.Key = vkRight, .Command = Own(A::ShiftBarsRight), .Pass = {Yes, Stop}},
+    {.Key = 'X', .Shift = On, .If = {T::ChartBoxHasChart}, .Command = Own(A::ZoomIn),
+     .Pass = {Yes, Stop}},
+    {.Key = 'X', .Shift = Off, .If = {T::ChartBoxHasChart}, .Command = Own(A::ZoomOut),
+     .Pass = {Yes, Stop}},
+    {.Key = 'F', .Alias = true, .Command = Own(A::ToggleFreezeScale), .Pass = {Yes, Stop}},
+    {.Key = 'R', .Command = Own(A::ResetView), .Pass = {Yes, Stop}},
+    {.Key = 'G', .Alias = true, .Command = Own(A::ToggleGrid), .Pass = {Yes, Stop}},
+    {.Key = 'J', .Alias = true, .If = {T::BarTypeEnabled, 0}, .Command = Menu(TCmd::BarCandles),
+     .Pass = {Yes, Stop}},
+    {.Key = 'C', .Alias = true, .If = {T::BarTypeEnabled, 1}, .Command = Menu(TCmd::BarLine),
+     .Pass = {Yes, Stop}},
+    {.Key = 'N', .Alias = true, .Ctrl = Off, .If = {T::BarTypeEnabled, 2},
+     .Command = Menu(TCmd::BarOHLC), .Pass = {Yes, Stop}},
+    {.Key = 'O', .Alias = true, .Ctrl = Off, .If = {T::BarTypeEnabled, 3},
+     .Command = Menu(TCmd::BarColor), .Pass = {Yes, Stop}},
+    {.Key = 'I', .Alias = true, .If = {T::HideIndicatorsEnabled},
+     .Command = Menu(TCmd::HideIndicators), .Pass = {No}},
+    {.Key = 'P', .Alias = true, .Ctrl = Off, .Letter = On, .If = {T::BarTypeEnabled, 4},
+     .Command = Menu(TCmd::BarColorByPeriod), .Pass = {Yes, Stop}},
+    {.Key = 'T', .Alias = true, .Ctrl = On, .If = {T::ChartWindowActive},
+     .Command = Own(A::HideShowIndicatorPanes), .Pass = {Yes}},
+    {.Key = 'T', .Alias = true, .Ctrl = Off, .Command = Own(A::ToggleTabbedPanes), .Pass = {Yes}},
+    {.Key = 'S', .Alias = true, .Ctrl = On, .If = {T::SaveWorkspaceEnabled},
+     .Command = Menu(TCmd::SaveWorkspace), .Pass = {Yes, Final}},
+    {.Key = 'S', .Alias = true, .If = {T::ToggleSwingsEnabled}, .Command = Own(A::ToggleSwings),
+     .Pass = {Yes}},
+    {.Key = 'H', .Alias = true, .Ctrl = On, .Command = Menu(TCmd::TileHorizontal)},
+    {.Key = 'V', .Alias = true, .Ctrl = On, .Command = Menu(TCmd::TileVertical)},
+    Pivot(vkDelete, false),
+    Pivot('H', true),
+    Pivot('L', true),
+    // From here each key's rows end in the final step: at most one of them acts.
+    {.Key = 'B', .Alias = true, .If = {T::ToggleBarsEnabled}, .Command = Own(A::ToggleBars),
+     .Pass = {Yes, Final}, .Fail = {Keep, Final}},
+    {.Key = vkSpace, .If = {T::TrainingButtonsVisible}, .Command = Own(A::TrainingNextBar),
+     .Pass = {Keep, Final}, .Fail = {Keep, Final}},
+    {.Key = vkUp, .Command = Own(A::ChartUp), .Pass = {Yes, Final}},
+    {.Key = vkDown, .Command = Own(A::ChartDown), .Pass = {Yes, Final}},
+    {.Key = 'P', .Alias = true, .Ctrl = On, .If = {T::PrintEnabled},
+     .Command = Menu(TCmd::PrintChart), .Pass = {Yes, Final}},
+    {.Key = 'P', .Alias = true, .Pass = {Yes, Final}},
+    {.Key = 'U', .Alias = true, .If = {T::UpdateAllRunning}, .Pass = {Keep, Stop}},
+    {.Key = 'U', .Alias = true, .If = Not(T::DrawingToolActive), .Command = Own(A::UpdateAllCharts),
+     .Pass = {Yes, Final}, .Fail = {Keep, Final}, .Guarded = true},
+    {.Key = 'Z', .Alias = true, .Ctrl = On, .If = {T::ChartBoxHasChart},
+     .Command = Menu(TCmd::Undo), .Pass = {Yes, Final}, .Fail = {Yes, Final}},
+    {.Key = 'Z', .Alias = true, .Ctrl = Off, .If = {T::ChartBoxHasChart},
+     .Command = Own(A::CycleRange), .Pass = {Yes, Final}, .Fail = {Keep, Final}},
+    {.Key = vkAdd, .Ctrl = On, .If = {T::TallerBarsEnabled}, .Command = Own(A::TallerBars),
+     .Pass = {Yes, Final}, .Fail = {Keep, Final}},
+    {.Key = vkAdd, .Shift = On, .If = {T::MoreBarsEnabled}, .Command = Own(A::MoreBars, 1),
+     .Pass = {Yes, Final}, .Fail = {Keep, Final}},
+    {.Key = vkAdd, .If = {T::MoreBarsEnabled}, .Command = Own(A::MoreBars, 10),
+     .Pass = {Yes, Final}, .Fail = {Keep, Final}},
+    {.Key = vkSubtract, .Ctrl = On, .If = {T::ShorterBarsEnabled}, .Command = Own(A::ShorterBars),
+     .Pass = {Yes, Final}, .Fail = {Keep, Final}},
+    {.Key = vkSubtract, .Shift = On, .If = {T::FewerBarsEnabled}, .Command = Own(A::FewerBars, 1),
+     .Pass = {Yes, Final}, .Fail = {Keep, Final}},
+    {.Key = vkSubtract, .If = {T::FewerBarsEnabled}, .Command = Own(A::FewerBars, 10),
+     .Pass = {Yes, Final}, .Fail = {Keep, Final}},
+    {.Key = vkOpenBracket, .If = {T::ChartBoxHasChart}, .Command = Own(A::RangeFromMarker),
+     .Pass = {Yes, Final}, .Fail = {Keep, Final}},
+    {.Key = vkCloseBracket, .If = {T::ChartBoxHasChart}, .Command = Own(A::RangeToMarker),
+     .Pass = {Yes, Final}, .Fail = {Keep, Final}},
+};
+// clang-format on
+
+bool ModMatches(TKeyMod mod, bool down) {
+  return mod == TKeyMod::Any || (mod == TKeyMod::On) == down;
 }
 
-// The rows from B to "]": alternatives, at most one acts. False when the dispatcher stops
-// without the final step.
-bool Alternatives(int k, bool shift, bool ctrl, IKeyCommands& x, bool& handled) {
-  if (Is(k, 'B')) {
-    if (x.ToggleBarsEnabled()) {
-      x.ToggleBars();
-      handled = true;
-    }
-  } else if (k == vkSpace) {
-    if (x.TrainingButtonsVisible()) x.TrainingNextBar();
-  } else if (k == vkUp) {
-    x.ChartUp();
-    handled = true;
-  } else if (k == vkDown) {
-    x.ChartDown();
-    handled = true;
-  } else if (k == 'P' || k == vkF1) {
-    if (ctrl && x.PrintEnabled()) x.PrintChart();
-    handled = true;
-  } else if (Is(k, 'U')) {
-    if (x.UpdateAllGuard()) return false;
-    x.SetUpdateAllGuard(true);
-    if (!x.DrawingToolActive()) {
-      x.UpdateAllCharts();
-      handled = true;
-    }
-    x.SetUpdateAllGuard(false);
-  } else if (Is(k, 'Z')) {
-    if (x.ChartBoxHasChart()) ctrl ? x.Undo() : x.CycleRange();
-    if (ctrl || x.ChartBoxHasChart()) handled = true;
-  } else if (k == vkAdd) {
-    if (ctrl) {
-      if (x.TallerBarsEnabled()) {
-        x.TallerBars();
-        handled = true;
-      }
-    } else if (x.MoreBarsEnabled()) {
-      x.MoreBars(shift ? 1 : 10);
-      handled = true;
-    }
-  } else if (k == vkSubtract) {
-    if (ctrl) {
-      if (x.ShorterBarsEnabled()) {
-        x.ShorterBars();
-        handled = true;
-      }
-    } else if (x.FewerBarsEnabled()) {
-      x.FewerBars(shift ? 1 : 10);
-      handled = true;
-    }
-  } else if (k == vkOpenBracket || k == vkCloseBracket) {
-    if (x.ChartBoxHasChart()) {
-      k == vkOpenBracket ? x.RangeFromMarker() : x.RangeToMarker();
-      handled = true;
-    }
-  }
-  return true;
+bool Matches(const TKeyRow& row, const TKeyPress& p) {
+  const bool key = row.Key == kAnyKey || p.Key == row.Key || (row.Alias && p.Key == row.Key + 32);
+  return key && ModMatches(row.Ctrl, p.Ctrl) && ModMatches(row.Shift, p.Shift) &&
+         ModMatches(row.Letter, p.Letter);
 }
 
-// Stage 3: the keyboard focus on a price pane. False when the dispatcher stops without the
-// final step.
-bool StageThree(int k, bool shift, bool ctrl, bool letter, IKeyCommands& x, bool& handled) {
-  auto done = [&handled] {
-    handled = true;
-    return false;
-  };
-  if (k == vkComma) {
-    x.ScrollPageForward();
-    return done();
-  }
-  if (k == vkPeriod) {
-    x.ScrollPageBack();
-    return done();
-  }
-  const bool markerKey = (k == 'M' && letter) || k == vkHome || k == vkEnd ||
-                         ((k == vkLeft || k == vkRight) && (shift || ctrl));
-  if (markerKey) {
-    if (!x.PrimarySwingsLoaded()) {
-      handled = false;
-      return false;
-    }
-    x.MarkerKey(k, shift, ctrl);
-    return done();
-  }
-  if (k == vkLeft) {
-    x.ShiftBarsLeft();
-    return done();
-  }
-  if (k == vkRight) {
-    x.ShiftBarsRight();
-    return done();
-  }
-  if (k == 'X' && x.ChartBoxHasChart()) {
-    shift ? x.ZoomIn() : x.ZoomOut();
-    return done();
-  }
-  if (Is(k, 'F')) {
-    x.ToggleFreezeScale();
-    return done();
-  }
-  if (k == 'R') {
-    x.ResetView();
-    return done();
-  }
-  if (Is(k, 'G')) {
-    x.ToggleGrid();
-    return done();
-  }
-  struct TBarKey {
-    int Letter, BarType;
-  };
-  for (TBarKey b : {TBarKey{'J', 0}, TBarKey{'C', 1}, TBarKey{'N', 2}, TBarKey{'O', 3}}) {
-    const bool plain = b.Letter == 'J' || b.Letter == 'C' || !ctrl;
-    if (Is(k, b.Letter) && plain && x.BarTypeEnabled(b.BarType)) {
-      x.SetBarType(b.BarType);
-      return done();
-    }
-  }
-  if (Is(k, 'I') && x.HideIndicatorsEnabled()) {
-    x.ToggleIndicators();
-    handled = false;
-  }
-  if ((k == 'P' || k == vkF1) && letter && !ctrl && x.BarTypeEnabled(4)) {
-    x.SetBarType(4);
-    return done();
-  }
-  if (Is(k, 'T')) {
-    if (ctrl) {
-      if (x.ChartWindowActive()) {
-        x.HideShowIndicatorPanes();
-        handled = true;
-      }
-    } else {
-      x.ToggleTabbedPanes();
-      handled = true;
-    }
-  }
-  if (Is(k, 'S')) {
-    if (ctrl && x.SaveWorkspaceEnabled()) {
-      x.SaveWorkspace();
-      handled = true;
-    } else if (x.ToggleSwingsEnabled()) {
-      x.ToggleSwings();
-      handled = true;
-    }
-  }
-  if (Is(k, 'H') && ctrl) x.TileHorizontal();
-  if (Is(k, 'V') && ctrl) x.TileVertical();
-  if (k == vkDelete || Is(k, 'H') || Is(k, 'L')) {
-    if (x.SwingsShown()) {
-      x.EditPivotAtMarker(static_cast<char>(k));
-      handled = true;
-    }
-    return true;
-  }
-  return Alternatives(k, shift, ctrl, x, handled);
+bool Holds(const TKeyIf& c, const IKeyCommands& x) {
+  bool value = true;
+  if (c.Test == TKeyTest::UpdateAllRunning)
+    value = x.UpdateAllGuard;
+  else if (c.Test != TKeyTest::Always)
+    value = x.Test(c.Test, c.Arg);
+  return value != c.Not;
 }
 
 }  // namespace
 
+std::span<const TKeyRow> KeyRows() { return {std::begin(kRows), std::end(kRows)}; }
+
 bool Dispatch(int key, bool shift, bool ctrl, bool letterTest, IKeyCommands& commands) {
+  const TKeyPress press{key, shift, ctrl, letterTest};
   bool handled = false;
-  if (!StageOne(key, shift, ctrl, letterTest, commands, handled)) return handled;
-  if (!commands.ChartBoxActive()) return handled;
-  if (!StageTwo(key, ctrl, letterTest, commands, handled)) return handled;
-  if (commands.FocusOnPricePane() && !StageThree(key, shift, ctrl, letterTest, commands, handled))
-    return handled;
-  // Final step.
-  commands.ShowHotBar();
+  for (const TKeyRow& row : kRows) {
+    if (!Matches(row, press)) continue;
+    const bool pass = Holds(row.If, commands) && Holds(row.And, commands);
+    if (pass && (row.Command.Menu != TCmd::Count || row.Command.Own != TKeyAction::None)) {
+      if (row.Guarded) commands.UpdateAllGuard = true;
+      commands.Run(row.Command, press);
+      if (row.Guarded) commands.UpdateAllGuard = false;
+    }
+    const TKeyOutcome& out = pass ? row.Pass : row.Fail;
+    if (out.Handled != THandled::Keep) handled = out.Handled == THandled::Yes;
+    if (out.Flow == TKeyFlow::Stop) return handled;
+    if (out.Flow == TKeyFlow::Final) break;
+  }
+  commands.Run(OwnCommand(TKeyAction::ShowHotBar), press);
   return handled;
 }
 

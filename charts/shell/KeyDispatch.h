@@ -1,113 +1,163 @@
 #pragma once
 // The program's keyboard commands: one dispatcher sees every key-down before the focused control
-// and the menu shortcuts, and turns keys into the main window's commands in three stages (every
-// key; with an active price pane; with the keyboard focus on a price pane) and a final step that
-// shows the hot bar in the status bar. A key marked handled goes no further; any other key goes
-// on to the focused control and the menu shortcuts.
+// and the menu shortcuts, and turns keys into the main window's commands by a table of rows read
+// in order: every key; with an active price pane; with the keyboard focus on a price pane; then a
+// final step that shows the hot bar in the status bar. A key marked handled goes no further; any
+// other key goes on to the focused control and the menu shortcuts.
 //
 // Keys are Windows virtual-key codes (letters 65-90, digits 48-57, keypad 96-111, F1-F12
 // 112-123, ...): several rows name a letter and the code 32 above it (a keypad or function key),
 // and both act.
+#include <span>
+
+#include "charts/shell/MenuTable.h"
 
 namespace vx {
 
-// What the dispatcher asks and commands: the main window, the active chart window and the
-// command-state flags. Every command checks what it needs and does nothing otherwise.
+// What a row asks of the main window, the active chart window and the command-state flags.
+enum class TKeyTest : int {
+  Always,
+  LivePanelVisible,
+  AlertListEnabled,
+  NewChartEnabled,
+  FlippingOn,
+  DrawingToolActive,
+  ChartBoxActive,
+  PrimaryDegreeEnabled,  // the row's argument: the degree
+  PrintEnabled,
+  LoadPrimaryEnabled,
+  LoadReferenceEnabled,
+  FocusOnPricePane,
+  ChartBoxHasChart,
+  PrimarySwingsLoaded,
+  SwingsShown,
+  BarTypeEnabled,  // the row's argument: the bar type
+  HideIndicatorsEnabled,
+  ChartWindowActive,
+  SaveWorkspaceEnabled,
+  ToggleSwingsEnabled,
+  ToggleBarsEnabled,
+  TrainingButtonsVisible,
+  TallerBarsEnabled,
+  ShorterBarsEnabled,
+  MoreBarsEnabled,
+  FewerBarsEnabled,
+  // The update-all guard: set while every chart window updates (they pump events meanwhile).
+  // The dispatcher answers it itself.
+  UpdateAllRunning,
+};
+
+// The keys' own commands, those no menu item runs.
+enum class TKeyAction : int {
+  None,
+  // The top bar's visibility flips; the status bar, both docks and the nine menus follow it.
+  FullScreen,
+  PreviousWindow,
+  NextWindow,
+  ToolPageDown,
+  // Scroll by the visible bars less one: forward shows later bars.
+  ScrollPageForward,
+  ScrollPageBack,
+  // The marker's keys (M, Home, End, Left and Right), then the swing files in the status bar.
+  MarkerKey,
+  ShiftBarsLeft,
+  ShiftBarsRight,
+  ZoomIn,
+  ZoomOut,
+  ToggleFreezeScale,
+  ResetView,
+  ToggleGrid,
+  HideShowIndicatorPanes,  // Ctrl+T
+  ToggleTabbedPanes,       // T
+  ToggleSwings,
+  // The pivot edit at the marker: '.' (Delete) deletes, 'H'/'h' inserts a high, 'L'/'l' a low;
+  // then the command states and a refresh.
+  EditPivotAtMarker,
+  ToggleBars,
+  TrainingNextBar,
+  ChartUp,
+  ChartDown,
+  UpdateAllCharts,
+  CycleRange,
+  TallerBars,
+  ShorterBars,
+  MoreBars,   // the row's argument: how many
+  FewerBars,  // the row's argument: how many
+  RangeFromMarker,
+  RangeToMarker,
+  // The final step.
+  ShowHotBar,
+};
+
+// What a row runs: a command of the menus (its handler, as the item runs it) or a key's own.
+struct TKeyCommand {
+  TCmd Menu = TCmd::Count;
+  TKeyAction Own = TKeyAction::None;
+  int Arg = 0;
+};
+constexpr TKeyCommand MenuCommand(TCmd command) { return {command, TKeyAction::None, 0}; }
+constexpr TKeyCommand OwnCommand(TKeyAction action, int arg = 0) {
+  return {TCmd::Count, action, arg};
+}
+
+// One key-down: its code, Shift and Ctrl, and the letter test (true only for the first key-down
+// of a letter key; never for a function key, so F1 and F5, whose test is inverted, pass it).
+struct TKeyPress {
+  int Key = 0;
+  bool Shift = false, Ctrl = false, Letter = false;
+};
+
+// What the dispatcher asks and commands: the main window. Every command checks what it needs and
+// does nothing otherwise.
 class IKeyCommands {
  public:
   virtual ~IKeyCommands() = default;
-
-  // ---- Stage 1 ----
-  virtual bool LivePanelVisible() const = 0;
-  virtual bool AlertListEnabled() const = 0;
-  virtual bool NewChartEnabled() const = 0;
-  virtual bool FlippingOn() const = 0;
-  virtual bool DrawingToolActive() const = 0;
-  virtual void AlertListCommand() = 0;
-  virtual void QuoteListCommand() = 0;
-  virtual void HelpTopics() = 0;
-  // The top bar's visibility flips; the status bar, both docks and the nine menus follow it.
-  virtual void FullScreenSwitch() = 0;
-  virtual void NewChart() = 0;
-  virtual void OpenWorkspace() = 0;
-  virtual void NewWorkspace() = 0;
-  virtual void ActivatePreviousChild() = 0;
-  virtual void ActivateNextChild() = 0;
-  virtual void FlipPrevious() = 0;
-  virtual void FlipNext() = 0;
-  virtual void ToolPageDown() = 0;
-
-  // ---- Stage 2 ----
-  virtual bool ChartBoxActive() const = 0;
-  virtual bool PrimaryDegreeEnabled(int degree) const = 0;
-  virtual bool PrintEnabled() const = 0;
-  virtual bool LoadPrimaryEnabled() const = 0;
-  virtual bool LoadReferenceEnabled() const = 0;
-  virtual void SelectPrimaryDegree(int degree) = 0;
-  virtual void LoadPrimarySwings() = 0;
-  virtual void LoadReferenceSwings() = 0;
-
-  // ---- Stage 3 ----
-  virtual bool FocusOnPricePane() const = 0;
-  virtual bool ChartBoxHasChart() const = 0;
-  virtual bool PrimarySwingsLoaded() const = 0;
-  virtual bool SwingsShown() const = 0;
-  virtual bool BarTypeEnabled(int barType) const = 0;
-  virtual bool HideIndicatorsEnabled() const = 0;
-  virtual bool ChartWindowActive() const = 0;
-  virtual bool SaveWorkspaceEnabled() const = 0;
-  virtual bool ToggleSwingsEnabled() const = 0;
-  virtual bool ToggleBarsEnabled() const = 0;
-  virtual bool TrainingButtonsVisible() const = 0;
-  virtual bool TallerBarsEnabled() const = 0;
-  virtual bool ShorterBarsEnabled() const = 0;
-  virtual bool MoreBarsEnabled() const = 0;
-  virtual bool FewerBarsEnabled() const = 0;
-  // The update-all guard: set while every chart window updates (they pump events meanwhile).
-  virtual bool UpdateAllGuard() const = 0;
-  virtual void SetUpdateAllGuard(bool on) = 0;
-
-  // Scroll by the visible bars less one: forward shows later bars.
-  virtual void ScrollPageForward() = 0;
-  virtual void ScrollPageBack() = 0;
-  // The marker's keys (M, Home, End, Left and Right), then the swing files in the status bar.
-  virtual void MarkerKey(int key, bool shift, bool ctrl) = 0;
-  virtual void ShiftBarsLeft() = 0;
-  virtual void ShiftBarsRight() = 0;
-  virtual void ZoomIn() = 0;
-  virtual void ZoomOut() = 0;
-  virtual void ToggleFreezeScale() = 0;
-  virtual void ResetView() = 0;
-  virtual void ToggleGrid() = 0;
-  virtual void SetBarType(int barType) = 0;
-  virtual void ToggleIndicators() = 0;        // the hide-indicators action
-  virtual void HideShowIndicatorPanes() = 0;  // Ctrl+T
-  virtual void ToggleTabbedPanes() = 0;       // T
-  virtual void SaveWorkspace() = 0;
-  virtual void ToggleSwings() = 0;
-  virtual void TileHorizontal() = 0;
-  virtual void TileVertical() = 0;
-  // The pivot edit at the marker: '.' (Delete) deletes, 'H'/'h' inserts a high, 'L'/'l' a low;
-  // then the command states and a refresh.
-  virtual void EditPivotAtMarker(char command) = 0;
-  virtual void ToggleBars() = 0;
-  virtual void TrainingNextBar() = 0;
-  virtual void ChartUp() = 0;
-  virtual void ChartDown() = 0;
-  virtual void PrintChart() = 0;
-  virtual void UpdateAllCharts() = 0;
-  virtual void Undo() = 0;
-  virtual void CycleRange() = 0;
-  virtual void TallerBars() = 0;
-  virtual void ShorterBars() = 0;
-  virtual void MoreBars(int bars) = 0;
-  virtual void FewerBars(int bars) = 0;
-  virtual void RangeFromMarker() = 0;
-  virtual void RangeToMarker() = 0;
-
-  // ---- Final step ----
-  virtual void ShowHotBar() = 0;
+  // The argument is the row's (a degree, a bar type).
+  virtual bool Test(TKeyTest test, int arg) const = 0;
+  virtual void Run(const TKeyCommand& command, const TKeyPress& press) = 0;
+  // Set while a row that updates every chart window runs: the same key meanwhile is ignored.
+  bool UpdateAllGuard = false;
 };
+
+// A modifier a row asks for.
+enum class TKeyMod : unsigned char { Any, On, Off };
+
+// What a row does to the handled mark and where the dispatcher goes on.
+enum class THandled : unsigned char { Keep, Yes, No };
+enum class TKeyFlow : unsigned char {
+  Next,   // the next row
+  Stop,   // the dispatcher ends, without the final step
+  Final,  // the final step, then the dispatcher ends
+};
+struct TKeyOutcome {
+  THandled Handled = THandled::Keep;
+  TKeyFlow Flow = TKeyFlow::Next;
+};
+
+// A condition of a row, or its negation.
+struct TKeyIf {
+  TKeyTest Test = TKeyTest::Always;
+  int Arg = 0;
+  bool Not = false;
+};
+
+constexpr int kAnyKey = -1;
+
+// A row matches its key (with Alias, the code 32 above too) and modifiers; when both conditions
+// hold it runs its command and takes its Pass outcome, else its Fail outcome.
+struct TKeyRow {
+  int Key = kAnyKey;
+  bool Alias = false;
+  TKeyMod Ctrl = TKeyMod::Any, Shift = TKeyMod::Any, Letter = TKeyMod::Any;
+  TKeyIf If{}, And{};
+  TKeyCommand Command{};
+  TKeyOutcome Pass{}, Fail{};
+  // The update-all guard is set while the command runs.
+  bool Guarded = false;
+};
+
+// The rows in the order the dispatcher reads them.
+std::span<const TKeyRow> KeyRows();
 
 // Virtual-key codes the rows name.
 enum TVirtualKey : int {
@@ -136,9 +186,7 @@ enum TVirtualKey : int {
   vkCloseBracket = 221,
 };
 
-// One key-down: its code, Shift and Ctrl, and the letter test (true only for the first
-// key-down of a letter key; never for a function key, so F1 and F5, whose test is inverted,
-// pass it). Answers whether the key was handled.
+// One key-down through the rows. Answers whether the key was handled.
 bool Dispatch(int key, bool shift, bool ctrl, bool letterTest, IKeyCommands& commands);
 
 }  // namespace vx

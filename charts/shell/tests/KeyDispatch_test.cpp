@@ -26,93 +26,234 @@ struct TKeyState {
        Fewer = true, Guard = false;
 };
 
+// Answers the tests from the state and records the commands by name.
 class TRecorder : public IKeyCommands {
  public:
-  explicit TRecorder(TKeyState s) : s_(s) {}
+  explicit TRecorder(TKeyState s) : s_(s) { UpdateAllGuard = s.Guard; }
   std::vector<std::string> Calls;
   bool GuardSeenDuringUpdate = false;
 
-  bool LivePanelVisible() const override { return s_.LivePanel; }
-  bool AlertListEnabled() const override { return s_.AlertList; }
-  bool NewChartEnabled() const override { return s_.NewChart; }
-  bool FlippingOn() const override { return s_.Flipping; }
-  bool DrawingToolActive() const override { return s_.Tool; }
-  void AlertListCommand() override { Calls.push_back("AlertList"); }
-  void QuoteListCommand() override { Calls.push_back("QuoteList"); }
-  void HelpTopics() override { Calls.push_back("Help"); }
-  void FullScreenSwitch() override { Calls.push_back("FullScreen"); }
-  void NewChart() override { Calls.push_back("NewChart"); }
-  void OpenWorkspace() override { Calls.push_back("OpenWorkspace"); }
-  void NewWorkspace() override { Calls.push_back("NewWorkspace"); }
-  void ActivatePreviousChild() override { Calls.push_back("PreviousChild"); }
-  void ActivateNextChild() override { Calls.push_back("NextChild"); }
-  void FlipPrevious() override { Calls.push_back("FlipPrevious"); }
-  void FlipNext() override { Calls.push_back("FlipNext"); }
-  void ToolPageDown() override { Calls.push_back("ToolPageDown"); }
-  bool ChartBoxActive() const override { return s_.ChartBox; }
-  bool PrimaryDegreeEnabled(int) const override { return s_.Degrees; }
-  bool PrintEnabled() const override { return s_.Print; }
-  bool LoadPrimaryEnabled() const override { return s_.LoadPrimary; }
-  bool LoadReferenceEnabled() const override { return s_.LoadReference; }
-  void SelectPrimaryDegree(int d) override { Calls.push_back("Degree" + std::to_string(d)); }
-  void LoadPrimarySwings() override { Calls.push_back("LoadPrimary"); }
-  void LoadReferenceSwings() override { Calls.push_back("LoadReference"); }
-  bool FocusOnPricePane() const override { return s_.Focus; }
-  bool ChartBoxHasChart() const override { return s_.HasChart; }
-  bool PrimarySwingsLoaded() const override { return s_.Primary; }
-  bool SwingsShown() const override { return s_.SwingsShown; }
-  bool BarTypeEnabled(int t) const override { return s_.BarTypes[t]; }
-  bool HideIndicatorsEnabled() const override { return s_.HideIndicators; }
-  bool ChartWindowActive() const override { return s_.ChartWindow; }
-  bool SaveWorkspaceEnabled() const override { return s_.SaveWorkspace; }
-  bool ToggleSwingsEnabled() const override { return s_.ToggleSwings; }
-  bool ToggleBarsEnabled() const override { return s_.ToggleBars; }
-  bool TrainingButtonsVisible() const override { return s_.Training; }
-  bool TallerBarsEnabled() const override { return s_.Taller; }
-  bool ShorterBarsEnabled() const override { return s_.Shorter; }
-  bool MoreBarsEnabled() const override { return s_.More; }
-  bool FewerBarsEnabled() const override { return s_.Fewer; }
-  bool UpdateAllGuard() const override { return s_.Guard; }
-  void SetUpdateAllGuard(bool on) override { s_.Guard = on; }
-  void ScrollPageForward() override { Calls.push_back("PageForward"); }
-  void ScrollPageBack() override { Calls.push_back("PageBack"); }
-  void MarkerKey(int key, bool shift, bool ctrl) override {
-    Calls.push_back("Marker" + std::to_string(key) + (shift ? "S" : "") + (ctrl ? "C" : ""));
+  bool Test(TKeyTest test, int arg) const override {
+    switch (test) {
+      case TKeyTest::Always:
+        return true;
+      case TKeyTest::LivePanelVisible:
+        return s_.LivePanel;
+      case TKeyTest::AlertListEnabled:
+        return s_.AlertList;
+      case TKeyTest::NewChartEnabled:
+        return s_.NewChart;
+      case TKeyTest::FlippingOn:
+        return s_.Flipping;
+      case TKeyTest::DrawingToolActive:
+        return s_.Tool;
+      case TKeyTest::ChartBoxActive:
+        return s_.ChartBox;
+      case TKeyTest::PrimaryDegreeEnabled:
+        return s_.Degrees && arg >= 1 && arg <= 4;
+      case TKeyTest::PrintEnabled:
+        return s_.Print;
+      case TKeyTest::LoadPrimaryEnabled:
+        return s_.LoadPrimary;
+      case TKeyTest::LoadReferenceEnabled:
+        return s_.LoadReference;
+      case TKeyTest::FocusOnPricePane:
+        return s_.Focus;
+      case TKeyTest::ChartBoxHasChart:
+        return s_.HasChart;
+      case TKeyTest::PrimarySwingsLoaded:
+        return s_.Primary;
+      case TKeyTest::SwingsShown:
+        return s_.SwingsShown;
+      case TKeyTest::BarTypeEnabled:
+        return s_.BarTypes[arg];
+      case TKeyTest::HideIndicatorsEnabled:
+        return s_.HideIndicators;
+      case TKeyTest::ChartWindowActive:
+        return s_.ChartWindow;
+      case TKeyTest::SaveWorkspaceEnabled:
+        return s_.SaveWorkspace;
+      case TKeyTest::ToggleSwingsEnabled:
+        return s_.ToggleSwings;
+      case TKeyTest::ToggleBarsEnabled:
+        return s_.ToggleBars;
+      case TKeyTest::TrainingButtonsVisible:
+        return s_.Training;
+      case TKeyTest::TallerBarsEnabled:
+        return s_.Taller;
+      case TKeyTest::ShorterBarsEnabled:
+        return s_.Shorter;
+      case TKeyTest::MoreBarsEnabled:
+        return s_.More;
+      case TKeyTest::FewerBarsEnabled:
+        return s_.Fewer;
+      case TKeyTest::UpdateAllRunning:
+        ADD_FAILURE() << "the dispatcher answers the guard";
+    }
+    return false;
   }
-  void ShiftBarsLeft() override { Calls.push_back("ShiftLeft"); }
-  void ShiftBarsRight() override { Calls.push_back("ShiftRight"); }
-  void ZoomIn() override { Calls.push_back("ZoomIn"); }
-  void ZoomOut() override { Calls.push_back("ZoomOut"); }
-  void ToggleFreezeScale() override { Calls.push_back("Freeze"); }
-  void ResetView() override { Calls.push_back("Reset"); }
-  void ToggleGrid() override { Calls.push_back("Grid"); }
-  void SetBarType(int t) override { Calls.push_back("BarType" + std::to_string(t)); }
-  void ToggleIndicators() override { Calls.push_back("HideIndicators"); }
-  void HideShowIndicatorPanes() override { Calls.push_back("HidePanes"); }
-  void ToggleTabbedPanes() override { Calls.push_back("TabbedPanes"); }
-  void SaveWorkspace() override { Calls.push_back("SaveWorkspace"); }
-  void ToggleSwings() override { Calls.push_back("ToggleSwings"); }
-  void TileHorizontal() override { Calls.push_back("TileH"); }
-  void TileVertical() override { Calls.push_back("TileV"); }
-  void EditPivotAtMarker(char c) override { Calls.push_back(std::string("Pivot") + c); }
-  void ToggleBars() override { Calls.push_back("ToggleBars"); }
-  void TrainingNextBar() override { Calls.push_back("NextBar"); }
-  void ChartUp() override { Calls.push_back("Up"); }
-  void ChartDown() override { Calls.push_back("Down"); }
-  void PrintChart() override { Calls.push_back("Print"); }
-  void UpdateAllCharts() override {
-    GuardSeenDuringUpdate = s_.Guard;
-    Calls.push_back("UpdateAll");
+
+  void Run(const TKeyCommand& c, const TKeyPress& p) override {
+    if (c.Menu != TCmd::Count) {
+      Calls.push_back(MenuName(c.Menu));
+      return;
+    }
+    using A = TKeyAction;
+    const std::string n = std::to_string(c.Arg);
+    switch (c.Own) {
+      case A::None:
+        ADD_FAILURE() << "a row ran no command";
+        break;
+      case A::FullScreen:
+        Calls.push_back("FullScreen");
+        break;
+      case A::PreviousWindow:
+        Calls.push_back("PreviousChild");
+        break;
+      case A::NextWindow:
+        Calls.push_back("NextChild");
+        break;
+      case A::ToolPageDown:
+        Calls.push_back("ToolPageDown");
+        break;
+      case A::ScrollPageForward:
+        Calls.push_back("PageForward");
+        break;
+      case A::ScrollPageBack:
+        Calls.push_back("PageBack");
+        break;
+      case A::MarkerKey:
+        Calls.push_back("Marker" + std::to_string(p.Key) + (p.Shift ? "S" : "") +
+                        (p.Ctrl ? "C" : ""));
+        break;
+      case A::ShiftBarsLeft:
+        Calls.push_back("ShiftLeft");
+        break;
+      case A::ShiftBarsRight:
+        Calls.push_back("ShiftRight");
+        break;
+      case A::ZoomIn:
+        Calls.push_back("ZoomIn");
+        break;
+      case A::ZoomOut:
+        Calls.push_back("ZoomOut");
+        break;
+      case A::ToggleFreezeScale:
+        Calls.push_back("Freeze");
+        break;
+      case A::ResetView:
+        Calls.push_back("Reset");
+        break;
+      case A::ToggleGrid:
+        Calls.push_back("Grid");
+        break;
+      case A::HideShowIndicatorPanes:
+        Calls.push_back("HidePanes");
+        break;
+      case A::ToggleTabbedPanes:
+        Calls.push_back("TabbedPanes");
+        break;
+      case A::ToggleSwings:
+        Calls.push_back("ToggleSwings");
+        break;
+      case A::EditPivotAtMarker:
+        Calls.push_back(std::string("Pivot") + static_cast<char>(p.Key));
+        break;
+      case A::ToggleBars:
+        Calls.push_back("ToggleBars");
+        break;
+      case A::TrainingNextBar:
+        Calls.push_back("NextBar");
+        break;
+      case A::ChartUp:
+        Calls.push_back("Up");
+        break;
+      case A::ChartDown:
+        Calls.push_back("Down");
+        break;
+      case A::UpdateAllCharts:
+        GuardSeenDuringUpdate = UpdateAllGuard;
+        Calls.push_back("UpdateAll");
+        break;
+      case A::CycleRange:
+        Calls.push_back("Cycle");
+        break;
+      case A::TallerBars:
+        Calls.push_back("Taller");
+        break;
+      case A::ShorterBars:
+        Calls.push_back("Shorter");
+        break;
+      case A::MoreBars:
+        Calls.push_back("More" + n);
+        break;
+      case A::FewerBars:
+        Calls.push_back("Fewer" + n);
+        break;
+      case A::RangeFromMarker:
+        Calls.push_back("FromMarker");
+        break;
+      case A::RangeToMarker:
+        Calls.push_back("ToMarker");
+        break;
+      case A::ShowHotBar:
+        Calls.push_back("Status");
+        break;
+    }
   }
-  void Undo() override { Calls.push_back("Undo"); }
-  void CycleRange() override { Calls.push_back("Cycle"); }
-  void TallerBars() override { Calls.push_back("Taller"); }
-  void ShorterBars() override { Calls.push_back("Shorter"); }
-  void MoreBars(int n) override { Calls.push_back("More" + std::to_string(n)); }
-  void FewerBars(int n) override { Calls.push_back("Fewer" + std::to_string(n)); }
-  void RangeFromMarker() override { Calls.push_back("FromMarker"); }
-  void RangeToMarker() override { Calls.push_back("ToMarker"); }
-  void ShowHotBar() override { Calls.push_back("Status"); }
+
+  // The names the cases read for the menu commands the rows run.
+  static std::string MenuName(TCmd c) {
+    switch (c) {
+      case TCmd::AlertList:
+        return "AlertList";
+      case TCmd::QuoteList:
+        return "QuoteList";
+      case TCmd::HelpTopics:
+        return "Help";
+      case TCmd::NewChart:
+        return "NewChart";
+      case TCmd::OpenWorkspace:
+        return "OpenWorkspace";
+      case TCmd::NewWorkspace:
+        return "NewWorkspace";
+      case TCmd::FlipPrevious:
+        return "FlipPrevious";
+      case TCmd::FlipNext:
+        return "FlipNext";
+      case TCmd::LoadPrimarySwings:
+        return "LoadPrimary";
+      case TCmd::LoadReferenceSwings:
+        return "LoadReference";
+      case TCmd::BarCandles:
+        return "BarType0";
+      case TCmd::BarLine:
+        return "BarType1";
+      case TCmd::BarOHLC:
+        return "BarType2";
+      case TCmd::BarColor:
+        return "BarType3";
+      case TCmd::BarColorByPeriod:
+        return "BarType4";
+      case TCmd::HideIndicators:
+        return "HideIndicators";
+      case TCmd::SaveWorkspace:
+        return "SaveWorkspace";
+      case TCmd::TileHorizontal:
+        return "TileH";
+      case TCmd::TileVertical:
+        return "TileV";
+      case TCmd::PrintChart:
+        return "Print";
+      case TCmd::Undo:
+        return "Undo";
+      default:
+        break;
+    }
+    const int degree = static_cast<int>(c) - static_cast<int>(TCmd::PrimaryDegree1) + 1;
+    if (degree >= 1 && degree <= 4) return "Degree" + std::to_string(degree);
+    return std::string("unnamed ") + CommandSpec(c).Caption;
+  }
 
   TKeyState s_;
 };
@@ -284,7 +425,7 @@ TEST(KeyDispatch, FullScreenStopsAndUpdateGuardIsClearedAfterwards) {
   EXPECT_EQ(Join(r.Calls), "FullScreen");  // no final step
   EXPECT_TRUE(Dispatch('U', false, false, true, r));
   EXPECT_TRUE(r.GuardSeenDuringUpdate);
-  EXPECT_FALSE(r.UpdateAllGuard());
+  EXPECT_FALSE(r.UpdateAllGuard);
 }
 
 namespace {

@@ -1,7 +1,8 @@
 // The main window's menu commands and command states: the handlers of the menu items, what
 // UpdateCommandStates reads and how its flags reach the items and buttons, the menus' opening
-// rules, printing, fonts, backup and the view commands over the active chart.
-#include <algorithm>
+// rules, printing, fonts, backup, the swing files and the report manager's commands.
+#include "charts/shell/ui/MainCommands.h"
+
 #include <QAction>
 #include <QFontDialog>
 #include <QMdiArea>
@@ -9,36 +10,42 @@
 #include <QPrinter>
 #include <QSettings>
 #include <QToolButton>
+#include <algorithm>
 
-#include "tools/reports/Setscomn.h"
-#include "charts/shell/ui/AboutVX.h"
-#include "core/services/AlertListService.h"
 #include "charts/backup/ui/backupRestoreForm.h"
-#include "charts/workspaces/ui/BuildWorkspacesForms.h"
-#include "charts/panes/ui/VxChartBox.h"
-#include "charts/panes/ui/ChartBoxAnalysisView.h"
-#include "charts/window/ui/ChartChildWindow.h"
-#include "charts/window/ui/SwingWindows.h"
-#include "core/settings/Folders.h"
-#include "core/ui/HelpService.h"
-#include "charts/window/IndicatorMenus.h"
-#include "core/services/IndicatorServices.h"
-#include "tools/LineTool.h"
 #include "charts/live/LiveDataPanel.h"
 #include "charts/live/ui/LiveDataPanel.h"
-#include "charts/shell/ui/VexorMainForm.h"
-#include "tools/reports/Setscomn.h"
-#include "charts/shell/ui/MainMenus.h"
-#include "charts/shell/ui/MainToolButtons.h"
-#include "core/services/MessagePrompt.h"
-#include "core/ui/ModalDialog.h"
+#include "charts/panes/ui/ChartBoxAnalysisView.h"
 #include "charts/panes/ui/PriceAxes.h"
-#include "charts/shell/ui/ScreenManager.h"
-#include "core/swings/SwingsManager.h"
+#include "charts/panes/ui/VxChartBox.h"
 #include "charts/panes/ui/VxTimeStudyBox.h"
+#include "charts/shell/ui/AboutVX.h"
+#include "charts/shell/ui/MainMenus.h"
+#include "charts/shell/ui/MainReports.h"
+#include "charts/shell/ui/MainSetups.h"
+#include "charts/shell/ui/MainToolButtons.h"
+#include "charts/shell/ui/MainToolForms.h"
+#include "charts/shell/ui/MainViewButtons.h"
+#include "charts/shell/ui/MainViewCommands.h"
+#include "charts/shell/ui/ScreenManager.h"
+#include "charts/shell/ui/VexorMainForm.h"
+#include "charts/window/IndicatorMenus.h"
+#include "charts/window/ui/ChartChildWindow.h"
+#include "charts/window/ui/SwingWindows.h"
 #include "charts/window/ui/TimeStudyManager.h"
+#include "charts/workspaces/ui/BuildWorkspacesForms.h"
+#include "core/services/AlertListService.h"
+#include "core/services/IndicatorServices.h"
+#include "core/services/MessagePrompt.h"
+#include "core/services/Services.h"
+#include "core/settings/Folders.h"
 #include "core/settings/Vxini.h"
+#include "core/swings/SwingsManager.h"
+#include "core/ui/HelpService.h"
+#include "core/ui/ModalDialog.h"
 #include "platform/ini/IniFile.h"
+#include "tools/LineTool.h"
+#include "tools/reports/Setscomn.h"
 
 namespace vx {
 
@@ -109,77 +116,128 @@ constexpr TCmd kPaneIndicators[] = {TCmd::IndADX,          TCmd::IndDI,
 
 }  // namespace
 
-// ---- Handlers ----
+// ---- Command states ----
 
-void TVexorMainForm::InstallCommandHandlers() {
-  TScreenManager& sm = *screenManager_;
-  auto on = [this](TCmd c, std::function<void()> f) { SetCommandHandler(c, std::move(f)); };
-  // File
-  on(TCmd::PortfolioManager, [this] { PortfolioManagerCommand(); });
-  on(TCmd::NewChart, [&sm] { sm.OpenChartDialog(); });
-  on(TCmd::NewGroup, [&sm] {
+// ---- Printing ----
+
+// ---- Fonts ----
+
+// ---- Tools ----
+
+// ---- Chart commands ----
+
+// ---- Services for the report windows ----
+
+TMainCommands::TMainCommands(TVexorMainForm& main, TServices& services)
+    : main_(main), services_(services) {}
+
+TMainCommands::~TMainCommands() = default;
+
+// What the command states say of the active chart, the workspace and the settings reaches the
+// items, the docks' buttons and the actions; false while the main window is still being made
+// or a floating tool window's session holds every command as it is (the session ends with a
+// full update).
+bool TMainCommands::UpdateCommandStates(TMainToolButtons* toolButtons,
+                                        TMainViewButtons* viewButtons) {
+  if (!ready_) return false;
+  const TCommandInputs in = GatherCommandInputs();
+  const std::optional<TCommandStates> s = ComputeCommandStates(in);
+  if (!s) return false;
+  states_ = *s;
+  ApplyCommandStates(states_, in);
+  if (toolButtons) toolButtons->Refresh();
+  if (viewButtons) viewButtons->ApplyCommandStates(states_, in);
+  ApplyActionStates(in);
+  return true;
+}
+
+void TMainCommands::InstallCommandHandlers() {
+  InstallFileCommands();
+  InstallChartCommands();
+  InstallIndicatorCommands();
+  InstallToolCommands();
+  InstallSwingStudyCommands();
+  InstallReportCommands();
+  ready_ = true;
+}
+
+void TMainCommands::On(TCmd command, std::function<void()> handler) {
+  main_.SetCommandHandler(command, std::move(handler));
+}
+
+// The File, Edit and Workspaces menus.
+void TMainCommands::InstallFileCommands() {
+  TScreenManager& sm = main_.ScreenManager();
+  On(TCmd::PortfolioManager, [this] { main_.Setups().PortfolioManagerCommand(); });
+  On(TCmd::NewChart, [&sm] { sm.OpenChartDialog(); });
+  On(TCmd::NewGroup, [&sm] {
     std::string folder;
     sm.ChooseGroupFolder(folder);
   });
-  on(TCmd::PrintChart, [this] { PrintChartCommand(); });
-  on(TCmd::PrintSetup, [this] { PrintSetupCommand(); });
-  on(TCmd::Exit, [this] { close(); });
+  On(TCmd::PrintChart, [this] { PrintChartCommand(); });
+  On(TCmd::PrintSetup, [this] { PrintSetupCommand(); });
+  On(TCmd::Exit, [this] { main_.close(); });
   // Edit
-  on(TCmd::Undo, [&sm] { sm.UndoActiveWindow(); });
+  On(TCmd::Undo, [&sm] { sm.UndoActiveWindow(); });
   // Workspaces
-  on(TCmd::NewWorkspace, [&sm] { sm.NewWorkspace(); });
-  on(TCmd::OpenWorkspace, [&sm] { sm.OpenWorkspaceDialog(); });
-  on(TCmd::SaveWorkspace, [this, &sm] {
+  On(TCmd::NewWorkspace, [&sm] { sm.NewWorkspace(); });
+  On(TCmd::OpenWorkspace, [&sm] { sm.OpenWorkspaceDialog(); });
+  On(TCmd::SaveWorkspace, [this, &sm] {
     sm.SaveWorkspaceCommand();
-    UpdateCommandStates();
+    main_.UpdateCommandStates();
   });
-  on(TCmd::SaveWorkspaceAs, [&sm] { sm.SaveWorkspaceAs(); });
-  on(TCmd::CloseWorkspace, [&sm] { sm.CloseWorkspace(); });
-  on(TCmd::DeleteWorkspace, [&sm] { sm.DeleteWorkspaceDialog(); });
+  On(TCmd::SaveWorkspaceAs, [&sm] { sm.SaveWorkspaceAs(); });
+  On(TCmd::CloseWorkspace, [&sm] { sm.CloseWorkspace(); });
+  On(TCmd::DeleteWorkspace, [&sm] { sm.DeleteWorkspaceDialog(); });
   // The batch builders, each with the workspace manager choosing its group.
-  on(TCmd::BuildFromPortfolio, [this, &sm] {
-    TBuildWorkspacesForm builder(this);
+  On(TCmd::BuildFromPortfolio, [this, &sm] {
+    TBuildWorkspacesForm builder(&main_);
     builder.ShowBuilder(&sm);
   });
-  on(TCmd::BuildFromSymbolList, [this, &sm] {
-    TBuildQuoteComWorkspacesForm builder(this);
+  On(TCmd::BuildFromSymbolList, [this, &sm] {
+    TBuildQuoteComWorkspacesForm builder(&main_);
     builder.ShowBuilder(&sm);
   });
-  on(TCmd::Flipping, [this, &sm] {
+  On(TCmd::Flipping, [this, &sm] {
     sm.FlippingEnabled() ? sm.DisableFlipping() : sm.EnableFlipping();
-    UpdateCommandStates();
+    main_.UpdateCommandStates();
   });
-  on(TCmd::FlipPrevious, [&sm] { sm.FlipPrevious(); });
-  on(TCmd::FlipNext, [&sm] { sm.FlipNext(); });
-  on(TCmd::TileHorizontal, [&sm] { sm.TileStandard(); });
-  on(TCmd::TileVertical, [&sm] { sm.TileGrid(); });
-  on(TCmd::Cascade, [&sm] { sm.Cascade(); });
-  on(TCmd::ArrangeIcons, [&sm] { sm.ArrangeIcons(); });
-  on(TCmd::OpenLastOnStartup, [this] { ToggleSetting("Open", "OpenLast", false); });
-  // Chart
-  for (int t = 0; t < 5; ++t) on(kBarTypeItems[t], [this, t] { SetBarType(t); });
-  on(TCmd::LoadTemplate, [this] {
-    if (TChartChildWindow* w = ActiveChartWindow()) w->LoadTemplateDialog();
-    UpdateCommandStates();
+  On(TCmd::FlipPrevious, [&sm] { sm.FlipPrevious(); });
+  On(TCmd::FlipNext, [&sm] { sm.FlipNext(); });
+  On(TCmd::TileHorizontal, [&sm] { sm.TileStandard(); });
+  On(TCmd::TileVertical, [&sm] { sm.TileGrid(); });
+  On(TCmd::Cascade, [&sm] { sm.Cascade(); });
+  On(TCmd::ArrangeIcons, [&sm] { sm.ArrangeIcons(); });
+  On(TCmd::OpenLastOnStartup, [this] { ToggleSetting("Open", "OpenLast", false); });
+}
+
+// The Chart menu and the swings pop-up menu.
+void TMainCommands::InstallChartCommands() {
+  TScreenManager& sm = main_.ScreenManager();
+  for (int t = 0; t < 5; ++t)
+    On(kBarTypeItems[t], [this, t] { main_.ViewCommands().SetBarType(t); });
+  On(TCmd::LoadTemplate, [this] {
+    if (TChartChildWindow* w = main_.ActiveChartWindow()) w->LoadTemplateDialog();
+    main_.UpdateCommandStates();
   });
-  on(TCmd::SaveTemplateAs, [this] {
-    if (TChartChildWindow* w = ActiveChartWindow()) w->SaveTemplateDialog();
-    UpdateCommandStates();
+  On(TCmd::SaveTemplateAs, [this] {
+    if (TChartChildWindow* w = main_.ActiveChartWindow()) w->SaveTemplateDialog();
+    main_.UpdateCommandStates();
   });
-  on(TCmd::LogScale, [this] { LogScaleCommand(); });
-  on(TCmd::TrainingMode, [this] { TrainingModeCommand(); });
+  On(TCmd::LogScale, [this] { main_.ViewCommands().LogScaleCommand(); });
+  On(TCmd::TrainingMode, [this] { main_.ViewCommands().TrainingModeCommand(); });
   // Commands of the active chart window, then the command states.
   auto chart = [this](TCmd c, void (TChartChildWindow::*command)()) {
-    SetCommandHandler(c, [this, command] {
-      if (TChartChildWindow* w = ActiveChartWithBars()) (w->*command)();
-      UpdateCommandStates();
+    main_.SetCommandHandler(c, [this, command] {
+      if (TChartChildWindow* w = main_.ViewCommands().ActiveChartWithBars()) (w->*command)();
+      main_.UpdateCommandStates();
     });
   };
   chart(TCmd::Notes, &TChartChildWindow::EditNotes);
   chart(TCmd::CaptureGif, &TChartChildWindow::CaptureAsGif);
-  on(TCmd::ViewBars, [this, &sm] {
+  On(TCmd::ViewBars, [this, &sm] {
     sm.ViewBarsOfActiveChart();
-    UpdateCommandStates();
+    main_.UpdateCommandStates();
   });
   chart(TCmd::WhatIf, &TChartChildWindow::EditWhatIfPrices);
   chart(TCmd::MakeManualSwingFile, &TChartChildWindow::MakeManualSwingFile);
@@ -189,144 +247,165 @@ void TVexorMainForm::InstallCommandHandlers() {
   chart(TCmd::UnloadReferenceSwings, &TChartChildWindow::UnloadReferenceSwings);
   chart(TCmd::EditSwingsWithMouse, &TChartChildWindow::ToggleSwingEditMode);
   // The rhythm-zone reports of the active chart window (the time zones in a new pane).
-  on(TCmd::ReportTRZ, [this, &sm] {
+  On(TCmd::ReportTRZ, [this, &sm] {
     sm.ShowTimeRhythmZones(0);
-    UpdateCommandStates();
+    main_.UpdateCommandStates();
   });
-  on(TCmd::ReportPRZ, [this, &sm] {
+  On(TCmd::ReportPRZ, [this, &sm] {
     sm.ShowPriceRhythmZones();
-    UpdateCommandStates();
+    main_.UpdateCommandStates();
   });
   // The swing files of the swings menu, saved by the swings manager while they are loaded.
   for (const bool primary : {true, false})
     for (const bool as : {false, true}) {
       const TCmd c = primary ? (as ? TCmd::SavePrimarySwingsAs : TCmd::SavePrimarySwings)
                              : (as ? TCmd::SaveReferenceSwingsAs : TCmd::SaveReferenceSwings);
-      on(c, [this, primary, as] { SaveSwingFileCommand(primary, as); });
+      On(c, [this, primary, as] { SaveSwingFileCommand(primary, as); });
     }
-  // Indicators
+}
+
+// The Indicators menu.
+void TMainCommands::InstallIndicatorCommands() {
   for (const TOverlayItem& item : kOverlayItems) {
     const std::string name = item.ElementName;
-    on(item.Command, [this, name] { OverlayCommand(name); });
+    On(item.Command, [this, name] { OverlayCommand(name); });
   }
   // The pane indicators of the active chart window, each in a new pane.
   for (size_t i = 0; i < kPaneIndicatorMenuItems.size(); ++i) {
     const std::string name = kPaneIndicatorMenuItems[i].ElementName;
-    on(kPaneIndicators[i], [this, name] {
-      if (TChartChildWindow* w = ActiveChartWindow()) w->ShowIndicatorProperties(0, name);
-      UpdateCommandStates();
+    On(kPaneIndicators[i], [this, name] {
+      if (TChartChildWindow* w = main_.ActiveChartWindow()) w->ShowIndicatorProperties(0, name);
+      main_.UpdateCommandStates();
     });
   }
-  on(TCmd::ShowPriceValues, [this] {
+  On(TCmd::ShowPriceValues, [this] {
     TProgramSettings& settings = services_.Settings;
     settings.ShowChartIndicatorValues = !settings.ShowChartIndicatorValues;
     WriteVXIniBool("options", "ShowChartIndicatorValues", settings.ShowChartIndicatorValues);
-    for (TChartChildWindow* w : screenManager_->ChartWindows())
+    for (TChartChildWindow* w : main_.ScreenManager().ChartWindows())
       w->ChartBox->ShowChartIndicatorValues = settings.ShowChartIndicatorValues;
-    RefreshActiveChart();
+    main_.ViewCommands().RefreshActiveChart();
     UpdateActions();
   });
-  on(TCmd::ShowPaneValues, [this] {
+  On(TCmd::ShowPaneValues, [this] {
     TProgramSettings& settings = services_.Settings;
     settings.ShowIndicatorValues = !settings.ShowIndicatorValues;
     WriteVXIniBool("options", "ShowIndicatorValues", settings.ShowIndicatorValues);
-    RefreshActiveChart();
+    main_.ViewCommands().RefreshActiveChart();
     UpdateActions();
   });
-  // Tools
-  on(TCmd::Backup, [this] { BackupCommand(); });
+}
+
+// The Tools and Help menus and the actions of no menu.
+void TMainCommands::InstallToolCommands() {
+  TScreenManager& sm = main_.ScreenManager();
+  On(TCmd::Backup, [this] { BackupCommand(); });
   SetBackupRunner(nullptr);
-  on(TCmd::TradeScanner, [this] { TradeScannerCommand(); });
-  on(TCmd::FontChart, [this] { FontCommand("chart font"); });
-  on(TCmd::FontPriceLabels, [this] { FontCommand("price labels font"); });
-  on(TCmd::FontPriceAxis, [this] { FontCommand("price axis font"); });
-  on(TCmd::FontBarDate, [this] { FontCommand("Bar date font"); });
-  on(TCmd::ShowAutoTimer, [this] {
+  On(TCmd::TradeScanner, [this] { main_.Setups().TradeScannerCommand(); });
+  On(TCmd::FontChart, [this] { FontCommand("chart font"); });
+  On(TCmd::FontPriceLabels, [this] { FontCommand("price labels font"); });
+  On(TCmd::FontPriceAxis, [this] { FontCommand("price axis font"); });
+  On(TCmd::FontBarDate, [this] { FontCommand("Bar date font"); });
+  On(TCmd::ShowAutoTimer, [this] {
     TProgramSettings& settings = services_.Settings;
     settings.SetTimerVisible(!settings.TimerVisible);
-    for (TChartChildWindow* w : screenManager_->ChartWindows())
+    for (TChartChildWindow* w : main_.ScreenManager().ChartWindows())
       w->AutoUpdateButton->setVisible(!w->IsLiveChart() && settings.TimerVisible);
     UpdateActions();
   });
-  on(TCmd::AlertPopup, [this] {
+  On(TCmd::AlertPopup, [this] {
     services_.Settings.PopUpAlerts = !services_.Settings.PopUpAlerts;
     services_.Settings.SavePopUpAlerts();
     UpdateActions();
   });
   // Help
-  on(TCmd::HelpTopics, [] { ShowHelpContext(100); });
-  on(TCmd::About, [this] {
-    TAboutVX about(this);
+  On(TCmd::HelpTopics, [] { ShowHelpContext(100); });
+  On(TCmd::About, [this] {
+    TAboutVX about(&main_);
     ExecModal(about);
   });
   // Actions of no menu
-  on(TCmd::QuoteList, [this, &sm] {
+  On(TCmd::QuoteList, [this, &sm] {
     sm.ToggleQuoteListWindow();
-    UpdateCommandStates();
+    main_.UpdateCommandStates();
   });
-  on(TCmd::HideIndicators, [this] { HideIndicatorsCommand(); });
+  On(TCmd::HideIndicators, [this] { main_.ViewCommands().HideIndicatorsCommand(); });
   for (int n = 1; n <= 4; ++n)
-    on(static_cast<TCmd>(static_cast<int>(TCmd::PrimaryDegree1) + n - 1),
-       [this, n] { SelectPrimaryDegree(n); });
+    On(static_cast<TCmd>(static_cast<int>(TCmd::PrimaryDegree1) + n - 1),
+       [this, n] { main_.ViewCommands().SelectPrimaryDegree(n); });
   for (int n = 2; n <= 4; ++n)
-    on(static_cast<TCmd>(static_cast<int>(TCmd::ReferenceDegree2) + n - 2),
-       [this, n] { SelectReferenceDegree(n); });
+    On(static_cast<TCmd>(static_cast<int>(TCmd::ReferenceDegree2) + n - 2),
+       [this, n] { main_.ViewCommands().SelectReferenceDegree(n); });
   for (int b = 0; b < 5; ++b)
-    on(static_cast<TCmd>(static_cast<int>(TCmd::WaveBand2) + b), [this, b] { ToggleWaveBand(b); });
-  on(TCmd::EditPrimary, [this] {
+    On(static_cast<TCmd>(static_cast<int>(TCmd::WaveBand2) + b),
+       [this, b] { main_.ViewCommands().ToggleWaveBand(b); });
+  On(TCmd::EditPrimary, [this] {
     editPrimary_ = true;
-    UpdateCommandStates();
+    main_.UpdateCommandStates();
   });
-  on(TCmd::EditReference, [this] {
+  On(TCmd::EditReference, [this] {
     editPrimary_ = false;
-    UpdateCommandStates();
+    main_.UpdateCommandStates();
   });
-  // The windows of the swing studies.
+}
+
+// The windows of the swing studies, when the program has them.
+void TMainCommands::InstallSwingStudyCommands() {
   if (IChartSwingWindows* swings = services_.SwingStudies) {
-    on(TCmd::SwingTable, [this, swings] {
-      if (TChartChildWindow* w = ActiveChartWithBars()) swings->RunSwingTable(this, *w->ChartBox);
+    On(TCmd::SwingTable, [this, swings] {
+      if (TChartChildWindow* w = main_.ViewCommands().ActiveChartWithBars())
+        swings->RunSwingTable(&main_, *w->ChartBox);
     });
-    on(TCmd::AnniversaryStatistics, [this, swings] {
-      if (TChartChildWindow* w = ActiveChartWithBars())
-        swings->RunAnniversaryStatistics(this, *w->ChartBox);
+    On(TCmd::AnniversaryStatistics, [this, swings] {
+      if (TChartChildWindow* w = main_.ViewCommands().ActiveChartWithBars())
+        swings->RunAnniversaryStatistics(&main_, *w->ChartBox);
     });
-    on(TCmd::CompareTwoSwings, [this, swings] {
-      EndCurrentTool();
-      swings->ShowCompareSwings(*this);
+    On(TCmd::CompareTwoSwings, [this, swings] {
+      main_.EndCurrentTool();
+      swings->ShowCompareSwings(main_);
     });
-    SetDeleteSwingsDialog([this, swings] { swings->RunDeleteSwingFiles(this); });
+    SetDeleteSwingsDialog([this, swings] { swings->RunDeleteSwingFiles(&main_); });
     SetWaveScanFactory([swings](TVexorMainForm& main) { return swings->CreateWaveScan(main); });
   }
 }
 
-void TVexorMainForm::SetDeleteSwingsDialog(std::function<void()> dialog) {
+void TMainCommands::SetDeleteSwingsDialog(std::function<void()> dialog) {
   deleteSwingsDialog_ = std::move(dialog);
-  SetCommandHandler(
+  main_.SetCommandHandler(
       TCmd::DeleteSwingFile,
       deleteSwingsDialog_ ? std::function<void()>([this] { DeleteSwingFileCommand(); }) : nullptr);
 }
 
-void TVexorMainForm::SetBackupRunner(std::function<void()> runner) {
+void TMainCommands::SetBackupRunner(std::function<void()> runner) {
   if (runner) {
     backupRunner_ = std::move(runner);
     return;
   }
   // The backup with its "Progress" window over this window.
   backupRunner_ = [this] {
-    TQtBackupHost host(this);
+    TQtBackupHost host(&main_);
     vx::BackupCommand(host);
   };
 }
 
-void TVexorMainForm::SetWaveScanFactory(std::function<QWidget*(TVexorMainForm&)> factory) {
+void TMainCommands::SetWaveScanFactory(std::function<QWidget*(TVexorMainForm&)> factory) {
   waveScanFactory_ = std::move(factory);
-  SetCommandHandler(TCmd::EOWScanner, waveScanFactory_
-                                          ? std::function<void()>([this] { EOWScannerCommand(); })
-                                          : nullptr);
+  main_.SetCommandHandler(
+      TCmd::EOWScanner,
+      waveScanFactory_ ? std::function<void()>([this] { EOWScannerCommand(); }) : nullptr);
 }
 
-void TVexorMainForm::SetReportManagerDialog(std::function<void(QWidget*, int)> dialog) {
+void TMainCommands::SetReportManagerDialog(std::function<void(QWidget*, int)> dialog) {
   reportManager_ = std::move(dialog);
+  InstallReportCommands();
+}
+
+// The report commands open the manager of the main window's reports unless a test gave another.
+void TMainCommands::InstallReportCommands() {
+  if (!reportManager_)
+    reportManager_ = [this](QWidget*, int pane) {
+      main_.ToolForms().Reports->ShowReportManager(pane);
+    };
   struct {
     TCmd Command;
     int Kind;
@@ -335,28 +414,25 @@ void TVexorMainForm::SetReportManagerDialog(std::function<void(QWidget*, int)> d
   for (const auto& r : reports) {
     const int kind = r.Kind;
     // The menus choose the kind (the manager reads it back as the last report) and a new pane.
-    SetCommandHandler(r.Command, reportManager_ ? std::function<void()>([this, kind] {
-                        lastReport_ = kind;
-                        WriteLastReportType(kind);
-                        ShowReportManager(0);
-                      })
-                                                : nullptr);
+    On(r.Command, [this, kind] {
+      lastReport_ = kind;
+      WriteLastReportType(kind);
+      ShowReportManager(0);
+    });
   }
 }
 
-// ---- Command states ----
+bool TMainCommands::EditPrimary() const { return editPrimary_; }
 
-bool TVexorMainForm::EditPrimary() const { return editPrimary_; }
-
-TCommandInputs TVexorMainForm::GatherCommandInputs() const {
+TCommandInputs TMainCommands::GatherCommandInputs() const {
   TCommandInputs in;
-  const TScreenManager& sm = *screenManager_;
+  const TScreenManager& sm = main_.ScreenManager();
   in.W = sm.HasWindows();
   in.F = sm.HasWorkspaceFile();
-  in.T = ToolFormMode();
+  in.T = main_.ToolFormMode();
   in.EditPrimarySelected = editPrimary_;
   in.LastBarDisplay = sm.LastBarDisplay();
-  in.Crosshair = CrosshairMode();
+  in.Crosshair = main_.CrosshairMode();
   in.Flipping = sm.FlippingEnabled();
   in.CanUndo = sm.CanUndoActiveWindow();
   in.OpenLast = IniFile(GetVXIniPath()).ReadBool("Open", "OpenLast", false);
@@ -364,7 +440,7 @@ TCommandInputs TVexorMainForm::GatherCommandInputs() const {
   in.ShowIndicatorValues = services_.Settings.ShowIndicatorValues;
   in.TimerVisible = services_.Settings.TimerVisible;
   in.AlertPopup = services_.Settings.PopUpAlerts;
-  TVxChartBox* box = ActiveChartBox();
+  TVxChartBox* box = main_.ActiveChartBox();
   if (!box) return in;
   in.ChartBoxActive = true;
   in.C = box->Chart != nullptr;
@@ -396,7 +472,7 @@ TCommandInputs TVexorMainForm::GatherCommandInputs() const {
     in.OverlayShown[i] = o && o->IsShowing();
   }
   for (int b = 0; b < 5; ++b) in.WaveBandShown[b] = box->WaveBands.IsSelected(b);
-  if (TChartChildWindow* w = ActiveChartWindow(); w && w->ChartBox == box) {
+  if (TChartChildWindow* w = main_.ActiveChartWindow(); w && w->ChartBox == box) {
     in.AutoUpdateDown = w->AutoUpdateButton->isChecked();
     in.IndicatorPanes = w->TimeStudyManager->HasIndicatorPanes();
     in.CppAnalysis = !w->CppColumn->isHidden() && w->CppColumn->Analysis != nullptr;
@@ -404,18 +480,18 @@ TCommandInputs TVexorMainForm::GatherCommandInputs() const {
   return in;
 }
 
-void TVexorMainForm::ApplyCommandStates(const TCommandStates& s, const TCommandInputs& in) {
-  TMainMenus& m = *menus_;
+void TMainCommands::ApplyCommandStates(const TCommandStates& s, const TCommandInputs& in) {
+  TMainMenus& m = main_.Menus();
   for (TCmd c : kAlwaysEnabled) m.SetEnabled(c, true);
   // 1, 2
   m.SetEnabled(TCmd::NewChart, s.NewChartButton);
-  Menu(TMenuId::File)->menuAction()->setEnabled(s.FileMenu);
-  Menu(TMenuId::Tools)->menuAction()->setEnabled(s.ToolsMenu);
-  Menu(TMenuId::Chart)->menuAction()->setEnabled(s.ChartMenu);
-  Menu(TMenuId::Indicators)->menuAction()->setEnabled(s.IndicatorsMenu);
-  Menu(TMenuId::Statistics)->menuAction()->setEnabled(s.StatisticsMenu);
+  main_.Menu(TMenuId::File)->menuAction()->setEnabled(s.FileMenu);
+  main_.Menu(TMenuId::Tools)->menuAction()->setEnabled(s.ToolsMenu);
+  main_.Menu(TMenuId::Chart)->menuAction()->setEnabled(s.ChartMenu);
+  main_.Menu(TMenuId::Indicators)->menuAction()->setEnabled(s.IndicatorsMenu);
+  main_.Menu(TMenuId::Statistics)->menuAction()->setEnabled(s.StatisticsMenu);
   // 3
-  QAction* statistics = Menu(TMenuId::Statistics)->menuAction();
+  QAction* statistics = main_.Menu(TMenuId::Statistics)->menuAction();
   statistics->setToolTip(QString::fromStdString(s.StatisticsHint));
   statistics->setStatusTip(QString::fromStdString(s.StatisticsHint));
   // 4-6
@@ -444,7 +520,7 @@ void TVexorMainForm::ApplyCommandStates(const TCommandStates& s, const TCommandI
   // 11
   m.SetEnabled(TCmd::AnniversaryStatistics, s.AnniversaryStatistics);
   m.SetEnabled(TCmd::SwingTable, s.SwingTable);
-  Menu(TMenuId::Setups)->menuAction()->setEnabled(s.Setups);
+  main_.Menu(TMenuId::Setups)->menuAction()->setEnabled(s.Setups);
   m.SetEnabled(TCmd::ViewBars, s.ViewBars);
   m.SetEnabled(TCmd::Notes, s.Notes);
   m.SetEnabled(TCmd::CompareTwoSwings, s.CompareTwoSwings);
@@ -458,15 +534,15 @@ void TVexorMainForm::ApplyCommandStates(const TCommandStates& s, const TCommandI
   m.SetEnabled(TCmd::BarColorByPeriod, s.BarColorByPeriod);
   // 16
   m.SetFlag(TCmd::TrainingMode, s.TrainingMode.Enabled, s.TrainingMode.Checked);
-  TrainingLabel->setVisible(s.TrainingButtons);
+  main_.TrainingLabel->setVisible(s.TrainingButtons);
   // 17
-  panStatus->setVisible(s.StatusBar && !fullScreen_);
+  main_.panStatus->setVisible(s.StatusBar && !main_.ViewCommands().IsFullScreen());
   // 18
   m.SetEnabled(TCmd::SaveWorkspace, s.SaveWorkspace);
   m.SetEnabled(TCmd::SaveWorkspaceAs, s.SaveWorkspaceAs);
   m.SetEnabled(TCmd::CloseWorkspace, s.CloseWorkspace);
   // The pane indicators act on a chart window only.
-  for (TCmd c : kPaneIndicators) m.SetEnabled(c, ActiveChartWindow() != nullptr);
+  for (TCmd c : kPaneIndicators) m.SetEnabled(c, main_.ActiveChartWindow() != nullptr);
   // The items of the Workspaces menu as its opening sets them.
   const TWorkspacesMenuStates ws = WorkspacesMenuStates(in);
   for (TCmd c : {TCmd::Cascade, TCmd::ArrangeIcons, TCmd::TileHorizontal, TCmd::TileVertical})
@@ -476,14 +552,14 @@ void TVexorMainForm::ApplyCommandStates(const TCommandStates& s, const TCommandI
   m.SetEnabled(TCmd::FlipPrevious, ws.FlipItems);
 }
 
-void TVexorMainForm::UpdateActions() {
-  if (menus_ && screenManager_) ApplyActionStates(GatherCommandInputs());
+void TMainCommands::UpdateActions() {
+  if (ready_) ApplyActionStates(GatherCommandInputs());
 }
 
-void TVexorMainForm::ApplyActionStates(const TCommandInputs& in) {
+void TMainCommands::ApplyActionStates(const TCommandInputs& in) {
   actionStates_ = ComputeActionStates(in);
   const TActionStates& a = actionStates_;
-  TMainMenus& m = *menus_;
+  TMainMenus& m = main_.Menus();
   m.SetEnabled(TCmd::Undo, a.Undo.Enabled);
   m.SetFlag(TCmd::OpenLastOnStartup, a.OpenLast.Enabled, a.OpenLast.Checked);
   m.SetEnabled(TCmd::ReportVXP, a.ReportVXP);
@@ -501,15 +577,16 @@ void TVexorMainForm::ApplyActionStates(const TCommandInputs& in) {
   // The live-data panel: the live chart wants both texts; the alert list's caption tells of a
   // disconnected alert once the list exists.
   const bool liveChart =
-      NewLiveChartEnabled(LiveDataPanel->IntervalText(), LiveDataPanel->SymbolText());
+      NewLiveChartEnabled(main_.LiveDataPanel->IntervalText(), main_.LiveDataPanel->SymbolText());
   m.SetEnabled(TCmd::LiveChart, liveChart);
-  LiveDataPanel->NewLiveChartButton->setEnabled(Action(TCmd::LiveChart)->isEnabled());
-  m.SetChecked(TCmd::Sorted, LiveDataPanel->SymbolsSorted());
-  if (const IAlertList* alerts = AlertListOf()) {
+  main_.LiveDataPanel->NewLiveChartButton->setEnabled(main_.Action(TCmd::LiveChart)->isEnabled());
+  m.SetChecked(TCmd::Sorted, main_.LiveDataPanel->SymbolsSorted());
+  if (const IAlertList* alerts = main_.AlertListOf()) {
     const QString caption = QString::fromStdString(AlertButtonCaption(alerts->HasDisconnected()));
-    Action(TCmd::AlertList)->setText(caption + QLatin1Char('\t') +
-                                     Action(TCmd::AlertList)->text().section(QLatin1Char('\t'), 1));
-    if (AlistListButton) AlistListButton->setText(caption);
+    main_.Action(TCmd::AlertList)
+        ->setText(caption + QLatin1Char('\t') +
+                  main_.Action(TCmd::AlertList)->text().section(QLatin1Char('\t'), 1));
+    if (main_.AlistListButton) main_.AlistListButton->setText(caption);
   }
   m.SetEnabled(TCmd::Backup, a.Backup);
   m.SetEnabled(TCmd::WhatIf, a.WhatIf);
@@ -525,13 +602,13 @@ void TVexorMainForm::ApplyActionStates(const TCommandInputs& in) {
               a.WaveBand[b].Checked);
 }
 
-void TVexorMainForm::MenuOpening(TMenuId menu) {
+void TMainCommands::MenuOpening(TMenuId menu) {
   if (MenuEndsCrosshair(menu)) {
     // Ending the cross-hair: off when on, and the arrow in place of the cross-hair button.
-    if (CrosshairMode())
-      if (TChartChildWindow* w = ActiveChartWindow()) CrosshairCommand(*w);
-    if (toolButtons_ && toolButtons_->Buttons().IsDown(TToolButton::CrossHair))
-      toolButtons_->Buttons().Arrow();
+    if (main_.CrosshairMode())
+      if (TChartChildWindow* w = main_.ActiveChartWindow()) main_.CrosshairCommand(*w);
+    if (main_.ToolButtons().Buttons().IsDown(TToolButton::CrossHair))
+      main_.ToolButtons().Buttons().Arrow();
   }
   switch (menu) {
     case TMenuId::File:
@@ -540,7 +617,7 @@ void TVexorMainForm::MenuOpening(TMenuId menu) {
     case TMenuId::Workspaces:
     case TMenuId::Chart:
     case TMenuId::Indicators:
-      UpdateCommandStates();
+      main_.UpdateCommandStates();
       break;
     case TMenuId::Edit:
     case TMenuId::Reports:
@@ -554,28 +631,24 @@ void TVexorMainForm::MenuOpening(TMenuId menu) {
   if (menu == TMenuId::Chart) {
     const int checked = CheckedBarType(in);
     if (checked >= 0)
-      for (int t = 0; t < 5; ++t) menus_->SetChecked(kBarTypeItems[t], t == checked);
+      for (int t = 0; t < 5; ++t) main_.Menus().SetChecked(kBarTypeItems[t], t == checked);
   } else if (menu == TMenuId::Indicators) {
     const std::array<bool, 5> checks = CheckedOverlays(in);
-    for (int i = 0; i < 5; ++i) menus_->SetChecked(kOverlayItems[i].Command, checks[i]);
+    for (int i = 0; i < 5; ++i) main_.Menus().SetChecked(kOverlayItems[i].Command, checks[i]);
   }
 }
 
-// ---- Printing ----
+void TMainCommands::PrintChartCommand() { main_.ScreenManager().PrintChartCommand(); }
 
-void TVexorMainForm::PrintChartCommand() { screenManager_->PrintChartCommand(); }
+void TMainCommands::PrintSetupCommand() { main_.ScreenManager().PrintSetupCommand(); }
 
-void TVexorMainForm::PrintSetupCommand() { screenManager_->PrintSetupCommand(); }
-
-// ---- Fonts ----
-
-void TVexorMainForm::FontCommand(const std::string& section) {
+void TMainCommands::FontCommand(const std::string& section) {
   const TFontSettings stored = ReadFontSettings(section);
   QFont font(QString::fromStdString(stored.Name));
   font.setPointSize(std::max(1, stored.Size));
   font.setItalic(stored.Italic);
   font.setBold(stored.Bold);
-  QFontDialog dialog(font, this);
+  QFontDialog dialog(font, &main_);
   if (ExecModal(dialog) != QDialog::Accepted) return;
   const QFont chosen = dialog.selectedFont();
   IniFile ini(GetVXIniPath());
@@ -584,12 +657,10 @@ void TVexorMainForm::FontCommand(const std::string& section) {
   ini.WriteBool(section, "italic", chosen.italic());
   ini.WriteBool(section, "bold", chosen.bold());
   ini.UpdateFile();
-  screenManager_->RefreshChartFonts();
+  main_.ScreenManager().RefreshChartFonts();
 }
 
-// ---- Tools ----
-
-void TVexorMainForm::BackupCommand() {
+void TMainCommands::BackupCommand() {
   // The root folder for the restorer, in the user's settings (the registry's place here).
   {
     QSettings registry(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Brenholt"),
@@ -598,27 +669,27 @@ void TVexorMainForm::BackupCommand() {
     registry.sync();
   }
   std::string message;
-  if (!screenManager_->CanBackup(message)) {
+  if (!main_.ScreenManager().CanBackup(message)) {
     ShowMessageBox(message);
     return;
   }
   if (backupRunner_) backupRunner_();
 }
 
-void TVexorMainForm::DeleteSwingFileCommand() {
+void TMainCommands::DeleteSwingFileCommand() {
   // Any chart window, not only the active pane: one behind the quote list may use the file.
-  if (ActiveChartBox() || !screenManager_->ChartWindows().empty()) {
+  if (main_.ActiveChartBox() || !main_.ScreenManager().ChartWindows().empty()) {
     ShowMessageBox("Cannot delete swings while any chart is open.");
     return;
   }
   if (deleteSwingsDialog_) deleteSwingsDialog_();
 }
 
-void TVexorMainForm::EOWScannerCommand() {
+void TMainCommands::EOWScannerCommand() {
   if (!waveScan_ && waveScanFactory_) {
-    waveScan_ = waveScanFactory_(*this);
-    if (waveScan_ && waveScan_->parent() != this) {
-      waveScan_->setParent(this, waveScan_->windowFlags() | Qt::Window);
+    waveScan_ = waveScanFactory_(main_);
+    if (waveScan_ && waveScan_->parent() != &main_) {
+      waveScan_->setParent(&main_, waveScan_->windowFlags() | Qt::Window);
     }
   }
   if (!waveScan_) return;
@@ -627,32 +698,15 @@ void TVexorMainForm::EOWScannerCommand() {
   waveScan_->activateWindow();
 }
 
-void TVexorMainForm::ToggleSetting(const char* section, const char* key, bool defaultValue) {
+void TMainCommands::ToggleSetting(const char* section, const char* key, bool defaultValue) {
   IniFile ini(GetVXIniPath());
   ini.WriteBool(section, key, !ini.ReadBool(section, key, defaultValue));
   ini.UpdateFile();
   UpdateActions();
 }
 
-// ---- Chart commands ----
-
-TChartChildWindow* TVexorMainForm::ActiveChartWithBars() const {
-  TChartChildWindow* w = ActiveChartWindow();
-  return w && w->ChartBox && w->ChartBox->Chart ? w : nullptr;
-}
-
-void TVexorMainForm::RefreshActiveChart() { screenManager_->PaintActiveChart(); }
-
-void TVexorMainForm::SetBarType(int barType) {
-  TVxChartBox* box = ActiveChartBox();
-  if (!box) return;
-  box->State.SetBarType(barType);
-  RefreshActiveChart();
-  UpdateCommandStates();
-}
-
-void TVexorMainForm::SaveSwingFileCommand(bool primary, bool saveAs) {
-  TVxChartBox* box = ActiveChartBox();
+void TMainCommands::SaveSwingFileCommand(bool primary, bool saveAs) {
+  TVxChartBox* box = main_.ActiveChartBox();
   TSwingsManager* swings = box ? box->Swings.get() : nullptr;
   if (swings && (primary ? swings->HasPrimary() : swings->HasReference())) {
     // A file never stored has no name to be saved under: it is named as by "Save As".
@@ -663,275 +717,25 @@ void TVexorMainForm::SaveSwingFileCommand(bool primary, bool saveAs) {
     else
       swings->SaveReference();
   }
-  ShowSwingFiles();
-  RefreshActiveChart();
-  UpdateCommandStates();
+  main_.ShowSwingFiles();
+  main_.ViewCommands().RefreshActiveChart();
+  main_.UpdateCommandStates();
 }
 
-void TVexorMainForm::TrainingModeCommand() {
-  EndCurrentTool();
-  if (TChartChildWindow* w = ActiveChartWithBars()) w->SetTrainingMode(!w->IsTraining());
-  UpdateCommandStates();
-}
-
-void TVexorMainForm::LogScaleCommand() {
-  TVxChartBox* box = ActiveChartBox();
-  if (!box) return;
-  box->LogScale = !box->LogScale;
-  RefreshActiveChart();
-  UpdateActions();
-}
-
-void TVexorMainForm::FullScreenSwitch() {
-  fullScreen_ = !fullScreen_;
-  const bool shown = !fullScreen_;
-  TopControlBar->setVisible(shown);
-  panStatus->setVisible(shown && states_.StatusBar);
-  DocLeft->setVisible(shown);
-  DocRight->setVisible(shown);
-  for (TMenuId m :
-       {TMenuId::File, TMenuId::Edit, TMenuId::Workspaces, TMenuId::Chart, TMenuId::Reports,
-        TMenuId::Indicators, TMenuId::Statistics, TMenuId::Tools, TMenuId::Help})
-    Menu(m)->menuAction()->setVisible(shown);
-  if (ActiveChartBox()) screenManager_->RelayoutActiveChart();
-  RefreshActiveChart();
-}
-
-void TVexorMainForm::TallerBars() {
-  if (TChartChildWindow* w = ActiveChartWithBars()) {
-    w->ChartBox->View.NarrowMargins();
-    w->RepaintChart();
-  }
-}
-
-void TVexorMainForm::ShorterBars() {
-  if (TChartChildWindow* w = ActiveChartWithBars()) {
-    // The margins fit in the main window's client height less the status bar and the top bar.
-    const int limit = centralWidget()->height() -
-                      (panStatus->isVisible() ? panStatus->height() : 0) -
-                      (TopControlBar->isVisible() ? TopControlBar->height() : 0);
-    w->ChartBox->View.WidenMarginsChecked(limit);
-    w->RepaintChart();
-  }
-}
-
-void TVexorMainForm::MoreBars(int bars) {
-  if (TChartChildWindow* w = ActiveChartWithBars()) {
-    w->ChartBox->View.ExtendLeft(bars);
-    w->RepaintChart();
-  }
-}
-
-void TVexorMainForm::FewerBars(int bars) {
-  if (TChartChildWindow* w = ActiveChartWithBars()) {
-    w->ChartBox->View.ShrinkLeft(bars);
-    w->RepaintChart();
-  }
-}
-
-void TVexorMainForm::ChartUp() {
-  if (TChartChildWindow* w = ActiveChartWithBars()) {
-    w->ChartBox->View.MoveChartUp();
-    w->RepaintChart();
-  }
-}
-
-void TVexorMainForm::ChartDown() {
-  if (TChartChildWindow* w = ActiveChartWithBars()) {
-    w->ChartBox->View.MoveChartDown();
-    w->RepaintChart();
-  }
-}
-
-void TVexorMainForm::ShiftBarsLeft() {
-  if (TChartChildWindow* w = ActiveChartWithBars()) w->ScrollOneBar(false);
-}
-
-void TVexorMainForm::ShiftBarsRight() {
-  if (TChartChildWindow* w = ActiveChartWithBars()) w->ScrollOneBar(true);
-}
-
-namespace {
-
-// A display-state switch of the pane; the cross-hair comes off for the repaint and back after.
-template <class Switch>
-void SwitchAndRepaint(TChartChildWindow& w, Switch change) {
-  TVxChartBox& box = *w.ChartBox;
-  if (!change(box.State)) return;
-  const bool cross = box.CrosshairDrawn;
-  if (cross) box.HideCrosshair();
-  w.RepaintChart();
-  if (cross) box.DrawCrosshair();
-}
-
-}  // namespace
-
-void TVexorMainForm::ToggleBars() {
-  if (TChartChildWindow* w = ActiveChartWithBars())
-    SwitchAndRepaint(*w, [](TVxState& s) {
-      return s.SetBarsVisibility(s.BarsHidden() ? vsBarsShown : vsBarsHidden);
-    });
-}
-
-void TVexorMainForm::ToggleSwings() {
-  if (TChartChildWindow* w = ActiveChartWithBars())
-    SwitchAndRepaint(*w, [](TVxState& s) {
-      return s.SetSwingsVisibility(s.SwingsShown() ? vsSwingsHidden : vsSwingsShown);
-    });
-}
-
-void TVexorMainForm::TrainingNextBar() {
-  if (TChartChildWindow* w = ActiveChartWithBars(); w && w->IsTraining()) w->TrainingForward();
-}
-
-void TVexorMainForm::RangeFromMarker() {
-  if (TChartChildWindow* w = ActiveChartWithBars()) {
-    w->ChartBox->View.StartAtMarker();
-    w->RepaintChart();
-  }
-}
-
-void TVexorMainForm::RangeToMarker() {
-  if (TChartChildWindow* w = ActiveChartWithBars()) {
-    w->ChartBox->View.EndAtMarker();
-    w->RepaintChart();
-  }
-}
-
-void TVexorMainForm::ZoomInKey() {
-  if (TChartChildWindow* w = ActiveChartWithBars()) {
-    w->ChartBox->View.ZoomIn();
-    w->RepaintChart();
-  }
-}
-
-void TVexorMainForm::ZoomOutKey() {
-  if (TChartChildWindow* w = ActiveChartWithBars()) {
-    w->ChartBox->View.ZoomOut();
-    w->RepaintChart();
-  }
-}
-
-void TVexorMainForm::CycleRange() {
-  if (TChartChildWindow* w = ActiveChartWithBars()) {
-    w->ChartBox->View.CycleRange();
-    w->RepaintChart();
-  }
-}
-
-void TVexorMainForm::ToggleGrid() {
-  if (TChartChildWindow* w = ActiveChartWindow()) {
-    w->ChartBox->Grid = !w->ChartBox->Grid;
-    w->RepaintChart();
-  }
-}
-
-void TVexorMainForm::SelectPrimaryDegree(int degree) {
-  TVxChartBox* box = ActiveChartBox();
-  if (!box || !box->Swings) return;
-  if (box->Swings->PrimaryDegree == degree)
-    box->Swings->ClearPrimary();
-  else
-    box->Swings->SetPrimary(degree);
-  RefreshActiveChart();
-  UpdateCommandStates();
-}
-
-void TVexorMainForm::SelectReferenceDegree(int degree) {
-  TVxChartBox* box = ActiveChartBox();
-  if (!box || !box->Swings) return;
-  if (box->Swings->ReferenceDegree == degree)
-    box->Swings->ClearReference();
-  else
-    box->Swings->SetReference(degree);
-  RefreshActiveChart();
-  UpdateCommandStates();
-}
-
-void TVexorMainForm::ToggleWaveBand(int band) {
-  if (TVxChartBox* box = ActiveChartBox()) {
-    box->ToggleWaveBand(band);
-    UpdateActions();
-  }
-}
-
-void TVexorMainForm::HideIndicatorsCommand() {
-  TVxChartBox* box = ActiveChartBox();
-  if (!box) return;
-  box->ShowOverlays = !box->ShowOverlays;
-  RefreshActiveChart();
-  UpdateActions();
-}
-
-void TVexorMainForm::ToggleIndicatorPanes() {
-  TChartChildWindow* w = ActiveChartWindow();
-  if (!w) return;
-  w->ToggleAllPanes();
-  w->RepaintChart();
-}
-
-void TVexorMainForm::ToggleTabbedPanes() {
-  TChartChildWindow* w = ActiveChartWindow();
-  if (!w) return;
-  w->TogglePanesTabbed();
-  w->RepaintChart();
-}
-
-void TVexorMainForm::EditPivotAtMarker(char command) {
-  TVxChartBox* box = ActiveChartBox();
-  if (!box) return;
-  box->EditPivotAtMarker(command, editPrimary_);
-  UpdateCommandStates();
-  RefreshActiveChart();
-}
-
-void TVexorMainForm::OverlayCommand(const std::string& elementName) {
+void TMainCommands::OverlayCommand(const std::string& elementName) {
   if (const auto& dialog = IndicatorsOf(services_).OverlayDialog)
-    dialog(elementName, ActiveChartBox(), this);
-  RefreshActiveChart();
-  UpdateCommandStates();
+    dialog(elementName, main_.ActiveChartBox(), &main_);
+  main_.ViewCommands().RefreshActiveChart();
+  main_.UpdateCommandStates();
 }
 
-// ---- Services for the report windows ----
-
-void TVexorMainForm::ShowReportManager(int paneIndex) {
-  if (reportManager_) reportManager_(this, paneIndex);
+void TMainCommands::ShowReportManager(int paneIndex) {
+  if (reportManager_) reportManager_(&main_, paneIndex);
 }
 
 // A pane's menu opens the manager for that pane, so a new report's histogram replaces its analysis.
-void TVexorMainForm::ReportManagerCommand(int paneNumber) { ShowReportManager(std::max(0, paneNumber)); }
-
-void TVexorMainForm::ShowSavedHistogram(int pane, int histogramNumber) {
-  if (TChartChildWindow* w = ActiveChartWindow()) w->ShowStoredHistogramPane(pane, histogramNumber);
-}
-
-void TVexorMainForm::ShowCppLines(int histogramNumber) {
-  TChartChildWindow* w = ActiveChartWindow();
-  if (!w) return;
-  if (LoadCppLines) LoadCppLines(*w, histogramNumber);
-  w->RefitView();
-  w->ArrangePanes();
-}
-
-TVxAnalysis* TVexorMainForm::ShowHistogramFromGrid(int pane, const IScoreGrid& grid,
-                                                   int histogramNumber, int reportType) {
-  TChartChildWindow* w = ActiveChartWindow();
-  return w ? w->ShowHistogramPane(pane, grid, histogramNumber, reportType) : nullptr;
-}
-
-bool TVexorMainForm::PaneShowsHistogram(int histogramNumber) const {
-  TChartChildWindow* w = ActiveChartWindow();
-  return w && w->ShowsHistogram(histogramNumber);
-}
-
-TVxPriceStudyBox* TVexorMainForm::GetActiveCPPStudy() const {
-  TChartChildWindow* w = ActiveChartWindow();
-  return w ? w->CppColumn : nullptr;
-}
-
-QWidget* TVexorMainForm::GetActiveCPPGridForm() const {
-  TChartChildWindow* w = ActiveChartWindow();
-  return w && CppGridFormOf ? CppGridFormOf(*w) : nullptr;
+void TMainCommands::ReportManagerCommand(int paneNumber) {
+  ShowReportManager(std::max(0, paneNumber));
 }
 
 }  // namespace vx

@@ -35,6 +35,10 @@ class TMainMenus : public QObject {
   bool HasHandler(TCmd command) const { return static_cast<bool>(handlers_[Index(command)]); }
   // Runs the command's handler when it has one and its action is enabled; true when it ran.
   bool Run(TCmd command);
+  // Runs the command's handler whatever its action's state (the keys test what they need).
+  void RunHandler(TCmd command) {
+    if (const auto& handler = handlers_[Index(command)]) handler();
+  }
 
   // Enabled only with a handler.
   void SetEnabled(TCmd command, bool enabled);

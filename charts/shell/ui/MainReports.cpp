@@ -2,9 +2,9 @@
 
 #include <QToolButton>
 
-#include "charts/panes/ui/VxChartBox.h"
 #include "charts/panes/ui/ChartBoxAnalysisView.h"
 #include "charts/panes/ui/PriceAxes.h"
+#include "charts/panes/ui/VxChartBox.h"
 #include "charts/shell/DockButtons.h"
 #include "charts/shell/ui/MainToolButtons.h"
 #include "charts/shell/ui/MainToolForms.h"
@@ -28,20 +28,7 @@
 namespace vx {
 
 TMainReports::TMainReports(TVexorMainForm& main, TMainToolForms& tools)
-    : QObject(&main), main_(main), tools_(tools) {
-  main_.SetReportManagerDialog([this](QWidget*, int pane) { ShowReportManager(pane); });
-  // A saved custom price projection: its lines into the window's grid, its bins in the column.
-  main_.LoadCppLines = [](TChartChildWindow& w, int number) {
-    w.CppColumn->show();
-    if (!w.CppView) w.CppView = std::make_unique<TChartBoxAnalysisView>(*w.ChartBox);
-    if (!dynamic_cast<TPriceHistogram*>(w.CppColumn->Analysis.get()))
-      w.CppColumn->Analysis =
-          std::make_unique<TPriceHistogram>(*w.CppView, &w.CppGridForm().Grid(), w.CppColumn);
-    w.CppGridForm().LoadStudy(number);
-    w.CppColumn->InvalidateContent();
-  };
-  main_.CppGridFormOf = [](TChartChildWindow& w) -> QWidget* { return &w.CppGridForm(); };
-}
+    : QObject(&main), main_(main), tools_(tools) {}
 
 TMainReports::~TMainReports() {
   if (runReport_ && main_.ToolWindows().RunReport == runReport_)
@@ -108,7 +95,8 @@ TVxAnalysis* TMainReports::ShowHistogram(TVxAnalysis* own, int pane, const IScor
     if (TChartChildWindow* w = main_.ActiveChartWindow()) w->RepaintWindow();
     return own;
   }
-  TVxAnalysis* made = main_.ShowHistogramFromGrid(pane, grid, number, reportKind);
+  TChartChildWindow* active = main_.ActiveChartWindow();
+  TVxAnalysis* made = active ? active->ShowHistogramPane(pane, grid, number, reportKind) : nullptr;
   if (made && !name.empty() && indicators.ReloadHistogram)
     indicators.ReloadHistogram(*made, grid, number, name);
   if (TChartChildWindow* w = main_.ActiveChartWindow()) {
@@ -140,13 +128,41 @@ void TMainReports::StartCustomPriceProjection() {
 }
 
 void TMainReports::ShowSavedHistogram(int pane, int number) {
-  main_.ShowSavedHistogram(pane, number);
-  if (TChartChildWindow* w = main_.ActiveChartWindow()) w->ArrangePanes();
+  TChartChildWindow* w = main_.ActiveChartWindow();
+  if (!w) return;
+  w->ShowStoredHistogramPane(pane, number);
+  w->ArrangePanes();
 }
 
-void TMainReports::ShowCppLines(int number) { main_.ShowCppLines(number); }
+// A saved custom price projection: its lines into the window's grid, its bins in the column.
+void TMainReports::ShowCppLines(int number) {
+  TChartChildWindow* w = main_.ActiveChartWindow();
+  if (!w) return;
+  w->CppColumn->show();
+  if (!w->CppView) w->CppView = std::make_unique<TChartBoxAnalysisView>(*w->ChartBox);
+  if (!dynamic_cast<TPriceHistogram*>(w->CppColumn->Analysis.get()))
+    w->CppColumn->Analysis =
+        std::make_unique<TPriceHistogram>(*w->CppView, &w->CppGridForm().Grid(), w->CppColumn);
+  w->CppGridForm().LoadStudy(number);
+  w->CppColumn->InvalidateContent();
+  w->RefitView();
+  w->ArrangePanes();
+}
 
-bool TMainReports::PaneShowsHistogram(int number) { return main_.PaneShowsHistogram(number); }
+bool TMainReports::PaneShowsHistogram(int number) {
+  TChartChildWindow* w = main_.ActiveChartWindow();
+  return w && w->ShowsHistogram(number);
+}
+
+TVxPriceStudyBox* TMainReports::GetActiveCPPStudy() const {
+  TChartChildWindow* w = main_.ActiveChartWindow();
+  return w ? w->CppColumn : nullptr;
+}
+
+QWidget* TMainReports::GetActiveCPPGridForm() const {
+  TChartChildWindow* w = main_.ActiveChartWindow();
+  return w ? &w->CppGridForm() : nullptr;
+}
 
 IToolPane* TMainReports::ActiveToolPane() { return tools_.ActiveToolPane(); }
 

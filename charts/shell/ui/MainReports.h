@@ -12,6 +12,7 @@ namespace vx {
 class TfrmCTPbuild;
 class TfrmRunReport;
 class TMainToolForms;
+class TVxPriceStudyBox;
 class TVexorMainForm;
 
 class TMainReports : public QObject, public IReportHost {
@@ -28,6 +29,9 @@ class TMainReports : public QObject, public IReportHost {
   TfrmCTPbuild& CTPBuild();
   // The manager for the pane index, modal.
   void ShowReportManager(int paneIndex);
+  // The custom price projection of the active chart window: its column and its grid's window.
+  TVxPriceStudyBox* GetActiveCPPStudy() const;
+  QWidget* GetActiveCPPGridForm() const;
 
   // ---- IReportHost ----
   bool ActiveReportChart(TReportChart& chart) override;

@@ -1,24 +1,29 @@
-// The main window's "&Setups" submenu of the chart menu (the set-up studies on the active chart,
-// "Erase current item", the scanner) and the commands that start the portfolio manager.
+#include "charts/shell/ui/MainSetups.h"
+
 #include <QAction>
 #include <QGuiApplication>
 #include <QMenu>
 #include <exception>
 
-#include "charts/panes/ui/VxChartBox.h"
 #include "charts/panes/ui/ChartBoxStudy.h"
-#include "core/settings/Folders.h"
-#include "charts/shell/ui/VexorMainForm.h"
-#include "core/services/MessagePrompt.h"
+#include "charts/panes/ui/VxChartBox.h"
 #include "charts/programs/ui/QtProgramLauncher.h"
-#include "core/studies/SetupStudyCommand.h"
+#include "charts/shell/ui/VexorMainForm.h"
 #include "charts/window/SetupsMenu.h"
+#include "core/services/MessagePrompt.h"
+#include "core/services/Services.h"
+#include "core/settings/Folders.h"
+#include "core/studies/SetupStudyCommand.h"
 #include "core/studies/StudyCatalogue.h"
 
 namespace vx {
 
-void TVexorMainForm::BuildSetupsMenu() {
-  QMenu* menu = Menu(TMenuId::Setups);
+TMainSetups::TMainSetups(TVexorMainForm& main) : main_(main) {}
+
+TMainSetups::~TMainSetups() = default;
+
+void TMainSetups::BuildSetupsMenu() {
+  QMenu* menu = main_.Menu(TMenuId::Setups);
   for (const TSetupsMenuItem& item : SetupsMenuItems()) {
     // The groups stand apart: after the erase item and before each heading.
     if (item.Kind == TSetupsItemKind::Heading) menu->addSeparator()->setVisible(item.Visible);
@@ -27,10 +32,11 @@ void TVexorMainForm::BuildSetupsMenu() {
     a->setVisible(item.Visible);
     switch (item.Kind) {
       case TSetupsItemKind::Scanner:
-        connect(a, &QAction::triggered, this, [this] { StartScannerFromSetups(Launcher()); });
+        QObject::connect(a, &QAction::triggered, &main_,
+                         [this] { StartScannerFromSetups(Launcher()); });
         break;
       case TSetupsItemKind::Erase:
-        connect(a, &QAction::triggered, this, [this] { EraseCurrentStudy(); });
+        QObject::connect(a, &QAction::triggered, &main_, [this] { EraseCurrentStudy(); });
         menu->addSeparator();
         break;
       case TSetupsItemKind::Heading:
@@ -39,16 +45,16 @@ void TVexorMainForm::BuildSetupsMenu() {
         a->setData(item.Tag);
         const int tag = item.Tag;
         const std::string caption = item.Caption;
-        connect(a, &QAction::triggered, this,
-                [this, tag, caption] { SetupStudyCommand(tag, caption); });
+        QObject::connect(a, &QAction::triggered, &main_,
+                         [this, tag, caption] { SetupStudyCommand(tag, caption); });
         break;
       }
     }
   }
 }
 
-TSetupStudyResult TVexorMainForm::SetupStudyCommand(int tag, const std::string& caption) {
-  TVxChartBox* box = ActiveChartBox();
+TSetupStudyResult TMainSetups::SetupStudyCommand(int tag, const std::string& caption) {
+  TVxChartBox* box = main_.ActiveChartBox();
   if (!box) return TSetupStudyResult::NoPane;
   TChartBoxStudyPane pane(*box);
   const TBusyCursor hourglass{[] { QGuiApplication::setOverrideCursor(Qt::WaitCursor); },
@@ -56,48 +62,47 @@ TSetupStudyResult TVexorMainForm::SetupStudyCommand(int tag, const std::string& 
   TSetupStudyResult result = TSetupStudyResult::NoPane;
   try {
     static const TStudyCatalogue none;  // a main window made without the studies runs none
-    result = RunSetupStudy(tag, caption, &pane, services_.Studies ? *services_.Studies : none,
-                           GetRootFolder() + GetDeskIniName(), this, hourglass);
+    result = RunSetupStudy(tag, caption, &pane,
+                           main_.Services().Studies ? *main_.Services().Studies : none,
+                           GetRootFolder() + GetDeskIniName(), &main_, hourglass);
   } catch (const std::exception& e) {
     // A failed scan is reported as any failed command is; the cursor is back already.
     ShowMessageBox(e.what());
   }
   box->Refresh();
   // The panel shows the swing file again unless the new study has something to say.
-  ShowSwingFiles();
-  ShowStudyTitle();
+  main_.ShowSwingFiles();
+  main_.ShowStudyTitle();
   return result;
 }
 
-void TVexorMainForm::EraseCurrentStudy() {
-  TVxChartBox* box = ActiveChartBox();
+void TMainSetups::EraseCurrentStudy() {
+  TVxChartBox* box = main_.ActiveChartBox();
   if (!box) return;
   box->ClearStudy();
-  PrimarySwingsLabel->clear();
+  main_.PrimarySwingsLabel->clear();
   // The study's title (or its "no hits") leaves the reference panel with it.
-  ShowSwingFiles();
+  main_.ShowSwingFiles();
   box->Refresh();
 }
 
-// ---- Other programs ----
-
-IProgramLauncher& TVexorMainForm::Launcher() {
+IProgramLauncher& TMainSetups::Launcher() {
   if (!launcher_) launcher_ = std::make_unique<TQtProgramLauncher>();
   return *launcher_;
 }
 
-void TVexorMainForm::SetLauncher(std::unique_ptr<IProgramLauncher> launcher) {
+void TMainSetups::SetLauncher(std::unique_ptr<IProgramLauncher> launcher) {
   launcher_ = std::move(launcher);
 }
 
-bool TVexorMainForm::PortfolioManagerAvailable() const { return !FindProgram("vxfolio").empty(); }
+bool TMainSetups::PortfolioManagerAvailable() const { return !FindProgram("vxfolio").empty(); }
 
-void TVexorMainForm::PortfolioManagerCommand() {
-  StartPortfolioManager(Launcher(), static_cast<int64_t>(winId()), false);
+void TMainSetups::PortfolioManagerCommand() {
+  StartPortfolioManager(Launcher(), static_cast<int64_t>(main_.winId()), false);
 }
 
-void TVexorMainForm::TradeScannerCommand() {
-  StartPortfolioManager(Launcher(), static_cast<int64_t>(winId()), true);
+void TMainSetups::TradeScannerCommand() {
+  StartPortfolioManager(Launcher(), static_cast<int64_t>(main_.winId()), true);
 }
 
 }  // namespace vx

@@ -21,6 +21,7 @@
 #include "charts/shell/ui/VexorMainForm.h"
 #include "charts/shell/ui/MainMenus.h"
 #include "charts/shell/ui/MainToolButtons.h"
+#include "charts/shell/ui/MainViewCommands.h"
 #include "charts/shell/ui/ScreenManager.h"
 #include "charts/tooldock/ToolButtons.h"
 #include "core/services/ToolServices.h"
@@ -270,7 +271,7 @@ void TMainViewButtons::Connect(TDockButton button) {
       Done();
     });
   };
-  TVexorMainForm& m = main_;
+  TMainViewCommands& m = main_.ViewCommands();
   switch (button) {
     case D::ZoomIn:
     case D::TrainingCutoff:
@@ -324,10 +325,10 @@ void TMainViewButtons::Connect(TDockButton button) {
       click([this] { LastBarInfo(); });
       break;
     case D::TrainingNext:
-      click([&m] { m.ScreenManager().AddTrainingBar(); });
+      click([this] { main_.ScreenManager().AddTrainingBar(); });
       break;
     case D::TrainingPrevious:
-      click([&m] { m.ScreenManager().RemoveTrainingBar(); });
+      click([this] { main_.ScreenManager().RemoveTrainingBar(); });
       break;
     case D::SnapToBar:
       click([this] { SnapToBar(); });
@@ -557,7 +558,7 @@ void TMainViewButtons::AutoSwings(bool setup) {
     else if (!w->ChartBox->IsATRSwings())
       w->SetupAutoSwings(false);
     else
-      main_.ToggleSwings();
+      main_.ViewCommands().ToggleSwings();
     w->RepaintChart();
   }
   Done();
@@ -606,7 +607,7 @@ void TMainViewButtons::RightButton(TPanelButton button) {
       if (IsWaveBandButton(button)) {
         TVxChartBox* box = main_.ActiveChartBox();
         if (box && levelDialogs_.Run(TLevelOptionsDialog::WaveBands, owner, box))
-          main_.RefreshActiveChart();
+          main_.ViewCommands().RefreshActiveChart();
       }
       break;
   }

@@ -18,74 +18,55 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
-#include "charts/shell/ui/AboutVX.h"
-#include "core/services/AlertListService.h"
-#include "charts/shell/ui/AppMessage.h"
-#include "charts/panes/ui/VxChartBox.h"
-#include "charts/window/ui/ChartChildWindow.h"
-#include "core/chart/Charts.h"
-#include "core/live/ui/ConnectionStatusForm.h"
-#include "charts/shell/ui/ControlBarLayout.h"
-#include "core/settings/Folders.h"
-#include "core/ui/HelpService.h"
-#include "tools/LineTool.h"
+#include "charts/live/QuoteCollector.h"
+#include "charts/live/QuoteRecordList.h"
+#include "charts/live/SharedBarFeed.h"
 #include "charts/live/ui/LiveDataPanel.h"
+#include "charts/panes/ui/VxChartBox.h"
+#include "charts/programs/StartPrograms.h"
+#include "charts/programs/TutorialsMenu.h"
+#include "charts/shell/ui/AboutVX.h"
+#include "charts/shell/ui/AppMessage.h"
+#include "charts/shell/ui/ControlBarLayout.h"
+#include "charts/shell/ui/MainCommands.h"
 #include "charts/shell/ui/MainKeyCommands.h"
+#include "charts/shell/ui/MainLive.h"
 #include "charts/shell/ui/MainMenus.h"
+#include "charts/shell/ui/MainSetups.h"
+#include "charts/shell/ui/MainStatusPanels.h"
 #include "charts/shell/ui/MainToolButtons.h"
 #include "charts/shell/ui/MainToolForms.h"
 #include "charts/shell/ui/MainViewButtons.h"
-#include "core/services/MessagePrompt.h"
-#include "core/swings/SwingDialogs.h"
+#include "charts/shell/ui/MainViewCommands.h"
+#include "charts/shell/ui/ProgramStart.h"
+#include "charts/shell/ui/ScreenManager.h"
+#include "charts/window/ui/ChartChildWindow.h"
 #include "charts/window/ui/CursorTable.h"
 #include "charts/window/ui/SwingWindows.h"
-#include "core/ui/ModalDialog.h"
-#include "charts/shell/ui/ProgramStart.h"
-#include "charts/programs/StartPrograms.h"
-#include "charts/live/QuoteCollector.h"
-#include "charts/live/QuoteRecordList.h"
-#include "charts/shell/ui/ScreenManager.h"
-#include "charts/live/SharedBarFeed.h"
 #include "charts/workspaces/WorkspaceDocument.h"
-#include "core/text/TextHelpers.h"
-#include "core/swings/SwingsManager.h"
-#include "charts/programs/TutorialsMenu.h"
-#include "core/ui/VxEvents.h"
-#include "core/live/ui/QuoteStatusWindow.h"
-#include "platform/ini/IniFile.h"
+#include "core/chart/Charts.h"
 #include "core/chart/UndoManager.h"
+#include "core/live/ui/ConnectionStatusForm.h"
+#include "core/live/ui/QuoteStatusWindow.h"
+#include "core/services/AlertListService.h"
+#include "core/services/MessagePrompt.h"
+#include "core/settings/Folders.h"
+#include "core/swings/SwingDialogs.h"
+#include "core/swings/SwingsManager.h"
+#include "core/text/TextHelpers.h"
+#include "core/ui/HelpService.h"
+#include "core/ui/ModalDialog.h"
+#include "core/ui/VxEvents.h"
+#include "platform/ini/IniFile.h"
+#include "tools/LineTool.h"
 
 namespace vx {
-
-namespace {
-
-QLabel* StatusPanel(QWidget* parent, QHBoxLayout* layout, const char* name, const char* hint,
-                    int width) {
-  auto* l = new QLabel(parent);
-  l->setObjectName(QString::fromLatin1(name));
-  if (hint) l->setToolTip(QString::fromLatin1(hint));
-  l->setFrameShape(QFrame::StyledPanel);
-  l->setFrameShadow(QFrame::Sunken);
-  l->setMinimumWidth(width);
-  layout->addWidget(l);
-  return l;
-}
-
-void SetTextColor(QLabel* l, const QColor& c) {
-  QPalette p = l->palette();
-  p.setColor(QPalette::WindowText, c);
-  l->setPalette(p);
-}
-
-
-}  // namespace
 
 TVexorMainForm::TVexorMainForm(TServices& services, QWidget* parent)
     : QMainWindow(parent),
       services_(services),
-      barFeed_(std::make_unique<TSharedBarFeed>()),
-      collector_(std::make_unique<TQuoteCollectorRegistration>()),
-      tutorials_(std::make_unique<TTutorialsMenu>()) {
+      live_(std::make_unique<TMainLive>(*this, services)),
+      status_(std::make_unique<TMainStatusPanels>(*this)) {
   setObjectName(QStringLiteral("VexorMainForm"));
   auto* central = new QWidget(this);
   auto* column = new QVBoxLayout(central);
@@ -100,10 +81,10 @@ TVexorMainForm::TVexorMainForm(TServices& services, QWidget* parent)
   ChartsTabControl->setExpanding(false);
   ChartsTabControl->setElideMode(Qt::ElideRight);
   // The selected tab on the window colour with navy text, the others on the button face.
-  ChartsTabControl->setStyleSheet(QStringLiteral(
-      "QTabBar::tab { background: palette(button); color: black; border: none; "
-      "padding: 2px 10px 2px 4px; }"
-      "QTabBar::tab:selected { background: palette(base); color: navy; }"));
+  ChartsTabControl->setStyleSheet(
+      QStringLiteral("QTabBar::tab { background: palette(button); color: black; border: none; "
+                     "padding: 2px 10px 2px 4px; }"
+                     "QTabBar::tab:selected { background: palette(base); color: navy; }"));
   ChartsTabControl->installEventFilter(this);
   ChartsTabControl->hide();
   column->addWidget(ChartsTabControl);
@@ -128,7 +109,7 @@ TVexorMainForm::TVexorMainForm(TServices& services, QWidget* parent)
   middle->addWidget(MdiArea, 1);
   middle->addWidget(DocRight);
   column->addLayout(middle, 1);
-  BuildStatusBar();
+  status_->BuildStatusBar();
   column->addWidget(panStatus);
   setCentralWidget(central);
 
@@ -148,7 +129,7 @@ TVexorMainForm::TVexorMainForm(TServices& services, QWidget* parent)
 TVexorMainForm::~TVexorMainForm() {
   keyboard_.reset();  // no keys while the windows go
   // Unregistered from the quote collector before anything goes.
-  EndFeeds();
+  live_->EndFeeds();
   // The windows go before the workspace manager they report to, those closed and waiting for
   // their deletion too. A form leaves its frame and goes after it: it reports to this window as
   // it goes, and the area must not offer a half-destroyed frame as the current one meanwhile.
@@ -160,25 +141,17 @@ TVexorMainForm::~TVexorMainForm() {
     delete sub;
     delete form;
   }
-  // The alert list, then the records (after the quote list that shows them); a failure to let go
-  // is of no concern now.
-  try {
-    alertList_.reset();
-  } catch (...) {
-  }
-  try {
-    quoteRecords_.reset();
-  } catch (...) {
-  }
+  // The alert list, then the records (after the quote list that shows them).
+  live_->Close();
   screenManager_.reset();
-  tutorials_.reset();
-  barFeed_.reset();  // the feed library unloaded
+  live_.reset();  // the tutorials, then the feed library unloaded
 }
 
 void TVexorMainForm::FormCreate() {
   // 1-3: no alert list, workspace manager or scan window yet; the dialogs' help pages are the
   // root's from the start (ShowHelpContext).
   // 4: the keyboard commands and the idle handler.
+  viewCommands_ = std::make_unique<TMainViewCommands>(*this);
   keyCommands_ = std::make_unique<TMainKeyCommands>(*this);
   keyboard_ = std::make_unique<TKeyboardDispatcher>(*keyCommands_);
   keyboard_->AfterDispatch = [this] { ScheduleStatesUpdate(); };
@@ -190,25 +163,26 @@ void TVexorMainForm::FormCreate() {
   // 5
   SetActiveChartBox(nullptr);
   screenManager_ = std::make_unique<TScreenManager>(*this, *ChartsTabControl);
+  commands_ = std::make_unique<TMainCommands>(*this, services_);
+  setups_ = std::make_unique<TMainSetups>(*this);
   BuildMenus();
   toolButtons_ = new TMainToolButtons(*this);
   toolForms_ = new TMainToolForms(*this, *toolButtons_);
   toolForms_->InstallCommands();
   // The swing-update window's pick of a swing: the tool-window mode and cursor 41 on the chart.
   if (services_.SwingUpdate)
-    services_.SwingUpdate->SetMainWindowHooks(
-        [this] { toolForms_->BeginToolFormSession(); },
-        [this] { toolForms_->EndToolFormSession(); },
-        [this](bool on) {
-          if (TVxChartBox* box = ActiveChartBox()) {
-            if (on)
-              box->setCursor(VxCursor(crSelectSwing));
-            else
-              box->unsetCursor();
-          }
-        });
+    services_.SwingUpdate->SetMainWindowHooks([this] { toolForms_->BeginToolFormSession(); },
+                                              [this] { toolForms_->EndToolFormSession(); },
+                                              [this](bool on) {
+                                                if (TVxChartBox* box = ActiveChartBox()) {
+                                                  if (on)
+                                                    box->setCursor(VxCursor(crSelectSwing));
+                                                  else
+                                                    box->unsetCursor();
+                                                }
+                                              });
   viewButtons_ = new TMainViewButtons(*this, *toolButtons_);
-  PrepareAlertListButton();
+  live_->PrepareAlertListButton();
   // The initial client size (below the menus), centred on the screen.
   resize(kMainClientWidth, kMainClientHeight);
   layout()->activate();
@@ -240,35 +214,7 @@ void TVexorMainForm::BuildTopControlBar() {
   auto* row = new TControlBarLayout(TopControlBar);
   row->setContentsMargins(4, 1, 4, 1);
   row->setSpacing(2);
-  BuildLiveDataPanel();
-}
-
-void TVexorMainForm::BuildStatusBar() {
-  panStatus = new QWidget(this);
-  panStatus->setObjectName(QStringLiteral("panStatus"));
-  // The fields keep their widths in a row of their own: a window narrower than the row cuts it
-  // at its right edge rather than squeezing the fields into each other.
-  auto* fields = new QWidget(panStatus);
-  auto* row = new QHBoxLayout(fields);
-  row->setSizeConstraint(QLayout::SetFixedSize);
-  row->setContentsMargins(2, 1, 2, 1);
-  row->setSpacing(2);
-  TrainingLabel = StatusPanel(fields, row, "TrainingLabel", "Training mode", 14);
-  BarCountLabel = StatusPanel(fields, row, "BarCountLabel", "Visible bars", 70);
-  DateLabel = StatusPanel(fields, row, "DateLabel", "Date", 110);
-  OpenLabel = StatusPanel(fields, row, "OpenLabel", "Open", 64);
-  HighLabel = StatusPanel(fields, row, "HighLabel", "High", 64);
-  LowLabel = StatusPanel(fields, row, "LowLabel", "Low", 64);
-  CloseLabel = StatusPanel(fields, row, "CloseLabel", "Close", 64);
-  ChangeLabel = StatusPanel(fields, row, "ChangeLabel", "Change", 64);
-  RangeLabel = StatusPanel(fields, row, "RangeLabel", "Range", 56);
-  BarNumberLabel = StatusPanel(fields, row, "BarNumberLabel", "Bar Number", 44);
-  PrimarySwingsLabel = StatusPanel(fields, row, "PrimarySwingsLabel", "Primary Swings", 140);
-  ReferenceSwingsLabel =
-      StatusPanel(fields, row, "ReferenceSwingsLabel", "Reference Swings", 140);
-  fields->adjustSize();
-  panStatus->setFixedHeight(fields->sizeHint().height());
-  panStatus->hide();
+  live_->BuildLiveDataPanel();
 }
 
 void TVexorMainForm::BuildMenus() {
@@ -294,10 +240,10 @@ void TVexorMainForm::BuildMenus() {
   CascadeAction = Action(TCmd::Cascade);
   ArrangeIconsAction = Action(TCmd::ArrangeIcons);
   AboutAction = Action(TCmd::About);
-  connect(menus_, &TMainMenus::menuOpening, this, [this](TMenuId m) { MenuOpening(m); });
-  InstallCommandHandlers();
-  InstallLiveCommands();
-  BuildSetupsMenu();
+  connect(menus_, &TMainMenus::menuOpening, this, [this](TMenuId m) { commands_->MenuOpening(m); });
+  commands_->InstallCommandHandlers();
+  live_->InstallLiveCommands();
+  setups_->BuildSetupsMenu();
 }
 
 QAction* TVexorMainForm::Action(TCmd command) const { return menus_->Action(command); }
@@ -370,12 +316,12 @@ void TVexorMainForm::showEvent(QShowEvent* event) {
 
 void TVexorMainForm::FormShow() {
   // 2
-  LoadTutorials();
+  live_->LoadTutorials();
   // 4: the start-up work runs from the event loop, after every start-up form exists and the
   // window has been painted, so that its messages come over a finished window.
   PostStartupWhenPainted();
   // 5: the bar feed's notices and the quote collector.
-  StartFeeds();
+  live_->StartFeeds();
   // 6
   LiveDataPanel->show();
   Action(TCmd::BuildFromSymbolList)->setVisible(true);
@@ -412,14 +358,8 @@ void TVexorMainForm::WMStartupDone() {
   // 1: the quote service: a connection only when none is up; nothing is said when it fails, nor
   // when the services have no connection-status window (a main window of a test).
   quoteConnection_ = services_.QuoteStatus && services_.QuoteStatus->StartConnection();
-  ConnectStatusForm();
-  ConnectionStatusChanged();  // the status as it is now, not from its next change
-  // 2: the alert list (the program's own when it installed one, else a recording one), for the
-  // chart windows too.
-  alertList_ = MakeAlertList(quoteConnection_);
-  // 3: the quote list's records, subscribing through the service's client when there is one.
-  quoteRecords_ = std::make_unique<TQuoteRecordList>(
-      StatusForm() ? &StatusForm()->Client() : nullptr);
+  // 2, 3: the alert list, subscribing when the service answered, and the quote list's records.
+  live_->Start(quoteConnection_);
   // The alert list's caption and the other states before a message of the open can show.
   UpdateCommandStates();
   // 4
@@ -503,17 +443,18 @@ void TVexorMainForm::TabChanged(int index) {
 void TVexorMainForm::TabRightClick() {
   const int index = ChartsTabControl->currentIndex();
   if (index < 0) return;
-  std::string title = ChartsTabControl->tabText(index).replace(QStringLiteral("&&"), QStringLiteral("&")).toStdString();
+  std::string title = ChartsTabControl->tabText(index)
+                          .replace(QStringLiteral("&&"), QStringLiteral("&"))
+                          .toStdString();
   if (!CurrentMessagePrompt().InputQuery("Title", "Enter title for this window", title)) return;
   title = CutUtf8(title, kMaxTitleLength);  // as every caption: never laid out longer
   screenManager_->SetWindowTitle(ChartsTabControl->tabData(index).toULongLong(), title);
-  ChartsTabControl->setTabText(index, QString::fromStdString(title).replace(
-                                          QLatin1Char('&'), QStringLiteral("&&")));
+  ChartsTabControl->setTabText(
+      index, QString::fromStdString(title).replace(QLatin1Char('&'), QStringLiteral("&&")));
 }
 
 bool TVexorMainForm::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::Expose && watched == windowHandle() &&
-      windowHandle()->isExposed()) {
+  if (event->type() == QEvent::Expose && watched == windowHandle() && windowHandle()->isExposed()) {
     watched->removeEventFilter(this);
     // Posted: the window paints as this expose is handled, before the start-up runs.
     PostVxEvent(this, evStartupDone);
@@ -534,19 +475,33 @@ bool TVexorMainForm::eventFilter(QObject* watched, QEvent* event) {
 // ---- Commands ----
 
 void TVexorMainForm::UpdateCommandStates() {
-  if (!screenManager_ || !menus_) return;
-  const TCommandInputs in = GatherCommandInputs();
-  // A floating tool window's session holds every command as it is, the actions' states too
-  // (the session ends with a full update).
-  const std::optional<TCommandStates> s = ComputeCommandStates(in);
-  if (!s) return;
-  states_ = *s;
-  ApplyCommandStates(states_, in);
-  if (toolButtons_) toolButtons_->Refresh();
-  if (viewButtons_) viewButtons_->ApplyCommandStates(states_, in);
-  ApplyActionStates(in);
-  emit commandStatesUpdated();
+  if (commands_ && commands_->UpdateCommandStates(toolButtons_, viewButtons_))
+    emit commandStatesUpdated();
 }
+
+void TVexorMainForm::UpdateActions() {
+  if (commands_) commands_->UpdateActions();
+}
+
+const TCommandStates& TVexorMainForm::CommandStates() const { return commands_->CommandStates(); }
+
+bool TVexorMainForm::EditPrimary() const { return commands_->EditPrimary(); }
+
+void TVexorMainForm::OverlayCommand(const std::string& elementName) {
+  commands_->OverlayCommand(elementName);
+}
+
+void TVexorMainForm::ReportManagerCommand(int paneNumber) {
+  commands_->ReportManagerCommand(paneNumber);
+}
+
+bool TVexorMainForm::HasReportManager() const { return commands_->HasReportManager(); }
+
+bool TVexorMainForm::PortfolioManagerAvailable() const {
+  return setups_->PortfolioManagerAvailable();
+}
+
+void TVexorMainForm::PortfolioManagerCommand() { setups_->PortfolioManagerCommand(); }
 
 void TVexorMainForm::SyncChartButtons(TChartChildWindow& window) {
   if (!window.ChartBox) return;
@@ -629,92 +584,53 @@ void TVexorMainForm::StartTrainingCutoffTool(TChartChildWindow&) {
   toolButtons_->Refresh();
 }
 
+// ---- Live data ----
+
+TQuoteRecordList* TVexorMainForm::QuoteRecords() const { return live_->QuoteRecords(); }
+
+IAlertList* TVexorMainForm::AlertListOf() const { return live_->AlertListOf(); }
+
+IAlertList& TVexorMainForm::AlertList() {
+  IAlertList* list = live_->AlertListOf();
+  return list ? *list : IShellHost::AlertList();
+}
+
+void TVexorMainForm::ShowMyAlertsDialog() { live_->ShowMyAlertsDialog(); }
+
+void TVexorMainForm::CheckNewBar(const std::string& symbol, const std::string& interval,
+                                 TVxChartBox* box, const TBar& bar) {
+  live_->CheckNewBar(symbol, interval, box, bar);
+}
+
+void TVexorMainForm::ReloadSymbolHistory() { live_->ReloadSymbolHistory(); }
+
+void TVexorMainForm::SetToolbarSymbol(const std::string& symbol) {
+  live_->SetToolbarSymbol(symbol);
+}
+
+void TVexorMainForm::FlashAlertButton() { live_->FlashAlertButton(); }
 
 // ---- Status panels ----
+
+void TVexorMainForm::ShowBar(int bar) {
+  // A drawing tool's prompts stand over the swing files while it works.
+  if (status_->ShowBar(bar) && toolButtons_) toolButtons_->ShowCurrentToolPrompts();
+}
+
+void TVexorMainForm::ShowStudyTitle() { status_->ShowStudyTitle(); }
+
+void TVexorMainForm::ShowSwingFiles() { status_->ShowSwingFiles(); }
+
+void TVexorMainForm::SetPriceText(const std::string& text) { status_->SetPriceText(text); }
+
+void TVexorMainForm::ShowVisibleBars(TVxChartBox& box) { status_->ShowVisibleBars(box); }
 
 void TVexorMainForm::ShowBarValues(TVxChartBox& box, int bar) {
   if (&box == ActiveChartBox()) ShowBar(bar);
 }
 
-void TVexorMainForm::ShowVisibleBars(TVxChartBox& box) {
-  if (&box == ActiveChartBox())
-    BarCountLabel->setText(QString::fromStdString(box.View.VisibleBarsText()));
-}
-
 void TVexorMainForm::ShowMarkerBar(TVxChartBox& box, int) {
   if (&box == ActiveChartBox()) ShowSwingFiles();
-}
-
-void TVexorMainForm::SetPriceText(const std::string& text) {
-  PrimarySwingsLabel->setText(QString::fromStdString(text));
-  SetTextColor(PrimarySwingsLabel, Qt::blue);
-}
-
-void TVexorMainForm::ShowBar(int bar) {
-  TVxChartBox* box = ActiveChartBox();
-  if (box) BarCountLabel->setText(QString::fromStdString(box->View.VisibleBarsText()));
-  TChart* chart = box ? box->GetChart() : nullptr;
-  if (!chart) return;
-  DateLabel->setText(QString::fromStdString(chart->GetDateText(bar)));
-  const TPanelText number =
-      BarNumberPanel(bar, chart->GetRealBarCount(), box->View.VisibleBarsText());
-  if (bar > chart->GetRealBarCount()) {
-    for (QLabel* l : {HighLabel, LowLabel, CloseLabel, ChangeLabel, RangeLabel, OpenLabel})
-      l->clear();
-  } else {
-    HighLabel->setText(QString::fromStdString(chart->GetHighText(bar)));
-    LowLabel->setText(QString::fromStdString(chart->GetLowText(bar)));
-    CloseLabel->setText(QString::fromStdString(chart->GetCloseText(bar)));
-    ChangeLabel->setText(QString::fromStdString(chart->GetNetChangeText(bar)));
-    OpenLabel->setText(QString::fromStdString(chart->GetOpenText(bar)));
-    RangeLabel->setText(QString::fromStdString(chart->GetRangeText(bar)));
-  }
-  BarNumberLabel->setText(QString::fromStdString(number.Text));
-  BarNumberLabel->setToolTip(QString::fromStdString(number.Hint));
-  TrainingLabel->setText(box->IsTraining ? QStringLiteral("T") : QString());
-  ShowSwingFiles();
-  ShowStudyTitle();
-  if (CrosshairMode()) {
-    PrimarySwingsLabel->setText(QString::fromStdString(chart->GetDateText(bar)));
-    SetTextColor(PrimarySwingsLabel, Qt::blue);
-  }
-  // A drawing tool's prompts stand over the swing files while it works.
-  if (toolButtons_) toolButtons_->ShowCurrentToolPrompts();
-}
-
-void TVexorMainForm::ShowSwingFiles() {
-  TVxChartBox* box = ActiveChartBox();
-  auto show = [](QLabel* l, const std::string& name, bool modified, const char* hint) {
-    l->setText(QString::fromStdString(name));
-    SetTextColor(l, modified ? Qt::red : Qt::black);
-    l->setToolTip(QString::fromLatin1(hint));
-  };
-  TSwingsManager* swings = box ? box->Swings.get() : nullptr;
-  if (!swings) {
-    show(PrimarySwingsLabel, "", false, "Primary Swings");
-    show(ReferenceSwingsLabel, "", false, "Reference Swings");
-    return;
-  }
-  if (swings->HasPrimary() && box->State.IsMarkerShown() && box->Chart) {
-    double r = 0, a = 0;
-    swings->GetLastSwingRatios(swings->PrimaryDegree, box->MarkerBar, r, a);
-    show(PrimarySwingsLabel, MarkerRatiosText(r, a), false, "Ratios at marker position");
-  } else {
-    show(PrimarySwingsLabel, swings->HasPrimary() ? swings->GetPrimaryName() : "",
-         swings->IsPrimaryModified(), "Primary Swings");
-  }
-  show(ReferenceSwingsLabel, swings->HasReference() ? swings->GetReferenceName() : "",
-       swings->IsReferenceModified(), "Reference Swings");
-}
-
-void TVexorMainForm::ShowStudyTitle() {
-  TVxChartBox* box = ActiveChartBox();
-  if (!box) return;
-  const std::string text = box->StudyStatus();
-  if (text.empty()) return;
-  ReferenceSwingsLabel->setText(QString::fromStdString(text));
-  ReferenceSwingsLabel->setToolTip(QString::fromStdString(text));
-  SetTextColor(ReferenceSwingsLabel, QColor(128, 0, 128));
 }
 
 }  // namespace vx

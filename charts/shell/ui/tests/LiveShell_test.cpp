@@ -41,6 +41,8 @@
 #include "charts/live/ui/LiveDataPanel.h"
 #include "charts/live/ui/LocalQuoteCollectorLink.h"
 #include "charts/shell/ui/VexorMainForm.h"
+#include "charts/shell/ui/MainLive.h"
+#include "charts/shell/ui/MainSetups.h"
 #include "core/services/Services.h"
 #include "charts/shell/ui/MainMenus.h"
 #include "platform/quotes/tests/QuoteFixtures.h"
@@ -183,7 +185,7 @@ struct LiveShell : ::testing::Test {
   }
   void StartMain() {
     main = std::make_unique<TVexorMainForm>(services);
-    main->SetLauncher(std::make_unique<FakeLauncher>(started, opened));
+    main->Setups().SetLauncher(std::make_unique<FakeLauncher>(started, opened));
     main->show();
     ASSERT_TRUE(Pump([&] { return main->StartupDone(); }));
   }
@@ -570,8 +572,8 @@ TEST_F(LiveShell, NewListWindowsOpenInsideTheirArea) {
 }
 
 TEST_F(LiveShell, FeedBarsGoToTheirChartElseToTheAlertList) {
-  ASSERT_NE(main->BarUpdateListener(), nullptr);
-  ASSERT_TRUE(main->BarUpdateListener()->Listening());
+  ASSERT_NE(main->Live().BarUpdateListener(), nullptr);
+  ASSERT_TRUE(main->Live().BarUpdateListener()->Listening());
   // A daily chart whose name holds the key; its last bar is in the year 2001.
   ASSERT_TRUE(Sm().OpenChartNumber(root.AddDaily("ES Daily", 300), 0));
   TChartChildWindow* chart = main->ActiveChartWindow();
@@ -674,7 +676,7 @@ TEST_F(LiveShell, ANoticeSocketThatCannotBeHadIsTold) {
   ::chmod(folder.c_str(), 0777);
   TScopedEnv runtime("XDG_RUNTIME_DIR", nullptr), tmpdir("TMPDIR", tmp.Path().c_str());
   StartMain();
-  EXPECT_FALSE(main->BarUpdateListener()->Listening());
+  EXPECT_FALSE(main->Live().BarUpdateListener()->Listening());
   ASSERT_TRUE(PumpUntil([&] { return !prompt.Messages.empty(); }));
   EXPECT_EQ(prompt.Messages[0].Text,
             "The bar feed's notices cannot be received: The folder \"" + folder +
@@ -686,10 +688,10 @@ TEST_F(LiveShell, ANoticeSocketThatCannotBeHadIsTold) {
 }
 
 TEST_F(LiveShell, MissingFeedLibraryIsToldOnce) {
-  main->SharedBarFeed().LibraryFolder = root.root.MakeDir("nolib");
-  main->SharedBarFeed().LibraryName = "libNoShareBarData.so";
-  main->HandleSharedBarUpdate(2, 0);
-  main->HandleSharedBarUpdate(2, 1);
+  main->Live().SharedBarFeed().LibraryFolder = root.root.MakeDir("nolib");
+  main->Live().SharedBarFeed().LibraryName = "libNoShareBarData.so";
+  main->Live().HandleSharedBarUpdate(2, 0);
+  main->Live().HandleSharedBarUpdate(2, 1);
   ASSERT_EQ(prompt.Messages.size(), 1u);
   EXPECT_EQ(prompt.Messages[0].Text, "Unable to locate ShareBarData.dll");
 }
@@ -700,8 +702,8 @@ TEST_F(LiveShell, QuoteCollectorAtFirstShowAndAtTheEnd) {
   {
     FakeCollector collector(QuoteCollectorSocketName().toStdString());
     StartMain();
-    EXPECT_TRUE(main->CollectorRegistered());
-    const std::string address = main->BarUpdateListener()->Name().toStdString();
+    EXPECT_TRUE(main->Live().CollectorRegistered());
+    const std::string address = main->Live().BarUpdateListener()->Name().toStdString();
     lines = collector.Lines();
     EXPECT_EQ(lines, (std::vector<std::string>{"QCOLLECTOR_REGISTER_FOR_FILE_UPDATES " + address,
                                                 "QCOLLECTOR_REGISTER_FOR_RECORD_UPDATES " + address}));
@@ -712,13 +714,13 @@ TEST_F(LiveShell, QuoteCollectorAtFirstShowAndAtTheEnd) {
   }
   // No collector: no registration and nothing said.
   StartMain();
-  EXPECT_FALSE(main->CollectorRegistered());
+  EXPECT_FALSE(main->Live().CollectorRegistered());
   EXPECT_TRUE(prompt.Messages.empty());
 }
 
 TEST_F(LiveShell, PortfolioManagerHomePageAndTutorials) {
   // The real launcher and a vxfolio of the root's bin folder that writes its arguments.
-  main->SetLauncher(nullptr);
+  main->Setups().SetLauncher(nullptr);
   const std::string script = root.root.Write(
       "bin/vxfolio", "#!/bin/sh\necho \"$@\" >> \"$(dirname \"$0\")/args.txt\"\n");
   ::chmod(script.c_str(), 0755);
@@ -750,7 +752,7 @@ TEST_F(LiveShell, PortfolioManagerHomePageAndTutorials) {
   EXPECT_EQ(prompt.Messages[1].Text, "Error loading  Scanner. File not found.");
 
   // Pages go to the browser (here the fake launcher).
-  main->SetLauncher(std::make_unique<FakeLauncher>(started, opened));
+  main->Setups().SetLauncher(std::make_unique<FakeLauncher>(started, opened));
   main->Action(TCmd::HomePage)->trigger();
   ASSERT_EQ(opened, std::vector<std::string>{HomePageAddress()});
   // The tutorials: nested Help items before the help topics, in document order.

@@ -27,6 +27,7 @@
 
 #include "charts/panes/ui/VxChartBox.h"
 #include "charts/panes/ui/ChartBoxCursors.h"
+#include "charts/shell/KeyDispatch.h"
 #include "charts/shell/ui/tests/DemoMainWindow.h"
 #include "charts/window/ui/ChartChildWindow.h"
 #include "core/settings/Folders.h"
@@ -34,6 +35,8 @@
 #include "core/services/IndicatorServices.h"
 #include "charts/shell/ui/KeyCodes.h"
 #include "charts/shell/ui/VexorMainForm.h"
+#include "charts/shell/ui/MainCommands.h"
+#include "charts/shell/ui/MainViewCommands.h"
 #include "core/services/Services.h"
 #include "charts/shell/ui/MainMenus.h"
 #include "core/swings/SwingsManager.h"
@@ -270,7 +273,7 @@ TEST_F(MenusTest, HandlersComeFromTheirSubsystems) {
 // "Time Reports..." asks for that pane, whatever report was chosen last.
 TEST_F(MenusTest, ReportManagerOpensForANewPaneOrThePaneAsked) {
   std::vector<int> panes;
-  main->SetReportManagerDialog([&panes](QWidget*, int pane) { panes.push_back(pane); });
+  main->Commands().SetReportManagerDialog([&panes](QWidget*, int pane) { panes.push_back(pane); });
   OpenChart();
   main->ActiveChartBox()->Swings->SetPrimary(1);  // the reports need primary swings
   main->UpdateCommandStates();
@@ -395,7 +398,7 @@ TEST_F(MenusTest, BackupWritesTheRootFirstAndWantsNoWindowOpen) {
   const std::string config = root.root.Str() + "config";
   QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, QString::fromStdString(config));
   int backups = 0;
-  main->SetBackupRunner([&backups] { ++backups; });
+  main->Commands().SetBackupRunner([&backups] { ++backups; });
   OpenChart();
   main->Action(TCmd::Backup)->trigger();
   const QSettings registry(QSettings::IniFormat, QSettings::UserScope, "Brenholt", "VX");
@@ -413,7 +416,7 @@ TEST_F(MenusTest, BackupWritesTheRootFirstAndWantsNoWindowOpen) {
 TEST_F(MenusTest, DeleteSwingFileWithAChartOpenSaysSoAndOpensNothing) {
   int dialogs = 0;
   EXPECT_FALSE(Enabled(TCmd::DeleteSwingFile));  // until the dialog comes
-  main->SetDeleteSwingsDialog([&dialogs] { ++dialogs; });
+  main->Commands().SetDeleteSwingsDialog([&dialogs] { ++dialogs; });
   OpenChart();
   main->UpdateCommandStates();
   main->Action(TCmd::DeleteSwingFile)->trigger();
@@ -435,18 +438,18 @@ TEST_F(MenusTest, DeleteSwingFileWithAChartOpenSaysSoAndOpensNothing) {
 
 TEST_F(MenusTest, TheWaveScanWindowIsMadeOnce) {
   int made = 0;
-  main->SetWaveScanFactory([&made](TVexorMainForm&) {
+  main->Commands().SetWaveScanFactory([&made](TVexorMainForm&) {
     ++made;
     return new QWidget;
   });
   main->UpdateCommandStates();
   main->Action(TCmd::EOWScanner)->trigger();
-  ASSERT_NE(main->WaveScanWindow(), nullptr);
-  main->WaveScanWindow()->hide();
+  ASSERT_NE(main->Commands().WaveScanWindow(), nullptr);
+  main->Commands().WaveScanWindow()->hide();
   main->Action(TCmd::EOWScanner)->trigger();
   EXPECT_EQ(made, 1);
-  EXPECT_TRUE(main->WaveScanWindow()->isVisible());
-  EXPECT_EQ(main->WaveScanWindow()->parent(), main.get());
+  EXPECT_TRUE(main->Commands().WaveScanWindow()->isVisible());
+  EXPECT_EQ(main->Commands().WaveScanWindow()->parent(), main.get());
 }
 
 TEST_F(MenusTest, SettingItemsSwitchTheirKeys) {
@@ -526,6 +529,23 @@ TEST_F(MenusTest, CtrlNOpensTheDialogOnce) {
   OpenChart();
   Key(Qt::Key_N, Qt::ControlModifier);
   EXPECT_EQ(modal.Shown.size(), 2u);
+}
+
+// A key row naming a menu command runs that command's handler: the main window has one for
+// every such row, and the handler given last is the one the key runs, once.
+TEST_F(MenusTest, KeyRowsRunTheMenuCommandsHandlers) {
+  int named = 0;
+  for (const TKeyRow& row : KeyRows()) {
+    if (row.Command.Menu == TCmd::Count) continue;
+    ++named;
+    EXPECT_TRUE(main->Menus().HasHandler(row.Command.Menu))
+        << CommandSpec(row.Command.Menu).Caption;
+  }
+  EXPECT_GE(named, 20);
+  int runs = 0;
+  main->SetCommandHandler(TCmd::NewWorkspace, [&runs] { ++runs; });
+  Key(Qt::Key_W, Qt::ControlModifier);
+  EXPECT_EQ(runs, 1);
 }
 
 // A floating tool window's session disables the New Chart button and the docks' buttons: the
@@ -690,7 +710,7 @@ TEST_F(MenusTest, StatesFollowTheKeys) {
   OpenChart();
   ASSERT_TRUE(Pane()->IsATRSwings());
   Pane()->State.ShowSwings();
-  main->SelectPrimaryDegree(1);
+  main->ViewCommands().SelectPrimaryDegree(1);
   ASSERT_TRUE(Enabled(TCmd::PrimaryDegree2));
   Key(Qt::Key_S);
   QApplication::processEvents();
@@ -788,7 +808,7 @@ TEST_F(MenusTest, AKeyActsOnceThoughItsDialogTakesKeys) {
 TEST_F(MenusTest, MenuKeysActFromAToolWindow) {
   OpenChart();
   QLineEdit* field = nullptr;
-  main->SetWaveScanFactory([&field](TVexorMainForm&) {
+  main->Commands().SetWaveScanFactory([&field](TVexorMainForm&) {
     auto* w = new QWidget;
     field = new QLineEdit(w);
     return w;
@@ -798,7 +818,7 @@ TEST_F(MenusTest, MenuKeysActFromAToolWindow) {
   main->SetCommandHandler(TCmd::SaveWorkspace, [&saves] { ++saves; });
   main->UpdateCommandStates();
   main->Action(TCmd::EOWScanner)->trigger();
-  QWidget* scan = main->WaveScanWindow();
+  QWidget* scan = main->Commands().WaveScanWindow();
   ASSERT_NE(scan, nullptr);
   QApplication::setActiveWindow(scan);
   ASSERT_TRUE(QTest::qWaitForWindowActive(scan, kEventCeilingMs));

@@ -24,6 +24,7 @@
 #include "core/settings/Folders.h"
 #include "charts/shell/LevelOptionDialogs.h"
 #include "charts/shell/ui/VexorMainForm.h"
+#include "charts/shell/ui/MainViewCommands.h"
 #include "charts/shell/ui/MainToolButtons.h"
 #include "charts/shell/ui/MainViewButtons.h"
 #include "objects/PriceLevel.h"
@@ -220,7 +221,7 @@ TEST_F(ViewButtonsTest, HeldButtonsRepeatAndSomeActTwicePerClick) {
   auto click = [](QToolButton* b) { QTest::mouseClick(b, Qt::LeftButton); };
   click(more);
   EXPECT_EQ(View().FirstBar, 191);
-  for (int i = 0; i < 4; ++i) main->ShorterBars();
+  for (int i = 0; i < 4; ++i) main->ViewCommands().ShorterBars();
   const int top = View().TopMargin, bottom = View().BottomMargin;
   ASSERT_EQ(top, 7 + 16);
   click(Button(D::TallerBars));

@@ -16,6 +16,7 @@
 
 #include "charts/shell/ui/ScreenManager.h"
 #include "charts/shell/ui/VexorMainForm.h"
+#include "charts/shell/ui/MainCommands.h"
 #include "core/chart/Charts.h"
 #include "core/settings/Vxdb.h"
 #include "core/swings/SwingsManager.h"
@@ -72,7 +73,7 @@ struct WaveScanWindow : ::testing::Test {
     main = std::make_unique<TVexorMainForm>(services);
     main->show();
     ASSERT_TRUE(QTest::qWaitFor([&] { return main->StartupDone(); }, kEventCeilingMs));
-    main->EOWScannerCommand();
+    main->Commands().EOWScannerCommand();
     form = main->findChild<TWaveScanForm*>();
     ASSERT_NE(form, nullptr);
     ASSERT_TRUE(form->isVisible());
