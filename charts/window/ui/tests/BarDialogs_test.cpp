@@ -23,6 +23,7 @@
 #include "charts/window/ui/BrowseBarListForm.h"
 #include "charts/panes/ui/VxChartBox.h"
 #include "charts/window/ui/ChartChildWindow.h"
+#include "charts/window/ui/ChartDataFeed.h"
 #include "core/chart/Charts.h"
 #include "charts/window/ui/frmGenTick.h"
 #include "core/ui/PriceEdit.h"
@@ -202,7 +203,7 @@ TEST_F(BarDialogsTest, AutoUpdateOptionsFromTheButtonsRightPress) {
     f.UnitsComboBox->setCurrentIndex(f.UnitsComboBox->findText(QStringLiteral("Minutes")));
     f.cmdOK->click();
   });
-  win->SetAutoUpdate(true);
+  win->DataFeed().SetAutoUpdate(true);
   Press(win->AutoUpdateButton, {4, 4}, Qt::RightButton);
   EXPECT_EQ(win->AutoUpdatePeriodMs(), 600000);
   EXPECT_EQ(win->AutoUpdateTimer->interval(), 600000);
@@ -223,7 +224,7 @@ TEST_F(BarDialogsTest, AutoUpdateOptionsFromTheButtonsRightPress) {
   });
   win->EditAutoUpdateOptions();
   EXPECT_EQ(win->UpdateUnitSeconds, 1);
-  win->SetAutoUpdate(false);
+  win->DataFeed().SetAutoUpdate(false);
 }
 
 // ---- What-if bar ----
@@ -359,7 +360,7 @@ TEST_F(BarDialogsTest, BarListOfTheVisibleRealBars) {
   // "Export bars as CSV...": every real bar.
   const std::string all = root.root.Str() + "Export/all.csv";
   prompt.Files.push_back(all);
-  win->ExportBarsAsCsv();
+  win->DataFeed().ExportBarsAsCsv();
   EXPECT_EQ(Lines(ReadAll(all)), 301);
   EXPECT_TRUE(prompt.Messages.empty());
 }

@@ -24,6 +24,7 @@
 #include "charts/window/ui/tests/WindowFixtures.h"
 #include "core/text/XmlUtils.h"
 #include "platform/ini/IniFile.h"
+#include "charts/window/ui/ChartWorkspaceXml.h"
 
 namespace vx {
 
@@ -523,7 +524,7 @@ TEST_F(ChartElementTest, TemplatesKeepTheirShapeAndAddPanes) {
   from.ChartBox->State.SetBarType(0);
   from.ChartBox->State.SetThickBars();
   const std::string tpl = GetTemplatesFolder() + "/Candles.tpl";
-  ASSERT_TRUE(from.SaveTemplateXml(tpl));
+  ASSERT_TRUE(from.WorkspaceXml().SaveTemplateXml(tpl));
   std::ifstream in(tpl);
   std::vector<std::string> lines;
   for (std::string l; std::getline(in, l);) lines.push_back(l);
@@ -537,7 +538,7 @@ TEST_F(ChartElementTest, TemplatesKeepTheirShapeAndAddPanes) {
             (std::vector<std::string>{"timeStudies", "indicators", "state"}));
 
   TChartChildWindow& to = Opened(no);
-  ASSERT_TRUE(to.LoadTemplate(tpl));
+  ASSERT_TRUE(to.WorkspaceXml().LoadTemplate(tpl));
   EXPECT_EQ(to.ChartBox->State.GetBarType(), 0);
   EXPECT_TRUE(to.ChartBox->State.IsThickBars());
 
@@ -545,15 +546,15 @@ TEST_F(ChartElementTest, TemplatesKeepTheirShapeAndAddPanes) {
   const std::string panes = GetTemplatesFolder() + "/Panes.tpl";
   std::ofstream(panes) << "<?xml version=\"1.0\"?>\n<template>\n<timeStudies><rsi/><macd/>"
                           "</timeStudies>\n</template>\n";
-  ASSERT_TRUE(to.LoadTemplate(panes));
-  ASSERT_TRUE(to.LoadTemplate(panes));
+  ASSERT_TRUE(to.WorkspaceXml().LoadTemplate(panes));
+  ASSERT_TRUE(to.WorkspaceXml().LoadTemplate(panes));
   EXPECT_EQ(to.TimeStudyManager->PaneCount(), 4);
   EXPECT_EQ(to.ChartBox->State.GetBarType(), 0);  // no state in it: the state stays
 
   // One that does not parse changes nothing.
   const std::string bad = GetTemplatesFolder() + "/Bad.tpl";
   std::ofstream(bad) << "<template><state barType='3'>";
-  EXPECT_FALSE(to.LoadTemplate(bad));
+  EXPECT_FALSE(to.WorkspaceXml().LoadTemplate(bad));
   ASSERT_EQ(prompt.Messages.size(), 1u);
   EXPECT_EQ(prompt.Messages[0].Text, "Unable to open \"" + bad + "\"");
   EXPECT_EQ(to.ChartBox->State.GetBarType(), 0);
