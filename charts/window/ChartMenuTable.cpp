@@ -24,15 +24,13 @@ const TNamedSpec kSpecs[] = {
     {SaveWorkspace, {"mnuFileSave2", "Save Workspace", "", "", 0}},
     {SaveWorkspaceAs, {"mnuFileSaveAs2", "Save Workspace As...", "", "", 0}},
     {MakeSwingFile, {"MakeSwingFile", "Make Manual Swing File...", "", "", 0}},
-    {LoadPrimarySwings,
-     {"mnuSwingsLoadPriSwings", "Load Primary Manual Swing File...", "", "", 0}},
+    {LoadPrimarySwings, {"mnuSwingsLoadPriSwings", "Load Primary Manual Swing File...", "", "", 0}},
     {ExportBars, {"ExportMenuItem", "Export bars as CSV...", "Ctrl+E", "", 0}},
     {LoadTemplate, {"LoadTemplate1", "Load Template...", "", "", 0}},
     {PortfolioManager, {"mnuGoToPortfolioManager2", "Portfolio Manager/Scanner...", "", "", 0}},
     {ShowAllTimeWindows, {"ShowAllTimeWindows", "Show All Time Windows", "Ctrl+T", "", 0}},
     {HideAllTimeWindows, {"Hidealltimewindows", "Hide All Time Windows", "Ctrl+T", "", 0}},
-    {RemoveAllTimeWindows,
-     {"CloseAllTimeWindowsMenuItem", "Remove All Time Windows", "", "", 0}},
+    {RemoveAllTimeWindows, {"CloseAllTimeWindowsMenuItem", "Remove All Time Windows", "", "", 0}},
     {ShowPrzColumn, {"PRZ1", "Show Price Rhythm Zone", "", "", cmCheckable}},
     {ShowCppColumn,
      {"ShowCustomPriceProjection1", "Show Custom Price Projection", "", "", cmCheckable}},
@@ -104,9 +102,7 @@ const TChartCommandSpec& ChartCommandSpec(TChartCmd command) {
   return kSpecs[i].Spec;
 }
 
-const TChartMenuSpec& ChartMenuSpec(TChartMenuId menu) {
-  return kMenus[static_cast<size_t>(menu)];
-}
+const TChartMenuSpec& ChartMenuSpec(TChartMenuId menu) { return kMenus[static_cast<size_t>(menu)]; }
 
 const std::vector<TChartMenuEntry>& ChartMenuEntries() {
   static const std::vector<TChartMenuEntry> entries = {

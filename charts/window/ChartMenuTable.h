@@ -107,7 +107,7 @@ struct TChartMenuEntry {
 };
 
 struct TChartCommandSpec {
-  const char* Name;      // the item's object name ("" for none)
+  const char* Name;  // the item's object name ("" for none)
   const char* Caption;
   const char* Shortcut;  // as a key sequence reads it ("Ctrl+E"); "" for none
   const char* Hint;      // tool and status tip; "" for none
@@ -115,7 +115,7 @@ struct TChartCommandSpec {
 };
 
 struct TChartMenuSpec {
-  const char* Name;  // the menu's object name ("" for none)
+  const char* Name;     // the menu's object name ("" for none)
   const char* Caption;  // a submenu's caption
   // The submenu's item in its parent carries the name too.
   bool NamedItem;

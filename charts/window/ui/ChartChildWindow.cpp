@@ -1,6 +1,5 @@
-#include "charts/window/ui/ChartCppOwner.h"
-#include "tools/cpp/ui/CPPGridForm.h"
 #include "charts/window/ui/ChartChildWindow.h"
+#include "charts/window/ui/ChartCppOwner.h"
 #include "charts/window/ui/ChartDataFeed.h"
 #include "charts/window/ui/ChartIndicatorPanes.h"
 #include "charts/window/ui/ChartMenus.h"
@@ -8,10 +7,11 @@
 #include "charts/window/ui/ChartPaneMouse.h"
 #include "charts/window/ui/ChartPrinting.h"
 #include "charts/window/ui/ChartSwingCommands.h"
-#include "charts/window/ui/ChartWorkspaceXml.h"
 #include "charts/window/ui/ChartTopBar.h"
+#include "charts/window/ui/ChartWorkspaceXml.h"
 #include "charts/window/ui/Notes.h"
 #include "core/ui/ModalDialog.h"
+#include "tools/cpp/ui/CPPGridForm.h"
 
 #include <QAction>
 #include <QApplication>
@@ -55,11 +55,7 @@
 
 namespace vx {
 
-namespace {
-
-
-
-}  // namespace
+namespace {}  // namespace
 
 void SetFontColor(QWidget* w, TColor c) {
   QPalette p = w->palette();
@@ -114,11 +110,13 @@ TChartChildWindow::TChartChildWindow(IShellHost* host, QWidget* parent)
     RetryUpdateTimer->stop();
     DataFeed().AutoUpdateTimerTick();
   });
-  connect(BlockedUpdateTimer, &QTimer::timeout, this, [this] { DataFeed().BlockedUpdateTimerTick(); });
+  connect(BlockedUpdateTimer, &QTimer::timeout, this,
+          [this] { DataFeed().BlockedUpdateTimerTick(); });
 
   UpdateTimerAction = new QAction(this);
   UpdateTimerAction->setCheckable(true);
-  connect(UpdateTimerAction, &QAction::triggered, this, [this] { DataFeed().UpdateTimerActionExecute(); });
+  connect(UpdateTimerAction, &QAction::triggered, this,
+          [this] { DataFeed().UpdateTimerActionExecute(); });
   AddBarsAction = new QAction(QStringLiteral("Add 50"), this);
   AddBarsAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_5));
   AddBarsAction->setShortcutContext(Qt::WidgetWithChildrenShortcut);
@@ -239,9 +237,6 @@ TChartChildWindow::~TChartChildWindow() {
   Ready = true;
 }
 
-
-
-
 // ---- Opening ----
 
 bool TChartChildWindow::OpenChart(const TOpenRequest& r) {
@@ -305,9 +300,6 @@ void TChartChildWindow::RecalculateAll() {
   TimeStudyManager->RecalculatePanes();
   DataFeed().ReportSkippedLines();
 }
-
-
-
 
 // ---- What others read ----
 
@@ -533,9 +525,7 @@ TLineTool* TChartChildWindow::OwnTool() const {
 
 // ---- Notes ----
 
-
-
-// ---- The window's own events and the parts' operations ----
+// ---- The window's own events and the operations its sections do ----
 
 bool TChartChildWindow::event(QEvent* event) {
   if (const std::optional<bool> done = PaneMouse().Event(event)) return *done;
@@ -563,23 +553,37 @@ std::shared_ptr<void> TChartChildWindow::ListenToMarker(
   return token;
 }
 
-TSwingsManager* TChartChildWindow::PriceSwings() { return ChartBox ? ChartBox->Swings.get() : nullptr; }
+TSwingsManager* TChartChildWindow::PriceSwings() {
+  return ChartBox ? ChartBox->Swings.get() : nullptr;
+}
 
-
-void TChartChildWindow::WriteWindowChildren(TWorkspaceWindow& w) { WorkspaceXml().WriteWindowChildren(w); }
+void TChartChildWindow::WriteWindowChildren(TWorkspaceWindow& w) {
+  WorkspaceXml().WriteWindowChildren(w);
+}
 void TChartChildWindow::MarkSaved() { WorkspaceXml().MarkSaved(); }
-bool TChartChildWindow::LoadChart(const TWorkspaceWindow& window, bool liveAllowed, std::string& symbol) { return WorkspaceXml().LoadChart(window, liveAllowed, symbol); }
-bool TChartChildWindow::LoadChartFromXml(const pugi::xml_node& element, bool liveAllowed, std::string& symbol) { return WorkspaceXml().LoadChartFromXml(element, liveAllowed, symbol); }
+bool TChartChildWindow::LoadChart(const TWorkspaceWindow& window, bool liveAllowed,
+                                  std::string& symbol) {
+  return WorkspaceXml().LoadChart(window, liveAllowed, symbol);
+}
+bool TChartChildWindow::LoadChartFromXml(const pugi::xml_node& element, bool liveAllowed,
+                                         std::string& symbol) {
+  return WorkspaceXml().LoadChartFromXml(element, liveAllowed, symbol);
+}
 void TChartChildWindow::SaveTemplateDialog() { WorkspaceXml().SaveTemplateDialog(); }
 void TChartChildWindow::LoadTemplateDialog() { WorkspaceXml().LoadTemplateDialog(); }
-bool TChartChildWindow::PrintChart(QPagedPaintDevice& printer, int left, int top, int right, int bottom) { return Printing().PrintChart(printer, left, top, right, bottom); }
+bool TChartChildWindow::PrintChart(QPagedPaintDevice& printer, int left, int top, int right,
+                                   int bottom) {
+  return Printing().PrintChart(printer, left, top, right, bottom);
+}
 QImage TChartChildWindow::CapturePicture() { return Printing().CapturePicture(); }
 void TChartChildWindow::EditWhatIfPrices() { DataFeed().EditWhatIfPrices(); }
 void TChartChildWindow::EditAutoUpdateOptions() { DataFeed().EditAutoUpdateOptions(); }
 void TChartChildWindow::ToggleCrosshair() { PaneMouse().ToggleCrosshair(); }
 void TChartChildWindow::SuppressPopup() { PaneMouse().SuppressPopup(); }
 void TChartChildWindow::PostRestorePopup() { PaneMouse().PostRestorePopup(); }
-void TChartChildWindow::SetupAutoSwings(bool showDialog) { SwingCommands().SetupAutoSwings(showDialog); }
+void TChartChildWindow::SetupAutoSwings(bool showDialog) {
+  SwingCommands().SetupAutoSwings(showDialog);
+}
 void TChartChildWindow::LoadPrimarySwings() { SwingCommands().LoadPrimarySwings(); }
 void TChartChildWindow::LoadReferenceSwings() { SwingCommands().LoadReferenceSwings(); }
 void TChartChildWindow::UnloadPrimarySwings() { SwingCommands().UnloadPrimarySwings(); }
@@ -590,19 +594,33 @@ bool TChartChildWindow::TrainingForward() { return DataFeed().TrainingForward();
 bool TChartChildWindow::TrainingBack() { return DataFeed().TrainingBack(); }
 void TChartChildWindow::ApplyTrainingCutoff(int bars) { DataFeed().ApplyTrainingCutoff(bars); }
 void TChartChildWindow::ShowPriceRhythmZones() { SwingCommands().ShowPriceRhythmZones(); }
-void TChartChildWindow::ShowTimeRhythmZones(int paneNumber) { SwingCommands().ShowTimeRhythmZones(paneNumber); }
+void TChartChildWindow::ShowTimeRhythmZones(int paneNumber) {
+  SwingCommands().ShowTimeRhythmZones(paneNumber);
+}
 ICPPGridForm& TChartChildWindow::CppGrid() { return SwingCommands().CppGrid(); }
 TCPPGridForm& TChartChildWindow::CppGridForm() { return SwingCommands().CppGridForm(); }
-void TChartChildWindow::ShowIndicatorProperties(int paneNumber, const std::string& elementName) { IndicatorPanes().ShowIndicatorProperties(paneNumber, elementName); }
-TVxAnalysis* TChartChildWindow::ShowHistogramPane(int paneNumber, const IScoreGrid& grid, int histogramNumber, int reportType) { return IndicatorPanes().ShowHistogramPane(paneNumber, grid, histogramNumber, reportType); }
-TVxAnalysis* TChartChildWindow::ShowStoredHistogramPane(int paneNumber, int histogramNumber) { return IndicatorPanes().ShowStoredHistogramPane(paneNumber, histogramNumber); }
-bool TChartChildWindow::ShowsHistogram(int histogramNumber) const { return indicatorPanes_->ShowsHistogram(histogramNumber); }
+void TChartChildWindow::ShowIndicatorProperties(int paneNumber, const std::string& elementName) {
+  IndicatorPanes().ShowIndicatorProperties(paneNumber, elementName);
+}
+TVxAnalysis* TChartChildWindow::ShowHistogramPane(int paneNumber, const IScoreGrid& grid,
+                                                  int histogramNumber, int reportType) {
+  return IndicatorPanes().ShowHistogramPane(paneNumber, grid, histogramNumber, reportType);
+}
+TVxAnalysis* TChartChildWindow::ShowStoredHistogramPane(int paneNumber, int histogramNumber) {
+  return IndicatorPanes().ShowStoredHistogramPane(paneNumber, histogramNumber);
+}
+bool TChartChildWindow::ShowsHistogram(int histogramNumber) const {
+  return indicatorPanes_->ShowsHistogram(histogramNumber);
+}
 bool TChartChildWindow::HasIndicatorPanes() const { return indicatorPanes_->HasIndicatorPanes(); }
 void TChartChildWindow::SetPanesStacked() { IndicatorPanes().SetPanesStacked(); }
 void TChartChildWindow::TogglePanesTabbed() { IndicatorPanes().TogglePanesTabbed(); }
 void TChartChildWindow::ToggleAllPanes() { IndicatorPanes().ToggleAllPanes(); }
 void TChartChildWindow::RepaintPanes() { IndicatorPanes().RepaintPanes(); }
-bool TChartChildWindow::ApplyFeedBar(const std::string& symbol, const TBar& bar, std::string* refusal) { return DataFeed().ApplyFeedBar(symbol, bar, refusal); }
+bool TChartChildWindow::ApplyFeedBar(const std::string& symbol, const TBar& bar,
+                                     std::string* refusal) {
+  return DataFeed().ApplyFeedBar(symbol, bar, refusal);
+}
 void TChartChildWindow::AutoUpdateFromFile() { DataFeed().AutoUpdateFromFile(); }
 
 }  // namespace vx

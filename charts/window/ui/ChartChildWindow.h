@@ -1,8 +1,12 @@
 // The window of one chart: the top panel (auto update, freeze, margins, notes, the last bar's
 // values, the live panel), the price pane with its price-label and price-study columns, the
 // price axis and the time axis placed by ArrangePanes, the indicator panes below; it opens the
-// chart's data, routes the mouse of its panes by the mouse mode, and keeps the data current
-// (reloads, live ticks, the shared-memory feed, auto update from the data file).
+// chart's data and keeps its widgets. Each section of its work is a class of its own that the
+// window owns: the mouse (TChartPaneMouse), the menus made from their table (TChartMenus), the
+// object menu's commands (TChartObjectMenu), the swing commands and study columns
+// (TChartSwingCommands), the indicator panes (TChartIndicatorPanes), keeping the data current
+// and training (TChartDataFeed), printing and capture (TChartPrinting), the workspace element and
+// templates (TChartWorkspaceXml) and the top panel (TChartTopBar).
 #pragma once
 
 #include <QMenu>
@@ -125,7 +129,7 @@ class TChartChildWindow : public TVxMDIBaseForm,
   // Shows the projection column and keeps the view's width (the panes are arranged after).
   void RefitView();
 
-  // ---- The parts that do the window's work ----
+  // ---- The sections of the window's work ----
   TChartPaneMouse& PaneMouse() { return *paneMouse_; }
   TChartMenus& Menus() { return *menus_; }
   TChartObjectMenu& ObjectMenu() { return *objectMenu_; }
@@ -136,7 +140,7 @@ class TChartChildWindow : public TVxMDIBaseForm,
   TChartWorkspaceXml& WorkspaceXml() { return *workspaceXml_; }
   TChartTopBar& TopBar() { return *topBar_; }
 
-  // ---- Operations others call, done by the parts ----
+  // ---- Operations others call, done by the sections ----
   bool PrintChart(QPagedPaintDevice& printer, int left, int top, int right, int bottom);
   QImage CapturePicture();
   void EditWhatIfPrices();

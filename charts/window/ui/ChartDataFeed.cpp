@@ -7,19 +7,19 @@
 #include <QToolButton>
 #include <optional>
 
-#include "charts/panes/ui/VxChartBox.h"
-#include "charts/window/ui/ChartChildWindow.h"
-#include "charts/window/ui/ChartTopBar.h"
-#include "charts/window/ui/ChartPaneMouse.h"
-#include "charts/window/ui/ChartDataFeed.h"
-#include "core/chart/Charts.h"
-#include "charts/window/SwingCommands.h"
-#include "core/services/MessagePrompt.h"
 #include "charts/panes/ui/PriceAxes.h"
+#include "charts/panes/ui/VxChartBox.h"
+#include "charts/window/SwingCommands.h"
+#include "charts/window/ui/ChartChildWindow.h"
+#include "charts/window/ui/ChartDataFeed.h"
+#include "charts/window/ui/ChartPaneMouse.h"
+#include "charts/window/ui/ChartTopBar.h"
 #include "charts/window/ui/ShellHost.h"
-#include "tools/LineTool.h"
+#include "core/chart/Charts.h"
+#include "core/services/MessagePrompt.h"
 #include "core/services/ToolServices.h"
 #include "platform/fs/WriteProbe.h"
+#include "tools/LineTool.h"
 
 namespace vx {
 
@@ -96,7 +96,7 @@ void TChartDataFeed::LiveTick() {
 }
 
 bool TChartDataFeed::ApplyFeedBar(const std::string& symbol, const TBar& bar,
-                                     std::string* refusal) {
+                                  std::string* refusal) {
   TChart* chart = w_.ChartOf();
   // A chart in training ends at its cut-off: the feed's bars lie in its hidden future.
   if (!chart || w_.ChartBox->IsTraining) return false;
@@ -236,8 +236,9 @@ void TChartDataFeed::AutoUpdateFromFile() {
   w_.Retry.FileFree();
   w_.DataFeed().SetLight(TAutoUpdateLight::Reloading);
   // A chart in training keeps hiding the bars past its cut-off ("Update All Charts" reaches it).
-  const bool reloaded = w_.ChartBox->IsTraining ? w_.ChartBox->ReloadBars(w_.ChartBox->TrainingLastBar) == 0
-                                             : w_.ChartBox->Reload();
+  const bool reloaded = w_.ChartBox->IsTraining
+                            ? w_.ChartBox->ReloadBars(w_.ChartBox->TrainingLastBar) == 0
+                            : w_.ChartBox->Reload();
   if (reloaded) {
     w_.ChartBox->View.ScrollToEnd();
     w_.AfterDataChange();
@@ -338,7 +339,7 @@ void TChartDataFeed::PassLastBarToAlerts() {
   TChart* chart = w_.ChartOf();
   if (!chart || chart->GetRealBarCount() < 1) return;
   w_.Host().CheckNewBar(chart->GetDisplayName(), chart->GetIntervalText(), w_.ChartBox,
-                     chart->GetLastRealBar());
+                        chart->GetLastRealBar());
 }
 
 }  // namespace vx

@@ -7,23 +7,23 @@
 #include <QTabBar>
 #include <pugixml.hpp>
 
-#include "charts/panes/ui/VxChartBox.h"
+#include "charts/panes/PriceOverlay.h"
 #include "charts/panes/ui/ChartBoxCursors.h"
+#include "charts/panes/ui/OverlayIndicators.h"
+#include "charts/panes/ui/VxChartBox.h"
+#include "charts/panes/ui/VxTimeStudyBox.h"
+#include "charts/window/IndicatorMenus.h"
+#include "charts/window/TimeStudyLayout.h"
 #include "charts/window/ui/ChartChildWindow.h"
+#include "charts/window/ui/ChartIndicatorPanes.h"
 #include "charts/window/ui/ChartMenus.h"
 #include "charts/window/ui/ChartSwingCommands.h"
-#include "charts/window/ui/ChartIndicatorPanes.h"
-#include "charts/window/IndicatorMenus.h"
-#include "core/services/IndicatorServices.h"
-#include "charts/panes/ui/OverlayIndicators.h"
-#include "core/services/MessagePrompt.h"
-#include "charts/panes/PriceOverlay.h"
 #include "charts/window/ui/ShellHost.h"
-#include "core/swings/SwingsManager.h"
-#include "charts/panes/ui/VxTimeStudyBox.h"
-#include "charts/window/TimeStudyLayout.h"
 #include "charts/window/ui/TimeStudyManager.h"
+#include "core/services/IndicatorServices.h"
+#include "core/services/MessagePrompt.h"
 #include "core/services/ToolServices.h"
+#include "core/swings/SwingsManager.h"
 
 namespace vx {
 
@@ -67,8 +67,9 @@ void TChartIndicatorPanes::AddIndicatorItems(QMenu* menu, bool paneMenu) {
   for (const TIndicatorItem& item : kPaneIndicatorMenuItems) {
     QAction* a = menu->addAction(QString::fromLatin1(item.Caption));
     const std::string name = item.ElementName;
-    QObject::connect(a, &QAction::triggered, &w_,
-            [this, name, paneMenu] { ShowIndicatorProperties(paneMenu ? paneMenuTag_ : 0, name); });
+    QObject::connect(a, &QAction::triggered, &w_, [this, name, paneMenu] {
+      ShowIndicatorProperties(paneMenu ? paneMenuTag_ : 0, name);
+    });
   }
   menu->addAction(QString::fromLatin1(kFormulaCaption))->setVisible(false);
 }
@@ -134,7 +135,7 @@ void TChartIndicatorPanes::ShowIndicatorProperties(int paneNumber, const std::st
 }
 
 TVxAnalysis* TChartIndicatorPanes::ShowHistogramPane(int paneNumber, const IScoreGrid& grid,
-                                                  int histogramNumber, int reportType) {
+                                                     int histogramNumber, int reportType) {
   const auto& make = IndicatorsOf(w_.Host().Services()).HistogramFromGrid;
   if (!make) return nullptr;
   TVxTimeStudyBox* pane = w_.TimeStudyManager->GetPane(paneNumber);
@@ -166,7 +167,9 @@ bool TChartIndicatorPanes::ShowsHistogram(int histogramNumber) const {
   return w_.TimeStudyManager->ShowsHistogram(histogramNumber);
 }
 
-bool TChartIndicatorPanes::HasIndicatorPanes() const { return w_.TimeStudyManager->HasIndicatorPanes(); }
+bool TChartIndicatorPanes::HasIndicatorPanes() const {
+  return w_.TimeStudyManager->HasIndicatorPanes();
+}
 
 void TChartIndicatorPanes::ClosePane(TVxTimeStudyBox* pane) {
   if (menuPane_ == pane) menuPane_ = nullptr;

@@ -128,9 +128,15 @@ QAction* TChartMenus::WindowShortcut(QKeyCombination key) {
 void TChartMenus::Run(TChartCmd command) {
   TChartChildWindow& w = w_;
   switch (command) {
-    case TChartCmd::Erase: w.Host().StartEraser(w, 0); return;
-    case TChartCmd::Crosshair: w.Host().CrosshairCommand(w); return;
-    case TChartCmd::EditMyAlerts: w.Host().ShowMyAlertsDialog(); return;
+    case TChartCmd::Erase:
+      w.Host().StartEraser(w, 0);
+      return;
+    case TChartCmd::Crosshair:
+      w.Host().CrosshairCommand(w);
+      return;
+    case TChartCmd::EditMyAlerts:
+      w.Host().ShowMyAlertsDialog();
+      return;
     case TChartCmd::NewChart:
       if (w.ScreenManager) w.ScreenManager->OpenChartDialog();
       return;
@@ -147,49 +153,117 @@ void TChartMenus::Run(TChartCmd command) {
     case TChartCmd::SaveWorkspaceAs:
       if (w.ScreenManager) w.ScreenManager->SaveWorkspaceAs();
       return;
-    case TChartCmd::MakeSwingFile: w.SwingCommands().MakeManualSwingFile(); return;
-    case TChartCmd::LoadPrimarySwings: w.SwingCommands().LoadPrimarySwings(); return;
-    case TChartCmd::ExportBars: w.DataFeed().ExportBarsAsCsv(); return;
+    case TChartCmd::MakeSwingFile:
+      w.SwingCommands().MakeManualSwingFile();
+      return;
+    case TChartCmd::LoadPrimarySwings:
+      w.SwingCommands().LoadPrimarySwings();
+      return;
+    case TChartCmd::ExportBars:
+      w.DataFeed().ExportBarsAsCsv();
+      return;
     case TChartCmd::LoadTemplate:
       w.WorkspaceXml().LoadTemplateDialog();
       w.Host().UpdateCommandStates();
       return;
-    case TChartCmd::PortfolioManager: w.Host().PortfolioManagerCommand(); return;
-    case TChartCmd::ShowAllTimeWindows: w.IndicatorPanes().ShowAllPanes(); return;
-    case TChartCmd::HideAllTimeWindows: w.IndicatorPanes().HideAllPanes(); return;
-    case TChartCmd::RemoveAllTimeWindows: w.IndicatorPanes().RemoveAllPanes(); return;
+    case TChartCmd::PortfolioManager:
+      w.Host().PortfolioManagerCommand();
+      return;
+    case TChartCmd::ShowAllTimeWindows:
+      w.IndicatorPanes().ShowAllPanes();
+      return;
+    case TChartCmd::HideAllTimeWindows:
+      w.IndicatorPanes().HideAllPanes();
+      return;
+    case TChartCmd::RemoveAllTimeWindows:
+      w.IndicatorPanes().RemoveAllPanes();
+      return;
     case TChartCmd::ShowPrzColumn:
-    case TChartCmd::ShowPrz: w.SwingCommands().TogglePrzColumn(); return;
+    case TChartCmd::ShowPrz:
+      w.SwingCommands().TogglePrzColumn();
+      return;
     case TChartCmd::ShowCppColumn:
-    case TChartCmd::ShowCpp: w.SwingCommands().ToggleCppColumn(); return;
-    case TChartCmd::EraseLine: w.ObjectMenu().EraseLineCommand(); return;
-    case TChartCmd::EraseGroup: w.ObjectMenu().EraseGroupCommand(); return;
-    case TChartCmd::KeepMe: w.ObjectMenu().KeepMeCommand(); return;
-    case TChartCmd::EraseAll: w.ObjectMenu().EraseAllCommand(); return;
-    case TChartCmd::MakeAlert: w.ObjectMenu().MakeAlertCommand(); return;
-    case TChartCmd::Color: w.ObjectMenu().ColorCommand(false); return;
-    case TChartCmd::GroupColor: w.ObjectMenu().ColorCommand(true); return;
-    case TChartCmd::CopyLine: w.ObjectMenu().CopyCommand(); return;
-    case TChartCmd::MoveLine: w.ObjectMenu().MoveCommand(); return;
-    case TChartCmd::Thick: w.ObjectMenu().ThickCommand(); return;
-    case TChartCmd::GroupThick: w.ObjectMenu().GroupThickCommand(); return;
-    case TChartCmd::EditText: w.ObjectMenu().EditTextCommand(); return;
-    case TChartCmd::MoveGroupVertically: w.ObjectMenu().ShowNudgeDialog(false, true); return;
-    case TChartCmd::MoveSelection: w.ObjectMenu().ShowNudgeDialog(true, true); return;
-    case TChartCmd::CancelObjectMenu: w.ObjectMenu().ClearHitObject(); return;
-    case TChartCmd::MakePriceAlert: w.ObjectMenu().MakePriceAlert(); return;
-    case TChartCmd::MakeTimeAlert: w.ObjectMenu().MakeTimeAlert(); return;
-    case TChartCmd::RunPrz: w.SwingCommands().ShowPriceRhythmZones(); return;
-    case TChartCmd::ShowPrzDetail: w.SwingCommands().ShowPrzDetail(); return;
-    case TChartCmd::UpdateCpp: w.SwingCommands().UpdateCpp(); return;
-    case TChartCmd::ShowCppDetail: w.SwingCommands().ShowCppDetail(); return;
-    case TChartCmd::PaneProperties: w.IndicatorPanes().ShowMenuPaneProperties(); return;
-    case TChartCmd::TimeReports: w.IndicatorPanes().ShowTimeReports(); return;
-    case TChartCmd::TimeBands: w.IndicatorPanes().ShowTimeBands(w.IndicatorPanes().MenuPane()); return;
+    case TChartCmd::ShowCpp:
+      w.SwingCommands().ToggleCppColumn();
+      return;
+    case TChartCmd::EraseLine:
+      w.ObjectMenu().EraseLineCommand();
+      return;
+    case TChartCmd::EraseGroup:
+      w.ObjectMenu().EraseGroupCommand();
+      return;
+    case TChartCmd::KeepMe:
+      w.ObjectMenu().KeepMeCommand();
+      return;
+    case TChartCmd::EraseAll:
+      w.ObjectMenu().EraseAllCommand();
+      return;
+    case TChartCmd::MakeAlert:
+      w.ObjectMenu().MakeAlertCommand();
+      return;
+    case TChartCmd::Color:
+      w.ObjectMenu().ColorCommand(false);
+      return;
+    case TChartCmd::GroupColor:
+      w.ObjectMenu().ColorCommand(true);
+      return;
+    case TChartCmd::CopyLine:
+      w.ObjectMenu().CopyCommand();
+      return;
+    case TChartCmd::MoveLine:
+      w.ObjectMenu().MoveCommand();
+      return;
+    case TChartCmd::Thick:
+      w.ObjectMenu().ThickCommand();
+      return;
+    case TChartCmd::GroupThick:
+      w.ObjectMenu().GroupThickCommand();
+      return;
+    case TChartCmd::EditText:
+      w.ObjectMenu().EditTextCommand();
+      return;
+    case TChartCmd::MoveGroupVertically:
+      w.ObjectMenu().ShowNudgeDialog(false, true);
+      return;
+    case TChartCmd::MoveSelection:
+      w.ObjectMenu().ShowNudgeDialog(true, true);
+      return;
+    case TChartCmd::CancelObjectMenu:
+      w.ObjectMenu().ClearHitObject();
+      return;
+    case TChartCmd::MakePriceAlert:
+      w.ObjectMenu().MakePriceAlert();
+      return;
+    case TChartCmd::MakeTimeAlert:
+      w.ObjectMenu().MakeTimeAlert();
+      return;
+    case TChartCmd::RunPrz:
+      w.SwingCommands().ShowPriceRhythmZones();
+      return;
+    case TChartCmd::ShowPrzDetail:
+      w.SwingCommands().ShowPrzDetail();
+      return;
+    case TChartCmd::UpdateCpp:
+      w.SwingCommands().UpdateCpp();
+      return;
+    case TChartCmd::ShowCppDetail:
+      w.SwingCommands().ShowCppDetail();
+      return;
+    case TChartCmd::PaneProperties:
+      w.IndicatorPanes().ShowMenuPaneProperties();
+      return;
+    case TChartCmd::TimeReports:
+      w.IndicatorPanes().ShowTimeReports();
+      return;
+    case TChartCmd::TimeBands:
+      w.IndicatorPanes().ShowTimeBands(w.IndicatorPanes().MenuPane());
+      return;
     case TChartCmd::RemoveTimeBands:
       w.IndicatorPanes().RemoveTimeBands(w.IndicatorPanes().MenuPane());
       return;
-    case TChartCmd::Tabbed: w.IndicatorPanes().TogglePanesTabbed(); return;
+    case TChartCmd::Tabbed:
+      w.IndicatorPanes().TogglePanesTabbed();
+      return;
     case TChartCmd::RemoveThisWindow:
       w.IndicatorPanes().RemoveThisWindow(w.IndicatorPanes().MenuPane());
       return;

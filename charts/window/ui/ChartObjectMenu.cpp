@@ -7,32 +7,31 @@
 #include <QMenu>
 #include <QMouseEvent>
 
-#include "tools/cpp/ui/CPPGridForm.h"
-#include "charts/window/ChartAlerts.h"
+#include "charts/panes/ui/PriceAxes.h"
 #include "charts/panes/ui/VxChartBox.h"
+#include "charts/window/ChartAlerts.h"
+#include "charts/window/ObjectCommands.h"
 #include "charts/window/ui/ChartChildWindow.h"
 #include "charts/window/ui/ChartMenus.h"
-#include "charts/window/ui/ChartPaneMouse.h"
 #include "charts/window/ui/ChartObjectMenu.h"
+#include "charts/window/ui/ChartPaneMouse.h"
+#include "charts/window/ui/GetColorForm.h"
+#include "charts/window/ui/Notes.h"
+#include "charts/window/ui/ShellHost.h"
+#include "charts/window/ui/TimeStudyManager.h"
+#include "charts/window/ui/UpDownForm.h"
 #include "core/chart/Charts.h"
 #include "core/services/ClauseTemplate.h"
 #include "core/services/MessagePrompt.h"
-#include "charts/window/ui/GetColorForm.h"
-#include "objects/LineSet.h"
-#include "core/ui/ModalDialog.h"
-#include "charts/window/ui/Notes.h"
-#include "charts/window/ObjectCommands.h"
-#include "charts/panes/ui/PriceAxes.h"
-#include "platform/canvas/QtColors.h"
-#include "charts/window/ui/ShellHost.h"
-#include "objects/TextObjects.h"
-#include "charts/window/ui/TimeStudyManager.h"
 #include "core/services/ToolServices.h"
 #include "core/ui/FormulaMenu.h"
-#include "charts/window/ui/UpDownForm.h"
+#include "core/ui/ModalDialog.h"
+#include "objects/LineSet.h"
+#include "objects/TextObjects.h"
+#include "platform/canvas/QtColors.h"
+#include "tools/cpp/ui/CPPGridForm.h"
 
 namespace vx {
-
 
 bool TChartObjectMenu::AskColor(TColor& color) {
   TGetColorForm form(&w_);
@@ -41,7 +40,6 @@ bool TChartObjectMenu::AskColor(TColor& color) {
   color = form.GetColor();
   return true;
 }
-
 
 IFormulaList* TChartObjectMenu::FormulaListOf(bool myAlerts) const {
   return myAlerts ? w_.Host().Services().MyAlerts : w_.Host().Services().Formulas;
@@ -66,7 +64,7 @@ TAlertChart TChartObjectMenu::AlertChart() const {
 }
 
 void TChartObjectMenu::AddFormulaAlert(const std::string& formula, const std::string& caption,
-                                        bool setupFlag) {
+                                       bool setupFlag) {
   // A template written by hand that fits no clause gives no condition to test.
   std::string text, description;
   RenderClauseTemplate(formula, text, description);
@@ -77,7 +75,8 @@ void TChartObjectMenu::AddFormulaAlert(const std::string& formula, const std::st
   try {
     TChart* chart = w_.ChartOf();
     const int format = chart ? chart->GetPriceFormat() : 2;
-    w_.Host().AlertList().AddAlert(FormulaAlertRequest(AlertChart(), format, formula, caption, setupFlag));
+    w_.Host().AlertList().AddAlert(
+        FormulaAlertRequest(AlertChart(), format, formula, caption, setupFlag));
   } catch (const EReportedError&) {
     // Said where it arose.
   } catch (const std::exception& e) {
@@ -86,7 +85,6 @@ void TChartObjectMenu::AddFormulaAlert(const std::string& formula, const std::st
     ShowMessageBox(FormulaAlertFailureText(caption, "an unknown error"));
   }
 }
-
 
 // ---- The object menu ----
 
@@ -103,8 +101,8 @@ bool TChartObjectMenu::ShowObjectPopup(int x, int y) {
 }
 
 void TChartObjectMenu::PrepareObjectMenu() {
-  const TObjectMenuState s =
-      ObjectMenuState(*w_.HitObject, w_.ChartBox->RootSet(), w_.Host().Services().ToolWindows.AddText != nullptr);
+  const TObjectMenuState s = ObjectMenuState(*w_.HitObject, w_.ChartBox->RootSet(),
+                                             w_.Host().Services().ToolWindows.AddText != nullptr);
   w_.Menus().Item(TChartCmd::GroupColor)->setVisible(s.GroupColorVisible);
   w_.Menus().Item(TChartCmd::Color)->setVisible(s.ColorVisible);
   w_.Menus().Item(TChartCmd::EraseLine)->setEnabled(s.EraseEnabled);
@@ -129,8 +127,7 @@ void TChartObjectMenu::ClearHitObject() {
     try {
       w_.HitObject->Deselect();
       w_.ChartBox->Refresh();
-    } catch (...) {
-    }
+    } catch (...) {}
   }
   w_.HitObject = nullptr;
 }
@@ -215,7 +212,8 @@ void TChartObjectMenu::GroupThickCommand() {
   if (!w_.HitObject) return;
   w_.SaveUndoSnapshot();
   const int width = ToggledWidth(w_.HitObject->Width);
-  if (TLineSet* target = StyledGroup(*w_.HitObject, w_.ChartBox->RootSet())) target->SetWidth(width);
+  if (TLineSet* target = StyledGroup(*w_.HitObject, w_.ChartBox->RootSet()))
+    target->SetWidth(width);
   w_.Modified = true;
   ClearHitObject();
   w_.RepaintChart();
@@ -307,9 +305,5 @@ void TChartObjectMenu::MakeTimeAlert() {
 }
 
 // ---- The study columns' menus ----
-
-
-
-
 
 }  // namespace vx

@@ -10,27 +10,27 @@
 #include <cstdio>
 #include <optional>
 
-#include "core/ui/ActiveForm.h"
-#include "charts/panes/ui/VxChartBox.h"
 #include "charts/panes/ui/ChartBoxCursors.h"
+#include "charts/panes/ui/PriceAxes.h"
+#include "charts/panes/ui/VxChartBox.h"
+#include "charts/panes/ui/VxTimeBox.h"
 #include "charts/window/ui/ChartChildWindow.h"
-#include "charts/window/ui/ChartTopBar.h"
-#include "tools/cpp/ui/CPPGridForm.h"
 #include "charts/window/ui/ChartDataFeed.h"
 #include "charts/window/ui/ChartObjectMenu.h"
-#include "charts/window/ui/ChartSwingCommands.h"
 #include "charts/window/ui/ChartPaneMouse.h"
-#include "core/chart/Charts.h"
+#include "charts/window/ui/ChartSwingCommands.h"
+#include "charts/window/ui/ChartTopBar.h"
 #include "charts/window/ui/CursorTable.h"
-#include "charts/panes/ui/PriceAxes.h"
 #include "charts/window/ui/ShellHost.h"
-#include "charts/panes/ui/VxTimeBox.h"
 #include "charts/window/ui/TimeStudyManager.h"
-#include "tools/LineTool.h"
-#include "tools/LineTools.h"
+#include "core/chart/Charts.h"
 #include "core/services/ToolServices.h"
+#include "core/ui/ActiveForm.h"
 #include "core/ui/VxEvents.h"
 #include "objects/view/ZoomTool.h"
+#include "tools/LineTool.h"
+#include "tools/LineTools.h"
+#include "tools/cpp/ui/CPPGridForm.h"
 
 namespace vx {
 
@@ -168,7 +168,8 @@ void TChartPaneMouse::PaneMouseDown(QMouseEvent* e) {
     }
     case TPaneAction::EndTool:
       w_.Host().EndCurrentTool();
-      if (IFibPricePalette* fib = w_.Host().Services().ToolWindows.FibPrice) fib->ReleaseToolButtons();
+      if (IFibPricePalette* fib = w_.Host().Services().ToolWindows.FibPrice)
+        fib->ReleaseToolButtons();
       break;
     case TPaneAction::CrosshairMenu:
       if (!w_.CrossHairPopupMenu->actions().isEmpty())
@@ -206,7 +207,8 @@ void TChartPaneMouse::ToolClickAt(TLineTool& tool, int x, int y) {
     if (auto* cutoff = dynamic_cast<TTrainingModeCutoffTool*>(&tool))
       w_.DataFeed().ApplyTrainingCutoff(cutoff->CutoffBar);
     w_.Host().DefaultMouseModeCommand();
-    if (IFibPricePalette* fib = w_.Host().Services().ToolWindows.FibPrice) fib->ReleaseToolButtons();
+    if (IFibPricePalette* fib = w_.Host().Services().ToolWindows.FibPrice)
+      fib->ReleaseToolButtons();
   } else {
     // The status panels say at once what the tool waits for now.
     w_.Host().ShowBarValues(*w_.ChartBox, w_.Cursors->HotBar.Number);
@@ -217,7 +219,7 @@ void TChartPaneMouse::ToolClickAt(TLineTool& tool, int x, int y) {
 void TChartPaneMouse::PaneDoubleClick(QMouseEvent* e) {
   if (CurrentLineTool()) return;  // no pan while a drawing tool waits for clicks
   w_.Pan.Start(static_cast<int>(e->position().x()), static_cast<int>(e->position().y()),
-            w_.ChartBox->View.FirstBar, w_.ChartBox->View.LastBar);
+               w_.ChartBox->View.FirstBar, w_.ChartBox->View.LastBar);
   w_.ChartBox->setCursor(VxCursor(crDragging));
 }
 
@@ -244,8 +246,7 @@ void TChartPaneMouse::PaneMouseMove(QMouseEvent* e) {
     const TPanState::TStep s =
         w_.Pan.Move(x, y, w_.ChartBox->View.PixelsPerBar(), w_.ChartBox->Chart->TotalBarCount());
     if (s.AxisDecided)
-      w_.ChartBox->setCursor(
-          VxCursor(s.Axis == TPanState::Vertical ? crDraggingVt : crDraggingHz));
+      w_.ChartBox->setCursor(VxCursor(s.Axis == TPanState::Vertical ? crDraggingVt : crDraggingHz));
     if (s.ApplyRange) {
       w_.ChartBox->View.SetRange(s.First, s.Last);
       w_.RepaintChart();

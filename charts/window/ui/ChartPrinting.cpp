@@ -5,34 +5,34 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QMdiSubWindow>
-#include <QPagedPaintDevice>
 #include <QPageSetupDialog>
+#include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <filesystem>
 
-#include "charts/window/CaptureGeometry.h"
+#include "charts/panes/PriceAxis.h"
+#include "charts/panes/ui/PriceAxes.h"
 #include "charts/panes/ui/VxChartBox.h"
+#include "charts/panes/ui/VxTimeBox.h"
+#include "charts/window/CaptureGeometry.h"
+#include "charts/window/PrintLayout.h"
 #include "charts/window/ui/ChartChildWindow.h"
 #include "charts/window/ui/ChartPrinting.h"
-#include "core/ui/ControlHelpers.h"
-#include "core/settings/Folders.h"
-#include "platform/canvas/GdiCanvas.h"
-#include "core/services/MessagePrompt.h"
-#include "core/ui/ModalDialog.h"
-#include "platform/canvas/PainterCanvas.h"
-#include "charts/panes/ui/PriceAxes.h"
-#include "charts/panes/PriceAxis.h"
-#include "charts/window/PrintLayout.h"
-#include "core/services/Prompts.h"
 #include "charts/window/ui/Printing.h"
 #include "charts/window/ui/ShellHost.h"
-#include "charts/panes/ui/VxTimeBox.h"
 #include "charts/window/ui/TimeStudyManager.h"
-#include "core/settings/Vxini.h"
 #include "charts/window/ui/snapshotSetupForm.h"
+#include "core/services/MessagePrompt.h"
+#include "core/services/Prompts.h"
+#include "core/settings/Folders.h"
+#include "core/settings/Vxini.h"
 #include "core/swings/SwingsManager.h"
+#include "core/ui/ControlHelpers.h"
+#include "core/ui/ModalDialog.h"
+#include "platform/canvas/GdiCanvas.h"
+#include "platform/canvas/PainterCanvas.h"
 
 namespace vx {
 
@@ -74,7 +74,7 @@ int TChartPrinting::AskSnapshotSetup(const std::string& question) {
 // ---- Printing ----
 
 bool TChartPrinting::PrintChart(QPagedPaintDevice& printer, int left, int top, int right,
-                                   int bottom) {
+                                int bottom) {
   QPainter painter;
   if (!painter.begin(&printer)) return false;
   PainterCanvas canvas(painter);
@@ -83,7 +83,7 @@ bool TChartPrinting::PrintChart(QPagedPaintDevice& printer, int left, int top, i
 }
 
 void TChartPrinting::PaintPrintedChart(TCanvas& canvas, IPrinterClip& clip, int left, int top,
-                                          int right, int bottom) {
+                                       int right, int bottom) {
   if (!w_.ChartBox || !w_.ChartBox->Chart) return;
   TPrintLayoutInput in;
   in.Left = left;
@@ -122,10 +122,11 @@ void TChartPrinting::PaintPrintedChart(TCanvas& canvas, IPrinterClip& clip, int 
   const int topTextEnd = left + canvas.TextWidth(topText + "  ");
   const bool primary =
       w_.ChartBox->Swings && w_.ChartBox->HasPrimarySwings && w_.ChartBox->HasPrimarySwings();
-  const std::string bottomLine = PrintBottomLine(
-      primary, primary ? w_.ChartBox->Swings->GetPrimaryName() : std::string(),
-      !w_.ChartBox->Hits.empty(), w_.ChartBox->StudyName);
-  const QLabel* labels[] = {w_.lastDate, w_.lastOpen, w_.lastHIgh, w_.lastLow, w_.lastClose, w_.lastChange};
+  const std::string bottomLine =
+      PrintBottomLine(primary, primary ? w_.ChartBox->Swings->GetPrimaryName() : std::string(),
+                      !w_.ChartBox->Hits.empty(), w_.ChartBox->StudyName);
+  const QLabel* labels[] = {w_.lastDate, w_.lastOpen,  w_.lastHIgh,
+                            w_.lastLow,  w_.lastClose, w_.lastChange};
   const bool lastBarShown = !w_.TopPanel->isHidden() && !w_.LastBarInfoPanel->isHidden();
   std::string joined;
   for (const QLabel* label : labels) {
@@ -235,8 +236,8 @@ QImage TChartPrinting::CapturePicture() {
     QPainter p(&picture);
     if (framed) {
       const QPoint client = w_.mapTo(sub, QPoint(0, 0));
-      const QRect source(client.x() + g.Source.Left, client.y() + g.Source.Top,
-                         g.Source.Width(), g.Source.Height());
+      const QRect source(client.x() + g.Source.Left, client.y() + g.Source.Top, g.Source.Width(),
+                         g.Source.Height());
       p.drawImage(QPoint(g.Dest.Left, g.Dest.Top), sub->grab(source).toImage());
     } else {
       p.drawImage(QPoint(g.Dest.Left, g.Dest.Top), w_.grab().toImage());

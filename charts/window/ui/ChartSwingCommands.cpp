@@ -4,28 +4,27 @@
 #include <QApplication>
 #include <QMenu>
 
-#include "charts/panes/ui/VxChartBox.h"
+#include "charts/panes/ui/ChartBoxAnalysisView.h"
 #include "charts/panes/ui/ChartBoxCursors.h"
+#include "charts/panes/ui/PriceAxes.h"
+#include "charts/panes/ui/VxChartBox.h"
+#include "charts/panes/ui/VxTimeStudyBox.h"
+#include "charts/window/SwingCommands.h"
 #include "charts/window/ui/ChartChildWindow.h"
+#include "charts/window/ui/ChartCppOwner.h"
 #include "charts/window/ui/ChartPaneMouse.h"
 #include "charts/window/ui/ChartSwingCommands.h"
-#include "core/chart/Charts.h"
-#include "core/text/ComUtils.h"
 #include "charts/window/ui/CursorTable.h"
-#include "core/services/MessagePrompt.h"
-#include "charts/panes/ui/PriceAxes.h"
 #include "charts/window/ui/ShellHost.h"
-#include "charts/window/SwingCommands.h"
-#include "core/swings/SwingsManager.h"
-#include "charts/panes/ui/VxTimeStudyBox.h"
 #include "charts/window/ui/TimeStudyManager.h"
-#include "charts/panes/ui/ChartBoxAnalysisView.h"
-#include "charts/panes/ui/PriceAxes.h"
-#include "charts/window/ui/ChartCppOwner.h"
+#include "core/chart/Charts.h"
+#include "core/services/MessagePrompt.h"
 #include "core/services/ToolServices.h"
+#include "core/settings/Vxdb.h"
+#include "core/swings/SwingsManager.h"
+#include "core/text/ComUtils.h"
 #include "tools/cpp/PriceHistogram.h"
 #include "tools/cpp/ui/CPPGridForm.h"
-#include "core/settings/Vxdb.h"
 
 namespace vx {
 
@@ -39,8 +38,8 @@ IChartSwingWindows* TChartSwingCommands::SwingStudies() const {
 
 bool TChartSwingCommands::ContinueWithUnsavedSwings(bool unsaved) {
   if (!unsaved) return true;
-  return ShowMessageDialog(UnsavedSwingsQuestion(), mtConfirmation,
-                           mbYes | mbNo | mbSafeDefault) == mrYes;
+  return ShowMessageDialog(UnsavedSwingsQuestion(), mtConfirmation, mbYes | mbNo | mbSafeDefault) ==
+         mrYes;
 }
 
 // ---- Swing files ----
@@ -166,12 +165,6 @@ void TChartSwingCommands::EndSwingEditMode() {
 
 // ---- Training ----
 
-
-
-
-
-
-
 // ---- The price rhythm zone and custom price projection columns ----
 
 void TChartSwingCommands::TogglePrzColumn() {
@@ -227,7 +220,6 @@ void TChartSwingCommands::ShowPrzDetail() {
 void TChartSwingCommands::UpdateCpp() { w_.Host().ShowCustomPriceProjection(false); }
 
 void TChartSwingCommands::ShowCppDetail() { CppGridForm().ShowDetails(); }
-
 
 TCPPGridForm& TChartSwingCommands::CppGridForm() {
   if (!cppGridForm_) {

@@ -49,7 +49,8 @@ void TChartTopBar::BuildTopPanel() {
   bullet.setPointSize(14);
   bullet.setBold(true);
   w_.AutoUpdateButton->setFont(bullet);
-  QObject::connect(w_.AutoUpdateButton, &QToolButton::clicked, &w_, [this] { w_.DataFeed().UpdateTimerActionExecute(); });
+  QObject::connect(w_.AutoUpdateButton, &QToolButton::clicked, &w_,
+                   [this] { w_.DataFeed().UpdateTimerActionExecute(); });
   w_.AutoUpdateButton->installEventFilter(&w_);
 
   w_.FreezeScaleButton = new QToolButton(w_.TopPanel);
@@ -126,7 +127,8 @@ void TChartTopBar::LayoutTopPanel() {
 }
 
 void TChartTopBar::UpdateLastBarPanel() {
-  QLabel* labels[] = {w_.lastDate, w_.lastOpen, w_.lastHIgh, w_.lastLow, w_.lastClose, w_.lastChange};
+  QLabel* labels[] = {w_.lastDate, w_.lastOpen,  w_.lastHIgh,
+                      w_.lastLow,  w_.lastClose, w_.lastChange};
   TChart* chart = w_.ChartOf();
   if (!chart || chart->GetRealBarCount() < 1) {
     for (QLabel* l : labels) l->clear();

@@ -2,14 +2,14 @@
 // real bars, and the auto-update options of the auto-update button.
 #include <QTimer>
 
-#include "charts/window/ui/AutoUpdateOptions.h"
-#include "charts/window/BarsCsv.h"
 #include "charts/panes/ui/VxChartBox.h"
+#include "charts/window/BarsCsv.h"
+#include "charts/window/ui/AutoUpdateOptions.h"
 #include "charts/window/ui/ChartChildWindow.h"
 #include "charts/window/ui/ChartDataFeed.h"
+#include "charts/window/ui/SetBarPrices.h"
 #include "core/chart/Charts.h"
 #include "core/ui/ModalDialog.h"
-#include "charts/window/ui/SetBarPrices.h"
 
 namespace vx {
 

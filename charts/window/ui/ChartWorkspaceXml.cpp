@@ -3,27 +3,27 @@
 #include <QToolButton>
 #include <pugixml.hpp>
 
-#include "tools/cpp/PriceHistogram.h"
-#include "tools/cpp/ui/CPPGridForm.h"
-#include "charts/panes/ui/VxChartBox.h"
 #include "charts/panes/ui/ChartBoxAnalysisView.h"
+#include "charts/panes/ui/OverlayIndicators.h"
+#include "charts/panes/ui/PriceAxes.h"
+#include "charts/panes/ui/VxChartBox.h"
 #include "charts/window/ui/ChartChildWindow.h"
 #include "charts/window/ui/ChartDataFeed.h"
 #include "charts/window/ui/ChartIndicatorPanes.h"
 #include "charts/window/ui/ChartSwingCommands.h"
 #include "charts/window/ui/ChartWorkspaceXml.h"
-#include "core/ui/FileDialogs.h"
-#include "core/settings/Folders.h"
-#include "charts/panes/ui/OverlayIndicators.h"
-#include "core/services/MessagePrompt.h"
-#include "charts/panes/ui/PriceAxes.h"
 #include "charts/window/ui/ShellHost.h"
-#include "core/swings/SwingsManager.h"
 #include "charts/window/ui/TimeStudyManager.h"
-#include "core/services/ToolServices.h"
 #include "charts/workspaces/WorkspaceDocument.h"
 #include "charts/workspaces/WorkspaceReader.h"
 #include "charts/workspaces/WorkspaceWriter.h"
+#include "core/services/MessagePrompt.h"
+#include "core/services/ToolServices.h"
+#include "core/settings/Folders.h"
+#include "core/swings/SwingsManager.h"
+#include "core/ui/FileDialogs.h"
+#include "tools/cpp/PriceHistogram.h"
+#include "tools/cpp/ui/CPPGridForm.h"
 
 namespace vx {
 
@@ -39,10 +39,12 @@ void TChartWorkspaceXml::WriteWindowChildren(TWorkspaceWindow& window) {
   chart.ChartBox = w_.ChartBox->WorkspaceChartBox();
   chart.TimeStudies =
       TXmlElement::Written([&](pugi::xml_node p) { w_.TimeStudyManager->WriteXml(p); });
-  chart.Indicators = TXmlElement::Written([&](pugi::xml_node p) { w_.IndicatorPanes().WriteOverlayIndicators(p); });
-  if (w_.CppColumn && w_.CppColumn->Analysis && dynamic_cast<TPriceHistogram*>(w_.CppColumn->Analysis.get()))
-    chart.Cpp =
-        TXmlElement::Made("cpp", [&](pugi::xml_node cpp) { w_.CppColumn->Analysis->WriteXml(cpp); });
+  chart.Indicators = TXmlElement::Written(
+      [&](pugi::xml_node p) { w_.IndicatorPanes().WriteOverlayIndicators(p); });
+  if (w_.CppColumn && w_.CppColumn->Analysis &&
+      dynamic_cast<TPriceHistogram*>(w_.CppColumn->Analysis.get()))
+    chart.Cpp = TXmlElement::Made(
+        "cpp", [&](pugi::xml_node cpp) { w_.CppColumn->Analysis->WriteXml(cpp); });
   chart.Update = TWorkspaceUpdate{w_.AutoUpdate, w_.UpdateFrequency, w_.UpdateUnitSeconds};
   chart.State = w_.ChartBox->State.Element();
 }
@@ -59,12 +61,12 @@ void TChartWorkspaceXml::MarkSaved() {
 }
 
 bool TChartWorkspaceXml::LoadChartFromXml(const pugi::xml_node& element, bool liveAllowed,
-                                         std::string& symbol) {
+                                          std::string& symbol) {
   return LoadChart(ReadWindowElement(element), liveAllowed, symbol);
 }
 
 bool TChartWorkspaceXml::LoadChart(const TWorkspaceWindow& window, bool liveAllowed,
-                                  std::string& symbol) {
+                                   std::string& symbol) {
   symbol.clear();
   // 1
   w_.LoadFromDocument(window);
@@ -90,8 +92,8 @@ bool TChartWorkspaceXml::LoadChart(const TWorkspaceWindow& window, bool liveAllo
     w_.CppColumn->show();
     if (!w_.CppView) w_.CppView = std::make_unique<TChartBoxAnalysisView>(*w_.ChartBox);
     // The study loads into this window's own grid.
-    w_.CppColumn->Analysis = TPriceHistogram::CreateFromXml(*w_.CppView, chart.Cpp.Node(),
-                                                         &w_.SwingCommands().CppGridForm().Grid(), w_.CppColumn);
+    w_.CppColumn->Analysis = TPriceHistogram::CreateFromXml(
+        *w_.CppView, chart.Cpp.Node(), &w_.SwingCommands().CppGridForm().Grid(), w_.CppColumn);
   }
   // 7-9
   if (chart.Update) {
@@ -101,7 +103,7 @@ bool TChartWorkspaceXml::LoadChart(const TWorkspaceWindow& window, bool liveAllo
   }
   if (chart.State) w_.ChartBox->State.Apply(*chart.State);
   w_.ChartBox->State.IsIndicatorsTabbed() ? w_.TimeStudyManager->SetTabbed()
-                                       : w_.TimeStudyManager->SetStacked();
+                                          : w_.TimeStudyManager->SetStacked();
   w_.ShowTopPanelByOption();
   // 10
   if (firstRead < lastRead) {
@@ -148,7 +150,7 @@ bool TChartWorkspaceXml::LoadTemplate(const std::string& file) {
   if (t.State) {
     w_.ChartBox->State.Apply(*t.State);
     w_.ChartBox->State.IsIndicatorsTabbed() ? w_.TimeStudyManager->SetTabbed()
-                                         : w_.TimeStudyManager->SetStacked();
+                                            : w_.TimeStudyManager->SetStacked();
   }
   if (t.Indicators) w_.IndicatorPanes().ReadOverlayIndicators(t.Indicators.Node());
   w_.ArrangePanes();

@@ -199,7 +199,8 @@ TEST_F(ChartMenusTest, ObjectMenuShowsWhatTheObjectAndItsGroupAllow) {
   win->ObjectMenu().ClearHitObject();
   MenuOn(text, InText());
   EXPECT_TRUE(win->Menus().Item(TChartCmd::MoveSelection)->isVisible());
-  EXPECT_FALSE(win->Menus().Item(TChartCmd::EditText)->isVisible());  // no add-text window to place it anew
+  // No add-text window to place it anew.
+  EXPECT_FALSE(win->Menus().Item(TChartCmd::EditText)->isVisible());
   win->ObjectMenu().ClearHitObject();
 
   // A vertical trend has no alert.
@@ -586,7 +587,8 @@ TEST_F(ChartMenusTest, ChartMenuIsPreparedBeforeItOpens) {
   EXPECT_FALSE(win->Menus().Item(TChartCmd::SaveWorkspace)->isEnabled());
   EXPECT_TRUE(win->Menus().Item(TChartCmd::ExportBars)->isEnabled());
   EXPECT_FALSE(win->Menus().Item(TChartCmd::PortfolioManager)->isEnabled());
-  EXPECT_FALSE(win->Menus().Item(TChartCmd::MakeSwingFile)->isEnabled());  // no window to make it in
+  // No window to make it in.
+  EXPECT_FALSE(win->Menus().Item(TChartCmd::MakeSwingFile)->isEnabled());
   EXPECT_FALSE(win->Menus().Item(TChartCmd::ShowAllTimeWindows)->isEnabled());
   EXPECT_FALSE(win->Menus().Item(TChartCmd::HideAllTimeWindows)->isEnabled());
   EXPECT_TRUE(win->WindowSizeItems[3]->isChecked());  // Large
