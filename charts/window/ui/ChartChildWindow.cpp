@@ -270,36 +270,14 @@ bool TChartChildWindow::OpenChart(const TOpenRequest& r) {
   if (!r.TemplateFile.empty()) WorkspaceXml().LoadTemplate(r.TemplateFile);
   Modified = true;
   ChartBox->setFocus();
-  ShowTopPanelByOption();
-  if (!(LiveChart && RealBarCount() == 0)) ShowLastBars();
-  AfterDataChange();
+  TopBar().ShowTopPanelByOption();
+  if (!(LiveChart && RealBarCount() == 0)) DataFeed().ShowLastBars();
+  DataFeed().AfterDataChange();
   return true;
 }
 
-void TChartChildWindow::ShowLastBars() {
-  const int n = RealBarCount();
-  ChartBox->View.SetRange(FirstOfLastBars(n, Host().BarsToShow()), n);
-}
 
-void TChartChildWindow::AfterDataChange() {
-  RecalculateAll();
-  UpdateCaption();
-  Ready = true;
-  Host().UpdateCommandStates();
-  Host().SyncChartButtons(*this);
-  FreezeScaleButton->setChecked(ChartBox->FreezeScale);
-  DataFeed().UpdateTimerActionUpdate();
-  RepaintChart();
-  DataFeed().PassLastBarToAlerts();
-}
 
-void TChartChildWindow::RecalculateAll() {
-  ChartBox->AfterBarsChanged();
-  TopBar().UpdateLastBarPanel();
-  DataFeed().UpdateBarCountLabel();  // every change of the bars passes here
-  TimeStudyManager->RecalculatePanes();
-  DataFeed().ReportSkippedLines();
-}
 
 // ---- What others read ----
 
@@ -374,12 +352,6 @@ void TChartChildWindow::ArrangePanes() {
   ChartBox->Refresh();
 }
 
-void TChartChildWindow::ShowTopPanelByOption() {
-  if (ScreenManager)
-    ScreenManager->ApplyLastBarDisplay();
-  else
-    SetTopPanelVisible(IniFile(GetVXIniPath()).ReadBool("Workspace", "Last bar display", true));
-}
 
 void TChartChildWindow::SetTopPanelVisible(bool visible) {
   TopPanel->setVisible(visible);
@@ -622,5 +594,10 @@ bool TChartChildWindow::ApplyFeedBar(const std::string& symbol, const TBar& bar,
   return DataFeed().ApplyFeedBar(symbol, bar, refusal);
 }
 void TChartChildWindow::AutoUpdateFromFile() { DataFeed().AutoUpdateFromFile(); }
+
+void TChartChildWindow::CaptureAsGif() { Printing().CaptureAsGif(); }
+void TChartChildWindow::MakeManualSwingFile() { SwingCommands().MakeManualSwingFile(); }
+void TChartChildWindow::ToggleSwingEditMode() { SwingCommands().ToggleSwingEditMode(); }
+void TChartChildWindow::EditNotes() { TopBar().EditNotes(); }
 
 }  // namespace vx

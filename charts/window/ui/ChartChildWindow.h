@@ -99,9 +99,6 @@ class TChartChildWindow : public TVxMDIBaseForm,
 
   // ---- Opening ----
   bool OpenChart(const TOpenRequest& request);
-  void ShowLastBars();
-  void AfterDataChange();
-  void RecalculateAll();
 
   // ---- What others read ----
   int RealBarCount() const override;
@@ -116,8 +113,6 @@ class TChartChildWindow : public TVxMDIBaseForm,
   void RepaintChart();
   void ArrangePanes();
   void SetTopPanelVisible(bool visible);
-  // The top panel by the last-bar display option (the workspace manager's, else VX.INI's).
-  void ShowTopPanelByOption();
   void ApplyFonts();
   void ScrollOneBar(bool back);
   void ScrollOnePage(bool back);
@@ -142,6 +137,11 @@ class TChartChildWindow : public TVxMDIBaseForm,
 
   // ---- Operations others call, done by the sections ----
   bool PrintChart(QPagedPaintDevice& printer, int left, int top, int right, int bottom);
+  void CaptureAsGif();
+  void MakeManualSwingFile();
+  void ToggleSwingEditMode();
+  // The notes editor; both OK and Cancel count as a change of the window.
+  void EditNotes();
   QImage CapturePicture();
   void EditWhatIfPrices();
   void EditAutoUpdateOptions();
@@ -172,9 +172,6 @@ class TChartChildWindow : public TVxMDIBaseForm,
   void ApplyTrainingCutoff(int bars);
   bool ApplyFeedBar(const std::string& symbol, const TBar& bar, std::string* refusal = nullptr);
   void AutoUpdateFromFile();
-  int AutoUpdatePeriodMs() const {
-    return vx::AutoUpdatePeriodMs(UpdateFrequency, UpdateUnitSeconds);
-  }
 
   // ---- As the indicator dialogs and the time-band window see the window ----
   IAnalysisView& AnalysisView() override;

@@ -11,6 +11,7 @@
 #include "charts/panes/ui/VxChartBox.h"
 #include "charts/window/SwingCommands.h"
 #include "charts/window/ui/ChartChildWindow.h"
+#include "charts/window/ui/TimeStudyManager.h"
 #include "charts/window/ui/ChartDataFeed.h"
 #include "charts/window/ui/ChartPaneMouse.h"
 #include "charts/window/ui/ChartTopBar.h"
@@ -74,7 +75,7 @@ void TChartDataFeed::ReloadBars() {
   const int added = w_.RealBarCount() - before;
   if (w_.LiveChart && atEnd && added > 0 && view.LastBar < w_.RealBarCount())
     view.SetRange(view.FirstBar + added, view.LastBar + added);
-  w_.RecalculateAll();
+  RecalculateAll();
   w_.RepaintChart();
   PassLastBarToAlerts();
 }
@@ -90,7 +91,7 @@ void TChartDataFeed::LiveTick() {
     return;
   }
   w_.ChartBox->ReloadWithCount(1);
-  w_.RecalculateAll();
+  RecalculateAll();
   w_.RepaintChart();
   PassLastBarToAlerts();
 }
@@ -132,7 +133,7 @@ bool TChartDataFeed::ApplyFeedBar(const std::string& symbol, const TBar& bar,
       }
       chart->AppendBar(bar.Open, bar.High, bar.Low, bar.Close, bar.Volume, bar.OpenInterest,
                        bar.Date);
-      w_.RecalculateAll();
+      RecalculateAll();
       w_.RepaintChart();
       PassLastBarToAlerts();
       w_.ChartBox->View.ScrollToEnd();
@@ -145,13 +146,13 @@ bool TChartDataFeed::ApplyFeedBar(const std::string& symbol, const TBar& bar,
         break;
       }
       chart->SetLastClose(bar.Close);
-      w_.RecalculateAll();
+      RecalculateAll();
       w_.RepaintChart();
       PassLastBarToAlerts();
       break;
     default:
       if (whatIfRemoved) {
-        w_.RecalculateAll();
+        RecalculateAll();
         w_.RepaintChart();
       }
       break;
@@ -187,7 +188,7 @@ void TChartDataFeed::UpdateTimerActionExecute() {
   const bool down = w_.AutoUpdateButton->isChecked();
   w_.DataFeed().SetLight(down ? TAutoUpdateLight::On : TAutoUpdateLight::Off);
   w_.AutoUpdate = down;
-  w_.AutoUpdateTimer->setInterval(w_.AutoUpdatePeriodMs());
+  w_.AutoUpdateTimer->setInterval(AutoUpdatePeriodMs());
   if (down)
     w_.AutoUpdateTimer->start();
   else
@@ -223,7 +224,7 @@ void TChartDataFeed::AutoUpdateFromFile() {
   if (NeedsFreeFileCheck(chart->GetVendor())) {
     hold.emplace(AutoUpdateFilePath(chart->GetVendor(), chart->GetDir(), chart->GetFileName()));
     if (!hold->Ok()) {
-      const TAutoUpdateRetry::TBusy busy = w_.Retry.FileBusy(w_.AutoUpdatePeriodMs());
+      const TAutoUpdateRetry::TBusy busy = w_.Retry.FileBusy(AutoUpdatePeriodMs());
       if (busy.Report) {
         CurrentMessagePrompt().MessageBox(kFileInUseMessage);
       } else {
@@ -241,7 +242,7 @@ void TChartDataFeed::AutoUpdateFromFile() {
                             : w_.ChartBox->Reload();
   if (reloaded) {
     w_.ChartBox->View.ScrollToEnd();
-    w_.AfterDataChange();
+    AfterDataChange();
   }
   w_.DataFeed().SetLight(w_.AutoUpdate ? TAutoUpdateLight::On : TAutoUpdateLight::Off);
 }
@@ -265,7 +266,7 @@ void TChartDataFeed::SetTrainingMode(bool on) {
     w_.Host().StartTrainingCutoffTool(w_);
   } else {
     w_.ChartBox->Reload();
-    w_.AfterDataChange();
+    AfterDataChange();
     w_.Modified = true;
   }
 }
@@ -277,7 +278,7 @@ void TChartDataFeed::ApplyTrainingCutoff(int bars) {
     w_.Host().SetActiveChartBox(nullptr);
     return;
   }
-  w_.AfterDataChange();
+  AfterDataChange();
   w_.Modified = true;
   w_.ChartBox->setFocus();
 }
@@ -296,7 +297,7 @@ bool TChartDataFeed::TrainingStep(int step) {
     return false;
   }
   w_.ChartBox->View.ScrollToEnd();
-  w_.AfterDataChange();
+  AfterDataChange();
   w_.Modified = true;
   w_.Host().ShowBarValues(*w_.ChartBox, w_.ChartBox->HotBar);
   w_.ChartBox->setFocus();
@@ -340,6 +341,35 @@ void TChartDataFeed::PassLastBarToAlerts() {
   if (!chart || chart->GetRealBarCount() < 1) return;
   w_.Host().CheckNewBar(chart->GetDisplayName(), chart->GetIntervalText(), w_.ChartBox,
                         chart->GetLastRealBar());
+}
+
+void TChartDataFeed::ShowLastBars() {
+  const int n = w_.RealBarCount();
+  w_.ChartBox->View.SetRange(FirstOfLastBars(n, w_.Host().BarsToShow()), n);
+}
+
+void TChartDataFeed::AfterDataChange() {
+  RecalculateAll();
+  w_.UpdateCaption();
+  w_.Ready = true;
+  w_.Host().UpdateCommandStates();
+  w_.Host().SyncChartButtons(w_);
+  w_.FreezeScaleButton->setChecked(w_.ChartBox->FreezeScale);
+  w_.DataFeed().UpdateTimerActionUpdate();
+  w_.RepaintChart();
+  w_.DataFeed().PassLastBarToAlerts();
+}
+
+void TChartDataFeed::RecalculateAll() {
+  w_.ChartBox->AfterBarsChanged();
+  w_.TopBar().UpdateLastBarPanel();
+  w_.DataFeed().UpdateBarCountLabel();  // every change of the bars passes here
+  w_.TimeStudyManager->RecalculatePanes();
+  w_.DataFeed().ReportSkippedLines();
+}
+
+int TChartDataFeed::AutoUpdatePeriodMs() const {
+  return vx::AutoUpdatePeriodMs(w_.UpdateFrequency, w_.UpdateUnitSeconds);
 }
 
 }  // namespace vx

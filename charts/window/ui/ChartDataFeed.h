@@ -17,6 +17,12 @@ class TChartDataFeed {
   explicit TChartDataFeed(TChartChildWindow& w) : w_(w) {}
 
   // ---- Updates ----
+  // The last bars of the chart in view (as many as the program shows).
+  void ShowLastBars();
+  // Everything that follows a change of the bars: panes, caption, buttons, repaint, alerts.
+  void AfterDataChange();
+  void RecalculateAll();
+  int AutoUpdatePeriodMs() const;
   bool UpdatesAllowed() const;
   void ReloadBars();
   void LiveTick();

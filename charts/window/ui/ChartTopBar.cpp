@@ -12,9 +12,12 @@
 #include "charts/window/ui/ChartChildWindow.h"
 #include "charts/window/ui/ChartDataFeed.h"
 #include "charts/window/ui/Notes.h"
+#include "charts/window/ui/ShellHost.h"
 #include "core/chart/Charts.h"
 #include "core/ui/ModalDialog.h"
 #include "platform/canvas/QtColors.h"
+#include "platform/ini/IniFile.h"
+#include "core/settings/Folders.h"
 
 namespace vx {
 
@@ -162,6 +165,13 @@ void TChartTopBar::EditNotes() {
   w_.Modified = true;
   w_.HasNotesLabel->setVisible(!w_.Notes.empty());
   LayoutTopPanel();
+}
+
+void TChartTopBar::ShowTopPanelByOption() {
+  if (w_.ScreenManager)
+    w_.ScreenManager->ApplyLastBarDisplay();
+  else
+    w_.SetTopPanelVisible(IniFile(GetVXIniPath()).ReadBool("Workspace", "Last bar display", true));
 }
 
 }  // namespace vx

@@ -12,6 +12,8 @@ class TChartTopBar {
 
   // The panel's widgets, made once with the window (the window keeps them).
   void BuildTopPanel();
+  // The top panel by the last-bar display option (the workspace manager's, else VX.INI's).
+  void ShowTopPanelByOption();
   // The widgets placed left to right, the last bar's values filling the middle.
   void LayoutTopPanel();
   // The last bar's date and prices, the change and close red or green.

@@ -36,7 +36,7 @@ void TChartDataFeed::RemoveWhatIfBar() {
 }
 
 void TChartDataFeed::FocusAfterChange() {
-  w_.AfterDataChange();
+  w_.DataFeed().AfterDataChange();
   w_.ChartBox->setFocus();
 }
 
@@ -64,7 +64,7 @@ void TChartDataFeed::EditAutoUpdateOptions() {
   if (!vx::EditAutoUpdateOptions(&w_, choice)) return;
   w_.UpdateFrequency = choice.Frequency;
   w_.UpdateUnitSeconds = choice.UnitSeconds;
-  w_.AutoUpdateTimer->setInterval(w_.AutoUpdatePeriodMs());
+  w_.AutoUpdateTimer->setInterval(w_.DataFeed().AutoUpdatePeriodMs());
 }
 
 }  // namespace vx

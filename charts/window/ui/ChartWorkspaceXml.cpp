@@ -8,6 +8,7 @@
 #include "charts/panes/ui/PriceAxes.h"
 #include "charts/panes/ui/VxChartBox.h"
 #include "charts/window/ui/ChartChildWindow.h"
+#include "charts/window/ui/ChartTopBar.h"
 #include "charts/window/ui/ChartDataFeed.h"
 #include "charts/window/ui/ChartIndicatorPanes.h"
 #include "charts/window/ui/ChartSwingCommands.h"
@@ -104,19 +105,19 @@ bool TChartWorkspaceXml::LoadChart(const TWorkspaceWindow& window, bool liveAllo
   if (chart.State) w_.ChartBox->State.Apply(*chart.State);
   w_.ChartBox->State.IsIndicatorsTabbed() ? w_.TimeStudyManager->SetTabbed()
                                           : w_.TimeStudyManager->SetStacked();
-  w_.ShowTopPanelByOption();
+  w_.TopBar().ShowTopPanelByOption();
   // 10
   if (firstRead < lastRead) {
     w_.ChartBox->View.SetRange(firstRead, lastRead);
     w_.ChartBox->View.ScrollToEnd();
   } else {
-    w_.ShowLastBars();
+    w_.DataFeed().ShowLastBars();
   }
   // 11
   if (w_.AutoUpdate) w_.DataFeed().SetAutoUpdate(true);
   // 12
   w_.HasNotesLabel->setVisible(!w_.Notes.empty());
-  w_.AfterDataChange();
+  w_.DataFeed().AfterDataChange();
   w_.Modified = false;
   w_.ChartBox->setFocus();
   return true;

@@ -205,7 +205,7 @@ TEST_F(BarDialogsTest, AutoUpdateOptionsFromTheButtonsRightPress) {
   });
   win->DataFeed().SetAutoUpdate(true);
   Press(win->AutoUpdateButton, {4, 4}, Qt::RightButton);
-  EXPECT_EQ(win->AutoUpdatePeriodMs(), 600000);
+  EXPECT_EQ(win->DataFeed().AutoUpdatePeriodMs(), 600000);
   EXPECT_EQ(win->AutoUpdateTimer->interval(), 600000);
   EXPECT_TRUE(win->AutoUpdateTimer->isActive());
   const std::string after = ReadAll(ini);
@@ -213,7 +213,7 @@ TEST_F(BarDialogsTest, AutoUpdateOptionsFromTheButtonsRightPress) {
   EXPECT_LT(after.find("Interval=60"), after.find("Frequency=10"));
   // Windows opened later take the new default.
   TChartChildWindow later(&host);
-  EXPECT_EQ(later.AutoUpdatePeriodMs(), 600000);
+  EXPECT_EQ(later.DataFeed().AutoUpdatePeriodMs(), 600000);
 
   // A unit of 7 seconds shows "Seconds" and becomes 1.
   win->UpdateUnitSeconds = 7;

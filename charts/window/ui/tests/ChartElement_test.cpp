@@ -25,6 +25,7 @@
 #include "core/text/XmlUtils.h"
 #include "platform/ini/IniFile.h"
 #include "charts/window/ui/ChartWorkspaceXml.h"
+#include "charts/window/ui/ChartDataFeed.h"
 
 namespace vx {
 
@@ -501,7 +502,7 @@ TEST_F(ChartElementTest, UpdateElementAndVisibleRange) {
   EXPECT_EQ(w->AutoUpdateTimer->interval(), 1000);
   w = ReadText("<chart>" + box + "<update autoUpdate='0' frequency='30' interval='60'/></chart>");
   ASSERT_NE(w, nullptr);
-  EXPECT_EQ(w->AutoUpdatePeriodMs(), 30 * 60 * 1000);
+  EXPECT_EQ(w->DataFeed().AutoUpdatePeriodMs(), 30 * 60 * 1000);
   EXPECT_FALSE(w->AutoUpdateTimer->isActive());
   // A damaged frequency: the shortest period the options allow, not a reload on every pass.
   w = ReadText("<chart>" + box + "<update autoUpdate='1' frequency='0'/></chart>");
