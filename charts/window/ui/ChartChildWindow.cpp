@@ -600,4 +600,6 @@ void TChartChildWindow::MakeManualSwingFile() { SwingCommands().MakeManualSwingF
 void TChartChildWindow::ToggleSwingEditMode() { SwingCommands().ToggleSwingEditMode(); }
 void TChartChildWindow::EditNotes() { TopBar().EditNotes(); }
 
+void TChartChildWindow::ClosePane(TVxTimeStudyBox* pane) { IndicatorPanes().ClosePane(pane); }
+
 }  // namespace vx

@@ -165,6 +165,7 @@ class TChartChildWindow : public TVxMDIBaseForm,
   TVxAnalysis* ShowStoredHistogramPane(int paneNumber, int histogramNumber);
   bool ShowsHistogram(int histogramNumber) const;
   bool HasIndicatorPanes() const;
+  void ClosePane(TVxTimeStudyBox* pane);
   void SetPanesStacked();
   void TogglePanesTabbed();
   void ToggleAllPanes();
