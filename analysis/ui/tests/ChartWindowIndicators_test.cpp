@@ -17,6 +17,7 @@
 #include "core/swings/AtrSeries.h"
 #include "charts/panes/ui/VxChartBox.h"
 #include "charts/window/ui/ChartChildWindow.h"
+#include "charts/window/ui/ChartMenus.h"
 #include "core/settings/Folders.h"
 #include "analysis/indicators/HistogramAnalysis.h"
 #include "analysis/ui/IndicatorDialogs.h"
@@ -237,7 +238,7 @@ TEST_F(ChartWindowIndicators, TheMenusOpenTheDialogsForTheirPanes) {
   TVxTimeStudyBox* pane = win->TimeStudyManager->Pane(0);
   TVxAnalysis* before = pane->Analysis.get();
   win->TimeStudyPopUpMenuPopup(pane);
-  EXPECT_TRUE(win->PanePropertiesItem->isEnabled());
+  EXPECT_TRUE(win->Menus().Item(TChartCmd::PaneProperties)->isEnabled());
   // The menus as a person sees them, kept in the tests' picture folder.
   {
     win->TimeStudyPopUpMenu->popup(pane->mapToGlobal(QPoint(40, 20)));
@@ -257,7 +258,7 @@ TEST_F(ChartWindowIndicators, TheMenusOpenTheDialogsForTheirPanes) {
     EXPECT_NE(pane->Analysis.get(), before);
     form.cmdCancel->click();
   });
-  win->PanePropertiesItem->trigger();
+  win->Menus().Item(TChartCmd::PaneProperties)->trigger();
   EXPECT_EQ(pane->Analysis.get(), before);
   EXPECT_EQ(win->TimeStudyManager->PaneCount(), 1);
 

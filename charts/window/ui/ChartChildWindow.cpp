@@ -1,6 +1,17 @@
-#include "charts/window/ui/ChartCppOwner.h"
-#include "tools/cpp/ui/CPPGridForm.h"
 #include "charts/window/ui/ChartChildWindow.h"
+#include "charts/window/ui/ChartCppOwner.h"
+#include "charts/window/ui/ChartDataFeed.h"
+#include "charts/window/ui/ChartIndicatorPanes.h"
+#include "charts/window/ui/ChartMenus.h"
+#include "charts/window/ui/ChartObjectMenu.h"
+#include "charts/window/ui/ChartPaneMouse.h"
+#include "charts/window/ui/ChartPrinting.h"
+#include "charts/window/ui/ChartSwingCommands.h"
+#include "charts/window/ui/ChartTopBar.h"
+#include "charts/window/ui/ChartWorkspaceXml.h"
+#include "charts/window/ui/Notes.h"
+#include "core/ui/ModalDialog.h"
+#include "tools/cpp/ui/CPPGridForm.h"
 
 #include <QAction>
 #include <QApplication>
@@ -44,16 +55,7 @@
 
 namespace vx {
 
-namespace {
-
-constexpr TColor kLastBarPanelColor = 0xE8FFFF;
-
-QLabel* PanelLabel(QWidget* parent, const char* name, const char* hint) {
-  auto* l = new QLabel(parent);
-  l->setObjectName(QString::fromLatin1(name));
-  if (hint) l->setToolTip(QString::fromLatin1(hint));
-  return l;
-}
+namespace {}  // namespace
 
 void SetFontColor(QWidget* w, TColor c) {
   QPalette p = w->palette();
@@ -61,8 +63,6 @@ void SetFontColor(QWidget* w, TColor c) {
   p.setColor(QPalette::ButtonText, QColorOfColor(c));
   w->setPalette(p);
 }
-
-}  // namespace
 
 TChartChildWindow::TChartChildWindow(IShellHost* host, QWidget* parent)
     : TVxMDIBaseForm(host, parent) {
@@ -82,6 +82,15 @@ TChartChildWindow::TChartChildWindow(IShellHost* host, QWidget* parent)
   Ready = false;
   resize(654, 546);
   setAutoFillBackground(true);
+  paneMouse_ = std::make_unique<TChartPaneMouse>(*this);
+  menus_ = std::make_unique<TChartMenus>(*this);
+  objectMenu_ = std::make_unique<TChartObjectMenu>(*this);
+  swingCommands_ = std::make_unique<TChartSwingCommands>(*this);
+  indicatorPanes_ = std::make_unique<TChartIndicatorPanes>(*this);
+  dataFeed_ = std::make_unique<TChartDataFeed>(*this);
+  printing_ = std::make_unique<TChartPrinting>(*this);
+  workspaceXml_ = std::make_unique<TChartWorkspaceXml>(*this);
+  topBar_ = std::make_unique<TChartTopBar>(*this);
 
   PicManagementMenu = new QMenu(this);
   LineHitPopupMenu = new QMenu(this);
@@ -89,31 +98,33 @@ TChartChildWindow::TChartChildWindow(IShellHost* host, QWidget* parent)
   TimeStudyPopUpMenu = new QMenu(this);
   PRZManagementMenu = new QMenu(this);
   CPPManagementMenu = new QMenu(this);
-  BuildMenus();
+  Menus().BuildMenus();
 
   AutoUpdateTimer = new QTimer(this);
   RetryUpdateTimer = new QTimer(this);
   RetryUpdateTimer->setInterval(1000);
   BlockedUpdateTimer = new QTimer(this);
   BlockedUpdateTimer->setInterval(500);
-  connect(AutoUpdateTimer, &QTimer::timeout, this, [this] { AutoUpdateTimerTick(); });
+  connect(AutoUpdateTimer, &QTimer::timeout, this, [this] { DataFeed().AutoUpdateTimerTick(); });
   connect(RetryUpdateTimer, &QTimer::timeout, this, [this] {
     RetryUpdateTimer->stop();
-    AutoUpdateTimerTick();
+    DataFeed().AutoUpdateTimerTick();
   });
-  connect(BlockedUpdateTimer, &QTimer::timeout, this, [this] { BlockedUpdateTimerTick(); });
+  connect(BlockedUpdateTimer, &QTimer::timeout, this,
+          [this] { DataFeed().BlockedUpdateTimerTick(); });
 
   UpdateTimerAction = new QAction(this);
   UpdateTimerAction->setCheckable(true);
-  connect(UpdateTimerAction, &QAction::triggered, this, [this] { UpdateTimerActionExecute(); });
+  connect(UpdateTimerAction, &QAction::triggered, this,
+          [this] { DataFeed().UpdateTimerActionExecute(); });
   AddBarsAction = new QAction(QStringLiteral("Add 50"), this);
   AddBarsAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_5));
   AddBarsAction->setShortcutContext(Qt::WidgetWithChildrenShortcut);
   addAction(AddBarsAction);
-  connect(AddBarsAction, &QAction::triggered, this, [this] { AddBars(); });
+  connect(AddBarsAction, &QAction::triggered, this, [this] { DataFeed().AddBars(); });
 
-  BuildTopPanel();
-  SetLight(TAutoUpdateLight::Off);
+  TopBar().BuildTopPanel();
+  DataFeed().SetLight(TAutoUpdateLight::Off);
 
   // 4: the price pane, its menu and its mouse.
   ChartBox = new TVxChartBox(this);
@@ -139,7 +150,7 @@ TChartChildWindow::TChartChildWindow(IShellHost* host, QWidget* parent)
   HotPivots = [this] { return ChartBox->IsHotPivotsOn(); };
   // Live charts come from the program's quote service and post their updates to this window.
   ConnectProgramLiveLoader(*ChartBox, this);
-  panePopup_ = PicManagementMenu;
+  PaneMouse().SetPanePopup(PicManagementMenu);
 
   // 5: the price-study columns.
   PrzColumn = new TVxPriceStudyBox(this);
@@ -181,13 +192,12 @@ TChartChildWindow::TChartChildWindow(IShellHost* host, QWidget* parent)
       this, TimeStudyPopUpMenu, IndicatorTabControl, ChartBox, TTimeStudyManager::kLarge);
   TimeStudyManager->Relayout = [this] { ArrangePanes(); };
   TimeStudyManager->ShowProperties = [this](TVxTimeStudyBox* pane, const std::string& name) {
-    ShowIndicatorProperties(TimeStudyManager->PaneNumber(pane), name);
+    IndicatorPanes().ShowIndicatorProperties(TimeStudyManager->PaneNumber(pane), name);
   };
   TimeStudyManager->OpenPaneMenu = [this](TVxTimeStudyBox* pane, const QPoint& globalPos) {
-    TimeStudyPopUpMenuPopup(pane);
+    IndicatorPanes().TimeStudyPopUpMenuPopup(pane);
     TimeStudyPopUpMenu->popup(globalPos);
   };
-  BuildIndicatorMenus();
 
   // 11: the marker tells the main window's status panels its bar.
   Cursors = std::make_unique<TChartBoxCursors>(*ChartBox);
@@ -227,120 +237,6 @@ TChartChildWindow::~TChartChildWindow() {
   Ready = true;
 }
 
-void TChartChildWindow::BuildTopPanel() {
-  TopPanel = new QWidget(this);
-  TopPanel->setAutoFillBackground(true);
-  TopPanel->setPalette(QApplication::palette());
-  QFont small = TopPanel->font();
-  small.setPointSize(8);
-  TopPanel->setFont(small);
-
-  AutoUpdateButton = new QToolButton(TopPanel);
-  AutoUpdateButton->setObjectName(QStringLiteral("AutoUpdateButton"));
-  AutoUpdateButton->setText(QString(QChar(0x2022)));  // the bullet
-  AutoUpdateButton->setCheckable(true);
-  AutoUpdateButton->setAutoRaise(true);
-  AutoUpdateButton->setToolTip(QStringLiteral("Auto Update"));
-  QFont bullet = small;
-  bullet.setPointSize(14);
-  bullet.setBold(true);
-  AutoUpdateButton->setFont(bullet);
-  connect(AutoUpdateButton, &QToolButton::clicked, this, [this] { UpdateTimerActionExecute(); });
-  AutoUpdateButton->installEventFilter(this);
-
-  FreezeScaleButton = new QToolButton(TopPanel);
-  FreezeScaleButton->setObjectName(QStringLiteral("FreezeScaleButton"));
-  FreezeScaleButton->setText(QStringLiteral(" F"));
-  FreezeScaleButton->setToolTip(QStringLiteral("Freeze Scale [F]"));
-  FreezeScaleButton->setCheckable(true);
-  FreezeScaleButton->setAutoRaise(true);
-  connect(FreezeScaleButton, &QToolButton::clicked, this, [this](bool down) {
-    ChartBox->FreezeScale = down;
-    if (!down) RepaintChart();
-  });
-
-  ResetMargins = PanelLabel(TopPanel, "ResetMargins", "Reset Margins");
-  ResetMargins->setText(QStringLiteral("R"));
-  ResetMargins->setAlignment(Qt::AlignCenter);
-  ResetMargins->setCursor(Qt::PointingHandCursor);
-  ResetMargins->installEventFilter(this);
-  HasNotesLabel = PanelLabel(TopPanel, "HasNotesLabel", "Note");
-  HasNotesLabel->setText(QStringLiteral("N"));
-  HasNotesLabel->setAlignment(Qt::AlignCenter);
-  HasNotesLabel->setCursor(Qt::PointingHandCursor);
-  HasNotesLabel->installEventFilter(this);
-  HasNotesLabel->hide();
-
-  LastBarInfoPanel = new QWidget(TopPanel);
-  LastBarInfoPanel->setObjectName(QStringLiteral("LastBarInfoPanel"));
-  LastBarInfoPanel->setAutoFillBackground(true);
-  QPalette yellow = LastBarInfoPanel->palette();
-  yellow.setColor(QPalette::Window, QColorOfColor(kLastBarPanelColor));
-  yellow.setColor(QPalette::WindowText, Qt::black);
-  LastBarInfoPanel->setPalette(yellow);
-  lastDate = PanelLabel(LastBarInfoPanel, "lastDate", "Date (time) of last bar");
-  lastOpen = PanelLabel(LastBarInfoPanel, "lastOpen", "Open of last bar");
-  lastHIgh = PanelLabel(LastBarInfoPanel, "lastHIgh", "High of last bar");
-  lastLow = PanelLabel(LastBarInfoPanel, "lastLow", "Low of last bar");
-  lastClose = PanelLabel(LastBarInfoPanel, "lastClose", "Close of last bar");
-  lastChange = PanelLabel(LastBarInfoPanel, "lastChange", "Change of last bar");
-
-  QuoteComPanel = new QWidget(TopPanel);
-  QuoteComPanel->setObjectName(QStringLiteral("QuoteComPanel"));
-  BarCountLabel = PanelLabel(QuoteComPanel, "BarCountLabel", nullptr);
-  AddBarsButton = new QToolButton(QuoteComPanel);
-  AddBarsButton->setText(QStringLiteral("+ 50"));
-  AddBarsButton->setAutoRaise(true);
-  connect(AddBarsButton, &QToolButton::clicked, AddBarsAction, &QAction::trigger);
-  QuoteComPanel->hide();
-  TopPanel->hide();
-}
-
-void TChartChildWindow::LayoutTopPanel() {
-  const int h = kTopPanelHeight;
-  TopPanel->setGeometry(0, 0, width(), h);
-  int x = 0;
-  auto place = [&](QWidget* w, int width) {
-    if (w->isHidden()) return;
-    w->setGeometry(x, 0, width, h);
-    x += width;
-  };
-  place(AutoUpdateButton, 16);
-  place(FreezeScaleButton, 20);
-  place(ResetMargins, 14);
-  place(HasNotesLabel, 14);
-  int right = width();
-  if (!QuoteComPanel->isHidden()) {
-    BarCountLabel->adjustSize();
-    const int bw = BarCountLabel->width() + 6, aw = 36;
-    BarCountLabel->setGeometry(0, 0, bw, h);
-    AddBarsButton->setGeometry(bw, 0, aw, h);
-    right -= bw + aw;
-    QuoteComPanel->setGeometry(right, 0, bw + aw, h);
-  }
-  LastBarInfoPanel->setGeometry(x + 2, 0, std::max(0, right - x - 2), h);
-}
-
-void TChartChildWindow::SetLight(TAutoUpdateLight light) {
-  light_ = light;
-  TColor c = clRed;
-  switch (light) {
-    case TAutoUpdateLight::Off:
-      c = clRed;
-      break;
-    case TAutoUpdateLight::On:
-      c = clGreen;
-      break;
-    case TAutoUpdateLight::Reloading:
-      c = clYellow;
-      break;
-    case TAutoUpdateLight::Failed:
-      c = clWhite;
-      break;
-  }
-  SetFontColor(AutoUpdateButton, c);
-}
-
 // ---- Opening ----
 
 bool TChartChildWindow::OpenChart(const TOpenRequest& r) {
@@ -371,86 +267,17 @@ bool TChartChildWindow::OpenChart(const TOpenRequest& r) {
     return false;
   }
   ChartBox->ResetDisplayState();
-  if (!r.TemplateFile.empty()) LoadTemplate(r.TemplateFile);
+  if (!r.TemplateFile.empty()) WorkspaceXml().LoadTemplate(r.TemplateFile);
   Modified = true;
   ChartBox->setFocus();
-  ShowTopPanelByOption();
-  if (!(LiveChart && RealBarCount() == 0)) ShowLastBars();
-  AfterDataChange();
+  TopBar().ShowTopPanelByOption();
+  if (!(LiveChart && RealBarCount() == 0)) DataFeed().ShowLastBars();
+  DataFeed().AfterDataChange();
   return true;
 }
 
-void TChartChildWindow::ShowLastBars() {
-  const int n = RealBarCount();
-  ChartBox->View.SetRange(FirstOfLastBars(n, Host().BarsToShow()), n);
-}
 
-void TChartChildWindow::AfterDataChange() {
-  RecalculateAll();
-  UpdateCaption();
-  Ready = true;
-  Host().UpdateCommandStates();
-  Host().SyncChartButtons(*this);
-  FreezeScaleButton->setChecked(ChartBox->FreezeScale);
-  UpdateTimerActionUpdate();
-  RepaintChart();
-  PassLastBarToAlerts();
-}
 
-void TChartChildWindow::RecalculateAll() {
-  ChartBox->AfterBarsChanged();
-  UpdateLastBarPanel();
-  UpdateBarCountLabel();  // every change of the bars passes here
-  TimeStudyManager->RecalculatePanes();
-  ReportSkippedLines();
-}
-
-void TChartChildWindow::ReportSkippedLines() {
-  TChart* chart = ChartOf();
-  if (!chart || !chart->BarList) return;
-  const TSkippedLines& s = chart->BarList->SkippedLines;
-  const std::string path = chart->GetDir() + "/" + chart->GetFileName();
-  if (!Host().SkippedLines().AreNews(path, s.Count, s.First, s.Last)) return;
-  // Told after the load's work is done, not from inside it: a message waits for the user.
-  const std::string text = SkippedLinesText(chart->GetFileName(), s) +
-                           "\nThe chart shows the bars of the lines that could be read.";
-  QTimer::singleShot(0, this, [text] { ShowMessageBox(text); });
-}
-
-void TChartChildWindow::PassLastBarToAlerts() {
-  TChart* chart = ChartOf();
-  if (!chart || chart->GetRealBarCount() < 1) return;
-  Host().CheckNewBar(chart->GetDisplayName(), chart->GetIntervalText(), ChartBox,
-                     chart->GetLastRealBar());
-}
-
-void TChartChildWindow::UpdateLastBarPanel() {
-  QLabel* labels[] = {lastDate, lastOpen, lastHIgh, lastLow, lastClose, lastChange};
-  TChart* chart = ChartOf();
-  if (!chart || chart->GetRealBarCount() < 1) {
-    for (QLabel* l : labels) l->clear();
-    return;
-  }
-  const int n = chart->GetRealBarCount();
-  lastDate->setText(QString::fromStdString(chart->GetBarLongDateText(n)));
-  lastHIgh->setText(QString::fromStdString(chart->GetHighText(n)));
-  lastLow->setText(QString::fromStdString(chart->GetLowText(n)));
-  lastClose->setText(QString::fromStdString(chart->GetCloseText(n)));
-  lastOpen->setText(QString::fromStdString(chart->GetOpenText(n)));
-  const std::string change = chart->GetNetChangeText(n);
-  lastChange->setText(QString::fromStdString(change));
-  const TColor c = LastBarChangeIsRed(change) ? clRed : clGreen;
-  SetFontColor(lastChange, c);
-  SetFontColor(lastClose, c);
-  std::vector<int> widths;
-  for (QLabel* l : labels) {
-    l->adjustSize();
-    widths.push_back(l->width());
-  }
-  const std::vector<int> lefts = LastBarLabelLefts(widths);
-  for (size_t i = 0; i < lefts.size(); ++i)
-    labels[i]->setGeometry(lefts[i], 0, widths[i], kTopPanelHeight);
-}
 
 // ---- What others read ----
 
@@ -514,7 +341,7 @@ void TChartChildWindow::ArrangePanes() {
     return TimeStudyManager->LayoutPanes(h, w, clientHeight);
   });
   auto put = [](QWidget* w, const TPaneRect& r) { w->setGeometry(r.Left, r.Top, r.Width, r.Height); };
-  if (!TopPanel->isHidden()) LayoutTopPanel();
+  if (!TopPanel->isHidden()) TopBar().LayoutTopPanel();
   put(ChartBox, l.Pane);
   put(TimeAxis, l.TimeAxis);
   put(PriceLabelColumn, l.LabelColumn);
@@ -525,12 +352,6 @@ void TChartChildWindow::ArrangePanes() {
   ChartBox->Refresh();
 }
 
-void TChartChildWindow::ShowTopPanelByOption() {
-  if (ScreenManager)
-    ScreenManager->ApplyLastBarDisplay();
-  else
-    SetTopPanelVisible(IniFile(GetVXIniPath()).ReadBool("Workspace", "Last bar display", true));
-}
 
 void TChartChildWindow::SetTopPanelVisible(bool visible) {
   TopPanel->setVisible(visible);
@@ -634,7 +455,7 @@ void TChartChildWindow::FormActivate() {
 }
 
 void TChartChildWindow::FormDeactivate() {
-  if (Host().CrosshairMode()) ToggleCrosshair();
+  if (Host().CrosshairMode()) PaneMouse().ToggleCrosshair();
   Host().EndCurrentTool();
 }
 
@@ -673,5 +494,112 @@ TLineTool* TChartChildWindow::OwnTool() const {
   TLineTool* tool = CurrentLineTool().get();
   return tool && ChartBox && tool->View == &ChartBox->View ? tool : nullptr;
 }
+
+// ---- Notes ----
+
+// ---- The window's own events and the operations its sections do ----
+
+bool TChartChildWindow::event(QEvent* event) {
+  if (const std::optional<bool> done = PaneMouse().Event(event)) return *done;
+  return TVxMDIBaseForm::event(event);
+}
+
+bool TChartChildWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (const std::optional<bool> done = PaneMouse().Filter(watched, event)) return *done;
+  return TVxMDIBaseForm::eventFilter(watched, event);
+}
+
+void TChartChildWindow::ClosePane(IIndicatorPane& pane) {
+  IndicatorPanes().ClosePane(dynamic_cast<TVxTimeStudyBox*>(&pane));
+}
+
+IAnalysisView& TChartChildWindow::AnalysisView() { return TimeStudyManager->View(); }
+
+void TChartChildWindow::UpdateMainCommands() { Host().UpdateCommandStates(); }
+
+std::shared_ptr<void> TChartChildWindow::ListenToMarker(
+    std::function<void(int barNumber)> listener) {
+  if (!Cursors) return nullptr;
+  auto token = std::make_shared<TMarkeeListener>(Cursors->Marker.Listen(std::move(listener)));
+  if (token->Slot() < 0) return nullptr;
+  return token;
+}
+
+TSwingsManager* TChartChildWindow::PriceSwings() {
+  return ChartBox ? ChartBox->Swings.get() : nullptr;
+}
+
+void TChartChildWindow::WriteWindowChildren(TWorkspaceWindow& w) {
+  WorkspaceXml().WriteWindowChildren(w);
+}
+void TChartChildWindow::MarkSaved() { WorkspaceXml().MarkSaved(); }
+bool TChartChildWindow::LoadChart(const TWorkspaceWindow& window, bool liveAllowed,
+                                  std::string& symbol) {
+  return WorkspaceXml().LoadChart(window, liveAllowed, symbol);
+}
+bool TChartChildWindow::LoadChartFromXml(const pugi::xml_node& element, bool liveAllowed,
+                                         std::string& symbol) {
+  return WorkspaceXml().LoadChartFromXml(element, liveAllowed, symbol);
+}
+void TChartChildWindow::SaveTemplateDialog() { WorkspaceXml().SaveTemplateDialog(); }
+void TChartChildWindow::LoadTemplateDialog() { WorkspaceXml().LoadTemplateDialog(); }
+bool TChartChildWindow::PrintChart(QPagedPaintDevice& printer, int left, int top, int right,
+                                   int bottom) {
+  return Printing().PrintChart(printer, left, top, right, bottom);
+}
+QImage TChartChildWindow::CapturePicture() { return Printing().CapturePicture(); }
+void TChartChildWindow::EditWhatIfPrices() { DataFeed().EditWhatIfPrices(); }
+void TChartChildWindow::EditAutoUpdateOptions() { DataFeed().EditAutoUpdateOptions(); }
+void TChartChildWindow::ToggleCrosshair() { PaneMouse().ToggleCrosshair(); }
+void TChartChildWindow::SuppressPopup() { PaneMouse().SuppressPopup(); }
+void TChartChildWindow::PostRestorePopup() { PaneMouse().PostRestorePopup(); }
+void TChartChildWindow::SetupAutoSwings(bool showDialog) {
+  SwingCommands().SetupAutoSwings(showDialog);
+}
+void TChartChildWindow::LoadPrimarySwings() { SwingCommands().LoadPrimarySwings(); }
+void TChartChildWindow::LoadReferenceSwings() { SwingCommands().LoadReferenceSwings(); }
+void TChartChildWindow::UnloadPrimarySwings() { SwingCommands().UnloadPrimarySwings(); }
+void TChartChildWindow::UnloadReferenceSwings() { SwingCommands().UnloadReferenceSwings(); }
+void TChartChildWindow::SetTrainingMode(bool on) { DataFeed().SetTrainingMode(on); }
+bool TChartChildWindow::IsTraining() const { return dataFeed_->IsTraining(); }
+bool TChartChildWindow::TrainingForward() { return DataFeed().TrainingForward(); }
+bool TChartChildWindow::TrainingBack() { return DataFeed().TrainingBack(); }
+void TChartChildWindow::ApplyTrainingCutoff(int bars) { DataFeed().ApplyTrainingCutoff(bars); }
+void TChartChildWindow::ShowPriceRhythmZones() { SwingCommands().ShowPriceRhythmZones(); }
+void TChartChildWindow::ShowTimeRhythmZones(int paneNumber) {
+  SwingCommands().ShowTimeRhythmZones(paneNumber);
+}
+ICPPGridForm& TChartChildWindow::CppGrid() { return SwingCommands().CppGrid(); }
+TCPPGridForm& TChartChildWindow::CppGridForm() { return SwingCommands().CppGridForm(); }
+void TChartChildWindow::ShowIndicatorProperties(int paneNumber, const std::string& elementName) {
+  IndicatorPanes().ShowIndicatorProperties(paneNumber, elementName);
+}
+TVxAnalysis* TChartChildWindow::ShowHistogramPane(int paneNumber, const IScoreGrid& grid,
+                                                  int histogramNumber, int reportType) {
+  return IndicatorPanes().ShowHistogramPane(paneNumber, grid, histogramNumber, reportType);
+}
+TVxAnalysis* TChartChildWindow::ShowStoredHistogramPane(int paneNumber, int histogramNumber) {
+  return IndicatorPanes().ShowStoredHistogramPane(paneNumber, histogramNumber);
+}
+bool TChartChildWindow::ShowsHistogram(int histogramNumber) const {
+  return indicatorPanes_->ShowsHistogram(histogramNumber);
+}
+bool TChartChildWindow::HasIndicatorPanes() const { return indicatorPanes_->HasIndicatorPanes(); }
+void TChartChildWindow::SetPanesStacked() { IndicatorPanes().SetPanesStacked(); }
+void TChartChildWindow::TogglePanesTabbed() { IndicatorPanes().TogglePanesTabbed(); }
+void TChartChildWindow::ToggleAllPanes() { IndicatorPanes().ToggleAllPanes(); }
+void TChartChildWindow::RepaintPanes() { IndicatorPanes().RepaintPanes(); }
+bool TChartChildWindow::ApplyFeedBar(const std::string& symbol, const TBar& bar,
+                                     std::string* refusal) {
+  return DataFeed().ApplyFeedBar(symbol, bar, refusal);
+}
+void TChartChildWindow::AutoUpdateFromFile() { DataFeed().AutoUpdateFromFile(); }
+
+void TChartChildWindow::CaptureAsGif() { Printing().CaptureAsGif(); }
+void TChartChildWindow::MakeManualSwingFile() { SwingCommands().MakeManualSwingFile(); }
+void TChartChildWindow::ToggleSwingEditMode() { SwingCommands().ToggleSwingEditMode(); }
+void TChartChildWindow::EditNotes() { TopBar().EditNotes(); }
+
+void TChartChildWindow::ClosePane(TVxTimeStudyBox* pane) { IndicatorPanes().ClosePane(pane); }
 
 }  // namespace vx

@@ -23,6 +23,7 @@
 #include "charts/window/ui/BrowseBarListForm.h"
 #include "charts/panes/ui/VxChartBox.h"
 #include "charts/window/ui/ChartChildWindow.h"
+#include "charts/window/ui/ChartDataFeed.h"
 #include "core/chart/Charts.h"
 #include "charts/window/ui/frmGenTick.h"
 #include "core/ui/PriceEdit.h"
@@ -202,9 +203,9 @@ TEST_F(BarDialogsTest, AutoUpdateOptionsFromTheButtonsRightPress) {
     f.UnitsComboBox->setCurrentIndex(f.UnitsComboBox->findText(QStringLiteral("Minutes")));
     f.cmdOK->click();
   });
-  win->SetAutoUpdate(true);
+  win->DataFeed().SetAutoUpdate(true);
   Press(win->AutoUpdateButton, {4, 4}, Qt::RightButton);
-  EXPECT_EQ(win->AutoUpdatePeriodMs(), 600000);
+  EXPECT_EQ(win->DataFeed().AutoUpdatePeriodMs(), 600000);
   EXPECT_EQ(win->AutoUpdateTimer->interval(), 600000);
   EXPECT_TRUE(win->AutoUpdateTimer->isActive());
   const std::string after = ReadAll(ini);
@@ -212,7 +213,7 @@ TEST_F(BarDialogsTest, AutoUpdateOptionsFromTheButtonsRightPress) {
   EXPECT_LT(after.find("Interval=60"), after.find("Frequency=10"));
   // Windows opened later take the new default.
   TChartChildWindow later(&host);
-  EXPECT_EQ(later.AutoUpdatePeriodMs(), 600000);
+  EXPECT_EQ(later.DataFeed().AutoUpdatePeriodMs(), 600000);
 
   // A unit of 7 seconds shows "Seconds" and becomes 1.
   win->UpdateUnitSeconds = 7;
@@ -223,7 +224,7 @@ TEST_F(BarDialogsTest, AutoUpdateOptionsFromTheButtonsRightPress) {
   });
   win->EditAutoUpdateOptions();
   EXPECT_EQ(win->UpdateUnitSeconds, 1);
-  win->SetAutoUpdate(false);
+  win->DataFeed().SetAutoUpdate(false);
 }
 
 // ---- What-if bar ----
@@ -359,7 +360,7 @@ TEST_F(BarDialogsTest, BarListOfTheVisibleRealBars) {
   // "Export bars as CSV...": every real bar.
   const std::string all = root.root.Str() + "Export/all.csv";
   prompt.Files.push_back(all);
-  win->ExportBarsAsCsv();
+  win->DataFeed().ExportBarsAsCsv();
   EXPECT_EQ(Lines(ReadAll(all)), 301);
   EXPECT_TRUE(prompt.Messages.empty());
 }

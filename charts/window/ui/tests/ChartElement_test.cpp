@@ -24,6 +24,8 @@
 #include "charts/window/ui/tests/WindowFixtures.h"
 #include "core/text/XmlUtils.h"
 #include "platform/ini/IniFile.h"
+#include "charts/window/ui/ChartWorkspaceXml.h"
+#include "charts/window/ui/ChartDataFeed.h"
 
 namespace vx {
 
@@ -500,7 +502,7 @@ TEST_F(ChartElementTest, UpdateElementAndVisibleRange) {
   EXPECT_EQ(w->AutoUpdateTimer->interval(), 1000);
   w = ReadText("<chart>" + box + "<update autoUpdate='0' frequency='30' interval='60'/></chart>");
   ASSERT_NE(w, nullptr);
-  EXPECT_EQ(w->AutoUpdatePeriodMs(), 30 * 60 * 1000);
+  EXPECT_EQ(w->DataFeed().AutoUpdatePeriodMs(), 30 * 60 * 1000);
   EXPECT_FALSE(w->AutoUpdateTimer->isActive());
   // A damaged frequency: the shortest period the options allow, not a reload on every pass.
   w = ReadText("<chart>" + box + "<update autoUpdate='1' frequency='0'/></chart>");
@@ -523,7 +525,7 @@ TEST_F(ChartElementTest, TemplatesKeepTheirShapeAndAddPanes) {
   from.ChartBox->State.SetBarType(0);
   from.ChartBox->State.SetThickBars();
   const std::string tpl = GetTemplatesFolder() + "/Candles.tpl";
-  ASSERT_TRUE(from.SaveTemplateXml(tpl));
+  ASSERT_TRUE(from.WorkspaceXml().SaveTemplateXml(tpl));
   std::ifstream in(tpl);
   std::vector<std::string> lines;
   for (std::string l; std::getline(in, l);) lines.push_back(l);
@@ -537,7 +539,7 @@ TEST_F(ChartElementTest, TemplatesKeepTheirShapeAndAddPanes) {
             (std::vector<std::string>{"timeStudies", "indicators", "state"}));
 
   TChartChildWindow& to = Opened(no);
-  ASSERT_TRUE(to.LoadTemplate(tpl));
+  ASSERT_TRUE(to.WorkspaceXml().LoadTemplate(tpl));
   EXPECT_EQ(to.ChartBox->State.GetBarType(), 0);
   EXPECT_TRUE(to.ChartBox->State.IsThickBars());
 
@@ -545,15 +547,15 @@ TEST_F(ChartElementTest, TemplatesKeepTheirShapeAndAddPanes) {
   const std::string panes = GetTemplatesFolder() + "/Panes.tpl";
   std::ofstream(panes) << "<?xml version=\"1.0\"?>\n<template>\n<timeStudies><rsi/><macd/>"
                           "</timeStudies>\n</template>\n";
-  ASSERT_TRUE(to.LoadTemplate(panes));
-  ASSERT_TRUE(to.LoadTemplate(panes));
+  ASSERT_TRUE(to.WorkspaceXml().LoadTemplate(panes));
+  ASSERT_TRUE(to.WorkspaceXml().LoadTemplate(panes));
   EXPECT_EQ(to.TimeStudyManager->PaneCount(), 4);
   EXPECT_EQ(to.ChartBox->State.GetBarType(), 0);  // no state in it: the state stays
 
   // One that does not parse changes nothing.
   const std::string bad = GetTemplatesFolder() + "/Bad.tpl";
   std::ofstream(bad) << "<template><state barType='3'>";
-  EXPECT_FALSE(to.LoadTemplate(bad));
+  EXPECT_FALSE(to.WorkspaceXml().LoadTemplate(bad));
   ASSERT_EQ(prompt.Messages.size(), 1u);
   EXPECT_EQ(prompt.Messages[0].Text, "Unable to open \"" + bad + "\"");
   EXPECT_EQ(to.ChartBox->State.GetBarType(), 0);

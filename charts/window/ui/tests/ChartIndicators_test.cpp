@@ -17,6 +17,8 @@
 #include "charts/panes/ui/VxTimeStudyBox.h"
 #include "charts/window/ui/TimeStudyManager.h"
 #include "charts/window/ui/tests/WindowFixtures.h"
+#include "charts/window/ui/ChartIndicatorPanes.h"
+#include "charts/window/ui/ChartMenus.h"
 
 namespace vx {
 
@@ -151,25 +153,25 @@ TEST_F(ChartIndicatorsTest, TheChartMenuOpensIndicatorsInNewPanesThePaneMenuInIt
 
   // The pane menu of pane 2 replaces pane 2's indicator; its HVR item too.
   TVxTimeStudyBox* second = Panes().Pane(1);
-  win->TimeStudyPopUpMenuPopup(second);
-  EXPECT_EQ(win->PanePropertiesItem->text(), "macd Properties...");
-  EXPECT_TRUE(win->PanePropertiesItem->isEnabled());
-  EXPECT_FALSE(win->PaneDetailsItem->isVisible());  // no details caption
+  win->IndicatorPanes().TimeStudyPopUpMenuPopup(second);
+  EXPECT_EQ(win->Menus().Item(TChartCmd::PaneProperties)->text(), "macd Properties...");
+  EXPECT_TRUE(win->Menus().Item(TChartCmd::PaneProperties)->isEnabled());
+  EXPECT_FALSE(win->Menus().Item(TChartCmd::PaneDetails)->isVisible());  // no details caption
   Item(win->TechnicalIndicatorsItem, "&RSI...")->trigger();
   Item(win->TechnicalIndicatorsItem, "Historica&l Volatility Ratio...")->trigger();
   // The properties item goes through the analysis to its own dialog for its pane.
-  win->TimeStudyPopUpMenuPopup(Panes().Pane(0));
-  win->PanePropertiesItem->trigger();
+  win->IndicatorPanes().TimeStudyPopUpMenuPopup(Panes().Pane(0));
+  win->Menus().Item(TChartCmd::PaneProperties)->trigger();
   EXPECT_EQ(dialogs, (std::vector<std::pair<std::string, int>>{
                          {"rsi", 1}, {"macd", 2}, {"rsi", 2}, {"hvr", 2}, {"rsi", 1}}));
   EXPECT_EQ(Panes().PaneCount(), 2);
 
   // An empty pane: a disabled "Properties...", and a choice fills that very pane.
   TVxTimeStudyBox* empty = Panes().GetPane(0);
-  win->TimeStudyPopUpMenuPopup(empty);
-  EXPECT_EQ(win->PanePropertiesItem->text(), "Properties...");
-  EXPECT_FALSE(win->PanePropertiesItem->isEnabled());
-  EXPECT_FALSE(win->PaneDetailsItem->isVisible());
+  win->IndicatorPanes().TimeStudyPopUpMenuPopup(empty);
+  EXPECT_EQ(win->Menus().Item(TChartCmd::PaneProperties)->text(), "Properties...");
+  EXPECT_FALSE(win->Menus().Item(TChartCmd::PaneProperties)->isEnabled());
+  EXPECT_FALSE(win->Menus().Item(TChartCmd::PaneDetails)->isVisible());
   Item(win->TechnicalIndicatorsItem, "&Volume...")->trigger();
   EXPECT_EQ(dialogs.back(), (std::pair<std::string, int>{"vol", 3}));
   EXPECT_EQ(Panes().PaneCount(), 3);
@@ -178,7 +180,7 @@ TEST_F(ChartIndicatorsTest, TheChartMenuOpensIndicatorsInNewPanesThePaneMenuInIt
   // A right click on a pane opens the menu prepared for it.
   emit Panes().Pane(2)->customContextMenuRequested(QPoint(10, 10));
   EXPECT_TRUE(win->TimeStudyPopUpMenu->isVisible());
-  EXPECT_EQ(win->MenuPane(), Panes().Pane(2));
+  EXPECT_EQ(win->IndicatorPanes().MenuPane(), Panes().Pane(2));
   win->TimeStudyPopUpMenu->hide();
 
   // A tenth pane is refused with the manager's message, and no dialog opens.
@@ -211,7 +213,7 @@ TEST_F(ChartIndicatorsTest, OverlayItemsAreCheckedByTheOverlaysThatShow) {
   EXPECT_TRUE(Item(win->Indicators1, "Standard Deviation (&Bollinger) Bands")->isChecked());
   // Only the showing overlays are written into "indicators" (each writes its own element).
   pugi::xml_document doc;
-  win->WriteOverlayIndicators(doc.append_child("chart"));
+  win->IndicatorPanes().WriteOverlayIndicators(doc.append_child("chart"));
   EXPECT_TRUE(doc.first_child().child("indicators"));
 }
 
@@ -224,10 +226,10 @@ TEST_F(ChartIndicatorsTest, LayoutSizeAndRemoveCommands) {
   EXPECT_TRUE(win->ChartBox->State.IsIndicatorsTabbed());
   EXPECT_TRUE(Panes().IsTabbed());
   EXPECT_EQ(first->geometry(), second->geometry());
-  win->TimeStudyPopUpMenuPopup(first);
-  EXPECT_TRUE(win->TabbedItem->isChecked());
+  win->IndicatorPanes().TimeStudyPopUpMenuPopup(first);
+  EXPECT_TRUE(win->Menus().Item(TChartCmd::Tabbed)->isChecked());
   EXPECT_TRUE(win->PaneSizeItems[3]->isChecked());  // Large
-  win->TabbedItem->trigger();
+  win->Menus().Item(TChartCmd::Tabbed)->trigger();
   EXPECT_FALSE(win->ChartBox->State.IsIndicatorsTabbed());
   EXPECT_FALSE(Panes().IsTabbed());
   EXPECT_EQ(first->geometry().top(), second->geometry().bottom() + 1);
@@ -236,7 +238,7 @@ TEST_F(ChartIndicatorsTest, LayoutSizeAndRemoveCommands) {
   win->PaneSizeItems[0]->trigger();
   EXPECT_EQ(Panes().SizeIndex, 0);
   EXPECT_EQ(first->height(), Panes().PaneHeight());
-  win->TimeStudyPopUpMenuPopup(first);
+  win->IndicatorPanes().TimeStudyPopUpMenuPopup(first);
   EXPECT_TRUE(win->PaneSizeItems[0]->isChecked());
   win->TogglePanesTabbed();
   EXPECT_TRUE(win->ChartBox->State.IsIndicatorsTabbed());
@@ -259,13 +261,13 @@ TEST_F(ChartIndicatorsTest, LayoutSizeAndRemoveCommands) {
   EXPECT_TRUE(win->ShowsHistogram(7));
   EXPECT_FALSE(win->ShowsHistogram(8));
   const int updates = host.commandUpdates;
-  win->TimeStudyPopUpMenuPopup(second);
+  win->IndicatorPanes().TimeStudyPopUpMenuPopup(second);
   // The stand-in histogram is named "histogram 1/7": not released, as it is no histogram.
-  win->RemoveThisWindowItem->trigger();
+  win->Menus().Item(TChartCmd::RemoveThisWindow)->trigger();
   EXPECT_TRUE(runner.released.empty());
   EXPECT_EQ(Panes().PaneCount(), 1);
   EXPECT_GT(host.commandUpdates, updates);
-  EXPECT_EQ(win->MenuPane(), nullptr);
+  EXPECT_EQ(win->IndicatorPanes().MenuPane(), nullptr);
 
   indicators.HistogramFromGrid = [](IAnalysisView& view, IAnalysisPane* pane,
                                              const IScoreGrid&, int,
@@ -273,11 +275,11 @@ TEST_F(ChartIndicatorsTest, LayoutSizeAndRemoveCommands) {
     return std::make_unique<Indicator>(view, pane, "histogram");
   };
   histogram = win->ShowHistogramPane(0, grid, 9, 1);
-  win->RemoveThisWindow(Panes().Pane(1));
+  win->IndicatorPanes().RemoveThisWindow(Panes().Pane(1));
   EXPECT_EQ(runner.released, std::vector<TVxAnalysis*>{histogram});
   EXPECT_EQ(Panes().PaneCount(), 1);
 
-  win->RemoveAllPanes();
+  win->IndicatorPanes().RemoveAllPanes();
   EXPECT_FALSE(Panes().HasPanes());
   EXPECT_TRUE(win->IndicatorTabControl->isHidden());
 }
@@ -289,17 +291,17 @@ TEST_F(ChartIndicatorsTest, TimeBandsNeedPrimarySwingsAndAPane) {
   TVxTimeStudyBox* pane = Panes().Pane(0);
   bool swings = false;
   win->ChartBox->HasPrimarySwings = [&] { return swings; };
-  win->TimeStudyPopUpMenuPopup(pane);
-  EXPECT_FALSE(win->TimeBandsItem->isEnabled());
-  EXPECT_FALSE(win->RemoveTimeBandsItem->isEnabled());
-  win->ShowTimeBands(pane);
+  win->IndicatorPanes().TimeStudyPopUpMenuPopup(pane);
+  EXPECT_FALSE(win->Menus().Item(TChartCmd::TimeBands)->isEnabled());
+  EXPECT_FALSE(win->Menus().Item(TChartCmd::RemoveTimeBands)->isEnabled());
+  win->IndicatorPanes().ShowTimeBands(pane);
   EXPECT_TRUE(bands.calls.empty());
 
   swings = true;
   host.SetCrosshairMode(true);
-  win->TimeStudyPopUpMenuPopup(pane);
-  EXPECT_TRUE(win->TimeBandsItem->isEnabled());
-  win->TimeBandsItem->trigger();
+  win->IndicatorPanes().TimeStudyPopUpMenuPopup(pane);
+  EXPECT_TRUE(win->Menus().Item(TChartCmd::TimeBands)->isEnabled());
+  win->Menus().Item(TChartCmd::TimeBands)->trigger();
   EXPECT_FALSE(host.CrosshairMode());
   EXPECT_EQ(bands.pane, static_cast<ITimeBandPane*>(pane));
   EXPECT_EQ(bands.calls.front(), "pane");
@@ -309,9 +311,9 @@ TEST_F(ChartIndicatorsTest, TimeBandsNeedPrimarySwingsAndAPane) {
   band.Time = win->ChartOf()->GetBar(100).Date;
   band.PrevTime = win->ChartOf()->GetBar(90).Date;
   pane->SetTimeBand(band);
-  win->TimeStudyPopUpMenuPopup(pane);
-  EXPECT_TRUE(win->RemoveTimeBandsItem->isEnabled());
-  win->RemoveTimeBandsItem->trigger();
+  win->IndicatorPanes().TimeStudyPopUpMenuPopup(pane);
+  EXPECT_TRUE(win->Menus().Item(TChartCmd::RemoveTimeBands)->isEnabled());
+  win->Menus().Item(TChartCmd::RemoveTimeBands)->trigger();
   EXPECT_FALSE(pane->TimeBandOn);
 }
 

@@ -31,6 +31,9 @@
 #include "charts/window/ui/tests/WindowFixtures.h"
 #include "platform/testsupport/Restore.h"
 #include "charts/window/ui/UpDownForm.h"
+#include "charts/window/ui/ChartMenus.h"
+#include "charts/window/ui/ChartObjectMenu.h"
+#include "charts/window/ui/ChartTopBar.h"
 
 namespace vx {
 
@@ -127,7 +130,7 @@ struct ChartMenusTest : ::testing::Test {
   }
   // The object menu opened on Object at (x, y) of the pane.
   void MenuOn(TLine* object, QPoint p) {
-    ASSERT_TRUE(win->ShowObjectPopup(p.x(), p.y()));
+    ASSERT_TRUE(win->ObjectMenu().ShowObjectPopup(p.x(), p.y()));
     ASSERT_EQ(win->HitObject, object);
     win->LineHitPopupMenu->hide();
   }
@@ -153,7 +156,7 @@ TEST_F(ChartMenusTest, TenPixelsFromALineOpenItsMenuElevenTheChartMenu) {
   EXPECT_EQ(RightClick(p + QPoint(0, 10)), win->LineHitPopupMenu);
   EXPECT_EQ(win->HitObject, lone);
   EXPECT_TRUE(lone->Selected);
-  win->ClearHitObject();
+  win->ObjectMenu().ClearHitObject();
   EXPECT_FALSE(lone->Selected);
   EXPECT_EQ(RightClick(p + QPoint(0, 11)), win->PicManagementMenu);
   EXPECT_EQ(win->HitObject, nullptr);
@@ -164,48 +167,49 @@ TEST_F(ChartMenusTest, TenPixelsFromALineOpenItsMenuElevenTheChartMenu) {
   };
   Busy busy;
   TChartChildWindow other(&busy);
-  EXPECT_FALSE(other.ShowObjectPopup(p.x(), p.y()));
+  EXPECT_FALSE(other.ObjectMenu().ShowObjectPopup(p.x(), p.y()));
 }
 
 TEST_F(ChartMenusTest, ObjectMenuShowsWhatTheObjectAndItsGroupAllow) {
   Open(root.AddDaily("ES", 300));
   Draw();
   MenuOn(lone, OnLone());
-  EXPECT_FALSE(win->EraseGroupItem->isEnabled());
-  EXPECT_FALSE(win->KeepmeItem->isEnabled());
-  EXPECT_FALSE(win->GroupColorItem->isVisible());
-  EXPECT_FALSE(win->GroupThickItem->isVisible());
-  EXPECT_TRUE(win->ColorItem->isVisible());
-  EXPECT_TRUE(win->ThickItem->isVisible());
-  EXPECT_FALSE(win->ThickItem->isChecked());
-  EXPECT_EQ(win->MakeAlertItem->text(), "Make Trend line alert ...");
-  EXPECT_TRUE(win->MakeAlertItem->isEnabled());
-  EXPECT_TRUE(win->CopyLineItem->isEnabled());
-  EXPECT_TRUE(win->MoveLineItem->isEnabled());
-  EXPECT_FALSE(win->EditTextItem->isVisible());
-  EXPECT_FALSE(win->PropertiesMenuItem->isVisible());
-  win->ClearHitObject();
+  EXPECT_FALSE(win->Menus().Item(TChartCmd::EraseGroup)->isEnabled());
+  EXPECT_FALSE(win->Menus().Item(TChartCmd::KeepMe)->isEnabled());
+  EXPECT_FALSE(win->Menus().Item(TChartCmd::GroupColor)->isVisible());
+  EXPECT_FALSE(win->Menus().Item(TChartCmd::GroupThick)->isVisible());
+  EXPECT_TRUE(win->Menus().Item(TChartCmd::Color)->isVisible());
+  EXPECT_TRUE(win->Menus().Item(TChartCmd::Thick)->isVisible());
+  EXPECT_FALSE(win->Menus().Item(TChartCmd::Thick)->isChecked());
+  EXPECT_EQ(win->Menus().Item(TChartCmd::MakeAlert)->text(), "Make Trend line alert ...");
+  EXPECT_TRUE(win->Menus().Item(TChartCmd::MakeAlert)->isEnabled());
+  EXPECT_TRUE(win->Menus().Item(TChartCmd::CopyLine)->isEnabled());
+  EXPECT_TRUE(win->Menus().Item(TChartCmd::MoveLine)->isEnabled());
+  EXPECT_FALSE(win->Menus().Item(TChartCmd::EditText)->isVisible());
+  EXPECT_FALSE(win->Menus().Item(TChartCmd::ObjectProperties)->isVisible());
+  win->ObjectMenu().ClearHitObject();
 
   // In the group: the group's items; the text moves its selection.
   MenuOn(member, {member->Pixels().X1 + 10, member->Pixels().Y1});
-  EXPECT_TRUE(win->EraseGroupItem->isEnabled());
-  EXPECT_TRUE(win->KeepmeItem->isEnabled());
-  EXPECT_TRUE(win->GroupColorItem->isVisible());
-  EXPECT_TRUE(win->GroupThickItem->isVisible());
-  EXPECT_FALSE(win->ShiftSelectionItem->isVisible());
-  win->ClearHitObject();
+  EXPECT_TRUE(win->Menus().Item(TChartCmd::EraseGroup)->isEnabled());
+  EXPECT_TRUE(win->Menus().Item(TChartCmd::KeepMe)->isEnabled());
+  EXPECT_TRUE(win->Menus().Item(TChartCmd::GroupColor)->isVisible());
+  EXPECT_TRUE(win->Menus().Item(TChartCmd::GroupThick)->isVisible());
+  EXPECT_FALSE(win->Menus().Item(TChartCmd::MoveSelection)->isVisible());
+  win->ObjectMenu().ClearHitObject();
   MenuOn(text, InText());
-  EXPECT_TRUE(win->ShiftSelectionItem->isVisible());
-  EXPECT_FALSE(win->EditTextItem->isVisible());  // no add-text window to place it anew
-  win->ClearHitObject();
+  EXPECT_TRUE(win->Menus().Item(TChartCmd::MoveSelection)->isVisible());
+  // No add-text window to place it anew.
+  EXPECT_FALSE(win->Menus().Item(TChartCmd::EditText)->isVisible());
+  win->ObjectMenu().ClearHitObject();
 
   // A vertical trend has no alert.
   auto* vertical = static_cast<TTrend*>(Objects().Add(Trend(205, 302, 205, 318)));
   Pane()->Refresh();
   MenuOn(vertical, {vertical->Pixels().X1, (vertical->Pixels().Y1 + vertical->Pixels().Y2) / 2});
-  EXPECT_EQ(win->MakeAlertItem->text(), "Alert");
-  EXPECT_FALSE(win->MakeAlertItem->isEnabled());
-  win->ClearHitObject();
+  EXPECT_EQ(win->Menus().Item(TChartCmd::MakeAlert)->text(), "Alert");
+  EXPECT_FALSE(win->Menus().Item(TChartCmd::MakeAlert)->isEnabled());
+  win->ObjectMenu().ClearHitObject();
 }
 
 TEST_F(ChartMenusTest, EachCommandTakesOneUndoCopyAndUndoRestoresTheObjects) {
@@ -218,7 +222,7 @@ TEST_F(ChartMenusTest, EachCommandTakesOneUndoCopyAndUndoRestoresTheObjects) {
     lone->Width = from;
     MenuOn(lone, OnLone());
     const int copies = Copies();
-    win->ThickItem->trigger();
+    win->Menus().Item(TChartCmd::Thick)->trigger();
     EXPECT_EQ(lone->Width, from == 1 ? 3 : 1) << from;
     EXPECT_EQ(Copies(), copies + 1);
     EXPECT_EQ(win->HitObject, nullptr);
@@ -230,7 +234,7 @@ TEST_F(ChartMenusTest, EachCommandTakesOneUndoCopyAndUndoRestoresTheObjects) {
   // Keep me on a group member: the one member stays, the other objects too.
   MenuOn(member, {member->Pixels().X1 + 10, member->Pixels().Y1});
   int copies = Copies();
-  win->KeepmeItem->trigger();
+  win->Menus().Item(TChartCmd::KeepMe)->trigger();
   EXPECT_EQ(Copies(), copies + 1);
   ASSERT_EQ(group->Count(), 1);
   EXPECT_EQ(group->GetItem(0), member);
@@ -239,7 +243,7 @@ TEST_F(ChartMenusTest, EachCommandTakesOneUndoCopyAndUndoRestoresTheObjects) {
 
   // Keep me on the square's outline: its line goes; it and every other object stay.
   MenuOn(square, OnSquareEdge());
-  win->KeepmeItem->trigger();
+  win->Menus().Item(TChartCmd::KeepMe)->trigger();
   EXPECT_EQ(square->Count(), 0);
   EXPECT_EQ(Objects().Count(), 3);
   EXPECT_EQ(Objects().GetItem(0), lone);
@@ -254,14 +258,14 @@ TEST_F(ChartMenusTest, EachCommandTakesOneUndoCopyAndUndoRestoresTheObjects) {
   lone = static_cast<TTrend*>(Objects().GetItem(0));
   MenuOn(lone, OnLone());
   copies = Copies();
-  win->EraseLineMenuItem->trigger();
+  win->Menus().Item(TChartCmd::EraseLine)->trigger();
   EXPECT_EQ(Objects().Count(), 2);
   EXPECT_EQ(Copies(), copies + 1);
   EXPECT_EQ(win->HitObject, nullptr);
   auto* grp = static_cast<TLineSet*>(Objects().GetItem(0));
   auto* m = static_cast<TTrend*>(grp->GetItem(0));
   MenuOn(m, {m->Pixels().X1 + 10, m->Pixels().Y1});
-  win->EraseGroupItem->trigger();
+  win->Menus().Item(TChartCmd::EraseGroup)->trigger();
   EXPECT_EQ(Objects().Count(), 1);
   EXPECT_EQ(host.erasers.back(), 1);
 
@@ -272,7 +276,7 @@ TEST_F(ChartMenusTest, EachCommandTakesOneUndoCopyAndUndoRestoresTheObjects) {
   MenuOn(sq, {sq->Pixels().X1, (sq->Pixels().Y1 + sq->Pixels().Y2) / 2});
   prompt.Answers = {mrYes};
   copies = Copies();
-  win->EraseAllMenuItem->trigger();
+  win->Menus().Item(TChartCmd::EraseAll)->trigger();
   EXPECT_EQ(prompt.Messages.back().Text, kEraseAllQuestion);
   EXPECT_EQ(Objects().Count(), 0);
   EXPECT_EQ(Copies(), copies + 1);
@@ -294,21 +298,21 @@ TEST_F(ChartMenusTest, GroupColourAndThicknessReachTheGroupOrTheSquare) {
     form->OKButton->click();
   });
   MenuOn(member, {member->Pixels().X1 + 10, member->Pixels().Y1});
-  win->GroupColorItem->trigger();
+  win->Menus().Item(TChartCmd::GroupColor)->trigger();
   EXPECT_EQ(shownWith, 255);
   EXPECT_EQ(group->Color, 0x00FF00);
   for (int i = 0; i < group->Count(); ++i) EXPECT_EQ(group->GetItem(i)->Color, 0x00FF00);
   EXPECT_EQ(lone->Color, 255);
 
   MenuOn(square, OnSquareEdge());
-  win->GroupThickItem->trigger();
+  win->Menus().Item(TChartCmd::GroupThick)->trigger();
   EXPECT_EQ(square->Width, 3);
   EXPECT_EQ(square->GetItem(0)->Width, 3);
 
   // A cancelled colour changes nothing, takes no copy and still lets go of the object.
   MenuOn(lone, OnLone());
   const int copies = Copies();
-  win->ColorItem->trigger();
+  win->Menus().Item(TChartCmd::Color)->trigger();
   EXPECT_EQ(lone->Color, 255);
   EXPECT_EQ(Copies(), copies);
   EXPECT_FALSE(lone->Selected);
@@ -320,7 +324,7 @@ TEST_F(ChartMenusTest, MoveSelectionNudgesTheTextsGroupBothWays) {
   Draw();
   const TChartPoint textAt = text->Point1, memberAt = member->Point1, loneAt = lone->Point1;
   MenuOn(text, InText());
-  ASSERT_TRUE(win->ShiftSelectionItem->isVisible());
+  ASSERT_TRUE(win->Menus().Item(TChartCmd::MoveSelection)->isVisible());
   TScriptedModal modal;
   bool bothAxes = false;
   modal.Steps.push_back([&](QDialog& d) {
@@ -332,7 +336,7 @@ TEST_F(ChartMenusTest, MoveSelectionNudgesTheTextsGroupBothWays) {
     d.close();
   });
   const int copies = Copies();
-  win->ShiftSelectionItem->trigger();
+  win->Menus().Item(TChartCmd::MoveSelection)->trigger();
   EXPECT_TRUE(bothAxes);
   EXPECT_EQ(Copies(), copies + 1);
   EXPECT_GT(text->Point1.Date, textAt.Date);
@@ -351,7 +355,7 @@ TEST_F(ChartMenusTest, MoveSelectionNudgesTheTextsGroupBothWays) {
   Pane()->Refresh();
   MenuOn(line, {(line->Pixels().X1 + line->Pixels().X2) / 2,
                 (line->Pixels().Y1 + line->Pixels().Y2) / 2});
-  ASSERT_TRUE(win->ShiftGroupVerticallyItem->isVisible());
+  ASSERT_TRUE(win->Menus().Item(TChartCmd::MoveGroupVertically)->isVisible());
   const TChartPoint lineAt = line->Point1;
   bool verticalOnly = false;
   modal.Steps.push_back([&](QDialog& d) {
@@ -363,7 +367,7 @@ TEST_F(ChartMenusTest, MoveSelectionNudgesTheTextsGroupBothWays) {
     QTest::keyClick(form, Qt::Key_Down);
     d.close();
   });
-  win->ShiftGroupVerticallyItem->trigger();
+  win->Menus().Item(TChartCmd::MoveGroupVertically)->trigger();
   EXPECT_TRUE(verticalOnly);
   EXPECT_EQ(line->Point1.Date, lineAt.Date);
   EXPECT_LT(line->Point1.Price, lineAt.Price);
@@ -374,7 +378,7 @@ TEST_F(ChartMenusTest, CopyAndMoveHandTheLineToTheParallelTool) {
   Draw();
   MenuOn(lone, OnLone());
   int copies = Copies();
-  win->CopyLineItem->trigger();
+  win->Menus().Item(TChartCmd::CopyLine)->trigger();
   EXPECT_EQ(Copies(), copies + 1);
   ASSERT_NE(win->OwnTool(), nullptr);
   EXPECT_EQ(Pane()->State.MouseMode, mmDrawingTool);
@@ -386,7 +390,7 @@ TEST_F(ChartMenusTest, CopyAndMoveHandTheLineToTheParallelTool) {
   const int before = Objects().Count();
   MenuOn(lone, OnLone());
   copies = Copies();
-  win->MoveLineItem->trigger();
+  win->Menus().Item(TChartCmd::MoveLine)->trigger();
   EXPECT_EQ(Copies(), copies + 1);
   EXPECT_NE(win->OwnTool(), nullptr);
   EXPECT_EQ(win->HitObject, nullptr);
@@ -405,7 +409,7 @@ TEST_F(ChartMenusTest, AnObjectThatGoesIsForgottenByItsMenu) {
   Click(Pane(), OnLone());
   ASSERT_EQ(Objects().Count(), 2);  // the eraser took the line
   EXPECT_EQ(win->HitObject, nullptr);
-  win->ThickItem->trigger();  // nothing left to act on
+  win->Menus().Item(TChartCmd::Thick)->trigger();  // nothing left to act on
   host.EndCurrentTool();
   Click(Pane(), {5, 5});  // the arrow's press lets go of no object
 
@@ -428,7 +432,7 @@ TEST_F(ChartMenusTest, AnObjectThatGoesIsForgottenByItsMenu) {
   MenuOn(level, {(px.X1 + px.X2) / 2, px.Y1});
   Pane()->AfterBarsChanged();  // new bars: the levels are laid anew
   EXPECT_EQ(win->HitObject, nullptr);
-  win->ThickItem->trigger();
+  win->Menus().Item(TChartCmd::Thick)->trigger();
 
   // Laid anew while the colour form is open: its OK colours nothing.
   level = nullptr;
@@ -442,7 +446,7 @@ TEST_F(ChartMenusTest, AnObjectThatGoesIsForgottenByItsMenu) {
     qobject_cast<TGetColorForm*>(&d)->OKButton->click();
   });
   const int copies = Copies();
-  win->ColorItem->trigger();
+  win->Menus().Item(TChartCmd::Color)->trigger();
   EXPECT_EQ(win->HitObject, nullptr);
   EXPECT_EQ(Copies(), copies);
 }
@@ -451,7 +455,7 @@ TEST_F(ChartMenusTest, ObjectAlertGoesToTheAlertList) {
   Open(root.AddDaily("ES", 300));
   Draw();
   MenuOn(lone, OnLone());
-  win->MakeAlertItem->trigger();
+  win->Menus().Item(TChartCmd::MakeAlert)->trigger();
   ASSERT_EQ(alerts.Added.size(), 1u);
   const TAlertRequest& a = alerts.Added[0];
   EXPECT_EQ(a.Kind, 4);
@@ -496,7 +500,7 @@ TEST_F(ChartMenusTest, CrosshairAlertsAtItsPriceAndDate) {
   ASSERT_GE(row, 0);
   Pane()->CrosshairX = Pane()->ColumnOfBar(45);
   Pane()->CrosshairY = row;
-  win->MakePriceAlertItem->trigger();
+  win->Menus().Item(TChartCmd::MakePriceAlert)->trigger();
   ASSERT_EQ(alerts.Added.size(), 1u);
   EXPECT_EQ(alerts.Added[0].Kind, 1);
   EXPECT_EQ(alerts.Added[0].Symbol, "Index");
@@ -507,7 +511,7 @@ TEST_F(ChartMenusTest, CrosshairAlertsAtItsPriceAndDate) {
   EXPECT_TRUE(host.CrosshairMode());
   EXPECT_EQ(Pane()->State.MouseMode, mmTimeStudyCross);
 
-  win->MakeTimeAlertItem->trigger();
+  win->Menus().Item(TChartCmd::MakeTimeAlert)->trigger();
   ASSERT_EQ(alerts.Added.size(), 2u);
   const std::string& c = alerts.Added[1].Condition;
   const std::string date = bars[44].date;  // yyyymmdd of bar 45
@@ -533,7 +537,7 @@ TEST_F(ChartMenusTest, FormulaMenusAndTheirAlerts) {
   // Added to both lists after the window was made: "My Alerts" shows it, "Alerts" does not.
   file.push_back({"Mine", "", "", FixedTextClause("mine", "mine"), ""});
   formulas.Items.push_back({"Late", "", "", FixedTextClause("late", "late"), ""});
-  win->PicManagementMenuPopup();
+  win->Menus().PicManagementMenuPopup();
   const QList<QAction*> my = win->MyAlertsItem->actions();
   ASSERT_EQ(my.size(), 2);
   EXPECT_EQ(my[1]->text(), "Mine");
@@ -563,10 +567,10 @@ TEST_F(ChartMenusTest, AFormulaAlertThatCannotBeMadeSaysWhy) {
     }
   } refusing;
   Open(root.AddDaily("ES", 300));
-  win->AddFormulaAlert("CL > HH(20,1)", "Breakout", true);
+  win->ObjectMenu().AddFormulaAlert("CL > HH(20,1)", "Breakout", true);
   EXPECT_TRUE(alerts.Added.empty());
   host.alerts = &refusing;
-  win->AddFormulaAlert(FixedTextClause("CL > HH(20,1)", "breakout"), "Breakout", true);
+  win->ObjectMenu().AddFormulaAlert(FixedTextClause("CL > HH(20,1)", "breakout"), "Breakout", true);
   host.alerts = &alerts;
   ASSERT_EQ(prompt.Messages.size(), 2u);
   EXPECT_EQ(prompt.Messages[0].Text,
@@ -578,37 +582,38 @@ TEST_F(ChartMenusTest, AFormulaAlertThatCannotBeMadeSaysWhy) {
 
 TEST_F(ChartMenusTest, ChartMenuIsPreparedBeforeItOpens) {
   Open(root.AddDaily("ES", 300));
-  win->PicManagementMenuPopup();
+  win->Menus().PicManagementMenuPopup();
   // No workspace manager: its items stay off; the export is there.
-  EXPECT_FALSE(win->mnuFileSave2->isEnabled());
-  EXPECT_TRUE(win->ExportMenuItem->isEnabled());
-  EXPECT_FALSE(win->mnuGoToPortfolioManager2->isEnabled());
-  EXPECT_FALSE(win->MakeSwingFile->isEnabled());  // no window to make it in
-  EXPECT_FALSE(win->ShowAllTimeWindows->isEnabled());
-  EXPECT_FALSE(win->Hidealltimewindows->isEnabled());
+  EXPECT_FALSE(win->Menus().Item(TChartCmd::SaveWorkspace)->isEnabled());
+  EXPECT_TRUE(win->Menus().Item(TChartCmd::ExportBars)->isEnabled());
+  EXPECT_FALSE(win->Menus().Item(TChartCmd::PortfolioManager)->isEnabled());
+  // No window to make it in.
+  EXPECT_FALSE(win->Menus().Item(TChartCmd::MakeSwingFile)->isEnabled());
+  EXPECT_FALSE(win->Menus().Item(TChartCmd::ShowAllTimeWindows)->isEnabled());
+  EXPECT_FALSE(win->Menus().Item(TChartCmd::HideAllTimeWindows)->isEnabled());
   EXPECT_TRUE(win->WindowSizeItems[3]->isChecked());  // Large
-  EXPECT_FALSE(win->PRZ1->isChecked());
+  EXPECT_FALSE(win->Menus().Item(TChartCmd::ShowPrzColumn)->isChecked());
 
   // The two columns, checked while shown; the panes laid out again.
   const int width = Pane()->width();
-  win->PRZ1->trigger();
-  win->ShowCustomPriceProjection1->trigger();
-  win->PicManagementMenuPopup();
-  EXPECT_TRUE(win->PRZ1->isChecked());
-  EXPECT_TRUE(win->ShowCustomPriceProjection1->isChecked());
+  win->Menus().Item(TChartCmd::ShowPrzColumn)->trigger();
+  win->Menus().Item(TChartCmd::ShowCppColumn)->trigger();
+  win->Menus().PicManagementMenuPopup();
+  EXPECT_TRUE(win->Menus().Item(TChartCmd::ShowPrzColumn)->isChecked());
+  EXPECT_TRUE(win->Menus().Item(TChartCmd::ShowCppColumn)->isChecked());
   EXPECT_EQ(Pane()->width(), width - 50);
-  win->showCPPItem->trigger();  // the column's own menu hides it again
-  win->ShowPRZItem->trigger();
+  win->Menus().Item(TChartCmd::ShowCpp)->trigger();  // the column's own menu hides it again
+  win->Menus().Item(TChartCmd::ShowPrz)->trigger();
   EXPECT_EQ(Pane()->width(), width);
 
   // Time windows: Ctrl+T hides and shows the panes.
   ASSERT_NE(win->GetPane(0), nullptr);
-  win->PicManagementMenuPopup();
-  EXPECT_TRUE(win->Hidealltimewindows->isEnabled());
+  win->Menus().PicManagementMenuPopup();
+  EXPECT_TRUE(win->Menus().Item(TChartCmd::HideAllTimeWindows)->isEnabled());
   win->TimeWindowsShortcut->trigger();
   EXPECT_TRUE(win->TimeStudyManager->Hidden);
-  win->PicManagementMenuPopup();
-  EXPECT_TRUE(win->ShowAllTimeWindows->isEnabled());
+  win->Menus().PicManagementMenuPopup();
+  EXPECT_TRUE(win->Menus().Item(TChartCmd::ShowAllTimeWindows)->isEnabled());
   win->WindowSizeItems[0]->trigger();
   EXPECT_EQ(win->TimeStudyManager->SizeIndex, 0);
 }
@@ -622,7 +627,7 @@ TEST_F(ChartMenusTest, NotesAreEditedAndClearedOnlyOnOk) {
     form->OKButton->click();
   });
   win->Modified = false;
-  win->EditNotes();
+  win->TopBar().EditNotes();
   EXPECT_EQ(win->Notes, "watch 1400");
   EXPECT_TRUE(win->Modified);
   EXPECT_FALSE(win->HasNotesLabel->isHidden());
@@ -632,7 +637,7 @@ TEST_F(ChartMenusTest, NotesAreEditedAndClearedOnlyOnOk) {
     EXPECT_TRUE(form->NotesMemo->toPlainText().isEmpty());
     form->CancelButton->click();
   });
-  win->EditNotes();
+  win->TopBar().EditNotes();
   EXPECT_EQ(win->Notes, "watch 1400");
 }
 

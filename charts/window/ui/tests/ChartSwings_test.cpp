@@ -25,6 +25,10 @@
 #include "core/swings/SwingsManager.h"
 #include "charts/window/ui/TimeStudyManager.h"
 #include "charts/window/ui/tests/WindowFixtures.h"
+#include "charts/window/ui/ChartIndicatorPanes.h"
+#include "charts/window/ui/ChartMenus.h"
+#include "charts/window/ui/ChartSwingCommands.h"
+#include "charts/window/ui/ChartPaneMouse.h"
 
 namespace vx {
 
@@ -114,14 +118,14 @@ TEST_F(ChartSwingsTest, NoOfferToMakeWhatCannotBeMade) {
   ASSERT_EQ(prompt.Messages.size(), 1u);
   EXPECT_EQ(prompt.Messages[0].Text, "There are no Swing Files for this data file.");
   EXPECT_EQ(prompt.Messages[0].Buttons, 0);
-  win->PicManagementMenuPopup();
-  EXPECT_FALSE(win->MakeSwingFile->isEnabled());
-  win->TimeStudyPopUpMenuPopup(nullptr);
-  EXPECT_FALSE(win->TimeReportsItem->isEnabled());
+  win->Menus().PicManagementMenuPopup();
+  EXPECT_FALSE(win->Menus().Item(TChartCmd::MakeSwingFile)->isEnabled());
+  win->IndicatorPanes().TimeStudyPopUpMenuPopup(nullptr);
+  EXPECT_FALSE(win->Menus().Item(TChartCmd::TimeReports)->isEnabled());
 
   host.services.SwingStudies = &windows;
-  win->PicManagementMenuPopup();
-  EXPECT_TRUE(win->MakeSwingFile->isEnabled());
+  win->Menus().PicManagementMenuPopup();
+  EXPECT_TRUE(win->Menus().Item(TChartCmd::MakeSwingFile)->isEnabled());
 }
 
 TEST_F(ChartSwingsTest, QuestionsKeepTheirTextsAndNoChangesNothing) {
@@ -140,7 +144,7 @@ TEST_F(ChartSwingsTest, QuestionsKeepTheirTextsAndNoChangesNothing) {
   UnsavedSwings();
   prompt.Messages.clear();
   prompt.Answers = {mrNo};
-  win->MakeManualSwingFile();
+  win->SwingCommands().MakeManualSwingFile();
   ASSERT_EQ(prompt.Messages.size(), 1u);
   EXPECT_EQ(prompt.Messages[0].Text,
             "Your current swing file(s) has not been saved. Do you want to continue?\n\r"
@@ -154,7 +158,7 @@ TEST_F(ChartSwingsTest, QuestionsKeepTheirTextsAndNoChangesNothing) {
   // Yes goes on: the dialog runs, swings are shown.
   prompt.Answers = {mrYes};
   Pane()->State.HideSwings();
-  win->MakeManualSwingFile();
+  win->SwingCommands().MakeManualSwingFile();
   EXPECT_EQ(windows.newSwings, 1);
   EXPECT_TRUE(Pane()->State.SwingsShown());
   prompt.Answers = {mrYes};
@@ -267,14 +271,14 @@ TEST_F(ChartSwingsTest, UnsavedSwingsAreNotDroppedWithoutAsking) {
 TEST_F(ChartSwingsTest, SwingEditModeNeedsTheSwingsItEdits) {
   Open(root.AddDaily("ES", 300));
   Pane()->UseManualSwings();
-  win->ToggleSwingEditMode();  // no primary swings: nothing
+  win->SwingCommands().ToggleSwingEditMode();  // no primary swings: nothing
   EXPECT_EQ(Pane()->State.MouseMode, mmArrow);
   UnsavedSwings();
-  win->ToggleSwingEditMode();
+  win->SwingCommands().ToggleSwingEditMode();
   EXPECT_EQ(Pane()->State.MouseMode, mmEditSwings);
   EXPECT_EQ(Pane()->cursor().shape(), VxCursor(crEditPrimary).shape());
-  EXPECT_EQ(win->PanePopup(), nullptr);
-  win->ToggleSwingEditMode();
+  EXPECT_EQ(win->PaneMouse().PanePopup(), nullptr);
+  win->SwingCommands().ToggleSwingEditMode();
   EXPECT_EQ(Pane()->State.MouseMode, mmArrow);
 }
 
@@ -291,14 +295,14 @@ TEST_F(ChartSwingsTest, SwingEditModeAsksAboutAutomaticSwingsOnlyWithTheSideItEd
   Open(root.AddDaily("ES", 300));
   ASSERT_TRUE(Pane()->IsATRSwings());
   Pane()->Swings->ClearPrimary();
-  win->ToggleSwingEditMode();
+  win->SwingCommands().ToggleSwingEditMode();
   EXPECT_EQ(dialog.asked, 0);
   EXPECT_EQ(Pane()->State.MouseMode, mmArrow);
   EXPECT_TRUE(Pane()->IsATRSwings());
 
   Pane()->Swings->SetPrimary(1);
   ASSERT_TRUE(Pane()->HasPrimarySwings());
-  win->ToggleSwingEditMode();  // asked, and cancelled
+  win->SwingCommands().ToggleSwingEditMode();  // asked, and cancelled
   EXPECT_EQ(dialog.asked, 1);
   EXPECT_EQ(Pane()->State.MouseMode, mmArrow);
   EXPECT_TRUE(Pane()->IsATRSwings());

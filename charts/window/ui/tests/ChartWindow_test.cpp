@@ -31,6 +31,8 @@
 #include "charts/panes/ui/VxTimeBox.h"
 #include "core/ui/VxEvents.h"
 #include "charts/window/ui/tests/WindowFixtures.h"
+#include "charts/window/ui/ChartDataFeed.h"
+#include "charts/window/ui/ChartPaneMouse.h"
 
 namespace vx {
 
@@ -242,11 +244,11 @@ TEST_F(ChartWindowTest, RightClicksThatEndAModeOpenNoMenu) {
   win->ToggleCrosshair();
   EXPECT_EQ(Pane()->State.MouseMode, mmTimeStudyCross);
   EXPECT_EQ(Pane()->cursor().shape(), VxCursor(crDot).shape());
-  EXPECT_EQ(win->PanePopup(), nullptr);
+  EXPECT_EQ(win->PaneMouse().PanePopup(), nullptr);
   EXPECT_FALSE(rightClick({100, 100}));
   EXPECT_FALSE(host.CrosshairMode());
   EXPECT_EQ(Pane()->State.MouseMode, mmArrow);
-  EXPECT_EQ(win->PanePopup(), win->PicManagementMenu);
+  EXPECT_EQ(win->PaneMouse().PanePopup(), win->PicManagementMenu);
   EXPECT_TRUE(rightClick({100, 100}));
 
   // Zoom: the zoom-in button took the menu away and made the tool.
@@ -517,14 +519,14 @@ TEST_F(ChartWindowTest, ADataFileCutInItsLastLineOpensWithTheBarsBeforeItAndSays
 
   // Once a session: a reload of the same damage says nothing; a mended file reads whole.
   host.SetActiveChartBox(nullptr);  // a window in the back reloads at once
-  win->ReloadBars();
+  win->DataFeed().ReloadBars();
   QCoreApplication::processEvents();
   EXPECT_EQ(prompt.Messages.size(), 1u);
   {
     std::ofstream mended(root.data + "/CUT.txt", std::ios::app | std::ios::binary);
     mended << ".5,1490,1480,1488,900\n";
   }
-  win->ReloadBars();
+  win->DataFeed().ReloadBars();
   QCoreApplication::processEvents();
   EXPECT_EQ(chart->GetRealBarCount(), 101);
   EXPECT_FLOAT_EQ(chart->GetBar(101).Close, 1488.0f);
@@ -534,7 +536,7 @@ TEST_F(ChartWindowTest, ADataFileCutInItsLastLineOpensWithTheBarsBeforeItAndSays
 TEST_F(ChartWindowTest, BlockedReloadsAreMarkedAndRetriedEvery500ms) {
   Open(root.AddDaily("ES", 200));
   win->ToggleCrosshair();  // the active chart with the cross-hair on: updates wait
-  EXPECT_FALSE(win->UpdatesAllowed());
+  EXPECT_FALSE(win->DataFeed().UpdatesAllowed());
   PostVxEvent(win.get(), evReloadKeepDates);
   QCoreApplication::sendPostedEvents(win.get());
   EXPECT_TRUE(win->ReloadPending);
@@ -551,13 +553,13 @@ TEST_F(ChartWindowTest, BlockedReloadsAreMarkedAndRetriedEvery500ms) {
   QDialog dialog;
   dialog.show();
   QApplication::setActiveWindow(&dialog);
-  EXPECT_FALSE(win->UpdatesAllowed());
+  EXPECT_FALSE(win->DataFeed().UpdatesAllowed());
   host.SetActiveChartBox(nullptr);
-  EXPECT_TRUE(win->UpdatesAllowed());
+  EXPECT_TRUE(win->DataFeed().UpdatesAllowed());
   host.SetActiveChartBox(Pane());
   dialog.hide();
   QApplication::setActiveWindow(win.get());
-  EXPECT_TRUE(win->UpdatesAllowed());
+  EXPECT_TRUE(win->DataFeed().UpdatesAllowed());
   EXPECT_TRUE(QTest::qWaitFor([&] { return !win->ReloadPending; }, kEventCeilingMs));
   EXPECT_FALSE(Pane()->UpdateBlocked);
   EXPECT_FALSE(win->BlockedUpdateTimer->isActive());
@@ -645,8 +647,8 @@ TEST_F(ChartWindowTest, AutoUpdateOfAFileInUseRetriesFiveTimesThenSays) {
   ASSERT_EQ(win->RealBarCount(), 2);
 
   win->UpdateFrequency = 10;  // 10 seconds
-  win->SetAutoUpdate(true);
-  EXPECT_EQ(win->AutoUpdateLight(), TAutoUpdateLight::On);
+  win->DataFeed().SetAutoUpdate(true);
+  EXPECT_EQ(win->DataFeed().Light(), TAutoUpdateLight::On);
   EXPECT_EQ(FontColor(win->AutoUpdateButton), 0x008000);
   EXPECT_EQ(win->AutoUpdateTimer->interval(), 10000);
 
@@ -658,7 +660,7 @@ TEST_F(ChartWindowTest, AutoUpdateOfAFileInUseRetriesFiveTimesThenSays) {
     messages.push_back(prompt.Messages.size());
     if (i == 0) {
       EXPECT_TRUE(win->RetryUpdateTimer->isActive());
-      EXPECT_EQ(win->AutoUpdateLight(), TAutoUpdateLight::Failed);
+      EXPECT_EQ(win->DataFeed().Light(), TAutoUpdateLight::Failed);
       EXPECT_EQ(FontColor(win->AutoUpdateButton), clWhite);
     }
   }
@@ -668,7 +670,7 @@ TEST_F(ChartWindowTest, AutoUpdateOfAFileInUseRetriesFiveTimesThenSays) {
   // Two seconds or less: no retry timer after a failure.
   win->RetryUpdateTimer->stop();
   win->UpdateFrequency = 2;
-  win->SetAutoUpdate(true);
+  win->DataFeed().SetAutoUpdate(true);
   win->AutoUpdateFromFile();
   EXPECT_FALSE(win->RetryUpdateTimer->isActive());
 
@@ -681,8 +683,8 @@ TEST_F(ChartWindowTest, AutoUpdateOfAFileInUseRetriesFiveTimesThenSays) {
   win->AutoUpdateFromFile();
   EXPECT_EQ(win->RealBarCount(), 3);
   EXPECT_EQ(win->Retry.Count, 0);
-  EXPECT_EQ(win->AutoUpdateLight(), TAutoUpdateLight::On);
-  win->SetAutoUpdate(false);
+  EXPECT_EQ(win->DataFeed().Light(), TAutoUpdateLight::On);
+  win->DataFeed().SetAutoUpdate(false);
   EXPECT_EQ(FontColor(win->AutoUpdateButton), clRed);
   EXPECT_FALSE(win->AutoUpdateTimer->isActive());
 }
@@ -690,7 +692,7 @@ TEST_F(ChartWindowTest, AutoUpdateOfAFileInUseRetriesFiveTimesThenSays) {
 TEST_F(ChartWindowTest, TrainingModeRefusesAutoUpdate) {
   Open(root.AddDaily("ES", 60));
   Pane()->IsTraining = true;
-  win->SetAutoUpdate(true);
+  win->DataFeed().SetAutoUpdate(true);
   EXPECT_FALSE(win->AutoUpdateButton->isChecked());
   EXPECT_FALSE(win->AutoUpdateTimer->isActive());
   ASSERT_EQ(prompt.Messages.size(), 1u);
@@ -706,7 +708,7 @@ TEST_F(ChartWindowTest, CloseIsRefusedWhileTheReportRunnerStays) {
   } runner;
   host.services.ToolWindows.RunReport = &runner;
   Open(root.AddDaily("ES", 60));
-  win->SetAutoUpdate(true);
+  win->DataFeed().SetAutoUpdate(true);
   EXPECT_FALSE(win->close());
   EXPECT_TRUE(win->isVisible());
   EXPECT_FALSE(win->AutoUpdateTimer->isActive());  // the timers stop either way

@@ -21,6 +21,8 @@
 #include "charts/window/ui/tests/WindowFixtures.h"
 #include "charts/window/ui/UpDownForm.h"
 #include "platform/testsupport/Pictures.h"
+#include "charts/window/ui/ChartMenus.h"
+#include "charts/window/ui/ChartObjectMenu.h"
 
 namespace vx {
 
@@ -97,21 +99,21 @@ TEST(DemoChartCommands, PictureAfterObjectCommandsWithAStudysMarks) {
   // Thick on the trend; the note's group moved right and down with the nudge window.
   const fs::path exportDir = PictureFolder();
   const TPointPixels& px = line->Pixels();
-  ASSERT_TRUE(win.ShowObjectPopup((px.X1 + px.X2) / 2, (px.Y1 + px.Y2) / 2));
+  ASSERT_TRUE(win.ObjectMenu().ShowObjectPopup((px.X1 + px.X2) / 2, (px.Y1 + px.Y2) / 2));
   EXPECT_TRUE(win.LineHitPopupMenu->grab().save(
       QString::fromStdString((exportDir / "object-menu.png").string())));
   win.LineHitPopupMenu->hide();
-  win.ThickItem->trigger();
+  win.Menus().Item(TChartCmd::Thick)->trigger();
   EXPECT_EQ(line->Width, 3);
   const double noteDate = note->Point1.Date;
-  ASSERT_TRUE(win.ShowObjectPopup(note->Pixels().X1 + 4, note->Pixels().Y1 + 4));
+  ASSERT_TRUE(win.ObjectMenu().ShowObjectPopup(note->Pixels().X1 + 4, note->Pixels().Y1 + 4));
   TScriptedModal modal;
   modal.Steps.push_back([](QDialog& d) {
     for (int i = 0; i < 3; ++i) QTest::keyClick(&d, Qt::Key_Right);
     QTest::keyClick(&d, Qt::Key_Down);
     d.close();
   });
-  win.ShiftSelectionItem->trigger();
+  win.Menus().Item(TChartCmd::MoveSelection)->trigger();
   EXPECT_GT(note->Point1.Date, noteDate);
   EXPECT_EQ(win.UndoManager->GetCount(), 2);
 

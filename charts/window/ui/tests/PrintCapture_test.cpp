@@ -17,6 +17,8 @@
 
 #include "charts/panes/ui/VxChartBox.h"
 #include "charts/window/ui/ChartChildWindow.h"
+#include "charts/window/ui/ChartPrinting.h"
+#include "charts/window/ui/ChartIndicatorPanes.h"
 #include "platform/canvas/PainterCanvas.h"
 #include "charts/panes/ui/PriceAxes.h"
 #include "charts/window/ui/Printing.h"
@@ -138,7 +140,7 @@ TEST_F(PrintCaptureTest, RecordedPaintPlacesPanesAndLines) {
     pane.Hits.clear();
     if (c.hits) pane.Hits[290] = 1;
     RecordingPrinter p(600, 6300);  // a bottom margin of half an inch
-    win->PaintPrintedChart(p, p, 0, 300, 4800, 6000);
+    win->Printing().PaintPrintedChart(p, p, 0, 300, 4800, 6000);
     // Panes hidden: the price pane reaches down to the time axis, a quarter inch above the
     // bottom; the bottom line stands at the bottom.
     ASSERT_FALSE(p.Clips.empty());
@@ -176,7 +178,7 @@ TEST_F(PrintCaptureTest, RecordedPaintPlacesPanesAndLines) {
 
   // The plot frame: from the right of the columns along the bottom, up the left, along the top.
   RecordingPrinter p(600, 6300);
-  win->PaintPrintedChart(p, p, 0, 300, 4800, 6000);
+  win->Printing().PaintPrintedChart(p, p, 0, 300, 4800, 6000);
   const int cr = pane.PrintRect().right() + 1;
   bool frame = false;
   const auto lines = p.Of(TRecordingCanvas::Op::Line);
@@ -203,7 +205,7 @@ TEST_F(PrintCaptureTest, LastBarValuesGoUpALineOnANarrowPage) {
   for (const int right : {4800, 700}) {
     SCOPED_TRACE(right);
     RecordingPrinter p(600);
-    win->PaintPrintedChart(p, p, 0, 300, right, 6000);
+    win->Printing().PaintPrintedChart(p, p, 0, 300, right, 6000);
     const int cr = win->ChartBox->PrintRect().right() + 1;
     const int valuesLeft = cr - 6 * static_cast<int>(joined.size());
     const bool apart = valuesLeft >= 6 * static_cast<int>(caption.size() + 2);
@@ -235,7 +237,7 @@ TEST_F(PrintCaptureTest, ZeroMarginsKeepTheLinesOnThePage) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.right);
     RecordingPrinter p(600);
-    win->PaintPrintedChart(p, p, 0, 0, c.right, 6000);
+    win->Printing().PaintPrintedChart(p, p, 0, 0, c.right, 6000);
     size_t texts = 0;
     for (const auto& e : p.Entries) {
       if (e.Kind != TRecordingCanvas::Op::Text) continue;
@@ -253,7 +255,7 @@ TEST_F(PrintCaptureTest, ZeroMarginsKeepTheLinesOnThePage) {
   // Without a bottom line the plot keeps the page's bottom.
   pane.Hits.clear();
   RecordingPrinter p(600);
-  win->PaintPrintedChart(p, p, 0, 0, 4800, 6000);
+  win->Printing().PaintPrintedChart(p, p, 0, 0, 4800, 6000);
   EXPECT_EQ(pane.PrintRect().bottom(), 6000 - 150 - 1);
 }
 
@@ -264,7 +266,7 @@ TEST_F(PrintCaptureTest, IndicatorPanesPrintInSlotsTopPaneFirst) {
   ASSERT_TRUE(first && second);
   win->SetPanesStacked();
   RecordingPrinter p(600);
-  win->PaintPrintedChart(p, p, 0, 0, 4800, 6000);
+  win->Printing().PaintPrintedChart(p, p, 0, 0, 4800, 6000);
   // Two stacked panes of 450 under the time axis; the one on top on screen (the last) first.
   EXPECT_EQ(win->ChartBox->PrintRect().bottom(), 6000 - 150 - 900 - 1);
   const int cr = win->ChartBox->PrintRect().right() + 1;
@@ -276,13 +278,13 @@ TEST_F(PrintCaptureTest, IndicatorPanesPrintInSlotsTopPaneFirst) {
   EXPECT_TRUE(secondClipFirst);
 
   // Tabbed: one slot, the selected pane; hidden: none.
-  win->SetPanesTabbed();
+  win->IndicatorPanes().SetPanesTabbed();
   RecordingPrinter tabbed(600);
-  win->PaintPrintedChart(tabbed, tabbed, 0, 0, 4800, 6000);
+  win->Printing().PaintPrintedChart(tabbed, tabbed, 0, 0, 4800, 6000);
   EXPECT_EQ(win->ChartBox->PrintRect().bottom(), 6000 - 150 - 450 - 1);
   win->TimeStudyManager->HideAll();
   RecordingPrinter hidden(600);
-  win->PaintPrintedChart(hidden, hidden, 0, 0, 4800, 6000);
+  win->Printing().PaintPrintedChart(hidden, hidden, 0, 0, 4800, 6000);
   EXPECT_EQ(win->ChartBox->PrintRect().bottom(), 6000 - 150 - 1);
 }
 
@@ -328,7 +330,7 @@ TEST_F(PrintCaptureTest, CapturesAGifWithItsBandsAndFrame) {
   modal.Steps.push_back(AnswerCapture(1, &questions));
   const std::string asked = Dir() + "week.png";
   prompt.Files.push_back(asked);
-  win->CaptureAsGif();
+  win->Printing().CaptureAsGif();
   ASSERT_EQ(questions.size(), 1u);
   EXPECT_EQ(questions[0], "Window size is 600 x 433. Do you want to proceed with capture?");
   ASSERT_EQ(prompt.FileChoices.size(), 1u);
@@ -361,7 +363,7 @@ TEST_F(PrintCaptureTest, CapturesAGifWithItsBandsAndFrame) {
   // The next capture opens in that folder; "x.GIF" is a GIF name as it is.
   modal.Steps.push_back(AnswerCapture(1));
   prompt.Files.push_back(Dir() + "x.GIF");
-  win->CaptureAsGif();
+  win->Printing().CaptureAsGif();
   EXPECT_EQ(prompt.FileChoices.back().InitialDir, Dir());
   EXPECT_EQ(prompt.Messages.size(), 1u);
   EXPECT_EQ(ReadGif(Dir() + "x.GIF").Height, 433);
@@ -370,12 +372,12 @@ TEST_F(PrintCaptureTest, CapturesAGifWithItsBandsAndFrame) {
   const std::string bad = Dir() + "gone/y.gif";
   modal.Steps.push_back(AnswerCapture(1));
   prompt.Files.push_back(bad);
-  win->CaptureAsGif();
+  win->Printing().CaptureAsGif();
   ASSERT_EQ(prompt.Messages.size(), 2u);
   EXPECT_EQ(prompt.Messages[1].Text, "An error occurred saving: " + bad);
 
   // Cancelled question or save dialog: nothing.
-  win->CaptureAsGif();
+  win->Printing().CaptureAsGif();
   EXPECT_EQ(prompt.FileChoices.size(), 3u);
   EXPECT_EQ(modal.Shown.size(), 4u);
 }
@@ -399,7 +401,7 @@ TEST_F(PrintCaptureTest, ARenamedCaptureAsksBeforeReplacingAPicture) {
     modal.Steps.push_back(AnswerCapture(1));
     prompt.Files.push_back(Dir() + "week.png");
     prompt.Answers.push_back(c.answer);
-    win->CaptureAsGif();
+    win->Printing().CaptureAsGif();
     ASSERT_EQ(prompt.Messages.size(), 2u);
     EXPECT_EQ(prompt.Messages[1].Text,
               "\"week.gif\" already exists." + MessageLineBreak + "Do you want to replace it?");
@@ -447,7 +449,7 @@ TEST_F(PrintCaptureTest, PrintsACaptureOnOnePage) {
     });
   };
   modal.Steps = {AnswerCapture(0), printTo(path)};
-  win->CaptureAsGif();
+  win->Printing().CaptureAsGif();
   EXPECT_EQ(asked, 1);
   EXPECT_EQ(PdfPages(path), 1);
   EXPECT_TRUE(prompt.FileChoices.empty());
@@ -455,12 +457,12 @@ TEST_F(PrintCaptureTest, PrintsACaptureOnOnePage) {
   // A cancelled print dialog prints nothing.
   std::filesystem::remove(path);
   modal.Steps = {AnswerCapture(0)};
-  win->CaptureAsGif();
+  win->Printing().CaptureAsGif();
   EXPECT_FALSE(std::filesystem::exists(path));
   EXPECT_TRUE(prompt.Messages.empty());
   // A job that cannot start is not passed over in silence.
   modal.Steps = {AnswerCapture(0), printTo(Dir() + "gone/capture.pdf")};
-  win->CaptureAsGif();
+  win->Printing().CaptureAsGif();
   ASSERT_EQ(prompt.Messages.size(), 1u);
   EXPECT_EQ(prompt.Messages[0].Text, "Unable to print.");
   printer.setOutputFileName(QString());

@@ -2,13 +2,14 @@
 // real bars, and the auto-update options of the auto-update button.
 #include <QTimer>
 
-#include "charts/window/ui/AutoUpdateOptions.h"
-#include "charts/window/BarsCsv.h"
 #include "charts/panes/ui/VxChartBox.h"
+#include "charts/window/BarsCsv.h"
+#include "charts/window/ui/AutoUpdateOptions.h"
 #include "charts/window/ui/ChartChildWindow.h"
+#include "charts/window/ui/ChartDataFeed.h"
+#include "charts/window/ui/SetBarPrices.h"
 #include "core/chart/Charts.h"
 #include "core/ui/ModalDialog.h"
-#include "charts/window/ui/SetBarPrices.h"
 
 namespace vx {
 
@@ -27,24 +28,24 @@ void RestoreFutureBars(TChart& chart) {
 
 }  // namespace
 
-void TChartChildWindow::RemoveWhatIfBar() {
-  TChart* chart = ChartOf();
+void TChartDataFeed::RemoveWhatIfBar() {
+  TChart* chart = w_.ChartOf();
   if (!chart || !chart->ProvisionalBar) return;
   chart->RemoveProvisionalBar();
   RestoreFutureBars(*chart);
 }
 
-void TChartChildWindow::FocusAfterChange() {
-  AfterDataChange();
-  ChartBox->setFocus();
+void TChartDataFeed::FocusAfterChange() {
+  w_.DataFeed().AfterDataChange();
+  w_.ChartBox->setFocus();
 }
 
-void TChartChildWindow::EditWhatIfPrices() {
-  TChart* chart = ChartOf();
+void TChartDataFeed::EditWhatIfPrices() {
+  TChart* chart = w_.ChartOf();
   if (!chart || chart->GetRealBarCount() < 1) return;
   // A second command edits the bar already there.
   chart->AddProvisionalBar();
-  ChartBox->View.ScrollToEnd();
+  w_.ChartBox->View.ScrollToEnd();
   FocusAfterChange();
   {
     TSetBarPricesForm form;
@@ -56,14 +57,14 @@ void TChartChildWindow::EditWhatIfPrices() {
   FocusAfterChange();
 }
 
-void TChartChildWindow::ExportBarsAsCsv() { ExportBarsCsv(ChartOf(), -1, -1); }
+void TChartDataFeed::ExportBarsAsCsv() { ExportBarsCsv(w_.ChartOf(), -1, -1); }
 
-void TChartChildWindow::EditAutoUpdateOptions() {
-  TAutoUpdateChoice choice{UpdateFrequency, UpdateUnitSeconds};
-  if (!vx::EditAutoUpdateOptions(this, choice)) return;
-  UpdateFrequency = choice.Frequency;
-  UpdateUnitSeconds = choice.UnitSeconds;
-  AutoUpdateTimer->setInterval(AutoUpdatePeriodMs());
+void TChartDataFeed::EditAutoUpdateOptions() {
+  TAutoUpdateChoice choice{w_.UpdateFrequency, w_.UpdateUnitSeconds};
+  if (!vx::EditAutoUpdateOptions(&w_, choice)) return;
+  w_.UpdateFrequency = choice.Frequency;
+  w_.UpdateUnitSeconds = choice.UnitSeconds;
+  w_.AutoUpdateTimer->setInterval(w_.DataFeed().AutoUpdatePeriodMs());
 }
 
 }  // namespace vx

@@ -5,33 +5,34 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QMdiSubWindow>
-#include <QPagedPaintDevice>
 #include <QPageSetupDialog>
+#include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <filesystem>
 
-#include "charts/window/CaptureGeometry.h"
-#include "charts/panes/ui/VxChartBox.h"
-#include "charts/window/ui/ChartChildWindow.h"
-#include "core/ui/ControlHelpers.h"
-#include "core/settings/Folders.h"
-#include "platform/canvas/GdiCanvas.h"
-#include "core/services/MessagePrompt.h"
-#include "core/ui/ModalDialog.h"
-#include "platform/canvas/PainterCanvas.h"
-#include "charts/panes/ui/PriceAxes.h"
 #include "charts/panes/PriceAxis.h"
+#include "charts/panes/ui/PriceAxes.h"
+#include "charts/panes/ui/VxChartBox.h"
+#include "charts/panes/ui/VxTimeBox.h"
+#include "charts/window/CaptureGeometry.h"
 #include "charts/window/PrintLayout.h"
-#include "core/services/Prompts.h"
+#include "charts/window/ui/ChartChildWindow.h"
+#include "charts/window/ui/ChartPrinting.h"
 #include "charts/window/ui/Printing.h"
 #include "charts/window/ui/ShellHost.h"
-#include "charts/panes/ui/VxTimeBox.h"
 #include "charts/window/ui/TimeStudyManager.h"
-#include "core/settings/Vxini.h"
 #include "charts/window/ui/snapshotSetupForm.h"
+#include "core/services/MessagePrompt.h"
+#include "core/services/Prompts.h"
+#include "core/settings/Folders.h"
+#include "core/settings/Vxini.h"
 #include "core/swings/SwingsManager.h"
+#include "core/ui/ControlHelpers.h"
+#include "core/ui/ModalDialog.h"
+#include "platform/canvas/GdiCanvas.h"
+#include "platform/canvas/PainterCanvas.h"
 
 namespace vx {
 
@@ -64,7 +65,7 @@ TFont FontOfLabel(const QLabel* label) {
 
 }  // namespace
 
-int TChartChildWindow::AskSnapshotSetup(const std::string& question) {
+int TChartPrinting::AskSnapshotSetup(const std::string& question) {
   TsnapshotSetupForm form(QApplication::activeWindow());
   form.MessageLabel->setText(QString::fromStdString(question));
   return ExecModal(form) == QDialog::Accepted ? form.Choice : -1;
@@ -72,8 +73,8 @@ int TChartChildWindow::AskSnapshotSetup(const std::string& question) {
 
 // ---- Printing ----
 
-bool TChartChildWindow::PrintChart(QPagedPaintDevice& printer, int left, int top, int right,
-                                   int bottom) {
+bool TChartPrinting::PrintChart(QPagedPaintDevice& printer, int left, int top, int right,
+                                int bottom) {
   QPainter painter;
   if (!painter.begin(&printer)) return false;
   PainterCanvas canvas(painter);
@@ -81,9 +82,9 @@ bool TChartChildWindow::PrintChart(QPagedPaintDevice& printer, int left, int top
   return painter.end();
 }
 
-void TChartChildWindow::PaintPrintedChart(TCanvas& canvas, IPrinterClip& clip, int left, int top,
-                                          int right, int bottom) {
-  if (!ChartBox || !ChartBox->Chart) return;
+void TChartPrinting::PaintPrintedChart(TCanvas& canvas, IPrinterClip& clip, int left, int top,
+                                       int right, int bottom) {
+  if (!w_.ChartBox || !w_.ChartBox->Chart) return;
   TPrintLayoutInput in;
   in.Left = left;
   in.Top = top;
@@ -91,24 +92,24 @@ void TChartChildWindow::PaintPrintedChart(TCanvas& canvas, IPrinterClip& clip, i
   in.Bottom = bottom;
   in.DpiX = canvas.PixelsPerInchX();
   in.DpiY = canvas.PixelsPerInchY();
-  in.ScreenDpiX = ChartBox->ScreenDpiX();
-  in.PriceAxisShown = !PriceAxis->isHidden();
-  in.PriceAxisWidth = PriceAxis->width();
+  in.ScreenDpiX = w_.ChartBox->ScreenDpiX();
+  in.PriceAxisShown = !w_.PriceAxis->isHidden();
+  in.PriceAxisWidth = w_.PriceAxis->width();
   {
     // Room for the labels in the printer's text: the sample the axis is sized by on screen, right
     // of the axis line, the tick and the gap before the text.
     const TFont saved = canvas.Font;
-    canvas.Font = PriceAxis->PaneFont;
-    RenderContext scale = PriceAxis->PrintContext(canvas);
+    canvas.Font = w_.PriceAxis->PaneFont;
+    RenderContext scale = w_.PriceAxis->PrintContext(canvas);
     in.PriceAxisMinWidth = ScaledPixels(scale, 10) + canvas.TextWidth(kPriceAxisWidthSample);
     canvas.Font = saved;
   }
-  in.LabelColumnShown = !PriceLabelColumn->isHidden();
-  in.LabelColumnWidth = PriceLabelColumn->width();
-  in.PrzShown = !PrzColumn->isHidden();
-  in.CppShown = !CppColumn->isHidden();
-  in.TimeAxisShown = !TimeAxis->isHidden();
-  in.PaneSlots = TimeStudyManager->VisiblePaneSlots();
+  in.LabelColumnShown = !w_.PriceLabelColumn->isHidden();
+  in.LabelColumnWidth = w_.PriceLabelColumn->width();
+  in.PrzShown = !w_.PrzColumn->isHidden();
+  in.CppShown = !w_.CppColumn->isHidden();
+  in.TimeAxisShown = !w_.TimeAxis->isHidden();
+  in.PaneSlots = w_.TimeStudyManager->VisiblePaneSlots();
   TPrintLayout l = PrintChartLayout(in);
 
   // The lines around the plot, measured before it is placed.
@@ -117,21 +118,22 @@ void TChartChildWindow::PaintPrintedChart(TCanvas& canvas, IPrinterClip& clip, i
   const int h = canvas.TextHeight("X");
   std::string topText = kBanner;
   topText += "  ";
-  topText += windowTitle().toStdString();
+  topText += w_.windowTitle().toStdString();
   const int topTextEnd = left + canvas.TextWidth(topText + "  ");
   const bool primary =
-      ChartBox->Swings && ChartBox->HasPrimarySwings && ChartBox->HasPrimarySwings();
-  const std::string bottomLine = PrintBottomLine(
-      primary, primary ? ChartBox->Swings->GetPrimaryName() : std::string(),
-      !ChartBox->Hits.empty(), ChartBox->StudyName);
-  const QLabel* labels[] = {lastDate, lastOpen, lastHIgh, lastLow, lastClose, lastChange};
-  const bool lastBarShown = !TopPanel->isHidden() && !LastBarInfoPanel->isHidden();
+      w_.ChartBox->Swings && w_.ChartBox->HasPrimarySwings && w_.ChartBox->HasPrimarySwings();
+  const std::string bottomLine =
+      PrintBottomLine(primary, primary ? w_.ChartBox->Swings->GetPrimaryName() : std::string(),
+                      !w_.ChartBox->Hits.empty(), w_.ChartBox->StudyName);
+  const QLabel* labels[] = {w_.lastDate, w_.lastOpen,  w_.lastHIgh,
+                            w_.lastLow,  w_.lastClose, w_.lastChange};
+  const bool lastBarShown = !w_.TopPanel->isHidden() && !w_.LastBarInfoPanel->isHidden();
   std::string joined;
   for (const QLabel* label : labels) {
     if (!joined.empty()) joined += "   ";
     joined += label->text().toStdString();
   }
-  canvas.Font = FontOfLabel(lastDate);
+  canvas.Font = FontOfLabel(w_.lastDate);
   const int valuesWidth = canvas.TextWidth(joined);
   const int valuesHeight = canvas.TextHeight("X");
   canvas.Font = plotFont;
@@ -161,31 +163,31 @@ void TChartChildWindow::PaintPrintedChart(TCanvas& canvas, IPrinterClip& clip, i
   };
 
   // The price pane, the label column and the study columns (which print only an analysis).
-  print(*ChartBox, l.PricePane);
-  if (in.LabelColumnShown) print(*PriceLabelColumn, l.LabelColumn);
+  print(*w_.ChartBox, l.PricePane);
+  if (in.LabelColumnShown) print(*w_.PriceLabelColumn, l.LabelColumn);
   if (in.PrzShown) {
-    place(*PrzColumn, l.Prz);
-    if (PrzColumn->Analysis) PrzColumn->PrintContents(canvas);
+    place(*w_.PrzColumn, l.Prz);
+    if (w_.PrzColumn->Analysis) w_.PrzColumn->PrintContents(canvas);
   }
   if (in.CppShown) {
-    place(*CppColumn, l.Cpp);
-    if (CppColumn->Analysis) CppColumn->PrintContents(canvas);
+    place(*w_.CppColumn, l.Cpp);
+    if (w_.CppColumn->Analysis) w_.CppColumn->PrintContents(canvas);
   }
   clip.RemovePrinterClip();
 
   // The bottom, left and top edges of the plot.
-  RenderContext scale = ChartBox->PrintContext(canvas);
+  RenderContext scale = w_.ChartBox->PrintContext(canvas);
   canvas.Pen = TPen{clBlack, ScaledPixels(scale, 1), TPenStyle::Solid, TPenMode::Copy};
   canvas.MoveTo(l.FrameRight, l.PaneBottom);
   canvas.LineTo(left, l.PaneBottom);
   canvas.LineTo(left, top);
   canvas.LineTo(l.FrameRight, top);
 
-  if (in.PriceAxisShown) print(*PriceAxis, l.PriceAxis);
-  if (in.TimeAxisShown) print(*TimeAxis, l.TimeAxis);
+  if (in.PriceAxisShown) print(*w_.PriceAxis, l.PriceAxis);
+  if (in.TimeAxisShown) print(*w_.TimeAxis, l.TimeAxis);
   int y1 = l.SlotsTop;
-  if (!TimeStudyManager->Hidden) {
-    IPanePrintWalk& walk = *TimeStudyManager;
+  if (!w_.TimeStudyManager->Hidden) {
+    IPanePrintWalk& walk = *w_.TimeStudyManager;
     for (walk.StartPaneIteration(); !walk.PaneIterationDone(); walk.NextPane()) {
       if (TVxGraphBox* pane = walk.CurrentPane()) print(*pane, {left, y1, l.PaneRight, y1 + l.Ph});
       y1 += l.Ph;
@@ -208,7 +210,7 @@ void TChartChildWindow::PaintPrintedChart(TCanvas& canvas, IPrinterClip& clip, i
     const int valuesTop = valuesRaised ? topLine - valuesHeight : topLine;
     for (const QLabel* label : labels) {
       const std::string text =
-          label->text().toStdString() + (label == lastChange ? std::string() : "  ");
+          label->text().toStdString() + (label == w_.lastChange ? std::string() : "  ");
       canvas.Font = FontOfLabel(label);
       canvas.TextOut(x, valuesTop, text);
       x += canvas.TextWidth(text);
@@ -218,13 +220,13 @@ void TChartChildWindow::PaintPrintedChart(TCanvas& canvas, IPrinterClip& clip, i
 
 // ---- Capture ----
 
-QImage TChartChildWindow::CapturePicture() {
-  QMdiSubWindow* sub = SubWindow();
+QImage TChartPrinting::CapturePicture() {
+  QMdiSubWindow* sub = w_.SubWindow();
   // A window without its own caption bar (maximised, or not in the main window) gets a drawn one.
   const bool framed = sub && !sub->isMaximized() && sub->isVisible();
-  const TCaptureGeometry g = CaptureGeometry(width(), height(), GetCaptionHeight(), !framed);
+  const TCaptureGeometry g = CaptureGeometry(w_.width(), w_.height(), GetCaptionHeight(), !framed);
   QImage picture(std::max(g.Width, 1), std::max(g.Height, 1), QImage::Format_RGB32);
-  const int dpi = logicalDpiY() > 0 ? logicalDpiY() : 96;
+  const int dpi = w_.logicalDpiY() > 0 ? w_.logicalDpiY() : 96;
   picture.setDotsPerMeterX(static_cast<int>(dpi / 0.0254 + 0.5));
   picture.setDotsPerMeterY(picture.dotsPerMeterX());
   picture.fill(Qt::white);
@@ -233,12 +235,12 @@ QImage TChartChildWindow::CapturePicture() {
   {
     QPainter p(&picture);
     if (framed) {
-      const QPoint client = mapTo(sub, QPoint(0, 0));
-      const QRect source(client.x() + g.Source.Left, client.y() + g.Source.Top,
-                         g.Source.Width(), g.Source.Height());
+      const QPoint client = w_.mapTo(sub, QPoint(0, 0));
+      const QRect source(client.x() + g.Source.Left, client.y() + g.Source.Top, g.Source.Width(),
+                         g.Source.Height());
       p.drawImage(QPoint(g.Dest.Left, g.Dest.Top), sub->grab(source).toImage());
     } else {
-      p.drawImage(QPoint(g.Dest.Left, g.Dest.Top), grab().toImage());
+      p.drawImage(QPoint(g.Dest.Left, g.Dest.Top), w_.grab().toImage());
     }
   }
 
@@ -252,7 +254,7 @@ QImage TChartChildWindow::CapturePicture() {
     bold.Bold = true;
     bold.Size = std::max(1, (GetCaptionFontHeight() * 72 + dpi / 2) / dpi);
     canvas.Font = bold;
-    const std::string caption = windowTitle().toStdString();
+    const std::string caption = w_.windowTitle().toStdString();
     canvas.TextOut((g.Width - canvas.TextWidth(caption)) / 2, 2, caption);
     canvas.Pen = TPen{};
     canvas.MoveTo(0, g.CaptionLine);
@@ -263,10 +265,10 @@ QImage TChartChildWindow::CapturePicture() {
   return canvas.Image();
 }
 
-void TChartChildWindow::CaptureAsGif() {
-  QMdiSubWindow* sub = SubWindow();
+void TChartPrinting::CaptureAsGif() {
+  QMdiSubWindow* sub = w_.SubWindow();
   const bool framed = sub && !sub->isMaximized() && sub->isVisible();
-  const TCaptureGeometry g = CaptureGeometry(width(), height(), GetCaptionHeight(), !framed);
+  const TCaptureGeometry g = CaptureGeometry(w_.width(), w_.height(), GetCaptionHeight(), !framed);
   const int choice = AskSnapshotSetup(CaptureQuestion(g.Width, g.Height));
   if (choice < 0) return;
 
@@ -284,7 +286,7 @@ void TChartChildWindow::CaptureAsGif() {
       // A printer that cannot start the job (a file it cannot write) says so.
       ShowMessageBox("Unable to print.");
     }
-    RepaintChart();
+    w_.RepaintChart();
     return;
   }
 

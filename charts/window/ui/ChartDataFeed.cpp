@@ -1,0 +1,375 @@
+// The chart window's data updates: reloads that wait while the user works, live ticks, bars of
+// the shared-memory feed, and the auto update from the data file with its retries.
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QTimer>
+#include <QToolButton>
+#include <optional>
+
+#include "charts/panes/ui/PriceAxes.h"
+#include "charts/panes/ui/VxChartBox.h"
+#include "charts/window/SwingCommands.h"
+#include "charts/window/ui/ChartChildWindow.h"
+#include "charts/window/ui/TimeStudyManager.h"
+#include "charts/window/ui/ChartDataFeed.h"
+#include "charts/window/ui/ChartPaneMouse.h"
+#include "charts/window/ui/ChartTopBar.h"
+#include "charts/window/ui/ShellHost.h"
+#include "core/chart/Charts.h"
+#include "core/services/MessagePrompt.h"
+#include "core/services/ToolServices.h"
+#include "platform/fs/WriteProbe.h"
+#include "tools/LineTool.h"
+
+namespace vx {
+
+namespace {
+
+// The busy cursor over a reload, given back on every path.
+class TBusyCursorScope {
+ public:
+  TBusyCursorScope() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+  ~TBusyCursorScope() { QApplication::restoreOverrideCursor(); }
+  TBusyCursorScope(const TBusyCursorScope&) = delete;
+  TBusyCursorScope& operator=(const TBusyCursorScope&) = delete;
+};
+
+}  // namespace
+
+bool TChartDataFeed::UpdatesAllowed() const {
+  TUpdateFacts f;
+  f.ActiveChartWindow = w_.Host().ActiveChartBox() == w_.ChartBox;
+  if (!f.ActiveChartWindow) return true;
+  f.ActiveForm = w_.PaneMouse().ActiveFormKind();
+  f.Crosshair = w_.Host().CrosshairMode();
+  f.DrawingTool = CurrentLineTool() != nullptr;
+  f.ZoomTool = w_.Host().ZoomTool() != nullptr;
+  return vx::UpdatesAllowed(f);
+}
+
+void TChartDataFeed::ReloadBars() {
+  if (!UpdatesAllowed()) {
+    w_.ReloadPending = true;
+    if (!w_.ChartBox->UpdateBlocked) {
+      w_.ChartBox->UpdateBlocked = true;
+      w_.PriceAxis->InvalidateContent();  // the axis shows the waiting mark
+    }
+    w_.BlockedUpdateTimer->start();
+    return;
+  }
+  w_.ReloadPending = false;
+  if (w_.ChartBox->UpdateBlocked) {
+    w_.ChartBox->UpdateBlocked = false;
+    w_.PriceAxis->InvalidateContent();
+  }
+  if (!w_.ChartBox->Chart) return;
+  TChartView& view = w_.ChartBox->View;
+  const double first = view.FirstVisibleDate(), last = view.LastVisibleDate();
+  const int before = w_.RealBarCount();
+  const bool atEnd = view.LastBar >= before;
+  w_.ChartBox->Reload();
+  if (view.FirstVisibleDate() < first)
+    view.SetRange(w_.ChartBox->Chart->IndexOfDate(first), w_.ChartBox->Chart->IndexOfDate(last));
+  // A live chart showing its newest bar keeps showing it as new bars come.
+  const int added = w_.RealBarCount() - before;
+  if (w_.LiveChart && atEnd && added > 0 && view.LastBar < w_.RealBarCount())
+    view.SetRange(view.FirstBar + added, view.LastBar + added);
+  RecalculateAll();
+  w_.RepaintChart();
+  PassLastBarToAlerts();
+}
+
+void TChartDataFeed::BlockedUpdateTimerTick() {
+  w_.BlockedUpdateTimer->stop();
+  if (w_.ReloadPending) ReloadBars();
+}
+
+void TChartDataFeed::LiveTick() {
+  if (!UpdatesAllowed()) {
+    ReloadBars();
+    return;
+  }
+  w_.ChartBox->ReloadWithCount(1);
+  RecalculateAll();
+  w_.RepaintChart();
+  PassLastBarToAlerts();
+}
+
+bool TChartDataFeed::ApplyFeedBar(const std::string& symbol, const TBar& bar,
+                                  std::string* refusal) {
+  TChart* chart = w_.ChartOf();
+  // A chart in training ends at its cut-off: the feed's bars lie in its hidden future.
+  if (!chart || w_.ChartBox->IsTraining) return false;
+  TFeedFacts f;
+  auto actionOf = [&] {
+    f = TFeedFacts();
+    f.ChartName = chart->GetName();
+    f.Key = symbol;
+    f.RealBars = chart->GetRealBarCount();
+    if (f.RealBars > 0) {
+      f.LastDate = chart->GetLastRealBar().Date;
+      f.FirstDate = chart->GetBar(1).Date;
+    }
+    f.BarDate = bar.Date;
+    f.Close = bar.Close;
+    f.LastTickClose = w_.LastTickClose;
+    return FeedBarAction(f);
+  };
+  TFeedAction action = actionOf();
+  // The market's bar belongs after the real bars: a what-if bar goes first, or the feed would
+  // write its close into the what-if bar, append behind it, or pass over the real last bar.
+  const bool whatIfRemoved =
+      action != TFeedAction::NotThisChart && chart->ProvisionalBar && UpdatesAllowed();
+  if (whatIfRemoved) {
+    w_.DataFeed().RemoveWhatIfBar();
+    action = actionOf();
+  }
+  switch (action) {
+    case TFeedAction::Append:
+      if (!UpdatesAllowed()) {
+        ReloadBars();
+        break;
+      }
+      chart->AppendBar(bar.Open, bar.High, bar.Low, bar.Close, bar.Volume, bar.OpenInterest,
+                       bar.Date);
+      RecalculateAll();
+      w_.RepaintChart();
+      PassLastBarToAlerts();
+      w_.ChartBox->View.ScrollToEnd();
+      w_.RepaintChart();
+      break;
+    case TFeedAction::SetClose:
+      w_.LastTickClose = bar.Close;
+      if (!UpdatesAllowed()) {
+        ReloadBars();
+        break;
+      }
+      chart->SetLastClose(bar.Close);
+      RecalculateAll();
+      w_.RepaintChart();
+      PassLastBarToAlerts();
+      break;
+    default:
+      if (whatIfRemoved) {
+        RecalculateAll();
+        w_.RepaintChart();
+      }
+      break;
+  }
+  if (refusal) *refusal = FeedRefusal(f, action);
+  return FeedAnswer(action);
+}
+
+void TChartDataFeed::AddBars() {
+  TChart* chart = w_.ChartOf();
+  if (!chart || !w_.ChartBox->Chart) return;
+  TChartView& view = w_.ChartBox->View;
+  const double first = view.FirstVisibleDate(), last = view.LastVisibleDate();
+  chart->ExtendBars(50);
+  view.SetRange(w_.ChartBox->Chart->IndexOfDate(first), w_.ChartBox->Chart->IndexOfDate(last));
+  UpdateBarCountLabel();
+  w_.RepaintChart();
+}
+
+// ---- Auto update ----
+
+void TChartDataFeed::SetAutoUpdate(bool on) {
+  w_.AutoUpdateButton->setChecked(on);
+  UpdateTimerActionExecute();
+}
+
+void TChartDataFeed::UpdateTimerActionExecute() {
+  if (w_.ChartBox->IsTraining) {
+    CurrentMessagePrompt().MessageBox("Please exit from Training Mode before using Auto Update.");
+    w_.AutoUpdateButton->setChecked(false);
+    return;
+  }
+  const bool down = w_.AutoUpdateButton->isChecked();
+  w_.DataFeed().SetLight(down ? TAutoUpdateLight::On : TAutoUpdateLight::Off);
+  w_.AutoUpdate = down;
+  w_.AutoUpdateTimer->setInterval(AutoUpdatePeriodMs());
+  if (down)
+    w_.AutoUpdateTimer->start();
+  else
+    w_.AutoUpdateTimer->stop();
+  w_.Host().UpdateCommandStates();
+}
+
+void TChartDataFeed::UpdateTimerActionUpdate() {
+  w_.AutoUpdateButton->setVisible(!w_.LiveChart && w_.Host().Services().Settings.TimerVisible);
+  UpdateBarCountLabel();
+}
+
+void TChartDataFeed::UpdateBarCountLabel() {
+  w_.BarCountLabel->setText(QString::number(w_.RealBarCount()) + QStringLiteral(" bars"));
+  if (!w_.TopPanel->isHidden()) w_.TopBar().LayoutTopPanel();
+}
+
+void TChartDataFeed::AutoUpdateTimerTick() {
+  if (!UpdatesAllowed()) return;  // this tick is skipped
+  w_.AutoUpdateTimer->stop();
+  AutoUpdateFromFile();
+  // A failed try keeps its white light until a try succeeds.
+  if (light_ != TAutoUpdateLight::Failed) w_.DataFeed().SetLight(TAutoUpdateLight::On);
+  if (w_.AutoUpdate) w_.AutoUpdateTimer->start();
+}
+
+void TChartDataFeed::AutoUpdateFromFile() {
+  TChart* chart = w_.ChartOf();
+  if (!chart) return;
+  // A data file another program writes is left alone until it is free; the descriptor is held
+  // while the chart reloads.
+  std::optional<TDenyWriteOpen> hold;
+  if (NeedsFreeFileCheck(chart->GetVendor())) {
+    hold.emplace(AutoUpdateFilePath(chart->GetVendor(), chart->GetDir(), chart->GetFileName()));
+    if (!hold->Ok()) {
+      const TAutoUpdateRetry::TBusy busy = w_.Retry.FileBusy(AutoUpdatePeriodMs());
+      if (busy.Report) {
+        CurrentMessagePrompt().MessageBox(kFileInUseMessage);
+      } else {
+        w_.DataFeed().SetLight(TAutoUpdateLight::Failed);
+        if (busy.StartRetryTimer) w_.RetryUpdateTimer->start();
+      }
+      return;
+    }
+  }
+  w_.Retry.FileFree();
+  w_.DataFeed().SetLight(TAutoUpdateLight::Reloading);
+  // A chart in training keeps hiding the bars past its cut-off ("Update All Charts" reaches it).
+  const bool reloaded = w_.ChartBox->IsTraining
+                            ? w_.ChartBox->ReloadBars(w_.ChartBox->TrainingLastBar) == 0
+                            : w_.ChartBox->Reload();
+  if (reloaded) {
+    w_.ChartBox->View.ScrollToEnd();
+    AfterDataChange();
+  }
+  w_.DataFeed().SetLight(w_.AutoUpdate ? TAutoUpdateLight::On : TAutoUpdateLight::Off);
+}
+
+bool TChartDataFeed::IsTraining() const { return w_.ChartBox && w_.ChartBox->IsTraining; }
+
+void TChartDataFeed::SetTrainingMode(bool on) {
+  if (on && w_.ChartBox->IsLive) return;  // a live chart shows every bar it has (see the command)
+  if (on && w_.IsModified()) {
+    const int answer =
+        ShowMessageDialog(TrainingSaveQuestion(), mtConfirmation, mbYes | mbNo | mbCancel);
+    if (answer != mrYes && answer != mrNo) return;
+    if (answer == mrYes) {
+      if (w_.ScreenManager) w_.ScreenManager->SaveWorkspaceCommand();
+      if (w_.IsModified()) return;  // the save was cancelled
+    }
+  }
+  w_.ChartBox->IsTraining = on;
+  if (on) {
+    w_.ChartBox->TrainingLastBar = w_.RealBarCount();
+    w_.Host().StartTrainingCutoffTool(w_);
+  } else {
+    w_.ChartBox->Reload();
+    AfterDataChange();
+    w_.Modified = true;
+  }
+}
+
+void TChartDataFeed::ApplyTrainingCutoff(int bars) {
+  TBusyCursorScope busy;
+  w_.ChartBox->TrainingLastBar = bars;
+  if (w_.ChartBox->ReloadBars(bars) != 0) {
+    w_.Host().SetActiveChartBox(nullptr);
+    return;
+  }
+  AfterDataChange();
+  w_.Modified = true;
+  w_.ChartBox->setFocus();
+}
+
+bool TChartDataFeed::TrainingForward() { return TrainingStep(1); }
+
+// Back from one bar would ask the chart for no bars at all and lose it: nothing happens.
+bool TChartDataFeed::TrainingBack() { return TrainingStep(-1); }
+
+bool TChartDataFeed::TrainingStep(int step) {
+  const std::optional<int> cutoff = TrainingStepCutoff(w_.ChartBox->TrainingLastBar, step);
+  if (!cutoff) return false;
+  w_.ChartBox->TrainingLastBar = *cutoff;
+  if (w_.ChartBox->ReloadBars(*cutoff) != 0) {
+    w_.Host().SetActiveChartBox(nullptr);
+    return false;
+  }
+  w_.ChartBox->View.ScrollToEnd();
+  AfterDataChange();
+  w_.Modified = true;
+  w_.Host().ShowBarValues(*w_.ChartBox, w_.ChartBox->HotBar);
+  w_.ChartBox->setFocus();
+  return true;
+}
+
+void TChartDataFeed::SetLight(TAutoUpdateLight light) {
+  light_ = light;
+  TColor c = clRed;
+  switch (light) {
+    case TAutoUpdateLight::Off:
+      c = clRed;
+      break;
+    case TAutoUpdateLight::On:
+      c = clGreen;
+      break;
+    case TAutoUpdateLight::Reloading:
+      c = clYellow;
+      break;
+    case TAutoUpdateLight::Failed:
+      c = clWhite;
+      break;
+  }
+  SetFontColor(w_.AutoUpdateButton, c);
+}
+
+void TChartDataFeed::ReportSkippedLines() {
+  TChart* chart = w_.ChartOf();
+  if (!chart || !chart->BarList) return;
+  const TSkippedLines& s = chart->BarList->SkippedLines;
+  const std::string path = chart->GetDir() + "/" + chart->GetFileName();
+  if (!w_.Host().SkippedLines().AreNews(path, s.Count, s.First, s.Last)) return;
+  // Told after the load's work is done, not from inside it: a message waits for the user.
+  const std::string text = SkippedLinesText(chart->GetFileName(), s) +
+                           "\nThe chart shows the bars of the lines that could be read.";
+  QTimer::singleShot(0, &w_, [text] { ShowMessageBox(text); });
+}
+
+void TChartDataFeed::PassLastBarToAlerts() {
+  TChart* chart = w_.ChartOf();
+  if (!chart || chart->GetRealBarCount() < 1) return;
+  w_.Host().CheckNewBar(chart->GetDisplayName(), chart->GetIntervalText(), w_.ChartBox,
+                        chart->GetLastRealBar());
+}
+
+void TChartDataFeed::ShowLastBars() {
+  const int n = w_.RealBarCount();
+  w_.ChartBox->View.SetRange(FirstOfLastBars(n, w_.Host().BarsToShow()), n);
+}
+
+void TChartDataFeed::AfterDataChange() {
+  RecalculateAll();
+  w_.UpdateCaption();
+  w_.Ready = true;
+  w_.Host().UpdateCommandStates();
+  w_.Host().SyncChartButtons(w_);
+  w_.FreezeScaleButton->setChecked(w_.ChartBox->FreezeScale);
+  w_.DataFeed().UpdateTimerActionUpdate();
+  w_.RepaintChart();
+  w_.DataFeed().PassLastBarToAlerts();
+}
+
+void TChartDataFeed::RecalculateAll() {
+  w_.ChartBox->AfterBarsChanged();
+  w_.TopBar().UpdateLastBarPanel();
+  w_.DataFeed().UpdateBarCountLabel();  // every change of the bars passes here
+  w_.TimeStudyManager->RecalculatePanes();
+  w_.DataFeed().ReportSkippedLines();
+}
+
+int TChartDataFeed::AutoUpdatePeriodMs() const {
+  return vx::AutoUpdatePeriodMs(w_.UpdateFrequency, w_.UpdateUnitSeconds);
+}
+
+}  // namespace vx

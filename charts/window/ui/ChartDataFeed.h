@@ -1,0 +1,77 @@
+// The chart window's data kept current: reloads that wait while the user works, live ticks, bars
+// of the shared-memory feed, the auto update from the data file with its light and retries, the
+// what-if bar, the CSV export and training mode (the chart cut off at a bar and stepped on).
+#pragma once
+
+#include <string>
+
+#include "charts/window/ChartWindowRules.h"
+
+namespace vx {
+
+class TBar;
+class TChartChildWindow;
+
+class TChartDataFeed {
+ public:
+  explicit TChartDataFeed(TChartChildWindow& w) : w_(w) {}
+
+  // ---- Updates ----
+  // The last bars of the chart in view (as many as the program shows).
+  void ShowLastBars();
+  // Everything that follows a change of the bars: panes, caption, buttons, repaint, alerts.
+  void AfterDataChange();
+  void RecalculateAll();
+  int AutoUpdatePeriodMs() const;
+  bool UpdatesAllowed() const;
+  void ReloadBars();
+  void LiveTick();
+  void AutoUpdateFromFile();
+  // Tells the user once about lines of the data file the load left out (a file cut short).
+  void ReportSkippedLines();
+  void PassLastBarToAlerts();
+  // A bar of the shared-memory feed for the chart of key Symbol: true when this chart took it;
+  // a bar the chart refuses (older than its last bar, far after it) says why in Refusal.
+  bool ApplyFeedBar(const std::string& symbol, const TBar& bar, std::string* refusal = nullptr);
+  void AddBars();  // "+ 50" of a live chart
+  // Switches auto update on or off as a click of the button does.
+  void SetAutoUpdate(bool on);
+  void UpdateTimerActionExecute();
+  void UpdateTimerActionUpdate();
+  void AutoUpdateTimerTick();
+  void BlockedUpdateTimerTick();
+  // The live panel's real bar count and " bars", its label sized to the text.
+  void UpdateBarCountLabel();
+  void SetLight(TAutoUpdateLight light);
+  TAutoUpdateLight Light() const { return light_; }
+  // The right-button press on the auto-update button: "Auto Update Options" with the window's
+  // values; OK takes the new ones (and a running timer its new period).
+  void EditAutoUpdateOptions();
+
+  // ---- What-if bar and export ----
+  // Adds the provisional bar (once) and edits its prices in "Set What-If Bar Prices".
+  void EditWhatIfPrices();
+  // AfterDataChange, then the focus to the price pane.
+  void FocusAfterChange();
+  // Takes the what-if bar off the chart (nothing without one), the future bars made again.
+  void RemoveWhatIfBar();
+  // "Export bars as CSV...": every real bar.
+  void ExportBarsAsCsv();
+
+  // ---- Training ----
+  bool IsTraining() const;
+  void SetTrainingMode(bool on);
+  // The training cut-off tool finished on a bar: the chart keeps its first Bars bars.
+  void ApplyTrainingCutoff(int bars);
+  // One bar more or fewer; false when the reload failed (or there is no bar fewer to show).
+  bool TrainingForward();
+  bool TrainingBack();
+
+ private:
+  bool TrainingStep(int step);
+
+  TChartChildWindow& w_;
+  TAutoUpdateLight light_ = TAutoUpdateLight::Off;
+};
+
+}  // namespace vx

@@ -1,0 +1,44 @@
+// The chart window's element "chart" in workspace files (its attributes and six children) as
+// the workspace document holds it, the window rebuilt from it, and the chart templates (the
+// panes, overlays and display state of a chart, "*.tpl").
+#pragma once
+
+#include <string>
+
+namespace pugi {
+class xml_node;
+}
+
+namespace vx {
+
+class TChartChildWindow;
+struct TWorkspaceWindow;
+
+class TChartWorkspaceXml {
+ public:
+  explicit TChartWorkspaceXml(TChartChildWindow& w) : w_(w) {}
+
+  // The children "chartbox", "timeStudies", "indicators", "cpp" (with a price histogram),
+  // "update" and "state".
+  void WriteWindowChildren(TWorkspaceWindow& window);
+  void WriteXmlChildren(pugi::xml_node& element);
+  // The window and its swing files count as saved: the workspace holding them was written.
+  void MarkSaved();
+  // The window rebuilt from its element: placement, chart, panes, overlays, projection column,
+  // auto update, state and the visible range. False when the chart cannot be had (Symbol: the
+  // live chart's symbol, else empty); the caller closes the window then.
+  bool LoadChart(const TWorkspaceWindow& window, bool liveAllowed, std::string& symbol);
+  bool LoadChartFromXml(const pugi::xml_node& element, bool liveAllowed, std::string& symbol);
+
+  bool SaveTemplateXml(const std::string& file);
+  // Adds the template's panes to those open and applies its state and overlays; a file that
+  // does not parse is reported ("Unable to open " and the quoted name) and changes nothing.
+  bool LoadTemplate(const std::string& file);
+  void SaveTemplateDialog();
+  void LoadTemplateDialog();
+
+ private:
+  TChartChildWindow& w_;
+};
+
+}  // namespace vx
