@@ -697,7 +697,7 @@ void TVexorMainForm::ShowSwingFiles() {
   }
   if (swings->HasPrimary() && box->State.IsMarkerShown() && box->Chart) {
     double r = 0, a = 0;
-    swings->GetLastSwingRatios(swings->PrimaryDegree, box->MarkerBar, r, a);
+    swings->Measures().GetLastSwingRatios(swings->PrimaryDegree, box->MarkerBar, r, a);
     show(PrimarySwingsLabel, MarkerRatiosText(r, a), false, "Ratios at marker position");
   } else {
     show(PrimarySwingsLabel, swings->HasPrimary() ? swings->GetPrimaryName() : "",
