@@ -231,7 +231,7 @@ TEST_F(SwingOpsTest, ACopyThatCannotBeLoadedBackFailsAndLeavesTheAutomaticSwings
   for (const bool loseReference : {false, true}) {
     SCOPED_TRACE(loseReference ? "reference lost" : "primary lost");
     Load("DegreeCount=3\nPrimary=1\nReference=3\n");
-    auto made = std::make_unique<LostCopyATR>(box.get(), &box->State, services);
+    auto made = std::make_unique<LostCopyATR>(&box->SwingsPane, &box->State, services);
     LostCopyATR* atr = made.get();
     atr->LoseReference = loseReference;
     box->Swings = std::move(made);

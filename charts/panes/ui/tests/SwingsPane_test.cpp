@@ -172,7 +172,7 @@ TEST_F(SwingsPaneTest, NewBarsRebuildTheDegreesAndTrimTheFiles) {
   EXPECT_GT(last.BarNo, before);
 
   // A manual file with pivots past the loaded bars keeps them aside from the loaded ones.
-  auto manual = std::make_unique<TManualSwings>(box.get(), &box->State, services);
+  auto manual = std::make_unique<TManualSwings>(&box->SwingsPane, &box->State, services);
   manual->AttachChart(chart);
   TSwingParams p;
   p.SwingPct = 5;
