@@ -18,14 +18,14 @@ int TManagerObjectSwings::NearestPrimaryPivotBar(const TBarValues& bar) const {
   b.Date = bar.Date;
   TPivotRef ref;
   ref.BarNo = 0;
-  m->GetNearestPrimaryPivot(b, ref);
+  m->Pivots().GetNearestPrimaryPivot(b, ref);
   return ref.BarNo;
 }
 
 void TManagerObjectSwings::GetLastSwingRatios(int bar, double& r1, double& r2) const {
   r1 = r2 = 0;
   TSwingsManager* m = manager_ ? manager_() : nullptr;
-  if (m && m->HasPrimary()) m->GetLastSwingRatios(m->PrimaryDegree, bar, r1, r2);
+  if (m && m->HasPrimary()) m->Measures().GetLastSwingRatios(m->PrimaryDegree, bar, r1, r2);
 }
 
 }  // namespace vx

@@ -390,7 +390,8 @@ bool TGartley222Alert::Evaluate(const TAlertPane* pane) {
   if (chart.GetRealBarCount() < 1) return false;
   const TBar& last = chart.GetBar(chart.GetRealBarCount());
   float priceRatio = 0, timeRatio = 0;
-  if (!pane->Swings->GetSwingRatios(last, false, false, 3, 0, 4, 3, priceRatio, timeRatio))
+  if (!pane->Swings->Measures().GetSwingRatios(last, false, false, 3, 0, 4, 3, priceRatio,
+                                               timeRatio))
     return false;
   if (!GartleyRatioHolds(priceRatio, RangePercent)) return false;
   CandidateTime = last.Date;

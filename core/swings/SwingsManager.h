@@ -13,6 +13,10 @@
 #include "core/chart/Bars.h"
 #include "core/chart/Charts.h"
 #include "core/services/Services.h"
+#include "core/swings/PivotNavigator.h"
+#include "core/swings/SwingMeasures.h"
+#include "core/swings/SwingSaver.h"
+#include "core/swings/SwingsDrawer.h"
 #include "core/swings/SwingsPane.h"
 
 namespace pugi {
@@ -167,114 +171,20 @@ class TSwingsManager : public TChartSwings {
   void DeselectDegree(int32_t degree);
   // Deselects every degree; the degree becomes the primary (not selected), no reference.
   void SelectOnlyPrimary(int32_t degree);
-  bool GetDegreeUseCloses(int32_t degree);
-  void SetPrimaryUpdateMinBars(int32_t value);
-  void SetPrimaryUpdatePercent(double value);
-  void SetReferenceUpdateMinBars(int32_t value);
-  void SetReferenceUpdatePercent(double value);
   int32_t DegreeCount() const { return int32_t(Degrees.size()); }  // element 0 included
   const TDegreeInfo& DegreeInfo(int32_t degree) const { return Degrees.at(std::size_t(degree)); }
 
-  // ---- pivot navigation (Bar and Marker count by their dates) ----
-  // The pivot nearest in date (the earlier on a tie); 0 when none lies within 10000 days.
-  int32_t NearestPivotIndex(int32_t degree, const TBar& bar);
-  // The last pivot dated strictly before the bar, never below the first index.
-  int32_t PivotIndexBefore(int32_t degree, const TBar& bar);
-  // The first pivot dated strictly after the bar, never above the last index.
-  int32_t PivotIndexAfter(int32_t degree, const TBar& bar);
-  // From the first pivot, the last one dated before the marker; 1 when the first is not.
-  int32_t LastPivotIndexBefore(int32_t degree, const TBar& marker);
-  // The first of the trailing run of pivots dated after the marker; the last index when the
-  // last pivot is not after it.
-  int32_t FirstPivotIndexAfter(int32_t degree, const TBar& marker);
-  bool IsValidPivotIndex(int32_t degree, int32_t index);
-  // Ref is left alone when the side has no swings or no pivot at the index.
-  void GetPrimaryPivot(int32_t index, TPivotRef& ref);
-  void GetReferencePivot(int32_t index, TPivotRef& ref);
-  int32_t GetFirstPrimaryPivotIndex() { return GetFirstPivotIndex(PrimaryDegree); }
-  int32_t GetLastPrimaryPivotIndex() { return GetLastPivotIndex(PrimaryDegree); }
-  void GetFirstPrimaryPivot(TPivotRef& ref) { GetPrimaryPivot(GetFirstPrimaryPivotIndex(), ref); }
-  void GetLastPrimaryPivot(TPivotRef& ref) { GetPrimaryPivot(GetLastPrimaryPivotIndex(), ref); }
-  int32_t NearestPrimaryPivotIndex(const TBar& bar) {
-    return NearestPivotIndex(PrimaryDegree, bar);
-  }
-  void GetNearestPrimaryPivot(const TBar& bar, TPivotRef& ref);
-  int32_t PrimaryPivotIndexBefore(const TBar& bar) { return PivotIndexBefore(PrimaryDegree, bar); }
-  int32_t PrimaryPivotIndexAfter(const TBar& marker) {
-    return PivotIndexAfter(PrimaryDegree, marker);
-  }
-  void GetPrimaryPivotBefore(const TBar& marker, TPivotRef& ref);
-  void GetPrimaryPivotAfter(const TBar& marker, TPivotRef& ref);
-  // N = 1: the primary pivot after the marker, 2 the one before it, and so on; false when there
-  // is no such pivot.
-  bool GetPrimaryPivotBarBack(const TBar& marker, int32_t n, TBar& bar);
-  // The pivot at GetLastPivotIndex - N (std::out_of_range when there is none).
-  void GetPivotFromEnd(int32_t degree, int32_t n, TPivotRef& ref);
-  char GetPivotKindFromEnd(int32_t degree, int32_t n);
+  // ---- the parts that do the work ----
+  TPivotNavigator& Pivots() { return pivots_; }
+  TSwingsDrawer& Drawing() { return drawer_; }
+  TSwingMeasures& Measures() { return measures_; }
+  TSwingSaver& Saving() { return saver_; }
+  // The chart's view of the swings, answered by the pivot queries.
   int32_t GetPivotBarNoFromEnd(int32_t degree, int32_t n) override;
-  // Whether the bar lies in an up swing, with the bar numbers of the pivots around it (next -1
-  // after the last pivot); false with Prev -1 for a degree of fewer than two pivots.
   bool GetSwingAtBar(int32_t degree, int32_t barNo, int32_t& prevPivotBarNo,
                      int32_t& nextPivotBarNo) override;
-  // The pivots before and after the bar; false (outputs untouched) when there are not both.
-  bool GetSwingAround(int32_t degree, int32_t barNo, TBar& prevPivotBar, bool& prevIsHigh,
-                      TBar& nextPivotBar, bool& prevIsLow);
-  bool GetPrimarySwingAround(int32_t barNo, TBar& prevPivotBar, bool& prevIsHigh,
-                             TBar& nextPivotBar, bool& prevIsLow) {
-    return GetSwingAround(PrimaryDegree, barNo, prevPivotBar, prevIsHigh, nextPivotBar, prevIsLow);
-  }
-
-  // ---- visible range and colours ----
-  int32_t GetFirstVisibleBar() const;
-  int32_t GetLastVisibleBar() const;
-  // The degree's pivots on the visible bars (outputs untouched for an invalid degree; an empty
-  // range 1..0 for a degree without pivots near them). ExcludeLast leaves out the provisional
-  // last pivot.
-  void GetVisiblePivotRange(int32_t degree, bool excludeLast, int32_t& first, int32_t& last);
-  void GetFirstVisibleReferencePivot(TPivotRef& ref);
-  TSwingColor GetUpSwingColor(int32_t degree);
-  TSwingColor GetDownSwingColor(int32_t degree);
-  // The degree's zigzag: up swings (into a high) in UpColor, down swings in DownColor, with a
-  // solid pen PenWidth wide (scaled to the target's resolution). Nothing without a pane, for an
-  // invalid degree or while swings are hidden; pivots that cannot be placed break the line.
-  void DrawDegree(vx::RenderContext& ctx, int32_t degree, int32_t penWidth, TSwingColor downColor,
-                  TSwingColor upColor);
-  // The primary and the reference degree (the reference twice as wide) and, when all degrees
-  // are shown, every selected degree.
-  void Draw(vx::RenderContext& ctx);
-
-  // Pivot lists of the swing statistics: kind 0 all pivots, 1 inside bull and 2 inside bear
-  // reference swings, over the visible pivots (WithinReference: those between the first and the
-  // last visible reference pivot); nullptr without a primary degree. The caller owns the list.
-  std::unique_ptr<TPivotInfoList> CreatePivotInfoList(int32_t kind, bool withinReference);
-
-  // ---- measures (never infinite or not-a-number) ----
-  // Price and time of swing (Start1, End1) over swing (Start2, End2), counted back from the first
-  // primary pivot at or after the bar (End 0 = the bar itself); false when the pivots are not
-  // there or the second swing has no length.
-  bool GetSwingRatios(const TBar& bar, bool inCalendarDays, bool useCloses, int32_t start1,
-                      int32_t end1, int32_t start2, int32_t end2, float& priceRatio,
-                      float& timeRatio);
-  // The swing holding the bar over the one before it, and over the one before that; both start
-  // at 0 and keep what was computed when a pivot is missing or a swing has no length.
-  void GetLastSwingRatios(int32_t degree, int32_t barNo, double& ratioToPrevious,
-                          double& ratioToSwingBeforePrevious);
-  // The size in percent of the swing holding the bar (0 when it cannot be had). Ends the mouse
-  // mode in which a swing is picked: the display state's mouse mode becomes the arrow.
-  double GetSwingPercentAtDegree(int32_t degree, int32_t barNo);
-  double GetSwingPercentAt(bool isPrimary, int32_t barNo) {
-    return GetSwingPercentAtDegree(isPrimary ? PrimaryDegree : ReferenceDegree, barNo);
-  }
-  // The fewest bars and smallest percent of the degree's swings (the last, provisional one left
-  // out); 50 and 50.0 when there is none. The percent is taken to the nearest hundredth.
-  void GetSmallestSwing(int32_t degree, int32_t& minBars, double& minPercent);
-
-  // ---- saving ----
-  // The update rule of the side, then the side stored as a new file "tempPri" ("tempRef");
-  // its SwingsNo or -1.
-  int32_t SaveTemporary(bool isPrimary, int32_t updateMinBars, double updatePercent);
-  // The update rule, then the new-name dialog; the new SwingsNo or -1.
-  int32_t SaveAsWithDialog(bool isPrimary);
+  // The primary, the reference and (when all are shown) the selected degrees as zigzags.
+  void Draw(vx::RenderContext& ctx) { drawer_.Draw(ctx); }
 
   // ---- the "swings" element ----
   void WriteXmlElement(pugi::xml_node& parent);
@@ -298,6 +208,11 @@ class TSwingsManager : public TChartSwings {
   // The bar of the chart at BarNo as the navigation reads it (bar 1 when there is no chart).
   TBar ChartBar(int32_t barNo) const;
 
+  friend class TPivotNavigator;
+  friend class TSwingsDrawer;
+  friend class TSwingMeasures;
+  friend class TSwingSaver;
+
   TChart* Chart = nullptr;
   vx::TVxState* State = nullptr;
   TSwingsPane* Pane = nullptr;
@@ -305,7 +220,10 @@ class TSwingsManager : public TChartSwings {
 
  private:
   const TServices* services_;
-  double PivotDate(int32_t degree, int32_t index);
+  TPivotNavigator pivots_{*this};
+  TSwingsDrawer drawer_{*this};
+  TSwingMeasures measures_{*this};
+  TSwingSaver saver_{*this};
 };
 
 }  // namespace vx

@@ -69,26 +69,27 @@ void Walk(TSwingsManager& m, TChart& chart) {
     }
     int32_t minBars;
     double minPercent;
-    m.GetSmallestSwing(degree, minBars, minPercent);
+    m.Measures().GetSmallestSwing(degree, minBars, minPercent);
     Finite(minPercent);
     for (int32_t bar = 1; bar <= kBars; ++bar) {
       int32_t prev, next;
       m.GetSwingAtBar(degree, bar, prev, next);
       double toPrevious = 0, toBefore = 0;
-      m.GetLastSwingRatios(degree, bar, toPrevious, toBefore);
+      m.Measures().GetLastSwingRatios(degree, bar, toPrevious, toBefore);
       Finite(toPrevious);
       Finite(toBefore);
-      Finite(m.GetSwingPercentAtDegree(degree, bar));
+      Finite(m.Measures().GetSwingPercentAtDegree(degree, bar));
     }
   }
   for (int32_t bar = 1; bar <= kBars; ++bar) {
     float price = 0, time = 0;
-    if (m.GetSwingRatios(chart.GetBar(bar), bar % 2 == 0, bar % 3 == 0, 0, 1, 1, 2, price, time)) {
+    if (m.Measures().GetSwingRatios(chart.GetBar(bar), bar % 2 == 0, bar % 3 == 0, 0, 1, 1, 2,
+                                    price, time)) {
       Finite(price);
       Finite(time);
     }
   }
-  for (int32_t kind = 0; kind <= 2; ++kind) m.CreatePivotInfoList(kind, kind == 1);
+  for (int32_t kind = 0; kind <= 2; ++kind) m.Measures().CreatePivotInfoList(kind, kind == 1);
 }
 
 bool SamePivot(const TPivot& a, const TPivot& b) {

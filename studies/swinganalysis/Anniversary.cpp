@@ -58,7 +58,7 @@ TAnnCounts CountPivots(TSwingsManager& swings, int32_t first, int32_t last, TAnn
   for (int32_t i = first + 1; i <= last; ++i) {
     TPivotRef ref;
     ref.BarNo = -1;
-    swings.GetPrimaryPivot(i, ref);
+    swings.Pivots().GetPrimaryPivot(i, ref);
     if (ref.BarNo < 0) continue;
     const int bin = AnnBinOf(mode, ref.Bar.Date, startMinute, binMinutes, binCount);
     TAnnBin& b = counts.Bins[std::size_t(bin)];

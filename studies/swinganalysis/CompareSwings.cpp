@@ -41,7 +41,8 @@ bool TCompareSwings::SelectSwingAtBar(TSwingsManager& swings, const TChart& char
   if (Step != 1 && Step != 2) return false;
   TBar first, second;
   bool firstIsHigh = false, firstIsLow = false;
-  if (!swings.GetPrimarySwingAround(bar, first, firstIsHigh, second, firstIsLow)) return false;
+  if (!swings.Pivots().GetPrimarySwingAround(bar, first, firstIsHigh, second, firstIsLow))
+    return false;
   const int row = Step;
   Prompt = Step == 1 ? "Click on bar to select second swing." : "";
   ++Step;

@@ -17,7 +17,7 @@ double Div(double a, double b) { return b != 0 ? a / b : 0.0; }
 
 double PrimaryDate(TSwingsManager& swings, int32_t index) {
   TPivotRef ref;
-  swings.GetPrimaryPivot(index, ref);
+  swings.Pivots().GetPrimaryPivot(index, ref);
   return ref.Bar.Date;
 }
 
@@ -44,7 +44,7 @@ TPRZReport::TPRZReport(IAnalysisView& view, TSwingsManager& swings, TSwingsUsedK
       column_(column) {
   PropertiesCaption = "PRZ Properties...";
   TPivotRef ref;
-  swings.GetPrimaryPivot(projectionPivot, ref);
+  swings.Pivots().GetPrimaryPivot(projectionPivot, ref);
   ProjectionDate = ref.Bar.Date;
   ProjectionBar = ref.BarNo;
   ProjectionKind = ref.Kind;

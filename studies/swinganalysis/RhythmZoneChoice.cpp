@@ -10,7 +10,7 @@ namespace {
 
 double PrimaryDate(TSwingsManager& swings, int32_t index) {
   TPivotRef ref;
-  swings.GetPrimaryPivot(index, ref);
+  swings.Pivots().GetPrimaryPivot(index, ref);
   return ref.Bar.Date;
 }
 
@@ -22,14 +22,15 @@ TZonePivots AttachZonePivots(TSwingsManager& swings, const TBar& marker) {
   TZonePivots out;
   TPivotRef reference;
   reference.BarNo = -1;
-  swings.GetFirstVisibleReferencePivot(reference);
-  out.FirstPivot = reference.BarNo < 0 ? 0 : swings.NearestPrimaryPivotIndex(reference.Bar);
+  swings.Drawing().GetFirstVisibleReferencePivot(reference);
+  out.FirstPivot =
+      reference.BarNo < 0 ? 0 : swings.Pivots().NearestPrimaryPivotIndex(reference.Bar);
   TPivotRef first;
   first.BarNo = -2;
-  if (out.FirstPivot > 0) swings.GetPrimaryPivot(out.FirstPivot, first);
+  if (out.FirstPivot > 0) swings.Pivots().GetPrimaryPivot(out.FirstPivot, first);
   if (out.FirstPivot <= 0 || first.BarNo != reference.BarNo)
     throw ECreateError("First Reference Pivot does not coincide with a Primary Pivot");
-  out.ProjectionPivot = swings.NearestPrimaryPivotIndex(marker);
+  out.ProjectionPivot = swings.Pivots().NearestPrimaryPivotIndex(marker);
   if (out.ProjectionPivot <= 0 || PrimaryDate(swings, out.ProjectionPivot) != marker.Date)
     throw ECreateError("Markee is not positioned on a Primary Pivot");
   return out;
@@ -37,7 +38,7 @@ TZonePivots AttachZonePivots(TSwingsManager& swings, const TBar& marker) {
 
 std::optional<int32_t> MarkerProjectionPivot(TSwingsManager& swings, const TBar& marker,
                                              int32_t firstPivot) {
-  const int32_t p = swings.NearestPrimaryPivotIndex(marker);
+  const int32_t p = swings.Pivots().NearestPrimaryPivotIndex(marker);
   if (p <= 0 || PrimaryDate(swings, p) != marker.Date || p <= firstPivot) return std::nullopt;
   return p;
 }

@@ -34,7 +34,7 @@ TTRZReport::TTRZReport(IAnalysisView& view, TSwingsManager& swings, TSwingsUsedK
   ZonePercent = zonePercent;
   SwingsUsed = swingsUsed;
   TPivotRef ref;
-  swings.GetPrimaryPivot(projectionPivot, ref);
+  swings.Pivots().GetPrimaryPivot(projectionPivot, ref);
   ProjectionDate = ref.Bar.Date;
   ProjectionBar = ref.BarNo;
   ProjectionKind = ref.Kind;
@@ -42,7 +42,7 @@ TTRZReport::TTRZReport(IAnalysisView& view, TSwingsManager& swings, TSwingsUsedK
   PrevPivotBar = 0;
   if (projectionPivot - 1 > 1) {
     TPivotRef prev;
-    swings.GetPrimaryPivot(projectionPivot - 1, prev);
+    swings.Pivots().GetPrimaryPivot(projectionPivot - 1, prev);
     PrevPivotDate = prev.Bar.Date;
     PrevPivotBar = prev.BarNo;
   }
@@ -69,7 +69,7 @@ void TTRZReport::Compute(TSwingsManager& swings) {
   PivotList.SortByDate();
   auto dateOf = [&swings](int32_t index) {
     TPivotRef ref;
-    swings.GetPrimaryPivot(index, ref);
+    swings.Pivots().GetPrimaryPivot(index, ref);
     return ref.Bar.Date;
   };
   auto listed = [this](int32_t index) {

@@ -66,7 +66,7 @@ TWavePivots TWavePivots::FromSwings(TSwingsManager& swings, int32_t degree, int3
   const int32_t first = swings.GetFirstPivotIndex(degree);
   for (int32_t n = 0; n < depth && last - n >= first; ++n) {
     TPivotRef ref;
-    swings.GetPivotFromEnd(degree, n, ref);
+    swings.Pivots().GetPivotFromEnd(degree, n, ref);
     p.Price.push_back(ref.Price);
     p.Bar.push_back(ref.BarNo);
     p.Kind.push_back(ref.Kind);

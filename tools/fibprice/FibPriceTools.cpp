@@ -121,13 +121,13 @@ bool TFibPriceTool::AutomaticPoints(const TChartPoint& click, int count, TChartP
     return false;
   }
   const TBar bar = SwingBarAt(click.Date);
-  const int n = swings->PrimaryPivotIndexAfter(bar);
-  if (n > swings->GetLastPrimaryPivotIndex() - (count - 1)) {
+  const int n = swings->Pivots().PrimaryPivotIndexAfter(bar);
+  if (n > swings->Pivots().GetLastPrimaryPivotIndex() - (count - 1)) {
     ShowMessageBox(kPivotTooCloseToEnd);
     return false;
   }
   // Before the first pivot there is no swing to take.
-  if (n - 1 < swings->GetFirstPrimaryPivotIndex()) {
+  if (n - 1 < swings->Pivots().GetFirstPrimaryPivotIndex()) {
     ShowMessageBox(kPivotTooCloseToBeginning);
     return false;
   }

@@ -34,8 +34,9 @@ bool TProjectionTool::HasPrimarySwings() const {
 
 bool TProjectionTool::PrimaryPivot(int index, TPivotRef& ref) const {
   TSwingsManager* s = Swings();
-  if (!s || !s->HasPrimary() || !s->IsValidPivotIndex(s->PrimaryDegree, index)) return false;
-  s->GetPrimaryPivot(index, ref);
+  if (!s || !s->HasPrimary() || !s->Pivots().IsValidPivotIndex(s->PrimaryDegree, index))
+    return false;
+  s->Pivots().GetPrimaryPivot(index, ref);
   return true;
 }
 

@@ -95,7 +95,7 @@ TLineToolState TFibWave2Tool::FirstClick(TChartPoint point) {
     return State;
   }
   const TBar bar = SwingBarAt(point.Date);
-  const int n = swings->NearestPrimaryPivotIndex(bar);
+  const int n = swings->Pivots().NearestPrimaryPivotIndex(bar);
   if (n < MinimumPivotIndex()) {
     ShowMessageBox(kPivotTooCloseToStart);
     return State;

@@ -30,7 +30,7 @@ TRetAnglesTool::~TRetAnglesTool() = default;
 
 TChartPoint TRetAnglesTool::PivotPoint(int index) const {
   TPivotRef ref;
-  PaneSwings(Objects())->GetPrimaryPivot(index, ref);
+  PaneSwings(Objects())->Pivots().GetPrimaryPivot(index, ref);
   const TBarValues bar = BarAtDate(ref.Bar.Date);
   TChartPoint p;
   p.Date = ref.Bar.Date;
@@ -68,10 +68,10 @@ TLineToolState TRetAnglesTool::FirstClick(TChartPoint point) {
   const TBarValues at = BarAtDate(point.Date);
   bar.Number = at.Number;
   bar.Date = at.Date;
-  const int n = swings->NearestPrimaryPivotIndex(bar);
-  if (n < swings->GetFirstPrimaryPivotIndex()) return State;  // no pivot at all
+  const int n = swings->Pivots().NearestPrimaryPivotIndex(bar);
+  if (n < swings->Pivots().GetFirstPrimaryPivotIndex()) return State;  // no pivot at all
   // The last pivot is not confirmed yet: the fan takes two pivots after n, both before it.
-  if (n > swings->GetLastPrimaryPivotIndex() - 3) {
+  if (n > swings->Pivots().GetLastPrimaryPivotIndex() - 3) {
     ShowMessageBox(kPivotTooCloseToSwingEnd);
     return State;
   }

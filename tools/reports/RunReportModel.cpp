@@ -25,12 +25,12 @@ TProjectionChart ProjectionChartOf(const TChart& chart, TSwingsManager* swings,
   p.Dates.reserve(static_cast<size_t>(std::max(total, 0)));
   for (int32_t i = 1; i <= total; ++i) p.Dates.push_back(chart.GetBar(i).Date);
   if (swings && swings->HasPrimary()) {
-    const int32_t last = swings->GetLastPrimaryPivotIndex();
-    for (int32_t i = swings->GetFirstPrimaryPivotIndex(); i <= last; ++i) {
+    const int32_t last = swings->Pivots().GetLastPrimaryPivotIndex();
+    for (int32_t i = swings->Pivots().GetFirstPrimaryPivotIndex(); i <= last; ++i) {
       TPivotRef ref;
       ref.BarNo = 0;
       try {
-        swings->GetPrimaryPivot(i, ref);
+        swings->Pivots().GetPrimaryPivot(i, ref);
       } catch (const std::exception&) {
         continue;
       }

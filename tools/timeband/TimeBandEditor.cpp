@@ -52,10 +52,11 @@ void TTimeBandEditor::Recompute() {
   if (swings_ && swings_->HasPrimary() && referenceBar_.Number > 0) {
     try {
       TPivotRef before, nearest;
-      swings_->GetPrimaryPivot(swings_->PrimaryPivotIndexBefore(referenceBar_), before);
+      swings_->Pivots().GetPrimaryPivot(swings_->Pivots().PrimaryPivotIndexBefore(referenceBar_),
+                                        before);
       pivotBar_ = before.BarNo;
       pivotDate_ = before.Bar.Date;
-      swings_->GetNearestPrimaryPivot(referenceBar_, nearest);
+      swings_->Pivots().GetNearestPrimaryPivot(referenceBar_, nearest);
       high_ = nearest.IsHigh();
     } catch (const std::exception&) {
       // Swings without a pivot leave the last values.

@@ -268,14 +268,15 @@ void TAutoFibTimeTool::Project(const TRatioList& list, double first, double seco
 TLineToolState TAutoFibTimeTool::FirstClick(TChartPoint point) {
   TSwingsManager* swings =
       Objects().SwingsManagerSource ? Objects().SwingsManagerSource() : nullptr;
-  const int32_t last = swings && swings->HasPrimary() ? swings->GetLastPrimaryPivotIndex() : -1;
+  const int32_t last =
+      swings && swings->HasPrimary() ? swings->Pivots().GetLastPrimaryPivotIndex() : -1;
   if (last <= 4) {
     ShowMessageBox(kNotEnoughPivotsForFastFibTime);
     return tsFinished;
   }
   auto date = [swings](int32_t index) {
     TPivotRef ref;
-    swings->GetPrimaryPivot(index, ref);
+    swings->Pivots().GetPrimaryPivot(index, ref);
     return ref.Bar.Date;
   };
   // The label rows a text line apart (as the chart's canvas measures "X"), above or below the

@@ -80,10 +80,10 @@ void FillStudyPane(vx::TVxChartBox& box, vx::TVxTimeStudyBox& pane, IAnalysisVie
   pane.Analysis = std::make_unique<TTiRSIAnalysis>(view, &pane, rsi);
   pane.Analysis->Calculate();
   TSwingsManager* swings = box.Swings.get();
-  if (swings && swings->HasPrimary() && swings->GetLastPrimaryPivotIndex() >= 2) {
+  if (swings && swings->HasPrimary() && swings->Pivots().GetLastPrimaryPivotIndex() >= 2) {
     TPivotRef last, before;
-    swings->GetPivotFromEnd(swings->PrimaryDegree, 0, last);
-    swings->GetPivotFromEnd(swings->PrimaryDegree, 1, before);
+    swings->Pivots().GetPivotFromEnd(swings->PrimaryDegree, 0, last);
+    swings->Pivots().GetPivotFromEnd(swings->PrimaryDegree, 1, before);
     vx::TTimeBand band;
     band.Name = last.IsHigh() ? "Bear low" : "Bull high";
     band.Time = last.Bar.Date;

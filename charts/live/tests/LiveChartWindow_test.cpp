@@ -101,7 +101,7 @@ TEST_F(LiveWindow, OpensReloadsAndTicks) {
   EXPECT_EQ(std::pair(view.FirstBar, view.LastBar), std::pair(firstShown - 10, 111));
 
   // "+ 50": fifty more bars of history.
-  window.AddBars();
+  window.DataFeed().AddBars();
   EXPECT_EQ(window.RealBarCount(), 157);  // all the service has
   EXPECT_TRUE(prompt.Messages.empty());
 
@@ -137,7 +137,7 @@ TEST_F(LiveWindow, TheBarCountReadsWholeFromTheOpening) {
                   {5041, 5043, 5040, 5042, 9});
   Pump();
   shows("121 bars");
-  window.AddBars();
+  window.DataFeed().AddBars();
   shows("156 bars");
 }
 

@@ -1,5 +1,5 @@
-// Day levels on intraday charts: the previous day's open, close, low and high, and the daily
-// pivot levels, as price-level objects of the root set rebuilt from the desk settings.
+#include "charts/panes/ui/ChartBoxDayLevels.h"
+
 #include "charts/panes/ui/VxChartBox.h"
 #include "charts/panes/DayLevels.h"
 #include "core/settings/Folders.h"
@@ -24,62 +24,62 @@ enum TDayLevelLabel : int {
 
 }  // namespace
 
-std::string TVxChartBox::DeskSettingsPath() const {
-  return DeskSettingsFile.empty() ? GetRootFolder() + GetDeskIniName() : DeskSettingsFile;
+std::string TChartBoxDayLevels::DeskSettingsPath() const {
+  return box_.DeskSettingsFile.empty() ? GetRootFolder() + GetDeskIniName() : box_.DeskSettingsFile;
 }
 
-bool TVxChartBox::PreviousDayRange(TPreviousDayRange& range) const {
-  return Chart && vx::PreviousDayRange(*Chart, range);
+bool TChartBoxDayLevels::PreviousDayRange(TPreviousDayRange& range) const {
+  return box_.Chart && vx::PreviousDayRange(*box_.Chart, range);
 }
 
-void TVxChartBox::AddDayLevel(bool isPivotLevel, int bar, float price, bool printLabels,
-                              int labelKind, TColor colour, bool thick) {
-  if (!Chart) return;
-  const TChartPoint point{Chart->Bar(bar).Date, price};
+void TChartBoxDayLevels::AddDayLevel(bool isPivotLevel, int bar, float price, bool printLabels,
+                                     int labelKind, TColor colour, bool thick) {
+  if (!box_.Chart) return;
+  const TChartPoint point{box_.Chart->Bar(bar).Date, price};
   std::unique_ptr<TPrice> level;
   if (isPivotLevel)
-    level = TPreviousDayLevelsPrice::CreateAt(&Objects, point);
+    level = TPreviousDayLevelsPrice::CreateAt(&box_.Objects, point);
   else
-    level = TLastDayProjectionPrice::CreateAt(&Objects, point);
+    level = TLastDayProjectionPrice::CreateAt(&box_.Objects, point);
   level->LabelType = static_cast<uint8_t>(printLabels ? labelKind : 0);
   level->Color = colour;
   if (thick) level->Width = 3;
-  RootSet().Add(std::move(level));
+  box_.RootSet().Add(std::move(level));
 }
 
-void TVxChartBox::AddLastDayProjection() {
-  if (!IsIntraday()) return;
-  RootSet().RemoveLastDayProjections();
+void TChartBoxDayLevels::AddLastDayProjection() {
+  if (!box_.IsIntraday()) return;
+  box_.RootSet().RemoveLastDayProjections();
   {
     const TLastDayProjectionOptions o(IniFile{DeskSettingsPath()});
-    DayLevelPrintLabels = o.PrintLabels;
-    DayLevelHigh = o.High;
-    DayLevelLow = o.Low;
-    DayLevelOpen = o.Open;
-    DayLevelClose = o.Close;
-    DayLevelColor = o.LineColor;
+    box_.DayLevelPrintLabels = o.PrintLabels;
+    box_.DayLevelHigh = o.High;
+    box_.DayLevelLow = o.Low;
+    box_.DayLevelOpen = o.Open;
+    box_.DayLevelClose = o.Close;
+    box_.DayLevelColor = o.LineColor;
   }
   TPreviousDayRange day;
   if (PreviousDayRange(day)) {
     auto add = [&](int bar, float price, int kind) {
-      AddDayLevel(false, bar, price, DayLevelPrintLabels, kind, DayLevelColor, false);
+      AddDayLevel(false, bar, price, box_.DayLevelPrintLabels, kind, box_.DayLevelColor, false);
     };
-    if (DayLevelOpen) add(day.FirstBar, Chart->Bar(day.FirstBar).Open, dlPrevOpen);
-    if (DayLevelClose) add(day.LastBar, Chart->Bar(day.LastBar).Close, dlPrevClose);
-    if (DayLevelLow) add(day.LowBar, day.Low, dlPrevLow);
-    if (DayLevelHigh) add(day.HighBar, day.High, dlPrevHigh);
+    if (box_.DayLevelOpen) add(day.FirstBar, box_.Chart->Bar(day.FirstBar).Open, dlPrevOpen);
+    if (box_.DayLevelClose) add(day.LastBar, box_.Chart->Bar(day.LastBar).Close, dlPrevClose);
+    if (box_.DayLevelLow) add(day.LowBar, day.Low, dlPrevLow);
+    if (box_.DayLevelHigh) add(day.HighBar, day.High, dlPrevHigh);
   }
-  Refresh();
+  box_.Refresh();
 }
 
-void TVxChartBox::ClearLastDayProjection() {
-  RootSet().RemoveLastDayProjections();
-  Refresh();
+void TChartBoxDayLevels::ClearLastDayProjection() {
+  box_.RootSet().RemoveLastDayProjections();
+  box_.Refresh();
 }
 
-void TVxChartBox::AddDailyPivotLevels() {
-  if (!IsIntraday()) return;
-  RootSet().RemovePreviousDayLevels();
+void TChartBoxDayLevels::AddDailyPivotLevels() {
+  if (!box_.IsIntraday()) return;
+  box_.RootSet().RemovePreviousDayLevels();
   const TDailyPivotLevelsOptions o(IniFile{DeskSettingsPath()});
   const bool printLabels = o.PrintLabels, s1 = o.S1, r1 = o.R1, s2 = o.S2, r2 = o.R2;
   const TColor colour = o.LineColor;
@@ -87,7 +87,7 @@ void TVxChartBox::AddDailyPivotLevels() {
   TPreviousDayRange day;
   if (PreviousDayRange(day)) {
     // The open and close of the previous day's last bar, as the levels have always been taken.
-    const TBarValues last = Chart->Bar(day.LastBar);
+    const TBarValues last = box_.Chart->Bar(day.LastBar);
     const TDailyPivotLevels l = DailyPivotLevels(day.High, day.Low, last.Close, last.Open);
     const int at = day.LastBar + 1;  // the first bar of the last day
     auto add = [&](bool on, double price, int kind) {
@@ -98,12 +98,12 @@ void TVxChartBox::AddDailyPivotLevels() {
     add(r2, l.R2, dlR2);
     add(s2, l.S2, dlS2);
   }
-  Refresh();
+  box_.Refresh();
 }
 
-void TVxChartBox::ClearDailyPivotLevels() {
-  RootSet().RemovePreviousDayLevels();
-  Refresh();
+void TChartBoxDayLevels::ClearDailyPivotLevels() {
+  box_.RootSet().RemovePreviousDayLevels();
+  box_.Refresh();
 }
 
 }  // namespace vx

@@ -1,15 +1,13 @@
-// The price pane's swing operations: switching between automatic ATR swings and manual swing
-// files, turning ATR swings into editable manual swings, opening and closing files, pivot edits
-// at the hot bar and the marker, swings from a finder run and pivot labels.
 #include <stdexcept>
 
-#include "core/swings/ATRSwings.h"
-#include "objects/BarLabel.h"
+#include "charts/panes/ui/ChartBoxSwings.h"
 #include "charts/panes/ui/VxChartBox.h"
-#include "core/swings/ConvertSwingsDialog.h"
-#include "core/swings/ManualSwings.h"
 #include "core/services/MessagePrompt.h"
 #include "core/settings/Vxdb.h"
+#include "core/swings/ATRSwings.h"
+#include "core/swings/ConvertSwingsDialog.h"
+#include "core/swings/ManualSwings.h"
+#include "objects/BarLabel.h"
 
 namespace vx {
 
@@ -39,102 +37,101 @@ class TTemporarySwingFiles {
 
 }  // namespace
 
-void TVxChartBox::SetServices(const TServices& services) {
-  Objects.SetServices(&services);
-  ShowChartIndicatorValues = services.Settings.ShowChartIndicatorValues;
-  Objects.SnapWeight = services.Settings.SnapWeight;
-  if (Swings) Swings->SetServices(services);
-}
-
-TATRSwings& TVxChartBox::UseATRSwings() {
-  if (auto* atr = dynamic_cast<TATRSwings*>(Swings.get())) return *atr;
-  if (Swings) Swings->DetachChart();
-  auto made = std::make_unique<TATRSwings>(this, &State, Services());
+TATRSwings& TChartBoxSwings::UseATRSwings() {
+  if (auto* atr = dynamic_cast<TATRSwings*>(box_.Swings.get())) return *atr;
+  if (box_.Swings) box_.Swings->DetachChart();
+  auto made = std::make_unique<TATRSwings>(&box_.SwingsPane, &box_.State, box_.Services());
   TATRSwings& atr = *made;
-  Swings = std::move(made);
-  if (Chart) atr.AttachChart(GetChart());
+  box_.Swings = std::move(made);
+  if (box_.Chart) atr.AttachChart(box_.GetChart());
   return atr;
 }
 
-TATRSwings& TVxChartBox::ATRSwings() {
-  if (auto* atr = dynamic_cast<TATRSwings*>(Swings.get())) return *atr;
+TATRSwings& TChartBoxSwings::ATRSwings() {
+  if (auto* atr = dynamic_cast<TATRSwings*>(box_.Swings.get())) return *atr;
   return UseATRSwings();
 }
 
-TManualSwings& TVxChartBox::UseManualSwings() {
-  if (auto* manual = dynamic_cast<TManualSwings*>(Swings.get())) {
-    if (Chart) manual->AttachChart(GetChart());
+TManualSwings& TChartBoxSwings::UseManualSwings() {
+  if (auto* manual = dynamic_cast<TManualSwings*>(box_.Swings.get())) {
+    if (box_.Chart) manual->AttachChart(box_.GetChart());
     return *manual;
   }
-  if (Swings) Swings->DetachChart();
-  auto made = std::make_unique<TManualSwings>(this, &State, Services());
+  if (box_.Swings) box_.Swings->DetachChart();
+  auto made = std::make_unique<TManualSwings>(&box_.SwingsPane, &box_.State, box_.Services());
   TManualSwings& manual = *made;
-  Swings = std::move(made);
-  if (Chart) manual.AttachChart(GetChart());
-  ResetMarker();
+  box_.Swings = std::move(made);
+  if (box_.Chart) manual.AttachChart(box_.GetChart());
+  box_.ResetMarker();
   return manual;
 }
 
-TManualSwings& TVxChartBox::ManualSwings() {
-  if (auto* manual = dynamic_cast<TManualSwings*>(Swings.get())) return *manual;
+TManualSwings& TChartBoxSwings::ManualSwings() {
+  if (auto* manual = dynamic_cast<TManualSwings*>(box_.Swings.get())) return *manual;
   return UseManualSwings();
 }
 
-bool TVxChartBox::IsATRSwings() const {
-  return Swings && !dynamic_cast<const TManualSwings*>(Swings.get());
+bool TChartBoxSwings::IsATRSwings() const {
+  return box_.Swings && !dynamic_cast<const TManualSwings*>(box_.Swings.get());
 }
 
-bool TVxChartBox::IsManualSwings() const {
-  return dynamic_cast<const TManualSwings*>(Swings.get()) != nullptr;
+bool TChartBoxSwings::IsManualSwings() const {
+  return dynamic_cast<const TManualSwings*>(box_.Swings.get()) != nullptr;
 }
 
-bool TVxChartBox::IsHotPivotsOn() const { return HotPivots && Swings && Swings->HasPrimary(); }
+bool TChartBoxSwings::IsHotPivotsOn() const {
+  return box_.HotPivots && box_.Swings && box_.Swings->HasPrimary();
+}
 
-void TVxChartBox::OpenPrimarySwings(int swingsNo) {
-  TSwingsManager& m = Swings && Swings->GetKind() == skManual ? *Swings : UseManualSwings();
+void TChartBoxSwings::OpenPrimarySwings(int swingsNo) {
+  TSwingsManager& m =
+      box_.Swings && box_.Swings->GetKind() == skManual ? *box_.Swings : UseManualSwings();
   m.SetPrimary(swingsNo);
-  ResetMarker();
-  Refresh();
+  box_.ResetMarker();
+  box_.Refresh();
 }
 
-void TVxChartBox::OpenReferenceSwings(int swingsNo) {
-  TSwingsManager& m = Swings && Swings->GetKind() == skManual ? *Swings : UseManualSwings();
+void TChartBoxSwings::OpenReferenceSwings(int swingsNo) {
+  TSwingsManager& m =
+      box_.Swings && box_.Swings->GetKind() == skManual ? *box_.Swings : UseManualSwings();
   m.SetReference(swingsNo);
-  Refresh();
+  box_.Refresh();
 }
 
-void TVxChartBox::ClosePrimarySwings() {
-  if (Swings) Swings->ClearPrimary();
-  Refresh();
+void TChartBoxSwings::ClosePrimarySwings() {
+  if (box_.Swings) box_.Swings->ClearPrimary();
+  box_.Refresh();
 }
 
-void TVxChartBox::CloseReferenceSwings() {
-  if (!Swings) return;
-  if (Swings->HasReference()) State.HideMarker();
-  Swings->ClearReference();
-  Refresh();
+void TChartBoxSwings::CloseReferenceSwings() {
+  if (!box_.Swings) return;
+  if (box_.Swings->HasReference()) box_.State.HideMarker();
+  box_.Swings->ClearReference();
+  box_.Refresh();
 }
 
-bool TVxChartBox::ConvertToManualSwings() {
-  if (!Swings || Swings->GetKind() != skATR) return true;
-  TSwingsManager& atr = *Swings;
+bool TChartBoxSwings::ConvertToManualSwings() {
+  if (!box_.Swings || box_.Swings->GetKind() != skATR) return true;
+  TSwingsManager& atr = *box_.Swings;
   const bool withReference = atr.HasReference();
   TSwingUpdateRules rules;
-  atr.GetSmallestSwing(atr.PrimaryDegree, rules.PrimaryMinBars, rules.PrimaryMinPercent);
+  atr.Measures().GetSmallestSwing(atr.PrimaryDegree, rules.PrimaryMinBars, rules.PrimaryMinPercent);
   rules.ReferenceVisible = withReference;
   if (withReference)
-    atr.GetSmallestSwing(atr.ReferenceDegree, rules.ReferenceMinBars, rules.ReferenceMinPercent);
-  if (!AskSwingUpdateRules(Services().ConvertSwings, rules)) return false;
+    atr.Measures().GetSmallestSwing(atr.ReferenceDegree, rules.ReferenceMinBars,
+                                    rules.ReferenceMinPercent);
+  if (!AskSwingUpdateRules(box_.Services().ConvertSwings, rules)) return false;
 
   // Stored under new numbers (a file of the chart named "tempPri" stays as it is) and deleted
   // again however the copy ends.
   TTemporarySwingFiles temporary;
   try {
-    temporary.Primary = atr.SaveTemporary(true, rules.PrimaryMinBars, rules.PrimaryMinPercent);
+    temporary.Primary =
+        atr.Saving().SaveTemporary(true, rules.PrimaryMinBars, rules.PrimaryMinPercent);
     if (temporary.Primary <= 0) return false;
     if (withReference) {
       temporary.Reference =
-          atr.SaveTemporary(false, rules.ReferenceMinBars, rules.ReferenceMinPercent);
+          atr.Saving().SaveTemporary(false, rules.ReferenceMinBars, rules.ReferenceMinPercent);
       if (temporary.Reference <= 0) return false;
     }
   } catch (const std::exception& e) {
@@ -143,8 +140,8 @@ bool TVxChartBox::ConvertToManualSwings() {
   }
   // The copies load into a manager of their own, which the pane takes only when every copy
   // arrived: a copy that cannot be loaded back (its message shown) leaves the automatic swings.
-  TChart* chart = GetChart();
-  auto manual = std::make_unique<TManualSwings>(this, &State, Services());
+  TChart* chart = box_.GetChart();
+  auto manual = std::make_unique<TManualSwings>(&box_.SwingsPane, &box_.State, box_.Services());
   manual->AttachChart(chart);
   const bool loaded =
       manual->LoadSwingsCopy(true, temporary.Primary) &&
@@ -155,39 +152,41 @@ bool TVxChartBox::ConvertToManualSwings() {
     return false;
   }
   atr.DetachChart();
-  Swings = std::move(manual);
+  box_.Swings = std::move(manual);
   // The pivots are those the user was looking at: the marker stays, so the edit that asked for
   // the conversion acts where the user put it.
   return true;
 }
 
-void TVxChartBox::TogglePivotAtHotBar(bool isPrimary, float price) {
-  if (!Chart || !ConvertToManualSwings()) return;
-  Swings->TogglePivot(isPrimary, BarOf(HotBar), price);
-  Refresh();
+void TChartBoxSwings::TogglePivotAtHotBar(bool isPrimary, float price) {
+  if (!box_.Chart || !ConvertToManualSwings()) return;
+  box_.Swings->TogglePivot(isPrimary, box_.BarOf(box_.HotBar), price);
+  box_.Refresh();
 }
 
-void TVxChartBox::EditPivotAtMarker(char command, bool isPrimary) {
-  if (!Chart || !Swings || Swings->GetKind() == skAbstract || !ConvertToManualSwings()) return;
-  Swings->EditPivot(command, isPrimary, BarOf(MarkerBar));
-  Refresh();
+void TChartBoxSwings::EditPivotAtMarker(char command, bool isPrimary) {
+  if (!box_.Chart || !box_.Swings || box_.Swings->GetKind() == skAbstract ||
+      !ConvertToManualSwings())
+    return;
+  box_.Swings->EditPivot(command, isPrimary, box_.BarOf(box_.MarkerBar));
+  box_.Refresh();
 }
 
-void TVxChartBox::ReplaceSwingsFromTool(int chartNo, char periodicity, bool isPrimary,
-                                        const TSwingParams& params) {
-  if (!Swings) return;
-  Swings->BuildSwings(chartNo, periodicity, isPrimary, params);
-  ResetMarker();
-  Refresh();
+void TChartBoxSwings::ReplaceSwingsFromTool(int chartNo, char periodicity, bool isPrimary,
+                                            const TSwingParams& params) {
+  if (!box_.Swings) return;
+  box_.Swings->BuildSwings(chartNo, periodicity, isPrimary, params);
+  box_.ResetMarker();
+  box_.Refresh();
 }
 
-void TVxChartBox::AddPivotLabels(bool lows, bool highs) {
-  TLineSet& root = RootSet();
+void TChartBoxSwings::AddPivotLabels(bool lows, bool highs) {
+  TLineSet& root = box_.RootSet();
   TBarLabelSet* labels = root.FindBarLabelSet();
   if (!labels)
-    labels = static_cast<TBarLabelSet*>(root.Add(std::make_unique<TBarLabelSet>(&Objects)));
-  if (labels && Swings) AddPivotBarLabels(*Swings, lows, highs, Objects, *labels);
-  Refresh();
+    labels = static_cast<TBarLabelSet*>(root.Add(std::make_unique<TBarLabelSet>(&box_.Objects)));
+  if (labels && box_.Swings) AddPivotBarLabels(*box_.Swings, lows, highs, box_.Objects, *labels);
+  box_.Refresh();
 }
 
 void AddPivotBarLabels(TSwingsManager& swings, bool lows, bool highs, TObjectView& view,
@@ -195,7 +194,7 @@ void AddPivotBarLabels(TSwingsManager& swings, bool lows, bool highs, TObjectVie
   const int32_t degree = swings.PrimaryDegree;
   if (!swings.IsValidDegree(degree) || !swings.HasPrimary()) return;
   int32_t first = 1, last = 0;
-  swings.GetVisiblePivotRange(degree, false, first, last);
+  swings.Drawing().GetVisiblePivotRange(degree, false, first, last);
   for (int32_t i = first; i <= last; ++i) {
     TPivotRef ref;
     try {

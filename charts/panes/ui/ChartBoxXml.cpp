@@ -1,5 +1,5 @@
-// The "chartbox" element: the saved form of a price pane in workspace files and undo copies,
-// as the workspace document holds it.
+#include "charts/panes/ui/ChartBoxXml.h"
+
 #include <pugixml.hpp>
 
 #include <algorithm>
@@ -39,128 +39,130 @@ std::string ChartNamed(int32_t chartNumber) {
 }
 }  // namespace
 
-TWorkspaceChartBox TVxChartBox::WorkspaceChartBox() {
+TWorkspaceChartBox TChartBoxXml::WorkspaceChartBox() {
   TWorkspaceChartBox b;
-  b.FirstVisibleBar = View.FirstBar;
-  b.LastVisibleBar = View.LastBar;
-  b.TopMargin = View.TopMargin;
-  b.BottomMargin = View.BottomMargin;
-  b.Grid = Grid;
-  b.FreezeScale = FreezeScale;
-  b.FreezeScaleMin = FreezeScaleMin;
-  b.FreezeScaleMax = FreezeScaleMax;
-  b.Live = IsLive;
-  b.ChartNumber = ChartNumber;
-  b.ChartType = std::string(1, ChartType ? ChartType : ' ');
-  vx::TChart* chart = GetChart();
-  if (IsLive) {
-    b.Symbol = chart ? chart->GetDisplayName() : LiveSymbol;
-    b.Interval = chart ? chart->GetIntervalText() : LiveInterval;
-    b.AllSessions = chart ? chart->GetAllSessions() : LiveAllSessions;
+  b.FirstVisibleBar = box_.View.FirstBar;
+  b.LastVisibleBar = box_.View.LastBar;
+  b.TopMargin = box_.View.TopMargin;
+  b.BottomMargin = box_.View.BottomMargin;
+  b.Grid = box_.Grid;
+  b.FreezeScale = box_.FreezeScale;
+  b.FreezeScaleMin = box_.FreezeScaleMin;
+  b.FreezeScaleMax = box_.FreezeScaleMax;
+  b.Live = box_.IsLive;
+  b.ChartNumber = box_.ChartNumber;
+  b.ChartType = std::string(1, box_.ChartType ? box_.ChartType : ' ');
+  vx::TChart* chart = box_.GetChart();
+  if (box_.IsLive) {
+    b.Symbol = chart ? chart->GetDisplayName() : box_.LiveSymbol;
+    b.Interval = chart ? chart->GetIntervalText() : box_.LiveInterval;
+    b.AllSessions = chart ? chart->GetAllSessions() : box_.LiveAllSessions;
   }
   // The first loaded day (a date without its time of day).
   b.FirstBar = chart && chart->GetRealBarCount() > 0 ? std::floor(chart->GetFirstDate()) : 0;
-  b.BarCount = Chart ? Chart->RealBarCount() : 0;
-  b.IsTraining = IsTraining;
-  b.TrainingLastBar = TrainingLastBar;
-  b.Spread = Spread;
-  b.SwingsKind = dynamic_cast<TManualSwings*>(Swings.get()) ? "manual" : "atr";
-  b.LogScale = LogScale;
-  b.GenTick = TickBars;
-  b.WaveBands = TXmlElement::Written([&](pugi::xml_node p) { WaveBands.WriteXml(p); });
-  if (Swings)
-    b.Swings = TXmlElement::Written([&](pugi::xml_node p) { Swings->WriteXmlElement(p); });
-  b.LineSet = TXmlElement::Written([&](pugi::xml_node p) { RootSet().WriteXml(p); });
+  b.BarCount = box_.Chart ? box_.Chart->RealBarCount() : 0;
+  b.IsTraining = box_.IsTraining;
+  b.TrainingLastBar = box_.TrainingLastBar;
+  b.Spread = box_.Spread;
+  b.SwingsKind = dynamic_cast<TManualSwings*>(box_.Swings.get()) ? "manual" : "atr";
+  b.LogScale = box_.LogScale;
+  b.GenTick = box_.TickBars;
+  b.WaveBands = TXmlElement::Written([&](pugi::xml_node p) { box_.WaveBands.WriteXml(p); });
+  if (box_.Swings)
+    b.Swings = TXmlElement::Written([&](pugi::xml_node p) { box_.Swings->WriteXmlElement(p); });
+  b.LineSet = TXmlElement::Written([&](pugi::xml_node p) { box_.RootSet().WriteXml(p); });
   return b;
 }
 
-void TVxChartBox::WriteXml(pugi::xml_node parent) {
+void TChartBoxXml::WriteXml(pugi::xml_node parent) {
   AppendChartBoxElement(parent, WorkspaceChartBox());
 }
 
-bool TVxChartBox::ReadXml(const pugi::xml_node& element, bool allowLive, std::string& symbol) {
+bool TChartBoxXml::ReadXml(const pugi::xml_node& element, bool allowLive, std::string& symbol) {
   return ReadWorkspace(ReadChartBoxElement(element), allowLive, symbol);
 }
 
-bool TVxChartBox::ReadWorkspace(const TWorkspaceChartBox& b, bool allowLive, std::string& symbol) {
+bool TChartBoxXml::ReadWorkspace(const TWorkspaceChartBox& b, bool allowLive, std::string& symbol) {
   // 1: the view directly, no scroll or zoom.
-  View.InitDefaultMargins();
-  View.FirstBar = b.FirstVisibleBar;
-  View.LastBar = b.LastVisibleBar;
-  View.TopMargin = b.TopMargin;
-  View.BottomMargin = b.BottomMargin;
+  box_.View.InitDefaultMargins();
+  box_.View.FirstBar = b.FirstVisibleBar;
+  box_.View.LastBar = b.LastVisibleBar;
+  box_.View.TopMargin = b.TopMargin;
+  box_.View.BottomMargin = b.BottomMargin;
   // 2
-  Grid = b.Grid;
-  FreezeScale = b.FreezeScale;
-  FreezeScaleMin = b.FreezeScaleMin;
-  FreezeScaleMax = b.FreezeScaleMax;
-  IsLive = b.Live;
+  box_.Grid = b.Grid;
+  box_.FreezeScale = b.FreezeScale;
+  box_.FreezeScaleMin = b.FreezeScaleMin;
+  box_.FreezeScaleMax = b.FreezeScaleMax;
+  box_.IsLive = b.Live;
   symbol.clear();
-  if (IsLive) {
-    LiveSymbol = b.Symbol;
-    LiveInterval = b.Interval;
-    LiveAllSessions = b.AllSessions;
-    symbol = LiveSymbol;
+  if (box_.IsLive) {
+    box_.LiveSymbol = b.Symbol;
+    box_.LiveInterval = b.Interval;
+    box_.LiveAllSessions = b.AllSessions;
+    symbol = box_.LiveSymbol;
   }
   // 3
-  if (IsLive && !allowLive) return false;
+  if (box_.IsLive && !allowLive) return false;
   // 4: an unreadable first date counts as none (the last bars are loaded).
-  ChartNumber = b.ChartNumber;
-  ChartType = b.ChartType.empty() ? ' ' : b.ChartType[0];
+  box_.ChartNumber = b.ChartNumber;
+  box_.ChartType = b.ChartType.empty() ? ' ' : b.ChartType[0];
   const double startDate = b.FirstBar;
   const int barCount = b.BarCount;
-  IsTraining = !IsLive && b.IsTraining;  // live charts never train
-  TrainingLastBar = b.TrainingLastBar;
-  LogScale = b.LogScale;
-  Spread = b.Spread;
+  box_.IsTraining = !box_.IsLive && b.IsTraining;  // live charts never train
+  box_.TrainingLastBar = b.TrainingLastBar;
+  box_.LogScale = b.LogScale;
+  box_.Spread = b.Spread;
   // 5
-  if (b.GenTick) TickBars = *b.GenTick;
-  if (b.WaveBands) WaveBands.ReadXml(b.WaveBands.Node());
+  if (b.GenTick) box_.TickBars = *b.GenTick;
+  if (b.WaveBands) box_.WaveBands.ReadXml(b.WaveBands.Node());
   // 6: the load. A training chart of no bars would be an empty chart: it fails.
   int result = -1;
-  if (IsLive) {
-    if (!LiveSymbol.empty() && !LiveInterval.empty())
-      result = LoadLiveChart(LiveSymbol, LiveInterval, ChartType, barCount, LiveAllSessions);
-  } else if (IsTraining) {
+  if (box_.IsLive) {
+    if (!box_.LiveSymbol.empty() && !box_.LiveInterval.empty())
+      result = box_.Loading.LoadLiveChart(box_.LiveSymbol, box_.LiveInterval, box_.ChartType,
+                                          barCount, box_.LiveAllSessions);
+  } else if (box_.IsTraining) {
     // Loaded as any chart, then cut: the end of training reloads every bar, not the cut-off's.
-    if (TrainingLastBar > 0) {
-      result = LoadFromDate(startDate);
-      if (result == 0 && Chart && !ReloadWithCount(TrainingLastBar)) result = -1;
-      if (result == 0 && Chart) TrainingLastBar = std::min(TrainingLastBar, Chart->RealBarCount());
+    if (box_.TrainingLastBar > 0) {
+      result = box_.Loading.LoadFromDate(startDate);
+      if (result == 0 && box_.Chart && !box_.ReloadWithCount(box_.TrainingLastBar)) result = -1;
+      if (result == 0 && box_.Chart)
+        box_.TrainingLastBar = std::min(box_.TrainingLastBar, box_.Chart->RealBarCount());
     }
   } else {
-    result = LoadFromDate(startDate);
+    result = box_.Loading.LoadFromDate(startDate);
   }
-  if (result != 0 || !Chart || Chart->RealBarCount() < 1) {
-    FreeChart();
-    if (!IsLive) symbol = ChartNamed(ChartNumber);
+  if (result != 0 || !box_.Chart || box_.Chart->RealBarCount() < 1) {
+    box_.FreeChart();
+    if (!box_.IsLive) symbol = ChartNamed(box_.ChartNumber);
     return false;
   }
   // 7, 8
   if (b.SwingsKind == "atr")
-    UseATRSwings();
+    box_.UseATRSwings();
   else
-    UseManualSwings();
-  if (b.Swings) Swings->ReadXmlElement(b.Swings.Node());
+    box_.UseManualSwings();
+  if (b.Swings) box_.Swings->ReadXmlElement(b.Swings.Node());
   // 9
-  if (Swings->HasPrimary()) ResetMarker();
+  if (box_.Swings->HasPrimary()) box_.ResetMarker();
   // 10, 11
   // Objects whose dates lie outside the loaded bars (a file cut short or replaced by a shorter
   // one, fewer bars loaded, a chart in training) are kept as read: they are not drawn while
   // their bars are missing, stand on them again once a reload brings them back, and are saved.
   // The element's objects replace those the pane held: reading it again adds no second copy.
-  RootSet().Clear();
-  if (b.LineSet) RootSet().ReadXml(b.LineSet.Node());
-  Objects.Recalculate();
+  box_.RootSet().Clear();
+  if (b.LineSet) box_.RootSet().ReadXml(b.LineSet.Node());
+  box_.Objects.Recalculate();
   return true;
 }
 
-void TVxChartBox::WriteObjects(pugi::xml_node node) { RootSet().WriteMembers(node); }
+void TChartBoxXml::WriteObjects(pugi::xml_node node) { box_.RootSet().WriteMembers(node); }
 
-void TVxChartBox::ReadObjects(const pugi::xml_node& node) {
-  RootSet().Clear();
-  RootSet().ReadMembers(node);
-  Objects.Recalculate();
+void TChartBoxXml::ReadObjects(const pugi::xml_node& node) {
+  box_.RootSet().Clear();
+  box_.RootSet().ReadMembers(node);
+  box_.Objects.Recalculate();
 }
 
 }  // namespace vx

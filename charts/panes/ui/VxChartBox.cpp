@@ -8,37 +8,19 @@
 #include <cstdio>
 #include <ctime>
 
-#include "core/swings/ATRSwings.h"
-#include "core/settings/Folders.h"
+#include "charts/workspaces/WorkspaceDocument.h"
 #include "core/services/MessagePrompt.h"
-#include "objects/view/PriceLabelSteps.h"
 #include "core/services/Prompts.h"
+#include "core/settings/Folders.h"
 #include "core/settings/Vxini.h"
+#include "core/swings/ATRSwings.h"
+#include "objects/view/PriceLabelSteps.h"
 #include "objects/view/ZoomTool.h"
 #include "platform/ini/IniFile.h"
 
 namespace vx {
 
-const char* const kBadChartNoMessage = "System Error: Trying to create Scenario; Bad ChartNo.";
-
 namespace {
-
-// The hourglass while a chart loads.
-class WaitCursor {
- public:
-  WaitCursor() {
-    if (qobject_cast<QApplication*>(QCoreApplication::instance()))
-      QGuiApplication::setOverrideCursor(Qt::WaitCursor), active_ = true;
-  }
-  ~WaitCursor() {
-    if (active_) QGuiApplication::restoreOverrideCursor();
-  }
-  WaitCursor(const WaitCursor&) = delete;
-  WaitCursor& operator=(const WaitCursor&) = delete;
-
- private:
-  bool active_ = false;
-};
 
 std::string FactorText(double f) {
   if (f == 1.0) return {};
@@ -48,18 +30,6 @@ std::string FactorText(double f) {
 }
 
 }  // namespace
-
-double TodayDateTime() {
-  const std::time_t t = std::time(nullptr);
-  std::tm tm{};
-  localtime_r(&t, &tm);
-  // Days since 1899-12-30 of the civil date, plus the time of day.
-  const int y = tm.tm_year + 1900, m = tm.tm_mon + 1, d = tm.tm_mday;
-  const int a = (14 - m) / 12, yy = y + 4800 - a, mm = m + 12 * a - 3;
-  const long jdn = d + (153 * mm + 2) / 5 + 365L * yy + yy / 4 - yy / 100 + yy / 400 - 32045;
-  return static_cast<double>(jdn - 2415019) +
-         (tm.tm_hour * 3600 + tm.tm_min * 60 + tm.tm_sec) / 86400.0;
-}
 
 TVxChartBox::TVxChartBox(QWidget* parent) : TVxGraphBox(parent) {
   ShowChartIndicatorValues = Services().Settings.ShowChartIndicatorValues;
@@ -88,6 +58,23 @@ TVxChartBox::~TVxChartBox() {
   // The manager goes before the chart it points to.
   if (Swings) Swings->DetachChart();
   Swings.reset();
+}
+
+void TVxChartBox::SetServices(const TServices& services) {
+  Objects.SetServices(&services);
+  ShowChartIndicatorValues = services.Settings.ShowChartIndicatorValues;
+  Objects.SnapWeight = services.Settings.SnapWeight;
+  if (Swings) Swings->SetServices(services);
+}
+
+TWorkspaceChartBox TVxChartBox::WorkspaceChartBox() { return Xml.WorkspaceChartBox(); }
+void TVxChartBox::WriteXml(pugi::xml_node parent) { Xml.WriteXml(parent); }
+bool TVxChartBox::ReadWorkspace(const TWorkspaceChartBox& box, bool allowLive,
+                                std::string& symbol) {
+  return Xml.ReadWorkspace(box, allowLive, symbol);
+}
+bool TVxChartBox::ReadXml(const pugi::xml_node& element, bool allowLive, std::string& symbol) {
+  return Xml.ReadXml(element, allowLive, symbol);
 }
 
 void TVxChartBox::SetChart(std::unique_ptr<IChartBars> chart) {
@@ -261,98 +248,18 @@ std::string TVxChartBox::Caption() const {
          name + ", " + FactorText(Spread.Factor3) + Spread.ChartName + ")";
 }
 
-bool TVxChartBox::GetLoadParams(bool hasStartDate, int& maxBars, int& loadMode) const {
-  maxBars = IniFile(SettingsPath()).ReadInteger("Cutoff", "Auto", 15700);
-  loadMode = hasStartDate ? 2 : 1;
-  return true;
-}
-
 int TVxChartBox::LoadChart(int chartNo, char chartType, double startDate, int maxBars,
                            int loadMode) {
-  const TChartLoadRequest r{
-      chartNo,
-      {chartType, TickBars, static_cast<TBarLoadMode>(loadMode), maxBars, startDate, Spread}};
-  std::unique_ptr<IChartBars> chart = Loader ? Loader(r) : nullptr;
-  if (!chart) {
-    SetChart(nullptr);
-    return -1;
-  }
-  SetChart(std::move(chart));
-  AttachLoadedChart();
-  return 0;
+  return Loading.LoadChart(chartNo, chartType, startDate, maxBars, loadMode);
 }
-
-int TVxChartBox::LoadFromDate(double date) {
-  int maxBars = 0, loadMode = 0;
-  if (!GetLoadParams(date != 0, maxBars, loadMode)) return -1;
-  return LoadChart(ChartNumber, ChartType, date, maxBars, loadMode);
-}
-
 int TVxChartBox::OpenChart(int chartNo, char chartType, const TSpreadSpec& spread) {
-  ChartNumber = chartNo;
-  ChartType = chartType;
-  Spread = spread;
-  IsLive = false;
-  if (chartNo <= 0) {
-    CurrentMessagePrompt().MessageBox(kBadChartNoMessage);
-    return -1;
-  }
-  WaitCursor wait;
-  int maxBars = 0, loadMode = 0;
-  GetLoadParams(false, maxBars, loadMode);
-  const int result = LoadChart(chartNo, chartType, TodayDateTime(), maxBars, loadMode);
-  if (result != 0) ShowUnableToOpenFileMessage();
-  return result;
+  return Loading.OpenChart(chartNo, chartType, spread);
 }
-
-int TVxChartBox::LoadLiveChart(const std::string& symbol, const std::string& interval,
-                               char chartType, int barCount, bool allSessions) {
-  LiveSymbol = symbol;
-  LiveInterval = interval;
-  LiveAllSessions = allSessions;
-  int error = -1;
-  std::unique_ptr<IChartBars> chart =
-      LiveLoader ? LiveLoader({symbol, interval, chartType, barCount, allSessions,
-                                Services().Settings.LiveBarCount},
-                               error)
-                 : nullptr;
-  if (!chart) return error != 0 ? error : -1;
-  SetChart(std::move(chart));
-  AttachLoadedChart();
-  return 0;
-}
-
 int TVxChartBox::OpenLiveChart(const std::string& symbol, const std::string& interval,
                                bool allSessions, char chartType, const TSpreadSpec& spread) {
-  Spread = spread;
-  Spread.Dir.clear();
-  Spread.File.clear();
-  Spread.ChartName.clear();
-  Spread.Vendor.clear();
-  IsLive = true;
-  WaitCursor wait;
-  const int result = LoadLiveChart(symbol, interval, chartType, -1, allSessions);
-  if (result != 0) ShowCannotAccessDataFileMessage();
-  return result;
+  return Loading.OpenLiveChart(symbol, interval, allSessions, chartType, spread);
 }
-
-int TVxChartBox::ReloadBars(int n) {
-  bool ok;
-  {
-    WaitCursor wait;
-    ok = ReloadWithCount(n);
-  }
-  if (!ok) return -1;
-  TrainingLastBar = std::min(TrainingLastBar, Chart->RealBarCount());
-  return 0;
-}
-
-bool TVxChartBox::TrainingAddBars(int n) {
-  TrainingLastBar += n;
-  const bool ok = ReloadWithCount(TrainingLastBar);
-  if (Chart) TrainingLastBar = std::min(TrainingLastBar, Chart->RealBarCount());
-  return ok;
-}
+int TVxChartBox::ReloadBars(int n) { return Loading.ReloadBars(n); }
 
 void TVxChartBox::AttachLoadedChart() {
   HotBar = 1;
@@ -408,191 +315,16 @@ void TVxChartBox::PaintContents(RenderContext& ctx) {
   TCanvas& c = *ctx.Canvas;
   c.Font.Bold = false;
   View.UpdateScales();
-  if (Grid) DrawGrid(ctx);
+  if (Grid) bars_.DrawGrid(ctx);
   if (DrawWaveBands) DrawWaveBands(ctx);
   if (State.SwingsShown() && DrawSwings) DrawSwings(ctx);
   if (ShowOverlays)
     for (auto& o : Overlays)
       if (o) o->Draw(ctx);
   if (DrawObjects) DrawObjects(ctx);
-  if (State.BarsShown()) DrawBars(ctx);
+  if (State.BarsShown()) bars_.DrawBars(ctx);
   if (State.SwingsShown() && HasPrimarySwings && HasPrimarySwings() && DrawMarker) DrawMarker(ctx);
   if (ShowChartIndicatorValues) DrawOverlayValues(ctx, Chart->RealBarCount());
-}
-
-// Grid lines at the price axis's label values, from the step computation the axis uses.
-void TVxChartBox::DrawGrid(RenderContext& ctx) {
-  TCanvas& c = *ctx.Canvas;
-  const TPen saved = c.Pen;
-  const TBrush savedBrush = c.Brush;
-  c.Pen = TPen{0xC0C0C0, 1, TPenStyle::Dot, TPenMode::Copy};
-  c.Brush = TBrush{ChartBackground, TBrushStyle::Clear};
-  const auto values = GridPrices
-                          ? GridPrices()
-                          : PriceLabelValues(View.TopValue, View.ValueSpan, c.TextHeight("0"),
-                                             ControlHeight(), Chart->PriceFormat() < 0);
-  for (double v : values) {
-    const auto row = ValueToRow(v);
-    if (!row) continue;
-    c.MoveTo(ctx.PlotLeft, *row);
-    c.LineTo(ctx.PlotLeft + ctx.PlotWidth, *row);
-  }
-  c.Pen = saved;
-  c.Brush = savedBrush;
-}
-
-void TVxChartBox::DrawBars(RenderContext& ctx) {
-  TCanvas& c = *ctx.Canvas;
-  c.Pen.Color = Foreground;
-  c.Pen.Width = ScaledPixels(ctx, 1);
-  PeriodColor = Period1;
-  const int total = Chart->TotalBarCount();
-  const int first = std::max(View.FirstBar, 1), last = std::min(View.LastBar, total);
-  const TPixelMap map = PixelMap();
-  for (int n = first; n <= last; ++n) {
-    DrawBar(ctx, map, n, std::nullopt);
-    if (!Hits.empty()) {
-      const auto hit = Hits.find(n);
-      if (hit != Hits.end()) DrawHitMark(ctx, n, hit->second);
-    }
-  }
-}
-
-// One bar in the style of the display state. penOverride is the hot bar's fuchsia; otherwise
-// the last real bar turns red while the chart carries a provisional bar.
-void TVxChartBox::DrawBar(RenderContext& ctx, int n, std::optional<TColor> penOverride) {
-  DrawBar(ctx, PixelMap(), n, penOverride);
-}
-
-void TVxChartBox::DrawBar(RenderContext& ctx, const TPixelMap& map, int n,
-                          std::optional<TColor> penOverride) {
-  // The conversions through the scale read once.
-  auto MoveToValue = [&map](TCanvas& canvas, double x, double y) {
-    return TVxGraphBox::MoveToValue(canvas, map, x, y);
-  };
-  auto LineToValue = [&map](TCanvas& canvas, double x, double y) {
-    return TVxGraphBox::LineToValue(canvas, map, x, y);
-  };
-  TCanvas& c = *ctx.Canvas;
-  const int real = Chart->RealBarCount();
-  const TBarValues bar = Chart->Bar(n);
-  const double x = BarToX(bar);
-  const int s2 = ScaledPixels(ctx, 2), s3 = ScaledPixels(ctx, 3);
-
-  if (State.IsLineThroughCloses()) {
-    if (n > 1) {
-      if (n > real) c.Pen.Color = clWhite;
-      const TBarValues prev = Chart->Bar(n - 1);
-      if (MoveToValue(c, BarToX(prev), prev.Close)) LineToValue(c, x, bar.Close);
-    }
-    return;
-  }
-  if (n > real || n < 1) return;  // future bars stay empty
-  if (!penOverride && Chart->HasProvisionalBar() && n == real) penOverride = clRed;
-
-  const TPen saved = c.Pen;
-  auto ticks = [&] {
-    if (MoveToValue(c, x, bar.Open)) c.LineTo(c.PenX() - s3, c.PenY());
-    if (MoveToValue(c, x, bar.Close)) c.LineTo(c.PenX() + s3, c.PenY());
-  };
-  if (State.IsColorBars()) {
-    c.Pen.Style = TPenStyle::Solid;
-    c.Pen.Width = s2;
-    c.Pen.Color = penOverride.value_or(ColorBarBackground);
-    if (MoveToValue(c, x, bar.High) && LineToValue(c, x, bar.Low))
-      c.SetPixel(c.PenX(), c.PenY(), c.Pen.Color);
-    c.Pen.Color =
-        penOverride.value_or(bar.Close > bar.Open ? ColorBarIncreasing : ColorBarDecreasing);
-    ticks();
-    if (MoveToValue(c, x, bar.Open) && LineToValue(c, x, bar.Close))
-      c.SetPixel(c.PenX(), c.PenY(), c.Pen.Color);
-  } else if (State.IsColorByPeriod()) {
-    if (State.IsThickBars()) c.Pen.Width = s2;
-    const char p = Chart->Periodicity();
-    const long day = static_cast<long>(std::floor(bar.Date));
-    if (p == 'I')
-      PeriodColor = (day % 2 != 0) ? Period1 : Period2;
-    else if (p == 'D')
-      PeriodColor = ((day / 7) % 2 != 0) ? Period1 : Period2;
-    else
-      PeriodColor = clBlack;
-    c.Pen.Color = penOverride.value_or(PeriodColor);
-    if (MoveToValue(c, x, bar.High)) LineToValue(c, x, bar.Low);
-    ticks();
-  } else if (State.IsOHLCBars()) {
-    c.Pen.Style = TPenStyle::Solid;
-    if (State.IsThickBars()) c.Pen.Width = s2;
-    if (penOverride) c.Pen.Color = *penOverride;
-    if (MoveToValue(c, x, bar.High)) LineToValue(c, x, bar.Low);
-    ticks();
-  } else if (State.IsCandlesticks()) {
-    if (View.ValueSpan != 0) {
-      c.Pen.Style = TPenStyle::Solid;
-      c.Pen.Color = penOverride.value_or(clBlack);
-      if (MoveToValue(c, x, bar.High)) LineToValue(c, x, bar.Low);
-      const auto col = map.ColumnF(x);
-      const auto openRow = map.Row(bar.Open), closeRow = map.Row(bar.Close);
-      if (col && openRow && closeRow && std::fabs(*col) <= kMaxDrawColumn) {
-        const int cx = static_cast<int>(std::nearbyint(*col));
-        if (*openRow == *closeRow) {
-          c.MoveTo(cx - s3, *openRow);
-          c.LineTo(cx + s3, *openRow);
-        } else {
-          c.Brush = TBrush{bar.Close >= bar.Open ? CandleUp : CandleDown, TBrushStyle::Solid};
-          c.Rectangle(cx - s3, *openRow, cx + s3, *closeRow);
-        }
-      }
-      c.Brush = TBrush{clWhite, TBrushStyle::Clear};
-    }
-  }
-  c.Pen = saved;
-}
-
-void TVxChartBox::DrawHitMark(RenderContext& ctx, int n, int code) {
-  if (n < 1 || n > Chart->RealBarCount()) return;
-  TCanvas& c = *ctx.Canvas;
-  const TBarValues bar = Chart->Bar(n);
-  const bool atHigh = code == 0 || code == 2 || code == 4;
-  const auto col = XToColumnF(BarToX(bar));
-  const auto row = ValueToRow(atHigh ? bar.High : bar.Low);
-  if (!col || !row || std::fabs(*col) > kMaxDrawColumn) return;
-  const int X = static_cast<int>(std::nearbyint(*col)), Y = *row;
-  const int h = ScaledPixels(ctx, 5) / 2, e = ScaledPixels(ctx, 4), f = e / 2;
-  // The pen keeps the bars' width, so printed marks keep their proportions.
-  const TPen saved = c.Pen;
-  c.Pen.Style = TPenStyle::Solid;
-  auto box = [&](int top, int bottom) {
-    c.Pen.Color = clFuchsia;
-    for (int r = top; r <= bottom; ++r) {
-      c.MoveTo(X - h, r);
-      c.LineTo(X + h, r);
-    }
-  };
-  auto caret = [&](int outer, int inner) {
-    c.Pen.Color = clBlue;
-    c.MoveTo(X - h, outer);
-    c.LineTo(X, inner);
-    c.LineTo(X + h, outer);
-    c.SetPixel(X + h, outer, clBlue);
-  };
-  switch (code) {
-    case 1:
-      box(Y + f, Y + f + e);
-      break;
-    case 0:
-    case 2:
-      box(Y - f - e, Y - f);
-      break;
-    case 3:
-      caret(Y + e + f, Y + f);
-      break;
-    case 4:
-      caret(Y - e - f, Y - f);
-      break;
-    default:
-      break;
-  }
-  c.Pen = saved;
 }
 
 void TVxChartBox::PaintOverlays(TCanvas& c) {
@@ -603,7 +335,7 @@ void TVxChartBox::PaintOverlays(TCanvas& c) {
     RenderContext ctx = ScreenContext(c);
     c.Pen.Color = Foreground;
     c.Pen.Width = ScaledPixels(ctx, 1);
-    DrawBar(ctx, HotBar, clFuchsia);
+    bars_.DrawBar(ctx, HotBar, clFuchsia);
   }
   if (!Objects.XorObjects().empty()) {
     RenderContext ctx = ScreenContext(c);

@@ -12,18 +12,25 @@
 #include <string>
 #include <vector>
 
+#include "charts/panes/DayLevels.h"
+#include "charts/panes/PriceOverlay.h"
+#include "charts/panes/WaveBands.h"
+#include "charts/panes/ui/ChartBarPainter.h"
+#include "charts/panes/ui/ChartBoxDayLevels.h"
+#include "charts/panes/ui/ChartBoxLoader.h"
+#include "charts/panes/ui/ChartBoxSwings.h"
+#include "charts/panes/ui/ChartBoxSwingsPane.h"
+#include "charts/panes/ui/ChartBoxWaveBandPane.h"
+#include "charts/panes/ui/ChartBoxXml.h"
+#include "charts/panes/ui/VxGraphBox.h"
 #include "core/chart/Bars.h"
+#include "core/settings/Vxrstate.h"
+#include "core/studies/Studies.h"
+#include "core/swings/SwingsPane.h"
+#include "objects/PaneObjects.h"
 #include "objects/view/ChartBars.h"
 #include "objects/view/ChartLoad.h"
 #include "objects/view/ChartView.h"
-#include "charts/panes/DayLevels.h"
-#include "charts/panes/ui/VxGraphBox.h"
-#include "objects/PaneObjects.h"
-#include "charts/panes/PriceOverlay.h"
-#include "core/studies/Studies.h"
-#include "core/swings/SwingsPane.h"
-#include "core/settings/Vxrstate.h"
-#include "charts/panes/WaveBands.h"
 
 namespace vx {
 
@@ -54,10 +61,7 @@ struct TLiveLoadRequest {
 using TLiveChartLoader =
     std::function<std::unique_ptr<IChartBars>(const TLiveLoadRequest&, int& error)>;
 
-class TVxChartBox : public TVxGraphBox,
-                    public IChartViewHost,
-                    public TSwingsPane,
-                    public IWaveBandPane {
+class TVxChartBox : public TVxGraphBox, public IChartViewHost {
  public:
   explicit TVxChartBox(QWidget* parent = nullptr);
   ~TVxChartBox() override;
@@ -100,45 +104,30 @@ class TVxChartBox : public TVxGraphBox,
   // Chart and loading.
   char Periodicity() const { return Chart ? Chart->Periodicity() : ChartType; }
   bool IsIntraday() const { return Periodicity() == 'I'; }
-  int FirstVisibleBar() const override { return View.FirstBar; }
-  int LastVisibleBar() const override { return View.LastBar; }
+  int FirstVisibleBar() const { return View.FirstBar; }
+  int LastVisibleBar() const { return View.LastBar; }
   double BarToX(const TBarValues& bar) const;
   // The x value of a date: -1 before the first loaded bar, the date itself in calendar days,
   // else the bar number of the date.
-  double XOfPoint(double date) const override;
+  double XOfPoint(double date) const;
   int ColumnOfBar(int n) const;
   double ColumnFOfBar(int n) const;
   int BarsPerDay() const;
   std::string Caption() const;
-  bool GetLoadParams(bool hasStartDate, int& maxBars, int& loadMode) const;
+  // Loads, done by Loading.
   int LoadChart(int chartNo, char chartType, double startDate, int maxBars, int loadMode);
-  int LoadFromDate(double date);
   int OpenChart(int chartNo, char chartType, const TSpreadSpec& spread = {});
-  int LoadLiveChart(const std::string& symbol, const std::string& interval, char chartType,
-                    int barCount, bool allSessions);
-  // A live spread keeps the operation and factors only: its second series is not read.
   int OpenLiveChart(const std::string& symbol, const std::string& interval, bool allSessions,
                     char chartType, const TSpreadSpec& spread = {});
   bool Reload() { return Chart && Chart->Reload(); }
   bool ReloadWithCount(int n) { return Chart && Chart->ReloadWithCount(n); }
   int ReloadBars(int n);
-  bool TrainingAddBars(int n);
   void FreeChart() { SetChart(nullptr); }
-  // The "chartbox" element of workspaces and undo copies: the view, scale, where the bars come
-  // from, tick-bar settings, wave bands, swings and objects.
+  // The "chartbox" element of workspaces and undo copies, done by Xml.
   TWorkspaceChartBox WorkspaceChartBox();
   void WriteXml(pugi::xml_node parent);
-  // Takes on the element and loads its chart and objects. False for a live chart when live
-  // charts are not allowed, a live chart without symbol or interval, a training chart of no bars
-  // and a failed load (the pane then holds no chart). Symbol: the live chart's symbol; for
-  // another chart that failed to load its name and data file ("S&P 500 (/root/data/SP500)"), or
-  // its number when the chart list does not hold it; else empty.
   bool ReadWorkspace(const TWorkspaceChartBox& box, bool allowLive, std::string& symbol);
   bool ReadXml(const pugi::xml_node& element, bool allowLive, std::string& symbol);
-  // The root set's members without an element of the set (the chart window's undo copies), and
-  // back in place of those held.
-  void WriteObjects(pugi::xml_node node);
-  void ReadObjects(const pugi::xml_node& node);
   void AttachLoadedChart();
   void AfterBarsChanged();
 
@@ -148,8 +137,6 @@ class TVxChartBox : public TVxGraphBox,
   bool CanPaint() const override { return View.XSpan > 0 && TVxGraphBox::CanPaint(); }
   void PaintOverlays(TCanvas& canvas) override;
   void paintEvent(QPaintEvent* event) override;
-  void DrawBars(RenderContext& ctx);
-  void DrawHitMark(RenderContext& ctx, int bar, int code);
   void RecalcOverlays();
   void DrawOverlayValues(RenderContext& ctx, int bar);
   // The contents changed: render again and let the linked panes (axes, study columns) repaint.
@@ -166,49 +153,36 @@ class TVxChartBox : public TVxGraphBox,
   void HideHotBar();
   void SetZoomBand(const TZoomTool* tool);
 
-  // Swing operations (ChartBoxSwings.cpp). The manager of the kind, made (for the box and its
-  // display state, with the chart when one is loaded) when the pane holds the other kind.
-  TATRSwings& UseATRSwings();
-  TATRSwings& ATRSwings();
-  TManualSwings& UseManualSwings();
-  TManualSwings& ManualSwings();
-  bool IsATRSwings() const;
-  bool IsManualSwings() const;
-  // HotPivots on and primary swings there.
-  bool IsHotPivotsOn() const;
-  void OpenPrimarySwings(int swingsNo);
-  void OpenReferenceSwings(int swingsNo);
-  void ClosePrimarySwings();
-  // Reference swings there: the marker is hidden first.
-  void CloseReferenceSwings();
-  // Before a pivot edit on automatic swings: asks for the update rules ("Swing updates") and
-  // turns the automatic degrees into unsaved manual swings. True at once for manual swings;
-  // false when the dialog is cancelled or the swings cannot be copied (nothing changes then).
-  bool ConvertToManualSwings();
-  // Deletes the pivot at the hot bar or inserts one (a low when the bar's high is at or above
-  // Price, else a high), after ConvertToManualSwings.
-  void TogglePivotAtHotBar(bool isPrimary, float price);
-  // '.' deletes the pivot at the marker's bar, 'H'/'h' inserts a high, 'L'/'l' a low.
-  void EditPivotAtMarker(char command, bool isPrimary);
-  // The primary or reference swings replaced by a new unsaved file built by the swing finder.
+  // Swing operations, done by SwingEdits.
+  TATRSwings& UseATRSwings() { return SwingEdits.UseATRSwings(); }
+  TManualSwings& UseManualSwings() { return SwingEdits.UseManualSwings(); }
+  TManualSwings& ManualSwings() { return SwingEdits.ManualSwings(); }
+  bool IsATRSwings() const { return SwingEdits.IsATRSwings(); }
+  bool IsManualSwings() const { return SwingEdits.IsManualSwings(); }
+  bool IsHotPivotsOn() const { return SwingEdits.IsHotPivotsOn(); }
+  void OpenPrimarySwings(int swingsNo) { SwingEdits.OpenPrimarySwings(swingsNo); }
+  void OpenReferenceSwings(int swingsNo) { SwingEdits.OpenReferenceSwings(swingsNo); }
+  void ClosePrimarySwings() { SwingEdits.ClosePrimarySwings(); }
+  void CloseReferenceSwings() { SwingEdits.CloseReferenceSwings(); }
+  bool ConvertToManualSwings() { return SwingEdits.ConvertToManualSwings(); }
+  void TogglePivotAtHotBar(bool isPrimary, float price) {
+    SwingEdits.TogglePivotAtHotBar(isPrimary, price);
+  }
+  void EditPivotAtMarker(char command, bool isPrimary) {
+    SwingEdits.EditPivotAtMarker(command, isPrimary);
+  }
   void ReplaceSwingsFromTool(int chartNo, char periodicity, bool isPrimary,
-                             const TSwingParams& params);
-  // Bar labels at the visible primary pivots (lows, highs) in the root set's bar-label group.
-  void AddPivotLabels(bool lows, bool highs);
+                             const TSwingParams& params) {
+    SwingEdits.ReplaceSwingsFromTool(chartNo, periodicity, isPrimary, params);
+  }
   // The mouse snaps to primary pivots.
   bool HotPivots = false;
 
-  // Day levels on intraday charts (ChartBoxDayLevels.cpp): the previous day's open, close, low
-  // and high ("ldProjPrice") and the daily pivot levels R1, S1, R2, S2 ("pdl"), from VxDesk.Ini.
-  void AddLastDayProjection();
-  void ClearLastDayProjection();
-  void AddDailyPivotLevels();
-  void ClearDailyPivotLevels();
-  void AddDayLevel(bool isPivotLevel, int bar, float price, bool printLabels, int labelKind,
-                   TColor colour, bool thick);
-  // The day before the calendar day of the last real bar; false without a chart or when the
-  // real bars all lie in one day.
-  bool PreviousDayRange(TPreviousDayRange& range) const;
+  // Day levels on intraday charts, done by DayLevels.
+  void AddLastDayProjection() { DayLevels.AddLastDayProjection(); }
+  void ClearLastDayProjection() { DayLevels.ClearLastDayProjection(); }
+  void AddDailyPivotLevels() { DayLevels.AddDailyPivotLevels(); }
+  void ClearDailyPivotLevels() { DayLevels.ClearDailyPivotLevels(); }
   bool DayLevelPrintLabels = true, DayLevelHigh = true, DayLevelLow = true, DayLevelOpen = true,
        DayLevelClose = true;
   // The desk settings file the day levels read (empty: "VxDesk.Ini" of the root folder).
@@ -216,11 +190,7 @@ class TVxChartBox : public TVxGraphBox,
 
   // Wave bands: band n (0..4) shown or hidden, then painted.
   void ToggleWaveBand(int n);
-  TSwingsManager* WaveBandSwings() const override { return Swings.get(); }
-  bool WaveBandHasPrimarySwings() const override { return HasPrimarySwings && HasPrimarySwings(); }
-  std::optional<int> WaveBandPriceRow(double price) const override { return ValueToRow(price); }
-  int WaveBandBarColumn(int bar) const override { return ColumnOfBar(bar); }
-  std::string WaveBandSettingsFile() const override { return SettingsPath(); }
+  bool WaveBandHasPrimarySwings() const { return HasPrimarySwings && HasPrimarySwings(); }
 
   // Swings: the manager's answers (false without one), and the marker on the last primary pivot.
   bool HasReferenceSwings() const;
@@ -229,22 +199,15 @@ class TVxChartBox : public TVxGraphBox,
   // Bar numbers of the primary pivots in date order (the marker's steps).
   std::vector<int> PrimaryPivotBars() const;
   void ResetMarker();
-  // The swings manager's view of the pane.
-  TSwingColor SwingUpColor() const override { return SwingUp; }
-  TSwingColor SwingDownColor() const override { return SwingDown; }
-  TSwingColor ReferenceSwingColor() const override { return ReferenceSwing; }
-  bool MoveToValue(TCanvas& canvas, double x, double y) override {
-    return TVxGraphBox::MoveToValue(canvas, x, y);
-  }
-  bool LineToValue(TCanvas& canvas, double x, double y) override {
-    return TVxGraphBox::LineToValue(canvas, x, y);
-  }
   // Chart objects.
   TLineSet& RootSet() { return Objects.RootSet; }
   // The details text of the object within 10 pixels of (x, y), else empty.
   std::string ObjectDetailsAt(int x, int y) { return Objects.ObjectDetailsAt(x, y); }
   // XOfPoint of the point's date.
   double XOfPoint(const TChartPoint& point) const;
+
+  // The settings file read for colours, the load cut-off and the wave bands.
+  std::string SettingsPath() const;
 
   // Owned state.
   std::unique_ptr<IChartBars> Chart;
@@ -330,26 +293,29 @@ class TVxChartBox : public TVxGraphBox,
   TChartLoader Loader;
   TLiveChartLoader LiveLoader;
   std::string SettingsFile;
+  // Where the bars come from.
+  TChartBoxLoader Loading{*this};
+  // The pane's "chartbox" element.
+  TChartBoxXml Xml{*this};
+  // The previous day's levels and the daily pivot levels of the pane.
+  TChartBoxDayLevels DayLevels{*this};
+  // The swing commands on the pane's swings.
+  TChartBoxSwings SwingEdits{*this};
+  // The swings manager's and the wave bands' views of the pane.
+  TChartBoxSwingsPane SwingsPane{*this};
+  TChartBoxWaveBandPane WaveBandPane{*this};
   // The five wave bands (after the settings file they read).
-  TWaveBands WaveBands{*this};
+  TWaveBands WaveBands{WaveBandPane};
 
  private:
+  friend class TChartBoxLoader;
   // A new chart (or none): the swings manager lets go of the old one first.
   void SetChart(std::unique_ptr<IChartBars> chart);
-  void DrawBar(RenderContext& ctx, int n, std::optional<TColor> penOverride);
-  void DrawBar(RenderContext& ctx, const TPixelMap& map, int n, std::optional<TColor> penOverride);
-  void DrawGrid(RenderContext& ctx);
-  std::string SettingsPath() const;
-  std::string DeskSettingsPath() const;
 
+  TChartBarPainter bars_{*this};
   bool hotShown_ = false;
   const TZoomTool* zoomBand_ = nullptr;
 };
-
-extern const char* const kBadChartNoMessage;
-
-// Now as a date-time (days since 1899-12-30), in local time: where loads up to today end.
-double TodayDateTime();
 
 // A bar label at each primary pivot of the visible bars, into Labels in date order: at the low
 // of a low pivot when Lows, at the high of a high pivot when Highs. Nothing without primary

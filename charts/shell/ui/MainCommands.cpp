@@ -711,7 +711,7 @@ void TMainCommands::SaveSwingFileCommand(bool primary, bool saveAs) {
   if (swings && (primary ? swings->HasPrimary() : swings->HasReference())) {
     // A file never stored has no name to be saved under: it is named as by "Save As".
     if (saveAs || !(primary ? swings->IsPrimarySaved() : swings->IsReferenceSaved()))
-      swings->SaveAsWithDialog(primary);
+      swings->Saving().SaveAsWithDialog(primary);
     else if (primary)
       swings->SavePrimary();
     else

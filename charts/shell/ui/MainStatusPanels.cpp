@@ -120,7 +120,7 @@ void TMainStatusPanels::ShowSwingFiles() {
   }
   if (swings->HasPrimary() && box->State.IsMarkerShown() && box->Chart) {
     double r = 0, a = 0;
-    swings->GetLastSwingRatios(swings->PrimaryDegree, box->MarkerBar, r, a);
+    swings->Measures().GetLastSwingRatios(swings->PrimaryDegree, box->MarkerBar, r, a);
     show(main_.PrimarySwingsLabel, MarkerRatiosText(r, a), false, "Ratios at marker position");
   } else {
     show(main_.PrimarySwingsLabel, swings->HasPrimary() ? swings->GetPrimaryName() : "",

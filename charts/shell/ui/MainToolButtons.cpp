@@ -256,7 +256,7 @@ void TMainToolButtons::BeginToolFormSession() {
 }
 
 void TMainToolButtons::LabelPivotsNow(bool lows, bool highs) {
-  if (TVxChartBox* box = main_.ActiveChartBox()) box->AddPivotLabels(lows, highs);
+  if (TVxChartBox* box = main_.ActiveChartBox()) box->SwingEdits.AddPivotLabels(lows, highs);
 }
 
 void TMainToolButtons::EndToolFormSession() {

@@ -154,12 +154,14 @@ TEST(PivotInfo, BullAndBearListsKeepOnlySwingsWhollyInsideAReferenceSwing) {
   // Through the swings manager, over the visible reference pivots.
   TListedSwings swings(chart.get(), swingtest::Listed(swingtest::StandInPivots()),
                        {{1, 'L'}, {22, 'H'}, {34, 'L'}, {46, 'H'}});
-  EXPECT_EQ(Indexes(*swings.CreatePivotInfoList(2, true)), (std::vector<int32_t>{9, 8, 7}));
-  EXPECT_EQ(Indexes(*swings.CreatePivotInfoList(1, true)),
+  EXPECT_EQ(Indexes(*swings.Measures().CreatePivotInfoList(2, true)),
+            (std::vector<int32_t>{9, 8, 7}));
+  EXPECT_EQ(Indexes(*swings.Measures().CreatePivotInfoList(1, true)),
             (std::vector<int32_t>{11, 10, 6, 5, 4, 3, 2}));  // pivot 12 is the last one
-  EXPECT_EQ(swings.CreatePivotInfoList(0, false)->Count(), 10);  // the last pivot left out
+  EXPECT_EQ(swings.Measures().CreatePivotInfoList(0, false)->Count(),
+            10);  // the last pivot left out
   swings.Degree1.clear();
-  EXPECT_EQ(swings.CreatePivotInfoList(1, true), nullptr);
+  EXPECT_EQ(swings.Measures().CreatePivotInfoList(1, true), nullptr);
 }
 
 TEST(PivotInfo, SortsCompareNumbersAndKeepTheOrderOfEqualValues) {

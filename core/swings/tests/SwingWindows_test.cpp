@@ -125,11 +125,11 @@ TEST_F(WindowsTest, TheNewNameDialogGivesTheNameToStore) {
     form.cmdOK->click();
   });
   WhileWaiting([this] { window.cmdOK->click(); });
-  const int32_t id = manual->SaveAsWithDialog(true);
+  const int32_t id = manual->Saving().SaveAsWithDialog(true);
   ASSERT_GT(id, 0);
   EXPECT_EQ(TSwingsRec::CreateByKey(id).Name, "Swing1");
   // Cancelled: nothing.
-  EXPECT_EQ(manual->SaveAsWithDialog(true), -1);
+  EXPECT_EQ(manual->Saving().SaveAsWithDialog(true), -1);
 }
 
 }  // namespace

@@ -54,7 +54,7 @@ struct DrawTest : ::testing::Test {
 
 TEST_F(DrawTest, UpSwingsInTheUpColourDownSwingsInTheDownColour) {
   canvas.Pen.Color = 0x123456;
-  manual.DrawDegree(ctx, 1, 1, pane.Down, pane.Up);
+  manual.Drawing().DrawDegree(ctx, 1, 1, pane.Down, pane.Up);
   const auto lines = Lines();
   ASSERT_EQ(lines.size(), 4u);
   const int expected[][4] = {
@@ -74,13 +74,13 @@ TEST_F(DrawTest, UpSwingsInTheUpColourDownSwingsInTheDownColour) {
   // Printed at twice the screen's resolution the pen is twice as wide.
   canvas.Entries.clear();
   ctx.DpiX = 192;
-  manual.DrawDegree(ctx, 1, 1, pane.Down, pane.Up);
+  manual.Drawing().DrawDegree(ctx, 1, 1, pane.Down, pane.Up);
   EXPECT_EQ(Lines().front().Pen.Width, 2);
 }
 
 TEST_F(DrawTest, APivotThatCannotBePlacedBreaksTheLine) {
   pane.Refused = {5};  // L5
-  manual.DrawDegree(ctx, 1, 1, pane.Down, pane.Up);
+  manual.Drawing().DrawDegree(ctx, 1, 1, pane.Down, pane.Up);
   const auto lines = Lines();
   ASSERT_EQ(lines.size(), 2u);  // L1-H3, then the line starts again at H8: H8-L10
   EXPECT_EQ(lines[0].X2, 30);
@@ -117,7 +117,7 @@ TEST_F(DrawTest, PrimaryAndReferenceMakeTwoZigzagsTheReferenceTwiceAsWide) {
 TEST_F(DrawTest, OnlyThePivotsAroundTheVisibleBarsAreDrawn) {
   pane.First = 6;
   pane.Last = 7;
-  manual.DrawDegree(ctx, 1, 1, pane.Down, pane.Up);
+  manual.Drawing().DrawDegree(ctx, 1, 1, pane.Down, pane.Up);
   const auto lines = Lines();
   ASSERT_EQ(lines.size(), 1u);  // L5-H8 crosses the visible bars
   EXPECT_EQ(lines[0].X1, 50);
@@ -125,7 +125,7 @@ TEST_F(DrawTest, OnlyThePivotsAroundTheVisibleBarsAreDrawn) {
   canvas.Entries.clear();
   pane.First = 4;
   pane.Last = 9;
-  manual.DrawDegree(ctx, 1, 1, pane.Down, pane.Up);
+  manual.Drawing().DrawDegree(ctx, 1, 1, pane.Down, pane.Up);
   EXPECT_EQ(Lines().size(), 3u);  // H3-L5, L5-H8, H8-L10
 }
 
@@ -154,9 +154,9 @@ TEST_F(DrawTest, EverySelectedATRDegreeInItsOwnColour) {
   const std::set<vx::TColor> expected = {pane.Up,  pane.Down, 0x000080, 0x00FF00,
                                          0xFF00FF, 0x800080,  0};
   EXPECT_EQ(seen, expected);
-  EXPECT_EQ(atr.GetUpSwingColor(7), 0);
-  EXPECT_EQ(atr.GetDownSwingColor(7), 0);
-  EXPECT_EQ(atr.GetDownSwingColor(2), 0x800000);
+  EXPECT_EQ(atr.Drawing().GetUpSwingColor(7), 0);
+  EXPECT_EQ(atr.Drawing().GetDownSwingColor(7), 0);
+  EXPECT_EQ(atr.Drawing().GetDownSwingColor(2), 0x800000);
 }
 
 }  // namespace

@@ -76,20 +76,20 @@ TEST_F(ManagerTest, NavigationOverThePrimaryPivots) {
   TSwingsManager& m = *manual;
   ASSERT_EQ(Pivots(m, 1), "L1@95 H3@112 L5@96 H8@115 L10@101");
   // A pivot dated exactly at the bar: itself, the one before, the one after.
-  EXPECT_EQ(m.NearestPivotIndex(1, B(3)), 2);
-  EXPECT_EQ(m.PivotIndexBefore(1, B(3)), 1);
-  EXPECT_EQ(m.PivotIndexAfter(1, B(3)), 3);
+  EXPECT_EQ(m.Pivots().NearestPivotIndex(1, B(3)), 2);
+  EXPECT_EQ(m.Pivots().PivotIndexBefore(1, B(3)), 1);
+  EXPECT_EQ(m.Pivots().PivotIndexAfter(1, B(3)), 3);
   // Half way between pivots 2 and 3: the earlier is nearest.
-  EXPECT_EQ(m.NearestPivotIndex(1, B(4)), 2);
-  EXPECT_EQ(m.PivotIndexBefore(1, B(4)), 2);
-  EXPECT_EQ(m.PivotIndexAfter(1, B(4)), 3);
+  EXPECT_EQ(m.Pivots().NearestPivotIndex(1, B(4)), 2);
+  EXPECT_EQ(m.Pivots().PivotIndexBefore(1, B(4)), 2);
+  EXPECT_EQ(m.Pivots().PivotIndexAfter(1, B(4)), 3);
   // Never beyond the ends.
-  EXPECT_EQ(m.PivotIndexBefore(1, B(1)), 1);
-  EXPECT_EQ(m.PivotIndexAfter(1, B(11)), 5);
-  EXPECT_EQ(m.LastPivotIndexBefore(1, B(5)), 2);
-  EXPECT_EQ(m.LastPivotIndexBefore(1, B(1)), 1);
-  EXPECT_EQ(m.FirstPivotIndexAfter(1, B(5)), 4);
-  EXPECT_EQ(m.FirstPivotIndexAfter(1, B(11)), 5);
+  EXPECT_EQ(m.Pivots().PivotIndexBefore(1, B(1)), 1);
+  EXPECT_EQ(m.Pivots().PivotIndexAfter(1, B(11)), 5);
+  EXPECT_EQ(m.Pivots().LastPivotIndexBefore(1, B(5)), 2);
+  EXPECT_EQ(m.Pivots().LastPivotIndexBefore(1, B(1)), 1);
+  EXPECT_EQ(m.Pivots().FirstPivotIndexAfter(1, B(5)), 4);
+  EXPECT_EQ(m.Pivots().FirstPivotIndexAfter(1, B(11)), 5);
 
   int prev = 0, next = 0;
   EXPECT_TRUE(m.GetSwingAtBar(1, 2, prev, next));  // up from L1 to H3
@@ -108,17 +108,17 @@ TEST_F(ManagerTest, NavigationOverThePrimaryPivots) {
   EXPECT_EQ(m.GetPivotBarNoFromEnd(1, 0), 10);
   EXPECT_EQ(m.GetPivotBarNoFromEnd(1, 4), 1);
   EXPECT_EQ(m.GetPivotBarNoFromEnd(1, 5), -1);
-  EXPECT_EQ(m.GetPivotKindFromEnd(1, 1), 'H');
+  EXPECT_EQ(m.Pivots().GetPivotKindFromEnd(1, 1), 'H');
   TPivotRef ref;
   EXPECT_THROW(m.GetPivot(1, 6, ref), std::out_of_range);
   EXPECT_THROW(m.GetPivot(1, 0, ref), std::out_of_range);
 
   TBar bar;
-  ASSERT_TRUE(m.GetPrimaryPivotBarBack(B(6), 1, bar));  // the pivot after the marker
+  ASSERT_TRUE(m.Pivots().GetPrimaryPivotBarBack(B(6), 1, bar));  // the pivot after the marker
   EXPECT_EQ(bar.Number, 8);
-  ASSERT_TRUE(m.GetPrimaryPivotBarBack(B(6), 2, bar));  // the one before it
+  ASSERT_TRUE(m.Pivots().GetPrimaryPivotBarBack(B(6), 2, bar));  // the one before it
   EXPECT_EQ(bar.Number, 5);
-  EXPECT_FALSE(m.GetPrimaryPivotBarBack(B(6), 5, bar));
+  EXPECT_FALSE(m.Pivots().GetPrimaryPivotBarBack(B(6), 5, bar));
 
   // The reference with one pivot: no swing.
   manual->BuildSwings(7, 'D', false, Percent(90));
@@ -136,19 +136,19 @@ TEST_F(ManagerTest, PrimaryPivotQueriesWithoutSuchAPivotLeaveTheRefAlone) {
   ASSERT_TRUE(manual->HasPrimary());
   TPivotRef ref;
   ref.BarNo = 77;
-  EXPECT_NO_THROW(manual->GetNearestPrimaryPivot(B(5), ref));
-  EXPECT_NO_THROW(manual->GetPrimaryPivotBefore(B(5), ref));
-  EXPECT_NO_THROW(manual->GetPrimaryPivotAfter(B(5), ref));
-  EXPECT_NO_THROW(manual->GetFirstPrimaryPivot(ref));
-  EXPECT_NO_THROW(manual->GetLastPrimaryPivot(ref));
+  EXPECT_NO_THROW(manual->Pivots().GetNearestPrimaryPivot(B(5), ref));
+  EXPECT_NO_THROW(manual->Pivots().GetPrimaryPivotBefore(B(5), ref));
+  EXPECT_NO_THROW(manual->Pivots().GetPrimaryPivotAfter(B(5), ref));
+  EXPECT_NO_THROW(manual->Pivots().GetFirstPrimaryPivot(ref));
+  EXPECT_NO_THROW(manual->Pivots().GetLastPrimaryPivot(ref));
   EXPECT_EQ(ref.BarNo, 77);
   // One pivot more than 10000 days from the bar is near no bar.
   file.InsertPivot(TPivot::CreateLow(B(1), false));
   TBar far = B(11);
   far.Date += 10000;
-  EXPECT_NO_THROW(manual->GetNearestPrimaryPivot(far, ref));
+  EXPECT_NO_THROW(manual->Pivots().GetNearestPrimaryPivot(far, ref));
   EXPECT_EQ(ref.BarNo, 77);
-  manual->GetNearestPrimaryPivot(B(11), ref);
+  manual->Pivots().GetNearestPrimaryPivot(B(11), ref);
   EXPECT_EQ(ref.BarNo, 1);
 }
 
@@ -168,57 +168,58 @@ TEST_F(ManagerTest, VisibleRangeAndColours) {
   pane.First = 4;
   pane.Last = 10;
   int first = 0, last = 0;
-  manual->GetVisiblePivotRange(1, false, first, last);
+  manual->Drawing().GetVisiblePivotRange(1, false, first, last);
   EXPECT_EQ(first, 3);
   EXPECT_EQ(last, 5);
-  manual->GetVisiblePivotRange(1, true, first, last);  // the provisional last pivot left out
+  manual->Drawing().GetVisiblePivotRange(1, true, first,
+                                         last);  // the provisional last pivot left out
   EXPECT_EQ(last, 4);
   first = last = 33;
-  manual->GetVisiblePivotRange(9, true, first, last);  // no such degree: untouched
+  manual->Drawing().GetVisiblePivotRange(9, true, first, last);  // no such degree: untouched
   EXPECT_EQ(first, 33);
 
   manual->BuildSwings(7, 'D', false, Percent(12));
-  EXPECT_EQ(manual->GetUpSwingColor(1), pane.Up);
-  EXPECT_EQ(manual->GetDownSwingColor(1), pane.Down);
-  EXPECT_EQ(manual->GetUpSwingColor(2), pane.Reference);
-  EXPECT_EQ(manual->GetDownSwingColor(2), pane.Reference);
+  EXPECT_EQ(manual->Drawing().GetUpSwingColor(1), pane.Up);
+  EXPECT_EQ(manual->Drawing().GetDownSwingColor(1), pane.Down);
+  EXPECT_EQ(manual->Drawing().GetUpSwingColor(2), pane.Reference);
+  EXPECT_EQ(manual->Drawing().GetDownSwingColor(2), pane.Reference);
   TManualSwings bare(nullptr, nullptr, NoServices());
-  EXPECT_EQ(bare.GetUpSwingColor(1), 0);
-  EXPECT_EQ(bare.GetDownSwingColor(2), 0);
-  EXPECT_EQ(bare.GetFirstVisibleBar(), 1);
-  EXPECT_EQ(bare.GetLastVisibleBar(), 1);
+  EXPECT_EQ(bare.Drawing().GetUpSwingColor(1), 0);
+  EXPECT_EQ(bare.Drawing().GetDownSwingColor(2), 0);
+  EXPECT_EQ(bare.Drawing().GetFirstVisibleBar(), 1);
+  EXPECT_EQ(bare.Drawing().GetLastVisibleBar(), 1);
 }
 
 TEST_F(ManagerTest, Measures) {
   int minBars = 0;
   double minPercent = 0;
   // Swings 95-112, 112-96, 96-115 count; 115-101 into the provisional pivot does not.
-  manual->GetSmallestSwing(1, minBars, minPercent);
+  manual->Measures().GetSmallestSwing(1, minBars, minPercent);
   EXPECT_EQ(minBars, 2);
   EXPECT_DOUBLE_EQ(minPercent, 14.29);  // 16 / 112 = 14.2857 %
   manual->BuildSwings(7, 'D', false, Percent(17));
   ASSERT_EQ(manual->GetLastPivotIndex(2), 2);
-  manual->GetSmallestSwing(2, minBars, minPercent);  // two pivots: nothing counted
+  manual->Measures().GetSmallestSwing(2, minBars, minPercent);  // two pivots: nothing counted
   EXPECT_EQ(minBars, 50);
   EXPECT_EQ(minPercent, 50.0);
 
   state.MouseMode = vx::mmSelectSwingToUpdate;
-  EXPECT_NEAR(manual->GetSwingPercentAtDegree(1, 4), 16.0 / 112 * 100, 1e-9);
+  EXPECT_NEAR(manual->Measures().GetSwingPercentAtDegree(1, 4), 16.0 / 112 * 100, 1e-9);
   EXPECT_EQ(state.MouseMode, vx::mmArrow);
-  EXPECT_NEAR(manual->GetSwingPercentAt(true, 6), 19.0 / 96 * 100, 1e-9);
+  EXPECT_NEAR(manual->Measures().GetSwingPercentAt(true, 6), 19.0 / 96 * 100, 1e-9);
 
   // The swing holding bar 9 (H8-L10, 14) over H3-L5 ... counted from the last pivot before it.
   double r1 = -1, r2 = -1;
-  manual->GetLastSwingRatios(1, 9, r1, r2);
+  manual->Measures().GetLastSwingRatios(1, 9, r1, r2);
   EXPECT_NEAR(r1, 14.0 / 19, 1e-6);  // over L5-H8
   EXPECT_NEAR(r2, 14.0 / 16, 1e-6);  // over H3-L5
 
   // Swing L5-H8 over swing H3-L5 from the first pivot at or after bar 9 (L10).
   float price = 0, time = 0;
-  ASSERT_TRUE(manual->GetSwingRatios(B(9), false, false, 2, 1, 3, 2, price, time));
+  ASSERT_TRUE(manual->Measures().GetSwingRatios(B(9), false, false, 2, 1, 3, 2, price, time));
   EXPECT_FLOAT_EQ(price, 19.0f / 16);
   EXPECT_FLOAT_EQ(time, 3.0f / 2);
-  EXPECT_FALSE(manual->GetSwingRatios(B(9), false, false, 9, 1, 3, 2, price, time));
+  EXPECT_FALSE(manual->Measures().GetSwingRatios(B(9), false, false, 9, 1, 3, 2, price, time));
 }
 
 TEST_F(ManagerTest, SwingsWithoutLengthGiveNoInfiniteRatios) {
@@ -232,13 +233,14 @@ TEST_F(ManagerTest, SwingsWithoutLengthGiveNoInfiniteRatios) {
   for (int b : {3, 5, 7}) m.EditPivot('H', true, flatChart->GetBar(b));
   ASSERT_GE(m.GetLastPivotIndex(1), 5);
   double r1 = -1, r2 = -1;
-  m.GetLastSwingRatios(1, 6, r1, r2);
+  m.Measures().GetLastSwingRatios(1, 6, r1, r2);
   EXPECT_EQ(r1, 0);
   EXPECT_EQ(r2, 0);
   float price = -1, time = -1;
-  EXPECT_FALSE(m.GetSwingRatios(flatChart->GetBar(6), false, false, 2, 1, 3, 2, price, time));
+  EXPECT_FALSE(
+      m.Measures().GetSwingRatios(flatChart->GetBar(6), false, false, 2, 1, 3, 2, price, time));
   EXPECT_EQ(price, -1);
-  const double pct = m.GetSwingPercentAtDegree(1, 4);
+  const double pct = m.Measures().GetSwingPercentAtDegree(1, 4);
   EXPECT_TRUE(std::isfinite(pct));
   EXPECT_EQ(pct, 0);
   // A pivot price of 0 as the base.
@@ -249,10 +251,10 @@ TEST_F(ManagerTest, SwingsWithoutLengthGiveNoInfiniteRatios) {
   m.BuildSwings(7, 'D', true, Percent(10));
   m.EditPivot('L', true, zeroChart->GetBar(1));
   m.EditPivot('H', true, zeroChart->GetBar(3));
-  EXPECT_EQ(m.GetSwingPercentAtDegree(1, 2), 0);
+  EXPECT_EQ(m.Measures().GetSwingPercentAtDegree(1, 2), 0);
   int minBars = 0;
   double minPercent = 0;
-  m.GetSmallestSwing(1, minBars, minPercent);
+  m.Measures().GetSmallestSwing(1, minBars, minPercent);
   EXPECT_TRUE(std::isfinite(minPercent));
   m.AttachChart(nullptr);  // the chart made after the manager goes first
 }
@@ -435,10 +437,10 @@ TEST_F(ManagerTest, SavingWithTheUpdateRule) {
   manual->EditPivot('.', true, B(2));
   swingtest::ScriptedNameDialog dialog{services};
   dialog.Answers = {std::string("SWING1")};
-  EXPECT_EQ(manual->SaveAsWithDialog(true), id);
+  EXPECT_EQ(manual->Saving().SaveAsWithDialog(true), id);
   EXPECT_EQ(dialog.AskedFor, std::vector<int32_t>{7});
   EXPECT_EQ(CountSwingFiles(7), 1);
-  EXPECT_EQ(manual->SaveAsWithDialog(true), -1);  // Cancel
+  EXPECT_EQ(manual->Saving().SaveAsWithDialog(true), -1);  // Cancel
 }
 
 TEST_F(ManagerTest, AManagerThatGoesAwayEndsTheUpdateRuleWaitAsCancel) {
@@ -688,7 +690,7 @@ TEST_F(ATRTest, DegreesOfAChartThatLostItsBarsStillAnswer) {
   EXPECT_EQ(ref.Price, before.Price);
   int32_t minBars = 0;
   double minPercent = 0;
-  EXPECT_NO_THROW(m->GetSmallestSwing(1, minBars, minPercent));
+  EXPECT_NO_THROW(m->Measures().GetSmallestSwing(1, minBars, minPercent));
   EXPECT_LT(minBars, 50);
 }
 

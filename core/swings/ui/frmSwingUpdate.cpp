@@ -132,7 +132,7 @@ bool TfrmSwingUpdate::eventFilter(QObject* watched, QEvent* event) {
 void TfrmSwingUpdate::PickSwingAtBar(int32_t barNo) {
   if (!manager_) return;
   // The size of the primary swing holding the bar; the manager's answer ends the mode too.
-  edtPercent->setValue(manager_->GetSwingPercentAt(true, barNo));
+  edtPercent->setValue(manager_->Measures().GetSwingPercentAt(true, barNo));
   EndPick();
 }
 

@@ -191,13 +191,13 @@ void TNewSwingsForm::ChooseSide(bool primary) {
 void TNewSwingsForm::SaveClick() {
   TSwingsManager& swings = *window_.ChartBox->Swings;
   if (model_->IsPrimary) {
-    swings.SetPrimaryUpdateMinBars(model_->CurrentMinBars);
-    swings.SetPrimaryUpdatePercent(model_->CurrentPercent);
+    swings.Saving().SetPrimaryUpdateMinBars(model_->CurrentMinBars);
+    swings.Saving().SetPrimaryUpdatePercent(model_->CurrentPercent);
   } else {
-    swings.SetReferenceUpdateMinBars(model_->CurrentMinBars);
-    swings.SetReferenceUpdatePercent(model_->CurrentPercent);
+    swings.Saving().SetReferenceUpdateMinBars(model_->CurrentMinBars);
+    swings.Saving().SetReferenceUpdatePercent(model_->CurrentPercent);
   }
-  swings.SaveAsWithDialog(model_->IsPrimary);
+  swings.Saving().SaveAsWithDialog(model_->IsPrimary);
   window_.Host().ShowSwingFiles();
 }
 

@@ -188,7 +188,7 @@ void TfrmAnnDates::showEvent(QShowEvent* event) {
   setWindowTitle(Q("Anniversary Statistics - " + swings_.GetPrimaryName() + " - [" +
                    (chart_ ? chart_->GetName() : std::string()) + "]"));
   try {
-    list_ = swings_.CreatePivotInfoList(0, false);
+    list_ = swings_.Measures().CreatePivotInfoList(0, false);
     FillTable(true);
     Recompute();
   } catch (const std::exception&) {

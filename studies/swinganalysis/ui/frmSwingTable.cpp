@@ -146,7 +146,7 @@ TfrmSwingTable::TfrmSwingTable(TSwingsManager& swings, const TChart* chart, QWid
   connect(cmdClose, &QPushButton::clicked, this, &QDialog::accept);
   connect(cmdHelp, &QPushButton::clicked, this, [] { ShowHelpContext(kSwingTableHelp); });
 
-  list_ = swings_.CreatePivotInfoList(0, true);
+  list_ = swings_.Measures().CreatePivotInfoList(0, true);
   FillTable();
   // Wide enough at its own size for every column of the table whole.
   resize(std::max(width(), TableWidth() + 48), height());
@@ -339,7 +339,7 @@ int TfrmSwingTable::PivotCount() const { return list_ ? list_->Count() : 0; }
 
 void TfrmSwingTable::SetChoice(int choice) {
   choice_ = choice;
-  list_ = swings_.CreatePivotInfoList(choice, true);
+  list_ = swings_.Measures().CreatePivotInfoList(choice, true);
   if (PivotCount() == 0) ovcNotebook->setCurrentIndex(0);
   RefreshPage(ovcNotebook->currentIndex());
 }

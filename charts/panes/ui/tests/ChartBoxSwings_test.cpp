@@ -145,11 +145,11 @@ TEST_F(SwingOpsTest, CancellingSwingUpdatesLeavesTheAutomaticSwings) {
   // The proposals: the smallest swings of both degrees; the reference fields shown.
   int32_t bars;
   double percent;
-  before->GetSmallestSwing(1, bars, percent);
+  before->Measures().GetSmallestSwing(1, bars, percent);
   EXPECT_EQ(dialog.Asked[0].PrimaryMinBars, bars);
   EXPECT_EQ(dialog.Asked[0].PrimaryMinPercent, percent);
   EXPECT_TRUE(dialog.Asked[0].ReferenceVisible);
-  before->GetSmallestSwing(3, bars, percent);
+  before->Measures().GetSmallestSwing(3, bars, percent);
   EXPECT_EQ(dialog.Asked[0].ReferenceMinBars, bars);
   EXPECT_EQ(box->Swings.get(), before);
   EXPECT_TRUE(box->IsATRSwings());
@@ -231,7 +231,7 @@ TEST_F(SwingOpsTest, ACopyThatCannotBeLoadedBackFailsAndLeavesTheAutomaticSwings
   for (const bool loseReference : {false, true}) {
     SCOPED_TRACE(loseReference ? "reference lost" : "primary lost");
     Load("DegreeCount=3\nPrimary=1\nReference=3\n");
-    auto made = std::make_unique<LostCopyATR>(box.get(), &box->State, services);
+    auto made = std::make_unique<LostCopyATR>(&box->SwingsPane, &box->State, services);
     LostCopyATR* atr = made.get();
     atr->LoseReference = loseReference;
     box->Swings = std::move(made);
@@ -281,7 +281,7 @@ TEST_F(SwingOpsTest, OpeningAndClosingFiles) {
   // Back to automatic swings; the same kind twice keeps the manager.
   TATRSwings& atr = box->UseATRSwings();
   EXPECT_TRUE(box->IsATRSwings());
-  EXPECT_EQ(&box->ATRSwings(), &atr);
+  EXPECT_EQ(&box->SwingEdits.ATRSwings(), &atr);
   EXPECT_TRUE(box->HasPrimarySwings());
   EXPECT_EQ(atr.GetChart(), chart);
   box->HotPivots = true;
@@ -307,13 +307,14 @@ TEST_F(SwingOpsTest, EditPivotAtTheMarker) {
   box->MarkerBar = between;
   box->EditPivotAtMarker('H', true);
   TPivotRef ref;
-  box->Swings->GetPivot(1, box->Swings->NearestPivotIndex(1, chart->GetBar(between)), ref);
+  box->Swings->GetPivot(1, box->Swings->Pivots().NearestPivotIndex(1, chart->GetBar(between)), ref);
   EXPECT_EQ(ref.BarNo, between);
   EXPECT_EQ(ref.Kind, 'H');
   EXPECT_EQ(ref.Price, chart->GetBar(between).High);
   box->MarkerBar = between + 1;
   box->EditPivotAtMarker('l', true);
-  box->Swings->GetPivot(1, box->Swings->NearestPivotIndex(1, chart->GetBar(between + 1)), ref);
+  box->Swings->GetPivot(1, box->Swings->Pivots().NearestPivotIndex(1, chart->GetBar(between + 1)),
+                        ref);
   EXPECT_EQ(ref.BarNo, between + 1);
   EXPECT_EQ(ref.Kind, 'L');
   EXPECT_EQ(dialog.Asked.size(), 1u);
@@ -353,14 +354,14 @@ TEST_F(SwingOpsTest, PivotLabelsAddedTwiceUseOneBarLabelGroup) {
     box->Swings->GetPivot(1, int32_t(i + 1), ref);
     if (ref.IsLow()) ++lows;
   }
-  box->AddPivotLabels(true, false);
+  box->SwingEdits.AddPivotLabels(true, false);
   ASSERT_EQ(box->RootSet().Count(), 1);
   TBarLabelSet* labels = box->RootSet().FindBarLabelSet();
   ASSERT_NE(labels, nullptr);
   EXPECT_EQ(labels->Count(), lows);
   for (int i = 0; i < labels->Count(); ++i)
     EXPECT_EQ(labels->GetItem(i)->LabelType, ltBarLabelBelow);
-  box->AddPivotLabels(true, true);
+  box->SwingEdits.AddPivotLabels(true, true);
   EXPECT_EQ(box->RootSet().Count(), 1);
   EXPECT_EQ(box->RootSet().FindBarLabelSet(), labels);
   EXPECT_EQ(labels->Count(), lows + int(pivots.size()));

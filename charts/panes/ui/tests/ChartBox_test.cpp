@@ -284,7 +284,7 @@ TEST_F(PaneFixture, OpenChartMessagesAndLoading) {
   EXPECT_EQ(box.HotBar, 1);
   EXPECT_EQ(requests.back().Options.MaxBars, 500);
   EXPECT_EQ(requests.back().Options.LoadMode, 1);
-  EXPECT_EQ(box.LoadFromDate(45300), 0);
+  EXPECT_EQ(box.Loading.LoadFromDate(45300), 0);
   EXPECT_EQ(requests.back().Options.LoadMode, 2);
   EXPECT_EQ(requests.back().Options.StartDate, 45300);
 

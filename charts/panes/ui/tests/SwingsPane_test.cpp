@@ -168,11 +168,11 @@ TEST_F(SwingsPaneTest, NewBarsRebuildTheDegreesAndTrimTheFiles) {
   }
   box->AfterBarsChanged();
   TPivotRef last;
-  box->Swings->GetLastPrimaryPivot(last);
+  box->Swings->Pivots().GetLastPrimaryPivot(last);
   EXPECT_GT(last.BarNo, before);
 
   // A manual file with pivots past the loaded bars keeps them aside from the loaded ones.
-  auto manual = std::make_unique<TManualSwings>(box.get(), &box->State, services);
+  auto manual = std::make_unique<TManualSwings>(&box->SwingsPane, &box->State, services);
   manual->AttachChart(chart);
   TSwingParams p;
   p.SwingPct = 5;
@@ -184,7 +184,7 @@ TEST_F(SwingsPaneTest, NewBarsRebuildTheDegreesAndTrimTheFiles) {
   for (int i = 0; i < 30; ++i) chart->DeleteLastBar();
   box->AfterBarsChanged();
   TPivotRef ref;
-  box->Swings->GetLastPrimaryPivot(ref);
+  box->Swings->Pivots().GetLastPrimaryPivot(ref);
   EXPECT_LE(ref.Bar.Date, chart->GetLastRealBar().Date);
   EXPECT_LT(box->Swings->GetLastPivotIndex(1), all);
   EXPECT_EQ(box->IsPrimaryModified(), modified);  // trimming changes nothing stored

@@ -66,7 +66,7 @@ struct DemoFib : DemoMainWindow {
   };
   Pivot PivotAt(int index) {
     TPivotRef ref;
-    Pane()->Swings->GetPrimaryPivot(index, ref);
+    Pane()->Swings->Pivots().GetPrimaryPivot(index, ref);
     return {ref.BarNo, ref.Kind, ref.Kind == 'H' ? ref.Bar.High : ref.Bar.Low};
   }
   void ClickAt(const Pivot& p) {
@@ -84,7 +84,7 @@ TEST_F(DemoFib, LevelsByClicksAndTheEndOfWave3KeptByAWorkspace) {
   Pane()->View.SetRange(real - 219, real);
   Chart()->SetupAutoSwings(false);
   ASSERT_TRUE(Pane()->HasPrimarySwings());
-  const int last = Pane()->Swings->GetLastPrimaryPivotIndex();
+  const int last = Pane()->Swings->Pivots().GetLastPrimaryPivotIndex();
   ASSERT_GE(last, 8);
   Chart()->RepaintChart();
 

@@ -136,7 +136,7 @@ TEST(ZoneWindowsWholeChart, PriceDetailListsHighProjectionsHighestFirstAndPrints
   // A high pivot to project from.
   TPivotRef ref;
   int highAt = static_cast<int>(bars.size()) - 2;
-  demo.Pane().Swings->GetPrimaryPivot(highAt + 1, ref);
+  demo.Pane().Swings->Pivots().GetPrimaryPivot(highAt + 1, ref);
   if (ref.Kind != 'H') --highAt;
   demo.MarkerAt(bars[std::size_t(highAt)]);
   demo.win->ShowPriceRhythmZones();

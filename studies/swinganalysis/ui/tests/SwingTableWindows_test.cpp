@@ -256,7 +256,7 @@ TEST(AnniversaryWindow, SavedSwingFilesGiveTheSamePivotsAfterARestart) {
     ASSERT_GT(primary, 0);
     ASSERT_GT(reference, 0);
     const std::vector<int> pivots = before.ChartBox->PrimaryPivotBars();
-    const int counted = swings.CreatePivotInfoList(0, false)->Count();
+    const int counted = swings.Measures().CreatePivotInfoList(0, false)->Count();
     EXPECT_EQ(std::count(pivots.begin(), pivots.end(), 110), 1) << "the top is a pivot";
 
     TChartChildWindow again(&demo.host);
@@ -267,7 +267,7 @@ TEST(AnniversaryWindow, SavedSwingFilesGiveTheSamePivotsAfterARestart) {
     loaded.LoadScenario(0, primary, reference);
     ASSERT_TRUE(loaded.HasPrimary());
     EXPECT_EQ(again.ChartBox->PrimaryPivotBars(), pivots);
-    EXPECT_EQ(loaded.CreatePivotInfoList(0, false)->Count(), counted);
+    EXPECT_EQ(loaded.Measures().CreatePivotInfoList(0, false)->Count(), counted);
   }
 }
 
