@@ -7,8 +7,8 @@
 
 #include "core/settings/Folders.h"
 #include "core/settings/Vxini.h"
-#include "marketdata/src/readers/TextFormats.h"
-#include "marketdata/src/readers/TextKeys.h"
+#include "marketdata/include/TextFormats.h"
+#include "marketdata/include/TextKeys.h"
 #include "platform/fs/AtomicFile.h"
 #include "portfolio/PortfolioSettings.h"
 

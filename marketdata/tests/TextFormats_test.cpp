@@ -3,9 +3,9 @@
 #include <cstring>
 #include <string>
 
+#include "marketdata/include/TextFormats.h"
+#include "marketdata/include/TextKeys.h"
 #include "marketdata/tests/TextFixtures.h"
-#include "marketdata/src/readers/TextFormats.h"
-#include "marketdata/src/readers/TextKeys.h"
 
 namespace vx {
 

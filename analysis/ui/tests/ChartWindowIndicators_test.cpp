@@ -16,6 +16,8 @@
 
 #include "core/swings/AtrSeries.h"
 #include "charts/panes/ui/VxChartBox.h"
+#include "charts/window/ui/ChartWorkspaceXml.h"
+#include "charts/window/ui/ChartIndicatorPanes.h"
 #include "charts/window/ui/ChartChildWindow.h"
 #include "charts/window/ui/ChartMenus.h"
 #include "core/settings/Folders.h"
@@ -132,7 +134,7 @@ TEST_F(ChartWindowIndicators, AWorkspacesPanesAndOverlaysReadBackEqual) {
   }();
   auto first = Open();
   first->TimeStudyManager->ReadXml(saved.first_child().child("timeStudies"));
-  first->ReadOverlayIndicators(saved.first_child().child("indicators"));
+  first->IndicatorPanes().ReadOverlayIndicators(saved.first_child().child("indicators"));
   TTimeStudyManager& panes = *first->TimeStudyManager;
   ASSERT_EQ(panes.PaneCount(), 4);
   EXPECT_TRUE(prompt.Messages.empty());
@@ -164,7 +166,7 @@ TEST_F(ChartWindowIndicators, AWorkspacesPanesAndOverlaysReadBackEqual) {
 
   pugi::xml_document one;
   pugi::xml_node chart1 = one.append_child("chart");
-  first->WriteXmlChildren(chart1);
+  first->WorkspaceXml().WriteXmlChildren(chart1);
   const std::string studies = Text(chart1.child("timeStudies"));
   const std::string overlays = Text(chart1.child("indicators"));
   std::vector<std::string> kinds;
@@ -180,7 +182,7 @@ TEST_F(ChartWindowIndicators, AWorkspacesPanesAndOverlaysReadBackEqual) {
   ASSERT_TRUE(second->LoadChartFromXml(chart1, false, symbol));
   pugi::xml_document two;
   pugi::xml_node chart2 = two.append_child("chart");
-  second->WriteXmlChildren(chart2);
+  second->WorkspaceXml().WriteXmlChildren(chart2);
   EXPECT_EQ(Text(chart2.child("timeStudies")), studies);
   EXPECT_EQ(Text(chart2.child("indicators")), overlays);
   EXPECT_TRUE(second->TimeStudyManager->IsTabbed());
@@ -198,7 +200,7 @@ TEST_F(ChartWindowIndicators, ATenthPaneAndAFailingIndicatorStopOnlyThemselves) 
   ASSERT_EQ(prompt.Messages.size(), 1u);
   EXPECT_EQ(prompt.Messages[0].Text,
             "Unable to open a new window. Close an existing time study window and try again.");
-  win->RemoveAllPanes();
+  win->IndicatorPanes().RemoveAllPanes();
 
   // A histogram whose table cannot be read closes its pane alone.
   const std::string table = GetTablePath("HISTGRMS.cds");
@@ -237,7 +239,7 @@ TEST_F(ChartWindowIndicators, TheMenusOpenTheDialogsForTheirPanes) {
   // The pane menu's properties item reopens it on the pane; Cancel puts the pane back.
   TVxTimeStudyBox* pane = win->TimeStudyManager->Pane(0);
   TVxAnalysis* before = pane->Analysis.get();
-  win->TimeStudyPopUpMenuPopup(pane);
+  win->IndicatorPanes().TimeStudyPopUpMenuPopup(pane);
   EXPECT_TRUE(win->Menus().Item(TChartCmd::PaneProperties)->isEnabled());
   // The menus as a person sees them, kept in the tests' picture folder.
   {
@@ -263,7 +265,7 @@ TEST_F(ChartWindowIndicators, TheMenusOpenTheDialogsForTheirPanes) {
   EXPECT_EQ(win->TimeStudyManager->PaneCount(), 1);
 
   // The pane menu's HVR item opens the HVR dialog for its own pane; Cancel keeps the RSI.
-  win->TimeStudyPopUpMenuPopup(pane);
+  win->IndicatorPanes().TimeStudyPopUpMenuPopup(pane);
   modal.Steps.push_back([&](QDialog& d) {
     EXPECT_EQ(d.windowTitle(), "Historical Volatility Ratio");
     EXPECT_NE(dynamic_cast<TTiHVRAnalysis*>(pane->Analysis.get()), nullptr);
@@ -299,17 +301,17 @@ TEST_F(ChartWindowIndicators, ATemplateAddsItsPanesItsLayoutAndItsOverlays) {
                 R"(signal="5"/></timeStudies><indicators><ma drawLine1="1" length1="21"/>)"
                 R"(</indicators></chart>)");
   from->TimeStudyManager->ReadXml(d.first_child().child("timeStudies"));
-  from->ReadOverlayIndicators(d.first_child().child("indicators"));
-  from->SetPanesTabbed();
+  from->IndicatorPanes().ReadOverlayIndicators(d.first_child().child("indicators"));
+  from->IndicatorPanes().SetPanesTabbed();
   const std::string file = RootPath("templates/two-panes.tpl");
-  ASSERT_TRUE(from->SaveTemplateXml(file));
+  ASSERT_TRUE(from->WorkspaceXml().SaveTemplateXml(file));
 
   auto to = Open();
   to->SetPanesStacked();
   pugi::xml_document open;
   open.load_string(R"(<timeStudies><vol/></timeStudies>)");
   to->TimeStudyManager->ReadXml(open.first_child());
-  ASSERT_TRUE(to->LoadTemplate(file));
+  ASSERT_TRUE(to->WorkspaceXml().LoadTemplate(file));
   ASSERT_EQ(to->TimeStudyManager->PaneCount(), 3);  // added to the open one
   EXPECT_NE(dynamic_cast<TTiVOLAnalysis*>(to->TimeStudyManager->Pane(0)->Analysis.get()), nullptr);
   EXPECT_NE(dynamic_cast<TTiRSIAnalysis*>(to->TimeStudyManager->Pane(1)->Analysis.get()), nullptr);

@@ -23,6 +23,7 @@
 #include "charts/panes/ui/PriceAxes.h"
 #include "charts/shell/ui/ScreenManager.h"
 #include "charts/shell/ui/VexorMainForm.h"
+#include "charts/window/ui/ChartWorkspaceXml.h"
 #include "charts/window/ui/ChartChildWindow.h"
 #include "charts/workspaces/WorkspaceBuilders.h"
 #include "charts/workspaces/WorkspaceFile.h"
@@ -238,7 +239,7 @@ TEST_F(WorkspaceBytes, TemplateAndBothBuilders) {
     if (w->WindowId == "102") second = w;
   ASSERT_NE(second, nullptr);
   const std::string tpl = GetTemplatesFolder() + "/Panes.tpl";
-  ASSERT_TRUE(second->SaveTemplateXml(tpl));
+  ASSERT_TRUE(second->WorkspaceXml().SaveTemplateXml(tpl));
   CloseAll();
   ExpectKeptBytes("Panes.tpl", tpl);
 

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QToolButton>
 
+#include "charts/window/ui/ChartDataFeed.h"
 #include "charts/panes/ui/VxChartBox.h"
 #include "charts/window/ui/ChartChildWindow.h"
 #include "core/live/ui/QuoteStatusWindow.h"

@@ -362,10 +362,12 @@ void TMainCommands::InstallSwingStudyCommands() {
     });
     On(TCmd::CompareTwoSwings, [this, swings] {
       main_.EndCurrentTool();
-      swings->ShowCompareSwings(main_);
+      swings->ShowCompareSwings(main_, main_.ToolFormHost(), main_.ScreenManager());
     });
     SetDeleteSwingsDialog([this, swings] { swings->RunDeleteSwingFiles(&main_); });
-    SetWaveScanFactory([swings](TVexorMainForm& main) { return swings->CreateWaveScan(main); });
+    SetWaveScanFactory([swings](TVexorMainForm& main) {
+      return swings->CreateWaveScan(main, main.ScreenManager(), main.Services());
+    });
   }
 }
 

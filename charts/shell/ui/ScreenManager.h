@@ -3,7 +3,9 @@
 // tab per window, saves and reads workspace files ("*.vxw"), asks before a modified workspace
 // closes, flips through the workspaces of a group folder, shows the workspace in the main
 // window's caption, tiles the windows, prints the active chart and forwards the main window's
-// commands to the active chart window or to every one.
+// commands to the active chart window or to every one. The tabs, the opening of windows, the
+// workspace document, the tiling and the printing are its parts; it answers the windows and
+// the other subsystems and forwards to them.
 #pragma once
 
 #include <QRect>
@@ -13,30 +15,30 @@
 #include <vector>
 
 #include "charts/live/QuoteListModel.h"
+#include "charts/shell/ui/CurrentWorkspace.h"
+#include "charts/shell/ui/PrintCommands.h"
+#include "charts/shell/ui/WindowOpener.h"
+#include "charts/shell/ui/WindowTabs.h"
+#include "charts/shell/ui/WindowTiling.h"
+#include "charts/window/ui/OpenCharts.h"
 #include "charts/window/ui/ShellHost.h"
 #include "charts/workspaces/WorkspaceBuilders.h"
 
-class QPrinter;
 class QTabBar;
 namespace vx {
 
 class TBar;
 class TChart;
-class TManageWorkspacesForm;
-struct TWorkspaceDocument;
-struct TWorkspaceWindow;
-
-}  // namespace vx
-
-namespace vx {
-
 class TChartChildWindow;
-class TVxMDIBaseForm;
+class TManageWorkspacesForm;
 class TVexorMainForm;
+class TVxMDIBaseForm;
+struct TWorkspaceWindow;
 
 class TScreenManager : public IScreenManager,
                        public IQuoteListHost,
-                       public TWorkspaceGroupChooser {
+                       public TWorkspaceGroupChooser,
+                       public IOpenCharts {
  public:
   // Reads [Workspace] "Last bar display" and "Flipping" of VX.INI.
   TScreenManager(TVexorMainForm& main, QTabBar& tabs);
@@ -44,26 +46,29 @@ class TScreenManager : public IScreenManager,
   TScreenManager(const TScreenManager&) = delete;
   TScreenManager& operator=(const TScreenManager&) = delete;
 
+  // The workspace document: its file, what the last read showed.
+  TCurrentWorkspace& Workspace() { return workspace_; }
+
   // ---- State ----
-  void ClearWorkspaceName();
+  void ClearWorkspaceName() { workspace_.ClearName(); }
   bool HasWindows() const;
-  bool HasWorkspaceFile() const { return !workspaceFile_.empty(); }
-  const std::string& WorkspaceFile() const { return workspaceFile_; }
-  const std::string& GroupName() const { return groupName_; }
-  void UpdateCaption();
+  bool HasWorkspaceFile() const { return workspace_.HasFile(); }
+  const std::string& WorkspaceFile() const { return workspace_.File(); }
+  void UpdateCaption() { workspace_.UpdateCaption(); }
   void UpdateMainCommands() override;
 
   // ---- Tabs (each holds its window's FormId) ----
-  void AddWindowTab(TVxMDIBaseForm& window);
-  void SelectWindowTab(TVxMDIBaseForm& window);
-  // The tab shows the window's caption again.
-  void UpdateWindowTab(TVxMDIBaseForm& window);
-  void RemoveWindowTab(TVxMDIBaseForm& window);
-  TVxMDIBaseForm* FindWindowByHandle(uint64_t handle) const;
-  void BringWindowToFront(uint64_t handle);
-  void SetWindowTitle(uint64_t handle, const std::string& title);
-  // The windows in the order of their tabs.
-  std::vector<TVxMDIBaseForm*> TabWindows() const;
+  void AddWindowTab(TVxMDIBaseForm& window) { tabs_.Add(window); }
+  void SelectWindowTab(TVxMDIBaseForm& window) { tabs_.Select(window); }
+  // Also refreshes the main window's commands and its chart buttons.
+  void RemoveWindowTab(TVxMDIBaseForm& window) { tabs_.Remove(window); }
+  TVxMDIBaseForm* FindWindowByHandle(uint64_t handle) const {
+    return tabs_.FindWindowByHandle(handle);
+  }
+  void BringWindowToFront(uint64_t handle) { tabs_.BringWindowToFront(handle); }
+  void SetWindowTitle(uint64_t handle, const std::string& title) {
+    tabs_.SetWindowTitle(handle, title);
+  }
 
   // What a window asks of its manager.
   void SelectTab(TVxMDIBaseForm& window) override { SelectWindowTab(window); }
@@ -71,56 +76,57 @@ class TScreenManager : public IScreenManager,
   void ApplyLastBarDisplay() override;
 
   // ---- Opening windows ----
-  void OpenChartDialog() override;
-  bool OpenLiveChart(const std::string& symbol, const std::string& interval, bool allSessions);
-  bool OpenChartNumber(int chartNumber, int degree);
-  bool OpenChartFromDocument(const TWorkspaceWindow& element, bool liveAllowed);
+  void OpenChartDialog() override { opener_.OpenChartDialog(); }
+  bool OpenLiveChart(const std::string& symbol, const std::string& interval, bool allSessions) {
+    return opener_.OpenLiveChart(symbol, interval, allSessions);
+  }
+  bool OpenChartNumber(int chartNumber, int degree) override {
+    return opener_.OpenChartNumber(chartNumber, degree);
+  }
   // Closes the window when one is open (nullptr), else opens one and gives it a tab.
-  TVxMDIBaseForm* ToggleAlertWindow();
-  TVxMDIBaseForm* ToggleQuoteListWindow();
+  TVxMDIBaseForm* ToggleAlertWindow() { return opener_.ToggleAlertWindow(); }
+  TVxMDIBaseForm* ToggleQuoteListWindow() { return opener_.ToggleQuoteListWindow(); }
 
   // ---- Workspace files and commands ----
   // Writes the workspace to the file (atomically). On success the file becomes the workspace's
   // and VX.INI [Open] DefaultWorkspace; a failure throws std::exception and changes neither.
-  void SaveWorkspace(const std::string& fileName);
-  // The workspace as it stands: its windows in the order of their tabs.
-  TWorkspaceDocument WorkspaceDocument();
+  void SaveWorkspace(const std::string& fileName) { workspace_.Save(fileName); }
   // Reads the workspace file; true when it was read, and the file is then the workspace's
   // (kept as an absolute path). A missing or unparsable file leaves the workspace as it is.
-  bool OpenWorkspace(const std::string& fileName, bool liveAllowed);
-  void ReadWorkspace(const TWorkspaceDocument& doc, bool liveAllowed);
-  void SaveWorkspaceCommand() override;
-  void SaveWorkspaceAs() override;
-  void NewWorkspace() override;
-  void OpenWorkspaceDialog() override;
+  bool OpenWorkspace(const std::string& fileName, bool liveAllowed) {
+    return workspace_.Open(fileName, liveAllowed);
+  }
+  void SaveWorkspaceCommand() override { workspace_.SaveCommand(); }
+  void SaveWorkspaceAs() override { workspace_.SaveAs(); }
+  void NewWorkspace() override { workspace_.New(); }
+  void OpenWorkspaceDialog() override { workspace_.OpenDialog(); }
   std::unique_ptr<TManageWorkspacesForm> CreateWorkspaceDialog();
   // The workspace dialog in groups mode; on OK the folder its list shows, else empty.
-  bool ChooseGroupFolder(std::string& folder);
+  bool ChooseGroupFolder(std::string& folder) { return workspace_.ChooseGroupFolder(folder); }
   // The same for the workspace builders.
   std::string ChooseGroupFolder() override;
-  void DeleteWorkspaceDialog();
+  void DeleteWorkspaceDialog() { workspace_.DeleteDialog(); }
   // Asks to save a modified workspace, then closes every window; false when the user cancels
   // (the main window then stays open).
-  bool CloseWorkspace();
-  bool QuerySaveModified();
-  bool IsWorkspaceModified() const;
-  bool HasUnsavedSwings() const;
-  bool ConfirmSaveWithUnsavedSwings();
-  void OpenDefaultWorkspace(bool liveAllowed);
+  bool CloseWorkspace() { return workspace_.Close(); }
+  bool QuerySaveModified() { return workspace_.QuerySaveModified(); }
+  bool IsWorkspaceModified() const { return workspace_.IsModified(); }
+  bool HasUnsavedSwings() const { return workspace_.HasUnsavedSwings(); }
+  bool ConfirmSaveWithUnsavedSwings() { return workspace_.ConfirmSaveWithUnsavedSwings(); }
+  void OpenDefaultWorkspace(bool liveAllowed) { workspace_.OpenDefault(liveAllowed); }
 
   // ---- Flipping ----
-  bool FlippingEnabled() const { return flipping_; }
-  void EnableFlipping();
-  void DisableFlipping();
-  void FlipNext() { FlipWorkspace(true); }
-  void FlipPrevious() { FlipWorkspace(false); }
-  void FlipWorkspace(bool forward);
+  bool FlippingEnabled() const { return workspace_.FlippingEnabled(); }
+  void EnableFlipping() { workspace_.EnableFlipping(); }
+  void DisableFlipping() { workspace_.DisableFlipping(); }
+  void FlipNext() { workspace_.Flip(true); }
+  void FlipPrevious() { workspace_.Flip(false); }
 
   bool CanBackup(std::string& message) const;
 
   // ---- Queries of other subsystems ----
   void ListCharts(std::vector<TChart*>& list) const;
-  void BringChartToFront(const TChart* chart);
+  void BringChartToFront(const TChart* chart) override;
   // A feed bar offered to every chart window; true when one took it, else the reason a chart of
   // its key refused it (empty when none is its chart) in Refusal.
   bool RouteLiveBar(const std::string& symbolKey, const TBar& bar, std::string* refusal = nullptr);
@@ -146,7 +152,9 @@ class TScreenManager : public IScreenManager,
 
   // ---- Commands forwarded to the active chart window (or to every one) ----
   TChartChildWindow* ActiveChart() const;
-  std::vector<TChartChildWindow*> ChartWindows() const;
+  std::vector<TChartChildWindow*> ChartWindows() const override;
+  // The main window's active price pane.
+  TVxChartBox* ActiveChartBox() const override;
   void RelayoutActiveChart();
   void RefitActiveChart();
   void PaintActiveChart();
@@ -172,48 +180,25 @@ class TScreenManager : public IScreenManager,
   void UpdateAllCharts();
 
   // ---- Tiling and printing ----
-  QRect GetWorkArea() const;
-  void TileGrid();
-  void TileStandard();
-  void Cascade();
-  void ArrangeIcons();
-  void PrintActiveChart();
-  // "&Print Chart..." (nothing without an active chart): the printer's orientation from VX.INI
-  // [Print] "Orientation" (0 portrait, 1 landscape), the print dialog, the orientation written
-  // back on OK, then the print.
-  void PrintChartCommand();
-  // "Print Set&up...": the same orientation read, the printer set-up dialog, the same write.
-  void PrintSetupCommand();
+  QRect GetWorkArea() const { return tiling_.GetWorkArea(); }
+  void TileGrid() { tiling_.TileGrid(); }
+  void TileStandard() { tiling_.TileStandard(); }
+  void Cascade() { tiling_.Cascade(); }
+  void ArrangeIcons() { tiling_.ArrangeIcons(); }
+  void PrintActiveChart() { printing_.PrintActiveChart(); }
+  void PrintChartCommand() { printing_.PrintChartCommand(); }
+  void PrintSetupCommand() { printing_.PrintSetupCommand(); }
   // The bar list of the active price pane ("&View Bars").
   void ViewBarsOfActiveChart();
 
-  // What the last workspace read showed: the progress form's maximum and its steps (-1 when
-  // it had no progress form).
-  int LastProgressMax = -1, LastProgressSteps = -1;
-
  private:
-  TChartChildWindow* NewChartWindow();
-  // Puts a window into the document area and gives it this manager.
-  void Adopt(TVxMDIBaseForm& window);
-  void CloseWindow(TVxMDIBaseForm& window);
-  template <class T>
-  T* FindWindowOf() const;
-  template <class T>
-  TVxMDIBaseForm* ToggleWindow();
-  void ReadPrintMargins(bool landscape, int& l, int& t, int& r, int& b) const;
-
   TVexorMainForm& main_;
-  QTabBar& tabs_;
-  std::string workspaceFile_;
-  // The file the last flip chose when it could not be read: the next flip goes on from it.
-  std::string flipFile_;
-  bool flipping_ = false;
   bool lastBarDisplay_ = true;
-  std::string groupName_;
-  bool flipInProgress_ = false;
+  TWindowTabs tabs_;
+  TWindowOpener opener_;
+  TCurrentWorkspace workspace_;
+  TWindowTiling tiling_;
+  TPrintCommands printing_;
 };
-
-// The program's printer: the one the print set-up chooses and the print commands use.
-QPrinter& CurrentPrinter();
 
 }  // namespace vx

@@ -17,10 +17,12 @@ namespace vx {
 
 class IAnalysisPane;
 class IAnalysisView;
+class IOpenCharts;
+class IToolFormHost;
 class TChartChildWindow;
-class TVexorMainForm;
 class TVxAnalysis;
 class TVxChartBox;
+struct TServices;
 
 // A price or time rhythm zone window: attached to a chart window (and for the time zones an
 // indicator pane), shown without being modal.
@@ -62,16 +64,19 @@ class IChartSwingWindows {
   // the price pane, modal.
   virtual void RunSwingTable(QWidget* owner, TVxChartBox& box) = 0;
   virtual void RunAnniversaryStatistics(QWidget* owner, TVxChartBox& box) = 0;
-  // "Compare Two Swings": the tool window shown over the main window; the bars picked on the
-  // active chart in mouse mode 4 go to it.
-  virtual void ShowCompareSwings(TVexorMainForm& main) = 0;
+  // "Compare Two Swings": the tool window shown over the owner (the main window), in the owner's
+  // floating-tool mode (Tools); it measures the swings of the active price pane of Charts, and
+  // the bars picked on it in mouse mode 4 go to it.
+  virtual void ShowCompareSwings(QWidget& owner, IToolFormHost* tools, IOpenCharts& charts) = 0;
   virtual void SelectSwingAtBar(int bar) = 0;
   // The compare-two-swings window is closed.
   virtual void CloseCompareSwings() = 0;
   // "Delete Swing File...", modal.
   virtual void RunDeleteSwingFiles(QWidget* owner) = 0;
-  // The end-of-wave scan window; the main window makes it once and owns it.
-  virtual QWidget* CreateWaveScan(TVexorMainForm& main) = 0;
+  // The end-of-wave scan window over the open charts; the main window (Owner) makes it once and
+  // owns it.
+  virtual QWidget* CreateWaveScan(QWidget& owner, IOpenCharts& charts,
+                                  const TServices& services) = 0;
 };
 
 extern const char* const kLoadPrimarySwingFileCaption;    // "Load Primary Swing File"

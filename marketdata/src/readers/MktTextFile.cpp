@@ -9,7 +9,7 @@
 
 #include <unistd.h>
 
-#include "marketdata/src/readers/TextFormats.h"
+#include "marketdata/include/TextFormats.h"
 #include "marketdata/src/TextHelpers.h"
 
 namespace vx::mkt {

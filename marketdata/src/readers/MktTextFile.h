@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "marketdata/include/TextKeys.h"
 #include "marketdata/src/MktFile.h"
-#include "marketdata/src/readers/TextKeys.h"
 
 namespace vx::mkt {
 

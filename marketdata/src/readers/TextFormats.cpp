@@ -1,4 +1,4 @@
-#include "marketdata/src/readers/TextFormats.h"
+#include "marketdata/include/TextFormats.h"
 
 #include <cmath>
 #include <cstring>

@@ -1,11 +1,11 @@
-#include "marketdata/src/readers/TextKeys.h"
+#include "marketdata/include/TextKeys.h"
 
 #include <algorithm>
 #include <climits>
 
+#include "marketdata/include/TextFormats.h"
 #include "marketdata/src/DiskItem.h"
 #include "marketdata/src/PathRules.h"
-#include "marketdata/src/readers/TextFormats.h"
 #include "marketdata/src/TextHelpers.h"
 
 namespace vx::mkt {

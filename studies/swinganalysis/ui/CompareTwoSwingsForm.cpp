@@ -8,7 +8,7 @@
 #include <QVBoxLayout>
 
 #include "charts/panes/ui/VxChartBox.h"
-#include "charts/shell/ui/VexorMainForm.h"
+#include "charts/window/ui/OpenCharts.h"
 #include "core/chart/Charts.h"
 #include "core/swings/SwingsManager.h"
 #include "core/ui/RollBar.h"
@@ -16,9 +16,9 @@
 
 namespace vx {
 
-TCompareTwoSwingsForm::TCompareTwoSwingsForm(TVexorMainForm& main)
-    : TPickBarForm(&main, main.ToolFormHost(), mmCompareSwings, "Compare Two Swings"),
-      main_(main) {
+TCompareTwoSwingsForm::TCompareTwoSwingsForm(QWidget& owner, IToolFormHost* tools,
+                                             IOpenCharts& charts)
+    : TPickBarForm(&owner, tools, mmCompareSwings, "Compare Two Swings"), charts_(charts) {
   setObjectName("CompareTwoSwingsForm");
   ComparisonStringGrid = new QTableWidget(TCompareSwings::kRows, TCompareSwings::kColumns, this);
   ComparisonStringGrid->setObjectName("ComparisonStringGrid");
@@ -57,7 +57,7 @@ void TCompareTwoSwingsForm::Clear() {
 }
 
 void TCompareTwoSwingsForm::SelectSwingAtBar(int bar) {
-  TVxChartBox* box = main_.ActiveChartBox();
+  TVxChartBox* box = charts_.ActiveChartBox();
   const TChart* chart = box ? box->GetChart() : nullptr;
   if (!box || !chart || !box->Swings) return;
   model_.SelectSwingAtBar(*box->Swings, *chart, bar);

@@ -12,12 +12,14 @@ class QTableWidget;
 
 namespace vx {
 
-class TVexorMainForm;
+class IOpenCharts;
 
 class TCompareTwoSwingsForm : public TPickBarForm {
   Q_OBJECT
  public:
-  explicit TCompareTwoSwingsForm(TVexorMainForm& main);
+  // Over Owner, in the floating-tool mode of Tools; the swings of the active price pane of
+  // Charts.
+  TCompareTwoSwingsForm(QWidget& owner, IToolFormHost* tools, IOpenCharts& charts);
   void Clear();
   // A bar picked on the active chart.
   void SelectSwingAtBar(int bar);
@@ -32,7 +34,7 @@ class TCompareTwoSwingsForm : public TPickBarForm {
 
  private:
   void Show();
-  TVexorMainForm& main_;
+  IOpenCharts& charts_;
   TCompareSwings model_;
 };
 

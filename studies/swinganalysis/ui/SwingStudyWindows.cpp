@@ -3,7 +3,6 @@
 #include <QApplication>
 
 #include "charts/panes/ui/VxChartBox.h"
-#include "charts/shell/ui/VexorMainForm.h"
 #include "charts/window/ui/ChartChildWindow.h"
 #include "core/services/Services.h"
 #include "core/ui/ModalDialog.h"
@@ -93,9 +92,10 @@ void TSwingStudyWindows::RunAnniversaryStatistics(QWidget* owner, TVxChartBox& b
   ExecModal(form);
 }
 
-void TSwingStudyWindows::ShowCompareSwings(TVexorMainForm& main) {
-  if (!compare_) compare_ = new TCompareTwoSwingsForm(main);
-  const QPoint origin = main.mapToGlobal(QPoint(0, 0));
+void TSwingStudyWindows::ShowCompareSwings(QWidget& owner, IToolFormHost* tools,
+                                           IOpenCharts& charts) {
+  if (!compare_) compare_ = new TCompareTwoSwingsForm(owner, tools, charts);
+  const QPoint origin = owner.mapToGlobal(QPoint(0, 0));
   CompareForm()->ShowAt(origin.x() + 40, origin.y() + 80);
 }
 
@@ -113,8 +113,9 @@ void TSwingStudyWindows::RunDeleteSwingFiles(QWidget* owner) {
   ExecModal(form);
 }
 
-QWidget* TSwingStudyWindows::CreateWaveScan(TVexorMainForm& main) {
-  return new TWaveScanForm(main);
+QWidget* TSwingStudyWindows::CreateWaveScan(QWidget& owner, IOpenCharts& charts,
+                                            const TServices& services) {
+  return new TWaveScanForm(owner, charts, services);
 }
 
 }  // namespace vx

@@ -30,11 +30,12 @@ class TSwingStudyWindows : public IChartSwingWindows {
                                                      IAnalysisPane* pane) override;
   void RunSwingTable(QWidget* owner, TVxChartBox& box) override;
   void RunAnniversaryStatistics(QWidget* owner, TVxChartBox& box) override;
-  void ShowCompareSwings(TVexorMainForm& main) override;
+  void ShowCompareSwings(QWidget& owner, IToolFormHost* tools, IOpenCharts& charts) override;
   void SelectSwingAtBar(int bar) override;
   void CloseCompareSwings() override;
   void RunDeleteSwingFiles(QWidget* owner) override;
-  QWidget* CreateWaveScan(TVexorMainForm& main) override;
+  QWidget* CreateWaveScan(QWidget& owner, IOpenCharts& charts,
+                          const TServices& services) override;
 
   TCompareTwoSwingsForm* CompareForm() const;
 

@@ -20,9 +20,8 @@
 #include <algorithm>
 
 #include "charts/panes/ui/VxChartBox.h"
-#include "charts/shell/ui/ScreenManager.h"
-#include "charts/shell/ui/VexorMainForm.h"
 #include "charts/window/ui/ChartChildWindow.h"
+#include "charts/window/ui/OpenCharts.h"
 #include "charts/window/ui/Printing.h"
 #include "core/chart/Charts.h"
 #include "core/services/MessagePrompt.h"
@@ -63,7 +62,8 @@ QTableWidget* DataGrid(QWidget* parent, const QStringList& headings) {
 
 }  // namespace
 
-TWaveScanForm::TWaveScanForm(TVexorMainForm& main) : QWidget(&main, Qt::Tool), main_(main) {
+TWaveScanForm::TWaveScanForm(QWidget& owner, IOpenCharts& charts, const TServices& services)
+    : QWidget(&owner, Qt::Tool), charts_(charts), services_(services) {
   setObjectName("WaveScanForm");
   setWindowTitle("End of Wave Scan");
   RollBar = new TVxRollBar(this);
@@ -324,7 +324,7 @@ void TWaveScanForm::ByWorkspace() {
   WorkspaceList->show();
   WorkspaceList->clear();
   windows_.clear();
-  for (TChartChildWindow* w : main_.ScreenManager().ChartWindows()) {
+  for (TChartChildWindow* w : charts_.ChartWindows()) {
     if (!w->ChartOf()) continue;
     windows_.emplace_back(w);
     WorkspaceList->addItem(Q(w->ChartOf()->GetName()));
@@ -363,7 +363,7 @@ bool TWaveScanForm::Scan() {
   try {
     // The swing files of every chart, read once for the whole scan.
     const TSwingFileIndex files = ReadSwingFileIndex();
-    TWaveScanner scanner(choices, bounds_, main_.Services());
+    TWaveScanner scanner(choices, bounds_, services_);
     // The window may go while events are served (the program ends): then nothing of it is
     // touched again.
     const QPointer<TWaveScanForm> self(this);
@@ -463,13 +463,13 @@ void TWaveScanForm::ResultClick(int row, int column) {
     // The chart of a window closed since the scan is not brought to the front.
     for (const QPointer<TChartChildWindow>& w : windows_)
       if (w && w->ChartOf() == rows_[i].ChartRef) {
-        main_.ScreenManager().BringChartToFront(w->ChartOf());
+        charts_.BringChartToFront(w->ChartOf());
         return;
       }
     return;
   }
   const int d = degree ? degree->text().toInt() : 0;
-  main_.OpenChartByNumber(number->text().toInt(), d < 0 ? 0 : d);
+  charts_.OpenChartNumber(number->text().toInt(), d < 0 ? 0 : d);
 }
 
 bool TWaveScanForm::Export(const std::string& path) {

@@ -23,14 +23,16 @@ class QTableWidget;
 
 namespace vx {
 
+class IOpenCharts;
 class TChartChildWindow;
-class TVexorMainForm;
 class TVxRollBar;
+struct TServices;
 
 class TWaveScanForm : public QWidget {
   Q_OBJECT
  public:
-  explicit TWaveScanForm(TVexorMainForm& main);
+  // Over Owner (the main window), the open charts of Charts; the scan's swings by Services.
+  TWaveScanForm(QWidget& owner, IOpenCharts& charts, const TServices& services);
   ~TWaveScanForm() override;
 
   // The boxes as the scan reads them.
@@ -79,7 +81,8 @@ class TWaveScanForm : public QWidget {
   void FillCharts(int portfolioNo);
   void PlaceWaveBoxes();
 
-  TVexorMainForm& main_;
+  IOpenCharts& charts_;
+  const TServices& services_;
   TWaveBounds bounds_;
   std::vector<TWaveScanRow> rows_;
   std::vector<QPointer<TChartChildWindow>> windows_;

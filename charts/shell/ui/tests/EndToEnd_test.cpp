@@ -33,6 +33,7 @@
 #include "platform/datetime/VxDateTime.h"
 #include "platform/testsupport/Pictures.h"
 #include "tools/labels/ui/frmAddText.h"
+#include "charts/window/ui/ChartDataFeed.h"
 #include "charts/window/ui/ChartChildWindow.h"
 #include "core/settings/Folders.h"
 #include "charts/live/ui/LiveDataPanel.h"
@@ -117,7 +118,7 @@ TEST_F(EndToEnd, OpenZoomDrawSaveAndReopen) {
   EXPECT_EQ(Chart()->windowTitle(), "S&P 500-D");
   // A window of its own size, showing the last bars at that size.
   Chart()->SubWindow()->resize(900, 600);
-  Chart()->ShowLastBars();
+  Chart()->DataFeed().ShowLastBars();
   Chart()->RepaintChart();
   const int real = Pane()->Chart->RealBarCount();
   ASSERT_EQ(real, 5105);

@@ -22,6 +22,7 @@
 #include <fstream>
 
 #include "charts/workspaces/ui/BuildWorkspacesForms.h"
+#include "charts/window/ui/ChartWorkspaceXml.h"
 #include "charts/window/ui/ChartChildWindow.h"
 #include "core/chart/Charts.h"
 #include "core/live/ui/QuoteStatusWindow.h"
@@ -104,7 +105,7 @@ struct ShellBuilders : ::testing::Test {
   // A template as the chart window saves it.
   void SaveTemplate(const std::string& name) {
     ASSERT_TRUE(Sm().OpenChartNumber(root.AddDaily("Template chart", 60), 0));
-    ASSERT_TRUE(main->ActiveChartWindow()->SaveTemplateXml(GetTemplatesFolder() + "/" + name));
+    ASSERT_TRUE(main->ActiveChartWindow()->WorkspaceXml().SaveTemplateXml(GetTemplatesFolder() + "/" + name));
     CloseAll();
   }
   // The next dialog is the workspace dialog in groups mode, closed on the Weekly group.

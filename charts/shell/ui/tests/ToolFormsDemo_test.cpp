@@ -20,6 +20,7 @@
 #include "charts/shell/ui/tests/DemoMainWindow.h"
 #include "charts/shell/ui/ScreenManager.h"
 #include "charts/shell/ui/VexorMainForm.h"
+#include "charts/window/ui/ChartIndicatorPanes.h"
 #include "charts/window/ui/ChartChildWindow.h"
 #include "charts/window/ui/TimeStudyManager.h"
 #include "charts/window/ui/tests/WindowFixtures.h"
@@ -66,7 +67,7 @@ TEST_F(DemoTools, ATimeBandOnTheDemoChartAndItsWindow) {
                   "0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0\r\n");
   TVxTimeStudyBox* studyPane = Chart()->TimeStudyManager->AddPane();
   Chart()->ArrangePanes();
-  Chart()->ShowTimeBands(studyPane);
+  Chart()->IndicatorPanes().ShowTimeBands(studyPane);
   TTradeBnd& bands = *main->ToolForms().TradeBnd;
   ASSERT_TRUE(bands.isVisible());
   EXPECT_EQ(bands.grdData->rowCount(), 3) << "the zero row is gone";

@@ -21,6 +21,7 @@
 #include "charts/shell/ui/ScreenManager.h"
 #include "charts/shell/ui/VexorMainForm.h"
 #include "charts/shell/ui/tests/DemoMainWindow.h"
+#include "charts/window/ui/ChartIndicatorPanes.h"
 #include "charts/window/ui/ChartChildWindow.h"
 #include "charts/window/ui/TimeStudyManager.h"
 #include "charts/window/ui/tests/WindowFixtures.h"
@@ -100,7 +101,7 @@ TEST_F(ToolForms, TimeBandsFollowTheMarkerAndLetGoOfAChartThatCloses) {
   ASSERT_TRUE(Pane()->HasPrimarySwings());
   root.root.Write("sets/timeband.txt", "ES,,2,5,3,8,2,5,3,8,2,5,3,8,2,5,3,8\r\n");
   TVxTimeStudyBox* studyPane = Chart()->TimeStudyManager->AddPane();
-  Chart()->ShowTimeBands(studyPane);
+  Chart()->IndicatorPanes().ShowTimeBands(studyPane);
   TTradeBnd& bands = *main->ToolForms().TradeBnd;
   ASSERT_TRUE(bands.isVisible());
   EXPECT_TRUE(Session());

@@ -244,8 +244,8 @@ TEST_F(WorkspaceTest, ReaderCases) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(Windows(), c.windows);
     EXPECT_EQ(main->ChartsTabControl->count(), c.windows);
-    EXPECT_EQ(Sm().LastProgressMax, c.progressMax);
-    EXPECT_EQ(Sm().LastProgressSteps, c.progressMax == -1 ? -1 : c.progressMax);
+    EXPECT_EQ(Sm().Workspace().LastProgressMax, c.progressMax);
+    EXPECT_EQ(Sm().Workspace().LastProgressSteps, c.progressMax == -1 ? -1 : c.progressMax);
     std::vector<std::string> messages;
     for (const auto& m : prompt.Messages) messages.push_back(m.Text);
     EXPECT_EQ(messages, c.messages);

@@ -81,11 +81,13 @@ struct NoSwingWindows : vx::IChartSwingWindows {
   }
   void RunSwingTable(QWidget*, vx::TVxChartBox&) override {}
   void RunAnniversaryStatistics(QWidget*, vx::TVxChartBox&) override {}
-  void ShowCompareSwings(vx::TVexorMainForm&) override {}
+  void ShowCompareSwings(QWidget&, vx::IToolFormHost*, vx::IOpenCharts&) override {}
   void SelectSwingAtBar(int) override {}
   void CloseCompareSwings() override {}
   void RunDeleteSwingFiles(QWidget*) override {}
-  QWidget* CreateWaveScan(vx::TVexorMainForm&) override { return nullptr; }
+  QWidget* CreateWaveScan(QWidget&, vx::IOpenCharts&, const vx::TServices&) override {
+    return nullptr;
+  }
 };
 
 // A drawing tool that counts what it is given: two clicks end it.

@@ -22,36 +22,21 @@
 #include "core/swings/SwingsManager.h"
 #include "platform/table/DataSet.h"
 #include "studies/swinganalysis/ui/WaveScanForm.h"
-#include "studies/swinganalysis/ui/tests/SwingWindowFixtures.h"
+#include "studies/swinganalysis/ui/tests/SwingMainFixture.h"
 #include "platform/testsupport/EventWait.h"
 
 namespace vx {
 
 using namespace swingtest;
-namespace fs = std::filesystem;
 
 namespace {
 
-struct WaveScanWindow : ::testing::Test {
-  wintest::ChartRoot root;
-  TScriptedPrompt prompt;
-  TIndicatorATRSeries atr;
-  TSwingStudyWindows windows;
-  TServices services = [this] {
-    TServices s;
-    s.ATRSeries = &atr;
-    windows.Provide(s);
-    return s;
-  }();
-  std::unique_ptr<TVexorMainForm> main;
+struct WaveScanWindow : SwingMainWindow {
   int portfolio = 0;
   std::vector<int> charts;
   TWaveScanForm* form = nullptr;
 
   void SetUp() override {
-    const std::string dir = SourceDir();
-    fs::copy(dir + "/demo/SP500.txt", root.data + "/SP500.txt");
-    fs::copy(dir + "/demo/SP500.inf", root.data + "/SP500.inf");
     portfolio = NextRecordNumber("portfols", "PortfolioNo");
     DataSet ds = OpenTable("Portfols.cds");
     ds.Append();
@@ -59,26 +44,14 @@ struct WaveScanWindow : ::testing::Test {
     ds.FieldByName("Name").SetAsString("Indexes");
     ds.Post();
     SaveTable(ds, "Portfols.cds");
-    for (const char* name : {"S&P 500", "S&P 500 copy"}) {
-      TChartRec rec;
-      rec.SetName(name);
-      rec.Type = 'D';
-      rec.PortfolioNo = portfolio;
-      rec.Vendor = "TXT";
-      rec.Dir = root.data;
-      rec.File = "SP500";
-      rec.Append();
-      charts.push_back(rec.Key);
-    }
-    main = std::make_unique<TVexorMainForm>(services);
-    main->show();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return main->StartupDone(); }, kEventCeilingMs));
+    for (const char* name : {"S&P 500", "S&P 500 copy"})
+      charts.push_back(AddChart(name, portfolio));
+    ASSERT_NO_FATAL_FAILURE(ShowMain());
     main->Commands().EOWScannerCommand();
     form = main->findChild<TWaveScanForm*>();
     ASSERT_NE(form, nullptr);
     ASSERT_TRUE(form->isVisible());
   }
-  void TearDown() override { main.reset(); }
   // Every automatic degree, price and time, every wave.
   void CheckAll() {
     for (QCheckBox* b : form->AutoBoxes) b->setChecked(true);

@@ -1,0 +1,89 @@
+// The workspace open in the main window as a document: its file ("*.vxw", kept as an absolute
+// path) and the caption that names it, the windows written to and read from the file, the
+// workspace commands (save, save as, open, new, close, delete, the group folder), the question
+// before a modified workspace closes, and the flipping through the workspaces of a folder.
+#pragma once
+
+#include <memory>
+#include <string>
+
+namespace vx {
+
+class TManageWorkspacesForm;
+class TScreenManager;
+class TVexorMainForm;
+class TWindowOpener;
+class TWindowTabs;
+struct TWorkspaceDocument;
+
+class TCurrentWorkspace {
+ public:
+  // Reads [Workspace] "Flipping" of VX.INI.
+  TCurrentWorkspace(TVexorMainForm& main, TScreenManager& manager, TWindowTabs& tabs,
+                    TWindowOpener& opener);
+  TCurrentWorkspace(const TCurrentWorkspace&) = delete;
+  TCurrentWorkspace& operator=(const TCurrentWorkspace&) = delete;
+
+  // ---- The file and the caption ----
+  void ClearName() { file_.clear(); }
+  bool HasFile() const { return !file_.empty(); }
+  const std::string& File() const { return file_; }
+  // The group folder's name, empty while untitled.
+  const std::string& GroupName() const { return groupName_; }
+  void UpdateCaption();
+
+  // ---- The document ----
+  // The workspace as it stands: its windows in the order of their tabs.
+  TWorkspaceDocument Document() const;
+  // Writes the workspace to the file (atomically). On success the file becomes the workspace's
+  // and VX.INI [Open] DefaultWorkspace; a failure throws std::exception and changes neither.
+  void Save(const std::string& fileName);
+  // Reads the workspace file; true when it was read, and the file is then the workspace's
+  // (kept as an absolute path). A missing or unparsable file leaves the workspace as it is.
+  bool Open(const std::string& fileName, bool liveAllowed);
+  // Opens the windows of the document (it does not close those that are open).
+  void Read(const TWorkspaceDocument& doc, bool liveAllowed);
+  void OpenDefault(bool liveAllowed);
+
+  // ---- Commands ----
+  void SaveCommand();
+  void SaveAs();
+  void New();
+  void OpenDialog();
+  std::unique_ptr<TManageWorkspacesForm> CreateDialog();
+  // The workspace dialog in groups mode; on OK the folder its list shows, else empty.
+  bool ChooseGroupFolder(std::string& folder);
+  void DeleteDialog();
+  // Asks to save a modified workspace, then closes every window; false when the user cancels
+  // (the main window then stays open).
+  bool Close();
+  bool QuerySaveModified();
+  bool IsModified() const;
+  bool HasUnsavedSwings() const;
+  bool ConfirmSaveWithUnsavedSwings();
+
+  // ---- Flipping ----
+  bool FlippingEnabled() const { return flipping_; }
+  void EnableFlipping();
+  void DisableFlipping();
+  // The next or previous workspace file of the workspace's folder, after the open one closed.
+  void Flip(bool forward);
+
+  // What the last workspace read showed: the progress form's maximum and its steps (-1 when
+  // it had no progress form).
+  int LastProgressMax = -1, LastProgressSteps = -1;
+
+ private:
+  TVexorMainForm& main_;
+  TScreenManager& manager_;
+  TWindowTabs& tabs_;
+  TWindowOpener& opener_;
+  std::string file_;
+  // The file the last flip chose when it could not be read: the next flip goes on from it.
+  std::string flipFile_;
+  bool flipping_ = false;
+  std::string groupName_;
+  bool flipInProgress_ = false;
+};
+
+}  // namespace vx
