@@ -10,7 +10,7 @@ using T = TKeyTest;
 using A = TKeyAction;
 constexpr TKeyMod On = TKeyMod::On, Off = TKeyMod::Off;
 constexpr THandled Yes = THandled::Yes, No = THandled::No, Keep = THandled::Keep;
-constexpr TKeyFlow Next = TKeyFlow::Next, Stop = TKeyFlow::Stop, Final = TKeyFlow::Final;
+constexpr TKeyFlow Stop = TKeyFlow::Stop, Final = TKeyFlow::Final;
 constexpr TKeyIf Not(TKeyTest test) { return {test, 0, true}; }
 constexpr TKeyCommand Menu(TCmd c) { return MenuCommand(c); }
 constexpr TKeyCommand Own(A a, int arg = 0) { return OwnCommand(a, arg); }

@@ -1,5 +1,5 @@
-// The tools' option sets: any desk file read by every section's constructor, and a list or
-// record saved and read again. The lists keep their row counts, a saved row reads back ticked or
+// The tools' option sets: any desk file read by a section's constructor, and the list or record
+// saved and read again. The lists keep their row counts, a saved row reads back ticked or
 // not as it was, and what did not read is reported, never thrown.
 #include <cstdlib>
 #include <string>
@@ -46,79 +46,87 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
       folder.Write("VxDesk.Ini", std::string_view(reinterpret_cast<const char*>(data), size));
   SetRootFolder(folder.Path() + "/");
 
-  TRatioList time2 = TRatioList::CreateTime2();
-  Check(time2.Count() == 18);
-  Check(TRatioList::CreateTime3().Count() == 18);
-  Check(TRatioList::CreateCT2().Count() == 18);
-  Check(TRatioList::CreateFibTimeAutoHHLL().Count() == 5);
-  TRatioList gann = TRatioList::CreateGann();
-  Check(gann.Count() == 18);
-  for (int i = 0; i < gann.Count(); ++i) Check(gann.Items(i).Value == gann.Items(i).Value);
-  TRatioList fib = TRatioList::CreateFibPrice("FibPriceRetRatios");
-  Check(fib.Count() == 16);
-  Check(TRatioList::CreateFibPriceFrom0236("FibWave4RetW1_3").Count() == 16);
-  TRatioList square = TRatioList::CreatePTSquare();
-  Check(square.Count() == 0);
-  TRatioList pct = TRatioList::CreatePricePct();
-  TRatioList angles = TRatioList::CreateRetAngle();
-  Check(TRatioList::CreatePTSquareAngles().Count() == 12);
-  TCountsList cd = TCountsList::CreateCDTimeCounts();
-  TCountsList prices = TCountsList::CreatePriceCounts();
-  Check(cd.Count() == 36 && prices.Count() == 36);
-  TAndrewsOptions andrews;
-  Check(andrews.UpperLineCount >= 0 && andrews.LowerLineCount >= 0);
-  TBabsonOptions babson;
-  Check(babson.DivisionLineCount >= 0);
-  TRegressionOptions regression;
-  TTrendOptions trend;
-  TParallelOptions parallel;
-  TDateFileOptions dates;
-  TBarLabelOptions labels;
-  TCycleAccordionOptions accordion;
-  ReadDeskFloat("CPP", "BinSize", 0.25);
-
-  // Saved and read again: one set or record an input (picked by its length, so that each input
-  // costs one save and every save is reached across the corpus).
+  // One set or record an input, picked by the input's length: read by its constructor, saved
+  // and read again. Each input costs one section's work, and across the corpus every section is
+  // read and saved (the sections share nothing, so none needs another's reading beside it).
   switch (size % 16) {
-    case 0:
+    case 0: {
+      TRatioList time2 = TRatioList::CreateTime2();
+      Check(time2.Count() == 18);
+      Check(TRatioList::CreateTime3().Count() == 18);
       time2.SaveTime2();
       SameTicks(time2, TRatioList::CreateTime2());
       break;
-    case 1:
+    }
+    case 1: {
+      TRatioList fib = TRatioList::CreateFibPrice("FibPriceRetRatios");
+      Check(fib.Count() == 16);
+      Check(TRatioList::CreateFibPriceFrom0236("FibWave4RetW1_3").Count() == 16);
       fib.SaveToSection("FibPriceRetRatios");
       SameTicks(fib, TRatioList::CreateFibPrice("FibPriceRetRatios"));
       break;
-    case 2:
+    }
+    case 2: {
+      TCountsList cd = TCountsList::CreateCDTimeCounts();
+      Check(cd.Count() == 36);
       cd.SaveCDTimeCounts();
       SameTicks(cd, TCountsList::CreateCDTimeCounts());
       break;
-    case 3:
+    }
+    case 3: {
+      TCountsList prices = TCountsList::CreatePriceCounts();
+      Check(prices.Count() == 36);
       prices.SavePriceCounts();
       SameTicks(prices, TCountsList::CreatePriceCounts());
       break;
-    case 4:
+    }
+    case 4: {
+      Check(TRatioList::CreateFibTimeAutoHHLL().Count() == 5);
+      TRatioList pct = TRatioList::CreatePricePct();
       pct.SavePricePct();
       break;
-    case 5:
+    }
+    case 5: {
+      Check(TRatioList::CreatePTSquareAngles().Count() == 12);
+      TRatioList angles = TRatioList::CreateRetAngle();
       angles.SaveRetAngle();
       break;
-    case 6:
+    }
+    case 6: {
+      Check(TRatioList::CreateCT2().Count() == 18);
+      TRatioList gann = TRatioList::CreateGann();
+      Check(gann.Count() == 18);
+      for (int i = 0; i < gann.Count(); ++i) Check(gann.Items(i).Value == gann.Items(i).Value);
       gann.SaveGann();
       break;
-    case 7:
+    }
+    case 7: {
+      TRatioList square = TRatioList::CreatePTSquare();
+      Check(square.Count() == 0);
       square.SavePTSquare();
       break;
-    case 8:
+    }
+    case 8: {
+      TAndrewsOptions andrews;
+      Check(andrews.UpperLineCount >= 0 && andrews.LowerLineCount >= 0);
       andrews.Save();
       Check(TAndrewsOptions().AutoSchiff == andrews.AutoSchiff);
       break;
-    case 9:
+    }
+    case 9: {
+      TBabsonOptions babson;
+      Check(babson.DivisionLineCount >= 0);
       babson.Save();
       break;
-    case 10:
+    }
+    case 10: {
+      ReadDeskFloat("CPP", "BinSize", 0.25);
+      TRegressionOptions regression;
       regression.Save();
       break;
+    }
     case 11: {
+      TTrendOptions trend;
       trend.Save();
       // A carriage return inside a value cannot be written as it is: the settings engine writes
       // a space in its place, so the line structure of the file holds.
@@ -128,19 +136,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
       Check(TTrendOptions().Extension == extension);
       break;
     }
-    case 12:
+    case 12: {
+      TParallelOptions parallel;
       parallel.Save();
       Check(TParallelOptions().NewLine == parallel.NewLine);
       break;
-    case 13:
+    }
+    case 13: {
+      TDateFileOptions dates;
       dates.Save();
       break;
-    case 14:
+    }
+    case 14: {
+      TBarLabelOptions labels;
       labels.Save();
       break;
-    default:
+    }
+    default: {
+      TCycleAccordionOptions accordion;
       accordion.Save();
       break;
+    }
   }
   // The next input's file is another: nothing of this one is kept (nor taken for a leak).
   inistore::Forget(desk);

@@ -1,12 +1,10 @@
 // The set-up studies' options from any desk file: a study of the catalogue made with the
 // file's [StudyOptions], scanned over a chart of 120 bars with swings and evaluated at its last
-// bars; and every options dialog's values read from the file, written back and read again. The
-// marks stay on the chart's bars, the dialogs' numbers finite and their choices items, and the
+// bars; and an options dialog's values read from the file, written back and read again. The
+// marks stay on the chart's bars, the dialog's numbers finite and its choices items, and the
 // second read gives the values the first wrote.
-#include <cctype>
 #include <cmath>
 #include <cstdlib>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -97,43 +95,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   }
   ini.Close();
 
-  // Every dialog's values read in one reading of the file, written in one writing and read
-  // again in one reading: as each dialog in turn would, since no two dialogs share a key.
-  static const bool keysApart = [] {
-    std::set<std::string> keys;
-    for (const TStudyOptionForm& form : StudyOptionForms())
-      for (const TOptionField& field : form.Fields) {
-        std::string key = field.Key;
-        for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        if (!keys.insert(key).second) return false;
-      }
-    return true;
-  }();
-  Check(keysApart);
-  std::vector<TStudyOptionsModel> models;
-  models.reserve(StudyOptionForms().size());
-  ini.Open();
-  for (const TStudyOptionForm& form : StudyOptionForms()) {
-    TStudyOptionsModel& model = models.emplace_back(form);
-    model.Read(&ini);
-    // A number stays as stored (the dialog refuses it when outside its field); choices are items.
-    for (std::size_t i = 0; i < form.Fields.size(); ++i)
-      Check(form.Fields[i].Kind == TOptionFieldKind::Spin
-                ? std::isfinite(model.Values[i])
-                : model.InRange(static_cast<int>(i), model.Values[i]));
-  }
-  ini.Close();
-  ini.Open();
-  for (const TStudyOptionsModel& model : models) model.Write(ini);
-  ini.Close();
-  ini.Open();
-  for (const TStudyOptionsModel& model : models) {
-    TStudyOptionsModel again(model.Form);
-    again.Read(&ini);
-    for (std::size_t i = 0; i < model.Form.Fields.size(); ++i)
-      Check(model.StoredText(static_cast<int>(i)) == again.StoredText(static_cast<int>(i)));
-  }
-  ini.Close();
+  // One dialog an input (picked by its length, as the study is): its values read, written back
+  // and read again, as the dialog does on OK; across the corpus every dialog is reached.
+  const auto& forms = StudyOptionForms();
+  const TStudyOptionForm& form = forms[size / rows.size() % forms.size()];
+  TStudyOptionsModel model(form);
+  model.Read(&ini);
+  // A number stays as stored (the dialog refuses it when outside its field); choices are items.
+  for (std::size_t i = 0; i < form.Fields.size(); ++i)
+    Check(form.Fields[i].Kind == TOptionFieldKind::Spin
+              ? std::isfinite(model.Values[i])
+              : model.InRange(static_cast<int>(i), model.Values[i]));
+  model.Write(ini);
+  TStudyOptionsModel again(form);
+  again.Read(&ini);
+  for (std::size_t i = 0; i < form.Fields.size(); ++i)
+    Check(model.StoredText(static_cast<int>(i)) == again.StoredText(static_cast<int>(i)));
   // The next input's file is another: nothing of this one is kept (nor taken for a leak).
   inistore::Forget(path);
   return 0;

@@ -5,7 +5,7 @@
 
 namespace vx {
 
-bool SameTextAscii(const std::string& A, const std::string& B) {
+bool SameTextAscii(std::string_view A, std::string_view B) {
   if (A.size() != B.size()) return false;
   for (size_t i = 0; i < A.size(); ++i) {
     unsigned char a = static_cast<unsigned char>(A[i]), b = static_cast<unsigned char>(B[i]);

@@ -2,6 +2,7 @@
 // File names are spelled in several cases by the programs ("VX.INI" and "vx.ini", "BIN" and
 // "bin"); on a case-sensitive file system they are looked up among the existing entries.
 #include <string>
+#include <string_view>
 
 namespace vx {
 
@@ -12,6 +13,6 @@ namespace vx {
 std::string ResolvePathCase(const std::string& Folder, const std::string& Relative);
 
 // ASCII case-insensitive comparison of two texts.
-bool SameTextAscii(const std::string& A, const std::string& B);
+bool SameTextAscii(std::string_view A, std::string_view B);
 
 }  // namespace vx

@@ -9,7 +9,6 @@
 #include <sys/stat.h>
 #include <filesystem>
 #include <string_view>
-#include <unordered_map>
 
 namespace vx {
 namespace {
@@ -43,22 +42,11 @@ bool KeyView(std::string_view Line, std::string_view& Key) {
   return true;
 }
 
-bool SameAscii(std::string_view A, std::string_view B) {
-  if (A.size() != B.size()) return false;
-  for (size_t i = 0; i < A.size(); ++i) {
-    unsigned char a = static_cast<unsigned char>(A[i]), b = static_cast<unsigned char>(B[i]);
-    if (a >= 'A' && a <= 'Z') a = static_cast<unsigned char>(a + 32);
-    if (b >= 'A' && b <= 'Z') b = static_cast<unsigned char>(b + 32);
-    if (a != b) return false;
-  }
-  return true;
-}
-
 size_t FindSection(const std::vector<std::string>& Lines, const std::string& Section,
                    size_t From = 0) {
   std::string_view name;
   for (size_t i = From; i < Lines.size(); ++i)
-    if (HeaderView(Lines[i], name) && SameAscii(name, Section)) return i;
+    if (HeaderView(Lines[i], name) && SameTextAscii(name, Section)) return i;
   return npos;
 }
 
@@ -73,8 +61,19 @@ size_t FindKey(const std::vector<std::string>& Lines, size_t Header, const std::
   const size_t end = SectionEnd(Lines, Header);
   std::string_view k;
   for (size_t i = Header + 1; i < end; ++i)
-    if (KeyView(Lines[i], k) && SameAscii(k, Key)) return i;
+    if (KeyView(Lines[i], k) && SameTextAscii(k, Key)) return i;
   return npos;
+}
+
+// A key or section that a batch of writes may take: one for which writing the batch at once
+// gives the lines that writing its keys one at a time would. A blank at either end, a line
+// break, or a key that is not one key line, or a name that does not head one section, does not.
+bool PlainName(std::string_view S, bool IsKey) {
+  if (IsKey && S.empty()) return false;
+  if (!S.empty() && (S.front() == ' ' || S.front() == '\t' || S.back() == ' ' || S.back() == '\t'))
+    return false;
+  if (IsKey && (S.front() == ';' || S.front() == '[')) return false;
+  return S.find_first_of(IsKey ? "=\r\n" : "]\r\n") == npos;
 }
 
 // A value or key may not break the line structure of the file.
@@ -116,21 +115,20 @@ void ApplyTo(std::vector<std::string>& Lines, const IniFile::Change& C) {
         h = Lines.size() - 1;
       }
       size_t end = SectionEnd(Lines, h);
-      std::unordered_map<std::string, size_t> existing;  // the first line of each key
+      IniNameMap<size_t> existing;  // the first line of each key
       std::string key, value;
       for (size_t i = h + 1; i < end; ++i)
-        if (IniKeyLine(Lines[i], key, value)) existing.emplace(IniLowerAscii(key), i);
+        if (IniKeyLine(Lines[i], key, value)) existing.emplace(key, i);
       std::vector<std::pair<std::string, std::string>> added;
-      std::unordered_map<std::string, size_t> addedAt;
+      IniNameMap<size_t> addedAt;
       for (const auto& [k, v] : C.Values) {
-        std::string lower = IniLowerAscii(k);
-        if (auto it = existing.find(lower); it != existing.end()) {
+        if (auto it = existing.find(std::string_view(k)); it != existing.end()) {
           IniKeyLine(Lines[it->second], key, value);
           Lines[it->second] = key + "=" + OneLine(v);
-        } else if (auto a = addedAt.find(lower); a != addedAt.end()) {
+        } else if (auto a = addedAt.find(std::string_view(k)); a != addedAt.end()) {
           added[a->second].second = OneLine(v);
         } else {
-          addedAt.emplace(lower, added.size());
+          addedAt.emplace(k, added.size());
           added.emplace_back(OneLine(k), OneLine(v));
         }
       }
@@ -201,7 +199,15 @@ IniFile::~IniFile() {
   }
 }
 
+void IniFile::Settle() const {
+  if (!Unsettled) return;
+  Unsettled = false;
+  ApplyTo(Mine->Lines, Pending.back());
+  Stale = true;
+}
+
 const IniText& IniFile::View() const {
+  Settle();
   if (!Mine) return *Shared;
   if (Stale) {
     Mine->Index();
@@ -216,6 +222,7 @@ IniText& IniFile::Own() {
 }
 
 void IniFile::Apply(const Change& C) {
+  Settle();
   ApplyTo(Own().Lines, C);
   Stale = true;
 }
@@ -310,6 +317,17 @@ std::vector<std::string> IniFile::ReadSections() const { return View().SectionNa
 
 void IniFile::WriteString(const std::string& Section, const std::string& Key,
                           const std::string& Value) {
+  if (PlainName(Key, true) && PlainName(Section, false)) {
+    if (Unsettled && Pending.back().Section == Section) {
+      Pending.back().Values.emplace_back(Key, Value);
+      return;
+    }
+    Settle();
+    Own();
+    Pending.push_back(Change{Change::SetMany, Section, {}, {}, {{Key, Value}}});
+    Unsettled = true;
+    return;
+  }
   Change c{Change::Set, Section, Key, Value, {}};
   Apply(c);
   Pending.push_back(std::move(c));
@@ -365,6 +383,7 @@ void IniFile::UpdateFile() {
   }
   Mine.reset();
   Stale = false;
+  Unsettled = false;
   Pending.clear();
   UpdateFailed = false;
 }

@@ -101,12 +101,18 @@ class IniFile {
   const IniText& View() const;
   IniText& Own();
   void Apply(const Change& C);
+  // Applies the batch of plain writes still waiting to the object's own text.
+  void Settle() const;
 
   std::string Path;
   std::shared_ptr<const IniText> Shared;  // the file's text as read, shared until a write
   std::unique_ptr<IniText> Mine;          // after a write: the object's own text
   mutable bool Stale = false;             // Mine changed since it was indexed
   std::vector<Change> Pending;
+  // The last pending change is a batch of writes to one section not yet applied to Mine: a
+  // run of writes to one section (an options dialog's keys) costs one pass over the section
+  // instead of one per key. Anything else done with the object applies it first.
+  mutable bool Unsettled = false;
   bool UpdateFailed = false;
 };
 

@@ -2,6 +2,7 @@
 
 #include "platform/bytes/Utf8.h"
 #include "platform/fs/FileDescriptor.h"
+#include "platform/fs/PathCase.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -128,10 +129,17 @@ bool IniKeyLine(std::string_view Line, std::string& Key, std::string& Value) {
   return true;
 }
 
-std::string IniLowerAscii(std::string S) {
-  for (char& c : S)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
-  return S;
+size_t IniNameHash::operator()(std::string_view S) const noexcept {
+  size_t h = 14695981039346656037ull;  // FNV-1a over the lower-case bytes
+  for (unsigned char c : S) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<unsigned char>(c + 32);
+    h = (h ^ c) * 1099511628211ull;
+  }
+  return h;
+}
+
+bool IniNameEqual::operator()(std::string_view A, std::string_view B) const noexcept {
+  return SameTextAscii(A, B);
 }
 
 void IniText::Index() {
@@ -146,24 +154,24 @@ void IniText::Index() {
         continue;
       }
       SectionNames.push_back(name);
-      auto [it, added] = Sections.try_emplace(IniLowerAscii(name));
+      auto [it, added] = Sections.try_emplace(name);
       current = added ? &it->second : nullptr;  // a later section of a name is never read
     } else if (current && IniKeyLine(line, key, value)) {
-      current->FirstOf.try_emplace(IniLowerAscii(key), current->Values.size());
+      current->FirstOf.try_emplace(key, current->Values.size());
       current->Values.emplace_back(std::move(key), std::move(value));
     }
   }
 }
 
 const IniText::Section* IniText::Find(const std::string& Name) const {
-  auto it = Sections.find(IniLowerAscii(Name));
+  auto it = Sections.find(std::string_view(Name));
   return it == Sections.end() ? nullptr : &it->second;
 }
 
 const std::string* IniText::Value(const std::string& SectionName, const std::string& Key) const {
   const Section* s = Find(SectionName);
   if (!s) return nullptr;
-  auto it = s->FirstOf.find(IniLowerAscii(Key));
+  auto it = s->FirstOf.find(std::string_view(Key));
   return it == s->FirstOf.end() ? nullptr : &s->Values[it->second].second;
 }
 

@@ -15,6 +15,19 @@
 
 namespace vx {
 
+// Names of sections and keys, hashed and compared without regard to ASCII case: a look-up
+// takes the name as the caller spells it, without a lower-case copy.
+struct IniNameHash {
+  using is_transparent = void;
+  size_t operator()(std::string_view S) const noexcept;
+};
+struct IniNameEqual {
+  using is_transparent = void;
+  bool operator()(std::string_view A, std::string_view B) const noexcept;
+};
+template <class T>
+using IniNameMap = std::unordered_map<std::string, T, IniNameHash, IniNameEqual>;
+
 struct IniText {
   std::vector<std::string> Lines;
   bool CrLf = false;
@@ -26,10 +39,10 @@ struct IniText {
 
   struct Section {
     std::vector<std::pair<std::string, std::string>> Values;  // keys and values in file order
-    std::unordered_map<std::string, size_t> FirstOf;  // lower-case key -> its first entry
+    IniNameMap<size_t> FirstOf;  // key -> its first entry
   };
   std::vector<std::string> SectionNames;  // every header, in file order
-  std::unordered_map<std::string, Section> Sections;  // lower-case name -> its first section
+  IniNameMap<Section> Sections;  // name -> its first section
 
   // Builds the index from the lines (again, after they changed).
   void Index();
@@ -64,6 +77,5 @@ bool IniHeaderName(std::string_view Line, std::string& Name);
 // The key and value of a key line (blanks trimmed, one pair of matching quotes taken off the
 // value), or false when the line is none.
 bool IniKeyLine(std::string_view Line, std::string& Key, std::string& Value);
-std::string IniLowerAscii(std::string S);
 
 }  // namespace vx

@@ -119,6 +119,38 @@ TEST(IniFile, WriteStringsIsOneWriteStringPerPair) {
   EXPECT_EQ(dir.Read("many.ini"), expected);
 }
 
+// Writes in a row to one section are applied together; the file is the one the writes make one
+// at a time, read between them or not, and names a batch would spell otherwise (blanks at an
+// end, a key that is not a key line, a section name with a bracket) are written one by one.
+TEST(IniFile, WritesInARowGiveTheFileOfWritesOneByOne) {
+  const struct {
+    const char *Section, *Key, *Value;
+  } writes[] = {
+      {"A", "X", "10"},  {"A", "new", "n"}, {"B", "z", "4"},   {"A", "NEW", "m"},
+      {"a]b", "k", "1"}, {"a]b", "j", "2"}, {"A", " sp", "1"}, {"A", " sp", "2"},
+      {"A", "x", "11"},  {"A", ";c", "3"},  {"C", "k", "5"},   {"c", "K", "6"},
+  };
+  const std::string expected =
+      "[A]\nx=11\nnew=m\n sp=1\n sp=2\n;c=3\n\n[B]\nz=4\n[a]b]\nk=1\n[a]b]\nj=2\n[C]\nk=6\n";
+  for (const bool readBetween : {false, true}) {
+    SCOPED_TRACE(readBetween ? "read between the writes" : "writes in a row");
+    TempDir dir;
+    dir.Write("a.ini", "[A]\nx=1\n\n[B]\nz=3\n");
+    IniFile ini(dir.File("a.ini"));
+    for (const auto& w : writes) {
+      ini.WriteString(w.Section, w.Key, w.Value);
+      if (readBetween) (void)ini.ReadSections();
+    }
+    EXPECT_EQ(ini.ReadString("a", "x", ""), "11");  // seen before the file is written
+    EXPECT_EQ(ini.ReadString("a", "sp", ""), "1");
+    EXPECT_EQ(ini.ReadString("c", "k", ""), "6");
+    ini.UpdateFile();
+    EXPECT_EQ(dir.Read("a.ini"), expected);
+    EXPECT_EQ(ini.ReadString("a", "New", ""), "m");
+    EXPECT_EQ(ini.ReadString("a]b", "j", "-"), "-");  // a later section of a name is never read
+  }
+}
+
 TEST(IniFile, CrLfFilesStayCrLfAndNewFilesAreCreated) {
   TempDir dir;
   dir.Write("a.ini", "[S]\r\nk=1\r\n");

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <limits>
 #include <stdexcept>
+#include <string_view>
 
 #include "core/text/ComUtils.h"
 #include "studies/setups/SetupClasses.h"
@@ -215,14 +216,14 @@ const TStudyOptionForm& StudyOptionForm(const std::string& className) {
 TStudyOptionsModel::TStudyOptionsModel(const TStudyOptionForm& form) : Form(form) {
   const TSetupClassInfo* info = nullptr;
   for (const TSetupClassInfo& c : SetupClassInfos())
-    if (std::string(c.FormName) == form.ClassName) {
+    if (std::string_view(c.FormName) == form.ClassName) {
       info = &c;
       break;
     }
   if (!info) throw std::out_of_range(std::string("no study for ") + form.ClassName);
   for (const TOptionField& f : form.Fields) {
     const auto it = std::find_if(info->Options.begin(), info->Options.end(),
-                                 [&](const TStudyOptionRec& r) { return std::string(r.Key) == f.Key; });
+                                 [&](const TStudyOptionRec& r) { return std::string_view(r.Key) == f.Key; });
     if (it == info->Options.end()) throw std::out_of_range(std::string("no key ") + f.Key);
     keys_.push_back(&*it);
   }
