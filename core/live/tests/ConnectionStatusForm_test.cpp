@@ -8,6 +8,7 @@
 #include <QSignalSpy>
 #include <QTimer>
 
+#include "platform/fs/FileDescriptor.h"
 #include "core/live/ui/ConnectionStatusForm.h"
 #include "core/live/tests/LiveFixtures.h"
 #include "platform/quotes/QuoteService.h"
@@ -96,16 +97,12 @@ TEST_F(FormFixture, StartUpStaysQuietWithoutAServer) {
     EXPECT_NE(m.Text.find("VX Installer"), std::string::npos) << m.Text;
   env.Prompt.Messages.clear();
 
-  // Nothing listens on the port of a socket just closed.
-  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-  socklen_t len = sizeof a;
-  getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
-  ::close(fd);
-  const std::string address = "127.0.0.1:" + std::to_string(ntohs(a.sin_port));
+  // Nothing listens on a port bound and never listening; it is held to the end so that no other
+  // listener is given it meanwhile.
+  int port = 0;
+  const FileDescriptor bound(quotetest::BindLoopback(port));
+  ASSERT_TRUE(bound.Valid());
+  const std::string address = "127.0.0.1:" + std::to_string(port);
   TQuoteStatusWindow& status = Quote([address] { return CreateSocketQuoteClient(address); });
   EXPECT_FALSE(status.StartConnection());
   QSignalSpy posted(status.Form(), &TConnectionStatusForm::connectionStatusChanged);

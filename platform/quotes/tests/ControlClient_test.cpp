@@ -9,6 +9,7 @@
 #include <string>
 #include <thread>
 
+#include "platform/fs/FileDescriptor.h"
 #include "platform/quotes/ControlClient.h"
 #include "platform/quotes/tests/QuoteFixtures.h"
 
@@ -43,12 +44,11 @@ struct TListener {
 }  // namespace
 
 TEST(ControlClient, EveryFailureIsToldInWords) {
-  // A port nobody listens on.
-  int closedPort;
-  {
-    TListener gone;
-    closedPort = gone.Port;
-  }
+  // A port nobody listens on: bound and never listening, so a connection to it is refused and
+  // no listener made after it can be given the same port.
+  int closedPort = 0;
+  const FileDescriptor bound(quotetest::BindLoopback(closedPort));
+  ASSERT_TRUE(bound.Valid());
   const std::string closed = "127.0.0.1:" + std::to_string(closedPort);
   TListener silent;  // connections wait in its backlog, never answered
   TListener hangsUp([](int c) { quotetest::ReadLine(c); });

@@ -279,20 +279,29 @@ class TOtherUserProcess {
   pid_t pid_ = -1;
 };
 
-// A socket listening on a free port of 127.0.0.1 (its port in Port), or -1.
-inline int ListenLoopback(int backlog, int& port) {
+// A socket bound to a free port of 127.0.0.1 (the port is its own while it is open), or -1.
+inline int BindLoopback(int& port) {
   const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   sockaddr_in a{};
   a.sin_family = AF_INET;
   a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 ||
-      ::listen(fd, backlog) != 0) {
+  if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
     if (fd >= 0) ::close(fd);
     return -1;
   }
   socklen_t len = sizeof a;
   ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
   port = ntohs(a.sin_port);
+  return fd;
+}
+
+// A socket listening on a free port of 127.0.0.1 (its port in Port), or -1.
+inline int ListenLoopback(int backlog, int& port) {
+  const int fd = BindLoopback(port);
+  if (fd >= 0 && ::listen(fd, backlog) != 0) {
+    ::close(fd);
+    return -1;
+  }
   return fd;
 }
 

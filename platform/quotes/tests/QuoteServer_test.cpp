@@ -7,6 +7,7 @@
 #include <mutex>
 #include <thread>
 
+#include "platform/fs/FileDescriptor.h"
 #include "platform/quotes/ControlClient.h"
 #include "platform/quotes/server/DataFile.h"
 #include "platform/quotes/server/QuoteServer.h"
@@ -231,16 +232,12 @@ TEST_F(QuoteServer, ReplayedBarsComeAsANewRecordThenTicks) {
 }
 
 TEST(QuoteServerAbsent, ConnectingFailsQuietly) {
-  // A port nobody listens on: bind one, note it, close it.
-  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
-  socklen_t len = sizeof a;
-  getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
-  ::close(fd);
-  auto client = CreateSocketQuoteClient("127.0.0.1:" + std::to_string(ntohs(a.sin_port)));
+  // A port nobody listens on: bound and never listening, held to the end so that no other
+  // listener is given it meanwhile.
+  int port = 0;
+  const FileDescriptor bound(quotetest::BindLoopback(port));
+  ASSERT_TRUE(bound.Valid());
+  auto client = CreateSocketQuoteClient("127.0.0.1:" + std::to_string(port));
   std::vector<std::string> messages;
   IQuoteClient::Events events;
   events.StatusMessage = [&](const std::string& m) { messages.push_back(m); };
