@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <utility>
 #include <vector>
 
 #include "marketdata/tests/AiqFixtures.h"
@@ -174,11 +175,16 @@ TEST(AiqCalendar, HolidayIndexFileOverridesItsYears) {
   const int32_t newYear = cal.DayCode(6576);  // 1998-01-01: not in the file's table
   const std::string name = cal.Table().names[8];
   const int32_t computed = cal.DayCode(AiqDayIndex(1995, 1, 2));  // 1995 has a zero record
+  // Back to a year looked up before: the file's table again.
+  const int32_t blizzardAgain = cal.DayCode(6582);
+  const std::string nameAgain = cal.Table().names[8];
   std::filesystem::current_path(before);
   EXPECT_EQ(blizzard, 7);
   EXPECT_EQ(newYear, 3);
   EXPECT_EQ(name, "Blizzard");
   EXPECT_EQ(computed, 7);
+  EXPECT_EQ(blizzardAgain, 7);
+  EXPECT_EQ(nameAgain, "Blizzard");
 }
 
 // The worked file: 1998-01-02 to 1998-01-09, layout 'I', typed byte by byte. Wednesday 7 has
@@ -413,6 +419,55 @@ TEST(AiqReader, ReadOnlyFileOrFolderIsNeverWritten) {
     }
     EXPECT_EQ(ReadAll(path), original) << lockFolder;
     fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add);
+  }
+}
+
+TEST(AiqReader, LongFileReadsEveryBlockInTurn) {
+  // 990 'I' records (25 a block) from Monday 1998-01-05, close = slot + 1, the last block short;
+  // the header runs 60 slots further. Whether the copy may grow or not, the bars are the same:
+  // every weekday with prices but the holidays, in order, across many blocks and four years;
+  // the copy that may grow gains zero blocks up to the last day's block, the other stays.
+  constexpr uint32_t kRecords = 990;
+  constexpr int32_t kFirst = 6580;
+  auto dayOfSlot = [](int32_t k) { return kFirst + (k / 5) * 7 + k % 5; };
+  AiqFixture f;
+  f.first = kFirst;
+  f.last = dayOfSlot(kRecords + 59);
+  for (uint32_t k = 0; k < kRecords; ++k) f.records.push_back(IRecord(1, k + 2, 1, k + 1, 1));
+  const std::string original = f.Bytes().substr(0, 41 * 512 + 15 * 20);
+  HolidayCalendar calendar;
+  std::vector<std::pair<double, float>> expected;
+  for (int32_t k = 0; k < int32_t(kRecords); ++k)
+    if (calendar.DayCode(dayOfSlot(k)) != 7)
+      expected.emplace_back(dayOfSlot(k) + 29220.0, float(k + 1));
+  ASSERT_GT(expected.size(), 960u);
+  for (bool readOnly : {false, true}) {
+    TempDir tmp;
+    const std::string path = tmp.Write("IBM.DTA", original);
+    if (readOnly)
+      std::filesystem::permissions(path, std::filesystem::perms::owner_read,
+                                   std::filesystem::perm_options::replace);
+    {
+      AIQFile r(AiqRow());
+      ASSERT_EQ(r.Open(tmp.Path(), "IBM"), int32_t(expected.size())) << readOnly;
+      EXPECT_EQ(r.ReadOnly(), readOnly);
+      const auto bars = ReadAllBars(r);
+      ASSERT_EQ(bars.size(), expected.size()) << readOnly;
+      for (std::size_t i = 0; i < bars.size(); ++i) {
+        ASSERT_DOUBLE_EQ(bars[i].DateTime, expected[i].first) << readOnly << " " << i;
+        ASSERT_FLOAT_EQ(bars[i].Close, expected[i].second) << readOnly << " " << i;
+        ASSERT_FLOAT_EQ(bars[i].High, expected[i].second + 1) << readOnly << " " << i;
+      }
+    }
+    const std::string after = ReadAll(path);
+    if (readOnly) {
+      EXPECT_EQ(after, original);
+    } else {
+      // Slot 1049 lies in block 2 + 1049 / 25 = 43.
+      ASSERT_EQ(after.size(), 44u * 512u);
+      EXPECT_EQ(after.substr(512, original.size() - 512), original.substr(512));
+      EXPECT_EQ(after.substr(original.size()), std::string(after.size() - original.size(), '\0'));
+    }
   }
 }
 

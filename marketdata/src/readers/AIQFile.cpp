@@ -228,13 +228,41 @@ bool AIQFile::ReadDay(int32_t day, AiqPrices& prices) {
   // A record the file holds only the first bytes of is no day's prices.
   const int64_t start = block * kBlock + at;
   if (start < fileEnd_ && start + RecordSize > fileEnd_) return false;
-  unsigned char buf[kBlock];
-  // A file that may not grow reads a short last block as far as it goes, zeros beyond.
-  if (ReadBlockPart(fd_, block, buf) < kBlock && !readOnly_ && mayGrow_) {
-    if (!ExtendTo((block + 1) * kBlock) || !ReadBlock(fd_, block, buf)) return false;
-  }
+  const unsigned char* buf = RecordBlock(block);
+  if (!buf) return false;
   DecodeAiqRecord(header_.LayoutCode(), buf + at, prices);
   return true;
+}
+
+void AIQFile::FillRun(int64_t block) {
+  int64_t done = 0;
+  while (done < int64_t(kRunBytes)) {
+    const ssize_t n = ::pread(fd_, run_.data() + done, std::size_t(int64_t(kRunBytes) - done),
+                              off_t(block * kBlock + done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    done += n;
+  }
+  std::memset(run_.data() + done, 0, std::size_t(int64_t(kRunBytes) - done));
+  runFirst_ = block;
+  runBytes_ = done;
+}
+
+const unsigned char* AIQFile::RecordBlock(int64_t block) {
+  const bool mayWrite = !readOnly_ && mayGrow_;
+  const bool held = runFirst_ >= 0 && block >= runFirst_ && block < runFirst_ + kRunBlocks;
+  const int64_t at = (block - runFirst_) * kBlock;
+  // A block the file held whole when the run was read; a short one is read again where the file
+  // may grow, since this reader extends it.
+  if (held && (runBytes_ >= at + kBlock || !mayWrite)) return run_.data() + at;
+  FillRun(block);
+  // A file that may not grow reads a short last block as far as it goes, zeros beyond.
+  if (runBytes_ < kBlock && mayWrite) {
+    const bool grown = ExtendTo((block + 1) * kBlock);
+    FillRun(block);
+    if (!grown || runBytes_ < kBlock) return nullptr;
+  }
+  return run_.data();
 }
 
 bool AIQFile::ExtendTo(int64_t end) {

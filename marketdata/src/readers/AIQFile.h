@@ -6,6 +6,8 @@
 // as it is, without either.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -61,6 +63,10 @@ class AIQFile : public MktFile {
   bool ReadDay(int32_t day, AiqPrices& prices);
   bool ReadNextDay(AiqPrices& prices);
   bool ExtendTo(int64_t end);
+  // The 512 bytes of a record block (zeros past the end of a file that may not grow), or null
+  // when the file cannot be grown to hold it.
+  const unsigned char* RecordBlock(int64_t block);
+  void FillRun(int64_t block);
   void WriteBackHeader();
 
   int fd_ = -1;
@@ -72,6 +78,13 @@ class AIQFile : public MktFile {
   std::string base_;
   int32_t current_ = 0;
   HolidayCalendar calendar_;
+  // Record blocks are read a run at a time: a scan takes its days in file order, and one read
+  // of a run costs about what one read of a record did.
+  static constexpr int kRunBlocks = 16;
+  static constexpr std::size_t kRunBytes = std::size_t(kRunBlocks) * 512;
+  std::array<unsigned char, kRunBytes> run_{};
+  int64_t runFirst_ = -1;  // the run's first block; -1 before the first read
+  int64_t runBytes_ = 0;   // the bytes of the run the file held
 };
 
 }  // namespace mkt

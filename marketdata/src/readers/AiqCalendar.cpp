@@ -93,27 +93,34 @@ HolidayTable ComputeHolidays(int32_t year) {
   return t;
 }
 
-void HolidayCalendar::LoadYear(int32_t year) {
+HolidayTable HolidayCalendar::ReadYear(int32_t year) {
   // The index is only read; a missing or short record, or one of another year, means the
   // holidays are computed.
   constexpr int kRecord = 244;
-  const std::string path = ResolveCase("./holiday.idx");
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (!indexPath_) indexPath_ = ResolveCase("./holiday.idx");
+  const int fd = ::open(indexPath_->c_str(), O_RDONLY | O_CLOEXEC);
   if (fd >= 0) {
     unsigned char rec[kRecord];
     const ssize_t got = ::pread(fd, rec, kRecord, off_t(year - 1970) * kRecord);
     ::close(fd);
     if (got == kRecord && le::I32(rec) == year) {
-      table_.year = year;
+      HolidayTable t;
+      t.year = year;
       for (int i = 0; i < 10; ++i) {
         const char* name = reinterpret_cast<const char*>(rec + 4 + i * 20);
-        table_.names[i].assign(name, strnlen(name, 20));
-        table_.days[i] = le::I32(rec + 204 + i * 4);
+        t.names[i].assign(name, strnlen(name, 20));
+        t.days[i] = le::I32(rec + 204 + i * 4);
       }
-      return;
+      return t;
     }
   }
-  table_ = ComputeHolidays(year);
+  return ComputeHolidays(year);
+}
+
+void HolidayCalendar::LoadYear(int32_t year) {
+  auto known = years_.find(year);
+  if (known == years_.end()) known = years_.emplace(year, ReadYear(year)).first;
+  table_ = known->second;
 }
 
 int32_t HolidayCalendar::DayCode(int32_t day) {

@@ -6,6 +6,8 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
+#include <optional>
 #include <string>
 
 namespace vx::mkt {
@@ -37,7 +39,8 @@ struct HolidayTable {
 HolidayTable ComputeHolidays(int32_t year);
 
 // The calendar of the year in use: loaded from "holiday.idx" in the current folder when that
-// file holds the year, computed otherwise.
+// file holds the year, computed otherwise. A year is looked up once for the calendar's life (a
+// reader's scan crosses the same years again and again).
 class HolidayCalendar {
  public:
   // 7 when the day is a holiday, else its weekday 0..6.
@@ -46,7 +49,10 @@ class HolidayCalendar {
 
  private:
   void LoadYear(int32_t year);
+  HolidayTable ReadYear(int32_t year);
   HolidayTable table_;
+  std::map<int32_t, HolidayTable> years_;
+  std::optional<std::string> indexPath_;  // the index file's name as found, once looked for
 };
 
 }  // namespace mkt
