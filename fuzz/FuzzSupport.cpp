@@ -2,12 +2,15 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
-#include <utility>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <tuple>
+#include <utility>
 
 #include "marketdata/include/ostrel4.h"
 
@@ -40,12 +43,9 @@ Input Split(const uint8_t* data, std::size_t size) {
   return in;
 }
 
-RunFolder::RunFolder() {
-  // Every run its own folder: a library that keeps what it read of a folder never sees the
-  // files of an earlier run under the same name.
+const std::string& RunFolder::Base() {
   // They live in memory where the system has a memory file system: the readers' saves (a flush
   // to the disk each) then cost no disk writes, and a run takes a fraction of a millisecond.
-  static unsigned long run = 0;
   static const fs::path temp = [] {
     std::error_code ec;
     const fs::path shm = "/dev/shm";
@@ -53,8 +53,22 @@ RunFolder::RunFolder() {
                ? shm
                : fs::temp_directory_path();
   }();
-  const fs::path base = temp / ("vxfuzz-" + std::to_string(::getpid()));
-  path_ = (base / std::to_string(++run)).string();
+  // Removed with whatever is left in it when the process ends.
+  static const struct Owned {
+    std::string path;
+    ~Owned() {
+      std::error_code ec;
+      fs::remove_all(path, ec);
+    }
+  } base{(temp / ("vxfuzz-" + std::to_string(::getpid()))).string()};
+  return base.path;
+}
+
+RunFolder::RunFolder() {
+  // Every run its own folder: a library that keeps what it read of a folder never sees the
+  // files of an earlier run under the same name.
+  static unsigned long run = 0;
+  path_ = (fs::path(Base()) / std::to_string(++run)).string();
   fs::remove_all(path_);
   fs::create_directories(path_);
 }
@@ -77,12 +91,19 @@ void RunFolder::WriteParts(const std::vector<std::string>& names,
   for (std::size_t i = 0; i < names.size() && i < parts.size(); ++i) Write(names[i], parts[i]);
 }
 
+PartReads OnePartBy(std::size_t size) {
+  constexpr PartReads kWays[] = {PartReads::LastBars, PartReads::FromDate, PartReads::FirstBars};
+  return kWays[size % std::size(kWays)];
+}
+
 void ReadFolder(const char* dataType, const std::string& dir, const std::vector<std::string>& extra,
-                const InfoPreset& preset) {
+                const InfoPreset& preset, PartReads parts) {
   g_keys.clear();
   MktGetItemList(dataType, dir.c_str(), Collect);
   std::vector<std::string> names = g_keys;
-  names.insert(names.end(), extra.begin(), extra.end());
+  // A name listed already would only be read again as it was.
+  for (const std::string& name : extra)
+    if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
   for (const std::string& name : names) {
     TMktInfoRec info{};
     info.BarCount = preset.barCount;
@@ -95,8 +116,11 @@ void ReadFolder(const char* dataType, const std::string& dir, const std::vector<
     }
     MktFileClose();
     // The same file in parts: found from the end, by date, from the start.
-    for (const auto& [part, count] : {std::pair{mpLastBars, 3}, std::pair{mpFromDate, 1 << 30},
-                                      std::pair{mpFirstBars, 2}}) {
+    for (const auto& [part, count, way] :
+         {std::tuple{mpLastBars, 3, PartReads::LastBars},
+          std::tuple{mpFromDate, 1 << 30, PartReads::FromDate},
+          std::tuple{mpFirstBars, 2, PartReads::FirstBars}}) {
+      if (parts != PartReads::Every && parts != way) continue;
       TMktInfoRec partInfo{};
       partInfo.BarCount = preset.barCount;
       std::memcpy(partInfo.Fields, preset.fields, sizeof partInfo.Fields);
@@ -111,7 +135,7 @@ void ReadFolder(const char* dataType, const std::string& dir, const std::vector<
 }
 
 void RunVariant(const uint8_t* data, std::size_t size, const std::vector<Variant>& variants,
-                const InfoPreset& preset) {
+                const InfoPreset& preset, PartReads parts) {
   const Input in = Split(data, size);
   const Variant& v = variants[in.choice % variants.size()];
   const bool lower = (in.choice / variants.size()) % 2 == 1;
@@ -123,7 +147,7 @@ void RunVariant(const uint8_t* data, std::size_t size, const std::vector<Variant
   folder.WriteParts(files, in.parts);
   const std::string dir = v.dir.empty() ? folder.Path() : folder.Path() + "/" + v.dir;
   std::filesystem::create_directories(dir);
-  ReadFolder(v.dataType, dir, v.names, preset);
+  ReadFolder(v.dataType, dir, v.names, preset, parts);
 }
 
 }  // namespace vxfuzz

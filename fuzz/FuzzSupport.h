@@ -39,6 +39,8 @@ class RunFolder {
   RunFolder& operator=(const RunFolder&) = delete;
 
   const std::string& Path() const { return path_; }
+  // The folder that holds the process's run folders, removed when the process ends.
+  static const std::string& Base();
   // Writes a file below the folder (sub-folders made on the way); returns its path.
   std::string Write(const std::string& name, std::string_view bytes) const;
   // Writes part i of the input to the i-th name, as long as both lists last.
@@ -49,14 +51,20 @@ class RunFolder {
   std::string path_;
 };
 
-// Lists the items of `dir` through the data library, then opens a few of them (and `extra`
-// names) and reads their bars, each open with `preset` in the info record.
+// Lists the items of `dir` through the data library, then opens a few of them (and those
+// `extra` names that are not among them) and reads their bars, each open with `preset` in the
+// info record: whole, then in parts (`parts`: every way, or the one way given).
 struct InfoPreset {
   int32_t barCount = 0;
   uint8_t fields[8] = {};
 };
+enum class PartReads { Every, LastBars, FromDate, FirstBars };
+// One way of reading in parts for an input of `size` bytes: every way is reached across inputs
+// of different lengths.
+PartReads OnePartBy(std::size_t size);
 void ReadFolder(const char* dataType, const std::string& dir,
-                const std::vector<std::string>& extra = {}, const InfoPreset& preset = {});
+                const std::vector<std::string>& extra = {}, const InfoPreset& preset = {},
+                PartReads parts = PartReads::Every);
 
 // One way to lay out an input: the data type, the files its parts become (below the run's
 // folder), the sub-folder the reader is given, and names opened besides the listed ones.
@@ -69,6 +77,6 @@ struct Variant {
 // The input's choice picks the variant and whether the file names are written in lower case;
 // its parts become the variant's files, which are then read through the data library.
 void RunVariant(const uint8_t* data, std::size_t size, const std::vector<Variant>& variants,
-                const InfoPreset& preset = {});
+                const InfoPreset& preset = {}, PartReads parts = PartReads::Every);
 
 }  // namespace vxfuzz

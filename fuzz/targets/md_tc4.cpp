@@ -4,7 +4,9 @@
 #include <dlfcn.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "fuzz/FuzzSupport.h"
 #include "marketdata/include/ostrel4.h"
@@ -40,8 +42,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   folder.WriteParts({"chartlists.txt", "list1.txt", "list2.txt", "securities.txt", "A.txt",
                      "B.txt", "lacks.txt"},
                     in.parts);
-  // The server reads its securities when it is made: a new one for every run's folder.
-  setenv("VX_TC2000_DIR", folder.Path().c_str(), 1);
+  // The server reads its securities when it is made: a new one for every run's folder. Its
+  // folder is named by one link, set once and pointed at each run's folder: the C library keeps
+  // every value an environment variable was ever given, which would look like a leak each run.
+  static const std::string link = [] {
+    const std::string path = vxfuzz::RunFolder::Base() + "/server";
+    setenv("VX_TC2000_DIR", path.c_str(), 1);
+    return path;
+  }();
+  std::error_code ec;
+  std::filesystem::remove(link, ec);
+  std::filesystem::create_directory_symlink(folder.Path(), link, ec);
   MktTC2000Close();
   if (MktTC2000Open()) {
     MktTC2000GetChartLists(IgnoreList);
