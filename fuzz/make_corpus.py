@@ -168,6 +168,28 @@ aiq = bytearray(1024)
 aiq[0:8] = pad(b"SP", 8, b"\0")
 case("md_aiq_tc", "corpus", "aiq", 0, [bytes(aiq), le32(20030704) + le32(20031225)])
 
+
+def by_length(target, name, choice, parts):
+    """One input per way the target reads an item in part (picked by the input's length mod 3),
+    each lengthened by a last part that names no file."""
+    for way, label in enumerate(["last-bars", "from-date", "first-bars"]):
+        data = bytes([choice]) + SEP.join(parts) + SEP
+        data += b"x" * ((way - len(data)) % 3)
+        write(os.path.join("corpus", target, name + "-" + label), data)
+
+
+# A week of 'I' records from Monday 1998-01-05 (day 6580) to its Sunday, one of them empty.
+week = bytearray(512)
+week[0:8] = pad(b"SP", 8, b"\0")
+week[8:43] = pad(b"S&P 500 INDEX", 35, b"\0")
+week[44:46] = b"ID"
+week[72:78] = le16(6580) + le16(6586) + le16(6586)
+records = b"".join(le32(o) + le32(h) + le32(l) + le32(c) + le32(v) for o, h, l, c, v in
+                   [(100, 104, 99, 103, 12), (103, 105, 101, 102, 9), (0, 0, 0, 0, 0),
+                    (102, 108, 102, 107, 30), (107, 107, 95, 96, 41)])
+by_length("md_aiq_tc", "aiq-week", 0, [bytes(week) + bytes(512) + records, b""])
+by_length("md_aiq_tc", "tc", 1, [tc, ndx_header(b"IBM", 212, 0)])
+
 # ---- DJ, ES, FS, MT, TT ----
 def es_record(date, o, h, l, c, v, last):
     return struct.pack("<iffffii", date, o, h, l, c, v, last)
@@ -258,11 +280,15 @@ plain("desk_options", "corpus", "sets",
 plain("desk_options", "corpus", "huge-values",
       b"[Time2Ratios]\nR1=1,1e39\nR2=1,99999999999\nR3=1,-0\nR4=1,nan\n"
       b"[PricePctRatios]\nR1=0, 17.5\nWidth1=-2147483648\n[PTSquareOptions]\nDefine1x1=PricePerBar\n")
-plain("ratio_sets", "corpus", "gann",
-      b"<?xml version=\"1.0\"?>\n<VX4 version=\"4.01\">\n  <set>\n"
-      b"    <row selected=\"1\" value=\"4.000\" value1=\"1.000\" width=\"3\" color=\"255\"/>\n"
-      b"    <!-- a comment -->text\n    <row selected=\"x\" value=\"1e400\" width=\"-1\"/>\n"
-      b"    <row value1=\"2\" color=\"$FF\"/>\n  </set>\n</VX4>\n")
+gann_set = (b"<?xml version=\"1.0\"?>\n<VX4 version=\"4.01\">\n  <set>\n"
+            b"    <row selected=\"1\" value=\"4.000\" value1=\"1.000\" width=\"3\" color=\"255\"/>\n"
+            b"    <!-- a comment -->text\n    <row selected=\"x\" value=\"1e400\" width=\"-1\"/>\n"
+            b"    <row value1=\"2\" color=\"$FF\"/>\n  </set>\n</VX4>\n")
+# The target does one job an input, picked by its length mod 3: 0 the set button, 1 the panel of
+# two edits, 2 the panel of one; blank lines after the set bring it to the others.
+plain("ratio_sets", "corpus", "gann", gann_set)
+plain("ratio_sets", "corpus", "gann-two-edits", gann_set + b"\n")
+plain("ratio_sets", "corpus", "gann-one-edit", gann_set + b"\n\n")
 plain("ratio_sets", "corpus", "broken", b"<VX4><set><row selected=\"1\" value=\"0.618\"")
 plain("study_options", "corpus", "defaults", b"[StudyOptions]\r\n")
 plain("study_options", "corpus", "values",
