@@ -1,6 +1,6 @@
-// Ratio-set files: any file read into a panel of two edits and into a panel of one, written and
-// read again to the same rows, and copied into a section through a set button, whose rows the
-// Gann and Fib price readers then take.
+// Ratio-set files: any file read into a panel of two edits or of one, written and read again to
+// the same rows; or copied into a section through a set button, whose rows the Gann and Fib
+// price readers then take.
 #include <cstdlib>
 #include <string>
 
@@ -8,6 +8,7 @@
 #include "core/settings/Folders.h"
 #include "core/settings/Vxdesk.h"
 #include "fuzz/FuzzSupport.h"
+#include "platform/ini/IniStore.h"
 #include "tools/ratiosets/RatiosPanelModel.h"
 #include "tools/ratiosets/SelectSetModel.h"
 
@@ -35,6 +36,8 @@ TRatiosPanelOptions Panel(int edits) {
 using namespace vx;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+  // Nothing but this run writes its files: what their times say of them holds at once.
+  static const inistore::TSettledFiles settled;
   static vxfuzz::QuietPrompt quiet;
   SetMessagePrompt(&quiet);
   vxfuzz::RunFolder folder;
@@ -42,7 +45,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
       folder.Write("VXSets/Any.ga", std::string_view(reinterpret_cast<const char*>(data), size));
   SetRootFolder(folder.Path() + "/");
 
-  for (int edits : {1, 2}) {
+  // One job an input, picked by the input's length: a panel of one or of two edits reads the
+  // file, writes it and reads it again; or a set button copies it into a section, whose rows the
+  // Gann and Fib price readers then take. The jobs share nothing, and across the corpus each is
+  // reached.
+  const std::size_t job = size % 3;
+  if (job != 0) {
+    const int edits = job == 1 ? 2 : 1;
     TRatiosPanelModel panel(Panel(edits));
     panel.ReadSetFile(file);
     const std::string again = folder.Path() + "/VXSets/Again.ga";
@@ -55,11 +64,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
       Check(back.Row(i).Width == panel.Row(i).Width);
       Check(back.Row(i).Color == panel.Row(i).Color);
     }
+  } else {
+    TSelectSetModel button("ga", "GannOptions");
+    for (const TSetChoice& choice : button.Choices()) button.Choose(choice);
+    LoadSetIntoSection(file, "FibPriceRetRatios", "FibPriceRetRatios", "Any");
+    Check(TRatioList::CreateGann().Count() == 18);
+    Check(TRatioList::CreateFibPrice("FibPriceRetRatios").Count() == 16);
   }
-  TSelectSetModel button("ga", "GannOptions");
-  for (const TSetChoice& choice : button.Choices()) button.Choose(choice);
-  LoadSetIntoSection(file, "FibPriceRetRatios", "FibPriceRetRatios", "Any");
-  Check(TRatioList::CreateGann().Count() == 18);
-  Check(TRatioList::CreateFibPrice("FibPriceRetRatios").Count() == 16);
+  // The next input's desk file is another: nothing of this one is kept (nor taken for a leak).
+  inistore::Forget(folder.Path() + "/" + GetDeskIniName());
   return 0;
 }
