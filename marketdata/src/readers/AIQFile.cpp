@@ -25,21 +25,21 @@ bool HasWriteBits(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0 && (st.st_mode & 0222) != 0;
 }
 
-// The bytes of a block that are there; the rest of the buffer is zeroed.
-ssize_t ReadBlockPart(int fd, int64_t block, unsigned char* buf) {
-  ssize_t done = 0;
-  while (done < kBlock) {
-    const ssize_t n = ::pread(fd, buf + done, kBlock - done, off_t(block * kBlock + done));
+// The bytes from `at` that are there, up to `size`; the rest of the buffer is zeroed.
+int64_t ReadPart(int fd, int64_t at, unsigned char* buf, std::size_t size) {
+  std::size_t done = 0;
+  while (done < size) {
+    const ssize_t n = ::pread(fd, buf + done, size - done, off_t(at + int64_t(done)));
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) break;
-    done += n;
+    done += std::size_t(n);
   }
-  std::memset(buf + done, 0, std::size_t(kBlock - done));
-  return done;
+  std::memset(buf + done, 0, size - done);
+  return int64_t(done);
 }
 
 bool ReadBlock(int fd, int64_t block, unsigned char* buf) {
-  return ReadBlockPart(fd, block, buf) == kBlock;
+  return ReadPart(fd, block * kBlock, buf, kBlock) == kBlock;
 }
 
 bool WriteAll(int fd, const unsigned char* buf, std::size_t size, int64_t at) {
@@ -235,17 +235,8 @@ bool AIQFile::ReadDay(int32_t day, AiqPrices& prices) {
 }
 
 void AIQFile::FillRun(int64_t block) {
-  int64_t done = 0;
-  while (done < int64_t(kRunBytes)) {
-    const ssize_t n = ::pread(fd_, run_.data() + done, std::size_t(int64_t(kRunBytes) - done),
-                              off_t(block * kBlock + done));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    done += n;
-  }
-  std::memset(run_.data() + done, 0, std::size_t(int64_t(kRunBytes) - done));
+  runBytes_ = ReadPart(fd_, block * kBlock, run_.data(), run_.size());
   runFirst_ = block;
-  runBytes_ = done;
 }
 
 const unsigned char* AIQFile::RecordBlock(int64_t block) {
