@@ -243,16 +243,18 @@ const unsigned char* AIQFile::RecordBlock(int64_t block) {
   const bool mayWrite = !readOnly_ && mayGrow_;
   const bool held = runFirst_ >= 0 && block >= runFirst_ && block < runFirst_ + kRunBlocks;
   const int64_t at = (block - runFirst_) * kBlock;
-  // A block the file held whole when the run was read; a short one is read again where the file
-  // may grow, since this reader extends it.
+  // A block the file held whole when the run was read; a file that may not grow reads a short
+  // last block as far as it goes, zeros beyond.
   if (held && (runBytes_ >= at + kBlock || !mayWrite)) return run_.data() + at;
-  FillRun(block);
-  // A file that may not grow reads a short last block as far as it goes, zeros beyond.
-  if (runBytes_ < kBlock && mayWrite) {
-    const bool grown = ExtendTo((block + 1) * kBlock);
+  if (!held) {
     FillRun(block);
-    if (!grown || runBytes_ < kBlock) return nullptr;
+    if (runBytes_ >= kBlock || !mayWrite) return run_.data();
   }
+  // Short where the file may grow: it is grown to hold the block (from its end as it is now, so
+  // a file grown meanwhile stays as it is) and the block read again.
+  const bool grown = ExtendTo((block + 1) * kBlock);
+  FillRun(block);
+  if (!grown || runBytes_ < kBlock) return nullptr;
   return run_.data();
 }
 
