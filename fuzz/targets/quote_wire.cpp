@@ -9,6 +9,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -20,10 +22,14 @@ namespace vx {
 
 namespace {
 
-// A server of one connection on 127.0.0.1 that welcomes the client, then sends the input.
-class OneShotServer {
+using Clock = std::chrono::steady_clock;
+
+// A server on 127.0.0.1 made once for the whole run: its thread takes one connection an input,
+// welcomes the client, then sends it the input. A thread and a listener an input would cost more
+// than the client's reading of the input.
+class InputServer {
  public:
-  OneShotServer() {
+  InputServer() {
     fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_in a{};
     a.sin_family = AF_INET;
@@ -33,48 +39,102 @@ class OneShotServer {
     socklen_t len = sizeof a;
     ::getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &len);
     port_ = ntohs(a.sin_port);
+    thread_ = std::thread([this] { Loop(); });
   }
-  ~OneShotServer() { ::close(fd_); }
   std::string Address() const { return "127.0.0.1:" + std::to_string(port_); }
-  void Serve(std::string input) {
-    thread_ = std::thread([this, input = std::move(input)] {
-      const int c = ::accept(fd_, nullptr, nullptr);
-      if (c < 0) return;
-      std::string buffer;
-      std::vector<std::string> lines;
-      for (int answered = 0; answered < 3;) {
-        char chunk[256];
-        pollfd p{c, POLLIN, 0};
-        if (::poll(&p, 1, 2000) != 1) break;
-        const ssize_t n = ::recv(c, chunk, sizeof chunk, 0);
-        if (n <= 0) break;
-        buffer.append(chunk, std::size_t(n));
-        lines.clear();
-        vx::quotes::TakeLines(buffer, lines);
-        for (const auto& line : lines) {
-          const auto t = vx::quotes::SplitTokens(line);
-          std::string answer;
-          if (!t.empty() && t[0] == "HELLO") answer = "STATUS 3 Connected\nWELCOME fuzz\n";
-          if (t.size() >= 2 && t[0] == "OPEN")
-            answer = "OPENED " + t[1] + " CME:ES 5 Open 12 High 12 Low 12 Close 12 Volume 0\n";
-          if (t.size() >= 5 && t[0] == "REQ") answer = "REQOK " + t[1] + " " + t[4] + " 1000\n";
-          if (answer.empty()) continue;
-          ::send(c, answer.data(), answer.size(), MSG_NOSIGNAL);
-          ++answered;
-        }
-      }
-      ::send(c, input.data(), input.size(), MSG_NOSIGNAL);
-      ::shutdown(c, SHUT_RDWR);
-      ::close(c);
-    });
+
+  // The next connection is sent Input.
+  void Begin(std::string input) {
+    std::lock_guard lock(mutex_);
+    input_ = std::move(input);
+    job_ = Job::Waiting;
+    changed_.notify_all();
   }
-  void Join() {
-    if (thread_.joinable()) thread_.join();
+  // Returns once that connection is served and closed.
+  void End() {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [this] { return job_ == Job::Served; });
   }
 
  private:
+  enum class Job { Served, Waiting };
+
+  void Loop() {
+    for (;;) {
+      std::string input;
+      {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [this] { return job_ == Job::Waiting; });
+        input = std::move(input_);
+      }
+      Serve(input);
+      std::lock_guard lock(mutex_);
+      job_ = Job::Served;
+      changed_.notify_all();
+    }
+  }
+
+  void Serve(const std::string& input) {
+    // A client that never comes (it could not connect) leaves the input unsent.
+    pollfd waiting{fd_, POLLIN, 0};
+    if (::poll(&waiting, 1, 5000) != 1) return;
+    const int c = ::accept(fd_, nullptr, nullptr);
+    if (c < 0) return;
+    std::string buffer;
+    std::vector<std::string> lines;
+    for (int answered = 0; answered < 3;) {
+      char chunk[256];
+      pollfd p{c, POLLIN, 0};
+      if (::poll(&p, 1, 2000) != 1) break;
+      const ssize_t n = ::recv(c, chunk, sizeof chunk, 0);
+      if (n <= 0) break;
+      buffer.append(chunk, std::size_t(n));
+      lines.clear();
+      vx::quotes::TakeLines(buffer, lines);
+      for (const auto& line : lines) {
+        const auto t = vx::quotes::SplitTokens(line);
+        std::string answer;
+        if (!t.empty() && t[0] == "HELLO") answer = "STATUS 3 Connected\nWELCOME fuzz\n";
+        if (t.size() >= 2 && t[0] == "OPEN")
+          answer = "OPENED " + t[1] + " CME:ES 5 Open 12 High 12 Low 12 Close 12 Volume 0\n";
+        if (t.size() >= 5 && t[0] == "REQ") answer = "REQOK " + t[1] + " " + t[4] + " 1000\n";
+        if (answer.empty()) continue;
+        ::send(c, answer.data(), answer.size(), MSG_NOSIGNAL);
+        ++answered;
+      }
+    }
+    ::send(c, input.data(), input.size(), MSG_NOSIGNAL);
+    ::shutdown(c, SHUT_RDWR);
+    ::close(c);
+  }
+
   int fd_ = -1, port_ = 0;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::string input_;
+  Job job_ = Job::Served;
   std::thread thread_;
+};
+
+// Wakes the main thread when the client queues an event, so it dispatches them as they come.
+struct EventWaiter {
+  std::mutex mutex;
+  std::condition_variable queued;
+  bool any = false;
+  void Notify() {
+    {
+      std::lock_guard lock(mutex);
+      any = true;
+    }
+    queued.notify_one();
+  }
+  // False when nothing was queued before Until.
+  bool Wait(Clock::time_point until) {
+    std::unique_lock lock(mutex);
+    if (!queued.wait_until(lock, until, [this] { return any; })) return false;
+    any = false;
+    return true;
+  }
 };
 
 }  // namespace
@@ -84,24 +144,24 @@ class OneShotServer {
 using namespace vx;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
-  OneShotServer server;
-  server.Serve(std::string(reinterpret_cast<const char*>(data), size));
-  auto client = vx::quotes::CreateSocketQuoteClient(server.Address());
+  // Serves every input until the process ends (never destroyed: its thread waits on it).
+  static InputServer* const server = new InputServer;
+  server->Begin(std::string(reinterpret_cast<const char*>(data), size));
+  auto client = vx::quotes::CreateSocketQuoteClient(server->Address());
   bool ended = false;
+  EventWaiter waiter;
   vx::quotes::IQuoteClient::Events events;
   events.Disconnected = [&] { ended = true; };
   client->SetEvents(events);
+  client->SetEventNotifier([&] { waiter.Notify(); });
   // Ids 1 and 2: the record set and the snapshot the input's lines may name.
   auto set = client->CreateRecordSet();
   auto snapshot = client->CreateSnapshot();
   set->SetChangeHandler([](vx::quotes::IRecordSet&, int, int, int) {});
   snapshot->SetChangedFieldsHandler([](vx::quotes::IQuoteSnapshot&) {});
   if (client->Connect() && set->Open("ES,5") && set->RequestRecords(1000, 0) > 0) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (!ended && std::chrono::steady_clock::now() < until) {
-      client->DispatchEvents();
-      std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
+    const auto until = Clock::now() + std::chrono::seconds(5);
+    while (!ended && waiter.Wait(until)) client->DispatchEvents();
     int first, last;
     set->RecordRange(first, last);
     for (int r = first; r <= last && r - first < 1000; ++r) {
@@ -121,6 +181,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     snapshot->Title();
     client->ServerName();
   }
-  server.Join();
+  server->End();
   return 0;
 }
