@@ -21,7 +21,8 @@ constexpr std::size_t kBufferSize = 1 << 16;
 MktTextFile::MktTextFile(const TMktDataTypeRow& row) : MktFile(row) {}
 
 void MktTextFile::ResetBuffer() {
-  if (!buf_) buf_ = std::make_unique<char[]>(kBufferSize);
+  // Only what a read filled is ever looked at: the buffer is not cleared first.
+  if (!buf_) buf_ = std::make_unique_for_overwrite<char[]>(kBufferSize);
   bufPos_ = bufLen_ = 0;
   bufStart_ = 0;
 }

@@ -249,8 +249,9 @@ int TQuoteServer::Timeout() const {
 }
 
 void TQuoteServer::Run() {
+  std::vector<pollfd> fds;  // of every step, keeping its room from one step to the next
   while (!quit_ && !gStop) {
-    std::vector<pollfd> fds;
+    fds.clear();
     const bool accepting = Clock::now() >= acceptAgain_;
     fds.push_back({accepting ? listen_ : -1, POLLIN, 0});
     fds.push_back({wake_, POLLIN, 0});
@@ -460,6 +461,7 @@ void TQuoteServer::KeepRefused(int fd) {
 
 void TQuoteServer::TendRefused(const std::vector<pollfd>& fds, std::size_t from) {
   // Each goes when its peer has closed, or its time is over.
+  if (refused_.empty()) return;  // the common case: no queue is made for nothing every step
   const auto now = Clock::now();
   std::deque<std::pair<int, Clock::time_point>> kept;
   for (std::size_t k = 0; k < refused_.size(); ++k) {
