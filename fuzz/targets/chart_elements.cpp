@@ -1,12 +1,14 @@
-// The price pane's "chartbox" element and the chart window's "chart" element, over every element
-// of a document: a pane that reads one (loading chart 1 of the run's root) writes an element
-// that reads back, and after that first round its writing no longer changes; a chart window
-// rebuilds itself from any element or refuses it, and writes what it holds; its indicator panes
-// and overlays ("timeStudies", "indicators", made by the real indicators) read back and after
-// the first round write the same.
+// The price pane's "chartbox" element and the chart window's "chart" element, one of the two an
+// input (by its length): a pane given any element of the document that reads it (loading chart 1
+// of the run's root) writes an element that reads back, and after that first round its writing
+// no longer changes; a chart window rebuilds itself from a "chart" element or refuses it (as it
+// refuses any other top element), and writes what it holds; its indicator panes and overlays
+// ("timeStudies", "indicators", made by the real indicators) read back and after the first
+// round write the same.
 #include <pugixml.hpp>
 
 #include <cstdlib>
+#include <cstring>
 #include <sstream>
 #include <string>
 
@@ -15,6 +17,7 @@
 #include "fuzz/FuzzSupport.h"
 #include "fuzz/ShellFuzzSupport.h"
 #include "charts/window/ui/ShellHost.h"
+#include "charts/workspaces/WorkspaceDocument.h"
 #include "core/services/Services.h"
 #include "tools/LineTool.h"
 
@@ -76,11 +79,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   pugi::xml_document doc;
   if (!doc.load_buffer(data, size)) return 0;
   const bool allowLive = size > 0 && (data[0] & 1);
+  // One of the two readers an input, picked by its length: the price pane over every element,
+  // or the chart window over the chart elements. The two share nothing, so neither needs the
+  // other beside it, and across the corpus both read every kind of element.
+  const bool pane = size % 2 == 0;
   int elements = 0;
   for (const pugi::xpath_node& found : doc.select_nodes("//*")) {
     if (++elements > 12) break;
     const pugi::xml_node element = found.node();
-    {
+    if (pane) {
       vx::TVxChartBox box;
       box.SetServices(vxfuzz::ShellServices());
       box.resize(400, 200);
@@ -98,8 +105,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         third.resize(400, 200);
         if (!ReadInto(third, twice, allowLive) || Written(third) != twice) std::abort();
       }
-    }
-    {
+    } else if (element == doc.document_element() ||
+               std::strcmp(element.name(), kChartElement) == 0) {
+      // A window takes only its placement and title from an element other than "chart" and
+      // refuses it: the document's top element shows that whatever its name, and the other
+      // windows go to the chart elements.
       vx::TChartChildWindow window(&vxfuzz::ShellHost());
       window.resize(500, 300);
       std::string symbol;

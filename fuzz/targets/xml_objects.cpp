@@ -118,9 +118,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
   pugi::xml_document doc;
   if (!LoadXmlText(doc, text)) return 0;
-  vxfuzz::RunFolder folder;
-  LayOutRoot(folder.Path());
-  SetRootFolder(folder.Path());
+  // One laid-out root for every run: the objects only read its (empty) tables and settings.
+  static vxfuzz::RunFolder folder;
+  static const bool laidOut = (LayOutRoot(folder.Path()), SetRootFolder(folder.Path()), true);
+  (void)laidOut;
   Quiet quiet;
   SetMessagePrompt(&quiet);
   for (bool calendar : {false, true}) {
