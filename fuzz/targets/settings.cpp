@@ -1,5 +1,5 @@
-// The settings engine: load a file, save it with one change, load it again; the second load
-// sees exactly what the first one did, with the change.
+// The settings engine: load a file, save it with a few changes in a row to one section, load it
+// again; the second load sees exactly what the first one did, with the changes.
 #include <cstdlib>
 #include <string>
 #include <utility>
@@ -7,6 +7,7 @@
 
 #include "fuzz/FuzzSupport.h"
 #include "platform/ini/IniFile.h"
+#include "platform/ini/IniStore.h"
 
 namespace vx {
 
@@ -34,10 +35,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   {
     vx::IniFile ini(path);
     ini.WriteString("Fuzz", "Key", "value");
+    ini.WriteString("Fuzz", "Other", "2");
+    ini.WriteString("Fuzz", " Blank", "3");  // spelled as no key line is: written on its own
+    ini.WriteString("fuzz", "KEY", "again");
     expected = Read(ini);
     ini.UpdateFile();
   }
   const vx::IniFile again(path);
   if (Read(again) != expected) std::abort();  // what was read is not what was written
+  // The next input's file is another: nothing of this one is kept (nor taken for a leak).
+  inistore::Forget(path);
   return 0;
 }
