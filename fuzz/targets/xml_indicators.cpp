@@ -115,9 +115,10 @@ using namespace vx;
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   pugi::xml_document doc;
   if (!doc.load_buffer(data, size)) return 0;
-  vxfuzz::RunFolder folder;
-  LayOutRoot(folder.Path());
-  SetRootFolder(folder.Path());
+  // One laid-out root for every run: the indicators only read its (empty) tables and settings.
+  static vxfuzz::RunFolder folder;
+  static const bool laidOut = (LayOutRoot(folder.Path()), SetRootFolder(folder.Path()), true);
+  (void)laidOut;
   Quiet quiet;
   SetMessagePrompt(&quiet);
   auto chart = SmallChart();
