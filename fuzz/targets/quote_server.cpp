@@ -7,88 +7,40 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <condition_variable>
-#include <mutex>
 #include <string>
-#include <thread>
 
 #include "core/live/QuoteHistory.h"
 #include "platform/quotes/server/DataFile.h"
 #include "fuzz/FuzzSupport.h"
+#include "fuzz/RunWorker.h"
 #include "platform/quotes/server/QuoteServer.h"
 
 using namespace vx;
 
 namespace {
 
-// The peer of every input's server, made once for the whole run: its thread sends an input's
-// lines, reads the answers to their end and then tells the server to quit, while the server runs
-// on the fuzzer's thread. A thread an input would cost more than the server's work.
-class LinePeer {
- public:
-  LinePeer() : thread_([this] { Loop(); }) {}
-
-  // Runs Server (listening already) until it ends, Lines sent to it by one connection.
-  void Run(vx::quotes::TQuoteServer& server, std::string lines) {
-    {
-      std::lock_guard lock(mutex_);
-      server_ = &server;
-      lines_ = std::move(lines);
-    }
-    changed_.notify_all();
-    server.Run();
-    std::unique_lock lock(mutex_);
-    changed_.wait(lock, [this] { return server_ == nullptr; });
+// The peer of an input's server: sends the input's lines by one connection and reads the
+// answers to their end. Whatever ended the connection, the server ends too.
+void Talk(vx::quotes::TQuoteServer& server, const std::string& lines) {
+  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_port = htons(uint16_t(server.Port()));
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  if (::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0) {
+    ::send(fd, lines.data(), lines.size(), MSG_NOSIGNAL);
+    char buf[65536];
+    while (::recv(fd, buf, sizeof buf, 0) > 0) {}
   }
-
- private:
-  void Loop() {
-    for (;;) {
-      vx::quotes::TQuoteServer* server;
-      std::string lines;
-      {
-        std::unique_lock lock(mutex_);
-        changed_.wait(lock, [this] { return server_ != nullptr; });
-        server = server_;
-        lines = std::move(lines_);
-      }
-      Talk(server->Port(), lines);
-      // Whatever ended the connection, the server ends too.
-      server->Quit();
-      {
-        std::lock_guard lock(mutex_);
-        server_ = nullptr;
-      }
-      changed_.notify_all();
-    }
-  }
-
-  static void Talk(int port, const std::string& lines) {
-    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_port = htons(uint16_t(port));
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0) {
-      ::send(fd, lines.data(), lines.size(), MSG_NOSIGNAL);
-      char buf[65536];
-      while (::recv(fd, buf, sizeof buf, 0) > 0) {}
-    }
-    ::close(fd);
-  }
-
-  std::mutex mutex_;
-  std::condition_variable changed_;
-  vx::quotes::TQuoteServer* server_ = nullptr;  // the server of the input in hand
-  std::string lines_;
-  std::thread thread_;
-};
+  ::close(fd);
+  server.Quit();
+}
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
-  // Serves every input until the process ends (never destroyed: its thread waits on it).
-  static LinePeer* const peer = new LinePeer;
+  // The peer talks on its own thread while the server runs on the fuzzer's.
+  static vxfuzz::RunWorker* const peer = new vxfuzz::RunWorker;
   const vxfuzz::Input in = vxfuzz::Split(data, size);
   vxfuzz::RunFolder folder;
   folder.WriteParts({"quotes.dat", "A.txt", "A.inf"}, in.parts);
@@ -118,6 +70,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   std::string lines = in.parts.size() >= 4 ? std::string(in.parts[3]) : std::string();
   // The replay takes some steps too; the last line ends the server.
   lines += "\nCTL replay step 3\nCTL quit\n";
-  peer->Run(server, std::move(lines));
+  peer->Start([&server, &lines] { Talk(server, lines); });
+  server.Run();
+  peer->Wait();
   return 0;
 }

@@ -12,9 +12,9 @@
 #include <condition_variable>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "fuzz/RunWorker.h"
 #include "platform/quotes/QuoteService.h"
 #include "platform/quotes/Wire.h"
 
@@ -24,7 +24,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// A server on 127.0.0.1 made once for the whole run: its thread takes one connection an input,
+// A server on 127.0.0.1 made once for the whole run: its worker takes one connection an input,
 // welcomes the client, then sends it the input. A thread and a listener an input would cost more
 // than the client's reading of the input.
 class InputServer {
@@ -39,41 +39,17 @@ class InputServer {
     socklen_t len = sizeof a;
     ::getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &len);
     port_ = ntohs(a.sin_port);
-    thread_ = std::thread([this] { Loop(); });
   }
   std::string Address() const { return "127.0.0.1:" + std::to_string(port_); }
 
   // The next connection is sent Input.
   void Begin(std::string input) {
-    std::lock_guard lock(mutex_);
-    input_ = std::move(input);
-    job_ = Job::Waiting;
-    changed_.notify_all();
+    worker_.Start([this, input = std::move(input)] { Serve(input); });
   }
   // Returns once that connection is served and closed.
-  void End() {
-    std::unique_lock lock(mutex_);
-    changed_.wait(lock, [this] { return job_ == Job::Served; });
-  }
+  void End() { worker_.Wait(); }
 
  private:
-  enum class Job { Served, Waiting };
-
-  void Loop() {
-    for (;;) {
-      std::string input;
-      {
-        std::unique_lock lock(mutex_);
-        changed_.wait(lock, [this] { return job_ == Job::Waiting; });
-        input = std::move(input_);
-      }
-      Serve(input);
-      std::lock_guard lock(mutex_);
-      job_ = Job::Served;
-      changed_.notify_all();
-    }
-  }
-
   void Serve(const std::string& input) {
     // A client that never comes (it could not connect) leaves the input unsent.
     pollfd waiting{fd_, POLLIN, 0};
@@ -109,11 +85,7 @@ class InputServer {
   }
 
   int fd_ = -1, port_ = 0;
-  std::mutex mutex_;
-  std::condition_variable changed_;
-  std::string input_;
-  Job job_ = Job::Served;
-  std::thread thread_;
+  vxfuzz::RunWorker worker_;
 };
 
 // Wakes the main thread when the client queues an event, so it dispatches them as they come.
