@@ -13,6 +13,8 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QGraphicsScene>
+#include <QImage>
+#include <QPainter>
 #include <QGraphicsTextItem>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -579,6 +581,49 @@ TEST_F(DemoReports, HelpButtonsOpenTheirTopics) {
   TDateCountEditor dateEditor(main.get());
   dateEditor.cmdHelp->click();
   EXPECT_EQ(prompt.Messages.back().Text, NoHelpText(6036));
+}
+
+// The printed summary's graph fills its band of the page: from a quarter inch down to 40 % of
+// the page's height, above the labels that start at 43 %.
+TEST_F(DemoReports, ThePrintedSummarysGraphReachesDownTo40PercentOfThePage) {
+  Swings();
+  Chart()->Cursors->Marker.MoveToPivot(Bar(2020, 2, 19));
+  TfrmRunReport& report = Report();
+  report.ShowReport(0, 0);
+  report.Pages->setCurrentIndex(1);
+  ASSERT_EQ(report.Pages->currentIndex(), 1);
+  ASSERT_GT(report.Graph->BarCount(), 0);
+
+  constexpr int dpi = 100;  // a letter page's paint area at 100 dots an inch
+  QImage page(800, 1050, QImage::Format_RGB32);
+  page.setDotsPerMeterX(qRound(dpi / 0.0254));
+  page.setDotsPerMeterY(qRound(dpi / 0.0254));
+  page.fill(Qt::white);
+  {
+    QPainter p(&page);
+    report.PaintSummary(p, page.size(), dpi);
+  }
+  page.save(out + "/report-summary-page.png");
+  const int H = page.height();
+  // The rows painted between the heading line and the labels' first line.
+  const int labelsTop = H * 43 / 100 - QFontMetrics(QFont(QStringLiteral("Liberation Mono"), 10),
+                                                    &page).ascent();
+  int top = -1, bottom = -1;
+  for (int y = dpi / 4; y < labelsTop; ++y) {
+    const auto* row = reinterpret_cast<const QRgb*>(page.constScanLine(y));
+    for (int x = 0; x < page.width(); ++x)
+      if (qGray(row[x]) < 200) {
+        if (top < 0) top = y;
+        bottom = y;
+        break;
+      }
+  }
+  ASSERT_GE(top, 0) << "no graph";
+  EXPECT_LT(top, dpi / 4 + H / 20);
+  EXPECT_GT(bottom, H * 37 / 100);
+  EXPECT_LE(bottom, H * 40 / 100);
+  prompt.Answers = {mrNo};
+  report.close();
 }
 
 }  // namespace vx
