@@ -15,6 +15,7 @@
 #include <QGraphicsScene>
 #include <QImage>
 #include <QPainter>
+#include <QScreen>
 #include <QGraphicsTextItem>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -581,6 +582,115 @@ TEST_F(DemoReports, HelpButtonsOpenTheirTopics) {
   TDateCountEditor dateEditor(main.get());
   dateEditor.cmdHelp->click();
   EXPECT_EQ(prompt.Messages.back().Text, NoHelpText(6036));
+}
+
+namespace {
+
+QRect GlobalRect(const QWidget& w) { return QRect(w.mapToGlobal(QPoint(0, 0)), w.size()); }
+
+// The X of a tool window's bar, clicked.
+void ClickClose(TRollBar& bar) {
+  const TRollBarLayout l = bar.Buttons();
+  QTest::mouseClick(&bar, Qt::LeftButton, {},
+                    QPoint((l.Close.Left + l.Close.Right) / 2, (l.Close.Top + l.Close.Bottom) / 2));
+}
+
+}  // namespace
+
+// The report rolls up to its bar while the builder shows. Wherever the report stood (the window
+// system places it), the bar leaves the builder's bottom row whole and on the screen, below the
+// builder or, where the screen ends under it, above; the builder's X closes it as Cancel does and
+// the report comes down where it stood, a tool window of the main window that stays above no
+// other program's windows.
+TEST_F(DemoReports, TheRolledUpReportLeavesTheBuildersBottomRowClear) {
+  Swings();
+  Chart()->Cursors->Marker.MoveToPivot(Bar(2020, 3, 23));
+  const QRect screen = main->screen()->availableGeometry();
+  main->resize(screen.width() - 40, screen.height() - 40);  // the whole window on the screen
+  main->move(screen.topLeft());
+  TScriptedModal modal;
+  modal.Steps.push_back([](QDialog& d) {
+    auto& m = dynamic_cast<TfrmReportManager&>(d);
+    m.KindButtons[2]->setChecked(true);
+    m.cmdNewReport->click();
+  });
+  main->ReportManagerCommand(0);
+  TfrmRunReport& report = Report();
+  ASSERT_TRUE(report.isVisible());
+  ASSERT_TRUE(report.grpCTP->isVisible());
+  TfrmCTPbuild& ctp = main->ToolForms().Reports->CTPBuild();
+  const QSize full = report.size();
+
+  enum TReportAt { OverBottomRow, OverMiddle, OverTopEdge, WellBelow };
+  struct Case {
+    const char* name;
+    bool low;  // the main window so low that the builder ends just above the screen's bottom
+    TReportAt at;
+    bool byX;
+  };
+  const Case cases[] = {
+      {"over the bottom row", false, OverBottomRow, true},
+      {"over the middle", false, OverMiddle, false},
+      {"over the top edge", false, OverTopEdge, true},
+      {"clear below", false, WellBelow, false},
+      {"over the bottom row, no room below", true, OverBottomRow, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // Where the builder shows with the main window where the case has it.
+    main->move(screen.topLeft());
+    report.cmdBuildCTP->click();
+    ASSERT_TRUE(ctp.isVisible());
+    if (c.low) {
+      const int below = ctp.frameGeometry().top() - main->geometry().top();
+      main->move(screen.left(), screen.bottom() - 4 - ctp.frameGeometry().height() - below);
+      ctp.cmdCancel->click();
+      report.cmdBuildCTP->click();
+    }
+    const QRect builder = ctp.frameGeometry();
+    const int row = GlobalRect(*ctp.cmdClear).top();
+    ctp.cmdCancel->click();
+    const int top = c.at == OverBottomRow ? row + 2
+                    : c.at == OverMiddle  ? builder.center().y()
+                    : c.at == OverTopEdge ? builder.top() - 5
+                                          : builder.bottom() + 40;
+    const QPoint home(builder.left() + 20, top);
+    report.move(home);
+
+    report.cmdBuildCTP->click();
+    ASSERT_TRUE(ctp.isVisible());
+    ASSERT_EQ(ctp.frameGeometry(), builder);
+    ASSERT_TRUE(report.RollBar->IsRolledUp());
+    const QRect rolled = report.frameGeometry();
+    for (QPushButton* b : {ctp.cmdClear, ctp.cmdCancel, ctp.cmdDone, ctp.cmdHelp}) {
+      const QRect at = GlobalRect(*b);
+      EXPECT_FALSE(at.intersects(rolled)) << b->text().toStdString();
+      EXPECT_TRUE(screen.contains(at)) << b->text().toStdString();
+    }
+    EXPECT_GE(rolled.top(), screen.top());
+    EXPECT_LE(rolled.bottom(), screen.bottom());
+    if (c.at == WellBelow) {
+      EXPECT_EQ(report.pos(), home) << "out of the way already";
+    }
+
+    if (c.byX)
+      ClickClose(*ctp.RollBar);
+    else
+      ctp.cmdCancel->click();
+    EXPECT_FALSE(ctp.isVisible());
+    EXPECT_FALSE(report.RollBar->IsRolledUp());
+    EXPECT_EQ(report.size(), full);
+    EXPECT_EQ(report.pos(), home) << "down where it stood";
+    EXPECT_EQ(Pane()->Objects.CustomTimeSet.Count(), 0) << "the builder's lines go with it";
+    EXPECT_TRUE(report.isVisible());
+    EXPECT_EQ(report.parentWidget(), main.get());
+    EXPECT_EQ(report.windowType(), Qt::Tool);
+    const Qt::WindowFlags above = Qt::WindowStaysOnTopHint | Qt::X11BypassWindowManagerHint;
+    EXPECT_FALSE(report.windowFlags() & above);
+    ASSERT_NE(report.windowHandle(), nullptr);
+    EXPECT_FALSE(report.windowHandle()->flags() & above);
+  }
+  report.close();
 }
 
 // The printed summary's graph fills its band of the page: from a quarter inch down to 40 % of

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScreen>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -199,6 +200,7 @@ void TfrmCTPbuild::showEvent(QShowEvent* event) {
   if (QWidget* main = parentWidget())
     move(main->geometry().left() + 10, main->geometry().top() + host_.ToolBarHeight() + 23);
   if (!report_.RollBar->IsRolledUp()) report_.RollBar->ToggleRollUp();
+  MoveRolledReportClear();
   for (auto* list : {&ComboButtons[0], &TDButtons[0], &CDButtons[0]}) {
     const size_t n = list == &ComboButtons[0] ? 9 : 7;
     for (size_t i = 0; i < n; ++i) list[i]->setChecked(false);
@@ -226,8 +228,33 @@ void TfrmCTPbuild::closeEvent(QCloseEvent* event) {
   ReleaseGroup2();
   FreeGroups();
   if (report_.RollBar->IsRolledUp()) report_.RollBar->ToggleRollUp();
+  PutReportBack();
   report_.update();
   QWidget::closeEvent(event);
+}
+
+void TfrmCTPbuild::MoveRolledReportClear() {
+  reportHome_.reset();
+  reportMovedTo_.reset();
+  const QRect palette = frameGeometry();
+  const QRect rolled = report_.frameGeometry();
+  if (!report_.isVisible() || !rolled.intersects(palette)) return;
+  // Just below the palette, or above it where the screen ends first: the bar stays at hand and
+  // every button of the palette can be pressed.
+  constexpr int kGap = 4;
+  const QRect screen = this->screen()->availableGeometry();
+  int top = palette.bottom() + 1 + kGap;
+  if (top + rolled.height() - 1 > screen.bottom()) top = palette.top() - kGap - rolled.height();
+  reportHome_ = report_.pos();
+  report_.move(report_.pos() + QPoint(0, top - rolled.top()));
+  reportMovedTo_ = report_.pos();
+}
+
+void TfrmCTPbuild::PutReportBack() {
+  // A bar the user has dragged elsewhere meanwhile stays where the user put it.
+  if (reportHome_ && report_.pos() == reportMovedTo_) report_.move(*reportHome_);
+  reportHome_.reset();
+  reportMovedTo_.reset();
 }
 
 void TfrmCTPbuild::FreeGroups() {

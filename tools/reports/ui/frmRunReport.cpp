@@ -136,8 +136,9 @@ class THistogramTableModel : public TReportViewModel {
 
 // ---- The window ----
 
+// A tool window of the main window: above it, never above other programs' windows.
 TfrmRunReport::TfrmRunReport(QWidget* parent, IReportHost* host)
-    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint), host_(host) {
+    : QWidget(parent, Qt::Tool), host_(host) {
   setObjectName(QStringLiteral("frmRunReport"));
   RollBar = new TVxRollBar(this);
   RollBar->SetShowClose(false);
