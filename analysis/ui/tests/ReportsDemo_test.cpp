@@ -13,9 +13,11 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QGraphicsScene>
+#include <QHideEvent>
 #include <QImage>
 #include <QPainter>
 #include <QScreen>
+#include <QShowEvent>
 #include <QGraphicsTextItem>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -23,6 +25,7 @@
 #include <QtCharts/QChart>
 #include <QtCharts/QLineSeries>
 #include <QTest>
+#include <QtTest/qtestspontaneevent.h>
 #include <QTabBar>
 #include <QTableView>
 #include <QTableWidget>
@@ -586,6 +589,22 @@ TEST_F(DemoReports, HelpButtonsOpenTheirTopics) {
 
 namespace {
 
+// The window system hides and shows a tool window when the main window is minimised and
+// restored: events of its own, not the program's show() and hide(). They go straight to the
+// application's dispatch, as sendEvent() would mark them the program's.
+void MinimiseAndRestore(std::initializer_list<QWidget*> windows) {
+  for (QWidget* w : windows) {
+    QHideEvent hide;
+    QSpontaneKeyEvent::setSpontaneous(&hide);
+    QCoreApplication::instance()->notify(w, &hide);
+  }
+  for (QWidget* w : windows) {
+    QShowEvent show;
+    QSpontaneKeyEvent::setSpontaneous(&show);
+    QCoreApplication::instance()->notify(w, &show);
+  }
+}
+
 QRect GlobalRect(const QWidget& w) { return QRect(w.mapToGlobal(QPoint(0, 0)), w.size()); }
 
 // The X of a tool window's bar, clicked.
@@ -691,6 +710,49 @@ TEST_F(DemoReports, TheRolledUpReportLeavesTheBuildersBottomRowClear) {
     EXPECT_FALSE(report.windowHandle()->flags() & above);
   }
   report.close();
+}
+
+// Minimising and restoring the main window leaves the builder's lines, the report's custom time
+// values and its question about an unsaved histogram as they were.
+TEST_F(DemoReports, MinimisingAndRestoringKeepsTheBuildersLinesAndTheReportsValues) {
+  Swings();
+  Chart()->Cursors->Marker.MoveToPivot(Bar(2020, 3, 23));
+  main->ToolForms().Reports->EnsureCalendarDays();
+  TfrmRunReport& report = Report();
+  report.ShowReport(2, 0);
+  report.cmdBuildCTP->click();
+  TfrmCTPbuild& ctp = main->ToolForms().Reports->CTPBuild();
+  ASSERT_TRUE(ctp.isVisible());
+  ctp.cmdAll->click();
+  ASSERT_NE(ctp.SelectionGroup(), nullptr);
+  const int lines = ctp.SelectionGroup()->Count();
+  ASSERT_GT(lines, 0);
+  prompt.Answers = {mrYes};
+  ctp.OfferCustomTimeValue(Bar(2020, 3, 23), Bar(2020, 3, 23), Bar(2020, 3, 23), nullptr, 8);
+  ASSERT_EQ(report.Report.CustomValues.size(), 1u);
+
+  MinimiseAndRestore({&ctp, &report});
+  ASSERT_NE(ctp.SelectionGroup(), nullptr);
+  EXPECT_EQ(ctp.SelectionGroup()->Count(), lines);
+  EXPECT_NE(ctp.ValueGroup(), nullptr);
+  EXPECT_EQ(Pane()->Objects.CustomTimeSet.Count(), 2);
+  EXPECT_TRUE(ctp.ComboButtons[0]->isChecked());
+  EXPECT_EQ(report.Report.CustomValues.size(), 1u);
+  EXPECT_TRUE(report.RollBar->IsRolledUp());
+
+  ctp.cmdDone->click();
+  ASSERT_EQ(report.Pages->currentIndex(), 1) << prompt.Messages.back().Text;
+  ASSERT_TRUE(report.Report.Unsaved);
+  MinimiseAndRestore({&report});
+  EXPECT_EQ(report.Report.CustomValues.size(), 1u);
+  EXPECT_TRUE(report.Report.Unsaved);
+  EXPECT_EQ(report.Pages->currentIndex(), 1);
+  const size_t messages = prompt.Messages.size();
+  prompt.Answers = {mrNo};
+  report.close();
+  ASSERT_EQ(prompt.Messages.size(), messages + 1);
+  EXPECT_EQ(prompt.Messages.back().Text, "Do you want to save this histogram?");
+  EXPECT_FALSE(report.isVisible());
 }
 
 // The printed summary's graph fills its band of the page: from a quarter inch down to 40 % of

@@ -197,6 +197,9 @@ TfrmCTPbuild::~TfrmCTPbuild() { FreeGroups(); }
 
 void TfrmCTPbuild::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
+  // The window system shows the palette again when the main window is restored: what the user
+  // chose and drew stays.
+  if (event->spontaneous()) return;
   if (QWidget* main = parentWidget())
     move(main->geometry().left() + 10, main->geometry().top() + host_.ToolBarHeight() + 23);
   if (!report_.RollBar->IsRolledUp()) report_.RollBar->ToggleRollUp();
@@ -220,7 +223,8 @@ void TfrmCTPbuild::showEvent(QShowEvent* event) {
 }
 
 void TfrmCTPbuild::hideEvent(QHideEvent* event) {
-  FreeGroups();
+  // Minimising the main window hides the palette too; its lines stay on the chart meanwhile.
+  if (!event->spontaneous()) FreeGroups();
   QWidget::hideEvent(event);
 }
 

@@ -395,6 +395,8 @@ void TfrmRunReport::ReadChart() {
 
 void TfrmRunReport::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
+  // Shown again by the window system when the main window is restored: the report carries on.
+  if (event->spontaneous()) return;
   if (host_ && !sessionOpen_) {
     host_->BeginToolFormSession();
     sessionOpen_ = true;
@@ -424,7 +426,7 @@ void TfrmRunReport::showEvent(QShowEvent* event) {
 }
 
 void TfrmRunReport::hideEvent(QHideEvent* event) {
-  markerToken_.reset();
+  if (!event->spontaneous()) markerToken_.reset();
   QWidget::hideEvent(event);
 }
 
