@@ -755,6 +755,54 @@ TEST_F(DemoReports, MinimisingAndRestoringKeepsTheBuildersLinesAndTheReportsValu
   EXPECT_FALSE(report.isVisible());
 }
 
+// A tool chosen on the builder draws into the builder's own group of lines, which goes when the
+// builder closes: the tool goes with it, however the builder is closed, and clicks on the chart
+// draw nothing and offer nothing afterwards.
+TEST_F(DemoReports, ABuildersToolGoesWhenTheBuilderCloses) {
+  Swings();
+  Chart()->Cursors->Marker.MoveToPivot(Bar(2020, 3, 23));
+  main->ToolForms().Reports->EnsureCalendarDays();
+  TfrmRunReport& report = Report();
+  report.ShowReport(2, 0);
+  TfrmCTPbuild& ctp = main->ToolForms().Reports->CTPBuild();
+  const TBar high = Pane()->GetChart()->GetBar(Bar(2020, 2, 19));
+  const TBar low = Pane()->GetChart()->GetBar(Bar(2020, 3, 23));
+  struct Case {
+    const char* name;
+    size_t tool;  // "Time2", "Time3", "CD Counts", "TD Counts"
+    std::function<void()> close;
+  };
+  const Case cases[] = {
+      {"Time2, Cancel", 0, [&ctp] { ctp.cmdCancel->click(); }},
+      {"Time3, the X", 1, [&ctp] { ClickClose(*ctp.RollBar); }},
+      {"TD Counts, Done", 3, [&ctp] { ctp.cmdDone->click(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    report.cmdBuildCTP->click();
+    ASSERT_TRUE(ctp.isVisible());
+    ctp.ToolButtons[c.tool]->click();
+    ASSERT_NE(CurrentLineTool(), nullptr);
+    c.close();
+    ASSERT_FALSE(ctp.isVisible());
+    ASSERT_FALSE(CurrentLineTool()) << "the tool outlives the lines it draws into";
+    EXPECT_NE(Pane()->State.MouseMode, mmDrawingTool);
+    const size_t messages = prompt.Messages.size();
+    for (const auto& [bar, price] : {std::pair{Bar(2020, 2, 19), high.High},
+                                     std::pair{Bar(2020, 3, 23), low.Low},
+                                     std::pair{Bar(2020, 4, 9), low.High}}) {
+      const QPoint at(Pane()->ColumnOfBar(bar), Pane()->View.PriceToRow(price));
+      wintest::Move(Pane(), at);
+      wintest::Click(Pane(), at);
+    }
+    EXPECT_EQ(prompt.Messages.size(), messages) << "nothing offered";
+    EXPECT_EQ(Pane()->Objects.CustomTimeSet.Count(), 0);
+    report.Pages->setCurrentIndex(0);
+  }
+  prompt.Answers = {mrNo};
+  report.close();
+}
+
 // The printed summary's graph fills its band of the page: from a quarter inch down to 40 % of
 // the page's height, above the labels that start at 43 %.
 TEST_F(DemoReports, ThePrintedSummarysGraphReachesDownTo40PercentOfThePage) {

@@ -262,6 +262,9 @@ void TfrmCTPbuild::PutReportBack() {
 }
 
 void TfrmCTPbuild::FreeGroups() {
+  // A tool chosen here would go on drawing into the group freed below.
+  if (tool_ && CurrentLineTool().get() == tool_) CurrentLineTool().reset();
+  tool_ = nullptr;
   if (pane_) {
     TLineSet& custom = pane_->Objects().CustomTimeSet;
     if (selection_) custom.Remove(selection_);
@@ -346,6 +349,7 @@ void TfrmCTPbuild::ChooseTool(int tag) {
                                                                   *values_, *this);
       break;
   }
+  tool_ = tool.get();
   CurrentLineTool() = std::move(tool);
   pane_->State().MouseMode = mmDrawingTool;
 }

@@ -18,6 +18,7 @@ namespace vx {
 class IReportHost;
 class IToolPane;
 class TLineSet;
+class TLineTool;
 class TfrmRunReport;
 class TVxRollBar;
 
@@ -71,6 +72,7 @@ class TfrmCTPbuild : public QWidget, public ICustomTimeBuilder {
   IToolPane* pane_ = nullptr;
   TLineSet* selection_ = nullptr;  // both inside the pane's custom time group
   TLineSet* values_ = nullptr;
+  TLineTool* tool_ = nullptr;  // the tool chosen last, which draws into values_
   // Where the report stood before its bar was moved, and where the bar went.
   std::optional<QPoint> reportHome_, reportMovedTo_;
 };
