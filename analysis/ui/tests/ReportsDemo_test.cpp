@@ -13,6 +13,11 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QGraphicsScene>
+#include <QHideEvent>
+#include <QImage>
+#include <QPainter>
+#include <QScreen>
+#include <QShowEvent>
 #include <QGraphicsTextItem>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -20,6 +25,7 @@
 #include <QtCharts/QChart>
 #include <QtCharts/QLineSeries>
 #include <QTest>
+#include <QtTest/qtestspontaneevent.h>
 #include <QTabBar>
 #include <QTableView>
 #include <QTableWidget>
@@ -579,6 +585,265 @@ TEST_F(DemoReports, HelpButtonsOpenTheirTopics) {
   TDateCountEditor dateEditor(main.get());
   dateEditor.cmdHelp->click();
   EXPECT_EQ(prompt.Messages.back().Text, NoHelpText(6036));
+}
+
+namespace {
+
+// The window system hides and shows a tool window when the main window is minimised and
+// restored: events of its own, not the program's show() and hide(). They go straight to the
+// application's dispatch, as sendEvent() would mark them the program's.
+void MinimiseAndRestore(std::initializer_list<QWidget*> windows) {
+  for (QWidget* w : windows) {
+    QHideEvent hide;
+    QSpontaneKeyEvent::setSpontaneous(&hide);
+    QCoreApplication::instance()->notify(w, &hide);
+  }
+  for (QWidget* w : windows) {
+    QShowEvent show;
+    QSpontaneKeyEvent::setSpontaneous(&show);
+    QCoreApplication::instance()->notify(w, &show);
+  }
+}
+
+QRect GlobalRect(const QWidget& w) { return QRect(w.mapToGlobal(QPoint(0, 0)), w.size()); }
+
+// The X of a tool window's bar, clicked.
+void ClickClose(TRollBar& bar) {
+  const TRollBarLayout l = bar.Buttons();
+  QTest::mouseClick(&bar, Qt::LeftButton, {},
+                    QPoint((l.Close.Left + l.Close.Right) / 2, (l.Close.Top + l.Close.Bottom) / 2));
+}
+
+}  // namespace
+
+// The report rolls up to its bar while the builder shows. Wherever the report stood (the window
+// system places it), the bar leaves the builder's bottom row whole and on the screen, below the
+// builder or, where the screen ends under it, above; the builder's X closes it as Cancel does and
+// the report comes down where it stood, a tool window of the main window that stays above no
+// other program's windows.
+TEST_F(DemoReports, TheRolledUpReportLeavesTheBuildersBottomRowClear) {
+  Swings();
+  Chart()->Cursors->Marker.MoveToPivot(Bar(2020, 3, 23));
+  const QRect screen = main->screen()->availableGeometry();
+  main->resize(screen.width() - 40, screen.height() - 40);  // the whole window on the screen
+  main->move(screen.topLeft());
+  TScriptedModal modal;
+  modal.Steps.push_back([](QDialog& d) {
+    auto& m = dynamic_cast<TfrmReportManager&>(d);
+    m.KindButtons[2]->setChecked(true);
+    m.cmdNewReport->click();
+  });
+  main->ReportManagerCommand(0);
+  TfrmRunReport& report = Report();
+  ASSERT_TRUE(report.isVisible());
+  ASSERT_TRUE(report.grpCTP->isVisible());
+  TfrmCTPbuild& ctp = main->ToolForms().Reports->CTPBuild();
+  const QSize full = report.size();
+
+  enum TReportAt { OverBottomRow, OverMiddle, OverTopEdge, WellBelow };
+  struct Case {
+    const char* name;
+    bool low;  // the main window so low that the builder ends just above the screen's bottom
+    TReportAt at;
+    bool byX;
+  };
+  const Case cases[] = {
+      {"over the bottom row", false, OverBottomRow, true},
+      {"over the middle", false, OverMiddle, false},
+      {"over the top edge", false, OverTopEdge, true},
+      {"clear below", false, WellBelow, false},
+      {"over the bottom row, no room below", true, OverBottomRow, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // Where the builder shows with the main window where the case has it.
+    main->move(screen.topLeft());
+    report.cmdBuildCTP->click();
+    ASSERT_TRUE(ctp.isVisible());
+    if (c.low) {
+      const int below = ctp.frameGeometry().top() - main->geometry().top();
+      main->move(screen.left(), screen.bottom() - 4 - ctp.frameGeometry().height() - below);
+      ctp.cmdCancel->click();
+      report.cmdBuildCTP->click();
+    }
+    const QRect builder = ctp.frameGeometry();
+    const int row = GlobalRect(*ctp.cmdClear).top();
+    ctp.cmdCancel->click();
+    const int top = c.at == OverBottomRow ? row + 2
+                    : c.at == OverMiddle  ? builder.center().y()
+                    : c.at == OverTopEdge ? builder.top() - 5
+                                          : builder.bottom() + 40;
+    const QPoint home(builder.left() + 20, top);
+    report.move(home);
+
+    report.cmdBuildCTP->click();
+    ASSERT_TRUE(ctp.isVisible());
+    ASSERT_EQ(ctp.frameGeometry(), builder);
+    ASSERT_TRUE(report.RollBar->IsRolledUp());
+    const QRect rolled = report.frameGeometry();
+    for (QPushButton* b : {ctp.cmdClear, ctp.cmdCancel, ctp.cmdDone, ctp.cmdHelp}) {
+      const QRect at = GlobalRect(*b);
+      EXPECT_FALSE(at.intersects(rolled)) << b->text().toStdString();
+      EXPECT_TRUE(screen.contains(at)) << b->text().toStdString();
+    }
+    EXPECT_GE(rolled.top(), screen.top());
+    EXPECT_LE(rolled.bottom(), screen.bottom());
+    if (c.at == WellBelow) {
+      EXPECT_EQ(report.pos(), home) << "out of the way already";
+    }
+
+    if (c.byX)
+      ClickClose(*ctp.RollBar);
+    else
+      ctp.cmdCancel->click();
+    EXPECT_FALSE(ctp.isVisible());
+    EXPECT_FALSE(report.RollBar->IsRolledUp());
+    EXPECT_EQ(report.size(), full);
+    EXPECT_EQ(report.pos(), home) << "down where it stood";
+    EXPECT_EQ(Pane()->Objects.CustomTimeSet.Count(), 0) << "the builder's lines go with it";
+    EXPECT_TRUE(report.isVisible());
+    EXPECT_EQ(report.parentWidget(), main.get());
+    EXPECT_EQ(report.windowType(), Qt::Tool);
+    const Qt::WindowFlags above = Qt::WindowStaysOnTopHint | Qt::X11BypassWindowManagerHint;
+    EXPECT_FALSE(report.windowFlags() & above);
+    ASSERT_NE(report.windowHandle(), nullptr);
+    EXPECT_FALSE(report.windowHandle()->flags() & above);
+  }
+  report.close();
+}
+
+// Minimising and restoring the main window leaves the builder's lines, the report's custom time
+// values and its question about an unsaved histogram as they were.
+TEST_F(DemoReports, MinimisingAndRestoringKeepsTheBuildersLinesAndTheReportsValues) {
+  Swings();
+  Chart()->Cursors->Marker.MoveToPivot(Bar(2020, 3, 23));
+  main->ToolForms().Reports->EnsureCalendarDays();
+  TfrmRunReport& report = Report();
+  report.ShowReport(2, 0);
+  report.cmdBuildCTP->click();
+  TfrmCTPbuild& ctp = main->ToolForms().Reports->CTPBuild();
+  ASSERT_TRUE(ctp.isVisible());
+  ctp.cmdAll->click();
+  ASSERT_NE(ctp.SelectionGroup(), nullptr);
+  const int lines = ctp.SelectionGroup()->Count();
+  ASSERT_GT(lines, 0);
+  prompt.Answers = {mrYes};
+  ctp.OfferCustomTimeValue(Bar(2020, 3, 23), Bar(2020, 3, 23), Bar(2020, 3, 23), nullptr, 8);
+  ASSERT_EQ(report.Report.CustomValues.size(), 1u);
+
+  MinimiseAndRestore({&ctp, &report});
+  ASSERT_NE(ctp.SelectionGroup(), nullptr);
+  EXPECT_EQ(ctp.SelectionGroup()->Count(), lines);
+  EXPECT_NE(ctp.ValueGroup(), nullptr);
+  EXPECT_EQ(Pane()->Objects.CustomTimeSet.Count(), 2);
+  EXPECT_TRUE(ctp.ComboButtons[0]->isChecked());
+  EXPECT_EQ(report.Report.CustomValues.size(), 1u);
+  EXPECT_TRUE(report.RollBar->IsRolledUp());
+
+  ctp.cmdDone->click();
+  ASSERT_EQ(report.Pages->currentIndex(), 1) << prompt.Messages.back().Text;
+  ASSERT_TRUE(report.Report.Unsaved);
+  MinimiseAndRestore({&report});
+  EXPECT_EQ(report.Report.CustomValues.size(), 1u);
+  EXPECT_TRUE(report.Report.Unsaved);
+  EXPECT_EQ(report.Pages->currentIndex(), 1);
+  const size_t messages = prompt.Messages.size();
+  prompt.Answers = {mrNo};
+  report.close();
+  ASSERT_EQ(prompt.Messages.size(), messages + 1);
+  EXPECT_EQ(prompt.Messages.back().Text, "Do you want to save this histogram?");
+  EXPECT_FALSE(report.isVisible());
+}
+
+// A tool chosen on the builder draws into the builder's own group of lines, which goes when the
+// builder closes: the tool goes with it, however the builder is closed, and clicks on the chart
+// draw nothing and offer nothing afterwards.
+TEST_F(DemoReports, ABuildersToolGoesWhenTheBuilderCloses) {
+  Swings();
+  Chart()->Cursors->Marker.MoveToPivot(Bar(2020, 3, 23));
+  main->ToolForms().Reports->EnsureCalendarDays();
+  TfrmRunReport& report = Report();
+  report.ShowReport(2, 0);
+  TfrmCTPbuild& ctp = main->ToolForms().Reports->CTPBuild();
+  const TBar high = Pane()->GetChart()->GetBar(Bar(2020, 2, 19));
+  const TBar low = Pane()->GetChart()->GetBar(Bar(2020, 3, 23));
+  struct Case {
+    const char* name;
+    size_t tool;  // "Time2", "Time3", "CD Counts", "TD Counts"
+    std::function<void()> close;
+  };
+  const Case cases[] = {
+      {"Time2, Cancel", 0, [&ctp] { ctp.cmdCancel->click(); }},
+      {"Time3, the X", 1, [&ctp] { ClickClose(*ctp.RollBar); }},
+      {"TD Counts, Done", 3, [&ctp] { ctp.cmdDone->click(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    report.cmdBuildCTP->click();
+    ASSERT_TRUE(ctp.isVisible());
+    ctp.ToolButtons[c.tool]->click();
+    ASSERT_NE(CurrentLineTool(), nullptr);
+    c.close();
+    ASSERT_FALSE(ctp.isVisible());
+    ASSERT_FALSE(CurrentLineTool()) << "the tool outlives the lines it draws into";
+    EXPECT_NE(Pane()->State.MouseMode, mmDrawingTool);
+    const size_t messages = prompt.Messages.size();
+    for (const auto& [bar, price] : {std::pair{Bar(2020, 2, 19), high.High},
+                                     std::pair{Bar(2020, 3, 23), low.Low},
+                                     std::pair{Bar(2020, 4, 9), low.High}}) {
+      const QPoint at(Pane()->ColumnOfBar(bar), Pane()->View.PriceToRow(price));
+      wintest::Move(Pane(), at);
+      wintest::Click(Pane(), at);
+    }
+    EXPECT_EQ(prompt.Messages.size(), messages) << "nothing offered";
+    EXPECT_EQ(Pane()->Objects.CustomTimeSet.Count(), 0);
+    report.Pages->setCurrentIndex(0);
+  }
+  prompt.Answers = {mrNo};
+  report.close();
+}
+
+// The printed summary's graph fills its band of the page: from a quarter inch down to 40 % of
+// the page's height, above the labels that start at 43 %.
+TEST_F(DemoReports, ThePrintedSummarysGraphReachesDownTo40PercentOfThePage) {
+  Swings();
+  Chart()->Cursors->Marker.MoveToPivot(Bar(2020, 2, 19));
+  TfrmRunReport& report = Report();
+  report.ShowReport(0, 0);
+  report.Pages->setCurrentIndex(1);
+  ASSERT_EQ(report.Pages->currentIndex(), 1);
+  ASSERT_GT(report.Graph->BarCount(), 0);
+
+  constexpr int dpi = 100;  // a letter page's paint area at 100 dots an inch
+  QImage page(800, 1050, QImage::Format_RGB32);
+  page.setDotsPerMeterX(qRound(dpi / 0.0254));
+  page.setDotsPerMeterY(qRound(dpi / 0.0254));
+  page.fill(Qt::white);
+  {
+    QPainter p(&page);
+    report.PaintSummary(p, page.size(), dpi);
+  }
+  page.save(out + "/report-summary-page.png");
+  const int H = page.height();
+  // The rows painted between the heading line and the labels' first line.
+  const int labelsTop = H * 43 / 100 - QFontMetrics(QFont(QStringLiteral("Liberation Mono"), 10),
+                                                    &page).ascent();
+  int top = -1, bottom = -1;
+  for (int y = dpi / 4; y < labelsTop; ++y) {
+    const auto* row = reinterpret_cast<const QRgb*>(page.constScanLine(y));
+    for (int x = 0; x < page.width(); ++x)
+      if (qGray(row[x]) < 200) {
+        if (top < 0) top = y;
+        bottom = y;
+        break;
+      }
+  }
+  ASSERT_GE(top, 0) << "no graph";
+  EXPECT_LT(top, dpi / 4 + H / 20);
+  EXPECT_GT(bottom, H * 37 / 100);
+  EXPECT_LE(bottom, H * 40 / 100);
+  prompt.Answers = {mrNo};
+  report.close();
 }
 
 }  // namespace vx

@@ -1,6 +1,7 @@
 #include "tools/reports/ui/ScoreGraphView.h"
 
 #include <QDateTime>
+#include <QPainter>
 #include <QtCharts/QChart>
 #include <QtCharts/QDateTimeAxis>
 #include <QtCharts/QLineSeries>
@@ -46,6 +47,10 @@ void TScoreGraphView::FitScoreTicks() {
 
 void TScoreGraphView::SetGraph(const TScoreGraph& graph, bool intraday, double begin,
                                double end) {
+  graph_ = graph;
+  intraday_ = intraday;
+  begin_ = begin;
+  end_ = end;
   QChart* c = chart();
   c->removeAllSeries();
   for (QAbstractAxis* a : c->axes()) {
@@ -98,6 +103,17 @@ void TScoreGraphView::SetGraph(const TScoreGraph& graph, bool intraday, double b
   // A day's margin either side keeps the outer bars whole.
   x->setRange(QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(DaysToMSecs(first - 1)), Qt::UTC),
               QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(DaysToMSecs(last + 1)), Qt::UTC));
+}
+
+void TScoreGraphView::Print(QPainter& painter, const QRectF& target) const {
+  // The copy is laid out in this view's pixels, so that its text prints at the size it shows.
+  const double scale = painter.device()->logicalDpiY() / static_cast<double>(logicalDpiY());
+  const QRectF shape(0, 0, target.width() / scale, target.height() / scale);
+  TScoreGraphView copy;
+  copy.resize(shape.size().toSize());
+  copy.SetGraph(graph_, intraday_, begin_, end_);
+  copy.chart()->setGeometry(shape);
+  copy.scene()->render(&painter, target, shape, Qt::IgnoreAspectRatio);
 }
 
 }  // namespace vx

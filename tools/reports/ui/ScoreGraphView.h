@@ -18,12 +18,19 @@ class TScoreGraphView : public QChartView {
   void SetGraph(const TScoreGraph& graph, bool intraday, double begin, double end);
   std::function<void(double date)> OnBarClicked;
   int BarCount() const { return bars_; }
+  // The graph drawn into the rectangle of a page, laid out anew at the rectangle's shape: the
+  // window's graph, scaled whole to a page band of another shape, would fill only part of it.
+  void Print(QPainter& painter, const QRectF& target) const;
 
  private:
   // As many whole-number ticks as the plot's height has room for, each label a line and a half.
   void FitScoreTicks();
   int bars_ = 0;
   int top_ = 1;
+  // What the graph shows, for its printed copy.
+  TScoreGraph graph_;
+  bool intraday_ = false;
+  double begin_ = 0, end_ = 0;
 };
 
 // Days since 1899-12-30 as milliseconds since 1970-01-01 and back.

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScreen>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -196,9 +197,13 @@ TfrmCTPbuild::~TfrmCTPbuild() { FreeGroups(); }
 
 void TfrmCTPbuild::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
+  // The window system shows the palette again when the main window is restored: what the user
+  // chose and drew stays.
+  if (event->spontaneous()) return;
   if (QWidget* main = parentWidget())
     move(main->geometry().left() + 10, main->geometry().top() + host_.ToolBarHeight() + 23);
   if (!report_.RollBar->IsRolledUp()) report_.RollBar->ToggleRollUp();
+  MoveRolledReportClear();
   for (auto* list : {&ComboButtons[0], &TDButtons[0], &CDButtons[0]}) {
     const size_t n = list == &ComboButtons[0] ? 9 : 7;
     for (size_t i = 0; i < n; ++i) list[i]->setChecked(false);
@@ -218,7 +223,8 @@ void TfrmCTPbuild::showEvent(QShowEvent* event) {
 }
 
 void TfrmCTPbuild::hideEvent(QHideEvent* event) {
-  FreeGroups();
+  // Minimising the main window hides the palette too; its lines stay on the chart meanwhile.
+  if (!event->spontaneous()) FreeGroups();
   QWidget::hideEvent(event);
 }
 
@@ -226,11 +232,39 @@ void TfrmCTPbuild::closeEvent(QCloseEvent* event) {
   ReleaseGroup2();
   FreeGroups();
   if (report_.RollBar->IsRolledUp()) report_.RollBar->ToggleRollUp();
+  PutReportBack();
   report_.update();
   QWidget::closeEvent(event);
 }
 
+void TfrmCTPbuild::MoveRolledReportClear() {
+  reportHome_.reset();
+  reportMovedTo_.reset();
+  const QRect palette = frameGeometry();
+  const QRect rolled = report_.frameGeometry();
+  if (!report_.isVisible() || !rolled.intersects(palette)) return;
+  // Just below the palette, or above it where the screen ends first: the bar stays at hand and
+  // every button of the palette can be pressed.
+  constexpr int kGap = 4;
+  const QRect screen = this->screen()->availableGeometry();
+  int top = palette.bottom() + 1 + kGap;
+  if (top + rolled.height() - 1 > screen.bottom()) top = palette.top() - kGap - rolled.height();
+  reportHome_ = report_.pos();
+  report_.move(report_.pos() + QPoint(0, top - rolled.top()));
+  reportMovedTo_ = report_.pos();
+}
+
+void TfrmCTPbuild::PutReportBack() {
+  // A bar the user has dragged elsewhere meanwhile stays where the user put it.
+  if (reportHome_ && report_.pos() == reportMovedTo_) report_.move(*reportHome_);
+  reportHome_.reset();
+  reportMovedTo_.reset();
+}
+
 void TfrmCTPbuild::FreeGroups() {
+  // A tool chosen here would go on drawing into the group freed below.
+  if (tool_ && CurrentLineTool().get() == tool_) CurrentLineTool().reset();
+  tool_ = nullptr;
   if (pane_) {
     TLineSet& custom = pane_->Objects().CustomTimeSet;
     if (selection_) custom.Remove(selection_);
@@ -315,6 +349,7 @@ void TfrmCTPbuild::ChooseTool(int tag) {
                                                                   *values_, *this);
       break;
   }
+  tool_ = tool.get();
   CurrentLineTool() = std::move(tool);
   pane_->State().MouseMode = mmDrawingTool;
 }

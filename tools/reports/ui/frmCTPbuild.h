@@ -6,6 +6,7 @@
 
 #include <QWidget>
 #include <array>
+#include <optional>
 
 #include "tools/timetools/FibTimeTools.h"
 
@@ -17,6 +18,7 @@ namespace vx {
 class IReportHost;
 class IToolPane;
 class TLineSet;
+class TLineTool;
 class TfrmRunReport;
 class TVxRollBar;
 
@@ -62,11 +64,17 @@ class TfrmCTPbuild : public QWidget, public ICustomTimeBuilder {
   void DrawPivotBand(int pivot);
   bool PivotPoint(int pivot, double& date, float& price) const;
   void FreeGroups();
+  // The report's bar, rolled up, goes out of the builder's way and comes back when it unrolls.
+  void MoveRolledReportClear();
+  void PutReportBack();
   IReportHost& host_;
   TfrmRunReport& report_;
   IToolPane* pane_ = nullptr;
   TLineSet* selection_ = nullptr;  // both inside the pane's custom time group
   TLineSet* values_ = nullptr;
+  TLineTool* tool_ = nullptr;  // the tool chosen last, which draws into values_
+  // Where the report stood before its bar was moved, and where the bar went.
+  std::optional<QPoint> reportHome_, reportMovedTo_;
 };
 
 }  // namespace vx

@@ -136,8 +136,9 @@ class THistogramTableModel : public TReportViewModel {
 
 // ---- The window ----
 
+// A tool window of the main window: above it, never above other programs' windows.
 TfrmRunReport::TfrmRunReport(QWidget* parent, IReportHost* host)
-    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint), host_(host) {
+    : QWidget(parent, Qt::Tool), host_(host) {
   setObjectName(QStringLiteral("frmRunReport"));
   RollBar = new TVxRollBar(this);
   RollBar->SetShowClose(false);
@@ -394,6 +395,8 @@ void TfrmRunReport::ReadChart() {
 
 void TfrmRunReport::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
+  // Shown again by the window system when the main window is restored: the report carries on.
+  if (event->spontaneous()) return;
   if (host_ && !sessionOpen_) {
     host_->BeginToolFormSession();
     sessionOpen_ = true;
@@ -423,7 +426,7 @@ void TfrmRunReport::showEvent(QShowEvent* event) {
 }
 
 void TfrmRunReport::hideEvent(QHideEvent* event) {
-  markerToken_.reset();
+  if (!event->spontaneous()) markerToken_.reset();
   QWidget::hideEvent(event);
 }
 
@@ -626,12 +629,17 @@ bool TfrmRunReport::PrintSummary(const QString& pdfFile) {
 bool TfrmRunReport::PrintSummary(QPrinter& printer) {
   QPainter p;
   if (!p.begin(&printer)) return false;
-  const QRect page = printer.pageLayout().paintRectPixels(printer.resolution());
+  PaintSummary(p, printer.pageLayout().paintRectPixels(printer.resolution()).size(),
+               printer.resolution());
+  return p.end();
+}
+
+void TfrmRunReport::PaintSummary(QPainter& p, QSize page, int dotsPerInch) {
   const int W = page.width(), H = page.height();
-  const int x0 = printer.resolution() / 2;
+  const int x0 = dotsPerInch / 2;
   QFont mono(QStringLiteral("Liberation Mono"), 10);
   p.setFont(mono);
-  const QFontMetrics fm(mono, &printer);
+  const QFontMetrics fm(mono, p.device());
   const int lh = fm.height();
   // The heading line.
   p.drawText(x0, lh, QStringLiteral("Vexor"));
@@ -639,9 +647,8 @@ bool TfrmRunReport::PrintSummary(QPrinter& printer) {
   p.drawText((W - x0 - fm.horizontalAdvance(title)) / 2, lh, title);
   const QString now = QDateTime::currentDateTime().toString(QStringLiteral("M/d/yyyy h:mm:ss AP"));
   p.drawText(W - x0 - fm.horizontalAdvance(now), lh, now);
-  // The graph.
-  const QRect graph(x0, printer.resolution() / 4 + lh, W - x0 * 2, H * 40 / 100 - lh);
-  Graph->render(&p, graph);
+  // The graph, from a quarter inch down to 40 % of the page.
+  Graph->Print(p, QRectF(QPointF(x0, dotsPerInch / 4.0), QPointF(W, H * 0.4)));
   // The labels and the sets.
   int y = H * 43 / 100;
   const int xv = x0 + fm.horizontalAdvance(QStringLiteral("SWING FILE:   "));
@@ -690,8 +697,8 @@ bool TfrmRunReport::PrintSummary(QPrinter& printer) {
   // The table to the bottom of the page.
   QFont small(QStringLiteral("Liberation Mono"), 9);
   p.setFont(small);
-  const QFontMetrics fs(small, &printer);
-  y = H * 65 / 100 + printer.resolution() / 5;
+  const QFontMetrics fs(small, p.device());
+  y = H * 65 / 100 + dotsPerInch / 5;
   int tableWidth = 0;
   for (int c = 0; c < 11; ++c) tableWidth += grdTable->columnWidth(c);
   const double scale = tableWidth > 0 ? double(W - 2 * x0) / tableWidth : 1;
@@ -711,7 +718,6 @@ bool TfrmRunReport::PrintSummary(QPrinter& printer) {
       x += w;
     }
   }
-  return p.end();
 }
 
 }  // namespace vx

@@ -25,6 +25,7 @@ class QTabWidget;
 class QTableView;
 class QGroupBox;
 
+class QPainter;
 class QPrinter;
 
 namespace vx {
@@ -65,6 +66,8 @@ class TfrmRunReport : public QWidget, public IRunReportForm {
   bool PrintSummary(const QString& pdfFile);
   // The summary on a printer as its dialog left it (printer, copies, page, file).
   bool PrintSummary(QPrinter& printer);
+  // The summary on a page of the size in dots, at the resolution.
+  void PaintSummary(QPainter& p, QSize page, int dotsPerInch);
   // What the summary prints of the grids: the histogram's rows (numbered as the report numbers
   // them, 1 the first) in the order the grid shows them from its first row in view, and the
   // first table row in view.
