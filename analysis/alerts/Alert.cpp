@@ -259,19 +259,21 @@ bool TAlert::ShowSetupDialog(bool triggeredMode, bool fixedFormula) {
 
 bool TAlert::EvaluateOn(TChart& chart) {
   if (Triggered || !Compiled) return false;
-  TVariables& table = owner_.Shared().Table();
-  table.SetChart(&chart);
-  const double value = Compiled->Evaluate();
-  if (value > 0) CandidateTime = chart.GetBar(chart.GetRealBarCount()).Date;
-  return value > 0;
+  owner_.Shared().Table().SetChart(&chart);
+  return EvaluateFormula();
 }
 
 bool TAlert::EvaluateFormula() {
-  TChart* chart = owner_.Shared().Table().GetChart();
+  TVariables& table = owner_.Shared().Table();
+  TChart* chart = table.GetChart();
   if (Triggered || !Compiled || !chart) return false;
   const double value = Compiled->Evaluate();
-  if (value > 0) CandidateTime = chart->GetBar(chart->GetRealBarCount()).Date;
-  return value > 0;
+  // A condition that read a bar before its series have a value (an average in its first
+  // bars) is no firing.
+  const TSeriesManager* sm = table.SeriesManager();
+  const bool holds = value > 0 && !(sm && sm->NoValue);
+  if (holds) CandidateTime = chart->GetBar(chart->GetRealBarCount()).Date;
+  return holds;
 }
 
 void TAlert::Rearm() {

@@ -121,6 +121,12 @@ bool IsDefinitionText(const TVariables& table, const std::string& text) {
   return true;
 }
 
+// What an evaluation gave: "no value" where it read a bar before a series' first valid one (an
+// average in its first bars), as a run over the chart marks no bar there.
+std::string ValueText(double value, const TSeriesManager& sm) {
+  return sm.NoValue ? std::string(kNoValueText) : FormulaValueText(value);
+}
+
 }  // namespace
 
 std::unique_ptr<TChart> ReadChartCsv(std::string_view text) {
@@ -211,7 +217,7 @@ int RunFormulaTexts(TChart& chart, const std::vector<std::string>& texts,
                         p.Year, p.Hour % 24, p.Minute);
           out << when;
           try {
-            out << FormulaValueText(f->Evaluate()) << '\n';
+            out << ValueText(f->Evaluate(), sm) << '\n';
           } catch (const std::exception& e) {
             out << e.what() << '\n';
           }
@@ -219,7 +225,7 @@ int RunFormulaTexts(TChart& chart, const std::vector<std::string>& texts,
         continue;
       }
       sm.SetCurrentBar(sm.LastBar);
-      out << FormulaValueText(f->Evaluate()) << '\n';
+      out << ValueText(f->Evaluate(), sm) << '\n';
     }
   } catch (const EParseError&) {
     return 1;  // its message was shown, as the last line

@@ -202,6 +202,31 @@ TEST(AlertFaults, AConditionThatCannotBeTestedSaysSoOnce) {
   EXPECT_EQ(prompt.Messages.size(), 1u);
 }
 
+// A condition that reads a bar before its average has a value is no firing: the 20-bar
+// average five bars back has none at the last of 24 bars, and one at the last of 25.
+TEST(AlertList, AConditionWithoutAValueOnTheChartDoesNotFire) {
+  AlertWorld w;
+  const std::string condition = "MA(20,Close,5,0) < CL";  // true of a 0 too
+  TAlert* full = w.Add(akFullChart, "ES", condition, "Daily");
+  TAlert* last = w.Add(akLastBar, "ES", condition, "Daily");  // on the alert chart's few bars
+  ASSERT_NE(full, nullptr);
+  ASSERT_NE(last, nullptr);
+  std::vector<double> closes;  // 1, 2, 3, ...: the average below the last close
+  for (int i = 1; i <= 25; ++i) closes.push_back(i);
+  auto shorter = formulatest::ChartOfCloses({closes.begin(), closes.end() - 1});
+  TAlertPane pane{shorter.get(), nullptr};
+  w.list->CheckNewBar("ES", "Daily", &pane, shorter->GetBar(24));
+  w.host.RunPosted();
+  EXPECT_FALSE(full->Triggered);
+  EXPECT_FALSE(last->Triggered);
+  auto enough = formulatest::ChartOfCloses(closes);
+  pane.Chart = enough.get();
+  w.list->CheckNewBar("ES", "Daily", &pane, enough->GetBar(25));
+  w.host.RunPosted();
+  EXPECT_TRUE(full->Triggered);
+  EXPECT_FALSE(last->Triggered);
+}
+
 TEST(AlertFaults, AlertGoneBeforeItsQueuedFiringIsSkipped) {
   AlertWorld w;
   TAlert* a = w.Add(akLastBar, "ES", "cl > 0");
