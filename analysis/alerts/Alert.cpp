@@ -108,11 +108,12 @@ void TAlert::CompileFormula() {
   compileErrorShown_ = false;
   const std::string name = "formula" + std::to_string(owner_.Shared().NextFormulaNumber());
   try {
-    // A definition that does not parse is shown by the table and leaves no entry behind.
+    // A definition that does not parse leaves no entry behind; the table shows it unless the
+    // reader of the alert file is to name it.
     Compiled = table.DefineFormula(name + " = " + Formula);
   } catch (const EParseError& e) {
     CompileError = ParseErrorMessage(e);
-    compileErrorShown_ = true;
+    compileErrorShown_ = table.ShowParseErrors;
   } catch (const std::exception& e) {
     CompileError = e.what();
   }
@@ -120,9 +121,14 @@ void TAlert::CompileFormula() {
 }
 
 void TAlert::SayCompileError() {
-  if (CompileError.empty() || compileErrorShown_) return;
+  const std::string error = TakeUnsaidCompileError();
+  if (!error.empty()) owner_.Host().ShowMessageLater(AlertName() + ": " + error);
+}
+
+std::string TAlert::TakeUnsaidCompileError() {
+  if (CompileError.empty() || compileErrorShown_) return {};
   compileErrorShown_ = true;
-  owner_.Host().ShowMessageLater(AlertName() + ": " + CompileError);
+  return CompileError;
 }
 
 std::string TAlert::AlertName() const {

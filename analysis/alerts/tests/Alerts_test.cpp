@@ -171,8 +171,8 @@ TEST(AlertFaults, OneAlertsErrorLeavesTheNextFiring) {
 }
 
 // A condition that cannot be tested says so once, naming the alert and its formula: one whose
-// template (written into the file by hand) fits no clause when the list is read, one that does
-// not compile, and one that fails at a bar when it fails.
+// template (written into the file by hand) fits no clause and one that does not compile, when
+// the list is read (with the file and their lines), and one that fails at a bar when it fails.
 TEST(AlertFaults, AConditionThatCannotBeTestedSaysSoOnce) {
   AlertWorld w;
   std::ofstream(w.File(), std::ios::binary)
@@ -182,23 +182,27 @@ TEST(AlertFaults, AConditionThatCannotBeTestedSaysSoOnce) {
          "<barAlert symbol=\"NQ\" interval=\"5\" syntaxFormula=\"x\" formula=\"Sum(\" />\n"
          "<barAlert symbol=\"YM\" interval=\"5\" syntaxFormula=\"x\" formula=\"CL(2) &gt; 0\" />\n"
          "</alerts></VX4>\n";
-  TScriptedPrompt& prompt = w.prompt;  // the parse error, shown by the formula table
+  TScriptedPrompt& prompt = w.prompt;  // the reading's one message
   prompt.Messages.clear();
   TAlertList& list = w.Reopen();
   ASSERT_EQ(list.Count(), 3);
-  ASSERT_EQ(w.host.messages.size(), 1u);
-  EXPECT_EQ(w.host.messages[0],
-            "Alert ES - 5 (Breakout): its condition fits none of the clause templates, so it "
-            "can never be tested.");
-  EXPECT_TRUE(list.Item(0)->HasError());
+  EXPECT_TRUE(w.host.messages.empty());
   ASSERT_EQ(prompt.Messages.size(), 1u);
-  EXPECT_NE(prompt.Messages[0].Text.find("Sum("), std::string::npos);
+  const std::string& said = prompt.Messages[0].Text;
+  EXPECT_EQ(said.rfind("\"" + w.File() + "\":\r\n"
+                       "line 3: Alert ES - 5 (Breakout): its condition fits none of the clause "
+                       "templates, so it can never be tested.\r\n"
+                       "line 4: Alert NQ - 5 (Sum(): ",
+                       0),
+            0u)
+      << said;
+  EXPECT_TRUE(list.Item(0)->HasError());
   EXPECT_TRUE(list.Item(1)->HasError());
   for (int i = 0; i < 2; ++i)
     list.CheckNewBar("YM", "5", nullptr, BarOf(kDay + i, 20, 21, 19, 20));
   w.host.RunPosted();
-  ASSERT_EQ(w.host.messages.size(), 2u);
-  EXPECT_EQ(w.host.messages[1], "Alert YM - 5 (CL(2) > 0): Series Bar Number out of Range: -1");
+  ASSERT_EQ(w.host.messages.size(), 1u);
+  EXPECT_EQ(w.host.messages[0], "Alert YM - 5 (CL(2) > 0): Series Bar Number out of Range: -1");
   EXPECT_EQ(prompt.Messages.size(), 1u);
 }
 
