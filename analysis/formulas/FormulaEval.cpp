@@ -136,6 +136,10 @@ std::unique_ptr<TChart> ReadChartCsv(std::string_view text) {
   list.PriceFormat = 4;
   bool intraday = false;
   int lineNo = 0;
+  // The day and time of the bar before: before 12/30/1899 a later time of a day is a smaller
+  // date-time, so the order is that of the day, then the time.
+  int32_t lastDay = 0;
+  double lastTime = 0;
   bool header = false;
   size_t from = 0;
   while (from <= text.size()) {
@@ -168,9 +172,12 @@ std::unique_ptr<TChart> ReadChartCsv(std::string_view text) {
     if (*time != 0) intraday = true;
     auto bar = std::make_unique<TBar>();
     bar->Number = list.Count() + 1;
-    bar->Date = *date + *time;
-    if (list.Count() > 0 && bar->Date <= list.GetBar(list.Count()).Date)
+    const int32_t day = int32_t(*date);
+    if (list.Count() > 0 && (day < lastDay || (day == lastDay && *time <= lastTime)))
       fail("the bars must follow one another in time");
+    lastDay = day;
+    lastTime = *time;
+    bar->Date = JoinDateTime(day, *time);
     bar->Open = v[0];
     bar->High = v[1];
     bar->Low = v[2];
