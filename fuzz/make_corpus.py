@@ -626,6 +626,24 @@ plain("formula_lists", "corpus", "two-groups",
       b'    <formula caption="Gap" hint="" menuGroup="" syntaxFormula="g&#9;&#10;" comment="two&#13;&#10;lines"/>\n'
       b'  </formulas>\n</VX4>\n')
 plain("formula_lists", "corpus", "not-xml", b'<VX4><formulas><formula caption="')
+# ---- the formula tool's chart file ----
+plain("formula_chart_csv", "corpus", "daily",
+      b"Date,Time,Open,High,Low,Close,Volume,OpenInt\n12/27/2005,00:00,10,12,9,11,1000,50\n"
+      b"12/28/2005,00:00,11,13,10,12,1500,55\n12/29/2005,00:00,12,12.5,11,11.5,900,60\n"
+      b"12/30/2005,00:00,11.5,14,11,13.5,2000,58\n1/3/2006,00:00,13.5,15,13,15,1200,61\n")
+plain("formula_chart_csv", "corpus", "intraday",
+      b"\r\n date,time,open,high,low,close,volume,openint \r\n"
+      b"03/15/2024, 09:30 ,5000.25,5001,4999.5,5000.75,1.5e3,0\r\n\r\n"
+      b"3/15/2024,09:35,5000.75,5002,5000,5001.5,900,0\r\n3/15/2024,23:59,1e-3,1e9,0,-0,0,0")
+plain("formula_chart_csv", "corpus", "refused",
+      b"Date,Time,Open,High,Low,Close,Volume,OpenInt\n1/3/2006,00:00,1,2,0.5,1.5,10,0\n"
+      b"1/2/2006,00:00,1,2,0.5,1.5,10,0\n")
+# A time of day before 12/30/1899 was added to the day's (negative) number: the bar stood on the
+# next day at another time.
+plain("formula_chart_csv", "reproducers", "time-before-1899",
+      b"\r\n date,time,open,high,low,close,volume,openint \r\n"
+      b"03/15/1024, 09:30 ,5000.25,5001,4999.5,5000.75,1.5e3,0\r\n\r\n"
+      b"3/15/2024,09:35,5000175,5002,5000,5001.5,900,0\r\n3/15/2024,23:59,1e-3,1e9,0,-0,0,0")
 plain("alert_file", "corpus", "four-kinds",
       b'<?xml version="1.0"?>\n<VX4 version="4.01">\n\t<alerts>\n'
       b'\t\t<barAlert group="G" symbol="ES" interval="5" live="1" status="1" syntaxFormula="&#1;CL&gt;1&#9;x" formula="cl &gt; 1234.50" userFormula="close" scenario="W1" comment="two&#13;&#10;lines" sound="ding.wav" triggerTime="3/15/2024 9:30:00 AM" />\n'

@@ -108,11 +108,12 @@ void TAlert::CompileFormula() {
   compileErrorShown_ = false;
   const std::string name = "formula" + std::to_string(owner_.Shared().NextFormulaNumber());
   try {
-    // A definition that does not parse is shown by the table and leaves no entry behind.
+    // A definition that does not parse leaves no entry behind; the table shows it unless the
+    // reader of the alert file is to name it.
     Compiled = table.DefineFormula(name + " = " + Formula);
   } catch (const EParseError& e) {
     CompileError = ParseErrorMessage(e);
-    compileErrorShown_ = true;
+    compileErrorShown_ = table.ShowParseErrors;
   } catch (const std::exception& e) {
     CompileError = e.what();
   }
@@ -120,9 +121,14 @@ void TAlert::CompileFormula() {
 }
 
 void TAlert::SayCompileError() {
-  if (CompileError.empty() || compileErrorShown_) return;
+  const std::string error = TakeUnsaidCompileError();
+  if (!error.empty()) owner_.Host().ShowMessageLater(AlertName() + ": " + error);
+}
+
+std::string TAlert::TakeUnsaidCompileError() {
+  if (CompileError.empty() || compileErrorShown_) return {};
   compileErrorShown_ = true;
-  owner_.Host().ShowMessageLater(AlertName() + ": " + CompileError);
+  return CompileError;
 }
 
 std::string TAlert::AlertName() const {
@@ -259,19 +265,21 @@ bool TAlert::ShowSetupDialog(bool triggeredMode, bool fixedFormula) {
 
 bool TAlert::EvaluateOn(TChart& chart) {
   if (Triggered || !Compiled) return false;
-  TVariables& table = owner_.Shared().Table();
-  table.SetChart(&chart);
-  const double value = Compiled->Evaluate();
-  if (value > 0) CandidateTime = chart.GetBar(chart.GetRealBarCount()).Date;
-  return value > 0;
+  owner_.Shared().Table().SetChart(&chart);
+  return EvaluateFormula();
 }
 
 bool TAlert::EvaluateFormula() {
-  TChart* chart = owner_.Shared().Table().GetChart();
+  TVariables& table = owner_.Shared().Table();
+  TChart* chart = table.GetChart();
   if (Triggered || !Compiled || !chart) return false;
   const double value = Compiled->Evaluate();
-  if (value > 0) CandidateTime = chart->GetBar(chart->GetRealBarCount()).Date;
-  return value > 0;
+  // A condition that read a bar before its series have a value (an average in its first
+  // bars) is no firing.
+  const TSeriesManager* sm = table.SeriesManager();
+  const bool holds = value > 0 && !(sm && sm->NoValue);
+  if (holds) CandidateTime = chart->GetBar(chart->GetRealBarCount()).Date;
+  return holds;
 }
 
 void TAlert::Rearm() {

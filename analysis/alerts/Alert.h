@@ -131,6 +131,9 @@ class TAlert : public TAlertData {
   // The condition did not compile: shown once (a parse error the table showed already is not
   // shown again).
   void SayCompileError();
+  // The compile error not shown yet, taken as shown: for a reader that names it in a message
+  // of its own. Empty when there is none.
+  std::string TakeUnsaidCompileError();
   // "Alert ES - 5 (CL > HH(20,1))": the symbol, the interval and the formula (or the comment).
   std::string AlertName() const;
   bool HasError() const { return !CompileError.empty() || !EvaluationError.empty(); }

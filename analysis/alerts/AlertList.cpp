@@ -195,9 +195,22 @@ void TAlertList::Load(bool subscribe) {
     return;
   }
   const pugi::xml_node alerts = doc.document_element().child("alerts");
-  std::vector<std::string> refused;
-  size_t refusedCount = 0;
-  std::string text;  // the file's bytes, read for the lines of the alerts left out
+  std::vector<std::string> refused, failed;
+  size_t refusedCount = 0, failedCount = 0;
+  std::string text;  // the file's bytes, read for the lines of the alerts named
+  auto lineOf = [&](const pugi::xml_node& e) {
+    if (text.empty()) text = ReadFileOrEmpty(fileName_);
+    return "line " + std::to_string(XmlLineInText(text, e)) + ": ";
+  };
+  // The conditions that do not compile are said below, with the file and their lines.
+  TVariables& table = shared_.Table();
+  const bool showParseErrors = table.ShowParseErrors;
+  table.ShowParseErrors = false;
+  struct TRestore {
+    TVariables& table;
+    bool show;
+    ~TRestore() { table.ShowParseErrors = show; }
+  } restore{table, showParseErrors};
   for (pugi::xml_node e = alerts.first_child(); e; e = e.next_sibling()) {
     if (e.type() != pugi::node_element) continue;
     std::unique_ptr<TAlert> alert = MakeOfKind(AlertKindOfElement(e.name()), *this);
@@ -205,19 +218,29 @@ void TAlertList::Load(bool subscribe) {
     // A text past the limit is no condition anyone wrote: the alert stays in the kept copy.
     if (const std::string a = OverlongAttribute(e, kMaxFormulaLength); !a.empty()) {
       if (++refusedCount > kRefusedNamed) continue;
-      if (text.empty()) text = ReadFileOrEmpty(fileName_);
-      refused.push_back("line " + std::to_string(XmlLineInText(text, e)) + ": the " + e.name() +
-                        " was left out, its \"" + a + "\" is longer than " +
-                        std::to_string(kMaxFormulaLength) + " characters.");
+      refused.push_back(lineOf(e) + "the " + e.name() + " was left out, its \"" + a +
+                        "\" is longer than " + std::to_string(kMaxFormulaLength) + " characters.");
       continue;
     }
     alert->ReadXml(e);
     alert->CompileFormula();
-    alert->SayCompileError();
+    // The alert loads with its error, which its row shows.
+    const std::string error = alert->TakeUnsaidCompileError();
+    if (!error.empty() && ++failedCount <= kRefusedNamed)
+      failed.push_back(lineOf(e) + alert->AlertName() + ": " + error);
     alert->Subscribe(subscribe);
     items_.push_back(std::move(alert));
   }
+  if (failedCount > 0) ReportFailed(failed, failedCount);
   if (refusedCount > 0) ReportRefused(refused, refusedCount);
+}
+
+void TAlertList::ReportFailed(const std::vector<std::string>& failed, size_t count) {
+  std::string message = "\"" + fileName_ + "\":";
+  for (const std::string& f : failed) message += "\r\n" + f;
+  if (count > failed.size())
+    message += "\r\n(and " + std::to_string(count - failed.size()) + " more)";
+  ShowMessageBox(message);
 }
 
 void TAlertList::ReportRefused(const std::vector<std::string>& refused, size_t count) {

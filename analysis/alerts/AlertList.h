@@ -53,7 +53,9 @@ class TAlertList {
   // Reads the file. A file that does not parse is kept under "alerts.vx.bad-" + the time, so
   // that no save overwrites it, and named in the message "error in ..."; the list stays as it
   // was. An alert with a text longer than kMaxFormulaLength is left out, the others load: one
-  // message names the file and each such alert's line, and a copy of the file is kept so.
+  // message names the file and each such alert's line, and a copy of the file is kept so. An
+  // alert whose condition does not compile loads with its error: one message names the file,
+  // and each such alert with its line and the error.
   void Load(bool subscribe);
   // Writes the file anew; refused with the reason when it cannot be written (the file stays as
   // it was).
@@ -85,6 +87,8 @@ class TAlertList {
  private:
   void ShowNextPopup();
   void ReportRefused(const std::vector<std::string>& refused, size_t count);
+  // The alerts of the file whose conditions did not compile, each named with its line.
+  void ReportFailed(const std::vector<std::string>& failed, size_t count);
   IAlertHost& host_;
   TAlertShared& shared_;
   std::string fileName_, soundsFolder_;

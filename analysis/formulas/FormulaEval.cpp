@@ -121,6 +121,12 @@ bool IsDefinitionText(const TVariables& table, const std::string& text) {
   return true;
 }
 
+// What an evaluation gave: "no value" where it read a bar before a series' first valid one (an
+// average in its first bars), as a run over the chart marks no bar there.
+std::string ValueText(double value, const TSeriesManager& sm) {
+  return sm.NoValue ? std::string(kNoValueText) : FormulaValueText(value);
+}
+
 }  // namespace
 
 std::unique_ptr<TChart> ReadChartCsv(std::string_view text) {
@@ -130,6 +136,10 @@ std::unique_ptr<TChart> ReadChartCsv(std::string_view text) {
   list.PriceFormat = 4;
   bool intraday = false;
   int lineNo = 0;
+  // The day and time of the bar before: before 12/30/1899 a later time of a day is a smaller
+  // date-time, so the order is that of the day, then the time.
+  int32_t lastDay = 0;
+  double lastTime = 0;
   bool header = false;
   size_t from = 0;
   while (from <= text.size()) {
@@ -162,9 +172,12 @@ std::unique_ptr<TChart> ReadChartCsv(std::string_view text) {
     if (*time != 0) intraday = true;
     auto bar = std::make_unique<TBar>();
     bar->Number = list.Count() + 1;
-    bar->Date = *date + *time;
-    if (list.Count() > 0 && bar->Date <= list.GetBar(list.Count()).Date)
+    const int32_t day = int32_t(*date);
+    if (list.Count() > 0 && (day < lastDay || (day == lastDay && *time <= lastTime)))
       fail("the bars must follow one another in time");
+    lastDay = day;
+    lastTime = *time;
+    bar->Date = JoinDateTime(day, *time);
     bar->Open = v[0];
     bar->High = v[1];
     bar->Low = v[2];
@@ -211,7 +224,7 @@ int RunFormulaTexts(TChart& chart, const std::vector<std::string>& texts,
                         p.Year, p.Hour % 24, p.Minute);
           out << when;
           try {
-            out << FormulaValueText(f->Evaluate()) << '\n';
+            out << ValueText(f->Evaluate(), sm) << '\n';
           } catch (const std::exception& e) {
             out << e.what() << '\n';
           }
@@ -219,7 +232,7 @@ int RunFormulaTexts(TChart& chart, const std::vector<std::string>& texts,
         continue;
       }
       sm.SetCurrentBar(sm.LastBar);
-      out << FormulaValueText(f->Evaluate()) << '\n';
+      out << ValueText(f->Evaluate(), sm) << '\n';
     }
   } catch (const EParseError&) {
     return 1;  // its message was shown, as the last line

@@ -24,10 +24,15 @@ struct TFormulaRunOptions {
   bool AllBars = false;  // the last text at every bar, bar 1 included
 };
 
+// Printed in place of a value where the evaluation read a bar before a series' first valid one
+// (or outside the chart without an error): a run over the chart marks no bar there.
+inline constexpr const char* kNoValueText = "no value";
+
 // Takes the texts in order: "NAME = ..." (a name that is not a built-in or a constant) defines
 // NAME; any other text is evaluated at the last bar and its value printed on a line of its own.
 // The last text is always evaluated. With AllBars the last text is evaluated at every bar and
-// printed as "bar date time value" (the error's text in place of a value where one arises).
+// printed as "bar date time value" (the error's text in place of a value where one arises,
+// kNoValueText where there is none).
 // The first error (a definition or an evaluation) prints its message and gives 1; else 0.
 int RunFormulaTexts(TChart& chart, const std::vector<std::string>& texts,
                     const TFormulaRunOptions& options, std::ostream& out,

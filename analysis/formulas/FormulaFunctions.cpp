@@ -73,7 +73,11 @@ double SumFn(TFormula& call) {
   const int64_t n = WholeAt(call, 1);
   const int64_t b = BarsBackAt(call, 2);
   const int64_t offset = 1 - n - b;
-  if (offset < sm.FirstValidSpan()) throw std::runtime_error("Offset out of range in Sum");
+  if (offset < sm.FirstValidSpan()) {
+    // The sum reaches back before the first valid bar: a run passes over it quietly.
+    sm.NoValue = true;
+    throw std::runtime_error("Offset out of range in Sum");
+  }
   if (n <= 0) return 0;
   call.Owner->CountSteps(uint64_t(n));
   const int64_t first = int64_t(sm.CurrentBar) + offset;  // 0-based
@@ -125,23 +129,39 @@ double TimeValue(int32_t hour, int32_t minute) {
 double HoursFn(TFormula& call) { return TimeValue(WholeAt(call, 0), 0); }
 double MinutesFn(TFormula& call) { return TimeValue(0, WholeAt(call, 0)); }
 
+// A bar test at a bar that lacks the bars before it which the test compares it with (bar 1 for
+// the inside and outside bar; N or fewer for the range tests, which the tests refuse): no value
+// yet, 0 with the mark set.
+bool LacksBarsBefore(TSeriesManager& sm, bool lacking) {
+  if (lacking) sm.NoValue = true;
+  return lacking;
+}
+
 double InsideBarFn(TFormula& call) {
   TSeriesManager& sm = Position(call);
-  return Studies(call).IsInsideBar(*sm.Chart, BarBack(sm, BarsBackAt(call, 0))) ? 1 : 0;
+  const int32_t bar = BarBack(sm, BarsBackAt(call, 0));
+  if (LacksBarsBefore(sm, bar < 2)) return 0;
+  return Studies(call).IsInsideBar(*sm.Chart, bar) ? 1 : 0;
 }
 double OutsideBarFn(TFormula& call) {
   TSeriesManager& sm = Position(call);
-  return Studies(call).IsOutsideBar(*sm.Chart, BarBack(sm, BarsBackAt(call, 0))) ? 1 : 0;
+  const int32_t bar = BarBack(sm, BarsBackAt(call, 0));
+  if (LacksBarsBefore(sm, bar < 2)) return 0;
+  return Studies(call).IsOutsideBar(*sm.Chart, bar) ? 1 : 0;
 }
 double NarrowRangeFn(TFormula& call) {
   TSeriesManager& sm = Position(call);
   const int32_t n = WholeAt(call, 0);
-  return Studies(call).IsNarrowRangeBar(*sm.Chart, BarBack(sm, BarsBackAt(call, 1)), n) ? 1 : 0;
+  const int32_t bar = BarBack(sm, BarsBackAt(call, 1));
+  if (LacksBarsBefore(sm, n >= bar)) return 0;
+  return Studies(call).IsNarrowRangeBar(*sm.Chart, bar, n) ? 1 : 0;
 }
 double WideRangeFn(TFormula& call) {
   TSeriesManager& sm = Position(call);
   const int32_t n = WholeAt(call, 0);
-  return Studies(call).IsWideRangeBar(*sm.Chart, BarBack(sm, BarsBackAt(call, 1)), n) ? 1 : 0;
+  const int32_t bar = BarBack(sm, BarsBackAt(call, 1));
+  if (LacksBarsBefore(sm, n >= bar)) return 0;
+  return Studies(call).IsWideRangeBar(*sm.Chart, bar, n) ? 1 : 0;
 }
 
 // "HH(20,1) needs 21 bars; the chart has 5": the call as written, the bars it reads back to and
@@ -194,6 +214,11 @@ double NonInsideExtremeFn(TFormula& call) {
     ++counted;
   }
   sm.BarMoved = false;
+  if (counted < n) {
+    // The scan passed the first bar before it found N bars: no value yet.
+    sm.NoValue = true;
+    return 0;
+  }
   return value;
 }
 
@@ -239,14 +264,24 @@ double ExtremeOfFormulaFn(TFormula& call) {
       throw std::runtime_error("Function HST: BarsBack parameter exceed valid bars in the file");
   }
   double value = Highest ? 4.9406564584124654e-324 : 1.7e308;
-  TCurrentBarGuard restore(sm);
-  for (int64_t k = 1; k <= n; ++k) {
-    const int64_t index = int64_t(bar) - k;  // the 0-based index of bar number bar - k + 1
-    if (index < sm.FirstBar) break;
-    sm.SetCurrentBar(int32_t(index));
-    const double x = call.Argument(0);
-    if (sm.NoValue) continue;
-    value = Highest ? std::max(value, x) : std::min(value, x);
+  bool anyValue = false;
+  {
+    TCurrentBarGuard restore(sm);
+    for (int64_t k = 1; k <= n; ++k) {
+      const int64_t index = int64_t(bar) - k;  // the 0-based index of bar number bar - k + 1
+      if (index < sm.FirstBar) break;
+      sm.SetCurrentBar(int32_t(index));
+      const double x = call.Argument(0);
+      if (sm.NoValue) continue;
+      anyValue = true;
+      value = Highest ? std::max(value, x) : std::min(value, x);
+    }
+  }
+  // Bars without a value are passed over; when the formula had none on any bar, neither has
+  // the extreme (the starting value is no price).
+  if (n > 0 && !anyValue) {
+    sm.NoValue = true;
+    return 0;
   }
   return value;
 }
@@ -256,12 +291,24 @@ double TurnFn(TFormula& call) {
   TSeriesManager& sm = Position(call);
   const int32_t bar = BarBack(sm, BarsBackAt(call, 1));
   const int32_t index = bar - 1;
-  if (index - 2 < sm.FirstBar) return 0;
-  TCurrentBarGuard restore(sm);
+  if (index - 2 < sm.FirstBar) {
+    sm.NoValue = true;  // a turn needs the two bars before
+    return 0;
+  }
   float y[3];
-  for (int k = 0; k < 3; ++k) {
-    sm.SetCurrentBar(index - k);
-    y[k] = float(call.Argument(0));
+  bool missing = false;
+  {
+    TCurrentBarGuard restore(sm);
+    for (int k = 0; k < 3; ++k) {
+      sm.SetCurrentBar(index - k);
+      y[k] = float(call.Argument(0));
+      missing = missing || sm.NoValue;
+    }
+  }
+  if (missing) {
+    // Putting the bar back cleared the mark: a turn of zeros read without a value is none.
+    sm.NoValue = true;
+    return 0;
   }
   return (Up ? (y[0] > y[1] && y[1] < y[2]) : (y[0] < y[1] && y[1] > y[2])) ? 1 : 0;
 }

@@ -281,7 +281,7 @@ class TParser {
   [[noreturn]] void Fail(int code, std::string_view rest, std::string text = {}) {
     EParseError e(std::string(definition_), code, std::string(rest));
     e.Text = std::move(text);
-    ShowParseError(e);
+    if (table_.ShowParseErrors) ShowParseError(e);
     throw e;
   }
 

@@ -349,6 +349,10 @@ double TFormula::EvaluateTokens() {
   Owner->CountSteps(steps_.size());
   double* const base = stack_.data();
   double* top = base;
+  // Every read moves the position and so clears the mark of a read before it that had no
+  // value: the mark is gathered over the operands, and the formula has no value when any of
+  // them had none.
+  bool missing = sm && sm->NoValue;
   for (const TStep& step : steps_) {
     switch (step.Kind) {
       case skLiteral:
@@ -356,6 +360,7 @@ double TFormula::EvaluateTokens() {
         break;
       case skBuiltIn:
         *top++ = step.BuiltIn->Function(*step.BuiltIn);
+        missing = missing || (sm && sm->NoValue);
         break;
       case skReference: {
         TFormulaVar* v = step.Var;
@@ -365,6 +370,7 @@ double TFormula::EvaluateTokens() {
           // A built-in call: its arguments nest at most as deep as calls may be written, and
           // what they refer to counts its own depth.
           *top++ = target->Function(*target);
+          missing = missing || (sm && sm->NoValue);
           break;
         }
         // A named formula is computed once at a position in a run: formulas that use the one
@@ -377,6 +383,7 @@ double TFormula::EvaluateTokens() {
           x = v->Target()->Evaluate();
         }
         *top++ = x;
+        missing = missing || (sm && sm->NoValue);
         break;
       }
       case skOperator: {
@@ -403,6 +410,7 @@ double TFormula::EvaluateTokens() {
     }
   }
   if (top - base != 1) throw std::runtime_error(kStackNotEmptyText);
+  if (sm) sm->NoValue = missing;
   FirstValidBar = std::max(sm ? sm->FirstValidIndex : 1, 1);
   return base[0];
 }

@@ -393,6 +393,9 @@ class TVariables {
   int BuiltInCount = 0;
   std::string PartPrefix;
   char Separator = '=';
+  // Whether a definition that does not parse shows its message at once; a reader of a file
+  // turns it off while it defines, to say the error itself with the file and the place in it.
+  bool ShowParseErrors = true;
 
   // ---- What the parser and the built-ins use ----
   struct TConstantEntry {

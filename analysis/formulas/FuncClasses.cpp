@@ -530,21 +530,26 @@ class TCrossover : public TFuncClass {
     if (line > 2) throw std::runtime_error("ResultLine parameter must be: Raw, Avg1 or Avg2");
   }
 
-  float Read(int slot, int64_t offset) {
+  // Each read moves the position, which clears the mark of the read before: a read without a
+  // value is remembered in Missing, so that no crossing is made of the zeros it gave.
+  float Read(int slot, int64_t offset, bool& missing) {
     Manager->SetOffset(ClampOffset(offset));
-    return ValueAt(slot, Manager->BarNumber());
+    const float v = ValueAt(slot, Manager->BarNumber());
+    missing = missing || Manager->NoValue;
+    return v;
   }
 
   double PositionValue(TFormula& call) override {
     const int32_t a = Manager->Offset;
     int32_t k = std::max(Include() - 1, 0);
     const float upper = Upper(), lower = Lower();
+    bool missing = false;
     try {
       for (;;) {
         const int32_t s1 = ClampOffset(int64_t(a) - Shift1() - k);
         const int32_t s2 = ClampOffset(int64_t(a) - Shift2() - k);
-        const float now1 = Read(line1_, s1), prev1 = Read(line1_, s1 - 1);
-        const float now2 = Read(line2_, s2), prev2 = Read(line2_, s2 - 1);
+        const float now1 = Read(line1_, s1, missing), prev1 = Read(line1_, s1 - 1, missing);
+        const float now2 = Read(line2_, s2, missing), prev2 = Read(line2_, s2 - 1, missing);
         int crossing = 0;
         if (now1 > now2 && prev1 <= prev2)
           crossing = 1;
@@ -554,6 +559,9 @@ class TCrossover : public TFuncClass {
         if (crossing == -1 && lower != 0 && (prev1 < lower || prev2 < lower)) crossing = 0;
         --k;
         if (k < 0 || crossing != 0) {
+          // A crossing hidden in a bar of the window without a value could have decided.
+          Manager->NoValue = missing;
+          if (missing) return 0;
           switch (Whole(0)) {
             case 0: return std::abs(crossing);
             case 1: return crossing == 1 ? 1 : 0;

@@ -5,7 +5,8 @@
 // times hh:mm, 00:00 for daily bars). The texts are taken in order: "NAME = ..." defines NAME,
 // any other text is evaluated at the last bar; the last text always is, and its value is the
 // last line printed. The first error prints its message and ends with status 1. --all-bars
-// prints the last text at every bar, bar 1 included: "bar date time value".
+// prints the last text at every bar, bar 1 included: "bar date time value", with "no value" where
+// the text reads a bar before a series has one (an average's first bars).
 #include <cstdio>
 #include <cstring>
 #include <iostream>

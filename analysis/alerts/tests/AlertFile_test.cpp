@@ -192,5 +192,37 @@ TEST(AlertFile, OverlongTextsLeaveTheirAlertOutAndTheRestLoads) {
   EXPECT_EQ(ReadWholeFile(w.dir / files[1]), text);
 }
 
+// Conditions that do not compile load with their error, and one message names the file and
+// each such alert with its line: nothing else is shown for them, and the formula table shows
+// the errors of the set-up dialog again afterwards.
+TEST(AlertFile, ConditionsThatDoNotCompileAreNamedWithTheFileAndTheirLines) {
+  AlertWorld w;
+  WriteText(w.File(),
+            "<?xml version=\"1.0\"?>\n<VX4 version=\"4.01\"><alerts>\n"
+            "<barAlert symbol=\"ES\" interval=\"5\" formula=\"cl &gt; 1\" />\n"
+            "<barAlert symbol=\"NQ\" interval=\"5\" formula=\"CL OP\" />\n"
+            "<chartAlert symbol=\"YM\" interval=\"Daily\"\n formula=\"DT &gt; 2/30/2024\" />\n"
+            "<barAlert symbol=\"RTY\" interval=\"5\" syntaxFormula=\"x\" comment=\"Gap\" />\n"
+            "</alerts></VX4>\n");
+  TAlertList& list = w.Reopen();
+  ASSERT_EQ(list.Count(), 4);
+  EXPECT_FALSE(list.Item(0)->HasError());
+  for (int i = 1; i < 4; ++i) EXPECT_TRUE(list.Item(i)->HasError()) << i;
+  EXPECT_TRUE(w.host.messages.empty());
+  ASSERT_EQ(w.prompt.Messages.size(), 1u);
+  EXPECT_EQ(w.prompt.Messages[0].Text,
+            "\"" + w.File() + "\":\r\n"
+            "line 4: Alert NQ - 5 (CL OP): An operator was expected.  See if a keyword or "
+            "operator or ',' is missing\r\nCL >>OP\r\n"
+            "line 5: Alert YM - Daily (DT > 2/30/2024): '2/30/2024' is not a valid date\r\n"
+            "line 7: Alert RTY - 5 (Gap): its condition fits none of the clause templates, so "
+            "it can never be tested.");
+  // The dialog's compilations show their parse errors as before.
+  w.prompt.Messages.clear();
+  list.Item(0)->Formula = "cl >";
+  list.Item(0)->CompileFormula();
+  EXPECT_EQ(w.prompt.Messages.size(), 1u);
+}
+
 }  // namespace
 }  // namespace vx

@@ -171,8 +171,8 @@ TEST(AlertFaults, OneAlertsErrorLeavesTheNextFiring) {
 }
 
 // A condition that cannot be tested says so once, naming the alert and its formula: one whose
-// template (written into the file by hand) fits no clause when the list is read, one that does
-// not compile, and one that fails at a bar when it fails.
+// template (written into the file by hand) fits no clause and one that does not compile, when
+// the list is read (with the file and their lines), and one that fails at a bar when it fails.
 TEST(AlertFaults, AConditionThatCannotBeTestedSaysSoOnce) {
   AlertWorld w;
   std::ofstream(w.File(), std::ios::binary)
@@ -182,24 +182,53 @@ TEST(AlertFaults, AConditionThatCannotBeTestedSaysSoOnce) {
          "<barAlert symbol=\"NQ\" interval=\"5\" syntaxFormula=\"x\" formula=\"Sum(\" />\n"
          "<barAlert symbol=\"YM\" interval=\"5\" syntaxFormula=\"x\" formula=\"CL(2) &gt; 0\" />\n"
          "</alerts></VX4>\n";
-  TScriptedPrompt& prompt = w.prompt;  // the parse error, shown by the formula table
+  TScriptedPrompt& prompt = w.prompt;  // the reading's one message
   prompt.Messages.clear();
   TAlertList& list = w.Reopen();
   ASSERT_EQ(list.Count(), 3);
-  ASSERT_EQ(w.host.messages.size(), 1u);
-  EXPECT_EQ(w.host.messages[0],
-            "Alert ES - 5 (Breakout): its condition fits none of the clause templates, so it "
-            "can never be tested.");
-  EXPECT_TRUE(list.Item(0)->HasError());
+  EXPECT_TRUE(w.host.messages.empty());
   ASSERT_EQ(prompt.Messages.size(), 1u);
-  EXPECT_NE(prompt.Messages[0].Text.find("Sum("), std::string::npos);
+  const std::string& said = prompt.Messages[0].Text;
+  EXPECT_EQ(said.rfind("\"" + w.File() + "\":\r\n"
+                       "line 3: Alert ES - 5 (Breakout): its condition fits none of the clause "
+                       "templates, so it can never be tested.\r\n"
+                       "line 4: Alert NQ - 5 (Sum(): ",
+                       0),
+            0u)
+      << said;
+  EXPECT_TRUE(list.Item(0)->HasError());
   EXPECT_TRUE(list.Item(1)->HasError());
   for (int i = 0; i < 2; ++i)
     list.CheckNewBar("YM", "5", nullptr, BarOf(kDay + i, 20, 21, 19, 20));
   w.host.RunPosted();
-  ASSERT_EQ(w.host.messages.size(), 2u);
-  EXPECT_EQ(w.host.messages[1], "Alert YM - 5 (CL(2) > 0): Series Bar Number out of Range: -1");
+  ASSERT_EQ(w.host.messages.size(), 1u);
+  EXPECT_EQ(w.host.messages[0], "Alert YM - 5 (CL(2) > 0): Series Bar Number out of Range: -1");
   EXPECT_EQ(prompt.Messages.size(), 1u);
+}
+
+// A condition that reads a bar before its average has a value is no firing: the 20-bar
+// average five bars back has none at the last of 24 bars, and one at the last of 25.
+TEST(AlertList, AConditionWithoutAValueOnTheChartDoesNotFire) {
+  AlertWorld w;
+  const std::string condition = "MA(20,Close,5,0) < CL";  // true of a 0 too
+  TAlert* full = w.Add(akFullChart, "ES", condition, "Daily");
+  TAlert* last = w.Add(akLastBar, "ES", condition, "Daily");  // on the alert chart's few bars
+  ASSERT_NE(full, nullptr);
+  ASSERT_NE(last, nullptr);
+  std::vector<double> closes;  // 1, 2, 3, ...: the average below the last close
+  for (int i = 1; i <= 25; ++i) closes.push_back(i);
+  auto shorter = formulatest::ChartOfCloses({closes.begin(), closes.end() - 1});
+  TAlertPane pane{shorter.get(), nullptr};
+  w.list->CheckNewBar("ES", "Daily", &pane, shorter->GetBar(24));
+  w.host.RunPosted();
+  EXPECT_FALSE(full->Triggered);
+  EXPECT_FALSE(last->Triggered);
+  auto enough = formulatest::ChartOfCloses(closes);
+  pane.Chart = enough.get();
+  w.list->CheckNewBar("ES", "Daily", &pane, enough->GetBar(25));
+  w.host.RunPosted();
+  EXPECT_TRUE(full->Triggered);
+  EXPECT_FALSE(last->Triggered);
 }
 
 TEST(AlertFaults, AlertGoneBeforeItsQueuedFiringIsSkipped) {

@@ -159,6 +159,8 @@ void TMyAlertsForm::UpdateActions() {
   EditButton->setEnabled(TMyAlertsModel::CanEdit(s));
   DeleteGroupButton->setEnabled(TMyAlertsModel::CanDeleteGroup(s));
   CloseButton->setEnabled(TMyAlertsModel::CanClose(s));
+  // The open panel has a Help of its own, for what it edits: the dialog shows one Help.
+  HelpButton->setVisible(!s.PanelVisible);
   SaveButton->setEnabled(TMyAlertsModel::CanSave(s.PanelVisible,
                                                  GroupsCombobox->currentText().toStdString(),
                                                  NameEdit->text().toStdString()));

@@ -211,6 +211,23 @@ TEST(FormulaTool, DefinesEvaluatesAndStopsAtTheFirstError) {
                std::runtime_error);
 }
 
+// Before 12/30/1899 the date-time of a time of day counts back from its day's number: the tool
+// reads and prints each bar at the day and time its line gives, in the order of the lines.
+TEST(FormulaTool, BarsBefore1900KeepTheirDayAndTime) {
+  const std::string header = "Date,Time,Open,High,Low,Close,Volume,OpenInt\n";
+  auto chart = ReadChartCsv(header +
+                            "3/15/1024,09:30,1,2,0.5,1.5,10,0\n3/15/1024,23:55,1,2,0.5,1.5,10,0\n"
+                            "3/16/1024,00:05,1,2,0.5,1.5,10,0\n12/30/1899,10:00,1,2,0.5,1.5,10,0\n");
+  std::ostringstream out;
+  EXPECT_EQ(RunFormulaTexts(*chart, {"CL"}, {true}, out, NoDayStudies()), 0);
+  EXPECT_EQ(out.str(),
+            "1 3/15/1024 09:30 1.5\n2 3/15/1024 23:55 1.5\n3 3/16/1024 00:05 1.5\n"
+            "4 12/30/1899 10:00 1.5\n");
+  EXPECT_THROW(ReadChartCsv(header + "1/1/1800,10:05,1,2,0.5,1.5,10,0\n"
+                                     "1/1/1800,10:00,1,2,0.5,1.5,10,0\n"),
+               std::runtime_error);
+}
+
 // The tool's errors name the function the text calls and what it needs, not the entry the tool
 // keeps the text under.
 TEST(FormulaTool, ErrorsNameTheFunctionAndWhatItNeeds) {

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTest>
 
 #include "analysis/alerts/ui/MyAlertsForm.h"
 #include "analysis/formulas/FormulaList.h"
@@ -55,6 +56,38 @@ TEST(MyAlertsForm, ConditionSavedOverAnEntryAfterTheQuestion) {
   prompt.Answers = {mrYes};
   form.DeleteGroupButton->click();
   EXPECT_EQ(list.Count(), 2);
+}
+
+// The Help buttons of the dialog that are shown.
+std::vector<QPushButton*> ShownHelpButtons(QWidget& form) {
+  std::vector<QPushButton*> shown;
+  for (QPushButton* b : form.findChildren<QPushButton*>())
+    if (b->text() == "Help" && b->isVisible()) shown.push_back(b);
+  return shown;
+}
+
+// One Help at a time: the lists' own, and while the edit panel is open the panel's.
+TEST(MyAlertsForm, ShowsOneHelpButton) {
+  TScriptedPrompt prompt;
+  TempDir dir;
+  TFormulaList list = TFormulaList::AtPath(dir / "MyAlerts.xml");
+  list.Items = {MakeFormulaItem("Breakout", "Weekly", "", BarPriceClause("close"), "")};
+  TMyAlertsForm form(list);
+  form.show();
+  EXPECT_EQ(ShownHelpButtons(form), std::vector<QPushButton*>{form.HelpButton});
+  auto clickItem = [](QListWidget* box, int row) {
+    const QRect r = box->visualItemRect(box->item(row));
+    QTest::mouseClick(box->viewport(), Qt::LeftButton, {}, r.center());
+  };
+  clickItem(form.GroupsListBox, 0);
+  clickItem(form.AlertsListBox, 0);
+  ASSERT_TRUE(form.EditButton->isEnabled());
+  QTest::mouseClick(form.EditButton, Qt::LeftButton);
+  ASSERT_TRUE(form.PanelVisible());
+  EXPECT_EQ(ShownHelpButtons(form), std::vector<QPushButton*>{form.PanelHelpButton});
+  QTest::mouseClick(form.CancelButton, Qt::LeftButton);
+  EXPECT_FALSE(form.PanelVisible());
+  EXPECT_EQ(ShownHelpButtons(form), std::vector<QPushButton*>{form.HelpButton});
 }
 
 }  // namespace
