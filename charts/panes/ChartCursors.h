@@ -101,6 +101,9 @@ class TMarkee : public TBar {
   void MoveToPivot(int pivotBar);
   // Takes the pivot's bar without drawing or telling the listeners.
   void PlaceAtPivot(int pivotBar);
+  // Lets go of its bar (number 0): with no primary pivot to stand on, nothing that projects
+  // from the marker may take the first bar of the chart for one.
+  void Clear() { static_cast<TBar&>(*this) = TBar{}; }
   void Hide();
   void Show();
 

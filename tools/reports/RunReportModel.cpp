@@ -13,6 +13,9 @@
 namespace vx {
 
 const char* const kNoHitsMessage = "No hits within projection range.";
+const char* const kNoPrimarySwingsMessage =
+    "There are no primary swings to project from. Choose a primary degree or load a swing file "
+    "and try again.";
 
 TProjectionChart ProjectionChartOf(const TChart& chart, TSwingsManager* swings,
                                    bool calendarDays) {
@@ -126,6 +129,7 @@ std::optional<std::string> TRunReportModel::SetLength(int32_t length) {
 }
 
 std::string TRunReportModel::ProjectFromText() const {
+  if (!HasProjectionPivot()) return {};
   return chart_ && chart_->BarList ? chart_->GetBarLongDateText(marker_) : std::string();
 }
 
@@ -231,6 +235,10 @@ bool TRunReportModel::RunReport() {
   histogram_.Clear();
   graph_ = {};
   if (ReportKind == 0 || ReportKind == 1) SetAllFlags();
+  if (!HasProjectionPivot()) {
+    ShowMessageBox(kNoPrimarySwingsMessage);
+    return false;
+  }
   std::string error;
   if (!Project(error)) {
     ShowMessageBox(error);

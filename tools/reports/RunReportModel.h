@@ -64,6 +64,9 @@ class TRunReportModel : public IScoreGrid {
   const TChart* Chart() const { return chart_; }
   const TProjectionChart& ProjectionChart() const { return projection_; }
   int32_t MarkerBar() const { return marker_; }
+  // The marker stands on a bar and the chart has primary pivots to count back from it; without
+  // them a run would project from the first bar of the chart.
+  bool HasProjectionPivot() const { return marker_ >= 1 && !projection_.Pivots.empty(); }
   bool IsDailyChart() const { return projection_.IsDaily(); }
   // Begin and end from the marker, Start and Length. Start and Length are first lowered, without
   // a word, to what the chart holds past the marker (a marker moved near the end of the future
@@ -78,7 +81,8 @@ class TRunReportModel : public IScoreGrid {
   std::optional<std::string> SetStart(int32_t start);
   std::optional<std::string> SetLength(int32_t length);
   const TProjectionRange& Range() const { return range_; }
-  // The long date texts of the marker's bar, the begin and end bars, and "begin - end".
+  // The long date texts of the marker's bar (empty without a projection pivot), the begin and
+  // end bars, and "begin - end".
   std::string ProjectFromText() const;
   std::string BeginText() const;
   std::string EndText() const;
@@ -99,8 +103,8 @@ class TRunReportModel : public IScoreGrid {
   void SelectSetGroup(const std::string& group);
 
   // ---- The run ----
-  // Reads the sets and projects; false with the message shown when there is no hit ("No hits
-  // within projection range.") or a set stops the run.
+  // Reads the sets and projects; false with the message shown when there is no projection pivot
+  // (no primary swings), no hit ("No hits within projection range.") or a set stops the run.
   bool RunReport();
   const std::vector<TProjectionRow>& Table() const { return table_; }
   const std::vector<THistogramRow>& Histogram() const { return histogram_.Rows(); }
@@ -143,5 +147,6 @@ class TRunReportModel : public IScoreGrid {
 };
 
 extern const char* const kNoHitsMessage;  // "No hits within projection range."
+extern const char* const kNoPrimarySwingsMessage;  // "There are no primary swings to project ..."
 
 }  // namespace vx

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <algorithm>
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
@@ -38,7 +39,9 @@
 #include "charts/panes/ui/VxChartBox.h"
 #include "charts/panes/ui/ChartBoxCursors.h"
 #include "charts/panes/ui/VxTimeStudyBox.h"
+#include "charts/shell/DockButtons.h"
 #include "charts/shell/ui/MainReports.h"
+#include "charts/shell/ui/MainViewButtons.h"
 #include "charts/shell/ui/MainToolButtons.h"
 #include "charts/shell/ui/MainToolForms.h"
 #include "charts/tooldock/ui/ToolDock.h"
@@ -46,6 +49,7 @@
 #include "charts/window/ui/TimeStudyManager.h"
 #include "core/chart/Charts.h"
 #include "core/studies/SwingParams.h"
+#include "core/swings/SwingsManager.h"
 #include "core/settings/Folders.h"
 #include "core/ui/RollBar.h"
 #include "core/ui/ScriptedModal.h"
@@ -101,7 +105,74 @@ struct DemoReports : DemoMainWindow {
   }
 };
 
+// A new Vexic report from the report manager.
+void NewVexicReport(TScriptedModal& modal, TVexorMainForm& main) {
+  modal.Steps.push_back([](QDialog& d) {
+    auto& m = dynamic_cast<TfrmReportManager&>(d);
+    m.KindButtons[0]->setChecked(true);
+    m.cmdNewReport->click();
+  });
+  main.ReportManagerCommand(0);
+}
+
 }  // namespace
+
+// The automatic swings of the demo chart given primary degree 2 by its button: the marker goes to
+// the last pivot of that degree and the report projects from it, into 2020.
+TEST_F(DemoReports, AfterTheDegreeButtonTheReportProjectsFromTheLastPivot) {
+  ASSERT_TRUE(Pane()->IsATRSwings());
+  Pane()->ClosePrimarySwings();
+  Pane()->State.ShowSwings();
+  main->UpdateCommandStates();
+  QToolButton* two = main->ViewButtons().Button(TPanelButton::Primary2);
+  ASSERT_TRUE(two->isEnabled());
+  QTest::mouseClick(two, Qt::LeftButton);
+  ASSERT_EQ(Pane()->Swings->PrimaryDegree, 2);
+  ASSERT_FALSE(Pane()->PrimaryPivotBars().empty());
+  const int last = Pane()->PrimaryPivotBars().back();
+  const double lastDate = Pane()->GetChart()->GetBar(last).Date;
+  ASSERT_GE(lastDate, EncodeDate(2020, 1, 1));
+
+  TScriptedModal modal;
+  NewVexicReport(modal, *main);
+  TfrmRunReport& report = Report();
+  ASSERT_TRUE(report.isVisible());
+  EXPECT_EQ(report.Report.MarkerBar(), last);
+  EXPECT_TRUE(report.lblProjectFrom->text().contains(QStringLiteral("2020")))
+      << report.lblProjectFrom->text().toStdString();
+  report.Pages->setCurrentIndex(1);
+  ASSERT_EQ(report.Pages->currentIndex(), 1) << prompt.Messages.back().Text;
+  ASSERT_FALSE(report.Report.Table().empty());
+  const auto before = std::count_if(report.Report.Table().begin(), report.Report.Table().end(),
+                                    [&](const TProjectionRow& r) { return r.Target < lastDate; });
+  EXPECT_EQ(before, 0) << "rows dated before the last pivot";
+}
+
+// Without primary swings there is no pivot to project from: the report says so at its run and
+// neither fills its table nor saves or shows a histogram.
+TEST_F(DemoReports, WithoutPrimarySwingsTheReportSaysSoAndRunsNothing) {
+  Pane()->ClosePrimarySwings();
+  ASSERT_FALSE(Pane()->HasPrimarySwings());
+  TScriptedModal modal;
+  NewVexicReport(modal, *main);
+  TfrmRunReport& report = Report();
+  ASSERT_TRUE(report.isVisible());
+  EXPECT_TRUE(report.lblProjectFrom->text().isEmpty()) << report.lblProjectFrom->text().toStdString();
+
+  report.Pages->setCurrentIndex(1);
+  EXPECT_EQ(report.Pages->currentIndex(), 0);
+  ASSERT_FALSE(prompt.Messages.empty());
+  EXPECT_EQ(prompt.Messages.back().Text, kNoPrimarySwingsMessage);
+  EXPECT_TRUE(report.Report.Table().empty());
+
+  const size_t shown = modal.Shown.size();
+  const int panes = Chart()->TimeStudyManager->PaneCount();
+  report.SaveAndShowHistogram();
+  EXPECT_EQ(prompt.Messages.back().Text, kNoPrimarySwingsMessage);
+  EXPECT_EQ(modal.Shown.size(), shown) << "no name is asked for";
+  EXPECT_EQ(Chart()->TimeStudyManager->PaneCount(), panes);
+  report.cmdCancel->click();
+}
 
 TEST_F(DemoReports, AVexicReportFromTheManagerToAPaneBelowTheChart) {
   Swings();

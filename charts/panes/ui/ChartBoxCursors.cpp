@@ -23,7 +23,11 @@ TChartBoxCursors::~TChartBoxCursors() {
 }
 
 void TChartBoxCursors::ResetMarker() {
-  Marker.PlaceAtPivot(LastPrimaryPivotBar());
+  const int last = LastPrimaryPivotBar();
+  if (last >= 1)
+    Marker.PlaceAtPivot(last);
+  else
+    Marker.Clear();
   box_.MarkerBar = Marker.Number;
 }
 

@@ -22,8 +22,8 @@ class TChartBoxCursors : public ICursorHost {
   // Bar numbers of the primary pivots in bar order (the pane's swings manager unless replaced).
   std::function<std::vector<int>()> PrimaryPivotBars;
 
-  // Primary swings were loaded or replaced (or a chart box element read): the marker goes to the
-  // last primary pivot.
+  // Primary swings were loaded, replaced or cleared (or a chart box element read): the marker
+  // goes to the last primary pivot, or holds no bar where there is none.
   void ResetMarker();
 
   bool HasChart() const override;

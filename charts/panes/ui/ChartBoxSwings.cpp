@@ -44,6 +44,7 @@ TATRSwings& TChartBoxSwings::UseATRSwings() {
   TATRSwings& atr = *made;
   box_.Swings = std::move(made);
   if (box_.Chart) atr.AttachChart(box_.GetChart());
+  box_.ResetMarker();  // the primary degree of the automatic swings, if any, replaces the file's
   return atr;
 }
 
@@ -100,6 +101,7 @@ void TChartBoxSwings::OpenReferenceSwings(int swingsNo) {
 
 void TChartBoxSwings::ClosePrimarySwings() {
   if (box_.Swings) box_.Swings->ClearPrimary();
+  box_.ResetMarker();
   box_.Refresh();
 }
 

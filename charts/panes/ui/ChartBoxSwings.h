@@ -16,7 +16,8 @@ class TChartBoxSwings {
   explicit TChartBoxSwings(TVxChartBox& box) : box_(box) {}
 
   // The manager of the kind, made (for the pane and its display state, with the chart when one
-  // is loaded) when the pane holds the other kind.
+  // is loaded) when the pane holds the other kind; a new manager brings other primary swings,
+  // so the marker is reset.
   TATRSwings& UseATRSwings();
   TATRSwings& ATRSwings();
   TManualSwings& UseManualSwings();
@@ -27,6 +28,7 @@ class TChartBoxSwings {
   bool IsHotPivotsOn() const;
   void OpenPrimarySwings(int swingsNo);
   void OpenReferenceSwings(int swingsNo);
+  // The marker lets go of its pivot (it stays shown or hidden as it was).
   void ClosePrimarySwings();
   // Reference swings there: the marker is hidden first.
   void CloseReferenceSwings();

@@ -144,8 +144,8 @@ bool TChartBoxXml::ReadWorkspace(const TWorkspaceChartBox& b, bool allowLive, st
   else
     box_.UseManualSwings();
   if (b.Swings) box_.Swings->ReadXmlElement(b.Swings.Node());
-  // 9
-  if (box_.Swings->HasPrimary()) box_.ResetMarker();
+  // 9: also without primary swings, where the marker lets go of the bar the load gave it.
+  box_.ResetMarker();
   // 10, 11
   // Objects whose dates lie outside the loaded bars (a file cut short or replaced by a shorter
   // one, fewer bars loaded, a chart in training) are kept as read: they are not drawn while

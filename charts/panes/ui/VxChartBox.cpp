@@ -104,7 +104,13 @@ std::vector<int> TVxChartBox::PrimaryPivotBars() const {
 }
 
 void TVxChartBox::ResetMarker() {
-  if (OnResetMarker) OnResetMarker();
+  if (OnResetMarker) {
+    OnResetMarker();
+    return;
+  }
+  // No marker of a window over the pane: its bar number still follows the swings.
+  const std::vector<int> pivots = PrimaryPivotBars();
+  MarkerBar = pivots.empty() ? 0 : pivots.back();
 }
 
 TBar TVxChartBox::BarOf(int n) const {

@@ -198,7 +198,19 @@ class TVxChartBox : public TVxGraphBox, public IChartViewHost {
   bool IsReferenceModified() const;
   // Bar numbers of the primary pivots in date order (the marker's steps).
   std::vector<int> PrimaryPivotBars() const;
+  // Every command that loads, replaces or clears the primary swings ends here: the marker goes
+  // to the last primary pivot, or holds no bar (0) where there is none, so that nothing projects
+  // from a bar the swings no longer mark.
   void ResetMarker();
+  // A swings command that may or may not touch the primary swings (a reference degree that
+  // pushes the primary one down, a degree's settings): the marker is reset only when the primary
+  // pivots came out otherwise, so one the user placed stays where the primary swings stay.
+  template <class Command>
+  void ChangeSwings(Command&& command) {
+    const std::vector<int> before = PrimaryPivotBars();
+    command();
+    if (PrimaryPivotBars() != before) ResetMarker();
+  }
   // Chart objects.
   TLineSet& RootSet() { return Objects.RootSet; }
   // The details text of the object within 10 pixels of (x, y), else empty.

@@ -192,6 +192,7 @@ void TMainViewCommands::SelectPrimaryDegree(int degree) {
     box->Swings->ClearPrimary();
   else
     box->Swings->SetPrimary(degree);
+  box->ResetMarker();
   RefreshActiveChart();
   main_.UpdateCommandStates();
 }
@@ -199,10 +200,13 @@ void TMainViewCommands::SelectPrimaryDegree(int degree) {
 void TMainViewCommands::SelectReferenceDegree(int degree) {
   TVxChartBox* box = main_.ActiveChartBox();
   if (!box || !box->Swings) return;
-  if (box->Swings->ReferenceDegree == degree)
-    box->Swings->ClearReference();
-  else
-    box->Swings->SetReference(degree);
+  // A reference at or below the primary degree pushes the primary one down.
+  box->ChangeSwings([&] {
+    if (box->Swings->ReferenceDegree == degree)
+      box->Swings->ClearReference();
+    else
+      box->Swings->SetReference(degree);
+  });
   RefreshActiveChart();
   main_.UpdateCommandStates();
 }

@@ -396,7 +396,10 @@ QWidget* TChartChildWindow::GetPane(int n) { return TimeStudyManager->GetPane(n)
 void TChartChildWindow::ShowAtrDegree(int degree) {
   // The wave scan's rows name a degree of the automatic swings; a chart on swing files is
   // left on them.
-  if (degree > 0 && ChartBox->IsATRSwings()) ChartBox->Swings->SetPrimary(degree);
+  if (degree > 0 && ChartBox->IsATRSwings()) {
+    ChartBox->Swings->SetPrimary(degree);
+    ChartBox->ResetMarker();
+  }
   ChartBox->State.ShowSwings();
   RepaintChart();
 }

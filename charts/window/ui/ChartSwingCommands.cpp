@@ -50,8 +50,7 @@ void TChartSwingCommands::MakeManualSwingFile() {
   w_.ChartBox->State.ShowSwings();
   if (IChartSwingWindows* windows = SwingStudies()) windows->RunNewSwings(w_);
   if (w_.ChartBox->WaveBandHasPrimarySwings()) {
-    const std::vector<int> pivots = w_.ChartBox->PrimaryPivotBars();
-    if (!pivots.empty()) w_.Cursors->Marker.PlaceAtPivot(pivots.back());
+    w_.ChartBox->ResetMarker();
     w_.Cursors->Marker.Show();
     w_.RepaintChart();
   } else if (!w_.ChartBox->HasReferenceSwings()) {

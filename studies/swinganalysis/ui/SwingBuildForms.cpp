@@ -291,19 +291,21 @@ void TAutoSwingsSetupForm::RefreshGrid() {
 
 void TAutoSwingsSetupForm::ClickCell(int row, int column) {
   if (row < 1 || column < 1 || column > 3) return;
-  ClickDegreeCell(*window_.ChartBox->Swings, row, column);
+  window_.ChartBox->ChangeSwings([&] { ClickDegreeCell(*window_.ChartBox->Swings, row, column); });
   RefreshGrid();
   window_.RepaintChart();
 }
 
 void TAutoSwingsSetupForm::CellEdited(int row, int column, const QString& text) {
   TSwingsManager& swings = *window_.ChartBox->Swings;
-  if (column == 4)
-    swings.SetMinBars(row, MinBarsOfText(text.toStdString()));
-  else if (column == 5)
-    swings.SetATRFactor(row, StrToFloatAnySep(text.toStdString()));
-  else
-    return;
+  if (column != 4 && column != 5) return;
+  // The degree is built again: when it is the primary one, so are the pivots under the marker.
+  window_.ChartBox->ChangeSwings([&] {
+    if (column == 4)
+      swings.SetMinBars(row, MinBarsOfText(text.toStdString()));
+    else
+      swings.SetATRFactor(row, StrToFloatAnySep(text.toStdString()));
+  });
   RefreshGrid();
   window_.RepaintChart();
 }
@@ -311,7 +313,7 @@ void TAutoSwingsSetupForm::CellEdited(int row, int column, const QString& text) 
 void TAutoSwingsSetupForm::LengthChanged(int value) {
   if (value > ATRLengthEdit->maximum()) value = ATRLengthEdit->maximum();
   TSwingsManager& swings = *window_.ChartBox->Swings;
-  swings.SetCommonATRLength(value);
+  window_.ChartBox->ChangeSwings([&] { swings.SetCommonATRLength(value); });
   window_.RepaintChart();
 }
 
@@ -319,7 +321,7 @@ void TAutoSwingsSetupForm::SaveAsDefault() { window_.ChartBox->Swings->SaveSetti
 
 void TAutoSwingsSetupForm::UseDefault() {
   TSwingsManager& swings = *window_.ChartBox->Swings;
-  swings.LoadSettings();
+  window_.ChartBox->ChangeSwings([&] { swings.LoadSettings(); });
   RefreshGrid();
   refreshing_ = true;
   ATRLengthEdit->setValue(swings.GetCommonATRLength());

@@ -112,6 +112,31 @@ TEST_F(WorkedExample, SetProblemsStopTheRunWithTheirMessage) {
   EXPECT_TRUE(model.Table().empty());
 }
 
+// Without a pivot to count back from the run projects nothing from the first bar: it says why.
+TEST_F(WorkedExample, WithoutPrimarySwingsTheRunSaysSoAndProjectsNothing) {
+  UseTcr("ATP1");
+  struct Case {
+    const char* name;
+    bool pivots;
+    int32_t marker;
+  };
+  const Case cases[] = {
+      {"no primary pivots", false, BarOf(chart, Day(3, 21))},
+      {"a marker on no bar", true, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TProjectionChart shown = chart;
+    if (!c.pivots) shown.Pivots.clear();
+    model.SetProjectionChart(shown, c.marker);
+    EXPECT_FALSE(model.RunReport());
+    ASSERT_FALSE(prompt.Messages.empty());
+    EXPECT_EQ(prompt.Messages.back().Text, kNoPrimarySwingsMessage);
+    EXPECT_TRUE(model.Table().empty());
+    EXPECT_TRUE(model.Histogram().empty());
+  }
+}
+
 TEST_F(WorkedExample, TheSameDatesInBarsLeaveOnlyTheBarTypes) {
   UseTcr("ATP1");
   chart.CalendarDays = false;
