@@ -247,22 +247,28 @@ TEST(ScanResults, NoteLinesCountWhatDoesNotFit) {
 // A scan date further back than twice the bars loaded first is found all the same: the chart is
 // scanned on it as a chart whose data ends there is.
 TEST_F(ScannerTest, AScanDateFarBackIsFound) {
-  WriteChart("FULL", friday, 400, 7);
-  const TDateTime date = EncodeDate(2023, 5, 12);  // a Friday, some 215 bars back
-  std::string cut;
+  TScanStudyList list;
+  const std::vector<std::string> codes{"NR", "IB/NR", "WRR", "HVR"};
+  list.CheckAll(false);
+  for (const std::string& c : codes) list.SetChecked(list.IndexOfCode(c), true);
+  const int32_t loaded = TScanner::BarsToLoad(list, 100);
+  // The scan day has twice the bars loaded and more after it, and as many before it.
+  const int after = 2 * loaded + 20, count = after + loaded + 20;
+  WriteChart("FULL", friday, count, 7);
+  std::vector<std::string> lines;
   {
     std::istringstream in(FileText(root.File("data/FULL.txt")));
-    for (std::string line; std::getline(in, line);) {
-      int m = 0, d = 0, y = 0;
-      ASSERT_EQ(std::sscanf(line.c_str(), "%d/%d/%d", &m, &d, &y), 3);
-      if (EncodeDate(y, m, d) <= date) cut += line + "\n";
-    }
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
   }
+  ASSERT_EQ(int(lines.size()), count);
+  int m = 0, d = 0, y = 0;
+  ASSERT_EQ(std::sscanf(lines[std::size_t(count - after)].c_str(), "%d/%d/%d", &m, &d, &y), 3);
+  const TDateTime date = EncodeDate(y, m, d);
+  std::string cut;
+  for (int i = 0; i <= count - after; ++i) cut += lines[std::size_t(i)] + "\n";
   root.Write("data/CUT.txt", cut);
   AddCharts(1, {{"Full", 'D', "FULL"}});
   AddCharts(2, {{"Full", 'D', "CUT"}});
-  TScanStudyList list;
-  const std::vector<std::string> codes{"NR", "IB/NR", "WRR", "HVR"};
   auto full = Scan(list, codes, date, 1);
   auto ending = Scan(list, codes, date, 2);
   for (const std::string& row : Rows(*full)) EXPECT_EQ(row.find("N/A"), std::string::npos) << row;
