@@ -152,6 +152,7 @@ TEST_F(LiveWindow, TheBarCountReadsWholeFromTheOpening) {
 // The forming bar of a live chart takes trades of fractional volume: "Export as CSV" of the bar
 // list writes its volume and open interest as the list shows them, whole numbers rounded alike.
 TEST_F(LiveWindow, TheFormingBarExportsWhatTheBarListShows) {
+  SetMarketHoursLines({"=  {[09:30,16:00,1]}", ":CME:ES*", ":NYM:CL*"});
   service.AddSymbol("CL", "NYM:CL", {"Open", "High", "Low", "Close", "Volume", "OpenInt"}, 12);
   std::vector<TBookRecord> records;
   for (const auto& b : quotetest::EsIntradayBars())
@@ -203,7 +204,7 @@ TEST_F(LiveWindow, TheFormingBarExportsWhatTheBarListShows) {
   };
   EXPECT_TRUE(line.ends_with("," + digits(volume) + "," + digits(openInterest))) << line;
   EXPECT_TRUE(line.ends_with(",242,1834")) << line;
-  EXPECT_TRUE(prompt.Messages.empty());
+  for (const auto& m : prompt.Messages) ADD_FAILURE() << m.Text;
 }
 
 }  // namespace vx
