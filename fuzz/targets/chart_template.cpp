@@ -50,7 +50,7 @@ std::string Saved(TChartChildWindow& window, const std::string& file) {
   return ReadWholeFile(file);
 }
 
-// The template the window saves after File, saved before, is loaded onto a new window of chart 1.
+// File, a template a window saved, loaded onto a new window of chart 1: what that window saves.
 std::string Reloaded(const std::string& File, const std::string& Again) {
   const std::unique_ptr<TChartChildWindow> window = OpenChartOne();
   if (!window->WorkspaceXml().LoadTemplate(File)) std::abort();  // its own template is refused
