@@ -546,6 +546,27 @@ WORKSPACES["long-title"] = (
 for target in ("workspace_reader", "workspace_windows"):
     for name, data in WORKSPACES.items():
         plain(target, "corpus", name, data)
+# Chart templates loaded onto an open chart window, as the window saves them and otherwise.
+TPL_HEAD = b'<?xml version="1.0"?>\n<template>\n'
+plain("chart_template", "corpus", "saved",
+      TPL_HEAD + b'<timeStudies timeStudySize="1" selectedIndex="1"><rsi length="14" '
+      b'emaLength="9" upperBand="70" lowerBand="30" drawRSI="1" drawEMA="1"/>'
+      b'<macd length1="5" length2="34" signalLength="5"/></timeStudies>\n<indicators>'
+      b'<ma drawLine1="1" length1="13" offset1="-5"/><bollinger drawBand1="1" length1="21" '
+      b'std1="2"/></indicators>\n<state barType="0" showBars="1" showSwings="1" showMarker="1" '
+      b'indicatorsTabbed="1" thickBars="1" cd="1"/>\n</template>\n')
+plain("chart_template", "corpus", "state-only",
+      TPL_HEAD + b'  <state barType="1"/>\r\n</template>\r\n')
+plain("chart_template", "corpus", "panes",
+      b'<template><timeStudies><storchRsi/><histogram histogramNumber="4"/><trz><zone/></trz>'
+      b'<nothing/><adx/><vxf/><hvr/><vol/><di/></timeStudies><indicators><trma drawBand1="1"/>'
+      b'<rsi/></indicators></template>')
+plain("chart_template", "corpus", "damaged",
+      b'<chart><timeStudies selectedIndex="-7" timeStudySize="99999"><rsi length="-1" '
+      b'upperBand="nan"/><timeStudies/></timeStudies><indicators><ma length1="2147483647" '
+      b'offset1="-2147483648"/></indicators><state barType="9" indicatorsTabbed="x"/>'
+      b'<state barType="0"/></chart>')
+plain("chart_template", "corpus", "not-xml", b"<template><state barType='3'>")
 
 # ---- grid text: set files, the time-band table, exports ----
 plain("grid_csv", "corpus", "timeband",

@@ -48,11 +48,13 @@ const std::array<TScanColumn, kScanColumns>& ScanColumns() {
   return columns;
 }
 
-int TScanResults::AddRow(const std::string& ChartName, const std::string& Text) {
+int TScanResults::AddRow(const std::string& ChartName, const std::string& Text,
+                         const std::string& Note) {
   TScanRow row;
   row[0] = ChartName;
   row[1] = Text;
   rows_.push_back(row);
+  notes_.push_back(Note);
   return int(rows_.size()) - 1;
 }
 
@@ -61,6 +63,19 @@ void TScanResults::AddResult(const TStudyResult& Result, const std::string& Cate
   rows_[std::size_t(row)][2] = Category;
   rows_[std::size_t(row)][3] = Result.HighText;
   rows_[std::size_t(row)][4] = Result.LowText;
+}
+
+std::vector<std::string> ScanNoteLines(const TScanResults& Results, std::size_t MaxLines) {
+  std::vector<std::string> lines;
+  for (std::size_t r = 0; r < Results.Notes().size(); ++r)
+    if (!Results.Notes()[r].empty())
+      lines.push_back(Results.Rows()[r][0] + ": " + Results.Notes()[r]);
+  if (lines.size() > MaxLines && MaxLines > 0) {
+    const std::size_t more = lines.size() - (MaxLines - 1);
+    lines.resize(MaxLines - 1);
+    lines.push_back("and " + std::to_string(more) + " more charts without a bar on the scan date");
+  }
+  return lines;
 }
 
 std::vector<std::vector<std::string>> ScanGrid(const std::vector<TScanRow>& Rows) {

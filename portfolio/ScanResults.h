@@ -1,6 +1,7 @@
 // The scanner's table of hits: one row per hit (or "N/A" for a chart without a bar on the scan
-// date) with the chart, the set-up's code, its category and its buy and sell reference prices;
-// the order a click on a heading sorts it in, and its comma-separated export.
+// date, with the reason beside it) with the chart, the set-up's code, its category and its buy
+// and sell reference prices; the order a click on a heading sorts it in, and its comma-separated
+// export.
 #pragma once
 
 #include <array>
@@ -26,14 +27,22 @@ using TScanRow = std::array<std::string, kScanColumns>;
 
 class TScanResults {
  public:
-  // A row with the chart's name and the text (a set-up code or "N/A"); its index.
-  int AddRow(const std::string& ChartName, const std::string& Text);
+  // A row with the chart's name and the text (a set-up code or "N/A") and, for "N/A", why the
+  // chart gave none; its index.
+  int AddRow(const std::string& ChartName, const std::string& Text, const std::string& Note = "");
   void AddResult(const TStudyResult& Result, const std::string& Category);
   const std::vector<TScanRow>& Rows() const { return rows_; }
+  // Row by row: why the row holds no set-up, or empty.
+  const std::vector<std::string>& Notes() const { return notes_; }
 
  private:
   std::vector<TScanRow> rows_;
+  std::vector<std::string> notes_;
 };
+
+// The lines under the table that say why rows hold "N/A", "chart: why" each, at most MaxLines:
+// when there are more, the last line counts the rest.
+std::vector<std::string> ScanNoteLines(const TScanResults& Results, std::size_t MaxLines);
 
 // The heading row and the rows, as the export writes them.
 std::vector<std::vector<std::string>> ScanGrid(const std::vector<TScanRow>& Rows);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/chart/Charts.h"
+#include "core/dates/DateFormat.h"
 #include "core/services/MessagePrompt.h"
 #include "core/services/Services.h"
 #include "core/studies/Studies.h"
@@ -42,6 +43,20 @@ class TFailurePrompt : public TMessagePrompt {
   std::vector<std::string>& failures_;
   TMessagePrompt* previous_;
 };
+
+// Why a chart has no bar on the scan day: the day, and where its bars end or begin when the day
+// lies beyond them ("no bar on 15-Dec-2026; data ends 17-Apr-2020").
+std::string NoBarReason(const TChart& Chart, TDateTime Day) {
+  const char* const picture = "d-mmm-yyyy";
+  std::string why = "no bar on " + FormatDateTime(picture, Day);
+  const TDateTime first = std::floor(Chart.GetBar(1).Date);
+  const TDateTime last = std::floor(Chart.GetBar(Chart.GetRealBarCount()).Date);
+  if (Day > last)
+    why += "; data ends " + FormatDateTime(picture, last);
+  else if (Day < first)
+    why += "; data begins " + FormatDateTime(picture, first);
+  return why;
+}
 
 TBarListOptions ScanLoadOptions(char Periodicity, int32_t Bars) {
   TBarListOptions o;
@@ -119,7 +134,12 @@ void TScanner::ScanNext() {
   int32_t scanBar = chart->IndexOfDate(date_);
   // A date further back than the bars loaded: enough bars before it are loaded as well.
   if (scanBar < bars_ && chart->GetRealBarCount() >= bars_) {
-    const int32_t after = chart->GetRealBarCount() - scanBar;
+    // The bars from the date on: counted among those loaded, or, for a date before the first of
+    // them, at most one a day up to the last bar.
+    const int32_t count = chart->GetRealBarCount();
+    int32_t after = count - scanBar;
+    if (date_ < std::floor(chart->GetBar(1).Date))
+      after = std::max(after, int32_t(std::floor(chart->GetBar(count).Date) - date_) + 1);
     try {
       auto more = LoadChart(record, bars_ + after, ok);
       if (ok) chart = std::move(more);
@@ -135,7 +155,7 @@ void TScanner::ScanNext() {
   }
   if (swings_) swings_->AttachChart(chart.get());
   if (scanBar > chart->GetRealBarCount() || std::floor(chart->GetBar(scanBar).Date) != date_)
-    Results.AddRow(chart->GetName(), "N/A");
+    Results.AddRow(chart->GetName(), "N/A", NoBarReason(*chart, date_));
   else
     RunStudies(*chart, scanBar);
   if (swings_) swings_->DetachChart();

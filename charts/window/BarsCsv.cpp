@@ -5,6 +5,7 @@
 #include <exception>
 #include <filesystem>
 
+#include "charts/window/BarListModel.h"
 #include "core/chart/Charts.h"
 #include "core/text/FileValues.h"
 #include "core/settings/Folders.h"
@@ -72,17 +73,11 @@ double AppendPrice(std::string& out, Real value) {
   return decimal;
 }
 
-// The general text form of a single, as the decimal it stands for: a volume of 7,402,180,000 is
-// "7402180000", not its single's 7402180096, and 0.1 is "0.1", not 0.100000001490116.
-void AppendGeneral(std::string& out, float value) {
-  const double d = DecimalOf(value);
-  if (d == std::trunc(d) && std::fabs(d) < 1e15) {
-    char buf[24];
-    const auto r = std::to_chars(buf, buf + sizeof buf, static_cast<long long>(d));
-    out.append(buf, r.ptr);
-    return;
-  }
-  out += FloatToFileText(d);
+// Volume and open interest as the bar list shows them, a whole number rounded the same way,
+// without its thousands separators: a forming live bar's volume of 241.75 is "242" in both, and
+// a volume of 7,402,180,000 is "7402180000", not its single's 7402180096.
+void AppendWhole(std::string& out, float value) {
+  out += GroupedWholeNumber(DecimalOf(value), "");
 }
 
 void AppendDate(std::string& out, double date) {
@@ -123,9 +118,9 @@ double AppendBarLine(std::string& out, const TBar& b, double reference, bool int
     AppendPrice(out, v);
   }
   out += ',';
-  AppendGeneral(out, b.Volume);
+  AppendWhole(out, b.Volume);
   out += ',';
-  AppendGeneral(out, b.OpenInterest);
+  AppendWhole(out, b.OpenInterest);
   out += kLineEnd;
   return close;
 }

@@ -1,6 +1,7 @@
 // A chart's bars as a CSV file: a header line, then one line per bar, each ended by CR LF, in
 // the program's fixed file form whatever the user's locale (dates M/d/yyyy, '.' decimals, ','
-// between the fields of every line), so the header and the lines always agree.
+// between the fields of every line), so the header and the lines always agree. Volume and open
+// interest are the whole numbers the bar list shows.
 #pragma once
 
 #include <string>

@@ -33,6 +33,20 @@ bool ReadFeedBar(const TFeedBarText& text, TFeedBar& out, std::string& error) {
   if (!AllDigits(text.Index) || !Whole(text.Index, index) || index >= uint32_t(kRecordCount))
     return fail("the record \"" + text.Index + "\" is not one of 0 to " +
                 std::to_string(kRecordCount - 1));
+  // Each text has a field of its own width in the record: a longer one would be cut there, and
+  // the main program would hand the bar to another chart or alert than the one named.
+  const struct {
+    const char* What;
+    const std::string& Text;
+    std::size_t Room;
+  } texts[] = {{"symbol", text.Symbol, kSymbolSize},
+               {"interval", text.Interval, kIntervalSize},
+               {"key", text.Key, kKeySize}};
+  for (const auto& t : texts)
+    if (t.Text.size() > t.Room)
+      return fail("the " + std::string(t.What) + " \"" + t.Text + "\" is " +
+                  std::to_string(t.Text.size()) + " bytes long; a record holds " +
+                  std::to_string(t.Room));
   int32_t ymd = 0, hhmm = 0;
   if (text.Date.size() != 8 || !AllDigits(text.Date) || !Whole(text.Date, ymd))
     return fail("the date \"" + text.Date + "\" is not yyyymmdd");

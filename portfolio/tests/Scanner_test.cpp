@@ -189,6 +189,93 @@ TEST_F(ScannerTest, WhatEachChartGives) {
   EXPECT_EQ(weekend->Failures, std::vector<std::string>{"Unable to open chart: Missing"});
 }
 
+// An "N/A" row says why: the scan day, and where the chart's bars end or begin when the day lies
+// beyond them.
+TEST_F(ScannerTest, NoBarRowsSayWhy) {
+  WriteChart("AAA", friday, 150, 1);
+  WriteChart("OLD", friday - 30, 150, 4);  // ends Wednesday 7-Feb-2024
+  WriteChart("NEW", friday, 20, 6);        // begins Monday 12-Feb-2024
+  AddCharts(1, {{"AAA", 'D', "AAA"}, {"Old", 'D', "OLD"}, {"New", 'D', "NEW"}});
+  struct Case {
+    TDateTime Date;
+    std::vector<std::string> Said;  // chart: why, for each "N/A" row
+  } cases[] = {
+      {EncodeDate(2024, 3, 2),
+       {"AAA: no bar on 2-Mar-2024", "Old: no bar on 2-Mar-2024; data ends 7-Feb-2024",
+        "New: no bar on 2-Mar-2024"}},
+      {EncodeDate(2024, 1, 29), {"New: no bar on 29-Jan-2024; data begins 12-Feb-2024"}},
+      {EncodeDate(2026, 12, 15),
+       {"AAA: no bar on 15-Dec-2026; data ends 8-Mar-2024",
+        "Old: no bar on 15-Dec-2026; data ends 7-Feb-2024",
+        "New: no bar on 15-Dec-2026; data ends 8-Mar-2024"}},
+  };
+  TScanStudyList list;
+  for (const Case& c : cases) {
+    auto scanner = Scan(list, {"NR"}, c.Date);
+    std::vector<std::string> said;
+    for (std::size_t r = 0; r < scanner->Results.Rows().size(); ++r) {
+      const TScanRow& row = scanner->Results.Rows()[r];
+      const std::string& note = scanner->Results.Notes()[r];
+      EXPECT_EQ(row[1] == "N/A", !note.empty()) << row[0];
+      if (!note.empty()) said.push_back(row[0] + ": " + note);
+    }
+    EXPECT_EQ(said, c.Said) << ShortDateText(c.Date);
+    EXPECT_EQ(ScanNoteLines(scanner->Results, 10), c.Said);
+  }
+}
+
+// The lines under the result table: one a chart, the rest counted past the room there is.
+TEST(ScanResults, NoteLinesCountWhatDoesNotFit) {
+  TScanResults results;
+  EXPECT_EQ(ScanNoteLines(results, 4), std::vector<std::string>{});
+  results.AddRow("A", "NR", "");
+  for (const char* name : {"B", "C", "D", "E", "F"})
+    results.AddRow(name, "N/A", "no bar on 2-Mar-2024");
+  struct Case {
+    std::size_t Room;
+    std::vector<std::string> Lines;
+  } cases[] = {
+      {5, {"B: no bar on 2-Mar-2024", "C: no bar on 2-Mar-2024", "D: no bar on 2-Mar-2024",
+           "E: no bar on 2-Mar-2024", "F: no bar on 2-Mar-2024"}},
+      {4, {"B: no bar on 2-Mar-2024", "C: no bar on 2-Mar-2024", "D: no bar on 2-Mar-2024",
+           "and 2 more charts without a bar on the scan date"}},
+      {1, {"and 5 more charts without a bar on the scan date"}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ScanNoteLines(results, c.Room), c.Lines) << c.Room;
+}
+
+// A scan date further back than twice the bars loaded first is found all the same: the chart is
+// scanned on it as a chart whose data ends there is.
+TEST_F(ScannerTest, AScanDateFarBackIsFound) {
+  TScanStudyList list;
+  const std::vector<std::string> codes{"NR", "IB/NR", "WRR", "HVR"};
+  list.CheckAll(false);
+  for (const std::string& c : codes) list.SetChecked(list.IndexOfCode(c), true);
+  const int32_t loaded = TScanner::BarsToLoad(list, 100);
+  // The scan day has twice the bars loaded and more after it, and as many before it.
+  const int after = 2 * loaded + 20, count = after + loaded + 20;
+  WriteChart("FULL", friday, count, 7);
+  std::vector<std::string> lines;
+  {
+    std::istringstream in(FileText(root.File("data/FULL.txt")));
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+  }
+  ASSERT_EQ(int(lines.size()), count);
+  int m = 0, d = 0, y = 0;
+  ASSERT_EQ(std::sscanf(lines[std::size_t(count - after)].c_str(), "%d/%d/%d", &m, &d, &y), 3);
+  const TDateTime date = EncodeDate(y, m, d);
+  std::string cut;
+  for (int i = 0; i <= count - after; ++i) cut += lines[std::size_t(i)] + "\n";
+  root.Write("data/CUT.txt", cut);
+  AddCharts(1, {{"Full", 'D', "FULL"}});
+  AddCharts(2, {{"Full", 'D', "CUT"}});
+  auto full = Scan(list, codes, date, 1);
+  auto ending = Scan(list, codes, date, 2);
+  for (const std::string& row : Rows(*full)) EXPECT_EQ(row.find("N/A"), std::string::npos) << row;
+  EXPECT_EQ(Rows(*full), Rows(*ending));
+  EXPECT_TRUE(full->Failures.empty());
+}
+
 TEST_F(ScannerTest, AFailingStudyIsReportedAndTheOthersRun) {
   WriteChart("AAA", friday, 150, 1);
   WriteChart("BBB", friday, 150, 2);

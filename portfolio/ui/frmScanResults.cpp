@@ -27,6 +27,8 @@ namespace vx {
 namespace {
 
 constexpr int kHelpContext = 4300;
+// Lines of reasons under the table; past them each "N/A" row tells its own when pointed at.
+constexpr std::size_t kNoteLines = 4;
 
 // Numbers by value and dates by date; other cells by text.
 class TScanSortProxy : public QSortFilterProxyModel {
@@ -61,6 +63,12 @@ TfrmScanResults::TfrmScanResults(QWidget* Parent) : QDialog(Parent) {
   for (int c = 0; c < kScanColumns; ++c)
     grdScanner->setColumnWidth(c, ScanColumns()[std::size_t(c)].Width);
 
+  lblNotes = new QLabel(this);
+  lblNotes->setObjectName("lblNotes");
+  lblNotes->setTextFormat(Qt::PlainText);
+  lblNotes->setWordWrap(true);
+  lblNotes->hide();
+
   cmdPrint = new QPushButton("&Print", this);
   cmdExport = new QPushButton("&Export", this);
   cmdHelp = new QPushButton("Help", this);
@@ -74,6 +82,7 @@ TfrmScanResults::TfrmScanResults(QWidget* Parent) : QDialog(Parent) {
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(lblSort);
   layout->addWidget(grdScanner, 1);
+  layout->addWidget(lblNotes);
   layout->addLayout(buttons);
 
   int width = 40;
@@ -89,16 +98,24 @@ TfrmScanResults::TfrmScanResults(QWidget* Parent) : QDialog(Parent) {
 void TfrmScanResults::SetResults(const TScanResults& Results) {
   results_ = Results;
   model_->setRowCount(0);
-  for (const TScanRow& row : results_.Rows()) {
+  for (std::size_t r = 0; r < results_.Rows().size(); ++r) {
+    const TScanRow& row = results_.Rows()[r];
+    const QString note = QString::fromStdString(results_.Notes()[r]);
     QList<QStandardItem*> items;
     for (int c = 0; c < kScanColumns; ++c) {
       auto* item = new QStandardItem(QString::fromStdString(row[std::size_t(c)]));
       if (ScanColumns()[std::size_t(c)].RightAligned)
         item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+      if (!note.isEmpty()) item->setToolTip(note);
       items.append(item);
     }
     model_->appendRow(items);
   }
+  QStringList notes;
+  for (const std::string& line : ScanNoteLines(results_, kNoteLines))
+    notes << QString::fromStdString(line);
+  lblNotes->setText(notes.join('\n'));
+  lblNotes->setVisible(!notes.isEmpty());
 }
 
 std::vector<TScanRow> TfrmScanResults::ShownRows() const {

@@ -1,6 +1,6 @@
 // "Table of Set-Ups": the hits of a scan in five columns, sorted by a click on a heading (numbers
 // by value, dates by date), printed with a title, the date and page numbers, or exported as
-// comma-separated text.
+// comma-separated text. Under the table, why the "N/A" rows hold no set-up.
 #pragma once
 
 #include <QDialog>
@@ -36,6 +36,7 @@ class TfrmScanResults : public QDialog {
 
   QLabel* lblSort = nullptr;
   QTableView* grdScanner = nullptr;
+  QLabel* lblNotes = nullptr;  // hidden when every row holds a set-up
   QPushButton* cmdPrint = nullptr;
   QPushButton* cmdExport = nullptr;
   QPushButton* cmdHelp = nullptr;

@@ -4,8 +4,14 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
 #include <QToolButton>
+#include <fstream>
+#include <sstream>
 
+#include "charts/window/ui/BrowseBarListForm.h"
 #include "charts/window/ui/ChartDataFeed.h"
 #include "charts/panes/ui/VxChartBox.h"
 #include "charts/window/ui/ChartChildWindow.h"
@@ -13,6 +19,7 @@
 #include "platform/quotes/tests/QuoteFixtures.h"
 #include "core/tests/SavedGlobals.h"
 #include "core/services/ScriptedPrompt.h"
+#include "core/ui/ScriptedModal.h"
 #include "platform/quotes/ScriptedQuoteService.h"
 #include "core/tests/TestRoot.h"
 #include "platform/datetime/VxDateTime.h"
@@ -140,6 +147,64 @@ TEST_F(LiveWindow, TheBarCountReadsWholeFromTheOpening) {
   shows("121 bars");
   window.DataFeed().AddBars();
   shows("156 bars");
+}
+
+// The forming bar of a live chart takes trades of fractional volume: "Export as CSV" of the bar
+// list writes its volume and open interest as the list shows them, whole numbers rounded alike.
+TEST_F(LiveWindow, TheFormingBarExportsWhatTheBarListShows) {
+  SetMarketHoursLines({"=  {[09:30,16:00,1]}", ":CME:ES*", ":NYM:CL*"});
+  service.AddSymbol("CL", "NYM:CL", {"Open", "High", "Low", "Close", "Volume", "OpenInt"}, 12);
+  std::vector<TBookRecord> records;
+  for (const auto& b : quotetest::EsIntradayBars())
+    records.push_back({b.When(), {b.Open, b.High, b.Low, b.Close, b.Volume, 1200}});
+  service.AddSeries("CL", "5", records);
+  services.Settings.LiveBarCount = 50;
+  TChartChildWindow window(&host);
+  window.resize(800, 500);
+  window.show();
+  TChartChildWindow::TOpenRequest r = Es5();
+  r.Symbol = "CL";
+  ASSERT_TRUE(window.OpenChart(r));
+  ASSERT_TRUE(service.PushBar("CL,5", EncodeDate(2024, 3, 15) + (15 * 60 + 55) / 1440.0,
+                              {80.5, 80.75, 80.25, 80.5, 241.5, 1834.5}))
+      << service.Error;
+  ASSERT_TRUE(service.Tick("CL,5", 80.625, 0.25)) << service.Error;
+  Pump();
+  const int last = window.RealBarCount();
+  ASSERT_EQ(window.ChartBox->Chart->Bar(last).Volume, 241.75f);
+
+  TScriptedModal modal;
+  const std::string csv = root.File("Export/forming.csv");
+  prompt.Files.push_back(csv);
+  std::string volume, openInterest;
+  modal.Steps.push_back([&](QDialog& d) {
+    auto& f = dynamic_cast<TBrowseBarListForm&>(d);
+    const int row = f.GridModel->rowCount() - 1;
+    volume = f.GridModel->index(row, 7).data().toString().toStdString();
+    openInterest = f.GridModel->index(row, 8).data().toString().toStdString();
+    QTest::mouseClick(f.ExportButton, Qt::LeftButton);
+    QTest::mouseClick(f.cmdClose, Qt::LeftButton);
+  });
+  ShowBarList(*window.ChartBox, &window);
+  ASSERT_EQ(modal.Shown, std::vector<std::string>{"TBrowseBarListForm"});
+  EXPECT_EQ(volume, "242");
+  EXPECT_EQ(openInterest.size(), 5u);  // "1,834" with the locale's separator
+  std::ifstream in(csv, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  const std::string written = text.str();
+  ASSERT_TRUE(written.ends_with("\r\n")) << written;
+  const size_t lastLine = written.rfind("\r\n", written.size() - 3);
+  ASSERT_NE(lastLine, std::string::npos) << written;
+  const std::string line = written.substr(lastLine + 2, written.size() - lastLine - 4);
+  EXPECT_TRUE(line.starts_with("3/15/2024,15:55,80.5,80.75,80.25,80.625,")) << line;
+  auto digits = [](std::string shown) {
+    std::erase_if(shown, [](char c) { return c < '0' || c > '9'; });
+    return shown;
+  };
+  EXPECT_TRUE(line.ends_with("," + digits(volume) + "," + digits(openInterest))) << line;
+  EXPECT_TRUE(line.ends_with(",242,1834")) << line;
+  for (const auto& m : prompt.Messages) ADD_FAILURE() << m.Text;
 }
 
 }  // namespace vx

@@ -218,8 +218,9 @@ TEST(BarsCsv, SameBytesUnderEveryLocale) {
       "Date,Open,High,Low,Close,Change,Range,Volume,Op Int\r\n"
       "12/29/2000,1230,1240,1229.5,1234.5,4.5,10.5,1500,0\r\n"
       "1/2/2001,1234.5,1240.25,1234,1235,0.5,6.25,2000000,12\r\n"
-      // Change 1 - 1235 = -1234; a volume of 0.1 as the file had it.
-      "1/3/2001,0.5,1,0.5,1,-1234,0.5,0.1,1234.56\r\n";
+      // Change 1 - 1235 = -1234; a volume of 0.1 and an open interest of 1234.56 as whole
+      // numbers, as the bar list shows them.
+      "1/3/2001,0.5,1,0.5,1,-1234,0.5,0,1235\r\n";
   // Changes of an intraday chart count from the close of the day before.
   const std::string wantIntraday =
       "Date,Time,Open,High,Low,Close,Change,Range,Volume,Op Int\r\n"
@@ -350,7 +351,8 @@ TEST(BarList, RealBarsOnlyExtremesAndCells) {
 }
 
 // Volume and open interest as the file held them, not the digits their singles widen to
-// (7,402,180,000 is held as 7,402,180,096), in the grid and in the CSV alike.
+// (7,402,180,000 is held as 7,402,180,096), in the grid and in the CSV alike: whole numbers,
+// rounded alike (a live bar's volume can be a fraction: ties go to the even number).
 TEST(BarList, VolumesAndOpenInterestAsTheDataHeldThem) {
   struct Case {
     float value;
@@ -361,6 +363,10 @@ TEST(BarList, VolumesAndOpenInterestAsTheDataHeldThem) {
                {123456789.0f, "123,456,790", "123456790"},
                {16777217.0f, "16,777,216", "16777216"},
                {1234567, "1,234,567", "1234567"},
+               {241.75f, "242", "242"},
+               {1234.5f, "1,234", "1234"},
+               {1235.5f, "1,236", "1236"},
+               {0.1f, "0", "0"},
                {0, "0", "0"}};
   for (const Case& c : cases) {
     auto chart = MemoryChart({Bar(Day(2024, 1, 2), 1, 1, 1, 1, c.value, c.value)}, 'D');

@@ -35,6 +35,11 @@ TFeedBarText Text(const std::string& date, const std::string& time,
   return {"5", "es", "5", "es-5", date, time, std::move(values)};
 }
 
+// A bar of the given symbol, interval and chart key.
+TFeedBarText Named(const std::string& symbol, const std::string& interval, const std::string& key) {
+  return {"5", symbol, interval, key, "20240315", "0930", {"5000", "5002", "4999", "5001"}};
+}
+
 }  // namespace
 
 TEST(FeedBar, OnlyBarsThatAreBarsAreWritten) {
@@ -91,11 +96,23 @@ TEST(FeedBar, OnlyBarsThatAreBarsAreWritten) {
        "the open 1.00000001e-07 is outside what a chart shows (from 1e-06 to 1e+09)"},
       {"huge volume", Text("20240315", "0930", {"5000", "5002", "4999", "5001", "1e20"}),
        "the volume 1.00000002e+20 is outside what a chart shows (0, or from 1e-06 to 1e+15)"},
+      // A text past its field would be cut, and the bar would go to another chart.
+      {"long symbol", Named(std::string(27, 'S'), "5", "es-5"),
+       "the symbol \"SSSSSSSSSSSSSSSSSSSSSSSSSSS\" is 27 bytes long; a record holds 26"},
+      {"long interval", Named("es", "1440min", "es-5"),
+       "the interval \"1440min\" is 7 bytes long; a record holds 6"},
+      {"long key", Named("es", "5", "C:/data/futures/es-5-minute"),
+       "the key \"C:/data/futures/es-5-minute\" is 27 bytes long; a record holds 26"},
   };
   for (const Case& c : cases) {
     EXPECT_FALSE(ReadFeedBar(c.Text, bar, error)) << c.What;
     EXPECT_EQ(error, c.Error) << c.What;
   }
+  // Texts that fill their fields.
+  ASSERT_TRUE(ReadFeedBar(Named(std::string(26, 'S'), "1440mn", std::string(26, 'K')), bar, error))
+      << error;
+  EXPECT_EQ(bar.Fields.Symbol, std::string(26, 'S'));
+  EXPECT_EQ(bar.Fields.Key, std::string(26, 'K'));
   // The least and the most a chart shows; no volume or open interest.
   ASSERT_TRUE(ReadFeedBar(Text("20240315", "0930", {"0.000001", "1e9", "0.000001", "1e9", "0", "0"}),
                           bar, error))
@@ -115,16 +132,26 @@ TEST(FeedBar, OnlyBarsThatAreBarsAreWritten) {
 TEST(FeedBar, TheProgramRefusesWithItsReason) {
   const char* root = std::getenv("VX_ROOT_DIR");
   ASSERT_TRUE(root);
-  const std::string command = std::string(root) +
-                              "/bin/vxsharebar --no-notify 0 es 5 es-5 20240315 0930 "
-                              "5000 4999 5001 5000 2>&1";
-  FILE* p = ::popen(command.c_str(), "r");
-  ASSERT_TRUE(p);
-  std::string out;
-  char chunk[256];
-  while (std::fgets(chunk, sizeof chunk, p)) out += chunk;
-  EXPECT_EQ(WEXITSTATUS(::pclose(p)), 2);
-  EXPECT_EQ(out, "vxsharebar: the high 4999 is below the low 5001\n");
+  const std::string key = "ES-" + std::string(24, '5');
+  struct Case {
+    std::string Arguments, Said;
+  } cases[] = {
+      {"0 es 5 es-5 20240315 0930 5000 4999 5001 5000",
+       "vxsharebar: the high 4999 is below the low 5001\n"},
+      {"0 es 5 " + key + " 20240315 0930 5000 5002 4999 5001",
+       "vxsharebar: the key \"" + key + "\" is 27 bytes long; a record holds 26\n"},
+  };
+  for (const Case& c : cases) {
+    const std::string command =
+        std::string(root) + "/bin/vxsharebar --no-notify " + c.Arguments + " 2>&1";
+    FILE* p = ::popen(command.c_str(), "r");
+    ASSERT_TRUE(p);
+    std::string out;
+    char chunk[256];
+    while (std::fgets(chunk, sizeof chunk, p)) out += chunk;
+    EXPECT_EQ(WEXITSTATUS(::pclose(p)), 2) << c.Arguments;
+    EXPECT_EQ(out, c.Said);
+  }
 }
 
 // The main program's socket lies in a folder no other user can enter: the runtime folder when

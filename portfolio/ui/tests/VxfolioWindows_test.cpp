@@ -327,6 +327,40 @@ TEST_F(WindowsTest, ScannerOverTheDemoPortfolio) {
   EXPECT_EQ(again.calDate->selectedDate(), QDate(2020, 4, 17));
 }
 
+// The scanner opens on today's date, after the demo data ends: the result table's "N/A" row
+// comes with the reason under the table and on the row.
+TEST_F(WindowsTest, ANoBarRowSaysWhyInTheResultTable) {
+  AddDemo();
+  TPortfolioList list;
+  list.Reload();
+  TfrmSetStudies scanner(services, list);
+  scanner.show();
+  QTest::mouseClick(scanner.cmdAll, Qt::LeftButton);
+  scanner.calDate->setSelectedDate(QDate(2026, 12, 15));
+  TScriptedModal modal;
+  std::vector<TScanRow> shown;
+  QStringList labels;
+  QString tip;
+  modal.Steps.push_back([&](QDialog& d) {
+    auto& results = static_cast<TfrmScanResults&>(d);
+    results.resize(640, 300);
+    QApplication::processEvents();
+    shown = results.ShownRows();
+    for (const QLabel* label : results.findChildren<QLabel*>())
+      if (label->isVisible()) labels << label->text();
+    tip = results.grdScanner->model()->index(0, 1).data(Qt::ToolTipRole).toString();
+    Keep(results, "portfolio-scan-no-bar.png");
+  });
+  QTest::mouseClick(scanner.cmdScan, Qt::LeftButton);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !scanner.Scanning(); }, kEventCeilingMs));
+  ASSERT_EQ(modal.Shown, std::vector<std::string>{"TfrmScanResults"});
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0][0], "S&P 500");
+  EXPECT_EQ(shown[0][1], "N/A");
+  EXPECT_TRUE(labels.contains("S&P 500: no bar on 15-Dec-2026; data ends 17-Apr-2020")) << labels.join(" | ").toStdString();
+  EXPECT_EQ(tip, "no bar on 15-Dec-2026; data ends 17-Apr-2020");
+}
+
 TEST_F(WindowsTest, StopAfterTenChartsShowsTen) {
   root.Write("data/txtinfo.inf", FileText(Source("demo/SP500.inf")));
   AddRows("Portfols.cds", {{{"PortfolioNo", "1"}, {"Name", "Twelve"}}});

@@ -1,9 +1,14 @@
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -695,6 +700,79 @@ TEST(RestoreDestination, EntriesThatCannotBeWrittenAreNamedAndTheRestRestored) {
   EXPECT_FALSE(fs::exists(dest + "/srv/vx/ro/x.txt"));
   EXPECT_EQ(LeftTemporaries(parent), std::vector<std::string>{});
   ::chmod((dest + "/srv/vx/ro").c_str(), 0755);  // so the folder can go
+}
+
+namespace {
+
+// Runs Program with Args under a limit on the size of every file it writes, as a quota sets it,
+// with the signal such a limit sends at its default; the output and the exit status (minus the
+// signal's number when one ended it).
+int RunUnderFileSizeLimit(const std::string& Program, const std::vector<std::string>& Args,
+                          rlim_t Bytes, std::string& Output) {
+  std::vector<std::string> words{Program};
+  words.insert(words.end(), Args.begin(), Args.end());
+  std::vector<char*> argv;
+  for (std::string& w : words) argv.push_back(w.data());
+  argv.push_back(nullptr);
+  int out[2];
+  if (::pipe(out) != 0) return -1000;
+  const pid_t child = ::fork();
+  if (child == 0) {
+    const int none = ::open("/dev/null", O_RDONLY);
+    ::dup2(none, 0);
+    ::dup2(out[1], 1);
+    ::dup2(out[1], 2);
+    ::close(out[0]);
+    ::close(out[1]);
+    ::signal(SIGXFSZ, SIG_DFL);
+    const rlimit limit{Bytes, Bytes};
+    if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(120);
+    ::execv(Program.c_str(), argv.data());
+    _exit(127);
+  }
+  ::close(out[1]);
+  Output.clear();
+  char chunk[4096];
+  for (ssize_t n; (n = ::read(out[0], chunk, sizeof chunk)) != 0;) {
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) break;
+    Output.append(chunk, size_t(n));
+  }
+  ::close(out[0]);
+  int status = 0;
+  while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  }
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
+}
+
+}  // namespace
+
+// Under a file-size limit an entry larger than the limit is named with the reason, as on a full
+// disk, and nothing else is lost: the entry written before it and still waiting to be put in
+// place, and every entry after it, are restored whole, no temporary file stays, and the status
+// is 1.
+TEST_F(RestoreFixture, AFileSizeLimitNamesTheEntryTooLargeAndRestoresTheRest) {
+  constexpr rlim_t kLimit = 64 * 1024;
+  std::vector<zipfix::Entry> entries{{"vxRestore.ini", "[restore]\npath=/srv/vx/\n"},
+                                     {"srv/vx/VX.INI", "[Open]\nOpenLast=1\n"},
+                                     {"srv/vx/db/big.dat", std::string(4 * kLimit, 'b')}};
+  for (int k = 0; k < 5; ++k)
+    entries.push_back({"srv/vx/after" + std::to_string(k) + ".txt",
+                       std::string(size_t(kLimit / 4), char('0' + k))});
+  zipfix::WriteZip(t.File("b.zip"), entries);
+  vx::JoinSelfExtracting(Restorer, t.File("b.zip"), t.File("week1.exe"));
+  EXPECT_EQ(RunUnderFileSizeLimit(t.File("week1.exe"), {"--dest", Dest}, kLimit, Out), 1) << Out;
+  EXPECT_EQ(Out, "Vexor Restore\n"
+                 "Not restored \"srv/vx/db/big.dat\": Cannot write \"" + Dest +
+                     "/srv/vx/db/big.dat\": File too large\n"
+                     "6 files restored from the backup of /srv/vx/ under " + Dest + ".\n"
+                     "1 entry not restored.\n");
+  for (const zipfix::Entry& e : entries) {
+    if (e.Name == "vxRestore.ini" || e.Name.ends_with("big.dat")) continue;
+    EXPECT_EQ(Slurp(Dest + "/" + e.Name), e.Data) << e.Name;
+  }
+  EXPECT_FALSE(fs::exists(Dest + "/srv/vx/db/big.dat"));
+  EXPECT_EQ(LeftTemporaries(Dest), std::vector<std::string>{});
 }
 
 // A recorded root is taken as one plain absolute path: one with ".." (which would name another
