@@ -46,11 +46,17 @@ TLineTool::~TLineTool() {
   // windows stay.
   if (pane_.State().MouseMode == vx::mmDrawingTool) pane_.State().MouseMode = vx::mmArrow;
   if (ownMarker_) pane_.HideCrosshair();
+  if (priceCursor_) pane_.ShowPriceCursor(std::nullopt);
 }
 
 void TLineTool::StartOwnMarker() {
   ownMarker_ = true;
   pane_.DrawCrosshair();
+}
+
+void TLineTool::ShowPriceCursor(float price) {
+  priceCursor_ = true;
+  pane_.ShowPriceCursor(price);
 }
 
 // ---- Dispatch ----

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -39,8 +40,9 @@ class IToolPane {
   virtual void Relayout() = 0;
   // The pane paints its contents again.
   virtual void Repaint() = 0;
-  // The price axis marks a price; the pane's cross-hair for tools that draw their own marker.
-  virtual void ShowPriceCursor(float price) = 0;
+  // The price axis marks a price (nullopt: the mark goes); the pane's cross-hair for tools that
+  // draw their own marker.
+  virtual void ShowPriceCursor(std::optional<float> price) = 0;
   virtual void DrawCrosshair() = 0;
   virtual void HideCrosshair() = 0;
   virtual void MoveCrosshair(int x, int y) = 0;
@@ -166,6 +168,8 @@ class TLineTool {
   void DisablePivotSnap() { pivotSnap_ = false; }
   // A tool whose DrawsOwnMarker answers true starts the cross-hair from its constructor.
   void StartOwnMarker();
+  // The price axis marks the price; the mark goes with the tool, however the tool ends.
+  void ShowPriceCursor(float price);
 
  private:
   vx::TChartPoint PointAtPixel(int x, int y, bool snap) const;
@@ -176,6 +180,7 @@ class TLineTool {
   std::unique_ptr<vx::TLineSet> ownSet_;
   bool pivotSnap_ = true;
   bool ownMarker_ = false;
+  bool priceCursor_ = false;
 };
 
 // The object and the group members leave the drag overlay (nothing for those not in it).

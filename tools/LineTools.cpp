@@ -138,7 +138,7 @@ void TPriceLineTool::UpdatePrompts(const TChartPoint& point) {
 
 void TPriceLineTool::MoveBeforeFirstClick(TChartPoint point) {
   UpdatePrompts(point);
-  Pane().ShowPriceCursor(point.Price);
+  ShowPriceCursor(point.Price);
 }
 
 TLineToolState TPriceLineTool::FirstClick(TChartPoint point) {

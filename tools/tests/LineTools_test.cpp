@@ -122,6 +122,10 @@ TEST_F(LineTools, BarPriceLevels) {
     EXPECT_FLOAT_EQ(level->Point1.Price, expected);
     EXPECT_EQ(level->LabelType, c.label);
     EXPECT_EQ(level->Point1.Date, s.pane.Date(12));
+    // The axis marks the price while the tool works, and no longer once it has gone.
+    EXPECT_TRUE(s.priceCursorShown) << c.cursor;
+    tool.reset();
+    EXPECT_FALSE(s.priceCursorShown) << c.cursor;
   }
 }
 

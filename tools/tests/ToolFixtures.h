@@ -29,7 +29,10 @@ struct SpyPane : IToolPane {
     labelsShown = pane.objects.RootSet.HasPriceLabel();
   }
   void Repaint() override { ++repaints; }
-  void ShowPriceCursor(float price) override { priceCursors.push_back(price); }
+  void ShowPriceCursor(std::optional<float> price) override {
+    if (price) priceCursors.push_back(*price);
+    priceCursorShown = price.has_value();
+  }
   void DrawCrosshair() override { crosshair = true; }
   void HideCrosshair() override { crosshair = false; }
   void MoveCrosshair(int, int) override {}
@@ -50,7 +53,7 @@ struct SpyPane : IToolPane {
   int snapshots = 0, repaints = 0, relayouts = 0;
   int busy = 0;  // busy cursors shown and not yet taken back
   int textHeight = 13;
-  bool labelsShown = false, crosshair = false;
+  bool labelsShown = false, crosshair = false, priceCursorShown = false;
 };
 
 // The globals and a root of its own for every test.

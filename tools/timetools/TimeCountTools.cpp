@@ -141,6 +141,7 @@ TCycleAccordionTool::TCycleAccordionTool(IToolPane& pane) : TTimeLineTool(pane) 
 
 void TCycleAccordionTool::BuildCycle(const TChartPoint& point) {
   SetOwnSet(std::make_unique<TTimeLineSet>(&Objects()));
+  start_ = point;
   first_ = CreateTimeLine(point, kMaroon);
   first_->LabelType = ShowLabels ? ltDate : ltFutureNoLabel;
   FirstLine = first_.get();
@@ -174,11 +175,13 @@ void TCycleAccordionTool::MoveAfterFirstClick(TChartPoint point) {
   const uint8_t label = ShowLabels ? (IsCalendarDayMode() ? ltCalendarCountDate : ltBarCountDate)
                                    : ltFutureNoLabel;
   int lines = 0;
-  // The date of line k, none when it falls outside the chart's bars.
+  // The date of line k, none when it falls outside the chart's bars. Every line rises from the
+  // first click's price to the labels, as the first line and a time count's lines do: made at
+  // the mouse, it would have no length to draw or to be hit at.
   auto add = [&](int k) -> std::optional<double> {
     const std::optional<double> date = ProjectDate(static_cast<float>(k), length, first);
     if (!date) return date;
-    auto t = TTime::CreateAt(&Objects(), point);
+    auto t = TTime::CreateAt(&Objects(), start_);
     t->Value = static_cast<float>(length) * k;
     t->Color = CycleColor;
     t->LabelType = label;

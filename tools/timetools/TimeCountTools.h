@@ -60,6 +60,7 @@ class TCycleAccordionTool : public TTimeLineTool {
 
  private:
   std::unique_ptr<TTime> first_;
+  TChartPoint start_;  // the first click
 };
 
 }  // namespace vx

@@ -46,7 +46,7 @@ void TVxPriceBox::LinkPane(TVxChartBox& box) {
 void TVxPriceBox::LinkTo(TVxChartBox& box) {
   LinkPane(box);
   ownsHooks_ = true;
-  box.ShowPriceCursor = [this](float price) { ShowCursor(price); };
+  box.ShowPriceCursor = [this](std::optional<float> price) { ShowCursor(price); };
   box.GridPrices = [this] { return LabelValues(); };
   QPointer<TVxPriceBox> self(this);
   auto previous = box.HideCursors;

@@ -285,8 +285,9 @@ class TVxChartBox : public TVxGraphBox, public IChartViewHost {
   std::function<bool()> HasPrimarySwings;
   // Places the marker on the last primary pivot without drawing (set by the marker's owner).
   std::function<void()> OnResetMarker;
-  // Marks on the axes for the cross-hair (price axis and time axis).
-  std::function<void(float price)> ShowPriceCursor;
+  // Marks on the axes: the cross-hair's price and bar, or a drawing tool's price (nullopt takes
+  // the price mark away).
+  std::function<void(std::optional<float> price)> ShowPriceCursor;
   std::function<void(int bar)> ShowTimeCursor;
   // The cross-hair went away: the axes drop their cursor tags.
   std::function<void()> HideCursors;

@@ -209,10 +209,10 @@ void TChartPaneMouse::ToolClickAt(TLineTool& tool, int x, int y) {
     w_.Host().DefaultMouseModeCommand();
     if (IFibPricePalette* fib = w_.Host().Services().ToolWindows.FibPrice)
       fib->ReleaseToolButtons();
-  } else {
-    // The status panels say at once what the tool waits for now.
-    w_.Host().ShowBarValues(*w_.ChartBox, w_.Cursors->HotBar.Number);
   }
+  // The status panels say at once what the tool waits for now; once it is done, what they say
+  // without a tool, not its last prompt.
+  w_.Host().ShowBarValues(*w_.ChartBox, w_.Cursors->HotBar.Number);
   // The tool marks the window modified when it changes something (its undo copy).
 }
 

@@ -29,7 +29,7 @@ void TChartToolPane::Relayout() { window_.ArrangePanes(); }
 
 void TChartToolPane::Repaint() { window_.RepaintChart(); }
 
-void TChartToolPane::ShowPriceCursor(float price) {
+void TChartToolPane::ShowPriceCursor(std::optional<float> price) {
   if (window_.ChartBox->ShowPriceCursor) window_.ChartBox->ShowPriceCursor(price);
 }
 

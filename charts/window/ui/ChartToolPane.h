@@ -19,7 +19,7 @@ class TChartToolPane : public IToolPane {
   bool ShowsPriceLabels() const override;
   void Relayout() override;
   void Repaint() override;
-  void ShowPriceCursor(float price) override;
+  void ShowPriceCursor(std::optional<float> price) override;
   void DrawCrosshair() override;
   void HideCrosshair() override;
   void MoveCrosshair(int x, int y) override;

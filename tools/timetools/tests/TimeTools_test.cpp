@@ -173,6 +173,38 @@ TEST_F(TimeTools, CycleAccordionStretchesWithTheMouse) {
   EXPECT_EQ(kept.back(), s.pane.Date(10));  // the first line joins the group last
 }
 
+// The accordion's lines take the form a time count's lines take from the same two clicks: long,
+// from the first click's price up to the labels, where a click between the two finds them; or
+// short ticks at the labels.
+TEST_F(TimeTools, CycleAccordionLinesHaveTheTimeCountsForm) {
+  for (const bool longLines : {true, false}) {
+    const std::string on = longLines ? "1" : "0";
+    Desk("[TDTimeCounts]\nR1=1,10\nUseLongLines=" + std::string(longLines ? "True" : "False") +
+         "\n[CycleAccordion]\nLineCount=2\nLong Lines=" + on + "\n");
+    SpyPane counted(40), cycled(40);
+    TTimeCountsTool counts(counted);
+    Click(counted, counts, 10, 100);
+    Click(counted, counts, 20, 110);
+    TCycleAccordionTool cycle(cycled);
+    Click(cycled, cycle, 10, 100);
+    Click(cycled, cycle, 20, 110);
+    ASSERT_EQ(cycle.State, tsFinished) << on;
+    const TLine& count = *static_cast<const TLineSet*>(Last(counted))->GetItem(1);
+    auto& group = *static_cast<TLineSet*>(cycled.Root().GetItem(cycled.Root().Count() - 1));
+    ASSERT_EQ(group.Count(), 3) << on;  // the lines at +10 and +20, then the first line
+    for (int i = 0; i < group.Count(); ++i) {
+      const TLine& line = *group.GetItem(i);
+      EXPECT_EQ(line.Extension, count.Extension) << on << " " << i;
+      EXPECT_EQ(line.Point1.Price, count.Point1.Price) << on << " " << i;
+      EXPECT_EQ(line.Point2.Price, count.Point2.Price) << on << " " << i;
+    }
+    EXPECT_EQ(count.Extension, longLines ? 1 : 3) << on;
+    EXPECT_NE(count.Point1.Price, count.Point2.Price) << on;
+    int best = 4;
+    EXPECT_EQ(group.HitTest(cycled.X(20), cycled.Y(105), best), group.GetItem(0)) << on;
+  }
+}
+
 TEST_F(TimeTools, CycleAccordionToTheEndOfTheScreenWithoutAHang) {
   Desk("[CycleAccordion]\nToEndOfScreen=1\n");
   SpyPane s(40, 300);

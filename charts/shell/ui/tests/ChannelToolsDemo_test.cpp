@@ -1,8 +1,8 @@
 // The drawing tools on the demo S&P 500 chart as a trader meets them, by clicks in the main
 // window: Babson lines with more lines drawn at once and kept once, a workspace read again
 // without a second copy, the regression channel kept when the tool changes, the status panel
-// saying what a tool waits for, and the ratio tools' option dialogs showing the colours and rows
-// the tools draw with and writing what the user picks.
+// saying what a tool waits for and given back when it is done, and the ratio tools' option
+// dialogs showing the colours and rows the tools draw with and writing what the user picks.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -126,6 +126,7 @@ struct ToolsDemo : DemoMainWindow {
 TEST_F(ToolsDemo, BabsonWithMoreLinesIsDrawnAndKeptOnce) {
   const int dec26 = Day(2018, 12, 26), jun3 = Day(2019, 6, 3), apr30 = Day(2019, 4, 30);
   Show(dec26 - 120, Bars().GetRealBarCount() + 10);
+  const QString status = main->ReferenceSwingsLabel->text();
   Dock(B::BabsonLine)->click();
   const int undos = Undos();
   ClickAt(Low(dec26));
@@ -133,6 +134,8 @@ TEST_F(ToolsDemo, BabsonWithMoreLinesIsDrawnAndKeptOnce) {
   ClickAt(Low(jun3));
   EXPECT_EQ(main->ReferenceSwingsLabel->text(), "Click to place parallel");
   ClickAt(High(apr30));
+  // Done: the panel says again what it said before the tool.
+  EXPECT_EQ(main->ReferenceSwingsLabel->text(), status);
   ASSERT_EQ(Pane()->RootSet().Count(), 1);
   EXPECT_EQ(Undos(), undos + 1);
   const auto* group = dynamic_cast<const TLineSet*>(Pane()->RootSet().GetItem(0));

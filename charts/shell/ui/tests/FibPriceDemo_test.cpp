@@ -9,9 +9,12 @@
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QMdiSubWindow>
+#include <QTest>
 #include <QToolButton>
+#include <functional>
 #include <set>
 
+#include "charts/panes/ui/PriceAxes.h"
 #include "charts/panes/ui/VxChartBox.h"
 #include "charts/shell/ui/MainToolButtons.h"
 #include "charts/shell/ui/ScreenManager.h"
@@ -28,9 +31,11 @@
 #include "core/ui/ScriptedModal.h"
 #include "objects/LineSet.h"
 #include "objects/PriceLevel.h"
+#include "platform/canvas/GdiCanvas.h"
 #include "platform/ini/IniFile.h"
 #include "platform/testsupport/Restore.h"
 #include "tools/LineTool.h"
+#include "tools/LineTools.h"
 #include "tools/fibprice/ui/FibPriceForm.h"
 #include "tools/ratiosets/ui/RatioOptionDialogs.h"
 
@@ -75,6 +80,11 @@ struct DemoFib : DemoMainWindow {
     Click(Pane(), at);
   }
   void PanelClick(TFibPanelButton b) { main->ToolButtons().FibPanel()->Button(b)->click(); }
+  void Activate() {
+    main->activateWindow();
+    QApplication::setActiveWindow(main.get());
+    QApplication::processEvents();
+  }
 };
 
 }  // namespace
@@ -175,6 +185,68 @@ TEST_F(DemoFib, LevelsByClicksAndTheEndOfWave3KeptByAWorkspace) {
   }
   EXPECT_TRUE(found);
   EXPECT_TRUE(prompt.Messages.empty());
+}
+
+// A price tool marks the price under the mouse on the price axis in white on navy; however the
+// tool ends (a retracement drawn and undone, then the arrow, another tool or the right button; the
+// end of wave 3 by its last click), the mark goes with it.
+TEST_F(DemoFib, TheToolsPriceMarkGoesWhenTheToolEnds) {
+  const int real = Pane()->Chart->RealBarCount();
+  Pane()->View.SetRange(real - 219, real);
+  Chart()->SetupAutoSwings(false);
+  ASSERT_TRUE(Pane()->HasPrimarySwings());
+  const int last = Pane()->Swings->Pivots().GetLastPrimaryPivotIndex();
+  const Pivot r1 = PivotAt(last - 2), r2 = PivotAt(last - 1), w3 = PivotAt(last);
+  auto navy = [&] {
+    QApplication::processEvents();
+    const QImage& image = Chart()->PriceAxis->ShownImage();
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) n += ColorOfRgb(image.pixel(x, y)) == clNavy;
+    return n;
+  };
+  auto retracementUndone = [&] {
+    PanelClick(r1.Kind == 'L' ? TFibPanelButton::RetDown : TFibPanelButton::RetUp);
+    ClickAt(r1);
+    ClickAt(r2);
+    ASSERT_EQ(Pane()->RootSet().Count(), 1);
+    QTest::keyClick(main->windowHandle(), Qt::Key_Z, Qt::ControlModifier);
+    ASSERT_EQ(Pane()->RootSet().Count(), 0);
+  };
+  struct Case {
+    const char* name;
+    std::function<void()> start, end;
+  } cases[] = {
+      {"arrow", retracementUndone,
+       [&] { main->ToolButtons().Dock()->Button(TToolButton::Arrow)->click(); }},
+      {"another tool", retracementUndone,
+       [&] { main->ToolButtons().Dock()->Button(TToolButton::TrendLine)->click(); }},
+      {"right button", retracementUndone,
+       [&] {
+         Mouse(Pane(), QEvent::MouseButtonPress, {50, 50}, Qt::RightButton, Qt::RightButton);
+         Mouse(Pane(), QEvent::MouseButtonRelease, {50, 50}, Qt::RightButton, Qt::NoButton);
+       }},
+      {"end of wave 3",
+       [&] {
+         main->ToolButtons().Dock()->Button(TToolButton::FibPrice)->click();
+         Palette().Button(TFibPaletteButton::W3)->click();
+       },
+       [&] {
+         ClickAt(r2);
+         ClickAt(w3);
+       }},
+  };
+  for (const Case& c : cases) {
+    Activate();
+    Pane()->RootSet().Clear();
+    c.start();
+    // The mouse over the pane before a first click.
+    Move(Pane(), {Pane()->width() / 2, Pane()->height() / 2});
+    EXPECT_GT(navy(), 20) << c.name;
+    c.end();
+    EXPECT_FALSE(dynamic_cast<TPriceLineTool*>(CurrentLineTool().get())) << c.name;
+    EXPECT_EQ(navy(), 0) << c.name;
+  }
 }
 
 }  // namespace vx
