@@ -1,12 +1,10 @@
 #pragma once
 // The settings files this process has read, each kept parsed and indexed until the file changes.
 // Every IniFile made on a path shares the text read last; the file is read again only when what
-// the file system says of it (device, inode, size, change and modification times) is no longer
-// what it said when the text was read, so an unchanged file is read once and a change another
-// program makes (vxfolio, cdsedit, an editor) is seen at the next look. A file whose change time
-// lies within the file system's timestamp granularity of the moment it was read could change
-// again without its times showing it: it is read afresh at each look until that time lies
-// clearly before the read.
+// the file system says of it (platform/fs/FileIdentity.h) is no longer what it said when the text
+// was read, so an unchanged file is read once and a change another program makes (vxfolio,
+// cdsedit, an editor) is seen at the next look. A file that could have changed without its
+// identity showing it (a racy one) is compared with the bytes read at each look until it settles.
 #include <cstdint>
 #include <memory>
 #include <string>
