@@ -15,11 +15,7 @@ namespace vx {
 TVxIniFile::TVxIniFile(std::string Section, std::string FileName)
     : FSection(std::move(Section)), FFileName(std::move(FileName)) {}
 
-TVxIniFile::~TVxIniFile() {
-  try {
-    Close();
-  } catch (...) {}
-}
+TVxIniFile::~TVxIniFile() = default;
 
 void TVxIniFile::Open() {
   if (!Ini) Ini = std::make_unique<vx::IniFile>(FFileName);

@@ -52,8 +52,9 @@ class TVxIniFile {
   TVxIniFile& operator=(const TVxIniFile&) = delete;
 
   // Between Open and Close the object holds the file's text and the changes are written at
-  // Close, merged with what another program wrote meanwhile. Reads outside Open..Close see the
-  // file as it is at that call, writes reach the file within it.
+  // Close, merged with what another program wrote meanwhile (Close throws std::runtime_error
+  // when they cannot be; an object that goes without Close writes nothing). Reads outside
+  // Open..Close see the file as it is at that call, writes reach the file within it.
   void Open();
   void Close();
   bool IsOpen() const { return Ini != nullptr; }

@@ -4,6 +4,7 @@
 #include "core/services/ScriptedPrompt.h"
 #include "core/settings/Vxdesk.h"
 #include "platform/ini/IniFile.h"
+#include "platform/testsupport/AtomicSaveHook.h"
 
 #include <gtest/gtest.h>
 #include <set>
@@ -59,6 +60,26 @@ TEST(VXIniFile, CloseKeepsWhatAnotherWriterChanged) {
   ini.WriteInteger(kInt, 5);
   ini.Close();
   EXPECT_EQ(root.Read("VxDesk.Ini"), "[StudyOptions]\nBars=5\n[GenTick]\nx=2\n");
+}
+
+// The changes are written at Close, where a failure reaches the caller to be shown; an object
+// that goes without Close (an error unwound past it) writes nothing behind the caller's back.
+TEST(VXIniFile, OnlyCloseWrites) {
+  TestRoot root;
+  root.Write("VxDesk.Ini", "[StudyOptions]\nBars=1\n");
+  {
+    TVxIniFile ini("StudyOptions", root.File("VxDesk.Ini"));
+    ini.Open();
+    ini.WriteInteger(kInt, 5);
+    TScopedAtomicSaveHook failing([](const std::string&) { throw std::runtime_error("disk full"); });
+    EXPECT_THROW(ini.Close(), std::runtime_error);
+  }
+  {
+    TVxIniFile ini("StudyOptions", root.File("VxDesk.Ini"));
+    ini.Open();
+    ini.WriteInteger(kInt, 6);
+  }
+  EXPECT_EQ(root.Read("VxDesk.Ini"), "[StudyOptions]\nBars=1\n");
 }
 
 TEST(Vxini, OneCallHelpersFindTheFileWithoutCase) {

@@ -190,14 +190,7 @@ std::string IniFile::LockPath(const std::string& FileName) { return LockPathOf(F
 
 IniFile::IniFile(std::string FileName) : Path(std::move(FileName)), Shared(inistore::Text(Path)) {}
 
-IniFile::~IniFile() {
-  if (UpdateFailed) return;
-  try {
-    UpdateFile();
-  } catch (...) {
-    // Only what no caller saved reaches here: an error unwound past its UpdateFile.
-  }
-}
+IniFile::~IniFile() = default;
 
 void IniFile::Settle() const {
   if (!Unsettled) return;
@@ -362,7 +355,6 @@ void IniFile::DeleteKey(const std::string& Section, const std::string& Key) {
 
 void IniFile::UpdateFile() {
   if (Pending.empty()) return;
-  UpdateFailed = true;  // until the file is written
   FileLock lock(LockPathOf(Path));
   IniText fresh = LoadForWrite(Path);
   for (const auto& c : Pending) ApplyTo(fresh.Lines, c);
@@ -385,7 +377,6 @@ void IniFile::UpdateFile() {
   Stale = false;
   Unsettled = false;
   Pending.clear();
-  UpdateFailed = false;
 }
 
 }  // namespace vx

@@ -12,9 +12,8 @@
 // look-up, however often and however long the file. Writes change the object's view at once and
 // are remembered; UpdateFile re-reads the file under a lock, applies only those changes and
 // replaces the file atomically, so a change another program made meanwhile survives; every line
-// not written keeps its bytes. Every writer calls UpdateFile, where a failure reaches it; the
-// destructor writes what is still pending only as a best effort (after an error unwound past the
-// UpdateFile), never after an UpdateFile failed.
+// not written keeps its bytes. Every writer calls UpdateFile where a failure can be shown to the
+// user; the destructor writes nothing, so changes no UpdateFile wrote are dropped.
 //
 // A line longer than MaxLineLength bytes is not read: no key or section is found in it (a header
 // heads a section nothing can name, whose keys belong to no section), Notices names the file and
@@ -34,8 +33,7 @@ struct IniText;
 class IniFile {
  public:
   explicit IniFile(std::string FileName);
-  // Writes pending changes as a best effort, unless UpdateFile failed: the failure its caller
-  // reported stands, and the file stays as that failure left it.
+  // Writes nothing: a change no UpdateFile wrote is dropped.
   ~IniFile();
   IniFile(const IniFile&) = delete;
   IniFile& operator=(const IniFile&) = delete;
@@ -113,7 +111,6 @@ class IniFile {
   // run of writes to one section (an options dialog's keys) costs one pass over the section
   // instead of one per key. Anything else done with the object applies it first.
   mutable bool Unsettled = false;
-  bool UpdateFailed = false;
 };
 
 }  // namespace vx

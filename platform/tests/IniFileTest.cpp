@@ -22,6 +22,14 @@ using vx::IniFile;
 
 namespace {
 
+// One key written and saved, as every writer of the program saves.
+void WriteOne(const std::string& Path, const std::string& Section, const std::string& Key,
+              const std::string& Value) {
+  IniFile ini(Path);
+  ini.WriteString(Section, Key, Value);
+  ini.UpdateFile();
+}
+
 const char* kSample =
     "; settings\r\n"
     "[Sequence]\r\n"
@@ -154,9 +162,9 @@ TEST(IniFile, WritesInARowGiveTheFileOfWritesOneByOne) {
 TEST(IniFile, CrLfFilesStayCrLfAndNewFilesAreCreated) {
   TempDir dir;
   dir.Write("a.ini", "[S]\r\nk=1\r\n");
-  { IniFile(dir.File("a.ini")).WriteString("S", "j", "2"); }  // the destructor writes
+  WriteOne(dir.File("a.ini"), "S", "j", "2");
   EXPECT_EQ(dir.Read("a.ini"), "[S]\r\nk=1\r\nj=2\r\n");
-  { IniFile(dir.File("new.ini")).WriteString("S", "k", "v"); }
+  WriteOne(dir.File("new.ini"), "S", "k", "v");
   EXPECT_EQ(dir.Read("new.ini"), "[S]\nk=v\n");
 }
 
@@ -164,7 +172,7 @@ TEST(IniFile, LeadingByteOrderMarksAreNoText) {
   TempDir dir;
   const std::string bom = "\xEF\xBB\xBF";
   dir.Write("a.ini", bom + bom + "[S]\nk=1\n");
-  { IniFile(dir.File("a.ini")).WriteString("T", "j", "2"); }
+  WriteOne(dir.File("a.ini"), "T", "j", "2");
   EXPECT_EQ(dir.Read("a.ini"), "[S]\nk=1\n[T]\nj=2\n");
   IniFile ini(dir.File("a.ini"));
   EXPECT_EQ(ini.ReadString("S", "k", ""), "1");
@@ -207,6 +215,7 @@ TEST(IniFile, Utf16FilesKeepTheirEncoding) {
       ini.WriteString("Fenster", "Name", "Ärger");
       ini.WriteString("Fenster", "Latin", "caf\xE9");  // not UTF-8: one Latin-1 byte
       ini.WriteString("Neu", "k", "\U0001F600");
+      ini.UpdateFile();
     }
     const std::u16string after =
         u"; Größe\r\n[Fenster]\r\nTitel=Größe € \U0001D11E\r\nOdd=\xD800x\r\n"
@@ -220,7 +229,7 @@ TEST(IniFile, Utf16FilesKeepTheirEncoding) {
   // 8-bit text after a UTF-8 mark that begins like a UTF-16 one stays 8-bit text once saved.
   TempDir dir;
   dir.Write("b.ini", "\xEF\xBB\xBF\xFF\xFE\n[S]\nk=1\n");
-  { IniFile(dir.File("b.ini")).WriteString("S", "j", "2"); }
+  WriteOne(dir.File("b.ini"), "S", "j", "2");
   IniFile ini(dir.File("b.ini"));
   EXPECT_EQ(ini.FileEncoding(), IniFile::Encoding::Bytes);
   EXPECT_EQ(ini.ReadString("S", "k", ""), "1");
@@ -233,7 +242,7 @@ TEST(IniFile, CarriageReturnsBeforeTheLineEnd) {
   dir.Write("a.ini", "[S]\nk=v\r\r\n");
   IniFile first(dir.File("a.ini"));
   EXPECT_EQ(first.ReadString("S", "k", ""), "v");
-  { IniFile(dir.File("a.ini")).WriteString("T", "j", "2"); }
+  WriteOne(dir.File("a.ini"), "T", "j", "2");
   EXPECT_EQ(IniFile(dir.File("a.ini")).ReadString("S", "k", ""), "v");
 }
 
@@ -250,7 +259,7 @@ TEST(IniFile, EraseAndDelete) {
 
 TEST(IniFile, ValuesCannotBreakTheLineStructure) {
   TempDir dir;
-  { IniFile(dir.File("a.ini")).WriteString("S", "k", "a\n[Evil]\nx=1"); }
+  WriteOne(dir.File("a.ini"), "S", "k", "a\n[Evil]\nx=1");
   IniFile ini(dir.File("a.ini"));
   EXPECT_FALSE(ini.SectionExists("Evil"));
 }
@@ -264,6 +273,7 @@ TEST(IniFile, HeldFileWritesOnlyItsOwnChanges) {
     IniFile other(dir.File("VX.INI"));  // the other program changes b and adds c meanwhile
     other.WriteString("S", "b", "2");
     other.WriteString("T", "c", "3");
+    other.UpdateFile();
   }
   held.WriteString("S", "a", "9");
   EXPECT_EQ(held.ReadString("S", "a", ""), "9");  // a write is seen at once by its object
@@ -273,9 +283,10 @@ TEST(IniFile, HeldFileWritesOnlyItsOwnChanges) {
 }
 
 // A failed UpdateFile is reported to its caller, and the file stays as that failure left it: the
-// destructor does not write it behind the caller's back later. What no UpdateFile was asked for
-// (an error unwound past it) is still written when the object goes.
-TEST(IniFile, AReportedFailureStandsAndTheDestructorOnlyWritesWhatWasNeverTried) {
+// destructor does not write it behind the caller's back later. Nor does it write what no
+// UpdateFile was asked for (an error unwound past it): a save is made where its failure can be
+// shown.
+TEST(IniFile, TheDestructorWritesNothing) {
   TempDir dir;
   dir.Write("VX.INI", "[S]\na=1\n");
   const std::string lock = IniFile::LockPath(dir.File("VX.INI"));
@@ -290,8 +301,15 @@ TEST(IniFile, AReportedFailureStandsAndTheDestructorOnlyWritesWhatWasNeverTried)
   {
     IniFile ini(dir.File("VX.INI"));
     ini.WriteString("S", "a", "3");
+    ini.WriteString("T", "new", "1");
+    ini.EraseSection("S");
   }
-  EXPECT_EQ(dir.Read("VX.INI"), "[S]\na=3\n");
+  EXPECT_EQ(dir.Read("VX.INI"), "[S]\na=1\n");
+  {
+    IniFile ini(dir.File("new.ini"));
+    ini.WriteString("S", "a", "3");
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir.File("new.ini")));
 }
 
 // Two symbolic links to one settings file take one lock, beside the file they name: a write
@@ -316,7 +334,7 @@ TEST(IniFile, LinksToOneFileShareItsLock) {
       if (::flock(fd, LOCK_EX | LOCK_NB) != 0) heldErrno = errno;
       ::close(fd);
     });
-    IniFile(dir.File("links/b.ini")).WriteString("S", "a", "2");
+    WriteOne(dir.File("links/b.ini"), "S", "a", "2");
   }
   EXPECT_EQ(heldErrno, EWOULDBLOCK);
   EXPECT_EQ(dir.Read("real/VX.INI"), "[S]\na=2\n");
