@@ -125,12 +125,12 @@ void AddRecentListItem(const std::string& Section, const std::string& Item);
 void WritePathSetting(const std::string& Key, const std::string& Path);
 std::string ReadPathSetting(const std::string& Key);
 
-// Shows in one message the lines of the settings file Path too long to read that no message
-// named yet; nothing when there are none.
+// Tells in one message what no message told yet of the settings file Path: that it is damaged
+// (named with why, and kept aside at once, what could be read of it written in its place, so
+// that the next start reads it whole) and the lines too long to read; nothing when all is well.
 void ReportIniNotices(const std::string& Path);
-// The same for notices a caller took itself (IniFile::TakeNotices of a file it has just read).
-void ShowIniNotices(const std::vector<std::string>& Notices);
-// The same for VX.INI and VxDesk.Ini: a program calls it once its message windows are in place.
+// The same for VX.INI and VxDesk.Ini, both in one message: a program calls it once its message
+// windows are in place.
 void ReportSettingsNotices();
 
 struct TFontSettings {

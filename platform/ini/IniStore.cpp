@@ -28,6 +28,9 @@ struct Entry {
   std::shared_ptr<const IniText> Text;
   std::shared_ptr<const std::string> Bytes;  // what was read, while the file is racy
   bool NoticesTaken = false;
+  // A damaged file a write kept aside, until the user is told.
+  KeptDamage Kept;
+  bool KeptTaken = true;
   uint64_t LastUse = 0;
 };
 
@@ -45,8 +48,15 @@ struct Store {
       Files.erase(oldest);
     }
     Entry& e = Files[Path];
-    // The same lines refused as before are news to nobody who took them already.
-    const bool seen = e.Text && e.NoticesTaken && e.Text->Notices == E.Text->Notices;
+    // The same lines refused, and the same damage, as before are news to nobody who took them
+    // already.
+    const bool seen = e.Text && e.NoticesTaken && e.Text->Notices == E.Text->Notices &&
+                      e.Text->Damage == E.Text->Damage;
+    // What a write kept aside is told once, whatever was read since.
+    if (E.Kept.KeptAs.empty() && !e.KeptTaken) {
+      E.Kept = std::move(e.Kept);
+      E.KeptTaken = false;
+    }
     e = std::move(E);
     e.NoticesTaken = seen;
     e.LastUse = ++Clock;
@@ -113,12 +123,17 @@ std::shared_ptr<const IniText> Text(const std::string& Path) {
   return s.Keep(Path, std::move(e)).Text;
 }
 
-std::shared_ptr<const IniText> Written(const std::string& Path, IniText Text, std::string Bytes) {
+std::shared_ptr<const IniText> Written(const std::string& Path, IniText Text, std::string Bytes,
+                                       const KeptDamage& Kept) {
   Store& s = TheStore();
   Entry e;
   const int64_t readAt = Now();
   e.Id = FileIdentity::Of(Path);
   e.Racy = IsRacy(e.Id, readAt);
+  if (!Kept.KeptAs.empty()) {
+    e.Kept = Kept;
+    e.KeptTaken = false;
+  }
   e.Text = std::make_shared<const IniText>(std::move(Text));
   if (e.Racy && off_t(Bytes.size()) <= kComparedBytes)
     e.Bytes = std::make_shared<const std::string>(std::move(Bytes));
@@ -133,13 +148,25 @@ void Forget(const std::string& Path) {
   s.Reads.erase(Path);
 }
 
-std::vector<std::string> TakeNotices(const std::string& Path) {
+IniNotices TakeNotices(const std::string& Path) {
   Store& s = TheStore();
   std::lock_guard lock(s.Lock);
+  IniNotices n;
+  n.FileName = Path;
   auto it = s.Files.find(Path);
-  if (it == s.Files.end() || it->second.NoticesTaken) return {};
-  it->second.NoticesTaken = true;
-  return it->second.Text->Notices;
+  if (it == s.Files.end()) return n;
+  Entry& e = it->second;
+  if (!e.KeptTaken) {
+    n.Damage = e.Kept.Damage;
+    n.KeptAs = e.Kept.KeptAs;
+    e.KeptTaken = true;
+  }
+  if (!e.NoticesTaken) {
+    if (n.Damage.empty()) n.Damage = e.Text->Damage;
+    n.Lines = e.Text->Notices;
+    e.NoticesTaken = true;
+  }
+  return n;
 }
 
 uint64_t Reads(const std::string& Path) {

@@ -262,6 +262,11 @@ TEST(IniFile, ValuesCannotBreakTheLineStructure) {
   WriteOne(dir.File("a.ini"), "S", "k", "a\n[Evil]\nx=1");
   IniFile ini(dir.File("a.ini"));
   EXPECT_FALSE(ini.SectionExists("Evil"));
+  // Nor make it a file that is no settings file: bytes below the blank go as blanks, tabs stay.
+  WriteOne(dir.File("a.ini"), "S", "c", std::string("a\0b\x1B[2J\tc", 9));
+  const IniFile again(dir.File("a.ini"));
+  EXPECT_EQ(again.ReadString("S", "c", ""), "a b [2J\tc");
+  EXPECT_EQ(again.ReadString("S", "k", ""), "a [Evil] x=1");
 }
 
 TEST(IniFile, HeldFileWritesOnlyItsOwnChanges) {
@@ -376,8 +381,8 @@ TEST(IniFile, ALineTooLongIsLeftOutAndTheRestReads) {
       path + ", line 3: 65540 bytes, more than the 65536 a settings line may hold; the line is not read",
       path + ", line 6: 65538 bytes, more than the 65536 a settings line may hold; the line is not read"};
   EXPECT_EQ(ini.Notices(), expected);
-  EXPECT_EQ(IniFile::TakeNotices(path), expected);
-  EXPECT_TRUE(IniFile::TakeNotices(path).empty());  // taken once
+  EXPECT_EQ(IniFile::TakeNotices(path).Lines, expected);
+  EXPECT_TRUE(IniFile::TakeNotices(path).Empty());  // taken once
 
   ini.WriteString("b", "J", "5");
   ini.UpdateFile();
@@ -385,7 +390,7 @@ TEST(IniFile, ALineTooLongIsLeftOutAndTheRestReads) {
   after.replace(after.size() - 2, 1, "5");
   EXPECT_EQ(dir.Read("VX.INI"), after);
   EXPECT_EQ(IniFile(path).ReadInteger("B", "j", 0), 5);
-  EXPECT_TRUE(IniFile::TakeNotices(path).empty());  // the same lines, named already
+  EXPECT_TRUE(IniFile::TakeNotices(path).Empty());  // the same lines, named already
 }
 
 // A file is read in pieces of 64 KiB: whatever falls on a border between pieces (a byte-order
@@ -485,6 +490,111 @@ TEST(IniFile, ARacyFileIsParsedOnceWhileItsBytesStay) {
   for (int i = 0; i < 20; ++i) EXPECT_EQ(inistore::Text(path).get(), first.get());
   dir.Write("VX.INI", "[S]\nk=22\n");
   EXPECT_EQ(IniFile(path).ReadInteger("S", "k", 0), 22);
+}
+
+// Bytes of no text, the same at every run: what a file cut by a crash or overwritten by mistake
+// holds.
+std::string Junk(size_t Size) {
+  std::string bytes(Size, '\0');
+  uint32_t x = 12345;
+  for (char& c : bytes) {
+    x = x * 1103515245u + 12345u;
+    c = static_cast<char>(x >> 24);
+  }
+  return bytes;
+}
+
+// The copies kept beside Path ("<name>.bad-<time>").
+std::vector<std::string> KeptCopies(const std::string& Path) {
+  const std::filesystem::path p(Path);
+  std::vector<std::string> kept;
+  for (const auto& e : std::filesystem::directory_iterator(p.parent_path()))
+    if (e.path().filename().string().starts_with(p.filename().string() + ".bad-"))
+      kept.push_back(e.path().string());
+  return kept;
+}
+
+// What is a settings file and what is not: a file that is not is kept beside itself, as it was,
+// before the first write in its place, which holds what could be read of it (the sections and
+// keys not cut off by the damage) and the write's own keys; a settings file is written as ever.
+TEST(IniFile, DamagedFilesAreKeptAsideBeforeTheFirstWrite) {
+  struct Case {
+    const char* Name;
+    std::string Bytes;
+    bool Damaged;
+    std::vector<std::pair<std::string, std::string>> Reads;  // "S/k" and its value, "-": none
+  };
+  const Case cases[] = {
+      {"Latin-1 text", "[S]\nName=Caf\xE9 M\xFCller\n", false, {{"S/Name", "Caf\xE9 M\xFCller"}}},
+      {"UTF-8 text", "[S]\nk=Größe\n", false, {{"S/k", "Größe"}}},
+      {"CRLF line ends", "[S]\r\nk=1\r\n", false, {{"S/k", "1"}}},
+      {"a byte-order mark", "\xEF\xBB\xBF[S]\nk=1\n", false, {{"S/k", "1"}}},
+      {"UTF-16", Utf16File(u"[S]\r\nk=1\r\n", false), false, {{"S/k", "1"}}},
+      {"an empty file", "", false, {}},
+      {"blank lines", "\n  \n\t\r\n", false, {}},
+      {"comments only", "; nothing set yet\n# nor here\n", false, {}},
+      {"tabs, a page end and a last Ctrl+Z", "[S]\n\tk=1\n\f\n\x1A", false, {{"S/k", "1"}}},
+      {"a line that is no setting among settings", "[S]\nno equals sign\nk=1\n", false,
+       {{"S/k", "1"}}},
+      {"binary junk", Junk(4096), true, {}},
+      {"NUL bytes inside",
+       "[A]\na=1\n[S]\nk=1\n" + std::string(5000, '\0') + "\nj=2\n[B]\nb=3\n", true,
+       {{"A/a", "1"}, {"S/k", "1"}, {"S/j", "-"}, {"B/b", "3"}}},
+      {"NUL bytes before a header",
+       "[A]\na=1\n" + std::string(5000, '\0') + "[S]\nk=1\n[B]\nb=3\n", true,
+       {{"A/a", "1"}, {"A/k", "-"}, {"S/k", "-"}, {"B/b", "3"}}},
+      {"control bytes", "[S]\nk=1\nt=\x1B[2J\n[T]\nt=1\n", true, {{"S/k", "1"}, {"T/t", "1"}}},
+      {"UTF-16 with a NUL", Utf16File(std::u16string(u"[S]\r\nk=1\r\nj=") + u'\0' + u"\r\n", false),
+       true, {{"S/k", "1"}, {"S/j", "-"}}},
+      {"no line of a settings file", "Monday: buy the dip\nTuesday: sell it\n", true, {}},
+  };
+  TempDir dir;
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const std::string path = dir.Write("f" + std::to_string(++n) + ".ini", c.Bytes);
+    {
+      IniFile ini(path);
+      ini.WriteString("New", "n", "1");
+      ini.UpdateFile();
+    }
+    const std::vector<std::string> kept = KeptCopies(path);
+    ASSERT_EQ(kept.size(), c.Damaged ? 1u : 0u);
+    if (c.Damaged) {
+      EXPECT_EQ(dir.Read(kept[0].substr(dir.Path().size() + 1)), c.Bytes);
+    }
+    IniFile again(path);
+    EXPECT_EQ(again.ReadString("New", "n", "-"), "1");
+    for (const auto& [sectionKey, value] : c.Reads) {
+      const size_t slash = sectionKey.find('/');
+      EXPECT_EQ(again.ReadString(sectionKey.substr(0, slash), sectionKey.substr(slash + 1), "-"),
+                value)
+          << sectionKey;
+    }
+    // The file written is a settings file: the next write keeps no other copy.
+    IniFile next(path);
+    next.WriteString("New", "m", "2");
+    next.UpdateFile();
+    EXPECT_EQ(KeptCopies(path).size(), kept.size());
+    EXPECT_EQ(IniFile(path).ReadString("New", "m", "-"), "2");
+  }
+}
+
+// A damaged file that cannot be kept aside is not written over: the write fails, saying why.
+TEST(IniFile, ADamagedFileThatCannotBeKeptIsNotWritten) {
+  TempDir dir;
+  // Room in a folder entry for the name and its lock's, none for the copy's longer name.
+  const std::string name = std::string(236, 'v') + ".ini";
+  const std::string path = dir.Write(name, "[S]\nk=\x01\n");
+  IniFile ini(path);
+  ini.WriteString("S", "j", "2");
+  try {
+    ini.UpdateFile();
+    ADD_FAILURE() << "written";
+  } catch (const std::runtime_error& e) {
+    EXPECT_NE(std::string(e.what()).find(path), std::string::npos) << e.what();
+  }
+  EXPECT_EQ(dir.Read(name), "[S]\nk=\x01\n");
 }
 
 TEST(IniFile, ReadSectionListsKeysInOrder) {

@@ -1,7 +1,8 @@
 // The readers that keep what they read of a file (the settings, the file library's folders, the
-// table editor, the backup's read of a file into the archive) all see a change another program made behind their back, when the
-// file was rewritten in place to the same size within the second of the version they read, as a
-// file system that keeps whole seconds shows it: every time the same, the change time aside.
+// table editor, the backup's read of a file into the archive) all see a change another program
+// made behind their back, when the file was rewritten in place to the same size within the second
+// of the version they read, as a file system that keeps whole seconds shows it: every time the
+// same, the change time aside.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -119,8 +120,7 @@ TEST(ChangedSinceRead, EveryReaderSeesARewriteWithinTheSecond) {
          std::string read(1 << 16, '\0');
          EXPECT_EQ(file.Read(read.data(), read.size()), ssize_t(read.size()));
          rewrite();
-         while (file.Read(read.data(), read.size()) > 0) {
-         }
+         while (file.Read(read.data(), read.size()) > 0) {}
          return !file.Unchanged();
        },
        std::string(1 << 18, 'a'), std::string(1 << 17, 'a') + std::string(1 << 17, 'b'),
