@@ -3,7 +3,6 @@
 #include <sys/stat.h>
 
 #include <cstdio>
-#include <ctime>
 #include <filesystem>
 #include <pugixml.hpp>
 
@@ -14,6 +13,7 @@
 #include "core/services/MessagePrompt.h"
 #include "core/text/XmlUtils.h"
 #include "platform/fs/AtomicFile.h"
+#include "platform/fs/KeptAside.h"
 #include "platform/quotes/QuoteService.h"
 
 namespace vx {
@@ -44,17 +44,6 @@ std::string ReadFileOrEmpty(const std::string& path) {
   } catch (const std::exception&) {
     return {};
   }
-}
-
-std::string BadFileName(const std::string& fileName) {
-  const std::time_t now = std::time(nullptr);
-  std::tm tm{};
-  localtime_r(&now, &tm);
-  char stamp[32];
-  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &tm);
-  std::string name = fileName + ".bad-" + stamp;
-  for (int n = 2; FileExists(name); ++n) name = fileName + ".bad-" + stamp + "-" + std::to_string(n);
-  return name;
 }
 
 }  // namespace
@@ -188,7 +177,7 @@ void TAlertList::Load(bool subscribe) {
   pugi::xml_document doc;
   if (!LoadXmlFile(doc, fileName_)) {
     std::string message = "error in \"" + fileName_ + "\"";
-    const std::string bad = BadFileName(fileName_);
+    const std::string bad = KeptAsideName(fileName_);
     if (std::rename(fileName_.c_str(), bad.c_str()) == 0)
       message += "\r\nThe file was kept as \"" + bad + "\".";
     ShowMessageBox(message);
@@ -249,7 +238,7 @@ void TAlertList::ReportRefused(const std::vector<std::string>& refused, size_t c
   for (const std::string& r : refused) message += "\r\n" + r;
   if (count > refused.size())
     message += "\r\n(and " + std::to_string(count - refused.size()) + " more)";
-  const std::string kept = BadFileName(fileName_);
+  const std::string kept = KeptAsideName(fileName_);
   std::error_code ec;
   std::filesystem::copy_file(fileName_, kept, ec);
   if (!ec) message += "\r\nThe file was kept as \"" + kept + "\".";

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "charts/backup/BackupFileRead.h"
 #include "core/settings/Folders.h"
 #include "core/services/MessagePrompt.h"
 #include "platform/fs/AtomicFile.h"
@@ -120,62 +121,42 @@ void ZipProgress(zip_t*, double Fraction, void* Data) {
   s->Progress->Flush();
 }
 
-// A file of the archive, read when the archive is written rather than when it was listed:
-// whatever whole file stands under its path then is stored, to its end. A file that cannot be
-// opened or read then, or that changes while it is read, fails the archive and is named in
-// Failed, so that the archive can be written again without it.
+// A file of the archive (BackupFileRead.h). One that cannot be opened or read when the archive
+// is written, or that changes while it is read, fails the archive and is named in Failed, so that
+// the archive can be written again without it.
 struct FileSource {
-  std::string Path;
+  explicit FileSource(std::string Path) : File(std::move(Path)) {}
+  TBackupFileRead File;
   std::vector<std::string>* Failed = nullptr;
-  int Fd = -1;
-  struct stat Opened {};
   zip_error_t Error{};
 };
-
-bool Unchanged(const struct stat& A, const struct stat& B) {
-  return A.st_size == B.st_size && A.st_mtim.tv_sec == B.st_mtim.tv_sec &&
-         A.st_mtim.tv_nsec == B.st_mtim.tv_nsec;
-}
 
 zip_int64_t ReadFileSource(void* Data, void* Out, zip_uint64_t Length, zip_source_cmd_t Command) {
   auto* s = static_cast<FileSource*>(Data);
   auto fail = [s](int ZipError, int SystemError) {
     zip_error_set(&s->Error, ZipError, SystemError);
-    s->Failed->push_back(s->Path);
+    s->Failed->push_back(s->File.Path());
     return zip_int64_t(-1);
   };
   switch (Command) {
     case ZIP_SOURCE_OPEN:
-      s->Fd = ::open(s->Path.c_str(), O_RDONLY | O_CLOEXEC);
-      if (s->Fd < 0) return fail(ZIP_ER_OPEN, errno);
-      if (::fstat(s->Fd, &s->Opened) != 0 || !S_ISREG(s->Opened.st_mode)) {
-        const int why = errno;
-        ::close(s->Fd);
-        s->Fd = -1;
-        return fail(ZIP_ER_OPEN, why);
-      }
-      return 0;
+      return s->File.Open() ? 0 : fail(ZIP_ER_OPEN, errno);
     case ZIP_SOURCE_READ: {
-      ssize_t n;
-      do {
-        n = ::read(s->Fd, Out, size_t(std::min<zip_uint64_t>(Length, 1 << 30)));
-      } while (n < 0 && errno == EINTR);
+      const ssize_t n = s->File.Read(Out, size_t(std::min<zip_uint64_t>(Length, 1 << 30)));
       if (n < 0) return fail(ZIP_ER_READ, errno);
-      struct stat now;
-      if (n == 0 && (::fstat(s->Fd, &now) != 0 || !Unchanged(now, s->Opened)))
+      if (n == 0 && !s->File.Unchanged())
         return fail(ZIP_ER_CHANGED, 0);  // written to while it was read: no sound copy
       return n;
     }
     case ZIP_SOURCE_CLOSE:
-      ::close(s->Fd);
-      s->Fd = -1;
+      s->File.Close();
       return 0;
     case ZIP_SOURCE_STAT: {
       auto* st = ZIP_SOURCE_GET_ARGS(zip_stat_t, Out, Length, &s->Error);
       if (!st) return -1;
       zip_stat_init(st);
       struct stat now;
-      if (::stat(s->Path.c_str(), &now) == 0) {
+      if (::stat(s->File.Path().c_str(), &now) == 0) {
         st->size = zip_uint64_t(now.st_size);
         st->mtime = now.st_mtime;
         st->valid |= ZIP_STAT_SIZE | ZIP_STAT_MTIME;
@@ -185,7 +166,6 @@ zip_int64_t ReadFileSource(void* Data, void* Out, zip_uint64_t Length, zip_sourc
     case ZIP_SOURCE_ERROR:
       return zip_error_to_data(&s->Error, Out, Length);
     case ZIP_SOURCE_FREE:
-      if (s->Fd >= 0) ::close(s->Fd);
       zip_error_fini(&s->Error);
       delete s;
       return 0;
@@ -200,8 +180,7 @@ zip_int64_t ReadFileSource(void* Data, void* Out, zip_uint64_t Length, zip_sourc
 
 zip_source_t* NewFileSource(zip_t* Archive, const std::string& Path,
                             std::vector<std::string>& Failed) {
-  auto* s = new FileSource;
-  s->Path = Path;
+  auto* s = new FileSource(Path);
   s->Failed = &Failed;
   zip_error_init(&s->Error);
   zip_source_t* source = zip_source_function(Archive, ReadFileSource, s);

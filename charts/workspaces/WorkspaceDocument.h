@@ -101,7 +101,6 @@ struct TWorkspaceWindow {
 };
 
 struct TWorkspaceDocument {
-  bool HasWorkspace = true;  // a file without the "Workspace" element opens no window
   bool LastBars = true, Pdl = false, Dpl = false;
   int SelectedIndex = -1;  // the tab brought to the front
   std::vector<TWorkspaceWindow> Windows;

@@ -142,21 +142,22 @@ TWorkspaceWindow ReadWindow(const pugi::xml_node& e, const Owner& owner,
 bool ReadParsed(const std::shared_ptr<pugi::xml_document>& parsed, bool loaded,
                 TWorkspaceDocument& Doc, TSource source) {
   if (!loaded) return false;
+  // Only the root's own children are looked at: elements nested however deep elsewhere are
+  // passed over unread.
+  const pugi::xml_node ws = parsed->document_element().child("Workspace");
+  // Without one it is some other file: opened as an empty workspace, a save would write over it.
+  if (!ws) return false;
   TWorkspaceDocument d;
   source.Warnings = &d.Warnings;
-  const pugi::xml_node ws = parsed->document_element().child("Workspace");
-  d.HasWorkspace = static_cast<bool>(ws);
-  if (ws) {
-    d.LastBars = GetAttrBool(ws, "lastBars", true);
-    d.Pdl = GetAttrBool(ws, "pdl", false);
-    d.Dpl = GetAttrBool(ws, "dpl", false);
-    d.SelectedIndex = GetAttrInt(ws, "selectedIndex", -1);
-    for (const pugi::xml_node n : ws.children()) {
-      if (n.type() == pugi::node_element)
-        d.Windows.push_back(ReadWindow(n, parsed, &source));
-      else
-        ++d.OtherNodes;
-    }
+  d.LastBars = GetAttrBool(ws, "lastBars", true);
+  d.Pdl = GetAttrBool(ws, "pdl", false);
+  d.Dpl = GetAttrBool(ws, "dpl", false);
+  d.SelectedIndex = GetAttrInt(ws, "selectedIndex", -1);
+  for (const pugi::xml_node n : ws.children()) {
+    if (n.type() == pugi::node_element)
+      d.Windows.push_back(ReadWindow(n, parsed, &source));
+    else
+      ++d.OtherNodes;
   }
   Doc = std::move(d);
   return true;

@@ -236,7 +236,6 @@ std::string WorkspaceText(const TWorkspaceDocument& d, TWorkspaceLayout layout) 
   const auto doc = NewXmlDocument();
   pugi::xml_node root = doc->append_child("VX4");
   root.append_attribute("version") = "4.01";
-  if (!d.HasWorkspace) return Saved(*doc);
   pugi::xml_node ws = root.append_child("Workspace");
   Set(ws, "lastBars", d.LastBars);
   Set(ws, "pdl", d.Pdl);

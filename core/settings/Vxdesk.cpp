@@ -213,8 +213,7 @@ std::optional<TRefusal> TVxDeskIni::Commit() {
 }
 
 void TVxDeskIni::ReportWarnings() {
-  // The file was read when this object was made: its notices need no second look at it.
-  ShowIniNotices(IniFile::TakeNotices(ini_->FileName()));
+  ReportIniNotices(ini_->FileName());
   if (warnings_.empty()) return;
   std::string text = "These settings in " + GetDeskIniName() +
                      " are not numbers; their defaults are used:";

@@ -15,11 +15,7 @@ namespace vx {
 TVxIniFile::TVxIniFile(std::string Section, std::string FileName)
     : FSection(std::move(Section)), FFileName(std::move(FileName)) {}
 
-TVxIniFile::~TVxIniFile() {
-  try {
-    Close();
-  } catch (...) {}
-}
+TVxIniFile::~TVxIniFile() = default;
 
 void TVxIniFile::Open() {
   if (!Ini) Ini = std::make_unique<vx::IniFile>(FFileName);
@@ -247,21 +243,49 @@ std::string ReadPathSetting(const std::string& Key) {
   return ResolvedPath(ReadIniString(GetVXIniName(), "paths", Key, ""));
 }
 
-void ReportIniNotices(const std::string& Path) {
+namespace {
+
+// The message of what could not be read of one settings file; empty when all was read.
+std::string IniNoticesText(const std::string& Path) {
   vx::IniFile ini(Path);  // the file as it is now, read when it changed
-  ShowIniNotices(vx::IniFile::TakeNotices(Path));
+  // Kept aside before the user is told, so that the message can say where.
+  std::string keepFailure;
+  if (!ini.Damage().empty()) try {
+      ini.SetDamagedFileAside();
+    } catch (const std::exception& e) {
+      keepFailure = e.what();
+    }
+  const IniNotices n = vx::IniFile::TakeNotices(Path);
+  std::string text;
+  if (!n.Damage.empty()) {
+    text = "Unable to read \"" + n.FileName + "\": " + n.Damage +
+           ". The settings that could be read are used, and the defaults for the rest.";
+    if (!n.KeptAs.empty())
+      text += MessageLineBreak + "The damaged file was kept as \"" + n.KeptAs + "\".";
+    else if (!keepFailure.empty())
+      text += MessageLineBreak + keepFailure + "; no setting is saved over it.";
+  }
+  if (!n.Lines.empty()) {
+    if (!text.empty()) text += MessageLineBreak;
+    text += "Settings lines too long to read were left out; the rest is read:";
+    for (const std::string& line : n.Lines) text += MessageLineBreak + line;
+  }
+  return text;
 }
 
-void ShowIniNotices(const std::vector<std::string>& Notices) {
-  if (Notices.empty()) return;
-  std::string text = "Settings lines too long to read were left out; the rest is read:";
-  for (const std::string& n : Notices) text += MessageLineBreak + n;
-  ShowMessageBox(text);
+}  // namespace
+
+void ReportIniNotices(const std::string& Path) {
+  const std::string text = IniNoticesText(Path);
+  if (!text.empty()) ShowMessageBox(text);
 }
 
 void ReportSettingsNotices() {
-  ReportIniNotices(GetVXIniPath());
-  ReportIniNotices(RootPath(GetDeskIniName()));
+  std::string text = IniNoticesText(GetVXIniPath());
+  const std::string desk = IniNoticesText(RootPath(GetDeskIniName()));
+  if (!text.empty() && !desk.empty()) text += MessageLineBreak + MessageLineBreak;
+  text += desk;
+  if (!text.empty()) ShowMessageBox(text);
 }
 
 TFontSettings ReadFontSettings(const std::string& Section) {

@@ -52,8 +52,9 @@ class TVxIniFile {
   TVxIniFile& operator=(const TVxIniFile&) = delete;
 
   // Between Open and Close the object holds the file's text and the changes are written at
-  // Close, merged with what another program wrote meanwhile. Reads outside Open..Close see the
-  // file as it is at that call, writes reach the file within it.
+  // Close, merged with what another program wrote meanwhile (Close throws std::runtime_error
+  // when they cannot be; an object that goes without Close writes nothing). Reads outside
+  // Open..Close see the file as it is at that call, writes reach the file within it.
   void Open();
   void Close();
   bool IsOpen() const { return Ini != nullptr; }
@@ -124,12 +125,12 @@ void AddRecentListItem(const std::string& Section, const std::string& Item);
 void WritePathSetting(const std::string& Key, const std::string& Path);
 std::string ReadPathSetting(const std::string& Key);
 
-// Shows in one message the lines of the settings file Path too long to read that no message
-// named yet; nothing when there are none.
+// Tells in one message what no message told yet of the settings file Path: that it is damaged
+// (named with why, and kept aside at once, what could be read of it written in its place, so
+// that the next start reads it whole) and the lines too long to read; nothing when all is well.
 void ReportIniNotices(const std::string& Path);
-// The same for notices a caller took itself (IniFile::TakeNotices of a file it has just read).
-void ShowIniNotices(const std::vector<std::string>& Notices);
-// The same for VX.INI and VxDesk.Ini: a program calls it once its message windows are in place.
+// The same for VX.INI and VxDesk.Ini, both in one message: a program calls it once its message
+// windows are in place.
 void ReportSettingsNotices();
 
 struct TFontSettings {

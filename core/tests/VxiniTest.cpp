@@ -4,8 +4,10 @@
 #include "core/services/ScriptedPrompt.h"
 #include "core/settings/Vxdesk.h"
 #include "platform/ini/IniFile.h"
+#include "platform/testsupport/AtomicSaveHook.h"
 
 #include <gtest/gtest.h>
+#include <filesystem>
 #include <set>
 #include <thread>
 
@@ -59,6 +61,27 @@ TEST(VXIniFile, CloseKeepsWhatAnotherWriterChanged) {
   ini.WriteInteger(kInt, 5);
   ini.Close();
   EXPECT_EQ(root.Read("VxDesk.Ini"), "[StudyOptions]\nBars=5\n[GenTick]\nx=2\n");
+}
+
+// The changes are written at Close, where a failure reaches the caller to be shown; an object
+// that goes without Close (an error unwound past it) writes nothing behind the caller's back.
+TEST(VXIniFile, OnlyCloseWrites) {
+  TestRoot root;
+  root.Write("VxDesk.Ini", "[StudyOptions]\nBars=1\n");
+  {
+    TVxIniFile ini("StudyOptions", root.File("VxDesk.Ini"));
+    ini.Open();
+    ini.WriteInteger(kInt, 5);
+    TScopedAtomicSaveHook failing(
+        [](const std::string&) { throw std::runtime_error("disk full"); });
+    EXPECT_THROW(ini.Close(), std::runtime_error);
+  }
+  {
+    TVxIniFile ini("StudyOptions", root.File("VxDesk.Ini"));
+    ini.Open();
+    ini.WriteInteger(kInt, 6);
+  }
+  EXPECT_EQ(root.Read("VxDesk.Ini"), "[StudyOptions]\nBars=1\n");
 }
 
 TEST(Vxini, OneCallHelpersFindTheFileWithoutCase) {
@@ -160,6 +183,86 @@ TEST(Vxini, LinesTooLongAreNamedOnceAndTheRestReads) {
   ReportSettingsNotices();
   TTrendOptions again;
   EXPECT_EQ(prompt.Messages.size(), 2u);
+}
+
+// The copies kept beside Path ("<name>.bad-<time>").
+std::vector<std::string> KeptCopies(const std::string& Path) {
+  const std::filesystem::path p(Path);
+  std::vector<std::string> kept;
+  for (const auto& e : std::filesystem::directory_iterator(p.parent_path()))
+    if (e.path().filename().string().starts_with(p.filename().string() + ".bad-"))
+      kept.push_back(e.path().string());
+  return kept;
+}
+
+// A settings file that is no settings file (NUL bytes a crash left, junk in its place) is named
+// in one message at the start, with why, and kept beside itself before anything is written in
+// its place; what could be read of it is read, and written back, so the next start reads it
+// whole and says nothing.
+TEST(Vxini, DamagedSettingsFilesAreNamedOnceAndKeptAside) {
+  TestRoot root;
+  TScriptedPrompt prompt;
+  const std::string vxini = GetVXIniPath(), desk = RootPath(GetDeskIniName());
+  const std::string damaged = "[Open]\nOpenLast=1\n" + std::string(5000, '\0') +
+                              "\nDefaultWorkspace=lost\n[Symbols]\n0=ES\nlast item=0\n";
+  root.Write("VX.INI", damaged);
+  EXPECT_TRUE(ReadVXIniBool("Open", "OpenLast", false));
+  ReportSettingsNotices();
+  ASSERT_EQ(prompt.Messages.size(), 1u);
+  const std::string& text = prompt.Messages[0].Text;
+  EXPECT_EQ(text.rfind("Unable to read \"" + vxini + "\": it holds NUL bytes (line 3).", 0), 0u)
+      << text;
+  const std::vector<std::string> kept = KeptCopies(vxini);
+  ASSERT_EQ(kept.size(), 1u);
+  EXPECT_NE(text.find("The damaged file was kept as \"" + kept[0] + "\"."), std::string::npos)
+      << text;
+  EXPECT_EQ(root.Read(std::filesystem::path(kept[0]).filename().string()), damaged);
+  std::vector<std::string> symbols;
+  bool sorted;
+  ReadIniList("Symbols", symbols, sorted);
+  EXPECT_EQ(symbols, std::vector<std::string>{"ES"});
+  EXPECT_EQ(ReadIniString(GetVXIniName(), "Open", "DefaultWorkspace", "-"), "-");
+  EXPECT_EQ(root.Read("VX.INI").find('\0'), std::string::npos);
+  ReportSettingsNotices();  // told once; the file reads whole now
+  EXPECT_EQ(prompt.Messages.size(), 1u);
+
+  // Junk in both files: one message names both, each with why.
+  root.Write("VX.INI", std::string("\x7F\x45LF\x02\x01\x01", 7) + std::string(64, '\0'));
+  root.Write("VxDesk.Ini", "just some notes\n");
+  ReportSettingsNotices();
+  ASSERT_EQ(prompt.Messages.size(), 2u);
+  const std::string& both = prompt.Messages[1].Text;
+  EXPECT_NE(both.find("Unable to read \"" + vxini + "\": it holds NUL bytes (line 1)."),
+            std::string::npos)
+      << both;
+  EXPECT_NE(both.find("Unable to read \"" + desk +
+                      "\": none of its lines is a section, a key or a comment."),
+            std::string::npos)
+      << both;
+  EXPECT_EQ(KeptCopies(vxini).size(), 2u);
+  EXPECT_EQ(KeptCopies(desk).size(), 1u);
+  ReportSettingsNotices();
+  EXPECT_EQ(prompt.Messages.size(), 2u);
+}
+
+// A damaged file a write meets first is kept aside by the write, and the message that follows
+// says where.
+TEST(Vxini, ADamagedFileAWriteMeetsFirstIsKeptByIt) {
+  TestRoot root;
+  TScriptedPrompt prompt;
+  root.Write("VX.INI", "[Window]\nState=\x02\n");
+  WriteVXIniInteger("Window", "Left", 5);
+  const std::vector<std::string> kept = KeptCopies(GetVXIniPath());
+  ASSERT_EQ(kept.size(), 1u);
+  EXPECT_EQ(ReadVXIniInteger("Window", "Left", 0), 5);
+  EXPECT_TRUE(prompt.Messages.empty());
+  ReportSettingsNotices();
+  ASSERT_EQ(prompt.Messages.size(), 1u);
+  EXPECT_NE(prompt.Messages[0].Text.find("bytes that are no text (line 2)"), std::string::npos)
+      << prompt.Messages[0].Text;
+  EXPECT_NE(prompt.Messages[0].Text.find("kept as \"" + kept[0] + "\""), std::string::npos)
+      << prompt.Messages[0].Text;
+  EXPECT_EQ(KeptCopies(GetVXIniPath()).size(), 1u);
 }
 
 TEST(Vxini, PathsAndFonts) {

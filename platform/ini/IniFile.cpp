@@ -2,6 +2,7 @@
 
 #include "platform/fs/AtomicFile.h"
 #include "platform/fs/FileLock.h"
+#include "platform/fs/KeptAside.h"
 #include "platform/fs/PathCase.h"
 #include "platform/ini/IniStore.h"
 #include "platform/ini/IniText.h"
@@ -76,10 +77,11 @@ bool PlainName(std::string_view S, bool IsKey) {
   return S.find_first_of(IsKey ? "=\r\n" : "]\r\n") == npos;
 }
 
-// A value or key may not break the line structure of the file.
+// A value or key may not break the line structure of the file, nor hold a byte a reader takes
+// for a damaged file (IniText.h): those become blanks, tabs stay.
 std::string OneLine(std::string S) {
   for (char& c : S)
-    if (c == '\r' || c == '\n') c = ' ';
+    if (static_cast<unsigned char>(c) < 0x20 && c != '\t') c = ' ';
   return S;
 }
 
@@ -190,14 +192,7 @@ std::string IniFile::LockPath(const std::string& FileName) { return LockPathOf(F
 
 IniFile::IniFile(std::string FileName) : Path(std::move(FileName)), Shared(inistore::Text(Path)) {}
 
-IniFile::~IniFile() {
-  if (UpdateFailed) return;
-  try {
-    UpdateFile();
-  } catch (...) {
-    // Only what no caller saved reaches here: an error unwound past its UpdateFile.
-  }
-}
+IniFile::~IniFile() = default;
 
 void IniFile::Settle() const {
   if (!Unsettled) return;
@@ -229,7 +224,9 @@ void IniFile::Apply(const Change& C) {
 
 const std::vector<std::string>& IniFile::Notices() const { return View().Notices; }
 
-std::vector<std::string> IniFile::TakeNotices(const std::string& FileName) {
+const std::string& IniFile::Damage() const { return View().Damage; }
+
+IniNotices IniFile::TakeNotices(const std::string& FileName) {
   return inistore::TakeNotices(FileName);
 }
 
@@ -361,10 +358,23 @@ void IniFile::DeleteKey(const std::string& Section, const std::string& Key) {
 }
 
 void IniFile::UpdateFile() {
-  if (Pending.empty()) return;
-  UpdateFailed = true;  // until the file is written
+  if (!Pending.empty()) Write(false);
+}
+
+std::string IniFile::SetDamagedFileAside() { return Write(true); }
+
+std::string IniFile::Write(bool OnlyWhenDamaged) {
   FileLock lock(LockPathOf(Path));
   IniText fresh = LoadForWrite(Path);
+  if (fresh.Damage.empty() && OnlyWhenDamaged) return {};
+  // What the file held stays beside it: the lines written in its place are only those it could
+  // be read by.
+  std::string keptAs;
+  const std::string damage = fresh.Damage;
+  if (!damage.empty()) {
+    keptAs = KeepCopyAside(Path);
+    KeepSettingLines(fresh);
+  }
   for (const auto& c : Pending) ApplyTo(fresh.Lines, c);
   std::string bytes = IniBytes(fresh);
   WriteFileAtomically(Path, bytes);
@@ -374,18 +384,19 @@ void IniFile::UpdateFile() {
   bool asRead = fresh.Notices.empty() && fresh.Enc == Encoding::Bytes;
   for (size_t i = 0; asRead && i < fresh.Lines.size(); ++i)
     asRead = fresh.Lines[i].size() <= MaxLineLength;
+  const inistore::KeptDamage kept{damage, keptAs};
   if (asRead) {
     fresh.Index();
-    Shared = inistore::Written(Path, std::move(fresh), std::move(bytes));
+    Shared = inistore::Written(Path, std::move(fresh), std::move(bytes), kept);
   } else {
     IniText read = ParseIniText(bytes, Path, false);
-    Shared = inistore::Written(Path, std::move(read), std::move(bytes));
+    Shared = inistore::Written(Path, std::move(read), std::move(bytes), kept);
   }
   Mine.reset();
   Stale = false;
   Unsettled = false;
   Pending.clear();
-  UpdateFailed = false;
+  return keptAs;
 }
 
 }  // namespace vx

@@ -12,9 +12,12 @@
 // look-up, however often and however long the file. Writes change the object's view at once and
 // are remembered; UpdateFile re-reads the file under a lock, applies only those changes and
 // replaces the file atomically, so a change another program made meanwhile survives; every line
-// not written keeps its bytes. Every writer calls UpdateFile, where a failure reaches it; the
-// destructor writes what is still pending only as a best effort (after an error unwound past the
-// UpdateFile), never after an UpdateFile failed.
+// not written keeps its bytes. Every writer calls UpdateFile where a failure can be shown to the
+// user; the destructor writes nothing, so changes no UpdateFile wrote are dropped.
+//
+// A file that is no settings file (NUL bytes, bytes no text holds, no line a settings file
+// holds: IniText.h) reads as far as it can. Before anything is written in its place it is kept
+// beside itself as "<name>.bad-<time>", and what is written holds only its settings lines.
 //
 // A line longer than MaxLineLength bytes is not read: no key or section is found in it (a header
 // heads a section nothing can name, whose keys belong to no section), Notices names the file and
@@ -31,11 +34,22 @@ namespace vx {
 
 struct IniText;
 
+// What the user is to be told of a settings file's latest reading.
+struct IniNotices {
+  std::string FileName;
+  // Why the file is no settings file; empty when it is one.
+  std::string Damage;
+  // Where a write kept the damaged file before it wrote in its place; empty until then.
+  std::string KeptAs;
+  // One message for each line too long to read ("FILE, line N: ...").
+  std::vector<std::string> Lines;
+  bool Empty() const { return Damage.empty() && Lines.empty(); }
+};
+
 class IniFile {
  public:
   explicit IniFile(std::string FileName);
-  // Writes pending changes as a best effort, unless UpdateFile failed: the failure its caller
-  // reported stands, and the file stays as that failure left it.
+  // Writes nothing: a change no UpdateFile wrote is dropped.
   ~IniFile();
   IniFile(const IniFile&) = delete;
   IniFile& operator=(const IniFile&) = delete;
@@ -45,9 +59,11 @@ class IniFile {
   static constexpr size_t MaxLineLength = 65536;
   // One message for each line of the file too long to read ("FILE, line N: ...").
   const std::vector<std::string>& Notices() const;
+  // Why the file as this object read it is no settings file; empty when it is one.
+  const std::string& Damage() const;
   // The notices of the file's latest reading that no caller has taken yet: whoever shows them to
   // the user takes them, so each is shown once for each time the file changed.
-  static std::vector<std::string> TakeNotices(const std::string& FileName);
+  static IniNotices TakeNotices(const std::string& FileName);
   // How many times this process has read the file from disk (to read it or to write it).
   static uint64_t ReadCount(const std::string& FileName);
 
@@ -75,8 +91,13 @@ class IniFile {
   void DeleteKey(const std::string& Section, const std::string& Key);
 
   bool Modified() const { return !Pending.empty(); }
-  // Writes the pending changes (nothing when there are none). Throws std::runtime_error.
+  // Writes the pending changes (nothing when there are none). Throws std::runtime_error, the file
+  // then as it was; a damaged file that cannot be kept aside is not written.
   void UpdateFile();
+  // Keeps the file aside when it is damaged now and writes in its place what could be read of it
+  // (with the pending changes). Returns the kept copy's name; empty, and nothing written, when
+  // the file is no longer damaged. Throws std::runtime_error as UpdateFile.
+  std::string SetDamagedFileAside();
 
   // The side file whose lock UpdateFile takes. A caller that reads, decides and writes in
   // separate steps holds a FileLock on it over all of them (the lock is re-entrant).
@@ -113,7 +134,9 @@ class IniFile {
   // run of writes to one section (an options dialog's keys) costs one pass over the section
   // instead of one per key. Anything else done with the object applies it first.
   mutable bool Unsettled = false;
-  bool UpdateFailed = false;
+
+  // Writes the pending changes, or only keeps a damaged file aside; the kept copy's name.
+  std::string Write(bool OnlyWhenDamaged);
 };
 
 }  // namespace vx

@@ -1,9 +1,7 @@
 #include "platform/ini/IniStore.h"
 
 #include "platform/fs/AtomicFile.h"
-
-#include <sys/stat.h>
-#include <time.h>
+#include "platform/fs/FileIdentity.h"
 
 #include <algorithm>
 #include <atomic>
@@ -16,72 +14,23 @@ namespace {
 // A settings file of every program part and every window is looked at again and again; a few
 // files make up all of them. Beyond this many, the one looked at least recently is let go.
 constexpr size_t kKeptFiles = 16;
-// A file looked at within the tick of its change is read whole and its bytes kept, so that the
-// next look compares them instead of parsing again; settings files are far smaller than this.
+// A racy file (FileIdentity.h) is read whole and its bytes kept, so that the next look compares
+// them instead of parsing again; settings files are far smaller than this.
 constexpr off_t kComparedBytes = off_t(1) << 20;
-
-struct Identity {
-  bool Exists = false;
-  dev_t Dev = 0;
-  ino_t Ino = 0;
-  off_t Size = 0;
-  timespec Modified{}, Changed{};
-
-  bool operator==(const Identity& o) const {
-    auto same = [](const timespec& a, const timespec& b) {
-      return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
-    };
-    return Exists == o.Exists &&
-           (!Exists || (Dev == o.Dev && Ino == o.Ino && Size == o.Size &&
-                        same(Modified, o.Modified) && same(Changed, o.Changed)));
-  }
-};
-
-Identity IdentityOf(const std::string& Path) {
-  struct stat st;
-  Identity id;
-  if (::stat(Path.c_str(), &st) != 0) return id;
-  id.Exists = true;
-  id.Dev = st.st_dev;
-  id.Ino = st.st_ino;
-  id.Size = st.st_size;
-  id.Modified = st.st_mtim;
-  id.Changed = st.st_ctim;
-  return id;
-}
 
 std::atomic<int64_t> clockAhead{0};
 
-int64_t Nanoseconds(const timespec& t) { return int64_t(t.tv_sec) * 1000000000 + t.tv_nsec; }
-
-int64_t Now() {
-  timespec t{};
-  ::clock_gettime(CLOCK_REALTIME, &t);
-  return Nanoseconds(t) + clockAhead.load();
-}
-
-// Whether the file could still change without its times showing it. A file system stamps a
-// change with the tick of its clock, so a change within the tick of the read can leave every
-// time as it was; the change time is the one no program can set back, and a later change moves
-// it past the tick. Times without a fraction of a second come from a file system that keeps
-// whole seconds (or two): for those, two seconds.
-bool Racy(const Identity& Id, int64_t ReadAt) {
-  if (!Id.Exists) return false;
-  static const int64_t tick = [] {
-    timespec res{};
-    if (::clock_getres(CLOCK_REALTIME_COARSE, &res) != 0) return int64_t(10000000);
-    return std::max<int64_t>(Nanoseconds(res), 1000000);
-  }();
-  const int64_t margin = Id.Changed.tv_nsec == 0 ? int64_t(2000000000) : 2 * tick;
-  return Nanoseconds(Id.Changed) + margin > ReadAt;
-}
+int64_t Now() { return FileClockNow() + clockAhead.load(); }
 
 struct Entry {
-  Identity Id;
+  FileIdentity Id;
   bool Racy = false;
   std::shared_ptr<const IniText> Text;
   std::shared_ptr<const std::string> Bytes;  // what was read, while the file is racy
   bool NoticesTaken = false;
+  // A damaged file a write kept aside, until the user is told.
+  KeptDamage Kept;
+  bool KeptTaken = true;
   uint64_t LastUse = 0;
 };
 
@@ -99,8 +48,15 @@ struct Store {
       Files.erase(oldest);
     }
     Entry& e = Files[Path];
-    // The same lines refused as before are news to nobody who took them already.
-    const bool seen = e.Text && e.NoticesTaken && e.Text->Notices == E.Text->Notices;
+    // The same lines refused, and the same damage, as before are news to nobody who took them
+    // already.
+    const bool seen = e.Text && e.NoticesTaken && e.Text->Notices == E.Text->Notices &&
+                      e.Text->Damage == E.Text->Damage;
+    // What a write kept aside is told once, whatever was read since.
+    if (E.Kept.KeptAs.empty() && !e.KeptTaken) {
+      E.Kept = std::move(e.Kept);
+      E.KeptTaken = false;
+    }
     e = std::move(E);
     e.NoticesTaken = seen;
     e.LastUse = ++Clock;
@@ -127,7 +83,7 @@ IniText ReadOrEmpty(const std::string& Path) {
 std::shared_ptr<const IniText> Text(const std::string& Path) {
   Store& s = TheStore();
   const int64_t readAt = Now();
-  const Identity id = IdentityOf(Path);
+  const FileIdentity id = FileIdentity::Of(Path);
   std::shared_ptr<const std::string> keptBytes;
   std::shared_ptr<const IniText> keptText;
   {
@@ -145,7 +101,7 @@ std::shared_ptr<const IniText> Text(const std::string& Path) {
   // Read outside the lock: another thread's look at another file need not wait for this one.
   Entry e;
   e.Id = id;
-  e.Racy = Racy(id, readAt);
+  e.Racy = IsRacy(id, readAt);
   if (!id.Exists) {
     e.Text = std::make_shared<const IniText>();
   } else if (e.Racy && id.Size <= kComparedBytes) {
@@ -167,12 +123,17 @@ std::shared_ptr<const IniText> Text(const std::string& Path) {
   return s.Keep(Path, std::move(e)).Text;
 }
 
-std::shared_ptr<const IniText> Written(const std::string& Path, IniText Text, std::string Bytes) {
+std::shared_ptr<const IniText> Written(const std::string& Path, IniText Text, std::string Bytes,
+                                       const KeptDamage& Kept) {
   Store& s = TheStore();
   Entry e;
   const int64_t readAt = Now();
-  e.Id = IdentityOf(Path);
-  e.Racy = Racy(e.Id, readAt);
+  e.Id = FileIdentity::Of(Path);
+  e.Racy = IsRacy(e.Id, readAt);
+  if (!Kept.KeptAs.empty()) {
+    e.Kept = Kept;
+    e.KeptTaken = false;
+  }
   e.Text = std::make_shared<const IniText>(std::move(Text));
   if (e.Racy && off_t(Bytes.size()) <= kComparedBytes)
     e.Bytes = std::make_shared<const std::string>(std::move(Bytes));
@@ -187,13 +148,25 @@ void Forget(const std::string& Path) {
   s.Reads.erase(Path);
 }
 
-std::vector<std::string> TakeNotices(const std::string& Path) {
+IniNotices TakeNotices(const std::string& Path) {
   Store& s = TheStore();
   std::lock_guard lock(s.Lock);
+  IniNotices n;
+  n.FileName = Path;
   auto it = s.Files.find(Path);
-  if (it == s.Files.end() || it->second.NoticesTaken) return {};
-  it->second.NoticesTaken = true;
-  return it->second.Text->Notices;
+  if (it == s.Files.end()) return n;
+  Entry& e = it->second;
+  if (!e.KeptTaken) {
+    n.Damage = e.Kept.Damage;
+    n.KeptAs = e.Kept.KeptAs;
+    e.KeptTaken = true;
+  }
+  if (!e.NoticesTaken) {
+    if (n.Damage.empty()) n.Damage = e.Text->Damage;
+    n.Lines = e.Text->Notices;
+    e.NoticesTaken = true;
+  }
+  return n;
 }
 
 uint64_t Reads(const std::string& Path) {

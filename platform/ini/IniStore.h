@@ -1,12 +1,10 @@
 #pragma once
 // The settings files this process has read, each kept parsed and indexed until the file changes.
 // Every IniFile made on a path shares the text read last; the file is read again only when what
-// the file system says of it (device, inode, size, change and modification times) is no longer
-// what it said when the text was read, so an unchanged file is read once and a change another
-// program makes (vxfolio, cdsedit, an editor) is seen at the next look. A file whose change time
-// lies within the file system's timestamp granularity of the moment it was read could change
-// again without its times showing it: it is read afresh at each look until that time lies
-// clearly before the read.
+// the file system says of it (platform/fs/FileIdentity.h) is no longer what it said when the text
+// was read, so an unchanged file is read once and a change another program makes (vxfolio,
+// cdsedit, an editor) is seen at the next look. A file that could have changed without its
+// identity showing it (a racy one) is compared with the bytes read at each look until it settles.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -19,11 +17,19 @@ namespace vx::inistore {
 
 // The text of the file now (a missing or unreadable file reads as empty text).
 std::shared_ptr<const IniText> Text(const std::string& Path);
+// A damaged file a write kept aside before it wrote in its place: why it was damaged, and where
+// it was kept.
+struct KeptDamage {
+  std::string Damage;
+  std::string KeptAs;
+};
 // The text (indexed) of what a write under the file's lock has just put in place, kept as the
-// file's text read now; Bytes are the bytes written.
-std::shared_ptr<const IniText> Written(const std::string& Path, IniText Text, std::string Bytes);
-// The notices of the file's text read last that no caller has taken yet.
-std::vector<std::string> TakeNotices(const std::string& Path);
+// file's text read now; Bytes are the bytes written. A damaged file the write kept aside is told
+// by the notices until they are taken.
+std::shared_ptr<const IniText> Written(const std::string& Path, IniText Text, std::string Bytes,
+                                       const KeptDamage& Kept = {});
+// The notices of the file's latest reading that no caller has taken yet.
+IniNotices TakeNotices(const std::string& Path);
 // How many times this process has read the file (the reads of writes included).
 uint64_t Reads(const std::string& Path);
 void CountRead(const std::string& Path);

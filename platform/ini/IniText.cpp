@@ -177,10 +177,17 @@ const std::string* IniText::Value(const std::string& SectionName, const std::str
 
 namespace {
 
+// The bytes below the blank that text holds: tab, line and page ends, and the end-of-file mark
+// old editors put last.
+bool IsTextControl(unsigned char B) {
+  return B == '\t' || B == '\n' || B == '\r' || B == '\v' || B == '\f' || B == 0x1A;
+}
+
 // Cuts bytes into the lines of a text as they come, in pieces of any size: every leading UTF-8
 // byte-order mark skipped, the carriage returns before each line end dropped, a line too long to
-// read put aside as its stand-in. Of such a line no more than MaxLineLength bytes are held
-// (all of them for a write), so a long line costs the time to pass it, not its size in memory.
+// read put aside as its stand-in, a line of bytes no text holds left out with the lines after it
+// up to the next header. Of a line too long no more than MaxLineLength bytes are held (all of
+// them for a write), so a long line costs the time to pass it, not its size in memory.
 class LineSplitter {
   static constexpr char kMark[] = "\xEF\xBB\xBF";
 
@@ -219,6 +226,12 @@ class LineSplitter {
   void Add(std::string_view Part) {
     if (Part.empty()) return;
     pending_ = true;
+    if (!nul_ || !control_)
+      for (const char c : Part) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b >= 0x20 || IsTextControl(b)) continue;
+        (b == 0 ? nul_ : control_) = true;
+      }
     const size_t keep = forWrite_ ? Part.size()
                                   : std::min(Part.size(), IniFile::MaxLineLength -
                                                               std::min(line_.size(),
@@ -245,26 +258,45 @@ class LineSplitter {
     const size_t size = length_ - returns_;
     if (first_) text_.CrLf = returns_ > 0;
     first_ = false;
-    line_.resize(std::min(line_.size(), size));
-    if (size <= IniFile::MaxLineLength) {
-      text_.Lines.push_back(std::move(line_));
+    ++lineNumber_;
+    const bool header = lead_ == '[' && close_;
+    if (nul_ || control_) {
+      // Bytes no text holds: what the line held cannot be known, nor whether it headed a
+      // section, so the lines after it up to the next header are in no known section either.
+      if (text_.Damage.empty())
+        text_.Damage =
+            std::string(nul_ ? "it holds NUL bytes" : "it holds bytes that are no text") +
+            " (line " + std::to_string(lineNumber_) + ")";
+      orphans_ = true;
+    } else if (orphans_ && !header) {
+      // Left out with the line that cut it off from its section.
     } else {
-      text_.Notices.push_back(fileName_ + ", line " + std::to_string(text_.Lines.size() + 1) +
-                              ": " + std::to_string(size) + " bytes, more than the " +
-                              std::to_string(IniFile::MaxLineLength) +
-                              " a settings line may hold; the line is not read");
-      text_.Lines.push_back(StandIn(text_.Notices.size() - 1, lead_ == '[' && close_));
-      if (forWrite_) text_.Refused.push_back(std::move(line_));
+      orphans_ = false;
+      line_.resize(std::min(line_.size(), size));
+      if (size <= IniFile::MaxLineLength) {
+        text_.Lines.push_back(std::move(line_));
+      } else {
+        text_.Notices.push_back(fileName_ + ", line " + std::to_string(lineNumber_) + ": " +
+                                std::to_string(size) + " bytes, more than the " +
+                                std::to_string(IniFile::MaxLineLength) +
+                                " a settings line may hold; the line is not read");
+        text_.Lines.push_back(StandIn(text_.Notices.size() - 1, header));
+        if (forWrite_) text_.Refused.push_back(std::move(line_));
+      }
     }
     line_.clear();
     length_ = returns_ = 0;
     lead_ = 0;
-    close_ = pending_ = false;
+    close_ = pending_ = nul_ = control_ = false;
   }
 
   IniText& text_;
   const std::string& fileName_;
   bool forWrite_;
+  size_t lineNumber_ = 0;  // of the file's lines, those left out too
+  bool nul_ = false;       // the line holds a NUL byte
+  bool control_ = false;   // ... or another byte below the blank that no text holds
+  bool orphans_ = false;   // a line left out for such bytes, and no header since
   bool marks_ = true;  // still among the leading byte-order marks
   size_t markBytes_ = 0;
   bool first_ = true;
@@ -275,6 +307,35 @@ class LineSplitter {
   char lead_ = 0;         // its first byte that is no blank, once seen
   bool close_ = false;    // a ']' after a leading '['
 };
+
+bool IsStandIn(const std::string& Line) {
+  return (!Line.empty() && Line[0] == '\n') || Line.compare(0, 2, "[\n") == 0;
+}
+
+bool IsComment(std::string_view Line) {
+  const size_t b = Line.find_first_not_of(" \t");
+  return b != npos && (Line[b] == ';' || Line[b] == '#');
+}
+
+// Whether the line is one of the settings file's own: a header, a key, a comment or blank.
+bool IsSettingLine(const std::string& Line) {
+  std::string name, key, value;
+  return IsComment(Line) || IniHeaderName(Line, name) || IniKeyLine(Line, key, value) ||
+         Line.find_first_not_of(" \t") == npos;
+}
+
+// A text with lines, and no line a settings file holds, is something else in its place.
+void JudgeLines(IniText& Text) {
+  if (!Text.Damage.empty()) return;
+  bool other = false;
+  for (const std::string& line : Text.Lines) {
+    if (IsStandIn(line)) continue;
+    if (line.find_first_not_of(" \t") == npos) continue;
+    if (IsSettingLine(line)) return;
+    other = true;
+  }
+  if (other) Text.Damage = "none of its lines is a section, a key or a comment";
+}
 
 bool Utf16Mark(std::string_view Bytes) {
   return Bytes.substr(0, 2) == "\xFF\xFE" || Bytes.substr(0, 2) == "\xFE\xFF";
@@ -293,8 +354,15 @@ IniText ParseIniText(std::string_view Bytes, const std::string& FileName, bool F
   LineSplitter lines(t, FileName, ForWrite);
   lines.Feed(Bytes);
   lines.Finish();
+  JudgeLines(t);
   if (!ForWrite) t.Index();
   return t;
+}
+
+void KeepSettingLines(IniText& Text) {
+  std::erase_if(Text.Lines,
+                [](const std::string& line) { return !IsStandIn(line) && !IsSettingLine(line); });
+  Text.Damage.clear();
 }
 
 IniText ReadIniText(const std::string& Path, const std::string& FileName) {
@@ -334,6 +402,7 @@ IniText ReadIniText(const std::string& Path, const std::string& FileName) {
   for (size_t n; (n = read(piece.data(), piece.size())) > 0;)
     lines.Feed(std::string_view(piece.data(), n));
   lines.Finish();
+  JudgeLines(t);
   t.Index();
   return t;
 }

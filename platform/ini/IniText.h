@@ -34,6 +34,8 @@ struct IniText {
   IniFile::Encoding Enc = IniFile::Encoding::Bytes;
   // One message for each line that was too long to read, naming the file and the line.
   std::vector<std::string> Notices;
+  // Why the bytes are no settings file ("it holds NUL bytes (line 3)"); empty when they are one.
+  std::string Damage;
   // The text of each such line, for a write (see ParseIniText).
   std::vector<std::string> Refused;
 
@@ -59,7 +61,17 @@ struct IniText {
 // says so. The reads and the writes find the same sections and keys that way. ForWrite keeps the
 // text of such lines in Refused for IniBytes, and leaves the text unindexed (a write looks
 // nothing up in it).
+//
+// Bytes that are no settings file give a text with Damage saying why: a NUL byte or another byte
+// below the blank that text does not hold (tab, line and page ends and a last Ctrl+Z do), or lines
+// of which none is a section, a key or a comment. A line holding such bytes is left out, and so
+// are the lines after it up to the next header: the section they belong to is not known. Latin-1
+// and UTF-8 text, byte-order marks, CRLF line ends and empty files are settings files.
 IniText ParseIniText(std::string_view Bytes, const std::string& FileName, bool ForWrite);
+
+// Before a damaged text is written in place of its file: leaves out every line that is no
+// header, key, comment or blank line, so that the file written reads as settings again.
+void KeepSettingLines(IniText& Text);
 
 // The same for the file at Path (named FileName in the notices), read in pieces: a line too long
 // to read costs the time to pass it, not its size in memory. Throws std::runtime_error when the

@@ -22,6 +22,14 @@ using vx::IniFile;
 
 namespace {
 
+// One key written and saved, as every writer of the program saves.
+void WriteOne(const std::string& Path, const std::string& Section, const std::string& Key,
+              const std::string& Value) {
+  IniFile ini(Path);
+  ini.WriteString(Section, Key, Value);
+  ini.UpdateFile();
+}
+
 const char* kSample =
     "; settings\r\n"
     "[Sequence]\r\n"
@@ -154,9 +162,9 @@ TEST(IniFile, WritesInARowGiveTheFileOfWritesOneByOne) {
 TEST(IniFile, CrLfFilesStayCrLfAndNewFilesAreCreated) {
   TempDir dir;
   dir.Write("a.ini", "[S]\r\nk=1\r\n");
-  { IniFile(dir.File("a.ini")).WriteString("S", "j", "2"); }  // the destructor writes
+  WriteOne(dir.File("a.ini"), "S", "j", "2");
   EXPECT_EQ(dir.Read("a.ini"), "[S]\r\nk=1\r\nj=2\r\n");
-  { IniFile(dir.File("new.ini")).WriteString("S", "k", "v"); }
+  WriteOne(dir.File("new.ini"), "S", "k", "v");
   EXPECT_EQ(dir.Read("new.ini"), "[S]\nk=v\n");
 }
 
@@ -164,7 +172,7 @@ TEST(IniFile, LeadingByteOrderMarksAreNoText) {
   TempDir dir;
   const std::string bom = "\xEF\xBB\xBF";
   dir.Write("a.ini", bom + bom + "[S]\nk=1\n");
-  { IniFile(dir.File("a.ini")).WriteString("T", "j", "2"); }
+  WriteOne(dir.File("a.ini"), "T", "j", "2");
   EXPECT_EQ(dir.Read("a.ini"), "[S]\nk=1\n[T]\nj=2\n");
   IniFile ini(dir.File("a.ini"));
   EXPECT_EQ(ini.ReadString("S", "k", ""), "1");
@@ -207,6 +215,7 @@ TEST(IniFile, Utf16FilesKeepTheirEncoding) {
       ini.WriteString("Fenster", "Name", "Ärger");
       ini.WriteString("Fenster", "Latin", "caf\xE9");  // not UTF-8: one Latin-1 byte
       ini.WriteString("Neu", "k", "\U0001F600");
+      ini.UpdateFile();
     }
     const std::u16string after =
         u"; Größe\r\n[Fenster]\r\nTitel=Größe € \U0001D11E\r\nOdd=\xD800x\r\n"
@@ -220,7 +229,7 @@ TEST(IniFile, Utf16FilesKeepTheirEncoding) {
   // 8-bit text after a UTF-8 mark that begins like a UTF-16 one stays 8-bit text once saved.
   TempDir dir;
   dir.Write("b.ini", "\xEF\xBB\xBF\xFF\xFE\n[S]\nk=1\n");
-  { IniFile(dir.File("b.ini")).WriteString("S", "j", "2"); }
+  WriteOne(dir.File("b.ini"), "S", "j", "2");
   IniFile ini(dir.File("b.ini"));
   EXPECT_EQ(ini.FileEncoding(), IniFile::Encoding::Bytes);
   EXPECT_EQ(ini.ReadString("S", "k", ""), "1");
@@ -233,7 +242,7 @@ TEST(IniFile, CarriageReturnsBeforeTheLineEnd) {
   dir.Write("a.ini", "[S]\nk=v\r\r\n");
   IniFile first(dir.File("a.ini"));
   EXPECT_EQ(first.ReadString("S", "k", ""), "v");
-  { IniFile(dir.File("a.ini")).WriteString("T", "j", "2"); }
+  WriteOne(dir.File("a.ini"), "T", "j", "2");
   EXPECT_EQ(IniFile(dir.File("a.ini")).ReadString("S", "k", ""), "v");
 }
 
@@ -250,9 +259,14 @@ TEST(IniFile, EraseAndDelete) {
 
 TEST(IniFile, ValuesCannotBreakTheLineStructure) {
   TempDir dir;
-  { IniFile(dir.File("a.ini")).WriteString("S", "k", "a\n[Evil]\nx=1"); }
+  WriteOne(dir.File("a.ini"), "S", "k", "a\n[Evil]\nx=1");
   IniFile ini(dir.File("a.ini"));
   EXPECT_FALSE(ini.SectionExists("Evil"));
+  // Nor make it a file that is no settings file: bytes below the blank go as blanks, tabs stay.
+  WriteOne(dir.File("a.ini"), "S", "c", std::string("a\0b\x1B[2J\tc", 9));
+  const IniFile again(dir.File("a.ini"));
+  EXPECT_EQ(again.ReadString("S", "c", ""), "a b [2J\tc");
+  EXPECT_EQ(again.ReadString("S", "k", ""), "a [Evil] x=1");
 }
 
 TEST(IniFile, HeldFileWritesOnlyItsOwnChanges) {
@@ -264,6 +278,7 @@ TEST(IniFile, HeldFileWritesOnlyItsOwnChanges) {
     IniFile other(dir.File("VX.INI"));  // the other program changes b and adds c meanwhile
     other.WriteString("S", "b", "2");
     other.WriteString("T", "c", "3");
+    other.UpdateFile();
   }
   held.WriteString("S", "a", "9");
   EXPECT_EQ(held.ReadString("S", "a", ""), "9");  // a write is seen at once by its object
@@ -273,9 +288,10 @@ TEST(IniFile, HeldFileWritesOnlyItsOwnChanges) {
 }
 
 // A failed UpdateFile is reported to its caller, and the file stays as that failure left it: the
-// destructor does not write it behind the caller's back later. What no UpdateFile was asked for
-// (an error unwound past it) is still written when the object goes.
-TEST(IniFile, AReportedFailureStandsAndTheDestructorOnlyWritesWhatWasNeverTried) {
+// destructor does not write it behind the caller's back later. Nor does it write what no
+// UpdateFile was asked for (an error unwound past it): a save is made where its failure can be
+// shown.
+TEST(IniFile, TheDestructorWritesNothing) {
   TempDir dir;
   dir.Write("VX.INI", "[S]\na=1\n");
   const std::string lock = IniFile::LockPath(dir.File("VX.INI"));
@@ -290,8 +306,15 @@ TEST(IniFile, AReportedFailureStandsAndTheDestructorOnlyWritesWhatWasNeverTried)
   {
     IniFile ini(dir.File("VX.INI"));
     ini.WriteString("S", "a", "3");
+    ini.WriteString("T", "new", "1");
+    ini.EraseSection("S");
   }
-  EXPECT_EQ(dir.Read("VX.INI"), "[S]\na=3\n");
+  EXPECT_EQ(dir.Read("VX.INI"), "[S]\na=1\n");
+  {
+    IniFile ini(dir.File("new.ini"));
+    ini.WriteString("S", "a", "3");
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir.File("new.ini")));
 }
 
 // Two symbolic links to one settings file take one lock, beside the file they name: a write
@@ -316,7 +339,7 @@ TEST(IniFile, LinksToOneFileShareItsLock) {
       if (::flock(fd, LOCK_EX | LOCK_NB) != 0) heldErrno = errno;
       ::close(fd);
     });
-    IniFile(dir.File("links/b.ini")).WriteString("S", "a", "2");
+    WriteOne(dir.File("links/b.ini"), "S", "a", "2");
   }
   EXPECT_EQ(heldErrno, EWOULDBLOCK);
   EXPECT_EQ(dir.Read("real/VX.INI"), "[S]\na=2\n");
@@ -358,8 +381,8 @@ TEST(IniFile, ALineTooLongIsLeftOutAndTheRestReads) {
       path + ", line 3: 65540 bytes, more than the 65536 a settings line may hold; the line is not read",
       path + ", line 6: 65538 bytes, more than the 65536 a settings line may hold; the line is not read"};
   EXPECT_EQ(ini.Notices(), expected);
-  EXPECT_EQ(IniFile::TakeNotices(path), expected);
-  EXPECT_TRUE(IniFile::TakeNotices(path).empty());  // taken once
+  EXPECT_EQ(IniFile::TakeNotices(path).Lines, expected);
+  EXPECT_TRUE(IniFile::TakeNotices(path).Empty());  // taken once
 
   ini.WriteString("b", "J", "5");
   ini.UpdateFile();
@@ -367,7 +390,7 @@ TEST(IniFile, ALineTooLongIsLeftOutAndTheRestReads) {
   after.replace(after.size() - 2, 1, "5");
   EXPECT_EQ(dir.Read("VX.INI"), after);
   EXPECT_EQ(IniFile(path).ReadInteger("B", "j", 0), 5);
-  EXPECT_TRUE(IniFile::TakeNotices(path).empty());  // the same lines, named already
+  EXPECT_TRUE(IniFile::TakeNotices(path).Empty());  // the same lines, named already
 }
 
 // A file is read in pieces of 64 KiB: whatever falls on a border between pieces (a byte-order
@@ -467,6 +490,111 @@ TEST(IniFile, ARacyFileIsParsedOnceWhileItsBytesStay) {
   for (int i = 0; i < 20; ++i) EXPECT_EQ(inistore::Text(path).get(), first.get());
   dir.Write("VX.INI", "[S]\nk=22\n");
   EXPECT_EQ(IniFile(path).ReadInteger("S", "k", 0), 22);
+}
+
+// Bytes of no text, the same at every run: what a file cut by a crash or overwritten by mistake
+// holds.
+std::string Junk(size_t Size) {
+  std::string bytes(Size, '\0');
+  uint32_t x = 12345;
+  for (char& c : bytes) {
+    x = x * 1103515245u + 12345u;
+    c = static_cast<char>(x >> 24);
+  }
+  return bytes;
+}
+
+// The copies kept beside Path ("<name>.bad-<time>").
+std::vector<std::string> KeptCopies(const std::string& Path) {
+  const std::filesystem::path p(Path);
+  std::vector<std::string> kept;
+  for (const auto& e : std::filesystem::directory_iterator(p.parent_path()))
+    if (e.path().filename().string().starts_with(p.filename().string() + ".bad-"))
+      kept.push_back(e.path().string());
+  return kept;
+}
+
+// What is a settings file and what is not: a file that is not is kept beside itself, as it was,
+// before the first write in its place, which holds what could be read of it (the sections and
+// keys not cut off by the damage) and the write's own keys; a settings file is written as ever.
+TEST(IniFile, DamagedFilesAreKeptAsideBeforeTheFirstWrite) {
+  struct Case {
+    const char* Name;
+    std::string Bytes;
+    bool Damaged;
+    std::vector<std::pair<std::string, std::string>> Reads;  // "S/k" and its value, "-": none
+  };
+  const Case cases[] = {
+      {"Latin-1 text", "[S]\nName=Caf\xE9 M\xFCller\n", false, {{"S/Name", "Caf\xE9 M\xFCller"}}},
+      {"UTF-8 text", "[S]\nk=Größe\n", false, {{"S/k", "Größe"}}},
+      {"CRLF line ends", "[S]\r\nk=1\r\n", false, {{"S/k", "1"}}},
+      {"a byte-order mark", "\xEF\xBB\xBF[S]\nk=1\n", false, {{"S/k", "1"}}},
+      {"UTF-16", Utf16File(u"[S]\r\nk=1\r\n", false), false, {{"S/k", "1"}}},
+      {"an empty file", "", false, {}},
+      {"blank lines", "\n  \n\t\r\n", false, {}},
+      {"comments only", "; nothing set yet\n# nor here\n", false, {}},
+      {"tabs, a page end and a last Ctrl+Z", "[S]\n\tk=1\n\f\n\x1A", false, {{"S/k", "1"}}},
+      {"a line that is no setting among settings", "[S]\nno equals sign\nk=1\n", false,
+       {{"S/k", "1"}}},
+      {"binary junk", Junk(4096), true, {}},
+      {"NUL bytes inside",
+       "[A]\na=1\n[S]\nk=1\n" + std::string(5000, '\0') + "\nj=2\n[B]\nb=3\n", true,
+       {{"A/a", "1"}, {"S/k", "1"}, {"S/j", "-"}, {"B/b", "3"}}},
+      {"NUL bytes before a header",
+       "[A]\na=1\n" + std::string(5000, '\0') + "[S]\nk=1\n[B]\nb=3\n", true,
+       {{"A/a", "1"}, {"A/k", "-"}, {"S/k", "-"}, {"B/b", "3"}}},
+      {"control bytes", "[S]\nk=1\nt=\x1B[2J\n[T]\nt=1\n", true, {{"S/k", "1"}, {"T/t", "1"}}},
+      {"UTF-16 with a NUL", Utf16File(std::u16string(u"[S]\r\nk=1\r\nj=") + u'\0' + u"\r\n", false),
+       true, {{"S/k", "1"}, {"S/j", "-"}}},
+      {"no line of a settings file", "Monday: buy the dip\nTuesday: sell it\n", true, {}},
+  };
+  TempDir dir;
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const std::string path = dir.Write("f" + std::to_string(++n) + ".ini", c.Bytes);
+    {
+      IniFile ini(path);
+      ini.WriteString("New", "n", "1");
+      ini.UpdateFile();
+    }
+    const std::vector<std::string> kept = KeptCopies(path);
+    ASSERT_EQ(kept.size(), c.Damaged ? 1u : 0u);
+    if (c.Damaged) {
+      EXPECT_EQ(dir.Read(kept[0].substr(dir.Path().size() + 1)), c.Bytes);
+    }
+    IniFile again(path);
+    EXPECT_EQ(again.ReadString("New", "n", "-"), "1");
+    for (const auto& [sectionKey, value] : c.Reads) {
+      const size_t slash = sectionKey.find('/');
+      EXPECT_EQ(again.ReadString(sectionKey.substr(0, slash), sectionKey.substr(slash + 1), "-"),
+                value)
+          << sectionKey;
+    }
+    // The file written is a settings file: the next write keeps no other copy.
+    IniFile next(path);
+    next.WriteString("New", "m", "2");
+    next.UpdateFile();
+    EXPECT_EQ(KeptCopies(path).size(), kept.size());
+    EXPECT_EQ(IniFile(path).ReadString("New", "m", "-"), "2");
+  }
+}
+
+// A damaged file that cannot be kept aside is not written over: the write fails, saying why.
+TEST(IniFile, ADamagedFileThatCannotBeKeptIsNotWritten) {
+  TempDir dir;
+  // Room in a folder entry for the name and its lock's, none for the copy's longer name.
+  const std::string name = std::string(236, 'v') + ".ini";
+  const std::string path = dir.Write(name, "[S]\nk=\x01\n");
+  IniFile ini(path);
+  ini.WriteString("S", "j", "2");
+  try {
+    ini.UpdateFile();
+    ADD_FAILURE() << "written";
+  } catch (const std::runtime_error& e) {
+    EXPECT_NE(std::string(e.what()).find(path), std::string::npos) << e.what();
+  }
+  EXPECT_EQ(dir.Read(name), "[S]\nk=\x01\n");
 }
 
 TEST(IniFile, ReadSectionListsKeysInOrder) {

@@ -1,6 +1,5 @@
 #include "utilities/cdsedit/TableEditModel.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -58,26 +57,12 @@ size_t Utf8Length(std::string_view s) {
   return n;
 }
 
-int64_t ModifiedNs(const struct stat& st) {
-  return static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
-}
-
 std::string FolderOf(const std::string& path) {
   const std::string folder = std::filesystem::path(path).parent_path().string();
   return folder.empty() ? std::string(".") : folder;
 }
 
 }  // namespace
-
-std::optional<TFileStamp> StampOfFile(const std::string& path, std::string_view text) {
-  struct stat st {};
-  if (::stat(path.c_str(), &st) != 0) return std::nullopt;
-  TFileStamp s;
-  s.Size = static_cast<uintmax_t>(st.st_size);
-  s.ModifiedNs = ModifiedNs(st);
-  s.Hash = std::hash<std::string_view>{}(text);
-  return s;
-}
 
 TTableEditModel::TTableEditModel() = default;
 TTableEditModel::~TTableEditModel() = default;
@@ -92,14 +77,17 @@ void TTableEditModel::Load(const std::string& path) {
     // A folder nobody may write to needs no lock for reading; any other failure stops the read.
     if (::access(FolderOf(path).c_str(), W_OK) == 0) throw;
   }
+  TFileStamp stamp;
+  stamp.ReadAt = FileClockNow();
+  stamp.Id = FileIdentity::Of(path);
   std::string text;
   try {
     text = ReadWholeFile(path);
   } catch (const std::exception& e) {
     throw TableError(e.what());
   }
-  const std::optional<TFileStamp> stamp = StampOfFile(path, text);
-  if (!stamp) throw TableError("Cannot read \"" + path + "\"");
+  if (!stamp.Id.Exists) throw TableError("Cannot read \"" + path + "\"");
+  stamp.Hash = std::hash<std::string_view>{}(text);
   DataSet fresh;
   try {
     fresh.LoadFromXml(std::move(text));
@@ -108,7 +96,7 @@ void TTableEditModel::Load(const std::string& path) {
   }
   table_ = std::move(fresh);
   path_ = path;
-  stamp_ = *stamp;
+  stamp_ = stamp;
   rows_.resize(static_cast<size_t>(table_.RecordCount()));
   std::iota(rows_.begin(), rows_.end(), 0);
   edits_.clear();
@@ -138,10 +126,10 @@ TTableEditModel::TSaveResult TTableEditModel::Save(std::string& message) {
   Post();
   try {
     TableFolderLock lock(FolderOf(path_));
-    struct stat st {};
-    if (::stat(path_.c_str(), &st) != 0 || static_cast<uintmax_t>(st.st_size) != stamp_.Size ||
-        ModifiedNs(st) != stamp_.ModifiedNs ||
-        std::hash<std::string_view>{}(ReadWholeFile(path_)) != stamp_.Hash) {
+    // The bytes are compared where the file's identity cannot tell.
+    const FileIdentity now = FileIdentity::Of(path_);
+    if (!now.Exists || (!UnchangedByIdentity(stamp_.Id, stamp_.ReadAt, now) &&
+                        std::hash<std::string_view>{}(ReadWholeFile(path_)) != stamp_.Hash)) {
       message = ChangedElsewhereText();
       return TSaveResult::ChangedElsewhere;
     }
@@ -149,10 +137,14 @@ TTableEditModel::TSaveResult TTableEditModel::Save(std::string& message) {
     if (!Modified()) return TSaveResult::Saved;
     MergeChangeLog();
     std::string out;
-    out.reserve(static_cast<size_t>(stamp_.Size) + 4096);
+    out.reserve(static_cast<size_t>(stamp_.Id.Size) + 4096);
     table_.WritePacket([&out](std::string_view piece) { out.append(piece); });
+    TFileStamp written;
+    written.ReadAt = FileClockNow();
     WriteFileAtomically(path_, out);
-    if (const auto written = StampOfFile(path_, out)) stamp_ = *written;
+    written.Id = FileIdentity::Of(path_);
+    written.Hash = std::hash<std::string_view>{}(out);
+    stamp_ = written;
     unwritten_ = false;
     return TSaveResult::Saved;
   } catch (const std::exception& e) {

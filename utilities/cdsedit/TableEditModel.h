@@ -13,19 +13,18 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/fs/FileIdentity.h"
 #include "platform/table/DataSet.h"
 
 namespace vx {
 
-// What a table file was when it was read or written: its size, its time and a hash of its bytes.
+// What a table file was when it was read or written: what the file system said of it, when
+// that was asked, and a hash of its bytes, for when the identity cannot tell.
 struct TFileStamp {
-  uintmax_t Size = 0;
-  int64_t ModifiedNs = 0;
+  FileIdentity Id;
+  int64_t ReadAt = 0;
   size_t Hash = 0;
-  bool operator==(const TFileStamp&) const = default;
 };
-// The stamp of a file whose bytes are Text; nullopt when the file cannot be stated.
-std::optional<TFileStamp> StampOfFile(const std::string& path, std::string_view text);
 
 class TTableEditModel {
  public:

@@ -128,7 +128,7 @@ bool TCurrentWorkspace::Open(const std::string& fileName, bool liveAllowed) {
     ShowMessageBox("Unable to open \"" + fileName + "\"");
     return false;
   }
-  if (doc.HasWorkspace) Read(doc, liveAllowed);
+  Read(doc, liveAllowed);
   file_ = AbsoluteFile(fileName);
   flipFile_.clear();
   UpdateCaption();

@@ -26,7 +26,6 @@ TEST(WorkspaceReader, WhatAFileLeavesOutAndWhatItKeeps) {
           "text<Chart id='5'/><quoteList userTitle='Q &amp; A'/>",
           " pdl='1' selectedIndex='x'"),
       doc));
-  EXPECT_TRUE(doc.HasWorkspace);
   EXPECT_TRUE(doc.LastBars);
   EXPECT_TRUE(doc.Pdl);
   EXPECT_FALSE(doc.Dpl);
@@ -101,16 +100,30 @@ TEST(WorkspaceReader, LongTitlesAreCutAndNamed) {
   EXPECT_EQ(doc.Warnings[0].rfind("The workspace, line 4: the title of the alertGrid", 0), 0u);
 }
 
+// Elements nested this deep in place of the workspace: the reader must neither fail on them nor
+// walk them by recursion.
+std::string Nested(size_t Depth) {
+  std::string text = "<VX4 version='4.01'>";
+  for (size_t i = 0; i < Depth; ++i) text += "<chart>";
+  for (size_t i = 0; i < Depth; ++i) text += "</chart>";
+  return text + "</VX4>";
+}
+
 TEST(WorkspaceReader, DamagedFilesAreRefusedAndChangeNothing) {
-  const char* damaged[] = {
+  const std::string damaged[] = {
       "",
       "<VX4><Workspace><chart>",
       "just text",
       "<VX4><Workspace></VX4>",
       "<VX4><Workspace><chart left='1/></Workspace></VX4>",
+      // Well-formed, and no workspace in it.
+      "<VX4 version='4.01'/>",
+      "<VX4 version='4.01'><Workspaces><chart/></Workspaces></VX4>",
+      "<VX4><chart><Workspace/></chart></VX4>",
+      Nested(100000),
   };
-  for (const char* text : damaged) {
-    SCOPED_TRACE(text);
+  for (const std::string& text : damaged) {
+    SCOPED_TRACE(text.substr(0, 80));
     TWorkspaceDocument doc;
     doc.SelectedIndex = 3;
     doc.Windows.resize(2);
@@ -124,12 +137,14 @@ TEST(WorkspaceReader, DamagedFilesAreRefusedAndChangeNothing) {
   EXPECT_FALSE(ReadWorkspaceFile(t.File("missing.vxw"), doc));
   EXPECT_EQ(doc.Windows.size(), 1u);
 
-  // Any root holds the workspace; a file without one opens, with no window.
+  EXPECT_FALSE(ReadWorkspaceFile(t.Write("nested.vxw", Nested(100000)), doc));
+  EXPECT_EQ(doc.Windows.size(), 1u);
+
+  // Any root holds the workspace; an empty one opens, with no window.
   ASSERT_TRUE(ReadWorkspaceFile(
       t.Write("other.vxw", "<Other><Workspace><alertGrid/></Workspace></Other>"), doc));
   EXPECT_EQ(doc.Windows.size(), 1u);
-  ASSERT_TRUE(ReadWorkspaceText("<VX4 version='4.01'/>", doc));
-  EXPECT_FALSE(doc.HasWorkspace);
+  ASSERT_TRUE(ReadWorkspaceText("<VX4 version='4.01'><Workspace/></VX4>", doc));
   EXPECT_TRUE(doc.Windows.empty());
 }
 

@@ -1,5 +1,7 @@
 #include "platform/msfl/src/FolderCatalog.h"
 
+#include "platform/fs/FileIdentity.h"
+
 #include <dirent.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
@@ -28,48 +30,6 @@ std::string Upper(std::string s) {
 bool IsRegular(const std::string& path) {
   struct stat st {};
   return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
-
-// What a folder's catalog was read from: the folder's entries and each master file.
-struct FileStamp {
-  bool present = false;
-  dev_t device = 0;
-  ino_t inode = 0;
-  off_t size = 0;
-  timespec modified{};
-  timespec changed{};
-  bool operator==(const FileStamp& o) const {
-    return present == o.present && device == o.device && inode == o.inode && size == o.size &&
-           modified.tv_sec == o.modified.tv_sec && modified.tv_nsec == o.modified.tv_nsec &&
-           changed.tv_sec == o.changed.tv_sec && changed.tv_nsec == o.changed.tv_nsec;
-  }
-};
-
-FileStamp StampOf(const std::string& path) {
-  FileStamp s;
-  struct stat st {};
-  if (path.empty() || ::stat(path.c_str(), &st) != 0) return s;
-  s.present = true;
-  s.device = st.st_dev;
-  s.inode = st.st_ino;
-  s.size = st.st_size;
-  s.modified = st.st_mtim;
-  s.changed = st.st_ctim;
-  return s;
-}
-
-long long Nanoseconds(const timespec& t) { return t.tv_sec * 1'000'000'000LL + t.tv_nsec; }
-
-// File times tick coarsely: a clock tick on local disks, whole seconds (two on some) on shared
-// and removable ones. A file changed within a tick of being read can change again, in place and
-// to the same size, without its stamp showing it: a master the updater is still writing. The
-// change time tells, as any write sets it from the clock (the modification time can be set to
-// anything, and copies keep the original's); one ahead of this machine's clock, on a share, is
-// not past yet.
-bool SettledBefore(const FileStamp& s, long long readAt) {
-  if (!s.present) return true;
-  const long long slack = s.changed.tv_nsec == 0 ? 2'100'000'000LL : 50'000'000LL;
-  return Nanoseconds(s.changed) + slack < readAt;
 }
 
 // The kernel's word of changes to folders on local file systems, in place of the stamps: one read
@@ -163,22 +123,28 @@ FolderWatches& Watches() {
   return watches;
 }
 
+// What a folder's catalog was read from: the folder's entries and each master file.
 struct Entry {
   std::shared_ptr<const Catalog> catalog;
-  FileStamp folder;
-  FileStamp masters[3];
-  bool settled = false;  // every stamp older than the read by more than a tick of its times
-  int watch = -1;        // the folder's watch, or -1: the stamps tell
+  FileIdentity folder;
+  FileIdentity masters[3];
+  bool settled = false;  // no identity racy at the read (platform/fs/FileIdentity.h)
+  int watch = -1;        // the folder's watch, or -1: the identities tell
 };
 
-// Still the folder the entry was read from: same entries, same master files, and stamps that
-// could not miss a change made while the folder was read.
+// A master file that is not there is missing, as a file that cannot be stated.
+FileIdentity IdentityOf(const std::string& path) {
+  return path.empty() ? FileIdentity{} : FileIdentity::Of(path);
+}
+
+// Still the folder the entry was read from: same entries, same master files, and identities
+// that could not miss a change made while the folder was read.
 bool Current(const Entry& e, const std::string& dir) {
   if (!e.settled) return false;
   if (e.watch >= 0) return !Watches().Changed(e.watch);
-  if (!(StampOf(dir) == e.folder)) return false;
+  if (!(FileIdentity::Of(dir) == e.folder)) return false;
   for (int i = 0; i < 3; ++i)
-    if (!(StampOf(e.catalog->names.Find(kMasterNames[i])) == e.masters[i])) return false;
+    if (!(IdentityOf(e.catalog->names.Find(kMasterNames[i])) == e.masters[i])) return false;
   return true;
 }
 
@@ -189,23 +155,21 @@ std::shared_ptr<const Catalog> Read(const std::string& dir, Entry& entry) {
     Watches().Unchanged(entry.watch);
   else
     entry.watch = Watches().Watch(dir);
-  timespec now{};
-  ::clock_gettime(CLOCK_REALTIME, &now);
-  const long long readAt = Nanoseconds(now);
-  entry.folder = StampOf(dir);
+  const int64_t readAt = FileClockNow();
+  entry.folder = FileIdentity::Of(dir);
   auto catalog = std::make_shared<Catalog>();
   catalog->path = dir;
   if (!catalog->names.Scan(dir)) return nullptr;
-  for (int i = 0; i < 3; ++i) entry.masters[i] = StampOf(catalog->names.Find(kMasterNames[i]));
+  for (int i = 0; i < 3; ++i) entry.masters[i] = IdentityOf(catalog->names.Find(kMasterNames[i]));
   if (!ReadFolder(catalog->names, catalog->securities)) return nullptr;
   for (std::size_t i = 0; i < catalog->securities.size(); ++i) {
     catalog->byKey.emplace(SecurityKey(catalog->securities[i]), i);
     catalog->dataPaths.push_back(
         catalog->names.Find(DataFileName(catalog->securities[i].fileNumber)));
   }
-  entry.settled = SettledBefore(entry.folder, readAt);
-  for (const FileStamp& master : entry.masters)
-    entry.settled = entry.settled && SettledBefore(master, readAt);
+  entry.settled = !IsRacy(entry.folder, readAt);
+  for (const FileIdentity& master : entry.masters)
+    entry.settled = entry.settled && !IsRacy(master, readAt);
   entry.catalog = catalog;
   return catalog;
 }

@@ -314,14 +314,33 @@ TEST_F(WorkspaceTest, LongTitlesAreCutBeforeAnyWindowShowsThem) {
   EXPECT_EQ(TabTexts()[1], title.substr(0, kMaxTitleLength));
 }
 
+// A file cut short, and files that are well-formed but hold no workspace (its element renamed, or
+// elements nested far too deep in its place), are refused alike: named, and left as they are.
 TEST_F(WorkspaceTest, UnreadableFilesSayWhichAndChangeNothing) {
   const std::string g = Group("Bad");
   const std::string bad = g + "/Broken.vxw";
+  std::string nested = "<VX4 version=\"4.01\">";
+  for (int i = 0; i < 100000; ++i) nested += "<chart>";
+  for (int i = 0; i < 100000; ++i) nested += "</chart>";
+  nested += "</VX4>";
+  for (const std::string& text :
+       {std::string("<VX4><Workspace><chart>"),
+        std::string("<VX4 version=\"4.01\"><Workspaces><chart/></Workspaces></VX4>"), nested}) {
+    SCOPED_TRACE(text.substr(0, 60));
+    std::ofstream(bad) << text;
+    prompt.Messages.clear();
+    Sm().OpenWorkspace(bad, true);
+    ASSERT_EQ(prompt.Messages.size(), 1u);
+    EXPECT_EQ(prompt.Messages[0].Text, "Unable to open \"" + bad + "\"");
+    EXPECT_EQ(Caption(), "Vexor v.4 - Untitled");
+    EXPECT_FALSE(Sm().HasWorkspaceFile());  // no save goes to it
+    std::ifstream in(bad);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), text);
+  }
   std::ofstream(bad) << "<VX4><Workspace><chart>";
+  prompt.Messages.clear();
   Sm().OpenWorkspace(bad, true);
   ASSERT_EQ(prompt.Messages.size(), 1u);
-  EXPECT_EQ(prompt.Messages[0].Text, "Unable to open \"" + bad + "\"");
-  EXPECT_EQ(Caption(), "Vexor v.4 - Untitled");
   Sm().OpenWorkspace(g + "/Missing.vxw", true);  // nothing at all
   EXPECT_EQ(prompt.Messages.size(), 1u);
 

@@ -1,0 +1,16 @@
+#pragma once
+// A damaged file a program reads is kept beside itself before anything writes over it, under a
+// name of its own that says when: its owner can look at it, or put it back.
+#include <string>
+
+namespace vx {
+
+// "<Path>.bad-<yyyymmdd-hhmmss>" in local time, with "-2", "-3", ... after it while that name is
+// taken.
+std::string KeptAsideName(const std::string& Path);
+
+// Copies the file at Path (with its permissions) to KeptAsideName(Path) and returns that name.
+// Throws std::runtime_error naming the file and why when it cannot be copied.
+std::string KeepCopyAside(const std::string& Path);
+
+}  // namespace vx
