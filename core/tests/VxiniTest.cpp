@@ -5,6 +5,7 @@
 #include "core/settings/Vxdesk.h"
 #include "platform/ini/IniFile.h"
 #include "platform/testsupport/AtomicSaveHook.h"
+#include "platform/testsupport/KeptCopies.h"
 
 #include <gtest/gtest.h>
 #include <filesystem>
@@ -183,16 +184,6 @@ TEST(Vxini, LinesTooLongAreNamedOnceAndTheRestReads) {
   ReportSettingsNotices();
   TTrendOptions again;
   EXPECT_EQ(prompt.Messages.size(), 2u);
-}
-
-// The copies kept beside Path ("<name>.bad-<time>").
-std::vector<std::string> KeptCopies(const std::string& Path) {
-  const std::filesystem::path p(Path);
-  std::vector<std::string> kept;
-  for (const auto& e : std::filesystem::directory_iterator(p.parent_path()))
-    if (e.path().filename().string().starts_with(p.filename().string() + ".bad-"))
-      kept.push_back(e.path().string());
-  return kept;
 }
 
 // A settings file that is no settings file (NUL bytes a crash left, junk in its place) is named

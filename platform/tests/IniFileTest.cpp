@@ -5,6 +5,7 @@
 #include "platform/fs/AtomicFile.h"
 #include "platform/ini/IniStore.h"
 #include "platform/ini/IniText.h"
+#include "platform/testsupport/KeptCopies.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -502,16 +503,6 @@ std::string Junk(size_t Size) {
     c = static_cast<char>(x >> 24);
   }
   return bytes;
-}
-
-// The copies kept beside Path ("<name>.bad-<time>").
-std::vector<std::string> KeptCopies(const std::string& Path) {
-  const std::filesystem::path p(Path);
-  std::vector<std::string> kept;
-  for (const auto& e : std::filesystem::directory_iterator(p.parent_path()))
-    if (e.path().filename().string().starts_with(p.filename().string() + ".bad-"))
-      kept.push_back(e.path().string());
-  return kept;
 }
 
 // What is a settings file and what is not: a file that is not is kept beside itself, as it was,
