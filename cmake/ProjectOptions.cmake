@@ -22,6 +22,17 @@ if(CCACHE_PROGRAM)
   set(CMAKE_CXX_COMPILER_LAUNCHER ${VX_CCACHE_LAUNCHER})
 endif()
 
+# Qt's test library bakes the folders of each target into every compile of a Qt test, for its
+# test-data lookup, which no test here uses; without them those compiles are the same in every
+# clone, and another clone's build takes them from the compiler cache. Called once Qt is found.
+function(vx_drop_qt_test_folders)
+  if(TARGET Qt6::Test)
+    get_target_property(defs Qt6::Test INTERFACE_COMPILE_DEFINITIONS)
+    list(FILTER defs EXCLUDE REGEX "^QT_TESTCASE_(BUILD|SOURCE)DIR=")
+    set_property(TARGET Qt6::Test PROPERTY INTERFACE_COMPILE_DEFINITIONS "${defs}")
+  endif()
+endfunction()
+
 add_compile_options(-Wall -Wextra)
 # VX_WERROR makes every warning an error (scripts/build, and so CI, builds with it), so the tree
 # stays free of warnings. Other compilers' builds (the fuzz and sanitizer builds) leave it off.

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """A clean clone in another folder takes its compiles from the cache that a build of the first
-clone filled, those that use a precompiled header included: the project's compiler launcher keys
-the cache on paths relative to the checkout and not on the working folder. Each clone is a small
+clone filled, those that take a precompiled header, with Qt's test library or without, included:
+the project's compiler launcher keys the cache on paths relative to the checkout and not on the
+working folder. Each clone is a small
 project built with the project's build settings, with a compiler cache of the test's own."""
 import os
 import shutil
@@ -19,13 +20,20 @@ FILES = {
         "project(clone CXX)\n"
         "include(cmake/ProjectOptions.cmake)\n"
         "include_directories(${PROJECT_SOURCE_DIR})\n"
+        "find_package(Qt6 REQUIRED COMPONENTS Test)\n"
+        "vx_drop_qt_test_folders()\n"
         "add_library(plain STATIC lib/plain.cpp)\n"
         "add_library(pch STATIC lib/pch.cpp)\n"
-        "target_precompile_headers(pch PRIVATE <string> <vector> lib/plain.h)\n"),
+        "target_precompile_headers(pch PRIVATE <string> <vector> lib/plain.h)\n"
+        "add_library(qttest STATIC lib/qttest.cpp)\n"
+        "target_link_libraries(qttest PRIVATE Qt6::Test)\n"
+        "target_precompile_headers(qttest PRIVATE <string>)\n"),
     "lib/plain.h": "#pragma once\n#include <string>\nstd::string Plain(int n);\n",
     "lib/plain.cpp": ('#include "lib/plain.h"\n'
                       "std::string Plain(int n) { return "
                       "std::to_string(n); }\n"),
+    "lib/qttest.cpp": ("#include <QtTest/QTest>\n"
+                       'bool Same() { return QTest::qCompare(1, 1, "a", "b", "f", 1); }\n'),
     "lib/pch.cpp": ('#include "lib/plain.h"\n#include <vector>\n'
                     "int Count() { return int(std::vector<std::string>{Plain(1)}.size()); }\n"),
 }
@@ -65,9 +73,10 @@ class CompilerCache(unittest.TestCase):
                 env.pop(var, None)
             self.build(self.clone(top, "first"), env)
             first = stats(env)
-            self.assertEqual(first.get("direct_cache_hit", 0) + first.get("preprocessed_cache_hit", 0), 0)
+            hits = first.get("direct_cache_hit", 0) + first.get("preprocessed_cache_hit", 0)
+            self.assertEqual(hits, 0, first)
             compiles = first.get("cache_miss", 0)
-            self.assertGreaterEqual(compiles, 3, first)  # both sources and the header
+            self.assertGreaterEqual(compiles, 4, first)  # three sources and their headers
             subprocess.run(["ccache", "--zero-stats"], env=env, check=True, capture_output=True)
 
             self.build(self.clone(top, "second-folder"), env)
