@@ -1,7 +1,5 @@
 #include "analysis/formulas/FormulaList.h"
 
-#include <cstdio>
-#include <ctime>
 #include <filesystem>
 #include <pugixml.hpp>
 #include <stdexcept>
@@ -12,6 +10,7 @@
 #include "core/settings/Folders.h"
 #include "core/text/XmlUtils.h"
 #include "platform/fs/AtomicFile.h"
+#include "platform/fs/KeptAside.h"
 
 namespace vx {
 
@@ -21,16 +20,6 @@ namespace {
 
 bool SameGroup(const std::string& itemGroup, const std::string& group) {
   return EqualsNoCase(Trim(itemGroup), Trim(group));
-}
-
-std::string Timestamp() {
-  const std::time_t now = std::time(nullptr);
-  std::tm t{};
-  localtime_r(&now, &t);
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%04d%02d%02d-%02d%02d%02d", t.tm_year + 1900, t.tm_mon + 1,
-                t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec);
-  return buf;
 }
 
 }  // namespace
@@ -112,7 +101,7 @@ void TFormulaList::Write() {
     // The file that did not parse is kept for its owner; the list is written beside it.
     std::error_code ec;
     if (std::filesystem::exists(path_, ec)) {
-      std::filesystem::rename(path_, path_ + ".bad-" + Timestamp(), ec);
+      std::filesystem::rename(path_, KeptAsideName(path_), ec);
       if (ec) throw std::runtime_error("Unable to keep \"" + path_ + "\": " + ec.message());
     }
     unreadable_ = false;

@@ -27,9 +27,16 @@ std::string StandIn(size_t N, bool Header) {
   return Header ? "[\n" + std::to_string(N) + "]" : "\n" + std::to_string(N);
 }
 
+// Where a stand-in line's N starts; 0 when the line is none.
+size_t StandInDigits(const std::string& Line) {
+  return !Line.empty() && Line[0] == '\n' ? 1 : Line.compare(0, 2, "[\n") == 0 ? 2 : 0;
+}
+
+bool IsStandIn(const std::string& Line) { return StandInDigits(Line) != 0; }
+
 // The N of a stand-in line, or false when the line is none.
 bool StandInNumber(const std::string& Line, size_t& N) {
-  const size_t at = !Line.empty() && Line[0] == '\n' ? 1 : Line.compare(0, 2, "[\n") == 0 ? 2 : 0;
+  const size_t at = StandInDigits(Line);
   if (at == 0) return false;
   N = std::stoul(Line.substr(at));
   return true;
@@ -307,10 +314,6 @@ class LineSplitter {
   char lead_ = 0;         // its first byte that is no blank, once seen
   bool close_ = false;    // a ']' after a leading '['
 };
-
-bool IsStandIn(const std::string& Line) {
-  return (!Line.empty() && Line[0] == '\n') || Line.compare(0, 2, "[\n") == 0;
-}
 
 bool IsComment(std::string_view Line) {
   const size_t b = Line.find_first_not_of(" \t");

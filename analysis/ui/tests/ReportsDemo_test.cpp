@@ -103,6 +103,24 @@ struct DemoReports : DemoMainWindow {
     Pane()->State.ShowSwings();
     Pane()->State.ShowMarker();
   }
+  // A Vexic report from the high of 19-Feb-2020, run and shown on its table page.
+  TfrmRunReport& VexicTableAtTheFebruaryHigh() {
+    Swings();
+    Chart()->Cursors->Marker.MoveToPivot(Bar(2020, 2, 19));
+    TfrmRunReport& report = Report();
+    report.ShowReport(0, 0);
+    report.Pages->setCurrentIndex(1);
+    return report;
+  }
+  // The report window of a new custom time report, its marker on the low of 23-Mar-2020.
+  TfrmRunReport& CustomReportAtTheMarchLow() {
+    Swings();
+    Chart()->Cursors->Marker.MoveToPivot(Bar(2020, 3, 23));
+    main->ToolForms().Reports->EnsureCalendarDays();  // as the manager does for a new report
+    TfrmRunReport& report = Report();
+    report.ShowReport(2, 0);
+    return report;
+  }
 };
 
 // A new Vexic report from the report manager.
@@ -318,11 +336,7 @@ TEST_F(DemoReports, ALengthPastTheChartsEndIsRefusedAndSetBack) {
 }
 
 TEST_F(DemoReports, AnUnsavedReportAsksBeforeClosingAndYesKeepsTheWindow) {
-  Swings();
-  Chart()->Cursors->Marker.MoveToPivot(Bar(2020, 2, 19));
-  TfrmRunReport& report = Report();
-  report.ShowReport(0, 0);
-  report.Pages->setCurrentIndex(1);
+  TfrmRunReport& report = VexicTableAtTheFebruaryHigh();
   ASSERT_TRUE(report.Report.Unsaved);
   prompt.Answers = {mrCancel, mrYes};
   report.close();
@@ -338,11 +352,7 @@ TEST_F(DemoReports, AnUnsavedReportAsksBeforeClosingAndYesKeepsTheWindow) {
 }
 
 TEST_F(DemoReports, ACustomReportBuiltFromEveryCombinationAndACountDrawnOnTheChart) {
-  Swings();
-  Chart()->Cursors->Marker.MoveToPivot(Bar(2020, 3, 23));
-  main->ToolForms().Reports->EnsureCalendarDays();  // as the manager does for a new report
-  TfrmRunReport& report = Report();
-  report.ShowReport(2, 0);
+  TfrmRunReport& report = CustomReportAtTheMarchLow();
   ASSERT_TRUE(report.grpCTP->isVisible());
   report.cmdBuildCTP->click();
   TfrmCTPbuild& ctp = main->ToolForms().Reports->CTPBuild();
@@ -527,11 +537,7 @@ std::vector<int32_t> Scores(const TRunReportModel& report) {
 // scrolled into view, the graph's bars below the cut are black, and a table print that fails
 // says so and gives the cursor back.
 TEST_F(DemoReports, TheReportsGridsSortPrintAndDrawAsShown) {
-  Swings();
-  Chart()->Cursors->Marker.MoveToPivot(Bar(2020, 2, 19));
-  TfrmRunReport& report = Report();
-  report.ShowReport(0, 0);
-  report.Pages->setCurrentIndex(1);
+  TfrmRunReport& report = VexicTableAtTheFebruaryHigh();
   ASSERT_EQ(report.Pages->currentIndex(), 1);
   ASSERT_GT(report.Report.Table().size(), 3u);
 
@@ -609,11 +615,7 @@ TEST_F(DemoReports, TheReportsGridsSortPrintAndDrawAsShown) {
 // the calendar-day buttons also where a chart that is not daily disables them, and a tool
 // chosen on it sends the other tool windows away.
 TEST_F(DemoReports, TheCustomTimeBuilderIsPlacedPressesAllAndClearsTheWayForItsTools) {
-  Swings();
-  Chart()->Cursors->Marker.MoveToPivot(Bar(2020, 3, 23));
-  main->ToolForms().Reports->EnsureCalendarDays();
-  TfrmRunReport& report = Report();
-  report.ShowReport(2, 0);
+  TfrmRunReport& report = CustomReportAtTheMarchLow();
   QWidget& labels = *main->ToolButtons().PivotLabelsPalette();  // a tool window in the way
   labels.show();
   report.cmdBuildCTP->click();
@@ -786,11 +788,7 @@ TEST_F(DemoReports, TheRolledUpReportLeavesTheBuildersBottomRowClear) {
 // Minimising and restoring the main window leaves the builder's lines, the report's custom time
 // values and its question about an unsaved histogram as they were.
 TEST_F(DemoReports, MinimisingAndRestoringKeepsTheBuildersLinesAndTheReportsValues) {
-  Swings();
-  Chart()->Cursors->Marker.MoveToPivot(Bar(2020, 3, 23));
-  main->ToolForms().Reports->EnsureCalendarDays();
-  TfrmRunReport& report = Report();
-  report.ShowReport(2, 0);
+  TfrmRunReport& report = CustomReportAtTheMarchLow();
   report.cmdBuildCTP->click();
   TfrmCTPbuild& ctp = main->ToolForms().Reports->CTPBuild();
   ASSERT_TRUE(ctp.isVisible());
@@ -830,11 +828,7 @@ TEST_F(DemoReports, MinimisingAndRestoringKeepsTheBuildersLinesAndTheReportsValu
 // builder closes: the tool goes with it, however the builder is closed, and clicks on the chart
 // draw nothing and offer nothing afterwards.
 TEST_F(DemoReports, ABuildersToolGoesWhenTheBuilderCloses) {
-  Swings();
-  Chart()->Cursors->Marker.MoveToPivot(Bar(2020, 3, 23));
-  main->ToolForms().Reports->EnsureCalendarDays();
-  TfrmRunReport& report = Report();
-  report.ShowReport(2, 0);
+  TfrmRunReport& report = CustomReportAtTheMarchLow();
   TfrmCTPbuild& ctp = main->ToolForms().Reports->CTPBuild();
   const TBar high = Pane()->GetChart()->GetBar(Bar(2020, 2, 19));
   const TBar low = Pane()->GetChart()->GetBar(Bar(2020, 3, 23));
@@ -877,11 +871,7 @@ TEST_F(DemoReports, ABuildersToolGoesWhenTheBuilderCloses) {
 // The printed summary's graph fills its band of the page: from a quarter inch down to 40 % of
 // the page's height, above the labels that start at 43 %.
 TEST_F(DemoReports, ThePrintedSummarysGraphReachesDownTo40PercentOfThePage) {
-  Swings();
-  Chart()->Cursors->Marker.MoveToPivot(Bar(2020, 2, 19));
-  TfrmRunReport& report = Report();
-  report.ShowReport(0, 0);
-  report.Pages->setCurrentIndex(1);
+  TfrmRunReport& report = VexicTableAtTheFebruaryHigh();
   ASSERT_EQ(report.Pages->currentIndex(), 1);
   ASSERT_GT(report.Graph->BarCount(), 0);
 

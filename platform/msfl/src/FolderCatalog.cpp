@@ -132,11 +132,6 @@ struct Entry {
   int watch = -1;        // the folder's watch, or -1: the identities tell
 };
 
-// A master file that is not there is missing, as a file that cannot be stated.
-FileIdentity IdentityOf(const std::string& path) {
-  return path.empty() ? FileIdentity{} : FileIdentity::Of(path);
-}
-
 // Still the folder the entry was read from: same entries, same master files, and identities
 // that could not miss a change made while the folder was read.
 bool Current(const Entry& e, const std::string& dir) {
@@ -144,7 +139,7 @@ bool Current(const Entry& e, const std::string& dir) {
   if (e.watch >= 0) return !Watches().Changed(e.watch);
   if (!(FileIdentity::Of(dir) == e.folder)) return false;
   for (int i = 0; i < 3; ++i)
-    if (!(IdentityOf(e.catalog->names.Find(kMasterNames[i])) == e.masters[i])) return false;
+    if (!(FileIdentity::Of(e.catalog->names.Find(kMasterNames[i])) == e.masters[i])) return false;
   return true;
 }
 
@@ -160,7 +155,8 @@ std::shared_ptr<const Catalog> Read(const std::string& dir, Entry& entry) {
   auto catalog = std::make_shared<Catalog>();
   catalog->path = dir;
   if (!catalog->names.Scan(dir)) return nullptr;
-  for (int i = 0; i < 3; ++i) entry.masters[i] = IdentityOf(catalog->names.Find(kMasterNames[i]));
+  for (int i = 0; i < 3; ++i)
+    entry.masters[i] = FileIdentity::Of(catalog->names.Find(kMasterNames[i]));
   if (!ReadFolder(catalog->names, catalog->securities)) return nullptr;
   for (std::size_t i = 0; i < catalog->securities.size(); ++i) {
     catalog->byKey.emplace(SecurityKey(catalog->securities[i]), i);
