@@ -1,0 +1,30 @@
+// Tests: the files the program reads and later writes back, each with something its reader
+// cannot take where its own things belong (an element renamed, a row set under another name).
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/testsupport/TempDir.h"
+
+namespace vx {
+
+struct TPartialReadKind {
+  std::string Name;   // the file and what in it its reader cannot take; a test name: [A-Za-z0-9_]
+  std::string File;   // below the root folder
+  std::string Bytes;  // the file as its owner has it
+  // A text of the part the reader cannot take: after the save it is still in the file, or the
+  // file as it was is kept beside it.
+  std::string Kept;
+  // Reads the file as the program does (the root folder is Root) and saves it as the program's
+  // next save does.
+  std::function<void(const TempDir& Root, const std::string& Path)> ReadAndSave;
+};
+
+// The program's own XML documents: workspaces, templates, alert, quote and formula lists.
+std::vector<TPartialReadKind> XmlDocumentKinds();
+// The tables (portfolios, charts, swings, histograms, ...) and the settings files.
+std::vector<TPartialReadKind> TableAndSettingsKinds();
+
+}  // namespace vx

@@ -1,0 +1,7 @@
+#include "utilities/tests/PartialReadKinds.h"
+
+namespace vx {
+
+std::vector<TPartialReadKind> TableAndSettingsKinds() { return {}; }
+
+}  // namespace vx

@@ -1,0 +1,60 @@
+// Every file the program reads and later writes back: one that holds something its reader cannot
+// take where its own things belong is named once, with the file, and nothing it held is lost by
+// the next save: it is carried through, or the file as it was is kept beside itself.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "core/services/ScriptedPrompt.h"
+#include "platform/testsupport/KeptCopies.h"
+#include "utilities/tests/PartialReadKinds.h"
+
+namespace vx {
+namespace {
+
+std::string Bytes(const std::string& Path) {
+  std::ifstream in(Path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+std::vector<TPartialReadKind> AllKinds() {
+  std::vector<TPartialReadKind> all = XmlDocumentKinds();
+  for (TPartialReadKind& k : TableAndSettingsKinds()) all.push_back(std::move(k));
+  return all;
+}
+
+class PartialRead : public testing::TestWithParam<TPartialReadKind> {};
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(PartialRead);
+
+TEST_P(PartialRead, IsNamedOnceAndLosesNothingAtTheNextSave) {
+  const TPartialReadKind& kind = GetParam();
+  ASSERT_NE(kind.Bytes.find(kind.Kept), std::string::npos) << "the fixture holds what is looked for";
+  TempDir root;
+  const std::string path = root.Write(kind.File, kind.Bytes);
+  TScriptedPrompt prompt;
+  kind.ReadAndSave(root, path);
+
+  size_t naming = 0;
+  for (const auto& m : prompt.Messages)
+    if (m.Text.find(path) != std::string::npos) ++naming;
+  EXPECT_EQ(naming, 1u) << "one message names the file";
+
+  const bool carried = Bytes(path).find(kind.Kept) != std::string::npos;
+  bool kept = false;
+  for (const std::string& copy : KeptCopies(path)) kept |= Bytes(copy) == kind.Bytes;
+  EXPECT_TRUE(carried || kept) << "what the reader could not take is neither in the file nor in "
+                                  "a copy kept beside it:\n"
+                               << Bytes(path);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryFile, PartialRead, testing::ValuesIn(AllKinds()),
+                         [](const testing::TestParamInfo<TPartialReadKind>& i) {
+                           return i.param.Name;
+                         });
+
+}  // namespace
+}  // namespace vx
