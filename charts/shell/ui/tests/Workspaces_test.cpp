@@ -214,7 +214,10 @@ TEST_F(WorkspaceTest, ReaderCases) {
        4, {}, false, 3},
       {"a comment between charts", chart(a) + "<!-- the second -->" + chart(b), "", true, 2, -1,
        {}, false, 1},
-      {"unknown element", chart(a) + "<Chart/><notes>text</notes>" + chart(b), "", true, 2, 4, {},
+      {"unknown element", chart(a) + "<Chart/><notes>text</notes>" + chart(b), "", true, 2, 4,
+       {"\"{file}\" holds what this program does not read; it is kept as it stands and written "
+        "back when the workspace is saved:\r\nline 2: the element <Chart> is no window of a "
+        "workspace\r\nline 2: the element <notes> is no window of a workspace"},
        false, 1},
       {"one alert window", "<alertGrid windowType='3' userTitle='Mine'/>", "", true, 1, -1, {},
        true, 0},
@@ -246,9 +249,13 @@ TEST_F(WorkspaceTest, ReaderCases) {
     EXPECT_EQ(main->ChartsTabControl->count(), c.windows);
     EXPECT_EQ(Sm().Workspace().LastProgressMax, c.progressMax);
     EXPECT_EQ(Sm().Workspace().LastProgressSteps, c.progressMax == -1 ? -1 : c.progressMax);
-    std::vector<std::string> messages;
+    std::vector<std::string> messages, expected;
     for (const auto& m : prompt.Messages) messages.push_back(m.Text);
-    EXPECT_EQ(messages, c.messages);
+    for (std::string m : c.messages) {
+      if (const size_t at = m.find("{file}"); at != std::string::npos) m.replace(at, 6, file);
+      expected.push_back(m);
+    }
+    EXPECT_EQ(messages, expected);
     bool alerts = false;
     for (QMdiSubWindow* sub : main->MdiArea->subWindowList())
       if (auto* w = qobject_cast<TAlertGridForm*>(sub->widget())) {
@@ -323,15 +330,18 @@ TEST_F(WorkspaceTest, UnreadableFilesSayWhichAndChangeNothing) {
   for (int i = 0; i < 100000; ++i) nested += "<chart>";
   for (int i = 0; i < 100000; ++i) nested += "</chart>";
   nested += "</VX4>";
-  for (const std::string& text :
-       {std::string("<VX4><Workspace><chart>"),
-        std::string("<VX4 version=\"4.01\"><Workspaces><chart/></Workspaces></VX4>"), nested}) {
+  const std::pair<std::string, std::string> files[] = {
+      {"<VX4><Workspace><chart>", "line 1: Start-end tags mismatch"},
+      {"<VX4 version=\"4.01\">\n<Workspaces><chart/></Workspaces></VX4>",
+       "it holds no \"Workspace\" element"},
+      {nested, "it holds no \"Workspace\" element"}};
+  for (const auto& [text, why] : files) {
     SCOPED_TRACE(text.substr(0, 60));
     std::ofstream(bad) << text;
     prompt.Messages.clear();
     Sm().OpenWorkspace(bad, true);
     ASSERT_EQ(prompt.Messages.size(), 1u);
-    EXPECT_EQ(prompt.Messages[0].Text, "Unable to open \"" + bad + "\"");
+    EXPECT_EQ(prompt.Messages[0].Text, "Unable to open \"" + bad + "\": " + why);
     EXPECT_EQ(Caption(), "Vexor v.4 - Untitled");
     EXPECT_FALSE(Sm().HasWorkspaceFile());  // no save goes to it
     std::ifstream in(bad);
@@ -389,7 +399,8 @@ TEST_F(WorkspaceTest, AFileThatIsNoWorkspaceLeavesTheOpenOneOpen) {
   Sm().OpenWorkspaceDialog();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   ASSERT_EQ(prompt.Messages.size(), 1u);  // no question to save first: nothing closes
-  EXPECT_EQ(prompt.Messages[0].Text, "Unable to open \"" + notes + "\"");
+  EXPECT_EQ(prompt.Messages[0].Text,
+            "Unable to open \"" + notes + "\": line 2: No document element found");
   EXPECT_EQ(Windows(), 1);
   EXPECT_TRUE(Sm().ActiveChart()->IsModified());
   EXPECT_EQ(Sm().WorkspaceFile(), g + "/One.vxw");
@@ -635,7 +646,8 @@ TEST_F(WorkspaceTest, AFlipOntoAnUnreadableFileLeavesItAlone) {
   Sm().OpenWorkspace(g + "/A.vxw", true);
   Sm().FlipNext();
   ASSERT_EQ(prompt.Messages.size(), 1u);
-  EXPECT_EQ(prompt.Messages[0].Text, "Unable to open \"" + g + "/B.vxw\"");
+  EXPECT_EQ(prompt.Messages[0].Text,
+            "Unable to open \"" + g + "/B.vxw\": line 1: Start-end tags mismatch");
   EXPECT_EQ(Caption(), "Vexor v.4 - Untitled");
   EXPECT_FALSE(Sm().HasWorkspaceFile());
 

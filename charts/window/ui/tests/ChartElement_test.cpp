@@ -557,7 +557,8 @@ TEST_F(ChartElementTest, TemplatesKeepTheirShapeAndAddPanes) {
   std::ofstream(bad) << "<template><state barType='3'>";
   EXPECT_FALSE(to.WorkspaceXml().LoadTemplate(bad));
   ASSERT_EQ(prompt.Messages.size(), 1u);
-  EXPECT_EQ(prompt.Messages[0].Text, "Unable to open \"" + bad + "\"");
+  EXPECT_EQ(prompt.Messages[0].Text,
+            "Unable to open \"" + bad + "\": line 1: Start-end tags mismatch");
   EXPECT_EQ(to.ChartBox->State.GetBarType(), 0);
   EXPECT_EQ(to.TimeStudyManager->PaneCount(), 4);
 
