@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <functional>
 #include <fstream>
+#include <sstream>
 
 #include "charts/panes/ui/VxChartBox.h"
 #include "charts/shell/ui/tests/DemoMainWindow.h"
@@ -270,6 +271,58 @@ TEST_F(WorkspaceTest, ReaderCases) {
     EXPECT_FALSE(Sm().IsDplDown());
     EXPECT_EQ(Caption(), "Vexor v.4 - (Cases) - case");
   }
+}
+
+// What a workspace file holds that the program does not read (a window element spelt
+// otherwise, with its drawings, and a child of a chart that nothing reads) is named once as it
+// opens, and Save Workspace writes it back as it stands.
+TEST_F(WorkspaceTest, WhatTheProgramDoesNotReadIsSavedBackAsItStands) {
+  const int a = root.AddDaily("A", 60);
+  const std::string file = Group("Demo") + "/Two.vxw";
+  std::string drawings;
+  for (int i = 0; i < 2500; ++i)
+    drawings += "<priceLevel price=\"" + std::to_string(1000 + i) + "\" />";
+  const std::string other = "<Chart windowType=\"0\" userTitle=\"Second\"><chartbox chartNumber=\"" +
+                            std::to_string(a) + "\"><lineSet>" + drawings +
+                            "</lineSet></chartbox></Chart>";
+  std::ofstream(file) << "<?xml version=\"1.0\"?>\n<VX4 version=\"4.01\">\n<Workspace>\n"
+                         "<chart><chartbox chartNumber=\"" << a << "\"/>\n"
+                      << "<Update autoUpdate=\"1\"/></chart>\n" << other
+                      << "\n</Workspace>\n</VX4>\n";
+  Sm().OpenWorkspace(file, true);
+  ASSERT_EQ(Windows(), 1);
+  ASSERT_EQ(prompt.Messages.size(), 1u);
+  EXPECT_EQ(prompt.Messages[0].Text,
+            "\"" + file + "\" holds what this program does not read; it is kept as it stands and "
+            "written back when the workspace is saved:\r\n"
+            "line 5: the element <Update> is nothing a chart window reads\r\n"
+            "line 6: the element <Chart> is no window of a workspace");
+
+  Sm().ActiveChart()->Modified = true;
+  Sm().SaveWorkspaceCommand();
+  EXPECT_FALSE(Sm().IsWorkspaceModified());
+  auto raw = [](const pugi::xml_node& n) {
+    std::ostringstream out;
+    n.print(out, "", pugi::format_raw);
+    return out.str();
+  };
+  pugi::xml_document saved;
+  ASSERT_TRUE(LoadXmlFile(saved, file));
+  const pugi::xml_node ws = saved.document_element().child("Workspace");
+  EXPECT_EQ(Names(ws, false), (std::vector<std::string>{"chart", "Chart"}));
+  EXPECT_EQ(raw(ws.child("Chart")), other);
+  EXPECT_EQ(raw(ws.child("chart").child("Update")), "<Update autoUpdate=\"1\" />");
+  EXPECT_EQ(Names(ws.child("chart"), false).back(), "Update");
+
+  // Named again when it opens again; closing the workspace lets it go with its windows.
+  CloseAll();
+  prompt.Messages.clear();
+  Sm().OpenWorkspace(file, true);
+  EXPECT_EQ(prompt.Messages.size(), 1u);
+  CloseAll();
+  Sm().SaveWorkspace(Group("Demo") + "/Empty.vxw");
+  ASSERT_TRUE(LoadXmlFile(saved, Group("Demo") + "/Empty.vxw"));
+  EXPECT_FALSE(saved.document_element().child("Workspace").first_child());
 }
 
 TEST_F(WorkspaceTest, BatchWorkspacesOpenMaximisedAndNewWindowsFollow) {
