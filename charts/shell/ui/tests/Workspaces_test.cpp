@@ -281,7 +281,7 @@ TEST_F(WorkspaceTest, WhatTheProgramDoesNotReadIsSavedBackAsItStands) {
   const std::string file = Group("Demo") + "/Two.vxw";
   std::string drawings;
   for (int i = 0; i < 2500; ++i)
-    drawings += "<priceLevel price=\"" + std::to_string(1000 + i) + "\" />";
+    drawings += "<priceLevel price=\"" + std::to_string(1000 + i) + "\"/>";
   const std::string other = "<Chart windowType=\"0\" userTitle=\"Second\"><chartbox chartNumber=\"" +
                             std::to_string(a) + "\"><lineSet>" + drawings +
                             "</lineSet></chartbox></Chart>";
@@ -311,7 +311,7 @@ TEST_F(WorkspaceTest, WhatTheProgramDoesNotReadIsSavedBackAsItStands) {
   const pugi::xml_node ws = saved.document_element().child("Workspace");
   EXPECT_EQ(Names(ws, false), (std::vector<std::string>{"chart", "Chart"}));
   EXPECT_EQ(raw(ws.child("Chart")), other);
-  EXPECT_EQ(raw(ws.child("chart").child("Update")), "<Update autoUpdate=\"1\" />");
+  EXPECT_EQ(raw(ws.child("chart").child("Update")), "<Update autoUpdate=\"1\"/>");
   EXPECT_EQ(Names(ws.child("chart"), false).back(), "Update");
 
   // Named again when it opens again; closing the workspace lets it go with its windows.
