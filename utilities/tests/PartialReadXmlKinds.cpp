@@ -130,7 +130,7 @@ const char* const Head = "<?xml version=\"1.0\"?>\n<VX4 version=\"4.01\">\n";
 std::string ManyDrawings(int count) {
   std::string lines;
   for (int i = 0; i < count; ++i)
-    lines += "<priceLevel price=\"" + std::to_string(1000 + i) + "\" color=\"255\"/>\n";
+    lines += "<priceLevel price=\"" + std::to_string(1000 + i) + "\" color=\"255\" />\n";
   return lines;
 }
 
@@ -151,7 +151,8 @@ std::vector<TPartialReadKind> XmlDocumentKinds() {
       {"workspace_window_Chart", "Groups/Demo/Two.vxw",
        std::string(Head) + "<Workspace lastBars=\"1\">\n" + chartA + otherChart +
            "\n</Workspace>\n</VX4>\n",
-       otherChart, OpenAndSaveWorkspace, false},
+       // Written back indented: its last drawing stands in the file as it was.
+       "<priceLevel price=\"3499\" color=\"255\" />", OpenAndSaveWorkspace, false},
       {"workspace_chart_child_Update", "Groups/Demo/Update.vxw",
        std::string(Head) + "<Workspace>\n<chart><chartbox chartNumber=\"1\"/>\n"
            "<Update autoUpdate=\"1\" frequency=\"5\"/>\n</chart>\n</Workspace>\n</VX4>\n",

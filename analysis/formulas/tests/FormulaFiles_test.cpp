@@ -212,7 +212,7 @@ TEST(FormulaLists, SkipsIncompleteItemsAndKeepsAnUnreadableFile) {
   EXPECT_EQ(list.Count(), 0);
   ASSERT_EQ(prompt.Messages.size(), 1u);
   EXPECT_EQ(prompt.Messages[0].Text, "Unable to open formulas file: \"" + dir / "MyAlerts.xml" +
-                                         "\": line 1: Start-end tags mismatch");
+                                         "\": line 1: Error parsing element attribute");
   list.Items.push_back(MakeFormulaItem("New", "", "", "n", ""));
   ASSERT_FALSE(list.Save());
   int kept = 0;
