@@ -2,8 +2,9 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdio>
-#include <filesystem>
+#include <cstring>
 #include <pugixml.hpp>
 
 #include "analysis/alerts/AlertHost.h"
@@ -35,7 +36,7 @@ bool FileExists(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0;
 }
 
-// The alerts left out of a load that the message names one by one.
+// The alerts whose conditions do not compile that the message names one by one.
 constexpr size_t kRefusedNamed = 10;
 
 std::string ReadFileOrEmpty(const std::string& path) {
@@ -173,19 +174,29 @@ void TAlertList::CheckNewBar(const std::string& symbol, const std::string& inter
 }
 
 void TAlertList::Load(bool subscribe) {
+  partial_.reset();
   if (!FileExists(fileName_)) return;
   pugi::xml_document doc;
-  if (!LoadXmlFile(doc, fileName_)) {
-    std::string message = "error in \"" + fileName_ + "\"";
+  std::string why;
+  pugi::xml_node alerts;
+  if (LoadXmlFile(doc, fileName_, why)) {
+    alerts = doc.document_element().child("alerts");
+    if (!alerts) why = "it holds no \"alerts\" element";
+  }
+  if (!alerts) {
+    // No list of alerts at all: the next save would write an empty one in its place.
+    std::string message = "error in \"" + fileName_ + "\": " + why;
     const std::string bad = KeptAsideName(fileName_);
     if (std::rename(fileName_.c_str(), bad.c_str()) == 0)
       message += "\r\nThe file was kept as \"" + bad + "\".";
+    else
+      message += "\r\nIt could not be kept as \"" + bad + "\": " + std::strerror(errno) + ".";
     ShowMessageBox(message);
     return;
   }
-  const pugi::xml_node alerts = doc.document_element().child("alerts");
-  std::vector<std::string> refused, failed;
-  size_t refusedCount = 0, failedCount = 0;
+  auto partial = std::make_unique<TPartialRead>(fileName_);
+  std::vector<std::string> failed;
+  size_t failedCount = 0;
   std::string text;  // the file's bytes, read for the lines of the alerts named
   auto lineOf = [&](const pugi::xml_node& e) {
     if (text.empty()) text = ReadFileOrEmpty(fileName_);
@@ -203,12 +214,15 @@ void TAlertList::Load(bool subscribe) {
   for (pugi::xml_node e = alerts.first_child(); e; e = e.next_sibling()) {
     if (e.type() != pugi::node_element) continue;
     std::unique_ptr<TAlert> alert = MakeOfKind(AlertKindOfElement(e.name()), *this);
-    if (!alert) continue;
-    // A text past the limit is no condition anyone wrote: the alert stays in the kept copy.
+    // Both stay in the kept copy: an element of a name no alert has, and a text past the limit,
+    // which is no condition anyone wrote.
+    if (!alert) {
+      partial->LeftOut(lineOf(e) + "the element <" + e.name() + "> is no alert.");
+      continue;
+    }
     if (const std::string a = OverlongAttribute(e, kMaxFormulaLength); !a.empty()) {
-      if (++refusedCount > kRefusedNamed) continue;
-      refused.push_back(lineOf(e) + "the " + e.name() + " was left out, its \"" + a +
-                        "\" is longer than " + std::to_string(kMaxFormulaLength) + " characters.");
+      partial->LeftOut(lineOf(e) + "the " + e.name() + " was left out, its \"" + a +
+                       "\" is longer than " + std::to_string(kMaxFormulaLength) + " characters.");
       continue;
     }
     alert->ReadXml(e);
@@ -221,7 +235,12 @@ void TAlertList::Load(bool subscribe) {
     items_.push_back(std::move(alert));
   }
   if (failedCount > 0) ReportFailed(failed, failedCount);
-  if (refusedCount > 0) ReportRefused(refused, refusedCount);
+  if (partial->Partial()) {
+    // A firing saves at once: the file as it was is kept before anything can.
+    partial->KeepAside();
+    ShowMessageBox(partial->Describe());
+    partial_ = std::move(partial);
+  }
 }
 
 void TAlertList::ReportFailed(const std::vector<std::string>& failed, size_t count) {
@@ -232,20 +251,8 @@ void TAlertList::ReportFailed(const std::vector<std::string>& failed, size_t cou
   ShowMessageBox(message);
 }
 
-void TAlertList::ReportRefused(const std::vector<std::string>& refused, size_t count) {
-  // The next save writes the file without them: the file as it was is kept beside it.
-  std::string message = "\"" + fileName_ + "\":";
-  for (const std::string& r : refused) message += "\r\n" + r;
-  if (count > refused.size())
-    message += "\r\n(and " + std::to_string(count - refused.size()) + " more)";
-  const std::string kept = KeptAsideName(fileName_);
-  std::error_code ec;
-  std::filesystem::copy_file(fileName_, kept, ec);
-  if (!ec) message += "\r\nThe file was kept as \"" + kept + "\".";
-  ShowMessageBox(message);
-}
-
 std::optional<TRefusal> TAlertList::Save() {
+  if (partial_ && !partial_->MayWriteOver()) return TRefusal{partial_->Describe()};
   std::unique_ptr<pugi::xml_document> doc = NewXmlDocument();
   pugi::xml_node root = doc->append_child("VX4");
   root.append_attribute("version").set_value("4.01");

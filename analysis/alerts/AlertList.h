@@ -10,6 +10,7 @@
 
 #include "analysis/alerts/Alert.h"
 #include "core/services/Refusal.h"
+#include "platform/fs/PartialRead.h"
 
 namespace vx {
 
@@ -50,15 +51,17 @@ class TAlertList {
   // alert whose condition raises is marked and passed over; the others are still tested.
   void CheckNewBar(const std::string& symbol, const std::string& interval,
                    const TAlertPane* pane, const TBar& bar);
-  // Reads the file. A file that does not parse is kept under "alerts.vx.bad-" + the time, so
-  // that no save overwrites it, and named in the message "error in ..."; the list stays as it
-  // was. An alert with a text longer than kMaxFormulaLength is left out, the others load: one
-  // message names the file and each such alert's line, and a copy of the file is kept so. An
-  // alert whose condition does not compile loads with its error: one message names the file,
-  // and each such alert with its line and the error.
+  // Reads the file. A file that cannot be read, does not parse or holds no "alerts" element is
+  // kept under "alerts.vx.bad-" + the time, so that no save overwrites it, and named in the
+  // message "error in ..." with why; the list stays as it was. An element that is no alert (a
+  // name of another spelling) and an alert with a text longer than kMaxFormulaLength are left
+  // out, the others load: one message names the file and each of them with its line, and a copy
+  // of the file as it was is kept beside it before anything is saved. An alert whose condition
+  // does not compile loads with its error: one message names the file, and each such alert with
+  // its line and the error.
   void Load(bool subscribe);
   // Writes the file anew; refused with the reason when it cannot be written (the file stays as
-  // it was).
+  // it was), or when the last load left something out and no copy of the file could be kept.
   [[nodiscard]] std::optional<TRefusal> Save();
   // Save, a failure shown by the host.
   void SaveAndTell();
@@ -86,13 +89,14 @@ class TAlertList {
 
  private:
   void ShowNextPopup();
-  void ReportRefused(const std::vector<std::string>& refused, size_t count);
   // The alerts of the file whose conditions did not compile, each named with its line.
   void ReportFailed(const std::vector<std::string>& failed, size_t count);
   IAlertHost& host_;
   TAlertShared& shared_;
   std::string fileName_, soundsFolder_;
   std::vector<std::unique_ptr<TAlert>> items_;
+  // What the last load left out of the file; a save may write over it only once it is kept.
+  std::unique_ptr<TPartialRead> partial_;
   uint64_t lastId_ = 0;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
   std::deque<uint64_t> popups_;

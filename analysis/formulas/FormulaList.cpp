@@ -10,7 +10,6 @@
 #include "core/settings/Folders.h"
 #include "core/text/XmlUtils.h"
 #include "platform/fs/AtomicFile.h"
-#include "platform/fs/KeptAside.h"
 
 namespace vx {
 
@@ -46,36 +45,47 @@ TFormulaList TFormulaList::AtPath(const std::string& path) { return TFormulaList
 
 void TFormulaList::Load() {
   Items.clear();
-  unreadable_ = false;
+  partial_.reset();
   std::error_code ec;
   if (!std::filesystem::exists(path_, ec)) return;
   pugi::xml_document doc;
-  if (!LoadXmlFile(doc, path_)) {
-    unreadable_ = true;
-    ShowMessageBox("Unable to open formulas file: \"" + path_ + "\"");
+  std::string why;
+  pugi::xml_node formulas;
+  if (LoadXmlFile(doc, path_, why)) {
+    formulas = doc.document_element().child("formulas");
+    if (!formulas) why = "it holds no \"formulas\" element";
+  }
+  if (!formulas) {
+    // None of it was read: a save would write an empty list in its place.
+    partial_ = std::make_shared<TPartialRead>(path_);
+    partial_->LeftOut(why);
+    ShowMessageBox("Unable to open formulas file: \"" + path_ + "\": " + why);
     return;
   }
-  const pugi::xml_node formulas = doc.document_element().child("formulas");
-  std::string message;
+  auto partial = std::make_shared<TPartialRead>(path_);
   std::string text;  // the file's bytes, read for the lines of the items left out
+  auto lineOf = [&](const pugi::xml_node& n) {
+    if (text.empty()) try {
+        text = ReadWholeFile(path_);
+      } catch (const std::exception&) {
+        // The lines are then not known.
+      }
+    return "line " + std::to_string(XmlLineInText(text, n)) + ": ";
+  };
   for (const pugi::xml_node n : formulas.children()) {
     if (n.type() != pugi::node_element) continue;
     if (const std::string a = OverlongAttribute(n, kMaxFormulaLength); !a.empty()) {
-      // Left out; the next Save keeps the file as it was aside.
-      unreadable_ = true;
-      if (text.empty()) try {
-          text = ReadWholeFile(path_);
-        } catch (const std::exception&) {
-          // The lines are then not known.
-        }
-      message += "\r\nline " + std::to_string(XmlLineInText(text, n)) +
-                 ": the formula was left out, its \"" + a + "\" is longer than " +
-                 std::to_string(kMaxFormulaLength) + " characters.";
+      partial->LeftOut(lineOf(n) + "the formula was left out, its \"" + a +
+                       "\" is longer than " + std::to_string(kMaxFormulaLength) + " characters.");
       continue;
     }
     const std::string caption = n.attribute("caption").value();
     const std::string syntax = n.attribute("syntaxFormula").value();
-    if (caption.empty() || syntax.empty()) continue;
+    if (caption.empty() || syntax.empty()) {
+      partial->LeftOut(lineOf(n) + "the <" + n.name() + "> was left out, it has no \"" +
+                       (caption.empty() ? "caption" : "syntaxFormula") + "\".");
+      continue;
+    }
     TFormulaItem item;
     item.Caption = caption;
     item.Hint = n.attribute("hint").value();
@@ -84,7 +94,11 @@ void TFormulaList::Load() {
     item.Comment = n.attribute("comment").value();
     Items.push_back(std::move(item));
   }
-  if (!message.empty()) ShowMessageBox("\"" + path_ + "\":" + message);
+  if (partial->Partial()) {
+    ShowMessageBox(partial->Describe() +
+                   "\r\nThe next save keeps the file as it was beside it first.");
+    partial_ = std::move(partial);
+  }
 }
 
 std::optional<TRefusal> TFormulaList::Save() {
@@ -97,14 +111,13 @@ std::optional<TRefusal> TFormulaList::Save() {
 }
 
 void TFormulaList::Write() {
-  if (unreadable_) {
-    // The file that did not parse is kept for its owner; the list is written beside it.
+  if (partial_) {
+    // What the list could not take stays with its owner: the file as it was is kept beside the
+    // one written now. (Gone meanwhile, there is nothing to keep.)
     std::error_code ec;
-    if (std::filesystem::exists(path_, ec)) {
-      std::filesystem::rename(path_, KeptAsideName(path_), ec);
-      if (ec) throw std::runtime_error("Unable to keep \"" + path_ + "\": " + ec.message());
-    }
-    unreadable_ = false;
+    if (std::filesystem::exists(path_, ec) && !partial_->KeepAside())
+      throw std::runtime_error(partial_->Describe());
+    partial_.reset();
   }
   auto doc = NewXmlDocument();
   pugi::xml_node root = doc->append_child("VX4");

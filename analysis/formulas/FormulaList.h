@@ -8,11 +8,13 @@
 // references.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "core/services/FormulaListService.h"
 #include "core/services/Refusal.h"
+#include "platform/fs/PartialRead.h"
 
 namespace vx {
 
@@ -31,11 +33,12 @@ class TFormulaList : public IFormulaList {
   static TFormulaList AtPath(const std::string& path);
   static TFormulaList CreateDefault() { return TFormulaList("formulas.xml"); }
 
-  // Reads the file again: a missing file gives an empty list; one that does not parse shows
-  // "Unable to open formulas file: "<path>"" and gives an empty list, and the next Save first
-  // keeps it aside as "<name>.bad-<yyyymmdd-hhmmss>". An item with a text longer than
-  // kMaxFormulaLength is left out with a message naming the file and its line, and the next
-  // Save keeps the file aside so.
+  // Reads the file again: a missing file gives an empty list; one that cannot be read, does not
+  // parse or holds no "formulas" element shows "Unable to open formulas file: "<path>"" with why
+  // and gives an empty list, and the next Save first keeps it beside itself as
+  // "<name>.bad-<yyyymmdd-hhmmss>". An item with a text longer than kMaxFormulaLength, or without
+  // a caption or a formula, is left out: one message names the file and each such item's line,
+  // and the next Save keeps the file beside itself so.
   void Load() override;
   // Writes the file atomically; refused with the reason when it cannot be written.
   [[nodiscard]] std::optional<TRefusal> Save();
@@ -62,7 +65,9 @@ class TFormulaList : public IFormulaList {
   struct TAtPath {};
   TFormulaList(TAtPath, std::string path);
   std::string path_;
-  bool unreadable_ = false;  // the file did not parse at the last load
+  // What the last load could not take of the file (all of it when it was refused): the file is
+  // kept beside itself before the next save writes over it.
+  std::shared_ptr<TPartialRead> partial_;
 };
 
 }  // namespace vx

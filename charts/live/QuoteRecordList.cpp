@@ -127,17 +127,23 @@ TQuoteRecord* TQuoteRecordList::FindBySnapshot(const vx::quotes::IQuoteSnapshot*
 }
 
 void TQuoteRecordList::Load(TQuoteHandler handler) {
-  unreadable_ = false;
+  refused_.reset();
   std::error_code ec;
   if (!std::filesystem::exists(FileName, ec)) return;
   pugi::xml_document doc;
-  if (!doc.load_file(FileName.c_str())) {
-    unreadable_ = true;
-    ShowMessageBox("error in \"" + FileName + "\"");
+  std::string why;
+  pugi::xml_node quotes;
+  if (LoadXmlFile(doc, FileName, why)) {
+    quotes = doc.document_element().child("quotes");
+    if (!quotes) why = "it holds no \"quotes\" element";
+  }
+  if (!quotes) {
+    refused_ = std::make_unique<TPartialRead>(FileName);
+    refused_->LeftOut(why);
+    ShowMessageBox("error in \"" + FileName + "\": " + why);
     return;
   }
-  const pugi::xml_node quotes = doc.document_element().child("quotes");
-  if (quotes) ReadXml(quotes, std::move(handler));
+  ReadXml(quotes, std::move(handler));
 }
 
 void TQuoteRecordList::ReadXml(const pugi::xml_node& quotes, TQuoteHandler handler) {
@@ -150,8 +156,9 @@ void TQuoteRecordList::ReadXml(const pugi::xml_node& quotes, TQuoteHandler handl
 }
 
 bool TQuoteRecordList::Save() const {
-  if (unreadable_) {
-    ShowMessageBox("\"" + FileName + "\" could not be read; it is kept unchanged");
+  if (refused_ && !refused_->MayWriteOver()) {
+    ShowMessageBox("\"" + FileName + "\" could not be read (" + refused_->Named().front() +
+                   "); it is kept unchanged");
     return false;
   }
   auto doc = NewXmlDocument();

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/fs/PartialRead.h"
+
 namespace pugi {
 class xml_node;
 }
@@ -86,16 +88,17 @@ class TQuoteRecordList {
   TQuoteRecord* FindBySnapshot(const vx::quotes::IQuoteSnapshot* snapshot) const;
   int Count() const { return int(records_.size()); }
 
-  // Reads the list file when it exists ("error in " and the quoted file name when it cannot be
-  // parsed); a missing file adds nothing.
+  // Reads the list file when it exists; a missing file adds nothing. A file that cannot be read,
+  // does not parse or holds no "quotes" element adds nothing either: "error in ", the quoted file
+  // name and why.
   void Load(TQuoteHandler handler);
   // One record per child of the "quotes" element, in order; after the first subscription the
   // service refuses, the later records do not subscribe.
   void ReadXml(const pugi::xml_node& quotes, TQuoteHandler handler);
   // Replaces the list file (root "VX4" version "4.01", "quotes", one "quote" per record in list
-  // order); false after telling why it could not be written. A list file that Load could not
-  // parse is never replaced: the list then holds none of its quotes, and writing it would wipe
-  // the user's list (false after saying the file is kept).
+  // order); false after telling why it could not be written. A list file that Load refused is
+  // never replaced: the list then holds none of its quotes, and writing it would wipe the
+  // user's list (false after saying the file is kept).
   bool Save() const;
 
   std::string FileName;  // the alerts folder's "quotes.vx"
@@ -103,7 +106,8 @@ class TQuoteRecordList {
 
  private:
   std::vector<std::unique_ptr<TQuoteRecord>> records_;
-  bool unreadable_ = false;  // the last Load found a file it could not parse
+  // The file the last Load refused, with why: not to be written over.
+  std::unique_ptr<TPartialRead> refused_;
 };
 
 }  // namespace vx

@@ -89,6 +89,9 @@ struct TWorkspaceChart {
   // The builders' alone: a chart template's elements as its file holds them, written as they
   // stand in place of a state.
   std::string TemplateBody;
+  // Children the program does not know (a misspelt "Update", one a later version adds): nothing
+  // reads them, and they are written back after the others as they stand.
+  std::vector<TXmlElement> Other;
 };
 
 // One window. A placement attribute that is not set is neither written nor read.
@@ -98,6 +101,9 @@ struct TWorkspaceWindow {
   std::optional<int> Left, Top, Width, Height;
   std::string UserTitle;
   std::optional<TWorkspaceChart> Chart;  // the chart window's part
+  // The element as the file holds it, for a window the program does not know: it opens nothing
+  // and is written back as it stands.
+  TXmlElement Verbatim;
 };
 
 struct TWorkspaceDocument {
@@ -108,12 +114,17 @@ struct TWorkspaceDocument {
   int OtherNodes = 0;
   // What the reading changed of the file ("...", line N: ...), for the user to be told.
   std::vector<std::string> Warnings;
+  // What the program does not take of the file, each with its line ("line 7: ..."): carried
+  // through to the next save as it stands, and told once.
+  std::vector<std::string> NotTaken;
 };
 
 // A chart template ("*.tpl"): the panes, overlays and state a chart takes on.
 struct TChartTemplate {
   TXmlElement TimeStudies, Indicators;
   std::optional<TVxStateElement> State;
+  // Elements of the file that are nothing a template holds, each with its line: not applied.
+  std::vector<std::string> NotTaken;
 };
 
 }  // namespace vx

@@ -73,8 +73,44 @@ TWorkspaceChartBox ReadChartBox(const pugi::xml_node& e, const Owner& owner) {
   return b;
 }
 
-TWorkspaceChart ReadChart(const pugi::xml_node& e, const Owner& owner) {
+// Where a document came from, for the messages about what its reading changed.
+struct TSource {
+  std::string Name;  // the quoted path, or "The workspace"
+  std::string Path;  // the file, read for the lines when one is told; none for a text
+  std::string Text;
+  std::vector<std::string>* Warnings = nullptr;
+  std::vector<std::string>* NotTaken = nullptr;
+
+  int LineOf(const pugi::xml_node& e) {
+    if (Text.empty() && !Path.empty()) try {
+        Text = ReadWholeFile(Path);
+      } catch (const std::exception&) {
+        Path.clear();
+      }
+    return XmlLineInText(Text, e);
+  }
+  void NotTakenAt(const pugi::xml_node& e, const std::string& what) {
+    if (!NotTaken) return;
+    const int line = LineOf(e);
+    NotTaken->push_back((line > 0 ? "line " + std::to_string(line) + ": " : std::string()) + what);
+  }
+};
+
+bool IsChartChild(std::string_view name) {
+  for (const char* known : {"chartbox", "timeStudies", "indicators", "cpp", "update", "state"})
+    if (name == known) return true;
+  return false;
+}
+
+TWorkspaceChart ReadChart(const pugi::xml_node& e, const Owner& owner, TSource* source) {
   TWorkspaceChart c;
+  for (const pugi::xml_node n : e.children()) {
+    if (n.type() != pugi::node_element || IsChartChild(n.name())) continue;
+    c.Other.emplace_back(owner, n);
+    if (source)
+      source->NotTakenAt(n, "the element <" + std::string(n.name()) +
+                                "> is nothing a chart window reads");
+  }
   c.Notes = GetAttrString(e, "notes", "");
   if (std::string id = GetAttrString(e, "id", ""); !id.empty()) c.Id = std::move(id);
   if (const pugi::xml_node box = e.child("chartbox")) c.ChartBox = ReadChartBox(box, owner);
@@ -92,22 +128,6 @@ TWorkspaceChart ReadChart(const pugi::xml_node& e, const Owner& owner) {
   return c;
 }
 
-// Where a document came from, for the messages about what its reading changed.
-struct TSource {
-  std::string Name;  // the quoted path, or "The workspace"
-  std::string Path;  // the file, read for the lines when one is told; none for a text
-  std::string Text;
-  std::vector<std::string>* Warnings = nullptr;
-
-  int LineOf(const pugi::xml_node& e) {
-    if (Text.empty() && !Path.empty()) try {
-        Text = ReadWholeFile(Path);
-      } catch (const std::exception&) {
-        Path.clear();
-      }
-    return XmlLineInText(Text, e);
-  }
-};
 
 std::string ReadTitle(const pugi::xml_node& e, TSource* source) {
   // Measured where it lies: a title past the limit is never copied whole.
@@ -135,20 +155,31 @@ TWorkspaceWindow ReadWindow(const pugi::xml_node& e, const Owner& owner,
   w.Width = FoundInt(e, "width");
   w.Height = FoundInt(e, "height");
   w.UserTitle = ReadTitle(e, source);
-  if (w.Tag == kChartElement) w.Chart = ReadChart(e, owner);
+  if (w.Tag == kChartElement) {
+    w.Chart = ReadChart(e, owner, source);
+  } else if (w.Tag != kQuoteListElement && w.Tag != kAlertGridElement) {
+    w.Verbatim = TXmlElement(owner, e);
+    if (source)
+      source->NotTakenAt(e, "the element <" + w.Tag +
+                                "> is no window of a workspace");
+  }
   return w;
 }
 
 bool ReadParsed(const std::shared_ptr<pugi::xml_document>& parsed, bool loaded,
-                TWorkspaceDocument& Doc, TSource source) {
+                TWorkspaceDocument& Doc, TSource source, std::string* why) {
   if (!loaded) return false;
   // Only the root's own children are looked at: elements nested however deep elsewhere are
   // passed over unread.
   const pugi::xml_node ws = parsed->document_element().child("Workspace");
   // Without one it is some other file: opened as an empty workspace, a save would write over it.
-  if (!ws) return false;
+  if (!ws) {
+    if (why) *why = "it holds no \"Workspace\" element";
+    return false;
+  }
   TWorkspaceDocument d;
   source.Warnings = &d.Warnings;
+  source.NotTaken = &d.NotTaken;
   d.LastBars = GetAttrBool(ws, "lastBars", true);
   d.Pdl = GetAttrBool(ws, "pdl", false);
   d.Dpl = GetAttrBool(ws, "dpl", false);
@@ -165,26 +196,60 @@ bool ReadParsed(const std::shared_ptr<pugi::xml_document>& parsed, bool loaded,
 
 }  // namespace
 
-bool ReadWorkspaceFile(const std::string& Path, TWorkspaceDocument& Doc) {
+bool ReadWorkspaceFile(const std::string& Path, TWorkspaceDocument& Doc, std::string* Why) {
   auto parsed = std::make_shared<pugi::xml_document>();
-  return ReadParsed(parsed, LoadXmlFile(*parsed, Path), Doc, {"\"" + Path + "\"", Path, {}});
+  std::string why;
+  const bool loaded = LoadXmlFile(*parsed, Path, why);
+  if (Why) *Why = why;
+  return ReadParsed(parsed, loaded, Doc, {"\"" + Path + "\"", Path, {}}, Why);
 }
 
 bool ReadWorkspaceText(const std::string& Text, TWorkspaceDocument& Doc) {
   auto parsed = std::make_shared<pugi::xml_document>();
-  return ReadParsed(parsed, LoadXmlText(*parsed, Text), Doc, {"The workspace", {}, Text});
+  return ReadParsed(parsed, LoadXmlText(*parsed, Text), Doc, {"The workspace", {}, Text},
+                    nullptr);
 }
 
-bool ReadTemplateFile(const std::string& Path, TChartTemplate& Template) {
+bool ReadTemplateFile(const std::string& Path, TChartTemplate& Template, std::string* Why) {
   auto parsed = std::make_shared<pugi::xml_document>();
-  if (!LoadXmlFile(*parsed, Path)) return false;
+  std::string why;
+  if (!LoadXmlFile(*parsed, Path, why)) {
+    if (Why) *Why = why;
+    return false;
+  }
   const pugi::xml_node root = parsed->document_element();
+  // Any other file applied as one would change the chart by nothing it holds.
+  if (std::string_view(root.name()) != "template") {
+    if (Why) *Why = "its top element is <" + std::string(root.name()) + ">, not <template>";
+    return false;
+  }
   TChartTemplate t;
+  TSource source{"\"" + Path + "\"", Path, {}};
+  source.NotTaken = &t.NotTaken;
+  for (const pugi::xml_node n : root.children()) {
+    const std::string_view name = n.name();
+    if (n.type() == pugi::node_element && name != "timeStudies" && name != "indicators" &&
+        name != "state")
+      source.NotTakenAt(n, "the element <" + std::string(name) +
+                               "> is nothing a template holds");
+  }
   t.TimeStudies = Child(root, "timeStudies", parsed);
   t.Indicators = Child(root, "indicators", parsed);
   if (const pugi::xml_node state = root.child("state")) t.State = ReadStateElement(state);
   Template = std::move(t);
   return true;
+}
+
+std::string NotTakenMessage(const std::string& Path, const std::vector<std::string>& NotTaken) {
+  if (NotTaken.empty()) return {};
+  std::string message = "\"" + Path +
+                        "\" holds what this program does not read; it is kept as it stands "
+                        "and written back when the workspace is saved:";
+  constexpr size_t named = 8;
+  for (size_t i = 0; i < NotTaken.size() && i < named; ++i) message += "\r\n" + NotTaken[i];
+  if (NotTaken.size() > named)
+    message += "\r\n(and " + std::to_string(NotTaken.size() - named) + " more)";
+  return message;
 }
 
 TWorkspaceWindow ReadWindowElement(const pugi::xml_node& Element) {

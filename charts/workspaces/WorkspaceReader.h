@@ -1,20 +1,30 @@
 #pragma once
 // The one reader of workspace files and chart templates: any file opens what it can. A missing
-// or malformed attribute reads as its default, elements the program does not know are kept as
-// windows that open nothing; a file that is not well-formed XML fails, and so does a workspace
-// file whose root holds no "Workspace" element.
+// or malformed attribute reads as its default; elements the program does not know are kept as
+// they stand (windows that open nothing, children of a chart nothing reads) and named with their
+// lines, so that a save writes them back; a file that is not well-formed XML fails, and so do a
+// workspace file whose root holds no "Workspace" element and a template whose top element is
+// not "template".
 #include <string>
+#include <vector>
 
 #include "charts/workspaces/WorkspaceDocument.h"
 
 namespace vx {
 
 // False, with Doc as it was, when the file cannot be read, is not well-formed XML or holds no
-// workspace. A window title longer than kMaxTitleLength is cut there, and Doc's warnings name the
-// file and line.
-bool ReadWorkspaceFile(const std::string& Path, TWorkspaceDocument& Doc);
+// workspace; Why then says which ("Permission denied", "line 3: ...", "it holds no ..."). A
+// window title longer than kMaxTitleLength is cut there, and Doc's warnings name the file and
+// line.
+bool ReadWorkspaceFile(const std::string& Path, TWorkspaceDocument& Doc,
+                       std::string* Why = nullptr);
 bool ReadWorkspaceText(const std::string& Text, TWorkspaceDocument& Doc);
-bool ReadTemplateFile(const std::string& Path, TChartTemplate& Template);
+bool ReadTemplateFile(const std::string& Path, TChartTemplate& Template,
+                      std::string* Why = nullptr);
+
+// The one message for what a workspace file holds that the program does not read (Doc's
+// NotTaken): the file, the first of them with their lines, and that they are written back.
+std::string NotTakenMessage(const std::string& Path, const std::vector<std::string>& NotTaken);
 
 // One element of a document the caller keeps: the elements carried are borrowed from it.
 TWorkspaceWindow ReadWindowElement(const pugi::xml_node& Element);

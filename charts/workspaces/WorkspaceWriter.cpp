@@ -223,9 +223,14 @@ void AppendChartChildren(pugi::xml_node e, const TWorkspaceChart& c) {
   AppendCopy(e, c.Cpp);
   if (c.Update) AppendUpdate(e, *c.Update);
   if (c.State) AppendStateElement(e, *c.State);
+  for (const TXmlElement& other : c.Other) AppendCopy(e, other);
 }
 
 void AppendWindowElement(pugi::xml_node parent, const TWorkspaceWindow& w) {
+  if (w.Verbatim) {
+    AppendCopy(parent, w.Verbatim);
+    return;
+  }
   pugi::xml_node e = parent.append_child(w.Tag.c_str());
   AppendWindowAttributes(e, w);
   if (w.Chart) AppendChartChildren(e, *w.Chart);

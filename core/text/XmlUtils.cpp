@@ -5,8 +5,12 @@
 #include "platform/fs/AtomicFile.h"
 #include "platform/ini/IniFile.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <pugixml.hpp>
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <sstream>
 
@@ -83,6 +87,37 @@ bool LoadXmlFile(pugi::xml_document& Doc, const std::string& Path) {
 
 bool LoadXmlText(pugi::xml_document& Doc, const std::string& Text) {
   return static_cast<bool>(Doc.load_string(Text.c_str(), XmlParseOptions()));
+}
+
+bool LoadXmlFile(pugi::xml_document& Doc, const std::string& Path, std::string& Why) {
+  Why.clear();
+  std::string text;
+  {
+    const int fd = ::open(Path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+      Why = std::strerror(errno);
+      return false;
+    }
+    char buf[65536];
+    for (;;) {
+      const ssize_t n = ::read(fd, buf, sizeof buf);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) {
+        Why = std::strerror(errno);
+        ::close(fd);
+        return false;
+      }
+      if (n == 0) break;
+      text.append(buf, size_t(n));
+    }
+    ::close(fd);
+  }
+  const pugi::xml_parse_result r = Doc.load_buffer(text.data(), text.size(), XmlParseOptions());
+  if (r) return true;
+  const size_t at = std::min(text.size(), size_t(std::max<ptrdiff_t>(r.offset, 0)));
+  const int line = 1 + int(std::count(text.begin(), text.begin() + ptrdiff_t(at), '\n'));
+  Why = "line " + std::to_string(line) + ": " + r.description();
+  return false;
 }
 
 std::string OverlongAttribute(const pugi::xml_node& Element, size_t Limit) {

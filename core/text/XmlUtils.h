@@ -36,6 +36,9 @@ unsigned XmlParseOptions();
 // Loads a file or a text with XmlParseOptions; false when it is not a well-formed document.
 bool LoadXmlFile(pugi::xml_document& Doc, const std::string& Path);
 bool LoadXmlText(pugi::xml_document& Doc, const std::string& Text);
+// The same, saying in Why what kept the file from loading: the system's reason it could not be
+// read ("Permission denied", "Is a directory"), or "line N: " and the parser's description.
+bool LoadXmlFile(pugi::xml_document& Doc, const std::string& Path, std::string& Why);
 
 // The name of the first attribute of Element whose text is longer than Limit bytes; empty when
 // none is.

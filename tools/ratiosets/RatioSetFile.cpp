@@ -38,14 +38,22 @@ void WriteRatioSetFile(const std::string& path, const std::vector<TRatioSetRow>&
   SaveXmlDocument(*doc, path);
 }
 
-TRatioSetRead ReadRatioSetFile(const std::string& path, int editCount, TRatioSetFile& out) {
+TRatioSetRead ReadRatioSetFile(const std::string& path, int editCount, TRatioSetFile& out,
+                               std::string* why) {
   out.Rows.clear();
   std::error_code ec;
   if (!std::filesystem::is_regular_file(path, ec)) return TRatioSetRead::Missing;
   pugi::xml_document doc;
-  if (!LoadXmlFile(doc, path)) return TRatioSetRead::Unreadable;
+  std::string reason;
+  if (!LoadXmlFile(doc, path, reason)) {
+    if (why) *why = reason;
+    return TRatioSetRead::Unreadable;
+  }
   const pugi::xml_node set = doc.document_element().child("set");
-  if (!set) return TRatioSetRead::NoSet;
+  if (!set) {
+    if (why) *why = "it holds no \"set\" element";
+    return TRatioSetRead::NoSet;
+  }
   for (pugi::xml_node e = set.first_child(); e; e = e.next_sibling()) {
     if (e.type() != pugi::node_element) continue;
     TRatioSetRow row;
@@ -65,7 +73,9 @@ TRatioSetRead ReadRatioSetFile(const std::string& path, int editCount, TRatioSet
   return TRatioSetRead::Read;
 }
 
-std::string UnableToOpenText(const std::string& path) { return "Unable to open \"" + path + "\""; }
+std::string UnableToOpenText(const std::string& path, const std::string& why) {
+  return "Unable to open \"" + path + "\"" + (why.empty() ? std::string() : ": " + why);
+}
 
 }  // namespace vx
 

@@ -36,13 +36,16 @@ enum class TRatioSetRead { Read, Missing, Unreadable, NoSet };
 // EditCount values (a missing one reads " 0"); "width" and "color" read as integers (defaults 1
 // and 0, HasWidth/HasColor false when missing or not integers). An EditCount below 0 takes
 // "value" and every further value the row carries.
-TRatioSetRead ReadRatioSetFile(const std::string& path, int editCount, TRatioSetFile& out);
+// Why, when given, says why a file was Unreadable or NoSet.
+TRatioSetRead ReadRatioSetFile(const std::string& path, int editCount, TRatioSetFile& out,
+                               std::string* why = nullptr);
 
 // The file of a set beside Chosen with the extension Extension (without the dot) in place of
 // Chosen's: an existing file whose name differs only in case is taken, else the name as made.
 std::string SiblingSetFile(const std::string& chosen, const std::string& extension);
 
-// The message shown for a file that is not a readable document: Unable to open "<file>".
-std::string UnableToOpenText(const std::string& path);
+// The message shown for a file that is not a readable document: Unable to open "<file>", and
+// why when it is known.
+std::string UnableToOpenText(const std::string& path, const std::string& why = {});
 
 }  // namespace vx

@@ -188,12 +188,14 @@ void TRatiosPanelModel::WriteSetFile(const std::string& path) const {
 
 bool TRatiosPanelModel::ReadSetFile(const std::string& path) {
   TRatioSetFile file;
-  switch (ReadRatioSetFile(path, options_.EditCount, file)) {
+  std::string why;
+  switch (ReadRatioSetFile(path, options_.EditCount, file, &why)) {
     case TRatioSetRead::Unreadable:
-      ShowMessageBox(UnableToOpenText(path));
+    case TRatioSetRead::NoSet:
+      // Any other file taken for a set would leave the rows as they were, and say nothing.
+      ShowMessageBox(UnableToOpenText(path, why));
       return false;
     case TRatioSetRead::Missing:
-    case TRatioSetRead::NoSet:
       return false;
     case TRatioSetRead::Read:
       break;

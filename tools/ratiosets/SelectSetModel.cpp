@@ -76,13 +76,14 @@ bool LoadSetIntoSection(const std::string& file, const std::string& section,
                         const std::string& currentSetSection, const std::string& setName) {
   if (section.empty()) return false;
   TRatioSetFile set;
-  switch (ReadRatioSetFile(file, -1, set)) {
+  std::string why;
+  switch (ReadRatioSetFile(file, -1, set, &why)) {
     case TRatioSetRead::Missing:
       return false;
     case TRatioSetRead::Unreadable:
-      ShowMessageBox(UnableToOpenText(file));
-      return false;
     case TRatioSetRead::NoSet:
+      ShowMessageBox(UnableToOpenText(file, why));
+      return false;
     case TRatioSetRead::Read:
       break;
   }

@@ -41,6 +41,11 @@ TEST_P(PartialRead, IsNamedOnceAndLosesNothingAtTheNextSave) {
   size_t naming = 0;
   for (const auto& m : prompt.Messages)
     if (m.Text.find(path) != std::string::npos) ++naming;
+  if (kind.Refused) {
+    EXPECT_GE(naming, 1u) << "a message names the file it refused";
+    EXPECT_EQ(Bytes(path), kind.Bytes) << "a refused file stays as it was";
+    return;
+  }
   EXPECT_EQ(naming, 1u) << "one message names the file";
 
   const bool carried = Bytes(path).find(kind.Kept) != std::string::npos;

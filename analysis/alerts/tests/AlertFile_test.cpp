@@ -129,7 +129,15 @@ TEST(AlertFile, MissingAttributesOtherTimeFormsAndUnknownChildren) {
   EXPECT_EQ(list.Item(3)->TriggerTime, 0);
   EXPECT_EQ(list.Item(3)->Symbol, "C");
   EXPECT_FALSE(list.Item(4)->Triggered);  // empty: the default
-  EXPECT_TRUE(w.prompt.Messages.empty());
+  // The element of another name is no alert: named with its line, and the file as it was kept
+  // beside it before a firing saves the list without it.
+  const auto files = FilesIn(w.dir.Path());
+  ASSERT_EQ(files.size(), 2u);
+  ASSERT_EQ(w.prompt.Messages.size(), 1u);
+  EXPECT_EQ(w.prompt.Messages[0].Text,
+            "\"" + w.File() + "\" was read in part; this was left out:\r\n"
+            "line 5: the element <note> is no alert.\r\n"
+            "The file as it was is kept as \"" + (w.dir / files[1]) + "\".");
 }
 
 TEST(AlertFile, UnparsableFileIsKeptAsideAndNamed) {
@@ -181,10 +189,10 @@ TEST(AlertFile, OverlongTextsLeaveTheirAlertOutAndTheRestLoads) {
   ASSERT_EQ(files.size(), 2u);
   EXPECT_EQ(files[1].rfind("alerts.vx.bad-", 0), 0u);
   EXPECT_EQ(w.prompt.Messages[0].Text,
-            "\"" + w.File() + "\":\r\n"
+            "\"" + w.File() + "\" was read in part; this was left out:\r\n"
             "line 4: the barAlert was left out, its \"formula\" is longer than 65536 characters.\r\n"
             "line 5: the chartAlert was left out, its \"comment\" is longer than 65536 characters.\r\n"
-            "The file was kept as \"" + (w.dir / files[1]) + "\".");
+            "The file as it was is kept as \"" + (w.dir / files[1]) + "\".");
   EXPECT_EQ(ReadWholeFile(w.dir / files[1]), text);
   // The next save writes the alerts that loaded; the kept copy stays.
   EXPECT_FALSE(list.Save());

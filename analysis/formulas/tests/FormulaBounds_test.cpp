@@ -201,8 +201,11 @@ TEST(FormulaListLimits, AnItemPastTheLimitIsLeftOutAndTheFileKeptAtTheNextSave) 
   EXPECT_EQ(list.GetCaption(1), "Three");
   ASSERT_EQ(prompt.Messages.size(), 1u);
   EXPECT_EQ(prompt.Messages[0].Text, "\"" + dir / "MyAlerts.xml" +
-                                         "\":\r\nline 4: the formula was left out, its "
-                                         "\"syntaxFormula\" is longer than 65536 characters.");
+                                         "\" was read in part; this was left out:\r\n"
+                                         "line 4: the formula was left out, its "
+                                         "\"syntaxFormula\" is longer than 65536 characters.\r\n"
+                                         "The next save keeps the file as it was beside it "
+                                         "first.");
   EXPECT_FALSE(list.Save());
   int kept = 0;
   for (const auto& e : std::filesystem::directory_iterator(dir.Path()))

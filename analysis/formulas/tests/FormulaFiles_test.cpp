@@ -196,15 +196,23 @@ TEST(FormulaLists, SkipsIncompleteItemsAndKeepsAnUnreadableFile) {
             "<?xml version=\"1.0\"?><VX4 version=\"4.01\"><formulas><!-- note -->"
             "<formula caption=\"NoSyntax\"/><formula caption=\"Ok\" syntaxFormula=\"s\"/>"
             "</formulas></VX4>");
+  TScriptedPrompt prompt;
   EXPECT_EQ(TFormulaList::AtPath(dir / "MyAlerts.xml").Count(), 1);
+  // The incomplete one is named: the next save would write the list without it.
+  ASSERT_EQ(prompt.Messages.size(), 1u);
+  EXPECT_NE(prompt.Messages[0].Text.find(
+                "line 1: the <formula> was left out, it has no \"syntaxFormula\"."),
+            std::string::npos)
+      << prompt.Messages[0].Text;
+  prompt.Messages.clear();
 
   const std::string broken = "<VX4><formulas><formula caption=";
   dir.Write("MyAlerts.xml", broken);
-  TScriptedPrompt prompt;
   TFormulaList list = TFormulaList::AtPath(dir / "MyAlerts.xml");
   EXPECT_EQ(list.Count(), 0);
   ASSERT_EQ(prompt.Messages.size(), 1u);
-  EXPECT_EQ(prompt.Messages[0].Text, "Unable to open formulas file: \"" + dir / "MyAlerts.xml" + "\"");
+  EXPECT_EQ(prompt.Messages[0].Text, "Unable to open formulas file: \"" + dir / "MyAlerts.xml" +
+                                         "\": line 1: Error parsing element attribute");
   list.Items.push_back(MakeFormulaItem("New", "", "", "n", ""));
   ASSERT_FALSE(list.Save());
   int kept = 0;

@@ -16,6 +16,7 @@
 #include <pugixml.hpp>
 
 #include "core/settings/Folders.h"
+#include "platform/fs/AtomicFile.h"
 #include "charts/live/ui/GetSymbolForm.h"
 #include "charts/live/ui/QuoteListForm.h"
 #include "platform/quotes/QuoteService.h"
@@ -202,6 +203,34 @@ TEST_F(QuoteListWindow, ClosingSavesTheListAndThePlacement) {
   const IniFile ini(GetVXIniPath());
   EXPECT_TRUE(ini.SectionExists("quoteWindow"));
   EXPECT_GT(ini.ReadInteger("quoteWindow", "Width", 0), 0);
+}
+
+// A list file whose "quotes" element is spelt otherwise is no list: the window says why as it
+// opens and shows no symbols, and closing it unedited leaves the file as it was.
+TEST_F(QuoteListWindow, AFileWithoutItsListIsRefusedAndLeftAsItWas) {
+  delete form;
+  form = nullptr;
+  records.Clear();
+  prompt.Messages.clear();
+  const std::string text =
+      "<VX4 version=\"4.01\"><Quotes><quote symbol=\"IBM\"/><quote symbol=\"MSFT\"/>"
+      "</Quotes></VX4>";
+  root.Write("alerts/quotes.vx", text);
+  form = new QuoteListFormHolder;
+  form->w.SetQuoteRecords(&records, &host);
+  form->w.Setup();
+  form->w.show();
+  ASSERT_EQ(prompt.Messages.size(), 1u);
+  EXPECT_EQ(prompt.Messages[0].Text,
+            "error in \"" + records.FileName + "\": it holds no \"quotes\" element");
+  EXPECT_EQ(records.Count(), 0);
+  form->w.close();
+  QApplication::processEvents();
+  EXPECT_EQ(vx::ReadWholeFile(records.FileName), text);
+  ASSERT_EQ(prompt.Messages.size(), 2u);
+  EXPECT_EQ(prompt.Messages[1].Text, "\"" + records.FileName +
+                                         "\" could not be read (it holds no \"quotes\" element); "
+                                         "it is kept unchanged");
 }
 
 TEST(GetSymbolForm, OkWaitsForASymbol) {

@@ -87,7 +87,8 @@ TEST_F(QuoteRecords, UnreadableOrMissingFiles) {
   list.Load({});
   EXPECT_EQ(list.Count(), 0);
   ASSERT_EQ(prompt.Messages.size(), 1u);
-  EXPECT_EQ(prompt.Messages[0].Text, "error in \"" + QuotesFile() + "\"");
+  EXPECT_EQ(prompt.Messages[0].Text,
+            "error in \"" + QuotesFile() + "\": line 1: Start-end tags mismatch");
 
   // The root's name and the children's names are not looked at; a missing symbol is empty.
   root.Write("alerts/quotes.vx",

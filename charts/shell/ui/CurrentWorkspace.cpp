@@ -104,6 +104,7 @@ TWorkspaceDocument TCurrentWorkspace::Document() const {
   doc.Dpl = manager_.IsDplDown();
   doc.SelectedIndex = tabs_.CurrentIndex();
   for (TVxMDIBaseForm* w : tabs_.Windows()) doc.Windows.push_back(w->WorkspaceWindow());
+  doc.Windows.insert(doc.Windows.end(), carried_.begin(), carried_.end());
   return doc;
 }
 
@@ -124,16 +125,18 @@ bool TCurrentWorkspace::Open(const std::string& fileName, bool liveAllowed) {
   if (fileName.empty() || !std::filesystem::is_regular_file(fileName, ec)) return false;
   Hourglass hourglass;
   TWorkspaceDocument doc;
-  if (!ReadWorkspaceFile(fileName, doc)) {
-    ShowMessageBox("Unable to open \"" + fileName + "\"");
+  std::string why;
+  if (!ReadWorkspaceFile(fileName, doc, &why)) {
+    ShowMessageBox("Unable to open \"" + fileName + "\": " + why);
     return false;
   }
   Read(doc, liveAllowed);
   file_ = AbsoluteFile(fileName);
   flipFile_.clear();
   UpdateCaption();
-  // Over the windows it opened: what the reading cut.
+  // Over the windows it opened: what the reading cut, and what it carries unread.
   for (const std::string& warning : doc.Warnings) ShowMessageBox(warning);
+  if (!doc.NotTaken.empty()) ShowMessageBox(NotTakenMessage(fileName, doc.NotTaken));
   return true;
 }
 
@@ -158,7 +161,9 @@ void TCurrentWorkspace::Read(const TWorkspaceDocument& doc, bool liveAllowed) {
         progress->StepIt();
         ++LastProgressSteps;
       }
-      if (window.Tag == kChartElement) {
+      if (window.Verbatim) {
+        carried_.push_back(window);
+      } else if (window.Tag == kChartElement) {
         opener_.OpenChartFromDocument(window, liveAllowed);
       } else if (window.Tag == kAlertGridElement || window.Tag == kQuoteListElement) {
         TVxMDIBaseForm* w = window.Tag == kAlertGridElement ? opener_.ToggleAlertWindow()
@@ -255,12 +260,13 @@ void TCurrentWorkspace::OpenDialog() {
   // workspace open as it was. (It is read again once closed: closing may have saved it.)
   TWorkspaceDocument doc;
   bool read = false;
+  std::string why;
   {
     Hourglass hourglass;
-    read = ReadWorkspaceFile(file, doc);
+    read = ReadWorkspaceFile(file, doc, &why);
   }
   if (!read) {
-    ShowMessageBox("Unable to open \"" + file + "\"");
+    ShowMessageBox("Unable to open \"" + file + "\": " + why);
     // Not to be opened again at the next start.
     IniFile ini(GetVXIniPath());
     if (ResolvedPath(ini.ReadString("Open", "DefaultWorkspace", "")) == file) {
@@ -295,6 +301,7 @@ bool TCurrentWorkspace::Close() {
   if (closed) {
     const QList<QMdiSubWindow*> subs = main_.MdiArea->subWindowList();
     for (qsizetype i = subs.size(); i-- > 0;) subs[i]->close();
+    carried_.clear();
     ClearName();
   }
   UpdateCaption();

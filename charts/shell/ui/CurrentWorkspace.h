@@ -6,6 +6,9 @@
 
 #include <memory>
 #include <string>
+#include <vector>
+
+#include "charts/workspaces/WorkspaceDocument.h"
 
 namespace vx {
 
@@ -14,7 +17,6 @@ class TScreenManager;
 class TVexorMainForm;
 class TWindowOpener;
 class TWindowTabs;
-struct TWorkspaceDocument;
 
 class TCurrentWorkspace {
  public:
@@ -39,7 +41,9 @@ class TCurrentWorkspace {
   // and VX.INI [Open] DefaultWorkspace; a failure throws std::exception and changes neither.
   void Save(const std::string& fileName);
   // Reads the workspace file; true when it was read, and the file is then the workspace's
-  // (kept as an absolute path). A missing or unparsable file leaves the workspace as it is.
+  // (kept as an absolute path). A missing file leaves the workspace as it is; one that cannot be
+  // read, does not parse or holds no workspace as well, after saying why. What the file holds
+  // that the program does not read is named once and carried to the next save.
   bool Open(const std::string& fileName, bool liveAllowed);
   // Opens the windows of the document (it does not close those that are open).
   void Read(const TWorkspaceDocument& doc, bool liveAllowed);
@@ -79,6 +83,9 @@ class TCurrentWorkspace {
   TWindowTabs& tabs_;
   TWindowOpener& opener_;
   std::string file_;
+  // The elements of the workspace's file that are no window the program opens, written back
+  // after the windows at every save until the workspace closes.
+  std::vector<TWorkspaceWindow> carried_;
   // The file the last flip chose when it could not be read: the next flip goes on from it.
   std::string flipFile_;
   bool flipping_ = false;

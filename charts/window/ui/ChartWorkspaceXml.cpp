@@ -23,6 +23,7 @@
 #include "core/settings/Folders.h"
 #include "core/swings/SwingsManager.h"
 #include "core/ui/FileDialogs.h"
+#include "platform/fs/PartialRead.h"
 #include "tools/cpp/PriceHistogram.h"
 #include "tools/cpp/ui/CPPGridForm.h"
 
@@ -48,6 +49,7 @@ void TChartWorkspaceXml::WriteWindowChildren(TWorkspaceWindow& window) {
         "cpp", [&](pugi::xml_node cpp) { w_.CppColumn->Analysis->WriteXml(cpp); });
   chart.Update = TWorkspaceUpdate{w_.AutoUpdate, w_.UpdateFrequency, w_.UpdateUnitSeconds};
   chart.State = w_.ChartBox->State.Element();
+  chart.Other = other_;
 }
 
 void TChartWorkspaceXml::WriteXmlChildren(pugi::xml_node& element) {
@@ -73,6 +75,7 @@ bool TChartWorkspaceXml::LoadChart(const TWorkspaceWindow& window, bool liveAllo
   w_.LoadFromDocument(window);
   static const TWorkspaceChart none;
   const TWorkspaceChart& chart = window.Chart ? *window.Chart : none;
+  other_ = chart.Other;
   // 2: a chart element without a price pane has no chart to show.
   w_.Host().SetActiveChartBox(w_.ChartBox);
   if (!chart.ChartBox || !w_.ChartBox->ReadWorkspace(*chart.ChartBox, liveAllowed, symbol)) {
@@ -143,9 +146,16 @@ bool TChartWorkspaceXml::SaveTemplateXml(const std::string& file) {
 
 bool TChartWorkspaceXml::LoadTemplate(const std::string& file) {
   TChartTemplate t;
-  if (!ReadTemplateFile(file, t)) {
-    ShowMessageBox("Unable to open \"" + file + "\"");
+  std::string why;
+  if (!ReadTemplateFile(file, t, &why)) {
+    ShowMessageBox("Unable to open \"" + file + "\": " + why);
     return false;
+  }
+  if (!t.NotTaken.empty()) {
+    // The template file itself is never written here: nothing of it is kept aside.
+    TPartialRead partial(file);
+    for (const std::string& n : t.NotTaken) partial.LeftOut(n);
+    ShowMessageBox(partial.Describe());
   }
   if (t.TimeStudies) w_.TimeStudyManager->ReadXml(t.TimeStudies.Node());
   if (t.State) {

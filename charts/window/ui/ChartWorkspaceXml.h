@@ -4,6 +4,9 @@
 #pragma once
 
 #include <string>
+#include <vector>
+
+#include "charts/workspaces/WorkspaceDocument.h"
 
 namespace pugi {
 class xml_node;
@@ -12,7 +15,6 @@ class xml_node;
 namespace vx {
 
 class TChartChildWindow;
-struct TWorkspaceWindow;
 
 class TChartWorkspaceXml {
  public:
@@ -31,14 +33,18 @@ class TChartWorkspaceXml {
   bool LoadChartFromXml(const pugi::xml_node& element, bool liveAllowed, std::string& symbol);
 
   bool SaveTemplateXml(const std::string& file);
-  // Adds the template's panes to those open and applies its state and overlays; a file that
-  // does not parse is reported ("Unable to open " and the quoted name) and changes nothing.
+  // Adds the template's panes to those open and applies its state and overlays. A file that
+  // cannot be read, does not parse or is no template is reported ("Unable to open ", the quoted
+  // name and why) and changes nothing; elements a template does not hold are named, the rest
+  // applies.
   bool LoadTemplate(const std::string& file);
   void SaveTemplateDialog();
   void LoadTemplateDialog();
 
  private:
   TChartChildWindow& w_;
+  // The children of the window's element that nothing here reads, written back as they were.
+  std::vector<TXmlElement> other_;
 };
 
 }  // namespace vx

@@ -115,7 +115,16 @@ TEST_F(RatioSets, SetFiles) {
   root.Write("VXSets/Bad.ga", "<VX4><set>");
   EXPECT_FALSE(other.ReadSetFile(root.File("VXSets/Bad.ga")));
   ASSERT_EQ(prompt.Messages.size(), 1u);
-  EXPECT_EQ(prompt.Messages[0].Text, "Unable to open \"" + root.File("VXSets/Bad.ga") + "\"");
+  EXPECT_EQ(prompt.Messages[0].Text, "Unable to open \"" + root.File("VXSets/Bad.ga") +
+                                         "\": line 1: Start-end tags mismatch");
+
+  // A file without its set is no set: said so, and the rows stay as they were.
+  root.Write("VXSets/Other.ga", "<VX4>\n<Set><row selected=\"1\" value=\"7.000\"/></Set></VX4>");
+  EXPECT_FALSE(other.ReadSetFile(root.File("VXSets/Other.ga")));
+  ASSERT_EQ(prompt.Messages.size(), 2u);
+  EXPECT_EQ(prompt.Messages[1].Text, "Unable to open \"" + root.File("VXSets/Other.ga") +
+                                         "\": it holds no \"set\" element");
+  EXPECT_EQ(other.Row(0).Values[0], huge);
 }
 
 TEST_F(RatioSets, SetButtonsCopyTheChosenSetIntoTheSection) {

@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <functional>
 #include <fstream>
+#include <sstream>
 
 #include "charts/panes/ui/VxChartBox.h"
 #include "charts/shell/ui/tests/DemoMainWindow.h"
@@ -214,7 +215,10 @@ TEST_F(WorkspaceTest, ReaderCases) {
        4, {}, false, 3},
       {"a comment between charts", chart(a) + "<!-- the second -->" + chart(b), "", true, 2, -1,
        {}, false, 1},
-      {"unknown element", chart(a) + "<Chart/><notes>text</notes>" + chart(b), "", true, 2, 4, {},
+      {"unknown element", chart(a) + "<Chart/><notes>text</notes>" + chart(b), "", true, 2, 4,
+       {"\"{file}\" holds what this program does not read; it is kept as it stands and written "
+        "back when the workspace is saved:\r\nline 2: the element <Chart> is no window of a "
+        "workspace\r\nline 2: the element <notes> is no window of a workspace"},
        false, 1},
       {"one alert window", "<alertGrid windowType='3' userTitle='Mine'/>", "", true, 1, -1, {},
        true, 0},
@@ -246,9 +250,13 @@ TEST_F(WorkspaceTest, ReaderCases) {
     EXPECT_EQ(main->ChartsTabControl->count(), c.windows);
     EXPECT_EQ(Sm().Workspace().LastProgressMax, c.progressMax);
     EXPECT_EQ(Sm().Workspace().LastProgressSteps, c.progressMax == -1 ? -1 : c.progressMax);
-    std::vector<std::string> messages;
+    std::vector<std::string> messages, expected;
     for (const auto& m : prompt.Messages) messages.push_back(m.Text);
-    EXPECT_EQ(messages, c.messages);
+    for (std::string m : c.messages) {
+      if (const size_t at = m.find("{file}"); at != std::string::npos) m.replace(at, 6, file);
+      expected.push_back(m);
+    }
+    EXPECT_EQ(messages, expected);
     bool alerts = false;
     for (QMdiSubWindow* sub : main->MdiArea->subWindowList())
       if (auto* w = qobject_cast<TAlertGridForm*>(sub->widget())) {
@@ -263,6 +271,58 @@ TEST_F(WorkspaceTest, ReaderCases) {
     EXPECT_FALSE(Sm().IsDplDown());
     EXPECT_EQ(Caption(), "Vexor v.4 - (Cases) - case");
   }
+}
+
+// What a workspace file holds that the program does not read (a window element spelt
+// otherwise, with its drawings, and a child of a chart that nothing reads) is named once as it
+// opens, and Save Workspace writes it back as it stands.
+TEST_F(WorkspaceTest, WhatTheProgramDoesNotReadIsSavedBackAsItStands) {
+  const int a = root.AddDaily("A", 60);
+  const std::string file = Group("Demo") + "/Two.vxw";
+  std::string drawings;
+  for (int i = 0; i < 2500; ++i)
+    drawings += "<priceLevel price=\"" + std::to_string(1000 + i) + "\"/>";
+  const std::string other = "<Chart windowType=\"0\" userTitle=\"Second\"><chartbox chartNumber=\"" +
+                            std::to_string(a) + "\"><lineSet>" + drawings +
+                            "</lineSet></chartbox></Chart>";
+  std::ofstream(file) << "<?xml version=\"1.0\"?>\n<VX4 version=\"4.01\">\n<Workspace>\n"
+                         "<chart><chartbox chartNumber=\"" << a << "\"/>\n"
+                      << "<Update autoUpdate=\"1\"/></chart>\n" << other
+                      << "\n</Workspace>\n</VX4>\n";
+  Sm().OpenWorkspace(file, true);
+  ASSERT_EQ(Windows(), 1);
+  ASSERT_EQ(prompt.Messages.size(), 1u);
+  EXPECT_EQ(prompt.Messages[0].Text,
+            "\"" + file + "\" holds what this program does not read; it is kept as it stands and "
+            "written back when the workspace is saved:\r\n"
+            "line 5: the element <Update> is nothing a chart window reads\r\n"
+            "line 6: the element <Chart> is no window of a workspace");
+
+  Sm().ActiveChart()->Modified = true;
+  Sm().SaveWorkspaceCommand();
+  EXPECT_FALSE(Sm().IsWorkspaceModified());
+  auto raw = [](const pugi::xml_node& n) {
+    std::ostringstream out;
+    n.print(out, "", pugi::format_raw);
+    return out.str();
+  };
+  pugi::xml_document saved;
+  ASSERT_TRUE(LoadXmlFile(saved, file));
+  const pugi::xml_node ws = saved.document_element().child("Workspace");
+  EXPECT_EQ(Names(ws, false), (std::vector<std::string>{"chart", "Chart"}));
+  EXPECT_EQ(raw(ws.child("Chart")), other);
+  EXPECT_EQ(raw(ws.child("chart").child("Update")), "<Update autoUpdate=\"1\"/>");
+  EXPECT_EQ(Names(ws.child("chart"), false).back(), "Update");
+
+  // Named again when it opens again; closing the workspace lets it go with its windows.
+  CloseAll();
+  prompt.Messages.clear();
+  Sm().OpenWorkspace(file, true);
+  EXPECT_EQ(prompt.Messages.size(), 1u);
+  CloseAll();
+  Sm().SaveWorkspace(Group("Demo") + "/Empty.vxw");
+  ASSERT_TRUE(LoadXmlFile(saved, Group("Demo") + "/Empty.vxw"));
+  EXPECT_FALSE(saved.document_element().child("Workspace").first_child());
 }
 
 TEST_F(WorkspaceTest, BatchWorkspacesOpenMaximisedAndNewWindowsFollow) {
@@ -323,15 +383,18 @@ TEST_F(WorkspaceTest, UnreadableFilesSayWhichAndChangeNothing) {
   for (int i = 0; i < 100000; ++i) nested += "<chart>";
   for (int i = 0; i < 100000; ++i) nested += "</chart>";
   nested += "</VX4>";
-  for (const std::string& text :
-       {std::string("<VX4><Workspace><chart>"),
-        std::string("<VX4 version=\"4.01\"><Workspaces><chart/></Workspaces></VX4>"), nested}) {
+  const std::pair<std::string, std::string> files[] = {
+      {"<VX4><Workspace><chart>", "line 1: Start-end tags mismatch"},
+      {"<VX4 version=\"4.01\">\n<Workspaces><chart/></Workspaces></VX4>",
+       "it holds no \"Workspace\" element"},
+      {nested, "it holds no \"Workspace\" element"}};
+  for (const auto& [text, why] : files) {
     SCOPED_TRACE(text.substr(0, 60));
     std::ofstream(bad) << text;
     prompt.Messages.clear();
     Sm().OpenWorkspace(bad, true);
     ASSERT_EQ(prompt.Messages.size(), 1u);
-    EXPECT_EQ(prompt.Messages[0].Text, "Unable to open \"" + bad + "\"");
+    EXPECT_EQ(prompt.Messages[0].Text, "Unable to open \"" + bad + "\": " + why);
     EXPECT_EQ(Caption(), "Vexor v.4 - Untitled");
     EXPECT_FALSE(Sm().HasWorkspaceFile());  // no save goes to it
     std::ifstream in(bad);
@@ -389,7 +452,8 @@ TEST_F(WorkspaceTest, AFileThatIsNoWorkspaceLeavesTheOpenOneOpen) {
   Sm().OpenWorkspaceDialog();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   ASSERT_EQ(prompt.Messages.size(), 1u);  // no question to save first: nothing closes
-  EXPECT_EQ(prompt.Messages[0].Text, "Unable to open \"" + notes + "\"");
+  EXPECT_EQ(prompt.Messages[0].Text,
+            "Unable to open \"" + notes + "\": line 2: No document element found");
   EXPECT_EQ(Windows(), 1);
   EXPECT_TRUE(Sm().ActiveChart()->IsModified());
   EXPECT_EQ(Sm().WorkspaceFile(), g + "/One.vxw");
@@ -635,7 +699,8 @@ TEST_F(WorkspaceTest, AFlipOntoAnUnreadableFileLeavesItAlone) {
   Sm().OpenWorkspace(g + "/A.vxw", true);
   Sm().FlipNext();
   ASSERT_EQ(prompt.Messages.size(), 1u);
-  EXPECT_EQ(prompt.Messages[0].Text, "Unable to open \"" + g + "/B.vxw\"");
+  EXPECT_EQ(prompt.Messages[0].Text,
+            "Unable to open \"" + g + "/B.vxw\": line 1: Start-end tags mismatch");
   EXPECT_EQ(Caption(), "Vexor v.4 - Untitled");
   EXPECT_FALSE(Sm().HasWorkspaceFile());
 

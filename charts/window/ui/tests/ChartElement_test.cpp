@@ -2,6 +2,8 @@
 // defaults, the three kinds of load, the fixed file form under another locale), the window's
 // "chart" element with its children and the rebuilt window, and chart templates.
 #include <gtest/gtest.h>
+
+#include <QAction>
 #include <pugixml.hpp>
 
 #include <QTimer>
@@ -24,6 +26,7 @@
 #include "charts/window/ui/tests/WindowFixtures.h"
 #include "core/text/XmlUtils.h"
 #include "platform/ini/IniFile.h"
+#include "charts/window/ui/ChartMenus.h"
 #include "charts/window/ui/ChartWorkspaceXml.h"
 #include "charts/window/ui/ChartDataFeed.h"
 
@@ -557,7 +560,8 @@ TEST_F(ChartElementTest, TemplatesKeepTheirShapeAndAddPanes) {
   std::ofstream(bad) << "<template><state barType='3'>";
   EXPECT_FALSE(to.WorkspaceXml().LoadTemplate(bad));
   ASSERT_EQ(prompt.Messages.size(), 1u);
-  EXPECT_EQ(prompt.Messages[0].Text, "Unable to open \"" + bad + "\"");
+  EXPECT_EQ(prompt.Messages[0].Text,
+            "Unable to open \"" + bad + "\": line 1: Start-end tags mismatch");
   EXPECT_EQ(to.ChartBox->State.GetBarType(), 0);
   EXPECT_EQ(to.TimeStudyManager->PaneCount(), 4);
 
@@ -568,6 +572,44 @@ TEST_F(ChartElementTest, TemplatesKeepTheirShapeAndAddPanes) {
   EXPECT_EQ(prompt.FileChoices[0].Filter, "template files|*.tpl");
   EXPECT_EQ(prompt.FileChoices[0].DefaultExt, "tpl");
   EXPECT_FALSE(prompt.FileChoices[0].Save);
+}
+
+// A file that is no template (another top element) is refused from the chart menu with why,
+// and the window stays as it was, unmodified; elements a template does not hold are named once
+// with their lines, and the rest applies.
+TEST_F(ChartElementTest, LoadTemplateRefusesAFileThatIsNoTemplate) {
+  const int no = root.AddDaily("A", 200);
+  TChartChildWindow& w = Opened(no);
+  w.Modified = false;
+  const int panes = w.TimeStudyManager->PaneCount();
+  const int barType = w.ChartBox->State.GetBarType();
+  const std::string page = GetTemplatesFolder() + "/Page.tpl";
+  std::ofstream(page) << "<?xml version=\"1.0\"?>\n<html>\n<timeStudies><rsi/></timeStudies>\n"
+                         "<state barType=\"3\"/>\n</html>\n";
+  QAction* load = w.Menus().Item(TChartCmd::LoadTemplate);
+  ASSERT_NE(load, nullptr);
+  prompt.Files.push_back(page);
+  load->trigger();
+  ASSERT_EQ(prompt.Messages.size(), 1u);
+  EXPECT_EQ(prompt.Messages[0].Text,
+            "Unable to open \"" + page + "\": its top element is <html>, not <template>");
+  EXPECT_FALSE(w.Modified);
+  EXPECT_FALSE(w.IsModified());
+  EXPECT_EQ(w.TimeStudyManager->PaneCount(), panes);
+  EXPECT_EQ(w.ChartBox->State.GetBarType(), barType);
+
+  const std::string mixed = GetTemplatesFolder() + "/Mixed.tpl";
+  std::ofstream(mixed) << "<?xml version=\"1.0\"?>\n<template>\n<timeStudies><rsi/></timeStudies>\n"
+                          "<Indicators><ma/></Indicators>\n<Notes/>\n</template>\n";
+  prompt.Files.push_back(mixed);
+  load->trigger();
+  ASSERT_EQ(prompt.Messages.size(), 2u);
+  EXPECT_EQ(prompt.Messages[1].Text,
+            "\"" + mixed + "\" was read in part; this was left out:\r\n"
+            "line 4: the element <Indicators> is nothing a template holds\r\n"
+            "line 5: the element <Notes> is nothing a template holds");
+  EXPECT_EQ(w.TimeStudyManager->PaneCount(), panes + 1);
+  EXPECT_TRUE(w.Modified);
 }
 
 }  // namespace
