@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <sstream>
 
 #include "core/services/ScriptedPrompt.h"
@@ -12,6 +13,10 @@
 #include "utilities/tests/PartialReadKinds.h"
 
 namespace vx {
+
+// A failing case is named, not dumped as bytes.
+void PrintTo(const TPartialReadKind& Kind, std::ostream* Out) { *Out << Kind.Name; }
+
 namespace {
 
 std::string Bytes(const std::string& Path) {
