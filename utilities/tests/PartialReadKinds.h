@@ -20,6 +20,9 @@ struct TPartialReadKind {
   // Reads the file as the program does (the root folder is Root) and saves it as the program's
   // next save does.
   std::function<void(const TempDir& Root, const std::string& Path)> ReadAndSave;
+  // The reader refuses the file as damage: the save writes nothing, and the file stays byte for
+  // byte.
+  bool Refused = false;
 };
 
 // The program's own XML documents: workspaces, templates, alert, quote and formula lists.

@@ -43,6 +43,9 @@ TEST_P(PartialRead, IsNamedOnceAndLosesNothingAtTheNextSave) {
     if (m.Text.find(path) != std::string::npos) ++naming;
   EXPECT_EQ(naming, 1u) << "one message names the file";
 
+  if (kind.Refused) {
+    EXPECT_EQ(Bytes(path), kind.Bytes) << "a file refused is left as it is";
+  }
   const bool carried = Bytes(path).find(kind.Kept) != std::string::npos;
   bool kept = false;
   for (const std::string& copy : KeptCopies(path)) kept |= Bytes(copy) == kind.Bytes;
