@@ -297,7 +297,7 @@ TEST(Vxini, UnreadableSettingsFilesAreNamedAtTheStartAndNeverWrittenOver) {
   const struct {
     const char* Name;
     const char* File;
-    bool Folder;      // a folder in the file's place; else a file only its owner (root) reads
+    bool Folder;  // a folder in the file's place; else a file only its owner (root) reads
     const char* Why;
   } cases[] = {
       {"a folder for VX.INI", "VX.INI", true, "it is a folder, not a file"},

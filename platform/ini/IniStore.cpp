@@ -51,8 +51,7 @@ struct Store {
     // The same lines refused, and the same damage, as before are news to nobody who took them
     // already.
     const bool seen = e.Text && e.NoticesTaken && e.Text->Notices == E.Text->Notices &&
-                      e.Text->Damage == E.Text->Damage &&
-                      e.Text->Unreadable == E.Text->Unreadable;
+                      e.Text->Damage == E.Text->Damage && e.Text->Unreadable == E.Text->Unreadable;
     // What a write kept aside is told once, whatever was read since.
     if (E.Kept.KeptAs.empty() && !e.KeptTaken) {
       E.Kept = std::move(e.Kept);

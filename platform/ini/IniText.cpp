@@ -380,8 +380,9 @@ void NameLinesNotRead(IniText& Text, const std::string& FileName, bool ForWrite)
         note("a second key \"" + key + "\" in [" + section + "]; the line is not read", false);
     } else if (!IsComment(line) && line.find_first_not_of(" \t") != npos) {
       if (line[line.find_first_not_of(" \t")] == '[') {
-        note(quoted() + " is no section header (it has no \"]\"); it and the keys under it are "
-                        "not read",
+        note(quoted() +
+                 " is no section header (it has no \"]\"); it and the keys under it are "
+                 "not read",
              true);
         keys = nullptr;
         inSection = true;

@@ -118,17 +118,16 @@ void NoAttributes(const pugi::xml_node& Node) {
 }
 
 void NoElements(const pugi::xml_node& Node, const std::string& Where) {
-  if (pugi::xml_node e = Node.find_child([](pugi::xml_node n) {
-        return n.type() == pugi::node_element;
-      }))
+  if (pugi::xml_node e =
+          Node.find_child([](pugi::xml_node n) { return n.type() == pugi::node_element; }))
     Damage("the element <" + std::string(e.name()) + "> in " + Where);
 }
 
 // The elements of Node, each of which must be one of Names and none given twice; Found[i] is the
 // one named Names[i] (or empty).
 template <size_t N>
-void OnlyElements(const pugi::xml_node& Node, const char* const (&Names)[N], pugi::xml_node (&Found)[N],
-                  const std::string& Belong) {
+void OnlyElements(const pugi::xml_node& Node, const char* const (&Names)[N],
+                  pugi::xml_node (&Found)[N], const std::string& Belong) {
   for (pugi::xml_node e : Node.children()) {
     if (e.type() != pugi::node_element) continue;
     size_t i = 0;
@@ -196,10 +195,14 @@ PacketHead ReadHead(const pugi::xml_node& Doc, bool Rows) {
     FieldRead r;
     pugi::xml_attribute name, type, width;
     for (pugi::xml_attribute a : f.attributes()) {
-      if (!name && std::strcmp(a.name(), "attrname") == 0) name = a;
-      else if (!type && std::strcmp(a.name(), "fieldtype") == 0) type = a;
-      else if (!width && std::strcmp(a.name(), "WIDTH") == 0) width = a;
-      else r.FileAttributes.emplace_back(a.name(), a.value());
+      if (!name && std::strcmp(a.name(), "attrname") == 0)
+        name = a;
+      else if (!type && std::strcmp(a.name(), "fieldtype") == 0)
+        type = a;
+      else if (!width && std::strcmp(a.name(), "WIDTH") == 0)
+        width = a;
+      else
+        r.FileAttributes.emplace_back(a.name(), a.value());
     }
     r.Def.Name = name.value();
     if (r.Def.Name.empty()) Damage("a field without a name");

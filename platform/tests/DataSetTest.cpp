@@ -333,7 +333,8 @@ TEST(DataSet, BadFilesRaiseTableErrors) {
 // A packet as a table of portfolios is saved, for the cases below to change.
 const std::string kPortfolios =
     "<?xml version=\"1.0\" standalone=\"yes\"?>\n"
-    "<DATAPACKET Version=\"2.0\"><METADATA><FIELDS><FIELD attrname=\"PortfolioNo\" fieldtype=\"i4\"/>"
+    "<DATAPACKET Version=\"2.0\"><METADATA><FIELDS><FIELD attrname=\"PortfolioNo\" "
+    "fieldtype=\"i4\"/>"
     "<FIELD attrname=\"Name\" fieldtype=\"string\" WIDTH=\"24\"/></FIELDS><PARAMS/></METADATA>"
     "<ROWDATA>\n<ROW PortfolioNo=\"1\" Name=\"Demo\"/>\n<ROW PortfolioNo=\"2\" Name=\"Bonds\"/>\n"
     "</ROWDATA></DATAPACKET>\n";
@@ -366,18 +367,22 @@ TEST(DataSet, WhatASaveWouldLoseIsRefusedAsDamage) {
       {"an element in the field list's part",
        Changed(kPortfolios, "<PARAMS/>", "<PARAMS/><INDEXES/>"),
        "the element <INDEXES> in METADATA, where only FIELDS and PARAMS belong"},
-      {"a field holding another", Changed(kPortfolios, "WIDTH=\"24\"/>", "WIDTH=\"24\"><FIELDS/></FIELD>"),
+      {"a field holding another",
+       Changed(kPortfolios, "WIDTH=\"24\"/>", "WIDTH=\"24\"><FIELDS/></FIELD>"),
        "the element <FIELDS> in the field Name"},
       {"a field renamed", Changed(kPortfolios, "attrname=\"Name\"", "attrname=\"Nme\""),
        "row 1 holds \"Name\", which is no field of the table"},
       {"a cell given twice", Changed(kPortfolios, "Name=\"Bonds\"", "Name=\"Bonds\" NAME=\"Gold\""),
        "row 2 holds the field Name twice"},
       {"two fields of one name",
-       Changed(kPortfolios, "</FIELDS>", "<FIELD attrname=\"NAME\" fieldtype=\"string\" WIDTH=\"5\"/></FIELDS>"),
+       Changed(kPortfolios, "</FIELDS>",
+               "<FIELD attrname=\"NAME\" fieldtype=\"string\" WIDTH=\"5\"/></FIELDS>"),
        "two fields named \"NAME\""},
-      {"text among the rows", Changed(kPortfolios, "<ROW PortfolioNo=\"2\"", "Gold <ROW PortfolioNo=\"2\""),
+      {"text among the rows",
+       Changed(kPortfolios, "<ROW PortfolioNo=\"2\"", "Gold <ROW PortfolioNo=\"2\""),
        "the text \"Gold\" among the rows"},
-      {"text in a row", Changed(kPortfolios, "Name=\"Demo\"/>", "Name=\"Demo\"><![CDATA[Gold]]></ROW>"),
+      {"text in a row",
+       Changed(kPortfolios, "Name=\"Demo\"/>", "Name=\"Demo\"><![CDATA[Gold]]></ROW>"),
        "the text \"Gold\" in row 1"},
       {"an attribute of the row set", Changed(kPortfolios, "<ROWDATA>", "<ROWDATA Rows=\"2\">"),
        "the attribute \"Rows\" of ROWDATA"},

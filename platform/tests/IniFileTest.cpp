@@ -406,16 +406,18 @@ TEST(IniFile, LinesNoReaderTakesAreNamedOnceAndKept) {
   IniFile ini(path);
   const struct {
     const char *Section, *Key, *Expected;
-  } cases[] = {{"A", "k", "1"},       {"A", "early", "-"}, {"A", "UseSnap", "-"},
-               {"Options", "UseSnap", "-"}, {"A", "late", "-"},  {"B", "j", "4"}};
+  } cases[] = {{"A", "k", "1"},       {"A", "early", "-"},
+               {"A", "UseSnap", "-"}, {"Options", "UseSnap", "-"},
+               {"A", "late", "-"},    {"B", "j", "4"}};
   for (const auto& c : cases)
     EXPECT_EQ(ini.ReadString(c.Section, c.Key, "-"), c.Expected) << c.Section << ' ' << c.Key;
   const std::vector<std::string> expected{
       path + ", line 1: \"early=1\" lies before the first section; the line is not read",
       path + ", line 4: \"just a note\" is no section, key or comment; the line is not read",
       path + ", line 5: a second key \"K\" in [A]; the line is not read",
-      path + ", line 6: \"[Options\" is no section header (it has no \"]\"); it and the keys under "
-             "it are not read",
+      path +
+          ", line 6: \"[Options\" is no section header (it has no \"]\"); it and the keys under "
+          "it are not read",
       path + ", line 10: a second section [a]; its keys are not read"};
   EXPECT_EQ(ini.Notices(), expected);
   EXPECT_EQ(IniFile::TakeNotices(path).Lines, expected);
@@ -486,7 +488,8 @@ TEST(IniFile, ReadingInPiecesGivesTheTextOfTheWholeBytes) {
   } cases[] = {
       {"marks, then half a mark", mark + mark + "\xEF\xBB[S]\r\nk=1\r\n"},
       {"only half a mark", "\xEF\xBB"},
-      {"returns across the border", "k=" + std::string(piece - 4, 'v') + std::string(9, '\r') + "\nj=2"},
+      {"returns across the border",
+       "k=" + std::string(piece - 4, 'v') + std::string(9, '\r') + "\nj=2"},
       {"a line of the limit and its returns",
        "[S]\nv=" + std::string(limit - 2, 'a') + std::string(70000, '\r') + "\nk=1\n"},
       {"a header closed after the border",

@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "core/services/ScriptedPrompt.h"
 #include "core/chart/MktLibrary.h"
+#include "core/services/ScriptedPrompt.h"
 #include "core/settings/Folders.h"
 #include "core/settings/Vxdb.h"
 #include "core/settings/Vxini.h"

@@ -5,12 +5,12 @@
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTableView>
-#include <QToolButton>
-#include <QLineEdit>
 #include <QTest>
+#include <QToolButton>
 
 #include "core/services/ScriptedPrompt.h"
 #include "core/tests/SavedGlobals.h"
@@ -199,22 +199,25 @@ TEST_F(FormTest, TheCellEditorOfATextTakesNoMoreThanItsFieldAndCutsNothing) {
   ASSERT_NE(editor, nullptr);
   EXPECT_EQ(editor->text().toStdString(), "ES mini long");
   enter(editor);  // left as it was
-  EXPECT_EQ(
-      form->DataSource1->data(form->DataSource1->index(1, 1), Qt::DisplayRole).toString().toStdString(),
-      "ES mini long");
+  EXPECT_EQ(form->DataSource1->data(form->DataSource1->index(1, 1), Qt::DisplayRole)
+                .toString()
+                .toStdString(),
+            "ES mini long");
   editor = editCell(1);
   ASSERT_NE(editor, nullptr);
   QTest::keyClick(editor, Qt::Key_End);
   QTest::keyClick(editor, Qt::Key_Backspace);
   enter(editor);  // shorter, and still too long: refused, with why
   ASSERT_EQ(prompt.Messages.size(), 1u);
-  EXPECT_EQ(prompt.Messages[0].Text, "'ES mini lon' is longer than the 8 characters of field Name.");
+  EXPECT_EQ(prompt.Messages[0].Text,
+            "'ES mini lon' is longer than the 8 characters of field Name.");
 
   form->Button1->click();
   DataSet saved;
   saved.LoadFromFile(dir / "Charts.cds");
   std::string names;
-  for (saved.First(); !saved.Eof(); saved.Next()) names += saved.FieldByName("Name").AsString() + ";";
+  for (saved.First(); !saved.Eof(); saved.Next())
+    names += saved.FieldByName("Name").AsString() + ";";
   EXPECT_EQ(names, "ABCDEFGH;ES mini long;NQ;");
 }
 

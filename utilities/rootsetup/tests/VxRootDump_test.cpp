@@ -19,9 +19,9 @@ struct TRun {
 
 TRun Dump(const TempDir& Dir, const std::string& Table) {
   const std::string out = Dir.File("out.txt"), errors = Dir.File("errors.txt");
-  const int status = std::system(("'" + std::string(VXROOT_PATH) + "' dump '" + Table + "' >'" +
-                                  out + "' 2>'" + errors + "'")
-                                     .c_str());
+  const int status = std::system(
+      ("'" + std::string(VXROOT_PATH) + "' dump '" + Table + "' >'" + out + "' 2>'" + errors + "'")
+          .c_str());
   return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, Dir.Read("out.txt"),
           Dir.Read("errors.txt")};
 }
@@ -49,7 +49,8 @@ TEST(VxRootDump, ATableItCannotReadIsToldWithTheFileAndAStatus) {
   EXPECT_EQ(refused.Out, "");
   EXPECT_EQ(refused.Errors,
             "vxroot: Not a valid data packet: the element <rowdata> in DATAPACKET, where only "
-            "METADATA and ROWDATA belong in \"" + path + "\"\n");
+            "METADATA and ROWDATA belong in \"" +
+                path + "\"\n");
   EXPECT_EQ(dir.Read("Portfols.cds"), text);
 }
 
