@@ -306,6 +306,10 @@ plain("settings", "corpus", "utf16-be", b"\xFE\xFF" + utf16.encode("utf-16-be") 
 # Lines too long to read: a value and a header that names a section by blanks around it.
 plain("settings", "corpus", "long-lines",
       b"[Other]\nKey=1\nBig=" + b"x" * 65536 + b"\n[Fuzz" + b" " * 65536 + b"]\nKey=2\n[Fuzz]\nA=b\n")
+# Lines no reader takes: a key before the first section, a note, a second key and section of a
+# name, a header without its "]" and the keys under it.
+plain("settings", "corpus", "lines-not-read",
+      b"early=1\n[Fuzz]\nKey=1\njust a note\nKEY=2\n[Other\nKey=3\n[fuzz]\nA=b\n")
 plain("settings", "reproducers", "utf16-mark-after-utf8-mark", b"\xEF\xBB\xBF\xFF\xFE\n[S]\nk=1\n")
 plain("settings", "reproducers", "two-byte-order-marks", b"\xEF\xBB\xBF\xEF\xBB\xBF[S]\nk=1\n[T]\nj=2\n")
 packet = (b"<?xml version=\"1.0\" standalone=\"yes\"?>\n<DATAPACKET Version=\"2.0\"><METADATA><FIELDS>"
@@ -315,6 +319,13 @@ packet = (b"<?xml version=\"1.0\" standalone=\"yes\"?>\n<DATAPACKET Version=\"2.
           b"<ROW No=\"1\" Name=\"caf&#233; &amp; &lt;bar&gt;\" Price=\"2.5\" On=\"TRUE\"/>\n"
           b"<ROW No=\"2\" Price=\"1e2\"/>\n</ROWDATA></DATAPACKET>\n")
 plain("tables", "corpus", "sample", packet)
+# What other programs say of a field and in PARAMS (kept), a row state (taken), a type's other spelling.
+plain("tables", "corpus", "other-programs",
+      b"<DATAPACKET Version=\"2.0\"><METADATA><FIELDS><FIELD attrname=\"No\" fieldtype=\"i2\" required=\"true\"/>"
+      b"<FIELD attrname=\"Name\" fieldtype=\"string.uni\" WIDTH=\"24\" SUBTYPE=\"Text &amp; more\"/>"
+      b"<FIELD attrname=\"On\" fieldtype=\"boolean\" WIDTH=\"2\"/></FIELDS><PARAMS LCID=\"1033\" DEFAULT_ORDER=\"1\"/>"
+      b"</METADATA><ROWDATA><ROW RowState=\"4\" No=\"1\" Name=\"Demo\"/><ROW No=\"2\" On=\"TRUE\"/>"
+      b"</ROWDATA></DATAPACKET>")
 plain("tables", "reproducers", "control-character-name",
       b"<DATAPACKET Version=\"2.0\"><METADATA><FIELDS><FIELD attrname=\"&#1;\" fieldtype=\"string\" WIDTH=\"4\"/>"
       b"</FIELDS><PARAMS/></METADATA><ROWDATA><ROW/></ROWDATA></DATAPACKET>")

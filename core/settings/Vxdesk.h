@@ -289,7 +289,7 @@ struct TFastFibTimeOptions {
 // "VxDesk.Ini" of the root folder, read when made; the readers fill a list from a section (they
 // clear it first), the writers change the file's view, and Commit writes the changes. Values
 // that do not read are collected and shown in one message by ReportWarnings, after what no
-// message told yet of the file itself (ReportIniNotices: damage, lines too long to read).
+// message told yet of the file itself (ReportIniNotices: damage, lines not read).
 class TVxDeskIni {
  public:
   TVxDeskIni();

@@ -257,6 +257,9 @@ std::string IniNoticesText(const std::string& Path) {
     }
   const IniNotices n = vx::IniFile::TakeNotices(Path);
   std::string text;
+  if (!n.Unreadable.empty())
+    text = "Unable to read \"" + n.FileName + "\": " + n.Unreadable +
+           ". The defaults are used, and no setting is saved in it while it cannot be read.";
   if (!n.Damage.empty()) {
     text = "Unable to read \"" + n.FileName + "\": " + n.Damage +
            ". The settings that could be read are used, and the defaults for the rest.";
@@ -267,7 +270,7 @@ std::string IniNoticesText(const std::string& Path) {
   }
   if (!n.Lines.empty()) {
     if (!text.empty()) text += MessageLineBreak;
-    text += "Settings lines too long to read were left out; the rest is read:";
+    text += "Settings lines that could not be read were left out; the rest is read:";
     for (const std::string& line : n.Lines) text += MessageLineBreak + line;
   }
   return text;

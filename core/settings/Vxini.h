@@ -127,7 +127,8 @@ std::string ReadPathSetting(const std::string& Key);
 
 // Tells in one message what no message told yet of the settings file Path: that it is damaged
 // (named with why, and kept aside at once, what could be read of it written in its place, so
-// that the next start reads it whole) and the lines too long to read; nothing when all is well.
+// that the next start reads it whole), that it cannot be read at all (no setting is saved in it
+// then) and the lines not read; nothing when all is well.
 void ReportIniNotices(const std::string& Path);
 // The same for VX.INI and VxDesk.Ini, both in one message: a program calls it once its message
 // windows are in place.

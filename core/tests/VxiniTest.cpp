@@ -8,7 +8,14 @@
 #include "platform/testsupport/KeptCopies.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
 #include <set>
 #include <thread>
 
@@ -234,6 +241,98 @@ TEST(Vxini, DamagedSettingsFilesAreNamedOnceAndKeptAside) {
   EXPECT_EQ(KeptCopies(desk).size(), 1u);
   ReportSettingsNotices();
   EXPECT_EQ(prompt.Messages.size(), 2u);
+}
+
+namespace {
+
+// What a program does with its settings files from start to end: reads them, shows the start's
+// message of what could not be read, changes settings of both (as a tool and the window's place
+// at the end do) and looks again. The messages shown, one after the other.
+std::vector<std::string> StartAndEnd() {
+  TScriptedPrompt prompt;
+  ReadVXIniBool("options", "UseSnap", true);
+  { const TVxDeskIni read; }
+  ReportSettingsNotices();
+  WriteVXIniInteger("Window", "left", 5);
+  TVxDeskIni desk;
+  desk.WriteInteger("TrendOptions", "Snap", 1);
+  DoneOrTold(desk.Commit());
+  ReportSettingsNotices();
+  std::vector<std::string> shown;
+  for (const auto& m : prompt.Messages) shown.push_back(m.Text);
+  return shown;
+}
+
+// StartAndEnd as the user "nobody", whose rights do not pass over a file's permissions as the
+// tests' own (root) do; the root folder becomes that user's. Empty, and nothing run, when the
+// tests do not run as root.
+std::optional<std::vector<std::string>> StartAndEndAsAnotherUser(const TestRoot& Root) {
+  if (::geteuid() != 0) return std::nullopt;
+  EXPECT_EQ(::chown(Root.Str().c_str(), 65534, 65534), 0);
+  const std::string out = Root.File("shown.txt");
+  const pid_t child = ::fork();
+  if (child == 0) {
+    if (::setgid(65534) != 0 || ::setuid(65534) != 0) _exit(100);
+    std::ofstream file(out, std::ios::binary);
+    for (const std::string& m : StartAndEnd()) file << m << '\x1E';
+    file.close();  // _exit flushes nothing
+    _exit(file ? 0 : 101);
+  }
+  int status = 0;
+  EXPECT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  std::vector<std::string> shown;
+  std::ifstream in(out, std::ios::binary);
+  for (std::string m; std::getline(in, m, '\x1E');) shown.push_back(m);
+  return shown;
+}
+
+}  // namespace
+
+// A settings file that cannot be read at all (a folder in its place, a file the program's user
+// may not read) is named with why in the one message of the start, and the defaults are used;
+// nothing written later (a tool's settings, the window's place at the end) replaces it or says
+// any more.
+TEST(Vxini, UnreadableSettingsFilesAreNamedAtTheStartAndNeverWrittenOver) {
+  const struct {
+    const char* Name;
+    const char* File;
+    bool Folder;  // a folder in the file's place; else a file only its owner (root) reads
+    const char* Why;
+  } cases[] = {
+      {"a folder for VX.INI", "VX.INI", true, "it is a folder, not a file"},
+      {"a folder for VxDesk.Ini", "VxDesk.Ini", true, "it is a folder, not a file"},
+      {"VX.INI of another user", "VX.INI", false, "Permission denied"},
+      {"VxDesk.Ini of another user", "VxDesk.Ini", false, "Permission denied"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TestRoot root;
+    const std::string path = RootPath(c.File);
+    std::filesystem::remove(path);
+    const std::string held = "[Window]\nleft=1\n[TrendOptions]\nSnap=0\n";
+    if (c.Folder) {
+      std::filesystem::create_directory(path);
+      root.Write(std::string(c.File) + "/notes", held);
+    } else {
+      root.Write(c.File, held);
+      ASSERT_EQ(::chmod(path.c_str(), 0600), 0);
+    }
+    std::vector<std::string> shown;
+    if (c.Folder) {
+      shown = StartAndEnd();
+    } else {
+      const auto asOther = StartAndEndAsAnotherUser(root);
+      if (!asOther) continue;  // only root can make a file the tests may not read
+      shown = *asOther;
+    }
+    ASSERT_EQ(shown.size(), 1u) << (shown.empty() ? "" : shown.back());
+    EXPECT_EQ(shown[0], "Unable to read \"" + path + "\": " + c.Why +
+                            ". The defaults are used, and no setting is saved in it while it "
+                            "cannot be read.");
+    EXPECT_EQ(root.Read(c.Folder ? std::string(c.File) + "/notes" : std::string(c.File)), held);
+    EXPECT_EQ(std::filesystem::is_directory(path), c.Folder);
+  }
 }
 
 // A damaged file a write meets first is kept aside by the write, and the message that follows

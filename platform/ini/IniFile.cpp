@@ -226,6 +226,8 @@ const std::vector<std::string>& IniFile::Notices() const { return View().Notices
 
 const std::string& IniFile::Damage() const { return View().Damage; }
 
+const std::string& IniFile::Unreadable() const { return View().Unreadable; }
+
 IniNotices IniFile::TakeNotices(const std::string& FileName) {
   return inistore::TakeNotices(FileName);
 }
@@ -364,8 +366,22 @@ void IniFile::UpdateFile() {
 std::string IniFile::SetDamagedFileAside() { return Write(true); }
 
 std::string IniFile::Write(bool OnlyWhenDamaged) {
+  // A file that cannot be read is not written over. The user, told so when it was read, was
+  // told as well that no setting is saved in it: the changes go without another word.
+  if (inistore::ToldUnreadable(Path) && !IniReadFailure(Path).empty()) {
+    DropChanges();
+    return {};
+  }
   FileLock lock(LockPathOf(Path));
-  IniText fresh = LoadForWrite(Path);
+  IniText fresh;
+  try {
+    fresh = LoadForWrite(Path);
+  } catch (const std::exception& e) {
+    const std::string why = IniReadFailure(Path);
+    if (why.empty()) throw;
+    throw std::runtime_error("Unable to save settings in \"" + Path + "\": it cannot be read (" +
+                             why + "); it is left as it is.");
+  }
   if (fresh.Damage.empty() && OnlyWhenDamaged) return {};
   // What the file held stays beside it: the lines written in its place are only those it could
   // be read by.
@@ -392,11 +408,15 @@ std::string IniFile::Write(bool OnlyWhenDamaged) {
     IniText read = ParseIniText(bytes, Path, false);
     Shared = inistore::Written(Path, std::move(read), std::move(bytes), kept);
   }
+  DropChanges();
+  return keptAs;
+}
+
+void IniFile::DropChanges() {
   Mine.reset();
   Stale = false;
   Unsettled = false;
   Pending.clear();
-  return keptAs;
 }
 
 }  // namespace vx

@@ -22,7 +22,12 @@
 // A line longer than MaxLineLength bytes is not read: no key or section is found in it (a header
 // heads a section nothing can name, whose keys belong to no section), Notices names the file and
 // the line, and the rest of the file reads as usual. Writes find sections and keys as the reads
-// do and keep such a line as it stands (unless they erase its section).
+// do and keep such a line as it stands (unless they erase its section). So with the other lines
+// no reader takes (IniText.h): a line that is no setting line, a key before the first section, a
+// second section or key of a name.
+//
+// A file that exists and cannot be read at all (no permission, a folder in its place) reads as
+// empty, Unreadable says why, and no write replaces it.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -39,11 +44,13 @@ struct IniNotices {
   std::string FileName;
   // Why the file is no settings file; empty when it is one.
   std::string Damage;
+  // Why the file, which exists, could not be read at all; empty when it was read or is missing.
+  std::string Unreadable;
   // Where a write kept the damaged file before it wrote in its place; empty until then.
   std::string KeptAs;
-  // One message for each line too long to read ("FILE, line N: ...").
+  // One message for each line not read ("FILE, line N: ...").
   std::vector<std::string> Lines;
-  bool Empty() const { return Damage.empty() && Lines.empty(); }
+  bool Empty() const { return Damage.empty() && Unreadable.empty() && Lines.empty(); }
 };
 
 class IniFile {
@@ -57,10 +64,12 @@ class IniFile {
   const std::string& FileName() const { return Path; }
 
   static constexpr size_t MaxLineLength = 65536;
-  // One message for each line of the file too long to read ("FILE, line N: ...").
+  // One message for each line of the file not read ("FILE, line N: ...").
   const std::vector<std::string>& Notices() const;
   // Why the file as this object read it is no settings file; empty when it is one.
   const std::string& Damage() const;
+  // Why the file, which exists, could not be read at all; empty when it was read or is missing.
+  const std::string& Unreadable() const;
   // The notices of the file's latest reading that no caller has taken yet: whoever shows them to
   // the user takes them, so each is shown once for each time the file changed.
   static IniNotices TakeNotices(const std::string& FileName);
@@ -92,7 +101,10 @@ class IniFile {
 
   bool Modified() const { return !Pending.empty(); }
   // Writes the pending changes (nothing when there are none). Throws std::runtime_error, the file
-  // then as it was; a damaged file that cannot be kept aside is not written.
+  // then as it was; a damaged file that cannot be kept aside is not written, nor a file that
+  // cannot be read (what it holds would be lost). The changes to a file that cannot be read are
+  // dropped without a word once the user has been told it cannot be read (TakeNotices): that
+  // message says that no setting is saved in it.
   void UpdateFile();
   // Keeps the file aside when it is damaged now and writes in its place what could be read of it
   // (with the pending changes). Returns the kept copy's name; empty, and nothing written, when
@@ -137,6 +149,8 @@ class IniFile {
 
   // Writes the pending changes, or only keeps a damaged file aside; the kept copy's name.
   std::string Write(bool OnlyWhenDamaged);
+  // The object reads the file as it was read again, with no change pending.
+  void DropChanges();
 };
 
 }  // namespace vx

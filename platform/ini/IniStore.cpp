@@ -51,7 +51,7 @@ struct Store {
     // The same lines refused, and the same damage, as before are news to nobody who took them
     // already.
     const bool seen = e.Text && e.NoticesTaken && e.Text->Notices == E.Text->Notices &&
-                      e.Text->Damage == E.Text->Damage;
+                      e.Text->Damage == E.Text->Damage && e.Text->Unreadable == E.Text->Unreadable;
     // What a write kept aside is told once, whatever was read since.
     if (E.Kept.KeptAs.empty() && !e.KeptTaken) {
       E.Kept = std::move(e.Kept);
@@ -69,12 +69,20 @@ Store& TheStore() {
   return *s;
 }
 
-// The file's text, empty when it is missing or cannot be read.
+// The text of a file that exists and cannot be read: none, and why.
+IniText Unreadable(const std::string& Path) {
+  IniText t;
+  t.Unreadable = IniReadFailure(Path);
+  if (t.Unreadable.empty()) t.Unreadable = "it could not be read";
+  return t;
+}
+
+// The file's text: empty when it is missing, and saying why when it cannot be read.
 IniText ReadOrEmpty(const std::string& Path) {
   try {
     return ReadIniText(Path, Path);
   } catch (const std::exception&) {
-    return {};
+    return FileIdentity::Of(Path).Exists ? Unreadable(Path) : IniText();
   }
 }
 
@@ -113,7 +121,7 @@ std::shared_ptr<const IniText> Text(const std::string& Path) {
                    : std::make_shared<const IniText>(ParseIniText(*e.Bytes, Path, false));
     } catch (const std::exception&) {
       e.Bytes.reset();
-      e.Text = std::make_shared<const IniText>();
+      e.Text = std::make_shared<const IniText>(Unreadable(Path));
     }
   } else {
     CountRead(Path);
@@ -163,10 +171,18 @@ IniNotices TakeNotices(const std::string& Path) {
   }
   if (!e.NoticesTaken) {
     if (n.Damage.empty()) n.Damage = e.Text->Damage;
+    n.Unreadable = e.Text->Unreadable;
     n.Lines = e.Text->Notices;
     e.NoticesTaken = true;
   }
   return n;
+}
+
+bool ToldUnreadable(const std::string& Path) {
+  Store& s = TheStore();
+  std::lock_guard lock(s.Lock);
+  auto it = s.Files.find(Path);
+  return it != s.Files.end() && !it->second.Text->Unreadable.empty() && it->second.NoticesTaken;
 }
 
 uint64_t Reads(const std::string& Path) {

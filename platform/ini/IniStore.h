@@ -15,7 +15,8 @@
 
 namespace vx::inistore {
 
-// The text of the file now (a missing or unreadable file reads as empty text).
+// The text of the file now (a missing file reads as empty text, an unreadable one as empty text
+// that says why).
 std::shared_ptr<const IniText> Text(const std::string& Path);
 // A damaged file a write kept aside before it wrote in its place: why it was damaged, and where
 // it was kept.
@@ -30,6 +31,9 @@ std::shared_ptr<const IniText> Written(const std::string& Path, IniText Text, st
                                        const KeptDamage& Kept = {});
 // The notices of the file's latest reading that no caller has taken yet.
 IniNotices TakeNotices(const std::string& Path);
+// Whether the file could not be read when last looked at, and the user has been told so (its
+// notices were taken).
+bool ToldUnreadable(const std::string& Path);
 // How many times this process has read the file (the reads of writes included).
 uint64_t Reads(const std::string& Path);
 void CountRead(const std::string& Path);

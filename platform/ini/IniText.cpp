@@ -340,6 +340,59 @@ void JudgeLines(IniText& Text) {
   if (other) Text.Damage = "none of its lines is a section, a key or a comment";
 }
 
+// The notices of the lines no reader takes (IniText.h), in file order. Line numbers are the
+// file's: a text that is no damaged file holds every line of it.
+void NameLinesNotRead(IniText& Text, const std::string& FileName, bool ForWrite) {
+  if (!Text.Damage.empty()) return;
+  constexpr size_t kShown = 60;
+  IniNameMap<IniNameMap<char>> sections;  // each name's first section, with its keys
+  IniNameMap<char>* keys = nullptr;       // the keys of the section the lines are in, if read
+  std::string section, name, key, value;
+  bool inSection = false;
+  for (size_t i = 0; i < Text.Lines.size(); ++i) {
+    const std::string& line = Text.Lines[i];
+    // A notice; a stand-in takes the line's place in the text when Header (Refused keeps the
+    // text for a write, one entry for each notice).
+    auto note = [&](const std::string& What, bool Header) {
+      Text.Notices.push_back(FileName + ", line " + std::to_string(i + 1) + ": " + What);
+      if (ForWrite) Text.Refused.push_back(Header ? line : std::string());
+      if (Header) Text.Lines[i] = StandIn(Text.Notices.size() - 1, true);
+    };
+    auto quoted = [&] {
+      const std::string t = IniTrim(line);
+      return "\"" + (t.size() > kShown ? t.substr(0, kShown) + "..." : t) + "\"";
+    };
+    if (IsStandIn(line)) {
+      if (line[0] == '[') {
+        keys = nullptr;
+        inSection = true;
+      }
+    } else if (IniHeaderName(line, name)) {
+      auto [it, added] = sections.try_emplace(name);
+      keys = added ? &it->second : nullptr;
+      section = name;
+      inSection = true;
+      if (!added) note("a second section [" + name + "]; its keys are not read", false);
+    } else if (IniKeyLine(line, key, value)) {
+      if (!inSection)
+        note(quoted() + " lies before the first section; the line is not read", false);
+      else if (keys && !keys->try_emplace(key, 0).second)
+        note("a second key \"" + key + "\" in [" + section + "]; the line is not read", false);
+    } else if (!IsComment(line) && line.find_first_not_of(" \t") != npos) {
+      if (line[line.find_first_not_of(" \t")] == '[') {
+        note(quoted() +
+                 " is no section header (it has no \"]\"); it and the keys under it are "
+                 "not read",
+             true);
+        keys = nullptr;
+        inSection = true;
+      } else {
+        note(quoted() + " is no section, key or comment; the line is not read", false);
+      }
+    }
+  }
+}
+
 bool Utf16Mark(std::string_view Bytes) {
   return Bytes.substr(0, 2) == "\xFF\xFE" || Bytes.substr(0, 2) == "\xFE\xFF";
 }
@@ -358,6 +411,7 @@ IniText ParseIniText(std::string_view Bytes, const std::string& FileName, bool F
   lines.Feed(Bytes);
   lines.Finish();
   JudgeLines(t);
+  NameLinesNotRead(t, FileName, ForWrite);
   if (!ForWrite) t.Index();
   return t;
 }
@@ -406,8 +460,20 @@ IniText ReadIniText(const std::string& Path, const std::string& FileName) {
     lines.Feed(std::string_view(piece.data(), n));
   lines.Finish();
   JudgeLines(t);
+  NameLinesNotRead(t, FileName, false);
   t.Index();
   return t;
+}
+
+std::string IniReadFailure(const std::string& Path) {
+  struct stat st;
+  if (::stat(Path.c_str(), &st) != 0) return errno == ENOENT ? std::string() : std::strerror(errno);
+  if (S_ISDIR(st.st_mode)) return "it is a folder, not a file";
+  FileDescriptor fd(::open(Path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (!fd) return std::strerror(errno);
+  char byte;
+  if (::read(fd.Get(), &byte, 1) < 0) return std::strerror(errno);
+  return {};
 }
 
 std::string IniBytes(const IniText& Text) {

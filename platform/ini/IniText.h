@@ -32,8 +32,12 @@ struct IniText {
   std::vector<std::string> Lines;
   bool CrLf = false;
   IniFile::Encoding Enc = IniFile::Encoding::Bytes;
-  // One message for each line that was too long to read, naming the file and the line.
+  // One message for each line that was not read (too long, no setting line, a key before the
+  // first section, a second section or key of a name), naming the file and the line.
   std::vector<std::string> Notices;
+  // Why the file, which exists, could not be read at all ("Permission denied"); empty when it
+  // was read or is missing.
+  std::string Unreadable;
   // Why the bytes are no settings file ("it holds NUL bytes (line 3)"); empty when they are one.
   std::string Damage;
   // The text of each such line, for a write (see ParseIniText).
@@ -62,6 +66,13 @@ struct IniText {
 // text of such lines in Refused for IniBytes, and leaves the text unindexed (a write looks
 // nothing up in it).
 //
+// The lines a reader would pass over without a word are named in notices as well, and kept as
+// they stand by the writes: a line that is no section, key, comment or blank line; a key before
+// the first section; a second section, or a second key in a section, of a name already read,
+// which the first hides. A line that begins with '[' and has no ']' is a header gone wrong: it
+// stands in like a header too long to read, so the keys under it are read into no section (not
+// into the one before it).
+//
 // Bytes that are no settings file give a text with Damage saying why: a NUL byte or another byte
 // below the blank that text does not hold (tab, line and page ends and a last Ctrl+Z do), or lines
 // of which none is a section, a key or a comment. A line holding such bytes is left out, and so
@@ -77,6 +88,10 @@ void KeepSettingLines(IniText& Text);
 // to read costs the time to pass it, not its size in memory. Throws std::runtime_error when the
 // file cannot be opened or read.
 IniText ReadIniText(const std::string& Path, const std::string& FileName);
+
+// Why the file at Path, which exists, cannot be read ("it is a folder", "Permission denied");
+// empty when it can be read or is missing.
+std::string IniReadFailure(const std::string& Path);
 
 // The file's bytes for the lines of a text read ForWrite: each line ended as the file ends them
 // (a stand-in as the line it stands for), in the file's encoding.

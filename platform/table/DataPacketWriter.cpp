@@ -70,6 +70,19 @@ void AppendEscapedName(std::string& Out, std::string_view T) {
   }
 }
 
+// Attributes a file gave a field or its PARAMS, as they were read. Their names are names the
+// parser took, which need no reference.
+void AppendAttributes(std::string& Out,
+                      const std::vector<std::pair<std::string, std::string>>& Attributes) {
+  for (const auto& [name, value] : Attributes) {
+    Out += ' ';
+    Out += name;
+    Out += "=\"";
+    AppendEscaped(Out, value);
+    Out += '"';
+  }
+}
+
 }  // namespace
 
 using table::AppendDouble;
@@ -92,16 +105,22 @@ void DataSet::WritePacket(const std::function<void(std::string_view)>& Put) cons
     out += "<FIELD attrname=\"";
     AppendEscaped(out, c.Def.Name);
     out += "\" fieldtype=\"";
-    out += TypeName(c.Def.Type);
+    if (c.FileType.empty())
+      out += TypeName(c.Def.Type);
+    else
+      AppendEscaped(out, c.FileType);
     out += '"';
     if (c.Def.Type == FieldType::String) {
       out += " WIDTH=\"";
       out += std::to_string(c.Def.Size);
       out += '"';
     }
+    AppendAttributes(out, c.FileAttributes);
     out += "/>\n";
   }
-  out += "</FIELDS>\n<PARAMS/>\n</METADATA>\n<ROWDATA>\n";
+  out += "</FIELDS>\n<PARAMS";
+  AppendAttributes(out, D->Params);
+  out += "/>\n</METADATA>\n<ROWDATA>\n";
   std::vector<std::string> names;
   for (const auto& c : D->Cols) {
     std::string n = " ";

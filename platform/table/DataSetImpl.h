@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/table/DataSet.h"
@@ -28,6 +29,11 @@ struct Column {
   std::vector<uint32_t> RawLen;
   // A column loaded from a file gets its value vector only when a cell is first used.
   bool Lazy = false;
+  // What the file said of the field besides its name, type and width: the type as it was
+  // spelled ("i2", "string.uni", ...) and attributes other programs give a field ("required",
+  // "SUBTYPE", ...). Written back as read, so a load and save of a table loses none of it.
+  std::string FileType;
+  std::vector<std::pair<std::string, std::string>> FileAttributes;
 
   void EnsureTyped() {
     if (!Lazy) return;
@@ -113,6 +119,8 @@ struct DataSet::Impl {
   long Pos = -1;
   long EvalRow = -1;
   std::shared_ptr<const std::string> Buffer;  // the loaded file, while cells still point into it
+  // The attributes of the packet's PARAMS ("LCID", "DEFAULT_ORDER", ...), written back as read.
+  std::vector<std::pair<std::string, std::string>> Params;
 
   std::string_view RawText(const table::Column& C, size_t Row) const {
     return std::string_view(Buffer->data() + C.RawPos[Row], C.RawLen[Row]);
@@ -170,6 +178,7 @@ struct DataSet::Impl {
     Rows = 0;
     View.clear();
     Pos = -1;
+    Params.clear();
   }
 };
 

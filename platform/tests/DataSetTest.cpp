@@ -330,6 +330,127 @@ TEST(DataSet, BadFilesRaiseTableErrors) {
   EXPECT_THROW(ok.FieldByName("No").SetAsString("12a"), TableError);
 }
 
+// A packet as a table of portfolios is saved, for the cases below to change.
+const std::string kPortfolios =
+    "<?xml version=\"1.0\" standalone=\"yes\"?>\n"
+    "<DATAPACKET Version=\"2.0\"><METADATA><FIELDS><FIELD attrname=\"PortfolioNo\" "
+    "fieldtype=\"i4\"/>"
+    "<FIELD attrname=\"Name\" fieldtype=\"string\" WIDTH=\"24\"/></FIELDS><PARAMS/></METADATA>"
+    "<ROWDATA>\n<ROW PortfolioNo=\"1\" Name=\"Demo\"/>\n<ROW PortfolioNo=\"2\" Name=\"Bonds\"/>\n"
+    "</ROWDATA></DATAPACKET>\n";
+
+std::string Changed(std::string Text, const std::string& From, const std::string& To) {
+  for (size_t at = Text.find(From); at != std::string::npos; at = Text.find(From, at + To.size()))
+    Text.replace(at, From.size(), To);
+  return Text;
+}
+
+// A packet holding what the engine would not write back (a row set under another name, an
+// element beside the rows, cells of a field the table does not have, ...) is refused as damage,
+// naming what and the file: a load, change and save would otherwise lose it for good, as a row
+// set spelled "rowdata" lost every portfolio.
+TEST(DataSet, WhatASaveWouldLoseIsRefusedAsDamage) {
+  const struct {
+    const char* Name;
+    std::string Packet;
+    const char* Why;
+  } cases[] = {
+      {"row set renamed", Changed(kPortfolios, "ROWDATA", "rowdata"),
+       "the element <rowdata> in DATAPACKET, where only METADATA and ROWDATA belong"},
+      {"no row set", Changed(Changed(kPortfolios, "<ROWDATA>", "<!--"), "</ROWDATA>", "-->"),
+       "no row set (ROWDATA)"},
+      {"a second row set",
+       Changed(kPortfolios, "</ROWDATA>", "</ROWDATA><ROWDATA><ROW PortfolioNo=\"3\"/></ROWDATA>"),
+       "a second ROWDATA in DATAPACKET"},
+      {"an element beside the rows", Changed(kPortfolios, "</ROWDATA>", "</ROWDATA><NOTES/>"),
+       "the element <NOTES> in DATAPACKET, where only METADATA and ROWDATA belong"},
+      {"an element in the field list's part",
+       Changed(kPortfolios, "<PARAMS/>", "<PARAMS/><INDEXES/>"),
+       "the element <INDEXES> in METADATA, where only FIELDS and PARAMS belong"},
+      {"a field holding another",
+       Changed(kPortfolios, "WIDTH=\"24\"/>", "WIDTH=\"24\"><FIELDS/></FIELD>"),
+       "the element <FIELDS> in the field Name"},
+      {"a field renamed", Changed(kPortfolios, "attrname=\"Name\"", "attrname=\"Nme\""),
+       "row 1 holds \"Name\", which is no field of the table"},
+      {"a cell given twice", Changed(kPortfolios, "Name=\"Bonds\"", "Name=\"Bonds\" NAME=\"Gold\""),
+       "row 2 holds the field Name twice"},
+      {"two fields of one name",
+       Changed(kPortfolios, "</FIELDS>",
+               "<FIELD attrname=\"NAME\" fieldtype=\"string\" WIDTH=\"5\"/></FIELDS>"),
+       "two fields named \"NAME\""},
+      {"text among the rows",
+       Changed(kPortfolios, "<ROW PortfolioNo=\"2\"", "Gold <ROW PortfolioNo=\"2\""),
+       "the text \"Gold\" among the rows"},
+      {"text in a row",
+       Changed(kPortfolios, "Name=\"Demo\"/>", "Name=\"Demo\"><![CDATA[Gold]]></ROW>"),
+       "the text \"Gold\" in row 1"},
+      {"an attribute of the row set", Changed(kPortfolios, "<ROWDATA>", "<ROWDATA Rows=\"2\">"),
+       "the attribute \"Rows\" of ROWDATA"},
+      {"a width that is no number", Changed(kPortfolios, "WIDTH=\"24\"", "WIDTH=\"wide\""),
+       "the width \"wide\" of field Name"},
+      {"a second packet", kPortfolios + "<DATAPACKET/>",
+       "the element <DATAPACKET> where only one DATAPACKET belongs"},
+  };
+  TempDir dir;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const std::string path = dir.Write("Portfols.cds", c.Packet);
+    DataSet ds;
+    try {
+      ds.LoadFromFile(path);
+      ADD_FAILURE() << "read " << ds.RecordCount() << " rows";
+    } catch (const TableError& e) {
+      EXPECT_EQ(std::string(e.what()),
+                "Not a valid data packet: " + std::string(c.Why) + " in \"" + path + "\"");
+    }
+  }
+}
+
+// What other programs say of a field (a type's other spelling, "required", a subtype) and in the
+// packet's PARAMS is taken, and written back as read by the next save; a row's state is taken
+// and needs no keeping.
+TEST(DataSet, WhatOtherProgramsSayOfFieldsIsKeptThroughASave) {
+  TempDir dir;
+  const std::string path = dir.Write(
+      "t.cds",
+      "<DATAPACKET Version=\"2.0\"><METADATA><FIELDS>"
+      "<FIELD attrname=\"No\" fieldtype=\"i2\" required=\"true\"/>"
+      "<FIELD attrname=\"Name\" fieldtype=\"string.uni\" WIDTH=\"24\" SUBTYPE=\"Text &amp; more\"/>"
+      "<FIELD attrname=\"On\" fieldtype=\"boolean\" WIDTH=\"2\"/>"
+      "</FIELDS><PARAMS LCID=\"1033\" DEFAULT_ORDER=\"1\"/></METADATA><ROWDATA>"
+      "<ROW RowState=\"4\" No=\"1\" Name=\"Demo\"/><ROW rowstate=\"2\" No=\"2\" Name=\"Gold\"/>"
+      "</ROWDATA></DATAPACKET>");
+  DataSet ds;
+  ds.LoadFromFile(path);
+  ASSERT_EQ(ds.RecordCount(), 2);
+  EXPECT_EQ(ds.FieldDefAt(0).Type, FieldType::Integer);
+  EXPECT_EQ(ds.FieldDefAt(1).Size, 24);
+  EXPECT_EQ(ds.FieldDefAt(2).Size, 0);
+  ds.Last();
+  ds.FieldByName("Name").SetAsString("Bonds");
+  ds.Post();
+  ds.SaveToFile(path);
+
+  pugi::xml_document doc;
+  ASSERT_TRUE(doc.load_file(path.c_str()));
+  const pugi::xml_node meta = doc.child("DATAPACKET").child("METADATA");
+  const pugi::xml_node no = meta.child("FIELDS").first_child();
+  EXPECT_STREQ(no.attribute("fieldtype").value(), "i2");
+  EXPECT_STREQ(no.attribute("required").value(), "true");
+  const pugi::xml_node name = no.next_sibling();
+  EXPECT_STREQ(name.attribute("fieldtype").value(), "string.uni");
+  EXPECT_STREQ(name.attribute("WIDTH").value(), "24");
+  EXPECT_STREQ(name.attribute("SUBTYPE").value(), "Text & more");
+  EXPECT_STREQ(name.next_sibling().attribute("WIDTH").value(), "2");
+  EXPECT_STREQ(meta.child("PARAMS").attribute("LCID").value(), "1033");
+  EXPECT_STREQ(meta.child("PARAMS").attribute("DEFAULT_ORDER").value(), "1");
+  DataSet back;
+  back.LoadFromFile(path);
+  back.Last();
+  EXPECT_EQ(back.FieldByName("Name").AsString(), "Bonds");
+  EXPECT_EQ(back.FieldByName("No").AsInteger(), 2);
+}
+
 TEST(DataSet, InterruptedSaveLeavesTheOldFile) {
   TempDir dir;
   DataSet ds = Sample();

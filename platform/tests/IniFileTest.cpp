@@ -394,6 +394,88 @@ TEST(IniFile, ALineTooLongIsLeftOutAndTheRestReads) {
   EXPECT_TRUE(IniFile::TakeNotices(path).Empty());  // the same lines, named already
 }
 
+// The lines a reader passes over (no setting line, a key before the first section, a second
+// section or key of a name, a header without its "]") are named once each, file and line; the
+// keys under a header gone wrong are read into no section, not into the one before it; a write
+// keeps every such line as it stands.
+TEST(IniFile, LinesNoReaderTakesAreNamedOnceAndKept) {
+  TempDir dir;
+  const std::string before =
+      "early=1\n[A]\nk=1\njust a note\nK=2\n[Options\nUseSnap=0\n[B]\nj=4\n[a]\nlate=5\n";
+  const std::string path = dir.Write("VX.INI", before);
+  IniFile ini(path);
+  const struct {
+    const char *Section, *Key, *Expected;
+  } cases[] = {{"A", "k", "1"},       {"A", "early", "-"},
+               {"A", "UseSnap", "-"}, {"Options", "UseSnap", "-"},
+               {"A", "late", "-"},    {"B", "j", "4"}};
+  for (const auto& c : cases)
+    EXPECT_EQ(ini.ReadString(c.Section, c.Key, "-"), c.Expected) << c.Section << ' ' << c.Key;
+  const std::vector<std::string> expected{
+      path + ", line 1: \"early=1\" lies before the first section; the line is not read",
+      path + ", line 4: \"just a note\" is no section, key or comment; the line is not read",
+      path + ", line 5: a second key \"K\" in [A]; the line is not read",
+      path +
+          ", line 6: \"[Options\" is no section header (it has no \"]\"); it and the keys under "
+          "it are not read",
+      path + ", line 10: a second section [a]; its keys are not read"};
+  EXPECT_EQ(ini.Notices(), expected);
+  EXPECT_EQ(IniFile::TakeNotices(path).Lines, expected);
+  EXPECT_TRUE(IniFile::TakeNotices(path).Empty());  // taken once
+
+  ini.WriteString("B", "j", "5");
+  ini.WriteString("Options", "UseSnap", "1");
+  ini.WriteString("A", "UseSnap", "2");
+  ini.UpdateFile();
+  EXPECT_EQ(dir.Read("VX.INI"),
+            "early=1\n[A]\nk=1\njust a note\nK=2\nUseSnap=2\n[Options\nUseSnap=0\n[B]\nj=5\n[a]\n"
+            "late=5\n[Options]\nUseSnap=1\n");
+  IniFile again(path);
+  EXPECT_EQ(again.ReadInteger("Options", "UseSnap", 0), 1);
+  EXPECT_EQ(again.ReadInteger("A", "UseSnap", 0), 2);
+}
+
+// A file that exists and cannot be read at all (here a folder in its place) reads as empty and
+// says why. No write replaces it: one fails naming the file and why, until the user is told it
+// cannot be read (whose message says that no setting is saved in it); then the changes go
+// without another word.
+TEST(IniFile, AFileThatCannotBeReadIsNeverWrittenOver) {
+  TempDir dir;
+  const std::string path = dir.File("VX.INI");
+  std::filesystem::create_directory(path);
+  dir.Write("VX.INI/notes", "mine");
+  IniFile ini(path);
+  EXPECT_EQ(ini.Unreadable(), "it is a folder, not a file");
+  EXPECT_EQ(ini.ReadInteger("A", "k", 7), 7);
+  ini.WriteInteger("A", "k", 1);
+  try {
+    ini.UpdateFile();
+    ADD_FAILURE() << "written";
+  } catch (const std::runtime_error& e) {
+    EXPECT_EQ(std::string(e.what()), "Unable to save settings in \"" + path +
+                                         "\": it cannot be read (it is a folder, not a file); it "
+                                         "is left as it is.");
+  }
+  const IniNotices told = IniFile::TakeNotices(path);
+  EXPECT_EQ(told.Unreadable, "it is a folder, not a file");
+  EXPECT_TRUE(IniFile::TakeNotices(path).Empty());
+  IniFile later(path);
+  later.WriteInteger("A", "k", 2);
+  EXPECT_NO_THROW(later.UpdateFile());
+  EXPECT_FALSE(later.Modified());
+  EXPECT_TRUE(std::filesystem::is_directory(path));
+  EXPECT_EQ(dir.Read("VX.INI/notes"), "mine");
+  EXPECT_TRUE(IniFile::TakeNotices(path).Empty()) << "told once";
+  // Once it is a file again it is read and written as any.
+  std::filesystem::remove_all(path);
+  dir.Write("VX.INI", "[A]\nk=3\n");
+  IniFile file(path);
+  EXPECT_EQ(file.ReadInteger("A", "k", 0), 3);
+  file.WriteInteger("A", "k", 4);
+  file.UpdateFile();
+  EXPECT_EQ(dir.Read("VX.INI"), "[A]\nk=4\n");
+}
+
 // A file is read in pieces of 64 KiB: whatever falls on a border between pieces (a byte-order
 // mark, a run of carriage returns, a long header's ']', the line's end) gives the text of the
 // whole bytes.
@@ -406,9 +488,10 @@ TEST(IniFile, ReadingInPiecesGivesTheTextOfTheWholeBytes) {
   } cases[] = {
       {"marks, then half a mark", mark + mark + "\xEF\xBB[S]\r\nk=1\r\n"},
       {"only half a mark", "\xEF\xBB"},
-      {"returns across the border", "k=" + std::string(piece - 4, 'v') + std::string(9, '\r') + "\nj=2"},
+      {"returns across the border",
+       "k=" + std::string(piece - 4, 'v') + std::string(9, '\r') + "\nj=2"},
       {"a line of the limit and its returns",
-       "[S]\n" + std::string(limit, 'a') + std::string(70000, '\r') + "\nk=1\n"},
+       "[S]\nv=" + std::string(limit - 2, 'a') + std::string(70000, '\r') + "\nk=1\n"},
       {"a header closed after the border",
        "[" + std::string(piece + 10, 'h') + "]\nk=1\n[S]\nj=2\n"},
       {"a header never closed", "  [" + std::string(2 * piece, 'h') + "\r\n[S]\r\nj=2"},
@@ -429,7 +512,7 @@ TEST(IniFile, ReadingInPiecesGivesTheTextOfTheWholeBytes) {
   EXPECT_EQ(closed.SectionNames, std::vector<std::string>{"S"});
   EXPECT_EQ(closed.Value("S", "k"), nullptr);  // under the header left out
   const IniText returns = ParseIniText(cases[3].Bytes, "a.ini", false);
-  EXPECT_EQ(returns.Lines[1], std::string(limit, 'a'));
+  EXPECT_EQ(returns.Lines[1], "v=" + std::string(limit - 2, 'a'));
   EXPECT_TRUE(returns.Notices.empty());
   EXPECT_EQ(ParseIniText(cases[0].Bytes, "a.ini", false).Lines,
             (std::vector<std::string>{"\xEF\xBB[S]", "k=1"}));

@@ -5,9 +5,10 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "core/services/ScriptedPrompt.h"
 #include "core/chart/MktLibrary.h"
+#include "core/services/ScriptedPrompt.h"
 #include "core/settings/Folders.h"
+#include "core/settings/Vxdb.h"
 #include "core/settings/Vxini.h"
 #include "core/tests/SavedGlobals.h"
 #include "core/tests/TestRoot.h"
@@ -199,6 +200,37 @@ TEST_F(PortEditTest, FailedChartsAndRepeatedSaves) {
   EXPECT_EQ(prompt.Messages.back().Text, "\"" + longName + "\" is in the portfolio already.");
   EXPECT_TRUE(again.Save().empty());
   EXPECT_EQ(ChartNos(3), (std::vector<int32_t>{11, 12, 13}));
+}
+
+// A portfolio table whose row set is spelled otherwise is no table without portfolios: the list
+// says why, naming the file, and a new portfolio saved under another name stores nothing over
+// it, nor a chart row of its own.
+TEST_F(PortEditTest, ADamagedPortfolioTableIsToldAndNothingIsSavedOverIt) {
+  AddPortfolio(1, "Demo", {{1, "S&P 500"}});
+  const std::string portfolios = GetPortfolsTablePath();
+  std::string damaged = root.Read("db/Portfols.cds");
+  for (size_t at; (at = damaged.find("ROWDATA")) != std::string::npos;)
+    damaged.replace(at, 7, "rowdata");
+  root.Write("db/Portfols.cds", damaged);
+  const std::string chartRows = root.Read("db/Charts.cds");
+
+  TPortfolioList list;
+  const std::string why = list.Reload();
+  EXPECT_EQ(why.rfind("Not a valid data packet: the element <rowdata>", 0), 0u) << why;
+  EXPECT_NE(why.find("\"" + portfolios + "\""), std::string::npos) << why;
+  EXPECT_TRUE(list.Rows().empty());
+
+  TPortEditModel m(0);
+  Show(m, "ASCII", TextFolder(root, "txt", {"AAA"}));
+  m.AddAll();
+  try {
+    m.SaveAs("Bonds", false);
+    ADD_FAILURE() << "saved";
+  } catch (const TableError& e) {
+    EXPECT_NE(std::string(e.what()).find("\"" + portfolios + "\""), std::string::npos) << e.what();
+  }
+  EXPECT_EQ(root.Read("db/Portfols.cds"), damaged);
+  EXPECT_EQ(root.Read("db/Charts.cds"), chartRows);
 }
 
 // After Save As, the editor works on the copy: removing a chart and saving leaves the original's

@@ -20,8 +20,8 @@ struct TPartialReadKind {
   // Reads the file as the program does (the root folder is Root) and saves it as the program's
   // next save does.
   std::function<void(const TempDir& Root, const std::string& Path)> ReadAndSave;
-  // The file is no such document at all (its list element or top element is another): it is
-  // refused with a message that says why, and stays as it was. A later refusal to save it over
+  // The file is no such document at all, or one its reader refuses as damage: it is refused with
+  // a message that says why, and stays byte for byte as it was. A later refusal to save it over
   // may name it again.
   bool Refused = false;
 };

@@ -5,9 +5,11 @@
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTableView>
+#include <QTest>
 #include <QToolButton>
 
 #include "core/services/ScriptedPrompt.h"
@@ -162,6 +164,61 @@ TEST_F(FormTest, TheNavigatorMovesInsertsPostsCancelsAndDeletes) {
   std::string names;
   for (saved.First(); !saved.Eof(); saved.Next()) names += saved.FieldByName("Name").AsString() + ";";
   EXPECT_EQ(names, "Posted;NQ;");
+}
+
+// The cell editor of a text field takes no more than the field holds, as the portfolio manager's
+// name box does; what a cell already holds beyond it (written by another program) is shown whole
+// and never cut by opening the editor and leaving it.
+TEST_F(FormTest, TheCellEditorOfATextTakesNoMoreThanItsFieldAndCutsNothing) {
+  // Row 2's name is longer than the 8 characters of its field.
+  std::string text = dir.Read("Charts.cds");
+  text.replace(text.find("Name=\"ES\""), 9, "Name=\"ES mini long\"");
+  dir.Write("Charts.cds", text);
+  ASSERT_TRUE(Open("Charts.cds"));
+  // The grid's own editor of a cell, opened by the navigator's "Edit".
+  // Return, and the grid takes the editor's text as it does: once the events posted are handled.
+  auto enter = [](QLineEdit* editor) {
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();
+  };
+  auto editCell = [&](int row) -> QLineEdit* {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);  // editors closed
+    form->DBGrid1->setCurrentIndex(form->DataSource1->index(row, 1));
+    Nav(TNavButton::Edit)->click();
+    return form->DBGrid1->viewport()->findChild<QLineEdit*>();
+  };
+
+  QLineEdit* editor = editCell(0);
+  ASSERT_NE(editor, nullptr);
+  editor->selectAll();
+  QTest::keyClicks(editor, "ABCDEFGHIJKL");
+  EXPECT_EQ(editor->text().toStdString(), "ABCDEFGH");
+  enter(editor);
+
+  editor = editCell(1);
+  ASSERT_NE(editor, nullptr);
+  EXPECT_EQ(editor->text().toStdString(), "ES mini long");
+  enter(editor);  // left as it was
+  EXPECT_EQ(form->DataSource1->data(form->DataSource1->index(1, 1), Qt::DisplayRole)
+                .toString()
+                .toStdString(),
+            "ES mini long");
+  editor = editCell(1);
+  ASSERT_NE(editor, nullptr);
+  QTest::keyClick(editor, Qt::Key_End);
+  QTest::keyClick(editor, Qt::Key_Backspace);
+  enter(editor);  // shorter, and still too long: refused, with why
+  ASSERT_EQ(prompt.Messages.size(), 1u);
+  EXPECT_EQ(prompt.Messages[0].Text,
+            "'ES mini lon' is longer than the 8 characters of field Name.");
+
+  form->Button1->click();
+  DataSet saved;
+  saved.LoadFromFile(dir / "Charts.cds");
+  std::string names;
+  for (saved.First(); !saved.Eof(); saved.Next())
+    names += saved.FieldByName("Name").AsString() + ";";
+  EXPECT_EQ(names, "ABCDEFGH;ES mini long;NQ;");
 }
 
 }  // namespace vx

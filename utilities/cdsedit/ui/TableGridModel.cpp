@@ -110,7 +110,12 @@ QWidget* TFieldDelegate::createEditor(QWidget* parent, const QStyleOptionViewIte
 void TFieldDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const {
   const QString text = index.data(Qt::EditRole).toString();
   if (auto* box = qobject_cast<QComboBox*>(editor)) box->setCurrentText(text);
-  else if (auto* line = qobject_cast<QLineEdit*>(editor)) line->setText(text);
+  else if (auto* line = qobject_cast<QLineEdit*>(editor)) {
+    // A text another program wrote longer than its field is shown whole: opening the editor and
+    // leaving it must not cut it. Typing still cannot make it longer.
+    if (line->maxLength() < text.size()) line->setMaxLength(int(text.size()));
+    line->setText(text);
+  }
 }
 
 void TFieldDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,

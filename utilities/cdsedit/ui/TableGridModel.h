@@ -1,7 +1,8 @@
 // The table editor's grid: a Qt table model over TTableEditModel that formats each cell only when
 // the view asks for it, and a delegate that gives each field type its editor (a Yes/No choice for
 // Booleans, a line held to the field's size for texts, a line for numbers and date-times). Text
-// the field cannot take is refused with a message and the cell keeps its value.
+// the field cannot take is refused with a message and the cell keeps its value; a cell holding
+// more than its field (as another program wrote it) is edited whole, never cut.
 #pragma once
 
 #include <QAbstractTableModel>
