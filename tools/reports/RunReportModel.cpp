@@ -142,10 +142,12 @@ std::string TRunReportModel::ProjectFromText() const {
 }
 
 std::string TRunReportModel::BeginText() const {
+  if (!HasProjectionPivot()) return {};
   return chart_ && chart_->BarList ? chart_->GetBarLongDateText(range_.BeginBar) : std::string();
 }
 
 std::string TRunReportModel::EndText() const {
+  if (!HasProjectionPivot()) return {};
   return chart_ && chart_->BarList ? chart_->GetBarLongDateText(range_.EndBar) : std::string();
 }
 

@@ -83,12 +83,14 @@ class TRunReportModel : public IScoreGrid {
   std::optional<std::string> SetStart(int32_t start);
   std::optional<std::string> SetLength(int32_t length);
   const TProjectionRange& Range() const { return range_; }
-  // The long date texts of the marker's bar (empty without a projection pivot), the begin and
-  // end bars, and "begin - end".
+  // The long date texts of the marker's bar, the begin and end bars, and "begin - end"; all
+  // empty without a projection pivot (a range from no marker is no range).
   std::string ProjectFromText() const;
   std::string BeginText() const;
   std::string EndText() const;
-  std::string RangeText() const { return BeginText() + " - " + EndText(); }
+  std::string RangeText() const {
+    return HasProjectionPivot() ? BeginText() + " - " + EndText() : std::string();
+  }
 
   // ---- The sets ----
   // Which kinds the report kind uses (CD, BLC and CTC only on daily charts).

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -19,6 +21,7 @@
 #include <vector>
 
 #include "analysis/ui/ProgramIndicators.h"
+#include "analysis/ui/tests/LookingPrompt.h"
 #include "charts/panes/ui/ChartBoxCursors.h"
 #include "charts/shell/DockButtons.h"
 #include "charts/shell/ui/MainReports.h"
@@ -98,6 +101,8 @@ struct ReportFollowsSwings : DemoMainWindow {
     EXPECT_EQ(report.lblProjectFrom->text().toStdString(),
               pivots.empty() ? std::string() : LongDate(pivots.back()));
     EXPECT_EQ(report.lblTableProjectFrom->text().trimmed(), report.lblProjectFrom->text());
+    EXPECT_EQ(report.lblRange->text().trimmed().isEmpty(), pivots.empty())
+        << "a range from no pivot";
     EXPECT_EQ(report.lblSwingFile->text(), name);
     EXPECT_EQ(report.lblTableSwingFile->text(), name);
     EXPECT_EQ(report.HistogramDataGrid->model()->rowCount(),
@@ -138,12 +143,30 @@ TEST_F(ReportFollowsSwings, TheOpenReportFollowsEachDegreePressedOnTheMainWindow
         << "projected from bar " << std::get<3>(row) << ", no pivot of degree 4";
   Picture(report, "report-after-degree-4.png");
 
-  // Degree 4 pressed again leaves no primary swings: the report says so and shows no table.
+  // Degree 4 pressed again leaves no primary swings: the report says so and shows no table;
+  // nothing of the last run stands behind its message (no row, no bar, no date of its graph).
   const size_t messages = prompt.Messages.size();
-  Press(4);
-  ASSERT_EQ(Pane()->Swings->PrimaryDegree, -1);
-  ASSERT_EQ(prompt.Messages.size(), messages + 1);
-  EXPECT_EQ(prompt.Messages.back().Text, kNoPrimarySwingsMessage);
+  {
+    TLookingPrompt looking;
+    int rowsBehind = -1, barsBehind = -1;
+    std::vector<std::string> datesBehind;
+    looking.Look = [&] {
+      rowsBehind =
+          report.grdTable->model()->rowCount() + report.HistogramDataGrid->model()->rowCount();
+      barsBehind = static_cast<int>(report.Graph->chart()->series().size());
+      for (QGraphicsItem* item : report.Graph->scene()->items())
+        if (auto* label = dynamic_cast<QGraphicsTextItem*>(item); label && label->isVisible())
+          if (label->toPlainText().contains(QStringLiteral("-20")))
+            datesBehind.push_back(label->toPlainText().toStdString());
+    };
+    Press(4);
+    ASSERT_EQ(Pane()->Swings->PrimaryDegree, -1);
+    ASSERT_EQ(looking.Messages.size(), 1u);
+    EXPECT_EQ(looking.Messages.back().Text, kNoPrimarySwingsMessage);
+    EXPECT_EQ(rowsBehind, 0);
+    EXPECT_EQ(barsBehind, 0);
+    EXPECT_EQ(datesBehind, std::vector<std::string>{});
+  }
   EXPECT_EQ(report.Pages->currentIndex(), 0);
   EXPECT_FALSE(report.cmdSave->isVisible());
   EXPECT_TRUE(report.Report.Table().empty());
@@ -152,7 +175,7 @@ TEST_F(ReportFollowsSwings, TheOpenReportFollowsEachDegreePressedOnTheMainWindow
 
   // Degree 3 on the set-up page: the labels follow, nothing runs and nothing is said.
   Press(3);
-  EXPECT_EQ(prompt.Messages.size(), messages + 1);
+  EXPECT_EQ(prompt.Messages.size(), messages);
   EXPECT_EQ(report.Pages->currentIndex(), 0);
   ExpectFollowing(report, 3);
 

@@ -36,6 +36,7 @@
 #include <QToolButton>
 
 #include "analysis/ui/ProgramIndicators.h"
+#include "analysis/ui/tests/LookingPrompt.h"
 #include "charts/panes/ui/VxChartBox.h"
 #include "charts/panes/ui/ChartBoxCursors.h"
 #include "charts/panes/ui/VxTimeStudyBox.h"
@@ -120,15 +121,6 @@ struct DemoReports : DemoMainWindow {
     TfrmRunReport& report = Report();
     report.ShowReport(2, 0);
     return report;
-  }
-};
-
-// A prompt that looks at the windows as each message shows.
-struct TLookingPrompt : TScriptedPrompt {
-  std::function<void()> Look;
-  void MessageBox(const std::string& text) override {
-    TScriptedPrompt::MessageBox(text);
-    if (Look) Look();
   }
 };
 

@@ -552,7 +552,8 @@ bool TfrmRunReport::RunReport() {
 void TfrmRunReport::ShowViews() {
   tableModel_->Reset();
   histogramModel_->Reset();
-  const TProjectionRange& r = Report.Range();
+  // Without a pivot to project from there is no range to date the graph by.
+  const TProjectionRange r = Report.HasProjectionPivot() ? Report.Range() : TProjectionRange{};
   Graph->SetGraph(Report.Graph(), Report.ProjectionChart().Periodicity == 'I', r.Begin, r.End);
 }
 
