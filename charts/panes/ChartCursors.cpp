@@ -37,6 +37,10 @@ void TMarkee::MoveToBar(const TBar* bar) {
   EraseOnScreen();
   static_cast<TBar&>(*this) = *bar;
   DrawOnScreen();
+  TellListeners();
+}
+
+void TMarkee::TellListeners() {
   const int number = Number;
   // Keep the slots alive even if a listener frees the marker's owner while being told.
   const auto table = slots_;

@@ -104,6 +104,10 @@ class TMarkee : public TBar {
   // Lets go of its bar (number 0): with no primary pivot to stand on, nothing that projects
   // from the marker may take the first bar of the chart for one.
   void Clear() { static_cast<TBar&>(*this) = TBar{}; }
+  // Tells every listener, in slot order, the bar it stands on, shown or not: the primary swings
+  // it steps over were loaded, replaced or cleared, and what a listener read of them at the
+  // marker may have changed even where the bar did not.
+  void TellListeners();
   void Hide();
   void Show();
 

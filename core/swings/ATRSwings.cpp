@@ -177,7 +177,9 @@ void TATRSwings::ReadXml(const pugi::xml_node& element) {
                GetAttrInt(element, N("minBars", n), 2), GetAttrFloat(element, N("factor", n), 10));
   BuildAllDegrees();
   TSwingsManager::ReadXml(element);
-  SetPrimary(PrimaryDegree);
+  // -1 is how a chart without a primary degree was written (a missing attribute reads the
+  // same): it comes back without one, where the absolute value would make it degree 1.
+  if (PrimaryDegree != -1) SetPrimary(PrimaryDegree);
   SetReference(ReferenceDegree);
 }
 

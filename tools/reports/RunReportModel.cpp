@@ -1,6 +1,7 @@
 #include "tools/reports/RunReportModel.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "core/chart/Charts.h"
 #include "core/services/MessagePrompt.h"
@@ -16,6 +17,13 @@ const char* const kNoHitsMessage = "No hits within projection range.";
 const char* const kNoPrimarySwingsMessage =
     "There are no primary swings to project from. Choose a primary degree or load a swing file "
     "and try again.";
+const char* const kNothingToSaveMessage =
+    "The histogram holds no score, so there is nothing to save. Run the report where it finds "
+    "hits, or lower \"Show scores above\".";
+
+std::string EmptyStoredHistogramMessage(const std::string& name) {
+  return "The histogram \"" + name + "\" holds no score, so there is nothing to show.";
+}
 
 TProjectionChart ProjectionChartOf(const TChart& chart, TSwingsManager* swings,
                                    bool calendarDays) {
@@ -87,43 +95,43 @@ void TRunReportModel::SetMarker(int32_t markerBar) {
 }
 
 int32_t TRunReportModel::StartLimit() const {
-  return std::max(projection_.TotalBars() - marker_ - 1, 0);
+  return std::max(projection_.TotalBars() - marker_ - Length, 0);
 }
 
 int32_t TRunReportModel::LengthLimit() const {
-  return std::max(projection_.TotalBars() - (marker_ + Start), 1);
+  return std::max(projection_.TotalBars() - marker_ - Start, 1);
 }
 
 void TRunReportModel::UpdateProjectionRange() {
-  // A chart without bars holds nothing to limit by.
-  if (projection_.TotalBars() > 0) {
-    Start = std::clamp(Start, 0, StartLimit());
-    Length = std::clamp(Length, 1, LengthLimit());
-  }
   range_ = ProjectionRange(projection_, marker_, Start, Length);
 }
 
 namespace {
 
-std::optional<std::string> Limited(int32_t& field, int32_t value, int32_t low, int32_t limit,
-                                   const char* name) {
-  field = value;
-  if (value <= limit) return std::nullopt;
-  field = limit;
+// The value when the field takes it; else the refusal, the field left as it was.
+std::optional<std::string> Take(int32_t& field, int32_t value, int32_t low, int32_t limit,
+                                const char* name, bool bounded) {
+  if (!bounded || (value >= low && value <= limit)) {
+    field = value;
+    return std::nullopt;
+  }
   return NumberFieldRefusal(name, std::to_string(value),
                             {static_cast<double>(low), static_cast<double>(limit), true});
 }
 
 }  // namespace
 
+// A chart without bars holds nothing to limit by.
 std::optional<std::string> TRunReportModel::SetStart(int32_t start) {
-  auto refusal = Limited(Start, start, 0, StartLimit(), "Start projection");
+  auto refusal = Take(Start, start, 0, StartLimit(), "Start projection",
+                      projection_.TotalBars() > 0);
   UpdateProjectionRange();
   return refusal;
 }
 
 std::optional<std::string> TRunReportModel::SetLength(int32_t length) {
-  auto refusal = Limited(Length, length, 1, LengthLimit(), "Length of projection range in bars:");
+  auto refusal = Take(Length, length, 1, LengthLimit(), "Length of projection range in bars:",
+                      projection_.TotalBars() > 0);
   UpdateProjectionRange();
   return refusal;
 }
@@ -134,10 +142,12 @@ std::string TRunReportModel::ProjectFromText() const {
 }
 
 std::string TRunReportModel::BeginText() const {
+  if (!HasProjectionPivot()) return {};
   return chart_ && chart_->BarList ? chart_->GetBarLongDateText(range_.BeginBar) : std::string();
 }
 
 std::string TRunReportModel::EndText() const {
+  if (!HasProjectionPivot()) return {};
   return chart_ && chart_->BarList ? chart_->GetBarLongDateText(range_.EndBar) : std::string();
 }
 
@@ -230,10 +240,16 @@ bool TRunReportModel::Project(std::string& error) {
   return true;
 }
 
-bool TRunReportModel::RunReport() {
+void TRunReportModel::ClearRun() {
   table_.clear();
   histogram_.Clear();
   graph_ = {};
+  // What an earlier run left unsaved is gone with its table.
+  Unsaved = false;
+}
+
+bool TRunReportModel::RunReport() {
+  ClearRun();
   if (ReportKind == 0 || ReportKind == 1) SetAllFlags();
   if (!HasProjectionPivot()) {
     ShowMessageBox(kNoPrimarySwingsMessage);
@@ -252,7 +268,7 @@ bool TRunReportModel::RunReport() {
   histogram_.Build(table_);
   histogram_.RemoveScoresAtOrBelow(ShowScoresAbove);
   graph_ = FillGraph(histogram_.Rows());
-  Unsaved = true;
+  Unsaved = HasHistogramToSave();
   return true;
 }
 
@@ -347,6 +363,7 @@ std::vector<THistogramScore> TRunReportModel::Scores() const {
 }
 
 int32_t TRunReportModel::SaveHistogram(const std::string& name) {
+  if (!HasHistogramToSave()) throw std::runtime_error(kNothingToSaveMessage);
   const int32_t chartNo = chart_ ? chart_->ChartNo : 0;
   const int32_t number = vx::SaveHistogram(chartNo, ReportKind, name, Scores());
   DeleteReplacedHistograms(chartNo, ReportKind, name, number);

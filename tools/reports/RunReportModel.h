@@ -68,25 +68,29 @@ class TRunReportModel : public IScoreGrid {
   // them a run would project from the first bar of the chart.
   bool HasProjectionPivot() const { return marker_ >= 1 && !projection_.Pivots.empty(); }
   bool IsDailyChart() const { return projection_.IsDaily(); }
-  // Begin and end from the marker, Start and Length. Start and Length are first lowered, without
-  // a word, to what the chart holds past the marker (a marker moved near the end of the future
-  // bars, a chart read again with fewer bars).
+  // Begin and end from the marker, Start and Length; a range running past the chart's last
+  // future bar ends there (a marker moved near the end, a chart read again with fewer bars).
+  // Start and Length stay as the user left them.
   void UpdateProjectionRange();
-  // The most bars the chart holds past the marker for Start (one bar is left for the range) and
-  // past the begin bar for Length: a chart ends 300 future bars after its last bar.
+  // The most a typed Start and Length may be: the range they make with the other field fits
+  // between the marker and the chart's last bar (a chart ends 300 future bars after its last
+  // real bar). At least 0 for Start and 1 for Length.
   int32_t StartLimit() const;
   int32_t LengthLimit() const;
-  // A Start or Length the user typed: past its limit it is refused with the message naming the
-  // field and its range, and set back to the limit; nothing when it is taken. The range follows.
+  // A Start or Length the user typed. Past its limit it is refused with the message naming the
+  // field, the value and the range it takes, and the field keeps what it held; the other field
+  // never changes. Nothing when it is taken. The range follows.
   std::optional<std::string> SetStart(int32_t start);
   std::optional<std::string> SetLength(int32_t length);
   const TProjectionRange& Range() const { return range_; }
-  // The long date texts of the marker's bar (empty without a projection pivot), the begin and
-  // end bars, and "begin - end".
+  // The long date texts of the marker's bar, the begin and end bars, and "begin - end"; all
+  // empty without a projection pivot (a range from no marker is no range).
   std::string ProjectFromText() const;
   std::string BeginText() const;
   std::string EndText() const;
-  std::string RangeText() const { return BeginText() + " - " + EndText(); }
+  std::string RangeText() const {
+    return HasProjectionPivot() ? BeginText() + " - " + EndText() : std::string();
+  }
 
   // ---- The sets ----
   // Which kinds the report kind uses (CD, BLC and CTC only on daily charts).
@@ -105,7 +109,11 @@ class TRunReportModel : public IScoreGrid {
   // ---- The run ----
   // Reads the sets and projects; false with the message shown when there is no projection pivot
   // (no primary swings), no hit ("No hits within projection range.") or a set stops the run.
+  // A run replaces the table, the histogram and the graph, also when it fails (they are empty
+  // then); the unsaved mark stands only while the histogram holds a score.
   bool RunReport();
+  // What the last run left (table, histogram, graph and the unsaved mark) goes.
+  void ClearRun();
   const std::vector<TProjectionRow>& Table() const { return table_; }
   const std::vector<THistogramRow>& Histogram() const { return histogram_.Rows(); }
   const TScoreGraph& Graph() const { return graph_; }
@@ -124,8 +132,12 @@ class TRunReportModel : public IScoreGrid {
   char PivotKindAt(int32_t bar) const { return projection_.NearestPivotKind(bar); }
 
   // ---- Saving ----
+  // A histogram without a score (an empty run, or every score at or below "Show scores above")
+  // is nothing to save.
+  bool HasHistogramToSave() const { return !Histogram().empty(); }
   // The histogram under the name for the chart: replaces one of that name once saved; the unsaved
-  // mark goes. Returns the new number. Throws the table's error.
+  // mark goes. Returns the new number. Throws the table's error, and kNothingToSaveMessage for a
+  // histogram without a score.
   int32_t SaveHistogram(const std::string& name);
   std::vector<THistogramScore> Scores() const;
 
@@ -148,5 +160,8 @@ class TRunReportModel : public IScoreGrid {
 
 extern const char* const kNoHitsMessage;  // "No hits within projection range."
 extern const char* const kNoPrimarySwingsMessage;  // "There are no primary swings to project ..."
+extern const char* const kNothingToSaveMessage;    // "The histogram holds no score ..."
+// A stored histogram without a score, named, when it is to be shown.
+std::string EmptyStoredHistogramMessage(const std::string& name);
 
 }  // namespace vx

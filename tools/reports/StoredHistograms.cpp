@@ -90,6 +90,14 @@ int32_t SaveHistogram(int32_t chartNo, int32_t reportKind, const std::string& na
                            });
 }
 
+int32_t StoredScoreCount(int32_t histogramNumber) {
+  DataSet table = OpenTable(kScores);
+  Field& number = table.FieldByName("HistogramNumber");
+  int32_t count = 0;
+  for (table.First(); !table.Eof(); table.Next()) count += number.AsInteger() == histogramNumber;
+  return count;
+}
+
 void DeleteReplacedHistograms(int32_t chartNo, int32_t reportKind, const std::string& name,
                               int32_t keepNumber) {
   TableFolderLock lock(GetDbFolder());

@@ -41,6 +41,9 @@ int32_t SaveHistogramRows(int32_t chartNo, int32_t reportKind, const std::string
 int32_t SaveHistogram(int32_t chartNo, int32_t reportKind, const std::string& name,
                       const std::vector<THistogramScore>& scores);
 
+// How many dated scores a time-projection histogram has stored. Throws the table's error.
+int32_t StoredScoreCount(int32_t histogramNumber);
+
 // After a save: the other histograms of the chart and kind that the name stands for (the name
 // cut to the field's width, any case) go.
 void DeleteReplacedHistograms(int32_t chartNo, int32_t reportKind, const std::string& name,

@@ -110,8 +110,9 @@ int32_t TPivotsBack::Bar(int n) const {
 TProjectionRange ProjectionRange(const TProjectionChart& chart, int32_t markerBar, int32_t start,
                                  int32_t length) {
   TProjectionRange r;
-  r.BeginBar = markerBar + start;
-  r.EndBar = std::min(r.BeginBar + length, chart.TotalBars());
+  const int32_t total = chart.TotalBars();
+  r.BeginBar = total > 0 ? std::min(markerBar + start, total) : markerBar + start;
+  r.EndBar = std::min(r.BeginBar + length, total);
   r.Begin = chart.DateOfBar(r.BeginBar);
   r.End = chart.DateOfBar(r.EndBar);
   return r;

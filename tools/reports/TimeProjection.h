@@ -72,8 +72,8 @@ struct TProjectionRow {
   bool HasSpan() const { return !IsCount; }
 };
 
-// The projection range: from the begin bar (marker + Start) to the end bar (begin + Length,
-// lowered to the total bar count), with their dates.
+// The projection range: from the begin bar (marker + Start) to the end bar (begin + Length),
+// both lowered to the total bar count, with their dates.
 struct TProjectionRange {
   int32_t BeginBar = 0, EndBar = 0;
   double Begin = 0, End = 0;

@@ -44,7 +44,8 @@ void TTimeBandEditor::ForgetChart() {
 
 void TTimeBandEditor::SetBar(int barNumber) {
   const TChart* chart = swings_ ? swings_->GetChart() : nullptr;
-  if (chart && chart->BarList) referenceBar_ = chart->GetBar(barNumber);
+  // A marker that lets go of its bar (no primary swings left) leaves the band where it stood.
+  if (chart && chart->BarList && barNumber >= 1) referenceBar_ = chart->GetBar(barNumber);
   Recompute();
 }
 

@@ -36,6 +36,7 @@
 #include <QToolButton>
 
 #include "analysis/ui/ProgramIndicators.h"
+#include "analysis/ui/tests/LookingPrompt.h"
 #include "charts/panes/ui/VxChartBox.h"
 #include "charts/panes/ui/ChartBoxCursors.h"
 #include "charts/panes/ui/VxTimeStudyBox.h"
@@ -294,9 +295,10 @@ TEST_F(DemoReports, AVexicReportFromTheManagerToAPaneBelowTheChart) {
             "This histogram is currently in use. Close the histogram window first.");
 }
 
-// The chart holds 300 bars past its last: a custom projection longer than what is left after
-// the marker is refused by name and its field set back, and the range ends on the last bar.
-TEST_F(DemoReports, ALengthPastTheChartsEndIsRefusedAndSetBack) {
+// The chart holds 300 bars past its last: a custom projection's start or length whose range
+// would run past them is refused by name, with the value and the range the field takes, and the
+// field keeps what it held; the other field never changes on its account.
+TEST_F(DemoReports, AStartOrLengthPastTheChartsEndIsRefusedAndTheOtherFieldKept) {
   Swings();
   const int marker = Bar(2020, 3, 23);
   Chart()->Cursors->Marker.MoveToPivot(marker);
@@ -304,7 +306,7 @@ TEST_F(DemoReports, ALengthPastTheChartsEndIsRefusedAndSetBack) {
   report.ShowReport(2, 0);
   TChart& chart = *Pane()->GetChart();
   const int room = chart.GetTotalBarCount() - marker;
-  ASSERT_GT(room, 66);
+  ASSERT_GT(room, 166);
   ASSERT_LT(room, 500);
   auto type = [&](QSpinBox* box, const char* text) {
     box->setFocus();
@@ -319,19 +321,26 @@ TEST_F(DemoReports, ALengthPastTheChartsEndIsRefusedAndSetBack) {
   EXPECT_EQ(prompt.Messages.back().Text, "Length of projection range in bars: 500 is out of "
                                          "range; enter a whole number from 1 to " +
                                              std::to_string(room) + ".");
-  EXPECT_EQ(report.inpLength->value(), room);
-  EXPECT_EQ(report.lblEndDate->text().toStdString(),
-            chart.GetBarLongDateText(chart.GetTotalBarCount()));
+  EXPECT_EQ(report.inpLength->value(), 66);
+  EXPECT_EQ(report.Report.Range().EndBar, marker + 66);
   type(report.inpLength, "100");
   EXPECT_EQ(prompt.Messages.size(), shown + 1);
   EXPECT_EQ(report.Report.Range().EndBar, marker + 100);
-  // A start past the end is refused the same way; the length left follows it.
+  // A start whose range would end past the chart is refused the same way; the length stays.
   type(report.inpStart, "999");
+  ASSERT_EQ(prompt.Messages.size(), shown + 2);
   EXPECT_EQ(prompt.Messages.back().Text, "Start projection: 999 is out of range; enter a whole "
                                          "number from 0 to " +
-                                             std::to_string(room - 1) + ".");
-  EXPECT_EQ(report.inpStart->value(), room - 1);
-  EXPECT_EQ(report.inpLength->value(), 1);
+                                             std::to_string(room - 100) + ".");
+  EXPECT_EQ(report.inpStart->value(), 0);
+  EXPECT_EQ(report.inpLength->value(), 100);
+  EXPECT_EQ(report.Report.Range().EndBar, marker + 100);
+  // The last start that fits ends the range on the chart's last bar.
+  type(report.inpStart, std::to_string(room - 100).c_str());
+  EXPECT_EQ(prompt.Messages.size(), shown + 2);
+  EXPECT_EQ(report.inpLength->value(), 100);
+  EXPECT_EQ(report.lblEndDate->text().toStdString(),
+            chart.GetBarLongDateText(chart.GetTotalBarCount()));
   report.close();
 }
 
@@ -349,6 +358,116 @@ TEST_F(DemoReports, AnUnsavedReportAsksBeforeClosingAndYesKeepsTheWindow) {
   prompt.Answers = {mrNo};
   report.close();
   EXPECT_FALSE(report.isVisible());
+}
+
+// A run that leaves no score clears the table, the histogram and the graph of the run before
+// it, and an empty histogram is not offered for saving: the save buttons say why and closing
+// asks nothing.
+TEST_F(DemoReports, ARunWithoutScoresClearsTheReportAndOffersNothingToSave) {
+  TLookingPrompt prompt;  // what stands behind a message as it shows
+  TfrmRunReport& report = VexicTableAtTheFebruaryHigh();
+  int barsBehind = -1, rowsBehind = -1;
+  prompt.Look = [&] {
+    barsBehind = static_cast<int>(report.Graph->chart()->series().size());
+    rowsBehind = report.grdTable->model()->rowCount();
+  };
+  ASSERT_EQ(report.Pages->currentIndex(), 1) << prompt.Messages.back().Text;
+  const int panes = Chart()->TimeStudyManager->PaneCount();
+  struct Case {
+    const char* name;
+    std::function<void()> empty;  // makes the next run leave no score
+    std::string message;          // what the run says ("" for nothing)
+    // What "Save histogram and show below chart", which runs the report first, says.
+    std::string showBelow;
+  };
+  const Case cases[] = {
+      {"no hit: sets whose rows project nothing",
+       [&report] {
+         for (int kind : {skTCR, skTD, skCD}) {
+           const TSetKindInfo& k = SetKindInfo(kind);
+           const std::string file = std::string("nothing.") + k.Extension;
+           WriteSetFile(GetSetsFolder() + file,
+                        TGridRows(static_cast<size_t>(k.Rows),
+                                  TGridRow(static_cast<size_t>(k.Columns), "0")));
+           report.Report.ChooseSet(kind, file);
+         }
+       },
+       kNoHitsMessage, kNoHitsMessage},
+      {"every score at or below \"Show scores above\"",
+       [&report] { report.inpShowScoresAbove->setValue(9999); }, "", kNothingToSaveMessage},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    report.SelectSetGroup("Default");
+    report.inpShowScoresAbove->setValue(0);
+    report.ShowTablePage();
+    ASSERT_EQ(report.Pages->currentIndex(), 1) << prompt.Messages.back().Text;
+    ASSERT_GT(report.Graph->BarCount(), 0);
+    ASSERT_TRUE(report.Report.Unsaved);
+
+    c.empty();
+    const size_t messages = prompt.Messages.size();
+    report.cmdScoresOK->click();
+    if (c.message.empty()) {
+      EXPECT_EQ(prompt.Messages.size(), messages);
+      EXPECT_EQ(report.Pages->currentIndex(), 1) << "the table's rows stay on show";
+    } else {
+      ASSERT_EQ(prompt.Messages.size(), messages + 1);
+      EXPECT_EQ(prompt.Messages.back().Text, c.message);
+      EXPECT_EQ(barsBehind, 0) << "the last run's bars behind the message";
+      EXPECT_EQ(rowsBehind, 0) << "the last run's rows behind the message";
+      EXPECT_EQ(report.Pages->currentIndex(), 0);
+      EXPECT_EQ(report.grdTable->model()->rowCount(), 0);
+    }
+    EXPECT_EQ(report.HistogramDataGrid->model()->rowCount(), 0);
+    EXPECT_EQ(report.Graph->BarCount(), 0);
+    EXPECT_TRUE(report.Graph->chart()->series().isEmpty()) << "the last run's bars";
+    EXPECT_FALSE(report.Report.Unsaved);
+
+    // Neither save asks for a name or makes a pane.
+    TScriptedModal modal;
+    for (const auto& [save, said] : {std::pair{report.cmdSave, std::string(kNothingToSaveMessage)},
+                                     std::pair{report.LoadHistogramButton, c.showBelow}}) {
+      const size_t before = prompt.Messages.size();
+      save->click();
+      ASSERT_EQ(prompt.Messages.size(), before + 1) << save->text().toStdString();
+      EXPECT_EQ(prompt.Messages.back().Text, said);
+    }
+    EXPECT_TRUE(modal.Shown.empty()) << "a name was asked for";
+    EXPECT_EQ(Chart()->TimeStudyManager->PaneCount(), panes);
+    EXPECT_TRUE(ListHistograms(Pane()->ChartNumber, 0).empty());
+  }
+  // Closing asks nothing.
+  const size_t messages = prompt.Messages.size();
+  report.close();
+  EXPECT_FALSE(report.isVisible());
+  EXPECT_EQ(prompt.Messages.size(), messages);
+}
+
+// A stored histogram without a score (saved before such were refused) is not shown as an empty
+// pane: the manager names it and says why, and stays open.
+TEST_F(DemoReports, AStoredHistogramWithoutScoresIsNamedAndNotShown) {
+  Swings();
+  SaveHistogram(Pane()->ChartNumber, 0, "Nothing in it", {});
+  const int panes = Chart()->TimeStudyManager->PaneCount();
+  TScriptedModal modal;
+  bool open = false;
+  modal.Steps.push_back([&open](QDialog& d) {
+    auto& m = dynamic_cast<TfrmReportManager&>(d);
+    m.KindButtons[0]->setChecked(true);
+    ASSERT_EQ(m.DBGrid1->count(), 1);
+    m.DBGrid1->setCurrentRow(0);
+    m.LoadHistogramButton->click();
+    open = m.isVisible();
+    m.cmdClose->click();
+  });
+  main->ReportManagerCommand(0);
+  ASSERT_EQ(modal.Shown, std::vector<std::string>{"TfrmReportManager"});
+  ASSERT_FALSE(prompt.Messages.empty());
+  EXPECT_EQ(prompt.Messages.back().Text,
+            "The histogram \"Nothing in it\" holds no score, so there is nothing to show.");
+  EXPECT_TRUE(open);
+  EXPECT_EQ(Chart()->TimeStudyManager->PaneCount(), panes);
 }
 
 TEST_F(DemoReports, ACustomReportBuiltFromEveryCombinationAndACountDrawnOnTheChart) {

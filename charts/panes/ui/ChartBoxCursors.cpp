@@ -29,6 +29,7 @@ void TChartBoxCursors::ResetMarker() {
   else
     Marker.Clear();
   box_.MarkerBar = Marker.Number;
+  Marker.TellListeners();
 }
 
 bool TChartBoxCursors::HasChart() const { return box_.Chart != nullptr; }

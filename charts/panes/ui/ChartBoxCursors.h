@@ -23,7 +23,8 @@ class TChartBoxCursors : public ICursorHost {
   std::function<std::vector<int>()> PrimaryPivotBars;
 
   // Primary swings were loaded, replaced or cleared (or a chart box element read): the marker
-  // goes to the last primary pivot, or holds no bar where there is none.
+  // goes to the last primary pivot, or holds no bar where there is none, and its listeners
+  // hear of it.
   void ResetMarker();
 
   bool HasChart() const override;

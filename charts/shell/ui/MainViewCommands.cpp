@@ -194,7 +194,7 @@ void TMainViewCommands::SelectPrimaryDegree(int degree) {
     box->Swings->SetPrimary(degree);
   box->ResetMarker();
   RefreshActiveChart();
-  main_.UpdateCommandStates();
+  ShowDegrees();
 }
 
 void TMainViewCommands::SelectReferenceDegree(int degree) {
@@ -208,7 +208,14 @@ void TMainViewCommands::SelectReferenceDegree(int degree) {
       box->Swings->SetReference(degree);
   });
   RefreshActiveChart();
+  ShowDegrees();
+}
+
+void TMainViewCommands::ShowDegrees() {
   main_.UpdateCommandStates();
+  // A tool window's session holds the command states as they were; the degree buttons, usable
+  // in it, still show the degrees the chart now draws.
+  if (main_.ToolFormMode()) main_.UpdateActions();
 }
 
 void TMainViewCommands::ToggleWaveBand(int band) {

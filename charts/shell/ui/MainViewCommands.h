@@ -50,6 +50,8 @@ class TMainViewCommands {
   void EditPivotAtMarker(char command);
 
  private:
+  // The degree buttons and menu items after a degree command.
+  void ShowDegrees();
   TVexorMainForm& main_;
   bool fullScreen_ = false;
 };

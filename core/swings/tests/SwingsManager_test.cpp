@@ -20,6 +20,8 @@
 #include "core/tests/TestRoot.h"
 #include "core/settings/Vxdb.h"
 #include "core/settings/Vxrstate.h"
+#include "core/settings/Folders.h"
+#include "platform/ini/IniFile.h"
 #include "platform/table/DataSet.h"
 
 namespace vx {
@@ -610,9 +612,47 @@ TEST_F(ATRTest, TheElementRoundTripsFactorsAndDegreeCounts) {
   EXPECT_EQ(six->GetATRFactor(6), 10);  // ...
   EXPECT_EQ(six->GetATRFactor(5), 9);
   EXPECT_FALSE(six->IsDegreeSelected(1));
-  EXPECT_EQ(six->PrimaryDegree, 1);  // a missing or -1 primary becomes degree 1
+  EXPECT_EQ(six->PrimaryDegree, -1);  // written without a primary degree: read without one
   EXPECT_EQ(read("<swings degreeCount=\"-3\"/>")->GetLastDegree(), 0);
   EXPECT_EQ(read("<swings degreeCount=\"100000\"/>")->GetLastDegree(), kMaxATRDegrees);
+}
+
+// The degrees a chart was written with come back as they were, a chart without a primary
+// degree included; the manager's settings that the reader starts from do not stand in for it.
+TEST_F(ATRTest, TheElementGivesBackThePrimaryAndReferenceDegreesItWasWrittenWith) {
+  struct Case {
+    const char* name;
+    int32_t primary, reference;
+  };
+  const Case cases[] = {
+      {"no primary, no reference", -1, -1},
+      {"a reference without a primary", -1, 3},
+      {"both", 2, 3},
+      {"the highest primary", 4, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto written = Make();
+    written->ClearPrimary();
+    written->ClearReference();
+    if (c.reference != -1) written->SetReference(c.reference);
+    if (c.primary != -1) written->SetPrimary(c.primary);
+    ASSERT_EQ(written->PrimaryDegree, c.primary);
+    ASSERT_EQ(written->ReferenceDegree, c.reference);
+    pugi::xml_document doc;
+    pugi::xml_node parent = doc.append_child("chartbox");
+    written->WriteXmlElement(parent);
+
+    IniFile ini(GetVXIniPath());  // the settings the reader's manager starts from
+    ini.WriteInteger("AutoATR", "Primary", 1);
+    ini.UpdateFile();
+    auto read = Make();
+    ASSERT_EQ(read->PrimaryDegree, 1);
+    read->ReadXmlElement(parent.child("swings"));
+    EXPECT_EQ(read->PrimaryDegree, c.primary);
+    EXPECT_EQ(read->ReferenceDegree, c.reference);
+    EXPECT_EQ(read->HasPrimary(), c.primary != -1);
+  }
 }
 
 TEST_F(ATRTest, ScenariosReplaceTheirRow) {

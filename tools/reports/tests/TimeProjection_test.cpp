@@ -137,6 +137,89 @@ TEST_F(WorkedExample, WithoutPrimarySwingsTheRunSaysSoAndProjectsNothing) {
   }
 }
 
+// A run that leaves no score (no hit, or every score at or below "Show scores above") clears
+// what the run before it showed and leaves nothing unsaved: there is no histogram to save.
+TEST_F(WorkedExample, ARunWithoutScoresLeavesNothingToSave) {
+  UseTcr("ATP1");
+  struct Case {
+    const char* name;
+    int32_t length;
+    int above;
+    bool runs;  // the run itself succeeds: its table has rows
+  };
+  const Case cases[] = {
+      {"no hit in the range", 5, 0, false},
+      {"every score at or below the cut", 66, 20, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    model.Length = 66;
+    ASSERT_TRUE(Run());
+    ASSERT_TRUE(model.Unsaved);
+    ASSERT_FALSE(model.Graph().Bars.empty());
+    model.Length = c.length;
+    EXPECT_EQ(Run(c.above), c.runs);
+    EXPECT_EQ(model.Table().empty(), !c.runs);
+    EXPECT_TRUE(model.Histogram().empty());
+    EXPECT_TRUE(model.Graph().Bars.empty());
+    EXPECT_FALSE(model.Unsaved);
+    EXPECT_FALSE(model.HasHistogramToSave());
+    try {
+      model.SaveHistogram("Nothing");
+      ADD_FAILURE() << "a histogram without a score was saved";
+    } catch (const std::exception& e) {
+      EXPECT_EQ(std::string(e.what()), kNothingToSaveMessage);
+    }
+    EXPECT_TRUE(ListHistograms(0, 0).empty());
+  }
+}
+
+// A Start or Length whose range would run past the chart's last bar is refused, naming the field,
+// the value and what it takes, and the field keeps what it held; no field changes without such
+// a word, also when the marker moves near the chart's end (the range then ends there).
+TEST_F(WorkedExample, AStartOrLengthPastTheChartsEndIsRefusedAndNothingElseChanges) {
+  model.SetProjectionChart(chart, 100);  // 200 bars: 100 past the marker
+  ASSERT_EQ(model.Start, 0);
+  ASSERT_EQ(model.Length, 66);
+  struct Step {
+    const char* name;
+    bool start;  // the field typed: Start, else Length
+    int32_t value;
+    const char* refusal;  // empty when the value is taken
+    int32_t wantStart, wantLength;
+  };
+  const Step steps[] = {
+      {"a length past the end", false, 120,
+       "Length of projection range in bars: 120 is out of range; enter a whole number from 1 to "
+       "100.",
+       0, 66},
+      {"a length that fits", false, 80, "", 0, 80},
+      {"a start that pushes the length past the end", true, 30,
+       "Start projection: 30 is out of range; enter a whole number from 0 to 20.", 0, 80},
+      {"the last start that fits", true, 20, "", 20, 80},
+      {"a longer length after it", false, 81,
+       "Length of projection range in bars: 81 is out of range; enter a whole number from 1 to "
+       "80.",
+       20, 80},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.name);
+    const std::optional<std::string> refusal =
+        s.start ? model.SetStart(s.value) : model.SetLength(s.value);
+    EXPECT_EQ(refusal.value_or(""), s.refusal);
+    EXPECT_EQ(model.Start, s.wantStart);
+    EXPECT_EQ(model.Length, s.wantLength);
+  }
+  EXPECT_EQ(model.Range().BeginBar, 120);
+  EXPECT_EQ(model.Range().EndBar, 200);
+
+  model.SetMarker(190);
+  EXPECT_EQ(model.Start, 20);
+  EXPECT_EQ(model.Length, 80);
+  EXPECT_EQ(model.Range().BeginBar, 200);
+  EXPECT_EQ(model.Range().EndBar, 200);
+}
+
 TEST_F(WorkedExample, TheSameDatesInBarsLeaveOnlyTheBarTypes) {
   UseTcr("ATP1");
   chart.CalendarDays = false;

@@ -28,13 +28,25 @@ TScoreGraphView::TScoreGraphView(QWidget* parent) : QChartView(parent) {
   chart()->setMargins(QMargins(2, 2, line, 2));
   setRenderHint(QPainter::Antialiasing, false);
   setMinimumHeight(150);
+  // The two axes stay for the view's life: axes made anew for each run would leave the last
+  // run's labels on show, beside the new ones, until the event loop that made them goes on
+  // (behind a run's message, for one).
+  x_ = new QDateTimeAxis;
+  x_->setLabelsAngle(-90);
+  // A date is read whole or not at all: the chart would cut a label it finds short of room
+  // ("23-May-..."), though the dates on end take no room from one another.
+  x_->setTruncateLabels(false);
+  y_ = new QValueAxis;
+  y_->setTitleText(QStringLiteral("Score"));
+  y_->setLabelFormat(QStringLiteral("%d"));
+  y_->setMinorTickCount(0);
+  chart()->addAxis(x_, Qt::AlignBottom);
+  chart()->addAxis(y_, Qt::AlignLeft);
   connect(chart(), &QChart::plotAreaChanged, this, [this] { FitScoreTicks(); });
 }
 
 void TScoreGraphView::FitScoreTicks() {
-  auto axes = chart()->axes(Qt::Vertical);
-  if (axes.isEmpty()) return;
-  auto* y = static_cast<QValueAxis*>(axes.front());
+  QValueAxis* y = y_;
   // Before the first layout the plot has no height yet: the view's stands in for it.
   const double height = chart()->plotArea().height() > 0 ? chart()->plotArea().height()
                                                          : this->height() / 2.0;
@@ -53,21 +65,9 @@ void TScoreGraphView::SetGraph(const TScoreGraph& graph, bool intraday, double b
   end_ = end;
   QChart* c = chart();
   c->removeAllSeries();
-  for (QAbstractAxis* a : c->axes()) {
-    c->removeAxis(a);
-    delete a;
-  }
-  auto* x = new QDateTimeAxis;
+  QDateTimeAxis* x = x_;
+  QValueAxis* y = y_;
   x->setFormat(intraday ? QStringLiteral("d-MMM-yy h:mm") : QStringLiteral("d-MMM-yy"));
-  x->setLabelsAngle(-90);
-  // A date is read whole or not at all: the chart would cut a label it finds short of room
-  // ("23-May-..."), though the dates on end take no room from one another.
-  x->setTruncateLabels(false);
-  auto* y = new QValueAxis;
-  y->setTitleText(QStringLiteral("Score"));
-  y->setLabelFormat(QStringLiteral("%d"));
-  c->addAxis(x, Qt::AlignBottom);
-  c->addAxis(y, Qt::AlignLeft);
   bars_ = static_cast<int>(graph.Bars.size());
   int32_t top = 1;
   double first = 0, last = 0;
@@ -94,12 +94,15 @@ void TScoreGraphView::SetGraph(const TScoreGraph& graph, bool intraday, double b
   // Scores are whole numbers: so are the ticks, each labelled with its own value, and no more of
   // them than can be read (the chart would cut crowded labels to "...").
   top_ = top;
-  y->setMinorTickCount(0);
   FitScoreTicks();
   if (end > begin) {
     first = begin;
     last = end;
   }
+  // Neither bars nor a range: no dates to show.
+  const bool dated = bars_ > 0 || end > begin;
+  x->setVisible(dated);
+  y->setVisible(dated);
   // A day's margin either side keeps the outer bars whole.
   x->setRange(QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(DaysToMSecs(first - 1)), Qt::UTC),
               QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(DaysToMSecs(last + 1)), Qt::UTC));

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <QtCharts/QChartView>
+#include <QtCharts/QDateTimeAxis>
+#include <QtCharts/QValueAxis>
 #include <functional>
 
 #include "tools/reports/TimeProjection.h"
@@ -25,6 +27,8 @@ class TScoreGraphView : public QChartView {
  private:
   // As many whole-number ticks as the plot's height has room for, each label a line and a half.
   void FitScoreTicks();
+  QDateTimeAxis* x_;
+  QValueAxis* y_;
   int bars_ = 0;
   int top_ = 1;
   // What the graph shows, for its printed copy.

@@ -13,6 +13,7 @@
 #include "core/services/MessagePrompt.h"
 #include "core/settings/Vxdb.h"
 #include "core/ui/HelpService.h"
+#include "tools/reports/RunReportModel.h"
 #include "tools/reports/Setscomn.h"
 #include "tools/reports/ui/ReportHost.h"
 #include "tools/reports/ui/frmRunReport.h"
@@ -129,8 +130,21 @@ void TfrmReportManager::NewReport() {
 void TfrmReportManager::LoadHistogram() {
   const int row = DBGrid1->currentRow();
   if (row < 0 || row >= static_cast<int>(list_.size())) return;
-  const int number = list_[static_cast<size_t>(row)].Number;
+  const TSavedHistogram h = list_[static_cast<size_t>(row)];
+  const int number = h.Number;
   const int kind = kind_;
+  // A pane of no strokes would say nothing of why: the manager says it and stays open.
+  if (kind != 3) {
+    try {
+      if (StoredScoreCount(number) == 0) {
+        ShowMessageBox(EmptyStoredHistogramMessage(h.Name));
+        return;
+      }
+    } catch (const std::exception& e) {
+      ShowMessageBox(e.what());
+      return;
+    }
+  }
   accept();
   if (kind == 3) {
     host_.ShowCppLines(number);

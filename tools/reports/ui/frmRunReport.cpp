@@ -356,7 +356,7 @@ void TfrmRunReport::BuildTablePage(QWidget* page) {
 
   Graph->OnBarClicked = [this](double date) { ShowTableFrom(date); };
   connect(cmdScoresOK, &QPushButton::clicked, this, [this] {
-    if (Pages->currentIndex() == 1) RunReport();
+    if (Pages->currentIndex() == 1) RunAgain();
   });
   connect(grdTable->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
     if (column > 4) return;
@@ -385,12 +385,17 @@ void TfrmRunReport::ShowReport(int reportKind, int paneIndex) {
   raise();
 }
 
-void TfrmRunReport::ReadChart() {
+void TfrmRunReport::ReadChart(std::optional<int> markerBar) {
   TReportChart chart;
   if (host_ && host_->ActiveReportChart(chart)) {
-    Report.SetChart(chart.Chart, chart.Swings, chart.CalendarDays, chart.MarkerBar);
+    Report.SetChart(chart.Chart, chart.Swings, chart.CalendarDays,
+                    markerBar ? *markerBar : chart.MarkerBar);
     swingFile_ = chart.SwingFileName;
   }
+  const QString swingFile = QString::fromStdString(swingFile_);
+  lblSwingFile->setText(swingFile);
+  lblTableSwingFile->setText(swingFile);
+  lblChart->setText(Report.Chart() ? QString::fromStdString(Report.Chart()->GetName()) : QString());
 }
 
 void TfrmRunReport::showEvent(QShowEvent* event) {
@@ -420,9 +425,6 @@ void TfrmRunReport::showEvent(QShowEvent* event) {
   ShowOutputButtons(false);
   markerToken_ = host_ ? host_->ListenToMarker([this](int bar) { MarkerMoved(bar); }) : nullptr;
   UpdateProjectionRange();
-  lblSwingFile->setText(QString::fromStdString(swingFile_));
-  lblTableSwingFile->setText(QString::fromStdString(swingFile_));
-  lblChart->setText(Report.Chart() ? QString::fromStdString(Report.Chart()->GetName()) : QString());
 }
 
 void TfrmRunReport::hideEvent(QHideEvent* event) {
@@ -491,10 +493,16 @@ void TfrmRunReport::UpdateProjectionRange() {
   lblRange->setText(QStringLiteral(" ") + QString::fromStdString(Report.RangeText()));
 }
 
+// The marker moved, or the primary swings under it changed (it then stands on their last pivot,
+// or on no bar when none is left): the swings are read again with it.
 void TfrmRunReport::MarkerMoved(int bar) {
-  Report.SetMarker(bar);
+  const bool hadPivot = Report.HasProjectionPivot();
+  ReadChart(bar);
   UpdateProjectionRange();
-  if (Pages->currentIndex() == 1 || own_) RunReport();
+  if (Pages->currentIndex() == 1 || own_)
+    RunAgain();
+  else if (hadPivot && !Report.HasProjectionPivot())
+    ShowMessageBox(kNoPrimarySwingsMessage);
 }
 
 void TfrmRunReport::PageChanged(int index) {
@@ -509,9 +517,14 @@ void TfrmRunReport::PageChanged(int index) {
 
 void TfrmRunReport::ShowTablePage() {
   if (Pages->currentIndex() == 1)
-    RunReport();
+    RunAgain();
   else
     Pages->setCurrentIndex(1);
+}
+
+void TfrmRunReport::RunAgain() {
+  // A run that fails has said why; the set-up page takes the place of its empty table.
+  if (!RunReport() && Pages->currentIndex() == 1) Pages->setCurrentIndex(0);
 }
 
 void TfrmRunReport::ShowOutputButtons(bool on) {
@@ -522,13 +535,13 @@ void TfrmRunReport::ShowOutputButtons(bool on) {
 
 bool TfrmRunReport::RunReport() {
   // A chart reloaded or its swings edited since the window showed: read it again.
-  TReportChart chart;
-  if (host_ && host_->ActiveReportChart(chart)) {
-    Report.SetChart(chart.Chart, chart.Swings, chart.CalendarDays, Report.MarkerBar());
-    swingFile_ = chart.SwingFileName;
-  }
+  ReadChart(Report.MarkerBar());
   Report.ShowScoresAbove = inpShowScoresAbove->value();
   UpdateProjectionRange();
+  // The last run's table and bars go before this run says anything (no hit, a set it cannot
+  // read): they would stand behind its message as if they were its result.
+  Report.ClearRun();
+  ShowViews();
   const bool ok = Report.RunReport();
   ShowViews();
   if (ok && own_ && host_)
@@ -539,7 +552,8 @@ bool TfrmRunReport::RunReport() {
 void TfrmRunReport::ShowViews() {
   tableModel_->Reset();
   histogramModel_->Reset();
-  const TProjectionRange& r = Report.Range();
+  // Without a pivot to project from there is no range to date the graph by.
+  const TProjectionRange r = Report.HasProjectionPivot() ? Report.Range() : TProjectionRange{};
   Graph->SetGraph(Report.Graph(), Report.ProjectionChart().Periodicity == 'I', r.Begin, r.End);
 }
 
@@ -554,6 +568,10 @@ void TfrmRunReport::ShowTableFrom(double date) {
 // ---- Saving ----
 
 int TfrmRunReport::AskNameAndSaveHistogram(std::string* name) {
+  if (!Report.HasHistogramToSave()) {
+    ShowMessageBox(kNothingToSaveMessage);
+    return -1;
+  }
   TfrmNewName dialog(this);
   dialog.SetupForHistogram(Report.Chart() ? Report.Chart()->ChartNo : 0, Report.ReportKind);
   if (ExecModal(dialog) != QDialog::Accepted) return -1;
@@ -571,6 +589,10 @@ int TfrmRunReport::AskNameAndSaveHistogram(std::string* name) {
 
 void TfrmRunReport::SaveAndShowHistogram() {
   if (!RunReport()) return;
+  if (!Report.HasHistogramToSave()) {
+    ShowMessageBox(kNothingToSaveMessage);
+    return;
+  }
   std::string name;
   const int number = AskNameAndSaveHistogram(&name);
   if (host_)

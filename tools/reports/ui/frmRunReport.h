@@ -108,12 +108,16 @@ class TfrmRunReport : public QWidget, public IRunReportForm {
   void BuildSetupPage(QWidget* page);
   void BuildTablePage(QWidget* page);
   void PageChanged(int index);
+  // The report run again where it shows (the table page, or its own pane below the chart).
+  void RunAgain();
   void ShowOutputButtons(bool on);
   void ShowViews();
   void MarkerMoved(int bar);
   // A typed start or length: the range follows; a refused one is set back and its message shown.
   void RangeEdited(const std::optional<std::string>& refusal);
-  void ReadChart();
+  // The active chart, its swings and their file's name, with the marker on the bar (the chart
+  // window's marker when none is given); the labels follow.
+  void ReadChart(std::optional<int> markerBar = std::nullopt);
   void PrintTable();
   IReportHost* host_;
   TReportTableModel* tableModel_;

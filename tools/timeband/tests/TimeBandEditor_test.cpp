@@ -142,6 +142,11 @@ TEST_F(BandTest, AMarkerMoveChangesTheBandAtOnceAndCancelEndsIt) {
   EXPECT_EQ(pane.Bands.back().Time, Date(8));
   EXPECT_TRUE(pane.Bands.back().IsHigh);
   EXPECT_EQ(e.Down, TBandSetup::BullLow);
+  // A marker that lets go of its bar (no primary swings left under it) leaves the band where it
+  // stood, not on the chart's first bar.
+  window.MoveMarker(0);
+  EXPECT_EQ(pane.Bands.back().Time, Date(8));
+  EXPECT_EQ(e.ReferenceBarNumber(), 8);
 
   // Cancel with an edit asks first; No keeps the window and the band.
   e.NewRow();

@@ -225,6 +225,27 @@ const SwingChange kChanges[] = {
        EXPECT_TRUE(t.Pane().IsManualSwings());
      },
      false},
+    // Automatic swings saved with no primary degree (its button pressed twice) come back
+    // without one, whatever degree new automatic swings start with.
+    {"ReadingAWorkspaceWithoutAPrimaryDegree",
+     [](MarkerAfterSwings& t) {
+       MarkerAfterSwings::AutomaticDefaultsToDegreeTwo();
+       t.AutomaticWithoutPrimary();
+       t.Click(P::Primary2);
+       t.Click(P::Primary2);
+       ASSERT_EQ(t.Pane().Swings->PrimaryDegree, -1);
+       t.main->ScreenManager().SaveWorkspace(GetGroupsFolder() + "/NoDegree.vxw");
+     },
+     [](MarkerAfterSwings& t) {
+       ASSERT_TRUE(t.main->ScreenManager().CloseWorkspace());
+       ASSERT_TRUE(
+           t.main->ScreenManager().OpenWorkspace(GetGroupsFolder() + "/NoDegree.vxw", true));
+       QApplication::processEvents();
+       ASSERT_NE(t.Chart(), nullptr);
+       EXPECT_TRUE(t.Pane().IsATRSwings());
+       EXPECT_EQ(t.Pane().Swings->PrimaryDegree, -1);
+     },
+     false},
     {"ClosingThePrimarySwingFile", [](MarkerAfterSwings& t) { t.ManualSwings(5); },
      [](MarkerAfterSwings& t) {
        t.prompt.Answers.push_back(mrYes);  // unsaved: closed all the same
