@@ -387,8 +387,7 @@ void TChartChildWindow::ToggleFreezeScale() { FreezeScaleButton->click(); }
 
 void TChartChildWindow::ShowValuesAtBar(int bar) {
   TimeStudyManager->ShowValuesAtBar(bar);
-  // The price pane's overlays show their values at a real bar.
-  if (bar >= 1 && bar <= RealBarCount()) ChartBox->update();
+  ChartBox->ShowOverlayValuesAt(bar);
 }
 
 QWidget* TChartChildWindow::GetPane(int n) { return TimeStudyManager->GetPane(n); }
