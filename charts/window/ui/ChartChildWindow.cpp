@@ -443,6 +443,11 @@ void TChartChildWindow::ReadUndoState(const pugi::xml_node& node) {
   Modified = true;
   ArrangePanes();
   RepaintChart();
+  // The repaint takes the price a tool marked on the axis away (the mouse is off the pane, at the
+  // menu); a cross-hair marks its own price again. The next move over the pane marks it anew.
+  if (ChartBox->ShowPriceCursor)
+    ChartBox->ShowPriceCursor(ChartBox->CrosshairDrawn ? std::optional(ChartBox->CrosshairPrice())
+                                                       : std::nullopt);
 }
 
 // ---- Life cycle ----
