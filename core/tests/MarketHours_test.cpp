@@ -100,7 +100,8 @@ TEST(HolidayList, WhatIsNoHolidayListIsNamed) {
        [&] {
          std::string said = linesLeftOut;
          for (int i = 2; i <= 11; ++i)
-           said += "line " + std::to_string(i) + ": \"x\" is not a date of eight digits (yyyymmdd)" +
+           said += "line " + std::to_string(i) +
+                   ": \"x\" is not a date of eight digits (yyyymmdd)" +
                    (i < 11 ? MessageLineBreak : "");
          return said + MessageLineBreak + "and 2 more lines that are no dates";
        }(),
@@ -133,8 +134,8 @@ TEST(HolidayList, WhatIsNoHolidayListIsNamed) {
     ::chmod(tmp.File("Closed.Vx").c_str(), 0);
     std::string said;
     THolidayList closed(tmp.File("Closed.Vx"), [&](const std::string& m) { said = m; });
-    EXPECT_EQ(said, unreadable + "Cannot open \"" + tmp.File("Closed.Vx") + "\": Permission denied" +
-                        noHoliday);
+    EXPECT_EQ(said, unreadable + "Cannot open \"" + tmp.File("Closed.Vx") +
+                        "\": Permission denied" + noHoliday);
   }
 }
 

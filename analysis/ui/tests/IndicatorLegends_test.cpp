@@ -34,7 +34,8 @@ struct IndicatorLegends : MainWindowTest<> {
   void OpenWaves() {
     std::vector<charttest::DayBar> bars = charttest::Weekdays("20000103", 300);
     for (std::size_t i = 0; i < bars.size(); ++i) {
-      const double c = std::round((200 + 40 * std::sin(double(i) / 9.0) + double(i % 7)) * 100) / 100;
+      const double c =
+          std::round((200 + 40 * std::sin(double(i) / 9.0) + double(i % 7)) * 100) / 100;
       bars[i].open = bars[i].close = c;
       bars[i].high = c + 2;
       bars[i].low = c - 2;

@@ -381,10 +381,11 @@ TEST_F(ProgramTest, TheFutureBarsSkipTheHolidaysOfTheRoot) {
   EXPECT_EQ(future, expected);
   std::vector<std::string> said;
   for (const auto& m : prompt.Messages) said.push_back(m.Text);
-  EXPECT_EQ(said, std::vector<std::string>{
-                      "The holiday list \"" + holidays +
-                      "\" has lines that are no dates; no day is taken for a holiday from them:" +
-                      MessageLineBreak + "line 2: \"2000070\" is not a date of eight digits (yyyymmdd)"});
+  EXPECT_EQ(said,
+            std::vector<std::string>{
+                "The holiday list \"" + holidays +
+                "\" has lines that are no dates; no day is taken for a holiday from them:" +
+                MessageLineBreak + "line 2: \"2000070\" is not a date of eight digits (yyyymmdd)"});
   HolidayList().SetLines({});
 }
 
