@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdio>
+#include <functional>
 #include <filesystem>
 #include <fstream>
 
@@ -24,20 +28,115 @@ using MarketHours = GlobalsTest;
 }  // namespace
 
 TEST(HolidayList, LinesOfYyyymmdd) {
-  // Written with CR LF and out of order; one line carries further text.
+  // Written with CR LF and out of order, a blank line between; one line carries further text,
+  // which makes it no holiday and is named.
   TempDir tmp;
-  const auto path = tmp.Write("Holidays.Vx", "20030704\r\n20021225\r\n20030101 New Year\r\n");
+  const auto path =
+      tmp.Write("Holidays.Vx", "20030704\r\n20021225\r\n\r\n20030101 New Year\r\n");
   std::string reported;
   THolidayList list(path, [&](const std::string& m) { reported = m; });
-  EXPECT_TRUE(reported.empty());
+  EXPECT_EQ(reported, "The holiday list \"" + path +
+                          "\" has lines that are no dates; no day is taken for a holiday from "
+                          "them:" + MessageLineBreak +
+                          "line 4: \"20030101 New Year\" is not a date of eight digits (yyyymmdd)");
   EXPECT_TRUE(list.IsHoliday(EncodeDate(2002, 12, 25) + 0.4));
   EXPECT_TRUE(list.IsHoliday(EncodeDate(2003, 7, 4)));
   EXPECT_FALSE(list.IsHoliday(EncodeDate(2003, 1, 1)));
   EXPECT_FALSE(list.IsHoliday(EncodeDate(2002, 12, 24)));
 
+  reported.clear();
+  THolidayList good(tmp.Write("Good.Vx", "\xEF\xBB\xBF" "20021225\n20030704"),
+                    [&](const std::string& m) { reported = m; });
+  EXPECT_EQ(reported, "");  // a byte-order mark and no line end at the end are no faults
+  EXPECT_EQ(good.Lines(), (std::vector<std::string>{"20021225", "20030704"}));
+
   THolidayList missing("/nonexistent/Holidays.Vx", [&](const std::string& m) { reported = m; });
-  EXPECT_EQ(reported, "Unable to load Holidays file.");
+  EXPECT_EQ(reported, "Unable to load Holidays file." + MessageLineBreak +
+                          "Cannot open \"/nonexistent/Holidays.Vx\": No such file or directory." +
+                          MessageLineBreak + "No day is taken for a holiday.");
   EXPECT_FALSE(missing.IsHoliday(EncodeDate(2002, 12, 25)));
+}
+
+// Each line that is no date is named with the file, its number and why, and left out; the dates
+// around it are taken. A file that cannot be read is named with the reason, and no day is a
+// holiday.
+TEST(HolidayList, WhatIsNoHolidayListIsNamed) {
+  TempDir tmp;
+  const std::string file = tmp.File("Holidays.Vx");
+  const std::string linesLeftOut =
+      "The holiday list \"" + file +
+      "\" has lines that are no dates; no day is taken for a holiday from them:" + MessageLineBreak;
+  const std::string unreadable = "Unable to load Holidays file." + MessageLineBreak;
+  const std::string noHoliday = "." + MessageLineBreak + "No day is taken for a holiday.";
+  struct Case {
+    const char* What;
+    std::function<void()> Lay;
+    std::string Said;
+    bool DatesAroundTaken;
+  } cases[] = {
+      {"seven digits", [&] { tmp.Write("Holidays.Vx", "20021225\n2003070\n20030704\n"); },
+       linesLeftOut + "line 2: \"2003070\" is not a date of eight digits (yyyymmdd)", true},
+      {"letters", [&] { tmp.Write("Holidays.Vx", "20021225\r\n2003o7O4\r\n20030704\r\n"); },
+       linesLeftOut + "line 2: \"2003o7O4\" is not a date of eight digits (yyyymmdd)", true},
+      {"binary junk",
+       [&] {
+         static const char junk[] = "20021225\n\x7F" "ELF\x02\x01\0\0\n20030704\n";
+         tmp.Write("Holidays.Vx", std::string(junk, sizeof junk - 1));
+       },
+       linesLeftOut + "line 2: holds bytes that are no text", true},
+      {"no day", [&] { tmp.Write("Holidays.Vx", "20021225\n20030230\n20030704\n"); },
+       linesLeftOut + "line 2: \"20030230\" is no day", true},
+      {"a long line cut",
+       [&] { tmp.Write("Holidays.Vx", "20021225\n" + std::string(60, '9') + "\n20030704\n"); },
+       linesLeftOut + "line 2: \"" + std::string(40, '9') +
+           "...\" is not a date of eight digits (yyyymmdd)",
+       true},
+      {"many bad lines",
+       [&] {
+         std::string text = "20021225\n";
+         for (int i = 0; i < 12; ++i) text += "x\n";
+         tmp.Write("Holidays.Vx", text + "20030704\n");
+       },
+       [&] {
+         std::string said = linesLeftOut;
+         for (int i = 2; i <= 11; ++i)
+           said += "line " + std::to_string(i) +
+                   ": \"x\" is not a date of eight digits (yyyymmdd)" +
+                   (i < 11 ? MessageLineBreak : "");
+         return said + MessageLineBreak + "and 2 more lines that are no dates";
+       }(),
+       true},
+      {"none", [&] { std::filesystem::remove_all(file); },
+       unreadable + "Cannot open \"" + file + "\": No such file or directory" + noHoliday, false},
+      {"a folder in its place", [&] { std::filesystem::create_directory(file); },
+       unreadable + "Cannot read \"" + file + "\": Is a directory" + noHoliday, false},
+      {"a link to itself",
+       [&] {
+         std::filesystem::remove_all(file);
+         std::filesystem::create_symlink(file, file);
+       },
+       unreadable + "Cannot open \"" + file + "\": Too many levels of symbolic links" + noHoliday,
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    std::filesystem::remove_all(file);
+    c.Lay();
+    std::vector<std::string> said;
+    THolidayList list(file, [&](const std::string& m) { said.push_back(m); });
+    EXPECT_EQ(said, std::vector<std::string>{c.Said});
+    EXPECT_EQ(list.IsHoliday(EncodeDate(2002, 12, 25)), c.DatesAroundTaken);
+    EXPECT_EQ(list.IsHoliday(EncodeDate(2003, 7, 4)), c.DatesAroundTaken);
+  }
+  // A file this user may not read (the administrator reads every file).
+  if (::geteuid() != 0) {
+    tmp.Write("Closed.Vx", "20021225\n");
+    ::chmod(tmp.File("Closed.Vx").c_str(), 0);
+    std::string said;
+    THolidayList closed(tmp.File("Closed.Vx"), [&](const std::string& m) { said = m; });
+    EXPECT_EQ(said, unreadable + "Cannot open \"" + tmp.File("Closed.Vx") +
+                        "\": Permission denied" + noHoliday);
+  }
 }
 
 TEST_F(MarketHours, SymbolPatterns) {
@@ -165,7 +264,10 @@ TEST_F(MarketHours, FilesOfTheRoot) {
   fs::remove(root.File("Holidays.Vx"));
   LoadHolidayList();
   ASSERT_EQ(prompt.Messages.size(), 1u);
-  EXPECT_EQ(prompt.Messages[0].Text, "Unable to load Holidays file.");
+  EXPECT_EQ(prompt.Messages[0].Text, "Unable to load Holidays file." + MessageLineBreak +
+                                         "Cannot open \"" + root.File("Holidays.Vx") +
+                                         "\": No such file or directory." + MessageLineBreak +
+                                         "No day is taken for a holiday.");
   EXPECT_FALSE(HolidayList().IsHoliday(EncodeDate(2002, 12, 25)));
 }
 

@@ -269,9 +269,14 @@ void TChartView::StartAtMarker() {
 }
 
 void TChartView::FitToWidth() {
-  if (!AnchorSet || AnchorWidth == 0) return;
-  const double ratio = static_cast<double>(host_.Scale().PlotWidth()) / AnchorWidth;
-  if (ratio == 0) return;
+  if (!AnchorSet || AnchorWidth == 0 || host_.Scale().PlotWidth() == 0) return;
+  const auto [first, last] = RangeAtWidth(host_.Scale().PlotWidth());
+  SetRange(first, last);
+}
+
+std::pair<int, int> TChartView::RangeAtWidth(int width) const {
+  if (!AnchorSet || AnchorWidth == 0 || width == 0) return {FirstBar, LastBar};
+  const double ratio = static_cast<double>(width) / AnchorWidth;
   int first = AnchorLastBar - RoundInt(ratio * (AnchorLastBar - AnchorFirstBar));
   int last = AnchorLastBar;
   // A narrower window never leaves future bars alone in view: the range moves back until the
@@ -281,7 +286,7 @@ void TChartView::FitToWidth() {
     last -= first - real;
     first = real;
   }
-  SetRange(first, last);
+  return {first, last};
 }
 
 void TChartView::SaveWidthAnchor() {

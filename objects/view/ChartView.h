@@ -4,6 +4,8 @@
 // it, and so do the commands that scroll and zoom.
 #pragma once
 
+#include <utility>
+
 #include <optional>
 #include <string>
 
@@ -92,7 +94,11 @@ class TChartView {
   void ShrinkLeft10() { ShrinkLeft(10); }
   void EndAtMarker();
   void StartAtMarker();
+  // Keeps the last bar and the bars' spacing of the width anchor for the plot's width.
   void FitToWidth();
+  // The range FitToWidth sets on a plot Width pixels wide (the range shown while there is no
+  // width anchor).
+  std::pair<int, int> RangeAtWidth(int width) const;
   void SaveWidthAnchor();
   void InitDefaultMargins();
   void ResetMargins();

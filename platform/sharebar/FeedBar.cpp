@@ -1,7 +1,9 @@
 #include "platform/sharebar/FeedBar.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 #include "platform/datetime/VxDateTime.h"
@@ -13,6 +15,25 @@ namespace {
 
 bool AllDigits(const std::string& text) {
   return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
+}
+
+bool IsControl(char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; }
+
+// The text as a message line can show it: control characters written as \t, \n, \r or \xNN.
+std::string Escaped(const std::string& text) {
+  std::string out;
+  for (const char c : text) {
+    if (!IsControl(c)) {
+      out += c;
+    } else if (c == '\t' || c == '\n' || c == '\r') {
+      out += c == '\t' ? "\\t" : c == '\n' ? "\\n" : "\\r";
+    } else {
+      char code[8];
+      std::snprintf(code, sizeof code, "\\x%02X", unsigned(static_cast<unsigned char>(c)));
+      out += code;
+    }
+  }
+  return out;
 }
 
 template <class T>
@@ -42,6 +63,14 @@ bool ReadFeedBar(const TFeedBarText& text, TFeedBar& out, std::string& error) {
   } texts[] = {{"symbol", text.Symbol, kSymbolSize},
                {"interval", text.Interval, kIntervalSize},
                {"key", text.Key, kKeySize}};
+  // The main program trims and matches the texts: a symbol of nothing names no chart, and a tab
+  // or a line end inside one would be taken into the name.
+  if (text.Symbol.find_first_not_of(' ') == std::string::npos)
+    return fail("the symbol is empty");
+  for (const auto& t : texts)
+    if (std::any_of(t.Text.begin(), t.Text.end(), IsControl))
+      return fail("the " + std::string(t.What) + " \"" + Escaped(t.Text) +
+                  "\" holds a control character; a name takes none");
   for (const auto& t : texts)
     if (t.Text.size() > t.Room)
       return fail("the " + std::string(t.What) + " \"" + t.Text + "\" is " +

@@ -1,7 +1,7 @@
 // The bar a feed program is asked to write, read from the texts of its command line. Every text
-// is checked before anything is written: numbers that are none or do not fit, texts longer than
-// their fields of the record, dates and times that are none, and values that are no bar
-// (SharedBarCheck.h) are refused with the reason.
+// is checked before anything is written: numbers that are none or do not fit, an empty symbol,
+// texts with control characters (a tab) or longer than their fields of the record, dates and
+// times that are none, and values that are no bar (SharedBarCheck.h) are refused with the reason.
 #pragma once
 
 #include <cstdint>

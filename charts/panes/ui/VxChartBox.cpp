@@ -301,6 +301,12 @@ void TVxChartBox::DrawOverlayValues(RenderContext& ctx, int bar) {
     if (o) o->DrawLegendValues(bar, ctx, offset);
 }
 
+void TVxChartBox::ShowOverlayValuesAt(int bar) {
+  if (!Chart || bar < 1 || bar > Chart->RealBarCount() || bar == overlayValuesBar_) return;
+  overlayValuesBar_ = bar;
+  UpdateOverlays();
+}
+
 void TVxChartBox::ToggleWaveBand(int n) {
   WaveBands.Toggle(n);
   Refresh();
@@ -335,6 +341,11 @@ void TVxChartBox::PaintContents(RenderContext& ctx) {
 
 void TVxChartBox::PaintOverlays(TCanvas& c) {
   if (!Chart || View.XSpan == 0) return;
+  if (overlayValuesBar_ >= 1 && overlayValuesBar_ <= Chart->RealBarCount()) {
+    RenderContext ctx = ScreenContext(c);
+    c.Font = PaneFont;
+    DrawOverlayValues(ctx, overlayValuesBar_);
+  }
   // With the bars hidden the hot bar is only followed, never drawn.
   if (hotShown_ && State.BarsShown() && HotBar >= 1 && HotBar <= Chart->RealBarCount() &&
       !State.IsLineThroughCloses()) {

@@ -139,6 +139,11 @@ class TVxChartBox : public TVxGraphBox, public IChartViewHost {
   void paintEvent(QPaintEvent* event) override;
   void RecalcOverlays();
   void DrawOverlayValues(RenderContext& ctx, int bar);
+  // The overlays' values at a real bar, drawn over the picture (whose values are those of the
+  // last bar when they are shown); a bar past the last real bar leaves them as they are.
+  void ShowOverlayValuesAt(int bar);
+  // The bar whose overlay values stand over the picture; 0 for none.
+  int OverlayValuesBar() const { return overlayValuesBar_; }
   // The contents changed: render again and let the linked panes (axes, study columns) repaint.
   void Refresh();
 
@@ -327,6 +332,7 @@ class TVxChartBox : public TVxGraphBox, public IChartViewHost {
 
   TChartBarPainter bars_{*this};
   bool hotShown_ = false;
+  int overlayValuesBar_ = 0;
   const TZoomTool* zoomBand_ = nullptr;
 };
 

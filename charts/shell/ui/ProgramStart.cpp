@@ -23,6 +23,8 @@
 #include "charts/shell/ui/AboutVX.h"
 #include "charts/shell/ui/VexorMainForm.h"
 #include "charts/shell/ui/SingleInstance.h"
+#include "core/dates/HolidayList.h"
+#include "core/services/MessagePrompt.h"
 #include "core/services/Services.h"
 #include "core/settings/Folders.h"
 #include "core/settings/Vxini.h"
@@ -148,7 +150,8 @@ int RunVexor(const TVexorOptions& options, TServices& services) {
   if (std::getenv("VX_TEST_LOG")) qApp->installEventFilter(new TFirstChartPaintLog(qApp));
   // The first copy alone: temporary files of saves that a killed run left in the root go.
   if (!GetRootFolder().empty()) RemoveStaleSaveTemporariesUnder(GetRootFolder());
-
+  // Before any chart dates its future bars; what is wrong with the file is said over the window.
+  const std::string holidays = ReadHolidayList();
 
   // The splash and the hourglass while the forms are made.
   auto splash = std::make_unique<TAboutVX>();
@@ -205,6 +208,7 @@ int RunVexor(const TVexorOptions& options, TServices& services) {
     QObject::connect(&main, &TVexorMainForm::startupFinished, &main, armScreenshot,
                      Qt::SingleShotConnection);
   main.show();
+  if (!holidays.empty()) QTimer::singleShot(0, &main, [&holidays] { ShowMessageBox(holidays); });
   // Lines of the settings files too long to read are named once the window stands.
   QTimer::singleShot(0, &main, [] { ReportSettingsNotices(); });
   const int result = QApplication::exec();

@@ -613,8 +613,11 @@ void TVexorMainForm::FlashAlertButton() { live_->FlashAlertButton(); }
 // ---- Status panels ----
 
 void TVexorMainForm::ShowBar(int bar) {
+  if (!status_->ShowBar(bar)) return;
   // A drawing tool's prompts stand over the swing files while it works.
-  if (status_->ShowBar(bar) && toolButtons_) toolButtons_->ShowCurrentToolPrompts();
+  if (toolButtons_) toolButtons_->ShowCurrentToolPrompts();
+  // The indicators' legends follow the bar the panels show.
+  if (screenManager_) screenManager_->ShowBarValues(bar);
 }
 
 void TVexorMainForm::ShowStudyTitle() { status_->ShowStudyTitle(); }

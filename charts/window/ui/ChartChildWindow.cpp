@@ -387,8 +387,7 @@ void TChartChildWindow::ToggleFreezeScale() { FreezeScaleButton->click(); }
 
 void TChartChildWindow::ShowValuesAtBar(int bar) {
   TimeStudyManager->ShowValuesAtBar(bar);
-  // The price pane's overlays show their values at a real bar.
-  if (bar >= 1 && bar <= RealBarCount()) ChartBox->update();
+  ChartBox->ShowOverlayValuesAt(bar);
 }
 
 QWidget* TChartChildWindow::GetPane(int n) { return TimeStudyManager->GetPane(n); }
@@ -444,6 +443,11 @@ void TChartChildWindow::ReadUndoState(const pugi::xml_node& node) {
   Modified = true;
   ArrangePanes();
   RepaintChart();
+  // The repaint takes the price a tool marked on the axis away (the mouse is off the pane, at the
+  // menu); a cross-hair marks its own price again. The next move over the pane marks it anew.
+  if (ChartBox->ShowPriceCursor)
+    ChartBox->ShowPriceCursor(ChartBox->CrosshairDrawn ? std::optional(ChartBox->CrosshairPrice())
+                                                       : std::nullopt);
 }
 
 // ---- Life cycle ----

@@ -2,6 +2,7 @@
 // the workspace document holds it, the window rebuilt from it, and the chart templates.
 #include <QToolButton>
 #include <pugixml.hpp>
+#include <tuple>
 
 #include "charts/panes/ui/ChartBoxAnalysisView.h"
 #include "charts/panes/ui/OverlayIndicators.h"
@@ -39,6 +40,13 @@ void TChartWorkspaceXml::WriteWindowChildren(TWorkspaceWindow& window) {
   if (!window.Chart) window.Chart.emplace();
   TWorkspaceChart& chart = *window.Chart;
   chart.ChartBox = w_.ChartBox->WorkspaceChartBox();
+  // Behind a maximized window it stands restored and shows fewer bars; the bars kept are those
+  // it shows when it comes to front, maximized.
+  if (const auto front = w_.FrontSize()) {
+    const int plot = w_.ChartBox->PlotWidth() + front->width() - w_.width();
+    std::tie(chart.ChartBox->FirstVisibleBar, chart.ChartBox->LastVisibleBar) =
+        w_.ChartBox->View.RangeAtWidth(plot);
+  }
   chart.TimeStudies =
       TXmlElement::Written([&](pugi::xml_node p) { w_.TimeStudyManager->WriteXml(p); });
   chart.Indicators = TXmlElement::Written(

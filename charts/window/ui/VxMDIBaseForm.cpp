@@ -111,6 +111,19 @@ int TVxMDIBaseForm::WindowStatus() const {
   return 0;
 }
 
+std::optional<QSize> TVxMDIBaseForm::FrontSize() const {
+  QMdiSubWindow* sub = SubWindow();
+  QMdiArea* area = sub ? sub->mdiArea() : nullptr;
+  if (!area || WindowStatus() != 0 ||
+      area->testOption(QMdiArea::DontMaximizeSubWindowOnActivation))
+    return std::nullopt;
+  QMdiSubWindow* front = area->currentSubWindow();
+  if (!front || front == sub || !front->isMaximized() || !front->widget()) return std::nullopt;
+  return front->widget()->size();
+}
+
+int TVxMDIBaseForm::FrontWindowStatus() const { return FrontSize() ? 2 : WindowStatus(); }
+
 void TVxMDIBaseForm::ApplyWindowStatus(int status) {
   QWidget* f = Frame();
   switch (status) {
@@ -164,7 +177,7 @@ TWorkspaceWindow TVxMDIBaseForm::WorkspaceWindow() {
 void TVxMDIBaseForm::WriteWindowAttributes(TWorkspaceWindow& window) {
   const QRect g = Frame()->geometry();
   window.WindowType = WindowType();
-  window.WindowStatus = WindowStatus();
+  window.WindowStatus = FrontWindowStatus();
   window.Left = g.left();
   window.Top = g.top();
   window.Width = g.width();

@@ -5,11 +5,13 @@
 // contents as numbered snapshot files.
 #pragma once
 
+#include <QSize>
 #include <QWidget>
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "core/chart/UndoManager.h"
@@ -94,6 +96,12 @@ class TVxMDIBaseForm : public QWidget {
 
   // 0 normal, 1 minimized, 2 maximized.
   int WindowStatus() const;
+  // The state the window shows when it is brought to front: a window behind a maximized one is
+  // maximized then (the area shows it restored only while it is behind).
+  int FrontWindowStatus() const;
+  // The size the window takes when it is brought to front maximized while it stands restored
+  // behind a maximized window (that window's size); none otherwise.
+  std::optional<QSize> FrontSize() const;
   void ApplyWindowStatus(int status);
 
   std::unique_ptr<TUndoManager> UndoManager;

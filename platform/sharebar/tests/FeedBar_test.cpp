@@ -10,12 +10,14 @@
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <sys/wait.h>
+#include <grp.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/datetime/VxDateTime.h"
 #include "platform/sharebar/FeedBar.h"
@@ -103,6 +105,16 @@ TEST(FeedBar, OnlyBarsThatAreBarsAreWritten) {
        "the interval \"1440min\" is 7 bytes long; a record holds 6"},
       {"long key", Named("es", "5", "C:/data/futures/es-5-minute"),
        "the key \"C:/data/futures/es-5-minute\" is 27 bytes long; a record holds 26"},
+      // The main program trims the texts and matches them whole: a symbol of nothing names no
+      // chart, and a tab or a line end would become part of a name.
+      {"no symbol", Named("", "5", "es-5"), "the symbol is empty"},
+      {"a symbol of blanks", Named("   ", "5", "es-5"), "the symbol is empty"},
+      {"a tab in a symbol", Named("E\tS", "5", "es-5"),
+       "the symbol \"E\\tS\" holds a control character; a name takes none"},
+      {"a line end in an interval", Named("es", "5\r\n", "es-5"),
+       "the interval \"5\\r\\n\" holds a control character; a name takes none"},
+      {"an escape in a key", Named("es", "5", "es\x1b[2J"),
+       "the key \"es\\x1B[2J\" holds a control character; a name takes none"},
   };
   for (const Case& c : cases) {
     EXPECT_FALSE(ReadFeedBar(c.Text, bar, error)) << c.What;
@@ -140,6 +152,9 @@ TEST(FeedBar, TheProgramRefusesWithItsReason) {
        "vxsharebar: the high 4999 is below the low 5001\n"},
       {"0 es 5 " + key + " 20240315 0930 5000 5002 4999 5001",
        "vxsharebar: the key \"" + key + "\" is 27 bytes long; a record holds 26\n"},
+      {"0 '' 5 es-5 20240315 0930 5000 5002 4999 5001", "vxsharebar: the symbol is empty\n"},
+      {"0 \"$(printf 'E\\tS')\" 5 es-5 20240315 0930 5000 5002 4999 5001",
+       "vxsharebar: the symbol \"E\\tS\" holds a control character; a name takes none\n"},
   };
   for (const Case& c : cases) {
     const std::string command =
@@ -298,6 +313,93 @@ TEST(FeedBar, TheProgramTellsOnlyThisUsersMainProgram) {
   ::waitpid(child, nullptr, 0);
   ::close(ready[0]);
   ::close(heard[0]);
+}
+
+namespace {
+
+// This user's listener on a socket at Path, its file given Mode; closed with the object.
+struct TListener {
+  int Fd = -1;
+  TListener(const std::string& path, mode_t mode) {
+    Fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un a{};
+    a.sun_family = AF_UNIX;
+    std::snprintf(a.sun_path, sizeof a.sun_path, "%s", path.c_str());
+    EXPECT_EQ(::bind(Fd, reinterpret_cast<sockaddr*>(&a), sizeof a), 0) << path;
+    EXPECT_EQ(::listen(Fd, 4), 0) << path;
+    EXPECT_EQ(::chmod(path.c_str(), mode), 0) << path;
+  }
+  ~TListener() { ::close(Fd); }
+};
+
+// Runs vxsharebar with Arguments as user nobody (65534), with nothing of this user's
+// environment; its exit status and what it said.
+int RunFeedAsNobody(const std::vector<std::string>& arguments, std::string& out) {
+  const char* root = std::getenv("VX_ROOT_DIR");
+  const std::string program = std::string(root ? root : "build/root") + "/bin/vxsharebar";
+  std::vector<char*> argv{const_cast<char*>(program.c_str())};
+  for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  char path[] = "PATH=/usr/bin:/bin";
+  char* env[] = {path, nullptr};
+  int said[2];
+  if (::pipe(said) != 0) return -1;
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::alarm(60);
+    ::dup2(said[1], 1);
+    ::dup2(said[1], 2);
+    if (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0) _exit(100);
+    ::execve(program.c_str(), argv.data(), env);
+    _exit(101);
+  }
+  ::close(said[1]);
+  out.clear();
+  char chunk[256];
+  for (ssize_t n; (n = ::read(said[0], chunk, sizeof chunk)) > 0;) out.append(chunk, size_t(n));
+  ::close(said[0]);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+}  // namespace
+
+// A socket that a user may not connect to is another user's: the feed program says whose, with
+// the status that says so, and not that no program listens.
+TEST(FeedBar, AnotherUsersSocketIsNamedAsSuch) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only a test run by root can run a program as another user";
+  TempDir tmp;
+  ::chmod(tmp.Path().c_str(), 0755);
+  const std::string closed = tmp.MakeDir("closed"), open = tmp.MakeDir("open");
+  ::chmod(closed.c_str(), 0700);
+  ::chmod(open.c_str(), 0755);
+  const std::string inClosedFolder = closed + "/VX_BAR_UPDATE-0";
+  const std::string closedSocket = open + "/VX_BAR_UPDATE-0";
+  const TListener first(inClosedFolder, 0777), second(closedSocket, 0700);
+  const bool hadMemory = std::filesystem::exists("/dev/shm/VX_SHAREBAR-65534");
+  const std::vector<std::string> bar = {std::to_string(980 + ::getpid() % 10), "es", "5", "es-5",
+                                        "20240315", "0930", "5000", "5002", "4999", "5001"};
+  struct Case {
+    const char* What;
+    std::string Socket, Said;
+  } cases[] = {
+      {"in a folder closed to others", inClosedFolder,
+       "vxsharebar: the bar was written; " + inClosedFolder +
+           " lies in a folder this user (65534) may not enter: it is another user's, whose "
+           "program was not told\n"},
+      {"closed to others", closedSocket,
+       "vxsharebar: the bar was written; " + closedSocket +
+           " belongs to user 0, not to this user (65534): its program was not told\n"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> arguments = {"--socket", c.Socket};
+    arguments.insert(arguments.end(), bar.begin(), bar.end());
+    std::string out;
+    EXPECT_EQ(RunFeedAsNobody(arguments, out), 4) << c.What << ": " << out;
+    EXPECT_EQ(out, c.Said) << c.What;
+  }
+  if (!hadMemory) ::shm_unlink("/VX_SHAREBAR-65534");
 }
 
 // Shared memory made by someone else first is refused with a message that names it and the way

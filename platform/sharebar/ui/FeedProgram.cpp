@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/bytes/LittleEndian.h"
@@ -43,6 +44,31 @@ int RunFeedProgram(const TFeedOptions& options) {
   QLocalSocket socket;
   socket.connectToServer(QString::fromStdString(socketName));
   if (!socket.waitForConnected(2000)) {
+    // A socket this user may not reach is another user's (or in another user's folder): its
+    // program, if one listens, is not this user's to tell.
+    if (socket.error() == QLocalSocket::SocketAccessError) {
+      struct stat st {};
+      const unsigned self = ::getuid();
+      if (::stat(socketName.c_str(), &st) != 0) {
+        std::fprintf(stderr,
+                     "vxsharebar: the bar was written; %s lies in a folder this user (%u) may "
+                     "not enter: it is another user's, whose program was not told\n",
+                     socketName.c_str(), self);
+        return 4;
+      }
+      if (st.st_uid != self) {
+        std::fprintf(stderr,
+                     "vxsharebar: the bar was written; %s belongs to user %u, not to this user "
+                     "(%u): its program was not told\n",
+                     socketName.c_str(), unsigned(st.st_uid), self);
+        return 4;
+      }
+      std::fprintf(stderr,
+                   "vxsharebar: the bar was written; this user may not connect to %s (its "
+                   "mode is %04o)\n",
+                   socketName.c_str(), unsigned(st.st_mode & 07777));
+      return 3;
+    }
     std::fprintf(stderr, "vxsharebar: the bar was written; no program listens on %s\n",
                  socketName.c_str());
     return 3;

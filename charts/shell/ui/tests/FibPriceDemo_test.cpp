@@ -9,6 +9,8 @@
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTest>
 #include <QToolButton>
 #include <functional>
@@ -33,9 +35,11 @@
 #include "objects/PriceLevel.h"
 #include "platform/canvas/GdiCanvas.h"
 #include "platform/ini/IniFile.h"
+#include "platform/testsupport/EventWait.h"
 #include "platform/testsupport/Restore.h"
 #include "tools/LineTool.h"
 #include "tools/LineTools.h"
+#include "tools/fibprice/FibPriceTools.h"
 #include "tools/fibprice/ui/FibPriceForm.h"
 #include "tools/ratiosets/ui/RatioOptionDialogs.h"
 
@@ -247,6 +251,57 @@ TEST_F(DemoFib, TheToolsPriceMarkGoesWhenTheToolEnds) {
     EXPECT_FALSE(dynamic_cast<TPriceLineTool*>(CurrentLineTool().get())) << c.name;
     EXPECT_EQ(navy(), 0) << c.name;
   }
+}
+
+// With a retracement still the tool after its drawing, Edit > Undo clicked in the menu (the mouse
+// gone from the pane) takes the drawing away and the price the tool marked on the axis with it, as
+// the axis's repaint does; the tool stays, and the next move over the pane marks the price again.
+TEST_F(DemoFib, UndoFromTheMenuTakesTheToolsPriceMarkAway) {
+  const int real = Pane()->Chart->RealBarCount();
+  Pane()->View.SetRange(real - 219, real);
+  Chart()->SetupAutoSwings(false);
+  ASSERT_TRUE(Pane()->HasPrimarySwings());
+  // The last swing down, from a high to a low: RET up.
+  int high = Pane()->Swings->Pivots().GetLastPrimaryPivotIndex() - 1;
+  if (PivotAt(high).Kind != 'H') --high;
+  const Pivot r1 = PivotAt(high), r2 = PivotAt(high + 1);
+  ASSERT_EQ(r1.Kind, 'H');
+  auto navy = [&] {
+    QApplication::processEvents();
+    const QImage& image = Chart()->PriceAxis->ShownImage();
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) n += ColorOfRgb(image.pixel(x, y)) == clNavy;
+    return n;
+  };
+  Activate();
+  PanelClick(TFibPanelButton::RetUp);
+  ClickAt(r1);
+  ClickAt(r2);
+  ASSERT_EQ(Pane()->RootSet().Count(), 1);
+  Move(Pane(), {Pane()->width() / 2, 3});  // on the way up to the menu bar
+  EXPECT_GT(navy(), 20);
+
+  QAction* edit = nullptr;
+  for (QAction* a : main->menuBar()->actions())
+    if (a->text().remove(QLatin1Char('&')) == "Edit") edit = a;
+  ASSERT_TRUE(edit && edit->menu());
+  QTest::mouseClick(main->menuBar(), Qt::LeftButton, {},
+                    main->menuBar()->actionGeometry(edit).center());
+  QMenu& menu = *edit->menu();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return menu.isVisible(); }, kEventCeilingMs));
+  QAction* undo = nullptr;
+  for (QAction* a : menu.actions())
+    if (a->text().section(QLatin1Char('\t'), 0, 0).remove(QLatin1Char('&')) == "Undo") undo = a;
+  ASSERT_TRUE(undo && undo->isEnabled());
+  QTest::mouseClick(&menu, Qt::LeftButton, {}, menu.actionGeometry(undo).center());
+  QApplication::processEvents();
+  EXPECT_EQ(Pane()->RootSet().Count(), 0);
+  EXPECT_TRUE(dynamic_cast<TFibRetUpTool*>(CurrentLineTool().get()));
+  EXPECT_EQ(navy(), 0);
+
+  Move(Pane(), {Pane()->width() / 2, Pane()->height() / 2});
+  EXPECT_GT(navy(), 20);
 }
 
 }  // namespace vx

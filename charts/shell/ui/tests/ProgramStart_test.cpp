@@ -1,12 +1,14 @@
 // The program vexor run as a process on a test root (offscreen, a runtime folder of its own):
 // the last workspace at start, the picture option, one copy per user; and the start refused,
-// naming the service, when the program was made without one.
+// naming the service, when the program was made without one; the root's holidays, which the
+// future bars of the charts it opens skip.
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
 #include <QImage>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QTimer>
 #include <QRegularExpression>
 #include <QThread>
 #include <cmath>
@@ -16,7 +18,13 @@
 
 #include <QMessageBox>
 
+#include "charts/panes/ui/VxChartBox.h"
 #include "charts/shell/ui/ProgramStart.h"
+#include "charts/shell/ui/VexorMainForm.h"
+#include "core/dates/HolidayList.h"
+#include "core/services/ScriptedPrompt.h"
+#include "platform/datetime/VxDateTime.h"
+#include "platform/testsupport/Restore.h"
 #include "core/indicators/SwingsATR.h"
 #include "core/live/ui/QuoteStatusWindow.h"
 #include "core/services/FormulaListService.h"
@@ -328,6 +336,57 @@ TEST(ProgramServices, AServiceLeftOutStopsTheStartNamingIt) {
     for (QWidget* w : QApplication::topLevelWidgets())  // no window stays open
       EXPECT_FALSE(w->isVisible()) << w->metaObject()->className();
   }
+}
+
+// The program reads the root's holiday list as it starts, before the last workspace opens: the
+// future bars of its chart skip the list's holidays, and a line of the list that is no date is
+// named, with the file, in a message over the window.
+TEST_F(ProgramTest, TheFutureBarsSkipTheHolidaysOfTheRoot) {
+  // Weekdays from Monday 3 January to Friday 30 June 2000; Tuesday 4 July is a holiday.
+  const std::string holidays = root.root.Write("Holidays.Vx", "20000704\n2000070\n");
+  const int no = root.AddDaily("Gold", 130);
+  const std::string group = GetGroupsFolder() + "/Metals";
+  std::filesystem::create_directories(group);
+  ASSERT_TRUE(BuildChartWorkspace(group, "Gold", no, ""));
+  SetIni("Open", "DefaultWorkspace", group + "/Gold.vxw");
+  SetIni("Open", "OpenLast", "1");
+  HolidayList().SetLines({});  // what this test's fixture read before the file was written
+  AllServices all;
+  TServices services = all.Make();
+  TScriptedPrompt prompt;
+  TScopedEnv ownRuntime("XDG_RUNTIME_DIR", runtime.Path().c_str());
+
+  std::vector<double> future;
+  QElapsedTimer waited;
+  waited.start();
+  QTimer watch;
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      auto* main = qobject_cast<TVexorMainForm*>(w);
+      TVxChartBox* box = main && main->StartupDone() ? main->ActiveChartBox() : nullptr;
+      if (!box || !box->Chart) continue;
+      const int real = box->Chart->RealBarCount();
+      for (int i = real; i <= real + 2 && i <= box->Chart->TotalBarCount(); ++i)
+        future.push_back(box->Chart->Bar(i).Date);
+      QCoreApplication::exit(0);
+      return;
+    }
+    if (waited.elapsed() > kEventCeilingMs) QCoreApplication::exit(2);
+  });
+  watch.start(20);
+  EXPECT_EQ(RunVexor(TVexorOptions{}, services), 0);
+  watch.stop();
+  const std::vector<double> expected = {EncodeDate(2000, 6, 30), EncodeDate(2000, 7, 3),
+                                        EncodeDate(2000, 7, 5)};
+  EXPECT_EQ(future, expected);
+  std::vector<std::string> said;
+  for (const auto& m : prompt.Messages) said.push_back(m.Text);
+  EXPECT_EQ(said,
+            std::vector<std::string>{
+                "The holiday list \"" + holidays +
+                "\" has lines that are no dates; no day is taken for a holiday from them:" +
+                MessageLineBreak + "line 2: \"2000070\" is not a date of eight digits (yyyymmdd)"});
+  HolidayList().SetLines({});
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include <QToolButton>
 #include <filesystem>
 #include <functional>
+#include <tuple>
 #include <fstream>
 #include <sstream>
 
@@ -344,6 +345,61 @@ TEST_F(WorkspaceTest, BatchWorkspacesOpenMaximisedAndNewWindowsFollow) {
   const int sp = root.AddDaily("S&P 500", 60);
   ASSERT_TRUE(Sm().OpenChartNumber(sp, 0));
   EXPECT_EQ(main->ChartsTabControl->tabText(2), "S&&P 500-D");
+}
+
+// A workspace of two maximised chart windows: the one behind (which the area shows restored while
+// it is behind) is saved as it shows when brought to front, maximised with the bars a maximised
+// window shows, and comes back so.
+TEST_F(WorkspaceTest, AWindowBehindAMaximisedOneIsSavedAsItShowsInFront) {
+  main->resize(1200, 820);
+  const int a = root.AddDaily("A", 300), b = root.AddDaily("B", 300);
+  const std::string file = Group("Max") + "/Two.vxw";
+  std::ofstream(file) << "<?xml version=\"1.0\"?>\n<VX4 version=\"4.01\">\n"
+                      << "  <Workspace lastBars=\"1\" pdl=\"0\" dpl=\"0\" selectedIndex=\"1\">\n"
+                      << "    <chart windowType=\"0\" windowStatus=\"2\">\n"
+                      << "      <chartbox live=\"0\" chartNumber=\"" << a << "\"/>\n    </chart>\n"
+                      << "    <chart windowType=\"0\" windowStatus=\"2\">\n"
+                      << "      <chartbox live=\"0\" chartNumber=\"" << b << "\"/>\n    </chart>\n"
+                      << "  </Workspace>\n</VX4>\n";
+  auto shown = [&](int tab) {
+    // The tab clicked, as a person brings a window to front.
+    QTest::mouseClick(main->ChartsTabControl, Qt::LeftButton, {},
+                      main->ChartsTabControl->tabRect(tab).center());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(main->MdiArea->currentSubWindow()->isMaximized());
+    const TVxChartBox& box = *Sm().ActiveChart()->ChartBox;
+    return std::make_pair(box.View.FirstBar, box.View.LastBar);
+  };
+  auto saved = [&](int window) {
+    pugi::xml_document doc;
+    EXPECT_TRUE(LoadXmlFile(doc, file));
+    pugi::xml_node chart = doc.document_element().child("Workspace").first_child();
+    for (int i = 0; i < window; ++i) chart = chart.next_sibling();
+    const pugi::xml_node box = chart.child("chartbox");
+    return std::make_tuple(std::string(chart.attribute("windowStatus").value()),
+                           box.attribute("firstVisibleBar").as_int(),
+                           box.attribute("lastVisibleBar").as_int());
+  };
+  // The last bars as the program shows them, 264 in each window.
+  const std::pair<int, int> last264(37, 300);
+  const auto maximised = std::make_tuple(std::string("2"), 37, 300);
+  Sm().OpenWorkspace(file, true);
+  QCoreApplication::processEvents();
+  ASSERT_EQ(Windows(), 2);
+  EXPECT_EQ(shown(0), last264);
+  EXPECT_EQ(shown(1), last264);
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    Sm().SaveWorkspace(file);  // B in front, A behind it
+    EXPECT_EQ(saved(0), maximised);
+    EXPECT_EQ(saved(1), maximised);
+    CloseAll();
+    Sm().OpenWorkspace(file, true);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(Windows(), 2);
+    EXPECT_EQ(shown(0), last264);
+    EXPECT_EQ(shown(1), last264);
+  }
 }
 
 // A title past the limit reaches no window whole: the reading cuts it and says so over the
