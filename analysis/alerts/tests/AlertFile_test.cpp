@@ -5,6 +5,10 @@
 #include <clocale>
 #include <dirent.h>
 #include <fstream>
+#include <filesystem>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "analysis/alerts/tests/AlertFixtures.h"
 #include "platform/datetime/VxDateTime.h"
@@ -162,6 +166,68 @@ TEST(AlertFile, UnparsableFileIsKeptAsideAndNamed) {
   AlertWorld fresh;
   EXPECT_EQ(fresh.list->Count(), 0);
   EXPECT_TRUE(fresh.prompt.Messages.empty());
+}
+
+// An alert file the program cannot read at all (a folder in its place, a file only another user
+// may read) is named with why, and kept aside under the name given, so the list the program
+// writes next does not take its place unseen.
+TEST(AlertFile, AFileThatCannotBeReadSaysWhy) {
+  const struct {
+    const char* Name;
+    bool Folder;  // a folder in the file's place; else a file only its owner (root) reads
+    const char* Why;
+  } cases[] = {
+      {"a folder", true, "Is a directory"},
+      {"another user's file", false, "Permission denied"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    AlertWorld w;
+    w.Add(akLastBar, "ES", "cl > 0");
+    const std::string held = ReadWholeFile(w.File());
+    std::vector<std::string> shown;
+    if (c.Folder) {
+      std::filesystem::remove(w.File());
+      std::filesystem::create_directory(w.File());
+      WriteText(w.File() + "/notes", held);
+      w.prompt.Messages.clear();
+      w.Reopen();
+      for (const auto& m : w.prompt.Messages) shown.push_back(m.Text);
+    } else {
+      // Only root can make a file the tests may not read: the list is read as "nobody".
+      if (::geteuid() != 0) continue;
+      ASSERT_EQ(::chmod(w.File().c_str(), 0600), 0);
+      ASSERT_EQ(::chown(w.dir.Path().c_str(), 65534, 65534), 0);
+      const std::string out = w.dir.Path() + "/../" + std::filesystem::path(w.dir.Path())
+                                                          .filename()
+                                                          .string() + ".shown";
+      w.prompt.Messages.clear();
+      const pid_t child = ::fork();
+      if (child == 0) {
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0) _exit(100);
+        w.Reopen();
+        std::ofstream file(out, std::ios::binary);
+        for (const auto& m : w.prompt.Messages) file << m.Text << '\x1E';
+        file.close();  // _exit flushes nothing
+        _exit(file ? 0 : 101);
+      }
+      int status = 0;
+      ASSERT_EQ(::waitpid(child, &status, 0), child);
+      ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+      std::ifstream in(out, std::ios::binary);
+      for (std::string m; std::getline(in, m, '\x1E');) shown.push_back(m);
+      std::filesystem::remove(out);
+    }
+    ASSERT_EQ(shown.size(), 1u);
+    const std::string said = "error in \"" + w.File() + "\": " + c.Why;
+    EXPECT_EQ(shown[0].substr(0, said.size()), said) << shown[0];
+    const auto files = FilesIn(w.dir.Path());
+    ASSERT_EQ(files.size(), 1u);
+    ASSERT_EQ(files[0].rfind("alerts.vx.bad-", 0), 0u);
+    EXPECT_NE(shown[0].find("kept as \"" + (w.dir / files[0]) + "\""), std::string::npos)
+        << shown[0];
+    EXPECT_EQ(ReadWholeFile(c.Folder ? w.dir / files[0] + "/notes" : w.dir / files[0]), held);
+  }
 }
 
 // A text past the limit leaves its alert out: the others load, one message names the file and
