@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "core/settings/Folders.h"
+#include "core/settings/RootLayout.h"
 #include "platform/testsupport/TempDir.h"
 
 namespace vx {
@@ -24,6 +26,22 @@ struct TPartialReadKind {
   // a message that says why, and stays byte for byte as it was. A later refusal to save it over
   // may name it again.
   bool Refused = false;
+};
+
+// The row's root folder laid out around the file under test (which stays as it was written), and
+// the programs' root while the row runs.
+class TPartialReadRoot {
+ public:
+  explicit TPartialReadRoot(const TempDir& Root) : previous_(GetRootFolder()) {
+    LayOutRoot(Root.Str());
+    SetRootFolder(Root.Str());
+  }
+  ~TPartialReadRoot() { SetRootFolder(previous_); }
+  TPartialReadRoot(const TPartialReadRoot&) = delete;
+  TPartialReadRoot& operator=(const TPartialReadRoot&) = delete;
+
+ private:
+  std::string previous_;
 };
 
 // The program's own XML documents: workspaces, templates, alert, quote and formula lists.

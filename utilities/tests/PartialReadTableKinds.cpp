@@ -20,22 +20,6 @@ namespace vx {
 
 namespace {
 
-// The row's root folder, laid out around the file under test (which stays as it was written),
-// the programs' root while the row runs.
-class TRowRoot {
- public:
-  explicit TRowRoot(const TempDir& Root) : previous_(GetRootFolder()) {
-    LayOutRoot(Root.Str());
-    SetRootFolder(Root.Str());
-  }
-  ~TRowRoot() { SetRootFolder(previous_); }
-  TRowRoot(const TRowRoot&) = delete;
-  TRowRoot& operator=(const TRowRoot&) = delete;
-
- private:
-  std::string previous_;
-};
-
 // A command as a window runs it: its error is shown in a message box.
 void AsAWindowDoes(const std::function<void()>& Command) {
   try {
@@ -74,7 +58,7 @@ std::vector<TPartialReadKind> TableAndSettingsKinds() {
        "Name=\"Demo\"",
        [](const TempDir& Root, const std::string&) {
          // A portfolio's row deleted, as the portfolio manager's delete ends.
-         TRowRoot root(Root);
+         TPartialReadRoot root(Root);
          AsAWindowDoes([] { DeleteTableRowsByKey("Portfols", "PortfolioNo", 2); });
        },
        true},
@@ -86,7 +70,7 @@ std::vector<TPartialReadKind> TableAndSettingsKinds() {
        "Name=\"S&amp;P 500\"",
        [](const TempDir& Root, const std::string&) {
          // A chart added to the table.
-         TRowRoot root(Root);
+         TPartialReadRoot root(Root);
          TChartRec chart;
          chart.Name = "ES";
          chart.Type = 'I';
@@ -103,7 +87,7 @@ std::vector<TPartialReadKind> TableAndSettingsKinds() {
        "<NOTES>the swings of 2020</NOTES>",
        [](const TempDir& Root, const std::string&) {
          // A swing file saved as new.
-         TRowRoot root(Root);
+         TPartialReadRoot root(Root);
          TSwingsRec swings;
          swings.Name = "minor";
          swings.ChartNo = 1;
@@ -118,7 +102,7 @@ std::vector<TPartialReadKind> TableAndSettingsKinds() {
        "Name=\"week\"",
        [](const TempDir& Root, const std::string&) {
          // A time report's histogram saved.
-         TRowRoot root(Root);
+         TPartialReadRoot root(Root);
          AsAWindowDoes([] { SaveHistogram(1, 1, "month", {{43938.0, 5}}); });
        },
        true},
@@ -142,7 +126,7 @@ std::vector<TPartialReadKind> TableAndSettingsKinds() {
        "[Window]\nleft=1\n[options\nUseSnap=0\n", "[options\nUseSnap=0\n",
        [](const TempDir& Root, const std::string&) {
          // The program's start, and a setting saved.
-         TRowRoot root(Root);
+         TPartialReadRoot root(Root);
          ReadVXIniBool("options", "UseSnap", true);
          ReportSettingsNotices();
          WriteVXIniBool("options", "UseSnap", false);
@@ -151,7 +135,7 @@ std::vector<TPartialReadKind> TableAndSettingsKinds() {
        "Extension=Left\n[TrendOptions]\nExtension=Right\n", "Extension=Left\n",
        [](const TempDir& Root, const std::string&) {
          // A drawing tool's options read (their message tells what was not read) and saved.
-         TRowRoot root(Root);
+         TPartialReadRoot root(Root);
          TTrendOptions options;
          options.Extension = "Both";
          options.Save();
@@ -160,7 +144,7 @@ std::vector<TPartialReadKind> TableAndSettingsKinds() {
        std::string("[Open]\nOpenLast=1\n\0\0\0\nDefaultWorkspace=kept\n", 44),
        "DefaultWorkspace=kept",
        [](const TempDir& Root, const std::string&) {
-         TRowRoot root(Root);
+         TPartialReadRoot root(Root);
          ReadVXIniBool("Open", "OpenLast", false);
          ReportSettingsNotices();
          WriteVXIniInteger("Window", "left", 5);

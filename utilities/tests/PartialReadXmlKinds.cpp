@@ -30,21 +30,6 @@ namespace vx {
 
 namespace {
 
-// The harness's folder, laid out and made the programs' root while a row reads and saves.
-class RootScope {
- public:
-  explicit RootScope(const TempDir& root) : previous_(GetRootFolder()) {
-    LayOutRoot(root.Str());
-    SetRootFolder(root.Str());
-  }
-  ~RootScope() { SetRootFolder(previous_); }
-  RootScope(const RootScope&) = delete;
-  RootScope& operator=(const RootScope&) = delete;
-
- private:
-  std::string previous_;
-};
-
 // The first chart of a fresh root: daily bars of its own data file.
 int AddFirstChart(const TempDir& root) {
   const std::string data = root.Str() + "data";
@@ -70,7 +55,7 @@ struct MainWindow {
 
 // Opens the workspace file and saves it with Save Workspace.
 void OpenAndSaveWorkspace(const TempDir& root, const std::string& path) {
-  RootScope scope(root);
+  TPartialReadRoot scope(root);
   EXPECT_EQ(AddFirstChart(root), 1) << "the chart the workspace names";
   MainWindow w;
   w.Sm().OpenWorkspace(path, true);
@@ -80,7 +65,7 @@ void OpenAndSaveWorkspace(const TempDir& root, const std::string& path) {
 
 // Loads the template on a chart window from its menu, then saves the window's workspace.
 void LoadTemplateAndSaveWorkspace(const TempDir& root, const std::string& path) {
-  RootScope scope(root);
+  TPartialReadRoot scope(root);
   MainWindow w;
   ASSERT_TRUE(w.Sm().OpenChartNumber(AddFirstChart(root), 0));
   w.main->ActiveChartWindow()->WorkspaceXml().LoadTemplate(path);
@@ -89,7 +74,7 @@ void LoadTemplateAndSaveWorkspace(const TempDir& root, const std::string& path) 
 
 // Loads the alert list and fires its alert on ES, which saves the list at once.
 void LoadAndFireAlerts(const TempDir& root, const std::string& path) {
-  RootScope scope(root);
+  TPartialReadRoot scope(root);
   alerttest::RecordingHost host;
   TAlertShared shared(formulatest::NoDayStudies(), "", double(EncodeDate(2024, 3, 15)));
   TAlertList list(host, shared, path, "/snd/", true);
@@ -101,7 +86,7 @@ void LoadAndFireAlerts(const TempDir& root, const std::string& path) {
 
 // Opens the quote list and closes it unedited, which saves it.
 void OpenAndCloseQuotes(const TempDir& root, const std::string& path) {
-  RootScope scope(root);
+  TPartialReadRoot scope(root);
   TQuoteRecordList list(nullptr);
   list.FileName = path;
   list.Load({});
@@ -110,14 +95,14 @@ void OpenAndCloseQuotes(const TempDir& root, const std::string& path) {
 
 // Loads a formula list and saves it, as My Alerts saves after any change.
 void LoadAndSaveFormulas(const TempDir& root, const std::string& path) {
-  RootScope scope(root);
+  TPartialReadRoot scope(root);
   TFormulaList list = TFormulaList::AtPath(path);
   if (const auto refused = list.Save()) ADD_FAILURE() << refused->Message;
 }
 
 // Loads the set into a Gann panel of three rows.
 void LoadRatioSet(const TempDir& root, const std::string& path) {
-  RootScope scope(root);
+  TPartialReadRoot scope(root);
   TRatiosPanelOptions options;
   options.RatioCount = 3;
   options.EditCount = 2;
