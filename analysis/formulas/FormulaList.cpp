@@ -75,8 +75,8 @@ void TFormulaList::Load() {
   for (const pugi::xml_node n : formulas.children()) {
     if (n.type() != pugi::node_element) continue;
     if (const std::string a = OverlongAttribute(n, kMaxFormulaLength); !a.empty()) {
-      partial->LeftOut(lineOf(n) + "the formula was left out, its \"" + a +
-                       "\" is longer than " + std::to_string(kMaxFormulaLength) + " characters.");
+      partial->LeftOut(lineOf(n) + "the formula was left out, its \"" + a + "\" is longer than " +
+                       std::to_string(kMaxFormulaLength) + " characters.");
       continue;
     }
     const std::string caption = n.attribute("caption").value();

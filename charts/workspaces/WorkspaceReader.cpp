@@ -108,8 +108,8 @@ TWorkspaceChart ReadChart(const pugi::xml_node& e, const Owner& owner, TSource* 
     if (n.type() != pugi::node_element || IsChartChild(n.name())) continue;
     c.Other.emplace_back(owner, n);
     if (source)
-      source->NotTakenAt(n, "the element <" + std::string(n.name()) +
-                                "> is nothing a chart window reads");
+      source->NotTakenAt(
+          n, "the element <" + std::string(n.name()) + "> is nothing a chart window reads");
   }
   c.Notes = GetAttrString(e, "notes", "");
   if (std::string id = GetAttrString(e, "id", ""); !id.empty()) c.Id = std::move(id);
@@ -127,7 +127,6 @@ TWorkspaceChart ReadChart(const pugi::xml_node& e, const Owner& owner, TSource* 
   if (const pugi::xml_node state = e.child("state")) c.State = ReadStateElement(state);
   return c;
 }
-
 
 std::string ReadTitle(const pugi::xml_node& e, TSource* source) {
   // Measured where it lies: a title past the limit is never copied whole.
@@ -159,9 +158,7 @@ TWorkspaceWindow ReadWindow(const pugi::xml_node& e, const Owner& owner,
     w.Chart = ReadChart(e, owner, source);
   } else if (w.Tag != kQuoteListElement && w.Tag != kAlertGridElement) {
     w.Verbatim = TXmlElement(owner, e);
-    if (source)
-      source->NotTakenAt(e, "the element <" + w.Tag +
-                                "> is no window of a workspace");
+    if (source) source->NotTakenAt(e, "the element <" + w.Tag + "> is no window of a workspace");
   }
   return w;
 }
@@ -206,8 +203,7 @@ bool ReadWorkspaceFile(const std::string& Path, TWorkspaceDocument& Doc, std::st
 
 bool ReadWorkspaceText(const std::string& Text, TWorkspaceDocument& Doc) {
   auto parsed = std::make_shared<pugi::xml_document>();
-  return ReadParsed(parsed, LoadXmlText(*parsed, Text), Doc, {"The workspace", {}, Text},
-                    nullptr);
+  return ReadParsed(parsed, LoadXmlText(*parsed, Text), Doc, {"The workspace", {}, Text}, nullptr);
 }
 
 bool ReadTemplateFile(const std::string& Path, TChartTemplate& Template, std::string* Why) {
@@ -230,8 +226,7 @@ bool ReadTemplateFile(const std::string& Path, TChartTemplate& Template, std::st
     const std::string_view name = n.name();
     if (n.type() == pugi::node_element && name != "timeStudies" && name != "indicators" &&
         name != "state")
-      source.NotTakenAt(n, "the element <" + std::string(name) +
-                               "> is nothing a template holds");
+      source.NotTakenAt(n, "the element <" + std::string(name) + "> is nothing a template holds");
   }
   t.TimeStudies = Child(root, "timeStudies", parsed);
   t.Indicators = Child(root, "indicators", parsed);

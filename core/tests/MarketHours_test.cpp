@@ -4,9 +4,9 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <functional>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "core/tests/SavedGlobals.h"
 #include "core/services/ScriptedPrompt.h"
@@ -31,13 +31,13 @@ TEST(HolidayList, LinesOfYyyymmdd) {
   // Written with CR LF and out of order, a blank line between; one line carries further text,
   // which makes it no holiday and is named.
   TempDir tmp;
-  const auto path =
-      tmp.Write("Holidays.Vx", "20030704\r\n20021225\r\n\r\n20030101 New Year\r\n");
+  const auto path = tmp.Write("Holidays.Vx", "20030704\r\n20021225\r\n\r\n20030101 New Year\r\n");
   std::string reported;
   THolidayList list(path, [&](const std::string& m) { reported = m; });
   EXPECT_EQ(reported, "The holiday list \"" + path +
                           "\" has lines that are no dates; no day is taken for a holiday from "
-                          "them:" + MessageLineBreak +
+                          "them:" +
+                          MessageLineBreak +
                           "line 4: \"20030101 New Year\" is not a date of eight digits (yyyymmdd)");
   EXPECT_TRUE(list.IsHoliday(EncodeDate(2002, 12, 25) + 0.4));
   EXPECT_TRUE(list.IsHoliday(EncodeDate(2003, 7, 4)));
@@ -45,7 +45,9 @@ TEST(HolidayList, LinesOfYyyymmdd) {
   EXPECT_FALSE(list.IsHoliday(EncodeDate(2002, 12, 24)));
 
   reported.clear();
-  THolidayList good(tmp.Write("Good.Vx", "\xEF\xBB\xBF" "20021225\n20030704"),
+  THolidayList good(tmp.Write("Good.Vx",
+                              "\xEF\xBB\xBF"
+                              "20021225\n20030704"),
                     [&](const std::string& m) { reported = m; });
   EXPECT_EQ(reported, "");  // a byte-order mark and no line end at the end are no faults
   EXPECT_EQ(good.Lines(), (std::vector<std::string>{"20021225", "20030704"}));
@@ -80,7 +82,9 @@ TEST(HolidayList, WhatIsNoHolidayListIsNamed) {
        linesLeftOut + "line 2: \"2003o7O4\" is not a date of eight digits (yyyymmdd)", true},
       {"binary junk",
        [&] {
-         static const char junk[] = "20021225\n\x7F" "ELF\x02\x01\0\0\n20030704\n";
+         static const char junk[] =
+             "20021225\n\x7F"
+             "ELF\x02\x01\0\0\n20030704\n";
          tmp.Write("Holidays.Vx", std::string(junk, sizeof junk - 1));
        },
        linesLeftOut + "line 2: holds bytes that are no text", true},

@@ -8,10 +8,10 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <pugixml.hpp>
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <pugixml.hpp>
 #include <sstream>
 
 namespace vx {

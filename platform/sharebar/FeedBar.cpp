@@ -65,8 +65,7 @@ bool ReadFeedBar(const TFeedBarText& text, TFeedBar& out, std::string& error) {
                {"key", text.Key, kKeySize}};
   // The main program trims and matches the texts: a symbol of nothing names no chart, and a tab
   // or a line end inside one would be taken into the name.
-  if (text.Symbol.find_first_not_of(' ') == std::string::npos)
-    return fail("the symbol is empty");
+  if (text.Symbol.find_first_not_of(' ') == std::string::npos) return fail("the symbol is empty");
   for (const auto& t : texts)
     if (std::any_of(t.Text.begin(), t.Text.end(), IsControl))
       return fail("the " + std::string(t.What) + " \"" + Escaped(t.Text) +

@@ -123,15 +123,15 @@ std::optional<std::string> Take(int32_t& field, int32_t value, int32_t low, int3
 
 // A chart without bars holds nothing to limit by.
 std::optional<std::string> TRunReportModel::SetStart(int32_t start) {
-  auto refusal = Take(Start, start, 0, StartLimit(), "Start projection",
-                      projection_.TotalBars() > 0);
+  auto refusal =
+      Take(Start, start, 0, StartLimit(), "Start projection", projection_.TotalBars() > 0);
   UpdateProjectionRange();
   return refusal;
 }
 
 std::optional<std::string> TRunReportModel::SetLength(int32_t length) {
-  auto refusal = Take(Length, length, 1, LengthLimit(), "Length of projection range in bars:",
-                      projection_.TotalBars() > 0);
+  auto refusal = Take(Length, length, 1, LengthLimit(),
+                      "Length of projection range in bars:", projection_.TotalBars() > 0);
   UpdateProjectionRange();
   return refusal;
 }

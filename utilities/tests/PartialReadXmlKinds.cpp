@@ -17,11 +17,11 @@
 #include "charts/shell/ui/VexorMainForm.h"
 #include "charts/window/ui/ChartChildWindow.h"
 #include "charts/window/ui/ChartWorkspaceXml.h"
-#include "platform/datetime/VxDateTime.h"
 #include "core/services/Services.h"
 #include "core/settings/Folders.h"
 #include "core/settings/RootLayout.h"
 #include "core/tests/ChartFixtures.h"
+#include "platform/datetime/VxDateTime.h"
 #include "tools/LineTool.h"
 #include "tools/ratiosets/RatiosPanelModel.h"
 #include "utilities/tests/PartialReadKinds.h"
@@ -123,11 +123,13 @@ std::string ManyDrawings(int count) {
 
 std::vector<TPartialReadKind> XmlDocumentKinds() {
   const std::string chartA = "<chart windowType=\"0\"><chartbox chartNumber=\"1\"/></chart>\n";
-  const std::string otherChart = "<Chart windowType=\"0\" userTitle=\"Second\">\n"
-                                 "<chartbox chartNumber=\"1\"><lineSet>\n" +
-                                 ManyDrawings(2500) + "</lineSet></chartbox>\n</Chart>";
+  const std::string otherChart =
+      "<Chart windowType=\"0\" userTitle=\"Second\">\n"
+      "<chartbox chartNumber=\"1\"><lineSet>\n" +
+      ManyDrawings(2500) + "</lineSet></chartbox>\n</Chart>";
   const std::string alerts =
-      std::string(Head) + "<alerts>\n"
+      std::string(Head) +
+      "<alerts>\n"
       "<barAlert symbol=\"ES\" interval=\"Daily\" formula=\"CL &gt; 0\"/>\n"
       "<BarAlert symbol=\"NQ\" interval=\"Daily\" formula=\"CL &gt; 1\"/>\n"
       "<chartalert symbol=\"YM\" interval=\"Daily\" formula=\"CL &gt; 2\"/>\n"
@@ -139,7 +141,8 @@ std::vector<TPartialReadKind> XmlDocumentKinds() {
        // Written back indented: its last drawing stands in the file as it was.
        "<priceLevel price=\"3499\" color=\"255\" />", OpenAndSaveWorkspace, false},
       {"workspace_chart_child_Update", "Groups/Demo/Update.vxw",
-       std::string(Head) + "<Workspace>\n<chart><chartbox chartNumber=\"1\"/>\n"
+       std::string(Head) +
+           "<Workspace>\n<chart><chartbox chartNumber=\"1\"/>\n"
            "<Update autoUpdate=\"1\" frequency=\"5\"/>\n</chart>\n</Workspace>\n</VX4>\n",
        "<Update autoUpdate=\"1\" frequency=\"5\"", OpenAndSaveWorkspace, false},
       {"workspace_without_Workspace", "Groups/Demo/Renamed.vxw",
@@ -158,28 +161,29 @@ std::vector<TPartialReadKind> XmlDocumentKinds() {
        LoadAndFireAlerts, false},
       {"alerts_without_alerts", "alerts/alerts.vx",
        std::string(Head) + "<Alerts>\n<barAlert symbol=\"ES\" formula=\"CL &gt; 0\"/>\n"
-           "</Alerts>\n</VX4>\n",
+                           "</Alerts>\n</VX4>\n",
        "<Alerts>", LoadAndFireAlerts, false},
       {"quotes_Quotes", "alerts/quotes.vx",
-       std::string(Head) + "<Quotes>\n<quote symbol=\"ES\"/>\n<quote symbol=\"NQ\"/>\n"
+       std::string(Head) +
+           "<Quotes>\n<quote symbol=\"ES\"/>\n<quote symbol=\"NQ\"/>\n"
            "<quote symbol=\"YM\"/>\n<quote symbol=\"GC\"/>\n<quote symbol=\"CL\"/>\n"
            "</Quotes>\n</VX4>\n",
        "<quote symbol=\"GC\"/>", OpenAndCloseQuotes, true},
       {"MyAlerts_formulas_renamed", "Formulas/MyAlerts.xml",
        std::string(Head) + "<Formulas>\n<formula caption=\"Up\" syntaxFormula=\"s\"/>\n"
-           "</Formulas>\n</VX4>\n",
+                           "</Formulas>\n</VX4>\n",
        "<formula caption=\"Up\" syntaxFormula=\"s\"/>", LoadAndSaveFormulas, false},
       {"MyAlerts_formula_without_syntaxFormula", "Formulas/MyAlerts.xml",
        std::string(Head) + "<formulas>\n<formula caption=\"Up\" syntaxFormula=\"s\"/>\n"
-           "<formula caption=\"Down\" syntaxformula=\"t\"/>\n</formulas>\n</VX4>\n",
+                           "<formula caption=\"Down\" syntaxformula=\"t\"/>\n</formulas>\n</VX4>\n",
        "syntaxformula=\"t\"", LoadAndSaveFormulas, false},
       {"formulas_xml_formula_without_caption", "Formulas/formulas.xml",
        std::string(Head) + "<formulas>\n<formula Caption=\"Gap\" syntaxFormula=\"g\"/>\n"
-           "</formulas>\n</VX4>\n",
+                           "</formulas>\n</VX4>\n",
        "Caption=\"Gap\"", LoadAndSaveFormulas, false},
       {"ratio_set_Set", "VXSets/Mine.ga",
        std::string(Head) + "<Set>\n<row selected=\"1\" value=\"4.000\" value1=\"1.000\"/>\n"
-           "</Set>\n</VX4>\n",
+                           "</Set>\n</VX4>\n",
        "<Set>", LoadRatioSet, true},
   };
 }

@@ -37,7 +37,8 @@ GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(PartialRead);
 
 TEST_P(PartialRead, IsNamedOnceAndLosesNothingAtTheNextSave) {
   const TPartialReadKind& kind = GetParam();
-  ASSERT_NE(kind.Bytes.find(kind.Kept), std::string::npos) << "the fixture holds what is looked for";
+  ASSERT_NE(kind.Bytes.find(kind.Kept), std::string::npos)
+      << "the fixture holds what is looked for";
   TempDir root;
   const std::string path = root.Write(kind.File, kind.Bytes);
   TScriptedPrompt prompt;

@@ -2,13 +2,13 @@
 // children), and what a file that does not parse becomes.
 #include <gtest/gtest.h>
 
-#include <clocale>
 #include <dirent.h>
-#include <fstream>
-#include <filesystem>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <clocale>
+#include <filesystem>
+#include <fstream>
 
 #include "analysis/alerts/tests/AlertFixtures.h"
 #include "platform/datetime/VxDateTime.h"
@@ -138,10 +138,11 @@ TEST(AlertFile, MissingAttributesOtherTimeFormsAndUnknownChildren) {
   const auto files = FilesIn(w.dir.Path());
   ASSERT_EQ(files.size(), 2u);
   ASSERT_EQ(w.prompt.Messages.size(), 1u);
-  EXPECT_EQ(w.prompt.Messages[0].Text,
-            "\"" + w.File() + "\" was read in part; this was left out:\r\n"
-            "line 5: the element <note> is no alert.\r\n"
-            "The file as it was is kept as \"" + (w.dir / files[1]) + "\".");
+  EXPECT_EQ(w.prompt.Messages[0].Text, "\"" + w.File() +
+                                           "\" was read in part; this was left out:\r\n"
+                                           "line 5: the element <note> is no alert.\r\n"
+                                           "The file as it was is kept as \"" +
+                                           (w.dir / files[1]) + "\".");
 }
 
 TEST(AlertFile, UnparsableFileIsKeptAsideAndNamed) {
@@ -198,9 +199,8 @@ TEST(AlertFile, AFileThatCannotBeReadSaysWhy) {
       if (::geteuid() != 0) continue;
       ASSERT_EQ(::chmod(w.File().c_str(), 0600), 0);
       ASSERT_EQ(::chown(w.dir.Path().c_str(), 65534, 65534), 0);
-      const std::string out = w.dir.Path() + "/../" + std::filesystem::path(w.dir.Path())
-                                                          .filename()
-                                                          .string() + ".shown";
+      const std::string out = w.dir.Path() + "/../" +
+                              std::filesystem::path(w.dir.Path()).filename().string() + ".shown";
       w.prompt.Messages.clear();
       const pid_t child = ::fork();
       if (child == 0) {
@@ -254,11 +254,15 @@ TEST(AlertFile, OverlongTextsLeaveTheirAlertOutAndTheRestLoads) {
   const auto files = FilesIn(w.dir.Path());
   ASSERT_EQ(files.size(), 2u);
   EXPECT_EQ(files[1].rfind("alerts.vx.bad-", 0), 0u);
-  EXPECT_EQ(w.prompt.Messages[0].Text,
-            "\"" + w.File() + "\" was read in part; this was left out:\r\n"
-            "line 4: the barAlert was left out, its \"formula\" is longer than 65536 characters.\r\n"
-            "line 5: the chartAlert was left out, its \"comment\" is longer than 65536 characters.\r\n"
-            "The file as it was is kept as \"" + (w.dir / files[1]) + "\".");
+  EXPECT_EQ(
+      w.prompt.Messages[0].Text,
+      "\"" + w.File() +
+          "\" was read in part; this was left out:\r\n"
+          "line 4: the barAlert was left out, its \"formula\" is longer than 65536 characters.\r\n"
+          "line 5: the chartAlert was left out, its \"comment\" is longer than 65536 "
+          "characters.\r\n"
+          "The file as it was is kept as \"" +
+          (w.dir / files[1]) + "\".");
   EXPECT_EQ(ReadWholeFile(w.dir / files[1]), text);
   // The next save writes the alerts that loaded; the kept copy stays.
   EXPECT_FALSE(list.Save());

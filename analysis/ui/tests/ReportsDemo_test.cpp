@@ -37,43 +37,43 @@
 
 #include "analysis/ui/ProgramIndicators.h"
 #include "analysis/ui/tests/LookingPrompt.h"
-#include "charts/panes/ui/VxChartBox.h"
 #include "charts/panes/ui/ChartBoxCursors.h"
+#include "charts/panes/ui/PriceAxes.h"
+#include "charts/panes/ui/VxChartBox.h"
 #include "charts/panes/ui/VxTimeStudyBox.h"
 #include "charts/shell/DockButtons.h"
 #include "charts/shell/ui/MainReports.h"
-#include "charts/shell/ui/MainViewButtons.h"
 #include "charts/shell/ui/MainToolButtons.h"
 #include "charts/shell/ui/MainToolForms.h"
-#include "charts/tooldock/ui/ToolDock.h"
+#include "charts/shell/ui/MainViewButtons.h"
 #include "charts/shell/ui/tests/DemoMainWindow.h"
+#include "charts/tooldock/ui/ToolDock.h"
 #include "charts/window/ui/TimeStudyManager.h"
 #include "core/chart/Charts.h"
+#include "core/settings/Folders.h"
 #include "core/studies/SwingParams.h"
 #include "core/swings/SwingsManager.h"
-#include "core/settings/Folders.h"
-#include "core/ui/RollBar.h"
-#include "core/ui/ScriptedModal.h"
 #include "core/ui/HelpService.h"
 #include "core/ui/Printing.h"
+#include "core/ui/RollBar.h"
+#include "core/ui/ScriptedModal.h"
 #include "core/ui/frmNewName.h"
-#include "platform/datetime/VxDateTime.h"
-#include "tools/reports/StoredHistograms.h"
-#include "tools/reports/ui/frmReportManager.h"
-#include "charts/panes/ui/PriceAxes.h"
 #include "objects/LineSet.h"
+#include "objects/PaneObjects.h"
+#include "platform/datetime/VxDateTime.h"
 #include "tools/cpp/CPPGrid.h"
 #include "tools/cpp/PriceHistogram.h"
 #include "tools/cpp/ui/CPPGridForm.h"
-#include "objects/PaneObjects.h"
+#include "tools/fibprice/ui/FibPriceForm.h"
+#include "tools/labels/ui/frmPivotLabels.h"
+#include "tools/reports/StoredHistograms.h"
 #include "tools/reports/ui/ScoreGraphView.h"
 #include "tools/reports/ui/frmCTPbuild.h"
 #include "tools/reports/ui/frmEditSets.h"
-#include "tools/fibprice/ui/FibPriceForm.h"
-#include "tools/labels/ui/frmPivotLabels.h"
+#include "tools/reports/ui/frmReportManager.h"
+#include "tools/reports/ui/frmRunReport.h"
 #include "tools/timetools/ui/DateCountEditor.h"
 #include "tools/timetools/ui/DateFileCountsForm.h"
-#include "tools/reports/ui/frmRunReport.h"
 
 namespace vx {
 
@@ -329,9 +329,10 @@ TEST_F(DemoReports, AStartOrLengthPastTheChartsEndIsRefusedAndTheOtherFieldKept)
   // A start whose range would end past the chart is refused the same way; the length stays.
   type(report.inpStart, "999");
   ASSERT_EQ(prompt.Messages.size(), shown + 2);
-  EXPECT_EQ(prompt.Messages.back().Text, "Start projection: 999 is out of range; enter a whole "
-                                         "number from 0 to " +
-                                             std::to_string(room - 100) + ".");
+  EXPECT_EQ(prompt.Messages.back().Text,
+            "Start projection: 999 is out of range; enter a whole "
+            "number from 0 to " +
+                std::to_string(room - 100) + ".");
   EXPECT_EQ(report.inpStart->value(), 0);
   EXPECT_EQ(report.inpLength->value(), 100);
   EXPECT_EQ(report.Report.Range().EndBar, marker + 100);

@@ -15,17 +15,17 @@
 #include <QTest>
 #include <pugixml.hpp>
 
-#include "core/settings/Folders.h"
-#include "platform/fs/AtomicFile.h"
 #include "charts/live/ui/GetSymbolForm.h"
 #include "charts/live/ui/QuoteListForm.h"
-#include "platform/quotes/QuoteService.h"
-#include "core/tests/SavedGlobals.h"
 #include "core/services/ScriptedPrompt.h"
-#include "platform/quotes/ScriptedQuoteService.h"
-#include "core/tests/TestRoot.h"
+#include "core/settings/Folders.h"
 #include "core/settings/Vxini.h"
+#include "core/tests/SavedGlobals.h"
+#include "core/tests/TestRoot.h"
+#include "platform/fs/AtomicFile.h"
 #include "platform/ini/IniFile.h"
+#include "platform/quotes/QuoteService.h"
+#include "platform/quotes/ScriptedQuoteService.h"
 
 namespace vx {
 

@@ -21,8 +21,8 @@
 
 #include "charts/panes/ui/VxChartBox.h"
 #include "charts/shell/ui/AboutVX.h"
-#include "charts/shell/ui/VexorMainForm.h"
 #include "charts/shell/ui/SingleInstance.h"
+#include "charts/shell/ui/VexorMainForm.h"
 #include "core/dates/HolidayList.h"
 #include "core/services/MessagePrompt.h"
 #include "core/services/Services.h"

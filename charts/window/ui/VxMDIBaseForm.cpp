@@ -114,8 +114,7 @@ int TVxMDIBaseForm::WindowStatus() const {
 std::optional<QSize> TVxMDIBaseForm::FrontSize() const {
   QMdiSubWindow* sub = SubWindow();
   QMdiArea* area = sub ? sub->mdiArea() : nullptr;
-  if (!area || WindowStatus() != 0 ||
-      area->testOption(QMdiArea::DontMaximizeSubWindowOnActivation))
+  if (!area || WindowStatus() != 0 || area->testOption(QMdiArea::DontMaximizeSubWindowOnActivation))
     return std::nullopt;
   QMdiSubWindow* front = area->currentSubWindow();
   if (!front || front == sub || !front->isMaximized() || !front->widget()) return std::nullopt;

@@ -9,20 +9,20 @@
 #include <random>
 #include <sstream>
 
-#include "core/swings/ATRSwings.h"
-#include "platform/testsupport/CommaLocale.h"
-#include "core/swings/ManualSwings.h"
-#include "core/swings/PivotInfo.h"
-#include "core/services/ScriptedPrompt.h"
-#include "core/swings/tests/SwingFixtures.h"
-#include "core/studies/SwingParams.h"
 #include "core/indicators/SwingsATR.h"
-#include "core/tests/TestRoot.h"
+#include "core/services/ScriptedPrompt.h"
+#include "core/settings/Folders.h"
 #include "core/settings/Vxdb.h"
 #include "core/settings/Vxrstate.h"
-#include "core/settings/Folders.h"
+#include "core/studies/SwingParams.h"
+#include "core/swings/ATRSwings.h"
+#include "core/swings/ManualSwings.h"
+#include "core/swings/PivotInfo.h"
+#include "core/swings/tests/SwingFixtures.h"
+#include "core/tests/TestRoot.h"
 #include "platform/ini/IniFile.h"
 #include "platform/table/DataSet.h"
+#include "platform/testsupport/CommaLocale.h"
 
 namespace vx {
 

@@ -7,10 +7,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <grp.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <sys/wait.h>
-#include <grp.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -63,8 +63,10 @@ TEST(FeedBar, OnlyBarsThatAreBarsAreWritten) {
     TFeedBarText Text;
     const char* Error;
   } cases[] = {
-      {"no such day", Text("20241399", "0930", good), "the date 20241399 is no day from 1900 to 9999"},
-      {"before 1900", Text("18991231", "0930", good), "the date 18991231 is no day from 1900 to 9999"},
+      {"no such day", Text("20241399", "0930", good),
+       "the date 20241399 is no day from 1900 to 9999"},
+      {"before 1900", Text("18991231", "0930", good),
+       "the date 18991231 is no day from 1900 to 9999"},
       {"overflow", Text("-2147483648", "0930", good), "the date \"-2147483648\" is not yyyymmdd"},
       {"too long", Text("202403150", "0930", good), "the date \"202403150\" is not yyyymmdd"},
       {"no time of day", Text("20240315", "9999", good), "the time 9999 is no time of day"},
@@ -378,8 +380,16 @@ TEST(FeedBar, AnotherUsersSocketIsNamedAsSuch) {
   const std::string closedSocket = open + "/VX_BAR_UPDATE-0";
   const TListener first(inClosedFolder, 0777), second(closedSocket, 0700);
   const bool hadMemory = std::filesystem::exists("/dev/shm/VX_SHAREBAR-65534");
-  const std::vector<std::string> bar = {std::to_string(980 + ::getpid() % 10), "es", "5", "es-5",
-                                        "20240315", "0930", "5000", "5002", "4999", "5001"};
+  const std::vector<std::string> bar = {std::to_string(980 + ::getpid() % 10),
+                                        "es",
+                                        "5",
+                                        "es-5",
+                                        "20240315",
+                                        "0930",
+                                        "5000",
+                                        "5002",
+                                        "4999",
+                                        "5001"};
   struct Case {
     const char* What;
     std::string Socket, Said;

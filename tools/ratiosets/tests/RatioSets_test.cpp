@@ -122,8 +122,8 @@ TEST_F(RatioSets, SetFiles) {
   root.Write("VXSets/Other.ga", "<VX4>\n<Set><row selected=\"1\" value=\"7.000\"/></Set></VX4>");
   EXPECT_FALSE(other.ReadSetFile(root.File("VXSets/Other.ga")));
   ASSERT_EQ(prompt.Messages.size(), 2u);
-  EXPECT_EQ(prompt.Messages[1].Text, "Unable to open \"" + root.File("VXSets/Other.ga") +
-                                         "\": it holds no \"set\" element");
+  EXPECT_EQ(prompt.Messages[1].Text,
+            "Unable to open \"" + root.File("VXSets/Other.ga") + "\": it holds no \"set\" element");
   EXPECT_EQ(other.Row(0).Values[0], huge);
 }
 

@@ -4,40 +4,40 @@
 // future bars of the charts it opens skip.
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <QElapsedTimer>
 #include <QImage>
 #include <QProcess>
 #include <QProcessEnvironment>
-#include <QTimer>
 #include <QRegularExpression>
 #include <QThread>
+#include <QTimer>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
-#include <signal.h>
 
 #include <QMessageBox>
 
 #include "charts/panes/ui/VxChartBox.h"
 #include "charts/shell/ui/ProgramStart.h"
 #include "charts/shell/ui/VexorMainForm.h"
+#include "charts/window/ui/tests/WindowFixtures.h"
+#include "charts/workspaces/WorkspaceFile.h"
 #include "core/dates/HolidayList.h"
-#include "core/services/ScriptedPrompt.h"
-#include "platform/datetime/VxDateTime.h"
-#include "platform/testsupport/Restore.h"
 #include "core/indicators/SwingsATR.h"
 #include "core/live/ui/QuoteStatusWindow.h"
 #include "core/services/FormulaListService.h"
 #include "core/services/IndicatorServices.h"
+#include "core/services/ScriptedPrompt.h"
 #include "core/services/Services.h"
 #include "core/studies/StudyCatalogue.h"
 #include "core/swings/ui/frmSwingUpdate.h"
 #include "core/ui/ScriptedModal.h"
-#include "platform/testsupport/TempDir.h"
-#include "charts/window/ui/tests/WindowFixtures.h"
+#include "platform/datetime/VxDateTime.h"
 #include "platform/ini/IniFile.h"
-#include "charts/workspaces/WorkspaceFile.h"
 #include "platform/testsupport/EventWait.h"
+#include "platform/testsupport/Restore.h"
+#include "platform/testsupport/TempDir.h"
 
 namespace vx {
 

@@ -15,10 +15,10 @@
 #include <QTimer>
 #include <QToolButton>
 #include <filesystem>
-#include <functional>
-#include <tuple>
 #include <fstream>
+#include <functional>
 #include <sstream>
+#include <tuple>
 
 #include "charts/panes/ui/VxChartBox.h"
 #include "charts/shell/ui/tests/DemoMainWindow.h"
@@ -212,27 +212,89 @@ TEST_F(WorkspaceTest, ReaderCases) {
   };
   const Case cases[] = {
       {"three children", chart(a) + chart(b) + chart(a), "", true, 3, -1, {}, false, 2},
-      {"four children, a step each", chart(a) + chart(b) + chart(a) + "<quoteList/>", "", true, 4,
-       4, {}, false, 3},
-      {"a comment between charts", chart(a) + "<!-- the second -->" + chart(b), "", true, 2, -1,
-       {}, false, 1},
-      {"unknown element", chart(a) + "<Chart/><notes>text</notes>" + chart(b), "", true, 2, 4,
+      {"four children, a step each",
+       chart(a) + chart(b) + chart(a) + "<quoteList/>",
+       "",
+       true,
+       4,
+       4,
+       {},
+       false,
+       3},
+      {"a comment between charts",
+       chart(a) + "<!-- the second -->" + chart(b),
+       "",
+       true,
+       2,
+       -1,
+       {},
+       false,
+       1},
+      {"unknown element",
+       chart(a) + "<Chart/><notes>text</notes>" + chart(b),
+       "",
+       true,
+       2,
+       4,
        {"\"{file}\" holds what this program does not read; it is kept as it stands and written "
         "back when the workspace is saved:\r\nline 2: the element <Chart> is no window of a "
         "workspace\r\nline 2: the element <notes> is no window of a workspace"},
-       false, 1},
-      {"one alert window", "<alertGrid windowType='3' userTitle='Mine'/>", "", true, 1, -1, {},
-       true, 0},
-      {"a second alertGrid closes it", "<alertGrid/>" + chart(a) + "<alertGrid/>", "", true, 1,
-       -1, {}, false, 0},
-      {"live not allowed", chart(a) + live + chart(b), "", false, 2, -1,
-       {"Unable to open chart: ES"}, false, 1},
-      {"a chart that is not in the chart list", chart(9999) + chart(b), "", true, 1, -1,
-       {"Unable to open chart: number 9999, which is not in the chart list"}, false, 0},
-      {"a chart whose data file is gone", chart(c) + chart(b), "", true, 1, -1,
-       {"Unable to open chart: C (" + root.data + "/F3)"}, false, 0},
+       false,
+       1},
+      {"one alert window",
+       "<alertGrid windowType='3' userTitle='Mine'/>",
+       "",
+       true,
+       1,
+       -1,
+       {},
+       true,
+       0},
+      {"a second alertGrid closes it",
+       "<alertGrid/>" + chart(a) + "<alertGrid/>",
+       "",
+       true,
+       1,
+       -1,
+       {},
+       false,
+       0},
+      {"live not allowed",
+       chart(a) + live + chart(b),
+       "",
+       false,
+       2,
+       -1,
+       {"Unable to open chart: ES"},
+       false,
+       1},
+      {"a chart that is not in the chart list",
+       chart(9999) + chart(b),
+       "",
+       true,
+       1,
+       -1,
+       {"Unable to open chart: number 9999, which is not in the chart list"},
+       false,
+       0},
+      {"a chart whose data file is gone",
+       chart(c) + chart(b),
+       "",
+       true,
+       1,
+       -1,
+       {"Unable to open chart: C (" + root.data + "/F3)"},
+       false,
+       0},
       {"selected index", chart(a) + chart(b), " selectedIndex='0'", true, 2, -1, {}, false, 0},
-      {"invalid selected index", chart(a) + chart(b), " selectedIndex='7'", true, 2, -1, {}, false,
+      {"invalid selected index",
+       chart(a) + chart(b),
+       " selectedIndex='7'",
+       true,
+       2,
+       -1,
+       {},
+       false,
        1},
   };
   const std::string g = Group("Cases");
@@ -283,21 +345,23 @@ TEST_F(WorkspaceTest, WhatTheProgramDoesNotReadIsSavedBackAsItStands) {
   std::string drawings;
   for (int i = 0; i < 2500; ++i)
     drawings += "<priceLevel price=\"" + std::to_string(1000 + i) + "\"/>";
-  const std::string other = "<Chart windowType=\"0\" userTitle=\"Second\"><chartbox chartNumber=\"" +
-                            std::to_string(a) + "\"><lineSet>" + drawings +
-                            "</lineSet></chartbox></Chart>";
+  const std::string other =
+      "<Chart windowType=\"0\" userTitle=\"Second\"><chartbox chartNumber=\"" + std::to_string(a) +
+      "\"><lineSet>" + drawings + "</lineSet></chartbox></Chart>";
   std::ofstream(file) << "<?xml version=\"1.0\"?>\n<VX4 version=\"4.01\">\n<Workspace>\n"
-                         "<chart><chartbox chartNumber=\"" << a << "\"/>\n"
-                      << "<Update autoUpdate=\"1\"/></chart>\n" << other
-                      << "\n</Workspace>\n</VX4>\n";
+                         "<chart><chartbox chartNumber=\""
+                      << a << "\"/>\n"
+                      << "<Update autoUpdate=\"1\"/></chart>\n"
+                      << other << "\n</Workspace>\n</VX4>\n";
   Sm().OpenWorkspace(file, true);
   ASSERT_EQ(Windows(), 1);
   ASSERT_EQ(prompt.Messages.size(), 1u);
   EXPECT_EQ(prompt.Messages[0].Text,
-            "\"" + file + "\" holds what this program does not read; it is kept as it stands and "
-            "written back when the workspace is saved:\r\n"
-            "line 5: the element <Update> is nothing a chart window reads\r\n"
-            "line 6: the element <Chart> is no window of a workspace");
+            "\"" + file +
+                "\" holds what this program does not read; it is kept as it stands and "
+                "written back when the workspace is saved:\r\n"
+                "line 5: the element <Update> is nothing a chart window reads\r\n"
+                "line 6: the element <Chart> is no window of a workspace");
 
   Sm().ActiveChart()->Modified = true;
   Sm().SaveWorkspaceCommand();

@@ -13,22 +13,22 @@
 #include <iterator>
 #include <sstream>
 
-#include "core/swings/ATRSwings.h"
-#include "platform/testsupport/CommaLocale.h"
-#include "core/settings/Folders.h"
-#include "core/settings/Vxdb.h"
-#include "core/swings/ManualSwings.h"
-#include "core/chart/Mktdata.h"
-#include "platform/testsupport/Restore.h"
-#include "core/services/ScriptedPrompt.h"
-#include "charts/window/ui/TimeStudyManager.h"
-#include "objects/Trend.h"
-#include "charts/window/ui/tests/WindowFixtures.h"
-#include "core/text/XmlUtils.h"
-#include "platform/ini/IniFile.h"
+#include "charts/window/ui/ChartDataFeed.h"
 #include "charts/window/ui/ChartMenus.h"
 #include "charts/window/ui/ChartWorkspaceXml.h"
-#include "charts/window/ui/ChartDataFeed.h"
+#include "charts/window/ui/TimeStudyManager.h"
+#include "charts/window/ui/tests/WindowFixtures.h"
+#include "core/chart/Mktdata.h"
+#include "core/services/ScriptedPrompt.h"
+#include "core/settings/Folders.h"
+#include "core/settings/Vxdb.h"
+#include "core/swings/ATRSwings.h"
+#include "core/swings/ManualSwings.h"
+#include "core/text/XmlUtils.h"
+#include "objects/Trend.h"
+#include "platform/ini/IniFile.h"
+#include "platform/testsupport/CommaLocale.h"
+#include "platform/testsupport/Restore.h"
 
 namespace vx {
 
@@ -605,9 +605,10 @@ TEST_F(ChartElementTest, LoadTemplateRefusesAFileThatIsNoTemplate) {
   load->trigger();
   ASSERT_EQ(prompt.Messages.size(), 2u);
   EXPECT_EQ(prompt.Messages[1].Text,
-            "\"" + mixed + "\" was read in part; this was left out:\r\n"
-            "line 4: the element <Indicators> is nothing a template holds\r\n"
-            "line 5: the element <Notes> is nothing a template holds");
+            "\"" + mixed +
+                "\" was read in part; this was left out:\r\n"
+                "line 4: the element <Indicators> is nothing a template holds\r\n"
+                "line 5: the element <Notes> is nothing a template holds");
   EXPECT_EQ(w.TimeStudyManager->PaneCount(), panes + 1);
   EXPECT_TRUE(w.Modified);
 }
