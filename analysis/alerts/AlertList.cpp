@@ -178,11 +178,7 @@ void TAlertList::Load(bool subscribe) {
   if (!FileExists(fileName_)) return;
   pugi::xml_document doc;
   std::string why;
-  pugi::xml_node alerts;
-  if (LoadXmlFile(doc, fileName_, why)) {
-    alerts = doc.document_element().child("alerts");
-    if (!alerts) why = "it holds no \"alerts\" element";
-  }
+  const pugi::xml_node alerts = LoadXmlList(doc, fileName_, "alerts", why);
   if (!alerts) {
     // No list of alerts at all: the next save would write an empty one in its place.
     std::string message = "error in \"" + fileName_ + "\": " + why;
@@ -194,7 +190,7 @@ void TAlertList::Load(bool subscribe) {
     ShowMessageBox(message);
     return;
   }
-  auto partial = std::make_unique<TPartialRead>(fileName_);
+  TPartialRead partial(fileName_);
   std::vector<std::string> failed;
   size_t failedCount = 0;
   std::string text;  // the file's bytes, read for the lines of the alerts named
@@ -217,11 +213,11 @@ void TAlertList::Load(bool subscribe) {
     // Both stay in the kept copy: an element of a name no alert has, and a text past the limit,
     // which is no condition anyone wrote.
     if (!alert) {
-      partial->LeftOut(lineOf(e) + "the element <" + e.name() + "> is no alert.");
+      partial.LeftOut(lineOf(e) + "the element <" + e.name() + "> is no alert.");
       continue;
     }
     if (const std::string a = OverlongAttribute(e, kMaxFormulaLength); !a.empty()) {
-      partial->LeftOut(lineOf(e) + "the " + e.name() + " was left out, its \"" + a +
+      partial.LeftOut(lineOf(e) + "the " + e.name() + " was left out, its \"" + a +
                        "\" is longer than " + std::to_string(kMaxFormulaLength) + " characters.");
       continue;
     }
@@ -235,10 +231,10 @@ void TAlertList::Load(bool subscribe) {
     items_.push_back(std::move(alert));
   }
   if (failedCount > 0) ReportFailed(failed, failedCount);
-  if (partial->Partial()) {
+  if (partial.Partial()) {
     // A firing saves at once: the file as it was is kept before anything can.
-    partial->KeepAside();
-    ShowMessageBox(partial->Describe());
+    partial.KeepAside();
+    ShowMessageBox(partial.Describe());
     partial_ = std::move(partial);
   }
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -96,7 +97,7 @@ class TAlertList {
   std::string fileName_, soundsFolder_;
   std::vector<std::unique_ptr<TAlert>> items_;
   // What the last load left out of the file; a save may write over it only once it is kept.
-  std::unique_ptr<TPartialRead> partial_;
+  std::optional<TPartialRead> partial_;
   uint64_t lastId_ = 0;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
   std::deque<uint64_t> popups_;

@@ -50,19 +50,15 @@ void TFormulaList::Load() {
   if (!std::filesystem::exists(path_, ec)) return;
   pugi::xml_document doc;
   std::string why;
-  pugi::xml_node formulas;
-  if (LoadXmlFile(doc, path_, why)) {
-    formulas = doc.document_element().child("formulas");
-    if (!formulas) why = "it holds no \"formulas\" element";
-  }
+  const pugi::xml_node formulas = LoadXmlList(doc, path_, "formulas", why);
   if (!formulas) {
     // None of it was read: a save would write an empty list in its place.
-    partial_ = std::make_shared<TPartialRead>(path_);
+    partial_.emplace(path_);
     partial_->LeftOut(why);
     ShowMessageBox("Unable to open formulas file: \"" + path_ + "\": " + why);
     return;
   }
-  auto partial = std::make_shared<TPartialRead>(path_);
+  TPartialRead partial(path_);
   std::string text;  // the file's bytes, read for the lines of the items left out
   auto lineOf = [&](const pugi::xml_node& n) {
     if (text.empty()) try {
@@ -75,14 +71,14 @@ void TFormulaList::Load() {
   for (const pugi::xml_node n : formulas.children()) {
     if (n.type() != pugi::node_element) continue;
     if (const std::string a = OverlongAttribute(n, kMaxFormulaLength); !a.empty()) {
-      partial->LeftOut(lineOf(n) + "the formula was left out, its \"" + a + "\" is longer than " +
+      partial.LeftOut(lineOf(n) + "the formula was left out, its \"" + a + "\" is longer than " +
                        std::to_string(kMaxFormulaLength) + " characters.");
       continue;
     }
     const std::string caption = n.attribute("caption").value();
     const std::string syntax = n.attribute("syntaxFormula").value();
     if (caption.empty() || syntax.empty()) {
-      partial->LeftOut(lineOf(n) + "the <" + n.name() + "> was left out, it has no \"" +
+      partial.LeftOut(lineOf(n) + "the <" + n.name() + "> was left out, it has no \"" +
                        (caption.empty() ? "caption" : "syntaxFormula") + "\".");
       continue;
     }
@@ -94,8 +90,8 @@ void TFormulaList::Load() {
     item.Comment = n.attribute("comment").value();
     Items.push_back(std::move(item));
   }
-  if (partial->Partial()) {
-    ShowMessageBox(partial->Describe() +
+  if (partial.Partial()) {
+    ShowMessageBox(partial.Describe() +
                    "\r\nThe next save keeps the file as it was beside it first.");
     partial_ = std::move(partial);
   }

@@ -8,7 +8,7 @@
 // references.
 #pragma once
 
-#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -67,7 +67,7 @@ class TFormulaList : public IFormulaList {
   std::string path_;
   // What the last load could not take of the file (all of it when it was refused): the file is
   // kept beside itself before the next save writes over it.
-  std::shared_ptr<TPartialRead> partial_;
+  std::optional<TPartialRead> partial_;
 };
 
 }  // namespace vx

@@ -127,19 +127,14 @@ TQuoteRecord* TQuoteRecordList::FindBySnapshot(const vx::quotes::IQuoteSnapshot*
 }
 
 void TQuoteRecordList::Load(TQuoteHandler handler) {
-  refused_.reset();
+  refusedWhy_.clear();
   std::error_code ec;
   if (!std::filesystem::exists(FileName, ec)) return;
   pugi::xml_document doc;
   std::string why;
-  pugi::xml_node quotes;
-  if (LoadXmlFile(doc, FileName, why)) {
-    quotes = doc.document_element().child("quotes");
-    if (!quotes) why = "it holds no \"quotes\" element";
-  }
+  const pugi::xml_node quotes = LoadXmlList(doc, FileName, "quotes", why);
   if (!quotes) {
-    refused_ = std::make_unique<TPartialRead>(FileName);
-    refused_->LeftOut(why);
+    refusedWhy_ = why;
     ShowMessageBox("error in \"" + FileName + "\": " + why);
     return;
   }
@@ -156,8 +151,8 @@ void TQuoteRecordList::ReadXml(const pugi::xml_node& quotes, TQuoteHandler handl
 }
 
 bool TQuoteRecordList::Save() const {
-  if (refused_ && !refused_->MayWriteOver()) {
-    ShowMessageBox("\"" + FileName + "\" could not be read (" + refused_->Named().front() +
+  if (!refusedWhy_.empty()) {
+    ShowMessageBox("\"" + FileName + "\" could not be read (" + refusedWhy_ +
                    "); it is kept unchanged");
     return false;
   }

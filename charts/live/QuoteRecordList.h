@@ -8,8 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/fs/PartialRead.h"
-
 namespace pugi {
 class xml_node;
 }
@@ -106,8 +104,8 @@ class TQuoteRecordList {
 
  private:
   std::vector<std::unique_ptr<TQuoteRecord>> records_;
-  // The file the last Load refused, with why: not to be written over.
-  std::unique_ptr<TPartialRead> refused_;
+  // Why the last Load refused the file (empty when it did not): it is not to be written over.
+  std::string refusedWhy_;
 };
 
 }  // namespace vx

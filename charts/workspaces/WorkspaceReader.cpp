@@ -8,6 +8,7 @@
 #include "core/text/TextHelpers.h"
 #include "core/text/XmlUtils.h"
 #include "platform/fs/AtomicFile.h"
+#include "platform/fs/PartialRead.h"
 
 namespace vx {
 
@@ -237,14 +238,10 @@ bool ReadTemplateFile(const std::string& Path, TChartTemplate& Template, std::st
 
 std::string NotTakenMessage(const std::string& Path, const std::vector<std::string>& NotTaken) {
   if (NotTaken.empty()) return {};
-  std::string message = "\"" + Path +
-                        "\" holds what this program does not read; it is kept as it stands "
-                        "and written back when the workspace is saved:";
-  constexpr size_t named = 8;
-  for (size_t i = 0; i < NotTaken.size() && i < named; ++i) message += "\r\n" + NotTaken[i];
-  if (NotTaken.size() > named)
-    message += "\r\n(and " + std::to_string(NotTaken.size() - named) + " more)";
-  return message;
+  return LeftOutList("\"" + Path +
+                         "\" holds what this program does not read; it is kept as it stands "
+                         "and written back when the workspace is saved:",
+                     NotTaken, NotTaken.size());
 }
 
 TWorkspaceWindow ReadWindowElement(const pugi::xml_node& Element) {

@@ -5,14 +5,11 @@
 #include "platform/fs/AtomicFile.h"
 #include "platform/ini/IniFile.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 #include <pugixml.hpp>
 #include <sstream>
+#include <system_error>
 
 namespace vx {
 
@@ -92,25 +89,11 @@ bool LoadXmlText(pugi::xml_document& Doc, const std::string& Text) {
 bool LoadXmlFile(pugi::xml_document& Doc, const std::string& Path, std::string& Why) {
   Why.clear();
   std::string text;
-  {
-    const int fd = ::open(Path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-      Why = std::strerror(errno);
-      return false;
-    }
-    char buf[65536];
-    for (;;) {
-      const ssize_t n = ::read(fd, buf, sizeof buf);
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) {
-        Why = std::strerror(errno);
-        ::close(fd);
-        return false;
-      }
-      if (n == 0) break;
-      text.append(buf, size_t(n));
-    }
-    ::close(fd);
+  try {
+    text = ReadWholeFile(Path);
+  } catch (const std::system_error& e) {
+    Why = e.code().message();
+    return false;
   }
   const pugi::xml_parse_result r = Doc.load_buffer(text.data(), text.size(), XmlParseOptions());
   if (r) return true;
@@ -118,6 +101,14 @@ bool LoadXmlFile(pugi::xml_document& Doc, const std::string& Path, std::string& 
   const int line = 1 + int(std::count(text.begin(), text.begin() + ptrdiff_t(at), '\n'));
   Why = "line " + std::to_string(line) + ": " + r.description();
   return false;
+}
+
+pugi::xml_node LoadXmlList(pugi::xml_document& Doc, const std::string& Path, const char* Name,
+                           std::string& Why) {
+  if (!LoadXmlFile(Doc, Path, Why)) return {};
+  const pugi::xml_node list = Doc.document_element().child(Name);
+  if (!list) Why = std::string("it holds no \"") + Name + "\" element";
+  return list;
 }
 
 std::string OverlongAttribute(const pugi::xml_node& Element, size_t Limit) {

@@ -39,6 +39,11 @@ bool LoadXmlText(pugi::xml_document& Doc, const std::string& Text);
 // The same, saying in Why what kept the file from loading: the system's reason it could not be
 // read ("Permission denied", "Is a directory"), or "line N: " and the parser's description.
 bool LoadXmlFile(pugi::xml_document& Doc, const std::string& Path, std::string& Why);
+// A list file's list: the element Name under the top element of the file loaded into Doc. A null
+// node when there is none, Why then saying what kept the file from loading or that it holds no
+// such element: taken for an empty list, such a file would be written over by the next save.
+pugi::xml_node LoadXmlList(pugi::xml_document& Doc, const std::string& Path, const char* Name,
+                           std::string& Why);
 
 // The name of the first attribute of Element whose text is longer than Limit bytes; empty when
 // none is.

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstring>
 #include <stdexcept>
+#include <system_error>
 #include <vector>
 
 #include "platform/fs/StaleSaves.h"
@@ -21,8 +22,10 @@ std::function<void(const std::string&)>& SaveHook() {
   return hook;
 }
 
-std::runtime_error OsError(const std::string& What, const std::string& Path) {
-  return std::runtime_error(What + " \"" + Path + "\": " + std::strerror(errno));
+// "What "Path": <the system's reason>", the reason also kept as the error's code.
+std::system_error OsError(const std::string& What, const std::string& Path) {
+  const int error = errno;
+  return std::system_error(error, std::generic_category(), What + " \"" + Path + "\"");
 }
 
 std::string FolderOf(const std::string& Path) {

@@ -1,5 +1,6 @@
 #include "platform/fs/PartialRead.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <utility>
 
@@ -26,12 +27,19 @@ bool TPartialRead::KeepAside() {
   }
 }
 
+std::string LeftOutList(const std::string& Heading, const std::vector<std::string>& Named,
+                        size_t Count) {
+  std::string message = Heading;
+  const size_t named = std::min(Named.size(), TPartialRead::kNamed);
+  for (size_t i = 0; i < named; ++i) message += "\r\n" + Named[i];
+  if (Count > named) message += "\r\n(and " + std::to_string(Count - named) + " more)";
+  return message;
+}
+
 std::string TPartialRead::Describe() const {
   if (!Partial()) return {};
-  std::string message = "\"" + path_ + "\" was read in part; this was left out:";
-  for (const std::string& n : named_) message += "\r\n" + n;
-  if (count_ > named_.size())
-    message += "\r\n(and " + std::to_string(count_ - named_.size()) + " more)";
+  std::string message =
+      LeftOutList("\"" + path_ + "\" was read in part; this was left out:", named_, count_);
   if (!keptAs_.empty())
     message += "\r\nThe file as it was is kept as \"" + keptAs_ + "\".";
   else if (!keepError_.empty())

@@ -9,6 +9,11 @@
 
 namespace vx {
 
+// Heading, then the things named (at most TPartialRead::kNamed of them, one a line), then how
+// many more there are of Count: the list every message about a file read in part gives.
+std::string LeftOutList(const std::string& Heading, const std::vector<std::string>& Named,
+                        size_t Count);
+
 class TPartialRead {
  public:
   explicit TPartialRead(std::string Path);
