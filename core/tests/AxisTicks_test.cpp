@@ -1,5 +1,5 @@
 // The value axis of a graph of counts: every tick a whole number, the top at or above the
-// highest count, a readable number of ticks.
+// highest count, a readable number of ticks. The date axis: every tick on a day of its own.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -28,6 +28,33 @@ TEST(AxisTicks, WholeNumbersAtRoundSteps) {
     if (r.Top > 0 && r.Top < 1e9) {
       EXPECT_GE(t.Max, r.Top);
     }
+  }
+}
+
+TEST(AxisTicks, DaysAtWholeDaySteps) {
+  struct Row {
+    const char* Name;
+    double First, Last;
+    int MaxIntervals;
+    double WantFirst, WantLast;
+    int Step;
+  } rows[] = {
+      {"a day a tick", 10, 14, 10, 10, 14, 1},
+      {"times of day to whole days", 10.5, 13.2, 10, 10, 14, 1},
+      {"three days", 10, 40, 10, 10, 40, 3},
+      {"a week", 10, 80, 10, 10, 80, 7},
+      {"four weeks, the last tick past the end", 10, 200, 10, 10, 206, 28},
+      {"one date", 10, 10, 10, 10, 11, 1},
+      {"no room", 10, 14, 0, 10, 15, 5},
+      {"no date", NAN, 14, 10, 0, 1, 1},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.Name);
+    const TDayTicks t = DayTicks(r.First, r.Last, r.MaxIntervals);
+    EXPECT_EQ(t.First, r.WantFirst);
+    EXPECT_EQ(t.Last, r.WantLast);
+    EXPECT_EQ(t.Step, r.Step);
+    EXPECT_EQ(t.Count, int((t.Last - t.First) / t.Step) + 1);
   }
 }
 

@@ -1,5 +1,6 @@
 #include "core/text/AxisTicks.h"
 
+#include <algorithm>
 #include <cmath>
 #include <initializer_list>
 
@@ -21,6 +22,26 @@ TWholeTicks WholeTicks(double top, int maxIntervals) {
         return t;
       }
     }
+}
+
+TDayTicks DayTicks(double first, double last, int maxIntervals) {
+  TDayTicks t;
+  if (!std::isfinite(first) || !std::isfinite(last)) return t;
+  t.First = std::floor(first);
+  // At least a day; at most the days a date can hold (to 9999), far below an int's end.
+  const double span = std::clamp(std::ceil(last) - t.First, 1.0, 3e6);
+  maxIntervals = std::max(maxIntervals, 1);
+  long long step = 1;
+  for (const long long s : {1, 2, 3, 5, 7, 14}) {
+    step = s;
+    if (std::ceil(span / double(step)) <= maxIntervals) break;
+  }
+  while (std::ceil(span / double(step)) > maxIntervals) step = step == 14 ? 28 : step * 2;
+  const long long intervals = static_cast<long long>(std::ceil(span / double(step)));
+  t.Step = int(step);
+  t.Count = int(intervals) + 1;
+  t.Last = t.First + double(intervals * step);
+  return t;
 }
 
 }  // namespace vx

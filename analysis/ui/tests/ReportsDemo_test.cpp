@@ -4,36 +4,37 @@
 // the printed summary go to the build folder's "screenshots".
 #include <gtest/gtest.h>
 
+#include <QtTest/qtestspontaneevent.h>
 #include <QApplication>
-#include <algorithm>
 #include <QComboBox>
+#include <QDate>
 #include <QFile>
-#include <QLineEdit>
-#include <QListWidget>
-#include <QPushButton>
-#include <QRadioButton>
-#include <QTabWidget>
 #include <QGraphicsScene>
-#include <QHideEvent>
-#include <QImage>
-#include <QPainter>
-#include <QScreen>
-#include <QShowEvent>
 #include <QGraphicsTextItem>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QHideEvent>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPainter>
 #include <QPrinter>
-#include <QtCharts/QChart>
-#include <QtCharts/QLineSeries>
-#include <QTest>
-#include <QtTest/qtestspontaneevent.h>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QShowEvent>
+#include <QSpinBox>
 #include <QTabBar>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
-#include <QLabel>
-#include <QSpinBox>
 #include <QTest>
 #include <QToolButton>
+#include <QtCharts/QChart>
+#include <QtCharts/QLineSeries>
+#include <algorithm>
+#include <cmath>
 
 #include "analysis/ui/ProgramIndicators.h"
 #include "analysis/ui/tests/LookingPrompt.h"
@@ -1023,6 +1024,68 @@ TEST_F(DemoReports, ThePrintedSummarysGraphReachesDownTo40PercentOfThePage) {
   EXPECT_LT(top, dpi / 4 + H / 20);
   EXPECT_GT(bottom, H * 37 / 100);
   EXPECT_LE(bottom, H * 40 / 100);
+  prompt.Answers = {mrNo};
+  report.close();
+}
+
+// A range of a few days: the graph's date axis labels each day once, under the day's bars (its
+// grid lines on whole days), never one day twice or a label between two days.
+TEST_F(DemoReports, AShortRangesGraphLabelsEachDayOnceUnderItsDay) {
+  TfrmRunReport& report = VexicTableAtTheFebruaryHigh();
+  ASSERT_EQ(report.Pages->currentIndex(), 1) << prompt.Messages.back().Text;
+  // The range narrowed to four bars from two before the top score.
+  const auto& bins = report.Report.Histogram();
+  ASSERT_FALSE(bins.empty());
+  const THistogramRow top = *std::max_element(
+      bins.begin(), bins.end(),
+      [](const THistogramRow& a, const THistogramRow& b) { return a.Score < b.Score; });
+  const int start = std::max(top.Bar - report.Report.MarkerBar() - 2, 0);
+  report.Pages->setCurrentIndex(0);
+  for (auto [box, value] : {std::pair{report.inpLength, 4}, std::pair{report.inpStart, start}}) {
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClicks(box, QString::number(value));
+    QTest::keyClick(box, Qt::Key_Return);
+  }
+  ASSERT_EQ(report.Report.Length, 4) << prompt.Messages.back().Text;
+  ASSERT_EQ(report.Report.Start, start) << prompt.Messages.back().Text;
+  report.Pages->setCurrentIndex(1);
+  ASSERT_EQ(report.Pages->currentIndex(), 1) << prompt.Messages.back().Text;
+  ASSERT_GT(report.Graph->BarCount(), 0);
+  QApplication::processEvents();
+  Picture(*report.Graph, "report-graph-short-range.png");
+
+  QChart& chart = *report.Graph->chart();
+  std::vector<std::string> labels;
+  for (QGraphicsItem* item : report.Graph->scene()->items()) {
+    auto* label = dynamic_cast<QGraphicsTextItem*>(item);
+    if (!label || !label->isVisible() || !label->toPlainText().contains(QStringLiteral("-20")))
+      continue;
+    // The day nearest the label's place on the axis (counted from 30-Dec-1899), that day's
+    // place and its name.
+    const double x = label->sceneBoundingRect().center().x();
+    const double day = std::round(chart.mapToValue(chart.mapFromScene(QPointF(x, 0))).x());
+    const double dayX = chart.mapToScene(chart.mapToPosition(QPointF(day, 0))).x();
+    const QDate date = QDate(1899, 12, 30).addDays(static_cast<qint64>(day));
+    static const char* const months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                         "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    const std::string name = std::to_string(date.day()) + "-" + months[date.month() - 1] + "-" +
+                             std::to_string(date.year() % 100);
+    EXPECT_EQ(label->toPlainText().toStdString(), name) << "the label at the day's place";
+    EXPECT_NEAR(x, dayX, 2.0) << name;
+    labels.push_back(label->toPlainText().toStdString());
+  }
+  // The four bars' days and the margin day either side, each once.
+  EXPECT_GE(labels.size(), 6u);
+  // Every bar whole within the plot, also those the scores spread to beside the range.
+  const QRectF plot = chart.plotArea();
+  for (const THistogramRow& bin : report.Report.Histogram()) {
+    const double x = chart.mapToPosition(QPointF(bin.Date, 0)).x();
+    EXPECT_GT(x, plot.left() + 2) << bin.Date;
+    EXPECT_LT(x, plot.right() - 2) << bin.Date;
+  }
+  std::sort(labels.begin(), labels.end());
+  EXPECT_EQ(std::adjacent_find(labels.begin(), labels.end()), labels.end()) << "a day twice";
   prompt.Answers = {mrNo};
   report.close();
 }

@@ -2,23 +2,30 @@
 
 #include <QDateTime>
 #include <QPainter>
+#include <QtCharts/QCategoryAxis>
 #include <QtCharts/QChart>
-#include <QtCharts/QDateTimeAxis>
 #include <QtCharts/QLineSeries>
 #include <QtCharts/QValueAxis>
 #include <algorithm>
+#include <cmath>
 
 #include "core/text/AxisTicks.h"
 
 namespace vx {
 
 namespace {
-constexpr double kUnixEpochDays = 25569;  // 1970-01-01 counted from 1899-12-30
-constexpr double kMSecsPerDay = 86400000.0;
-}  // namespace
 
-double DaysToMSecs(double days) { return (days - kUnixEpochDays) * kMSecsPerDay; }
-double MSecsToDays(double msecs) { return msecs / kMSecsPerDay + kUnixEpochDays; }
+// A day count as the axis says it, "16-Mar-20" ("16-Mar-20 9:30" intraday). Read as UTC the
+// count's clock time is the bar's own, whatever time zone the machine is in: a label stands on
+// the day it names.
+QString DateLabel(double days, bool intraday) {
+  constexpr double kUnixEpochDays = 25569;  // 1970-01-01 counted from 1899-12-30
+  const auto msecs = static_cast<qint64>(std::llround((days - kUnixEpochDays) * 86400000.0));
+  return QDateTime::fromMSecsSinceEpoch(msecs, Qt::UTC)
+      .toString(intraday ? QStringLiteral("d-MMM-yy h:mm") : QStringLiteral("d-MMM-yy"));
+}
+
+}  // namespace
 
 TScoreGraphView::TScoreGraphView(QWidget* parent) : QChartView(parent) {
   setObjectName(QStringLiteral("Graph"));
@@ -31,7 +38,11 @@ TScoreGraphView::TScoreGraphView(QWidget* parent) : QChartView(parent) {
   // The two axes stay for the view's life: axes made anew for each run would leave the last
   // run's labels on show, beside the new ones, until the event loop that made them goes on
   // (behind a run's message, for one).
-  x_ = new QDateTimeAxis;
+  // The dates are day counts labelled by the view itself: a date-time axis would space its ticks
+  // evenly over the range (within days, one day labelled twice) and say them in the machine's
+  // time zone (a label a day off its bars west of Greenwich).
+  x_ = new QCategoryAxis;
+  x_->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
   x_->setLabelsAngle(-90);
   // A date is read whole or not at all: the chart would cut a label it finds short of room
   // ("23-May-..."), though the dates on end take no room from one another.
@@ -42,7 +53,35 @@ TScoreGraphView::TScoreGraphView(QWidget* parent) : QChartView(parent) {
   y_->setMinorTickCount(0);
   chart()->addAxis(x_, Qt::AlignBottom);
   chart()->addAxis(y_, Qt::AlignLeft);
-  connect(chart(), &QChart::plotAreaChanged, this, [this] { FitScoreTicks(); });
+  connect(chart(), &QChart::plotAreaChanged, this, [this] {
+    FitScoreTicks();
+    FitDateTicks();
+  });
+}
+
+void TScoreGraphView::FitDateTicks() {
+  double from = from_, to = to_;
+  std::vector<double> ticks;
+  if (intraday_) {
+    for (int i = 0; i <= 4; ++i) ticks.push_back(from + (to - from) * i / 4);
+  } else {
+    // On whole days, a label's line apart at the least (the labels stand on end).
+    const double width =
+        chart()->plotArea().width() > 0 ? chart()->plotArea().width() : this->width() * 0.8;
+    const int room = static_cast<int>(width / (fontMetrics().height() * 1.25));
+    const TDayTicks days = DayTicks(from, to, std::max(room, 1));
+    from = days.First;
+    to = days.Last;
+    for (int i = 0; i < days.Count; ++i) ticks.push_back(days.First + double(i) * days.Step);
+  }
+  // Laying the same ticks out again would lay the chart out again for nothing.
+  if (ticks == ticks_ && x_->min() == from && x_->max() == to) return;
+  ticks_ = ticks;
+  for (const QString& label : x_->categoriesLabels()) x_->remove(label);
+  // The first tick ends a category that starts before the range, so that it has its label too.
+  x_->setStartValue(from - 1);
+  for (const double t : ticks) x_->append(DateLabel(t, intraday_), t);
+  x_->setRange(from, to);
 }
 
 void TScoreGraphView::FitScoreTicks() {
@@ -65,17 +104,15 @@ void TScoreGraphView::SetGraph(const TScoreGraph& graph, bool intraday, double b
   end_ = end;
   QChart* c = chart();
   c->removeAllSeries();
-  QDateTimeAxis* x = x_;
+  QCategoryAxis* x = x_;
   QValueAxis* y = y_;
-  x->setFormat(intraday ? QStringLiteral("d-MMM-yy h:mm") : QStringLiteral("d-MMM-yy"));
   bars_ = static_cast<int>(graph.Bars.size());
   int32_t top = 1;
   double first = 0, last = 0;
   for (const TGraphBar& b : graph.Bars) {
     auto* s = new QLineSeries;
-    const double at = DaysToMSecs(b.Date);
-    s->append(at, 0);
-    s->append(at, b.Score);
+    s->append(b.Date, 0);
+    s->append(b.Date, b.Score);
     QPen pen(b.Red ? Qt::red : Qt::black);
     pen.setWidth(graph.BarWidth);
     pen.setCapStyle(Qt::FlatCap);
@@ -95,17 +132,20 @@ void TScoreGraphView::SetGraph(const TScoreGraph& graph, bool intraday, double b
   // them than can be read (the chart would cut crowded labels to "...").
   top_ = top;
   FitScoreTicks();
+  // The axis spans the range and every bar: the scores spread to the days beside the range's
+  // ends stand whole within the plot, not cut in half at its edge.
   if (end > begin) {
-    first = begin;
-    last = end;
+    first = bars_ > 0 ? std::min(first, begin) : begin;
+    last = bars_ > 0 ? std::max(last, end) : end;
   }
   // Neither bars nor a range: no dates to show.
   const bool dated = bars_ > 0 || end > begin;
   x->setVisible(dated);
   y->setVisible(dated);
   // A day's margin either side keeps the outer bars whole.
-  x->setRange(QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(DaysToMSecs(first - 1)), Qt::UTC),
-              QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(DaysToMSecs(last + 1)), Qt::UTC));
+  from_ = first - 1;
+  to_ = last + 1;
+  FitDateTicks();
 }
 
 void TScoreGraphView::Print(QPainter& painter, const QRectF& target) const {

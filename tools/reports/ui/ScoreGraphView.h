@@ -3,10 +3,11 @@
 // it, the score axis on the left. A click on a bar hands its date on.
 #pragma once
 
+#include <QtCharts/QCategoryAxis>
 #include <QtCharts/QChartView>
-#include <QtCharts/QDateTimeAxis>
 #include <QtCharts/QValueAxis>
 #include <functional>
+#include <vector>
 
 #include "tools/reports/TimeProjection.h"
 
@@ -16,7 +17,7 @@ class TScoreGraphView : public QChartView {
   Q_OBJECT
  public:
   explicit TScoreGraphView(QWidget* parent = nullptr);
-  // The range, when it has a length, fixes the date axis.
+  // The date axis spans the range, when it has a length, and the bars.
   void SetGraph(const TScoreGraph& graph, bool intraday, double begin, double end);
   std::function<void(double date)> OnBarClicked;
   int BarCount() const { return bars_; }
@@ -27,7 +28,10 @@ class TScoreGraphView : public QChartView {
  private:
   // As many whole-number ticks as the plot's height has room for, each label a line and a half.
   void FitScoreTicks();
-  QDateTimeAxis* x_;
+  // The date axis over the range's days, its ticks on whole days as many as its width has room
+  // for (on intraday charts five, evenly over the range, each with its time).
+  void FitDateTicks();
+  QCategoryAxis* x_;  // day counts since 1899-12-30
   QValueAxis* y_;
   int bars_ = 0;
   int top_ = 1;
@@ -35,10 +39,9 @@ class TScoreGraphView : public QChartView {
   TScoreGraph graph_;
   bool intraday_ = false;
   double begin_ = 0, end_ = 0;
+  // The days the date axis spans at the least, and its ticks as laid out.
+  double from_ = 0, to_ = 1;
+  std::vector<double> ticks_;
 };
-
-// Days since 1899-12-30 as milliseconds since 1970-01-01 and back.
-double DaysToMSecs(double days);
-double MSecsToDays(double msecs);
 
 }  // namespace vx
