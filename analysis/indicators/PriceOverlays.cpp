@@ -223,11 +223,14 @@ void TTiVexicMovingAverageAnalysis::Legend(int32_t bar, TLegend& legend) const {
   legend.ResetY = false;
   for (int i = 0; i < SetCount; ++i) {
     const TVexicBandSet& s = Settings[i];
-    float average, upper, lower;
-    if (!BandValues(Series[i], bar, average, upper, lower)) continue;
-    const std::string text = JoinShown({{s.DrawMiddle, FormatPrice(average)},
-                                        {s.DrawBand, FormatPrice(upper)},
-                                        {s.DrawBand, FormatPrice(lower)}});
+    if (!Ok || !Series[i].Average) continue;  // a set not computed has no line
+    // Blanks where the set has no prices at the bar (before its first value, past the last real
+    // bar): the line stays, so that no other bar's prices stand beside this one.
+    float average = 0, upper = 0, lower = 0;
+    const bool at = BandValues(Series[i], bar, average, upper, lower);
+    const auto price = [&](float v) { return at ? FormatPrice(v) : std::string(kLegendBlanks); };
+    const std::string text = JoinShown(
+        {{s.DrawMiddle, price(average)}, {s.DrawBand, price(upper)}, {s.DrawBand, price(lower)}});
     if (!text.empty()) legend.Add("VxMA", text, s.BandColor);
   }
 }
@@ -269,11 +272,14 @@ void TTiMovingAveragePercentAnalysis::Legend(int32_t bar, TLegend& legend) const
   legend.ResetY = false;
   for (int i = 0; i < SetCount; ++i) {
     const TMAPercentBandSet& s = Settings[i];
-    float average, upper, lower;
-    if (!BandValues(Series[i], bar, average, upper, lower)) continue;
-    const std::string text = JoinShown({{s.DrawBand, FormatPrice(upper)},
-                                        {s.DrawMiddle, FormatPrice(average)},
-                                        {s.DrawBand, FormatPrice(lower)}});
+    if (!Ok || !Series[i].Average) continue;  // a set not computed has no line
+    // Blanks where the set has no prices at the bar (before its first value, past the last real
+    // bar): the line stays, so that no other bar's prices stand beside this one.
+    float average = 0, upper = 0, lower = 0;
+    const bool at = BandValues(Series[i], bar, average, upper, lower);
+    const auto price = [&](float v) { return at ? FormatPrice(v) : std::string(kLegendBlanks); };
+    const std::string text = JoinShown(
+        {{s.DrawBand, price(upper)}, {s.DrawMiddle, price(average)}, {s.DrawBand, price(lower)}});
     if (!text.empty()) legend.Add("MApct", text, s.BandColor);
   }
 }
@@ -343,11 +349,14 @@ void TTiBollingerAnalysis::Legend(int32_t bar, TLegend& legend) const {
   legend.ResetY = false;
   for (int i = 0; i < SetCount; ++i) {
     const TBollingerBandSet& s = Settings[i];
-    float middle, upper, lower;
-    if (!BandValues(Series[i], bar, middle, upper, lower)) continue;
-    const std::string text = JoinShown({{s.DrawBand, FormatPrice(upper)},
-                                        {s.DrawMiddle, FormatPrice(middle)},
-                                        {s.DrawBand, FormatPrice(lower)}});
+    if (!Ok || !Series[i].Average) continue;  // a set not computed has no line
+    // Blanks where the set has no prices at the bar (before its first value, past the last real
+    // bar): the line stays, so that no other bar's prices stand beside this one.
+    float average = 0, upper = 0, lower = 0;
+    const bool at = BandValues(Series[i], bar, average, upper, lower);
+    const auto price = [&](float v) { return at ? FormatPrice(v) : std::string(kLegendBlanks); };
+    const std::string text = JoinShown(
+        {{s.DrawBand, price(upper)}, {s.DrawMiddle, price(average)}, {s.DrawBand, price(lower)}});
     if (!text.empty()) legend.Add("Boll", text, s.BandColor);
   }
 }

@@ -19,6 +19,7 @@
 #include "charts/window/ui/TimeStudyManager.h"
 #include "core/tests/ChartFixtures.h"
 #include "platform/canvas/RecordingCanvas.h"
+#include "platform/testsupport/Pictures.h"
 
 namespace vx {
 
@@ -30,12 +31,13 @@ struct IndicatorLegends : MainWindowTest<> {
 
   void BeforeStart() override { indicators.Provide(services); }
 
-  // A chart of waves, with a 14-bar RSI in a pane and a 10-bar simple average over the bars.
+  // A chart of waves in the thousands, with a 14-bar RSI in a pane, and a 10-bar simple average
+  // and the middle line of 20-bar Bollinger bands over the bars.
   void OpenWaves() {
     std::vector<charttest::DayBar> bars = charttest::Weekdays("20000103", 300);
     for (std::size_t i = 0; i < bars.size(); ++i) {
       const double c =
-          std::round((200 + 40 * std::sin(double(i) / 9.0) + double(i % 7)) * 100) / 100;
+          std::round((2000 + 400 * std::sin(double(i) / 9.0) + double(i % 7)) * 100) / 100;
       bars[i].open = bars[i].close = c;
       bars[i].high = c + 2;
       bars[i].low = c - 2;
@@ -46,7 +48,7 @@ struct IndicatorLegends : MainWindowTest<> {
     pugi::xml_document d;
     d.load_string(R"(<chart><timeStudies><rsi length="14" drawRSI="1"/></timeStudies>)"
                   R"(<indicators><ma drawLine1="1" length1="10" offset1="0" maType1="0"/>)"
-                  R"(</indicators></chart>)");
+                  R"(<bollinger drawMiddle1="1" length1="20" std1="2"/></indicators></chart>)");
     Chart()->TimeStudyManager->ReadXml(d.first_child().child("timeStudies"));
     Chart()->IndicatorPanes().ReadOverlayIndicators(d.first_child().child("indicators"));
     QApplication::processEvents();
@@ -68,6 +70,16 @@ struct IndicatorLegends : MainWindowTest<> {
       if (texts[i].Text == "  " + name + " = ") return texts[i + 1].Text;
     return "(no legend)";
   }
+  // The value the pane's picture itself shows after "  Name = ", beneath what stands over it.
+  static std::string InPicture(TVxGraphBox& pane, const std::string& name) {
+    TRecordingCanvas canvas(pane.width(), pane.height());
+    RenderContext ctx = pane.ScreenContext(canvas);
+    pane.Render(ctx);
+    const auto texts = canvas.Of(TRecordingCanvas::Op::Text);
+    for (std::size_t i = 0; i + 1 < texts.size(); ++i)
+      if (texts[i].Text == "  " + name + " = ") return texts[i + 1].Text;
+    return "(no legend)";
+  }
   static double Number(const std::string& text) {
     char* end = nullptr;
     const double v = std::strtod(text.c_str(), &end);
@@ -79,7 +91,8 @@ struct IndicatorLegends : MainWindowTest<> {
 
 TEST_F(IndicatorLegends, FollowTheBarUnderTheMouse) {
   OpenWaves();
-  const ref::Series rsi = ref::Rsi(closes, 14), average = ref::Sma(closes, 10);
+  const ref::Series rsi = ref::Rsi(closes, 14), average = ref::Sma(closes, 10),
+                    middle = ref::Sma(closes, 20);
   const int last = static_cast<int>(closes.size());
   // The last 200 bars and 10 future ones on the screen.
   Pane()->View.SetRange(last - 199, last + 10);
@@ -91,12 +104,25 @@ TEST_F(IndicatorLegends, FollowTheBarUnderTheMouse) {
     EXPECT_EQ(Pane()->HotBar, bar);
     EXPECT_NEAR(Number(Shown(RsiPane(), "RSI")), rsi[bar - 1], 0.006);
     EXPECT_NEAR(Number(Shown(*Pane(), "MA1")), average[bar - 1], 0.006);
+    EXPECT_NEAR(Number(Shown(*Pane(), "Boll")), middle[bar - 1], 0.006);
   }
-  // Past the last real bar the pane has no value to show, and the overlays keep theirs.
+  // Past the last real bar no legend has a value to show: each says so with blanks, as the status
+  // bar's prices do, and none keeps the values of the bar pointed at before.
   PointAt(last + 3);
   EXPECT_EQ(Pane()->HotBar, last + 3);
-  EXPECT_EQ(Shown(RsiPane(), "RSI"), "    ");
+  for (auto [pane, name] : {std::pair<TVxGraphBox*, const char*>{&RsiPane(), "RSI"},
+                            {Pane(), "MA1"},
+                            {Pane(), "Boll"}}) {
+    EXPECT_EQ(Shown(*pane, name), "    ") << name;
+    // Beneath the blanks no legend: the last real bar's longer values would show past them.
+    EXPECT_EQ(InPicture(*pane, name), "(no legend)") << name;
+  }
+  EXPECT_TRUE(
+      main->grab().save(QString::fromStdString(PicturePath("legends-past-the-last-bar.png"))));
+  // Back on a real bar, its values.
+  PointAt(last - 37);
   EXPECT_NEAR(Number(Shown(*Pane(), "MA1")), average[last - 37 - 1], 0.006);
+  EXPECT_NEAR(Number(Shown(*Pane(), "Boll")), middle[last - 37 - 1], 0.006);
 }
 
 }  // namespace vx

@@ -302,9 +302,14 @@ void TVxChartBox::DrawOverlayValues(RenderContext& ctx, int bar) {
 }
 
 void TVxChartBox::ShowOverlayValuesAt(int bar) {
-  if (!Chart || bar < 1 || bar > Chart->RealBarCount() || bar == overlayValuesBar_) return;
+  if (!Chart || bar < 1 || bar == overlayValuesBar_) return;
+  const bool first = overlayValuesBar_ < 1;
   overlayValuesBar_ = bar;
-  UpdateOverlays();
+  // The picture drew the last real bar's values: it is drawn again without them.
+  if (first)
+    InvalidateContent();
+  else
+    UpdateOverlays();
 }
 
 void TVxChartBox::ToggleWaveBand(int n) {
@@ -336,12 +341,17 @@ void TVxChartBox::PaintContents(RenderContext& ctx) {
   if (DrawObjects) DrawObjects(ctx);
   if (State.BarsShown()) bars_.DrawBars(ctx);
   if (State.SwingsShown() && HasPrimarySwings && HasPrimarySwings() && DrawMarker) DrawMarker(ctx);
-  if (ShowChartIndicatorValues) DrawOverlayValues(ctx, Chart->RealBarCount());
+  // While the legends follow a bar they stand over the picture, not in it: the last real bar's
+  // values beneath would show past a shorter value or the blanks of a bar without one.
+  if (ShowChartIndicatorValues && (ctx.Printing || overlayValuesBar_ < 1))
+    DrawOverlayValues(ctx, Chart->RealBarCount());
 }
 
 void TVxChartBox::PaintOverlays(TCanvas& c) {
   if (!Chart || View.XSpan == 0) return;
-  if (overlayValuesBar_ >= 1 && overlayValuesBar_ <= Chart->RealBarCount()) {
+  // Past the last real bar as at any other: the values of the bar the status bar names, blanks
+  // where an overlay has none there, never those of another bar.
+  if (ShowChartIndicatorValues && overlayValuesBar_ >= 1) {
     RenderContext ctx = ScreenContext(c);
     c.Font = PaneFont;
     DrawOverlayValues(ctx, overlayValuesBar_);

@@ -139,8 +139,8 @@ class TVxChartBox : public TVxGraphBox, public IChartViewHost {
   void paintEvent(QPaintEvent* event) override;
   void RecalcOverlays();
   void DrawOverlayValues(RenderContext& ctx, int bar);
-  // The overlays' values at a real bar, drawn over the picture (whose values are those of the
-  // last bar when they are shown); a bar past the last real bar leaves them as they are.
+  // The overlays' values at a bar, drawn over the picture (which then holds none); past the last
+  // real bar, as in the indicator panes, blanks. Shown only where the values are.
   void ShowOverlayValuesAt(int bar);
   // The bar whose overlay values stand over the picture; 0 for none.
   int OverlayValuesBar() const { return overlayValuesBar_; }

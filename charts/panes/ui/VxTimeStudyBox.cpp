@@ -89,7 +89,10 @@ void TVxTimeStudyBox::PaintContents(RenderContext& ctx) {
   UpdateScale();
   if (TimeBandOn) DrawBandLines(ctx);
   if (Analysis) Analysis->Draw(c);
-  if (box->Services().Settings.ShowIndicatorValues) DrawLegend(box->Chart->RealBarCount(), c);
+  // While the legend follows a bar it stands over the picture, not in it: the last real bar's
+  // values beneath would show past a shorter value or the blanks of a bar without one.
+  if (box->Services().Settings.ShowIndicatorValues && (ctx.Printing || legendBar_ <= 0))
+    DrawLegend(box->Chart->RealBarCount(), c);
   if (TimeBandOn) DrawBandLegend(ctx);
   const TBrush brush = c.Brush;
   c.Pen = TPen{clBlack, 1, TPenStyle::Solid, TPenMode::Copy};
@@ -179,7 +182,8 @@ void TVxTimeStudyBox::DrawLegend(int bar, TCanvas& canvas) {
 
 void TVxTimeStudyBox::PaintOverlays(TCanvas& canvas) {
   TVxChartBox* box = ChartBox();
-  if (legendBar_ > 0 && box && box->Chart && box->XSpan() != 0) {
+  if (legendBar_ > 0 && box && box->Chart && box->XSpan() != 0 &&
+      box->Services().Settings.ShowIndicatorValues) {
     canvas.Font = PaneFont;
     DrawLegend(legendBar_, canvas);
   }
@@ -191,8 +195,14 @@ void TVxTimeStudyBox::PaintOverlays(TCanvas& canvas) {
 }
 
 void TVxTimeStudyBox::ShowValuesAtBar(int bar) {
+  if (bar == legendBar_) return;
+  const bool followed = legendBar_ > 0;
   legendBar_ = bar;
-  UpdateOverlays();
+  // The picture holds the last real bar's values only while the legend follows no bar.
+  if (followed != (bar > 0))
+    InvalidateContent();
+  else
+    UpdateOverlays();
 }
 
 void TVxTimeStudyBox::SetTimeBand(const TTimeBand& band) {

@@ -45,7 +45,8 @@ class TVxTimeStudyBox : public TVxTimeBox,
   void PaintOverlays(TCanvas& canvas) override;
   // The analysis's legend values at the bar, from the plot top.
   void DrawLegend(int bar, TCanvas& canvas);
-  // The legend at the bar (the bar under the mouse) over the pane's picture; 0 takes it away.
+  // The legend at the bar (the bar under the mouse) over the pane's picture, which then holds none;
+  // 0 gives the picture back its own legend, the last real bar's.
   void ShowValuesAtBar(int bar);
 
   // Turns the band on with these values; RemoveTimeBand turns it off.
