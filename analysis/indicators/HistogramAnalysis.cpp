@@ -101,6 +101,12 @@ void THistogramAnalysis::ReloadFromGrid(const IScoreGrid& grid, int32_t histogra
   if (Pane) Pane->Invalidate();
 }
 
+void THistogramAnalysis::ReloadUnsavedFromGrid(const IScoreGrid& grid) {
+  HistogramNumber = -1;
+  Caption = GetReportTypeCode(ReportType);
+  ReloadFromGrid(grid, -1);
+}
+
 void THistogramAnalysis::Draw(TCanvas& canvas) {
   DrawCaption(canvas, Caption);
   // A daily chart counted in bars shows no strokes: its dates have no place between bars.

@@ -58,6 +58,9 @@ class THistogramAnalysis : public TTiTimeStudyAnalysis {
   void SetCaptionName(const std::string& name);
   // The grid's scores take the place of the old ones; the number changes unless it is -1.
   void ReloadFromGrid(const IScoreGrid& grid, int32_t histogramNumber);
+  // A report's unsaved result in place of whatever the pane showed: the grid's scores under the
+  // report code alone and no number, so that no stored histogram's name stands over them.
+  void ReloadUnsavedFromGrid(const IScoreGrid& grid);
   bool ShowsNumber(int32_t number) const { return HistogramNumber == number; }
 
  protected:

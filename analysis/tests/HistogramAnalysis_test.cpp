@@ -159,6 +159,15 @@ TEST_F(HistogramTables, MissingNumbersAndGrids) {
   EXPECT_EQ(fromGrid->HistogramNumber, 12);
   EXPECT_EQ(fromGrid->Scores.size(), 1u);
   EXPECT_EQ(pane.Invalidated, 2);
+  // The report's unsaved result in its place: no stored number or name stands over it.
+  grid.Rows.push_back({"", "2010-01-04 10:45", "6"});
+  fromGrid->ReloadUnsavedFromGrid(grid);
+  EXPECT_EQ(fromGrid->HistogramNumber, -1);
+  EXPECT_FALSE(fromGrid->ShowsNumber(12));
+  EXPECT_EQ(fromGrid->Caption, "CTP");
+  EXPECT_EQ(fromGrid->Scores,
+            (THistogramVector{{kDay + 605 / 1440.0, 3}, {kDay + 645 / 1440.0, 6}}));
+  EXPECT_EQ(pane.Invalidated, 3);
 }
 
 }  // namespace vx

@@ -36,6 +36,10 @@ TProgramIndicators::TProgramIndicators() {
                         const std::string& name) {
     auto* h = dynamic_cast<THistogramAnalysis*>(&a);
     if (!h) return;
+    if (number < 0) {
+      h->ReloadUnsavedFromGrid(grid);
+      return;
+    }
     h->ReloadFromGrid(grid, number);
     if (!name.empty()) h->SetCaptionName(name);
   };

@@ -44,8 +44,9 @@ struct TIndicatorServices {
                                              const IScoreGrid& grid, int reportType,
                                              int histogramNumber)>
       HistogramFromGrid;
-  // A histogram analysis takes a report's scores in place of its own (the number too unless it
-  // is -1) and, with a name, the caption of that name.
+  // A histogram analysis takes a report's scores in place of its own: saved under the number,
+  // that number and, with a name, the caption of that name; unsaved (number -1), no number and
+  // the report code alone as the caption.
   std::function<void(TVxAnalysis& histogram, const IScoreGrid& grid, int histogramNumber,
                      const std::string& name)>
       ReloadHistogram;

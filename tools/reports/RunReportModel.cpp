@@ -74,24 +74,25 @@ void TRunReportModel::AddCustomTimeValue(int32_t barA, int32_t barB, int32_t bar
 
 // ---- The chart ----
 
-void TRunReportModel::SetChart(const TChart* chart, TSwingsManager* swings, bool calendarDays,
-                               int32_t markerBar) {
+std::vector<std::string> TRunReportModel::SetChart(const TChart* chart, TSwingsManager* swings,
+                                                   bool calendarDays, int32_t markerBar) {
   chart_ = chart;
   projection_ = chart ? ProjectionChartOf(*chart, swings, calendarDays) : TProjectionChart{};
   marker_ = markerBar;
-  UpdateProjectionRange();
+  return HoldToLimits();
 }
 
-void TRunReportModel::SetProjectionChart(TProjectionChart chart, int32_t markerBar) {
+std::vector<std::string> TRunReportModel::SetProjectionChart(TProjectionChart chart,
+                                                             int32_t markerBar) {
   chart_ = nullptr;
   projection_ = std::move(chart);
   marker_ = markerBar;
-  UpdateProjectionRange();
+  return HoldToLimits();
 }
 
-void TRunReportModel::SetMarker(int32_t markerBar) {
+std::vector<std::string> TRunReportModel::SetMarker(int32_t markerBar) {
   marker_ = markerBar;
-  UpdateProjectionRange();
+  return HoldToLimits();
 }
 
 int32_t TRunReportModel::StartLimit() const {
@@ -149,6 +150,35 @@ std::string TRunReportModel::BeginText() const {
 std::string TRunReportModel::EndText() const {
   if (!HasProjectionPivot()) return {};
   return chart_ && chart_->BarList ? chart_->GetBarLongDateText(range_.EndBar) : std::string();
+}
+
+namespace {
+
+// "Start projection: 250 is out of range from the new projection point (a whole number from 0 to
+// 234); set to 234."
+std::string HeldMessage(const char* field, int32_t was, int32_t low, int32_t now) {
+  return FieldNameOf(field) + ": " + std::to_string(was) +
+         " is out of range from the new projection point (" +
+         NumberRangeText({static_cast<double>(low), static_cast<double>(now), true}) +
+         "); set to " + std::to_string(now) + ".";
+}
+
+}  // namespace
+
+std::vector<std::string> TRunReportModel::HoldToLimits() {
+  std::vector<std::string> held;
+  if (HasProjectionPivot() && projection_.TotalBars() > 0) {
+    if (const int32_t limit = StartLimit(); Start > limit) {
+      held.push_back(HeldMessage("Start projection", Start, 0, limit));
+      Start = limit;
+    }
+    if (const int32_t limit = LengthLimit(); Length > limit) {
+      held.push_back(HeldMessage("Length of projection range in bars:", Length, 1, limit));
+      Length = limit;
+    }
+  }
+  UpdateProjectionRange();
+  return held;
 }
 
 // ---- The sets ----

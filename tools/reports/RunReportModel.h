@@ -55,12 +55,15 @@ class TRunReportModel : public IScoreGrid {
   bool Unsaved = false;
 
   // ---- The chart ----
-  // The chart, its swings and mode, and the marker; the range follows.
-  void SetChart(const TChart* chart, TSwingsManager* swings, bool calendarDays, int32_t markerBar);
+  // The chart, its swings and mode, and the marker; the range follows. Each returns the messages
+  // of HoldToLimits: a field that no longer fits from the projection point is set to the most it
+  // takes there, and said.
+  std::vector<std::string> SetChart(const TChart* chart, TSwingsManager* swings, bool calendarDays,
+                                    int32_t markerBar);
   // A chart given as the engine reads it (no texts).
-  void SetProjectionChart(TProjectionChart chart, int32_t markerBar);
+  std::vector<std::string> SetProjectionChart(TProjectionChart chart, int32_t markerBar);
   // The marker moved.
-  void SetMarker(int32_t markerBar);
+  std::vector<std::string> SetMarker(int32_t markerBar);
   const TChart* Chart() const { return chart_; }
   const TProjectionChart& ProjectionChart() const { return projection_; }
   int32_t MarkerBar() const { return marker_; }
@@ -69,8 +72,7 @@ class TRunReportModel : public IScoreGrid {
   bool HasProjectionPivot() const { return marker_ >= 1 && !projection_.Pivots.empty(); }
   bool IsDailyChart() const { return projection_.IsDaily(); }
   // Begin and end from the marker, Start and Length; a range running past the chart's last
-  // future bar ends there (a marker moved near the end, a chart read again with fewer bars).
-  // Start and Length stay as the user left them.
+  // future bar ends there (only a chart too short for a range of one bar from the marker).
   void UpdateProjectionRange();
   // The most a typed Start and Length may be: the range they make with the other field fits
   // between the marker and the chart's last bar (a chart ends 300 future bars after its last
@@ -82,6 +84,12 @@ class TRunReportModel : public IScoreGrid {
   // never changes. Nothing when it is taken. The range follows.
   std::optional<std::string> SetStart(int32_t start);
   std::optional<std::string> SetLength(int32_t length);
+  // From a new projection point (the marker moved, the swings or the chart changed) the fields
+  // take no more than they would take typed there: Start is set down to its limit first, so that
+  // the length the user chose stays while it fits, then Length. One message for each field that
+  // changed, naming it, what it held, what it takes and what it holds now. Nothing changes
+  // without a projection pivot: there is no range then to hold the fields to.
+  std::vector<std::string> HoldToLimits();
   const TProjectionRange& Range() const { return range_; }
   // The long date texts of the marker's bar, the begin and end bars, and "begin - end"; all
   // empty without a projection pivot (a range from no marker is no range).

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
@@ -20,6 +21,7 @@
 #include <tuple>
 #include <vector>
 
+#include "analysis/indicators/HistogramAnalysis.h"
 #include "analysis/ui/ProgramIndicators.h"
 #include "analysis/ui/tests/LookingPrompt.h"
 #include "charts/panes/ui/ChartBoxCursors.h"
@@ -31,6 +33,9 @@
 #include "core/chart/Charts.h"
 #include "core/swings/SwingsManager.h"
 #include "core/ui/ScriptedModal.h"
+#include "core/ui/frmNewName.h"
+#include "platform/datetime/VxDateTime.h"
+#include "tools/reports/StoredHistograms.h"
 #include "tools/reports/ui/ScoreGraphView.h"
 #include "tools/reports/ui/frmReportManager.h"
 #include "tools/reports/ui/frmRunReport.h"
@@ -67,11 +72,12 @@ struct ReportFollowsSwings : DemoMainWindow {
     Chart()->Cursors->Marker.Hide();
     main->UpdateCommandStates();
   }
-  // A new Vexic report from the report manager.
-  TfrmRunReport& NewVexicReport() {
-    modal.Steps.push_back([](QDialog& d) {
+  TfrmRunReport& NewVexicReport() { return NewReport(0); }
+  // A new report of the kind from the report manager: Vexic 0, Fib Time Blitz 1.
+  TfrmRunReport& NewReport(int kind) {
+    modal.Steps.push_back([kind](QDialog& d) {
       auto& m = dynamic_cast<TfrmReportManager&>(d);
-      m.KindButtons[0]->setChecked(true);
+      m.KindButtons[static_cast<size_t>(kind)]->setChecked(true);
       m.cmdNewReport->click();
     });
     main->ReportManagerCommand(0);
@@ -80,6 +86,14 @@ struct ReportFollowsSwings : DemoMainWindow {
     return report;
   }
   std::string LongDate(int bar) { return Pane()->GetChart()->GetBarLongDateText(bar); }
+  // A number typed into a field and entered.
+  static void Type(QSpinBox* box, const std::string& text) {
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClicks(box, QString::fromStdString(text));
+    QTest::keyClick(box, Qt::Key_Return);
+    QApplication::processEvents();
+  }
   static TRows Rows(const TfrmRunReport& r) {
     TRows rows;
     for (const TProjectionRow& p : r.Report.Table())
@@ -190,6 +204,160 @@ TEST_F(ReportFollowsSwings, TheOpenReportFollowsEachDegreePressedOnTheMainWindow
   EXPECT_EQ(Bins(fresh), degreeFourBins);
   prompt.Answers = {mrNo};
   fresh.close();
+}
+
+// Under degree 4 the Fib Time Blitz takes a start of 250; degree 2's last pivot, 17-Apr-2020,
+// leaves room for less. The press holds the start to what that pivot takes, keeps the length,
+// and says so as a typed start past it is said: the range shown and run ends on the chart's last
+// bar with the length the field shows.
+TEST_F(ReportFollowsSwings, ADegreePressHoldsTheFibTimeBlitzStartToTheNewPivotsLimitAndSaysSo) {
+  AutomaticSwingsWithoutADegree();
+  ASSERT_FALSE(HasFatalFailure());
+  Press(4);
+  TfrmRunReport& report = NewReport(1);
+  ASSERT_TRUE(report.isVisible());
+  const TChart& chart = *Pane()->GetChart();
+  const int total = chart.GetTotalBarCount();
+  const int length = report.inpLength->value();
+  ASSERT_EQ(length, 66);
+  ASSERT_GE(total - Pane()->PrimaryPivotBars().back() - length, 250) << "250 fits under SW4";
+  Type(report.inpStart, "250");
+  ASSERT_EQ(report.inpStart->value(), 250) << prompt.Messages.back().Text;
+  const size_t messages = prompt.Messages.size();
+
+  Press(2);
+  const int pivot = Pane()->PrimaryPivotBars().back();
+  ASSERT_EQ(chart.GetBar(pivot).Date, EncodeDate(2020, 4, 17));
+  const int limit = total - pivot - length;  // 300 future bars less the length
+  ASSERT_LT(limit, 250);
+  EXPECT_EQ(report.inpStart->value(), limit);
+  EXPECT_EQ(report.inpLength->value(), length);
+  ASSERT_EQ(prompt.Messages.size(), messages + 1);
+  const std::string held = std::to_string(limit);
+  EXPECT_EQ(prompt.Messages.back().Text,
+            "Start projection: 250 is out of range from the new projection point (a whole number "
+            "from 0 to " +
+                held + "); set to " + held + ".");
+  EXPECT_EQ(report.lblProjectFrom->text().toStdString(), LongDate(pivot));
+  EXPECT_EQ(report.lblBeginDate->text().toStdString(), LongDate(pivot + limit));
+  EXPECT_EQ(report.lblEndDate->text().toStdString(), LongDate(total));
+  Picture(report, "ftb-start-held-after-degree-2.png");
+
+  // The field takes its limit typed again, and one more is refused with that limit.
+  Type(report.inpStart, std::to_string(limit + 1));
+  ASSERT_EQ(prompt.Messages.size(), messages + 2);
+  EXPECT_EQ(prompt.Messages.back().Text, "Start projection: " + std::to_string(limit + 1) +
+                                             " is out of range; enter a whole number from 0 to " +
+                                             held + ".");
+  EXPECT_EQ(report.inpStart->value(), limit);
+  report.Pages->setCurrentIndex(1);
+  ASSERT_EQ(report.Pages->currentIndex(), 1) << prompt.Messages.back().Text;
+  EXPECT_EQ(report.Report.Range().BeginBar, pivot + limit);
+  EXPECT_EQ(report.Report.Range().EndBar, pivot + limit + length);
+  EXPECT_EQ(report.lblRange->text().trimmed().toStdString(),
+            LongDate(pivot + limit) + " - " + LongDate(total));
+  prompt.Answers = {mrNo};
+  report.close();
+}
+
+// "Save histogram and show below chart" under a name: the pane named after the stored histogram
+// shows its stored scores whatever the chart's degree is next, with none, and after the report
+// closes. Saved under no name (the name dialog cancelled), the pane follows the report under the
+// report's name: degree 4's scores, then none where the report has none.
+TEST_F(ReportFollowsSwings, AStoredHistogramsPaneKeepsItsScoresAndAnUnnamedOneFollowsTheReport) {
+  struct Case {
+    const char* name;
+    const char* typed;  // nullptr: the name dialog cancelled
+    const char* caption;
+  };
+  const Case cases[] = {{"named sw2test", "sw2test", "VXP : sw2test"}, {"no name", nullptr, "VXP"}};
+  const auto shown = [](const THistogramAnalysis& pane) {
+    TBins bins;
+    for (const TBarDateAndScore& s : pane.Scores) bins.emplace_back(s.Date, s.Score);
+    return bins;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    AutomaticSwingsWithoutADegree();
+    ASSERT_FALSE(HasFatalFailure());
+    Press(2);
+    TfrmRunReport& report = NewVexicReport();
+    ASSERT_TRUE(report.isVisible());
+    report.Pages->setCurrentIndex(1);
+    ASSERT_EQ(report.Pages->currentIndex(), 1) << prompt.Messages.back().Text;
+    modal.Steps.push_back([&c](QDialog& d) {
+      auto& n = dynamic_cast<TfrmNewName&>(d);
+      if (!c.typed) return n.cmdCancel->click();
+      n.txtNewName->setText(QString::fromLatin1(c.typed));
+      n.cmdOK->click();
+    });
+    QTest::mouseClick(report.LoadHistogramButton, Qt::LeftButton);
+    // The name dialog gone, the window system hands the activation back (offscreen none does).
+    QApplication::processEvents();
+    QApplication::setActiveWindow(main.get());
+    ASSERT_EQ(main->ActiveChartBox(), Pane());
+    auto* pane = dynamic_cast<THistogramAnalysis*>(report.OwnHistogram());
+    ASSERT_NE(pane, nullptr);
+    EXPECT_EQ(pane->Caption, c.caption);
+    // The stored histogram's scores, read from its table.
+    const std::vector<TSavedHistogram> saved = ListHistograms(Pane()->ChartNumber, 0);
+    ASSERT_EQ(saved.size(), 1u);
+    TBins stored;
+    for (const TBarDateAndScore& s : ReadHistogramScores(saved[0].Number))
+      stored.emplace_back(s.Date, s.Score);
+    ASSERT_FALSE(stored.empty());
+    EXPECT_EQ(shown(*pane), c.typed ? stored : Bins(report));
+    EXPECT_EQ(pane->ShowsNumber(saved[0].Number), c.typed != nullptr);
+
+    Press(4);
+    ASSERT_EQ(report.Pages->currentIndex(), 1) << prompt.Messages.back().Text;
+    ASSERT_NE(Bins(report), stored) << "the report runs from degree 4";
+    EXPECT_EQ(pane->Caption, c.caption);
+    EXPECT_EQ(shown(*pane), c.typed ? stored : Bins(report));
+    if (c.typed) {
+      // The days the scores fall on in view: the last 80 bars and the next 100.
+      const int last = Pane()->GetChart()->GetRealBarCount();
+      Pane()->View.SetRange(last - 80, last + 100);
+      Chart()->RepaintChart();
+      Picture(*main, "stored-histogram-pane-after-degree-4.png");
+    }
+
+    Press(4);  // no primary degree: the report has no scores
+    ASSERT_EQ(Pane()->Swings->PrimaryDegree, -1);
+    ASSERT_EQ(prompt.Messages.back().Text, kNoPrimarySwingsMessage);
+    EXPECT_EQ(pane->Caption, c.caption);
+    EXPECT_EQ(shown(*pane), c.typed ? stored : TBins{});
+
+    report.close();
+    ASSERT_FALSE(report.isVisible());
+    Press(4);
+    EXPECT_EQ(pane->Caption, c.caption);
+    EXPECT_EQ(shown(*pane), c.typed ? stored : TBins{}) << "the closed report leaves it";
+  }
+}
+
+// A reference degree's button names its swings in the status bar at once, as a primary one's
+// does, before the mouse moves over the chart.
+TEST_F(ReportFollowsSwings, AReferenceDegreePressNamesItsSwingsInTheStatusBarAtOnce) {
+  AutomaticSwingsWithoutADegree();
+  ASSERT_FALSE(HasFatalFailure());
+  Press(2);
+  ASSERT_EQ(main->PrimarySwingsLabel->text(), QStringLiteral("SW2"));
+  const auto reference = [this](int n) {
+    return main->ViewButtons().Button(
+        static_cast<TPanelButton>(static_cast<int>(TPanelButton::Reference2) + n - 2));
+  };
+  struct Step {
+    int button;
+    const char* panel;
+  };
+  for (const Step& s : {Step{3, "SW3"}, Step{4, "SW4"}, Step{4, ""}}) {
+    SCOPED_TRACE(s.button);
+    ASSERT_TRUE(reference(s.button)->isEnabled());
+    QTest::mouseClick(reference(s.button), Qt::LeftButton);
+    EXPECT_EQ(main->ReferenceSwingsLabel->text().toStdString(), s.panel);
+    EXPECT_EQ(main->PrimarySwingsLabel->text(), QStringLiteral("SW2"));
+  }
 }
 
 }  // namespace vx

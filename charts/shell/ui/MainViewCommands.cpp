@@ -4,6 +4,7 @@
 #include <QMenu>
 
 #include "charts/panes/ui/VxChartBox.h"
+#include "charts/shell/ui/MainToolButtons.h"
 #include "charts/shell/ui/ScreenManager.h"
 #include "charts/shell/ui/VexorMainForm.h"
 #include "charts/window/ui/ChartChildWindow.h"
@@ -212,6 +213,11 @@ void TMainViewCommands::SelectReferenceDegree(int degree) {
 }
 
 void TMainViewCommands::ShowDegrees() {
+  // The swing panels name the degrees the chart now draws at once, not at the mouse's next move
+  // over the chart; a study's title and a drawing tool's prompts stay over them.
+  main_.ShowSwingFiles();
+  main_.ShowStudyTitle();
+  main_.ToolButtons().ShowCurrentToolPrompts();
   main_.UpdateCommandStates();
   // A tool window's session holds the command states as they were; the degree buttons, usable
   // in it, still show the degrees the chart now draws.

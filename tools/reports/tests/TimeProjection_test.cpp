@@ -176,7 +176,8 @@ TEST_F(WorkedExample, ARunWithoutScoresLeavesNothingToSave) {
 
 // A Start or Length whose range would run past the chart's last bar is refused, naming the field,
 // the value and what it takes, and the field keeps what it held; no field changes without such
-// a word, also when the marker moves near the chart's end (the range then ends there).
+// a word, also when the marker moves near the chart's end (the fields are then held to what the
+// range takes from there, and said).
 TEST_F(WorkedExample, AStartOrLengthPastTheChartsEndIsRefusedAndNothingElseChanges) {
   model.SetProjectionChart(chart, 100);  // 200 bars: 100 past the marker
   ASSERT_EQ(model.Start, 0);
@@ -213,11 +214,72 @@ TEST_F(WorkedExample, AStartOrLengthPastTheChartsEndIsRefusedAndNothingElseChang
   EXPECT_EQ(model.Range().BeginBar, 120);
   EXPECT_EQ(model.Range().EndBar, 200);
 
-  model.SetMarker(190);
-  EXPECT_EQ(model.Start, 20);
-  EXPECT_EQ(model.Length, 80);
-  EXPECT_EQ(model.Range().BeginBar, 200);
+  const std::vector<std::string> held = model.SetMarker(190);
+  EXPECT_EQ(held, (std::vector<std::string>{
+                      "Start projection: 20 is out of range from the new projection point (a "
+                      "whole number from 0 to 0); set to 0.",
+                      "Length of projection range in bars: 80 is out of range from the new "
+                      "projection point (a whole number from 1 to 10); set to 10."}));
+  EXPECT_EQ(model.Start, 0);
+  EXPECT_EQ(model.Length, 10);
+  EXPECT_EQ(model.Range().BeginBar, 190);
   EXPECT_EQ(model.Range().EndBar, 200);
+}
+
+// A new projection point holds Start and Length to what they would take typed there: Start goes
+// down first, so that the length stays while it fits; a field that fits is left as it stands,
+// and one held down stays there when the point moves back.
+TEST_F(WorkedExample, ANewProjectionPointHoldsTheFieldsToItsLimitsAndSaysSo) {
+  struct Case {
+    const char* name;
+    int32_t start, length;  // typed with the marker on bar 100 of the 200
+    int32_t marker;         // where it moves
+    std::vector<std::string> held;
+    int32_t wantStart, wantLength;
+  };
+  const Case cases[] = {
+      {"room for the length alone",
+       30,
+       66,
+       140,
+       {"Start projection: 30 is out of range from the new projection point (a whole number "
+        "from 0 to 0); set to 0.",
+        "Length of projection range in bars: 66 is out of range from the new projection point "
+        "(a whole number from 1 to 60); set to 60."},
+       0,
+       60},
+      {"room for part of the start",
+       30,
+       50,
+       130,
+       {"Start projection: 30 is out of range from the new projection point (a whole number "
+        "from 0 to 20); set to 20."},
+       20,
+       50},
+      {"the range still fits", 10, 50, 140, {}, 10, 50},
+      {"an earlier projection point", 30, 66, 60, {}, 30, 66},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    model.SetProjectionChart(chart, 100);
+    ASSERT_FALSE(model.SetLength(c.length));
+    ASSERT_FALSE(model.SetStart(c.start));
+    EXPECT_EQ(model.SetMarker(c.marker), c.held);
+    EXPECT_EQ(model.Start, c.wantStart);
+    EXPECT_EQ(model.Length, c.wantLength);
+    EXPECT_EQ(model.Range().BeginBar, c.marker + c.wantStart);
+    EXPECT_EQ(model.Range().EndBar, c.marker + c.wantStart + c.wantLength);
+    EXPECT_TRUE(model.SetMarker(100).empty()) << "held down, the fields stay";
+  }
+  // Without pivots there is no projection point: nothing is held.
+  TProjectionChart bare = chart;
+  bare.Pivots.clear();
+  model.SetProjectionChart(chart, 100);
+  ASSERT_FALSE(model.SetLength(66));
+  ASSERT_FALSE(model.SetStart(30));
+  EXPECT_TRUE(model.SetProjectionChart(bare, 190).empty());
+  EXPECT_EQ(model.Start, 30);
+  EXPECT_EQ(model.Length, 66);
 }
 
 TEST_F(WorkedExample, TheSameDatesInBarsLeaveOnlyTheBarTypes) {

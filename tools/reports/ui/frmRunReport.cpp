@@ -387,10 +387,17 @@ void TfrmRunReport::ShowReport(int reportKind, int paneIndex) {
 
 void TfrmRunReport::ReadChart(std::optional<int> markerBar) {
   TReportChart chart;
+  std::vector<std::string> held;
   if (host_ && host_->ActiveReportChart(chart)) {
-    Report.SetChart(chart.Chart, chart.Swings, chart.CalendarDays,
-                    markerBar ? *markerBar : chart.MarkerBar);
+    held = Report.SetChart(chart.Chart, chart.Swings, chart.CalendarDays,
+                           markerBar ? *markerBar : chart.MarkerBar);
     swingFile_ = chart.SwingFileName;
+  }
+  // A field held to what the new projection point takes is said, as a typed one past it is,
+  // with the fields already showing what they hold now.
+  if (!held.empty()) {
+    UpdateProjectionRange();
+    for (const std::string& message : held) ShowMessageBox(message);
   }
   const QString swingFile = QString::fromStdString(swingFile_);
   lblSwingFile->setText(swingFile);
@@ -499,7 +506,7 @@ void TfrmRunReport::MarkerMoved(int bar) {
   const bool hadPivot = Report.HasProjectionPivot();
   ReadChart(bar);
   UpdateProjectionRange();
-  if (Pages->currentIndex() == 1 || own_)
+  if (Pages->currentIndex() == 1 || (own_ && ownFollows_))
     RunAgain();
   else if (hadPivot && !Report.HasProjectionPivot())
     ShowMessageBox(kNoPrimarySwingsMessage);
@@ -544,7 +551,8 @@ bool TfrmRunReport::RunReport() {
   ShowViews();
   const bool ok = Report.RunReport();
   ShowViews();
-  if (ok && own_ && host_)
+  // The pane that follows the report shows what this run left: nothing after a run that failed.
+  if (own_ && ownFollows_ && host_)
     own_ = host_->ShowHistogram(own_, Report.PaneIndex, Report, -1, Report.ReportKind, "");
   return ok;
 }
@@ -597,6 +605,9 @@ void TfrmRunReport::SaveAndShowHistogram() {
   const int number = AskNameAndSaveHistogram(&name);
   if (host_)
     own_ = host_->ShowHistogram(own_, Report.PaneIndex, Report, number, Report.ReportKind, name);
+  // A pane named after a stored histogram shows that histogram, whatever the report runs next;
+  // without a name it follows the report under the report's name.
+  ownFollows_ = number < 0;
 }
 
 void TfrmRunReport::ReleaseHistogram(TVxAnalysis* analysis) {

@@ -116,13 +116,17 @@ class TfrmRunReport : public QWidget, public IRunReportForm {
   // A typed start or length: the range follows; a refused one is set back and its message shown.
   void RangeEdited(const std::optional<std::string>& refusal);
   // The active chart, its swings and their file's name, with the marker on the bar (the chart
-  // window's marker when none is given); the labels follow.
+  // window's marker when none is given); the labels follow. A Start or Length held to what the
+  // new projection point takes is shown and said.
   void ReadChart(std::optional<int> markerBar = std::nullopt);
   void PrintTable();
   IReportHost* host_;
   TReportTableModel* tableModel_;
   THistogramTableModel* histogramModel_;
   TVxAnalysis* own_ = nullptr;
+  // The own pane shows the report's histogram as it runs (saved under no name); else it shows
+  // the stored histogram it was saved as.
+  bool ownFollows_ = false;
   std::shared_ptr<void> markerToken_;
   std::string swingFile_;
   bool filling_ = false;
