@@ -1029,63 +1029,83 @@ TEST_F(DemoReports, ThePrintedSummarysGraphReachesDownTo40PercentOfThePage) {
 }
 
 // A range of a few days: the graph's date axis labels each day once, under the day's bars (its
-// grid lines on whole days), never one day twice or a label between two days.
+// grid lines on whole days), never one day twice or a label between two days; every bar stands
+// whole within the plot.
 TEST_F(DemoReports, AShortRangesGraphLabelsEachDayOnceUnderItsDay) {
   TfrmRunReport& report = VexicTableAtTheFebruaryHigh();
   ASSERT_EQ(report.Pages->currentIndex(), 1) << prompt.Messages.back().Text;
-  // The range narrowed to four bars from two before the top score.
+  // The range narrowed to a few bars from two before the top score.
   const auto& bins = report.Report.Histogram();
   ASSERT_FALSE(bins.empty());
   const THistogramRow top = *std::max_element(
       bins.begin(), bins.end(),
       [](const THistogramRow& a, const THistogramRow& b) { return a.Score < b.Score; });
   const int start = std::max(top.Bar - report.Report.MarkerBar() - 2, 0);
-  report.Pages->setCurrentIndex(0);
-  for (auto [box, value] : {std::pair{report.inpLength, 4}, std::pair{report.inpStart, start}}) {
-    box->setFocus();
-    box->selectAll();
-    QTest::keyClicks(box, QString::number(value));
-    QTest::keyClick(box, Qt::Key_Return);
-  }
-  ASSERT_EQ(report.Report.Length, 4) << prompt.Messages.back().Text;
-  ASSERT_EQ(report.Report.Start, start) << prompt.Messages.back().Text;
-  report.Pages->setCurrentIndex(1);
-  ASSERT_EQ(report.Pages->currentIndex(), 1) << prompt.Messages.back().Text;
-  ASSERT_GT(report.Graph->BarCount(), 0);
-  QApplication::processEvents();
-  Picture(*report.Graph, "report-graph-short-range.png");
-
-  QChart& chart = *report.Graph->chart();
-  std::vector<std::string> labels;
-  for (QGraphicsItem* item : report.Graph->scene()->items()) {
-    auto* label = dynamic_cast<QGraphicsTextItem*>(item);
-    if (!label || !label->isVisible() || !label->toPlainText().contains(QStringLiteral("-20")))
-      continue;
-    // The day nearest the label's place on the axis (counted from 30-Dec-1899), that day's
-    // place and its name.
-    const double x = label->sceneBoundingRect().center().x();
-    const double day = std::round(chart.mapToValue(chart.mapFromScene(QPointF(x, 0))).x());
-    const double dayX = chart.mapToScene(chart.mapToPosition(QPointF(day, 0))).x();
+  // "16-Mar-20" of a day counted from 30-Dec-1899.
+  const auto nameOf = [](double day) {
     const QDate date = QDate(1899, 12, 30).addDays(static_cast<qint64>(day));
     static const char* const months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                          "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-    const std::string name = std::to_string(date.day()) + "-" + months[date.month() - 1] + "-" +
-                             std::to_string(date.year() % 100);
-    EXPECT_EQ(label->toPlainText().toStdString(), name) << "the label at the day's place";
-    EXPECT_NEAR(x, dayX, 2.0) << name;
-    labels.push_back(label->toPlainText().toStdString());
+    return std::to_string(date.day()) + "-" + months[(date.month() + 11) % 12] + "-" +
+           std::to_string(date.year() % 100);
+  };
+  for (const int length : {3, 4}) {
+    SCOPED_TRACE(length);
+    report.Pages->setCurrentIndex(0);
+    for (auto [box, value] :
+         {std::pair{report.inpLength, length}, std::pair{report.inpStart, start}}) {
+      box->setFocus();
+      box->selectAll();
+      QTest::keyClicks(box, QString::number(value));
+      QTest::keyClick(box, Qt::Key_Return);
+    }
+    ASSERT_EQ(report.Report.Length, length) << prompt.Messages.back().Text;
+    ASSERT_EQ(report.Report.Start, start) << prompt.Messages.back().Text;
+    report.Pages->setCurrentIndex(1);
+    ASSERT_EQ(report.Pages->currentIndex(), 1) << prompt.Messages.back().Text;
+    QApplication::processEvents();
+    if (length == 4) Picture(*report.Graph, "report-graph-short-range.png");
+
+    // Where each bar stands on the screen, by its date: the graph's bars in series order.
+    QChart& chart = *report.Graph->chart();
+    const auto& bars = report.Report.Graph().Bars;
+    const QList<QAbstractSeries*> series = chart.series();
+    ASSERT_EQ(series.size(), static_cast<qsizetype>(bars.size()));
+    ASSERT_GE(bars.size(), 2u);
+    const auto xOf = [&](size_t i) {
+      auto* line = static_cast<QLineSeries*>(series[static_cast<qsizetype>(i)]);
+      return chart.mapToScene(chart.mapToPosition(line->at(0), line)).x();
+    };
+    const double d0 = bars.front().Date, d1 = bars.back().Date;
+    const double x0 = xOf(0), x1 = xOf(bars.size() - 1);
+    ASSERT_GT(d1, d0);
+    const auto dayAt = [&](double x) { return d0 + (x - x0) * (d1 - d0) / (x1 - x0); };
+    const auto xAt = [&](double day) { return x0 + (day - d0) * (x1 - x0) / (d1 - d0); };
+    const QRectF plot = chart.mapRectToScene(chart.plotArea());
+    for (size_t i = 0; i < bars.size(); ++i) {
+      EXPECT_GT(xOf(i), plot.left() + 2) << nameOf(bars[i].Date) << " cut at the plot's edge";
+      EXPECT_LT(xOf(i), plot.right() - 2) << nameOf(bars[i].Date) << " cut at the plot's edge";
+    }
+
+    std::vector<std::string> labels;
+    for (QGraphicsItem* item : report.Graph->scene()->items()) {
+      auto* label = dynamic_cast<QGraphicsTextItem*>(item);
+      if (!label || !label->isVisible() || !label->toPlainText().contains(QStringLiteral("-20")))
+        continue;
+      // The day nearest the label's place, and that day's place and name.
+      const double x = label->sceneBoundingRect().center().x();
+      const double day = std::round(dayAt(x));
+      EXPECT_EQ(label->toPlainText().toStdString(), nameOf(day)) << "the label at the day's place";
+      EXPECT_NEAR(x, xAt(day), 2.0) << nameOf(day);
+      labels.push_back(label->toPlainText().toStdString());
+    }
+    // Each day of the bars labelled, none twice.
+    for (double day = d0; day <= d1; ++day)
+      EXPECT_NE(std::find(labels.begin(), labels.end(), nameOf(day)), labels.end())
+          << nameOf(day) << " without its label";
+    std::sort(labels.begin(), labels.end());
+    EXPECT_EQ(std::adjacent_find(labels.begin(), labels.end()), labels.end()) << "a day twice";
   }
-  // The four bars' days and the margin day either side, each once.
-  EXPECT_GE(labels.size(), 6u);
-  // Every bar whole within the plot, also those the scores spread to beside the range.
-  const QRectF plot = chart.plotArea();
-  for (const THistogramRow& bin : report.Report.Histogram()) {
-    const double x = chart.mapToPosition(QPointF(bin.Date, 0)).x();
-    EXPECT_GT(x, plot.left() + 2) << bin.Date;
-    EXPECT_LT(x, plot.right() - 2) << bin.Date;
-  }
-  std::sort(labels.begin(), labels.end());
-  EXPECT_EQ(std::adjacent_find(labels.begin(), labels.end()), labels.end()) << "a day twice";
   prompt.Answers = {mrNo};
   report.close();
 }
