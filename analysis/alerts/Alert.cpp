@@ -215,7 +215,7 @@ void TAlert::Trigger(double time) {
   Triggered = true;
   TriggerTime = time;
   // Saved before anything can wait on the user, so that a firing is never lost.
-  owner_.SaveAndTell();
+  owner_.SaveFiring(*this);
   owner_.RefreshWindows();
   IAlertHost& host = owner_.Host();
   const std::string sound = SoundBaseName(Sound);

@@ -259,6 +259,7 @@ std::optional<TRefusal> TAlertList::Save() {
   }
   try {
     SaveXmlDocument(*doc, fileName_);
+    firingRefusal_.clear();
     return std::nullopt;
   } catch (const std::exception& e) {
     return TRefusal{"The alerts could not be saved to \"" + fileName_ + "\": " + e.what()};
@@ -267,6 +268,16 @@ std::optional<TRefusal> TAlertList::Save() {
 
 void TAlertList::SaveAndTell() {
   if (const std::optional<TRefusal> refused = Save()) host_.ShowMessageLater(refused->Message);
+}
+
+void TAlertList::SaveFiring(const TAlert& alert) {
+  const std::optional<TRefusal> refused = Save();
+  if (!refused || refused->Message == firingRefusal_) return;
+  firingRefusal_ = refused->Message;
+  host_.ShowMessageLater(alert.AlertName() + " fired at " + alert.TriggerTimeText() +
+                         ", but the firing itself was not saved (nor are the firings after it "
+                         "while this lasts):\r\n" +
+                         refused->Message);
 }
 
 void TAlertList::RefreshWindows() { host_.RefreshAlertViews(); }

@@ -66,6 +66,10 @@ class TAlertList {
   [[nodiscard]] std::optional<TRefusal> Save();
   // Save, a failure shown by the host.
   void SaveAndTell();
+  // Save after Alert fired: a failure is shown by the host as the firing that was not saved,
+  // once while the reason stays the same (a firing is no act of the user's, and the next ones
+  // would only repeat it).
+  void SaveFiring(const TAlert& alert);
   void RefreshWindows();
 
   // ---- The queued firing ----
@@ -98,6 +102,8 @@ class TAlertList {
   std::vector<std::unique_ptr<TAlert>> items_;
   // What the last load left out of the file; a save may write over it only once it is kept.
   std::optional<TPartialRead> partial_;
+  // Why the last firing was not saved, as said; empty once a save succeeds.
+  std::string firingRefusal_;
   uint64_t lastId_ = 0;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
   std::deque<uint64_t> popups_;

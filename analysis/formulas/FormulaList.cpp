@@ -1,6 +1,8 @@
 #include "analysis/formulas/FormulaList.h"
 
 #include <filesystem>
+#include <map>
+#include <mutex>
 #include <pugixml.hpp>
 #include <stdexcept>
 
@@ -19,6 +21,46 @@ namespace {
 
 bool SameGroup(const std::string& itemGroup, const std::string& group) {
   return EqualsNoCase(Trim(itemGroup), Trim(group));
+}
+
+// What was last said of each list file, with the bytes the file held then. The chart menus and
+// the My Alerts dialog read "MyAlerts.xml" again each time they open: a file that stays as it is
+// is named once, and again only once it has changed.
+struct TSaid {
+  std::string Message;
+  size_t Size = 0, Hash = 0;
+  bool operator==(const TSaid&) const = default;
+};
+std::mutex saidLock;
+std::map<std::string, TSaid> said;
+
+TSaid SaidNow(const std::string& path, const std::string& message) {
+  TSaid now{message};
+  try {
+    const std::string bytes = ReadWholeFile(path);
+    now.Size = bytes.size();
+    now.Hash = std::hash<std::string>{}(bytes);
+  } catch (const std::exception&) {
+    // Unreadable: the message says why, and says it again once that changes.
+  }
+  return now;
+}
+
+void SayOnce(const std::string& path, const std::string& message) {
+  const TSaid now = SaidNow(path, message);
+  {
+    const std::lock_guard<std::mutex> hold(saidLock);
+    TSaid& before = said[path];
+    if (before == now) return;
+    before = now;
+  }
+  ShowMessageBox(message);
+}
+
+// The file was read whole or written: whatever it holds next is news.
+void ForgetSaid(const std::string& path) {
+  const std::lock_guard<std::mutex> hold(saidLock);
+  said.erase(path);
 }
 
 }  // namespace
@@ -47,7 +89,10 @@ void TFormulaList::Load() {
   Items.clear();
   partial_.reset();
   std::error_code ec;
-  if (!std::filesystem::exists(path_, ec)) return;
+  if (!std::filesystem::exists(path_, ec)) {
+    ForgetSaid(path_);
+    return;
+  }
   pugi::xml_document doc;
   std::string why;
   const pugi::xml_node formulas = LoadXmlList(doc, path_, "formulas", why);
@@ -55,7 +100,7 @@ void TFormulaList::Load() {
     // None of it was read: a save would write an empty list in its place.
     partial_.emplace(path_);
     partial_->LeftOut(why);
-    ShowMessageBox("Unable to open formulas file: \"" + path_ + "\": " + why);
+    SayOnce(path_, "Unable to open formulas file: \"" + path_ + "\": " + why);
     return;
   }
   TPartialRead partial(path_);
@@ -91,9 +136,11 @@ void TFormulaList::Load() {
     Items.push_back(std::move(item));
   }
   if (partial.Partial()) {
-    ShowMessageBox(partial.Describe() +
-                   "\r\nThe next save keeps the file as it was beside it first.");
+    SayOnce(path_,
+            partial.Describe() + "\r\nThe next save keeps the file as it was beside it first.");
     partial_ = std::move(partial);
+  } else {
+    ForgetSaid(path_);
   }
 }
 
@@ -107,14 +154,18 @@ std::optional<TRefusal> TFormulaList::Save() {
 }
 
 void TFormulaList::Write() {
+  std::string keptAs;
   if (partial_) {
     // What the list could not take stays with its owner: the file as it was is kept beside the
     // one written now. (Gone meanwhile, there is nothing to keep.)
     std::error_code ec;
     if (std::filesystem::exists(path_, ec) && !partial_->KeepAside())
       throw std::runtime_error(partial_->Describe());
+    keptAs = partial_->KeptAs();
     partial_.reset();
   }
+  const std::string kept =
+      keptAs.empty() ? std::string() : "The file as it was is kept as \"" + keptAs + "\".";
   auto doc = NewXmlDocument();
   pugi::xml_node root = doc->append_child("VX4");
   root.append_attribute("version") = "4.01";
@@ -127,7 +178,15 @@ void TFormulaList::Write() {
     f.append_attribute("syntaxFormula") = item.SyntaxFormula.c_str();
     f.append_attribute("comment") = item.Comment.c_str();
   }
-  SaveXmlDocument(*doc, path_);
+  try {
+    SaveXmlDocument(*doc, path_);
+  } catch (const std::exception& e) {
+    if (kept.empty()) throw;
+    throw std::runtime_error(e.what() + std::string("\r\n") + kept);
+  }
+  ForgetSaid(path_);
+  // Where the file as it was went is news to the user.
+  if (!kept.empty()) ShowMessageBox("\"" + path_ + "\" was saved.\r\n" + kept);
 }
 
 bool TFormulaList::GetItem(int index, TFormulaItem& item) const {

@@ -38,9 +38,11 @@ class TFormulaList : public IFormulaList {
   // and gives an empty list, and the next Save first keeps it beside itself as
   // "<name>.bad-<yyyymmdd-hhmmss>". An item with a text longer than kMaxFormulaLength, or without
   // a caption or a formula, is left out: one message names the file and each such item's line,
-  // and the next Save keeps the file beside itself so.
+  // and the next Save keeps the file beside itself so. Either message comes once while the file
+  // stays as it is, whichever list reads it.
   void Load() override;
-  // Writes the file atomically; refused with the reason when it cannot be written.
+  // Writes the file atomically; refused with the reason when it cannot be written. A copy kept
+  // of the file as it was is named in a message.
   [[nodiscard]] std::optional<TRefusal> Save();
   int Count() const override { return int(Items.size()); }
   bool GetItem(int index, TFormulaItem& item) const override;

@@ -1,11 +1,14 @@
 #pragma once
 // The program's own message windows, captioned with the product name: a text with an "Ok"
-// button, and a text with any of the Yes, No, Ok and Cancel buttons.
+// button, and a text with any of the Yes, No, Ok and Cancel buttons. The text is shown as it
+// stands (a "<b>" in it is shown, not taken for markup), in the classic small box while it fits
+// there, else in a box fitted to it (MessageFit.h).
 #include <QDialog>
 
 class QFrame;
 class QLabel;
 class QPushButton;
+class QScrollArea;
 
 namespace vx {
 
@@ -16,11 +19,22 @@ class TVxMessageBox : public QDialog {
   void SetText(const QString& Text);
 
   QFrame* Bevel1;
+  // The text; when it scrolls, the lines between the first and the last, in MessageScroll, with
+  // the first in HeadLabel and the last in TailLabel (hidden otherwise).
   QLabel* MessageLabel;
+  QLabel* HeadLabel;
+  QLabel* TailLabel;
+  QScrollArea* MessageScroll;
   QPushButton* cmdOK;
 
  protected:
   void showEvent(QShowEvent* Event) override;
+  // A box without its button (a note shown while work goes on): the frame alone.
+  void DropButtonRow();
+
+ private:
+  QString text_;
+  bool buttonRow_ = true;
 };
 
 class TVxMessageDialogForm : public QDialog {
@@ -35,7 +49,11 @@ class TVxMessageDialogForm : public QDialog {
   int ModalResult() const;
 
   QFrame* Bevel1;
+  // As those of TVxMessageBox.
   QLabel* MessageLabel;
+  QLabel* HeadLabel;
+  QLabel* TailLabel;
+  QScrollArea* MessageScroll;
   QPushButton* OKButton;
   QPushButton* YesButton;
   QPushButton* NoButton;
@@ -48,9 +66,6 @@ class TVxMessageDialogForm : public QDialog {
  private:
   void LayOutButtons();
 };
-
-// Centres the label in the frame (halves taken towards zero).
-void CentreMessage(QFrame* Bevel, QLabel* Label);
 
 // The width of a vertical scroll bar.
 int GetScrollBarWidth();

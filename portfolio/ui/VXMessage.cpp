@@ -16,8 +16,7 @@ namespace vx {
 
 TVXMessage::TVXMessage(QWidget* Parent) : TVxMessageBox(Parent) {
   setObjectName("VXMessage");
-  cmdOK->hide();
-  setFixedSize(width(), height() - 40);
+  DropButtonRow();
   setModal(false);
 }
 
@@ -54,6 +53,7 @@ TFailureListForm::TFailureListForm(QWidget* Parent) : QDialog(Parent) {
   setWindowTitle("Notification");
   resize(420, 300);
   lblDescription = new QLabel("The following have failed.", this);
+  lblDescription->setTextFormat(Qt::PlainText);
   lblDescription->setWordWrap(true);
   lstFailures = new QListWidget(this);
   closeButton = new QPushButton("Close", this);

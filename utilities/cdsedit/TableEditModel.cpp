@@ -57,6 +57,26 @@ size_t Utf8Length(std::string_view s) {
   return n;
 }
 
+// The bytes of the first Count characters of S.
+size_t Utf8Bytes(std::string_view s, size_t count) {
+  size_t n = 0;
+  for (size_t i = 0; i < s.size(); ++i)
+    if ((static_cast<unsigned char>(s[i]) & 0xC0) != 0x80 && n++ == count) return i;
+  return s.size();
+}
+
+// A value as a refusal quotes it: whole up to a few lines of a message; a longer one by its
+// first and last characters and its length, so that the message shows which value it is within
+// the window. WithLength says the length of a value quoted whole too.
+std::string Quoted(std::string_view s, bool withLength = false) {
+  constexpr size_t kWhole = 200, kHead = 150, kTail = 40;
+  const size_t n = Utf8Length(s);
+  const std::string length = " (" + std::to_string(n) + " characters)";
+  if (n <= kWhole) return "'" + std::string(s) + "'" + (withLength ? length : "");
+  return "'" + std::string(s.substr(0, Utf8Bytes(s, kHead))) + "\u2026" +
+         std::string(s.substr(Utf8Bytes(s, n - kTail))) + "'" + length;
+}
+
 std::string FolderOf(const std::string& path) {
   const std::string folder = std::filesystem::path(path).parent_path().string();
   return folder.empty() ? std::string(".") : folder;
@@ -225,25 +245,26 @@ bool TTableEditModel::NormalizeText(const FieldDef& field, const std::string& te
   switch (field.Type) {
     case FieldType::Integer: {
       const auto v = ParseInteger(text);
-      if (!v) return refuse("'" + text + "' is not a valid integer value.");
+      if (!v) return refuse(Quoted(text) + " is not a valid integer value.");
       value = std::to_string(*v);
       return true;
     }
     case FieldType::Float: {
       const auto v = ParseFileFloat(Trim(text));
-      if (!v || !std::isfinite(*v)) return refuse("'" + text + "' is not a valid floating point value.");
+      if (!v || !std::isfinite(*v))
+        return refuse(Quoted(text) + " is not a valid floating point value.");
       value = ShortestText(*v);
       return true;
     }
     case FieldType::Boolean: {
       const auto v = ParseBoolean(text);
-      if (!v) return refuse("'" + text + "' is not a valid Boolean value.");
+      if (!v) return refuse(Quoted(text) + " is not a valid Boolean value.");
       value = *v ? "True" : "False";
       return true;
     }
     case FieldType::DateTime: {
       const auto v = ParseFileDateTime(Trim(text));
-      if (!v) return refuse("'" + text + "' is not a valid date and time.");
+      if (!v) return refuse(Quoted(text) + " is not a valid date and time.");
       value = DateTimeToFileText(*v);
       return true;
     }
@@ -253,8 +274,8 @@ bool TTableEditModel::NormalizeText(const FieldDef& field, const std::string& te
         return true;
       }
       if (field.Size > 0 && Utf8Length(text) > static_cast<size_t>(field.Size))
-        return refuse("'" + text + "' is longer than the " + std::to_string(field.Size) +
-                      " characters of field " + field.Name + ".");
+        return refuse(Quoted(text, true) + " is longer than the " + std::to_string(field.Size) +
+                      " characters the field holds.");
       value = text;
       return true;
   }
@@ -268,7 +289,12 @@ bool TTableEditModel::SetCellText(int row, int column, const std::string& text,
     return false;
   }
   TCell value;
-  if (!NormalizeText(Field(column), text, value, error)) return false;
+  if (!NormalizeText(Field(column), text, value, error)) {
+    // Where: the row as the grid numbers it.
+    if (error)
+      *error = "Row " + std::to_string(row + 1) + ", field " + Field(column).Name + ": " + *error;
+    return false;
+  }
   if (editRow_ != row) {
     Post();
     editRow_ = row;

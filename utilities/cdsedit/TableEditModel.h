@@ -58,8 +58,9 @@ class TTableEditModel {
   // A cell as text: integers in decimal, floats in their shortest exact form with '.', Booleans
   // "True" or "False", date-times in the fixed file form, a null cell empty.
   std::string CellText(int row, int column) const;
-  // Sets a cell from text; empty text makes it null. False, with Error saying why and the cell as
-  // it was, when the text is no value of the field's type or is longer than a text field holds.
+  // Sets a cell from text; empty text makes it null. False, with Error saying where (the row, from
+  // 1, and the field) and why, and the cell as it was, when the text is no value of the field's
+  // type or is longer than a text field holds; a long text is quoted by its ends and its length.
   // The row becomes the row being edited (another row being edited is posted first).
   bool SetCellText(int row, int column, const std::string& text, std::string* error = nullptr);
   // The text a cell keeps for Text; false when the field cannot hold it.

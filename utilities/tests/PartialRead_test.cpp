@@ -44,9 +44,12 @@ TEST_P(PartialRead, IsNamedOnceAndLosesNothingAtTheNextSave) {
   TScriptedPrompt prompt;
   kind.ReadAndSave(root, path);
 
+  // A save that keeps the file as it was says so after the reading's message: that one names
+  // the copy, not what was read.
+  const std::string saved = "\"" + path + "\" was saved.";
   size_t naming = 0;
   for (const auto& m : prompt.Messages)
-    if (m.Text.find(path) != std::string::npos) ++naming;
+    if (m.Text.find(path) != std::string::npos && m.Text.rfind(saved, 0) != 0) ++naming;
   if (kind.Refused) {
     EXPECT_GE(naming, 1u) << "a message names the file it refused";
     EXPECT_EQ(Bytes(path), kind.Bytes) << "a refused file stays as it was";
@@ -56,7 +59,13 @@ TEST_P(PartialRead, IsNamedOnceAndLosesNothingAtTheNextSave) {
 
   const bool carried = Bytes(path).find(kind.Kept) != std::string::npos;
   bool kept = false;
-  for (const std::string& copy : KeptCopies(path)) kept |= Bytes(copy) == kind.Bytes;
+  for (const std::string& copy : KeptCopies(path)) {
+    kept |= Bytes(copy) == kind.Bytes;
+    bool named = false;
+    for (const auto& m : prompt.Messages)
+      named |= m.Text.find("kept as \"" + copy + "\"") != std::string::npos;
+    EXPECT_TRUE(named) << "the user is told where the file as it was is kept: " << copy;
+  }
   EXPECT_TRUE(carried || kept) << "what the reader could not take is neither in the file nor in "
                                   "a copy kept beside it:\n"
                                << Bytes(path);

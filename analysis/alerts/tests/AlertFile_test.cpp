@@ -9,6 +9,7 @@
 #include <clocale>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "analysis/alerts/tests/AlertFixtures.h"
 #include "platform/datetime/VxDateTime.h"
@@ -18,6 +19,7 @@ namespace vx {
 namespace {
 
 using alerttest::AlertWorld;
+using alerttest::BarOf;
 
 void WriteText(const std::string& path, const std::string& text) {
   std::ofstream(path, std::ios::binary) << text;
@@ -300,6 +302,87 @@ TEST(AlertFile, ConditionsThatDoNotCompileAreNamedWithTheFileAndTheirLines) {
   list.Item(0)->Formula = "cl >";
   list.Item(0)->CompileFormula();
   EXPECT_EQ(w.prompt.Messages.size(), 1u);
+}
+
+// What Act leaves said where the alerts folder cannot be written: through the prompt at once
+// (Now), and later through the host (Later). Root writes everywhere, so root runs Act in a child
+// process as the user "nobody", the folder given to that user and made read-only.
+struct TSaid {
+  std::vector<std::string> Now, Later;
+};
+TSaid InAFolderThatCannotBeWritten(AlertWorld& w, const std::function<void()>& act) {
+  TSaid said;
+  auto collect = [&](auto&& put) {
+    for (const auto& m : w.prompt.Messages) put('N', m.Text);
+    for (const auto& m : w.host.messages) put('L', m);
+  };
+  w.prompt.Messages.clear();
+  w.host.messages.clear();
+  if (::geteuid() != 0) {
+    EXPECT_EQ(::chmod(w.dir.Path().c_str(), 0555), 0);
+    act();
+    ::chmod(w.dir.Path().c_str(), 0755);
+    collect([&](char k, const std::string& m) { (k == 'N' ? said.Now : said.Later).push_back(m); });
+    return said;
+  }
+  EXPECT_EQ(::chown(w.dir.Path().c_str(), 65534, 65534), 0);
+  EXPECT_EQ(::chmod(w.dir.Path().c_str(), 0555), 0);
+  const std::string out = w.dir.Path() + ".said";
+  const pid_t child = ::fork();
+  if (child == 0) {
+    if (::setgid(65534) != 0 || ::setuid(65534) != 0) _exit(100);
+    act();
+    std::ofstream file(out, std::ios::binary);
+    collect([&](char k, const std::string& m) { file << k << m << '\x1E'; });
+    file.close();  // _exit flushes nothing
+    _exit(file ? 0 : 101);
+  }
+  int status = 0;
+  EXPECT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  std::ifstream in(out, std::ios::binary);
+  for (std::string m; std::getline(in, m, '\x1E');)
+    (m[0] == 'N' ? said.Now : said.Later).push_back(m.substr(1));
+  std::filesystem::remove(out);
+  return said;
+}
+
+// A file read in part in a folder where no copy of it can be kept is not written over: the
+// reading says so, and the firings that follow are said once, as firings that were not saved.
+TEST(AlertFile, FiringsAFileReadInPartCannotTakeAreSaidOnceAsNotSaved) {
+  AlertWorld w;
+  const std::string text =
+      "<?xml version=\"1.0\"?>\n<VX4 version=\"4.01\"><alerts>\n"
+      "<barAlert symbol=\"ES\" interval=\"5\" formula=\"cl &gt; 0\" />\n"
+      "<barAlert symbol=\"ES\" interval=\"5\" formula=\"cl &gt; 1\" />\n"
+      "<BarAlert symbol=\"NQ\" formula=\"cl &gt; 0\" />\n"
+      "</alerts></VX4>\n";
+  WriteText(w.File(), text);
+  const double day = double(EncodeDate(2024, 3, 15));
+  const TSaid said = InAFolderThatCannotBeWritten(w, [&] {
+    TAlertList& list = w.Reopen();
+    list.CheckNewBar("ES", "5", nullptr, BarOf(day + 0.5, 20, 21, 19, 20));
+    w.host.RunPosted();
+    // Fired again after a re-arm: nothing new to say.
+    list.Item(0)->Rearm();
+    list.CheckNewBar("ES", "5", nullptr, BarOf(day + 0.6, 20, 21, 19, 20));
+    w.host.RunPosted();
+  });
+  ASSERT_EQ(said.Now.size(), 1u);
+  const std::string& read = said.Now[0];
+  const std::string file = w.File();
+  const std::string head = "\"" + file + "\" was read in part; this was left out:\r\n" +
+                           "line 5: the element <BarAlert> is no alert.\r\n" + "Unable to keep \"" +
+                           file + "\" as \"" + file + ".bad-";
+  EXPECT_EQ(read.substr(0, head.size()), head) << read;
+  EXPECT_TRUE(read.ends_with("\": Permission denied; the file will not be written over.")) << read;
+  ASSERT_EQ(said.Later.size(), 1u);
+  const std::string fired =
+      "Alert ES - 5 (cl > 0) fired at 3/15/2024 12:00:00 PM, but the firing itself was not "
+      "saved (nor are the firings after it while this lasts):\r\n";
+  EXPECT_EQ(said.Later[0], fired + read);
+  EXPECT_EQ(ReadWholeFile(w.File()), text);
+  EXPECT_EQ(FilesIn(w.dir.Path()), std::vector<std::string>{"alerts.vx"});
 }
 
 }  // namespace

@@ -22,6 +22,7 @@ TsnapshotSetupForm::TsnapshotSetupForm(QWidget* parent) : QDialog(parent) {
   bevel->setFrameShadow(QFrame::Sunken);
   MessageLabel = new QLabel(bevel);
   MessageLabel->setObjectName(QStringLiteral("MessageLabel"));
+  MessageLabel->setTextFormat(Qt::PlainText);  // the question names a file
   MessageLabel->setAlignment(Qt::AlignCenter);
   MessageLabel->setWordWrap(true);
   CreditsLabel = new QLabel(QString::fromLatin1(kPictureCredits), bevel);

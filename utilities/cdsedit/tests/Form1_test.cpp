@@ -14,6 +14,9 @@
 
 #include "core/services/ScriptedPrompt.h"
 #include "core/tests/SavedGlobals.h"
+#include "core/ui/QtMessagePrompt.h"
+#include "core/ui/ScriptedModal.h"
+#include "core/ui/tests/MessagePicture.h"
 #include "platform/testsupport/TempDir.h"
 #include "utilities/cdsedit/tests/TableFixtures.h"
 #include "utilities/cdsedit/ui/Form1.h"
@@ -118,7 +121,8 @@ TEST_F(FormTest, UnsavedEditsAreAskedAboutBeforeAnotherFileOrClosing) {
 TEST_F(FormTest, ANonTableFileLeavesTheTableShownAndBadTextIsRefused) {
   ASSERT_TRUE(Open("Charts.cds"));
   EXPECT_FALSE(Set(0, 0, "1.5"));
-  EXPECT_EQ(form->DataSource1->LastRefusal, "'1.5' is not a valid integer value.");
+  EXPECT_EQ(form->DataSource1->LastRefusal,
+            "Row 1, field ChartNo: '1.5' is not a valid integer value.");
   ASSERT_EQ(prompt.Messages.size(), 1u);
   EXPECT_EQ(form->DataSource1->data(form->DataSource1->index(0, 0), Qt::DisplayRole).toString(), "1");
   EXPECT_FALSE(Open("X.CDS"));
@@ -210,7 +214,8 @@ TEST_F(FormTest, TheCellEditorOfATextTakesNoMoreThanItsFieldAndCutsNothing) {
   enter(editor);  // shorter, and still too long: refused, with why
   ASSERT_EQ(prompt.Messages.size(), 1u);
   EXPECT_EQ(prompt.Messages[0].Text,
-            "'ES mini lon' is longer than the 8 characters of field Name.");
+            "Row 2, field Name: 'ES mini lon' (11 characters) is longer than the 8 characters "
+            "the field holds.");
 
   form->Button1->click();
   DataSet saved;
@@ -219,6 +224,30 @@ TEST_F(FormTest, TheCellEditorOfATextTakesNoMoreThanItsFieldAndCutsNothing) {
   for (saved.First(); !saved.Eof(); saved.Next())
     names += saved.FieldByName("Name").AsString() + ";";
   EXPECT_EQ(names, "ABCDEFGH;ES mini long;NQ;");
+}
+
+// A value another program wrote far longer than its field, refused when edited: the message
+// names the row and the field and shows the value by its ends and its length, all within the
+// window (a picture, cdsedit-long-value.png).
+TEST_F(FormTest, TheRefusalOfALongValueSaysWhereAndShowsItWithinTheWindow) {
+  std::string value;
+  for (int i = 0; i < 600; ++i) value += char('A' + i % 26);
+  std::string text = dir.Read("Charts.cds");
+  text.replace(text.find("Name=\"NQ\""), 9, "Name=\"" + value + "\"");
+  dir.Write("Charts.cds", text);
+  ASSERT_TRUE(Open("Charts.cds"));
+  TQtMessagePrompt qt;
+  const TMessagePromptScope useQt(qt);
+  TScriptedModal modal;
+  modal.Steps.push_back([&](QDialog& d) {
+    messagetest::CheckMessageWindow(
+        d,
+        {"Row 3, field Name: '" + value.substr(0, 150) + "\u2026" + value.substr(559, 40) +
+         "' (599 characters) is longer than the 8 characters the field holds."},
+        "cdsedit-long-value.png");
+  });
+  EXPECT_FALSE(Set(2, 1, value.substr(0, 599).c_str()));
+  EXPECT_EQ(modal.Shown, std::vector<std::string>{"TVxMessageBox"});
 }
 
 }  // namespace vx

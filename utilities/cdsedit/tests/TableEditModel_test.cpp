@@ -75,21 +75,37 @@ TEST_F(EditTest, TextAFieldCannotHoldIsRefusedAndTheCellKept) {
     int Column;
     const char* Text;
     const char* Why;
-  } refused[] = {{0, "1.5", "'1.5' is not a valid integer value."},
-                 {0, "9999999999", "'9999999999' is not a valid integer value."},
-                 {0, "abc", "'abc' is not a valid integer value."},
-                 {2, "maybe", "'maybe' is not a valid Boolean value."},
-                 {3, "1.2.3", "'1.2.3' is not a valid floating point value."},
-                 {4, "31/31/2020", "'31/31/2020' is not a valid date and time."},
-                 {1, "ABCDEFGHI", "'ABCDEFGHI' is longer than the 8 characters of field Name."}};
+    int Row = 0;
+  } refused[] = {
+      {0, "1.5", "Row 1, field ChartNo: '1.5' is not a valid integer value."},
+      {0, "9999999999", "Row 1, field ChartNo: '9999999999' is not a valid integer value."},
+      {0, "abc", "Row 1, field ChartNo: 'abc' is not a valid integer value."},
+      {2, "maybe", "Row 1, field AllSessions: 'maybe' is not a valid Boolean value."},
+      {3, "1.2.3", "Row 1, field Factor: '1.2.3' is not a valid floating point value."},
+      {4, "31/31/2020", "Row 1, field Updated: '31/31/2020' is not a valid date and time."},
+      {1, "ABCDEFGHI",
+       "Row 1, field Name: 'ABCDEFGHI' (9 characters) is longer than the 8 characters the "
+       "field holds."},
+      {1, "ÄÖÜäöüßéè",
+       "Row 3, field Name: 'ÄÖÜäöüßéè' (9 characters) is longer than the 8 characters the "
+       "field holds.",
+       2},
+  };
   for (const auto& r : refused) {
     SCOPED_TRACE(r.Text);
     std::string why;
-    const std::string before = m.CellText(0, r.Column);
-    EXPECT_FALSE(m.SetCellText(0, r.Column, r.Text, &why));
+    const std::string before = m.CellText(r.Row, r.Column);
+    EXPECT_FALSE(m.SetCellText(r.Row, r.Column, r.Text, &why));
     EXPECT_EQ(why, r.Why);
-    EXPECT_EQ(m.CellText(0, r.Column), before);
+    EXPECT_EQ(m.CellText(r.Row, r.Column), before);
   }
+  // A value longer than a message can show is quoted by its first 150 and last 40 characters.
+  std::string value;
+  for (int i = 0; i < 1000; ++i) value += char('a' + i % 26);
+  std::string why;
+  EXPECT_FALSE(m.SetCellText(1, 1, value, &why));
+  EXPECT_EQ(why, "Row 2, field Name: '" + value.substr(0, 150) + "\u2026" + value.substr(960) +
+                     "' (1000 characters) is longer than the 8 characters the field holds.");
   EXPECT_FALSE(m.Modified());
   // What each type takes: a decimal comma, "yes", the date forms files hold, empty for null,
   // eight characters of text (counted as characters, not bytes).

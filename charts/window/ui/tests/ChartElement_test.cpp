@@ -25,6 +25,9 @@
 #include "core/swings/ATRSwings.h"
 #include "core/swings/ManualSwings.h"
 #include "core/text/XmlUtils.h"
+#include "core/ui/QtMessagePrompt.h"
+#include "core/ui/ScriptedModal.h"
+#include "core/ui/tests/MessagePicture.h"
 #include "objects/Trend.h"
 #include "platform/ini/IniFile.h"
 #include "platform/testsupport/CommaLocale.h"
@@ -611,6 +614,24 @@ TEST_F(ChartElementTest, LoadTemplateRefusesAFileThatIsNoTemplate) {
                 "line 5: the element <Notes> is nothing a template holds");
   EXPECT_EQ(w.TimeStudyManager->PaneCount(), panes + 1);
   EXPECT_TRUE(w.Modified);
+}
+
+// The refusal as the user reads it: the file named, and its top element shown as it is written
+// (a picture, message-template-html.png).
+TEST_F(ChartElementTest, TheRefusalOfAPageShowsItsTopElementAsWritten) {
+  TChartChildWindow& w = Opened(root.AddDaily("A", 200));
+  const std::string page = GetTemplatesFolder() + "/Page.tpl";
+  std::ofstream(page) << "<?xml version=\"1.0\"?>\n<html>\n<body/>\n</html>\n";
+  TQtMessagePrompt qt;
+  const TMessagePromptScope useQt(qt);
+  TScriptedModal modal;
+  modal.Steps.push_back([&](QDialog& d) {
+    messagetest::CheckMessageWindow(
+        d, {"Unable to open \"" + page + "\": its top element is <html>, not <template>"},
+        "message-template-html.png");
+  });
+  EXPECT_FALSE(w.WorkspaceXml().LoadTemplate(page));
+  EXPECT_EQ(modal.Shown, std::vector<std::string>{"TVxMessageBox"});
 }
 
 }  // namespace
