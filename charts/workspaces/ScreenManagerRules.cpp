@@ -110,4 +110,13 @@ const char* PrintMarginsSection(bool Landscape) {
   return Landscape ? "PrintMarginsLandscape" : "PrintMarginsPortrait";
 }
 
+std::string UnopenedChartMessage(const std::string& Why, const std::string& Title, bool Kept) {
+  std::string text = "Unable to open chart: " + Why;
+  if (Kept)
+    text += std::string("\r\nThe window") + (Title.empty() ? "" : " \"" + Title + "\"") +
+            " is kept in the workspace as it stands and written back when the workspace is "
+            "saved.";
+  return text;
+}
+
 }  // namespace vx

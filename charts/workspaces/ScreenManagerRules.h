@@ -46,4 +46,9 @@ const char* PrintMarginsSection(bool Landscape);
 // Reading a workspace shows its progress from this many child nodes of "Workspace".
 constexpr int kWorkspaceProgressFrom = 4;
 
+// The message of a workspace's chart window that cannot open: "Unable to open chart: " and Why
+// (what it is and why it cannot open), then, when Kept, that the window (named by its Title
+// when it has one) stays in the workspace as it stands.
+std::string UnopenedChartMessage(const std::string& Why, const std::string& Title, bool Kept);
+
 }  // namespace vx

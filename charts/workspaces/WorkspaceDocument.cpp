@@ -1,5 +1,6 @@
 #include "charts/workspaces/WorkspaceDocument.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace vx {
@@ -20,6 +21,14 @@ TXmlElement TXmlElement::Made(const char* name, const std::function<void(pugi::x
   const pugi::xml_node element = doc->append_child(name);
   fill(element);
   return TXmlElement(std::move(doc), element);
+}
+
+void PlaceCarriedWindows(TWorkspaceDocument& Doc, const std::vector<TCarriedWindow>& Carried) {
+  for (const TCarriedWindow& c : Carried) {
+    const size_t at = std::min(c.Index, Doc.Windows.size());
+    Doc.Windows.insert(Doc.Windows.begin() + static_cast<std::ptrdiff_t>(at), c.Window);
+    if (Doc.SelectedIndex >= 0 && at <= static_cast<size_t>(Doc.SelectedIndex)) ++Doc.SelectedIndex;
+  }
 }
 
 }  // namespace vx

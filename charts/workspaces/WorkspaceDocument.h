@@ -58,6 +58,9 @@ struct TWorkspaceChartBox {
   // What is loaded: a stored chart by its number, or a live chart by symbol and interval.
   bool Live = false;
   int ChartNumber = 0;
+  // "chartNumber" as the file holds it (empty when it holds none): a text that is no number
+  // names no chart, and the window that cannot open then says which text it was.
+  std::string ChartNumberText;
   std::string ChartType;  // its periodicity's character; empty when not given
   std::string Symbol, Interval;
   bool AllSessions = false;
@@ -104,11 +107,14 @@ struct TWorkspaceWindow {
   // The element as the file holds it, for a window the program does not know: it opens nothing
   // and is written back as it stands.
   TXmlElement Verbatim;
+  // The element the window was read from (none for a window the program made): a window that
+  // cannot open now is carried to the next save as this element.
+  TXmlElement AsRead;
 };
 
 struct TWorkspaceDocument {
   bool LastBars = true, Pdl = false, Dpl = false;
-  int SelectedIndex = -1;  // the tab brought to the front
+  int SelectedIndex = -1;  // the window brought to the front, by its place among Windows
   std::vector<TWorkspaceWindow> Windows;
   // Text between the windows: nothing opens from it, but reading counts it as a step.
   int OtherNodes = 0;
@@ -118,6 +124,19 @@ struct TWorkspaceDocument {
   // through to the next save as it stands, and told once.
   std::vector<std::string> NotTaken;
 };
+
+// A window of the workspace's file that did not open (one the program does not know, or one
+// that cannot open now), carried to the next save as it was read, and its place among the
+// file's windows.
+struct TCarriedWindow {
+  size_t Index = 0;
+  TWorkspaceWindow Window;
+};
+
+// Doc's windows are the open ones in tab order and its SelectedIndex the selected tab: the
+// carried windows (in the order of their places) go back to their places among them, as far as
+// the windows reach, and SelectedIndex becomes the selected window's place among them all.
+void PlaceCarriedWindows(TWorkspaceDocument& Doc, const std::vector<TCarriedWindow>& Carried);
 
 // A chart template ("*.tpl"): the panes, overlays and state a chart takes on.
 struct TChartTemplate {

@@ -43,6 +43,7 @@ TWorkspaceChartBox ReadChartBox(const pugi::xml_node& e, const Owner& owner) {
   b.Interval = GetAttrString(e, "interval", "");
   b.AllSessions = GetAttrBool(e, "allSessions", false);
   b.ChartNumber = GetAttrInt(e, "chartNumber", 0);
+  b.ChartNumberText = e.attribute("chartNumber").value();
   b.ChartType = GetAttrString(e, "chartType", "");
   b.FirstBar = GetAttrDateTime(e, "firstBar", 0);
   b.BarCount = GetAttrInt(e, "barCount", -1);
@@ -155,6 +156,7 @@ TWorkspaceWindow ReadWindow(const pugi::xml_node& e, const Owner& owner,
   w.Width = FoundInt(e, "width");
   w.Height = FoundInt(e, "height");
   w.UserTitle = ReadTitle(e, source);
+  w.AsRead = TXmlElement(owner, e);
   if (w.Tag == kChartElement) {
     w.Chart = ReadChart(e, owner, source);
   } else if (w.Tag != kQuoteListElement && w.Tag != kAlertGridElement) {

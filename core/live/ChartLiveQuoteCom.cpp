@@ -62,6 +62,11 @@ char LivePeriodicityOf(const std::string& interval) {
   return 'I';
 }
 
+std::string LiveChartName(const std::string& symbol, const std::string& interval,
+                          char periodLetter) {
+  return symbol + "-" + (periodLetter == 'I' ? interval + " min" : interval.substr(0, 1));
+}
+
 int32_t QuotePriceTypeToFormat(int32_t priceType) {
   if (priceType >= 1 && priceType <= 6) return -priceType;
   switch (priceType) {
@@ -375,10 +380,8 @@ TChartLiveQuoteCom::TChartLiveQuoteCom(vx::quotes::IQuoteClient& client, const s
   BarList = std::make_unique<TBarListLiveQuoteCom>(client, this, symbol, interval, allSessions,
                                                    barCount, form, status, liveBarCount);
   if (status == -1) return;
-  const std::string name =
-      symbol + "-" + (periodLetter == 'I' ? interval + " min" : interval.substr(0, 1));
-  ChartRec = std::make_unique<TChartRec>(
-      TChartRec::CreateLive(name, periodLetter, symbol, interval, allSessions));
+  ChartRec = std::make_unique<TChartRec>(TChartRec::CreateLive(
+      LiveChartName(symbol, interval, periodLetter), periodLetter, symbol, interval, allSessions));
 }
 
 void TChartLiveQuoteCom::ExtendHistory(int32_t count) { LiveBars()->ExtendHistory(count); }

@@ -32,6 +32,9 @@ class TLiveChartForm {
 // The periodicity letter of a live interval: 'D' for "Daily", 'W' for "Weekly", 'M' for
 // "Monthly", 'I' for anything else (a number of minutes).
 char LivePeriodicityOf(const std::string& interval);
+// The name of a live chart of the periodicity letter: "ES-5 min", "ES-D".
+std::string LiveChartName(const std::string& symbol, const std::string& interval,
+                          char periodLetter);
 
 // The price-format code of a quote service price type.
 int32_t QuotePriceTypeToFormat(int32_t priceType);

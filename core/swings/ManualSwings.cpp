@@ -51,17 +51,17 @@ TSwings* TManualSwings::FileOf(int32_t degree) const {
   return nullptr;
 }
 
-void TManualSwings::Load(bool isPrimary, int32_t swingsNo) {
+std::string TManualSwings::TryLoad(bool isPrimary, int32_t swingsNo) {
   if (isPrimary)
     PrimaryDegree = 1;
   else
     ReferenceDegree = 2;
-  if (swingsNo == 0) return;
+  if (swingsNo == 0) return {};
   if (isPrimary)
     ClosePrimary();
   else
     CloseReference();
-  if (!Chart) return;
+  if (!Chart) return {};
   try {
     std::unique_ptr<TSwings> file = TSwings::Create(Chart, swingsNo, Services().ATRSeries);
     file->ExtendToNewBars();
@@ -71,9 +71,16 @@ void TManualSwings::Load(bool isPrimary, int32_t swingsNo) {
       file->TrimPivots(Chart->GetBar(1).Date, Chart->GetBar(real).Date);
     (isPrimary ? PrimarySwings : ReferenceSwings) = std::move(file);
     (isPrimary ? PrimaryId : ReferenceId) = swingsNo;
-  } catch (const std::exception&) {
-    ShowMessageBox(isPrimary ? kErrorLoadingPrimary : kErrorLoadingReference);
+  } catch (const std::exception& e) {
+    return std::string(isPrimary ? "primary" : "reference") + " swings " +
+           std::to_string(swingsNo) + ": " + e.what();
   }
+  return {};
+}
+
+void TManualSwings::Load(bool isPrimary, int32_t swingsNo) {
+  if (!TryLoad(isPrimary, swingsNo).empty())
+    ShowMessageBox(isPrimary ? kErrorLoadingPrimary : kErrorLoadingReference);
 }
 
 void TManualSwings::LoadPrimary(int32_t swingsNo) { Load(true, swingsNo); }
@@ -229,8 +236,13 @@ bool TManualSwings::ConfirmUpdateRule(bool isPrimary) {
 
 void TManualSwings::ReadXml(const pugi::xml_node& element) {
   TSwingsManager::ReadXml(element);
-  SetPrimary(GetAttrInt(element, "primaryId", -1));
-  SetReference(GetAttrInt(element, "referenceId", -1));
+  // As SetPrimary and SetReference, but what fails is handed to the element's reader to say.
+  for (const bool isPrimary : {true, false}) {
+    const std::string why =
+        TryLoad(isPrimary, GetAttrInt(element, isPrimary ? "primaryId" : "referenceId", -1));
+    if (!why.empty()) NotLoaded(why);
+    SelectDegree(isPrimary ? 1 : 2);
+  }
 }
 
 void TManualSwings::SetPrimary(int32_t swingsNo) {

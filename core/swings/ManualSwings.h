@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "core/swings/SwingFile.h"
 #include "core/swings/SwingsManager.h"
@@ -102,6 +103,9 @@ class TManualSwings : public TSwingsManager {
   // The file shown in the degree; nullptr when none.
   TSwings* FileOf(int32_t degree) const;
   void Load(bool isPrimary, int32_t swingsNo);
+  // Load without a message: what could not be loaded and why ("primary swings 3: ..."), empty
+  // when the file loaded (or none was asked for).
+  std::string TryLoad(bool isPrimary, int32_t swingsNo);
   int32_t SaveSideAs(bool isPrimary, const std::string& name);
   void SaveSide(bool isPrimary);
   // A file just stored takes the pivots a load of it gives (its update rule's extension).

@@ -2,6 +2,8 @@
 
 #include <pugixml.hpp>
 
+#include <utility>
+
 #include "core/swings/Pivots.h"
 #include "core/text/XmlUtils.h"
 
@@ -153,6 +155,12 @@ bool TSwingsManager::GetSwingAtBar(int32_t degree, int32_t barNo, int32_t& prevP
 void TSwingsManager::WriteXmlElement(pugi::xml_node& parent) {
   pugi::xml_node node = parent.append_child("swings");
   WriteXml(node);
+}
+
+std::vector<std::string> TSwingsManager::ReadXmlElement(const pugi::xml_node& element) {
+  notLoaded_.clear();
+  ReadXml(element);
+  return std::exchange(notLoaded_, {});
 }
 
 }  // namespace vx

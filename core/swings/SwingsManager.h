@@ -188,7 +188,9 @@ class TSwingsManager : public TChartSwings {
 
   // ---- the "swings" element ----
   void WriteXmlElement(pugi::xml_node& parent);
-  void ReadXmlElement(const pugi::xml_node& element) { ReadXml(element); }
+  // Takes on the element: what of it could not be loaded, one text each ("primary swings 3:
+  // why"), for the element's reader to say; empty when all of it loaded.
+  std::vector<std::string> ReadXmlElement(const pugi::xml_node& element);
 
   bool Initialized = false;
   bool ShowAllDegrees = false;
@@ -207,6 +209,8 @@ class TSwingsManager : public TChartSwings {
   void FillPivotRefOf(const TPivot& pivot, TPivotRef& ref);
   // The bar of the chart at BarNo as the navigation reads it (bar 1 when there is no chart).
   TBar ChartBar(int32_t barNo) const;
+  // ReadXml could not load a part of the element (ReadXmlElement hands these back).
+  void NotLoaded(const std::string& why) { notLoaded_.push_back(why); }
 
   friend class TPivotNavigator;
   friend class TSwingsDrawer;
@@ -220,6 +224,7 @@ class TSwingsManager : public TChartSwings {
 
  private:
   const TServices* services_;
+  std::vector<std::string> notLoaded_;
   TPivotNavigator pivots_{*this};
   TSwingsDrawer drawer_{*this};
   TSwingMeasures measures_{*this};

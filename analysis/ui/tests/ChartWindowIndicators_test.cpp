@@ -202,7 +202,8 @@ TEST_F(ChartWindowIndicators, ATenthPaneAndAFailingIndicatorStopOnlyThemselves) 
             "Unable to open a new window. Close an existing time study window and try again.");
   win->IndicatorPanes().RemoveAllPanes();
 
-  // A histogram whose table cannot be read closes its pane alone.
+  // A histogram whose table cannot be read stops alone: it says why, and its pane stays in its
+  // place, empty, keeping the element as it was read.
   const std::string table = GetTablePath("HISTGRMS.cds");
   const std::string kept = ReadFile(table);
   std::ofstream(table, std::ios::trunc) << "<DATAPACKET><broken";
@@ -211,11 +212,25 @@ TEST_F(ChartWindowIndicators, ATenthPaneAndAFailingIndicatorStopOnlyThemselves) 
   win->TimeStudyManager->ReadXml(h.first_child());
   std::ofstream(table, std::ios::trunc) << kept;
   ASSERT_EQ(prompt.Messages.size(), 2u);
-  EXPECT_EQ(prompt.Messages[1].Text, "Unable to run indicator histogram");
-  ASSERT_EQ(win->TimeStudyManager->PaneCount(), 2);
-  EXPECT_NE(dynamic_cast<TTiMACDAnalysis*>(win->TimeStudyManager->Pane(1)->Analysis.get()),
+  EXPECT_EQ(prompt.Messages[1].Text,
+            "Unable to run indicator histogram: Not a valid data packet: Error parsing start "
+            "element tag in \"" +
+                table +
+                "\"\r\nIts pane stays empty and is written back as it was read when the "
+                "workspace is saved.");
+  ASSERT_EQ(win->TimeStudyManager->PaneCount(), 3);
+  EXPECT_NE(dynamic_cast<TTiMACDAnalysis*>(win->TimeStudyManager->Pane(2)->Analysis.get()),
             nullptr);
-  EXPECT_EQ(win->IndicatorTabControl->count(), 2);
+  EXPECT_EQ(win->IndicatorTabControl->count(), 3);
+  EXPECT_EQ(win->IndicatorTabControl->tabText(1).toStdString(), "histogram (not loaded)");
+  pugi::xml_document written;
+  pugi::xml_node chart = written.append_child("chart");
+  win->WorkspaceXml().WriteXmlChildren(chart);
+  std::vector<std::string> panes;
+  for (pugi::xml_node p : chart.child("timeStudies").children()) panes.emplace_back(p.name());
+  EXPECT_EQ(panes, (std::vector<std::string>{"rsi", "histogram", "macd"}));
+  EXPECT_EQ(Text(chart.child("timeStudies").child("histogram")),
+            "<histogram histogramNumber=\"12\"/>");
 }
 
 TEST_F(ChartWindowIndicators, TheMenusOpenTheDialogsForTheirPanes) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QPushButton>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTabBar>
@@ -17,18 +18,23 @@
 #include <sstream>
 
 #include "tools/cpp/PriceHistogram.h"
+#include "analysis/indicators/HistogramAnalysis.h"
 #include "analysis/tests/IndicatorFixtures.h"
 #include "analysis/ui/ProgramIndicators.h"
 #include "core/services/Services.h"
 #include "charts/panes/ui/PriceAxes.h"
+#include "charts/panes/ui/VxChartBox.h"
+#include "charts/panes/ui/VxTimeStudyBox.h"
 #include "charts/shell/ui/ScreenManager.h"
 #include "charts/shell/ui/VexorMainForm.h"
 #include "charts/window/ui/ChartWorkspaceXml.h"
 #include "charts/window/ui/ChartChildWindow.h"
+#include "charts/window/ui/TimeStudyManager.h"
 #include "charts/workspaces/WorkspaceBuilders.h"
 #include "charts/workspaces/WorkspaceFile.h"
 #include "charts/workspaces/WorkspaceReader.h"
 #include "charts/workspaces/WorkspaceWriter.h"
+#include "core/live/ui/ConnectionStatusForm.h"
 #include "core/live/ui/QuoteStatusWindow.h"
 #include "core/services/ScriptedPrompt.h"
 #include "core/services/ToolServices.h"
@@ -36,7 +42,11 @@
 #include "core/dates/MktHours.h"
 #include "core/settings/Folders.h"
 #include "core/settings/Vxdb.h"
+#include "core/studies/SwingParams.h"
+#include "core/swings/SwingFile.h"
+#include "core/swings/SwingsManager.h"
 #include "core/tests/SavedGlobals.h"
+#include "core/text/XmlUtils.h"
 #include "platform/quotes/ScriptedQuoteService.h"
 #include "platform/quotes/tests/QuoteFixtures.h"
 #include "platform/table/DataSet.h"
@@ -264,6 +274,207 @@ TEST_F(WorkspaceBytes, TemplateAndBothBuilders) {
                   OpenAndSave(folder + "/S&P 500_ Daily.vxw", "saved1.vxw", true));
   ExpectKeptBytes("built-live-saved.vxw", OpenAndSave(folder + "/ES.vxw", "saved2.vxw", true));
   NothingSaid();
+}
+
+namespace {
+
+std::string Raw(const pugi::xml_node& node) {
+  std::ostringstream out;
+  node.print(out, "", pugi::format_raw);
+  return out.str();
+}
+
+// Why the table engine cannot read the table.
+std::string ReadFailure(const std::string& path) {
+  try {
+    DataSet table;
+    table.LoadFromFile(path);
+  } catch (const std::exception& e) {
+    return e.what();
+  }
+  return "it was read";
+}
+
+// A table of the root laid over with what is no table, and its bytes put back when it goes.
+class TBrokenTable {
+ public:
+  explicit TBrokenTable(const std::string& name)
+      : path_(GetTablePath(name)), bytes_(ReadFile(path_)) {
+    std::ofstream(path_, std::ios::binary) << "no table";
+  }
+  ~TBrokenTable() { Mend(); }
+  TBrokenTable(const TBrokenTable&) = delete;
+  TBrokenTable& operator=(const TBrokenTable&) = delete;
+  void Mend() {
+    if (!mended_) std::ofstream(path_, std::ios::binary) << bytes_;
+    mended_ = true;
+  }
+  const std::string& Path() const { return path_; }
+
+ private:
+  std::string path_, bytes_;
+  bool mended_ = false;
+};
+
+}  // namespace
+
+// A window of the workspace that cannot open now (a live chart while no quote server answers, a
+// chart number that is no number), or the part of one that cannot be loaded (swings or a
+// histogram pane whose table cannot be read), is said with why, and Save Workspace writes it
+// back as it was read, in its place; once what it needs is back, it opens whole.
+TEST_F(WorkspaceBytes, WhatCannotOpenNowIsSavedBackAsItWasRead) {
+  const std::string no = std::to_string(DemoChartNumber());
+  TSwingParams params;
+  params.SwingPct = 8;
+  params.MinBars = 1;
+  const std::string swingsNo =
+      std::to_string(TSwings::CreateFromTool(nullptr, DemoChartNumber(), 'D', params)
+                         ->SaveAs(DemoChartNumber(), "Kept"));
+  TConnectionStatusForm* status = quoteStatus.Form();
+  ASSERT_NE(status, nullptr);
+  const std::string keptNote =
+      " is kept in the workspace as it stands and written back when the workspace is saved.";
+  const std::string swings = "<swings hasPrimary=\"1\" primaryId=\"" + swingsNo +
+                             "\" hasReference=\"0\" referenceId=\"0\" primaryDegree=\"1\" "
+                             "referenceDegree=\"2\"/>";
+  struct Case {
+    const char* Name;
+    std::string Window;  // the second window, between a chart and the quote list
+    std::string Table;   // laid over with what is no table, when not empty
+    bool QuoteServer;    // the quote server answers
+    std::function<std::string(const std::string& table)> Message;
+    // The part written back as it was read ("" for the whole window), and as it was read.
+    std::function<pugi::xml_node(const pugi::xml_node& window)> Part;
+    std::string PartAsRead;
+    // With what it needs back: the window opened whole.
+    std::function<void(TChartChildWindow& window)> Whole;
+  };
+  const Case cases[] = {
+      {"a live chart while no quote server answers",
+       "<chart windowType=\"0\" windowStatus=\"0\" userTitle=\"LiveES\" id=\"302\"><chartbox "
+       "live=\"1\" chartNumber=\"0\" chartType=\"I\" symbol=\"ES\" interval=\"5\"><lineSet>"
+       "<trend time1=\"3/14/2024 10:00\" price1=\"5001.5\" time2=\"3/15/2024 11:00\" "
+       "price2=\"5020.25\"/></lineSet></chartbox></chart>",
+       "", false,
+       [&](const std::string&) {
+         return "Unable to open chart: ES-5 min: no quote server is connected at Scripted "
+                "quotes (Connection failed)\r\nThe window \"LiveES\"" +
+                keptNote;
+       },
+       nullptr, "",
+       [](TChartChildWindow& w) {
+         EXPECT_TRUE(w.IsLiveChart());
+         EXPECT_EQ(w.UserTitle, "LiveES");
+         EXPECT_EQ(w.ChartBox->LiveSymbol, "ES");
+         EXPECT_EQ(w.ChartBox->LiveInterval, "5");
+         EXPECT_EQ(w.ChartBox->RootSet().Count(), 1);
+       }},
+      {"a chart number that is no number",
+       "<chart windowType=\"0\" userTitle=\"Odd\"><chartbox chartNumber=\"1x\" "
+       "chartType=\"D\"/></chart>",
+       "", true,
+       [&](const std::string&) {
+         return "Unable to open chart: \"1x\" is no chart number\r\nThe window \"Odd\"" + keptNote;
+       },
+       nullptr, "", nullptr},
+      {"swings whose table cannot be read",
+       "<chart windowType=\"0\" id=\"302\"><chartbox chartNumber=\"" + no +
+           "\" chartType=\"D\" swings=\"manual\">" + swings + "</chartbox></chart>",
+       "Swings.cds", true,
+       [&](const std::string& table) {
+         return "The swings of S&P 500 could not be loaded:\r\nprimary swings " + swingsNo + ": " +
+                ReadFailure(table) +
+                "\r\nThe workspace keeps them as it holds them: they are written back when it "
+                "is saved, as long as the chart's swings are not changed.";
+       },
+       [](const pugi::xml_node& w) { return w.child("chartbox").child("swings"); }, swings,
+       [&](TChartChildWindow& w) {
+         EXPECT_EQ(std::to_string(w.ChartBox->Swings->GetPrimaryId()), swingsNo);
+       }},
+      {"a histogram pane whose table cannot be read",
+       "<chart windowType=\"0\" id=\"302\"><chartbox chartNumber=\"" + no +
+           "\" chartType=\"D\"/><timeStudies timeStudySize=\"2\" selectedIndex=\"0\"><rsi/>"
+           "<histogram histogramNumber=\"12\"/></timeStudies></chart>",
+       "HISTGRMS.cds", true,
+       [&](const std::string& table) {
+         return "Unable to run indicator histogram: " + ReadFailure(table) +
+                "\r\nIts pane stays empty and is written back as it was read when the "
+                "workspace is saved.";
+       },
+       [](const pugi::xml_node& w) { return w.child("timeStudies").child("histogram"); },
+       "<histogram histogramNumber=\"12\"/>",
+       [](TChartChildWindow& w) {
+         ASSERT_EQ(w.TimeStudyManager->PaneCount(), 2);
+         auto* h = dynamic_cast<THistogramAnalysis*>(w.TimeStudyManager->Pane(1)->Analysis.get());
+         ASSERT_NE(h, nullptr);
+         EXPECT_EQ(h->HistogramNumber, 12);
+       }},
+  };
+  // One case: an assertion that fails ends it alone.
+  auto run = [&](const Case& c) {
+    const std::string file = folder + "/kept.vxw";
+    std::ofstream(file, std::ios::binary)
+        << "<?xml version=\"1.0\"?>\n<VX4 version=\"4.01\"><Workspace selectedIndex=\"2\">"
+           "<chart windowType=\"0\" id=\"301\"><chartbox chartNumber=\"" +
+               no + "\" chartType=\"D\"/></chart>"
+        << c.Window << "<quoteList windowType=\"1\"/></Workspace></VX4>\n";
+    std::unique_ptr<TBrokenTable> broken;
+    if (!c.Table.empty()) broken = std::make_unique<TBrokenTable>(c.Table);
+    if (!c.QuoteServer) {
+      service.Accepting = false;
+      service.DropConnections();
+      status->ConnectButton->click();
+    }
+    // As at a start without the quote service: live charts are not asked for.
+    ASSERT_TRUE(Sm().OpenWorkspace(file, c.QuoteServer));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(prompt.Messages.size(), 1u);
+    EXPECT_EQ(prompt.Messages[0].Text, c.Message(broken ? broken->Path() : ""));
+    prompt.Messages.clear();
+    EXPECT_EQ(main->ChartsTabControl->currentIndex(), Windows() - 1) << "the quote list";
+
+    Sm().SaveWorkspaceCommand();
+    NothingSaid();
+    pugi::xml_document saved, read;
+    ASSERT_TRUE(LoadXmlFile(saved, file));
+    ASSERT_TRUE(read.load_string(c.Window.c_str()));
+    const pugi::xml_node ws = saved.document_element().child("Workspace");
+    std::vector<std::string> names;
+    for (pugi::xml_node w : ws.children()) names.emplace_back(w.name());
+    EXPECT_EQ(names, (std::vector<std::string>{"chart", "chart", "quoteList"}));
+    EXPECT_STREQ(ws.attribute("selectedIndex").value(), "2");
+    const pugi::xml_node second = ws.first_child().next_sibling();
+    if (c.Part)
+      EXPECT_EQ(Raw(c.Part(second)), c.PartAsRead);
+    else
+      EXPECT_EQ(Raw(second), c.Window);
+    CloseAll();
+
+    if (!c.Whole) return;
+    if (broken) broken->Mend();
+    if (!c.QuoteServer) {
+      service.Accepting = true;
+      status->ConnectButton->click();
+      ASSERT_TRUE(status->Status().IsConnected());
+    }
+    ASSERT_TRUE(Sm().OpenWorkspace(file, true));
+    QCoreApplication::processEvents();
+    NothingSaid();
+    ASSERT_EQ(Windows(), 3);
+    TChartChildWindow* window = nullptr;
+    for (TChartChildWindow* w : Sm().ChartWindows())
+      if (w->WindowId != "301") window = w;
+    ASSERT_NE(window, nullptr);
+    c.Whole(*window);
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    prompt.Messages.clear();
+    run(c);
+    CloseAll();
+    service.Accepting = true;
+    if (!status->Status().IsConnected()) status->ConnectButton->click();
+  }
 }
 
 // The kept files in the main window's layout, read into the document and written again, without

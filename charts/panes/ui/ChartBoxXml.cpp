@@ -5,14 +5,19 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <sstream>
+#include <vector>
 
 #include "charts/panes/ui/VxChartBox.h"
 #include "charts/workspaces/WorkspaceDocument.h"
 #include "charts/workspaces/WorkspaceReader.h"
 #include "charts/workspaces/WorkspaceWriter.h"
+#include "core/live/ChartLiveQuoteCom.h"
+#include "core/services/MessagePrompt.h"
 #include "core/swings/ATRSwings.h"
 #include "core/settings/Vxdb.h"
 #include "core/swings/ManualSwings.h"
+#include "platform/ini/IniFile.h"
 #include "platform/table/DataSet.h"
 
 namespace vx {
@@ -37,7 +42,28 @@ std::string ChartNamed(int32_t chartNumber) {
     return number + ", which is not in the chart list";
   }
 }
+
+std::string SwingsText(TSwingsManager& swings) {
+  pugi::xml_document doc;
+  pugi::xml_node parent = doc;
+  swings.WriteXmlElement(parent);
+  std::ostringstream out;
+  doc.save(out, "", pugi::format_raw);
+  return out.str();
+}
+
+std::string SwingsKeptMessage(const std::string& chart, const std::vector<std::string>& why) {
+  std::string text = "The swings of " + chart + " could not be loaded:";
+  for (const std::string& w : why) text += "\r\n" + w;
+  return text +
+         "\r\nThe workspace keeps them as it holds them: they are written back when it is saved, "
+         "as long as the chart's swings are not changed.";
+}
 }  // namespace
+
+std::string TChartBoxXml::LiveAbsence() const {
+  return box_.LiveAbsence ? box_.LiveAbsence() : "the pane has no quote service";
+}
 
 TWorkspaceChartBox TChartBoxXml::WorkspaceChartBox() {
   TWorkspaceChartBox b;
@@ -68,8 +94,11 @@ TWorkspaceChartBox TChartBoxXml::WorkspaceChartBox() {
   b.LogScale = box_.LogScale;
   b.GenTick = box_.TickBars;
   b.WaveBands = TXmlElement::Written([&](pugi::xml_node p) { box_.WaveBands.WriteXml(p); });
-  if (box_.Swings)
+  if (box_.Swings) {
     b.Swings = TXmlElement::Written([&](pugi::xml_node p) { box_.Swings->WriteXmlElement(p); });
+    // Swings that could not be loaded are written as they were read until they are changed.
+    if (keptSwings_ && SwingsText(*box_.Swings) == swingsAsLoaded_) b.Swings = keptSwings_;
+  }
   b.LineSet = TXmlElement::Written([&](pugi::xml_node p) { box_.RootSet().WriteXml(p); });
   return b;
 }
@@ -96,14 +125,34 @@ bool TChartBoxXml::ReadWorkspace(const TWorkspaceChartBox& b, bool allowLive, st
   box_.FreezeScaleMax = b.FreezeScaleMax;
   box_.IsLive = b.Live;
   symbol.clear();
+  keptSwings_ = {};
+  swingsAsLoaded_.clear();
+  std::string liveName;
   if (box_.IsLive) {
     box_.LiveSymbol = b.Symbol;
     box_.LiveInterval = b.Interval;
     box_.LiveAllSessions = b.AllSessions;
-    symbol = box_.LiveSymbol;
+    const char letter = b.ChartType.empty() || b.ChartType[0] == ' ' ? LivePeriodicityOf(b.Interval)
+                                                                     : b.ChartType[0];
+    liveName = b.Symbol.empty()     ? std::string("a live chart")
+               : b.Interval.empty() ? b.Symbol
+                                    : LiveChartName(b.Symbol, b.Interval, letter);
   }
-  // 3
-  if (box_.IsLive && !allowLive) return false;
+  // 3: live charts come only from a quote service that was there when the workspace opened.
+  if (box_.IsLive && !allowLive) {
+    const std::string absence = LiveAbsence();
+    symbol = liveName + ": " +
+             (absence.empty() ? "the quote service was not connected when the workspace opened"
+                              : absence);
+    return false;
+  }
+  // A text that is no number names no chart: never taken for the chart numbered 0.
+  int32_t number = 0;
+  if (!box_.IsLive && !b.ChartNumberText.empty() &&
+      !IniFile::ParseInteger(b.ChartNumberText, number)) {
+    symbol = "\"" + b.ChartNumberText + "\" is no chart number";
+    return false;
+  }
   // 4: an unreadable first date counts as none (the last bars are loaded).
   box_.ChartNumber = b.ChartNumber;
   box_.ChartType = b.ChartType.empty() ? ' ' : b.ChartType[0];
@@ -135,7 +184,16 @@ bool TChartBoxXml::ReadWorkspace(const TWorkspaceChartBox& b, bool allowLive, st
   }
   if (result != 0 || !box_.Chart || box_.Chart->RealBarCount() < 1) {
     box_.FreeChart();
-    if (!box_.IsLive) symbol = ChartNamed(box_.ChartNumber);
+    if (!box_.IsLive) {
+      symbol = ChartNamed(box_.ChartNumber);
+    } else if (box_.LiveSymbol.empty() || box_.LiveInterval.empty()) {
+      symbol = liveName + ": the live chart names no " +
+               (box_.LiveSymbol.empty() ? "symbol" : "interval");
+    } else {
+      const std::string absence = LiveAbsence();
+      symbol =
+          liveName + ": " + (absence.empty() ? "the quote server sent no bars of it" : absence);
+    }
     return false;
   }
   // 7, 8
@@ -143,7 +201,16 @@ bool TChartBoxXml::ReadWorkspace(const TWorkspaceChartBox& b, bool allowLive, st
     box_.UseATRSwings();
   else
     box_.UseManualSwings();
-  if (b.Swings) box_.Swings->ReadXmlElement(b.Swings.Node());
+  if (b.Swings) {
+    const std::vector<std::string> notLoaded = box_.Swings->ReadXmlElement(b.Swings.Node());
+    if (!notLoaded.empty()) {
+      // A copy of its own: the element may lie in a document its caller lets go.
+      keptSwings_ = TXmlElement::Written([&](pugi::xml_node p) { p.append_copy(b.Swings.Node()); });
+      swingsAsLoaded_ = SwingsText(*box_.Swings);
+      ShowMessageBox(
+          SwingsKeptMessage(box_.GetChart() ? box_.GetChart()->GetName() : "the chart", notLoaded));
+    }
+  }
   // 9: also without primary swings, where the marker lets go of the bar the load gave it.
   box_.ResetMarker();
   // 10, 11

@@ -4,9 +4,12 @@
 #include <QEvent>
 
 #include "objects/view/ChartLoad.h"
+#include "core/live/ConnectionStatus.h"
 #include "core/live/ui/ConnectionStatusForm.h"
 #include "core/live/ui/QuoteStatusWindow.h"
+#include "core/services/Services.h"
 #include "core/ui/VxEvents.h"
+#include "platform/quotes/QuoteService.h"
 
 namespace vx {
 
@@ -65,6 +68,18 @@ vx::quotes::IQuoteClient* ProgramQuoteClient(const TServices& services) {
   return form ? &form->Client() : nullptr;
 }
 
+std::string QuoteClientAbsence(vx::quotes::IQuoteClient& client) {
+  const int status = client.Status();
+  if (IsConnectedStatus(status)) return {};
+  return "no quote server is connected at " + client.ServerName() + " (" + StatusToText(status) +
+         ")";
+}
+
+std::string QuoteServiceAbsence(const TServices& services) {
+  TConnectionStatusForm* form = services.QuoteStatus ? services.QuoteStatus->Form() : nullptr;
+  return form ? QuoteClientAbsence(form->Client()) : "the quote service is not started";
+}
+
 void ConnectProgramLiveLoader(TVxChartBox& box, QObject* window) {
   auto* form = new TWindowLiveForm(window, &box);
   box.LiveLoader = [form, &box](const TLiveLoadRequest& r,
@@ -76,6 +91,7 @@ void ConnectProgramLiveLoader(TVxChartBox& box, QObject* window) {
     }
     return LoadLiveChart(*client, form, r, error);
   };
+  box.LiveAbsence = [&box] { return QuoteServiceAbsence(box.Services()); };
 }
 
 TLiveChartEvents* ConnectLiveLoader(TVxChartBox& box, vx::quotes::IQuoteClient& client) {
@@ -83,6 +99,7 @@ TLiveChartEvents* ConnectLiveLoader(TVxChartBox& box, vx::quotes::IQuoteClient& 
   box.LiveLoader = [&client, events](const TLiveLoadRequest& r, int& error) {
     return LoadLiveChart(client, events, r, error);
   };
+  box.LiveAbsence = [&client] { return QuoteClientAbsence(client); };
   events->OnReload = [&box] {
     if (!box.Chart) return;
     const int before = box.Chart->RealBarCount();

@@ -5,6 +5,7 @@
 #include <QObject>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "charts/panes/ui/VxChartBox.h"
 #include "core/live/ChartLiveQuoteCom.h"
@@ -35,9 +36,16 @@ class TLiveChartEvents : public QObject, public TLiveChartForm {
 // The program's quote service: the client of the services' connection-status window (made when
 // needed); nullptr when the window cannot be made.
 vx::quotes::IQuoteClient* ProgramQuoteClient(const TServices& services);
+// Why no live chart can be had from the client now: that no quote server is connected at its
+// address, with the connection's status; empty while it is connected.
+std::string QuoteClientAbsence(vx::quotes::IQuoteClient& client);
+// The same of the services' quote service, or that it was never started (nothing is made or
+// shown to find out).
+std::string QuoteServiceAbsence(const TServices& services);
 
 // The chart window's live charts: the pane loads them from the quote service of its services, and
-// the record set's messages are posted to Window as its live events (evLiveReload, evLiveTick).
+// the record set's messages are posted to Window as its live events (evLiveReload, evLiveTick);
+// the pane's LiveAbsence asks that service.
 void ConnectProgramLiveLoader(TVxChartBox& box, QObject* window);
 
 // Gives the pane a loader of live charts from the client, whose messages reload the pane's

@@ -310,6 +310,9 @@ class TVxChartBox : public TVxGraphBox, public IChartViewHost {
   // "VX.INI" of the root folder).
   TChartLoader Loader;
   TLiveChartLoader LiveLoader;
+  // Why LiveLoader can give no live chart now (no quote server connected at its address, with
+  // the connection's status); empty when it can. Set with LiveLoader.
+  std::function<std::string()> LiveAbsence;
   std::string SettingsFile;
   // Where the bars come from.
   TChartBoxLoader Loading{*this};

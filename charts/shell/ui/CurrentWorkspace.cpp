@@ -104,7 +104,7 @@ TWorkspaceDocument TCurrentWorkspace::Document() const {
   doc.Dpl = manager_.IsDplDown();
   doc.SelectedIndex = tabs_.CurrentIndex();
   for (TVxMDIBaseForm* w : tabs_.Windows()) doc.Windows.push_back(w->WorkspaceWindow());
-  doc.Windows.insert(doc.Windows.end(), carried_.begin(), carried_.end());
+  PlaceCarriedWindows(doc, carried_);
   return doc;
 }
 
@@ -156,15 +156,28 @@ void TCurrentWorkspace::Read(const TWorkspaceDocument& doc, bool liveAllowed) {
   }
   {
     DrawingLock lock(main_);
-    for (const TWorkspaceWindow& window : doc.Windows) {
+    // The selected window's tab: the windows before it that did not open have none.
+    int selectedTab = -1;
+    for (size_t i = 0; i < doc.Windows.size(); ++i) {
+      const TWorkspaceWindow& window = doc.Windows[i];
       if (progress) {
         progress->StepIt();
         ++LastProgressSteps;
       }
+      const size_t tabsBefore = tabs_.Windows().size();
       if (window.Verbatim) {
-        carried_.push_back(window);
+        carried_.push_back({i, window});
       } else if (window.Tag == kChartElement) {
-        opener_.OpenChartFromDocument(window, liveAllowed);
+        std::string why;
+        if (!opener_.OpenChartFromDocument(window, liveAllowed, why)) {
+          // Not opened now is not gone: the next save writes the window back as it was read.
+          if (window.AsRead) {
+            TWorkspaceWindow kept = window;
+            kept.Verbatim = window.AsRead;
+            carried_.push_back({i, std::move(kept)});
+          }
+          ShowMessageBox(UnopenedChartMessage(why, window.UserTitle, bool(window.AsRead)));
+        }
       } else if (window.Tag == kAlertGridElement || window.Tag == kQuoteListElement) {
         TVxMDIBaseForm* w = window.Tag == kAlertGridElement ? opener_.ToggleAlertWindow()
                                                             : opener_.ToggleQuoteListWindow();
@@ -174,8 +187,11 @@ void TCurrentWorkspace::Read(const TWorkspaceDocument& doc, bool liveAllowed) {
           tabs_.Update(*w);
         }
       }
+      const size_t tabsAfter = tabs_.Windows().size();
+      if (static_cast<int>(i) == doc.SelectedIndex && tabsAfter > tabsBefore)
+        selectedTab = static_cast<int>(tabsAfter) - 1;
     }
-    tabs_.SelectIndex(doc.SelectedIndex);
+    tabs_.SelectIndex(selectedTab);
     // After the selection, whose window would set the buttons by its chart.
     manager_.SetPdlDown(doc.Pdl);
     manager_.SetDplDown(doc.Dpl);

@@ -45,7 +45,8 @@ class TCurrentWorkspace {
   // read, does not parse or holds no workspace as well, after saying why. What the file holds
   // that the program does not read is named once and carried to the next save.
   bool Open(const std::string& fileName, bool liveAllowed);
-  // Opens the windows of the document (it does not close those that are open).
+  // Opens the windows of the document (it does not close those that are open). A chart window
+  // that cannot open now says why and is carried, as it was read, to the next save.
   void Read(const TWorkspaceDocument& doc, bool liveAllowed);
   void OpenDefault(bool liveAllowed);
 
@@ -83,9 +84,10 @@ class TCurrentWorkspace {
   TWindowTabs& tabs_;
   TWindowOpener& opener_;
   std::string file_;
-  // The elements of the workspace's file that are no window the program opens, written back
-  // after the windows at every save until the workspace closes.
-  std::vector<TWorkspaceWindow> carried_;
+  // The windows of the workspace's file that did not open (no window the program opens, or one
+  // that cannot open now), written back in their places at every save until the workspace
+  // closes.
+  std::vector<TCarriedWindow> carried_;
   // The file the last flip chose when it could not be read: the next flip goes on from it.
   std::string flipFile_;
   bool flipping_ = false;

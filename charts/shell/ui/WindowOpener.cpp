@@ -103,17 +103,16 @@ bool TWindowOpener::OpenChartNumber(int chartNumber, int degree) {
   return true;
 }
 
-bool TWindowOpener::OpenChartFromDocument(const TWorkspaceWindow& element, bool liveAllowed) {
+bool TWindowOpener::OpenChartFromDocument(const TWorkspaceWindow& element, bool liveAllowed,
+                                          std::string& why) {
   TChartChildWindow* window = NewChartWindow();
-  std::string error;
-  if (window->LoadChart(element, liveAllowed, error)) {
+  if (window->LoadChart(element, liveAllowed, why)) {
     // A place saved in a larger window area, or on another screen, is brought inside this one.
     window->KeepInsideArea();
     tabs_.Add(*window);
     return true;
   }
   CloseWorkspaceWindow(*window);
-  ShowMessageBox("Unable to open chart: " + error);
   return false;
 }
 

@@ -26,8 +26,9 @@ class TWindowOpener {
   void OpenChartDialog();
   bool OpenLiveChart(const std::string& symbol, const std::string& interval, bool allSessions);
   bool OpenChartNumber(int chartNumber, int degree);
-  // A chart window read from its workspace element; a failure is shown.
-  bool OpenChartFromDocument(const TWorkspaceWindow& element, bool liveAllowed);
+  // A chart window read from its workspace element; false, with what could not be opened and
+  // why in Why, when it cannot open (the window is closed again).
+  bool OpenChartFromDocument(const TWorkspaceWindow& element, bool liveAllowed, std::string& why);
   // Closes the window when one is open (nullptr), else opens one and gives it a tab.
   TVxMDIBaseForm* ToggleAlertWindow();
   TVxMDIBaseForm* ToggleQuoteListWindow();

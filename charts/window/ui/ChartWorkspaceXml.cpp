@@ -87,6 +87,7 @@ bool TChartWorkspaceXml::LoadChart(const TWorkspaceWindow& window, bool liveAllo
   // 2: a chart element without a price pane has no chart to show.
   w_.Host().SetActiveChartBox(w_.ChartBox);
   if (!chart.ChartBox || !w_.ChartBox->ReadWorkspace(*chart.ChartBox, liveAllowed, symbol)) {
+    if (!chart.ChartBox) symbol = "the window holds no price pane (\"chartbox\")";
     w_.Host().SetActiveChartBox(nullptr);
     return false;
   }

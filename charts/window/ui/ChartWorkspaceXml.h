@@ -27,8 +27,9 @@ class TChartWorkspaceXml {
   // The window and its swing files count as saved: the workspace holding them was written.
   void MarkSaved();
   // The window rebuilt from its element: placement, chart, panes, overlays, projection column,
-  // auto update, state and the visible range. False when the chart cannot be had (Symbol: the
-  // live chart's symbol, else empty); the caller closes the window then.
+  // auto update, state and the visible range. False when the chart cannot be had (Symbol: which
+  // chart and why, as the price pane's reading says, or that the element has no price pane);
+  // the caller closes the window then.
   bool LoadChart(const TWorkspaceWindow& window, bool liveAllowed, std::string& symbol);
   bool LoadChartFromXml(const pugi::xml_node& element, bool liveAllowed, std::string& symbol);
 

@@ -25,11 +25,13 @@ const char* const kUnableToRunIndicator = "Unable to run indicator ";
 
 namespace {
 
-// A rhythm-zone report's element kept as it was read until the reports exist, written back
-// without its "timeBand" (the pane writes its own). It draws nothing and gives no range.
+// An element kept as it was read: a rhythm-zone report's until the reports exist, written back
+// without its "timeBand" (the pane writes its own), or an analysis's that could not be made,
+// written back whole (its pane holds no band). It draws nothing and gives no range.
 class TKeptAnalysis : public TVxAnalysis {
  public:
-  TKeptAnalysis(IAnalysisView& view, const pugi::xml_node& element) : TVxAnalysis(view) {
+  TKeptAnalysis(IAnalysisView& view, const pugi::xml_node& element, bool withBand = false)
+      : TVxAnalysis(view), withBand_(withBand) {
     doc_.append_copy(element);
     name_ = element.name();
   }
@@ -38,7 +40,7 @@ class TKeptAnalysis : public TVxAnalysis {
     const pugi::xml_node kept = doc_.first_child();
     for (pugi::xml_attribute a : kept.attributes()) node.append_copy(a);
     for (pugi::xml_node child : kept.children())
-      if (std::string(child.name()) != "timeBand") node.append_copy(child);
+      if (withBand_ || std::string(child.name()) != "timeBand") node.append_copy(child);
   }
   void Draw(TCanvas&) override {}
   void Calculate() override {}
@@ -47,6 +49,7 @@ class TKeptAnalysis : public TVxAnalysis {
  private:
   pugi::xml_document doc_;
   std::string name_;
+  bool withBand_;
 };
 
 int ScreenHeightOf(const QWidget* window) {
@@ -352,11 +355,24 @@ void TTimeStudyManager::ReadPane(const pugi::xml_node& child, TVxTimeStudyBox& p
         ReadTimeBandXml(child, band))
       pane.SetTimeBand(band);
     pane.InvalidateContent();
+  } catch (const std::exception& e) {
+    KeepUnmade(child, pane, name, e.what());
   } catch (...) {
-    CurrentMessagePrompt().MessageBox(kUnableToRunIndicator + name);
-    pane.Analysis.reset();
-    ClosePane(&pane);
+    KeepUnmade(child, pane, name, "");
   }
+}
+
+void TTimeStudyManager::KeepUnmade(const pugi::xml_node& child, TVxTimeStudyBox& pane,
+                                   const std::string& name, const std::string& why) {
+  // What cannot be made now (its table cannot be read) may be made at the next opening: the
+  // pane stays, empty, and its element is written back as it was read.
+  pane.Analysis = std::make_unique<TKeptAnalysis>(*view_, child, true);
+  SetPaneCaption(&pane, name + " (not loaded)");
+  pane.InvalidateContent();
+  CurrentMessagePrompt().MessageBox(
+      kUnableToRunIndicator + name + (why.empty() ? "" : ": " + why) +
+      "\r\nIts pane stays empty and is written back as it was read when the workspace is "
+      "saved.");
 }
 
 }  // namespace vx

@@ -114,8 +114,9 @@ class TTimeStudyManager : public IPanePrintWalk {
   void WriteXml(pugi::xml_node& parent) const;
   // One new pane per child element (until nine; the tenth stops the reading after the message),
   // its analysis by the element's name and its band when the price pane has primary swings. A
-  // child whose analysis fails closes its own pane after "Unable to run indicator <name>"; a name
-  // of no analysis leaves its pane empty.
+  // child whose analysis fails (a table that cannot be read) is said ("Unable to run indicator
+  // <name>: " and why) and kept in its pane, empty, to be written back as it was read; a name of
+  // no analysis leaves its pane empty.
   void ReadXml(const pugi::xml_node& element);
 
   // The view of the price pane the analyses draw through.
@@ -138,6 +139,10 @@ class TTimeStudyManager : public IPanePrintWalk {
   void DoRelayout();
   void UpdateTabSet();
   void ReadPane(const pugi::xml_node& child, TVxTimeStudyBox& pane);
+  // The child's analysis could not be made (Why: the reason, when known): said, and the pane
+  // keeps the element as it was read.
+  void KeepUnmade(const pugi::xml_node& child, TVxTimeStudyBox& pane, const std::string& name,
+                  const std::string& why);
 
   QWidget* window_;
   QMenu* paneMenu_;

@@ -150,6 +150,44 @@ TEST(WorkspaceReader, DamagedFilesAreRefusedAndChangeNothing) {
 
 // One document in both layouts: the main window's keeps every attribute it holds and escapes by
 // the XML library's rules, the builders' keeps what a built chart holds and escapes '>' as well.
+// The windows a workspace carries unopened go back to their places among the open ones, and the
+// selected tab becomes the selected window's place among them all.
+TEST(WorkspaceDocument, CarriedWindowsGoBackToTheirPlaces) {
+  auto windows = [](const std::vector<std::string>& tags) {
+    std::vector<TWorkspaceWindow> w(tags.size());
+    for (size_t i = 0; i < tags.size(); ++i) w[i].Tag = tags[i];
+    return w;
+  };
+  struct Case {
+    const char* Name;
+    std::vector<std::string> Open;  // in tab order
+    int SelectedTab;
+    std::vector<std::pair<size_t, std::string>> Carried;  // place in the file, tag
+    std::vector<std::string> Saved;
+    int SelectedIndex;
+  };
+  const Case cases[] = {
+      {"as read", {"a", "c"}, 1, {{1, "B"}, {3, "D"}}, {"a", "B", "c", "D"}, 2},
+      {"first of all", {"b", "c"}, 0, {{0, "A"}}, {"A", "b", "c"}, 1},
+      {"past the windows left", {"a"}, 0, {{2, "C"}, {5, "F"}}, {"a", "C", "F"}, 0},
+      {"none open", {}, -1, {{0, "A"}, {1, "B"}}, {"A", "B"}, -1},
+      {"nothing selected", {"a", "b"}, -1, {{0, "X"}}, {"X", "a", "b"}, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TWorkspaceDocument doc;
+    doc.Windows = windows(c.Open);
+    doc.SelectedIndex = c.SelectedTab;
+    std::vector<TCarriedWindow> carried;
+    for (const auto& [at, tag] : c.Carried) carried.push_back({at, windows({tag})[0]});
+    PlaceCarriedWindows(doc, carried);
+    std::vector<std::string> saved;
+    for (const TWorkspaceWindow& w : doc.Windows) saved.push_back(w.Tag);
+    EXPECT_EQ(saved, c.Saved);
+    EXPECT_EQ(doc.SelectedIndex, c.SelectedIndex);
+  }
+}
+
 TEST(WorkspaceWriter, BothLayoutsOfOneDocument) {
   TWorkspaceDocument doc;
   doc.SelectedIndex = 0;

@@ -340,14 +340,26 @@ TEST_F(ManagerTest, LoadingAndTheSwingsElement) {
   EXPECT_FALSE(m->HasReference());
   EXPECT_TRUE(prompt.Messages.empty());
 
-  // A missing primary id tries -1: the primary fails with its message, the reference loads.
-  m = read("<swings referenceId=\"" + std::to_string(ref) + "\"/>");
-  ASSERT_EQ(prompt.Messages.size(), 1u);
-  EXPECT_EQ(prompt.Messages[0].Text, "Error loading primary swings");
+  // A missing primary id tries -1: the primary fails, and what failed is handed to the
+  // element's reader to say (nothing is said here); the reference loads.
+  {
+    pugi::xml_document doc;
+    doc.load_string(("<swings referenceId=\"" + std::to_string(ref) + "\"/>").c_str());
+    m = std::make_unique<TManualSwings>(&pane, &state, services);
+    m->AttachChart(chart.get());
+    EXPECT_EQ(m->ReadXmlElement(doc.child("swings")),
+              std::vector<std::string>{"primary swings -1: Unable to find record"});
+  }
+  EXPECT_TRUE(prompt.Messages.empty());
   EXPECT_FALSE(m->HasPrimary());
   EXPECT_TRUE(m->IsDegreeSelected(1));
   EXPECT_TRUE(m->HasReference());
   EXPECT_GT(m->GetLastPivotIndex(2), 1);
+  // Loaded as any file, the failure is said at once.
+  m->LoadPrimary(-1);
+  ASSERT_EQ(prompt.Messages.size(), 1u);
+  EXPECT_EQ(prompt.Messages[0].Text, "Error loading primary swings");
+  EXPECT_FALSE(m->HasPrimary());
 
   // SetPrimary(0): degree 1, no file, selected.
   TManualSwings fresh(&pane, &state, services);

@@ -25,11 +25,18 @@
 #include <QTest>
 #include <QToolButton>
 #include <atomic>
+#include <filesystem>
 #include <fstream>
 #include <mutex>
+#include <sstream>
 #include <thread>
 
 #include "core/services/AlertListService.h"
+#include "charts/shell/ui/MainToolButtons.h"
+#include "charts/tooldock/ui/ToolDock.h"
+#include "core/settings/Folders.h"
+#include "core/text/XmlUtils.h"
+#include "objects/LineSet.h"
 #include "charts/live/ui/BarUpdateListener.h"
 #include "charts/panes/ui/VxChartBox.h"
 #include "charts/window/ui/ChartChildWindow.h"
@@ -420,6 +427,100 @@ TEST_F(LiveShell, ARestartedServerIsFoundAgainByItself) {
   ASSERT_EQ(server->Control({"tick", "ES,5", "5072.25", "3"}), "CTLOK ok");
   EXPECT_TRUE(waitFor([&] { return chart->ChartOf()->GetBar(101).Close == 5072.25f; }));
   EXPECT_TRUE(prompt.Messages.empty());
+}
+
+// A workspace holding a live chart, saved while the quote server ran, opens at a start without
+// the server: the message says which server is missing and that the window is kept, and
+// Save Workspace writes the window back as it was read. The next start with the server running
+// opens it whole: its title, its trend line, its symbol and interval.
+TEST_F(LiveShell, ALiveChartThatCannotOpenAtStartIsKeptForTheNextStart) {
+  TChartChildWindow* chart = OpenLiveESChart();
+  ASSERT_NE(chart, nullptr);
+  ASSERT_EQ(chart->RealBarCount(), 100);
+  prompt.Typed.push_back(std::string("LiveES"));
+  QTest::mouseClick(main->ChartsTabControl, Qt::RightButton, {},
+                    main->ChartsTabControl->tabRect(0).center());
+  ASSERT_EQ(chart->UserTitle, "LiveES");
+  // One trend line, from a low to a high, drawn with the dock's tool.
+  TVxChartBox* pane = chart->ChartBox;
+  main->ToolButtons().Dock()->Button(TToolButton::TrendLine)->click();
+  const auto low = pane->Chart->Bar(60), high = pane->Chart->Bar(90);
+  for (const auto& [bar, price] : {std::pair{60, low.Low}, std::pair{90, high.High}}) {
+    const QPoint at(pane->ColumnOfBar(bar), pane->View.PriceToRow(price));
+    Move(pane, at);
+    Click(pane, at);
+  }
+  main->ToolButtons().Dock()->Button(TToolButton::Arrow)->click();
+  ASSERT_EQ(pane->RootSet().Count(), 1);
+  const TChartPoint from = pane->RootSet().GetItem(0)->Point1;
+  const TChartPoint to = pane->RootSet().GetItem(0)->Point2;
+  EXPECT_EQ(from.Date, low.Date);
+  EXPECT_EQ(to.Date, high.Date);
+  const std::string file = GetGroupsFolder() + "/Live/ES.vxw";
+  std::filesystem::create_directories(GetGroupsFolder() + "/Live");
+  Sm().SaveWorkspace(file);
+  {
+    IniFile ini(GetVXIniPath());
+    ini.WriteString("Open", "OpenLast", "1");
+    ini.UpdateFile();
+  }
+  auto chartElement = [&file] {
+    pugi::xml_document doc;
+    EXPECT_TRUE(LoadXmlFile(doc, file));
+    std::ostringstream out;
+    doc.document_element().child("Workspace").child("chart").print(out, "", pugi::format_raw);
+    return out.str();
+  };
+  const std::string saved = chartElement();
+  ASSERT_NE(saved.find("LiveES"), std::string::npos);
+
+  // The program ends and the server stops; the program starts again without it, as a new
+  // program whose quote service has not been connected yet.
+  const int port = server->Port();
+  const std::string address = "127.0.0.1:" + std::to_string(port);
+  auto startProgram = [&] {
+    main.reset();
+    quoteStatus = std::make_unique<TQuoteStatusWindow>(
+        [address] { return vx::quotes::CreateSocketQuoteClient(address); });
+    services.QuoteStatus = quoteStatus.get();
+    prompt.Messages.clear();
+    StartMain();
+  };
+  server.reset();
+  startProgram();
+  EXPECT_FALSE(main->QuoteConnection());
+  EXPECT_EQ(Windows(), 0);
+  ASSERT_EQ(prompt.Messages.size(), 1u);
+  EXPECT_EQ(prompt.Messages[0].Text,
+            "Unable to open chart: ES-5 min: no quote server is connected at " + address +
+                " (Connection failed)\r\nThe window \"LiveES\" is kept in the workspace as it "
+                "stands and written back when the workspace is saved.");
+  // Workspaces > Save Workspace: the window as it was read, its title and drawing with it.
+  prompt.Messages.clear();
+  main->Action(TCmd::SaveWorkspace)->trigger();
+  EXPECT_TRUE(prompt.Messages.empty());
+  EXPECT_EQ(chartElement(), saved);
+
+  // The next start, with the server running again, opens it whole.
+  server =
+      std::make_unique<quotetest::TQuoteServerProcess>(quotetest::WriteEsDataFile(root.data), port);
+  startProgram();
+  ASSERT_TRUE(main->QuoteConnection());
+  EXPECT_TRUE(prompt.Messages.empty());
+  ASSERT_EQ(Windows(), 1);
+  chart = main->ActiveChartWindow();
+  ASSERT_NE(chart, nullptr);
+  EXPECT_TRUE(chart->IsLiveChart());
+  EXPECT_EQ(chart->UserTitle, "LiveES");
+  EXPECT_EQ(main->ChartsTabControl->tabText(0), "LiveES");
+  EXPECT_EQ(chart->ChartOf()->GetName(), "ES-5 min");
+  EXPECT_EQ(chart->ChartBox->LiveSymbol, "ES");
+  EXPECT_EQ(chart->ChartBox->LiveInterval, "5");
+  ASSERT_EQ(chart->ChartBox->RootSet().Count(), 1);
+  EXPECT_EQ(chart->ChartBox->RootSet().GetItem(0)->Point1.Date, from.Date);
+  EXPECT_EQ(chart->ChartBox->RootSet().GetItem(0)->Point1.Price, from.Price);
+  EXPECT_EQ(chart->ChartBox->RootSet().GetItem(0)->Point2.Date, to.Date);
+  EXPECT_EQ(chart->ChartBox->RootSet().GetItem(0)->Point2.Price, to.Price);
 }
 
 TEST_F(LiveShell, QuoteListIsFedByTheServerAndKeptInTheWorkspace) {

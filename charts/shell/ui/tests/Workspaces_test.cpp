@@ -118,6 +118,14 @@ void CheckWorkspaceFile(const std::string& file) {
   }
 }
 
+// The message of a chart window that cannot open, kept for the next save (these main windows
+// have no quote service).
+std::string KeptChart(const std::string& why) {
+  return "Unable to open chart: " + why +
+         "\r\nThe window is kept in the workspace as it stands and written back when the "
+         "workspace is saved.";
+}
+
 struct WorkspaceTest : MainWindowTest<> {
   std::string Group(const std::string& name) {
     const std::string g = GetGroupsFolder() + "/" + name;
@@ -265,7 +273,7 @@ TEST_F(WorkspaceTest, ReaderCases) {
        false,
        2,
        -1,
-       {"Unable to open chart: ES"},
+       {KeptChart("ES-5 min: the quote service is not started")},
        false,
        1},
       {"a chart that is not in the chart list",
@@ -274,7 +282,7 @@ TEST_F(WorkspaceTest, ReaderCases) {
        true,
        1,
        -1,
-       {"Unable to open chart: number 9999, which is not in the chart list"},
+       {KeptChart("number 9999, which is not in the chart list")},
        false,
        0},
       {"a chart whose data file is gone",
@@ -283,7 +291,7 @@ TEST_F(WorkspaceTest, ReaderCases) {
        true,
        1,
        -1,
-       {"Unable to open chart: C (" + root.data + "/F3)"},
+       {KeptChart("C (" + root.data + "/F3)")},
        false,
        0},
       {"selected index", chart(a) + chart(b), " selectedIndex='0'", true, 2, -1, {}, false, 0},
@@ -1091,7 +1099,7 @@ TEST_F(WorkspaceTest, StartUpMessagesComeOverAPaintedWindow) {
   qApp->removeEventFilter(&paints);
   ASSERT_TRUE(started);
   ASSERT_EQ(seen.size(), 1u);
-  EXPECT_EQ(seen[0].text, "Unable to open chart: ES");
+  EXPECT_EQ(seen[0].text, KeptChart("ES-5 min: the quote service is not started"));
   EXPECT_GT(seen[0].paints, 0);
   EXPECT_EQ(seen[0].caption.toStdString(), AlertButtonCaption(false));
   EXPECT_NE(seen[0].caption, "AL");

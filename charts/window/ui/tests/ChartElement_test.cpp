@@ -24,6 +24,8 @@
 #include "core/settings/Vxdb.h"
 #include "core/swings/ATRSwings.h"
 #include "core/swings/ManualSwings.h"
+#include "core/swings/SwingFile.h"
+#include "core/studies/SwingParams.h"
 #include "core/text/XmlUtils.h"
 #include "core/ui/QtMessagePrompt.h"
 #include "core/ui/ScriptedModal.h"
@@ -241,13 +243,23 @@ TEST_F(ElementTest, LoadsByTrainingFirstDateOrLastBars) {
       {"comma or dot never matter", n + " firstBar='2000-01-31' spreadFactor1='1,5'", true, true,
        280, ""},
       {"damaged first date", n + " firstBar='13/45/2000x'", true, true, 300, ""},
-      {"live, not allowed", n + " live='1' symbol='ES' interval='5'", false, false, 0, "ES"},
-      {"live without interval", n + " live='1' symbol='ES'", true, false, 0, "ES"},
-      {"live, no service", n + " live='1' symbol='ES' interval='5'", true, false, 0, "ES"},
-      {"live never trains", n + " live='1' symbol='ES' interval='5' isTraining='1'", true, false,
-       0, "ES"},
+      // A live chart is named as its window would be, with why the service gave none (these
+      // panes have no quote service).
+      {"live, not allowed", "chartNumber='0' chartType='I' live='1' symbol='ES' interval='5'",
+       false, false, 0, "ES-5 min: the pane has no quote service"},
+      {"live without interval", n + " live='1' symbol='ES'", true, false, 0,
+       "ES: the live chart names no interval"},
+      {"live, no service", n + " live='1' symbol='ES' interval='Daily'", true, false, 0,
+       "ES-D: the pane has no quote service"},
+      {"live never trains", n + " live='1' symbol='ES' interval='5' isTraining='1'", true, false, 0,
+       "ES-5: the pane has no quote service"},
       {"no such chart", "chartNumber='9999' chartType='D'", true, false, 0,
        "number 9999, which is not in the chart list"},
+      // Never the chart numbered 0 (or any other).
+      {"a chart number that is no number", "chartNumber='1x' chartType='D'", true, false, 0,
+       "\"1x\" is no chart number"},
+      {"a chart number that is a number", "chartNumber=' " + std::to_string(no) + "' chartType='D'",
+       true, true, 300, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -296,6 +308,63 @@ TEST_F(ElementTest, AChartListThatCannotBeReadIsNamedAsSuch) {
     EXPECT_EQ(symbol.substr(0, c.Start.size()), c.Start) << symbol;
     EXPECT_EQ(symbol.find("which is not in the chart list"), std::string::npos) << symbol;
   }
+}
+
+// Swings whose table cannot be read leave the chart open: why is said, and the element is
+// written back as it was read until the swings are changed; with the table back they load.
+TEST_F(ElementTest, SwingsThatCannotBeLoadedAreWrittenBackUntilChanged) {
+  const int no = root.AddDaily("Notes", 300);
+  TSwingParams params;
+  params.SwingPct = 8;
+  params.MinBars = 1;
+  const int32_t file = TSwings::CreateFromTool(nullptr, no, 'D', params)->SaveAs(no, "Mine");
+  const std::string swings = "<swings hasPrimary=\"1\" primaryId=\"" + std::to_string(file) +
+                             "\" hasReference=\"0\" referenceId=\"0\" primaryDegree=\"1\" "
+                             "referenceDegree=\"2\"/>";
+  const std::string element = "<chartbox chartNumber='" + std::to_string(no) +
+                              "' chartType='D' swings='manual'>" + swings + "</chartbox>";
+  const std::string table = GetTablePath("Swings.cds");
+  std::ifstream in(table, std::ios::binary);
+  const std::string whole((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  in.close();
+  std::ofstream(table, std::ios::binary) << "<DATAPACKET";
+
+  bool ok = false;
+  std::string symbol;
+  auto box = Read(element, ok, symbol);
+  ASSERT_TRUE(ok) << symbol;
+  ASSERT_EQ(prompt.Messages.size(), 1u);
+  const std::string& message = prompt.Messages[0].Text;
+  const std::string head =
+      "The swings of Notes could not be loaded:\r\nprimary swings " + std::to_string(file) + ": ";
+  EXPECT_EQ(message.substr(0, head.size()), head) << message;
+  EXPECT_NE(message.find("\"" + table + "\""), std::string::npos) << message;
+  const std::string tail =
+      "\r\nThe workspace keeps them as it holds them: they are written back when it is saved, "
+      "as long as the chart's swings are not changed.";
+  EXPECT_EQ(message.substr(message.size() - std::min(message.size(), tail.size())), tail);
+  EXPECT_FALSE(box->Swings->HasPrimary());
+  auto writtenSwings = [](TVxChartBox& b) {
+    pugi::xml_document doc;
+    EXPECT_TRUE(LoadXmlText(doc, Written(b)));
+    return Raw(doc.child("chartbox").child("swings"));
+  };
+  EXPECT_EQ(writtenSwings(*box), swings);
+  EXPECT_EQ(writtenSwings(*box), swings) << "again at the next save";
+  // Changed, they are written as they are.
+  box->Swings->ClearPrimary();
+  EXPECT_EQ(writtenSwings(*box),
+            "<swings hasPrimary=\"0\" primaryId=\"0\" hasReference=\"0\" referenceId=\"0\" "
+            "primaryDegree=\"-1\" referenceDegree=\"2\"/>");
+
+  // With its table back the file loads, and nothing is said.
+  std::ofstream(table, std::ios::binary) << whole;
+  prompt.Messages.clear();
+  box = Read(element, ok, symbol);
+  ASSERT_TRUE(ok);
+  EXPECT_TRUE(prompt.Messages.empty());
+  EXPECT_EQ(box->Swings->GetPrimaryId(), file);
+  EXPECT_EQ(writtenSwings(*box), swings);
 }
 
 // Objects outside the loaded bars are kept as the element is read: a file cut short, replaced by

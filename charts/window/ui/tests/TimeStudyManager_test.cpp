@@ -310,29 +310,37 @@ TEST_F(PaneManager, TheElementReadAndWrittenBack) {
   const auto saved = Doc(
       R"(<timeStudies timeStudySize="1" selectedIndex="0"><rsi length="14"><timeBand )"
       R"(time="2024-01-29" prevTime="17.1.2024" topRight="7" name="Bull high"/></rsi><!-- x -->)"
-      R"(<storchRsi a="1"/><unknown/><histogram histogramNumber="4"/><broken/><trz kind="2">)"
-      R"(<zone/></trz></timeStudies>)");
+      R"(<storchRsi a="1"/><unknown/><histogram histogramNumber="4"/><broken n="2">)"
+      R"(<timeBand time="2024-01-29" name="x"/></broken><trz kind="2"><zone/></trz>)"
+      R"(</timeStudies>)");
   manager.ReadXml(saved.first_child());
   EXPECT_EQ(asked,
             (std::vector<std::string>{"rsi", "vxOscillator", "unknown", "histogram", "broken"}));
-  EXPECT_EQ(Messages(), (std::vector<std::string>{"Unable to run indicator broken"}));
-  // The failing child closed its own pane only; the unknown one left its pane empty.
-  ASSERT_EQ(manager.PaneCount(), 5);
+  EXPECT_EQ(Messages(), (std::vector<std::string>{
+                            "Unable to run indicator broken: no table\r\nIts pane stays empty and "
+                            "is written back as it was read when the workspace is saved."}));
+  // The failing child keeps its pane, empty, and says so on its tab; the unknown one left its
+  // pane empty.
+  ASSERT_EQ(manager.PaneCount(), 6);
   EXPECT_EQ(manager.SizeIndex, 1);
   EXPECT_EQ(tabs->currentIndex(), 0);
   EXPECT_EQ(manager.Pane(2)->Analysis, nullptr);
-  EXPECT_EQ(tabs->tabText(4), "TRZ");
+  EXPECT_EQ(tabs->tabText(4), "broken (not loaded)");
+  EXPECT_FALSE(manager.Pane(4)->TimeBandOn);
+  EXPECT_EQ(tabs->tabText(5), "TRZ");
   EXPECT_TRUE(manager.ShowsHistogram(4));
   TVxTimeStudyBox* rsi = manager.GetPane(1);
   ASSERT_TRUE(rsi->TimeBandOn);
   EXPECT_EQ(rsi->TimeBand.Time, box->Chart->Bar(20).Date);
   EXPECT_EQ(rsi->TimeBand.TopRight, 7);
-  // Written back: the empty pane writes nothing; the rhythm-zone element as it was read.
+  // Written back: the empty pane writes nothing; the failed child and the rhythm-zone element
+  // as they were read.
   EXPECT_EQ(Written(manager),
             R"(<timeStudies timeStudySize="1" selectedIndex="0"><rsi length="14">)"
             R"(<timeBand time="1/29/2024" prevTime="1/17/2024" isHigh="0" topLeft="0" )"
             R"(topRight="7" bottomLeft="0" bottomRight="0" name="Bull high"/></rsi>)"
-            R"(<storchRsi a="1"/><histogram histogramNumber="4"/><trz kind="2"><zone/></trz>)"
+            R"(<storchRsi a="1"/><histogram histogramNumber="4"/><broken n="2">)"
+            R"(<timeBand time="2024-01-29" name="x"/></broken><trz kind="2"><zone/></trz>)"
             R"(</timeStudies>)");
 
   // Without primary swings no band is read.
