@@ -316,18 +316,19 @@ TEST_F(PaneManager, TheElementReadAndWrittenBack) {
   EXPECT_EQ(asked,
             (std::vector<std::string>{"rsi", "vxOscillator", "unknown", "histogram", "broken"}));
   EXPECT_EQ(Messages(), (std::vector<std::string>{"Unable to run indicator broken"}));
-  // The failing child closed its own pane only; the unknown one left its pane empty.
-  ASSERT_EQ(manager.PaneCount(), 5);
+  // The failing child closed its own pane only; the unknown one makes none (it is left for the
+  // message about what the file holds that is not read).
+  ASSERT_EQ(manager.PaneCount(), 4);
   EXPECT_EQ(manager.SizeIndex, 1);
   EXPECT_EQ(tabs->currentIndex(), 0);
-  EXPECT_EQ(manager.Pane(2)->Analysis, nullptr);
-  EXPECT_EQ(tabs->tabText(4), "TRZ");
+  for (int i = 0; i < manager.PaneCount(); ++i) EXPECT_NE(manager.Pane(i)->Analysis, nullptr);
+  EXPECT_EQ(tabs->tabText(3), "TRZ");
   EXPECT_TRUE(manager.ShowsHistogram(4));
   TVxTimeStudyBox* rsi = manager.GetPane(1);
   ASSERT_TRUE(rsi->TimeBandOn);
   EXPECT_EQ(rsi->TimeBand.Time, box->Chart->Bar(20).Date);
   EXPECT_EQ(rsi->TimeBand.TopRight, 7);
-  // Written back: the empty pane writes nothing; the rhythm-zone element as it was read.
+  // Written back: the rhythm-zone element as it was read.
   EXPECT_EQ(Written(manager),
             R"(<timeStudies timeStudySize="1" selectedIndex="0"><rsi length="14">)"
             R"(<timeBand time="1/29/2024" prevTime="1/17/2024" isHigh="0" topLeft="0" )"
