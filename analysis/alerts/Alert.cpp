@@ -12,6 +12,7 @@
 #include "core/swings/SwingsManager.h"
 #include "core/text/FileValues.h"
 #include "core/text/TextHelpers.h"
+#include "core/text/XmlRead.h"
 #include "core/text/XmlUtils.h"
 #include "platform/datetime/VxDateTime.h"
 #include "platform/quotes/QuoteService.h"
@@ -185,8 +186,12 @@ void TAlert::ReadXml(const pugi::xml_node& e) {
   if (!time.empty()) {
     // A time that cannot be read still says the alert fired: it stays fired, at time 0.
     const auto t = ParseFileDateTime(time);
-    if (t && std::isfinite(*t)) TriggerTime = *t;
-    else Triggered = true;
+    if (t && std::isfinite(*t)) {
+      TriggerTime = *t;
+    } else {
+      Triggered = true;
+      NoteNotConverted(e, "triggerTime", "date");
+    }
   }
 }
 

@@ -12,6 +12,7 @@
 #include "analysis/formulas/Formulas.h"
 #include "core/chart/Charts.h"
 #include "core/services/MessagePrompt.h"
+#include "core/text/XmlRead.h"
 #include "core/text/XmlUtils.h"
 #include "platform/fs/AtomicFile.h"
 #include "platform/fs/KeptAside.h"
@@ -38,14 +39,6 @@ bool FileExists(const std::string& path) {
 
 // The alerts whose conditions do not compile that the message names one by one.
 constexpr size_t kRefusedNamed = 10;
-
-std::string ReadFileOrEmpty(const std::string& path) {
-  try {
-    return ReadWholeFile(path);
-  } catch (const std::exception&) {
-    return {};
-  }
-}
 
 }  // namespace
 
@@ -176,9 +169,9 @@ void TAlertList::CheckNewBar(const std::string& symbol, const std::string& inter
 void TAlertList::Load(bool subscribe) {
   partial_.reset();
   if (!FileExists(fileName_)) return;
-  pugi::xml_document doc;
+  TXmlRead read;
   std::string why;
-  const pugi::xml_node alerts = LoadXmlList(doc, fileName_, "alerts", why);
+  const pugi::xml_node alerts = LoadXmlList(read, fileName_, "alerts", why);
   if (!alerts) {
     // No list of alerts at all: the next save would write an empty one in its place.
     std::string message = "error in \"" + fileName_ + "\": " + why;
@@ -193,10 +186,8 @@ void TAlertList::Load(bool subscribe) {
   TPartialRead partial(fileName_);
   std::vector<std::string> failed;
   size_t failedCount = 0;
-  std::string text;  // the file's bytes, read for the lines of the alerts named
   auto lineOf = [&](const pugi::xml_node& e) {
-    if (text.empty()) text = ReadFileOrEmpty(fileName_);
-    return "line " + std::to_string(XmlLineInText(text, e)) + ": ";
+    return "line " + std::to_string(read.LineOf(e)) + ": ";
   };
   // The conditions that do not compile are said below, with the file and their lines.
   TVariables& table = shared_.Table();
@@ -213,12 +204,13 @@ void TAlertList::Load(bool subscribe) {
     // Both stay in the kept copy: an element of a name no alert has, and a text past the limit,
     // which is no condition anyone wrote.
     if (!alert) {
-      partial.LeftOut(lineOf(e) + "the element <" + e.name() + "> is no alert.");
+      read.LeaveOut(e, "the element <" + std::string(e.name()) + "> is no alert.");
       continue;
     }
     if (const std::string a = OverlongAttribute(e, kMaxFormulaLength); !a.empty()) {
-      partial.LeftOut(lineOf(e) + "the " + e.name() + " was left out, its \"" + a +
-                       "\" is longer than " + std::to_string(kMaxFormulaLength) + " characters.");
+      read.LeaveOut(e, "the " + std::string(e.name()) + " was left out, its \"" + a +
+                           "\" is longer than " + std::to_string(kMaxFormulaLength) +
+                           " characters.");
       continue;
     }
     alert->ReadXml(e);
@@ -231,6 +223,9 @@ void TAlertList::Load(bool subscribe) {
     items_.push_back(std::move(alert));
   }
   if (failedCount > 0) ReportFailed(failed, failedCount);
+  // What no alert took (another spelling of an attribute, a second list, a value no alert reads)
+  // in the order of the file, with what the alerts refused.
+  for (std::string& left : read.LeftOut()) partial.LeftOut(std::move(left));
   if (partial.Partial()) {
     // A firing saves at once: the file as it was is kept before anything can.
     partial.KeepAside();

@@ -10,6 +10,7 @@
 #include "analysis/formulas/Formulas.h"
 #include "core/services/MessagePrompt.h"
 #include "core/settings/Folders.h"
+#include "core/text/XmlRead.h"
 #include "core/text/XmlUtils.h"
 #include "platform/fs/AtomicFile.h"
 
@@ -93,9 +94,9 @@ void TFormulaList::Load() {
     ForgetSaid(path_);
     return;
   }
-  pugi::xml_document doc;
+  TXmlRead read;
   std::string why;
-  const pugi::xml_node formulas = LoadXmlList(doc, path_, "formulas", why);
+  const pugi::xml_node formulas = LoadXmlList(read, path_, "formulas", why);
   if (!formulas) {
     // None of it was read: a save would write an empty list in its place.
     partial_.emplace(path_);
@@ -104,37 +105,31 @@ void TFormulaList::Load() {
     return;
   }
   TPartialRead partial(path_);
-  std::string text;  // the file's bytes, read for the lines of the items left out
-  auto lineOf = [&](const pugi::xml_node& n) {
-    if (text.empty()) try {
-        text = ReadWholeFile(path_);
-      } catch (const std::exception&) {
-        // The lines are then not known.
-      }
-    return "line " + std::to_string(XmlLineInText(text, n)) + ": ";
-  };
   for (const pugi::xml_node n : formulas.children()) {
     if (n.type() != pugi::node_element) continue;
     if (const std::string a = OverlongAttribute(n, kMaxFormulaLength); !a.empty()) {
-      partial.LeftOut(lineOf(n) + "the formula was left out, its \"" + a + "\" is longer than " +
-                       std::to_string(kMaxFormulaLength) + " characters.");
+      read.LeaveOut(n, "the formula was left out, its \"" + a + "\" is longer than " +
+                           std::to_string(kMaxFormulaLength) + " characters.");
       continue;
     }
-    const std::string caption = n.attribute("caption").value();
-    const std::string syntax = n.attribute("syntaxFormula").value();
+    const std::string caption = GetAttrString(n, "caption", "");
+    const std::string syntax = GetAttrString(n, "syntaxFormula", "");
     if (caption.empty() || syntax.empty()) {
-      partial.LeftOut(lineOf(n) + "the <" + n.name() + "> was left out, it has no \"" +
-                       (caption.empty() ? "caption" : "syntaxFormula") + "\".");
+      read.LeaveOut(n, "the <" + std::string(n.name()) + "> was left out, it has no \"" +
+                           (caption.empty() ? "caption" : "syntaxFormula") + "\".");
       continue;
     }
     TFormulaItem item;
     item.Caption = caption;
-    item.Hint = n.attribute("hint").value();
-    item.MenuGroup = n.attribute("menuGroup").value();
+    item.Hint = GetAttrString(n, "hint", "");
+    item.MenuGroup = GetAttrString(n, "menuGroup", "");
     item.SyntaxFormula = syntax;
-    item.Comment = n.attribute("comment").value();
+    item.Comment = GetAttrString(n, "comment", "");
     Items.push_back(std::move(item));
   }
+  // What no formula took (another spelling of an attribute, a second list, text) in the order
+  // of the file, with the formulas refused.
+  for (std::string& left : read.LeftOut()) partial.LeftOut(std::move(left));
   if (partial.Partial()) {
     SayOnce(path_,
             partial.Describe() + "\r\nThe next save keeps the file as it was beside it first.");

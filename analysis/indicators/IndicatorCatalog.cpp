@@ -3,13 +3,16 @@
 #include "analysis/indicators/HistogramAnalysis.h"
 #include "analysis/indicators/PaneIndicators.h"
 #include "analysis/indicators/PriceOverlays.h"
+#include "core/text/XmlRead.h"
 
 namespace vx {
 
-std::unique_ptr<TTiTimeStudyAnalysis> CreatePaneAnalysisFromXml(const std::string& name,
-                                                                IAnalysisView& view,
-                                                                const pugi::xml_node& element,
-                                                                IAnalysisPane* pane) {
+namespace {
+
+std::unique_ptr<TTiTimeStudyAnalysis> PaneAnalysisOfName(const std::string& name,
+                                                         IAnalysisView& view,
+                                                         const pugi::xml_node& element,
+                                                         IAnalysisPane* pane) {
   const std::string n = name == "storchRsi" ? "vxOscillator" : name;
   if (n == "adx") return TTiADXAnalysis::CreateFromXml(view, element, pane);
   if (n == "di") return TTiDIAnalysis::CreateFromXml(view, element, pane);
@@ -28,6 +31,19 @@ std::unique_ptr<TTiTimeStudyAnalysis> CreatePaneAnalysisFromXml(const std::strin
   if (n == "vol") return TTiVOLAnalysis::CreateFromXml(view, element, pane);
   if (n == "histogram") return THistogramAnalysis::CreateFromXml(view, element, pane);
   return nullptr;
+}
+
+}  // namespace
+
+std::unique_ptr<TTiTimeStudyAnalysis> CreatePaneAnalysisFromXml(const std::string& name,
+                                                                IAnalysisView& view,
+                                                                const pugi::xml_node& element,
+                                                                IAnalysisPane* pane) {
+  auto analysis = PaneAnalysisOfName(name, view, element, pane);
+  // The pane's number is written for other readers: a pane read takes its place among those
+  // read, whatever number it had.
+  if (analysis) TakeAttribute(element, "windowNumber");
+  return analysis;
 }
 
 std::unique_ptr<TTiMainWindowAnalysis> CreateOverlayFromXml(const std::string& name,

@@ -8,6 +8,7 @@
 #include "core/settings/Folders.h"
 #include "core/services/MessagePrompt.h"
 #include "platform/quotes/QuoteService.h"
+#include "core/text/XmlRead.h"
 #include "core/text/XmlUtils.h"
 
 namespace vx {
@@ -128,17 +129,26 @@ TQuoteRecord* TQuoteRecordList::FindBySnapshot(const vx::quotes::IQuoteSnapshot*
 
 void TQuoteRecordList::Load(TQuoteHandler handler) {
   refusedWhy_.clear();
+  partial_.reset();
   std::error_code ec;
   if (!std::filesystem::exists(FileName, ec)) return;
-  pugi::xml_document doc;
+  TXmlRead read;
   std::string why;
-  const pugi::xml_node quotes = LoadXmlList(doc, FileName, "quotes", why);
+  const pugi::xml_node quotes = LoadXmlList(read, FileName, "quotes", why);
   if (!quotes) {
     refusedWhy_ = why;
     ShowMessageBox("error in \"" + FileName + "\": " + why);
     return;
   }
   ReadXml(quotes, std::move(handler));
+  TPartialRead partial(FileName);
+  for (std::string& left : read.LeftOut()) partial.LeftOut(std::move(left));
+  if (partial.Partial()) {
+    // The list is saved as it closes: the file as it was is kept first.
+    partial.KeepAside();
+    ShowMessageBox(partial.Describe());
+    partial_ = std::move(partial);
+  }
 }
 
 void TQuoteRecordList::ReadXml(const pugi::xml_node& quotes, TQuoteHandler handler) {
@@ -154,6 +164,10 @@ bool TQuoteRecordList::Save() const {
   if (!refusedWhy_.empty()) {
     ShowMessageBox("\"" + FileName + "\" could not be read (" + refusedWhy_ +
                    "); it is kept unchanged");
+    return false;
+  }
+  if (partial_ && !partial_->MayWriteOver()) {
+    ShowMessageBox(partial_->Describe());
     return false;
   }
   auto doc = NewXmlDocument();

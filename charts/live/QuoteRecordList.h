@@ -5,8 +5,11 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "platform/fs/PartialRead.h"
 
 namespace pugi {
 class xml_node;
@@ -106,6 +109,9 @@ class TQuoteRecordList {
   std::vector<std::unique_ptr<TQuoteRecord>> records_;
   // Why the last Load refused the file (empty when it did not): it is not to be written over.
   std::string refusedWhy_;
+  // What the last Load left out of the file: the file as it was is kept beside it, and while it
+  // cannot be, it is not written over.
+  std::optional<TPartialRead> partial_;
 };
 
 }  // namespace vx

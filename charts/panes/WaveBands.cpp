@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "core/swings/SwingsManager.h"
+#include "core/text/XmlRead.h"
 #include "core/text/XmlUtils.h"
 #include "platform/ini/IniFile.h"
 
@@ -239,7 +240,7 @@ void TWaveBands::WriteXml(pugi::xml_node parent) const {
 
 void TWaveBands::ReadXml(const pugi::xml_node& element) {
   for (int n = 0; n < kCount; ++n) {
-    const pugi::xml_node child = element.child(("band" + std::to_string(n)).c_str());
+    const pugi::xml_node child = TakeChild(element, ("band" + std::to_string(n)).c_str());
     if (child && child.type() == pugi::node_element) Band(n).ReadXml(child);
   }
 }

@@ -17,6 +17,7 @@
 #include "core/chart/BarListOptions.h"
 #include "core/chart/Mktdata.h"
 #include "core/settings/Vxrstate.h"
+#include "core/text/XmlRead.h"
 
 namespace vx {
 
@@ -123,6 +124,9 @@ struct TWorkspaceDocument {
   // What the program does not take of the file, each with its line ("line 7: ..."): carried
   // through to the next save as it stands, and told once.
   std::vector<std::string> NotTaken;
+  // The file as read, with the marks of its readers: the windows' own readers take the rest of
+  // it as the windows open, and what none of them took is then left out (TXmlRead::LeftOut).
+  std::shared_ptr<const TXmlRead> Source;
 };
 
 // A window of the workspace's file that did not open (one the program does not know, or one
@@ -142,8 +146,9 @@ void PlaceCarriedWindows(TWorkspaceDocument& Doc, const std::vector<TCarriedWind
 struct TChartTemplate {
   TXmlElement TimeStudies, Indicators;
   std::optional<TVxStateElement> State;
-  // Elements of the file that are nothing a template holds, each with its line: not applied.
-  std::vector<std::string> NotTaken;
+  // The file as read, with the marks of the readers that apply it: what they leave out (an
+  // element that is nothing a template holds among it) is not applied.
+  std::shared_ptr<const TXmlRead> Source;
 };
 
 }  // namespace vx

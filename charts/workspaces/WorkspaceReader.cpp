@@ -24,7 +24,7 @@ std::optional<int> FoundInt(const pugi::xml_node& e, const char* name) {
 }
 
 TXmlElement Child(const pugi::xml_node& e, const char* name, const Owner& owner) {
-  const pugi::xml_node c = e.child(name);
+  const pugi::xml_node c = TakeChild(e, name);
   return c ? TXmlElement(owner, c) : TXmlElement();
 }
 
@@ -60,7 +60,7 @@ TWorkspaceChartBox ReadChartBox(const pugi::xml_node& e, const Owner& owner) {
   b.Spread.Factor2 = GetAttrFloat(e, "spreadFactor2", 1);
   b.Spread.Factor3 = GetAttrFloat(e, "spreadFactor3", 1);
   b.SwingsKind = GetAttrString(e, "swings", "atr");
-  if (const pugi::xml_node tick = e.child("gentick")) {
+  if (const pugi::xml_node tick = TakeChild(e, "gentick")) {
     TTickBarOptions t;
     t.IsDay = GetAttrBool(tick, "isDay", true);
     t.IsEvening = GetAttrBool(tick, "isEvening", false);
@@ -109,30 +109,31 @@ TWorkspaceChart ReadChart(const pugi::xml_node& e, const Owner& owner, TSource* 
   for (const pugi::xml_node n : e.children()) {
     if (n.type() != pugi::node_element || IsChartChild(n.name())) continue;
     c.Other.emplace_back(owner, n);
+    TakeWhole(n);
     if (source)
       source->NotTakenAt(
           n, "the element <" + std::string(n.name()) + "> is nothing a chart window reads");
   }
   c.Notes = GetAttrString(e, "notes", "");
   if (std::string id = GetAttrString(e, "id", ""); !id.empty()) c.Id = std::move(id);
-  if (const pugi::xml_node box = e.child("chartbox")) c.ChartBox = ReadChartBox(box, owner);
+  if (const pugi::xml_node box = TakeChild(e, "chartbox")) c.ChartBox = ReadChartBox(box, owner);
   c.TimeStudies = Child(e, "timeStudies", owner);
   c.Indicators = Child(e, "indicators", owner);
   c.Cpp = Child(e, "cpp", owner);
-  if (const pugi::xml_node update = e.child("update")) {
+  if (const pugi::xml_node update = TakeChild(e, "update")) {
     TWorkspaceUpdate u;
     u.AutoUpdate = GetAttrBool(update, "autoUpdate", false);
     u.Frequency = GetAttrInt(update, "frequency", 1);
     u.Interval = GetAttrInt(update, "interval", 1);
     c.Update = u;
   }
-  if (const pugi::xml_node state = e.child("state")) c.State = ReadStateElement(state);
+  if (const pugi::xml_node state = TakeChild(e, "state")) c.State = ReadStateElement(state);
   return c;
 }
 
 std::string ReadTitle(const pugi::xml_node& e, TSource* source) {
   // Measured where it lies: a title past the limit is never copied whole.
-  const char* const raw = e.attribute("userTitle").value();
+  const char* const raw = TakeAttribute(e, "userTitle").value();
   const size_t length = std::strlen(raw);
   if (length <= kMaxTitleLength) return GetAttrString(e, "userTitle", "");
   // Cut here, before any window lays it out.
@@ -145,10 +146,26 @@ std::string ReadTitle(const pugi::xml_node& e, TSource* source) {
   return CutUtf8(std::string_view(raw, length), kMaxTitleLength);
 }
 
+// A second quote list or alert window would close the first as it opened (one of each is open
+// at a time): it is carried as it stands.
+bool IsSecondOfItsKind(const pugi::xml_node& e) {
+  const std::string_view tag = e.name();
+  if (tag != kQuoteListElement && tag != kAlertGridElement) return false;
+  for (pugi::xml_node s = e.previous_sibling(); s; s = s.previous_sibling())
+    if (s.type() == pugi::node_element && tag == s.name()) return true;
+  return false;
+}
+
 TWorkspaceWindow ReadWindow(const pugi::xml_node& e, const Owner& owner,
                             TSource* source = nullptr) {
   TWorkspaceWindow w;
   w.Tag = e.name();
+  if (source && IsSecondOfItsKind(e)) {
+    w.Verbatim = TXmlElement(owner, e);
+    TakeWhole(e);
+    source->NotTakenAt(e, "a second <" + w.Tag + "> window is not opened");
+    return w;
+  }
   w.WindowType = GetAttrInt(e, "windowType", 0);
   w.WindowStatus = GetAttrInt(e, "windowStatus", 0);
   w.Left = FoundInt(e, "left");
@@ -161,23 +178,29 @@ TWorkspaceWindow ReadWindow(const pugi::xml_node& e, const Owner& owner,
     w.Chart = ReadChart(e, owner, source);
   } else if (w.Tag != kQuoteListElement && w.Tag != kAlertGridElement) {
     w.Verbatim = TXmlElement(owner, e);
+    TakeWhole(e);
     if (source) source->NotTakenAt(e, "the element <" + w.Tag + "> is no window of a workspace");
   }
   return w;
 }
 
-bool ReadParsed(const std::shared_ptr<pugi::xml_document>& parsed, bool loaded,
-                TWorkspaceDocument& Doc, TSource source, std::string* why) {
+bool ReadParsed(const std::shared_ptr<TXmlRead>& read, bool loaded, TWorkspaceDocument& Doc,
+                TSource source, std::string* why) {
   if (!loaded) return false;
+  // The elements carried keep the read, and with it its marks, alive.
+  const Owner parsed(read, &read->Doc());
   // Only the root's own children are looked at: elements nested however deep elsewhere are
-  // passed over unread.
-  const pugi::xml_node ws = parsed->document_element().child("Workspace");
+  // left for the walk of what was not read.
+  const pugi::xml_node root = parsed->document_element();
+  TakeAttribute(root, "version");
+  const pugi::xml_node ws = TakeChild(root, "Workspace");
   // Without one it is some other file: opened as an empty workspace, a save would write over it.
   if (!ws) {
     if (why) *why = "it holds no \"Workspace\" element";
     return false;
   }
   TWorkspaceDocument d;
+  d.Source = read;
   source.Warnings = &d.Warnings;
   source.NotTaken = &d.NotTaken;
   d.LastBars = GetAttrBool(ws, "lastBars", true);
@@ -197,25 +220,26 @@ bool ReadParsed(const std::shared_ptr<pugi::xml_document>& parsed, bool loaded,
 }  // namespace
 
 bool ReadWorkspaceFile(const std::string& Path, TWorkspaceDocument& Doc, std::string* Why) {
-  auto parsed = std::make_shared<pugi::xml_document>();
+  auto read = std::make_shared<TXmlRead>();
   std::string why;
-  const bool loaded = LoadXmlFile(*parsed, Path, why);
+  const bool loaded = read->LoadFile(Path, why);
   if (Why) *Why = why;
-  return ReadParsed(parsed, loaded, Doc, {"\"" + Path + "\"", Path, {}}, Why);
+  return ReadParsed(read, loaded, Doc, {"\"" + Path + "\"", Path, {}}, Why);
 }
 
 bool ReadWorkspaceText(const std::string& Text, TWorkspaceDocument& Doc) {
-  auto parsed = std::make_shared<pugi::xml_document>();
-  return ReadParsed(parsed, LoadXmlText(*parsed, Text), Doc, {"The workspace", {}, Text}, nullptr);
+  auto read = std::make_shared<TXmlRead>();
+  return ReadParsed(read, read->LoadText(Text), Doc, {"The workspace", {}, Text}, nullptr);
 }
 
 bool ReadTemplateFile(const std::string& Path, TChartTemplate& Template, std::string* Why) {
-  auto parsed = std::make_shared<pugi::xml_document>();
+  auto read = std::make_shared<TXmlRead>();
   std::string why;
-  if (!LoadXmlFile(*parsed, Path, why)) {
+  if (!read->LoadFile(Path, why)) {
     if (Why) *Why = why;
     return false;
   }
+  const Owner parsed(read, &read->Doc());
   const pugi::xml_node root = parsed->document_element();
   // Any other file applied as one would change the chart by nothing it holds.
   if (std::string_view(root.name()) != "template") {
@@ -223,17 +247,17 @@ bool ReadTemplateFile(const std::string& Path, TChartTemplate& Template, std::st
     return false;
   }
   TChartTemplate t;
-  TSource source{"\"" + Path + "\"", Path, {}};
-  source.NotTaken = &t.NotTaken;
+  t.Source = read;
+  TakeElement(root);
   for (const pugi::xml_node n : root.children()) {
     const std::string_view name = n.name();
     if (n.type() == pugi::node_element && name != "timeStudies" && name != "indicators" &&
         name != "state")
-      source.NotTakenAt(n, "the element <" + std::string(name) + "> is nothing a template holds");
+      read->LeaveOut(n, "the element <" + std::string(name) + "> is nothing a template holds");
   }
   t.TimeStudies = Child(root, "timeStudies", parsed);
   t.Indicators = Child(root, "indicators", parsed);
-  if (const pugi::xml_node state = root.child("state")) t.State = ReadStateElement(state);
+  if (const pugi::xml_node state = TakeChild(root, "state")) t.State = ReadStateElement(state);
   Template = std::move(t);
   return true;
 }
@@ -244,6 +268,13 @@ std::string NotTakenMessage(const std::string& Path, const std::vector<std::stri
                          "\" holds what this program does not read; it is kept as it stands "
                          "and written back when the workspace is saved:",
                      NotTaken, NotTaken.size());
+}
+
+std::string WorkspaceReadMessage(const std::string& Path, const std::vector<std::string>& NotTaken,
+                                 const TPartialRead& LeftOut) {
+  std::string message = NotTakenMessage(Path, NotTaken);
+  if (LeftOut.Partial()) message += (message.empty() ? "" : "\r\n") + LeftOut.Describe();
+  return message;
 }
 
 TWorkspaceWindow ReadWindowElement(const pugi::xml_node& Element) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "charts/workspaces/WorkspaceDocument.h"
+#include "platform/fs/PartialRead.h"
 
 namespace vx {
 
@@ -25,6 +26,10 @@ bool ReadTemplateFile(const std::string& Path, TChartTemplate& Template,
 // The one message for what a workspace file holds that the program does not read (Doc's
 // NotTaken): the file, the first of them with their lines, and that they are written back.
 std::string NotTakenMessage(const std::string& Path, const std::vector<std::string>& NotTaken);
+// The one message after a workspace file opened: what it carries unread, then what its readers
+// left out (with where the file as it was is kept). Empty when there is neither.
+std::string WorkspaceReadMessage(const std::string& Path, const std::vector<std::string>& NotTaken,
+                                 const TPartialRead& LeftOut);
 
 // One element of a document the caller keeps: the elements carried are borrowed from it.
 TWorkspaceWindow ReadWindowElement(const pugi::xml_node& Element);

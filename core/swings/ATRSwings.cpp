@@ -14,6 +14,7 @@
 #include "core/services/MessagePrompt.h"
 #include "core/studies/SwingParams.h"
 #include "core/settings/Vxdb.h"
+#include "core/text/XmlRead.h"
 #include "core/text/XmlUtils.h"
 #include "platform/ini/IniFile.h"
 #include "platform/table/DataSet.h"
@@ -177,6 +178,9 @@ void TATRSwings::ReadXml(const pugi::xml_node& element) {
                GetAttrInt(element, N("minBars", n), 2), GetAttrFloat(element, N("factor", n), 10));
   BuildAllDegrees();
   TSwingsManager::ReadXml(element);
+  // Automatic degrees have no swing files: the numbers written for them (-1) name none.
+  TakeAttribute(element, "primaryId");
+  TakeAttribute(element, "referenceId");
   // -1 is how a chart without a primary degree was written (a missing attribute reads the
   // same): it comes back without one, where the absolute value would make it degree 1.
   if (PrimaryDegree != -1) SetPrimary(PrimaryDegree);

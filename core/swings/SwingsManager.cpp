@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "core/swings/Pivots.h"
+#include "core/text/XmlRead.h"
 #include "core/text/XmlUtils.h"
 
 namespace vx {
@@ -70,6 +71,10 @@ void TSwingsManager::WriteXml(pugi::xml_node& node) {
 void TSwingsManager::ReadXml(const pugi::xml_node& element) {
   PrimaryDegree = GetAttrInt(element, "primaryDegree", -1);
   ReferenceDegree = GetAttrInt(element, "referenceDegree", -1);
+  // Written for other readers of the file: whether there are swings follows from the degrees
+  // and files read.
+  TakeAttribute(element, "hasPrimary");
+  TakeAttribute(element, "hasReference");
 }
 
 bool TSwingsManager::IsValidDegree(int32_t degree) {

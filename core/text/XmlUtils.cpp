@@ -2,11 +2,13 @@
 
 #include "core/text/ComUtils.h"
 #include "core/text/FileValues.h"
+#include "core/text/XmlRead.h"
 #include "platform/fs/AtomicFile.h"
 #include "platform/ini/IniFile.h"
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <pugixml.hpp>
 #include <sstream>
 #include <system_error>
@@ -16,9 +18,9 @@ namespace vx {
 namespace {
 
 // The attribute's text, or false when the element or attribute is missing or the text is empty.
+// The attribute is taken whether or not it is there: the element was read.
 bool AttrText(const pugi::xml_node& Element, const std::string& Name, std::string& Text) {
-  if (!Element || Element.type() != pugi::node_element) return false;
-  pugi::xml_attribute a = Element.attribute(Name.c_str());
+  const pugi::xml_attribute a = TakeAttribute(Element, Name.c_str());
   if (!a) return false;
   Text = a.value();
   return !Text.empty();
@@ -34,20 +36,29 @@ std::string GetAttrString(const pugi::xml_node& Element, const std::string& Name
 
 int32_t GetAttrInt(const pugi::xml_node& Element, const std::string& Name, int32_t Default) {
   std::string t;
+  if (!AttrText(Element, Name, t)) return Default;
   int32_t v;
-  return AttrText(Element, Name, t) && vx::IniFile::ParseInteger(t, v) ? v : Default;
+  if (vx::IniFile::ParseInteger(t, v)) return v;
+  NoteNotConverted(Element, Name.c_str(), "whole number");
+  return Default;
 }
 
 double GetAttrFloat(const pugi::xml_node& Element, const std::string& Name, double Default) {
   std::string t;
+  if (!AttrText(Element, Name, t)) return Default;
   double v;
-  return AttrText(Element, Name, t) && TryStrToFloatAnySep(t, v) ? v : Default;
+  if (TryStrToFloatAnySep(t, v)) return v;
+  NoteNotConverted(Element, Name.c_str(), "number");
+  return Default;
 }
 
 bool GetAttrBool(const pugi::xml_node& Element, const std::string& Name, bool Default) {
   std::string t;
   if (!AttrText(Element, Name, t)) return Default;
-  return StrToIntOrZero(t) != 0;
+  int32_t v;
+  if (vx::IniFile::ParseInteger(t, v)) return v != 0;
+  NoteNotConverted(Element, Name.c_str(), "switch (0 or 1)");
+  return false;
 }
 
 char GetAttrChar(const pugi::xml_node& Element, const std::string& Name, char Default) {
@@ -57,7 +68,10 @@ char GetAttrChar(const pugi::xml_node& Element, const std::string& Name, char De
 
 double GetAttrDateTime(const pugi::xml_node& Element, const std::string& Name, double Default) {
   std::string t;
-  return AttrText(Element, Name, t) ? vx::FileTextToDateTime(t, Default) : Default;
+  if (!AttrText(Element, Name, t)) return Default;
+  if (const std::optional<double> v = ParseFileDateTime(t)) return *v;
+  NoteNotConverted(Element, Name.c_str(), "date");
+  return Default;
 }
 
 namespace {
@@ -76,7 +90,12 @@ void SetAttrDateTime(pugi::xml_node Element, const char* Name, double Value) {
   SetAttrText(Element, Name, vx::DateTimeToFileText(Value));
 }
 
-unsigned XmlParseOptions() { return pugi::parse_default & ~pugi::parse_wconv_attribute; }
+// Comments and processing instructions are parsed too: a read that passed over them in silence
+// would lose them at the next save.
+unsigned XmlParseOptions() {
+  return (pugi::parse_default & ~pugi::parse_wconv_attribute) | pugi::parse_comments |
+         pugi::parse_pi | pugi::parse_doctype;
+}
 
 bool LoadXmlFile(pugi::xml_document& Doc, const std::string& Path) {
   return static_cast<bool>(Doc.load_file(Path.c_str(), XmlParseOptions()));
@@ -86,9 +105,12 @@ bool LoadXmlText(pugi::xml_document& Doc, const std::string& Text) {
   return static_cast<bool>(Doc.load_string(Text.c_str(), XmlParseOptions()));
 }
 
-bool LoadXmlFile(pugi::xml_document& Doc, const std::string& Path, std::string& Why) {
+bool LoadXmlFile(pugi::xml_document& Doc, const std::string& Path, std::string& Why,
+                 std::string* Text) {
   Why.clear();
-  std::string text;
+  std::string own;
+  std::string& text = Text ? *Text : own;
+  text.clear();
   try {
     text = ReadWholeFile(Path);
   } catch (const std::system_error& e) {
@@ -107,6 +129,16 @@ pugi::xml_node LoadXmlList(pugi::xml_document& Doc, const std::string& Path, con
                            std::string& Why) {
   if (!LoadXmlFile(Doc, Path, Why)) return {};
   const pugi::xml_node list = Doc.document_element().child(Name);
+  if (!list) Why = std::string("it holds no \"") + Name + "\" element";
+  return list;
+}
+
+pugi::xml_node LoadXmlList(TXmlRead& Read, const std::string& Path, const char* Name,
+                           std::string& Why) {
+  if (!Read.LoadFile(Path, Why)) return {};
+  const pugi::xml_node top = Read.Doc().document_element();
+  TakeAttribute(top, "version");
+  const pugi::xml_node list = TakeChild(top, Name);
   if (!list) Why = std::string("it holds no \"") + Name + "\" element";
   return list;
 }

@@ -13,8 +13,12 @@ class xml_document;
 
 namespace vx {
 
+class TXmlRead;
+
 // Each reader takes an element (a null node counts as one that cannot be read) and an attribute
-// name compared with case.
+// name compared with case. On a document being read (XmlRead.h) each marks the element and the
+// attribute as taken, and a text it cannot convert is noted there: it reads as the default (a
+// switch as false), and the read is partial.
 std::string GetAttrString(const pugi::xml_node& Element, const std::string& Name,
                           const std::string& Default);
 int32_t GetAttrInt(const pugi::xml_node& Element, const std::string& Name, int32_t Default);
@@ -31,18 +35,25 @@ void SetAttrFloat(pugi::xml_node Element, const char* Name, double Value);
 void SetAttrDateTime(pugi::xml_node Element, const char* Name, double Value);
 
 // Parse options of the program's XML files: the defaults, except that line breaks inside
-// attribute values are kept (multi-line texts are stored in attributes).
+// attribute values are kept (multi-line texts are stored in attributes), and comments and
+// processing instructions are parsed.
 unsigned XmlParseOptions();
 // Loads a file or a text with XmlParseOptions; false when it is not a well-formed document.
 bool LoadXmlFile(pugi::xml_document& Doc, const std::string& Path);
 bool LoadXmlText(pugi::xml_document& Doc, const std::string& Text);
 // The same, saying in Why what kept the file from loading: the system's reason it could not be
-// read ("Permission denied", "Is a directory"), or "line N: " and the parser's description.
-bool LoadXmlFile(pugi::xml_document& Doc, const std::string& Path, std::string& Why);
+// read ("Permission denied", "Is a directory"), or "line N: " and the parser's description; the
+// bytes read are left in Text when it is given.
+bool LoadXmlFile(pugi::xml_document& Doc, const std::string& Path, std::string& Why,
+                 std::string* Text = nullptr);
 // A list file's list: the element Name under the top element of the file loaded into Doc. A null
 // node when there is none, Why then saying what kept the file from loading or that it holds no
 // such element: taken for an empty list, such a file would be written over by the next save.
 pugi::xml_node LoadXmlList(pugi::xml_document& Doc, const std::string& Path, const char* Name,
+                           std::string& Why);
+// The same for a file read with its marks: the top element, its "version" and the list are
+// taken.
+pugi::xml_node LoadXmlList(TXmlRead& Read, const std::string& Path, const char* Name,
                            std::string& Why);
 
 // The name of the first attribute of Element whose text is longer than Limit bytes; empty when

@@ -16,6 +16,7 @@
 #include "charts/window/ui/ChartChildWindow.h"
 #include "fuzz/FuzzSupport.h"
 #include "fuzz/ShellFuzzSupport.h"
+#include "fuzz/TakenWhole.h"
 #include "charts/window/ui/ShellHost.h"
 #include "charts/workspaces/WorkspaceDocument.h"
 #include "core/services/Services.h"
@@ -51,12 +52,13 @@ std::string WrittenWindow(vx::TChartChildWindow& window, std::string& indicatorP
 
 // A new window rebuilt from a written "chart" element; its indicator part.
 std::string Reread(const std::string& chartText, bool allowLive) {
-  pugi::xml_document doc;
-  if (!doc.load_string(chartText.c_str())) std::abort();  // what was written is not XML
+  vx::TXmlRead doc;
+  if (!doc.LoadText(chartText)) std::abort();  // what was written is not XML
   vx::TChartChildWindow window(&vxfuzz::ShellHost());
   window.resize(500, 300);
   std::string symbol, part;
-  if (!window.LoadChartFromXml(doc.child("chart"), allowLive, symbol)) std::abort();
+  if (!window.LoadChartFromXml(doc.Doc().child("chart"), allowLive, symbol)) std::abort();
+  vx::vxfuzz::AbortUnlessTakenWhole(doc);
   WrittenWindow(window, part);
   return part;
 }

@@ -11,6 +11,7 @@
 #include "core/chart/Charts.h"
 #include "core/settings/Folders.h"
 #include "fuzz/FuzzSupport.h"
+#include "fuzz/TakenWhole.h"
 #include "core/indicators/IndicatorCalls.h"
 #include "analysis/indicators/IndicatorCatalog.h"
 #include "core/services/MessagePrompt.h"
@@ -131,18 +132,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     if (auto pane = CreatePaneAnalysisFromXml(name, view, element, &view)) {
       Exercise(*pane);
       const std::string once = Written(*pane);
-      pugi::xml_document again;
-      again.load_string(once.c_str());
-      auto back = CreatePaneAnalysisFromXml(name, view, again.first_child(), &view);
+      vx::TXmlRead again;
+      again.LoadText(once);
+      auto back = CreatePaneAnalysisFromXml(name, view, again.Doc().first_child(), &view);
       if (!back || Written(*back) != once) std::abort();
+      vx::vxfuzz::AbortUnlessTakenWhole(again);
     }
     if (auto overlay = CreateOverlayFromXml(name, view, element)) {
       Exercise(*overlay);
       const std::string once = Written(*overlay);
-      pugi::xml_document again;
-      again.load_string(once.c_str());
-      auto back = CreateOverlayFromXml(name, view, again.first_child());
+      vx::TXmlRead again;
+      again.LoadText(once);
+      auto back = CreateOverlayFromXml(name, view, again.Doc().first_child());
       if (!back || Written(*back) != once) std::abort();
+      vx::vxfuzz::AbortUnlessTakenWhole(again);
     }
     vx::TTimeBand band;
     vx::ReadTimeBandXml(element, band);

@@ -13,6 +13,7 @@
 #include "core/chart/Charts.h"
 #include "core/settings/Folders.h"
 #include "fuzz/FuzzSupport.h"
+#include "fuzz/TakenWhole.h"
 #include "objects/LineSet.h"
 #include "core/services/MessagePrompt.h"
 #include "objects/ObjectFactory.h"
@@ -133,10 +134,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
       if (!object) continue;
       Exercise(*object, pane);
       const std::string once = Written(*object);
-      pugi::xml_document again;
-      if (!LoadXmlText(again, once)) std::abort();
-      auto back = vx::CreateObjectFromXml(&pane.objects, again.first_child());
+      vx::TXmlRead again;
+      if (!again.LoadText(once)) std::abort();
+      auto back = vx::CreateObjectFromXml(&pane.objects, again.Doc().first_child());
       if (!back || Written(*back) != once) std::abort();
+      vx::vxfuzz::AbortUnlessTakenWhole(again);
       object->MoveByPixels(3, -2);
       object->Recalculate();
       object->PurgeOutOfRange();

@@ -12,6 +12,7 @@
 #include "core/chart/Charts.h"
 #include "core/settings/Folders.h"
 #include "fuzz/FuzzSupport.h"
+#include "fuzz/TakenWhole.h"
 #include "core/swings/ManualSwings.h"
 #include "core/services/MessagePrompt.h"
 #include "core/settings/RootLayout.h"
@@ -80,12 +81,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     if (atr.GetLastDegree() < 0 || atr.GetLastDegree() > kMaxATRDegrees) std::abort();
     if (atr.ReferenceDegree != -1 && atr.ReferenceDegree <= atr.PrimaryDegree) std::abort();
     const std::string once = Written(atr);
-    pugi::xml_document again;
-    again.load_string(once.c_str());
+    vx::TXmlRead again;
+    again.LoadText(once);
     TATRSwings back(nullptr, &state, NoServices());
     back.AttachChart(chart.get());
-    back.ReadXmlElement(again.child("chartbox").child("swings"));
+    back.ReadXmlElement(again.Doc().child("chartbox").child("swings"));
     if (Written(back) != once) std::abort();
+    vx::vxfuzz::AbortUnlessTakenWhole(again);
 
     TManualSwings manual(nullptr, &state, NoServices());
     manual.AttachChart(chart.get());

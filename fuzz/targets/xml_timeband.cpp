@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/chart/TimeBand.h"
+#include "fuzz/TakenWhole.h"
 
 namespace vx {
 
@@ -36,10 +37,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     vx::TTimeBand band;
     if (!vx::ReadTimeBandXml(found.node(), band)) continue;
     const std::string once = Written(band);
-    pugi::xml_document again;
-    if (!again.load_string(once.c_str())) std::abort();
+    vx::TXmlRead again;
+    if (!again.LoadText(once)) std::abort();
     vx::TTimeBand back;
-    if (!vx::ReadTimeBandXml(again.child("pane"), back)) std::abort();
+    if (!vx::ReadTimeBandXml(again.Doc().child("pane"), back)) std::abort();
+    vx::vxfuzz::AbortUnlessTakenWhole(again);
     if (back.Name != band.Name || back.IsHigh != band.IsHigh || back.TopLeft != band.TopLeft ||
         back.BottomRight != band.BottomRight)
       std::abort();

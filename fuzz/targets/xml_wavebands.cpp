@@ -11,6 +11,7 @@
 #include "platform/canvas/RecordingCanvas.h"
 #include "core/swings/SwingsManager.h"
 #include "charts/panes/WaveBands.h"
+#include "fuzz/TakenWhole.h"
 
 namespace vx {
 
@@ -80,11 +81,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     vx::TRecordingCanvas canvas(200, 400);
     bands.Draw(canvas);
     const std::string once = Written(bands);
-    pugi::xml_document again;
-    if (!again.load_string(once.c_str())) std::abort();
+    vx::TXmlRead again;
+    if (!again.LoadText(once)) std::abort();
     vx::TWaveBands back(pane);
-    back.ReadXml(again.child("chartbox").child("waveBands"));
+    back.ReadXml(again.Doc().child("chartbox").child("waveBands"));
     if (Written(back) != once) std::abort();
+    vx::vxfuzz::AbortUnlessTakenWhole(again);
     for (int n = 0; n < vx::TWaveBands::kCount; ++n)
       for (const vx::TWaveRange& r : back.Band(n).TimeRanges)
         if (!r.Selected) std::abort();

@@ -9,8 +9,9 @@ namespace vx {
 // taken.
 std::string KeptAsideName(const std::string& Path);
 
-// Copies the file at Path (with its permissions) to KeptAsideName(Path) and returns that name.
-// Throws std::runtime_error naming the file and why when it cannot be copied.
+// Copies the file at Path (with its permissions) to KeptAsideName(Path) and returns that name;
+// when a copy kept before holds the same bytes, that copy's name instead. Throws
+// std::runtime_error naming the file and why when it cannot be copied.
 std::string KeepCopyAside(const std::string& Path);
 
 }  // namespace vx

@@ -5,7 +5,9 @@
 #include <cctype>
 #include <filesystem>
 
+#include "core/text/XmlRead.h"
 #include "core/text/XmlUtils.h"
+#include "platform/fs/PartialRead.h"
 #include "platform/ini/IniFile.h"
 
 namespace vx {
@@ -15,8 +17,11 @@ namespace {
 std::string ValueName(int i) { return i == 0 ? "value" : "value" + std::to_string(i); }
 
 bool IntAttr(const pugi::xml_node& e, const char* name, int32_t& out) {
-  const pugi::xml_attribute a = e.attribute(name);
-  return a && IniFile::ParseInteger(a.value(), out);
+  const pugi::xml_attribute a = TakeAttribute(e, name);
+  if (!a) return false;
+  if (IniFile::ParseInteger(a.value(), out)) return true;
+  NoteNotConverted(e, name, "whole number");
+  return false;
 }
 
 }  // namespace
@@ -43,16 +48,12 @@ TRatioSetRead ReadRatioSetFile(const std::string& path, int editCount, TRatioSet
   out.Rows.clear();
   std::error_code ec;
   if (!std::filesystem::is_regular_file(path, ec)) return TRatioSetRead::Missing;
-  pugi::xml_document doc;
+  TXmlRead read;
   std::string reason;
-  if (!LoadXmlFile(doc, path, reason)) {
-    if (why) *why = reason;
-    return TRatioSetRead::Unreadable;
-  }
-  const pugi::xml_node set = doc.document_element().child("set");
+  const pugi::xml_node set = LoadXmlList(read, path, "set", reason);
   if (!set) {
-    if (why) *why = "it holds no \"set\" element";
-    return TRatioSetRead::NoSet;
+    if (why) *why = reason;
+    return read.Doc().document_element() ? TRatioSetRead::NoSet : TRatioSetRead::Unreadable;
   }
   for (pugi::xml_node e = set.first_child(); e; e = e.next_sibling()) {
     if (e.type() != pugi::node_element) continue;
@@ -60,7 +61,7 @@ TRatioSetRead ReadRatioSetFile(const std::string& path, int editCount, TRatioSet
     int32_t selected = 0;
     row.Selected = IntAttr(e, "selected", selected) && selected != 0;
     for (int i = 0; editCount < 0 || i < std::max(editCount, 1); ++i) {
-      const pugi::xml_attribute a = e.attribute(ValueName(i).c_str());
+      const pugi::xml_attribute a = TakeAttribute(e, ValueName(i).c_str());
       if (!a && editCount < 0 && i > 0) break;
       row.Values.push_back(a ? a.value() : " 0");
     }
@@ -70,11 +71,18 @@ TRatioSetRead ReadRatioSetFile(const std::string& path, int editCount, TRatioSet
     if (!row.HasColor) row.Color = 0;
     out.Rows.push_back(std::move(row));
   }
+  out.LeftOut = read.LeftOut();
   return TRatioSetRead::Read;
 }
 
 std::string UnableToOpenText(const std::string& path, const std::string& why) {
   return "Unable to open \"" + path + "\"" + (why.empty() ? std::string() : ": " + why);
+}
+
+std::string LeftOutOfSetText(const std::string& path, const TRatioSetFile& set) {
+  TPartialRead partial(path);
+  for (const std::string& left : set.LeftOut) partial.LeftOut(left);
+  return partial.Describe();
 }
 
 }  // namespace vx

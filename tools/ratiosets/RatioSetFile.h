@@ -22,6 +22,8 @@ struct TRatioSetRow {
 
 struct TRatioSetFile {
   std::vector<TRatioSetRow> Rows;
+  // What the file holds that no row took, each with its line ("line 4: ..."): to be told.
+  std::vector<std::string> LeftOut;
 };
 
 // Writes the rows (widths and colours only when the panel has those controls), replacing the
@@ -31,8 +33,8 @@ void WriteRatioSetFile(const std::string& path, const std::vector<TRatioSetRow>&
 
 enum class TRatioSetRead { Read, Missing, Unreadable, NoSet };
 
-// Reads the rows of a file. Elements inside "set" are rows in order (any other node is
-// skipped); "selected" ticks when it is a non-zero integer; "value", "value1", ... fill up to
+// Reads the rows of a file. Elements inside "set" are rows in order (any other node is left
+// out); "selected" ticks when it is a non-zero integer; "value", "value1", ... fill up to
 // EditCount values (a missing one reads " 0"); "width" and "color" read as integers (defaults 1
 // and 0, HasWidth/HasColor false when missing or not integers). An EditCount below 0 takes
 // "value" and every further value the row carries.
@@ -47,5 +49,9 @@ std::string SiblingSetFile(const std::string& chosen, const std::string& extensi
 // The message shown for a file that is not a readable document: Unable to open "<file>", and
 // why when it is known.
 std::string UnableToOpenText(const std::string& path, const std::string& why = {});
+
+// The message for a set read with something left out (the set's LeftOut): the file and what;
+// empty when nothing was. A set file is never written by reading it: nothing is kept aside.
+std::string LeftOutOfSetText(const std::string& path, const TRatioSetFile& set);
 
 }  // namespace vx

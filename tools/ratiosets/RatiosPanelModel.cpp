@@ -200,6 +200,7 @@ bool TRatiosPanelModel::ReadSetFile(const std::string& path) {
     case TRatioSetRead::Read:
       break;
   }
+  if (const std::string left = LeftOutOfSetText(path, file); !left.empty()) ShowMessageBox(left);
   const size_t n = std::min(file.Rows.size(), rows_.size());
   for (size_t i = 0; i < n; ++i) {
     const TRatioSetRow& from = file.Rows[i];

@@ -87,6 +87,7 @@ bool LoadSetIntoSection(const std::string& file, const std::string& section,
     case TRatioSetRead::Read:
       break;
   }
+  if (const std::string left = LeftOutOfSetText(file, set); !left.empty()) ShowMessageBox(left);
   TVxDeskIni ini;
   int n = 0;
   for (const TRatioSetRow& row : set.Rows) {

@@ -135,16 +135,22 @@ TEST(AlertFile, MissingAttributesOtherTimeFormsAndUnknownChildren) {
   EXPECT_EQ(list.Item(3)->TriggerTime, 0);
   EXPECT_EQ(list.Item(3)->Symbol, "C");
   EXPECT_FALSE(list.Item(4)->Triggered);  // empty: the default
-  // The element of another name is no alert: named with its line, and the file as it was kept
-  // beside it before a firing saves the list without it.
+  // The element of another name is no alert, and the comment, the text and the time no alert
+  // writes back are lost to the next save: named with their lines in the order of the file,
+  // and the file as it was kept beside it before a firing saves the list without them.
   const auto files = FilesIn(w.dir.Path());
   ASSERT_EQ(files.size(), 2u);
   ASSERT_EQ(w.prompt.Messages.size(), 1u);
-  EXPECT_EQ(w.prompt.Messages[0].Text, "\"" + w.File() +
-                                           "\" was read in part; this was left out:\r\n"
-                                           "line 5: the element <note> is no alert.\r\n"
-                                           "The file as it was is kept as \"" +
-                                           (w.dir / files[1]) + "\".");
+  EXPECT_EQ(w.prompt.Messages[0].Text,
+            "\"" + w.File() +
+                "\" was read in part; this was left out:\r\n"
+                "line 3: the comment \" kept by hand \" in <alerts> is not read\r\n"
+                "line 5: the element <note> is no alert.\r\n"
+                "line 5: the text \"text \" in <alerts> is not read\r\n"
+                "line 8: the attribute triggerTime=\"Freitag, 15. M\xC3\xA4rz\" of <barAlert> is "
+                "no date\r\n"
+                "The file as it was is kept as \"" +
+                (w.dir / files[1]) + "\".");
 }
 
 TEST(AlertFile, UnparsableFileIsKeptAsideAndNamed) {

@@ -2,9 +2,12 @@
 
 #include <pugixml.hpp>
 
+#include <array>
+
 #include "charts/panes/ui/VxChartBox.h"
 #include "charts/panes/PriceOverlay.h"
 #include "core/services/IndicatorServices.h"
+#include "core/text/XmlRead.h"
 
 namespace vx {
 
@@ -16,10 +19,16 @@ void WriteOverlayIndicators(const TVxChartBox& box, pugi::xml_node node) {
 
 void ReadOverlayIndicators(TVxChartBox& box, const pugi::xml_node& element) {
   const TIndicatorServices* indicators = box.Services().Indicators;
+  TakeElement(element);
+  // One overlay a slot: a second element of the slot would replace the first one read, which
+  // the next save would then lose. It is left unread, for the message about what is not read.
+  std::array<bool, osCount> read{};
   for (pugi::xml_node child = element.first_child(); child; child = child.next_sibling()) {
     if (child.type() != pugi::node_element) continue;
     const TOverlaySlot slot = OverlaySlotOf(child.name());
     if (slot == osCount || !indicators || !indicators->OverlayFromXml) continue;
+    if (read[slot]) continue;
+    read[slot] = true;
     if (auto overlay = indicators->OverlayFromXml(child.name(), box, child))
       box.Overlays[slot] = std::move(overlay);
   }

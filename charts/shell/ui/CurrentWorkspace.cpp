@@ -6,6 +6,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <filesystem>
+#include <stdexcept>
 
 #include "charts/shell/ui/ScreenManager.h"
 #include "charts/shell/ui/VexorMainForm.h"
@@ -22,6 +23,7 @@
 #include "core/services/Prompts.h"
 #include "core/settings/Folders.h"
 #include "core/settings/Vxini.h"
+#include "core/text/XmlRead.h"
 #include "core/ui/ModalDialog.h"
 #include "platform/ini/IniFile.h"
 
@@ -109,8 +111,13 @@ TWorkspaceDocument TCurrentWorkspace::Document() const {
 }
 
 void TCurrentWorkspace::Save(const std::string& fileName) {
+  std::error_code ec;
+  const bool over = partial_ && std::filesystem::equivalent(partial_->Path(), fileName, ec);
+  if (over && !partial_->KeepAside()) throw std::runtime_error(partial_->Describe());
   // Throws, leaving the old file and the windows modified.
   SaveWorkspaceDocument(Document(), fileName);
+  // What is written now holds what the program read; a copy made before stays as it was.
+  if (over) partial_.reset();
   for (TChartChildWindow* w : manager_.ChartWindows()) w->MarkSaved();
   file_ = AbsoluteFile(fileName);
   flipFile_.clear();
@@ -134,9 +141,18 @@ bool TCurrentWorkspace::Open(const std::string& fileName, bool liveAllowed) {
   file_ = AbsoluteFile(fileName);
   flipFile_.clear();
   UpdateCaption();
-  // Over the windows it opened: what the reading cut, and what it carries unread.
+  // What no window's reader took is lost at the next save unless the file as it was is kept.
+  TPartialRead partial(fileName);
+  if (doc.Source)
+    for (std::string& left : doc.Source->LeftOut()) partial.LeftOut(std::move(left));
+  partial.KeepAside();
+  partial_.reset();
+  if (partial.Partial()) partial_ = partial;
+  // Over the windows it opened: what the reading cut, and what it carries unread or left out.
   for (const std::string& warning : doc.Warnings) ShowMessageBox(warning);
-  if (!doc.NotTaken.empty()) ShowMessageBox(NotTakenMessage(fileName, doc.NotTaken));
+  if (const std::string told = WorkspaceReadMessage(fileName, doc.NotTaken, partial);
+      !told.empty())
+    ShowMessageBox(told);
   return true;
 }
 
@@ -172,6 +188,7 @@ void TCurrentWorkspace::Read(const TWorkspaceDocument& doc, bool liveAllowed) {
         if (!opener_.OpenChartFromDocument(window, liveAllowed, why)) {
           // Not opened now is not gone: the next save writes the window back as it was read.
           if (window.AsRead) {
+            TakeWhole(window.AsRead.Node());
             TWorkspaceWindow kept = window;
             kept.Verbatim = window.AsRead;
             carried_.push_back({i, std::move(kept)});
@@ -318,6 +335,7 @@ bool TCurrentWorkspace::Close() {
     const QList<QMdiSubWindow*> subs = main_.MdiArea->subWindowList();
     for (qsizetype i = subs.size(); i-- > 0;) subs[i]->close();
     carried_.clear();
+    partial_.reset();
     ClearName();
   }
   UpdateCaption();

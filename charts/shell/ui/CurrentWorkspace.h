@@ -5,10 +5,12 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "charts/workspaces/WorkspaceDocument.h"
+#include "platform/fs/PartialRead.h"
 
 namespace vx {
 
@@ -88,6 +90,9 @@ class TCurrentWorkspace {
   // that cannot open now), written back in their places at every save until the workspace
   // closes.
   std::vector<TCarriedWindow> carried_;
+  // What the windows' readers left out of the file the workspace was opened from: it is kept
+  // beside the file, and while it cannot be, no save writes over the file.
+  std::optional<TPartialRead> partial_;
   // The file the last flip chose when it could not be read: the next flip goes on from it.
   std::string flipFile_;
   bool flipping_ = false;

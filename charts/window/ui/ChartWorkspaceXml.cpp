@@ -160,12 +160,6 @@ bool TChartWorkspaceXml::LoadTemplate(const std::string& file) {
     ShowMessageBox("Unable to open \"" + file + "\": " + why);
     return false;
   }
-  if (!t.NotTaken.empty()) {
-    // The template file itself is never written here: nothing of it is kept aside.
-    TPartialRead partial(file);
-    for (const std::string& n : t.NotTaken) partial.LeftOut(n);
-    ShowMessageBox(partial.Describe());
-  }
   if (t.TimeStudies) w_.TimeStudyManager->ReadXml(t.TimeStudies.Node());
   if (t.State) {
     w_.ChartBox->State.Apply(*t.State);
@@ -173,6 +167,12 @@ bool TChartWorkspaceXml::LoadTemplate(const std::string& file) {
                                             : w_.TimeStudyManager->SetStacked();
   }
   if (t.Indicators) w_.IndicatorPanes().ReadOverlayIndicators(t.Indicators.Node());
+  // Once applied, what no reader took is known. The template file itself is never written here:
+  // nothing of it is kept aside.
+  TPartialRead partial(file);
+  if (t.Source)
+    for (std::string& n : t.Source->LeftOut()) partial.LeftOut(std::move(n));
+  if (partial.Partial()) ShowMessageBox(partial.Describe());
   w_.ArrangePanes();
   w_.RepaintChart();
   w_.Modified = true;

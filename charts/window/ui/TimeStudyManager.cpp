@@ -13,6 +13,7 @@
 #include "core/services/MessagePrompt.h"
 #include "charts/panes/ui/VxTimeStudyBox.h"
 #include "charts/window/TimeStudyLayout.h"
+#include "core/text/XmlRead.h"
 #include "core/text/XmlUtils.h"
 #include "charts/window/ui/SwingWindows.h"
 
@@ -34,6 +35,7 @@ class TKeptAnalysis : public TVxAnalysis {
       : TVxAnalysis(view), withBand_(withBand) {
     doc_.append_copy(element);
     name_ = element.name();
+    TakeWhole(element);
   }
   void GetElementName(std::string& name) const override { name = name_; }
   void WriteXml(pugi::xml_node node) const override {
@@ -349,6 +351,12 @@ void TTimeStudyManager::ReadPane(const pugi::xml_node& child, TVxTimeStudyBox& p
       SetPaneCaption(&pane, "TRZ");
     } else if (services.PaneAnalysisFromXml) {
       pane.Analysis = services.PaneAnalysisFromXml(name, *view_, child, &pane);
+      // An element of no indicator's name (another spelling, one a later version adds) makes
+      // no pane: it is left for the message about what the file holds that is not read.
+      if (!pane.Analysis) {
+        ClosePane(&pane);
+        return;
+      }
     }
     TTimeBand band;
     if (chartBox_ && chartBox_->HasPrimarySwings && chartBox_->HasPrimarySwings() &&

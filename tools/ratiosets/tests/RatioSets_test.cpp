@@ -114,15 +114,22 @@ TEST_F(RatioSets, SetFiles) {
   EXPECT_FALSE(other.ReadSetFile(root.File("VXSets/Missing.ga")));
   root.Write("VXSets/Bad.ga", "<VX4><set>");
   EXPECT_FALSE(other.ReadSetFile(root.File("VXSets/Bad.ga")));
-  ASSERT_EQ(prompt.Messages.size(), 1u);
-  EXPECT_EQ(prompt.Messages[0].Text, "Unable to open \"" + root.File("VXSets/Bad.ga") +
+  ASSERT_EQ(prompt.Messages.size(), 2u);
+  // What the short file's rows did not take is named (the set file is not written by a read).
+  EXPECT_EQ(prompt.Messages[0].Text,
+            "\"" + root.File("VXSets/Short.ga") +
+                "\" was read in part; this was left out:\r\n"
+                "line 1: the comment \" kept \" in <set> is not read\r\n"
+                "line 1: the text \"text\" in <set> is not read\r\n"
+                "line 1: the attribute width=\"x\" of <row> is no whole number");
+  EXPECT_EQ(prompt.Messages[1].Text, "Unable to open \"" + root.File("VXSets/Bad.ga") +
                                          "\": line 1: Start-end tags mismatch");
 
   // A file without its set is no set: said so, and the rows stay as they were.
   root.Write("VXSets/Other.ga", "<VX4>\n<Set><row selected=\"1\" value=\"7.000\"/></Set></VX4>");
   EXPECT_FALSE(other.ReadSetFile(root.File("VXSets/Other.ga")));
-  ASSERT_EQ(prompt.Messages.size(), 2u);
-  EXPECT_EQ(prompt.Messages[1].Text,
+  ASSERT_EQ(prompt.Messages.size(), 3u);
+  EXPECT_EQ(prompt.Messages[2].Text,
             "Unable to open \"" + root.File("VXSets/Other.ga") + "\": it holds no \"set\" element");
   EXPECT_EQ(other.Row(0).Values[0], huge);
 }

@@ -39,6 +39,7 @@
 #include "platform/ini/IniFile.h"
 #include "charts/workspaces/ui/ManageWorkspacesForm.h"
 #include "platform/testsupport/EventWait.h"
+#include "platform/testsupport/KeptCopies.h"
 
 namespace vx {
 
@@ -197,6 +198,17 @@ TEST_F(WorkspaceTest, SavedFileHasItsFormAndReopensInTabOrder) {
   EXPECT_TRUE(prompt.Messages.empty());
 }
 
+// The copy kept beside File that holds its bytes; empty when there is none.
+std::string KeptCopyOf(const std::string& File) {
+  auto bytes = [](const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  for (const std::string& copy : KeptCopies(File))
+    if (bytes(copy) == bytes(File)) return copy;
+  return {};
+}
+
 // The reader over hand-written files: which windows open, what it says, its progress form.
 TEST_F(WorkspaceTest, ReaderCases) {
   const int a = root.AddDaily("A", 60), b = root.AddDaily("B", 60), c = root.AddDaily("C", 60);
@@ -235,7 +247,8 @@ TEST_F(WorkspaceTest, ReaderCases) {
        true,
        2,
        -1,
-       {},
+       {"\"{file}\" was read in part; this was left out:\r\nline 2: the comment \" the second "
+        "\" in <Workspace> is not read\r\nThe file as it was is kept as \"{kept}\"."},
        false,
        1},
       {"unknown element",
@@ -258,15 +271,16 @@ TEST_F(WorkspaceTest, ReaderCases) {
        {},
        true,
        0},
-      {"a second alertGrid closes it",
-       "<alertGrid/>" + chart(a) + "<alertGrid/>",
+      {"a second alertGrid is carried, not opened over the first",
+       "<alertGrid userTitle='Mine'/>" + chart(a) + "<alertGrid/>",
        "",
        true,
-       1,
+       2,
        -1,
-       {},
-       false,
-       0},
+       {"\"{file}\" holds what this program does not read; it is kept as it stands and written "
+        "back when the workspace is saved:\r\nline 2: a second <alertGrid> window is not opened"},
+       true,
+       1},
       {"live not allowed",
        chart(a) + live + chart(b),
        "",
@@ -325,6 +339,8 @@ TEST_F(WorkspaceTest, ReaderCases) {
     for (const auto& m : prompt.Messages) messages.push_back(m.Text);
     for (std::string m : c.messages) {
       if (const size_t at = m.find("{file}"); at != std::string::npos) m.replace(at, 6, file);
+      if (const size_t at = m.find("{kept}"); at != std::string::npos)
+        m.replace(at, 6, KeptCopyOf(file));
       expected.push_back(m);
     }
     EXPECT_EQ(messages, expected);

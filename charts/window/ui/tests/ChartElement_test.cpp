@@ -626,6 +626,8 @@ TEST_F(ChartElementTest, TemplatesKeepTheirShapeAndAddPanes) {
   ASSERT_TRUE(to.WorkspaceXml().LoadTemplate(panes));
   EXPECT_EQ(to.TimeStudyManager->PaneCount(), 4);
   EXPECT_EQ(to.ChartBox->State.GetBarType(), 0);  // no state in it: the state stays
+  // (This window has no indicators to read the panes with: the message says so.)
+  prompt.Messages.clear();
 
   // One that does not parse changes nothing.
   const std::string bad = GetTemplatesFolder() + "/Bad.tpl";
@@ -679,6 +681,8 @@ TEST_F(ChartElementTest, LoadTemplateRefusesAFileThatIsNoTemplate) {
   EXPECT_EQ(prompt.Messages[1].Text,
             "\"" + mixed +
                 "\" was read in part; this was left out:\r\n"
+                // This window has no indicators to read its panes with.
+                "line 3: the element <rsi> in <timeStudies> is not read\r\n"
                 "line 4: the element <Indicators> is nothing a template holds\r\n"
                 "line 5: the element <Notes> is nothing a template holds");
   EXPECT_EQ(w.TimeStudyManager->PaneCount(), panes + 1);

@@ -319,22 +319,21 @@ TEST_F(PaneManager, TheElementReadAndWrittenBack) {
   EXPECT_EQ(Messages(), (std::vector<std::string>{
                             "Unable to run indicator broken: no table\r\nIts pane stays empty and "
                             "is written back as it was read when the workspace is saved."}));
-  // The failing child keeps its pane, empty, and says so on its tab; the unknown one left its
-  // pane empty.
-  ASSERT_EQ(manager.PaneCount(), 6);
+  // The failing child keeps its pane, empty, and says so on its tab; the unknown one makes none
+  // (it is left for the message about what the file holds that is not read).
+  ASSERT_EQ(manager.PaneCount(), 5);
   EXPECT_EQ(manager.SizeIndex, 1);
   EXPECT_EQ(tabs->currentIndex(), 0);
-  EXPECT_EQ(manager.Pane(2)->Analysis, nullptr);
-  EXPECT_EQ(tabs->tabText(4), "broken (not loaded)");
-  EXPECT_FALSE(manager.Pane(4)->TimeBandOn);
-  EXPECT_EQ(tabs->tabText(5), "TRZ");
+  for (int i : {0, 1, 2, 4}) EXPECT_NE(manager.Pane(i)->Analysis, nullptr);
+  EXPECT_EQ(tabs->tabText(3), "broken (not loaded)");
+  EXPECT_FALSE(manager.Pane(3)->TimeBandOn);
+  EXPECT_EQ(tabs->tabText(4), "TRZ");
   EXPECT_TRUE(manager.ShowsHistogram(4));
   TVxTimeStudyBox* rsi = manager.GetPane(1);
   ASSERT_TRUE(rsi->TimeBandOn);
   EXPECT_EQ(rsi->TimeBand.Time, box->Chart->Bar(20).Date);
   EXPECT_EQ(rsi->TimeBand.TopRight, 7);
-  // Written back: the empty pane writes nothing; the failed child and the rhythm-zone element
-  // as they were read.
+  // Written back: the failed child and the rhythm-zone element as they were read.
   EXPECT_EQ(Written(manager),
             R"(<timeStudies timeStudySize="1" selectedIndex="0"><rsi length="14">)"
             R"(<timeBand time="1/29/2024" prevTime="1/17/2024" isHigh="0" topLeft="0" )"
