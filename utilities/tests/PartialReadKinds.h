@@ -46,6 +46,20 @@ class TPartialReadRoot {
 
 // The program's own XML documents: workspaces, templates, alert, quote and formula lists.
 std::vector<TPartialReadKind> XmlDocumentKinds();
+// The same, with what their readers cannot take at every depth: another spelling, a second
+// element where one is read, an element where none is read, text, a comment, a value that is
+// no number.
+std::vector<TPartialReadKind> XmlDepthKinds();
+// The files of XmlDepthKinds without the one thing: read whole.
+std::vector<TPartialReadKind> XmlWholeKinds();
+
+// How the program reads each of them and writes it again (the root folder is Root).
+void OpenAndSaveWorkspace(const TempDir& Root, const std::string& Path);
+void LoadTemplateAndSaveWorkspace(const TempDir& Root, const std::string& Path);
+void LoadAndFireAlerts(const TempDir& Root, const std::string& Path);
+void OpenAndCloseQuotes(const TempDir& Root, const std::string& Path);
+void LoadAndSaveFormulas(const TempDir& Root, const std::string& Path);
+void LoadRatioSet(const TempDir& Root, const std::string& Path);
 // The tables (portfolios, charts, swings, histograms, ...) and the settings files.
 std::vector<TPartialReadKind> TableAndSettingsKinds();
 

@@ -12,6 +12,7 @@
 #include "analysis/alerts/tests/AlertFixtures.h"
 #include "analysis/formulas/FormulaList.h"
 #include "analysis/formulas/tests/FormulaFixtures.h"
+#include "analysis/ui/ProgramIndicators.h"
 #include "charts/live/QuoteRecordList.h"
 #include "charts/shell/ui/ScreenManager.h"
 #include "charts/shell/ui/VexorMainForm.h"
@@ -37,11 +38,14 @@ int AddFirstChart(const TempDir& root) {
   return charttest::AddChartRow(data, "A", 'D');
 }
 
-// The main window over the root, as the program starts.
+// The main window over the root, as the program starts: with its indicators, which read the
+// panes and overlays of charts.
 struct MainWindow {
   TServices services;
+  TProgramIndicators indicators;
   std::unique_ptr<TVexorMainForm> main;
   MainWindow() {
+    indicators.Provide(services);
     main = std::make_unique<TVexorMainForm>(services);
     main->show();
     QApplication::processEvents();
@@ -52,6 +56,17 @@ struct MainWindow {
   }
   TScreenManager& Sm() { return main->ScreenManager(); }
 };
+
+const char* const Head = "<?xml version=\"1.0\"?>\n<VX4 version=\"4.01\">\n";
+
+std::string ManyDrawings(int count) {
+  std::string lines;
+  for (int i = 0; i < count; ++i)
+    lines += "<priceLevel price=\"" + std::to_string(1000 + i) + "\" color=\"255\" />\n";
+  return lines;
+}
+
+}  // namespace
 
 // Opens the workspace file and saves it with Save Workspace.
 void OpenAndSaveWorkspace(const TempDir& root, const std::string& path) {
@@ -109,17 +124,6 @@ void LoadRatioSet(const TempDir& root, const std::string& path) {
   TRatiosPanelModel panel(options);
   panel.ReadSetFile(path);
 }
-
-const char* const Head = "<?xml version=\"1.0\"?>\n<VX4 version=\"4.01\">\n";
-
-std::string ManyDrawings(int count) {
-  std::string lines;
-  for (int i = 0; i < count; ++i)
-    lines += "<priceLevel price=\"" + std::to_string(1000 + i) + "\" color=\"255\" />\n";
-  return lines;
-}
-
-}  // namespace
 
 std::vector<TPartialReadKind> XmlDocumentKinds() {
   const std::string chartA = "<chart windowType=\"0\"><chartbox chartNumber=\"1\"/></chart>\n";

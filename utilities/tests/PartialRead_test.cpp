@@ -28,6 +28,7 @@ std::string Bytes(const std::string& Path) {
 
 std::vector<TPartialReadKind> AllKinds() {
   std::vector<TPartialReadKind> all = XmlDocumentKinds();
+  for (TPartialReadKind& k : XmlDepthKinds()) all.push_back(std::move(k));
   for (TPartialReadKind& k : TableAndSettingsKinds()) all.push_back(std::move(k));
   return all;
 }
@@ -72,6 +73,26 @@ TEST_P(PartialRead, IsNamedOnceAndLosesNothingAtTheNextSave) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryFile, PartialRead, testing::ValuesIn(AllKinds()),
+                         [](const testing::TestParamInfo<TPartialReadKind>& i) {
+                           return i.param.Name;
+                         });
+
+// The same files without the one thing their readers cannot take: nothing is said of them, and
+// nothing is kept beside them.
+class WholeRead : public testing::TestWithParam<TPartialReadKind> {};
+
+TEST_P(WholeRead, IsNotNamedAndNothingIsKept) {
+  const TPartialReadKind& kind = GetParam();
+  TempDir root;
+  const std::string path = root.Write(kind.File, kind.Bytes);
+  TScriptedPrompt prompt;
+  kind.ReadAndSave(root, path);
+  for (const auto& m : prompt.Messages)
+    EXPECT_EQ(m.Text.find(path), std::string::npos) << m.Text;
+  EXPECT_TRUE(KeptCopies(path).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryFile, WholeRead, testing::ValuesIn(XmlWholeKinds()),
                          [](const testing::TestParamInfo<TPartialReadKind>& i) {
                            return i.param.Name;
                          });
