@@ -1,5 +1,7 @@
 #include "objects/ObjectFactory.h"
 
+#include "core/text/XmlRead.h"
+
 #include <pugixml.hpp>
 
 #include "objects/BarLabel.h"
@@ -59,6 +61,8 @@ std::unique_ptr<TLine> CreateObjectFromXml(TObjectView* view, const pugi::xml_no
                                            int depth) {
   std::unique_ptr<TLine> object = CreateObjectOfTag(element.name(), view);
   if (object) object->ReadXmlAtDepth(element, depth);
+  // A drawing with a date or price that is no number would stand at 0: it is left out, named.
+  if (object && LeaveOutIfNotConverted(element)) return nullptr;
   return object;
 }
 

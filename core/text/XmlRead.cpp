@@ -44,17 +44,21 @@ bool EqualNoCase(const char* a, const char* b) {
   return *a == *b;
 }
 
-// A text as a message quotes it: on one line, and not past a few dozen characters.
+// A text as a message quotes it: on one line, without the blanks around it, and not past a few
+// dozen characters.
 std::string Quoted(const char* text) {
   constexpr size_t kShown = 40;
   std::string s;
-  for (const char* c = text; *c && s.size() <= kShown; ++c)
+  for (const char* c = text; *c && s.size() <= kShown + 1; ++c)
     s += (*c == '\n' || *c == '\r' || *c == '\t') ? ' ' : *c;
+  s.erase(0, s.find_first_not_of(' '));
   if (s.size() > kShown) {
     // Not in the middle of a character.
     size_t cut = kShown;
     while (cut > 0 && (static_cast<unsigned char>(s[cut]) & 0xC0) == 0x80) --cut;
     s = s.substr(0, cut) + "...";
+  } else {
+    s.erase(s.find_last_not_of(' ') + 1);
   }
   return "\"" + s + "\"";
 }
@@ -153,6 +157,13 @@ void TXmlRead::NotConverted(const pugi::xml_node& Element, const pugi::xml_attri
   for (const TNotConverted& n : notConverted_)
     if (n.Element == Element && n.Name == Attribute.name()) return;
   notConverted_.push_back({Element, Attribute.name(), Attribute.value(), As});
+}
+
+std::string TXmlRead::NotConvertedOf(const pugi::xml_node& Element) const {
+  for (const TNotConverted& n : notConverted_)
+    if (n.Element == Element)
+      return "its " + n.Name + " " + Quoted(n.Value.c_str()) + " is no " + n.As;
+  return {};
 }
 
 void TXmlRead::LeaveOut(const pugi::xml_node& Element, std::string What) {
@@ -280,6 +291,15 @@ pugi::xml_attribute TakeAttribute(const pugi::xml_node& Element, const char* Nam
   const pugi::xml_attribute a = Element.attribute(Name);
   if (TXmlRead* read = ReadOf(Element)) read->Take(Element, a);
   return a;
+}
+
+bool LeaveOutIfNotConverted(const pugi::xml_node& Element) {
+  TXmlRead* read = ReadOf(Element);
+  if (!read) return false;
+  const std::string why = read->NotConvertedOf(Element);
+  if (why.empty()) return false;
+  read->LeaveOut(Element, "the <" + std::string(Element.name()) + "> is left out: " + why);
+  return true;
 }
 
 void NoteNotConverted(const pugi::xml_node& Element, const char* Name, const char* As) {

@@ -51,6 +51,9 @@ class TXmlRead {
   void Take(const pugi::xml_node& Element, const pugi::xml_attribute& Attribute);
   void NotConverted(const pugi::xml_node& Element, const pugi::xml_attribute& Attribute,
                     const char* As);
+  // The first value of Element itself that could not be converted, said as "price1 "2203,5x" is
+  // no number"; empty when there is none.
+  std::string NotConvertedOf(const pugi::xml_node& Element) const;
 
  private:
   struct TNotConverted {
@@ -85,5 +88,8 @@ pugi::xml_attribute TakeAttribute(const pugi::xml_node& Element, const char* Nam
 // Says that the reader could not convert the attribute Name of Element: its text is no As
 // ("number", "date", ...).
 void NoteNotConverted(const pugi::xml_node& Element, const char* Name, const char* As);
+// Leaves Element out for the first of its own values that could not be converted, when it has
+// one: true then. What is made of such an element (a drawing at a price of 0) would be wrong.
+bool LeaveOutIfNotConverted(const pugi::xml_node& Element);
 
 }  // namespace vx

@@ -15,6 +15,7 @@
 #include "core/tests/TestRoot.h"
 #include "objects/TextObjects.h"
 #include "objects/TimeLine.h"
+#include "core/text/XmlRead.h"
 #include "core/text/XmlUtils.h"
 
 namespace vx {
@@ -30,10 +31,18 @@ std::string XmlOf(const TLine& object) {
   return out.str();
 }
 
-std::unique_ptr<TLine> ReadBack(TObjectView* view, const std::string& xml) {
-  pugi::xml_document doc;
-  EXPECT_TRUE(LoadXmlText(doc, xml)) << xml;
-  return CreateObjectFromXml(view, doc.first_child());
+// Read as a file is: what the reading left out in LeftOut.
+std::unique_ptr<TLine> ReadBack(TObjectView* view, const std::string& xml,
+                                std::vector<std::string>* leftOut = nullptr) {
+  TXmlRead read;
+  EXPECT_TRUE(read.LoadText(xml)) << xml;
+  auto object = CreateObjectFromXml(view, read.Doc().first_child());
+  const std::vector<std::string> left = read.LeftOut();
+  if (leftOut)
+    *leftOut = left;
+  else
+    EXPECT_TRUE(left.empty()) << xml << "\n" << (left.empty() ? "" : left.front());
+  return object;
 }
 
 // Sets every base field to a value other than its read default.
@@ -191,7 +200,9 @@ TEST(ChartObjectXml, EmptyElementsReadTheDefaults) {
   EXPECT_EQ(dynamic_cast<TPivotLabel&>(*pivot).Caption, "ABCDEFGH");
   EXPECT_EQ(dynamic_cast<TPivotLabel&>(*pivot).Font.Name, "Arial");
 
-  EXPECT_FALSE(ReadBack(v, "<Trend/>"));  // names compare with case
+  std::vector<std::string> left;
+  EXPECT_FALSE(ReadBack(v, "<Trend/>", &left));  // names compare with case
+  EXPECT_EQ(left, (std::vector<std::string>{"line 1: the element <Trend> is not read"}));
 }
 
 // A document written under a decimal-comma locale holds the fixed form and reads the same
@@ -261,16 +272,42 @@ TEST(ChartObjectXml, GroupOrderSurvivesSaveAndReload) {
   EXPECT_EQ(Prices(restored), (std::vector<float>{99, 101, 102, 103, 0}));
 }
 
-TEST(ChartObjectXml, OtherNodesAndUnknownNamesAreSkipped) {
+TEST(ChartObjectXml, OtherNodesAndUnknownNamesAreSkippedAndLeftOut) {
   TestRoot root;
   Pane pane(300);
+  std::vector<std::string> left;
   auto back = ReadBack(pane.View(),
                        "<lineSet>text<!-- a comment --><price price1='1'/>\n<future price1='9'/>"
-                       "<?pi x?><trend price1='2'/><![CDATA[x]]><time price1='3'/></lineSet>");
+                       "<?pi x?><trend price1='2'/><![CDATA[x]]><time price1='3'/></lineSet>",
+                       &left);
   const auto& set = dynamic_cast<TLineSet&>(*back);
   ASSERT_EQ(set.Count(), 3);
   EXPECT_STREQ(set.GetItem(0)->XmlTag(), "time");  // document order reversed
   EXPECT_STREQ(set.GetItem(2)->XmlTag(), "price");
+  EXPECT_EQ(left, (std::vector<std::string>{
+                      "line 1: the text \"text\" in <lineSet> is not read",
+                      "line 1: the comment \"a comment\" in <lineSet> is not read",
+                      "line 2: the element <future> in <lineSet> is not read",
+                      "line 2: the markup <pi> in <lineSet> is not read",
+                      "line 2: the text \"x\" in <lineSet> is not read"}));
+}
+
+// A drawing whose date or price is no number would stand at 0 (a line down to the axis): it is
+// left out and named, its group and the drawings beside it are read.
+TEST(ChartObjectXml, ADrawingWithAValueThatIsNoNumberIsLeftOut) {
+  TestRoot root;
+  Pane pane(300);
+  std::vector<std::string> left;
+  auto back = ReadBack(pane.View(),
+                       "<lineSet>\n<trend time1='1/2/2019' price1='2203,5x' price2='10'/>\n"
+                       "<time time1='when' price1='3'/>\n<price price1='1.5'/></lineSet>",
+                       &left);
+  const auto& set = dynamic_cast<TLineSet&>(*back);
+  ASSERT_EQ(set.Count(), 1);
+  EXPECT_STREQ(set.GetItem(0)->XmlTag(), "price");
+  EXPECT_EQ(left, (std::vector<std::string>{
+                      "line 2: the <trend> is left out: its price1 \"2203,5x\" is no number",
+                      "line 3: the <time> is left out: its time1 \"when\" is no date"}));
 }
 
 // A deep nesting reads without exhausting the stack: groups deeper than 64 are skipped.
@@ -281,7 +318,10 @@ TEST(ChartObjectXml, DeepNestingIsCut) {
   for (int i = 0; i < 1000; ++i) xml += "<lineSet>";
   xml += "<price/>";
   for (int i = 0; i < 1000; ++i) xml += "</lineSet>";
-  auto back = ReadBack(pane.View(), xml);
+  std::vector<std::string> left;
+  auto back = ReadBack(pane.View(), xml, &left);
+  // What lies deeper is named once, at its first group.
+  EXPECT_EQ(left, (std::vector<std::string>{"line 1: the element <lineSet> in <lineSet> is not read"}));
   ASSERT_TRUE(back);
   int depth = 0;
   const TLine* at = back.get();

@@ -40,6 +40,27 @@ TEST(PartialRead, APartialReadIsKeptByteForByteOnceAndNamedWithWhatWasLeftOut) {
   EXPECT_NE(said.find("kept as \"" + kept[0] + "\""), std::string::npos) << said;
 }
 
+// A file read in part at every start (the workspace opened at start) is kept once for the same
+// bytes, and again once they change.
+TEST(PartialRead, TheSameBytesAreKeptOnce) {
+  TempDir dir;
+  const std::string path = dir.Write("a.vx", "<VX4>\n<Chart/>\n</VX4>\n");
+  auto keep = [&] {
+    TPartialRead read(path);
+    read.LeftOut("line 2: <Chart>");
+    EXPECT_TRUE(read.KeepAside());
+    return read.KeptAs();
+  };
+  const std::string first = keep();
+  EXPECT_EQ(keep(), first);
+  EXPECT_EQ(KeptCopies(path).size(), 1u);
+  dir.Write("a.vx", "<VX4>\n<Chart/><Chart/>\n</VX4>\n");
+  const std::string second = keep();
+  EXPECT_NE(second, first);
+  EXPECT_EQ(KeptCopies(path).size(), 2u);
+  EXPECT_EQ(dir.Read(std::filesystem::path(first).filename().string()), "<VX4>\n<Chart/>\n</VX4>\n");
+}
+
 TEST(PartialRead, AFileThatCannotBeKeptMustNotBeWrittenOver) {
   // Whatever stops the copy (a full disk, a folder closed to the user, the file gone since its
   // read), what was left out would be lost by a save.

@@ -144,9 +144,9 @@ TEST(AlertFile, MissingAttributesOtherTimeFormsAndUnknownChildren) {
   EXPECT_EQ(w.prompt.Messages[0].Text,
             "\"" + w.File() +
                 "\" was read in part; this was left out:\r\n"
-                "line 3: the comment \" kept by hand \" in <alerts> is not read\r\n"
+                "line 3: the comment \"kept by hand\" in <alerts> is not read\r\n"
                 "line 5: the element <note> is no alert.\r\n"
-                "line 5: the text \"text \" in <alerts> is not read\r\n"
+                "line 5: the text \"text\" in <alerts> is not read\r\n"
                 "line 8: the attribute triggerTime=\"Freitag, 15. M\xC3\xA4rz\" of <barAlert> is "
                 "no date\r\n"
                 "The file as it was is kept as \"" +

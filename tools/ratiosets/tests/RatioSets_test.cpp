@@ -119,7 +119,7 @@ TEST_F(RatioSets, SetFiles) {
   EXPECT_EQ(prompt.Messages[0].Text,
             "\"" + root.File("VXSets/Short.ga") +
                 "\" was read in part; this was left out:\r\n"
-                "line 1: the comment \" kept \" in <set> is not read\r\n"
+                "line 1: the comment \"kept\" in <set> is not read\r\n"
                 "line 1: the text \"text\" in <set> is not read\r\n"
                 "line 1: the attribute width=\"x\" of <row> is no whole number");
   EXPECT_EQ(prompt.Messages[1].Text, "Unable to open \"" + root.File("VXSets/Bad.ga") +

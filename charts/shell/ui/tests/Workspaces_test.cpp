@@ -247,8 +247,8 @@ TEST_F(WorkspaceTest, ReaderCases) {
        true,
        2,
        -1,
-       {"\"{file}\" was read in part; this was left out:\r\nline 2: the comment \" the second "
-        "\" in <Workspace> is not read\r\nThe file as it was is kept as \"{kept}\"."},
+       {"\"{file}\" was read in part; this was left out:\r\nline 2: the comment \"the second\" in "
+        "<Workspace> is not read\r\nThe file as it was is kept as \"{kept}\"."},
        false,
        1},
       {"unknown element",
