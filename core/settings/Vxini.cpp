@@ -195,12 +195,13 @@ void AppendIniList(const std::string& Section, std::vector<std::string>& Strings
 void WriteIniList(const std::string& Section, const std::vector<std::string>& Strings,
                   bool Sorted) {
   vx::IniFile ini(GetVXIniPath());
-  ini.EraseSection(Section);
   std::vector<std::pair<std::string, std::string>> values;
   for (size_t i = 0; i < Strings.size(); ++i) values.emplace_back(std::to_string(i), Strings[i]);
   values.emplace_back("last item", std::to_string(static_cast<int32_t>(Strings.size()) - 1));
   values.emplace_back("Sorted", BoolToIntStr(Sorted));
-  ini.WriteStrings(Section, values);
+  // The keys the list was read from, and no more: what the user keeps in the section beside
+  // them (comments, a second section of the name, named at start) stays as it stands.
+  ini.WriteSectionValues(Section, values);
   ini.UpdateFile();
 }
 

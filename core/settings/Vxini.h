@@ -117,6 +117,8 @@ void WriteVXIniBool(const std::string& Section, const std::string& Key, bool Val
 constexpr int32_t MaxIniListItems = 65536;
 void ReadIniList(const std::string& Section, std::vector<std::string>& Strings, bool& Sorted);
 void AppendIniList(const std::string& Section, std::vector<std::string>& Strings, bool& Sorted);
+// Replaces the keys of the list's section (the first of its name) with the list's; the section's
+// other lines, and a later section of the name, stay as they stand.
 void WriteIniList(const std::string& Section, const std::vector<std::string>& Strings, bool Sorted);
 // Moves or adds Item to the front of a most-recent-first list; the list never shrinks.
 void AddRecentListItem(const std::string& Section, const std::string& Item);

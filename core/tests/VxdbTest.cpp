@@ -55,18 +55,16 @@ TEST(Vxdb, ShippedTablesOpenWithTheirFields) {
   EXPECT_TRUE(LayOutRoot(root.Str()).empty());  // a second layout changes nothing
 }
 
-// Laying out a root (vxroot) takes away what saves killed half-way left in it long ago.
+// Laying out a root (vxroot) takes away what saves killed half-way left in it, however new; a
+// save going on keeps its file.
 TEST(Vxdb, LayoutRemovesStaleTemporaryFiles) {
   TestRoot root;
-  const std::string stale = root.File("db/.Charts.cds.vxsave-Ab12Cd");
-  const std::string fresh = root.File(".VX.INI.vxsave-Ef34Gh");
-  root.Write("db/.Charts.cds.vxsave-Ab12Cd", "half a table");
-  root.Write(".VX.INI.vxsave-Ef34Gh", "a save going on");
-  const struct timespec old[2] = {{std::time(nullptr) - 120, 0}, {std::time(nullptr) - 120, 0}};
-  ASSERT_EQ(::utimensat(AT_FDCWD, stale.c_str(), old, 0), 0);
+  const std::string stale = root.Write("db/.Charts.cds.vxsave-Ab12Cd", "half a table");
+  vx::AtomicSave going(root.File("VX.INI"));
+  going.Write("a save going on");
   LayOutRoot(root.Str());
   EXPECT_FALSE(std::filesystem::exists(stale));
-  EXPECT_TRUE(std::filesystem::exists(fresh));
+  EXPECT_TRUE(std::filesystem::exists(going.TempPath()));
 }
 
 TEST(Vxdb, RecordNumbers) {

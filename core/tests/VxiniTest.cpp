@@ -133,6 +133,32 @@ TEST(Vxini, Lists) {
   EXPECT_EQ(items[2], "");
 }
 
+// A list written back (the symbol history after "Edit Symbol History") replaces the keys it was
+// read from, and no more: a comment in its section and a second section of its name, which the
+// start named as not read, stay as they stand.
+TEST(Vxini, AListWrittenBackKeepsWhatItDoesNotRead) {
+  TestRoot root;
+  const std::string second = "[Symbols]\r\n0=CL\r\n";
+  root.Write("VX.INI",
+             "[Symbols]\r\n; futures first\r\n0=ES\r\n1=NQ\r\n2=YM\r\nlast item=2\r\nSorted=0\r\n"
+             "[Other]\r\nk=1\r\n" +
+                 second);
+  std::vector<std::string> items;
+  bool sorted = true;
+  ReadIniList("Symbols", items, sorted);
+  ASSERT_EQ(items, (std::vector<std::string>{"ES", "NQ", "YM"}));
+  WriteIniList("Symbols", {"NQ", "ES", "YM"}, false);  // "ES" one down
+  EXPECT_EQ(root.Read("VX.INI"),
+            "[Symbols]\r\n; futures first\r\n0=NQ\r\n1=ES\r\n2=YM\r\nlast item=2\r\nSorted=0\r\n"
+            "[Other]\r\nk=1\r\n" +
+                second);
+  WriteIniList("Symbols", {"NQ"}, true);
+  EXPECT_EQ(
+      root.Read("VX.INI"),
+      "[Symbols]\r\n; futures first\r\n0=NQ\r\nlast item=0\r\nSorted=1\r\n[Other]\r\nk=1\r\n" +
+          second);
+}
+
 TEST(Vxini, RecentLists) {
   TestRoot root;
   WriteIniList("Symbols", {"ES", "NQ", "YM", "cl", "GC"}, false);

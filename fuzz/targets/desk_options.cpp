@@ -128,12 +128,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     case 11: {
       TTrendOptions trend;
       trend.Save();
-      // A carriage return inside a value cannot be written as it is: the settings engine writes
-      // a space in its place, so the line structure of the file holds.
-      std::string extension = trend.Extension;
-      for (char& c : extension)
-        if (c == '\r') c = ' ';
-      Check(TTrendOptions().Extension == extension);
+      // What the save did not change reads back as it read, whatever it holds (a carriage
+      // return at an end of the value, blanks inside quotes).
+      Check(TTrendOptions().Extension == trend.Extension);
       break;
     }
     case 12: {

@@ -1,5 +1,6 @@
-// The settings engine: load a file, save it with a few changes in a row to one section, load it
-// again; the second load sees exactly what the first one did, with the changes.
+// The settings engine: load a file, write every setting back as it reads, which changes nothing
+// the load sees, then save it with a few changes in a row to one section and load it again; the
+// second load sees exactly what the first one did, with the changes.
 #include <cstdlib>
 #include <string>
 #include <utility>
@@ -34,6 +35,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   Snapshot expected;
   {
     vx::IniFile ini(path);
+    const Snapshot read = Read(ini);
+    // Each key as it reads (a second key of a name reads as the first), looked up before any
+    // write so that the writes to a section go in one batch.
+    std::vector<std::pair<const std::string*, std::pair<std::string, std::string>>> settings;
+    for (const auto& [section, values] : read)
+      for (const auto& kv : values)
+        settings.push_back({&section, {kv.first, ini.ReadString(section, kv.first, "")}});
+    for (const auto& [section, kv] : settings) ini.WriteString(*section, kv.first, kv.second);
+    if (Read(ini) != read) std::abort();  // a setting written as it read reads otherwise
     ini.WriteString("Fuzz", "Key", "value");
     ini.WriteString("Fuzz", "Other", "2");
     ini.WriteString("Fuzz", " Blank", "3");  // spelled as no key line is: written on its own

@@ -1,7 +1,6 @@
 #include "platform/fs/AtomicBatch.h"
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,8 +16,8 @@
 namespace vx {
 namespace {
 
-// Temporary files of a batch that keep their lock (a descriptor each) until the commit; the rest
-// rely on their age, as they are put in place within the minute it takes to count as stale.
+// Temporary files of a batch that keep a lock of their own (a descriptor each) until the commit
+// where their folder's lock cannot be taken.
 constexpr std::size_t kLockedFiles = 256;
 
 std::string FolderOf(const std::string& Path) {
@@ -47,17 +46,28 @@ AtomicBatch::~AtomicBatch() {
   for (const Pending& p : Files) ::unlinkat(FolderFd(p.Folder), p.Temp.c_str(), 0);
 }
 
+void AtomicBatch::HoldFolder(const std::string& Folder, bool ClearFirst) {
+  if (Folders.count(Folder)) return;
+  // Once per folder and batch: what killed saves left there goes, before the batch's own lock
+  // keeps every sweep from taking its files.
+  if (ClearFirst) RemoveStaleSaveTemporariesIn(Folder);
+  Folders.emplace(Folder, LockFolderForSaves(Folder));
+}
+
 bool AtomicBatch::Add(const std::string& LinkOrPath, std::string_view Data) {
   const std::string Path = SaveTargetOf(LinkOrPath);
-  // Once per folder and batch: what killed saves left there goes.
-  if (const std::string folder = FolderOf(Path); Cleaned.insert(folder).second)
-    RemoveStaleSaveTemporariesIn(folder);
+  const std::string folder = FolderOf(Path);
+  HoldFolder(folder, true);
   std::string temp = SaveTemporaryTemplate(Path);
-  FileDescriptor fd(::mkostemp(temp.data(), O_CLOEXEC));
-  if (!fd) return false;
+  FileDescriptor fd;
   FileDescriptor lock;
-  if (Files.size() < kLockedFiles && ::flock(fd.Get(), LOCK_EX | LOCK_NB) == 0)
-    lock.Reset(::fcntl(fd.Get(), F_DUPFD_CLOEXEC, 0));
+  if (Folders[folder] || Files.size() >= kLockedFiles) {
+    fd.Reset(::mkostemp(temp.data(), O_CLOEXEC));
+  } else {
+    fd = CreateSaveTemporary(temp);
+    if (fd) lock.Reset(::fcntl(fd.Get(), F_DUPFD_CLOEXEC, 0));
+  }
+  if (!fd) return false;
   // The permissions of the file being replaced (mkstemp makes 0600).
   struct stat st;
   const mode_t mode = ::stat(Path.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644;
@@ -70,6 +80,7 @@ bool AtomicBatch::Add(const std::string& LinkOrPath, std::string_view Data) {
 }
 
 void AtomicBatch::Adopt(const std::string& Path, std::string Temp) {
+  HoldFolder(FolderOf(Path), false);  // Temp is there already: no sweep now
   Files.push_back({nullptr, Path, std::move(Temp), Path, {}});
 }
 
@@ -119,6 +130,7 @@ std::vector<std::string> AtomicBatch::Commit() {
   }
   for (int dir : openFolders) ::fsync(dir);
   Files.clear();
+  Folders.clear();
   return failed;
 }
 

@@ -3,8 +3,8 @@
 // temporary file beside its target, the file system is flushed once for all of them, and each is
 // then renamed over its target. One flush in place of one per file makes writing a thousand
 // small files fast.
+#include <map>
 #include <memory>
-#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,8 +43,13 @@ class AtomicBatch {
     std::string Given;  // the path as added (Target is what a symbolic link there names)
     FileDescriptor Lock;
   };
+  // Takes the batch's lock on Folder (StaleSaves.h) once, after the leftovers there went when
+  // ClearFirst.
+  void HoldFolder(const std::string& Folder, bool ClearFirst);
   std::vector<Pending> Files;
-  std::set<std::string> Cleaned;  // folders whose stale temporary files went
+  // The folders the batch writes in, each with its lock (none where it could not be taken), held
+  // until the batch is done.
+  std::map<std::string, FileDescriptor> Folders;
 };
 
 }  // namespace vx

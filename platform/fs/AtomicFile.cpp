@@ -1,7 +1,6 @@
 #include "platform/fs/AtomicFile.h"
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -81,15 +80,13 @@ AtomicSave::AtomicSave(std::string PathIn, bool FlushIn)
     : Path(SaveTargetOf(PathIn)), Flush(FlushIn) {
   // What a save killed half-way left of an earlier save of this file goes first.
   RemoveStaleSaveTemporaries(Path);
-  const std::string tmpl = SaveTemporaryTemplate(Path);
-  std::vector<char> buf(tmpl.begin(), tmpl.end());
-  buf.push_back('\0');
-  Fd.Reset(::mkostemp(buf.data(), O_CLOEXEC));
+  std::string temp = SaveTemporaryTemplate(Path);
+  Fd = CreateSaveTemporary(temp);
   if (!Fd) throw OsError("Cannot create a temporary file for", Path);
-  Temp = buf.data();
-  // Held until the file is in place or gone: nobody takes it for a stale one meanwhile. The lock
-  // belongs to the open file, so the copy keeps it after the writing descriptor is closed.
-  ::flock(Fd.Get(), LOCK_EX | LOCK_NB);
+  Temp = std::move(temp);
+  // Its lock is held until the file is in place or gone: nobody takes it for a leftover
+  // meanwhile. The lock belongs to the open file, so the copy keeps it after the writing
+  // descriptor is closed.
   Lock.Reset(::fcntl(Fd.Get(), F_DUPFD_CLOEXEC, 0));
 }
 

@@ -85,6 +85,78 @@ std::string OneLine(std::string S) {
   return S;
 }
 
+// A key line given Value. A line that reads as Value already keeps its bytes: what a save does
+// not change is written back as it stood, and reads back the same even where the value holds
+// what no line written anew could (a carriage return, blanks at an end, quotes of its own).
+void SetValue(std::string& Line, const std::string& Value) {
+  std::string key, value;
+  IniKeyLine(Line, key, value);
+  if (value != Value) Line = key + "=" + OneLine(Value);
+}
+
+// The keys the first section of a name reads (the section at Header) become Values, as one list
+// written whole: a key read that Values hold gets its value where it stands, one they do not hold
+// goes, and a new one follows the line of the value before it in Values (the first ones stand
+// where the section's first key stood, or last in the section when it reads none). Every other
+// line of the section stays as it is: comments, lines that are no setting, a second key of a
+// name.
+void ReplaceKeys(std::vector<std::string>& Lines, size_t Header,
+                 const std::vector<std::pair<std::string, std::string>>& Values) {
+  const size_t end = SectionEnd(Lines, Header);
+  enum : char { Other, Dropped, Kept };
+  std::vector<char> state(end - Header, Other);  // of each line, by its offset from Header
+  IniNameMap<size_t> readAt;                     // each key read: its line
+  size_t first = npos;
+  std::string key, value;
+  for (size_t i = Header + 1; i < end; ++i)
+    if (IniKeyLine(Lines[i], key, value) && readAt.try_emplace(key, i).second) {
+      state[i - Header] = Dropped;
+      if (first == npos) first = i;
+    }
+  if (first == npos) {
+    first = end;
+    while (first > Header + 1 && IniTrim(Lines[first - 1]).empty()) --first;
+  }
+  // One value a key: a later one replaces an earlier where that stood.
+  std::vector<std::pair<std::string, std::string>> values;
+  IniNameMap<size_t> valueAt;
+  for (const auto& [k, v] : Values) {
+    auto [it, added] = valueAt.try_emplace(k, values.size());
+    if (added)
+      values.emplace_back(k, v);
+    else
+      values[it->second].second = v;
+  }
+  std::vector<std::string> lead;
+  std::vector<std::vector<std::string>> after(end - Header);  // new lines after each line
+  size_t anchor = npos;
+  for (const auto& [k, v] : values) {
+    if (auto it = readAt.find(std::string_view(k)); it != readAt.end()) {
+      anchor = it->second;
+      state[anchor - Header] = Kept;
+      SetValue(Lines[anchor], v);
+    } else {
+      (anchor == npos ? lead : after[anchor - Header]).push_back(OneLine(k) + "=" + OneLine(v));
+    }
+  }
+  std::vector<std::string> out;
+  out.reserve(Lines.size() + values.size());
+  auto take = [&](size_t From, size_t To) {
+    out.insert(out.end(), std::make_move_iterator(Lines.begin() + static_cast<long>(From)),
+               std::make_move_iterator(Lines.begin() + static_cast<long>(To)));
+  };
+  take(0, Header + 1);
+  for (size_t i = Header + 1; i <= end; ++i) {
+    if (i == first) out.insert(out.end(), lead.begin(), lead.end());
+    if (i == end) break;
+    if (state[i - Header] == Dropped) continue;
+    out.push_back(std::move(Lines[i]));
+    out.insert(out.end(), after[i - Header].begin(), after[i - Header].end());
+  }
+  take(end, Lines.size());
+  Lines = std::move(out);
+}
+
 void ApplyTo(std::vector<std::string>& Lines, const IniFile::Change& C) {
   switch (C.What) {
     case IniFile::Change::Set: {
@@ -97,9 +169,7 @@ void ApplyTo(std::vector<std::string>& Lines, const IniFile::Change& C) {
       }
       size_t k = FindKey(Lines, h, C.Key);
       if (k != npos) {
-        std::string key, value;
-        IniKeyLine(Lines[k], key, value);
-        Lines[k] = key + "=" + OneLine(C.Value);
+        SetValue(Lines[k], C.Value);
         return;
       }
       size_t end = SectionEnd(Lines, h);
@@ -125,8 +195,7 @@ void ApplyTo(std::vector<std::string>& Lines, const IniFile::Change& C) {
       IniNameMap<size_t> addedAt;
       for (const auto& [k, v] : C.Values) {
         if (auto it = existing.find(std::string_view(k)); it != existing.end()) {
-          IniKeyLine(Lines[it->second], key, value);
-          Lines[it->second] = key + "=" + OneLine(v);
+          SetValue(Lines[it->second], v);
         } else if (auto a = addedAt.find(std::string_view(k)); a != addedAt.end()) {
           added[a->second].second = OneLine(v);
         } else {
@@ -147,6 +216,16 @@ void ApplyTo(std::vector<std::string>& Lines, const IniFile::Change& C) {
            h = FindSection(Lines, C.Section, h))
         Lines.erase(Lines.begin() + static_cast<long>(h),
                     Lines.begin() + static_cast<long>(SectionEnd(Lines, h)));
+      return;
+    }
+    case IniFile::Change::Replace: {
+      const size_t h = FindSection(Lines, C.Section);
+      if (h != npos) {
+        ReplaceKeys(Lines, h, C.Values);
+      } else if (!C.Values.empty()) {
+        Lines.push_back("[" + OneLine(C.Section) + "]");
+        ReplaceKeys(Lines, Lines.size() - 1, C.Values);
+      }
       return;
     }
     case IniFile::Change::Delete: {
@@ -345,6 +424,13 @@ void IniFile::WriteInteger(const std::string& Section, const std::string& Key, i
 
 void IniFile::WriteBool(const std::string& Section, const std::string& Key, bool Value) {
   WriteString(Section, Key, Value ? "1" : "0");
+}
+
+void IniFile::WriteSectionValues(const std::string& Section,
+                                 const std::vector<std::pair<std::string, std::string>>& Values) {
+  Change c{Change::Replace, Section, {}, {}, Values};
+  Apply(c);
+  Pending.push_back(std::move(c));
 }
 
 void IniFile::EraseSection(const std::string& Section) {

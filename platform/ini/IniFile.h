@@ -3,8 +3,9 @@
 // matched without regard to case and the first match wins; blanks around keys and values are
 // ignored and a value in matching quotes loses them; "key=" reads as empty text; integers accept
 // decimal and the hex forms "$1F" and "0x1F"; Booleans are integers, non-zero meaning true.
-// Comments, order and unknown keys are kept when the file is written, a new key goes to the end
-// of its section and a new section to the end of the file.
+// Comments, order, unknown keys and byte-order marks are kept when the file is written, a key
+// written with the value it reads keeps its line as it stands, a new key goes to the end of its
+// section and a new section to the end of the file.
 //
 // The object holds the file's text as it is when the object is made. The text is read from disk
 // once and shared by every object of the process made on the same path until the file changes
@@ -94,6 +95,13 @@ class IniFile {
   // WriteString of each pair in order, done in one pass over the section.
   void WriteStrings(const std::string& Section,
                     const std::vector<std::pair<std::string, std::string>>& Values);
+  // The keys of the first section of that name become Values, a list written whole: every other
+  // line of the section stays as it stands (comments, lines that are no setting, a second key
+  // of a name, which ReadString never reads), and so does a later section of the name. A key
+  // the section reads gets its value where it stands, one Values lack goes, a new one follows
+  // the key before it in Values.
+  void WriteSectionValues(const std::string& Section,
+                          const std::vector<std::pair<std::string, std::string>>& Values);
   void WriteInteger(const std::string& Section, const std::string& Key, int32_t Value);
   void WriteBool(const std::string& Section, const std::string& Key, bool Value);
   void EraseSection(const std::string& Section);
@@ -125,9 +133,9 @@ class IniFile {
   Encoding FileEncoding() const;
 
   struct Change {
-    enum Kind { Set, Erase, Delete, SetMany } What;
+    enum Kind { Set, Erase, Delete, SetMany, Replace } What;
     std::string Section, Key, Value;
-    std::vector<std::pair<std::string, std::string>> Values;  // SetMany
+    std::vector<std::pair<std::string, std::string>> Values;  // SetMany, Replace
   };
 
  private:

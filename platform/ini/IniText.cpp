@@ -191,10 +191,10 @@ bool IsTextControl(unsigned char B) {
 }
 
 // Cuts bytes into the lines of a text as they come, in pieces of any size: every leading UTF-8
-// byte-order mark skipped, the carriage returns before each line end dropped, a line too long to
-// read put aside as its stand-in, a line of bytes no text holds left out with the lines after it
-// up to the next header. Of a line too long no more than MaxLineLength bytes are held (all of
-// them for a write), so a long line costs the time to pass it, not its size in memory.
+// byte-order mark put aside in the text's Marks, the carriage returns before each line end dropped,
+// a line too long to read put aside as its stand-in, a line of bytes no text holds left out with
+// the lines after it up to the next header. Of a line too long no more than MaxLineLength bytes are
+// held (all of them for a write), so a long line costs the time to pass it, not its size in memory.
 class LineSplitter {
   static constexpr char kMark[] = "\xEF\xBB\xBF";
 
@@ -207,7 +207,10 @@ class LineSplitter {
     while (marks_ && pos < Bytes.size()) {
       if (Bytes[pos] == kMark[markBytes_]) {
         ++pos;
-        if (++markBytes_ == 3) markBytes_ = 0;
+        if (++markBytes_ == 3) {
+          markBytes_ = 0;
+          text_.Marks += kMark;
+        }
         continue;
       }
       marks_ = false;
@@ -485,16 +488,16 @@ std::string IniBytes(const IniText& Text) {
   };
   size_t size = 0;
   for (const auto& l : Text.Lines) size += line(l).size() + 2;
-  std::string text;
-  text.reserve(size);
+  std::string text = Text.Marks;
+  text.reserve(Text.Marks.size() + size);
   for (const auto& l : Text.Lines) {
     text += line(l);
     text += eol;
   }
   if (Enc == IniFile::Encoding::Utf16Le) return "\xFF\xFE" + Utf8ToUtf16(text, false);
   if (Enc == IniFile::Encoding::Utf16Be) return "\xFE\xFF" + Utf8ToUtf16(text, true);
-  // 8-bit text that would begin like a UTF-16 mark (it followed a UTF-8 one) keeps a UTF-8 mark,
-  // or the file would read as UTF-16 next time.
+  // 8-bit text that would begin like a UTF-16 mark (its first lines were left out of a damaged
+  // file) gets a UTF-8 mark, or the file would read as UTF-16 next time.
   if (text.compare(0, 2, "\xFF\xFE") == 0 || text.compare(0, 2, "\xFE\xFF") == 0)
     text = "\xEF\xBB\xBF" + text;
   return text;

@@ -32,6 +32,9 @@ struct IniText {
   std::vector<std::string> Lines;
   bool CrLf = false;
   IniFile::Encoding Enc = IniFile::Encoding::Bytes;
+  // The UTF-8 byte-order marks the text begins with: no line's text, and written back before
+  // the first line as they stood.
+  std::string Marks;
   // One message for each line that was not read (too long, no setting line, a key before the
   // first section, a second section or key of a name), naming the file and the line.
   std::vector<std::string> Notices;
@@ -58,13 +61,13 @@ struct IniText {
 };
 
 // The text of a file's bytes: UTF-16 (by its byte-order mark) is held as UTF-8, leading UTF-8
-// byte-order marks are skipped and the carriage returns before a line end dropped. A line longer
-// than IniFile::MaxLineLength is not read: a stand-in line takes its place, which no reader or
-// writer takes for a key (a header's stand-in heads a section no caller can name, so the keys
-// under it stay out of the section before), and a notice naming FileName and the line's number
-// says so. The reads and the writes find the same sections and keys that way. ForWrite keeps the
-// text of such lines in Refused for IniBytes, and leaves the text unindexed (a write looks
-// nothing up in it).
+// byte-order marks are held apart from the lines and the carriage returns before a line end
+// dropped. A line longer than IniFile::MaxLineLength is not read: a stand-in line takes its
+// place, which no reader or writer takes for a key (a header's stand-in heads a section no
+// caller can name, so the keys under it stay out of the section before), and a notice naming
+// FileName and the line's number says so. The reads and the writes find the same sections and
+// keys that way. ForWrite keeps the text of such lines in Refused for IniBytes, and leaves the
+// text unindexed (a write looks nothing up in it).
 //
 // The lines a reader would pass over without a word are named in notices as well, and kept as
 // they stand by the writes: a line that is no section, key, comment or blank line; a key before
@@ -93,8 +96,8 @@ IniText ReadIniText(const std::string& Path, const std::string& FileName);
 // empty when it can be read or is missing.
 std::string IniReadFailure(const std::string& Path);
 
-// The file's bytes for the lines of a text read ForWrite: each line ended as the file ends them
-// (a stand-in as the line it stands for), in the file's encoding.
+// The file's bytes for the lines of a text read ForWrite: its byte-order marks, then each line
+// ended as the file ends them (a stand-in as the line it stands for), in the file's encoding.
 std::string IniBytes(const IniText& Text);
 
 // ---- The line rules ----

@@ -4,9 +4,10 @@
 
 #include <filesystem>
 
-#include "platform/testsupport/TempDir.h"
 #include "platform/fs/AtomicBatch.h"
 #include "platform/fs/AtomicFile.h"
+#include "platform/fs/StaleSaves.h"
+#include "platform/testsupport/TempDir.h"
 
 namespace vx {
 
@@ -62,6 +63,20 @@ TEST(AtomicBatch, NamesUpToTheLongestAreWritten) {
   EXPECT_EQ(t.Read(longest), "one");
   EXPECT_EQ(t.Read(next), "two");
   EXPECT_EQ(Names(t).size(), 2u);
+}
+
+// A batch's files are its own until it is done, however many it holds (more than keep a lock
+// each): no sweep of their folder takes them for what a killed save left.
+TEST(AtomicBatch, NoSweepTakesItsFilesBeforeTheCommit) {
+  TempDir t;
+  vx::AtomicBatch batch;
+  constexpr int kFiles = 300;
+  for (int i = 0; i < kFiles; ++i) ASSERT_TRUE(batch.Add(t.File(std::to_string(i)), "new"));
+  EXPECT_EQ(vx::RemoveStaleSaveTemporariesIn(t.Path()), 0);
+  EXPECT_TRUE(vx::SweepSaveLeftovers({{t.Path(), 0, false}}).Kept.empty());
+  EXPECT_TRUE(batch.Commit().empty());
+  EXPECT_EQ(Names(t).size(), size_t(kFiles));
+  for (int i = 0; i < kFiles; ++i) EXPECT_EQ(t.Read(std::to_string(i)), "new");
 }
 
 // A file the caller wrote itself and handed over is reported by its target's name when it cannot

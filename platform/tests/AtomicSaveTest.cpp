@@ -13,9 +13,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <ctime>
 #include <filesystem>
 #include <stdexcept>
+#include <thread>
 
 namespace vx {
 
@@ -176,55 +178,119 @@ std::vector<std::string> HiddenNames(const std::string& Folder) {
   return names;
 }
 
-void MakeOld(const std::string& Path) {
-  struct timespec times[2];
-  times[0].tv_sec = times[1].tv_sec = std::time(nullptr) - 120;
-  times[0].tv_nsec = times[1].tv_nsec = 0;
-  ::utimensat(AT_FDCWD, Path.c_str(), times, AT_SYMLINK_NOFOLLOW);
-}
-
 }  // namespace
 
 // A save killed half-way leaves its temporary file beside the target. The next save of that file
-// removes it once nobody holds it and it is more than a minute old; a save still running in
-// another process keeps its own, however old, and other hidden files stay. The root's cleaning
-// takes such files from every folder but hidden ones.
+// removes it at once, however new it is, as no save holds it any more; a save still running in
+// another process keeps its own, and other hidden files stay. The root's sweep takes such files
+// from every folder but hidden ones.
 TEST(AtomicSave, WhatAKilledSaveLeftGoesWithTheNextSave) {
   TempDir dir;
   dir.Write("VX.INI", "old");
+  // The running save first: the killed one's save clears nothing it holds.
+  struct Running {
+    pid_t Pid;
+    void End() {
+      if (Pid <= 0) return;
+      ::kill(Pid, SIGKILL);
+      ::waitpid(Pid, nullptr, 0);
+      Pid = -1;
+    }
+    ~Running() { End(); }
+  } running{SaveInChild(dir.File("VX.INI"), false)};
+  ASSERT_GT(running.Pid, 0);
   SaveInChild(dir.File("VX.INI"), true);
-  const pid_t running = SaveInChild(dir.File("VX.INI"), false);
-  ASSERT_GT(running, 0);
   std::vector<std::string> temps;
   for (const std::string& name : HiddenNames(dir.Path()))
     if (IsSaveTemporaryName(name)) temps.push_back(name);
   ASSERT_EQ(temps.size(), 2u);
-  for (const std::string& name : temps) MakeOld(dir.File(name));
-  dir.Write(".VX.INI.vxsave-Fresh1", "fresh: a save may be about to lock it");
+  dir.Write(".VX.INI.vxsave-Fresh1", "written just now by a save that ended");
   dir.Write(".VX.INI.keep", "the user's own");
+  dir.Write("Other.ini", "o");
   dir.Write(".Other.ini.vxsave-Abc123", "another file's");
+  dir.Write("Groups/sub/x.vxw", "x");
   dir.Write("Groups/sub/.x.vxw.vxsave-Qwert1", "deeper");
+  dir.Write(".git/y", "y");
   dir.Write(".git/.y.vxsave-Qwert2", "in a hidden folder");
-  for (const char* name : {".VX.INI.keep", ".Other.ini.vxsave-Abc123",
-                           "Groups/sub/.x.vxw.vxsave-Qwert1", ".git/.y.vxsave-Qwert2"})
-    MakeOld(dir.File(name));
 
   WriteFileAtomically(dir.File("VX.INI"), "new");
   EXPECT_EQ(dir.Read("VX.INI"), "new");
   std::vector<std::string> left = HiddenNames(dir.Path());
-  // One of the two old temporary files is gone: the killed save's, not the running one's.
+  // Of the three temporary files only the running save's stays.
   EXPECT_EQ(std::count_if(left.begin(), left.end(),
                           [](const std::string& n) { return n.rfind(".VX.INI.vxsave-", 0) == 0; }),
-            2)
+            1)
       << ::testing::PrintToString(left);
-  EXPECT_NE(std::find(left.begin(), left.end(), ".VX.INI.vxsave-Fresh1"), left.end());
+  EXPECT_EQ(std::find(left.begin(), left.end(), ".VX.INI.vxsave-Fresh1"), left.end());
 
-  ::kill(running, SIGKILL);
-  ::waitpid(running, nullptr, 0);
+  running.End();
   EXPECT_EQ(RemoveStaleSaveTemporariesUnder(dir.Path()), 3);  // the dead save's, Other's, x's
   EXPECT_EQ(HiddenNames(dir.Path()),
-            (std::vector<std::string>{".VX.INI.keep", ".VX.INI.vxsave-Fresh1", ".git",
-                                      ".git/.y.vxsave-Qwert2"}));
+            (std::vector<std::string>{".VX.INI.keep", ".git", ".git/.y.vxsave-Qwert2"}));
+}
+
+// A leftover that holds the only copy of what it holds (no file stands where its save was to
+// put it) is never removed: the saves' sweeps leave it, and the start's keeps it beside under a
+// name of its own, "<target>.cut-" and when it was last written, never over another file. One
+// that holds nothing goes.
+TEST(AtomicSave, ALeftoverWithTheOnlyCopyIsKeptUnderANameOfItsOwn) {
+  TempDir dir;
+  dir.Write("Groups/Metals/.New.vxw.vxsave-Abc123", "the only copy");
+  dir.Write("Groups/Metals/.New.vxw.vxsave-Abc124", "an older try");
+  dir.Write("Groups/Metals/.Empty.vxw.vxsave-Abc125", "");
+  std::tm when{};
+  when.tm_year = 2024 - 1900;
+  when.tm_mon = 2;
+  when.tm_mday = 5;
+  when.tm_hour = 10;
+  when.tm_min = 11;
+  when.tm_sec = 12;
+  when.tm_isdst = -1;
+  const struct timespec times[2] = {{std::mktime(&when), 0}, {std::mktime(&when), 0}};
+  for (const char* name : {".New.vxw.vxsave-Abc123", ".New.vxw.vxsave-Abc124"})
+    ASSERT_EQ(
+        ::utimensat(AT_FDCWD, dir.File(std::string("Groups/Metals/") + name).c_str(), times, 0), 0);
+  EXPECT_EQ(RemoveStaleSaveTemporariesUnder(dir.Path()), 1);  // the empty one
+  EXPECT_EQ(RemoveStaleSaveTemporariesIn(dir.File("Groups/Metals")), 0);
+
+  const TSaveLeftovers found = SweepSaveLeftovers({{dir.Path(), kSaveSweepDepth, false}});
+  EXPECT_EQ(found.Removed, 0);
+  ASSERT_EQ(found.Kept.size(), 2u);
+  const std::string target = dir.File("Groups/Metals/New.vxw");
+  std::vector<std::string> kept;
+  for (const TKeptLeftover& k : found.Kept) {
+    EXPECT_EQ(k.Target, target);
+    kept.push_back(k.KeptAs);
+  }
+  std::sort(kept.begin(), kept.end());
+  EXPECT_EQ(kept, (std::vector<std::string>{target + ".cut-20240305-101112",
+                                            target + ".cut-20240305-101112-2"}));
+  std::vector<std::string> texts{dir.Read("Groups/Metals/New.vxw.cut-20240305-101112"),
+                                 dir.Read("Groups/Metals/New.vxw.cut-20240305-101112-2")};
+  std::sort(texts.begin(), texts.end());
+  EXPECT_EQ(texts, (std::vector<std::string>{"an older try", "the only copy"}));
+  EXPECT_TRUE(HiddenNames(dir.Path()).empty()) << ::testing::PrintToString(HiddenNames(dir.Path()));
+}
+
+// A sweep that takes a save's new file before the save locks it removes it; the save then makes
+// another, and every save puts its file in place.
+TEST(AtomicSave, SavesGoOnWhileAnotherThreadSweeps) {
+  TempDir dir;
+  dir.Write("t.txt", "0");
+  std::atomic<bool> done{false};
+  std::thread sweeper([&] {
+    while (!done) RemoveStaleSaveTemporariesIn(dir.Path());
+  });
+  int failed = 0;
+  for (int i = 1; i <= 400; ++i) try {
+      WriteScratchFile(dir.File("t.txt"), std::to_string(i));
+    } catch (const std::exception&) {
+      ++failed;
+    }
+  done = true;
+  sweeper.join();
+  EXPECT_EQ(failed, 0);
+  EXPECT_EQ(dir.Read("t.txt"), "400");
 }
 
 }  // namespace vx

@@ -169,12 +169,13 @@ TEST(IniFile, CrLfFilesStayCrLfAndNewFilesAreCreated) {
   EXPECT_EQ(dir.Read("new.ini"), "[S]\nk=v\n");
 }
 
+// Byte-order marks are no text, and a write keeps them as they stood.
 TEST(IniFile, LeadingByteOrderMarksAreNoText) {
   TempDir dir;
   const std::string bom = "\xEF\xBB\xBF";
   dir.Write("a.ini", bom + bom + "[S]\nk=1\n");
   WriteOne(dir.File("a.ini"), "T", "j", "2");
-  EXPECT_EQ(dir.Read("a.ini"), "[S]\nk=1\n[T]\nj=2\n");
+  EXPECT_EQ(dir.Read("a.ini"), bom + bom + "[S]\nk=1\n[T]\nj=2\n");
   IniFile ini(dir.File("a.ini"));
   EXPECT_EQ(ini.ReadString("S", "k", ""), "1");
 }
@@ -245,6 +246,99 @@ TEST(IniFile, CarriageReturnsBeforeTheLineEnd) {
   EXPECT_EQ(first.ReadString("S", "k", ""), "v");
   WriteOne(dir.File("a.ini"), "T", "j", "2");
   EXPECT_EQ(IniFile(dir.File("a.ini")).ReadString("S", "k", ""), "v");
+}
+
+// What a write does not change stays as it was: the file's byte-order mark, and a line whose key
+// is written with the value it reads (kept byte for byte, so it reads back the same whatever no
+// line written anew could hold: a carriage return at an end, blanks inside quotes).
+TEST(IniFile, WritesKeepWhatTheyDoNotChange) {
+  const struct Case {
+    const char* Name;
+    std::string Before;
+    const char *Section, *Key;
+    std::string Value, After;
+  } cases[] = {
+      {"a UTF-8 byte-order mark", "\xEF\xBB\xBF[S]\r\nk=1\r\n", "T", "j", "2",
+       "\xEF\xBB\xBF[S]\r\nk=1\r\n[T]\r\nj=2\r\n"},
+      {"a carriage return leading a value", "[TrendOptions]\r\nExtension=\rBoth\r\n",
+       "TrendOptions", "Extension", "\rBoth", "[TrendOptions]\r\nExtension=\rBoth\r\n"},
+      {"a carriage return ending a value", "[S]\nk=v\r \n", "S", "k", "v\r", "[S]\nk=v\r \n"},
+      {"blanks inside quotes", "[S]\n  Key =  \"  v \"  \n", "s", "KEY", "  v ",
+       "[S]\n  Key =  \"  v \"  \n"},
+      {"a value changed: written anew", "[S]\n  Key =  \"  v \"  \n", "S", "key", "w",
+       "[S]\nKey=w\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TempDir dir;
+    const std::string path = dir.Write("a.ini", c.Before);
+    WriteOne(path, c.Section, c.Key, c.Value);
+    EXPECT_EQ(dir.Read("a.ini"), c.After);
+    EXPECT_EQ(IniFile(path).ReadString(c.Section, c.Key, "-"), c.Value);
+  }
+}
+
+// A list written whole (WriteSectionValues) replaces the keys its section reads, and nothing
+// else: the section's comments, its lines that are no setting, a second key of a name and a later
+// section of the name stay as they stand; the keys it keeps stay in their places, a new key
+// follows the one before it.
+TEST(IniFile, AListWrittenWholeReplacesOnlyTheKeysItsSectionReads) {
+  using Values = std::vector<std::pair<std::string, std::string>>;
+  const struct Case {
+    const char* Name;
+    std::string Before;
+    const char* Section;  // as the list's writer spells it
+    Values Written;
+    std::string After;
+  } cases[] = {
+      {"comments, lines of no setting and a later section",
+       "[Symbols]\r\n; mine\r\n0=ES\r\nnote\r\n1=NQ\r\nlast item=1\r\nSorted=0\r\n[Other]\r\n"
+       "k=1\r\n[symbols]\r\n0=XX\r\n",
+       "SYMBOLS",
+       {{"0", "NQ"}, {"1", "ES"}, {"last item", "1"}, {"Sorted", "0"}},
+       "[Symbols]\r\n; mine\r\n0=NQ\r\nnote\r\n1=ES\r\nlast item=1\r\nSorted=0\r\n[Other]\r\n"
+       "k=1\r\n[symbols]\r\n0=XX\r\n"},
+      {"a longer list",
+       "[L]\n0=a\nlast item=0\n; end\n\n[M]\n",
+       "l",
+       {{"0", "a"}, {"1", "b"}, {"last item", "1"}},
+       "[L]\n0=a\n1=b\nlast item=1\n; end\n\n[M]\n"},
+      {"a shorter list",
+       "[L]\n0=a\n1=b\nx=old\nlast item=1\n",
+       "L",
+       {{"0", "b"}, {"last item", "0"}},
+       "[L]\n0=b\nlast item=0\n"},
+      {"a second key of a name", "[L]\n0=a\n0=hidden\n", "L", {{"0", "b"}}, "[L]\n0=b\n0=hidden\n"},
+      {"new keys before the first kept one",
+       "[L]\n; top\nlast item=0\n",
+       "L",
+       {{"0", "a"}, {"1", "b"}, {"last item", "1"}},
+       "[L]\n; top\n0=a\n1=b\nlast item=1\n"},
+      {"a section without keys",
+       "[L]\n; none yet\n\n[M]\n",
+       "L",
+       {{"0", "a"}, {"0", "b"}},
+       "[L]\n; none yet\n0=b\n\n[M]\n"},
+      {"no section",
+       "[A]\nx=1\n",
+       "L",
+       {{"0", "a"}, {"last item", "0"}},
+       "[A]\nx=1\n[L]\n0=a\nlast item=0\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TempDir dir;
+    const std::string path = dir.Write("a.ini", c.Before);
+    Values seen;  // before the save
+    {
+      IniFile ini(path);
+      ini.WriteSectionValues(c.Section, c.Written);
+      seen = ini.ReadSectionValues(c.Section);
+      ini.UpdateFile();
+    }
+    EXPECT_EQ(dir.Read("a.ini"), c.After);
+    EXPECT_EQ(IniFile(path).ReadSectionValues(c.Section), seen);
+  }
 }
 
 TEST(IniFile, EraseAndDelete) {

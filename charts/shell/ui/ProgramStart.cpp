@@ -27,9 +27,9 @@
 #include "core/services/MessagePrompt.h"
 #include "core/services/Services.h"
 #include "core/settings/Folders.h"
+#include "core/settings/SaveLeftovers.h"
 #include "core/settings/Vxini.h"
 #include "core/ui/ModalDialog.h"
-#include "platform/fs/StaleSaves.h"
 #include "platform/ini/IniFile.h"
 
 namespace vx {
@@ -148,8 +148,9 @@ int RunVexor(const TVexorOptions& options, TServices& services) {
   }
   TestLog("first copy");
   if (std::getenv("VX_TEST_LOG")) qApp->installEventFilter(new TFirstChartPaintLog(qApp));
-  // The first copy alone: temporary files of saves that a killed run left in the root go.
-  if (!GetRootFolder().empty()) RemoveStaleSaveTemporariesUnder(GetRootFolder());
+  // The first copy alone: temporary files of saves that a killed run left go, and those that
+  // held the only copy of a file are named over the window.
+  const std::string leftovers = ClearSaveLeftovers();
   // Before any chart dates its future bars; what is wrong with the file is said over the window.
   const std::string holidays = ReadHolidayList();
 
@@ -208,6 +209,7 @@ int RunVexor(const TVexorOptions& options, TServices& services) {
     QObject::connect(&main, &TVexorMainForm::startupFinished, &main, armScreenshot,
                      Qt::SingleShotConnection);
   main.show();
+  if (!leftovers.empty()) QTimer::singleShot(0, &main, [&leftovers] { ShowMessageBox(leftovers); });
   if (!holidays.empty()) QTimer::singleShot(0, &main, [&holidays] { ShowMessageBox(holidays); });
   // Lines of the settings files too long to read are named once the window stands.
   QTimer::singleShot(0, &main, [] { ReportSettingsNotices(); });

@@ -42,6 +42,23 @@ TEST(EditListForm, EditsTheSymbolHistory) {
   EXPECT_TRUE(sorted);
 }
 
+// Move Down and OK write the list back over the keys it was read from: a comment in its section
+// and a second section of its name stay.
+TEST(EditListForm, OKKeepsWhatTheListDoesNotRead) {
+  TSavedGlobals saved;
+  TestRoot root;
+  const std::string second = "[Symbols]\n0=CL\n";
+  root.Write("VX.INI", "[Symbols]\n; futures first\n0=ES\n1=NQ\nlast item=1\nSorted=0\n" + second);
+  TEditListBaseForm form;
+  form.show();
+  ASSERT_EQ(form.ListBox1->count(), 2);
+  form.ListBox1->setCurrentRow(0);
+  form.MoveDownButton->click();
+  form.OKButton->click();
+  EXPECT_EQ(root.Read("VX.INI"),
+            "[Symbols]\n; futures first\n0=NQ\n1=ES\nlast item=1\nSorted=0\n" + second);
+}
+
 TEST(EditListForm, ItsThreeOperationsMakeAListOfItsOwn) {
   TSavedGlobals saved;
   TestRoot root;

@@ -260,6 +260,20 @@ TEST_F(ProgramTest, TwoAtOnceGiveOneFirstCopy) {
   EXPECT_EQ(stays.state(), QProcess::Running);
 }
 
+// What a save killed half-way left beside a workspace goes at the next start, however soon after
+// the kill that comes.
+TEST_F(ProgramTest, AStartClearsWhatAKilledSaveLeft) {
+  const std::string workspace = Workspace();
+  const std::string left =
+      workspace.substr(0, workspace.rfind('/') + 1) + ".Gold.vxw.vxsave-Ab12Cd";
+  std::ofstream(left) << "<Workspa";
+  ASSERT_TRUE(std::filesystem::exists(left));
+  QProcess& p = Start();
+  QString out;
+  ASSERT_TRUE(WaitForLine(p, "startup done", out)) << out.toStdString();
+  EXPECT_FALSE(std::filesystem::exists(left));
+}
+
 TEST_F(ProgramTest, ACopyKilledHardLeavesNoLockBehind) {
   QProcess& first = Start();
   QString out;

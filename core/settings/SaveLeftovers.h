@@ -1,0 +1,14 @@
+#pragma once
+// What saves killed half-way (a kill, a power cut) left in the folders the programs save into,
+// cleared when the program's first copy starts (platform/fs/StaleSaves.h): the root and its
+// folders, the workspace groups (a group folder that is a link to a folder elsewhere too) and
+// the folder of the workspace the program opens at start, wherever that lies.
+#include <string>
+
+namespace vx {
+
+// Clears them. Returns the message that names each file kept because it held the only copy of
+// what its save wrote, and where it is kept; empty when none was.
+std::string ClearSaveLeftovers();
+
+}  // namespace vx
