@@ -5,11 +5,11 @@
 #include <filesystem>
 #include <pugixml.hpp>
 
-#include "core/settings/Folders.h"
 #include "core/services/MessagePrompt.h"
-#include "platform/quotes/QuoteService.h"
+#include "core/settings/Folders.h"
 #include "core/text/XmlRead.h"
 #include "core/text/XmlUtils.h"
+#include "platform/quotes/QuoteService.h"
 
 namespace vx {
 

@@ -9,11 +9,11 @@
 #include <limits>
 #include <string>
 
-#include "core/text/ComUtils.h"
-#include "core/settings/Folders.h"
 #include "core/services/MessagePrompt.h"
-#include "core/studies/SwingParams.h"
+#include "core/settings/Folders.h"
 #include "core/settings/Vxdb.h"
+#include "core/studies/SwingParams.h"
+#include "core/text/ComUtils.h"
 #include "core/text/XmlRead.h"
 #include "core/text/XmlUtils.h"
 #include "platform/ini/IniFile.h"

@@ -41,20 +41,20 @@ TEST(XmlRead, AReaderThatTakesEverythingLeavesNothing) {
 }
 
 TEST(XmlRead, WhatNoReaderTookIsNamedWithItsLineInTheOrderOfTheFile) {
-  const std::vector<std::string> left =
-      LeftAfter("<?xml version='1.0'?>\n"
-                "<a x='1' X='2' z='3'>\n"
-                "  <b y='1'/>\n"
-                "  <b y='2'/>\n"
-                "  <B/>\n"
-                "  <c><deep/></c>\n"
-                "  text\n"
-                "  <!-- a note -->\n"
-                "  <?pi v?>\n"
-                "  <d n='12a' f='1,5x' s='yes' t='when'/>\n"
-                "</a>\n"
-                "<!-- after -->",
-                ReadTheKnownParts);
+  const std::vector<std::string> left = LeftAfter(
+      "<?xml version='1.0'?>\n"
+      "<a x='1' X='2' z='3'>\n"
+      "  <b y='1'/>\n"
+      "  <b y='2'/>\n"
+      "  <B/>\n"
+      "  <c><deep/></c>\n"
+      "  text\n"
+      "  <!-- a note -->\n"
+      "  <?pi v?>\n"
+      "  <d n='12a' f='1,5x' s='yes' t='when'/>\n"
+      "</a>\n"
+      "<!-- after -->",
+      ReadTheKnownParts);
   EXPECT_EQ(left, (std::vector<std::string>{
                       "line 2: the attribute X=\"2\" of <a> (x is read) is not read",
                       "line 2: the attribute z=\"3\" of <a> is not read",
@@ -90,8 +90,9 @@ TEST(XmlRead, WhatIsCarriedWholeOrToldByTheReaderIsNotNamedAgain) {
   const pugi::xml_node a = read.Doc().document_element();
   TakeElement(a);
   read.LeaveOut(a.child("two"), "the <two> is no list");
-  EXPECT_EQ(read.LeftOut(), (std::vector<std::string>{"line 2: the element <one> in <a> is not read",
-                                                      "line 3: the <two> is no list"}));
+  EXPECT_EQ(read.LeftOut(),
+            (std::vector<std::string>{"line 2: the element <one> in <a> is not read",
+                                      "line 3: the <two> is no list"}));
 }
 
 TEST(XmlRead, ADocumentOfNoReadKeepsNoMarks) {

@@ -39,7 +39,8 @@ TXmlRead* ReadOf(const pugi::xml_node& Node) {
 
 bool EqualNoCase(const char* a, const char* b) {
   for (; *a && *b; ++a, ++b)
-    if (std::tolower(static_cast<unsigned char>(*a)) != std::tolower(static_cast<unsigned char>(*b)))
+    if (std::tolower(static_cast<unsigned char>(*a)) !=
+        std::tolower(static_cast<unsigned char>(*b)))
       return false;
   return *a == *b;
 }
@@ -200,8 +201,8 @@ std::vector<std::string> TXmlRead::LeftOut() const {
     for (const pugi::xml_attribute s : e.attributes()) {
       if (s == a || !Taken(s.internal_object())) continue;
       if (std::strcmp(s.name(), a.name()) == 0) {
-        what = "a second attribute " + std::string(a.name()) + "=" + Quoted(a.value()) +
-               " of <" + e.name() + ">";
+        what = "a second attribute " + std::string(a.name()) + "=" + Quoted(a.value()) + " of <" +
+               e.name() + ">";
         break;
       }
       if (EqualNoCase(s.name(), a.name())) {
@@ -239,8 +240,7 @@ std::vector<std::string> TXmlRead::LeftOut() const {
         break;
       default:
         if (!Taken(n.internal_object()))
-          at(n, "the markup <" + std::string(n.name()) + ">" + Where(n.parent()) +
-                    " is not read");
+          at(n, "the markup <" + std::string(n.name()) + ">" + Where(n.parent()) + " is not read");
         break;
     }
     if (into && n.first_child()) {
@@ -263,7 +263,7 @@ std::vector<std::string> TXmlRead::LeftOut() const {
   for (const TNotConverted& c : notConverted_)
     if (!inWhole(c.Element))
       at(c.Element, "the attribute " + c.Name + "=" + Quoted(c.Value.c_str()) + " of <" +
-                      c.Element.name() + "> is no " + c.As);
+                        c.Element.name() + "> is no " + c.As);
   std::stable_sort(found.begin(), found.end(),
                    [](const auto& a, const auto& b) { return a.first < b.first; });
   std::vector<std::string> said;

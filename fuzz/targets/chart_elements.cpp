@@ -14,12 +14,12 @@
 
 #include "charts/panes/ui/VxChartBox.h"
 #include "charts/window/ui/ChartChildWindow.h"
-#include "fuzz/FuzzSupport.h"
-#include "fuzz/ShellFuzzSupport.h"
-#include "fuzz/TakenWhole.h"
 #include "charts/window/ui/ShellHost.h"
 #include "charts/workspaces/WorkspaceDocument.h"
 #include "core/services/Services.h"
+#include "fuzz/FuzzSupport.h"
+#include "fuzz/ShellFuzzSupport.h"
+#include "fuzz/TakenWhole.h"
 #include "tools/LineTool.h"
 
 namespace vx {

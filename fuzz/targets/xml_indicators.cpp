@@ -8,16 +8,16 @@
 #include <sstream>
 #include <string>
 
+#include "analysis/indicators/IndicatorCatalog.h"
 #include "core/chart/Charts.h"
+#include "core/chart/TimeBand.h"
+#include "core/indicators/IndicatorCalls.h"
+#include "core/services/MessagePrompt.h"
 #include "core/settings/Folders.h"
+#include "core/settings/RootLayout.h"
 #include "fuzz/FuzzSupport.h"
 #include "fuzz/TakenWhole.h"
-#include "core/indicators/IndicatorCalls.h"
-#include "analysis/indicators/IndicatorCatalog.h"
-#include "core/services/MessagePrompt.h"
 #include "platform/canvas/RecordingCanvas.h"
-#include "core/settings/RootLayout.h"
-#include "core/chart/TimeBand.h"
 
 namespace vx {
 

@@ -9,18 +9,18 @@
 #include <sstream>
 #include <string>
 
-#include "objects/view/ChartLoad.h"
 #include "core/chart/Charts.h"
+#include "core/services/MessagePrompt.h"
 #include "core/settings/Folders.h"
+#include "core/settings/RootLayout.h"
+#include "core/text/XmlUtils.h"
 #include "fuzz/FuzzSupport.h"
 #include "fuzz/TakenWhole.h"
 #include "objects/LineSet.h"
-#include "core/services/MessagePrompt.h"
 #include "objects/ObjectFactory.h"
 #include "objects/PaneObjects.h"
+#include "objects/view/ChartLoad.h"
 #include "platform/canvas/RecordingCanvas.h"
-#include "core/settings/RootLayout.h"
-#include "core/text/XmlUtils.h"
 
 namespace vx {
 

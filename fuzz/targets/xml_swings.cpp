@@ -8,15 +8,15 @@
 #include <sstream>
 #include <string>
 
-#include "core/swings/ATRSwings.h"
 #include "core/chart/Charts.h"
-#include "core/settings/Folders.h"
-#include "fuzz/FuzzSupport.h"
-#include "fuzz/TakenWhole.h"
-#include "core/swings/ManualSwings.h"
 #include "core/services/MessagePrompt.h"
+#include "core/settings/Folders.h"
 #include "core/settings/RootLayout.h"
 #include "core/settings/Vxrstate.h"
+#include "core/swings/ATRSwings.h"
+#include "core/swings/ManualSwings.h"
+#include "fuzz/FuzzSupport.h"
+#include "fuzz/TakenWhole.h"
 
 namespace vx {
 

@@ -8,10 +8,10 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/canvas/RecordingCanvas.h"
-#include "core/swings/SwingsManager.h"
 #include "charts/panes/WaveBands.h"
+#include "core/swings/SwingsManager.h"
 #include "fuzz/TakenWhole.h"
+#include "platform/canvas/RecordingCanvas.h"
 
 namespace vx {
 

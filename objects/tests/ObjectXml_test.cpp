@@ -5,18 +5,18 @@
 
 #include <sstream>
 
+#include "core/tests/TestRoot.h"
+#include "core/text/XmlRead.h"
+#include "core/text/XmlUtils.h"
 #include "objects/BarLabel.h"
-#include "platform/testsupport/CommaLocale.h"
 #include "objects/ObjectFactory.h"
-#include "objects/tests/ObjectPane.h"
 #include "objects/PriceLevel.h"
 #include "objects/PriceTimeSquare.h"
 #include "objects/RegressionChannel.h"
-#include "core/tests/TestRoot.h"
 #include "objects/TextObjects.h"
 #include "objects/TimeLine.h"
-#include "core/text/XmlRead.h"
-#include "core/text/XmlUtils.h"
+#include "objects/tests/ObjectPane.h"
+#include "platform/testsupport/CommaLocale.h"
 
 namespace vx {
 
@@ -284,12 +284,12 @@ TEST(ChartObjectXml, OtherNodesAndUnknownNamesAreSkippedAndLeftOut) {
   ASSERT_EQ(set.Count(), 3);
   EXPECT_STREQ(set.GetItem(0)->XmlTag(), "time");  // document order reversed
   EXPECT_STREQ(set.GetItem(2)->XmlTag(), "price");
-  EXPECT_EQ(left, (std::vector<std::string>{
-                      "line 1: the text \"text\" in <lineSet> is not read",
-                      "line 1: the comment \"a comment\" in <lineSet> is not read",
-                      "line 2: the element <future> in <lineSet> is not read",
-                      "line 2: the markup <pi> in <lineSet> is not read",
-                      "line 2: the text \"x\" in <lineSet> is not read"}));
+  EXPECT_EQ(left,
+            (std::vector<std::string>{"line 1: the text \"text\" in <lineSet> is not read",
+                                      "line 1: the comment \"a comment\" in <lineSet> is not read",
+                                      "line 2: the element <future> in <lineSet> is not read",
+                                      "line 2: the markup <pi> in <lineSet> is not read",
+                                      "line 2: the text \"x\" in <lineSet> is not read"}));
 }
 
 // A drawing whose date or price is no number would stand at 0 (a line down to the axis): it is
@@ -321,7 +321,8 @@ TEST(ChartObjectXml, DeepNestingIsCut) {
   std::vector<std::string> left;
   auto back = ReadBack(pane.View(), xml, &left);
   // What lies deeper is named once, at its first group.
-  EXPECT_EQ(left, (std::vector<std::string>{"line 1: the element <lineSet> in <lineSet> is not read"}));
+  EXPECT_EQ(left,
+            (std::vector<std::string>{"line 1: the element <lineSet> in <lineSet> is not read"}));
   ASSERT_TRUE(back);
   int depth = 0;
   const TLine* at = back.get();

@@ -58,7 +58,8 @@ TEST(PartialRead, TheSameBytesAreKeptOnce) {
   const std::string second = keep();
   EXPECT_NE(second, first);
   EXPECT_EQ(KeptCopies(path).size(), 2u);
-  EXPECT_EQ(dir.Read(std::filesystem::path(first).filename().string()), "<VX4>\n<Chart/>\n</VX4>\n");
+  EXPECT_EQ(dir.Read(std::filesystem::path(first).filename().string()),
+            "<VX4>\n<Chart/>\n</VX4>\n");
 }
 
 TEST(PartialRead, AFileThatCannotBeKeptMustNotBeWrittenOver) {

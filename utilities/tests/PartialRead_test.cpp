@@ -87,8 +87,7 @@ TEST_P(WholeRead, IsNotNamedAndNothingIsKept) {
   const std::string path = root.Write(kind.File, kind.Bytes);
   TScriptedPrompt prompt;
   kind.ReadAndSave(root, path);
-  for (const auto& m : prompt.Messages)
-    EXPECT_EQ(m.Text.find(path), std::string::npos) << m.Text;
+  for (const auto& m : prompt.Messages) EXPECT_EQ(m.Text.find(path), std::string::npos) << m.Text;
   EXPECT_TRUE(KeptCopies(path).empty());
 }
 

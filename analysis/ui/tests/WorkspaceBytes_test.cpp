@@ -6,9 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QPushButton>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPushButton>
 #include <QTabBar>
 #include <QTest>
 #include <cstdlib>
@@ -17,29 +17,28 @@
 #include <set>
 #include <sstream>
 
-#include "tools/cpp/PriceHistogram.h"
 #include "analysis/indicators/HistogramAnalysis.h"
 #include "analysis/tests/IndicatorFixtures.h"
 #include "analysis/ui/ProgramIndicators.h"
-#include "core/services/Services.h"
 #include "charts/panes/ui/PriceAxes.h"
 #include "charts/panes/ui/VxChartBox.h"
 #include "charts/panes/ui/VxTimeStudyBox.h"
 #include "charts/shell/ui/ScreenManager.h"
 #include "charts/shell/ui/VexorMainForm.h"
-#include "charts/window/ui/ChartWorkspaceXml.h"
 #include "charts/window/ui/ChartChildWindow.h"
+#include "charts/window/ui/ChartWorkspaceXml.h"
 #include "charts/window/ui/TimeStudyManager.h"
 #include "charts/workspaces/WorkspaceBuilders.h"
 #include "charts/workspaces/WorkspaceFile.h"
 #include "charts/workspaces/WorkspaceReader.h"
 #include "charts/workspaces/WorkspaceWriter.h"
+#include "core/dates/HolidayList.h"
+#include "core/dates/MktHours.h"
 #include "core/live/ui/ConnectionStatusForm.h"
 #include "core/live/ui/QuoteStatusWindow.h"
 #include "core/services/ScriptedPrompt.h"
+#include "core/services/Services.h"
 #include "core/services/ToolServices.h"
-#include "core/dates/HolidayList.h"
-#include "core/dates/MktHours.h"
 #include "core/settings/Folders.h"
 #include "core/settings/Vxdb.h"
 #include "core/studies/SwingParams.h"
@@ -50,8 +49,9 @@
 #include "platform/quotes/ScriptedQuoteService.h"
 #include "platform/quotes/tests/QuoteFixtures.h"
 #include "platform/table/DataSet.h"
-#include "tools/LineTool.h"
 #include "platform/testsupport/EventWait.h"
+#include "tools/LineTool.h"
+#include "tools/cpp/PriceHistogram.h"
 
 namespace vx {
 

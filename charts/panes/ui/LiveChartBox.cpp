@@ -3,12 +3,12 @@
 #include <QCoreApplication>
 #include <QEvent>
 
-#include "objects/view/ChartLoad.h"
 #include "core/live/ConnectionStatus.h"
 #include "core/live/ui/ConnectionStatusForm.h"
 #include "core/live/ui/QuoteStatusWindow.h"
 #include "core/services/Services.h"
 #include "core/ui/VxEvents.h"
+#include "objects/view/ChartLoad.h"
 #include "platform/quotes/QuoteService.h"
 
 namespace vx {

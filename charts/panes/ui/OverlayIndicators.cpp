@@ -4,8 +4,8 @@
 
 #include <array>
 
-#include "charts/panes/ui/VxChartBox.h"
 #include "charts/panes/PriceOverlay.h"
+#include "charts/panes/ui/VxChartBox.h"
 #include "core/services/IndicatorServices.h"
 #include "core/text/XmlRead.h"
 

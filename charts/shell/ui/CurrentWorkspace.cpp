@@ -150,8 +150,7 @@ bool TCurrentWorkspace::Open(const std::string& fileName, bool liveAllowed) {
   if (partial.Partial()) partial_ = partial;
   // Over the windows it opened: what the reading cut, and what it carries unread or left out.
   for (const std::string& warning : doc.Warnings) ShowMessageBox(warning);
-  if (const std::string told = WorkspaceReadMessage(fileName, doc.NotTaken, partial);
-      !told.empty())
+  if (const std::string told = WorkspaceReadMessage(fileName, doc.NotTaken, partial); !told.empty())
     ShowMessageBox(told);
   return true;
 }

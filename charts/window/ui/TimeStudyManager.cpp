@@ -7,15 +7,15 @@
 #include <algorithm>
 #include <pugixml.hpp>
 
-#include "charts/panes/ui/VxChartBox.h"
 #include "charts/panes/ui/ChartBoxAnalysisView.h"
-#include "core/services/IndicatorServices.h"
-#include "core/services/MessagePrompt.h"
+#include "charts/panes/ui/VxChartBox.h"
 #include "charts/panes/ui/VxTimeStudyBox.h"
 #include "charts/window/TimeStudyLayout.h"
+#include "charts/window/ui/SwingWindows.h"
+#include "core/services/IndicatorServices.h"
+#include "core/services/MessagePrompt.h"
 #include "core/text/XmlRead.h"
 #include "core/text/XmlUtils.h"
-#include "charts/window/ui/SwingWindows.h"
 
 namespace vx {
 

@@ -81,9 +81,9 @@ TEST(WorkspaceReader, LongTitlesAreCutAndNamed) {
   // Two-byte characters across the limit: the cut never splits one.
   std::string title = "x";
   while (title.size() < kMaxTitleLength + 100) title += "\xC3\xA9";
-  const std::string text = Wrapped("\n<quoteList userTitle='short'/>\n<alertGrid\n userTitle='" +
-                                   title + "'/>\n<chart userTitle='" +
-                                   title.substr(0, kMaxTitleLength - 1) + "'/>\n");
+  const std::string text =
+      Wrapped("\n<quoteList userTitle='short'/>\n<alertGrid\n userTitle='" + title +
+              "'/>\n<chart userTitle='" + title.substr(0, kMaxTitleLength - 1) + "'/>\n");
   const std::string file = dir.Write("long.vxw", text);
   TWorkspaceDocument doc;
   ASSERT_TRUE(ReadWorkspaceFile(file, doc));
