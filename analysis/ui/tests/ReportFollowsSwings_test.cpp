@@ -225,19 +225,34 @@ TEST_F(ReportFollowsSwings, ADegreePressHoldsTheFibTimeBlitzStartToTheNewPivotsL
   ASSERT_EQ(report.inpStart->value(), 250) << prompt.Messages.back().Text;
   const size_t messages = prompt.Messages.size();
 
-  Press(2);
+  // What stands behind the message as it shows: the swing file, the pivot and the fields of the
+  // new degree, none of the old one's.
+  std::vector<std::string> behind;
+  std::vector<std::string> said;
+  {
+    TLookingPrompt looking;
+    looking.Look = [&] {
+      behind = {report.lblSwingFile->text().toStdString(),
+                report.lblTableSwingFile->text().toStdString(),
+                report.lblProjectFrom->text().toStdString(),
+                std::to_string(report.inpStart->value())};
+    };
+    Press(2);
+    for (const auto& m : looking.Messages) said.push_back(m.Text);
+  }
+  EXPECT_EQ(prompt.Messages.size(), messages);
   const int pivot = Pane()->PrimaryPivotBars().back();
   ASSERT_EQ(chart.GetBar(pivot).Date, EncodeDate(2020, 4, 17));
   const int limit = total - pivot - length;  // 300 future bars less the length
   ASSERT_LT(limit, 250);
   EXPECT_EQ(report.inpStart->value(), limit);
   EXPECT_EQ(report.inpLength->value(), length);
-  ASSERT_EQ(prompt.Messages.size(), messages + 1);
   const std::string held = std::to_string(limit);
-  EXPECT_EQ(prompt.Messages.back().Text,
-            "Start projection: 250 is out of range from the new projection point (a whole number "
-            "from 0 to " +
-                held + "); set to " + held + ".");
+  EXPECT_EQ(said, std::vector<std::string>{
+                      "Start projection: 250 is out of range from the new projection point (a "
+                      "whole number from 0 to " +
+                      held + "); set to " + held + "."});
+  EXPECT_EQ(behind, (std::vector<std::string>{"SW2", "SW2", LongDate(pivot), held}));
   EXPECT_EQ(report.lblProjectFrom->text().toStdString(), LongDate(pivot));
   EXPECT_EQ(report.lblBeginDate->text().toStdString(), LongDate(pivot + limit));
   EXPECT_EQ(report.lblEndDate->text().toStdString(), LongDate(total));
@@ -245,7 +260,7 @@ TEST_F(ReportFollowsSwings, ADegreePressHoldsTheFibTimeBlitzStartToTheNewPivotsL
 
   // The field takes its limit typed again, and one more is refused with that limit.
   Type(report.inpStart, std::to_string(limit + 1));
-  ASSERT_EQ(prompt.Messages.size(), messages + 2);
+  ASSERT_EQ(prompt.Messages.size(), messages + 1);
   EXPECT_EQ(prompt.Messages.back().Text, "Start projection: " + std::to_string(limit + 1) +
                                              " is out of range; enter a whole number from 0 to " +
                                              held + ".");

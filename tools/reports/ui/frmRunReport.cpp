@@ -393,16 +393,16 @@ void TfrmRunReport::ReadChart(std::optional<int> markerBar) {
                            markerBar ? *markerBar : chart.MarkerBar);
     swingFile_ = chart.SwingFileName;
   }
-  // A field held to what the new projection point takes is said, as a typed one past it is,
-  // with the fields already showing what they hold now.
-  if (!held.empty()) {
-    UpdateProjectionRange();
-    for (const std::string& message : held) ShowMessageBox(message);
-  }
   const QString swingFile = QString::fromStdString(swingFile_);
   lblSwingFile->setText(swingFile);
   lblTableSwingFile->setText(swingFile);
   lblChart->setText(Report.Chart() ? QString::fromStdString(Report.Chart()->GetName()) : QString());
+  // A field held to what the new projection point takes is said, as a typed one past it is,
+  // with the window already showing the swings, the pivot and the fields it holds now.
+  if (!held.empty()) {
+    UpdateProjectionRange();
+    for (const std::string& message : held) ShowMessageBox(message);
+  }
 }
 
 void TfrmRunReport::showEvent(QShowEvent* event) {
