@@ -33,6 +33,16 @@ std::string JoinShown(std::initializer_list<std::pair<bool, std::string>> parts)
 
 }  // namespace
 
+std::string BandLegendText(const std::array<std::string, 3>* Prices, bool Band, bool Middle,
+                           bool MiddleFirst) {
+  const auto price = [Prices](size_t i) {
+    return Prices ? (*Prices)[i] : std::string(kLegendBlanks);
+  };
+  if (MiddleFirst)
+    return JoinShown({{Middle, price(1)}, {Band, price(0)}, {Band, price(2)}});
+  return JoinShown({{Band, price(0)}, {Middle, price(1)}, {Band, price(2)}});
+}
+
 // ---- attribute lists (in writing order) ----
 
 std::span<const TAttribute<TMALineSet>> TMALineSet::Attributes() {
@@ -223,15 +233,9 @@ void TTiVexicMovingAverageAnalysis::Legend(int32_t bar, TLegend& legend) const {
   legend.ResetY = false;
   for (int i = 0; i < SetCount; ++i) {
     const TVexicBandSet& s = Settings[i];
-    if (!Ok || !Series[i].Average) continue;  // a set not computed has no line
-    // Blanks where the set has no prices at the bar (before its first value, past the last real
-    // bar): the line stays, so that no other bar's prices stand beside this one.
-    float average = 0, upper = 0, lower = 0;
-    const bool at = BandValues(Series[i], bar, average, upper, lower);
-    const auto price = [&](float v) { return at ? FormatPrice(v) : std::string(kLegendBlanks); };
-    const std::string text = JoinShown(
-        {{s.DrawMiddle, price(average)}, {s.DrawBand, price(upper)}, {s.DrawBand, price(lower)}});
-    if (!text.empty()) legend.Add("VxMA", text, s.BandColor);
+    const std::optional<std::string> text =
+        BandLegend(Series[i], bar, s.DrawBand, s.DrawMiddle, /*middleFirst=*/true);
+    if (text && !text->empty()) legend.Add("VxMA", *text, s.BandColor);
   }
 }
 
@@ -272,15 +276,9 @@ void TTiMovingAveragePercentAnalysis::Legend(int32_t bar, TLegend& legend) const
   legend.ResetY = false;
   for (int i = 0; i < SetCount; ++i) {
     const TMAPercentBandSet& s = Settings[i];
-    if (!Ok || !Series[i].Average) continue;  // a set not computed has no line
-    // Blanks where the set has no prices at the bar (before its first value, past the last real
-    // bar): the line stays, so that no other bar's prices stand beside this one.
-    float average = 0, upper = 0, lower = 0;
-    const bool at = BandValues(Series[i], bar, average, upper, lower);
-    const auto price = [&](float v) { return at ? FormatPrice(v) : std::string(kLegendBlanks); };
-    const std::string text = JoinShown(
-        {{s.DrawBand, price(upper)}, {s.DrawMiddle, price(average)}, {s.DrawBand, price(lower)}});
-    if (!text.empty()) legend.Add("MApct", text, s.BandColor);
+    const std::optional<std::string> text =
+        BandLegend(Series[i], bar, s.DrawBand, s.DrawMiddle, /*middleFirst=*/false);
+    if (text && !text->empty()) legend.Add("MApct", *text, s.BandColor);
   }
 }
 
@@ -349,15 +347,9 @@ void TTiBollingerAnalysis::Legend(int32_t bar, TLegend& legend) const {
   legend.ResetY = false;
   for (int i = 0; i < SetCount; ++i) {
     const TBollingerBandSet& s = Settings[i];
-    if (!Ok || !Series[i].Average) continue;  // a set not computed has no line
-    // Blanks where the set has no prices at the bar (before its first value, past the last real
-    // bar): the line stays, so that no other bar's prices stand beside this one.
-    float average = 0, upper = 0, lower = 0;
-    const bool at = BandValues(Series[i], bar, average, upper, lower);
-    const auto price = [&](float v) { return at ? FormatPrice(v) : std::string(kLegendBlanks); };
-    const std::string text = JoinShown(
-        {{s.DrawBand, price(upper)}, {s.DrawMiddle, price(average)}, {s.DrawBand, price(lower)}});
-    if (!text.empty()) legend.Add("Boll", text, s.BandColor);
+    const std::optional<std::string> text =
+        BandLegend(Series[i], bar, s.DrawBand, s.DrawMiddle, /*middleFirst=*/false);
+    if (text && !text->empty()) legend.Add("Boll", *text, s.BandColor);
   }
 }
 

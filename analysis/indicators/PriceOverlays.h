@@ -7,6 +7,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -73,6 +74,13 @@ struct TOverlaySeries {
   void Reset() { Average.reset(), Upper.reset(), Lower.reset(); }
 };
 
+// A band set's legend text: its upper, middle and lower prices (Prices, as written) as the set
+// draws them, the middle first when MiddleFirst, joined by ",". Without prices at the bar (before
+// the set's first value, past the last real bar) blanks stand in their places: the line stays, so
+// that no other bar's prices stand beside this one.
+std::string BandLegendText(const std::array<std::string, 3>* Prices, bool Band, bool Middle,
+                           bool MiddleFirst);
+
 template <class Self, class S, int N>
 class TPriceOverlay : public TTiMainWindowAnalysis {
  public:
@@ -121,6 +129,18 @@ class TPriceOverlay : public TTiMainWindowAnalysis {
       DrawIndicatorLine(canvas, *series.Upper, xOffset, bandColor, PenStyleOf(bandStyle), 1);
       DrawIndicatorLine(canvas, *series.Lower, xOffset, bandColor, PenStyleOf(bandStyle), 1);
     }
+  }
+  // A band set's legend at a bar (BandLegendText); none for a set not computed, which draws no
+  // line.
+  std::optional<std::string> BandLegend(const TOverlaySeries& series, int32_t bar, bool band,
+                                        bool middle, bool middleFirst) const {
+    if (!Ok || !series.Average) return std::nullopt;
+    float average = 0, upper = 0, lower = 0;
+    if (!BandValues(series, bar, average, upper, lower))
+      return BandLegendText(nullptr, band, middle, middleFirst);
+    const std::array<std::string, 3> prices = {FormatPrice(upper), FormatPrice(average),
+                                               FormatPrice(lower)};
+    return BandLegendText(&prices, band, middle, middleFirst);
   }
   // The three values of a set at a bar when all three are there.
   bool BandValues(const TOverlaySeries& series, int32_t bar, float& average, float& upper,

@@ -7,7 +7,6 @@
 
 #include "core/text/TextHelpers.h"
 #include "core/text/XmlUtils.h"
-#include "platform/fs/AtomicFile.h"
 #include "platform/fs/PartialRead.h"
 
 namespace vx {
@@ -78,19 +77,11 @@ TWorkspaceChartBox ReadChartBox(const pugi::xml_node& e, const Owner& owner) {
 // Where a document came from, for the messages about what its reading changed.
 struct TSource {
   std::string Name;  // the quoted path, or "The workspace"
-  std::string Path;  // the file, read for the lines when one is told; none for a text
-  std::string Text;
+  const TXmlRead* Read = nullptr;  // the bytes parsed, for the lines
   std::vector<std::string>* Warnings = nullptr;
   std::vector<std::string>* NotTaken = nullptr;
 
-  int LineOf(const pugi::xml_node& e) {
-    if (Text.empty() && !Path.empty()) try {
-        Text = ReadWholeFile(Path);
-      } catch (const std::exception&) {
-        Path.clear();
-      }
-    return XmlLineInText(Text, e);
-  }
+  int LineOf(const pugi::xml_node& e) const { return Read ? Read->LineOf(e) : 0; }
   void NotTakenAt(const pugi::xml_node& e, const std::string& what) {
     if (!NotTaken) return;
     const int line = LineOf(e);
@@ -224,12 +215,12 @@ bool ReadWorkspaceFile(const std::string& Path, TWorkspaceDocument& Doc, std::st
   std::string why;
   const bool loaded = read->LoadFile(Path, why);
   if (Why) *Why = why;
-  return ReadParsed(read, loaded, Doc, {"\"" + Path + "\"", Path, {}}, Why);
+  return ReadParsed(read, loaded, Doc, {"\"" + Path + "\"", read.get()}, Why);
 }
 
 bool ReadWorkspaceText(const std::string& Text, TWorkspaceDocument& Doc) {
   auto read = std::make_shared<TXmlRead>();
-  return ReadParsed(read, read->LoadText(Text), Doc, {"The workspace", {}, Text}, nullptr);
+  return ReadParsed(read, read->LoadText(Text), Doc, {"The workspace", read.get()}, nullptr);
 }
 
 bool ReadTemplateFile(const std::string& Path, TChartTemplate& Template, std::string* Why) {

@@ -5,26 +5,14 @@
 #include "core/settings/Vxini.h"
 #include "core/tests/TestRoot.h"
 #include "platform/fs/AtomicFile.h"
+#include "platform/fs/KeptAside.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <ctime>
 #include <filesystem>
 
 namespace vx {
-
-namespace {
-
-std::string Stamp(time_t When) {
-  std::tm tm{};
-  localtime_r(&When, &tm);
-  char stamp[32];
-  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &tm);
-  return stamp;
-}
-
-}  // namespace
 
 // The start clears what saves killed half-way left, however new, in every folder the program
 // saves into: the root's, a workspace group's that is a link to a folder elsewhere, the folder of
@@ -51,7 +39,7 @@ TEST(SaveLeftovers, TheStartClearsEveryFolderItSavesInto) {
   const std::string onlyCopy = root.Write("Groups/Metals/.New.vxw.vxsave-Qr90St", "<Workspace/>");
   struct stat st;
   ASSERT_EQ(::stat(onlyCopy.c_str(), &st), 0);
-  const std::string keptAs = metals + "New.vxw.cut-" + Stamp(st.st_mtime);
+  const std::string keptAs = metals + "New.vxw.cut-" + KeptStamp(st.st_mtime);
   AtomicSave going(metals + "Silver.vxw");
   going.Write("a save going on");
 

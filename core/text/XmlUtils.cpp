@@ -125,14 +125,6 @@ bool LoadXmlFile(pugi::xml_document& Doc, const std::string& Path, std::string& 
   return false;
 }
 
-pugi::xml_node LoadXmlList(pugi::xml_document& Doc, const std::string& Path, const char* Name,
-                           std::string& Why) {
-  if (!LoadXmlFile(Doc, Path, Why)) return {};
-  const pugi::xml_node list = Doc.document_element().child(Name);
-  if (!list) Why = std::string("it holds no \"") + Name + "\" element";
-  return list;
-}
-
 pugi::xml_node LoadXmlList(TXmlRead& Read, const std::string& Path, const char* Name,
                            std::string& Why) {
   if (!Read.LoadFile(Path, Why)) return {};
@@ -147,12 +139,6 @@ std::string OverlongAttribute(const pugi::xml_node& Element, size_t Limit) {
   for (const pugi::xml_attribute a : Element.attributes())
     if (std::strlen(a.value()) > Limit) return a.name();
   return {};
-}
-
-int XmlLineInText(const std::string& Text, const pugi::xml_node& Element) {
-  const ptrdiff_t offset = Element.offset_debug();
-  if (offset < 0 || size_t(offset) > Text.size()) return 0;
-  return 1 + int(std::count(Text.begin(), Text.begin() + offset, '\n'));
 }
 
 std::unique_ptr<pugi::xml_document> NewXmlDocument() {

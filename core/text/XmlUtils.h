@@ -46,22 +46,16 @@ bool LoadXmlText(pugi::xml_document& Doc, const std::string& Text);
 // bytes read are left in Text when it is given.
 bool LoadXmlFile(pugi::xml_document& Doc, const std::string& Path, std::string& Why,
                  std::string* Text = nullptr);
-// A list file's list: the element Name under the top element of the file loaded into Doc. A null
-// node when there is none, Why then saying what kept the file from loading or that it holds no
-// such element: taken for an empty list, such a file would be written over by the next save.
-pugi::xml_node LoadXmlList(pugi::xml_document& Doc, const std::string& Path, const char* Name,
-                           std::string& Why);
-// The same for a file read with its marks: the top element, its "version" and the list are
-// taken.
+// A list file's list: the element Name under the top element of the file loaded into Read (the
+// top element, its "version" and the list taken). A null node when there is none, Why then saying
+// what kept the file from loading or that it holds no such element: taken for an empty list,
+// such a file would be written over by the next save.
 pugi::xml_node LoadXmlList(TXmlRead& Read, const std::string& Path, const char* Name,
                            std::string& Why);
 
 // The name of the first attribute of Element whose text is longer than Limit bytes; empty when
 // none is.
 std::string OverlongAttribute(const pugi::xml_node& Element, size_t Limit);
-// The line (from 1) at which Element begins in Text, the text (a file's bytes) its document was
-// loaded from; 0 when that cannot be told.
-int XmlLineInText(const std::string& Text, const pugi::xml_node& Element);
 
 // A new document holding the declaration <?xml version="1.0"?>; the caller adds the root element.
 std::unique_ptr<pugi::xml_document> NewXmlDocument();

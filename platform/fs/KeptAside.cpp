@@ -12,15 +12,6 @@ namespace vx {
 
 namespace {
 
-std::string Stamp() {
-  const std::time_t now = std::time(nullptr);
-  std::tm tm{};
-  localtime_r(&now, &tm);
-  char stamp[32];
-  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &tm);
-  return stamp;
-}
-
 bool Taken(const std::string& Path) {
   struct stat st;
   return ::lstat(Path.c_str(), &st) == 0;
@@ -60,8 +51,16 @@ std::string SameCopy(const std::string& Path) {
 
 }  // namespace
 
+std::string KeptStamp(std::time_t When) {
+  std::tm tm{};
+  localtime_r(&When, &tm);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &tm);
+  return stamp;
+}
+
 std::string KeptAsideName(const std::string& Path) {
-  const std::string base = Path + ".bad-" + Stamp();
+  const std::string base = Path + ".bad-" + KeptStamp(std::time(nullptr));
   int n = 1;
   while (Taken(Numbered(base, n))) ++n;
   return Numbered(base, n);
@@ -71,7 +70,7 @@ std::string KeepCopyAside(const std::string& Path) {
   namespace fs = std::filesystem;
   // A file read in part at every start is kept once, not once a start.
   if (std::string same = SameCopy(Path); !same.empty()) return same;
-  const std::string base = Path + ".bad-" + Stamp();
+  const std::string base = Path + ".bad-" + KeptStamp(std::time(nullptr));
   for (int n = 1;; ++n) {
     const std::string name = Numbered(base, n);
     std::error_code ec;

@@ -16,6 +16,7 @@
 
 #include "platform/fs/AtomicFile.h"
 #include "platform/fs/FileDescriptor.h"
+#include "platform/fs/KeptAside.h"
 
 namespace vx {
 namespace {
@@ -72,14 +73,6 @@ struct Sweep {
   std::set<std::pair<dev_t, ino_t>> Seen;  // the folders looked in
 };
 
-std::string Stamp(time_t When) {
-  std::tm tm{};
-  localtime_r(&When, &tm);
-  char stamp[32];
-  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &tm);
-  return stamp;
-}
-
 // The file a temporary file's save was to write: its name less the leading "." and the mark
 // (shortened as the temporary's name was, when the target's name was too long for it).
 std::string TargetName(std::string_view Temp) {
@@ -111,7 +104,7 @@ void Clear(int Dir, const std::string& Folder, const char* Name, FolderLock& Loc
   }
   if (!S.KeepOnlyCopies) return;
   TKeptLeftover kept{Join(Folder, target), Join(Folder, Name)};
-  const std::string base = target + ".cut-" + Stamp(st.st_mtime);
+  const std::string base = target + ".cut-" + KeptStamp(st.st_mtime);
   for (int n = 1; n < kTries; ++n) {
     const std::string as = n < 2 ? base : base + "-" + std::to_string(n);
     // Never over another file: one of that name stays.
