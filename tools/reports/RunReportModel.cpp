@@ -96,11 +96,7 @@ std::vector<std::string> TRunReportModel::SetMarker(int32_t markerBar) {
 }
 
 int32_t TRunReportModel::StartLimit() const {
-  return std::max(projection_.TotalBars() - marker_ - Length, 0);
-}
-
-int32_t TRunReportModel::LengthLimit() const {
-  return std::max(projection_.TotalBars() - marker_ - Start, 1);
+  return std::clamp(projection_.TotalBars() - marker_, 0, kMaxStart);
 }
 
 void TRunReportModel::UpdateProjectionRange() {
@@ -122,7 +118,7 @@ std::optional<std::string> Take(int32_t& field, int32_t value, int32_t low, int3
 
 }  // namespace
 
-// A chart without bars holds nothing to limit by.
+// A chart without bars holds nothing to limit Start by.
 std::optional<std::string> TRunReportModel::SetStart(int32_t start) {
   auto refusal =
       Take(Start, start, 0, StartLimit(), "Start projection", projection_.TotalBars() > 0);
@@ -131,8 +127,8 @@ std::optional<std::string> TRunReportModel::SetStart(int32_t start) {
 }
 
 std::optional<std::string> TRunReportModel::SetLength(int32_t length) {
-  auto refusal = Take(Length, length, 1, LengthLimit(),
-                      "Length of projection range in bars:", projection_.TotalBars() > 0);
+  auto refusal =
+      Take(Length, length, kMinLength, kMaxLength, "Length of projection range in bars:", true);
   UpdateProjectionRange();
   return refusal;
 }
@@ -171,10 +167,6 @@ std::vector<std::string> TRunReportModel::HoldToLimits() {
     if (const int32_t limit = StartLimit(); Start > limit) {
       held.push_back(HeldMessage("Start projection", Start, 0, limit));
       Start = limit;
-    }
-    if (const int32_t limit = LengthLimit(); Length > limit) {
-      held.push_back(HeldMessage("Length of projection range in bars:", Length, 1, limit));
-      Length = limit;
     }
   }
   UpdateProjectionRange();

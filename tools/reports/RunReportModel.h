@@ -49,15 +49,18 @@ class TRunReportModel : public IScoreGrid {
   void ClearCustomTimeValues() { CustomValues.clear(); }
 
   // ---- The inputs ----
+  // What the fields hold: Start bars past the marker, Length bars from there (both three digits).
+  static constexpr int32_t kMaxStart = 999;
+  static constexpr int32_t kMinLength = 1;
+  static constexpr int32_t kMaxLength = 999;
   int32_t Start = 0;
   int32_t Length = 66;
   int32_t ShowScoresAbove = 0;
   bool Unsaved = false;
 
   // ---- The chart ----
-  // The chart, its swings and mode, and the marker; the range follows. Each returns the messages
-  // of HoldToLimits: a field that no longer fits from the projection point is set to the most it
-  // takes there, and said.
+  // The chart, its swings and mode, and the marker; the range follows. Each returns the message
+  // of HoldToLimits when Start no longer fits from the projection point.
   std::vector<std::string> SetChart(const TChart* chart, TSwingsManager* swings, bool calendarDays,
                                     int32_t markerBar);
   // A chart given as the engine reads it (no texts).
@@ -71,24 +74,23 @@ class TRunReportModel : public IScoreGrid {
   // them a run would project from the first bar of the chart.
   bool HasProjectionPivot() const { return marker_ >= 1 && !projection_.Pivots.empty(); }
   bool IsDailyChart() const { return projection_.IsDaily(); }
-  // Begin and end from the marker, Start and Length; a range running past the chart's last
-  // future bar ends there (only a chart too short for a range of one bar from the marker).
+  // Begin bar = marker + Start; end bar = begin + Length, lowered to the chart's last future bar.
   void UpdateProjectionRange();
-  // The most a typed Start and Length may be: the range they make with the other field fits
-  // between the marker and the chart's last bar (a chart ends 300 future bars after its last
-  // real bar). At least 0 for Start and 1 for Length.
+  // The most Start may be: the begin bar stays on the chart (a chart ends 300 future bars after
+  // its last real bar). Length is held by nothing but its field: the range ends where the chart
+  // does.
   int32_t StartLimit() const;
-  int32_t LengthLimit() const;
-  // A Start or Length the user typed. Past its limit it is refused with the message naming the
-  // field, the value and the range it takes, and the field keeps what it held; the other field
-  // never changes. Nothing when it is taken. The range follows.
+  // A Start or Length the user typed. A Start that puts the begin bar past the chart's last bar,
+  // or a value outside its field, is refused with the message naming the field, the value and
+  // the range it takes, and the field keeps what it held; the other field never changes.
+  // Nothing when it is taken. The range follows.
   std::optional<std::string> SetStart(int32_t start);
   std::optional<std::string> SetLength(int32_t length);
-  // From a new projection point (the marker moved, the swings or the chart changed) the fields
-  // take no more than they would take typed there: Start is set down to its limit first, so that
-  // the length the user chose stays while it fits, then Length. One message for each field that
-  // changed, naming it, what it held, what it takes and what it holds now. Nothing changes
-  // without a projection pivot: there is no range then to hold the fields to.
+  // From a new projection point (the marker moved, the swings or the chart changed) a Start
+  // that would put the begin bar past the chart's last bar is set down to its limit, and said:
+  // the field, what it held, what it takes and what it holds now. Length never changes: the
+  // range ends at the chart's last bar. Nothing changes without a projection pivot: there is no
+  // range then to hold the field to.
   std::vector<std::string> HoldToLimits();
   const TProjectionRange& Range() const { return range_; }
   // The long date texts of the marker's bar, the begin and end bars, and "begin - end"; all

@@ -206,10 +206,10 @@ TEST_F(ReportFollowsSwings, TheOpenReportFollowsEachDegreePressedOnTheMainWindow
   fresh.close();
 }
 
-// Under degree 4 the Fib Time Blitz takes a start of 250; degree 2's last pivot, 17-Apr-2020,
-// leaves room for less. The press holds the start to what that pivot takes, keeps the length,
-// and says so as a typed start past it is said: the range shown and run ends on the chart's last
-// bar with the length the field shows.
+// Under degree 4 the Fib Time Blitz takes a start of 310; degree 2's last pivot, 17-Apr-2020,
+// stands 300 bars before the chart's last future bar. The press holds the start to that bar,
+// keeps the length, and says so as a typed start past it is said: the range shown is the chart's
+// last bar.
 TEST_F(ReportFollowsSwings, ADegreePressHoldsTheFibTimeBlitzStartToTheNewPivotsLimitAndSaysSo) {
   AutomaticSwingsWithoutADegree();
   ASSERT_FALSE(HasFatalFailure());
@@ -220,9 +220,9 @@ TEST_F(ReportFollowsSwings, ADegreePressHoldsTheFibTimeBlitzStartToTheNewPivotsL
   const int total = chart.GetTotalBarCount();
   const int length = report.inpLength->value();
   ASSERT_EQ(length, 66);
-  ASSERT_GE(total - Pane()->PrimaryPivotBars().back() - length, 250) << "250 fits under SW4";
-  Type(report.inpStart, "250");
-  ASSERT_EQ(report.inpStart->value(), 250) << prompt.Messages.back().Text;
+  ASSERT_GE(total - Pane()->PrimaryPivotBars().back(), 310) << "310 fits under SW4";
+  Type(report.inpStart, "310");
+  ASSERT_EQ(report.inpStart->value(), 310) << prompt.Messages.back().Text;
   const size_t messages = prompt.Messages.size();
 
   // What stands behind the message as it shows: the swing file, the pivot and the fields of the
@@ -243,18 +243,18 @@ TEST_F(ReportFollowsSwings, ADegreePressHoldsTheFibTimeBlitzStartToTheNewPivotsL
   EXPECT_EQ(prompt.Messages.size(), messages);
   const int pivot = Pane()->PrimaryPivotBars().back();
   ASSERT_EQ(chart.GetBar(pivot).Date, EncodeDate(2020, 4, 17));
-  const int limit = total - pivot - length;  // 300 future bars less the length
-  ASSERT_LT(limit, 250);
+  const int limit = total - pivot;  // the 300 future bars
+  ASSERT_EQ(limit, 300);
   EXPECT_EQ(report.inpStart->value(), limit);
   EXPECT_EQ(report.inpLength->value(), length);
   const std::string held = std::to_string(limit);
   EXPECT_EQ(said, std::vector<std::string>{
-                      "Start projection: 250 is out of range from the new projection point (a "
+                      "Start projection: 310 is out of range from the new projection point (a "
                       "whole number from 0 to " +
                       held + "); set to " + held + "."});
   EXPECT_EQ(behind, (std::vector<std::string>{"SW2", "SW2", LongDate(pivot), held}));
   EXPECT_EQ(report.lblProjectFrom->text().toStdString(), LongDate(pivot));
-  EXPECT_EQ(report.lblBeginDate->text().toStdString(), LongDate(pivot + limit));
+  EXPECT_EQ(report.lblBeginDate->text().toStdString(), LongDate(total));
   EXPECT_EQ(report.lblEndDate->text().toStdString(), LongDate(total));
   Picture(report, "ftb-start-held-after-degree-2.png");
 
@@ -265,12 +265,67 @@ TEST_F(ReportFollowsSwings, ADegreePressHoldsTheFibTimeBlitzStartToTheNewPivotsL
                                              " is out of range; enter a whole number from 0 to " +
                                              held + ".");
   EXPECT_EQ(report.inpStart->value(), limit);
+  EXPECT_EQ(report.inpLength->value(), length);
+  EXPECT_EQ(report.Report.Range().BeginBar, total);
+  EXPECT_EQ(report.Report.Range().EndBar, total);
+  prompt.Answers = {mrNo};
+  report.close();
+}
+
+// A trader's Start and Length stand while the marker goes to the chart's last real bar and
+// back: the range runs from Start bars past the marker for Length bars, ending with the chart's
+// last future bar, and the table page runs over it. Start 3 with Length 300 is taken on the last
+// real bar, which has 300 future bars after it.
+TEST_F(ReportFollowsSwings, StartAndLengthStandWhileTheMarkerGoesToTheChartsEndAndBack) {
+  AutomaticSwingsWithoutADegree();
+  ASSERT_FALSE(HasFatalFailure());
+  Press(4);
+  TfrmRunReport& report = NewVexicReport();
+  ASSERT_TRUE(report.isVisible());
+  const TChart& chart = *Pane()->GetChart();
+  const int total = chart.GetTotalBarCount();
+  const int last = chart.GetRealBarCount();
+  const int pivot = Pane()->PrimaryPivotBars().back();
+  ASSERT_EQ(total - last, 300);
+  ASSERT_LT(pivot, last - 3);
+  const size_t messages = prompt.Messages.size();
+  Type(report.inpLength, "300");
+  Type(report.inpStart, "3");
+  ASSERT_EQ(prompt.Messages.size(), messages) << prompt.Messages.back().Text;
+  const auto expectRange = [&](int marker) {
+    EXPECT_EQ(report.inpStart->value(), 3);
+    EXPECT_EQ(report.inpLength->value(), 300);
+    EXPECT_EQ(report.lblProjectFrom->text().toStdString(), LongDate(marker));
+    EXPECT_EQ(report.lblBeginDate->text().toStdString(), LongDate(marker + 3));
+    EXPECT_EQ(report.lblEndDate->text().toStdString(), LongDate(std::min(marker + 303, total)));
+    EXPECT_EQ(report.Report.Range().BeginBar, marker + 3);
+    EXPECT_EQ(report.Report.Range().EndBar, std::min(marker + 303, total));
+  };
+  expectRange(pivot);
+
+  Chart()->Cursors->Marker.Show();
+  TBar end = chart.GetBar(last);
+  Chart()->Cursors->Marker.MoveToBar(&end);
+  QApplication::processEvents();
+  ASSERT_EQ(report.Report.MarkerBar(), last);
+  expectRange(last);
+  // Typed there, Start 3 is taken as it stands.
+  Type(report.inpStart, "4");
+  Type(report.inpStart, "3");
+  expectRange(last);
+  EXPECT_EQ(prompt.Messages.size(), messages) << prompt.Messages.back().Text;
+
+  Chart()->Cursors->Marker.MoveToPivot(pivot);
+  QApplication::processEvents();
+  ASSERT_EQ(report.Report.MarkerBar(), pivot);
+  expectRange(pivot);
+  EXPECT_EQ(prompt.Messages.size(), messages) << prompt.Messages.back().Text;
   report.Pages->setCurrentIndex(1);
   ASSERT_EQ(report.Pages->currentIndex(), 1) << prompt.Messages.back().Text;
-  EXPECT_EQ(report.Report.Range().BeginBar, pivot + limit);
-  EXPECT_EQ(report.Report.Range().EndBar, pivot + limit + length);
-  EXPECT_EQ(report.lblRange->text().trimmed().toStdString(),
-            LongDate(pivot + limit) + " - " + LongDate(total));
+  for (const TProjectionRow& row : report.Report.Table()) {
+    EXPECT_GE(row.Target, chart.GetBar(pivot + 3).Date);
+    EXPECT_LE(row.Target, chart.GetBar(std::min(pivot + 303, total)).Date);
+  }
   prompt.Answers = {mrNo};
   report.close();
 }

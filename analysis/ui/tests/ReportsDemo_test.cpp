@@ -296,17 +296,19 @@ TEST_F(DemoReports, AVexicReportFromTheManagerToAPaneBelowTheChart) {
             "This histogram is currently in use. Close the histogram window first.");
 }
 
-// The chart holds 300 bars past its last: a custom projection's start or length whose range
-// would run past them is refused by name, with the value and the range the field takes, and the
-// field keeps what it held; the other field never changes on its account.
-TEST_F(DemoReports, AStartOrLengthPastTheChartsEndIsRefusedAndTheOtherFieldKept) {
+// The chart holds 300 bars past its last: a custom projection's length past them ends the range
+// on the chart's last bar, and only a start that puts the begin bar past it is refused by name,
+// with the value and the range the field takes; the field keeps what it held and the other
+// field never changes on its account.
+TEST_F(DemoReports, AStartPastTheChartsEndIsRefusedAndALongLengthEndsWithTheChart) {
   Swings();
   const int marker = Bar(2020, 3, 23);
   Chart()->Cursors->Marker.MoveToPivot(marker);
   TfrmRunReport& report = Report();
   report.ShowReport(2, 0);
   TChart& chart = *Pane()->GetChart();
-  const int room = chart.GetTotalBarCount() - marker;
+  const int total = chart.GetTotalBarCount();
+  const int room = total - marker;
   ASSERT_GT(room, 166);
   ASSERT_LT(room, 500);
   auto type = [&](QSpinBox* box, const char* text) {
@@ -318,31 +320,29 @@ TEST_F(DemoReports, AStartOrLengthPastTheChartsEndIsRefusedAndTheOtherFieldKept)
   };
   const size_t shown = prompt.Messages.size();
   type(report.inpLength, "500");
-  ASSERT_EQ(prompt.Messages.size(), shown + 1) << "one message for the number, not one a digit";
-  EXPECT_EQ(prompt.Messages.back().Text, "Length of projection range in bars: 500 is out of "
-                                         "range; enter a whole number from 1 to " +
-                                             std::to_string(room) + ".");
-  EXPECT_EQ(report.inpLength->value(), 66);
-  EXPECT_EQ(report.Report.Range().EndBar, marker + 66);
+  EXPECT_EQ(prompt.Messages.size(), shown);
+  EXPECT_EQ(report.inpLength->value(), 500);
+  EXPECT_EQ(report.Report.Range().EndBar, total);
+  EXPECT_EQ(report.lblEndDate->text().toStdString(), chart.GetBarLongDateText(total));
   type(report.inpLength, "100");
-  EXPECT_EQ(prompt.Messages.size(), shown + 1);
+  EXPECT_EQ(prompt.Messages.size(), shown);
   EXPECT_EQ(report.Report.Range().EndBar, marker + 100);
-  // A start whose range would end past the chart is refused the same way; the length stays.
+  // A start past the chart's last bar is refused, once for the number; the length stays.
   type(report.inpStart, "999");
-  ASSERT_EQ(prompt.Messages.size(), shown + 2);
+  ASSERT_EQ(prompt.Messages.size(), shown + 1) << "one message for the number, not one a digit";
   EXPECT_EQ(prompt.Messages.back().Text,
             "Start projection: 999 is out of range; enter a whole "
             "number from 0 to " +
-                std::to_string(room - 100) + ".");
+                std::to_string(room) + ".");
   EXPECT_EQ(report.inpStart->value(), 0);
   EXPECT_EQ(report.inpLength->value(), 100);
   EXPECT_EQ(report.Report.Range().EndBar, marker + 100);
-  // The last start that fits ends the range on the chart's last bar.
-  type(report.inpStart, std::to_string(room - 100).c_str());
-  EXPECT_EQ(prompt.Messages.size(), shown + 2);
+  // The last start there is begins and ends the range on the chart's last bar.
+  type(report.inpStart, std::to_string(room).c_str());
+  EXPECT_EQ(prompt.Messages.size(), shown + 1);
   EXPECT_EQ(report.inpLength->value(), 100);
-  EXPECT_EQ(report.lblEndDate->text().toStdString(),
-            chart.GetBarLongDateText(chart.GetTotalBarCount()));
+  EXPECT_EQ(report.lblBeginDate->text().toStdString(), chart.GetBarLongDateText(total));
+  EXPECT_EQ(report.lblEndDate->text().toStdString(), chart.GetBarLongDateText(total));
   report.close();
 }
 

@@ -174,11 +174,11 @@ TEST_F(WorkedExample, ARunWithoutScoresLeavesNothingToSave) {
   }
 }
 
-// A Start or Length whose range would run past the chart's last bar is refused, naming the field,
-// the value and what it takes, and the field keeps what it held; no field changes without such
-// a word, also when the marker moves near the chart's end (the fields are then held to what the
-// range takes from there, and said).
-TEST_F(WorkedExample, AStartOrLengthPastTheChartsEndIsRefusedAndNothingElseChanges) {
+// The range is the marker plus Start to Start plus Length bars on, lowered to the chart's last
+// bar: Length takes any value of its field, and only a Start that puts the begin bar past the
+// chart's last bar is refused, naming the field, the value and what it takes; the field keeps
+// what it held and the other field never changes.
+TEST_F(WorkedExample, OnlyAStartPastTheChartsEndIsRefusedAndTheRangeEndsWithTheChart) {
   model.SetProjectionChart(chart, 100);  // 200 bars: 100 past the marker
   ASSERT_EQ(model.Start, 0);
   ASSERT_EQ(model.Length, 66);
@@ -187,21 +187,25 @@ TEST_F(WorkedExample, AStartOrLengthPastTheChartsEndIsRefusedAndNothingElseChang
     bool start;  // the field typed: Start, else Length
     int32_t value;
     const char* refusal;  // empty when the value is taken
-    int32_t wantStart, wantLength;
+    int32_t wantStart, wantLength, wantBegin, wantEnd;
   };
   const Step steps[] = {
-      {"a length past the end", false, 120,
-       "Length of projection range in bars: 120 is out of range; enter a whole number from 1 to "
-       "100.",
-       0, 66},
-      {"a length that fits", false, 80, "", 0, 80},
-      {"a start that pushes the length past the end", true, 30,
-       "Start projection: 30 is out of range; enter a whole number from 0 to 20.", 0, 80},
-      {"the last start that fits", true, 20, "", 20, 80},
-      {"a longer length after it", false, 81,
-       "Length of projection range in bars: 81 is out of range; enter a whole number from 1 to "
-       "80.",
-       20, 80},
+      {"a length past the end", false, 120, "", 0, 120, 100, 200},
+      {"a start with it", true, 30, "", 30, 120, 130, 200},
+      {"the begin bar on the last bar", true, 100, "", 100, 120, 200, 200},
+      {"the begin bar past it", true, 101,
+       "Start projection: 101 is out of range; enter a whole number from 0 to 100.", 100, 120,
+       200, 200},
+      {"a length past its field", false, 1000,
+       "Length of projection range in bars: 1000 is out of range; enter a whole number from 1 "
+       "to 999.",
+       100, 120, 200, 200},
+      {"no length", false, 0,
+       "Length of projection range in bars: 0 is out of range; enter a whole number from 1 to "
+       "999.",
+       100, 120, 200, 200},
+      {"a range that fits", true, 10, "", 10, 120, 110, 200},
+      {"a short length", false, 5, "", 10, 5, 110, 115},
   };
   for (const Step& s : steps) {
     SCOPED_TRACE(s.name);
@@ -210,54 +214,37 @@ TEST_F(WorkedExample, AStartOrLengthPastTheChartsEndIsRefusedAndNothingElseChang
     EXPECT_EQ(refusal.value_or(""), s.refusal);
     EXPECT_EQ(model.Start, s.wantStart);
     EXPECT_EQ(model.Length, s.wantLength);
+    EXPECT_EQ(model.Range().BeginBar, s.wantBegin);
+    EXPECT_EQ(model.Range().EndBar, s.wantEnd);
   }
-  EXPECT_EQ(model.Range().BeginBar, 120);
-  EXPECT_EQ(model.Range().EndBar, 200);
-
-  const std::vector<std::string> held = model.SetMarker(190);
-  EXPECT_EQ(held, (std::vector<std::string>{
-                      "Start projection: 20 is out of range from the new projection point (a "
-                      "whole number from 0 to 0); set to 0.",
-                      "Length of projection range in bars: 80 is out of range from the new "
-                      "projection point (a whole number from 1 to 10); set to 10."}));
-  EXPECT_EQ(model.Start, 0);
-  EXPECT_EQ(model.Length, 10);
-  EXPECT_EQ(model.Range().BeginBar, 190);
-  EXPECT_EQ(model.Range().EndBar, 200);
 }
 
-// A new projection point holds Start and Length to what they would take typed there: Start goes
-// down first, so that the length stays while it fits; a field that fits is left as it stands,
-// and one held down stays there when the point moves back.
-TEST_F(WorkedExample, ANewProjectionPointHoldsTheFieldsToItsLimitsAndSaysSo) {
+// A new projection point changes no field but a Start that would put the begin bar past the
+// chart's last bar: that one is set down to the last bar and said. Length is never changed: the
+// range ends with the chart, and is whole again when the point moves back.
+TEST_F(WorkedExample, ANewProjectionPointHoldsOnlyAStartPastTheChartsEndAndSaysSo) {
   struct Case {
     const char* name;
     int32_t start, length;  // typed with the marker on bar 100 of the 200
     int32_t marker;         // where it moves
     std::vector<std::string> held;
-    int32_t wantStart, wantLength;
+    int32_t wantStart;
+    int32_t wantBegin, wantEnd;
   };
   const Case cases[] = {
-      {"room for the length alone",
+      {"the edge: no start, 20 bars before the last", 0, 66, 180, {}, 0, 180, 200},
+      {"a long range near the end", 3, 300, 190, {}, 3, 193, 200},
+      {"the begin bar on the last bar", 10, 66, 190, {}, 10, 200, 200},
+      {"a start past the end",
        30,
        66,
-       140,
+       190,
        {"Start projection: 30 is out of range from the new projection point (a whole number "
-        "from 0 to 0); set to 0.",
-        "Length of projection range in bars: 66 is out of range from the new projection point "
-        "(a whole number from 1 to 60); set to 60."},
-       0,
-       60},
-      {"room for part of the start",
-       30,
-       50,
-       130,
-       {"Start projection: 30 is out of range from the new projection point (a whole number "
-        "from 0 to 20); set to 20."},
-       20,
-       50},
-      {"the range still fits", 10, 50, 140, {}, 10, 50},
-      {"an earlier projection point", 30, 66, 60, {}, 30, 66},
+        "from 0 to 10); set to 10."},
+       10,
+       200,
+       200},
+      {"an earlier projection point", 30, 66, 60, {}, 30, 90, 156},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -266,10 +253,13 @@ TEST_F(WorkedExample, ANewProjectionPointHoldsTheFieldsToItsLimitsAndSaysSo) {
     ASSERT_FALSE(model.SetStart(c.start));
     EXPECT_EQ(model.SetMarker(c.marker), c.held);
     EXPECT_EQ(model.Start, c.wantStart);
-    EXPECT_EQ(model.Length, c.wantLength);
-    EXPECT_EQ(model.Range().BeginBar, c.marker + c.wantStart);
-    EXPECT_EQ(model.Range().EndBar, c.marker + c.wantStart + c.wantLength);
-    EXPECT_TRUE(model.SetMarker(100).empty()) << "held down, the fields stay";
+    EXPECT_EQ(model.Length, c.length);
+    EXPECT_EQ(model.Range().BeginBar, c.wantBegin);
+    EXPECT_EQ(model.Range().EndBar, c.wantEnd);
+    EXPECT_TRUE(model.SetMarker(100).empty());
+    EXPECT_EQ(model.Length, c.length) << "the length stays what the user typed";
+    EXPECT_EQ(model.Range().BeginBar, 100 + c.wantStart);
+    EXPECT_EQ(model.Range().EndBar, std::min(100 + c.wantStart + c.length, 200));
   }
   // Without pivots there is no projection point: nothing is held.
   TProjectionChart bare = chart;
@@ -280,6 +270,56 @@ TEST_F(WorkedExample, ANewProjectionPointHoldsTheFieldsToItsLimitsAndSaysSo) {
   EXPECT_TRUE(model.SetProjectionChart(bare, 190).empty());
   EXPECT_EQ(model.Start, 30);
   EXPECT_EQ(model.Length, 66);
+}
+
+// Every report kind runs over the range as it is defined, whatever the fields held before and
+// wherever the marker stood: counts of 1, 3, 150 and 300 bars from the marker's pivot, with the
+// marker 300 bars before the chart's last bar, Start 3 and Length 300, hit the three bars from
+// the begin bar to the last one, also after the marker went near the chart's end and came back.
+struct ProjectionRangeRun : ReportTest {};
+
+TEST_F(ProjectionRangeRun, EveryReportKindRunsFromStartPastTheMarkerToTheChartsEnd) {
+  struct Kind {
+    const char* name;
+    int kind;
+    int countSet;     // the set of bar counts the kind reads
+    size_t column;    // its weight column of the marker's pivot
+    int flag;         // the pivot's switch of a custom report
+  };
+  const Kind kinds[] = {
+      {"VXP", 0, skTD, 9, 6}, {"FTB", 1, skBLT, 14, 11}, {"CTP", 2, skTD, 9, 6}};
+  for (const Kind& k : kinds) {
+    SCOPED_TRACE(k.name);
+    for (int kind : {skTCR, skTD, skCD, skBLR, skBLC, skBLT}) UseSet(kind, ZeroSet(kind));
+    TGridRows counts = ZeroSet(k.countSet);
+    const char* const bars[] = {"1", "3", "150", "300"};
+    for (size_t r = 0; r < std::size(bars); ++r) {
+      counts[r + 1][1] = bars[r];
+      counts[r + 1][2] = "1";
+      counts[r + 1][k.column] = "1";
+    }
+    UseSet(k.countSet, counts);
+
+    TProjectionChart chart = Weekdays(2024, 1, 2, 400, false);
+    for (int bar : {60, 80, 100}) chart.Pivots.push_back({bar, chart.Dates[bar - 1], 'H'});
+    TRunReportModel model;
+    model.ReportKind = k.kind;
+    model.TDPivotEnabled[k.flag] = true;
+    model.SetProjectionChart(chart, 100);
+    ASSERT_FALSE(model.SetLength(300));
+    ASSERT_FALSE(model.SetStart(3));
+    // The marker near the chart's end and back changes no field.
+    EXPECT_TRUE(model.SetMarker(390).empty());
+    EXPECT_TRUE(model.SetMarker(100).empty());
+    EXPECT_EQ(model.Start, 3);
+    EXPECT_EQ(model.Length, 300);
+    EXPECT_EQ(model.Range().BeginBar, 103);
+    EXPECT_EQ(model.Range().EndBar, 400);
+    ASSERT_TRUE(model.RunReport()) << (prompt.Messages.empty() ? "" : prompt.Messages.back().Text);
+    std::vector<int32_t> targets;
+    for (const TProjectionRow& row : model.Table()) targets.push_back(row.TargetBar);
+    EXPECT_EQ(targets, (std::vector<int32_t>{103, 250, 400}));
+  }
 }
 
 TEST_F(WorkedExample, TheSameDatesInBarsLeaveOnlyTheBarTypes) {

@@ -200,12 +200,12 @@ void TfrmRunReport::BuildSetupPage(QWidget* page) {
   auto* g1 = new QGridLayout(step1);
   inpStart = new QSpinBox(step1);
   inpStart->setObjectName(QStringLiteral("inpStart"));
-  inpStart->setRange(0, 999);
+  inpStart->setRange(0, TRunReportModel::kMaxStart);
   inpLength = new QSpinBox(step1);
   inpLength->setObjectName(QStringLiteral("inpLength"));
-  inpLength->setRange(1, 999);
+  inpLength->setRange(TRunReportModel::kMinLength, TRunReportModel::kMaxLength);
   inpLength->setValue(Report.Length);
-  // A typed number counts once it is entered, so that a number past the chart's end is refused
+  // A typed number counts once it is entered, so that a start past the chart's end is refused
   // once and not at each of its digits.
   for (QSpinBox* box : {inpStart, inpLength}) box->setKeyboardTracking(false);
   lblBeginDate = new QLabel(step1);
@@ -487,7 +487,7 @@ void TfrmRunReport::RangeEdited(const std::optional<std::string>& refusal) {
 
 void TfrmRunReport::UpdateProjectionRange() {
   Report.UpdateProjectionRange();
-  // The fields show what the range is made of (set back to the chart's end when it was past it).
+  // The fields show what the range is made of (a start held to the chart's end included).
   for (auto [box, value] : {std::pair{inpStart, Report.Start}, std::pair{inpLength, Report.Length}}) {
     const QSignalBlocker quiet(box);
     box->setValue(value);
