@@ -4,6 +4,7 @@
 #include <charconv>
 #include <filesystem>
 #include <pugixml.hpp>
+#include <string_view>
 
 #include "core/services/MessagePrompt.h"
 #include "core/settings/Folders.h"
@@ -12,6 +13,10 @@
 #include "platform/quotes/QuoteService.h"
 
 namespace vx {
+
+namespace {
+constexpr const char* kQuoteElement = "quote";
+}  // namespace
 
 // ---- TQuoteRecord ------------------------------------------------------------------------------
 
@@ -87,7 +92,7 @@ uint32_t TQuoteRecord::FieldColor(int code) const {
 }
 
 void TQuoteRecord::WriteXml(pugi::xml_node& parent) const {
-  parent.append_child("quote").append_attribute("symbol") = Symbol.c_str();
+  parent.append_child(kQuoteElement).append_attribute("symbol") = Symbol.c_str();
 }
 
 // ---- TQuoteRecordList --------------------------------------------------------------------------
@@ -140,7 +145,7 @@ void TQuoteRecordList::Load(TQuoteHandler handler) {
     ShowMessageBox("error in \"" + FileName + "\": " + why);
     return;
   }
-  ReadXml(quotes, std::move(handler));
+  ReadXml(read, quotes, std::move(handler));
   TPartialRead partial(FileName);
   for (std::string& left : read.LeftOut()) partial.LeftOut(std::move(left));
   if (partial.Partial()) {
@@ -151,10 +156,23 @@ void TQuoteRecordList::Load(TQuoteHandler handler) {
   }
 }
 
-void TQuoteRecordList::ReadXml(const pugi::xml_node& quotes, TQuoteHandler handler) {
+void TQuoteRecordList::ReadXml(TXmlRead& read, const pugi::xml_node& quotes,
+                               TQuoteHandler handler) {
   bool subscribe = true;
   for (pugi::xml_node child : quotes.children()) {
     if (child.type() != pugi::node_element) continue;
+    // Both stay in the kept copy: a row of no symbol is nothing the list shows, and a child of
+    // another name (a separator, another spelling) is nothing it writes back.
+    if (std::string_view(child.name()) != kQuoteElement) {
+      read.LeaveOut(
+          child, "the element <" + std::string(child.name()) + "> is no <" + kQuoteElement + ">.");
+      continue;
+    }
+    if (GetAttrString(child, "symbol", "").empty()) {
+      read.LeaveOut(child,
+                    "the <" + std::string(kQuoteElement) + "> was left out, it has no \"symbol\".");
+      continue;
+    }
     records_.push_back(TQuoteRecord::CreateFromXml(Service, child, subscribe, handler));
     if (subscribe && !records_.back()->Subscribed) subscribe = false;
   }

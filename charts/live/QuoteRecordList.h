@@ -14,6 +14,9 @@
 namespace pugi {
 class xml_node;
 }
+namespace vx {
+class TXmlRead;
+}
 namespace vx::quotes {
 class IQuoteClient;
 class IQuoteSnapshot;
@@ -93,9 +96,6 @@ class TQuoteRecordList {
   // does not parse or holds no "quotes" element adds nothing either: "error in ", the quoted file
   // name and why.
   void Load(TQuoteHandler handler);
-  // One record per child of the "quotes" element, in order; after the first subscription the
-  // service refuses, the later records do not subscribe.
-  void ReadXml(const pugi::xml_node& quotes, TQuoteHandler handler);
   // Replaces the list file (root "VX4" version "4.01", "quotes", one "quote" per record in list
   // order); false after telling why it could not be written. A list file that Load refused is
   // never replaced: the list then holds none of its quotes, and writing it would wipe the
@@ -106,6 +106,11 @@ class TQuoteRecordList {
   vx::quotes::IQuoteClient* Service;
 
  private:
+  // One record per "quote" child of the "quotes" element, in order; a child of another name or
+  // without a symbol is left out of Read and named. After the first subscription the service
+  // refuses, the later records do not subscribe.
+  void ReadXml(TXmlRead& Read, const pugi::xml_node& quotes, TQuoteHandler handler);
+
   std::vector<std::unique_ptr<TQuoteRecord>> records_;
   // Why the last Load refused the file (empty when it did not): it is not to be written over.
   std::string refusedWhy_;

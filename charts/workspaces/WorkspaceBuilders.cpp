@@ -12,6 +12,7 @@
 #include "platform/fs/AtomicFile.h"
 #include "platform/fs/PathCase.h"
 #include "platform/ini/IniFile.h"
+#include "charts/workspaces/WorkspaceDialogRules.h"
 #include "charts/workspaces/WorkspaceFile.h"
 #include "platform/table/DataSet.h"
 
@@ -31,6 +32,75 @@ std::string BuildFailedText(const std::vector<std::string>& Failed) {
 
 namespace {
 
+// Names quoted and joined by ", ": a rebuilt portfolio may name hundreds, so the first few and
+// how many more.
+std::string QuotedNames(const std::vector<std::string>& Names) {
+  constexpr size_t kShown = 10;
+  std::string text;
+  for (size_t i = 0; i < Names.size() && i < kShown; ++i)
+    text += (i == 0 ? "\"" : ", \"") + Names[i] + "\"";
+  if (Names.size() > kShown) text += " and " + std::to_string(Names.size() - kShown) + " more";
+  return text;
+}
+
+}  // namespace
+
+std::string ReplaceExistingQuestion(const std::string& Folder,
+                                    const std::vector<std::string>& Existing) {
+  const std::string group = "the group \"" + FolderDisplayName(Folder) + "\"";
+  if (Existing.size() == 1)
+    return QuotedNames(Existing) + " already exists in " + group + "." + MessageLineBreak +
+           "Do you want to replace it?" + MessageLineBreak +
+           "Yes replaces it, No keeps it as it is and builds only the new ones, Cancel builds "
+           "nothing.";
+  return std::to_string(Existing.size()) + " of these workspaces already exist in " + group + ":" +
+         MessageLineBreak + QuotedNames(Existing) + MessageLineBreak +
+         "Do you want to replace them?" + MessageLineBreak +
+         "Yes replaces them, No keeps them as they are and builds only the new ones, Cancel "
+         "builds nothing.";
+}
+
+bool AskAboutExistingWorkspaces(const std::string& Folder, const std::vector<std::string>& Existing,
+                                TExistingWorkspaces& Answer) {
+  Answer = TExistingWorkspaces::Skip;
+  if (Existing.empty()) return true;
+  switch (ShowMessageDialog(ReplaceExistingQuestion(Folder, Existing), mtConfirmation,
+                            mbYes | mbNo | mbCancel | mbSafeDefault)) {
+    case mrYes:
+      Answer = TExistingWorkspaces::Replace;
+      return true;
+    case mrNo:
+      return true;
+    default:
+      return false;
+  }
+}
+
+std::string BuildClosingText(const TBuildOutcome& Outcome) {
+  std::string text;
+  if (!Outcome.Failed.empty())
+    text = BuildFailedText(Outcome.Failed);
+  else if (Outcome.Written == 0 && Outcome.Replaced.empty())
+    text = "No workspace was built.";
+  else
+    text = BuildDoneMessage;
+  if (Outcome.Replaced.empty() && Outcome.Skipped.empty()) return text;
+  if (Outcome.Written > 0)
+    text +=
+        MessageLineBreak + std::to_string(Outcome.Written) +
+        (Outcome.Written == 1 ? " new workspace was written." : " new workspaces were written.");
+  if (!Outcome.Replaced.empty())
+    text += MessageLineBreak + "Replaced: " + QuotedNames(Outcome.Replaced);
+  if (!Outcome.Skipped.empty())
+    text += MessageLineBreak +
+            (Outcome.Skipped.size() == 1 ? "Kept as it was, not built: "
+                                         : "Kept as they were, not built: ") +
+            QuotedNames(Outcome.Skipped);
+  return text;
+}
+
+namespace {
+
 constexpr const char* QuoteComSection = "QuoteComBuild";
 
 bool EndsWithNoCase(const std::string& Text, const std::string& End) {
@@ -45,17 +115,59 @@ void ForEachByName(const std::string& Table, F&& Each) {
   for (ds.First(); !ds.Eof(); ds.Next()) Each(ds);
 }
 
-// Builds each item into one batch of files put in place together; true when all were written.
-// Failed gets the name of each item not built and of each file not put in place.
-template <class Items, class N, class F>
-bool BuildAll(const Items& List, N&& NameOf, F&& BuildOne, std::vector<std::string>& Failed) {
-  Failed.clear();
-  vx::AtomicBatch batch;
+void AddOnce(std::vector<std::string>& Names, const std::string& Name) {
+  if (std::find(Names.begin(), Names.end(), Name) == Names.end()) Names.push_back(Name);
+}
+
+// Whether a workspace of that name stands in Folder (a folder of its name is none: its build
+// fails and says so).
+bool WorkspaceExists(const std::string& Folder, const std::string& Name) {
+  const std::string path = WorkspaceFilePath(Folder, Name);
+  std::error_code ec;
+  return !path.empty() && fs::exists(fs::symlink_status(path, ec)) && !fs::is_directory(path, ec);
+}
+
+// The file names of the workspaces of Items (named by NameOf) that stand in Folder, once each.
+template <class Items, class W>
+std::vector<std::string> ExistingOf(const Items& List, const std::string& Folder, W&& NameOf) {
+  std::vector<std::string> existing;
   for (const auto& item : List)
-    if (!BuildOne(item, &batch)) Failed.push_back(NameOf(item));
-  for (const std::string& target : batch.Commit())
-    Failed.push_back(fs::path(target).filename().string());
-  return Failed.empty();
+    if (const std::string name = NameOf(item); WorkspaceExists(Folder, name))
+      AddOnce(existing, name + ".vxw");
+  return existing;
+}
+
+// Builds each item into one batch of files put in place together, a workspace that exists in
+// Folder only when Existing says to replace it. Outcome's Failed gets the name of each item not
+// built (ItemName) and of each file not put in place.
+template <class Items, class N, class W, class F>
+TBuildOutcome BuildAll(const Items& List, const std::string& Folder, TExistingWorkspaces Existing,
+                       N&& ItemName, W&& WorkspaceName, F&& BuildOne) {
+  TBuildOutcome outcome;
+  std::vector<std::string> added;
+  vx::AtomicBatch batch;
+  for (const auto& item : List) {
+    const std::string name = WorkspaceName(item);
+    const std::string file = name + ".vxw";
+    const bool exists = WorkspaceExists(Folder, name);
+    if (exists && Existing == TExistingWorkspaces::Skip) {
+      AddOnce(outcome.Skipped, file);
+      continue;
+    }
+    if (!BuildOne(item, &batch)) {
+      outcome.Failed.push_back(ItemName(item));
+      continue;
+    }
+    AddOnce(exists ? outcome.Replaced : added, file);
+  }
+  for (const std::string& target : batch.Commit()) {
+    const std::string file = fs::path(target).filename().string();
+    outcome.Failed.push_back(file);
+    for (std::vector<std::string>* written : {&outcome.Replaced, &added})
+      written->erase(std::remove(written->begin(), written->end(), file), written->end());
+  }
+  outcome.Written = added.size();
+  return outcome;
 }
 
 }  // namespace
@@ -137,13 +249,18 @@ std::string TBuildWorkspacesModel::SelectedCountText() const {
   return std::to_string(List.size()) + " charts selected.";
 }
 
-bool TBuildWorkspacesModel::Build(const std::string& TemplateFile) {
-  const bool ok = BuildAll(
-      List, [](const TChart& c) { return c.Name; },
+std::vector<std::string> TBuildWorkspacesModel::ExistingWorkspaces() const {
+  return ExistingOf(List, Destination, [](const TChart& c) { return ChartWorkspaceName(c.Name); });
+}
+
+bool TBuildWorkspacesModel::Build(const std::string& TemplateFile, TExistingWorkspaces Existing) {
+  Outcome = BuildAll(
+      List, Destination, Existing, [](const TChart& c) { return c.Name; },
+      [](const TChart& c) { return ChartWorkspaceName(c.Name); },
       [&](const TChart& c, vx::AtomicBatch* Batch) {
         return BuildChartWorkspace(Destination, c.Name, c.Number, TemplateFile, Batch);
-      },
-      Failed);
+      });
+  const bool ok = Outcome.Failed.empty();
   if (ok) List.clear();
   return ok;
 }
@@ -215,19 +332,32 @@ std::string TQuoteComBuildModel::SelectedCountText() const {
   return std::to_string(Rows.size()) + " symbols selected.";
 }
 
-bool TQuoteComBuildModel::Build(const std::string& TemplateFile) {
-  std::vector<TRow> rows;
-  for (const TRow& r : Rows)
+namespace {
+std::vector<TQuoteComBuildModel::TRow> RowsWithSymbol(
+    const std::vector<TQuoteComBuildModel::TRow>& Rows) {
+  std::vector<TQuoteComBuildModel::TRow> rows;
+  for (const TQuoteComBuildModel::TRow& r : Rows)
     if (!r[0].empty()) rows.push_back(r);
-  const bool ok = BuildAll(
-      rows, [](const TRow& r) { return r[0]; },
+  return rows;
+}
+}  // namespace
+
+std::vector<std::string> TQuoteComBuildModel::ExistingWorkspaces() const {
+  return ExistingOf(RowsWithSymbol(Rows), Destination,
+                    [](const TRow& r) { return LiveWorkspaceName(r[0]); });
+}
+
+bool TQuoteComBuildModel::Build(const std::string& TemplateFile, TExistingWorkspaces Existing) {
+  Outcome = BuildAll(
+      RowsWithSymbol(Rows), Destination, Existing, [](const TRow& r) { return r[0]; },
+      [](const TRow& r) { return LiveWorkspaceName(r[0]); },
       [&](const TRow& r, vx::AtomicBatch* Batch) {
         int32_t bars = 0;
         if (!vx::IniFile::ParseInteger(r[1], bars)) return false;
         return BuildLiveChartWorkspace(Destination, r[0], bars, r[2] == "x", r[3], r[4], r[5],
                                        r[6], TemplateFile, Batch);
-      },
-      Failed);
+      });
+  const bool ok = Outcome.Failed.empty();
   if (ok) Rows.clear();
   return ok;
 }

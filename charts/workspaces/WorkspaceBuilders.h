@@ -3,6 +3,7 @@
 // per symbol of a symbol list with live charts at up to four intervals, all written into one
 // group folder, optionally with a chart template's body in every chart.
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -26,6 +27,30 @@ extern const char* const BuildFailedMessage;  // "An error occurred in one or mo
 // which workspaces to look at.
 std::string BuildFailedText(const std::vector<std::string>& Failed);
 extern const char* const BuildDoneMessage;    // "Your workspaces have been saved."
+
+// What a build does with a workspace that stands in the group already: a user's workspace is
+// written over only on the user's word.
+enum class TExistingWorkspaces { Replace, Skip };
+
+// What a build did: how many workspaces it wrote new, the files it replaced and those it left
+// as they were (their names), and what it could not write (the charts or symbols not built, the
+// files not put in place).
+struct TBuildOutcome {
+  size_t Written = 0;
+  std::vector<std::string> Replaced, Skipped, Failed;
+};
+
+// The one question of a build over workspaces of the group Folder that exist already (their
+// file names): Yes replaces them, No builds the others and leaves them, Cancel builds nothing.
+std::string ReplaceExistingQuestion(const std::string& Folder,
+                                    const std::vector<std::string>& Existing);
+// Asks it (nothing when none exists); false when the user cancels, else Answer says what to do.
+// The default button keeps them.
+bool AskAboutExistingWorkspaces(const std::string& Folder, const std::vector<std::string>& Existing,
+                                TExistingWorkspaces& Answer);
+// The closing message of a build: the done or failed message, then, when workspaces of the group
+// existed, how many were written new, which were replaced and which were left as they were.
+std::string BuildClosingText(const TBuildOutcome& Outcome);
 
 class TBuildWorkspacesModel {
  public:
@@ -60,12 +85,16 @@ class TBuildWorkspacesModel {
   bool CanRemoveAll() const { return !List.empty(); }
   bool CanBuild() const { return !Destination.empty() && !List.empty(); }
 
-  // One workspace per listed chart into Destination; the list is cleared when every workspace
-  // was written. True on success (the final message is the caller's, after the hourglass).
-  bool Build(const std::string& TemplateFile);
-  // After Build: the charts whose workspace was not written (their names), or the workspace
-  // files that could not be put in place.
-  std::vector<std::string> Failed;
+  // The workspace files of the listed charts that stand in Destination already, in list order.
+  std::vector<std::string> ExistingWorkspaces() const;
+  // One workspace per listed chart into Destination, those that exist already replaced or left
+  // as they are; the list is cleared when nothing failed. True on success (the final message is
+  // the caller's, after the hourglass).
+  bool Build(const std::string& TemplateFile,
+             TExistingWorkspaces Existing = TExistingWorkspaces::Skip);
+  // After Build: what it wrote, replaced and left, and the charts whose workspace was not
+  // written (their names) or the workspace files that could not be put in place.
+  TBuildOutcome Outcome;
 
   std::string Destination;
 
@@ -107,13 +136,16 @@ class TQuoteComBuildModel {
   std::string SelectedCountText() const;  // "%d symbols selected."
 
   bool CanBuild() const { return !Destination.empty() && !Rows.empty(); }
-  // One workspace per row with a symbol; a row whose bar count is not a whole number, whose
-  // first interval is empty or whose file cannot be written fails alone. The rows are cleared
-  // when every workspace was written. True on success.
-  bool Build(const std::string& TemplateFile);
-  // After Build: the symbols whose workspace was not written, or the workspace files that could
-  // not be put in place.
-  std::vector<std::string> Failed;
+  // The workspace files of the rows that stand in Destination already, in row order.
+  std::vector<std::string> ExistingWorkspaces() const;
+  // One workspace per row with a symbol, those that exist already replaced or left as they are;
+  // a row whose bar count is not a whole number, whose first interval is empty or whose file
+  // cannot be written fails alone. The rows are cleared when nothing failed. True on success.
+  bool Build(const std::string& TemplateFile,
+             TExistingWorkspaces Existing = TExistingWorkspaces::Skip);
+  // After Build: what it wrote, replaced and left, and the symbols whose workspace was not
+  // written or the workspace files that could not be put in place.
+  TBuildOutcome Outcome;
 
   std::vector<TRow> Rows;
   std::string Destination;

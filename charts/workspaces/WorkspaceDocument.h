@@ -119,8 +119,6 @@ struct TWorkspaceDocument {
   std::vector<TWorkspaceWindow> Windows;
   // Text between the windows: nothing opens from it, but reading counts it as a step.
   int OtherNodes = 0;
-  // What the reading changed of the file ("...", line N: ...), for the user to be told.
-  std::vector<std::string> Warnings;
   // What the program does not take of the file, each with its line ("line 7: ..."): carried
   // through to the next save as it stands, and told once.
   std::vector<std::string> NotTaken;

@@ -68,12 +68,17 @@ TWorkspaceWindow LiveChart(const std::string& Symbol, int BarCount, bool AllSess
 
 }  // namespace
 
-bool SaveWorkspaceFile(const std::string& Folder, const std::string& Name,
-                       const TWorkspaceDocument& Doc, vx::AtomicBatch* Batch) {
-  if (Name.empty() || Name.find_first_of(std::string("/\0", 2)) != std::string::npos) return false;
+std::string WorkspaceFilePath(const std::string& Folder, const std::string& Name) {
+  if (Name.empty() || Name.find_first_of(std::string("/\0", 2)) != std::string::npos) return {};
   std::string path = Folder;
   if (!path.empty() && path.back() != '/') path += '/';
-  path += Name + ".vxw";
+  return path + Name + ".vxw";
+}
+
+bool SaveWorkspaceFile(const std::string& Folder, const std::string& Name,
+                       const TWorkspaceDocument& Doc, vx::AtomicBatch* Batch) {
+  const std::string path = WorkspaceFilePath(Folder, Name);
+  if (path.empty()) return false;
   const std::string text = WorkspaceText(Doc, TWorkspaceLayout::Built);
   // A template's body that is not XML would give a file that no workspace opens from.
   TWorkspaceDocument check;

@@ -13,6 +13,10 @@ class AtomicBatch;
 
 namespace vx {
 
+// The file of the workspace Name in Folder: Folder + Name + ".vxw" (a '/' added to Folder when
+// missing); empty for a name that is empty or holds '/' or NUL, which names no workspace there.
+std::string WorkspaceFilePath(const std::string& Folder, const std::string& Name);
+
 // Writes Doc in the builders' layout to Folder + Name + ".vxw" (a '/' added to Folder when
 // missing), replacing any file of that name through a temporary file. False on any error, for a
 // name that is empty or holds '/', and for a text that would not read back as a workspace (a

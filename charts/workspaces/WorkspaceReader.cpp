@@ -76,9 +76,7 @@ TWorkspaceChartBox ReadChartBox(const pugi::xml_node& e, const Owner& owner) {
 
 // Where a document came from, for the messages about what its reading changed.
 struct TSource {
-  std::string Name;  // the quoted path, or "The workspace"
   const TXmlRead* Read = nullptr;  // the bytes parsed, for the lines
-  std::vector<std::string>* Warnings = nullptr;
   std::vector<std::string>* NotTaken = nullptr;
 
   int LineOf(const pugi::xml_node& e) const { return Read ? Read->LineOf(e) : 0; }
@@ -122,18 +120,15 @@ TWorkspaceChart ReadChart(const pugi::xml_node& e, const Owner& owner, TSource* 
   return c;
 }
 
-std::string ReadTitle(const pugi::xml_node& e, TSource* source) {
+std::string ReadTitle(const pugi::xml_node& e) {
   // Measured where it lies: a title past the limit is never copied whole.
   const char* const raw = TakeAttribute(e, "userTitle").value();
   const size_t length = std::strlen(raw);
   if (length <= kMaxTitleLength) return GetAttrString(e, "userTitle", "");
-  // Cut here, before any window lays it out.
-  if (source && source->Warnings) {
-    const int line = source->LineOf(e);
-    source->Warnings->push_back(source->Name + (line > 0 ? ", line " + std::to_string(line) : "") +
-                                ": the title of the " + e.name() + " window is longer than " +
-                                std::to_string(kMaxTitleLength) + " characters; it was cut.");
-  }
+  // Cut here, before any window lays it out; the next save writes the title as cut, so the read
+  // is partial and the whole title stays in the copy of the file kept first.
+  NoteTakenInPart(e, "the title of the " + std::string(e.name()) + " window is longer than " +
+                         std::to_string(kMaxTitleLength) + " characters; it was cut.");
   return CutUtf8(std::string_view(raw, length), kMaxTitleLength);
 }
 
@@ -163,7 +158,7 @@ TWorkspaceWindow ReadWindow(const pugi::xml_node& e, const Owner& owner,
   w.Top = FoundInt(e, "top");
   w.Width = FoundInt(e, "width");
   w.Height = FoundInt(e, "height");
-  w.UserTitle = ReadTitle(e, source);
+  w.UserTitle = ReadTitle(e);
   w.AsRead = TXmlElement(owner, e);
   if (w.Tag == kChartElement) {
     w.Chart = ReadChart(e, owner, source);
@@ -192,7 +187,6 @@ bool ReadParsed(const std::shared_ptr<TXmlRead>& read, bool loaded, TWorkspaceDo
   }
   TWorkspaceDocument d;
   d.Source = read;
-  source.Warnings = &d.Warnings;
   source.NotTaken = &d.NotTaken;
   d.LastBars = GetAttrBool(ws, "lastBars", true);
   d.Pdl = GetAttrBool(ws, "pdl", false);
@@ -215,12 +209,12 @@ bool ReadWorkspaceFile(const std::string& Path, TWorkspaceDocument& Doc, std::st
   std::string why;
   const bool loaded = read->LoadFile(Path, why);
   if (Why) *Why = why;
-  return ReadParsed(read, loaded, Doc, {"\"" + Path + "\"", read.get()}, Why);
+  return ReadParsed(read, loaded, Doc, {read.get()}, Why);
 }
 
 bool ReadWorkspaceText(const std::string& Text, TWorkspaceDocument& Doc) {
   auto read = std::make_shared<TXmlRead>();
-  return ReadParsed(read, read->LoadText(Text), Doc, {"The workspace", read.get()}, nullptr);
+  return ReadParsed(read, read->LoadText(Text), Doc, {read.get()}, nullptr);
 }
 
 bool ReadTemplateFile(const std::string& Path, TChartTemplate& Template, std::string* Why) {

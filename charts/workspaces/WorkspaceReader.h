@@ -15,8 +15,8 @@ namespace vx {
 
 // False, with Doc as it was, when the file cannot be read, is not well-formed XML or holds no
 // workspace; Why then says which ("Permission denied", "line 3: ...", "it holds no ..."). A
-// window title longer than kMaxTitleLength is cut there, and Doc's warnings name the file and
-// line.
+// window title longer than kMaxTitleLength is cut there and named among what Doc's Source left
+// out, so the file as it was is kept before a save writes the title cut.
 bool ReadWorkspaceFile(const std::string& Path, TWorkspaceDocument& Doc,
                        std::string* Why = nullptr);
 bool ReadWorkspaceText(const std::string& Text, TWorkspaceDocument& Doc);

@@ -172,6 +172,10 @@ void TXmlRead::LeaveOut(const pugi::xml_node& Element, std::string What) {
   leftOut_.emplace_back(Element, std::move(What));
 }
 
+void TXmlRead::TakenInPart(const pugi::xml_node& Element, std::string What) {
+  leftOut_.emplace_back(Element, std::move(What));
+}
+
 std::vector<std::string> TXmlRead::LeftOut() const {
   std::vector<std::pair<ptrdiff_t, std::string>> found;
   auto at = [&](const pugi::xml_node& n, const std::string& what) {
@@ -300,6 +304,10 @@ bool LeaveOutIfNotConverted(const pugi::xml_node& Element) {
   if (why.empty()) return false;
   read->LeaveOut(Element, "the <" + std::string(Element.name()) + "> is left out: " + why);
   return true;
+}
+
+void NoteTakenInPart(const pugi::xml_node& Element, std::string What) {
+  if (TXmlRead* read = ReadOf(Element)) read->TakenInPart(Element, std::move(What));
 }
 
 void NoteNotConverted(const pugi::xml_node& Element, const char* Name, const char* As) {

@@ -44,6 +44,9 @@ class TXmlRead {
   // Element is left out for a reason the reader says (What, without the line): it takes the
   // place of all the walk would find in it, in the order of the file.
   void LeaveOut(const pugi::xml_node& Element, std::string What);
+  // A value of Element the reader took only in part (a text cut at the most it holds), for the
+  // reason What (without the line): named as what was left out, while the element is read on.
+  void TakenInPart(const pugi::xml_node& Element, std::string What);
 
   // ---- The marks (the free functions below find the read of a node's document) ----
   void Take(const pugi::xml_node& Element);
@@ -88,6 +91,8 @@ pugi::xml_attribute TakeAttribute(const pugi::xml_node& Element, const char* Nam
 // Says that the reader could not convert the attribute Name of Element: its text is no As
 // ("number", "date", ...).
 void NoteNotConverted(const pugi::xml_node& Element, const char* Name, const char* As);
+// Says that the reader took a value of Element only in part, for the reason What.
+void NoteTakenInPart(const pugi::xml_node& Element, std::string What);
 // Leaves Element out for the first of its own values that could not be converted, when it has
 // one: true then. What is made of such an element (a drawing at a price of 0) would be wrong.
 bool LeaveOutIfNotConverted(const pugi::xml_node& Element);

@@ -263,10 +263,11 @@ TEST_F(WorkspaceBytes, TemplateAndBothBuilders) {
   TQuoteComBuildModel live;
   live.Destination = folder;
   live.AddSymbolRow("ES", "300", true, {"5", "Daily", "15", "Weekly"});
-  ASSERT_TRUE(live.Build(tpl)) << testing::PrintToString(live.Failed);
+  ASSERT_TRUE(live.Build(tpl)) << testing::PrintToString(live.Outcome.Failed);
   ExpectKeptBytes("built-live-template.vxw", folder + "/ES.vxw");
   live.AddSymbolRow("QC:ES", "120", false, {"5", "", "Daily", ""});
-  ASSERT_TRUE(live.Build("")) << testing::PrintToString(live.Failed);
+  ASSERT_TRUE(live.Build("", TExistingWorkspaces::Replace))
+      << testing::PrintToString(live.Outcome.Failed);
   ExpectKeptBytes("built-live.vxw", folder + "/ES.vxw");
 
   // Built files open maximised and save in the main window's form.

@@ -90,14 +90,49 @@ TEST_F(QuoteRecords, UnreadableOrMissingFiles) {
   EXPECT_EQ(prompt.Messages[0].Text,
             "error in \"" + QuotesFile() + "\": line 1: Start-end tags mismatch");
 
-  // The root's name and the children's names are not looked at; a missing symbol is empty.
-  root.Write("alerts/quotes.vx",
-             "<Other><quotes><q symbol=\"IBM\"/><!-- note --><x/></quotes><quotes>"
-             "<q symbol=\"GC\"/></quotes></Other>");
+  // The root's name is not looked at.
+  root.Write("alerts/quotes.vx", "<Other><quotes><quote symbol=\"IBM\"/></quotes></Other>");
+  list.Load({});
+  ASSERT_EQ(list.Count(), 1);
+  EXPECT_EQ(list.Get(0)->Symbol, "IBM");
+}
+
+// A child of the list that is no quote, or a quote of no symbol, is no row of the list: each is
+// named with its line, and the file as it was is kept before the list is written over.
+TEST_F(QuoteRecords, ChildrenThatAreNoQuotesAreNamedAndKept) {
+  const std::string text =
+      "<VX4 version=\"4.01\"><quotes>\n"
+      "<quote symbol=\"IBM\"/>\n"
+      "<separator/>\n"
+      "<Quote symbol=\"X\"/>\n"
+      "<quote/>\n"
+      "<quote symbol=\"\"/>\n"
+      "<quote symbol=\"GC\"/>\n"
+      "</quotes></VX4>\n";
+  root.Write("alerts/quotes.vx", text);
+  TQuoteRecordList list(client.get());
   list.Load({});
   ASSERT_EQ(list.Count(), 2);
   EXPECT_EQ(list.Get(0)->Symbol, "IBM");
-  EXPECT_EQ(list.Get(1)->Symbol, "");
+  EXPECT_EQ(list.Get(1)->Symbol, "GC");
+  std::vector<std::string> kept;
+  for (const auto& e : std::filesystem::directory_iterator(root.Str() + "alerts"))
+    if (e.path().filename().string().rfind("quotes.vx.bad-", 0) == 0)
+      kept.push_back(e.path().string());
+  ASSERT_EQ(kept.size(), 1u);
+  EXPECT_EQ(vx::ReadWholeFile(kept[0]), text);
+  ASSERT_EQ(prompt.Messages.size(), 1u);
+  EXPECT_EQ(prompt.Messages[0].Text,
+            "\"" + QuotesFile() +
+                "\" was read in part; this was left out:\r\n"
+                "line 3: the element <separator> is no <quote>.\r\n"
+                "line 4: the element <Quote> is no <quote>.\r\n"
+                "line 5: the <quote> was left out, it has no \"symbol\".\r\n"
+                "line 6: the <quote> was left out, it has no \"symbol\".\r\n"
+                "The file as it was is kept as \"" +
+                kept[0] + "\".");
+  ASSERT_TRUE(list.Save());
+  EXPECT_EQ(vx::ReadWholeFile(kept[0]), text);
 }
 
 TEST_F(QuoteRecords, AListFileThatCouldNotBeParsedIsNotSavedOver) {

@@ -148,8 +148,7 @@ bool TCurrentWorkspace::Open(const std::string& fileName, bool liveAllowed) {
   partial.KeepAside();
   partial_.reset();
   if (partial.Partial()) partial_ = partial;
-  // Over the windows it opened: what the reading cut, and what it carries unread or left out.
-  for (const std::string& warning : doc.Warnings) ShowMessageBox(warning);
+  // Over the windows it opened: what it carries unread, and what the reading cut or left out.
   if (const std::string told = WorkspaceReadMessage(fileName, doc.NotTaken, partial); !told.empty())
     ShowMessageBox(told);
   return true;

@@ -175,6 +175,78 @@ TEST_F(BuilderRoot, PortfolioBuilderListsChoosesAndBuilds) {
   EXPECT_FALSE(f.RemoveAllButton->isEnabled());
 }
 
+// A workspace the user saved in the group is written over only on the user's word: one question
+// for the build names those that exist; No builds the others and keeps them byte for byte, Cancel
+// builds nothing, Yes replaces them; the closing message says what was written, replaced and kept.
+TEST_F(BuilderRoot, BuildingOverExistingWorkspacesAsksOnce) {
+  AddRows("Portfols.cds", {{{"PortfolioNo", "1"}, {"Name", "Demo"}}});
+  AddRows("Charts.cds", {{{"ChartNo", "11"}, {"Name", "S&P 500"}, {"PortfolioNo", "1"}},
+                         {{"ChartNo", "12"}, {"Name", "Dow"}, {"PortfolioNo", "1"}},
+                         {{"ChartNo", "13"}, {"Name", "Gold"}, {"PortfolioNo", "1"}}});
+  const std::string group = root.File("Groups/Demo");
+  const std::string mine =
+      "<?xml version=\"1.0\"?>\n<VX4 version=\"4.01\">\n<Workspace>\n"
+      "<chart userTitle=\"MyChart\"><chartbox chartNumber=\"11\"/><indicators/></chart>\n"
+      "<quoteList/>\n</Workspace>\n</VX4>\n";
+  const std::string question =
+      "2 of these workspaces already exist in the group \"Demo\":\n\r"
+      "\"Gold.vxw\", \"S&P 500.vxw\"\n\rDo you want to replace them?\n\r"
+      "Yes replaces them, No keeps them as they are and builds only the new ones, Cancel builds "
+      "nothing.";
+  const int asked = mbYes | mbNo | mbCancel | mbSafeDefault;
+  struct Case {
+    const char* name;
+    int answer;
+    std::vector<std::string> closing;  // after the question; none when nothing is built
+    bool kept;                         // the user's workspaces as they were
+  };
+  const Case cases[] = {
+      {"cancel builds nothing", mrCancel, {}, true},
+      {"no keeps them and builds the others",
+       mrNo,
+       {"Your workspaces have been saved.\n\r1 new workspace was written.\n\r"
+        "Kept as they were, not built: \"Gold.vxw\", \"S&P 500.vxw\""},
+       true},
+      {"yes replaces them",
+       mrYes,
+       {"Your workspaces have been saved.\n\r1 new workspace was written.\n\r"
+        "Replaced: \"Gold.vxw\", \"S&P 500.vxw\""},
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(group);
+    fs::create_directories(group);
+    root.Write("Groups/Demo/S&P 500.vxw", mine);
+    root.Write("Groups/Demo/Gold.vxw", mine);
+    chooser.Folder = group;
+    TBuildWorkspacesForm f;
+    f.SetManager(&chooser);
+    f.show();
+    f.CopyAllButton->click();
+    f.SelectGroupButton->click();
+    prompt.Answers = {c.answer};
+    f.BuildButton->click();
+    std::vector<std::string> texts{question};
+    texts.insert(texts.end(), c.closing.begin(), c.closing.end());
+    ASSERT_FALSE(prompt.Messages.empty());
+    EXPECT_EQ(prompt.Messages[0].Buttons, asked);
+    EXPECT_EQ(Shown(), texts);
+    for (const char* file : {"S&P 500.vxw", "Gold.vxw"}) {
+      const std::string bytes = root.Read("Groups/Demo/" + std::string(file));
+      EXPECT_EQ(bytes == mine, c.kept) << file;
+      pugi::xml_document doc;
+      ASSERT_TRUE(doc.load_string(bytes.c_str()));
+      EXPECT_EQ(
+          std::string(
+              doc.child("VX4").child("Workspace").child("chart").attribute("userTitle").value()),
+          c.kept ? "MyChart" : "");
+    }
+    EXPECT_EQ(fs::exists(group + "/Dow.vxw"), c.answer != mrCancel);
+    EXPECT_EQ(f.ChosenList->count(), c.answer == mrCancel ? 3 : 0);
+  }
+}
+
 TEST_F(BuilderRoot, SymbolListBuilderMakesLiveWorkspaces) {
   WriteIniList("Intervals", {"240", "Daily", "2"}, false);
   WriteIniString(GetVXIniName(), "QuoteComBuild", "interval1", "5");
@@ -259,8 +331,16 @@ TEST_F(BuilderRoot, SymbolListBuilderMakesLiveWorkspaces) {
   f.SymbolGrid->setCurrentCell(4, 0);
   f.RemoveOneButton->click();  // EUR/USD
   EXPECT_EQ(f.SelectedCountLabel->text(), "4 symbols selected.");
+  // Each workspace of the build exists now: replaced on the user's word.
+  prompt.Answers = {mrYes};
   f.BuildButton->click();
-  EXPECT_EQ(Shown(), std::vector<std::string>{"Your workspaces have been saved."});
+  EXPECT_EQ(Shown(), (std::vector<std::string>{
+                         "3 of these workspaces already exist in the group \"Weekly\":\n\r"
+                         "\"ABC.vxw\", \"DEF.vxw\", \"=X.vxw\"\n\rDo you want to replace them?\n\r"
+                         "Yes replaces them, No keeps them as they are and builds only the new "
+                         "ones, Cancel builds nothing.",
+                         "Your workspaces have been saved.\n\r"
+                         "Replaced: \"ABC.vxw\", \"DEF.vxw\", \"=X.vxw\""}));
   EXPECT_EQ(f.SymbolGrid->rowCount(), 0);
   EXPECT_FALSE(f.BuildButton->isEnabled());
 

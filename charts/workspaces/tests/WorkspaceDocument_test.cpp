@@ -75,7 +75,8 @@ TEST(WorkspaceReader, WhatAFileLeavesOutAndWhatItKeeps) {
   EXPECT_STREQ(copy.Windows[0].Chart->ChartBox->LineSet.Node().first_child().name(), "trend");
 }
 
-// A title past the limit is cut, with a message naming the file and the line; the rest loads.
+// A title past the limit is cut and named with its line among what the read left out (the file
+// as it was is then kept before a save writes the cut title); the rest loads.
 TEST(WorkspaceReader, LongTitlesAreCutAndNamed) {
   TempDir dir;
   // Two-byte characters across the limit: the cut never splits one.
@@ -91,13 +92,12 @@ TEST(WorkspaceReader, LongTitlesAreCutAndNamed) {
   EXPECT_EQ(doc.Windows[0].UserTitle, "short");
   EXPECT_EQ(doc.Windows[1].UserTitle, title.substr(0, kMaxTitleLength - 1));
   EXPECT_EQ(doc.Windows[2].UserTitle, title.substr(0, kMaxTitleLength - 1));
-  ASSERT_EQ(doc.Warnings.size(), 1u);
-  EXPECT_EQ(doc.Warnings[0], "\"" + file +
-                                 "\", line 4: the title of the alertGrid window is longer than "
-                                 "1024 characters; it was cut.");
+  const std::vector<std::string> cut{
+      "line 4: the title of the alertGrid window is longer than 1024 characters; it was cut."};
+  ASSERT_TRUE(doc.Source);
+  EXPECT_EQ(doc.Source->LeftOut(), cut);
   ASSERT_TRUE(ReadWorkspaceText(text, doc));
-  ASSERT_EQ(doc.Warnings.size(), 1u);
-  EXPECT_EQ(doc.Warnings[0].rfind("The workspace, line 4: the title of the alertGrid", 0), 0u);
+  EXPECT_EQ(doc.Source->LeftOut(), cut);
 }
 
 // Elements nested this deep in place of the workspace: the reader must neither fail on them nor

@@ -275,13 +275,14 @@ void TBuildWorkspacesForm::UpdateActions() {
 }
 
 void TBuildWorkspacesForm::Build() {
+  TExistingWorkspaces existing = TExistingWorkspaces::Skip;
+  if (!AskAboutExistingWorkspaces(Model.Destination, Model.ExistingWorkspaces(), existing)) return;
   const std::string templateFile = SelectedTemplate();
-  bool built = false;
   {
     WaitCursor wait;
-    built = Model.Build(templateFile);
+    Model.Build(templateFile, existing);
   }
-  ShowMessageBox(built ? std::string(BuildDoneMessage) : BuildFailedText(Model.Failed));
+  ShowMessageBox(BuildClosingText(Model.Outcome));
   ShowChosen(Model.Chosen().empty() ? -1 : ChosenList->currentRow());
 }
 
@@ -465,13 +466,14 @@ void TBuildQuoteComWorkspacesForm::UpdateActions() {
 }
 
 void TBuildQuoteComWorkspacesForm::Build() {
+  TExistingWorkspaces existing = TExistingWorkspaces::Skip;
+  if (!AskAboutExistingWorkspaces(Model.Destination, Model.ExistingWorkspaces(), existing)) return;
   const std::string templateFile = SelectedTemplate();
-  bool built = false;
   {
     WaitCursor wait;
-    built = Model.Build(templateFile);
+    Model.Build(templateFile, existing);
   }
-  ShowMessageBox(built ? std::string(BuildDoneMessage) : BuildFailedText(Model.Failed));
+  ShowMessageBox(BuildClosingText(Model.Outcome));
   ShowRows(SymbolGrid->currentRow());
 }
 

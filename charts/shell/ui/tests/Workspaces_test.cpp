@@ -36,6 +36,7 @@
 #include "core/ui/ScriptedModal.h"
 #include "objects/LineSet.h"
 #include "objects/PriceLevel.h"
+#include "platform/fs/AtomicFile.h"
 #include "platform/ini/IniFile.h"
 #include "platform/testsupport/EventWait.h"
 #include "platform/testsupport/KeptCopies.h"
@@ -491,7 +492,8 @@ TEST_F(WorkspaceTest, AWindowBehindAMaximisedOneIsSavedAsItShowsInFront) {
 }
 
 // A title past the limit reaches no window whole: the reading cuts it and says so over the
-// windows it opened, and a title typed for a tab is cut as well.
+// windows it opened, naming where the file as it was is kept (a save writes the title cut), and
+// a title typed for a tab is cut as well.
 TEST_F(WorkspaceTest, LongTitlesAreCutBeforeAnyWindowShowsThem) {
   const int a = root.AddDaily("A", 60), b = root.AddDaily("B", 60);
   const std::string file = Group("Long") + "/A.vxw";
@@ -500,15 +502,23 @@ TEST_F(WorkspaceTest, LongTitlesAreCutBeforeAnyWindowShowsThem) {
                          "<chart userTitle=\"" << title << "\"><chartbox chartNumber=\"" << a
                       << "\"/></chart>\n<chart><chartbox chartNumber=\"" << b
                       << "\"/></chart>\n</Workspace></VX4>\n";
+  const std::string written = ReadWholeFile(file);
   Sm().OpenWorkspace(file, true);
   ASSERT_EQ(Windows(), 2);
+  const std::string kept = KeptCopyOf(file);
+  ASSERT_FALSE(kept.empty());
   ASSERT_EQ(prompt.Messages.size(), 1u);
   EXPECT_EQ(prompt.Messages[0].Text,
-            "\"" + file + "\", line 4: the title of the chart window is longer than 1024 "
-            "characters; it was cut.");
+            "\"" + file +
+                "\" was read in part; this was left out:\r\nline 4: the title of the "
+                "chart window is longer than 1024 characters; it was cut.\r\nThe file as it was is "
+                "kept as \"" +
+                kept + "\".");
   EXPECT_EQ(Sm().ChartWindows()[0]->windowTitle().toStdString(), title.substr(0, kMaxTitleLength));
   EXPECT_EQ(TabTexts()[0], title.substr(0, kMaxTitleLength));
   EXPECT_EQ(Sm().ChartWindows()[1]->windowTitle(), "B-D");
+  Sm().SaveWorkspace(file);
+  EXPECT_EQ(ReadWholeFile(kept), written);
 
   main->ChartsTabControl->setCurrentIndex(1);
   prompt.Typed.push_back(title);
