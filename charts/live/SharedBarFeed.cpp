@@ -136,7 +136,7 @@ void TSharedBarFeed::HandleSharedBarUpdate(uint32_t kind, uint32_t index, IFeedB
     return;
   }
   // A blank key is no chart's.
-  if (!b.Key.empty() && route.OfferToChartWindows(b.Key, b.Bar, why)) return;
+  if (!b.Key.empty() && route.OfferToChartWindows(b.Key, b.Interval, b.Bar, why)) return;
   if (!why.empty()) {
     Refuse("The bar feed's bar for \"" + b.Key + "\" was not added to its chart: " + why + ".",
            chartRefusalTold_);

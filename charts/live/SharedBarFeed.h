@@ -28,10 +28,11 @@ bool DecodeSharedBar(const unsigned char* records, int32_t count, uint32_t kind,
 class IFeedBarRoute {
  public:
   virtual ~IFeedBarRoute() = default;
-  // Offers the bar to every chart window (each asks whether the key is its chart); true when one
-  // took it, else why a chart of the key refused it in Refusal (empty when none is its chart).
-  virtual bool OfferToChartWindows(const std::string& key, const TBar& bar,
-                                   std::string& refusal) = 0;
+  // Offers the bar to every chart window (each asks whether the key is its chart and the
+  // record's interval its own, or a day of its weeks or months); true when one took it, else why
+  // a chart of the key refused it in Refusal (empty when none is its chart).
+  virtual bool OfferToChartWindows(const std::string& key, const std::string& interval,
+                                   const TBar& bar, std::string& refusal) = 0;
   // The alert list, when it exists, takes a bar no chart window took (with no chart box).
   virtual bool HasAlertList() const = 0;
   virtual void CheckNewBar(const std::string& symbol, const std::string& interval,
@@ -41,8 +42,9 @@ class IFeedBarRoute {
 // The feed library: loaded at the first notice that finds no record array, kept until the main
 // window goes. A library that finds no usable record array (the shared memory of another user)
 // is told once, with the reason. A bar that is refused (a record that holds no bar a chart can
-// show, a bar its chart does not take by its date) is named on the error stream, and the first
-// of each of the two kinds in a message box; it goes to no alert list either.
+// show, a bar its chart does not take by its date or by an interval no chart has) is named on the
+// error stream, and the first of each of the two kinds in a message box; it goes to no alert list
+// either.
 class TSharedBarFeed {
  public:
   TSharedBarFeed() = default;

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstdio>
 #include <map>
 #include <tuple>
 
+#include "core/chart/BarPeriods.h"
 #include "core/dates/DateFormat.h"
 #include "platform/fs/PathCase.h"
 
@@ -74,16 +76,45 @@ std::string Upper(std::string s) {
   return s;
 }
 
+const char* const kFeedIntervalForms = "D, Daily, W, Weekly, M, Monthly or a number of minutes";
+
 }  // namespace
 
+TBarInterval ReadBarInterval(const std::string& text) {
+  using K = TBarIntervalKind;
+  const std::string t = Upper(Trimmed(text));
+  if (t == "D" || t == "DAILY") return {K::Daily};
+  if (t == "W" || t == "WEEKLY") return {K::Weekly};
+  if (t == "M" || t == "MONTHLY") return {K::Monthly};
+  int minutes = 0;
+  const auto [end, error] = std::from_chars(t.data(), t.data() + t.size(), minutes);
+  if (t.empty() || error != std::errc() || end != t.data() + t.size() || minutes < 1) return {};
+  return {K::Minutes, minutes};
+}
+
 TFeedAction FeedBarAction(const TFeedFacts& f) {
+  using K = TBarIntervalKind;
   const std::string key = Trimmed(f.Key);
   if (key.empty() || Upper(f.ChartName).find(key) == std::string::npos)
     return TFeedAction::NotThisChart;
   if (f.RealBars < 1) return TFeedAction::NotThisChart;
+  const TBarInterval bar = ReadBarInterval(f.BarInterval);
+  const TBarInterval chart = ReadBarInterval(f.ChartInterval);
+  if (bar.Kind == K::None) return TFeedAction::UnreadInterval;
+  const bool dayOfPeriod =
+      bar.Kind == K::Daily && (chart.Kind == K::Weekly || chart.Kind == K::Monthly);
+  if (!dayOfPeriod && (chart.Kind == K::None || bar != chart)) return TFeedAction::NotThisChart;
   if (f.BarDate < f.LastDate) return TFeedAction::Older;
   if (f.BarDate > f.LastDate + kFeedDaysAhead) return TFeedAction::TooLate;
-  if (f.BarDate > f.LastDate) return TFeedAction::Append;
+  if (f.BarDate > f.LastDate) {
+    if (!dayOfPeriod) return TFeedAction::Append;
+    TBar last, day;
+    last.Date = f.LastDate;
+    day.Date = f.BarDate;
+    const bool next =
+        chart.Kind == K::Weekly ? StartsNewWeek(last, day) : StartsNewMonth(last, day);
+    return next ? TFeedAction::Append : TFeedAction::Fold;
+  }
   return f.Close == f.LastTickClose ? TFeedAction::Unchanged : TFeedAction::SetClose;
 }
 
@@ -95,6 +126,10 @@ std::string FeedRefusal(const TFeedFacts& f, TFeedAction action) {
   switch (action) {
     case TFeedAction::TooLate:
       return bar + " is more than a year after the chart's last bar (" + date(f.LastDate) + ")";
+    case TFeedAction::UnreadInterval:
+      if (Trimmed(f.BarInterval).empty())
+        return "it names no interval (" + std::string(kFeedIntervalForms) + ")";
+      return "its interval \"" + f.BarInterval + "\" is none of " + kFeedIntervalForms;
     case TFeedAction::Older:
       if (f.BarDate < f.FirstDate)
         return bar + " is before the chart's first bar (" + date(f.FirstDate) + ")";

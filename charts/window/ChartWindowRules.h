@@ -70,13 +70,26 @@ bool UpdatesAllowed(const TUpdateFacts& facts);
 
 // ---- Shared-memory feed ----
 
+// The interval of a feed record or of a chart, read from its text: "D" or "Daily", "W" or
+// "Weekly", "M" or "Monthly" (in any case), or a whole number of minutes ("5"); blanks around
+// ignored. Any other text is no interval.
+enum class TBarIntervalKind { None, Minutes, Daily, Weekly, Monthly };
+struct TBarInterval {
+  TBarIntervalKind Kind = TBarIntervalKind::None;
+  int Minutes = 0;  // of Minutes
+  bool operator==(const TBarInterval&) const = default;
+};
+TBarInterval ReadBarInterval(const std::string& text);
+
 enum class TFeedAction {
-  NotThisChart,  // answer false
-  Older,         // answer false: older than the last bar (before the first one included)
-  TooLate,       // answer false: more than a year after the last bar
-  Append,        // a new bar after the last one; answer true
-  SetClose,      // a new close of the last bar; answer true
-  Unchanged,     // the same close as the last feed update; answer true, nothing changes
+  NotThisChart,    // answer false: another chart's key, or a bar of another interval
+  Older,           // answer false: older than the last bar (before the first one included)
+  TooLate,         // answer false: more than a year after the last bar
+  UnreadInterval,  // answer false: the record names no interval a chart has
+  Append,          // a new bar after the last one; answer true
+  Fold,            // a day taken into the last bar, of its week or month; answer true
+  SetClose,        // a new close of the last bar; answer true
+  Unchanged,       // the same close as the last feed update; answer true, nothing changes
 };
 struct TFeedFacts {
   std::string ChartName;  // compared in upper case
@@ -86,19 +99,24 @@ struct TFeedFacts {
   double BarDate = 0;
   float Close = 0;
   float LastTickClose = -1;
-  double FirstDate = 0;  // date of the first real bar
+  double FirstDate = 0;         // date of the first real bar
+  std::string ChartInterval{};  // the chart's interval caption ("D", "W", "5", "Daily")
+  std::string BarInterval{};    // the record's interval
 };
 // A feed bar may come after a gap, but no more than this many days after the last bar: a bar
 // dated far ahead would stand for good at the end of the chart, and every real bar after it would
 // be older.
 inline constexpr double kFeedDaysAhead = 366;
-// An empty key matches no chart (it would be contained in every name).
+// An empty key matches no chart (it would be contained in every name). A bar goes to the charts
+// of its own interval; a daily bar to a chart of weeks or months goes into the bar of its week or
+// month (Fold), or starts the next one (Append); a chart of any other interval leaves it.
 TFeedAction FeedBarAction(const TFeedFacts& facts);
 inline bool FeedAnswer(TFeedAction a) {
-  return a != TFeedAction::NotThisChart && a != TFeedAction::Older && a != TFeedAction::TooLate;
+  return a != TFeedAction::NotThisChart && a != TFeedAction::Older && a != TFeedAction::TooLate &&
+         a != TFeedAction::UnreadInterval;
 }
-// Why the chart does not take the bar (Older, TooLate), naming its date and the chart's; empty
-// for the other actions.
+// Why the chart does not take the bar (Older, TooLate: naming its date and the chart's;
+// UnreadInterval: naming the record's interval as written); empty for the other actions.
 std::string FeedRefusal(const TFeedFacts& facts, TFeedAction action);
 
 // ---- Auto update from the data file ----

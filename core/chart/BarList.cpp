@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "core/chart/BarPeriods.h"
 #include "core/chart/Charts.h"
 #include "platform/datetime/VxDateTime.h"
 #include "marketdata/include/ostrel4.h"
@@ -11,24 +12,7 @@
 namespace vx {
 
 namespace {
-int WeekdayOf(double date) { return vx::DayOfWeek(date); }
-
 void YearMonthDay(double date, int& y, int& m, int& d) { vx::DecodeDate(date, y, m, d); }
-
-// A new week bar starts when the weekday does not rise, or a week or more has passed, so bars
-// of different weeks never merge.
-bool StartsNewWeek(const TBar& current, const TBar& next) {
-  return WeekdayOf(next.Date) <= WeekdayOf(current.Date) ||
-         std::floor(next.Date) - std::floor(current.Date) >= 7;
-}
-
-// A new month bar starts when the month or the year differs.
-bool StartsNewMonth(const TBar& current, const TBar& next) {
-  int y1, m1, d1, y2, m2, d2;
-  YearMonthDay(current.Date, y1, m1, d1);
-  YearMonthDay(next.Date, y2, m2, d2);
-  return y1 != y2 || m1 != m2;
-}
 
 // The gap between two bars as a time of day in whole minutes: taken to the millisecond like any
 // date-time, then the seconds dropped (a gap of 2:40 counts as two minutes).
@@ -230,11 +214,7 @@ void TBarList::CompressBy(bool (*startsNewBar)(const TBar&, const TBar&), TPerio
     TBar& period = bars_[current];
     const TBar& bar = bars_[k];
     if (!startsNewBar(period, bar)) {
-      period.Date = bar.Date;
-      period.Close = bar.Close;
-      period.High = std::max(period.High, bar.High);
-      period.Low = std::min(period.Low, bar.Low);
-      period.Volume += bar.Volume;
+      FoldIntoPeriod(period, bar);
     } else {
       ++current;
       bars_[current] = bars_[k];

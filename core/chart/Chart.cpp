@@ -4,6 +4,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "core/chart/BarPeriods.h"
 #include "core/chart/Charts.h"
 #include "platform/datetime/VxDateTime.h"
 #include "core/settings/Vxdb.h"
@@ -317,6 +318,12 @@ void TChart::SetLastClose(float price) {
   last.Close = price;
   last.Low = std::min(last.Low, price);
   last.High = std::max(last.High, price);
+}
+
+void TChart::FoldIntoLastBar(const TBar& day) {
+  if (GetRealBarCount() < 1) return;
+  FoldIntoPeriod(GetLastRealBar(), day);
+  BarList->UpdateExtremes();
 }
 
 bool TChart::GetSwingAtBar(int32_t degree, int32_t barNo, int32_t& prevPivotBarNo,

@@ -36,7 +36,8 @@ struct Route : IFeedBarRoute {
   std::string ChartName;
   std::vector<std::string> Charts, Alerts;
   std::vector<TBar> Bars;
-  bool OfferToChartWindows(const std::string& key, const TBar& bar, std::string&) override {
+  bool OfferToChartWindows(const std::string& key, const std::string&, const TBar& bar,
+                           std::string&) override {
     if (key != ChartName) return false;
     Charts.push_back(key);
     Bars.push_back(bar);

@@ -57,12 +57,12 @@ RawRecord Sample() {
 struct Route : IFeedBarRoute {
   std::string ChartName;  // the chart window that takes bars of its key
   bool AlertList = true;
-  std::vector<std::string> Offered, Alerts;
+  std::vector<std::string> Offered, Alerts;  // "key|interval", "symbol|interval"
   std::vector<TBar> Bars;
   std::string Refusal;  // what the chart of the key says when it refuses a bar
-  bool OfferToChartWindows(const std::string& key, const TBar& bar,
+  bool OfferToChartWindows(const std::string& key, const std::string& interval, const TBar& bar,
                            std::string& refusal) override {
-    Offered.push_back(key);
+    Offered.push_back(key + "|" + interval);
     if (key != ChartName) return false;
     refusal = Refusal;
     if (!Refusal.empty()) return false;
@@ -214,6 +214,7 @@ TEST(SharedBarFeed, BarsGoToTheirChartElseToTheAlertList) {
   route.ChartName = "ES-5 MIN";
   feed.HandleSharedBarUpdate(2, index, route);
   ASSERT_EQ(route.Bars.size(), 1u);
+  EXPECT_EQ(route.Offered, std::vector<std::string>{"ES-5 MIN|5"});  // with the record's interval
   EXPECT_TRUE(route.Alerts.empty());
   EXPECT_EQ(route.Bars[0].Close, 5001.0f);
 

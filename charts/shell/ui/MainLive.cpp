@@ -41,8 +41,9 @@ namespace {
 class TMainFeedRoute : public IFeedBarRoute {
  public:
   explicit TMainFeedRoute(TVexorMainForm& main) : main_(main) {}
-  bool OfferToChartWindows(const std::string& key, const TBar& bar, std::string& refusal) override {
-    return main_.ScreenManager().RouteLiveBar(key, bar, &refusal);
+  bool OfferToChartWindows(const std::string& key, const std::string& interval, const TBar& bar,
+                           std::string& refusal) override {
+    return main_.ScreenManager().RouteLiveBar(key, interval, bar, &refusal);
   }
   bool HasAlertList() const override { return main_.AlertListOf() != nullptr; }
   void CheckNewBar(const std::string& symbol, const std::string& interval,

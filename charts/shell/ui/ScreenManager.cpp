@@ -85,13 +85,13 @@ void TScreenManager::BringChartToFront(const TChart* chart) {
     }
 }
 
-bool TScreenManager::RouteLiveBar(const std::string& symbolKey, const TBar& bar,
-                                  std::string* refusal) {
+bool TScreenManager::RouteLiveBar(const std::string& symbolKey, const std::string& interval,
+                                  const TBar& bar, std::string* refusal) {
   bool taken = false;
   std::string why;
   for (TChartChildWindow* w : ChartWindows()) {
     std::string one;
-    taken = w->ApplyFeedBar(symbolKey, bar, &one) || taken;
+    taken = w->ApplyFeedBar(symbolKey, interval, bar, &one) || taken;
     if (why.empty()) why = one;
   }
   if (refusal) *refusal = taken ? std::string() : why;

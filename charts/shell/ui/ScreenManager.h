@@ -127,9 +127,10 @@ class TScreenManager : public IScreenManager,
   // ---- Queries of other subsystems ----
   void ListCharts(std::vector<TChart*>& list) const;
   void BringChartToFront(const TChart* chart) override;
-  // A feed bar offered to every chart window; true when one took it, else the reason a chart of
-  // its key refused it (empty when none is its chart) in Refusal.
-  bool RouteLiveBar(const std::string& symbolKey, const TBar& bar, std::string* refusal = nullptr);
+  // A feed bar of the record's Interval offered to every chart window; true when one took it,
+  // else the reason a chart of its key refused it (empty when none is its chart) in Refusal.
+  bool RouteLiveBar(const std::string& symbolKey, const std::string& interval, const TBar& bar,
+                    std::string* refusal = nullptr);
   bool IsChartOpen(const std::string& symbol, const std::string& interval) const;
   bool IsWindowIdOpen(const std::string& id) const;
   bool ActivateWindowById(const std::string& id);

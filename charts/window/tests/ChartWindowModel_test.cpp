@@ -118,7 +118,10 @@ TEST(ChartWindowRules, FeedBars) {
       {"same bar, new close", {"ES", "ES", 10, 100, 100, 5, 4.75f}, A::SetClose},
       {"same bar, same close", {"ES", "ES", 10, 100, 100, 5, 5}, A::Unchanged},
   };
-  for (const Case& c : cases) EXPECT_EQ(FeedBarAction(c.f), c.want) << c.name;
+  for (Case c : cases) {
+    c.f.ChartInterval = c.f.BarInterval = "D";
+    EXPECT_EQ(FeedBarAction(c.f), c.want) << c.name;
+  }
   EXPECT_FALSE(FeedAnswer(A::NotThisChart));
   EXPECT_FALSE(FeedAnswer(A::Older));
   EXPECT_TRUE(FeedAnswer(A::Unchanged));
@@ -132,6 +135,7 @@ TEST(ChartWindowRules, FeedBarsOutsideTheChartsDatesAreRefusedWithTheReason) {
   auto facts = [&](double date) {
     TFeedFacts f{"SP500", "SP500", 5000, last, date, 2900, -1};
     f.FirstDate = first;
+    f.ChartInterval = f.BarInterval = "D";
     return f;
   };
   struct Case {
@@ -162,6 +166,98 @@ TEST(ChartWindowRules, FeedBarsOutsideTheChartsDatesAreRefusedWithTheReason) {
     EXPECT_EQ(FeedRefusal(f, action), c.Refusal) << c.Name;
     EXPECT_EQ(FeedAnswer(action), c.Refusal.empty()) << c.Name;
   }
+}
+
+TEST(ChartWindowRules, IntervalsAsRecordsAndChartsWriteThem) {
+  using K = TBarIntervalKind;
+  const struct {
+    const char* Text;
+    TBarInterval Want;
+  } cases[] = {
+      {"D", {K::Daily}},
+      {"DAILY", {K::Daily}},
+      {"Daily", {K::Daily}},
+      {" d ", {K::Daily}},
+      {"W", {K::Weekly}},
+      {"WEEKLY", {K::Weekly}},
+      {"M", {K::Monthly}},
+      {"Monthly", {K::Monthly}},
+      {"5", {K::Minutes, 5}},
+      {"60", {K::Minutes, 60}},
+      {"1440", {K::Minutes, 1440}},
+      {"", {}},
+      {"0", {}},
+      {"-5", {}},
+      {"5M", {}},
+      {"5 MIN", {}},
+      {"I", {}},
+      {"Q", {}},
+      {"DAY", {}},
+      {"99999999999", {}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ReadBarInterval(c.Text), c.Want) << '"' << c.Text << '"';
+}
+
+// A bar goes to the charts of its own interval; a day goes into the bar of its week or month on
+// a chart of weeks or months, or starts the next one; every other chart leaves it.
+TEST(ChartWindowRules, FeedBarsGoToChartsOfTheirIntervalAndDaysIntoTheirWeekOrMonth) {
+  using A = TFeedAction;
+  const double fri17 = EncodeDate(2020, 4, 17), mon20 = EncodeDate(2020, 4, 20),
+               tue21 = EncodeDate(2020, 4, 21), thu30 = EncodeDate(2020, 4, 30),
+               fri1 = EncodeDate(2020, 5, 1), tue28 = EncodeDate(2020, 4, 28);
+  const double minute = 1.0 / 1440;
+  const struct {
+    const char* Name;
+    const char* Chart;  // the chart's interval caption
+    double Last;        // its last bar's date
+    const char* Bar;    // the record's interval
+    double Date;
+    A Want;
+    std::string Refusal;
+  } cases[] = {
+      {"a day to a daily chart", "D", fri17, "D", mon20, A::Append, ""},
+      {"a day written out", "D", fri17, "DAILY", mon20, A::Append, ""},
+      {"a day to a live daily chart", "Daily", fri17, "D", mon20, A::Append, ""},
+      {"a day's new close", "D", mon20, "D", mon20, A::SetClose, ""},
+      {"a day of the next week", "W", fri17, "D", mon20, A::Append, ""},
+      {"a day of the same week", "W", mon20, "D", tue21, A::Fold, ""},
+      {"to a live weekly chart", "Weekly", mon20, "DAILY", tue21, A::Fold, ""},
+      {"a later weekday a week on", "W", mon20, "D", tue28, A::Append, ""},
+      {"the week's last day again", "W", tue21, "D", tue21, A::SetClose, ""},
+      {"a day before the week's last", "W", tue21, "D", mon20, A::Older,
+       "its date 4/20/2020 is before the chart's last bar (4/21/2020), which only a bar of its "
+       "own date replaces"},
+      {"a week to a weekly chart", "W", fri17, "W", EncodeDate(2020, 4, 24), A::Append, ""},
+      {"a day of the same month", "M", fri17, "D", thu30, A::Fold, ""},
+      {"a day of the next month", "M", thu30, "D", fri1, A::Append, ""},
+      {"a week to a monthly chart", "M", fri17, "W", EncodeDate(2020, 4, 24), A::NotThisChart, ""},
+      {"a day to a weekly chart", "D", fri17, "W", EncodeDate(2020, 4, 24), A::NotThisChart, ""},
+      {"a day to an intraday chart", "5", fri17 + 0.5, "D", mon20, A::NotThisChart, ""},
+      {"5 minutes to a daily chart", "D", fri17, "5", mon20 + 0.4, A::NotThisChart, ""},
+      {"5 minutes to a 15-minute chart", "15", fri17 + 0.5, "5", fri17 + 0.5 + 5 * minute,
+       A::NotThisChart, ""},
+      {"5 minutes to a 5-minute chart", "5", fri17 + 0.5, "5", fri17 + 0.5 + 5 * minute, A::Append,
+       ""},
+      {"a day to a quarterly chart", "Q", fri17, "D", mon20, A::NotThisChart, ""},
+      {"no interval", "D", fri17, "", mon20, A::UnreadInterval,
+       "it names no interval (D, Daily, W, Weekly, M, Monthly or a number of minutes)"},
+      {"an interval of no form", "D", fri17, "5X", mon20, A::UnreadInterval,
+       "its interval \"5X\" is none of D, Daily, W, Weekly, M, Monthly or a number of minutes"},
+  };
+  for (const auto& c : cases) {
+    TFeedFacts f{"S&P 500", "S&P 500", 5000, c.Last, c.Date, 2810, -1, EncodeDate(2000, 1, 3)};
+    f.ChartInterval = c.Chart;
+    f.BarInterval = c.Bar;
+    const A action = FeedBarAction(f);
+    EXPECT_EQ(action, c.Want) << c.Name;
+    EXPECT_EQ(FeedRefusal(f, action), c.Refusal) << c.Name;
+    EXPECT_EQ(FeedAnswer(action), c.Refusal.empty() && c.Want != A::NotThisChart) << c.Name;
+  }
+  // A record of another key is no chart's, whatever its interval.
+  TFeedFacts other{"S&P 500", "NQ", 5000, fri17, mon20, 2810, -1};
+  other.ChartInterval = "D";
+  other.BarInterval = "5X";
+  EXPECT_EQ(FeedBarAction(other), A::NotThisChart);
 }
 
 TEST(ChartWindowRules, FileInUseRetries) {

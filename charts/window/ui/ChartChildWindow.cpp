@@ -596,9 +596,9 @@ void TChartChildWindow::SetPanesStacked() { IndicatorPanes().SetPanesStacked(); 
 void TChartChildWindow::TogglePanesTabbed() { IndicatorPanes().TogglePanesTabbed(); }
 void TChartChildWindow::ToggleAllPanes() { IndicatorPanes().ToggleAllPanes(); }
 void TChartChildWindow::RepaintPanes() { IndicatorPanes().RepaintPanes(); }
-bool TChartChildWindow::ApplyFeedBar(const std::string& symbol, const TBar& bar,
-                                     std::string* refusal) {
-  return DataFeed().ApplyFeedBar(symbol, bar, refusal);
+bool TChartChildWindow::ApplyFeedBar(const std::string& symbol, const std::string& interval,
+                                     const TBar& bar, std::string* refusal) {
+  return DataFeed().ApplyFeedBar(symbol, interval, bar, refusal);
 }
 void TChartChildWindow::AutoUpdateFromFile() { DataFeed().AutoUpdateFromFile(); }
 

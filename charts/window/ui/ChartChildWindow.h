@@ -171,7 +171,8 @@ class TChartChildWindow : public TVxMDIBaseForm,
   void ToggleAllPanes();
   void RepaintPanes();
   void ApplyTrainingCutoff(int bars);
-  bool ApplyFeedBar(const std::string& symbol, const TBar& bar, std::string* refusal = nullptr);
+  bool ApplyFeedBar(const std::string& symbol, const std::string& interval, const TBar& bar,
+                    std::string* refusal = nullptr);
   void AutoUpdateFromFile();
 
   // ---- As the indicator dialogs and the time-band window see the window ----

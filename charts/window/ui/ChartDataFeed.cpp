@@ -96,8 +96,8 @@ void TChartDataFeed::LiveTick() {
   PassLastBarToAlerts();
 }
 
-bool TChartDataFeed::ApplyFeedBar(const std::string& symbol, const TBar& bar,
-                                  std::string* refusal) {
+bool TChartDataFeed::ApplyFeedBar(const std::string& symbol, const std::string& interval,
+                                  const TBar& bar, std::string* refusal) {
   TChart* chart = w_.ChartOf();
   // A chart in training ends at its cut-off: the feed's bars lie in its hidden future.
   if (!chart || w_.ChartBox->IsTraining) return false;
@@ -114,6 +114,8 @@ bool TChartDataFeed::ApplyFeedBar(const std::string& symbol, const TBar& bar,
     f.BarDate = bar.Date;
     f.Close = bar.Close;
     f.LastTickClose = w_.LastTickClose;
+    f.ChartInterval = chart->GetIntervalCaption();
+    f.BarInterval = interval;
     return FeedBarAction(f);
   };
   TFeedAction action = actionOf();
@@ -138,6 +140,16 @@ bool TChartDataFeed::ApplyFeedBar(const std::string& symbol, const TBar& bar,
       PassLastBarToAlerts();
       w_.ChartBox->View.ScrollToEnd();
       w_.RepaintChart();
+      break;
+    case TFeedAction::Fold:
+      if (!UpdatesAllowed()) {
+        ReloadBars();
+        break;
+      }
+      chart->FoldIntoLastBar(bar);
+      RecalculateAll();
+      w_.RepaintChart();
+      PassLastBarToAlerts();
       break;
     case TFeedAction::SetClose:
       w_.LastTickClose = bar.Close;

@@ -30,9 +30,11 @@ class TChartDataFeed {
   // Tells the user once about lines of the data file the load left out (a file cut short).
   void ReportSkippedLines();
   void PassLastBarToAlerts();
-  // A bar of the shared-memory feed for the chart of key Symbol: true when this chart took it;
-  // a bar the chart refuses (older than its last bar, far after it) says why in Refusal.
-  bool ApplyFeedBar(const std::string& symbol, const TBar& bar, std::string* refusal = nullptr);
+  // A bar of the shared-memory feed for the chart of key Symbol, of the record's Interval: true
+  // when this chart took it; a bar the chart refuses (older than its last bar, far after it, of
+  // no interval) says why in Refusal.
+  bool ApplyFeedBar(const std::string& symbol, const std::string& interval, const TBar& bar,
+                    std::string* refusal = nullptr);
   void AddBars();  // "+ 50" of a live chart
   // Switches auto update on or off as a click of the button does.
   void SetAutoUpdate(bool on);

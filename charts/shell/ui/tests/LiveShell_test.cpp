@@ -736,6 +736,67 @@ int RunFeedProgram(const QStringList& args) {
 
 }  // namespace
 
+// Two days of one week from the feed, as a trader's feed program writes them for the daily charts
+// of the S&P 500: the daily chart takes two bars; a chart of its weeks, converted from the daily
+// data or read from a file of weeks, takes them as one bar of the week.
+TEST_F(LiveShell, FeedDaysGoOnTheirDailyChartAndIntoTheWeekOfAWeeklyChart) {
+  // 300 weekdays from Monday 3-Jan-2000, and the same span as weeks dated on their Fridays.
+  const int dailyNo = root.AddDaily("S&P 500", 300);
+  std::vector<charttest::DayBar> weeks;
+  for (int i = 0; i < 60; ++i) {
+    const double c = 100 + i;
+    weeks.push_back({std::to_string(ToYyyymmdd(EncodeDate(2000, 1, 7) + 7 * i)), "", c - 0.5, c + 1,
+                     c - 1, c, 5000});
+  }
+  const int weeklyNo = root.AddBars("S&P 500 Weekly", weeks);
+  ASSERT_TRUE(Sm().OpenChartNumber(dailyNo, 0));
+  TChartChildWindow* daily = main->ActiveChartWindow();
+  // "Daily to weekly", as the open-chart dialog asks for it.
+  auto* converted = new TChartChildWindow(main.get());
+  converted->SetScreenManager(&Sm());
+  converted->AddToArea(*main->MdiArea);
+  ASSERT_TRUE(converted->OpenChart(Daily(dailyNo, 'W')));
+  Sm().AddWindowTab(*converted);
+  ASSERT_TRUE(Sm().OpenChartNumber(weeklyNo, 0));
+  TChartChildWindow* weekly = main->ActiveChartWindow();
+  ASSERT_EQ(daily->ChartOf()->GetIntervalCaption(), "D");
+  ASSERT_EQ(converted->ChartOf()->GetIntervalCaption(), "W");
+  ASSERT_EQ(weekly->ChartOf()->GetIntervalCaption(), "W");
+  const double friday = daily->ChartOf()->GetLastRealBar().Date;
+  ASSERT_EQ(DayOfWeek(friday), 6);
+  for (TChartChildWindow* w : {converted, weekly})
+    ASSERT_EQ(w->ChartOf()->GetLastRealBar().Date, friday) << w->ChartOf()->GetName();
+  const int days = daily->RealBarCount(), convertedWeeks = converted->RealBarCount(),
+            fileWeeks = weekly->RealBarCount();
+
+  const QString record = QString::number(1000 + ::getpid() % 20);
+  auto send = [&](double date, const QStringList& prices) {
+    return RunFeedProgram(
+        QStringList{record, "S&P 500", "D", "S&P 500", QString::number(ToYyyymmdd(date)), "0000"} +
+        prices + QStringList{"1000000"});
+  };
+  ASSERT_EQ(send(friday + 3, {"2850", "2950", "2840", "2920"}), 0);
+  ASSERT_TRUE(PumpUntil([&] { return daily->RealBarCount() == days + 1; }));
+  ASSERT_EQ(send(friday + 4, {"2900", "2930", "2800", "2810"}), 0);
+  ASSERT_TRUE(PumpUntil([&] { return daily->RealBarCount() == days + 2; }));
+
+  auto ohlcv = [](const TBar& b) {
+    return std::vector<double>{b.Open, b.High, b.Low, b.Close, b.Volume};
+  };
+  const TChart& d = *daily->ChartOf();
+  EXPECT_EQ(ohlcv(d.GetBar(days + 1)), (std::vector<double>{2850, 2950, 2840, 2920, 1000000}));
+  EXPECT_EQ(ohlcv(d.GetBar(days + 2)), (std::vector<double>{2900, 2930, 2800, 2810, 1000000}));
+  EXPECT_EQ(converted->RealBarCount(), convertedWeeks + 1);
+  EXPECT_EQ(weekly->RealBarCount(), fileWeeks + 1);
+  for (TChartChildWindow* w : {converted, weekly}) {
+    const TBar& week = w->ChartOf()->GetLastRealBar();
+    EXPECT_EQ(ohlcv(week), (std::vector<double>{2850, 2950, 2800, 2810, 2000000}))
+        << w->ChartOf()->GetName();
+    EXPECT_EQ(week.Date, friday + 4) << w->ChartOf()->GetName();
+  }
+  EXPECT_TRUE(prompt.Messages.empty());
+}
+
 // A feed bar dated far ahead of its chart (the last day of the calendar) does not go on the
 // chart, where every real bar after it would be older: the user is told why, and the next real
 // bar is added as ever.

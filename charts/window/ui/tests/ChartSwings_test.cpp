@@ -340,7 +340,7 @@ TEST_F(ChartSwingsTest, TrainingStepsThroughTheBars) {
     TBar feed = cut;
     feed.Date = date;
     feed.Close = feed.High = cut.High + 50;
-    EXPECT_FALSE(win->ApplyFeedBar("ES", feed));
+    EXPECT_FALSE(win->ApplyFeedBar("ES", "D", feed));
     EXPECT_EQ(win->RealBarCount(), 30);
     EXPECT_EQ(win->ChartOf()->GetLastRealBar().Close, cut.Close);
   }

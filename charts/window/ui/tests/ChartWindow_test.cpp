@@ -578,21 +578,21 @@ TEST_F(ChartWindowTest, FeedBars) {
     b.Low = close - 1;
     return b;
   };
-  EXPECT_FALSE(win->ApplyFeedBar("", bar(last.Date + 3, 300)));  // empty key: no chart
-  EXPECT_FALSE(win->ApplyFeedBar("NQ", bar(last.Date + 3, 300)));
-  EXPECT_FALSE(win->ApplyFeedBar("ES", bar(last.Date - 1, 300)));  // older
+  EXPECT_FALSE(win->ApplyFeedBar("", "D", bar(last.Date + 3, 300)));  // empty key: no chart
+  EXPECT_FALSE(win->ApplyFeedBar("NQ", "D", bar(last.Date + 3, 300)));
+  EXPECT_FALSE(win->ApplyFeedBar("ES", "D", bar(last.Date - 1, 300)));  // older
   EXPECT_EQ(chart->GetRealBarCount(), 100);
 
-  EXPECT_TRUE(win->ApplyFeedBar("ES", bar(last.Date + 3, 300)));  // newer: appended
+  EXPECT_TRUE(win->ApplyFeedBar("ES", "D", bar(last.Date + 3, 300)));  // newer: appended
   EXPECT_EQ(chart->GetRealBarCount(), 101);
   EXPECT_EQ(chart->GetLastRealBar().Close, 300.0f);
   EXPECT_EQ(Pane()->View.LastBar, 101);
 
-  EXPECT_TRUE(win->ApplyFeedBar("ES", bar(last.Date + 3, 302.5f)));  // same date: new close
+  EXPECT_TRUE(win->ApplyFeedBar("ES", "D", bar(last.Date + 3, 302.5f)));  // same date: new close
   EXPECT_EQ(chart->GetLastRealBar().Close, 302.5f);
   EXPECT_EQ(win->LastTickClose, 302.5f);
   chart->GetLastRealBar().Close = 1;  // an unchanged feed close changes nothing
-  EXPECT_TRUE(win->ApplyFeedBar("ES", bar(last.Date + 3, 302.5f)));
+  EXPECT_TRUE(win->ApplyFeedBar("ES", "D", bar(last.Date + 3, 302.5f)));
   EXPECT_EQ(chart->GetLastRealBar().Close, 1.0f);
   EXPECT_EQ(chart->GetRealBarCount(), 101);
 }
@@ -621,7 +621,7 @@ TEST_F(ChartWindowTest, FeedBarsTakeTheWhatIfBarOff) {
     b.Open = b.Low = 299;
     b.High = 301;
     b.Close = 300;
-    EXPECT_TRUE(win->ApplyFeedBar("ES", b));
+    EXPECT_TRUE(win->ApplyFeedBar("ES", "D", b));
     EXPECT_FALSE(chart->ProvisionalBar);
     EXPECT_EQ(chart->GetRealBarCount(), c.realBars);
     EXPECT_EQ(chart->GetLastRealBar().Date, b.Date);
