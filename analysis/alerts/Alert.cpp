@@ -163,10 +163,18 @@ void TAlert::ReadSetupForm(IAlertSetupForm& form) {
   CompileFormula();
 }
 
+std::string TAlert::TriggerTimeFileText() const {
+  if (!Triggered) return {};
+  // Day 0 at midnight (to the second the file holds) is no time a bar had: the reader gives it to
+  // a firing of no known time.
+  std::string text = DateTimeToFileText(TriggerTime);
+  return text == DateTimeToFileText(0) ? std::string() : text;
+}
+
 std::string TAlert::TriggerTimeText() const {
   if (!Triggered) return {};
-  if (TriggerTime == 0) return "Triggered";
-  return DateTimeToFileText(TriggerTime);
+  std::string text = TriggerTimeFileText();
+  return text.empty() ? "Triggered" : text;
 }
 
 void TAlert::ReadXml(const pugi::xml_node& e) {
@@ -212,7 +220,7 @@ void TAlert::WriteXml(pugi::xml_node& e) const {
   put("scenario", Scenario);
   put("comment", Comment);
   put("sound", Sound);
-  put("triggerTime", TriggerTimeText());
+  put("triggerTime", TriggerTimeFileText());
 }
 
 void TAlert::Trigger(double time) {

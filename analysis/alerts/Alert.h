@@ -80,9 +80,13 @@ class TAlert : public TAlertData {
   std::unique_ptr<IAlertSetupForm> CreateSetupForm();
   virtual void FillSetupForm(IAlertSetupForm& form, bool triggeredMode, bool fixedFormula);
   virtual void ReadSetupForm(IAlertSetupForm& form);
-  // The trigger time in the file form ("3/15/2024 9:30:00 AM", the date alone at midnight);
-  // empty while armed, "Triggered" for a firing whose time could not be read back.
+  // The trigger time in the file form ("3/15/2024 9:30:00 AM", the date alone at midnight) as
+  // the alert's row shows it: empty while armed, "Triggered" for a firing of no known time (a
+  // file's status="1" without a time, or a time that could not be read).
   std::string TriggerTimeText() const;
+  // The triggerTime attribute: the same, but empty for a firing of no known time, which the
+  // status says on its own; whatever it writes reads back as it was.
+  std::string TriggerTimeFileText() const;
   virtual std::string GetElementName() const { return ElementName(); }
   static std::string ElementName() { return "alert"; }
   virtual void ReadXml(const pugi::xml_node& element);

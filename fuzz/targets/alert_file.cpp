@@ -1,6 +1,7 @@
-// The alert file "alerts/alerts.vx": read, saved, read again and saved again; the alerts alike
-// and the two saves the same bytes.
+// The alert file "alerts/alerts.vx": read, saved, read again and saved again; the alerts alike,
+// the two saves the same bytes, and what the first save wrote read whole (no copy kept beside).
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -42,6 +43,13 @@ bool Alike(const vx::TAlert& a, const vx::TAlert& b) {
          a.Sound == b.Sound && a.TriggerTimeText() == b.TriggerTimeText();
 }
 
+// The files of the run's folder: the alert file and the copies kept beside it.
+std::size_t FilesIn(const std::string& folder) {
+  std::size_t n = 0;
+  for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(folder)) ++n;
+  return n;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
@@ -60,7 +68,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     }
     if (!list.Save()) {
       const std::string first = vx::ReadWholeFile(file);
+      const std::size_t files = FilesIn(folder.Path());
       vx::TAlertList again(host, shared, file, "/", false);
+      if (FilesIn(folder.Path()) != files) std::abort();
       if (again.Count() != list.Count()) std::abort();
       for (int i = 0; i < list.Count(); ++i)
         if (!Alike(*list.Item(i), *again.Item(i))) std::abort();

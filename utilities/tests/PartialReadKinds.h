@@ -50,7 +50,8 @@ std::vector<TPartialReadKind> XmlDocumentKinds();
 // element where one is read, an element where none is read, text, a comment, a value that is
 // no number.
 std::vector<TPartialReadKind> XmlDepthKinds();
-// The files of XmlDepthKinds without the one thing: read whole.
+// The files of XmlDepthKinds without the one thing, and the alert list holding each kind of
+// alert in each state: read whole, and so is what their save wrote.
 std::vector<TPartialReadKind> XmlWholeKinds();
 
 // How the program reads each of them and writes it again (the root folder is Root).

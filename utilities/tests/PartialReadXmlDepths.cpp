@@ -191,12 +191,37 @@ std::vector<TPartialReadKind> XmlDepthKinds() {
 }
 
 std::vector<TPartialReadKind> XmlWholeKinds() {
+  // Every kind of alert in every state the file keeps, beside the ES alert the reading fires.
+  auto alerts = [](const char* name, std::string list) {
+    return TPartialReadKind{std::string("alerts_") + name, "alerts/alerts.vx",
+                            Filled(kAlerts, {{"{LIST}", list + "\n"}}), "", LoadAndFireAlerts};
+  };
+  const std::string nq = "symbol=\"NQ\" interval=\"Daily\" formula=\"CL &gt; 1\"";
+  const std::string at = " status=\"1\" triggerTime=\"3/14/2024 9:30:00 AM\"";
+  const std::string gartley =
+      "<gartleyAlert symbol=\"NQ\" interval=\"Daily\" formula=\"x;NQ swings;2;7\" degree=\"2\" "
+      "rangePercent=\"7\" swingName=\"NQ swings\"";
   return {
       {"workspace", "Groups/Demo/Depth.vxw",
        Filled(kWorkspace, {}, {{"{TITLE}", "userTitle"}, {"{PRICE}", "100"}}), "",
        OpenAndSaveWorkspace},
       {"template", "templates/Depth.tpl", Filled(kTemplate, {}), "", LoadTemplateAndSaveWorkspace},
       {"alerts", "alerts/alerts.vx", Filled(kAlerts, {}), "", LoadAndFireAlerts},
+      alerts("bar_triggered_without_time", "<barAlert " + nq + " status=\"1\"/>"),
+      alerts("bar_triggered_at_a_time", "<barAlert " + nq + at + "/>"),
+      alerts("bar_every_text",
+             "<barAlert group=\"Mine\" " + nq +
+                 " syntaxFormula=\"close &gt; 1\" userFormula=\"close &gt; 1\" "
+                 "scenario=\"W7\" comment=\"a note\" sound=\"ding.wav\" status=\"1\"/>"),
+      alerts("live", "<barAlert " + nq + " live=\"1\"/>"),
+      alerts("live_triggered_without_time", "<barAlert " + nq + " live=\"1\" status=\"1\"/>"),
+      alerts("chart_armed", "<chartAlert " + nq + "/>"),
+      alerts("chart_triggered_without_time", "<chartAlert " + nq + " status=\"1\"/>"),
+      alerts("chart_triggered_at_a_time", "<chartAlert " + nq + at + "/>"),
+      alerts("gartley_armed", gartley + "/>"),
+      alerts("gartley_triggered_without_time", gartley + " status=\"1\"/>"),
+      alerts("gartley_triggered_at_a_time", gartley + at + "/>"),
+      alerts("alert_triggered_without_time", "<alert " + nq + " status=\"1\"/>"),
       {"quotes", "alerts/quotes.vx", Filled(kQuotes, {}), "", OpenAndCloseQuotes},
       {"MyAlerts", "Formulas/MyAlerts.xml", Filled(kFormulas, {}), "", LoadAndSaveFormulas},
       {"ratio_set", "VXSets/Depth.ga", Filled(kRatioSet, {}), "", LoadRatioSet},

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <filesystem>
 #include <memory>
 
 #include "analysis/alerts/AlertList.h"
@@ -31,9 +32,11 @@ namespace vx {
 
 namespace {
 
-// The first chart of a fresh root: daily bars of its own data file.
+// The first chart of a fresh root: daily bars of its own data file, made once when a file is
+// read and saved twice over the same root.
 int AddFirstChart(const TempDir& root) {
   const std::string data = root.Str() + "data";
+  if (std::filesystem::exists(data + "/A.txt")) return 1;
   charttest::WriteTxt(data, "A", charttest::Weekdays("20000103", 60));
   return charttest::AddChartRow(data, "A", 'D');
 }

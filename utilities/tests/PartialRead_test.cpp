@@ -78,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(EveryFile, PartialRead, testing::ValuesIn(AllKinds()),
                          });
 
 // The same files without the one thing their readers cannot take: nothing is said of them, and
-// nothing is kept beside them.
+// nothing is kept beside them; nor of what the program wrote of them, read and saved again.
 class WholeRead : public testing::TestWithParam<TPartialReadKind> {};
 
 TEST_P(WholeRead, IsNotNamedAndNothingIsKept) {
@@ -86,6 +86,7 @@ TEST_P(WholeRead, IsNotNamedAndNothingIsKept) {
   TempDir root;
   const std::string path = root.Write(kind.File, kind.Bytes);
   TScriptedPrompt prompt;
+  kind.ReadAndSave(root, path);
   kind.ReadAndSave(root, path);
   for (const auto& m : prompt.Messages) EXPECT_EQ(m.Text.find(path), std::string::npos) << m.Text;
   EXPECT_TRUE(KeptCopies(path).empty());

@@ -109,6 +109,92 @@ TEST(AlertFile, AllKindsWrittenInOrderAndReadBackByteForByte) {
   }
 }
 
+// An alert's state as the file keeps it, and whether it is connected.
+std::string StateOf(const TAlert& a) {
+  std::string s = std::to_string(a.Kind()) + "|" + a.Group + "|" + a.Symbol + "|" + a.Interval +
+                  "|" + (a.Live ? "live" : "") + "|" + (a.Connected ? "connected" : "") + "|" +
+                  (a.Triggered ? "triggered" : "") + "|" + a.TriggerTimeText() + "|" +
+                  a.SyntaxFormula + "|" + a.Formula + "|" + a.UserFormula + "|" + a.Scenario + "|" +
+                  a.Comment + "|" + a.Sound;
+  if (const auto* g = dynamic_cast<const TGartley222Alert*>(&a))
+    s += "|" + std::to_string(g->Degree) + "|" + std::to_string(g->RangePercent) + "|" +
+         g->SwingName;
+  return s;
+}
+
+// Every kind of alert in every state, beside an alert that fires from the feed and so saves the
+// list at once: what that save wrote reads back whole, nothing said and nothing kept beside, and
+// every alert as it was but the one that fired.
+TEST(AlertFile, EveryKindAndStateReadsBackWholeAfterAnotherAlertFires) {
+  const struct {
+    const char* Name;
+    const char* Element;
+    bool Subscribe = true;
+  } rows[] = {
+      {"armed", "<barAlert symbol=\"NQ\" interval=\"5\" formula=\"cl &gt; 1\" />"},
+      {"triggered_without_time",
+       "<barAlert symbol=\"NQ\" interval=\"5\" formula=\"cl &gt; 1\" status=\"1\" />"},
+      {"triggered_with_empty_time",
+       "<barAlert symbol=\"NQ\" status=\"1\" formula=\"cl &gt; 1\" triggerTime=\"\" />"},
+      {"triggered_at_a_time",
+       "<barAlert symbol=\"NQ\" formula=\"cl &gt; 1\" status=\"1\" "
+       "triggerTime=\"3/14/2024 9:30:00 AM\" />"},
+      {"triggered_on_a_day",
+       "<barAlert symbol=\"NQ\" formula=\"cl &gt; 1\" status=\"1\" triggerTime=\"3/14/2024\" />"},
+      {"every_text",
+       "<barAlert group=\"Mine\" symbol=\"NQ\" interval=\"5\" live=\"0\" status=\"1\" "
+       "syntaxFormula=\"{close} &gt; {1}\" formula=\"cl &gt; 1\" userFormula=\"close &gt; 1\" "
+       "scenario=\"W7\" comment=\"a &quot;note&quot;\" sound=\"ding.wav\" triggerTime=\"\" />"},
+      {"live_connected", "<barAlert symbol=\"NQ\" live=\"1\" formula=\"cl &gt; 1\" />"},
+      {"live_disconnected", "<barAlert symbol=\"NQ\" live=\"1\" formula=\"cl &gt; 1\" />", false},
+      {"live_triggered_without_time",
+       "<barAlert symbol=\"NQ\" live=\"1\" status=\"1\" formula=\"cl &gt; 1\" />", false},
+      {"full_chart_armed", "<chartAlert symbol=\"NQ\" interval=\"Daily\" formula=\"cl &gt; 1\" />"},
+      {"full_chart_triggered_without_time",
+       "<chartAlert symbol=\"NQ\" interval=\"Daily\" formula=\"cl &gt; 1\" status=\"1\" />"},
+      {"full_chart_triggered_at_a_time",
+       "<chartAlert symbol=\"NQ\" formula=\"cl &gt; 1\" status=\"1\" "
+       "triggerTime=\"3/14/2024 4:15:00 PM\" />"},
+      {"gartley_armed",
+       "<gartleyAlert symbol=\"NQ\" interval=\"Daily\" formula=\"x;NQ swings;2;7\" "
+       "degree=\"2\" rangePercent=\"7\" swingName=\"NQ swings\" />"},
+      {"gartley_triggered_without_time",
+       "<gartleyAlert symbol=\"NQ\" status=\"1\" degree=\"2\" rangePercent=\"7\" "
+       "swingName=\"NQ swings\" />"},
+      {"gartley_triggered_at_a_time",
+       "<gartleyAlert symbol=\"NQ\" status=\"1\" triggerTime=\"3/14/2024\" />"},
+      {"read_only_kind_triggered_without_time",
+       "<alert symbol=\"NQ\" formula=\"cl &gt; 1\" status=\"1\" />"},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.Name);
+    AlertWorld w;
+    WriteText(w.File(), std::string("<?xml version=\"1.0\"?>\n<VX4 version=\"4.01\">\n<alerts>\n") +
+                            r.Element +
+                            "\n<barAlert symbol=\"ES\" interval=\"5\" formula=\"cl &gt; 0\" />\n"
+                            "</alerts>\n</VX4>\n");
+    TAlertList& list = w.Reopen(r.Subscribe);
+    ASSERT_EQ(list.Count(), 2);
+    const std::string before = StateOf(*list.Item(0));
+    list.CheckNewBar("ES", "5", nullptr,
+                     BarOf(double(EncodeDate(2024, 3, 15)) + 10.25 / 24, 5070, 5071, 5069, 5070.5));
+    w.host.RunPosted();
+    ASSERT_TRUE(list.Item(1)->Triggered);
+
+    TAlertList& again = w.Reopen(r.Subscribe);
+    ASSERT_EQ(again.Count(), 2);
+    EXPECT_EQ(StateOf(*again.Item(0)), before);
+    EXPECT_EQ(again.Item(1)->TriggerTimeText(), "3/15/2024 10:15:00 AM");
+    for (const auto& m : w.prompt.Messages) ADD_FAILURE() << m.Text;
+    for (const auto& m : w.host.messages) ADD_FAILURE() << m;
+    EXPECT_EQ(FilesIn(w.dir.Path()), std::vector<std::string>{"alerts.vx"});
+    // Saved again, the same bytes.
+    const std::string saved = ReadWholeFile(w.File());
+    ASSERT_FALSE(again.Save());
+    EXPECT_EQ(ReadWholeFile(w.File()), saved);
+  }
+}
+
 TEST(AlertFile, MissingAttributesOtherTimeFormsAndUnknownChildren) {
   AlertWorld w;
   WriteText(w.File(),
