@@ -191,7 +191,10 @@ void TAlert::ReadXml(const pugi::xml_node& e) {
   Sound = SoundBaseName(GetAttrString(e, "sound", ""));
   const std::string time = GetAttrString(e, "triggerTime", "");
   TriggerTime = 0;
-  if (!time.empty()) {
+  // Earlier saves wrote a firing of no known time so: it fired, at time 0.
+  if (time == "Triggered") {
+    Triggered = true;
+  } else if (!time.empty()) {
     // A time that cannot be read still says the alert fired: it stays fired, at time 0.
     const auto t = ParseFileDateTime(time);
     if (t && std::isfinite(*t)) {

@@ -139,6 +139,8 @@ TEST(AlertFile, EveryKindAndStateReadsBackWholeAfterAnotherAlertFires) {
       {"triggered_at_a_time",
        "<barAlert symbol=\"NQ\" formula=\"cl &gt; 1\" status=\"1\" "
        "triggerTime=\"3/14/2024 9:30:00 AM\" />"},
+      {"triggered_as_earlier_saves_wrote_it",
+       "<barAlert symbol=\"NQ\" status=\"1\" formula=\"cl &gt; 1\" triggerTime=\"Triggered\" />"},
       {"triggered_on_a_day",
        "<barAlert symbol=\"NQ\" formula=\"cl &gt; 1\" status=\"1\" triggerTime=\"3/14/2024\" />"},
       {"every_text",
