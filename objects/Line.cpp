@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <pugixml.hpp>
 
 #include "core/text/ComUtils.h"
@@ -13,10 +14,13 @@ namespace vx {
 namespace {
 // The date an element without "time1" or "time2" stands at: 1/1/2000.
 constexpr double kDefaultObjectDate = 36526.0;
+// The last pen style (5 clear) and the last extension (5 an arrow head) a line knows.
+constexpr int32_t kLastPenStyle = 5;
+constexpr int32_t kLastExtension = 5;
 }  // namespace
 
 TPenStyle PenStyleOf(uint8_t style) {
-  return style <= 5 ? static_cast<TPenStyle>(style) : TPenStyle::Solid;
+  return style <= kLastPenStyle ? static_cast<TPenStyle>(style) : TPenStyle::Solid;
 }
 
 bool TextMayShow(const RenderContext& ctx, int x, int y) {
@@ -71,14 +75,15 @@ void TLine::WriteXmlAttributes(pugi::xml_node e) const {
 void TLine::ReadXmlAttributes(const pugi::xml_node& e) {
   Width = GetAttrInt(e, "width", 1);
   Color = GetAttrInt(e, "color", 0);
-  PenStyle = static_cast<uint8_t>(GetAttrInt(e, "penStyle", 0));
-  Extension = static_cast<uint8_t>(GetAttrInt(e, "extension", 1));
-  LabelType = static_cast<uint8_t>(GetAttrInt(e, "labelType", 1));
+  // Each byte is read in the range of what it holds: "300" cut to a byte would be another style.
+  PenStyle = static_cast<uint8_t>(GetAttrInt(e, "penStyle", 0, 0, kLastPenStyle));
+  Extension = static_cast<uint8_t>(GetAttrInt(e, "extension", 1, 0, kLastExtension));
+  LabelType = static_cast<uint8_t>(GetAttrInt(e, "labelType", 1, 0, UINT8_MAX));
   Text = GetAttrString(e, "text", "");
   Point1.Date = GetAttrDateTime(e, "time1", kDefaultObjectDate);
-  Point1.Price = static_cast<float>(GetAttrFloat(e, "price1", 0));
+  Point1.Price = static_cast<float>(GetAttrFloat(e, "price1", 0, -kSingleMax, kSingleMax));
   Point2.Date = GetAttrDateTime(e, "time2", kDefaultObjectDate);
-  Point2.Price = static_cast<float>(GetAttrFloat(e, "price2", 0));
+  Point2.Price = static_cast<float>(GetAttrFloat(e, "price2", 0, -kSingleMax, kSingleMax));
   Selected = false;
 }
 

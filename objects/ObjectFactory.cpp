@@ -61,7 +61,8 @@ std::unique_ptr<TLine> CreateObjectFromXml(TObjectView* view, const pugi::xml_no
                                            int depth) {
   std::unique_ptr<TLine> object = CreateObjectOfTag(element.name(), view);
   if (object) object->ReadXmlAtDepth(element, depth);
-  // A drawing with a date or price that is no number would stand at 0: it is left out, named.
+  // A drawing with a date or price that is no number would stand at 0, one with a value past
+  // what its field holds would be drawn as another: it is left out, named.
   if (object && LeaveOutIfNotConverted(element)) return nullptr;
   return object;
 }

@@ -177,6 +177,30 @@ double TVxDeskIni::ReadNumber(const std::string& section, const std::string& key
   return std::get<double>(ReadIniValue(*ini_, section, number, &warnings_));
 }
 
+int32_t TVxDeskIni::ReadRowWidth(const std::string& section, int n, int32_t def) {
+  const std::string key = RowKey("Width", n);
+  if (!ini_->ValueExists(section, key)) return def;
+  const std::string text = ini_->ReadString(section, key, "");
+  int32_t v;
+  if (!vx::IniFile::ParseInteger(text, v)) {
+    warnings_.push_back("[" + section + "] " + key + "=" + text);
+    return def;
+  }
+  if (v == 1 || v == 3) return v;
+  warnings_.push_back("[" + section + "] " + key + "=" + text + " (a width is 1 or 3)");
+  return def;
+}
+
+int32_t TVxDeskIni::ReadRowColor(const std::string& section, int n, int32_t def) {
+  const std::string key = RowKey("Color", n);
+  if (!ini_->ValueExists(section, key)) return def;
+  const std::string text = ini_->ReadString(section, key, "");
+  int32_t v;
+  if (vx::IniFile::ParseInteger(text, v)) return v;
+  warnings_.push_back("[" + section + "] " + key + "=" + text);
+  return def;
+}
+
 void TVxDeskIni::WriteTrueFalse(const std::string& section, const std::string& key, bool value) {
   ini_->WriteString(section, key, value ? "True" : "False");
 }
@@ -216,7 +240,7 @@ void TVxDeskIni::ReportWarnings() {
   ReportIniNotices(ini_->FileName());
   if (warnings_.empty()) return;
   std::string text = "These settings in " + GetDeskIniName() +
-                     " are not numbers; their defaults are used:";
+                     " hold no number they take; their defaults are used:";
   for (const std::string& w : warnings_) text += MessageLineBreak + w;
   warnings_.clear();
   ShowMessageBox(text);
@@ -226,8 +250,8 @@ void TVxDeskIni::ReadRatioRows(TRatioList& list, const std::string& section,
                                const std::vector<std::string>* defaults, int rowCount) {
   list.Clear();
   for (int n = 1; n <= rowCount; ++n) {
-    const int32_t color = ini_->ReadInteger(section, RowKey("Color", n), 0);
-    const int32_t width = ini_->ReadInteger(section, RowKey("Width", n), 1);
+    const int32_t color = ReadRowColor(section, n, 0);
+    const int32_t width = ReadRowWidth(section, n, 1);
     const std::string def = defaults && n <= static_cast<int>(defaults->size())
                                 ? (*defaults)[static_cast<size_t>(n - 1)]
                                 : StandardRatioRow(n);
@@ -246,8 +270,8 @@ void TVxDeskIni::ReadGannRows(TRatioList& list, const std::string& section, int 
   list.Clear();
   const auto& defaults = GannDefaultRows();
   for (int n = 1; n <= rowCount; ++n) {
-    const int32_t color = ini_->ReadInteger(section, RowKey("Color", n), 0);
-    const int32_t width = ini_->ReadInteger(section, RowKey("Width", n), 1);
+    const int32_t color = ReadRowColor(section, n, 0);
+    const int32_t width = ReadRowWidth(section, n, 1);
     const std::string key = RowKey("R", n);
     const std::string def =
         n <= static_cast<int>(defaults.size()) ? defaults[static_cast<size_t>(n - 1)] : "0,1x0";
@@ -261,8 +285,8 @@ void TVxDeskIni::ReadCountRows(TCountsList& list, const std::string& section,
                                const std::vector<std::string>& defaults) {
   list.Clear();
   for (int n = 1; n <= static_cast<int>(defaults.size()); ++n) {
-    const int32_t color = ini_->ReadInteger(section, RowKey("Color", n), 0);
-    const int32_t width = ini_->ReadInteger(section, RowKey("Width", n), 1);
+    const int32_t color = ReadRowColor(section, n, 0);
+    const int32_t width = ReadRowWidth(section, n, 1);
     const std::string key = RowKey("R", n);
     const std::string& def = defaults[static_cast<size_t>(n - 1)];
     const std::string text = ini_->ReadString(section, key, def);

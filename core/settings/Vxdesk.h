@@ -340,6 +340,12 @@ class TVxDeskIni {
                          const std::string& def);
   // A number with '.' or ','; the default (and a warning) when it does not read.
   double ReadNumber(const std::string& section, const std::string& key, double def);
+  // Width<n> and Color<n> of a row, as every reader of the rows takes them: the width 1 or 3
+  // (the set-up panel's toggle holds no other), the colour a whole number. A missing key reads
+  // as the default; an empty one, one that is no whole number or a width of another number as
+  // the default too, with a warning.
+  int32_t ReadRowWidth(const std::string& section, int n, int32_t def);
+  int32_t ReadRowColor(const std::string& section, int n, int32_t def);
   void WriteTrueFalse(const std::string& section, const std::string& key, bool value);
   void WriteYesNo(const std::string& section, const std::string& key, bool value);
   void WriteOneZero(const std::string& section, const std::string& key, bool value);

@@ -68,7 +68,7 @@ TVxStateElement ReadStateElement(const pugi::xml_node& element) {
   s.ShowBars = GetAttrBool(element, "showBars", true);
   s.ShowSwings = GetAttrBool(element, "showSwings", true);
   s.ShowMarker = GetAttrBool(element, "showMarker", true);
-  s.BarType = GetAttrInt(element, "barType", vsOHLCBars);
+  s.BarType = GetAttrInt(element, "barType", vsOHLCBars, vsCandlesticks, vsColorByPeriod);
   s.IndicatorsTabbed = GetAttrBool(element, "indicatorsTabbed", true);
   s.ThickBars = GetAttrBool(element, "thickBars", false);
   s.CalendarDays = GetAttrBool(element, "cd", false);

@@ -7,7 +7,10 @@
 #include "platform/ini/IniFile.h"
 
 #include <algorithm>
+#include <charconv>
+#include <climits>
 #include <cstring>
+#include <limits>
 #include <optional>
 #include <pugixml.hpp>
 #include <sstream>
@@ -26,6 +29,22 @@ bool AttrText(const pugi::xml_node& Element, const std::string& Name, std::strin
   return !Text.empty();
 }
 
+// The attribute's text when it is there, empty or not; false when it is missing. The attribute
+// is taken whether or not it is there: the element was read.
+bool NumberText(const pugi::xml_node& Element, const std::string& Name, std::string& Text) {
+  const pugi::xml_attribute a = TakeAttribute(Element, Name.c_str());
+  if (!a) return false;
+  Text = a.value();
+  return true;
+}
+
+// A bound as a message says it: "5", "3.4e+38".
+std::string BoundText(double Bound) {
+  char buf[32];
+  const auto r = std::to_chars(buf, buf + sizeof buf, Bound, std::chars_format::general, 3);
+  return std::string(buf, r.ptr);
+}
+
 }  // namespace
 
 std::string GetAttrString(const pugi::xml_node& Element, const std::string& Name,
@@ -35,20 +54,38 @@ std::string GetAttrString(const pugi::xml_node& Element, const std::string& Name
 }
 
 int32_t GetAttrInt(const pugi::xml_node& Element, const std::string& Name, int32_t Default) {
+  return GetAttrInt(Element, Name, Default, INT32_MIN, INT32_MAX);
+}
+
+int32_t GetAttrInt(const pugi::xml_node& Element, const std::string& Name, int32_t Default,
+                   int32_t Low, int32_t High) {
   std::string t;
-  if (!AttrText(Element, Name, t)) return Default;
+  if (!NumberText(Element, Name, t)) return Default;
   int32_t v;
-  if (vx::IniFile::ParseInteger(t, v)) return v;
-  NoteNotConverted(Element, Name.c_str(), "whole number");
+  const bool read = vx::IniFile::ParseInteger(t, v);
+  if (read && v >= Low && v <= High) return v;
+  const std::string as =
+      read ? "whole number from " + std::to_string(Low) + " to " + std::to_string(High)
+           : std::string("whole number");
+  NoteNotConverted(Element, Name.c_str(), as.c_str());
   return Default;
 }
 
 double GetAttrFloat(const pugi::xml_node& Element, const std::string& Name, double Default) {
+  return GetAttrFloat(Element, Name, Default, -std::numeric_limits<double>::max(),
+                      std::numeric_limits<double>::max());
+}
+
+double GetAttrFloat(const pugi::xml_node& Element, const std::string& Name, double Default,
+                    double Low, double High) {
   std::string t;
-  if (!AttrText(Element, Name, t)) return Default;
+  if (!NumberText(Element, Name, t)) return Default;
   double v;
-  if (TryStrToFloatAnySep(t, v)) return v;
-  NoteNotConverted(Element, Name.c_str(), "number");
+  const bool read = TryStrToFloatAnySep(t, v);
+  if (read && v >= Low && v <= High) return v;
+  const std::string as =
+      read ? "number from " + BoundText(Low) + " to " + BoundText(High) : std::string("number");
+  NoteNotConverted(Element, Name.c_str(), as.c_str());
   return Default;
 }
 

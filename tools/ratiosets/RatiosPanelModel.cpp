@@ -139,14 +139,18 @@ void TRatiosPanelModel::LoadFromIni(TVxDeskIni& ini) {
   if (s.empty()) return;
   for (int n = 1; n <= RowCount(); ++n) {
     const std::vector<std::string>& defaults = options_.DefaultRows;
-    const std::string text = ini.ReadString(
-        s, Key("R", n), n <= static_cast<int>(defaults.size()) ? defaults[size_t(n - 1)] : "0,0");
+    const std::string def =
+        n <= static_cast<int>(defaults.size()) ? defaults[size_t(n - 1)] : "0,0";
+    std::string text = ini.ReadString(s, Key("R", n), def);
     // "1," and shorter leave the row as it was, width and colour included.
     if (text.size() <= 2) continue;
+    // A row, width or colour that is no number the row holds is named by the tool's reading,
+    // which then draws with the default: the row shows that default, and OK keeps it.
+    if (!RowTextReads(text)) text = def;
     TRatiosPanelRow& row = rows_[static_cast<size_t>(n - 1)];
     ApplyRowText(row, text);
-    row.Width = ini.ReadInteger(s, Key("Width", n), options_.DefaultWidth) == 3 ? 3 : 1;
-    row.Color = ini.ReadInteger(s, Key("Color", n), options_.DefaultColor);
+    row.Width = ini.ReadRowWidth(s, n, options_.DefaultWidth) == 3 ? 3 : 1;
+    row.Color = ini.ReadRowColor(s, n, options_.DefaultColor);
     RowChanged();
   }
 }
@@ -211,6 +215,19 @@ bool TRatiosPanelModel::ReadSetFile(const std::string& path) {
     if (options_.HasWidthControl) row.Width = from.Width == 3 ? 3 : 1;
     if (options_.HasColorControl) row.Color = from.Color;
     RowChanged();
+  }
+  return true;
+}
+
+bool TRatiosPanelModel::RowTextReads(const std::string& text) const {
+  const size_t comma = text.find(',');
+  std::string rest = comma == std::string::npos ? std::string() : text.substr(comma + 1);
+  for (int e = 0; e < options_.EditCount; ++e) {
+    const size_t x = rest.find('x');
+    double v;
+    if (!TryStrToFloatAnySep(rest.substr(0, x), v) || !std::isfinite(static_cast<float>(v)))
+      return false;
+    if (x != std::string::npos) rest.erase(0, x + 1);
   }
   return true;
 }

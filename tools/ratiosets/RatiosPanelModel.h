@@ -145,6 +145,8 @@ class TRatiosPanelModel {
   void RowChanged();
   void Rebuild();
   void ApplyRowText(TRatiosPanelRow& row, const std::string& text) const;
+  // Every value ApplyRowText finds in the row text is a number.
+  bool RowTextReads(const std::string& text) const;
 
   TRatiosPanelOptions options_;
   std::vector<TRatiosPanelRow> rows_;

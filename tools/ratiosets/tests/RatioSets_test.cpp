@@ -285,6 +285,63 @@ TEST_F(RatioSets, DialogsOnAFreshDeskShowAndKeepTheToolsRows) {
   }
 }
 
+// A row's ratio, width or colour in the desk file that is no number the row holds: opening the
+// retracement dialog names it with the file and the value as written, the dialog shows the
+// default it names, and OK writes that default, nothing the user did not see.
+TEST_F(RatioSets, TheRetDialogShowsTheDefaultsItNames) {
+  const std::string section = kFibPriceRetSection;
+  // The third row ticked at 0.618, width 3, red, but for the one value of the case.
+  auto third = [](const char* ratio, const char* width, const char* color) {
+    return std::string("R3=") + ratio + "\nWidth3=" + width + "\nColor3=" + color + "\n";
+  };
+  struct Case {
+    const char* name;
+    std::string rows;
+    const char* named;  // in the message
+    bool checked;
+    std::string value;
+    int width, color;
+    const char* key;
+    const char* saved;
+  } cases[] = {
+      {"a colour that is no number", third("1,0.618", "3", "red"), "[FibPriceRetRatios] Color3=red",
+       true, "0.618", 3, 0, "Color3", "0"},
+      {"a width the row's toggle does not hold", third("1,0.618", "5", "255"),
+       "[FibPriceRetRatios] Width3=5 (a width is 1 or 3)", true, "0.618", 1, 255, "Width3", "1"},
+      {"a ratio that is no number", third("1,abc", "3", "255"), "[FibPriceRetRatios] R3=1,abc",
+       false, "0.618", 3, 255, "R3", "0,0.618"},
+  };
+  // One case: an assertion that fails ends it alone.
+  auto run = [&](const Case& c) {
+    Desk("[" + section + "]\n" + c.rows);
+    prompt.Messages.clear();
+    TRatioDialogModel ret(TRatioDialogKind::PriceRet);
+    ASSERT_EQ(prompt.Messages.size(), 1u);
+    const std::string& said = prompt.Messages[0].Text;
+    EXPECT_NE(said.find("VxDesk.Ini"), std::string::npos) << said;
+    EXPECT_NE(said.find(c.named), std::string::npos) << said;
+    const TRatiosPanelRow& row = ret.Panel().Row(2);
+    EXPECT_EQ(row.Checked, c.checked);
+    EXPECT_EQ(row.Values, std::vector<std::string>{c.value});
+    EXPECT_EQ(row.Width, c.width);
+    EXPECT_EQ(row.Color, c.color);
+
+    ASSERT_FALSE(ret.Accept());
+    EXPECT_EQ(Key(section, c.key), c.saved);
+    // What the dialog wrote reads whole, as the tool draws it.
+    prompt.Messages.clear();
+    const TRatioList tool = TRatioList::CreateFibPrice(section);
+    EXPECT_TRUE(prompt.Messages.empty());
+    EXPECT_EQ(tool.Items(2).Enabled, c.checked);
+    EXPECT_EQ(tool.Items(2).Width, c.width);
+    EXPECT_EQ(tool.Items(2).Color, c.color);
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    run(c);
+  }
+}
+
 }  // namespace
 
 }  // namespace vx
