@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <charconv>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace vx {
 
@@ -170,19 +171,74 @@ void WriteVXIniBool(const std::string& Section, const std::string& Key, bool Val
 
 // ---- lists ----
 
+namespace {
+bool SameText(const std::string& A, const std::string& B) {
+  if (A.size() != B.size()) return false;
+  for (size_t i = 0; i < A.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(A[i])) !=
+        std::tolower(static_cast<unsigned char>(B[i])))
+      return false;
+  return true;
+}
+
+std::string LowerCase(std::string S) {
+  for (char& c : S) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return S;
+}
+
+const std::string kLastItem = "last item";
+
+// "last item" as the section holds it (-1 when missing); false when it is there and no number,
+// an empty value included.
+bool ReadLastItem(const vx::IniFile& ini, const std::string& Section, int32_t& Last) {
+  Last = -1;
+  if (!ini.ValueExists(Section, kLastItem)) return true;
+  return vx::IniFile::ParseInteger(ini.ReadString(Section, kLastItem, ""), Last);
+}
+
+// The index of an item key ("0", "1", ... as the lists write them); -1 for any other key.
+int32_t ItemIndex(const std::string& Key) {
+  int32_t i = -1;
+  const char* end = Key.data() + Key.size();
+  auto r = std::from_chars(Key.data(), end, i);
+  if (r.ec != std::errc() || r.ptr != end || i < 0 || std::to_string(i) != Key) return -1;
+  return i;
+}
+
+// The item keys of a list section with the value each reads, and how many of them from "0" on
+// are the list's items: "last item" plus one, or, when "last item" is no number, as many keys
+// as follow on from "0" without a gap, so that the items there are shown and kept instead of
+// lost (the start names the count).
+struct TListKeys {
+  std::unordered_map<std::string, std::string> Items;
+  int32_t Count = 0;
+};
+
+TListKeys ReadListKeys(const vx::IniFile& ini, const std::string& Section) {
+  TListKeys keys;
+  // One pass over the section: the first value of each key, as ReadString would find it.
+  for (auto& [key, value] : ini.ReadSectionValues(Section))
+    if (ItemIndex(key) >= 0) keys.Items.emplace(key, std::move(value));
+  int32_t last;
+  if (ReadLastItem(ini, Section, last)) {
+    // A damaged "last item" must not make the list huge: items beyond this are never shown.
+    keys.Count = std::max(std::min(last, MaxIniListItems - 1), -1) + 1;
+  } else {
+    while (keys.Count < MaxIniListItems && keys.Items.count(std::to_string(keys.Count)))
+      ++keys.Count;
+  }
+  return keys;
+}
+}  // namespace
+
 void ReadIniList(const std::string& Section, std::vector<std::string>& Strings, bool& Sorted) {
   Strings.clear();
   vx::IniFile ini(GetVXIniPath());
   Sorted = ini.ReadBool(Section, "Sorted", false);
-  // A damaged "last item" must not make the list huge: items beyond this are never shown.
-  int32_t last = std::min(ini.ReadInteger(Section, "last item", -1), MaxIniListItems - 1);
-  if (last < 0) return;
-  // One pass over the section: the first value of each key, as ReadString would find it.
-  std::unordered_map<std::string, std::string> values;
-  for (auto& [key, value] : ini.ReadSectionValues(Section)) values.emplace(key, std::move(value));
-  for (int32_t i = 0; i <= last; ++i) {
-    auto it = values.find(std::to_string(i));
-    Strings.push_back(it == values.end() ? std::string() : it->second);
+  const TListKeys keys = ReadListKeys(ini, Section);
+  for (int32_t i = 0; i < keys.Count; ++i) {
+    auto it = keys.Items.find(std::to_string(i));
+    Strings.push_back(it == keys.Items.end() ? std::string() : it->second);
   }
 }
 
@@ -194,27 +250,32 @@ void AppendIniList(const std::string& Section, std::vector<std::string>& Strings
 
 void WriteIniList(const std::string& Section, const std::vector<std::string>& Strings,
                   bool Sorted) {
-  vx::IniFile ini(GetVXIniPath());
+  const std::string path = GetVXIniPath();
+  // The keys kept are those of the section as it is written over: no other program writes in
+  // between.
+  vx::FileLock lock(vx::IniFile::LockPath(path));
+  vx::IniFile ini(path);
+  const int32_t read = ReadListKeys(ini, Section).Count;
+  const auto count = static_cast<int32_t>(Strings.size());
   std::vector<std::pair<std::string, std::string>> values;
-  for (size_t i = 0; i < Strings.size(); ++i) values.emplace_back(std::to_string(i), Strings[i]);
-  values.emplace_back("last item", std::to_string(static_cast<int32_t>(Strings.size()) - 1));
+  for (int32_t i = 0; i < count; ++i)
+    values.emplace_back(std::to_string(i), Strings[static_cast<size_t>(i)]);
+  values.emplace_back(kLastItem, std::to_string(count - 1));
   values.emplace_back("Sorted", BoolToIntStr(Sorted));
-  // The keys the list was read from, and no more: what the user keeps in the section beside
-  // them (comments, a second section of the name, named at start) stays as it stands.
+  // The keys the list was read from, and no more: every other key of the section (a note of the
+  // user's, keys past the count) is written with the value it reads, which keeps its line as it
+  // stands, and so stay the comments and a second section of the name (named at start). A list
+  // longer than the one read takes the keys of its new items.
+  std::unordered_set<std::string> kept;
+  for (auto& [key, value] : ini.ReadSectionValues(Section)) {
+    const int32_t item = ItemIndex(key);
+    const bool listKey = SameText(key, kLastItem) || SameText(key, "Sorted") ||
+                         (item >= 0 && (item < read || item < count));
+    if (!listKey && kept.insert(LowerCase(key)).second) values.emplace_back(key, value);
+  }
   ini.WriteSectionValues(Section, values);
   ini.UpdateFile();
 }
-
-namespace {
-bool SameText(const std::string& A, const std::string& B) {
-  if (A.size() != B.size()) return false;
-  for (size_t i = 0; i < A.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(A[i])) !=
-        std::tolower(static_cast<unsigned char>(B[i])))
-      return false;
-  return true;
-}
-}  // namespace
 
 void AddRecentListItem(const std::string& Section, const std::string& Item) {
   // The list is read and written back: the other program must not add an item in between.
@@ -277,6 +338,24 @@ std::string IniNoticesText(const std::string& Path) {
   return text;
 }
 
+// The counts of the lists of VX.INI that are no number, one line each naming the file, the line
+// and the line as written; empty when there are none.
+std::string ListCountsText(const std::string& Path) {
+  const vx::IniFile ini(Path);
+  std::string text;
+  std::unordered_set<std::string> seen;  // a later section of a name is never read
+  for (const std::string& section : ini.ReadSections()) {
+    int32_t last;
+    if (!seen.insert(LowerCase(section)).second || ReadLastItem(ini, section, last)) continue;
+    const vx::IniFile::KeyPlace place = ini.ValuePlace(section, kLastItem);
+    if (!text.empty()) text += MessageLineBreak;
+    text += Path + (place.Line ? ", line " + std::to_string(place.Line) : std::string()) + ": " +
+            place.Text + " in [" + section +
+            "] is no number; the list's items are read from key 0 up to the first key missing.";
+  }
+  return text;
+}
+
 }  // namespace
 
 void ReportIniNotices(const std::string& Path) {
@@ -286,6 +365,9 @@ void ReportIniNotices(const std::string& Path) {
 
 void ReportSettingsNotices() {
   std::string text = IniNoticesText(GetVXIniPath());
+  const std::string counts = ListCountsText(GetVXIniPath());
+  if (!text.empty() && !counts.empty()) text += MessageLineBreak;
+  text += counts;
   const std::string desk = IniNoticesText(RootPath(GetDeskIniName()));
   if (!text.empty() && !desk.empty()) text += MessageLineBreak + MessageLineBreak;
   text += desk;

@@ -113,12 +113,14 @@ void WriteVXIniBool(const std::string& Section, const std::string& Key, bool Val
 
 // Lists in VX.INI: item i under the key i, "last item" the index of the last item, "Sorted"
 // whether the control showing it sorts.
-// At most MaxIniListItems items are read.
+// At most MaxIniListItems items are read. A "last item" that is no number (named at start by
+// ReportSettingsNotices) reads the items from key 0 up to the first key missing.
 constexpr int32_t MaxIniListItems = 65536;
 void ReadIniList(const std::string& Section, std::vector<std::string>& Strings, bool& Sorted);
 void AppendIniList(const std::string& Section, std::vector<std::string>& Strings, bool& Sorted);
-// Replaces the keys of the list's section (the first of its name) with the list's; the section's
-// other lines, and a later section of the name, stay as they stand.
+// Replaces the keys the list's section (the first of its name) is read from with the list's;
+// every other key of the section (past the count, or of another name), its other lines and a
+// later section of the name stay as they stand.
 void WriteIniList(const std::string& Section, const std::vector<std::string>& Strings, bool Sorted);
 // Moves or adds Item to the front of a most-recent-first list; the list never shrinks.
 void AddRecentListItem(const std::string& Section, const std::string& Item);
@@ -132,8 +134,9 @@ std::string ReadPathSetting(const std::string& Key);
 // that the next start reads it whole), that it cannot be read at all (no setting is saved in it
 // then) and the lines not read; nothing when all is well.
 void ReportIniNotices(const std::string& Path);
-// The same for VX.INI and VxDesk.Ini, both in one message: a program calls it once its message
-// windows are in place.
+// The same for VX.INI and VxDesk.Ini, both in one message, with the counts of VX.INI's lists that
+// are no number (at each start until the list is written back): a program calls it once its
+// message windows are in place.
 void ReportSettingsNotices();
 
 struct TFontSettings {

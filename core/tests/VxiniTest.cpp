@@ -159,6 +159,80 @@ TEST(Vxini, AListWrittenBackKeepsWhatItDoesNotRead) {
           second);
 }
 
+// The symbol history after Edit Symbol History: the keys of its section that the list did not
+// read (a note of the user's, keys past its count) stay, and a count that is no number loses no
+// symbol: the items from key 0 up to the first key missing are read and written back.
+TEST(Vxini, AListWrittenBackKeepsTheKeysItDidNotRead) {
+  const std::string beyond = "[Symbols]\n0=ES\n1=SPX\n2=ZQ3\n3=ZQ4\nlast item=1\nSorted=0\n";
+  const struct {
+    const char* What;
+    std::string File;
+    std::vector<std::string> Read, Written;
+    std::string After;
+  } cases[] = {
+      {"a count that is no number",
+       "[Symbols]\n0=ES\n1=SPX\n2=NQ\nlast item=two\n",
+       {"ES", "SPX", "NQ"},
+       {"SPX", "ES", "NQ"},
+       "[Symbols]\n0=SPX\n1=ES\n2=NQ\nlast item=2\nSorted=0\n"},
+      {"an empty count, a key missing",
+       "[Symbols]\n0=ES\n1=SPX\n3=YM\nlast item=\n",
+       {"ES", "SPX"},
+       {"SPX", "ES"},
+       "[Symbols]\n0=SPX\n1=ES\n3=YM\nlast item=1\nSorted=0\n"},
+      {"a key of the user's",
+       "[Symbols]\n0=ES\nNote=keep me\n1=SPX\nlast item=1\nSorted=0\n",
+       {"ES", "SPX"},
+       {"SPX", "ES"},
+       "[Symbols]\n0=SPX\nNote=keep me\n1=ES\nlast item=1\nSorted=0\n"},
+      {"keys past the count",
+       beyond,
+       {"ES", "SPX"},
+       {"SPX", "ES"},
+       "[Symbols]\n0=SPX\n1=ES\n2=ZQ3\n3=ZQ4\nlast item=1\nSorted=0\n"},
+      {"keys past the count, an item deleted",
+       beyond,
+       {"ES", "SPX"},
+       {"SPX"},
+       "[Symbols]\n0=SPX\n2=ZQ3\n3=ZQ4\nlast item=0\nSorted=0\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    TestRoot root;
+    root.Write("VX.INI", c.File);
+    std::vector<std::string> items;
+    bool sorted = true;
+    ReadIniList("Symbols", items, sorted);
+    EXPECT_EQ(items, c.Read);
+    EXPECT_FALSE(sorted);
+    WriteIniList("Symbols", c.Written, false);
+    EXPECT_EQ(root.Read("VX.INI"), c.After);
+  }
+}
+
+// A list's count that is no number is named at start with the file, the line and the line as
+// written, like the other lines of the settings files read in part; once the list is written back
+// the start says nothing.
+TEST(Vxini, AListCountThatIsNoNumberIsNamedAtStart) {
+  TestRoot root;
+  TScriptedPrompt prompt;
+  root.Write("VX.INI",
+             "[Symbols]\n; futures\n0=ES\n1=SPX\n2=NQ\n last item = two\n[Intervals]\n0=5\n"
+             "last item=0\n");
+  ReportSettingsNotices();
+  ASSERT_EQ(prompt.Messages.size(), 1u);
+  EXPECT_EQ(prompt.Messages[0].Text,
+            GetVXIniPath() +
+                ", line 6: \"last item = two\" in [Symbols] is no number; the list's items are "
+                "read from key 0 up to the first key missing.");
+  std::vector<std::string> items;
+  bool sorted;
+  ReadIniList("Symbols", items, sorted);
+  WriteIniList("Symbols", items, sorted);
+  ReportSettingsNotices();
+  EXPECT_EQ(prompt.Messages.size(), 1u);
+}
+
 TEST(Vxini, RecentLists) {
   TestRoot root;
   WriteIniList("Symbols", {"ES", "NQ", "YM", "cl", "GC"}, false);

@@ -1,6 +1,7 @@
-// The settings engine: load a file, write every setting back as it reads, which changes nothing
-// the load sees, then save it with a few changes in a row to one section and load it again; the
-// second load sees exactly what the first one did, with the changes.
+// The settings engine: load a file, find the line of every setting, write each back as it reads,
+// which changes nothing the load sees, then save it with a few changes in a row to one section
+// and load it again; the second load sees exactly what the first one did, with the changes.
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <utility>
@@ -39,9 +40,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     // Each key as it reads (a second key of a name reads as the first), looked up before any
     // write so that the writes to a section go in one batch.
     std::vector<std::pair<const std::string*, std::pair<std::string, std::string>>> settings;
+    // Every key read stands on a line of the file (a message names it there).
+    const size_t lines = static_cast<size_t>(std::count(data, data + size, '\n')) + 1;
     for (const auto& [section, values] : read)
-      for (const auto& kv : values)
+      for (const auto& kv : values) {
         settings.push_back({&section, {kv.first, ini.ReadString(section, kv.first, "")}});
+        const vx::IniFile::KeyPlace place = ini.ValuePlace(section, kv.first);
+        if (place.Text.empty() || (ini.Damage().empty() && (place.Line < 1 || place.Line > lines)))
+          std::abort();
+      }
     for (const auto& [section, kv] : settings) ini.WriteString(*section, kv.first, kv.second);
     if (Read(ini) != read) std::abort();  // a setting written as it read reads otherwise
     ini.WriteString("Fuzz", "Key", "value");

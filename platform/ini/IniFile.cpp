@@ -393,6 +393,16 @@ std::vector<std::pair<std::string, std::string>> IniFile::ReadSectionValues(
 
 std::vector<std::string> IniFile::ReadSections() const { return View().SectionNames; }
 
+IniFile::KeyPlace IniFile::ValuePlace(const std::string& Section, const std::string& Key) const {
+  const IniText& text = View();
+  const IniText::Section* s = text.Find(Section);
+  if (!s) return {};
+  auto it = s->FirstOf.find(std::string_view(Key));
+  if (it == s->FirstOf.end()) return {};
+  const size_t at = s->LineOf[it->second];
+  return {text.Damage.empty() ? at + 1 : 0, IniQuotedLine(text.Lines[at])};
+}
+
 void IniFile::WriteString(const std::string& Section, const std::string& Key,
                           const std::string& Value) {
   if (PlainName(Key, true) && PlainName(Section, false)) {

@@ -90,6 +90,15 @@ class IniFile {
   std::vector<std::pair<std::string, std::string>> ReadSectionValues(
       const std::string& Section) const;
   std::vector<std::string> ReadSections() const;
+  // Where the value ReadString reads stands, for a message that names it: the line's number as
+  // the file counts them (from 1) and the line as it is written there (IniQuotedLine); both
+  // empty when the section holds no such key. Line is 0 as well when the file is damaged: the
+  // lines left out of it would make the number wrong.
+  struct KeyPlace {
+    size_t Line = 0;
+    std::string Text;
+  };
+  KeyPlace ValuePlace(const std::string& Section, const std::string& Key) const;
 
   void WriteString(const std::string& Section, const std::string& Key, const std::string& Value);
   // WriteString of each pair in order, done in one pass over the section.

@@ -136,6 +136,12 @@ bool IniKeyLine(std::string_view Line, std::string& Key, std::string& Value) {
   return true;
 }
 
+std::string IniQuotedLine(std::string_view Line) {
+  constexpr size_t kShown = 60;
+  const std::string t = IniTrim(Line);
+  return "\"" + (t.size() > kShown ? t.substr(0, kShown) + "..." : t) + "\"";
+}
+
 size_t IniNameHash::operator()(std::string_view S) const noexcept {
   size_t h = 14695981039346656037ull;  // FNV-1a over the lower-case bytes
   for (unsigned char c : S) {
@@ -154,7 +160,8 @@ void IniText::Index() {
   Sections.clear();
   Section* current = nullptr;  // the section the key lines go to: none before the first header
   std::string name, key, value;
-  for (const std::string& line : Lines) {
+  for (size_t i = 0; i < Lines.size(); ++i) {
+    const std::string& line = Lines[i];
     if (IniHeaderName(line, name)) {
       if (!name.empty() && name[0] == '\n') {
         current = nullptr;
@@ -166,6 +173,7 @@ void IniText::Index() {
     } else if (current && IniKeyLine(line, key, value)) {
       current->FirstOf.try_emplace(key, current->Values.size());
       current->Values.emplace_back(std::move(key), std::move(value));
+      current->LineOf.push_back(i);
     }
   }
 }
@@ -347,7 +355,6 @@ void JudgeLines(IniText& Text) {
 // file's: a text that is no damaged file holds every line of it.
 void NameLinesNotRead(IniText& Text, const std::string& FileName, bool ForWrite) {
   if (!Text.Damage.empty()) return;
-  constexpr size_t kShown = 60;
   IniNameMap<IniNameMap<char>> sections;  // each name's first section, with its keys
   IniNameMap<char>* keys = nullptr;       // the keys of the section the lines are in, if read
   std::string section, name, key, value;
@@ -361,10 +368,7 @@ void NameLinesNotRead(IniText& Text, const std::string& FileName, bool ForWrite)
       if (ForWrite) Text.Refused.push_back(Header ? line : std::string());
       if (Header) Text.Lines[i] = StandIn(Text.Notices.size() - 1, true);
     };
-    auto quoted = [&] {
-      const std::string t = IniTrim(line);
-      return "\"" + (t.size() > kShown ? t.substr(0, kShown) + "..." : t) + "\"";
-    };
+    auto quoted = [&] { return IniQuotedLine(line); };
     if (IsStandIn(line)) {
       if (line[0] == '[') {
         keys = nullptr;

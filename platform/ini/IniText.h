@@ -48,6 +48,7 @@ struct IniText {
 
   struct Section {
     std::vector<std::pair<std::string, std::string>> Values;  // keys and values in file order
+    std::vector<size_t> LineOf;  // the index in Lines of each entry of Values
     IniNameMap<size_t> FirstOf;  // key -> its first entry
   };
   std::vector<std::string> SectionNames;  // every header, in file order
@@ -99,6 +100,10 @@ std::string IniReadFailure(const std::string& Path);
 // The file's bytes for the lines of a text read ForWrite: its byte-order marks, then each line
 // ended as the file ends them (a stand-in as the line it stands for), in the file's encoding.
 std::string IniBytes(const IniText& Text);
+
+// A line of the file as a message quotes it: the blanks around it off, and no more than its
+// first 60 bytes followed by "..." when it is longer.
+std::string IniQuotedLine(std::string_view Line);
 
 // ---- The line rules ----
 std::string IniTrim(std::string_view S);

@@ -775,6 +775,36 @@ TEST(IniFile, ReadSectionListsKeysInOrder) {
   EXPECT_EQ(ini.ReadSections(), (std::vector<std::string>{"S", "T"}));
 }
 
+// Where a value stands, for a message that names it: the file's line, counted past a byte-order
+// mark and a line too long to read, and the line as written; nothing for a key the section does
+// not read, and no line number in a damaged file, whose lines left out would make it wrong.
+TEST(IniFile, AValueIsFoundAtItsLine) {
+  TempDir dir;
+  const std::string path = dir.Write(
+      "a.ini", "\xEF\xBB\xBF; top\r\n[S]\r\nlong=" + std::string(IniFile::MaxLineLength, 'x') +
+                   "\r\n  Count = two \r\n"
+                   "count=3\r\n[T]\r\ncount=4\r\n");
+  const IniFile ini(path);
+  const struct {
+    const char *Section, *Key;
+    size_t Line;
+    std::string Text;
+  } cases[] = {{"s", "COUNT", 4, "\"Count = two\""},
+               {"T", "count", 7, "\"count=4\""},
+               {"S", "long", 0, ""},
+               {"U", "count", 0, ""}};
+  for (const auto& c : cases) {
+    const IniFile::KeyPlace place = ini.ValuePlace(c.Section, c.Key);
+    EXPECT_EQ(place.Line, c.Line) << c.Section << ' ' << c.Key;
+    EXPECT_EQ(place.Text, c.Text) << c.Section << ' ' << c.Key;
+  }
+  const std::string damaged =
+      dir.Write("b.ini", "[S]\nk=1\n" + std::string(3, '\0') + "\n[T]\ncount=4\n");
+  const IniFile::KeyPlace place = IniFile(damaged).ValuePlace("T", "count");
+  EXPECT_EQ(place.Line, 0u);
+  EXPECT_EQ(place.Text, "\"count=4\"");
+}
+
 }  // namespace
 
 }  // namespace vx

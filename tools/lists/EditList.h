@@ -21,7 +21,8 @@ class TEditListModel {
   const std::string& Section() const { return section_; }
   // The section's items (read unsorted, then sorted when its flag says so), the first selected.
   void Load();
-  // Erases the section and writes the items, "last item" (-1 for none) and "Sorted".
+  // Writes the items, "last item" (-1 for none) and "Sorted" over the keys they were read from
+  // (WriteIniList): the section's other keys stay.
   void Save() const;
 
   const std::vector<std::string>& Items() const { return items_; }

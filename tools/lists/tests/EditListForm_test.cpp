@@ -59,6 +59,51 @@ TEST(EditListForm, OKKeepsWhatTheListDoesNotRead) {
             "[Symbols]\n; futures first\n0=NQ\n1=ES\nlast item=1\nSorted=0\n" + second);
 }
 
+// OK, and Move Down then OK, over a symbol history the list does not read whole: every symbol
+// is shown and written back, and the keys the list did not read stay as they stand.
+TEST(EditListForm, OKKeepsEverySymbol) {
+  TSavedGlobals saved;
+  const struct {
+    const char* What;
+    std::string File;
+    QStringList Shown;
+    std::string AfterOK, AfterMoveDown;
+  } cases[] = {
+      {"a count that is no number",
+       "[Symbols]\n0=ES\n1=SPX\n2=NQ\nlast item=two\n",
+       {"ES", "SPX", "NQ"},
+       "[Symbols]\n0=ES\n1=SPX\n2=NQ\nlast item=2\nSorted=0\n",
+       "[Symbols]\n0=SPX\n1=ES\n2=NQ\nlast item=2\nSorted=0\n"},
+      {"a key of the user's",
+       "[Symbols]\n0=ES\n1=SPX\nNote=keep me\nlast item=1\nSorted=0\n",
+       {"ES", "SPX"},
+       "[Symbols]\n0=ES\n1=SPX\nNote=keep me\nlast item=1\nSorted=0\n",
+       "[Symbols]\n0=SPX\n1=ES\nNote=keep me\nlast item=1\nSorted=0\n"},
+      {"keys past the count",
+       "[Symbols]\n0=ES\n1=SPX\n2=ZQ3\n3=ZQ4\nlast item=1\nSorted=0\n",
+       {"ES", "SPX"},
+       "[Symbols]\n0=ES\n1=SPX\n2=ZQ3\n3=ZQ4\nlast item=1\nSorted=0\n",
+       "[Symbols]\n0=SPX\n1=ES\n2=ZQ3\n3=ZQ4\nlast item=1\nSorted=0\n"},
+  };
+  for (const auto& c : cases)
+    for (const bool moveDown : {false, true}) {
+      SCOPED_TRACE(std::string(c.What) + (moveDown ? ", Move Down" : ""));
+      TestRoot root;
+      root.Write("VX.INI", c.File);
+      TEditListBaseForm form;
+      form.show();
+      QStringList shown;
+      for (int i = 0; i < form.ListBox1->count(); ++i) shown << form.ListBox1->item(i)->text();
+      EXPECT_EQ(shown, c.Shown);
+      if (moveDown) {
+        form.ListBox1->setCurrentRow(0);
+        form.MoveDownButton->click();
+      }
+      form.OKButton->click();
+      EXPECT_EQ(root.Read("VX.INI"), moveDown ? c.AfterMoveDown : c.AfterOK);
+    }
+}
+
 TEST(EditListForm, ItsThreeOperationsMakeAListOfItsOwn) {
   TSavedGlobals saved;
   TestRoot root;
