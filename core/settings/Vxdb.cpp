@@ -65,7 +65,7 @@ void SaveTable(const DataSet& DataSet, const std::string& TableFileName) {
 
 void TVxTabRec::LoadFromTable(int32_t AKey, const std::string& TableFileName) {
   DataSet ds = OpenTable(CutText(TableFileName, 24));
-  if (!ds.Locate(GetKeyFieldName(), AKey)) throw std::runtime_error("Unable to find record");
+  if (!ds.Locate(GetKeyFieldName(), AKey)) throw ERecordNotFound();
   ReadRow(ds);
 }
 

@@ -4,6 +4,7 @@
 // whole file, changes it and saves it whole, under the folder's lock, so the main program and the
 // portfolio manager never lose each other's writes.
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,12 @@ namespace vx {
 struct TSwingParams;
 
 constexpr size_t MaxTabRecNameLength = 45;
+
+// The table holds no row of the key asked for.
+class ERecordNotFound : public std::runtime_error {
+ public:
+  ERecordNotFound() : std::runtime_error("Unable to find record") {}
+};
 
 class TVxTabRec {
  public:
@@ -32,7 +39,7 @@ class TVxTabRec {
   virtual void Update() = 0;
 
   // Loads the row of the "db" file TableFileName whose key field equals Key; throws
-  // std::runtime_error("Unable to find record") when there is none.
+  // ERecordNotFound ("Unable to find record") when there is none.
   void LoadFromTable(int32_t Key, const std::string& TableFileName);
   // Deletes the row whose key field equals Key from an open dataset (nothing when none); the
   // caller saves.

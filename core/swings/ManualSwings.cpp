@@ -51,7 +51,7 @@ TSwings* TManualSwings::FileOf(int32_t degree) const {
   return nullptr;
 }
 
-std::string TManualSwings::TryLoad(bool isPrimary, int32_t swingsNo) {
+TManualSwings::TLoadFailure TManualSwings::TryLoad(bool isPrimary, int32_t swingsNo) {
   if (isPrimary)
     PrimaryDegree = 1;
   else
@@ -71,15 +71,16 @@ std::string TManualSwings::TryLoad(bool isPrimary, int32_t swingsNo) {
       file->TrimPivots(Chart->GetBar(1).Date, Chart->GetBar(real).Date);
     (isPrimary ? PrimarySwings : ReferenceSwings) = std::move(file);
     (isPrimary ? PrimaryId : ReferenceId) = swingsNo;
+  } catch (const ERecordNotFound&) {
+    return {true, true, {}};
   } catch (const std::exception& e) {
-    return std::string(isPrimary ? "primary" : "reference") + " swings " +
-           std::to_string(swingsNo) + ": " + e.what();
+    return {true, false, e.what()};
   }
   return {};
 }
 
 void TManualSwings::Load(bool isPrimary, int32_t swingsNo) {
-  if (!TryLoad(isPrimary, swingsNo).empty())
+  if (TryLoad(isPrimary, swingsNo).Failed)
     ShowMessageBox(isPrimary ? kErrorLoadingPrimary : kErrorLoadingReference);
 }
 
@@ -236,11 +237,23 @@ bool TManualSwings::ConfirmUpdateRule(bool isPrimary) {
 
 void TManualSwings::ReadXml(const pugi::xml_node& element) {
   TSwingsManager::ReadXml(element);
-  // As SetPrimary and SetReference, but what fails is handed to the element's reader to say.
+  // As SetPrimary and SetReference, but what fails is handed to the element's reader to say,
+  // with the number as the element gives it. The -1 of automatic swings, and of an element
+  // without the number, names no file.
   for (const bool isPrimary : {true, false}) {
-    const std::string why =
-        TryLoad(isPrimary, GetAttrInt(element, isPrimary ? "primaryId" : "referenceId", -1));
-    if (!why.empty()) NotLoaded(why);
+    const char* const name = isPrimary ? "primaryId" : "referenceId";
+    const TLoadFailure failure = TryLoad(isPrimary, GetAttrInt(element, name, -1));
+    if (failure.Failed) {
+      const std::string side = isPrimary ? "primary swings" : "reference swings";
+      const pugi::xml_attribute id = element.attribute(name);
+      const std::string written = id.value();
+      if (!id)
+        NotLoaded(side + ": the element has no " + name + ", which names their swing file");
+      else if (failure.NoFile)
+        NotLoaded(side + " " + written + ": there is no swing file " + written);
+      else
+        NotLoaded(side + " " + written + ": " + failure.Why);
+    }
     SelectDegree(isPrimary ? 1 : 2);
   }
 }

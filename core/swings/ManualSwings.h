@@ -103,9 +103,14 @@ class TManualSwings : public TSwingsManager {
   // The file shown in the degree; nullptr when none.
   TSwings* FileOf(int32_t degree) const;
   void Load(bool isPrimary, int32_t swingsNo);
-  // Load without a message: what could not be loaded and why ("primary swings 3: ..."), empty
-  // when the file loaded (or none was asked for).
-  std::string TryLoad(bool isPrimary, int32_t swingsNo);
+  // Why a side was not loaded: Failed false when its file loaded (or none was asked for);
+  // NoFile when the number names no stored swing file; else the reason in Why.
+  struct TLoadFailure {
+    bool Failed = false, NoFile = false;
+    std::string Why;
+  };
+  // Load without a message.
+  TLoadFailure TryLoad(bool isPrimary, int32_t swingsNo);
   int32_t SaveSideAs(bool isPrimary, const std::string& name);
   void SaveSide(bool isPrimary);
   // A file just stored takes the pivots a load of it gives (its update rule's extension).

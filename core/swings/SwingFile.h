@@ -19,8 +19,8 @@ constexpr std::size_t MaxSwingFileNameLength = 44;
 
 class TSwings {
  public:
-  // Loads row and pivots of a stored file; Modified false. Throws std::runtime_error
-  // ("Unable to find record") for a missing row, and the table's error for an unreadable
+  // Loads row and pivots of a stored file; Modified false. Throws ERecordNotFound ("Unable to
+  // find record") for a missing row, and the table's error for an unreadable
   // Pivots.cds or a damaged pivot row; nothing is made then. An ATR file extends to new bars
   // over AtrSeries (none: the finder's fallback).
   static std::unique_ptr<TSwings> Create(TChart* chart, int32_t swingsNo,

@@ -17,6 +17,7 @@
 #include "core/settings/Vxdb.h"
 #include "core/swings/ATRSwings.h"
 #include "core/swings/ManualSwings.h"
+#include "core/text/XmlRead.h"
 #include "platform/ini/IniFile.h"
 #include "platform/table/DataSet.h"
 
@@ -97,7 +98,10 @@ TWorkspaceChartBox TChartBoxXml::WorkspaceChartBox() {
   if (box_.Swings) {
     b.Swings = TXmlElement::Written([&](pugi::xml_node p) { box_.Swings->WriteXmlElement(p); });
     // Swings that could not be loaded are written as they were read until they are changed.
-    if (keptSwings_ && SwingsText(*box_.Swings) == swingsAsLoaded_) b.Swings = keptSwings_;
+    if (keptSwings_ && SwingsText(*box_.Swings) == swingsAsLoaded_) {
+      b.Swings = keptSwings_;
+      b.SwingsKind = keptSwingsKind_;
+    }
   }
   b.LineSet = TXmlElement::Written([&](pugi::xml_node p) { box_.RootSet().WriteXml(p); });
   return b;
@@ -126,6 +130,7 @@ bool TChartBoxXml::ReadWorkspace(const TWorkspaceChartBox& b, bool allowLive, st
   box_.IsLive = b.Live;
   symbol.clear();
   keptSwings_ = {};
+  keptSwingsKind_.clear();
   swingsAsLoaded_.clear();
   std::string liveName;
   if (box_.IsLive) {
@@ -206,7 +211,11 @@ bool TChartBoxXml::ReadWorkspace(const TWorkspaceChartBox& b, bool allowLive, st
     if (!notLoaded.empty()) {
       // A copy of its own: the element may lie in a document its caller lets go.
       keptSwings_ = TXmlElement::Written([&](pugi::xml_node p) { p.append_copy(b.Swings.Node()); });
+      keptSwingsKind_ = b.SwingsKind;
       swingsAsLoaded_ = SwingsText(*box_.Swings);
+      // It goes back as it stands, with what this manager does not read of it (the attributes
+      // of the other kind of swings): nothing of it is left out.
+      TakeWhole(b.Swings.Node());
       ShowMessageBox(
           SwingsKeptMessage(box_.GetChart() ? box_.GetChart()->GetName() : "the chart", notLoaded));
     }

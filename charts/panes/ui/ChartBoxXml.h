@@ -24,8 +24,9 @@ class TChartBoxXml {
   // none ("ES-5 min: no quote server is connected at 127.0.0.1:7495 (Connection failed)"), the
   // chart number's text that is none, or another chart's name and data file ("S&P 500
   // (/root/data/SP500)"), or its number when the chart list does not hold it; else empty.
-  // Swings it cannot load are said, and their element is kept as it was read: written back in
-  // place of the swings as long as they stay as that reading left them.
+  // Swings it cannot load are said, and their element is kept as it was read, with the box's
+  // "swings" attribute: written back in place of the swings as long as they stay as that
+  // reading left them.
   bool ReadWorkspace(const TWorkspaceChartBox& box, bool allowLive, std::string& symbol);
   bool ReadXml(const pugi::xml_node& element, bool allowLive, std::string& symbol);
   // The root set's members without an element of the set (the chart window's undo copies), and
@@ -38,9 +39,10 @@ class TChartBoxXml {
   std::string LiveAbsence() const;
 
   TVxChartBox& box_;
-  // The "swings" element of the last reading when it could not all be loaded, and how the swings
-  // were written right after that reading.
+  // The "swings" element of the last reading when it could not all be loaded, the box's kind of
+  // swings as that reading found it, and how the swings were written right after it.
   TXmlElement keptSwings_;
+  std::string keptSwingsKind_;
   std::string swingsAsLoaded_;
 };
 

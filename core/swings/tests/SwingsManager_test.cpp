@@ -348,7 +348,31 @@ TEST_F(ManagerTest, LoadingAndTheSwingsElement) {
     m = std::make_unique<TManualSwings>(&pane, &state, services);
     m->AttachChart(chart.get());
     EXPECT_EQ(m->ReadXmlElement(doc.child("swings")),
-              std::vector<std::string>{"primary swings -1: Unable to find record"});
+              std::vector<std::string>{
+                  "primary swings: the element has no primaryId, which names their swing file"});
+  }
+  // A number that names no stored file is said as such, as the element gives it: the -1 that
+  // automatic swings write, a file deleted since.
+  const struct {
+    std::string Swings;
+    std::vector<std::string> Said;
+  } missing[] = {
+      {"<swings primaryId=\"-1\" referenceId=\"-1\"/>",
+       {"primary swings -1: there is no swing file -1",
+        "reference swings -1: there is no swing file -1"}},
+      {"<swings primaryId=\"9999\" referenceId=\"0\"/>",
+       {"primary swings 9999: there is no swing file 9999"}},
+      {"<swings primaryId=\"0\" referenceId=\"-01\"/>",
+       {"reference swings -01: there is no swing file -01"}},
+  };
+  for (const auto& c : missing) {
+    pugi::xml_document doc;
+    doc.load_string(c.Swings.c_str());
+    TManualSwings other(&pane, &state, services);
+    other.AttachChart(chart.get());
+    EXPECT_EQ(other.ReadXmlElement(doc.child("swings")), c.Said) << c.Swings;
+    EXPECT_FALSE(other.HasPrimary());
+    EXPECT_FALSE(other.HasReference());
   }
   EXPECT_TRUE(prompt.Messages.empty());
   EXPECT_FALSE(m->HasPrimary());

@@ -415,6 +415,48 @@ TEST_F(WorkspaceTest, WhatTheProgramDoesNotReadIsSavedBackAsItStands) {
   EXPECT_FALSE(saved.document_element().child("Workspace").first_child());
 }
 
+// Swings that cannot be loaded (automatic swings under "ATR", which makes manual swings that
+// find no swing file -1) are said once at every open and written back as read: nothing of their
+// element is named as not read, and no copy of the file is kept for them.
+TEST_F(WorkspaceTest, KeptSwingsAreNoPartialRead) {
+  const int a = root.AddDaily("A", 60);
+  const std::string file = Group("Demo") + "/Auto.vxw";
+  const std::string swings =
+      "<swings degreeCount=\"2\" length=\"10\" visible1=\"1\" minBars1=\"5\" factor1=\"2\" "
+      "visible2=\"1\" minBars2=\"5\" factor2=\"4\" hasPrimary=\"1\" primaryId=\"-1\" "
+      "hasReference=\"0\" referenceId=\"0\" primaryDegree=\"1\" referenceDegree=\"-1\"/>";
+  std::ofstream(file) << "<?xml version=\"1.0\"?>\n<VX4 version=\"4.01\">\n<Workspace>\n"
+                         "<chart><chartbox chartNumber=\""
+                      << a << "\" chartType=\"D\" swings=\"ATR\">\n"
+                      << swings << "\n</chartbox></chart>\n</Workspace>\n</VX4>\n";
+  for (int open = 0; open < 2; ++open) {
+    SCOPED_TRACE(open == 0 ? "as written by hand" : "as saved");
+    prompt.Messages.clear();
+    Sm().OpenWorkspace(file, true);
+    ASSERT_EQ(Windows(), 1);
+    std::vector<std::string> said;
+    for (const auto& m : prompt.Messages) said.push_back(m.Text);
+    EXPECT_EQ(said, std::vector<std::string>{
+                        "The swings of A could not be loaded:\r\nprimary swings -1: there is no "
+                        "swing file -1\r\nThe workspace keeps them as it holds them: they are "
+                        "written back when it is saved, as long as the chart's swings are not "
+                        "changed."});
+    EXPECT_EQ(KeptCopies(file), std::vector<std::string>{});
+
+    Sm().ActiveChart()->Modified = true;
+    Sm().SaveWorkspaceCommand();
+    pugi::xml_document saved;
+    ASSERT_TRUE(LoadXmlFile(saved, file));
+    const pugi::xml_node box =
+        saved.document_element().child("Workspace").child("chart").child("chartbox");
+    EXPECT_STREQ(box.attribute("swings").value(), "ATR");
+    std::ostringstream kept;
+    box.child("swings").print(kept, "", pugi::format_raw);
+    EXPECT_EQ(kept.str(), swings);
+    CloseAll();
+  }
+}
+
 TEST_F(WorkspaceTest, BatchWorkspacesOpenMaximisedAndNewWindowsFollow) {
   const int a = root.AddDaily("A", 60), b = root.AddDaily("B", 60);
   const std::string file = Group("Batch") + "/A.vxw";

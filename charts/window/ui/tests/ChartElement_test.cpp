@@ -26,6 +26,7 @@
 #include "core/swings/ATRSwings.h"
 #include "core/swings/ManualSwings.h"
 #include "core/swings/SwingFile.h"
+#include "core/text/XmlRead.h"
 #include "core/text/XmlUtils.h"
 #include "core/ui/QtMessagePrompt.h"
 #include "core/ui/ScriptedModal.h"
@@ -365,6 +366,56 @@ TEST_F(ElementTest, SwingsThatCannotBeLoadedAreWrittenBackUntilChanged) {
   EXPECT_TRUE(prompt.Messages.empty());
   EXPECT_EQ(box->Swings->GetPrimaryId(), file);
   EXPECT_EQ(writtenSwings(*box), swings);
+}
+
+// Swings of a kind the manager does not read (automatic swings under another spelling of
+// "atr", which makes manual swings) name no swing file: that is said as such, nothing of their
+// element is left out of the read, and it goes back whole with the box's "swings" as read.
+TEST_F(ElementTest, KeptSwingsGoBackWholeWithTheirKindAsRead) {
+  const int no = root.AddDaily("Notes", 300);
+  const std::string kept =
+      "\r\nThe workspace keeps them as it holds them: they are written back when it is saved, "
+      "as long as the chart's swings are not changed.";
+  const struct {
+    std::string Kind, Swings, Said;
+  } cases[] = {
+      {"ATR",
+       "<swings degreeCount=\"2\" length=\"10\" visible1=\"1\" minBars1=\"5\" factor1=\"2\" "
+       "visible2=\"0\" minBars2=\"5\" factor2=\"4\" hasPrimary=\"1\" primaryId=\"-1\" "
+       "hasReference=\"1\" referenceId=\"-1\" primaryDegree=\"1\" referenceDegree=\"2\"/>",
+       "primary swings -1: there is no swing file -1\r\n"
+       "reference swings -1: there is no swing file -1"},
+      {"x", "<swings degreeCount=\"2\"/>",
+       "primary swings: the element has no primaryId, which names their swing file\r\n"
+       "reference swings: the element has no referenceId, which names their swing file"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Kind);
+    prompt.Messages.clear();
+    TXmlRead read;
+    ASSERT_TRUE(read.LoadText("<chartbox chartNumber='" + std::to_string(no) +
+                              "' chartType='D' swings='" + c.Kind + "'>" + c.Swings +
+                              "</chartbox>"));
+    auto box = Box();
+    std::string symbol;
+    ASSERT_TRUE(box->ReadXml(read.Doc().child("chartbox"), true, symbol)) << symbol;
+    EXPECT_EQ(read.LeftOut(), std::vector<std::string>{});
+    ASSERT_EQ(prompt.Messages.size(), 1u);
+    EXPECT_EQ(prompt.Messages[0].Text,
+              "The swings of Notes could not be loaded:\r\n" + c.Said + kept);
+    for (int save = 0; save < 2; ++save) {
+      pugi::xml_document doc;
+      ASSERT_TRUE(LoadXmlText(doc, Written(*box)));
+      EXPECT_EQ(std::string(doc.child("chartbox").attribute("swings").value()), c.Kind);
+      EXPECT_EQ(Raw(doc.child("chartbox").child("swings")), c.Swings);
+    }
+    // Changed, they are written as they are, with their kind.
+    box->Swings->ClearPrimary();
+    pugi::xml_document doc;
+    ASSERT_TRUE(LoadXmlText(doc, Written(*box)));
+    EXPECT_EQ(std::string(doc.child("chartbox").attribute("swings").value()), "manual");
+    EXPECT_FALSE(doc.child("chartbox").child("swings").attribute("degreeCount"));
+  }
 }
 
 // Objects outside the loaded bars are kept as the element is read: a file cut short, replaced by
