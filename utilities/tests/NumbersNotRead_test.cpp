@@ -7,27 +7,19 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "core/services/ScriptedPrompt.h"
 #include "core/text/XmlUtils.h"
+#include "platform/fs/AtomicFile.h"
 #include "platform/testsupport/KeptCopies.h"
 #include "utilities/tests/PartialReadKinds.h"
 
 namespace vx {
 
 namespace {
-
-std::string Bytes(const std::string& Path) {
-  std::ifstream in(Path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 // Line 7 a trend, line 8 a price level beside it, line 10 an RSI pane, line 11 the chart state,
 // each with the attributes given.
@@ -93,7 +85,7 @@ TEST(NumbersNotRead, AreNamedKeptAndNeverDrawnAtZero) {
 
     const std::vector<std::string> kept = KeptCopies(path);
     ASSERT_EQ(kept.size(), 1u);
-    EXPECT_EQ(Bytes(kept[0]), bytes);
+    EXPECT_EQ(ReadWholeFile(kept[0]), bytes);
     std::vector<std::string> said;
     for (const auto& m : prompt.Messages)
       if (m.Text.find("was read in part") != std::string::npos) said.push_back(m.Text);
