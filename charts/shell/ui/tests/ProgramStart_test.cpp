@@ -30,10 +30,12 @@
 #include "core/services/IndicatorServices.h"
 #include "core/services/ScriptedPrompt.h"
 #include "core/services/Services.h"
+#include "core/settings/Folders.h"
 #include "core/studies/StudyCatalogue.h"
 #include "core/swings/ui/frmSwingUpdate.h"
 #include "core/ui/ScriptedModal.h"
 #include "platform/datetime/VxDateTime.h"
+#include "platform/fs/FileIdentity.h"
 #include "platform/ini/IniFile.h"
 #include "platform/testsupport/EventWait.h"
 #include "platform/testsupport/Restore.h"
@@ -122,9 +124,13 @@ TEST_F(ProgramTest, OpensTheLastWorkspaceOnlyWhenAskedAndTakesAPicture) {
 
 // However many windows and tools ask for their options while the program starts, opens the last
 // workspace with its chart and paints it, each settings file is read from disk at most twice.
+// A file changed a moment before is read again at each look until its change time settles
+// (IniStore.h); a user's settings at a start are settled, so the start waits until these are.
 TEST_F(ProgramTest, AStartReadsEachSettingsFileAtMostTwice) {
   SetIni("Open", "DefaultWorkspace", Workspace());
   SetIni("Open", "OpenLast", "1");
+  for (const std::string& ini : {GetVXIniPath(), RootPath(GetDeskIniName())})
+    while (IsRacy(FileIdentity::Of(ini), FileClockNow())) QThread::msleep(5);
   const std::string shot = root.root.Str() + "shot.png";
   QProcess& p = Start({"--screenshot", QString::fromStdString(shot), "--after-ms", "300"});
   ASSERT_TRUE(p.waitForFinished(30000));
