@@ -177,28 +177,24 @@ double TVxDeskIni::ReadNumber(const std::string& section, const std::string& key
   return std::get<double>(ReadIniValue(*ini_, section, number, &warnings_));
 }
 
-int32_t TVxDeskIni::ReadRowWidth(const std::string& section, int n, int32_t def) {
-  const std::string key = RowKey("Width", n);
+int32_t TVxDeskIni::ReadRowInteger(const std::string& section, const std::string& key,
+                                   int32_t def, bool (*takes)(int32_t), const char* why) {
   if (!ini_->ValueExists(section, key)) return def;
   const std::string text = ini_->ReadString(section, key, "");
   int32_t v;
-  if (!vx::IniFile::ParseInteger(text, v)) {
-    warnings_.push_back("[" + section + "] " + key + "=" + text);
-    return def;
-  }
-  if (v == 1 || v == 3) return v;
-  warnings_.push_back("[" + section + "] " + key + "=" + text + " (a width is 1 or 3)");
+  const bool read = vx::IniFile::ParseInteger(text, v);
+  if (read && takes(v)) return v;
+  warnings_.push_back("[" + section + "] " + key + "=" + text + (read ? why : ""));
   return def;
 }
 
+int32_t TVxDeskIni::ReadRowWidth(const std::string& section, int n, int32_t def) {
+  return ReadRowInteger(section, RowKey("Width", n), def,
+                        [](int32_t v) { return v == 1 || v == 3; }, " (a width is 1 or 3)");
+}
+
 int32_t TVxDeskIni::ReadRowColor(const std::string& section, int n, int32_t def) {
-  const std::string key = RowKey("Color", n);
-  if (!ini_->ValueExists(section, key)) return def;
-  const std::string text = ini_->ReadString(section, key, "");
-  int32_t v;
-  if (vx::IniFile::ParseInteger(text, v)) return v;
-  warnings_.push_back("[" + section + "] " + key + "=" + text);
-  return def;
+  return ReadRowInteger(section, RowKey("Color", n), def, [](int32_t) { return true; }, "");
 }
 
 void TVxDeskIni::WriteTrueFalse(const std::string& section, const std::string& key, bool value) {

@@ -371,6 +371,11 @@ class TVxDeskIni {
   const std::vector<std::string>& Warnings() const { return warnings_; }
 
  private:
+  // A whole number of a row's key that Takes; missing, the default; no whole number, or one it
+  // does not take, the default with a warning (Why after the value for the second).
+  int32_t ReadRowInteger(const std::string& section, const std::string& key, int32_t def,
+                         bool (*takes)(int32_t), const char* why);
+
   std::unique_ptr<vx::IniFile> ini_;
   std::vector<std::string> warnings_;
 };

@@ -169,7 +169,7 @@ std::string TXmlRead::NotConvertedOf(const pugi::xml_node& Element) const {
 
 void TXmlRead::LeaveOut(const pugi::xml_node& Element, std::string What) {
   TakeWhole(Element);
-  leftOut_.emplace_back(Element, std::move(What));
+  TakenInPart(Element, std::move(What));
 }
 
 void TXmlRead::TakenInPart(const pugi::xml_node& Element, std::string What) {

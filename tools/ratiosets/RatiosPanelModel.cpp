@@ -111,21 +111,29 @@ void TRatiosPanelModel::SetAll(bool checked) {
   for (int i = 0; i < RowCount(); ++i) SetChecked(i, checked);
 }
 
-// "1,4.000x1.000": ticked when the part before the first comma is "1"; the rest gives one value
-// per edit, split at "x" (an edit finding no "x" left takes the whole rest).
-void TRatiosPanelModel::ApplyRowText(TRatiosPanelRow& row, const std::string& text) const {
+namespace {
+
+// The texts of a row's Count values in "1,4.000x1.000": past the first comma, split at "x" (a
+// value finding no "x" left takes the whole rest).
+std::vector<std::string> RowValueTexts(const std::string& text, size_t count) {
   const size_t comma = text.find(',');
-  row.Checked = text.substr(0, comma) == "1";
   std::string rest = comma == std::string::npos ? std::string() : text.substr(comma + 1);
-  for (std::string& value : row.Values) {
+  std::vector<std::string> values;
+  for (size_t e = 0; e < count; ++e) {
     const size_t x = rest.find('x');
-    if (x == std::string::npos) {
-      value = EditText(rest);
-    } else {
-      value = EditText(rest.substr(0, x));
-      rest.erase(0, x + 1);
-    }
+    values.push_back(rest.substr(0, x));
+    if (x != std::string::npos) rest.erase(0, x + 1);
   }
+  return values;
+}
+
+}  // namespace
+
+// Ticked when the part before the first comma is "1"; the rest gives one value per edit.
+void TRatiosPanelModel::ApplyRowText(TRatiosPanelRow& row, const std::string& text) const {
+  row.Checked = text.substr(0, text.find(',')) == "1";
+  const std::vector<std::string> values = RowValueTexts(text, row.Values.size());
+  for (size_t e = 0; e < values.size(); ++e) row.Values[e] = EditText(values[e]);
 }
 
 void TRatiosPanelModel::LoadFromIni() {
@@ -220,14 +228,9 @@ bool TRatiosPanelModel::ReadSetFile(const std::string& path) {
 }
 
 bool TRatiosPanelModel::RowTextReads(const std::string& text) const {
-  const size_t comma = text.find(',');
-  std::string rest = comma == std::string::npos ? std::string() : text.substr(comma + 1);
-  for (int e = 0; e < options_.EditCount; ++e) {
-    const size_t x = rest.find('x');
+  for (const std::string& value : RowValueTexts(text, size_t(std::max(options_.EditCount, 0)))) {
     double v;
-    if (!TryStrToFloatAnySep(rest.substr(0, x), v) || !std::isfinite(static_cast<float>(v)))
-      return false;
-    if (x != std::string::npos) rest.erase(0, x + 1);
+    if (!TryStrToFloatAnySep(value, v) || !std::isfinite(static_cast<float>(v))) return false;
   }
   return true;
 }

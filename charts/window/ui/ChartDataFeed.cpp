@@ -127,40 +127,35 @@ bool TChartDataFeed::ApplyFeedBar(const std::string& symbol, const std::string& 
     w_.DataFeed().RemoveWhatIfBar();
     action = actionOf();
   }
+  // The bar taken by Change, shown and passed on; with updates off the chart is read again
+  // instead. False then.
+  auto take = [&](auto&& change) {
+    if (!UpdatesAllowed()) {
+      ReloadBars();
+      return false;
+    }
+    change();
+    RecalculateAll();
+    w_.RepaintChart();
+    PassLastBarToAlerts();
+    return true;
+  };
   switch (action) {
     case TFeedAction::Append:
-      if (!UpdatesAllowed()) {
-        ReloadBars();
-        break;
+      if (take([&] {
+            chart->AppendBar(bar.Open, bar.High, bar.Low, bar.Close, bar.Volume,
+                             bar.OpenInterest, bar.Date);
+          })) {
+        w_.ChartBox->View.ScrollToEnd();
+        w_.RepaintChart();
       }
-      chart->AppendBar(bar.Open, bar.High, bar.Low, bar.Close, bar.Volume, bar.OpenInterest,
-                       bar.Date);
-      RecalculateAll();
-      w_.RepaintChart();
-      PassLastBarToAlerts();
-      w_.ChartBox->View.ScrollToEnd();
-      w_.RepaintChart();
       break;
     case TFeedAction::Fold:
-      if (!UpdatesAllowed()) {
-        ReloadBars();
-        break;
-      }
-      chart->FoldIntoLastBar(bar);
-      RecalculateAll();
-      w_.RepaintChart();
-      PassLastBarToAlerts();
+      take([&] { chart->FoldIntoLastBar(bar); });
       break;
     case TFeedAction::SetClose:
       w_.LastTickClose = bar.Close;
-      if (!UpdatesAllowed()) {
-        ReloadBars();
-        break;
-      }
-      chart->SetLastClose(bar.Close);
-      RecalculateAll();
-      w_.RepaintChart();
-      PassLastBarToAlerts();
+      take([&] { chart->SetLastClose(bar.Close); });
       break;
     default:
       if (whatIfRemoved) {
