@@ -134,10 +134,14 @@ std::string FeedRefusal(const TFeedFacts& f, TFeedAction action) {
       if (f.BarDate < f.FirstDate)
         return bar + " is before the chart's first bar (" + date(f.FirstDate) + ")";
       return bar + " is before the chart's last bar (" + date(f.LastDate) +
-             "), which only a bar of its own date replaces";
+             "); the feed adds bars after it, and a bar of its date sets its close";
     default:
       return {};
   }
+}
+
+void DropFeedBarsTheFileHolds(std::vector<TKeptFeedBar>& kept, double lastFileDate) {
+  std::erase_if(kept, [&](const TKeptFeedBar& k) { return k.Bar.Date <= lastFileDate; });
 }
 
 bool NeedsFreeFileCheck(const std::string& vendor) {

@@ -8,6 +8,8 @@
 #include <tuple>
 #include <vector>
 
+#include "core/chart/Bars.h"
+
 namespace vx {
 
 // ---- Caption ----
@@ -115,9 +117,24 @@ inline bool FeedAnswer(TFeedAction a) {
   return a != TFeedAction::NotThisChart && a != TFeedAction::Older && a != TFeedAction::TooLate &&
          a != TFeedAction::UnreadInterval;
 }
+// The actions that change the chart.
+inline bool IsFeedChange(TFeedAction a) {
+  return a == TFeedAction::Append || a == TFeedAction::Fold || a == TFeedAction::SetClose;
+}
 // Why the chart does not take the bar (Older, TooLate: naming its date and the chart's;
 // UnreadInterval: naming the record's interval as written); empty for the other actions.
 std::string FeedRefusal(const TFeedFacts& facts, TFeedAction action);
+
+// A bar of the feed a chart took: applied, or waiting until the chart's updates resume. Its data
+// file does not hold it, so each read of the file is followed by the bars kept.
+struct TKeptFeedBar {
+  std::string Symbol, Interval;
+  TBar Bar;
+  bool Applied = false;
+};
+// After the chart's file was read again: the bars the file now holds (of its last bar's date or
+// before) go, for they would change what it holds; the rest stay in their order.
+void DropFeedBarsTheFileHolds(std::vector<TKeptFeedBar>& kept, double lastFileDate);
 
 // ---- Auto update from the data file ----
 

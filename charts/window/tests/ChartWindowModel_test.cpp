@@ -153,8 +153,8 @@ TEST(ChartWindowRules, FeedBarsOutsideTheChartsDatesAreRefusedWithTheReason) {
       {"an intraday time far on", EncodeDate(2030, 1, 2) + 0.5, A::TooLate,
        "its date 1/2/2030 12:00 is more than a year after the chart's last bar (4/17/2020)"},
       {"older", EncodeDate(2020, 4, 16), A::Older,
-       "its date 4/16/2020 is before the chart's last bar (4/17/2020), which only a bar of its "
-       "own date replaces"},
+       "its date 4/16/2020 is before the chart's last bar (4/17/2020); the feed adds bars after "
+       "it, and a bar of its date sets its close"},
       {"before the first bar", EncodeDate(1999, 12, 31), A::Older,
        "its date 12/31/1999 is before the chart's first bar (1/3/2000)"},
       {"the last bar's own date", last, A::SetClose, ""},
@@ -225,8 +225,8 @@ TEST(ChartWindowRules, FeedBarsGoToChartsOfTheirIntervalAndDaysIntoTheirWeekOrMo
       {"a later weekday a week on", "W", mon20, "D", tue28, A::Append, ""},
       {"the week's last day again", "W", tue21, "D", tue21, A::SetClose, ""},
       {"a day before the week's last", "W", tue21, "D", mon20, A::Older,
-       "its date 4/20/2020 is before the chart's last bar (4/21/2020), which only a bar of its "
-       "own date replaces"},
+       "its date 4/20/2020 is before the chart's last bar (4/21/2020); the feed adds bars after "
+       "it, and a bar of its date sets its close"},
       {"a week to a weekly chart", "W", fri17, "W", EncodeDate(2020, 4, 24), A::Append, ""},
       {"a day of the same month", "M", fri17, "D", thu30, A::Fold, ""},
       {"a day of the next month", "M", thu30, "D", fri1, A::Append, ""},

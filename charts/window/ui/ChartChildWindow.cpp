@@ -240,6 +240,7 @@ TChartChildWindow::~TChartChildWindow() {
 // ---- Opening ----
 
 bool TChartChildWindow::OpenChart(const TOpenRequest& r) {
+  DataFeed().ForgetFeedBars();
   ChartNumber = r.ChartNumber;
   Periodicity = r.Periodicity;
   TopPanel->hide();

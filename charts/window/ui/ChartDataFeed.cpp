@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QTimer>
 #include <QToolButton>
+#include <algorithm>
 #include <optional>
 
 #include "charts/panes/ui/PriceAxes.h"
@@ -69,6 +70,7 @@ void TChartDataFeed::ReloadBars() {
   const int before = w_.RealBarCount();
   const bool atEnd = view.LastBar >= before;
   w_.ChartBox->Reload();
+  ReapplyFeedBars();
   if (view.FirstVisibleDate() < first)
     view.SetRange(w_.ChartBox->Chart->IndexOfDate(first), w_.ChartBox->Chart->IndexOfDate(last));
   // A live chart showing its newest bar keeps showing it as new bars come.
@@ -77,7 +79,8 @@ void TChartDataFeed::ReloadBars() {
     view.SetRange(view.FirstBar + added, view.LastBar + added);
   RecalculateAll();
   w_.RepaintChart();
-  PassLastBarToAlerts();
+  // Each bar that waited reaches the alerts as it goes on; else the last bar read.
+  if (!TakeWaitingFeedBars()) PassLastBarToAlerts();
 }
 
 void TChartDataFeed::BlockedUpdateTimerTick() {
@@ -96,76 +99,133 @@ void TChartDataFeed::LiveTick() {
   PassLastBarToAlerts();
 }
 
+TFeedAction TChartDataFeed::FeedAction(const std::string& symbol, const std::string& interval,
+                                       const TBar& bar, TFeedFacts& f) const {
+  const TChart* chart = w_.ChartOf();
+  f = TFeedFacts();
+  f.ChartName = chart->GetName();
+  f.Key = symbol;
+  f.RealBars = chart->GetRealBarCount();
+  if (f.RealBars > 0) {
+    f.LastDate = chart->GetLastRealBar().Date;
+    f.FirstDate = chart->GetBar(1).Date;
+  }
+  f.BarDate = bar.Date;
+  f.Close = bar.Close;
+  f.LastTickClose = w_.LastTickClose;
+  f.ChartInterval = chart->GetIntervalCaption();
+  f.BarInterval = interval;
+  return FeedBarAction(f);
+}
+
+void TChartDataFeed::ChangeByFeedBar(TFeedAction action, const TBar& bar) {
+  TChart* chart = w_.ChartOf();
+  switch (action) {
+    case TFeedAction::Append:
+      chart->AppendBar(bar.Open, bar.High, bar.Low, bar.Close, bar.Volume, bar.OpenInterest,
+                       bar.Date);
+      break;
+    case TFeedAction::Fold:
+      chart->FoldIntoLastBar(bar);
+      break;
+    case TFeedAction::SetClose:
+      w_.LastTickClose = bar.Close;
+      chart->SetLastClose(bar.Close);
+      break;
+    default:
+      break;
+  }
+}
+
+bool TChartDataFeed::TakeFeedBar(const std::string& symbol, const std::string& interval,
+                                 const TBar& bar, std::string* refusal) {
+  TFeedFacts f;
+  TFeedAction action = FeedAction(symbol, interval, bar, f);
+  // The market's bar belongs after the real bars: a what-if bar goes first, or the feed would
+  // write its close into the what-if bar, append behind it, or pass over the real last bar.
+  if (action != TFeedAction::NotThisChart && w_.ChartOf()->ProvisionalBar) {
+    RemoveWhatIfBar();
+    action = FeedAction(symbol, interval, bar, f);
+    if (!IsFeedChange(action)) {
+      RecalculateAll();
+      w_.RepaintChart();
+    }
+  }
+  if (refusal) *refusal = FeedRefusal(f, action);
+  if (!IsFeedChange(action)) return FeedAnswer(action);
+  kept_.push_back({symbol, interval, bar, true});
+  ChangeByFeedBar(action, bar);
+  RecalculateAll();
+  if (action == TFeedAction::Append) w_.ChartBox->View.ScrollToEnd();
+  w_.RepaintChart();
+  PassLastBarToAlerts();
+  return true;
+}
+
 bool TChartDataFeed::ApplyFeedBar(const std::string& symbol, const std::string& interval,
                                   const TBar& bar, std::string* refusal) {
   TChart* chart = w_.ChartOf();
   // A chart in training ends at its cut-off: the feed's bars lie in its hidden future.
   if (!chart || w_.ChartBox->IsTraining) return false;
-  TFeedFacts f;
-  auto actionOf = [&] {
-    f = TFeedFacts();
-    f.ChartName = chart->GetName();
-    f.Key = symbol;
-    f.RealBars = chart->GetRealBarCount();
-    if (f.RealBars > 0) {
-      f.LastDate = chart->GetLastRealBar().Date;
-      f.FirstDate = chart->GetBar(1).Date;
-    }
-    f.BarDate = bar.Date;
-    f.Close = bar.Close;
-    f.LastTickClose = w_.LastTickClose;
-    f.ChartInterval = chart->GetIntervalCaption();
-    f.BarInterval = interval;
-    return FeedBarAction(f);
-  };
-  TFeedAction action = actionOf();
-  // The market's bar belongs after the real bars: a what-if bar goes first, or the feed would
-  // write its close into the what-if bar, append behind it, or pass over the real last bar.
-  const bool whatIfRemoved =
-      action != TFeedAction::NotThisChart && chart->ProvisionalBar && UpdatesAllowed();
-  if (whatIfRemoved) {
-    w_.DataFeed().RemoveWhatIfBar();
-    action = actionOf();
-  }
-  // The bar taken by Change, shown and passed on; with updates off the chart is read again
-  // instead. False then.
-  auto take = [&](auto&& change) {
-    if (!UpdatesAllowed()) {
+  if (!UpdatesAllowed()) {
+    TFeedFacts f;
+    const TFeedAction action = FeedAction(symbol, interval, bar, f);
+    if (refusal) *refusal = FeedRefusal(f, action);
+    // Read from the data file when updates resume, the chart would not hold this bar: it waits
+    // beside it, to go on after that read in the order it came.
+    if (IsFeedChange(action)) {
+      kept_.push_back({symbol, interval, bar, false});
       ReloadBars();
-      return false;
     }
-    change();
-    RecalculateAll();
-    w_.RepaintChart();
-    PassLastBarToAlerts();
-    return true;
-  };
-  switch (action) {
-    case TFeedAction::Append:
-      if (take([&] {
-            chart->AppendBar(bar.Open, bar.High, bar.Low, bar.Close, bar.Volume,
-                             bar.OpenInterest, bar.Date);
-          })) {
-        w_.ChartBox->View.ScrollToEnd();
-        w_.RepaintChart();
-      }
-      break;
-    case TFeedAction::Fold:
-      take([&] { chart->FoldIntoLastBar(bar); });
-      break;
-    case TFeedAction::SetClose:
-      w_.LastTickClose = bar.Close;
-      take([&] { chart->SetLastClose(bar.Close); });
-      break;
-    default:
-      if (whatIfRemoved) {
-        RecalculateAll();
-        w_.RepaintChart();
-      }
-      break;
+    return FeedAnswer(action);
   }
-  if (refusal) *refusal = FeedRefusal(f, action);
-  return FeedAnswer(action);
+  // Bars that waited go first.
+  if (HasWaitingFeedBars()) ReloadBars();
+  return TakeFeedBar(symbol, interval, bar, refusal);
+}
+
+bool TChartDataFeed::HasWaitingFeedBars() const {
+  return std::any_of(kept_.begin(), kept_.end(), [](const TKeptFeedBar& k) { return !k.Applied; });
+}
+
+void TChartDataFeed::ReapplyFeedBars() {
+  TChart* chart = w_.ChartOf();
+  if (!chart || chart->GetRealBarCount() < 1) return;
+  DropFeedBarsTheFileHolds(kept_, chart->GetLastRealBar().Date);
+  std::vector<TKeptFeedBar> applied;
+  for (const TKeptFeedBar& k : kept_) {
+    if (!k.Applied) continue;
+    TFeedFacts f;
+    TFeedAction action = FeedAction(k.Symbol, k.Interval, k.Bar, f);
+    // The close the window last set was set on a bar the read took away.
+    if (action == TFeedAction::Unchanged) action = TFeedAction::SetClose;
+    if (!IsFeedChange(action)) continue;
+    ChangeByFeedBar(action, k.Bar);
+    applied.push_back(k);
+  }
+  // Bars that waited are taken after these, one by one, as if they came now.
+  for (const TKeptFeedBar& k : kept_)
+    if (!k.Applied) applied.push_back(k);
+  kept_ = std::move(applied);
+}
+
+bool TChartDataFeed::TakeWaitingFeedBars() {
+  std::vector<TKeptFeedBar> waiting;
+  std::erase_if(kept_, [&](const TKeptFeedBar& k) {
+    if (!k.Applied) waiting.push_back(k);
+    return !k.Applied;
+  });
+  bool taken = false;
+  std::string told;
+  for (const TKeptFeedBar& k : waiting) {
+    std::string why;
+    if (TakeFeedBar(k.Symbol, k.Interval, k.Bar, &why))
+      taken = true;
+    else if (!why.empty() && told.empty())
+      told = "The bar feed's bar for \"" + k.Symbol + "\" was not added to its chart: " + why + ".";
+  }
+  if (!told.empty()) CurrentMessagePrompt().MessageBox(told);
+  return taken;
 }
 
 void TChartDataFeed::AddBars() {
@@ -248,8 +308,10 @@ void TChartDataFeed::AutoUpdateFromFile() {
                             ? w_.ChartBox->ReloadBars(w_.ChartBox->TrainingLastBar) == 0
                             : w_.ChartBox->Reload();
   if (reloaded) {
+    ReapplyFeedBars();
     w_.ChartBox->View.ScrollToEnd();
     AfterDataChange();
+    TakeWaitingFeedBars();
   }
   w_.DataFeed().SetLight(w_.AutoUpdate ? TAutoUpdateLight::On : TAutoUpdateLight::Off);
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "charts/window/ChartWindowRules.h"
 
@@ -35,6 +36,9 @@ class TChartDataFeed {
   // no interval) says why in Refusal.
   bool ApplyFeedBar(const std::string& symbol, const std::string& interval, const TBar& bar,
                     std::string* refusal = nullptr);
+  // The feed's bars taken since the chart was opened that its data file does not hold yet (each
+  // read of the file is followed by them) belong to that chart alone.
+  void ForgetFeedBars() { kept_.clear(); }
   void AddBars();  // "+ 50" of a live chart
   // Switches auto update on or off as a click of the button does.
   void SetAutoUpdate(bool on);
@@ -71,9 +75,21 @@ class TChartDataFeed {
 
  private:
   bool TrainingStep(int step);
+  TFeedAction FeedAction(const std::string& symbol, const std::string& interval, const TBar& bar,
+                         TFeedFacts& f) const;
+  void ChangeByFeedBar(TFeedAction action, const TBar& bar);
+  // Takes the bar with updates allowed: changes the chart, shows it, passes it to the alerts.
+  bool TakeFeedBar(const std::string& symbol, const std::string& interval, const TBar& bar,
+                   std::string* refusal);
+  bool HasWaitingFeedBars() const;
+  // After a read of the data file: the bars taken before go on again, quietly.
+  void ReapplyFeedBars();
+  // Then the bars that waited, each as it would have gone on; true when one did.
+  bool TakeWaitingFeedBars();
 
   TChartChildWindow& w_;
   TAutoUpdateLight light_ = TAutoUpdateLight::Off;
+  std::vector<TKeptFeedBar> kept_;
 };
 
 }  // namespace vx

@@ -50,6 +50,7 @@
 #include "charts/shell/ui/VexorMainForm.h"
 #include "charts/tooldock/ui/ToolDock.h"
 #include "charts/window/ui/ChartChildWindow.h"
+#include "charts/window/ui/ChartDataFeed.h"
 #include "charts/window/ui/tests/WindowFixtures.h"
 #include "core/chart/Charts.h"
 #include "core/dates/DateFormat.h"
@@ -71,6 +72,7 @@
 #include "platform/testsupport/EventWait.h"
 #include "platform/testsupport/Restore.h"
 #include "platform/testsupport/TempDir.h"
+#include "tools/LineTools.h"
 #include "tools/lists/ui/EditListBaseForm.h"
 
 namespace vx {
@@ -795,6 +797,113 @@ TEST_F(LiveShell, FeedDaysGoOnTheirDailyChartAndIntoTheWeekOfAWeeklyChart) {
     EXPECT_EQ(week.Date, friday + 4) << w->ChartOf()->GetName();
   }
   EXPECT_TRUE(prompt.Messages.empty());
+}
+
+// Feed bars that come while the active chart waits (the cross-hair on, a drawing tool in use) are
+// kept, in order, and go on the chart when its updates resume, after its data file is read again:
+// the chart ends as a chart of the same file fed with updates allowed, and each bar reaches the
+// alerts once. A chart of the weeks, not active, takes them at once.
+TEST_F(LiveShell, FeedBarsThatComeWhileTheChartWaitsGoOnWhenItsUpdatesResume) {
+  struct Wait {
+    const char* Name;
+    std::function<void(TChartChildWindow&)> Start, End;
+  };
+  const std::vector<Wait> waits = {
+      {"S&P 500", [](TChartChildWindow& w) { w.ToggleCrosshair(); },
+       [](TChartChildWindow& w) { w.ToggleCrosshair(); }},
+      {"DOW",
+       [](TChartChildWindow& w) { CurrentLineTool() = std::make_unique<TTrendTool>(w.ToolPane()); },
+       [](TChartChildWindow&) { CurrentLineTool().reset(); }},
+  };
+  const QString record = QString::number(1000 + ::getpid() % 20);
+  auto ohlcv = [](const TBar& b) {
+    return std::vector<double>{b.Date, b.Open, b.High, b.Low, b.Close, b.Volume};
+  };
+  for (const Wait& wait : waits) {
+    SCOPED_TRACE(wait.Name);
+    const std::string file = std::string("feed") + wait.Name[0];
+    const int dailyNo = root.AddDaily(wait.Name, 300, file);
+    // A second window of the same daily chart, left inactive, is fed with updates allowed.
+    ASSERT_TRUE(Sm().OpenChartNumber(dailyNo, 0));
+    TChartChildWindow* allowed = main->ActiveChartWindow();
+    auto* weekly = new TChartChildWindow(main.get());
+    weekly->SetScreenManager(&Sm());
+    weekly->AddToArea(*main->MdiArea);
+    ASSERT_TRUE(weekly->OpenChart(Daily(dailyNo, 'W')));
+    Sm().AddWindowTab(*weekly);
+    ASSERT_TRUE(Sm().OpenChartNumber(dailyNo, 0));
+    TChartChildWindow* waiting = main->ActiveChartWindow();
+    ASSERT_NE(waiting, allowed);
+    ASSERT_EQ(main->ActiveChartBox(), waiting->ChartBox);
+    const double friday = waiting->ChartOf()->GetLastRealBar().Date;
+    const int days = waiting->RealBarCount(), weeks = weekly->RealBarCount();
+
+    wait.Start(*waiting);
+    ASSERT_FALSE(waiting->DataFeed().UpdatesAllowed());
+    Alerts().Checked.clear();
+    auto send = [&](double date, const QStringList& prices) {
+      return RunFeedProgram(QStringList{record, wait.Name, "D", wait.Name,
+                                        QString::number(ToYyyymmdd(date)), "0000"} +
+                            prices + QStringList{"1000000"});
+    };
+    ASSERT_EQ(send(friday + 3, {"2850", "2950", "2840", "2920"}), 0);
+    ASSERT_TRUE(PumpUntil([&] { return allowed->RealBarCount() == days + 1; }));
+    ASSERT_EQ(send(friday + 4, {"2900", "2930", "2800", "2810"}), 0);
+    ASSERT_TRUE(PumpUntil([&] { return allowed->RealBarCount() == days + 2; }));
+    EXPECT_EQ(waiting->RealBarCount(), days) << "the chart waits";
+    EXPECT_TRUE(waiting->ReloadPending);
+    EXPECT_EQ(weekly->RealBarCount(), weeks + 1);
+
+    wait.End(*waiting);
+    ASSERT_TRUE(waiting->DataFeed().UpdatesAllowed());
+    waiting->DataFeed().BlockedUpdateTimerTick();
+    EXPECT_FALSE(waiting->ReloadPending);
+    ASSERT_EQ(waiting->RealBarCount(), days + 2);
+    for (int i = days - 1; i <= days + 2; ++i)
+      EXPECT_EQ(ohlcv(waiting->ChartOf()->GetBar(i)), ohlcv(allowed->ChartOf()->GetBar(i))) << i;
+    EXPECT_EQ(ohlcv(waiting->ChartOf()->GetBar(days + 1)),
+              (std::vector<double>{friday + 3, 2850, 2950, 2840, 2920, 1000000}));
+    EXPECT_EQ(ohlcv(weekly->ChartOf()->GetLastRealBar()),
+              (std::vector<double>{friday + 4, 2850, 2950, 2800, 2810, 2000000}));
+    // Each day reaches the alerts once from each daily chart.
+    for (TChartChildWindow* w : {waiting, allowed})
+      for (double day : {friday + 3, friday + 4})
+        EXPECT_EQ(std::count_if(
+                      Alerts().Checked.begin(), Alerts().Checked.end(),
+                      [&](const auto& c) { return c.Pane == w->ChartBox && c.Bar.Date == day; }),
+                  1)
+            << (w == waiting ? "waiting " : "allowed ") << day;
+
+    // A bar of the last day the chart already holds changes nothing when it comes again.
+    wait.Start(*waiting);
+    ASSERT_EQ(send(friday + 4, {"2900", "2930", "2800", "2810"}), 0);
+    ASSERT_TRUE(PumpUntil([&] { return waiting->ReloadPending; }));
+    wait.End(*waiting);
+    waiting->DataFeed().BlockedUpdateTimerTick();
+    ASSERT_EQ(waiting->RealBarCount(), days + 2);
+    EXPECT_EQ(ohlcv(waiting->ChartOf()->GetLastRealBar()),
+              ohlcv(allowed->ChartOf()->GetLastRealBar()));
+
+    // Once the data file holds the Monday, its bar stands and the feed's Tuesday follows it.
+    charttest::WriteTxt(root.data, file, charttest::Weekdays("20000103", 301));
+    wait.Start(*waiting);
+    ASSERT_EQ(send(friday + 4, {"2900", "2935", "2800", "2815"}), 0);
+    ASSERT_TRUE(PumpUntil([&] { return allowed->ChartOf()->GetLastRealBar().Close == 2815; }));
+    wait.End(*waiting);
+    waiting->DataFeed().BlockedUpdateTimerTick();
+    ASSERT_EQ(waiting->RealBarCount(), days + 2);
+    const TBar monday = waiting->ChartOf()->GetBar(days + 1);
+    EXPECT_EQ(monday.Date, friday + 3);
+    EXPECT_NE(monday.Close, 2920) << "the file's bar";
+    // A new close of the feed's day sets the close alone, as on the chart fed all along.
+    EXPECT_EQ(ohlcv(waiting->ChartOf()->GetBar(days + 2)),
+              (std::vector<double>{friday + 4, 2900, 2930, 2800, 2815, 1000000}));
+    EXPECT_EQ(ohlcv(waiting->ChartOf()->GetBar(days + 2)),
+              ohlcv(allowed->ChartOf()->GetLastRealBar()));
+    EXPECT_TRUE(prompt.Messages.empty());
+    for (QMdiSubWindow* s : main->MdiArea->subWindowList()) s->close();
+    QApplication::processEvents();
+  }
 }
 
 // A feed bar dated far ahead of its chart (the last day of the calendar) does not go on the
