@@ -227,6 +227,9 @@ std::vector<std::string> KeptItems(const TAsciiKept& k, bool withReasons) {
         v.Key.empty() ? std::string(kFieldKeys[f]) + " not given" : v.Key + " = " + v.Value;
     if (withReasons) {
       std::string reason = NoChoiceOf(f);
+      // The lists show an item all the same: say which, lest it be taken for what is written.
+      if (f == afDelimiter) reason += ", which shows " + k.Shown.Delimiter;
+      if (f == afPriceFormat) reason += ", which shows " + k.Shown.PriceFormat;
       if (v.Key.empty() && f == afPriceFormat) reason = "the prices set the format; " + reason;
       item += "  (" + reason + ")";
     }

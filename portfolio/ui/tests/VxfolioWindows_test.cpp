@@ -477,8 +477,8 @@ TEST_F(WindowsTest, AsciiSetupKeepsWhatItCannotShow) {
   ASSERT_EQ(prompt.Messages.size(), 1u);
   EXPECT_EQ(prompt.Messages[0].Text,
             path + " holds what ASCII Setup cannot show:" + MessageLineBreak +
-                "delimit = |  (not a choice of 8. Delimiter)" + MessageLineBreak +
-                "ticks = 4  (no field)" + MessageLineBreak +
+                "delimit = |  (not a choice of 8. Delimiter, which shows Spaces)" +
+                MessageLineBreak + "ticks = 4  (no field)" + MessageLineBreak +
                 "Save keeps these as written; a field you set writes its own value.");
   EXPECT_EQ(dialog.lstDelimiter->currentItem()->text(), "Spaces");
   EXPECT_EQ(dialog.lstPriceFormat->currentItem()->text(), "0.00");
