@@ -267,6 +267,19 @@ case("md_text", "corpus", "txt", 0, [inf, txt])
 case("md_text", "corpus", "can", 1, [b"ES,D\r\n20000103,1469.25,1478,1438.36,1455.22,931800\r\n"])
 case("md_text", "corpus", "qlk", 5, [b"Date,Open,High,Low,Close\r\n01/03/2000,1,2,0.5,1.5\r\n"])
 
+# ---- the ASCII set-up's descriptors ----
+plain("ascii_setup", "corpus", "pipe-ticks",
+      b"delimit = |\r\ndt = 1\r\nop = 2\r\nhi = 3\r\nlo = 4\r\ncl = 5\r\n"
+      b"dtformat = MM_DD_CCYY\r\next = prn\r\ncf = 2\r\nticks = 4\r\n")
+plain("ascii_setup", "corpus", "as-written",
+      b"delimit  = ,\r\nskip     = 0\r\ndt       = 1\r\nti       = 2\r\nop       = 3\r\n"
+      b"hi       = 4\r\nlo       = 5\r\ncl       = 6\r\nvol      = 7\r\noi       = 0\r\n"
+      b"dtformat = MM_DD_CCYY\r\ntiformat = HH_MM\r\next      = txt\r\ncf       = -5\r\n")
+plain("ascii_setup", "corpus", "odd-values",
+      b"DELIMIT=,;_\r\nskip = -2\r\ndt = 1200\r\ncl = 2\r\ndtformat = YYYMMDD\r\n"
+      b"tiformat = N/A\r\nmin = 5\r\ncf = 2\r\nFormatCode = 99\r\next = a/b\r\n"
+      b"delimit = x\r \r\n\r\nticks = 3\r\n")
+
 # ---- engines ----
 plain("settings", "corpus", "sample", b"; settings\r\n[Sequence]\r\n  Charts =  57  \r\nQuoted=\"  a b  \"\r\n"
       b"Hex=$1F\r\n\r\n[Other]\r\nKey=other\r\n")

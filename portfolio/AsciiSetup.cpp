@@ -2,14 +2,16 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
+#include <set>
 #include <stdexcept>
 
+#include "core/services/MessagePrompt.h"
 #include "core/settings/Folders.h"
 #include "core/settings/Vxini.h"
 #include "marketdata/include/TextFormats.h"
 #include "marketdata/include/TextKeys.h"
 #include "platform/fs/AtomicFile.h"
+#include "platform/fs/PathCase.h"
 #include "portfolio/PortfolioSettings.h"
 
 namespace vx {
@@ -34,7 +36,9 @@ bool IsItem(const std::vector<std::string>& list, const std::string& text) {
 std::string Line(const char* key, const std::string& value) {
   std::string k = key;
   k.resize(std::max<std::size_t>(k.size(), 8), ' ');
-  return k + " = " + value;
+  // A value kept as read may end in a carriage return, which the end of a line would lose: a
+  // blank after it ends the value there instead.
+  return k + " = " + value + (!value.empty() && value.back() == '\r' ? " " : "");
 }
 
 std::string DelimiterValue(const std::string& name) {
@@ -91,31 +95,165 @@ const std::vector<TPriceFormatRec>& AsciiPriceFormats() {
   return list;
 }
 
-std::vector<std::string> DescriptorLines(const TAsciiChoices& c) {
-  std::string date = Trimmed(c.DateFormat);
-  if (!IsItem(AsciiDateFormats(), date)) date = kDefaultAsciiDateFormat;
-  std::string time = Trimmed(c.TimeFormat);
-  if (!IsItem(AsciiTimeFormats(), time)) time.clear();
-  return {Line("delimit", DelimiterValue(Trimmed(c.Delimiter))),
-          Line("skip", std::to_string(c.Skip)),
-          Line("dt", std::to_string(c.Date)),
-          Line("ti", std::to_string(c.Time)),
-          Line("op", std::to_string(c.Open)),
-          Line("hi", std::to_string(c.High)),
-          Line("lo", std::to_string(c.Low)),
-          Line("cl", std::to_string(c.Close)),
-          Line("vol", std::to_string(c.Volume)),
-          Line("oi", std::to_string(c.OpenInt)),
-          Line("dtformat", Replaced(date, '/', '_')),
-          Line("tiformat", Replaced(time, ':', '_')),
-          Line("ext", c.Extension),
-          Line("cf", CfOf(Trimmed(c.PriceFormat)))};
+namespace {
+
+// The key of each field's line, padded to the line's key width when written.
+constexpr const char* kFieldKeys[afFieldCount] = {"delimit",  "skip",     "dt",  "ti",  "op",
+                                                  "hi",       "lo",       "cl",  "vol", "oi",
+                                                  "dtformat", "tiformat", "ext", "cf"};
+constexpr const char* kFormatCodeKey = "FormatCode";  // a second name of "cf"
+
+int TAsciiChoices::*const kNumberFields[] = {
+    &TAsciiChoices::Skip,  &TAsciiChoices::Date,   &TAsciiChoices::Time,
+    &TAsciiChoices::Open,  &TAsciiChoices::High,   &TAsciiChoices::Low,
+    &TAsciiChoices::Close, &TAsciiChoices::Volume, &TAsciiChoices::OpenInt};
+
+// The choice the dialog holds for a field, as a text to tell whether it changed.
+std::string ChoiceOf(const TAsciiChoices& c, int field) {
+  if (field >= afSkip && field <= afOpenInt)
+    return std::to_string(c.*kNumberFields[field - afSkip]);
+  switch (field) {
+    case afDelimiter:
+      return Trimmed(c.Delimiter);
+    case afDateFormat:
+      return Trimmed(c.DateFormat);
+    case afTimeFormat:
+      return Trimmed(c.TimeFormat);
+    case afExtension:
+      return c.Extension;
+    default:
+      return Trimmed(c.PriceFormat);
+  }
 }
 
-std::string DescriptorText(const TAsciiChoices& Choices) {
+// The value a field's choice writes.
+std::string ValueOf(const TAsciiChoices& c, int field) {
+  switch (field) {
+    case afDelimiter:
+      return DelimiterValue(Trimmed(c.Delimiter));
+    case afDateFormat: {
+      std::string date = Trimmed(c.DateFormat);
+      if (!IsItem(AsciiDateFormats(), date)) date = kDefaultAsciiDateFormat;
+      return Replaced(date, '/', '_');
+    }
+    case afTimeFormat: {
+      std::string time = Trimmed(c.TimeFormat);
+      if (!IsItem(AsciiTimeFormats(), time)) time.clear();
+      return Replaced(time, ':', '_');
+    }
+    case afExtension:
+      return c.Extension;
+    case afPriceFormat:
+      return CfOf(Trimmed(c.PriceFormat));
+    default:
+      return ChoiceOf(c, field);
+  }
+}
+
+bool IsFormatCodeLine(const std::string& line) {
+  std::string_view key, value;
+  return mkt::SplitKeyLine(line, key, value) && SameTextAscii(key, kFormatCodeKey);
+}
+
+}  // namespace
+
+bool TAsciiKept::Empty() const {
+  return Lines.empty() && std::none_of(std::begin(Values), std::end(Values),
+                                       [](const auto& v) { return v.has_value(); });
+}
+
+std::vector<std::string> DescriptorLines(const TAsciiChoices& c, const TAsciiKept& Kept) {
+  std::vector<std::string> lines;
+  for (int f = 0; f < afFieldCount; ++f) {
+    const bool asShown = ChoiceOf(c, f) == ChoiceOf(Kept.Shown, f);
+    lines.push_back(
+        Line(kFieldKeys[f], Kept.Values[f] && asShown ? Kept.Values[f]->Value : ValueOf(c, f)));
+  }
+  // A price format chosen replaces the code its second name gave.
+  const bool priceAsShown = ChoiceOf(c, afPriceFormat) == ChoiceOf(Kept.Shown, afPriceFormat);
+  for (const std::string& line : Kept.Lines)
+    if (priceAsShown || !IsFormatCodeLine(line)) lines.push_back(line);
+  return lines;
+}
+
+std::string DescriptorText(const TAsciiChoices& Choices, const TAsciiKept& Kept) {
   std::string text;
-  for (const std::string& line : DescriptorLines(Choices)) text += line + "\r\n";
+  for (const std::string& line : DescriptorLines(Choices, Kept)) text += line + "\r\n";
   return text;
+}
+
+void SetField(TAsciiKept& Kept, TAsciiField Field) {
+  if (Field < 0 || Field >= afFieldCount) return;
+  Kept.Values[Field].reset();
+  if (Field == afPriceFormat) std::erase_if(Kept.Lines, IsFormatCodeLine);
+}
+
+namespace {
+
+// Where the dialog would show a field's value, for the message that says it cannot.
+std::string NoChoiceOf(int field) {
+  switch (field) {
+    case afDelimiter:
+      return "not a choice of 8. Delimiter";
+    case afSkip:
+      return "7. Skip shows 0 to " + std::to_string(kAsciiNumberMax);
+    case afDateFormat:
+      return "not a choice of 4. Date Format";
+    case afTimeFormat:
+      return "not a choice of 5. Time Format";
+    case afExtension:
+      return "3. Extension cannot show it";
+    case afPriceFormat:
+      return "not a choice of 6. Price Display Format";
+    default:
+      return "9. Column position shows 0 to " + std::to_string(kAsciiNumberMax);
+  }
+}
+
+std::string KeyValue(const std::string& line) {
+  std::string_view key, value;
+  mkt::SplitKeyLine(line, key, value);
+  return std::string(key) + " = " + std::string(value);
+}
+
+// Each key and value kept, with why it is.
+std::vector<std::string> KeptItems(const TAsciiKept& k, bool withReasons) {
+  std::vector<std::string> items;
+  for (int f = 0; f < afFieldCount; ++f) {
+    if (!k.Values[f]) continue;
+    const TAsciiKeptValue& v = *k.Values[f];
+    if (SameTextAscii(v.Key, kFormatCodeKey)) continue;  // its own line is listed below
+    std::string item =
+        v.Key.empty() ? std::string(kFieldKeys[f]) + " not given" : v.Key + " = " + v.Value;
+    if (withReasons) {
+      std::string reason = NoChoiceOf(f);
+      // The lists show an item all the same: say which, lest it be taken for what is written.
+      if (f == afDelimiter) reason += ", which shows " + k.Shown.Delimiter;
+      if (f == afPriceFormat) reason += ", which shows " + k.Shown.PriceFormat;
+      if (v.Key.empty() && f == afPriceFormat) reason = "the prices set the format; " + reason;
+      item += "  (" + reason + ")";
+    }
+    items.push_back(item);
+  }
+  for (const std::string& line : k.Lines) {
+    std::string item = KeyValue(line);
+    if (withReasons)
+      item += IsFormatCodeLine(line) ? "  (a second name of cf: 6. Price Display Format)"
+                                     : "  (no field)";
+    items.push_back(item);
+  }
+  return items;
+}
+
+}  // namespace
+
+std::string KeptMessage(const TAsciiKept& Kept) {
+  const std::vector<std::string> items = KeptItems(Kept, true);
+  if (items.empty()) return {};
+  std::string text = Kept.Path + " holds what ASCII Setup cannot show:";
+  for (const std::string& item : items) text += MessageLineBreak + item;
+  return text + MessageLineBreak +
+         "Save keeps these as written; a field you set writes its own value.";
 }
 
 std::string DescriptorFileName(bool SingleFile, const std::string& BaseName) {
@@ -135,15 +273,29 @@ std::string MissingColumns(const TAsciiChoices& Choices) {
          " (9. Column position).";
 }
 
-void SaveDescriptor(const std::string& Path, const TAsciiChoices& Choices) {
+std::string SaveDescriptor(const std::string& Path, const TAsciiChoices& Choices,
+                           const TAsciiKept& Kept) {
   if (const std::string missing = MissingColumns(Choices); !missing.empty())
     throw std::invalid_argument(missing);
-  const std::string text = DescriptorText(Choices);
+  const std::string text = DescriptorText(Choices, Kept);
   WriteFileAtomically(Path, text);
   const std::string root = RootPath("txtinfo.inf");
   std::error_code ec;
-  const bool same = Exists(root) && std::filesystem::equivalent(Path, root, ec);
-  if (!same) WriteFileAtomically(root, text);
+  if (Exists(root) && std::filesystem::equivalent(Path, root, ec)) return {};
+  if (Exists(root)) {
+    TAsciiChoices shown;
+    TAsciiKept rootKept;
+    if (!LoadDescriptor(root, shown, &rootKept))
+      return root + " is left as it was: it could not be read.";
+    if (!rootKept.Empty()) {
+      std::string items;
+      for (const std::string& item : KeptItems(rootKept, false))
+        items += (items.empty() ? "" : ", ") + item;
+      return root + " is left as it was: it holds what ASCII Setup cannot show (" + items + ").";
+    }
+  }
+  WriteFileAtomically(root, text);
+  return {};
 }
 
 std::string FindDescriptor(const std::string& Folder, bool SingleFile,
@@ -160,19 +312,104 @@ std::string FindDescriptor(const std::string& Folder, bool SingleFile,
   return {};
 }
 
-bool LoadDescriptor(const std::string& Path, TAsciiChoices& Choices) {
-  namespace fs = std::filesystem;
-  const fs::path path(Path);
+namespace {
+
+// What the reader makes of descriptor lines.
+mkt::TextKeys KeysOf(const std::vector<std::string>& lines) {
   mkt::TextKeys keys;
   std::string mask;
-  if (!Exists(Path) || !std::ifstream(Path)) return false;
-  mkt::ReadDescriptorFile(path.parent_path().string(), path.filename().string(), keys, mask);
+  mkt::ApplyDescriptorLines(lines, keys, mask);
+  return keys;
+}
+
+// The delimiter as the reader splits by it: a set of characters (the end of a line never is one).
+std::set<char> DelimiterSet(const std::string& delimit) {
+  std::set<char> set(delimit.begin(), delimit.end());
+  set.erase('\0');
+  return set;
+}
+
+bool SameForReader(const mkt::TextKeys& a, const mkt::TextKeys& b, int field) {
+  switch (field) {
+    case afDelimiter:
+      return DelimiterSet(a.Delimit) == DelimiterSet(b.Delimit);
+    case afSkip:
+      return a.Skip == b.Skip;
+    case afDateFormat:
+      return a.DtFormat == b.DtFormat;
+    case afTimeFormat:
+      return a.TiFormat == b.TiFormat;
+    case afExtension:
+      return a.Ext == b.Ext;
+    case afPriceFormat:
+      return a.Cf == b.Cf;
+    default:
+      return a.Column[field - afDate] == b.Column[field - afDate];
+  }
+}
+
+bool SetsField(std::string_view key, int field) {
+  return SameTextAscii(key, kFieldKeys[field]) ||
+         (field == afPriceFormat && SameTextAscii(key, kFormatCodeKey));
+}
+
+// The value the reader took for a field: that of its last line, or none given ("cf" then writes
+// the reader's own "not given", so that the format still follows the prices).
+TAsciiKeptValue ReadValue(const std::vector<std::string>& lines, int field) {
+  TAsciiKeptValue read;
+  if (field == afPriceFormat) read.Value = std::to_string(mkt::kFormatNotGiven);
+  for (const std::string& line : lines) {
+    std::string_view key, value;
+    if (!mkt::SplitKeyLine(line, key, value) || !SetsField(key, field)) continue;
+    // An extension with a path in it is not taken.
+    if (field == afExtension && value.find_first_of("/\\") != std::string_view::npos) continue;
+    read = {std::string(key), std::string(value)};
+  }
+  return read;
+}
+
+TAsciiKept KeptOf(const std::string& path, const std::vector<std::string>& lines,
+                  const mkt::TextKeys& read, const TAsciiChoices& shown) {
+  TAsciiKept kept;
+  kept.Path = path;
+  kept.Shown = shown;
+  const mkt::TextKeys written = KeysOf(DescriptorLines(shown));
+  for (int f = 0; f < afFieldCount; ++f)
+    if (!SameForReader(read, written, f)) kept.Values[f] = ReadValue(lines, f);
+  // The keys with no field of their own; a "FormatCode" only when no "cf" after it replaced it.
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    std::string_view key, value;
+    mkt::SplitKeyLine(lines[i], key, value);
+    const bool cfLater = std::any_of(lines.begin() + static_cast<std::ptrdiff_t>(i) + 1,
+                                     lines.end(), [](const std::string& later) {
+                                       std::string_view k, v;
+                                       return mkt::SplitKeyLine(later, k, v) &&
+                                              SameTextAscii(k, kFieldKeys[afPriceFormat]);
+                                     });
+    if (SameTextAscii(key, "min") || SameTextAscii(key, "ticks") ||
+        (SameTextAscii(key, kFormatCodeKey) && !cfLater))
+      kept.Lines.push_back(lines[i]);
+  }
+  return kept;
+}
+
+}  // namespace
+
+bool LoadDescriptor(const std::string& Path, TAsciiChoices& Choices, TAsciiKept* Kept) {
+  namespace fs = std::filesystem;
+  const fs::path path(Path);
+  std::vector<std::string> lines;
+  if (!Exists(Path) ||
+      !mkt::ReadDescriptorLines(path.parent_path().string(), path.filename().string(), lines))
+    return false;
+  const mkt::TextKeys keys = KeysOf(lines);
   TAsciiChoices c = Choices;
   const char delimiter = keys.Delimit.empty() ? ' ' : keys.Delimit[0];
   c.Delimiter = delimiter == ',' ? "Comma" : delimiter == ';' ? "Semicolon" : "Spaces";
-  c.Skip = keys.Skip;
-  int* columns[] = {&c.Date, &c.Time, &c.Open, &c.High, &c.Low, &c.Close, &c.Volume, &c.OpenInt};
-  for (int i = 0; i < mkt::tcCount; ++i) *columns[i] = keys.Column[i];
+  // The numeric fields show what their range holds.
+  c.Skip = std::clamp(keys.Skip, 0, kAsciiNumberMax);
+  for (int i = 0; i < mkt::tcCount; ++i)
+    c.*kNumberFields[afDate - afSkip + i] = std::clamp(keys.Column[i], 0, kAsciiNumberMax);
   const std::string date = Replaced(mkt::DateFormatName(keys.DtFormat), '_', '/');
   c.DateFormat = IsItem(AsciiDateFormats(), date) ? date : std::string();
   const std::string time = Replaced(mkt::TimeFormatName(keys.TiFormat), '_', ':');
@@ -181,6 +418,7 @@ bool LoadDescriptor(const std::string& Path, TAsciiChoices& Choices) {
   c.PriceFormat = "0.0000";
   for (const TPriceFormatRec& f : AsciiPriceFormats())
     if (keys.Cf == NumberOf(f.Cf)) c.PriceFormat = f.Name;
+  if (Kept) *Kept = KeptOf(Path, lines, keys, c);
   Choices = c;
   return true;
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vx::mkt {
 
@@ -40,9 +41,20 @@ struct TextKeys {
   int32_t MaxColumn() const;
 };
 
-// Applies one "key = value" line: the key is the first word (up to a blank or '='), the value
-// the first word after '='. False when the line has no '='. `mask` (when given) follows "ext".
+// The key and the value of a "key = value" line: the key is the first word (up to a blank or
+// '='), the value the first word after '='. False when the line has no '='.
+bool SplitKeyLine(std::string_view line, std::string_view& key, std::string_view& value);
+// Applies one "key = value" line (SplitKeyLine). False when the line has no '='. `mask` (when
+// given) follows "ext".
 bool ApplyKeyLine(std::string_view line, TextKeys& keys, std::string* mask = nullptr);
+
+// The lines of a descriptor file in `dir` that a read applies, without their line ends: from the
+// first up to the end or to the first line without '='. False when the file cannot be opened.
+bool ReadDescriptorLines(const std::string& dir, const std::string& fileName,
+                         std::vector<std::string>& lines);
+// Applies such lines in turn as a descriptor is read: "cf" starts as not given, the delimiter
+// as a blank and the mask as "*.*".
+void ApplyDescriptorLines(const std::vector<std::string>& lines, TextKeys& keys, std::string& mask);
 
 // Reads a descriptor file in `dir` into `keys`: "cf" starts as not given, the delimiter as a
 // blank and the mask as "*.*"; reading stops at the end or at the first line without '='.

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "core/services/MessagePrompt.h"
 #include "core/services/ScriptedPrompt.h"
 #include "core/settings/Folders.h"
 #include "core/tests/SavedGlobals.h"
@@ -41,7 +42,184 @@ TAsciiChoices Example() {
   return c;
 }
 
+std::vector<std::string> LinesOf(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  for (std::size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2)
+    lines.push_back(text.substr(start, end - start));
+  return lines;
+}
+
+const char* const kLineStarts[] = {
+    "delimit  = ", "skip     = ", "dt       = ", "ti       = ", "op       = ",
+    "hi       = ", "lo       = ", "cl       = ", "vol      = ", "oi       = ",
+    "dtformat = ", "tiformat = ", "ext      = ", "cf       = "};
+
+std::string Joined(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& l : lines) text += l + MessageLineBreak;
+  return text;
+}
+
 }  // namespace
+
+// A descriptor opened and saved with no field changed reads the same for the text reader: what
+// the dialog cannot show is named in one message and written back as it stood, after the 14
+// lines when its key has no line there.
+TEST_F(AsciiTest, WhatTheDialogCannotShowIsNamedAndKept) {
+  const std::string columns =
+      "dt = 1\r\nop = 2\r\nhi = 3\r\nlo = 4\r\ncl = 5\r\nvol = 6\r\next = prn\r\n";
+  struct Case {
+    const char* name;
+    std::string descriptor;
+    std::string data;
+    std::vector<std::string> kept;   // the message's lines between its first and its last
+    std::vector<std::string> after;  // the lines written after the 14
+    bool reads = true;               // the reader reads bars of the data
+  } cases[] = {
+      {"a pipe and ticks",
+       "delimit = |\r\n" + columns + "dtformat = MM_DD_CCYY\r\ncf = 2\r\nticks = 4\r\n",
+       "01/02/2024|10|11|9|10.5|100\n01/03/2024|10.5|12|10|11|90\n",
+       {"delimit = |  (not a choice of 8. Delimiter, which shows Spaces)", "ticks = 4  (no field)"},
+       {"ticks = 4"}},
+      {"several delimiters",
+       "DELIMIT=,;\r\n" + columns + "dtformat = MM_DD_CCYY\r\ncf = 2\r\n",
+       "01/02/2024,10;11,9;10.5,100\n01/03/2024;10.5,12;10,11;90\n",
+       {"DELIMIT = ,;  (not a choice of 8. Delimiter, which shows Comma)"},
+       {}},
+      {"blanks and commas",
+       "delimit = _,\r\n" + columns + "dtformat = MM_DD_CCYY\r\ncf = 2\r\n",
+       "01/02/2024, 10, 11, 9, 10.5, 100\n01/03/2024,10.5 12 10 11 90\n",
+       {"delimit = _,  (not a choice of 8. Delimiter, which shows Spaces)"},
+       {}},
+      {"min and a FormatCode of no choice",
+       "delimit = ,\r\n" + columns + "dtformat = MM_DD_CCYY\r\nmin = 5\r\nFormatCode = 99\r\n",
+       "01/02/2024,10,11,9,10.5,100\n",
+       {"min = 5  (no field)", "FormatCode = 99  (a second name of cf: 6. Price Display Format)"},
+       {"min = 5", "FormatCode = 99"}},
+      {"a FormatCode a cf after it replaces",
+       "cf = 2\r\nFormatCode = 3\r\ncf = 1\r\ndelimit = ,\r\n" + columns +
+           "dtformat = MM_DD_CCYY\r\n",
+       "01/02/2024,10,11,9,10.5,100\n",
+       {},
+       {}},
+      {"formats not in the lists",
+       "delimit = ,\r\n" + columns + "dtformat = YYYMMDD\r\ntiformat = N/A\r\ncf = 2\r\n",
+       "1240102,10,11,9,10.5,100\n1240103,10.5,12,10,11,90\n",
+       {"dtformat = YYYMMDD  (not a choice of 4. Date Format)",
+        "tiformat = N/A  (not a choice of 5. Time Format)"},
+       {}},
+      {"no cf, a skip past its field",
+       "delimit = ,\r\nskip = -2\r\n" + columns + "dtformat = MM_DD_CCYY\r\n",
+       "01/02/2024,10,11,9,10.5,100\n",
+       {"skip = -2  (7. Skip shows 0 to 999)",
+        "cf not given  (the prices set the format; not a choice of 6. Price Display Format, which "
+        "shows 0.0000)"},
+       {}},
+      {"no date format: no line reads, before and after",
+       "delimit = ,\r\n" + columns + "cf = 2\r\n",
+       "01/02/2024,10,11,9,10.5,100\n",
+       {"dtformat not given  (not a choice of 4. Date Format)"},
+       {},
+       false},
+      {"all shown",
+       "delimit = ,\r\n" + columns + "dtformat = mm_dd_ccyy\r\ncf = 2\r\nignored = 1\r\n",
+       "01/02/2024,10,11,9,10.5,100\n",
+       {},
+       {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(root.File("quotes"));
+    root.Write("quotes/IBM.prn", c.data);
+    const std::string path = root.Write("quotes/txtinfo.inf", c.descriptor);
+    const std::string before = ReadByTheTextReader(root.File("quotes"), "IBM");
+    EXPECT_EQ(before.find("\n") != before.size() - 1, c.reads) << before;
+
+    TAsciiChoices shown;
+    TAsciiKept kept;
+    ASSERT_TRUE(LoadDescriptor(path, shown, &kept));
+    const std::string message = KeptMessage(kept);
+    if (c.kept.empty()) {
+      EXPECT_EQ(message, "");
+    } else {
+      EXPECT_EQ(message, path + " holds what ASCII Setup cannot show:" + MessageLineBreak +
+                             Joined(c.kept) +
+                             "Save keeps these as written; a field you set writes its own value.");
+    }
+    SaveDescriptor(path, shown, kept);
+    EXPECT_EQ(ReadByTheTextReader(root.File("quotes"), "IBM"), before);
+
+    const std::vector<std::string> lines = LinesOf(FileText(path));
+    ASSERT_EQ(lines.size(), 14 + c.after.size()) << FileText(path);
+    for (int i = 0; i < 14; ++i) EXPECT_EQ(lines[i].rfind(kLineStarts[i], 0), 0u) << lines[i];
+    EXPECT_EQ(std::vector<std::string>(lines.begin() + 14, lines.end()), c.after);
+    // Saved again it stays as it is.
+    TAsciiChoices again;
+    TAsciiKept keptAgain;
+    ASSERT_TRUE(LoadDescriptor(path, again, &keptAgain));
+    EXPECT_EQ(DescriptorText(again, keptAgain), FileText(path));
+  }
+}
+
+// A field the user sets writes its own value: the delimiter chosen replaces the pipe (the ticks
+// stay), and a price format chosen replaces the code of a FormatCode line, which goes.
+TEST_F(AsciiTest, AFieldTheUserSetsWritesItsOwnValue) {
+  root.Write("quotes/IBM.prn", "01/02/2024,10,11,9,10.5,100\n");
+  const std::string path = root.Write(
+      "quotes/txtinfo.inf",
+      "delimit = |\r\ndt = 1\r\nop = 2\r\nhi = 3\r\nlo = 4\r\ncl = 5\r\ndtformat = YYYMMDD\r\n"
+      "ext = prn\r\nticks = 4\r\nFormatCode = 99\r\n");
+  TAsciiChoices c;
+  TAsciiKept kept;
+  ASSERT_TRUE(LoadDescriptor(path, c, &kept));
+  EXPECT_EQ(c.Delimiter, "Spaces");
+  EXPECT_EQ(c.DateFormat, "");
+  EXPECT_EQ(c.PriceFormat, "0.0000");
+  c.Delimiter = "Comma";        // chosen: another item than the one shown
+  c.DateFormat = "MM/DD/CCYY";  // chosen where none was shown
+  c.PriceFormat = "0.0000";     // the item shown, picked again
+  SetField(kept, afPriceFormat);
+  SaveDescriptor(path, c, kept);
+  const std::vector<std::string> lines = LinesOf(FileText(path));
+  ASSERT_EQ(lines.size(), 15u) << FileText(path);
+  EXPECT_EQ(lines[0], "delimit  = ,");
+  EXPECT_EQ(lines[10], "dtformat = MM_DD_CCYY");
+  EXPECT_EQ(lines[13], "cf       = 4");
+  EXPECT_EQ(lines[14], "ticks = 4");
+  EXPECT_EQ(ReadByTheTextReader(root.File("quotes"), "IBM").rfind("count 1 format 4 ", 0), 0u);
+
+  // Picking the delimiter shown ("Spaces" for the pipe) writes it too.
+  root.Write("quotes/txtinfo.inf", "delimit = |\r\ndt = 1\r\ncl = 2\r\n");
+  ASSERT_TRUE(LoadDescriptor(path, c, &kept));
+  EXPECT_EQ(DescriptorLines(c, kept)[0], "delimit  = |");
+  SetField(kept, afDelimiter);
+  EXPECT_EQ(DescriptorLines(c, kept)[0], "delimit  = _");
+}
+
+// The root's copy of a descriptor saved elsewhere does not write over a root descriptor that
+// holds what the dialog cannot show: it stays, and the save says so. One the dialog could have
+// written, or none, gets the copy.
+TEST_F(AsciiTest, TheRootsCopyLeavesARootDescriptorTheDialogCannotShow) {
+  const std::string own =
+      "delimit = |\r\ndt = 1\r\ncl = 2\r\ndtformat = MM_DD_CCYY\r\ncf = 2\r\nticks = 4\r\n";
+  root.Write("txtinfo.inf", own);
+  root.MakeDir("quotes");
+  const std::string path = root.File("quotes/txtinfo.inf");
+  EXPECT_EQ(
+      SaveDescriptor(path, Example()),
+      root.File("txtinfo.inf") +
+          " is left as it was: it holds what ASCII Setup cannot show (delimit = |, ticks = 4).");
+  EXPECT_EQ(FileText(path), DescriptorText(Example()));
+  EXPECT_EQ(FileText(root.File("txtinfo.inf")), own);
+
+  root.Write("txtinfo.inf", "delimit = ;\r\ndt = 1\r\ncl = 2\r\ndtformat = YYMMDD\r\ncf = 2\r\n");
+  EXPECT_EQ(SaveDescriptor(path, Example()), "");
+  EXPECT_EQ(FileText(root.File("txtinfo.inf")), DescriptorText(Example()));
+  std::filesystem::remove(root.File("txtinfo.inf"));
+  EXPECT_EQ(SaveDescriptor(path, Example()), "");
+  EXPECT_EQ(FileText(root.File("txtinfo.inf")), DescriptorText(Example()));
+}
 
 TEST_F(AsciiTest, TheExampleWritesFourteenLinesInTheFolderAndTheRoot) {
   const std::string expected =

@@ -5,8 +5,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "core/settings/Vxdb.h"
 #include "core/settings/Folders.h"
+#include "core/settings/Vxdb.h"
+#include "marketdata/include/ostrel4.h"
 #include "marketdata/tests/MetaStockFixtures.h"
 #include "platform/ini/IniFile.h"
 #include "platform/table/DataSet.h"
@@ -96,6 +97,22 @@ std::string FileText(const std::string& Path) {
   std::stringstream s;
   s << in.rdbuf();
   return s.str();
+}
+
+std::string ReadByTheTextReader(const std::string& Dir, const std::string& Name) {
+  TMktInfoRec info{};
+  const int32_t count = MktFileOpen("TXT", Dir.c_str(), Name.c_str(), &info);
+  std::ostringstream out;
+  out << "count " << count << " format " << info.PriceFormat << " periodicity " << info.Periodicity
+      << " fields";
+  for (uint8_t f : info.Fields) out << ' ' << int(f);
+  out << " skipped " << MktFileSkipped(nullptr, nullptr) << '\n';
+  TMktBarRec bar{};
+  while (count > 0 && MktReadBar(&bar) == 1)
+    out << bar.DateTime << ' ' << bar.Open << ' ' << bar.High << ' ' << bar.Low << ' ' << bar.Close
+        << ' ' << bar.Volume << ' ' << bar.OpenInterest << '\n';
+  MktFileClose();
+  return out.str();
 }
 
 std::string MetaStockTwinsFolder(const TempDir& Root, const std::string& Folder) {

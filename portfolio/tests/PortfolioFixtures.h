@@ -39,4 +39,8 @@ std::string MetaStockTwinsFolder(const TempDir& Root, const std::string& Folder)
 // The whole file.
 std::string FileText(const std::string& Path);
 
+// What the data library's text reader makes of the text price file Name in Dir: what the open
+// reports and every bar, one a line.
+std::string ReadByTheTextReader(const std::string& Dir, const std::string& Name);
+
 }  // namespace vx::foliotest

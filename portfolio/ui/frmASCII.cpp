@@ -43,7 +43,7 @@ QListWidget* List(QWidget* parent, const char* name, const std::vector<std::stri
 QSpinBox* Spin(QWidget* parent, const char* name) {
   auto* s = new QSpinBox(parent);
   s->setObjectName(name);
-  s->setRange(0, 999);
+  s->setRange(0, kAsciiNumberMax);
   return s;
 }
 
@@ -90,6 +90,7 @@ TfrmASCII::TfrmASCII(QWidget* Parent) : QDialog(Parent) {
   ShowFolder();
   FillFiles();
   LoadExisting();
+  WatchFields();
 }
 
 TfrmASCII::~TfrmASCII() {
@@ -311,11 +312,41 @@ void TfrmASCII::LoadExisting() {
   const std::string path = FindDescriptor(folder_.toStdString(), single, BaseName());
   if (path.empty()) return;
   TAsciiChoices c = Choices();
-  if (!LoadDescriptor(path, c)) {
+  if (!LoadDescriptor(path, c, &kept_)) {
     ShowMessageBox("EFOpenError");
     return;
   }
   ShowChoices(c);
+  keptMessage_ = KeptMessage(kept_);
+}
+
+void TfrmASCII::WatchFields() {
+  const auto watch = [this](QListWidget* list, TAsciiField field) {
+    // A click on the item already shown sets the field as much as a move to another.
+    connect(list, &QListWidget::itemClicked, this, [this, field] { SetField(kept_, field); });
+    connect(list, &QListWidget::currentRowChanged, this, [this, field] { SetField(kept_, field); });
+  };
+  watch(lstDelimiter, afDelimiter);
+  watch(lstDateFormat, afDateFormat);
+  watch(lstTimeFormat, afTimeFormat);
+  watch(lstPriceFormat, afPriceFormat);
+  const std::pair<QSpinBox*, TAsciiField> spins[] = {
+      {spnSkip, afSkip},   {spnDate, afDate},     {spnTime, afTime},
+      {spnOpen, afOpen},   {spnHigh, afHigh},     {spnLow, afLow},
+      {spnClose, afClose}, {spnVolume, afVolume}, {spnOpenInt, afOpenInt}};
+  for (auto [spin, field] : spins)
+    connect(spin, &QSpinBox::valueChanged, this, [this, field = field] { SetField(kept_, field); });
+  connect(txtExtension, &QLineEdit::textChanged, this, [this] { SetField(kept_, afExtension); });
+}
+
+void TfrmASCII::showEvent(QShowEvent* Event) {
+  QDialog::showEvent(Event);
+  if (keptMessage_.empty()) return;
+  QTimer::singleShot(0, this, [this] {
+    const std::string message = std::move(keptMessage_);
+    keptMessage_.clear();
+    if (!message.empty()) ShowMessageBox(message);
+  });
 }
 
 void TfrmASCII::cmdSaveClick() {
@@ -325,11 +356,15 @@ void TfrmASCII::cmdSaveClick() {
     return;
   }
   QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+  std::string said;
   try {
-    SaveDescriptor(DescriptorPathNow(), choices);
+    said = SaveDescriptor(DescriptorPathNow(), choices, kept_);
   } catch (const std::exception& e) {
+    said = e.what();
+  }
+  if (!said.empty()) {
     QGuiApplication::restoreOverrideCursor();
-    ShowMessageBox(e.what());
+    ShowMessageBox(said);
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
   }
   // The note stays about three seconds and then goes by itself; the dialog stays usable.

@@ -41,6 +41,8 @@ class TfrmASCII : public QDialog {
   void cmdSaveClick();
   // The "Saving ASCII Setup" note while it shows (it closes itself after three seconds).
   TVXMessage* SavingNote() const { return note_.get(); }
+  // What the descriptor found holds that the controls cannot show, kept for Save.
+  const TAsciiKept& Kept() const { return kept_; }
 
   QRadioButton* optSingleFile = nullptr;
   QRadioButton* optGroupofFiles = nullptr;
@@ -72,13 +74,23 @@ class TfrmASCII : public QDialog {
   void FilesChanged();
   void LoadExisting();
   std::string BaseName() const;
+  // From now on a field the user sets writes its own value instead of the one kept.
+  void WatchFields();
 
+ protected:
+  // The message about what the descriptor holds and the controls cannot show comes once the
+  // dialog stands on the screen, over it.
+  void showEvent(QShowEvent* Event) override;
+
+ private:
   QFileSystemModel* folders_ = nullptr;
   QString folder_;
   std::string baseName_;
   bool showingFolder_ = false;
   bool remembered_ = false;
   std::unique_ptr<TVXMessage> note_;
+  TAsciiKept kept_;
+  std::string keptMessage_;  // until it is shown
 };
 
 }  // namespace vx

@@ -95,21 +95,26 @@ void Apply(const KeyRow& row, std::string_view value, TextKeys& keys, std::strin
 
 int32_t TextKeys::MaxColumn() const { return *std::max_element(Column, Column + tcCount); }
 
-bool ApplyKeyLine(std::string_view line, TextKeys& keys, std::string* mask) {
+bool SplitKeyLine(std::string_view line, std::string_view& key, std::string_view& value) {
   const std::size_t eq = line.find('=');
   if (eq == std::string_view::npos) return false;
   std::size_t p = 0;
   while (p < line.size() && IsBlank(line[p])) ++p;
   std::size_t q = p;
   while (q < line.size() && !IsBlank(line[q]) && line[q] != '=') ++q;
-  const std::string_view key = line.substr(p, q - p);
+  key = line.substr(p, q - p);
 
   p = eq + 1;
   while (p < line.size() && IsBlank(line[p])) ++p;
   q = p;
   while (q < line.size() && !IsBlank(line[q])) ++q;
-  const std::string_view value = line.substr(p, q - p);
+  value = line.substr(p, q - p);
+  return true;
+}
 
+bool ApplyKeyLine(std::string_view line, TextKeys& keys, std::string* mask) {
+  std::string_view key, value;
+  if (!SplitKeyLine(line, key, value)) return false;
   for (const KeyRow& row : kKeys)
     if (SameName(key, row.name)) {
       Apply(row, value, keys, mask);
@@ -118,17 +123,30 @@ bool ApplyKeyLine(std::string_view line, TextKeys& keys, std::string* mask) {
   return true;
 }
 
-bool ReadDescriptorFile(const std::string& dir, const std::string& fileName, TextKeys& keys,
-                        std::string& mask) {
+bool ReadDescriptorLines(const std::string& dir, const std::string& fileName,
+                         std::vector<std::string>& lines) {
+  lines.clear();
+  TextFile file;
+  if (file.OpenIn(dir, fileName, "rt") != 0) return false;
+  std::string line;
+  while (file.ReadLine(line) && line.find('=') != std::string::npos) lines.push_back(line);
+  return true;
+}
+
+void ApplyDescriptorLines(const std::vector<std::string>& lines, TextKeys& keys,
+                          std::string& mask) {
   keys.Cf = kFormatNotGiven;
   keys.Delimit = " ";
   mask = "*.*";
-  TextFile file;
-  if (file.OpenIn(dir, fileName, "rt") != 0) return false;
-  bool any = false;
-  std::string line;
-  while (file.ReadLine(line) && ApplyKeyLine(line, keys, &mask)) any = true;
-  return any;
+  for (const std::string& line : lines) ApplyKeyLine(line, keys, &mask);
+}
+
+bool ReadDescriptorFile(const std::string& dir, const std::string& fileName, TextKeys& keys,
+                        std::string& mask) {
+  std::vector<std::string> lines;
+  const bool opened = ReadDescriptorLines(dir, fileName, lines);
+  ApplyDescriptorLines(lines, keys, mask);
+  return opened && !lines.empty();
 }
 
 }  // namespace mkt

@@ -35,10 +35,12 @@
 #include "core/ui/frmNewName.h"
 #include "platform/datetime/VxDateTime.h"
 #include "platform/ini/IniFile.h"
+#include "platform/testsupport/EventWait.h"
 #include "platform/testsupport/Pictures.h"
 #include "platform/testsupport/Restore.h"
 #include "portfolio/ChartSequence.h"
 #include "portfolio/PortfolioRec.h"
+#include "portfolio/PortfolioSettings.h"
 #include "portfolio/ScanStudyList.h"
 #include "portfolio/Scanner.h"
 #include "portfolio/tests/PortfolioFixtures.h"
@@ -48,7 +50,6 @@
 #include "portfolio/ui/frmScanResults.h"
 #include "portfolio/ui/frmSetStudies.h"
 #include "portfolio/ui/frmVxfolio.h"
-#include "platform/testsupport/EventWait.h"
 
 namespace vx {
 
@@ -451,6 +452,52 @@ TEST_F(WindowsTest, AsciiSetupWritesTheDescriptorAndRemembers) {
   TfrmASCII again;
   EXPECT_EQ(again.lstPriceFormat->currentItem()->text(), "0.00");
   EXPECT_EQ(again.lstDelimiter->currentItem()->text(), "Comma");
+}
+
+// A root descriptor with a pipe and ticks, both taken by the text reader and neither shown by
+// the dialog: opening names them in one message, Save with no field changed writes them back
+// (the files under the root read the same), and a click on the delimiter shown writes that one.
+TEST_F(WindowsTest, AsciiSetupKeepsWhatItCannotShow) {
+  const std::string path = root.Write(
+      "txtinfo.inf",
+      "delimit = |\r\ndt = 1\r\nop = 2\r\nhi = 3\r\nlo = 4\r\ncl = 5\r\ndtformat = MM_DD_CCYY\r\n"
+      "ext = prn\r\ncf = 2\r\nticks = 4\r\n");
+  root.Write("quotes/IBM.prn", "01/02/2024|10|11|9|10.5\n01/03/2024|10.5|12|10|11\n");
+  const std::string before = ReadByTheTextReader(root.File("quotes"), "IBM");
+  ASSERT_EQ(before.rfind("count 2 format 2 ", 0), 0u) << before;
+  {
+    IniFile ini(GetVXIniPath());
+    ini.WriteString(kPortfolioSection, "DefaultDir", root.Str());
+    ini.UpdateFile();
+  }
+  TfrmASCII dialog;
+  dialog.optGroupofFiles->setChecked(true);
+  dialog.show();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !prompt.Messages.empty(); }, kEventCeilingMs));
+  ASSERT_EQ(prompt.Messages.size(), 1u);
+  EXPECT_EQ(prompt.Messages[0].Text,
+            path + " holds what ASCII Setup cannot show:" + MessageLineBreak +
+                "delimit = |  (not a choice of 8. Delimiter, which shows Spaces)" +
+                MessageLineBreak + "ticks = 4  (no field)" + MessageLineBreak +
+                "Save keeps these as written; a field you set writes its own value.");
+  EXPECT_EQ(dialog.lstDelimiter->currentItem()->text(), "Spaces");
+  EXPECT_EQ(dialog.lstPriceFormat->currentItem()->text(), "0.00");
+  EXPECT_EQ(dialog.DescriptorPathNow(), path);
+  dialog.cmdSave->click();
+  EXPECT_EQ(prompt.Messages.size(), 1u);
+  EXPECT_EQ(ReadByTheTextReader(root.File("quotes"), "IBM"), before);
+  std::string written = FileText(path);
+  EXPECT_EQ(written.rfind("delimit  = |\r\n", 0), 0u) << written;
+  EXPECT_EQ(written.substr(written.size() - 11), "ticks = 4\r\n") << written;
+
+  QListWidget* delimiters = dialog.lstDelimiter;
+  QTest::mouseClick(delimiters->viewport(), Qt::LeftButton, {},
+                    delimiters->visualItemRect(delimiters->item(0)).center());
+  EXPECT_EQ(delimiters->currentItem()->text(), "Spaces");
+  dialog.cmdSave->click();
+  written = FileText(path);
+  EXPECT_EQ(written.rfind("delimit  = _\r\n", 0), 0u) << written;
+  EXPECT_EQ(written.substr(written.size() - 11), "ticks = 4\r\n") << written;
 }
 
 // Save without the date and close columns is refused by name and writes nothing; Close
