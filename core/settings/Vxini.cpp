@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <optional>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -229,17 +230,56 @@ TListKeys ReadListKeys(const vx::IniFile& ini, const std::string& Section) {
   }
   return keys;
 }
+
+// The items the keys hold, in order; an item whose key is missing reads empty.
+std::vector<std::string> ListItems(const TListKeys& Keys) {
+  std::vector<std::string> items;
+  items.reserve(static_cast<size_t>(Keys.Count));
+  for (int32_t i = 0; i < Keys.Count; ++i) {
+    auto it = Keys.Items.find(std::to_string(i));
+    items.push_back(it == Keys.Items.end() ? std::string() : it->second);
+  }
+  return items;
+}
+
+// The one writer of the lists: Strings over the keys the list was read from (Read), "last item",
+// and "Sorted" when given (a recent list leaves it as it stands). Every other key of the section
+// (a note of the user's, keys past the count) keeps the value it reads, and so its line, and so
+// stay the comments and a second section of the name (named at start). A list longer than the
+// one read moves the numbered keys it did not read up by as many items as it grew, in their
+// order, so that its new items take none of them.
+void WriteListKeys(vx::IniFile& Ini, const std::string& Section, const TListKeys& Read,
+                   const std::vector<std::string>& Strings, std::optional<bool> Sorted) {
+  const auto count = static_cast<int32_t>(Strings.size());
+  const int64_t growth = std::max<int64_t>(int64_t{count} - Read.Count, 0);
+  std::vector<std::pair<std::string, std::string>> values, others;
+  values.reserve(Strings.size());
+  for (int32_t i = 0; i < count; ++i)
+    values.emplace_back(std::to_string(i), Strings[static_cast<size_t>(i)]);
+  others.emplace_back(kLastItem, std::to_string(count - 1));
+  if (Sorted) others.emplace_back("Sorted", BoolToIntStr(*Sorted));
+  std::unordered_set<std::string> kept;
+  for (auto& [key, value] : Ini.ReadSectionValues(Section)) {
+    if (SameText(key, kLastItem) || (Sorted && SameText(key, "Sorted"))) continue;
+    const int32_t item = ItemIndex(key);
+    if (item >= 0 && item < Read.Count) continue;
+    if (!kept.insert(LowerCase(key)).second) continue;
+    // A moved key that is new to the section follows the items.
+    if (item >= 0)
+      values.emplace_back(std::to_string(item + growth), value);
+    else
+      others.emplace_back(key, value);
+  }
+  values.insert(values.end(), others.begin(), others.end());
+  Ini.WriteSectionValues(Section, values);
+  Ini.UpdateFile();
+}
 }  // namespace
 
 void ReadIniList(const std::string& Section, std::vector<std::string>& Strings, bool& Sorted) {
-  Strings.clear();
   vx::IniFile ini(GetVXIniPath());
   Sorted = ini.ReadBool(Section, "Sorted", false);
-  const TListKeys keys = ReadListKeys(ini, Section);
-  for (int32_t i = 0; i < keys.Count; ++i) {
-    auto it = keys.Items.find(std::to_string(i));
-    Strings.push_back(it == keys.Items.end() ? std::string() : it->second);
-  }
+  Strings = ListItems(ReadListKeys(ini, Section));
 }
 
 void AppendIniList(const std::string& Section, std::vector<std::string>& Strings, bool& Sorted) {
@@ -255,46 +295,23 @@ void WriteIniList(const std::string& Section, const std::vector<std::string>& St
   // between.
   vx::FileLock lock(vx::IniFile::LockPath(path));
   vx::IniFile ini(path);
-  const int32_t read = ReadListKeys(ini, Section).Count;
-  const auto count = static_cast<int32_t>(Strings.size());
-  std::vector<std::pair<std::string, std::string>> values;
-  for (int32_t i = 0; i < count; ++i)
-    values.emplace_back(std::to_string(i), Strings[static_cast<size_t>(i)]);
-  values.emplace_back(kLastItem, std::to_string(count - 1));
-  values.emplace_back("Sorted", BoolToIntStr(Sorted));
-  // The keys the list was read from, and no more: every other key of the section (a note of the
-  // user's, keys past the count) is written with the value it reads, which keeps its line as it
-  // stands, and so stay the comments and a second section of the name (named at start). A list
-  // longer than the one read takes the keys of its new items.
-  std::unordered_set<std::string> kept;
-  for (auto& [key, value] : ini.ReadSectionValues(Section)) {
-    const int32_t item = ItemIndex(key);
-    const bool listKey = SameText(key, kLastItem) || SameText(key, "Sorted") ||
-                         (item >= 0 && (item < read || item < count));
-    if (!listKey && kept.insert(LowerCase(key)).second) values.emplace_back(key, value);
-  }
-  ini.WriteSectionValues(Section, values);
-  ini.UpdateFile();
+  WriteListKeys(ini, Section, ReadListKeys(ini, Section), Strings, Sorted);
 }
 
 void AddRecentListItem(const std::string& Section, const std::string& Item) {
+  const std::string path = GetVXIniPath();
   // The list is read and written back: the other program must not add an item in between.
-  vx::FileLock lock(vx::IniFile::LockPath(GetVXIniPath()));
-  std::vector<std::string> items;
-  bool sorted;
-  ReadIniList(Section, items, sorted);
+  vx::FileLock lock(vx::IniFile::LockPath(path));
+  vx::IniFile ini(path);
+  const TListKeys read = ReadListKeys(ini, Section);
+  std::vector<std::string> items = ListItems(read);
   for (auto it = items.begin(); it != items.end(); ++it)
     if (SameText(*it, Item)) {
       items.erase(it);
       break;
     }
   items.insert(items.begin(), Item);
-  vx::IniFile ini(GetVXIniPath());
-  std::vector<std::pair<std::string, std::string>> values;
-  for (size_t i = 0; i < items.size(); ++i) values.emplace_back(std::to_string(i), items[i]);
-  values.emplace_back("last item", std::to_string(static_cast<int32_t>(items.size()) - 1));
-  ini.WriteStrings(Section, values);
-  ini.UpdateFile();
+  WriteListKeys(ini, Section, read, items, std::nullopt);
 }
 
 void WritePathSetting(const std::string& Key, const std::string& Path) {

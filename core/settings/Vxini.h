@@ -120,9 +120,12 @@ void ReadIniList(const std::string& Section, std::vector<std::string>& Strings, 
 void AppendIniList(const std::string& Section, std::vector<std::string>& Strings, bool& Sorted);
 // Replaces the keys the list's section (the first of its name) is read from with the list's;
 // every other key of the section (past the count, or of another name), its other lines and a
-// later section of the name stay as they stand.
+// later section of the name stay as they stand. A list longer than the one read moves the
+// numbered keys past the count it read up by as many items as it grew, in their order: its new
+// items take no key it did not read.
 void WriteIniList(const std::string& Section, const std::vector<std::string>& Strings, bool Sorted);
-// Moves or adds Item to the front of a most-recent-first list; the list never shrinks.
+// Moves or adds Item to the front of a most-recent-first list; the list never shrinks. Written
+// back as WriteIniList writes, with "Sorted" left as it stands.
 void AddRecentListItem(const std::string& Section, const std::string& Item);
 
 // Remembered folders, VX.INI [paths].

@@ -195,6 +195,17 @@ TEST(Vxini, AListWrittenBackKeepsTheKeysItDidNotRead) {
        {"ES", "SPX"},
        {"SPX"},
        "[Symbols]\n0=SPX\n2=ZQ3\n3=ZQ4\nlast item=0\nSorted=0\n"},
+      // A longer list takes no key it did not read: those move up by its growth, in order.
+      {"keys past the count, the list grown over them",
+       beyond,
+       {"ES", "SPX"},
+       {"NQ", "ES", "SPX"},
+       "[Symbols]\n0=NQ\n1=ES\n2=SPX\n3=ZQ3\n4=ZQ4\nlast item=2\nSorted=0\n"},
+      {"a key missing, the list grown past it",
+       "[Symbols]\n0=ES\n1=SPX\n3=YM\nlast item=\n",
+       {"ES", "SPX"},
+       {"NQ", "ES", "SPX", "CL"},
+       "[Symbols]\n0=NQ\n1=ES\n2=SPX\n3=CL\n5=YM\nlast item=3\nSorted=0\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.What);
@@ -248,6 +259,44 @@ TEST(Vxini, RecentLists) {
   ReadIniList("New", items, sorted);
   EXPECT_EQ(items, (std::vector<std::string>{"A"}));
   EXPECT_EQ(ReadIniString("VX.INI", "New", "Sorted", "none"), "none");  // not written
+}
+
+// A recent list (the symbols and intervals of the live charts, the quote list's symbols) is
+// written by the same rule: its item goes to the front, the keys it did not read stay, moved up
+// when the list grows over them, and "Sorted" as it stands.
+TEST(Vxini, ARecentListKeepsTheKeysItDidNotRead) {
+  const std::string beyond = "[Symbols]\n0=ES\n1=NQ\nlast item=1\n2=ZQ3\n3=ZQ4\n";
+  const struct {
+    const char* What;
+    std::string File;
+    const char* Item;
+    std::string After;
+  } cases[] = {
+      {"a new item, the list grown over keys past its count",
+       beyond,
+       "SPX",
+       "[Symbols]\n0=SPX\n1=ES\nlast item=2\n2=NQ\n3=ZQ3\n4=ZQ4\n"},
+      {"an item of the list moved to the front",
+       beyond,
+       "nq",
+       "[Symbols]\n0=nq\n1=ES\nlast item=1\n2=ZQ3\n3=ZQ4\n"},
+      {"a note, Sorted and a comment",
+       "[Symbols]\n; mine\n0=ES\nNote=keep me\nSorted=1\nlast item=0\n1=YM\n",
+       "SPX",
+       "[Symbols]\n; mine\n0=SPX\nNote=keep me\nSorted=1\nlast item=1\n1=ES\n2=YM\n"},
+      {"a count that is no number, a key missing",
+       "[Symbols]\n0=ES\n1=NQ\n3=YM\nlast item=two\n",
+       "SPX",
+       "[Symbols]\n0=SPX\n1=ES\n2=NQ\n4=YM\nlast item=2\n"},
+      {"a new list", "", "SPX", "[Symbols]\n0=SPX\nlast item=0\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    TestRoot root;
+    root.Write("VX.INI", c.File);
+    AddRecentListItem("Symbols", c.Item);
+    EXPECT_EQ(root.Read("VX.INI"), c.After);
+  }
 }
 
 TEST(Vxini, RecentListWritersDoNotLoseEachOthersItems) {

@@ -4,6 +4,8 @@
 
 #include <pugixml.hpp>
 
+#include <functional>
+
 #include "charts/live/QuoteListModel.h"
 #include "platform/quotes/QuoteService.h"
 #include "core/tests/SavedGlobals.h"
@@ -126,6 +128,25 @@ TEST_F(QuoteList, TypedSymbolGoesIntoTheLastRowAndAddsOne) {
   EXPECT_EQ(records.Count(), 1);
   model.SetSymbolAtRow(1, "");
   EXPECT_EQ(records.Count(), 1);
+}
+
+// A symbol added to the quote list, typed into a row or given to "Add", goes to the front of
+// the recent symbols, which keep the keys they did not read (moved up as the list grows).
+TEST_F(QuoteList, ASymbolAddedKeepsTheKeysTheRecentSymbolsDidNotRead) {
+  records.Service = client.get();
+  const struct {
+    const char* What;
+    std::function<void()> Add;
+  } cases[] = {
+      {"Add", [&] { model.AddSymbol("ibm"); }},
+      {"typed into a row", [&] { model.SetSymbolAtRow(model.RowCount() - 1, "IBM"); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    root.Write("VX.INI", "[Symbols]\n0=ES\n1=NQ\nlast item=1\n2=ZQ3\n3=ZQ4\n");
+    c.Add();
+    EXPECT_EQ(root.Read("VX.INI"), "[Symbols]\n0=IBM\n1=ES\nlast item=2\n2=NQ\n3=ZQ3\n4=ZQ4\n");
+  }
 }
 
 TEST_F(QuoteList, RowsAddDeleteInsertAndMove) {

@@ -8,6 +8,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "core/ui/ChildWidgets.h"
 #include "core/ui/HelpService.h"
 #include "core/ui/Win95ColorButton.h"
 #include "tools/ratiosets/ui/VxRatiosSetup.h"
@@ -67,7 +68,8 @@ TfrmPriceTimeCounts::TfrmPriceTimeCounts(QWidget* parent) : QDialog(parent) {
   Load();
 }
 
-TfrmPriceTimeCounts::~TfrmPriceTimeCounts() = default;
+// The controls go while the models they reach stand (core/ui/ChildWidgets.h).
+TfrmPriceTimeCounts::~TfrmPriceTimeCounts() { DeleteChildWidgets(*this); }
 
 QWidget* TfrmPriceTimeCounts::Control(const char* name) const {
   return findChild<QWidget*>(QString::fromLatin1(name));

@@ -15,6 +15,7 @@
 
 #include "core/services/MessagePrompt.h"
 #include "core/settings/Folders.h"
+#include "core/ui/ChildWidgets.h"
 #include "core/ui/FileDialogs.h"
 #include "core/ui/HelpService.h"
 #include "platform/canvas/QtColors.h"
@@ -175,7 +176,8 @@ TfrmPTSqOptions::TfrmPTSqOptions(QWidget* parent) : QDialog(parent) {
   ShowSetName();
 }
 
-TfrmPTSqOptions::~TfrmPTSqOptions() = default;
+// The controls go while the models they reach stand (core/ui/ChildWidgets.h).
+TfrmPTSqOptions::~TfrmPTSqOptions() { DeleteChildWidgets(*this); }
 
 QWidget* TfrmPTSqOptions::Control(const char* name) const {
   return findChild<QWidget*>(QString::fromLatin1(name));

@@ -10,6 +10,7 @@
 
 #include "core/services/MessagePrompt.h"
 #include "core/settings/Folders.h"
+#include "core/ui/ChildWidgets.h"
 #include "core/ui/FileDialogs.h"
 #include "core/ui/HelpService.h"
 #include "core/ui/ModalDialog.h"
@@ -174,7 +175,8 @@ TFastFibTProjectionsForm::TFastFibTProjectionsForm(QWidget* parent) : QDialog(pa
   ShowSetName();
 }
 
-TFastFibTProjectionsForm::~TFastFibTProjectionsForm() = default;
+// The controls go while the models they reach stand (core/ui/ChildWidgets.h).
+TFastFibTProjectionsForm::~TFastFibTProjectionsForm() { DeleteChildWidgets(*this); }
 
 void TFastFibTProjectionsForm::ShowSetName() {
   setLabel_->setText(QString::fromStdString(model_.Options.CurrentSet));

@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "core/services/MessagePrompt.h"
+#include "core/ui/ChildWidgets.h"
 #include "core/ui/HelpService.h"
 #include "core/ui/ModalDialog.h"
 #include "core/ui/Win95ColorButton.h"
@@ -149,7 +150,8 @@ TfrmRatioOptions::TfrmRatioOptions(TRatioDialogKind kind, bool autoFib, QWidget*
   ShowSwitches();
 }
 
-TfrmRatioOptions::~TfrmRatioOptions() = default;
+// The controls go while the models they reach stand (core/ui/ChildWidgets.h).
+TfrmRatioOptions::~TfrmRatioOptions() { DeleteChildWidgets(*this); }
 
 QWidget* TfrmRatioOptions::Control(const std::string& name) const {
   const auto at = controls_.find(name);

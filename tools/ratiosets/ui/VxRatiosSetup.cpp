@@ -22,6 +22,7 @@
 #include "core/services/MessagePrompt.h"
 #include "core/settings/Folders.h"
 #include "core/text/ComUtils.h"
+#include "core/ui/ChildWidgets.h"
 #include "core/ui/FileDialogs.h"
 #include "core/ui/Win95ColorButton.h"
 
@@ -102,7 +103,8 @@ void TVxRatiosSetup::Attach(TRatiosPanelModel& model) {
   own_.reset();
 }
 
-TVxRatiosSetup::~TVxRatiosSetup() = default;
+// The controls go while the models they reach stand (core/ui/ChildWidgets.h).
+TVxRatiosSetup::~TVxRatiosSetup() { DeleteChildWidgets(*this); }
 
 void TVxRatiosSetup::SetOptions(const TRatiosPanelOptions& options) {
   model_->SetOptions(options);

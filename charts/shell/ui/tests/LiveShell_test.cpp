@@ -318,6 +318,42 @@ TEST_F(LiveShell, StartConnectsAndThePanelOpensLiveCharts) {
   EXPECT_EQ(prompt.Messages[0].Text.substr(0, 24), "Cannot access data file.");
 }
 
+// Opening a live chart puts its symbol and interval at the front of their recent lists, which
+// keep the keys they did not read: those past the count move up as the list grows over them.
+TEST_F(LiveShell, ALiveChartKeepsTheKeysTheRecentListsDidNotRead) {
+  {
+    IniFile ini(GetVXIniPath());
+    ini.EraseSection("Symbols");
+    ini.EraseSection("Intervals");
+    for (const auto& [key, value] : std::vector<std::pair<const char*, const char*>>{
+             {"0", "NQ"}, {"1", "CL"}, {"last item", "1"}, {"2", "ZQ3"}, {"3", "ZQ4"}})
+      ini.WriteString("Symbols", key, value);
+    for (const auto& [key, value] : std::vector<std::pair<const char*, const char*>>{
+             {"0", "60"}, {"last item", "0"}, {"1", "240"}})
+      ini.WriteString("Intervals", key, value);
+    ini.UpdateFile();
+  }
+  TChartChildWindow* chart = OpenLiveESChart();
+  ASSERT_NE(chart, nullptr);
+  ASSERT_TRUE(chart->IsLiveChart());
+  using Keys = std::vector<std::pair<std::string, std::string>>;
+  // The section's keys as they stand, but the last interval the panel keeps beside the list.
+  auto keys = [](const char* section) {
+    Keys keys = IniFile(GetVXIniPath()).ReadSectionValues(section);
+    std::erase_if(keys, [](const auto& k) { return k.first == "last"; });
+    return keys;
+  };
+  EXPECT_EQ(keys("Symbols"), (Keys{{"0", "ES"},
+                                   {"1", "NQ"},
+                                   {"last item", "2"},
+                                   {"2", "CL"},
+                                   {"3", "ZQ3"},
+                                   {"4", "ZQ4"}}));
+  EXPECT_EQ(keys("Intervals"), (Keys{{"0", "5"}, {"last item", "1"}, {"1", "60"}, {"2", "240"}}));
+  EXPECT_EQ(Items(Panel().SymbolComboBox), (std::vector<std::string>{"ES", "NQ", "CL"}));
+  EXPECT_TRUE(prompt.Messages.empty());
+}
+
 TEST_F(LiveShell, StatusButtonFollowsTheConnection) {
   QToolButton* status = Panel().statusButton;
   EXPECT_EQ(status->text(), QString(QChar(0x2022)));

@@ -17,6 +17,7 @@
 #include <QTest>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "core/ui/tests/DialogPicture.h"
 #include "core/settings/Folders.h"
@@ -86,6 +87,61 @@ TEST_F(Forms, RatioRowsRefuseWhatNoToolDrawsAndShowWholeValues) {
   EXPECT_EQ(prompt.Messages.size(), 1u);
   EXPECT_EQ(Key("FibPriceExpRatios", "R1"), "1,1.500");
   EXPECT_EQ(Key("FibPriceExpRatios", "R3"), "0,999999.000");
+}
+
+// A dialog of ratio rows ended while a row's edit holds the focus with text typed in it, as when
+// the program ends with the dialog open: the edit loses the focus as the window goes, and must
+// not reach the dialog's model, which its members held.
+TEST_F(Forms, ADialogEndedWhileARatioIsTypedInEndsCleanly) {
+  struct Made {
+    QWidget* Window;
+    TVxRatiosSetup* Panel;
+  };
+  const struct {
+    const char* What;
+    std::function<Made()> Make;
+  } cases[] = {
+      {"price retracement ratios",
+       [] {
+         auto* d = new TfrmPriceRatioRet;
+         return Made{d, d->Panel()};
+       }},
+      {"price counts",
+       [] {
+         auto* d = new TfrmPriceTimeCounts;
+         d->SetupPriceCounts();
+         return Made{d, d->Panel()};
+       }},
+      {"squaring price and time",
+       [] {
+         auto* d = new TfrmPTSqOptions;
+         return Made{d, d->Panel(1)};
+       }},
+      {"fast FibT projections",
+       [] {
+         auto* d = new TFastFibTProjectionsForm;
+         return Made{d, d->Panel(2)};
+       }},
+      {"a ratio panel with rows of its own",
+       [] {
+         auto* p = new TVxRatiosWithSetsSetup;
+         return Made{p, p};
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    const Made made = c.Make();
+    made.Window->show();
+    made.Window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(made.Window));
+    QLineEdit* edit = made.Panel->Edit(0);
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, "2");
+    ASSERT_TRUE(edit->hasFocus());
+    delete made.Window;
+  }
+  EXPECT_TRUE(prompt.Messages.empty());
 }
 
 TEST_F(Forms, SquaringEnablingAndItsSetsOfThreeFiles) {
