@@ -5,9 +5,10 @@
 #include <pugixml.hpp>
 
 #include "core/text/ComUtils.h"
+#include "core/text/XmlUtils.h"
+#include "objects/ObjectAttributes.h"
 #include "objects/ObjectTexts.h"
 #include "objects/ObjectView.h"
-#include "core/text/XmlUtils.h"
 
 namespace vx {
 
@@ -208,18 +209,18 @@ void TBarLabel::WriteXmlAttributes(pugi::xml_node e) const {
   flag("showROC", Options.ROC);
 }
 
-void TBarLabel::ReadXmlAttributes(const pugi::xml_node& e) {
-  TTime::ReadXmlAttributes(e);
+void TBarLabel::ReadXmlAttributes(const TObjectAttributes& a) {
+  TTime::ReadXmlAttributes(a);
   Options = TBarLabelOptions();
-  BarPrice = static_cast<float>(GetAttrFloat(e, "barPrice", 0));
-  Options.Date = GetAttrBool(e, "showDate", true);
-  Options.Price = GetAttrBool(e, "showPrice", true);
-  Options.PriceChange = GetAttrBool(e, "showPriceChange", true);
-  Options.PercentChange = GetAttrBool(e, "showPercentChange", true);
-  Options.DeltaTD = GetAttrBool(e, "showDeltaTD", true);
-  Options.DeltaCD = GetAttrBool(e, "showDeltaCD", true);
-  Options.ShowClose = GetAttrBool(e, "showClose", true);
-  Options.ROC = GetAttrBool(e, "showROC", true);
+  BarPrice = a.Single("barPrice", 0);
+  Options.Date = a.Switch("showDate", true);
+  Options.Price = a.Switch("showPrice", true);
+  Options.PriceChange = a.Switch("showPriceChange", true);
+  Options.PercentChange = a.Switch("showPercentChange", true);
+  Options.DeltaTD = a.Switch("showDeltaTD", true);
+  Options.DeltaCD = a.Switch("showDeltaCD", true);
+  Options.ShowClose = a.Switch("showClose", true);
+  Options.ROC = a.Switch("showROC", true);
 }
 
 }  // namespace vx

@@ -36,7 +36,7 @@ class TBarLabel : public TTime {
 
   bool UsesVirtualBars() const override { return true; }
   void WriteXmlAttributes(pugi::xml_node element) const override;
-  void ReadXmlAttributes(const pugi::xml_node& element) override;
+  void ReadXmlAttributes(const TObjectAttributes& attributes) override;
   const char* XmlTag() const override { return "barLabel"; }
   void Paint(RenderContext& ctx) override;
   void DrawLabel(RenderContext& ctx) override;

@@ -6,8 +6,9 @@
 #include <pugixml.hpp>
 
 #include "core/text/ComUtils.h"
-#include "objects/ObjectView.h"
 #include "core/text/XmlUtils.h"
+#include "objects/ObjectAttributes.h"
+#include "objects/ObjectView.h"
 
 namespace vx {
 
@@ -15,8 +16,8 @@ namespace {
 // The date an element without "time1" or "time2" stands at: 1/1/2000.
 constexpr double kDefaultObjectDate = 36526.0;
 // The last pen style (5 clear) and the last extension (5 an arrow head) a line knows.
-constexpr int32_t kLastPenStyle = 5;
-constexpr int32_t kLastExtension = 5;
+constexpr uint8_t kLastPenStyle = 5;
+constexpr uint8_t kLastExtension = 5;
 }  // namespace
 
 TPenStyle PenStyleOf(uint8_t style) {
@@ -72,18 +73,18 @@ void TLine::WriteXmlAttributes(pugi::xml_node e) const {
   SetAttrFloat(e, "price2", Point2.Price);
 }
 
-void TLine::ReadXmlAttributes(const pugi::xml_node& e) {
-  Width = GetAttrInt(e, "width", 1);
-  Color = GetAttrInt(e, "color", 0);
-  // Each byte is read in the range of what it holds: "300" cut to a byte would be another style.
-  PenStyle = static_cast<uint8_t>(GetAttrInt(e, "penStyle", 0, 0, kLastPenStyle));
-  Extension = static_cast<uint8_t>(GetAttrInt(e, "extension", 1, 0, kLastExtension));
-  LabelType = static_cast<uint8_t>(GetAttrInt(e, "labelType", 1, 0, UINT8_MAX));
-  Text = GetAttrString(e, "text", "");
-  Point1.Date = GetAttrDateTime(e, "time1", kDefaultObjectDate);
-  Point1.Price = static_cast<float>(GetAttrFloat(e, "price1", 0, -kSingleMax, kSingleMax));
-  Point2.Date = GetAttrDateTime(e, "time2", kDefaultObjectDate);
-  Point2.Price = static_cast<float>(GetAttrFloat(e, "price2", 0, -kSingleMax, kSingleMax));
+void TLine::ReadXmlAttributes(const TObjectAttributes& a) {
+  Width = a.Whole("width", 1);
+  Color = a.Whole("color", 0);
+  // A style past the last would draw solid, an extension past the last as none.
+  PenStyle = a.Byte("penStyle", 0, kLastPenStyle);
+  Extension = a.Byte("extension", 1, kLastExtension);
+  LabelType = a.Byte("labelType", 1);
+  Text = a.Text("text", "");
+  Point1.Date = a.Date("time1", kDefaultObjectDate);
+  Point1.Price = a.Single("price1", 0);
+  Point2.Date = a.Date("time2", kDefaultObjectDate);
+  Point2.Price = a.Single("price2", 0);
   Selected = false;
 }
 
@@ -160,7 +161,9 @@ void TLine::WriteXml(pugi::xml_node parent) const {
   WriteXmlAttributes(parent.append_child(XmlTag()));
 }
 
-void TLine::ReadXmlAtDepth(const pugi::xml_node& element, int) { ReadXmlAttributes(element); }
+void TLine::ReadXmlAtDepth(const pugi::xml_node& element, int) {
+  ReadXmlAttributes(TObjectAttributes(element));
+}
 
 void TLine::Offset(float dateDelta, float priceDelta) {
   Point1.Date += dateDelta;

@@ -18,6 +18,7 @@ class xml_node;
 
 namespace vx {
 
+class TObjectAttributes;
 class TObjectView;
 class TPrice;
 
@@ -88,7 +89,8 @@ class TLine {
   // Whether the object may stand on future bars (decides the last date of IsOutOfRange).
   virtual bool UsesVirtualBars() const { return false; }
   virtual void WriteXmlAttributes(pugi::xml_node element) const;
-  virtual void ReadXmlAttributes(const pugi::xml_node& element);
+  // Reads each attribute through the reader of its field (ObjectAttributes.h), never another way.
+  virtual void ReadXmlAttributes(const TObjectAttributes& attributes);
   // Copies the points, colour, pen style, box flag, extension, label type, text and width.
   virtual void CopyTo(TLine& dest) const;
   virtual const char* XmlTag() const { return "line"; }

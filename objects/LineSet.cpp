@@ -5,6 +5,7 @@
 
 #include "objects/BarLabel.h"
 #include "objects/LabelLayout.h"
+#include "objects/ObjectAttributes.h"
 #include "objects/ObjectFactory.h"
 #include "objects/ObjectView.h"
 #include "objects/PriceLevel.h"
@@ -218,7 +219,7 @@ void TLineSet::WriteXml(pugi::xml_node parent) const {
 }
 
 void TLineSet::ReadXmlAtDepth(const pugi::xml_node& element, int depth) {
-  ReadXmlAttributes(element);
+  ReadXmlAttributes(TObjectAttributes(element));
   ReadMembers(element, depth);
 }
 

@@ -51,6 +51,12 @@ constexpr TagEntry kClasses[] = {
 
 }  // namespace
 
+std::vector<std::string_view> ObjectTags() {
+  std::vector<std::string_view> tags;
+  for (const TagEntry& e : kClasses) tags.push_back(e.tag);
+  return tags;
+}
+
 std::unique_ptr<TLine> CreateObjectOfTag(std::string_view tag, TObjectView* view) {
   for (const TagEntry& e : kClasses)
     if (e.tag == tag) return e.make(view);

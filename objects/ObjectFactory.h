@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <string_view>
+#include <vector>
 
 namespace pugi {
 class xml_node;
@@ -13,6 +14,8 @@ namespace vx {
 class TLine;
 class TObjectView;
 
+// Every element name in the map.
+std::vector<std::string_view> ObjectTags();
 // A blank object of the class of Tag on View; nullptr for a name not in the map.
 std::unique_ptr<TLine> CreateObjectOfTag(std::string_view tag, TObjectView* view);
 // The object of Element, read (groups with their members, to kMaxObjectDepth); nullptr for an

@@ -5,9 +5,10 @@
 
 #include "core/text/ComUtils.h"
 #include "core/services/FormulaClauses.h"
+#include "core/text/XmlUtils.h"
+#include "objects/ObjectAttributes.h"
 #include "objects/ObjectTexts.h"
 #include "objects/ObjectView.h"
-#include "core/text/XmlUtils.h"
 
 namespace vx {
 
@@ -88,7 +89,7 @@ std::string TPrice::LabelText() const {
       if (UseClose) text += "C";
       text += FixedText(LevelValue, 3, 6);
       static const char* const kWaves[] = {"", "W1 ", "W2 ", "W3 ", "W4 ", "W5 ", "WC "};
-      if (EndOfWave >= 1 && EndOfWave <= 6) text = kWaves[EndOfWave] + text;
+      if (EndOfWave >= 1 && EndOfWave <= kLastWave) text = kWaves[EndOfWave] + text;
       break;
     }
     case 22:
@@ -192,12 +193,13 @@ void TPrice::WriteXmlAttributes(pugi::xml_node e) const {
   SetAttrFloat(e, "value", LevelValue);
 }
 
-void TPrice::ReadXmlAttributes(const pugi::xml_node& e) {
-  TTrend::ReadXmlAttributes(e);
-  EndOfWave = static_cast<uint8_t>(GetAttrInt(e, "endOfWave", 1));
-  UsePercent = GetAttrBool(e, "usePercent", false);
-  UseClose = GetAttrBool(e, "useClose", false);
-  LevelValue = static_cast<float>(GetAttrFloat(e, "value", 0));
+void TPrice::ReadXmlAttributes(const TObjectAttributes& a) {
+  TTrend::ReadXmlAttributes(a);
+  // A wave past wave C would label the level as no wave.
+  EndOfWave = a.Byte("endOfWave", 1, kLastWave);
+  UsePercent = a.Switch("usePercent", false);
+  UseClose = a.Switch("useClose", false);
+  LevelValue = a.Single("value", 0);
 }
 
 float TPrice::AlertValue(std::string& name) const {

@@ -15,7 +15,8 @@ class TPrice : public TTrend {
   bool UsePercent = false;
   bool UseClose = false;
   uint8_t EndOfWave = 0;  // 0 none, 1 to 5 waves 1 to 5, 6 wave C
-  float LevelValue = 0;   // the ratio, percentage or count of the label
+  static constexpr uint8_t kLastWave = 6;
+  float LevelValue = 0;  // the ratio, percentage or count of the label
   // Kept for the end-of-wave tools; neither drawn nor saved.
   int32_t PivotIndex1 = 0, PivotIndex2 = 0, PivotIndex3 = 0;
 
@@ -25,7 +26,7 @@ class TPrice : public TTrend {
   void Draw(RenderContext& ctx) override;
   bool UsesVirtualBars() const override { return false; }
   void WriteXmlAttributes(pugi::xml_node element) const override;
-  void ReadXmlAttributes(const pugi::xml_node& element) override;
+  void ReadXmlAttributes(const TObjectAttributes& attributes) override;
   const char* XmlTag() const override { return "price"; }
   bool CanCopy() const override { return false; }
   void DrawPriceLabel(RenderContext& ctx, int x, int top) override;

@@ -5,9 +5,9 @@
 
 #include "core/text/ComUtils.h"
 #include "core/services/FormulaClauses.h"
-#include "objects/ObjectView.h"
 #include "core/text/TextHelpers.h"
-#include "core/text/XmlUtils.h"
+#include "objects/ObjectAttributes.h"
+#include "objects/ObjectView.h"
 
 namespace vx {
 
@@ -84,11 +84,11 @@ void TPTSqrLineSet::WriteXmlAttributes(pugi::xml_node e) const {
   e.append_attribute("drawBorder") = BoolToIntStr(DrawBorder).c_str();
 }
 
-void TPTSqrLineSet::ReadXmlAttributes(const pugi::xml_node& e) {
-  TLineSet::ReadXmlAttributes(e);
-  Ticks = static_cast<uint8_t>(GetAttrInt(e, "ticks", 0));
-  ShowLabel = GetAttrBool(e, "showLabel", false);
-  DrawBorder = GetAttrBool(e, "drawBorder", false);
+void TPTSqrLineSet::ReadXmlAttributes(const TObjectAttributes& a) {
+  TLineSet::ReadXmlAttributes(a);
+  Ticks = a.Byte("ticks", 0);
+  ShowLabel = a.Switch("showLabel", false);
+  DrawBorder = a.Switch("drawBorder", false);
 }
 
 std::string TPTSqrLineSet::AlertDescription() const {

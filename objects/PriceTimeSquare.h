@@ -20,7 +20,7 @@ class TPTSqrLineSet : public TLineSet {
   bool IsEmpty() const { return Count() == 0; }
 
   void WriteXmlAttributes(pugi::xml_node element) const override;
-  void ReadXmlAttributes(const pugi::xml_node& element) override;
+  void ReadXmlAttributes(const TObjectAttributes& attributes) override;
   const char* XmlTag() const override { return "PTsqr"; }
   void Paint(RenderContext& ctx) override;
   // A member line first; else the border, side by side: left, right, top, bottom.

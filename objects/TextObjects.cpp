@@ -5,8 +5,8 @@
 #include <pugixml.hpp>
 
 #include "core/text/ComUtils.h"
+#include "objects/ObjectAttributes.h"
 #include "objects/ObjectView.h"
-#include "core/text/XmlUtils.h"
 
 namespace vx {
 
@@ -21,13 +21,13 @@ void WriteFont(pugi::xml_node e, const TFont& f) {
   e.append_attribute("strikeout") = BoolToIntStr(f.StrikeOut).c_str();
 }
 
-void ReadFont(const pugi::xml_node& e, TFont& f) {
-  f.Name = GetAttrString(e, "fontName", "Arial");
-  f.Size = GetAttrInt(e, "fontSize", 12);
-  f.Italic = GetAttrBool(e, "italic", false);
-  f.Bold = GetAttrBool(e, "bold", false);
-  f.Underline = GetAttrBool(e, "underline", false);
-  f.StrikeOut = GetAttrBool(e, "strikeout", false);
+void ReadFont(const TObjectAttributes& a, TFont& f) {
+  f.Name = a.Text("fontName", "Arial");
+  f.Size = a.Whole("fontSize", 12);
+  f.Italic = a.Switch("italic", false);
+  f.Bold = a.Switch("bold", false);
+  f.Underline = a.Switch("underline", false);
+  f.StrikeOut = a.Switch("strikeout", false);
 }
 
 }  // namespace
@@ -120,14 +120,14 @@ void TText::WriteXmlAttributes(pugi::xml_node e) const {
   e.append_attribute("textLines") = joined.c_str();
 }
 
-void TText::ReadXmlAttributes(const pugi::xml_node& e) {
-  TLine::ReadXmlAttributes(e);
+void TText::ReadXmlAttributes(const TObjectAttributes& a) {
+  TLine::ReadXmlAttributes(a);
   Point2 = Point1;
-  TextWidth = GetAttrInt(e, "textWidth", 10);
-  TextHeight = GetAttrInt(e, "textHeight", 10);
-  ReadFont(e, Font);
+  TextWidth = a.Whole("textWidth", 10);
+  TextHeight = a.Whole("textHeight", 10);
+  ReadFont(a, Font);
   Font.Color = Color;
-  Lines = SplitTextLines(GetAttrString(e, "textLines", ""));
+  Lines = SplitTextLines(a.Text("textLines", ""));
 }
 
 std::unique_ptr<TPivotLabel> TPivotLabel::Create(TObjectView* view, const TChartPoint& point,
@@ -173,12 +173,12 @@ void TPivotLabel::WriteXmlAttributes(pugi::xml_node e) const {
   WriteFont(e, Font);
 }
 
-void TPivotLabel::ReadXmlAttributes(const pugi::xml_node& e) {
-  TLine::ReadXmlAttributes(e);
+void TPivotLabel::ReadXmlAttributes(const TObjectAttributes& a) {
+  TLine::ReadXmlAttributes(a);
   Point2 = Point1;
   Caption = CutText(Text, kPivotCaptionLength);
   Text = Caption;
-  ReadFont(e, Font);
+  ReadFont(a, Font);
 }
 
 }  // namespace vx

@@ -29,7 +29,7 @@ class TText : public TLine {
   void Draw(RenderContext& ctx) override;
   bool UsesVirtualBars() const override { return true; }
   void WriteXmlAttributes(pugi::xml_node element) const override;
-  void ReadXmlAttributes(const pugi::xml_node& element) override;
+  void ReadXmlAttributes(const TObjectAttributes& attributes) override;
   const char* XmlTag() const override { return "text"; }
   void Paint(RenderContext& ctx) override;
   // Inside the block as last drawn: hit with distance 1 whatever the distance so far.
@@ -53,7 +53,7 @@ class TPivotLabel : public TLine {
   void Draw(RenderContext& ctx) override;
   bool UsesVirtualBars() const override { return true; }
   void WriteXmlAttributes(pugi::xml_node element) const override;
-  void ReadXmlAttributes(const pugi::xml_node& element) override;
+  void ReadXmlAttributes(const TObjectAttributes& attributes) override;
   const char* XmlTag() const override { return "pivotLabel"; }
   void Paint(RenderContext& ctx) override;
   TLine* HitTest(int x, int y, int& best) override;

@@ -6,9 +6,10 @@
 
 #include "core/text/ComUtils.h"
 #include "core/services/FormulaClauses.h"
+#include "core/text/XmlUtils.h"
+#include "objects/ObjectAttributes.h"
 #include "objects/ObjectTexts.h"
 #include "objects/ObjectView.h"
-#include "core/text/XmlUtils.h"
 
 namespace vx {
 
@@ -166,9 +167,9 @@ void TTime::WriteXmlAttributes(pugi::xml_node e) const {
   SetAttrFloat(e, "value", Value);
 }
 
-void TTime::ReadXmlAttributes(const pugi::xml_node& e) {
-  TTrend::ReadXmlAttributes(e);
-  Value = static_cast<float>(GetAttrFloat(e, "value", 1));
+void TTime::ReadXmlAttributes(const TObjectAttributes& a) {
+  TTrend::ReadXmlAttributes(a);
+  Value = a.Single("value", 1);
 }
 
 std::string TTime::AlertDescription() const { return "time >" + View->DateToText(Point1.Date); }

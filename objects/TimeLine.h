@@ -23,7 +23,7 @@ class TTime : public TTrend {
   void Draw(RenderContext& ctx) override;
   bool UsesVirtualBars() const override;
   void WriteXmlAttributes(pugi::xml_node element) const override;
-  void ReadXmlAttributes(const pugi::xml_node& element) override;
+  void ReadXmlAttributes(const TObjectAttributes& attributes) override;
   const char* XmlTag() const override { return "time"; }
   bool CanCopy() const override { return false; }
   void Paint(RenderContext& ctx) override;

@@ -1,9 +1,14 @@
 #include "core/text/XmlUtils.h"
 
+#include "core/text/FileValues.h"
+#include "core/text/XmlRead.h"
 #include "platform/testsupport/TempDir.h"
 
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
+
+#include <limits>
+#include <string>
 
 namespace vx {
 
@@ -45,6 +50,44 @@ TEST(XmlUtils, AttributeReaders) {
   EXPECT_EQ(GetAttrString(e, "text", "dflt"), "abc");
   EXPECT_EQ(GetAttrString(e, "TEXT", "dflt"), "dflt");  // names are compared with case
   EXPECT_EQ(GetAttrString(none, "text", "dflt"), "dflt");
+}
+
+// A value held in single precision (a price, a ratio): whatever a single holds reads, also the
+// largest and the smallest as the program writes them; a value past it, or one it would hold as
+// 0, is noted and reads as the default rather than as another value.
+TEST(XmlUtils, ASingleReadsWhatASingleHoldsAndNotesTheRest) {
+  const float most = std::numeric_limits<float>::max();
+  const float least = std::numeric_limits<float>::denorm_min();
+  struct Case {
+    std::string Text;
+    float Read;
+    std::string Noted;  // empty: read as it is
+  } cases[] = {
+      {"1234.5", 1234.5f, ""},
+      {"0", 0, ""},
+      {"-0", 0, ""},
+      {"2,5", 2.5f, ""},
+      {FloatToFileText(most), most, ""},
+      {FloatToFileText(-most), -most, ""},
+      {FloatToFileText(least), least, ""},
+      {"1e39", 7, "its v \"1e39\" is no number from -3.4e+38 to 3.4e+38"},
+      {"-3.5e38", 7, "its v \"-3.5e38\" is no number from -3.4e+38 to 3.4e+38"},
+      {"1e-50", 7, "its v \"1e-50\" is no number a single holds (it would be 0)"},
+      {"-1e-46", 7, "its v \"-1e-46\" is no number a single holds (it would be 0)"},
+      {"", 7, "its v \"\" is no number"},
+      {"1e400", 7, "its v \"1e400\" is no number"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Text);
+    TXmlRead read;
+    ASSERT_TRUE(read.LoadText("<e v='" + c.Text + "'/>"));
+    const pugi::xml_node e = read.Doc().document_element();
+    EXPECT_EQ(GetAttrSingle(e, "v", 7), c.Read);
+    EXPECT_EQ(read.NotConvertedOf(e), c.Noted);
+  }
+  pugi::xml_document doc;
+  ASSERT_TRUE(doc.load_string("<e/>"));
+  EXPECT_EQ(GetAttrSingle(doc.child("e"), "v", 7), 7);  // missing: the default, not noted
 }
 
 TEST(XmlUtils, NewDocumentIsIndentedWithDeclaration) {

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <charconv>
 #include <climits>
+#include <cmath>
 #include <cstring>
 #include <limits>
 #include <optional>
@@ -85,6 +86,26 @@ double GetAttrFloat(const pugi::xml_node& Element, const std::string& Name, doub
   if (read && v >= Low && v <= High) return v;
   const std::string as =
       read ? "number from " + BoundText(Low) + " to " + BoundText(High) : std::string("number");
+  NoteNotConverted(Element, Name.c_str(), as.c_str());
+  return Default;
+}
+
+float GetAttrSingle(const pugi::xml_node& Element, const std::string& Name, float Default) {
+  // From half a step past the largest single on, a number rounds to infinity: the largest
+  // single, written with its 15 digits, lies just past kSingleMax and still reads as itself.
+  constexpr double kPastSingle = kSingleMax + 0x1p103;
+  std::string t;
+  if (!NumberText(Element, Name, t)) return Default;
+  double v;
+  std::string as;
+  if (!TryStrToFloatAnySep(t, v))
+    as = "number";
+  else if (!(std::fabs(v) < kPastSingle))
+    as = "number from " + BoundText(-kSingleMax) + " to " + BoundText(kSingleMax);
+  else if (v != 0 && static_cast<float>(v) == 0)
+    as = "number a single holds (it would be 0)";
+  else
+    return static_cast<float>(v);
   NoteNotConverted(Element, Name.c_str(), as.c_str());
   return Default;
 }

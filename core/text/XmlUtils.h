@@ -25,16 +25,18 @@ std::string GetAttrString(const pugi::xml_node& Element, const std::string& Name
 // A number that is missing reads as Default; one that is empty or no number too, and is noted.
 int32_t GetAttrInt(const pugi::xml_node& Element, const std::string& Name, int32_t Default);
 double GetAttrFloat(const pugi::xml_node& Element, const std::string& Name, double Default);
-// The same for a field that holds Low to High alone (a pen style, a bar type, a price held in
-// single precision): a number outside is noted as no "whole number from 0 to 5" and reads as
-// Default. Taken as it is, it would become another value (a byte keeps the low bits of 300, a
-// single holds no price past 3.4e38) and be written back as that.
+// The same for a field that holds Low to High alone (a pen style, a bar type): a number outside
+// is noted as no "whole number from 0 to 5" and reads as Default. Taken as it is, it would become
+// another value (a byte keeps the low bits of 300) and be written back as that.
 int32_t GetAttrInt(const pugi::xml_node& Element, const std::string& Name, int32_t Default,
                    int32_t Low, int32_t High);
 double GetAttrFloat(const pugi::xml_node& Element, const std::string& Name, double Default,
                     double Low, double High);
 // The largest number held in single precision: a price's range is -kSingleMax to kSingleMax.
 inline constexpr double kSingleMax = std::numeric_limits<float>::max();
+// A number held in single precision (a price, a ratio): one past its range, or one it would hold
+// as 0 ("1e-50"), is noted as the ranged readers do and reads as Default rather than as 0.
+float GetAttrSingle(const pugi::xml_node& Element, const std::string& Name, float Default);
 // Missing or empty: Default; otherwise the text as an integer (0 when it is not one), non-zero
 // true.
 bool GetAttrBool(const pugi::xml_node& Element, const std::string& Name, bool Default);

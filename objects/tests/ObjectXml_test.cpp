@@ -3,9 +3,15 @@
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
 
+#include <cmath>
+#include <optional>
 #include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "core/tests/TestRoot.h"
+#include "core/text/FileValues.h"
 #include "core/text/XmlRead.h"
 #include "core/text/XmlUtils.h"
 #include "objects/BarLabel.h"
@@ -308,6 +314,70 @@ TEST(ChartObjectXml, ADrawingWithAValueThatIsNoNumberIsLeftOut) {
   EXPECT_EQ(left, (std::vector<std::string>{
                       "line 2: the <trend> is left out: its price1 \"2203,5x\" is no number",
                       "line 3: the <time> is left out: its time1 \"when\" is no date"}));
+}
+
+// Whether a value written back as Again keeps what the file held as Was: the same text, the
+// same number as a single holds it (1234.56 comes back as 1234.56005859375, but no value comes
+// back as 0 or as another), the same switch (any whole number but 0 is on), the same date.
+bool Keeps(const std::string& was, const std::string& again) {
+  if (was == again) return true;
+  const std::optional<double> a = ParseFileFloat(was), b = ParseFileFloat(again);
+  if (a && b) {
+    if ((*a == 0) == (*b == 0) && std::fabs(*b - *a) <= 1e-6 * std::fabs(*a)) return true;
+    return *b == 1 && *a != 0 && *a == std::trunc(*a);
+  }
+  const std::optional<double> d = ParseFileDateTime(was), e = ParseFileDateTime(again);
+  return d && e && *d == *e;
+}
+
+// Every number and date of every kind, each given values its field may not hold: the drawing is
+// either left out with the value named, or read and written back keeping the value. No field is
+// read as another value, whichever reader a kind's attribute goes through.
+TEST(ChartObjectXml, EveryNumberOfEveryKindIsKeptOrItsDrawingLeftOut) {
+  TestRoot root;
+  Pane pane(300, 20);
+  TObjectView* v = pane.View();
+  const char* values[] = {"",    "1e39", "-1e39",      "1e-50", "-1e-46", "300",
+                          "256", "-1",   "3000000000", "7",     "2.5"};
+  for (const std::string_view tag : ObjectTags()) {
+    auto made = CreateObjectOfTag(tag, v);
+    ASSERT_TRUE(made) << tag;
+    FillBase(*made, pane);
+    // As read once: a text's second point is its first.
+    const std::string base = XmlOf(*ReadBack(v, XmlOf(*made)));
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_string(base.c_str()));
+    for (pugi::xml_attribute a : doc.first_child().attributes()) {
+      const std::string name = a.name(), held = a.value();
+      if (!ParseFileFloat(held) && !ParseFileDateTime(held)) continue;  // a text
+      // Texts and pivot labels take their second point from the first.
+      const bool fromFirst =
+          (tag == "text" || tag == "pivotLabel") && (name == "time2" || name == "price2");
+      for (const char* value : values) {
+        SCOPED_TRACE(std::string(tag) + " " + name + "=\"" + value + "\"");
+        a.set_value(value);
+        std::ostringstream xml;
+        doc.save(xml, "", pugi::format_raw);
+        std::vector<std::string> left;
+        auto back = ReadBack(v, xml.str(), &left);
+        if (!back) {
+          ASSERT_EQ(left.size(), 1u);
+          EXPECT_NE(
+              left[0].find(std::string("is left out: its ") + name + " \"" + value + "\" is no "),
+              std::string::npos)
+              << left[0];
+          continue;
+        }
+        EXPECT_EQ(left, std::vector<std::string>{});
+        pugi::xml_document again;
+        ASSERT_TRUE(again.load_string(XmlOf(*back).c_str()));
+        const std::string written = again.first_child().attribute(name.c_str()).value();
+        EXPECT_TRUE(fromFirst ? written == held : Keeps(value, written))
+            << "written back as \"" << written << "\"";
+      }
+      a.set_value(held.c_str());
+    }
+  }
 }
 
 // A deep nesting reads without exhausting the stack: groups deeper than 64 are skipped.

@@ -21,9 +21,10 @@ namespace vx {
 
 namespace {
 
-// Line 7 a trend, line 8 a price level beside it, line 10 an RSI pane, line 11 the chart state,
-// each with the attributes given.
-std::string Workspace(const std::string& Trend, const std::string& Rsi, const std::string& State) {
+// Line 7 the drawing given, line 8 a price level beside it, line 10 an RSI pane, line 11 the
+// chart state with the attributes given.
+std::string WorkspaceWith(const std::string& Drawing, const std::string& Rsi,
+                          const std::string& State) {
   std::string text =
       "<?xml version=\"1.0\"?>\n"
       "<VX4 version=\"4.01\">\n"
@@ -31,7 +32,7 @@ std::string Workspace(const std::string& Trend, const std::string& Rsi, const st
       "<chart windowType=\"0\" userTitle=\"One\">\n"
       "<chartbox chartNumber=\"1\" chartType=\"D\">\n"
       "<lineSet>\n"
-      "<trend time1=\"1/10/2000\" time2=\"2/10/2000\" price2=\"110\" {TREND}/>\n"
+      "{DRAWING}\n"
       "<price time1=\"1/12/2000\" price1=\"104\" time2=\"1/12/2000\" price2=\"104\"/>\n"
       "</lineSet></chartbox>\n"
       "<timeStudies><rsi {RSI}/></timeStudies>\n"
@@ -39,10 +40,41 @@ std::string Workspace(const std::string& Trend, const std::string& Rsi, const st
       "</chart>\n"
       "</Workspace>\n"
       "</VX4>\n";
-  for (const auto& [mark, with] :
-       {std::pair<std::string, std::string>{"{TREND}", Trend}, {"{RSI}", Rsi}, {"{STATE}", State}})
+  for (const auto& [mark, with] : {std::pair<std::string, std::string>{"{DRAWING}", Drawing},
+                                   {"{RSI}", Rsi},
+                                   {"{STATE}", State}})
     text.replace(text.find(mark), mark.size(), with);
   return text;
+}
+
+// The same with a trend at line 7 holding the attributes given.
+std::string Workspace(const std::string& Trend, const std::string& Rsi, const std::string& State) {
+  return WorkspaceWith(
+      "<trend time1=\"1/10/2000\" time2=\"2/10/2000\" price2=\"110\" " + Trend + "/>", Rsi, State);
+}
+
+// What opening and saving Bytes as a workspace said of the read in part, the copies kept of it
+// (each checked to hold Bytes) and the drawings of the saved chart, sorted.
+struct TOpenedAndSaved {
+  std::string Path;
+  std::vector<std::string> Said, Kept, Drawings;
+  pugi::xml_document Saved;
+};
+
+void OpenAndSave(const std::string& Bytes, TOpenedAndSaved& Out) {
+  TempDir root;
+  Out.Path = root.Write("Groups/Demo/Numbers.vxw", Bytes);
+  TScriptedPrompt prompt;
+  OpenAndSaveWorkspace(root, Out.Path);
+  Out.Kept = KeptCopies(Out.Path);
+  for (const std::string& k : Out.Kept) EXPECT_EQ(ReadWholeFile(k), Bytes);
+  for (const auto& m : prompt.Messages)
+    if (m.Text.find("was read in part") != std::string::npos) Out.Said.push_back(m.Text);
+  ASSERT_TRUE(LoadXmlFile(Out.Saved, Out.Path));
+  const pugi::xml_node chart = Out.Saved.document_element().child("Workspace").child("chart");
+  for (const pugi::xml_node d : chart.child("chartbox").child("lineSet").children())
+    Out.Drawings.emplace_back(d.name());
+  std::sort(Out.Drawings.begin(), Out.Drawings.end());
 }
 
 TEST(NumbersNotRead, AreNamedKeptAndNeverDrawnAtZero) {
@@ -108,6 +140,71 @@ TEST(NumbersNotRead, AreNamedKeptAndNeverDrawnAtZero) {
           [&](const pugi::xml_node& n) { return std::string(n.name()) == c.Element; });
       EXPECT_STREQ(e.attribute(c.Attribute).value(), c.Saved);
     }
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    run(c);
+  }
+}
+
+// Every number and date of every kind of drawing, past what its field holds or empty: named
+// with its line, the file kept as it was, and the drawing neither drawn nor saved at another
+// value (a price of 1e39 as 0, a wave of 300 as 44, an empty date as 1/1/2000).
+TEST(NumbersNotRead, EveryFieldOfADrawingIsNamedAndTheDrawingNeverSavedAtAnother) {
+  // The corners and prices a drawing of any kind stands at.
+  const std::string at = "time1=\"1/10/2000\" price1=\"105\" time2=\"2/10/2000\" price2=\"110\" ";
+  const std::string single = "is no number from -3.4e+38 to 3.4e+38";
+  const std::string tiny = "is no number a single holds (it would be 0)";
+  struct Case {
+    const char* Name;
+    std::string Drawing;  // the element at line 7
+    std::string Named;    // what the message says of it, after "line 7: the <...> is left out: "
+  } cases[] = {
+      {"a level's ratio past a single", "<price " + at + "value=\"1e39\"/>",
+       "its value \"1e39\" " + single},
+      {"a level's wave past a byte", "<price " + at + "endOfWave=\"300\"/>",
+       "its endOfWave \"300\" is no whole number from 0 to 6"},
+      {"a level's wave past wave C", "<price " + at + "endOfWave=\"7\"/>",
+       "its endOfWave \"7\" is no whole number from 0 to 6"},
+      {"a level's empty switch", "<price " + at + "usePercent=\"\"/>",
+       "its usePercent \"\" is no switch (0 or 1)"},
+      {"a time line's count past a single", "<time " + at + "value=\"1e39\"/>",
+       "its value \"1e39\" " + single},
+      {"a time line's count a single holds as 0", "<time " + at + "value=\"1e-50\"/>",
+       "its value \"1e-50\" " + tiny},
+      {"a bar label's price past a single", "<barLabel " + at + "barPrice=\"1e39\"/>",
+       "its barPrice \"1e39\" " + single},
+      {"a bar label's empty switch", "<barLabel " + at + "showDate=\"\"/>",
+       "its showDate \"\" is no switch (0 or 1)"},
+      {"a square's ticks past a byte", "<PTsqr " + at + "ticks=\"300\"/>",
+       "its ticks \"300\" is no whole number from 0 to 255"},
+      {"a trend's price a single holds as 0",
+       "<trend time1=\"1/10/2000\" price1=\"1e-50\" time2=\"2/10/2000\" price2=\"110\"/>",
+       "its price1 \"1e-50\" " + tiny},
+      {"a trend's empty first date",
+       "<trend time1=\"\" price1=\"105\" time2=\"2/10/2000\" price2=\"110\"/>",
+       "its time1 \"\" is no date"},
+      {"a trend's empty second date",
+       "<trend time1=\"1/10/2000\" price1=\"105\" time2=\"\" price2=\"110\"/>",
+       "its time2 \"\" is no date"},
+      {"a text's empty font size", "<text " + at + "fontSize=\"\"/>",
+       "its fontSize \"\" is no whole number"},
+      {"a text's empty switch", "<text " + at + "bold=\"\"/>",
+       "its bold \"\" is no switch (0 or 1)"},
+  };
+  // One case: an assertion that fails ends it alone.
+  auto run = [](const Case& c) {
+    const std::string bytes = WorkspaceWith(c.Drawing, "length=\"14\"", "barType=\"1\"");
+    TOpenedAndSaved done;
+    OpenAndSave(bytes, done);
+    ASSERT_EQ(done.Kept.size(), 1u);
+    const std::string tag = c.Drawing.substr(1, c.Drawing.find(' ') - 1);
+    EXPECT_EQ(
+        done.Said,
+        (std::vector<std::string>{"\"" + done.Path + "\" was read in part; this was left out:\r\n" +
+                                  "line 7: the <" + tag + "> is left out: " + c.Named +
+                                  "\r\nThe file as it was is kept as \"" + done.Kept[0] + "\"."}));
+    EXPECT_EQ(done.Drawings, std::vector<std::string>{"price"});  // the level beside it
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
