@@ -190,7 +190,8 @@ bool TChartDataFeed::HasWaitingFeedBars() const {
 
 void TChartDataFeed::ReapplyFeedBars() {
   TChart* chart = w_.ChartOf();
-  if (!chart || chart->GetRealBarCount() < 1) return;
+  // A chart in training ends at its cut-off; the bars go on again when it ends.
+  if (!chart || IsTraining() || chart->GetRealBarCount() < 1) return;
   DropFeedBarsTheFileHolds(kept_, chart->GetLastRealBar().Date);
   std::vector<TKeptFeedBar> applied;
   for (const TKeptFeedBar& k : kept_) {
@@ -210,6 +211,7 @@ void TChartDataFeed::ReapplyFeedBars() {
 }
 
 bool TChartDataFeed::TakeWaitingFeedBars() {
+  if (IsTraining()) return false;
   std::vector<TKeptFeedBar> waiting;
   std::erase_if(kept_, [&](const TKeptFeedBar& k) {
     if (!k.Applied) waiting.push_back(k);
@@ -335,7 +337,9 @@ void TChartDataFeed::SetTrainingMode(bool on) {
     w_.Host().StartTrainingCutoffTool(w_);
   } else {
     w_.ChartBox->Reload();
+    ReapplyFeedBars();
     AfterDataChange();
+    TakeWaitingFeedBars();
     w_.Modified = true;
   }
 }

@@ -936,6 +936,18 @@ TEST_F(LiveShell, FeedBarsThatComeWhileTheChartWaitsGoOnWhenItsUpdatesResume) {
               (std::vector<double>{friday + 4, 2900, 2930, 2800, 2815, 1000000}));
     EXPECT_EQ(ohlcv(waiting->ChartOf()->GetBar(days + 2)),
               ohlcv(allowed->ChartOf()->GetLastRealBar()));
+
+    // In training the chart ends at its cut-off, the file read again included; the feed's bar
+    // comes back when training ends.
+    waiting->ChartBox->IsTraining = true;  // as the command sets it before the cut-off is chosen
+    waiting->DataFeed().ApplyTrainingCutoff(days - 10);
+    waiting->DataFeed().AutoUpdateFromFile();
+    EXPECT_EQ(waiting->RealBarCount(), days - 10);
+    waiting->DataFeed().SetTrainingMode(false);
+    ASSERT_EQ(waiting->RealBarCount(), days + 2);
+    EXPECT_EQ(ohlcv(waiting->ChartOf()->GetLastRealBar()),
+              ohlcv(allowed->ChartOf()->GetLastRealBar()));
+    waiting->Modified = false;
     EXPECT_TRUE(prompt.Messages.empty());
     for (QMdiSubWindow* s : main->MdiArea->subWindowList()) s->close();
     QApplication::processEvents();
