@@ -138,11 +138,14 @@ void TSharedBarFeed::HandleSharedBarUpdate(uint32_t kind, uint32_t index, IFeedB
   // A blank key is no chart's.
   if (!b.Key.empty() && route.OfferToChartWindows(b.Key, b.Interval, b.Bar, why)) return;
   if (!why.empty()) {
-    Refuse("The bar feed's bar for \"" + b.Key + "\" was not added to its chart: " + why + ".",
-           chartRefusalTold_);
+    Refuse(FeedBarNotAddedText(b.Key, why), chartRefusalTold_);
     return;
   }
   if (route.HasAlertList()) route.CheckNewBar(b.Symbol, b.Interval, b.Bar);
+}
+
+std::string FeedBarNotAddedText(const std::string& Key, const std::string& Why) {
+  return "The bar feed's bar for \"" + Key + "\" was not added to its chart: " + Why + ".";
 }
 
 void TSharedBarFeed::Refuse(const std::string& text, bool& told) {

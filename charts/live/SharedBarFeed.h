@@ -16,6 +16,9 @@ struct TSharedBar {
   TBar Bar;
 };
 
+// The message of a feed bar that the chart of its Key did not take, saying Why.
+std::string FeedBarNotAddedText(const std::string& Key, const std::string& Why);
+
 // Record Index of an array of Count 104-byte records. False for a record to ignore: an index past
 // the array, a packed date or time that is no day or time (kinds 0 to 2), a date-time that is not
 // a finite date of the calendar (kinds 3 and up), values that are no bar a chart can show

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "charts/live/SharedBarFeed.h"
 #include "charts/panes/ui/PriceAxes.h"
 #include "charts/panes/ui/VxChartBox.h"
 #include "charts/window/SwingCommands.h"
@@ -224,7 +225,7 @@ bool TChartDataFeed::TakeWaitingFeedBars() {
     if (TakeFeedBar(k.Symbol, k.Interval, k.Bar, &why))
       taken = true;
     else if (!why.empty() && told.empty())
-      told = "The bar feed's bar for \"" + k.Symbol + "\" was not added to its chart: " + why + ".";
+      told = FeedBarNotAddedText(k.Symbol, why);
   }
   if (!told.empty()) CurrentMessagePrompt().MessageBox(told);
   return taken;
