@@ -11,6 +11,7 @@
 
 #include "core/chart/BarPeriods.h"
 #include "core/dates/DateFormat.h"
+#include "platform/datetime/VxDateTime.h"
 #include "platform/fs/PathCase.h"
 
 namespace vx {
@@ -92,6 +93,22 @@ TBarInterval ReadBarInterval(const std::string& text) {
   return {K::Minutes, minutes};
 }
 
+namespace {
+
+// Days, weeks and months are dates: the time of day a record may carry is no part of them.
+double DayOf(double date) { return std::floor(date); }
+
+// Weeks run from Sunday to Saturday, as StartsNewWeek cuts them; months by the calendar.
+bool SamePeriod(TBarIntervalKind kind, double a, double b) {
+  if (kind == TBarIntervalKind::Weekly) return DayOf(a) - DayOfWeek(a) == DayOf(b) - DayOfWeek(b);
+  int y1, m1, d1, y2, m2, d2;
+  DecodeDate(a, y1, m1, d1);
+  DecodeDate(b, y2, m2, d2);
+  return y1 == y2 && m1 == m2;
+}
+
+}  // namespace
+
 TFeedAction FeedBarAction(const TFeedFacts& f) {
   using K = TBarIntervalKind;
   const std::string key = Trimmed(f.Key);
@@ -104,18 +121,26 @@ TFeedAction FeedBarAction(const TFeedFacts& f) {
   const bool dayOfPeriod =
       bar.Kind == K::Daily && (chart.Kind == K::Weekly || chart.Kind == K::Monthly);
   if (!dayOfPeriod && (chart.Kind == K::None || bar != chart)) return TFeedAction::NotThisChart;
-  if (f.BarDate < f.LastDate) return TFeedAction::Older;
+  const auto newClose = [&] {
+    return f.Close == f.LastTickClose ? TFeedAction::Unchanged : TFeedAction::SetClose;
+  };
+  // A bar of the week or month of the chart's last bar is that bar's newest state, whichever day
+  // dates it: never a second bar of one period.
+  if ((bar.Kind == K::Weekly || bar.Kind == K::Monthly) &&
+      SamePeriod(bar.Kind, f.BarDate, f.LastDate))
+    return newClose();
+  const bool ofDays = bar.Kind != K::Minutes;
+  const double barDate = ofDays ? DayOf(f.BarDate) : f.BarDate;
+  const double lastDate = ofDays ? DayOf(f.LastDate) : f.LastDate;
+  if (barDate < lastDate) return TFeedAction::Older;
   if (f.BarDate > f.LastDate + kFeedDaysAhead) return TFeedAction::TooLate;
-  if (f.BarDate > f.LastDate) {
-    if (!dayOfPeriod) return TFeedAction::Append;
-    TBar last, day;
-    last.Date = f.LastDate;
-    day.Date = f.BarDate;
-    const bool next =
-        chart.Kind == K::Weekly ? StartsNewWeek(last, day) : StartsNewMonth(last, day);
-    return next ? TFeedAction::Append : TFeedAction::Fold;
-  }
-  return f.Close == f.LastTickClose ? TFeedAction::Unchanged : TFeedAction::SetClose;
+  if (barDate == lastDate) return newClose();
+  if (!dayOfPeriod) return TFeedAction::Append;
+  TBar last, day;
+  last.Date = f.LastDate;
+  day.Date = f.BarDate;
+  const bool next = chart.Kind == K::Weekly ? StartsNewWeek(last, day) : StartsNewMonth(last, day);
+  return next ? TFeedAction::Append : TFeedAction::Fold;
 }
 
 std::string FeedRefusal(const TFeedFacts& f, TFeedAction action) {
@@ -140,8 +165,15 @@ std::string FeedRefusal(const TFeedFacts& f, TFeedAction action) {
   }
 }
 
-void DropFeedBarsTheFileHolds(std::vector<TKeptFeedBar>& kept, double lastFileDate) {
-  std::erase_if(kept, [&](const TKeptFeedBar& k) { return k.Bar.Date <= lastFileDate; });
+void DropFeedBarsTheFileHolds(std::vector<TKeptFeedBar>& kept, const TFeedFacts& chart) {
+  std::erase_if(kept, [&](const TKeptFeedBar& k) {
+    TFeedFacts f = chart;
+    f.Key = k.Symbol;
+    f.BarInterval = k.Interval;
+    f.BarDate = k.Bar.Date;
+    f.Close = k.Bar.Close;
+    return FeedBarAction(f) == TFeedAction::Older;
+  });
 }
 
 bool NeedsFreeFileCheck(const std::string& vendor) {

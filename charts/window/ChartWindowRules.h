@@ -111,7 +111,9 @@ struct TFeedFacts {
 inline constexpr double kFeedDaysAhead = 366;
 // An empty key matches no chart (it would be contained in every name). A bar goes to the charts
 // of its own interval; a daily bar to a chart of weeks or months goes into the bar of its week or
-// month (Fold), or starts the next one (Append); a chart of any other interval leaves it.
+// month (Fold), or starts the next one (Append); a chart of any other interval leaves it. On
+// charts of days, weeks and months bars are compared by their day (a record's time of day aside),
+// and a week's or month's bar of the last bar's period sets that bar's close.
 TFeedAction FeedBarAction(const TFeedFacts& facts);
 inline bool FeedAnswer(TFeedAction a) {
   return a != TFeedAction::NotThisChart && a != TFeedAction::Older && a != TFeedAction::TooLate &&
@@ -132,9 +134,11 @@ struct TKeptFeedBar {
   TBar Bar;
   bool Applied = false;
 };
-// After the chart's file was read again: the bars the file now holds (of its last bar's date or
-// before) go, for they would change what it holds; the rest stay in their order.
-void DropFeedBarsTheFileHolds(std::vector<TKeptFeedBar>& kept, double lastFileDate);
+// After the chart's file was read again (Chart: its facts, of no bar yet): the bars the file now
+// holds, those older than its last bar, go, for they would change what it holds; a bar of the
+// last bar's own day, week or month stays to set its close again, as on a chart never read
+// again; the rest stay in their order.
+void DropFeedBarsTheFileHolds(std::vector<TKeptFeedBar>& kept, const TFeedFacts& chart);
 
 // ---- Auto update from the data file ----
 

@@ -228,6 +228,24 @@ TEST(ChartWindowRules, FeedBarsGoToChartsOfTheirIntervalAndDaysIntoTheirWeekOrMo
        "its date 4/20/2020 is before the chart's last bar (4/21/2020); the feed adds bars after "
        "it, and a bar of its date sets its close"},
       {"a week to a weekly chart", "W", fri17, "W", EncodeDate(2020, 4, 24), A::Append, ""},
+      // A bar of the last bar's week or month is that bar's newest state, never a second bar.
+      {"a week's bar of the last bar's week", "W", tue28, "W", tue28 + 1, A::SetClose, ""},
+      {"dated before the last in its week", "W", tue28, "W", tue28 - 1, A::SetClose, ""},
+      {"a week's bar of an earlier week", "W", tue28, "W", EncodeDate(2020, 4, 24), A::Older,
+       "its date 4/24/2020 is before the chart's last bar (4/28/2020); the feed adds bars after "
+       "it, and a bar of its date sets its close"},
+      {"a month's bar of the last bar's month", "M", fri17, "M", thu30, A::SetClose, ""},
+      {"a month's bar of the next month", "M", thu30, "M", fri1, A::Append, ""},
+      // A day is a day whatever time of it a record carries.
+      {"a timed bar of the last day", "D", mon20, "D", mon20 + 16.0 / 24, A::SetClose, ""},
+      {"the day again after its timed bar", "D", mon20 + 16.0 / 24, "D", mon20, A::SetClose, ""},
+      {"a timed bar of the day before", "D", mon20, "D", fri17 + 0.7, A::Older,
+       "its date 4/17/2020 16:48 is before the chart's last bar (4/20/2020); the feed adds bars "
+       "after it, and a bar of its date sets its close"},
+      {"a timed day of the week's last day", "W", tue21, "D", tue21 + 0.5, A::SetClose, ""},
+      {"minutes keep their times", "5", fri17 + 0.5, "5", fri17 + 0.5 - 5 * minute, A::Older,
+       "its date 4/17/2020 11:55 is before the chart's last bar (4/17/2020 12:00); the feed adds "
+       "bars after it, and a bar of its date sets its close"},
       {"a day of the same month", "M", fri17, "D", thu30, A::Fold, ""},
       {"a day of the next month", "M", thu30, "D", fri1, A::Append, ""},
       {"a week to a monthly chart", "M", fri17, "W", EncodeDate(2020, 4, 24), A::NotThisChart, ""},
@@ -258,6 +276,50 @@ TEST(ChartWindowRules, FeedBarsGoToChartsOfTheirIntervalAndDaysIntoTheirWeekOrMo
   other.ChartInterval = "D";
   other.BarInterval = "5X";
   EXPECT_EQ(FeedBarAction(other), A::NotThisChart);
+}
+
+// After a read of the data file a kept bar gives way only to a later bar of the file: a bar of
+// the file's last day, week or month stays to set that bar's close again.
+TEST(ChartWindowRules, KeptFeedBarsGiveWayOnlyToALaterBarOfTheFile) {
+  const double fri17 = EncodeDate(2020, 4, 17), mon20 = EncodeDate(2020, 4, 20),
+               tue21 = EncodeDate(2020, 4, 21);
+  auto kept = [](const char* interval, std::vector<double> dates) {
+    std::vector<TKeptFeedBar> k;
+    for (double d : dates) {
+      TBar b;
+      b.Date = d;
+      b.Close = 2900;
+      k.push_back({"SPX", interval, b, true});
+    }
+    return k;
+  };
+  auto dates = [](const std::vector<TKeptFeedBar>& k) {
+    std::vector<double> d;
+    for (const TKeptFeedBar& b : k) d.push_back(b.Bar.Date);
+    return d;
+  };
+  const struct {
+    const char* Name;
+    const char* Chart;
+    double FileLast;
+    const char* Interval;
+    std::vector<double> Kept, Left;
+  } cases[] = {
+      {"the file ends before them", "D", fri17, "D", {fri17, mon20, tue21}, {fri17, mon20, tue21}},
+      {"the file gained a day", "D", mon20, "D", {fri17, mon20, tue21}, {mon20, tue21}},
+      {"the file gained both", "D", tue21, "D", {fri17, mon20, tue21}, {tue21}},
+      {"a timed bar of the file's last day", "D", mon20, "D", {mon20 + 0.5}, {mon20 + 0.5}},
+      {"days of the file's last week", "W", mon20, "D", {mon20, tue21}, {mon20, tue21}},
+      {"a week's bar of the file's week", "W", tue21, "W", {mon20}, {mon20}},
+      {"a month's bar of the file's month", "M", tue21, "M", {fri17}, {fri17}},
+  };
+  for (const auto& c : cases) {
+    TFeedFacts file{"SPX", "", 5000, c.FileLast, 0, 0, -1, EncodeDate(2000, 1, 3)};
+    file.ChartInterval = c.Chart;
+    std::vector<TKeptFeedBar> k = kept(c.Interval, c.Kept);
+    DropFeedBarsTheFileHolds(k, file);
+    EXPECT_EQ(dates(k), c.Left) << c.Name;
+  }
 }
 
 TEST(ChartWindowRules, FileInUseRetries) {

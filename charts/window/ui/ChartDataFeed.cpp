@@ -106,9 +106,10 @@ TFeedAction TChartDataFeed::FeedAction(const std::string& symbol, const std::str
   f = TFeedFacts();
   f.ChartName = chart->GetName();
   f.Key = symbol;
-  f.RealBars = chart->GetRealBarCount();
+  // A bar is judged against the market's bars: the what-if bar is none of them.
+  f.RealBars = chart->GetRealBarCount() - (chart->ProvisionalBar ? 1 : 0);
   if (f.RealBars > 0) {
-    f.LastDate = chart->GetLastRealBar().Date;
+    f.LastDate = chart->GetBar(f.RealBars).Date;
     f.FirstDate = chart->GetBar(1).Date;
   }
   f.BarDate = bar.Date;
@@ -166,8 +167,21 @@ bool TChartDataFeed::TakeFeedBar(const std::string& symbol, const std::string& i
 bool TChartDataFeed::ApplyFeedBar(const std::string& symbol, const std::string& interval,
                                   const TBar& bar, std::string* refusal) {
   TChart* chart = w_.ChartOf();
-  // A chart in training ends at its cut-off: the feed's bars lie in its hidden future.
-  if (!chart || w_.ChartBox->IsTraining) return false;
+  if (!chart) return false;
+  // A chart in training ends at its cut-off, so the bar waits as under the cross-hair, to go on
+  // when training ends. It is judged then, against the bars after the cut-off too: now only a bar
+  // older than the cut-off's, or not this chart's, is surely refused.
+  if (IsTraining()) {
+    TFeedFacts f;
+    const TFeedAction action = FeedAction(symbol, interval, bar, f);
+    if (refusal) *refusal = FeedRefusal(f, action);
+    if (action == TFeedAction::NotThisChart || action == TFeedAction::Older ||
+        action == TFeedAction::UnreadInterval)
+      return false;
+    if (refusal) refusal->clear();
+    kept_.push_back({symbol, interval, bar, false});
+    return true;
+  }
   if (!UpdatesAllowed()) {
     TFeedFacts f;
     const TFeedAction action = FeedAction(symbol, interval, bar, f);
@@ -193,7 +207,9 @@ void TChartDataFeed::ReapplyFeedBars() {
   TChart* chart = w_.ChartOf();
   // A chart in training ends at its cut-off; the bars go on again when it ends.
   if (!chart || IsTraining() || chart->GetRealBarCount() < 1) return;
-  DropFeedBarsTheFileHolds(kept_, chart->GetLastRealBar().Date);
+  TFeedFacts file;
+  FeedAction({}, {}, TBar(), file);
+  DropFeedBarsTheFileHolds(kept_, file);
   std::vector<TKeptFeedBar> applied;
   for (const TKeptFeedBar& k : kept_) {
     if (!k.Applied) continue;

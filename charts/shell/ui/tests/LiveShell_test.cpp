@@ -920,8 +920,9 @@ TEST_F(LiveShell, FeedBarsThatComeWhileTheChartWaitsGoOnWhenItsUpdatesResume) {
     EXPECT_EQ(ohlcv(waiting->ChartOf()->GetLastRealBar()),
               ohlcv(allowed->ChartOf()->GetLastRealBar()));
 
-    // Once the data file holds the Monday, its bar stands and the feed's Tuesday follows it.
-    charttest::WriteTxt(root.data, file, charttest::Weekdays("20000103", 301));
+    // Once the data file holds the Monday and the Tuesday, the file's Monday stands, and the
+    // feed's Tuesday sets the close of the file's Tuesday, as any bar of a chart's last day does.
+    charttest::WriteTxt(root.data, file, charttest::Weekdays("20000103", 302));
     wait.Start(*waiting);
     ASSERT_EQ(send(friday + 4, {"2900", "2935", "2800", "2815"}), 0);
     ASSERT_TRUE(PumpUntil([&] { return allowed->ChartOf()->GetLastRealBar().Close == 2815; }));
@@ -930,12 +931,9 @@ TEST_F(LiveShell, FeedBarsThatComeWhileTheChartWaitsGoOnWhenItsUpdatesResume) {
     ASSERT_EQ(waiting->RealBarCount(), days + 2);
     const TBar monday = waiting->ChartOf()->GetBar(days + 1);
     EXPECT_EQ(monday.Date, friday + 3);
-    EXPECT_NE(monday.Close, 2920) << "the file's bar";
-    // A new close of the feed's day sets the close alone, as on the chart fed all along.
-    EXPECT_EQ(ohlcv(waiting->ChartOf()->GetBar(days + 2)),
-              (std::vector<double>{friday + 4, 2900, 2930, 2800, 2815, 1000000}));
-    EXPECT_EQ(ohlcv(waiting->ChartOf()->GetBar(days + 2)),
-              ohlcv(allowed->ChartOf()->GetLastRealBar()));
+    EXPECT_EQ(monday.Close, 400) << "the file's bar";
+    const std::vector<double> tuesday{friday + 4, 400.5, 2815, 400, 2815, 1301};
+    EXPECT_EQ(ohlcv(waiting->ChartOf()->GetBar(days + 2)), tuesday);
 
     // In training the chart ends at its cut-off, the file read again included; the feed's bar
     // comes back when training ends.
@@ -945,10 +943,197 @@ TEST_F(LiveShell, FeedBarsThatComeWhileTheChartWaitsGoOnWhenItsUpdatesResume) {
     EXPECT_EQ(waiting->RealBarCount(), days - 10);
     waiting->DataFeed().SetTrainingMode(false);
     ASSERT_EQ(waiting->RealBarCount(), days + 2);
-    EXPECT_EQ(ohlcv(waiting->ChartOf()->GetLastRealBar()),
-              ohlcv(allowed->ChartOf()->GetLastRealBar()));
+    EXPECT_EQ(ohlcv(waiting->ChartOf()->GetLastRealBar()), tuesday);
     waiting->Modified = false;
     EXPECT_TRUE(prompt.Messages.empty());
+    for (QMdiSubWindow* s : main->MdiArea->subWindowList()) s->close();
+    QApplication::processEvents();
+  }
+}
+
+namespace {
+
+// A bar of the feed as a record carries it: a date and time of its own, and its prices.
+struct FeedRecord {
+  const char* Interval;
+  int Yyyymmdd, Hhmm;
+  float Open, High, Low, Close;
+  TBar Bar() const {
+    TBar b;
+    b.Date = *FromYyyymmdd(std::to_string(Yyyymmdd)) + (Hhmm / 100 * 60 + Hhmm % 100) / 1440.0;
+    b.Open = Open;
+    b.High = High;
+    b.Low = Low;
+    b.Close = Close;
+    b.Volume = 1000000;
+    return b;
+  }
+};
+
+std::vector<double> Ohlcv(const TBar& b) {
+  return {b.Date, b.Open, b.High, b.Low, b.Close, b.Volume};
+}
+
+}  // namespace
+
+// The same feed bars give the same chart whatever the chart was doing when they came: waiting
+// for the cross-hair, training, showing a what-if bar, or read again from its unchanged file. A
+// second window of the chart, never active, takes each bar as it comes; both end bar for bar
+// equal, and a bar of the last bar's day, week or month changes that bar instead of adding one.
+TEST_F(LiveShell, TheFeedsBarsGiveTheSameChartInEveryStateOfTheWindow) {
+  // A year of weekdays ending on Friday 17-Apr-2020 (close 359).
+  const std::vector<charttest::DayBar> year = charttest::Weekdays("20190422", 260);
+  ASSERT_EQ(year.back().date, "20200417");
+  using Step = std::function<void(TChartChildWindow&)>;
+  const Step none = [](TChartChildWindow&) {};
+  const Step crosshair = [](TChartChildWindow& w) { w.ToggleCrosshair(); };
+  const Step resume = [](TChartChildWindow& w) {
+    w.ToggleCrosshair();
+    ASSERT_TRUE(w.DataFeed().UpdatesAllowed());
+    w.DataFeed().BlockedUpdateTimerTick();
+  };
+  struct Case {
+    const char* Name;
+    char Periodicity;
+    std::vector<FeedRecord> Early;  // fed before the state begins
+    Step Begin;
+    std::vector<FeedRecord> During;
+    Step End;
+    int NewBars;
+    std::vector<double> Last;  // the chart's last bar at the end
+  };
+  const std::vector<Case> cases = {
+      {"training",
+       'D',
+       {},
+       [](TChartChildWindow& w) {
+         w.ChartBox->IsTraining = true;  // as the command sets it before the cut-off is chosen
+         w.DataFeed().ApplyTrainingCutoff(250);
+       },
+       {{"D", 20200420, 0, 2850, 2950, 2840, 2920}, {"D", 20200421, 0, 2900, 2930, 2800, 2810}},
+       [](TChartChildWindow& w) {
+         w.DataFeed().AutoUpdateFromFile();  // reads the file to the cut-off only
+         EXPECT_EQ(w.RealBarCount(), 250);
+         w.DataFeed().SetTrainingMode(false);
+       },
+       2,
+       {*FromYyyymmdd("20200421"), 2900, 2930, 2800, 2810, 1000000}},
+      {"a close set, then a wait and a read of the unchanged file",
+       'D',
+       {{"D", 20200417, 0, 0, 0, 0, 2880}},
+       crosshair,
+       {{"D", 20200420, 0, 2850, 2950, 2840, 2920}},
+       [&](TChartChildWindow& w) {
+         resume(w);
+         EXPECT_EQ(w.ChartOf()->GetBar(w.RealBarCount() - 1).Close, 2880) << "after the wait";
+         w.DataFeed().AutoUpdateFromFile();
+       },
+       1,
+       {*FromYyyymmdd("20200420"), 2850, 2950, 2840, 2920, 1000000}},
+      {"two weeks' bars of one week, while the chart waits",
+       'W',
+       {{"W", 20200424, 0, 360, 370, 355, 365}},
+       crosshair,
+       {{"W", 20200428, 0, 366, 372, 360, 371},
+        {"W", 20200429, 0, 366, 375, 360, 374},
+        {"W", 20200427, 0, 366, 372, 358, 373}},
+       resume,
+       2,
+       {*FromYyyymmdd("20200428"), 366, 374, 360, 373, 1000000}},
+      {"an end-of-month bar of the chart's month",
+       'M',
+       {{"M", 20200430, 0, 0, 0, 0, 380}},
+       none,
+       {},
+       none,
+       0,
+       {*FromYyyymmdd("20200417"), 0, 380, 0, 380, 0}},
+      {"timed bars of one day",
+       'D',
+       {{"D", 20200417, 1600, 0, 0, 0, 361}, {"D", 20200420, 1600, 360, 365, 358, 362}},
+       crosshair,
+       {{"D", 20200420, 0, 360, 365, 358, 363}, {"D", 20200420, 1630, 360, 365, 358, 366}},
+       resume,
+       1,
+       {*FromYyyymmdd("20200420") + 16.0 / 24, 360, 366, 358, 366, 1000000}},
+      {"a bar of the real last day beside a what-if bar",
+       'D',
+       {},
+       [&](TChartChildWindow& w) {
+         ASSERT_TRUE(w.ChartOf()->AddProvisionalBar());
+         w.DataFeed().RecalculateAll();
+         crosshair(w);
+       },
+       {{"D", 20200417, 0, 0, 0, 0, 2880}},
+       resume,
+       0,
+       {*FromYyyymmdd("20200417"), 358.5, 2880, 358, 2880, 1259}},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const std::string name = "SPX" + std::to_string(++n);
+    const int chartNo = root.AddBars(name, year);
+    auto open = [&](char periodicity) {
+      auto* w = new TChartChildWindow(main.get());
+      w->SetScreenManager(&Sm());
+      w->AddToArea(*main->MdiArea);
+      EXPECT_TRUE(w->OpenChart(Daily(chartNo, periodicity)));
+      Sm().AddWindowTab(*w);
+      return w;
+    };
+    TChartChildWindow* allowed = open(c.Periodicity);
+    // The first case has a chart of the weeks beside it, as a trader keeps one.
+    TChartChildWindow* weekly = n == 1 ? open('W') : nullptr;
+    TChartChildWindow* tested = open(c.Periodicity);
+    main->MdiArea->setActiveSubWindow(tested->SubWindow());
+    ASSERT_EQ(main->ActiveChartBox(), tested->ChartBox);
+    const int bars = tested->RealBarCount();
+    const int weeks = weekly ? weekly->RealBarCount() : 0;
+    auto feed = [&](const std::vector<FeedRecord>& records) {
+      for (const FeedRecord& r : records) {
+        std::string why;
+        EXPECT_TRUE(Sm().RouteLiveBar(name, r.Interval, r.Bar(), &why))
+            << r.Yyyymmdd << " " << r.Hhmm << ": " << why;
+      }
+    };
+    feed(c.Early);
+    Alerts().Checked.clear();
+    // A failed case goes on to the next one: each shows its own fault.
+    [&] {
+      c.Begin(*tested);
+      feed(c.During);
+      c.End(*tested);
+
+      ASSERT_EQ(tested->RealBarCount(), bars + c.NewBars);
+      ASSERT_EQ(allowed->RealBarCount(), bars + c.NewBars);
+      for (int i = 1; i <= bars + c.NewBars; ++i)
+        ASSERT_EQ(Ohlcv(tested->ChartOf()->GetBar(i)), Ohlcv(allowed->ChartOf()->GetBar(i))) << i;
+      std::vector<double> last = Ohlcv(tested->ChartOf()->GetLastRealBar());
+      // Zeros in the table stand for the file's own value.
+      for (size_t i = 0; i < last.size(); ++i)
+        if (c.Last[i] == 0) last[i] = 0;
+      EXPECT_EQ(last, c.Last);
+      if (weekly) {
+        EXPECT_EQ(weekly->RealBarCount(), weeks + 1);
+        EXPECT_EQ(
+            Ohlcv(weekly->ChartOf()->GetLastRealBar()),
+            (std::vector<double>{*FromYyyymmdd("20200421"), 2850, 2950, 2800, 2810, 2000000}));
+        // Each day reaches the alerts once from each daily chart.
+        for (TChartChildWindow* w : {tested, allowed})
+          for (const char* day : {"20200420", "20200421"})
+            EXPECT_EQ(std::count_if(Alerts().Checked.begin(), Alerts().Checked.end(),
+                                    [&](const auto& a) {
+                                      return a.Pane == w->ChartBox &&
+                                             a.Bar.Date == *FromYyyymmdd(day);
+                                    }),
+                      1)
+                << (w == tested ? "tested " : "allowed ") << day;
+      }
+      EXPECT_TRUE(prompt.Messages.empty()) << prompt.Messages[0].Text;
+    }();
+    prompt.Messages.clear();
+    for (TChartChildWindow* w : {tested, allowed}) w->Modified = false;
     for (QMdiSubWindow* s : main->MdiArea->subWindowList()) s->close();
     QApplication::processEvents();
   }

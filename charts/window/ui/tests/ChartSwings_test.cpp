@@ -331,16 +331,19 @@ TEST_F(ChartSwingsTest, TrainingStepsThroughTheBars) {
   EXPECT_TRUE(win->TrainingBack());
   EXPECT_EQ(win->RealBarCount(), 30);
   // An update from the data file keeps the later bars hidden, and the live feed's bars, later
-  // or of the cut-off's own day, change nothing.
+  // or of the cut-off's own day, wait for the end of training; one older than the cut-off is
+  // refused at once.
   win->AutoUpdateFromFile();
   EXPECT_EQ(win->RealBarCount(), 30);
   EXPECT_EQ(Pane()->TrainingLastBar, 30);
   const TBar cut = win->ChartOf()->GetLastRealBar();
-  for (const double date : {cut.Date + 30, cut.Date}) {
-    TBar feed = cut;
+  TBar later = cut;
+  later.Date = cut.Date + 30;
+  later.Close = later.High = cut.High + 50;
+  for (const double date : {later.Date, cut.Date, cut.Date - 1}) {
+    TBar feed = later;
     feed.Date = date;
-    feed.Close = feed.High = cut.High + 50;
-    EXPECT_FALSE(win->ApplyFeedBar("ES", "D", feed));
+    EXPECT_EQ(win->ApplyFeedBar("ES", "D", feed), date >= cut.Date);
     EXPECT_EQ(win->RealBarCount(), 30);
     EXPECT_EQ(win->ChartOf()->GetLastRealBar().Close, cut.Close);
   }
@@ -359,10 +362,15 @@ TEST_F(ChartSwingsTest, TrainingStepsThroughTheBars) {
   EXPECT_EQ(Pane()->TrainingLastBar, 1);
   EXPECT_EQ(host.ActiveChartBox(), Pane());
 
-  // Off: every bar again.
+  // Off: every bar again, then the feed's bars that waited: the later one goes on; the file
+  // holds the cut-off's day, whose bar stands.
   win->SetTrainingMode(false);
   EXPECT_FALSE(win->IsTraining());
-  EXPECT_EQ(win->RealBarCount(), 50);
+  ASSERT_EQ(win->RealBarCount(), 51);
+  EXPECT_EQ(win->ChartOf()->GetLastRealBar().Date, later.Date);
+  EXPECT_EQ(win->ChartOf()->GetLastRealBar().Close, later.Close);
+  EXPECT_EQ(win->ChartOf()->GetBar(30).Close, cut.Close);
+  EXPECT_TRUE(prompt.Messages.empty());
   EXPECT_TRUE(win->Modified);
 }
 
