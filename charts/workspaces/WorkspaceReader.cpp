@@ -1,11 +1,14 @@
 #include "charts/workspaces/WorkspaceReader.h"
 
 #include <climits>
+#include <cmath>
 #include <cstring>
+#include <limits>
 #include <string_view>
 #include <utility>
 
 #include "core/text/TextHelpers.h"
+#include "core/text/XmlFields.h"
 #include "core/text/XmlUtils.h"
 #include "platform/fs/PartialRead.h"
 
@@ -28,6 +31,7 @@ TXmlElement Child(const pugi::xml_node& e, const char* name, const Owner& owner)
 }
 
 TWorkspaceChartBox ReadChartBox(const pugi::xml_node& e, const Owner& owner) {
+  const TXmlFields fields(e);
   TWorkspaceChartBox b;
   b.FirstVisibleBar = GetAttrInt(e, "firstVisibleBar", 0);
   b.LastVisibleBar = GetAttrInt(e, "lastVisibleBar", 0);
@@ -35,8 +39,18 @@ TWorkspaceChartBox ReadChartBox(const pugi::xml_node& e, const Owner& owner) {
   b.BottomMargin = GetAttrInt(e, "bottomMargin", 4);
   b.Grid = GetAttrBool(e, "grid", false);
   b.FreezeScale = GetAttrBool(e, "freezeScale", false);
-  b.FreezeScaleMin = static_cast<float>(GetAttrFloat(e, "freezeScaleMin", 0));
-  b.FreezeScaleMax = static_cast<float>(GetAttrFloat(e, "freezeScaleMax", 0));
+  // A bound the scale cannot hold (past a single, or one a single holds as 0) is named; frozen
+  // at it the chart would show nothing, so the scale follows the bars, and so does the next save.
+  bool boundsHeld = true;
+  auto bound = [&](const char* name) {
+    const float v = fields.Single(name, std::numeric_limits<float>::quiet_NaN());
+    if (!std::isnan(v)) return v;
+    if (e.attribute(name)) boundsHeld = false;
+    return 0.0f;
+  };
+  b.FreezeScaleMin = bound("freezeScaleMin");
+  b.FreezeScaleMax = bound("freezeScaleMax");
+  b.FreezeScale = b.FreezeScale && boundsHeld;
   b.Live = GetAttrBool(e, "live", false);
   b.Symbol = GetAttrString(e, "symbol", "");
   b.Interval = GetAttrString(e, "interval", "");
@@ -44,7 +58,7 @@ TWorkspaceChartBox ReadChartBox(const pugi::xml_node& e, const Owner& owner) {
   b.ChartNumber = GetAttrInt(e, "chartNumber", 0);
   b.ChartNumberText = e.attribute("chartNumber").value();
   b.ChartType = GetAttrString(e, "chartType", "");
-  b.FirstBar = GetAttrDateTime(e, "firstBar", 0);
+  b.FirstBar = fields.Date("firstBar", 0);
   b.BarCount = GetAttrInt(e, "barCount", -1);
   b.IsTraining = GetAttrBool(e, "isTraining", false);
   b.TrainingLastBar = GetAttrInt(e, "trainingLastBar", 0);

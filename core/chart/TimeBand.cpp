@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <pugixml.hpp>
 
+#include "core/text/XmlFields.h"
+#include "core/text/XmlRead.h"
 #include "core/text/XmlUtils.h"
 
 namespace vx {
@@ -27,15 +29,19 @@ bool ReadTimeBandXml(const pugi::xml_node& paneElement, TTimeBand& band) {
   pugi::xml_node node = paneElement.first_child();
   while (node && node.type() != pugi::node_element) node = node.next_sibling();
   if (!node || std::string(node.name()) != "timeBand") return false;
+  const TXmlFields f(node);
   TTimeBand read;
-  read.Name = GetAttrString(node, "name", "");
-  read.Time = GetAttrDateTime(node, "time", kFirstOf2000);
-  read.PrevTime = GetAttrDateTime(node, "prevTime", kFirstOf2000);
-  read.IsHigh = GetAttrBool(node, "isHigh", false);
-  read.TopLeft = GetAttrInt(node, "topLeft", 0);
-  read.TopRight = GetAttrInt(node, "topRight", 0);
-  read.BottomLeft = GetAttrInt(node, "bottomLeft", 0);
-  read.BottomRight = GetAttrInt(node, "bottomRight", 0);
+  read.Name = f.Text("name", "");
+  read.Time = f.Date("time", kFirstOf2000);
+  read.PrevTime = f.Date("prevTime", kFirstOf2000);
+  read.IsHigh = f.Switch("isHigh", false);
+  read.TopLeft = f.Whole("topLeft", 0);
+  read.TopRight = f.Whole("topRight", 0);
+  read.BottomLeft = f.Whole("bottomLeft", 0);
+  read.BottomRight = f.Whole("bottomRight", 0);
+  // A band at a date or offset it does not hold (an empty date at 1/1/2000, outside the bars)
+  // would be turned off and gone from the next save: as a drawing would, it is left out, named.
+  if (LeaveOutIfNotConverted(node)) return false;
   band = read;
   return true;
 }

@@ -26,8 +26,10 @@ struct TTimeBand {
 // "isHigh", "topLeft", "topRight", "bottomLeft", "bottomRight", "name".
 void WriteTimeBandXml(const TTimeBand& band, pugi::xml_node paneElement);
 // The band of a pane's element whose first child element is "timeBand"; false (Band unchanged)
-// otherwise. Dates are read in any form a file may hold ("1/1/2000" when missing or unreadable),
-// numbers 0 and the flag false when missing.
+// otherwise. Dates are read in any form a file may hold ("1/1/2000" when missing), numbers 0 and
+// the flag false when missing. In a document being read (core/text/XmlRead.h) a band holding a
+// value its field cannot hold (an empty or unreadable date, an offset that is no whole number) is
+// left out, named, and false; elsewhere such a value reads as its default.
 bool ReadTimeBandXml(const pugi::xml_node& paneElement, TTimeBand& band);
 
 // The bar ranges of a band whose dates fall on bars T and P, and the texts of its legend.

@@ -7,6 +7,7 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -205,6 +206,119 @@ TEST(NumbersNotRead, EveryFieldOfADrawingIsNamedAndTheDrawingNeverSavedAtAnother
                                   "line 7: the <" + tag + "> is left out: " + c.Named +
                                   "\r\nThe file as it was is kept as \"" + done.Kept[0] + "\"."}));
     EXPECT_EQ(done.Drawings, std::vector<std::string>{"price"});  // the level beside it
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    run(c);
+  }
+}
+
+// The workspace of the trend at line 7 with these attributes added to its chart box (line 5) and
+// this element inside its RSI pane (line 10); its swings have the primary degree a time band
+// needs.
+std::string WorkspaceOfBox(const std::string& Box, const std::string& InRsi) {
+  std::string text = Workspace("price1=\"105\"", "length=\"14\"", "barType=\"1\"");
+  const std::string box = "<chartbox chartNumber=\"1\" chartType=\"D\"";
+  text.replace(text.find(box), box.size(), box + " " + Box);
+  const std::string lines = "<lineSet>";
+  text.replace(text.find(lines), lines.size(), "<swings primaryDegree=\"1\"/>" + lines);
+  const std::string rsi = "<rsi length=\"14\"/>";
+  text.replace(text.find(rsi), rsi.size(), "<rsi length=\"14\">" + InRsi + "</rsi>");
+  return text;
+}
+
+// The chart box's frozen scale and first loaded day and a pane's time band, each holding a value
+// its field cannot hold: named with its line, the file kept as it was, the chart opened, and the
+// save writing what the program writes for the workspace without that value (the scale following
+// the bars, the last bars loaded, no band), never the value turned into another (a bound of 1e39
+// as 0, an empty date as the first loaded day or 1/1/2000) and never the band gone unsaid.
+TEST(NumbersNotRead, TheChartBoxAndTheTimeBandNameWhatTheyCannotHold) {
+  const std::string band =
+      "time=\"1/25/2000\" prevTime=\"1/14/2000\" topLeft=\"1\" topRight=\"5\" name=\"Band\"";
+  const std::string single = "is no number from -3.4e+38 to 3.4e+38";
+  struct Case {
+    const char* Name;
+    std::string Box, InRsi;  // as read
+    std::vector<std::string> Named;
+    std::string SameBox, SameInRsi;  // the workspace whose save it equals
+  } cases[] = {
+      {"a frozen scale past a single",
+       "freezeScale=\"1\" freezeScaleMin=\"1e39\" freezeScaleMax=\"1e39\"",
+       "",
+       {"line 5: the attribute freezeScaleMin=\"1e39\" of <chartbox> " + single,
+        "line 5: the attribute freezeScaleMax=\"1e39\" of <chartbox> " + single},
+       "freezeScale=\"0\"",
+       ""},
+      {"a frozen scale's low past a single",
+       "freezeScale=\"1\" freezeScaleMin=\"-1e39\" freezeScaleMax=\"120\"",
+       "",
+       {"line 5: the attribute freezeScaleMin=\"-1e39\" of <chartbox> " + single},
+       "freezeScale=\"0\" freezeScaleMax=\"120\"",
+       ""},
+      {"a frozen scale's high a single holds as 0",
+       "freezeScale=\"1\" freezeScaleMin=\"90\" freezeScaleMax=\"1e-50\"",
+       "",
+       {"line 5: the attribute freezeScaleMax=\"1e-50\" of <chartbox> is no number a single "
+        "holds (it would be 0)"},
+       "freezeScale=\"0\" freezeScaleMin=\"90\"",
+       ""},
+      {"an empty first loaded day",
+       "firstBar=\"\"",
+       "",
+       {"line 5: the attribute firstBar=\"\" of <chartbox> is no date"},
+       "",
+       ""},
+      {"a time band of empty dates",
+       "",
+       "<timeBand time=\"\" prevTime=\"\" topLeft=\"1\" topRight=\"5\" name=\"Band\"/>",
+       {"line 10: the <timeBand> is left out: its time \"\" is no date"},
+       "",
+       ""},
+      {"a time band of an empty earlier date",
+       "",
+       "<timeBand time=\"1/25/2000\" prevTime=\"\" topLeft=\"1\" topRight=\"5\"/>",
+       {"line 10: the <timeBand> is left out: its prevTime \"\" is no date"},
+       "",
+       ""},
+      {"a time band's offset past a whole number",
+       "",
+       "<timeBand " + band + " bottomRight=\"3000000000\"/>",
+       {"line 10: the <timeBand> is left out: its bottomRight \"3000000000\" is no whole number"},
+       "",
+       ""},
+  };
+  // The band as read is saved as it stands: what a band left out would have been.
+  {
+    TOpenedAndSaved whole;
+    OpenAndSave(WorkspaceOfBox("", "<timeBand " + band + "/>"), whole);
+    EXPECT_TRUE(whole.Said.empty());
+    const pugi::xml_node saved =
+        whole.Saved.document_element()
+            .child("Workspace")
+            .child("chart")
+            .find_node([](const pugi::xml_node& n) { return std::string(n.name()) == "timeBand"; });
+    EXPECT_STREQ(saved.attribute("name").value(), "Band");
+  }
+  // One case: an assertion that fails ends it alone.
+  auto run = [](const Case& c) {
+    TOpenedAndSaved done, same;
+    OpenAndSave(WorkspaceOfBox(c.Box, c.InRsi), done);
+    ASSERT_EQ(done.Kept.size(), 1u);
+    std::string lines;
+    for (const std::string& n : c.Named) lines += n + "\r\n";
+    EXPECT_EQ(done.Said, (std::vector<std::string>{
+                             "\"" + done.Path + "\" was read in part; this was left out:\r\n" +
+                             lines + "The file as it was is kept as \"" + done.Kept[0] + "\"."}));
+    EXPECT_EQ(done.Drawings, (std::vector<std::string>{"price", "trend"}));  // the chart opened
+
+    OpenAndSave(WorkspaceOfBox(c.SameBox, c.SameInRsi), same);
+    EXPECT_TRUE(same.Said.empty());
+    std::ostringstream saved, expected;
+    for (pugi::xml_document* d : {&done.Saved, &same.Saved})  // each window's own
+      d->document_element().child("Workspace").child("chart").remove_attribute("id");
+    done.Saved.save(saved);
+    same.Saved.save(expected);
+    EXPECT_EQ(saved.str(), expected.str());
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);

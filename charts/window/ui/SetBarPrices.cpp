@@ -8,6 +8,7 @@
 
 #include "core/chart/Bars.h"
 #include "core/services/MessagePrompt.h"
+#include "core/ui/ChildWidgets.h"
 #include "core/ui/HelpService.h"
 #include "core/ui/PriceEdit.h"
 
@@ -69,7 +70,8 @@ TSetBarPricesForm::TSetBarPricesForm(QWidget* parent) : QDialog(parent) {
   connect(cmdHelp, &QPushButton::clicked, this, [] { ShowHelpContext(kHelpContext); });
 }
 
-TSetBarPricesForm::~TSetBarPricesForm() = default;
+// The edits go while the prices they reach stand (core/ui/ChildWidgets.h).
+TSetBarPricesForm::~TSetBarPricesForm() { DeleteChildWidgets(*this); }
 
 void TSetBarPricesForm::SetBar(TBar& bar, int denominator, std::function<void()> afterChange) {
   prices_ = std::make_unique<TWhatIfPrices>(bar, std::move(afterChange));

@@ -307,6 +307,31 @@ TEST(SetBarPrices, DenominatorLabelOfFractions) {
   EXPECT_FALSE(form.RemoveRequested());
 }
 
+// The dialog ended while a price is typed in its focused edit, as when the program ends with it
+// open: the edit finishes editing as the window goes and must not reach the dialog's prices or
+// edits, which its members held.
+TEST(SetBarPrices, EndedWhileAPriceIsTypedEndsCleanly) {
+  TBar bar;
+  bar.Open = 100;
+  bar.High = 110;
+  bar.Low = 90;
+  bar.Close = 105;
+  for (const char* edited : {"OpenPriceEdit", "ClosePriceEdit"}) {
+    SCOPED_TRACE(edited);
+    auto* form = new TSetBarPricesForm;
+    form->SetBar(bar, 100, [] {});
+    form->show();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+    QLineEdit* box = form->findChild<TPriceEdit*>(QString::fromLatin1(edited))->FractionBox();
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClicks(box, "25");
+    ASSERT_TRUE(box->hasFocus());
+    delete form;
+  }
+}
+
 // ---- Bar list and CSV ----
 
 TEST_F(BarDialogsTest, BarListOfTheVisibleRealBars) {

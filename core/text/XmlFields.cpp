@@ -1,4 +1,4 @@
-#include "objects/ObjectAttributes.h"
+#include "core/text/XmlFields.h"
 
 #include "core/text/XmlRead.h"
 #include "core/text/XmlUtils.h"
@@ -18,29 +18,29 @@ bool NoteIfEmpty(const pugi::xml_node& Element, const char* Name, const char* As
 
 }  // namespace
 
-float TObjectAttributes::Single(const char* Name, float Default) const {
+float TXmlFields::Single(const char* Name, float Default) const {
   return GetAttrSingle(element_, Name, Default);
 }
 
-uint8_t TObjectAttributes::Byte(const char* Name, uint8_t Default, uint8_t High) const {
+uint8_t TXmlFields::Byte(const char* Name, uint8_t Default, uint8_t High) const {
   return static_cast<uint8_t>(GetAttrInt(element_, Name, Default, 0, High));
 }
 
-int32_t TObjectAttributes::Whole(const char* Name, int32_t Default) const {
+int32_t TXmlFields::Whole(const char* Name, int32_t Default) const {
   return GetAttrInt(element_, Name, Default);
 }
 
-bool TObjectAttributes::Switch(const char* Name, bool Default) const {
+bool TXmlFields::Switch(const char* Name, bool Default) const {
   if (NoteIfEmpty(element_, Name, "switch (0 or 1)")) return Default;
   return GetAttrBool(element_, Name, Default);
 }
 
-double TObjectAttributes::Date(const char* Name, double Default) const {
+double TXmlFields::Date(const char* Name, double Default) const {
   if (NoteIfEmpty(element_, Name, "date")) return Default;
   return GetAttrDateTime(element_, Name, Default);
 }
 
-std::string TObjectAttributes::Text(const char* Name, const std::string& Default) const {
+std::string TXmlFields::Text(const char* Name, const std::string& Default) const {
   return GetAttrString(element_, Name, Default);
 }
 
