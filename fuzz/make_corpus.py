@@ -279,6 +279,10 @@ plain("ascii_setup", "corpus", "odd-values",
       b"DELIMIT=,;_\r\nskip = -2\r\ndt = 1200\r\ncl = 2\r\ndtformat = YYYMMDD\r\n"
       b"tiformat = N/A\r\nmin = 5\r\ncf = 2\r\nFormatCode = 99\r\next = a/b\r\n"
       b"delimit = x\r \r\n\r\nticks = 3\r\n")
+plain("ascii_setup", "corpus", "unknown-lines",
+      b"delimit = ,\r\n; from = MyVendor\r\ndt = 1\r\ncl = 2\r\nsource = MyVendor\r\n"
+      b"dtformat = MM_DD_CCYY\r\nFormatCode = 2\r\nmin = 5\r\n\r\n# by hand\r\ncf = 3\r\n"
+      b"FormatCode = 1\r\nticks = 4")
 
 # ---- engines ----
 plain("settings", "corpus", "sample", b"; settings\r\n[Sequence]\r\n  Charts =  57  \r\nQuoted=\"  a b  \"\r\n"

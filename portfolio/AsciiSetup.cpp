@@ -155,6 +155,26 @@ bool IsFormatCodeLine(const std::string& line) {
   return mkt::SplitKeyLine(line, key, value) && SameTextAscii(key, kFormatCodeKey);
 }
 
+// A kept line the reader takes a value from: a key with no field of the dialog before the
+// reader stops. The other kept lines change nothing the reader reads.
+bool TakenByReader(const std::vector<std::string>& lines, std::size_t i) {
+  if (i >= mkt::AppliedLineCount(lines)) return false;
+  std::string_view key, value;
+  mkt::SplitKeyLine(lines[i], key, value);
+  return SameTextAscii(key, "min") || SameTextAscii(key, "ticks") ||
+         SameTextAscii(key, kFormatCodeKey);
+}
+
+// Kept lines without the "FormatCode" lines the reader applies: a price format chosen replaces
+// the code they give.
+std::vector<std::string> WithoutFormatCode(const std::vector<std::string>& lines) {
+  std::vector<std::string> left;
+  const std::size_t applied = mkt::AppliedLineCount(lines);
+  for (std::size_t i = 0; i < lines.size(); ++i)
+    if (i >= applied || !IsFormatCodeLine(lines[i])) left.push_back(lines[i]);
+  return left;
+}
+
 }  // namespace
 
 bool TAsciiKept::Empty() const {
@@ -169,10 +189,9 @@ std::vector<std::string> DescriptorLines(const TAsciiChoices& c, const TAsciiKep
     lines.push_back(
         Line(kFieldKeys[f], Kept.Values[f] && asShown ? Kept.Values[f]->Value : ValueOf(c, f)));
   }
-  // A price format chosen replaces the code its second name gave.
   const bool priceAsShown = ChoiceOf(c, afPriceFormat) == ChoiceOf(Kept.Shown, afPriceFormat);
-  for (const std::string& line : Kept.Lines)
-    if (priceAsShown || !IsFormatCodeLine(line)) lines.push_back(line);
+  for (const std::string& line : priceAsShown ? Kept.Lines : WithoutFormatCode(Kept.Lines))
+    lines.push_back(line);
   return lines;
 }
 
@@ -185,7 +204,7 @@ std::string DescriptorText(const TAsciiChoices& Choices, const TAsciiKept& Kept)
 void SetField(TAsciiKept& Kept, TAsciiField Field) {
   if (Field < 0 || Field >= afFieldCount) return;
   Kept.Values[Field].reset();
-  if (Field == afPriceFormat) std::erase_if(Kept.Lines, IsFormatCodeLine);
+  if (Field == afPriceFormat) Kept.Lines = WithoutFormatCode(Kept.Lines);
 }
 
 namespace {
@@ -235,13 +254,29 @@ std::vector<std::string> KeptItems(const TAsciiKept& k, bool withReasons) {
     }
     items.push_back(item);
   }
-  for (const std::string& line : k.Lines) {
-    std::string item = KeyValue(line);
+  std::size_t others = 0;
+  for (std::size_t i = 0; i < k.Lines.size(); ++i) {
+    if (!TakenByReader(k.Lines, i)) {
+      ++others;
+      continue;
+    }
+    std::string item = KeyValue(k.Lines[i]);
     if (withReasons)
-      item += IsFormatCodeLine(line) ? "  (a second name of cf: 6. Price Display Format)"
-                                     : "  (no field)";
+      item += IsFormatCodeLine(k.Lines[i]) ? "  (a second name of cf: 6. Price Display Format)"
+                                           : "  (no field)";
     items.push_back(item);
   }
+  // The lines the reader takes nothing from go unnamed where the reasons are given: they change
+  // nothing it reads. A list of what a file holds counts them.
+  if (!withReasons && others > 0)
+    items.push_back(std::to_string(others) + (others == 1 ? " other line" : " other lines"));
+  return items;
+}
+
+// What Kept keeps, on one line.
+std::string KeptList(const TAsciiKept& k) {
+  std::string items;
+  for (const std::string& item : KeptItems(k, false)) items += (items.empty() ? "" : ", ") + item;
   return items;
 }
 
@@ -273,37 +308,92 @@ std::string MissingColumns(const TAsciiChoices& Choices) {
          " (9. Column position).";
 }
 
+bool SameDescriptor(const std::string& A, const std::string& B) {
+  namespace fs = std::filesystem;
+  if (A.empty() || B.empty()) return false;
+  std::error_code ec;
+  return fs::equivalent(A, B, ec) ||
+         fs::path(A).lexically_normal() == fs::path(B).lexically_normal();
+}
+
+bool KeptGoesTo(const TAsciiKept& Kept, const std::string& Path) {
+  if (SameDescriptor(Kept.Path, Path)) return true;
+  // One file's descriptor takes over the folder's, by which that file was read until now.
+  const std::string folders = DescriptorPath(std::filesystem::path(Path).parent_path().string(),
+                                             DescriptorFileName(false, ""));
+  return SameDescriptor(Kept.Path, folders);
+}
+
 std::string SaveDescriptor(const std::string& Path, const TAsciiChoices& Choices,
                            const TAsciiKept& Kept) {
   if (const std::string missing = MissingColumns(Choices); !missing.empty())
     throw std::invalid_argument(missing);
-  const std::string text = DescriptorText(Choices, Kept);
+  const bool own = KeptGoesTo(Kept, Path);
+  const std::string text = own ? DescriptorText(Choices, Kept) : DescriptorText(Choices);
   WriteFileAtomically(Path, text);
+  std::string said;
+  const auto say = [&said](const std::string& line) {
+    said += (said.empty() ? "" : MessageLineBreak) + line;
+  };
+  if (!own && !Kept.Empty())
+    say(Path + " is written with the values shown: what " + Kept.Path +
+        " holds as written stays there (" + KeptList(Kept) + ").");
   const std::string root = RootPath("txtinfo.inf");
-  std::error_code ec;
-  if (Exists(root) && std::filesystem::equivalent(Path, root, ec)) return {};
+  if (SameDescriptor(Path, root)) return said;
+  if (text != DescriptorText(Choices)) {
+    say(root + " is left as it was: what " + Path + " holds as written belongs to it alone (" +
+        KeptList(Kept) + ").");
+    return said;
+  }
   if (Exists(root)) {
     TAsciiChoices shown;
     TAsciiKept rootKept;
-    if (!LoadDescriptor(root, shown, &rootKept))
-      return root + " is left as it was: it could not be read.";
+    if (!LoadDescriptor(root, shown, &rootKept)) {
+      say(root + " is left as it was: it could not be read.");
+      return said;
+    }
     if (!rootKept.Empty()) {
-      std::string items;
-      for (const std::string& item : KeptItems(rootKept, false))
-        items += (items.empty() ? "" : ", ") + item;
-      return root + " is left as it was: it holds what ASCII Setup cannot show (" + items + ").";
+      say(root + " is left as it was: it holds what ASCII Setup cannot show (" +
+          KeptList(rootKept) + ").");
+      return said;
     }
   }
   WriteFileAtomically(root, text);
+  return said;
+}
+
+void SavedTo(TAsciiKept& Kept, const std::string& Path, const TAsciiChoices& Choices) {
+  if (KeptGoesTo(Kept, Path)) {
+    Kept.Path = Path;
+    return;
+  }
+  Kept = TAsciiKept();
+  Kept.Path = Path;
+  Kept.Shown = Choices;
+}
+
+std::string UnshownDescriptor(const std::string& Path, const std::string& Shown) {
+  if (!Exists(Path) || SameDescriptor(Path, Shown)) return {};
+  return Path +
+         " is not written over: ASCII Setup did not show it. Choose its place again to see it.";
+}
+
+std::string OwnDescriptor(const std::string& Folder, bool SingleFile, const std::string& BaseName) {
+  if (Folder.empty()) return {};
+  std::vector<std::string> candidates;
+  if (SingleFile && !BaseName.empty())
+    candidates.push_back(DescriptorPath(Folder, BaseName + ".inf"));
+  candidates.push_back(DescriptorPath(Folder, "txtinfo.inf"));
+  for (const std::string& c : candidates)
+    if (Exists(c)) return c;
   return {};
 }
 
 std::string FindDescriptor(const std::string& Folder, bool SingleFile,
                            const std::string& BaseName) {
   namespace fs = std::filesystem;
+  if (std::string own = OwnDescriptor(Folder, SingleFile, BaseName); !own.empty()) return own;
   std::vector<std::string> candidates;
-  if (SingleFile && !BaseName.empty()) candidates.push_back(DescriptorPath(Folder, BaseName + ".inf"));
-  candidates.push_back(DescriptorPath(Folder, "txtinfo.inf"));
   const fs::path parent = fs::path(Folder).lexically_normal().parent_path();
   if (!parent.empty()) candidates.push_back((parent / "txtinfo.inf").string());
   candidates.push_back(RootPath("txtinfo.inf"));
@@ -368,28 +458,38 @@ TAsciiKeptValue ReadValue(const std::vector<std::string>& lines, int field) {
   return read;
 }
 
-TAsciiKept KeptOf(const std::string& path, const std::vector<std::string>& lines,
+// A line the 14 lines stand for: one of a field's key, a "FormatCode" only when no "cf" after it
+// replaced it.
+bool WrittenByField(const std::vector<std::string>& lines, std::size_t i) {
+  std::string_view key, value;
+  mkt::SplitKeyLine(lines[i], key, value);
+  if (SameTextAscii(key, kFormatCodeKey))
+    return std::any_of(lines.begin() + static_cast<std::ptrdiff_t>(i) + 1, lines.end(),
+                       [](const std::string& later) {
+                         std::string_view k, v;
+                         return mkt::SplitKeyLine(later, k, v) &&
+                                SameTextAscii(k, kFieldKeys[afPriceFormat]);
+                       });
+  for (int f = 0; f < afFieldCount; ++f)
+    if (SetsField(key, f)) return true;
+  return false;
+}
+
+// `all` the descriptor's lines, of which the reader applies the first `applied`.
+TAsciiKept KeptOf(const std::string& path, const std::vector<std::string>& all, std::size_t applied,
                   const mkt::TextKeys& read, const TAsciiChoices& shown) {
   TAsciiKept kept;
   kept.Path = path;
   kept.Shown = shown;
+  const std::vector<std::string> lines(all.begin(),
+                                       all.begin() + static_cast<std::ptrdiff_t>(applied));
   const mkt::TextKeys written = KeysOf(DescriptorLines(shown));
   for (int f = 0; f < afFieldCount; ++f)
     if (!SameForReader(read, written, f)) kept.Values[f] = ReadValue(lines, f);
-  // The keys with no field of their own; a "FormatCode" only when no "cf" after it replaced it.
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    std::string_view key, value;
-    mkt::SplitKeyLine(lines[i], key, value);
-    const bool cfLater = std::any_of(lines.begin() + static_cast<std::ptrdiff_t>(i) + 1,
-                                     lines.end(), [](const std::string& later) {
-                                       std::string_view k, v;
-                                       return mkt::SplitKeyLine(later, k, v) &&
-                                              SameTextAscii(k, kFieldKeys[afPriceFormat]);
-                                     });
-    if (SameTextAscii(key, "min") || SameTextAscii(key, "ticks") ||
-        (SameTextAscii(key, kFormatCodeKey) && !cfLater))
-      kept.Lines.push_back(lines[i]);
-  }
+  // Every other line as it stands, in its order: written after the 14 lines, the reader still
+  // takes what it took of them and stops where it stopped.
+  for (std::size_t i = 0; i < all.size(); ++i)
+    if (i >= applied || !WrittenByField(lines, i)) kept.Lines.push_back(all[i]);
   return kept;
 }
 
@@ -398,11 +498,13 @@ TAsciiKept KeptOf(const std::string& path, const std::vector<std::string>& lines
 bool LoadDescriptor(const std::string& Path, TAsciiChoices& Choices, TAsciiKept* Kept) {
   namespace fs = std::filesystem;
   const fs::path path(Path);
-  std::vector<std::string> lines;
+  std::vector<std::string> all;
   if (!Exists(Path) ||
-      !mkt::ReadDescriptorLines(path.parent_path().string(), path.filename().string(), lines))
+      !mkt::ReadAllDescriptorLines(path.parent_path().string(), path.filename().string(), all))
     return false;
-  const mkt::TextKeys keys = KeysOf(lines);
+  const std::size_t applied = mkt::AppliedLineCount(all);
+  const mkt::TextKeys keys = KeysOf(
+      std::vector<std::string>(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(applied)));
   TAsciiChoices c = Choices;
   const char delimiter = keys.Delimit.empty() ? ' ' : keys.Delimit[0];
   c.Delimiter = delimiter == ',' ? "Comma" : delimiter == ';' ? "Semicolon" : "Spaces";
@@ -418,9 +520,14 @@ bool LoadDescriptor(const std::string& Path, TAsciiChoices& Choices, TAsciiKept*
   c.PriceFormat = "0.0000";
   for (const TPriceFormatRec& f : AsciiPriceFormats())
     if (keys.Cf == NumberOf(f.Cf)) c.PriceFormat = f.Name;
-  if (Kept) *Kept = KeptOf(Path, lines, keys, c);
+  if (Kept) *Kept = KeptOf(Path, all, applied, keys, c);
   Choices = c;
   return true;
+}
+
+TAsciiMove ReadOnMove(const std::string& Own, TAsciiChoices& Choices, TAsciiKept& Kept) {
+  if (Own.empty() || SameDescriptor(Own, Kept.Path)) return TAsciiMove::Stays;
+  return LoadDescriptor(Own, Choices, &Kept) ? TAsciiMove::Read : TAsciiMove::Unreadable;
 }
 
 namespace {

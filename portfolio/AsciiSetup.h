@@ -58,19 +58,21 @@ enum TAsciiField : int {
 
 // What a descriptor read into the dialog holds that the dialog cannot show: a value none of the
 // field's choices gives the text reader (a delimiter "|", a date format "YYYMMDD", a "cf" of 99,
-// a column past the field's range) and the lines of the keys it has no field for ("min",
-// "ticks", "FormatCode"). Saved with the choices, they are written as they stood, so that a
-// descriptor opened and saved with no field changed reads the same; a field the user sets
-// writes its own value instead.
+// a column past the field's range), the lines of the keys it has no field for ("min", "ticks",
+// "FormatCode") and the lines the reader takes nothing from (a comment, a key it does not know,
+// a blank line and every line after the first one without "=", where the reader stops). Saved
+// with the choices to the descriptor they were read from, they are written as they stood, so
+// that a descriptor opened and saved with no field changed reads the same and keeps its lines;
+// a field the user sets writes its own value instead. They belong to that descriptor alone.
 struct TAsciiKeptValue {
   std::string Key;    // the key as the descriptor spells it; empty when it does not give one
   std::string Value;  // the value as written
 };
 struct TAsciiKept {
-  std::string Path;     // the descriptor read
+  std::string Path;     // the descriptor read, which the values on screen stand for
   TAsciiChoices Shown;  // what the dialog showed of it
   std::optional<TAsciiKeptValue> Values[afFieldCount];
-  std::vector<std::string> Lines;  // written after the 14 lines
+  std::vector<std::string> Lines;  // written after the 14 lines, in their order
   bool Empty() const;
 };
 
@@ -81,7 +83,8 @@ std::vector<std::string> DescriptorLines(const TAsciiChoices& Choices, const TAs
 std::string DescriptorText(const TAsciiChoices& Choices, const TAsciiKept& Kept = {});
 // The user set Field: its own value is written from now on, even when it is the one shown.
 void SetField(TAsciiKept& Kept, TAsciiField Field);
-// The message that names the descriptor and each key and value kept; empty when nothing is.
+// The message that names the descriptor and each key and value kept that the reader takes;
+// empty when there is none (the lines it takes nothing from are kept without a word).
 std::string KeptMessage(const TAsciiKept& Kept);
 
 // "<BaseName>.inf" for one file, "txtinfo.inf" for a group of files.
@@ -91,18 +94,46 @@ std::string DescriptorPath(const std::string& Folder, const std::string& FileNam
 // Empty when a text reader can use the choices; otherwise the message naming what is missing:
 // a line cannot be read without the column of its date and of its close.
 std::string MissingColumns(const TAsciiChoices& Choices);
-// Writes the descriptor to its path and, when that is another file, to the root's "txtinfo.inf"
-// unless the root's holds what the dialog cannot show: that one is a user's own, which the
-// copy would write over with values never shown; it stays, and the result is the message that
-// says so (empty when the copy was written or not needed).
+// Whether the two paths name one descriptor (false when either is empty).
+bool SameDescriptor(const std::string& A, const std::string& B);
+// Whether what Kept keeps goes into the descriptor at Path: the one it was read from, or one
+// file's descriptor made from its folder's, by which the file was read until then.
+bool KeptGoesTo(const TAsciiKept& Kept, const std::string& Path);
+// Writes the descriptor to its path, with what Kept keeps when it goes there (KeptGoesTo);
+// otherwise what it keeps stays where it was read and the result names it. When the path is
+// another file than the root's "txtinfo.inf" the same text is copied there, unless the root's
+// holds what the dialog cannot show (a user's own, which the copy would write over with values
+// never shown) or the text holds what the descriptor written keeps as written (which belongs to
+// it alone); the result then says the copy is not written. Empty when nothing is left out.
 // Throws std::invalid_argument (MissingColumns, nothing written) for choices no reader can use
 // and std::runtime_error when a file cannot be written (an old file then stays as it was).
 std::string SaveDescriptor(const std::string& Path, const TAsciiChoices& Choices,
                            const TAsciiKept& Kept = {});
+// After a save to Path, the values on screen stand for the descriptor written there: what Kept
+// keeps goes with them when it went into it, and is dropped otherwise.
+void SavedTo(TAsciiKept& Kept, const std::string& Path, const TAsciiChoices& Choices);
+// Empty when Save may write Path: no descriptor is there, or it is Shown, the one the values on
+// screen were read from. Otherwise the message that says it is not written over.
+std::string UnshownDescriptor(const std::string& Path, const std::string& Shown);
 
-// The descriptor the dialog shows when it opens: the first that exists of the file's own (when
-// one file is chosen), the folder's, the parent folder's and the root's; empty when none does.
+// The descriptor a place has of its own: the first that exists of the file's own (when one file
+// is chosen) and the folder's; empty when it has none.
+std::string OwnDescriptor(const std::string& Folder, bool SingleFile, const std::string& BaseName);
+// The descriptor the dialog shows when it opens: the place's own, else the parent folder's or
+// the root's, the nearest there is to what the place will hold; empty when none exists.
 std::string FindDescriptor(const std::string& Folder, bool SingleFile, const std::string& BaseName);
+
+// What a move of the dialog to another place (a folder, a file picked, one file or a group)
+// did to the values on screen.
+enum class TAsciiMove {
+  Stays,       // the place has no descriptor of its own, or it is the one shown
+  Read,        // its own descriptor is read into the choices and Kept: show them and KeptMessage
+  Unreadable,  // its own descriptor cannot be read ("EFOpenError"); nothing changed
+};
+// The dialog moved to the place whose own descriptor is Own (OwnDescriptor). A place with none
+// keeps the values on screen, and Kept stays with the descriptor it was read from: Save never
+// writes it to another place.
+TAsciiMove ReadOnMove(const std::string& Own, TAsciiChoices& Choices, TAsciiKept& Kept);
 // Reads a descriptor into Choices (the text reader's parser decides what each line means), and
 // into Kept (when given) what the choices cannot show. False (Choices and Kept untouched) when
 // the file cannot be opened.

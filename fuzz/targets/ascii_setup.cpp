@@ -1,6 +1,8 @@
 // The ASCII set-up's reading of a descriptor: what it shows and what it keeps, written back with
-// no field changed, read the same for the text reader (every key it takes), and the written
-// descriptor read and written again gives the same bytes.
+// no field changed, read the same for the text reader (every key it takes) and with every line
+// the reader takes nothing from, and the written descriptor read and written again gives the
+// same bytes.
+#include <algorithm>
 #include <cstdlib>
 #include <set>
 #include <string>
@@ -8,6 +10,7 @@
 
 #include "fuzz/FuzzSupport.h"
 #include "marketdata/include/TextKeys.h"
+#include "platform/fs/PathCase.h"
 #include "portfolio/AsciiSetup.h"
 
 namespace {
@@ -35,6 +38,38 @@ bool SameForReader(const vx::mkt::TextKeys& a, const vx::mkt::TextKeys& b) {
          a.Ticks == b.Ticks;
 }
 
+std::vector<std::string> AllLines(const std::string& dir) {
+  std::vector<std::string> lines;
+  if (!vx::mkt::ReadAllDescriptorLines(dir, "txtinfo.inf", lines)) std::abort();
+  return lines;
+}
+
+// A line of a key the 14 lines write (a "FormatCode" among them, when a "cf" replaces it).
+bool FieldLine(const std::string& line) {
+  static const char* const kKeys[] = {"delimit",  "skip",     "dt",  "ti",  "op",
+                                      "hi",       "lo",       "cl",  "vol", "oi",
+                                      "dtformat", "tiformat", "ext", "cf",  "FormatCode"};
+  std::string_view key, value;
+  vx::mkt::SplitKeyLine(line, key, value);
+  return std::any_of(std::begin(kKeys), std::end(kKeys),
+                     [key](const char* k) { return vx::SameTextAscii(key, k); });
+}
+
+// The lines from where the reader stops end the written text as they stood, and each line of
+// another key is in it.
+bool LinesKept(const std::vector<std::string>& read, const std::vector<std::string>& written) {
+  const std::size_t applied = vx::mkt::AppliedLineCount(read);
+  const std::size_t after = read.size() - applied;
+  if (after > written.size() ||
+      !std::equal(read.begin() + static_cast<std::ptrdiff_t>(applied), read.end(),
+                  written.end() - static_cast<std::ptrdiff_t>(after)))
+    return false;
+  for (std::size_t i = 0; i < applied; ++i)
+    if (!FieldLine(read[i]) && std::find(written.begin(), written.end(), read[i]) == written.end())
+      return false;
+  return true;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
@@ -49,7 +84,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   const std::string text = DescriptorText(shown, kept);
   const std::string again = folder.Write("again/txtinfo.inf", text);
   if (!SameForReader(KeysOf(folder.Path(), "txtinfo.inf"),
-                     KeysOf(folder.Path() + "/again", "txtinfo.inf")))
+                     KeysOf(folder.Path() + "/again", "txtinfo.inf")) ||
+      !LinesKept(AllLines(folder.Path()), AllLines(folder.Path() + "/again")))
     std::abort();
   TAsciiChoices shownAgain;
   TAsciiKept keptAgain;

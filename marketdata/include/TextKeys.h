@@ -2,6 +2,7 @@
 // "key = value", keys in any case, unknown keys ignored.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -48,8 +49,15 @@ bool SplitKeyLine(std::string_view line, std::string_view& key, std::string_view
 // given) follows "ext".
 bool ApplyKeyLine(std::string_view line, TextKeys& keys, std::string* mask = nullptr);
 
-// The lines of a descriptor file in `dir` that a read applies, without their line ends: from the
-// first up to the end or to the first line without '='. False when the file cannot be opened.
+// Every line of a descriptor file in `dir`, without its line end. False when the file cannot be
+// opened.
+bool ReadAllDescriptorLines(const std::string& dir, const std::string& fileName,
+                            std::vector<std::string>& lines);
+// How many of the lines a read applies: from the first up to the end or to the first line
+// without '='.
+std::size_t AppliedLineCount(const std::vector<std::string>& lines);
+// The lines of a descriptor file in `dir` that a read applies (AppliedLineCount), without their
+// line ends. False when the file cannot be opened.
 bool ReadDescriptorLines(const std::string& dir, const std::string& fileName,
                          std::vector<std::string>& lines);
 // Applies such lines in turn as a descriptor is read: "cf" starts as not given, the delimiter

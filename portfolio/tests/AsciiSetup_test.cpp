@@ -122,11 +122,24 @@ TEST_F(AsciiTest, WhatTheDialogCannotShowIsNamedAndKept) {
        {"dtformat not given  (not a choice of 4. Date Format)"},
        {},
        false},
-      {"all shown",
+      {"all shown, a key the reader does not know kept without a word",
        "delimit = ,\r\n" + columns + "dtformat = mm_dd_ccyy\r\ncf = 2\r\nignored = 1\r\n",
        "01/02/2024,10,11,9,10.5,100\n",
        {},
-       {}},
+       {"ignored = 1"}},
+      {"a vendor's key, a blank line, a comment and a field the reader never gets to",
+       "delimit = ,\r\n" + columns +
+           "source = MyVendor\r\ndtformat = MM_DD_CCYY\r\ncf = 2\r\n\r\n" +
+           "# daily bars from MyVendor\r\nskip = 1\r\n",
+       "01/02/2024,10,11,9,10.5,100\n01/03/2024,10.5,12,10,11,90\n",
+       {},
+       {"source = MyVendor", "", "# daily bars from MyVendor", "skip = 1"}},
+      {"ticks the reader takes, a min after where it stops",
+       "delimit = ,\r\n" + columns + "dtformat = MM_DD_CCYY\r\ncf = 2\r\nticks = 4\r\n" +
+           "end of the keys\r\nmin = 5\r\nFormatCode = 3",
+       "01/02/2024,10,11,9,10.5,100\n",
+       {"ticks = 4  (no field)"},
+       {"ticks = 4", "end of the keys", "min = 5", "FormatCode = 3"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -219,6 +232,106 @@ TEST_F(AsciiTest, TheRootsCopyLeavesARootDescriptorTheDialogCannotShow) {
   std::filesystem::remove(root.File("txtinfo.inf"));
   EXPECT_EQ(SaveDescriptor(path, Example()), "");
   EXPECT_EQ(FileText(root.File("txtinfo.inf")), DescriptorText(Example()));
+}
+
+// What a descriptor keeps as written belongs to it: saved to another place the values shown
+// are written without it and the save names it; saved to itself the root's copy is not made, as
+// it would carry it to the root.
+TEST_F(AsciiTest, WhatADescriptorKeepsStaysWithIt) {
+  const std::string plainRoot = DescriptorText(Example());
+  root.Write("txtinfo.inf", plainRoot);
+  const std::string a = root.Write(
+      "a/txtinfo.inf",
+      "delimit = |\r\ndt = 1\r\ncl = 2\r\ndtformat = MM_DD_CCYY\r\ncf = 2\r\nticks = 4\r\n"
+      "source = MyVendor\r\n");
+  const std::string aText = FileText(a);
+  TAsciiChoices shown;
+  TAsciiKept kept;
+  ASSERT_TRUE(LoadDescriptor(a, shown, &kept));
+  const std::string items = "(delimit = |, ticks = 4, 1 other line)";
+
+  root.MakeDir("b");
+  const std::string b = root.File("b/txtinfo.inf");
+  EXPECT_EQ(SaveDescriptor(b, shown, kept), b + " is written with the values shown: what " + a +
+                                                " holds as written stays there " + items + ".");
+  EXPECT_EQ(FileText(b), DescriptorText(shown));
+  EXPECT_EQ(FileText(root.File("txtinfo.inf")), DescriptorText(shown));
+
+  root.Write("txtinfo.inf", plainRoot);
+  EXPECT_EQ(SaveDescriptor(a, shown, kept), root.File("txtinfo.inf") + " is left as it was: what " +
+                                                a + " holds as written belongs to it alone " +
+                                                items + ".");
+  EXPECT_EQ(FileText(root.File("txtinfo.inf")), plainRoot);
+  TAsciiChoices again;
+  TAsciiKept keptAgain;
+  ASSERT_TRUE(LoadDescriptor(a, again, &keptAgain));
+  EXPECT_EQ(DescriptorText(again, keptAgain), FileText(a));
+  EXPECT_NE(FileText(a).find("ticks = 4\r\nsource = MyVendor\r\n"), std::string::npos) << aText;
+
+  // One file's descriptor made from its folder's takes what that one keeps: the file reads the
+  // same.
+  const std::string x = root.File("a/x.inf");
+  root.Write("txtinfo.inf", plainRoot);
+  EXPECT_EQ(SaveDescriptor(x, shown, kept), root.File("txtinfo.inf") + " is left as it was: what " +
+                                                x + " holds as written belongs to it alone " +
+                                                items + ".");
+  EXPECT_EQ(FileText(x), FileText(a));
+  TAsciiKept keptX = kept;
+  SavedTo(keptX, x, shown);
+  EXPECT_EQ(keptX.Path, x);
+  EXPECT_EQ(DescriptorText(shown, keptX), FileText(x));
+
+  // After the save to b the values on screen stand for b's descriptor, which the dialog then
+  // writes again; a descriptor it did not show is not written over.
+  SavedTo(kept, b, shown);
+  EXPECT_EQ(kept.Path, b);
+  EXPECT_TRUE(kept.Empty());
+  EXPECT_EQ(UnshownDescriptor(b, kept.Path), "");
+  EXPECT_EQ(UnshownDescriptor(a, kept.Path),
+            a + " is not written over: ASCII Setup did not show it. Choose its place again to "
+                "see it.");
+  EXPECT_EQ(UnshownDescriptor(root.File("b/new.inf"), kept.Path), "");
+  EXPECT_EQ(UnshownDescriptor(a, ""), UnshownDescriptor(a, kept.Path));
+}
+
+// A move reads the descriptor the place has of its own, the file's before its folder's; a place
+// with none keeps what is on screen, though its parent or the root has one; the descriptor
+// shown is not read again.
+TEST_F(AsciiTest, AMoveReadsTheDescriptorOfThePlace) {
+  const std::string rootInf = root.Write("txtinfo.inf", "dt = 1\r\ncl = 9\r\nskip = 9\r\n");
+  const std::string a = root.Write("a/txtinfo.inf", "dt = 1\r\ncl = 2\r\nskip = 2\r\n");
+  const std::string x = root.Write("a/x.inf", "dt = 1\r\ncl = 3\r\nskip = 3\r\n");
+  root.MakeDir("a/b");
+  root.MakeDir("c");
+  struct Case {
+    const char* name;
+    std::string folder;
+    bool single;
+    std::string base;
+    std::string shown;  // the descriptor on screen before the move
+    TAsciiMove move;
+    std::string read;  // the descriptor shown after it
+    int skip;          // and its skip
+  } cases[] = {
+      {"a folder's own", root.File("a"), false, "", rootInf, TAsciiMove::Read, a, 2},
+      {"a file's own", root.File("a"), true, "x", a, TAsciiMove::Read, x, 3},
+      {"a file without one: its folder's", root.File("a"), true, "y", x, TAsciiMove::Read, a, 2},
+      {"the one shown", root.File("a"), false, "", a, TAsciiMove::Stays, a, 7},
+      {"none, the parent has one", root.File("a/b"), false, "", x, TAsciiMove::Stays, x, 7},
+      {"none, the root has one", root.File("c"), true, "z", x, TAsciiMove::Stays, x, 7},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TAsciiChoices choices = Example();
+    choices.Skip = 7;  // what the user set on screen
+    TAsciiKept kept;
+    kept.Path = c.shown;
+    EXPECT_EQ(ReadOnMove(OwnDescriptor(c.folder, c.single, c.base), choices, kept), c.move);
+    EXPECT_EQ(kept.Path, c.read);
+    EXPECT_EQ(choices.Skip, c.skip);
+  }
+  EXPECT_EQ(FindDescriptor(root.File("a/b"), false, ""), a);
+  EXPECT_EQ(FindDescriptor(root.File("c"), false, ""), rootInf);
 }
 
 TEST_F(AsciiTest, TheExampleWritesFourteenLinesInTheFolderAndTheRoot) {

@@ -16,6 +16,9 @@
 #include <QTimer>
 #include <QTreeView>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "core/services/MessagePrompt.h"
 #include "core/settings/Folders.h"
@@ -90,6 +93,9 @@ TfrmASCII::TfrmASCII(QWidget* Parent) : QDialog(Parent) {
   ShowFolder();
   FillFiles();
   LoadExisting();
+  // The descriptor found can list other files (its extension): the one Save writes is shown.
+  if (std::string moved = FollowPlace(); !moved.empty()) keptMessage_ = std::move(moved);
+  settled_ = true;
   WatchFields();
 }
 
@@ -194,17 +200,28 @@ void TfrmASCII::Build() {
   layout->addLayout(top, 1);
   layout->addLayout(buttons);
 
+  // The file list follows each key of the extension; the file it picks is a place to read only
+  // when the typing is finished, lest a descriptor read replace the extension being typed.
   connect(txtExtension, &QLineEdit::textChanged, this, [this] { FillFiles(); });
-  connect(lstFiles, &QListWidget::currentRowChanged, this, [this] { FilesChanged(); });
+  connect(txtExtension, &QLineEdit::editingFinished, this, [this] { Moved(); });
+  connect(lstFiles, &QListWidget::currentRowChanged, this, [this] {
+    FilesChanged();
+    Moved();
+  });
   connect(optSingleFile, &QRadioButton::toggled, this, [this](bool on) {
     lstFiles->setEnabled(on);
     lstFiles->setVisible(true);
-    if (on) FilesChanged();
+    if (!on) return;
+    FilesChanged();
+    Moved();
   });
   connect(optGroupofFiles, &QRadioButton::toggled, this, [this](bool on) {
-    if (on) baseName_ = "txtinfo";
+    if (!on) return;
+    baseName_ = "txtinfo";
+    Moved();
   });
-  connect(txtPath, &QLineEdit::returnPressed, this, [this] { ChooseFolder(txtPath->text()); });
+  // A path typed is chosen when the typing is finished (Enter, or the focus leaving the box).
+  connect(txtPath, &QLineEdit::editingFinished, this, [this] { ChooseFolder(txtPath->text()); });
   connect(dlbFolders->selectionModel(), &QItemSelectionModel::currentChanged, this,
           [this](const QModelIndex& index) {
             if (!showingFolder_) ChooseFolder(folders_->filePath(index));
@@ -234,6 +251,7 @@ TAsciiChoices TfrmASCII::Choices() const {
 }
 
 void TfrmASCII::ShowChoices(const TAsciiChoices& c) {
+  const bool wasShowing = std::exchange(showing_, true);
   spnSkip->setValue(c.Skip);
   spnDate->setValue(c.Date);
   spnTime->setValue(c.Time);
@@ -248,6 +266,7 @@ void TfrmASCII::ShowChoices(const TAsciiChoices& c) {
   SelectText(lstDateFormat, c.DateFormat);
   SelectText(lstTimeFormat, c.TimeFormat);
   SelectText(lstPriceFormat, c.PriceFormat);
+  showing_ = wasShowing;
 }
 
 void TfrmASCII::ShowFolder() {
@@ -269,11 +288,14 @@ void TfrmASCII::ChooseFolder(const QString& Path) {
   folder_ = QString::fromStdString(folder);
   ShowFolder();
   FillFiles();
+  Moved();
 }
 
 void TfrmASCII::FillFiles() {
   {
     const QSignalBlocker block(lstFiles);
+    // The file picked stays picked while it is listed.
+    const QString picked = lstFiles->currentItem() ? lstFiles->currentItem()->text() : QString();
     lstFiles->clear();
     const QString ext = txtExtension->text();
     QDir dir(folder_);
@@ -281,6 +303,8 @@ void TfrmASCII::FillFiles() {
     dir.setFilter(QDir::Files);
     dir.setSorting(QDir::Name | QDir::IgnoreCase);
     for (const QString& f : dir.entryList()) lstFiles->addItem(f);
+    const auto found = lstFiles->findItems(picked, Qt::MatchExactly);
+    if (!picked.isEmpty() && !found.isEmpty()) lstFiles->setCurrentItem(found.first());
   }
   FilesChanged();
 }
@@ -320,11 +344,43 @@ void TfrmASCII::LoadExisting() {
   keptMessage_ = KeptMessage(kept_);
 }
 
+std::string TfrmASCII::FollowPlace() {
+  if (following_) return {};
+  following_ = true;
+  std::string message;
+  // A descriptor read can move the place again (its extension lists other files); each is read
+  // once at most, so that two descriptors pointing at each other's files end.
+  std::vector<std::string> read;
+  for (;;) {
+    const bool single = optSingleFile->isChecked() && lstFiles->currentItem();
+    const std::string own = OwnDescriptor(folder_.toStdString(), single, BaseName());
+    if (std::any_of(read.begin(), read.end(),
+                    [&own](const std::string& r) { return SameDescriptor(r, own); }))
+      break;
+    TAsciiChoices c = Choices();
+    const TAsciiMove move = ReadOnMove(own, c, kept_);
+    if (move == TAsciiMove::Unreadable) message = "EFOpenError";
+    if (move != TAsciiMove::Read) break;
+    read.push_back(own);
+    ShowChoices(c);
+    message = KeptMessage(kept_);
+  }
+  following_ = false;
+  return message;
+}
+
+void TfrmASCII::Moved() {
+  if (!settled_) return;
+  if (const std::string message = FollowPlace(); !message.empty()) ShowMessageBox(message);
+}
+
 void TfrmASCII::WatchFields() {
   const auto watch = [this](QListWidget* list, TAsciiField field) {
     // A click on the item already shown sets the field as much as a move to another.
     connect(list, &QListWidget::itemClicked, this, [this, field] { SetField(kept_, field); });
-    connect(list, &QListWidget::currentRowChanged, this, [this, field] { SetField(kept_, field); });
+    connect(list, &QListWidget::currentRowChanged, this, [this, field] {
+      if (!showing_) SetField(kept_, field);
+    });
   };
   watch(lstDelimiter, afDelimiter);
   watch(lstDateFormat, afDateFormat);
@@ -335,8 +391,12 @@ void TfrmASCII::WatchFields() {
       {spnOpen, afOpen},   {spnHigh, afHigh},     {spnLow, afLow},
       {spnClose, afClose}, {spnVolume, afVolume}, {spnOpenInt, afOpenInt}};
   for (auto [spin, field] : spins)
-    connect(spin, &QSpinBox::valueChanged, this, [this, field = field] { SetField(kept_, field); });
-  connect(txtExtension, &QLineEdit::textChanged, this, [this] { SetField(kept_, afExtension); });
+    connect(spin, &QSpinBox::valueChanged, this, [this, field = field] {
+      if (!showing_) SetField(kept_, field);
+    });
+  connect(txtExtension, &QLineEdit::textChanged, this, [this] {
+    if (!showing_) SetField(kept_, afExtension);
+  });
 }
 
 void TfrmASCII::showEvent(QShowEvent* Event) {
@@ -355,10 +415,16 @@ void TfrmASCII::cmdSaveClick() {
     ShowMessageBox(missing);  // nothing is written
     return;
   }
+  const std::string path = DescriptorPathNow();
+  if (const std::string unshown = UnshownDescriptor(path, kept_.Path); !unshown.empty()) {
+    ShowMessageBox(unshown);  // nothing is written
+    return;
+  }
   QGuiApplication::setOverrideCursor(Qt::WaitCursor);
   std::string said;
   try {
-    said = SaveDescriptor(DescriptorPathNow(), choices, kept_);
+    said = SaveDescriptor(path, choices, kept_);
+    SavedTo(kept_, path, choices);
   } catch (const std::exception& e) {
     said = e.what();
   }

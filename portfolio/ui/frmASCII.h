@@ -33,7 +33,8 @@ class TfrmASCII : public QDialog {
   // What the controls show.
   TAsciiChoices Choices() const;
   void ShowChoices(const TAsciiChoices& Choices);
-  // The folder the file list shows (as typing it into the path box and pressing Enter does).
+  // The folder the file list shows (as typing it into the path box and finishing does, or
+  // picking it in the folder list), and the descriptor of its own shown.
   void ChooseFolder(const QString& Path);
   QString Folder() const { return folder_; }
   // The descriptor's path for the current choices.
@@ -41,7 +42,7 @@ class TfrmASCII : public QDialog {
   void cmdSaveClick();
   // The "Saving ASCII Setup" note while it shows (it closes itself after three seconds).
   TVXMessage* SavingNote() const { return note_.get(); }
-  // What the descriptor found holds that the controls cannot show, kept for Save.
+  // The descriptor the controls show and what it holds that they cannot show, kept for Save.
   const TAsciiKept& Kept() const { return kept_; }
 
   QRadioButton* optSingleFile = nullptr;
@@ -73,6 +74,10 @@ class TfrmASCII : public QDialog {
   void FillFiles();
   void FilesChanged();
   void LoadExisting();
+  // The place Save writes changed: its own descriptor is shown (ReadOnMove), the message about
+  // it is the result.
+  std::string FollowPlace();
+  void Moved();
   std::string BaseName() const;
   // From now on a field the user sets writes its own value instead of the one kept.
   void WatchFields();
@@ -88,6 +93,9 @@ class TfrmASCII : public QDialog {
   std::string baseName_;
   bool showingFolder_ = false;
   bool remembered_ = false;
+  bool settled_ = false;    // the opening read is done: a move reads from now on
+  bool following_ = false;  // a descriptor read is being shown
+  bool showing_ = false;    // the controls show choices: no field is set by the user
   std::unique_ptr<TVXMessage> note_;
   TAsciiKept kept_;
   std::string keptMessage_;  // until it is shown

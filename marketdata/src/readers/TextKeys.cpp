@@ -123,13 +123,27 @@ bool ApplyKeyLine(std::string_view line, TextKeys& keys, std::string* mask) {
   return true;
 }
 
-bool ReadDescriptorLines(const std::string& dir, const std::string& fileName,
-                         std::vector<std::string>& lines) {
+bool ReadAllDescriptorLines(const std::string& dir, const std::string& fileName,
+                            std::vector<std::string>& lines) {
   lines.clear();
   TextFile file;
   if (file.OpenIn(dir, fileName, "rt") != 0) return false;
   std::string line;
-  while (file.ReadLine(line) && line.find('=') != std::string::npos) lines.push_back(line);
+  while (file.ReadLine(line)) lines.push_back(line);
+  return true;
+}
+
+std::size_t AppliedLineCount(const std::vector<std::string>& lines) {
+  const auto stop = std::find_if(lines.begin(), lines.end(), [](const std::string& line) {
+    return line.find('=') == std::string::npos;
+  });
+  return static_cast<std::size_t>(stop - lines.begin());
+}
+
+bool ReadDescriptorLines(const std::string& dir, const std::string& fileName,
+                         std::vector<std::string>& lines) {
+  if (!ReadAllDescriptorLines(dir, fileName, lines)) return false;
+  lines.resize(AppliedLineCount(lines));
   return true;
 }
 

@@ -500,6 +500,96 @@ TEST_F(WindowsTest, AsciiSetupKeepsWhatItCannotShow) {
   EXPECT_EQ(written.substr(written.size() - 11), "ticks = 4\r\n") << written;
 }
 
+// The dialog opened on folder A, the path typed to folder B: B's own descriptor is read once the
+// typing is finished and shown with its message, and Save writes it back reading the same and
+// with its lines; a folder with none keeps the values on screen and gets none of what B keeps;
+// one file picked after another shows its own descriptor.
+TEST_F(WindowsTest, AsciiSetupShowsTheDescriptorOfThePlaceItMovesTo) {
+  const std::string columns = "dt = 1\r\nop = 2\r\nhi = 3\r\nlo = 4\r\ncl = 5\r\nvol = 6\r\n";
+  const std::string a = root.Write("A/txtinfo.inf", "delimit = ,\r\nskip = 1\r\n" + columns +
+                                                        "dtformat = MM_DD_CCYY\r\next = prn\r\n"
+                                                        "cf = 2\r\nticks = 4\r\n");
+  const std::string aText = FileText(a);
+  const std::string b = root.Write(
+      "B/txtinfo.inf", "delimit = ,\r\nskip = 0\r\n" + columns +
+                           "source = MyVendor\r\ndtformat = YYYMMDD\r\next = prn\r\ncf = 2\r\n"
+                           "min = 5\r\n\r\n# exported by MyVendor\r\n");
+  root.Write("B/SPX.prn", "1240102,10,11,9,10.5,100\n1240103,10.5,12,10,11,90\n");
+  const std::string before = ReadByTheTextReader(root.File("B"), "SPX");
+  ASSERT_EQ(before.rfind("count 2 ", 0), 0u) << before;
+  {
+    IniFile ini(GetVXIniPath());
+    ini.WriteString(kPortfolioSection, "DefaultDir", root.File("A"));
+    ini.UpdateFile();
+  }
+  TfrmASCII dialog;
+  dialog.optGroupofFiles->setChecked(true);
+  dialog.show();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !prompt.Messages.empty(); }, kEventCeilingMs));
+  EXPECT_EQ(dialog.spnSkip->value(), 1);
+
+  // Each key typed leaves the dialog as it is; the end of the typing reads B.
+  dialog.txtPath->clear();
+  QTest::keyClicks(dialog.txtPath, QString::fromStdString(root.File("B")));
+  EXPECT_EQ(dialog.spnSkip->value(), 1);
+  ASSERT_EQ(prompt.Messages.size(), 1u);
+  QTest::keyClick(dialog.txtPath, Qt::Key_Return);
+  EXPECT_EQ(dialog.spnSkip->value(), 0);
+  EXPECT_EQ(dialog.lstDateFormat->currentRow(), -1);
+  ASSERT_EQ(prompt.Messages.size(), 2u);
+  EXPECT_EQ(prompt.Messages[1].Text,
+            b + " holds what ASCII Setup cannot show:" + MessageLineBreak +
+                "dtformat = YYYMMDD  (not a choice of 4. Date Format)" + MessageLineBreak +
+                "min = 5  (no field)" + MessageLineBreak +
+                "Save keeps these as written; a field you set writes its own value.");
+  Keep(dialog, "portfolio-ascii-folder-b.png");
+  dialog.cmdSave->click();
+  EXPECT_EQ(ReadByTheTextReader(root.File("B"), "SPX"), before);
+  const std::string written = FileText(b);
+  EXPECT_EQ(written.substr(written.find("cf       = ")),
+            "cf       = 2\r\nsource = MyVendor\r\nmin = 5\r\n\r\n# exported by MyVendor\r\n")
+      << written;
+  EXPECT_EQ(FileText(a), aText);
+
+  // A folder with no descriptor of its own: the values on screen stay, what B keeps does not go.
+  root.MakeDir("C");
+  prompt.Messages.clear();
+  dialog.ChooseFolder(QString::fromStdString(root.File("C")));
+  EXPECT_EQ(dialog.spnSkip->value(), 0);
+  EXPECT_TRUE(prompt.Messages.empty());
+  dialog.cmdSave->click();
+  const std::string c = root.File("C/txtinfo.inf");
+  ASSERT_FALSE(prompt.Messages.empty());
+  EXPECT_EQ(prompt.Messages[0].Text,
+            c + " is written with the values shown: what " + b +
+                " holds as written stays there (dtformat = YYYMMDD, min = 5, 3 other lines).");
+  EXPECT_EQ(FileText(c), DescriptorText(dialog.Choices()));
+  EXPECT_EQ(FileText(b), written);
+  prompt.Messages.clear();
+  dialog.cmdSave->click();  // now the descriptor shown
+  EXPECT_TRUE(prompt.Messages.empty());
+
+  // One file, then another: each file's own descriptor.
+  root.Write("D/X.prn", "");
+  root.Write("D/Y.prn", "");
+  const std::string x = root.Write("D/X.inf", "skip = 3\r\n" + columns + "ext = prn\r\n");
+  const std::string y =
+      root.Write("D/Y.inf", "skip = 4\r\n" + columns + "ext = prn\r\nmin = 1\r\n");
+  const std::string xText = FileText(x);
+  dialog.optSingleFile->setChecked(true);
+  dialog.ChooseFolder(QString::fromStdString(root.File("D")));
+  ASSERT_EQ(Items(dialog.lstFiles), (QStringList{"X.prn", "Y.prn"}));
+  EXPECT_EQ(dialog.Kept().Path, x);
+  EXPECT_EQ(dialog.spnSkip->value(), 3);
+  dialog.lstFiles->setCurrentRow(1);
+  EXPECT_EQ(dialog.Kept().Path, y);
+  EXPECT_EQ(dialog.spnSkip->value(), 4);
+  dialog.cmdSave->click();
+  EXPECT_NE(FileText(y).find("skip     = 4\r\n"), std::string::npos) << FileText(y);
+  EXPECT_NE(FileText(y).find("min = 1\r\n"), std::string::npos) << FileText(y);
+  EXPECT_EQ(FileText(x), xText);
+}
+
 // Save without the date and close columns is refused by name and writes nothing; Close
 // remembers the choices and says so when it cannot (the settings file's lock is a folder).
 TEST_F(WindowsTest, AsciiSetupRefusesNoColumnsAndShowsAFailureToRemember) {
