@@ -11,7 +11,6 @@
 
 #include "core/chart/BarPeriods.h"
 #include "core/dates/DateFormat.h"
-#include "platform/datetime/VxDateTime.h"
 #include "platform/fs/PathCase.h"
 
 namespace vx {
@@ -98,13 +97,14 @@ namespace {
 // Days, weeks and months are dates: the time of day a record may carry is no part of them.
 double DayOf(double date) { return std::floor(date); }
 
-// Weeks run from Sunday to Saturday, as StartsNewWeek cuts them; months by the calendar.
+// Two dates of one week or month, cut as a chart of weeks or months is built from its days.
 bool SamePeriod(TBarIntervalKind kind, double a, double b) {
-  if (kind == TBarIntervalKind::Weekly) return DayOf(a) - DayOfWeek(a) == DayOf(b) - DayOfWeek(b);
-  int y1, m1, d1, y2, m2, d2;
-  DecodeDate(a, y1, m1, d1);
-  DecodeDate(b, y2, m2, d2);
-  return y1 == y2 && m1 == m2;
+  if (DayOf(a) == DayOf(b)) return true;
+  TBar first, second;
+  first.Date = std::min(a, b);
+  second.Date = std::max(a, b);
+  return kind == TBarIntervalKind::Weekly ? !StartsNewWeek(first, second)
+                                          : !StartsNewMonth(first, second);
 }
 
 }  // namespace
@@ -135,12 +135,17 @@ TFeedAction FeedBarAction(const TFeedFacts& f) {
   if (barDate < lastDate) return TFeedAction::Older;
   if (f.BarDate > f.LastDate + kFeedDaysAhead) return TFeedAction::TooLate;
   if (barDate == lastDate) return newClose();
-  if (!dayOfPeriod) return TFeedAction::Append;
-  TBar last, day;
-  last.Date = f.LastDate;
-  day.Date = f.BarDate;
-  const bool next = chart.Kind == K::Weekly ? StartsNewWeek(last, day) : StartsNewMonth(last, day);
-  return next ? TFeedAction::Append : TFeedAction::Fold;
+  if (dayOfPeriod && SamePeriod(chart.Kind, f.LastDate, f.BarDate)) return TFeedAction::Fold;
+  return TFeedAction::Append;
+}
+
+TFeedFacts WithFeedBar(TFeedFacts chart, const std::string& key, const std::string& interval,
+                       const TBar& bar) {
+  chart.Key = key;
+  chart.BarInterval = interval;
+  chart.BarDate = bar.Date;
+  chart.Close = bar.Close;
+  return chart;
 }
 
 std::string FeedRefusal(const TFeedFacts& f, TFeedAction action) {
@@ -167,12 +172,7 @@ std::string FeedRefusal(const TFeedFacts& f, TFeedAction action) {
 
 void DropFeedBarsTheFileHolds(std::vector<TKeptFeedBar>& kept, const TFeedFacts& chart) {
   std::erase_if(kept, [&](const TKeptFeedBar& k) {
-    TFeedFacts f = chart;
-    f.Key = k.Symbol;
-    f.BarInterval = k.Interval;
-    f.BarDate = k.Bar.Date;
-    f.Close = k.Bar.Close;
-    return FeedBarAction(f) == TFeedAction::Older;
+    return FeedBarAction(WithFeedBar(chart, k.Symbol, k.Interval, k.Bar)) == TFeedAction::Older;
   });
 }
 

@@ -115,6 +115,9 @@ inline constexpr double kFeedDaysAhead = 366;
 // charts of days, weeks and months bars are compared by their day (a record's time of day aside),
 // and a week's or month's bar of the last bar's period sets that bar's close.
 TFeedAction FeedBarAction(const TFeedFacts& facts);
+// The facts of a chart (Chart: of no bar yet) with the feed bar of Key and Interval.
+TFeedFacts WithFeedBar(TFeedFacts chart, const std::string& key, const std::string& interval,
+                       const TBar& bar);
 inline bool FeedAnswer(TFeedAction a) {
   return a != TFeedAction::NotThisChart && a != TFeedAction::Older && a != TFeedAction::TooLate &&
          a != TFeedAction::UnreadInterval;

@@ -100,23 +100,24 @@ void TChartDataFeed::LiveTick() {
   PassLastBarToAlerts();
 }
 
-TFeedAction TChartDataFeed::FeedAction(const std::string& symbol, const std::string& interval,
-                                       const TBar& bar, TFeedFacts& f) const {
+TFeedFacts TChartDataFeed::ChartFacts() const {
   const TChart* chart = w_.ChartOf();
-  f = TFeedFacts();
+  TFeedFacts f;
   f.ChartName = chart->GetName();
-  f.Key = symbol;
   // A bar is judged against the market's bars: the what-if bar is none of them.
   f.RealBars = chart->GetRealBarCount() - (chart->ProvisionalBar ? 1 : 0);
   if (f.RealBars > 0) {
     f.LastDate = chart->GetBar(f.RealBars).Date;
     f.FirstDate = chart->GetBar(1).Date;
   }
-  f.BarDate = bar.Date;
-  f.Close = bar.Close;
   f.LastTickClose = w_.LastTickClose;
   f.ChartInterval = chart->GetIntervalCaption();
-  f.BarInterval = interval;
+  return f;
+}
+
+TFeedAction TChartDataFeed::FeedAction(const std::string& symbol, const std::string& interval,
+                                       const TBar& bar, TFeedFacts& f) const {
+  f = WithFeedBar(ChartFacts(), symbol, interval, bar);
   return FeedBarAction(f);
 }
 
@@ -142,12 +143,12 @@ void TChartDataFeed::ChangeByFeedBar(TFeedAction action, const TBar& bar) {
 bool TChartDataFeed::TakeFeedBar(const std::string& symbol, const std::string& interval,
                                  const TBar& bar, std::string* refusal) {
   TFeedFacts f;
-  TFeedAction action = FeedAction(symbol, interval, bar, f);
+  const TFeedAction action = FeedAction(symbol, interval, bar, f);
   // The market's bar belongs after the real bars: a what-if bar goes first, or the feed would
   // write its close into the what-if bar, append behind it, or pass over the real last bar.
+  // The bar was judged against the real bars, so the judgement stands.
   if (action != TFeedAction::NotThisChart && w_.ChartOf()->ProvisionalBar) {
     RemoveWhatIfBar();
-    action = FeedAction(symbol, interval, bar, f);
     if (!IsFeedChange(action)) {
       RecalculateAll();
       w_.RepaintChart();
@@ -174,11 +175,10 @@ bool TChartDataFeed::ApplyFeedBar(const std::string& symbol, const std::string& 
   if (IsTraining()) {
     TFeedFacts f;
     const TFeedAction action = FeedAction(symbol, interval, bar, f);
-    if (refusal) *refusal = FeedRefusal(f, action);
-    if (action == TFeedAction::NotThisChart || action == TFeedAction::Older ||
-        action == TFeedAction::UnreadInterval)
-      return false;
-    if (refusal) refusal->clear();
+    const bool refused = action == TFeedAction::NotThisChart || action == TFeedAction::Older ||
+                         action == TFeedAction::UnreadInterval;
+    if (refusal) *refusal = refused ? FeedRefusal(f, action) : std::string();
+    if (refused) return false;
     kept_.push_back({symbol, interval, bar, false});
     return true;
   }
@@ -207,9 +207,7 @@ void TChartDataFeed::ReapplyFeedBars() {
   TChart* chart = w_.ChartOf();
   // A chart in training ends at its cut-off; the bars go on again when it ends.
   if (!chart || IsTraining() || chart->GetRealBarCount() < 1) return;
-  TFeedFacts file;
-  FeedAction({}, {}, TBar(), file);
-  DropFeedBarsTheFileHolds(kept_, file);
+  DropFeedBarsTheFileHolds(kept_, ChartFacts());
   std::vector<TKeptFeedBar> applied;
   for (const TKeptFeedBar& k : kept_) {
     if (!k.Applied) continue;

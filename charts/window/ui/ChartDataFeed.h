@@ -75,6 +75,8 @@ class TChartDataFeed {
 
  private:
   bool TrainingStep(int step);
+  // The chart's facts for the feed, of its real bars (a what-if bar is none of them).
+  TFeedFacts ChartFacts() const;
   TFeedAction FeedAction(const std::string& symbol, const std::string& interval, const TBar& bar,
                          TFeedFacts& f) const;
   void ChangeByFeedBar(TFeedAction action, const TBar& bar);

@@ -82,6 +82,12 @@ class WindowsTest : public GlobalsTest {
   WindowsTest() { services.ATRSeries = &atr; }
 
   void AddDemo() { AddDemoPortfolio(root); }
+  // The folder the portfolio windows open on (ASCII Setup's first place).
+  void SetDefaultFolder(const std::string& folder) {
+    IniFile ini(GetVXIniPath());
+    ini.WriteString(kPortfolioSection, "DefaultDir", folder);
+    ini.UpdateFile();
+  }
 };
 
 }  // namespace
@@ -465,11 +471,7 @@ TEST_F(WindowsTest, AsciiSetupKeepsWhatItCannotShow) {
   root.Write("quotes/IBM.prn", "01/02/2024|10|11|9|10.5\n01/03/2024|10.5|12|10|11\n");
   const std::string before = ReadByTheTextReader(root.File("quotes"), "IBM");
   ASSERT_EQ(before.rfind("count 2 format 2 ", 0), 0u) << before;
-  {
-    IniFile ini(GetVXIniPath());
-    ini.WriteString(kPortfolioSection, "DefaultDir", root.Str());
-    ini.UpdateFile();
-  }
+  SetDefaultFolder(root.Str());
   TfrmASCII dialog;
   dialog.optGroupofFiles->setChecked(true);
   dialog.show();
@@ -517,11 +519,7 @@ TEST_F(WindowsTest, AsciiSetupShowsTheDescriptorOfThePlaceItMovesTo) {
   root.Write("B/SPX.prn", "1240102,10,11,9,10.5,100\n1240103,10.5,12,10,11,90\n");
   const std::string before = ReadByTheTextReader(root.File("B"), "SPX");
   ASSERT_EQ(before.rfind("count 2 ", 0), 0u) << before;
-  {
-    IniFile ini(GetVXIniPath());
-    ini.WriteString(kPortfolioSection, "DefaultDir", root.File("A"));
-    ini.UpdateFile();
-  }
+  SetDefaultFolder(root.File("A"));
   TfrmASCII dialog;
   dialog.optGroupofFiles->setChecked(true);
   dialog.show();
