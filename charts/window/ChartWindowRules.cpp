@@ -121,8 +121,11 @@ TFeedAction FeedBarAction(const TFeedFacts& f) {
   const bool dayOfPeriod =
       bar.Kind == K::Daily && (chart.Kind == K::Weekly || chart.Kind == K::Monthly);
   if (!dayOfPeriod && (chart.Kind == K::None || bar != chart)) return TFeedAction::NotThisChart;
+  // The close the feed last gave is skipped only while the last bar still has it: the feed's
+  // last close may have been another bar's, or a read of the file may have replaced it.
   const auto newClose = [&] {
-    return f.Close == f.LastTickClose ? TFeedAction::Unchanged : TFeedAction::SetClose;
+    return f.Close == f.LastTickClose && f.Close == f.LastClose ? TFeedAction::Unchanged
+                                                                : TFeedAction::SetClose;
   };
   // A bar of the week or month of the chart's last bar is that bar's newest state, whichever day
   // dates it: never a second bar of one period.
@@ -170,10 +173,51 @@ std::string FeedRefusal(const TFeedFacts& f, TFeedAction action) {
   }
 }
 
-void DropFeedBarsTheFileHolds(std::vector<TKeptFeedBar>& kept, const TFeedFacts& chart) {
+bool SameChartBar(const std::string& chartInterval, double a, double b) {
+  using K = TBarIntervalKind;
+  const TBarInterval chart = ReadBarInterval(chartInterval);
+  switch (chart.Kind) {
+    case K::Daily:
+      return DayOf(a) == DayOf(b);
+    case K::Weekly:
+    case K::Monthly:
+      return SamePeriod(chart.Kind, a, b);
+    case K::Minutes:
+      return std::abs(a - b) < 0.5 / 1440;
+    default:
+      return a == b;
+  }
+}
+
+namespace {
+
+bool SameValues(const TBar& a, const TBar& b) {
+  return a.Date == b.Date && a.Open == b.Open && a.High == b.High && a.Low == b.Low &&
+         a.Close == b.Close && a.Volume == b.Volume && a.OpenInterest == b.OpenInterest;
+}
+
+}  // namespace
+
+TFeedBarRefused DropFeedBarsTheFileHolds(std::vector<TKeptFeedBar>& kept, const TFeedFacts& chart,
+                                         const TBar& fileLast) {
+  TFeedBarRefused told;
   std::erase_if(kept, [&](const TKeptFeedBar& k) {
-    return FeedBarAction(WithFeedBar(chart, k.Symbol, k.Interval, k.Bar)) == TFeedAction::Older;
+    const TFeedFacts f = WithFeedBar(chart, k.Symbol, k.Interval, k.Bar);
+    if (FeedBarAction(f) == TFeedAction::Older) {
+      if (k.FileLast && told.Why.empty()) {
+        TFeedFacts then = f;
+        then.LastDate = k.FileLast->Date;
+        if (FeedBarAction(then) == TFeedAction::Older)
+          told = {k.Symbol, FeedRefusal(f, TFeedAction::Older)};
+      }
+      return true;
+    }
+    if (!k.FileLast || !SameChartBar(chart.ChartInterval, k.Bar.Date, fileLast.Date)) return false;
+    // The file holds the bar's day now: as it held it when the bar came, or written since.
+    const bool heldThen = SameChartBar(chart.ChartInterval, k.Bar.Date, k.FileLast->Date);
+    return !(heldThen && SameValues(*k.FileLast, fileLast));
   });
+  return told;
 }
 
 bool NeedsFreeFileCheck(const std::string& vendor) {

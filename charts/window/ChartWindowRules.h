@@ -4,6 +4,7 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -91,7 +92,7 @@ enum class TFeedAction {
   Append,          // a new bar after the last one; answer true
   Fold,            // a day taken into the last bar, of its week or month; answer true
   SetClose,        // a new close of the last bar; answer true
-  Unchanged,       // the same close as the last feed update; answer true, nothing changes
+  Unchanged,       // the close the last bar has from the last feed update; answer true
 };
 struct TFeedFacts {
   std::string ChartName;  // compared in upper case
@@ -104,6 +105,7 @@ struct TFeedFacts {
   double FirstDate = 0;         // date of the first real bar
   std::string ChartInterval{};  // the chart's interval caption ("D", "W", "5", "Daily")
   std::string BarInterval{};    // the record's interval
+  float LastClose = 0;          // the close of the last real bar
 };
 // A feed bar may come after a gap, but no more than this many days after the last bar: a bar
 // dated far ahead would stand for good at the end of the chart, and every real bar after it would
@@ -136,12 +138,25 @@ struct TKeptFeedBar {
   std::string Symbol, Interval;
   TBar Bar;
   bool Applied = false;
+  // The data file's last bar as the chart is built from it when the bar came; none when the
+  // chart has no file to look at (then the file's bars are judged by their dates alone).
+  std::optional<TBar> FileLast{};
 };
-// After the chart's file was read again (Chart: its facts, of no bar yet): the bars the file now
-// holds, those older than its last bar, go, for they would change what it holds; a bar of the
-// last bar's own day, week or month stays to set its close again, as on a chart never read
-// again; the rest stay in their order.
-void DropFeedBarsTheFileHolds(std::vector<TKeptFeedBar>& kept, const TFeedFacts& chart);
+// Whether two dates fall in one bar of a chart of that interval: one day, week or month, or one
+// minute's bar of an intraday chart.
+bool SameChartBar(const std::string& chartInterval, double a, double b);
+// After the chart's file was read again (Chart: its facts, of no bar yet; FileLast: its last
+// bar): the bars the file now holds go. A bar older than its last bar would change what it holds
+// (named in the answer when the file held a later bar already when it came, as the bar would
+// have been refused then). A bar of the last bar's own day, week or month stays to set its
+// close again, as on a chart never read again, unless the file wrote that bar after it came:
+// the vendor's own bar stands then. The rest stay in their order.
+struct TFeedBarRefused {
+  std::string Symbol, Why;  // Why empty: none
+};
+// The answer: the first bar named and why.
+TFeedBarRefused DropFeedBarsTheFileHolds(std::vector<TKeptFeedBar>& kept, const TFeedFacts& chart,
+                                         const TBar& fileLast);
 
 // ---- Auto update from the data file ----
 

@@ -336,13 +336,17 @@ std::unique_ptr<TVirBarTemplate> TBarList::BuildTimeTemplate() const {
 
 void TBarList::AppendBar(float open, float high, float low, float close, float volume,
                          float openInterest, double date) {
-  if (RealCount >= Count()) {
+  const bool hadFutureBars = RealCount < Count();
+  if (!hadFutureBars) {
     // No future bar to take over (a list without future bars): append a real one.
     TBar bar;
     bar.Number = Count() + 1;
     bars_.push_back(bar);
   }
   TBar& bar = bars_[std::size_t(RealCount)];
+  // The future bars go on from the first one: a bar of another date (a gap in the series, a
+  // time of its own) would leave them before it.
+  const bool nextFutureBar = !hadFutureBars || bar.Date == date;
   bar.Open = open;
   bar.High = high;
   bar.Low = low;
@@ -350,8 +354,13 @@ void TBarList::AppendBar(float open, float high, float low, float close, float v
   bar.Volume = volume;
   bar.OpenInterest = openInterest;
   bar.Date = date;
-  bars_.push_back(MakeVirtualBar(bars_.back()));
   ++RealCount;
+  if (nextFutureBar) {
+    bars_.push_back(MakeVirtualBar(bars_.back()));
+  } else {
+    RemoveVirtualBars();
+    AddVirtualBars();
+  }
   TotalCount = Count();
   UpdateExtremes();
 }

@@ -294,3 +294,35 @@ TEST(BarList, AppendTurnsFutureBarsReal) {
 }
 
 }  // namespace vx
+
+namespace vx {
+
+// A bar appended after a gap (days the feed missed, a holiday it does not know) makes the future
+// bars again from it: each the next day, week or month after the one before.
+TEST(BarList, AppendAfterAGapMakesTheFutureBarsAgain) {
+  const struct {
+    char Periodicity;
+    const char* Appended;
+    std::vector<const char*> Next;  // the first future bars after it
+  } cases[] = {
+      {'D', "20030616", {"20030617", "20030618", "20030619"}},
+      {'W', "20030627", {"20030704", "20030711", "20030718"}},
+      {'D', "20030606", {"20030609", "20030610", "20030611"}},  // the first future bar itself
+  };
+  for (const auto& c : cases) {
+    TBarList list;
+    list.SetPeriodicity(c.Periodicity, 2);
+    for (const auto& b : Weekdays("20030602", 4)) list.AddBar(Bar(D(b.date.c_str()), b.close));
+    list.RebuildVirtualBars();
+    list.AppendBar(1, 2, 0.5, 1.5, 10, 0, D(c.Appended));
+    ASSERT_EQ(list.RealCount, 5) << c.Appended;
+    EXPECT_EQ(Ymd(list.GetBar(5).Date), c.Appended);
+    for (size_t i = 0; i < c.Next.size(); ++i)
+      EXPECT_EQ(Ymd(list.GetBar(6 + int(i)).Date), c.Next[i]) << c.Appended << " " << i;
+    for (int i = 6; i <= list.Count(); ++i)
+      ASSERT_GT(list.GetBar(i).Date, list.GetBar(i - 1).Date) << c.Appended << " " << i;
+    EXPECT_EQ(list.TotalCount, list.Count());
+  }
+}
+
+}  // namespace vx

@@ -107,6 +107,7 @@ TEST(ChartWindowRules, FeedBars) {
     const char* name;
     TFeedFacts f;
     A want;
+    float lastClose = 5;  // the chart's last bar's
   } cases[] = {
       {"empty key", {"ES", "", 10, 100, 101, 5, -1}, A::NotThisChart},
       {"blank key", {"ES", "    ", 10, 100, 101, 5, -1}, A::NotThisChart},
@@ -117,9 +118,15 @@ TEST(ChartWindowRules, FeedBars) {
       {"older", {"ES", "ES", 10, 100, 99.5, 5, -1}, A::Older},
       {"same bar, new close", {"ES", "ES", 10, 100, 100, 5, 4.75f}, A::SetClose},
       {"same bar, same close", {"ES", "ES", 10, 100, 100, 5, 5}, A::Unchanged},
+      // The feed's last close was another bar's, or a read of the file replaced it.
+      {"the feed's last close, not the bar's",
+       {"ES", "ES", 10, 100, 100, 5, 5},
+       A::SetClose,
+       4.75f},
   };
   for (Case c : cases) {
     c.f.ChartInterval = c.f.BarInterval = "D";
+    c.f.LastClose = c.lastClose;
     EXPECT_EQ(FeedBarAction(c.f), c.want) << c.name;
   }
   EXPECT_FALSE(FeedAnswer(A::NotThisChart));
@@ -278,47 +285,127 @@ TEST(ChartWindowRules, FeedBarsGoToChartsOfTheirIntervalAndDaysIntoTheirWeekOrMo
   EXPECT_EQ(FeedBarAction(other), A::NotThisChart);
 }
 
-// After a read of the data file a kept bar gives way only to a later bar of the file: a bar of
-// the file's last day, week or month stays to set that bar's close again.
+// After a read of the data file a kept bar gives way only to a later bar of the file, or to the
+// file's own bar of its day, week or month written after the bar came: a bar of the file's last
+// day, week or month as the file held it then stays to set that bar's close again. A bar older
+// than the file's last bar already when it came is named, as it would have been refused then.
 TEST(ChartWindowRules, KeptFeedBarsGiveWayOnlyToALaterBarOfTheFile) {
-  const double fri17 = EncodeDate(2020, 4, 17), mon20 = EncodeDate(2020, 4, 20),
-               tue21 = EncodeDate(2020, 4, 21);
-  auto kept = [](const char* interval, std::vector<double> dates) {
-    std::vector<TKeptFeedBar> k;
-    for (double d : dates) {
-      TBar b;
-      b.Date = d;
-      b.Close = 2900;
-      k.push_back({"SPX", interval, b, true});
-    }
-    return k;
+  const double thu9 = EncodeDate(2020, 4, 9), fri17 = EncodeDate(2020, 4, 17),
+               mon20 = EncodeDate(2020, 4, 20), tue21 = EncodeDate(2020, 4, 21);
+  auto bar = [](double date, float close) {
+    TBar b;
+    b.Date = date;
+    b.Close = close;
+    return b;
   };
   auto dates = [](const std::vector<TKeptFeedBar>& k) {
     std::vector<double> d;
     for (const TKeptFeedBar& b : k) d.push_back(b.Bar.Date);
     return d;
   };
+  const std::optional<TBar> unstamped;
   const struct {
     const char* Name;
     const char* Chart;
-    double FileLast;
+    TBar FileLast;
     const char* Interval;
-    std::vector<double> Kept, Left;
+    std::vector<double> Kept;
+    std::optional<TBar> Then;  // the file's last bar when they came
+    std::vector<double> Left;
+    std::string Told = "";
   } cases[] = {
-      {"the file ends before them", "D", fri17, "D", {fri17, mon20, tue21}, {fri17, mon20, tue21}},
-      {"the file gained a day", "D", mon20, "D", {fri17, mon20, tue21}, {mon20, tue21}},
-      {"the file gained both", "D", tue21, "D", {fri17, mon20, tue21}, {tue21}},
-      {"a timed bar of the file's last day", "D", mon20, "D", {mon20 + 0.5}, {mon20 + 0.5}},
-      {"days of the file's last week", "W", mon20, "D", {mon20, tue21}, {mon20, tue21}},
-      {"a week's bar of the file's week", "W", tue21, "W", {mon20}, {mon20}},
-      {"a month's bar of the file's month", "M", tue21, "M", {fri17}, {fri17}},
+      {"the file ends before them",
+       "D",
+       bar(fri17, 359),
+       "D",
+       {fri17, mon20, tue21},
+       unstamped,
+       {fri17, mon20, tue21}},
+      {"the file gained a day",
+       "D",
+       bar(mon20, 360),
+       "D",
+       {fri17, mon20, tue21},
+       unstamped,
+       {mon20, tue21}},
+      {"the file gained both",
+       "D",
+       bar(tue21, 361),
+       "D",
+       {fri17, mon20, tue21},
+       unstamped,
+       {tue21}},
+      {"a timed bar of the file's last day",
+       "D",
+       bar(mon20, 360),
+       "D",
+       {mon20 + 0.5},
+       unstamped,
+       {mon20 + 0.5}},
+      {"days of the file's last week",
+       "W",
+       bar(mon20, 360),
+       "D",
+       {mon20, tue21},
+       unstamped,
+       {mon20, tue21}},
+      {"a week's bar of the file's week", "W", bar(tue21, 361), "W", {mon20}, unstamped, {mon20}},
+      {"a month's bar of the file's month", "M", bar(tue21, 361), "M", {fri17}, unstamped, {fri17}},
+      {"the file's last day unchanged since",
+       "D",
+       bar(fri17, 359),
+       "D",
+       {fri17, mon20},
+       bar(fri17, 359),
+       {fri17, mon20}},
+      {"the file's last day rewritten since",
+       "D",
+       bar(fri17, 2810),
+       "D",
+       {fri17, mon20},
+       bar(fri17, 359),
+       {mon20}},
+      {"the file gained the feed's day since",
+       "D",
+       bar(mon20, 2810),
+       "D",
+       {fri17, mon20, tue21},
+       bar(fri17, 359),
+       {tue21}},
+      {"the file's week gained a day since",
+       "W",
+       bar(tue21, 2810),
+       "D",
+       {mon20, tue21},
+       bar(mon20, 360),
+       {}},
+      {"the file's week unchanged since",
+       "W",
+       bar(tue21, 2810),
+       "W",
+       {mon20},
+       bar(tue21, 2810),
+       {mon20}},
+      {"older than the file's last bar when it came",
+       "D",
+       bar(fri17, 359),
+       "D",
+       {thu9, fri17},
+       bar(fri17, 359),
+       {fri17},
+       "its date 4/9/2020 is before the chart's last bar (4/17/2020); the feed adds bars after "
+       "it, and a bar of its date sets its close"},
+      {"older only since the bar came", "D", bar(tue21, 361), "D", {mon20}, bar(fri17, 359), {}},
   };
   for (const auto& c : cases) {
-    TFeedFacts file{"SPX", "", 5000, c.FileLast, 0, 0, -1, EncodeDate(2000, 1, 3)};
+    TFeedFacts file{"SPX", "", 5000, c.FileLast.Date, 0, 0, -1, EncodeDate(2000, 1, 3)};
     file.ChartInterval = c.Chart;
-    std::vector<TKeptFeedBar> k = kept(c.Interval, c.Kept);
-    DropFeedBarsTheFileHolds(k, file);
+    std::vector<TKeptFeedBar> k;
+    for (double d : c.Kept) k.push_back({"SPX", c.Interval, bar(d, 2900), true, c.Then});
+    const TFeedBarRefused told = DropFeedBarsTheFileHolds(k, file, c.FileLast);
     EXPECT_EQ(dates(k), c.Left) << c.Name;
+    EXPECT_EQ(told.Why, c.Told) << c.Name;
+    EXPECT_EQ(told.Symbol, c.Told.empty() ? "" : "SPX") << c.Name;
   }
 }
 

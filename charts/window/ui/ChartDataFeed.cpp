@@ -70,7 +70,7 @@ void TChartDataFeed::ReloadBars() {
   const double first = view.FirstVisibleDate(), last = view.LastVisibleDate();
   const int before = w_.RealBarCount();
   const bool atEnd = view.LastBar >= before;
-  w_.ChartBox->Reload();
+  ReadDataFile();
   ReapplyFeedBars();
   if (view.FirstVisibleDate() < first)
     view.SetRange(w_.ChartBox->Chart->IndexOfDate(first), w_.ChartBox->Chart->IndexOfDate(last));
@@ -108,6 +108,7 @@ TFeedFacts TChartDataFeed::ChartFacts() const {
   f.RealBars = chart->GetRealBarCount() - (chart->ProvisionalBar ? 1 : 0);
   if (f.RealBars > 0) {
     f.LastDate = chart->GetBar(f.RealBars).Date;
+    f.LastClose = chart->GetBar(f.RealBars).Close;
     f.FirstDate = chart->GetBar(1).Date;
   }
   f.LastTickClose = w_.LastTickClose;
@@ -123,6 +124,8 @@ TFeedAction TChartDataFeed::FeedAction(const std::string& symbol, const std::str
 
 void TChartDataFeed::ChangeByFeedBar(TFeedAction action, const TBar& bar) {
   TChart* chart = w_.ChartOf();
+  // Each change leaves the feed's close on the last bar.
+  if (IsFeedChange(action)) w_.LastTickClose = bar.Close;
   switch (action) {
     case TFeedAction::Append:
       chart->AppendBar(bar.Open, bar.High, bar.Low, bar.Close, bar.Volume, bar.OpenInterest,
@@ -132,7 +135,6 @@ void TChartDataFeed::ChangeByFeedBar(TFeedAction action, const TBar& bar) {
       chart->FoldIntoLastBar(bar);
       break;
     case TFeedAction::SetClose:
-      w_.LastTickClose = bar.Close;
       chart->SetLastClose(bar.Close);
       break;
     default:
@@ -140,10 +142,17 @@ void TChartDataFeed::ChangeByFeedBar(TFeedAction action, const TBar& bar) {
   }
 }
 
-bool TChartDataFeed::TakeFeedBar(const std::string& symbol, const std::string& interval,
-                                 const TBar& bar, std::string* refusal) {
+TKeptFeedBar TChartDataFeed::Came(const std::string& symbol, const std::string& interval,
+                                  const TBar& bar) {
+  TKeptFeedBar k{symbol, interval, bar};
+  if (const TChart* chart = w_.ChartOf()) k.FileLast = fileLast_.Now(*chart);
+  return k;
+}
+
+bool TChartDataFeed::TakeFeedBar(TKeptFeedBar k, std::string* refusal) {
+  const TBar& bar = k.Bar;
   TFeedFacts f;
-  const TFeedAction action = FeedAction(symbol, interval, bar, f);
+  const TFeedAction action = FeedAction(k.Symbol, k.Interval, bar, f);
   // The market's bar belongs after the real bars: a what-if bar goes first, or the feed would
   // write its close into the what-if bar, append behind it, or pass over the real last bar.
   // The bar was judged against the real bars, so the judgement stands.
@@ -155,9 +164,17 @@ bool TChartDataFeed::TakeFeedBar(const std::string& symbol, const std::string& i
     }
   }
   if (refusal) *refusal = FeedRefusal(f, action);
+  // A close the chart has already is kept all the same: a read of the file may take the close
+  // it stands on away.
+  if (action == TFeedAction::Unchanged) {
+    k.Applied = true;
+    kept_.push_back(std::move(k));
+  }
   if (!IsFeedChange(action)) return FeedAnswer(action);
-  kept_.push_back({symbol, interval, bar, true});
-  ChangeByFeedBar(action, bar);
+  const TBar taken = bar;
+  k.Applied = true;
+  kept_.push_back(std::move(k));
+  ChangeByFeedBar(action, taken);
   RecalculateAll();
   if (action == TFeedAction::Append) w_.ChartBox->View.ScrollToEnd();
   w_.RepaintChart();
@@ -179,7 +196,7 @@ bool TChartDataFeed::ApplyFeedBar(const std::string& symbol, const std::string& 
                          action == TFeedAction::UnreadInterval;
     if (refusal) *refusal = refused ? FeedRefusal(f, action) : std::string();
     if (refused) return false;
-    kept_.push_back({symbol, interval, bar, false});
+    kept_.push_back(Came(symbol, interval, bar));
     return true;
   }
   if (!UpdatesAllowed()) {
@@ -188,26 +205,38 @@ bool TChartDataFeed::ApplyFeedBar(const std::string& symbol, const std::string& 
     if (refusal) *refusal = FeedRefusal(f, action);
     // Read from the data file when updates resume, the chart would not hold this bar: it waits
     // beside it, to go on after that read in the order it came.
-    if (IsFeedChange(action)) {
-      kept_.push_back({symbol, interval, bar, false});
+    if (IsFeedChange(action) || action == TFeedAction::Unchanged) {
+      kept_.push_back(Came(symbol, interval, bar));
       ReloadBars();
     }
     return FeedAnswer(action);
   }
   // Bars that waited go first.
   if (HasWaitingFeedBars()) ReloadBars();
-  return TakeFeedBar(symbol, interval, bar, refusal);
+  return TakeFeedBar(Came(symbol, interval, bar), refusal);
 }
 
 bool TChartDataFeed::HasWaitingFeedBars() const {
   return std::any_of(kept_.begin(), kept_.end(), [](const TKeptFeedBar& k) { return !k.Applied; });
 }
 
+bool TChartDataFeed::ReadDataFile() {
+  TChart* chart = w_.ChartOf();
+  if (!chart) return false;
+  const TDataFiles before = FindDataFiles(*chart);
+  if (!w_.ChartBox->Reload()) return false;
+  fileLast_.ChartRead(*chart, before);
+  return true;
+}
+
 void TChartDataFeed::ReapplyFeedBars() {
   TChart* chart = w_.ChartOf();
   // A chart in training ends at its cut-off; the bars go on again when it ends.
   if (!chart || IsTraining() || chart->GetRealBarCount() < 1) return;
-  DropFeedBarsTheFileHolds(kept_, ChartFacts());
+  w_.LastTickClose = -1;  // the bar it was set on is read again
+  const TFeedBarRefused told =
+      DropFeedBarsTheFileHolds(kept_, ChartFacts(), chart->GetLastRealBar());
+  if (dropped_.empty() && !told.Why.empty()) dropped_ = FeedBarNotAddedText(told.Symbol, told.Why);
   std::vector<TKeptFeedBar> applied;
   for (const TKeptFeedBar& k : kept_) {
     if (!k.Applied) continue;
@@ -233,10 +262,11 @@ bool TChartDataFeed::TakeWaitingFeedBars() {
     return !k.Applied;
   });
   bool taken = false;
-  std::string told;
+  std::string told = std::move(dropped_);
+  dropped_.clear();
   for (const TKeptFeedBar& k : waiting) {
     std::string why;
-    if (TakeFeedBar(k.Symbol, k.Interval, k.Bar, &why))
+    if (TakeFeedBar(k, &why))
       taken = true;
     else if (!why.empty() && told.empty())
       told = FeedBarNotAddedText(k.Symbol, why);
@@ -323,7 +353,7 @@ void TChartDataFeed::AutoUpdateFromFile() {
   // A chart in training keeps hiding the bars past its cut-off ("Update All Charts" reaches it).
   const bool reloaded = w_.ChartBox->IsTraining
                             ? w_.ChartBox->ReloadBars(w_.ChartBox->TrainingLastBar) == 0
-                            : w_.ChartBox->Reload();
+                            : ReadDataFile();
   if (reloaded) {
     ReapplyFeedBars();
     w_.ChartBox->View.ScrollToEnd();
@@ -351,7 +381,7 @@ void TChartDataFeed::SetTrainingMode(bool on) {
     w_.ChartBox->TrainingLastBar = w_.RealBarCount();
     w_.Host().StartTrainingCutoffTool(w_);
   } else {
-    w_.ChartBox->Reload();
+    ReadDataFile();
     ReapplyFeedBars();
     AfterDataChange();
     TakeWaitingFeedBars();

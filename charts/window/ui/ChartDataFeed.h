@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "charts/window/ChartWindowRules.h"
+#include "charts/window/DataFileLastBar.h"
 
 namespace vx {
 
@@ -80,18 +81,24 @@ class TChartDataFeed {
   TFeedAction FeedAction(const std::string& symbol, const std::string& interval, const TBar& bar,
                          TFeedFacts& f) const;
   void ChangeByFeedBar(TFeedAction action, const TBar& bar);
+  // The bar as it came, with the data file's last bar of that moment.
+  TKeptFeedBar Came(const std::string& symbol, const std::string& interval, const TBar& bar);
   // Takes the bar with updates allowed: changes the chart, shows it, passes it to the alerts.
-  bool TakeFeedBar(const std::string& symbol, const std::string& interval, const TBar& bar,
-                   std::string* refusal);
+  bool TakeFeedBar(TKeptFeedBar bar, std::string* refusal);
   bool HasWaitingFeedBars() const;
+  // The whole data file read again (not a training cut-off); false when the read failed.
+  bool ReadDataFile();
   // After a read of the data file: the bars taken before go on again, quietly.
   void ReapplyFeedBars();
-  // Then the bars that waited, each as it would have gone on; true when one did.
+  // Then the bars that waited, each as it would have gone on; true when one did. The first bar
+  // refused on the way, or by the read before, is told.
   bool TakeWaitingFeedBars();
 
   TChartChildWindow& w_;
   TAutoUpdateLight light_ = TAutoUpdateLight::Off;
   std::vector<TKeptFeedBar> kept_;
+  TDataFileLastBar fileLast_;
+  std::string dropped_;  // the first kept bar a read refused, told with the bars that waited
 };
 
 }  // namespace vx

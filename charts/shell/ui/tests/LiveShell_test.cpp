@@ -977,15 +977,40 @@ std::vector<double> Ohlcv(const TBar& b) {
 }  // namespace
 
 // The same feed bars give the same chart whatever the chart was doing when they came: waiting
-// for the cross-hair, training, showing a what-if bar, or read again from its unchanged file. A
-// second window of the chart, never active, takes each bar as it comes; both end bar for bar
-// equal, and a bar of the last bar's day, week or month changes that bar instead of adding one.
+// for the cross-hair, training, showing a what-if bar, or read again from its file, changed or
+// not. A second window of the chart, never active, takes each bar as it comes; both end bar for
+// bar equal, a bar of the last bar's day, week or month changes that bar instead of adding one,
+// and the future bars go on in date order after the last bar.
 TEST_F(LiveShell, TheFeedsBarsGiveTheSameChartInEveryStateOfTheWindow) {
   // A year of weekdays ending on Friday 17-Apr-2020 (close 359).
   const std::vector<charttest::DayBar> year = charttest::Weekdays("20190422", 260);
   ASSERT_EQ(year.back().date, "20200417");
+  // Three days of five-minute bars, 9:35 to 15:55, ending on the same Friday.
+  std::vector<charttest::DayBar> minutes;
+  for (const char* day : {"20200415", "20200416", "20200417"})
+    for (int t = 9 * 60 + 35; t <= 15 * 60 + 55; t += 5) {
+      char hhmm[8];
+      std::snprintf(hhmm, sizeof hhmm, "%02d%02d", t / 60, t % 60);
+      minutes.push_back({day, hhmm, 5060, 5062, 5058, 5061, 100});
+    }
+  TChartChildWindow* other = nullptr;  // the window never active
   using Step = std::function<void(TChartChildWindow&)>;
   const Step none = [](TChartChildWindow&) {};
+  // The vendor writes the chart's data file anew: the year with these bars in place of its own
+  // of the same day, or after them.
+  auto fileWrites = [&](std::vector<charttest::DayBar> days) -> Step {
+    return [&, days](TChartChildWindow& w) {
+      std::vector<charttest::DayBar> bars = year;
+      for (const charttest::DayBar& d : days) {
+        if (bars.back().date == d.date) bars.pop_back();
+        bars.push_back(d);
+      }
+      charttest::WriteTxt(root.data, w.ChartOf()->GetFileName(), bars);
+    };
+  };
+  const Step readBoth = [&](TChartChildWindow& w) {
+    for (TChartChildWindow* v : {&w, other}) v->DataFeed().AutoUpdateFromFile();
+  };
   const Step crosshair = [](TChartChildWindow& w) { w.ToggleCrosshair(); };
   const Step resume = [](TChartChildWindow& w) {
     w.ToggleCrosshair();
@@ -1001,6 +1026,8 @@ TEST_F(LiveShell, TheFeedsBarsGiveTheSameChartInEveryStateOfTheWindow) {
     Step End;
     int NewBars;
     std::vector<double> Last;  // the chart's last bar at the end
+    std::string Told = "";     // what the user is told, in part
+    bool Minutes = false;      // a chart of five-minute bars
   };
   const std::vector<Case> cases = {
       {"training",
@@ -1068,12 +1095,85 @@ TEST_F(LiveShell, TheFeedsBarsGiveTheSameChartInEveryStateOfTheWindow) {
        resume,
        0,
        {*FromYyyymmdd("20200417"), 358.5, 2880, 358, 2880, 1259}},
+      {"a close equal to the close the feed set on the bar before",
+       'D',
+       {},
+       crosshair,
+       {{"D", 20200417, 0, 0, 0, 0, 2900},
+        {"D", 20200420, 0, 2850, 2860, 2840, 2850},
+        {"D", 20200420, 0, 2850, 2900, 2840, 2900}},
+       resume,
+       1,
+       {*FromYyyymmdd("20200420"), 2850, 2900, 2840, 2900, 1000000}},
+      {"a day after days the feed missed",
+       'D',
+       {},
+       crosshair,
+       {{"D", 20200430, 0, 2850, 2860, 2840, 2855}},
+       resume,
+       1,
+       {*FromYyyymmdd("20200430"), 2850, 2860, 2840, 2855, 1000000}},
+      {"a week after weeks the feed missed",
+       'W',
+       {},
+       none,
+       {{"W", 20200508, 0, 2850, 2860, 2840, 2855}},
+       none,
+       1,
+       {*FromYyyymmdd("20200508"), 2850, 2860, 2840, 2855, 1000000}},
+      {"five minutes after bars the feed missed",
+       'I',
+       {},
+       crosshair,
+       {{"5", 20200420, 1000, 5063, 5066, 5062, 5065}},
+       resume,
+       1,
+       {*FromYyyymmdd("20200420") + 10.0 / 24, 5063, 5066, 5062, 5065, 1000000},
+       "",
+       true},
+      {"the file gains the day the feed gave",
+       'D',
+       {{"D", 20200420, 0, 2850, 2860, 2840, 2850}},
+       fileWrites({{"20200420", "", 2840, 2870, 2820, 2810, 1000}}),
+       {},
+       readBoth,
+       1,
+       {*FromYyyymmdd("20200420"), 2840, 2870, 2820, 2810, 1000}},
+      {"the file's last day rewritten with another close",
+       'D',
+       {{"D", 20200417, 0, 0, 0, 0, 2880}},
+       fileWrites({{"20200417", "", 358.5, 2810, 358, 2810, 1259}}),
+       {},
+       readBoth,
+       0,
+       {*FromYyyymmdd("20200417"), 358.5, 2810, 358, 2810, 1259}},
+      {"a bar of a day the file holds, sent in training",
+       'D',
+       {},
+       [](TChartChildWindow& w) {
+         w.ChartBox->IsTraining = true;
+         w.DataFeed().ApplyTrainingCutoff(250);
+       },
+       {{"D", 20200409, 0, 0, 0, 0, 2900}},
+       [](TChartChildWindow& w) { w.DataFeed().SetTrainingMode(false); },
+       0,
+       {*FromYyyymmdd("20200417"), 0, 0, 0, 0, 0},
+       "its date 4/9/2020 is before the chart's last bar (4/17/2020)"},
   };
   int n = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
     const std::string name = "SPX" + std::to_string(++n);
-    const int chartNo = root.AddBars(name, year);
+    int chartNo = 0;
+    if (c.Minutes) {
+      charttest::WriteTxt(root.data, name, minutes);
+      chartNo = charttest::AddChartRow(root.data, name, 'I');
+      TChartRec rec = TChartRec::CreateByKey(chartNo);
+      rec.Interval = "5";
+      rec.Update();
+    } else {
+      chartNo = root.AddBars(name, year);
+    }
     auto open = [&](char periodicity) {
       auto* w = new TChartChildWindow(main.get());
       w->SetScreenManager(&Sm());
@@ -1083,6 +1183,7 @@ TEST_F(LiveShell, TheFeedsBarsGiveTheSameChartInEveryStateOfTheWindow) {
       return w;
     };
     TChartChildWindow* allowed = open(c.Periodicity);
+    other = allowed;
     // The first case has a chart of the weeks beside it, as a trader keeps one.
     TChartChildWindow* weekly = n == 1 ? open('W') : nullptr;
     TChartChildWindow* tested = open(c.Periodicity);
@@ -1130,7 +1231,20 @@ TEST_F(LiveShell, TheFeedsBarsGiveTheSameChartInEveryStateOfTheWindow) {
                       1)
                 << (w == tested ? "tested " : "allowed ") << day;
       }
-      EXPECT_TRUE(prompt.Messages.empty()) << prompt.Messages[0].Text;
+      for (TChartChildWindow* w : {tested, allowed}) {
+        const TChart* chart = w->ChartOf();
+        for (int i = chart->GetRealBarCount() + 1; i <= chart->GetTotalBarCount(); ++i)
+          ASSERT_GT(chart->GetBar(i).Date, chart->GetBar(i - 1).Date)
+              << (w == tested ? "tested " : "allowed ") << "future bar " << i << " "
+              << chart->GetBarDateTimeText(i);
+      }
+      if (c.Told.empty()) {
+        EXPECT_TRUE(prompt.Messages.empty()) << prompt.Messages[0].Text;
+      } else {
+        ASSERT_EQ(prompt.Messages.size(), 1u);
+        EXPECT_NE(prompt.Messages[0].Text.find(c.Told), std::string::npos)
+            << prompt.Messages[0].Text;
+      }
     }();
     prompt.Messages.clear();
     for (TChartChildWindow* w : {tested, allowed}) w->Modified = false;

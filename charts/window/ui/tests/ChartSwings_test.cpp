@@ -11,24 +11,25 @@
 #include <QPushButton>
 
 #include "charts/panes/ui/ChartBoxCursors.h"
-#include "core/chart/Charts.h"
-#include "core/text/ComUtils.h"
-#include "core/swings/ConvertSwingsDialog.h"
-#include "charts/window/ui/CursorTable.h"
-#include "tools/LineTools.h"
-#include "core/services/MessagePrompt.h"
 #include "charts/panes/ui/PriceAxes.h"
-#include "core/ui/ScriptedModal.h"
-#include "core/services/ScriptedPrompt.h"
-#include "core/studies/SwingParams.h"
-#include "charts/window/ui/SwingWindows.h"
-#include "core/swings/SwingsManager.h"
-#include "charts/window/ui/TimeStudyManager.h"
-#include "charts/window/ui/tests/WindowFixtures.h"
 #include "charts/window/ui/ChartIndicatorPanes.h"
 #include "charts/window/ui/ChartMenus.h"
-#include "charts/window/ui/ChartSwingCommands.h"
 #include "charts/window/ui/ChartPaneMouse.h"
+#include "charts/window/ui/ChartSwingCommands.h"
+#include "charts/window/ui/CursorTable.h"
+#include "charts/window/ui/SwingWindows.h"
+#include "charts/window/ui/TimeStudyManager.h"
+#include "charts/window/ui/tests/WindowFixtures.h"
+#include "core/chart/Charts.h"
+#include "core/dates/DateFormat.h"
+#include "core/services/MessagePrompt.h"
+#include "core/services/ScriptedPrompt.h"
+#include "core/studies/SwingParams.h"
+#include "core/swings/ConvertSwingsDialog.h"
+#include "core/swings/SwingsManager.h"
+#include "core/text/ComUtils.h"
+#include "core/ui/ScriptedModal.h"
+#include "tools/LineTools.h"
 
 namespace vx {
 
@@ -363,14 +364,19 @@ TEST_F(ChartSwingsTest, TrainingStepsThroughTheBars) {
   EXPECT_EQ(host.ActiveChartBox(), Pane());
 
   // Off: every bar again, then the feed's bars that waited: the later one goes on; the file
-  // holds the cut-off's day, whose bar stands.
+  // held the cut-off's day when its bar came, so the file's bar stands and the user is told, as
+  // without training.
   win->SetTrainingMode(false);
   EXPECT_FALSE(win->IsTraining());
   ASSERT_EQ(win->RealBarCount(), 51);
   EXPECT_EQ(win->ChartOf()->GetLastRealBar().Date, later.Date);
   EXPECT_EQ(win->ChartOf()->GetLastRealBar().Close, later.Close);
   EXPECT_EQ(win->ChartOf()->GetBar(30).Close, cut.Close);
-  EXPECT_TRUE(prompt.Messages.empty());
+  ASSERT_EQ(prompt.Messages.size(), 1u);
+  EXPECT_NE(prompt.Messages[0].Text.find("its date " + FormatDateTime("m/d/yyyy", cut.Date) +
+                                         " is before the chart's last bar"),
+            std::string::npos)
+      << prompt.Messages[0].Text;
   EXPECT_TRUE(win->Modified);
 }
 

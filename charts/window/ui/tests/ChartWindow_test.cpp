@@ -591,9 +591,12 @@ TEST_F(ChartWindowTest, FeedBars) {
   EXPECT_TRUE(win->ApplyFeedBar("ES", "D", bar(last.Date + 3, 302.5f)));  // same date: new close
   EXPECT_EQ(chart->GetLastRealBar().Close, 302.5f);
   EXPECT_EQ(win->LastTickClose, 302.5f);
-  chart->GetLastRealBar().Close = 1;  // an unchanged feed close changes nothing
+  EXPECT_TRUE(win->ApplyFeedBar("ES", "D", bar(last.Date + 3, 302.5f)));  // the close it has
+  EXPECT_EQ(chart->GetLastRealBar().Close, 302.5f);
+  // The feed's last close is skipped only while the last bar has it.
+  chart->GetLastRealBar().Close = 1;
   EXPECT_TRUE(win->ApplyFeedBar("ES", "D", bar(last.Date + 3, 302.5f)));
-  EXPECT_EQ(chart->GetLastRealBar().Close, 1.0f);
+  EXPECT_EQ(chart->GetLastRealBar().Close, 302.5f);
   EXPECT_EQ(chart->GetRealBarCount(), 101);
 }
 

@@ -1,0 +1,80 @@
+#include "charts/window/DataFileLastBar.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+
+#include "core/chart/Charts.h"
+
+namespace vx {
+
+namespace {
+
+// Live charts and charts without a row of the chart table have no data file to look at.
+bool HasDataFile(const TChart& chart) {
+  return !chart.IsLive() && chart.ChartNo > 0 && chart.BarList && chart.ChartRec;
+}
+
+bool SameNoCase(const std::string& a, const std::string& b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) ==
+                  std::tolower(static_cast<unsigned char>(y));
+         });
+}
+
+}  // namespace
+
+TDataFiles FindDataFiles(const TChart& chart) {
+  TDataFiles files;
+  files.ReadAt = FileClockNow();
+  const std::string name = chart.GetFileName();
+  if (name.empty()) return files;
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(chart.GetDir(), ec)) {
+    const std::string entryName = entry.path().filename().string();
+    const std::string stem = entryName.substr(0, entryName.find('.', 1));
+    if (SameNoCase(entryName, name) || SameNoCase(stem, name))
+      files.Paths.push_back(entry.path().string());
+  }
+  std::sort(files.Paths.begin(), files.Paths.end());
+  for (const std::string& p : files.Paths) files.Ids.push_back(FileIdentity::Of(p));
+  return files;
+}
+
+TDataFiles LookAgain(const TDataFiles& files) {
+  TDataFiles now;
+  now.ReadAt = FileClockNow();
+  now.Paths = files.Paths;
+  for (const std::string& p : files.Paths) now.Ids.push_back(FileIdentity::Of(p));
+  return now;
+}
+
+bool UnchangedSince(const TDataFiles& then, const TDataFiles& now) {
+  if (then.Paths != now.Paths || then.Ids.size() != now.Ids.size()) return false;
+  for (size_t i = 0; i < then.Ids.size(); ++i)
+    if (!UnchangedByIdentity(then.Ids[i], then.ReadAt, now.Ids[i])) return false;
+  return true;
+}
+
+std::optional<TBar> TDataFileLastBar::Now(const TChart& chart) {
+  if (!HasDataFile(chart)) return std::nullopt;
+  // A file gone or come since is seen at the next read of the folder.
+  if (known_ && !files_.Paths.empty() && UnchangedSince(files_, LookAgain(files_))) return last_;
+  files_ = FindDataFiles(chart);
+  bool ok = false;
+  TChart aside(chart.ChartNo, chart.BarList->Options, ok);
+  last_.reset();
+  if (ok && aside.GetRealBarCount() > 0) last_ = aside.GetLastRealBar();
+  known_ = true;
+  return last_;
+}
+
+void TDataFileLastBar::ChartRead(const TChart& chart, const TDataFiles& before) {
+  if (!HasDataFile(chart)) return;
+  known_ = true;
+  files_ = before;
+  last_.reset();
+  if (chart.GetRealBarCount() > 0) last_ = chart.GetLastRealBar();
+}
+
+}  // namespace vx

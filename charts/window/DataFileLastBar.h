@@ -1,0 +1,46 @@
+// The last bar of a chart's data file as the file is now, without reading the chart again: what
+// a bar of the feed is judged against when it comes, while the chart shows other bars (its own
+// bars of the feed, a training cut-off, a read that waits).
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/chart/Bars.h"
+#include "platform/fs/FileIdentity.h"
+
+namespace vx {
+
+class TChart;
+
+// The files a chart's bars are read from, as the file system sees them: every file of the
+// chart's folder named as its data file, with any extension (the vendors add their own).
+struct TDataFiles {
+  std::vector<std::string> Paths;
+  std::vector<FileIdentity> Ids;
+  int64_t ReadAt = 0;  // when they were looked at
+};
+TDataFiles FindDataFiles(const TChart& chart);
+// The same files looked at again.
+TDataFiles LookAgain(const TDataFiles& files);
+// Whether the files seen Then are still what was read, by their identities alone.
+bool UnchangedSince(const TDataFiles& then, const TDataFiles& now);
+
+class TDataFileLastBar {
+ public:
+  // The file's last bar, the chart's conversion to weeks or months applied. Known from the last
+  // read while the files show no change; else the file is read aside (the chart keeps its
+  // bars). None when the chart has no file of its own, or the file gives no bar.
+  std::optional<TBar> Now(const TChart& chart);
+  // The chart has just read its whole file, its files looked at before the read began.
+  void ChartRead(const TChart& chart, const TDataFiles& before);
+
+ private:
+  bool known_ = false;
+  TDataFiles files_;
+  std::optional<TBar> last_;
+};
+
+}  // namespace vx
