@@ -88,6 +88,16 @@ std::string TTime::DetailsText() const {
   return text;
 }
 
+namespace {
+
+// Both points at one price (the time-line tool puts them at the click's) leave the line no
+// length of its own: it marks its date over the plot's whole height. A tick keeps its length.
+bool MarksWholeHeight(const TTime& t) {
+  return t.Extension != 3 && t.Point1.Price == t.Point2.Price;
+}
+
+}  // namespace
+
 void TTime::Draw(RenderContext& ctx) {
   const int x = Pixels().X1;
   int yEnd = Pixels().Y2;
@@ -95,7 +105,7 @@ void TTime::Draw(RenderContext& ctx) {
   if (Extension == 3) {
     const int t = ScaledPixels(ctx, 6);
     yStart = Point1.Price > Point2.Price ? yEnd - t : yEnd + t;
-  } else if (Extension == 2) {
+  } else if (Extension == 2 || MarksWholeHeight(*this)) {
     yStart = ctx.PlotTop;
     yEnd = ctx.PlotBottom();
   }
@@ -143,10 +153,13 @@ void TTime::DrawLabel(RenderContext& ctx) {
   c.Font.Color = fontColor;
 }
 
-// Hit at the column the mark is drawn at (the date's own column in calendar-days mode).
+// Hit at the column the mark is drawn at (the date's own column in calendar-days mode), between
+// its two prices; a mark of one price anywhere along the plot.
 TLine* TTime::HitTest(int x, int y, int& best) {
   const TPointPixels& p = Pixels();
-  if (y < std::min(p.Y1, p.Y2) - best || y > std::max(p.Y1, p.Y2) + best) return nullptr;
+  if (!MarksWholeHeight(*this) &&
+      (y < std::min(p.Y1, p.Y2) - best || y > std::max(p.Y1, p.Y2) + best))
+    return nullptr;
   const int d = std::abs(p.X1 - x);
   if (d >= best) return nullptr;
   best = d;

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <optional>
 #include <sstream>
 
 #include "core/text/FileValues.h"
@@ -22,13 +23,21 @@ void Set(pugi::xml_node e, const char* name, bool value) {
   e.append_attribute(name) = value ? "1" : "0";
 }
 
-// "%.3f" with '.' whatever the process locale says.
-std::string Fixed3(float value) {
+// A frozen scale's bound: three decimals as the file has always held, and as many more as it
+// takes to read back the same single (a share priced 0.0002 would otherwise freeze at 0); '.'
+// whatever the process locale says.
+std::string ScaleBoundText(float value) {
   if (!std::isfinite(value)) return "0.000";
-  char buf[64];
-  const auto r =
-      std::to_chars(buf, buf + sizeof buf, static_cast<double>(value), std::chars_format::fixed, 3);
-  return std::string(buf, r.ptr);
+  char buf[256];
+  std::string text;
+  for (int decimals = 3; decimals <= 160; ++decimals) {
+    const auto r = std::to_chars(buf, buf + sizeof buf, static_cast<double>(value),
+                                 std::chars_format::fixed, decimals);
+    text.assign(buf, r.ptr);
+    const std::optional<double> back = ParseFileFloat(text);
+    if (back && static_cast<float>(*back) == value) break;
+  }
+  return text;
 }
 
 std::string CharText(char c) { return std::string(1, c ? c : ' '); }
@@ -178,8 +187,8 @@ void AppendChartBoxElement(pugi::xml_node parent, const TWorkspaceChartBox& b) {
   Set(e, "bottomMargin", b.BottomMargin);
   Set(e, "grid", b.Grid);
   Set(e, "freezeScale", b.FreezeScale);
-  Set(e, "freezeScaleMin", Fixed3(b.FreezeScaleMin));
-  Set(e, "freezeScaleMax", Fixed3(b.FreezeScaleMax));
+  Set(e, "freezeScaleMin", ScaleBoundText(b.FreezeScaleMin));
+  Set(e, "freezeScaleMax", ScaleBoundText(b.FreezeScaleMax));
   Set(e, "live", b.Live);
   Set(e, "chartNumber", b.ChartNumber);
   Set(e, "chartType", b.ChartType);

@@ -1,16 +1,21 @@
 // How chart objects draw, checked on a recording canvas: where lines start and end, extensions,
 // print rectangles and resolutions, bar-label margins and the drag overlay.
 #include <gtest/gtest.h>
+#include <pugixml.hpp>
 
+#include <algorithm>
+
+#include "core/settings/Vxini.h"
+#include "core/tests/TestRoot.h"
+#include "core/text/FileValues.h"
 #include "objects/BarLabel.h"
-#include "objects/tests/ObjectPane.h"
+#include "objects/ObjectFactory.h"
 #include "objects/PriceLevel.h"
 #include "objects/PriceTimeSquare.h"
-#include "platform/canvas/RecordingCanvas.h"
-#include "core/tests/TestRoot.h"
 #include "objects/TextObjects.h"
 #include "objects/TimeLine.h"
-#include "core/settings/Vxini.h"
+#include "objects/tests/ObjectPane.h"
+#include "platform/canvas/RecordingCanvas.h"
 
 namespace vx {
 
@@ -160,6 +165,58 @@ TEST_F(Painting, TimeLinesAndTheirTexts) {
   canvas.Entries.clear();
   time->Paint(ctx);
   EXPECT_TRUE(canvas.Of(Op::Text).empty());
+}
+
+// The time-line tool puts both points at the click's price: such a line, made there or read from
+// a file, marks its date over the plot's whole height and is picked anywhere along it. Lines
+// between two prices and ticks keep their length.
+TEST_F(Painting, TimeLinesOfOnePriceSpanThePlot) {
+  const int x = pane.view.ColumnOfBar(150);
+  const int y = pane.view.PriceToRow(105), y108 = pane.view.PriceToRow(108);
+  const std::string date = DateTimeToFileText(pane.Date(150));
+  auto read = [&](const std::string& attributes) {
+    pugi::xml_document doc;
+    EXPECT_TRUE(doc.load_string(
+        ("<time time1='" + date + "' time2='" + date + "' " + attributes + "/>").c_str()));
+    auto line = CreateObjectFromXml(pane.View(), doc.first_child());
+    EXPECT_NE(line, nullptr);
+    return line;
+  };
+  auto twoPrices = TTime::CreateAt(pane.View(), pane.At(150, 105));
+  twoPrices->Point2.Price = 108;
+  struct Case {
+    const char* Name;
+    std::unique_ptr<TLine> Line;
+    int Top, Bottom;  // the rows drawn between
+    bool PickedFar;
+  } cases[] = {
+      {"made at a click", TTime::CreateAt(pane.View(), pane.At(150, 105)), 50, 250, true},
+      {"read with one price", read("price1='105' price2='105' extension='1'"), 50, 250, true},
+      {"read without an extension", read("price1='105' price2='105' extension='0'"), 50, 250, true},
+      {"between two prices", std::move(twoPrices), y108, y, false},
+      {"a tick", read("price1='105' price2='105' extension='3'"), y, y + 6, false},
+  };
+  RenderContext print = ctx;
+  print.PlotTop = 50;
+  print.PlotHeight = 200;
+  for (Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    ASSERT_NE(c.Line, nullptr);
+    canvas.Entries.clear();
+    c.Line->Paint(print);
+    ASSERT_EQ(Lines().size(), 1u);
+    const auto drawn = Lines()[0];
+    EXPECT_EQ(drawn.X1, x);
+    EXPECT_EQ(drawn.X2, x);
+    EXPECT_EQ(std::min(drawn.Y1, drawn.Y2), c.Top);
+    EXPECT_EQ(std::max(drawn.Y1, drawn.Y2), c.Bottom);
+    for (const int row : {10, 290}) {
+      int best = kObjectHitStart;
+      EXPECT_EQ(c.Line->HitTest(x + 2, row, best), c.PickedFar ? c.Line.get() : nullptr) << row;
+    }
+    int best = kObjectHitStart;
+    EXPECT_EQ(c.Line->HitTest(x + 2, y + 1, best), c.Line.get());  // at its price, as ever
+  }
 }
 
 TEST_F(Painting, TextLinesStepByTheTargetResolution) {

@@ -243,6 +243,57 @@ TEST(WorkspaceWriter, BothLayoutsOfOneDocument) {
   }
 }
 
+// A frozen scale comes back as it was frozen: three decimals as always when they give the same
+// single back, more when a low price needs them. Files written with three decimals read as before.
+TEST(WorkspaceWriter, FrozenScaleBoundsReadBackAsTheSameSingles) {
+  struct Case {
+    float Min, Max;
+    const char *MinText, *MaxText;
+  } cases[] = {
+      {0.0002f, 0.0004f, "0.0002", "0.0004"},        // a penny share: "0.000" froze it at 0..100
+      {1.08537f, 1.09012f, "1.08537", "1.09012"},    // a currency pair
+      {2191.86f, 3393.52f, "2191.860", "3393.520"},  // as written before
+      {1234.5677f, 0.000125f, "1234.5677", "0.000125"},  // spaced 0.000122 near 1234
+      {-0.5f, 1e9f, "-0.500", "1000000000.000"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.MinText);
+    TWorkspaceDocument doc;
+    TWorkspaceWindow w;
+    w.Tag = kChartElement;
+    w.Chart.emplace();
+    w.Chart->ChartBox.emplace();
+    w.Chart->ChartBox->FreezeScale = true;
+    w.Chart->ChartBox->FreezeScaleMin = c.Min;
+    w.Chart->ChartBox->FreezeScaleMax = c.Max;
+    doc.Windows.push_back(w);
+    const std::string saved = WorkspaceText(doc);
+    EXPECT_NE(saved.find("freezeScaleMin=\"" + std::string(c.MinText) + "\" freezeScaleMax=\"" +
+                         c.MaxText + "\""),
+              std::string::npos)
+        << saved;
+    TWorkspaceDocument back;
+    ASSERT_TRUE(ReadWorkspaceText(saved, back));
+    const TWorkspaceChartBox& box = *back.Windows.at(0).Chart->ChartBox;
+    EXPECT_TRUE(box.FreezeScale);
+    EXPECT_EQ(box.FreezeScaleMin, c.Min);
+    EXPECT_EQ(box.FreezeScaleMax, c.Max);
+  }
+
+  // Written with three decimals before: the same bounds, written back as they stood.
+  TWorkspaceDocument old;
+  ASSERT_TRUE(ReadWorkspaceText(
+      Wrapped("<chart><chartbox freezeScale='1' freezeScaleMin='1.085' freezeScaleMax='1.090'/>"
+              "</chart>"),
+      old));
+  const TWorkspaceChartBox& box = *old.Windows.at(0).Chart->ChartBox;
+  EXPECT_TRUE(box.FreezeScale);
+  EXPECT_EQ(box.FreezeScaleMin, 1.085f);
+  EXPECT_EQ(box.FreezeScaleMax, 1.09f);
+  EXPECT_NE(WorkspaceText(old).find("freezeScaleMin=\"1.085\" freezeScaleMax=\"1.090\""),
+            std::string::npos);
+}
+
 }  // namespace
 
 }  // namespace vx
