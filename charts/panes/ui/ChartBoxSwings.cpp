@@ -45,6 +45,7 @@ TATRSwings& TChartBoxSwings::UseATRSwings() {
   box_.Swings = std::move(made);
   if (box_.Chart) atr.AttachChart(box_.GetChart());
   box_.ResetMarker();  // the primary degree of the automatic swings, if any, replaces the file's
+  box_.SwingsChanged();
   return atr;
 }
 
@@ -64,6 +65,7 @@ TManualSwings& TChartBoxSwings::UseManualSwings() {
   box_.Swings = std::move(made);
   if (box_.Chart) manual.AttachChart(box_.GetChart());
   box_.ResetMarker();
+  box_.SwingsChanged();
   return manual;
 }
 
@@ -89,6 +91,7 @@ void TChartBoxSwings::OpenPrimarySwings(int swingsNo) {
       box_.Swings && box_.Swings->GetKind() == skManual ? *box_.Swings : UseManualSwings();
   m.SetPrimary(swingsNo);
   box_.ResetMarker();
+  box_.SwingsChanged();
   box_.Refresh();
 }
 
@@ -96,12 +99,14 @@ void TChartBoxSwings::OpenReferenceSwings(int swingsNo) {
   TSwingsManager& m =
       box_.Swings && box_.Swings->GetKind() == skManual ? *box_.Swings : UseManualSwings();
   m.SetReference(swingsNo);
+  box_.SwingsChanged();
   box_.Refresh();
 }
 
 void TChartBoxSwings::ClosePrimarySwings() {
   if (box_.Swings) box_.Swings->ClearPrimary();
   box_.ResetMarker();
+  box_.SwingsChanged();
   box_.Refresh();
 }
 
@@ -109,6 +114,7 @@ void TChartBoxSwings::CloseReferenceSwings() {
   if (!box_.Swings) return;
   if (box_.Swings->HasReference()) box_.State.HideMarker();
   box_.Swings->ClearReference();
+  box_.SwingsChanged();
   box_.Refresh();
 }
 
@@ -155,6 +161,7 @@ bool TChartBoxSwings::ConvertToManualSwings() {
   }
   atr.DetachChart();
   box_.Swings = std::move(manual);
+  box_.SwingsChanged();
   // The pivots are those the user was looking at: the marker stays, so the edit that asked for
   // the conversion acts where the user put it.
   return true;
@@ -163,6 +170,7 @@ bool TChartBoxSwings::ConvertToManualSwings() {
 void TChartBoxSwings::TogglePivotAtHotBar(bool isPrimary, float price) {
   if (!box_.Chart || !ConvertToManualSwings()) return;
   box_.Swings->TogglePivot(isPrimary, box_.BarOf(box_.HotBar), price);
+  box_.SwingsChanged();
   box_.Refresh();
 }
 
@@ -171,6 +179,7 @@ void TChartBoxSwings::EditPivotAtMarker(char command, bool isPrimary) {
       !ConvertToManualSwings())
     return;
   box_.Swings->EditPivot(command, isPrimary, box_.BarOf(box_.MarkerBar));
+  box_.SwingsChanged();
   box_.Refresh();
 }
 
@@ -179,6 +188,7 @@ void TChartBoxSwings::ReplaceSwingsFromTool(int chartNo, char periodicity, bool 
   if (!box_.Swings) return;
   box_.Swings->BuildSwings(chartNo, periodicity, isPrimary, params);
   box_.ResetMarker();
+  box_.SwingsChanged();
   box_.Refresh();
 }
 

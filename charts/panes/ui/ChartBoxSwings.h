@@ -1,7 +1,7 @@
 // The swings of a price pane as its commands change them: switching between automatic ATR
 // swings and manual swing files, turning ATR swings into editable manual swings, opening and
 // closing files, pivot edits at the hot bar and the marker, swings from a finder run and pivot
-// labels.
+// labels. Each change of the swings is told to the pane's owner (TVxChartBox::SwingsChanged).
 #pragma once
 
 namespace vx {

@@ -215,6 +215,13 @@ class TVxChartBox : public TVxGraphBox, public IChartViewHost {
     const std::vector<int> before = PrimaryPivotBars();
     command();
     if (PrimaryPivotBars() != before) ResetMarker();
+    SwingsChanged();
+  }
+  // Every change of the swings ends here, from the swing operations above and ChangeSwings: the
+  // other kind, a file opened, built, stored under a name or closed, a degree chosen or built
+  // again, a pivot edited. The pane's owner hears of it through OnSwingsChanged.
+  void SwingsChanged() {
+    if (OnSwingsChanged) OnSwingsChanged();
   }
   // Chart objects.
   TLineSet& RootSet() { return Objects.RootSet; }
@@ -290,6 +297,8 @@ class TVxChartBox : public TVxGraphBox, public IChartViewHost {
   std::function<bool()> HasPrimarySwings;
   // Places the marker on the last primary pivot without drawing (set by the marker's owner).
   std::function<void()> OnResetMarker;
+  // The swings changed (set by the window, whose workspace then has a change to save).
+  std::function<void()> OnSwingsChanged;
   // Marks on the axes: the cross-hair's price and bar, or a drawing tool's price (nullopt takes
   // the price mark away).
   std::function<void(std::optional<float> price)> ShowPriceCursor;

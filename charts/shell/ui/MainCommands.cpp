@@ -712,9 +712,10 @@ void TMainCommands::SaveSwingFileCommand(bool primary, bool saveAs) {
   TSwingsManager* swings = box ? box->Swings.get() : nullptr;
   if (swings && (primary ? swings->HasPrimary() : swings->HasReference())) {
     // A file never stored has no name to be saved under: it is named as by "Save As".
-    if (saveAs || !(primary ? swings->IsPrimarySaved() : swings->IsReferenceSaved()))
-      swings->Saving().SaveAsWithDialog(primary);
-    else if (primary)
+    // Stored under a name, the side is another file: the workspace would reopen the one before.
+    if (saveAs || !(primary ? swings->IsPrimarySaved() : swings->IsReferenceSaved())) {
+      if (swings->Saving().SaveAsWithDialog(primary) > 0) box->SwingsChanged();
+    } else if (primary)
       swings->SavePrimary();
     else
       swings->SaveReference();

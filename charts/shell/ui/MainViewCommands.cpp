@@ -189,10 +189,12 @@ void TMainViewCommands::ToggleGrid() {
 void TMainViewCommands::SelectPrimaryDegree(int degree) {
   TVxChartBox* box = main_.ActiveChartBox();
   if (!box || !box->Swings) return;
-  if (box->Swings->PrimaryDegree == degree)
-    box->Swings->ClearPrimary();
-  else
-    box->Swings->SetPrimary(degree);
+  box->ChangeSwings([&] {
+    if (box->Swings->PrimaryDegree == degree)
+      box->Swings->ClearPrimary();
+    else
+      box->Swings->SetPrimary(degree);
+  });
   box->ResetMarker();
   RefreshActiveChart();
   ShowDegrees();

@@ -204,6 +204,8 @@ TChartChildWindow::TChartChildWindow(IShellHost* host, QWidget* parent)
   // The marker steps over the primary pivots and sits on the last one when swings change.
   Cursors->PrimaryPivotBars = [this] { return ChartBox->PrimaryPivotBars(); };
   ChartBox->OnResetMarker = [this] { Cursors->ResetMarker(); };
+  // A workspace saved now would bring back the swings as they were.
+  ChartBox->OnSwingsChanged = [this] { Modified = true; };
   // The object a menu was opened on may go before its command: the eraser takes it, a reload
   // lays the day levels anew. The window forgets it then.
   ChartBox->Objects.OnObjectGone = [this](const TLine& object) {
@@ -227,6 +229,7 @@ TChartChildWindow::~TChartChildWindow() {
   if (ChartBox && CurrentLineTool() && CurrentLineTool()->View == &ChartBox->View)
     CurrentLineTool().reset();
   ChartBox->OnResetMarker = nullptr;
+  ChartBox->OnSwingsChanged = nullptr;
   ChartBox->Objects.OnObjectGone = nullptr;
   Cursors.reset();
   if (Host().ActiveChartBox() == ChartBox) Host().SetActiveChartBox(nullptr);
@@ -397,7 +400,7 @@ void TChartChildWindow::ShowAtrDegree(int degree) {
   // The wave scan's rows name a degree of the automatic swings; a chart on swing files is
   // left on them.
   if (degree > 0 && ChartBox->IsATRSwings()) {
-    ChartBox->Swings->SetPrimary(degree);
+    ChartBox->ChangeSwings([&] { ChartBox->Swings->SetPrimary(degree); });
     ChartBox->ResetMarker();
   }
   ChartBox->State.ShowSwings();

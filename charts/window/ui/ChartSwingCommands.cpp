@@ -88,7 +88,6 @@ void TChartSwingCommands::LoadPrimarySwings() {
   w_.ChartBox->State.ShowSwings();
   w_.Host().UpdateCommandStates();
   w_.Host().ShowSwingFiles();
-  w_.Modified = true;
   w_.RepaintChart();
 }
 
@@ -104,7 +103,6 @@ void TChartSwingCommands::LoadReferenceSwings() {
   w_.Host().UpdateCommandStates();
   w_.Host().ShowSwingFiles();
   w_.RepaintChart();
-  w_.Modified = true;
 }
 
 void TChartSwingCommands::UnloadPrimarySwings() {
@@ -114,7 +112,6 @@ void TChartSwingCommands::UnloadPrimarySwings() {
   w_.ChartBox->ClosePrimarySwings();
   EndSwingEditMode();
   w_.Host().UpdateCommandStates();
-  w_.Modified = true;  // a saved workspace would bring the swings back
   w_.RepaintChart();
 }
 
@@ -126,7 +123,6 @@ void TChartSwingCommands::UnloadReferenceSwings() {
   if (!w_.ChartBox->WaveBandHasPrimarySwings()) w_.Cursors->Marker.Hide();
   EndSwingEditMode();
   w_.Host().UpdateCommandStates();
-  w_.Modified = true;
   w_.RepaintChart();
 }
 

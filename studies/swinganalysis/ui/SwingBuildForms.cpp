@@ -197,7 +197,7 @@ void TNewSwingsForm::SaveClick() {
     swings.Saving().SetReferenceUpdateMinBars(model_->CurrentMinBars);
     swings.Saving().SetReferenceUpdatePercent(model_->CurrentPercent);
   }
-  swings.Saving().SaveAsWithDialog(model_->IsPrimary);
+  if (swings.Saving().SaveAsWithDialog(model_->IsPrimary) > 0) window_.ChartBox->SwingsChanged();
   window_.Host().ShowSwingFiles();
 }
 
