@@ -189,14 +189,10 @@ bool SameChartBar(const std::string& chartInterval, double a, double b) {
   }
 }
 
-namespace {
-
-bool SameValues(const TBar& a, const TBar& b) {
+bool SameBarValues(const TBar& a, const TBar& b) {
   return a.Date == b.Date && a.Open == b.Open && a.High == b.High && a.Low == b.Low &&
          a.Close == b.Close && a.Volume == b.Volume && a.OpenInterest == b.OpenInterest;
 }
-
-}  // namespace
 
 TFeedBarRefused DropFeedBarsTheFileHolds(std::vector<TKeptFeedBar>& kept, const TFeedFacts& chart,
                                          const TBar& fileLast) {
@@ -215,7 +211,7 @@ TFeedBarRefused DropFeedBarsTheFileHolds(std::vector<TKeptFeedBar>& kept, const 
     if (!k.FileLast || !SameChartBar(chart.ChartInterval, k.Bar.Date, fileLast.Date)) return false;
     // The file holds the bar's day now: as it held it when the bar came, or written since.
     const bool heldThen = SameChartBar(chart.ChartInterval, k.Bar.Date, k.FileLast->Date);
-    return !(heldThen && SameValues(*k.FileLast, fileLast));
+    return !(heldThen && SameBarValues(*k.FileLast, fileLast));
   });
   return told;
 }

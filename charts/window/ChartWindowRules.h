@@ -142,6 +142,8 @@ struct TKeptFeedBar {
   // chart has no file to look at (then the file's bars are judged by their dates alone).
   std::optional<TBar> FileLast{};
 };
+// The same date, prices, volume and open interest.
+bool SameBarValues(const TBar& a, const TBar& b);
 // Whether two dates fall in one bar of a chart of that interval: one day, week or month, or one
 // minute's bar of an intraday chart.
 bool SameChartBar(const std::string& chartInterval, double a, double b);

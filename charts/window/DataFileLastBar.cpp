@@ -4,6 +4,7 @@
 #include <cctype>
 #include <filesystem>
 
+#include "charts/window/ChartWindowRules.h"
 #include "core/chart/Charts.h"
 
 namespace vx {
@@ -75,6 +76,15 @@ void TDataFileLastBar::ChartRead(const TChart& chart, const TDataFiles& before) 
   files_ = before;
   last_.reset();
   if (chart.GetRealBarCount() > 0) last_ = chart.GetLastRealBar();
+  readKnown_ = true;
+  readLast_ = last_;
+}
+
+bool TDataFileLastBar::MovedOnSinceRead(const TChart& chart) {
+  if (!readKnown_) return false;
+  const std::optional<TBar> now = Now(chart);
+  if (now.has_value() != readLast_.has_value()) return true;
+  return now && !SameBarValues(*now, *readLast_);
 }
 
 }  // namespace vx

@@ -36,11 +36,17 @@ class TDataFileLastBar {
   std::optional<TBar> Now(const TChart& chart);
   // The chart has just read its whole file, its files looked at before the read began.
   void ChartRead(const TChart& chart, const TDataFiles& before);
+  // Whether the file's last bar is another than the chart read last (false while no read is
+  // known): the chart's own bars are not the file's any more.
+  bool MovedOnSinceRead(const TChart& chart);
+  void Forget() { *this = {}; }
 
  private:
   bool known_ = false;
   TDataFiles files_;
   std::optional<TBar> last_;
+  bool readKnown_ = false;
+  std::optional<TBar> readLast_;  // the file's last bar at the chart's last read
 };
 
 }  // namespace vx

@@ -276,6 +276,7 @@ bool TChartChildWindow::OpenChart(const TOpenRequest& r) {
   ChartBox->setFocus();
   TopBar().ShowTopPanelByOption();
   if (!(LiveChart && RealBarCount() == 0)) DataFeed().ShowLastBars();
+  DataFeed().ChartOpened();
   DataFeed().AfterDataChange();
   return true;
 }

@@ -200,20 +200,31 @@ bool TChartDataFeed::ApplyFeedBar(const std::string& symbol, const std::string& 
     return true;
   }
   if (!UpdatesAllowed()) {
-    TFeedFacts f;
-    const TFeedAction action = FeedAction(symbol, interval, bar, f);
-    if (refusal) *refusal = FeedRefusal(f, action);
     // Read from the data file when updates resume, the chart would not hold this bar: it waits
-    // beside it, to go on after that read in the order it came.
-    if (IsFeedChange(action) || action == TFeedAction::Unchanged) {
-      kept_.push_back(Came(symbol, interval, bar));
+    // beside it, to go on after that read in the order it came, judged then. Only a bar older
+    // than the file's own last bar is surely refused now: the chart's bars of the feed may give
+    // way to the file by then.
+    TKeptFeedBar k = Came(symbol, interval, bar);
+    TFeedFacts f;
+    TFeedAction action = FeedAction(symbol, interval, bar, f);
+    if (action == TFeedAction::Older && k.FileLast) {
+      TFeedFacts file = f;
+      file.LastDate = k.FileLast->Date;
+      if (FeedBarAction(file) != TFeedAction::Older) action = TFeedAction::Append;
+    }
+    if (refusal) *refusal = FeedRefusal(f, action);
+    if (FeedAnswer(action)) {
+      kept_.push_back(std::move(k));
       ReloadBars();
     }
     return FeedAnswer(action);
   }
-  // Bars that waited go first.
-  if (HasWaitingFeedBars()) ReloadBars();
-  return TakeFeedBar(Came(symbol, interval, bar), refusal);
+  TKeptFeedBar k = Came(symbol, interval, bar);
+  // Bars that waited go first, and a file that moved on since it was read is read first: the
+  // bar is judged against the file's bars, and the chart's own bars of the feed that give way
+  // to them.
+  if (HasWaitingFeedBars() || fileLast_.MovedOnSinceRead(*chart)) ReloadBars();
+  return TakeFeedBar(std::move(k), refusal);
 }
 
 bool TChartDataFeed::HasWaitingFeedBars() const {
@@ -227,6 +238,10 @@ bool TChartDataFeed::ReadDataFile() {
   if (!w_.ChartBox->Reload()) return false;
   fileLast_.ChartRead(*chart, before);
   return true;
+}
+
+void TChartDataFeed::ChartOpened() {
+  if (const TChart* chart = w_.ChartOf()) fileLast_.ChartRead(*chart, FindDataFiles(*chart));
 }
 
 void TChartDataFeed::ReapplyFeedBars() {

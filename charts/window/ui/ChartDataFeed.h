@@ -39,7 +39,12 @@ class TChartDataFeed {
                     std::string* refusal = nullptr);
   // The feed's bars taken since the chart was opened that its data file does not hold yet (each
   // read of the file is followed by them) belong to that chart alone.
-  void ForgetFeedBars() { kept_.clear(); }
+  void ForgetFeedBars() {
+    kept_.clear();
+    fileLast_.Forget();
+  }
+  // The chart was opened on its data file, read whole.
+  void ChartOpened();
   void AddBars();  // "+ 50" of a live chart
   // Switches auto update on or off as a click of the button does.
   void SetAutoUpdate(bool on);

@@ -1,0 +1,240 @@
+// Sequences of the shared-memory feed's bars played on two windows of one chart while the vendor
+// writes the chart's data file and the active window waits, trains and reads the file: both end
+// equal, and equal to a window opened on the final file and sent the same bars in the same order,
+// less those whose day, week or month the file wrote after they came. Each sequence comes from a
+// seed of its own; a failure names the seed and its events, and VX_FEED_SEED=<seed> plays that
+// one alone.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+#include <sstream>
+
+#include "charts/shell/ui/tests/DemoMainWindow.h"
+#include "charts/window/ChartWindowRules.h"
+#include "charts/window/ui/ChartDataFeed.h"
+#include "core/chart/Charts.h"
+#include "core/tests/ChartFixtures.h"
+#include "platform/datetime/VxDateTime.h"
+
+namespace vx {
+namespace {
+
+using namespace wintest;
+using charttest::DayBar;
+
+std::string Yyyymmdd(double date) { return std::to_string(ToYyyymmdd(date)); }
+
+double NextWeekday(double day) {
+  do ++day;
+  while (DayOfWeek(day) == 1 || DayOfWeek(day) == 7);
+  return day;
+}
+
+// A bar of the feed and the event it came at.
+struct Sent {
+  std::string Interval;
+  TBar Bar;
+  int At;
+};
+
+// A day of the data file and the event that last wrote it.
+struct Written {
+  double Day;
+  int At;
+};
+
+struct FeedSequences : MainWindowTest<> {
+  static constexpr int kFileDays = 90;
+
+  TChartChildWindow* Open(int chartNo, char periodicity) {
+    auto* w = new TChartChildWindow(main.get());
+    w->SetScreenManager(&Sm());
+    w->AddToArea(*main->MdiArea);
+    EXPECT_TRUE(w->OpenChart(Daily(chartNo, periodicity)));
+    Sm().AddWindowTab(*w);
+    opened.push_back(w);
+    return w;
+  }
+  // Closes the windows of a sequence, with nothing to save.
+  void CloseAll() {
+    for (TChartChildWindow* w : opened) w->Modified = false;
+    opened.clear();
+    for (QMdiSubWindow* s : main->MdiArea->subWindowList()) s->close();
+    QApplication::processEvents();
+    // Closed windows go at the next turn of an event loop; a test's loop of hundreds of sequences
+    // has none.
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    prompt.Messages.clear();
+  }
+  std::vector<TChartChildWindow*> opened;
+  static std::vector<std::vector<double>> RealBars(TChartChildWindow& w) {
+    std::vector<std::vector<double>> bars;
+    const TChart* chart = w.ChartOf();
+    for (int i = 1; i <= chart->GetRealBarCount(); ++i) {
+      const TBar& b = chart->GetBar(i);
+      bars.push_back({b.Date, b.Open, b.High, b.Low, b.Close, b.Volume});
+    }
+    return bars;
+  }
+  static void ExpectFutureBarsInOrder(TChartChildWindow& w, const char* which) {
+    const TChart* chart = w.ChartOf();
+    for (int i = chart->GetRealBarCount() + 1; i <= chart->GetTotalBarCount(); ++i)
+      ASSERT_GT(chart->GetBar(i).Date, chart->GetBar(i - 1).Date) << which << " future bar " << i;
+  }
+
+  // Plays the sequence of one seed; its events are written to Log.
+  void Play(unsigned seed, std::ostringstream& log);
+};
+
+void FeedSequences::Play(unsigned seed, std::ostringstream& log) {
+  std::mt19937 random(seed);
+  auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
+  const char periodicity = "DWM"[pick(0, 2)];
+  log << "chart " << periodicity << ";";
+
+  // The file: weekdays to Friday 17-Apr-2020.
+  std::vector<DayBar> file = charttest::Weekdays("20191216", kFileDays);
+  std::vector<Written> writes;
+  const std::string name = "SEQ";
+  charttest::WriteTxt(root.data, name, file);
+  static int chartNo = 0;
+  if (!chartNo) chartNo = charttest::AddChartRow(root.data, name, 'D');
+  auto writeFile = [&] { charttest::WriteTxt(root.data, name, file); };
+
+  TChartChildWindow* other = Open(chartNo, periodicity);
+  TChartChildWindow* tested = Open(chartNo, periodicity);
+  main->MdiArea->setActiveSubWindow(tested->SubWindow());
+  ASSERT_EQ(main->ActiveChartBox(), tested->ChartBox);
+  const std::string interval = tested->ChartOf()->GetIntervalCaption();
+
+  enum class State { Free, Waiting, Training } state = State::Free;
+  auto read = [&](TChartChildWindow& w) {
+    // A waiting window reads when its updates resume; a training one to its cut-off.
+    if (&w == tested && state == State::Waiting)
+      w.DataFeed().ReloadBars();
+    else
+      w.DataFeed().AutoUpdateFromFile();
+  };
+  auto endState = [&] {
+    if (state == State::Waiting) {
+      tested->ToggleCrosshair();
+      tested->DataFeed().BlockedUpdateTimerTick();
+      log << " resume;";
+    } else if (state == State::Training) {
+      tested->DataFeed().SetTrainingMode(false);
+      log << " training off;";
+    }
+    state = State::Free;
+  };
+
+  std::vector<Sent> sent;
+  const int events = pick(6, 16);
+  for (int at = 0; at < events; ++at) {
+    const double lastDay = *FromYyyymmdd(file.back().date);
+    const int kind = pick(0, 99);
+    if (kind < 50) {
+      const char* barInterval = "D";
+      if (pick(0, 3) == 0) barInterval = periodicity == 'M' ? "M" : "W";
+      TBar b;
+      b.Date = lastDay + pick(periodicity == 'M' ? -35 : -8, periodicity == 'M' ? 45 : 16);
+      // A close the feed gave before comes again often, as it does.
+      b.Close = !sent.empty() && pick(0, 2) == 0 ? sent.back().Bar.Close : float(pick(100, 200));
+      b.Open = float(pick(100, 200));
+      b.High = std::max(b.Open, b.Close) + float(pick(0, 5));
+      b.Low = std::min(b.Open, b.Close) - float(pick(0, 5));
+      b.Volume = float(pick(1, 9) * 1000);
+      log << " " << barInterval << " " << Yyyymmdd(b.Date) << " C " << b.Close << ";";
+      sent.push_back({barInterval, b, at});
+      Sm().RouteLiveBar(name, barInterval, b);
+    } else if (kind < 60) {
+      // The vendor's file gains days.
+      double day = lastDay;
+      const int n = pick(1, 3);
+      for (int i = 0; i < n; ++i) {
+        day = NextWeekday(day);
+        const double close = pick(100, 200);
+        file.push_back({Yyyymmdd(day), "", close, close + 2, close - 2, close, 500});
+        writes.push_back({day, at});
+      }
+      writeFile();
+      log << " file gains " << n << " to " << file.back().date << ";";
+    } else if (kind < 66) {
+      // The vendor's file rewrites its last day.
+      DayBar& last = file.back();
+      const double before = last.close;
+      while (last.close == before) last.close = pick(100, 200);
+      last.high = std::max(last.high, last.close);
+      last.low = std::min(last.low, last.close);
+      writes.push_back({lastDay, at});
+      writeFile();
+      log << " file rewrites " << last.date << " C " << last.close << ";";
+    } else if (kind < 78) {
+      const int which = pick(0, 2);
+      if (which != 1) read(*tested);
+      if (which != 0) read(*other);
+      log << " read " << (which == 0 ? "tested" : which == 1 ? "other" : "both") << ";";
+    } else if (kind < 89) {
+      if (state != State::Free) {
+        endState();
+      } else {
+        tested->ToggleCrosshair();
+        state = State::Waiting;
+        log << " wait;";
+      }
+    } else {
+      if (state != State::Free) {
+        endState();
+      } else {
+        const int cutoff = std::max(2, tested->RealBarCount() - pick(0, 6));
+        tested->ChartBox->IsTraining = true;  // as the command sets it before the cut-off
+        tested->DataFeed().ApplyTrainingCutoff(cutoff);
+        state = State::Training;
+        log << " training at " << cutoff << ";";
+      }
+    }
+  }
+  endState();
+  for (TChartChildWindow* w : {tested, other}) w->DataFeed().AutoUpdateFromFile();
+
+  ASSERT_EQ(RealBars(*tested), RealBars(*other)) << "the two windows";
+  // The final file, and the bars whose day, week or month it did not write after they came.
+  TChartChildWindow* fresh = Open(chartNo, periodicity);
+  for (const Sent& s : sent) {
+    const bool writtenSince = std::any_of(writes.begin(), writes.end(), [&](const Written& w) {
+      return w.At > s.At && SameChartBar(interval, w.Day, s.Bar.Date);
+    });
+    if (!writtenSince) fresh->ApplyFeedBar(name, s.Interval, s.Bar);
+  }
+  ASSERT_EQ(RealBars(*tested), RealBars(*fresh)) << "the window on the final file";
+  ExpectFutureBarsInOrder(*tested, "tested");
+  ExpectFutureBarsInOrder(*other, "other");
+}
+
+TEST_F(FeedSequences, TwoWindowsEndAsTheFinalFileWithTheSameBars) {
+  std::vector<unsigned> seeds;
+  if (const char* one = std::getenv("VX_FEED_SEED")) {
+    seeds.push_back(unsigned(std::strtoul(one, nullptr, 10)));
+  } else {
+    for (unsigned s = 1; s <= 300; ++s) seeds.push_back(s);
+  }
+  int failed = 0;
+  for (unsigned seed : seeds) {
+    std::ostringstream log;
+    [&] {
+      SCOPED_TRACE(testing::Message() << "seed " << seed);
+      Play(seed, log);
+    }();
+    if (HasFailure() && ++failed == 1)
+      ADD_FAILURE() << "VX_FEED_SEED=" << seed << " plays:" << log.str();
+    CloseAll();
+    if (failed) break;
+  }
+}
+
+}  // namespace
+}  // namespace vx
