@@ -281,6 +281,15 @@ TEST(ChartView, RangeCommands) {
   EXPECT_GE(v.VisibleRealBarCount(), 1);
   EXPECT_EQ(range(), R(500, 503));
   EXPECT_EQ(v.VisibleBarsText(), "1 bar");
+
+  // A range kept for a plot twice as wide shows half its bars here, and the whole range once the
+  // plot has that width.
+  p.host.SetSize(400, 300);
+  v.SetRangeAtWidth(300, 400, 800);
+  EXPECT_EQ(range(), R(350, 400));
+  p.host.SetSize(800, 300);
+  v.FitToWidth();
+  EXPECT_EQ(range(), R(300, 400));
 }
 
 // A page is the visible real bars less 1; with no real bar (or one) in view it is one bar, and

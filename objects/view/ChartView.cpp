@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <tuple>
 
 namespace vx {
 
@@ -294,6 +295,15 @@ void TChartView::SaveWidthAnchor() {
   AnchorFirstBar = FirstBar;
   AnchorLastBar = LastBar;
   AnchorSet = true;
+}
+
+void TChartView::SetRangeAtWidth(int first, int last, int width) {
+  FirstBar = first;
+  LastBar = last;
+  SaveWidthAnchor();
+  AnchorWidth = width;
+  std::tie(FirstBar, LastBar) = RangeAtWidth(host_.Scale().PlotWidth());
+  UpdateScales();
 }
 
 void TChartView::InitDefaultMargins() {

@@ -100,6 +100,9 @@ class TChartView {
   // width anchor).
   std::pair<int, int> RangeAtWidth(int width) const;
   void SaveWidthAnchor();
+  // First..Last as a plot Width pixels wide shows them, kept as the width anchor: the plot shows
+  // the range FitToWidth gives its own width from there (the range itself at that width).
+  void SetRangeAtWidth(int first, int last, int width);
   void InitDefaultMargins();
   void ResetMargins();
   void ShiftMargins(int d);

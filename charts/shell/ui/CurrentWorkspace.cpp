@@ -31,6 +31,10 @@ namespace vx {
 
 namespace {
 
+// Passes of the pending layout requests after a workspace's windows opened: a layout that changes
+// a widget's size hint (the dock taking a column) asks for the next pass.
+constexpr int kLayoutPasses = 4;
+
 // The hourglass for the life of the guard, and pending events let through at start and end.
 class Hourglass {
  public:
@@ -211,10 +215,17 @@ void TCurrentWorkspace::Read(const TWorkspaceDocument& doc, bool liveAllowed) {
     manager_.SetPdlDown(doc.Pdl);
     manager_.SetDplDown(doc.Dpl);
   }
-  // The window tabs that came with the windows took room from the area: every frame is put
-  // inside what is left.
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+  // The window tabs that came with the windows took room from the area, and a lower area can
+  // give the left dock another column of buttons, which takes its own pass: once the layouts
+  // settle, every frame is put inside what is left.
+  for (int pass = 0; pass < kLayoutPasses; ++pass)
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
   for (TVxMDIBaseForm* w : tabs_.Windows()) w->KeepInsideArea();
+  // Each chart shows the bars it was saved with at the size it stays at, and the minimised
+  // windows lie in sight along the foot of the area.
+  for (TVxMDIBaseForm* w : tabs_.Windows())
+    if (auto* chart = dynamic_cast<TChartChildWindow*>(w)) chart->ShowRangeAsRead();
+  manager_.ArrangeIcons();
   progress.reset();
   manager_.UpdateOpenChartMarks();
 }

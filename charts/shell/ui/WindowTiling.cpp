@@ -2,12 +2,15 @@
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QStyle>
+#include <QStyleOptionTitleBar>
 #include <QTabBar>
 #include <algorithm>
 #include <vector>
 
 #include "charts/shell/ui/VexorMainForm.h"
 #include "charts/workspaces/ScreenManagerRules.h"
+#include "charts/workspaces/WindowArrangement.h"
 
 namespace vx {
 
@@ -47,19 +50,47 @@ void TWindowTiling::TileStandard() {
   }
 }
 
-void TWindowTiling::Cascade() { main_.MdiArea->cascadeSubWindows(); }
-
-// Minimised windows in a row along the bottom of the area.
-void TWindowTiling::ArrangeIcons() {
+// The windows that are not minimised, from the back to the front: the front one (the active
+// window) ends at the bottom right, and no window hides the title bar of one behind it.
+void TWindowTiling::Cascade() {
+  std::vector<QMdiSubWindow*> subs;
+  for (QMdiSubWindow* sub : main_.MdiArea->subWindowList(QMdiArea::StackingOrder))
+    if (!sub->isMinimized()) subs.push_back(sub);
+  if (subs.empty()) return;
+  for (QMdiSubWindow* sub : subs)
+    if (sub->isMaximized()) sub->showNormal();
+  // A step of the title bar's height, so that each title shows below the one before.
+  QStyleOptionTitleBar title;
+  title.initFrom(subs.front());
+  const QStyle* style = subs.front()->style();
+  const int step = style->pixelMetric(QStyle::PM_TitleBarHeight, &title, subs.front()) +
+                   style->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, subs.front());
   const QRect area = main_.MdiArea->viewport()->rect();
-  int x = 0;
+  const std::vector<TTileCell> cells =
+      CascadeCells(static_cast<int>(subs.size()), area.width(), area.height(), step);
+  for (size_t i = 0; i < subs.size(); ++i)
+    subs[i]->setGeometry(cells[i].Left, cells[i].Top, cells[i].Width, cells[i].Height);
+}
+
+// Minimised windows in rows along the foot of the area, in front of the windows that stand
+// normal, behind a maximised one.
+void TWindowTiling::ArrangeIcons() {
+  std::vector<QMdiSubWindow*> icons;
+  std::vector<TCellSize> sizes;
   for (QMdiSubWindow* sub : main_.MdiArea->subWindowList()) {
     if (!sub->isMinimized()) continue;
-    const QSize s = sub->size();
-    if (x > 0 && x + s.width() > area.width()) x = 0;
-    sub->move(x, area.height() - s.height());
-    x += s.width();
+    icons.push_back(sub);
+    sizes.push_back({sub->width(), sub->height()});
   }
+  if (icons.empty()) return;
+  const QRect area = main_.MdiArea->viewport()->rect();
+  const std::vector<TTileCell> cells = IconCells(sizes, area.width(), area.height());
+  for (size_t i = 0; i < icons.size(); ++i) {
+    icons[i]->move(cells[i].Left, cells[i].Top);
+    icons[i]->raise();
+  }
+  for (QMdiSubWindow* sub : main_.MdiArea->subWindowList())
+    if (sub->isMaximized()) sub->raise();
 }
 
 }  // namespace vx

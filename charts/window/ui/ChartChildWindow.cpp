@@ -549,6 +549,8 @@ bool TChartChildWindow::LoadChart(const TWorkspaceWindow& window, bool liveAllow
                                   std::string& symbol) {
   return WorkspaceXml().LoadChart(window, liveAllowed, symbol);
 }
+void TChartChildWindow::ShowRangeAsRead() { WorkspaceXml().ShowRangeAsRead(); }
+
 bool TChartChildWindow::LoadChartFromXml(const pugi::xml_node& element, bool liveAllowed,
                                          std::string& symbol) {
   return WorkspaceXml().LoadChartFromXml(element, liveAllowed, symbol);

@@ -197,6 +197,7 @@ class TChartChildWindow : public TVxMDIBaseForm,
   void MarkSaved();
   bool LoadChart(const TWorkspaceWindow& window, bool liveAllowed, std::string& symbol);
   bool LoadChartFromXml(const pugi::xml_node& element, bool liveAllowed, std::string& symbol);
+  void ShowRangeAsRead();
   void SaveTemplateDialog();
   void LoadTemplateDialog();
   // The undo state is the price pane's root object set.

@@ -42,11 +42,9 @@ void TChartWorkspaceXml::WriteWindowChildren(TWorkspaceWindow& window) {
   chart.ChartBox = w_.ChartBox->WorkspaceChartBox();
   // Behind a maximized window it stands restored and shows fewer bars; the bars kept are those
   // it shows when it comes to front, maximized.
-  if (const auto front = w_.FrontSize()) {
-    const int plot = w_.ChartBox->PlotWidth() + front->width() - w_.width();
+  if (w_.FrontSize())
     std::tie(chart.ChartBox->FirstVisibleBar, chart.ChartBox->LastVisibleBar) =
-        w_.ChartBox->View.RangeAtWidth(plot);
-  }
+        w_.ChartBox->View.RangeAtWidth(FrontPlotWidth());
   chart.TimeStudies =
       TXmlElement::Written([&](pugi::xml_node p) { w_.TimeStudyManager->WriteXml(p); });
   chart.Indicators = TXmlElement::Written(
@@ -58,6 +56,21 @@ void TChartWorkspaceXml::WriteWindowChildren(TWorkspaceWindow& window) {
   chart.Update = TWorkspaceUpdate{w_.AutoUpdate, w_.UpdateFrequency, w_.UpdateUnitSeconds};
   chart.State = w_.ChartBox->State.Element();
   chart.Other = other_;
+}
+
+int TChartWorkspaceXml::FrontPlotWidth() const {
+  const int plot = w_.ChartBox->PlotWidth();
+  const auto front = w_.FrontSize();
+  return front ? plot + front->width() - w_.width() : plot;
+}
+
+void TChartWorkspaceXml::ShowRangeAsRead() {
+  if (!rangeRead_) return;
+  const auto [first, last] = *rangeRead_;
+  rangeRead_.reset();
+  if (first >= last || w_.ChartBox->PlotWidth() <= 0) return;
+  w_.ChartBox->View.SetRangeAtWidth(first, last, FrontPlotWidth());
+  w_.RepaintChart();
 }
 
 void TChartWorkspaceXml::WriteXmlChildren(pugi::xml_node& element) {
@@ -125,6 +138,7 @@ bool TChartWorkspaceXml::LoadChart(const TWorkspaceWindow& window, bool liveAllo
   } else {
     w_.DataFeed().ShowLastBars();
   }
+  rangeRead_.emplace(w_.ChartBox->View.FirstBar, w_.ChartBox->View.LastBar);
   // 11
   if (w_.AutoUpdate) w_.DataFeed().SetAutoUpdate(true);
   // 12

@@ -3,7 +3,9 @@
 // panes, overlays and display state of a chart, "*.tpl").
 #pragma once
 
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "charts/workspaces/WorkspaceDocument.h"
@@ -32,6 +34,10 @@ class TChartWorkspaceXml {
   // the caller closes the window then.
   bool LoadChart(const TWorkspaceWindow& window, bool liveAllowed, std::string& symbol);
   bool LoadChartFromXml(const pugi::xml_node& element, bool liveAllowed, std::string& symbol);
+  // The visible bars the window was read with, shown again at the size it has now: a reader
+  // calls it once the windows of the workspace stand where they will stay (each resize on the
+  // way kept the spacing of the bars instead).
+  void ShowRangeAsRead();
 
   bool SaveTemplateXml(const std::string& file);
   // Adds the template's panes to those open and applies its state and overlays. A file that
@@ -43,9 +49,15 @@ class TChartWorkspaceXml {
   void LoadTemplateDialog();
 
  private:
+  // The width of the price plot the visible bars are kept for: the plot's own, or the one it has
+  // in front, maximized, while it stands restored behind a maximized window.
+  int FrontPlotWidth() const;
+
   TChartChildWindow& w_;
   // The children of the window's element that nothing here reads, written back as they were.
   std::vector<TXmlElement> other_;
+  // The visible bars as read, until ShowRangeAsRead shows them.
+  std::optional<std::pair<int, int>> rangeRead_;
 };
 
 }  // namespace vx

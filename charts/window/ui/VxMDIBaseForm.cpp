@@ -1,17 +1,19 @@
 #include "charts/window/ui/VxMDIBaseForm.h"
 
 #include <QCloseEvent>
-#include <algorithm>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QWindowStateChangeEvent>
+#include <algorithm>
 #include <pugixml.hpp>
 #include <sstream>
 
-#include "core/settings/Folders.h"
 #include "charts/window/ui/ShellHost.h"
+#include "charts/workspaces/WindowArrangement.h"
 #include "charts/workspaces/WorkspaceDocument.h"
 #include "charts/workspaces/WorkspaceReader.h"
 #include "charts/workspaces/WorkspaceWriter.h"
+#include "core/settings/Folders.h"
 #include "core/text/TextHelpers.h"
 #include "core/text/XmlUtils.h"
 #include "platform/fs/AtomicFile.h"
@@ -23,9 +25,18 @@ namespace {
 
 constexpr int kMaxPlacement = 100000;
 
+// The states in which the area, not the window, decides where the frame stands.
+constexpr Qt::WindowStates kPlacedStates = Qt::WindowMinimized | Qt::WindowMaximized;
+
 uint64_t NextFormId() {
   static uint64_t last = 0;
   return ++last;
+}
+
+QRect KeptInside(const QRect& place, const QSize& room) {
+  const TTileCell kept = vx::KeptInside({place.left(), place.top(), place.width(), place.height()},
+                                        room.width(), room.height());
+  return {kept.Left, kept.Top, kept.Width, kept.Height};
 }
 
 }  // namespace
@@ -67,6 +78,7 @@ QWidget* TVxMDIBaseForm::Frame() const {
 }
 
 void TVxMDIBaseForm::WatchSubWindow(QMdiSubWindow* sub) {
+  sub->installEventFilter(this);
   connect(sub, &QMdiSubWindow::windowStateChanged, this,
           [this](Qt::WindowStates oldState, Qt::WindowStates newState) {
             const bool was = oldState.testFlag(Qt::WindowActive);
@@ -79,6 +91,18 @@ void TVxMDIBaseForm::WatchSubWindow(QMdiSubWindow* sub) {
               FormDeactivate();
             }
           });
+}
+
+bool TVxMDIBaseForm::eventFilter(QObject* watched, QEvent* event) {
+  // A sub-window leaving the normal state is told before it takes the minimized or maximized
+  // place: where it stands then is where it returns to. (Its geometry is no guide afterwards: a
+  // resize by the area clears the maximized flag for a moment.)
+  if (watched == SubWindow() && event->type() == QEvent::WindowStateChange) {
+    const auto* change = static_cast<QWindowStateChangeEvent*>(event);
+    if (!change->isOverride() && !(change->oldState() & kPlacedStates))
+      normalPlace_ = SubWindow()->geometry();
+  }
+  return QWidget::eventFilter(watched, event);
 }
 
 void TVxMDIBaseForm::changeEvent(QEvent* event) {
@@ -109,6 +133,20 @@ int TVxMDIBaseForm::WindowStatus() const {
   if (f->isMinimized()) return 1;
   if (f->isMaximized()) return 2;
   return 0;
+}
+
+QRect TVxMDIBaseForm::NormalPlace() const {
+  const QWidget* f = Frame();
+  if (WindowStatus() == 0) return f->geometry();
+  if (f == this && isWindow() && normalGeometry().isValid()) return normalGeometry();
+  return normalPlace_.isValid() ? normalPlace_ : f->geometry();
+}
+
+void TVxMDIBaseForm::PlaceInState(const QRect& place, int status) {
+  QWidget* f = Frame();
+  if (f->isMinimized() || f->isMaximized()) f->showNormal();
+  f->setGeometry(place);
+  ApplyWindowStatus(status);
 }
 
 std::optional<QSize> TVxMDIBaseForm::FrontSize() const {
@@ -142,23 +180,29 @@ void TVxMDIBaseForm::ReadWindowDocument(const TWorkspaceWindow& window) {
   // Edges and sizes past what any screen holds are taken at that limit (the rectangle's sums
   // would overflow).
   auto limited = [](int value) { return std::clamp(value, -kMaxPlacement, kMaxPlacement); };
+  QWidget* f = Frame();
+  QRect g = NormalPlace();
+  // A missing size is the window's client size; one that opened maximized (its area's active
+  // child is maximized) keeps the size it returns to instead of taking the whole area's.
+  const bool opened = f->isMaximized();
   const int left = limited(window.Left.value_or(0));
   const int top = limited(window.Top.value_or(0));
-  const int w = limited(window.Width.value_or(width()));
-  const int h = limited(window.Height.value_or(height()));
-  const int status = window.WindowStatus;
+  const int w = limited(window.Width.value_or(opened ? g.width() : width()));
+  const int h = limited(window.Height.value_or(opened ? g.height() : height()));
+  // That window stays maximized unless it was minimized; it returns to its own place all the
+  // same.
+  int status = window.WindowStatus & 0xFF;
+  if (opened && status != 1) status = 2;
   UserTitle = window.UserTitle;
-  QWidget* f = Frame();
-  // A window that opened maximized (its area's active child is maximized) stays so; its edges
-  // are those of the area then.
-  if (f->isMaximized()) return;
-  QRect g = f->geometry();
   if (left >= 0) g.moveLeft(left);
   if (top >= 0) g.moveTop(top);
   if (w >= 0) g.setWidth(w);
   if (h >= 0) g.setHeight(h);
-  f->setGeometry(g);
-  ApplyWindowStatus(status & 0xFF);
+  // Only a normal window is brought inside the area later: the place a minimized or maximized
+  // one returns to is brought in now.
+  if (status != 0 && f != this && f->parentWidget() && !f->parentWidget()->rect().isEmpty())
+    g = KeptInside(g, f->parentWidget()->size());
+  PlaceInState(g, status);
 }
 
 void TVxMDIBaseForm::ReadWindowXml(const pugi::xml_node& element) {
@@ -174,7 +218,7 @@ TWorkspaceWindow TVxMDIBaseForm::WorkspaceWindow() {
 }
 
 void TVxMDIBaseForm::WriteWindowAttributes(TWorkspaceWindow& window) {
-  const QRect g = Frame()->geometry();
+  const QRect g = NormalPlace();
   window.WindowType = WindowType();
   window.WindowStatus = FrontWindowStatus();
   window.Left = g.left();
@@ -228,8 +272,7 @@ void TVxMDIBaseForm::RestoreUndoSnapshot() {
 }
 
 void TVxMDIBaseForm::SavePlacement(const std::string& section) const {
-  const QWidget* f = Frame();
-  const QRect g = f->geometry();
+  const QRect g = NormalPlace();
   IniFile ini(GetVXIniPath());
   ini.WriteInteger(section, "State", WindowStatus());
   ini.WriteInteger(section, "Left", g.left());
@@ -242,32 +285,23 @@ void TVxMDIBaseForm::SavePlacement(const std::string& section) const {
 void TVxMDIBaseForm::RestorePlacement(const std::string& section) {
   const IniFile ini(GetVXIniPath());
   if (!ini.SectionExists(section)) return;
-  QWidget* f = Frame();
   const int state = ini.ReadInteger(section, "State", 0);
-  QRect g = f->geometry();
+  QRect g = NormalPlace();
   const int left = ini.ReadInteger(section, "Left", -1), top = ini.ReadInteger(section, "Top", -1);
   const int w = ini.ReadInteger(section, "Width", -1), h = ini.ReadInteger(section, "Height", -1);
   if (left >= 0) g.moveLeft(left);
   if (top >= 0) g.moveTop(top);
   if (w > 0) g.setWidth(w);
   if (h > 0) g.setHeight(h);
-  if (!f->isMaximized()) f->setGeometry(g);
-  ApplyWindowStatus(state);
+  PlaceInState(g, state);
 }
 
 void TVxMDIBaseForm::KeepInsideArea() {
   QWidget* f = Frame();
   QWidget* area = f == this ? nullptr : f->parentWidget();
   if (!area || f->isMaximized() || f->isMinimized()) return;
-  const QRect room = area->rect();
-  if (room.isEmpty()) return;
-  QRect g = f->geometry();
-  g.setWidth(std::min(g.width(), room.width()));
-  g.setHeight(std::min(g.height(), room.height()));
-  if (g.right() > room.right()) g.moveRight(room.right());
-  if (g.bottom() > room.bottom()) g.moveBottom(room.bottom());
-  if (g.left() < 0) g.moveLeft(0);
-  if (g.top() < 0) g.moveTop(0);
+  if (area->rect().isEmpty()) return;
+  const QRect g = KeptInside(f->geometry(), area->size());
   if (g != f->geometry()) f->setGeometry(g);
 }
 

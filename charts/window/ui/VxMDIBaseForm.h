@@ -5,6 +5,7 @@
 // contents as numbered snapshot files.
 #pragma once
 
+#include <QRect>
 #include <QSize>
 #include <QWidget>
 #include <cstdint>
@@ -96,6 +97,9 @@ class TVxMDIBaseForm : public QWidget {
 
   // 0 normal, 1 minimized, 2 maximized.
   int WindowStatus() const;
+  // The frame's place when it is neither minimized nor maximized: where a minimized or maximized
+  // window returns to, and what a workspace and VX.INI keep of every window.
+  QRect NormalPlace() const;
   // The state the window shows when it is brought to front: a window behind a maximized one is
   // maximized then (the area shows it restored only while it is behind).
   int FrontWindowStatus() const;
@@ -119,12 +123,19 @@ class TVxMDIBaseForm : public QWidget {
 
   void closeEvent(QCloseEvent* event) override;
   void changeEvent(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void WatchSubWindow(QMdiSubWindow* sub);
+  // Puts the frame at Place as a normal window, then shows it in the state (0 normal, 1
+  // minimized, 2 maximized): a restore brings it back to Place.
+  void PlaceInState(const QRect& place, int status);
   IShellHost* host_;
   uint64_t formId_;
   bool active_ = false;
+  // Where the frame stood when it last left the normal state: the sub-window keeps where it
+  // returns to to itself.
+  QRect normalPlace_;
 };
 
 }  // namespace vx

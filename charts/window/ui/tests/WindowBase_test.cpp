@@ -136,6 +136,42 @@ TEST_F(AreaFixture, AWindowOpenedUnderAMaximizedChildStaysMaximized) {
       Element(doc, R"(<quoteList windowStatus="0" left="5" top="5" width="200" height="100"/>)"));
   EXPECT_TRUE(second->SubWindow()->isMaximized());
   EXPECT_EQ(second->WindowStatus(), 2);
+  // It returns to the place it was read with; and one read minimized comes minimized.
+  second->SubWindow()->showNormal();
+  EXPECT_EQ(second->Frame()->geometry(), QRect(5, 5, 200, 100));
+  area.setActiveSubWindow(first->SubWindow());
+  auto* third = new NumbersWindow;
+  third->AddToArea(area);
+  third->ReadWindowXml(
+      Element(doc, R"(<quoteList windowStatus="1" left="6" top="7" width="210" height="110"/>)"));
+  EXPECT_EQ(third->WindowStatus(), 1);
+  EXPECT_EQ(third->NormalPlace(), QRect(6, 7, 210, 110));
+}
+
+// A minimized or maximized window is written, and read back, with the place it returns to, not
+// the icon's or the whole area's.
+TEST_F(AreaFixture, MinimizedAndMaximizedWindowsKeepThePlaceTheyReturnTo) {
+  for (int status : {1, 2}) {
+    SCOPED_TRACE(status);
+    NumbersWindow* w = Open({40, 50, 300, 200});
+    w->ApplyWindowStatus(status);
+    pugi::xml_document doc;
+    pugi::xml_node ws = doc.append_child("Workspace");
+    w->WriteXml(ws);
+    const pugi::xml_node e = ws.first_child();
+    EXPECT_EQ(e.attribute("windowStatus").as_int(), status);
+    EXPECT_EQ(QRect(e.attribute("left").as_int(), e.attribute("top").as_int(),
+                    e.attribute("width").as_int(), e.attribute("height").as_int()),
+              QRect(40, 50, 300, 200));
+    w->SubWindow()->close();
+
+    NumbersWindow* back = Open({0, 0, 100, 100});
+    back->ReadWindowXml(e);
+    EXPECT_EQ(back->WindowStatus(), status);
+    back->SubWindow()->showNormal();
+    EXPECT_EQ(back->Frame()->geometry(), QRect(40, 50, 300, 200));
+    back->SubWindow()->close();
+  }
 }
 
 TEST_F(AreaFixture, AttributesAreWrittenInTheirOrder) {
