@@ -59,26 +59,8 @@ struct MarkerAfterSwings : SwingMainWindow, ::testing::WithParamInterface<SwingC
   TScriptedModal modal;
 
   void SetUp() override {
-    chartNo = AddChart("S&P 500");
-    ShowMain();
+    ShowMainOnChart("S&P 500", chartNo);
     ASSERT_FALSE(HasFatalFailure());
-    ASSERT_TRUE(main->ScreenManager().OpenChartNumber(chartNo, 0));
-    QApplication::processEvents();
-    ASSERT_NE(Chart(), nullptr);
-  }
-  TChartChildWindow* Chart() { return main->ActiveChartWindow(); }
-  TVxChartBox& Pane() { return *Chart()->ChartBox; }
-  QToolButton* Button(P b) { return main->ViewButtons().Button(b); }
-  void Click(P b) {
-    ASSERT_TRUE(Button(b)->isEnabled()) << static_cast<int>(b);
-    QTest::mouseClick(Button(b), Qt::LeftButton);
-  }
-  // The automatic swings shown without a primary degree: the degree buttons act.
-  void AutomaticWithoutPrimary() {
-    Pane().UseATRSwings();
-    Pane().Swings->ClearPrimary();
-    Pane().State.ShowSwings();
-    main->UpdateCommandStates();
   }
   // Manual primary swings of the finder at pct percent (unsaved).
   void ManualSwings(double pct) {

@@ -4,12 +4,19 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QTest>
+#include <QToolButton>
 #include <filesystem>
 #include <memory>
 #include <string>
 
+#include "charts/panes/ui/VxChartBox.h"
+#include "charts/shell/DockButtons.h"
+#include "charts/shell/ui/MainViewButtons.h"
+#include "charts/shell/ui/ScreenManager.h"
 #include "charts/shell/ui/VexorMainForm.h"
+#include "charts/window/ui/ChartChildWindow.h"
 #include "core/chart/Charts.h"
 #include "platform/testsupport/EventWait.h"
 #include "studies/swinganalysis/ui/tests/SwingWindowFixtures.h"
@@ -53,6 +60,30 @@ struct SwingMainWindow : ::testing::Test {
     ASSERT_TRUE(QTest::qWaitFor([&] { return main->StartupDone(); }, kEventCeilingMs));
   }
   void TearDown() override { main.reset(); }
+  // The main window shown on a new daily chart of the demo data; the chart's number in ChartNo.
+  void ShowMainOnChart(const std::string& name, int& chartNo) {
+    chartNo = AddChart(name);
+    ShowMain();
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    ASSERT_TRUE(main->ScreenManager().OpenChartNumber(chartNo, 0));
+    QApplication::processEvents();
+    ASSERT_NE(Chart(), nullptr);
+  }
+
+  TChartChildWindow* Chart() { return main->ActiveChartWindow(); }
+  TVxChartBox& Pane() { return *Chart()->ChartBox; }
+  QToolButton* Button(TPanelButton b) { return main->ViewButtons().Button(b); }
+  void Click(TPanelButton b) {
+    ASSERT_TRUE(Button(b)->isEnabled()) << static_cast<int>(b);
+    QTest::mouseClick(Button(b), Qt::LeftButton);
+  }
+  // The automatic swings shown without a primary degree: the degree buttons act.
+  void AutomaticWithoutPrimary() {
+    Pane().UseATRSwings();
+    Pane().Swings->ClearPrimary();
+    Pane().State.ShowSwings();
+    main->UpdateCommandStates();
+  }
 };
 
 }  // namespace vx::swingtest

@@ -67,33 +67,14 @@ struct WorkspaceAfterSwings : SwingMainWindow, ::testing::WithParamInterface<Swi
 
   WorkspaceAfterSwings() { swingDialogs.Provide(services); }
   void SetUp() override {
-    chartNo = AddChart("S&P 500");
-    ShowMain();
+    ShowMainOnChart("S&P 500", chartNo);
     ASSERT_FALSE(HasFatalFailure());
-    ASSERT_TRUE(main->ScreenManager().OpenChartNumber(chartNo, 0));
-    QApplication::processEvents();
-    ASSERT_NE(Chart(), nullptr);
     ASSERT_TRUE(Pane().IsATRSwings());
   }
-  TChartChildWindow* Chart() { return main->ActiveChartWindow(); }
-  TVxChartBox& Pane() { return *Chart()->ChartBox; }
   TScreenManager& Screens() { return main->ScreenManager(); }
   std::string WorkspaceFile() const { return GetGroupsFolder() + "/Swings.vxw"; }
-  QToolButton* Button(P b) { return main->ViewButtons().Button(b); }
-  void Click(P b) {
-    ASSERT_TRUE(Button(b)->isEnabled()) << static_cast<int>(b);
-    QTest::mouseClick(Button(b), Qt::LeftButton);
-  }
   void RightClick(P b) { wintest::Press(Button(b), Button(b)->rect().center(), Qt::RightButton); }
   void Key(Qt::Key key) { QTest::keyClick(main->windowHandle(), key); }
-
-  // The automatic swings shown without a primary degree.
-  void AutomaticWithoutPrimary() {
-    Pane().UseATRSwings();
-    Pane().Swings->ClearPrimary();
-    Pane().State.ShowSwings();
-    main->UpdateCommandStates();
-  }
   // Manual swings of the finder at 5 percent stored as the chart's swing files: the primary and,
   // with the reference, a reference side at 10 percent.
   void StoredManualSwings(bool withReference) {
