@@ -59,8 +59,10 @@ bool UnchangedSince(const TDataFiles& then, const TDataFiles& now) {
 
 std::optional<TBar> TDataFileLastBar::Now(const TChart& chart) {
   if (!HasDataFile(chart)) return std::nullopt;
-  // A file gone or come since is seen at the next read of the folder.
-  if (known_ && !files_.Paths.empty() && UnchangedSince(files_, LookAgain(files_))) return last_;
+  // A file gone or come since is seen at the next read of the folder. Where no file of the
+  // chart's name is found (a vendor's store of another layout) the last read stands, rather
+  // than a read aside at every bar.
+  if (known_ && (files_.Paths.empty() || UnchangedSince(files_, LookAgain(files_)))) return last_;
   files_ = FindDataFiles(chart);
   bool ok = false;
   TChart aside(chart.ChartNo, chart.BarList->Options, ok);
