@@ -194,18 +194,20 @@ bool SameBarValues(const TBar& a, const TBar& b) {
          a.Close == b.Close && a.Volume == b.Volume && a.OpenInterest == b.OpenInterest;
 }
 
+bool OlderThanFile(const TFeedFacts& f, const TBar& fileLast) {
+  TFeedFacts file = f;
+  file.LastDate = fileLast.Date;
+  return FeedBarAction(file) == TFeedAction::Older;
+}
+
 TFeedBarRefused DropFeedBarsTheFileHolds(std::vector<TKeptFeedBar>& kept, const TFeedFacts& chart,
                                          const TBar& fileLast) {
   TFeedBarRefused told;
   std::erase_if(kept, [&](const TKeptFeedBar& k) {
     const TFeedFacts f = WithFeedBar(chart, k.Symbol, k.Interval, k.Bar);
     if (FeedBarAction(f) == TFeedAction::Older) {
-      if (k.FileLast && told.Why.empty()) {
-        TFeedFacts then = f;
-        then.LastDate = k.FileLast->Date;
-        if (FeedBarAction(then) == TFeedAction::Older)
-          told = {k.Symbol, FeedRefusal(f, TFeedAction::Older)};
-      }
+      if (k.FileLast && told.Why.empty() && OlderThanFile(f, *k.FileLast))
+        told = {k.Symbol, FeedRefusal(f, TFeedAction::Older)};
       return true;
     }
     if (!k.FileLast || !SameChartBar(chart.ChartInterval, k.Bar.Date, fileLast.Date)) return false;

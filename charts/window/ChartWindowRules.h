@@ -147,16 +147,19 @@ bool SameBarValues(const TBar& a, const TBar& b);
 // Whether two dates fall in one bar of a chart of that interval: one day, week or month, or one
 // minute's bar of an intraday chart.
 bool SameChartBar(const std::string& chartInterval, double a, double b);
+// Whether the feed bar of F is older than the data file's last bar FileLast: refused whatever
+// the chart's own bars of the feed become.
+bool OlderThanFile(const TFeedFacts& f, const TBar& fileLast);
+struct TFeedBarRefused {
+  std::string Symbol, Why;  // Why empty: none
+};
 // After the chart's file was read again (Chart: its facts, of no bar yet; FileLast: its last
 // bar): the bars the file now holds go. A bar older than its last bar would change what it holds
 // (named in the answer when the file held a later bar already when it came, as the bar would
 // have been refused then). A bar of the last bar's own day, week or month stays to set its
 // close again, as on a chart never read again, unless the file wrote that bar after it came:
-// the vendor's own bar stands then. The rest stay in their order.
-struct TFeedBarRefused {
-  std::string Symbol, Why;  // Why empty: none
-};
-// The answer: the first bar named and why.
+// the vendor's own bar stands then. The rest stay in their order. The answer: the first bar
+// named and why.
 TFeedBarRefused DropFeedBarsTheFileHolds(std::vector<TKeptFeedBar>& kept, const TFeedFacts& chart,
                                          const TBar& fileLast);
 

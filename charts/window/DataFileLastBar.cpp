@@ -1,11 +1,11 @@
 #include "charts/window/DataFileLastBar.h"
 
 #include <algorithm>
-#include <cctype>
 #include <filesystem>
 
 #include "charts/window/ChartWindowRules.h"
 #include "core/chart/Charts.h"
+#include "platform/fs/PathCase.h"
 
 namespace vx {
 
@@ -16,11 +16,21 @@ bool HasDataFile(const TChart& chart) {
   return !chart.IsLive() && chart.ChartNo > 0 && chart.BarList && chart.ChartRec;
 }
 
-bool SameNoCase(const std::string& a, const std::string& b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) ==
-                  std::tolower(static_cast<unsigned char>(y));
-         });
+// The same files looked at again.
+TDataFiles LookAgain(const TDataFiles& files) {
+  TDataFiles now;
+  now.ReadAt = FileClockNow();
+  now.Paths = files.Paths;
+  for (const std::string& p : files.Paths) now.Ids.push_back(FileIdentity::Of(p));
+  return now;
+}
+
+// Whether the files seen Then are still what was read, by their identities alone.
+bool UnchangedSince(const TDataFiles& then, const TDataFiles& now) {
+  if (then.Paths != now.Paths || then.Ids.size() != now.Ids.size()) return false;
+  for (size_t i = 0; i < then.Ids.size(); ++i)
+    if (!UnchangedByIdentity(then.Ids[i], then.ReadAt, now.Ids[i])) return false;
+  return true;
 }
 
 }  // namespace
@@ -34,27 +44,12 @@ TDataFiles FindDataFiles(const TChart& chart) {
   for (const auto& entry : std::filesystem::directory_iterator(chart.GetDir(), ec)) {
     const std::string entryName = entry.path().filename().string();
     const std::string stem = entryName.substr(0, entryName.find('.', 1));
-    if (SameNoCase(entryName, name) || SameNoCase(stem, name))
+    if (SameTextAscii(entryName, name) || SameTextAscii(stem, name))
       files.Paths.push_back(entry.path().string());
   }
   std::sort(files.Paths.begin(), files.Paths.end());
   for (const std::string& p : files.Paths) files.Ids.push_back(FileIdentity::Of(p));
   return files;
-}
-
-TDataFiles LookAgain(const TDataFiles& files) {
-  TDataFiles now;
-  now.ReadAt = FileClockNow();
-  now.Paths = files.Paths;
-  for (const std::string& p : files.Paths) now.Ids.push_back(FileIdentity::Of(p));
-  return now;
-}
-
-bool UnchangedSince(const TDataFiles& then, const TDataFiles& now) {
-  if (then.Paths != now.Paths || then.Ids.size() != now.Ids.size()) return false;
-  for (size_t i = 0; i < then.Ids.size(); ++i)
-    if (!UnchangedByIdentity(then.Ids[i], then.ReadAt, now.Ids[i])) return false;
-  return true;
 }
 
 std::optional<TBar> TDataFileLastBar::Now(const TChart& chart) {

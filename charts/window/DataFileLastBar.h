@@ -23,10 +23,6 @@ struct TDataFiles {
   int64_t ReadAt = 0;  // when they were looked at
 };
 TDataFiles FindDataFiles(const TChart& chart);
-// The same files looked at again.
-TDataFiles LookAgain(const TDataFiles& files);
-// Whether the files seen Then are still what was read, by their identities alone.
-bool UnchangedSince(const TDataFiles& then, const TDataFiles& now);
 
 class TDataFileLastBar {
  public:

@@ -236,6 +236,13 @@ void TBarList::RebuildVirtualBars() {
   UpdateExtremes();
 }
 
+void TBarList::RemakeVirtualBars() {
+  RemoveVirtualBars();
+  AddVirtualBars();
+  TotalCount = Count();
+  UpdateExtremes();
+}
+
 void TBarList::RemoveVirtualBars() {
   TimeTemplate.reset();
   RemoveBarsFrom(std::size_t(std::max(RealCount, 0)));
@@ -355,12 +362,8 @@ void TBarList::AppendBar(float open, float high, float low, float close, float v
   bar.OpenInterest = openInterest;
   bar.Date = date;
   ++RealCount;
-  if (nextFutureBar) {
-    bars_.push_back(MakeVirtualBar(bars_.back()));
-  } else {
-    RemoveVirtualBars();
-    AddVirtualBars();
-  }
+  if (!nextFutureBar) return RemakeVirtualBars();
+  bars_.push_back(MakeVirtualBar(bars_.back()));
   TotalCount = Count();
   UpdateExtremes();
 }

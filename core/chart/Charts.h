@@ -55,6 +55,8 @@ class TBarList : public TBarLoadTarget {
   int32_t GetBarIntervalMinutes() const;
 
   void RebuildVirtualBars();
+  // The future bars made again after the real ones as they are now.
+  void RemakeVirtualBars();
   void RemoveVirtualBars();
   virtual void AddVirtualBars();
   TBar MakeVirtualBar(const TBar& after);

@@ -150,9 +150,8 @@ TKeptFeedBar TChartDataFeed::Came(const std::string& symbol, const std::string& 
 }
 
 bool TChartDataFeed::TakeFeedBar(TKeptFeedBar k, std::string* refusal) {
-  const TBar& bar = k.Bar;
   TFeedFacts f;
-  const TFeedAction action = FeedAction(k.Symbol, k.Interval, bar, f);
+  const TFeedAction action = FeedAction(k.Symbol, k.Interval, k.Bar, f);
   // The market's bar belongs after the real bars: a what-if bar goes first, or the feed would
   // write its close into the what-if bar, append behind it, or pass over the real last bar.
   // The bar was judged against the real bars, so the judgement stands.
@@ -166,15 +165,12 @@ bool TChartDataFeed::TakeFeedBar(TKeptFeedBar k, std::string* refusal) {
   if (refusal) *refusal = FeedRefusal(f, action);
   // A close the chart has already is kept all the same: a read of the file may take the close
   // it stands on away.
-  if (action == TFeedAction::Unchanged) {
+  if (IsFeedChange(action) || action == TFeedAction::Unchanged) {
     k.Applied = true;
     kept_.push_back(std::move(k));
   }
   if (!IsFeedChange(action)) return FeedAnswer(action);
-  const TBar taken = bar;
-  k.Applied = true;
-  kept_.push_back(std::move(k));
-  ChangeByFeedBar(action, taken);
+  ChangeByFeedBar(action, kept_.back().Bar);
   RecalculateAll();
   if (action == TFeedAction::Append) w_.ChartBox->View.ScrollToEnd();
   w_.RepaintChart();
@@ -206,18 +202,14 @@ bool TChartDataFeed::ApplyFeedBar(const std::string& symbol, const std::string& 
     // way to the file by then.
     TKeptFeedBar k = Came(symbol, interval, bar);
     TFeedFacts f;
-    TFeedAction action = FeedAction(symbol, interval, bar, f);
-    if (action == TFeedAction::Older && k.FileLast) {
-      TFeedFacts file = f;
-      file.LastDate = k.FileLast->Date;
-      if (FeedBarAction(file) != TFeedAction::Older) action = TFeedAction::Append;
-    }
-    if (refusal) *refusal = FeedRefusal(f, action);
-    if (FeedAnswer(action)) {
-      kept_.push_back(std::move(k));
-      ReloadBars();
-    }
-    return FeedAnswer(action);
+    const TFeedAction action = FeedAction(symbol, interval, bar, f);
+    const bool refused = !FeedAnswer(action) && !(action == TFeedAction::Older && k.FileLast &&
+                                                  !OlderThanFile(f, *k.FileLast));
+    if (refusal) *refusal = refused ? FeedRefusal(f, action) : std::string();
+    if (refused) return false;
+    kept_.push_back(std::move(k));
+    ReloadBars();
+    return true;
   }
   TKeptFeedBar k = Came(symbol, interval, bar);
   // Bars that waited go first, and a file that moved on since it was read is read first: the

@@ -13,26 +13,13 @@
 
 namespace vx {
 
-namespace {
-
-// The future bars made again after the real ones: the bar a removed what-if bar leaves behind
-// as the first future bar would otherwise keep its prices (and the price scale with them).
-void RestoreFutureBars(TChart& chart) {
-  if (!chart.BarList) return;
-  TBarList& list = *chart.BarList;
-  list.RemoveVirtualBars();
-  list.AddVirtualBars();
-  list.TotalCount = list.Count();
-  list.UpdateExtremes();
-}
-
-}  // namespace
-
 void TChartDataFeed::RemoveWhatIfBar() {
   TChart* chart = w_.ChartOf();
   if (!chart || !chart->ProvisionalBar) return;
   chart->RemoveProvisionalBar();
-  RestoreFutureBars(*chart);
+  // The bar a removed what-if bar leaves behind as the first future bar would otherwise keep its
+  // prices (and the price scale with them).
+  if (chart->BarList) chart->BarList->RemakeVirtualBars();
 }
 
 void TChartDataFeed::FocusAfterChange() {
