@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <map>
 #include <tuple>
+#include <utility>
 
 #include "core/chart/BarPeriods.h"
 #include "core/dates/DateFormat.h"
@@ -107,6 +108,29 @@ bool SamePeriod(TBarIntervalKind kind, double a, double b) {
                                           : !StartsNewMonth(first, second);
 }
 
+// Minutes after midnight of a date-time, to the nearest minute.
+int MinutesOfDayOf(double date) {
+  return int(std::lround((date - std::floor(date)) * 1440)) % 1440;
+}
+
+// The chart's steps around the time of day Minutes: the latest at or before it and the earliest
+// after it, a whole number of Step minutes from one of the chart's times.
+std::pair<int, int> StepsAround(int minutes, int step, const std::vector<int>& times) {
+  int before = INT_MIN, after = INT_MAX;
+  for (int t : times) {
+    const int r = ((minutes - t) % step + step) % step;
+    before = std::max(before, minutes - r);
+    after = std::min(after, minutes - r + step);
+  }
+  return {before, after};
+}
+
+bool OnChartStep(double date, int step, const std::vector<int>& times) {
+  if (times.empty() || step < 1) return true;
+  const int m = MinutesOfDayOf(date);
+  return StepsAround(m, step, times).first == m;
+}
+
 }  // namespace
 
 TFeedAction FeedBarAction(const TFeedFacts& f) {
@@ -138,6 +162,8 @@ TFeedAction FeedBarAction(const TFeedFacts& f) {
   if (barDate < lastDate) return TFeedAction::Older;
   if (f.BarDate > f.LastDate + kFeedDaysAhead) return TFeedAction::TooLate;
   if (barDate == lastDate) return newClose();
+  if (bar.Kind == K::Minutes && !OnChartStep(f.BarDate, bar.Minutes, f.DayTimes))
+    return TFeedAction::OffStep;
   if (dayOfPeriod && SamePeriod(chart.Kind, f.LastDate, f.BarDate)) return TFeedAction::Fold;
   return TFeedAction::Append;
 }
@@ -163,6 +189,18 @@ std::string FeedRefusal(const TFeedFacts& f, TFeedAction action) {
       if (Trimmed(f.BarInterval).empty())
         return "it names no interval (" + std::string(kFeedIntervalForms) + ")";
       return "its interval \"" + f.BarInterval + "\" is none of " + kFeedIntervalForms;
+    case TFeedAction::OffStep: {
+      const int step = ReadBarInterval(f.BarInterval).Minutes;
+      const auto [before, after] = StepsAround(MinutesOfDayOf(f.BarDate), step, f.DayTimes);
+      auto hhmm = [](int m) {
+        char text[8];
+        std::snprintf(text, sizeof text, "%02d:%02d", ((m % 1440) + 1440) % 1440 / 60,
+                      ((m % 60) + 60) % 60);
+        return std::string(text);
+      };
+      return bar + " falls between the chart's " + std::to_string(step) + "-minute bars (" +
+             hhmm(before) + " and " + hhmm(after) + ")";
+    }
     case TFeedAction::Older:
       if (f.BarDate < f.FirstDate)
         return bar + " is before the chart's first bar (" + date(f.FirstDate) + ")";
@@ -200,8 +238,31 @@ bool OlderThanFile(const TFeedFacts& f, const TBar& fileLast) {
   return FeedBarAction(file) == TFeedAction::Older;
 }
 
+std::optional<TBar> FileBarOf(const TFeedFacts& f, const TFileEnd& file) {
+  using K = TBarIntervalKind;
+  const TBarInterval chart = ReadBarInterval(f.ChartInterval);
+  if (ReadBarInterval(f.BarInterval).Kind == K::Daily &&
+      (chart.Kind == K::Weekly || chart.Kind == K::Monthly)) {
+    // A day is the file's only when the file wrote that day: any other day of its week or month
+    // is another bar of the vendor's.
+    for (const TBar& b : file.Bars)
+      if (DayOf(b.Date) == DayOf(f.BarDate)) return b;
+    return std::nullopt;
+  }
+  if (SameChartBar(f.ChartInterval, f.BarDate, file.Last.Date)) return file.Last;
+  return std::nullopt;
+}
+
+void StampFileEnd(TKeptFeedBar& k, const TFeedFacts& chart, const std::optional<TFileEnd>& file) {
+  k.FileLast.reset();
+  k.FileBar.reset();
+  if (!file) return;
+  k.FileLast = file->Last;
+  k.FileBar = FileBarOf(WithFeedBar(chart, k.Symbol, k.Interval, k.Bar), *file);
+}
+
 TFeedBarRefused DropFeedBarsTheFileHolds(std::vector<TKeptFeedBar>& kept, const TFeedFacts& chart,
-                                         const TBar& fileLast) {
+                                         const TFileEnd& file) {
   TFeedBarRefused told;
   std::erase_if(kept, [&](const TKeptFeedBar& k) {
     const TFeedFacts f = WithFeedBar(chart, k.Symbol, k.Interval, k.Bar);
@@ -210,10 +271,11 @@ TFeedBarRefused DropFeedBarsTheFileHolds(std::vector<TKeptFeedBar>& kept, const 
         told = {k.Symbol, FeedRefusal(f, TFeedAction::Older)};
       return true;
     }
-    if (!k.FileLast || !SameChartBar(chart.ChartInterval, k.Bar.Date, fileLast.Date)) return false;
-    // The file holds the bar's day now: as it held it when the bar came, or written since.
-    const bool heldThen = SameChartBar(chart.ChartInterval, k.Bar.Date, k.FileLast->Date);
-    return !(heldThen && SameBarValues(*k.FileLast, fileLast));
+    if (!k.FileLast) return false;
+    const std::optional<TBar> now = FileBarOf(f, file);
+    if (!now) return false;
+    // The file holds the bar's own bar now: as it held it when the bar came, or written since.
+    return !(k.FileBar && SameBarValues(*k.FileBar, *now));
   });
   return told;
 }

@@ -89,6 +89,7 @@ enum class TFeedAction {
   Older,           // answer false: older than the last bar (before the first one included)
   TooLate,         // answer false: more than a year after the last bar
   UnreadInterval,  // answer false: the record names no interval a chart has
+  OffStep,         // answer false: a minute bar at a time that is none of the chart's steps
   Append,          // a new bar after the last one; answer true
   Fold,            // a day taken into the last bar, of its week or month; answer true
   SetClose,        // a new close of the last bar; answer true
@@ -106,6 +107,9 @@ struct TFeedFacts {
   std::string ChartInterval{};  // the chart's interval caption ("D", "W", "5", "Daily")
   std::string BarInterval{};    // the record's interval
   float LastClose = 0;          // the close of the last real bar
+  // Of an intraday chart: the times of day of its bars (minutes after midnight), as its file
+  // gives them; none on other charts.
+  std::vector<int> DayTimes{};
 };
 // A feed bar may come after a gap, but no more than this many days after the last bar: a bar
 // dated far ahead would stand for good at the end of the chart, and every real bar after it would
@@ -115,22 +119,35 @@ inline constexpr double kFeedDaysAhead = 366;
 // of its own interval; a daily bar to a chart of weeks or months goes into the bar of its week or
 // month (Fold), or starts the next one (Append); a chart of any other interval leaves it. On
 // charts of days, weeks and months bars are compared by their day (a record's time of day aside),
-// and a week's or month's bar of the last bar's period sets that bar's close.
+// and a week's or month's bar of the last bar's period sets that bar's close. On an intraday
+// chart a bar goes only at one of its steps: a whole number of the chart's minutes from one of
+// its times of day (a bar between them would leave the chart a chart of other minutes).
 TFeedAction FeedBarAction(const TFeedFacts& facts);
 // The facts of a chart (Chart: of no bar yet) with the feed bar of Key and Interval.
 TFeedFacts WithFeedBar(TFeedFacts chart, const std::string& key, const std::string& interval,
                        const TBar& bar);
 inline bool FeedAnswer(TFeedAction a) {
   return a != TFeedAction::NotThisChart && a != TFeedAction::Older && a != TFeedAction::TooLate &&
-         a != TFeedAction::UnreadInterval;
+         a != TFeedAction::UnreadInterval && a != TFeedAction::OffStep;
 }
 // The actions that change the chart.
 inline bool IsFeedChange(TFeedAction a) {
   return a == TFeedAction::Append || a == TFeedAction::Fold || a == TFeedAction::SetClose;
 }
 // Why the chart does not take the bar (Older, TooLate: naming its date and the chart's;
-// UnreadInterval: naming the record's interval as written); empty for the other actions.
+// UnreadInterval: naming the record's interval as written; OffStep: its time and the chart's
+// minutes); empty for the other actions.
 std::string FeedRefusal(const TFeedFacts& facts, TFeedAction action);
+
+// The end of a chart's data file: its last bar as the chart is built from it, and the file's own
+// bars that make that bar (the days of a last week or month built of days; else the last bar).
+struct TFileEnd {
+  TBar Last;
+  std::vector<TBar> Bars;
+};
+// The file's own bar of the feed bar of F: of its day for a day's bar on a chart of weeks or
+// months, else of its bar of the chart. None when the file's end holds none.
+std::optional<TBar> FileBarOf(const TFeedFacts& f, const TFileEnd& file);
 
 // A bar of the feed a chart took: applied, or waiting until the chart's updates resume. Its data
 // file does not hold it, so each read of the file is followed by the bars kept.
@@ -141,7 +158,12 @@ struct TKeptFeedBar {
   // The data file's last bar as the chart is built from it when the bar came; none when the
   // chart has no file to look at (then the file's bars are judged by their dates alone).
   std::optional<TBar> FileLast{};
+  // The file's own bar of this bar's day (or week, month, minute) when it came; none when the
+  // file did not hold it.
+  std::optional<TBar> FileBar{};
 };
+// Stamps K, a bar for the chart of facts Chart (of no bar yet), with its file's end as it is now.
+void StampFileEnd(TKeptFeedBar& k, const TFeedFacts& chart, const std::optional<TFileEnd>& file);
 // The same date, prices, volume and open interest.
 bool SameBarValues(const TBar& a, const TBar& b);
 // Whether two dates fall in one bar of a chart of that interval: one day, week or month, or one
@@ -153,15 +175,16 @@ bool OlderThanFile(const TFeedFacts& f, const TBar& fileLast);
 struct TFeedBarRefused {
   std::string Symbol, Why;  // Why empty: none
 };
-// After the chart's file was read again (Chart: its facts, of no bar yet; FileLast: its last
-// bar): the bars the file now holds go. A bar older than its last bar would change what it holds
-// (named in the answer when the file held a later bar already when it came, as the bar would
-// have been refused then). A bar of the last bar's own day, week or month stays to set its
-// close again, as on a chart never read again, unless the file wrote that bar after it came:
-// the vendor's own bar stands then. The rest stay in their order. The answer: the first bar
-// named and why.
+// After the chart's file was read again (Chart: its facts, of no bar yet; File: its end): the
+// bars the file now holds go. A bar older than its last bar would change what it holds (named in
+// the answer when the file held a later bar already when it came, as the bar would have been
+// refused then). A bar the file holds its own bar of (its day; a week's or month's bar sent as
+// such, its week or month) stays to set its close again, as on a chart never read again, only
+// while the file holds that bar as it did when the bar came: a bar the vendor wrote since
+// stands. A day the file does not hold stays, and goes into the file's week or month as it did
+// when it came. The rest stay in their order. The answer: the first bar named and why.
 TFeedBarRefused DropFeedBarsTheFileHolds(std::vector<TKeptFeedBar>& kept, const TFeedFacts& chart,
-                                         const TBar& fileLast);
+                                         const TFileEnd& file);
 
 // ---- Auto update from the data file ----
 

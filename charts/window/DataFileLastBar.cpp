@@ -1,10 +1,17 @@
 #include "charts/window/DataFileLastBar.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 
 #include "charts/window/ChartWindowRules.h"
 #include "core/chart/Charts.h"
+#include "marketdata/include/ostrel4.h"
 #include "platform/fs/PathCase.h"
 
 namespace vx {
@@ -52,18 +59,63 @@ TDataFiles FindDataFiles(const TChart& chart) {
   return files;
 }
 
-std::optional<TBar> TDataFileLastBar::Now(const TChart& chart) {
+std::string DataFileReadFailureText(const std::vector<std::string>& paths, int32_t loadResult) {
+  std::string path = paths.empty() ? std::string() : paths.front(), why;
+  for (const std::string& p : paths) {
+    struct stat st {};
+    int fd = -1;
+    if (::stat(p.c_str(), &st) != 0 || (fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC)) < 0) {
+      path = p;
+      why = std::strerror(errno);
+      break;
+    }
+    ::close(fd);
+  }
+  if (why.empty()) {
+    switch (loadResult) {
+      case 0:
+        why = "it holds no bar that could be read";
+        break;
+      case mrFileAlreadyOpen:
+        why = "another program holds it";
+        break;
+      case mrFileRead:
+        why = "a read of it failed";
+        break;
+      default:
+        why = "its reader stopped with code " + std::to_string(loadResult);
+        break;
+    }
+  }
+  return "The data file \"" + path + "\" could not be read: " + why +
+         ".\nThe chart keeps the bars it shows; the next update reads the file again.";
+}
+
+TFileEnd FileEndOf(const TChart& chart) {
+  TFileEnd end;
+  end.Last = chart.GetLastRealBar();
+  if (chart.BarList) end.Bars = chart.BarList->LoadedLastBars;
+  if (end.Bars.empty()) end.Bars.push_back(end.Last);
+  return end;
+}
+
+std::optional<TFileEnd> TDataFileLastBar::Now(const TChart& chart) {
   if (!HasDataFile(chart)) return std::nullopt;
-  // A file gone or come since is seen at the next read of the folder. Where no file of the
-  // chart's name is found (a vendor's store of another layout) the last read stands, rather
-  // than a read aside at every bar.
-  if (known_ && (files_.Paths.empty() || UnchangedSince(files_, LookAgain(files_)))) return last_;
-  files_ = FindDataFiles(chart);
+  if (known_ && !files_.Paths.empty() && UnchangedSince(files_, LookAgain(files_))) return last_;
+  TDataFiles found = FindDataFiles(chart);
+  // Where no file of the chart's name is found (a vendor's store of another layout, or the file
+  // away while it is written anew) the end last known stands, rather than a read aside at every
+  // bar; the folder is looked at again the next time.
+  if (known_ && found.Paths.empty()) return last_;
   bool ok = false;
   TChart aside(chart.ChartNo, chart.BarList->Options, ok);
-  last_.reset();
-  if (ok && aside.GetRealBarCount() > 0) last_ = aside.GetLastRealBar();
   known_ = true;
+  if (ok && aside.GetRealBarCount() > 0) {
+    last_ = FileEndOf(aside);
+    files_ = std::move(found);
+  } else {
+    files_ = {};  // looked at again, and read, the next time
+  }
   return last_;
 }
 
@@ -72,16 +124,18 @@ void TDataFileLastBar::ChartRead(const TChart& chart, const TDataFiles& before) 
   known_ = true;
   files_ = before;
   last_.reset();
-  if (chart.GetRealBarCount() > 0) last_ = chart.GetLastRealBar();
+  if (chart.GetRealBarCount() > 0) last_ = FileEndOf(chart);
   readKnown_ = true;
-  readLast_ = last_;
+  readPaths_ = before.Paths;
+  readLast_.reset();
+  if (last_) readLast_ = last_->Last;
 }
 
 bool TDataFileLastBar::MovedOnSinceRead(const TChart& chart) {
   if (!readKnown_) return false;
-  const std::optional<TBar> now = Now(chart);
+  const std::optional<TFileEnd> now = Now(chart);
   if (now.has_value() != readLast_.has_value()) return true;
-  return now && !SameBarValues(*now, *readLast_);
+  return now && !SameBarValues(now->Last, *readLast_);
 }
 
 }  // namespace vx

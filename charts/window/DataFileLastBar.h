@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "charts/window/ChartWindowRules.h"
 #include "core/chart/Bars.h"
 #include "platform/fs/FileIdentity.h"
 
@@ -24,25 +25,38 @@ struct TDataFiles {
 };
 TDataFiles FindDataFiles(const TChart& chart);
 
+// What the user is told when a chart's data file, one of Paths, could not be read (LoadResult:
+// the bar list's): the file that is gone or cannot be opened (else the first) and why, and that
+// the chart keeps what it shows.
+std::string DataFileReadFailureText(const std::vector<std::string>& paths, int32_t loadResult);
+
+// The end of the file as the chart read it last: its last real bar and the file's bars it was
+// made of.
+TFileEnd FileEndOf(const TChart& chart);
+
 class TDataFileLastBar {
  public:
-  // The file's last bar, the chart's conversion to weeks or months applied. Known from the last
-  // read while the files show no change; else the file is read aside (the chart keeps its
-  // bars). None when the chart has no file of its own, or the file gives no bar.
-  std::optional<TBar> Now(const TChart& chart);
+  // The file's end, the chart's conversion to weeks or months applied. Known from the last read
+  // while the files show no change; else the file is read aside (the chart keeps its bars). A
+  // file that cannot be read now (away while its vendor writes it anew, cut short) leaves the
+  // end last known. None when the chart has no file of its own, or the file never gave a bar.
+  std::optional<TFileEnd> Now(const TChart& chart);
   // The chart has just read its whole file, its files looked at before the read began.
   void ChartRead(const TChart& chart, const TDataFiles& before);
   // Whether the file's last bar is another than the chart read last (false while no read is
   // known): the chart's own bars are not the file's any more.
   bool MovedOnSinceRead(const TChart& chart);
   void Forget() { *this = {}; }
+  // The chart's files at its last read; none before one.
+  const std::vector<std::string>& ReadPaths() const { return readPaths_; }
 
  private:
   bool known_ = false;
   TDataFiles files_;
-  std::optional<TBar> last_;
+  std::optional<TFileEnd> last_;
   bool readKnown_ = false;
   std::optional<TBar> readLast_;  // the file's last bar at the chart's last read
+  std::vector<std::string> readPaths_;
 };
 
 }  // namespace vx

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <stdexcept>
+#include <tuple>
 
 #include "core/chart/BarPeriods.h"
 #include "core/chart/Charts.h"
@@ -97,16 +98,22 @@ void TBarList::SetPeriodicity(char letter, int32_t priceFormat) {
 bool TBarList::Load(TBarLoadMode loadMode, int32_t maxBars, double startDate) {
   if (!Chart) return false;
   SkippedLines = {};
+  LoadResult = 1;
   const auto failed = [this] {
     // A list that failed to load holds nothing and says so in its counts.
     bars_.clear();
     TimeTemplate.reset();
+    LoadedLastBars.clear();
     RealCount = TotalCount = 0;
+    if (LoadResult > 0) LoadResult = 0;
     return false;
   };
-  if (LoadMarketDataBars(*this, Chart->GetDir(), Chart->GetFileName(), Chart->GetVendor(), loadMode,
-                         startDate, maxBars) <= 0)
+  const int32_t loaded = LoadMarketDataBars(*this, Chart->GetDir(), Chart->GetFileName(),
+                                            Chart->GetVendor(), loadMode, startDate, maxBars);
+  if (loaded <= 0) {
+    LoadResult = loaded;
     return failed();
+  }
   IsTickVendor = Chart->GetVendor() == "GT";
   try {
     const TSpreadSpec& spread = Options.Spread;
@@ -119,6 +126,7 @@ bool TBarList::Load(TBarLoadMode loadMode, int32_t maxBars, double startDate) {
       if (bars_.empty()) return failed();
     }
     Options.StartDate = bars_.front().Date;
+    LoadedLastBars.assign(1, bars_.back());
     if (Chart->GetPeriodicity() == 'D') {
       if (Options.RequestedPeriodicity == 'W') CompressWeekly();
       if (Options.RequestedPeriodicity == 'M') CompressMonthly();
@@ -133,8 +141,25 @@ bool TBarList::Load(TBarLoadMode loadMode, int32_t maxBars, double startDate) {
 
 bool TBarList::ClearAndLoad(TBarLoadMode loadMode, int32_t maxBars, double startDate) {
   if (!Chart) return false;
+  // A read that fails (the file away while its vendor writes it anew, cut short, unreadable)
+  // leaves the chart as it was: an empty chart would lose what it showed, and the feed's bars.
+  std::vector<TBar> bars = std::move(bars_);
+  std::unique_ptr<TVirBarTemplate> timeTemplate = std::move(TimeTemplate);
+  const auto counts = std::make_tuple(RealCount, TotalCount, MaxHigh, MinLow, Periodicity,
+                                      PriceFormat, IsTickVendor, intervalMinutes_);
+  const TBarListOptions options = Options;
+  const TSkippedLines skipped = SkippedLines;
+  std::vector<TBar> lastBars = LoadedLastBars;
   ClearBars();
-  return Load(loadMode, maxBars, startDate);
+  if (Load(loadMode, maxBars, startDate)) return true;
+  bars_ = std::move(bars);
+  TimeTemplate = std::move(timeTemplate);
+  std::tie(RealCount, TotalCount, MaxHigh, MinLow, Periodicity, PriceFormat, IsTickVendor,
+           intervalMinutes_) = counts;
+  Options = options;
+  SkippedLines = skipped;
+  LoadedLastBars = std::move(lastBars);
+  return false;
 }
 
 bool TBarList::Reload() {
@@ -208,6 +233,10 @@ void TBarList::CombineSpread(TBarList& second) {
 
 void TBarList::CompressBy(bool (*startsNewBar)(const TBar&, const TBar&), TPeriodicity letter) {
   if (bars_.empty()) return;
+  // The days of the last period, before they are folded into its bar.
+  std::size_t lastStart = bars_.size() - 1;
+  while (lastStart > 0 && !startsNewBar(bars_[lastStart - 1], bars_[lastStart])) --lastStart;
+  LoadedLastBars.assign(bars_.begin() + std::ptrdiff_t(lastStart), bars_.end());
   std::size_t current = 0;
   bars_[0].Number = 1;
   for (std::size_t k = 1; k < bars_.size(); ++k) {
@@ -234,6 +263,7 @@ void TBarList::RebuildVirtualBars() {
   AddVirtualBars();
   TotalCount = Count();
   UpdateExtremes();
+  intervalMinutes_ = MeasureBarIntervalMinutes();
 }
 
 void TBarList::RemakeVirtualBars() {
@@ -388,6 +418,10 @@ void TBarList::GetTimeOfDayRange(int32_t& earliest, int32_t& latest) const {
 }
 
 int32_t TBarList::GetBarIntervalMinutes() const {
+  return intervalMinutes_ > 0 ? intervalMinutes_ : MeasureBarIntervalMinutes();
+}
+
+int32_t TBarList::MeasureBarIntervalMinutes() const {
   if (Periodicity != 'I' || Count() < 3) return 360;
   int32_t best = 360;
   for (int32_t a = 2; a <= Count() - 1; ++a) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
+#include <utility>
 
 #include "core/chart/BarPeriods.h"
 #include "core/chart/Charts.h"
@@ -119,13 +120,18 @@ std::string TChart::GetIntervalCaption() const {
 
 // A reload replaces every bar with the file's, a what-if bar on the chart with them: the mark
 // goes too, or the next what-if command would edit the file's last bar and "Remove Bar" drop it.
+// A reload that fails leaves the bars as they were, the what-if bar among them.
 bool TChart::Reload() {
-  ProvisionalBar = false;
-  return BarList && BarList->Reload();
+  const bool whatIf = std::exchange(ProvisionalBar, false);
+  if (BarList && BarList->Reload()) return true;
+  ProvisionalBar = whatIf;
+  return false;
 }
 bool TChart::ReloadWithCount(int32_t count) {
-  ProvisionalBar = false;
-  return BarList && BarList->ReloadWithCount(count);
+  const bool whatIf = std::exchange(ProvisionalBar, false);
+  if (BarList && BarList->ReloadWithCount(count)) return true;
+  ProvisionalBar = whatIf;
+  return false;
 }
 
 int32_t TChart::GetRealBarCount() const { return BarList ? BarList->RealCount : 0; }

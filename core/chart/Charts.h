@@ -52,6 +52,8 @@ class TBarList : public TBarLoadTarget {
                  double date);
   void UpdateExtremes();
   void GetTimeOfDayRange(int32_t& earliest, int32_t& latest) const;
+  // Minutes from one bar to the next of an intraday list, as its bars were loaded: bars added
+  // since (a feed's) do not change what the chart is.
   int32_t GetBarIntervalMinutes() const;
 
   void RebuildVirtualBars();
@@ -102,13 +104,21 @@ class TBarList : public TBarLoadTarget {
   int32_t RealCount = 0;
   // The lines of the data file the last load left out because they did not read as bars.
   TSkippedLines SkippedLines;
+  // What the last load gave: 1 when it loaded bars, 0 when the file held none, else the reader's
+  // negative result code. A reload that fails leaves the bars, and all the rest, as they were.
+  int32_t LoadResult = 1;
+  // The file's own bars the last real bar was made of when loaded: the days of a week or month
+  // built of days, the last bar alone otherwise. Bars a feed adds since change the list only.
+  std::vector<TBar> LoadedLastBars;
 
  private:
   [[noreturn]] static void ThrowIndexOutOfBounds(int32_t index);
   void CompressBy(bool (*startsNewBar)(const TBar& current, const TBar& next), TPeriodicity letter);
   void RemoveBarsFrom(std::size_t first);
+  int32_t MeasureBarIntervalMinutes() const;
 
   std::vector<TBar> bars_;
+  int32_t intervalMinutes_ = 0;  // as measured when the bars were loaded; 0 before
 };
 
 // Main x Factor2 combined with Second x Factor3 by the operation, times Factor1, in single

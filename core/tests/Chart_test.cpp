@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "core/tests/ChartFixtures.h"
 #include "core/chart/Charts.h"
@@ -14,6 +15,7 @@ using namespace charttest;
 
 namespace {
 double D(const char* yyyymmdd) { return *vx::FromYyyymmdd(yyyymmdd); }
+std::string Ymd(double date) { return std::to_string(vx::ToYyyymmdd(date)); }
 
 TBarListOptions Options() {
   TBarListOptions o;
@@ -224,6 +226,71 @@ TEST_F(ChartTest, DemoRootChartLoads) {
   EXPECT_EQ(chart->GetDateText(1), "3Jan00");
   EXPECT_EQ(chart->GetDateText(5105), "17Apr20");
   EXPECT_EQ(chart->GetDateText(5106), "20Apr20");  // the next Monday
+}
+
+}  // namespace vx
+
+namespace vx {
+
+// A reload that cannot read the file (away while its vendor writes it anew, emptied) leaves the
+// chart as it was, what-if bar and all, and says why in its result; the file back, it reads.
+TEST_F(ChartTest, AReloadThatFailsLeavesTheBarsAsTheyWere) {
+  WriteTxt(data, "AWAY", Weekdays("20030602", 8));
+  const int no = AddChartRow(data, "AWAY", 'D');
+  bool ok = false;
+  auto chart = Open(no, Options(), ok);
+  ASSERT_TRUE(ok);
+  chart->AppendBar(1, 2, 0.5, 1.5, 10, 0, D("20030612"));
+  ASSERT_TRUE(chart->AddProvisionalBar());
+  const int real = chart->GetRealBarCount(), total = chart->GetTotalBarCount();
+  const TBar last = chart->GetLastRealBar();
+  const std::string file = data + "/AWAY.txt";
+  for (const bool away : {true, false}) {
+    if (away)
+      std::filesystem::rename(file, file + ".writing");
+    else
+      std::ofstream(file, std::ios::trunc) << "";
+    EXPECT_FALSE(chart->Reload()) << away;
+    EXPECT_LT(chart->BarList->LoadResult, away ? 0 : 1) << away;
+    EXPECT_EQ(chart->GetRealBarCount(), real) << away;
+    EXPECT_EQ(chart->GetTotalBarCount(), total) << away;
+    EXPECT_EQ(chart->GetLastRealBar().Date, last.Date) << away;
+    EXPECT_TRUE(chart->ProvisionalBar) << away;
+    if (away) std::filesystem::rename(file + ".writing", file);
+  }
+  WriteTxt(data, "AWAY", Weekdays("20030602", 8));
+  EXPECT_TRUE(chart->Reload());
+  EXPECT_EQ(chart->GetRealBarCount(), 8);
+  EXPECT_FALSE(chart->ProvisionalBar);
+}
+
+// A chart built of the file's days keeps the days of its last week or month as the file gave
+// them; a chart of minutes keeps the interval of its file whatever bars are added.
+TEST_F(ChartTest, TheFilesOwnBarsOfTheLastBarAndTheIntervalItGives) {
+  WriteTxt(data, "DAYS", Weekdays("20030602", 8));  // to Wednesday 11-Jun-2003
+  const int days = AddChartRow(data, "DAYS", 'D');
+  TBarListOptions weekly = Options();
+  weekly.RequestedPeriodicity = 'W';
+  bool ok = false;
+  auto chart = Open(days, weekly, ok);
+  ASSERT_TRUE(ok);
+  std::vector<std::string> lastWeek;
+  for (const TBar& b : chart->BarList->LoadedLastBars) lastWeek.push_back(Ymd(b.Date));
+  EXPECT_EQ(lastWeek, (std::vector<std::string>{"20030609", "20030610", "20030611"}));
+
+  std::vector<DayBar> minutes;
+  for (int t = 9 * 60 + 35; t <= 10 * 60 + 30; t += 5)
+    minutes.push_back({"20030611", std::to_string(t / 60 * 100 + t % 60), 10, 11, 9, 10, 1});
+  for (DayBar& b : minutes)
+    if (b.time.size() < 4) b.time = "0" + b.time;
+  WriteTxt(data, "MINUTES", minutes);
+  const int intraday = AddChartRow(data, "MINUTES", 'I');
+  auto fives = Open(intraday, Options(), ok);
+  ASSERT_TRUE(ok);
+  ASSERT_EQ(fives->GetIntervalCaption(), "5");
+  fives->AppendBar(10, 11, 9, 10, 1, 0, D("20030611") + (10 * 60 + 32) / 1440.0);
+  EXPECT_EQ(fives->GetIntervalCaption(), "5");
+  EXPECT_EQ(fives->BarList->LoadedLastBars.size(), 1u);
 }
 
 }  // namespace vx

@@ -175,6 +175,48 @@ TEST(ChartWindowRules, FeedBarsOutsideTheChartsDatesAreRefusedWithTheReason) {
   }
 }
 
+// A minute bar goes on an intraday chart only at one of its steps: a bar between two would make
+// the chart one of other minutes, and every bar at its own steps a bar off the new ones.
+TEST(ChartWindowRules, MinuteBarsOffTheChartsStepsAreRefusedWithTheReason) {
+  using A = TFeedAction;
+  const double fri = EncodeDate(2020, 4, 17), mon = EncodeDate(2020, 4, 20);
+  std::vector<int> fiveMinutes;  // 9:35 to 15:55
+  for (int t = 9 * 60 + 35; t <= 15 * 60 + 55; t += 5) fiveMinutes.push_back(t);
+  std::vector<int> hours;  // 10:30 to 15:30, and the close at 16:00
+  for (int t = 10 * 60 + 30; t <= 15 * 60 + 30; t += 60) hours.push_back(t);
+  hours.push_back(16 * 60);
+  auto at = [](double day, int hh, int mm) { return day + (hh * 60 + mm) / 1440.0; };
+  const struct {
+    const char* Name;
+    const char* Interval;
+    const std::vector<int>& Times;
+    double Date;
+    A Want;
+    std::string Refusal;
+  } cases[] = {
+      {"between two five-minute bars", "5", fiveMinutes, at(mon, 9, 32), A::OffStep,
+       "its date 4/20/2020 09:32 falls between the chart's 5-minute bars (09:30 and 09:35)"},
+      {"at a five-minute step", "5", fiveMinutes, at(mon, 9, 35), A::Append, ""},
+      {"at a step before the session", "5", fiveMinutes, at(mon, 8, 0), A::Append, ""},
+      {"a second off a step", "5", fiveMinutes, at(mon, 9, 40) + 1 / 86400.0, A::Append, ""},
+      {"at the hour's bars", "60", hours, at(mon, 11, 30), A::Append, ""},
+      {"at the close's own time", "60", hours, at(mon, 16, 0), A::Append, ""},
+      {"between two hour bars", "60", hours, at(mon, 10, 45), A::OffStep,
+       "its date 4/20/2020 10:45 falls between the chart's 60-minute bars (10:30 and 11:00)"},
+      {"the last bar's own time", "5", fiveMinutes, at(fri, 15, 52), A::SetClose, ""},
+  };
+  for (const auto& c : cases) {
+    TFeedFacts f{"ES5", "ES5", 234, at(fri, 15, 52), c.Date, 5061, -1};
+    f.FirstDate = EncodeDate(2020, 4, 15);
+    f.ChartInterval = f.BarInterval = c.Interval;
+    f.DayTimes = c.Times;
+    const A action = FeedBarAction(f);
+    EXPECT_EQ(action, c.Want) << c.Name;
+    EXPECT_EQ(FeedRefusal(f, action), c.Refusal) << c.Name;
+    EXPECT_EQ(FeedAnswer(action), c.Refusal.empty()) << c.Name;
+  }
+}
+
 TEST(ChartWindowRules, IntervalsAsRecordsAndChartsWriteThem) {
   using K = TBarIntervalKind;
   const struct {
@@ -290,8 +332,9 @@ TEST(ChartWindowRules, FeedBarsGoToChartsOfTheirIntervalAndDaysIntoTheirWeekOrMo
 // day, week or month as the file held it then stays to set that bar's close again. A bar older
 // than the file's last bar already when it came is named, as it would have been refused then.
 TEST(ChartWindowRules, KeptFeedBarsGiveWayOnlyToALaterBarOfTheFile) {
-  const double thu9 = EncodeDate(2020, 4, 9), fri17 = EncodeDate(2020, 4, 17),
-               mon20 = EncodeDate(2020, 4, 20), tue21 = EncodeDate(2020, 4, 21);
+  const double thu9 = EncodeDate(2020, 4, 9), thu16 = EncodeDate(2020, 4, 16),
+               fri17 = EncodeDate(2020, 4, 17), mon20 = EncodeDate(2020, 4, 20),
+               tue21 = EncodeDate(2020, 4, 21);
   auto bar = [](double date, float close) {
     TBar b;
     b.Date = date;
@@ -303,106 +346,170 @@ TEST(ChartWindowRules, KeptFeedBarsGiveWayOnlyToALaterBarOfTheFile) {
     for (const TKeptFeedBar& b : k) d.push_back(b.Bar.Date);
     return d;
   };
-  const std::optional<TBar> unstamped;
+  // The file's end: its last bar of the chart, made of these bars of the file (the bar alone
+  // when none are given).
+  auto end = [](TBar last, std::vector<TBar> bars = {}) {
+    if (bars.empty()) bars.push_back(last);
+    return TFileEnd{last, bars};
+  };
+  const std::optional<TFileEnd> unstamped;
   const struct {
     const char* Name;
     const char* Chart;
-    TBar FileLast;
+    TFileEnd File;
     const char* Interval;
     std::vector<double> Kept;
-    std::optional<TBar> Then;  // the file's last bar when they came
+    std::optional<TFileEnd> Then;  // the file's end when they came
     std::vector<double> Left;
     std::string Told = "";
   } cases[] = {
       {"the file ends before them",
        "D",
-       bar(fri17, 359),
+       end(bar(fri17, 359)),
        "D",
        {fri17, mon20, tue21},
        unstamped,
        {fri17, mon20, tue21}},
       {"the file gained a day",
        "D",
-       bar(mon20, 360),
+       end(bar(mon20, 360)),
        "D",
        {fri17, mon20, tue21},
        unstamped,
        {mon20, tue21}},
       {"the file gained both",
        "D",
-       bar(tue21, 361),
+       end(bar(tue21, 361)),
        "D",
        {fri17, mon20, tue21},
        unstamped,
        {tue21}},
       {"a timed bar of the file's last day",
        "D",
-       bar(mon20, 360),
+       end(bar(mon20, 360)),
        "D",
        {mon20 + 0.5},
        unstamped,
        {mon20 + 0.5}},
       {"days of the file's last week",
        "W",
-       bar(mon20, 360),
+       end(bar(mon20, 360)),
        "D",
        {mon20, tue21},
        unstamped,
        {mon20, tue21}},
-      {"a week's bar of the file's week", "W", bar(tue21, 361), "W", {mon20}, unstamped, {mon20}},
-      {"a month's bar of the file's month", "M", bar(tue21, 361), "M", {fri17}, unstamped, {fri17}},
+      {"a week's bar of the file's week",
+       "W",
+       end(bar(tue21, 361)),
+       "W",
+       {mon20},
+       unstamped,
+       {mon20}},
+      {"a month's bar of the file's month",
+       "M",
+       end(bar(tue21, 361)),
+       "M",
+       {fri17},
+       unstamped,
+       {fri17}},
       {"the file's last day unchanged since",
        "D",
-       bar(fri17, 359),
+       end(bar(fri17, 359)),
        "D",
        {fri17, mon20},
-       bar(fri17, 359),
+       end(bar(fri17, 359)),
        {fri17, mon20}},
       {"the file's last day rewritten since",
        "D",
-       bar(fri17, 2810),
+       end(bar(fri17, 2810)),
        "D",
        {fri17, mon20},
-       bar(fri17, 359),
+       end(bar(fri17, 359)),
        {mon20}},
       {"the file gained the feed's day since",
        "D",
-       bar(mon20, 2810),
+       end(bar(mon20, 2810)),
        "D",
        {fri17, mon20, tue21},
-       bar(fri17, 359),
+       end(bar(fri17, 359)),
        {tue21}},
       {"the file's week gained a day since",
        "W",
-       bar(tue21, 2810),
+       end(bar(tue21, 2810)),
        "D",
        {mon20, tue21},
-       bar(mon20, 360),
+       end(bar(mon20, 360)),
        {}},
       {"the file's week unchanged since",
        "W",
-       bar(tue21, 2810),
+       end(bar(tue21, 2810)),
        "W",
        {mon20},
-       bar(tue21, 2810),
+       end(bar(tue21, 2810)),
        {mon20}},
       {"older than the file's last bar when it came",
        "D",
-       bar(fri17, 359),
+       end(bar(fri17, 359)),
        "D",
        {thu9, fri17},
-       bar(fri17, 359),
+       end(bar(fri17, 359)),
        {fri17},
        "its date 4/9/2020 is before the chart's last bar (4/17/2020); the feed adds bars after "
        "it, and a bar of its date sets its close"},
-      {"older only since the bar came", "D", bar(tue21, 361), "D", {mon20}, bar(fri17, 359), {}},
+      {"older only since the bar came",
+       "D",
+       end(bar(tue21, 361)),
+       "D",
+       {mon20},
+       end(bar(fri17, 359)),
+       {}},
+      {"a day of the file's week it never wrote, after a day it gained",
+       "W",
+       end(bar(mon20, 2823), {bar(mon20, 2823)}),
+       "D",
+       {mon20, tue21},
+       end(bar(fri17, 359), {bar(thu16, 358), bar(fri17, 359)}),
+       {tue21}},
+      {"a day of the file's month it never wrote, after a day it gained",
+       "M",
+       end(bar(mon20, 2823), {bar(thu16, 358), bar(fri17, 359), bar(mon20, 2823)}),
+       "D",
+       {mon20, tue21},
+       end(bar(fri17, 359), {bar(thu16, 358), bar(fri17, 359)}),
+       {tue21}},
+      {"a day of the file's week unchanged since",
+       "W",
+       end(bar(tue21, 2810), {bar(mon20, 360), bar(tue21, 2810)}),
+       "D",
+       {tue21},
+       end(bar(tue21, 2810), {bar(mon20, 360), bar(tue21, 2810)}),
+       {tue21}},
+      {"the file's last day taken away since",
+       "D",
+       end(bar(thu16, 358)),
+       "D",
+       {fri17},
+       end(bar(fri17, 359)),
+       {fri17}},
+      {"the last day of the file's week taken away since",
+       "W",
+       end(bar(thu16, 358), {bar(thu16, 358)}),
+       "D",
+       {fri17},
+       end(bar(fri17, 359), {bar(thu16, 358), bar(fri17, 359)}),
+       {fri17}},
   };
   for (const auto& c : cases) {
-    TFeedFacts file{"SPX", "", 5000, c.FileLast.Date, 0, 0, -1, EncodeDate(2000, 1, 3)};
+    TFeedFacts file{"SPX", "", 5000, c.File.Last.Date, 0, 0, -1, EncodeDate(2000, 1, 3)};
     file.ChartInterval = c.Chart;
+    TFeedFacts then = file;
+    if (c.Then) then.LastDate = c.Then->Last.Date;
     std::vector<TKeptFeedBar> k;
-    for (double d : c.Kept) k.push_back({"SPX", c.Interval, bar(d, 2900), true, c.Then});
-    const TFeedBarRefused told = DropFeedBarsTheFileHolds(k, file, c.FileLast);
+    for (double d : c.Kept) {
+      k.push_back({"SPX", c.Interval, bar(d, 2900), true});
+      StampFileEnd(k.back(), then, c.Then);
+    }
+    const TFeedBarRefused told = DropFeedBarsTheFileHolds(k, file, c.File);
     EXPECT_EQ(dates(k), c.Left) << c.Name;
     EXPECT_EQ(told.Why, c.Told) << c.Name;
     EXPECT_EQ(told.Symbol, c.Told.empty() ? "" : "SPX") << c.Name;

@@ -70,8 +70,8 @@ void TChartDataFeed::ReloadBars() {
   const double first = view.FirstVisibleDate(), last = view.LastVisibleDate();
   const int before = w_.RealBarCount();
   const bool atEnd = view.LastBar >= before;
-  ReadDataFile();
-  ReapplyFeedBars();
+  // A read that failed left the chart as it was, the feed's bars on it.
+  if (ReadDataFile()) ReapplyFeedBars();
   if (view.FirstVisibleDate() < first)
     view.SetRange(w_.ChartBox->Chart->IndexOfDate(first), w_.ChartBox->Chart->IndexOfDate(last));
   // A live chart showing its newest bar keeps showing it as new bars come.
@@ -113,6 +113,10 @@ TFeedFacts TChartDataFeed::ChartFacts() const {
   }
   f.LastTickClose = w_.LastTickClose;
   f.ChartInterval = chart->GetIntervalCaption();
+  if (chart->BarList && chart->BarList->TimeTemplate) {
+    const TVirBarTemplate& times = *chart->BarList->TimeTemplate;
+    for (int i = 0; i < times.Count(); ++i) f.DayTimes.push_back(times.MinutesAt(i));
+  }
   return f;
 }
 
@@ -145,7 +149,7 @@ void TChartDataFeed::ChangeByFeedBar(TFeedAction action, const TBar& bar) {
 TKeptFeedBar TChartDataFeed::Came(const std::string& symbol, const std::string& interval,
                                   const TBar& bar) {
   TKeptFeedBar k{symbol, interval, bar};
-  if (const TChart* chart = w_.ChartOf()) k.FileLast = fileLast_.Now(*chart);
+  if (const TChart* chart = w_.ChartOf()) StampFileEnd(k, ChartFacts(), fileLast_.Now(*chart));
   return k;
 }
 
@@ -189,7 +193,7 @@ bool TChartDataFeed::ApplyFeedBar(const std::string& symbol, const std::string& 
     TFeedFacts f;
     const TFeedAction action = FeedAction(symbol, interval, bar, f);
     const bool refused = action == TFeedAction::NotThisChart || action == TFeedAction::Older ||
-                         action == TFeedAction::UnreadInterval;
+                         action == TFeedAction::UnreadInterval || action == TFeedAction::OffStep;
     if (refusal) *refusal = refused ? FeedRefusal(f, action) : std::string();
     if (refused) return false;
     kept_.push_back(Came(symbol, interval, bar));
@@ -227,13 +231,26 @@ bool TChartDataFeed::ReadDataFile() {
   TChart* chart = w_.ChartOf();
   if (!chart) return false;
   const TDataFiles before = FindDataFiles(*chart);
-  if (!w_.ChartBox->Reload()) return false;
+  if (!w_.ChartBox->Reload()) {
+    // Told once, until a read succeeds: an auto update would tell it at every tick.
+    if (!readFailureTold_ && !chart->IsLive()) {
+      readFailureTold_ = true;
+      std::vector<std::string> paths = fileLast_.ReadPaths();
+      if (paths.empty()) paths.push_back(chart->GetDir() + "/" + chart->GetFileName());
+      CurrentMessagePrompt().MessageBox(
+          DataFileReadFailureText(paths, chart->BarList ? chart->BarList->LoadResult : 0));
+    }
+    return false;
+  }
+  readFailureTold_ = false;
   fileLast_.ChartRead(*chart, before);
   return true;
 }
 
 void TChartDataFeed::ChartOpened() {
-  if (const TChart* chart = w_.ChartOf()) fileLast_.ChartRead(*chart, FindDataFiles(*chart));
+  // A chart in training holds its bars to the cut-off only: its file's end is read aside.
+  const TChart* chart = w_.ChartOf();
+  if (chart && !IsTraining()) fileLast_.ChartRead(*chart, FindDataFiles(*chart));
 }
 
 void TChartDataFeed::ReapplyFeedBars() {
@@ -241,8 +258,7 @@ void TChartDataFeed::ReapplyFeedBars() {
   // A chart in training ends at its cut-off; the bars go on again when it ends.
   if (!chart || IsTraining() || chart->GetRealBarCount() < 1) return;
   w_.LastTickClose = -1;  // the bar it was set on is read again
-  const TFeedBarRefused told =
-      DropFeedBarsTheFileHolds(kept_, ChartFacts(), chart->GetLastRealBar());
+  const TFeedBarRefused told = DropFeedBarsTheFileHolds(kept_, ChartFacts(), FileEndOf(*chart));
   if (dropped_.empty() && !told.Why.empty()) dropped_ = FeedBarNotAddedText(told.Symbol, told.Why);
   std::vector<TKeptFeedBar> applied;
   for (const TKeptFeedBar& k : kept_) {
@@ -388,8 +404,7 @@ void TChartDataFeed::SetTrainingMode(bool on) {
     w_.ChartBox->TrainingLastBar = w_.RealBarCount();
     w_.Host().StartTrainingCutoffTool(w_);
   } else {
-    ReadDataFile();
-    ReapplyFeedBars();
+    if (ReadDataFile()) ReapplyFeedBars();
     AfterDataChange();
     TakeWaitingFeedBars();
     w_.Modified = true;

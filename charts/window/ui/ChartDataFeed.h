@@ -104,6 +104,7 @@ class TChartDataFeed {
   std::vector<TKeptFeedBar> kept_;
   TDataFileLastBar fileLast_;
   std::string dropped_;  // the first kept bar a read refused, told with the bars that waited
+  bool readFailureTold_ = false;
 };
 
 }  // namespace vx

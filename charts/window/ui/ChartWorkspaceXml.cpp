@@ -143,6 +143,7 @@ bool TChartWorkspaceXml::LoadChart(const TWorkspaceWindow& window, bool liveAllo
   if (w_.AutoUpdate) w_.DataFeed().SetAutoUpdate(true);
   // 12
   w_.HasNotesLabel->setVisible(!w_.Notes.empty());
+  w_.DataFeed().ChartOpened();
   w_.DataFeed().AfterDataChange();
   w_.Modified = false;
   w_.ChartBox->setFocus();

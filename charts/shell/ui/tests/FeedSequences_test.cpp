@@ -9,8 +9,10 @@
 #include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <random>
 #include <sstream>
 
@@ -35,17 +37,19 @@ double NextWeekday(double day) {
   return day;
 }
 
-// A bar of the feed and the event it came at.
+// A bar of the feed, the event it came at and the file's last day then.
 struct Sent {
   std::string Interval;
   TBar Bar;
   int At;
+  double FileLastDay;
 };
 
-// A day of the data file and the event that last wrote it.
+// A day of the data file and the event that last wrote it, or took it away.
 struct Written {
   double Day;
   int At;
+  bool Lost = false;
 };
 
 struct FeedSequences : MainWindowTest<> {
@@ -137,7 +141,7 @@ void FeedSequences::Play(unsigned seed, std::ostringstream& log) {
   for (int at = 0; at < events; ++at) {
     const double lastDay = *FromYyyymmdd(file.back().date);
     const int kind = pick(0, 99);
-    if (kind < 50) {
+    if (kind < 46) {
       const char* barInterval = "D";
       if (pick(0, 3) == 0) barInterval = periodicity == 'M' ? "M" : "W";
       TBar b;
@@ -149,9 +153,9 @@ void FeedSequences::Play(unsigned seed, std::ostringstream& log) {
       b.Low = std::min(b.Open, b.Close) - float(pick(0, 5));
       b.Volume = float(pick(1, 9) * 1000);
       log << " " << barInterval << " " << Yyyymmdd(b.Date) << " C " << b.Close << ";";
-      sent.push_back({barInterval, b, at});
+      sent.push_back({barInterval, b, at, lastDay});
       Sm().RouteLiveBar(name, barInterval, b);
-    } else if (kind < 60) {
+    } else if (kind < 56) {
       // The vendor's file gains days.
       double day = lastDay;
       const int n = pick(1, 3);
@@ -163,7 +167,7 @@ void FeedSequences::Play(unsigned seed, std::ostringstream& log) {
       }
       writeFile();
       log << " file gains " << n << " to " << file.back().date << ";";
-    } else if (kind < 66) {
+    } else if (kind < 61) {
       // The vendor's file rewrites its last day.
       DayBar& last = file.back();
       const double before = last.close;
@@ -173,6 +177,28 @@ void FeedSequences::Play(unsigned seed, std::ostringstream& log) {
       writes.push_back({lastDay, at});
       writeFile();
       log << " file rewrites " << last.date << " C " << last.close << ";";
+    } else if (kind < 65) {
+      // The vendor corrects its file: the last day goes. The windows have read the file as it
+      // was (the day a window never saw written is none it can give way to).
+      if (state != State::Free || file.size() < kFileDays - 6) continue;
+      for (TChartChildWindow* w : {tested, other}) w->DataFeed().AutoUpdateFromFile();
+      log << " read both; file loses " << file.back().date << ";";
+      writes.push_back({lastDay, at, true});
+      file.pop_back();
+      writeFile();
+    } else if (kind < 68) {
+      // The file is away while its vendor writes it anew: a read leaves the windows as they were.
+      const std::string path = root.data + "/" + name + ".txt";
+      std::filesystem::rename(path, path + ".writing");
+      const int which = pick(0, 2);
+      if (which != 1) read(*tested);
+      if (which != 0) read(*other);
+      std::filesystem::rename(path + ".writing", path);
+      log << " file away at a read of "
+          << (which == 0   ? "tested"
+              : which == 1 ? "other"
+                           : "both")
+          << ";";
     } else if (kind < 78) {
       const int which = pick(0, 2);
       if (which != 1) read(*tested);
@@ -202,13 +228,22 @@ void FeedSequences::Play(unsigned seed, std::ostringstream& log) {
   for (TChartChildWindow* w : {tested, other}) w->DataFeed().AutoUpdateFromFile();
 
   ASSERT_EQ(RealBars(*tested), RealBars(*other)) << "the two windows";
-  // The final file, and the bars whose day, week or month it did not write after they came.
+  // The final file, and the bars the file did not write its own of after they came (a day's
+  // own day; a week's or month's bar sent as such, its week or month, which a day taken away
+  // changes too), less those older than the file's last day when they came, or when the windows
+  // read the file before it lost a day.
   TChartChildWindow* fresh = Open(chartNo, periodicity);
   for (const Sent& s : sent) {
-    const bool writtenSince = std::any_of(writes.begin(), writes.end(), [&](const Written& w) {
-      return w.At > s.At && SameChartBar(interval, w.Day, s.Bar.Date);
+    const std::string own = s.Interval == "D" ? "D" : interval;
+    auto olderThan = [&](double day) {
+      return std::floor(s.Bar.Date) < day && !SameChartBar(own, s.Bar.Date, day);
+    };
+    const bool gone = std::any_of(writes.begin(), writes.end(), [&](const Written& w) {
+      if (w.At <= s.At) return false;
+      if (w.Lost) return olderThan(w.Day) || (own != "D" && SameChartBar(own, w.Day, s.Bar.Date));
+      return SameChartBar(own, w.Day, s.Bar.Date);
     });
-    if (!writtenSince) fresh->ApplyFeedBar(name, s.Interval, s.Bar);
+    if (!gone && !olderThan(s.FileLastDay)) fresh->ApplyFeedBar(name, s.Interval, s.Bar);
   }
   ASSERT_EQ(RealBars(*tested), RealBars(*fresh)) << "the window on the final file";
   ExpectFutureBarsInOrder(*tested, "tested");

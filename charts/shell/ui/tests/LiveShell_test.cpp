@@ -51,6 +51,7 @@
 #include "charts/tooldock/ui/ToolDock.h"
 #include "charts/window/ui/ChartChildWindow.h"
 #include "charts/window/ui/ChartDataFeed.h"
+#include "charts/window/ui/ChartWorkspaceXml.h"
 #include "charts/window/ui/tests/WindowFixtures.h"
 #include "core/chart/Charts.h"
 #include "core/dates/DateFormat.h"
@@ -958,6 +959,7 @@ struct FeedRecord {
   const char* Interval;
   int Yyyymmdd, Hhmm;
   float Open, High, Low, Close;
+  const char* Refusal = nullptr;  // in part, for a bar the chart refuses
   TBar Bar() const {
     TBar b;
     b.Date = *FromYyyymmdd(std::to_string(Yyyymmdd)) + (Hhmm / 100 * 60 + Hhmm % 100) / 1440.0;
@@ -1011,6 +1013,37 @@ TEST_F(LiveShell, TheFeedsBarsGiveTheSameChartInEveryStateOfTheWindow) {
   const Step readBoth = [&](TChartChildWindow& w) {
     for (TChartChildWindow* v : {&w, other}) v->DataFeed().AutoUpdateFromFile();
   };
+  // The vendor's file loses its last day (a correction).
+  const Step fileLosesItsLastDay = [&](TChartChildWindow& w) {
+    std::vector<charttest::DayBar> bars = year;
+    bars.pop_back();
+    charttest::WriteTxt(root.data, w.ChartOf()->GetFileName(), bars);
+  };
+  // The vendor's updater takes the file away while it writes it anew, and puts it back.
+  auto dataFile = [](TChartChildWindow& w) {
+    return std::filesystem::path(w.ChartOf()->GetDir()) / (w.ChartOf()->GetFileName() + ".txt");
+  };
+  const Step fileAway = [&](TChartChildWindow& w) {
+    std::filesystem::rename(dataFile(w), dataFile(w).string() + ".writing");
+  };
+  const Step fileBack = [&](TChartChildWindow& w) {
+    std::filesystem::rename(dataFile(w).string() + ".writing", dataFile(w));
+  };
+  // A read that cannot find the file leaves the chart as it was.
+  auto readsAway = [](std::function<void(TChartChildWindow&)> read) -> Step {
+    return [read](TChartChildWindow& w) {
+      const std::vector<double> last = Ohlcv(w.ChartOf()->GetLastRealBar());
+      const int bars = w.RealBarCount();
+      read(w);
+      EXPECT_EQ(w.RealBarCount(), bars);
+      EXPECT_EQ(Ohlcv(w.ChartOf()->GetLastRealBar()), last);
+    };
+  };
+  auto steps = [](std::vector<Step> all) -> Step {
+    return [all](TChartChildWindow& w) {
+      for (const Step& s : all) s(w);
+    };
+  };
   const Step crosshair = [](TChartChildWindow& w) { w.ToggleCrosshair(); };
   const Step resume = [](TChartChildWindow& w) {
     w.ToggleCrosshair();
@@ -1028,7 +1061,19 @@ TEST_F(LiveShell, TheFeedsBarsGiveTheSameChartInEveryStateOfTheWindow) {
     std::vector<double> Last;  // the chart's last bar at the end
     std::string Told = "";     // what the user is told, in part
     bool Minutes = false;      // a chart of five-minute bars
+    bool FromWorkspace = false;  // the windows opened from a workspace's elements
   };
+  // The vendor's file gains its own 20-Apr after the feed gave 20-Apr and 21-Apr: the file's
+  // day stands, and the feed's 21-Apr goes on after it, into its week and month.
+  const std::vector<FeedRecord> twoDays = {{"D", 20200420, 0, 2850, 2870, 2820, 2850},
+                                           {"D", 20200421, 0, 2850, 2950, 2700, 2900}};
+  const Step fileGains20Apr =
+      fileWrites({{"20200420", "", 2845.5, 2868.75, 2820.25, 2823.25, 1000}});
+  const double apr17 = *FromYyyymmdd("20200417"), apr20 = *FromYyyymmdd("20200420"),
+               apr21 = *FromYyyymmdd("20200421");
+  // The feed's close of the file's last day, with a day's prices of its own.
+  const std::vector<FeedRecord> closeOf17Apr = {{"D", 20200417, 0, 355, 2900, 350, 2900}};
+  const std::string away = ".txt\" could not be read: No such file or directory";
   const std::vector<Case> cases = {
       {"training",
        'D',
@@ -1159,6 +1204,106 @@ TEST_F(LiveShell, TheFeedsBarsGiveTheSameChartInEveryStateOfTheWindow) {
        0,
        {*FromYyyymmdd("20200417"), 0, 0, 0, 0, 0},
        "its date 4/9/2020 is before the chart's last bar (4/17/2020)"},
+      {"the file gains a day before the feed's next, on days",
+       'D',
+       twoDays,
+       fileGains20Apr,
+       {},
+       readBoth,
+       2,
+       {apr21, 2850, 2950, 2700, 2900, 1000000}},
+      {"the file gains a day before the feed's next, in its week",
+       'W',
+       twoDays,
+       fileGains20Apr,
+       {},
+       readBoth,
+       1,
+       {apr21, 2845.5, 2950, 2700, 2900, 1001000}},
+      {"the file gains a day before the feed's next, in its month",
+       'M',
+       twoDays,
+       fileGains20Apr,
+       {},
+       readBoth,
+       0,
+       {apr21, 0, 2950, 0, 2900, 0}},
+      {"the file loses the day the feed closed, on days",
+       'D',
+       closeOf17Apr,
+       fileLosesItsLastDay,
+       {},
+       readBoth,
+       0,
+       {apr17, 355, 2900, 350, 2900, 1000000}},
+      {"the file loses the day the feed closed, in its week",
+       'W',
+       closeOf17Apr,
+       fileLosesItsLastDay,
+       {},
+       readBoth,
+       0,
+       {apr17, 0, 2900, 350, 2900, 0}},
+      {"the file loses the day the feed closed, in its month",
+       'M',
+       closeOf17Apr,
+       fileLosesItsLastDay,
+       {},
+       readBoth,
+       0,
+       {apr17, 0, 2900, 0, 2900, 0}},
+      {"the file away at a feed bar",
+       'D',
+       {},
+       fileAway,
+       {{"D", 20200420, 0, 2850, 2860, 2840, 2850}},
+       steps({fileBack, readBoth}),
+       1,
+       {apr20, 2850, 2860, 2840, 2850, 1000000}},
+      {"the file away at an update and an auto update",
+       'D',
+       {{"D", 20200420, 0, 2850, 2860, 2840, 2850}},
+       fileAway,
+       {},
+       steps({readsAway([](TChartChildWindow& w) { w.DataFeed().ReloadBars(); }),
+              readsAway([](TChartChildWindow& w) { w.DataFeed().AutoUpdateFromFile(); }), fileBack,
+              readBoth}),
+       1,
+       {apr20, 2850, 2860, 2840, 2850, 1000000},
+       away},
+      {"the file away while the chart waits",
+       'D',
+       {},
+       steps({crosshair, fileAway}),
+       {{"D", 20200420, 0, 2850, 2860, 2840, 2850}},
+       steps({resume, fileBack, readBoth}),
+       1,
+       {apr20, 2850, 2860, 2840, 2850, 1000000},
+       away},
+      {"windows of a workspace, the file gaining a day before the feed's",
+       'D',
+       {},
+       fileGains20Apr,
+       {{"D", 20200421, 0, 2850, 2950, 2700, 2900}},
+       none,
+       2,
+       {apr21, 2850, 2950, 2700, 2900, 1000000},
+       "",
+       false,
+       true},
+      {"a five-minute bar off the chart's steps, then bars at them",
+       'I',
+       {},
+       none,
+       {{"5", 20200420, 932, 5063, 5066, 5062, 5065,
+         "falls between the chart's 5-minute bars (09:30 and 09:35)"},
+        {"5", 20200420, 935, 5063, 5066, 5062, 5064},
+        {"5", 20200420, 940, 5064, 5067, 5063, 5066}},
+       readBoth,
+       2,
+       {apr20 + (9 * 60 + 40) / 1440.0, 5064, 5067, 5063, 5066, 1000000},
+       "",
+       true},
   };
   int n = 0;
   for (const Case& c : cases) {
@@ -1179,6 +1324,14 @@ TEST_F(LiveShell, TheFeedsBarsGiveTheSameChartInEveryStateOfTheWindow) {
       w->SetScreenManager(&Sm());
       w->AddToArea(*main->MdiArea);
       EXPECT_TRUE(w->OpenChart(Daily(chartNo, periodicity)));
+      if (c.FromWorkspace) {
+        // Read again from the window's workspace element, as a workspace opens it.
+        TWorkspaceWindow element;
+        w->WorkspaceXml().WriteWindowChildren(element);
+        w->DataFeed().ForgetFeedBars();
+        std::string why;
+        EXPECT_TRUE(w->LoadChart(element, false, why)) << why;
+      }
       Sm().AddWindowTab(*w);
       return w;
     };
@@ -1194,8 +1347,11 @@ TEST_F(LiveShell, TheFeedsBarsGiveTheSameChartInEveryStateOfTheWindow) {
     auto feed = [&](const std::vector<FeedRecord>& records) {
       for (const FeedRecord& r : records) {
         std::string why;
-        EXPECT_TRUE(Sm().RouteLiveBar(name, r.Interval, r.Bar(), &why))
+        EXPECT_EQ(Sm().RouteLiveBar(name, r.Interval, r.Bar(), &why), !r.Refusal)
             << r.Yyyymmdd << " " << r.Hhmm << ": " << why;
+        if (r.Refusal) {
+          EXPECT_NE(why.find(r.Refusal), std::string::npos) << why;
+        }
       }
     };
     feed(c.Early);
