@@ -65,6 +65,27 @@ void TScanResults::AddResult(const TStudyResult& Result, const std::string& Cate
   rows_[std::size_t(row)][4] = Result.LowText;
 }
 
+void TScanResults::SetStopped(int Scanned, int Charts) {
+  stopped_ = true;
+  scanned_ = Scanned;
+  charts_ = Charts;
+}
+
+void TScanResults::AddUnreadLines(const std::string& Chart, const std::string& File,
+                                  const TSkippedLines& Lines) {
+  unread_.push_back({Chart, File, Lines});
+}
+
+std::vector<std::string> ScanCoverageLines(const TScanResults& Results) {
+  std::vector<std::string> lines;
+  if (Results.Stopped())
+    lines.push_back("The scan was stopped after " + std::to_string(Results.Scanned()) + " of " +
+                    std::to_string(Results.Charts()) + " charts.");
+  for (const TScanUnreadLines& u : Results.UnreadLines())
+    lines.push_back(u.Chart + ": " + SkippedLinesText(u.File, u.Lines));
+  return lines;
+}
+
 std::vector<std::string> ScanNoteLines(const TScanResults& Results, std::size_t MaxLines) {
   std::vector<std::string> lines;
   for (std::size_t r = 0; r < Results.Notes().size(); ++r)
@@ -78,17 +99,21 @@ std::vector<std::string> ScanNoteLines(const TScanResults& Results, std::size_t 
   return lines;
 }
 
-std::vector<std::vector<std::string>> ScanGrid(const std::vector<TScanRow>& Rows) {
+std::vector<std::vector<std::string>> ScanGrid(const std::vector<TScanRow>& Rows,
+                                               const std::vector<std::string>& Coverage) {
   std::vector<std::vector<std::string>> grid;
   std::vector<std::string> headings;
   for (const TScanColumn& c : ScanColumns()) headings.emplace_back(c.Heading);
   grid.push_back(headings);
   for (const TScanRow& r : Rows) grid.emplace_back(r.begin(), r.end());
+  if (!Coverage.empty()) grid.emplace_back();
+  for (const std::string& line : Coverage) grid.push_back({line});
   return grid;
 }
 
-void ExportScanCsv(const std::string& Path, const std::vector<TScanRow>& Rows) {
-  SaveGridCsv(Path, ScanGrid(Rows));
+void ExportScanCsv(const std::string& Path, const std::vector<TScanRow>& Rows,
+                   const std::vector<std::string>& Coverage) {
+  SaveGridCsv(Path, ScanGrid(Rows, Coverage));
 }
 
 int CompareScanCells(const std::string& A, const std::string& B) {

@@ -153,6 +153,8 @@ void TScanner::ScanNext() {
     }
     scanBar = chart->IndexOfDate(date_);
   }
+  if (const TSkippedLines& skipped = chart->BarList->SkippedLines; skipped.Count > 0)
+    Results.AddUnreadLines(chart->GetName(), chart->GetDir() + "/" + chart->GetFileName(), skipped);
   if (swings_) swings_->AttachChart(chart.get());
   if (scanBar > chart->GetRealBarCount() || std::floor(chart->GetBar(scanBar).Date) != date_)
     Results.AddRow(chart->GetName(), "N/A", NoBarReason(*chart, date_));
@@ -181,6 +183,7 @@ void TScanner::RunStudies(TChart& Chart, int32_t ScanBar) {
 }
 
 void TScanner::Finish() {
+  if (running_ && next_ < portfolio_.Count()) Results.SetStopped(next_, portfolio_.Count());
   if (swings_) swings_->DetachChart();
   swings_.reset();
   if (running_ && studies_) studies_->Options().Close();

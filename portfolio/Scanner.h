@@ -45,7 +45,8 @@ class TScanner {
   std::string NextChartName() const;
   // Scans the next chart.
   void ScanNext();
-  // Ends the run (also one stopped half way): the automatic swings are freed.
+  // Ends the run (also one stopped half way, which the results then say): the automatic swings
+  // are freed.
   void Finish();
   // Begin, every chart, Finish. True: the result table has its heading row at least.
   bool Scan(TScanStudyList& Studies, int32_t BarsUsed, TDateTime ScanDate);

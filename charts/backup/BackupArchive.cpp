@@ -64,7 +64,8 @@ bool NameLess(const std::string& a, const std::string& b) {
 }
 
 void Collect(const fs::path& Folder, const std::string& Mask, bool Recurse,
-             std::vector<std::string>& Out, std::vector<std::string>* Folders) {
+             std::vector<std::string>& Out, std::vector<std::string>* Folders,
+             std::vector<TBackupLeftOut>* LeftOut) {
   std::error_code ec;
   if (Folders) {
     std::string folder = Folder.string();
@@ -81,7 +82,10 @@ void Collect(const fs::path& Folder, const std::string& Mask, bool Recurse,
   if (ec) {
     std::string folder = Folder.string();
     while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
-    ShowMessageBox(ItemFailedMessage(folder));
+    if (LeftOut)
+      LeftOut->push_back({folder, ec.message(), true});
+    else
+      ShowMessageBox(ItemFailedMessage(folder));
   }
   std::sort(names.begin(), names.end(), NameLess);
   std::vector<fs::path> folders;
@@ -101,7 +105,7 @@ void Collect(const fs::path& Folder, const std::string& Mask, bool Recurse,
     }
     if (MatchesBackupMask(name, Mask)) Out.push_back(path.string());
   }
-  for (const fs::path& sub : folders) Collect(sub, Mask, Recurse, Out, Folders);
+  for (const fs::path& sub : folders) Collect(sub, Mask, Recurse, Out, Folders, LeftOut);
 }
 
 std::string TempRoot() {
@@ -122,12 +126,12 @@ void ZipProgress(zip_t*, double Fraction, void* Data) {
 }
 
 // A file of the archive (BackupFileRead.h). One that cannot be opened or read when the archive
-// is written, or that changes while it is read, fails the archive and is named in Failed, so that
-// the archive can be written again without it.
+// is written, or that changes while it is read, fails the archive and is named in Failed with the
+// reason, so that the archive can be written again without it.
 struct FileSource {
   explicit FileSource(std::string Path) : File(std::move(Path)) {}
   TBackupFileRead File;
-  std::vector<std::string>* Failed = nullptr;
+  std::vector<TBackupLeftOut>* Failed = nullptr;
   zip_error_t Error{};
 };
 
@@ -135,7 +139,8 @@ zip_int64_t ReadFileSource(void* Data, void* Out, zip_uint64_t Length, zip_sourc
   auto* s = static_cast<FileSource*>(Data);
   auto fail = [s](int ZipError, int SystemError) {
     zip_error_set(&s->Error, ZipError, SystemError);
-    s->Failed->push_back(s->File.Path());
+    s->Failed->push_back({s->File.Path(), SystemError ? std::strerror(SystemError)
+                                                      : "it changed while it was read"});
     return zip_int64_t(-1);
   };
   switch (Command) {
@@ -179,7 +184,7 @@ zip_int64_t ReadFileSource(void* Data, void* Out, zip_uint64_t Length, zip_sourc
 }
 
 zip_source_t* NewFileSource(zip_t* Archive, const std::string& Path,
-                            std::vector<std::string>& Failed) {
+                            std::vector<TBackupLeftOut>& Failed) {
   auto* s = new FileSource(Path);
   s->Failed = &Failed;
   zip_error_init(&s->Error);
@@ -217,7 +222,8 @@ bool MatchesBackupMask(const std::string& Name, const std::string& Mask) {
 }
 
 std::vector<std::string> CollectBackupFiles(const std::string& Pattern, bool Recurse,
-                                            std::vector<std::string>* Folders) {
+                                            std::vector<std::string>* Folders,
+                                            std::vector<TBackupLeftOut>* LeftOut) {
   const size_t slash = Pattern.rfind('/');
   const std::string folder = slash == std::string::npos ? "./" : Pattern.substr(0, slash + 1);
   const std::string mask = Pattern.substr(slash == std::string::npos ? 0 : slash + 1);
@@ -229,7 +235,7 @@ std::vector<std::string> CollectBackupFiles(const std::string& Pattern, bool Rec
   }
   std::vector<std::string> out;
   std::error_code ec;
-  if (fs::is_directory(resolved, ec)) Collect(resolved, mask, Recurse, out, Folders);
+  if (fs::is_directory(resolved, ec)) Collect(resolved, mask, Recurse, out, Folders, LeftOut);
   return out;
 }
 
@@ -248,6 +254,27 @@ std::string BackupFailedMessage() {
 
 std::string ItemFailedMessage(const std::string& Item) {
   return "An error occurred processing " + Item;
+}
+
+std::string ArchiveWriteFailedMessage(const std::string& Why) {
+  return "Unable to create self extracting archive." + MessageLineBreak + Why;
+}
+
+std::string BackupEndMessage(const std::vector<TBackupLeftOut>& LeftOut) {
+  if (LeftOut.empty()) return "Backup complete";
+  std::string text = "These were not backed up:";
+  size_t files = 0, folders = 0;
+  for (const TBackupLeftOut& item : LeftOut) {
+    text += MessageLineBreak + (item.Folder ? "the folder " : "") + item.Path + ": " + item.Reason;
+    ++(item.Folder ? folders : files);
+  }
+  auto count = [](size_t n, const char* what) {
+    return std::to_string(n) + " " + what + (n == 1 ? "" : "s");
+  };
+  std::string left = files ? count(files, "file") : "";
+  if (folders) left += (files ? " and " : "") + count(folders, "folder");
+  return text + MessageLineBreak + "Backup incomplete: " + left +
+         (files + folders == 1 ? " was" : " were") + " left out.";
 }
 
 TBackupArchiver::TBackupArchiver(std::string R, std::string S)
@@ -274,6 +301,7 @@ bool TBackupArchiver::MakeBackupArchive(const std::string& FileName,
                                         const std::vector<std::string>& Plain,
                                         const std::vector<std::string>& Recursive,
                                         TBackupProgress& Progress) {
+  leftOut_.clear();
   std::string iniPath;
   try {
     iniPath = WriteRestoreIni();
@@ -302,11 +330,15 @@ bool TBackupArchiver::MakeBackupArchive(const std::string& FileName,
   };
   auto list = [&](const std::string& Path, const std::string& Entry) {
     const int fd = ::open(Path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int openError = errno;
     struct stat st;
-    const bool readable = fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    const bool stated = fd >= 0 && ::fstat(fd, &st) == 0;
+    const int statError = errno;
     if (fd >= 0) ::close(fd);
-    if (!readable) {
-      ShowMessageBox(ItemFailedMessage(Path));
+    if (!stated || !S_ISREG(st.st_mode)) {
+      leftOut_.push_back({Path, fd < 0    ? std::strerror(openError)
+                                : !stated ? std::strerror(statError)
+                                          : "it is not a regular file"});
       return;
     }
     items.push_back({Path, Entry, st.st_mode});
@@ -314,7 +346,8 @@ bool TBackupArchiver::MakeBackupArchive(const std::string& FileName,
   for (const bool recurse : {false, true}) {
     for (const std::string& pattern : recurse ? Recursive : Plain) {
       std::vector<std::string> folders;
-      const std::vector<std::string> files = CollectBackupFiles(pattern, recurse, &folders);
+      const std::vector<std::string> files =
+          CollectBackupFiles(pattern, recurse, &folders, &leftOut_);
       for (const std::string& folder : folders) listFolder(folder);
       for (const std::string& file : files) list(file, BackupEntryName(file));
     }
@@ -322,8 +355,8 @@ bool TBackupArchiver::MakeBackupArchive(const std::string& FileName,
   list(iniPath, RestoreIniName);
 
   // The files are read while the archive is written. One that is gone, unreadable or written to
-  // by then fails the whole archive: it is reported and the archive written again without it.
-  std::vector<std::string> failed;
+  // by then fails the whole archive: it is noted and the archive written again without it.
+  std::vector<TBackupLeftOut> failed;
   for (;;) {
     int error = 0;
     zip_t* za = zip_open(zipPath.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
@@ -334,7 +367,7 @@ bool TBackupArchiver::MakeBackupArchive(const std::string& FileName,
       zip_error_fini(&ze);
       return false;
     }
-    std::vector<std::string> refused;  // by the archive itself, reported once
+    std::vector<std::string> refused;  // by the archive itself
     for (const Item& item : items) {
       if (S_ISDIR(item.Mode)) {
         const zip_int64_t index = zip_dir_add(za, item.Entry.c_str(), ZIP_FL_ENC_GUESS);
@@ -349,7 +382,7 @@ bool TBackupArchiver::MakeBackupArchive(const std::string& FileName,
           src ? zip_file_add(za, item.Entry.c_str(), src, ZIP_FL_OVERWRITE | ZIP_FL_ENC_GUESS) : -1;
       if (index < 0) {
         if (src) zip_source_free(src);
-        ShowMessageBox(zip_strerror(za));
+        leftOut_.push_back({item.Path, zip_strerror(za)});
         refused.push_back(item.Path);
         continue;
       }
@@ -368,23 +401,27 @@ bool TBackupArchiver::MakeBackupArchive(const std::string& FileName,
     const std::string why = zip_strerror(za);
     zip_discard(za);
     if (failed.size() == known ||
-        std::find(failed.begin() + long(known), failed.end(), iniPath) != failed.end()) {
+        std::any_of(failed.begin() + long(known), failed.end(),
+                    [&](const TBackupLeftOut& f) { return f.Path == iniPath; })) {
       ShowMessageBox(why);
       return false;
     }
     for (size_t i = known; i < failed.size(); ++i) {
-      ShowMessageBox(ItemFailedMessage(failed[i]));
-      std::erase_if(items, [&](const Item& item) { return item.Path == failed[i]; });
+      leftOut_.push_back(failed[i]);
+      std::erase_if(items, [&](const Item& item) { return item.Path == failed[i].Path; });
     }
   }
 
   Progress.SetStatus("Copying file to final destination. This may take a minute or so.");
   Progress.Flush();
-  try {
-    if (Stub.empty()) throw std::runtime_error("no restorer");
-    vx::JoinSelfExtracting(Stub, zipPath, target);
-  } catch (const std::exception&) {
+  if (Stub.empty()) {
     ShowMessageBox(BackupFailedMessage());
+    return false;
+  }
+  try {
+    vx::JoinSelfExtracting(Stub, zipPath, target);
+  } catch (const std::exception& e) {
+    ShowMessageBox(ArchiveWriteFailedMessage(e.what()));
     return false;
   }
   return true;

@@ -48,15 +48,17 @@ bool RunBackup(TBackupHost& Host, const std::string& FileName) {
   const std::string root = BackupRoot();
   const TBackupPatterns patterns = BackupPatterns(root);
   bool made = false;
+  std::vector<TBackupLeftOut> leftOut;
   try {
     TBackupArchiver archiver(root, BackupStubPath());
     auto form = Host.ShowProgressForm();
     made = archiver.MakeBackupArchive(FileName, patterns.Plain, patterns.Recursive, *form);
+    leftOut = archiver.LeftOut();
   } catch (const std::exception& e) {
     ShowMessageBox(e.what());
     return false;
   }
-  if (made) ShowMessageBox("Backup complete");
+  if (made) ShowMessageBox(BackupEndMessage(leftOut));
   return made;
 }
 

@@ -25,7 +25,8 @@ std::string BackupStartFolder();
 // chosen file (its folder written to [Backup] "Directory"), or empty when cancelled or not to
 // be replaced.
 std::string ChooseBackupFile();
-// Makes the backup of FileName; "Backup complete" and true once the self-restoring file exists.
+// Makes the backup of FileName; true once the self-restoring file exists, then says so
+// (BackupEndMessage: complete, or what was left out and why).
 bool RunBackup(TBackupHost& Host, const std::string& FileName);
 // ChooseBackupFile, RunBackup, and [Backup] "Last backup" := the chosen name after a backup.
 void BackupCommand(TBackupHost& Host);

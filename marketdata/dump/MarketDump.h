@@ -2,13 +2,18 @@
 // program mktdump): a data file's open result, info record and bars, or a folder's item list.
 #pragma once
 
+#include <cstdio>
+
 namespace vx {
 
 // Opens NAME of vendor TYPE in DIR and prints "result N", then (when opened) the info record and
 // one line per bar: "date-time open high low close volume open-interest". TickInputs, when not
 // null, is "BARS,DAY,EVENING,PERDAY,EXTEND": the tick-bar inputs of the info record (bars per day
-// or bar minutes, day session, evening session, bars-per-day flag, extend %). 0 when it opened.
-int DumpMarketFile(const char* type, const char* dir, const char* name, const char* tickInputs);
+// or bar minutes, day session, evening session, bars-per-day flag, extend %). Lines of the file
+// that could not be read as bars are told on err: "1 line of DIR/NAME could not be read and was
+// left out (line 12)." and the like, as a chart and the scanner tell them. 0 when it opened.
+int DumpMarketFile(const char* type, const char* dir, const char* name, const char* tickInputs,
+                   std::FILE* out = stdout, std::FILE* err = stderr);
 
 // Each item of DIR of vendor TYPE as "display | key", then "result N". 0 unless N is negative.
 int ListMarketItems(const char* type, const char* dir);

@@ -346,6 +346,73 @@ TEST_F(ScannerTest, StoppedAfterTenChartsListsTen) {
   EXPECT_EQ(scanner.Results.Rows().back()[0], "S9");
 }
 
+// A stopped scan says so and how far it went; a chart whose file held a damaged line is scanned
+// over the lines read and named with the file and the line; a whole scan of sound files adds
+// nothing to the rows.
+TEST_F(ScannerTest, WhatTheRowsDoNotCoverIsTold) {
+  std::vector<Chart> charts;
+  for (int i = 0; i < 3; ++i) {
+    const std::string name = "S" + std::to_string(i);
+    WriteChart(name, friday, 40, unsigned(i + 1));
+    charts.push_back({name, 'D', name});
+  }
+  AddCharts(1, charts);
+  const std::string damaged =
+      "S1: 1 line of " + root.File("data") + "/S1 could not be read and was left out (line 21).";
+  struct Case {
+    const char* Name;
+    bool Damage;
+    int Steps;  // charts scanned before Finish
+    std::vector<std::string> Told;
+  } cases[] = {
+      {"whole, sound", false, 3, {}},
+      {"whole, damaged", true, 3, {damaged}},
+      {"stopped, sound", false, 1, {"The scan was stopped after 1 of 3 charts."}},
+      {"stopped, damaged", true, 2, {"The scan was stopped after 2 of 3 charts.", damaged}},
+  };
+  const std::string sound = DailyBars(friday, 40, 2);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    std::string text = sound;
+    if (c.Damage) {
+      size_t at = 0;
+      for (int line = 1; line < 21; ++line) at = text.find('\n', at) + 1;
+      text.insert(at, "03/xx/2024,rubbish\n");
+    }
+    root.Write("data/S1.txt", text);
+    TScanStudyList list;
+    list.SetChecked(list.IndexOfCode("NR"), true);
+    TScanner scanner(services);
+    scanner.SetPortfolio(1);
+    scanner.Begin(list, 100, friday + 1);
+    for (int i = 0; i < c.Steps; ++i) scanner.ScanNext();
+    scanner.Finish();
+    EXPECT_EQ(scanner.Results.Rows().size(), size_t(c.Steps));
+    EXPECT_EQ(ScanCoverageLines(scanner.Results), c.Told);
+  }
+}
+
+// The export writes what the rows do not cover after them, past an empty line.
+TEST(ScanResults, TheExportEndsWithWhatTheRowsDoNotCover) {
+  TScanResults results;
+  results.AddRow("A", "NR 4");
+  results.SetStopped(1, 3);
+  results.AddUnreadLines("A", "/d/A", {2, 7, 9});
+  const auto coverage = ScanCoverageLines(results);
+  EXPECT_EQ(coverage,
+            (std::vector<std::string>{
+                "The scan was stopped after 1 of 3 charts.",
+                "A: 2 lines of /d/A could not be read and were left out (lines 7 and 9)."}));
+  TempDir tmp;
+  ExportScanCsv(tmp.File("scan.csv"), results.Rows(), coverage);
+  EXPECT_EQ(tmp.Read("scan.csv"),
+            "Chart Name,Set-Up,Category,High/Buy Ref.,Low/Sell Ref.\r\n"
+            "A,NR 4,\"\",\"\",\"\"\r\n"
+            "\r\n"
+            "The scan was stopped after 1 of 3 charts.\r\n"
+            "A: 2 lines of /d/A could not be read and were left out (lines 7 and 9).\r\n");
+}
+
 TEST(ScanResults, CellsSortAsNumbersDatesOrText) {
   struct Case {
     const char *a, *b;

@@ -47,6 +47,11 @@ class TScanSortProxy : public QSortFilterProxyModel {
 TfrmScanResults::TfrmScanResults(QWidget* Parent) : QDialog(Parent) {
   setObjectName("frmScanResults");
   lblSort = new QLabel(this);
+  lblCoverage = new QLabel(this);
+  lblCoverage->setObjectName("lblCoverage");
+  lblCoverage->setTextFormat(Qt::PlainText);
+  lblCoverage->setWordWrap(true);
+  lblCoverage->hide();
   grdScanner = new QTableView(this);
   grdScanner->setObjectName("grdScanner");
   model_ = new QStandardItemModel(0, kScanColumns, this);
@@ -81,6 +86,7 @@ TfrmScanResults::TfrmScanResults(QWidget* Parent) : QDialog(Parent) {
   for (QPushButton* b : {cmdPrint, cmdExport, cmdHelp, cmdClose}) buttons->addWidget(b);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(lblSort);
+  layout->addWidget(lblCoverage);
   layout->addWidget(grdScanner, 1);
   layout->addWidget(lblNotes);
   layout->addLayout(buttons);
@@ -111,6 +117,11 @@ void TfrmScanResults::SetResults(const TScanResults& Results) {
     }
     model_->appendRow(items);
   }
+  QStringList coverage;
+  for (const std::string& line : ScanCoverageLines(results_))
+    coverage << QString::fromStdString(line);
+  lblCoverage->setText(coverage.join('\n'));
+  lblCoverage->setVisible(!coverage.isEmpty());
   QStringList notes;
   for (const std::string& line : ScanNoteLines(results_, kNoteLines))
     notes << QString::fromStdString(line);
@@ -129,59 +140,59 @@ std::vector<TScanRow> TfrmScanResults::ShownRows() const {
   return rows;
 }
 
+QFont TfrmScanResults::PrintFont(int PointSize) const {
+  QFont font("Courier New", PointSize);
+  font.setStyleHint(QFont::Monospace);
+  return font;
+}
+
+TScanPrint TfrmScanResults::PrintLayout(QPagedPaintDevice& Device,
+                                        const std::string& Printed) const {
+  TScanPrintInput in;
+  const QRect area = Device.pageLayout().paintRectPixels(Device.logicalDpiX());
+  in.PageWidth = area.width();
+  in.PageHeight = area.height();
+  in.Scale = double(Device.logicalDpiX()) / 96.0;
+  in.Printed = Printed;
+  in.Title = windowTitle().toStdString();
+  in.Rows = ShownRows();
+  in.Coverage = ScanCoverageLines(results_);
+  // The font shrinks a point at a time while columns would be cut; at the smallest the texts
+  // are cut to their boxes rather than drawn over each other.
+  TScanPrint layout;
+  for (int size = 12; size >= 7; --size) {
+    const QFontMetrics fm(PrintFont(size), &Device);
+    in.LineHeight = fm.height() + fm.height() / 4;
+    in.Padding = std::max(1, fm.averageCharWidth() / 2);
+    layout = LayoutScanPrint(in, [&fm](const std::string& text) {
+      return fm.horizontalAdvance(QString::fromStdString(text));
+    });
+    layout.PointSize = size;
+    if (layout.Fits) break;
+  }
+  return layout;
+}
+
 int TfrmScanResults::PrintTo(QPagedPaintDevice& Device) {
+  const TScanPrint layout = PrintLayout(
+      Device, QLocale().toString(QDateTime::currentDateTime(), QLocale::ShortFormat).toStdString());
   QPainter p(&Device);
   if (!p.isActive()) return 0;
-  QFont font("Courier New", 12);
-  font.setStyleHint(QFont::Monospace);
-  p.setFont(font);
-  const QFontMetrics fm(font, &Device);
-  const int lineHeight = fm.height() + fm.height() / 4;
-  const QRect page = p.viewport();
-  const double scale = double(Device.logicalDpiX()) / 96.0;
-  std::vector<int> widths;
-  int total = 0;
-  for (const TScanColumn& c : ScanColumns()) {
-    widths.push_back(int(c.Width * scale));
-    total += widths.back();
-  }
-  // Narrow paper: the columns shrink together to fit the page.
-  if (total > page.width())
-    for (int& w : widths) w = w * page.width() / total;
-  const std::vector<TScanRow> rows = ShownRows();
-  const int top = 3 * lineHeight;  // header line, gap, column headings
-  const int perPage = std::max(1, (page.height() - top - lineHeight) / lineHeight);
-  const int pages = std::max(1, int((rows.size() + std::size_t(perPage) - 1) / std::size_t(perPage)));
-  const QString printed = QLocale().toString(QDateTime::currentDateTime(), QLocale::ShortFormat);
-  const QString title = windowTitle();
+  p.setFont(PrintFont(layout.PointSize));
   const bool borders = chkBorders->isChecked();
-  for (int page_ = 0; page_ < pages; ++page_) {
-    if (page_ > 0) Device.newPage();
-    const QRect head(0, 0, page.width(), lineHeight);
-    p.drawText(head, Qt::AlignLeft | Qt::AlignVCenter, printed);
-    p.drawText(head, Qt::AlignHCenter | Qt::AlignVCenter, title);
-    p.drawText(head, Qt::AlignRight | Qt::AlignVCenter,
-               QString::fromStdString(PrintedPageText(page_ + 1, pages)));
-    auto drawRow = [&](int y, const std::array<std::string, kScanColumns>& cells) {
-      int x = 0;
-      for (int c = 0; c < kScanColumns; ++c) {
-        const QRect cell(x, y, widths[std::size_t(c)], lineHeight);
-        const int align = (ScanColumns()[std::size_t(c)].RightAligned ? Qt::AlignRight
-                                                                      : Qt::AlignLeft) |
-                          Qt::AlignVCenter;
-        p.drawText(cell.adjusted(4, 0, -4, 0), align, QString::fromStdString(cells[std::size_t(c)]));
-        if (borders) p.drawRect(cell);
-        x += widths[std::size_t(c)];
-      }
-    };
-    TScanRow headings;
-    for (int c = 0; c < kScanColumns; ++c) headings[std::size_t(c)] = ScanColumns()[std::size_t(c)].Heading;
-    drawRow(2 * lineHeight, headings);
-    const int first = page_ * perPage;
-    const int last = std::min(int(rows.size()), first + perPage);
-    for (int r = first; r < last; ++r) drawRow(top + (r - first) * lineHeight, rows[std::size_t(r)]);
+  for (size_t page = 0; page < layout.Pages.size(); ++page) {
+    if (page > 0) Device.newPage();
+    for (const TPrintBox& b : layout.Pages[page].Texts) {
+      const int align = (b.Align == TPrintAlign::Left    ? Qt::AlignLeft
+                         : b.Align == TPrintAlign::Right ? Qt::AlignRight
+                                                         : Qt::AlignHCenter) |
+                        Qt::AlignVCenter;
+      p.drawText(QRect(b.X, b.Y, b.W, b.H), align, QString::fromStdString(b.Text));
+    }
+    if (borders)
+      for (const TPrintBox& c : layout.Pages[page].Cells) p.drawRect(QRect(c.X, c.Y, c.W, c.H));
   }
-  return pages;
+  return int(layout.Pages.size());
 }
 
 void TfrmScanResults::cmdPrintClick() {
@@ -196,7 +207,7 @@ void TfrmScanResults::cmdExportClick() {
                                                  "Scan results (*.csv)|*.csv", "csv", "");
   if (path.empty()) return;
   try {
-    ExportScanCsv(path, ShownRows());
+    ExportScanCsv(path, ShownRows(), ScanCoverageLines(results_));
   } catch (const std::exception& e) {
     ShowMessageBox(e.what());
   }

@@ -1,5 +1,5 @@
-// The folders of a backup as a user who cannot read all of them sees them. Tests run as that
-// user in a child process (a root user reads every folder).
+// A backup as a user who cannot read or write all of its files and folders sees it. Tests run as
+// that user in a child process (a root user reads and writes everywhere).
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -10,8 +10,12 @@
 #include <string>
 
 #include "charts/backup/BackupArchive.h"
+#include "charts/backup/BackupHost.h"
 #include "core/services/ScriptedPrompt.h"
+#include "core/tests/TestRoot.h"
+#include "platform/testsupport/Restore.h"
 #include "platform/testsupport/TempDir.h"
+#include "platform/testsupport/ZipFixtures.h"
 
 namespace vx {
 
@@ -73,6 +77,74 @@ TEST(BackupFolders, FoldersThatCannotBeReadAreReported) {
   EXPECT_EQ(*seen, R + "Groups/top.vxw\n" + R + "Groups/open/deeper.vxw\n" +
                        ItemFailedMessage(R + "db") + "\n" + ItemFailedMessage(R + "Groups/locked") +
                        "\n");
+}
+
+namespace {
+
+struct SilentProgress : TBackupProgress {
+  void SetStatus(const std::string&) override {}
+  void SetProgress(double) override {}
+};
+struct SilentHost : TBackupHost {
+  std::unique_ptr<TBackupProgress> ShowProgressForm() override {
+    return std::make_unique<SilentProgress>();
+  }
+};
+
+}  // namespace
+
+// A file the user cannot read is named with the reason among what was left out, and the backup
+// ends saying it is incomplete; a backup into a folder the user cannot write gives the system's
+// reason, not a guess about the restorer or the space.
+TEST(BackupFolders, WhatCannotBeReadOrWrittenIsToldWithTheReason) {
+  TestRoot root(false);
+  TempDir tmp;
+  const std::string R = root.Str();
+  for (const char* f : {"db/Charts.cds", "db/Pivots.cds", "bin/VXBackupSEA", "Out/keep"})
+    root.Write(f, "x");
+  fs::create_symlink(root.File("gone"), R + "db/broken.cds");
+  root.MakeDir("ReadOnly");
+  for (const std::string& d : {root.Path(), R + "db", R + "bin", R + "Out", tmp.Path()})
+    fs::permissions(d, fs::perms::all);
+  fs::permissions(R + "db/Charts.cds", fs::perms(0644));
+  fs::permissions(R + "db/Pivots.cds", fs::perms::none);
+  fs::permissions(R + "ReadOnly", fs::perms(0555));
+  TScopedEnv tmpdirEnv("TMPDIR", tmp.Path().c_str());
+
+  const std::string ok = "Out/week1", readOnly = "ReadOnly/week1";
+  struct Case {
+    std::string Chosen;
+    bool Made;
+    std::string Messages;
+  } cases[] = {
+      {ok, true,
+       "These were not backed up:\n\r" + R + "db/broken.cds: No such file or directory\n\r" + R +
+           "db/Pivots.cds: Permission denied\n\rBackup incomplete: 2 files were left out.\n"},
+      {readOnly, false,
+       "Unable to create self extracting archive.\n\rCannot create a temporary file for \"" + R +
+           "ReadOnly/week1.exe\": Permission denied\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Chosen);
+    auto seen = AsPlainUser([&] {
+      TScriptedPrompt prompt;
+      SilentHost host;
+      std::string out = RunBackup(host, R + c.Chosen) ? "made\n" : "not made\n";
+      for (const auto& m : prompt.Messages) out += m.Text + "\n";
+      return out;
+    });
+    if (!seen) GTEST_SKIP() << "no user without root's rights to run as";
+    EXPECT_EQ(*seen, (c.Made ? "made\n" : "not made\n") + c.Messages);
+    const std::string exe = R + c.Chosen + ".exe";
+    ASSERT_EQ(fs::exists(exe), c.Made);
+    if (c.Made) {
+      EXPECT_EQ(zipfix::ZipNames(exe),
+                (std::vector<std::string>{R.substr(1) + "db/", R.substr(1) + "db/Charts.cds",
+                                          "vxRestore.ini"}));
+    }
+  }
+  fs::permissions(R + "db/Pivots.cds", fs::perms(0644));
+  EXPECT_TRUE(fs::is_empty(R + "ReadOnly"));
 }
 
 }  // namespace vx

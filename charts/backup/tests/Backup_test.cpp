@@ -163,8 +163,9 @@ TEST_F(BackupRoot, BackupWritesAStandardSelfRestoringFile) {
   EXPECT_TRUE(prompt.FileChoices[0].Save);  // a save dialog: a new name is taken
   std::vector<std::string> shown;
   for (const auto& m : prompt.Messages) shown.push_back(m.Text);
-  EXPECT_EQ(shown,
-            (std::vector<std::string>{ItemFailedMessage(R + "db/broken.cds"), "Backup complete"}));
+  EXPECT_EQ(shown, std::vector<std::string>{"These were not backed up:\n\r" + R +
+                                            "db/broken.cds: No such file or directory\n\r"
+                                            "Backup incomplete: 1 file was left out."});
   EXPECT_EQ(ReadIniString(GetDeskIniName(), "Backup", "Last backup", ""),
             R + "My.Backups/week1.dat");
   EXPECT_EQ(ReadIniString(GetDeskIniName(), "Backup", "Directory", ""), R + "My.Backups");
@@ -222,8 +223,8 @@ TEST_F(BackupRoot, BackupWritesAStandardSelfRestoringFile) {
 }
 
 // Files are read while the archive is written, some time after they were listed. One that is
-// gone by then is reported and the rest is backed up; one that was replaced by a longer version
-// is stored whole, never cut to the length it had when it was listed.
+// gone by then is noted with the reason and the rest is backed up; one that was replaced by a
+// longer version is stored whole, never cut to the length it had when it was listed.
 TEST_F(BackupRoot, FilesThatGoOrChangeDuringTheBackup) {
   InstallStub("VXBackupSEA");
   const std::string gone = R + "Groups/sub/x.vxw", changed = R + "Groups/sub/deeper/y.vxw";
@@ -244,10 +245,10 @@ TEST_F(BackupRoot, FilesThatGoOrChangeDuringTheBackup) {
   const TBackupPatterns patterns = BackupPatterns(R);
   ASSERT_TRUE(archiver.MakeBackupArchive(R + "My.Backups/week1.dat", patterns.Plain,
                                          patterns.Recursive, progress));
-  std::vector<std::string> shown;
-  for (const auto& m : prompt.Messages) shown.push_back(m.Text);
-  EXPECT_EQ(shown, (std::vector<std::string>{ItemFailedMessage(R + "db/broken.cds"),
-                                             ItemFailedMessage(gone)}));
+  EXPECT_TRUE(prompt.Messages.empty());
+  EXPECT_EQ(archiver.LeftOut(),
+            (std::vector<TBackupLeftOut>{{R + "db/broken.cds", "No such file or directory"},
+                                         {gone, "No such file or directory"}}));
 
   const std::string exe = R + "My.Backups/week1.exe";
   std::vector<std::string> expected = Expected();

@@ -368,13 +368,18 @@ TEST_F(WindowsTest, ANoBarRowSaysWhyInTheResultTable) {
   EXPECT_EQ(tip, "no bar on 15-Dec-2026; data ends 17-Apr-2020");
 }
 
+// Stopped after ten of twelve charts, one of them with a damaged line: the result window, its
+// export and its print show the ten rows and say that the scan was stopped and which line of
+// which file could not be read.
 TEST_F(WindowsTest, StopAfterTenChartsShowsTen) {
   root.Write("data/txtinfo.inf", FileText(Source("demo/SP500.inf")));
   AddRows("Portfols.cds", {{{"PortfolioNo", "1"}, {"Name", "Twelve"}}});
   for (int i = 1; i <= 12; ++i) {
     const std::string name = "C" + std::to_string(i);
     root.Write("data/" + name + ".txt",
-               "Date,Open,High,Low,Close,Volume\n03/06/2024,10,11,9,10.5,100\n03/07/2024,10,11,9,10,90\n");
+               "Date,Open,High,Low,Close,Volume\n03/06/2024,10,11,9,10.5,100\n" +
+                   std::string(i == 3 ? "03/07/2024,10,rubbish\n" : "") +
+                   "03/07/2024,10,11,9,10,90\n");
     AddRows("Charts.cds", {{{"ChartNo", std::to_string(i)},
                             {"Name", name},
                             {"Type", "D"},
@@ -397,13 +402,43 @@ TEST_F(WindowsTest, StopAfterTenChartsShowsTen) {
                    [&] { labels << scanner.lblProgress->text(); });
   TScriptedModal modal;
   std::vector<TScanRow> shown;
-  modal.Steps.push_back([&](QDialog& d) { shown = static_cast<TfrmScanResults&>(d).ShownRows(); });
+  QString told;
+  std::string printed;
+  int printedRows = 0;
+  const std::string csv = root.File("Export/stopped.csv");
+  prompt.Files = {csv};
+  modal.Steps.push_back([&](QDialog& d) {
+    auto& results = static_cast<TfrmScanResults&>(d);
+    shown = results.ShownRows();
+    if (results.lblCoverage->isVisible()) told = results.lblCoverage->text();
+    Keep(results, "portfolio-scan-stopped.png");
+    results.cmdExport->click();
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(PicturePath("portfolio-scan-stopped.pdf")));
+    EXPECT_EQ(results.PrintTo(printer), 1);
+    for (const TScanPrintPage& page : results.PrintLayout(printer, "today").Pages) {
+      printedRows += int(page.Cells.size()) / kScanColumns - 1;
+      for (const TPrintBox& b : page.Texts)
+        if (b.X == 0 && b.Align == TPrintAlign::Left && b.Y > 0)
+          printed += (printed.empty() ? "" : " ") + b.Text;
+    }
+  });
   scanner.cmdScanClick();
   ASSERT_TRUE(QTest::qWaitFor([&] { return !scanner.Scanning(); }, kEventCeilingMs));
   ASSERT_EQ(shown.size(), 10u);
   EXPECT_EQ(shown.back()[0], "C10");
   EXPECT_EQ(labels.last(), "Scanning 10 of 12: C10");
   EXPECT_TRUE(scanner.cmdScan->isEnabled());
+  const std::string stopped = "The scan was stopped after 10 of 12 charts.";
+  const std::string damaged =
+      "C3: 1 line of " + root.File("data") + "/C3 could not be read and was left out (line 3).";
+  EXPECT_EQ(told.toStdString(), stopped + "\n" + damaged);
+  const std::string text = FileText(csv);
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1 + 10 + 1 + 2) << text;
+  EXPECT_TRUE(text.ends_with("\r\n\r\n" + stopped + "\r\n" + damaged + "\r\n")) << text;
+  EXPECT_EQ(printedRows, 10);
+  EXPECT_EQ(printed, stopped + " " + damaged);
 }
 
 TEST_F(WindowsTest, ResultsSortNumbersAndDates) {
