@@ -36,18 +36,21 @@ std::vector<TTableLayout> MakeTables() {
   t.push_back({"Charts.cds",
                {Int("ChartNo"), Text("Name", 45), Text("Type", 1), Int("PortfolioNo"),
                 Text("Vendor", 16), Text("Dir", PathWidth), Text("File", PathWidth),
-                Text("Symbol", 64), Text("Interval", 32), Bool("AllSessions")}});
+                Text("Symbol", 64), Text("Interval", 32), Bool("AllSessions")},
+               "ChartNo"});
   t.push_back(
       {"Swings.cds",
        {Int("SwingsNo"), Text("Name", 45), Int("ChartNo"), Text("Type", 1), Int("TriggerBars"),
         Int("MinBars"), Float("SwingPct"), Float("UpdatePct"), Int("UpdateMinBars"),
-        Bool("UseCloses"), Bool("isATR"), Int("ATRLength"), Float("ATRFactor")}});
+        Bool("UseCloses"), Bool("isATR"), Int("ATRLength"), Float("ATRFactor")},
+       "SwingsNo"});
   t.push_back({"Pivots.cds",
                {Int("SwingsNo"), Int("BarNo"), Date("Date"), Float("Price"), Text("Type", 1),
                 Text("PriceType", 1), Float("High"), Float("Low"), Float("Open"), Float("Close")}});
   t.push_back({"HISTGRMS.cds",
                {Int("HistogramNumber"), Text("Name", 24), Int("ChartNo"), Int("ReportType"),
-                Float("CPPBinWidth")}});
+                Float("CPPBinWidth")},
+               "HistogramNumber"});
   t.push_back({"HstScors.cds", {Int("HistogramNumber"), Date("Date"), Int("Score")}});
   TTableLayout cpp{"CPPLines.cds", {Int("HistogramNumber")}};
   for (const char* n :
@@ -55,9 +58,9 @@ std::vector<TTableLayout> MakeTables() {
         "FIRST_DATE", "FIRST_PRICE", "FIRST_HL", "SECOND_DATE", "SECOND_PRICE", "SECOND_HL"})
     cpp.Fields.push_back(Text(n, 40));
   t.push_back(std::move(cpp));
-  t.push_back({"Portfols.cds", {Int("PortfolioNo"), Text("Name", 24)}});
-  TTableLayout autoSwings{"AutoSwings.cds",
-                          {Int("scenarioNo"), Int("DegreeCount"), Int("ATRLength")}};
+  t.push_back({"Portfols.cds", {Int("PortfolioNo"), Text("Name", 24)}, "PortfolioNo"});
+  TTableLayout autoSwings{
+      "AutoSwings.cds", {Int("scenarioNo"), Int("DegreeCount"), Int("ATRLength")}, "scenarioNo"};
   for (int n = 1; n <= AutoSwingsMaxDegrees; ++n) {
     std::string s = std::to_string(n);
     autoSwings.Fields.push_back({"MinBars" + s, FieldType::Integer, 0});

@@ -13,6 +13,9 @@ namespace vx {
 struct TTableLayout {
   std::string FileName;  // as shipped, e.g. "Charts.cds"
   std::vector<vx::FieldDef> Fields;
+  // The field whose number names a row, which the programs look rows up by; empty where the rows
+  // have no number of their own.
+  std::string Key = {};
 };
 
 // Degrees of automatic swings that a scenario row of AutoSwings.cds can hold.

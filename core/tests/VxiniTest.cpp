@@ -413,11 +413,16 @@ std::vector<std::string> StartAndEnd() {
 }
 
 // StartAndEnd as the user "nobody", whose rights do not pass over a file's permissions as the
-// tests' own (root) do; the root folder becomes that user's. Empty, and nothing run, when the
-// tests do not run as root.
-std::optional<std::vector<std::string>> StartAndEndAsAnotherUser(const TestRoot& Root) {
+// tests' own (root) do; the root folder and what it holds become that user's, but for Kept,
+// which stays root's. Empty, and nothing run, when the tests do not run as root.
+std::optional<std::vector<std::string>> StartAndEndAsAnotherUser(const TestRoot& Root,
+                                                                 const std::string& Kept) {
   if (::geteuid() != 0) return std::nullopt;
   EXPECT_EQ(::chown(Root.Str().c_str(), 65534, 65534), 0);
+  for (const auto& e : std::filesystem::recursive_directory_iterator(Root.Str())) {
+    if (e.path() == Kept) continue;
+    EXPECT_EQ(::lchown(e.path().c_str(), 65534, 65534), 0) << e.path();
+  }
   const std::string out = Root.File("shown.txt");
   const pid_t child = ::fork();
   if (child == 0) {
@@ -471,7 +476,7 @@ TEST(Vxini, UnreadableSettingsFilesAreNamedAtTheStartAndNeverWrittenOver) {
     if (c.Folder) {
       shown = StartAndEnd();
     } else {
-      const auto asOther = StartAndEndAsAnotherUser(root);
+      const auto asOther = StartAndEndAsAnotherUser(root, path);
       if (!asOther) continue;  // only root can make a file the tests may not read
       shown = *asOther;
     }

@@ -8,13 +8,24 @@
 #include <atomic>
 #include <cerrno>
 #include <set>
+#include <system_error>
 #include <thread>
 
 #include "platform/fs/AtomicFile.h"
+#include "platform/fs/ReadOnlyTarget.h"
 #include "platform/fs/StaleSaves.h"
 
 namespace vx {
 namespace {
+
+bool ReadOnly(const std::string& Path) {
+  try {
+    RefuseReadOnlyTarget(Path);
+    return false;
+  } catch (const std::system_error&) {
+    return true;
+  }
+}
 
 // Temporary files of a batch that keep a lock of their own (a descriptor each) until the commit
 // where their folder's lock cannot be taken.
@@ -56,6 +67,7 @@ void AtomicBatch::HoldFolder(const std::string& Folder, bool ClearFirst) {
 
 bool AtomicBatch::Add(const std::string& LinkOrPath, std::string_view Data) {
   const std::string Path = SaveTargetOf(LinkOrPath);
+  if (ReadOnly(Path)) return false;
   const std::string folder = FolderOf(Path);
   HoldFolder(folder, true);
   std::string temp = SaveTemporaryTemplate(Path);
@@ -115,7 +127,9 @@ std::vector<std::string> AtomicBatch::Commit() {
   for (size_t i = 0; i < Files.size(); ++i) {
     const Pending& p = Files[i];
     const int dir = FolderFd(p.Folder);
-    if (!flushed[i] || ::renameat(dir, p.Temp.c_str(), dir, p.Target.c_str()) != 0) {
+    // A file made read-only since it was added (or the target of an adopted file) stays too.
+    if (!flushed[i] || (!p.Folder && ReadOnly(p.Target)) ||
+        ::renameat(dir, p.Temp.c_str(), dir, p.Target.c_str()) != 0) {
       ::unlinkat(dir, p.Temp.c_str(), 0);
       failed.push_back(p.Given);
     } else if (p.Folder) {

@@ -21,7 +21,8 @@ class AtomicBatch {
   AtomicBatch& operator=(const AtomicBatch&) = delete;
 
   // Writes Data to a temporary file beside Path (beside the file it names when Path is a
-  // symbolic link); false (nothing left behind) when it cannot.
+  // symbolic link); false (nothing left behind) when it cannot, or when Path is a file the user
+  // may not write (ReadOnlyTarget.h).
   bool Add(const std::string& Path, std::string_view Data);
   // Takes over Temp, a complete temporary file beside Path that the caller wrote and closed
   // (streamed data, its own permissions and dates): it is put in place or removed with the rest.
@@ -33,7 +34,8 @@ class AtomicBatch {
                std::string Name, std::string Shown, FileDescriptor Lock = {});
   std::size_t Size() const { return Files.size(); }
   // Flushes every added file to disk and renames each over its target, in the order added (a
-  // later file of the same name wins). Returns the targets that could not be put in place.
+  // later file of the same name wins). Returns the targets that could not be put in place, a
+  // file given by path that the user may not write among them.
   std::vector<std::string> Commit();
 
  private:

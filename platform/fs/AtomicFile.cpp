@@ -11,6 +11,7 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/fs/ReadOnlyTarget.h"
 #include "platform/fs/StaleSaves.h"
 
 namespace vx {
@@ -122,6 +123,7 @@ void AtomicSave::Finish() {
 }
 
 void AtomicSave::Commit() {
+  RefuseReadOnlyTarget(Path);
   Finish();
   if (::rename(Temp.c_str(), Path.c_str()) != 0) throw OsError("Cannot replace", Path);
   Committed = true;

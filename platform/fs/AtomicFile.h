@@ -37,6 +37,7 @@ class AtomicSave {
 
   void Write(std::string_view Data);
   // Flushes the data to disk and renames it over the target (keeping the target's permissions).
+  // A target the user may not write is refused (ReadOnlyTarget.h) and stays as it is.
   void Commit();
   // Flushes the data and puts it in place only when the target does not exist: false when it
   // does (another program made it meanwhile), which it keeps.

@@ -1,16 +1,77 @@
 #include "platform/fs/KeptAside.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
+#include <system_error>
+#include <vector>
+
+#include "platform/fs/FileDescriptor.h"
 
 namespace vx {
 
 namespace {
+
+TKeptAsideCalls& Calls() {
+  static TKeptAsideCalls calls;
+  return calls;
+}
+
+ssize_t ReadSome(int Fd, void* Buf, size_t Size) {
+  return Calls().Read ? Calls().Read(Fd, Buf, Size) : ::read(Fd, Buf, Size);
+}
+
+ssize_t WriteSome(int Fd, const void* Buf, size_t Size) {
+  return Calls().Write ? Calls().Write(Fd, Buf, Size) : ::write(Fd, Buf, Size);
+}
+
+// Copies what is left to read of In to Out, then gives Out the permissions Mode. 0, or the errno
+// of what failed.
+int Fill(int In, int Out, mode_t Mode) {
+  std::vector<char> buf(1 << 16);
+  for (;;) {
+    const ssize_t n = ReadSome(In, buf.data(), buf.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return errno;
+    if (n == 0) break;
+    for (size_t done = 0; done < size_t(n);) {
+      const ssize_t w = WriteSome(Out, buf.data() + done, size_t(n) - done);
+      if (w < 0 && errno == EINTR) continue;
+      if (w < 0) return errno;
+      done += size_t(w);
+    }
+  }
+  return ::fchmod(Out, Mode) == 0 ? 0 : errno;
+}
+
+// Copies the regular file From, with its permissions, to To, which it makes (never over a file
+// that is there, so EEXIST says the name is taken). 0, or the errno of what failed; nothing is
+// left under To then.
+int Copy(const std::string& From, const std::string& To) {
+  struct stat st;
+  if (::stat(From.c_str(), &st) != 0) return errno;
+  // A folder, a pipe or a device is no file to keep (and a pipe would wait for a writer).
+  if (!S_ISREG(st.st_mode)) return ENOTSUP;
+  FileDescriptor in;
+  do in.Reset(::open(From.c_str(), O_RDONLY | O_CLOEXEC));
+  while (!in && errno == EINTR);
+  if (!in) return errno;
+  FileDescriptor out;
+  do out.Reset(::open(To.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+  while (!out && errno == EINTR);
+  if (!out) return errno;
+  int error = Fill(in.Get(), out.Get(), st.st_mode & 07777);
+  if (out.Close() != 0 && error == 0) error = errno;
+  if (error != 0) ::unlink(To.c_str());  // a copy cut short is no copy
+  return error;
+}
 
 bool Taken(const std::string& Path) {
   struct stat st;
@@ -67,21 +128,21 @@ std::string KeptAsideName(const std::string& Path) {
 }
 
 std::string KeepCopyAside(const std::string& Path) {
-  namespace fs = std::filesystem;
   // A file read in part at every start is kept once, not once a start.
   if (std::string same = SameCopy(Path); !same.empty()) return same;
   const std::string base = Path + ".bad-" + KeptStamp(std::time(nullptr));
   for (int n = 1;; ++n) {
     const std::string name = Numbered(base, n);
-    std::error_code ec;
     // Never over another copy: one made in the same second by another program stays.
-    if (fs::copy_file(Path, name, fs::copy_options::none, ec)) return name;
-    if (ec == std::errc::file_exists) continue;
-    std::error_code gone;
-    fs::remove(name, gone);  // a copy cut short is no copy
+    const int error = Copy(Path, name);
+    if (error == 0) return name;
+    if (error == EEXIST) continue;
+    const std::error_code ec(error, std::generic_category());
     throw std::runtime_error("Unable to keep \"" + Path + "\" as \"" + name + "\": " +
                              ec.message());
   }
 }
+
+void SetKeptAsideCalls(TKeptAsideCalls Replacement) { Calls() = std::move(Replacement); }
 
 }  // namespace vx

@@ -1,7 +1,10 @@
 #pragma once
 // A damaged file a program reads is kept beside itself before anything writes over it, under a
 // name of its own that says when: its owner can look at it, or put it back.
+#include <sys/types.h>
+
 #include <ctime>
+#include <functional>
 #include <string>
 
 namespace vx {
@@ -16,6 +19,15 @@ std::string KeptAsideName(const std::string& Path);
 // Copies the file at Path (with its permissions) to KeptAsideName(Path) and returns that name;
 // when a copy kept before holds the same bytes, that copy's name instead. Throws
 // std::runtime_error naming the file and why when it cannot be copied.
+// A signal that interrupts the copy's reading or writing is no failure: the call is made again.
 std::string KeepCopyAside(const std::string& Path);
+
+// Tests: the read and write calls the copy makes (empty: the system's), so that a test can
+// interrupt them as a signal does.
+struct TKeptAsideCalls {
+  std::function<ssize_t(int Fd, void* Buf, size_t Size)> Read;
+  std::function<ssize_t(int Fd, const void* Buf, size_t Size)> Write;
+};
+void SetKeptAsideCalls(TKeptAsideCalls Calls);
 
 }  // namespace vx

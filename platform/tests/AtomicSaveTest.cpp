@@ -16,7 +16,9 @@
 #include <atomic>
 #include <ctime>
 #include <filesystem>
+#include <functional>
 #include <stdexcept>
+#include <system_error>
 #include <thread>
 
 namespace vx {
@@ -291,6 +293,97 @@ TEST(AtomicSave, SavesGoOnWhileAnotherThreadSweeps) {
   sweeper.join();
   EXPECT_EQ(failed, 0);
   EXPECT_EQ(dir.Read("t.txt"), "400");
+}
+
+}  // namespace vx
+
+namespace vx {
+
+// A rename does not ask the file it replaces: a file the user made read-only is kept by every way
+// of saving, with the reason and the file named, and nothing is left beside it. Root, whom the
+// system lets write anything, is held to the mode's bits: the owner's for its own file, any write
+// bit for another's.
+TEST(AtomicSave, AFileTheUserMayNotWriteIsKept) {
+  const struct {
+    const char* Name;
+    mode_t Mode;
+    bool Replaced;
+    bool Others = false;  // owned by another user (only root can make one)
+  } cases[] = {
+      {"writable", 0644, true},
+      {"read-only", 0444, false},
+      {"the owner's read only", 0400, false},
+      {"written by the others but not by its owner", 0466, false},
+      {"no permission at all", 0000, false},
+      {"writable by its owner only", 0200, true},
+      {"another's, writable by its owner", 0644, true, true},
+      {"another's, read-only", 0444, false, true},
+  };
+  const struct {
+    const char* Name;
+    std::function<void(const std::string& Path)> Save;
+  } saves[] = {
+      {"WriteFileAtomically", [](const std::string& p) { WriteFileAtomically(p, "new"); }},
+      {"in pieces",
+       [](const std::string& p) {
+         WriteFileAtomically(p, [](const std::function<void(std::string_view)>& Put) {
+           Put("ne");
+           Put("w");
+         });
+       }},
+      {"WriteScratchFile", [](const std::string& p) { WriteScratchFile(p, "new"); }},
+      {"AtomicBatch",
+       [](const std::string& p) {
+         AtomicBatch batch;
+         if (!batch.Add(p, "new"))
+           throw std::system_error(EACCES, std::generic_category(), "not added \"" + p + "\"");
+         if (!batch.Commit().empty())
+           throw std::system_error(EACCES, std::generic_category(), "not put \"" + p + "\"");
+       }},
+  };
+  for (const auto& c : cases) {
+    if (c.Others && ::geteuid() != 0) continue;
+    for (const auto& s : saves) {
+      SCOPED_TRACE(std::string(c.Name) + ", " + s.Name);
+      TempDir dir;
+      const std::string path = dir.Write("Portfols.cds", "old");
+      if (c.Others) {
+        ASSERT_EQ(::chown(path.c_str(), 65534, 65534), 0);
+      }
+      ASSERT_EQ(::chmod(path.c_str(), c.Mode), 0);
+      std::string said;
+      int code = 0;
+      try {
+        s.Save(path);
+      } catch (const std::system_error& e) {
+        said = e.what();
+        code = e.code().value();
+      }
+      struct stat st;
+      ASSERT_EQ(::stat(path.c_str(), &st), 0);
+      EXPECT_EQ(st.st_mode & 07777, c.Mode);
+      EXPECT_EQ(FilesIn(dir), 1);
+      ::chmod(path.c_str(), 0600);
+      EXPECT_EQ(dir.Read("Portfols.cds"), c.Replaced ? "new" : "old");
+      if (c.Replaced) {
+        EXPECT_EQ(said, "");
+      } else {
+        EXPECT_EQ(code, EACCES);
+        EXPECT_NE(said.find("\"" + path + "\""), std::string::npos) << said;
+      }
+    }
+  }
+  // The words said, as every program shows them.
+  TempDir dir;
+  const std::string path = dir.Write("Portfols.cds", "old");
+  ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+  try {
+    WriteFileAtomically(path, "new");
+    ADD_FAILURE() << "replaced";
+  } catch (const std::system_error& e) {
+    EXPECT_EQ(std::string(e.what()),
+              "\"" + path + "\" is read-only and is not replaced: Permission denied");
+  }
 }
 
 }  // namespace vx

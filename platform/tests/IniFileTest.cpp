@@ -807,4 +807,21 @@ TEST(IniFile, AValueIsFoundAtItsLine) {
 
 }  // namespace
 
+// A settings file the user made read-only is kept as it is: the write fails naming it and why.
+TEST(IniFile, AReadOnlyFileIsNotReplaced) {
+  TempDir dir;
+  const std::string path = dir.Write("VX.INI", "[A]\nk=1\n");
+  ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+  IniFile ini(path);
+  ini.WriteInteger("A", "k", 2);
+  try {
+    ini.UpdateFile();
+    ADD_FAILURE() << "replaced";
+  } catch (const std::exception& e) {
+    EXPECT_EQ(std::string(e.what()),
+              "\"" + path + "\" is read-only and is not replaced: Permission denied");
+  }
+  EXPECT_EQ(dir.Read("VX.INI"), "[A]\nk=1\n");
+}
+
 }  // namespace vx

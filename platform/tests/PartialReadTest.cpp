@@ -3,8 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <filesystem>
 
+#include "platform/fs/KeptAside.h"
 #include "platform/testsupport/KeptCopies.h"
 #include "platform/testsupport/TempDir.h"
 
@@ -73,6 +79,42 @@ TEST(PartialRead, AFileThatCannotBeKeptMustNotBeWrittenOver) {
   EXPECT_FALSE(read.KeepAside());
   EXPECT_FALSE(read.MayWriteOver());
   EXPECT_NE(read.Describe().find("will not be written over"), std::string::npos) << read.Describe();
+}
+
+// The copy's read and write calls for the life of the object; the system's again after it.
+struct TScopedCopyCalls {
+  explicit TScopedCopyCalls(TKeptAsideCalls Calls) { SetKeptAsideCalls(std::move(Calls)); }
+  ~TScopedCopyCalls() { SetKeptAsideCalls({}); }
+};
+
+// A signal that arrives while the copy reads or writes interrupts the call ("Interrupted system
+// call"); the copy makes it again and is whole, where it used to give up and refuse the save.
+TEST(PartialRead, ACopyInterruptedByASignalIsMadeWhole) {
+  TempDir dir;
+  std::string bytes;
+  for (int i = 0; i < 200000; ++i) bytes += char('a' + i % 26);  // several reads' worth
+  const std::string path = dir.Write("a.vx", bytes);
+  ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
+  // Every other call is interrupted, and a write that is not interrupted takes a part only.
+  int reads = 0, writes = 0;
+  const TScopedCopyCalls calls({[&](int Fd, void* Buf, size_t Size) -> ssize_t {
+                                  if (reads++ % 2 == 0) return errno = EINTR, -1;
+                                  return ::read(Fd, Buf, Size);
+                                },
+                                [&](int Fd, const void* Buf, size_t Size) -> ssize_t {
+                                  if (writes++ % 2 == 0) return errno = EINTR, -1;
+                                  return ::write(Fd, Buf, std::min<size_t>(Size, 1000));
+                                }});
+  TPartialRead read(path);
+  read.LeftOut("line 1: <Chart>");
+  ASSERT_TRUE(read.KeepAside()) << read.Describe();
+  EXPECT_GT(reads, 4);
+  const std::vector<std::string> kept = KeptCopies(path);
+  ASSERT_EQ(kept.size(), 1u);
+  EXPECT_EQ(dir.Read(std::filesystem::path(kept[0]).filename().string()), bytes);
+  struct stat st;
+  ASSERT_EQ(::stat(kept[0].c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
 }
 
 }  // namespace

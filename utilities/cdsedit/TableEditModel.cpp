@@ -10,6 +10,7 @@
 #include <functional>
 #include <numeric>
 
+#include "core/settings/RootLayout.h"
 #include "core/text/FileValues.h"
 #include "platform/fs/AtomicFile.h"
 #include "platform/fs/PathCase.h"
@@ -82,6 +83,19 @@ std::string FolderOf(const std::string& path) {
   return folder.empty() ? std::string(".") : folder;
 }
 
+// The column of the key field of the programs' table of that file name, when Table has it.
+int KeyColumnOf(const std::string& path, const DataSet& table) {
+  const std::string name = std::filesystem::path(path).filename().string();
+  for (const TTableLayout& t : ShippedTables()) {
+    if (t.Key.empty() || !SameTextAscii(t.FileName, name)) continue;
+    for (size_t c = 0; c < table.FieldCount(); ++c)
+      if (SameTextAscii(table.FieldDefAt(c).Name, t.Key)) return static_cast<int>(c);
+  }
+  return -1;
+}
+
+const char* const kEmptyKey = "a row's key cannot be empty.";
+
 }  // namespace
 
 TTableEditModel::TTableEditModel() = default;
@@ -114,6 +128,7 @@ void TTableEditModel::Load(const std::string& path) {
   } catch (const TableError& e) {
     throw TableError(std::string(e.what()) + " in \"" + path + "\"");
   }
+  keyColumn_ = KeyColumnOf(path, fresh);
   table_ = std::move(fresh);
   path_ = path;
   stamp_ = stamp;
@@ -155,6 +170,7 @@ TTableEditModel::TSaveResult TTableEditModel::Save(std::string& message) {
     }
     // A table without changes is the file already: it is left as it is.
     if (!Modified()) return TSaveResult::Saved;
+    if (message = EmptyKeyRefusal(); !message.empty()) return TSaveResult::Failed;
     MergeChangeLog();
     std::string out;
     out.reserve(static_cast<size_t>(stamp_.Id.Size) + 4096);
@@ -289,7 +305,9 @@ bool TTableEditModel::SetCellText(int row, int column, const std::string& text,
     return false;
   }
   TCell value;
-  if (!NormalizeText(Field(column), text, value, error)) {
+  const bool emptyKey = column == keyColumn_ && Trim(text).empty();
+  if (emptyKey && error) *error = kEmptyKey;
+  if (emptyKey || !NormalizeText(Field(column), text, value, error)) {
     // Where: the row as the grid numbers it.
     if (error)
       *error = "Row " + std::to_string(row + 1) + ", field " + Field(column).Name + ": " + *error;
@@ -301,6 +319,17 @@ bool TTableEditModel::SetCellText(int row, int column, const std::string& text,
   }
   buffer_[column] = std::move(value);
   return true;
+}
+
+std::string TTableEditModel::EmptyKeyRefusal() const {
+  if (keyColumn_ < 0) return {};
+  // Rows the file held are as they were read, and their keys cannot be emptied: only the added
+  // rows are asked.
+  for (size_t p = 0; p < rows_.size(); ++p) {
+    if (rows_[p] >= 0 || newRows_.at(~rows_[p]).at(static_cast<size_t>(keyColumn_))) continue;
+    return "Row " + std::to_string(p + 1) + ", field " + Field(keyColumn_).Name + ": " + kEmptyKey;
+  }
+  return {};
 }
 
 // ---- Rows ----

@@ -44,7 +44,8 @@ class TTableEditModel {
   // read, merges the change log into the table and writes the whole table back to that file (a
   // table without changes leaves the file untouched).
   // ChangedElsewhere: the file was changed (or removed) by another program; nothing is written and
-  // the edits stay. Failed: Message says why; the edits stay unsaved.
+  // the edits stay. Failed: Message says why (a row added without a key is named with the field);
+  // the edits stay unsaved.
   TSaveResult Save(std::string& message);
   // The message of ChangedElsewhere: "<name> was changed by another program. Reload it and edit
   // again."
@@ -53,6 +54,10 @@ class TTableEditModel {
   // ---- Fields and cells ----
   int FieldCount() const;
   const FieldDef& Field(int column) const;
+  // The column of the field whose number names a row in a table the programs keep (the
+  // portfolios' PortfolioNo, the charts' ChartNo, ...), which no row may leave empty; -1 in a
+  // table without one.
+  int KeyColumn() const { return keyColumn_; }
   int RowCount() const { return static_cast<int>(rows_.size()); }
   bool IsNull(int row, int column) const;
   // A cell as text: integers in decimal, floats in their shortest exact form with '.', Booleans
@@ -60,7 +65,8 @@ class TTableEditModel {
   std::string CellText(int row, int column) const;
   // Sets a cell from text; empty text makes it null. False, with Error saying where (the row, from
   // 1, and the field) and why, and the cell as it was, when the text is no value of the field's
-  // type or is longer than a text field holds; a long text is quoted by its ends and its length.
+  // type, is longer than a text field holds (a long text is quoted by its ends and its length), or
+  // is empty in the key field.
   // The row becomes the row being edited (another row being edited is posted first).
   bool SetCellText(int row, int column, const std::string& text, std::string* error = nullptr);
   // The text a cell keeps for Text; false when the field cannot hold it.
@@ -93,8 +99,12 @@ class TTableEditModel {
            static_cast<uint16_t>(column);
   }
 
+  // Where a row's key is empty: "Row <n>, field <key>: ..."; empty when no row is.
+  std::string EmptyKeyRefusal() const;
+
   mutable DataSet table_;
   std::string path_;
+  int keyColumn_ = -1;
   TFileStamp stamp_;
   // The rows shown, in order: a row of the table (0-based) or, below 0, the new row ~Ref.
   std::vector<int32_t> rows_;

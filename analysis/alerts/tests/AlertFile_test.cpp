@@ -480,4 +480,25 @@ TEST(AlertFile, FiringsAFileReadInPartCannotTakeAreSaidOnceAsNotSaved) {
 }
 
 }  // namespace
+// An alerts file the user made read-only is kept as it is; the save is refused naming it and why.
+TEST(AlertFile, AReadOnlyFileIsNotReplaced) {
+  AlertWorld w;
+  TAlertValues v;
+  v.Symbol = "ES";
+  v.Interval = "5";
+  v.Formula = "cl > 1";
+  w.list->AddAlert(akLastBar, v, true, false);
+  ASSERT_FALSE(w.list->Save());
+  const std::string before = ReadWholeFile(w.File());
+  ASSERT_EQ(::chmod(w.File().c_str(), 0444), 0);
+  w.list->AddAlert(akFullChart, v, true, false);
+  const std::optional<TRefusal> refused = w.list->Save();
+  ASSERT_TRUE(refused);
+  EXPECT_EQ(refused->Message, "The alerts could not be saved to \"" + w.File() + "\": \"" +
+                                  w.File() +
+                                  "\" is read-only and is not replaced: Permission denied");
+  EXPECT_EQ(ReadWholeFile(w.File()), before);
+  EXPECT_EQ(FilesIn(w.dir.Path()), std::vector<std::string>{"alerts.vx"});
+}
+
 }  // namespace vx

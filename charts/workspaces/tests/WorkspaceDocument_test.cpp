@@ -3,6 +3,8 @@
 // the writer's two layouts of one document.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include "charts/workspaces/WorkspaceReader.h"
 #include "charts/workspaces/WorkspaceWriter.h"
 #include "platform/testsupport/TempDir.h"
@@ -295,5 +297,22 @@ TEST(WorkspaceWriter, FrozenScaleBoundsReadBackAsTheSameSingles) {
 }
 
 }  // namespace
+
+// A workspace file the user made read-only is kept as it is, and the save says why, naming it.
+TEST(WorkspaceWriter, AReadOnlyWorkspaceIsNotReplaced) {
+  TempDir dir;
+  const std::string path = dir.Write("Mine.vxw", "<VX4 version=\"4.01\"><Workspace/></VX4>\n");
+  ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+  TWorkspaceDocument doc;
+  doc.Windows.push_back(TWorkspaceWindow{});
+  try {
+    SaveWorkspaceDocument(doc, path);
+    ADD_FAILURE() << "replaced";
+  } catch (const std::exception& e) {
+    EXPECT_EQ(std::string(e.what()),
+              "\"" + path + "\" is read-only and is not replaced: Permission denied");
+  }
+  EXPECT_EQ(dir.Read("Mine.vxw"), "<VX4 version=\"4.01\"><Workspace/></VX4>\n");
+}
 
 }  // namespace vx

@@ -170,48 +170,92 @@ TEST_F(FormTest, TheNavigatorMovesInsertsPostsCancelsAndDeletes) {
   EXPECT_EQ(names, "Posted;NQ;");
 }
 
-// The cell editor of a text field takes no more than the field holds, as the portfolio manager's
-// name box does; what a cell already holds beyond it (written by another program) is shown whole
-// and never cut by opening the editor and leaving it.
-TEST_F(FormTest, TheCellEditorOfATextTakesNoMoreThanItsFieldAndCutsNothing) {
+// The grid's own editor of a cell, opened by the navigator's "Edit", and Return, with which the
+// grid takes the editor's text as it does: once the events posted are handled.
+struct CellEditorTest : FormTest {
+  QLineEdit* EditCell(int row, int column) {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);  // editors closed
+    form->DBGrid1->setCurrentIndex(form->DataSource1->index(row, column));
+    Nav(TNavButton::Edit)->click();
+    return form->DBGrid1->viewport()->findChild<QLineEdit*>();
+  }
+  static void Enter(QLineEdit* editor) {
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();
+  }
+  std::string Cell(int row, int column) const {
+    return form->DataSource1->data(form->DataSource1->index(row, column), Qt::DisplayRole)
+        .toString()
+        .toStdString();
+  }
+};
+
+// What the cell editor takes is taken whole or refused with the row and the field named, as
+// text that is no number is: never cut to the field's size, and a row's key is never emptied.
+TEST_F(CellEditorTest, ATextIsTakenWholeOrRefusedWithTheRowAndField) {
+  ASSERT_TRUE(Open("Portfols.cds"));
+  const std::string exact(24, 'x'), long40 = std::string(24, 'y') + std::string(16, 'z');
+  const struct {
+    const char* Name;
+    int Row, Column;
+    std::string Text;
+    std::string Refusal;  // empty: taken
+  } cases[] = {
+      {"ordinary", 0, 1, "Stocks", ""},
+      {"exact length", 1, 1, exact, ""},
+      {"longer than the field", 0, 1, long40,
+       "Row 1, field Name: '" + long40 +
+           "' (40 characters) is longer than the 24 characters the field holds."},
+      {"empty key", 1, 0, "", "Row 2, field PortfolioNo: a row's key cannot be empty."},
+      {"no number", 0, 0, "abc", "Row 1, field PortfolioNo: 'abc' is not a valid integer value."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const std::string before = Cell(c.Row, c.Column);
+    prompt.Messages.clear();
+    QLineEdit* editor = EditCell(c.Row, c.Column);
+    ASSERT_NE(editor, nullptr);
+    editor->selectAll();
+    editor->insert(QString::fromStdString(c.Text));  // as typed or pasted
+    Enter(editor);
+    if (c.Refusal.empty()) {
+      EXPECT_TRUE(prompt.Messages.empty());
+      EXPECT_EQ(Cell(c.Row, c.Column), c.Text);
+    } else {
+      EXPECT_EQ(prompt.Messages.size(), 1u);
+      EXPECT_EQ(prompt.Messages.empty() ? "" : prompt.Messages[0].Text, c.Refusal);
+      EXPECT_EQ(Cell(c.Row, c.Column), before);
+    }
+  }
+  ASSERT_TRUE(form->SaveActionExecute());
+  DataSet saved;
+  saved.LoadFromFile(dir / "Portfols.cds");
+  std::string rows;
+  for (saved.First(); !saved.Eof(); saved.Next())
+    rows += saved.FieldByName("PortfolioNo").AsString() + " " +
+            saved.FieldByName("Name").AsString() + ";";
+  EXPECT_EQ(rows, "1 Stocks;2 " + exact + ";");
+}
+
+// A cell holding more than its field (written by another program) is shown whole and never cut
+// by opening the editor and leaving it; shortened and still too long, it is refused with why.
+TEST_F(CellEditorTest, ACellLongerThanItsFieldIsEditedWhole) {
   // Row 2's name is longer than the 8 characters of its field.
   std::string text = dir.Read("Charts.cds");
   text.replace(text.find("Name=\"ES\""), 9, "Name=\"ES mini long\"");
   dir.Write("Charts.cds", text);
   ASSERT_TRUE(Open("Charts.cds"));
-  // The grid's own editor of a cell, opened by the navigator's "Edit".
-  // Return, and the grid takes the editor's text as it does: once the events posted are handled.
-  auto enter = [](QLineEdit* editor) {
-    QTest::keyClick(editor, Qt::Key_Return);
-    QCoreApplication::processEvents();
-  };
-  auto editCell = [&](int row) -> QLineEdit* {
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);  // editors closed
-    form->DBGrid1->setCurrentIndex(form->DataSource1->index(row, 1));
-    Nav(TNavButton::Edit)->click();
-    return form->DBGrid1->viewport()->findChild<QLineEdit*>();
-  };
 
-  QLineEdit* editor = editCell(0);
-  ASSERT_NE(editor, nullptr);
-  editor->selectAll();
-  QTest::keyClicks(editor, "ABCDEFGHIJKL");
-  EXPECT_EQ(editor->text().toStdString(), "ABCDEFGH");
-  enter(editor);
-
-  editor = editCell(1);
+  QLineEdit* editor = EditCell(1, 1);
   ASSERT_NE(editor, nullptr);
   EXPECT_EQ(editor->text().toStdString(), "ES mini long");
-  enter(editor);  // left as it was
-  EXPECT_EQ(form->DataSource1->data(form->DataSource1->index(1, 1), Qt::DisplayRole)
-                .toString()
-                .toStdString(),
-            "ES mini long");
-  editor = editCell(1);
+  Enter(editor);  // left as it was
+  EXPECT_EQ(Cell(1, 1), "ES mini long");
+  editor = EditCell(1, 1);
   ASSERT_NE(editor, nullptr);
   QTest::keyClick(editor, Qt::Key_End);
   QTest::keyClick(editor, Qt::Key_Backspace);
-  enter(editor);  // shorter, and still too long: refused, with why
+  Enter(editor);
   ASSERT_EQ(prompt.Messages.size(), 1u);
   EXPECT_EQ(prompt.Messages[0].Text,
             "Row 2, field Name: 'ES mini lon' (11 characters) is longer than the 8 characters "
@@ -223,7 +267,7 @@ TEST_F(FormTest, TheCellEditorOfATextTakesNoMoreThanItsFieldAndCutsNothing) {
   std::string names;
   for (saved.First(); !saved.Eof(); saved.Next())
     names += saved.FieldByName("Name").AsString() + ";";
-  EXPECT_EQ(names, "ABCDEFGH;ES mini long;NQ;");
+  EXPECT_EQ(names, "SP500;ES mini long;NQ;");
 }
 
 // A value another program wrote far longer than its field, refused when edited: the message

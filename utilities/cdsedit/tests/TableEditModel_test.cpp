@@ -2,6 +2,7 @@
 // lock, and a file another program changed.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -146,9 +147,17 @@ TEST_F(EditTest, InsertedDeletedAndCancelledRowsReachTheFileInTheirOrder) {
   m.InsertRow(2);
   ASSERT_TRUE(m.SetCellText(2, 1, "Bonds"));
   EXPECT_EQ(m.RowCount(), 3);
+  // A row added without its key is named, and nothing is written until it has one.
+  const std::string before = dir.Read("Portfols.cds");
+  std::string message;
+  EXPECT_EQ(m.Save(message), TTableEditModel::TSaveResult::Failed);
+  EXPECT_EQ(message, "Row 3, field PortfolioNo: a row's key cannot be empty.");
+  EXPECT_EQ(dir.Read("Portfols.cds"), before);
+  EXPECT_TRUE(m.Modified());
+  ASSERT_TRUE(m.SetCellText(2, 0, "8"));
   ASSERT_TRUE(Save());
   EXPECT_EQ(Column(portfols, "Name"), "Stocks;Futures;Bonds;");
-  EXPECT_EQ(Column(portfols, "PortfolioNo"), "7;2;;") << "a cell never set is null";
+  EXPECT_EQ(Column(portfols, "PortfolioNo"), "7;2;8;");
   EXPECT_EQ(m.CellText(2, 1), "Bonds");
   EXPECT_FALSE(m.Modified());
 }
@@ -208,6 +217,21 @@ TEST_F(EditTest, AFileChangedByAnotherProgramIsNotOverwritten) {
   std::filesystem::remove(portfols);
   EXPECT_EQ(m.Save(message), TTableEditModel::TSaveResult::ChangedElsewhere);
   EXPECT_FALSE(std::filesystem::exists(portfols));
+}
+
+// A table the user made read-only is kept as it is: the save names it and says why, and the
+// edits stay.
+TEST_F(EditTest, AReadOnlyTableIsNotReplaced) {
+  m.Load(portfols);
+  ASSERT_TRUE(m.SetCellText(1, 1, "Stocks"));
+  const std::string before = dir.Read("Portfols.cds");
+  ASSERT_EQ(::chmod(portfols.c_str(), 0444), 0);
+  std::string message;
+  EXPECT_EQ(m.Save(message), TTableEditModel::TSaveResult::Failed);
+  EXPECT_EQ(message, "\"" + portfols + "\" is read-only and is not replaced: Permission denied");
+  EXPECT_EQ(dir.Read("Portfols.cds"), before);
+  EXPECT_TRUE(m.Modified());
+  EXPECT_EQ(m.CellText(1, 1), "Stocks");
 }
 
 TEST_F(EditTest, AFailedLoadKeepsTheTableAndItsEdits) {

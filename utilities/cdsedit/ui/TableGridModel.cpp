@@ -101,8 +101,9 @@ QWidget* TFieldDelegate::createEditor(QWidget* parent, const QStyleOptionViewIte
     box->addItems({QStringLiteral("True"), QStringLiteral("False"), QString()});
     return box;
   }
+  // No length limit: a line held to the field's size would cut a pasted text without a word; the
+  // table refuses a text longer than its field, saying so.
   auto* line = new QLineEdit(parent);
-  if (field.Type == FieldType::String && field.Size > 0) line->setMaxLength(field.Size);
   if (field.Type == FieldType::DateTime) line->setPlaceholderText(QStringLiteral("M/d/yyyy h:nn:ss AM"));
   return line;
 }
@@ -110,12 +111,8 @@ QWidget* TFieldDelegate::createEditor(QWidget* parent, const QStyleOptionViewIte
 void TFieldDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const {
   const QString text = index.data(Qt::EditRole).toString();
   if (auto* box = qobject_cast<QComboBox*>(editor)) box->setCurrentText(text);
-  else if (auto* line = qobject_cast<QLineEdit*>(editor)) {
-    // A text another program wrote longer than its field is shown whole: opening the editor and
-    // leaving it must not cut it. Typing still cannot make it longer.
-    if (line->maxLength() < text.size()) line->setMaxLength(int(text.size()));
+  else if (auto* line = qobject_cast<QLineEdit*>(editor))
     line->setText(text);
-  }
 }
 
 void TFieldDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,

@@ -1,8 +1,9 @@
 // The table editor's grid: a Qt table model over TTableEditModel that formats each cell only when
 // the view asks for it, and a delegate that gives each field type its editor (a Yes/No choice for
-// Booleans, a line held to the field's size for texts, a line for numbers and date-times). Text
-// the field cannot take is refused with a message and the cell keeps its value; a cell holding
-// more than its field (as another program wrote it) is edited whole, never cut.
+// Booleans, a line for texts, numbers and date-times). Text the field cannot take (too long for
+// it, no value of its type, an empty key) is refused with a message and the cell keeps its value;
+// nothing is cut, neither what is typed or pasted nor a cell holding more than its field (as
+// another program wrote it).
 #pragma once
 
 #include <QAbstractTableModel>
