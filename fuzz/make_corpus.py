@@ -660,6 +660,11 @@ plain("formula_templates", "corpus", "every-kind",
       T(13, b"12/1/2005\x0f12/31/2005\x0fF\x0f1.2000\x0f1.3000\x0f4") + T(16, b"") +
       T(17, b"20", b"1") + T(18, b"hlc", b"E") + T(20, b"2") + T(21, b"1,5", b"0") +
       T(22, b"Up", b"Either;0,Up;1,Dn;2") + b"\x13" + T(8, b"x"))
+# Prices a chart cannot show, or none at all: each template is refused with the reason.
+plain("formula_templates", "corpus", "refused-prices",
+      T(6, b"99999999999999999999", b"2") + T(6, b"0.001", b"2") + T(6, b"12x", b"-5") +
+      T(11, b"1.20\x0f3/0\x0f<\x0f<=", b"-8") + T(6, b"-12 16", b"-5") +
+      T(13, b"12/1/2005\x0f12/31/2005\x0fF\x0f0\x0f1e10\x0f4"))
 plain("formula_templates", "corpus", "nested", b"\x01\x03a\x01\x02b\x08c\x02\x02\x01\x07")
 case("formula_files", "corpus", "breakout", 2, [
     b"// 20-bar breakout\r\nHi20: HH(2, 1)\r\nBreakout: CL > Hi20\r\n",

@@ -1,15 +1,30 @@
 #include "apps/cdsedit/Options.h"
 
-#include <cstring>
+#include <string>
+
+#include "platform/cli/ProgramHelp.h"
 
 namespace vx {
 
 TCdsEditOptions ReadCdsEditOptions(int argc, char** argv) {
   TCdsEditOptions o;
-  for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--open") == 0 && i + 1 < argc) o.Open = argv[++i];
-    else if (std::strcmp(argv[i], "--screenshot") == 0 && i + 1 < argc) o.Screenshot = argv[++i];
-    else if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) o.Help = true;
+  for (int i = 1; i < argc && o.Refused.empty(); ++i) {
+    const std::string a = argv[i];
+    const bool takesValue = a == "--root" || a == "--open" || a == "--screenshot";
+    if (IsHelpOption(a) || a == "-h")
+      o.Help = true;
+    else if (takesValue && i + 1 >= argc)
+      o.Refused = OptionWithoutValue(a);
+    else if (a == "--open")
+      o.Open = argv[++i];
+    else if (a == "--screenshot")
+      o.Screenshot = argv[++i];
+    else if (a == "--root")
+      ++i;  // read by the folder rules
+    else if (a.rfind("--root=", 0) == 0)
+      continue;
+    else if (IsLongOption(a))
+      o.Refused = UnknownOption(a);
   }
   return o;
 }

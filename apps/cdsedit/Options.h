@@ -12,6 +12,7 @@ struct TCdsEditOptions {
   std::string Open;
   std::string Screenshot;
   bool Help = false;
+  std::string Refused;  // why the command line is refused (an option it does not know)
 };
 
 TCdsEditOptions ReadCdsEditOptions(int argc, char** argv);

@@ -7,10 +7,13 @@
 #include "core/settings/Folders.h"
 #include "core/ui/QtMessagePrompt.h"
 #include "core/ui/ReportingApplication.h"
+#include "platform/cli/ProgramHelp.h"
 #include "utilities/cdsedit/ui/Form1.h"
 
 int main(int argc, char** argv) {
   const vx::TCdsEditOptions options = vx::ReadCdsEditOptions(argc, argv);
+  if (!options.Refused.empty())
+    return vx::RefuseCommandLine("cdsedit", options.Refused, vx::CdsEditUsage());
   if (options.Help) {
     std::fputs(vx::CdsEditUsage(), stdout);
     return 0;

@@ -5,10 +5,21 @@
 // opens is pictured).
 #pragma once
 
+#include <string>
+
 #include "portfolio/ui/VxfolioProgram.h"
 
 namespace vx {
 
-TVxfolioOptions ReadVxfolioOptions(int argc, char** argv);
+// The options, or why the command line is refused (empty: read); Help asks for the usage.
+struct TVxfolioCommandLine {
+  TVxfolioOptions Options;
+  bool Help = false;
+  std::string Refused;
+};
+
+TVxfolioCommandLine ReadVxfolioOptions(int argc, char** argv);
+// What --help prints.
+const char* VxfolioUsage();
 
 }  // namespace vx

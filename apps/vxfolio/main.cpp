@@ -8,9 +8,14 @@
 #include "core/settings/Vxini.h"
 #include "core/ui/QtMessagePrompt.h"
 #include "core/ui/ReportingApplication.h"
+#include "platform/cli/ProgramHelp.h"
 
 int main(int argc, char** argv) {
-  const vx::TVxfolioOptions options = vx::ReadVxfolioOptions(argc, argv);
+  const vx::TVxfolioCommandLine line = vx::ReadVxfolioOptions(argc, argv);
+  if (!line.Refused.empty())
+    return vx::RefuseCommandLine("vxfolio", line.Refused, vx::VxfolioUsage());
+  if (line.Help) return vx::PrintHelp(vx::VxfolioUsage());
+  const vx::TVxfolioOptions& options = line.Options;
   vx::InitRootFolder(argc, argv);
   vx::TReportingApplication app(argc, argv);
   // Every part reaches the user through the program's own message windows.

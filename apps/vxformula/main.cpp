@@ -14,14 +14,17 @@
 #include <vector>
 
 #include "analysis/formulas/FormulaEval.h"
+#include "platform/cli/ProgramHelp.h"
 #include "studies/setups/SetupFormulaStudies.h"
 
 namespace {
 
-int Usage() {
-  std::fprintf(stderr, "usage: vxformula CHART.csv TEXT... [--all-bars]\n");
-  return 2;
-}
+const char* const kUsage =
+    "usage: vxformula CHART.csv TEXT... [--all-bars]\n"
+    "Evaluates formula texts on the chart of a comma-separated file, at its last bar.\n"
+    "  TEXT         \"NAME = ...\" defines NAME; any other text is evaluated\n"
+    "  --all-bars   prints the last text at every bar\n"
+    "  --help       print this text and end\n";
 
 }  // namespace
 
@@ -30,14 +33,18 @@ int main(int argc, char** argv) {
   std::string chartPath;
   std::vector<std::string> texts;
   for (int i = 1; i < argc; ++i) {
+    if (vx::IsHelpOption(argv[i])) return vx::PrintHelp(kUsage);
     if (std::strcmp(argv[i], "--all-bars") == 0)
       options.AllBars = true;
+    else if (vx::IsLongOption(argv[i]))
+      return vx::RefuseCommandLine("vxformula", vx::UnknownOption(argv[i]), kUsage);
     else if (chartPath.empty())
       chartPath = argv[i];
     else
       texts.emplace_back(argv[i]);
   }
-  if (chartPath.empty() || texts.empty()) return Usage();
+  if (chartPath.empty() || texts.empty())
+    return vx::RefuseCommandLine("vxformula", "a chart file and a text are needed", kUsage);
   std::string error;
   const int status = vx::RunFormulaFile(chartPath, texts, options, std::cout,
                                         vx::SetupFormulaStudies(), error);

@@ -13,9 +13,10 @@
 #include <vector>
 
 #include "core/live/QuoteHistory.h"
+#include "platform/cli/ProgramHelp.h"
 #include "platform/quotes/ControlClient.h"
-#include "platform/quotes/server/ServerProgram.h"
 #include "platform/quotes/Wire.h"
+#include "platform/quotes/server/ServerProgram.h"
 
 namespace vx {
 
@@ -68,11 +69,20 @@ std::optional<TOptions> ParseOptions(const std::vector<std::string>& args) {
   return o;
 }
 
+const char* const kUsage =
+    "usage: vxquoted [--port N] [--port-file FILE] [--pace MS] DATAFILE\n"
+    "       vxquoted ctl [--timeout SECONDS] HOST:PORT COMMAND [ARGUMENT...]\n"
+    "The quote server: serves DATAFILE on 127.0.0.1:N, or sends it one control command.\n"
+    "  --port N             the port (7495; 0 picks a free one)\n"
+    "  --port-file FILE     writes the port into FILE\n"
+    "  --pace MS            the replay pace (0: no replay)\n"
+    "  ctl                  sends COMMAND and prints the answer (status 0 when accepted)\n"
+    "  --timeout SECONDS    how long ctl waits for the answer (5)\n"
+    "  --help               print this text and end\n";
+
 int Usage() {
-  std::fprintf(stderr,
-               "usage: vxquoted [--port N] [--port-file FILE] [--pace MS] DATAFILE\n"
-               "       vxquoted ctl [--timeout SECONDS] HOST:PORT COMMAND [ARGUMENT...]\n");
-  return 2;
+  std::fputs(kUsage, stderr);
+  return kUsageStatus;
 }
 
 }  // namespace
@@ -82,6 +92,20 @@ int Usage() {
 using namespace vx;
 
 int main(int argc, char** argv) {
+  // The words of a control command after its address are the server's, never options here.
+  const bool control = argc > 1 && std::string(argv[1]) == "ctl";
+  for (int i = 1; i < argc; ++i) {
+    if (control && std::string(argv[i]) == "--timeout") {
+      ++i;
+      continue;
+    }
+    if (IsHelpOption(argv[i])) return PrintHelp(kUsage);
+    const std::string a = argv[i];
+    const bool known = !control && (a == "--port" || a == "--pace" || a == "--port-file");
+    if (!known && IsLongOption(a)) return RefuseCommandLine("vxquoted", UnknownOption(a), kUsage);
+    if (known) ++i;
+    if (control && !IsLongOption(a) && i > 1) break;  // the address: the command follows
+  }
   const auto options = ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
   if (!options) return Usage();
   if (options->Control)

@@ -33,13 +33,15 @@
 #include <cstdlib>
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "analysis/render/ui/ChartRender.h"
-#include "charts/panes/ui/VxChartBox.h"
 #include "charts/panes/ui/ChartBoxCursors.h"
+#include "charts/panes/ui/VxChartBox.h"
 #include "charts/window/ui/ChartChildWindow.h"
+#include "platform/cli/ProgramHelp.h"
 #include "studies/setups/SetupFormulaStudies.h"
 #include "studies/swinganalysis/WaveScan.h"
 #include "studies/swinganalysis/ui/SwingStudyWindows.h"
@@ -84,19 +86,77 @@ std::function<bool(vx::TChartChildWindow&)> Zones(const std::string& names) {
   };
 }
 
-std::optional<vx::TChartRenderOptions> ReadOptions(int argc, char** argv) {
-  if (argc < 4) return std::nullopt;
-  vx::TChartRenderOptions o;
+const char* const kUsage =
+    "usage: vxrender ROOT CHARTNO OUT.png [--size WxH] [--bars N] [--bartype 0-4] [--grid]\n"
+    "                [--dpi N] [--no-axes] [--window] [--objects FILE] [--future N]\n"
+    "                [--wave-bands] [--time-study] [--panes N] [--top-panel] [--indicators]\n"
+    "                [--dialog bars|whatif|autoupdate|gentick] [--formula TEXT]\n"
+    "                [--zones PRIMARY,REFERENCE]\n"
+    "Writes the price pane of chart CHARTNO of the root folder ROOT as a picture.\n"
+    "  --size WxH          the pane's size (with --window the window's)\n"
+    "  --bars N            the last N bars (all when absent)\n"
+    "  --bartype 0-4       the bar type\n"
+    "  --grid              the grid lines\n"
+    "  --dpi N             as a print at N dots per inch\n"
+    "  --no-axes           the price pane alone\n"
+    "  --window            the whole chart window (OUT.pdf prints it, OUT.gif captures it)\n"
+    "  --objects FILE      the chart objects of the first lineSet of an XML file\n"
+    "  --future N          N future bars\n"
+    "  --wave-bands        the wave bands of the primary swings\n"
+    "  --time-study        an RSI pane with a time band from the last two primary pivots\n"
+    "  --panes N           N indicator panes first (with --window)\n"
+    "  --top-panel         the last-bar panel (with --window)\n"
+    "  --indicators        the default averages, bands, RSI and MACD (with --window)\n"
+    "  --dialog NAME       the window's dialog of that name instead\n"
+    "  --formula TEXT      marks the bars where the formula is true; one that cannot be read\n"
+    "                      ends the program with status 1\n"
+    "  --zones P,R         the rhythm zones of the swing files P and R (with --window)\n"
+    "  --help              print this text and end\n";
+
+// The options, or why the command line is refused (empty: read).
+struct TCommandLine {
+  vx::TChartRenderOptions Options;
+  std::string Refused;
+};
+
+const std::set<std::string> kWithValue = {"--size",    "--bars",   "--bartype", "--dpi",
+                                          "--objects", "--future", "--panes",   "--dialog",
+                                          "--formula", "--zones"};
+
+TCommandLine ReadOptions(int argc, char** argv) {
+  TCommandLine c;
+  static const std::set<std::string> kFlags = {"--grid",       "--no-axes",    "--window",
+                                               "--wave-bands", "--time-study", "--top-panel",
+                                               "--indicators"};
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    if (kWithValue.count(a)) {
+      ++i;
+    } else if (vx::IsLongOption(a) && !kFlags.count(a)) {
+      c.Refused = vx::UnknownOption(a);
+      return c;
+    }
+  }
+  std::vector<std::string> positional;
+  for (int i = 1; i < argc; ++i) {
+    if (vx::IsLongOption(argv[i])) break;
+    positional.emplace_back(argv[i]);
+  }
+  if (positional.size() != 3) {
+    c.Refused = "ROOT, CHARTNO and OUT.png come first";
+    return c;
+  }
+  vx::TChartRenderOptions& o = c.Options;
   o.Root = argv[1];
   o.ChartNo = std::atoi(argv[2]);
   o.Out = QString::fromLocal8Bit(argv[3]);
-  for (int i = 4; i < argc; ++i) {
+  for (int i = 4; i < argc && c.Refused.empty(); ++i) {
     const std::string a = argv[i];
     const bool hasValue = i + 1 < argc;
     if (a == "--size" && hasValue) {
       if (std::sscanf(argv[++i], "%dx%d", &o.Width, &o.Height) != 2 || o.Width <= 0 ||
           o.Height <= 0)
-        return std::nullopt;
+        c.Refused = std::string("--size ") + argv[i] + " is no WxH";
       o.Sized = true;
     } else if (a == "--bars" && hasValue) {
       o.Bars = std::atoi(argv[++i]);
@@ -131,29 +191,25 @@ std::optional<vx::TChartRenderOptions> ReadOptions(int argc, char** argv) {
     } else if (a == "--zones" && hasValue) {
       o.SwingStudies = &SwingStudies();
       o.Prepare = Zones(argv[++i]);
+    } else if (kWithValue.count(a)) {
+      c.Refused = vx::OptionWithoutValue(a);
+    } else if (vx::IsLongOption(a)) {
+      c.Refused = vx::UnknownOption(a);
     } else {
-      return std::nullopt;
+      c.Refused = "unexpected argument " + a;
     }
   }
-  return o;
-}
-
-int Usage() {
-  std::fprintf(stderr,
-               "usage: vxrender ROOT CHARTNO OUT.png [--size WxH] [--bars N] [--bartype 0-4] "
-               "[--grid] [--dpi N] [--no-axes] [--window] [--objects FILE] [--future N] "
-               "[--wave-bands] [--time-study] [--panes N] [--top-panel] [--indicators] "
-               "[--dialog bars|whatif|autoupdate|gentick] [--formula TEXT] "
-               "[--zones PRIMARY,REFERENCE]\n");
-  return 2;
+  return c;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::optional<vx::TChartRenderOptions> options = ReadOptions(argc, argv);
-  if (!options) return Usage();
+  for (int i = 1; i < argc; ++i)
+    if (vx::IsHelpOption(argv[i])) return vx::PrintHelp(kUsage);
+  const TCommandLine line = ReadOptions(argc, argv);
+  if (!line.Refused.empty()) return vx::RefuseCommandLine("vxrender", line.Refused, kUsage);
   if (!std::getenv("QT_QPA_PLATFORM")) ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
   QApplication app(argc, argv);
-  return vx::RenderChart(*options, vx::SetupFormulaStudies());
+  return vx::RenderChart(line.Options, vx::SetupFormulaStudies());
 }

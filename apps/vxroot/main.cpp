@@ -10,9 +10,17 @@
 #include <optional>
 #include <string>
 
+#include "platform/cli/ProgramHelp.h"
 #include "utilities/rootsetup/DemoRoot.h"
 
 namespace {
+
+const char* const kUsage =
+    "usage: vxroot layout ROOT | vxroot demo ROOT | vxroot dump FILE.cds\n"
+    "  layout ROOT     folders, VX.INI, VxDesk.Ini and the missing tables\n"
+    "  demo ROOT       layout, then the demo portfolio, workspace and quote list\n"
+    "  dump FILE.cds   the field list and the rows of a table, tab-separated\n"
+    "  --help          print this text and end\n";
 
 enum class TCommand { Layout, Demo, Dump };
 
@@ -33,10 +41,15 @@ std::optional<TOptions> ReadOptions(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    if (vx::IsHelpOption(argv[i])) return vx::PrintHelp(kUsage);
+    if (vx::IsLongOption(argv[i]))
+      return vx::RefuseCommandLine("vxroot", vx::UnknownOption(argv[i]), kUsage);
+  }
   const std::optional<TOptions> options = ReadOptions(argc, argv);
   if (!options) {
-    std::cerr << "usage: vxroot layout ROOT | vxroot demo ROOT | vxroot dump FILE.cds\n";
-    return 2;
+    std::cerr << kUsage;
+    return vx::kUsageStatus;
   }
   try {
     switch (options->Command) {

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/cli/ProgramHelp.h"
 #include "platform/sharebar/ui/FeedProgram.h"
 
 namespace vx {
@@ -46,12 +47,18 @@ std::optional<sharebar::TFeedOptions> ParseOptions(int argc, char** argv) {
   return o;
 }
 
+const char* const kUsage =
+    "usage: vxsharebar [--kind N] [--no-notify] [--socket NAME] INDEX SYMBOL INTERVAL KEY\n"
+    "                  yyyymmdd hhmm OPEN HIGH LOW CLOSE [VOLUME [OPENINTEREST]]\n"
+    "Writes one bar into record INDEX of the shared bar feed and tells the main program.\n"
+    "  --kind N         the kind of the record's date and time\n"
+    "  --no-notify      the main program is not told\n"
+    "  --socket NAME    the main program's socket\n"
+    "  --help           print this text and end\n";
+
 int Usage() {
-  std::fprintf(
-      stderr,
-      "usage: vxsharebar [--kind N] [--no-notify] [--socket NAME] INDEX SYMBOL INTERVAL KEY "
-      "yyyymmdd hhmm OPEN HIGH LOW CLOSE [VOLUME [OPENINTEREST]]\n");
-  return 2;
+  std::fputs(kUsage, stderr);
+  return kUsageStatus;
 }
 
 }  // namespace
@@ -61,6 +68,12 @@ int Usage() {
 using namespace vx;
 
 int main(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    if (IsHelpOption(a)) return PrintHelp(kUsage);
+    if (IsLongOption(a) && a != "--kind" && a != "--socket" && a != "--no-notify")
+      return RefuseCommandLine("vxsharebar", UnknownOption(a), kUsage);
+  }
   const auto options = ParseOptions(argc, argv);
   if (!options) return Usage();
   return sharebar::RunFeedProgram(*options);

@@ -9,6 +9,7 @@
 #include "core/text/ComUtils.h"
 #include "core/text/FileValues.h"
 #include "core/text/PriceFormatting.h"
+#include "core/text/TypedPrice.h"
 
 namespace vx {
 
@@ -58,10 +59,12 @@ double ClauseDate(const std::string& text) {
   return *d;
 }
 
-// The price of a text in the format, as a single; 0 for a text past the single's range.
+// The price of a text in the format, as a single; EConvertError naming it when it is no price a
+// chart shows.
 float ClausePrice(const std::string& text, int format) {
-  const float price = float(ParsePrice(text, format));
-  return std::isfinite(price) ? price : 0.0f;
+  const TTypedPrice price = ReadTypedPrice("Price", text, format);
+  if (!price.Value) throw EConvertError(price.Refusal);
+  return float(*price.Value);
 }
 
 // A price text of the format as the formula language reads numbers: '.' and no more digits
@@ -198,9 +201,17 @@ std::vector<std::pair<std::string, std::string>> PriceTypeCodeList(const std::st
 }
 
 TClauseControl::TClauseControl(TClause clause) : clause_(std::move(clause)) {
-  // Dates are read when the control is built, so that a bad one stops the template at once.
+  // Dates and prices are read when the control is built, so that a bad one stops the template
+  // at once.
   const auto v = Values();
   switch (clause_.Kind) {
+    case ckPrice:
+      ClausePrice(clause_.Value, FormatCode(clause_.Extra));
+      break;
+    case ckPriceBetween:
+      ClausePrice(At(v, 0), FormatCode(clause_.Extra));
+      ClausePrice(At(v, 1), FormatCode(clause_.Extra));
+      break;
     case ckTime:
       ClauseDate(clause_.Value);
       break;
@@ -208,6 +219,10 @@ TClauseControl::TClauseControl(TClause clause) : clause_(std::move(clause)) {
     case ckTimeAndPriceBetween:
       ClauseDate(At(v, 0));
       ClauseDate(At(v, 1));
+      if (clause_.Kind == ckTimeAndPriceBetween) {
+        ClausePrice(At(v, 3), FormatCode(At(v, 5)));
+        ClausePrice(At(v, 4), FormatCode(At(v, 5)));
+      }
       break;
     default:
       break;

@@ -3,6 +3,7 @@
 #include <clocale>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -93,12 +94,8 @@ struct ParseCase {
 
 const std::vector<ParseCase>& ParseCases() {
   static const std::vector<ParseCase> cases = {
-      {"", 2, 0.0},
-      {"   ", 2, 0.0},
       {"12.5", 2, 12.5},
       {" 1 2 . 5 ", 2, 12.5},  // blanks of a decimal text go
-      {"12,5", 2, 0.0},        // a comma alone makes no decimal number
-      {"12,5.5", 2, 0.0},
       {"-0.5", 2, -0.5},
       {"3/4", -8, 0.75},
       {"-3/4", -8, -0.75},
@@ -110,12 +107,6 @@ const std::vector<ParseCase>& ParseCases() {
       {"0`160", -6, 2.5},
       {"12 5", 2, 12.05},  // ticks over the code's denominator
       {"12", 2, 12.0},
-      {"abc", 2, 0.0},
-      {"x 16", -5, 0.5},  // an unreadable whole part counts 0
-      {"x/4", -8, 0.0},   // numerator 0
-      {"3/x", -8, 3.0},   // denominator 1
-      {"3/0", -8, 0.0},   // a zero denominator counts nothing
-      {"2 3/0", -8, 2.0},
       {"12`", -11, 12.0},
       {"12` 691", -24, 12.3455},
       {"12  691", -24, 12.3455},
@@ -132,9 +123,26 @@ const std::vector<ParseCase>& ParseCases() {
   return cases;
 }
 
+// Texts that are none of a code's forms read as nothing, never as 0 or as the part that could be
+// read ("x 16" was 0.5, "3/x" 3).
+struct NoPriceCase {
+  const char* text;
+  int32_t code;
+};
+const NoPriceCase kNoPrices[] = {
+    {"", 2},      {"   ", 2},    {"abc", 2},  {"12,5", 2},  {"12,5.5", 2}, {"x 16", -5},
+    {"12 x", -5}, {"12`1x", -5}, {"x/4", -8}, {"3/x", -8},  {"3/0", -8},   {"2 3/0", -8},
+    {"-", 2},     {"1e5", 0},    {"12-3", 0}, {"1.2.3", 2},
+};
+
 void ExpectParseCases() {
-  for (const auto& c : ParseCases())
-    EXPECT_NEAR(ParsePrice(c.text, c.code), c.value, 1e-9) << '"' << c.text << "\" code " << c.code;
+  for (const auto& c : ParseCases()) {
+    const std::optional<double> price = ParsePrice(c.text, c.code);
+    ASSERT_TRUE(price.has_value()) << '"' << c.text << "\" code " << c.code;
+    EXPECT_NEAR(*price, c.value, 1e-9) << '"' << c.text << "\" code " << c.code;
+  }
+  for (const NoPriceCase& c : kNoPrices)
+    EXPECT_FALSE(ParsePrice(c.text, c.code).has_value()) << '"' << c.text << "\" code " << c.code;
 }
 
 double StepOf(int32_t code) {
@@ -182,8 +190,8 @@ void ExpectRoundTrips() {
           if (ch == kTickMark) ch = ' ';
         const std::string blankText = FormatPrice(code, true, ticksOnly, v);
         for (const std::string& t : {text, boxText, blankText}) {
-          const double back = ParsePrice(t, code);
-          if (std::fabs(back - v) > step && failures++ < 20)
+          const double back = ParsePrice(t, code).value_or(NAN);
+          if (!(std::fabs(back - v) <= step) && failures++ < 20)
             ADD_FAILURE() << "code " << code << " value " << v << " text \"" << t << "\" reads "
                           << back;
         }
@@ -217,7 +225,8 @@ TEST(PriceFormat, DamagedValuesGiveTextsNotCrashes) {
     EXPECT_FALSE(FormatPrice(code, false, true, -inf).empty()) << code;
     EXPECT_FALSE(FormatPrice(code, false, false, 3.0e38f).empty()) << code;
   }
-  EXPECT_EQ(ParsePrice("99999999999999999999999", -5), 0.0);  // no whole number fits
+  // A whole part past any integer reads as its size, for the price rule to refuse by it.
+  EXPECT_EQ(ParsePrice("99999999999999999999999", -5), 1e23);
 }
 
 TEST(PriceFormat, Denominators) {

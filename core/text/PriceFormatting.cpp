@@ -20,13 +20,16 @@ std::optional<double> ReadDecimal(const std::string& text) {
   return value;
 }
 
-// A whole number without its sign; nothing when the text is not one.
-std::optional<int64_t> UnsignedNumber(std::string_view text) {
+// A run of digits after an optional sign, as a number (a whole part too long for an integer
+// still reads, to be refused by its size); nothing when the text is not one.
+std::optional<double> UnsignedNumber(std::string_view text) {
   if (!text.empty() && (text[0] == '-' || text[0] == '+')) text.remove_prefix(1);
   if (text.empty()) return {};
-  int64_t value = 0;
+  for (char c : text)
+    if (c < '0' || c > '9') return {};
+  double value = 0.0;
   const auto res = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (res.ec != std::errc() || res.ptr != text.data() + text.size() || value < 0) return {};
+  if (res.ec != std::errc() || res.ptr != text.data() + text.size()) return {};
   return value;
 }
 
@@ -183,15 +186,18 @@ std::string FormatPrice(TPriceFormatCode code, bool keepLeadingBlanks, bool tick
   return keepLeadingBlanks ? text : StripLeadingBlanks(text);
 }
 
-double ParsePrice(const std::string& text, TPriceFormatCode code) {
+std::optional<double> ParsePrice(const std::string& text, TPriceFormatCode code) {
   std::string s = Trim(text);
-  if (s.empty()) return 0.0;
+  if (s.empty()) return {};
   // The sign of a text written with its leading blanks kept stands apart ("-  12`16"): it is
   // not the blank that ends the whole part.
   if (s[0] == '-') s.erase(1, s.find_first_not_of(' ', 1) - 1);
   const double scale = ScaleOfCode(code);
-  if (s.find('.') != std::string::npos)
-    return ReadDecimal(StripCharacter(' ', s)).value_or(0.0) * scale;
+  if (s.find('.') != std::string::npos) {
+    const std::optional<double> value = ReadDecimal(StripCharacter(' ', s));
+    if (!value) return {};
+    return *value * scale;
+  }
 
   // Whole part and fraction: split at the tick mark (the 2000ths of code -24 follow it after a
   // blank), else at the first blank; a lone "a/b" is a fraction.
@@ -210,13 +216,21 @@ double ParsePrice(const std::string& text, TPriceFormatCode code) {
   double fraction = 0.0;
   const size_t slash = fracText.find('/');
   if (slash != std::string::npos) {
-    const double n = static_cast<double>(UnsignedNumber(fracText.substr(0, slash)).value_or(0));
-    const double d = static_cast<double>(UnsignedNumber(fracText.substr(slash + 1)).value_or(1));
-    fraction = d == 0.0 ? 0.0 : n / d;  // a typed "3/0" counts nothing
-  } else {
-    fraction = static_cast<double>(UnsignedNumber(fracText).value_or(0)) / TickDenominator(code);
+    const std::optional<double> n = UnsignedNumber(fracText.substr(0, slash));
+    const std::optional<double> d = UnsignedNumber(fracText.substr(slash + 1));
+    if (!n || !d || *d == 0.0) return {};
+    fraction = *n / *d;
+  } else if (!fracText.empty()) {
+    const std::optional<double> ticks = UnsignedNumber(fracText);
+    if (!ticks) return {};
+    fraction = *ticks / TickDenominator(code);
   }
-  const double whole = static_cast<double>(UnsignedNumber(wholeText).value_or(0));
+  double whole = 0.0;
+  if (cut != std::string::npos || slash == std::string::npos) {  // not a lone fraction
+    const std::optional<double> w = UnsignedNumber(wholeText);
+    if (!w) return {};
+    whole = *w;
+  }
   const double sum = whole + fraction;
   return (s[0] == '-' ? -sum : sum) * scale;
 }

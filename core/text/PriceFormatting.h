@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace vx {
@@ -18,8 +19,9 @@ constexpr char kTickMark = '`';
 // The price text of Value. Leading blanks of the fixed-width forms are removed unless
 // keepLeadingBlanks; ticksOnly writes fraction codes as 0, the mark and the whole value in ticks.
 std::string FormatPrice(TPriceFormatCode code, bool keepLeadingBlanks, bool ticksOnly, float value);
-// Reads a text written by FormatPrice (or typed in its forms) back; what is not a number reads 0.
-double ParsePrice(const std::string& text, TPriceFormatCode code);
+// Reads a text written by FormatPrice (or typed in its forms) back; nothing when the text is
+// none of them (empty, a letter, a zero denominator, a part that is no number).
+std::optional<double> ParsePrice(const std::string& text, TPriceFormatCode code);
 
 int32_t PriceFormatDenominator(TPriceFormatCode code);
 bool IsFineFractionFormat(TPriceFormatCode code);

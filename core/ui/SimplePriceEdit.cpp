@@ -2,6 +2,7 @@
 
 #include "core/text/NumberField.h"
 #include "core/text/PriceFormatting.h"
+#include "core/text/TypedPrice.h"
 
 namespace vx {
 
@@ -47,9 +48,11 @@ bool TSimplePriceEdit::IsPriceText(const QString& text) {
 std::string TSimplePriceEdit::Problem(std::string_view field) const {
   if (text().trimmed().isEmpty()) return EmptyFieldMessage(field);
   if (!IsPriceText(text())) return NotANumberMessage(field, text().toStdString());
-  return {};
+  return ReadTypedPrice(field, text().toStdString(), code_).Refusal;
 }
 
-double TSimplePriceEdit::GetPrice() const { return ParsePrice(text().toStdString(), code_); }
+std::optional<double> TSimplePriceEdit::GetPrice() const {
+  return ReadTypedPrice("Price", text().toStdString(), code_).Value;
+}
 
 }  // namespace vx

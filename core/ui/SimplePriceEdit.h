@@ -5,6 +5,7 @@
 
 #include <QLineEdit>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -21,8 +22,9 @@ class TSimplePriceEdit : public QLineEdit {
   void SetCode(int32_t code) { code_ = code; }
   // Shows the price text of value; the tick mark shows as a blank.
   void SetPrice(int32_t code, float value);
-  double GetPrice() const;
-  // Empty when the text is a price; otherwise the message naming the field.
+  // The price typed; nothing when Problem refuses the text.
+  std::optional<double> GetPrice() const;
+  // Empty when the text is a price a chart shows; otherwise the message naming the field.
   std::string Problem(std::string_view field) const;
 
   // Keeps what a price text may hold: digits; one blank, one '.' and one '/'; a '-' in front.

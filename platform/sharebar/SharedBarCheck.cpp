@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 #include "platform/datetime/VxDateTime.h"
 
@@ -10,32 +9,23 @@ namespace vx::sharebar {
 
 namespace {
 
-std::string Number(float v) {
-  char text[48];
-  std::snprintf(text, sizeof text, "%.9g", double(v));
-  return text;
-}
-
-// A limit in its short form ("1e+09").
-std::string Limit(float v) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%g", double(v));
-  return text;
-}
+std::string Number(float v) { return ReasonNumber(double(v)); }
 
 }  // namespace
 
 std::string BarValuesFault(const float v[6]) {
   static const char* const kNames[6] = {"open", "high", "low", "close", "volume", "open interest"};
-  for (int i = 0; i < 6; ++i) {
+  for (int i = 0; i < 4; ++i)
+    if (const std::string fault = ChartPriceFault(double(v[i])); !fault.empty())
+      return std::string("the ") + kNames[i] + (std::isfinite(v[i]) ? " " + Number(v[i]) : "") +
+             " " + fault;
+  for (int i = 4; i < 6; ++i) {
     if (!std::isfinite(v[i])) return std::string("the ") + kNames[i] + " is not a finite number";
     if (v[i] < 0) return std::string("the ") + kNames[i] + " " + Number(v[i]) + " is negative";
-    const bool price = i < 4;
-    const float most = price ? kMostBarPrice : kMostBarCount;
-    if ((price || v[i] != 0) && (v[i] < kLeastBarValue || v[i] > most))
+    if (v[i] != 0 && (v[i] < kLeastBarValue || v[i] > kMostBarCount))
       return std::string("the ") + kNames[i] + " " + Number(v[i]) +
-             " is outside what a chart shows (" + (price ? "" : "0, or ") + "from " +
-             Limit(kLeastBarValue) + " to " + Limit(most) + ")";
+             " is outside what a chart shows (0, or from " + ReasonBound(kLeastBarValue) + " to " +
+             ReasonBound(kMostBarCount) + ")";
   }
   const float open = v[0], high = v[1], low = v[2], close = v[3];
   if (high < low) return "the high " + Number(high) + " is below the low " + Number(low);

@@ -6,13 +6,13 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/prices/ChartPriceRange.h"
+
 namespace vx::sharebar {
 
-// What a chart shows: prices from the least to the most (its scale and price texts have no room
-// for more digits, and a price beyond them leaves the window blank), volume and open interest 0
-// or from the least to their most.
-inline constexpr float kLeastBarValue = 1e-6f;
-inline constexpr float kMostBarPrice = 1e9f;
+// What a chart shows: prices by the chart's rule, volume and open interest 0 or from the least
+// price to their most.
+inline constexpr float kLeastBarValue = kLeastChartPrice;
 inline constexpr float kMostBarCount = 1e15f;
 
 // Why open, high, low, close, volume and open interest are no bar a chart can show; empty when

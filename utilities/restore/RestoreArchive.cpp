@@ -377,14 +377,31 @@ TRestoreArchive::Result TRestoreArchive::ExtractAll(
 int RunRestorer(const std::string& Self, const std::vector<std::string>& Args, std::istream& In,
                 std::ostream& Out) {
   Out << "Vexor Restore" << std::endl;
+  static const char* const kUsage =
+      "Usage: VXBackupSEA [--dest FOLDER]\n"
+      "Restores the backup's files to the places they were backed up from.\n"
+      "  --dest FOLDER   restores them under FOLDER instead\n"
+      "  --help          print this text and end\n";
   std::string dest;
+  for (size_t i = 0; i < Args.size(); ++i) {
+    if (Args[i] == "--help") {
+      Out << kUsage << std::flush;
+      return 0;
+    }
+  }
   for (size_t i = 0; i < Args.size(); ++i) {
     if (Args[i] == "--dest" && i + 1 < Args.size()) {
       dest = Args[++i];
     } else if (Args[i].rfind("--dest=", 0) == 0) {
       dest = Args[i].substr(7);
     } else {
-      Out << "Usage: VXBackupSEA [--dest FOLDER]" << std::endl;
+      const bool option = Args[i].rfind("--", 0) == 0 && Args[i] != "--dest";
+      Out << "VXBackupSEA: "
+          << (option                ? "unknown option " + Args[i]
+              : Args[i] == "--dest" ? "option --dest needs a value"
+                                    : "unexpected argument " + Args[i])
+          << '\n'
+          << kUsage << std::flush;
       return 2;
     }
   }

@@ -294,10 +294,42 @@ TEST(ClauseTemplates, EditorsAndPlaceholders) {
   const std::string odd = MakeClause(ckFixedText, std::string("a\x01" "F\x02\x08" "b"), "x\x02");
   EXPECT_EQ(odd, MakeClause(ckFixedText, "aFb", "x"));
   EXPECT_EQ(ClausesTemplate(ReadClauseControls(odd)), odd);
-  // A price past the range of a single reads as 0.
-  const auto huge = ReadClauseControls(MakeClause(ckPrice, "1.E200", "2"));
-  EXPECT_EQ(huge[0].FormulaText(), "0");
-  EXPECT_EQ(huge[0].Template(), PriceClause(2, 0));
+}
+
+// A clause's price that is none a chart shows, or no price at all, stops the template as a bad
+// date does, naming it; it never reads as 0 (which made "cl > 0", true on any bar).
+TEST(ClauseTemplates, PricesNoChartShowsAreRefused) {
+  const std::string outside =
+      "is outside what a chart shows (from 1e-06 to 1e+09, or from -1e+09 to -1e-06 for a "
+      "spread).";
+  struct Row {
+    std::string tmpl, message;
+  };
+  const Row rows[] = {
+      {MakeClause(ckPrice, "1.E200", "2"), "Price: \"1.E200\" " + outside},
+      {MakeClause(ckPrice, "99999999999999999999", "2"),
+       "Price: \"99999999999999999999\" " + outside},
+      {MakeClause(ckPrice, "0.00", "2"), "Price: \"0.00\" " + outside},
+      {MakeClause(ckPrice, "12x", "-5"), "Price: \"12x\" is not a number."},
+      {MakeClause(ckPriceBetween,
+                  "3/0\x0f"
+                  "1.3\x0f<\x0f<=",
+                  "-8"),
+       "Price: \"3/0\" is not a number."},
+      {TimeAndPriceBetweenClause(false, 4, 38687, 38717, 1.2f, 1e10f),
+       "Price: \"10000000000.0000\" " + outside},
+  };
+  for (const Row& r : rows) {
+    try {
+      ReadClauseControls(r.tmpl);
+      ADD_FAILURE() << "taken: " << r.tmpl;
+    } catch (const std::runtime_error& e) {
+      EXPECT_EQ(e.what(), r.message);
+    }
+  }
+  // Ordinary prices, a spread's below 0 among them, are taken.
+  EXPECT_EQ(ReadClauseControls(MakeClause(ckPrice, "-12 16", "-5"))[0].FormulaText(), "-12.5");
+  EXPECT_EQ(ReadClauseControls(PriceClause(2, 2810.25f))[0].FormulaText(), "2810.25");
 }
 
 TEST(ClauseTemplates, SameTextsInACommaLocale) {

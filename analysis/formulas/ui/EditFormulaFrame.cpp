@@ -297,7 +297,7 @@ void TEditFormulaFrame::EditorDone() {
       if (ComboBox1->currentIndex() >= 0) c.SetPart(ref.Part, ComboBox1->currentText().toStdString());
       break;
     case TClauseEditor::Price:
-      c.SetPrice(ref.Part, SimplePriceEdit1->GetPrice());
+      c.SetPrice(ref.Part, *SimplePriceEdit1->GetPrice());  // Problem let the text pass
       break;
     case TClauseEditor::DateTime:
       c.SetDateTime(ref.Part, FromQDateTime(DateTimePicker1->dateTime()));

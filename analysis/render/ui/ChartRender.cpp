@@ -152,17 +152,26 @@ void AddDemoIndicators(vx::TChartChildWindow& win) {
   box.Refresh();
 }
 
-// The formula study of the formula on the pane; the number of bars it marked.
-void MarkFormula(vx::TVxChartBox& box, const std::string& formula,
-                 const IFormulaStudies& studies) {
+// The formula study of the formula on the pane; the number of bars it marked. False when the
+// formula could not be run (its error is told already): nothing is marked, and no count told.
+bool MarkFormula(vx::TVxChartBox& box, const std::string& formula, const IFormulaStudies& studies) {
   auto study = std::make_unique<vx::TFormulaStudy>(studies);
   study->FormulaText = formula;
   vx::TChartBoxStudyPane pane(box);
   pane.ReplaceStudy("FRM");
   pane.SetStudy(std::move(study));
-  pane.RunStudy();
+  try {
+    pane.RunStudy();
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "vxrender: %s\n", e.what());
+  }
+  if (!box.StudyRan) {
+    std::fprintf(stderr, "vxrender: the formula %s could not be run\n", formula.c_str());
+    return false;
+  }
   std::printf("formula %s: %d bars marked\n", formula.c_str(), box.StudyHits.Count());
   box.Refresh();
+  return true;
 }
 
 }  // namespace
@@ -207,7 +216,7 @@ int RenderChart(const TChartRenderOptions& o, const IFormulaStudies& studies) {
     for (int i = 0; i < o.Panes; ++i) win.TimeStudyManager->GetPane(0);
     if (o.Indicators) AddDemoIndicators(win);
     if (o.TopPanel) win.SetTopPanelVisible(true);
-    if (!o.Formula.empty()) MarkFormula(box, o.Formula, studies);
+    if (!o.Formula.empty() && !MarkFormula(box, o.Formula, studies)) return 1;
     if (o.Prepare && !o.Prepare(win)) return 1;
     std::printf("%s: %d bars, showing %d..%d\n", win.windowTitle().toStdString().c_str(), real,
                 box.View.FirstBar, box.View.LastBar);
@@ -253,7 +262,7 @@ int RenderChart(const TChartRenderOptions& o, const IFormulaStudies& studies) {
   box.View.SetRange(o.Bars > 0 ? std::max(1, real - o.Bars + 1) : 1, real + o.Future);
   if (!o.Objects.empty() && !ReadObjects(box, o.Objects)) return 1;
   if (o.WaveBands) ShowWaveBands(box);
-  if (!o.Formula.empty()) MarkFormula(box, o.Formula, studies);
+  if (!o.Formula.empty() && !MarkFormula(box, o.Formula, studies)) return 1;
   std::printf("%s: %d bars, showing %d..%d\n", box.Caption().c_str(), real, box.View.FirstBar,
               box.View.LastBar);
 

@@ -65,14 +65,14 @@ TAlertChart TChartObjectMenu::AlertChart() const {
 
 void TChartObjectMenu::AddFormulaAlert(const std::string& formula, const std::string& caption,
                                        bool setupFlag) {
-  // A template written by hand that fits no clause gives no condition to test.
-  std::string text, description;
-  RenderClauseTemplate(formula, text, description);
-  if (text.empty()) {
-    ShowMessageBox(FormulaAlertFailureText(caption, kNoClauseText));
-    return;
-  }
   try {
+    // A template written by hand that fits no clause gives no condition to test.
+    std::string text, description;
+    RenderClauseTemplate(formula, text, description);
+    if (text.empty()) {
+      ShowMessageBox(FormulaAlertFailureText(caption, kNoClauseText));
+      return;
+    }
     TChart* chart = w_.ChartOf();
     const int format = chart ? chart->GetPriceFormat() : 2;
     w_.Host().AlertList().AddAlert(

@@ -47,6 +47,9 @@ TEST_F(PriceEditTest, SimpleEditKeepsWhatIsTypedAndNamesWhatIsNoPrice) {
       {"1a2.3.4", "Price: \"1a2.3.4\" is not a number."},
       {"12.3.4", "Price: \"12.3.4\" is not a number."},  // a second point
       {"-", "Price: \"-\" is not a number."},
+      {"99999999999999999999",
+       "Price: \"99999999999999999999\" is outside what a chart shows (from 1e-06 to 1e+09, or "
+       "from -1e+09 to -1e-06 for a spread)."},
       {"2800", ""},
       {"12.34", ""},
       {"-5 1/4", ""},
@@ -61,7 +64,7 @@ TEST_F(PriceEditTest, SimpleEditKeepsWhatIsTypedAndNamesWhatIsNoPrice) {
   QTest::keyClicks(&edit, "x");  // " 12 16 x"
   EXPECT_FALSE(edit.Problem("Price").empty());
   edit.setText("12.34");
-  EXPECT_DOUBLE_EQ(edit.GetPrice(), 12.34);
+  EXPECT_DOUBLE_EQ(edit.GetPrice().value_or(0), 12.34);
 
   // The filter the check rests on: one blank, one '/', a '-' only in front.
   int cursor = 12;
@@ -86,7 +89,7 @@ TEST_F(PriceEditTest, SimpleEditShowsAndReadsPrices) {
     edit.SetPrice(c.code, c.value);
     EXPECT_EQ(edit.Code(), c.code);
     EXPECT_EQ(edit.text(), c.text);
-    EXPECT_NEAR(edit.GetPrice(), c.back, 1e-6) << c.text;
+    EXPECT_NEAR(edit.GetPrice().value_or(0), c.back, 1e-6) << c.text;
   }
 }
 

@@ -21,8 +21,9 @@
 #include <cstring>
 #include <limits>
 
-#include "platform/quotes/LoopbackPeer.h"
 #include "platform/datetime/VxDateTime.h"
+#include "platform/quotes/LoopbackPeer.h"
+#include "platform/quotes/SentPrice.h"
 #include "platform/quotes/Wire.h"
 
 namespace vx::quotes {
@@ -839,9 +840,10 @@ std::string TQuoteServer::Control(TConnection& self, const std::vector<std::stri
   } else if (cmd == "TICK") {
     // tick SERIES PRICE [VOLUME]
     double price, volume = 0;
-    if (t.size() < 4 || !ParseNumberToken(t[3], price) ||
-        (t.size() >= 5 && !ParseNumberToken(t[4], volume)))
+    if (t.size() < 4 || (t.size() >= 5 && !ParseNumberToken(t[4], volume)))
       return fail("tick SERIES PRICE [VOLUME]");
+    if (const std::string fault = SentPriceFault("the price", t[3], price); !fault.empty())
+      return fail(fault);
     if (!book_.Tick(t[2], price, volume, changes, error)) return fail(error);
     SplitRecordSetName(t[2], symbol, interval);
   } else if (cmd == "REVISE") {
@@ -858,9 +860,11 @@ std::string TQuoteServer::Control(TConnection& self, const std::vector<std::stri
   } else if (cmd == "TRADE") {
     // trade SYMBOL yyyymmdd hhmm[ss] PRICE [VOLUME]
     double time, price, volume = 0;
-    if (t.size() < 6 || !ParseDateTime(t[3], t[4], time) || !ParseNumberToken(t[5], price) ||
+    if (t.size() < 6 || !ParseDateTime(t[3], t[4], time) ||
         (t.size() >= 7 && !ParseNumberToken(t[6], volume)))
       return fail("trade SYMBOL DATE TIME PRICE [VOLUME]");
+    if (const std::string fault = SentPriceFault("the price", t[5], price); !fault.empty())
+      return fail(fault);
     if (!book_.Trade(t[2], time, price, volume, changes, error)) return fail(error);
     symbol = t[2];
   } else if (cmd == "QUOTE") {
@@ -872,6 +876,14 @@ std::string TQuoteServer::Control(TConnection& self, const std::vector<std::stri
       const int f = eq == std::string::npos ? -1 : QuoteFieldIndex(t[i].substr(0, eq));
       if (f < 0) return fail("unknown quote field in " + t[i]);
       fields[f] = t[i].substr(eq + 1);
+      if (!IsQuotePriceField(f)) continue;
+      const std::string name = t[i].substr(0, eq);
+      const bool number = std::isdigit(static_cast<unsigned char>(name[0]));
+      double price;
+      if (const std::string fault =
+              SentPriceFault((number ? "the field " : "the ") + name, fields[f], price);
+          !fault.empty())
+        return fail(fault);
     }
     if (!book_.SetQuote(t[2], fields, error)) return fail(error);
     symbol = t[2];

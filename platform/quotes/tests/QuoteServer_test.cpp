@@ -203,6 +203,40 @@ TEST_F(QuoteServer, SnapshotsFollowQuotesAndTrades) {
   EXPECT_EQ(snap->Value(qfTradeSize), 7);
 }
 
+// A quote or trade sent to the control is held to what a chart shows, as the bar feed holds its
+// bars: "last=1e999" was answered "ok" and shown as Last "1e999".
+TEST_F(QuoteServer, ControlRefusesPricesNoChartShows) {
+  const std::string outside = "is outside what a chart shows (from 1e-06 to 1e+09)";
+  struct Row {
+    std::vector<std::string> command;
+    std::string answer;
+  };
+  const Row rows[] = {
+      {{"quote", "ES", "last=1e999"}, "CTLERR the last 1e999 is not a finite number"},
+      {{"quote", "ES", "last=nan"}, "CTLERR the last nan is not a finite number"},
+      {{"quote", "ES", "bid=inf"}, "CTLERR the bid inf is not a finite number"},
+      {{"quote", "ES", "ask=-1"}, "CTLERR the ask -1 is negative"},
+      {{"quote", "ES", "last=0"}, "CTLERR the last 0 " + outside},
+      {{"quote", "ES", "settle=1e10"}, "CTLERR the settle 1e10 " + outside},
+      {{"quote", "ES", "open=1e-999"}, "CTLERR the open 1e-999 " + outside},
+      {{"quote", "ES", "last=abc"}, "CTLERR the last \"abc\" is not a number"},
+      {{"quote", "ES", "tick=+", "3=1e999"}, "CTLERR the field 3 1e999 is not a finite number"},
+      {{"trade", "ES", "20240315", "1551", "1e999", "7"},
+       "CTLERR the price 1e999 is not a finite number"},
+      {{"trade", "ES", "20240315", "1551", "?"}, "CTLERR the price \"?\" is not a number"},
+      {{"trade", "ES", "20240315", "1551", "-1"}, "CTLERR the price -1 is negative"},
+      {{"trade", "ES", "20240315", "1551", "0"}, "CTLERR the price 0 " + outside},
+      {{"tick", "ES,5", "1e10", "2"}, "CTLERR the price 1e10 " + outside},
+      // ordinary prices, the bounds themselves and what is no price (a net change below 0)
+      {{"quote", "ES", "last=5100", "net=-2.25", "tick=-"}, "CTLOK ok"},
+      {{"quote", "ES", "bid=0.000001", "ask=1e9"}, "CTLOK ok"},
+      {{"trade", "ES", "20240315", "1551", "5030", "7"}, "CTLOK ok"},
+      {{"tick", "ES,5", "5031.25"}, "CTLOK ok"},
+  };
+  for (const Row& r : rows)
+    EXPECT_EQ(server->Control(r.command), r.answer) << r.command[0] << ' ' << r.command.back();
+}
+
 TEST_F(QuoteServer, ReplayedBarsComeAsANewRecordThenTicks) {
   TempDir other;
   quotetest::WriteTxt(other.Path(), "ES5", quotetest::EsIntradayBars(), true);

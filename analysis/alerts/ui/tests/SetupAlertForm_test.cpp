@@ -217,9 +217,10 @@ void KeepRefusal(TSetupAlertForm& form, const std::string& message) {
   EXPECT_TRUE(picture.save(QString::fromStdString(PicturePath("alert-price-refused.png"))));
 }
 
-// The price of a price alert as a trader types it: an emptied field or a letter in the number is
-// refused by name and nothing is saved (an emptied price would have made "close > 0.00", always
-// true; a letter was dropped, 28x0 becoming 280); a price typed whole is taken.
+// The price of a price alert as a trader types it: an emptied field, a letter in the number or a
+// price no chart shows is refused by name and nothing is saved (an emptied price or one of too
+// many digits would have made "close > 0.00", always true; a letter was dropped, 28x0 becoming
+// 280); a price typed whole is taken.
 TEST(SetupAlertForm, PriceFieldRefusesWhatIsNoNumberAndSavesNothing) {
   TScriptedPrompt prompt;
   Sounds s;
@@ -246,8 +247,15 @@ TEST(SetupAlertForm, PriceFieldRefusesWhatIsNoNumberAndSavesNothing) {
     const char* typed;
     const char* message;
   };
+  const std::string outside =
+      "is outside what a chart shows (from 1e-06 to 1e+09, or from -1e+09 to -1e-06 for a "
+      "spread).";
+  const std::string tooLong = "Price: \"99999999999999999999\" " + outside;
+  const std::string zero = "Price: \"0\" " + outside;
   const Refused refused[] = {{"", "Price is empty: type a number."},
-                             {"28x0", "Price: \"28x0\" is not a number."}};
+                             {"28x0", "Price: \"28x0\" is not a number."},
+                             {"99999999999999999999", tooLong.c_str()},
+                             {"0", zero.c_str()}};
   // Each refused text keeps the dialog open with its field open again; Cancel saves nothing.
   for (const Refused& r : refused) {
     prompt.Messages.clear();

@@ -396,4 +396,24 @@ TEST_F(DemoRoot, RenderToolMarksTheBarsOfAFormula) {
   EXPECT_GT(marks, 100);
 }
 
+// A formula that cannot be read is an error of the run: its message is said, no count of marked
+// bars is, no picture is written, and the status is not 0 ("CL >" said "0 bars marked" and 0).
+TEST_F(DemoRoot, RenderToolFailsOnAFormulaThatCannotBeRead) {
+  for (const bool window : {false, true}) {
+    const std::string out = root + "/formula.png";
+    QStringList arguments{QString::fromStdString(root), QString::number(chartNo),
+                          QString::fromStdString(out), "--formula", "CL >"};
+    if (window) arguments << "--window";
+    QProcess p;
+    p.start(QStringLiteral(VXRENDER_PATH), arguments);
+    ASSERT_TRUE(p.waitForFinished(kEventCeilingMs));
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+    EXPECT_NE(p.exitCode(), 0) << window;
+    const std::string said = p.readAllStandardOutput().toStdString();
+    EXPECT_EQ(said.find("bars marked"), std::string::npos) << said;
+    EXPECT_NE(p.readAllStandardError().toStdString().find("CL >"), std::string::npos);
+    EXPECT_FALSE(fs::exists(out)) << window;
+  }
+}
+
 }  // namespace vx

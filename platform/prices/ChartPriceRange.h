@@ -1,0 +1,28 @@
+// The prices a chart can show, one rule for every reader of a price from outside: the bar feed,
+// the quote server's control and the prices a user types. A chart's scale and price texts have
+// no room for more digits, and a price beyond them leaves the window blank.
+#pragma once
+
+#include <string>
+
+namespace vx {
+
+// Singles, as the bars hold them: a bar's price is compared in its own precision.
+inline constexpr float kLeastChartPrice = 1e-6f;
+inline constexpr float kMostChartPrice = 1e9f;
+
+// A series of one market has no price at or below 0; a spread of two may go below 0, its size
+// within the same bounds.
+enum class TPriceSign { Positive, EitherSign };
+
+// Why Value is no price a chart shows, to follow the price as the reader names it: "is not a
+// finite number", "is negative", "is outside what a chart shows (from 1e-06 to 1e+09)"; empty
+// when it is one.
+std::string ChartPriceFault(double value, TPriceSign sign = TPriceSign::Positive);
+
+// A number as a reason names it: up to nine significant digits, the short form of its exponent.
+std::string ReasonNumber(double value);
+// A bound as a reason names it ("1e+09").
+std::string ReasonBound(double value);
+
+}  // namespace vx
