@@ -22,6 +22,18 @@ int32_t GapMinutes(double gap) {
   return int32_t(ms / 60000);
 }
 
+// A week is dated by its last trading day, as a week compressed from the file's days is: from a
+// Friday back to Monday past the holidays; a week with no trading day at all gives no bar, so the
+// next week's last trading day stands in. A Saturday (a week dated so by its own days) stays.
+double LastTradingDayOfWeek(double friday) {
+  if (vx::DayOfWeek(friday) != 6) return friday;
+  // A holiday list marks a few weekdays in a row at most; the bound only guards a damaged list.
+  for (int week = 0; week < 520; ++week)
+    for (int back = 0; back <= 4; ++back)
+      if (IsTradingDay(friday + 7 * week - back)) return friday + 7 * week - back;
+  return friday;
+}
+
 // The same month and day a number of months on; a day the month lacks becomes its last day.
 double AddMonthsKeepDay(double date, int months) {
   int y, m, d;
@@ -306,7 +318,7 @@ double TBarList::NextBarDate(double date) {
     case 'W': {
       double d = date + 7;
       while (vx::DayOfWeek(d) != 6 && vx::DayOfWeek(d) != 7) d += 1;
-      return d;
+      return LastTradingDayOfWeek(d);
     }
     case 'M':
     case 'Q': {

@@ -149,6 +149,43 @@ TEST(FutureBars, DailyWeeklyMonthlyAnnual) {
   EXPECT_EQ(Ymd(LastTradingDayOfMonth(6, 2003)), "20030630");
 }
 
+// Weeks and months built from the file's days and the future ones after them are all dated by
+// their last trading day: a holiday on a Friday or a month's last day, a week's last two days
+// holidays, and a week of holidays only, which has no bar as the file's own days would give none.
+TEST(FutureBars, WeeksAndMonthsFromDaysAreDatedByTheirLastTradingDay) {
+  HolidayGuard holidays({"20200410", "20200521", "20200522", "20200529", "20200608", "20200609",
+                         "20200610", "20200611", "20200612", "20200629", "20200630", "20200703"});
+  struct Case {
+    void (TBarList::*compress)();
+    std::vector<std::string> own;     // the file's last two periods
+    std::vector<std::string> future;  // the first future ones
+  } cases[] = {
+      {&TBarList::CompressWeekly,
+       {"20200409", "20200417"},
+       {"20200424", "20200501", "20200508", "20200515", "20200520", "20200528", "20200605",
+        "20200619", "20200626", "20200702", "20200710"}},
+      {&TBarList::CompressMonthly,
+       {"20200331", "20200417"},
+       {"20200528", "20200626", "20200731", "20200831"}},
+  };
+  for (const Case& c : cases) {
+    TBarList list;
+    list.SetPeriodicity('D', 2);
+    for (double d = D("20200102"); d <= D("20200417"); d += 1)
+      if (IsTradingDay(d)) list.AddBar(Bar(d, 100));
+    (list.*c.compress)();
+    list.RebuildVirtualBars();
+    const int real = list.RealCount;
+    ASSERT_GE(list.TotalCount, real + int(c.future.size()));
+    std::vector<std::string> own, future;
+    for (int n = real - 1; n <= real; ++n) own.push_back(Ymd(list.GetBar(n).Date));
+    for (int n = 1; n <= int(c.future.size()); ++n)
+      future.push_back(Ymd(list.GetBar(real + n).Date));
+    EXPECT_EQ(own, c.own) << list.Periodicity;
+    EXPECT_EQ(future, c.future) << list.Periodicity;
+  }
+}
+
 TEST(FutureBars, IntradayTemplate) {
   TBarList list;
   list.SetPeriodicity('I', 2);

@@ -221,7 +221,11 @@ void TVxChartBox::VisiblePriceRange(int first, int last, float& high, float& low
       // Bar look-ups clamp, so the range is walked within the chart's bars only.
       const int a = std::clamp(first, 1, Chart->TotalBarCount());
       const int b = std::clamp(last, 1, Chart->TotalBarCount());
-      for (int n = a; n <= b; ++n) {
+      // The range starts from the first bar's own, so prices of any size (beyond the empty
+      // range's bounds too) give the scale of their bars.
+      high = Chart->Bar(a).High;
+      low = Chart->Bar(a).Low;
+      for (int n = a + 1; n <= b; ++n) {
         const TBarValues bar = Chart->Bar(n);
         if (bar.High > high) high = bar.High;
         if (bar.Low < low) low = bar.Low;

@@ -257,6 +257,7 @@ TEST(WorkspaceWriter, FrozenScaleBoundsReadBackAsTheSameSingles) {
       {2191.86f, 3393.52f, "2191.860", "3393.520"},  // as written before
       {1234.5677f, 0.000125f, "1234.5677", "0.000125"},  // spaced 0.000122 near 1234
       {-0.5f, 1e9f, "-0.500", "1000000000.000"},
+      {547965000.0f, 848000000.0f, "547964992.000", "848000000.000"},  // the single nearest
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.MinText);

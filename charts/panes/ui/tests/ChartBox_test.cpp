@@ -362,6 +362,37 @@ TEST_F(PaneFixture, VisiblePriceRangeAndFrozenScale) {
   EXPECT_EQ(lo, 92);
 }
 
+// The scale spans the visible bars' own low and high at every size of price, and the pane draws
+// them from its bottom margin to its top one.
+TEST_F(PaneFixture, VisiblePriceRangeIsTheVisibleBarsAtAnySizeOfPrice) {
+  struct Case {
+    float Low, High;
+  } cases[] = {
+      {547965000.0f, 848000000.0f},  // above the empty range's bounds
+      {5e8f, 9e8f},
+      {2191.86f, 3393.52f},
+      {0.0002f, 0.0003f},
+      {-250.0f, -120.0f},  // a spread's difference
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Low);
+    FakeBars f = FakeBars::Daily(10);
+    for (auto& b : f.bars) {
+      const float step = (c.High - c.Low) / 9;
+      b.Low = c.Low + step * float(b.Number - 1);
+      b.High = b.Number == 10 ? c.High : b.Low + step / 2;
+      b.Open = b.Close = b.Low;
+    }
+    Load(f);
+    float hi = 0, lo = 0;
+    box.VisiblePriceRange(1, 10, hi, lo);
+    EXPECT_EQ(lo, c.Low);
+    EXPECT_EQ(hi, c.High);
+    EXPECT_NEAR(Row(c.High), box.View.TopMargin, 1);
+    EXPECT_NEAR(Row(c.Low), box.height() - 1 - box.View.BottomMargin, 1);
+  }
+}
+
 TEST_F(PaneFixture, BarsPerDayOfIntradayCharts) {
   FakeBars f;
   f.periodicity = 'I';
