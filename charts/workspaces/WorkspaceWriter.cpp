@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <memory>
 #include <optional>
 #include <sstream>
 
@@ -245,9 +246,10 @@ void AppendWindowElement(pugi::xml_node parent, const TWorkspaceWindow& w) {
   if (w.Chart) AppendChartChildren(e, *w.Chart);
 }
 
-std::string WorkspaceText(const TWorkspaceDocument& d, TWorkspaceLayout layout) {
-  if (layout == TWorkspaceLayout::Built) return BuiltText(d);
-  const auto doc = NewXmlDocument();
+namespace {
+
+std::unique_ptr<pugi::xml_document> SavedDocument(const TWorkspaceDocument& d) {
+  auto doc = NewXmlDocument();
   pugi::xml_node root = doc->append_child("VX4");
   root.append_attribute("version") = "4.01";
   pugi::xml_node ws = root.append_child("Workspace");
@@ -256,7 +258,45 @@ std::string WorkspaceText(const TWorkspaceDocument& d, TWorkspaceLayout layout) 
   Set(ws, "dpl", d.Dpl);
   Set(ws, "selectedIndex", d.SelectedIndex);
   for (const TWorkspaceWindow& w : d.Windows) AppendWindowElement(ws, w);
-  return Saved(*doc);
+  return doc;
+}
+
+// What only shows the workspace, by the element that holds it: the window in front, each
+// window's place and state, the bars in sight with the margins drawn around them and the bounds
+// of a scale that follows them, the marker (a cursor put on a bar to read it), the indicator tab
+// in front, and the bars a chart happens to hold (a growing file or feed adds to them; a
+// stored chart is read again from its first day).
+void DropViewAttributes(pugi::xml_node ws) {
+  ws.remove_attribute("selectedIndex");
+  for (pugi::xml_node window : ws.children()) {
+    for (const char* name : {"left", "top", "width", "height", "windowStatus"})
+      window.remove_attribute(name);
+    if (pugi::xml_node box = window.child("chartbox")) {
+      for (const char* name :
+           {"firstVisibleBar", "lastVisibleBar", "topMargin", "bottomMargin", "barCount"})
+        box.remove_attribute(name);
+      // A scale that is not frozen follows the bars in sight.
+      if (!box.attribute("freezeScale").as_bool())
+        for (const char* name : {"freezeScaleMin", "freezeScaleMax"}) box.remove_attribute(name);
+    }
+    window.child("timeStudies").remove_attribute("selectedIndex");
+    window.child("state").remove_attribute("showMarker");
+  }
+}
+
+}  // namespace
+
+std::string WorkspaceText(const TWorkspaceDocument& d, TWorkspaceLayout layout) {
+  if (layout == TWorkspaceLayout::Built) return BuiltText(d);
+  return Saved(*SavedDocument(d));
+}
+
+std::string WorkspaceContentText(const TWorkspaceDocument& d) {
+  const auto doc = SavedDocument(d);
+  DropViewAttributes(doc->child("VX4").child("Workspace"));
+  std::ostringstream out;
+  doc->save(out, "", pugi::format_raw, pugi::encoding_utf8);
+  return out.str();
 }
 
 void SaveWorkspaceDocument(const TWorkspaceDocument& Doc, const std::string& Path) {

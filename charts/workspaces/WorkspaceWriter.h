@@ -13,6 +13,11 @@ enum class TWorkspaceLayout { Saved, Built };
 
 std::string WorkspaceText(const TWorkspaceDocument& Doc,
                           TWorkspaceLayout Layout = TWorkspaceLayout::Saved);
+// What the main window's layout writes of the document less what only shows it (which window
+// is in front, the windows' places and states, the bars in sight): the same text for two
+// workspaces that differ in their view alone, so a workspace has changes to save exactly when
+// this differs from the text of what was read or last saved.
+std::string WorkspaceContentText(const TWorkspaceDocument& Doc);
 // Writes the main window's layout, replacing the file atomically. Throws std::exception,
 // leaving any file there as it was.
 void SaveWorkspaceDocument(const TWorkspaceDocument& Doc, const std::string& Path);

@@ -29,6 +29,8 @@ TBarLabelsTool::TBarLabelsTool(IToolPane& pane) : TLineTool(pane) {
 }
 
 TLineToolState TBarLabelsTool::FirstClick(TChartPoint point) {
+  // Each label is an undo step of its own.
+  SaveUndoSnapshot();
   TBarLabelSet* labels = OwnerList->FindBarLabelSet();
   if (!labels)
     labels = static_cast<TBarLabelSet*>(OwnerList->Add(std::make_unique<TBarLabelSet>(&Objects())));

@@ -43,8 +43,8 @@ class TPivotLabelsTool : public TLineTool {
 class TBarLabelsTool : public TLineTool {
  public:
   explicit TBarLabelsTool(IToolPane& pane);  // cursor 31
-  // The label joins the chart's one bar-label group in date order (made with the first label);
-  // no undo copy is taken.
+  // The label joins the chart's one bar-label group in date order (made with the first label),
+  // after an undo copy of its own.
   TLineToolState FirstClick(TChartPoint point) override;
 };
 

@@ -1,4 +1,6 @@
+#include <memory>
 #include <stdexcept>
+#include <vector>
 
 #include "charts/panes/ui/ChartBoxSwings.h"
 #include "charts/panes/ui/VxChartBox.h"
@@ -192,19 +194,28 @@ void TChartBoxSwings::ReplaceSwingsFromTool(int chartNo, char periodicity, bool 
   box_.Refresh();
 }
 
-void TChartBoxSwings::AddPivotLabels(bool lows, bool highs) {
+int TChartBoxSwings::AddPivotLabels(bool lows, bool highs,
+                                    const std::function<void()>& beforeChange) {
+  if (!box_.Swings) return 0;
+  std::vector<std::unique_ptr<TBarLabel>> made =
+      PivotBarLabels(*box_.Swings, lows, highs, box_.Objects);
+  if (made.empty()) return 0;
+  if (beforeChange) beforeChange();
   TLineSet& root = box_.RootSet();
   TBarLabelSet* labels = root.FindBarLabelSet();
   if (!labels)
     labels = static_cast<TBarLabelSet*>(root.Add(std::make_unique<TBarLabelSet>(&box_.Objects)));
-  if (labels && box_.Swings) AddPivotBarLabels(*box_.Swings, lows, highs, box_.Objects, *labels);
+  const int added = static_cast<int>(made.size());
+  for (std::unique_ptr<TBarLabel>& label : made) labels->AddSorted(std::move(label));
   box_.Refresh();
+  return added;
 }
 
-void AddPivotBarLabels(TSwingsManager& swings, bool lows, bool highs, TObjectView& view,
-                       TBarLabelSet& labels) {
+std::vector<std::unique_ptr<TBarLabel>> PivotBarLabels(TSwingsManager& swings, bool lows,
+                                                       bool highs, TObjectView& view) {
+  std::vector<std::unique_ptr<TBarLabel>> made;
   const int32_t degree = swings.PrimaryDegree;
-  if (!swings.IsValidDegree(degree) || !swings.HasPrimary()) return;
+  if (!swings.IsValidDegree(degree) || !swings.HasPrimary()) return made;
   int32_t first = 1, last = 0;
   swings.Drawing().GetVisiblePivotRange(degree, false, first, last);
   for (int32_t i = first; i <= last; ++i) {
@@ -216,10 +227,11 @@ void AddPivotBarLabels(TSwingsManager& swings, bool lows, bool highs, TObjectVie
     }
     const TChartPoint point{ref.Bar.Date, ref.Price};
     if (ref.IsLow() && lows)
-      labels.AddSorted(TBarLabel::CreateAtLow(&view, point));
+      made.push_back(TBarLabel::CreateAtLow(&view, point));
     else if (ref.IsHigh() && highs)
-      labels.AddSorted(TBarLabel::CreateAtHigh(&view, point));
+      made.push_back(TBarLabel::CreateAtHigh(&view, point));
   }
+  return made;
 }
 
 }  // namespace vx

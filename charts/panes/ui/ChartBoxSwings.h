@@ -4,6 +4,8 @@
 // labels. Each change of the swings is told to the pane's owner (TVxChartBox::SwingsChanged).
 #pragma once
 
+#include <functional>
+
 namespace vx {
 
 class TATRSwings;
@@ -44,8 +46,10 @@ class TChartBoxSwings {
   // The primary or reference swings replaced by a new unsaved file built by the swing finder.
   void ReplaceSwingsFromTool(int chartNo, char periodicity, bool isPrimary,
                              const TSwingParams& params);
-  // Bar labels at the visible primary pivots (lows, highs) in the root set's bar-label group.
-  void AddPivotLabels(bool lows, bool highs);
+  // Bar labels at the visible primary pivots (lows, highs) in the root set's bar-label group;
+  // how many. BeforeChange is called once before the first goes in (where the owner takes its
+  // undo copy, so that the labels go back in one step), never when there is no pivot to label.
+  int AddPivotLabels(bool lows, bool highs, const std::function<void()>& beforeChange = {});
 
  private:
   TVxChartBox& box_;

@@ -35,6 +35,7 @@
 namespace vx {
 
 class TATRSwings;
+class TBarLabel;
 class TManualSwings;
 class TSwingsManager;
 struct TSwingParams;
@@ -348,11 +349,10 @@ class TVxChartBox : public TVxGraphBox, public IChartViewHost {
   const TZoomTool* zoomBand_ = nullptr;
 };
 
-// A bar label at each primary pivot of the visible bars, into Labels in date order: at the low
-// of a low pivot when Lows, at the high of a high pivot when Highs. Nothing without primary
-// swings.
-void AddPivotBarLabels(TSwingsManager& swings, bool lows, bool highs, TObjectView& view,
-                       TBarLabelSet& labels);
+// A bar label at each primary pivot of the visible bars, in date order: at the low of a low
+// pivot when Lows, at the high of a high pivot when Highs. None without primary swings.
+std::vector<std::unique_ptr<TBarLabel>> PivotBarLabels(TSwingsManager& swings, bool lows,
+                                                       bool highs, TObjectView& view);
 
 // The view's pen moves: to the column of an x value and the row of a price (0 where either
 // cannot be had).

@@ -119,7 +119,9 @@ void TCurrentWorkspace::Save(const std::string& fileName) {
   const bool over = partial_ && std::filesystem::equivalent(partial_->Path(), fileName, ec);
   if (over && !partial_->KeepAside()) throw std::runtime_error(partial_->Describe());
   // Throws, leaving the old file and the windows modified.
-  SaveWorkspaceDocument(Document(), fileName);
+  const TWorkspaceDocument doc = Document();
+  SaveWorkspaceDocument(doc, fileName);
+  savedContent_ = WorkspaceContentText(doc);
   // What is written now holds what the program read; a copy made before stays as it was.
   if (over) partial_.reset();
   for (TChartChildWindow* w : manager_.ChartWindows()) w->MarkSaved();
@@ -142,6 +144,9 @@ bool TCurrentWorkspace::Open(const std::string& fileName, bool liveAllowed) {
     return false;
   }
   Read(doc, liveAllowed);
+  // The windows as they opened are the workspace as read: what they write back unchanged is no
+  // change.
+  savedContent_ = WorkspaceContentText(Document());
   file_ = AbsoluteFile(fileName);
   flipFile_.clear();
   UpdateCaption();
@@ -345,6 +350,7 @@ bool TCurrentWorkspace::Close() {
     for (qsizetype i = subs.size(); i-- > 0;) subs[i]->close();
     carried_.clear();
     partial_.reset();
+    savedContent_.reset();
     ClearName();
   }
   UpdateCaption();
@@ -365,10 +371,21 @@ bool TCurrentWorkspace::QuerySaveModified() {
   }
 }
 
+// One rule for every command: the text Save would write, its view left out, against the text
+// of what was read or last saved. A command that forgets to mark its window is still seen, and
+// scrolling or moving a window never asks. Written out only when asked, never per event.
 bool TCurrentWorkspace::IsModified() const {
-  for (TChartChildWindow* w : manager_.ChartWindows())
-    if (w->IsModified()) return true;
-  return false;
+  if (HasUnsavedSwings()) return true;
+  return WorkspaceContentText(Document()) != SavedContent();
+}
+
+std::string TCurrentWorkspace::SavedContent() const {
+  if (savedContent_) return *savedContent_;
+  // Nothing read or saved since the workspace was closed: it had no windows.
+  TWorkspaceDocument empty = Document();
+  empty.Windows.clear();
+  empty.SelectedIndex = -1;
+  return WorkspaceContentText(empty);
 }
 
 bool TCurrentWorkspace::HasUnsavedSwings() const {

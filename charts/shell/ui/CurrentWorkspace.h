@@ -65,6 +65,8 @@ class TCurrentWorkspace {
   // (the main window then stays open).
   bool Close();
   bool QuerySaveModified();
+  // What Save would write differs from what was read or last saved, in anything but the view
+  // (the windows' places, the bars in sight), or a chart has swings not saved to their file.
   bool IsModified() const;
   bool HasUnsavedSwings() const;
   bool ConfirmSaveWithUnsavedSwings();
@@ -81,11 +83,17 @@ class TCurrentWorkspace {
   int LastProgressMax = -1, LastProgressSteps = -1;
 
  private:
+  // What was read or last saved, as WorkspaceContentText writes it.
+  std::string SavedContent() const;
+
   TVexorMainForm& main_;
   TScreenManager& manager_;
   TWindowTabs& tabs_;
   TWindowOpener& opener_;
   std::string file_;
+  // WorkspaceContentText of the workspace as last read or saved; none since it was closed (or
+  // before the first was opened), when it had no windows.
+  std::optional<std::string> savedContent_;
   // The windows of the workspace's file that did not open (no window the program opens, or one
   // that cannot open now), written back in their places at every save until the workspace
   // closes.

@@ -256,7 +256,15 @@ void TMainToolButtons::BeginToolFormSession() {
 }
 
 void TMainToolButtons::LabelPivotsNow(bool lows, bool highs) {
-  if (TVxChartBox* box = main_.ActiveChartBox()) box->SwingEdits.AddPivotLabels(lows, highs);
+  TVxChartBox* box = main_.ActiveChartBox();
+  if (!box) return;
+  TChartChildWindow* w = main_.ActiveChartWindow();
+  // The labels go back in one undo step, as a tool's drawing does.
+  box->SwingEdits.AddPivotLabels(lows, highs, [w, box] {
+    if (!w || w->ChartBox != box) return;
+    w->SaveUndoSnapshot();
+    w->Modified = true;
+  });
 }
 
 void TMainToolButtons::EndToolFormSession() {

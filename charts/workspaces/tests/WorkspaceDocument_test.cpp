@@ -297,6 +297,69 @@ TEST(WorkspaceWriter, FrozenScaleBoundsReadBackAsTheSameSingles) {
             std::string::npos);
 }
 
+// What a workspace holds against how it is shown: each row changes one attribute or element of
+// a saved workspace, and the text that decides the save question changes with what the user
+// made and stays with the view.
+TEST(WorkspaceWriter, ContentTextLeavesTheViewOut) {
+  const std::string base = Wrapped(
+      "<chart windowType='1' windowStatus='2' left='10' top='20' width='600' height='400' "
+      "userTitle='' notes=''><chartbox firstVisibleBar='100' lastVisibleBar='180' topMargin='7' "
+      "bottomMargin='4' freezeScale='0' chartNumber='4' chartType='D' barCount='500'>"
+      "<lineSet><trend price1='10'/></lineSet></chartbox>"
+      "<timeStudies timeStudySize='1' selectedIndex='0'><rsi/></timeStudies>"
+      "<state showMarker='0' thickBars='0'/></chart><quoteList windowType='3' left='5'/>",
+      " pdl='0' selectedIndex='0'");
+  const struct {
+    const char* name;
+    const char* from;
+    const char* to;
+    bool changes;
+  } cases[] = {
+      // The view.
+      {"window in front", " selectedIndex='0'>", " selectedIndex='1'>", false},
+      {"window moved", "left='10' top='20'", "left='90' top='70'", false},
+      {"window resized", "width='600' height='400'", "width='300' height='200'", false},
+      {"window restored", "windowStatus='2'", "windowStatus='0'", false},
+      {"quote list moved", "left='5'", "left='55'", false},
+      {"scrolled", "firstVisibleBar='100' lastVisibleBar='180'",
+       "firstVisibleBar='20' lastVisibleBar='100'", false},
+      {"margins drawn", "topMargin='7' bottomMargin='4'", "topMargin='30' bottomMargin='12'",
+       false},
+      {"more bars read", "barCount='500'", "barCount='501'", false},
+      {"scale following the bars", "freezeScale='0'",
+       "freezeScale='0' freezeScaleMin='10.5' freezeScaleMax='20'", false},
+      {"marker shown", "showMarker='0'", "showMarker='1'", false},
+      {"indicator tab", "<timeStudies timeStudySize='1' selectedIndex='0'>",
+       "<timeStudies timeStudySize='1' selectedIndex='1'>", false},
+      // What the user made.
+      {"a drawing", "<trend price1='10'/>", "<trend price1='10'/><trend price1='12'/>", true},
+      {"a drawing moved", "price1='10'", "price1='11'", true},
+      {"scale frozen", "freezeScale='0'", "freezeScale='1'", true},
+      {"an indicator", "<rsi/>", "<rsi/><macd/>", true},
+      {"indicator pane size", "timeStudySize='1'", "timeStudySize='2'", true},
+      {"thick bars", "thickBars='0'", "thickBars='1'", true},
+      {"notes", "notes=''", "notes='watch'", true},
+      {"title", "userTitle=''", "userTitle='Mine'", true},
+      {"another chart", "chartNumber='4'", "chartNumber='5'", true},
+      {"levels button", "pdl='0'", "pdl='1'", true},
+      {"a window closed", "<quoteList windowType='3' left='5'/>", "", true},
+  };
+  TWorkspaceDocument doc;
+  ASSERT_TRUE(ReadWorkspaceText(base, doc));
+  const std::string content = WorkspaceContentText(doc);
+  for (const auto& c : cases) {
+    std::string text = base;
+    const size_t at = text.find(c.from);
+    ASSERT_NE(at, std::string::npos) << c.name;
+    text.replace(at, std::string(c.from).size(), c.to);
+    TWorkspaceDocument changed;
+    ASSERT_TRUE(ReadWorkspaceText(text, changed)) << c.name;
+    // Every row is a change of what Save writes.
+    EXPECT_NE(WorkspaceText(changed), WorkspaceText(doc)) << c.name;
+    EXPECT_EQ(WorkspaceContentText(changed) != content, c.changes) << c.name;
+  }
+}
+
 }  // namespace
 
 // A workspace file the user made read-only is kept as it is, and the save says why, naming it.

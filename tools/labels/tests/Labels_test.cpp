@@ -1,6 +1,6 @@
 // The text, pivot-label and bar-label tools and the label palettes without their windows: the
 // text's measured size and its outline, labels advancing through the palette's wave buttons,
-// bar labels in one group by date without undo copies, and the palettes' commands.
+// bar labels in one group by date with an undo copy each, and the palettes' commands.
 #include <gtest/gtest.h>
 
 #include "objects/BarLabel.h"
@@ -174,7 +174,7 @@ TEST_F(LabelTest, BarLabelsShareOneGroupInDateOrder) {
   ASSERT_NE(labels, nullptr);
   ASSERT_EQ(labels->Count(), 3);
   for (int i = 0; i < 3; ++i) EXPECT_EQ(labels->GetItem(i)->Point1.Date, s.pane.Date(3 + i));
-  EXPECT_EQ(s.snapshots, 0);
+  EXPECT_EQ(s.snapshots, 3);  // one before each label
 }
 
 }  // namespace

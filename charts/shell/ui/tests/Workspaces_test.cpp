@@ -129,6 +129,12 @@ std::string KeptChart(const std::string& why) {
 }
 
 struct WorkspaceTest : MainWindowTest<> {
+  // A change of what Save writes: a price level on the active chart.
+  void ChangeTheChart() {
+    TChartChildWindow* w = Sm().ActiveChart();
+    w->ChartBox->RootSet().Add(
+        TPrice::CreateAt(&w->ChartBox->Objects, TChartPoint{45293.375, 150, 0, 0}));
+  }
   std::string Group(const std::string& name) {
     const std::string g = GetGroupsFolder() + "/" + name;
     std::filesystem::create_directories(g);
@@ -629,7 +635,7 @@ TEST_F(WorkspaceTest, AFileThatIsNoWorkspaceLeavesTheOpenOneOpen) {
   const std::string g = Group("Read");
   ASSERT_TRUE(Sm().OpenChartNumber(root.AddDaily("A", 60), 0));
   Sm().SaveWorkspace(g + "/One.vxw");
-  Sm().ActiveChart()->Modified = true;  // a change the user has not saved
+  ChangeTheChart();  // a change the user has not saved
   const std::string notes = g + "/Notes.vxw";
   std::ofstream(notes) << "Monday: buy the dip\n";
   TScriptedModal modal;
@@ -651,7 +657,7 @@ TEST_F(WorkspaceTest, AFileThatIsNoWorkspaceLeavesTheOpenOneOpen) {
   EXPECT_EQ(prompt.Messages[0].Text,
             "Unable to open \"" + notes + "\": line 2: No document element found");
   EXPECT_EQ(Windows(), 1);
-  EXPECT_TRUE(Sm().ActiveChart()->IsModified());
+  EXPECT_TRUE(Sm().IsWorkspaceModified());
   EXPECT_EQ(Sm().WorkspaceFile(), g + "/One.vxw");
   EXPECT_EQ(Ini("Open", "DefaultWorkspace"), "Groups/Read/One.vxw");
 }
@@ -717,7 +723,7 @@ TEST_F(WorkspaceTest, OpenWorkspaceClosesOnlyForAChosenFile) {
   EXPECT_TRUE(prompt.Messages.empty());
 
   // A changed workspace: Cancel on the save question keeps it.
-  Sm().ActiveChart()->Modified = true;
+  ChangeTheChart();
   modal.Steps.push_back(choose("Two"));
   prompt.Answers.push_back(mrCancel);
   Sm().OpenWorkspaceDialog();
@@ -748,7 +754,7 @@ TEST_F(WorkspaceTest, AFailedSaveKeepsTheWorkspaceAndSays) {
   // The command reports it.
   std::filesystem::remove(good);
   std::filesystem::create_directory(good);  // a folder where the file was: the rename fails
-  Sm().ActiveChart()->Modified = true;
+  ChangeTheChart();
   Sm().SaveWorkspaceCommand();
   ASSERT_EQ(prompt.Messages.size(), 1u);
   EXPECT_NE(prompt.Messages[0].Text.find("Kept.vxw"), std::string::npos);
@@ -808,7 +814,7 @@ TEST_F(WorkspaceTest, FlipsWrapAndAMissingFileStartsAtAnEnd) {
   Sm().FlipPrevious();
   EXPECT_EQ(Caption(), "Vexor v.4 - (Metals) - c");
   // Cancel in the save question stops the flip where it is.
-  Sm().ActiveChart()->Modified = true;
+  ChangeTheChart();
   prompt.Answers.push_back(mrCancel);
   Sm().FlipNext();
   EXPECT_EQ(Caption(), "Vexor v.4 - (Metals) - c");

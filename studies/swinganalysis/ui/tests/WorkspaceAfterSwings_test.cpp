@@ -3,7 +3,7 @@
 // menu), the automatic swings chosen (the toolbar button, its set-up), their degrees changed (the
 // degree buttons, the set-up's cells), a swing file loaded, stored under another name or unloaded
 // on either side. Starting from a saved workspace, each leaves the workspace with a change to
-// save, so closing it asks.
+// save, so closing it (Close Workspace, Exit) asks.
 // A swing file made and saved with the workspace comes back with it.
 #include <gtest/gtest.h>
 
@@ -261,12 +261,15 @@ TEST_P(WorkspaceAfterSwings, LeavesTheWorkspaceChangedAndClosingItAsks) {
   QApplication::processEvents();
   EXPECT_TRUE(Screens().IsWorkspaceModified());
 
-  prompt.Messages.clear();
-  prompt.Answers = {mrCancel};
-  EXPECT_FALSE(Screens().CloseWorkspace());
-  ASSERT_EQ(prompt.Messages.size(), 1u);
-  EXPECT_EQ(prompt.Messages[0].Text, kSaveQuestion);
-  EXPECT_NE(Chart(), nullptr);
+  for (const char* how : {"Close Workspace", "Exit"}) {
+    SCOPED_TRACE(how);
+    prompt.Messages.clear();
+    prompt.Answers = {mrCancel};
+    EXPECT_FALSE(std::string(how) == "Exit" ? main->close() : Screens().CloseWorkspace());
+    ASSERT_EQ(prompt.Messages.size(), 1u);
+    EXPECT_EQ(prompt.Messages[0].Text, kSaveQuestion);
+    EXPECT_NE(Chart(), nullptr);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryCommand, WorkspaceAfterSwings, ::testing::ValuesIn(kCommands),
