@@ -199,6 +199,7 @@ void TToolButtons::EndCurrentTool() {
   EndCurrentLineTool();
   host_.FreeZoomTool();
   down_ = B::Arrow;
+  chosen_.reset();
   host_.SetTrainingButtonDown(false);
   host_.SetArrowCursor();
   if (freed || hadMode) host_.RefreshActiveChart();
@@ -212,7 +213,23 @@ bool TToolButtons::MakeTool(std::optional<TToolKind> kind, bool releaseFibButton
   EndCurrentLineTool();
   if (kind) CurrentLineTool() = factories_.Create(*kind, *pane);
   pane->State().MouseMode = mmDrawingTool;
+  if (kind && down_ && *down_ != B::Arrow)
+    chosen_ = TChosenTool{*down_, *kind};
+  else
+    chosen_.reset();
   return true;
+}
+
+void TToolButtons::EnterChart(bool ready) {
+  IToolPane* pane = Pane();
+  const TLineTool* tool = CurrentLineTool().get();
+  if (!pane || !tool || tool->View == &pane->Objects().ChartView) return;
+  // The tool made again here ends the one on the chart left, which gives its pane the arrow.
+  if (ready && chosen_ && down_ == chosen_->Button && IsEnabled(chosen_->Button)) {
+    MakeTool(chosen_->Kind, false);
+    return;
+  }
+  EndCurrentTool();
 }
 
 // ---- The left dock ----
@@ -399,6 +416,7 @@ void TToolButtons::ParallelTo(const TLine& line) {
   if (!pane) return;
   SetupForNewTool();
   EndCurrentLineTool();
+  chosen_.reset();  // the copy is placed on this chart only
   CurrentLineTool() = TParallelTool::CreateCopy(*pane, line);
   pane->State().MouseMode = mmDrawingTool;
 }

@@ -163,6 +163,10 @@ class TToolButtons {
   // The making steps: the tool of the kind on the active chart, mouse mode 2; false without an
   // active chart (no tool is made when the kind has no factory yet, the mode is still set).
   bool MakeTool(std::optional<TToolKind> kind, bool releaseFibButtons = true);
+  // Another chart became the active one while the current tool stands on a chart left: the tool
+  // a button chose is made again on it (its button stays down and draws there); any other tool
+  // ends. A chart not shown yet (Ready false) takes none.
+  void EnterChart(bool ready);
 
   // ---- The left dock ----
   void Click(TToolButton button);
@@ -216,6 +220,12 @@ class TToolButtons {
   TToolDialogs dialogs_;
   std::optional<TToolButton> down_ = TToolButton::Arrow;
   std::optional<TFibPanelButton> fibDown_;
+  // The kind of tool the down button made.
+  struct TChosenTool {
+    TToolButton Button;
+    TToolKind Kind;
+  };
+  std::optional<TChosenTool> chosen_;
   int flyoutChoice_ = 4;
   bool toolFormMode_ = false;
   bool fibPriceMode_ = false;

@@ -186,6 +186,7 @@ class TScreenManager : public IScreenManager,
   void TileStandard() { tiling_.TileStandard(); }
   void Cascade() { tiling_.Cascade(); }
   void ArrangeIcons() { tiling_.ArrangeIcons(); }
+  void KeepIconsInFront() { tiling_.KeepIconsInFront(); }
   void PrintActiveChart() { printing_.PrintActiveChart(); }
   void PrintChartCommand() { printing_.PrintChartCommand(); }
   void PrintSetupCommand() { printing_.PrintSetupCommand(); }

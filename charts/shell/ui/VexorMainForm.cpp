@@ -3,6 +3,7 @@
 #include <QAbstractEventDispatcher>
 #include <QAction>
 #include <QApplication>
+#include <QChildEvent>
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -460,8 +461,18 @@ bool TVexorMainForm::eventFilter(QObject* watched, QEvent* event) {
     PostVxEvent(this, evStartupDone);
   }
   if (MdiArea && watched == MdiArea->viewport() &&
-      (event->type() == QEvent::ChildAdded || event->type() == QEvent::ChildRemoved))
+      (event->type() == QEvent::ChildAdded || event->type() == QEvent::ChildRemoved)) {
+    // Each window of the area is watched as it comes: what it puts in front of the minimised
+    // ones (a raise, a restore) is stepped behind them again.
+    if (event->type() == QEvent::ChildAdded)
+      static_cast<QChildEvent*>(event)->child()->installEventFilter(this);
     ScheduleIdle();
+  }
+  if (screenManager_ &&
+      (event->type() == QEvent::ZOrderChange || event->type() == QEvent::WindowStateChange)) {
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(watched); sub && sub->mdiArea() == MdiArea)
+      screenManager_->KeepIconsInFront();
+  }
   if (watched == ChartsTabControl && event->type() == QEvent::MouseButtonPress) {
     auto* e = static_cast<QMouseEvent*>(event);
     if (e->button() == Qt::RightButton) {
@@ -522,6 +533,12 @@ void TVexorMainForm::SetActiveChartBox(TVxChartBox* box) {
 
 void TVexorMainForm::EndCurrentTool() {
   toolButtons_->Buttons().EndCurrentTool();
+  toolButtons_->Refresh();
+}
+
+void TVexorMainForm::ChartEntered(bool ready) {
+  if (!toolButtons_) return;
+  toolButtons_->Buttons().EnterChart(ready);
   toolButtons_->Refresh();
 }
 

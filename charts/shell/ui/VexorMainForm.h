@@ -120,6 +120,7 @@ class TVexorMainForm : public QMainWindow, public IShellHost {
   bool IsMainWindow(const QWidget* w) const override { return w == this; }
   void SetActiveChartBox(TVxChartBox* box) override;
   void EndCurrentTool() override;
+  void ChartEntered(bool ready) override;
   void DefaultMouseModeCommand() override;
   void HideToolWindows() override;
   TZoomTool* ZoomTool() override;

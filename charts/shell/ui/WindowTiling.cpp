@@ -37,9 +37,11 @@ void TWindowTiling::TileGrid() {
   }
 }
 
-// The platform's horizontal tiling: full-width windows stacked from the top.
+// The platform's horizontal tiling: full-width windows stacked from the top; the minimised ones
+// stay along the foot of the area.
 void TWindowTiling::TileStandard() {
-  const QList<QMdiSubWindow*> subs = main_.MdiArea->subWindowList();
+  QList<QMdiSubWindow*> subs = main_.MdiArea->subWindowList();
+  subs.removeIf([](const QMdiSubWindow* sub) { return sub->isMinimized(); });
   if (subs.isEmpty()) return;
   const QRect area = main_.MdiArea->viewport()->rect();
   const int n = static_cast<int>(subs.size());
@@ -48,6 +50,7 @@ void TWindowTiling::TileStandard() {
     subs[i]->showNormal();
     subs[i]->setGeometry(0, h * i, area.width(), i == n - 1 ? area.height() - h * i : h);
   }
+  KeepIconsInFront();
 }
 
 // The windows that are not minimised, from the back to the front: the front one (the active
@@ -70,6 +73,7 @@ void TWindowTiling::Cascade() {
       CascadeCells(static_cast<int>(subs.size()), area.width(), area.height(), step);
   for (size_t i = 0; i < subs.size(); ++i)
     subs[i]->setGeometry(cells[i].Left, cells[i].Top, cells[i].Width, cells[i].Height);
+  KeepIconsInFront();
 }
 
 // Minimised windows in rows along the foot of the area, in front of the windows that stand
@@ -91,6 +95,17 @@ void TWindowTiling::ArrangeIcons() {
   }
   for (QMdiSubWindow* sub : main_.MdiArea->subWindowList())
     if (sub->isMaximized()) sub->raise();
+}
+
+void TWindowTiling::KeepIconsInFront() {
+  const QList<QMdiSubWindow*> stack = main_.MdiArea->subWindowList(QMdiArea::StackingOrder);
+  // The front-most window standing, and the icons behind it (in their order, which they keep).
+  qsizetype front = -1;
+  for (qsizetype i = 0; i < stack.size(); ++i)
+    if (stack[i]->isVisible() && !stack[i]->isMinimized()) front = i;
+  if (front < 0 || stack[front]->isMaximized()) return;
+  for (qsizetype i = 0; i < front; ++i)
+    if (stack[i]->isMinimized()) stack[i]->raise();
 }
 
 }  // namespace vx

@@ -19,6 +19,9 @@ class TWindowTiling {
   void TileStandard();
   void Cascade();
   void ArrangeIcons();
+  // The minimised windows brought in front of those standing normal, as the platform's own
+  // document area keeps them; a maximised window in front covers them all the same.
+  void KeepIconsInFront();
 
  private:
   TVexorMainForm& main_;

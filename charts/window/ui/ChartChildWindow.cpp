@@ -460,6 +460,7 @@ void TChartChildWindow::ReadUndoState(const pugi::xml_node& node) {
 void TChartChildWindow::FormActivate() {
   TVxMDIBaseForm::FormActivate();
   Host().SetActiveChartBox(ChartBox);
+  Host().ChartEntered(Ready);
   if (Ready) {
     Host().UpdateCommandStates();
     Host().SyncChartButtons(*this);

@@ -47,6 +47,9 @@ class IShellHost {
   // ---- Tools, zoom and cross-hair ----
   // Ends the current drawing tool (the mouse mode returns to the arrow unless it is 4, 5 or 6).
   virtual void EndCurrentTool();
+  // A chart window became the active one (Ready: it shows its chart): a tool standing on
+  // another chart goes with it or ends.
+  virtual void ChartEntered(bool /*ready*/) {}
   virtual void HideToolWindows() {}
   virtual bool CrosshairMode() const { return crosshair_; }
   virtual void SetCrosshairMode(bool on) { crosshair_ = on; }

@@ -226,6 +226,52 @@ TEST_F(MainTools, AZoomEndsWhenItsChartIsLeft) {
   EXPECT_EQ(b->ChartBox->State.MouseMode, mmArrow);
 }
 
+// A tool chosen over one chart draws on whichever chart is brought to the front (as a click on
+// its tab or its title bar activates its frame), and on the first again when it comes back; its
+// button stays down over each.
+TEST_F(MainTools, AChosenToolDrawsOnTheChartBroughtToTheFront) {
+  ASSERT_TRUE(main->ScreenManager().OpenChartNumber(root.AddDaily("A", 300), 0));
+  TChartChildWindow* a = Chart();
+  ASSERT_TRUE(main->ScreenManager().OpenChartNumber(root.AddDaily("B", 300), 0));
+  TChartChildWindow* b = Chart();
+  main->MdiArea->tileSubWindows();
+  QApplication::processEvents();
+  struct Case {
+    const char* name;
+    B button;
+    const char* item;  // the price-line menu's item that chooses the tool; none: the button
+  } cases[] = {{"trend line", B::TrendLine, nullptr},
+               {"time line", B::PriceLineFlyout, "VerticalLineItem"}};
+  // Two clicks on the pane: a line from bar 250 to bar 280.
+  auto draw = [](TChartChildWindow* w) {
+    TVxChartBox* pane = w->ChartBox;
+    const int before = pane->RootSet().Count();
+    const int y1 = pane->height() / 3, y2 = pane->height() / 2;
+    Move(pane, {pane->ColumnOfBar(250), y1});
+    Click(pane, {pane->ColumnOfBar(250), y1});
+    Move(pane, {pane->ColumnOfBar(280), y2});
+    Click(pane, {pane->ColumnOfBar(280), y2});
+    return pane->RootSet().Count() - before;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    main->MdiArea->setActiveSubWindow(a->SubWindow());
+    if (c.item)
+      main->findChild<QAction*>(c.item)->trigger();
+    else
+      Dock(c.button)->click();
+    EXPECT_EQ(draw(a), 1);
+    for (TChartChildWindow* front : {b, a}) {
+      main->MdiArea->setActiveSubWindow(front->SubWindow());
+      ASSERT_EQ(Chart(), front);
+      EXPECT_EQ((front == a ? b : a)->ChartBox->State.MouseMode, mmArrow);  // the chart left
+      EXPECT_TRUE(Dock(c.button)->isChecked());
+      EXPECT_EQ(draw(front), 1) << (front == a ? "A" : "B");
+    }
+    main->EndCurrentTool();
+  }
+}
+
 // The tools and dialogs belong to each main window's buttons: a window made while another lives
 // has every one, and keeps them when the first goes.
 TEST(MainWindows, EachHasEveryToolAndDialogOfItsOwn) {

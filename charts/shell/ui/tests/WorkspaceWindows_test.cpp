@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
 
+#include <QAction>
 #include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -183,6 +184,40 @@ TEST_F(WorkspaceWindows, OneMaximisedChartKeepsItsBarsStartAfterStart) {
     Sm().SaveWorkspace(file);
     if (start == 1) first = SavedWindows(file);
     EXPECT_EQ(SavedWindows(file), first);
+  }
+}
+
+// Four charts tiled, one minimised and one maximised: the minimised one stays in sight, in front
+// of the windows standing normal, once the maximised one is restored, as each window is brought
+// to the front, and after Cascade and Tile Horizontal.
+TEST_F(WorkspaceWindows, MinimisedWindowStaysInFrontOfNormalOnes) {
+  CloseAll();
+  ASSERT_TRUE(Sm().OpenWorkspace(WriteCharts("Icons", "DWDW"), true));
+  ASSERT_EQ(Subs().size(), 4);
+  Sm().TileGrid();
+  QMdiSubWindow* icon = Subs()[0];
+  icon->showMinimized();
+  Subs()[1]->showMaximized();
+  main->MdiArea->setActiveSubWindow(Subs()[1]);
+  QApplication::processEvents();
+  {
+    SCOPED_TRACE("restored");
+    Subs()[1]->showNormal();
+    QApplication::processEvents();
+    ExpectInSight(icon);
+  }
+  for (int i : {2, 3, 1}) {
+    SCOPED_TRACE("window " + std::to_string(i) + " brought to the front");
+    main->MdiArea->setActiveSubWindow(Subs()[i]);
+    QApplication::processEvents();
+    ExpectInSight(icon);
+  }
+  for (QAction* arrange : {main->CascadeAction, main->TileHorizontalAction}) {
+    SCOPED_TRACE(arrange->text().toStdString());
+    arrange->trigger();
+    QApplication::processEvents();
+    EXPECT_TRUE(icon->isMinimized());
+    ExpectInSight(icon);
   }
 }
 
