@@ -235,6 +235,14 @@ bool TManualSwings::ConfirmUpdateRule(bool isPrimary) {
   return file && EnsureUpdateRule(*file);
 }
 
+void TManualSwings::WriteXml(pugi::xml_node& node) {
+  TSwingsManager::WriteXml(node);
+  // The element names the files the swings come back from: swings made and never stored would
+  // come back as a side shown with nothing on it. The save has said they are not stored.
+  if (PrimarySwings && PrimaryId == 0) node.attribute("hasPrimary") = "0";
+  if (ReferenceSwings && ReferenceId == 0) node.attribute("hasReference") = "0";
+}
+
 void TManualSwings::ReadXml(const pugi::xml_node& element) {
   TSwingsManager::ReadXml(element);
   // As SetPrimary and SetReference, but what fails is handed to the element's reader to say,

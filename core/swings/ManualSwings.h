@@ -58,6 +58,8 @@ class TManualSwings : public TSwingsManager {
   int32_t GetATRLength(int32_t degree) override;
   double GetATRFactor(int32_t degree) override;
   bool ConfirmUpdateRule(bool isPrimary) override;
+  // A side whose swings were never stored has no file to name: it is written as no swings.
+  void WriteXml(pugi::xml_node& node) override;
   void ReadXml(const pugi::xml_node& element) override;
   TSwingsKind GetKind() const override { return skManual; }
   void SetPrimary(int32_t swingsNo) override;

@@ -33,6 +33,7 @@
 #include <QToolButton>
 #include <QtCharts/QChart>
 #include <QtCharts/QLineSeries>
+#include <QtCharts/QValueAxis>
 #include <algorithm>
 #include <cmath>
 
@@ -43,6 +44,7 @@
 #include "charts/panes/ui/VxChartBox.h"
 #include "charts/panes/ui/VxTimeStudyBox.h"
 #include "charts/shell/DockButtons.h"
+#include "charts/shell/MenuTable.h"
 #include "charts/shell/ui/MainReports.h"
 #include "charts/shell/ui/MainToolButtons.h"
 #include "charts/shell/ui/MainToolForms.h"
@@ -1106,6 +1108,54 @@ TEST_F(DemoReports, AShortRangesGraphLabelsEachDayOnceUnderItsDay) {
     std::sort(labels.begin(), labels.end());
     EXPECT_EQ(std::adjacent_find(labels.begin(), labels.end()), labels.end()) << "a day twice";
   }
+  prompt.Answers = {mrNo};
+  report.close();
+}
+
+// A custom time report made after a Fib time report has been shown and closed: the custom report
+// shows its graph, its score axis fitted over the top score, and the program answers (the graph's
+// axes were fitted over and over, each fit laying the chart out again).
+TEST_F(DemoReports, ACustomReportAfterAFibTimeReportShowsItsGraph) {
+  Swings();
+  Chart()->Cursors->Marker.MoveToPivot(Bar(2020, 3, 23));
+  main->UpdateCommandStates();
+  TScriptedModal modal;
+  const auto newReport = [&](TCmd command) {
+    ASSERT_TRUE(main->Action(command)->isEnabled());
+    modal.Steps.push_back(
+        [](QDialog& d) { dynamic_cast<TfrmReportManager&>(d).cmdNewReport->click(); });
+    main->Action(command)->trigger();
+  };
+  newReport(TCmd::ReportFTB);
+  TfrmRunReport& report = Report();
+  ASSERT_TRUE(report.isVisible());
+  report.Pages->setCurrentIndex(1);
+  ASSERT_EQ(report.Pages->currentIndex(), 1) << prompt.Messages.back().Text;
+  QApplication::processEvents();
+  prompt.Answers = {mrNo};
+  report.cmdCancel->click();
+  ASSERT_FALSE(report.isVisible());
+
+  newReport(TCmd::ReportCTP);
+  ASSERT_TRUE(report.isVisible());
+  report.cmdBuildCTP->click();
+  TfrmCTPbuild& ctp = main->ToolForms().Reports->CTPBuild();
+  ASSERT_TRUE(ctp.isVisible());
+  ctp.cmdAll->click();
+  ctp.cmdDone->click();
+  QApplication::processEvents();
+  EXPECT_FALSE(ctp.isVisible());
+  ASSERT_EQ(report.Pages->currentIndex(), 1) << prompt.Messages.back().Text;
+  ASSERT_TRUE(report.Graph->isVisible());
+  ASSERT_GT(report.Graph->BarCount(), 0);
+  int top = 0;
+  for (const TGraphBar& b : report.Report.Graph().Bars) top = std::max(top, b.Score);
+  auto* y = qobject_cast<QValueAxis*>(report.Graph->chart()->axes(Qt::Vertical).front());
+  ASSERT_NE(y, nullptr);
+  EXPECT_EQ(y->min(), 0);
+  EXPECT_GT(y->max(), top);
+  EXPECT_GE(y->tickCount(), 2);
+  Picture(report, "report-ctp-after-ftb.png");
   prompt.Answers = {mrNo};
   report.close();
 }

@@ -281,6 +281,34 @@ TEST_F(ManagerTest, TheSwingsElementKeepsItsSixAttributesInOrder) {
   EXPECT_EQ(attrs, expected);
 }
 
+// Swings made and never stored have no file for the element to name: their side is written as
+// having none, a stored side beside it as having its file.
+TEST_F(ManagerTest, ASideWithoutAStoredFileIsWrittenAsNone) {
+  swingtest::ScriptedUpdateWindow window{services};
+  window.While = [](swingtest::ScriptedUpdateWindow& w) { w.PressOk(); };
+  const struct {
+    const char* name;
+    bool storePrimary;
+  } cases[] = {{"neither side stored", false}, {"the primary stored", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    manual->BuildSwings(7, 'D', true, Percent(10));
+    manual->BuildSwings(7, 'D', false, Percent(20));
+    ASSERT_TRUE(manual->HasPrimary());
+    ASSERT_TRUE(manual->HasReference());
+    const int32_t id = c.storePrimary ? manual->SavePrimaryAs("Stored") : 0;
+    ASSERT_EQ(id > 0, c.storePrimary);
+    pugi::xml_document doc;
+    pugi::xml_node parent = doc.append_child("chartbox");
+    manual->WriteXmlElement(parent);
+    const pugi::xml_node swings = parent.child("swings");
+    EXPECT_STREQ(swings.attribute("hasPrimary").value(), c.storePrimary ? "1" : "0");
+    EXPECT_EQ(swings.attribute("primaryId").as_int(), id);
+    EXPECT_STREQ(swings.attribute("hasReference").value(), "0");
+    EXPECT_EQ(swings.attribute("referenceId").as_int(), 0);
+  }
+}
+
 // ---- the manual manager ----
 
 TEST_F(ManagerTest, AFileLoadedOnFewerBarsShowsThePivotsOfThoseBars) {

@@ -138,7 +138,8 @@ TfrmAnnDates::TfrmAnnDates(TSwingsManager& swings, const TChart* chart, QWidget*
     ini.UpdateFile();
   });
   connect(SaveToFileButton, &QPushButton::clicked, this, [this] {
-    const std::string path = ExecuteSaveFileDialog(this, "", "Text files|*.txt", "txt", "");
+    const std::string path =
+        ExecuteSaveFileDialog(this, GetExportFolder(), "Text files|*.txt", "txt", "");
     if (!path.empty()) SaveTable(path);
   });
   connect(cmdPrintGraph, &QPushButton::clicked, this, [this] { PrintGraph(); });

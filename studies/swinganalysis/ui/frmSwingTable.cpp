@@ -32,6 +32,7 @@
 #include "charts/window/ui/Printing.h"
 #include "core/chart/Charts.h"
 #include "core/services/MessagePrompt.h"
+#include "core/settings/Folders.h"
 #include "core/swings/SwingsManager.h"
 #include "core/text/AxisTicks.h"
 #include "core/ui/FileDialogs.h"
@@ -180,8 +181,8 @@ void TfrmSwingTable::BuildTablePage(QWidget* page) {
   cmdAsciiSave->setToolTip("Save table to an Ascii file");
   cmdPrintTable = new QPushButton("Print Table", page);
   connect(cmdAsciiSave, &QPushButton::clicked, this, [this] {
-    const std::string path = ExecuteSaveFileDialog(this, "", "Swing Table Files (*.txt)|*.txt",
-                                                   "txt", "");
+    const std::string path = ExecuteSaveFileDialog(this, GetExportFolder(),
+                                                   "Swing Table Files (*.txt)|*.txt", "txt", "");
     if (!path.empty()) SaveTable(path);
   });
   connect(cmdPrintTable, &QPushButton::clicked, this, [this] { PrintTable(); });

@@ -53,10 +53,22 @@ TScoreGraphView::TScoreGraphView(QWidget* parent) : QChartView(parent) {
   y_->setMinorTickCount(0);
   chart()->addAxis(x_, Qt::AlignBottom);
   chart()->addAxis(y_, Qt::AlignLeft);
-  connect(chart(), &QChart::plotAreaChanged, this, [this] {
-    FitScoreTicks();
-    FitDateTicks();
-  });
+  connect(chart(), &QChart::plotAreaChanged, this, [this] { FitAxes(); });
+}
+
+void TScoreGraphView::FitAxes() {
+  // A fit lays the chart out again, and the new labels change the plot area the fit was made
+  // for: fitting again from there would go on without end (the two axes' labels pushing each
+  // other's room to and fro). The axes are fitted once for each graph and each size of the
+  // chart; what their own fitting moves is left as it is.
+  const QSizeF size = chart()->size();
+  if (fitting_ || (fitted_ && size == fittedSize_)) return;
+  fitting_ = true;
+  FitScoreTicks();
+  FitDateTicks();
+  fitting_ = false;
+  fitted_ = true;
+  fittedSize_ = size;
 }
 
 void TScoreGraphView::FitDateTicks() {
@@ -131,6 +143,7 @@ void TScoreGraphView::SetGraph(const TScoreGraph& graph, bool intraday, double b
   // Scores are whole numbers: so are the ticks, each labelled with its own value, and no more of
   // them than can be read (the chart would cut crowded labels to "...").
   top_ = top;
+  fitting_ = true;
   FitScoreTicks();
   // The axis spans the range and every bar: the scores spread to the days beside the range's
   // ends stand whole within the plot, not cut in half at its edge.
@@ -146,6 +159,9 @@ void TScoreGraphView::SetGraph(const TScoreGraph& graph, bool intraday, double b
   from_ = first - 1;
   to_ = last + 1;
   FitDateTicks();
+  fitting_ = false;
+  // The new labels give the plot its area: the axes are fitted to it once it is laid out.
+  fitted_ = false;
 }
 
 void TScoreGraphView::Print(QPainter& painter, const QRectF& target) const {

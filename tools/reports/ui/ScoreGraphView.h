@@ -26,6 +26,8 @@ class TScoreGraphView : public QChartView {
   void Print(QPainter& painter, const QRectF& target) const;
 
  private:
+  // Both axes fitted to the plot as laid out, once for each graph and each size.
+  void FitAxes();
   // As many whole-number ticks as the plot's height has room for, each label a line and a half.
   void FitScoreTicks();
   // The date axis over the range's days, its ticks on whole days as many as its width has room
@@ -42,6 +44,10 @@ class TScoreGraphView : public QChartView {
   // The days the date axis spans at the least, and its ticks as laid out.
   double from_ = 0, to_ = 1;
   std::vector<double> ticks_;
+  // Whether the axes are being fitted, and the chart's size they were last fitted at.
+  bool fitting_ = false;
+  bool fitted_ = false;
+  QSizeF fittedSize_;
 };
 
 }  // namespace vx

@@ -8,17 +8,19 @@
 #include <QHeaderView>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableView>
-#include <QScrollBar>
 #include <QTableWidget>
 #include <QTest>
 #include <QValueAxis>
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <functional>
 
+#include "core/settings/Folders.h"
 #include "core/swings/ManualSwings.h"
 #include "core/swings/SwingsManager.h"
 #include "core/ui/ScriptedModal.h"
@@ -119,6 +121,40 @@ TEST(SwingTableWindow, PagesOfTheDemoSwings) {
   EXPECT_FALSE(form.StatCell[0][1][1]->text().isEmpty());
   SaveShot(form, "swing-statistics.png");
   EXPECT_TRUE(messages.empty());
+}
+
+// The text files of the swing table and of the anniversary statistics are offered in the root's
+// Export folder, as the program's other exports are, whatever folder the program started in.
+TEST(SwingTableWindow, TheTextFileDialogsStartInTheExportFolder) {
+  DemoChart demo(6000);
+  demo.ManualSwings(3, 8);
+  TSwingsManager& swings = *demo.Pane().Swings;
+  const TChart* chart = demo.Pane().GetChart();
+  const struct {
+    const char* window;
+    std::function<void()> save;
+  } cases[] = {
+      {"swing table",
+       [&] {
+         TfrmSwingTable form(swings, chart);
+         form.show();
+         form.cmdAsciiSave->click();
+       }},
+      {"anniversary statistics",
+       [&] {
+         TfrmAnnDates form(swings, chart);
+         form.show();
+         form.SaveToFileButton->click();
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.window);
+    demo.prompt.FileChoices.clear();
+    c.save();
+    ASSERT_EQ(demo.prompt.FileChoices.size(), 1u);
+    EXPECT_TRUE(demo.prompt.FileChoices[0].Save);
+    EXPECT_EQ(demo.prompt.FileChoices[0].InitialDir, GetExportFolder());
+  }
 }
 
 // A value axis of counts has whole-number ticks only, from 0 to at least the highest count.

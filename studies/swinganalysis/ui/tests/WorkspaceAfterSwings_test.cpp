@@ -313,4 +313,48 @@ TEST_F(WorkspaceAfterSwings, AManualSwingFileMadeIsSavedWithTheWorkspace) {
   EXPECT_FALSE(Screens().IsWorkspaceModified());
 }
 
+// Primary swings made with F5 and closed without a file: closing the workspace says they are not
+// saved, and a save that goes on writes the chart without primary swings, which is how it
+// reopens (no Primary button down over swings that cannot be shown).
+TEST_F(WorkspaceAfterSwings, PrimarySwingsWithoutAFileAreSavedAsNone) {
+  Screens().SaveWorkspace(WorkspaceFile());
+  prompt.Answers.push_back(mrYes);
+  modal.Steps.push_back([](QDialog& d) {
+    auto& form = dynamic_cast<TNewSwingsForm&>(d);
+    form.MinBarsEdit->setValue(2);
+    form.PrimaryMinPercentEdit->setValue(5);
+    form.cmdClose->click();
+  });
+  Key(Qt::Key_F5);
+  ASSERT_EQ(modal.Shown, std::vector<std::string>{"TNewSwingsForm"});
+  ASSERT_TRUE(TChartRec::GetSwingFiles(chartNo).empty());
+  ASSERT_TRUE(Pane().IsManualSwings());
+  ASSERT_TRUE(Pane().Swings->HasPrimary());
+  ASSERT_TRUE(Chart()->HasUnsavedSwings());
+
+  prompt.Messages.clear();
+  prompt.Answers = {mrYes, mrNo};  // save the workspace; do not stop to save the swings first
+  ASSERT_TRUE(Screens().CloseWorkspace());
+  ASSERT_EQ(prompt.Messages.size(), 2u);
+  EXPECT_EQ(prompt.Messages[0].Text, kSaveQuestion);
+  EXPECT_NE(prompt.Messages[1].Text.find("contain swings that have not been saved"),
+            std::string::npos);
+
+  pugi::xml_document doc;
+  ASSERT_TRUE(doc.load_file(WorkspaceFile().c_str()));
+  const pugi::xml_node swings = doc.select_node("//chartbox/swings").node();
+  ASSERT_TRUE(swings);
+  EXPECT_STREQ(swings.attribute("hasPrimary").value(), "0");
+  EXPECT_EQ(swings.attribute("primaryId").as_int(), 0);
+
+  prompt.Messages.clear();
+  ASSERT_TRUE(Screens().OpenWorkspace(WorkspaceFile(), true));
+  QApplication::processEvents();
+  ASSERT_NE(Chart(), nullptr);
+  EXPECT_FALSE(Pane().Swings->HasPrimary());
+  EXPECT_FALSE(Button(P::ManualPrimary)->isChecked());
+  EXPECT_TRUE(prompt.Messages.empty()) << prompt.Messages[0].Text;
+  EXPECT_FALSE(Screens().IsWorkspaceModified());
+}
+
 }  // namespace vx
