@@ -108,11 +108,6 @@ bool SamePeriod(TBarIntervalKind kind, double a, double b) {
                                           : !StartsNewMonth(first, second);
 }
 
-// Minutes after midnight of a date-time, to the nearest minute.
-int MinutesOfDayOf(double date) {
-  return int(std::lround((date - std::floor(date)) * 1440)) % 1440;
-}
-
 // The chart's steps around the time of day Minutes: the latest at or before it and the earliest
 // after it, a whole number of Step minutes from one of the chart's times.
 std::pair<int, int> StepsAround(int minutes, int step, const std::vector<int>& times) {
@@ -127,7 +122,7 @@ std::pair<int, int> StepsAround(int minutes, int step, const std::vector<int>& t
 
 bool OnChartStep(double date, int step, const std::vector<int>& times) {
   if (times.empty() || step < 1) return true;
-  const int m = MinutesOfDayOf(date);
+  const int m = MinutesOfDay(date);
   return StepsAround(m, step, times).first == m;
 }
 
@@ -191,7 +186,7 @@ std::string FeedRefusal(const TFeedFacts& f, TFeedAction action) {
       return "its interval \"" + f.BarInterval + "\" is none of " + kFeedIntervalForms;
     case TFeedAction::OffStep: {
       const int step = ReadBarInterval(f.BarInterval).Minutes;
-      const auto [before, after] = StepsAround(MinutesOfDayOf(f.BarDate), step, f.DayTimes);
+      const auto [before, after] = StepsAround(MinutesOfDay(f.BarDate), step, f.DayTimes);
       auto hhmm = [](int m) {
         char text[8];
         std::snprintf(text, sizeof text, "%02d:%02d", ((m % 1440) + 1440) % 1440 / 60,
