@@ -1081,6 +1081,79 @@ TEST_F(WorkspaceTest, TabsTakeATitleFromTheRightButton) {
   EXPECT_EQ(Sm().ActiveChart()->ChartDisplayName(), "B");
 }
 
+// The title goes to the window whose tab the right button pressed, selected or not (a right
+// click selects no tab); pressed on the bar beside the tabs, to the selected one. The workspace
+// saves each title on its own window.
+TEST_F(WorkspaceTest, ATitleGoesToTheWindowOfTheRightClickedTab) {
+  const int sp = root.AddDaily("S&P 500", 400);
+  const std::string file = Group("Titles") + "/Three.vxw";
+  {
+    std::ofstream out(file);
+    out << "<?xml version=\"1.0\"?>\n<VX4 version=\"4.01\"><Workspace>";
+    for (char type : {'D', 'W', 'M'})
+      out << "<chart windowType=\"0\" windowStatus=\"0\"><chartbox live=\"0\" chartNumber=\"" << sp
+          << "\" chartType=\"" << type << "\"/></chart>";
+    out << "</Workspace></VX4>\n";
+  }
+  ASSERT_TRUE(Sm().OpenWorkspace(file, true));
+  // The tabs' texts as they read ("&&" shows one "&").
+  auto shown = [this] {
+    std::vector<std::string> texts;
+    for (const std::string& t : TabTexts())
+      texts.push_back(QString::fromStdString(t).replace("&&", "&").toStdString());
+    return texts;
+  };
+  ASSERT_EQ(shown(), (std::vector<std::string>{"S&P 500-D", "S&P 500-W", "S&P 500-M"}));
+  QTabBar& tabs = *main->ChartsTabControl;
+  tabs.setFixedWidth(tabs.tabRect(2).right() + 200);  // room on the bar beside the tabs
+  QApplication::processEvents();
+  // Where the button is pressed: on a tab's middle or near its corner, or beside the tabs.
+  enum TAt { Middle, Corner, Beside };
+  auto point = [&tabs](int tab, TAt at) {
+    if (at == Beside) return QPoint(tabs.tabRect(2).right() + 100, tabs.height() / 2);
+    return at == Middle ? tabs.tabRect(tab).center() : tabs.tabRect(tab).topLeft() + QPoint(2, 2);
+  };
+  struct {
+    int selected;
+    int tab;
+    TAt at;
+    const char* title;
+    int titled;  // the tab whose window takes the title
+  } cases[] = {
+      {2, 1, Middle, "Weekly", 1}, {2, 0, Corner, "Daily", 0}, {0, 2, Middle, "Monthly", 2},
+      {1, 1, Middle, "Weeks", 1},  {0, -1, Beside, "Days", 0},
+  };
+  std::vector<std::string> titles(3);  // the user titles set so far
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.title);
+    tabs.setCurrentIndex(c.selected);
+    const std::vector<std::string> before = shown();
+    prompt.Inputs.clear();
+    prompt.Typed.push_back(std::string(c.title));
+    QTest::mouseClick(&tabs, Qt::RightButton, {}, point(c.tab, c.at));
+    ASSERT_EQ(prompt.Inputs.size(), 1u);
+    EXPECT_EQ(prompt.Inputs[0].Default, before[static_cast<size_t>(c.titled)]);
+    std::vector<std::string> after = before;
+    after[static_cast<size_t>(c.titled)] = c.title;
+    EXPECT_EQ(shown(), after);
+    EXPECT_EQ(tabs.currentIndex(), c.selected);  // the right button selects nothing
+    titles[static_cast<size_t>(c.titled)] = c.title;
+    const auto windows = Sm().ChartWindows();
+    ASSERT_EQ(windows.size(), 3u);
+    for (size_t i = 0; i < windows.size(); ++i) {
+      EXPECT_EQ(windows[i]->windowTitle().toStdString(), after[i]) << i;
+      EXPECT_EQ(windows[i]->UserTitle, titles[i]) << i;
+    }
+  }
+  Sm().SaveWorkspace(file);
+  pugi::xml_document doc;
+  ASSERT_TRUE(LoadXmlFile(doc, file));
+  std::vector<std::string> saved;
+  for (pugi::xml_node w : doc.document_element().child("Workspace").children("chart"))
+    saved.emplace_back(w.attribute("userTitle").value());
+  EXPECT_EQ(saved, (std::vector<std::string>{"Days", "Weeks", "Monthly"}));
+}
+
 TEST_F(WorkspaceTest, IdleRefreshRunsAtTheNextIdleOnly) {
   QCoreApplication::processEvents();
   const int before = main->IdleRefreshes();
