@@ -354,6 +354,40 @@ TEST(ChartView, RangeCommands) {
   EXPECT_EQ(range(), R(300, 400));
 }
 
+// Widths that come and go (a window behind a maximised one stands restored, then comes to the
+// front again) give back the range chosen last, whatever the rounding of the narrower widths:
+// short charts keep every bar, long ones gain no empty slot on the left.
+TEST(ChartView, ARangeComesBackWithItsWidth) {
+  using R = std::pair<int, int>;
+  for (int bars : {2, 3, 10, 500}) {
+    for (int narrow = 120; narrow <= 800; narrow += 7) {
+      Pane p(FakeBars::Daily(bars), 800, 300);
+      p.view.SetRange(std::max(1, bars - 263), bars);
+      const R chosen{p.view.FirstBar, p.view.LastBar};
+      for (int step = 0; step < 3; ++step) {
+        p.host.SetSize(narrow, 300);
+        p.view.FitToWidth();
+        EXPECT_LE(p.view.FirstBar, p.view.LastBar);
+        EXPECT_EQ(p.view.LastBar, bars);  // the last bar stays
+        p.host.SetSize(800, 300);
+        p.view.FitToWidth();
+        ASSERT_EQ(R(p.view.FirstBar, p.view.LastBar), chosen)
+            << bars << " bars, narrowed to " << narrow << " px, " << step + 1 << " times";
+      }
+    }
+  }
+  // A range chosen at the narrow width is the one kept from then on.
+  Pane p(FakeBars::Daily(10), 800, 300);
+  p.view.SetRange(1, 10);
+  p.host.SetSize(400, 300);
+  p.view.FitToWidth();
+  EXPECT_EQ(R(p.view.FirstBar, p.view.LastBar), R(6, 10));
+  p.view.ScrollBack(2);
+  p.host.SetSize(800, 300);
+  p.view.FitToWidth();
+  EXPECT_EQ(R(p.view.FirstBar, p.view.LastBar), R(0, 8));
+}
+
 // A page is the visible real bars less 1; with no real bar (or one) in view it is one bar, and
 // each key still moves its own way: forward only while real bars lie ahead, back only to bar 1.
 TEST(ChartView, PagesMoveTheWayAsked) {

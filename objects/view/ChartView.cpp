@@ -271,10 +271,14 @@ void TChartView::StartAtMarker() {
   if (m < LastBar && m >= 1 && m <= TotalCount()) SetRange(m, LastBar);
 }
 
+// The anchor stays as it was set: each width takes its range from the range last chosen, so a
+// window narrowed (standing behind a maximised one) and widened again shows the bars it showed.
+// Taken from the last fitted range instead, the rounding of each step would lose bars for good
+// (a short chart narrowed to one bar stays at one).
 void TChartView::FitToWidth() {
   if (!AnchorSet || AnchorWidth == 0 || host_.Scale().PlotWidth() == 0) return;
-  const auto [first, last] = RangeAtWidth(host_.Scale().PlotWidth());
-  SetRange(first, last);
+  std::tie(FirstBar, LastBar) = RangeAtWidth(host_.Scale().PlotWidth());
+  UpdateScales();
 }
 
 std::pair<int, int> TChartView::RangeAtWidth(int width) const {

@@ -1154,6 +1154,85 @@ TEST_F(WorkspaceTest, ATitleGoesToTheWindowOfTheRightClickedTab) {
   EXPECT_EQ(saved, (std::vector<std::string>{"Days", "Weeks", "Monthly"}));
 }
 
+// A short chart, a chart of 10 bars and a long one, opened maximised, each brought to the front
+// by a click on its tab while the others stand restored behind it: each shows the range it
+// showed when it opened, every bar drawn, and the workspace saves that range.
+TEST_F(WorkspaceTest, AWindowBroughtBackByItsTabShowsTheRangeItShowed) {
+  const int two = root.AddDaily("CAC 40", 2), ten = root.AddDaily("Ten", 10),
+            long_ = root.AddDaily("Long", 600);
+  auto range = [](const TChartChildWindow* w) {
+    return std::make_pair(w->ChartBox->View.FirstBar, w->ChartBox->View.LastBar);
+  };
+  // Main windows of several sizes: the windows behind stand restored at their own size, each
+  // width a fraction of the maximised one.
+  for (QSize size : {QSize(1200, 820), QSize(1900, 1000), QSize(2600, 1100)}) {
+    SCOPED_TRACE(::testing::Message() << size.width() << "x" << size.height());
+    CloseAll();
+    main->resize(size);
+    QApplication::processEvents();
+    // Each range as its window shows it in front, maximised, once opened.
+    std::vector<std::pair<int, int>> shown;
+    for (int no : {long_, two, ten}) {
+      ASSERT_TRUE(Sm().OpenChartNumber(no, 0));
+      if (no == long_) main->MdiArea->subWindowList()[0]->showMaximized();
+      QApplication::processEvents();
+      ASSERT_TRUE(Sm().ActiveChart()->SubWindow()->isMaximized());
+      shown.push_back(range(Sm().ActiveChart()));
+    }
+    const auto windows = Sm().ChartWindows();
+    ASSERT_EQ(windows.size(), 3u);
+    ASSERT_EQ(shown[1], std::make_pair(1, 2));  // the 2 bars, both shown
+    ASSERT_EQ(shown[2], std::make_pair(1, 10));
+    QTabBar& tabs = *main->ChartsTabControl;
+    for (int round = 0; round < 3; ++round) {
+      for (int tab : {0, 1, 2, 1, 0, 2}) {
+        SCOPED_TRACE(::testing::Message() << "round " << round << ", tab " << tab);
+        QTest::mouseClick(&tabs, Qt::LeftButton, {}, tabs.tabRect(tab).center());
+        QApplication::processEvents();
+        TChartChildWindow* w = Sm().ActiveChart();
+        ASSERT_EQ(w, windows[static_cast<size_t>(tab)]);
+        ASSERT_TRUE(w->SubWindow()->isMaximized());
+        const TChartView& view = w->ChartBox->View;
+        EXPECT_EQ(range(w), shown[static_cast<size_t>(tab)]);
+        if (tab == 0) continue;
+        const auto [first, last] = shown[static_cast<size_t>(tab)];
+        EXPECT_EQ(view.VisibleBarsText(), std::to_string(last - first + 1) + " bars");
+        // Each bar drawn: ink on its column between the rows of its high and its low.
+        const QImage pane = w->ChartBox->ShownImage();
+        for (int n = first; n <= last; ++n) {
+          const TBarValues bar = w->ChartBox->Chart->Bar(n);
+          const int column = w->ChartBox->ColumnOfBar(n);
+          int ink = 0;
+          for (int row = view.PriceToRow(bar.High); row <= view.PriceToRow(bar.Low); ++row)
+            ink += ColorOfRgb(pane.pixel(column, row)) != w->ChartBox->ChartBackground;
+          EXPECT_GT(ink, 3) << "bar " << n;
+        }
+        // Nothing on the columns left of the first bar.
+        const TBarValues bar = w->ChartBox->Chart->Bar(first);
+        for (int x = 0; x < w->ChartBox->ColumnOfBar(first) - 2; ++x)
+          for (int y = view.PriceToRow(bar.High); y <= view.PriceToRow(bar.Low); ++y)
+            ASSERT_EQ(ColorOfRgb(pane.pixel(x, y)), w->ChartBox->ChartBackground) << x << "," << y;
+      }
+    }
+    if (size.width() == 1200) {
+      QTest::mouseClick(&tabs, Qt::LeftButton, {}, tabs.tabRect(1).center());
+      QApplication::processEvents();
+      EXPECT_TRUE(main->grab().save(QString::fromStdString(PicturePath("tab-back-two-bars.png"))));
+    }
+    const std::string file = Group("Tabs") + "/Short.vxw";
+    Sm().SaveWorkspace(file);
+    pugi::xml_document doc;
+    ASSERT_TRUE(LoadXmlFile(doc, file));
+    std::vector<std::pair<int, int>> saved;
+    for (pugi::xml_node w : doc.document_element().child("Workspace").children("chart")) {
+      const pugi::xml_node box = w.child("chartbox");
+      saved.emplace_back(box.attribute("firstVisibleBar").as_int(),
+                         box.attribute("lastVisibleBar").as_int());
+    }
+    EXPECT_EQ(saved, shown);
+  }
+}
+
 TEST_F(WorkspaceTest, IdleRefreshRunsAtTheNextIdleOnly) {
   QCoreApplication::processEvents();
   const int before = main->IdleRefreshes();
