@@ -3,6 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <set>
+#include <string>
+
+#include "core/text/PriceFormatting.h"
+
 #include "objects/tests/FakeChart.h"
 #include "objects/view/ZoomTool.h"
 
@@ -131,17 +137,19 @@ TEST(ChartView, LinearAndLogPriceScales) {
   EXPECT_EQ(v.PriceToRow(0), 0);  // no row: the converter answers 0
   EXPECT_NEAR(v.RowToPrice(102), 400, 4);
 
-  // A price at or below 0 gives a log scale of 0 and 0; a flat range scales 0..100.
+  // A price at or below 0 gives a log scale of 0 and 0; a flat range stands around its price
+  // (5000 with 50, a hundredth, either side).
   v.SetPriceScale(300, 50, -5);
   EXPECT_EQ(v.LogTopValue, 0);
   EXPECT_EQ(v.LogValueSpan, 0);
   EXPECT_EQ(v.PriceToRowF(10), 0.0);
   p.host.scale.SetLogScale(false);
   v.SetPriceScale(300, 5000, 5000);
-  EXPECT_NEAR(v.TopValue, 100 + 7 * 100.0 / 289, 1e-3);
-  EXPECT_EQ(v.PriceToRow(100), 6);
-  EXPECT_EQ(v.PriceToRow(0), 295);
-  EXPECT_NEAR(v.LogTopValue, 0, 1e-9);  // ln 0 fails
+  EXPECT_NEAR(v.TopValue, 5050 + 7 * 100.0 / 289, 1e-3);
+  EXPECT_EQ(v.PriceToRow(5050), 6);
+  EXPECT_EQ(v.PriceToRow(4950), 295);
+  EXPECT_NEAR(v.PriceToRowF(5000), (6 + 295) / 2.0, 1e-3);
+  EXPECT_NEAR(v.LogTopValue, std::log(5050.0) + 7 * 2 * std::log(1.01) / 289, 1e-4);
 
   // Margins beyond the height: no price per pixel, so the pane is not painted.
   v.TopMargin = 200;
@@ -153,6 +161,60 @@ TEST(ChartView, LinearAndLogPriceScales) {
   v.SetPriceScale(300, 110, 100);
   EXPECT_EQ(v.ValueSpan, 0);
   EXPECT_EQ(v.LogValueSpan, 0);
+}
+
+// Visible bars of one price, in every kind of price format and at every size of price (below
+// zero for a spread, zero, tiny, huge), on a linear and a log scale: the price stands mid-pane,
+// the range reaches a whole number of the format's steps either side (five at least, about a
+// hundredth of the price), and the axis has distinct labels on both sides of the price.
+TEST(ChartView, OnePriceStandsMidPaneWithItsAxisAround) {
+  struct {
+    float price;
+    int format;
+    double step;
+  } cases[] = {{2900, 2, 0.01},        {1308.62f, 2, 0.01}, {0.5f, 3, 0.001},
+               {0, 2, 0.01},           {-5, 2, 0.01},       {1e-6f, 4, 0.0001},
+               {1e9f, 0, 1},           {7, 0, 1},           {3, 1, 0.1},
+               {1.2345f, 4, 0.0001},   {2900, 100, 100},    {96.5f, -1, 0.5},
+               {101.25f, -5, 1 / 32.}, {1, -6, 1 / 64.},    {0.1f, -8, 1 / 256.},
+               {98.5f, -24, 0.0005}};
+  for (const auto& c : cases) {
+    for (bool log : {false, true}) {
+      if (log && c.price <= 0) continue;  // no log scale there
+      SCOPED_TRACE(::testing::Message()
+                   << c.price << " in format " << c.format << (log ? ", log scale" : ""));
+      FakeBars bars = FakeBars::Daily(12);
+      for (TBarValues& b : bars.bars) b.Open = b.High = b.Low = b.Close = c.price;
+      bars.format = c.format;
+      Pane p(std::move(bars), 400, 300);
+      p.host.scale.SetLogScale(log);
+      p.view.SetRange(1, 12);
+      ASSERT_NE(p.view.ValueSpan, 0);
+      const double mid = (p.view.TopMargin - 1 + 300 - p.view.BottomMargin - 1) / 2.0;
+      EXPECT_NEAR(p.view.PriceToRowF(c.price), mid, 1.0);
+      // The prices at the rows of the highest high and the lowest low.
+      const double high = p.view.TopValue - (p.view.TopMargin - 1 + 1) * p.view.ValueSpan / 300;
+      const double margin = high - c.price;
+      const double steps = margin / c.step;
+      EXPECT_NEAR(steps, std::round(steps), 1e-3 * std::max(1.0, steps));
+      EXPECT_GE(std::round(steps), 5);
+      const double least = std::max(5 * c.step, c.format < 0 ? 0.25 : 0.0);
+      EXPECT_LE(margin, std::max(least, std::fabs(c.price) * 0.01 + c.step) * 1.001);
+      if (log) continue;
+      const std::vector<double> labels =
+          PriceLabelValues(p.view.TopValue, p.view.ValueSpan, 13, 300, c.format < 0);
+      std::set<std::string> texts;
+      int below = 0, above = 0;
+      for (double v : labels) {
+        texts.insert(FormatPrice(c.format, false, false, static_cast<float>(v)));
+        below += v < c.price - c.step / 2;
+        above += v > c.price + c.step / 2;
+      }
+      EXPECT_EQ(texts.size(), labels.size()) << "labels that read the same";
+      EXPECT_GE(below, 1);
+      EXPECT_GE(above, 1);
+    }
+  }
 }
 
 TEST(ChartView, CalendarDaysGiveWeekendsTheirSpace) {
@@ -290,6 +352,40 @@ TEST(ChartView, RangeCommands) {
   p.host.SetSize(800, 300);
   v.FitToWidth();
   EXPECT_EQ(range(), R(300, 400));
+}
+
+// Widths that come and go (a window behind a maximised one stands restored, then comes to the
+// front again) give back the range chosen last, whatever the rounding of the narrower widths:
+// short charts keep every bar, long ones gain no empty slot on the left.
+TEST(ChartView, ARangeComesBackWithItsWidth) {
+  using R = std::pair<int, int>;
+  for (int bars : {2, 3, 10, 500}) {
+    for (int narrow = 120; narrow <= 800; narrow += 7) {
+      Pane p(FakeBars::Daily(bars), 800, 300);
+      p.view.SetRange(std::max(1, bars - 263), bars);
+      const R chosen{p.view.FirstBar, p.view.LastBar};
+      for (int step = 0; step < 3; ++step) {
+        p.host.SetSize(narrow, 300);
+        p.view.FitToWidth();
+        EXPECT_LE(p.view.FirstBar, p.view.LastBar);
+        EXPECT_EQ(p.view.LastBar, bars);  // the last bar stays
+        p.host.SetSize(800, 300);
+        p.view.FitToWidth();
+        ASSERT_EQ(R(p.view.FirstBar, p.view.LastBar), chosen)
+            << bars << " bars, narrowed to " << narrow << " px, " << step + 1 << " times";
+      }
+    }
+  }
+  // A range chosen at the narrow width is the one kept from then on.
+  Pane p(FakeBars::Daily(10), 800, 300);
+  p.view.SetRange(1, 10);
+  p.host.SetSize(400, 300);
+  p.view.FitToWidth();
+  EXPECT_EQ(R(p.view.FirstBar, p.view.LastBar), R(6, 10));
+  p.view.ScrollBack(2);
+  p.host.SetSize(800, 300);
+  p.view.FitToWidth();
+  EXPECT_EQ(R(p.view.FirstBar, p.view.LastBar), R(0, 8));
 }
 
 // A page is the visible real bars less 1; with no real bar (or one) in view it is one bar, and

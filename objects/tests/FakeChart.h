@@ -16,6 +16,7 @@ class FakeBars : public IChartBars {
   int real = 0;
   char periodicity = 'D';
   bool provisional = false;
+  int format = 2;  // price-format code
 
   // n daily bars from the serial date start, weekdays only when skipWeekends; close 100 + 0.5 i.
   static FakeBars Daily(int n, double start = 45293, bool skipWeekends = true, int future = 0) {
@@ -47,6 +48,7 @@ class FakeBars : public IChartBars {
   }
   char Periodicity() const override { return periodicity; }
   bool HasProvisionalBar() const override { return provisional; }
+  int PriceFormat() const override { return format; }
 };
 
 // The scale answered from the view's fields, as the price pane does.
@@ -77,10 +79,11 @@ class FakeHost : public IChartViewHost {
   const IChartBars* Bars() const override { return bars; }
   const TScaleInterface& Scale() const override { return scale; }
   bool IsCalendarDays() const override { return calendar; }
+  // From the first bar's own prices, as the price pane does (prices of any size).
   void VisiblePriceRange(int first, int last, float& high, float& low) override {
-    high = -100000000.0f;
-    low = 100000000.0f;
-    for (int n = first; n <= last; ++n) {
+    high = bars->Bar(first).High;
+    low = bars->Bar(first).Low;
+    for (int n = first + 1; n <= last; ++n) {
       const TBarValues b = bars->Bar(n);
       high = std::max(high, b.High);
       low = std::min(low, b.Low);

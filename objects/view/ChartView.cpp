@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <tuple>
 
+#include "objects/view/FlatPriceRange.h"
+
 namespace vx {
 
 namespace {
@@ -269,10 +271,14 @@ void TChartView::StartAtMarker() {
   if (m < LastBar && m >= 1 && m <= TotalCount()) SetRange(m, LastBar);
 }
 
+// The anchor stays as it was set: each width takes its range from the range last chosen, so a
+// window narrowed (standing behind a maximised one) and widened again shows the bars it showed.
+// Taken from the last fitted range instead, the rounding of each step would lose bars for good
+// (a short chart narrowed to one bar stays at one).
 void TChartView::FitToWidth() {
   if (!AnchorSet || AnchorWidth == 0 || host_.Scale().PlotWidth() == 0) return;
-  const auto [first, last] = RangeAtWidth(host_.Scale().PlotWidth());
-  SetRange(first, last);
+  std::tie(FirstBar, LastBar) = RangeAtWidth(host_.Scale().PlotWidth());
+  UpdateScales();
 }
 
 std::pair<int, int> TChartView::RangeAtWidth(int width) const {
@@ -376,17 +382,23 @@ void TChartView::UpdateScales() {
 }
 
 void TChartView::SetPriceScale(int height, float high, float low) {
+  // Visible bars of one price have no range to scale: they are shown at that price, mid-pane,
+  // with the axis around it.
+  float logLow = low;
   if (high - low == 0) {
-    high = 100;
-    low = 0;
+    const auto* bars = host_.Bars();
+    const TFlatPriceRange flat = FlatPriceRange(high, bars ? bars->PriceFormat() : 2);
+    high = static_cast<float>(flat.High);
+    low = static_cast<float>(flat.Low);
+    logLow = static_cast<float>(flat.LogLow);
   }
   const int free = height - TopMargin - BottomMargin;
   double g = free != 0 ? (static_cast<double>(high) - low) / free : 0.0;
   if (!std::isfinite(g) || g < 0) g = 0;
   TopValue = static_cast<float>(high + TopMargin * g);
   ValueSpan = static_cast<float>(height * g);
-  if (high > 0 && low > 0 && free != 0 && std::isfinite(high) && std::isfinite(low)) {
-    const float m = static_cast<float>((std::log(high) - std::log(low)) / free);
+  if (high > 0 && logLow > 0 && free != 0 && std::isfinite(high) && std::isfinite(logLow)) {
+    const float m = static_cast<float>((std::log(high) - std::log(logLow)) / free);
     LogTopValue = static_cast<float>(std::log(high) + TopMargin * static_cast<double>(m));
     LogValueSpan = static_cast<float>(height * static_cast<double>(m));
   } else {

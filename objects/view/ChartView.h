@@ -94,7 +94,8 @@ class TChartView {
   void ShrinkLeft10() { ShrinkLeft(10); }
   void EndAtMarker();
   void StartAtMarker();
-  // Keeps the last bar and the bars' spacing of the width anchor for the plot's width.
+  // Keeps the last bar and the bars' spacing of the width anchor for the plot's width; the
+  // anchor is left as the last range set put it.
   void FitToWidth();
   // The range FitToWidth sets on a plot Width pixels wide (the range shown while there is no
   // width anchor).

@@ -22,7 +22,7 @@ double PriceLabelStep(double span, bool fractional, double* decade) {
   double step = p / q;
   if (fractional) {
     double f = 1;
-    while (step < f && f > 0.125) f /= 2;
+    while (step < f && f > kFinestFractionLabelStep) f /= 2;
     step = f * std::nearbyint(step / f);
     if (step == 0) step = f;
   }

@@ -6,6 +6,9 @@
 
 namespace vx {
 
+// The finest label step of fractional price formats: an eighth.
+inline constexpr double kFinestFractionLabelStep = 0.125;
+
 // The label step for a pane showing valueSpan: a decade p, divided by 1, 2, 5, 10, 20 or 50 as
 // the span fills it; for fractional price formats whole multiples of 1/2, 1/4 or 1/8.
 double PriceLabelStep(double valueSpan, bool fractional, double* decade = nullptr);

@@ -441,8 +441,9 @@ void TVexorMainForm::TabChanged(int index) {
   selectingTab_ = false;
 }
 
-void TVexorMainForm::TabRightClick() {
-  const int index = ChartsTabControl->currentIndex();
+void TVexorMainForm::TabRightClick(const QPoint& at) {
+  int index = ChartsTabControl->tabAt(at);
+  if (index < 0) index = ChartsTabControl->currentIndex();
   if (index < 0) return;
   std::string title = ChartsTabControl->tabText(index)
                           .replace(QStringLiteral("&&"), QStringLiteral("&"))
@@ -476,7 +477,7 @@ bool TVexorMainForm::eventFilter(QObject* watched, QEvent* event) {
   if (watched == ChartsTabControl && event->type() == QEvent::MouseButtonPress) {
     auto* e = static_cast<QMouseEvent*>(event);
     if (e->button() == Qt::RightButton) {
-      TabRightClick();
+      TabRightClick(e->position().toPoint());
       return true;
     }
   }

@@ -211,7 +211,9 @@ class TVexorMainForm : public QMainWindow, public IShellHost {
   void BuildMenus();
   void BuildTopControlBar();
   void TabChanged(int index);
-  void TabRightClick();
+  // The title of the window whose tab is under the mouse (the selected one's off the tabs):
+  // a right click does not select a tab.
+  void TabRightClick(const QPoint& at);
   void ScheduleIdle();
   // The command states once the current events are done (after a key, as after a button).
   void ScheduleStatesUpdate();

@@ -17,6 +17,7 @@
 #include "core/settings/Folders.h"
 #include "core/settings/RootLayout.h"
 #include "core/services/ScriptedPrompt.h"
+#include "core/tests/ChartFixtures.h"
 #include "core/tests/TestRoot.h"
 #include "core/settings/Vxdb.h"
 #include "platform/testsupport/EventWait.h"
@@ -189,6 +190,74 @@ TEST_F(DemoRoot, RenderToolWritesThePictureOfThePane) {
   bad.start(QStringLiteral(VXRENDER_PATH), {QString::fromStdString(root), "999", out});
   ASSERT_TRUE(bad.waitForFinished(kEventCeilingMs));
   EXPECT_NE(bad.exitCode(), 0);
+}
+
+// Charts of one price drawn by the render tool, the pane with its axes and the chart window:
+// every price 2900 and a single close-only bar. The bars stand on the pane's middle rows, and the
+// axis labels prices above and below them (kept in the tests' picture folder to look at).
+TEST_F(DemoRoot, RenderToolDrawsAChartOfOnePriceMidPane) {
+  std::vector<charttest::DayBar> suspended;
+  for (const auto& b : charttest::Weekdays("20240102", 40))
+    suspended.push_back({b.date, "", 2900, 2900, 2900, 2900, 0});
+  charttest::WriteTxt(root + "/data", "FLAT", suspended);
+  charttest::WriteTxt(root + "/data", "ONE",
+                      {{"19880819", "", 1308.62, 1308.62, 1308.62, 1308.62, 0}});
+  const struct {
+    const char* name;
+    int chartNo;
+  } cases[] = {{"flat", charttest::AddChartRow(root + "/data", "FLAT", 'D')},
+               {"single", charttest::AddChartRow(root + "/data", "ONE", 'D')}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString pane =
+        QString::fromStdString(PicturePath(std::string("one-price-") + c.name + ".png"));
+    const QString window =
+        QString::fromStdString(PicturePath(std::string("one-price-") + c.name + "-window.png"));
+    for (const QString& out : {pane, window}) {
+      QStringList args = {QString::fromStdString(root), QString::number(c.chartNo), out, "--size",
+                          "640x400"};
+      if (out == window) args << "--window";
+      QProcess p;
+      p.start(QStringLiteral(VXRENDER_PATH), args);
+      ASSERT_TRUE(p.waitForFinished(kEventCeilingMs));
+      ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    }
+    QImage img(pane);
+    ASSERT_FALSE(img.isNull());
+    ASSERT_GT(img.width(), 640 + 20);
+    // The bars: black on the pane, all of it on the middle rows.
+    const double mid = (7 - 1 + 400 - 4 - 1) / 2.0;
+    int onMiddle = 0, elsewhere = 0;
+    for (int y = 0; y < 400; ++y)
+      for (int x = 0; x < 640; ++x)
+        if (ColorOfRgb(img.pixel(x, y)) == clBlack)
+          (std::abs(y - mid) <= 3 ? onMiddle : elsewhere)++;
+    EXPECT_GT(onMiddle, 0);
+    EXPECT_EQ(elsewhere, 0);
+    // The axis: label text above and below the price's rows.
+    int inkAbove = 0, inkBelow = 0;
+    for (int y = 0; y < 400; ++y)
+      for (int x = 640 + 12; x < img.width(); ++x)
+        if (ColorOfRgb(img.pixel(x, y)) == clBlack) {
+          inkAbove += y < mid - 12;
+          inkBelow += y > mid + 12;
+        }
+    EXPECT_GT(inkAbove, 20);
+    EXPECT_GT(inkBelow, 20);
+    // The window: the bars black on the middle rows of its pane, below the 18-pixel top panel
+    // when shown; nothing black on the pane's lower third.
+    QImage win(window);
+    ASSERT_FALSE(win.isNull());
+    int low = 0, middle = 0;
+    for (int y = 0; y < win.height() - 40; ++y)
+      for (int x = 0; x < win.width() - 80; ++x)
+        if (ColorOfRgb(win.pixel(x, y)) == clBlack) {
+          middle += std::abs(y - win.height() / 2) < 40;
+          low += y > win.height() * 2 / 3;
+        }
+    EXPECT_GT(middle, 0);
+    EXPECT_EQ(low, 0);
+  }
 }
 
 TEST_F(DemoRoot, RenderToolWritesTheChartWindow) {

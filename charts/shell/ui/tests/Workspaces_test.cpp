@@ -1081,6 +1081,158 @@ TEST_F(WorkspaceTest, TabsTakeATitleFromTheRightButton) {
   EXPECT_EQ(Sm().ActiveChart()->ChartDisplayName(), "B");
 }
 
+// The title goes to the window whose tab the right button pressed, selected or not (a right
+// click selects no tab); pressed on the bar beside the tabs, to the selected one. The workspace
+// saves each title on its own window.
+TEST_F(WorkspaceTest, ATitleGoesToTheWindowOfTheRightClickedTab) {
+  const int sp = root.AddDaily("S&P 500", 400);
+  const std::string file = Group("Titles") + "/Three.vxw";
+  {
+    std::ofstream out(file);
+    out << "<?xml version=\"1.0\"?>\n<VX4 version=\"4.01\"><Workspace>";
+    for (char type : {'D', 'W', 'M'})
+      out << "<chart windowType=\"0\" windowStatus=\"0\"><chartbox live=\"0\" chartNumber=\"" << sp
+          << "\" chartType=\"" << type << "\"/></chart>";
+    out << "</Workspace></VX4>\n";
+  }
+  ASSERT_TRUE(Sm().OpenWorkspace(file, true));
+  // The tabs' texts as they read ("&&" shows one "&").
+  auto shown = [this] {
+    std::vector<std::string> texts;
+    for (const std::string& t : TabTexts())
+      texts.push_back(QString::fromStdString(t).replace("&&", "&").toStdString());
+    return texts;
+  };
+  ASSERT_EQ(shown(), (std::vector<std::string>{"S&P 500-D", "S&P 500-W", "S&P 500-M"}));
+  QTabBar& tabs = *main->ChartsTabControl;
+  tabs.setFixedWidth(tabs.tabRect(2).right() + 200);  // room on the bar beside the tabs
+  QApplication::processEvents();
+  // Where the button is pressed: on a tab's middle or near its corner, or beside the tabs.
+  enum TAt { Middle, Corner, Beside };
+  auto point = [&tabs](int tab, TAt at) {
+    if (at == Beside) return QPoint(tabs.tabRect(2).right() + 100, tabs.height() / 2);
+    return at == Middle ? tabs.tabRect(tab).center() : tabs.tabRect(tab).topLeft() + QPoint(2, 2);
+  };
+  struct {
+    int selected;
+    int tab;
+    TAt at;
+    const char* title;
+    int titled;  // the tab whose window takes the title
+  } cases[] = {
+      {2, 1, Middle, "Weekly", 1}, {2, 0, Corner, "Daily", 0}, {0, 2, Middle, "Monthly", 2},
+      {1, 1, Middle, "Weeks", 1},  {0, -1, Beside, "Days", 0},
+  };
+  std::vector<std::string> titles(3);  // the user titles set so far
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.title);
+    tabs.setCurrentIndex(c.selected);
+    const std::vector<std::string> before = shown();
+    prompt.Inputs.clear();
+    prompt.Typed.push_back(std::string(c.title));
+    QTest::mouseClick(&tabs, Qt::RightButton, {}, point(c.tab, c.at));
+    ASSERT_EQ(prompt.Inputs.size(), 1u);
+    EXPECT_EQ(prompt.Inputs[0].Default, before[static_cast<size_t>(c.titled)]);
+    std::vector<std::string> after = before;
+    after[static_cast<size_t>(c.titled)] = c.title;
+    EXPECT_EQ(shown(), after);
+    EXPECT_EQ(tabs.currentIndex(), c.selected);  // the right button selects nothing
+    titles[static_cast<size_t>(c.titled)] = c.title;
+    const auto windows = Sm().ChartWindows();
+    ASSERT_EQ(windows.size(), 3u);
+    for (size_t i = 0; i < windows.size(); ++i) {
+      EXPECT_EQ(windows[i]->windowTitle().toStdString(), after[i]) << i;
+      EXPECT_EQ(windows[i]->UserTitle, titles[i]) << i;
+    }
+  }
+  Sm().SaveWorkspace(file);
+  pugi::xml_document doc;
+  ASSERT_TRUE(LoadXmlFile(doc, file));
+  std::vector<std::string> saved;
+  for (pugi::xml_node w : doc.document_element().child("Workspace").children("chart"))
+    saved.emplace_back(w.attribute("userTitle").value());
+  EXPECT_EQ(saved, (std::vector<std::string>{"Days", "Weeks", "Monthly"}));
+}
+
+// A short chart, a chart of 10 bars and a long one, opened maximised, each brought to the front
+// by a click on its tab while the others stand restored behind it: each shows the range it
+// showed when it opened, every bar drawn, and the workspace saves that range.
+TEST_F(WorkspaceTest, AWindowBroughtBackByItsTabShowsTheRangeItShowed) {
+  const int two = root.AddDaily("CAC 40", 2), ten = root.AddDaily("Ten", 10),
+            long_ = root.AddDaily("Long", 600);
+  auto range = [](const TChartChildWindow* w) {
+    return std::make_pair(w->ChartBox->View.FirstBar, w->ChartBox->View.LastBar);
+  };
+  // Main windows of several sizes: the windows behind stand restored at their own size, each
+  // width a fraction of the maximised one.
+  for (QSize size : {QSize(1200, 820), QSize(1900, 1000), QSize(2600, 1100)}) {
+    SCOPED_TRACE(::testing::Message() << size.width() << "x" << size.height());
+    CloseAll();
+    main->resize(size);
+    QApplication::processEvents();
+    // Each range as its window shows it in front, maximised, once opened.
+    std::vector<std::pair<int, int>> shown;
+    for (int no : {long_, two, ten}) {
+      ASSERT_TRUE(Sm().OpenChartNumber(no, 0));
+      if (no == long_) main->MdiArea->subWindowList()[0]->showMaximized();
+      QApplication::processEvents();
+      ASSERT_TRUE(Sm().ActiveChart()->SubWindow()->isMaximized());
+      shown.push_back(range(Sm().ActiveChart()));
+    }
+    const auto windows = Sm().ChartWindows();
+    ASSERT_EQ(windows.size(), 3u);
+    ASSERT_EQ(shown[1], std::make_pair(1, 2));  // the 2 bars, both shown
+    ASSERT_EQ(shown[2], std::make_pair(1, 10));
+    QTabBar& tabs = *main->ChartsTabControl;
+    for (int round = 0; round < 3; ++round) {
+      for (int tab : {0, 1, 2, 1, 0, 2}) {
+        SCOPED_TRACE(::testing::Message() << "round " << round << ", tab " << tab);
+        QTest::mouseClick(&tabs, Qt::LeftButton, {}, tabs.tabRect(tab).center());
+        QApplication::processEvents();
+        TChartChildWindow* w = Sm().ActiveChart();
+        ASSERT_EQ(w, windows[static_cast<size_t>(tab)]);
+        ASSERT_TRUE(w->SubWindow()->isMaximized());
+        const TChartView& view = w->ChartBox->View;
+        EXPECT_EQ(range(w), shown[static_cast<size_t>(tab)]);
+        if (tab == 0) continue;
+        const auto [first, last] = shown[static_cast<size_t>(tab)];
+        EXPECT_EQ(view.VisibleBarsText(), std::to_string(last - first + 1) + " bars");
+        // Each bar drawn: ink on its column between the rows of its high and its low.
+        const QImage pane = w->ChartBox->ShownImage();
+        for (int n = first; n <= last; ++n) {
+          const TBarValues bar = w->ChartBox->Chart->Bar(n);
+          const int column = w->ChartBox->ColumnOfBar(n);
+          int ink = 0;
+          for (int row = view.PriceToRow(bar.High); row <= view.PriceToRow(bar.Low); ++row)
+            ink += ColorOfRgb(pane.pixel(column, row)) != w->ChartBox->ChartBackground;
+          EXPECT_GT(ink, 3) << "bar " << n;
+        }
+        // Nothing on the columns left of the first bar.
+        const TBarValues bar = w->ChartBox->Chart->Bar(first);
+        for (int x = 0; x < w->ChartBox->ColumnOfBar(first) - 2; ++x)
+          for (int y = view.PriceToRow(bar.High); y <= view.PriceToRow(bar.Low); ++y)
+            ASSERT_EQ(ColorOfRgb(pane.pixel(x, y)), w->ChartBox->ChartBackground) << x << "," << y;
+      }
+    }
+    if (size.width() == 1200) {
+      QTest::mouseClick(&tabs, Qt::LeftButton, {}, tabs.tabRect(1).center());
+      QApplication::processEvents();
+      EXPECT_TRUE(main->grab().save(QString::fromStdString(PicturePath("tab-back-two-bars.png"))));
+    }
+    const std::string file = Group("Tabs") + "/Short.vxw";
+    Sm().SaveWorkspace(file);
+    pugi::xml_document doc;
+    ASSERT_TRUE(LoadXmlFile(doc, file));
+    std::vector<std::pair<int, int>> saved;
+    for (pugi::xml_node w : doc.document_element().child("Workspace").children("chart")) {
+      const pugi::xml_node box = w.child("chartbox");
+      saved.emplace_back(box.attribute("firstVisibleBar").as_int(),
+                         box.attribute("lastVisibleBar").as_int());
+    }
+    EXPECT_EQ(saved, shown);
+  }
+}
+
 TEST_F(WorkspaceTest, IdleRefreshRunsAtTheNextIdleOnly) {
   QCoreApplication::processEvents();
   const int before = main->IdleRefreshes();

@@ -15,6 +15,7 @@
 #include <QToolButton>
 #include <fcntl.h>
 #include <fstream>
+#include <set>
 #include <unistd.h>
 
 #include "charts/panes/ui/ChartBoxCursors.h"
@@ -25,6 +26,7 @@
 #include "charts/panes/ui/PriceAxes.h"
 #include "objects/PriceLevel.h"
 #include "platform/testsupport/EventWait.h"
+#include "platform/testsupport/Pictures.h"
 #include "platform/testsupport/Restore.h"
 #include "core/services/ScriptedPrompt.h"
 #include "core/ui/ScriptedModal.h"
@@ -85,6 +87,88 @@ TEST_F(ChartWindowTest, OpensOnTheLastBarsWithItsCaption) {
   win->UserTitle = "Index";
   win->UpdateCaption();
   EXPECT_EQ(win->windowTitle(), "Index");
+}
+
+// Charts of one price: every price 2900 (a suspended share), a single close-only bar, and a
+// ratio of a chart to itself (every bar 0.5). On a linear and on a log scale the bars stand
+// mid-pane, and the axis labels prices below and above them in the chart's format.
+TEST_F(ChartWindowTest, ChartsOfOnePriceStandMidPaneWithTheirAxisAround) {
+  std::vector<charttest::DayBar> suspended;
+  for (const auto& b : charttest::Weekdays("20240102", 30))
+    suspended.push_back({b.date, "", 2900, 2900, 2900, 2900, 0});
+  const int flat = root.AddBars("Suspended", suspended);
+  const int single =
+      root.AddBars("CAC 40", {{"19880819", "", 1308.62, 1308.62, 1308.62, 1308.62, 0}});
+  const int base = root.AddDaily("Base", 30);
+  TSpreadSpec itself;  // the chart over twice itself
+  itself.IsSpread = true;
+  itself.Dir = root.data;
+  itself.File = "F3";
+  itself.Vendor = "TXT";
+  itself.Operation = '/';
+  itself.Factor3 = 2;
+  struct {
+    const char* name;
+    int chartNo;
+    TSpreadSpec spread;
+    float price;
+    const char* text;  // the price in the chart's format
+  } cases[] = {{"every price equal", flat, {}, 2900, "2900.00"},
+               {"a single close-only bar", single, {}, 1308.62f, "1308.62"},
+               {"a ratio of a chart to itself", base, itself, 0.5f, "0.500"}};
+  for (const auto& c : cases) {
+    for (bool log : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (log ? ", log scale" : ""));
+      win = std::make_unique<TChartChildWindow>(&host);
+      win->resize(640, 500);
+      win->show();
+      auto request = Daily(c.chartNo);
+      request.Spread = c.spread;
+      ASSERT_TRUE(win->OpenChart(request));
+      TVxChartBox& pane = *Pane();
+      const int real = pane.Chart->RealBarCount();
+      ASSERT_GE(real, 1);
+      ASSERT_EQ(pane.Chart->Bar(real).Close, c.price);
+      pane.SetLogScale(log);
+      win->RepaintChart();
+      const TChartView& view = pane.View;
+      const double mid = (view.TopMargin - 1 + pane.height() - view.BottomMargin - 1) / 2.0;
+      EXPECT_NEAR(view.PriceToRowF(c.price), mid, 1.0);
+      // Ink on every bar's column, and only on the rows around the middle.
+      const QImage image = pane.ShownImage();
+      for (int n = view.FirstBar; n <= std::min(view.LastBar, real); ++n) {
+        const int x = pane.ColumnOfBar(n);
+        int top = image.height(), bottom = -1;
+        for (int y = 0; y < image.height(); ++y)
+          if (ColorOfRgb(image.pixel(x, y)) != pane.ChartBackground) {
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+          }
+        ASSERT_GE(bottom, 0) << "bar " << n << " not drawn";
+        EXPECT_GE(top, mid - 3) << "bar " << n;
+        EXPECT_LE(bottom, mid + 3) << "bar " << n;
+      }
+      // The axis: labels below and above the price, each reading differently, in the chart's
+      // format.
+      EXPECT_EQ(win->PriceAxis->FormatPrice(c.price), c.text);
+      int below = 0, above = 0;
+      std::set<std::string> texts;
+      const std::vector<double> labels = win->PriceAxis->LabelValues();
+      for (double v : labels) {
+        below += v < c.price;
+        above += v > c.price;
+        texts.insert(win->PriceAxis->FormatPrice(v));
+        EXPECT_EQ(win->PriceAxis->FormatPrice(v).size(), std::string(c.text).size()) << v;
+      }
+      EXPECT_GE(below, 1);
+      EXPECT_GE(above, 1);
+      EXPECT_EQ(texts.size(), labels.size());
+      if (!log) {
+        EXPECT_TRUE(win->grab().save(QString::fromStdString(
+            PicturePath(std::string("one-price-") + std::to_string(&c - cases) + ".png"))));
+      }
+    }
+  }
 }
 
 TEST_F(ChartWindowTest, FailedOpensLeaveNoActivePane) {
