@@ -182,7 +182,7 @@ TEST_F(ShellPrintTest, PrintChartKeepsAReadOnlyPdf) {
         std::ifstream in(pdf, std::ios::binary);
         std::stringstream bytes;
         bytes << in.rdbuf();
-        EXPECT_EQ(bytes.str(), "last week's page");
+        EXPECT_TRUE(bytes.str() == "last week's page") << "begins " << bytes.str().substr(0, 8);
         EXPECT_TRUE(asked.empty()) << ::testing::PrintToString(asked);
         const std::string why =
             "\"" + pdf + "\" is read-only and is not replaced: Permission denied";
