@@ -28,7 +28,9 @@
 #include "charts/window/ui/Printing.h"
 #include "platform/testsupport/Restore.h"
 #include "charts/shell/ui/ScreenManager.h"
+#include "core/ui/QtMessagePrompt.h"
 #include "core/ui/ScriptedModal.h"
+#include "core/ui/tests/MessagePicture.h"
 #include "core/services/ScriptedPrompt.h"
 #include "charts/window/ui/SetBarPrices.h"
 #include "charts/window/ui/tests/WindowFixtures.h"
@@ -193,6 +195,35 @@ TEST_F(ShellPrintTest, PrintChartKeepsAReadOnlyPdf) {
       std::filesystem::remove(pdf);
     }
   }
+}
+
+// The dialog's word on a read-only file is read whole in the program's message window, over the
+// dialog (a picture, print-read-only-pdf.png).
+TEST_F(ShellPrintTest, TheReadOnlyPdfIsToldInTheMessageWindow) {
+  ASSERT_TRUE(Sm().OpenChartNumber(root.AddDaily("A", 120), 0));
+  const std::string pdf = root.root.Str() + "Weekly review of the metals.pdf";
+  { std::ofstream(pdf, std::ios::binary) << "last week's page"; }
+  ASSERT_EQ(::chmod(pdf.c_str(), 0444), 0);
+  TQtMessagePrompt qt;
+  const TMessagePromptScope useQt(qt);
+  modal.Steps.push_back([&pdf](QDialog& d) {
+    auto* printers = d.findChild<QComboBox*>(QStringLiteral("printers"));
+    auto* name = d.findChild<QLineEdit*>(QStringLiteral("filename"));
+    auto* buttons = d.findChild<QDialogButtonBox*>();
+    ASSERT_TRUE(printers && name && buttons);
+    printers->setCurrentIndex(printers->count() - 1);  // "Print to File (PDF)"
+    name->setText(QString::fromStdString(pdf));
+    buttons->button(QDialogButtonBox::Ok)->click();
+  });
+  modal.Steps.push_back([&pdf](QDialog& d) {
+    messagetest::CheckMessageWindow(
+        d,
+        {"\"" + pdf + "\" is read-only and is not replaced: Permission denied",
+         "Please choose a different file name."},
+        "print-read-only-pdf.png");
+  });
+  Sm().PrintChartCommand();
+  EXPECT_EQ(modal.Shown, (std::vector<std::string>{"QPrintDialog", "TVxMessageBox"}));
 }
 
 TEST_F(ShellPrintTest, CommandsReachTheActiveChart) {
