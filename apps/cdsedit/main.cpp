@@ -5,6 +5,7 @@
 
 #include "apps/cdsedit/Options.h"
 #include "core/settings/Folders.h"
+#include "core/ui/PictureFile.h"
 #include "core/ui/QtMessagePrompt.h"
 #include "core/ui/ReportingApplication.h"
 #include "platform/cli/ProgramHelp.h"
@@ -27,10 +28,14 @@ int main(int argc, char** argv) {
   if (!options.Open.empty() && form.SelectFile(options.Open)) form.FileListBox1DblClick();
   if (!options.Screenshot.empty())
     QTimer::singleShot(800, &form, [&form, &options] {
-      const bool saved = form.grab().toImage().save(QString::fromStdString(options.Screenshot));
-      std::fprintf(stderr, "%s %s\n", saved ? "screenshot" : "cannot write",
-                   options.Screenshot.c_str());
-      QCoreApplication::exit(saved ? 0 : 1);
+      try {
+        vx::SavePicture(form.grab().toImage(), QString::fromStdString(options.Screenshot));
+        std::fprintf(stderr, "screenshot %s\n", options.Screenshot.c_str());
+        QCoreApplication::exit(0);
+      } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        QCoreApplication::exit(1);
+      }
     });
   return app.exec();
 }

@@ -224,8 +224,9 @@ bool ExportBarsCsv(const TChart* chart, int first, int last) {
   choice.DefaultExt = "csv";
   const std::string path = CurrentMessagePrompt().ChooseFile(choice);
   if (path.empty()) return false;
-  if (SaveBarsCsv(*chart, first, last, path)) return true;
-  ShowMessageBox(kErrorSavingMessage + path);
+  std::string why;
+  if (SaveBarsCsv(*chart, first, last, path, &why)) return true;
+  ShowMessageBox(kErrorSavingMessage + path + MessageLineBreak + why);
   return false;
 }
 

@@ -130,9 +130,14 @@ int AppendGifBytes(GifFileType* gif, const GifByteType* bytes, int count) {
 }  // namespace
 
 bool SaveRgbAsGif(const uint32_t* pixels, int width, int height, int stride,
-                  const std::string& fileName) {
-  if (!pixels || width <= 0 || height <= 0 || stride < width || width > 65535 || height > 65535)
+                  const std::string& fileName, std::string* error) {
+  const auto fail = [&](const std::string& why) {
+    if (error) *error = why;
     return false;
+  };
+  const std::string unmade = "Cannot make the GIF picture of \"" + fileName + "\"";
+  if (!pixels || width <= 0 || height <= 0 || stride < width || width > 65535 || height > 65535)
+    return fail(unmade);
   Palette palette;
   if (!ExactPalette(pixels, width, height, stride, palette)) {
     palette = Palette{};
@@ -148,9 +153,9 @@ bool SaveRgbAsGif(const uint32_t* pixels, int width, int height, int stride,
   // beside the file (never "<name>.tmp", which may be the user's), flushed, then renamed over the
   // file or the file a symbolic link there names.
   std::string data;
-  int error = 0;
-  GifFileType* gif = EGifOpen(&data, AppendGifBytes, &error);
-  if (!gif) return false;
+  int gifError = 0;
+  GifFileType* gif = EGifOpen(&data, AppendGifBytes, &gifError);
+  if (!gif) return fail(unmade);
   ColorMapObject* map = GifMakeMapObject(int(palette.colors.size()), palette.colors.data());
   bool ok = map != nullptr;
   ok = ok && EGifPutScreenDesc(gif, width, height, map->BitsPerPixel, 0, map) == GIF_OK;
@@ -158,14 +163,14 @@ bool SaveRgbAsGif(const uint32_t* pixels, int width, int height, int stride,
   for (int y = 0; ok && y < height; ++y)
     ok = EGifPutLine(gif, palette.indexes.data() + std::size_t(y) * width, width) == GIF_OK;
   if (map) GifFreeMapObject(map);
-  if (EGifCloseFile(gif, &error) != GIF_OK) ok = false;
-  if (!ok) return false;
+  if (EGifCloseFile(gif, &gifError) != GIF_OK) ok = false;
+  if (!ok) return fail(unmade);
   try {
     WriteFileAtomically(fileName, data);
-  } catch (const std::exception&) {
-    ok = false;
+  } catch (const std::exception& e) {
+    return fail(e.what());
   }
-  return ok;
+  return true;
 }
 
 }  // namespace vx

@@ -58,11 +58,11 @@ int GetCaptionFontHeight() {
   return QFontMetrics(QApplication::font("QMdiSubWindowTitleBar")).height();
 }
 
-bool SaveBitmapAsGif(const QImage& bitmap, const QString& fileName) {
-  if (bitmap.isNull()) return false;
+bool SaveBitmapAsGif(const QImage& bitmap, const QString& fileName, std::string* error) {
   const QImage rgb = bitmap.convertToFormat(QImage::Format_RGB32);
-  return vx::SaveRgbAsGif(reinterpret_cast<const uint32_t*>(rgb.constBits()), rgb.width(),
-                          rgb.height(), int(rgb.bytesPerLine() / 4), fileName.toStdString());
+  return vx::SaveRgbAsGif(
+      bitmap.isNull() ? nullptr : reinterpret_cast<const uint32_t*>(rgb.constBits()), rgb.width(),
+      rgb.height(), int(rgb.bytesPerLine() / 4), fileName.toStdString(), error);
 }
 
 QRadioButton* NamedRadio(QWidget* parent, const char* name, const char* caption) {

@@ -32,8 +32,8 @@ void FitGridColumn(QTableWidget* grid, int column);
 int GetCaptionHeight();
 int GetCaptionFontHeight();
 
-// Saves the picture as a GIF file; false when anything fails.
-bool SaveBitmapAsGif(const QImage& bitmap, const QString& fileName);
+// Saves the picture as a GIF file; false when anything fails, with why in *error when given.
+bool SaveBitmapAsGif(const QImage& bitmap, const QString& fileName, std::string* error = nullptr);
 
 // A radio button or check box with the object name the dialogs' tests and settings find it by.
 QRadioButton* NamedRadio(QWidget* parent, const char* name, const char* caption);

@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "platform/fs/AtomicFile.h"
+#include "platform/fs/InPlaceWrite.h"
 #include "platform/fs/ReadOnlyTarget.h"
 #include "platform/fs/StaleSaves.h"
 
@@ -51,6 +52,15 @@ int FolderFd(const std::shared_ptr<const FileDescriptor>& Folder) {
   return Folder ? Folder->Get() : AT_FDCWD;
 }
 
+// Whether Temp, renamed over Target, keeps Target's owner, group, permissions and names (it is
+// given them here); false: Target is to be written in place.
+bool RenameKeeps(const std::string& Target, const std::string& Temp) {
+  struct stat st;
+  if (::stat(Target.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return true;
+  FileDescriptor fd(::open(Temp.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+  return fd && TakeTargetsPlace(fd.Get(), st);
+}
+
 }  // namespace
 
 AtomicBatch::~AtomicBatch() {
@@ -87,19 +97,19 @@ bool AtomicBatch::Add(const std::string& LinkOrPath, std::string_view Data) {
     ::unlink(temp.c_str());
     return false;
   }
-  Files.push_back({nullptr, Path, std::move(temp), LinkOrPath, std::move(lock)});
+  Files.push_back({nullptr, Path, std::move(temp), LinkOrPath, std::move(lock), true});
   return true;
 }
 
 void AtomicBatch::Adopt(const std::string& Path, std::string Temp) {
   HoldFolder(FolderOf(Path), false);  // Temp is there already: no sweep now
-  Files.push_back({nullptr, Path, std::move(Temp), Path, {}});
+  Files.push_back({nullptr, Path, std::move(Temp), Path, {}, false});
 }
 
 void AtomicBatch::AdoptAt(std::shared_ptr<const FileDescriptor> Folder, std::string TempName,
                           std::string Name, std::string Shown, FileDescriptor Lock) {
-  Files.push_back(
-      {std::move(Folder), std::move(Name), std::move(TempName), std::move(Shown), std::move(Lock)});
+  Files.push_back({std::move(Folder), std::move(Name), std::move(TempName), std::move(Shown),
+                   std::move(Lock), false});
 }
 
 std::vector<std::string> AtomicBatch::Commit() {
@@ -128,8 +138,17 @@ std::vector<std::string> AtomicBatch::Commit() {
     const Pending& p = Files[i];
     const int dir = FolderFd(p.Folder);
     // A file made read-only since it was added (or the target of an adopted file) stays too.
-    if (!flushed[i] || (!p.Folder && ReadOnly(p.Target)) ||
-        ::renameat(dir, p.Temp.c_str(), dir, p.Target.c_str()) != 0) {
+    if (!flushed[i] || (!p.Folder && ReadOnly(p.Target))) {
+      ::unlinkat(dir, p.Temp.c_str(), 0);
+      failed.push_back(p.Given);
+    } else if (p.KeepTarget && !RenameKeeps(p.Target, p.Temp)) {
+      try {
+        WriteInPlace(p.Target, p.Temp, true, {});
+      } catch (const std::exception&) {
+        failed.push_back(p.Given);
+      }
+      ::unlink(p.Temp.c_str());
+    } else if (::renameat(dir, p.Temp.c_str(), dir, p.Target.c_str()) != 0) {
       ::unlinkat(dir, p.Temp.c_str(), 0);
       failed.push_back(p.Given);
     } else if (p.Folder) {

@@ -22,7 +22,8 @@ class AtomicBatch {
 
   // Writes Data to a temporary file beside Path (beside the file it names when Path is a
   // symbolic link); false (nothing left behind) when it cannot, or when Path is a file the user
-  // may not write (ReadOnlyTarget.h).
+  // may not write (ReadOnlyTarget.h). The commit keeps the file's owner, group, permissions and
+  // names as a single save does (AtomicFile.h).
   bool Add(const std::string& Path, std::string_view Data);
   // Takes over Temp, a complete temporary file beside Path that the caller wrote and closed
   // (streamed data, its own permissions and dates): it is put in place or removed with the rest.
@@ -44,6 +45,8 @@ class AtomicBatch {
     std::string Target, Temp;
     std::string Given;  // the path as added (Target is what a symbolic link there names)
     FileDescriptor Lock;
+    // Added data: Target's owner, group, permissions and names are kept (InPlaceWrite.h).
+    bool KeepTarget = false;
   };
   // Takes the batch's lock on Folder (StaleSaves.h) once, after the leftovers there went when
   // ClearFirst.

@@ -11,6 +11,7 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/fs/InPlaceWrite.h"
 #include "platform/fs/ReadOnlyTarget.h"
 #include "platform/fs/StaleSaves.h"
 
@@ -110,21 +111,33 @@ void AtomicSave::Write(std::string_view Data) {
   }
 }
 
-void AtomicSave::Finish() {
-  // Keep the permissions of the file being replaced (mkstemp makes 0600).
+bool AtomicSave::Finish() {
+  // The new file is the file being replaced to its users: its owner, group and permissions
+  // (mkstemp makes 0600, the saving user's).
+  bool renamed = true;
   struct stat st;
-  if (::stat(Path.c_str(), &st) == 0)
-    ::fchmod(Fd.Get(), st.st_mode & 07777);
-  else
+  if (::stat(Path.c_str(), &st) != 0)
     ::fchmod(Fd.Get(), 0644);
-  if (Flush && ::fsync(Fd.Get()) != 0) throw OsError("Cannot flush", Path);
+  else if (S_ISREG(st.st_mode))
+    renamed = TakeTargetsPlace(Fd.Get(), st);
+  else
+    ::fchmod(Fd.Get(), st.st_mode & 07777);
+  // A file written in place is flushed there; this one is only read back.
+  if (Flush && renamed && ::fsync(Fd.Get()) != 0) throw OsError("Cannot flush", Path);
   if (Fd.Close() != 0) throw OsError("Cannot close", Path);
-  if (SaveHook()) SaveHook()(Temp);
+  return renamed;
 }
 
 void AtomicSave::Commit() {
   RefuseReadOnlyTarget(Path);
-  Finish();
+  if (!Finish()) {
+    // The temporary file goes with the guard once its bytes are in the file.
+    WriteInPlace(Path, Temp, Flush, [this] {
+      if (SaveHook()) SaveHook()(Temp);
+    });
+    return;
+  }
+  if (SaveHook()) SaveHook()(Temp);
   if (::rename(Temp.c_str(), Path.c_str()) != 0) throw OsError("Cannot replace", Path);
   Committed = true;
   if (Flush) SyncFolderOf(Path);
@@ -132,6 +145,7 @@ void AtomicSave::Commit() {
 
 bool AtomicSave::CommitIfAbsent() {
   Finish();
+  if (SaveHook()) SaveHook()(Temp);
   if (::link(Temp.c_str(), Path.c_str()) != 0) {
     if (errno == EEXIST) return false;
     throw OsError("Cannot create", Path);

@@ -1,6 +1,8 @@
 #pragma once
 // Whole-file replacement that never leaves a half-written file behind: the data goes to a
-// temporary file in the same folder, is flushed to disk, and is renamed over the target.
+// temporary file in the same folder, is flushed to disk, and is renamed over the target (or, where
+// a rename would change the file for its other users, written over it in place with a whole copy
+// kept aside meanwhile: InPlaceWrite.h).
 #include <functional>
 #include <string>
 #include <string_view>
@@ -10,7 +12,8 @@
 namespace vx {
 
 // Replaces Path with Data. Throws std::runtime_error (with the OS message) on failure; the old
-// file is then untouched and the temporary file removed.
+// file is then as it was (or, written in place, kept whole under the name the message gives) and
+// the temporary file removed.
 void WriteFileAtomically(const std::string& Path, std::string_view Data);
 
 // The same for scratch files that need not outlive a crash of the machine (undo copies): the
@@ -36,8 +39,10 @@ class AtomicSave {
   AtomicSave& operator=(const AtomicSave&) = delete;
 
   void Write(std::string_view Data);
-  // Flushes the data to disk and renames it over the target (keeping the target's permissions).
-  // A target the user may not write is refused (ReadOnlyTarget.h) and stays as it is.
+  // Flushes the data to disk and renames it over the target, which it gives the target's owner,
+  // group and permissions; where it cannot, or the target has other names (hard links), the
+  // target is written in place, a whole copy kept aside meanwhile (InPlaceWrite.h). A target the
+  // user may not write is refused (ReadOnlyTarget.h) and stays as it is.
   void Commit();
   // Flushes the data and puts it in place only when the target does not exist: false when it
   // does (another program made it meanwhile), which it keeps.
@@ -45,7 +50,9 @@ class AtomicSave {
   const std::string& TempPath() const { return Temp; }
 
  private:
-  void Finish();
+  // Gives the file the target's owner, group and permissions, flushes and closes it; false when
+  // the target is to be written in place instead.
+  bool Finish();
   std::string Path;
   std::string Temp;
   FileDescriptor Fd;
@@ -71,8 +78,9 @@ void SyncFolderOf(const std::string& Path);
 // names the file and the reason, its code() is the system's reason alone.
 std::string ReadWholeFile(const std::string& Path);
 
-// Test hook run after the temporary file is complete and before the rename (empty = none).
-// It may throw to simulate a failure at that moment.
+// Test hook run after the temporary file is complete and before the rename (empty = none); for a
+// file written in place, once its copy is kept aside and the file emptied, before the data is
+// written. It may throw to simulate a failure at that moment.
 void SetAtomicSaveHook(std::function<void(const std::string& TempPath)> Hook);
 
 }  // namespace vx

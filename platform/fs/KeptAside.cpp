@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <ctime>
@@ -51,10 +52,25 @@ int Fill(int In, int Out, mode_t Mode) {
   return ::fchmod(Out, Mode) == 0 ? 0 : errno;
 }
 
+// Gives Out, a copy of a file owned by Owner and Group, that owner and group where it can; where
+// the group cannot be given, the copy's group gets what the others get of Mode, so that the
+// copy shows nobody what the file did not. The permissions for the copy.
+mode_t TakeOwnership(int Out, uid_t Owner, gid_t Group, mode_t Mode) {
+  if (::fchown(Out, Owner, Group) == 0 || ::fchown(Out, uid_t(-1), Group) == 0) return Mode;
+  return (Mode & ~mode_t(070)) | ((Mode & 07) << 3);
+}
+
+// How a copy is made: the copy kept before a file is written in place reaches the disk before
+// the file is emptied, and keeps the file's owner and group.
+struct TCopyWay {
+  bool Flush = false;
+  bool Ownership = false;
+};
+
 // Copies the regular file From, with its permissions, to To, which it makes (never over a file
 // that is there, so EEXIST says the name is taken). 0, or the errno of what failed; nothing is
 // left under To then.
-int Copy(const std::string& From, const std::string& To) {
+int Copy(const std::string& From, const std::string& To, TCopyWay Way = {}) {
   struct stat st;
   if (::stat(From.c_str(), &st) != 0) return errno;
   // A folder, a pipe or a device is no file to keep (and a pipe would wait for a writer).
@@ -67,7 +83,11 @@ int Copy(const std::string& From, const std::string& To) {
   do out.Reset(::open(To.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
   while (!out && errno == EINTR);
   if (!out) return errno;
-  int error = Fill(in.Get(), out.Get(), st.st_mode & 07777);
+  const mode_t mode = Way.Ownership
+                          ? TakeOwnership(out.Get(), st.st_uid, st.st_gid, st.st_mode & 07777)
+                          : st.st_mode & 07777;
+  int error = Fill(in.Get(), out.Get(), mode);
+  if (error == 0 && Way.Flush && ::fsync(out.Get()) != 0) error = errno;
   if (out.Close() != 0 && error == 0) error = errno;
   if (error != 0) ::unlink(To.c_str());  // a copy cut short is no copy
   return error;
@@ -140,6 +160,27 @@ std::string KeepCopyAside(const std::string& Path) {
     const std::error_code ec(error, std::generic_category());
     throw std::runtime_error("Unable to keep \"" + Path + "\" as \"" + name + "\": " +
                              ec.message());
+  }
+}
+
+std::string KeepCopyBeforeWrite(const std::string& Path, bool Flush) {
+  const std::string base = Path + ".old-" + KeptStamp(std::time(nullptr));
+  for (int n = 1;; ++n) {
+    const std::string name = Numbered(base, n);
+    const int error = Copy(Path, name, {Flush, true});
+    if (error == EEXIST) continue;
+    if (error != 0)
+      throw std::system_error(error, std::generic_category(),
+                              "Unable to keep \"" + Path + "\" as \"" + name + "\"");
+    if (Flush) {
+      // The copy's name reaches the disk too: after a power cut it is found where it was made.
+      const size_t slash = name.rfind('/');
+      const std::string folder =
+          slash == std::string::npos ? "." : name.substr(0, std::max<size_t>(slash, 1));
+      FileDescriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+      if (dir) ::fsync(dir.Get());
+    }
+    return name;
   }
 }
 

@@ -22,6 +22,14 @@ std::string KeptAsideName(const std::string& Path);
 // A signal that interrupts the copy's reading or writing is no failure: the call is made again.
 std::string KeepCopyAside(const std::string& Path);
 
+// Copies the file at Path to "<Path>.old-<yyyymmdd-hhmmss>" in local time ("-2", "-3", ... after
+// it while that name is taken) and returns that name: a whole copy, with the file's permissions
+// and, where they can be given, its owner and group (where the group cannot, the copy's group
+// gets what the others get). Made before a file is written in place, so that a failure midway
+// still leaves the file whole somewhere; with Flush the copy and its name are on disk before the
+// call returns. Throws std::system_error naming the file and why when it cannot be made.
+std::string KeepCopyBeforeWrite(const std::string& Path, bool Flush = true);
+
 // Tests: the read and write calls the copy makes (empty: the system's), so that a test can
 // interrupt them as a signal does.
 struct TKeptAsideCalls {

@@ -3,10 +3,12 @@
 #include "platform/fs/StaleSaves.h"
 
 #include "platform/testsupport/AtomicSaveHook.h"
+#include "platform/testsupport/FileKeeping.h"
 #include "platform/testsupport/TempDir.h"
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <grp.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -20,6 +22,8 @@
 #include <stdexcept>
 #include <system_error>
 #include <thread>
+#include <tuple>
+#include <vector>
 
 namespace vx {
 
@@ -383,6 +387,251 @@ TEST(AtomicSave, AFileTheUserMayNotWriteIsKept) {
   } catch (const std::system_error& e) {
     EXPECT_EQ(std::string(e.what()),
               "\"" + path + "\" is read-only and is not replaced: Permission denied");
+  }
+}
+
+}  // namespace vx
+
+namespace vx {
+
+namespace {
+
+// Every way of saving a file, each given the path and the new text.
+struct TSaveWay {
+  const char* Name;
+  std::function<void(const std::string& Path, const std::string& Text)> Save;
+};
+
+const std::vector<TSaveWay>& SaveWays() {
+  static const std::vector<TSaveWay> ways = {
+      {"WriteFileAtomically",
+       [](const std::string& p, const std::string& t) { WriteFileAtomically(p, t); }},
+      {"in pieces",
+       [](const std::string& p, const std::string& t) {
+         WriteFileAtomically(p, [&t](const std::function<void(std::string_view)>& Put) {
+           Put(std::string_view(t).substr(0, t.size() / 2));
+           Put(std::string_view(t).substr(t.size() / 2));
+         });
+       }},
+      {"WriteScratchFile",
+       [](const std::string& p, const std::string& t) { WriteScratchFile(p, t); }},
+      {"AtomicBatch",
+       [](const std::string& p, const std::string& t) {
+         AtomicBatch batch;
+         if (!batch.Add(p, t) || !batch.Commit().empty())
+           throw std::runtime_error("not saved \"" + p + "\"");
+       }},
+  };
+  return ways;
+}
+
+// A file of the state a case gives: its owner and group (-1: the test's own), its mode, a second
+// name beside it, and a symbolic link the save goes through.
+struct TKeptCase {
+  const char* Name;
+  mode_t Mode;
+  uid_t Owner = uid_t(-1);
+  gid_t Group = gid_t(-1);
+  bool SecondName = false;
+  bool ThroughLink = false;
+};
+
+// Lays out Portfols.cds (with "Second.cds" and "Link.cds" as the case says) holding Text; the
+// path a save is given.
+std::string LayOut(const TempDir& Dir, const TKeptCase& C, const std::string& Text) {
+  const std::string path = Dir.Write("Portfols.cds", Text);
+  if (C.Owner != uid_t(-1) || C.Group != gid_t(-1))
+    if (::chown(path.c_str(), C.Owner, C.Group) != 0) throw std::runtime_error("chown");
+  if (::chmod(path.c_str(), C.Mode) != 0) throw std::runtime_error("chmod");
+  if (C.SecondName && ::link(path.c_str(), Dir.File("Second.cds").c_str()) != 0)
+    throw std::runtime_error("link");
+  if (!C.ThroughLink) return path;
+  std::filesystem::create_symlink("Portfols.cds", Dir.File("Link.cds"));
+  return Dir.File("Link.cds");
+}
+
+// Runs Save in a child process as the user Uid of the group Gid, in the groups Groups besides:
+// its exit status, 0 when Save threw nothing.
+int SaveAsUser(uid_t Uid, gid_t Gid, std::vector<gid_t> Groups, const std::function<void()>& Save) {
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    if (::setgroups(Groups.size(), Groups.data()) != 0 || ::setresgid(Gid, Gid, Gid) != 0 ||
+        ::setresuid(Uid, Uid, Uid) != 0)
+      ::_exit(2);
+    try {
+      Save();
+    } catch (const std::exception&) {
+      ::_exit(1);
+    }
+    ::_exit(0);
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+}  // namespace
+
+// A save keeps what the file is to its users: its owner, group and permissions, and the file
+// behind every name it has (a second name reads what was saved, not the old text), through a
+// symbolic link too; nothing is left beside it. Files of other owners need root to be made.
+TEST(AtomicSave, ASaveKeepsTheFilesOwnerGroupModeAndNames) {
+  const TKeptCase cases[] = {
+      {"own file", 0640},
+      {"own, with a second name", 0644, uid_t(-1), gid_t(-1), true},
+      {"own, with a second name, through a link", 0600, uid_t(-1), gid_t(-1), true, true},
+      {"another user's and group's", 0664, kOtherUser, kOtherGroup},
+      {"the user's, another group's", 0660, ::geteuid(), kOtherGroup},
+      {"another's, with the set-group bit", 02664, kOtherUser, kOtherGroup},
+      {"another's, with a second name", 0664, kOtherUser, kOtherGroup, true},
+      {"another's, through a link", 0664, kOtherUser, kOtherGroup, false, true},
+  };
+  const std::string text(300000, 'n');  // more than one buffer of the copies
+  int run = 0;
+  for (const TKeptCase& c : cases) {
+    if ((c.Owner != uid_t(-1) || c.Group != gid_t(-1)) && ::geteuid() != 0) continue;
+    for (const TSaveWay& way : SaveWays()) {
+      SCOPED_TRACE(std::string(c.Name) + ", " + way.Name);
+      TempDir dir;
+      const std::string given = LayOut(dir, c, "old");
+      const std::string path = dir.File("Portfols.cds");
+      const TFileKeeping before = FileKeepingOf(path);
+      EXPECT_NO_THROW(way.Save(given, text));
+      EXPECT_EQ(FileKeepingOf(path), before);
+      EXPECT_EQ(dir.Read("Portfols.cds"), text);
+      if (c.SecondName) {
+        EXPECT_EQ(dir.Read("Second.cds"), text);
+        EXPECT_EQ(FileKeepingOf(path, true), FileKeepingOf(dir.File("Second.cds"), true));
+      }
+      if (c.ThroughLink) {
+        EXPECT_TRUE(std::filesystem::is_symlink(given));
+      }
+      EXPECT_EQ(FilesIn(dir), 1 + c.SecondName + c.ThroughLink);
+      ++run;
+    }
+  }
+  EXPECT_GT(run, 0);
+}
+
+// A user who may write a file but cannot give a new one its owner or group (another user's file
+// the group may write, the user's own file of a group the user is not in) has it written in
+// place: it keeps its owner, group and permissions, and nothing is left beside it. Only root can
+// lay the files out and become another user.
+TEST(AtomicSave, AFileTheUserCannotGiveAwayIsWrittenInPlace) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to make files of other users";
+  const uid_t owner = kOtherUser + 1;
+  const gid_t group = kOtherGroup + 1;  // not the saving user's
+  const TKeptCase cases[] = {
+      {"another's, the group may write", 0664, owner, kOtherGroup},
+      {"another's, everybody may write", 0666, owner, group},
+      {"the user's, of another group", 0664, kOtherUser, group},
+  };
+  for (const TKeptCase& c : cases) {
+    for (const TSaveWay& way : SaveWays()) {
+      SCOPED_TRACE(std::string(c.Name) + ", " + way.Name);
+      TempDir dir;
+      ASSERT_EQ(::chmod(dir.Path().c_str(), 0777), 0);  // a folder both may write
+      const std::string path = LayOut(dir, c, "old");
+      const TFileKeeping before = FileKeepingOf(path, true);
+      EXPECT_EQ(SaveAsUser(kOtherUser, kOtherUser, {kOtherGroup}, [&] { way.Save(path, "new"); }),
+                0);
+      EXPECT_EQ(FileKeepingOf(path, true), before);
+      EXPECT_EQ(dir.Read("Portfols.cds"), "new");
+      EXPECT_EQ(FilesIn(dir), 1);
+    }
+  }
+}
+
+// A file written in place is first copied whole beside itself ("<name>.old-<time>", with its
+// owner, group and permissions): a failure midway writes the old text back and the copy goes; a
+// save killed midway leaves the copy; a copy that cannot be written back stays and is named.
+TEST(AtomicSave, AFailureMidwayStillLeavesTheFileWhole) {
+  const bool root = ::geteuid() == 0;
+  const TKeptCase linked = root ? TKeptCase{"", 0664, kOtherUser, kOtherGroup, true}
+                                : TKeptCase{"", 0640, uid_t(-1), gid_t(-1), true};
+  std::string old;
+  for (int i = 0; i < 20000; ++i) old += "line " + std::to_string(i) + "\n";
+  const std::string text(1000, 'n');
+
+  {
+    SCOPED_TRACE("a failure");
+    TempDir dir;
+    const std::string path = LayOut(dir, linked, old);
+    const TFileKeeping before = FileKeepingOf(path, true);
+    std::string said;
+    {
+      TScopedAtomicSaveHook hook([&](const std::string&) {
+        EXPECT_EQ(dir.Read("Portfols.cds"), "");  // midway: the old text is gone from the file
+        const std::vector<std::string> copies = CopiesBeforeWrite(path);
+        EXPECT_EQ(copies.size(), 1u);
+        if (copies.size() == 1) {
+          EXPECT_EQ(ReadWholeFile(copies[0]), old);
+          EXPECT_EQ(FileKeepingOf(copies[0]).Owner, before.Owner);
+          EXPECT_EQ(FileKeepingOf(copies[0]).Group, before.Group);
+          EXPECT_EQ(FileKeepingOf(copies[0]).Mode, before.Mode);
+        }
+        throw std::system_error(ENOSPC, std::generic_category(), "Cannot write \"" + path + "\"");
+      });
+      try {
+        WriteFileAtomically(path, text);
+      } catch (const std::exception& e) {
+        said = e.what();
+      }
+    }
+    EXPECT_EQ(said, "Cannot write \"" + path + "\": No space left on device");
+    EXPECT_EQ(dir.Read("Portfols.cds"), old);
+    EXPECT_EQ(dir.Read("Second.cds"), old);
+    EXPECT_EQ(FileKeepingOf(path, true), before);
+    EXPECT_EQ(FilesIn(dir), 2);
+  }
+  {
+    SCOPED_TRACE("a save killed midway");
+    TempDir dir;
+    const std::string path = LayOut(dir, linked, old);
+    const TFileKeeping before = FileKeepingOf(path);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      SetAtomicSaveHook([](const std::string&) { ::_exit(3); });
+      WriteFileAtomically(path, text);
+      ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 3);
+    const std::vector<std::string> copies = CopiesBeforeWrite(path);
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_EQ(ReadWholeFile(copies[0]), old);
+    const TFileKeeping copy = FileKeepingOf(copies[0]);
+    EXPECT_EQ(std::tie(copy.Owner, copy.Group, copy.Mode),
+              std::tie(before.Owner, before.Group, before.Mode));
+    // The next save goes on as any other and leaves the copy.
+    WriteFileAtomically(path, text);
+    EXPECT_EQ(dir.Read("Second.cds"), text);
+    EXPECT_EQ(CopiesBeforeWrite(path), copies);
+  }
+  {
+    SCOPED_TRACE("a copy that cannot be written back");
+    TempDir dir;
+    const std::string path = LayOut(dir, linked, old);
+    std::string said;
+    {
+      TScopedAtomicSaveHook hook([&](const std::string&) {
+        std::filesystem::remove(path);
+        std::filesystem::create_directory(path);
+        throw std::runtime_error("disk full");
+      });
+      try {
+        WriteFileAtomically(path, text);
+      } catch (const std::system_error& e) {
+        said = e.what();
+      }
+    }
+    const std::vector<std::string> copies = CopiesBeforeWrite(path);
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_EQ(ReadWholeFile(copies[0]), old);
+    EXPECT_EQ(said,
+              "disk full; the file as it was is kept as \"" + copies[0] + "\": Input/output error");
+    EXPECT_EQ(dir.Read("Second.cds"), "");  // the file's other name: emptied, as the file was
   }
 }
 

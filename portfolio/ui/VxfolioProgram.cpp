@@ -12,6 +12,7 @@
 #include "core/services/Services.h"
 #include "core/settings/Folders.h"
 #include "core/ui/ModalDialog.h"
+#include "core/ui/PictureFile.h"
 #include "portfolio/ChartSequence.h"
 #include "portfolio/PortfolioList.h"
 #include "portfolio/ui/frmVxfolio.h"
@@ -43,8 +44,14 @@ int RunVxfolio(const TVxfolioOptions& Options, const TServices& Services) {
     QTimer::singleShot(Options.Action.empty() ? 800 : 1600, [&] {
       QWidget* modal = QApplication::activeModalWidget();
       QWidget* window = modal ? modal : scanMode ? nullptr : main.get();
-      const bool saved =
-          window && window->grab().toImage().save(QString::fromStdString(Options.Screenshot));
+      bool saved = false;
+      try {
+        if (window)
+          SavePicture(window->grab().toImage(), QString::fromStdString(Options.Screenshot));
+        saved = window != nullptr;
+      } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+      }
       std::fprintf(stderr, "%s %s \"%s\"\n", saved ? "screenshot" : "cannot write",
                    Options.Screenshot.c_str(),
                    window ? window->windowTitle().toLocal8Bit().constData() : "");

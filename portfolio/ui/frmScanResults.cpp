@@ -8,7 +8,6 @@
 #include <QLocale>
 #include <QPagedPaintDevice>
 #include <QPainter>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QSortFilterProxyModel>
@@ -20,7 +19,7 @@
 #include "core/settings/Folders.h"
 #include "core/ui/FileDialogs.h"
 #include "core/ui/HelpService.h"
-#include "core/ui/ModalDialog.h"
+#include "core/ui/Printing.h"
 
 namespace vx {
 
@@ -197,8 +196,7 @@ int TfrmScanResults::PrintTo(QPagedPaintDevice& Device) {
 
 void TfrmScanResults::cmdPrintClick() {
   QPrinter printer(QPrinter::HighResolution);
-  QPrintDialog dialog(&printer, this);
-  if (ExecModal(dialog) != QDialog::Accepted) return;
+  if (!RunPrintDialog(printer, this)) return;
   PrintTo(printer);
 }
 

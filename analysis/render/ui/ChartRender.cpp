@@ -35,6 +35,8 @@
 #include "core/text/XmlUtils.h"
 #include "core/ui/ControlHelpers.h"
 #include "core/ui/ModalDialog.h"
+#include "core/ui/PictureFile.h"
+#include "platform/fs/ReadOnlyTarget.h"
 
 namespace vx {
 
@@ -97,12 +99,36 @@ void FillStudyPane(vx::TVxChartBox& box, vx::TVxTimeStudyBox& pane, IAnalysisVie
   pane.InvalidateContent();
 }
 
+// Writes the picture as a PNG file; false, with the reason on standard error, when it cannot.
+bool WritePicture(const QImage& image, const QString& out) {
+  try {
+    SavePicture(image, out, "PNG");
+    return true;
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "vxrender: %s\n", e.what());
+    return false;
+  }
+}
+
+// Whether the file may be written over (ReadOnlyTarget.h); the reason on standard error when not.
+// A print writes its file itself, in place: it asks first.
+bool MayWrite(const QString& out) {
+  try {
+    RefuseReadOnlyTarget(out.toStdString());
+    return true;
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "vxrender: %s\n", e.what());
+    return false;
+  }
+}
+
 // The dialog as it shows, drawn into a picture while it is open.
 bool WriteDialog(vx::TChartChildWindow& win, const std::string& name, const QString& out) {
-  bool saved = false;
+  bool shown = false, saved = false;
   SetModalRunner([&](QDialog& d) {
     d.show();
-    saved = d.grab().toImage().save(out, "PNG");
+    shown = true;
+    saved = WritePicture(d.grab().toImage(), out);
     d.reject();
     return int(QDialog::Rejected);
   });
@@ -117,7 +143,7 @@ bool WriteDialog(vx::TChartChildWindow& win, const std::string& name, const QStr
     vx::ShowGenTickDialog(&win, s);
   }
   SetModalRunner(nullptr);
-  if (!saved) std::fprintf(stderr, "vxrender: no dialog %s written\n", name.c_str());
+  if (!shown) std::fprintf(stderr, "vxrender: no dialog %s written\n", name.c_str());
   return saved;
 }
 
@@ -222,6 +248,7 @@ int RenderChart(const TChartRenderOptions& o, const IFormulaStudies& studies) {
                 box.View.FirstBar, box.View.LastBar);
     if (!o.Dialog.empty()) return WriteDialog(win, o.Dialog, o.Out) ? 0 : 1;
     if (o.Out.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)) {
+      if (!MayWrite(o.Out)) return 1;
       QPrinter printer(QPrinter::HighResolution);
       printer.setOutputFormat(QPrinter::PdfFormat);
       printer.setOutputFileName(o.Out);
@@ -236,18 +263,14 @@ int RenderChart(const TChartRenderOptions& o, const IFormulaStudies& studies) {
       return 0;
     }
     if (o.Out.endsWith(QStringLiteral(".gif"), Qt::CaseInsensitive)) {
-      if (!SaveBitmapAsGif(win.CapturePicture(), o.Out)) {
-        std::fprintf(stderr, "vxrender: cannot write %s\n", o.Out.toLocal8Bit().constData());
+      std::string why;
+      if (!SaveBitmapAsGif(win.CapturePicture(), o.Out, &why)) {
+        std::fprintf(stderr, "vxrender: %s\n", why.c_str());
         return 1;
       }
       return 0;
     }
-    const QImage image = win.grab().toImage();
-    if (!image.save(o.Out, "PNG")) {
-      std::fprintf(stderr, "vxrender: cannot write %s\n", o.Out.toLocal8Bit().constData());
-      return 1;
-    }
-    return 0;
+    return WritePicture(win.grab().toImage(), o.Out) ? 0 : 1;
   }
   vx::TVxChartBox box;
   box.SetServices(services);
@@ -316,11 +339,7 @@ int RenderChart(const TChartRenderOptions& o, const IFormulaStudies& studies) {
   } else {
     image = box.ShownImage();
   }
-  if (!image.save(o.Out, "PNG")) {
-    std::fprintf(stderr, "vxrender: cannot write %s\n", o.Out.toLocal8Bit().constData());
-    return 1;
-  }
-  return 0;
+  return WritePicture(image, o.Out) ? 0 : 1;
 }
 
 }  // namespace vx

@@ -66,7 +66,8 @@ void TPrintCommands::PrintActiveChart() {
 }
 
 void TPrintCommands::PrintChartCommand() {
-  if (manager_.ActiveChart() && OrientedPrinterDialog(CurrentPrinter(), RunPrintDialog))
+  if (manager_.ActiveChart() &&
+      OrientedPrinterDialog(CurrentPrinter(), [](QPrinter& p) { return RunPrintDialog(p); }))
     PrintActiveChart();
 }
 

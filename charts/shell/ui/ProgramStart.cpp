@@ -30,6 +30,7 @@
 #include "core/settings/SaveLeftovers.h"
 #include "core/settings/Vxini.h"
 #include "core/ui/ModalDialog.h"
+#include "core/ui/PictureFile.h"
 #include "platform/ini/IniFile.h"
 
 namespace vx {
@@ -199,10 +200,14 @@ int RunVexor(const TVexorOptions& options, TServices& services) {
       const bool wholeScreen = !options.Menu.isEmpty() || !options.Action.isEmpty();
       const QImage picture =
           !wholeScreen || !screen ? main.grab().toImage() : ScreenPicture(*screen, main);
-      const bool saved = picture.save(options.Screenshot, "PNG");
-      std::fprintf(stderr, "%s %s\n", saved ? "screenshot" : "cannot write",
-                   options.Screenshot.toLocal8Bit().constData());
-      QCoreApplication::exit(saved ? 0 : 1);
+      try {
+        SavePicture(picture, options.Screenshot, "PNG");
+        std::fprintf(stderr, "screenshot %s\n", options.Screenshot.toLocal8Bit().constData());
+        QCoreApplication::exit(0);
+      } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        QCoreApplication::exit(1);
+      }
     });
   };
   if (!options.Screenshot.isEmpty())

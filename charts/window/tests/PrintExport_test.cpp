@@ -2,6 +2,8 @@
 // locales, the bar list's rows, and the rules of the auto-update, tick-bar and what-if dialogs.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <clocale>
 #include <filesystem>
 #include <fstream>
@@ -308,8 +310,26 @@ TEST(BarsCsv, ExportThroughTheSaveDialogAndFailedWrites) {
   prompt.Files.push_back(bad);
   EXPECT_FALSE(ExportBarsCsv(chart.get(), -1, -1));
   ASSERT_EQ(prompt.Messages.size(), 1u);
-  EXPECT_EQ(prompt.Messages[0].Text, "An error occurred saving: " + bad);
+  EXPECT_EQ(prompt.Messages[0].Text, "An error occurred saving: " + bad + MessageLineBreak +
+                                         "Cannot create a temporary file for \"" + bad +
+                                         "\": No such file or directory");
   EXPECT_FALSE(std::filesystem::exists(root.Str() + "missing"));
+
+  // An export the user may not write over (for root, one whose mode gives no write bit) is kept
+  // byte for byte, and the message says why.
+  const std::string kept = GetExportFolder() + "kept.csv";
+  { std::ofstream(kept, std::ios::binary) << "last week's bars"; }
+  ASSERT_EQ(::chmod(kept.c_str(), 0444), 0);
+  prompt.Files.push_back(kept);
+  EXPECT_FALSE(ExportBarsCsv(chart.get(), -1, -1));
+  ASSERT_EQ(prompt.Messages.size(), 2u);
+  EXPECT_EQ(prompt.Messages[1].Text, "An error occurred saving: " + kept + MessageLineBreak + "\"" +
+                                         kept +
+                                         "\" is read-only and is not replaced: Permission denied");
+  std::ifstream back(kept, std::ios::binary);
+  std::stringstream bytes;
+  bytes << back.rdbuf();
+  EXPECT_EQ(bytes.str(), "last week's bars");
 }
 
 // ---- Bar list ----

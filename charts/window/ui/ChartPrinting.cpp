@@ -314,8 +314,9 @@ void TChartPrinting::CaptureAsGif() {
   std::string folder = std::filesystem::path(path).parent_path().string();
   if (!folder.empty() && folder.back() != '/') folder += '/';
   WritePathSetting("Capture", folder);
-  if (!SaveBitmapAsGif(CapturePicture(), QString::fromStdString(path)))
-    ShowMessageBox("An error occurred saving: " + path);
+  std::string why;
+  if (!SaveBitmapAsGif(CapturePicture(), QString::fromStdString(path), &why))
+    ShowMessageBox("An error occurred saving: " + path + MessageLineBreak + why);
 }
 
 }  // namespace vx

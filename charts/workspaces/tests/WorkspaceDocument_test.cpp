@@ -4,9 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <iterator>
 
 #include "charts/workspaces/WorkspaceReader.h"
 #include "charts/workspaces/WorkspaceWriter.h"
+#include "platform/testsupport/FileKeeping.h"
 #include "platform/testsupport/TempDir.h"
 
 namespace vx {
@@ -377,6 +382,49 @@ TEST(WorkspaceWriter, AReadOnlyWorkspaceIsNotReplaced) {
               "\"" + path + "\" is read-only and is not replaced: Permission denied");
   }
   EXPECT_EQ(dir.Read("Mine.vxw"), "<VX4 version=\"4.01\"><Workspace/></VX4>\n");
+}
+
+// A saved workspace is the same file to its other users (another user's of another group, a
+// file with a second name): it keeps its owner, group and permissions, and every name it has
+// shows what was saved. Workspaces of other owners need root to be made.
+TEST(WorkspaceWriter, ASavedWorkspaceKeepsItsOwnerGroupModeAndNames) {
+  const struct {
+    const char* Name;
+    mode_t Mode;
+    bool Others;  // owned by another user and group
+    bool SecondName;
+  } cases[] = {
+      {"another's", 0664, true, false},
+      {"with a second name", 0644, false, true},
+      {"another's, with a second name", 0660, true, true},
+  };
+  int run = 0;
+  for (const auto& c : cases) {
+    if (c.Others && ::geteuid() != 0) continue;
+    SCOPED_TRACE(c.Name);
+    ++run;
+    TempDir dir;
+    const std::string path = dir.Write("Metals.vxw", "<VX4 version=\"4.01\"><Workspace/></VX4>\n");
+    if (c.Others) {
+      ASSERT_EQ(::chown(path.c_str(), kOtherUser, kOtherGroup), 0);
+    }
+    ASSERT_EQ(::chmod(path.c_str(), c.Mode), 0);
+    if (c.SecondName) {
+      ASSERT_EQ(::link(path.c_str(), dir.File("Gold.vxw").c_str()), 0);
+    }
+    const TFileKeeping before = FileKeepingOf(path, c.SecondName);
+    TWorkspaceDocument doc;
+    doc.Windows.push_back(TWorkspaceWindow{});
+    ASSERT_NO_THROW(SaveWorkspaceDocument(doc, path));
+    EXPECT_EQ(FileKeepingOf(path, c.SecondName), before);
+    const std::string saved = dir.Read("Metals.vxw");
+    EXPECT_EQ(saved, WorkspaceText(doc));
+    if (c.SecondName) {
+      EXPECT_EQ(dir.Read("Gold.vxw"), saved);
+    }
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1 + c.SecondName);
+  }
+  EXPECT_GT(run, 0);
 }
 
 }  // namespace vx

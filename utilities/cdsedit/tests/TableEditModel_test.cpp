@@ -8,6 +8,7 @@
 
 #include <filesystem>
 
+#include "platform/testsupport/FileKeeping.h"
 #include "platform/testsupport/TempDir.h"
 #include "utilities/cdsedit/TableEditModel.h"
 #include "utilities/cdsedit/TableFiles.h"
@@ -232,6 +233,52 @@ TEST_F(EditTest, AReadOnlyTableIsNotReplaced) {
   EXPECT_EQ(dir.Read("Portfols.cds"), before);
   EXPECT_TRUE(m.Modified());
   EXPECT_EQ(m.CellText(1, 1), "Stocks");
+}
+
+// A saved table is the same file to its other users: it keeps its owner, group and permissions,
+// and every name it has shows what was saved; the next save goes on from it. Tables of other
+// owners need root to be made.
+TEST_F(EditTest, ASavedTableKeepsItsOwnerGroupModeAndNames) {
+  const struct {
+    const char* Name;
+    mode_t Mode;
+    bool Others;  // owned by another user and group
+    bool SecondName;
+  } cases[] = {
+      {"another's", 0664, true, false},
+      {"with a second name", 0640, false, true},
+      {"another's, with a second name", 0664, true, true},
+  };
+  int run = 0;
+  for (const auto& c : cases) {
+    if (c.Others && ::geteuid() != 0) continue;
+    SCOPED_TRACE(c.Name);
+    const std::string path = dir / (std::string("Case") + std::to_string(run++) + ".cds");
+    const std::string second = path + ".second";
+    cdstest::WritePortfols(path);
+    if (c.Others) {
+      ASSERT_EQ(::chown(path.c_str(), kOtherUser, kOtherGroup), 0);
+    }
+    ASSERT_EQ(::chmod(path.c_str(), c.Mode), 0);
+    if (c.SecondName) {
+      ASSERT_EQ(::link(path.c_str(), second.c_str()), 0);
+    }
+    const TFileKeeping before = FileKeepingOf(path, c.SecondName);
+    TTableEditModel table;
+    table.Load(path);
+    for (const char* name : {"Stocks", "Bonds"}) {
+      ASSERT_TRUE(table.SetCellText(1, 1, name));
+      std::string message;
+      EXPECT_EQ(table.Save(message), TTableEditModel::TSaveResult::Saved) << message;
+      EXPECT_EQ(FileKeepingOf(path, c.SecondName), before);
+      EXPECT_EQ(Column(path, "Name"), std::string("Demo;") + name + ";");
+      if (c.SecondName) {
+        EXPECT_EQ(Column(second, "Name"), std::string("Demo;") + name + ";");
+      }
+    }
+    EXPECT_TRUE(CopiesBeforeWrite(path).empty());
+  }
+  EXPECT_GT(run, 0);
 }
 
 TEST_F(EditTest, AFailedLoadKeepsTheTableAndItsEdits) {

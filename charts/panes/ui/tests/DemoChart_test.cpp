@@ -485,4 +485,50 @@ TEST_F(DemoRoot, RenderToolFailsOnAFormulaThatCannotBeRead) {
   }
 }
 
+// Every file vxrender writes over follows the read-only rule of every save: the pane's picture,
+// a print at a resolution, the window's picture, its printed page and its captured GIF, and a
+// dialog's picture. A file the user may not write (for root, one whose mode gives no write bit)
+// is kept byte for byte, nothing is left beside it, and the run fails saying why.
+TEST_F(DemoRoot, RenderToolKeepsAFileItMayNotWrite) {
+  const struct {
+    const char* Name;
+    const char* File;
+    QStringList Options;
+  } outputs[] = {
+      {"the pane", "ro.png", {"--bars", "50"}},
+      {"a print of the pane", "ro.png", {"--bars", "50", "--dpi", "150"}},
+      {"the window", "ro.png", {"--window", "--bars", "50"}},
+      {"the window printed", "ro.pdf", {"--window", "--bars", "50"}},
+      {"the window captured", "ro.gif", {"--window", "--bars", "50"}},
+      {"a dialog", "ro.png", {"--window", "--bars", "50", "--dialog", "whatif"}},
+  };
+  for (const auto& o : outputs) {
+    SCOPED_TRACE(o.Name);
+    const fs::path folder = fs::path(root) / "out";
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    const std::string out = (folder / o.File).string();
+    { std::ofstream(out, std::ios::binary) << "kept as it is"; }
+    fs::permissions(out, fs::perms(0444));
+    QProcess p;
+    p.start(QStringLiteral(VXRENDER_PATH),
+            QStringList{QString::fromStdString(root), QString::number(chartNo),
+                        QString::fromStdString(out)} +
+                o.Options);
+    ASSERT_TRUE(p.waitForFinished(kEventCeilingMs));
+    EXPECT_EQ(p.exitCode(), 1);
+    const std::string said = p.readAllStandardError().toStdString();
+    EXPECT_NE(said.find("vxrender: \"" + out +
+                        "\" is read-only and is not replaced: Permission denied\n"),
+              std::string::npos)
+        << said;
+    EXPECT_EQ(fs::status(out).permissions() & fs::perms::all, fs::perms(0444));
+    std::ifstream in(out, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    EXPECT_EQ(bytes.str(), "kept as it is");
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), {}), 1);
+  }
+}
+
 }  // namespace vx

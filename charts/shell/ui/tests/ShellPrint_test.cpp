@@ -1,9 +1,19 @@
 // The main window's print, capture, what-if and bar-list commands: the printer's orientation
 // kept in VX.INI around the print dialog, the active chart printed into the margins on one page,
-// and each command reaching the active chart window (or doing nothing without one).
+// a read-only PDF kept, and each command reaching the active chart window (or doing nothing
+// without one).
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QPrinter>
+#include <QPushButton>
+#include <QTimer>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -18,7 +28,9 @@
 #include "charts/window/ui/Printing.h"
 #include "platform/testsupport/Restore.h"
 #include "charts/shell/ui/ScreenManager.h"
+#include "core/ui/QtMessagePrompt.h"
 #include "core/ui/ScriptedModal.h"
+#include "core/ui/tests/MessagePicture.h"
 #include "core/services/ScriptedPrompt.h"
 #include "charts/window/ui/SetBarPrices.h"
 #include "charts/window/ui/tests/WindowFixtures.h"
@@ -105,6 +117,113 @@ TEST_F(ShellPrintTest, PrintChartKeepsTheOrientationAroundTheDialog) {
   EXPECT_TRUE(prompt.Messages.empty());
   EXPECT_EQ(modal.Shown, (std::vector<std::string>{"QPrintDialog", "QPrintDialog",
                                                    "QPrintDialog", "QPageSetupDialog"}));
+}
+
+// A PDF the user may not write (for root, one whose mode gives no write bit) is not printed over:
+// the print dialog's "Print" says it is read-only in place of asking whether to replace it, and
+// the dialog stays open; a printer given such a file otherwise is refused after the dialog. The
+// reason is said and the file stays byte for byte.
+TEST_F(ShellPrintTest, PrintChartKeepsAReadOnlyPdf) {
+  ASSERT_TRUE(Sm().OpenChartNumber(root.AddDaily("A", 120), 0));
+  // The dialog's own questions (its message boxes, not the program's prompt), answered Yes.
+  std::vector<std::string> asked;
+  QTimer answer;
+  QObject::connect(&answer, &QTimer::timeout, [&asked] {
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+      asked.push_back(box->text().toStdString());
+      if (QAbstractButton* yes = box->button(QMessageBox::Yes)) yes->click();
+    }
+  });
+  answer.start(5);
+  // "Print to File (PDF)" chosen in the dialog, the file typed in, and "Print".
+  const auto typeIn = [](const std::string& file) -> TScriptedModal::Step {
+    return [file](QDialog& d) {
+      auto* printers = d.findChild<QComboBox*>(QStringLiteral("printers"));
+      auto* name = d.findChild<QLineEdit*>(QStringLiteral("filename"));
+      auto* buttons = d.findChild<QDialogButtonBox*>();
+      ASSERT_TRUE(printers && name && buttons);
+      printers->setCurrentIndex(printers->count() - 1);
+      name->setText(QString::fromStdString(file));
+      buttons->button(QDialogButtonBox::Ok)->click();
+    };
+  };
+  const auto giveFile = [](const std::string& file) {
+    return TScriptedModal::OnPrinter([file](QPrinter& p) {
+      p.setOutputFormat(QPrinter::PdfFormat);
+      p.setOutputFileName(QString::fromStdString(file));
+      return true;
+    });
+  };
+  const struct {
+    mode_t Mode;
+    bool Printed;
+  } modes[] = {{0444, false}, {0400, false}, {0000, false}, {0466, false}, {0644, true}};
+  const std::string pdf = root.root.Str() + "chart.pdf";
+  for (const bool typed : {true, false}) {
+    for (const auto& m : modes) {
+      SCOPED_TRACE((typed ? "typed in the dialog, mode " : "given to the printer, mode ") +
+                   std::to_string(m.Mode));
+      { std::ofstream(pdf, std::ios::binary) << "last week's page"; }
+      ASSERT_EQ(::chmod(pdf.c_str(), m.Mode), 0);
+      prompt.Messages.clear();
+      asked.clear();
+      modal.Steps.push_back(typed ? typeIn(pdf) : giveFile(pdf));
+      Sm().PrintChartCommand();
+      struct stat st;
+      ASSERT_EQ(::stat(pdf.c_str(), &st), 0);
+      EXPECT_EQ(st.st_mode & 07777, m.Mode);
+      ::chmod(pdf.c_str(), 0600);
+      if (m.Printed) {
+        EXPECT_EQ(PdfPages(pdf), 1);
+        EXPECT_TRUE(prompt.Messages.empty());
+        if (typed) {
+          EXPECT_EQ(asked, std::vector<std::string>{pdf + " already exists.\nDo you want to "
+                                                          "overwrite it?"});
+        }
+      } else {
+        std::ifstream in(pdf, std::ios::binary);
+        std::stringstream bytes;
+        bytes << in.rdbuf();
+        EXPECT_TRUE(bytes.str() == "last week's page") << "begins " << bytes.str().substr(0, 8);
+        EXPECT_TRUE(asked.empty()) << ::testing::PrintToString(asked);
+        const std::string why =
+            "\"" + pdf + "\" is read-only and is not replaced: Permission denied";
+        ASSERT_EQ(prompt.Messages.size(), 1u);
+        EXPECT_EQ(prompt.Messages[0].Text,
+                  typed ? why + MessageLineBreak + "Please choose a different file name." : why);
+      }
+      std::filesystem::remove(pdf);
+    }
+  }
+}
+
+// The dialog's word on a read-only file is read whole in the program's message window, over the
+// dialog (a picture, print-read-only-pdf.png).
+TEST_F(ShellPrintTest, TheReadOnlyPdfIsToldInTheMessageWindow) {
+  ASSERT_TRUE(Sm().OpenChartNumber(root.AddDaily("A", 120), 0));
+  const std::string pdf = root.root.Str() + "Weekly review of the metals.pdf";
+  { std::ofstream(pdf, std::ios::binary) << "last week's page"; }
+  ASSERT_EQ(::chmod(pdf.c_str(), 0444), 0);
+  TQtMessagePrompt qt;
+  const TMessagePromptScope useQt(qt);
+  modal.Steps.push_back([&pdf](QDialog& d) {
+    auto* printers = d.findChild<QComboBox*>(QStringLiteral("printers"));
+    auto* name = d.findChild<QLineEdit*>(QStringLiteral("filename"));
+    auto* buttons = d.findChild<QDialogButtonBox*>();
+    ASSERT_TRUE(printers && name && buttons);
+    printers->setCurrentIndex(printers->count() - 1);  // "Print to File (PDF)"
+    name->setText(QString::fromStdString(pdf));
+    buttons->button(QDialogButtonBox::Ok)->click();
+  });
+  modal.Steps.push_back([&pdf](QDialog& d) {
+    messagetest::CheckMessageWindow(
+        d,
+        {"\"" + pdf + "\" is read-only and is not replaced: Permission denied",
+         "Please choose a different file name."},
+        "print-read-only-pdf.png");
+  });
+  Sm().PrintChartCommand();
+  EXPECT_EQ(modal.Shown, (std::vector<std::string>{"QPrintDialog", "TVxMessageBox"}));
 }
 
 TEST_F(ShellPrintTest, CommandsReachTheActiveChart) {

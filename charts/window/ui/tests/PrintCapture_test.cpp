@@ -3,6 +3,8 @@
 // panes in print order), and the capture saved as a GIF file read back by giflib or printed.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -374,7 +376,9 @@ TEST_F(PrintCaptureTest, CapturesAGifWithItsBandsAndFrame) {
   prompt.Files.push_back(bad);
   win->Printing().CaptureAsGif();
   ASSERT_EQ(prompt.Messages.size(), 2u);
-  EXPECT_EQ(prompt.Messages[1].Text, "An error occurred saving: " + bad);
+  EXPECT_EQ(prompt.Messages[1].Text, "An error occurred saving: " + bad + MessageLineBreak +
+                                         "Cannot create a temporary file for \"" + bad +
+                                         "\": No such file or directory");
 
   // Cancelled question or save dialog: nothing.
   win->Printing().CaptureAsGif();
@@ -408,6 +412,40 @@ TEST_F(PrintCaptureTest, ARenamedCaptureAsksBeforeReplacingAPicture) {
     EXPECT_EQ(ReadGif(kept).Height, c.replaced ? 433 : 0);
   }
   EXPECT_FALSE(std::filesystem::exists(Dir() + "week.png"));
+}
+
+// A picture or a page the user may not write over (for root, one whose mode gives no write bit)
+// is kept byte for byte, captured to a GIF file or printed to a PDF, and the message says why.
+TEST_F(PrintCaptureTest, ACaptureKeepsAFileItMayNotWrite) {
+  Open(300);
+  QPrinter& printer = ProgramPrinter();
+  for (const int choice : {1, 0}) {  // "&Capture", "&Print"
+    SCOPED_TRACE(choice);
+    const std::string path = Dir() + (choice == 1 ? "week.gif" : "week.pdf");
+    { std::ofstream(path, std::ios::binary) << "last week's"; }
+    ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+    prompt.Messages.clear();
+    modal.Steps.push_back(AnswerCapture(choice));
+    if (choice == 1) {
+      prompt.Files.push_back(path);
+    } else {
+      modal.Steps.push_back(TScriptedModal::OnPrinter([&path](QPrinter& p) {
+        p.setOutputFormat(QPrinter::PdfFormat);
+        p.setOutputFileName(QString::fromStdString(path));
+        return true;
+      }));
+    }
+    win->Printing().CaptureAsGif();
+    const std::string why = "\"" + path + "\" is read-only and is not replaced: Permission denied";
+    ASSERT_EQ(prompt.Messages.size(), 1u);
+    EXPECT_EQ(prompt.Messages[0].Text,
+              choice == 1 ? "An error occurred saving: " + path + MessageLineBreak + why : why);
+    EXPECT_EQ(ReadAll(path), "last week's");
+    struct stat st;
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0444u);
+  }
+  printer.setOutputFileName(QString());
 }
 
 TEST_F(PrintCaptureTest, AFramedWindowTakesItsOwnCaptionBar) {

@@ -1,0 +1,53 @@
+// Tests: what a save must keep of the file it replaces (its owner, group, permissions and the
+// file behind its names), another user and group to give a file to (numbers only: no named user
+// need exist), and the copies kept beside a file while it is written in place
+// ("<name>.old-<time>").
+#pragma once
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <ostream>
+#include <string>
+#include <tuple>
+#include <vector>
+
+namespace vx {
+
+inline constexpr uid_t kOtherUser = 12345;
+inline constexpr gid_t kOtherGroup = 23456;
+
+struct TFileKeeping {
+  uid_t Owner = 0;
+  gid_t Group = 0;
+  mode_t Mode = 0;
+  nlink_t Names = 0;
+  ino_t Inode = 0;
+  bool operator==(const TFileKeeping& O) const {
+    return std::tie(Owner, Group, Mode, Names, Inode) ==
+           std::tie(O.Owner, O.Group, O.Mode, O.Names, O.Inode);
+  }
+  friend std::ostream& operator<<(std::ostream& Out, const TFileKeeping& K) {
+    return Out << "owner " << K.Owner << ", group " << K.Group << ", mode 0" << std::oct << K.Mode
+               << std::dec << ", " << K.Names << " names, inode " << K.Inode;
+  }
+};
+
+// Path's state; the inode only when Inode (a rename gives a file a new one).
+inline TFileKeeping FileKeepingOf(const std::string& Path, bool Inode = false) {
+  struct stat st {};
+  if (::stat(Path.c_str(), &st) != 0) return {};
+  return {st.st_uid, st.st_gid, mode_t(st.st_mode & 07777), st.st_nlink, Inode ? st.st_ino : 0};
+}
+
+inline std::vector<std::string> CopiesBeforeWrite(const std::string& Path) {
+  const std::filesystem::path p(Path);
+  std::vector<std::string> kept;
+  for (const auto& e : std::filesystem::directory_iterator(p.parent_path()))
+    if (e.path().filename().string().starts_with(p.filename().string() + ".old-"))
+      kept.push_back(e.path().string());
+  return kept;
+}
+
+}  // namespace vx
