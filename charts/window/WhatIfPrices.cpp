@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "core/chart/Bars.h"
+#include "platform/prices/ChartPriceRange.h"
 
 namespace vx {
 
@@ -29,6 +30,17 @@ std::string PriceText(double v) {
 }  // namespace
 
 TWhatIfPrices::TProblem TWhatIfPrices::Check(const TPrices& p) {
+  // A price no chart shows (no number, 0, more digits than a scale writes) would leave the
+  // window blank or its scale unreadable.
+  const std::pair<TField, const char*> names[] = {{TField::Open, "open"},
+                                                  {TField::High, "high"},
+                                                  {TField::Low, "low"},
+                                                  {TField::Close, "close"}};
+  const double values[] = {p.Open, p.High, p.Low, p.Close};
+  for (size_t i = 0; i < 4; ++i)
+    if (const std::string fault = ChartPriceFault(values[i]); !fault.empty())
+      return {names[i].first, std::string("The ") + names[i].second + " (" +
+                                  ReasonNumber(values[i]) + ") " + fault + "."};
   const std::string h = PriceText(p.High), l = PriceText(p.Low);
   if (p.High < p.Low) return {TField::High, "The high (" + h + ") is below the low (" + l + ")."};
   auto outside = [&](TField field, const char* name, double v) -> TProblem {
@@ -44,8 +56,27 @@ TWhatIfPrices::TProblem TWhatIfPrices::Check(const TPrices& p) {
   return outside(TField::Close, "close", p.Close);
 }
 
+TWhatIfPrices::TProblem TWhatIfPrices::Check(const TTypedPrices& t) {
+  const std::pair<TField, const TTypedPrice*> edits[] = {{TField::Open, &t.Open},
+                                                         {TField::High, &t.High},
+                                                         {TField::Low, &t.Low},
+                                                         {TField::Close, &t.Close}};
+  for (const auto& [field, typed] : edits)
+    if (!typed->Value) return {field, typed->Refusal};
+  return Check(TPrices{*t.Open.Value, *t.High.Value, *t.Low.Value, *t.Close.Value});
+}
+
 void TWhatIfPrices::Changed(const TPrices& prices) {
   if (!Loading) Apply(prices);
+}
+
+void TWhatIfPrices::Changed(const TTypedPrices& typed) {
+  if (!Loading) Apply(typed);
+}
+
+void TWhatIfPrices::Apply(const TTypedPrices& t) {
+  if (Check(t).Field != TField::None) return;
+  Apply(TPrices{*t.Open.Value, *t.High.Value, *t.Low.Value, *t.Close.Value});
 }
 
 void TWhatIfPrices::Apply(const TPrices& prices) {
