@@ -2,9 +2,8 @@
 // locales, the bar list's rows, and the rules of the auto-update, tick-bar and what-if dialogs.
 #include <gtest/gtest.h>
 
-#include <cmath>
-
 #include <clocale>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -490,12 +489,10 @@ TEST(WhatIfPrices, AppliesEveryChangeButWhileLoading) {
       {{10, 2879.22, 9, 2950.56}, F::Close, "The close (2950.56) is above the high (2879.22)."},
       {{10, 12, 9, 8}, F::Close, "The close (8) is below the low (9)."},
       // prices no chart shows, whatever their order
-      {{10, 2e9, 9, 11},
-       F::High,
-       "The high (2e+09) is outside what a chart shows (from 1e-06 to 1e+09)."},
-      {{0, 12, 0, 11},
-       F::Open,
-       "The open (0) is outside what a chart shows (from 1e-06 to 1e+09)."},
+      {{10, 2e9, 9, 11}, F::High, "The high (2e+09) is outside what a chart shows (from 1e-06 to "
+                                  "1e+09)."},
+      {{0, 12, 0, 11}, F::Open, "The open (0) is outside what a chart shows (from 1e-06 to "
+                                "1e+09)."},
       {{10, 12, 9, std::nan("")}, F::Close, "The close (nan) is not a finite number."},
       {{10, 12, -1, 11}, F::Low, "The low (-1) is negative."},
       {{10, 1e9, 1e-6, 11}, F::None, ""},

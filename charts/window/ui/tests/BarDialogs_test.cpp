@@ -311,9 +311,9 @@ TEST(SetBarPrices, DenominatorLabelOfFractions) {
 // Each of the four boxes takes only a price a chart shows, read from what it holds as the user
 // left it: a whole part of more digits than the box's number holds, a price above 1e+09 and an
 // emptied box (letters never reach it) are refused on "Ok" naming the box, which keeps what was
-// typed and gets the focus. From the key that makes the box refused on, the bar stays
-// as it was (eleven nines typed gave a bar of 9, two billion a high the scale could not show and
-// the box then read "0"); the digits before it were prices, each taken as it was typed.
+// typed and gets the focus. From the key that makes the box refused on, the bar stays as it was
+// (eleven nines typed gave a bar of 9, two billion a high the scale could not show and the box
+// then read "0"); the digits before that key made prices, each taken as it was typed.
 TEST(SetBarPrices, EachBoxTakesOnlyAPriceAChartShows) {
   const std::string outside = "is outside what a chart shows (from 1e-06 to 1e+09).";
   enum class How { Typed, Set };  // key by key as a user types; the whole text at once, as pasted
