@@ -14,7 +14,7 @@ std::string DenominatorLabel(int denominator) {
 }
 
 TWhatIfPrices::TWhatIfPrices(TBar& bar, std::function<void()> afterChange)
-    : bar_(bar), afterChange_(std::move(afterChange)) {}
+    : bar_(bar), afterChange_(std::move(afterChange)), start_(Current()) {}
 
 TWhatIfPrices::TPrices TWhatIfPrices::Current() const {
   return {bar_.Open, bar_.High, bar_.Low, bar_.Close};
@@ -71,7 +71,17 @@ void TWhatIfPrices::Changed(const TPrices& prices) {
 }
 
 void TWhatIfPrices::Changed(const TTypedPrices& typed) {
-  if (!Loading) Apply(typed);
+  if (Loading) return;
+  const bool refused =
+      !typed.Open.Value || !typed.High.Value || !typed.Low.Value || !typed.Close.Value;
+  if (!refused) {
+    Apply(typed);
+    return;
+  }
+  const TPrices now = Current();
+  if (now.Open != start_.Open || now.High != start_.High || now.Low != start_.Low ||
+      now.Close != start_.Close)
+    Put(start_);  // whatever a check makes of it: these were the chart's prices
 }
 
 void TWhatIfPrices::Apply(const TTypedPrices& t) {
@@ -80,7 +90,10 @@ void TWhatIfPrices::Apply(const TTypedPrices& t) {
 }
 
 void TWhatIfPrices::Apply(const TPrices& prices) {
-  if (Check(prices).Field != TField::None) return;
+  if (Check(prices).Field == TField::None) Put(prices);
+}
+
+void TWhatIfPrices::Put(const TPrices& prices) {
   bar_.Open = static_cast<float>(prices.Open);
   bar_.High = static_cast<float>(prices.High);
   bar_.Low = static_cast<float>(prices.Low);

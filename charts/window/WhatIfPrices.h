@@ -33,8 +33,10 @@ class TWhatIfPrices {
   struct TTypedPrices {
     TTypedPrice Open, High, Low, Close;
   };
-  // An edit changed: applied unless loading or the prices make no bar (a price half typed or
-  // refused); the chart then keeps the last bar that held.
+  // An edit changed: applied unless loading or the prices make no bar (a price half typed); the
+  // chart then keeps the last bar that held. An edit refused puts back the prices the bar had
+  // when it was handed over: the digits typed on the way to the refused price (a high of
+  // 999999999 before the tenth nine) were no price anyone meant.
   void Changed(const TPrices& prices);
   void Changed(const TTypedPrices& typed);
   // Open, high, low and close in that order, then the chart recalculates; nothing when the
@@ -55,8 +57,11 @@ class TWhatIfPrices {
   static TProblem Check(const TTypedPrices& typed);
 
  private:
+  // The prices into the bar, open, high, low and close in that order, and the chart recalculates.
+  void Put(const TPrices& prices);
   TBar& bar_;
   std::function<void()> afterChange_;
+  TPrices start_;  // the bar's prices as handed over
 };
 
 }  // namespace vx

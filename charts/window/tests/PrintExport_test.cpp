@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "charts/window/AutoUpdateChoice.h"
 #include "charts/window/BarListModel.h"
@@ -513,11 +514,15 @@ TEST(WhatIfPrices, AppliesEveryChangeButWhileLoading) {
   EXPECT_EQ(TWhatIfPrices::Check({good, good, good, empty}).Field, F::Close);
   EXPECT_EQ(TWhatIfPrices::Check({good, {13.0, {}}, good, good}).Field, F::None);
   const int applied = recalculations;
+  // A refused edit puts the prices the bar was handed with back, once.
   w.Changed(TWhatIfPrices::TTypedPrices{good, refused, good, good});
-  EXPECT_EQ(recalculations, applied);
-  EXPECT_EQ(bar.High, 13);
-  w.Changed(TWhatIfPrices::TTypedPrices{good, {14.0, {}}, good, good});
   EXPECT_EQ(recalculations, applied + 1);
+  EXPECT_EQ(std::vector<float>({bar.Open, bar.High, bar.Low, bar.Close}),
+            std::vector<float>({10, 12, 9, 11}));
+  w.Changed(TWhatIfPrices::TTypedPrices{good, good, good, empty});
+  EXPECT_EQ(recalculations, applied + 1);
+  w.Changed(TWhatIfPrices::TTypedPrices{good, {14.0, {}}, good, good});
+  EXPECT_EQ(recalculations, applied + 2);
   EXPECT_EQ(bar.High, 14);
 
   EXPECT_EQ(DenominatorLabel(32), "1/32");

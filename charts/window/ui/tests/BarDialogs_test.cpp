@@ -311,9 +311,10 @@ TEST(SetBarPrices, DenominatorLabelOfFractions) {
 // Each of the four boxes takes only a price a chart shows, read from what it holds as the user
 // left it: a whole part of more digits than the box's number holds, a price above 1e+09 and an
 // emptied box (letters never reach it) are refused on "Ok" naming the box, which keeps what was
-// typed and gets the focus. From the key that makes the box refused on, the bar stays as it was
-// (eleven nines typed gave a bar of 9, two billion a high the scale could not show and the box
-// then read "0"); the digits before that key made prices, each taken as it was typed.
+// typed and gets the focus. From the key that makes a box refused on, the bar holds the prices it
+// had when the dialog opened (eleven nines typed gave a bar of 9, two billion a high the scale
+// could not show and the box then read "0"; the nine nines typed on the way are no price anyone
+// meant either).
 TEST(SetBarPrices, EachBoxTakesOnlyAPriceAChartShows) {
   const std::string outside = "is outside what a chart shows (from 1e-06 to 1e+09).";
   enum class How { Typed, Set };  // key by key as a user types; the whole text at once, as pasted
@@ -376,26 +377,17 @@ TEST(SetBarPrices, EachBoxTakesOnlyAPriceAChartShows) {
       form.show();
       TPriceEdit* edit = form.*b.edit;
       QLineEdit* whole = edit->WholeBox();
-      // Each change of the box: once it holds no price, the bar and the recalculations stay as
-      // they were before it.
-      std::vector<float> held = prices(bar);
-      int heldChanges = 0;
+      // Each change of the box: whenever it holds no price, the bar is the one the dialog
+      // opened on.
+      const std::vector<float> opened = prices(bar);
       bool refused = false;
       auto step = [&](const std::function<void()>& change) {
-        const std::vector<float> was = prices(bar);
-        const int wasChanges = changes;
         change();
         // Refused: an empty box, or a whole part that makes a price past 1e+09.
         const std::string text = whole->text().toStdString();
-        const bool now = text.empty() || std::stod(text) + 0.5 > 1e9;
-        if (now && !refused) {
-          held = was;
-          heldChanges = wasChanges;
-        }
-        refused = now;
+        refused = text.empty() || std::stod(text) + 0.5 > 1e9;
         if (refused) {
-          EXPECT_EQ(prices(bar), held) << whole->text().toStdString();
-          EXPECT_EQ(changes, heldChanges);
+          EXPECT_EQ(prices(bar), opened) << text;
         }
       };
       if (c.how == How::Typed) {
@@ -414,15 +406,14 @@ TEST(SetBarPrices, EachBoxTakesOnlyAPriceAChartShows) {
         EXPECT_GE(changes, 1);
         continue;
       }
-      // "Ok" names the box, the dialog stays on it, and the bar is still the one held.
+      // "Ok" names the box, the dialog stays on it, and the bar is still the one it opened on.
       EXPECT_TRUE(refused);
       ASSERT_EQ(prompt.Messages.size(), 1u);
       EXPECT_EQ(prompt.Messages[0].Text, b.label + c.refusal);
       EXPECT_TRUE(form.isVisible());
       EXPECT_EQ(form.focusWidget(), whole);
       EXPECT_EQ(whole->text().toStdString(), kept);
-      EXPECT_EQ(prices(bar), held);
-      EXPECT_EQ(changes, heldChanges);
+      EXPECT_EQ(prices(bar), opened);
     }
   }
 }
