@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "core/text/PriceFormatting.h"
+#include "platform/prices/ChartPriceRange.h"
 
 namespace vx {
 
@@ -19,5 +20,11 @@ struct TTypedPrice {
   std::string Refusal;  // empty when Value holds the price
 };
 TTypedPrice ReadTypedPrice(std::string_view field, const std::string& text, TPriceFormatCode code);
+
+// The refusal of Value, read from what the field shows as Text, when it is no price a chart
+// shows ("High: \"2000000000.00\" is outside what a chart shows (from 1e-06 to 1e+09)."); empty
+// when it is one. For a field that reads its text by other rules than a code's forms.
+std::string TypedPriceFault(std::string_view field, std::string_view text, double value,
+                            TPriceSign sign);
 
 }  // namespace vx

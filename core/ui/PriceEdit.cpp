@@ -5,7 +5,10 @@
 #include <QLineEdit>
 #include <QValidator>
 #include <cmath>
+#include <cstdlib>
+#include <utility>
 
+#include "core/text/NumberField.h"
 #include "core/text/NumberRounding.h"
 #include "core/ui/SpinButton.h"
 
@@ -70,7 +73,14 @@ TPriceEdit::TPriceEdit(QWidget* parent) : QFrame(parent) {
     if (settingWhole_) return;
     bool ok = false;
     const int value = text.toInt(&ok);
-    SetwholeValue(ok ? value : 0);
+    if (ok) {
+      SetwholeValue(value);
+      return;
+    }
+    // An emptied box, or more digits than the whole part holds, stays as typed for Typed to
+    // refuse: written over with "0", the next digit typed would make a price nobody typed.
+    whole_ = 0;
+    emit OnChange();
   });
   connect(fractionBox_, &QLineEdit::editingFinished, this, [this] { TakeFractionText(); });
   connect(wholeSpin_, &TSpinButton::Up, this, [this] { SpinWhole(true); });
@@ -112,11 +122,12 @@ void TPriceEdit::SetFractionValue(int32_t value) {
   emit OnChange();
 }
 
-void TPriceEdit::ShowFraction() {
-  QString text = QString::number(fraction_);
-  if (decimalMode_) text = text.rightJustified(DigitCount(maxFraction_), '0');
-  fractionBox_->setText(text);
+QString TPriceEdit::FractionText() const {
+  const QString text = QString::number(fraction_);
+  return decimalMode_ ? text.rightJustified(DigitCount(maxFraction_), '0') : text;
 }
+
+void TPriceEdit::ShowFraction() { fractionBox_->setText(FractionText()); }
 
 void TPriceEdit::SetDenominator(int32_t denominator) {
   const double keep = GetValue();
@@ -140,6 +151,26 @@ void TPriceEdit::SetValue(double value) {
   const double ticks = RoundHalfEven((value - whole_) * denominator_);
   SetFractionValue(std::fabs(ticks) < 2.0e9 ? static_cast<int32_t>(ticks) : 0);
   RenewLayout();
+}
+
+std::string TPriceEdit::ShownText() const {
+  return (wholeBox_->text() + separator_->text() + FractionText()).toStdString();
+}
+
+TTypedPrice TPriceEdit::Typed(std::string_view field) const {
+  const std::string whole = wholeBox_->text().trimmed().toStdString();
+  if (whole.empty()) return {{}, EmptyFieldMessage(field)};
+  if (whole.find_first_not_of("0123456789") != std::string::npos)
+    return {{}, NotANumberMessage(field, whole)};
+  // The digits as a number of any size: a whole part too long for wholeValue is refused by its
+  // size, not read as 0.
+  const double fraction = denominator_ != 0 ? double(fraction_) / denominator_ : 0.0;
+  const double value = std::strtod(whole.c_str(), nullptr) + fraction;
+  // The boxes hold no sign: a price below 0 is none they can show.
+  if (std::string refusal = TypedPriceFault(field, ShownText(), value, TPriceSign::Positive);
+      !refusal.empty())
+    return {{}, std::move(refusal)};
+  return {value, {}};
 }
 
 void TPriceEdit::TakeFractionText() {

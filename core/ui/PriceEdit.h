@@ -4,6 +4,10 @@
 
 #include <QFrame>
 #include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "core/text/TypedPrice.h"
 
 class QLabel;
 class QLineEdit;
@@ -38,6 +42,13 @@ class TPriceEdit : public QFrame {
   void SetDenominator(int32_t denominator);
   double GetValue() const;
   void SetValue(double value);
+  // The price the boxes hold as the user left them, read by the rule of every typed price: the
+  // message naming Field when the whole part's box is empty, holds no number or makes no price a
+  // chart shows (a whole part of more digits than wholeValue takes among them). Value reads such
+  // a whole part as 0; this is what a reader that saves the price takes.
+  TTypedPrice Typed(std::string_view field) const;
+  // "2874.56", "101'16": the price as the two boxes show it.
+  std::string ShownText() const;
 
   int32_t MaxFraction() const { return maxFraction_; }
   bool DecimalMode() const { return decimalMode_; }
@@ -61,6 +72,7 @@ class TPriceEdit : public QFrame {
 
  private:
   void TakeFractionText();
+  QString FractionText() const;  // as the fraction box shows fraction_
   void ShowFraction();
   void UpdateMode();
   void RenewLayout();

@@ -5,9 +5,11 @@
 #include <sys/stat.h>
 
 #include <clocale>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "charts/window/AutoUpdateChoice.h"
 #include "charts/window/BarListModel.h"
@@ -507,12 +509,41 @@ TEST(WhatIfPrices, AppliesEveryChangeButWhileLoading) {
       {{8.75, 12, 9, 11}, F::Open, "The open (8.75) is below the low (9)."},
       {{10, 2879.22, 9, 2950.56}, F::Close, "The close (2950.56) is above the high (2879.22)."},
       {{10, 12, 9, 8}, F::Close, "The close (8) is below the low (9)."},
+      // prices no chart shows, whatever their order
+      {{10, 2e9, 9, 11}, F::High, "The high (2e+09) is outside what a chart shows (from 1e-06 to "
+                                  "1e+09)."},
+      {{0, 12, 0, 11}, F::Open, "The open (0) is outside what a chart shows (from 1e-06 to "
+                                "1e+09)."},
+      {{10, 12, 9, std::nan("")}, F::Close, "The close (nan) is not a finite number."},
+      {{10, 12, -1, 11}, F::Low, "The low (-1) is negative."},
+      {{10, 1e9, 1e-6, 11}, F::None, ""},
   };
   for (const auto& c : checks) {
     const TWhatIfPrices::TProblem p = TWhatIfPrices::Check(c.Prices);
     EXPECT_EQ(p.Field, c.Field) << c.Text;
     EXPECT_EQ(p.Text, c.Text);
   }
+
+  // The edits as read: the first one refused is named by its own refusal, and no bar is made.
+  const TTypedPrice good{12.0, {}};
+  const TTypedPrice refused{{}, "High: \"2000000000.00\" is outside what a chart shows."};
+  const TTypedPrice empty{{}, "Close is empty: type a number."};
+  const TWhatIfPrices::TProblem p = TWhatIfPrices::Check({good, refused, good, empty});
+  EXPECT_EQ(p.Field, F::High);
+  EXPECT_EQ(p.Text, refused.Refusal);
+  EXPECT_EQ(TWhatIfPrices::Check({good, good, good, empty}).Field, F::Close);
+  EXPECT_EQ(TWhatIfPrices::Check({good, {13.0, {}}, good, good}).Field, F::None);
+  const int applied = recalculations;
+  // A refused edit puts the prices the bar was handed with back, once.
+  w.Changed(TWhatIfPrices::TTypedPrices{good, refused, good, good});
+  EXPECT_EQ(recalculations, applied + 1);
+  EXPECT_EQ(std::vector<float>({bar.Open, bar.High, bar.Low, bar.Close}),
+            std::vector<float>({10, 12, 9, 11}));
+  w.Changed(TWhatIfPrices::TTypedPrices{good, good, good, empty});
+  EXPECT_EQ(recalculations, applied + 1);
+  w.Changed(TWhatIfPrices::TTypedPrices{good, {14.0, {}}, good, good});
+  EXPECT_EQ(recalculations, applied + 2);
+  EXPECT_EQ(bar.High, 14);
 
   EXPECT_EQ(DenominatorLabel(32), "1/32");
   EXPECT_EQ(DenominatorLabel(8), "1/8");

@@ -94,6 +94,9 @@ void TChartDataFeed::LiveTick() {
     ReloadBars();
     return;
   }
+  // The tick is the market's last bar, written over the chart's last: a what-if bar goes first,
+  // or it would take the market's prices at a time the market has not reached.
+  RemoveWhatIfBar();
   w_.ChartBox->ReloadWithCount(1);
   RecalculateAll();
   w_.RepaintChart();
@@ -478,7 +481,7 @@ void TChartDataFeed::ReportSkippedLines() {
 
 void TChartDataFeed::PassLastBarToAlerts() {
   TChart* chart = w_.ChartOf();
-  if (!chart || chart->GetRealBarCount() < 1) return;
+  if (!chart || chart->GetRealBarCount() < 1 || chart->ProvisionalBar || IsTraining()) return;
   w_.Host().CheckNewBar(chart->GetDisplayName(), chart->GetIntervalText(), w_.ChartBox,
                         chart->GetLastRealBar());
 }

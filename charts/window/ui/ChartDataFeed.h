@@ -31,6 +31,9 @@ class TChartDataFeed {
   void AutoUpdateFromFile();
   // Tells the user once about lines of the data file the load left out (a file cut short).
   void ReportSkippedLines();
+  // The last bar to the alert list, when it is the market's: a what-if bar or a chart cut off in
+  // training shows a bar the market has not made, and an alert that fired on it would hold (and
+  // save) a firing that never was, and be spent for the real one.
   void PassLastBarToAlerts();
   // A bar of the shared-memory feed for the chart of key Symbol, of the record's Interval: true
   // when this chart took it; a bar the chart refuses (older than its last bar, far after it, of

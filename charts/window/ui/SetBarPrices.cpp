@@ -101,9 +101,12 @@ void TSetBarPricesForm::LoadPrices() {
   denomLabel->setVisible(!label.empty());
 }
 
-TWhatIfPrices::TPrices TSetBarPricesForm::Edited() const {
-  return {OpenPriceEdit->GetValue(), HighPriceEdit->GetValue(), LowPriceEdit->GetValue(),
-          ClosePriceEdit->GetValue()};
+TWhatIfPrices::TTypedPrices TSetBarPricesForm::Edited() const {
+  auto typed = [](const TPriceEdit* edit, const QLabel* label) {
+    return edit->Typed(label->text().toStdString());
+  };
+  return {typed(OpenPriceEdit, OpenLabel), typed(HighPriceEdit, HighLabel),
+          typed(LowPriceEdit, LowLabel), typed(ClosePriceEdit, CloseLabel)};
 }
 
 void TSetBarPricesForm::PriceChange() {
@@ -112,7 +115,7 @@ void TSetBarPricesForm::PriceChange() {
 
 bool TSetBarPricesForm::ApplyPrices() {
   if (!prices_) return true;
-  const TWhatIfPrices::TPrices edited = Edited();
+  const TWhatIfPrices::TTypedPrices edited = Edited();
   const TWhatIfPrices::TProblem problem = TWhatIfPrices::Check(edited);
   using F = TWhatIfPrices::TField;
   if (problem.Field != F::None) {
@@ -121,7 +124,7 @@ bool TSetBarPricesForm::ApplyPrices() {
                        : problem.Field == F::High ? HighPriceEdit
                        : problem.Field == F::Low  ? LowPriceEdit
                                                   : ClosePriceEdit;
-    edit->setFocus();
+    edit->WholeBox()->setFocus();
     return false;
   }
   prices_->Apply(edited);

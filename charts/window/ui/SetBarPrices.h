@@ -1,8 +1,8 @@
 // "Set What-If Bar Prices": the open, high, low and close of the chart's provisional bar in
-// four price edits with the chart's denominator. Every change that makes a bar (low <= open,
-// close <= high) goes into it and the chart window recalculates at once; "Ok" with prices that
-// make none says which price is wrong and stays; "Remove Bar" asks the window to take the bar
-// away.
+// four price edits with the chart's denominator. Every change that makes a bar (four prices a
+// chart shows, low <= open, close <= high) goes into it and the chart window recalculates at
+// once; "Ok" with prices that make none says which price is wrong and stays; "Remove Bar" asks
+// the window to take the bar away.
 #pragma once
 
 #include <QDialog>
@@ -37,15 +37,15 @@ class TSetBarPricesForm : public QDialog {
   QPushButton *RemoveButton, *cmdOK, *cmdHelp;
 
   void LoadPrices();
-  // The edits into the bar; false (with a message naming the field, which gets the focus) when
-  // they make no bar.
+  // The edits into the bar; false (with a message naming the field, whose whole part gets the
+  // focus) when they make no bar.
   bool ApplyPrices();
 
  protected:
   void showEvent(QShowEvent* event) override;
 
  private:
-  TWhatIfPrices::TPrices Edited() const;
+  TWhatIfPrices::TTypedPrices Edited() const;
   void PriceChange();
   std::unique_ptr<TWhatIfPrices> prices_;
   int denominator_ = 100;

@@ -182,6 +182,53 @@ TEST_F(PriceEditTest, PriceEditWholePartLimitsAndTyping) {
   EXPECT_EQ(edit.FractionValue(), 45);  // not a number: the old fraction
 }
 
+// The price of the two boxes as a reader that saves it takes it, in every denominator a chart has:
+// the box's digits of any length, refused by the field's name when empty or no price a chart
+// shows; a whole part longer than the box's number stays as typed (it became "0" before, and
+// the next digit typed a price of its own).
+TEST_F(PriceEditTest, TypedPriceOfTheBoxesInEveryDenominator) {
+  const std::string outside = "is outside what a chart shows (from 1e-06 to 1e+09).";
+  struct Case {
+    int denominator;
+    double value;       // set first
+    const char* whole;  // then typed over the whole part (nullptr: left)
+    const char* shown;
+    double price;         // when taken
+    std::string refusal;  // empty: taken
+  };
+  const Case cases[] = {
+      {100, 2874.56, nullptr, "2874.56", 2874.56, ""},
+      {10, 12.5, nullptr, "12.5", 12.5, ""},
+      {1, 12, nullptr, "12'0", 12, ""},
+      {32, 101.5, nullptr, "101'16", 101.5, ""},
+      {256, 5.25, nullptr, "5'64", 5.25, ""},
+      {10000, 0.0001, nullptr, "0.0001", 0.0001, ""},
+      {100, 0.5, "1000000000", "1000000000.50", 0, "High: \"1000000000.50\" " + outside},
+      {100, 0, "1000000000", "1000000000.00", 1e9, ""},
+      {100, 0.25, "99999999999", "99999999999.25", 0, "High: \"99999999999.25\" " + outside},
+      {32, 0.5, "99999999999", "99999999999'16", 0, "High: \"99999999999'16\" " + outside},
+      {100, 0, nullptr, "0.00", 0, "High: \"0.00\" " + outside},
+      {100, 3.25, "", ".25", 0, "High is empty: type a number."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shown);
+    TPriceEdit edit;
+    edit.SetDenominator(c.denominator);
+    edit.SetValue(c.value);
+    if (c.whole) {
+      edit.WholeBox()->setText(QString::fromLatin1(c.whole));
+      EXPECT_EQ(edit.WholeBox()->text().toStdString(), c.whole);  // as typed
+    }
+    EXPECT_EQ(edit.ShownText(), c.shown);
+    const TTypedPrice p = edit.Typed("High");
+    EXPECT_EQ(p.Refusal, c.refusal);
+    EXPECT_EQ(p.Value.has_value(), c.refusal.empty());
+    if (p.Value) {
+      EXPECT_NEAR(*p.Value, c.price, 1e-9);
+    }
+  }
+}
+
 TEST_F(PriceEditTest, PriceEditLayout) {
   TPriceEdit edit;
   edit.show();

@@ -16,6 +16,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 
@@ -305,6 +306,116 @@ TEST(SetBarPrices, DenominatorLabelOfFractions) {
   EXPECT_EQ(form.ClosePriceEdit->Denominator(), 32);
   EXPECT_DOUBLE_EQ(form.ClosePriceEdit->GetValue(), 101.5);
   EXPECT_FALSE(form.RemoveRequested());
+}
+
+// Each of the four boxes takes only a price a chart shows, read from what it holds as the user
+// left it: a whole part of more digits than the box's number holds, a price above 1e+09 and an
+// emptied box (letters never reach it) are refused on "Ok" naming the box, which keeps what was
+// typed and gets the focus. From the key that makes a box refused on, the bar holds the prices it
+// had when the dialog opened (eleven nines typed gave a bar of 9, two billion a high the scale
+// could not show and the box then read "0"; the nine nines typed on the way are no price anyone
+// meant either).
+TEST(SetBarPrices, EachBoxTakesOnlyAPriceAChartShows) {
+  const std::string outside = "is outside what a chart shows (from 1e-06 to 1e+09).";
+  enum class How { Typed, Set };  // key by key as a user types; the whole text at once, as pasted
+  struct Case {
+    const char* name;
+    int denominator;
+    How how;
+    const char* entered;  // nullptr: the box's good price
+    const char* kept;     // what the whole part's box holds after it (nullptr: as entered)
+    std::string refusal;  // after the field's name; empty: taken
+  };
+  const Case cases[] = {
+      {"too many digits", 100, How::Typed, "99999999999", nullptr,
+       ": \"99999999999.50\" " + outside},
+      {"too many digits, 32nds", 32, How::Typed, "99999999999", nullptr,
+       ": \"99999999999'16\" " + outside},
+      {"above the range", 100, How::Typed, "2000000000", nullptr, ": \"2000000000.50\" " + outside},
+      {"just above the range", 100, How::Typed, "1000000000", nullptr,
+       ": \"1000000000.50\" " + outside},
+      {"letters typed", 100, How::Typed, "abc", "", " is empty: type a number."},
+      {"nan typed", 100, How::Typed, "nan", "", " is empty: type a number."},
+      {"inf typed", 100, How::Typed, "inf", "", " is empty: type a number."},
+      {"emptied", 100, How::Typed, "", "", " is empty: type a number."},
+      {"letters pasted", 100, How::Set, "abc", "", " is empty: type a number."},
+      {"nan pasted", 100, How::Set, "nan", "", " is empty: type a number."},
+      {"inf pasted", 100, How::Set, "inf", "", " is empty: type a number."},
+      {"eleven nines pasted", 100, How::Set, "99999999999", nullptr,
+       ": \"99999999999.50\" " + outside},
+      {"good price", 100, How::Typed, nullptr, nullptr, ""},
+      {"good price, 32nds", 32, How::Typed, nullptr, nullptr, ""},
+      {"good price set", 100, How::Set, nullptr, nullptr, ""},
+  };
+  struct Box {
+    const char* label;
+    TPriceEdit* TSetBarPricesForm::*edit;
+    float TBar::*price;
+    const char* good;  // a whole part that makes a bar with the others
+  };
+  const Box boxes[] = {{"Open", &TSetBarPricesForm::OpenPriceEdit, &TBar::Open, "150"},
+                       {"High", &TSetBarPricesForm::HighPriceEdit, &TBar::High, "250"},
+                       {"Low", &TSetBarPricesForm::LowPriceEdit, &TBar::Low, "60"},
+                       {"Close", &TSetBarPricesForm::ClosePriceEdit, &TBar::Close, "140"}};
+  auto prices = [](const TBar& bar) {
+    return std::vector<float>{bar.Open, bar.High, bar.Low, bar.Close};
+  };
+  for (const Box& b : boxes) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(b.label) + ": " + c.name);
+      const std::string entered = c.entered ? c.entered : b.good;
+      const std::string kept = c.kept ? c.kept : entered;
+      TScriptedPrompt prompt;
+      TBar bar;  // every price x.50: the fraction boxes hold 50 (or 16 of 32)
+      bar.Open = 100.5f;
+      bar.High = 300.5f;
+      bar.Low = 50.5f;
+      bar.Close = 100.5f;
+      int changes = 0;
+      TSetBarPricesForm form;
+      form.SetBar(bar, c.denominator, [&] { ++changes; });
+      form.show();
+      TPriceEdit* edit = form.*b.edit;
+      QLineEdit* whole = edit->WholeBox();
+      // Each change of the box: whenever it holds no price, the bar is the one the dialog
+      // opened on.
+      const std::vector<float> opened = prices(bar);
+      bool refused = false;
+      auto step = [&](const std::function<void()>& change) {
+        change();
+        // Refused: an empty box, or a whole part that makes a price past 1e+09.
+        const std::string text = whole->text().toStdString();
+        refused = text.empty() || std::stod(text) + 0.5 > 1e9;
+        if (refused) {
+          EXPECT_EQ(prices(bar), opened) << text;
+        }
+      };
+      if (c.how == How::Typed) {
+        whole->selectAll();
+        step([&] { QTest::keyClick(whole, Qt::Key_Delete); });
+        for (char key : entered) step([&] { QTest::keyClicks(whole, QString(QChar(key))); });
+      } else {
+        step([&] { whole->setText(QString::fromStdString(entered)); });
+      }
+      EXPECT_EQ(whole->text().toStdString(), kept);
+      form.cmdOK->click();
+      if (c.refusal.empty()) {
+        EXPECT_TRUE(prompt.Messages.empty());
+        EXPECT_FALSE(form.isVisible());
+        EXPECT_EQ(bar.*b.price, std::stof(entered) + 0.5f);
+        EXPECT_GE(changes, 1);
+        continue;
+      }
+      // "Ok" names the box, the dialog stays on it, and the bar is still the one it opened on.
+      EXPECT_TRUE(refused);
+      ASSERT_EQ(prompt.Messages.size(), 1u);
+      EXPECT_EQ(prompt.Messages[0].Text, b.label + c.refusal);
+      EXPECT_TRUE(form.isVisible());
+      EXPECT_EQ(form.focusWidget(), whole);
+      EXPECT_EQ(whole->text().toStdString(), kept);
+      EXPECT_EQ(prices(bar), opened);
+    }
+  }
 }
 
 // The dialog ended while a price is typed in its focused edit, as when the program ends with it
