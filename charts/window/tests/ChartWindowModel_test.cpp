@@ -327,6 +327,53 @@ TEST(ChartWindowRules, FeedBarsGoToChartsOfTheirIntervalAndDaysIntoTheirWeekOrMo
   EXPECT_EQ(FeedBarAction(other), A::NotThisChart);
 }
 
+// A spread, ratio or product carries its first series' name, so a bar keyed by that name would
+// match it; yet the bar is of one series, and on the chart of two it would stand as a price of
+// another scale. No bar goes to such a chart, whatever it would do to a chart of one series, and
+// the user is told no refusal: the bar is none of its.
+TEST(ChartWindowRules, AChartOfTwoSeriesTakesNoBarOfOne) {
+  using A = TFeedAction;
+  const double fri17 = EncodeDate(2020, 4, 17), mon20 = EncodeDate(2020, 4, 20);
+  const std::vector<int> fiveMinutes{9 * 60 + 35, 9 * 60 + 40, 9 * 60 + 45};
+  const struct {
+    const char* Name;
+    const char* Chart;  // the chart's interval caption
+    double Last;
+    const char* Bar;  // the record's interval
+    double Date;
+    float Close, LastTickClose;
+    A OneSeries;  // what a chart of one series does with it
+  } cases[] = {
+      {"the next day", "D", fri17, "D", mon20, 2900, -1, A::Append},
+      {"a new close of the last day", "D", fri17, "D", fri17, 2900, -1, A::SetClose},
+      {"the close the last day has", "D", fri17, "D", fri17, 5, 5, A::Unchanged},
+      {"a day of the last bar's week", "W", mon20, "D", mon20 + 1, 2900, -1, A::Fold},
+      {"a week's bar", "W", fri17, "W", fri17 + 7, 2900, -1, A::Append},
+      {"a month's bar", "M", fri17, "M", fri17 + 13, 2900, -1, A::SetClose},
+      {"an older day", "D", fri17, "D", fri17 - 1, 2900, -1, A::Older},
+      {"a day far ahead", "D", fri17, "D", fri17 + 400, 2900, -1, A::TooLate},
+      {"no interval", "D", fri17, "", mon20, 2900, -1, A::UnreadInterval},
+      {"five minutes off the steps", "5", mon20 + 0.5, "5", mon20 + 0.5 + 2.0 / 1440, 2900, -1,
+       A::OffStep},
+      {"five minutes at a step", "5", mon20 + 0.5, "5", mon20 + 0.5 + 5.0 / 1440, 2900, -1,
+       A::Append},
+  };
+  for (const auto& c : cases) {
+    TFeedFacts f{"S&P 500", "S&P 500", 260, c.Last, c.Date, c.Close, c.LastTickClose,
+                 EncodeDate(2019, 4, 22)};
+    f.ChartInterval = c.Chart;
+    f.BarInterval = c.Bar;
+    f.LastClose = 5;
+    if (std::string(c.Chart) == "5") f.DayTimes = fiveMinutes;
+    EXPECT_EQ(FeedBarAction(f), c.OneSeries) << c.Name << ", one series";
+    f.TwoSeries = true;
+    const A action = FeedBarAction(f);
+    EXPECT_EQ(action, A::NotThisChart) << c.Name;
+    EXPECT_FALSE(FeedAnswer(action)) << c.Name;
+    EXPECT_EQ(FeedRefusal(f, action), "") << c.Name;
+  }
+}
+
 // After a read of the data file a kept bar gives way only to a later bar of the file, or to the
 // file's own bar of its day, week or month written after the bar came: a bar of the file's last
 // day, week or month as the file held it then stays to set that bar's close again. A bar older

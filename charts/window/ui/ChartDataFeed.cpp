@@ -113,6 +113,7 @@ TFeedFacts TChartDataFeed::ChartFacts() const {
   }
   f.LastTickClose = w_.LastTickClose;
   f.ChartInterval = chart->GetIntervalCaption();
+  f.TwoSeries = chart->BarList && chart->BarList->Options.Spread.IsSpread;
   if (chart->BarList && chart->BarList->TimeTemplate) {
     const TVirBarTemplate& times = *chart->BarList->TimeTemplate;
     for (int i = 0; i < times.Count(); ++i) f.DayTimes.push_back(times.MinutesAt(i));

@@ -978,6 +978,127 @@ std::vector<double> Ohlcv(const TBar& b) {
 
 }  // namespace
 
+// A spread, a ratio and a product are named after their first series, so a feed bar keyed by
+// that name matches them; yet the bar is that series' alone. Its own window takes it; the charts
+// of two series stay as they were, whatever they were doing when it came (updates allowed,
+// waiting for the cross-hair, training, showing a what-if bar), and pass no bar to the alerts.
+// Without the series' own window no chart refuses the bar: it goes to the alert list.
+TEST_F(LiveShell, AChartOfTwoSeriesTakesNoFeedBarOfItsFirstSeries) {
+  // A year of weekdays ending on Friday 17-Apr-2020, and the same days 4000 higher.
+  const std::vector<charttest::DayBar> year = charttest::Weekdays("20190422", 260);
+  std::vector<charttest::DayBar> higher = year;
+  for (charttest::DayBar& b : higher)
+    for (double* p : {&b.open, &b.high, &b.low, &b.close}) *p += 4000;
+  const int spx = root.AddBars("S&P 500", year), k4000 = root.AddBars("K4000", higher);
+  auto open = [&](char periodicity, char operation, int second, double factor2) {
+    TChartChildWindow::TOpenRequest r = Daily(spx, periodicity);
+    if (operation != ' ') {
+      const TChartRec rec = TChartRec::CreateByKey(second);
+      r.Spread = {.IsSpread = true,
+                  .Dir = rec.Dir,
+                  .File = rec.File,
+                  .ChartName = second == spx ? "S&P 500" : "K4000",
+                  .Vendor = rec.Vendor,
+                  .Operation = operation,
+                  .Factor2 = factor2};
+    }
+    auto* w = new TChartChildWindow(main.get());
+    w->SetScreenManager(&Sm());
+    w->AddToArea(*main->MdiArea);
+    EXPECT_TRUE(w->OpenChart(r));
+    Sm().AddWindowTab(*w);
+    return w;
+  };
+  using Step = std::function<void(TChartChildWindow&)>;
+  const struct {
+    const char* Caption;
+    char Periodicity, Operation;
+    int Second;
+    double Factor2;
+    Step Begin, End;  // a state of the window while the feed's bars come
+  } twoSeries[] = {
+      {"Ratio - (0.5*S&P 500, S&P 500)", 'D', '/', spx, 0.5,
+       [](TChartChildWindow& w) {
+         w.ChartBox->IsTraining = true;  // as the command sets it before the cut-off is chosen
+         w.DataFeed().ApplyTrainingCutoff(200);
+       },
+       [](TChartChildWindow& w) { w.DataFeed().SetTrainingMode(false); }},
+      {"Product - (S&P 500, K4000)", 'W', '*', k4000, 1,
+       [](TChartChildWindow& w) {
+         ASSERT_TRUE(w.ChartOf()->AddProvisionalBar());
+         w.DataFeed().RecalculateAll();
+       },
+       [](TChartChildWindow& w) {
+         EXPECT_TRUE(w.ChartOf()->ProvisionalBar) << "the what-if bar stays";
+         w.DataFeed().RemoveWhatIfBar();
+       }},
+      {"Spread - (S&P 500, K4000)", 'W', '-', k4000, 1, [](TChartChildWindow&) {},
+       [](TChartChildWindow&) {}},
+      // Last: the others' steps leave it the active window.
+      {"Spread - (S&P 500, K4000)", 'D', '-', k4000, 1,
+       [&](TChartChildWindow& w) {
+         main->MdiArea->setActiveSubWindow(w.SubWindow());
+         w.ToggleCrosshair();
+         ASSERT_FALSE(w.DataFeed().UpdatesAllowed());
+       },
+       [](TChartChildWindow& w) {
+         w.ToggleCrosshair();
+         w.DataFeed().BlockedUpdateTimerTick();
+       }},
+  };
+  auto bars = [](TChartChildWindow& w) {
+    std::vector<std::vector<double>> all;
+    for (int i = 1; i <= w.RealBarCount(); ++i) all.push_back(Ohlcv(w.ChartOf()->GetBar(i)));
+    return all;
+  };
+  const std::vector<FeedRecord> feed = {{"D", 20200417, 0, 0, 0, 0, 2880},
+                                        {"D", 20200420, 0, 2850, 2950, 2700, 2900},
+                                        {"D", 20200421, 0, 2900, 2930, 2800, 2810}};
+  for (const bool seriesOpen : {true, false}) {
+    SCOPED_TRACE(seriesOpen ? "beside the series' window" : "alone");
+    TChartChildWindow* series = seriesOpen ? open('D', ' ', 0, 1) : nullptr;
+    const int days = series ? series->RealBarCount() : 0;
+    std::vector<TChartChildWindow*> windows;
+    std::vector<std::vector<std::vector<double>>> before;
+    for (const auto& t : twoSeries) {
+      windows.push_back(open(t.Periodicity, t.Operation, t.Second, t.Factor2));
+      EXPECT_EQ(windows.back()->ChartBox->Caption(), t.Caption);
+      ASSERT_EQ(windows.back()->ChartOf()->GetName(), "S&P 500");
+      before.push_back(bars(*windows.back()));
+    }
+    for (size_t i = 0; i < windows.size(); ++i) twoSeries[i].Begin(*windows[i]);
+    Alerts().Checked.clear();
+    for (const FeedRecord& r : feed) {
+      std::string why;
+      EXPECT_EQ(Sm().RouteLiveBar("S&P 500", r.Interval, r.Bar(), &why), seriesOpen)
+          << r.Yyyymmdd;
+      EXPECT_EQ(why, "") << r.Yyyymmdd;
+    }
+    for (size_t i = 0; i < windows.size(); ++i) twoSeries[i].End(*windows[i]);
+    for (size_t i = 0; i < windows.size(); ++i) {
+      SCOPED_TRACE(std::string(twoSeries[i].Caption) + "-" + twoSeries[i].Periodicity);
+      EXPECT_EQ(bars(*windows[i]), before[i]);
+      // Its own last bar reaches the alerts as the chart is read again, never a feed bar.
+      EXPECT_FALSE(std::any_of(Alerts().Checked.begin(), Alerts().Checked.end(), [&](const auto& a) {
+        return a.Pane == windows[i]->ChartBox &&
+               (a.Bar.Date > *FromYyyymmdd("20200417") || a.Bar.Close == 2880);
+      }));
+    }
+    if (series) {
+      ASSERT_EQ(series->RealBarCount(), days + 2);
+      EXPECT_EQ(Ohlcv(series->ChartOf()->GetBar(days)),
+                (std::vector<double>{*FromYyyymmdd("20200417"), 358.5, 2880, 358, 2880, 1259}));
+      EXPECT_EQ(Ohlcv(series->ChartOf()->GetLastRealBar()),
+                (std::vector<double>{*FromYyyymmdd("20200421"), 2900, 2930, 2800, 2810, 1000000}));
+    }
+    EXPECT_TRUE(prompt.Messages.empty()) << prompt.Messages[0].Text;
+    for (TChartChildWindow* w : windows) w->Modified = false;
+    if (series) series->Modified = false;
+    for (QMdiSubWindow* s : main->MdiArea->subWindowList()) s->close();
+    QApplication::processEvents();
+  }
+}
+
 // The same feed bars give the same chart whatever the chart was doing when they came: waiting
 // for the cross-hair, training, showing a what-if bar, or read again from its file, changed or
 // not. A second window of the chart, never active, takes each bar as it comes; both end bar for
