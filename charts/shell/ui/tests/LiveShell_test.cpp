@@ -1194,6 +1194,50 @@ TEST_F(LiveShell, TheFeedsBarsGiveTheSameChartInEveryStateOfTheWindow) {
                apr21 = *FromYyyymmdd("20200421");
   // The feed's close of the file's last day, with a day's prices of its own.
   const std::vector<FeedRecord> closeOf17Apr = {{"D", 20200417, 0, 355, 2900, 350, 2900}};
+  // Training cut off at a bar, as the command sets it before the cut-off is chosen.
+  auto trainingAt = [](int bars) -> Step {
+    return [bars](TChartChildWindow& w) {
+      w.ChartBox->IsTraining = true;
+      w.DataFeed().ApplyTrainingCutoff(bars);
+      ASSERT_EQ(w.RealBarCount(), bars);
+    };
+  };
+  // The same, the window then opened again from its workspace element (in training there).
+  auto trainingFromWorkspaceAt = [&](int bars) -> Step {
+    return [&, bars](TChartChildWindow& w) {
+      trainingAt(bars)(w);
+      TWorkspaceWindow element;
+      w.WorkspaceXml().WriteWindowChildren(element);
+      w.DataFeed().ForgetFeedBars();
+      std::string why;
+      ASSERT_TRUE(w.LoadChart(element, false, why)) << why;
+      ASSERT_TRUE(w.IsTraining());
+      ASSERT_EQ(w.RealBarCount(), bars);
+    };
+  };
+  // Training ends while the file cannot be read: the chart is again what it was when training
+  // began, with the feed's bars since, as the window that never trained shows them.
+  const Step endTrainingAway = [&](TChartChildWindow& w) {
+    w.DataFeed().SetTrainingMode(false);
+    EXPECT_FALSE(w.IsTraining());
+    ASSERT_EQ(w.RealBarCount(), other->RealBarCount());
+    for (int i = 1; i <= w.RealBarCount(); ++i)
+      ASSERT_EQ(Ohlcv(w.ChartOf()->GetBar(i)), Ohlcv(other->ChartOf()->GetBar(i))) << i;
+  };
+  const std::string trainingAway =
+      ".txt\" could not be read: No such file or directory.\nTraining ends on the chart as it "
+      "was when training began, with the bar feed's bars since;";
+  // The vendor's file emptied, or a folder in its place.
+  const Step fileEmpty = [&](TChartChildWindow& w) { std::ofstream(dataFile(w)); };
+  const Step fileBackWhole = fileWrites({});
+  const Step folderInPlace = [&](TChartChildWindow& w) {
+    std::filesystem::rename(dataFile(w), dataFile(w).string() + ".writing");
+    std::filesystem::create_directory(dataFile(w));
+  };
+  const Step folderGone = [&](TChartChildWindow& w) {
+    std::filesystem::remove(dataFile(w));
+    std::filesystem::rename(dataFile(w).string() + ".writing", dataFile(w));
+  };
   const std::string away = ".txt\" could not be read: No such file or directory";
   const std::vector<Case> cases = {
       {"training",
@@ -1401,6 +1445,63 @@ TEST_F(LiveShell, TheFeedsBarsGiveTheSameChartInEveryStateOfTheWindow) {
        1,
        {apr20, 2850, 2860, 2840, 2850, 1000000},
        away},
+      {"training ended with the file away",
+       'D',
+       {},
+       steps({trainingAt(153), fileAway}),
+       {{"D", 20200420, 0, 2850, 2860, 2840, 2850}},
+       steps({endTrainingAway, fileBack, readBoth}),
+       1,
+       {apr20, 2850, 2860, 2840, 2850, 1000000},
+       trainingAway},
+      {"training ended with the file away, a feed bar on the chart before",
+       'D',
+       {{"D", 20200417, 0, 0, 0, 0, 2880}, {"D", 20200420, 0, 2850, 2860, 2840, 2850}},
+       steps({trainingAt(153), fileAway}),
+       {{"D", 20200421, 0, 2850, 2950, 2700, 2900}, {"D", 20200421, 0, 2850, 2950, 2700, 2910}},
+       steps({endTrainingAway, fileBack, readBoth}),
+       2,
+       {apr21, 2850, 2950, 2700, 2910, 1000000},
+       trainingAway},
+      {"training of a workspace ended with the file away",
+       'D',
+       {},
+       steps({trainingFromWorkspaceAt(153), fileAway}),
+       {{"D", 20200420, 0, 2850, 2860, 2840, 2850}},
+       steps({endTrainingAway, fileBack, readBoth}),
+       1,
+       {apr20, 2850, 2860, 2840, 2850, 1000000},
+       trainingAway},
+      {"training of five-minute bars ended with the file away",
+       'I',
+       {},
+       steps({trainingAt(100), fileAway}),
+       {{"5", 20200420, 935, 5063, 5066, 5062, 5065}},
+       steps({endTrainingAway, fileBack, readBoth}),
+       1,
+       {apr20 + (9 * 60 + 35) / 1440.0, 5063, 5066, 5062, 5065, 1000000},
+       trainingAway,
+       true},
+      {"the file emptied at an update",
+       'D',
+       {},
+       fileEmpty,
+       {{"D", 20200420, 0, 2850, 2860, 2840, 2850}},
+       steps({readsAway([](TChartChildWindow& w) { w.DataFeed().ReloadBars(); }), fileBackWhole,
+              readBoth}),
+       1,
+       {apr20, 2850, 2860, 2840, 2850, 1000000},
+       ".txt\" could not be read: it is empty.\nThe chart keeps the bars it shows;"},
+      {"a folder in the file's place at an auto update",
+       'D',
+       {{"D", 20200420, 0, 2850, 2860, 2840, 2850}},
+       folderInPlace,
+       {},
+       steps({readsAway([](TChartChildWindow& w) { w.DataFeed().AutoUpdateFromFile(); }),
+              folderGone, readBoth}),
+       1,
+       {apr20, 2850, 2860, 2840, 2850, 1000000},
+       ".txt\" could not be read: it is a folder.\nThe chart keeps the bars it shows;"},
       {"windows of a workspace, the file gaining a day before the feed's",
        'D',
        {},
