@@ -423,20 +423,23 @@ void TChartDataFeed::SetTrainingMode(bool on) {
   } else {
     std::optional<TBarListState> start = std::move(w_.ChartBox->TrainingStartBars);
     w_.ChartBox->TrainingStartBars.reset();
-    if (TryReadDataFile()) {
+    const bool read = TryReadDataFile();
+    // Without its file the chart is what it was before the cut-off, its feed's bars on it: the
+    // bars that came in training go on after it.
+    const bool restored = !read && start && w_.ChartOf();
+    if (read)
       ReapplyFeedBars();
-    } else if (start && w_.ChartOf()) {
-      // Without its file the chart is what it was before the cut-off, its feed's bars on it:
-      // the bars that came in training go on after it. Told whatever was told before, as the
-      // chart changes.
+    else if (restored)
       w_.ChartOf()->RestoreBars(std::move(*start));
-      TellReadFailure(TReadFailureShows::TrainingStart);
-    } else if (!readFailureTold_) {
-      TellReadFailure(TReadFailureShows::BarsShown);
-    }
     AfterDataChange();
     TakeWaitingFeedBars();
     w_.Modified = true;
+    // Told over the chart as it now stands; a chart given back is told of whatever was told
+    // before.
+    if (restored)
+      TellReadFailure(TReadFailureShows::TrainingStart);
+    else if (!read && !readFailureTold_)
+      TellReadFailure(TReadFailureShows::BarsShown);
   }
 }
 
