@@ -131,7 +131,7 @@ bool OnChartStep(double date, int step, const std::vector<int>& times) {
 TFeedAction FeedBarAction(const TFeedFacts& f) {
   using K = TBarIntervalKind;
   const std::string key = Trimmed(f.Key);
-  if (key.empty() || Upper(f.ChartName).find(key) == std::string::npos)
+  if (f.TwoSeries || key.empty() || Upper(f.ChartName).find(key) == std::string::npos)
     return TFeedAction::NotThisChart;
   if (f.RealBars < 1) return TFeedAction::NotThisChart;
   const TBarInterval bar = ReadBarInterval(f.BarInterval);

@@ -110,12 +110,16 @@ struct TFeedFacts {
   // Of an intraday chart: the times of day of its bars (minutes after midnight), as its file
   // gives them; none on other charts.
   std::vector<int> DayTimes{};
+  // The chart combines two series (a spread, a ratio, a product): its name is its first
+  // series', whose bar is none of its own.
+  bool TwoSeries = false;
 };
 // A feed bar may come after a gap, but no more than this many days after the last bar: a bar
 // dated far ahead would stand for good at the end of the chart, and every real bar after it would
 // be older.
 inline constexpr double kFeedDaysAhead = 366;
-// An empty key matches no chart (it would be contained in every name). A bar goes to the charts
+// An empty key matches no chart (it would be contained in every name), and no bar goes to a chart
+// of two series, whatever its name holds. A bar goes to the charts
 // of its own interval; a daily bar to a chart of weeks or months goes into the bar of its week or
 // month (Fold), or starts the next one (Append); a chart of any other interval leaves it. On
 // charts of days, weeks and months bars are compared by their day (a record's time of day aside),

@@ -1,17 +1,10 @@
 #include "charts/window/DataFileLastBar.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
 
 #include "charts/window/ChartWindowRules.h"
 #include "core/chart/Charts.h"
-#include "marketdata/include/ostrel4.h"
 #include "platform/fs/PathCase.h"
 
 namespace vx {
@@ -57,38 +50,6 @@ TDataFiles FindDataFiles(const TChart& chart) {
   std::sort(files.Paths.begin(), files.Paths.end());
   for (const std::string& p : files.Paths) files.Ids.push_back(FileIdentity::Of(p));
   return files;
-}
-
-std::string DataFileReadFailureText(const std::vector<std::string>& paths, int32_t loadResult) {
-  std::string path = paths.empty() ? std::string() : paths.front(), why;
-  for (const std::string& p : paths) {
-    struct stat st {};
-    int fd = -1;
-    if (::stat(p.c_str(), &st) != 0 || (fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC)) < 0) {
-      path = p;
-      why = std::strerror(errno);
-      break;
-    }
-    ::close(fd);
-  }
-  if (why.empty()) {
-    switch (loadResult) {
-      case 0:
-        why = "it holds no bar that could be read";
-        break;
-      case mrFileAlreadyOpen:
-        why = "another program holds it";
-        break;
-      case mrFileRead:
-        why = "a read of it failed";
-        break;
-      default:
-        why = "its reader stopped with code " + std::to_string(loadResult);
-        break;
-    }
-  }
-  return "The data file \"" + path + "\" could not be read: " + why +
-         ".\nThe chart keeps the bars it shows; the next update reads the file again.";
 }
 
 TFileEnd FileEndOf(const TChart& chart) {

@@ -25,11 +25,6 @@ struct TDataFiles {
 };
 TDataFiles FindDataFiles(const TChart& chart);
 
-// What the user is told when a chart's data file, one of Paths, could not be read (LoadResult:
-// the bar list's): the file that is gone or cannot be opened (else the first) and why, and that
-// the chart keeps what it shows.
-std::string DataFileReadFailureText(const std::vector<std::string>& paths, int32_t loadResult);
-
 // The end of the file as the chart read it last: its last real bar and the file's bars it was
 // made of.
 TFileEnd FileEndOf(const TChart& chart);
@@ -47,6 +42,9 @@ class TDataFileLastBar {
   // known): the chart's own bars are not the file's any more.
   bool MovedOnSinceRead(const TChart& chart);
   void Forget() { *this = {}; }
+  // The chart's files as a load that read only a part of them (a training cut-off) found them:
+  // the files a failed read names until a whole read.
+  void FilesSeen(const TDataFiles& files) { readPaths_ = files.Paths; }
   // The chart's files at its last read; none before one.
   const std::vector<std::string>& ReadPaths() const { return readPaths_; }
 

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <stdexcept>
-#include <tuple>
+#include <utility>
 
 #include "core/chart/BarPeriods.h"
 #include "core/chart/Charts.h"
@@ -155,23 +155,58 @@ bool TBarList::ClearAndLoad(TBarLoadMode loadMode, int32_t maxBars, double start
   if (!Chart) return false;
   // A read that fails (the file away while its vendor writes it anew, cut short, unreadable)
   // leaves the chart as it was: an empty chart would lose what it showed, and the feed's bars.
-  std::vector<TBar> bars = std::move(bars_);
-  std::unique_ptr<TVirBarTemplate> timeTemplate = std::move(TimeTemplate);
-  const auto counts = std::make_tuple(RealCount, TotalCount, MaxHigh, MinLow, Periodicity,
-                                      PriceFormat, IsTickVendor, intervalMinutes_);
-  const TBarListOptions options = Options;
-  const TSkippedLines skipped = SkippedLines;
-  std::vector<TBar> lastBars = LoadedLastBars;
-  ClearBars();
+  TBarListState was = TakeState();
   if (Load(loadMode, maxBars, startDate)) return true;
-  bars_ = std::move(bars);
-  TimeTemplate = std::move(timeTemplate);
-  std::tie(RealCount, TotalCount, MaxHigh, MinLow, Periodicity, PriceFormat, IsTickVendor,
-           intervalMinutes_) = counts;
-  Options = options;
-  SkippedLines = skipped;
-  LoadedLastBars = std::move(lastBars);
+  Restore(std::move(was));
   return false;
+}
+
+TBarListState TBarList::State() const {
+  TBarListState s;
+  s.Bars = bars_;
+  if (TimeTemplate) s.TimeTemplate = *TimeTemplate;
+  s.RealCount = RealCount;
+  s.TotalCount = TotalCount;
+  s.PriceFormat = PriceFormat;
+  s.IntervalMinutes = intervalMinutes_;
+  s.MaxHigh = MaxHigh;
+  s.MinLow = MinLow;
+  s.Periodicity = Periodicity;
+  s.IsTickVendor = IsTickVendor;
+  s.Options = Options;
+  s.SkippedLines = SkippedLines;
+  s.LoadedLastBars = LoadedLastBars;
+  return s;
+}
+
+TBarListState TBarList::TakeState() {
+  // The bars move out rather than copy: a chart of a million bars is 40 MB.
+  std::vector<TBar> bars = std::move(bars_);
+  bars_.clear();
+  std::optional<TVirBarTemplate> timeTemplate;
+  if (TimeTemplate) timeTemplate = std::move(*TimeTemplate);
+  TimeTemplate.reset();
+  TBarListState s = State();
+  s.Bars = std::move(bars);
+  s.TimeTemplate = std::move(timeTemplate);
+  return s;
+}
+
+void TBarList::Restore(TBarListState s) {
+  bars_ = std::move(s.Bars);
+  TimeTemplate.reset();
+  if (s.TimeTemplate) TimeTemplate = std::make_unique<TVirBarTemplate>(std::move(*s.TimeTemplate));
+  RealCount = s.RealCount;
+  TotalCount = s.TotalCount;
+  PriceFormat = s.PriceFormat;
+  intervalMinutes_ = s.IntervalMinutes;
+  MaxHigh = s.MaxHigh;
+  MinLow = s.MinLow;
+  Periodicity = s.Periodicity;
+  IsTickVendor = s.IsTickVendor;
+  Options = std::move(s.Options);
+  SkippedLines = s.SkippedLines;
+  LoadedLastBars = std::move(s.LoadedLastBars);
 }
 
 bool TBarList::Reload() {

@@ -134,6 +134,18 @@ bool TChart::ReloadWithCount(int32_t count) {
   return false;
 }
 
+TBarListState TChart::SaveBars() const {
+  TBarListState bars = BarList ? BarList->State() : TBarListState{};
+  bars.ProvisionalBar = ProvisionalBar;
+  return bars;
+}
+
+void TChart::RestoreBars(TBarListState bars) {
+  if (!BarList) return;
+  ProvisionalBar = bars.ProvisionalBar;
+  BarList->Restore(std::move(bars));
+}
+
 int32_t TChart::GetRealBarCount() const { return BarList ? BarList->RealCount : 0; }
 int32_t TChart::GetTotalBarCount() const { return BarList ? BarList->TotalCount : 0; }
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,21 @@ class TChart;
 class TChartRec;
 
 constexpr int32_t kMaxFutureBars = 300;
+
+// A bar list's bars and what their load learnt, as they stood: put back whole by
+// TBarList::Restore (and the chart's what-if mark with them by TChart::RestoreBars).
+struct TBarListState {
+  std::vector<TBar> Bars;
+  std::optional<TVirBarTemplate> TimeTemplate;
+  int32_t RealCount = 0, TotalCount = 0, PriceFormat = 0, IntervalMinutes = 0;
+  float MaxHigh = 0, MinLow = 0;
+  TPeriodicity Periodicity = 0;
+  bool IsTickVendor = false;
+  TBarListOptions Options;
+  TSkippedLines SkippedLines;
+  std::vector<TBar> LoadedLastBars;
+  bool ProvisionalBar = false;  // the chart's what-if mark
+};
 
 class TBarList : public TBarLoadTarget {
  public:
@@ -39,6 +55,11 @@ class TBarList : public TBarLoadTarget {
   virtual void ExtendHistory(int32_t /*count*/) {}
   // Frees every bar; the counts are left as they are.
   void ClearBars();
+  // The bars and what their load learnt, copied; Take moves them out (the list then holds no
+  // bar); Restore puts a state back whole. What the last load gave (LoadResult) stays.
+  TBarListState State() const;
+  TBarListState TakeState();
+  void Restore(TBarListState state);
 
   // Bar Index (1-based); std::out_of_range ("List index out of bounds") outside 1..Count.
   // Inline: the swing finders and price arrays read every bar of large charts through it. The
@@ -156,6 +177,9 @@ class TChart {
 
   bool Reload();
   bool ReloadWithCount(int32_t count);
+  // The bars as they stand (a what-if bar among them), to be put back whole by RestoreBars.
+  TBarListState SaveBars() const;
+  void RestoreBars(TBarListState bars);
 
   int32_t GetRealBarCount() const;
   int32_t GetTotalBarCount() const;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 
@@ -262,6 +263,75 @@ TEST_F(ChartTest, AReloadThatFailsLeavesTheBarsAsTheyWere) {
   EXPECT_TRUE(chart->Reload());
   EXPECT_EQ(chart->GetRealBarCount(), 8);
   EXPECT_FALSE(chart->ProvisionalBar);
+}
+
+// A chart's bars saved and put back whole after a read that cut them: every bar, the future ones
+// and what the load learnt (the time template, the interval, the file's days of the last week),
+// the bars a feed added and the what-if mark; a bar added then is dated as before the cut.
+TEST_F(ChartTest, SavedBarsArePutBackWhole) {
+  std::vector<DayBar> minutes;
+  for (int t = 9 * 60 + 35; t <= 10 * 60 + 30; t += 5) {
+    char hhmm[8];
+    std::snprintf(hhmm, sizeof hhmm, "%02d%02d", t / 60, t % 60);
+    minutes.push_back({"20030611", hhmm, 10, 11, 9, 10, 1});
+  }
+  WriteTxt(data, "MINUTES", minutes);
+  WriteTxt(data, "DAYS", Weekdays("20030602", 8));
+  TBarListOptions weekly = Options();
+  weekly.RequestedPeriodicity = 'W';
+  struct Case {
+    const char* Name;
+    int ChartNo;
+    TBarListOptions Options;
+    double Added;  // a date after the file's last bar
+  } cases[] = {
+      {"minutes", AddChartRow(data, "MINUTES", 'I'), Options(),
+       D("20030611") + (10 * 60 + 35) / 1440.0},
+      {"weeks of days", AddChartRow(data, "DAYS", 'D'), weekly, D("20030616")},
+  };
+  auto bars = [](const TChart& c) {
+    std::vector<std::vector<double>> all;
+    for (int i = 1; i <= c.GetTotalBarCount(); ++i) {
+      const TBar& b = c.GetBar(i);
+      all.push_back({b.Date, b.Open, b.High, b.Low, b.Close, b.Volume, double(b.Number)});
+    }
+    return all;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    bool ok = false;
+    auto chart = Open(c.ChartNo, c.Options, ok);
+    ASSERT_TRUE(ok);
+    chart->AppendBar(12, 13, 11, 12.5f, 7, 0, c.Added);
+    ASSERT_TRUE(chart->AddProvisionalBar());
+    const auto before = bars(*chart);
+    const std::string interval = chart->GetIntervalCaption();
+    const std::vector<TBar> lastBars = chart->BarList->LoadedLastBars;
+    const float high = chart->GetMaxHigh(), low = chart->GetMinLow();
+
+    TBarListState saved = chart->SaveBars();
+    ASSERT_TRUE(chart->ReloadWithCount(2));  // the file's first two records
+    ASSERT_LE(chart->GetRealBarCount(), 2);
+    EXPECT_FALSE(chart->ProvisionalBar);
+    chart->RestoreBars(std::move(saved));
+
+    EXPECT_EQ(bars(*chart), before);
+    EXPECT_TRUE(chart->ProvisionalBar);
+    EXPECT_EQ(chart->GetIntervalCaption(), interval);
+    EXPECT_EQ(chart->BarList->LoadedLastBars.size(), lastBars.size());
+    EXPECT_EQ(chart->GetMaxHigh(), high);
+    EXPECT_EQ(chart->GetMinLow(), low);
+    // The chart goes on from there as one never cut does.
+    auto uncut = Open(c.ChartNo, c.Options, ok);
+    ASSERT_TRUE(ok);
+    uncut->AppendBar(12, 13, 11, 12.5f, 7, 0, c.Added);
+    ASSERT_TRUE(uncut->AddProvisionalBar());
+    for (TChart* t : {chart.get(), uncut.get()}) {
+      t->RemoveProvisionalBar();
+      t->AppendCopyOfLastBar();
+    }
+    EXPECT_EQ(bars(*chart), bars(*uncut));
+  }
 }
 
 // A chart built of the file's days keeps the days of its last week or month as the file gave

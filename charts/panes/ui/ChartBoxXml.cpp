@@ -180,6 +180,7 @@ bool TChartBoxXml::ReadWorkspace(const TWorkspaceChartBox& b, bool allowLive, st
     // Loaded as any chart, then cut: the end of training reloads every bar, not the cut-off's.
     if (box_.TrainingLastBar > 0) {
       result = box_.Loading.LoadFromDate(startDate);
+      if (result == 0 && box_.GetChart()) box_.TrainingStartBars = box_.GetChart()->SaveBars();
       if (result == 0 && box_.Chart && !box_.ReloadWithCount(box_.TrainingLastBar)) result = -1;
       if (result == 0 && box_.Chart)
         box_.TrainingLastBar = std::min(box_.TrainingLastBar, box_.Chart->RealBarCount());

@@ -80,6 +80,7 @@ bool TVxChartBox::ReadXml(const pugi::xml_node& element, bool allowLive, std::st
 void TVxChartBox::SetChart(std::unique_ptr<IChartBars> chart) {
   if (Swings) Swings->DetachChart();
   Chart = std::move(chart);
+  TrainingStartBars.reset();
 }
 
 double TVxChartBox::XOfPoint(double date) const {

@@ -24,6 +24,7 @@
 #include "charts/panes/ui/ChartBoxXml.h"
 #include "charts/panes/ui/VxGraphBox.h"
 #include "core/chart/Bars.h"
+#include "core/chart/Charts.h"
 #include "core/settings/Vxrstate.h"
 #include "core/studies/Studies.h"
 #include "core/swings/SwingsPane.h"
@@ -261,6 +262,10 @@ class TVxChartBox : public TVxGraphBox, public IChartViewHost {
   TSpreadSpec Spread;
   bool IsTraining = false;
   int TrainingLastBar = 0;
+  // The chart's bars as they stood when training began, cut-off aside: what the chart is again
+  // when training ends and its data file cannot be read. None outside training, and gone with
+  // the chart whenever another is loaded.
+  std::optional<TBarListState> TrainingStartBars;
   TTickBarOptions TickBars{true, false, true, 10, 0};
   bool IsLive = false;
   std::string LiveSymbol, LiveInterval;  // of a live chart

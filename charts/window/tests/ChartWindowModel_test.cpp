@@ -1,12 +1,18 @@
 // The chart window's rules as tables: pane layout, caption, first view, last-bar panel, when
-// updates may run, the feed, auto-update retries, mouse modes, panning and tick-bar settings.
+// updates may run, the feed, the message of a failed read, auto-update retries, mouse modes,
+// panning and tick-bar settings.
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 #include <climits>
 #include <filesystem>
+#include <functional>
+#include <set>
 
 #include "charts/window/ChartMouse.h"
 #include "charts/window/ChartWindowRules.h"
+#include "charts/window/DataFileReadFailure.h"
 #include "charts/window/GenTickSettings.h"
 #include "charts/window/PaneLayout.h"
 #include "core/tests/TestRoot.h"
@@ -327,6 +333,53 @@ TEST(ChartWindowRules, FeedBarsGoToChartsOfTheirIntervalAndDaysIntoTheirWeekOrMo
   EXPECT_EQ(FeedBarAction(other), A::NotThisChart);
 }
 
+// A spread, ratio or product carries its first series' name, so a bar keyed by that name would
+// match it; yet the bar is of one series, and on the chart of two it would stand as a price of
+// another scale. No bar goes to such a chart, whatever it would do to a chart of one series, and
+// the user is told no refusal: the bar is none of its.
+TEST(ChartWindowRules, AChartOfTwoSeriesTakesNoBarOfOne) {
+  using A = TFeedAction;
+  const double fri17 = EncodeDate(2020, 4, 17), mon20 = EncodeDate(2020, 4, 20);
+  const std::vector<int> fiveMinutes{9 * 60 + 35, 9 * 60 + 40, 9 * 60 + 45};
+  const struct {
+    const char* Name;
+    const char* Chart;  // the chart's interval caption
+    double Last;
+    const char* Bar;  // the record's interval
+    double Date;
+    float Close, LastTickClose;
+    A OneSeries;  // what a chart of one series does with it
+  } cases[] = {
+      {"the next day", "D", fri17, "D", mon20, 2900, -1, A::Append},
+      {"a new close of the last day", "D", fri17, "D", fri17, 2900, -1, A::SetClose},
+      {"the close the last day has", "D", fri17, "D", fri17, 5, 5, A::Unchanged},
+      {"a day of the last bar's week", "W", mon20, "D", mon20 + 1, 2900, -1, A::Fold},
+      {"a week's bar", "W", fri17, "W", fri17 + 7, 2900, -1, A::Append},
+      {"a month's bar", "M", fri17, "M", fri17 + 13, 2900, -1, A::SetClose},
+      {"an older day", "D", fri17, "D", fri17 - 1, 2900, -1, A::Older},
+      {"a day far ahead", "D", fri17, "D", fri17 + 400, 2900, -1, A::TooLate},
+      {"no interval", "D", fri17, "", mon20, 2900, -1, A::UnreadInterval},
+      {"five minutes off the steps", "5", mon20 + 0.5, "5", mon20 + 0.5 + 2.0 / 1440, 2900, -1,
+       A::OffStep},
+      {"five minutes at a step", "5", mon20 + 0.5, "5", mon20 + 0.5 + 5.0 / 1440, 2900, -1,
+       A::Append},
+  };
+  for (const auto& c : cases) {
+    TFeedFacts f{"S&P 500", "S&P 500", 260, c.Last, c.Date, c.Close, c.LastTickClose,
+                 EncodeDate(2019, 4, 22)};
+    f.ChartInterval = c.Chart;
+    f.BarInterval = c.Bar;
+    f.LastClose = 5;
+    if (std::string(c.Chart) == "5") f.DayTimes = fiveMinutes;
+    EXPECT_EQ(FeedBarAction(f), c.OneSeries) << c.Name << ", one series";
+    f.TwoSeries = true;
+    const A action = FeedBarAction(f);
+    EXPECT_EQ(action, A::NotThisChart) << c.Name;
+    EXPECT_FALSE(FeedAnswer(action)) << c.Name;
+    EXPECT_EQ(FeedRefusal(f, action), "") << c.Name;
+  }
+}
+
 // After a read of the data file a kept bar gives way only to a later bar of the file, or to the
 // file's own bar of its day, week or month written after the bar came: a bar of the file's last
 // day, week or month as the file held it then stays to set that bar's close again. A bar older
@@ -566,6 +619,75 @@ TEST(ChartWindowRules, AutoUpdateFilePaths) {
   EXPECT_EQ(AutoUpdateFilePath("QLK", dir, "NQ"), dir + "/NQ.csv");
   EXPECT_EQ(AutoUpdateFilePath("VXI", dir + "/", "ES.vxt"), dir + "/ES.vxt");
   EXPECT_EQ(AutoUpdateFilePath("VXI", "data\\vxi", "ES.vxt"), "data/vxi/ES.vxt");
+}
+
+// The message of a read that failed names the file at fault, the bars before the layout that
+// describes them, and says why in words: a file gone, a folder or another kind of entry in its
+// place, an empty file; else the data file, with the reader's reason.
+TEST(ChartWindowRules, AReadThatFailedNamesTheDataFileAndWhy) {
+  TempDir dir;
+  const std::string inf = dir.Write("SP500.inf", "ext = txt\n"), txt = dir / "SP500.txt";
+  const std::vector<std::string> files{inf, txt};  // sorted, as the chart's files are found
+  const std::string kept = "The chart keeps the bars it shows; the next update reads the file again.";
+  struct Case {
+    const char* Name;
+    std::function<void()> Lay;  // the files' state
+    int32_t LoadResult;
+    std::string Named, Why;
+  };
+  const auto bars = [&] { dir.Write("SP500.txt", "20200417,358.5,360,358,359,1259\n"); };
+  const auto away = [&] { std::filesystem::remove_all(txt); };
+  const std::vector<Case> cases = {
+      {"an empty data file", [&] { dir.Write("SP500.txt", ""); }, 0, txt, "it is empty"},
+      {"a folder in its place", [&] { dir.MakeDir("SP500.txt"); }, -2, txt, "it is a folder"},
+      // Not opened to look: a pipe without a writer would keep the program waiting.
+      {"a pipe in its place", [&] { ASSERT_EQ(::mkfifo(txt.c_str(), 0600), 0); }, -2, txt,
+       "it is no plain file"},
+      {"the data file gone", away, -2, txt, "No such file or directory"},
+      {"no bar in its lines", [&] { dir.Write("SP500.txt", "date,open\n"); }, 0, txt,
+       "it holds no bar that could be read"},
+      {"held by another program", bars, -3, txt, "another program holds it"},
+      {"the layout gone",
+       [&] {
+         bars();
+         std::filesystem::remove(inf);
+       },
+       -2, inf, "No such file or directory"},
+  };
+  for (const Case& c : cases) {
+    away();
+    if (!std::filesystem::exists(inf)) dir.Write("SP500.inf", "ext = txt\n");
+    c.Lay();
+    EXPECT_EQ(DataFileReadFailureText(files, c.LoadResult),
+              "The data file \"" + c.Named + "\" could not be read: " + c.Why + ".\n" + kept)
+        << c.Name;
+  }
+  // A chart whose file was never found is named by its folder and file name.
+  EXPECT_EQ(DataFileReadFailureText({dir / "SP500"}, -2),
+            "The data file \"" + dir / "SP500" + "\" could not be read: No such file or "
+            "directory.\n" + kept);
+  // Training that ended without the file says what the chart shows then.
+  EXPECT_EQ(DataFileReadFailureText({dir / "SP500"}, -2, TReadFailureShows::TrainingStart),
+            "The data file \"" + dir / "SP500" + "\" could not be read: No such file or "
+            "directory.\nTraining ends on the chart as it was when training began, with the bar "
+            "feed's bars since; the next update reads the file again.");
+}
+
+// Every result code a reader may stop with is said in words, each its own; a code of no known
+// kind is named by its number.
+TEST(ChartWindowRules, EveryReadResultHasItsWords) {
+  std::set<std::string> seen;
+  for (int32_t code = 0; code >= -20; --code) {
+    const std::string why = ReadFailureReason(code);
+    EXPECT_EQ(why.find("code"), std::string::npos) << code << ": " << why;
+    EXPECT_TRUE(seen.insert(why).second) << code << ": " << why << " twice";
+  }
+  EXPECT_EQ(ReadFailureReason(-2), "its reader could not open it");
+  EXPECT_EQ(ReadFailureReason(-10), "its folder's list of its charts does not name it");
+  EXPECT_EQ(ReadFailureReason(-19), "its reader stopped (Max Lines Exceeded)");
+  for (int32_t code : {-21, -1000, INT_MIN, 2})
+    EXPECT_EQ(ReadFailureReason(code), "its reader stopped with an error of no known kind (code " +
+                                           std::to_string(code) + ")");
 }
 
 TEST(ChartMouse, ButtonsByMode) {

@@ -116,6 +116,7 @@ TFeedFacts TChartDataFeed::ChartFacts() const {
   }
   f.LastTickClose = w_.LastTickClose;
   f.ChartInterval = chart->GetIntervalCaption();
+  f.TwoSeries = chart->BarList && chart->BarList->Options.Spread.IsSpread;
   if (chart->BarList && chart->BarList->TimeTemplate) {
     const TVirBarTemplate& times = *chart->BarList->TimeTemplate;
     for (int i = 0; i < times.Count(); ++i) f.DayTimes.push_back(times.MinutesAt(i));
@@ -231,29 +232,44 @@ bool TChartDataFeed::HasWaitingFeedBars() const {
 }
 
 bool TChartDataFeed::ReadDataFile() {
+  if (TryReadDataFile()) return true;
+  // Told once, until a read succeeds: an auto update would tell it at every tick.
+  if (!readFailureTold_) TellReadFailure(TReadFailureShows::BarsShown);
+  return false;
+}
+
+bool TChartDataFeed::TryReadDataFile() {
   TChart* chart = w_.ChartOf();
   if (!chart) return false;
   const TDataFiles before = FindDataFiles(*chart);
-  if (!w_.ChartBox->Reload()) {
-    // Told once, until a read succeeds: an auto update would tell it at every tick.
-    if (!readFailureTold_ && !chart->IsLive()) {
-      readFailureTold_ = true;
-      std::vector<std::string> paths = fileLast_.ReadPaths();
-      if (paths.empty()) paths.push_back(chart->GetDir() + "/" + chart->GetFileName());
-      CurrentMessagePrompt().MessageBox(
-          DataFileReadFailureText(paths, chart->BarList ? chart->BarList->LoadResult : 0));
-    }
-    return false;
-  }
+  if (!w_.ChartBox->Reload()) return false;
   readFailureTold_ = false;
   fileLast_.ChartRead(*chart, before);
   return true;
 }
 
+void TChartDataFeed::TellReadFailure(TReadFailureShows shows) {
+  const TChart* chart = w_.ChartOf();
+  if (!chart || chart->IsLive()) return;
+  readFailureTold_ = true;
+  // The files of the last whole read, and those of the chart's name there now.
+  std::vector<std::string> paths = fileLast_.ReadPaths();
+  for (const std::string& p : FindDataFiles(*chart).Paths)
+    if (std::find(paths.begin(), paths.end(), p) == paths.end()) paths.push_back(p);
+  std::sort(paths.begin(), paths.end());
+  if (paths.empty()) paths.push_back(chart->GetDir() + "/" + chart->GetFileName());
+  CurrentMessagePrompt().MessageBox(DataFileReadFailureText(
+      paths, chart->BarList ? chart->BarList->LoadResult : 0, shows));
+}
+
 void TChartDataFeed::ChartOpened() {
   // A chart in training holds its bars to the cut-off only: its file's end is read aside.
   const TChart* chart = w_.ChartOf();
-  if (chart && !IsTraining()) fileLast_.ChartRead(*chart, FindDataFiles(*chart));
+  if (!chart) return;
+  if (IsTraining())
+    fileLast_.FilesSeen(FindDataFiles(*chart));
+  else
+    fileLast_.ChartRead(*chart, FindDataFiles(*chart));
 }
 
 void TChartDataFeed::ReapplyFeedBars() {
@@ -378,7 +394,7 @@ void TChartDataFeed::AutoUpdateFromFile() {
   w_.DataFeed().SetLight(TAutoUpdateLight::Reloading);
   // A chart in training keeps hiding the bars past its cut-off ("Update All Charts" reaches it).
   const bool reloaded = w_.ChartBox->IsTraining
-                            ? w_.ChartBox->ReloadBars(w_.ChartBox->TrainingLastBar) == 0
+                            ? TrainingReload(w_.ChartBox->TrainingLastBar) == 0
                             : ReadDataFile();
   if (reloaded) {
     ReapplyFeedBars();
@@ -405,19 +421,47 @@ void TChartDataFeed::SetTrainingMode(bool on) {
   w_.ChartBox->IsTraining = on;
   if (on) {
     w_.ChartBox->TrainingLastBar = w_.RealBarCount();
+    KeepTrainingStart();
     w_.Host().StartTrainingCutoffTool(w_);
   } else {
-    if (ReadDataFile()) ReapplyFeedBars();
+    std::optional<TBarListState> start = std::move(w_.ChartBox->TrainingStartBars);
+    w_.ChartBox->TrainingStartBars.reset();
+    const bool read = TryReadDataFile();
+    // Without its file the chart is what it was before the cut-off, its feed's bars on it: the
+    // bars that came in training go on after it.
+    const bool restored = !read && start && w_.ChartOf();
+    if (read)
+      ReapplyFeedBars();
+    else if (restored)
+      w_.ChartOf()->RestoreBars(std::move(*start));
     AfterDataChange();
     TakeWaitingFeedBars();
     w_.Modified = true;
+    // Told over the chart as it now stands; a chart given back is told of whatever was told
+    // before.
+    if (restored)
+      TellReadFailure(TReadFailureShows::TrainingStart);
+    else if (!read && !readFailureTold_)
+      TellReadFailure(TReadFailureShows::BarsShown);
   }
+}
+
+void TChartDataFeed::KeepTrainingStart() {
+  if (!w_.ChartBox->TrainingStartBars && w_.ChartOf())
+    w_.ChartBox->TrainingStartBars = w_.ChartOf()->SaveBars();
+}
+
+int TChartDataFeed::TrainingReload(int bars) {
+  // A chart put in training by other means than the command is kept as it stands at its first
+  // cut-off.
+  KeepTrainingStart();
+  return w_.ChartBox->ReloadBars(bars);
 }
 
 void TChartDataFeed::ApplyTrainingCutoff(int bars) {
   TBusyCursorScope busy;
   w_.ChartBox->TrainingLastBar = bars;
-  if (w_.ChartBox->ReloadBars(bars) != 0) {
+  if (TrainingReload(bars) != 0) {
     w_.Host().SetActiveChartBox(nullptr);
     return;
   }
@@ -435,7 +479,7 @@ bool TChartDataFeed::TrainingStep(int step) {
   const std::optional<int> cutoff = TrainingStepCutoff(w_.ChartBox->TrainingLastBar, step);
   if (!cutoff) return false;
   w_.ChartBox->TrainingLastBar = *cutoff;
-  if (w_.ChartBox->ReloadBars(*cutoff) != 0) {
+  if (TrainingReload(*cutoff) != 0) {
     w_.Host().SetActiveChartBox(nullptr);
     return false;
   }

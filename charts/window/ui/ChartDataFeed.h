@@ -8,6 +8,7 @@
 
 #include "charts/window/ChartWindowRules.h"
 #include "charts/window/DataFileLastBar.h"
+#include "charts/window/DataFileReadFailure.h"
 
 namespace vx {
 
@@ -84,6 +85,11 @@ class TChartDataFeed {
 
  private:
   bool TrainingStep(int step);
+  // Keeps the chart's bars as they stand as those training began with, unless it has them.
+  void KeepTrainingStart();
+  // The chart cut to its first Bars bars (ReloadBars' answer), kept as it stood before the first
+  // cut of a training.
+  int TrainingReload(int bars);
   // The chart's facts for the feed, of its real bars (a what-if bar is none of them).
   TFeedFacts ChartFacts() const;
   TFeedAction FeedAction(const std::string& symbol, const std::string& interval, const TBar& bar,
@@ -94,8 +100,13 @@ class TChartDataFeed {
   // Takes the bar with updates allowed: changes the chart, shows it, passes it to the alerts.
   bool TakeFeedBar(TKeptFeedBar bar, std::string* refusal);
   bool HasWaitingFeedBars() const;
-  // The whole data file read again (not a training cut-off); false when the read failed.
+  // The whole data file read again (not a training cut-off); false when the read failed, told
+  // once until a read succeeds.
   bool ReadDataFile();
+  // The same read, not told.
+  bool TryReadDataFile();
+  // Tells the user that the chart's data file could not be read, and what the chart shows.
+  void TellReadFailure(TReadFailureShows shows);
   // After a read of the data file: the bars taken before go on again, quietly.
   void ReapplyFeedBars();
   // Then the bars that waited, each as it would have gone on; true when one did. The first bar

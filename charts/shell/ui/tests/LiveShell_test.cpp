@@ -978,6 +978,127 @@ std::vector<double> Ohlcv(const TBar& b) {
 
 }  // namespace
 
+// A spread, a ratio and a product are named after their first series, so a feed bar keyed by
+// that name matches them; yet the bar is that series' alone. Its own window takes it; the charts
+// of two series stay as they were, whatever they were doing when it came (updates allowed,
+// waiting for the cross-hair, training, showing a what-if bar), and pass no bar to the alerts.
+// Without the series' own window no chart refuses the bar: it goes to the alert list.
+TEST_F(LiveShell, AChartOfTwoSeriesTakesNoFeedBarOfItsFirstSeries) {
+  // A year of weekdays ending on Friday 17-Apr-2020, and the same days 4000 higher.
+  const std::vector<charttest::DayBar> year = charttest::Weekdays("20190422", 260);
+  std::vector<charttest::DayBar> higher = year;
+  for (charttest::DayBar& b : higher)
+    for (double* p : {&b.open, &b.high, &b.low, &b.close}) *p += 4000;
+  const int spx = root.AddBars("S&P 500", year), k4000 = root.AddBars("K4000", higher);
+  auto open = [&](char periodicity, char operation, int second, double factor2) {
+    TChartChildWindow::TOpenRequest r = Daily(spx, periodicity);
+    if (operation != ' ') {
+      const TChartRec rec = TChartRec::CreateByKey(second);
+      r.Spread = {.IsSpread = true,
+                  .Dir = rec.Dir,
+                  .File = rec.File,
+                  .ChartName = second == spx ? "S&P 500" : "K4000",
+                  .Vendor = rec.Vendor,
+                  .Operation = operation,
+                  .Factor2 = factor2};
+    }
+    auto* w = new TChartChildWindow(main.get());
+    w->SetScreenManager(&Sm());
+    w->AddToArea(*main->MdiArea);
+    EXPECT_TRUE(w->OpenChart(r));
+    Sm().AddWindowTab(*w);
+    return w;
+  };
+  using Step = std::function<void(TChartChildWindow&)>;
+  const struct {
+    const char* Caption;
+    char Periodicity, Operation;
+    int Second;
+    double Factor2;
+    Step Begin, End;  // a state of the window while the feed's bars come
+  } twoSeries[] = {
+      {"Ratio - (0.5*S&P 500, S&P 500)", 'D', '/', spx, 0.5,
+       [](TChartChildWindow& w) {
+         w.ChartBox->IsTraining = true;  // as the command sets it before the cut-off is chosen
+         w.DataFeed().ApplyTrainingCutoff(200);
+       },
+       [](TChartChildWindow& w) { w.DataFeed().SetTrainingMode(false); }},
+      {"Product - (S&P 500, K4000)", 'W', '*', k4000, 1,
+       [](TChartChildWindow& w) {
+         ASSERT_TRUE(w.ChartOf()->AddProvisionalBar());
+         w.DataFeed().RecalculateAll();
+       },
+       [](TChartChildWindow& w) {
+         EXPECT_TRUE(w.ChartOf()->ProvisionalBar) << "the what-if bar stays";
+         w.DataFeed().RemoveWhatIfBar();
+       }},
+      {"Spread - (S&P 500, K4000)", 'W', '-', k4000, 1, [](TChartChildWindow&) {},
+       [](TChartChildWindow&) {}},
+      // Last: the others' steps leave it the active window.
+      {"Spread - (S&P 500, K4000)", 'D', '-', k4000, 1,
+       [&](TChartChildWindow& w) {
+         main->MdiArea->setActiveSubWindow(w.SubWindow());
+         w.ToggleCrosshair();
+         ASSERT_FALSE(w.DataFeed().UpdatesAllowed());
+       },
+       [](TChartChildWindow& w) {
+         w.ToggleCrosshair();
+         w.DataFeed().BlockedUpdateTimerTick();
+       }},
+  };
+  auto bars = [](TChartChildWindow& w) {
+    std::vector<std::vector<double>> all;
+    for (int i = 1; i <= w.RealBarCount(); ++i) all.push_back(Ohlcv(w.ChartOf()->GetBar(i)));
+    return all;
+  };
+  const std::vector<FeedRecord> feed = {{"D", 20200417, 0, 0, 0, 0, 2880},
+                                        {"D", 20200420, 0, 2850, 2950, 2700, 2900},
+                                        {"D", 20200421, 0, 2900, 2930, 2800, 2810}};
+  for (const bool seriesOpen : {true, false}) {
+    SCOPED_TRACE(seriesOpen ? "beside the series' window" : "alone");
+    TChartChildWindow* series = seriesOpen ? open('D', ' ', 0, 1) : nullptr;
+    const int days = series ? series->RealBarCount() : 0;
+    std::vector<TChartChildWindow*> windows;
+    std::vector<std::vector<std::vector<double>>> before;
+    for (const auto& t : twoSeries) {
+      windows.push_back(open(t.Periodicity, t.Operation, t.Second, t.Factor2));
+      EXPECT_EQ(windows.back()->ChartBox->Caption(), t.Caption);
+      ASSERT_EQ(windows.back()->ChartOf()->GetName(), "S&P 500");
+      before.push_back(bars(*windows.back()));
+    }
+    for (size_t i = 0; i < windows.size(); ++i) twoSeries[i].Begin(*windows[i]);
+    Alerts().Checked.clear();
+    for (const FeedRecord& r : feed) {
+      std::string why;
+      EXPECT_EQ(Sm().RouteLiveBar("S&P 500", r.Interval, r.Bar(), &why), seriesOpen)
+          << r.Yyyymmdd;
+      EXPECT_EQ(why, "") << r.Yyyymmdd;
+    }
+    for (size_t i = 0; i < windows.size(); ++i) twoSeries[i].End(*windows[i]);
+    for (size_t i = 0; i < windows.size(); ++i) {
+      SCOPED_TRACE(std::string(twoSeries[i].Caption) + "-" + twoSeries[i].Periodicity);
+      EXPECT_EQ(bars(*windows[i]), before[i]);
+      // Its own last bar reaches the alerts as the chart is read again, never a feed bar.
+      EXPECT_FALSE(std::any_of(Alerts().Checked.begin(), Alerts().Checked.end(), [&](const auto& a) {
+        return a.Pane == windows[i]->ChartBox &&
+               (a.Bar.Date > *FromYyyymmdd("20200417") || a.Bar.Close == 2880);
+      }));
+    }
+    if (series) {
+      ASSERT_EQ(series->RealBarCount(), days + 2);
+      EXPECT_EQ(Ohlcv(series->ChartOf()->GetBar(days)),
+                (std::vector<double>{*FromYyyymmdd("20200417"), 358.5, 2880, 358, 2880, 1259}));
+      EXPECT_EQ(Ohlcv(series->ChartOf()->GetLastRealBar()),
+                (std::vector<double>{*FromYyyymmdd("20200421"), 2900, 2930, 2800, 2810, 1000000}));
+    }
+    EXPECT_TRUE(prompt.Messages.empty()) << prompt.Messages[0].Text;
+    for (TChartChildWindow* w : windows) w->Modified = false;
+    if (series) series->Modified = false;
+    for (QMdiSubWindow* s : main->MdiArea->subWindowList()) s->close();
+    QApplication::processEvents();
+  }
+}
+
 // The same feed bars give the same chart whatever the chart was doing when they came: waiting
 // for the cross-hair, training, showing a what-if bar, or read again from its file, changed or
 // not. A second window of the chart, never active, takes each bar as it comes; both end bar for
@@ -1073,6 +1194,50 @@ TEST_F(LiveShell, TheFeedsBarsGiveTheSameChartInEveryStateOfTheWindow) {
                apr21 = *FromYyyymmdd("20200421");
   // The feed's close of the file's last day, with a day's prices of its own.
   const std::vector<FeedRecord> closeOf17Apr = {{"D", 20200417, 0, 355, 2900, 350, 2900}};
+  // Training cut off at a bar, as the command sets it before the cut-off is chosen.
+  auto trainingAt = [](int bars) -> Step {
+    return [bars](TChartChildWindow& w) {
+      w.ChartBox->IsTraining = true;
+      w.DataFeed().ApplyTrainingCutoff(bars);
+      ASSERT_EQ(w.RealBarCount(), bars);
+    };
+  };
+  // The same, the window then opened again from its workspace element (in training there).
+  auto trainingFromWorkspaceAt = [&](int bars) -> Step {
+    return [&, bars](TChartChildWindow& w) {
+      trainingAt(bars)(w);
+      TWorkspaceWindow element;
+      w.WorkspaceXml().WriteWindowChildren(element);
+      w.DataFeed().ForgetFeedBars();
+      std::string why;
+      ASSERT_TRUE(w.LoadChart(element, false, why)) << why;
+      ASSERT_TRUE(w.IsTraining());
+      ASSERT_EQ(w.RealBarCount(), bars);
+    };
+  };
+  // Training ends while the file cannot be read: the chart is again what it was when training
+  // began, with the feed's bars since, as the window that never trained shows them.
+  const Step endTrainingAway = [&](TChartChildWindow& w) {
+    w.DataFeed().SetTrainingMode(false);
+    EXPECT_FALSE(w.IsTraining());
+    ASSERT_EQ(w.RealBarCount(), other->RealBarCount());
+    for (int i = 1; i <= w.RealBarCount(); ++i)
+      ASSERT_EQ(Ohlcv(w.ChartOf()->GetBar(i)), Ohlcv(other->ChartOf()->GetBar(i))) << i;
+  };
+  const std::string trainingAway =
+      ".txt\" could not be read: No such file or directory.\nTraining ends on the chart as it "
+      "was when training began, with the bar feed's bars since;";
+  // The vendor's file emptied, or a folder in its place.
+  const Step fileEmpty = [&](TChartChildWindow& w) { std::ofstream(dataFile(w)); };
+  const Step fileBackWhole = fileWrites({});
+  const Step folderInPlace = [&](TChartChildWindow& w) {
+    std::filesystem::rename(dataFile(w), dataFile(w).string() + ".writing");
+    std::filesystem::create_directory(dataFile(w));
+  };
+  const Step folderGone = [&](TChartChildWindow& w) {
+    std::filesystem::remove(dataFile(w));
+    std::filesystem::rename(dataFile(w).string() + ".writing", dataFile(w));
+  };
   const std::string away = ".txt\" could not be read: No such file or directory";
   const std::vector<Case> cases = {
       {"training",
@@ -1280,6 +1445,63 @@ TEST_F(LiveShell, TheFeedsBarsGiveTheSameChartInEveryStateOfTheWindow) {
        1,
        {apr20, 2850, 2860, 2840, 2850, 1000000},
        away},
+      {"training ended with the file away",
+       'D',
+       {},
+       steps({trainingAt(153), fileAway}),
+       {{"D", 20200420, 0, 2850, 2860, 2840, 2850}},
+       steps({endTrainingAway, fileBack, readBoth}),
+       1,
+       {apr20, 2850, 2860, 2840, 2850, 1000000},
+       trainingAway},
+      {"training ended with the file away, a feed bar on the chart before",
+       'D',
+       {{"D", 20200417, 0, 0, 0, 0, 2880}, {"D", 20200420, 0, 2850, 2860, 2840, 2850}},
+       steps({trainingAt(153), fileAway}),
+       {{"D", 20200421, 0, 2850, 2950, 2700, 2900}, {"D", 20200421, 0, 2850, 2950, 2700, 2910}},
+       steps({endTrainingAway, fileBack, readBoth}),
+       2,
+       {apr21, 2850, 2950, 2700, 2910, 1000000},
+       trainingAway},
+      {"training of a workspace ended with the file away",
+       'D',
+       {},
+       steps({trainingFromWorkspaceAt(153), fileAway}),
+       {{"D", 20200420, 0, 2850, 2860, 2840, 2850}},
+       steps({endTrainingAway, fileBack, readBoth}),
+       1,
+       {apr20, 2850, 2860, 2840, 2850, 1000000},
+       trainingAway},
+      {"training of five-minute bars ended with the file away",
+       'I',
+       {},
+       steps({trainingAt(100), fileAway}),
+       {{"5", 20200420, 935, 5063, 5066, 5062, 5065}},
+       steps({endTrainingAway, fileBack, readBoth}),
+       1,
+       {apr20 + (9 * 60 + 35) / 1440.0, 5063, 5066, 5062, 5065, 1000000},
+       trainingAway,
+       true},
+      {"the file emptied at an update",
+       'D',
+       {},
+       fileEmpty,
+       {{"D", 20200420, 0, 2850, 2860, 2840, 2850}},
+       steps({readsAway([](TChartChildWindow& w) { w.DataFeed().ReloadBars(); }), fileBackWhole,
+              readBoth}),
+       1,
+       {apr20, 2850, 2860, 2840, 2850, 1000000},
+       ".txt\" could not be read: it is empty.\nThe chart keeps the bars it shows;"},
+      {"a folder in the file's place at an auto update",
+       'D',
+       {{"D", 20200420, 0, 2850, 2860, 2840, 2850}},
+       folderInPlace,
+       {},
+       steps({readsAway([](TChartChildWindow& w) { w.DataFeed().AutoUpdateFromFile(); }),
+              folderGone, readBoth}),
+       1,
+       {apr20, 2850, 2860, 2840, 2850, 1000000},
+       ".txt\" could not be read: it is a folder.\nThe chart keeps the bars it shows;"},
       {"windows of a workspace, the file gaining a day before the feed's",
        'D',
        {},
