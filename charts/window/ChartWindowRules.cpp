@@ -117,7 +117,8 @@ std::vector<int> DaySteps(int step, const std::vector<int>& times) {
   for (int t : times) steps.push_back((t % 1440 + 1440) % 1440);
   if (steps.empty() || step < 1) return steps;
   const int first = *std::min_element(steps.begin(), steps.end());
-  for (int m = first % step; m < 1440; m += step) steps.push_back(m);
+  // Counted wide: an interval may be as long as an int holds.
+  for (long long m = first % step; m < 1440; m += step) steps.push_back(int(m));
   std::sort(steps.begin(), steps.end());
   steps.erase(std::unique(steps.begin(), steps.end()), steps.end());
   return steps;

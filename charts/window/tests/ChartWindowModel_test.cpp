@@ -268,6 +268,7 @@ TEST(ChartWindowRules, TheStepsOfAnIntradayChartOverEveryMinuteOfTheDay) {
       {"one minute", 1, every(9 * 60 + 30, 16 * 60, 1)},
       {"a day of minutes", 1440, {16 * 60}},
       {"more minutes than a day", 2000, {9 * 60 + 30, 16 * 60}},
+      {"the longest interval a record can name", INT_MAX, {9 * 60 + 30, 16 * 60}},
   };
   const double fri = EncodeDate(2020, 4, 17), mon = EncodeDate(2020, 4, 20);
   for (const auto& c : charts) {
@@ -275,8 +276,8 @@ TEST(ChartWindowRules, TheStepsOfAnIntradayChartOverEveryMinuteOfTheDay) {
     // The steps by their definition, looked up minute by minute.
     std::vector<bool> step(1440, false);
     for (int t : c.Times) step[std::size_t(t)] = true;
-    for (int k = -1440; k <= 1440; ++k) {
-      const long m = long(c.Times.front()) + long(k) * c.Step;
+    for (long long k = -1440; k <= 1440; ++k) {
+      const long long m = c.Times.front() + k * c.Step;
       if (m >= 0 && m < 1440) step[std::size_t(m)] = true;
     }
     auto isStep = [&](int m) { return step[std::size_t((m % 1440 + 1440) % 1440)]; };
