@@ -5,6 +5,7 @@
 
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -139,6 +140,23 @@ inline bool IsFeedChange(TFeedAction a) {
 // UnreadInterval: naming the record's interval as written; OffStep: its time, the chart's
 // minutes and its steps on either side); empty for the other actions.
 std::string FeedRefusal(const TFeedFacts& facts, TFeedAction action);
+// A feed bar a chart window refused: why (FeedRefusal's text; empty when the window did not
+// refuse it) and its kind (the action).
+struct TFeedRefusal {
+  std::string Why;
+  TFeedAction Kind = TFeedAction::NotThisChart;
+};
+// The kinds of refusal a chart window has told in a message box. The first of each kind is told
+// in one; the later ones are told without a box, so a feed that keeps sending such bars does not
+// bury the trader under boxes, while another kind, or another window's, still shows one.
+class TFeedRefusalKinds {
+ public:
+  // Whether a refusal of Kind is the window's first one told (from now on it is not).
+  bool FirstTold(TFeedAction kind) { return told_.insert(kind).second; }
+
+ private:
+  std::set<TFeedAction> told_;
+};
 
 // The end of a chart's data file: its last bar as the chart is built from it, and the file's own
 // bars that make that bar (the days of a last week or month built of days; else the last bar).
