@@ -129,16 +129,19 @@ void TSharedBarFeed::HandleSharedBarUpdate(uint32_t kind, uint32_t index, IFeedB
   TSharedBar b;
   std::string why;
   if (!DecodeSharedBar(records_, count, kind, index, b, &why)) {
-    if (!why.empty())
-      Refuse("The bar feed's record " + std::to_string(index) +
-                 " holds no bar a chart can show: " + why + ". It was passed over.",
-             recordRefusalTold_);
+    if (!why.empty()) {
+      route.TellRefusal("The bar feed's record " + std::to_string(index) +
+                            " holds no bar a chart can show: " + why + ". It was passed over.",
+                        !recordRefusalTold_);
+      recordRefusalTold_ = true;
+    }
     return;
   }
   // A blank key is no chart's.
-  if (!b.Key.empty() && route.OfferToChartWindows(b.Key, b.Interval, b.Bar, why)) return;
-  if (!why.empty()) {
-    Refuse(FeedBarNotAddedText(b.Key, why), chartRefusalTold_);
+  TChartRefusal refusal;
+  if (!b.Key.empty() && route.OfferToChartWindows(b.Key, b.Interval, b.Bar, refusal)) return;
+  if (!refusal.Why.empty()) {
+    route.TellRefusal(FeedBarNotAddedText(b.Key, refusal.Why), refusal.FirstOfItsKind);
     return;
   }
   if (route.HasAlertList()) route.CheckNewBar(b.Symbol, b.Interval, b.Bar);
@@ -148,13 +151,10 @@ std::string FeedBarNotAddedText(const std::string& Key, const std::string& Why) 
   return "The bar feed's bar for \"" + Key + "\" was not added to its chart: " + Why + ".";
 }
 
-void TSharedBarFeed::Refuse(const std::string& text, bool& told) {
+void ReportFeedRefusal(const std::string& text, bool inBox) {
   std::fprintf(stderr, "vexor: %s\n", text.c_str());
   std::fflush(stderr);
-  // A feed that keeps sending such bars is shown it once.
-  if (told) return;
-  told = true;
-  ShowMessageBox(text);
+  if (inBox) ShowMessageBox(text);
 }
 
 }  // namespace vx

@@ -27,15 +27,29 @@ std::string FeedBarNotAddedText(const std::string& Key, const std::string& Why);
 bool DecodeSharedBar(const unsigned char* records, int32_t count, uint32_t kind, uint32_t index,
                      TSharedBar& out, std::string* why = nullptr);
 
+// The error stream names a refused bar (Text, the message as the user reads it), and a message
+// box shows it when InBox.
+void ReportFeedRefusal(const std::string& text, bool inBox);
+
+// Why a chart window refused a bar of the feed (empty: no window refused it), and whether the
+// refusal is that window's first of its kind.
+struct TChartRefusal {
+  std::string Why;
+  bool FirstOfItsKind = false;
+};
+
 // Where a bar of the feed goes.
 class IFeedBarRoute {
  public:
   virtual ~IFeedBarRoute() = default;
   // Offers the bar to every chart window (each asks whether the key is its chart and the
   // record's interval its own, or a day of its weeks or months); true when one took it, else why
-  // a chart of the key refused it in Refusal (empty when none is its chart).
+  // a chart of the key refused it in Refusal (no Why when none is its chart).
   virtual bool OfferToChartWindows(const std::string& key, const std::string& interval,
-                                   const TBar& bar, std::string& refusal) = 0;
+                                   const TBar& bar, TChartRefusal& refusal) = 0;
+  // Tells a refused bar: in a message box when InBox, else where the trader sees it without one.
+  // By default ReportFeedRefusal.
+  virtual void TellRefusal(const std::string& text, bool inBox) { ReportFeedRefusal(text, inBox); }
   // The alert list, when it exists, takes a bar no chart window took (with no chart box).
   virtual bool HasAlertList() const = 0;
   virtual void CheckNewBar(const std::string& symbol, const std::string& interval,
@@ -44,10 +58,10 @@ class IFeedBarRoute {
 
 // The feed library: loaded at the first notice that finds no record array, kept until the main
 // window goes. A library that finds no usable record array (the shared memory of another user)
-// is told once, with the reason. A bar that is refused (a record that holds no bar a chart can
-// show, a bar its chart does not take by its date or by an interval no chart has) is named on the
-// error stream, and the first of each of the two kinds in a message box; it goes to no alert list
-// either.
+// is told once, with the reason. Every bar that is refused is told through the route, and goes
+// to no alert list either: a record that holds no bar a chart can show (the first in a message
+// box), and a bar its chart does not take by its date or by an interval no chart has (in a box
+// when it is that chart window's first refusal of its kind).
 class TSharedBarFeed {
  public:
   TSharedBarFeed() = default;
@@ -69,7 +83,6 @@ class TSharedBarFeed {
  private:
   bool Load();
   void Unload();
-  void Refuse(const std::string& text, bool& told);
 
   void* module_ = nullptr;
   const unsigned char* records_ = nullptr;
@@ -77,7 +90,6 @@ class TSharedBarFeed {
   bool missingReported_ = false;
   bool faultReported_ = false;
   bool recordRefusalTold_ = false;
-  bool chartRefusalTold_ = false;
 };
 
 extern const char* const kShareBarLibraryMissing;  // "Unable to locate ShareBarData.dll"

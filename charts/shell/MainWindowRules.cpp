@@ -32,4 +32,16 @@ TPanelText BarNumberPanel(int bar, int realBarCount, const std::string& visibleT
   return {std::to_string(realBarCount - bar), "Bar Number (" + visibleText + " visible)"};
 }
 
+void TFeedRefusalPanel::Told(const std::string& text, bool inBox) {
+  latest_ = inBox ? std::string() : text;
+  sinceBox_ = inBox ? 0 : sinceBox_ + 1;
+}
+
+std::string TFeedRefusalPanel::Text() const {
+  if (sinceBox_ == 0) return {};
+  if (sinceBox_ == 1) return "1 feed bar refused since the last message box: " + latest_;
+  return std::to_string(sinceBox_) +
+         " feed bars refused since the last message box; the latest: " + latest_;
+}
+
 }  // namespace vx

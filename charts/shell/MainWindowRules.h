@@ -33,4 +33,20 @@ struct TPanelText {
 };
 TPanelText BarNumberPanel(int bar, int realBarCount, const std::string& visibleText);
 
+// The status bar's panel of the feed's refused bars: the latest one told without a message box
+// and how many were told so since the last box; empty before the first, and again after a box
+// (which shows the latest itself).
+class TFeedRefusalPanel {
+ public:
+  // A refused bar (Text: its message) told in a message box (InBox) or else on the panel.
+  void Told(const std::string& text, bool inBox);
+  // "1 feed bar refused since the last message box: <text>", "3 feed bars refused since the last
+  // message box; the latest: <text>".
+  std::string Text() const;
+
+ private:
+  std::string latest_;
+  int sinceBox_ = 0;
+};
+
 }  // namespace vx

@@ -6,6 +6,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 #include <map>
 #include <tuple>
 #include <utility>
@@ -108,22 +109,36 @@ bool SamePeriod(TBarIntervalKind kind, double a, double b) {
                                           : !StartsNewMonth(first, second);
 }
 
+// The chart's steps of a day, in order: the times of day its bars have, and every whole number of
+// Step minutes from the first of them within the day. Counted from every time instead, a close
+// off the chart's interval (a 16:00 close of bars at :30) would make steps of its own all day.
+std::vector<int> DaySteps(int step, const std::vector<int>& times) {
+  std::vector<int> steps;
+  for (int t : times) steps.push_back((t % 1440 + 1440) % 1440);
+  if (steps.empty() || step < 1) return steps;
+  const int first = *std::min_element(steps.begin(), steps.end());
+  // Counted wide: an interval may be as long as an int holds.
+  for (long long m = first % step; m < 1440; m += step) steps.push_back(int(m));
+  std::sort(steps.begin(), steps.end());
+  steps.erase(std::unique(steps.begin(), steps.end()), steps.end());
+  return steps;
+}
+
 // The chart's steps around the time of day Minutes: the latest at or before it and the earliest
-// after it, a whole number of Step minutes from one of the chart's times.
+// after it, of the day before or after when the day has none on that side (minutes below 0 or
+// from 1440 on).
 std::pair<int, int> StepsAround(int minutes, int step, const std::vector<int>& times) {
-  int before = INT_MIN, after = INT_MAX;
-  for (int t : times) {
-    const int r = ((minutes - t) % step + step) % step;
-    before = std::max(before, minutes - r);
-    after = std::min(after, minutes - r + step);
-  }
-  return {before, after};
+  const std::vector<int> steps = DaySteps(step, times);
+  if (steps.empty()) return {minutes, minutes};
+  const auto after = std::upper_bound(steps.begin(), steps.end(), minutes);
+  return {after == steps.begin() ? steps.back() - 1440 : *std::prev(after),
+          after == steps.end() ? steps.front() + 1440 : *after};
 }
 
 bool OnChartStep(double date, int step, const std::vector<int>& times) {
   if (times.empty() || step < 1) return true;
-  const int m = MinutesOfDay(date);
-  return StepsAround(m, step, times).first == m;
+  const std::vector<int> steps = DaySteps(step, times);
+  return std::binary_search(steps.begin(), steps.end(), MinutesOfDay(date));
 }
 
 }  // namespace

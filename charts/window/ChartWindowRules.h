@@ -5,6 +5,7 @@
 
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -124,8 +125,9 @@ inline constexpr double kFeedDaysAhead = 366;
 // month (Fold), or starts the next one (Append); a chart of any other interval leaves it. On
 // charts of days, weeks and months bars are compared by their day (a record's time of day aside),
 // and a week's or month's bar of the last bar's period sets that bar's close. On an intraday
-// chart a bar goes only at one of its steps: a whole number of the chart's minutes from one of
-// its times of day (a bar between them would leave the chart a chart of other minutes).
+// chart a bar goes only at one of its steps: one of its times of day, or a whole number of the
+// chart's minutes from the first of them (a bar between them would leave the chart a chart of
+// other minutes).
 TFeedAction FeedBarAction(const TFeedFacts& facts);
 // The facts of a chart (Chart: of no bar yet) with the feed bar of Key and Interval.
 TFeedFacts WithFeedBar(TFeedFacts chart, const std::string& key, const std::string& interval,
@@ -139,9 +141,26 @@ inline bool IsFeedChange(TFeedAction a) {
   return a == TFeedAction::Append || a == TFeedAction::Fold || a == TFeedAction::SetClose;
 }
 // Why the chart does not take the bar (Older, TooLate: naming its date and the chart's;
-// UnreadInterval: naming the record's interval as written; OffStep: its time and the chart's
-// minutes); empty for the other actions.
+// UnreadInterval: naming the record's interval as written; OffStep: its time, the chart's
+// minutes and its steps on either side); empty for the other actions.
 std::string FeedRefusal(const TFeedFacts& facts, TFeedAction action);
+// A feed bar a chart window refused: why (FeedRefusal's text; empty when the window did not
+// refuse it) and its kind (the action).
+struct TFeedRefusal {
+  std::string Why;
+  TFeedAction Kind = TFeedAction::NotThisChart;
+};
+// The kinds of refusal a chart window has told in a message box. The first of each kind is told
+// in one; the later ones are told without a box, so a feed that keeps sending such bars does not
+// bury the trader under boxes, while another kind, or another window's, still shows one.
+class TFeedRefusalKinds {
+ public:
+  // Whether a refusal of Kind is the window's first one told (from now on it is not).
+  bool FirstTold(TFeedAction kind) { return told_.insert(kind).second; }
+
+ private:
+  std::set<TFeedAction> told_;
+};
 
 // The end of a chart's data file: its last bar as the chart is built from it, and the file's own
 // bars that make that bar (the days of a last week or month built of days; else the last bar).

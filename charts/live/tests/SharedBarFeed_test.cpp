@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <utility>
 
 #include "core/services/ScriptedPrompt.h"
 #include "charts/live/SharedBarFeed.h"
@@ -60,14 +61,23 @@ struct Route : IFeedBarRoute {
   std::vector<std::string> Offered, Alerts;  // "key|interval", "symbol|interval"
   std::vector<TBar> Bars;
   std::string Refusal;  // what the chart of the key says when it refuses a bar
+  bool Refused = false;  // the chart refused one before (of the same kind)
+  std::vector<std::pair<std::string, bool>> Told;  // each refusal told, and whether in a box
   bool OfferToChartWindows(const std::string& key, const std::string& interval, const TBar& bar,
-                           std::string& refusal) override {
+                           TChartRefusal& refusal) override {
     Offered.push_back(key + "|" + interval);
     if (key != ChartName) return false;
-    refusal = Refusal;
-    if (!Refusal.empty()) return false;
+    if (!Refusal.empty()) {
+      refusal = {Refusal, !Refused};
+      Refused = true;
+      return false;
+    }
     Bars.push_back(bar);
     return true;
+  }
+  void TellRefusal(const std::string& text, bool inBox) override {
+    Told.emplace_back(text, inBox);
+    IFeedBarRoute::TellRefusal(text, inBox);
   }
   bool HasAlertList() const override { return AlertList; }
   void CheckNewBar(const std::string& symbol, const std::string& interval,
@@ -242,8 +252,9 @@ TEST(SharedBarFeed, BarsGoToTheirChartElseToTheAlertList) {
 }
 
 // A record with values a chart cannot show (a price of 3.4e38 leaves its window blank), or a bar
-// its chart does not take by its date, goes nowhere: not to the chart, not to the alert list. Each
-// kind is told once with the reason.
+// its chart does not take by its date, goes nowhere: not to the chart, not to the alert list.
+// Each is told with the reason: the first record in a message box, a chart's refusal in one when
+// the chart window says it is its first of its kind, the others without a box.
 TEST(SharedBarFeed, BarsAChartCannotShowAreRefusedAndTold) {
   TestRoot root;
   TScriptedPrompt prompt;
@@ -285,12 +296,25 @@ TEST(SharedBarFeed, BarsAChartCannotShowAreRefusedAndTold) {
   EXPECT_TRUE(route.Bars.empty());
   EXPECT_TRUE(route.Alerts.empty());
   ASSERT_EQ(prompt.Messages.size(), 2u);
-  EXPECT_EQ(prompt.Messages[1].Text,
-            "The bar feed's bar for \"ES-5 MIN\" was not added to its chart: its date 12/31/9999 "
-            "is more than a year after the chart's last bar (4/17/2020).");
+  const std::string refused =
+      "The bar feed's bar for \"ES-5 MIN\" was not added to its chart: its date 12/31/9999 is "
+      "more than a year after the chart's last bar (4/17/2020).";
+  EXPECT_EQ(prompt.Messages[1].Text, refused);
+  // None was silent: the later ones were told without a box.
+  const std::string huge = prompt.Messages[0].Text;
+  EXPECT_EQ(route.Told,
+            (std::vector<std::pair<std::string, bool>>{
+                {huge, true},
+                {"The bar feed's record " + std::to_string(index) +
+                     " holds no bar a chart can show: the high 2e+09 is outside what a chart "
+                     "shows (from 1e-06 to 1e+09). It was passed over.",
+                 false},
+                {refused, true},
+                {refused, false}}));
   route.Refusal.clear();
   feed.HandleSharedBarUpdate(2, index, route);
   EXPECT_EQ(route.Bars.size(), 1u);
+  EXPECT_EQ(route.Told.size(), 4u);
   ::dlclose(module);
 }
 

@@ -57,6 +57,31 @@ TEST(MainWindowStatus, BarNumberFromTheLastBar) {
   EXPECT_EQ(future.Hint, "Bar Number");
 }
 
+// The line of the feed's refused bars: each told without a box counts and is the one named; a box
+// shows the latest itself, so the line starts again empty.
+TEST(MainWindowStatus, FeedRefusalsToldWithoutABox) {
+  TFeedRefusalPanel panel;
+  EXPECT_EQ(panel.Text(), "");
+  const struct {
+    const char* Text;
+    bool InBox;
+    const char* Want;
+  } steps[] = {
+      {"A.", false, "1 feed bar refused since the last message box: A."},
+      {"B.", false, "2 feed bars refused since the last message box; the latest: B."},
+      {"C.", true, ""},
+      {"D.", false, "1 feed bar refused since the last message box: D."},
+      {"E.", false, "2 feed bars refused since the last message box; the latest: E."},
+      {"F.", false, "3 feed bars refused since the last message box; the latest: F."},
+      {"G.", true, ""},
+      {"H.", true, ""},
+  };
+  for (const auto& s : steps) {
+    panel.Told(s.Text, s.InBox);
+    EXPECT_EQ(panel.Text(), s.Want) << s.Text;
+  }
+}
+
 }  // namespace
 
 }  // namespace vx

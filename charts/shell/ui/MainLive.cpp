@@ -42,8 +42,11 @@ class TMainFeedRoute : public IFeedBarRoute {
  public:
   explicit TMainFeedRoute(TVexorMainForm& main) : main_(main) {}
   bool OfferToChartWindows(const std::string& key, const std::string& interval, const TBar& bar,
-                           std::string& refusal) override {
+                           TChartRefusal& refusal) override {
     return main_.ScreenManager().RouteLiveBar(key, interval, bar, &refusal);
+  }
+  void TellRefusal(const std::string& text, bool inBox) override {
+    main_.TellFeedRefusal(text, inBox);
   }
   bool HasAlertList() const override { return main_.AlertListOf() != nullptr; }
   void CheckNewBar(const std::string& symbol, const std::string& interval,

@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLayout>
+#include <QVBoxLayout>
 
 #include "charts/panes/ui/VxChartBox.h"
 #include "charts/shell/MainWindowRules.h"
@@ -59,8 +60,30 @@ void TMainStatusPanels::BuildStatusBar() {
   main_.ReferenceSwingsLabel =
       StatusPanel(fields, row, "ReferenceSwingsLabel", "Reference Swings", 140);
   fields->adjustSize();
-  main_.panStatus->setFixedHeight(fields->sizeHint().height());
+  panelsHeight_ = fields->sizeHint().height();
+  // The line takes the width of the bar under the fields, which stay out of its layout: they
+  // would hold the window at least as wide as their row.
+  auto* lines = new QVBoxLayout(main_.panStatus);
+  lines->setContentsMargins(4, panelsHeight_, 4, 1);
+  main_.FeedRefusalLabel = new QLabel(main_.panStatus);
+  main_.FeedRefusalLabel->setObjectName(QStringLiteral("FeedRefusalLabel"));
+  main_.FeedRefusalLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+  SetTextColor(main_.FeedRefusalLabel, QColor(160, 0, 0));
+  main_.FeedRefusalLabel->hide();
+  lines->addWidget(main_.FeedRefusalLabel);
+  main_.panStatus->setFixedHeight(panelsHeight_);
   main_.panStatus->hide();
+}
+
+void TMainStatusPanels::ShowFeedRefusal(const std::string& text, bool inBox) {
+  refusals_.Told(text, inBox);
+  const QString line = QString::fromStdString(refusals_.Text());
+  QLabel* label = main_.FeedRefusalLabel;
+  label->setText(line);
+  label->setToolTip(line);
+  label->setVisible(!line.isEmpty());
+  main_.panStatus->setFixedHeight(panelsHeight_ +
+                                  (line.isEmpty() ? 0 : label->sizeHint().height() + 1));
 }
 
 void TMainStatusPanels::ShowVisibleBars(TVxChartBox& box) {

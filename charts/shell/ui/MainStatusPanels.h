@@ -1,7 +1,10 @@
 #pragma once
 // The main window's status bar: its panels, left to right, and what they show of the active
-// chart's hot bar, its visible bars, its swing files or the marker's ratios, and its study.
+// chart's hot bar, its visible bars, its swing files or the marker's ratios, and its study; under
+// them, while there are any, the feed's bars refused without a message box.
 #include <string>
+
+#include "charts/shell/MainWindowRules.h"
 
 namespace vx {
 
@@ -20,9 +23,14 @@ class TMainStatusPanels {
   void ShowStudyTitle();
   void SetPriceText(const std::string& text);
   void ShowVisibleBars(TVxChartBox& box);
+  // A feed bar refused (Text: its message), told in a message box (InBox) or else on the line of
+  // refusals under the panels, shown while it has a text.
+  void ShowFeedRefusal(const std::string& text, bool inBox);
 
  private:
   TVexorMainForm& main_;
+  TFeedRefusalPanel refusals_;
+  int panelsHeight_ = 0;
 };
 
 }  // namespace vx

@@ -9,6 +9,7 @@
 #include "charts/shell/ui/VexorMainForm.h"
 #include "charts/window/ui/BrowseBarListForm.h"
 #include "charts/window/ui/ChartChildWindow.h"
+#include "charts/window/ui/ChartDataFeed.h"
 #include "charts/window/ui/TimeStudyManager.h"
 #include "charts/window/ui/VxMDIBaseForm.h"
 #include "charts/workspaces/ui/ManageWorkspacesForm.h"
@@ -86,16 +87,23 @@ void TScreenManager::BringChartToFront(const TChart* chart) {
 }
 
 bool TScreenManager::RouteLiveBar(const std::string& symbolKey, const std::string& interval,
-                                  const TBar& bar, std::string* refusal) {
+                                  const TBar& bar, TChartRefusal* refusal) {
   bool taken = false;
-  std::string why;
+  TFeedRefusal why;
+  TChartChildWindow* refusing = nullptr;
   for (TChartChildWindow* w : ChartWindows()) {
-    std::string one;
+    TFeedRefusal one;
     taken = w->ApplyFeedBar(symbolKey, interval, bar, &one) || taken;
-    if (why.empty()) why = one;
+    if (!refusing && !one.Why.empty()) {
+      why = one;
+      refusing = w;
+    }
   }
-  if (refusal) *refusal = taken ? std::string() : why;
-  return taken;
+  if (refusal) *refusal = {};
+  // A bar another window took is no refusal to tell.
+  if (taken || !refusing) return taken;
+  if (refusal) *refusal = {why.Why, refusing->DataFeed().FirstRefusalOfItsKind(why.Kind)};
+  return false;
 }
 
 bool TScreenManager::IsChartOpen(const std::string& symbol, const std::string& interval) const {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "charts/live/QuoteListModel.h"
+#include "charts/live/SharedBarFeed.h"
 #include "charts/shell/ui/CurrentWorkspace.h"
 #include "charts/shell/ui/PrintCommands.h"
 #include "charts/shell/ui/WindowOpener.h"
@@ -128,9 +129,10 @@ class TScreenManager : public IScreenManager,
   void ListCharts(std::vector<TChart*>& list) const;
   void BringChartToFront(const TChart* chart) override;
   // A feed bar of the record's Interval offered to every chart window; true when one took it,
-  // else the reason a chart of its key refused it (empty when none is its chart) in Refusal.
+  // else the reason the first chart of its key refused it (no Why when none is its chart) in
+  // Refusal, and whether that is the window's first refusal of its kind (it counts as told).
   bool RouteLiveBar(const std::string& symbolKey, const std::string& interval, const TBar& bar,
-                    std::string* refusal = nullptr);
+                    TChartRefusal* refusal = nullptr);
   bool IsChartOpen(const std::string& symbol, const std::string& interval) const;
   bool IsWindowIdOpen(const std::string& id) const;
   bool ActivateWindowById(const std::string& id);

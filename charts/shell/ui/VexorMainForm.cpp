@@ -640,6 +640,12 @@ void TVexorMainForm::ShowBar(int bar) {
 
 void TVexorMainForm::ShowStudyTitle() { status_->ShowStudyTitle(); }
 
+void TVexorMainForm::TellFeedRefusal(const std::string& text, bool inBox) {
+  // The panel first: the box waits for the user.
+  status_->ShowFeedRefusal(text, inBox);
+  ReportFeedRefusal(text, inBox);
+}
+
 void TVexorMainForm::ShowSwingFiles() { status_->ShowSwingFiles(); }
 
 void TVexorMainForm::SetPriceText(const std::string& text) { status_->SetPriceText(text); }

@@ -116,6 +116,9 @@ class TVexorMainForm : public QMainWindow, public IShellHost {
   bool HasReportManager() const override;
   void ShowMarkerBar(TVxChartBox& box, int bar) override;
   void SetPriceText(const std::string& text) override;
+  // A feed bar a window refused: in a message box when InBox, else on the status bar's line of
+  // refusals (with how many since the last box); named on the error stream either way.
+  void TellFeedRefusal(const std::string& text, bool inBox) override;
   int BarsToShow() const override { return barsToShow_; }
   bool IsMainWindow(const QWidget* w) const override { return w == this; }
   void SetActiveChartBox(TVxChartBox* box) override;
@@ -180,6 +183,8 @@ class TVexorMainForm : public QMainWindow, public IShellHost {
   // The status panels, left to right.
   QLabel *TrainingLabel, *BarCountLabel, *DateLabel, *OpenLabel, *HighLabel, *LowLabel, *CloseLabel,
       *ChangeLabel, *RangeLabel, *BarNumberLabel, *PrimarySwingsLabel, *ReferenceSwingsLabel;
+  // The status bar's line under the panels: the feed's bars refused without a message box.
+  QLabel* FeedRefusalLabel = nullptr;
   QMenu *FileMenu, *WorkspacesMenu, *HelpMenu, *SwingsPopupMenu;
   QAction *NewChartAction, *ExitAction, *NewWorkspaceAction, *OpenWorkspaceAction,
       *SaveWorkspaceAction, *SaveWorkspaceAsAction, *CloseWorkspaceAction, *DeleteWorkspaceAction,

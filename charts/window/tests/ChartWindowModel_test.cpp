@@ -5,7 +5,9 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <climits>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <set>
@@ -208,7 +210,25 @@ TEST(ChartWindowRules, MinuteBarsOffTheChartsStepsAreRefusedWithTheReason) {
       {"at the hour's bars", "60", hours, at(mon, 11, 30), A::Append, ""},
       {"at the close's own time", "60", hours, at(mon, 16, 0), A::Append, ""},
       {"between two hour bars", "60", hours, at(mon, 10, 45), A::OffStep,
-       "its date 4/20/2020 10:45 falls between the chart's 60-minute bars (10:30 and 11:00)"},
+       "its date 4/20/2020 10:45 falls between the chart's 60-minute bars (10:30 and 11:30)"},
+      // The close is a bar of its own, no step of others: the hours stay at :30.
+      {"at the hour after the close's minute", "60", hours, at(mon, 11, 0), A::OffStep,
+       "its date 4/20/2020 11:00 falls between the chart's 60-minute bars (10:30 and 11:30)"},
+      {"a quarter past a bar", "60", hours, at(mon, 11, 45), A::OffStep,
+       "its date 4/20/2020 11:45 falls between the chart's 60-minute bars (11:30 and 12:30)"},
+      {"at the first bar's time", "60", hours, at(mon, 10, 30), A::Append, ""},
+      {"between the last hour and the close", "60", hours, at(mon, 15, 45), A::OffStep,
+       "its date 4/20/2020 15:45 falls between the chart's 60-minute bars (15:30 and 16:00)"},
+      {"between the close and the next hour", "60", hours, at(mon, 16, 15), A::OffStep,
+       "its date 4/20/2020 16:15 falls between the chart's 60-minute bars (16:00 and 16:30)"},
+      {"an hour after the session", "60", hours, at(mon, 16, 30), A::Append, ""},
+      {"an hour before the session", "60", hours, at(mon, 9, 30), A::Append, ""},
+      {"at the hour before the session", "60", hours, at(mon, 10, 0), A::OffStep,
+       "its date 4/20/2020 10:00 falls between the chart's 60-minute bars (09:30 and 10:30)"},
+      {"after midnight, before the day's first step", "60", hours, at(mon, 0, 10), A::OffStep,
+       "its date 4/20/2020 00:10 falls between the chart's 60-minute bars (23:30 and 00:30)"},
+      {"before midnight, after the day's last step", "60", hours, at(mon, 23, 45), A::OffStep,
+       "its date 4/20/2020 23:45 falls between the chart's 60-minute bars (23:30 and 00:30)"},
       {"the last bar's own time", "5", fiveMinutes, at(fri, 15, 52), A::SetClose, ""},
   };
   for (const auto& c : cases) {
@@ -220,6 +240,74 @@ TEST(ChartWindowRules, MinuteBarsOffTheChartsStepsAreRefusedWithTheReason) {
     EXPECT_EQ(action, c.Want) << c.Name;
     EXPECT_EQ(FeedRefusal(f, action), c.Refusal) << c.Name;
     EXPECT_EQ(FeedAnswer(action), c.Refusal.empty()) << c.Name;
+  }
+}
+
+// Over every minute of a day, on charts of intervals that divide the day and that do not, with a
+// close off their interval, a second bar off it, a session over midnight: a bar is taken exactly
+// at the times of day the chart's bars have and at a whole number of intervals from the first of
+// them, and a bar refused names the nearest of these before and after it (of the day before or
+// after when the day has none on that side).
+TEST(ChartWindowRules, TheStepsOfAnIntradayChartOverEveryMinuteOfTheDay) {
+  auto every = [](int from, int to, int step) {
+    std::vector<int> times;
+    for (int t = from; t <= to; t += step) times.push_back(t);
+    return times;
+  };
+  auto plus = [](std::vector<int> times, std::initializer_list<int> more) {
+    times.insert(times.end(), more);
+    std::sort(times.begin(), times.end());
+    return times;
+  };
+  const struct {
+    const char* Name;
+    int Step;
+    std::vector<int> Times;  // as a chart's file gives them
+  } charts[] = {
+      {"five minutes", 5, every(9 * 60 + 35, 15 * 60 + 55, 5)},
+      {"hours at :30 and a 16:00 close", 60, plus(every(10 * 60 + 30, 15 * 60 + 30, 60), {960})},
+      {"a second bar off the five minutes", 5,
+       plus(every(9 * 60 + 38, 15 * 60 + 58, 5), {9 * 60 + 30, 16 * 60})},
+      {"seven minutes, no divisor of the day", 7, plus(every(9 * 60 + 30, 15 * 60 + 55, 7), {960})},
+      {"half hours over midnight, a 16:15 close", 30,
+       plus(every(0, 16 * 60, 30), {16 * 60 + 15, 18 * 60, 18 * 60 + 30, 23 * 60 + 30})},
+      {"one minute", 1, every(9 * 60 + 30, 16 * 60, 1)},
+      {"a day of minutes", 1440, {16 * 60}},
+      {"more minutes than a day", 2000, {9 * 60 + 30, 16 * 60}},
+      {"the longest interval a record can name", INT_MAX, {9 * 60 + 30, 16 * 60}},
+  };
+  const double fri = EncodeDate(2020, 4, 17), mon = EncodeDate(2020, 4, 20);
+  for (const auto& c : charts) {
+    SCOPED_TRACE(c.Name);
+    // The steps by their definition, looked up minute by minute.
+    std::vector<bool> step(1440, false);
+    for (int t : c.Times) step[std::size_t(t)] = true;
+    for (long long k = -1440; k <= 1440; ++k) {
+      const long long m = c.Times.front() + k * c.Step;
+      if (m >= 0 && m < 1440) step[std::size_t(m)] = true;
+    }
+    auto isStep = [&](int m) { return step[std::size_t((m % 1440 + 1440) % 1440)]; };
+    auto hhmm = [](int m) {
+      m = (m % 1440 + 1440) % 1440;
+      char text[8];
+      std::snprintf(text, sizeof text, "%02d:%02d", m / 60, m % 60);
+      return std::string(text);
+    };
+    for (int m = 0; m < 1440; ++m) {
+      TFeedFacts f{"ES", "ES", 500, fri + 0.6, mon + m / 1440.0, 5061, -1};
+      f.FirstDate = EncodeDate(2020, 1, 2);
+      f.ChartInterval = f.BarInterval = std::to_string(c.Step);
+      f.DayTimes = c.Times;
+      const TFeedAction action = FeedBarAction(f);
+      ASSERT_EQ(action, isStep(m) ? TFeedAction::Append : TFeedAction::OffStep) << hhmm(m);
+      if (action == TFeedAction::Append) continue;
+      int before = m, after = m + 1;
+      while (!isStep(before)) --before;
+      while (!isStep(after)) ++after;
+      const std::string want = "(" + hhmm(before) + " and " + hhmm(after) + ")";
+      const std::string why = FeedRefusal(f, action);
+      ASSERT_EQ(why.substr(why.size() - want.size()), want) << why;
+    }
   }
 }
 

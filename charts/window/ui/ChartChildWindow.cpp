@@ -605,7 +605,7 @@ void TChartChildWindow::TogglePanesTabbed() { IndicatorPanes().TogglePanesTabbed
 void TChartChildWindow::ToggleAllPanes() { IndicatorPanes().ToggleAllPanes(); }
 void TChartChildWindow::RepaintPanes() { IndicatorPanes().RepaintPanes(); }
 bool TChartChildWindow::ApplyFeedBar(const std::string& symbol, const std::string& interval,
-                                     const TBar& bar, std::string* refusal) {
+                                     const TBar& bar, TFeedRefusal* refusal) {
   return DataFeed().ApplyFeedBar(symbol, interval, bar, refusal);
 }
 void TChartChildWindow::AutoUpdateFromFile() { DataFeed().AutoUpdateFromFile(); }

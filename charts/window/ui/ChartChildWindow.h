@@ -172,7 +172,7 @@ class TChartChildWindow : public TVxMDIBaseForm,
   void RepaintPanes();
   void ApplyTrainingCutoff(int bars);
   bool ApplyFeedBar(const std::string& symbol, const std::string& interval, const TBar& bar,
-                    std::string* refusal = nullptr);
+                    TFeedRefusal* refusal = nullptr);
   void AutoUpdateFromFile();
 
   // ---- As the indicator dialogs and the time-band window see the window ----

@@ -7,6 +7,8 @@
 #include <QToolButton>
 #include <algorithm>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "charts/live/SharedBarFeed.h"
 #include "charts/panes/ui/PriceAxes.h"
@@ -157,7 +159,7 @@ TKeptFeedBar TChartDataFeed::Came(const std::string& symbol, const std::string& 
   return k;
 }
 
-bool TChartDataFeed::TakeFeedBar(TKeptFeedBar k, std::string* refusal) {
+bool TChartDataFeed::TakeFeedBar(TKeptFeedBar k, TFeedRefusal* refusal) {
   TFeedFacts f;
   const TFeedAction action = FeedAction(k.Symbol, k.Interval, k.Bar, f);
   // The market's bar belongs after the real bars: a what-if bar goes first, or the feed would
@@ -170,7 +172,7 @@ bool TChartDataFeed::TakeFeedBar(TKeptFeedBar k, std::string* refusal) {
       w_.RepaintChart();
     }
   }
-  if (refusal) *refusal = FeedRefusal(f, action);
+  if (refusal) *refusal = {FeedRefusal(f, action), action};
   // A close the chart has already is kept all the same: a read of the file may take the close
   // it stands on away.
   if (IsFeedChange(action) || action == TFeedAction::Unchanged) {
@@ -187,7 +189,7 @@ bool TChartDataFeed::TakeFeedBar(TKeptFeedBar k, std::string* refusal) {
 }
 
 bool TChartDataFeed::ApplyFeedBar(const std::string& symbol, const std::string& interval,
-                                  const TBar& bar, std::string* refusal) {
+                                  const TBar& bar, TFeedRefusal* refusal) {
   TChart* chart = w_.ChartOf();
   if (!chart) return false;
   // A chart in training ends at its cut-off, so the bar waits as under the cross-hair, to go on
@@ -198,7 +200,7 @@ bool TChartDataFeed::ApplyFeedBar(const std::string& symbol, const std::string& 
     const TFeedAction action = FeedAction(symbol, interval, bar, f);
     const bool refused = action == TFeedAction::NotThisChart || action == TFeedAction::Older ||
                          action == TFeedAction::UnreadInterval || action == TFeedAction::OffStep;
-    if (refusal) *refusal = refused ? FeedRefusal(f, action) : std::string();
+    if (refusal) *refusal = refused ? TFeedRefusal{FeedRefusal(f, action), action} : TFeedRefusal();
     if (refused) return false;
     kept_.push_back(Came(symbol, interval, bar));
     return true;
@@ -213,7 +215,7 @@ bool TChartDataFeed::ApplyFeedBar(const std::string& symbol, const std::string& 
     const TFeedAction action = FeedAction(symbol, interval, bar, f);
     const bool refused = !FeedAnswer(action) && !(action == TFeedAction::Older && k.FileLast &&
                                                   !OlderThanFile(f, *k.FileLast));
-    if (refusal) *refusal = refused ? FeedRefusal(f, action) : std::string();
+    if (refusal) *refusal = refused ? TFeedRefusal{FeedRefusal(f, action), action} : TFeedRefusal();
     if (refused) return false;
     kept_.push_back(std::move(k));
     ReloadBars();
@@ -304,16 +306,19 @@ bool TChartDataFeed::TakeWaitingFeedBars() {
     return !k.Applied;
   });
   bool taken = false;
-  std::string told = std::move(dropped_);
+  // Told once the bars are on: a message box waits for the user.
+  std::vector<std::pair<std::string, TFeedAction>> told;
+  if (!dropped_.empty()) told.emplace_back(std::move(dropped_), TFeedAction::Older);
   dropped_.clear();
   for (const TKeptFeedBar& k : waiting) {
-    std::string why;
+    TFeedRefusal why;
     if (TakeFeedBar(k, &why))
       taken = true;
-    else if (!why.empty() && told.empty())
-      told = FeedBarNotAddedText(k.Symbol, why);
+    else if (!why.Why.empty())
+      told.emplace_back(FeedBarNotAddedText(k.Symbol, why.Why), why.Kind);
   }
-  if (!told.empty()) CurrentMessagePrompt().MessageBox(told);
+  for (const auto& [text, kind] : told)
+    w_.Host().TellFeedRefusal(text, FirstRefusalOfItsKind(kind));
   return taken;
 }
 

@@ -38,9 +38,11 @@ class TChartDataFeed {
   void PassLastBarToAlerts();
   // A bar of the shared-memory feed for the chart of key Symbol, of the record's Interval: true
   // when this chart took it; a bar the chart refuses (older than its last bar, far after it, of
-  // no interval) says why in Refusal.
+  // no interval, off its steps) says why in Refusal.
   bool ApplyFeedBar(const std::string& symbol, const std::string& interval, const TBar& bar,
-                    std::string* refusal = nullptr);
+                    TFeedRefusal* refusal = nullptr);
+  // Whether a refusal of Kind the window tells is its first of that kind (told in a message box).
+  bool FirstRefusalOfItsKind(TFeedAction kind) { return refusalKinds_.FirstTold(kind); }
   // The feed's bars taken since the chart was opened that its data file does not hold yet (each
   // read of the file is followed by them) belong to that chart alone.
   void ForgetFeedBars() {
@@ -98,7 +100,7 @@ class TChartDataFeed {
   // The bar as it came, with the data file's last bar of that moment.
   TKeptFeedBar Came(const std::string& symbol, const std::string& interval, const TBar& bar);
   // Takes the bar with updates allowed: changes the chart, shows it, passes it to the alerts.
-  bool TakeFeedBar(TKeptFeedBar bar, std::string* refusal);
+  bool TakeFeedBar(TKeptFeedBar bar, TFeedRefusal* refusal);
   bool HasWaitingFeedBars() const;
   // The whole data file read again (not a training cut-off); false when the read failed, told
   // once until a read succeeds.
@@ -109,8 +111,8 @@ class TChartDataFeed {
   void TellReadFailure(TReadFailureShows shows);
   // After a read of the data file: the bars taken before go on again, quietly.
   void ReapplyFeedBars();
-  // Then the bars that waited, each as it would have gone on; true when one did. The first bar
-  // refused on the way, or by the read before, is told.
+  // Then the bars that waited, each as it would have gone on; true when one did. Each bar refused
+  // on the way, and the first refused by the read before, is told.
   bool TakeWaitingFeedBars();
 
   TChartChildWindow& w_;
@@ -118,6 +120,7 @@ class TChartDataFeed {
   std::vector<TKeptFeedBar> kept_;
   TDataFileLastBar fileLast_;
   std::string dropped_;  // the first kept bar a read refused, told with the bars that waited
+  TFeedRefusalKinds refusalKinds_;
   bool readFailureTold_ = false;
 };
 

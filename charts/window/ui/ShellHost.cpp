@@ -1,5 +1,6 @@
 #include "charts/window/ui/ShellHost.h"
 
+#include "charts/live/SharedBarFeed.h"
 #include "charts/panes/ui/VxChartBox.h"
 #include "charts/window/ui/ChartChildWindow.h"
 #include "charts/window/ChartWindowRules.h"
@@ -28,6 +29,10 @@ void IShellHost::EndCurrentTool() {
 }
 
 void IShellHost::DefaultMouseModeCommand() { EndCurrentTool(); }
+
+void IShellHost::TellFeedRefusal(const std::string& text, bool inBox) {
+  ReportFeedRefusal(text, inBox);
+}
 
 void IShellHost::OverlayCommand(const std::string& elementName) {
   if (const auto& dialog = IndicatorsOf(Services()).OverlayDialog)

@@ -110,6 +110,10 @@ class IShellHost {
   virtual void SetPriceText(const std::string&) {}
   virtual void SetOpenPriceText(const std::string&) {}
   virtual void ShowMarkerBar(TVxChartBox&, int /*bar*/) {}
+  // A feed bar a window refused (Text, the message as the user reads it): in a message box when
+  // InBox, else where the trader sees it without one; the default names it on the error stream
+  // and shows the box.
+  virtual void TellFeedRefusal(const std::string& text, bool inBox);
 
   // ---- Indicators and reports ----
   // The main window's command of an overlay ("ma", "trma", "vma", "maPercent", "bollinger"): the

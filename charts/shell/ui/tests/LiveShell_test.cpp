@@ -14,6 +14,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
@@ -1568,11 +1569,11 @@ TEST_F(LiveShell, TheFeedsBarsGiveTheSameChartInEveryStateOfTheWindow) {
     const int weeks = weekly ? weekly->RealBarCount() : 0;
     auto feed = [&](const std::vector<FeedRecord>& records) {
       for (const FeedRecord& r : records) {
-        std::string why;
+        TChartRefusal why;
         EXPECT_EQ(Sm().RouteLiveBar(name, r.Interval, r.Bar(), &why), !r.Refusal)
-            << r.Yyyymmdd << " " << r.Hhmm << ": " << why;
+            << r.Yyyymmdd << " " << r.Hhmm << ": " << why.Why;
         if (r.Refusal) {
-          EXPECT_NE(why.find(r.Refusal), std::string::npos) << why;
+          EXPECT_NE(why.Why.find(r.Refusal), std::string::npos) << why.Why;
         }
       }
     };
@@ -1659,6 +1660,130 @@ TEST_F(LiveShell, FeedBarsFarAheadAreRefusedAndTheNextRealBarAdded) {
   ASSERT_TRUE(PumpUntil([&] { return chart->RealBarCount() == bars + 1; }));
   EXPECT_EQ(chart->ChartOf()->GetLastRealBar().Date, last + 3);
   EXPECT_EQ(prompt.Messages.size(), 1u);
+}
+
+// Every bar the feed refuses is told where the trader sees it: each chart window shows its first
+// refusal of each kind in a message box, and the later ones on the status bar's line of refusals,
+// with the latest and how many since the last box; a box empties the line. So are bars that
+// waited for the cross-hair and were refused when the chart read its file again.
+TEST_F(LiveShell, EveryFeedRefusalIsToldInABoxOnceAKindAndWindowElseOnTheStatusBar) {
+  // Five-minute bars of ES, 9:35 to 15:55 on three days ending Friday 17-Apr-2020, and the S&P
+  // 500's days of a year ending that Friday.
+  std::vector<charttest::DayBar> minutes;
+  for (const char* day : {"20200415", "20200416", "20200417"})
+    for (int t = 9 * 60 + 35; t <= 15 * 60 + 55; t += 5) {
+      char hhmm[8];
+      std::snprintf(hhmm, sizeof hhmm, "%02d%02d", t / 60, t % 60);
+      minutes.push_back({day, hhmm, 5060, 5062, 5058, 5061, 100});
+    }
+  charttest::WriteTxt(root.data, "ES5", minutes);
+  const int esNo = charttest::AddChartRow(root.data, "ES5", 'I');
+  TChartRec rec = TChartRec::CreateByKey(esNo);
+  rec.Interval = "5";
+  rec.Update();
+  const std::vector<charttest::DayBar> year = charttest::Weekdays("20190422", 260);
+  ASSERT_EQ(year.back().date, "20200417");
+  const int spNo = root.AddBars("SP500", year);
+  ASSERT_TRUE(Sm().OpenChartNumber(esNo, 0));
+  TChartChildWindow* es = main->ActiveChartWindow();
+  ASSERT_TRUE(Sm().OpenChartNumber(spNo, 0));
+  TChartChildWindow* sp = main->ActiveChartWindow();
+  ASSERT_NE(es, sp);
+  const int esBars = es->RealBarCount(), spBars = sp->RealBarCount();
+
+  const QString record = QString::number(1000 + ::getpid() % 20);
+  auto send = [&](const char* key, const char* interval, const char* yyyymmdd, const char* hhmm) {
+    return RunFeedProgram(
+        QStringList{record, key, interval, key, yyyymmdd, hhmm, "5000", "5002", "4999", "5001.5"});
+  };
+  QLabel* line = main->FeedRefusalLabel;
+  const int panelsHeight = main->panStatus->height();
+  const std::string es947 =
+      "The bar feed's bar for \"ES5\" was not added to its chart: its date 4/20/2020 09:47 falls "
+      "between the chart's 5-minute bars (09:45 and 09:50).";
+  const struct {
+    const char *Key, *Interval, *Date, *Time;
+    std::string Box;   // the message box it shows; else none
+    std::string Line;  // the status bar's line after it
+  } bars[] = {
+      {"ES5", "5", "20200420", "0932",
+       "The bar feed's bar for \"ES5\" was not added to its chart: its date 4/20/2020 09:32 falls "
+       "between the chart's 5-minute bars (09:30 and 09:35).",
+       ""},
+      {"ES5", "5", "20200420", "0947", "",
+       "1 feed bar refused since the last message box: " + es947},
+      // Another window's first of its kind, of a kind the other window told already.
+      {"SP500", "D", "20200102", "0000",
+       "The bar feed's bar for \"SP500\" was not added to its chart: its date 1/2/2020 is before "
+       "the chart's last bar (4/17/2020); the feed adds bars after it, and a bar of its date sets "
+       "its close.",
+       ""},
+      {"SP500", "D", "20200103", "0000", "",
+       "1 feed bar refused since the last message box: The bar feed's bar for \"SP500\" was not "
+       "added to its chart: its date 1/3/2020 is before the chart's last bar (4/17/2020); the "
+       "feed adds bars after it, and a bar of its date sets its close."},
+      // The first window's first of another kind.
+      {"ES5", "5", "20200417", "1000",
+       "The bar feed's bar for \"ES5\" was not added to its chart: its date 4/17/2020 10:00 is "
+       "before the chart's last bar (4/17/2020 15:55); the feed adds bars after it, and a bar of "
+       "its date sets its close.",
+       ""},
+      {"ES5", "5", "20200420", "0947", "",
+       "1 feed bar refused since the last message box: " + es947},
+      {"SP500", "D", "20200106", "0000", "",
+       "2 feed bars refused since the last message box; the latest: The bar feed's bar for "
+       "\"SP500\" was not added to its chart: its date 1/6/2020 is before the chart's last bar "
+       "(4/17/2020); the feed adds bars after it, and a bar of its date sets its close."},
+  };
+  size_t boxes = 0;
+  for (const auto& b : bars) {
+    SCOPED_TRACE(std::string(b.Key) + " " + b.Date + " " + b.Time);
+    const QString before = line->text();
+    ASSERT_EQ(send(b.Key, b.Interval, b.Date, b.Time), 0);
+    if (!b.Box.empty()) {
+      ASSERT_TRUE(PumpUntil([&] { return prompt.Messages.size() == boxes + 1; }));
+      EXPECT_EQ(prompt.Messages[boxes++].Text, b.Box);
+    } else {
+      ASSERT_TRUE(PumpUntil([&] { return line->text() != before; })) << before.toStdString();
+    }
+    EXPECT_EQ(prompt.Messages.size(), boxes);
+    EXPECT_EQ(line->text().toStdString(), b.Line);
+    EXPECT_EQ(line->toolTip().toStdString(), b.Line);
+    EXPECT_EQ(line->isVisible(), !b.Line.empty());
+    // The line is the status bar's own: the chart area gives it its room.
+    if (b.Line.empty())
+      EXPECT_EQ(main->panStatus->height(), panelsHeight);
+    else
+      EXPECT_GT(main->panStatus->height(), panelsHeight + line->fontMetrics().height() - 1);
+  }
+  EXPECT_EQ(es->RealBarCount(), esBars);
+  EXPECT_EQ(sp->RealBarCount(), spBars);
+
+  // Days that waited for the cross-hair after the feed's Monday, and are older than it once the
+  // chart has read its file again: each is told, on the line, as the window told its kind.
+  ASSERT_EQ(send("SP500", "D", "20200420", "0000"), 0);
+  ASSERT_TRUE(PumpUntil([&] { return sp->RealBarCount() == spBars + 1; }));
+  ASSERT_EQ(main->ActiveChartWindow(), sp);
+  sp->ToggleCrosshair();
+  ASSERT_FALSE(sp->DataFeed().UpdatesAllowed());
+  for (const char* weekend : {"20200418", "20200419"}) {
+    const QString before = line->text();
+    ASSERT_EQ(send("SP500", "D", weekend, "0000"), 0);
+    // Taken to wait: nothing is told yet.
+    for (int i = 0; i < 20; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    EXPECT_EQ(line->text(), before);
+  }
+  sp->ToggleCrosshair();
+  ASSERT_TRUE(sp->DataFeed().UpdatesAllowed());
+  sp->DataFeed().BlockedUpdateTimerTick();
+  EXPECT_EQ(sp->RealBarCount(), spBars + 1);
+  EXPECT_EQ(prompt.Messages.size(), boxes);
+  EXPECT_EQ(
+      line->text().toStdString(),
+      "4 feed bars refused since the last message box; the latest: The bar feed's bar for "
+      "\"SP500\" was not added to its chart: its date 4/19/2020 is before the chart's last bar "
+      "(4/20/2020); the feed adds bars after it, and a bar of its date sets its close.");
+  for (TChartChildWindow* w : {es, sp}) w->Modified = false;
 }
 
 // Without a runtime folder the notices' socket lies in the user's own folder of the temporary
