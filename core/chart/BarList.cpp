@@ -111,6 +111,7 @@ bool TBarList::Load(TBarLoadMode loadMode, int32_t maxBars, double startDate) {
   if (!Chart) return false;
   SkippedLines = {};
   LoadResult = 1;
+  BuiltOfDays = false;
   const auto failed = [this] {
     // A list that failed to load holds nothing and says so in its counts.
     bars_.clear();
@@ -158,7 +159,7 @@ bool TBarList::ClearAndLoad(TBarLoadMode loadMode, int32_t maxBars, double start
   std::vector<TBar> bars = std::move(bars_);
   std::unique_ptr<TVirBarTemplate> timeTemplate = std::move(TimeTemplate);
   const auto counts = std::make_tuple(RealCount, TotalCount, MaxHigh, MinLow, Periodicity,
-                                      PriceFormat, IsTickVendor, intervalMinutes_);
+                                      PriceFormat, IsTickVendor, intervalMinutes_, BuiltOfDays);
   const TBarListOptions options = Options;
   const TSkippedLines skipped = SkippedLines;
   std::vector<TBar> lastBars = LoadedLastBars;
@@ -167,7 +168,7 @@ bool TBarList::ClearAndLoad(TBarLoadMode loadMode, int32_t maxBars, double start
   bars_ = std::move(bars);
   TimeTemplate = std::move(timeTemplate);
   std::tie(RealCount, TotalCount, MaxHigh, MinLow, Periodicity, PriceFormat, IsTickVendor,
-           intervalMinutes_) = counts;
+           intervalMinutes_, BuiltOfDays) = counts;
   Options = options;
   SkippedLines = skipped;
   LoadedLastBars = std::move(lastBars);
@@ -249,6 +250,8 @@ void TBarList::CompressBy(bool (*startsNewBar)(const TBar&, const TBar&), TPerio
   std::size_t lastStart = bars_.size() - 1;
   while (lastStart > 0 && !startsNewBar(bars_[lastStart - 1], bars_[lastStart])) --lastStart;
   LoadedLastBars.assign(bars_.begin() + std::ptrdiff_t(lastStart), bars_.end());
+  // The reader's interval: a file of weeks or months asked for as such stays the file's own.
+  BuiltOfDays = Periodicity == 'D';
   std::size_t current = 0;
   bars_[0].Number = 1;
   for (std::size_t k = 1; k < bars_.size(); ++k) {
