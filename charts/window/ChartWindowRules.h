@@ -190,12 +190,12 @@ struct TFeedBarRefused {
 // After the chart's file was read again (Chart: its facts, of no bar yet; File: its end): the
 // bars the file now holds go. A bar older than its last bar would change what it holds (named in
 // the answer when the file held a later bar already when it came, as the bar would have been
-// refused then). A bar the file holds its own bar of (its day; a week's or month's bar sent as
-// such, its week or month) stays to set its close again, as on a chart never read again, only
-// while the file holds that bar as it did when the bar came: a bar the vendor wrote since
-// stands. A day the file does not hold stays, and goes into the file's week or month as it did
-// when it came. A bar held back by a shorter file stays. The rest stay in their order. The
-// answer: the first bar named and why.
+// refused then). A bar the file holds its own bar of (its day, or in a file of weeks or months
+// its week or month; a week's or month's bar sent as such, its week or month) stays to set its
+// close again, as on a chart never read again, only while the file holds that bar as it did
+// when the bar came: a bar the vendor wrote since stands. A day the file does not hold stays,
+// and goes into the file's week or month as it did when it came. A bar held back by a shorter
+// file stays. The rest stay in their order. The answer: the first bar named and why.
 TFeedBarRefused DropFeedBarsTheFileHolds(std::vector<TKeptFeedBar>& kept, const TFeedFacts& chart,
                                          const TFileEnd& file);
 // Whether the data file as read now (File: its end) ends before its last bar when K came: the

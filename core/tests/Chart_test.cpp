@@ -291,10 +291,9 @@ TEST_F(ChartTest, TheFilesOwnBarsOfTheLastBarAndTheIntervalItGives) {
   // Weeks dated by their Mondays and months by their first days, asked for as weeks or months.
   for (const char* period : {"W", "M"}) {
     std::vector<DayBar> own;
-    for (const char* date : period[0] == 'W' ? std::vector<const char*>{"20030526", "20030602",
-                                                                        "20030609"}
-                                             : std::vector<const char*>{"20030401", "20030501",
-                                                                        "20030601"})
+    for (const char* date : period[0] == 'W'
+                                ? std::vector<const char*>{"20030526", "20030602", "20030609"}
+                                : std::vector<const char*>{"20030401", "20030501", "20030601"})
       own.push_back({date, "", 10, 11, 9, 10, 1});
     WriteTxt(data, "OWN", own);
     TBarListOptions asked = Options();

@@ -76,8 +76,8 @@ double NextBarDay(FileKind kind, double day) {
 std::vector<DayBar> FileOf(FileKind kind) {
   if (kind == FileKind::Days) return charttest::Weekdays("20190101", 339);
   const int n = kind == FileKind::Mondays || kind == FileKind::Fridays ? 70 : 20;
-  double day = kind == FileKind::Mondays   ? EncodeDate(2020, 4, 13) - 7 * (n - 1)
-               : kind == FileKind::Fridays ? EncodeDate(2020, 4, 17) - 7 * (n - 1)
+  double day = kind == FileKind::Mondays     ? EncodeDate(2020, 4, 13) - 7 * (n - 1)
+               : kind == FileKind::Fridays   ? EncodeDate(2020, 4, 17) - 7 * (n - 1)
                : kind == FileKind::FirstDays ? MonthDay(EncodeDate(2020, 4, 1), 1 - n, false)
                                              : MonthDay(EncodeDate(2020, 3, 1), 1 - n, true);
   std::vector<DayBar> bars;
@@ -106,7 +106,6 @@ struct Written {
 };
 
 struct FeedSequences : MainWindowTest<> {
-
   TChartChildWindow* Open(int chartNo, char periodicity) {
     auto* w = new TChartChildWindow(main.get());
     w->SetScreenManager(&Sm());
@@ -157,8 +156,7 @@ void FeedSequences::Play(unsigned seed, std::ostringstream& log) {
   const bool ofDays = kind == FileKind::Days;
   const bool ofWeeks = kind == FileKind::Mondays || kind == FileKind::Fridays;
   const char periodicity = ofDays ? "DWM"[pick(0, 2)] : ofWeeks ? 'W' : 'M';
-  static const char* const kKindNames[] = {"days", "Mondays", "Fridays", "first days",
-                                           "last days"};
+  static const char* const kKindNames[] = {"days", "Mondays", "Fridays", "first days", "last days"};
   log << "file of " << kKindNames[int(kind)] << ", chart " << periodicity << ";";
 
   // The file, to Friday 17-Apr-2020.

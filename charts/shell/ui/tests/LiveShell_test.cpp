@@ -1004,8 +1004,8 @@ TEST_F(LiveShell, TheFeedsBarsGiveTheSameChartInEveryStateOfTheWindow) {
     std::vector<charttest::DayBar> bars;
     for (int i = 0; i < n; ++i) {
       const double c = 300 + i;
-      bars.push_back({std::to_string(ToYyyymmdd(dateFromEnd(n - 1 - i))), "", c - 0.5, c + 1,
-                      c - 1, c, 5000});
+      bars.push_back(
+          {std::to_string(ToYyyymmdd(dateFromEnd(n - 1 - i))), "", c - 0.5, c + 1, c - 1, c, 5000});
     }
     return bars;
   };
