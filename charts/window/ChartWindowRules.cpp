@@ -242,16 +242,31 @@ bool SameBarValues(const TBar& a, const TBar& b) {
          a.Close == b.Close && a.Volume == b.Volume && a.OpenInterest == b.OpenInterest;
 }
 
-bool OlderThanFile(const TFeedFacts& f, const TBar& fileLast) {
+namespace {
+
+// The answer to the feed bar of F of a chart that ended at the file's last bar FileLast.
+TFeedAction ActionAtFileLast(const TFeedFacts& f, const TBar& fileLast) {
   TFeedFacts file = f;
   file.LastDate = fileLast.Date;
-  return FeedBarAction(file) == TFeedAction::Older;
+  return FeedBarAction(file);
+}
+
+}  // namespace
+
+bool OlderThanFile(const TFeedFacts& f, const TBar& fileLast) {
+  return ActionAtFileLast(f, fileLast) == TFeedAction::Older;
+}
+
+bool SurelyRefusedBeforeARead(const TKeptFeedBar& k, const TFeedFacts& f, TFeedAction action) {
+  if (FeedAnswer(action)) return false;
+  if ((action != TFeedAction::Older && action != TFeedAction::TooLate) || !k.FileLast) return true;
+  return ActionAtFileLast(f, *k.FileLast) == action;
 }
 
 std::optional<TBar> FileBarOf(const TFeedFacts& f, const TFileEnd& file) {
   using K = TBarIntervalKind;
   const TBarInterval chart = ReadBarInterval(f.ChartInterval);
-  if (ReadBarInterval(f.BarInterval).Kind == K::Daily &&
+  if (!file.OwnPeriods && ReadBarInterval(f.BarInterval).Kind == K::Daily &&
       (chart.Kind == K::Weekly || chart.Kind == K::Monthly)) {
     // A day is the file's only when the file wrote that day: any other day of its week or month
     // is another bar of the vendor's.
@@ -285,9 +300,32 @@ TFeedBarRefused DropFeedBarsTheFileHolds(std::vector<TKeptFeedBar>& kept, const 
     const std::optional<TBar> now = FileBarOf(f, file);
     if (!now) return false;
     // The file holds the bar's own bar now: as it held it when the bar came, or written since.
-    return !(k.FileBar && SameBarValues(*k.FileBar, *now));
+    return !(k.FileBar && SameBarValues(*k.FileBar, *now)) && !HeldBackByShorterFile(k, f, file);
   });
   return told;
+}
+
+bool ShorterThanWhenItCame(const TKeptFeedBar& k, const TFileEnd& file) {
+  return k.FileLast && file.Last.Date < k.FileLast->Date;
+}
+
+bool HeldBackByShorterFile(const TKeptFeedBar& k, const TFeedFacts& f, const TFileEnd& file) {
+  if (!ShorterThanWhenItCame(k, file)) return false;
+  const std::optional<TBar> now = FileBarOf(f, file);
+  return now && !(k.FileBar && SameBarValues(*k.FileBar, *now));
+}
+
+bool KeptForALaterRead(const TKeptFeedBar& k, const TFeedFacts& f, TFeedAction action,
+                       const TFileEnd& file) {
+  if (FeedAnswer(action)) return false;
+  // On a shorter file a bar of the feed before it may end the chart at another date than on the
+  // whole one (a week's bar of its own, not the close of the file's week).
+  const bool shorter = ShorterThanWhenItCame(k, file);
+  if (k.Applied) return action != TFeedAction::Older || shorter;
+  // A bar judged now for the first time is refused as ever, unless only the file's shrinking
+  // since it came refuses it.
+  return (action == TFeedAction::Older || action == TFeedAction::TooLate) && shorter &&
+         !SurelyRefusedBeforeARead(k, f, action);
 }
 
 bool NeedsFreeFileCheck(const std::string& vendor) {

@@ -167,9 +167,13 @@ class TFeedRefusalKinds {
 struct TFileEnd {
   TBar Last;
   std::vector<TBar> Bars;
+  // The file writes the chart's weeks or months itself (dated by whichever day its vendor
+  // chooses), rather than the days the chart builds them of.
+  bool OwnPeriods = false;
 };
 // The file's own bar of the feed bar of F: of its day for a day's bar on a chart of weeks or
-// months, else of its bar of the chart. None when the file's end holds none.
+// months built of the file's days, else of its bar of the chart (a day's week or month where the
+// file writes weeks or months). None when the file's end holds none.
 std::optional<TBar> FileBarOf(const TFeedFacts& f, const TFileEnd& file);
 
 // A bar of the feed a chart took: applied, or waiting until the chart's updates resume. Its data
@@ -184,6 +188,8 @@ struct TKeptFeedBar {
   // The file's own bar of this bar's day (or week, month, minute) when it came; none when the
   // file did not hold it.
   std::optional<TBar> FileBar{};
+  // The last read of the file held it back (HeldBackByShorterFile): it is not on the chart.
+  bool HeldBack = false;
 };
 // Stamps K, a bar for the chart of facts Chart (of no bar yet), with its file's end as it is now.
 void StampFileEnd(TKeptFeedBar& k, const TFeedFacts& chart, const std::optional<TFileEnd>& file);
@@ -195,19 +201,43 @@ bool SameChartBar(const std::string& chartInterval, double a, double b);
 // Whether the feed bar of F is older than the data file's last bar FileLast: refused whatever
 // the chart's own bars of the feed become.
 bool OlderThanFile(const TFeedFacts& f, const TBar& fileLast);
+// Whether a chart whose next read of its data file is still to come surely refuses the bar K
+// (F: its facts with the bar now, Action: its answer now). A chart that waits for that read may
+// show bars of the feed the file's own will replace, or a read of the file caught part-way: a
+// bar older than its last bar, or more than a year after it, is surely refused only when the
+// file's last bar when the bar came (K's FileLast) refuses it too.
+bool SurelyRefusedBeforeARead(const TKeptFeedBar& k, const TFeedFacts& f, TFeedAction action);
 struct TFeedBarRefused {
   std::string Symbol, Why;  // Why empty: none
 };
 // After the chart's file was read again (Chart: its facts, of no bar yet; File: its end): the
 // bars the file now holds go. A bar older than its last bar would change what it holds (named in
 // the answer when the file held a later bar already when it came, as the bar would have been
-// refused then). A bar the file holds its own bar of (its day; a week's or month's bar sent as
-// such, its week or month) stays to set its close again, as on a chart never read again, only
-// while the file holds that bar as it did when the bar came: a bar the vendor wrote since
-// stands. A day the file does not hold stays, and goes into the file's week or month as it did
-// when it came. The rest stay in their order. The answer: the first bar named and why.
+// refused then). A bar the file holds its own bar of (its day, or in a file of weeks or months
+// its week or month; a week's or month's bar sent as such, its week or month) stays to set its
+// close again, as on a chart never read again, only while the file holds that bar as it did
+// when the bar came: a bar the vendor wrote since stands. A day the file does not hold stays,
+// and goes into the file's week or month as it did when it came. A bar held back by a shorter
+// file stays. The rest stay in their order. The answer: the first bar named and why.
 TFeedBarRefused DropFeedBarsTheFileHolds(std::vector<TKeptFeedBar>& kept, const TFeedFacts& chart,
                                          const TFileEnd& file);
+// Whether the data file as read now (File: its end) ends before its last bar when K came: the
+// file is shorter than it was, caught part-way through its vendor's rewrite, or cut back.
+bool ShorterThanWhenItCame(const TKeptFeedBar& k, const TFileEnd& file);
+// Whether the data file as read now (File: its end) is shorter than when K came and holds K's
+// own bar otherwise than then: a shorter file wrote no bar anew. K neither gives way to that
+// bar nor goes on it; it waits, kept, for a read of the file as it was, or of its bar written
+// anew.
+bool HeldBackByShorterFile(const TKeptFeedBar& k, const TFeedFacts& f, const TFileEnd& file);
+// Whether a kept bar K, which the chart as read now (File: the end of the file read) refuses
+// (F: its facts with the bar, Action: the refusal), stays kept, not shown, to go on at a later
+// read that can take it: a read may find the file shorter, and the next one whole. A bar taken
+// before goes when it is older than the chart's last bar (a bar of the feed before it) while the
+// file is not shorter. A bar that waited and never went on stays only when the file is shorter
+// and the file when it came did not refuse it too: any other refusal is the bar's own, told as
+// it would have been then.
+bool KeptForALaterRead(const TKeptFeedBar& k, const TFeedFacts& f, TFeedAction action,
+                       const TFileEnd& file);
 
 // ---- Auto update from the data file ----
 

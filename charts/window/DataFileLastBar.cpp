@@ -57,6 +57,8 @@ TFileEnd FileEndOf(const TChart& chart) {
   end.Last = chart.GetLastRealBar();
   if (chart.BarList) end.Bars = chart.BarList->LoadedLastBars;
   if (end.Bars.empty()) end.Bars.push_back(end.Last);
+  const TPeriodicity p = chart.GetPeriodicity();
+  end.OwnPeriods = (p == 'W' || p == 'M') && !(chart.BarList && chart.BarList->BuiltOfDays);
   return end;
 }
 

@@ -111,6 +111,7 @@ bool TBarList::Load(TBarLoadMode loadMode, int32_t maxBars, double startDate) {
   if (!Chart) return false;
   SkippedLines = {};
   LoadResult = 1;
+  BuiltOfDays = false;
   const auto failed = [this] {
     // A list that failed to load holds nothing and says so in its counts.
     bars_.clear();
@@ -173,6 +174,7 @@ TBarListState TBarList::State() const {
   s.MinLow = MinLow;
   s.Periodicity = Periodicity;
   s.IsTickVendor = IsTickVendor;
+  s.BuiltOfDays = BuiltOfDays;
   s.Options = Options;
   s.SkippedLines = SkippedLines;
   s.LoadedLastBars = LoadedLastBars;
@@ -204,6 +206,7 @@ void TBarList::Restore(TBarListState s) {
   MinLow = s.MinLow;
   Periodicity = s.Periodicity;
   IsTickVendor = s.IsTickVendor;
+  BuiltOfDays = s.BuiltOfDays;
   Options = std::move(s.Options);
   SkippedLines = s.SkippedLines;
   LoadedLastBars = std::move(s.LoadedLastBars);
@@ -284,6 +287,8 @@ void TBarList::CompressBy(bool (*startsNewBar)(const TBar&, const TBar&), TPerio
   std::size_t lastStart = bars_.size() - 1;
   while (lastStart > 0 && !startsNewBar(bars_[lastStart - 1], bars_[lastStart])) --lastStart;
   LoadedLastBars.assign(bars_.begin() + std::ptrdiff_t(lastStart), bars_.end());
+  // The reader's interval: a file of weeks or months asked for as such stays the file's own.
+  BuiltOfDays = Periodicity == 'D';
   std::size_t current = 0;
   bars_[0].Number = 1;
   for (std::size_t k = 1; k < bars_.size(); ++k) {

@@ -31,6 +31,7 @@ struct TBarListState {
   float MaxHigh = 0, MinLow = 0;
   TPeriodicity Periodicity = 0;
   bool IsTickVendor = false;
+  bool BuiltOfDays = false;
   TBarListOptions Options;
   TSkippedLines SkippedLines;
   std::vector<TBar> LoadedLastBars;
@@ -131,6 +132,9 @@ class TBarList : public TBarLoadTarget {
   // The file's own bars the last real bar was made of when loaded: the days of a week or month
   // built of days, the last bar alone otherwise. Bars a feed adds since change the list only.
   std::vector<TBar> LoadedLastBars;
+  // The bars are weeks or months the last load built of the file's days; else they are the
+  // file's own, whatever their interval.
+  bool BuiltOfDays = false;
 
  private:
   [[noreturn]] static void ThrowIndexOutOfBounds(int32_t index);

@@ -335,7 +335,9 @@ TEST_F(ChartTest, SavedBarsArePutBackWhole) {
 }
 
 // A chart built of the file's days keeps the days of its last week or month as the file gave
-// them; a chart of minutes keeps the interval of its file whatever bars are added.
+// them, and knows its weeks or months for its own, not the file's (a file of weeks or months has
+// its own, a read that fails keeps what the chart had); a chart of minutes keeps the interval of
+// its file whatever bars are added.
 TEST_F(ChartTest, TheFilesOwnBarsOfTheLastBarAndTheIntervalItGives) {
   WriteTxt(data, "DAYS", Weekdays("20030602", 8));  // to Wednesday 11-Jun-2003
   const int days = AddChartRow(data, "DAYS", 'D');
@@ -347,6 +349,32 @@ TEST_F(ChartTest, TheFilesOwnBarsOfTheLastBarAndTheIntervalItGives) {
   std::vector<std::string> lastWeek;
   for (const TBar& b : chart->BarList->LoadedLastBars) lastWeek.push_back(Ymd(b.Date));
   EXPECT_EQ(lastWeek, (std::vector<std::string>{"20030609", "20030610", "20030611"}));
+  EXPECT_TRUE(chart->BarList->BuiltOfDays);
+  std::filesystem::rename(data + "/DAYS.txt", data + "/DAYS.txt.writing");
+  EXPECT_FALSE(chart->Reload());
+  EXPECT_TRUE(chart->BarList->BuiltOfDays);
+  std::filesystem::rename(data + "/DAYS.txt.writing", data + "/DAYS.txt");
+  auto plain = Open(days, Options(), ok);
+  ASSERT_TRUE(ok);
+  EXPECT_FALSE(plain->BarList->BuiltOfDays);
+
+  // Weeks dated by their Mondays and months by their first days, asked for as weeks or months.
+  for (const char* period : {"W", "M"}) {
+    std::vector<DayBar> own;
+    for (const char* date : period[0] == 'W'
+                                ? std::vector<const char*>{"20030526", "20030602", "20030609"}
+                                : std::vector<const char*>{"20030401", "20030501", "20030601"})
+      own.push_back({date, "", 10, 11, 9, 10, 1});
+    WriteTxt(data, "OWN", own);
+    TBarListOptions asked = Options();
+    asked.RequestedPeriodicity = period[0];
+    auto periods = Open(AddChartRow(data, "OWN", 'D'), asked, ok);
+    ASSERT_TRUE(ok) << period;
+    EXPECT_EQ(periods->GetPeriodicity(), period[0]) << period;
+    EXPECT_EQ(periods->GetRealBarCount(), 3) << period;
+    EXPECT_FALSE(periods->BarList->BuiltOfDays) << period;
+    EXPECT_EQ(periods->BarList->LoadedLastBars.size(), 1u) << period;
+  }
 
   std::vector<DayBar> minutes;
   for (int t = 9 * 60 + 35; t <= 10 * 60 + 30; t += 5)

@@ -476,6 +476,9 @@ TEST(ChartWindowRules, KeptFeedBarsGiveWayOnlyToALaterBarOfTheFile) {
   const double thu9 = EncodeDate(2020, 4, 9), thu16 = EncodeDate(2020, 4, 16),
                fri17 = EncodeDate(2020, 4, 17), mon20 = EncodeDate(2020, 4, 20),
                tue21 = EncodeDate(2020, 4, 21);
+  const double mon13 = EncodeDate(2020, 4, 13), fri24 = EncodeDate(2020, 4, 24),
+               tue31Mar = EncodeDate(2020, 3, 31), wed1 = EncodeDate(2020, 4, 1),
+               thu30 = EncodeDate(2020, 4, 30);
   auto bar = [](double date, float close) {
     TBar b;
     b.Date = date;
@@ -493,6 +496,8 @@ TEST(ChartWindowRules, KeptFeedBarsGiveWayOnlyToALaterBarOfTheFile) {
     if (bars.empty()) bars.push_back(last);
     return TFileEnd{last, bars};
   };
+  // The end of a file that writes the chart's weeks or months itself.
+  auto periods = [](TBar last) { return TFileEnd{last, {last}, true}; };
   const std::optional<TFileEnd> unstamped;
   const struct {
     const char* Name;
@@ -639,6 +644,86 @@ TEST(ChartWindowRules, KeptFeedBarsGiveWayOnlyToALaterBarOfTheFile) {
        {fri17},
        end(bar(fri17, 359), {bar(thu16, 358), bar(fri17, 359)}),
        {fri17}},
+      // A file of weeks or months writes no days: its bar of a day's week or month is the
+      // day's own, whichever day the vendor dates it by.
+      {"a month dated by its first day, rewritten since",
+       "M",
+       periods(bar(wed1, 2736.56f)),
+       "D",
+       {mon20, tue21},
+       periods(bar(wed1, 2700)),
+       {}},
+      {"a month dated by its first day, unchanged since",
+       "M",
+       periods(bar(wed1, 2700)),
+       "D",
+       {mon20, tue21},
+       periods(bar(wed1, 2700)),
+       {mon20, tue21}},
+      {"a week dated by its Monday, written since",
+       "W",
+       periods(bar(mon20, 2736.56f)),
+       "D",
+       {mon20, tue21},
+       periods(bar(mon13, 359)),
+       {}},
+      {"a week dated by its Monday, the week before unchanged",
+       "W",
+       periods(bar(mon13, 359)),
+       "D",
+       {mon20, tue21},
+       periods(bar(mon13, 359)),
+       {mon20, tue21}},
+      {"a week dated by its Friday, written since",
+       "W",
+       periods(bar(fri24, 2736.56f)),
+       "D",
+       {mon20, tue21},
+       periods(bar(fri17, 359)),
+       {}},
+      {"a week dated by its last day so far, written anew since",
+       "W",
+       periods(bar(mon20, 2736.56f)),
+       "D",
+       {mon20, tue21},
+       periods(bar(mon20, 2700)),
+       {}},
+      {"a month dated by its last day, written since",
+       "M",
+       periods(bar(thu30, 2736.56f)),
+       "D",
+       {mon20, tue21},
+       periods(bar(tue31Mar, 359)),
+       {}},
+      {"a week's bar of a file of weeks, its week unchanged since",
+       "W",
+       periods(bar(mon20, 2700)),
+       "W",
+       {fri24},
+       periods(bar(mon20, 2700)),
+       {fri24}},
+      {"the file's month taken away since",
+       "M",
+       periods(bar(tue31Mar, 359)),
+       "D",
+       {mon20, tue21},
+       periods(bar(wed1, 2700)),
+       {mon20, tue21}},
+      // A file shorter than it was when the bar came wrote no bar anew.
+      {"a week's bar, the file read short inside its week since",
+       "W",
+       end(bar(thu16, 358), {bar(mon13, 355), bar(thu16, 358)}),
+       "W",
+       {fri17},
+       end(bar(fri17, 359), {bar(mon13, 355), bar(thu16, 358), bar(fri17, 359)}),
+       {fri17}},
+      {"a month's bar, the file read short inside its month since",
+       "M",
+       end(bar(thu16, 358)),
+       "M",
+       {fri17},
+       end(bar(fri17, 359)),
+       {fri17}},
   };
   for (const auto& c : cases) {
     TFeedFacts file{"SPX", "", 5000, c.File.Last.Date, 0, 0, -1, EncodeDate(2000, 1, 3)};
@@ -654,6 +739,177 @@ TEST(ChartWindowRules, KeptFeedBarsGiveWayOnlyToALaterBarOfTheFile) {
     EXPECT_EQ(dates(k), c.Left) << c.Name;
     EXPECT_EQ(told.Why, c.Told) << c.Name;
     EXPECT_EQ(told.Symbol, c.Told.empty() ? "" : "SPX") << c.Name;
+  }
+}
+
+// A read that finds the data file shorter (its vendor caught part-way through writing it) leaves
+// the kept bars it cannot take kept, to go on at the next read of the whole file. On the whole
+// file a bar taken before goes when a bar of the feed before it ends the chart later, and a bar
+// that waited and never went on is refused as it would have been when it came.
+TEST(ChartWindowRules, KeptFeedBarsTheChartAsReadNowRefusesWaitForALaterRead) {
+  using A = TFeedAction;
+  const double fri17 = EncodeDate(2020, 4, 17), tue21 = EncodeDate(2020, 4, 21),
+               feb25 = EncodeDate(2010, 2, 25), far = EncodeDate(2030, 1, 2),
+               mar31 = EncodeDate(2020, 3, 31);
+  std::vector<int> fiveMinutes;  // 9:35 to 15:55
+  for (int t = 9 * 60 + 35; t <= 15 * 60 + 55; t += 5) fiveMinutes.push_back(t);
+  std::vector<int> shifted;  // 9:32 to 15:57, as a part of the file may give them
+  for (int t = 9 * 60 + 32; t <= 15 * 60 + 57; t += 5) shifted.push_back(t);
+  const std::optional<TBar> none;
+  auto at = [](double date) {
+    TBar b;
+    b.Date = date;
+    return b;
+  };
+  const struct {
+    const char* Name;
+    const char* Chart;
+    double Read;       // the file's last bar as read now
+    double ChartLast;  // the chart's last bar, the bars of the feed before this one on it
+    double Date;
+    bool Applied;
+    std::optional<TBar> FileLast;  // the file's last bar when the bar came
+    A Action;
+    bool Kept;
+    std::vector<int> Times = {};
+  } cases[] = {
+      {"taken, a shorter file", "D", feb25, feb25, tue21, true, at(fri17), A::TooLate, true},
+      {"taken, a shorter file of weeks", "W", feb25, feb25, tue21, true, at(fri17), A::TooLate,
+       true},
+      {"taken, a shorter file of months", "M", feb25, feb25, tue21, true, at(fri17), A::TooLate,
+       true},
+      {"taken, no file to look at", "D", feb25, feb25, tue21, true, none, A::TooLate, true},
+      {"taken, the file whole again", "D", fri17, fri17, tue21, true, at(fri17), A::Append,
+       false},
+      {"taken, older than a bar of the feed on the whole file", "D", fri17, tue21 + 1, tue21,
+       true, at(fri17), A::Older, false},
+      {"taken, older than a bar of the feed on a shorter file", "M", mar31, tue21 + 1, tue21,
+       true, at(fri17), A::Older, true},
+      {"taken, off the steps of a part of the file", "5", fri17 + 0.5, fri17 + 0.5,
+       fri17 + 0.5 + 5 / 1440.0, true, at(fri17 + 0.5), A::OffStep, true, shifted},
+      {"waited, a shorter file", "D", feb25, feb25, tue21, false, at(fri17), A::TooLate, true},
+      {"waited, far after the file when it came", "D", feb25, feb25, far, false, at(fri17),
+       A::TooLate, false},
+      {"waited, far after the whole file", "D", fri17, fri17, far, false, at(fri17), A::TooLate,
+       false},
+      {"waited, no file to look at", "D", feb25, feb25, tue21, false, none, A::TooLate, false},
+      {"waited, older than a bar of the feed on the whole file", "D", fri17, tue21 + 1, tue21,
+       false, at(fri17), A::Older, false},
+      {"waited, older than a bar of the feed on a shorter file", "M", mar31, tue21 + 1, tue21,
+       false, at(fri17), A::Older, true},
+      {"waited, off the chart's steps", "5", fri17 + 0.5, fri17 + 0.5, fri17 + 0.5 + 2 / 1440.0,
+       false, at(fri17 + 0.5), A::OffStep, false, fiveMinutes},
+      {"waited, taken now", "D", fri17, fri17, tue21, false, at(fri17), A::Append, false},
+  };
+  for (const auto& c : cases) {
+    TFeedFacts f{"SPX", "SPX", 5000, c.ChartLast, c.Date, 2900, -1, EncodeDate(2000, 1, 3)};
+    f.ChartInterval = c.Chart;
+    f.BarInterval = std::string(c.Chart) == "5" ? "5" : "D";
+    f.DayTimes = c.Times;
+    TKeptFeedBar k{"SPX", f.BarInterval, at(c.Date), c.Applied, c.FileLast};
+    const A action = FeedBarAction(f);
+    ASSERT_EQ(action, c.Action) << c.Name;
+    EXPECT_EQ(KeptForALaterRead(k, f, action, TFileEnd{at(c.Read), {at(c.Read)}}), c.Kept)
+        << c.Name;
+  }
+}
+
+// A read that finds the file ending before its last bar when a kept bar came, and its bar of
+// the kept bar's own day, week or month otherwise than then, holds the kept bar back: the file
+// wrote nothing anew, it is shorter (caught part-way through a rewrite, or cut back).
+TEST(ChartWindowRules, AShorterFileHoldsBackTheKeptBarsOfItsChangedLastBar) {
+  const double mon13 = EncodeDate(2020, 4, 13), thu16 = EncodeDate(2020, 4, 16),
+               fri17 = EncodeDate(2020, 4, 17), mon20 = EncodeDate(2020, 4, 20),
+               wed1 = EncodeDate(2020, 4, 1), tue31Mar = EncodeDate(2020, 3, 31);
+  auto bar = [](double date, float close) {
+    TBar b;
+    b.Date = date;
+    b.Close = close;
+    return b;
+  };
+  auto end = [](TBar last, std::vector<TBar> bars = {}, bool ownPeriods = false) {
+    if (bars.empty()) bars.push_back(last);
+    return TFileEnd{last, bars, ownPeriods};
+  };
+  const TFileEnd wholeWeek =
+      end(bar(fri17, 359), {bar(mon13, 355), bar(thu16, 358), bar(fri17, 359)});
+  const struct {
+    const char* Name;
+    const char* Chart;
+    const char* Interval;
+    double Date;
+    std::optional<TFileEnd> Then;  // the file's end when the bar came
+    TFileEnd Now;
+    bool Held;
+  } cases[] = {
+      {"a week's bar, the file short inside its week", "W", "W", fri17, wholeWeek,
+       end(bar(thu16, 358), {bar(mon13, 355), bar(thu16, 358)}), true},
+      {"a week's bar, its week written anew", "W", "W", fri17, wholeWeek,
+       end(bar(fri17, 2810), {bar(mon13, 355), bar(thu16, 358), bar(fri17, 2810)}), false},
+      {"a week's bar, its week as it was", "W", "W", fri17, wholeWeek, wholeWeek, false},
+      {"a week's bar, the file short before its week", "W", "W", fri17, wholeWeek,
+       end(bar(EncodeDate(2020, 4, 10), 354)), false},
+      {"a day of the file's week, the file short inside it", "W", "D", fri17, wholeWeek,
+       end(bar(thu16, 358), {bar(mon13, 355), bar(thu16, 358)}), false},
+      {"the file's last day, the file short before it", "D", "D", fri17, end(bar(fri17, 359)),
+       end(bar(thu16, 358)), false},
+      {"a day after the file's end, the file short", "D", "D", mon20, end(bar(fri17, 359)),
+       end(bar(EncodeDate(2010, 2, 25), 1100)), false},
+      {"a day of a file of months, the file short before its month", "M", "D", mon20,
+       end(bar(wed1, 2700), {}, true), end(bar(tue31Mar, 2600), {}, true), false},
+      {"no file to look at", "W", "W", fri17, std::nullopt,
+       end(bar(thu16, 358), {bar(mon13, 355), bar(thu16, 358)}), false},
+  };
+  for (const auto& c : cases) {
+    TFeedFacts chart{"SPX", "", 5000, c.Then ? c.Then->Last.Date : fri17, 0, 0, -1,
+                     EncodeDate(2000, 1, 3)};
+    chart.ChartInterval = c.Chart;
+    TKeptFeedBar k{"SPX", c.Interval, bar(c.Date, 2900), true};
+    StampFileEnd(k, chart, c.Then);
+    chart.LastDate = c.Now.Last.Date;
+    EXPECT_EQ(HeldBackByShorterFile(k, WithFeedBar(chart, "SPX", c.Interval, k.Bar), c.Now),
+              c.Held)
+        << c.Name;
+  }
+}
+
+// A chart that waits for a read of its file (its updates blocked) refuses a bar at once only
+// where the file as it was when the bar came refuses it too: the chart may show a read of the
+// file caught part-way, or bars of the feed the file replaces at the read.
+TEST(ChartWindowRules, AChartThatWaitsRefusesOnlyWhatItsFileRefusesToo) {
+  using A = TFeedAction;
+  const double fri17 = EncodeDate(2020, 4, 17), tue21 = EncodeDate(2020, 4, 21),
+               feb25 = EncodeDate(2010, 2, 25), thu9 = EncodeDate(2020, 4, 9);
+  auto last = [](double date) {
+    TBar b;
+    b.Date = date;
+    return std::optional<TBar>(b);
+  };
+  const struct {
+    const char* Name;
+    double ChartLast;
+    double Date;
+    std::optional<TBar> FileLast;
+    A Action;
+    bool Refused;
+  } cases[] = {
+      {"after the chart's last bar", fri17, tue21, last(fri17), A::Append, false},
+      {"far after a read of the file cut short", feb25, tue21, last(fri17), A::TooLate, false},
+      {"far after the file too", fri17, EncodeDate(2030, 1, 2), last(fri17), A::TooLate, true},
+      {"far after a chart with no file to look at", feb25, tue21, std::nullopt, A::TooLate, true},
+      {"older than a bar of the feed only", tue21, EncodeDate(2020, 4, 20), last(fri17), A::Older,
+       false},
+      {"older than the file's last bar", fri17, thu9, last(fri17), A::Older, true},
+  };
+  for (const auto& c : cases) {
+    TFeedFacts f{"SPX", "SPX", 5000, c.ChartLast, c.Date, 2900, -1, EncodeDate(2000, 1, 3)};
+    f.ChartInterval = f.BarInterval = "D";
+    TBar b;
+    b.Date = c.Date;
+    const TKeptFeedBar k{"SPX", "D", b, false, c.FileLast};
+    const A action = FeedBarAction(f);
+    ASSERT_EQ(action, c.Action) << c.Name;
+    EXPECT_EQ(SurelyRefusedBeforeARead(k, f, action), c.Refused) << c.Name;
   }
 }
 

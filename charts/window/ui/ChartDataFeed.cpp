@@ -207,14 +207,13 @@ bool TChartDataFeed::ApplyFeedBar(const std::string& symbol, const std::string& 
   }
   if (!UpdatesAllowed()) {
     // Read from the data file when updates resume, the chart would not hold this bar: it waits
-    // beside it, to go on after that read in the order it came, judged then. Only a bar older
-    // than the file's own last bar is surely refused now: the chart's bars of the feed may give
-    // way to the file by then.
+    // beside it, to go on after that read in the order it came, judged then. Only what the file
+    // as it is now refuses too is surely refused now: the chart's bars of the feed may give way
+    // to the file by then, and the chart may show a read of the file caught part-way.
     TKeptFeedBar k = Came(symbol, interval, bar);
     TFeedFacts f;
     const TFeedAction action = FeedAction(symbol, interval, bar, f);
-    const bool refused = !FeedAnswer(action) && !(action == TFeedAction::Older && k.FileLast &&
-                                                  !OlderThanFile(f, *k.FileLast));
+    const bool refused = SurelyRefusedBeforeARead(k, f, action);
     if (refusal) *refusal = refused ? TFeedRefusal{FeedRefusal(f, action), action} : TFeedRefusal();
     if (refused) return false;
     kept_.push_back(std::move(k));
@@ -267,6 +266,7 @@ void TChartDataFeed::TellReadFailure(TReadFailureShows shows) {
 void TChartDataFeed::ChartOpened() {
   // A chart in training holds its bars to the cut-off only: its file's end is read aside.
   const TChart* chart = w_.ChartOf();
+  readEnd_.reset();
   if (!chart) return;
   if (IsTraining())
     fileLast_.FilesSeen(FindDataFiles(*chart));
@@ -279,16 +279,28 @@ void TChartDataFeed::ReapplyFeedBars() {
   // A chart in training ends at its cut-off; the bars go on again when it ends.
   if (!chart || IsTraining() || chart->GetRealBarCount() < 1) return;
   w_.LastTickClose = -1;  // the bar it was set on is read again
-  const TFeedBarRefused told = DropFeedBarsTheFileHolds(kept_, ChartFacts(), FileEndOf(*chart));
+  const TFileEnd& file = readEnd_.emplace(FileEndOf(*chart));
+  const TFeedFacts read = ChartFacts();
+  const TFeedBarRefused told = DropFeedBarsTheFileHolds(kept_, read, file);
   if (dropped_.empty() && !told.Why.empty()) dropped_ = FeedBarNotAddedText(told.Symbol, told.Why);
+  for (TKeptFeedBar& k : kept_)
+    k.HeldBack = HeldBackByShorterFile(k, WithFeedBar(read, k.Symbol, k.Interval, k.Bar), file);
   std::vector<TKeptFeedBar> applied;
   for (const TKeptFeedBar& k : kept_) {
     if (!k.Applied) continue;
+    if (k.HeldBack) {
+      applied.push_back(k);
+      continue;
+    }
     TFeedFacts f;
     TFeedAction action = FeedAction(k.Symbol, k.Interval, k.Bar, f);
     // The close the window last set was set on a bar the read took away.
     if (action == TFeedAction::Unchanged) action = TFeedAction::SetClose;
-    if (!IsFeedChange(action)) continue;
+    if (!IsFeedChange(action)) {
+      // A read that found the file shorter cannot take it; the next read of the whole file can.
+      if (KeptForALaterRead(k, f, action, file)) applied.push_back(k);
+      continue;
+    }
     ChangeByFeedBar(action, k.Bar);
     applied.push_back(k);
   }
@@ -310,7 +322,18 @@ bool TChartDataFeed::TakeWaitingFeedBars() {
   std::vector<std::pair<std::string, TFeedAction>> told;
   if (!dropped_.empty()) told.emplace_back(std::move(dropped_), TFeedAction::Older);
   dropped_.clear();
-  for (const TKeptFeedBar& k : waiting) {
+  // The file as the chart shows it: of the last read the bars of the feed went on after.
+  const TChart* chart = w_.ChartOf();
+  const TFileEnd read = readEnd_ ? *readEnd_ : chart ? FileEndOf(*chart) : TFileEnd{};
+  for (TKeptFeedBar& k : waiting) {
+    TFeedFacts f;
+    const TFeedAction action = FeedAction(k.Symbol, k.Interval, k.Bar, f);
+    if (k.HeldBack || KeptForALaterRead(k, f, action, read)) {
+      // Taken, as it would have been had the chart not waited, to go on at a later read.
+      k.Applied = true;
+      kept_.push_back(std::move(k));
+      continue;
+    }
     TFeedRefusal why;
     if (TakeFeedBar(k, &why))
       taken = true;

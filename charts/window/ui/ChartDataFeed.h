@@ -3,6 +3,7 @@
 // what-if bar, the CSV export and training mode (the chart cut off at a bar and stepped on).
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,7 @@ class TChartDataFeed {
   void ForgetFeedBars() {
     kept_.clear();
     fileLast_.Forget();
+    readEnd_.reset();
   }
   // The chart was opened on its data file, read whole.
   void ChartOpened();
@@ -119,6 +121,8 @@ class TChartDataFeed {
   TAutoUpdateLight light_ = TAutoUpdateLight::Off;
   std::vector<TKeptFeedBar> kept_;
   TDataFileLastBar fileLast_;
+  // The end of the file as the last read the feed's bars went on after gave it.
+  std::optional<TFileEnd> readEnd_;
   std::string dropped_;  // the first kept bar a read refused, told with the bars that waited
   TFeedRefusalKinds refusalKinds_;
   bool readFailureTold_ = false;

@@ -237,8 +237,8 @@ TEST_P(ChartWindowAlerts, BarsTheMarketHasNotMadeLeaveEveryAlertAsItWas) {
     bar.High = 3110;
     bar.Low = 2870;
     bar.Close = 3100;
-    std::string refusal;
-    ASSERT_TRUE(w.DataFeed().ApplyFeedBar("SPX", "D", bar, &refusal)) << refusal;
+    TFeedRefusal refusal;
+    ASSERT_TRUE(w.DataFeed().ApplyFeedBar("SPX", "D", bar, &refusal)) << refusal.Why;
   }
   Settle();
   ASSERT_FALSE(Chart().ProvisionalBar);

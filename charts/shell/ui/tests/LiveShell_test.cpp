@@ -1070,10 +1070,10 @@ TEST_F(LiveShell, AChartOfTwoSeriesTakesNoFeedBarOfItsFirstSeries) {
     for (size_t i = 0; i < windows.size(); ++i) twoSeries[i].Begin(*windows[i]);
     Alerts().Checked.clear();
     for (const FeedRecord& r : feed) {
-      std::string why;
+      TChartRefusal why;
       EXPECT_EQ(Sm().RouteLiveBar("S&P 500", r.Interval, r.Bar(), &why), seriesOpen)
           << r.Yyyymmdd;
-      EXPECT_EQ(why, "") << r.Yyyymmdd;
+      EXPECT_EQ(why.Why, "") << r.Yyyymmdd;
     }
     for (size_t i = 0; i < windows.size(); ++i) twoSeries[i].End(*windows[i]);
     for (size_t i = 0; i < windows.size(); ++i) {
@@ -1117,14 +1117,40 @@ TEST_F(LiveShell, TheFeedsBarsGiveTheSameChartInEveryStateOfTheWindow) {
       std::snprintf(hhmm, sizeof hhmm, "%02d%02d", t / 60, t % 60);
       minutes.push_back({day, hhmm, 5060, 5062, 5058, 5061, 100});
     }
+  // Two years of weekdays to the same Friday, and the vendor's own weeks and months: 52 weeks
+  // dated by their Mondays (to 13-Apr) or Fridays (to 17-Apr), 24 months dated by their first
+  // days (to April's, written on the 1st) or last days (to 31-Mar). Close 300 + i.
+  const std::vector<charttest::DayBar> twoYears = charttest::Weekdays("20180423", 520);
+  ASSERT_EQ(twoYears.back().date, "20200417");
+  auto periods = [](const std::function<double(int)>& dateFromEnd, int n) {
+    std::vector<charttest::DayBar> bars;
+    for (int i = 0; i < n; ++i) {
+      const double c = 300 + i;
+      bars.push_back(
+          {std::to_string(ToYyyymmdd(dateFromEnd(n - 1 - i))), "", c - 0.5, c + 1, c - 1, c, 5000});
+    }
+    return bars;
+  };
+  auto monthOn = [](int back, bool lastDay) {
+    const int index = 2020 * 12 + 3 - back - (lastDay ? 1 : 0);  // April 2020, or March
+    const int y = index / 12, m = index % 12 + 1;
+    return EncodeDate(y, m, lastDay ? DaysInMonth(y, m) : 1);
+  };
+  const auto mondays = periods([](int back) { return EncodeDate(2020, 4, 13) - 7 * back; }, 52);
+  const auto fridays = periods([](int back) { return EncodeDate(2020, 4, 17) - 7 * back; }, 52);
+  const auto firstDays = periods([&](int back) { return monthOn(back, false); }, 24);
+  const auto lastDays = periods([&](int back) { return monthOn(back, true); }, 24);
+  ASSERT_EQ(firstDays.back().date, "20200401");
+  ASSERT_EQ(lastDays.back().date, "20200331");
   TChartChildWindow* other = nullptr;  // the window never active
   using Step = std::function<void(TChartChildWindow&)>;
   const Step none = [](TChartChildWindow&) {};
-  // The vendor writes the chart's data file anew: the year with these bars in place of its own
-  // of the same day, or after them.
-  auto fileWrites = [&](std::vector<charttest::DayBar> days) -> Step {
-    return [&, days](TChartChildWindow& w) {
-      std::vector<charttest::DayBar> bars = year;
+  // The vendor writes the chart's data file anew: the year (or the file Base) with these bars in
+  // place of its own of the same day, or after them.
+  auto fileWrites = [&](std::vector<charttest::DayBar> days,
+                        std::vector<charttest::DayBar> base = {}) -> Step {
+    return [&, days, base](TChartChildWindow& w) {
+      std::vector<charttest::DayBar> bars = base.empty() ? year : base;
       for (const charttest::DayBar& d : days) {
         if (bars.back().date == d.date) bars.pop_back();
         bars.push_back(d);
@@ -1151,6 +1177,22 @@ TEST_F(LiveShell, TheFeedsBarsGiveTheSameChartInEveryStateOfTheWindow) {
   const Step fileBack = [&](TChartChildWindow& w) {
     std::filesystem::rename(dataFile(w).string() + ".writing", dataFile(w));
   };
+  // The vendor's updater caught part-way through writing the two years: the file holds its
+  // first Lines lines and Bytes of the next.
+  auto fileCut = [&](int lines, int bytes) -> Step {
+    return [&, lines, bytes](TChartChildWindow& w) {
+      charttest::WriteTxt(root.data, w.ChartOf()->GetFileName(), twoYears);
+      std::ifstream in(dataFile(w), std::ios::binary);
+      const std::string text((std::istreambuf_iterator<char>(in)),
+                             std::istreambuf_iterator<char>());
+      size_t at = 0;
+      for (int i = 0; i < lines; ++i) at = text.find('\n', at) + 1;
+      std::filesystem::resize_file(dataFile(w), at + bytes);
+    };
+  };
+  const Step fileWhole = fileWrites({}, twoYears);
+  // Messages a read leaves for the next turn of the event loop are shown.
+  const Step shown = [](TChartChildWindow&) { QApplication::processEvents(); };
   // A read that cannot find the file leaves the chart as it was.
   auto readsAway = [](std::function<void(TChartChildWindow&)> read) -> Step {
     return [read](TChartChildWindow& w) {
@@ -1184,6 +1226,7 @@ TEST_F(LiveShell, TheFeedsBarsGiveTheSameChartInEveryStateOfTheWindow) {
     std::string Told = "";     // what the user is told, in part
     bool Minutes = false;      // a chart of five-minute bars
     bool FromWorkspace = false;  // the windows opened from a workspace's elements
+    std::vector<charttest::DayBar> File = {};  // the chart's data file; none: the year
   };
   // The vendor's file gains its own 20-Apr after the feed gave 20-Apr and 21-Apr: the file's
   // day stands, and the feed's 21-Apr goes on after it, into its week and month.
@@ -1240,6 +1283,21 @@ TEST_F(LiveShell, TheFeedsBarsGiveTheSameChartInEveryStateOfTheWindow) {
     std::filesystem::rename(dataFile(w).string() + ".writing", dataFile(w));
   };
   const std::string away = ".txt\" could not be read: No such file or directory";
+  // A read of a file cut to its first 100 days (to 7-Sep-2018, more than a year before the
+  // feed's days) between two reads of the whole file.
+  const Step shorterRead = steps({fileCut(100, 0), readBoth, fileWhole});
+  const double apr1 = *FromYyyymmdd("20200401"), apr24 = *FromYyyymmdd("20200424"),
+               apr30 = *FromYyyymmdd("20200430");
+  const charttest::DayBar vendorApril{"20200401", "", 2845.5, 2879.25, 2720.5, 2736.5, 7000};
+  const charttest::DayBar vendorWeek{"20200420", "", 2845.5, 2868.75, 2727.25, 2736.5, 7000};
+  auto vendorOn = [&](const charttest::DayBar& bar, double date) {
+    std::vector<double> v{date, bar.open, bar.high, bar.low, bar.close, bar.volume};
+    return v;
+  };
+  auto datedOn = [](charttest::DayBar bar, const char* date) {
+    bar.date = date;
+    return bar;
+  };
   const std::vector<Case> cases = {
       {"training",
        'D',
@@ -1527,6 +1585,142 @@ TEST_F(LiveShell, TheFeedsBarsGiveTheSameChartInEveryStateOfTheWindow) {
        {apr20 + (9 * 60 + 40) / 1440.0, 5064, 5067, 5063, 5066, 1000000},
        "",
        true},
+      {"a read of a shorter file between two whole ones, on days",
+       'D',
+       twoDays,
+       shorterRead,
+       {},
+       readBoth,
+       2,
+       {apr21, 2850, 2950, 2700, 2900, 1000000},
+       "",
+       false,
+       false,
+       twoYears},
+      {"a read of a shorter file between two whole ones, in its week",
+       'W',
+       twoDays,
+       shorterRead,
+       {},
+       readBoth,
+       1,
+       {apr21, 2850, 2950, 2700, 2900, 2000000},
+       "",
+       false,
+       false,
+       twoYears},
+      {"a read of a shorter file between two whole ones, in its month",
+       'M',
+       twoDays,
+       shorterRead,
+       {},
+       readBoth,
+       0,
+       {apr21, 0, 2950, 0, 2900, 0},
+       "",
+       false,
+       false,
+       twoYears},
+      {"a file cut inside a line read as the chart's updates resume",
+       'D',
+       {twoDays[0]},
+       crosshair,
+       {twoDays[1]},
+       steps({fileCut(100, 12), resume, readBoth, shown, fileWhole, readBoth}),
+       2,
+       {apr21, 2850, 2950, 2700, 2900, 1000000},
+       "(line 101)",
+       false,
+       false,
+       twoYears},
+      {"a file of months dated by their first day writes its month anew",
+       'M',
+       twoDays,
+       fileWrites({vendorApril}, firstDays),
+       {},
+       readBoth,
+       0,
+       vendorOn(vendorApril, apr1),
+       "",
+       false,
+       false,
+       firstDays},
+      {"a file of months dated by their first day read again unchanged",
+       'M',
+       twoDays,
+       none,
+       {},
+       readBoth,
+       0,
+       {apr21, 0, 2950, 0, 2900, 0},
+       "",
+       false,
+       false,
+       firstDays},
+      {"a file of months dated by their first day gains its month, in training",
+       'M',
+       {},
+       [](TChartChildWindow& w) {
+         w.ChartBox->IsTraining = true;
+         w.DataFeed().ApplyTrainingCutoff(20);
+       },
+       twoDays,
+       steps({fileWrites({vendorApril}, {firstDays.begin(), firstDays.end() - 1}),
+              [](TChartChildWindow& w) { w.DataFeed().SetTrainingMode(false); }, readBoth}),
+       1,
+       vendorOn(vendorApril, apr1),
+       "",
+       false,
+       false,
+       {firstDays.begin(), firstDays.end() - 1}},
+      {"a file of weeks dated by their Monday gains its week while the chart waits",
+       'W',
+       {},
+       crosshair,
+       twoDays,
+       steps({fileWrites({vendorWeek}, mondays), resume, readBoth}),
+       1,
+       vendorOn(vendorWeek, apr20),
+       "",
+       false,
+       false,
+       mondays},
+      {"a file of weeks dated by their Friday gains its week",
+       'W',
+       twoDays,
+       fileWrites({datedOn(vendorWeek, "20200424")}, fridays),
+       {},
+       readBoth,
+       1,
+       vendorOn(vendorWeek, apr24),
+       "",
+       false,
+       false,
+       fridays},
+      {"a file of weeks dated by their last day so far gains its week",
+       'W',
+       twoDays,
+       fileWrites({datedOn(vendorWeek, "20200421")}, fridays),
+       {},
+       readBoth,
+       1,
+       vendorOn(vendorWeek, apr21),
+       "",
+       false,
+       false,
+       fridays},
+      {"a file of months dated by their last day gains its month",
+       'M',
+       twoDays,
+       fileWrites({datedOn(vendorApril, "20200430")}, lastDays),
+       {},
+       readBoth,
+       1,
+       vendorOn(vendorApril, apr30),
+       "",
+       false,
+       false,
+       lastDays},
   };
   int n = 0;
   for (const Case& c : cases) {
@@ -1540,7 +1734,7 @@ TEST_F(LiveShell, TheFeedsBarsGiveTheSameChartInEveryStateOfTheWindow) {
       rec.Interval = "5";
       rec.Update();
     } else {
-      chartNo = root.AddBars(name, year);
+      chartNo = root.AddBars(name, c.File.empty() ? year : c.File);
     }
     auto open = [&](char periodicity) {
       auto* w = new TChartChildWindow(main.get());
