@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/chart/Bars.h"
+#include "platform/prices/ChartPriceRange.h"
 
 namespace vx {
 
@@ -114,7 +115,7 @@ struct TFeedFacts {
 // A feed bar may come after a gap, but no more than this many days after the last bar: a bar
 // dated far ahead would stand for good at the end of the chart, and every real bar after it would
 // be older.
-inline constexpr double kFeedDaysAhead = 366;
+inline constexpr double kFeedDaysAhead = kMostDaysAhead;
 // An empty key matches no chart (it would be contained in every name). A bar goes to the charts
 // of its own interval; a daily bar to a chart of weeks or months goes into the bar of its week or
 // month (Fold), or starts the next one (Append); a chart of any other interval leaves it. On
