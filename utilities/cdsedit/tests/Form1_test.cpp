@@ -250,10 +250,19 @@ TEST_F(CellEditorTest, ANewRowWithAKeyAnotherRowHasIsRefusedOnPost) {
   ASSERT_NE(editor, nullptr);
   editor->selectAll();
   editor->insert("1");
-  prompt.Messages.clear();
-  Nav(TNavButton::Post)->click();
-  ASSERT_EQ(prompt.Messages.size(), 1u);
-  EXPECT_EQ(prompt.Messages[0].Text, "Row 1, field PortfolioNo: '1' is already the key of row 2.");
+  {
+    // The refusal as the user reads it, in the program's message window.
+    TQtMessagePrompt qt;
+    const TMessagePromptScope useQt(qt);
+    TScriptedModal modal;
+    modal.Steps.push_back([&](QDialog& d) {
+      messagetest::CheckMessageWindow(
+          d, {"Row 1, field PortfolioNo: '1' is already the key of row 2."},
+          "cdsedit-taken-key.png");
+    });
+    Nav(TNavButton::Post)->click();
+    EXPECT_EQ(modal.Shown, std::vector<std::string>{"TVxMessageBox"});
+  }
   EXPECT_EQ(Cell(0, 0), "");
   // Saved without a key, the row is named; given one of its own, it is saved.
   EXPECT_FALSE(form->SaveActionExecute());
