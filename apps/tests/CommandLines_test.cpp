@@ -85,4 +85,84 @@ TEST(CommandLines, AnOptionWithoutItsValueIsNamed) {
   }
 }
 
+// A number argument that is no number, or past its range, is refused with its name and changes
+// nothing: never read as 0, cut to fit or taken in part ("--bars abc" and "--bars -5" drew every
+// bar). The restorer's empty folder is refused as a missing one is.
+TEST(CommandLines, ANumberThatIsNoneOrPastItsRangeIsNamed) {
+  const QStringList render = {"/nonexistent-root", "1", "/nonexistent-root/out.png"};
+  const struct {
+    const char* Program;
+    QStringList Arguments;
+    std::string Fault;
+  } rows[] = {
+      {"vxrender", render + QStringList{"--bars", "abc"}, "--bars \"abc\" is not a whole number"},
+      {"vxrender", render + QStringList{"--bars", "-5"},
+       "--bars -5 is outside its range (1 to 2147483647)"},
+      {"vxrender", render + QStringList{"--bars", "0"},
+       "--bars 0 is outside its range (1 to 2147483647)"},
+      {"vxrender", render + QStringList{"--bars", "12x"}, "--bars \"12x\" is not a whole number"},
+      {"vxrender", render + QStringList{"--bars", ""}, "--bars \"\" is not a whole number"},
+      {"vxrender", render + QStringList{"--bars", "99999999999"},
+       "--bars 99999999999 is outside its range (1 to 2147483647)"},
+      {"vxrender", {"/nonexistent-root", "one", "/nonexistent-root/out.png"},
+       "CHARTNO \"one\" is not a whole number"},
+      {"vxrender", {"/nonexistent-root", "0", "/nonexistent-root/out.png"},
+       "CHARTNO 0 is outside its range (1 to 2147483647)"},
+      {"vxrender", render + QStringList{"--bartype", "5"},
+       "--bartype 5 is outside its range (0 to 4)"},
+      {"vxrender", render + QStringList{"--bartype", "-1"},
+       "--bartype -1 is outside its range (0 to 4)"},
+      {"vxrender", render + QStringList{"--dpi", "0"}, "--dpi 0 is outside its range (1 to 1200)"},
+      {"vxrender", render + QStringList{"--dpi", "1e3"}, "--dpi \"1e3\" is not a whole number"},
+      {"vxrender", render + QStringList{"--future", "-1"},
+       "--future -1 is outside its range (0 to 300)"},
+      {"vxrender", render + QStringList{"--future", "301"},
+       "--future 301 is outside its range (0 to 300)"},
+      {"vxrender", render + QStringList{"--panes", "10"}, "--panes 10 is outside its range (0 to 9)"},
+      {"vxrender", render + QStringList{"--size", "0x400"},
+       "--size width 0 is outside its range (1 to 10000)"},
+      {"vxrender", render + QStringList{"--size", "640x"},
+       "--size height \"\" is not a whole number"},
+      {"vxrender", render + QStringList{"--size", "640x400x3"},
+       "--size height \"400x3\" is not a whole number"},
+      {"vxrender", render + QStringList{"--size", "640"}, "--size 640 is no WxH"},
+      {"vexor", {"--after-ms", "soon"}, "--after-ms \"soon\" is not a whole number"},
+      {"vexor", {"--after-ms", "-1"}, "--after-ms -1 is outside its range (0 to 3600000)"},
+      {"vxquoted", {"--port", "70000", "quotes.dat"},
+       "--port 70000 is outside its range (0 to 65535)"},
+      {"vxquoted", {"--port", "x", "quotes.dat"}, "--port \"x\" is not a whole number"},
+      {"vxquoted", {"--pace", "-1", "quotes.dat"}, "--pace -1 is outside its range (0 to 3600000)"},
+      {"vxquoted", {"--port"}, "option --port needs a value"},
+      {"vxquoted", {"ctl", "--timeout", "0", "127.0.0.1:1", "list"},
+       "--timeout 0 is outside its range (0.001 to 86400)"},
+      {"vxquoted", {"ctl", "--timeout", "nan", "127.0.0.1:1", "list"},
+       "--timeout \"nan\" is not a number"},
+      {"vxsharebar", {"--kind", "-1", "0", "ES", "D", "ES", "20240315", "0930", "1", "2", "1", "2"},
+       "--kind -1 is outside its range (0 to 4294967295)"},
+      {"vxsharebar", {"--kind", "three", "0", "ES", "D", "ES", "20240315", "0930", "1", "2", "1", "2"},
+       "--kind \"three\" is not a whole number"},
+      {"mktdump", {"open", "GT", "/nonexistent", "X", "0,1,0,0,0"},
+       "BARS 0 is outside its range (1 to 2147483647)"},
+      {"mktdump", {"open", "GT", "/nonexistent", "X", "78,2,0,0,0"},
+       "DAY 2 is outside its range (0 to 1)"},
+      {"mktdump", {"open", "GT", "/nonexistent", "X", "78,1,0,0,300"},
+       "EXTEND 300 is outside its range (0 to 255)"},
+      {"mktdump", {"open", "GT", "/nonexistent", "X", "78,1,0,0,x"},
+       "EXTEND \"x\" is not a whole number"},
+      {"mktdump", {"open", "GT", "/nonexistent", "X", "78,1"},
+       "the tick-bar inputs \"78,1\" are not the five BARS,DAY,EVENING,PERDAY,EXTEND"},
+      {"VXBackupSEA", {"--dest", ""}, "option --dest needs a value"},
+      {"VXBackupSEA", {"--dest="}, "option --dest needs a value"},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(std::string(r.Program) + " " + r.Arguments.join(' ').toStdString());
+    const TRun run = RunProgram(r.Program, r.Arguments);
+    ASSERT_TRUE(run.Ended);
+    EXPECT_EQ(run.Status, 2) << run.Out << run.Errors;
+    const std::string& said = std::string(r.Program) == "VXBackupSEA" ? run.Out : run.Errors;
+    EXPECT_NE(said.find(std::string(r.Program) + ": " + r.Fault + "\n"), std::string::npos)
+        << said;
+  }
+}
+
 }  // namespace vx

@@ -15,6 +15,7 @@
 #include "core/swings/ui/frmSwingUpdate.h"
 #include "core/ui/QtMessagePrompt.h"
 #include "core/ui/ReportingApplication.h"
+#include "platform/cli/NumberArgument.h"
 #include "platform/cli/ProgramHelp.h"
 #include "studies/setups/SetupFormulaStudies.h"
 #include "studies/setups/ui/InstallSetupStudies.h"
@@ -29,7 +30,7 @@ const char* const kUsage =
     "program's bin folder).\n"
     "  --root DIR             the root folder\n"
     "  --screenshot FILE.png  save a picture of the main window once it is painted, then end\n"
-    "  --after-ms MS          when the picture is taken after the start (1500)\n"
+    "  --after-ms MS          when the picture is taken after the start (1500; 0 to 3600000)\n"
     "  --menu CAPTION         open the menu of this caption before the picture\n"
     "  --action CAPTION       run the menu item of this caption before the picture\n"
     "  --help                 print this text and end\n"
@@ -60,7 +61,9 @@ TCommandLine ReadOptions(int argc, char** argv) {
     } else if (a == "--screenshot") {
       o.Screenshot = QString::fromLocal8Bit(argv[++i]);
     } else if (a == "--after-ms") {
-      o.AfterMs = std::atoi(argv[++i]);
+      // Up to an hour; a number that is none, or past that, is refused with its name.
+      if (const auto ms = vx::ReadWholeArgument(a, argv[++i], 0, 3600000, c.Refused))
+        o.AfterMs = int(*ms);
     } else if (a == "--menu") {
       o.Menu = QString::fromLocal8Bit(argv[++i]);
     } else if (a == "--action") {

@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "core/live/QuoteHistory.h"
+#include "platform/cli/NumberArgument.h"
 #include "platform/cli/ProgramHelp.h"
 #include "platform/quotes/ControlClient.h"
-#include "platform/quotes/Wire.h"
 #include "platform/quotes/server/ServerProgram.h"
 
 namespace vx {
@@ -31,17 +31,18 @@ struct TOptions {
   int TimeoutMs = 5000;
 };
 
-std::optional<TOptions> ParseOptions(const std::vector<std::string>& args) {
+// The options; nothing when the command line is none of the usage's, with Fault saying why when
+// a number or a value is at fault.
+std::optional<TOptions> ParseOptions(const std::vector<std::string>& args, std::string& fault) {
   TOptions o;
   std::size_t i = 0;
   if (!args.empty() && args[0] == "ctl") {
     o.Control = true;
     for (i = 1; i < args.size() && args[i] == "--timeout"; i += 2) {
-      double seconds = 0;
-      if (i + 1 >= args.size() || !quotes::ParseNumberToken(args[i + 1], seconds) ||
-          !std::isfinite(seconds) || seconds <= 0 || seconds > 86400)
-        return std::nullopt;
-      o.TimeoutMs = int(std::ceil(seconds * 1000));
+      if (i + 1 >= args.size()) return fault = OptionWithoutValue(args[i]), std::nullopt;
+      const auto seconds = ReadNumberArgument(args[i], args[i + 1], 0.001, 86400, fault);
+      if (!seconds) return std::nullopt;
+      o.TimeoutMs = int(std::ceil(*seconds * 1000));
     }
     if (args.size() < i + 2) return std::nullopt;
     o.Address = args[i];
@@ -50,15 +51,16 @@ std::optional<TOptions> ParseOptions(const std::vector<std::string>& args) {
   }
   for (; i < args.size(); ++i) {
     const std::string& a = args[i];
-    if ((a == "--port" || a == "--pace" || a == "--port-file") && i + 1 < args.size()) {
+    if (a == "--port" || a == "--pace" || a == "--port-file") {
+      if (i + 1 >= args.size()) return fault = OptionWithoutValue(a), std::nullopt;
       const std::string& v = args[++i];
-      long long n = 0;
-      if (a == "--port-file")
+      if (a == "--port-file") {
         o.Serve.PortFile = v;
-      else if (!quotes::ParseIntToken(v, n) || n < 0 || n > (a == "--port" ? 65535 : 3600000))
-        return std::nullopt;
-      else
-        (a == "--port" ? o.Serve.Port : o.Serve.PaceMs) = int(n);
+        continue;
+      }
+      const auto n = ReadWholeArgument(a, v, 0, a == "--port" ? 65535 : 3600000, fault);
+      if (!n) return std::nullopt;
+      (a == "--port" ? o.Serve.Port : o.Serve.PaceMs) = int(*n);
     } else if (!a.empty() && a[0] != '-' && o.Serve.DataFile.empty()) {
       o.Serve.DataFile = a;
     } else {
@@ -106,7 +108,9 @@ int main(int argc, char** argv) {
     if (known) ++i;
     if (control && !IsLongOption(a) && i > 1) break;  // the address: the command follows
   }
-  const auto options = ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
+  std::string fault;
+  const auto options = ParseOptions(std::vector<std::string>(argv + 1, argv + argc), fault);
+  if (!fault.empty()) return RefuseCommandLine("vxquoted", fault, kUsage);
   if (!options) return Usage();
   if (options->Control)
     return quotes::RunControl(options->Address, options->Command, options->TimeoutMs);

@@ -41,6 +41,8 @@
 #include "charts/panes/ui/ChartBoxCursors.h"
 #include "charts/panes/ui/VxChartBox.h"
 #include "charts/window/ui/ChartChildWindow.h"
+#include "core/chart/Charts.h"
+#include "platform/cli/NumberArgument.h"
 #include "platform/cli/ProgramHelp.h"
 #include "studies/setups/SetupFormulaStudies.h"
 #include "studies/swinganalysis/WaveScan.h"
@@ -93,18 +95,18 @@ const char* const kUsage =
     "                [--dialog bars|whatif|autoupdate|gentick] [--formula TEXT]\n"
     "                [--zones PRIMARY,REFERENCE]\n"
     "Writes the price pane of chart CHARTNO of the root folder ROOT as a picture.\n"
-    "  --size WxH          the pane's size (with --window the window's)\n"
-    "  --bars N            the last N bars (all when absent)\n"
+    "  --size WxH          the pane's size (with --window the window's), 1 to 10000 each\n"
+    "  --bars N            the last N bars (all when absent), 1 or more\n"
     "  --bartype 0-4       the bar type\n"
     "  --grid              the grid lines\n"
-    "  --dpi N             as a print at N dots per inch\n"
+    "  --dpi N             as a print at N dots per inch, 1 to 1200\n"
     "  --no-axes           the price pane alone\n"
     "  --window            the whole chart window (OUT.pdf prints it, OUT.gif captures it)\n"
     "  --objects FILE      the chart objects of the first lineSet of an XML file\n"
-    "  --future N          N future bars\n"
+    "  --future N          N future bars, 0 to 300\n"
     "  --wave-bands        the wave bands of the primary swings\n"
     "  --time-study        an RSI pane with a time band from the last two primary pivots\n"
-    "  --panes N           N indicator panes first (with --window)\n"
+    "  --panes N           N indicator panes first (with --window), 0 to 9\n"
     "  --top-panel         the last-bar panel (with --window)\n"
     "  --indicators        the default averages, bands, RSI and MACD (with --window)\n"
     "  --dialog NAME       the window's dialog of that name instead\n"
@@ -112,6 +114,12 @@ const char* const kUsage =
     "                      ends the program with status 1\n"
     "  --zones P,R         the rhythm zones of the swing files P and R (with --window)\n"
     "  --help              print this text and end\n";
+
+// The ranges of the numbers: a side of the picture or window in pixels, and a print's
+// resolution, within what one picture of memory holds.
+constexpr long long kMostInt = 2147483647;
+constexpr long long kMostSide = 10000;
+constexpr long long kMostDpi = 1200;
 
 // The options, or why the command line is refused (empty: read).
 struct TCommandLine {
@@ -148,22 +156,33 @@ TCommandLine ReadOptions(int argc, char** argv) {
   }
   vx::TChartRenderOptions& o = c.Options;
   o.Root = argv[1];
-  o.ChartNo = std::atoi(argv[2]);
   o.Out = QString::fromLocal8Bit(argv[3]);
+  // A number that is none, or past its range, is refused with its name.
+  auto number = [&](const std::string& name, const char* text, long long least, long long most,
+                    int& into) {
+    if (const auto n = vx::ReadWholeArgument(name, text, least, most, c.Refused)) into = int(*n);
+  };
+  number("CHARTNO", argv[2], 1, kMostInt, o.ChartNo);
   for (int i = 4; i < argc && c.Refused.empty(); ++i) {
     const std::string a = argv[i];
     const bool hasValue = i + 1 < argc;
     if (a == "--size" && hasValue) {
-      if (std::sscanf(argv[++i], "%dx%d", &o.Width, &o.Height) != 2 || o.Width <= 0 ||
-          o.Height <= 0)
-        c.Refused = std::string("--size ") + argv[i] + " is no WxH";
+      const std::string size = argv[++i];
+      const std::size_t x = size.find('x');
+      if (x == std::string::npos) {
+        c.Refused = "--size " + size + " is no WxH";
+      } else {
+        number("--size width", size.substr(0, x).c_str(), 1, kMostSide, o.Width);
+        if (c.Refused.empty())
+          number("--size height", size.substr(x + 1).c_str(), 1, kMostSide, o.Height);
+      }
       o.Sized = true;
     } else if (a == "--bars" && hasValue) {
-      o.Bars = std::atoi(argv[++i]);
+      number(a, argv[++i], 1, kMostInt, o.Bars);
     } else if (a == "--bartype" && hasValue) {
-      o.BarType = std::atoi(argv[++i]);
+      number(a, argv[++i], 0, 4, o.BarType);
     } else if (a == "--dpi" && hasValue) {
-      o.Dpi = std::atoi(argv[++i]);
+      number(a, argv[++i], 1, kMostDpi, o.Dpi);
     } else if (a == "--grid") {
       o.Grid = true;
     } else if (a == "--no-axes") {
@@ -173,13 +192,13 @@ TCommandLine ReadOptions(int argc, char** argv) {
     } else if (a == "--objects" && hasValue) {
       o.Objects = argv[++i];
     } else if (a == "--future" && hasValue) {
-      o.Future = std::max(0, std::atoi(argv[++i]));
+      number(a, argv[++i], 0, vx::kMaxFutureBars, o.Future);
     } else if (a == "--wave-bands") {
       o.WaveBands = true;
     } else if (a == "--time-study") {
       o.TimeStudy = true;
     } else if (a == "--panes" && hasValue) {
-      o.Panes = std::clamp(std::atoi(argv[++i]), 0, 9);
+      number(a, argv[++i], 0, 9, o.Panes);
     } else if (a == "--top-panel") {
       o.TopPanel = true;
     } else if (a == "--indicators") {

@@ -8,13 +8,14 @@
 // when absent). Exit 0 when the main program was told, 3 when none listens, 4 when the socket is
 // another user's, 2 on bad arguments (a bar that is none included, with the reason), 1 when the
 // array cannot be had.
-#include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/cli/NumberArgument.h"
 #include "platform/cli/ProgramHelp.h"
 #include "platform/sharebar/ui/FeedProgram.h"
 
@@ -22,15 +23,16 @@ namespace vx {
 
 namespace {
 
-std::optional<sharebar::TFeedOptions> ParseOptions(int argc, char** argv) {
+// The options; nothing when the command line is none of the usage's, with Fault saying why when
+// the kind is no number of its range.
+std::optional<sharebar::TFeedOptions> ParseOptions(int argc, char** argv, std::string& fault) {
   sharebar::TFeedOptions o;
   std::vector<std::string> args;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--kind") == 0 && i + 1 < argc) {
-      const char* text = argv[++i];
-      const char* end = text + std::strlen(text);
-      const auto r = std::from_chars(text, end, o.Kind);
-      if (r.ec != std::errc() || r.ptr != end) return std::nullopt;
+      const auto kind = ReadWholeArgument("--kind", argv[++i], 0, 4294967295LL, fault);
+      if (!kind) return std::nullopt;
+      o.Kind = uint32_t(*kind);
     } else if (std::strcmp(argv[i], "--socket") == 0 && i + 1 < argc) {
       o.Socket = argv[++i];
     } else if (std::strcmp(argv[i], "--no-notify") == 0) {
@@ -74,7 +76,9 @@ int main(int argc, char** argv) {
     if (IsLongOption(a) && a != "--kind" && a != "--socket" && a != "--no-notify")
       return RefuseCommandLine("vxsharebar", UnknownOption(a), kUsage);
   }
-  const auto options = ParseOptions(argc, argv);
+  std::string fault;
+  const auto options = ParseOptions(argc, argv, fault);
+  if (!fault.empty()) return RefuseCommandLine("vxsharebar", fault, kUsage);
   if (!options) return Usage();
   return sharebar::RunFeedProgram(*options);
 }

@@ -97,12 +97,9 @@ void Collect(const fs::path& Folder, const std::string& Mask, bool Recurse,
       continue;
     }
     // A link is taken unless it leads to a folder: one that leads nowhere is reported when it
-    // cannot be read.
-    if (fs::is_symlink(own)) {
-      if (fs::is_directory(fs::status(path, ec))) continue;
-    } else if (!fs::is_regular_file(own)) {
-      continue;
-    }
+    // cannot be read. So is what is no file to copy (a named pipe, a socket, a device), when it
+    // is opened: as a file that cannot be read, it is named as left out.
+    if (fs::is_symlink(own) && fs::is_directory(fs::status(path, ec))) continue;
     if (MatchesBackupMask(name, Mask)) Out.push_back(path.string());
   }
   for (const fs::path& sub : folders) Collect(sub, Mask, Recurse, Out, Folders, LeftOut);
@@ -137,20 +134,19 @@ struct FileSource {
 
 zip_int64_t ReadFileSource(void* Data, void* Out, zip_uint64_t Length, zip_source_cmd_t Command) {
   auto* s = static_cast<FileSource*>(Data);
-  auto fail = [s](int ZipError, int SystemError) {
+  auto fail = [s](int ZipError, int SystemError, const std::string& Why) {
     zip_error_set(&s->Error, ZipError, SystemError);
-    s->Failed->push_back({s->File.Path(), SystemError ? std::strerror(SystemError)
-                                                      : "it changed while it was read"});
+    s->Failed->push_back({s->File.Path(), Why});
     return zip_int64_t(-1);
   };
   switch (Command) {
     case ZIP_SOURCE_OPEN:
-      return s->File.Open() ? 0 : fail(ZIP_ER_OPEN, errno);
+      return s->File.Open() ? 0 : fail(ZIP_ER_OPEN, 0, s->File.Why());
     case ZIP_SOURCE_READ: {
       const ssize_t n = s->File.Read(Out, size_t(std::min<zip_uint64_t>(Length, 1 << 30)));
-      if (n < 0) return fail(ZIP_ER_READ, errno);
-      if (n == 0 && !s->File.Unchanged())
-        return fail(ZIP_ER_CHANGED, 0);  // written to while it was read: no sound copy
+      if (n < 0) return fail(ZIP_ER_READ, errno, std::strerror(errno));
+      if (n == 0 && !s->File.Unchanged())  // written to while it was read: no sound copy
+        return fail(ZIP_ER_CHANGED, 0, "it changed while it was read");
       return n;
     }
     case ZIP_SOURCE_CLOSE:
@@ -329,18 +325,14 @@ bool TBackupArchiver::MakeBackupArchive(const std::string& FileName,
     items.push_back({Folder, BackupEntryName(Folder), st.st_mode});
   };
   auto list = [&](const std::string& Path, const std::string& Entry) {
-    const int fd = ::open(Path.c_str(), O_RDONLY | O_CLOEXEC);
-    const int openError = errno;
     struct stat st;
-    const bool stated = fd >= 0 && ::fstat(fd, &st) == 0;
-    const int statError = errno;
-    if (fd >= 0) ::close(fd);
-    if (!stated || !S_ISREG(st.st_mode)) {
-      leftOut_.push_back({Path, fd < 0    ? std::strerror(openError)
-                                : !stated ? std::strerror(statError)
-                                          : "it is not a regular file"});
+    std::string why;
+    const int fd = OpenRegularFile(Path, st, why);
+    if (fd < 0) {
+      leftOut_.push_back({Path, why});
       return;
     }
+    ::close(fd);
     items.push_back({Path, Entry, st.st_mode});
   };
   for (const bool recurse : {false, true}) {

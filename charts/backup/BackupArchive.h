@@ -43,8 +43,9 @@ struct TBackupLeftOut {
   bool operator==(const TBackupLeftOut&) const = default;
 };
 
-// The files a pattern (folder + '/' + mask) takes: normal files of the folder (sub-folders too
-// when Recurse) whose names match, in name order, a folder's files before its sub-folders.
+// The files a pattern (folder + '/' + mask) takes: what is no folder in the folder (sub-folders
+// too when Recurse) whose names match, in name order, a folder's files before its sub-folders;
+// the archive takes the regular files of them and names the others as left out.
 // Names beginning with '.' are hidden and never taken; folders that are links are not entered.
 // The folder is matched to an existing one without regard to case. A folder that cannot be
 // listed is reported ("An error occurred processing " + the folder) through the message box, or
@@ -85,8 +86,8 @@ class TBackupArchiver {
 
   // Archives the patterns' folders and files and the restore ini into a zip in the private folder
   // and writes FileName's backup file (BackupFileName) as the restorer followed by that zip. Each
-  // file that cannot be read, and each folder that cannot be listed, is noted in LeftOut with
-  // the reason and the rest archived. True when the backup file exists; false after the failure
+  // file that cannot be read or is no regular file (never opened then), and each folder that
+  // cannot be listed, is noted in LeftOut with the reason and the rest archived. True when the backup file exists; false after the failure
   // was reported.
   bool MakeBackupArchive(const std::string& FileName, const std::vector<std::string>& Plain,
                          const std::vector<std::string>& Recursive, TBackupProgress& Progress);

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <utility>
 
 namespace vx {
@@ -37,6 +38,32 @@ bool HashAgain(int Fd, uint64_t& Hash) {
 
 }  // namespace
 
+int OpenRegularFile(const std::string& Path, struct stat& St, std::string& Why) {
+  const char* const notRegular = "it is not a regular file";
+  // Asked first of the file the path leads to, which waits for nothing.
+  if (::stat(Path.c_str(), &St) != 0) {
+    Why = std::strerror(errno);
+    return -1;
+  }
+  if (!S_ISREG(St.st_mode)) {
+    Why = notRegular;
+    return -1;
+  }
+  // Opened without a wait, in case another file has taken its place meanwhile, and asked again.
+  const int fd = ::open(Path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) {
+    Why = std::strerror(errno);
+    return -1;
+  }
+  if (::fstat(fd, &St) != 0 || !S_ISREG(St.st_mode)) {
+    Why = S_ISREG(St.st_mode) ? std::strerror(errno) : notRegular;
+    ::close(fd);
+    return -1;
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return fd;
+}
+
 TBackupFileRead::TBackupFileRead(std::string Path) : path_(std::move(Path)) {}
 
 TBackupFileRead::~TBackupFileRead() { Close(); }
@@ -44,16 +71,9 @@ TBackupFileRead::~TBackupFileRead() { Close(); }
 bool TBackupFileRead::Open() {
   Close();
   openedAt_ = FileClockNow();
-  fd_ = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd_ < 0) return false;
   struct stat st;
-  const bool stated = ::fstat(fd_, &st) == 0;
-  if (!stated || !S_ISREG(st.st_mode)) {
-    const int why = stated ? EINVAL : errno;
-    Close();
-    errno = why;
-    return false;
-  }
+  fd_ = OpenRegularFile(path_, st, why_);
+  if (fd_ < 0) return false;
   opened_ = FileIdentity::FromStat(st);
   racy_ = IsRacy(opened_, openedAt_);
   hash_ = kHashStart;

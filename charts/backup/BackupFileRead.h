@@ -12,7 +12,15 @@
 
 #include "platform/fs/FileIdentity.h"
 
+struct stat;
+
 namespace vx {
+
+// Opens Path for reading only once it is known to be a regular file: a named pipe, a device or a
+// socket (or a link to one) is never opened, since opening one can wait for good (a pipe waits for
+// a writer). The descriptor, with St of the file opened; -1 with Why: the system's reason, or "it
+// is not a regular file".
+int OpenRegularFile(const std::string& Path, struct stat& St, std::string& Why);
 
 class TBackupFileRead {
  public:
@@ -22,8 +30,9 @@ class TBackupFileRead {
   TBackupFileRead& operator=(const TBackupFileRead&) = delete;
 
   const std::string& Path() const { return path_; }
-  // False (errno set) when the file cannot be opened or is no regular file.
+  // False when the file cannot be opened or is no regular file; Why() says why.
   bool Open();
+  const std::string& Why() const { return why_; }
   // Up to Size bytes; 0 at the end, -1 (errno set) when the file cannot be read.
   ssize_t Read(void* To, size_t Size);
   // Once the end was read: whether the file still holds the bytes read.
@@ -32,6 +41,7 @@ class TBackupFileRead {
 
  private:
   std::string path_;
+  std::string why_;
   int fd_ = -1;
   FileIdentity opened_;
   int64_t openedAt_ = 0;

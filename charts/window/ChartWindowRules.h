@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/chart/Bars.h"
+#include "platform/prices/ChartPriceRange.h"
 
 namespace vx {
 
@@ -118,7 +119,7 @@ struct TFeedFacts {
 // A feed bar may come after a gap, but no more than this many days after the last bar: a bar
 // dated far ahead would stand for good at the end of the chart, and every real bar after it would
 // be older.
-inline constexpr double kFeedDaysAhead = 366;
+inline constexpr double kFeedDaysAhead = kMostDaysAhead;
 // An empty key matches no chart (it would be contained in every name), and no bar goes to a chart
 // of two series, whatever its name holds. A bar goes to the charts
 // of its own interval; a daily bar to a chart of weeks or months goes into the bar of its week or

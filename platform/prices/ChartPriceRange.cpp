@@ -28,4 +28,13 @@ std::string ChartPriceFault(double value, TPriceSign sign) {
          (either ? ", or from -" + most + " to -" + least + " for a spread" : std::string()) + ")";
 }
 
+std::string ChartCountFault(double value) {
+  if (!std::isfinite(value)) return "is not a finite number";
+  if (value < 0) return "is negative";
+  if (value == 0 || (value >= double(kLeastChartPrice) && value <= kMostChartCount))
+    return {};
+  return "is outside what a chart shows (0, or from " + ReasonBound(kLeastChartPrice) + " to " +
+         ReasonBound(kMostChartCount) + ")";
+}
+
 }  // namespace vx

@@ -1,6 +1,7 @@
 // The prices a chart can show, one rule for every reader of a price from outside: the bar feed,
 // the quote server's control and the prices a user types. A chart's scale and price texts have
-// no room for more digits, and a price beyond them leaves the window blank.
+// no room for more digits, and a price beyond them leaves the window blank. Beside them, the
+// volumes and sizes and the dates the bar feed and the quote server's control take.
 #pragma once
 
 #include <string>
@@ -19,6 +20,19 @@ enum class TPriceSign { Positive, EitherSign };
 // finite number", "is negative", "is outside what a chart shows (from 1e-06 to 1e+09)"; empty
 // when it is one.
 std::string ChartPriceFault(double value, TPriceSign sign = TPriceSign::Positive);
+
+// Volumes, open interest and trade sizes: 0, or from the least price to this most (a double: a
+// single holds no 1e15, and a count of a double is compared with the bound itself).
+inline constexpr double kMostChartCount = 1e15;
+
+// Why Value is no volume, open interest or size a chart shows: "is not a finite number", "is
+// negative", "is outside what a chart shows (0, or from 1e-06 to 1e+15)"; empty when it is one.
+std::string ChartCountFault(double value);
+
+// A bar or a trade may come after a gap, but no more than this many days after the last bar of
+// its chart or symbol: one dated far ahead would stand for good at the end of the chart, and
+// every real bar after it would be older.
+inline constexpr double kMostDaysAhead = 366;
 
 // A number as a reason names it: up to nine significant digits, the short form of its exponent.
 std::string ReasonNumber(double value);

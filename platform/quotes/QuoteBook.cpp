@@ -214,6 +214,14 @@ int64_t StampOf(int year, int month, int day, int hour, int minute, int second) 
          hour * 3600 + minute * 60 + second;
 }
 
+std::string TradeTimeText(int64_t stamp) {
+  int hh, mm, ss;
+  TimeOfStamp(stamp, hh, mm, ss);
+  char time[16];
+  std::snprintf(time, sizeof time, "%02d:%02d:%02d", hh, mm, ss);
+  return time;
+}
+
 int TBookSymbol::FieldIndex(const std::string& name) const {
   for (std::size_t i = 0; i < Fields.size(); ++i)
     if (SameText(Fields[i], name)) return int(i);
@@ -237,6 +245,14 @@ int TBookSymbol::PriceType() const {
   int f = FieldIndex("Open");
   if (f < 0) f = FieldIndex("Close");
   return f >= 0 && std::size_t(f) < PriceTypes.size() ? PriceTypes[std::size_t(f)] : 0;
+}
+
+double TBookSymbol::NewestTime() const {
+  double newest = kNaN;
+  for (const auto& series : Series)
+    if (!series.Records.empty() && !(series.Records.back().Time <= newest))
+      newest = series.Records.back().Time;
+  return newest;
 }
 
 TBookSymbol& TQuoteBook::AddSymbol(const std::string& symbol, const std::string& nameText,
@@ -360,12 +376,14 @@ void TQuoteBook::DeriveQuote(TBookSymbol& s) {
   if (!s.Quote.count(qfTradeSize)) put(qfTradeSize, 0, 0);
   put(qfBidSize, 0, 10);
   put(qfAskSize, 0, 10);
+  // The time of the newest trade while it is in the newest record; a record pushed or revised
+  // by itself is traded at its own date-time.
+  const double traded = s.LastTrade >= newest.Time ? s.LastTrade : newest.Time;
   int y, m, d, hh, mm, ss, ms;
-  DecodeDate(newest.Time, y, m, d);
-  DecodeTime(newest.Time, hh, mm, ss, ms);
-  char time[16];
-  std::snprintf(time, sizeof time, "%02d:%02d:%02d", hh % 100, mm % 100, ss % 100);
-  s.Quote[qfTradeTime] = {0, double(StampOf(y, m, d, hh, mm, ss)), time};
+  DecodeDate(traded, y, m, d);
+  DecodeTime(traded, hh, mm, ss, ms);
+  const int64_t stamp = StampOf(y, m, d, hh, mm, ss);
+  s.Quote[qfTradeTime] = {0, double(stamp), TradeTimeText(stamp)};
   s.Quote[qfTick] = {0, 0, tick};
   put(qfNet, pt, last - yclose);
   put(qfNetPercent, 12, yclose != 0 ? (last - yclose) / yclose * 100 : 0);
@@ -455,6 +473,7 @@ bool TQuoteBook::Trade(const std::string& symbol, double time, double price, dou
     }
   }
   s->Quote[qfTradeSize] = {0, volume, FormatQuoteValue(0, volume)};
+  s->LastTrade = time;
   DeriveQuote(*s);
   return true;
 }
@@ -472,7 +491,9 @@ bool TQuoteBook::SetQuote(const std::string& symbol, const std::map<int, std::st
       const bool price = field <= qfAsk || field == qfNet || field == qfSettle;
       if (q.Type == 0 && q.Text.empty() && price) q.Type = s->PriceType();
       q.Value = value;
-      q.Text = FormatQuoteValue(q.Type, value);
+      q.Text = field == qfTradeTime && std::fabs(value) < 9e15
+                   ? TradeTimeText(std::llround(value))
+                   : FormatQuoteValue(q.Type, value);
     } else {
       q.Value = 0;
       q.Text = text;

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <limits>
 #include <map>
 #include <optional>
 #include <string>
@@ -46,11 +47,15 @@ struct TBookSymbol {
   std::vector<TBookSeries> Series;
   std::map<int, TQuoteValue> Quote;  // snapshot fields by index
   double PreviousLast = 0;           // the last price before the newest change (for the tick)
+  // The time of the newest trade (days since 1899-12-30); NaN before the first.
+  double LastTrade = std::numeric_limits<double>::quiet_NaN();
 
   int FieldIndex(const std::string& name) const;  // -1 when absent
   const TBookSeries* FindSeries(const std::string& interval) const;
   TBookSeries* FindSeries(const std::string& interval);
   int PriceType() const;  // of the first price field (Open, else Close), 0 without one
+  // The date-time of its newest record of any series; NaN without records.
+  double NewestTime() const;
 };
 
 // A record of a series that changed: appended (a new newest record) or revised.
@@ -67,6 +72,8 @@ bool ParseInterval(const std::string& text, char& kind, int& minutes);
 bool SplitRecordSetName(const std::string& name, std::string& symbol, std::string& interval);
 // The text a service gives for a value of a price type.
 std::string FormatQuoteValue(int type, double value);
+// The text of a trade time (seconds since 1970-01-01 in the market's time): "hh:mm:ss".
+std::string TradeTimeText(int64_t stamp);
 // The index of a quote field named by its number or by a name ("last", "net", "tick", ...);
 // -1 for anything else.
 int QuoteFieldIndex(const std::string& name);
@@ -98,10 +105,12 @@ class TQuoteBook {
   bool Revise(const std::string& series, int record, const std::map<int, double>& values,
               std::vector<TSeriesChange>& changes, std::string& error);
   // A trade at Time goes into every series of the symbol: the record of its period takes it, or
-  // a new record starts when the trade is past the newest one's period.
+  // a new record starts when the trade is past the newest one's period. The quote's trade time is
+  // Time while the trade is in the newest record.
   bool Trade(const std::string& symbol, double time, double price, double volume,
              std::vector<TSeriesChange>& changes, std::string& error);
-  // Sets quote fields of a symbol (numbers; field 34 and texts as given).
+  // Sets quote fields of a symbol (numbers; field 34 and texts as given; the trade time, in
+  // seconds, with its text "hh:mm:ss").
   bool SetQuote(const std::string& symbol, const std::map<int, std::string>& fields,
                 std::string& error);
 

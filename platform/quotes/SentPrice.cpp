@@ -1,27 +1,65 @@
 #include "platform/quotes/SentPrice.h"
 
 #include <charconv>
+#include <cmath>
 #include <limits>
 
+#include "platform/datetime/VxDateTime.h"
 #include "platform/prices/ChartPriceRange.h"
 #include "platform/quotes/QuoteService.h"
 
 namespace vx::quotes {
 
-std::string SentPriceFault(const std::string& what, const std::string& token, double& price) {
+namespace {
+
+// Reads Token whole into Value; empty when it is a number, else why not. A number past a double
+// either way is read as it would be taken: too small a one as 0, too large as no finite one.
+std::string ReadSent(const std::string& what, const std::string& token, double& value) {
   const char* b = token.data();
   const char* e = b + token.size();
-  const auto r = std::from_chars(b, e, price);
+  const auto r = std::from_chars(b, e, value);
   if (token.empty() || r.ptr != e) return what + " \"" + token + "\" is not a number";
   if (r.ec == std::errc::result_out_of_range) {
-    // Past a double either way: too small a number reads as 0, too large as no finite one.
     const auto exponent = token.find_first_of("eE");
     const bool tiny =
         exponent != std::string::npos && exponent + 1 < token.size() && token[exponent + 1] == '-';
-    price = tiny ? 0.0 : std::numeric_limits<double>::infinity();
+    const bool negative = token[0] == '-';
+    value = tiny ? 0.0 : std::numeric_limits<double>::infinity();
+    if (negative) value = -value;
   }
+  return {};
+}
+
+std::string Yyyymmdd(double time) {
+  int y, m, d;
+  DecodeDate(time, y, m, d);
+  return std::to_string(y * 10000LL + m * 100 + d);
+}
+
+}  // namespace
+
+std::string SentPriceFault(const std::string& what, const std::string& token, double& price) {
+  if (std::string fault = ReadSent(what, token, price); !fault.empty()) return fault;
   const std::string fault = ChartPriceFault(price);
   return fault.empty() ? std::string() : what + " " + token + " " + fault;
+}
+
+std::string SentCountFault(const std::string& what, const std::string& token, double& value) {
+  if (std::string fault = ReadSent(what, token, value); !fault.empty()) return fault;
+  const std::string fault = ChartCountFault(value);
+  return fault.empty() ? std::string() : what + " " + token + " " + fault;
+}
+
+std::string SentNumberFault(const std::string& what, const std::string& token, double& value) {
+  if (std::string fault = ReadSent(what, token, value); !fault.empty()) return fault;
+  return std::isfinite(value) ? std::string() : what + " " + token + " is not a finite number";
+}
+
+std::string SentDateFault(const std::string& date, double time, const std::string& symbol,
+                          double newest) {
+  if (std::isnan(newest) || time <= newest + kMostDaysAhead) return {};
+  return "the date " + date + " is more than a year after the last bar of " + symbol + " (" +
+         Yyyymmdd(newest) + ")";
 }
 
 bool IsQuotePriceField(int field) {
@@ -34,6 +72,19 @@ bool IsQuotePriceField(int field) {
     case qfBid:
     case qfAsk:
     case qfSettle:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool IsQuoteCountField(int field) {
+  switch (field) {
+    case qfVolume:
+    case qfOpenInterest:
+    case qfTradeSize:
+    case qfBidSize:
+    case qfAskSize:
       return true;
     default:
       return false;

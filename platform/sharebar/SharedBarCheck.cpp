@@ -19,14 +19,10 @@ std::string BarValuesFault(const float v[6]) {
     if (const std::string fault = ChartPriceFault(double(v[i])); !fault.empty())
       return std::string("the ") + kNames[i] + (std::isfinite(v[i]) ? " " + Number(v[i]) : "") +
              " " + fault;
-  for (int i = 4; i < 6; ++i) {
-    if (!std::isfinite(v[i])) return std::string("the ") + kNames[i] + " is not a finite number";
-    if (v[i] < 0) return std::string("the ") + kNames[i] + " " + Number(v[i]) + " is negative";
-    if (v[i] != 0 && (v[i] < kLeastBarValue || v[i] > kMostBarCount))
-      return std::string("the ") + kNames[i] + " " + Number(v[i]) +
-             " is outside what a chart shows (0, or from " + ReasonBound(kLeastBarValue) + " to " +
-             ReasonBound(kMostBarCount) + ")";
-  }
+  for (int i = 4; i < 6; ++i)
+    if (const std::string fault = ChartCountFault(double(v[i])); !fault.empty())
+      return std::string("the ") + kNames[i] + (std::isfinite(v[i]) ? " " + Number(v[i]) : "") +
+             " " + fault;
   const float open = v[0], high = v[1], low = v[2], close = v[3];
   if (high < low) return "the high " + Number(high) + " is below the low " + Number(low);
   if (high < std::max(open, close))

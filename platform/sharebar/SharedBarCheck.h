@@ -13,7 +13,7 @@ namespace vx::sharebar {
 // What a chart shows: prices by the chart's rule, volume and open interest 0 or from the least
 // price to their most.
 inline constexpr float kLeastBarValue = kLeastChartPrice;
-inline constexpr float kMostBarCount = 1e15f;
+inline constexpr float kMostBarCount = float(kMostChartCount);
 
 // Why open, high, low, close, volume and open interest are no bar a chart can show; empty when
 // they are one. Each must be a finite number of 0 or more within what a chart shows, the high no

@@ -305,12 +305,17 @@ bool TTableEditModel::SetCellText(int row, int column, const std::string& text,
     return false;
   }
   TCell value;
-  const bool emptyKey = column == keyColumn_ && Trim(text).empty();
-  if (emptyKey && error) *error = kEmptyKey;
-  if (emptyKey || !NormalizeText(Field(column), text, value, error)) {
+  std::string why;
+  const bool key = column == keyColumn_;
+  bool taken = false;
+  if (key && Trim(text).empty())
+    why = kEmptyKey;
+  else if (NormalizeText(Field(column), text, value, &why))
+    taken = !key || !value || (why = TakenKeyRefusal(row, *value)).empty();
+  if (!taken) {
     // Where: the row as the grid numbers it.
     if (error)
-      *error = "Row " + std::to_string(row + 1) + ", field " + Field(column).Name + ": " + *error;
+      *error = "Row " + std::to_string(row + 1) + ", field " + Field(column).Name + ": " + why;
     return false;
   }
   if (editRow_ != row) {
@@ -319,6 +324,13 @@ bool TTableEditModel::SetCellText(int row, int column, const std::string& text,
   }
   buffer_[column] = std::move(value);
   return true;
+}
+
+std::string TTableEditModel::TakenKeyRefusal(int row, const std::string& key) const {
+  for (int other = 0; other < RowCount(); ++other)
+    if (other != row && !IsNull(other, keyColumn_) && CellText(other, keyColumn_) == key)
+      return Quoted(key) + " is already the key of row " + std::to_string(other + 1) + ".";
+  return {};
 }
 
 std::string TTableEditModel::EmptyKeyRefusal() const {

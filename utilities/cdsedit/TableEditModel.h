@@ -66,7 +66,8 @@ class TTableEditModel {
   // Sets a cell from text; empty text makes it null. False, with Error saying where (the row, from
   // 1, and the field) and why, and the cell as it was, when the text is no value of the field's
   // type, is longer than a text field holds (a long text is quoted by its ends and its length), or
-  // is empty in the key field.
+  // is empty in the key field or the key of another row (the programs would find only one of the
+  // rows by it).
   // The row becomes the row being edited (another row being edited is posted first).
   bool SetCellText(int row, int column, const std::string& text, std::string* error = nullptr);
   // The text a cell keeps for Text; false when the field cannot hold it.
@@ -99,6 +100,9 @@ class TTableEditModel {
            static_cast<uint16_t>(column);
   }
 
+  // Why Key cannot be the key of Row: another row has it ("'1' is already the key of row 1.");
+  // empty when none has.
+  std::string TakenKeyRefusal(int row, const std::string& key) const;
   // Where a row's key is empty: "Row <n>, field <key>: ..."; empty when no row is.
   std::string EmptyKeyRefusal() const;
 

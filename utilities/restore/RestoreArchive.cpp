@@ -390,18 +390,22 @@ int RunRestorer(const std::string& Self, const std::vector<std::string>& Args, s
     }
   }
   for (size_t i = 0; i < Args.size(); ++i) {
-    if (Args[i] == "--dest" && i + 1 < Args.size()) {
+    // An empty folder (an unset variable in a script) is no folder: taken as none, it would
+    // restore over the backed-up root itself.
+    std::string fault;
+    if (Args[i] == "--dest" && i + 1 < Args.size() && !Args[i + 1].empty()) {
       dest = Args[++i];
-    } else if (Args[i].rfind("--dest=", 0) == 0) {
+    } else if (Args[i].rfind("--dest=", 0) == 0 && Args[i].size() > 7) {
       dest = Args[i].substr(7);
+    } else if (Args[i] == "--dest" || Args[i] == "--dest=") {
+      fault = "option --dest needs a value";
+    } else if (Args[i].rfind("--", 0) == 0) {
+      fault = "unknown option " + Args[i];
     } else {
-      const bool option = Args[i].rfind("--", 0) == 0 && Args[i] != "--dest";
-      Out << "VXBackupSEA: "
-          << (option                ? "unknown option " + Args[i]
-              : Args[i] == "--dest" ? "option --dest needs a value"
-                                    : "unexpected argument " + Args[i])
-          << '\n'
-          << kUsage << std::flush;
+      fault = "unexpected argument " + Args[i];
+    }
+    if (!fault.empty()) {
+      Out << "VXBackupSEA: " << fault << '\n' << kUsage << std::flush;
       return 2;
     }
   }

@@ -80,7 +80,9 @@ class TRestoreArchive {
 // (or under the folder after "--dest"); a recorded root that is no plain absolute path restores
 // nothing. Self is the program's own file. Every entry not restored is named with its reason, then
 // a summary line. Returns the exit status: 0 when every entry was restored, 1 when one was
-// refused or could not be written (or nothing could be restored).
+// refused or could not be written (or nothing could be restored), 2 for a command line it does
+// not take (an unknown option, or "--dest" without a folder or with an empty one), which restores
+// nothing.
 int RunRestorer(const std::string& Self, const std::vector<std::string>& Args, std::istream& In,
                 std::ostream& Out);
 

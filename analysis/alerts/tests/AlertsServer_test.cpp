@@ -1,5 +1,5 @@
 // A live alert over the quote server of this build: a trade that crosses the condition fires the
-// alert once, saved with the quote's time, and asks for its sound once.
+// alert once, saved with the quote's time (the trade's), and asks for its sound once.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -54,8 +54,8 @@ TEST(AlertsServer, TradeAcrossTheConditionFiresTheLiveAlertOnce) {
   EXPECT_TRUE(a->Triggered);
   const std::string saved = ReadWholeFile(dir / "alerts.vx");
   EXPECT_NE(saved.find("status=\"1\""), std::string::npos);
-  // The quote's time as the server gives it: that of the bar the trade went into.
-  EXPECT_NE(saved.find("triggerTime=\"3/15/2024 3:55:00 PM\""), std::string::npos) << saved;
+  // The quote's time as the server gives it: that of the trade, not of the bar it went into.
+  EXPECT_NE(saved.find("triggerTime=\"3/15/2024 3:55:30 PM\""), std::string::npos) << saved;
   EXPECT_EQ(host.sounds, std::vector<std::string>{dir.Str() + "bin/SOUNDS/ding.wav"});
   EXPECT_EQ(host.flashes, 1);
   // The next trade fires nothing.

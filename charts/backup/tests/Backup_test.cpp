@@ -1,12 +1,20 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <QLabel>
 #include <QProgressBar>
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <list>
+#include <thread>
 #include <utility>
 
 #include "charts/backup/BackupArchive.h"
@@ -258,6 +266,76 @@ TEST_F(BackupRoot, FilesThatGoOrChangeDuringTheBackup) {
   EXPECT_TRUE(stored == before || stored == after) << stored;
   std::string out;
   EXPECT_EQ(zipfix::Run("unzip -tq '" + exe + "'", out, home.File("unzip.txt")), 0) << out;
+}
+
+// What is no regular file is never opened, so the backup never waits on it: a named pipe (one in
+// a folder and one outside linked in, as a table), a socket, a device, and a file that has become
+// a pipe by the time it is read. Each is named as left out and the rest backed up. Opening a pipe
+// with no writer waits for one: a watcher opens each pipe for writing once a reader waits on it,
+// so that the backup ends either way and the test can tell that it waited.
+TEST_F(BackupRoot, WhatIsNoRegularFileIsLeftOutWithoutAWait) {
+  InstallStub("VXBackupSEA");
+  const std::string outsidePipe = outside.File("pipe"), pipe = R + "db/Pipe.cds",
+                    socketPath = R + "Groups/sock.vxw", becomes = R + "Groups/sub/x.vxw";
+  ASSERT_EQ(::mkfifo(outsidePipe.c_str(), 0600), 0);
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  fs::create_symlink(outsidePipe, R + "db/Fifo.cds");
+  fs::create_symlink("/dev/null", R + "db/Null.cds");
+  const int listening = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  ASSERT_LT(socketPath.size(), sizeof address.sun_path);
+  std::strcpy(address.sun_path, socketPath.c_str());
+  ASSERT_EQ(::bind(listening, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+
+  std::atomic<bool> done{false}, waited{false};
+  std::thread watcher([&] {
+    while (!done) {
+      for (const std::string& p : {outsidePipe, pipe, becomes}) {
+        struct stat st;
+        if (::lstat(p.c_str(), &st) != 0 || !S_ISFIFO(st.st_mode)) continue;
+        const int fd = ::open(p.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd >= 0) {  // a reader waits on it
+          waited = true;
+          ::close(fd);
+        }
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  });
+  struct Meddling : TBackupProgress {
+    std::function<void()> First;
+    void SetStatus(const std::string&) override {}
+    void SetProgress(double) override {
+      if (First) std::exchange(First, nullptr)();
+    }
+  } progress;
+  progress.First = [&] {
+    fs::remove(becomes);
+    ASSERT_EQ(::mkfifo(becomes.c_str(), 0600), 0);
+  };
+  TBackupArchiver archiver(R, R + "bin/VXBackupSEA");
+  const TBackupPatterns patterns = BackupPatterns(R);
+  const bool made =
+      archiver.MakeBackupArchive(R + "My.Backups/week1.dat", patterns.Plain, patterns.Recursive,
+                                 progress);
+  done = true;
+  watcher.join();
+  ::close(listening);
+  ASSERT_TRUE(made);
+  EXPECT_FALSE(waited) << "the backup opened a pipe";
+  EXPECT_TRUE(prompt.Messages.empty());
+  const std::string notRegular = "it is not a regular file";
+  EXPECT_EQ(archiver.LeftOut(),
+            (std::vector<TBackupLeftOut>{{R + "db/broken.cds", "No such file or directory"},
+                                         {R + "db/Fifo.cds", notRegular},
+                                         {R + "db/Null.cds", notRegular},
+                                         {pipe, notRegular},
+                                         {socketPath, notRegular},
+                                         {becomes, notRegular}}));
+  std::vector<std::string> expected = Expected();
+  std::erase(expected, becomes.substr(1));
+  EXPECT_EQ(zipfix::ZipNames(R + "My.Backups/week1.exe"), expected);
 }
 
 TEST_F(BackupRoot, MissingRestorerGivesOnlyTheFailureMessage) {

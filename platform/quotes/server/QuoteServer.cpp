@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <optional>
 
 #include "platform/datetime/VxDateTime.h"
 #include "platform/quotes/LoopbackPeer.h"
@@ -126,24 +127,50 @@ bool IntTokenIn(const std::string& token, long long lo, long long hi, long long&
 constexpr long long kIntMax = std::numeric_limits<int>::max();
 constexpr long long kIntMin = std::numeric_limits<int>::min();
 
-// "20240315" and "0930" or "093000" as a date-time.
-bool ParseDateTime(const std::string& date, const std::string& time, double& out) {
-  long long d, t;
-  if (!IntTokenIn(date, 1, 99991231, d) || !IntTokenIn(time, 0, 235959, t)) return false;
-  int h, mi, s = 0;
-  if (time.size() <= 4) {
-    h = int(t / 100);
-    mi = int(t % 100);
-  } else {
-    h = int(t / 10000);
-    mi = int(t / 100 % 100);
-    s = int(t % 100);
+// "20240315" and "0930" or "093000" as a date-time; empty when they are one, else why not.
+std::string DateTimeFault(const std::string& date, const std::string& time, double& out) {
+  long long d = 0, t = 0;
+  std::optional<double> day;
+  if (IntTokenIn(date, 1, 99991231, d))
+    day = TryEncodeDate(int(d / 10000), int(d / 100 % 100), int(d % 100));
+  if (!day) return "the date " + date + " is no day (yyyymmdd)";
+  std::optional<double> clock;
+  if (time.size() <= 6 && IntTokenIn(time, 0, 235959, t)) {
+    const bool seconds = time.size() > 4;
+    const long long hhmm = seconds ? t / 100 : t;
+    clock = TryEncodeTime(int(hhmm / 100), int(hhmm % 100), seconds ? int(t % 100) : 0);
   }
-  const auto day = TryEncodeDate(int(d / 10000), int(d / 100 % 100), int(d % 100));
-  const auto clock = TryEncodeTime(h, mi, s);
-  if (!day || !clock) return false;
+  if (!clock) return "the time " + time + " is no time of the day (hhmm or hhmmss, 0000 to 235959)";
   out = *day + *clock;
-  return true;
+  return {};
+}
+
+// The newest date-time of a symbol's records; NaN for a symbol not in the book.
+double NewestOf(const TQuoteBook& book, const std::string& symbol) {
+  const TBookSymbol* s = book.FindSymbol(symbol);
+  return s ? s->NewestTime() : std::numeric_limits<double>::quiet_NaN();
+}
+
+// "the volume" or "the open interest" for those fields of a symbol's records; nullptr for the
+// others.
+const char* CountName(const TBookSymbol& s, int field) {
+  if (field < 0) return nullptr;
+  if (field == s.FieldIndex("Volume")) return "the volume";
+  if (field == s.FieldIndex("OpenInt")) return "the open interest";
+  return nullptr;
+}
+
+// A quote's trade time in seconds since 1970-01-01: a date-time of the calendar, no more than a
+// year after the symbol's last bar.
+std::string TradeTimeFault(const std::string& what, const std::string& token,
+                           const std::string& symbol, double newest, double& value) {
+  if (std::string fault = SentNumberFault(what, token, value); !fault.empty()) return fault;
+  if (value < double(StampOf(100, 1, 1, 0, 0, 0)) ||
+      value > double(StampOf(9999, 12, 31, 23, 59, 59)))
+    return what + " " + token +
+           " is no time of the calendar (seconds since 1970-01-01 of the years 100 to 9999)";
+  const double days = value / 86400.0 + EncodeDate(1970, 1, 1);
+  return SentDateFault(std::to_string(ToYyyymmdd(days)), days, Upper(symbol), newest);
 }
 
 std::string PeerText(const sockaddr_in& a) {
@@ -824,15 +851,37 @@ std::string TQuoteServer::Control(TConnection& self, const std::vector<std::stri
     }
     return true;
   };
+  // A volume or open interest of a record, held to what a chart shows.
+  auto countFault = [&](const TBookSymbol& s, std::size_t from) {
+    for (std::size_t i = from; i < t.size(); ++i) {
+      const auto eq = t[i].find('=');
+      const char* count = CountName(s, s.FieldIndex(t[i].substr(0, eq)));
+      double v;
+      if (count)
+        if (std::string fault = SentCountFault(count, t[i].substr(eq + 1), v); !fault.empty())
+          return fault;
+    }
+    return std::string();
+  };
   if (cmd == "BAR") {
     // bar SERIES yyyymmdd hhmm[ss] value... (one value a field)
     TBookSymbol* s = nullptr;
     if (t.size() < 5 || !book_.FindSeries(t[2], &s)) return fail("bar SERIES DATE TIME VALUES");
     TBookRecord r;
-    if (!ParseDateTime(t[3], t[4], r.Time)) return fail("bad date or time");
+    if (const std::string fault = DateTimeFault(t[3], t[4], r.Time); !fault.empty())
+      return fail(fault);
+    if (const std::string fault = SentDateFault(t[3], r.Time, s->Symbol, s->NewestTime());
+        !fault.empty())
+      return fail(fault);
     for (std::size_t i = 5; i < t.size(); ++i) {
       double v;
-      if (!ParseNumberToken(t[i], v)) return fail("bad value " + t[i]);
+      const int field = int(i - 5);
+      if (const char* count = CountName(*s, field)) {
+        if (const std::string fault = SentCountFault(count, t[i], v); !fault.empty())
+          return fail(fault);
+      } else if (!ParseNumberToken(t[i], v)) {
+        return fail("bad value " + t[i]);
+      }
       r.Values.push_back(v);
     }
     if (!book_.PushBar(t[2], r, changes, error)) return fail(error);
@@ -840,10 +889,12 @@ std::string TQuoteServer::Control(TConnection& self, const std::vector<std::stri
   } else if (cmd == "TICK") {
     // tick SERIES PRICE [VOLUME]
     double price, volume = 0;
-    if (t.size() < 4 || (t.size() >= 5 && !ParseNumberToken(t[4], volume)))
-      return fail("tick SERIES PRICE [VOLUME]");
+    if (t.size() < 4) return fail("tick SERIES PRICE [VOLUME]");
     if (const std::string fault = SentPriceFault("the price", t[3], price); !fault.empty())
       return fail(fault);
+    if (t.size() >= 5)
+      if (const std::string fault = SentCountFault("the volume", t[4], volume); !fault.empty())
+        return fail(fault);
     if (!book_.Tick(t[2], price, volume, changes, error)) return fail(error);
     SplitRecordSetName(t[2], symbol, interval);
   } else if (cmd == "REVISE") {
@@ -852,19 +903,26 @@ std::string TQuoteServer::Control(TConnection& self, const std::vector<std::stri
     long long record = 0;
     std::map<int, double> values;
     if (t.size() < 5 || !book_.FindSeries(t[2], &s) ||
-        (Upper(t[3]) != "LAST" && !IntTokenIn(t[3], 1, kIntMax, record)) ||
-        !fieldValues(*s, 4, values))
+        (Upper(t[3]) != "LAST" && !IntTokenIn(t[3], 1, kIntMax, record)))
       return fail("revise SERIES RECORD|last FIELD=VALUE...");
+    if (const std::string fault = countFault(*s, 4); !fault.empty()) return fail(fault);
+    if (!fieldValues(*s, 4, values)) return fail("revise SERIES RECORD|last FIELD=VALUE...");
     if (!book_.Revise(t[2], int(record), values, changes, error)) return fail(error);
     SplitRecordSetName(t[2], symbol, interval);
   } else if (cmd == "TRADE") {
     // trade SYMBOL yyyymmdd hhmm[ss] PRICE [VOLUME]
     double time, price, volume = 0;
-    if (t.size() < 6 || !ParseDateTime(t[3], t[4], time) ||
-        (t.size() >= 7 && !ParseNumberToken(t[6], volume)))
-      return fail("trade SYMBOL DATE TIME PRICE [VOLUME]");
+    if (t.size() < 6) return fail("trade SYMBOL DATE TIME PRICE [VOLUME]");
+    if (const std::string fault = DateTimeFault(t[3], t[4], time); !fault.empty())
+      return fail(fault);
+    if (const std::string fault = SentDateFault(t[3], time, Upper(t[2]), NewestOf(book_, t[2]));
+        !fault.empty())
+      return fail(fault);
     if (const std::string fault = SentPriceFault("the price", t[5], price); !fault.empty())
       return fail(fault);
+    if (t.size() >= 7)
+      if (const std::string fault = SentCountFault("the volume", t[6], volume); !fault.empty())
+        return fail(fault);
     if (!book_.Trade(t[2], time, price, volume, changes, error)) return fail(error);
     symbol = t[2];
   } else if (cmd == "QUOTE") {
@@ -876,14 +934,23 @@ std::string TQuoteServer::Control(TConnection& self, const std::vector<std::stri
       const int f = eq == std::string::npos ? -1 : QuoteFieldIndex(t[i].substr(0, eq));
       if (f < 0) return fail("unknown quote field in " + t[i]);
       fields[f] = t[i].substr(eq + 1);
-      if (!IsQuotePriceField(f)) continue;
       const std::string name = t[i].substr(0, eq);
       const bool number = std::isdigit(static_cast<unsigned char>(name[0]));
-      double price;
-      if (const std::string fault =
-              SentPriceFault((number ? "the field " : "the ") + name, fields[f], price);
-          !fault.empty())
-        return fail(fault);
+      const std::string what = (number ? "the field " : "the ") + name;
+      double value;
+      std::string fault;
+      if (IsQuotePriceField(f))
+        fault = SentPriceFault(what, fields[f], value);
+      else if (IsQuoteCountField(f))
+        fault = SentCountFault(what, fields[f], value);
+      else if (f == qfNet || f == qfNetPercent)
+        fault = SentNumberFault(what, fields[f], value);
+      else if (f == qfTradeTime)
+        fault = TradeTimeFault(what, fields[f], t[2], NewestOf(book_, t[2]), value);
+      else
+        continue;
+      if (!fault.empty()) return fail(fault);
+      fields[f] = NumberToken(value);  // as read: a number too small for a double is 0
     }
     if (!book_.SetQuote(t[2], fields, error)) return fail(error);
     symbol = t[2];

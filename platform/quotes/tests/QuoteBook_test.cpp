@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 
 #include "platform/quotes/QuoteBook.h"
 #include "platform/quotes/tests/QuoteFixtures.h"
@@ -211,6 +212,84 @@ TEST(QuoteBook, WeeklyAndMonthlyComeFromTheDailySeries) {
   ASSERT_TRUE(book.Trade("ES", At(2024, 3, 18, 9, 30), 1.5, 1, changes, error));
   EXPECT_EQ(weekly->Records.size(), 7u);
   EXPECT_EQ(monthly->Records.size(), 2u);
+}
+
+// A quote's trade time is the time of its trade, not the start of the record the trade went
+// into, for a symbol of minute records and one of days alike; a record pushed or revised by
+// itself trades at its own date-time, and a trade older than the newest record leaves it.
+TEST(QuoteBook, TheQuoteTradesAtTheTimeOfItsTrade) {
+  TQuoteBook book;
+  TBookSymbol& es = book.AddSymbol("ES", "CME:ES", {"Open", "High", "Low", "Close", "Volume"}, 12);
+  es.Series.push_back({"5", 'I', 5, quotetest::ToRecords(quotetest::EsIntradayBars())});
+  es.Series.push_back({"Daily", 'D', 0, quotetest::ToRecords(quotetest::EsDailyBars())});
+  TBookSymbol& spx = book.AddSymbol("SPX", "CBOE:SPX", {"Open", "High", "Low", "Close"}, 12);
+  spx.Series.push_back({"Daily", 'D', 0, quotetest::ToRecords(quotetest::EsDailyBars())});
+  for (TBookSymbol* s : {&es, &spx}) book.DeriveQuote(*s);
+
+  enum class What { Trade, Tick, Bar, Revise };
+  struct Step {
+    const char* Name;
+    const char* Symbol;
+    What Do;
+    double Time;  // of a trade or a pushed bar
+    int64_t Expected;
+  } steps[] = {
+      {"the fixture's newest record", "ES", What::Tick, 0, StampOf(2024, 3, 15, 15, 50, 0)},
+      {"a trade into the newest record", "ES", What::Trade, At(2024, 3, 15, 15, 51),
+       StampOf(2024, 3, 15, 15, 51, 0)},
+      {"a later one, to the second", "ES", What::Trade, At(2024, 3, 15, 15, 53, 20),
+       StampOf(2024, 3, 15, 15, 53, 20)},
+      {"a tick tells no time", "ES", What::Tick, 0, StampOf(2024, 3, 15, 15, 53, 20)},
+      {"a revision tells none", "ES", What::Revise, 0, StampOf(2024, 3, 15, 15, 53, 20)},
+      {"a trade starting a record", "ES", What::Trade, At(2024, 3, 15, 15, 56, 10),
+       StampOf(2024, 3, 15, 15, 56, 10)},
+      {"a record pushed by itself", "ES", What::Bar, At(2024, 3, 15, 16, 0),
+       StampOf(2024, 3, 15, 16, 0, 0)},
+      {"a trade older than the newest record", "ES", What::Trade, At(2024, 3, 15, 15, 58),
+       StampOf(2024, 3, 15, 16, 0, 0)},
+      {"a trade of the next day", "ES", What::Trade, At(2024, 3, 18, 9, 31, 15),
+       StampOf(2024, 3, 18, 9, 31, 15)},
+      {"a trade into a day's record", "SPX", What::Trade, At(2024, 3, 15, 14, 30),
+       StampOf(2024, 3, 15, 14, 30, 0)},
+      {"a trade starting a day", "SPX", What::Trade, At(2024, 3, 18, 9, 45, 30),
+       StampOf(2024, 3, 18, 9, 45, 30)},
+      {"a revision of that day", "SPX", What::Revise, 0, StampOf(2024, 3, 18, 9, 45, 30)},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.Name);
+    std::vector<TSeriesChange> changes;
+    std::string error;
+    const std::string series = std::string(step.Symbol) + (step.Symbol[0] == 'E' ? ",5" : ",Daily");
+    bool done = true;
+    switch (step.Do) {
+      case What::Trade:
+        done = book.Trade(step.Symbol, step.Time, 5000, 1, changes, error);
+        break;
+      case What::Tick:
+        done = book.Tick(series, 5001, 1, changes, error);
+        break;
+      case What::Bar:
+        done = book.PushBar(series, {step.Time, {5000, 5001, 4999, 5000, 10}}, changes, error);
+        break;
+      case What::Revise:
+        done = book.Revise(series, 0, {{3, 5002}}, changes, error);
+        break;
+    }
+    ASSERT_TRUE(done) << error;
+    const TQuoteValue& q = book.FindSymbol(step.Symbol)->Quote[qfTradeTime];
+    EXPECT_EQ(q.Value, double(step.Expected));
+    int hh, mm, ss;
+    TimeOfStamp(step.Expected, hh, mm, ss);
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d:%02d:%02d", hh, mm, ss);
+    EXPECT_EQ(q.Text, text);
+  }
+  // A trade time set by itself has the text of one.
+  std::string error;
+  ASSERT_TRUE(book.SetQuote("ES", {{qfTradeTime, std::to_string(StampOf(2024, 3, 18, 9, 32, 7))}},
+                            error));
+  EXPECT_EQ(es.Quote[qfTradeTime].Text, "09:32:07");
+  EXPECT_EQ(es.Quote[qfTradeTime].Value, double(StampOf(2024, 3, 18, 9, 32, 7)));
 }
 
 }  // namespace vx

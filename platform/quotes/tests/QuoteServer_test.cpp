@@ -118,7 +118,8 @@ TEST_F(QuoteServer, ControlCommandsArriveAsChangeTypes) {
   EXPECT_EQ(v, 999);
 
   EXPECT_EQ(server->Control({"tick", "NQ,5", "1"}), "CTLERR no series NQ,5");
-  EXPECT_EQ(server->Control({"bar", "ES,5", "20241315", "1555", "1"}), "CTLERR bad date or time");
+  EXPECT_EQ(server->Control({"bar", "ES,5", "20241315", "1555", "1"}),
+            "CTLERR the date 20241315 is no day (yyyymmdd)");
   EXPECT_EQ(server->Control({"fly"}), "CTLERR unknown command fly");
 
   // A later request returns with its records held.
@@ -235,6 +236,129 @@ TEST_F(QuoteServer, ControlRefusesPricesNoChartShows) {
   };
   for (const Row& r : rows)
     EXPECT_EQ(server->Control(r.command), r.answer) << r.command[0] << ' ' << r.command.back();
+}
+
+// Dates and sizes sent to the control are held to what the charts take, as the bar feed holds its
+// bars: "trade SPX 99991231 2359 2900" was answered "ok" and left the daily chart ending in the
+// year 9999, "quote SPX volume=nan" showed Volume "nan", a negative tick volume was taken. What a
+// refused command would have changed stays as it was; the bounds themselves are taken.
+TEST_F(QuoteServer, ControlRefusesDatesAndSizesNoChartTakes) {
+  const std::string before = server->Control({"list"});
+  const std::string outside = "is outside what a chart shows (0, or from 1e-06 to 1e+15)";
+  const std::string noTime = "is no time of the day (hhmm or hhmmss, 0000 to 235959)";
+  // ES's newest record is of 15 March 2024 15:50: a year on is 16 March 2025 15:50.
+  const std::string late = "is more than a year after the last bar of ES (20240315)";
+  const auto stamp = [](int y, int m, int d, int hh, int mm) {
+    return std::to_string(StampOf(y, m, d, hh, mm, 0));
+  };
+  struct Row {
+    std::vector<std::string> command;
+    std::string answer;
+  };
+  const Row refused[] = {
+      // dates and times
+      {{"trade", "ES", "99991231", "2359", "5000"}, "the date 99991231 " + late},
+      {{"trade", "es", "20250316", "1551", "5000"}, "the date 20250316 " + late},
+      {{"bar", "ES,5", "20250317", "0930", "1", "2", "0.5", "1.5", "10"},
+       "the date 20250317 " + late},
+      {{"bar", "ES,Daily", "99991231", "0000", "1", "2", "0.5", "1.5", "10"},
+       "the date 99991231 " + late},
+      {{"trade", "ES", "20240230", "0930", "5000"}, "the date 20240230 is no day (yyyymmdd)"},
+      {{"trade", "ES", "0", "0930", "5000"}, "the date 0 is no day (yyyymmdd)"},
+      {{"trade", "ES", "20240315", "2400", "5000"}, "the time 2400 " + noTime},
+      {{"trade", "ES", "20240315", "0960", "5000"}, "the time 0960 " + noTime},
+      {{"trade", "ES", "20240315", "155960", "5000"}, "the time 155960 " + noTime},
+      {{"trade", "ES", "20240315", "-100", "5000"}, "the time -100 " + noTime},
+      {{"trade", "ES", "20240315", "9:30", "5000"}, "the time 9:30 " + noTime},
+      // volumes, sizes and open interest
+      {{"trade", "ES", "20240315", "1551", "5000", "-7"}, "the volume -7 is negative"},
+      {{"trade", "ES", "20240315", "1551", "5000", "nan"}, "the volume nan is not a finite number"},
+      {{"trade", "ES", "20240315", "1551", "5000", "1e999"},
+       "the volume 1e999 is not a finite number"},
+      {{"tick", "ES,Daily", "5001", "-7"}, "the volume -7 is negative"},
+      {{"tick", "ES,5", "5001", "inf"}, "the volume inf is not a finite number"},
+      {{"tick", "ES,5", "5001", "1e300"}, "the volume 1e300 " + outside},
+      {{"tick", "ES,5", "5001", "0.0000001"}, "the volume 0.0000001 " + outside},
+      {{"tick", "ES,5", "5001", "?"}, "the volume \"?\" is not a number"},
+      {{"bar", "ES,5", "20240315", "1555", "1", "2", "0.5", "1.5", "-3"},
+       "the volume -3 is negative"},
+      {{"bar", "ES,5", "20240315", "1555", "1", "2", "0.5", "1.5", "?"},
+       "the volume \"?\" is not a number"},
+      {{"revise", "ES,5", "last", "volume=-1"}, "the volume -1 is negative"},
+      {{"revise", "ES,5", "150", "Volume=nan"}, "the volume nan is not a finite number"},
+      {{"quote", "ES", "volume=nan"}, "the volume nan is not a finite number"},
+      {{"quote", "ES", "oi=-5"}, "the oi -5 is negative"},
+      {{"quote", "ES", "tradesize=1e300"}, "the tradesize 1e300 " + outside},
+      {{"quote", "ES", "bidsize=inf"}, "the bidsize inf is not a finite number"},
+      {{"quote", "ES", "asksize=many"}, "the asksize \"many\" is not a number"},
+      {{"quote", "ES", "last=5100", "10=-1"}, "the field 10 -1 is negative"},
+      // the net change and its percent, of either sign, and the trade time
+      {{"quote", "ES", "net=1e999"}, "the net 1e999 is not a finite number"},
+      {{"quote", "ES", "netpct=nan"}, "the netpct nan is not a finite number"},
+      {{"quote", "ES", "36=-inf"}, "the field 36 -inf is not a finite number"},
+      {{"quote", "ES", "net=abc"}, "the net \"abc\" is not a number"},
+      {{"quote", "ES", "time=nan"}, "the time nan is not a finite number"},
+      {{"quote", "ES", "time=1e300"},
+       "the time 1e300 is no time of the calendar (seconds since 1970-01-01 of the years 100 to "
+       "9999)"},
+      {{"quote", "ES", "time=" + stamp(2025, 3, 17, 9, 30)}, "the date 20250317 " + late},
+  };
+  for (const Row& r : refused)
+    EXPECT_EQ(server->Control(r.command), "CTLERR " + r.answer)
+        << r.command[0] << ' ' << r.command.back();
+  EXPECT_EQ(server->Control({"list"}), before) << "a refused command changes no series";
+
+  const Row taken[] = {
+      {{"quote", "ES", "volume=0", "oi=0", "tradesize=1e15", "bidsize=0.000001", "asksize=12",
+        "net=-1e9", "netpct=-2.5", "time=" + stamp(2024, 3, 15, 15, 51)},
+       "ok"},
+      {{"quote", "ES", "tradesize=1e-999"}, "ok"},
+      {{"tick", "ES,5", "5001", "0"}, "ok"},
+      {{"bar", "ES,5", "20240315", "1555", "1", "2", "0.5", "1.5", "10"}, "ok"},
+      {{"revise", "ES,5", "last", "volume=1e15"}, "ok"},
+      // a year after the newest record (now 15:55), to the minute
+      {{"trade", "ES", "20250316", "1555", "5000", "7"}, "ok"},
+      {{"trade", "ES", "20250316", "155500", "5000"}, "ok"},
+  };
+  for (const Row& r : taken)
+    EXPECT_EQ(server->Control(r.command), "CTLOK " + r.answer)
+        << r.command[0] << ' ' << r.command.back();
+}
+
+// The quote's trade time is the time of the trade, not the start of the record the trade went
+// into ("trade ES 20240315 0946 ..." showed Trade Time 09:45:00).
+TEST_F(QuoteServer, AQuoteTradesAtTheTimeOfItsTrade) {
+  auto snap = client->CreateSnapshot();
+  int events = 0;
+  snap->SetChangedFieldsHandler([&](IQuoteSnapshot&) { ++events; });
+  ASSERT_TRUE(snap->Subscribe("ES"));
+  snap->Start();
+  ASSERT_TRUE(WaitFor([&] { return events >= 1; }, [&] { client->DispatchEvents(); }));
+  EXPECT_EQ(snap->Text(qfTradeTime), "15:50:00");
+  const struct {
+    std::vector<std::string> Command;
+    int64_t Stamp;
+    const char* Text;
+  } steps[] = {
+      {{"trade", "ES", "20240315", "1551", "5030", "7"}, StampOf(2024, 3, 15, 15, 51, 0),
+       "15:51:00"},
+      {{"trade", "ES", "20240315", "155342", "5031"}, StampOf(2024, 3, 15, 15, 53, 42),
+       "15:53:42"},
+      {{"tick", "ES,5", "5032", "1"}, StampOf(2024, 3, 15, 15, 53, 42), "15:53:42"},
+      {{"bar", "ES,5", "20240315", "1600", "1", "2", "0.5", "1.5", "10"},
+       StampOf(2024, 3, 15, 16, 0, 0), "16:00:00"},
+      {{"trade", "ES", "20240318", "0931", "5040"}, StampOf(2024, 3, 18, 9, 31, 0), "09:31:00"},
+      {{"quote", "ES", "time=" + std::to_string(StampOf(2024, 3, 18, 9, 32, 5))},
+       StampOf(2024, 3, 18, 9, 32, 5), "09:32:05"},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.Command[0] + " " + step.Command.back());
+    const int seen = events;
+    ASSERT_EQ(server->Control(step.Command), "CTLOK ok");
+    ASSERT_TRUE(WaitFor([&] { return events > seen; }, [&] { client->DispatchEvents(); }));
+    EXPECT_EQ(snap->IntValue(qfTradeTime), step.Stamp);
+    EXPECT_EQ(snap->Text(qfTradeTime), step.Text);
+  }
 }
 
 TEST_F(QuoteServer, ReplayedBarsComeAsANewRecordThenTicks) {
@@ -469,11 +593,11 @@ TEST(QuoteServerHardened, NumbersPastTheirRangeAreRefused) {
        "CTLERR revise SERIES RECORD|last FIELD=VALUE..."},
       {{"revise", "ES,5", "0", "close=7"}, "CTLERR revise SERIES RECORD|last FIELD=VALUE..."},
       {{"bar", "ES,5", "4294987297", "1555", "1", "2", "0.5", "1.5", "10"},
-       "CTLERR bad date or time"},
+       "CTLERR the date 4294987297 is no day (yyyymmdd)"},
       {{"bar", "ES,5", "20240315", "4294967295", "1", "2", "0.5", "1.5", "10"},
-       "CTLERR bad date or time"},
+       "CTLERR the time 4294967295 is no time of the day (hhmm or hhmmss, 0000 to 235959)"},
       {{"trade", "ES", "20240315", "1555000000", "5000"},
-       "CTLERR trade SYMBOL DATE TIME PRICE [VOLUME]"},
+       "CTLERR the time 1555000000 is no time of the day (hhmm or hhmmss, 0000 to 235959)"},
   };
   for (const Case& c : cases)
     EXPECT_EQ(server.Control(c.Command), c.Answer) << c.Command[0] << " " << c.Command[1];

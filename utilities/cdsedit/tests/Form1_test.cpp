@@ -208,6 +208,8 @@ TEST_F(CellEditorTest, ATextIsTakenWholeOrRefusedWithTheRowAndField) {
            "' (40 characters) is longer than the 24 characters the field holds."},
       {"empty key", 1, 0, "", "Row 2, field PortfolioNo: a row's key cannot be empty."},
       {"no number", 0, 0, "abc", "Row 1, field PortfolioNo: 'abc' is not a valid integer value."},
+      {"another row's key", 1, 0, "1",
+       "Row 2, field PortfolioNo: '1' is already the key of row 1."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -235,6 +237,48 @@ TEST_F(CellEditorTest, ATextIsTakenWholeOrRefusedWithTheRowAndField) {
     rows += saved.FieldByName("PortfolioNo").AsString() + " " +
             saved.FieldByName("Name").AsString() + ";";
   EXPECT_EQ(rows, "1 Stocks;2 " + exact + ";");
+}
+
+// "+", a new row given the number of a portfolio there is, Post: the key is refused with the row
+// and field named and never reaches the file, which keeps one row of each number (the programs
+// found only one of two).
+TEST_F(CellEditorTest, ANewRowWithAKeyAnotherRowHasIsRefusedOnPost) {
+  ASSERT_TRUE(Open("Portfols.cds"));
+  form->DBGrid1->setCurrentIndex(form->DataSource1->index(0, 0));
+  Nav(TNavButton::Insert)->click();  // before row 1, its key's editor open
+  QLineEdit* editor = form->DBGrid1->viewport()->findChild<QLineEdit*>();
+  ASSERT_NE(editor, nullptr);
+  editor->selectAll();
+  editor->insert("1");
+  {
+    // The refusal as the user reads it, in the program's message window.
+    TQtMessagePrompt qt;
+    const TMessagePromptScope useQt(qt);
+    TScriptedModal modal;
+    modal.Steps.push_back([&](QDialog& d) {
+      messagetest::CheckMessageWindow(
+          d, {"Row 1, field PortfolioNo: '1' is already the key of row 2."},
+          "cdsedit-taken-key.png");
+    });
+    Nav(TNavButton::Post)->click();
+    EXPECT_EQ(modal.Shown, std::vector<std::string>{"TVxMessageBox"});
+  }
+  EXPECT_EQ(Cell(0, 0), "");
+  // Saved without a key, the row is named; given one of its own, it is saved.
+  EXPECT_FALSE(form->SaveActionExecute());
+  EXPECT_EQ(prompt.Messages.back().Text, "Row 1, field PortfolioNo: a row's key cannot be empty.");
+  editor = EditCell(0, 0);
+  ASSERT_NE(editor, nullptr);
+  editor->selectAll();
+  editor->insert("3");
+  Enter(editor);
+  ASSERT_TRUE(form->SaveActionExecute());
+  DataSet saved;
+  saved.LoadFromFile(dir / "Portfols.cds");
+  std::string keys;
+  for (saved.First(); !saved.Eof(); saved.Next())
+    keys += saved.FieldByName("PortfolioNo").AsString() + ";";
+  EXPECT_EQ(keys, "3;1;2;");
 }
 
 // A cell holding more than its field (written by another program) is shown whole and never cut

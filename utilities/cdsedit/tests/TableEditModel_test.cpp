@@ -163,6 +163,77 @@ TEST_F(EditTest, InsertedDeletedAndCancelledRowsReachTheFileInTheirOrder) {
   EXPECT_FALSE(m.Modified());
 }
 
+// A key another row has is refused with the row and the field named, as an empty one is, so that
+// the programs, which find one row by its key, never meet two: on a row added, on a table row
+// whose key is edited, against the rows of the file, rows added and keys edited before, in any
+// written form of the number. A row keeps its own key, and a key given up is free again.
+TEST_F(EditTest, AKeyAnotherRowHasIsRefusedWithTheRowAndField) {
+  m.Load(portfols);  // 1 "Demo", 2 "Futures"
+  enum class Do { Insert, Set, Post, Delete };
+  const struct {
+    const char* Name;
+    Do What;
+    int Row, Column;
+    const char* Text;
+    const char* Refusal;  // empty: taken
+  } steps[] = {
+      {"a row added", Do::Insert, 2, 0, "", ""},
+      {"a key of the file", Do::Set, 2, 0, "1",
+       "Row 3, field PortfolioNo: '1' is already the key of row 1."},
+      {"written otherwise", Do::Set, 2, 0, " +2 ",
+       "Row 3, field PortfolioNo: '2' is already the key of row 2."},
+      {"a key of its own", Do::Set, 2, 0, "7", ""},
+      {"posted", Do::Post, 2, 0, "", ""},
+      {"a key of a row added", Do::Set, 0, 0, "7",
+       "Row 1, field PortfolioNo: '7' is already the key of row 3."},
+      {"a table row's key into another's", Do::Set, 1, 0, "1",
+       "Row 2, field PortfolioNo: '1' is already the key of row 1."},
+      {"its own key again", Do::Set, 1, 0, "2", ""},
+      {"a table row's key changed", Do::Set, 0, 0, "5", ""},
+      {"posted by another row's edit", Do::Set, 1, 1, "Bonds", ""},
+      {"the edited key", Do::Set, 1, 0, "5",
+       "Row 2, field PortfolioNo: '5' is already the key of row 1."},
+      {"a key given up", Do::Set, 1, 0, "1", ""},
+      {"a row deleted", Do::Delete, 2, 0, "", ""},
+      {"its key is free", Do::Set, 1, 0, "7", ""},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.Name);
+    switch (step.What) {
+      case Do::Insert:
+        m.InsertRow(step.Row);
+        break;
+      case Do::Post:
+        m.Post();
+        break;
+      case Do::Delete:
+        m.DeleteRow(step.Row);
+        break;
+      case Do::Set: {
+        const std::string before = m.CellText(step.Row, step.Column);
+        std::string why;
+        EXPECT_EQ(m.SetCellText(step.Row, step.Column, step.Text, &why), !*step.Refusal);
+        EXPECT_EQ(why, step.Refusal);
+        if (*step.Refusal) {
+          EXPECT_EQ(m.CellText(step.Row, step.Column), before);
+        }
+        break;
+      }
+    }
+  }
+  ASSERT_TRUE(Save());
+  EXPECT_EQ(Column(portfols, "PortfolioNo"), "5;7;");
+  EXPECT_EQ(Column(portfols, "Name"), "Demo;Bonds;");
+
+  // The chart table's key alike.
+  m.Load(charts);
+  m.InsertRow(0);
+  std::string why;
+  EXPECT_FALSE(m.SetCellText(0, 0, "3", &why));
+  EXPECT_EQ(why, "Row 1, field ChartNo: '3' is already the key of row 4.");
+  EXPECT_TRUE(m.SetCellText(0, 0, "4", &why));
+}
+
 TEST_F(EditTest, TablesSavedWithoutARealChangeKeepTheirBytes) {
   // Written by the engine: a cell changed and changed back is written again, byte for byte.
   const std::string before = dir.Read("Charts.cds");

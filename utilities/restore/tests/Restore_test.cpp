@@ -658,6 +658,44 @@ TEST_F(RestoreFixture, WithoutDestinationOnlyTheRecordedRootIsWritten) {
       << Out;
 }
 
+// A destination that is empty (an unset variable of a script) is refused as a missing one is:
+// taken as none, it restored over the root the backup recorded, undoing the edits made since.
+// Nothing is restored then; a folder named is restored under.
+TEST_F(RestoreFixture, AnEmptyDestinationIsRefusedAndNothingRestored) {
+  const std::string root = Parent + "/vx/";
+  zipfix::WriteZip(t.File("b.zip"), {{"vxRestore.ini", "[restore]\npath=" + root + "\n"},
+                                     {root.substr(1) + "sets/timeband.txt", "as backed up"}});
+  vx::JoinSelfExtracting(Restorer, t.File("b.zip"), t.File("week1.exe"));
+  Spit(root + "sets/timeband.txt", "edited since");
+  const std::string needsValue = "VXBackupSEA: option --dest needs a value\n";
+  const struct {
+    const char* Name;
+    std::string Args;
+    int Status;
+    std::string Said;  // a line the restorer says
+    std::string Restored;  // where the file is restored to; empty: nowhere
+  } cases[] = {
+      {"empty", "--dest ''", 2, needsValue, ""},
+      {"an unset variable", "--dest \"$VX_UNSET_FOLDER\"", 2, needsValue, ""},
+      {"empty after =", "--dest=", 2, needsValue, ""},
+      {"missing", "--dest", 2, needsValue, ""},
+      {"an empty one after a folder", "--dest '" + Dest + "' --dest ''", 2, needsValue, ""},
+      {"a folder", "--dest '" + Dest + "'", 0, "1 file restored from the backup of " + root +
+       " under " + Dest + ".\n", Dest + root + "sets/timeband.txt"},
+      {"a folder after =", "'--dest=" + Dest + "/b'", 0, "1 file restored", Dest + "/b" + root +
+       "sets/timeband.txt"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    EXPECT_EQ(RunBackupFile(t.File("week1.exe"), c.Args), c.Status) << Out;
+    EXPECT_NE(Out.find(c.Said), std::string::npos) << Out;
+    EXPECT_EQ(Slurp(root + "sets/timeband.txt"), "edited since");
+    if (!c.Restored.empty()) {
+      EXPECT_EQ(Slurp(c.Restored), "as backed up");
+    }
+  }
+}
+
 // Entries that cannot be written (a file larger than the disk takes, a read-only folder) are
 // each named with the reason; every later entry is restored all the same, then the summary line
 // comes and the exit status is 1.

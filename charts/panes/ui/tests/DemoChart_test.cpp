@@ -2,6 +2,7 @@
 // the price pane and by the vxrender tool.
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QImage>
 #include <QProcess>
 #include <fstream>
@@ -257,6 +258,33 @@ TEST_F(DemoRoot, RenderToolDrawsAChartOfOnePriceMidPane) {
         }
     EXPECT_GT(middle, 0);
     EXPECT_EQ(low, 0);
+  }
+}
+
+// The numbers of the render tool are taken up to their bounds (those past them are refused:
+// apps/tests): the last bar alone, more bars than the chart has with the most future bars, the
+// smallest picture at the finest print.
+TEST_F(DemoRoot, RenderToolTakesItsNumbersUpToTheirBounds) {
+  const QString out = QString::fromStdString(rootDir.File("bounds.png"));
+  const struct {
+    QStringList Options;
+    const char* Said;
+  } rows[] = {
+      {{"--bars", "1", "--bartype", "0"}, "S&P 500: 5105 bars, showing 5105..5105"},
+      {{"--bars", "2147483647", "--future", "300", "--bartype", "4"},
+       "S&P 500: 5105 bars, showing 1..5405"},
+      {{"--size", "1x1", "--dpi", "1200", "--future", "0"}, "S&P 500: 5105 bars, showing 1..5105"},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.Options.join(' ').toStdString());
+    QFile::remove(out);
+    QProcess p;
+    p.start(QStringLiteral(VXRENDER_PATH),
+            QStringList{QString::fromStdString(root), QString::number(chartNo), out} + r.Options);
+    ASSERT_TRUE(p.waitForFinished(kEventCeilingMs));
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    EXPECT_TRUE(p.readAllStandardOutput().contains(r.Said));
+    EXPECT_FALSE(QImage(out).isNull());
   }
 }
 
