@@ -19,6 +19,30 @@ bool StartsNewMonth(const TBar& current, const TBar& next) {
   return y1 != y2 || m1 != m2;
 }
 
+bool InOnePeriod(char periodicity, double a, double b) {
+  if (std::floor(a) == std::floor(b)) return true;
+  TBar first, second;
+  first.Date = std::min(a, b);
+  second.Date = std::max(a, b);
+  if (periodicity == 'W') return !StartsNewWeek(first, second);
+  if (periodicity == 'M') return !StartsNewMonth(first, second);
+  return false;
+}
+
+std::pair<double, double> PeriodDays(char periodicity, double date) {
+  const double day = std::floor(date);
+  if (periodicity == 'W') {
+    const int weekday = DayOfWeek(day);  // 1 Sunday to 7 Saturday
+    return {day - (weekday - 1), day + (7 - weekday)};
+  }
+  if (periodicity == 'M') {
+    int y, m, d;
+    DecodeDate(day, y, m, d);
+    return {EncodeDate(y, m, 1), EncodeDate(y, m, DaysInMonth(y, m))};
+  }
+  return {day, day};
+}
+
 void FoldIntoPeriod(TBar& period, const TBar& day) {
   period.Date = day.Date;
   period.Close = day.Close;

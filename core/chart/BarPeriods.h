@@ -3,6 +3,8 @@
 // rules, and a daily bar of the feed goes into a chart of weeks or months by the same.
 #pragma once
 
+#include <utility>
+
 #include "core/chart/Bars.h"
 
 namespace vx {
@@ -12,6 +14,14 @@ namespace vx {
 bool StartsNewWeek(const TBar& current, const TBar& next);
 // A new month bar starts when the month or the year differs.
 bool StartsNewMonth(const TBar& current, const TBar& next);
+
+// Whether the two dates fall in one bar of a chart of the periodicity: one week ('W') or month
+// ('M') as the conversions cut them, else one day.
+bool InOnePeriod(char periodicity, double a, double b);
+
+// The first and the last day of the bar of a chart of the periodicity that holds the date: its
+// week (Sunday to Saturday, as the conversions cut them) or month, else the date's own day.
+std::pair<double, double> PeriodDays(char periodicity, double date);
 
 // The day's bar taken into its period's bar: the period ends on the day's date and close, its
 // high and low stretched to the day's, the day's volume added (the open and open interest stay

@@ -176,6 +176,25 @@ int32_t TChart::FindDateFrom(int32_t startIndex, double date) const {
   return date - GetBar(mid - 1).Date < -delta ? mid - 1 : mid;
 }
 
+int32_t TChart::IndexOfBarHolding(double date) const {
+  const int32_t nearest = IndexOfDate(date);
+  const TPeriodicity periodicity = GetPeriodicity();
+  if (periodicity != 'D' && periodicity != 'W' && periodicity != 'M') return nearest;
+  // The nearest bar by date is the period's own or one of its neighbours: a Monday lies nearer
+  // the Friday before than the Friday that closes its week.
+  for (int32_t i : {nearest, nearest + 1, nearest - 1})
+    if (i >= 1 && i <= GetTotalBarCount() && InOnePeriod(periodicity, GetBar(i).Date, date))
+      return i;
+  return nearest;
+}
+
+std::pair<double, double> TChart::DatesHeld() const {
+  const double first = GetBar(1).Date, last = GetBar(GetRealBarCount()).Date;
+  const TPeriodicity periodicity = GetPeriodicity();
+  if (periodicity != 'W' && periodicity != 'M') return {first, last};
+  return {PeriodDays(periodicity, first).first, PeriodDays(periodicity, last).second};
+}
+
 float TChart::GetNetChange(int32_t index) const {
   if (index == 1) return GetClose(1) - GetOpen(1);
   if (GetPeriodicity() == 'I') {

@@ -206,6 +206,12 @@ class TChart {
   int32_t IndexOfDate(double date) const { return FindDateFrom(1, date); }
   TBar& GetBarAtDate(double date) const { return GetBar(IndexOfDate(date)); }
   int32_t FindDateFrom(int32_t startIndex, double date) const;
+  // The bar whose week, month or day holds the date, whichever day a vendor dates its weeks and
+  // months by; the bar nearest in date when none holds it.
+  int32_t IndexOfBarHolding(double date) const;
+  // The first and the last date the real bars hold: the first bar's date and the last's, or on a
+  // chart of weeks or months the first and last day of their periods, whichever day dates them.
+  std::pair<double, double> DatesHeld() const;
   float GetNetChange(int32_t index) const;
   bool RangeTouched(double date1, float price1, double date2, float price2) const;
 

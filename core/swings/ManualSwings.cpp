@@ -67,8 +67,10 @@ TManualSwings::TLoadFailure TManualSwings::TryLoad(bool isPrimary, int32_t swing
     file->ExtendToNewBars();
     // As after every change of the bars, the pivots of the loaded bars; the others, which would
     // all lie on the first or the last bar, are kept for the next save.
-    if (const int32_t real = Chart->GetRealBarCount(); real > 0)
-      file->TrimPivots(Chart->GetBar(1).Date, Chart->GetBar(real).Date);
+    if (Chart->GetRealBarCount() > 0) {
+      const auto [from, to] = Chart->DatesHeld();
+      file->TrimPivots(from, to);
+    }
     (isPrimary ? PrimarySwings : ReferenceSwings) = std::move(file);
     (isPrimary ? PrimaryId : ReferenceId) = swingsNo;
   } catch (const ERecordNotFound&) {
@@ -360,8 +362,10 @@ void TManualSwings::ExtendAsLoaded(TSwings& file) {
   // is loaded (the next start included). The file in memory takes the same pivots now, so the
   // swings seen before and after a restart are the same; what is stored stays as saved.
   file.ExtendToNewBars();
-  if (Chart && Chart->GetRealBarCount() > 0)
-    file.TrimPivots(Chart->GetBar(1).Date, Chart->GetBar(Chart->GetRealBarCount()).Date);
+  if (Chart && Chart->GetRealBarCount() > 0) {
+    const auto [from, to] = Chart->DatesHeld();
+    file.TrimPivots(from, to);
+  }
 }
 
 int32_t TManualSwings::SavePrimaryAs(const std::string& name) { return SaveSideAs(true, name); }

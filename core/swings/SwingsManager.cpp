@@ -2,6 +2,7 @@
 
 #include <pugixml.hpp>
 
+#include <cmath>
 #include <utility>
 
 #include "core/swings/Pivots.h"
@@ -136,7 +137,10 @@ void TSwingsManager::FillPivotRefOf(const TPivot& pivot, TPivotRef& ref) {
     ref.Price = pivot.Price;
     return;
   }
-  FillPivotRef(Chart->IndexOfDate(pivot.GetDate()), pivot.IsHigh(), pivot.IsOnClose(), ref);
+  FillPivotRef(Chart->IndexOfBarHolding(pivot.GetDate()), pivot.IsHigh(), pivot.IsOnClose(), ref);
+  // A pivot of a day shown on the week or month that holds it keeps its own price: the period's
+  // high or low may be another day's.
+  if (std::floor(ref.Bar.Date) != std::floor(pivot.GetDate())) ref.Price = pivot.Price;
 }
 
 TBar TSwingsManager::ChartBar(int32_t barNo) const {

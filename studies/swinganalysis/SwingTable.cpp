@@ -226,6 +226,10 @@ std::string GraphSwingsUsedText(int choice, int sortColumn, bool advances, int c
   return text + " (" + std::to_string(count) + ")";
 }
 
+std::string StatTimeHeading(bool advances, bool intraday) {
+  return std::string(advances ? "Advance" : "Decline") + (intraday ? " in Bars" : " in CDs");
+}
+
 TSwingStatistics ComputeSwingStatistics(TPivotInfoList& list, float lowerPercent) {
   TSwingStatistics out;
   TSwStatList advances(lowerPercent), declines(lowerPercent);

@@ -97,6 +97,10 @@ struct TSwingStatistics {
   bool Intraday = false;  // times in bars ("Advance in Bars", "Decline in Bars")
 };
 
+// The heading of a block's time column: swing lengths in calendar days, or in bars on intraday
+// charts ("Advance in CDs", "Decline in Bars").
+std::string StatTimeHeading(bool advances, bool intraday);
+
 // From the pivots in date order (the list is sorted by date) whose next swing has a change, a
 // length in days (not asked of intraday swings) and in bars.
 TSwingStatistics ComputeSwingStatistics(TPivotInfoList& list, float lowerPercent);

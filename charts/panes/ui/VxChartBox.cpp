@@ -283,7 +283,11 @@ void TVxChartBox::AttachLoadedChart() {
 void TVxChartBox::AfterBarsChanged() {
   if (Swings && Chart && Chart->RealBarCount() > 0) {
     Swings->UpdateSwings();
-    Swings->TrimPivots(Chart->Bar(1).Date, Chart->Bar(Chart->RealBarCount()).Date);
+    const TChart* chart = GetChart();
+    const auto [from, to] = chart ? chart->DatesHeld()
+                                  : std::pair(Chart->Bar(1).Date,
+                                              Chart->Bar(Chart->RealBarCount()).Date);
+    Swings->TrimPivots(from, to);
   }
   if (OnBarsChanged) OnBarsChanged(*this);
   Objects.Recalculate();

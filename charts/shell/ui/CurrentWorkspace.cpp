@@ -257,6 +257,14 @@ void TCurrentWorkspace::SaveCommand() {
   manager_.UpdateMainCommands();
 }
 
+bool TCurrentWorkspace::SaveToGoOn() {
+  // The swing files are not written with the workspace: they stay unsaved, asked for at every
+  // close until saved, and only the user's going on without them at this save lets it go on.
+  swingsLeftUnsaved_ = false;
+  SaveCommand();
+  return !ContentModified() && (!HasUnsavedSwings() || swingsLeftUnsaved_);
+}
+
 void TCurrentWorkspace::SaveAs() {
   if (!ConfirmSaveWithUnsavedSwings()) return;
   TManageWorkspacesForm dialog(&main_);
@@ -362,8 +370,7 @@ bool TCurrentWorkspace::QuerySaveModified() {
   if (!IsModified()) return true;
   switch (AskSaveWorkspaceFirst()) {
     case mrYes:
-      SaveCommand();
-      return !IsModified();
+      return SaveToGoOn();
     case mrNo:
       return true;
     default:
@@ -374,8 +381,9 @@ bool TCurrentWorkspace::QuerySaveModified() {
 // One rule for every command: the text Save would write, its view left out, against the text
 // of what was read or last saved. A command that forgets to mark its window is still seen, and
 // scrolling or moving a window never asks. Written out only when asked, never per event.
-bool TCurrentWorkspace::IsModified() const {
-  if (HasUnsavedSwings()) return true;
+bool TCurrentWorkspace::IsModified() const { return HasUnsavedSwings() || ContentModified(); }
+
+bool TCurrentWorkspace::ContentModified() const {
   return WorkspaceContentText(Document()) != SavedContent();
 }
 
@@ -400,7 +408,8 @@ bool TCurrentWorkspace::ConfirmSaveWithUnsavedSwings() {
                            "contain swings that have not been saved." + MessageLineBreak +
                            "Do you want to cancel the current save operation" +
                            MessageLineBreak + "so you can save the swing file(s)?";
-  return ShowMessageDialog(text, mtConfirmation, mbYes | mbNo) == mrNo;
+  swingsLeftUnsaved_ = ShowMessageDialog(text, mtConfirmation, mbYes | mbNo) == mrNo;
+  return swingsLeftUnsaved_;
 }
 
 // ---- Flipping ----

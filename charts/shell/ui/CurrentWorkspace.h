@@ -54,6 +54,9 @@ class TCurrentWorkspace {
 
   // ---- Commands ----
   void SaveCommand();
+  // SaveCommand before a command goes on (a close, training): true when what the workspace holds
+  // was written and its unsaved swing files, if any, were let go by the user at the save.
+  bool SaveToGoOn();
   void SaveAs();
   void New();
   void OpenDialog();
@@ -69,6 +72,7 @@ class TCurrentWorkspace {
   // (the windows' places, the bars in sight), or a chart has swings not saved to their file.
   bool IsModified() const;
   bool HasUnsavedSwings() const;
+  // True when there are none, or the user goes on without saving them (answers No).
   bool ConfirmSaveWithUnsavedSwings();
 
   // ---- Flipping ----
@@ -85,6 +89,8 @@ class TCurrentWorkspace {
  private:
   // What was read or last saved, as WorkspaceContentText writes it.
   std::string SavedContent() const;
+  // What Save would write differs from what was read or last saved.
+  bool ContentModified() const;
 
   TVexorMainForm& main_;
   TScreenManager& manager_;
@@ -106,6 +112,8 @@ class TCurrentWorkspace {
   bool flipping_ = false;
   std::string groupName_;
   bool flipInProgress_ = false;
+  // The user went on without the unsaved swing files at the last question about them.
+  bool swingsLeftUnsaved_ = false;
 };
 
 }  // namespace vx

@@ -98,6 +98,7 @@ class TScreenManager : public IScreenManager,
     return workspace_.Open(fileName, liveAllowed);
   }
   void SaveWorkspaceCommand() override { workspace_.SaveCommand(); }
+  bool SaveWorkspaceToGoOn() override { return workspace_.SaveToGoOn(); }
   void SaveWorkspaceAs() override { workspace_.SaveAs(); }
   void NewWorkspace() override { workspace_.New(); }
   void OpenWorkspaceDialog() override { workspace_.OpenDialog(); }

@@ -441,10 +441,8 @@ void TChartDataFeed::SetTrainingMode(bool on) {
     const int answer =
         ShowMessageDialog(TrainingSaveQuestion(), mtConfirmation, mbYes | mbNo | mbCancel);
     if (answer != mrYes && answer != mrNo) return;
-    if (answer == mrYes) {
-      if (w_.ScreenManager) w_.ScreenManager->SaveWorkspaceCommand();
-      if (w_.IsModified()) return;  // the save was cancelled
-    }
+    // A cancelled save, or one the user stopped to save the swing files first, starts nothing.
+    if (answer == mrYes && !(w_.ScreenManager && w_.ScreenManager->SaveWorkspaceToGoOn())) return;
   }
   w_.ChartBox->IsTraining = on;
   if (on) {

@@ -80,8 +80,8 @@ void TChartWorkspaceXml::WriteXmlChildren(pugi::xml_node& element) {
 }
 
 void TChartWorkspaceXml::MarkSaved() {
+  // The swing files are not written with the workspace: they stay unsaved until saved themselves.
   w_.Modified = false;
-  if (w_.ChartBox->Swings) w_.ChartBox->Swings->ClearModified();
 }
 
 bool TChartWorkspaceXml::LoadChartFromXml(const pugi::xml_node& element, bool liveAllowed,

@@ -177,6 +177,9 @@ class IScreenManager {
   virtual void NewWorkspace() {}
   virtual void OpenWorkspaceDialog() {}
   virtual void SaveWorkspaceCommand() {}
+  // Save Workspace asked for before a command goes on: true when what the workspace holds was
+  // written and its unsaved swing files, if any, were let go by the user at the save.
+  virtual bool SaveWorkspaceToGoOn() { return false; }
   virtual void SaveWorkspaceAs() {}
 };
 

@@ -5,8 +5,11 @@
 
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <random>
+#include <set>
 #include <sstream>
 
 #include "core/indicators/SwingsATR.h"
@@ -22,6 +25,7 @@
 #include "core/tests/TestRoot.h"
 #include "platform/ini/IniFile.h"
 #include "platform/table/DataSet.h"
+#include "platform/datetime/VxDateTime.h"
 #include "platform/testsupport/CommaLocale.h"
 
 namespace vx {
@@ -333,6 +337,122 @@ TEST_F(ManagerTest, AFileLoadedOnFewerBarsShowsThePivotsOfThoseBars) {
   m.SavePrimary();
   m.AttachChart(nullptr);
   EXPECT_EQ(TSwings::Create(chart.get(), id)->GetPivotCount(), 6);
+}
+
+// Weekdays from Monday 2 January 2017 over half a year, swinging some 8 % every 13 days, so that
+// pivots fall on every day of the week.
+std::unique_ptr<TChart> WeekdayChart() {
+  auto chart = TChart::CreateEmpty();
+  chart->BarList = std::make_unique<TBarList>();
+  chart->ChartNo = 7;
+  int n = 0;
+  for (double day = swingtest::kFirstDay; n < 130; ++day) {
+    if (DayOfWeek(day) == 1 || DayOfWeek(day) == 7) continue;  // Sunday, Saturday
+    auto bar = std::make_unique<TBar>();
+    bar->Number = ++n;
+    bar->Date = day;
+    const float mid = float(100 + 8 * std::sin(n * 2 * 3.14159265 / 13) + 0.05 * n);
+    bar->Open = bar->Close = mid;
+    bar->High = mid + 0.5f;
+    bar->Low = mid - 0.5f;
+    chart->BarList->AddBar(std::move(bar));
+  }
+  chart->BarList->RealCount = chart->BarList->TotalCount = n;
+  chart->BarList->Periodicity = 'D';
+  return chart;
+}
+
+// The daily chart's bars folded into weeks or months, each dated by the period's first or last
+// day as vendors do; Period gives each day's period number.
+std::unique_ptr<TChart> PeriodChart(const TChart& daily, char periodicity, bool firstDay,
+                                    const std::function<int(double)>& period) {
+  auto chart = TChart::CreateEmpty();
+  chart->BarList = std::make_unique<TBarList>();
+  chart->ChartNo = 7;
+  int n = 0, last = -1;
+  for (int i = 1; i <= daily.GetRealBarCount(); ++i) {
+    const TBar& day = daily.GetBar(i);
+    if (period(day.Date) != last) {
+      last = period(day.Date);
+      auto bar = std::make_unique<TBar>(day);
+      bar->Number = ++n;
+      chart->BarList->AddBar(std::move(bar));
+      continue;
+    }
+    TBar& bar = chart->BarList->GetBar(n);
+    bar.High = std::max(bar.High, day.High);
+    bar.Low = std::min(bar.Low, day.Low);
+    bar.Close = day.Close;
+    if (!firstDay) bar.Date = day.Date;
+  }
+  chart->BarList->RealCount = chart->BarList->TotalCount = n;
+  chart->BarList->Periodicity = periodicity;
+  return chart;
+}
+
+TEST_F(ManagerTest, ADaysPivotIsPlacedOnTheWeekOrMonthThatHoldsIt) {
+  std::unique_ptr<TChart> daily = WeekdayChart();
+  pane.Chart = daily.get();
+  manual->AttachChart(daily.get());
+  manual->BuildSwings(7, 'D', true, Percent(5));
+  swingtest::ScriptedUpdateWindow window{services};
+  window.While = [](swingtest::ScriptedUpdateWindow& w) {
+    w.Percent = 5;
+    w.PressOk();
+  };
+  const int32_t id = manual->SavePrimaryAs("Days");
+  ASSERT_GT(id, 0);
+  std::vector<std::pair<double, float>> pivots;  // date, price
+  std::set<int> weekdays;
+  for (int i = 1; i <= manual->GetLastPivotIndex(1); ++i) {
+    TPivotRef r;
+    manual->GetPivot(1, i, r);
+    pivots.emplace_back(r.Bar.Date, r.Price);
+    weekdays.insert(DayOfWeek(r.Bar.Date));
+  }
+  ASSERT_GE(pivots.size(), 12u);
+  ASSERT_EQ(weekdays.size(), 5u);  // Monday to Friday
+  manual->AttachChart(nullptr);
+
+  const auto week = [](double date) { return int(date - swingtest::kFirstDay) / 7; };
+  const auto month = [](double date) {
+    int y, m, d;
+    DecodeDate(date, y, m, d);
+    return y * 12 + m;
+  };
+  struct Case {
+    const char* name;
+    char periodicity;
+    bool firstDay;
+    std::function<int(double)> period;
+  };
+  const Case cases[] = {{"weeks dated by their last day", 'W', false, week},
+                        {"weeks dated by their Monday", 'W', true, week},
+                        {"months dated by their last day", 'M', false, month},
+                        {"months dated by their first day", 'M', true, month}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::unique_ptr<TChart> chart = PeriodChart(*daily, c.periodicity, c.firstDay, c.period);
+    pane.Chart = chart.get();
+    TManualSwings m(&pane, &state, services);
+    m.AttachChart(chart.get());
+    m.SetReference(id);
+    const int32_t degree = m.ReferenceDegree;
+    int shown = 0;
+    for (int i = m.GetFirstPivotIndex(degree); i <= m.GetLastPivotIndex(degree); ++i) {
+      TPivotRef r;
+      m.GetPivot(degree, i, r);
+      const auto pivot = std::find_if(pivots.begin(), pivots.end(), [&](const auto& p) {
+        return c.period(p.first) == c.period(r.Bar.Date) && p.second == r.Price;
+      });
+      ASSERT_NE(pivot, pivots.end()) << "pivot " << i << " drawn on bar " << r.BarNo;
+      EXPECT_EQ(c.period(chart->GetBar(r.BarNo).Date), c.period(pivot->first)) << i;
+      EXPECT_EQ(r.Price, pivot->second) << i;
+      ++shown;
+    }
+    EXPECT_EQ(shown, int(pivots.size()));  // the first and last weeks' too, whatever dates them
+    m.AttachChart(nullptr);
+  }
 }
 
 TEST_F(ManagerTest, LoadingAndTheSwingsElement) {

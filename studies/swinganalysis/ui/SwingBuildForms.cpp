@@ -13,6 +13,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "charts/panes/ui/VxChartBox.h"
 #include "charts/window/ui/ChartChildWindow.h"
 #include "charts/window/ui/ShellHost.h"
@@ -27,6 +29,27 @@ namespace {
 
 constexpr int kManualSwingsHelp = 20002;
 constexpr int kAutoSwingsHelp = 20008;
+
+// A length typed above the maximum is taken as the maximum: a spin box of its own would refuse the
+// last digit and keep the number typed so far (95 would give 9).
+class TLengthSpinBox : public QSpinBox {
+ public:
+  using QSpinBox::QSpinBox;
+  QValidator::State validate(QString& text, int& pos) const override {
+    const QString typed = text.trimmed();
+    if (!typed.isEmpty() &&
+        std::all_of(typed.begin(), typed.end(), [](QChar c) { return c.isDigit(); })) {
+      bool fits = false;  // more digits than any whole number holds are above it too
+      const qlonglong value = typed.toLongLong(&fits);
+      if (!fits || value > maximum()) {
+        text = QString::number(maximum());
+        pos = int(text.size());
+        return QValidator::Acceptable;
+      }
+    }
+    return QSpinBox::validate(text, pos);
+  }
+};
 
 // Spin editors for the minimum bars (column 4) and the factor (column 5, 0.1 to 99).
 class TDegreeDelegate : public QStyledItemDelegate {
@@ -215,7 +238,7 @@ TAutoSwingsSetupForm::TAutoSwingsSetupForm(TChartChildWindow& window)
   DegreesGrid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                                QAbstractItemView::SelectedClicked);
   for (int c = 0; c < 6; ++c) DegreesGrid->setColumnWidth(c, c == 0 ? 56 : 72);
-  ATRLengthEdit = new QSpinBox(this);
+  ATRLengthEdit = new TLengthSpinBox(this);
   ATRLengthEdit->setObjectName("ATRLengthEdit");
   ATRLengthEdit->setRange(1, 2);
   cmdClose = new QPushButton("&Close", this);

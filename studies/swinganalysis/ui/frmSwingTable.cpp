@@ -535,9 +535,7 @@ void TfrmSwingTable::ComputeStatistics() {
   for (int b = 0; b < 2; ++b) {
     const TSwingStatBlock& s = *blocks[b];
     StatCount[b]->setText(QString(b == 0 ? "Swing Advances: %1" : "Swing Declines: %1").arg(s.Count));
-    const char* time = b == 0 ? (stats_.Intraday ? "Advance in Bars" : "Advance in CDs")
-                              : (stats_.Intraday ? "Decline in Bars" : "Decline in CDs");
-    StatCell[b][0][3]->setText(time);
+    StatCell[b][0][3]->setText(Q(StatTimeHeading(b == 0, stats_.Intraday)));
     const std::string names[] = {"Min", s.LowerHeading, "50%", s.UpperHeading, "Max"};
     for (int k = 0; k < 5; ++k) {
       StatCell[b][k + 1][0]->setText(Q(names[k]));
@@ -565,12 +563,13 @@ bool TfrmSwingTable::SaveTable(const std::string& path) {
   }
 }
 
-std::vector<std::pair<std::string, std::string>> TfrmSwingTable::PrintLabels(bool sortedBy) const {
+std::vector<std::pair<std::string, std::string>> TfrmSwingTable::PrintLabels(
+    bool sortedBy, const QLabel& swingsUsed) const {
   std::vector<std::pair<std::string, std::string>> labels = {
       {"Swing file name: ", swings_.GetPrimaryName()},
       {"Chart name: ", chart_ ? chart_->GetName() : std::string()},
       {"Date range: ", list_ ? list_->GetDateRangeText() : std::string()},
-      {"Swings used: ", lblGraphSwingsUsed->text().toStdString()}};
+      {"Swings used: ", swingsUsed.text().toStdString()}};
   if (sortedBy) labels.push_back({"Sorted by: ", lblGraphSortedBy->text().toStdString()});
   labels.push_back({"Date printed: ", DatePrintedText()});
   return labels;
@@ -586,7 +585,7 @@ bool TfrmSwingTable::PrintTable() {
   TPrintedTable t;
   t.Title = "Vexor Swing File Table";
   t.TitleFont = PrintFont("Arial", 11, true);
-  t.Labels = PrintLabels(true);
+  t.Labels = PrintLabels(true, *lblGraphSwingsUsed);
   t.LabelFont = PrintFont("Arial", 9);
   t.TableFont = PrintFont("Arial", 10);
   double x = 0.5;
@@ -609,7 +608,7 @@ bool TfrmSwingTable::PrintGraph() {
   QPrinter& printer = ProgramPrinter();
   if (!RunPrintDialog(printer)) return false;
   PrintWidgetPage(printer, "Vexor Swing File Graph", PrintFont("Arial", 13, true),
-                  PrintLabels(true), PrintFont("Arial", 11), *grfSwings);
+                  PrintLabels(true, *lblGraphSwingsUsed), PrintFont("Arial", 11), *grfSwings);
   return true;
 }
 
@@ -619,6 +618,11 @@ bool TfrmSwingTable::PrintStats() {
   ComputeStatistics();
   QPainter p(&printer);
   if (!p.isActive()) return false;
+  PaintStatsPage(p, printer);
+  return true;
+}
+
+void TfrmSwingTable::PaintStatsPage(QPainter& p, const QPaintDevice& printer) const {
   const int dpiX = printer.logicalDpiX(), dpiY = printer.logicalDpiY();
   const QFont title = PrintFont("Arial", 13, true);
   p.setFont(title);
@@ -631,7 +635,8 @@ bool TfrmSwingTable::PrintStats() {
   bold.setBold(true);
   const int line = QFontMetrics(labelFont, &printer).height();
   y += tm.height() + line;
-  for (const auto& [label, value] : PrintLabels(false)) {
+  // The page says what the statistics page shows: its choice of swings, its time headings.
+  for (const auto& [label, value] : PrintLabels(false, *lblStatsSwingsUsed)) {
     p.setFont(bold);
     const int w = QFontMetrics(bold, &printer).horizontalAdvance(Q(label));
     p.drawText(2 * dpiX - w, y + line, Q(label));
@@ -653,8 +658,11 @@ bool TfrmSwingTable::PrintStats() {
     top += h;
     p.drawText(23 * w, top, "Price                         Time");
     top += h;
-    p.drawText(17 * w, top, b == 0 ? "Advance%  Retrace%      Advance in CDs  Retrace%"
-                                   : "Decline%  Retrace%      Decline in CDs  Retrace%");
+    // The time heading is a letter longer in bars: one blank less keeps it over its column.
+    p.drawText(17 * w, top,
+               Q((b == 0 ? "Advance%  Retrace%" : "Decline%  Retrace%") +
+                 std::string(stats_.Intraday ? "     " : "      ") +
+                 StatTimeHeading(b == 0, stats_.Intraday) + "  Retrace%"));
     const std::string names[] = {"Min", s.LowerHeading, "50%", s.UpperHeading, "Max"};
     const int stops[] = {18, 28, 48, 58};
     for (int k = 0; k < 5; ++k) {
@@ -666,7 +674,6 @@ bool TfrmSwingTable::PrintStats() {
         p.drawText(stops[q] * w, top, Q(s.Values[std::size_t(q)][std::size_t(k)]));
     }
   }
-  return true;
 }
 
 }  // namespace vx

@@ -19,6 +19,8 @@ class QChartView;
 class QGraphicsSimpleTextItem;
 class QGridLayout;
 class QLabel;
+class QPaintDevice;
+class QPainter;
 class QPushButton;
 class QRadioButton;
 class QSpinBox;
@@ -57,6 +59,8 @@ class TfrmSwingTable : public QDialog {
   bool PrintTable();
   bool PrintGraph();
   bool PrintStats();
+  // The statistics page as printed, on a page of the device's size and resolution.
+  void PaintStatsPage(QPainter& painter, const QPaintDevice& page) const;
   // The cells of a data row (from 0) as shown.
   std::vector<std::string> RowCells(int row) const;
 
@@ -94,7 +98,9 @@ class TfrmSwingTable : public QDialog {
   void RefreshPage(int index);
   void PlaceBarLabels();
   void PageChanged(int index);
-  std::vector<std::pair<std::string, std::string>> PrintLabels(bool sortedBy) const;
+  // The lines above a printed page; SwingsUsed is the label of the page printed.
+  std::vector<std::pair<std::string, std::string>> PrintLabels(bool sortedBy,
+                                                                const QLabel& swingsUsed) const;
 
   TSwingsManager& swings_;
   const TChart* chart_;

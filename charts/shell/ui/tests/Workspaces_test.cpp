@@ -32,6 +32,7 @@
 #include "core/services/ScriptedPrompt.h"
 #include "core/services/Services.h"
 #include "core/studies/SwingParams.h"
+#include "core/swings/ManualSwings.h"
 #include "core/text/XmlUtils.h"
 #include "core/ui/ScriptedModal.h"
 #include "objects/LineSet.h"
@@ -1042,8 +1043,8 @@ TEST_F(WorkspaceTest, UnsavedSwingsQuestion) {
   Sm().ActiveChart()->ChartBox->ReplaceSwingsFromTool(no, 'D', true, params);
   ASSERT_TRUE(Sm().HasUnsavedSwings());
   const std::string file = Group("Swings") + "/S.vxw";
-  Sm().SaveWorkspace(file);  // the swing files count as saved with the workspace
-  EXPECT_FALSE(Sm().HasUnsavedSwings());
+  Sm().SaveWorkspace(file);  // the swing files are not written with the workspace
+  EXPECT_TRUE(Sm().HasUnsavedSwings());
   std::filesystem::remove(file);
   params.SwingPct = 5;  // another file
   Sm().ActiveChart()->ChartBox->ReplaceSwingsFromTool(no, 'D', true, params);
@@ -1059,6 +1060,75 @@ TEST_F(WorkspaceTest, UnsavedSwingsQuestion) {
             "saved.\n\rDo you want to cancel the current save operation\n\rso you can save the "
             "swing file(s)?");
   EXPECT_EQ(prompt.Messages[0].Buttons, mbYes | mbNo);
+}
+
+// Swing files not saved are asked for at every close until they are saved or let go: a save of
+// the workspace that goes on without them keeps them unsaved.
+TEST_F(WorkspaceTest, UnsavedSwingsAreAskedForAtEveryCloseUntilSavedOrLetGo) {
+  const int no = root.AddDaily("A", 200);
+  const std::string file = Group("Swings") + "/S.vxw";
+  TSwingParams params;
+  params.MinBars = params.UpdateMinBars = 2;
+  params.SwingPct = params.UpdatePct = 3;  // the update rule known: saving the file asks nothing
+  const std::string saveWorkspace = "Do you want to save your current workspace first?";
+  // New swings, or a pivot moved in a stored swing file.
+  const std::function<void(TChartChildWindow&)> edits[] = {
+      [&](TChartChildWindow& w) {
+        w.ChartBox->UseManualSwings();
+        w.ChartBox->ReplaceSwingsFromTool(no, 'D', true, params);
+      },
+      [&](TChartChildWindow& w) {
+        TManualSwings& swings = w.ChartBox->UseManualSwings();
+        w.ChartBox->ReplaceSwingsFromTool(no, 'D', true, params);
+        ASSERT_GT(swings.SavePrimaryAs("Stored"), 0);
+        ASSERT_FALSE(Sm().HasUnsavedSwings());
+        swings.EditPivot('L', true, w.ChartBox->GetChart()->GetBar(100));
+      }};
+  for (const auto& edit : edits) {
+    ASSERT_TRUE(Sm().OpenChartNumber(no, 0));
+    Sm().SaveWorkspace(file);
+    edit(*Sm().ActiveChart());
+    ASSERT_TRUE(Sm().HasUnsavedSwings());
+    // Ctrl+S, and No to stopping the save for the swing files: the workspace is written, the
+    // swings stay unsaved.
+    prompt.Answers = {mrNo};
+    Sm().SaveWorkspaceCommand();
+    ASSERT_EQ(prompt.Messages.size(), 1u);
+    EXPECT_TRUE(Sm().HasUnsavedSwings());
+    EXPECT_TRUE(Sm().IsWorkspaceModified());
+    // Close Workspace asks; Cancel keeps everything.
+    prompt.Messages.clear();
+    prompt.Answers = {mrCancel};
+    EXPECT_FALSE(Sm().CloseWorkspace());
+    ASSERT_EQ(prompt.Messages.size(), 1u);
+    EXPECT_EQ(prompt.Messages[0].Text, saveWorkspace);
+    // Exit asks again; Yes, then Yes to stop the save for the swing files: nothing closes.
+    prompt.Messages.clear();
+    prompt.Answers = {mrYes, mrYes};
+    EXPECT_FALSE(main->close());
+    EXPECT_EQ(prompt.Messages.size(), 2u);
+    EXPECT_EQ(Windows(), 1);
+    EXPECT_TRUE(Sm().HasUnsavedSwings());
+    // And again: Yes, then going on without them closes.
+    prompt.Messages.clear();
+    prompt.Answers = {mrYes, mrNo};
+    EXPECT_TRUE(Sm().CloseWorkspace());
+    EXPECT_EQ(prompt.Messages.size(), 2u);
+    prompt.Messages.clear();
+    prompt.Answers.clear();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(Windows(), 0);
+  }
+  // Saved swing files are asked for no more.
+  ASSERT_TRUE(Sm().OpenChartNumber(no, 0));
+  Sm().SaveWorkspace(file);
+  TManualSwings& swings = Sm().ActiveChart()->ChartBox->UseManualSwings();
+  Sm().ActiveChart()->ChartBox->ReplaceSwingsFromTool(no, 'D', true, params);
+  ASSERT_GT(swings.SavePrimaryAs("Kept"), 0);
+  Sm().SaveWorkspace(file);
+  EXPECT_FALSE(Sm().IsWorkspaceModified());
+  EXPECT_TRUE(Sm().CloseWorkspace());
+  EXPECT_TRUE(prompt.Messages.empty());
 }
 
 TEST_F(WorkspaceTest, TabsTakeATitleFromTheRightButton) {

@@ -6,7 +6,9 @@
 #include <QDoubleSpinBox>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTest>
 
+#include "core/swings/ATRSwings.h"
 #include "core/swings/SwingsManager.h"
 #include "studies/swinganalysis/ui/SwingBuildForms.h"
 #include "studies/swinganalysis/ui/tests/SwingWindowFixtures.h"
@@ -32,6 +34,30 @@ TEST(ManualSwingsWindow, MinBarsBuildsThePrimarySwingsAgain) {
   for (std::size_t i = 2; i + 1 < eight.size(); ++i) EXPECT_GE(eight[i] - eight[i - 1], 8) << i;
   EXPECT_EQ(form.Model().CurrentMinBars, 8);
   SaveShot(form, "manual-swings.png");
+}
+
+// A length typed above the maximum (the chart's bars less 10) is the maximum, whatever its digits.
+TEST(AutoSwingsWindow, ALengthAboveTheMaximumIsTheMaximum) {
+  DemoChart demo(100, 100);
+  ASSERT_EQ(demo.win->RealBarCount(), 100);
+  demo.Pane().UseATRSwings();
+  TAutoSwingsSetupForm form(*demo.win);
+  form.show();
+  ASSERT_EQ(form.ATRLengthEdit->maximum(), 90);
+  const struct {
+    const char* typed;
+    int length;
+  } cases[] = {{"95", 90},  {"500", 90}, {"90", 90}, {"91", 90},
+               {"89", 89},  {"7", 7},    {"99999999999999999999999", 90}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    form.ATRLengthEdit->selectAll();
+    QTest::keyClicks(form.ATRLengthEdit, c.typed);
+    QTest::keyClick(form.ATRLengthEdit, Qt::Key_Return);
+    EXPECT_EQ(form.ATRLengthEdit->value(), c.length);
+    EXPECT_EQ(form.ATRLengthEdit->text().toStdString(), std::to_string(c.length));
+    EXPECT_EQ(demo.Pane().Swings->GetCommonATRLength(), c.length);
+  }
 }
 
 }  // namespace vx

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QBarCategoryAxis>
+#include <QPaintEngine>
+#include <QPainter>
 #include <QChartView>
 #include <QHeaderView>
 #include <QPushButton>
@@ -16,6 +18,7 @@
 #include <QTest>
 #include <QValueAxis>
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <fstream>
 #include <functional>
@@ -39,6 +42,69 @@ int Lines(const std::string& path) {
   int n = 0;
   for (std::string line; std::getline(in, line);) ++n;
   return n;
+}
+
+
+// A page that keeps the texts drawn on it, in the order drawn, at a printer's resolution.
+class TTextPage : public QPaintDevice {
+ public:
+  std::vector<std::string> Texts;
+  TTextPage() : engine_(Texts) {}
+  QPaintEngine* paintEngine() const override { return &engine_; }
+
+ protected:
+  int metric(PaintDeviceMetric metric) const override {
+    switch (metric) {
+      case PdmWidth: return 17 * 300 / 2;
+      case PdmHeight: return 11 * 300;
+      case PdmWidthMM: return 216;
+      case PdmHeightMM: return 279;
+      case PdmDpiX: case PdmDpiY: case PdmPhysicalDpiX: case PdmPhysicalDpiY: return 300;
+      case PdmDepth: return 32;
+      case PdmNumColors: return INT_MAX;
+      case PdmDevicePixelRatio: return 1;
+      case PdmDevicePixelRatioScaled: return int(QPaintDevice::devicePixelRatioFScale());
+      default: return QPaintDevice::metric(metric);
+    }
+  }
+
+ private:
+  class TEngine : public QPaintEngine {
+   public:
+    explicit TEngine(std::vector<std::string>& texts) : texts_(texts) {}
+    bool begin(QPaintDevice*) override { return true; }
+    bool end() override { return true; }
+    void updateState(const QPaintEngineState&) override {}
+    void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+    void drawTextItem(const QPointF&, const QTextItem& item) override {
+      texts_.push_back(item.text().toStdString());
+    }
+    Type type() const override { return QPaintEngine::User; }
+
+   private:
+    std::vector<std::string>& texts_;
+  };
+  mutable TEngine engine_;
+};
+
+// The printed statistics page's texts.
+std::vector<std::string> PrintedStats(const TfrmSwingTable& form) {
+  TTextPage page;
+  QPainter painter(&page);
+  form.PaintStatsPage(painter, page);
+  painter.end();
+  return page.Texts;
+}
+
+// The text printed after a label.
+std::string PrintedAfter(const std::vector<std::string>& texts, const std::string& label) {
+  const auto at = std::find(texts.begin(), texts.end(), label);
+  return at == texts.end() || at + 1 == texts.end() ? "(no " + label + ")" : *(at + 1);
+}
+
+bool Printed(const std::vector<std::string>& texts, const std::string& part) {
+  return std::any_of(texts.begin(), texts.end(),
+                     [&](const std::string& t) { return t.find(part) != std::string::npos; });
 }
 
 }  // namespace
@@ -121,6 +187,52 @@ TEST(SwingTableWindow, PagesOfTheDemoSwings) {
   EXPECT_FALSE(form.StatCell[0][1][1]->text().isEmpty());
   SaveShot(form, "swing-statistics.png");
   EXPECT_TRUE(messages.empty());
+}
+
+// The printed statistics say what the statistics page shows: its choice of swings, whatever the
+// graph page shows or whether it was ever opened, and its time headings, in bars on an intraday
+// chart.
+TEST(SwingTableWindow, PrintedStatisticsSayWhatTheirPageShows) {
+  struct Case {
+    const char* name;
+    std::string file;
+    char type;
+    const char* advanceTime;
+    const char* declineTime;
+  };
+  const Case cases[] = {{"daily", "SP500", 'D', "Advance in CDs", "Decline in CDs"},
+                        {"intraday", "ES5", 'I', "Advance in Bars", "Decline in Bars"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DemoChart demo(6000, 0, c.file, c.type);
+    demo.ManualSwings(c.type == 'I' ? 0.1 : 3, c.type == 'I' ? 0.3 : 8);
+    TfrmSwingTable form(*demo.Pane().Swings, demo.Pane().GetChart());
+    form.Message = [](const std::string&) {};
+    form.show();
+    ASSERT_GT(form.PivotCount(), 10);
+    form.ovcNotebook->setCurrentIndex(2);  // the graph page never opened
+    std::vector<std::string> texts = PrintedStats(form);
+    EXPECT_EQ(PrintedAfter(texts, "Swings used: "), "All");
+    EXPECT_EQ(form.lblStatsSwingsUsed->text().toStdString(), "All");
+    EXPECT_EQ(PrintedAfter(texts, "Date range: "), form.lblStatsDateRange->text().toStdString());
+    EXPECT_EQ(form.StatCell[0][0][3]->text().toStdString(), c.advanceTime);
+    EXPECT_EQ(form.StatCell[1][0][3]->text().toStdString(), c.declineTime);
+    EXPECT_TRUE(Printed(texts, std::string("Retrace%     ") + (c.type == 'I' ? "" : " ") +
+                                   c.advanceTime + "  Retrace%"));
+    EXPECT_TRUE(Printed(texts, c.declineTime));
+    EXPECT_FALSE(Printed(texts, c.type == 'I' ? "in CDs" : "in Bars"));
+    // The graph page sorted by a measure of advances, and bull swings chosen on the way back.
+    form.SortByColumn(7);
+    form.ovcNotebook->setCurrentIndex(1);
+    form.ovcNotebook->setCurrentIndex(2);
+    texts = PrintedStats(form);
+    EXPECT_EQ(PrintedAfter(texts, "Swings used: "), "All");
+    form.optBull->click();
+    form.ovcNotebook->setCurrentIndex(2);
+    texts = PrintedStats(form);
+    EXPECT_EQ(PrintedAfter(texts, "Swings used: "), form.lblStatsSwingsUsed->text().toStdString());
+    EXPECT_EQ(PrintedAfter(texts, "Swings used: "), "Bull");
+  }
 }
 
 // The text files of the swing table and of the anniversary statistics are offered in the root's

@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -41,26 +42,37 @@ struct DemoChart {
   std::unique_ptr<TChartChildWindow> win;
   int chartNo = 0;
 
-  // The window shows the last BarsToShow bars (about four years by default).
-  explicit DemoChart(int barsToShow = 1000) {
+  // The window shows the last BarsToShow bars (about four years by default) of the demo file, or
+  // of its first FileBars bars when that is not 0; File "ES5" with Type 'I' is the demo's
+  // 5-minute chart.
+  explicit DemoChart(int barsToShow = 1000, int fileBars = 0, const std::string& file = "SP500",
+                     char type = 'D') {
     host.services.ATRSeries = &atr;
     host.barsToShow = barsToShow;
     windows.Provide(host.services);
     const std::string dir = SourceDir();
-    std::filesystem::copy(dir + "/demo/SP500.txt", root.data + "/SP500.txt");
-    std::filesystem::copy(dir + "/demo/SP500.inf", root.data + "/SP500.inf");
+    if (fileBars > 0) {
+      std::ifstream in(dir + "/demo/" + file + ".txt");
+      std::ofstream out(root.data + "/" + file + ".txt");
+      std::string line;
+      for (int n = 0; n <= fileBars && std::getline(in, line); ++n) out << line << '\n';
+    } else {
+      std::filesystem::copy(dir + "/demo/" + file + ".txt", root.data + "/" + file + ".txt");
+    }
+    std::filesystem::copy(dir + "/demo/" + file + ".inf", root.data + "/" + file + ".inf");
+    type_ = type;
     TChartRec rec;
-    rec.SetName("S&P 500");
-    rec.Type = 'D';
+    rec.SetName(file == "SP500" ? "S&P 500" : file);
+    rec.Type = type;
     rec.Vendor = "TXT";
     rec.Dir = root.data;
-    rec.File = "SP500";
+    rec.File = file;
     rec.Append();
     chartNo = rec.Key;
     win = std::make_unique<TChartChildWindow>(&host);
     win->resize(900, 560);
     win->show();
-    if (!win->OpenChart(wintest::Daily(chartNo))) throw std::runtime_error("no demo chart");
+    if (!win->OpenChart(wintest::Daily(chartNo, type))) throw std::runtime_error("no demo chart");
   }
   TVxChartBox& Pane() { return *win->ChartBox; }
   // Manual swings of the finder: primary at Pct percent, reference at RefPct percent.
@@ -71,9 +83,9 @@ struct DemoChart {
     p.SwingPct = pct;
     p.UpdateMinBars = 2;  // the update rules known: saving asks nothing
     p.UpdatePct = pct;
-    Pane().ReplaceSwingsFromTool(chartNo, 'D', true, p);
+    Pane().ReplaceSwingsFromTool(chartNo, type_, true, p);
     p.SwingPct = p.UpdatePct = refPct;
-    Pane().ReplaceSwingsFromTool(chartNo, 'D', false, p);
+    Pane().ReplaceSwingsFromTool(chartNo, type_, false, p);
   }
   // The marker shown on the bar.
   void MarkerAt(int bar) {
@@ -82,6 +94,9 @@ struct DemoChart {
     win->Cursors->Marker.MoveToPivot(bar);
     QApplication::processEvents();
   }
+
+ private:
+  char type_ = 'D';
 };
 
 }  // namespace vx::swingtest
