@@ -34,6 +34,11 @@ function(vx_drop_qt_test_folders)
 endfunction()
 
 add_compile_options(-Wall -Wextra)
+# Programs and libraries keep their debug information compressed: a build links some two hundred
+# test programs, which would otherwise take some ten gigabytes of disk between them.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  add_link_options(LINKER:--compress-debug-sections=zlib)
+endif()
 # VX_WERROR makes every warning an error (scripts/build, and so CI, builds with it), so the tree
 # stays free of warnings. Other compilers' builds (the fuzz and sanitizer builds) leave it off.
 option(VX_WERROR "Treat warnings as errors" OFF)
