@@ -66,6 +66,16 @@ if(VX_FUZZ)
   add_compile_options(-fsanitize=fuzzer-no-link)
 endif()
 
+# The test and benchmark programs are linked without debug information unless VX_TEST_DEBUG_INFO
+# is on: each links most of the libraries, and two hundred copies of their debug information
+# would fill gigabytes of disk. Their symbols stay, so a failure's backtrace names its functions.
+option(VX_TEST_DEBUG_INFO "Keep debug information in the test and benchmark programs" OFF)
+function(vx_strip_test_debug_info target)
+  if(NOT VX_TEST_DEBUG_INFO AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_link_options(${target} PRIVATE LINKER:--strip-debug)
+  endif()
+endfunction()
+
 # vx_test(NAME [QT] SOURCES... LIBS ...) : one GoogleTest program registered with CTest.
 # Test programs build without optimisation: their own code is thin (what they test lives in the
 # libraries, built optimised) and their sources are half of the build. They share a precompiled
@@ -89,6 +99,7 @@ function(vx_test name)
     vx_use_test_pch(${name} vx_test_pch)
   endif()
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  vx_strip_test_debug_info(${name})
   add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
   set(env "QT_QPA_PLATFORM=offscreen;VX_SOURCE_DIR=${CMAKE_SOURCE_DIR};VX_ROOT_DIR=${VX_ROOT_DIR}")
   if(VX_TEST_SANITIZER_ENV)
@@ -138,6 +149,7 @@ function(vx_bench name)
   add_executable(${name} ${B_SOURCES})
   target_link_libraries(${name} PRIVATE ${B_LIBS} benchmark::benchmark benchmark::benchmark_main)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
+  vx_strip_test_debug_info(${name})
 endfunction()
 
 # Qt libraries share one precompiled header of the Qt classes they use most. A target takes it
