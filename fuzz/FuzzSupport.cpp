@@ -41,8 +41,7 @@ void AskLeftOut() {
       std::abort();
     for (int i = 0; i < 5; ++i) {
       const bool named = i < 3 && i < count;
-      if (named ? lines[i] < 1 || (i > 0 && lines[i] <= lines[i - 1]) : lines[i] != 0)
-        std::abort();
+      if (named ? lines[i] < 1 || (i > 0 && lines[i] <= lines[i - 1]) : lines[i] != 0) std::abort();
     }
     if (MktFileLeftOut(reason, nullptr, 7) != count) std::abort();
   }

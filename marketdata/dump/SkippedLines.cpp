@@ -15,7 +15,8 @@ namespace {
 std::string Where(const TLeftOutLines& lines) {
   std::vector<std::string> named;
   for (int i = 0; i < std::min(lines.Count, TLeftOutLines::kNamed); ++i)
-    if (lines.First[std::size_t(i)] > 0) named.push_back(std::to_string(lines.First[std::size_t(i)]));
+    if (lines.First[std::size_t(i)] > 0)
+      named.push_back(std::to_string(lines.First[std::size_t(i)]));
   if (named.empty()) return {};
   if (named.size() == 1 && lines.Count == 1) return " (line " + named[0] + ")";
   std::string text = " (lines " + named[0];
@@ -68,8 +69,8 @@ std::string SkippedLinesText(const std::string& fileName, const TSkippedLines& s
       total == 1 ? "1 line of " + fileName : std::to_string(total) + " lines of " + fileName;
   if (present.size() == 1) {
     const Reason& r = *present[0];
-    return lines + " " + (total == 1 ? r.One : r.Many) + " and " +
-           (total == 1 ? "was" : "were") + " left out" + Where(*r.Lines) + ".";
+    return lines + " " + (total == 1 ? r.One : r.Many) + " and " + (total == 1 ? "was" : "were") +
+           " left out" + Where(*r.Lines) + ".";
   }
   std::string text = lines + " were left out: ";
   for (std::size_t i = 0; i < present.size(); ++i) {

@@ -25,8 +25,7 @@ const char* TimeFormatName(int32_t format);
 // "YYYMMDD" counts its years from 1900.
 int32_t ParseTextDate(const char* token, int32_t format, int32_t referenceYear);
 // The same for a token of known length (no terminating NUL needed).
-int32_t ParseTextDate(const char* token, std::size_t size, int32_t format,
-                      int32_t referenceYear);
+int32_t ParseTextDate(const char* token, std::size_t size, int32_t format, int32_t referenceYear);
 
 // The day fraction of a time token read by a format; 0 when the format is none or unknown or
 // every part is 0.

@@ -43,9 +43,13 @@ std::string Ohlc(int s, char sep) {
 
 const Layout kLayouts[] = {
     {"TXT", "TXT", "ES.txt", "ES", "Date,Open,High,Low,Close,Volume\n",
-     [](int n, int s) { return "01/0" + std::to_string(3 + n) + "/2001," + Ohlc(s, ',') + ",1200"; }},
+     [](int n, int s) {
+       return "01/0" + std::to_string(3 + n) + "/2001," + Ohlc(s, ',') + ",1200";
+     }},
     {"CSF", "CSF", "IBM.csf", "IBM.csf", "",
-     [](int n, int s) { return "01010" + std::to_string(3 + n) + "," + Ohlc(s, ',') + ",1200,300"; }},
+     [](int n, int s) {
+       return "01010" + std::to_string(3 + n) + "," + Ohlc(s, ',') + ",1200,300";
+     }},
     {"CQG daily", "CQG", "IBM.csv", "IBM", "IBM,D\nDate,x,O,H,L,C,V,OI\n",
      [](int n, int s) {
        return "01/0" + std::to_string(3 + n) + "/2001,x," + Ohlc(s, ',') + ",1200,300";
@@ -114,10 +118,18 @@ TEST(LeftOutLines, EveryLineLeftOutIsCountedWithItsReasonInEveryLayout) {
       {"a line that cannot be read", {0, kRubbish, 1}, {0, 2}, {}, {}, {1, {2}}},
       {"the last day written again and again", {0, 1, 2, 2, 2}, {0, 1, 2}, {}, {2, {4, 5}}, {}},
       {"a late day early on", {0, 6, 1, 2, 3, 4, 5}, {0, 1}, {5, {3, 4, 5}}, {}, {}},
-      {"all three", {0, 2, 1, 2, kRubbish, 3, 2, 4, kRubbish, 5},
-       {0, 1, 5, 7, 9}, {2, {3, 7}}, {1, {4}}, {2, {5, 9}}},
-      {"rubbish first, then backwards", {kRubbish, 5, 4, 3, 6, 6}, {1, 4},
-       {2, {3, 4}}, {1, {6}}, {1, {1}}},
+      {"all three",
+       {0, 2, 1, 2, kRubbish, 3, 2, 4, kRubbish, 5},
+       {0, 1, 5, 7, 9},
+       {2, {3, 7}},
+       {1, {4}},
+       {2, {5, 9}}},
+      {"rubbish first, then backwards",
+       {kRubbish, 5, 4, 3, 6, 6},
+       {1, 4},
+       {2, {3, 4}},
+       {1, {6}},
+       {1, {1}}},
   };
   for (const Layout& l : kLayouts) {
     for (const Case& c : cases) {
@@ -172,10 +184,11 @@ TEST(LeftOutLines, TheCallNamesTheFirstThreeLines) {
 // A tick file keeps every line, its times repeated or not: nothing is left out for its dates.
 TEST(LeftOutLines, TickFilesKeepEveryLine) {
   TempDir tmp;
-  tmp.Write("ES.vxt", "min = 0\nticks = 1\nDate Time O H L C V\n"
-                      "1010105 0930 100 100 100 100 1\n"
-                      "1010105 0930 101 101 101 101 1\n"
-                      "1010105 0929 102 102 102 102 1\n");
+  tmp.Write("ES.vxt",
+            "min = 0\nticks = 1\nDate Time O H L C V\n"
+            "1010105 0930 100 100 100 100 1\n"
+            "1010105 0930 101 101 101 101 1\n"
+            "1010105 0929 102 102 102 102 1\n");
   const ReadResult r = ReadAll("VXI", tmp.Path(), "ES.vxt");
   ASSERT_EQ(r.result, 3);
   EXPECT_EQ(r.leftOut[mloOutOfOrder].count, 0);
@@ -240,7 +253,7 @@ TEST(LeftOutLines, AFileSetUpInTheWrongDateOrder) {
   std::string text;
   // The weekdays from 2 September 2019 on (a Monday): 300 lines.
   static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  int dd = 2, mm = 9, yy = 2019, weekday = 0;  // 0 Monday
+  int dd = 2, mm = 9, yy = 2019, weekday = 0;      // 0 Monday
   std::vector<std::tuple<int, int, int>> written;  // year, month, day as written
   while (written.size() < 300) {
     if (weekday < 5) {
@@ -285,11 +298,11 @@ TEST(LeftOutLines, AFileSetUpInTheWrongDateOrder) {
   const ReadResult r = ReadAll("TXT", tmp.Path(), "EU");
   EXPECT_EQ(r.result, kept);
   EXPECT_EQ(r.leftOut[mloUnreadable].count, unreadable);
-  EXPECT_EQ(r.leftOut[mloUnreadable].first, std::vector<int32_t>(firstUnreadable.begin(),
-                                                                 firstUnreadable.end()));
+  EXPECT_EQ(r.leftOut[mloUnreadable].first,
+            std::vector<int32_t>(firstUnreadable.begin(), firstUnreadable.end()));
   EXPECT_EQ(r.leftOut[mloOutOfOrder].count, outOfOrder);
-  EXPECT_EQ(r.leftOut[mloOutOfOrder].first, std::vector<int32_t>(firstOutOfOrder.begin(),
-                                                                  firstOutOfOrder.end()));
+  EXPECT_EQ(r.leftOut[mloOutOfOrder].first,
+            std::vector<int32_t>(firstOutOfOrder.begin(), firstOutOfOrder.end()));
   EXPECT_EQ(r.leftOut[mloRepeatedDate].count, repeated);
   EXPECT_EQ(kept + unreadable + outOfOrder + repeated, 300);
 }
@@ -300,7 +313,8 @@ TEST(LeftOutLines, AFileSetUpInTheWrongDateOrder) {
 // before it, and names every other line as out of date order or a date already read.
 TEST(LeftOutLines, RealVendorTextAgreesLineByLine) {
   const char* src = std::getenv("VX_SOURCE_DIR");
-  const std::string dir = src ? std::string(src) + "/marketdata/tests/data/metastock" : "data/metastock";
+  const std::string dir =
+      src ? std::string(src) + "/marketdata/tests/data/metastock" : "data/metastock";
   for (const char* name : {"bbfinance", "equis_b", "stooq"}) {
     SCOPED_TRACE(name);
     std::ifstream in(dir + "/" + name + ".bars.csv", std::ios::binary);

@@ -68,13 +68,21 @@ TEST(MarketDump, LinesLeftOutAreToldWithTheirReasons) {
     std::string Lines;        // before the file
     std::string Told;         // after the file
   } cases[] = {
-      {"out of order", head + bar(3, 101) + bar(5, 102) + bar(4, 103) + bar(6, 104), {101, 102, 104},
-       "1 line of ", " was out of date order and was left out (line 4).\n"},
-      {"written twice", head + bar(3, 101) + bar(3, 102) + bar(4, 103), {101, 103}, "1 line of ",
+      {"out of order",
+       head + bar(3, 101) + bar(5, 102) + bar(4, 103) + bar(6, 104),
+       {101, 102, 104},
+       "1 line of ",
+       " was out of date order and was left out (line 4).\n"},
+      {"written twice",
+       head + bar(3, 101) + bar(3, 102) + bar(4, 103),
+       {101, 103},
+       "1 line of ",
        " repeated a date already read and was left out (line 3).\n"},
-      {"all three", head + bar(3, 101) + bar(5, 102) + bar(4, 103) + bar(5, 104) + "rubbish\n" +
-           bar(6, 105) + bar(2, 106),
-       {101, 102, 105}, "4 lines of ",
+      {"all three",
+       head + bar(3, 101) + bar(5, 102) + bar(4, 103) + bar(5, 104) + "rubbish\n" + bar(6, 105) +
+           bar(2, 106),
+       {101, 102, 105},
+       "4 lines of ",
        " were left out: 2 out of date order (lines 4 and 8), 1 repeating a date already read "
        "(line 5) and 1 that could not be read (line 6).\n"},
   };
@@ -99,7 +107,8 @@ TEST(MarketDump, LinesLeftOutAreToldWithTheirReasons) {
     EXPECT_EQ(printed.rfind("result " + std::to_string(c.Closes.size()) + "\n", 0), 0u) << printed;
     for (int close : c.Closes)
       EXPECT_NE(printed.find(" 110 90 " + std::to_string(close) + " 1200 0\n"), std::string::npos)
-          << close << "\n" << printed;
+          << close << "\n"
+          << printed;
     EXPECT_EQ(told, c.Lines + tmp.Path() + "/ES" + c.Told);
   }
 }

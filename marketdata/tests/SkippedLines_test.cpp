@@ -65,7 +65,8 @@ TEST(SkippedLinesText, TellsTheCountTheReasonsAndTheFirstLines) {
 // The reasons as a library call gives them (here a stand-in with the call's contract).
 TEST(SkippedLinesText, AskedOfTheLibraryByReason) {
   static std::map<int32_t, std::pair<int32_t, std::vector<int32_t>>> given;
-  given = {{mloUnreadable, {1, {30}}}, {mloOutOfOrder, {4, {12, 40, 41}}}, {mloRepeatedDate, {0, {}}}};
+  given = {
+      {mloUnreadable, {1, {30}}}, {mloOutOfOrder, {4, {12, 40, 41}}}, {mloRepeatedDate, {0, {}}}};
   const TLeftOutCall call = [](int32_t reason, int32_t* lines, int32_t size) -> int32_t {
     const auto& [count, first] = given[reason];
     for (int32_t i = 0; lines && i < size; ++i)

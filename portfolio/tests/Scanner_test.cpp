@@ -420,11 +420,12 @@ TEST_F(ScannerTest, LinesLeftOutForTheirDatesAreToldInTheResults) {
       {"a day written twice", insertedAfter(sound, 20, lineOf(20)),
        "S1: 1 line of " + file + " repeated a date already read and was left out (line 21)."},
       {"both, and a line of rubbish",
-       insertedAfter(insertedAfter(insertedAfter(sound, 30, "03/xx/2024,rubbish\n"), 20,
-                                   lineOf(20)),
-                     5, lineOf(2)),
-       "S1: 3 lines of " + file + " were left out: 1 out of date order (line 6), 1 repeating a "
-       "date already read (line 22) and 1 that could not be read (line 33)."},
+       insertedAfter(
+           insertedAfter(insertedAfter(sound, 30, "03/xx/2024,rubbish\n"), 20, lineOf(20)), 5,
+           lineOf(2)),
+       "S1: 3 lines of " + file +
+           " were left out: 1 out of date order (line 6), 1 repeating a "
+           "date already read (line 22) and 1 that could not be read (line 33)."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);

@@ -472,9 +472,10 @@ void TChartDataFeed::ReportSkippedLines() {
   if (!w_.Host().SkippedLines().AreNews(path, s)) return;
   // Told after the load's work is done, not from inside it: a message waits for the user.
   const bool onlyUnread = s.Count() == s.Unreadable.Count;
-  const std::string text = SkippedLinesText(chart->GetFileName(), s) +
-                           (onlyUnread ? "\nThe chart shows the bars of the lines that could be read."
-                                       : "\nThe chart shows the bars of the lines kept.");
+  const std::string text =
+      SkippedLinesText(chart->GetFileName(), s) +
+      (onlyUnread ? "\nThe chart shows the bars of the lines that could be read."
+                  : "\nThe chart shows the bars of the lines kept.");
   QTimer::singleShot(0, &w_, [text] { ShowMessageBox(text); });
 }
 

@@ -220,7 +220,8 @@ void MktTextFile::NumberLeftOut() {
   numbered_ = true;
   std::vector<int64_t> offsets;
   for (const LeftOutMarks& m : leftOut_) {
-    for (int32_t i = 0; i < std::min(m.count, kNamedLines); ++i) offsets.push_back(m.firstOffset[i]);
+    for (int32_t i = 0; i < std::min(m.count, kNamedLines); ++i)
+      offsets.push_back(m.firstOffset[i]);
     if (m.count > 0) offsets.push_back(m.lastOffset);
   }
   if (offsets.empty() || !IsOpen()) return;
@@ -252,7 +253,8 @@ void MktTextFile::NumberLeftOut() {
     LeftOut& n = numbers_[r];
     n.count = m.count;
     if (m.count == 0) continue;
-    for (int32_t i = 0; i < std::min(m.count, kNamedLines); ++i) n.first[i] = lineOf(m.firstOffset[i]);
+    for (int32_t i = 0; i < std::min(m.count, kNamedLines); ++i)
+      n.first[i] = lineOf(m.firstOffset[i]);
     n.last = lineOf(m.lastOffset);
   }
 }

@@ -148,8 +148,7 @@ int32_t ParseTextDate(const char* token, int32_t format, int32_t referenceYear) 
   return token ? ParseTextDate(token, std::strlen(token), format, referenceYear) : 0;
 }
 
-int32_t ParseTextDate(const char* token, std::size_t size, int32_t format,
-                      int32_t referenceYear) {
+int32_t ParseTextDate(const char* token, std::size_t size, int32_t format, int32_t referenceYear) {
   if (format <= 0 || format >= kDateFormatCount || !token) return 0;
   const DateLayout& f = kDates[format];
   // The blank in front stays when the token is not longer than the layout.
