@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -27,6 +28,25 @@ bool Collect(const char*, const char* key) {
   if (g_keys.size() < kItemsOpened) g_keys.emplace_back(key);
   return true;
 }
+// The lines the open left out, asked in every way the callers ask: their numbers must lie in the
+// file and rise, and every reason's count agrees with the unreadable lines' own call.
+void AskLeftOut() {
+  int32_t first = 0, last = 0;
+  const int32_t unread = MktFileSkipped(&first, &last);
+  for (int32_t reason = -1; reason <= mloCount; ++reason) {
+    int32_t lines[5] = {-1, -1, -1, -1, -1};
+    const int32_t count = MktFileLeftOut(reason, lines, 5);
+    if (count < 0 || ((reason < 0 || reason >= mloCount) && count != 0)) std::abort();
+    if (reason == mloUnreadable && (count != unread || (count > 0 && lines[0] != first)))
+      std::abort();
+    for (int i = 0; i < 5; ++i) {
+      const bool named = i < 3 && i < count;
+      if (named ? lines[i] < 1 || (i > 0 && lines[i] <= lines[i - 1]) : lines[i] != 0) std::abort();
+    }
+    if (MktFileLeftOut(reason, nullptr, 7) != count) std::abort();
+  }
+}
+
 }  // namespace
 
 Input Split(const uint8_t* data, std::size_t size) {
@@ -113,6 +133,7 @@ void ReadFolder(const char* dataType, const std::string& dir, const std::vector<
       TMktBarRec bar{};
       for (int i = 0; i < kBarsRead && MktReadBar(&bar); ++i)
         if (i == 1) date = bar.DateTime;
+      AskLeftOut();
     }
     MktFileClose();
     // The same file in parts: found from the end, by date, from the start.
@@ -128,6 +149,7 @@ void ReadFolder(const char* dataType, const std::string& dir, const std::vector<
           0) {
         TMktBarRec bar{};
         for (int i = 0; i < kBarsRead && MktReadBar(&bar); ++i) {}
+        AskLeftOut();
       }
       MktFileClose();
     }

@@ -266,6 +266,13 @@ txt = b"".join(open(os.path.join("..", "demo", "SP500.txt"), "rb").readlines()[:
 case("md_text", "corpus", "txt", 0, [inf, txt])
 case("md_text", "corpus", "can", 1, [b"ES,D\r\n20000103,1469.25,1478,1438.36,1455.22,931800\r\n"])
 case("md_text", "corpus", "qlk", 5, [b"Date,Open,High,Low,Close\r\n01/03/2000,1,2,0.5,1.5\r\n"])
+# Two-digit years; lines out of date order, a date written twice and a line that does not read.
+case("md_text", "corpus", "txt-left-out", 0,
+     [b"delimit = ,\r\nskip = 1\r\ndt = 1\r\nop = 2\r\nhi = 3\r\nlo = 4\r\ncl = 5\r\n"
+      b"dtformat = MM_DD_YY\r\next = txt\r\n",
+      b"Date,Open,High,Low,Close\r\n03/13/24,1,2,0.5,1.5\r\n03/15/24,1,2,0.5,1.5\r\n"
+      b"03/14/24,1,2,0.5,1.5\r\n03/15/24,2,3,1,2\r\n03/xx/24,rubbish\r\n03/18/24,1,2,0.5,1.5\r\n"
+      b"12/31/99,1,2,0.5,1.5\r\n03/19/27,1,2,0.5,1.5\r\n"])
 
 # ---- the ASCII set-up's descriptors ----
 plain("ascii_setup", "corpus", "pipe-ticks",

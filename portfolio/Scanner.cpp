@@ -153,7 +153,7 @@ void TScanner::ScanNext() {
     }
     scanBar = chart->IndexOfDate(date_);
   }
-  if (const TSkippedLines& skipped = chart->BarList->SkippedLines; skipped.Count > 0)
+  if (const TSkippedLines& skipped = chart->BarList->SkippedLines; skipped.Count() > 0)
     Results.AddUnreadLines(chart->GetName(), chart->GetDir() + "/" + chart->GetFileName(), skipped);
   if (swings_) swings_->AttachChart(chart.get());
   if (scanBar > chart->GetRealBarCount() || std::floor(chart->GetBar(scanBar).Date) != date_)

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <charconv>
-#include <ctime>
 #include <unordered_set>
 
 #include "analysis/formulas/FormulaText.h"
 #include "analysis/formulas/Formulas.h"
 #include "core/text/ComUtils.h"
+#include "platform/datetime/TwoDigitYear.h"
 #include "platform/datetime/VxDateTime.h"
 
 namespace vx {
@@ -17,13 +17,6 @@ namespace {
 constexpr int kMaxCallNesting = 256;
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-int CurrentYear() {
-  const std::time_t now = std::time(nullptr);
-  std::tm parts{};
-  localtime_r(&now, &parts);
-  return parts.tm_year + 1900;
-}
 
 // Digits of a group; -1 when the group is empty or too long.
 int GroupValue(std::string_view g) {
@@ -54,7 +47,8 @@ std::string Trim(std::string_view text) {
   return std::string(text.substr(b, e - b));
 }
 
-std::optional<double> ReadDateTimeLiteral(std::string_view text, size_t& length) {
+std::optional<double> ReadDateTimeLiteral(std::string_view text, size_t& length,
+                                          int referenceYear) {
   // No literal is longer than 10 characters: a longer run is read no further, so that a long
   // run of digits and separators costs its length once, not once per number in it.
   constexpr size_t kLongest = 10;
@@ -73,11 +67,8 @@ std::optional<double> ReadDateTimeLiteral(std::string_view text, size_t& length)
     int year = GroupValue(g[2]);
     std::optional<TDateTime> date;
     if (month >= 0 && day >= 0 && year >= 0) {
-      if (g[2].size() == 2) {
-        const int century = CurrentYear() - 50;
-        year += century / 100 * 100;
-        if (year < century) year += 100;
-      }
+      if (g[2].size() == 2)
+        year = WidenTwoDigitYear(year, referenceYear != 0 ? referenceYear : YearOfToday());
       date = TryEncodeDate(year, month, day);
     }
     if (!date) throw EConvertError("'" + std::string(run) + "' is not a valid date");

@@ -17,16 +17,14 @@
 
 namespace vx {
 
-bool TSkippedLinesMemo::AreNews(const std::string& path, int count, int firstLine,
-                                int lastLine) {
-  if (count <= 0) {
+bool TSkippedLinesMemo::AreNews(const std::string& path, const TSkippedLines& skipped) {
+  if (skipped.Count() <= 0) {
     told_.erase(path);
     return false;
   }
-  const auto now = std::make_tuple(count, firstLine, lastLine);
   const auto it = told_.find(path);
-  if (it != told_.end() && it->second == now) return false;
-  told_[path] = now;
+  if (it != told_.end() && it->second == skipped) return false;
+  told_[path] = skipped;
   return true;
 }
 

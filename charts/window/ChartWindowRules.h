@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/chart/Bars.h"
+#include "marketdata/dump/SkippedLines.h"
 #include "platform/prices/ChartPriceRange.h"
 
 namespace vx {
@@ -44,10 +45,10 @@ class TSkippedLinesMemo {
  public:
   // Whether the lines a load of the file at `path` left out are news to the user (then they are
   // remembered as told). A load that left nothing out forgets the file.
-  bool AreNews(const std::string& path, int count, int firstLine, int lastLine);
+  bool AreNews(const std::string& path, const TSkippedLines& skipped);
 
  private:
-  std::map<std::string, std::tuple<int, int, int>> told_;
+  std::map<std::string, TSkippedLines> told_;
 };
 
 // ---- Last-bar panel ----

@@ -3,7 +3,8 @@
 namespace vx {
 
 namespace {
-const TMktLibraryCalls kRealLibrary{&MktFileOpen, &MktReadBar, &MktFileClose, &MktFileOpenPart, &MktFileSkipped};
+const TMktLibraryCalls kRealLibrary{&MktFileOpen, &MktReadBar, &MktFileClose, &MktFileOpenPart,
+                                    &MktFileLeftOut};
 const TMktLibraryCalls* g_calls = &kRealLibrary;
 }  // namespace
 

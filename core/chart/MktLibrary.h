@@ -16,8 +16,8 @@ struct TMktLibraryCalls {
   int32_t (*FileOpenPart)(const char* dataType, const char* dir, const char* name,
                           TMktInfoRec* info, int32_t part, int32_t count,
                           double fromDate) = nullptr;
-  // The lines of the open file that were no bars; a table without it reports none.
-  int32_t (*FileSkipped)(int32_t* first, int32_t* last) = nullptr;
+  // The lines of the open file left out for a reason; a table without it reports none.
+  int32_t (*FileLeftOut)(int32_t reason, int32_t* lines, int32_t size) = nullptr;
 };
 
 // The calls in use: the real library's unless a test replaced them.

@@ -132,22 +132,6 @@ void CloseTextDataFile(int handle) {
   if (handle >= 0) ::close(handle);
 }
 
-std::string SkippedLinesText(const std::string& fileName, const TSkippedLines& skipped) {
-  if (skipped.Count <= 0) return {};
-  const std::string n = std::to_string(skipped.Count);
-  std::string where;
-  if (skipped.First > 0) {
-    where = skipped.Count == 1 || skipped.First == skipped.Last
-                ? " (line " + std::to_string(skipped.First) + ")"
-                : " (lines " + std::to_string(skipped.First) +
-                      (skipped.Count == 2 ? " and " : " to ") + std::to_string(skipped.Last) + ")";
-  }
-  return skipped.Count == 1
-             ? "1 line of " + fileName + " could not be read and was left out" + where + "."
-             : n + " lines of " + fileName + " could not be read and were left out" + where +
-                   ".";
-}
-
 int32_t OpenMarketFile(const std::string& dataType, const std::string& folder,
                        const std::string& fileName, TMktInfoRec& info) {
   const int32_t result =
@@ -198,12 +182,9 @@ int32_t ReadOpenedBars(TBarLoadTarget* barList, bool times100, int32_t barCount,
   return accepted;
 }
 
-// Hands the list what the open file's reader passed over.
+// Hands the list what the open file's reader left out.
 void NoteSkipped(TBarLoadTarget& barList) {
-  TSkippedLines skipped;
-  if (const auto call = MktLibrary().FileSkipped)
-    skipped.Count = std::max(0, call(&skipped.First, &skipped.Last));
-  barList.NoteSkippedLines(skipped);
+  barList.NoteSkippedLines(AskSkippedLines(MktLibrary().FileLeftOut));
 }
 
 // The list takes the library's periodicity and price format; prices in hundredths are shown

@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+#include "marketdata/dump/SkippedLines.h"
+
 struct TMktInfoRec;
 namespace vx {
 
@@ -28,18 +30,6 @@ struct TTickBarOptions {
   int32_t ExtendPct = 0;  // its low byte is passed
 };
 
-// The lines of a data file that were no bars because their fields did not all read (a file cut
-// in the middle of its last line): how many, and the line numbers of the first and the last.
-struct TSkippedLines {
-  int32_t Count = 0;
-  int32_t First = 0;
-  int32_t Last = 0;
-  bool operator==(const TSkippedLines&) const = default;
-};
-
-// "1 line of ES.txt could not be read and was left out (line 12)." and the like; empty for none.
-std::string SkippedLinesText(const std::string& fileName, const TSkippedLines& skipped);
-
 // What the loader needs of a bar list.
 class TBarLoadTarget {
  public:
@@ -51,7 +41,7 @@ class TBarLoadTarget {
   virtual void SetPeriodicity(char letter, int32_t priceFormat) = 0;
   virtual void SetCapacity(int32_t count) = 0;
   virtual void AddLoadedBar(const TBar& bar) = 0;
-  // The lines of the file the load passed over (called once a load, none included).
+  // The lines of the file the load left out, with why (called once a load, none included).
   virtual void NoteSkippedLines(const TSkippedLines& /*skipped*/) {}
 };
 

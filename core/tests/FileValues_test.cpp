@@ -64,10 +64,12 @@ TEST(FileValues, ReadsTheFixedAndOlderForms) {
       {"2-1-2024", kJan2},
       {"25/12/2023", kJan2 - 8},  // the month would pass 12: day first
       {"12/25/2023", kJan2 - 8},
-      {"1/2/24", kJan2},          // two-digit years: within 50 years of 2025
+      {"1/2/24", kJan2},          // two-digit years: the latest such year not after 2026
       {"1/1/80", 29221},          // 1980
       {"1/1/75", 27395},          // 1975
-      {"1/1/74", 63555},          // 2074
+      {"1/1/74", 27030},          // 1974
+      {"1/1/26", 46023},          // 2026, next year
+      {"1/1/27", 9863},           // 1927
       {"9:30:00 AM", At(0, 9, 30)},
       {"12/29/1899 6:00:00 AM", -1.25},
       {"1/2/2024 09:30:00.500", At(kJan2, 9, 30) + 0.5 / 86400},

@@ -3,10 +3,10 @@
 #include <charconv>
 #include <cstdio>
 #include <cmath>
-#include <ctime>
 
 #include "core/text/ComUtils.h"
 #include "core/dates/DateParts.h"
+#include "platform/datetime/TwoDigitYear.h"
 #include "platform/datetime/VxDateTime.h"
 
 namespace vx {
@@ -32,22 +32,6 @@ bool ReadNumber(std::string_view t, size_t& i, int maxDigits, int& value, int& d
     ++digits;
   }
   return digits > 0;
-}
-
-int YearOfToday() {
-  const std::time_t now = std::time(nullptr);
-  std::tm tm{};
-  localtime_r(&now, &tm);
-  return tm.tm_year + 1900;
-}
-
-// Two-digit years: the century that puts the year within 50 years before the current year and
-// 50 after it.
-int WidenYear(int year, int currentYear) {
-  const int pivot = currentYear - 50;
-  year += pivot / 100 * 100;
-  if (year < pivot) year += 100;
-  return year;
 }
 
 // "h:nn[:ss[.zzz]][ AM|PM]" from i to the end (blanks around allowed); the day fraction.
@@ -104,10 +88,6 @@ std::string DateTimeToFileText(double dateTime) {
   return buf;
 }
 
-int WidenTwoDigitYear(int year, int currentYear) {
-  return WidenYear(year, currentYear != 0 ? currentYear : YearOfToday());
-}
-
 std::optional<double> ParseFileDateTime(std::string_view text, int currentYear) {
   size_t b = 0, e = text.size();
   while (b < e && IsBlank(text[b])) ++b;
@@ -138,7 +118,7 @@ std::optional<double> ParseFileDateTime(std::string_view text, int currentYear) 
       d = f[0], m = f[1];
     if (m > 12 && d <= 12) std::swap(m, d);  // the other order: the month cannot pass 12
   }
-  if (yearDigits <= 2) y = WidenYear(y, currentYear != 0 ? currentYear : YearOfToday());
+  if (yearDigits <= 2) y = WidenTwoDigitYear(y, currentYear != 0 ? currentYear : YearOfToday());
   const std::optional<double> date = TryEncodeDate(y, m, d);
   if (!date) return std::nullopt;
 

@@ -16,13 +16,11 @@ std::string DateTimeToFileText(double dateTime);
 
 // Reads a date with an optional time of day. Takes the fixed form and also "yyyy-mm-dd" (any of
 // '-', '/', '.' between the parts), "d.M.yyyy" and "d-M-yyyy", d/M/yyyy when the month would pass
-// 12, two-digit years (the century chosen so the year lies within 50 years before CurrentYear and
-// 50 after; 0 takes the year of today), times "h:nn", "h:nn:ss" or "h:nn:ss.zzz" with or without
-// AM/PM, after a blank or a 'T', and a time alone (on day 0). nullopt for anything else.
+// 12, two-digit years (the latest such year not after the year after CurrentYear, as
+// WidenTwoDigitYear reads them; 0 takes the year of today), times "h:nn", "h:nn:ss" or
+// "h:nn:ss.zzz" with or without AM/PM, after a blank or a 'T', and a time alone (on day 0).
+// nullopt for anything else.
 std::optional<double> ParseFileDateTime(std::string_view text, int currentYear = 0);
-// A year of one or two digits in the century ParseFileDateTime gives it: within 50 years before
-// CurrentYear and 50 after (0: this year).
-int WidenTwoDigitYear(int year, int currentYear = 0);
 // As ParseFileDateTime, Default when the text is not a date.
 double FileTextToDateTime(std::string_view text, double Default);
 

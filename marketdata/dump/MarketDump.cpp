@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "marketdata/dump/SkippedLines.h"
 #include "marketdata/include/ostrel4.h"
 
 namespace vx {
@@ -20,19 +21,6 @@ void PrintPeriodicity(std::FILE* out, int32_t p) {
     std::fprintf(out, "periodicity %c\n", static_cast<char>(p));
   else
     std::fprintf(out, "periodicity %d\n", p);
-}
-
-// The words a chart window uses for the same lines.
-std::string SkippedText(const std::string& file, int32_t count, int32_t first, int32_t last) {
-  std::string where;
-  if (first > 0)
-    where = count == 1 || first == last
-                ? " (line " + std::to_string(first) + ")"
-                : " (lines " + std::to_string(first) + (count == 2 ? " and " : " to ") +
-                      std::to_string(last) + ")";
-  return count == 1 ? "1 line of " + file + " could not be read and was left out" + where + "."
-                    : std::to_string(count) + " lines of " + file +
-                          " could not be read and were left out" + where + ".";
 }
 
 }  // namespace
@@ -59,10 +47,11 @@ int DumpMarketFile(const char* type, const char* dir, const char* name, const ch
     std::fprintf(out, "\n");
     PrintPeriodicity(out, info.Periodicity);
     std::fprintf(out, "highest %g\n", double(info.HighestPrice));
-    int32_t first = 0, last = 0;
-    if (const int32_t skipped = MktFileSkipped(&first, &last); skipped > 0)
-      std::fprintf(err, "%s\n",
-                   SkippedText(std::string(dir) + "/" + name, skipped, first, last).c_str());
+    // In the words a chart window uses for the same lines.
+    if (const std::string told =
+            SkippedLinesText(std::string(dir) + "/" + name, AskSkippedLines(MktFileLeftOut));
+        !told.empty())
+      std::fprintf(err, "%s\n", told.c_str());
     TMktBarRec bar{};
     for (int32_t i = 0; i < count && MktReadBar(&bar); ++i)
       std::fprintf(out, "%.6f %g %g %g %g %g %g\n", bar.DateTime, double(bar.Open),

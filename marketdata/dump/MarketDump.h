@@ -10,8 +10,9 @@ namespace vx {
 // one line per bar: "date-time open high low close volume open-interest". TickInputs, when not
 // null, is "BARS,DAY,EVENING,PERDAY,EXTEND": the tick-bar inputs of the info record (bars per day
 // or bar minutes, day session, evening session, bars-per-day flag, extend %). Lines of the file
-// that could not be read as bars are told on err: "1 line of DIR/NAME could not be read and was
-// left out (line 12)." and the like, as a chart and the scanner tell them. 0 when it opened.
+// that were no bars are told on err with why: "1 line of DIR/NAME could not be read and was left
+// out (line 12).", "2 lines of DIR/NAME were out of date order and were left out (lines 7 and
+// 9)." and the like, as a chart and the scanner tell them. 0 when it opened.
 int DumpMarketFile(const char* type, const char* dir, const char* name, const char* tickInputs,
                    std::FILE* out = stdout, std::FILE* err = stderr);
 

@@ -20,10 +20,12 @@ const char* TimeFormatName(int32_t format);
 // The day number of a date token read by a format; 0 when the format is none or unknown, when
 // every part is 0 or when the date does not exist. The token gets a blank in front, which is
 // dropped again when the text is longer than the format, so a date that lost its leading zero
-// still lines up; then a leading '"' is skipped.
-int32_t ParseTextDate(const char* token, int32_t format);
+// still lines up; then a leading '"' is skipped. A year the format writes with two digits is the
+// latest such year not after the year after ReferenceYear (the reader passes this year);
+// "YYYMMDD" counts its years from 1900.
+int32_t ParseTextDate(const char* token, int32_t format, int32_t referenceYear);
 // The same for a token of known length (no terminating NUL needed).
-int32_t ParseTextDate(const char* token, std::size_t size, int32_t format);
+int32_t ParseTextDate(const char* token, std::size_t size, int32_t format, int32_t referenceYear);
 
 // The day fraction of a time token read by a format; 0 when the format is none or unknown or
 // every part is 0.

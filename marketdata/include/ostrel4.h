@@ -153,6 +153,16 @@ OSTREL4_API int32_t MktFileOpenPart(const char* DataType, const char* Dir, const
  * MktFileOpenPart. 0 when there are none, nothing is open or the reader reads no text lines
  * (the binary readers stop at a record cut short and count only whole records). */
 OSTREL4_API int32_t MktFileSkipped(int32_t* First, int32_t* Last);
+/* Why a text line is no bar: its fields do not all read (as MktFileSkipped counts them), it is
+ * dated before the line kept before it (out of date order), or it is dated as that line (its
+ * date, and time, already read). The line kept is always the first of its date. */
+enum TMktLeftOut { mloUnreadable = 0, mloOutOfOrder = 1, mloRepeatedDate = 2, mloCount };
+/* The lines of the open file left out for Reason (a TMktLeftOut), among the lines the open
+ * looked at as for MktFileSkipped: their number, and in Lines (may be NULL) the 1-based line
+ * numbers of the first Size of them; the library knows the first three, and a place past them or
+ * past the count gets 0. 0 for an unknown Reason, when nothing is open or for a reader of no text
+ * lines. */
+OSTREL4_API int32_t MktFileLeftOut(int32_t Reason, int32_t* Lines, int32_t Size);
 /* 1 when the next bar was written into Bar, 0 at the end or when nothing is open. */
 OSTREL4_API int32_t MktReadBar(TMktBarRec* Bar);
 /* Closes the open reader; true when there was one. */

@@ -33,15 +33,17 @@ class MktFile : public File {
   virtual double ScalePrice(double value) { return value; }
   virtual void RestorePosition();
 
-  // What the open passed over because it did not read whole: text lines whose fields do not
-  // all read (a file cut in the middle of its last line, a line of rubbish). first and last are
-  // the 1-based line numbers of the first and last of them.
-  struct Skipped {
+  // The text lines the open left out for one reason (TMktLeftOut): lines whose fields do not
+  // all read (a file cut in the middle of its last line, a line of rubbish), lines dated before
+  // the line kept before them, lines dated as it. first holds the 1-based line numbers of the
+  // first of them (0 past the count), last that of the last one.
+  static constexpr int32_t kNamedLines = 3;
+  struct LeftOut {
     int32_t count = 0;
-    int64_t first = 0;
+    int64_t first[kNamedLines] = {};
     int64_t last = 0;
   };
-  virtual Skipped SkippedLines() { return {}; }
+  virtual LeftOut LeftOutLines(int32_t /*reason*/) { return {}; }
 
   void SetInfo(TMktInfoRec* info) { Info = info ? info : &ownInfo_; }
   void SetItemProc(TMktItemListProc proc) { ItemProc = proc; }

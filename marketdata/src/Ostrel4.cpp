@@ -11,6 +11,10 @@
 using vx::mkt::ReaderSlot;
 namespace mkt = vx::mkt;
 
+namespace {
+int32_t ClipLine(int64_t line) { return static_cast<int32_t>(std::min<int64_t>(line, INT32_MAX)); }
+}  // namespace
+
 extern "C" {
 
 OSTREL4_API int32_t MktFileOpen(const char* DataType, const char* Dir, const char* Name,
@@ -58,14 +62,29 @@ OSTREL4_API int32_t MktFileOpenPart(const char* DataType, const char* Dir, const
 OSTREL4_API int32_t MktFileSkipped(int32_t* First, int32_t* Last) {
   try {
     mkt::MktFile* reader = ReaderSlot::Current();
-    const mkt::MktFile::Skipped s = reader ? reader->SkippedLines() : mkt::MktFile::Skipped{};
-    auto clip = [](int64_t v) { return static_cast<int32_t>(std::min<int64_t>(v, INT32_MAX)); };
-    if (First) *First = clip(s.first);
-    if (Last) *Last = clip(s.last);
+    const mkt::MktFile::LeftOut s =
+        reader ? reader->LeftOutLines(mloUnreadable) : mkt::MktFile::LeftOut{};
+    if (First) *First = ClipLine(s.first[0]);
+    if (Last) *Last = ClipLine(s.last);
     return s.count;
   } catch (...) {
+    if (First) *First = 0;
+    if (Last) *Last = 0;
     return 0;
   }
+}
+
+OSTREL4_API int32_t MktFileLeftOut(int32_t Reason, int32_t* Lines, int32_t Size) {
+  mkt::MktFile::LeftOut s;
+  try {
+    mkt::MktFile* reader = ReaderSlot::Current();
+    if (reader && Reason >= 0 && Reason < mloCount) s = reader->LeftOutLines(Reason);
+  } catch (...) {
+    s = {};
+  }
+  for (int32_t i = 0; Lines && i < Size; ++i)
+    Lines[i] = i < mkt::MktFile::kNamedLines ? ClipLine(s.first[i]) : 0;
+  return s.count;
 }
 
 OSTREL4_API int32_t MktReadBar(TMktBarRec* Bar) {

@@ -11,7 +11,8 @@ TEST(Abi, ExportsThePlainNames) {
   ASSERT_NE(lib, nullptr) << dlerror();
   for (const char* name :
        {"MktFileOpen", "MktReadBar", "MktFileClose", "MktGetItemList", "MktTC2000Open",
-        "MktTC2000Close", "MktTC2000GetChartLists", "MktTC2000SetListNumber", "MktFileSkipped"})
+        "MktTC2000Close", "MktTC2000GetChartLists", "MktTC2000SetListNumber", "MktFileSkipped",
+        "MktFileLeftOut"})
     EXPECT_NE(dlsym(lib, name), nullptr) << name;
   // Internals stay hidden.
   EXPECT_EQ(dlsym(lib, "_ZN3mkt15DateToDayNumberEiii"), nullptr);

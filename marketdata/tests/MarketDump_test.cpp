@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "marketdata/dump/MarketDump.h"
 #include "platform/testsupport/TempDir.h"
@@ -50,6 +51,65 @@ TEST(MarketDump, LinesThatAreNoBarsAreToldOnTheErrorStream) {
     const std::string lines =
         c.Told.find("was") != std::string::npos ? "1 line of " : "2 lines of ";
     EXPECT_EQ(told, c.Told.empty() ? "" : lines + tmp.Path() + "/ES" + c.Told);
+  }
+}
+
+// Lines out of date order and dates written twice are told as the lines that do not read are, each
+// with its reason; the bars printed are those kept.
+TEST(MarketDump, LinesLeftOutAreToldWithTheirReasons) {
+  const std::string head = "Date,Open,High,Low,Close,Volume\n";
+  auto bar = [](int day, int close) {
+    return "01/0" + std::to_string(day) + "/2001,100,110,90," + std::to_string(close) + ",1200\n";
+  };
+  struct Case {
+    const char* Name;
+    std::string Text;
+    std::vector<int> Closes;  // of the bars printed
+    std::string Lines;        // before the file
+    std::string Told;         // after the file
+  } cases[] = {
+      {"out of order",
+       head + bar(3, 101) + bar(5, 102) + bar(4, 103) + bar(6, 104),
+       {101, 102, 104},
+       "1 line of ",
+       " was out of date order and was left out (line 4).\n"},
+      {"written twice",
+       head + bar(3, 101) + bar(3, 102) + bar(4, 103),
+       {101, 103},
+       "1 line of ",
+       " repeated a date already read and was left out (line 3).\n"},
+      {"all three",
+       head + bar(3, 101) + bar(5, 102) + bar(4, 103) + bar(5, 104) + "rubbish\n" + bar(6, 105) +
+           bar(2, 106),
+       {101, 102, 105},
+       "4 lines of ",
+       " were left out: 2 out of date order (lines 4 and 8), 1 repeating a date already read "
+       "(line 5) and 1 that could not be read (line 6).\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TempDir tmp;
+    tmp.Write("ES.inf",
+              "delimit = ,\r\nskip = 1\r\ndt = 1\r\nop = 2\r\nhi = 3\r\nlo = 4\r\ncl = 5\r\n"
+              "vol = 6\r\ndtformat = MM_DD_CCYY\r\next = txt\r\n");
+    tmp.Write("ES.txt", c.Text);
+    char *outText = nullptr, *errText = nullptr;
+    size_t outSize = 0, errSize = 0;
+    std::FILE* out = open_memstream(&outText, &outSize);
+    std::FILE* err = open_memstream(&errText, &errSize);
+    ASSERT_TRUE(out && err);
+    EXPECT_EQ(DumpMarketFile("TXT", tmp.Path().c_str(), "ES", nullptr, out, err), 0);
+    std::fclose(out);
+    std::fclose(err);
+    const std::string printed(outText, outSize), told(errText, errSize);
+    std::free(outText);
+    std::free(errText);
+    EXPECT_EQ(printed.rfind("result " + std::to_string(c.Closes.size()) + "\n", 0), 0u) << printed;
+    for (int close : c.Closes)
+      EXPECT_NE(printed.find(" 110 90 " + std::to_string(close) + " 1200 0\n"), std::string::npos)
+          << close << "\n"
+          << printed;
+    EXPECT_EQ(told, c.Lines + tmp.Path() + "/ES" + c.Told);
   }
 }
 

@@ -38,8 +38,17 @@ ReadResult ReadAll(const char* type, const std::string& dir, const std::string& 
   TMktBarRec bar{};
   while (MktReadBar(&bar)) r.bars.push_back(bar);
   r.skipped = MktFileSkipped(&r.firstSkipped, &r.lastSkipped);
+  for (int32_t reason = 0; reason < mloCount; ++reason) r.leftOut[reason] = AskLeftOut(reason);
   MktFileClose();
   return r;
+}
+
+ReadResult::LeftOut AskLeftOut(int32_t reason) {
+  ReadResult::LeftOut l;
+  int32_t lines[3] = {};
+  l.count = MktFileLeftOut(reason, lines, 3);
+  for (int i = 0; i < 3 && i < l.count; ++i) l.first.push_back(lines[i]);
+  return l;
 }
 
 std::vector<std::string> ListItems(const char* type, const std::string& dir, int32_t* result,

@@ -29,9 +29,21 @@ struct ReadResult {
   std::vector<TMktBarRec> bars;
   // MktFileSkipped after the reads: lines passed over, the first and last of them.
   int32_t skipped = 0, firstSkipped = 0, lastSkipped = 0;
+  // MktFileLeftOut after the reads, by reason (TMktLeftOut): the count and the line numbers of
+  // the first three.
+  struct LeftOut {
+    int32_t count = 0;
+    std::vector<int32_t> first;  // as many as the count names, at most three
+    bool operator==(const LeftOut&) const = default;
+  };
+  LeftOut leftOut[mloCount];
 };
 
-// Opens through MktFileOpen, reads every bar MktReadBar gives, asks MktFileSkipped, closes.
+// The lines left out for one reason by the open file, as ReadResult holds them.
+ReadResult::LeftOut AskLeftOut(int32_t reason);
+
+// Opens through MktFileOpen, reads every bar MktReadBar gives, asks MktFileSkipped and
+// MktFileLeftOut, closes.
 ReadResult ReadAll(const char* type, const std::string& dir, const std::string& name);
 
 // Items of MktGetItemList as "display|key"; `stopAfter` > 0 makes the callback say stop then.

@@ -37,7 +37,7 @@ TEST(TextDates, EveryFormat) {
       {"YYMMDD", "10105", 36896},
       {"MMDDYY", "10501", 36896},
       {"YYMMDD", "01 105", 36896},  // an inner blank is a 0 digit
-      // Two-digit years: 00..09 are 2000..2009, the others 19xx.
+      // Two-digit years, read against 2026 (the table of TwoDigitYear has the rule).
       {"YY_MM_DD", "09/01/05", 39818},
       {"YY_MM_DD", "99/12/31", 36525},
       {"YY_MM_DD", "00/01/01", 36526},
@@ -56,9 +56,9 @@ TEST(TextDates, EveryFormat) {
   for (const auto& c : cases) {
     const int32_t format = LookupDateFormat(c.format);
     ASSERT_GE(format, 0) << c.format;
-    EXPECT_EQ(ParseTextDate(c.token, format), c.day) << c.format << " " << c.token;
+    EXPECT_EQ(ParseTextDate(c.token, format, 2026), c.day) << c.format << " " << c.token;
   }
-  EXPECT_EQ(ParseTextDate("20010105", -1), 0);  // no format given
+  EXPECT_EQ(ParseTextDate("20010105", -1, 2026), 0);  // no format given
 }
 
 TEST(TextDates, FormatNamesInAnyCase) {

@@ -210,6 +210,38 @@ TEST(TxtReader, BlankDelimitedIntraday) {
   }
 }
 
+// A file of March 2024 set up with a two-digit year opens in 2024, in every layout that writes the
+// year with two digits; a year of the century before stays there. The reader reads against this
+// year: every case holds from 2023 to 2094. Three-digit years count from 1900.
+TEST(TxtReader, TwoDigitYearsOfThisCentury) {
+  struct Case {
+    const char* format;
+    const char* march15;  // 15 March of the year
+    double day;
+  } cases[] = {
+      {"MM_DD_YY", "03/15/24", 45366}, {"DD_MM_YY", "15/03/24", 45366},
+      {"YY_MM_DD", "24/03/15", 45366}, {"MMDDYY", "031524", 45366},
+      {"DDMMYY", "150324", 45366},     {"YYMMDD", "240315", 45366},
+      {"MM_DD_YY", "03/15/10", 40252}, {"YYMMDD", "100315", 40252},  // 2010
+      {"MM_DD_YY", "03/15/05", 38426}, {"MMDDYY", "31505", 38426},   // 2005, its 0 dropped
+      {"MM_DD_YY", "03/15/95", 34773}, {"DDMMYY", "150395", 34773},  // 1995
+      {"YYYMMDD", "1240315", 45366},   {"YYYMMDD", "240315", 8841},  // 2024 and 1924
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.format) + " " + c.march15);
+    TempDir tmp;
+    DescriptorSpec d;
+    d.cl = 2;
+    d.dtformat = c.format;
+    tmp.Write("SP.inf", Descriptor(d));
+    tmp.Write("SP.txt", std::string(c.march15) + ",4500.5\n");
+    const ReadResult r = ReadAll("TXT", tmp.Path(), "SP");
+    ASSERT_EQ(r.result, 1);
+    EXPECT_EQ(r.bars[0].DateTime, c.day);
+    EXPECT_EQ(r.info.FirstDate, float(c.day));
+  }
+}
+
 TEST(TxtReader, BadInputIsPassedOverNotCrashes) {
   TempDir tmp;
   DescriptorSpec d = FullDaily();

@@ -392,12 +392,64 @@ TEST_F(ScannerTest, WhatTheRowsDoNotCoverIsTold) {
   }
 }
 
+// A chart whose file holds a day out of date order, a day written twice or both is scanned over the
+// lines kept and named with how many lines were left out, why and where; the export says so too.
+TEST_F(ScannerTest, LinesLeftOutForTheirDatesAreToldInTheResults) {
+  AddCharts(1, {{"S0", 'D', "S0"}, {"S1", 'D', "S1"}});
+  WriteChart("S0", friday, 40, 1);
+  const std::string sound = DailyBars(friday, 40, 2);
+  // The text of line n (from 1) of the sound file.
+  auto lineOf = [&](int n) {
+    size_t at = 0;
+    for (int k = 1; k < n; ++k) at = sound.find('\n', at) + 1;
+    return sound.substr(at, sound.find('\n', at) + 1 - at);
+  };
+  auto insertedAfter = [&](std::string text, int n, const std::string& line) {
+    size_t at = 0;
+    for (int k = 0; k < n; ++k) at = text.find('\n', at) + 1;
+    return text.insert(at, line);
+  };
+  const std::string file = root.File("data") + "/S1";
+  struct Case {
+    const char* Name;
+    std::string Text;
+    std::string Told;
+  } cases[] = {
+      {"a day out of order", insertedAfter(sound, 20, lineOf(10)),
+       "S1: 1 line of " + file + " was out of date order and was left out (line 21)."},
+      {"a day written twice", insertedAfter(sound, 20, lineOf(20)),
+       "S1: 1 line of " + file + " repeated a date already read and was left out (line 21)."},
+      {"both, and a line of rubbish",
+       insertedAfter(
+           insertedAfter(insertedAfter(sound, 30, "03/xx/2024,rubbish\n"), 20, lineOf(20)), 5,
+           lineOf(2)),
+       "S1: 3 lines of " + file +
+           " were left out: 1 out of date order (line 6), 1 repeating a "
+           "date already read (line 22) and 1 that could not be read (line 33)."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    root.Write("data/S1.txt", c.Text);
+    TScanStudyList list;
+    auto scanner = Scan(list, {"NR"}, friday + 1);
+    // The chart is scanned over its 40 days, as the sound file is.
+    EXPECT_EQ(Rows(*scanner).size(), 2u);
+    EXPECT_EQ(ScanCoverageLines(scanner->Results), std::vector<std::string>{c.Told});
+    TempDir tmp;
+    ExportScanCsv(tmp.File("scan.csv"), scanner->Results.Rows(),
+                  ScanCoverageLines(scanner->Results));
+    // A cell that holds a comma is quoted, so the line reads back as one cell.
+    const std::string cell = c.Told.find(',') == std::string::npos ? c.Told : '"' + c.Told + '"';
+    EXPECT_TRUE(tmp.Read("scan.csv").ends_with("\r\n\r\n" + cell + "\r\n")) << tmp.Read("scan.csv");
+  }
+}
+
 // The export writes what the rows do not cover after them, past an empty line.
 TEST(ScanResults, TheExportEndsWithWhatTheRowsDoNotCover) {
   TScanResults results;
   results.AddRow("A", "NR 4");
   results.SetStopped(1, 3);
-  results.AddUnreadLines("A", "/d/A", {2, 7, 9});
+  results.AddUnreadLines("A", "/d/A", TSkippedLines{{2, {7, 9}}, {}, {}});
   const auto coverage = ScanCoverageLines(results);
   EXPECT_EQ(coverage,
             (std::vector<std::string>{

@@ -5,8 +5,8 @@
 
 #include "core/settings/Folders.h"
 #include "core/text/ComUtils.h"
-#include "core/text/FileValues.h"
 #include "core/text/TextHelpers.h"
+#include "platform/datetime/TwoDigitYear.h"
 #include "platform/datetime/VxDateTime.h"
 #include "platform/fs/PathCase.h"
 
@@ -85,7 +85,8 @@ std::optional<double> ParseDatePicture(std::string_view picture, std::string_vie
       }
     } else if (letter == 'y') {
       if (!ReadDigits(text, t, run <= 2 ? 2 : 4, value, digits)) return std::nullopt;
-      year = digits <= 2 ? WidenTwoDigitYear(value, currentYear) : value;
+      year = digits <= 2 ? WidenTwoDigitYear(value, currentYear != 0 ? currentYear : YearOfToday())
+                         : value;
     } else {
       // Any separator stands for any other; letters and digits must be as written.
       for (size_t k = 0; k < run; ++k) {

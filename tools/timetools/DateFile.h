@@ -31,8 +31,8 @@ TDateFileContent ParseDateFile(std::string_view text);
 
 // A date written in a picture: "d" or "dd" the day, "m" or "mm" the month in digits, "mmm" (or
 // longer) its English name or the name's first three letters, "yy" or "yyyy" the year (letters
-// in either case); other characters stand for themselves, a separator for any separator. Years of
-// one or two digits take the century that puts them within 50 years of CurrentYear (0: this
+// in either case); other characters stand for themselves, a separator for any separator. A year
+// of one or two digits is the latest such year not after the year after CurrentYear (0: this
 // year). None when the text does not fit the picture or names no day.
 std::optional<double> ParseDatePicture(std::string_view picture, std::string_view text,
                                        int currentYear = 0);

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "analysis/formulas/FormulaParser.h"
 #include "analysis/formulas/Formulas.h"
 #include "analysis/formulas/tests/FormulaFixtures.h"
 #include "core/services/ScriptedPrompt.h"
@@ -369,6 +370,27 @@ TEST(FormulaRun, ZeroRangeAsksWhetherToQuit) {
   EXPECT_EQ(prompt.Messages[0].Buttons, mbYes | mbNo);
   ASSERT_EQ(hits.Count(), 1);
   EXPECT_EQ(hits[0].BarIndex, 3);
+}
+
+// A date literal with a two-digit year is the latest such year not after the year after the
+// reference year (the parser takes this year).
+TEST(FormulaLiterals, TwoDigitYearsAreTheLatestNotAfterNextYear) {
+  struct Case {
+    const char* Text;
+    int Reference;
+    int Year;
+  } cases[] = {
+      {"3/15/24", 2026, 2024}, {"3/15/27", 2026, 2027}, {"3/15/28", 2026, 1928},
+      {"3/15/95", 2026, 1995}, {"3/15/05", 2026, 2005}, {"3/15/00", 2099, 2100},
+      {"3/15/01", 2099, 2001}, {"3/15/02", 2100, 2002}, {"3/15/2028", 2026, 2028},
+  };
+  for (const Case& c : cases) {
+    size_t length = 0;
+    const auto date = ReadDateTimeLiteral(c.Text, length, c.Reference);
+    ASSERT_TRUE(date) << c.Text;
+    EXPECT_EQ(*date, *TryEncodeDate(c.Year, 3, 15)) << c.Text << " " << c.Reference;
+    EXPECT_EQ(length, std::string_view(c.Text).size());
+  }
 }
 
 // Row 58: the time of an intraday bar equals a time literal of the same clock time.

@@ -542,10 +542,13 @@ void TChartDataFeed::ReportSkippedLines() {
   if (!chart || !chart->BarList) return;
   const TSkippedLines& s = chart->BarList->SkippedLines;
   const std::string path = chart->GetDir() + "/" + chart->GetFileName();
-  if (!w_.Host().SkippedLines().AreNews(path, s.Count, s.First, s.Last)) return;
+  if (!w_.Host().SkippedLines().AreNews(path, s)) return;
   // Told after the load's work is done, not from inside it: a message waits for the user.
-  const std::string text = SkippedLinesText(chart->GetFileName(), s) +
-                           "\nThe chart shows the bars of the lines that could be read.";
+  const bool onlyUnread = s.Count() == s.Unreadable.Count;
+  const std::string text =
+      SkippedLinesText(chart->GetFileName(), s) +
+      (onlyUnread ? "\nThe chart shows the bars of the lines that could be read."
+                  : "\nThe chart shows the bars of the lines kept.");
   QTimer::singleShot(0, &w_, [text] { ShowMessageBox(text); });
 }
 

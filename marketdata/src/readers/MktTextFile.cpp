@@ -82,6 +82,7 @@ void MktTextFile::ApplyKeys() {
   std::memset(columnsAt_, 0, sizeof columnsAt_);
   std::memset(countedAt_, 0, sizeof countedAt_);
   lastColumn_ = lastCounted_ = 0;
+  lastDateSize_ = 0;  // a date read before, by other keys or another year, is read anew
   for (int32_t c = 0; c < tcCount; ++c) {
     const int32_t n = Keys.Column[c];
     if (n <= 0 || n >= kMaxTokens) continue;
@@ -141,14 +142,14 @@ bool MktTextFile::SplitLine() {
               len += size;
             }
             joined[len] = '\0';
-            Current.date = ParseTextDate(joined, len, Keys.DtFormat);
+            Current.date = ParseTextDate(joined, len, Keys.DtFormat, ReferenceYear);
             n += 2;
           } else if (tokenSize == lastDateSize_ && tokenSize > 0 &&
                      Keys.DtFormat == lastDateFormat_ &&
                      std::memcmp(token, lastDateToken_, tokenSize) == 0) {
             Current.date = lastDate_;
           } else {
-            Current.date = ParseTextDate(token, tokenSize, Keys.DtFormat);
+            Current.date = ParseTextDate(token, tokenSize, Keys.DtFormat, ReferenceYear);
             if (tokenSize < sizeof lastDateToken_) {
               std::memcpy(lastDateToken_, token, tokenSize);
               lastDateSize_ = tokenSize;
@@ -200,36 +201,68 @@ bool MktTextFile::SplitLine() {
   return true;
 }
 
-void MktTextFile::NoteSkippedLine() {
-  if (!counting_) return;
-  if (skipped_.count == 0) skipped_.firstOffset = lineStart_;
-  skipped_.lastOffset = lineStart_;
-  if (skipped_.count < std::numeric_limits<int32_t>::max()) ++skipped_.count;
+void MktTextFile::NoteLeftOut(int32_t reason) {
+  if (!counting_ || reason < 0 || reason >= mloCount) return;
+  LeftOutMarks& m = leftOut_[reason];
+  if (m.count < kNamedLines) m.firstOffset[m.count] = lineStart_;
+  m.lastOffset = lineStart_;
+  if (m.count < std::numeric_limits<int32_t>::max()) ++m.count;
+  numbered_ = false;
 }
 
-MktFile::Skipped MktTextFile::SkippedLines() {
-  Skipped result;
-  result.count = skipped_.count;
-  if (skipped_.count == 0 || !IsOpen()) return result;
-  // Line numbers are counted only now, for a file that has such lines: reading the file from its
-  // start again costs nothing a sound file pays. pread leaves the stream where it is.
+void MktTextFile::ClearLeftOut() {
+  for (LeftOutMarks& m : leftOut_) m = LeftOutMarks();
+  numbered_ = false;
+}
+
+void MktTextFile::NumberLeftOut() {
+  for (LeftOut& n : numbers_) n = LeftOut();
+  numbered_ = true;
+  std::vector<int64_t> offsets;
+  for (const LeftOutMarks& m : leftOut_) {
+    for (int32_t i = 0; i < std::min(m.count, kNamedLines); ++i)
+      offsets.push_back(m.firstOffset[i]);
+    if (m.count > 0) offsets.push_back(m.lastOffset);
+  }
+  if (offsets.empty() || !IsOpen()) return;
+  std::sort(offsets.begin(), offsets.end());
+  offsets.erase(std::unique(offsets.begin(), offsets.end()), offsets.end());
+  // Line numbers are counted only now, for a file that has such lines, in one reading from the
+  // start to the last of them: a sound file pays nothing. pread leaves the stream where it is.
   const int fd = fileno(stream_);
   std::vector<char> block(1 << 16);
+  std::vector<int64_t> lineAt(offsets.size());
   int64_t line = 1, at = 0;
-  auto lineOf = [&](int64_t offset) {
-    while (at < offset) {
+  for (std::size_t k = 0; k < offsets.size(); ++k) {
+    while (at < offsets[k]) {
       const std::size_t want =
-          static_cast<std::size_t>(std::min<int64_t>(int64_t(block.size()), offset - at));
+          static_cast<std::size_t>(std::min<int64_t>(int64_t(block.size()), offsets[k] - at));
       const ssize_t got = pread(fd, block.data(), want, at);
       if (got <= 0) break;
       line += std::count(block.data(), block.data() + got, '\n');
       at += got;
     }
-    return line;
+    lineAt[k] = line;
+  }
+  auto lineOf = [&](int64_t offset) {
+    return lineAt[std::size_t(std::lower_bound(offsets.begin(), offsets.end(), offset) -
+                              offsets.begin())];
   };
-  result.first = lineOf(skipped_.firstOffset);
-  result.last = lineOf(skipped_.lastOffset);
-  return result;
+  for (int32_t r = 0; r < mloCount; ++r) {
+    const LeftOutMarks& m = leftOut_[r];
+    LeftOut& n = numbers_[r];
+    n.count = m.count;
+    if (m.count == 0) continue;
+    for (int32_t i = 0; i < std::min(m.count, kNamedLines); ++i)
+      n.first[i] = lineOf(m.firstOffset[i]);
+    n.last = lineOf(m.lastOffset);
+  }
+}
+
+MktFile::LeftOut MktTextFile::LeftOutLines(int32_t reason) {
+  if (reason < 0 || reason >= mloCount || leftOut_[reason].count == 0) return {};
+  if (!numbered_) NumberLeftOut();
+  return numbers_[reason];
 }
 
 bool MktTextFile::NextAccepted() {
@@ -238,11 +271,16 @@ bool MktTextFile::NextAccepted() {
     // A line whose fields do not all read is no bar: a price that is no number would be taken
     // as 0 and plunge the chart. The lines passed over are counted for the caller to report.
     if (!SplitLine() || (Keys.Column[tcDate] != 0 && Current.date == 0)) {
-      NoteSkippedLine();
+      NoteLeftOut(mloUnreadable);
       continue;
     }
     CurDateTime = Current.date + Current.time;
-    if (!AcceptAll && !(CurDateTime > PrevDateTime)) continue;
+    // The first line of a date is kept; a later line of it, or of a day before, is left out and
+    // counted with its reason, so a file out of order or written twice over is not cut in silence.
+    if (!AcceptAll && !(CurDateTime > PrevDateTime)) {
+      NoteLeftOut(CurDateTime == PrevDateTime ? mloRepeatedDate : mloOutOfOrder);
+      continue;
+    }
     PrevDateTime = CurDateTime;
     return true;
   }
@@ -258,7 +296,7 @@ void MktTextFile::CountBars() {
   DataStart = LineTell();
   HighestPrice = 0;
   PrevDateTime = kNoDateTime;
-  skipped_ = SkipMarks();
+  ClearLeftOut();
   int32_t count = 0;
   double first = 0, last = 0;
   counting_ = true;
@@ -303,7 +341,7 @@ template <typename Visit>
 void MktTextFile::ScanAccepted(int64_t from, Visit visit) {
   LineSeek(from);
   PrevDateTime = kNoDateTime;
-  skipped_ = SkipMarks();
+  ClearLeftOut();
   counting_ = true;
   while (NextBar())
     if (!visit(LineMark{lineStart_, CurDateTime,

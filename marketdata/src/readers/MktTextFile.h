@@ -16,8 +16,8 @@ class MktTextFile : public MktFile {
 
   bool ReadBar(TMktBarRec* bar) override;
   void RestorePosition() override;
-  // The lines the counting of the open passed over because their fields did not all read.
-  Skipped SkippedLines() override;
+  // The lines the counting of the open left out for a reason (TMktLeftOut).
+  LeftOut LeftOutLines(int32_t reason) override;
 
   // Longest line kept; the rest of a longer line is passed over.
   static constexpr std::size_t kMaxLine = 255;
@@ -39,9 +39,9 @@ class MktTextFile : public MktFile {
   // Cuts Line into tokens and reads the columns of Keys into Current; false when a column of
   // the layout is missing or does not read (its date, time or number), so the line is no bar.
   bool SplitLine();
-  // Counts the line NextLine read last as passed over (while counting only, so a line counts
-  // once however often the bars are read).
-  void NoteSkippedLine();
+  // Counts the line NextLine read last as left out for a reason (TMktLeftOut), while counting
+  // only, so a line counts once however often the bars are read.
+  void NoteLeftOut(int32_t reason);
   // The next line that is not empty and lies after the previous accepted one.
   bool NextAccepted();
   // The next line that becomes a bar, its values in Current.
@@ -79,6 +79,8 @@ class MktTextFile : public MktFile {
   bool AcceptAll = false;       // every line is a bar, also when its date-time repeats
   bool DateSpansThree = false;  // the date is its token and the next two, joined by blanks
   bool Opened = false;
+  // The year two-digit years are read against: this year, taken at the open.
+  int32_t ReferenceYear = 0;
 
  private:
   bool Fill();
@@ -105,13 +107,19 @@ class MktTextFile : public MktFile {
 
   int64_t lineStart_ = 0;  // where the line NextLine read last begins
 
-  // The lines the last counting scan passed over: how many, where the first and last begin.
-  struct SkipMarks {
+  // The lines the last counting scan left out for one reason: how many, where the first of them
+  // and the last begin.
+  struct LeftOutMarks {
     int32_t count = 0;
-    int64_t firstOffset = 0;
+    int64_t firstOffset[kNamedLines] = {};
     int64_t lastOffset = 0;
   };
-  SkipMarks skipped_;
+  LeftOutMarks leftOut_[mloCount];
+  // The marks as line numbers, counted once after a scan that left lines out.
+  bool numbered_ = false;
+  LeftOut numbers_[mloCount];
+  void ClearLeftOut();
+  void NumberLeftOut();
 
   // A line of 255 characters has at most 128 tokens.
   static constexpr int32_t kMaxTokens = 256;

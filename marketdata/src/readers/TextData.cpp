@@ -4,6 +4,7 @@
 
 #include "marketdata/src/Conversions.h"
 #include "marketdata/src/PathRules.h"
+#include "platform/datetime/TwoDigitYear.h"
 
 namespace vx::mkt {
 
@@ -65,6 +66,7 @@ int32_t TextData::OpenCounting(const std::string& dir, const std::string& name, 
   Keys.Reset();
   Periodicity = 'D';
   AcceptAll = false;
+  ReferenceYear = YearOfToday();
   std::string fileName = name;
   int32_t result = PrepareOpen(dir, name, fileName);
   if (result < 0) return result;

@@ -6,6 +6,7 @@
 #include "marketdata/src/Conversions.h"
 #include "marketdata/src/PathRules.h"
 #include "marketdata/src/TextHelpers.h"
+#include "platform/datetime/TwoDigitYear.h"
 
 namespace vx::mkt {
 
@@ -20,26 +21,28 @@ struct DateLayout {
   int32_t length;
   bool separated;
   bool century;   // the year carries its century (separated) or a century part (fixed)
+  bool twoDigits;  // the year is written with two digits (of a century the layout leaves out)
   Part order[3];  // separated layouts
   int8_t pos[4];  // fixed layouts, indexed by Part
   int8_t len[4];
 };
 
 constexpr DateLayout kDates[kDateFormatCount] = {
-    {"N/A", 0, false, false, {kNone, kNone, kNone}, {-1, -1, -1, -1}, {0, 0, 0, 0}},
-    {"YY_MM_DD", 8, true, false, {kYear, kMonth, kDay}, {}, {}},
-    {"CCYY_MM_DD", 10, true, true, {kYear, kMonth, kDay}, {}, {}},
-    {"MM_DD_YY", 8, true, false, {kMonth, kDay, kYear}, {}, {}},
-    {"MM_DD_CCYY", 10, true, true, {kMonth, kDay, kYear}, {}, {}},
-    {"DD_MM_YY", 8, true, false, {kDay, kMonth, kYear}, {}, {}},
-    {"DD_MM_CCYY", 10, true, true, {kDay, kMonth, kYear}, {}, {}},
-    {"YYMMDD", 6, false, false, {}, {0, 2, 4, -1}, {2, 2, 2, 0}},
-    {"CCYYMMDD", 8, false, true, {}, {2, 4, 6, 0}, {2, 2, 2, 2}},
-    {"MMDDYY", 6, false, false, {}, {4, 0, 2, -1}, {2, 2, 2, 0}},
-    {"MMDDCCYY", 8, false, true, {}, {6, 0, 2, 4}, {2, 2, 2, 2}},
-    {"DDMMYY", 6, false, false, {}, {4, 2, 0, -1}, {2, 2, 2, 0}},
-    {"DDMMCCYY", 8, false, true, {}, {6, 2, 0, 4}, {2, 2, 2, 2}},
-    {"YYYMMDD", 7, false, false, {}, {0, 3, 5, -1}, {3, 2, 2, 0}},
+    {"N/A", 0, false, false, false, {kNone, kNone, kNone}, {-1, -1, -1, -1}, {0, 0, 0, 0}},
+    {"YY_MM_DD", 8, true, false, true, {kYear, kMonth, kDay}, {}, {}},
+    {"CCYY_MM_DD", 10, true, true, false, {kYear, kMonth, kDay}, {}, {}},
+    {"MM_DD_YY", 8, true, false, true, {kMonth, kDay, kYear}, {}, {}},
+    {"MM_DD_CCYY", 10, true, true, false, {kMonth, kDay, kYear}, {}, {}},
+    {"DD_MM_YY", 8, true, false, true, {kDay, kMonth, kYear}, {}, {}},
+    {"DD_MM_CCYY", 10, true, true, false, {kDay, kMonth, kYear}, {}, {}},
+    {"YYMMDD", 6, false, false, true, {}, {0, 2, 4, -1}, {2, 2, 2, 0}},
+    {"CCYYMMDD", 8, false, true, false, {}, {2, 4, 6, 0}, {2, 2, 2, 2}},
+    {"MMDDYY", 6, false, false, true, {}, {4, 0, 2, -1}, {2, 2, 2, 0}},
+    {"MMDDCCYY", 8, false, true, false, {}, {6, 0, 2, 4}, {2, 2, 2, 2}},
+    {"DDMMYY", 6, false, false, true, {}, {4, 2, 0, -1}, {2, 2, 2, 0}},
+    {"DDMMCCYY", 8, false, true, false, {}, {6, 2, 0, 4}, {2, 2, 2, 2}},
+    // Years since 1900 in three digits: 124 is 2024, and 24 is 1924.
+    {"YYYMMDD", 7, false, false, false, {}, {0, 3, 5, -1}, {3, 2, 2, 0}},
 };
 
 struct TimeLayout {
@@ -141,11 +144,11 @@ const char* TimeFormatName(int32_t format) {
   return format >= 0 && format < kTimeFormatCount ? kTimes[format].name : "";
 }
 
-int32_t ParseTextDate(const char* token, int32_t format) {
-  return token ? ParseTextDate(token, std::strlen(token), format) : 0;
+int32_t ParseTextDate(const char* token, int32_t format, int32_t referenceYear) {
+  return token ? ParseTextDate(token, std::strlen(token), format, referenceYear) : 0;
 }
 
-int32_t ParseTextDate(const char* token, std::size_t size, int32_t format) {
+int32_t ParseTextDate(const char* token, std::size_t size, int32_t format, int32_t referenceYear) {
   if (format <= 0 || format >= kDateFormatCount || !token) return 0;
   const DateLayout& f = kDates[format];
   // The blank in front stays when the token is not longer than the layout.
@@ -172,7 +175,10 @@ int32_t ParseTextDate(const char* token, std::size_t size, int32_t format) {
   if (part[kYear] == 0 && part[kMonth] == 0 && part[kDay] == 0 && part[kCentury] == 0) return 0;
   int64_t year = part[kYear];
   if (!f.separated && f.century) year += part[kCentury] * 100;
-  if (!f.century && year < 10) year += 100;
+  if (f.twoDigits && year >= 0 && year <= 99)
+    year = WidenTwoDigitYear(ToInt(year), referenceYear);
+  else if (!f.century && year < 10)
+    year += 100;
   if (year > 100000 || year < -100000) return 0;
   return DateToDayNumber(ToInt(year), ToInt(part[kMonth]), ToInt(part[kDay]));
 }

@@ -276,6 +276,9 @@ TEST(DatePictures, ReadTheirFieldsAndRefuseWhatDoesNotFit) {
       {"mm/dd/yyyy", "01/15/2024", EncodeDate(2024, 1, 15)},
       {"m/d/yy", "1/5/24", EncodeDate(2024, 1, 5)},
       {"m/d/yy", "1/5/99", EncodeDate(1999, 1, 5)},
+      {"m/d/yy", "1/5/26", EncodeDate(2026, 1, 5)},  // next year
+      {"m/d/yy", "1/5/27", EncodeDate(1927, 1, 5)},
+      {"dd-mmm-yy", "15-Mar-74", EncodeDate(1974, 3, 15)},
       {"dd.mm.yyyy", "15-01-2024", EncodeDate(2024, 1, 15)},
       {"dd-mmm-yyyy", "15-JAN-2024", EncodeDate(2024, 1, 15)},
       {"YYYYMMDD", "20240115", EncodeDate(2024, 1, 15)},

@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <fcntl.h>
+#include <algorithm>
 #include <fstream>
 #include <set>
 #include <unistd.h>
@@ -28,6 +29,7 @@
 #include "platform/testsupport/EventWait.h"
 #include "platform/testsupport/Pictures.h"
 #include "platform/testsupport/Restore.h"
+#include "platform/datetime/VxDateTime.h"
 #include "core/services/ScriptedPrompt.h"
 #include "core/ui/ScriptedModal.h"
 #include "charts/panes/ui/VxTimeBox.h"
@@ -615,6 +617,49 @@ TEST_F(ChartWindowTest, ADataFileCutInItsLastLineOpensWithTheBarsBeforeItAndSays
   EXPECT_EQ(chart->GetRealBarCount(), 101);
   EXPECT_FLOAT_EQ(chart->GetBar(101).Close, 1488.0f);
   EXPECT_EQ(prompt.Messages.size(), 1u);
+}
+
+// Lines out of date order and a date written twice: the chart shows the first line of each date,
+// in file order, and says how many lines it left out, why and where.
+TEST_F(ChartWindowTest, LinesLeftOutForTheirDatesAreToldWithTheirReasons) {
+  std::vector<charttest::DayBar> bars = charttest::Weekdays("20190102", 300);
+  auto at = [&](const char* date) {
+    for (std::size_t i = 0; i < bars.size(); ++i)
+      if (bars[i].date == date) return i;
+    ADD_FAILURE() << date;
+    return std::size_t(0);
+  };
+  // 13 September and 22 November written after three later days; 2 December written twice.
+  for (const char* date : {"20190913", "20191122"}) {
+    const std::size_t i = at(date);
+    std::rotate(bars.begin() + long(i), bars.begin() + long(i) + 1, bars.begin() + long(i) + 4);
+  }
+  const std::size_t twice = at("20191202");
+  bars.insert(bars.begin() + long(twice) + 1, bars[twice]);
+  bars[twice + 1].close = 1.0;  // not shown: the first line of the date is kept
+  const int no = root.AddBars("Order", bars);
+  Open(no);
+  TChart* chart = Pane()->GetChart();
+  ASSERT_EQ(chart->GetRealBarCount(), 298);
+  for (int b = 2; b <= 298; ++b) ASSERT_GT(chart->GetBar(b).Date, chart->GetBar(b - 1).Date) << b;
+  EXPECT_EQ(chart->GetBar(chart->IndexOfDate(*FromYyyymmdd("20191202"))).Close,
+            float(bars[twice].close));
+  QCoreApplication::processEvents();
+  ASSERT_EQ(prompt.Messages.size(), 1u);
+  // Lines are counted from 1: the moved days sit three lines after their places.
+  const std::string late1 = std::to_string(at("20190913") + 1),
+                    late2 = std::to_string(at("20191122") + 1),
+                    again = std::to_string(twice + 2);
+  EXPECT_EQ(prompt.Messages[0].Text,
+            "3 lines of " + chart->GetFileName() + " were left out: 2 out of date order (lines " +
+                late1 + " and " + late2 + ") and 1 repeating a date already read (line " + again +
+                ").\nThe chart shows the bars of the lines kept.");
+  // Told once: the same file read again says nothing.
+  host.SetActiveChartBox(nullptr);
+  win->DataFeed().ReloadBars();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(prompt.Messages.size(), 1u);
+  EXPECT_EQ(chart->GetRealBarCount(), 298);
 }
 
 TEST_F(ChartWindowTest, BlockedReloadsAreMarkedAndRetriedEvery500ms) {
