@@ -9,6 +9,8 @@
 #include <QTest>
 
 #include "core/swings/ATRSwings.h"
+#include "core/swings/ManualSwings.h"
+#include "platform/datetime/VxDateTime.h"
 #include "core/swings/SwingsManager.h"
 #include "studies/swinganalysis/ui/SwingBuildForms.h"
 #include "studies/swinganalysis/ui/tests/SwingWindowFixtures.h"
@@ -57,6 +59,45 @@ TEST(AutoSwingsWindow, ALengthAboveTheMaximumIsTheMaximum) {
     EXPECT_EQ(form.ATRLengthEdit->value(), c.length);
     EXPECT_EQ(form.ATRLengthEdit->text().toStdString(), std::to_string(c.length));
     EXPECT_EQ(demo.Pane().Swings->GetCommonATRLength(), c.length);
+  }
+}
+
+// A daily swing file as the reference of the weekly and monthly windows of its chart: the low of
+// Monday 23 March 2020 stands on the week and the month that hold it, at its own price.
+TEST(SwingFileWindows, ADailySwingFileOnWeeklyAndMonthlyWindows) {
+  DemoChart demo;
+  demo.ManualSwings(3, 8);
+  const int32_t id = demo.Pane().UseManualSwings().SavePrimaryAs("Daily 3%");
+  ASSERT_GT(id, 0);
+  const double monday = EncodeDate(2020, 3, 23);
+  const struct {
+    char periodicity;
+    double barDate;  // the period's bar, dated by its last day
+  } cases[] = {{'W', EncodeDate(2020, 3, 27)}, {'M', EncodeDate(2020, 3, 31)}};
+  demo.host.barsToShow = 40;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.periodicity);
+    TChartChildWindow window(&demo.host);
+    window.resize(900, 560);
+    window.show();
+    ASSERT_TRUE(window.OpenChart(wintest::Daily(demo.chartNo, c.periodicity)));
+    TSwingsManager& swings = window.ChartBox->UseManualSwings();
+    swings.SetReference(id);
+    const int32_t degree = swings.ReferenceDegree;
+    TPivotRef low;
+    for (int i = swings.GetFirstPivotIndex(degree); i <= swings.GetLastPivotIndex(degree); ++i) {
+      TPivotRef r;
+      swings.GetPivot(degree, i, r);
+      if (r.IsLow() && r.Price == 2191.86f) low = r;
+    }
+    ASSERT_EQ(low.Price, 2191.86f);
+    EXPECT_EQ(low.Bar.Date, c.barDate);
+    EXPECT_EQ(window.ChartOf()->GetBar(low.BarNo).Date, c.barDate);
+    EXPECT_EQ(window.ChartOf()->IndexOfBarHolding(monday), low.BarNo);
+    window.ChartBox->State.ShowSwings();
+    window.RepaintChart();
+    QApplication::processEvents();
+    if (c.periodicity == 'W') SaveShot(window, "daily-swings-on-weeks.png");
   }
 }
 
