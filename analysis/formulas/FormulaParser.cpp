@@ -68,7 +68,7 @@ std::optional<double> ReadDateTimeLiteral(std::string_view text, size_t& length,
     std::optional<TDateTime> date;
     if (month >= 0 && day >= 0 && year >= 0) {
       if (g[2].size() == 2)
-        year = WidenTwoDigitYear(year, referenceYear != 0 ? referenceYear : YearOfToday());
+        year = WidenTwoDigitYear(year, referenceYear);
       date = TryEncodeDate(year, month, day);
     }
     if (!date) throw EConvertError("'" + std::string(run) + "' is not a valid date");

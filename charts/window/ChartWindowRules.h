@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "core/chart/Bars.h"
-#include "marketdata/dump/SkippedLines.h"
+#include "marketdata/leftout/SkippedLines.h"
 #include "platform/prices/ChartPriceRange.h"
 
 namespace vx {

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "marketdata/dump/SkippedLines.h"
+#include "marketdata/leftout/SkippedLines.h"
 
 struct TMktInfoRec;
 namespace vx {

@@ -118,7 +118,7 @@ std::optional<double> ParseFileDateTime(std::string_view text, int currentYear) 
       d = f[0], m = f[1];
     if (m > 12 && d <= 12) std::swap(m, d);  // the other order: the month cannot pass 12
   }
-  if (yearDigits <= 2) y = WidenTwoDigitYear(y, currentYear != 0 ? currentYear : YearOfToday());
+  if (yearDigits <= 2) y = WidenTwoDigitYear(y, currentYear);
   const std::optional<double> date = TryEncodeDate(y, m, d);
   if (!date) return std::nullopt;
 

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "marketdata/dump/SkippedLines.h"
+#include "marketdata/leftout/SkippedLines.h"
 #include "marketdata/include/ostrel4.h"
 
 namespace vx {

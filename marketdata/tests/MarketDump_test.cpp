@@ -5,12 +5,40 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "marketdata/dump/MarketDump.h"
 #include "platform/testsupport/TempDir.h"
 
 namespace vx {
+
+namespace {
+
+// What mktdump prints of ES.txt holding Text (comma-separated, a heading line, MM/DD/CCYY
+// dates): its output and its error stream.
+std::pair<std::string, std::string> DumpEsText(TempDir& tmp, const std::string& text) {
+  tmp.Write("ES.inf",
+            "delimit = ,\r\nskip = 1\r\ndt = 1\r\nop = 2\r\nhi = 3\r\nlo = 4\r\ncl = 5\r\n"
+            "vol = 6\r\ndtformat = MM_DD_CCYY\r\next = txt\r\n");
+  tmp.Write("ES.txt", text);
+  char *outText = nullptr, *errText = nullptr;
+  size_t outSize = 0, errSize = 0;
+  std::FILE* out = open_memstream(&outText, &outSize);
+  std::FILE* err = open_memstream(&errText, &errSize);
+  EXPECT_TRUE(out && err);
+  if (!out || !err) return {};
+  EXPECT_EQ(DumpMarketFile("TXT", tmp.Path().c_str(), "ES", nullptr, out, err), 0);
+  std::fclose(out);
+  std::fclose(err);
+  std::pair<std::string, std::string> dumped{std::string(outText, outSize),
+                                             std::string(errText, errSize)};
+  std::free(outText);
+  std::free(errText);
+  return dumped;
+}
+
+}  // namespace
 
 TEST(MarketDump, LinesThatAreNoBarsAreToldOnTheErrorStream) {
   const std::string head = "Date,Open,High,Low,Close,Volume\n";
@@ -32,21 +60,7 @@ TEST(MarketDump, LinesThatAreNoBarsAreToldOnTheErrorStream) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
     TempDir tmp;
-    tmp.Write("ES.inf",
-              "delimit = ,\r\nskip = 1\r\ndt = 1\r\nop = 2\r\nhi = 3\r\nlo = 4\r\ncl = 5\r\n"
-              "vol = 6\r\ndtformat = MM_DD_CCYY\r\next = txt\r\n");
-    tmp.Write("ES.txt", c.Text);
-    char *outText = nullptr, *errText = nullptr;
-    size_t outSize = 0, errSize = 0;
-    std::FILE* out = open_memstream(&outText, &outSize);
-    std::FILE* err = open_memstream(&errText, &errSize);
-    ASSERT_TRUE(out && err);
-    EXPECT_EQ(DumpMarketFile("TXT", tmp.Path().c_str(), "ES", nullptr, out, err), 0);
-    std::fclose(out);
-    std::fclose(err);
-    const std::string printed(outText, outSize), told(errText, errSize);
-    std::free(outText);
-    std::free(errText);
+    const auto [printed, told] = DumpEsText(tmp, c.Text);
     EXPECT_EQ(printed.rfind("result " + std::to_string(c.Bars) + "\n", 0), 0u) << printed;
     const std::string lines =
         c.Told.find("was") != std::string::npos ? "1 line of " : "2 lines of ";
@@ -89,21 +103,7 @@ TEST(MarketDump, LinesLeftOutAreToldWithTheirReasons) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
     TempDir tmp;
-    tmp.Write("ES.inf",
-              "delimit = ,\r\nskip = 1\r\ndt = 1\r\nop = 2\r\nhi = 3\r\nlo = 4\r\ncl = 5\r\n"
-              "vol = 6\r\ndtformat = MM_DD_CCYY\r\next = txt\r\n");
-    tmp.Write("ES.txt", c.Text);
-    char *outText = nullptr, *errText = nullptr;
-    size_t outSize = 0, errSize = 0;
-    std::FILE* out = open_memstream(&outText, &outSize);
-    std::FILE* err = open_memstream(&errText, &errSize);
-    ASSERT_TRUE(out && err);
-    EXPECT_EQ(DumpMarketFile("TXT", tmp.Path().c_str(), "ES", nullptr, out, err), 0);
-    std::fclose(out);
-    std::fclose(err);
-    const std::string printed(outText, outSize), told(errText, errSize);
-    std::free(outText);
-    std::free(errText);
+    const auto [printed, told] = DumpEsText(tmp, c.Text);
     EXPECT_EQ(printed.rfind("result " + std::to_string(c.Closes.size()) + "\n", 0), 0u) << printed;
     for (int close : c.Closes)
       EXPECT_NE(printed.find(" 110 90 " + std::to_string(close) + " 1200 0\n"), std::string::npos)

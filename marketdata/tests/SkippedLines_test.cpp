@@ -5,7 +5,7 @@
 #include <map>
 #include <string>
 
-#include "marketdata/dump/SkippedLines.h"
+#include "marketdata/leftout/SkippedLines.h"
 #include "marketdata/include/ostrel4.h"
 
 namespace vx {

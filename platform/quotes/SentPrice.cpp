@@ -30,12 +30,6 @@ std::string ReadSent(const std::string& what, const std::string& token, double& 
   return {};
 }
 
-std::string Yyyymmdd(double time) {
-  int y, m, d;
-  DecodeDate(time, y, m, d);
-  return std::to_string(y * 10000LL + m * 100 + d);
-}
-
 }  // namespace
 
 std::string SentPriceFault(const std::string& what, const std::string& token, double& price) {
@@ -59,7 +53,7 @@ std::string SentDateFault(const std::string& date, double time, const std::strin
                           double newest) {
   if (std::isnan(newest) || time <= newest + kMostDaysAhead) return {};
   return "the date " + date + " is more than a year after the last bar of " + symbol + " (" +
-         Yyyymmdd(newest) + ")";
+         std::to_string(ToYyyymmdd(newest)) + ")";
 }
 
 bool IsQuotePriceField(int field) {

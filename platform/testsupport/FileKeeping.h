@@ -7,11 +7,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <filesystem>
 #include <ostream>
 #include <string>
 #include <tuple>
 #include <vector>
+
+#include "platform/testsupport/KeptCopies.h"
 
 namespace vx {
 
@@ -42,12 +43,7 @@ inline TFileKeeping FileKeepingOf(const std::string& Path, bool Inode = false) {
 }
 
 inline std::vector<std::string> CopiesBeforeWrite(const std::string& Path) {
-  const std::filesystem::path p(Path);
-  std::vector<std::string> kept;
-  for (const auto& e : std::filesystem::directory_iterator(p.parent_path()))
-    if (e.path().filename().string().starts_with(p.filename().string() + ".old-"))
-      kept.push_back(e.path().string());
-  return kept;
+  return KeptCopies(Path, ".old-");
 }
 
 }  // namespace vx

@@ -85,8 +85,7 @@ std::optional<double> ParseDatePicture(std::string_view picture, std::string_vie
       }
     } else if (letter == 'y') {
       if (!ReadDigits(text, t, run <= 2 ? 2 : 4, value, digits)) return std::nullopt;
-      year = digits <= 2 ? WidenTwoDigitYear(value, currentYear != 0 ? currentYear : YearOfToday())
-                         : value;
+      year = digits <= 2 ? WidenTwoDigitYear(value, currentYear) : value;
     } else {
       // Any separator stands for any other; letters and digits must be as written.
       for (size_t k = 0; k < run; ++k) {

@@ -61,6 +61,15 @@ struct RecordingProgress : TBackupProgress {
   void SetProgress(double Fraction) override { R->Last = Fraction; }
 };
 
+// Runs First at the first progress, once the files are listed and before they are read.
+struct MeddlingProgress : TBackupProgress {
+  std::function<void()> First;
+  void SetStatus(const std::string&) override {}
+  void SetProgress(double) override {
+    if (First) std::exchange(First, nullptr)();
+  }
+};
+
 struct FakeHost : TBackupHost {
   std::list<ProgressRecord> Forms;
   std::unique_ptr<TBackupProgress> ShowProgressForm() override {
@@ -237,13 +246,7 @@ TEST_F(BackupRoot, FilesThatGoOrChangeDuringTheBackup) {
   InstallStub("VXBackupSEA");
   const std::string gone = R + "Groups/sub/x.vxw", changed = R + "Groups/sub/deeper/y.vxw";
   const std::string before = Slurp(changed), after = "<VX4>y, saved again with more in it</VX4>";
-  struct Meddling : TBackupProgress {
-    std::function<void()> First;
-    void SetStatus(const std::string&) override {}
-    void SetProgress(double) override {
-      if (First) std::exchange(First, nullptr)();
-    }
-  } progress;
+  MeddlingProgress progress;
   progress.First = [&] {
     fs::remove(gone);
     Spit(changed + ".new", after);
@@ -303,13 +306,7 @@ TEST_F(BackupRoot, WhatIsNoRegularFileIsLeftOutWithoutAWait) {
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
   });
-  struct Meddling : TBackupProgress {
-    std::function<void()> First;
-    void SetStatus(const std::string&) override {}
-    void SetProgress(double) override {
-      if (First) std::exchange(First, nullptr)();
-    }
-  } progress;
+  MeddlingProgress progress;
   progress.First = [&] {
     fs::remove(becomes);
     ASSERT_EQ(::mkfifo(becomes.c_str(), 0600), 0);

@@ -1,4 +1,4 @@
-#include "marketdata/dump/SkippedLines.h"
+#include "marketdata/leftout/SkippedLines.h"
 
 #include <algorithm>
 #include <climits>
