@@ -41,7 +41,7 @@ struct Route : IFeedBarRoute {
   std::vector<std::string> Charts, Alerts;
   std::vector<TBar> Bars;
   bool OfferToChartWindows(const std::string& key, const std::string&, const TBar& bar,
-                           TChartRefusal&) override {
+                           std::vector<TChartRefusal>&) override {
     if (key != ChartName) return false;
     Charts.push_back(key);
     Bars.push_back(bar);

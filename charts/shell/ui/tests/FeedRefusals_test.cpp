@@ -1,6 +1,6 @@
 // Refusals of the shared-memory feed's bars as the main window tells them, with vxsharebar sending
 // its notices over the real socket: a message box that stands while the feed goes on (its program
-// hangs up, later bars come).
+// hangs up, later bars come), and a key that more than one chart's name holds.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -206,6 +206,7 @@ TEST_F(FeedRefusals, ABoxStandsWhileItsFeedProgramHangsUpAndALaterBarComes) {
   ASSERT_TRUE(Pump([&] { return daily->RealBarCount() == days + 1; }));
   ASSERT_NE(later, nullptr);
   EXPECT_EQ(later->exitCode(), 0);
+  // The daily chart and the weeks and months made of it refuse it alike: one box says so.
   ASSERT_EQ(boxes.Messages.size(), 2u);
   EXPECT_EQ(boxes.Messages[1].Text,
             "The bar feed's bar for \"S&P 500\" was not added to its chart: its date 1/2/2020 is "
@@ -238,6 +239,84 @@ TEST_F(FeedRefusals, ABoxStandsWhileItsFeedProgramHangsUpAndALaterBarComes) {
   ASSERT_TRUE(Pump([&] { return daily->RealBarCount() == days + 2; }));
   EXPECT_EQ(boxes.Messages.size(), 2u);
   for (TChartChildWindow* w : {daily, weekly, monthly, spread, ratio, es}) w->Modified = false;
+}
+
+// A key that the names of two charts hold: each chart takes the bar or refuses it by its own
+// bars, and every chart that refuses it says so, whatever the other did with it: each window's
+// first refusal of a kind in a message box, the later ones on the status bar's line; charts that
+// refuse it alike in one message.
+TEST_F(FeedRefusals, EveryChartOfTheKeyThatRefusesABarSaysSo) {
+  // Weekdays to Friday 17-Apr-2020, and to Friday 24-Apr-2020.
+  ASSERT_TRUE(Sm().OpenChartNumber(root.AddBars("SPM", charttest::Weekdays("20190422", 260)), 0));
+  TChartChildWindow* april17 = Chart();
+  ASSERT_TRUE(
+      Sm().OpenChartNumber(root.AddBars("SPM Daily", charttest::Weekdays("20190429", 260)), 0));
+  TChartChildWindow* april24 = Chart();
+  ASSERT_NE(april17, april24);
+  const int bars17 = april17->RealBarCount(), bars24 = april24->RealBarCount();
+  const std::string refused = "The bar feed's bar for \"SPM\" was not added to its chart: ";
+  const struct {
+    const char *Name, *Interval, *Date;
+    int Taken17, Taken24;            // the bars each chart took so far
+    std::vector<std::string> Boxes;  // the message boxes it shows, in order
+    std::string Line;                // the status bar's line after it
+  } cases[] = {
+      {"a day one chart takes and the other holds a later one",
+       "D",
+       "20200420",
+       1,
+       0,
+       {refused + "its date 4/20/2020 is before the chart's last bar (4/24/2020); the feed adds "
+                  "bars after it, and a bar of its date sets its close."},
+       ""},
+      {"a day before the last of both: each says so by its own last bar",
+       "D",
+       "20200102",
+       1,
+       0,
+       {refused + "its date 1/2/2020 is before the chart's last bar (4/20/2020); the feed adds "
+                  "bars after it, and a bar of its date sets its close."},
+       "1 feed bar refused since the last message box: " + refused +
+           "its date 1/2/2020 is before the chart's last bar (4/24/2020); the feed adds bars "
+           "after it, and a bar of its date sets its close."},
+      {"an interval of no form: both refuse it alike, and one box says so",
+       "5X",
+       "20200427",
+       1,
+       0,
+       {refused + "its interval \"5X\" is none of D, Daily, W, Weekly, M, Monthly or a number of "
+                  "minutes."},
+       ""},
+      {"a day more than a year after both: each says so by its own last bar",
+       "D",
+       "20210601",
+       1,
+       0,
+       {refused + "its date 6/1/2021 is more than a year after the chart's last bar (4/20/2020).",
+        refused + "its date 6/1/2021 is more than a year after the chart's last bar (4/24/2020)."},
+       ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const size_t boxes = prompt.Messages.size();
+    const int took17 = april17->RealBarCount();
+    const std::string line = Line();
+    ASSERT_EQ(RunFeedProgram({"SPM", c.Interval, "SPM", c.Date, "0000", "2845.62", "2868.98",
+                              "2820.43", "2823.16", "1000000"}),
+              0);
+    // Whatever the notice did, it did all at once.
+    ASSERT_TRUE(Pump([&] {
+      return prompt.Messages.size() != boxes || april17->RealBarCount() != took17 || Line() != line;
+    }));
+    EXPECT_EQ(april17->RealBarCount(), bars17 + c.Taken17);
+    EXPECT_EQ(april24->RealBarCount(), bars24 + c.Taken24);
+    std::vector<std::string> shown;
+    for (size_t i = boxes; i < prompt.Messages.size(); ++i)
+      shown.push_back(prompt.Messages[i].Text);
+    EXPECT_EQ(shown, c.Boxes);
+    EXPECT_EQ(Line(), c.Line);
+  }
+  for (TChartChildWindow* w : {april17, april24}) w->Modified = false;
 }
 
 }  // namespace vx
