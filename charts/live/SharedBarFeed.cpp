@@ -2,6 +2,7 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -138,13 +139,24 @@ void TSharedBarFeed::HandleSharedBarUpdate(uint32_t kind, uint32_t index, IFeedB
     return;
   }
   // A blank key is no chart's.
-  TChartRefusal refusal;
-  if (!b.Key.empty() && route.OfferToChartWindows(b.Key, b.Interval, b.Bar, refusal)) return;
-  if (!refusal.Why.empty()) {
-    route.TellRefusal(FeedBarNotAddedText(b.Key, refusal.Why), refusal.FirstOfItsKind);
-    return;
+  std::vector<TChartRefusal> refusals;
+  const bool taken =
+      !b.Key.empty() && route.OfferToChartWindows(b.Key, b.Interval, b.Bar, refusals);
+  // Windows that refused it alike (a daily chart and the weeks and months made of it) are told
+  // in one message: in a box when it is the first of its kind for any of them.
+  std::vector<std::pair<std::string, bool>> told;
+  for (const TChartRefusal& r : refusals) {
+    const std::string text = FeedBarNotAddedText(b.Key, r.Why);
+    const auto same =
+        std::find_if(told.begin(), told.end(), [&](const auto& t) { return t.first == text; });
+    if (same == told.end())
+      told.emplace_back(text, r.FirstOfItsKind);
+    else
+      same->second = same->second || r.FirstOfItsKind;
   }
-  if (route.HasAlertList()) route.CheckNewBar(b.Symbol, b.Interval, b.Bar);
+  for (const auto& [text, inBox] : told) route.TellRefusal(text, inBox);
+  if (!taken && refusals.empty() && route.HasAlertList())
+    route.CheckNewBar(b.Symbol, b.Interval, b.Bar);
 }
 
 std::string FeedBarNotAddedText(const std::string& Key, const std::string& Why) {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "core/chart/Bars.h"
 
@@ -31,8 +32,8 @@ bool DecodeSharedBar(const unsigned char* records, int32_t count, uint32_t kind,
 // box shows it when InBox.
 void ReportFeedRefusal(const std::string& text, bool inBox);
 
-// Why a chart window refused a bar of the feed (empty: no window refused it), and whether the
-// refusal is that window's first of its kind.
+// Why a chart window refused a bar of the feed, and whether the refusal is that window's first of
+// its kind.
 struct TChartRefusal {
   std::string Why;
   bool FirstOfItsKind = false;
@@ -43,10 +44,11 @@ class IFeedBarRoute {
  public:
   virtual ~IFeedBarRoute() = default;
   // Offers the bar to every chart window (each asks whether the key is its chart and the
-  // record's interval its own, or a day of its weeks or months); true when one took it, else why
-  // a chart of the key refused it in Refusal (no Why when none is its chart).
+  // record's interval its own, or a day of its weeks or months); true when one took it. Every
+  // chart window of the key that refused it adds its refusal to Refusals, whatever the others
+  // did with the bar.
   virtual bool OfferToChartWindows(const std::string& key, const std::string& interval,
-                                   const TBar& bar, TChartRefusal& refusal) = 0;
+                                   const TBar& bar, std::vector<TChartRefusal>& refusals) = 0;
   // Tells a refused bar: in a message box when InBox, else where the trader sees it without one.
   // By default ReportFeedRefusal.
   virtual void TellRefusal(const std::string& text, bool inBox) { ReportFeedRefusal(text, inBox); }
@@ -60,8 +62,9 @@ class IFeedBarRoute {
 // window goes. A library that finds no usable record array (the shared memory of another user)
 // is told once, with the reason. Every bar that is refused is told through the route, and goes
 // to no alert list either: a record that holds no bar a chart can show (the first in a message
-// box), and a bar its chart does not take by its date or by an interval no chart has (in a box
-// when it is that chart window's first refusal of its kind).
+// box), and a bar a chart of its key does not take by its date or by an interval no chart has,
+// for each chart window that refused it, whether another took it or not (in a box when it is
+// that chart window's first refusal of its kind; windows that refused it alike in one message).
 class TSharedBarFeed {
  public:
   TSharedBarFeed() = default;

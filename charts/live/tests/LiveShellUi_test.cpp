@@ -5,13 +5,17 @@
 #include <unistd.h>
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QProcess>
 #include <QTimer>
 #include <atomic>
 #include <chrono>
+#include <memory>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "charts/live/ui/BarUpdateListener.h"
 #include "charts/live/ui/LocalQuoteCollectorLink.h"
@@ -37,7 +41,7 @@ struct Route : IFeedBarRoute {
   std::vector<std::string> Charts, Alerts;
   std::vector<TBar> Bars;
   bool OfferToChartWindows(const std::string& key, const std::string&, const TBar& bar,
-                           TChartRefusal&) override {
+                           std::vector<TChartRefusal>&) override {
     if (key != ChartName) return false;
     Charts.push_back(key);
     Bars.push_back(bar);
@@ -142,6 +146,53 @@ TEST(BarFeedOverSockets, ANoticeHandledWhileTheFeedHangsUpLeavesNothingBehind) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
   EXPECT_EQ(heard, (std::vector<uint32_t>{uint32_t(first), uint32_t(first + 1)}));
+}
+
+// A notice handled in a message box's own event loop: the feed program that sent it hangs up and
+// another sends the next notice meanwhile. The next one is handed on once the first is handled,
+// never inside it, and the sockets of both programs go.
+TEST(BarFeedOverSockets, ANoticeThatComesWhileOneIsHandledWaitsForIt) {
+  TSavedGlobals saved;
+  TestRoot root;
+  const QString bin = QString::fromLocal8Bit(std::getenv("VX_ROOT_DIR")) + "/bin";
+  const int first = 500 + ::getpid() % 500;
+  TBarUpdateListener* listening = nullptr;
+  auto start = [&](int index) {
+    auto p = std::make_unique<QProcess>();
+    p->start(bin + "/vxsharebar",
+             QStringList{"--socket", listening->Name(), QString::number(index), "es", "5", "es",
+                         "20240315", "0930", "1", "2", "0.5", "1.5"});
+    return p;
+  };
+  auto socketsGone = [&] { return listening->findChildren<QLocalSocket*>().isEmpty(); };
+  std::unique_ptr<QProcess> next;
+  std::vector<std::string> heard;  // "+index" as a notice is handed on, "-index" as it returns
+  TBarUpdateListener listener(
+      [&](uint32_t, uint32_t index) {
+        heard.push_back("+" + std::to_string(index));
+        if (!next) {
+          next = start(first + 1);
+          QEventLoop box;
+          QTimer look;
+          QObject::connect(&look, &QTimer::timeout, &box, [&] {
+            if (next->state() == QProcess::NotRunning && socketsGone()) box.quit();
+          });
+          look.start(5);
+          box.exec();
+        }
+        heard.push_back("-" + std::to_string(index));
+      },
+      UniqueName("waits"));
+  listening = &listener;
+  ASSERT_TRUE(listener.Listening());
+  const std::unique_ptr<QProcess> p = start(first);
+  ASSERT_TRUE(Pump([&] { return heard.size() == 4; }));
+  const std::string a = std::to_string(first), b = std::to_string(first + 1);
+  EXPECT_EQ(heard, (std::vector<std::string>{"+" + a, "-" + a, "+" + b, "-" + b}));
+  Pump([&] { return p->state() == QProcess::NotRunning && socketsGone(); });
+  EXPECT_EQ(p->exitCode(), 0);
+  EXPECT_EQ(next->exitCode(), 0);
+  EXPECT_TRUE(socketsGone());
 }
 
 TEST(QuoteCollector, RegistersBothAndUnregistersTheFileUpdatesOnly) {

@@ -60,17 +60,21 @@ struct Route : IFeedBarRoute {
   bool AlertList = true;
   std::vector<std::string> Offered, Alerts;  // "key|interval", "symbol|interval"
   std::vector<TBar> Bars;
-  std::string Refusal;  // what the chart of the key says when it refuses a bar
-  bool Refused = false;  // the chart refused one before (of the same kind)
+  std::string Refusal;       // what the chart of the key says when it refuses a bar
+  bool Refused = false;      // the chart refused one before (of the same kind)
+  bool TakenBeside = false;  // another window of the key takes the bar the chart refuses
+  std::vector<TChartRefusal> OthersRefuse;         // other windows of the key refuse it so
   std::vector<std::pair<std::string, bool>> Told;  // each refusal told, and whether in a box
   bool OfferToChartWindows(const std::string& key, const std::string& interval, const TBar& bar,
-                           TChartRefusal& refusal) override {
+                           std::vector<TChartRefusal>& refusals) override {
     Offered.push_back(key + "|" + interval);
     if (key != ChartName) return false;
     if (!Refusal.empty()) {
-      refusal = {Refusal, !Refused};
+      refusals.push_back({Refusal, !Refused});
+      refusals.insert(refusals.end(), OthersRefuse.begin(), OthersRefuse.end());
       Refused = true;
-      return false;
+      if (TakenBeside) Bars.push_back(bar);
+      return TakenBeside;
     }
     Bars.push_back(bar);
     return true;
@@ -315,6 +319,33 @@ TEST(SharedBarFeed, BarsAChartCannotShowAreRefusedAndTold) {
   feed.HandleSharedBarUpdate(2, index, route);
   EXPECT_EQ(route.Bars.size(), 1u);
   EXPECT_EQ(route.Told.size(), 4u);
+
+  // Another window of the key takes the bar its chart refuses: the refusal is told all the same.
+  // Two more windows refuse it, one alike (told with it, in a box as its first of the kind), one
+  // by a last bar of its own.
+  const std::string chart = "The bar feed's bar for \"ES-5 MIN\" was not added to its chart: ";
+  const std::string before35 =
+      "its date 3/15/2024 09:30 is before the chart's last bar (3/15/2024 09:35)";
+  const std::string before40 =
+      "its date 3/15/2024 09:30 is before the chart's last bar (3/15/2024 09:40)";
+  route.Refusal = before35;
+  route.TakenBeside = true;
+  route.OthersRefuse = {{before35, true}, {before40, false}};
+  feed.HandleSharedBarUpdate(2, index, route);
+  EXPECT_EQ(route.Bars.size(), 2u);
+  EXPECT_TRUE(route.Alerts.empty());
+  EXPECT_EQ(std::vector(route.Told.begin() + 4, route.Told.end()),
+            (std::vector<std::pair<std::string, bool>>{{chart + before35 + ".", true},
+                                                       {chart + before40 + ".", false}}));
+  // Refused by every window, the bar goes to no alert list either.
+  route.TakenBeside = false;
+  route.OthersRefuse = {{before40, false}};
+  feed.HandleSharedBarUpdate(2, index, route);
+  EXPECT_EQ(route.Bars.size(), 2u);
+  EXPECT_TRUE(route.Alerts.empty());
+  EXPECT_EQ(std::vector(route.Told.begin() + 6, route.Told.end()),
+            (std::vector<std::pair<std::string, bool>>{{chart + before35 + ".", false},
+                                                       {chart + before40 + ".", false}}));
   ::dlclose(module);
 }
 

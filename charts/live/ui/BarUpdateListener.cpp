@@ -7,7 +7,6 @@
 #include <QLocalSocket>
 #include <QPointer>
 #include <utility>
-#include <vector>
 
 #include "platform/sharebar/SharedBarLayout.h"
 #include "platform/bytes/LittleEndian.h"
@@ -54,20 +53,42 @@ void TBarUpdateListener::Accept() {
       continue;
     }
     connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
-      // Whole notices only; a part waits for the rest. All are taken off the socket before the
-      // first is handled: handling one may show a message, whose event loop can see the feed
-      // program hang up and the socket go.
-      std::vector<std::pair<uint32_t, uint32_t>> notices;
+      // Whole notices only; a part waits for the rest. They are handled later, from the event
+      // loop: handling one may show a message, whose own loop can see the feed program hang up
+      // and delete the socket while it is still emitting this signal.
+      bool taken = false;
       while (socket->bytesAvailable() >= 8) {
         unsigned char m[8];
         if (socket->read(reinterpret_cast<char*>(m), 8) != 8) break;
-        notices.emplace_back(le::U32(m), le::U32(m + 4));
+        notices_.emplace_back(le::U32(m), le::U32(m + 4));
+        taken = true;
       }
-      const QPointer<TBarUpdateListener> self(this);
-      for (const auto& [kind, index] : notices)
-        if (self && notice_) notice_(kind, index);
+      if (taken)
+        QMetaObject::invokeMethod(
+            this, [this] { HandleNotices(); }, Qt::QueuedConnection);
     });
   }
+}
+
+void TBarUpdateListener::HandleNotices() {
+  // A notice that comes while another is handled (in a message box's loop) waits its turn: the
+  // charts are in the middle of the one before.
+  if (handling_) return;
+  handling_ = true;
+  const QPointer<TBarUpdateListener> self(this);
+  try {
+    while (!notices_.empty()) {
+      const auto [kind, index] = notices_.front();
+      notices_.pop_front();
+      if (notice_) notice_(kind, index);
+      if (!self) return;  // the main window went meanwhile
+    }
+  } catch (...) {
+    // The notices after it are handled at the next one's coming.
+    if (self) handling_ = false;
+    throw;
+  }
+  handling_ = false;
 }
 
 }  // namespace vx

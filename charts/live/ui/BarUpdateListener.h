@@ -6,7 +6,9 @@
 #include <QObject>
 #include <QString>
 #include <cstdint>
+#include <deque>
 #include <functional>
+#include <utility>
 
 class QLocalServer;
 
@@ -16,7 +18,9 @@ class TBarUpdateListener : public QObject {
  public:
   using TNotice = std::function<void(uint32_t kind, uint32_t index)>;
   // Listens on Name (the user's bar-update socket when empty); Listening() tells whether it could
-  // and Error() why not.
+  // and Error() why not. Notice is called from the event loop, never from inside a socket's
+  // signal, and one notice at a time, in the order they came: one that comes while Notice runs
+  // (a message box's own loop) waits for it to return.
   explicit TBarUpdateListener(TNotice notice, const QString& name = {}, QObject* parent = nullptr);
   ~TBarUpdateListener() override;
   bool Listening() const;
@@ -25,9 +29,13 @@ class TBarUpdateListener : public QObject {
 
  private:
   void Accept();
+  // Hands on the notices taken, unless a notice is being handled already.
+  void HandleNotices();
   QLocalServer* server_;
   TNotice notice_;
   QString error_;
+  std::deque<std::pair<uint32_t, uint32_t>> notices_;  // taken off the sockets, not handled yet
+  bool handling_ = false;
 };
 
 // The user id of the peer of a connected local socket; -1 when it cannot be had.

@@ -42,8 +42,8 @@ class TMainFeedRoute : public IFeedBarRoute {
  public:
   explicit TMainFeedRoute(TVexorMainForm& main) : main_(main) {}
   bool OfferToChartWindows(const std::string& key, const std::string& interval, const TBar& bar,
-                           TChartRefusal& refusal) override {
-    return main_.ScreenManager().RouteLiveBar(key, interval, bar, &refusal);
+                           std::vector<TChartRefusal>& refusals) override {
+    return main_.ScreenManager().RouteLiveBar(key, interval, bar, &refusals);
   }
   void TellRefusal(const std::string& text, bool inBox) override {
     main_.TellFeedRefusal(text, inBox);

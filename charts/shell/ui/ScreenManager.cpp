@@ -87,23 +87,16 @@ void TScreenManager::BringChartToFront(const TChart* chart) {
 }
 
 bool TScreenManager::RouteLiveBar(const std::string& symbolKey, const std::string& interval,
-                                  const TBar& bar, TChartRefusal* refusal) {
+                                  const TBar& bar, std::vector<TChartRefusal>* refusals) {
   bool taken = false;
-  TFeedRefusal why;
-  TChartChildWindow* refusing = nullptr;
   for (TChartChildWindow* w : ChartWindows()) {
-    TFeedRefusal one;
-    taken = w->ApplyFeedBar(symbolKey, interval, bar, &one) || taken;
-    if (!refusing && !one.Why.empty()) {
-      why = one;
-      refusing = w;
-    }
+    TFeedRefusal why;
+    taken = w->ApplyFeedBar(symbolKey, interval, bar, &why) || taken;
+    // A window that refused the bar says so, though another took it: its chart lacks the bar.
+    if (refusals && !why.Why.empty())
+      refusals->push_back({why.Why, w->DataFeed().FirstRefusalOfItsKind(why.Kind)});
   }
-  if (refusal) *refusal = {};
-  // A bar another window took is no refusal to tell.
-  if (taken || !refusing) return taken;
-  if (refusal) *refusal = {why.Why, refusing->DataFeed().FirstRefusalOfItsKind(why.Kind)};
-  return false;
+  return taken;
 }
 
 bool TScreenManager::IsChartOpen(const std::string& symbol, const std::string& interval) const {

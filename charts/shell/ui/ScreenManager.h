@@ -129,11 +129,11 @@ class TScreenManager : public IScreenManager,
   // ---- Queries of other subsystems ----
   void ListCharts(std::vector<TChart*>& list) const;
   void BringChartToFront(const TChart* chart) override;
-  // A feed bar of the record's Interval offered to every chart window; true when one took it,
-  // else the reason the first chart of its key refused it (no Why when none is its chart) in
-  // Refusal, and whether that is the window's first refusal of its kind (it counts as told).
+  // A feed bar of the record's Interval offered to every chart window; true when one took it.
+  // Every window of its key that refused it adds to Refusals the reason and whether that is the
+  // window's first refusal of its kind (it counts as told), whatever the others did.
   bool RouteLiveBar(const std::string& symbolKey, const std::string& interval, const TBar& bar,
-                    TChartRefusal* refusal = nullptr);
+                    std::vector<TChartRefusal>* refusals = nullptr);
   bool IsChartOpen(const std::string& symbol, const std::string& interval) const;
   bool IsWindowIdOpen(const std::string& id) const;
   bool ActivateWindowById(const std::string& id);

@@ -1070,10 +1070,10 @@ TEST_F(LiveShell, AChartOfTwoSeriesTakesNoFeedBarOfItsFirstSeries) {
     for (size_t i = 0; i < windows.size(); ++i) twoSeries[i].Begin(*windows[i]);
     Alerts().Checked.clear();
     for (const FeedRecord& r : feed) {
-      TChartRefusal why;
+      std::vector<TChartRefusal> why;
       EXPECT_EQ(Sm().RouteLiveBar("S&P 500", r.Interval, r.Bar(), &why), seriesOpen)
           << r.Yyyymmdd;
-      EXPECT_EQ(why.Why, "") << r.Yyyymmdd;
+      EXPECT_TRUE(why.empty()) << r.Yyyymmdd;
     }
     for (size_t i = 0; i < windows.size(); ++i) twoSeries[i].End(*windows[i]);
     for (size_t i = 0; i < windows.size(); ++i) {
@@ -1763,11 +1763,12 @@ TEST_F(LiveShell, TheFeedsBarsGiveTheSameChartInEveryStateOfTheWindow) {
     const int weeks = weekly ? weekly->RealBarCount() : 0;
     auto feed = [&](const std::vector<FeedRecord>& records) {
       for (const FeedRecord& r : records) {
-        TChartRefusal why;
-        EXPECT_EQ(Sm().RouteLiveBar(name, r.Interval, r.Bar(), &why), !r.Refusal)
-            << r.Yyyymmdd << " " << r.Hhmm << ": " << why.Why;
+        std::vector<TChartRefusal> why;
+        const bool taken = Sm().RouteLiveBar(name, r.Interval, r.Bar(), &why);
+        const std::string first = why.empty() ? "" : why.front().Why;
+        EXPECT_EQ(taken, !r.Refusal) << r.Yyyymmdd << " " << r.Hhmm << ": " << first;
         if (r.Refusal) {
-          EXPECT_NE(why.Why.find(r.Refusal), std::string::npos) << why.Why;
+          EXPECT_NE(first.find(r.Refusal), std::string::npos) << first;
         }
       }
     };
