@@ -38,7 +38,8 @@ TEST(ManualSwingsWindow, MinBarsBuildsThePrimarySwingsAgain) {
   SaveShot(form, "manual-swings.png");
 }
 
-// A length typed above the maximum (the chart's bars less 10) is the maximum, whatever its digits.
+// A length typed above the maximum (the chart's bars less 10) is the maximum, whatever its digits
+// and its sign.
 TEST(AutoSwingsWindow, ALengthAboveTheMaximumIsTheMaximum) {
   DemoChart demo(100, 100);
   ASSERT_EQ(demo.win->RealBarCount(), 100);
@@ -49,8 +50,17 @@ TEST(AutoSwingsWindow, ALengthAboveTheMaximumIsTheMaximum) {
   const struct {
     const char* typed;
     int length;
-  } cases[] = {{"95", 90},  {"500", 90}, {"90", 90}, {"91", 90},
-               {"89", 89},  {"7", 7},    {"99999999999999999999999", 90}};
+  } cases[] = {{"95", 90},
+               {"500", 90},
+               {"90", 90},
+               {"91", 90},
+               {"89", 89},
+               {"7", 7},
+               {"99999999999999999999999", 90},
+               {"+95", 90},
+               {"+500", 90},
+               {"06000", 90},
+               {"+12", 12}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.typed);
     form.ATRLengthEdit->selectAll();
