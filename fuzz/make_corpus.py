@@ -273,6 +273,22 @@ case("md_text", "corpus", "txt-left-out", 0,
       b"Date,Open,High,Low,Close\r\n03/13/24,1,2,0.5,1.5\r\n03/15/24,1,2,0.5,1.5\r\n"
       b"03/14/24,1,2,0.5,1.5\r\n03/15/24,2,3,1,2\r\n03/xx/24,rubbish\r\n03/18/24,1,2,0.5,1.5\r\n"
       b"12/31/99,1,2,0.5,1.5\r\n03/19/27,1,2,0.5,1.5\r\n"])
+# Days without trades before and after a day's real row, and a flat minute at the last close.
+case("md_text", "corpus", "qlk-no-trade-rows", 5,
+     [b"SP,D\r\nDate,x,O,H,L,C,V,OI\r\n01/05/2001,x,100,101,99,100.5,1,0\r\n"
+      b"01/08/2001,x,0,0,0,0,0,0\r\n01/08/2001,x,101,102,100,101.5,2,0\r\n"
+      b"01/08/2001,x,0,0,0,0,0,0\r\n01/09/2001,x,0,0,0,0,0,0\r\n"])
+case("md_text", "corpus", "qlk-no-trade-minutes", 5,
+     [b"SP,1,FormatCode=2\r\nDate,Time,O,H,L,C,V\r\n01/05/2001,09:31,0,0,0,0,3\r\n"
+      b"01/05/2001,09:31,101,102,100,101.5,10\r\n01/05/2001,09:32,0,0,0,0,5\r\n"
+      b"01/05/2001,09:32,101.5,103,101,102,7\r\n"])
+# Layouts of four-digit years given years of one and two digits.
+case("md_text", "corpus", "txt-short-years", 0,
+     [b"delimit = ,\r\nskip = 0\r\ndt = 1\r\ncl = 2\r\ndtformat = MM_DD_CCYY\r\next = txt\r\n",
+      b"1/2/24,4500.5\r\n1/3/2024,4501\r\n1/4/5,4502\r\n12/31/99,4503\r\n1/5/024,4504\r\n"])
+case("md_text", "corpus", "txt-short-fixed-dates", 0,
+     [b"delimit = ,\r\nskip = 0\r\ndt = 1\r\ncl = 2\r\ndtformat = CCYYMMDD\r\next = txt\r\n",
+      b"240102,4500.5\r\n20240103,4501\r\n40104,4502\r\n2024015,4503\r\n\"240116\",4504\r\n"])
 
 # ---- the ASCII set-up's descriptors ----
 plain("ascii_setup", "corpus", "pipe-ticks",

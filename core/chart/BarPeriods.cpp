@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <string_view>
 
 #include "platform/datetime/VxDateTime.h"
 
@@ -41,6 +43,18 @@ std::pair<double, double> PeriodDays(char periodicity, double date) {
     return {EncodeDate(y, m, 1), EncodeDate(y, m, DaysInMonth(y, m))};
   }
   return {day, day};
+}
+
+bool HoldsBarsOf(char periodicity, char other) {
+  // Bar lengths from the shortest; a tick bar is as short as a minute bar here.
+  constexpr std::string_view kLengths[] = {"IT", "D", "W", "M", "Q", "A"};
+  const auto length = [&](char letter) {
+    for (int i = 0; i < int(std::size(kLengths)); ++i)
+      if (kLengths[i].find(letter) != std::string_view::npos) return i;
+    return -1;
+  };
+  const int mine = length(periodicity), theirs = length(other);
+  return mine >= 0 && theirs >= 0 && mine > theirs;
 }
 
 void FoldIntoPeriod(TBar& period, const TBar& day) {

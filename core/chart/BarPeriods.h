@@ -23,6 +23,10 @@ bool InOnePeriod(char periodicity, double a, double b);
 // week (Sunday to Saturday, as the conversions cut them) or month, else the date's own day.
 std::pair<double, double> PeriodDays(char periodicity, double date);
 
+// Whether a bar of the periodicity spans several bars of the other: weeks and months over days
+// and minutes, months over weeks, days over minutes. False for a letter of no known length.
+bool HoldsBarsOf(char periodicity, char other);
+
 // The day's bar taken into its period's bar: the period ends on the day's date and close, its
 // high and low stretched to the day's, the day's volume added (the open and open interest stay
 // the period's).

@@ -228,7 +228,7 @@ int32_t TATRSwings::GetLastPivotIndex(int32_t degree) {
 void TATRSwings::GetPivot(int32_t degree, int32_t index, TPivotRef& ref) {
   const TSwings* file = GetDegreeSwings(degree);
   if (!file) return;
-  FillPivotRefOf(file->GetPivot(index), ref);
+  FillPivotRefOf(*file, index, ref);
 }
 
 void TATRSwings::SaveScenario(int32_t scenarioNo) {

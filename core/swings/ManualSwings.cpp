@@ -326,7 +326,7 @@ int32_t TManualSwings::GetLastPivotIndex(int32_t degree) {
 void TManualSwings::GetPivot(int32_t degree, int32_t index, TPivotRef& ref) {
   const TSwings* file = FileOf(degree);
   if (!file) return;
-  FillPivotRefOf(file->GetPivot(index), ref);
+  FillPivotRefOf(*file, index, ref);
 }
 
 void TManualSwings::LoadScenario(int32_t, int32_t primaryId, int32_t referenceId) {

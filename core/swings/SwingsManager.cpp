@@ -5,7 +5,9 @@
 #include <cmath>
 #include <utility>
 
+#include "core/chart/BarPeriods.h"
 #include "core/swings/Pivots.h"
+#include "core/swings/SwingFile.h"
 #include "core/text/XmlRead.h"
 #include "core/text/XmlUtils.h"
 
@@ -128,7 +130,8 @@ void TSwingsManager::FillPivotRef(int32_t barNo, bool isHigh, bool onClose, TPiv
   ref.Price = onClose ? ref.Bar.Close : isHigh ? ref.Bar.High : ref.Bar.Low;
 }
 
-void TSwingsManager::FillPivotRefOf(const TPivot& pivot, TPivotRef& ref) {
+void TSwingsManager::FillPivotRefOf(const TSwings& file, int32_t index, TPivotRef& ref) {
+  const TPivot& pivot = file.GetPivot(index);
   if (!Chart || Chart->GetTotalBarCount() < 1) {
     ref.BarNo = pivot.GetBarNumber();
     ref.Bar = pivot.Bar;
@@ -138,9 +141,13 @@ void TSwingsManager::FillPivotRefOf(const TPivot& pivot, TPivotRef& ref) {
     return;
   }
   FillPivotRef(Chart->IndexOfBarHolding(pivot.GetDate()), pivot.IsHigh(), pivot.IsOnClose(), ref);
-  // A pivot of a day shown on the week or month that holds it keeps its own price: the period's
-  // high or low may be another day's.
-  if (std::floor(ref.Bar.Date) != std::floor(pivot.GetDate())) ref.Price = pivot.Price;
+  // A pivot of the chart's own bars takes its price from its bar as the bar now stands. A pivot
+  // of shorter bars (a daily file on weeks or months) keeps its own price whichever day it falls
+  // on, the day that dates its period too: the period's high or low may be another day's. So
+  // does a pivot of a day the chart has no bar of.
+  if (HoldsBarsOf(Chart->GetPeriodicity(), file.GetPeriodicity()) ||
+      std::floor(ref.Bar.Date) != std::floor(pivot.GetDate()))
+    ref.Price = pivot.Price;
 }
 
 TBar TSwingsManager::ChartBar(int32_t barNo) const {

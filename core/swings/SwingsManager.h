@@ -204,9 +204,9 @@ class TSwingsManager : public TChartSwings {
   virtual const TSwings* DegreeFile(int32_t /*degree*/) { return nullptr; }
   // Ref from the chart's bar BarNo.
   void FillPivotRef(int32_t barNo, bool isHigh, bool onClose, TPivotRef& ref);
-  // Ref of a pivot of a degree's file: from the chart's bar at the pivot's date, or from the
-  // pivot's own bar while the chart has no bars (none attached, or a reload that failed).
-  void FillPivotRefOf(const TPivot& pivot, TPivotRef& ref);
+  // Ref of pivot Index of a degree's file: on the chart's bar that holds the pivot's date, or
+  // from the pivot's own bar while the chart has no bars (none attached, or a reload that failed).
+  void FillPivotRefOf(const TSwings& file, int32_t index, TPivotRef& ref);
   // The bar of the chart at BarNo as the navigation reads it (bar 1 when there is no chart).
   TBar ChartBar(int32_t barNo) const;
   // ReadXml could not load a part of the element (ReadXmlElement hands these back).

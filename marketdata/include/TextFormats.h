@@ -21,7 +21,9 @@ const char* TimeFormatName(int32_t format);
 // every part is 0 or when the date does not exist. The token gets a blank in front, which is
 // dropped again when the text is longer than the format, so a date that lost its leading zero
 // still lines up; then a leading '"' is skipped. A year the format writes with two digits is the
-// latest such year not after the year after ReferenceYear (the reader passes this year);
+// latest such year not after the year after ReferenceYear (the reader passes this year); so is a
+// year written with one or two digits in a format of four-digit years, and a date of a fixed
+// four-digit format no longer than the format without the century is read by that format.
 // "YYYMMDD" counts its years from 1900.
 int32_t ParseTextDate(const char* token, int32_t format, int32_t referenceYear);
 // The same for a token of known length (no terminating NUL needed).

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 
@@ -238,6 +239,71 @@ TEST(TxtReader, TwoDigitYearsOfThisCentury) {
     const ReadResult r = ReadAll("TXT", tmp.Path(), "SP");
     ASSERT_EQ(r.result, 1);
     EXPECT_EQ(r.bars[0].DateTime, c.day);
+    EXPECT_EQ(r.info.FirstDate, float(c.day));
+  }
+}
+
+// A file set up with four-digit years that holds years of one or two digits reads them by the
+// two-digit rule, in every layout of four-digit years and every reader of such a layout; a fixed
+// layout's date too short for its century is read without it. Four digits stand as written.
+// Every case holds from 2023 to 2093, the years this reads against.
+TEST(TxtReader, ShortYearsInFourDigitLayouts) {
+  struct Case {
+    const char* type;
+    const char* format;  // TXT: the descriptor's date layout
+    const char* date;
+    double day;
+  } cases[] = {
+      {"TXT", "MM_DD_CCYY", "1/2/24", 45293},
+      {"TXT", "MM_DD_CCYY", "3/15/24", 45366},
+      {"TXT", "MM_DD_CCYY", "03/15/95", 34773},
+      {"TXT", "MM_DD_CCYY", "3/15/5", 38426},
+      {"TXT", "MM_DD_CCYY", "03/15/1924", 8841},
+      {"TXT", "MM_DD_CCYY", "03/15/2024", 45366},
+      {"TXT", "DD_MM_CCYY", "15/3/24", 45366},
+      {"TXT", "DD_MM_CCYY", "15.03.95", 34773},
+      {"TXT", "DD_MM_CCYY", "15/03/1924", 8841},
+      {"TXT", "CCYY_MM_DD", "24/3/15", 45366},
+      {"TXT", "CCYY_MM_DD", "95-03-15", 34773},
+      {"TXT", "CCYY_MM_DD", "1924/03/15", 8841},
+      {"TXT", "CCYYMMDD", "240315", 45366},
+      {"TXT", "CCYYMMDD", "950315", 34773},
+      {"TXT", "CCYYMMDD", "19240315", 8841},
+      {"TXT", "CCYYMMDD", "20240315", 45366},
+      {"TXT", "MMDDCCYY", "031524", 45366},
+      {"TXT", "MMDDCCYY", "31595", 34773},
+      {"TXT", "MMDDCCYY", "3152024", 45366},
+      {"TXT", "MMDDCCYY", "03151924", 8841},
+      {"TXT", "DDMMCCYY", "150324", 45366},
+      {"TXT", "DDMMCCYY", "150395", 34773},
+      {"TXT", "DDMMCCYY", "15031924", 8841},
+      {"CQG", "", "3/15/24", 45366},
+      {"QLK", "", "03/15/95", 34773},
+      {"CQG", "", "03/15/1924", 8841},
+      {"CAN", "", "3 15 24", 45366},
+      {"CAN", "", "03 15 1924", 8841},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.type) + " " + c.format + " " + c.date);
+    TempDir tmp;
+    const std::string type = c.type;
+    std::string item = "SP";
+    if (type == "TXT") {
+      DescriptorSpec d;
+      d.cl = 2;
+      d.dtformat = c.format;
+      tmp.Write("SP.inf", Descriptor(d));
+      tmp.Write("SP.txt", std::string(c.date) + ",4500.5\n");
+    } else if (type == "CAN") {
+      item = "SP.can";
+      tmp.Write(item, "min = 5\n" + std::string(c.date) + " 09:30 X 4500 4501 4499 4500.5\n");
+    } else {
+      tmp.Write("SP.csv", "SP,D\nDate,x,O,H,L,C,V,OI\n" + std::string(c.date) +
+                              ",x,4500,4501,4499,4500.5,1,0\n");
+    }
+    const ReadResult r = ReadAll(c.type, tmp.Path(), item);
+    ASSERT_EQ(r.result, 1);
+    EXPECT_EQ(std::floor(r.bars[0].DateTime), c.day);
     EXPECT_EQ(r.info.FirstDate, float(c.day));
   }
 }

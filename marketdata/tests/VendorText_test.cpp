@@ -2,6 +2,7 @@
 // worked out from the layouts (2001-01-05 is day 36896, 2001-01-08 day 36899).
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -136,6 +137,79 @@ TEST(QlkReader, ZeroLines) {
   EXPECT_EQ(big.info.PriceFormat, 0);
   EXPECT_EQ(big.info.HighestPrice, 130.0f);
   ExpectPrices(big.bars[0], 125, 130, 120, 125, 7, 0);
+}
+
+// A line of zero prices stands for a bar without trades: passed over, it takes no date, so the
+// real line of its day (or time) after it is the bar. Only a bar takes a date: a later line of a
+// date a bar has is left out and told as a repeat, whatever its prices. Every case is read as the
+// counting pass finds it (the open's count) and as the reads deliver it.
+TEST(QlkReader, ALineWithoutTradesTakesNoDate) {
+  const std::string daily = "IBM,D\n\n";
+  const std::string minutes = "ES,1,FormatCode=2\nDate,Time,O,H,L,C,V\n";
+  const double jan5 = 36896, jan8 = 36899, jan9 = 36900;
+  const double at931 = jan5 + TimeOfDay(9, 31, 0), at932 = jan5 + TimeOfDay(9, 32, 0);
+  struct Bar {
+    double dateTime;
+    float close;
+  };
+  struct Case {
+    const char* name;
+    std::string text;
+    std::vector<Bar> bars;
+    int repeated;  // lines told as repeating a date a bar has
+  } cases[] = {
+      {"a day's no-trade row before its real row",
+       daily + "01/05/2001,x,100,101,99,100.5,1,0\n01/08/2001,x,0,0,0,0,0,0\n"
+               "01/08/2001,x,101,102,100,101.5,2,0\n",
+       {{jan5, 100.5f}, {jan8, 101.5f}},
+       0},
+      {"two no-trade rows before the real row, the file's first lines",
+       daily + "01/08/2001,x,0,0,0,0,0,0\n01/08/2001,x,0,0,0,0,0,0\n"
+               "01/08/2001,x,101,102,100,101.5,2,0\n01/09/2001,x,102,103,101,102.5,3,0\n",
+       {{jan8, 101.5f}, {jan9, 102.5f}},
+       0},
+      {"a no-trade row after its day's real row",
+       daily + "01/08/2001,x,101,102,100,101.5,2,0\n01/08/2001,x,0,0,0,0,0,0\n"
+               "01/09/2001,x,102,103,101,102.5,3,0\n",
+       {{jan8, 101.5f}, {jan9, 102.5f}},
+       1},
+      {"a day of no trades alone",
+       daily + "01/05/2001,x,100,101,99,100.5,1,0\n01/08/2001,x,0,0,0,0,0,0\n"
+               "01/09/2001,x,102,103,101,102.5,3,0\n",
+       {{jan5, 100.5f}, {jan9, 102.5f}},
+       0},
+      {"a real row written twice after a no-trade row",
+       daily + "01/08/2001,x,0,0,0,0,0,0\n01/08/2001,x,101,102,100,101.5,2,0\n"
+               "01/08/2001,x,101,103,100,102,2,0\n",
+       {{jan8, 101.5f}},
+       1},
+      {"a minute's no-trade line before the first bar, at its time",
+       minutes + "01/05/2001,09:31,0,0,0,0,3\n01/05/2001,09:31,101,102,100,101.5,10\n"
+                 "01/05/2001,09:32,101.5,103,101,102,7\n",
+       {{at931, 101.5f}, {at932, 102.0f}},
+       0},
+      // After a bar the line of no trades is a bar, flat at the last close: its time is taken.
+      {"a minute's flat bar, then a line of its time",
+       minutes + "01/05/2001,09:31,101,102,100,101.5,10\n01/05/2001,09:32,0,0,0,0,5\n"
+                 "01/05/2001,09:32,101.5,103,101,102,7\n",
+       {{at931, 101.5f}, {at932, 101.5f}},
+       1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir tmp;
+    tmp.Write("SP.csv", c.text);
+    const ReadResult r = ReadAll("QLK", tmp.Path(), "SP");
+    EXPECT_EQ(r.result, int32_t(c.bars.size()));
+    ASSERT_EQ(r.bars.size(), c.bars.size());
+    for (std::size_t k = 0; k < c.bars.size(); ++k) {
+      EXPECT_NEAR(r.bars[k].DateTime, c.bars[k].dateTime, 1e-7) << k;
+      EXPECT_EQ(r.bars[k].Close, c.bars[k].close) << k;
+    }
+    EXPECT_EQ(r.info.FirstDate, float(std::floor(c.bars.front().dateTime)));
+    EXPECT_EQ(r.leftOut[mloRepeatedDate].count, c.repeated);
+    EXPECT_EQ(r.leftOut[mloOutOfOrder].count, 0);
+  }
 }
 
 TEST(VxiReader, PeriodicityFromTheLastLetter) {

@@ -122,4 +122,20 @@ int32_t MinBarsOfText(const std::string& text) {
 
 int32_t ATRLengthMaximum(int32_t realBarCount) { return std::max(realBarCount - 10, 2); }
 
+std::optional<int32_t> LengthAboveMaximum(std::string_view typed, int32_t maximum) {
+  const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+  while (!typed.empty() && blank(typed.front())) typed.remove_prefix(1);
+  while (!typed.empty() && blank(typed.back())) typed.remove_suffix(1);
+  if (!typed.empty() && typed.front() == '+') typed.remove_prefix(1);
+  if (typed.empty()) return std::nullopt;
+  int64_t value = 0;
+  for (char c : typed) {
+    if (c < '0' || c > '9') return std::nullopt;
+    // Past the maximum the number stays past it, however many digits follow.
+    if (value <= maximum) value = value * 10 + (c - '0');
+  }
+  if (value > maximum) return maximum;
+  return std::nullopt;
+}
+
 }  // namespace vx

@@ -4,7 +4,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/studies/SwingParams.h"
@@ -71,5 +73,11 @@ void ChooseDegree(TSwingsManager& swings, int32_t column, int32_t row);
 int32_t MinBarsOfText(const std::string& text);
 // "Length:" goes up to the real bars less ten, at least 2.
 int32_t ATRLengthMaximum(int32_t realBarCount);
+// The maximum, for a text typed into "Length:" that is a whole number above it in any way the box
+// reads a number (a plus sign, leading zeros, blanks around it, more digits than any number
+// holds); nothing for any other text, which the box reads as it reads any. Left to itself the
+// box would refuse the digit that passes the maximum and keep the number typed so far: "+95"
+// would be 9.
+std::optional<int32_t> LengthAboveMaximum(std::string_view typed, int32_t maximum);
 
 }  // namespace vx

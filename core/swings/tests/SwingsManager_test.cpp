@@ -76,6 +76,19 @@ struct ManagerTest : ::testing::Test {
     manual->BuildSwings(7, 'D', true, Percent(10));
   }
   const TBar& B(int n) const { return chart->GetBar(n); }
+  // The pivots of a 5 % rule on the chart, built as the primary swings of a file of the
+  // periodicity and saved under the name; the file's number.
+  int32_t SaveFivePercentSwings(TChart& on, char periodicity, const char* name) {
+    pane.Chart = &on;
+    manual->AttachChart(&on);
+    manual->BuildSwings(7, periodicity, true, Percent(5));
+    swingtest::ScriptedUpdateWindow window{services};
+    window.While = [](swingtest::ScriptedUpdateWindow& w) {
+      w.Percent = 5;
+      w.PressOk();
+    };
+    return manual->SavePrimaryAs(name);
+  }
 };
 
 TEST_F(ManagerTest, NavigationOverThePrimaryPivots) {
@@ -339,8 +352,9 @@ TEST_F(ManagerTest, AFileLoadedOnFewerBarsShowsThePivotsOfThoseBars) {
   EXPECT_EQ(TSwings::Create(chart.get(), id)->GetPivotCount(), 6);
 }
 
-// Weekdays from Monday 2 January 2017 over half a year, swinging some 8 % every 13 days, so that
-// pivots fall on every day of the week.
+// Weekdays from Monday 2 January 2017 over half a year, turning some 10 % every day about a course
+// that swings 10 % every 23 days: with a 5 % rule every day is a pivot, so pivots fall on every
+// day of the week, and most of them are neither the high nor the low of their week or month.
 std::unique_ptr<TChart> WeekdayChart() {
   auto chart = TChart::CreateEmpty();
   chart->BarList = std::make_unique<TBarList>();
@@ -351,7 +365,8 @@ std::unique_ptr<TChart> WeekdayChart() {
     auto bar = std::make_unique<TBar>();
     bar->Number = ++n;
     bar->Date = day;
-    const float mid = float(100 + 8 * std::sin(n * 2 * 3.14159265 / 13) + 0.05 * n);
+    const double course = 100 * (1 + 0.1 * std::sin(n * 2 * 3.14159265 / 23));
+    const float mid = float(course * (n % 2 ? 1.05 : 0.95));
     bar->Open = bar->Close = mid;
     bar->High = mid + 0.5f;
     bar->Low = mid - 0.5f;
@@ -390,27 +405,21 @@ std::unique_ptr<TChart> PeriodChart(const TChart& daily, char periodicity, bool 
   return chart;
 }
 
+// Each pivot of a daily file stands on the week or month that holds it at its own price, on
+// whichever day of the week it falls: the day that dates the period as any other.
 TEST_F(ManagerTest, ADaysPivotIsPlacedOnTheWeekOrMonthThatHoldsIt) {
   std::unique_ptr<TChart> daily = WeekdayChart();
-  pane.Chart = daily.get();
-  manual->AttachChart(daily.get());
-  manual->BuildSwings(7, 'D', true, Percent(5));
-  swingtest::ScriptedUpdateWindow window{services};
-  window.While = [](swingtest::ScriptedUpdateWindow& w) {
-    w.Percent = 5;
-    w.PressOk();
-  };
-  const int32_t id = manual->SavePrimaryAs("Days");
+  const int32_t id = SaveFivePercentSwings(*daily, 'D', "Days");
   ASSERT_GT(id, 0);
-  std::vector<std::pair<double, float>> pivots;  // date, price
+  std::vector<TPivotRef> pivots;
   std::set<int> weekdays;
   for (int i = 1; i <= manual->GetLastPivotIndex(1); ++i) {
     TPivotRef r;
     manual->GetPivot(1, i, r);
-    pivots.emplace_back(r.Bar.Date, r.Price);
+    pivots.push_back(r);
     weekdays.insert(DayOfWeek(r.Bar.Date));
   }
-  ASSERT_GE(pivots.size(), 12u);
+  ASSERT_GE(pivots.size(), 100u);
   ASSERT_EQ(weekdays.size(), 5u);  // Monday to Friday
   manual->AttachChart(nullptr);
 
@@ -438,21 +447,63 @@ TEST_F(ManagerTest, ADaysPivotIsPlacedOnTheWeekOrMonthThatHoldsIt) {
     m.AttachChart(chart.get());
     m.SetReference(id);
     const int32_t degree = m.ReferenceDegree;
-    int shown = 0;
-    for (int i = m.GetFirstPivotIndex(degree); i <= m.GetLastPivotIndex(degree); ++i) {
+    const int first = m.GetFirstPivotIndex(degree);
+    // The whole file, the first and last periods' pivots too, whatever dates them.
+    ASSERT_EQ(m.GetLastPivotIndex(degree) - first + 1, int(pivots.size()));
+    std::set<int> weekdaysInside;  // weekdays of pivots that are not their period's high or low
+    int onDatingDay = 0;           // such pivots on the day that dates their period
+    for (std::size_t k = 0; k < pivots.size(); ++k) {
+      const TPivotRef& day = pivots[k];
       TPivotRef r;
-      m.GetPivot(degree, i, r);
-      const auto pivot = std::find_if(pivots.begin(), pivots.end(), [&](const auto& p) {
-        return c.period(p.first) == c.period(r.Bar.Date) && p.second == r.Price;
-      });
-      ASSERT_NE(pivot, pivots.end()) << "pivot " << i << " drawn on bar " << r.BarNo;
-      EXPECT_EQ(c.period(chart->GetBar(r.BarNo).Date), c.period(pivot->first)) << i;
-      EXPECT_EQ(r.Price, pivot->second) << i;
-      ++shown;
+      m.GetPivot(degree, first + int(k), r);
+      const TBar& bar = chart->GetBar(r.BarNo);
+      EXPECT_EQ(c.period(bar.Date), c.period(day.Bar.Date)) << k;
+      EXPECT_EQ(r.Bar.Date, bar.Date) << k;
+      EXPECT_EQ(r.Kind, day.Kind) << k;
+      EXPECT_EQ(r.Price, day.Price) << k;
+      if (day.Price != (day.IsHigh() ? bar.High : bar.Low)) {
+        weekdaysInside.insert(DayOfWeek(day.Bar.Date));
+        if (std::floor(bar.Date) == std::floor(day.Bar.Date)) ++onDatingDay;
+      }
     }
-    EXPECT_EQ(shown, int(pivots.size()));  // the first and last weeks' too, whatever dates them
+    EXPECT_EQ(weekdaysInside.size(), 5u);
+    EXPECT_GT(onDatingDay, 0);
     m.AttachChart(nullptr);
   }
+}
+
+// A file of weeks on its chart of weeks reads each pivot's price from its week as the week now
+// stands: a week that grew after the save shows its new high.
+TEST_F(ManagerTest, APivotOfTheChartsOwnBarsTakesItsBarsPrice) {
+  std::unique_ptr<TChart> daily = WeekdayChart();
+  const auto week = [](double date) { return int(date - swingtest::kFirstDay) / 7; };
+  std::unique_ptr<TChart> weekly = PeriodChart(*daily, 'W', false, week);
+  const int32_t id = SaveFivePercentSwings(*weekly, 'W', "Weeks");
+  ASSERT_GT(id, 0);
+  TPivotRef high;
+  for (int i = manual->GetLastPivotIndex(1); i >= 1; --i) {
+    manual->GetPivot(1, i, high);
+    if (high.IsHigh()) break;
+  }
+  ASSERT_TRUE(high.IsHigh());
+  ASSERT_EQ(high.Price, weekly->GetBar(high.BarNo).High);
+  manual->AttachChart(nullptr);
+
+  weekly->GetBar(high.BarNo).High += 2;
+  TManualSwings m(&pane, &state, services);
+  m.AttachChart(weekly.get());
+  m.SetReference(id);
+  const int32_t degree = m.ReferenceDegree;
+  bool found = false;
+  for (int i = m.GetFirstPivotIndex(degree); i <= m.GetLastPivotIndex(degree); ++i) {
+    TPivotRef r;
+    m.GetPivot(degree, i, r);
+    if (r.BarNo != high.BarNo) continue;
+    found = true;
+    EXPECT_EQ(r.Price, high.Price + 2);
+  }
+  EXPECT_TRUE(found);
+  m.AttachChart(nullptr);
 }
 
 TEST_F(ManagerTest, LoadingAndTheSwingsElement) {

@@ -281,6 +281,14 @@ bool MktTextFile::NextAccepted() {
       NoteLeftOut(CurDateTime == PrevDateTime ? mloRepeatedDate : mloOutOfOrder);
       continue;
     }
+    return true;
+  }
+  return false;
+}
+
+bool MktTextFile::NextBar() {
+  while (NextAccepted()) {
+    if (!TakesLine()) continue;
     PrevDateTime = CurDateTime;
     return true;
   }

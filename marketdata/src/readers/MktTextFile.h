@@ -42,10 +42,14 @@ class MktTextFile : public MktFile {
   // Counts the line NextLine read last as left out for a reason (TMktLeftOut), while counting
   // only, so a line counts once however often the bars are read.
   void NoteLeftOut(int32_t reason);
-  // The next line that is not empty and lies after the previous accepted one.
+  // The next line that is not empty and lies after the last bar's date-time.
   bool NextAccepted();
-  // The next line that becomes a bar, its values in Current.
-  virtual bool NextBar() { return NextAccepted(); }
+  // The next line that becomes a bar, its values in Current; its date-time is the one later
+  // lines must pass.
+  bool NextBar();
+  // Whether an accepted line is a bar (it may change Current): a line a format passes over takes
+  // no date-time, so a later line of its date or time can still be the bar.
+  virtual bool TakesLine() { return true; }
   // Restarts the line loop at DataStart (after the counting pass).
   virtual void RestartLines();
   // Counts the bars from the current position and fills the info record's dates, count and

@@ -34,17 +34,16 @@ int32_t QlkFormatCode(int32_t code) {
 
 int32_t QLKFile::MapVendorCode(int32_t code) const { return QlkFormatCode(code); }
 
-bool QLKFile::NextBar() {
-  while (NextAccepted()) {
-    if (Current.high != 0 || Current.low != 0 || Current.close != 0) {
-      lastClose_ = Current.close;
-      return true;
-    }
-    // Intraday: a line without prices after a traded bar is a flat bar at the last close.
-    if (Periodicity == 'I' && lastClose_ != 0) {
-      Current.open = Current.high = Current.low = Current.close = lastClose_;
-      return true;
-    }
+bool QLKFile::TakesLine() {
+  if (Current.high != 0 || Current.low != 0 || Current.close != 0) {
+    lastClose_ = Current.close;
+    return true;
+  }
+  // Intraday: a line without prices after a traded bar is a flat bar at the last close. Any
+  // other line without prices is no bar.
+  if (Periodicity == 'I' && lastClose_ != 0) {
+    Current.open = Current.high = Current.low = Current.close = lastClose_;
+    return true;
   }
   return false;
 }

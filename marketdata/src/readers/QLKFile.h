@@ -12,7 +12,7 @@ class QLKFile : public CQGFile {
 
  protected:
   int32_t MapVendorCode(int32_t code) const override;
-  bool NextBar() override;
+  bool TakesLine() override;
   // An intraday line without prices takes the close of the bar before it.
   bool PartsFromAnyLine() const override { return false; }
   void RestartLines() override;

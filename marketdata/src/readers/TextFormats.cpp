@@ -25,6 +25,9 @@ struct DateLayout {
   Part order[3];  // separated layouts
   int8_t pos[4];  // fixed layouts, indexed by Part
   int8_t len[4];
+  // A fixed layout with a century: the layout without it, which reads a token too short to hold
+  // the century (the year written with two digits).
+  int8_t withoutCentury = -1;
 };
 
 constexpr DateLayout kDates[kDateFormatCount] = {
@@ -36,11 +39,11 @@ constexpr DateLayout kDates[kDateFormatCount] = {
     {"DD_MM_YY", 8, true, false, true, {kDay, kMonth, kYear}, {}, {}},
     {"DD_MM_CCYY", 10, true, true, false, {kDay, kMonth, kYear}, {}, {}},
     {"YYMMDD", 6, false, false, true, {}, {0, 2, 4, -1}, {2, 2, 2, 0}},
-    {"CCYYMMDD", 8, false, true, false, {}, {2, 4, 6, 0}, {2, 2, 2, 2}},
+    {"CCYYMMDD", 8, false, true, false, {}, {2, 4, 6, 0}, {2, 2, 2, 2}, 7},
     {"MMDDYY", 6, false, false, true, {}, {4, 0, 2, -1}, {2, 2, 2, 0}},
-    {"MMDDCCYY", 8, false, true, false, {}, {6, 0, 2, 4}, {2, 2, 2, 2}},
+    {"MMDDCCYY", 8, false, true, false, {}, {6, 0, 2, 4}, {2, 2, 2, 2}, 9},
     {"DDMMYY", 6, false, false, true, {}, {4, 2, 0, -1}, {2, 2, 2, 0}},
-    {"DDMMCCYY", 8, false, true, false, {}, {6, 2, 0, 4}, {2, 2, 2, 2}},
+    {"DDMMCCYY", 8, false, true, false, {}, {6, 2, 0, 4}, {2, 2, 2, 2}, 11},
     // Years since 1900 in three digits: 124 is 2024, and 24 is 1924.
     {"YYYMMDD", 7, false, false, false, {}, {0, 3, 5, -1}, {3, 2, 2, 0}},
 };
@@ -58,28 +61,32 @@ constexpr TimeLayout kTimes[kTimeFormatCount] = {
 };
 
 // Reads a decimal integer the way the C scanner's "%d" does: blanks skipped, an optional sign,
-// at least one digit. Values are capped so a long digit run cannot overflow.
-bool ScanNumber(const char*& p, int64_t& out) {
+// at least one digit. Values are capped so a long digit run cannot overflow. `digits`, when
+// given, takes how many digits were written.
+bool ScanNumber(const char*& p, int64_t& out, int* digits = nullptr) {
   while (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r' || *p == '\v' || *p == '\f') ++p;
   bool negative = false;
   if (*p == '+' || *p == '-') negative = *p++ == '-';
   if (*p < '0' || *p > '9') return false;
+  const char* const first = p;
   int64_t v = 0;
   for (; *p >= '0' && *p <= '9'; ++p)
     if (v < 1000000000) v = v * 10 + (*p - '0');
   out = negative ? -v : v;
+  if (digits) *digits = static_cast<int>(p - first);
   return true;
 }
 
-// Reads up to three numbers, each after one separator character of any kind.
-int ScanSeparated(const char* p, int count, int64_t out[3]) {
+// Reads up to three numbers, each after one separator character of any kind; `digits`, when
+// given, takes how many digits each was written with.
+int ScanSeparated(const char* p, int count, int64_t out[3], int* digits = nullptr) {
   int read = 0;
   for (int i = 0; i < count; ++i) {
     if (i > 0) {
       if (*p == '\0') break;
       ++p;
     }
-    if (!ScanNumber(p, out[i])) break;
+    if (!ScanNumber(p, out[i], digits ? digits + i : nullptr)) break;
     ++read;
   }
   return read;
@@ -151,6 +158,9 @@ int32_t ParseTextDate(const char* token, int32_t format, int32_t referenceYear) 
 int32_t ParseTextDate(const char* token, std::size_t size, int32_t format, int32_t referenceYear) {
   if (format <= 0 || format >= kDateFormatCount || !token) return 0;
   const DateLayout& f = kDates[format];
+  // Too short for its century, the date is read as the layout without one reads it.
+  if (f.withoutCentury > 0 && static_cast<int64_t>(size) <= kDates[f.withoutCentury].length)
+    return ParseTextDate(token, size, f.withoutCentury, referenceYear);
   // The blank in front stays when the token is not longer than the layout.
   int shift = static_cast<int64_t>(size) + 1 > f.length ? 0 : 1;
   const char* text = token;
@@ -160,14 +170,20 @@ int32_t ParseTextDate(const char* token, std::size_t size, int32_t format, int32
   }
 
   int64_t part[4] = {0, 0, 0, 0};
+  bool twoDigits = f.twoDigits;  // the year as written leaves out its century
   if (f.separated) {
     char buf[64];
     const std::size_t n = size < sizeof buf - 1 ? size : sizeof buf - 1;
     std::memcpy(buf, text, n);
     buf[n] = '\0';
     int64_t v[3] = {0, 0, 0};
-    ScanSeparated(buf, 3, v);
-    for (int i = 0; i < 3; ++i) part[f.order[i]] = v[i];
+    int digits[3] = {0, 0, 0};
+    ScanSeparated(buf, 3, v, digits);
+    for (int i = 0; i < 3; ++i) {
+      part[f.order[i]] = v[i];
+      // A layout of four-digit years given one or two reads them as the two-digit layouts do.
+      if (f.order[i] == kYear && digits[i] >= 1 && digits[i] <= 2) twoDigits = true;
+    }
   } else {
     for (int p = kYear; p <= kCentury; ++p)
       if (f.pos[p] >= 0) part[p] = DigitRun(text, size, shift, f.pos[p], f.len[p]);
@@ -175,7 +191,7 @@ int32_t ParseTextDate(const char* token, std::size_t size, int32_t format, int32
   if (part[kYear] == 0 && part[kMonth] == 0 && part[kDay] == 0 && part[kCentury] == 0) return 0;
   int64_t year = part[kYear];
   if (!f.separated && f.century) year += part[kCentury] * 100;
-  if (f.twoDigits && year >= 0 && year <= 99)
+  if (twoDigits && year >= 0 && year <= 99)
     year = WidenTwoDigitYear(ToInt(year), referenceYear);
   else if (!f.century && year < 10)
     year += 100;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <random>
+#include <string>
 
 #include "core/indicators/SwingsATR.h"
 #include "core/swings/ATRSwings.h"
@@ -86,6 +88,46 @@ TEST(SwingBuilding, FieldRules) {
   EXPECT_EQ(MinBarsOfText(""), 1);
   EXPECT_EQ(ATRLengthMaximum(11), 2);
   EXPECT_EQ(ATRLengthMaximum(300), 290);
+}
+
+// "Length:" with a maximum of 90: a whole number above it is the maximum however it is written;
+// any other text is left to the box.
+TEST(SwingBuilding, ALengthTypedAboveTheMaximumIsTheMaximum) {
+  const struct {
+    const char* typed;
+    std::optional<int32_t> length;
+  } cases[] = {
+      {"95", 90},
+      {"+95", 90},
+      {"+500", 90},
+      {"06000", 90},
+      {"+0095", 90},
+      {" +95 ", 90},
+      {"91", 90},
+      {"99999999999999999999999", 90},
+      {"+99999999999999999999", 90},
+      {"90", {}},
+      {"+90", {}},
+      {"+9", {}},
+      {"089", {}},
+      {"7", {}},
+      {"", {}},
+      {"+", {}},
+      {" ", {}},
+      {"-95", {}},
+      {"++95", {}},
+      {"+ 95", {}},
+      {"9 5", {}},
+      {"95x", {}},
+      {"0x95", {}},
+      {"1e3", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string("\"") + c.typed + "\"");
+    EXPECT_EQ(LengthAboveMaximum(c.typed, 90), c.length);
+  }
+  EXPECT_EQ(LengthAboveMaximum("3", 2), 2);  // the least maximum
+  EXPECT_EQ(LengthAboveMaximum("2147483647", 2147483646), 2147483646);
 }
 
 TEST(SwingBuilding, ManualSwingsRememberEachSide) {

@@ -13,7 +13,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include <algorithm>
+#include <optional>
 
 #include "charts/panes/ui/VxChartBox.h"
 #include "charts/window/ui/ChartChildWindow.h"
@@ -30,22 +30,15 @@ namespace {
 constexpr int kManualSwingsHelp = 20002;
 constexpr int kAutoSwingsHelp = 20008;
 
-// A length typed above the maximum is taken as the maximum: a spin box of its own would refuse the
-// last digit and keep the number typed so far (95 would give 9).
+// A length typed above the maximum is taken as the maximum, whatever way it is written.
 class TLengthSpinBox : public QSpinBox {
  public:
   using QSpinBox::QSpinBox;
   QValidator::State validate(QString& text, int& pos) const override {
-    const QString typed = text.trimmed();
-    if (!typed.isEmpty() &&
-        std::all_of(typed.begin(), typed.end(), [](QChar c) { return c.isDigit(); })) {
-      bool fits = false;  // more digits than any whole number holds are above it too
-      const qlonglong value = typed.toLongLong(&fits);
-      if (!fits || value > maximum()) {
-        text = QString::number(maximum());
-        pos = int(text.size());
-        return QValidator::Acceptable;
-      }
+    if (const std::optional<int32_t> length = LengthAboveMaximum(text.toStdString(), maximum())) {
+      text = QString::number(*length);
+      pos = int(text.size());
+      return QValidator::Acceptable;
     }
     return QSpinBox::validate(text, pos);
   }

@@ -38,7 +38,8 @@ TEST(ManualSwingsWindow, MinBarsBuildsThePrimarySwingsAgain) {
   SaveShot(form, "manual-swings.png");
 }
 
-// A length typed above the maximum (the chart's bars less 10) is the maximum, whatever its digits.
+// A length typed above the maximum (the chart's bars less 10) is the maximum, whatever its digits
+// and its sign.
 TEST(AutoSwingsWindow, ALengthAboveTheMaximumIsTheMaximum) {
   DemoChart demo(100, 100);
   ASSERT_EQ(demo.win->RealBarCount(), 100);
@@ -49,8 +50,17 @@ TEST(AutoSwingsWindow, ALengthAboveTheMaximumIsTheMaximum) {
   const struct {
     const char* typed;
     int length;
-  } cases[] = {{"95", 90},  {"500", 90}, {"90", 90}, {"91", 90},
-               {"89", 89},  {"7", 7},    {"99999999999999999999999", 90}};
+  } cases[] = {{"95", 90},
+               {"500", 90},
+               {"90", 90},
+               {"91", 90},
+               {"89", 89},
+               {"7", 7},
+               {"99999999999999999999999", 90},
+               {"+95", 90},
+               {"+500", 90},
+               {"06000", 90},
+               {"+12", 12}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.typed);
     form.ATRLengthEdit->selectAll();
@@ -62,42 +72,64 @@ TEST(AutoSwingsWindow, ALengthAboveTheMaximumIsTheMaximum) {
   }
 }
 
-// A daily swing file as the reference of the weekly and monthly windows of its chart: the low of
-// Monday 23 March 2020 stands on the week and the month that hold it, at its own price.
+// A daily swing file as the reference of the weekly and monthly windows of its chart: each pivot
+// of a day stands on the week and the month that hold it, at its own price, whichever weekday it
+// falls on; the day that dates its week or month is no other.
 TEST(SwingFileWindows, ADailySwingFileOnWeeklyAndMonthlyWindows) {
   DemoChart demo;
-  demo.ManualSwings(3, 8);
+  demo.ManualSwings(3, 8, 1);
   const int32_t id = demo.Pane().UseManualSwings().SavePrimaryAs("Daily 3%");
   ASSERT_GT(id, 0);
-  const double monday = EncodeDate(2020, 3, 23);
+  // The weeks and months are dated by their last day. Their highs and lows are mostly other
+  // days': the week of 9 March H 2882.59 (the 10th), that of 23 March L 2191.86 (the Monday),
+  // March H 3136.72 (the 3rd) and L 2191.86.
   const struct {
-    char periodicity;
-    double barDate;  // the period's bar, dated by its last day
-  } cases[] = {{'W', EncodeDate(2020, 3, 27)}, {'M', EncodeDate(2020, 3, 31)}};
+    const char* name;
+    double day;
+    char kind;
+    float price;
+    double week, month;  // the bars that hold it
+  } pivots[] = {
+      {"Friday 13 March", EncodeDate(2020, 3, 13), 'H', 2711.33f, EncodeDate(2020, 3, 13),
+       EncodeDate(2020, 3, 31)},
+      {"Monday 23 March", EncodeDate(2020, 3, 23), 'L', 2191.86f, EncodeDate(2020, 3, 27),
+       EncodeDate(2020, 3, 31)},
+      {"Friday 27 March", EncodeDate(2020, 3, 27), 'L', 2520.02f, EncodeDate(2020, 3, 27),
+       EncodeDate(2020, 3, 31)},
+      {"Tuesday 31 March", EncodeDate(2020, 3, 31), 'H', 2641.39f, EncodeDate(2020, 4, 3),
+       EncodeDate(2020, 3, 31)},
+  };
   demo.host.barsToShow = 40;
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.periodicity);
+  for (const char periodicity : {'W', 'M'}) {
+    SCOPED_TRACE(periodicity);
     TChartChildWindow window(&demo.host);
     window.resize(900, 560);
     window.show();
-    ASSERT_TRUE(window.OpenChart(wintest::Daily(demo.chartNo, c.periodicity)));
+    ASSERT_TRUE(window.OpenChart(wintest::Daily(demo.chartNo, periodicity)));
     TSwingsManager& swings = window.ChartBox->UseManualSwings();
     swings.SetReference(id);
     const int32_t degree = swings.ReferenceDegree;
-    TPivotRef low;
-    for (int i = swings.GetFirstPivotIndex(degree); i <= swings.GetLastPivotIndex(degree); ++i) {
-      TPivotRef r;
-      swings.GetPivot(degree, i, r);
-      if (r.IsLow() && r.Price == 2191.86f) low = r;
+    for (const auto& p : pivots) {
+      SCOPED_TRACE(p.name);
+      const double barDate = periodicity == 'W' ? p.week : p.month;
+      const int32_t barNo = window.ChartOf()->IndexOfBarHolding(p.day);
+      ASSERT_EQ(window.ChartOf()->GetBar(barNo).Date, barDate);
+      int found = 0;
+      for (int i = swings.GetFirstPivotIndex(degree); i <= swings.GetLastPivotIndex(degree); ++i) {
+        TPivotRef r;
+        swings.GetPivot(degree, i, r);
+        if (r.Kind == p.kind && r.Price == p.price) {
+          ++found;
+          EXPECT_EQ(r.BarNo, barNo);
+          EXPECT_EQ(r.Bar.Date, barDate);
+        }
+      }
+      EXPECT_EQ(found, 1);
     }
-    ASSERT_EQ(low.Price, 2191.86f);
-    EXPECT_EQ(low.Bar.Date, c.barDate);
-    EXPECT_EQ(window.ChartOf()->GetBar(low.BarNo).Date, c.barDate);
-    EXPECT_EQ(window.ChartOf()->IndexOfBarHolding(monday), low.BarNo);
     window.ChartBox->State.ShowSwings();
     window.RepaintChart();
     QApplication::processEvents();
-    if (c.periodicity == 'W') SaveShot(window, "daily-swings-on-weeks.png");
+    if (periodicity == 'W') SaveShot(window, "daily-swings-on-weeks.png");
   }
 }
 

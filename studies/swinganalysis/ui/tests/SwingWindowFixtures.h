@@ -75,11 +75,12 @@ struct DemoChart {
     if (!win->OpenChart(wintest::Daily(chartNo, type))) throw std::runtime_error("no demo chart");
   }
   TVxChartBox& Pane() { return *win->ChartBox; }
-  // Manual swings of the finder: primary at Pct percent, reference at RefPct percent.
-  void ManualSwings(double pct, double refPct) {
+  // Manual swings of the finder: primary at Pct percent, reference at RefPct percent, each swing
+  // at least MinBars bars.
+  void ManualSwings(double pct, double refPct, int minBars = 2) {
     Pane().UseManualSwings();
     TSwingParams p;
-    p.MinBars = 2;
+    p.MinBars = minBars;
     p.SwingPct = pct;
     p.UpdateMinBars = 2;  // the update rules known: saving asks nothing
     p.UpdatePct = pct;
