@@ -273,6 +273,10 @@ case("md_text", "corpus", "txt-left-out", 0,
       b"Date,Open,High,Low,Close\r\n03/13/24,1,2,0.5,1.5\r\n03/15/24,1,2,0.5,1.5\r\n"
       b"03/14/24,1,2,0.5,1.5\r\n03/15/24,2,3,1,2\r\n03/xx/24,rubbish\r\n03/18/24,1,2,0.5,1.5\r\n"
       b"12/31/99,1,2,0.5,1.5\r\n03/19/27,1,2,0.5,1.5\r\n"])
+# Closes alone, the format taken from them (no "cf").
+case("md_text", "corpus", "txt-closes", 0,
+     [b"delimit = ,\r\nskip = 1\r\ndt = 1\r\ncl = 2\r\ndtformat = MM_DD_CCYY\r\next = txt\r\n",
+      b"Date,Close\r\n04/16/2020,2799.55\r\n04/17/2020,2874.56\r\n"])
 
 # ---- the ASCII set-up's descriptors ----
 plain("ascii_setup", "corpus", "pipe-ticks",
