@@ -1,8 +1,8 @@
 #include "marketdata/src/readers/MktTextFile.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
-#include <algorithm>
 #include <cstring>
 #include <limits>
 #include <utility>
@@ -86,8 +86,8 @@ void MktTextFile::ApplyKeys() {
   }
   // The counting pass needs only the date-time, the prices of the highest and what
   // CountedColumns adds.
-  const uint8_t counted = static_cast<uint8_t>((1u << tcDate) | (1u << tcTime) | highestFrom_ |
-                                               CountedColumns());
+  const uint8_t counted =
+      static_cast<uint8_t>((1u << tcDate) | (1u << tcTime) | highestFrom_ | CountedColumns());
   std::memset(columnsAt_, 0, sizeof columnsAt_);
   std::memset(countedAt_, 0, sizeof countedAt_);
   lastColumn_ = lastCounted_ = 0;
@@ -112,8 +112,10 @@ float MktTextFile::ToSingle(double value) {
 }
 
 float MktTextFile::HighestOfLine() const {
-  const std::pair<int32_t, float> prices[] = {
-      {tcHigh, Current.high}, {tcOpen, Current.open}, {tcLow, Current.low}, {tcClose, Current.close}};
+  const std::pair<int32_t, float> prices[] = {{tcHigh, Current.high},
+                                              {tcOpen, Current.open},
+                                              {tcLow, Current.low},
+                                              {tcClose, Current.close}};
   bool any = false;
   float highest = 0;
   for (const auto& [column, value] : prices) {
@@ -366,10 +368,10 @@ void MktTextFile::ScanAccepted(int64_t from, Visit visit) {
   ClearLeftOut();
   counting_ = true;
   while (NextBar())
-    if (!visit(LineMark{lineStart_, CurDateTime,
-                        double(static_cast<float>(Current.date)) +
-                            double(static_cast<float>(Current.time)),
-                        HighestOfLine()}))
+    if (!visit(LineMark{
+            lineStart_, CurDateTime,
+            double(static_cast<float>(Current.date)) + double(static_cast<float>(Current.time)),
+            HighestOfLine()}))
       break;
   counting_ = false;
 }
