@@ -289,6 +289,10 @@ case("md_text", "corpus", "txt-short-years", 0,
 case("md_text", "corpus", "txt-short-fixed-dates", 0,
      [b"delimit = ,\r\nskip = 0\r\ndt = 1\r\ncl = 2\r\ndtformat = CCYYMMDD\r\next = txt\r\n",
       b"240102,4500.5\r\n20240103,4501\r\n40104,4502\r\n2024015,4503\r\n\"240116\",4504\r\n"])
+# Closes alone, the format taken from them (no "cf").
+case("md_text", "corpus", "txt-closes", 0,
+     [b"delimit = ,\r\nskip = 1\r\ndt = 1\r\ncl = 2\r\ndtformat = MM_DD_CCYY\r\next = txt\r\n",
+      b"Date,Close\r\n04/16/2020,2799.55\r\n04/17/2020,2874.56\r\n"])
 
 # ---- the ASCII set-up's descriptors ----
 plain("ascii_setup", "corpus", "pipe-ticks",

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "core/chart/AbsentPrices.h"
 #include "core/chart/Bars.h"
 #include "core/chart/MktLibrary.h"
 #include "marketdata/include/ostrel4.h"
@@ -148,13 +149,14 @@ namespace {
 // Reads the bars of the file the library holds open into the list (or only counts them): records
 // numbered from 1, those from `first` on, `limit` at most; by date from the first record whose
 // minute-rounded date-time is on or after the start date. The count of bars taken.
-int32_t ReadOpenedBars(TBarLoadTarget* barList, bool times100, int32_t barCount, int32_t limit,
-                       bool byDate, double startDate, int32_t& first, int32_t& lastRead,
-                       bool& firstFound) {
+int32_t ReadOpenedBars(TBarLoadTarget* barList, const TMktInfoRec& info, bool times100,
+                       int32_t barCount, int32_t limit, bool byDate, double startDate,
+                       int32_t& first, int32_t& lastRead, bool& firstFound) {
   int32_t accepted = 0;
   firstFound = !byDate;
   auto price = [times100](float v) { return times100 ? static_cast<float>(v * 100.0) : v; };
   const auto readBar = MktLibrary().ReadBar;
+  const TGivenPrices given = GivenPricesOf(info.Fields);
   for (int32_t number = 1; number <= barCount && accepted < limit; ++number) {
     TMktBarRec rec{};
     if (readBar(&rec) == 0) break;
@@ -175,6 +177,7 @@ int32_t ReadOpenedBars(TBarLoadTarget* barList, bool times100, int32_t barCount,
     bar.High = price(rec.High);
     bar.Low = price(rec.Low);
     bar.Close = price(rec.Close);
+    FillAbsentPrices(bar, given);
     bar.Volume = rec.Volume;
     bar.OpenInterest = rec.OpenInterest;
     if (barList) barList->AddLoadedBar(bar);
@@ -249,8 +252,8 @@ int32_t LoadMarketDataBars(TBarLoadTarget& barList, const std::string& folder,
   if (opened == 0) return 0;
   int32_t first = 1, lastRead = 0;
   bool firstFound = false;
-  return ReadOpenedBars(&barList, times100, opened, maxBars, byDate, startDate, first, lastRead,
-                        firstFound);
+  return ReadOpenedBars(&barList, info, times100, opened, maxBars, byDate, startDate, first,
+                        lastRead, firstFound);
 }
 
 int32_t ReadMarketDataBars(TBarLoadTarget* barList, const std::string& folder,
@@ -282,8 +285,8 @@ int32_t ReadMarketDataBars(TBarLoadTarget* barList, const std::string& folder,
   int32_t first = loadMode == lmLastBars ? barCount - limit + 1 : 1;
   int32_t lastRead = 0;
   bool firstFound = false;
-  const int32_t accepted = ReadOpenedBars(barList, times100, barCount, limit, byDate, startDate,
-                                          first, lastRead, firstFound);
+  const int32_t accepted = ReadOpenedBars(barList, info, times100, barCount, limit, byDate,
+                                          startDate, first, lastRead, firstFound);
   if (!barList) {
     maxBars = firstFound ? barCount - lastRead + 1 : 0;
     return barCount;

@@ -25,6 +25,18 @@ void WriteTxt(const std::string& folder, const std::string& name, const std::vec
   }
 }
 
+void WriteCloses(const std::string& folder, const std::string& name,
+                 const std::vector<DayClose>& closes) {
+  std::ofstream(folder + "/" + name + ".inf", std::ios::binary)
+      << "delimit  = ,\r\nskip     = 1\r\ndt       = 1\r\ncl       = 2\r\n"
+      << "dtformat = MM_DD_CCYY\r\next      = txt\r\n";
+  std::ofstream txt(folder + "/" + name + ".txt", std::ios::binary);
+  txt << "Date,Close\r\n";
+  for (const DayClose& c : closes)
+    txt << c.date.substr(4, 2) << "/" << c.date.substr(6, 2) << "/" << c.date.substr(0, 4) << ","
+        << c.close << "\r\n";
+}
+
 int AddChartRow(const std::string& folder, const std::string& name, char type) {
   TChartRec rec;
   rec.SetName(name);

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
@@ -28,6 +29,7 @@ int32_t FakeOpen(const char* type, const char* dir, const char* name, TMktInfoRe
     if (!g_fake.leaveOutputsAlone) {
       info->PriceFormat = g_fake.reported.PriceFormat;
       info->Periodicity = g_fake.reported.Periodicity;
+      std::memcpy(info->Fields, g_fake.reported.Fields, sizeof info->Fields);
     }
   } else if (!g_fake.leaveOutputsAlone) {
     info->Periodicity = 'D';  // a failed open may leave anything behind

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/dates/DateParts.h"
@@ -172,6 +173,121 @@ TEST_F(LoaderTxtTest, HundredthsBecomeThreeDecimals) {
   EXPECT_EQ(list.bars[0]->High, 1250.0f);
   EXPECT_EQ(list.bars[0]->Volume, 7.0f);
   EXPECT_EQ(list.priceFormat, 3);
+}
+
+// A file that leaves out some of a bar's prices (closes alone, as many vendors' sample files
+// are, or no opens, no highs, ...): the bars stand on the prices it gives, never on 0. A missing
+// open is the close, a missing high or low the highest or lowest price the bar has; the format
+// comes from the prices given. The same whether the file is read whole or in part.
+TEST_F(LoaderTxtTest, PricesAFileLeavesOutComeFromThoseItGives) {
+  struct Bar {
+    float o, h, l, c;
+  };
+  struct Case {
+    const char* name;
+    int op, hi, lo, cl;
+    const char* cf;  // empty: derived from the prices
+    const char* lines;
+    Bar bars[2];
+    int32_t format;
+  };
+  const Case cases[] = {
+      {"closes alone",
+       0,
+       0,
+       0,
+       2,
+       "",
+       "20010105,2874.56\n20010108,2790\n",
+       {{2874.56f, 2874.56f, 2874.56f, 2874.56f}, {2790, 2790, 2790, 2790}},
+       2},
+      {"closes alone in hundredths",
+       0,
+       0,
+       0,
+       2,
+       "15",
+       "20010105,12.34\n20010108,-0.5\n",
+       {{1234, 1234, 1234, 1234}, {-50, -50, -50, -50}},
+       3},
+      {"no opens",
+       0,
+       2,
+       3,
+       4,
+       "",
+       "20010105,101,99,100.5\n20010108,12,11,11.5\n",
+       {{100.5f, 101, 99, 100.5f}, {11.5f, 12, 11, 11.5f}},
+       3},
+      {"opens and closes",
+       2,
+       0,
+       0,
+       3,
+       "",
+       "20010105,100,101\n20010108,102,99\n",
+       {{100, 101, 100, 101}, {102, 102, 99, 99}},
+       3},
+      {"no lows",
+       2,
+       3,
+       0,
+       4,
+       "",
+       "20010105,100,103,101\n20010108,100,103,99\n",
+       {{100, 103, 100, 101}, {100, 103, 99, 99}},
+       3},
+      {"no highs",
+       2,
+       0,
+       3,
+       4,
+       "",
+       "20010105,100,98,99\n20010108,100,98,101\n",
+       {{100, 100, 98, 99}, {100, 101, 98, 101}},
+       3},
+      {"every price",
+       2,
+       3,
+       4,
+       5,
+       "",
+       "20010105,100,103,98,101\n20010108,7,8,6,7.5\n",
+       {{100, 103, 98, 101}, {7, 8, 6, 7.5f}},
+       3},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir files;
+    std::string inf = KeyLine("delimit", ",") + KeyLine("dt", "1") +
+                      KeyLine("dtformat", "CCYYMMDD") + KeyLine("ext", "txt");
+    const std::pair<const char*, int> columns[] = {
+        {"op", c.op}, {"hi", c.hi}, {"lo", c.lo}, {"cl", c.cl}};
+    for (const auto& [key, column] : columns)
+      if (column) inf += KeyLine(key, std::to_string(column));
+    if (*c.cf) inf += KeyLine("cf", c.cf);
+    files.Write("P.inf", inf);
+    files.Write("P.txt", c.lines);
+    auto check = [&](const char* how) {
+      SCOPED_TRACE(how);
+      ASSERT_EQ(list.bars.size(), 2u);
+      for (int i = 0; i < 2; ++i) {
+        const TBar& b = *list.bars[std::size_t(i)];
+        EXPECT_EQ(b.Open, c.bars[i].o) << "bar " << i + 1;
+        EXPECT_EQ(b.High, c.bars[i].h) << "bar " << i + 1;
+        EXPECT_EQ(b.Low, c.bars[i].l) << "bar " << i + 1;
+        EXPECT_EQ(b.Close, c.bars[i].c) << "bar " << i + 1;
+      }
+      EXPECT_EQ(list.priceFormat, c.format);
+    };
+    ASSERT_EQ(LoadMarketDataBars(list, files.Path(), "P", "TXT", lmLastBars, 0, 10), 2);
+    check("the last bars");
+    TMktInfoRec info{};
+    int32_t maxBars = 10;
+    ASSERT_EQ(ReadMarketDataBars(&list, files.Path(), "P", "TXT", info, lmFirstBars, 0, maxBars),
+              2);
+    check("the whole file");
+  }
 }
 
 TEST_F(LoaderTxtTest, TickFileLoadsAsIntraday) {

@@ -157,6 +157,43 @@ TEST_F(LoaderTest, PricesInHundredthsAndTickData) {
   EXPECT_EQ(list.periodicity, 'I');
 }
 
+// Whatever the reader, the prices it says a file does not carry are taken from the close: a
+// vendor's records of closes alone stand at their closes. A reader that says no close is there
+// (records of volumes alone, or flags it never set) has its prices taken as it gives them.
+TEST_F(LoaderTest, PricesAReaderSaysAreAbsentComeFromTheClose) {
+  struct Case {
+    const char* name;
+    uint8_t fields[8];          // date, time, open, high, low, close, volume, open interest
+    float given[4], loaded[4];  // open, high, low, close
+  };
+  const Case cases[] = {
+      {"closes alone",
+       {1, 0, 0, 0, 0, 1, 0, 0},
+       {0, 0, 0, 2874.56f},
+       {2874.56f, 2874.56f, 2874.56f, 2874.56f}},
+      {"a close below zero", {1, 1, 0, 0, 0, 1, 1, 0}, {0, 0, 0, -5}, {-5, -5, -5, -5}},
+      {"no opens", {1, 0, 0, 1, 1, 1, 1, 1}, {0, 11, 9, 10}, {10, 11, 9, 10}},
+      {"volumes alone", {1, 0, 0, 0, 0, 0, 1, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}},
+      {"no closes", {1, 0, 1, 1, 1, 0, 0, 0}, {9, 11, 8, 0}, {9, 11, 8, 0}},
+      {"no flags", {0, 0, 0, 0, 0, 0, 0, 0}, {0, 0, 0, 10}, {0, 0, 0, 10}},
+      {"every price", {1, 0, 1, 1, 1, 1, 1, 1}, {9, 11, 8, 10}, {9, 11, 8, 10}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Script(1);
+    std::memcpy(Fake().reported.Fields, c.fields, sizeof c.fields);
+    TMktBarRec& r = Fake().records[0];
+    r.Open = c.given[0], r.High = c.given[1], r.Low = c.given[2], r.Close = c.given[3];
+    ASSERT_EQ(Load(lmFirstBars, 10), 1);
+    const TBar& b = *list.bars[0];
+    EXPECT_EQ(b.Open, c.loaded[0]);
+    EXPECT_EQ(b.High, c.loaded[1]);
+    EXPECT_EQ(b.Low, c.loaded[2]);
+    EXPECT_EQ(b.Close, c.loaded[3]);
+    EXPECT_EQ(b.Volume, 1000.0f);  // not a price
+  }
+}
+
 TEST_F(LoaderTest, FailedOpensAreClosedAndPassedOn) {
   for (int32_t code : {0, -2, -10}) {
     ResetFake();

@@ -155,6 +155,48 @@ TEST(TxtReader, PriceFormatFromTheHighestHigh) {
   }
 }
 
+// A file without highs (closes only, as many vendors' sample files are): its highest price, and
+// the format taken from it, is the highest of the prices it gives, for the whole file and for a
+// part read from its end. The bars keep what the file gives and nothing more.
+TEST(TxtReader, PriceFormatFromTheHighestPriceOfAFileWithoutHighs) {
+  struct Case {
+    const char* name;
+    int op, lo, cl;
+    const char* lines;
+    float highest;  // of the whole file; the part is its last line
+    int32_t format;
+    float partHighest;
+    int32_t partFormat;
+  };
+  const Case cases[] = {
+      {"closes", 0, 0, 2, "01/05/2001,2874.56\n01/08/2001,9.5\n", 2874.56f, 2, 9.5f, 4},
+      {"opens and closes", 2, 0, 3, "01/05/2001,12,9\n01/08/2001,9.5,10.25\n", 12, 3, 10.25f, 3},
+      {"lows and closes", 0, 2, 3, "01/05/2001,20000.5,20001\n01/08/2001,999,1000.5\n", 20001, 1,
+       1000.5f, 2},
+      {"lows alone", 0, 2, 0, "01/05/2001,5\n01/08/2001,1200\n", 1200, 2, 1200, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir tmp;
+    DescriptorSpec d;
+    d.op = c.op, d.lo = c.lo, d.cl = c.cl;
+    tmp.Write("A.inf", Descriptor(d));  // no "cf"
+    tmp.Write("A.txt", c.lines);
+    const ReadResult r = ReadAll("TXT", tmp.Path(), "A");
+    ASSERT_EQ(r.result, 2);
+    EXPECT_EQ(r.info.HighestPrice, c.highest);
+    EXPECT_EQ(r.info.PriceFormat, c.format);
+    EXPECT_EQ(r.info.Fields[mfHigh], 0);
+    EXPECT_EQ(r.bars[0].High, 0.0f);
+
+    TMktInfoRec part{};
+    ASSERT_EQ(MktFileOpenPart("TXT", tmp.Path().c_str(), "A", &part, mpLastBars, 1, 0), 1);
+    MktFileClose();
+    EXPECT_EQ(part.HighestPrice, c.partHighest);
+    EXPECT_EQ(part.PriceFormat, c.partFormat);
+  }
+}
+
 TEST(TxtReader, Periodicity) {
   // The mean gap between bars: one trading week of bars reads as daily.
   struct Case {

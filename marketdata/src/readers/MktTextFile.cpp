@@ -1,10 +1,11 @@
 #include "marketdata/src/readers/MktTextFile.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
-#include <algorithm>
 #include <cstring>
 #include <limits>
+#include <utility>
 #include <vector>
 
 #include <unistd.h>
@@ -76,9 +77,17 @@ void MktTextFile::ApplyKeys() {
   for (unsigned char c : Keys.Delimit) class_[c] = kDelimiter;
   class_[0] = kEnd;
   MaxColumn = Keys.MaxColumn();
-  // The counting pass needs only the date-time, the high and what CountedColumns adds.
+  // A file without highs (closes only, say) has its highest price among the prices it gives.
+  highestFrom_ = 0;
+  for (int32_t c : {tcHigh, tcOpen, tcLow, tcClose}) {
+    if (Keys.Column[c] > 0 && Keys.Column[c] < kMaxTokens)
+      highestFrom_ |= static_cast<uint8_t>(1u << c);
+    if (c == tcHigh && highestFrom_ != 0) break;
+  }
+  // The counting pass needs only the date-time, the prices of the highest and what
+  // CountedColumns adds.
   const uint8_t counted =
-      static_cast<uint8_t>((1u << tcDate) | (1u << tcTime) | (1u << tcHigh) | CountedColumns());
+      static_cast<uint8_t>((1u << tcDate) | (1u << tcTime) | highestFrom_ | CountedColumns());
   std::memset(columnsAt_, 0, sizeof columnsAt_);
   std::memset(countedAt_, 0, sizeof countedAt_);
   lastColumn_ = lastCounted_ = 0;
@@ -100,6 +109,21 @@ float MktTextFile::ToSingle(double value) {
   if (value > FLT_MAX) return std::numeric_limits<float>::infinity();
   if (value < -FLT_MAX) return -std::numeric_limits<float>::infinity();
   return static_cast<float>(value);
+}
+
+float MktTextFile::HighestOfLine() const {
+  const std::pair<int32_t, float> prices[] = {{tcHigh, Current.high},
+                                              {tcOpen, Current.open},
+                                              {tcLow, Current.low},
+                                              {tcClose, Current.close}};
+  bool any = false;
+  float highest = 0;
+  for (const auto& [column, value] : prices) {
+    if (!(highestFrom_ & (1u << column))) continue;
+    if (!any || value > highest) highest = value;
+    any = true;
+  }
+  return highest;
 }
 
 bool MktTextFile::SplitLine() {
@@ -311,7 +335,7 @@ void MktTextFile::CountBars() {
   while (NextBar()) {
     if (count == 0) first = CurDateTime;
     last = CurDateTime;
-    if (Current.high > HighestPrice) HighestPrice = Current.high;
+    if (const float h = HighestOfLine(); h > HighestPrice) HighestPrice = h;
     if (count < std::numeric_limits<int32_t>::max()) ++count;
   }
   counting_ = false;
@@ -352,10 +376,10 @@ void MktTextFile::ScanAccepted(int64_t from, Visit visit) {
   ClearLeftOut();
   counting_ = true;
   while (NextBar())
-    if (!visit(LineMark{lineStart_, CurDateTime,
-                        double(static_cast<float>(Current.date)) +
-                            double(static_cast<float>(Current.time)),
-                        Current.high}))
+    if (!visit(LineMark{
+            lineStart_, CurDateTime,
+            double(static_cast<float>(Current.date)) + double(static_cast<float>(Current.time)),
+            HighestOfLine()}))
       break;
   counting_ = false;
 }

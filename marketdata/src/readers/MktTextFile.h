@@ -67,7 +67,11 @@ class MktTextFile : public MktFile {
   bool LineSeek(int64_t pos);
   // Prepares the delimiter table and the column limit from Keys.
   void ApplyKeys();
-  // Columns (bits) besides date, time and high that NextBar looks at while counting.
+  // The highest price of the current line: its high, or in a file without highs the highest of
+  // the prices it gives.
+  float HighestOfLine() const;
+  // Columns (bits) besides date, time and the prices of the highest that NextBar looks at while
+  // counting.
   virtual uint8_t CountedColumns() const { return 0; }
 
   TextKeys Keys;
@@ -139,6 +143,7 @@ class MktTextFile : public MktFile {
   int32_t lastColumn_ = 0;
   int32_t lastCounted_ = 0;
   bool counting_ = false;
+  uint8_t highestFrom_ = 0;  // the price columns (bits) a line's highest price is taken from
   // The date token of the line before and its day: the lines of a day's intraday bars carry
   // one date, read once.
   char lastDateToken_[32] = {};

@@ -261,6 +261,57 @@ TEST_F(DemoRoot, RenderToolDrawsAChartOfOnePriceMidPane) {
   }
 }
 
+// Files of closes alone (a date and a close a line, as vendors' sample files are) drawn by the
+// render tool: the pane with its axes is the picture of the same bars written with four equal
+// prices; a single close stands mid-pane, several reach from the highest close on the top
+// margin's row to the lowest on the bottom margin's (kept in the tests' picture folder).
+TEST_F(DemoRoot, RenderToolDrawsClosesAloneAtTheirCloses) {
+  const struct {
+    const char* name;
+    std::vector<charttest::DayClose> closes;
+    int top, bottom;  // the rows of the highest and the lowest close
+  } cases[] = {
+      {"one", {{"20200417", 2874.56}}, 200, 201},
+      {"four",
+       {{"20200414", 2799.55}, {"20200415", 2874.56}, {"20200416", 2790}, {"20200417", 2823.16}},
+       7 - 1,
+       400 - 4 - 1}};
+  const std::string data = root + "/data";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string closes = std::string("closes-") + c.name,
+                      twin = std::string("ohlc-") + c.name;
+    charttest::WriteCloses(data, closes, c.closes);
+    std::vector<charttest::DayBar> bars;
+    for (const charttest::DayClose& d : c.closes)
+      bars.push_back({d.date, "", d.close, d.close, d.close, d.close, 0});
+    charttest::WriteTxt(data, twin, bars);
+    QImage pictures[2];
+    for (int k = 0; k < 2; ++k) {
+      const std::string file = k == 0 ? closes : twin;
+      const QString out = QString::fromStdString(PicturePath(file + ".png"));
+      QProcess p;
+      p.start(QStringLiteral(VXRENDER_PATH),
+              {QString::fromStdString(root),
+               QString::number(charttest::AddChartRow(data, file, 'D')), out, "--size", "640x400"});
+      ASSERT_TRUE(p.waitForFinished(kEventCeilingMs));
+      ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+      pictures[k] = QImage(out);
+      ASSERT_FALSE(pictures[k].isNull());
+    }
+    EXPECT_TRUE(pictures[0] == pictures[1]) << "closes alone drawn unlike four equal prices";
+    int top = 400, bottom = -1;
+    for (int y = 0; y < 400; ++y)
+      for (int x = 0; x < 640; ++x)
+        if (ColorOfRgb(pictures[0].pixel(x, y)) == clBlack) {
+          top = std::min(top, y);
+          bottom = std::max(bottom, y);
+        }
+    EXPECT_NEAR(top, c.top, 2);
+    EXPECT_NEAR(bottom, c.bottom, 2);
+  }
+}
+
 // The numbers of the render tool are taken up to their bounds (those past them are refused:
 // apps/tests): the last bar alone, more bars than the chart has with the most future bars, the
 // smallest picture at the finest print.

@@ -3,6 +3,8 @@
 // menu, blocked reloads, bars of the feed and auto update from a data file in use.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
 #include <QAction>
 #include <QDialog>
 #include <QLabel>
@@ -13,11 +15,10 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
-#include <fcntl.h>
 #include <algorithm>
 #include <fstream>
 #include <set>
-#include <unistd.h>
+#include <utility>
 
 #include "charts/panes/ui/ChartBoxCursors.h"
 #include "core/chart/Charts.h"
@@ -46,6 +47,18 @@ using namespace wintest;
 namespace {
 
 TColor FontColor(const QWidget* w) { return ColorOfRgb(w->palette().color(QPalette::WindowText).rgb()); }
+
+// The first and last rows of a column holding anything but the background; -1 for the last when
+// the column is bare.
+std::pair<int, int> InkRows(const QImage& image, int x, TColor background) {
+  int top = image.height(), bottom = -1;
+  for (int y = 0; y < image.height(); ++y)
+    if (ColorOfRgb(image.pixel(x, y)) != background) {
+      top = std::min(top, y);
+      bottom = std::max(bottom, y);
+    }
+  return {top, bottom};
+}
 
 struct ChartWindowTest : ::testing::Test {
   ChartRoot root;
@@ -102,6 +115,7 @@ TEST_F(ChartWindowTest, ChartsOfOnePriceStandMidPaneWithTheirAxisAround) {
   const int single =
       root.AddBars("CAC 40", {{"19880819", "", 1308.62, 1308.62, 1308.62, 1308.62, 0}});
   const int base = root.AddDaily("Base", 30);
+  const int close = root.AddCloses("S&P 500", {{"20200417", 2874.56}});
   TSpreadSpec itself;  // the chart over twice itself
   itself.IsSpread = true;
   itself.Dir = root.data;
@@ -117,6 +131,7 @@ TEST_F(ChartWindowTest, ChartsOfOnePriceStandMidPaneWithTheirAxisAround) {
     const char* text;  // the price in the chart's format
   } cases[] = {{"every price equal", flat, {}, 2900, "2900.00"},
                {"a single close-only bar", single, {}, 1308.62f, "1308.62"},
+               {"a file of one close", close, {}, 2874.56f, "2874.56"},
                {"a ratio of a chart to itself", base, itself, 0.5f, "0.500"}};
   for (const auto& c : cases) {
     for (bool log : {false, true}) {
@@ -139,13 +154,7 @@ TEST_F(ChartWindowTest, ChartsOfOnePriceStandMidPaneWithTheirAxisAround) {
       // Ink on every bar's column, and only on the rows around the middle.
       const QImage image = pane.ShownImage();
       for (int n = view.FirstBar; n <= std::min(view.LastBar, real); ++n) {
-        const int x = pane.ColumnOfBar(n);
-        int top = image.height(), bottom = -1;
-        for (int y = 0; y < image.height(); ++y)
-          if (ColorOfRgb(image.pixel(x, y)) != pane.ChartBackground) {
-            top = std::min(top, y);
-            bottom = std::max(bottom, y);
-          }
+        const auto [top, bottom] = InkRows(image, pane.ColumnOfBar(n), pane.ChartBackground);
         ASSERT_GE(bottom, 0) << "bar " << n << " not drawn";
         EXPECT_GE(top, mid - 3) << "bar " << n;
         EXPECT_LE(bottom, mid + 3) << "bar " << n;
@@ -171,6 +180,35 @@ TEST_F(ChartWindowTest, ChartsOfOnePriceStandMidPaneWithTheirAxisAround) {
       }
     }
   }
+}
+
+// A file of closes alone (a date and a close a line): each bar stands at its close, the scale
+// runs from the lowest close to the highest, and the last-bar panel shows no price as 0.
+TEST_F(ChartWindowTest, BarsOfClosesAloneStandAtTheirCloses) {
+  const std::vector<charttest::DayClose> closes = {
+      {"20200414", 2799.55}, {"20200415", 2874.56}, {"20200416", 2790}, {"20200417", 2823.16}};
+  Open(root.AddCloses("S&P 500", closes));
+  TVxChartBox& pane = *Pane();
+  ASSERT_EQ(pane.Chart->RealBarCount(), 4);
+  const TChartView& view = pane.View;
+  ASSERT_EQ(view.FirstBar, 1);
+  const double top = view.TopMargin - 1, bottom = pane.height() - view.BottomMargin - 1;
+  EXPECT_NEAR(view.PriceToRowF(2874.56f), top, 1.0);
+  EXPECT_NEAR(view.PriceToRowF(2790.0f), bottom, 1.0);
+  const QImage image = pane.ShownImage();
+  for (int n = 1; n <= 4; ++n) {
+    SCOPED_TRACE(closes[std::size_t(n - 1)].date);
+    const double row = view.PriceToRowF(static_cast<float>(closes[std::size_t(n - 1)].close));
+    const auto [inkTop, inkBottom] = InkRows(image, pane.ColumnOfBar(n), pane.ChartBackground);
+    ASSERT_GE(inkBottom, 0) << "not drawn";
+    EXPECT_GE(inkTop, row - 2);
+    EXPECT_LE(inkBottom, row + 2);
+  }
+  EXPECT_EQ(win->lastOpen->text(), "O 2823.16");
+  EXPECT_EQ(win->lastHIgh->text(), "H 2823.16");
+  EXPECT_EQ(win->lastLow->text(), "L 2823.16");
+  EXPECT_EQ(win->lastClose->text(), "C 2823.16");
+  EXPECT_EQ(win->lastChange->text(), "33.16");
 }
 
 TEST_F(ChartWindowTest, FailedOpensLeaveNoActivePane) {

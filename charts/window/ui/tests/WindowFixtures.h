@@ -122,11 +122,11 @@ struct ChartRoot {
     return no;
   }
   int AddBars(const std::string& name, const std::vector<charttest::DayBar>& bars) {
-    const std::string f = "F" + std::to_string(++files_);
-    charttest::WriteTxt(data, f, bars);
-    const int no = charttest::AddChartRow(data, f, 'D');
-    Rename(no, name);
-    return no;
+    return AddFile(name, [&](const std::string& f) { charttest::WriteTxt(data, f, bars); });
+  }
+  // A file of closes alone.
+  int AddCloses(const std::string& name, const std::vector<charttest::DayClose>& closes) {
+    return AddFile(name, [&](const std::string& f) { charttest::WriteCloses(data, f, closes); });
   }
   static void Rename(int chartNo, const std::string& name) {
     TChartRec rec = TChartRec::CreateByKey(chartNo);
@@ -136,6 +136,15 @@ struct ChartRoot {
 
  private:
   int files_ = 0;
+  // A daily chart of a file the writer writes under a new name.
+  template <typename Write>
+  int AddFile(const std::string& name, Write write) {
+    const std::string f = "F" + std::to_string(++files_);
+    write(f);
+    const int no = charttest::AddChartRow(data, f, 'D');
+    Rename(no, name);
+    return no;
+  }
 };
 
 inline vx::TChartChildWindow::TOpenRequest Daily(int chartNo, char periodicity = 'D') {
