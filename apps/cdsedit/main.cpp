@@ -8,10 +8,12 @@
 #include "core/ui/PictureFile.h"
 #include "core/ui/QtMessagePrompt.h"
 #include "core/ui/ReportingApplication.h"
+#include "platform/cli/FileSizeLimit.h"
 #include "platform/cli/ProgramHelp.h"
 #include "utilities/cdsedit/ui/Form1.h"
 
 int main(int argc, char** argv) {
+  vx::LetWritesPastTheFileSizeLimitFail();
   const vx::TCdsEditOptions options = vx::ReadCdsEditOptions(argc, argv);
   if (!options.Refused.empty())
     return vx::RefuseCommandLine("cdsedit", options.Refused, vx::CdsEditUsage());
