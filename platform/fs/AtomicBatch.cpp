@@ -58,7 +58,7 @@ bool RenameKeeps(const std::string& Target, const std::string& Temp) {
   struct stat st;
   if (::stat(Target.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return true;
   FileDescriptor fd(::open(Temp.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
-  return fd && TakeTargetsPlace(fd.Get(), st);
+  return fd && TakeTargetsPlace(fd.Get(), AT_FDCWD, Target, st);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/fs/ExtendedAttributes.h"
 #include "platform/fs/FileDescriptor.h"
 #include "platform/fs/KeptAside.h"
 
@@ -48,14 +49,16 @@ int Overwrite(int Out, const std::string& From, bool Flush) {
 
 }  // namespace
 
-bool TakeTargetsPlace(int Fd, const struct stat& Target) {
+bool TakeTargetsPlace(int Fd, int Dir, const std::string& Name, const struct stat& Target) {
   if (Target.st_nlink > 1) return false;
   struct stat own;
   if (::fstat(Fd, &own) != 0) return false;
   if ((own.st_uid != Target.st_uid || own.st_gid != Target.st_gid) &&
       ::fchown(Fd, Target.st_uid, Target.st_gid) != 0)
     return false;
-  // After the owner: a change of owner takes the set-user and set-group bits away.
+  if (!TakeExtendedAttributes(Fd, Dir, Name)) return false;
+  // Last: a change of owner takes the set-user and set-group bits away, and the access list
+  // gives the group's bits.
   return ::fchmod(Fd, Target.st_mode & 07777) == 0;
 }
 

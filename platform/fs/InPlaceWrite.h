@@ -1,8 +1,8 @@
 #pragma once
 // A save renames a new file over the old one. The new file is the saving user's: where it cannot
-// be given the old file's owner, group and permissions, or where the old file has other names
-// (hard links, which would go on showing the old content), the rename would change the file for
-// its other users. Such a file is written in place instead, as careful editors do: a whole copy
+// be given the old file's owner, group, permissions and extended attributes (its access list),
+// or where the old file has other names (hard links, which would go on showing the old content),
+// the rename would change the file for its other users. Such a file is written in place instead, as careful editors do: a whole copy
 // of it is kept beside it first, so that a failure midway never leaves it only in part.
 #include <sys/stat.h>
 
@@ -11,10 +11,11 @@
 
 namespace vx {
 
-// Gives Fd, the complete new file of a save of a file whose state is Target, that file's owner,
-// group and permissions. False when the rename would not keep the file as its users know it: the
-// owner or the group cannot be given, or the file has other names; it is then written in place.
-bool TakeTargetsPlace(int Fd, const struct stat& Target);
+// Gives Fd, the complete new file of a save of the file Name of the open folder Dir (AT_FDCWD:
+// Name is a path) whose state is Target, that file's owner, group, permissions and extended
+// attributes. False when the rename would not keep the file as its users know it: one of them
+// cannot be given, or the file has other names; it is then written in place.
+bool TakeTargetsPlace(int Fd, int Dir, const std::string& Name, const struct stat& Target);
 
 // Writes the bytes of the file From over the regular file Target, which keeps its owner, group,
 // permissions and names: a whole copy of Target is kept beside it (KeepCopyBeforeWrite), Target
