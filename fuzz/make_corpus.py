@@ -376,6 +376,30 @@ plain("tables", "reproducers", "control-character-name",
 plain("tables", "reproducers", "control-character-value",
       b"<DATAPACKET Version=\"2.0\"><METADATA><FIELDS><FIELD attrname=\"A\" fieldtype=\"string\" WIDTH=\"4\"/>"
       b"</FIELDS><PARAMS/></METADATA><ROWDATA><ROW A='&#1;\"'/></ROWDATA></DATAPACKET>")
+# ---- the journal of a write in place (InPlaceJournal.h): NUL-ended fields, its own sum last ----
+def fnv64(data, start=14695981039346656037):
+    for b in data:
+        start = ((start ^ b) * 1099511628211) & 0xFFFFFFFFFFFFFFFF
+    return start
+
+
+def journal(target, old, old_bytes, new, new_bytes, supersedes=()):
+    fields = [b"vx in-place write 1", target, b"0", b"0", old, str(len(old_bytes)).encode(),
+              b"%016x" % fnv64(old_bytes), new, str(len(new_bytes)).encode(),
+              b"%016x" % fnv64(new_bytes), str(len(supersedes)).encode()] + list(supersedes)
+    text = b"".join(f + b"\0" for f in fields)
+    return text + b"%016x" % fnv64(text) + b"\0"
+
+
+# The fuzz target lays out t.cds ("ab"), its copy as it was ("abc") and the save's new file ("abcd").
+whole = journal(b"t.cds", b"t.cds.old-20240305-101112", b"abc", b".t.cds.vxsave-Abc123", b"abcd")
+plain("save_journal", "corpus", "cut", whole)
+plain("save_journal", "corpus", "new-version-lost",
+      journal(b"t.cds", b"t.cds.old-20240305-101112", b"abc", b".t.cds.vxsave-Gone12", b"abcde"))
+plain("save_journal", "corpus", "supersedes",
+      journal(b"t.cds", b"t.cds.old-20240305-101112", b"abc", b".t.cds.vxsave-Abc123", b"abcd",
+              [b".t.cds.vxjournal-Old123"]))
+plain("save_journal", "corpus", "cut-short", whole[:-9])
 case("calendar", "corpus", "hours-and-holidays", 0,
      [b"=  {[09:30,16:15,1]}\r\n20030101X{[09:30,16:00,1]}\r\n20030704H\r\n"
       b"20031126P{[09:30,14:00,1]}\r\n:cqg:ES#*,DTN:SP\r\n=  {[08:00,15:00,1]}{[17:00,07:00,2]}\r\n:CT:ES\r\n",

@@ -2,16 +2,21 @@
 #include <QApplication>
 #include <QTimer>
 #include <cstdio>
+#include <string>
 
 #include "apps/cdsedit/Options.h"
+#include "core/services/MessagePrompt.h"
 #include "core/settings/Folders.h"
+#include "core/settings/SaveLeftovers.h"
 #include "core/ui/PictureFile.h"
 #include "core/ui/QtMessagePrompt.h"
 #include "core/ui/ReportingApplication.h"
+#include "platform/cli/FileSizeLimit.h"
 #include "platform/cli/ProgramHelp.h"
 #include "utilities/cdsedit/ui/Form1.h"
 
 int main(int argc, char** argv) {
+  vx::LetWritesPastTheFileSizeLimitFail();
   const vx::TCdsEditOptions options = vx::ReadCdsEditOptions(argc, argv);
   if (!options.Refused.empty())
     return vx::RefuseCommandLine("cdsedit", options.Refused, vx::CdsEditUsage());
@@ -23,8 +28,13 @@ int main(int argc, char** argv) {
   vx::TReportingApplication app(argc, argv);
   vx::TQtMessagePrompt prompt;
   const vx::TMessagePromptScope usePrompt(prompt);
+  // Before any table is read: a table a killed program was writing in place is put back whole,
+  // and what killed saves left goes (or is kept and named).
+  const std::string leftovers = vx::ClearSaveLeftovers();
   vx::TForm1 form(vx::GetDbFolder());
   form.show();
+  if (!leftovers.empty())
+    QTimer::singleShot(0, &form, [&leftovers] { vx::ShowMessageBox(leftovers); });
   if (!options.Open.empty() && form.SelectFile(options.Open)) form.FileListBox1DblClick();
   if (!options.Screenshot.empty())
     QTimer::singleShot(800, &form, [&form, &options] {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "marketdata/dump/MarketDump.h"
+#include "platform/cli/FileSizeLimit.h"
 #include "platform/cli/NumberArgument.h"
 #include "platform/cli/ProgramHelp.h"
 
@@ -52,6 +53,7 @@ std::string TickInputsFault(const std::string& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  vx::LetWritesPastTheFileSizeLimitFail();
   for (int i = 1; i < argc; ++i) {
     if (vx::IsHelpOption(argv[i])) return vx::PrintHelp(kUsage);
     if (vx::IsLongOption(argv[i]))

@@ -2,11 +2,15 @@
 // ends with status 0, an option it does not know is named and ends with status 2, and neither
 // opens a window (the main program and the portfolio manager started whole on both).
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <QProcess>
+#include <csignal>
+#include <filesystem>
 #include <string>
 
 #include "platform/testsupport/EventWait.h"
+#include "platform/testsupport/TempDir.h"
 
 namespace vx {
 
@@ -18,11 +22,22 @@ struct TRun {
   std::string Out, Errors;
 };
 
-TRun RunProgram(const QString& program, const QStringList& arguments) {
+// The program run with its arguments. With a LimitBytes, under that limit on the size of every
+// file it writes (as "ulimit -f" or a quota sets it), the limit's signal at its default as a
+// shell leaves it, and its standard output into the file OutFile.
+TRun RunProgram(const QString& program, const QStringList& arguments, rlim_t LimitBytes = 0,
+                const QString& OutFile = {}) {
   QProcess p;
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert("QT_QPA_PLATFORM", "offscreen");
   p.setProcessEnvironment(env);
+  if (!OutFile.isEmpty()) p.setStandardOutputFile(OutFile);
+  if (LimitBytes > 0)
+    p.setChildProcessModifier([LimitBytes] {
+      ::signal(SIGXFSZ, SIG_DFL);
+      const rlimit limit{LimitBytes, LimitBytes};
+      ::setrlimit(RLIMIT_FSIZE, &limit);
+    });
   p.start(QString::fromLocal8Bit(std::getenv("VX_ROOT_DIR")) + "/bin/" + program, arguments);
   TRun run;
   run.Ended = p.waitForStarted(kEventCeilingMs) && p.waitForFinished(kEventCeilingMs);
@@ -69,6 +84,28 @@ TEST(CommandLines, HelpPrintsTheOptionsAndAnUnknownOptionIsNamed) {
     EXPECT_NE(said.find("unknown option --no-such-option"), std::string::npos) << said;
     EXPECT_NE(said.find(p.usage), std::string::npos) << said;
   }
+}
+
+// A file-size limit (a quota, "ulimit -f") makes a write past it fail as a full disk does, in
+// every program: none is ended by the limit's signal, not even writing its usage into a file
+// past the limit; and a save past it is refused with the reason and leaves nothing behind
+// (vxroot laying out the demo root, whose alert sounds are larger than the limit).
+TEST(CommandLines, AFileSizeLimitEndsNoProgram) {
+  TempDir dir;
+  for (const TProgram& p : kPrograms) {
+    SCOPED_TRACE(p.name);
+    const TRun help = RunProgram(p.name, {"--help"}, 16,
+                                 QString::fromStdString(dir.File(std::string(p.name) + ".txt")));
+    ASSERT_TRUE(help.Ended);
+    EXPECT_EQ(help.Status, 0) << "ended by a signal";
+  }
+  const std::string root = dir.File("root");
+  const TRun demo = RunProgram("vxroot", {"demo", QString::fromStdString(root)}, 16 * 1024);
+  ASSERT_TRUE(demo.Ended);
+  EXPECT_EQ(demo.Status, 1) << demo.Errors;
+  EXPECT_NE(demo.Errors.find("File too large"), std::string::npos) << demo.Errors;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(root))
+    EXPECT_EQ(e.path().filename().string().find(".vxsave-"), std::string::npos) << e.path();
 }
 
 // A value the option needs, missing at the end of the line, is named too.

@@ -15,6 +15,7 @@
 #include "core/swings/ui/frmSwingUpdate.h"
 #include "core/ui/QtMessagePrompt.h"
 #include "core/ui/ReportingApplication.h"
+#include "platform/cli/FileSizeLimit.h"
 #include "platform/cli/NumberArgument.h"
 #include "platform/cli/ProgramHelp.h"
 #include "studies/setups/SetupFormulaStudies.h"
@@ -78,6 +79,7 @@ TCommandLine ReadOptions(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  vx::LetWritesPastTheFileSizeLimitFail();
   const TCommandLine line = ReadOptions(argc, argv);
   if (!line.Refused.empty()) return vx::RefuseCommandLine("vexor", line.Refused, kUsage);
   if (line.Help) return vx::PrintHelp(kUsage);

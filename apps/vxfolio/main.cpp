@@ -8,9 +8,11 @@
 #include "core/settings/Vxini.h"
 #include "core/ui/QtMessagePrompt.h"
 #include "core/ui/ReportingApplication.h"
+#include "platform/cli/FileSizeLimit.h"
 #include "platform/cli/ProgramHelp.h"
 
 int main(int argc, char** argv) {
+  vx::LetWritesPastTheFileSizeLimitFail();
   const vx::TVxfolioCommandLine line = vx::ReadVxfolioOptions(argc, argv);
   if (!line.Refused.empty())
     return vx::RefuseCommandLine("vxfolio", line.Refused, vx::VxfolioUsage());

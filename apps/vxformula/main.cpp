@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "analysis/formulas/FormulaEval.h"
+#include "platform/cli/FileSizeLimit.h"
 #include "platform/cli/ProgramHelp.h"
 #include "studies/setups/SetupFormulaStudies.h"
 
@@ -29,6 +30,7 @@ const char* const kUsage =
 }  // namespace
 
 int main(int argc, char** argv) {
+  vx::LetWritesPastTheFileSizeLimitFail();
   vx::TFormulaRunOptions options;
   std::string chartPath;
   std::vector<std::string> texts;

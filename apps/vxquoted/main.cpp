@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/live/QuoteHistory.h"
+#include "platform/cli/FileSizeLimit.h"
 #include "platform/cli/NumberArgument.h"
 #include "platform/cli/ProgramHelp.h"
 #include "platform/quotes/ControlClient.h"
@@ -94,6 +95,7 @@ int Usage() {
 using namespace vx;
 
 int main(int argc, char** argv) {
+  vx::LetWritesPastTheFileSizeLimitFail();
   // The words of a control command after its address are the server's, never options here.
   const bool control = argc > 1 && std::string(argv[1]) == "ctl";
   for (int i = 1; i < argc; ++i) {

@@ -42,6 +42,7 @@
 #include "charts/panes/ui/VxChartBox.h"
 #include "charts/window/ui/ChartChildWindow.h"
 #include "core/chart/Charts.h"
+#include "platform/cli/FileSizeLimit.h"
 #include "platform/cli/NumberArgument.h"
 #include "platform/cli/ProgramHelp.h"
 #include "studies/setups/SetupFormulaStudies.h"
@@ -224,6 +225,7 @@ TCommandLine ReadOptions(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  vx::LetWritesPastTheFileSizeLimitFail();
   for (int i = 1; i < argc; ++i)
     if (vx::IsHelpOption(argv[i])) return vx::PrintHelp(kUsage);
   const TCommandLine line = ReadOptions(argc, argv);

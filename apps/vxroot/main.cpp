@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/cli/FileSizeLimit.h"
 #include "platform/cli/ProgramHelp.h"
 #include "utilities/rootsetup/DemoRoot.h"
 
@@ -41,6 +42,7 @@ std::optional<TOptions> ReadOptions(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  vx::LetWritesPastTheFileSizeLimitFail();
   for (int i = 1; i < argc; ++i) {
     if (vx::IsHelpOption(argv[i])) return vx::PrintHelp(kUsage);
     if (vx::IsLongOption(argv[i]))

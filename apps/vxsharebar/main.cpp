@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/cli/FileSizeLimit.h"
 #include "platform/cli/NumberArgument.h"
 #include "platform/cli/ProgramHelp.h"
 #include "platform/sharebar/ui/FeedProgram.h"
@@ -70,6 +71,7 @@ int Usage() {
 using namespace vx;
 
 int main(int argc, char** argv) {
+  vx::LetWritesPastTheFileSizeLimitFail();
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     if (IsHelpOption(a)) return PrintHelp(kUsage);

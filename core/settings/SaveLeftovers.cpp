@@ -8,6 +8,46 @@
 #include "platform/ini/IniFile.h"
 
 namespace vx {
+namespace {
+
+std::string Quoted(const std::string& Path) { return "\"" + Path + "\""; }
+
+// What became of a file a save left cut short while it wrote it in place, and of its copies.
+std::string CutWriteText(const TCutWrite& C) {
+  using TOutcome = TCutWrite::TOutcome;
+  std::string text = "A save of " + Quoted(C.Target) +
+                     " was cut off while it wrote the file in place (the program ended during "
+                     "it). ";
+  // The whole copies that stay, and where.
+  std::string kept;
+  if (!C.OldNow.empty())
+    kept = "the copy of it as it was before that save is kept as " + Quoted(C.OldNow);
+  if (!C.NewNow.empty())
+    kept +=
+        (kept.empty() ? "" : ", and ") + std::string("what that save wrote as ") + Quoted(C.NewNow);
+  switch (C.Outcome) {
+    case TOutcome::FromNew:
+      return text + "The file is put back whole as that save wrote it, from its new version " +
+             Quoted(C.New) + "; that copy and the copy of the file as it was before, " +
+             Quoted(C.Old) + ", are removed.";
+    case TOutcome::FromOld:
+      return text + "The file is put back whole as it was before that save, from its copy " +
+             Quoted(C.Old) + ", which is removed; what that save wrote, " + Quoted(C.New) +
+             ", was not whole and is removed.";
+    case TOutcome::ChangedSince:
+      return text + "The file has been changed or replaced since, so it is left as it stands" +
+             (kept.empty() ? "; no whole copy of it was left." : "; " + kept + ".");
+    case TOutcome::NotPutBack:
+      return text + "It could not be put back (" + C.Reason + ")" +
+             (kept.empty() ? "." : "; " + kept + ".");
+    case TOutcome::Whole:
+    case TOutcome::Busy:
+      break;
+  }
+  return {};
+}
+
+}  // namespace
 
 std::string ClearSaveLeftovers() {
   const std::string root = GetRootFolder();
@@ -23,6 +63,10 @@ std::string ClearSaveLeftovers() {
   // A restore killed halfway leaves a file for each entry: the message stays readable.
   constexpr size_t kNamed = 10;
   std::string text;
+  for (const TCutWrite& cut : found.PutBack) {
+    if (!text.empty()) text += MessageLineBreak;
+    text += CutWriteText(cut);
+  }
   for (size_t i = 0; i < found.Kept.size() && i < kNamed; ++i) {
     const TKeptLeftover& kept = found.Kept[i];
     if (!text.empty()) text += MessageLineBreak;

@@ -7,8 +7,10 @@
 
 namespace vx {
 
-// Clears them. Returns the message that names each file kept because it held the only copy of
-// what its save wrote, and where it is kept; empty when none was.
+// Clears them, and puts back whole each file a save left cut short while it wrote it in place.
+// Returns the message that says what became of each such file and its copies, and names each
+// file kept because it held the only copy of what its save wrote, and where it is kept; empty
+// when there was none.
 std::string ClearSaveLeftovers();
 
 }  // namespace vx

@@ -58,7 +58,7 @@ bool RenameKeeps(const std::string& Target, const std::string& Temp) {
   struct stat st;
   if (::stat(Target.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return true;
   FileDescriptor fd(::open(Temp.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
-  return fd && TakeTargetsPlace(fd.Get(), st);
+  return fd && TakeTargetsPlace(fd.Get(), AT_FDCWD, Target, st);
 }
 
 }  // namespace
@@ -97,19 +97,65 @@ bool AtomicBatch::Add(const std::string& LinkOrPath, std::string_view Data) {
     ::unlink(temp.c_str());
     return false;
   }
-  Files.push_back({nullptr, Path, std::move(temp), LinkOrPath, std::move(lock), true});
+  Files.push_back({nullptr, Path, std::move(temp), LinkOrPath, std::move(lock), TStanding::Kept});
   return true;
 }
 
 void AtomicBatch::Adopt(const std::string& Path, std::string Temp) {
   HoldFolder(FolderOf(Path), false);  // Temp is there already: no sweep now
-  Files.push_back({nullptr, Path, std::move(Temp), Path, {}, false});
+  Files.push_back({nullptr, Path, std::move(Temp), Path, {}, TStanding::Replaced});
 }
 
 void AtomicBatch::AdoptAt(std::shared_ptr<const FileDescriptor> Folder, std::string TempName,
-                          std::string Name, std::string Shown, FileDescriptor Lock) {
+                          std::string Name, std::string Shown, FileDescriptor Lock,
+                          bool KeepTarget) {
   Files.push_back({std::move(Folder), std::move(Name), std::move(TempName), std::move(Shown),
-                   std::move(Lock), false});
+                   std::move(Lock), KeepTarget ? TStanding::KeptWhereItCan : TStanding::Replaced});
+}
+
+bool AtomicBatch::PutInPlace(const Pending& P) {
+  const int dir = FolderFd(P.Folder);
+  if (P.Standing == TStanding::Kept && !RenameKeeps(P.Target, P.Temp)) {
+    bool written = true;
+    try {
+      WriteInPlace(P.Target, P.Temp, true, {});
+    } catch (const std::exception&) {
+      written = false;
+    }
+    ::unlink(P.Temp.c_str());
+    return written;
+  }
+  struct stat st;
+  if (P.Standing == TStanding::KeptWhereItCan &&
+      ::fstatat(dir, P.Target.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode)) {
+    FileDescriptor fd(::openat(dir, P.Temp.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+    struct stat own;
+    if (!fd || ::fstat(fd.Get(), &own) != 0) return false;
+    if (!TakeTargetsPlace(fd.Get(), dir, P.Target, st)) {
+      if (::faccessat(dir, P.Target.c_str(), W_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) == 0) {
+        bool written = true;
+        try {
+          WriteInPlaceAt(dir, P.Target, P.Temp, P.Given, true, {});
+          // The file's dates are the new file's, as a rename would give them.
+          const struct timespec times[2] = {own.st_atim, own.st_mtim};
+          ::utimensat(dir, P.Target.c_str(), times, AT_SYMLINK_NOFOLLOW);
+        } catch (const std::exception&) {
+          written = false;
+        }
+        ::unlinkat(dir, P.Temp.c_str(), 0);
+        return written;
+      }
+      // Neither given nor written: the user's own file takes its place, with its permissions.
+      ::fchmod(fd.Get(), st.st_mode & 0777);
+      if (::fstat(fd.Get(), &own) != 0 || own.st_uid != st.st_uid || own.st_gid != st.st_gid)
+        LostOwners.push_back(P.Given);
+    }
+  }
+  if (::renameat(dir, P.Temp.c_str(), dir, P.Target.c_str()) != 0) {
+    ::unlinkat(dir, P.Temp.c_str(), 0);
+    return false;
+  }
+  return true;
 }
 
 std::vector<std::string> AtomicBatch::Commit() {
@@ -134,6 +180,7 @@ std::vector<std::string> AtomicBatch::Commit() {
   std::vector<std::string> failed;
   std::set<std::string> folders;
   std::set<int> openFolders;
+  LostOwners.clear();
   for (size_t i = 0; i < Files.size(); ++i) {
     const Pending& p = Files[i];
     const int dir = FolderFd(p.Folder);
@@ -141,15 +188,7 @@ std::vector<std::string> AtomicBatch::Commit() {
     if (!flushed[i] || (!p.Folder && ReadOnly(p.Target))) {
       ::unlinkat(dir, p.Temp.c_str(), 0);
       failed.push_back(p.Given);
-    } else if (p.KeepTarget && !RenameKeeps(p.Target, p.Temp)) {
-      try {
-        WriteInPlace(p.Target, p.Temp, true, {});
-      } catch (const std::exception&) {
-        failed.push_back(p.Given);
-      }
-      ::unlink(p.Temp.c_str());
-    } else if (::renameat(dir, p.Temp.c_str(), dir, p.Target.c_str()) != 0) {
-      ::unlinkat(dir, p.Temp.c_str(), 0);
+    } else if (!PutInPlace(p)) {
       failed.push_back(p.Given);
     } else if (p.Folder) {
       openFolders.insert(dir);

@@ -119,7 +119,7 @@ bool AtomicSave::Finish() {
   if (::stat(Path.c_str(), &st) != 0)
     ::fchmod(Fd.Get(), 0644);
   else if (S_ISREG(st.st_mode))
-    renamed = TakeTargetsPlace(Fd.Get(), st);
+    renamed = TakeTargetsPlace(Fd.Get(), AT_FDCWD, Path, st);
   else
     ::fchmod(Fd.Get(), st.st_mode & 07777);
   // A file written in place is flushed there; this one is only read back.

@@ -1,15 +1,20 @@
 #include "platform/fs/InPlaceWrite.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <exception>
+#include <optional>
 #include <system_error>
 #include <vector>
 
+#include "platform/fs/ExtendedAttributes.h"
 #include "platform/fs/FileDescriptor.h"
+#include "platform/fs/InPlaceJournal.h"
 #include "platform/fs/KeptAside.h"
+#include "platform/fs/StaleSaves.h"
 
 namespace vx {
 namespace {
@@ -37,49 +42,126 @@ int CopyAll(int In, int Out) {
   }
 }
 
-// Writes the bytes of the file From over Out, emptied first; 0, or the errno of what failed.
-int Overwrite(int Out, const std::string& From, bool Flush) {
-  FileDescriptor in(::open(From.c_str(), O_RDONLY | O_CLOEXEC));
-  if (!in) return errno;
-  if (::ftruncate(Out, 0) != 0) return errno;
-  if (const int error = CopyAll(in.Get(), Out)) return error;
-  return Flush && ::fsync(Out) != 0 ? errno : 0;
+std::pair<std::string, std::string> FolderAndName(const std::string& Path) {
+  const size_t slash = Path.rfind('/');
+  if (slash == std::string::npos) return {".", Path};
+  return {slash == 0 ? "/" : Path.substr(0, slash), Path.substr(slash + 1)};
 }
+
+// The journal of a write in place, locked from its making; removed with the guard unless kept.
+class TJournalFile {
+ public:
+  TJournalFile(int Dir, const std::string& Target, const std::string& Shown) : Dir(Dir) {
+    Fd = CreateSaveJournalAt(Dir, Target, Name);
+    if (!Fd) throw OsError(errno, "Cannot write", Shown);
+  }
+  ~TJournalFile() {
+    if (!Kept) ::unlinkat(Dir, Name.c_str(), 0);  // before the lock goes with the descriptor
+  }
+  TJournalFile(const TJournalFile&) = delete;
+  TJournalFile& operator=(const TJournalFile&) = delete;
+
+  // 0, or the errno of what failed.
+  int Write(std::string_view Text, bool Flush) {
+    for (off_t at = 0; !Text.empty();) {
+      const ssize_t n = ::pwrite(Fd.Get(), Text.data(), Text.size(), at);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) return errno;
+      Text.remove_prefix(size_t(n));
+      at += n;
+    }
+    return Flush && ::fsync(Fd.Get()) != 0 ? errno : 0;
+  }
+  void Keep() { Kept = true; }
+
+ private:
+  int Dir;
+  std::string Name;
+  FileDescriptor Fd;
+  bool Kept = false;
+};
 
 }  // namespace
 
-bool TakeTargetsPlace(int Fd, const struct stat& Target) {
+bool TakeTargetsPlace(int Fd, int Dir, const std::string& Name, const struct stat& Target) {
   if (Target.st_nlink > 1) return false;
   struct stat own;
   if (::fstat(Fd, &own) != 0) return false;
   if ((own.st_uid != Target.st_uid || own.st_gid != Target.st_gid) &&
       ::fchown(Fd, Target.st_uid, Target.st_gid) != 0)
     return false;
-  // After the owner: a change of owner takes the set-user and set-group bits away.
+  if (!TakeExtendedAttributes(Fd, Dir, Name)) return false;
+  // Last: a change of owner takes the set-user and set-group bits away, and the access list
+  // gives the group's bits.
   return ::fchmod(Fd, Target.st_mode & 07777) == 0;
+}
+
+int OverwriteWith(int Out, int In, bool Flush) {
+  if (::ftruncate(Out, 0) != 0) return errno;
+  if (const int error = CopyAll(In, Out)) return error;
+  return Flush && ::fsync(Out) != 0 ? errno : 0;
 }
 
 void WriteInPlace(const std::string& Target, const std::string& From, bool Flush,
                   const std::function<void()>& Midway) {
-  FileDescriptor out(::open(Target.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC));
-  if (!out) throw OsError(errno, "Cannot write", Target);
+  const auto [folder, name] = FolderAndName(Target);
+  const auto [fromFolder, fromName] = FolderAndName(From);
+  // The journal names both beside each other.
+  if (fromFolder != folder) throw OsError(EXDEV, "Cannot write", Target);
+  FileDescriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!dir) throw OsError(errno, "Cannot write", Target);
+  WriteInPlaceAt(dir.Get(), name, fromName, Target, Flush, Midway);
+}
+
+void WriteInPlaceAt(int Dir, const std::string& Name, const std::string& FromName,
+                    const std::string& Shown, bool Flush, const std::function<void()>& Midway) {
+  FileDescriptor out(::openat(Dir, Name.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC));
+  if (!out) throw OsError(errno, "Cannot write", Shown);
   struct stat st;
-  if (::fstat(out.Get(), &st) != 0) throw OsError(errno, "Cannot write", Target);
-  if (!S_ISREG(st.st_mode)) throw OsError(EINVAL, "Cannot write", Target);
-  const std::string kept = KeepCopyBeforeWrite(Target, Flush);
+  if (::fstat(out.Get(), &st) != 0) throw OsError(errno, "Cannot write", Shown);
+  if (!S_ISREG(st.st_mode)) throw OsError(EINVAL, "Cannot write", Shown);
+  // One write in place of a file at a time: another save's, or the start putting it back.
+  while (::flock(out.Get(), LOCK_EX) != 0 && errno == EINTR) {}
+  FileDescriptor in(::openat(Dir, FromName.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+  if (!in) throw OsError(errno, "Cannot write", Shown);
+  const std::optional<TFileSum> newSum = SumOfFile(in.Get());
+  if (!newSum) throw OsError(errno, "Cannot write", Shown);
+  // Writes of this file that ended midway: the journal says this one came after them.
+  const std::vector<std::string> dead = DeadJournalsOf(Dir, Name);
+  // The journal is made before the copy, whose flush of the folder takes the journal's name to
+  // the disk too; its text names the copy once it is whole.
+  TJournalFile journal(Dir, Name, Shown);
+  const std::string kept = KeepCopyBeforeWrite(Dir, Name, Shown, Flush);
+  const std::string keptShown = Shown + kept.substr(Name.size());
+  {
+    FileDescriptor copy(::openat(Dir, kept.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+    const std::optional<TFileSum> oldSum = copy ? SumOfFile(copy.Get()) : std::optional<TFileSum>();
+    const int error =
+        !oldSum ? errno
+                : journal.Write(JournalText({Name, uint64_t(st.st_dev), uint64_t(st.st_ino), kept,
+                                             *oldSum, FromName, *newSum, dead}),
+                                Flush);
+    if (!oldSum || error != 0) {
+      ::unlinkat(Dir, kept.c_str(), 0);
+      throw OsError(error ? error : EIO, "Cannot write", Shown);
+    }
+  }
   try {
-    if (::ftruncate(out.Get(), 0) != 0) throw OsError(errno, "Cannot write", Target);
+    if (::ftruncate(out.Get(), 0) != 0) throw OsError(errno, "Cannot write", Shown);
     if (Midway) Midway();
-    if (const int error = Overwrite(out.Get(), From, Flush))
-      throw OsError(error, "Cannot write", Target);
-    if (out.Close() != 0) throw OsError(errno, "Cannot close", Target);
+    if (const int error = OverwriteWith(out.Get(), in.Get(), Flush))
+      throw OsError(error, "Cannot write", Shown);
+    if (out.Close() != 0) throw OsError(errno, "Cannot close", Shown);
   } catch (const std::exception& e) {
-    // The file as it was goes back in its place; only where it cannot does the copy stay.
-    FileDescriptor back(::open(Target.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC));
-    if (back && Overwrite(back.Get(), kept, true) == 0 && back.Close() == 0) {
-      ::unlink(kept.c_str());
+    // The file as it was goes back in its place; only where it cannot does the copy stay, with
+    // the journal for the next start.
+    FileDescriptor back(::openat(Dir, Name.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC));
+    FileDescriptor copy(::openat(Dir, kept.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+    if (back && copy && OverwriteWith(back.Get(), copy.Get(), true) == 0 && back.Close() == 0) {
+      ::unlinkat(Dir, kept.c_str(), 0);
       throw;
     }
+    journal.Keep();
     const auto* system = dynamic_cast<const std::system_error*>(&e);
     const std::error_code code =
         system ? system->code() : std::error_code(EIO, std::generic_category());
@@ -87,9 +169,10 @@ void WriteInPlace(const std::string& Target, const std::string& From, bool Flush
     std::string what = e.what();
     const std::string reason = ": " + code.message();
     if (system && what.ends_with(reason)) what.resize(what.size() - reason.size());
-    throw std::system_error(code, what + "; the file as it was is kept as \"" + kept + "\"");
+    throw std::system_error(code, what + "; the file as it was is kept as \"" + keptShown + "\"");
   }
-  ::unlink(kept.c_str());
+  ::unlinkat(Dir, kept.c_str(), 0);
+  DropDeadJournals(Dir, dead);
 }
 
 }  // namespace vx

@@ -1,9 +1,10 @@
 #pragma once
 // A save renames a new file over the old one. The new file is the saving user's: where it cannot
-// be given the old file's owner, group and permissions, or where the old file has other names
-// (hard links, which would go on showing the old content), the rename would change the file for
-// its other users. Such a file is written in place instead, as careful editors do: a whole copy
-// of it is kept beside it first, so that a failure midway never leaves it only in part.
+// be given the old file's owner, group, permissions and extended attributes (its access list),
+// or where the old file has other names (hard links, which would go on showing the old content),
+// the rename would change the file for its other users. Such a file is written in place instead,
+// as careful editors do: a whole copy of it is kept beside it first, and a journal naming both
+// copies (InPlaceJournal.h), so that a failure or a kill midway never leaves it only in part.
 #include <sys/stat.h>
 
 #include <functional>
@@ -11,18 +12,30 @@
 
 namespace vx {
 
-// Gives Fd, the complete new file of a save of a file whose state is Target, that file's owner,
-// group and permissions. False when the rename would not keep the file as its users know it: the
-// owner or the group cannot be given, or the file has other names; it is then written in place.
-bool TakeTargetsPlace(int Fd, const struct stat& Target);
+// Gives Fd, the complete new file of a save of the file Name of the open folder Dir (AT_FDCWD:
+// Name is a path) whose state is Target, that file's owner, group, permissions and extended
+// attributes. False when the rename would not keep the file as its users know it: one of them
+// cannot be given, or the file has other names; it is then written in place.
+bool TakeTargetsPlace(int Fd, int Dir, const std::string& Name, const struct stat& Target);
 
-// Writes the bytes of the file From over the regular file Target, which keeps its owner, group,
-// permissions and names: a whole copy of Target is kept beside it (KeepCopyBeforeWrite), Target
-// is emptied, Midway runs (a test's failure at that moment; may be empty), the bytes are written
-// and, with Flush, flushed; the copy then goes. On a failure Target's old bytes are written back
-// and the copy goes too; when they cannot be, the copy stays and the error names it. Throws
-// std::system_error naming Target and why.
+// Empties the open file Out and writes the whole of the open file In over it from its start,
+// flushed to disk with Flush. 0, or the errno of what failed.
+int OverwriteWith(int Out, int In, bool Flush);
+
+// Writes the bytes of the file From over the regular file Target beside it, which keeps its
+// owner, group, permissions, extended attributes and names: a whole copy of Target is kept beside
+// it (KeepCopyBeforeWrite) and the journal written, Target is emptied, Midway runs (a test's
+// failure at that moment; may be empty), the bytes are written and, with Flush, flushed; the copy
+// and the journal then go, with the journals of earlier writes of Target that ended midway. On a
+// failure Target's old bytes are written back and the copy goes too; when they cannot be, the
+// copy and the journal stay and the error names the copy. Throws std::system_error naming Target
+// and why.
 void WriteInPlace(const std::string& Target, const std::string& From, bool Flush,
                   const std::function<void()>& Midway);
+
+// The same for the file Name of the open folder Dir and the file FromName beside it; Shown names
+// the file in errors.
+void WriteInPlaceAt(int Dir, const std::string& Name, const std::string& FromName,
+                    const std::string& Shown, bool Flush, const std::function<void()>& Midway);
 
 }  // namespace vx

@@ -4,7 +4,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <ctime>
@@ -67,20 +66,20 @@ struct TCopyWay {
   bool Ownership = false;
 };
 
-// Copies the regular file From, with its permissions, to To, which it makes (never over a file
-// that is there, so EEXIST says the name is taken). 0, or the errno of what failed; nothing is
-// left under To then.
-int Copy(const std::string& From, const std::string& To, TCopyWay Way = {}) {
+// Copies the regular file From of the folder Dir (AT_FDCWD: paths), with its permissions, to To
+// of that folder, which it makes (never over a file that is there, so EEXIST says the name is
+// taken). 0, or the errno of what failed; nothing is left under To then.
+int Copy(int Dir, const std::string& From, const std::string& To, TCopyWay Way = {}) {
   struct stat st;
-  if (::stat(From.c_str(), &st) != 0) return errno;
+  if (::fstatat(Dir, From.c_str(), &st, 0) != 0) return errno;
   // A folder, a pipe or a device is no file to keep (and a pipe would wait for a writer).
   if (!S_ISREG(st.st_mode)) return ENOTSUP;
   FileDescriptor in;
-  do in.Reset(::open(From.c_str(), O_RDONLY | O_CLOEXEC));
+  do in.Reset(::openat(Dir, From.c_str(), O_RDONLY | O_CLOEXEC));
   while (!in && errno == EINTR);
   if (!in) return errno;
   FileDescriptor out;
-  do out.Reset(::open(To.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+  do out.Reset(::openat(Dir, To.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
   while (!out && errno == EINTR);
   if (!out) return errno;
   const mode_t mode = Way.Ownership
@@ -89,7 +88,7 @@ int Copy(const std::string& From, const std::string& To, TCopyWay Way = {}) {
   int error = Fill(in.Get(), out.Get(), mode);
   if (error == 0 && Way.Flush && ::fsync(out.Get()) != 0) error = errno;
   if (out.Close() != 0 && error == 0) error = errno;
-  if (error != 0) ::unlink(To.c_str());  // a copy cut short is no copy
+  if (error != 0) ::unlinkat(Dir, To.c_str(), 0);  // a copy cut short is no copy
   return error;
 }
 
@@ -154,7 +153,7 @@ std::string KeepCopyAside(const std::string& Path) {
   for (int n = 1;; ++n) {
     const std::string name = Numbered(base, n);
     // Never over another copy: one made in the same second by another program stays.
-    const int error = Copy(Path, name);
+    const int error = Copy(AT_FDCWD, Path, name);
     if (error == 0) return name;
     if (error == EEXIST) continue;
     const std::error_code ec(error, std::generic_category());
@@ -163,23 +162,19 @@ std::string KeepCopyAside(const std::string& Path) {
   }
 }
 
-std::string KeepCopyBeforeWrite(const std::string& Path, bool Flush) {
-  const std::string base = Path + ".old-" + KeptStamp(std::time(nullptr));
+std::string KeepCopyBeforeWrite(int Dir, const std::string& Name, const std::string& Shown,
+                                bool Flush) {
+  const std::string base = Name + ".old-" + KeptStamp(std::time(nullptr));
   for (int n = 1;; ++n) {
     const std::string name = Numbered(base, n);
-    const int error = Copy(Path, name, {Flush, true});
+    const int error = Copy(Dir, Name, name, {Flush, true});
     if (error == EEXIST) continue;
     if (error != 0)
-      throw std::system_error(error, std::generic_category(),
-                              "Unable to keep \"" + Path + "\" as \"" + name + "\"");
-    if (Flush) {
-      // The copy's name reaches the disk too: after a power cut it is found where it was made.
-      const size_t slash = name.rfind('/');
-      const std::string folder =
-          slash == std::string::npos ? "." : name.substr(0, std::max<size_t>(slash, 1));
-      FileDescriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-      if (dir) ::fsync(dir.Get());
-    }
+      throw std::system_error(
+          error, std::generic_category(),
+          "Unable to keep \"" + Shown + "\" as \"" + Shown + name.substr(Name.size()) + "\"");
+    // The copy's name reaches the disk too: after a power cut it is found where it was made.
+    if (Flush) ::fsync(Dir);
     return name;
   }
 }

@@ -22,13 +22,15 @@ std::string KeptAsideName(const std::string& Path);
 // A signal that interrupts the copy's reading or writing is no failure: the call is made again.
 std::string KeepCopyAside(const std::string& Path);
 
-// Copies the file at Path to "<Path>.old-<yyyymmdd-hhmmss>" in local time ("-2", "-3", ... after
-// it while that name is taken) and returns that name: a whole copy, with the file's permissions
-// and, where they can be given, its owner and group (where the group cannot, the copy's group
-// gets what the others get). Made before a file is written in place, so that a failure midway
-// still leaves the file whole somewhere; with Flush the copy and its name are on disk before the
-// call returns. Throws std::system_error naming the file and why when it cannot be made.
-std::string KeepCopyBeforeWrite(const std::string& Path, bool Flush = true);
+// Copies the file Name of the open folder Dir to "<Name>.old-<yyyymmdd-hhmmss>" in local time
+// ("-2", "-3", ... after it while that name is taken) in that folder and returns that name: a
+// whole copy, with the file's permissions and, where they can be given, its owner and group
+// (where the group cannot, the copy's group gets what the others get). Made before a file is
+// written in place, so that a failure midway still leaves the file whole somewhere; with Flush
+// the copy and its name are on disk before the call returns. Throws std::system_error naming the
+// file (Shown, its path as the user knows it) and why when it cannot be made.
+std::string KeepCopyBeforeWrite(int Dir, const std::string& Name, const std::string& Shown,
+                                bool Flush = true);
 
 // Tests: the read and write calls the copy makes (empty: the system's), so that a test can
 // interrupt them as a signal does.

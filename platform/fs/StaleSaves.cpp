@@ -6,9 +6,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <ctime>
+#include <optional>
 #include <random>
 #include <set>
 #include <utility>
@@ -68,10 +70,99 @@ class FolderLock {
 };
 
 struct Sweep {
+  // The start's sweep: it keeps leftovers that hold the only copy of what they hold, and puts
+  // back files a write in place left cut.
   bool KeepOnlyCopies = false;
   TSaveLeftovers Found;
   std::set<std::pair<dev_t, ino_t>> Seen;  // the folders looked in
 };
+
+// A journal of Dir that no save holds, opened and locked (StaleSaves.h): whole (Journal set), or
+// cut short. None when a save holds it, or it is no file of this user's.
+struct TDeadJournal {
+  std::string Name;
+  FileDescriptor Fd;  // holds the lock
+  std::optional<TInPlaceJournal> Journal;
+};
+
+std::optional<TDeadJournal> OpenDeadJournal(int Dir, const std::string& Name) {
+  FileDescriptor fd(::openat(Dir, Name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+  struct stat st, named;
+  if (!fd || ::fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid() ||
+      ::flock(fd.Get(), LOCK_EX | LOCK_NB) != 0)
+    return std::nullopt;
+  // Still under its name: its save may have removed it before it let go of the lock.
+  if (::fstatat(Dir, Name.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0 || named.st_dev != st.st_dev ||
+      named.st_ino != st.st_ino)
+    return std::nullopt;
+  return TDeadJournal{Name, std::move(fd), ReadJournalAt(Dir, Name)};
+}
+
+// The names in the open folder Dir that Matches takes.
+template <class Match>
+std::vector<std::string> NamesIn(int Dir, const Match& Matches) {
+  std::vector<std::string> names;
+  const int listing = ::dup(Dir);
+  if (listing < 0) return names;
+  DIR* d = ::fdopendir(listing);
+  if (!d) {
+    ::close(listing);
+    return names;
+  }
+  while (const dirent* e = ::readdir(d))
+    if (Matches(std::string_view(e->d_name))) names.emplace_back(e->d_name);
+  ::closedir(d);
+  return names;
+}
+
+// The journals Names of the open folder Dir (named Folder). A journal cut short goes; the
+// temporary file a whole one names is Held from the sweep of leftovers. The start's sweep puts
+// their files back whole, a journal before those it supersedes: where it left the file holding
+// its save's new bytes, the older journals of the file go with it.
+void SettleJournals(int Dir, const std::string& Folder, const std::vector<std::string>& Names,
+                    std::set<std::string>& Held, Sweep& S) {
+  std::vector<TDeadJournal> dead;
+  for (const std::string& name : Names) {
+    std::optional<TDeadJournal> j = OpenDeadJournal(Dir, name);
+    if (!j) continue;
+    if (!j->Journal) {
+      ::unlinkat(Dir, name.c_str(), 0);
+      continue;
+    }
+    Held.insert(j->Journal->New);
+    if (S.KeepOnlyCopies) dead.push_back(std::move(*j));
+  }
+  std::set<std::string> settled;
+  const auto supersedes = [](const TDeadJournal& Newer, const std::string& Older) {
+    const auto& list = Newer.Journal->Supersedes;
+    return std::find(list.begin(), list.end(), Older) != list.end();
+  };
+  for (bool progress = true; progress;) {
+    progress = false;
+    for (TDeadJournal& d : dead) {
+      if (settled.count(d.Name) ||
+          std::any_of(dead.begin(), dead.end(), [&](const TDeadJournal& e) {
+            return &e != &d && !settled.count(e.Name) && supersedes(e, d.Name);
+          }))
+        continue;
+      settled.insert(d.Name);
+      progress = true;
+      const TCutWrite r = PutBackCutWrite(Dir, Folder, d.Name, *d.Journal);
+      using TOutcome = TCutWrite::TOutcome;
+      if (r.Outcome != TOutcome::NotPutBack && r.Outcome != TOutcome::Busy)
+        Held.erase(d.Journal->New);
+      if (r.Outcome != TOutcome::Whole && r.Outcome != TOutcome::Busy) S.Found.PutBack.push_back(r);
+      if (!(r.Outcome == TOutcome::FromNew || (r.Outcome == TOutcome::Whole && r.HoldsNew)))
+        continue;
+      for (TDeadJournal& older : dead)
+        if (!settled.count(older.Name) && supersedes(d, older.Name)) {
+          settled.insert(older.Name);
+          DropJournal(Dir, older.Name, *older.Journal);
+          Held.erase(older.Journal->New);
+        }
+    }
+  }
+}
 
 // The file a temporary file's save was to write: its name less the leading "." and the mark
 // (shortened as the temporary's name was, when the target's name was too long for it).
@@ -103,19 +194,8 @@ void Clear(int Dir, const std::string& Folder, const char* Name, FolderLock& Loc
     return;
   }
   if (!S.KeepOnlyCopies) return;
-  TKeptLeftover kept{Join(Folder, target), Join(Folder, Name)};
-  const std::string base = target + ".cut-" + KeptStamp(st.st_mtime);
-  for (int n = 1; n < kTries; ++n) {
-    const std::string as = n < 2 ? base : base + "-" + std::to_string(n);
-    // Never over another file: one of that name stays.
-    if (::linkat(Dir, Name, Dir, as.c_str(), 0) == 0) {
-      ::unlinkat(Dir, Name, 0);
-      kept.KeptAs = Join(Folder, as);
-      break;
-    }
-    if (errno != EEXIST) break;
-  }
-  S.Found.Kept.push_back(std::move(kept));
+  S.Found.Kept.push_back(
+      {Join(Folder, target), Join(Folder, KeepLeftoverAsCut(Dir, Name, target, st.st_mtime))});
 }
 
 template <class Match>
@@ -130,12 +210,15 @@ void CleanFolder(int Dir, const std::string& Path, const Match& Matches, int Dep
     ::close(listing);
     return;
   }
-  std::vector<std::string> leftovers, folders;
+  std::vector<std::string> leftovers, journals, folders;
   while (const dirent* e = ::readdir(d)) {
     const std::string_view name = e->d_name;
     if (name == "." || name == "..") continue;
     if (name[0] == '.') {
-      if (Matches(name)) leftovers.emplace_back(name);
+      if (IsSaveJournalName(name))
+        journals.emplace_back(name);
+      else if (Matches(name))
+        leftovers.emplace_back(name);
       continue;
     }
     if (Depth > 0 &&
@@ -144,8 +227,12 @@ void CleanFolder(int Dir, const std::string& Path, const Match& Matches, int Dep
   }
   ::closedir(d);
   {
+    // The journals first: the temporary files they name are theirs to settle.
+    std::set<std::string> held;
+    if (!journals.empty()) SettleJournals(Dir, Path, journals, held, S);
     FolderLock lock(Dir);
-    for (const std::string& name : leftovers) Clear(Dir, Path, name.c_str(), lock, S);
+    for (const std::string& name : leftovers)
+      if (!held.count(name)) Clear(Dir, Path, name.c_str(), lock, S);
   }
   for (const std::string& folder : folders) {
     FileDescriptor sub(::openat(
@@ -161,12 +248,43 @@ bool RandomPart(std::string_view Text) {
   return true;
 }
 
+// "." + some name + Mark + six letters or digits.
+bool IsMarkedName(std::string_view Name, std::string_view Mark) {
+  const std::size_t least = 2 + Mark.size() + kRandomLength;
+  if (Name.size() < least || Name[0] != '.') return false;
+  const std::size_t mark = Name.size() - kRandomLength - Mark.size();
+  return Name.substr(mark, Mark.size()) == Mark &&
+         RandomPart(Name.substr(Name.size() - kRandomLength));
+}
+
 int CleanTree(const std::string& Root, int Depth) {
   FileDescriptor dir(::open(Root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (!dir) return 0;
   Sweep s;
   CleanFolder(dir.Get(), Root, IsSaveTemporaryName, Depth, false, s);
   return s.Found.Removed;
+}
+
+// Makes the file Template of the open folder Dir names, its last six characters made random:
+// new (mode 0600), opened for writing and locked.
+FileDescriptor CreateLockedAt(int Dir, const std::string& Template, std::string& TempName) {
+  static constexpr char kLetters[] =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  thread_local std::mt19937_64 random{std::random_device{}()};
+  for (int tries = 0; tries < kTries; ++tries) {
+    TempName = Template;
+    for (std::size_t i = TempName.size() - kRandomLength; i < TempName.size(); ++i)
+      TempName[i] = kLetters[random() % (sizeof kLetters - 1)];
+    FileDescriptor fd(::openat(Dir, TempName.c_str(),
+                               O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+    if (fd) {
+      if (LockNewFile(fd.Get(), Dir, TempName.c_str())) return fd;
+      continue;
+    }
+    if (errno != EEXIST) return FileDescriptor();
+  }
+  errno = EEXIST;
+  return FileDescriptor();
 }
 
 }  // namespace
@@ -187,24 +305,45 @@ FileDescriptor CreateSaveTemporary(std::string& Template) {
 }
 
 FileDescriptor CreateSaveTemporaryAt(int Dir, const std::string& Name, std::string& TempName) {
-  static constexpr char kLetters[] =
-      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-  thread_local std::mt19937_64 random{std::random_device{}()};
-  const std::string tmpl = SaveTemporaryTemplate("./" + Name).substr(2);
-  for (int tries = 0; tries < kTries; ++tries) {
-    TempName = tmpl;
-    for (std::size_t i = TempName.size() - kRandomLength; i < TempName.size(); ++i)
-      TempName[i] = kLetters[random() % (sizeof kLetters - 1)];
-    FileDescriptor fd(::openat(Dir, TempName.c_str(),
-                               O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
-    if (fd) {
-      if (LockNewFile(fd.Get(), Dir, TempName.c_str())) return fd;
-      continue;
-    }
-    if (errno != EEXIST) return FileDescriptor();
+  return CreateLockedAt(Dir, SaveTemporaryTemplate("./" + Name).substr(2), TempName);
+}
+
+FileDescriptor CreateSaveJournalAt(int Dir, const std::string& Name, std::string& JournalName) {
+  const std::string tmpl = TemporaryTemplate("./" + Name, std::string(kSaveJournalMark) +
+                                                              std::string(kRandomLength, 'X'))
+                               .substr(2);
+  return CreateLockedAt(Dir, tmpl, JournalName);
+}
+
+std::vector<std::string> DeadJournalsOf(int Dir, const std::string& Name) {
+  std::vector<std::string> dead;
+  for (const std::string& name : NamesIn(Dir, IsSaveJournalName)) {
+    const std::optional<TDeadJournal> j = OpenDeadJournal(Dir, name);
+    if (j && j->Journal && j->Journal->Target == Name) dead.push_back(name);
   }
-  errno = EEXIST;
-  return FileDescriptor();
+  return dead;
+}
+
+void DropDeadJournals(int Dir, const std::vector<std::string>& Names) {
+  for (const std::string& name : Names) {
+    const std::optional<TDeadJournal> j = OpenDeadJournal(Dir, name);
+    if (j && j->Journal) DropJournal(Dir, name, *j->Journal);
+  }
+}
+
+std::string KeepLeftoverAsCut(int Dir, const std::string& Name, const std::string& Target,
+                              std::time_t When) {
+  const std::string base = Target + ".cut-" + KeptStamp(When);
+  for (int n = 1; n < kTries; ++n) {
+    const std::string as = n < 2 ? base : base + "-" + std::to_string(n);
+    // Never over another file: one of that name stays.
+    if (::linkat(Dir, Name.c_str(), Dir, as.c_str(), 0) == 0) {
+      ::unlinkat(Dir, Name.c_str(), 0);
+      return as;
+    }
+    if (errno != EEXIST) break;
+  }
+  return Name;
 }
 
 FileDescriptor LockFolderForSaves(const std::string& Folder) {
@@ -215,13 +354,9 @@ FileDescriptor LockFolderForSaves(const std::string& Folder) {
   return fd;
 }
 
-bool IsSaveTemporaryName(std::string_view Name) {
-  const std::size_t least = 2 + kSaveTempMark.size() + kRandomLength;
-  if (Name.size() < least || Name[0] != '.') return false;
-  const std::size_t mark = Name.size() - kRandomLength - kSaveTempMark.size();
-  return Name.substr(mark, kSaveTempMark.size()) == kSaveTempMark &&
-         RandomPart(Name.substr(Name.size() - kRandomLength));
-}
+bool IsSaveTemporaryName(std::string_view Name) { return IsMarkedName(Name, kSaveTempMark); }
+
+bool IsSaveJournalName(std::string_view Name) { return IsMarkedName(Name, kSaveJournalMark); }
 
 int RemoveStaleSaveTemporaries(const std::string& Target) {
   const std::string tmpl = SaveTemporaryTemplate(Target);

@@ -15,11 +15,20 @@
 // it (the first save of a file was cut off): the saves' own sweeps leave such a one, and the
 // program's start keeps it under a name of its own, to be named to the user
 // (SweepSaveLeftovers). Every other leftover is removed.
+//
+// A save that writes its file in place keeps a journal beside it meanwhile ("." + the file's
+// name + ".vxjournal-" + six letters or digits, InPlaceJournal.h), locked as its temporary file
+// is. A journal no save holds tells of a write in place that ended midway: every sweep leaves the
+// temporary file it names, which may be the only whole copy of the file, and the program's start
+// puts the file back whole from its copies (SweepSaveLeftovers). A journal cut short (its save
+// ended before it touched the file) goes.
+#include <ctime>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/fs/FileDescriptor.h"
+#include "platform/fs/InPlaceJournal.h"
 
 namespace vx {
 
@@ -43,6 +52,31 @@ FileDescriptor LockFolderForSaves(const std::string& Folder);
 
 // "." + some name + kSaveTempMark + six letters or digits.
 bool IsSaveTemporaryName(std::string_view Name);
+
+// What follows the file's name in the name of the journal of its write in place.
+inline constexpr std::string_view kSaveJournalMark = ".vxjournal-";
+
+// "." + some name + kSaveJournalMark + six letters or digits.
+bool IsSaveJournalName(std::string_view Name);
+
+// Makes the journal of a write in place of the file Name of the open folder Dir: new (mode
+// 0600), empty, opened for writing and locked; its name goes to JournalName. An invalid
+// descriptor (errno set) on failure.
+FileDescriptor CreateSaveJournalAt(int Dir, const std::string& Name, std::string& JournalName);
+
+// The journals of writes in place of the file Name of Dir that ended midway (whole, and held by
+// no save), by name.
+std::vector<std::string> DeadJournalsOf(int Dir, const std::string& Name);
+
+// Removes those journals, which a save of their file that went through has superseded, with
+// the temporary files they name; the copies of the file as it was stay.
+void DropDeadJournals(int Dir, const std::vector<std::string>& Names);
+
+// Moves the file Name of Dir, a leftover of a save of the file Target of Dir that held the only
+// whole copy of what it wrote, to "<Target>.cut-<yyyymmdd-hhmmss>" (When, in local time; "-2",
+// "-3", ... after it while that name is taken), never over another file. The name it has then.
+std::string KeepLeftoverAsCut(int Dir, const std::string& Name, const std::string& Target,
+                              std::time_t When);
 
 // Removes the leftovers of earlier saves of Target from Target's folder; how many.
 int RemoveStaleSaveTemporaries(const std::string& Target);
@@ -73,10 +107,14 @@ struct TKeptLeftover {
 struct TSaveLeftovers {
   int Removed = 0;
   std::vector<TKeptLeftover> Kept;
+  // Files whose write in place a save left cut short, put back whole or not (every outcome but
+  // a file found whole or being written now).
+  std::vector<TCutWrite> PutBack;
 };
 
 // The sweep of the program's start over Folders (each folder once, however often it is reached):
-// leftovers removed, and those that held the only copy of what they hold kept.
+// files cut by a write in place put back whole, leftovers removed, and those that held the only
+// copy of what they hold kept.
 TSaveLeftovers SweepSaveLeftovers(const std::vector<TSweptFolder>& Folders);
 
 }  // namespace vx

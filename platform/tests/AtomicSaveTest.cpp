@@ -4,6 +4,7 @@
 
 #include "platform/testsupport/AtomicSaveHook.h"
 #include "platform/testsupport/FileKeeping.h"
+#include "platform/testsupport/Restore.h"
 #include "platform/testsupport/TempDir.h"
 
 #include <fcntl.h>
@@ -12,13 +13,16 @@
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <stdexcept>
 #include <system_error>
 #include <thread>
@@ -633,6 +637,112 @@ TEST(AtomicSave, AFailureMidwayStillLeavesTheFileWhole) {
               "disk full; the file as it was is kept as \"" + copies[0] + "\": Input/output error");
     EXPECT_EQ(dir.Read("Second.cds"), "");  // the file's other name: emptied, as the file was
   }
+}
+
+}  // namespace vx
+
+namespace vx {
+
+namespace {
+
+// The extended attributes of Path (a link there not followed), by name.
+std::map<std::string, std::string> AttributesOf(const std::string& Path) {
+  std::map<std::string, std::string> out;
+  std::string names(size_t(std::max<ssize_t>(::llistxattr(Path.c_str(), nullptr, 0), 0)), '\0');
+  names.resize(
+      size_t(std::max<ssize_t>(::llistxattr(Path.c_str(), names.data(), names.size()), 0)));
+  for (size_t at = 0; at < names.size(); at = names.find('\0', at) + 1) {
+    const std::string name = names.c_str() + at;
+    std::string value(
+        size_t(std::max<ssize_t>(::lgetxattr(Path.c_str(), name.c_str(), nullptr, 0), 0)), '\0');
+    value.resize(size_t(
+        std::max<ssize_t>(::lgetxattr(Path.c_str(), name.c_str(), value.data(), value.size()), 0)));
+    out[name] = value;
+  }
+  return out;
+}
+
+// An access list as the system keeps it: a version, then each entry's kind, rights and user or
+// group, little-endian.
+std::string AccessList(std::initializer_list<std::tuple<uint16_t, uint16_t, uint32_t>> Entries) {
+  std::string bytes;
+  const auto put = [&bytes](uint32_t Value, int Size) {
+    for (int i = 0; i < Size; ++i) bytes.push_back(char((Value >> (8 * i)) & 0xFF));
+  };
+  put(2, 4);
+  for (const auto& [kind, rights, id] : Entries) {
+    put(kind, 2);
+    put(rights, 2);
+    put(id, 4);
+  }
+  return bytes;
+}
+
+}  // namespace
+
+// A save keeps the file's access list (an entry giving another user, nobody, the right to write)
+// and its other extended attributes, by every way of saving: given to the new file before it
+// takes the file's place, or kept by writing the file in place (a second name, another user's
+// file). A new file that a folder's own access list gave an access list the file has not loses it
+// again. The folder is under the build's own, whose file system keeps them; where it keeps none,
+// the test is skipped.
+TEST(AtomicSave, ASaveKeepsTheFilesAccessListAndExtendedAttributes) {
+  const TScopedEnv scratch("TMPDIR", VX_TEST_SCRATCH_DIR);
+  constexpr uint32_t kAnyone = 0xFFFFFFFF;
+  // The owner, nobody, the group, the mask and the others: rw, rw, r, rw, r (mode 0664).
+  const std::string acl = AccessList({{0x01, 6, kAnyone},
+                                      {0x02, 6, 65534},
+                                      {0x04, 4, kAnyone},
+                                      {0x10, 6, kAnyone},
+                                      {0x20, 4, kAnyone}});
+  const std::string handedDown = AccessList({{0x01, 6, kAnyone},
+                                             {0x02, 4, 65534},
+                                             {0x04, 4, kAnyone},
+                                             {0x10, 4, kAnyone},
+                                             {0x20, 0, kAnyone}});
+  const struct {
+    TKeptCase File;
+    bool OwnList;     // the file has an access list of its own
+    bool FolderList;  // the folder hands one down to the files made in it
+  } cases[] = {
+      {{"own file", 0664}, true, false},
+      {{"own, with a second name", 0664, uid_t(-1), gid_t(-1), true}, true, false},
+      {{"own, through a link", 0664, uid_t(-1), gid_t(-1), false, true}, true, false},
+      {{"another user's and group's", 0664, kOtherUser, kOtherGroup}, true, false},
+      {{"another's, with a second name", 0664, kOtherUser, kOtherGroup, true}, true, false},
+      {{"own, in a folder that hands one down", 0644}, false, true},
+  };
+  int run = 0;
+  for (const auto& c : cases) {
+    if ((c.File.Owner != uid_t(-1) || c.File.Group != gid_t(-1)) && ::geteuid() != 0) continue;
+    for (const TSaveWay& way : SaveWays()) {
+      SCOPED_TRACE(std::string(c.File.Name) + ", " + way.Name);
+      TempDir dir;
+      const std::string given = LayOut(dir, c.File, "old");
+      const std::string path = dir.File("Portfols.cds");
+      const auto set = [](const std::string& Path, const char* Name, const std::string& Value) {
+        return ::lsetxattr(Path.c_str(), Name, Value.data(), Value.size(), 0) == 0;
+      };
+      if (!set(path, "user.vx.note", "kept with the file") ||
+          (c.OwnList && !set(path, "system.posix_acl_access", acl)) ||
+          (c.FolderList && !set(dir.Path(), "system.posix_acl_default", handedDown))) {
+        ASSERT_TRUE(errno == ENOTSUP || errno == EOPNOTSUPP) << std::strerror(errno);
+        GTEST_SKIP() << "the file system of " << dir.Path()
+                     << " keeps no extended attributes or access lists";
+      }
+      const std::map<std::string, std::string> before = AttributesOf(path);
+      ASSERT_EQ(before.count("user.vx.note"), 1u);
+      ASSERT_EQ(before.count("system.posix_acl_access"), c.OwnList ? 1u : 0u);
+      const TFileKeeping keeping = FileKeepingOf(path);
+      EXPECT_NO_THROW(way.Save(given, "new"));
+      EXPECT_EQ(AttributesOf(path), before);
+      EXPECT_EQ(FileKeepingOf(path), keeping);
+      EXPECT_EQ(dir.Read("Portfols.cds"), "new");
+      EXPECT_EQ(FilesIn(dir), 1 + c.File.SecondName + c.File.ThroughLink);
+      ++run;
+    }
+  }
+  EXPECT_GT(run, 0);
 }
 
 }  // namespace vx

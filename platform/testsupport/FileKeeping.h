@@ -46,4 +46,12 @@ inline std::vector<std::string> CopiesBeforeWrite(const std::string& Path) {
   return KeptCopies(Path, ".old-");
 }
 
+// What only a save cut off leaves beside a file, by its name: its temporary file, the journal
+// of a write in place, the copy kept meanwhile.
+inline bool IsSaveLeftoverName(const std::string& Name) {
+  for (const char* mark : {".vxsave-", ".vxjournal-", ".old-"})
+    if (Name.find(mark) != std::string::npos) return true;
+  return false;
+}
+
 }  // namespace vx

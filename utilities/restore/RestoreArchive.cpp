@@ -147,11 +147,14 @@ void WriteEntry(zip_t* Archive, zip_uint64_t Index, const TBeneathRoot::TPlace& 
     ::futimens(fd.Get(), times);
   }
   if (fd.Close() != 0) throw fail(OsText("Cannot write", Shown));
-  Batch.AdoptAt(Place.Folder, tmp, Place.Name, Shown, std::move(lock));
+  // A file standing there stays the same file to its users, as a save keeps it.
+  Batch.AdoptAt(Place.Folder, tmp, Place.Name, Shown, std::move(lock), true);
 }
 
-// Flushes the batch's files to disk and renames each over its target: a power cut leaves the
-// old file or the new, never part of one. The files that could not be put in place.
+// Flushes the batch's files to disk and puts each in place: renamed over the old file, or where
+// that would change the file for its users, written over it with a whole copy kept aside
+// meanwhile; a power cut leaves the old file or the new, never part of one. The files that could
+// not be put in place.
 std::vector<std::string> PutInPlace(AtomicBatch& Batch) { return Batch.Commit(); }
 
 void MakeFolders(const std::filesystem::path& Folder) {
@@ -315,6 +318,7 @@ TRestoreArchive::Result TRestoreArchive::ExtractAll(
   std::vector<std::pair<std::string, std::string>> batchFiles;  // entry name, path shown
   auto putInPlace = [&] {
     const std::vector<std::string> lost = PutInPlace(batch);
+    for (const std::string& shown : batch.OwnersLost()) result.OwnersNotKept.push_back(shown);
     for (const auto& [name, shown] : batchFiles) {
       if (std::find(lost.begin(), lost.end(), shown) == lost.end())
         ++result.Files;
@@ -437,6 +441,10 @@ int RunRestorer(const std::string& Self, const std::vector<std::string>& Args, s
     Out << result.Files << (result.Files == 1 ? " file" : " files")
         << " restored from the backup of " << *path
         << (dest.empty() ? std::string() : " under " + dest) << "." << std::endl;
+    for (const std::string& shown : result.OwnersNotKept)
+      Out << "\"" << shown
+          << "\" is restored as this user's file: its owner and group could not be kept."
+          << std::endl;
     const std::size_t left = result.Refused.size() + result.Failed.size();
     if (left > 0)
       Out << left << (left == 1 ? " entry" : " entries") << " not restored." << std::endl;

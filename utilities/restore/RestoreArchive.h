@@ -54,6 +54,9 @@ class TRestoreArchive {
     int Folders = 0;                   // folder entries made or found
     std::vector<std::string> Refused;  // entries not written (outside the root, links)
     std::vector<std::string> Failed;   // entries that could not be written
+    // Files restored over another owner's or group's file as the restoring user's own, where
+    // that owner and group could not be kept (by path).
+    std::vector<std::string> OwnersNotKept;
   };
   // Writes every entry but the restore ini under Root, creating folders (folder entries too, so
   // empty folders come back). With Within (a stored folder such as "home/u/VX/") only the entries
@@ -63,10 +66,13 @@ class TRestoreArchive {
   // Root. Each file is written to a temporary name in its folder and given the stored date and
   // permissions (less the umask, without set-id and sticky bits); the files are flushed to disk
   // together and then renamed over the old files, so neither a failure nor a power cut leaves a
-  // partial file. Refused entries (archive links, names or links leading out of Root) are
-  // reported through Say and skipped; an entry that cannot be written (a full disk, a read-only
-  // folder, a folder where a file goes) is reported through Say with the reason, and the entries
-  // after it are restored all the same.
+  // partial file. A file standing there keeps its owner, group, permissions, extended attributes
+  // and names as a save keeps them (written in place where a new file cannot be given them); where
+  // the user may neither give them nor write it, it is replaced by the user's own file with its
+  // permissions, and named in OwnersNotKept. Refused entries (archive links, names or links
+  // leading out of Root) are reported through Say and skipped; an entry that cannot be written (a
+  // full disk, a read-only folder, a folder where a file goes) is reported through Say with the
+  // reason, and the entries after it are restored all the same.
   Result ExtractAll(const std::string& Root, const std::function<void(const std::string&)>& Say,
                     const std::string& Within = "");
 
@@ -82,7 +88,7 @@ class TRestoreArchive {
 // a summary line. Returns the exit status: 0 when every entry was restored, 1 when one was
 // refused or could not be written (or nothing could be restored), 2 for a command line it does
 // not take (an unknown option, or "--dest" without a folder or with an empty one), which restores
-// nothing.
+// nothing. After the summary, each file whose owner and group could not be kept is named.
 int RunRestorer(const std::string& Self, const std::vector<std::string>& Args, std::istream& In,
                 std::ostream& Out);
 

@@ -11,6 +11,11 @@
 
 #include "charts/workspaces/WorkspaceReader.h"
 #include "charts/workspaces/WorkspaceWriter.h"
+#include "core/settings/SaveLeftovers.h"
+#include "core/tests/TestRoot.h"
+#include "platform/fs/AtomicFile.h"
+#include "platform/fs/StaleSaves.h"
+#include "platform/testsupport/CutSave.h"
 #include "platform/testsupport/FileKeeping.h"
 #include "platform/testsupport/TempDir.h"
 
@@ -425,6 +430,55 @@ TEST(WorkspaceWriter, ASavedWorkspaceKeepsItsOwnerGroupModeAndNames) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1 + c.SecondName);
   }
   EXPECT_GT(run, 0);
+}
+
+// A workspace with a second name is written in place, and a save killed at its first write leaves
+// it empty under both names. The next start puts it back whole as that save wrote it, keeping its
+// owner, mode, inode and names, says so with what became of its copies, and the workspace then
+// opens with every window; nothing is left beside it, and the start after that has nothing to say.
+TEST(WorkspaceWriter, AWorkspaceCutWhileWrittenInPlaceIsWholeAgainAtTheNextStart) {
+  namespace fs = std::filesystem;
+  TestRoot root;
+  const std::string group = RootPath("Groups") + "/Demo";
+  fs::create_directories(group);
+  const std::string path = group + "/SP500.vxw", second = RootPath("Groups") + "/SP500-second.vxw";
+  TWorkspaceDocument old;
+  old.Windows.push_back(TWorkspaceWindow{});
+  SaveWorkspaceDocument(old, path);
+  ASSERT_EQ(::link(path.c_str(), second.c_str()), 0);
+  const TFileKeeping before = FileKeepingOf(path, true);
+  TWorkspaceDocument doc;
+  for (const char* title : {"Gold", "Silver", "Copper"}) {
+    TWorkspaceWindow window;
+    window.UserTitle = title;
+    doc.Windows.push_back(window);
+  }
+  SaveCutInChild([&] { SaveWorkspaceDocument(doc, path); });
+  ASSERT_EQ(ReadWholeFile(second), "");
+  std::string copy, made;
+  for (const auto& e : fs::directory_iterator(group)) {
+    const std::string name = e.path().filename().string();
+    if (name.starts_with("SP500.vxw.old-")) copy = e.path().string();
+    if (IsSaveTemporaryName(name)) made = e.path().string();
+  }
+  ASSERT_FALSE(copy.empty());
+  ASSERT_FALSE(made.empty());
+
+  EXPECT_EQ(ClearSaveLeftovers(),
+            "A save of \"" + path +
+                "\" was cut off while it wrote the file in place (the program ended during it). "
+                "The file is put back whole as that save wrote it, from its new version \"" +
+                made + "\"; that copy and the copy of the file as it was before, \"" + copy +
+                "\", are removed.");
+  EXPECT_EQ(FileKeepingOf(path, true), before);
+  EXPECT_EQ(ReadWholeFile(path), WorkspaceText(doc));
+  EXPECT_EQ(ReadWholeFile(second), WorkspaceText(doc));
+  TWorkspaceDocument read;
+  ASSERT_TRUE(ReadWorkspaceFile(path, read));
+  ASSERT_EQ(read.Windows.size(), 3u);
+  EXPECT_EQ(read.Windows[2].UserTitle, "Copper");
+  EXPECT_EQ(std::distance(fs::directory_iterator(group), {}), 1);
+  EXPECT_EQ(ClearSaveLeftovers(), "");
 }
 
 }  // namespace vx

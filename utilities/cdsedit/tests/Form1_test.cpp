@@ -7,17 +7,23 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProcess>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
 
 #include "core/services/ScriptedPrompt.h"
+#include "core/settings/RootLayout.h"
 #include "core/tests/SavedGlobals.h"
 #include "core/ui/QtMessagePrompt.h"
 #include "core/ui/ScriptedModal.h"
 #include "core/ui/tests/MessagePicture.h"
+#include "platform/fs/AtomicFile.h"
+#include "platform/testsupport/EventWait.h"
+#include "platform/testsupport/FileKeeping.h"
 #include "platform/testsupport/TempDir.h"
+#include "utilities/cdsedit/TableEditModel.h"
 #include "utilities/cdsedit/tests/TableFixtures.h"
 #include "utilities/cdsedit/ui/Form1.h"
 #include "utilities/cdsedit/ui/TableGridModel.h"
@@ -336,6 +342,33 @@ TEST_F(FormTest, TheRefusalOfALongValueSaysWhereAndShowsItWithinTheWindow) {
   });
   EXPECT_FALSE(Set(2, 1, value.substr(0, 599).c_str()));
   EXPECT_EQ(modal.Shown, std::vector<std::string>{"TVxMessageBox"});
+}
+
+// The editor's start puts back whole a table that a save killed at its first write in place left
+// empty under both its names, before it opens it: the table opens as that save wrote it, and
+// nothing is left beside it.
+TEST(TableEditorStart, PutsBackATableCutWhileWrittenInPlace) {
+  TempDir root;
+  LayOutRoot(root.Str());
+  const std::string charts = root.File("db/Charts.cds"), second = root.File("Charts-second.cds");
+  cdstest::WriteCharts(charts);
+  ASSERT_EQ(::link(charts.c_str(), second.c_str()), 0);
+  ASSERT_TRUE(cdstest::SaveEditCutInChild(charts, 1, 1, "Edited"));
+  ASSERT_EQ(ReadWholeFile(second), "");
+  QProcess p;
+  p.start(QStringLiteral(CDSEDIT_PATH),
+          {"--root", QString::fromStdString(root.Path()), "--open", "Charts.cds", "--screenshot",
+           QString::fromStdString(root.File("shot.png"))});
+  ASSERT_TRUE(p.waitForFinished(kEventCeilingMs));
+  EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+  EXPECT_EQ(ReadWholeFile(second), ReadWholeFile(charts));
+  TTableEditModel table;
+  table.Load(charts);
+  EXPECT_EQ(table.CellText(1, 1), "Edited");
+  for (const auto& e : std::filesystem::directory_iterator(root.File("db"))) {
+    const std::string name = e.path().filename().string();
+    EXPECT_FALSE(IsSaveLeftoverName(name)) << name;
+  }
 }
 
 }  // namespace vx

@@ -6,8 +6,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <vector>
 
+#include "core/settings/SaveLeftovers.h"
+#include "core/tests/TestRoot.h"
+#include "platform/fs/AtomicFile.h"
+#include "platform/fs/StaleSaves.h"
 #include "platform/testsupport/FileKeeping.h"
 #include "platform/testsupport/TempDir.h"
 #include "utilities/cdsedit/TableEditModel.h"
@@ -377,6 +383,52 @@ TEST(TableFiles, TableFilesOfAFolderWhateverTheCaseOfTheirExtension) {
   EXPECT_EQ(places.front().Path, "/");
   EXPECT_EQ(places.back().Path, dir.Path());
   EXPECT_EQ(places.back().TreeRoot, std::filesystem::path(dir.Path()).parent_path().string());
+}
+
+// The root's chart table with a second name elsewhere is written in place, and a save killed at
+// its first write leaves it empty under both names. The next start puts it back whole as that
+// save wrote it, keeping its owner, mode, inode and names, and says so with what became of its
+// copies; the table then reads with the edit saved, and nothing is left beside it.
+TEST(CutTable, ATableCutWhileWrittenInPlaceIsWholeAgainAtTheNextStart) {
+  namespace fs = std::filesystem;
+  TestRoot root;
+  const std::string charts = RootPath("db/Charts.cds"), second = root.File("Charts-second.cds");
+  cdstest::WriteCharts(charts);
+  ASSERT_EQ(::link(charts.c_str(), second.c_str()), 0);
+  const TFileKeeping before = FileKeepingOf(charts, true);
+  const std::string db = fs::path(charts).parent_path().string();
+  const auto names = [&db] {
+    std::vector<std::string> all;
+    for (const auto& e : fs::directory_iterator(db)) all.push_back(e.path().string());
+    std::sort(all.begin(), all.end());
+    return all;
+  };
+  ASSERT_TRUE(cdstest::SaveEditCutInChild(charts, 1, 1, "Edited"));
+  ASSERT_EQ(ReadWholeFile(charts), "");
+  std::string copy, made;
+  for (const std::string& name : names()) {
+    if (name.starts_with(charts + ".old-")) copy = name;
+    if (IsSaveTemporaryName(fs::path(name).filename().string())) made = name;
+  }
+  ASSERT_FALSE(copy.empty());
+  ASSERT_FALSE(made.empty());
+
+  EXPECT_EQ(ClearSaveLeftovers(),
+            "A save of \"" + charts +
+                "\" was cut off while it wrote the file in place (the program ended during it). "
+                "The file is put back whole as that save wrote it, from its new version \"" +
+                made + "\"; that copy and the copy of the file as it was before, \"" + copy +
+                "\", are removed.");
+  EXPECT_EQ(FileKeepingOf(charts, true), before);
+  EXPECT_EQ(ReadWholeFile(second), ReadWholeFile(charts));
+  TTableEditModel table;
+  table.Load(charts);
+  EXPECT_EQ(table.CellText(1, 1), "Edited");
+  EXPECT_EQ(table.CellText(0, 1), "SP500");
+  for (const std::string& name : names()) {
+    const std::string file = fs::path(name).filename().string();
+    EXPECT_FALSE(IsSaveLeftoverName(file)) << name;
+  }
 }
 
 }  // namespace vx

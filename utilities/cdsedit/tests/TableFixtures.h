@@ -1,10 +1,12 @@
 // Small tables for the table editor's tests, written by the table engine: a portfolio table and a
-// chart table with a field of every type.
+// chart table with a field of every type; and an edit whose save a kill cuts off.
 #pragma once
 
 #include <string>
 
 #include "platform/table/DataSet.h"
+#include "platform/testsupport/CutSave.h"
+#include "utilities/cdsedit/TableEditModel.h"
 
 namespace vx::cdstest {
 
@@ -46,6 +48,19 @@ inline void WriteCharts(const std::string& path) {
     ds.Post();
   }
   ds.SaveToFile(path);
+}
+
+// Loads the table at path, sets the cell (row, column) to text and saves it in a child process
+// killed at the save's first write (CutSave.h). False when the cell cannot take the text.
+inline bool SaveEditCutInChild(const std::string& path, int row, int column, const char* text) {
+  TTableEditModel table;
+  table.Load(path);
+  if (!table.SetCellText(row, column, text)) return false;
+  SaveCutInChild([&] {
+    std::string message;
+    table.Save(message);
+  });
+  return true;
 }
 
 }  // namespace vx::cdstest

@@ -12,14 +12,16 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <sstream>
 
 #include "platform/fs/StaleSaves.h"
+#include "platform/testsupport/FileKeeping.h"
 #include "platform/testsupport/TempDir.h"
 #include "platform/testsupport/ZipFixtures.h"
-#include "utilities/restore/RestoreArchive.h"
 #include "platform/zip/AppendedZip.h"
+#include "utilities/restore/RestoreArchive.h"
 
 namespace vx {
 
@@ -591,6 +593,107 @@ TEST(RestoreDestination, HostileDestinations) {
     }
     EXPECT_EQ(LeftTemporaries(parent), std::vector<std::string>{});
     ::chmod((dest + "/srv/vx/Groups").c_str(), 0755);  // so the folder can go
+  }
+}
+
+// A restore over standing files keeps each the file its users know, as a save keeps it: another
+// user's file keeps its owner, group and mode, and a file with a second name elsewhere is written
+// in place, so that the second name reads what was restored too. A restorer that may neither give
+// its new file the owner nor write the file (nobody, over root's file in nobody's folder) puts
+// its own file there with the file's mode, and names it after the summary; a file everybody may
+// write it writes in place. Nothing is left beside any of them. Only root lays out files of other
+// owners.
+TEST(RestoreDestination, AFileStandingThereKeepsItsOwnerGroupModeAndNames) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to make files of other owners";
+  const struct {
+    const char* Name;
+    const char* File;
+    bool AsNobody;  // restored by nobody, else by root
+    uid_t Owner;
+    gid_t Group;
+    mode_t Mode;
+    bool SecondName;  // another name outside the destination
+    bool OwnerKept;
+  } cases[] = {
+      {"another's, mode 640", "timeband.txt", false, 12345, 23456, 0640, false, true},
+      {"root's, with a second name", "Portfols.cds", false, 0, 0, 0644, true, true},
+      {"another's, with a second name", "Charts.cds", false, 12345, 23456, 0660, true, true},
+      {"root's, which nobody may not write", "VX.INI", true, 0, 0, 0644, false, false},
+      {"another's, which everybody may write", "Open.cds", true, 12345, 23456, 0666, true, true},
+  };
+  for (const bool nobody : {false, true}) {
+    SCOPED_TRACE(nobody ? "restored by nobody" : "restored by root");
+    TempDir t;
+    const std::string dest = t.File("dest"), elsewhere = t.File("elsewhere");
+    fs::create_directories(dest + "/srv/vx/sets");
+    fs::create_directories(elsewhere);
+    std::vector<zipfix::Entry> entries{{"vxRestore.ini", "[restore]\npath=/srv/vx/\n"}};
+    for (const auto& c : cases)
+      if (c.AsNobody == nobody)
+        entries.push_back(
+            {std::string("srv/vx/sets/") + c.File, std::string("restored: ") + c.File});
+    zipfix::WriteZip(t.File("b.zip"), entries);
+    vx::JoinSelfExtracting(Restorer, t.File("b.zip"), t.File("week1.exe"));
+    if (nobody) {
+      ::chmod(t.Path().c_str(), 0755);
+      for (const std::string& folder :
+           {dest, dest + "/srv", dest + "/srv/vx", dest + "/srv/vx/sets"})
+        ::chown(folder.c_str(), 65534, 65534);
+    }
+    std::map<std::string, struct stat> before;
+    for (const auto& c : cases) {
+      if (c.AsNobody != nobody) continue;
+      const std::string path = dest + "/srv/vx/sets/" + c.File;
+      Spit(path, "edited since");
+      ASSERT_EQ(::chown(path.c_str(), c.Owner, c.Group), 0);
+      ASSERT_EQ(::chmod(path.c_str(), c.Mode), 0);
+      if (c.SecondName) {
+        ASSERT_EQ(::link(path.c_str(), (elsewhere + "/" + c.File).c_str()), 0);
+      }
+      ASSERT_EQ(::stat(path.c_str(), &before[c.File]), 0);
+    }
+    std::string out;
+    EXPECT_EQ(zipfix::Run(std::string(nobody ? "setpriv --reuid=65534 --regid=65534 "
+                                               "--clear-groups "
+                                             : "") +
+                              "'" + t.File("week1.exe") + "' --dest '" + dest + "' </dev/null",
+                          out, t.File("out.txt")),
+              0)
+        << out;
+    std::string named;
+    for (const auto& c : cases) {
+      if (c.AsNobody != nobody) continue;
+      SCOPED_TRACE(c.Name);
+      const std::string path = dest + "/srv/vx/sets/" + c.File;
+      EXPECT_EQ(Slurp(path), std::string("restored: ") + c.File);
+      struct stat st;
+      ASSERT_EQ(::stat(path.c_str(), &st), 0);
+      const struct stat& was = before[c.File];
+      EXPECT_EQ(st.st_mode & 07777, was.st_mode & 07777);
+      if (c.OwnerKept) {
+        EXPECT_EQ(st.st_uid, was.st_uid);
+        EXPECT_EQ(st.st_gid, was.st_gid);
+      } else {
+        EXPECT_EQ(st.st_uid, 65534u);
+        named += "\"" + path +
+                 "\" is restored as this user's file: its owner and group could not "
+                 "be kept.\n";
+      }
+      if (c.SecondName) {
+        EXPECT_EQ(st.st_ino, was.st_ino);
+        EXPECT_EQ(Slurp(elsewhere + "/" + c.File), Slurp(path));
+      }
+    }
+    const size_t restored = entries.size() - 1;
+    EXPECT_TRUE(out.ends_with(std::to_string(restored) +
+                              " files restored from the backup of "
+                              "/srv/vx/ under " +
+                              dest + ".\n" + named))
+        << out;
+    for (const auto& e : fs::recursive_directory_iterator(t.Path())) {
+      const std::string name = e.path().filename().string();
+      EXPECT_FALSE(IsSaveLeftoverName(name)) << e.path();
+    }
   }
 }
 

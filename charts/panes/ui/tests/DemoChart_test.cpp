@@ -1,16 +1,18 @@
 // The demo S&P 500 chart through the chart table, the loader and the data library, painted by
 // the price pane and by the vxrender tool.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
+#include <gif_lib.h>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
-#include <fstream>
-#include <gif_lib.h>
-#include <sstream>
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include "charts/panes/ui/VxChartBox.h"
 #include "charts/panes/ui/ChartBoxAnalysisView.h"
@@ -607,6 +609,45 @@ TEST_F(DemoRoot, RenderToolKeepsAFileItMayNotWrite) {
     bytes << in.rdbuf();
     EXPECT_EQ(bytes.str(), "kept as it is");
     EXPECT_EQ(std::distance(fs::directory_iterator(folder), {}), 1);
+  }
+}
+
+// Under a file-size limit (a quota, "ulimit -f") smaller than the picture, vxrender is not ended
+// by the limit's signal: the pane's picture and the captured window are each refused saying why
+// ("File too large"), and nothing is left in the folder, neither the picture nor its temporary
+// file.
+TEST_F(DemoRoot, RenderToolRefusesAPicturePastAFileSizeLimit) {
+  const struct {
+    const char* Name;
+    const char* File;
+    QStringList Options;
+  } outputs[] = {
+      {"the pane", "out.png", {"--bars", "50"}},
+      {"the window captured", "out.gif", {"--window", "--bars", "50"}},
+  };
+  for (const auto& o : outputs) {
+    SCOPED_TRACE(o.Name);
+    const fs::path folder = fs::path(root) / "out";
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    const std::string out = (folder / o.File).string();
+    QProcess p;
+    // The limit's signal at its default, as a shell leaves it.
+    p.setChildProcessModifier([] {
+      ::signal(SIGXFSZ, SIG_DFL);
+      const rlimit limit{1024, 1024};
+      ::setrlimit(RLIMIT_FSIZE, &limit);
+    });
+    p.start(QStringLiteral(VXRENDER_PATH),
+            QStringList{QString::fromStdString(root), QString::number(chartNo),
+                        QString::fromStdString(out)} +
+                o.Options);
+    ASSERT_TRUE(p.waitForFinished(kEventCeilingMs));
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << "ended by a signal";
+    EXPECT_EQ(p.exitCode(), 1);
+    const std::string said = p.readAllStandardError().toStdString();
+    EXPECT_NE(said.find("File too large"), std::string::npos) << said;
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), {}), 0);
   }
 }
 
