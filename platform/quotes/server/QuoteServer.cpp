@@ -362,8 +362,24 @@ void TQuoteServer::Run() {
 }
 
 std::size_t TQuoteServer::Holds(const TConnection& c) const {
+  // A dropped connection keeps only its last line: its record sets and the rest go with it at
+  // the end of this step of the loop.
+  if (c.Dropped) return sizeof(TConnection) + c.Out.Held();
   return sizeof(TConnection) + c.In.capacity() + c.Out.Held() + c.SetBytes +
          c.Histories.size() * sizeof(THistory) + c.Waits * sizeof(TPending);
+}
+
+bool TQuoteServer::MakeRoom(TConnection& c, std::size_t bytes) {
+  while (!HasRoom(bytes)) {
+    TConnection* most = nullptr;
+    for (auto& [fd, other] : connections_)
+      if (&other != &c && !other.Dropped && !other.Closing &&
+          (!most || other.Counted > most->Counted))
+        most = &other;
+    if (!most || most->Counted <= c.Counted + bytes) return false;
+    Drop(*most, "the server holds " + Bytes(limits_.TotalQueue));
+  }
+  return true;
 }
 
 void TQuoteServer::Recount(TConnection& c) {
@@ -519,7 +535,7 @@ void TQuoteServer::Receive(TConnection& c) {
   if (n < 0) return;
   c.In.append(buf, std::size_t(n));
   Recount(c);
-  if (!HasRoom(0)) {
+  if (!MakeRoom(c, 0)) {
     Drop(c, "the server holds " + Bytes(limits_.TotalQueue));
     return;
   }
@@ -568,7 +584,7 @@ bool TQuoteServer::SendLine(TConnection& c, std::string_view line) {
     Drop(c, "its data would pass " + Bytes(limits_.ConnectionQueue) + " waiting to be sent");
     return false;
   }
-  if (!HasRoom(c.Out.GrowthFor(line.size()))) {
+  if (!MakeRoom(c, c.Out.GrowthFor(line.size()))) {
     Drop(c, "the server holds " + Bytes(limits_.TotalQueue));
     return false;
   }

@@ -729,20 +729,22 @@ TEST(QuoteServerHardened, NumbersPastTheirRangeAreRefused) {
 namespace {
 
 // A server of this process with small bounds, over one daily series "ES,Daily" of three records.
+// ES,Daily of Days records from 13 March 2024, every value Value.
 struct TSmallServer {
   std::unique_ptr<TQuoteServer> Server;
   std::thread Serving;
-  explicit TSmallServer(const TServerLimits& limits) {
+  explicit TSmallServer(const TServerLimits& limits, int days = 3, double value = 5) {
     TQuoteBook book;
     TServerSettings settings;
     TempDir dir;
     dir.Write("q.dat", "pace 0\nsymbol ES\ninterval Daily ESD\n");
     std::string error;
-    const auto history = [](const std::string&, const std::string&,
-                            const std::vector<std::string>& fields,
-                            std::vector<TBookRecord>& records, std::string&) {
-      for (int i = 0; i < 3; ++i)
-        records.push_back({vx::EncodeDate(2024, 3, 13 + i), std::vector<double>(fields.size(), 5)});
+    const auto history = [days, value](const std::string&, const std::string&,
+                                       const std::vector<std::string>& fields,
+                                       std::vector<TBookRecord>& records, std::string&) {
+      for (int i = 0; i < days; ++i)
+        records.push_back(
+            {vx::EncodeDate(2024, 3, 13) + i, std::vector<double>(fields.size(), value)});
       return true;
     };
     if (!LoadDataFile(dir.File("q.dat"), history, book, settings, error))
@@ -808,6 +810,43 @@ TEST(QuoteServerHardened, InputAndRecordSetsCountAgainstTheBound) {
   EXPECT_EQ(quotetest::ReadLine(opener).substr(0, 12), "OPENED 8001 ");
   EXPECT_EQ(quotetest::ReadLine(opener), "PONG done");
   ::close(opener);
+}
+
+// Past the bound of all the server holds, the connection that holds the most is let go, not the
+// one whose next line passed it: a client holding record sets near the bound is dropped, and a
+// client that reads is answered whole. The answer passed the bound and dropped the reader, so a
+// client that hogged the server's memory kept it from everyone else.
+TEST(QuoteServerHardened, PastTheBoundTheConnectionHoldingTheMostIsDropped) {
+  TServerLimits limits;
+  limits.TotalQueue = 64u << 10;
+  limits.OutputBlock = 1u << 10;
+  // Answer lines of about 125 bytes: 256 records, one step's slice, are about 32 KiB.
+  TSmallServer small(limits, 2000, 1234.5678901234567);
+  // 40 record sets of 1,209-character names (the sessions part is any text): about 52 KiB, asked
+  // one at a time so that no line waits in the server.
+  const int holder = small.Connect();
+  ASSERT_GE(holder, 0);
+  const std::string open = " ES,Daily:" + std::string(1200, 'x') + "\n";
+  for (int id = 1; id <= 40; ++id) {
+    const std::string line = "OPEN " + std::to_string(id) + open;
+    ASSERT_EQ(::send(holder, line.data(), line.size(), MSG_NOSIGNAL), ssize_t(line.size()));
+    ASSERT_EQ(quotetest::ReadLine(holder).substr(0, 7 + std::to_string(id).size()),
+              "OPENED " + std::to_string(id));
+  }
+  const int reader = small.Connect();
+  ASSERT_GE(reader, 0);
+  const std::string ask = "OPEN 1 ES,Daily\nREQ 1 2000 1 7\n";
+  ASSERT_EQ(::send(reader, ask.data(), ask.size(), MSG_NOSIGNAL), ssize_t(ask.size()));
+  EXPECT_EQ(quotetest::ReadLine(reader).substr(0, 9), "OPENED 1 ");
+  EXPECT_EQ(quotetest::ReadLine(reader), "REQOK 1 7 2000");
+  int records = 0;
+  std::string line;
+  while ((line = quotetest::ReadLine(reader)).rfind("HREC 1 7 ", 0) == 0) ++records;
+  EXPECT_EQ(records, 2000);
+  EXPECT_EQ(line, "DONE 1 7 1");
+  EXPECT_EQ(quotetest::ReadLine(holder), "STATUS 5 Dropped:%20the%20server%20holds%2064%20KiB");
+  ::close(holder);
+  ::close(reader);
 }
 
 // Lines are cut at exactly 1 MiB, however they arrive: a line of 1 MiB is answered, one byte more
