@@ -4,8 +4,9 @@
 //     and again until every flooder was dropped; reports the server's peak resident memory
 //     (rss_peak_mib, aim under 300), its resident memory once the flooders are gone
 //     (rss_after_mib, aim under 32), the good client's answer time (answer_median_ms,
-//     answer_p95_ms, answer_max_ms; aim under 100), the flooders dropped and how long that took
-//     (flood_s).
+//     answer_p95_ms, answer_max_ms; aim under 100), the flooders dropped (dropped, of N) and how
+//     long that took (flood_s). A good client dropped, or not answered within two minutes, ends
+//     the run with an error.
 //   BM_ConnectAmongManySockets: the time from connect to the answer of a first line
 //     (connect_ms, aim under 5 ms) with 16,000 other TCP sockets open on the machine, and for
 //     comparison BM_ReadWholeTcpTable: one read of the kernel's TCP table text as it stands then.
@@ -18,6 +19,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -52,6 +54,35 @@ std::string WriteDailyDataFile(const std::string& folder) {
   quotetest::WriteText(folder + "/quotes.dat",
                        "pace 0\nsymbol SPX\nname CBOE:SPX\ninterval Daily SPX\n");
   return folder + "/quotes.dat";
+}
+
+// The peer of this end of a connection as the server's log names it: "127.0.0.1:PORT:".
+std::string PeerName(int fd) {
+  sockaddr_in a{};
+  socklen_t length = sizeof a;
+  if (fd < 0 || ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &length) != 0) return {};
+  return "127.0.0.1:" + std::to_string(ntohs(a.sin_port)) + ":";
+}
+
+// vxquoted on a data file; null when it does not start, the reason then the run's error (and the
+// run's folder let go, as it would not be if the failure ended the program).
+std::unique_ptr<quotetest::TQuoteServerProcess> StartServer(const std::string& dataFile,
+                                                            benchmark::State& state) {
+  try {
+    return std::make_unique<quotetest::TQuoteServerProcess>(dataFile);
+  } catch (const std::exception& e) {
+    state.SkipWithError(e.what());
+    return nullptr;
+  }
+}
+
+// A connection to the server whose reads give up after the event ceiling, so a server that stops
+// answering ends the run rather than holding it for ever; -1 when none is made.
+int ConnectPatiently(int port) {
+  const int fd = quotetest::ConnectLoopback(port);
+  const timeval patience{kEventCeiling.count(), 0};
+  if (fd >= 0) ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &patience, sizeof patience);
+  return fd;
 }
 
 // The descriptors a process holds.
@@ -116,29 +147,33 @@ void BM_FloodingClients(benchmark::State& state) {
   std::vector<double> answers;
   long long peak = 0, after = 0;
   for (auto _ : state) {
-    quotetest::TQuoteServerProcess server(dataFile);
-    const int good = quotetest::ConnectLoopback(server.Port());
+    const auto process = StartServer(dataFile, state);
+    if (!process) break;
+    quotetest::TQuoteServerProcess& server = *process;
+    const int good = ConnectPatiently(server.Port());
     std::string buffer;
     if (good < 0 || !SendAll(good, "OPEN 1 SPX,Daily\n") || !ReadUntil(good, buffer, "OPENED")) {
       state.SkipWithError("no good client");
+      if (good >= 0) ::close(good);
       break;
     }
     const int idle = OpenDescriptors(server.Pid());
     std::vector<int> flooders;
+    std::vector<std::string> names;  // of the flooders, as the server's log names them
     std::vector<std::thread> sending;
     for (int i = 0; i < count; ++i) {
       const int fd = quotetest::ConnectLoopback(server.Port());
       flooders.push_back(fd);
+      names.push_back(PeerName(fd));
       sending.emplace_back([fd, &flood] { SendAll(fd, flood); });
     }
     // The good client asks while the flood is handled, until every flooder was dropped (or for
-    // 60 seconds at most).
+    // 60 seconds at most). A drop of the good client is none of them.
     auto dropped = [&] {
       const std::string log = server.Log();
       int n = 0;
-      for (auto at = log.find("vxquoted: dropped"); at != std::string::npos;
-           at = log.find("vxquoted: dropped", at + 1))
-        ++n;
+      for (const std::string& name : names)
+        if (!name.empty() && log.find("vxquoted: dropped " + name) != std::string::npos) ++n;
       return n;
     };
     const auto started = Clock::now();
@@ -209,16 +244,18 @@ struct TManySockets {
 
 void BM_ConnectAmongManySockets(benchmark::State& state) {
   TBenchFolder folder;
-  quotetest::TQuoteServerProcess server(WriteDailyDataFile(folder.path));
+  const auto server = StartServer(WriteDailyDataFile(folder.path), state);
+  if (!server) return;
   TManySockets others;
   if (others.fds.size() < 16000) state.SkipWithError("cannot open 16,000 sockets");
   std::vector<double> times;
   for (auto _ : state) {
     const auto started = Clock::now();
-    const int fd = quotetest::ConnectLoopback(server.Port());
+    const int fd = ConnectPatiently(server->Port());
     std::string buffer;
     if (fd < 0 || !SendAll(fd, "PING 1\n") || !ReadUntil(fd, buffer, "PONG 1")) {
       state.SkipWithError("no answer");
+      if (fd >= 0) ::close(fd);
       break;
     }
     times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - started).count());

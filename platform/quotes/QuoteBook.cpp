@@ -100,6 +100,35 @@ bool SamePeriod(const TBookSeries& series, double newest, double time) {
   return false;
 }
 
+// How a series takes a trade at Time: into its newest record, as a new record after it, or not at
+// all (a trade before the period of its newest record).
+enum class TTaking { Newest, Next, None };
+
+TTaking Taking(const TBookSeries& series, double time) {
+  const auto& recs = series.Records;
+  if (recs.empty()) return TTaking::Next;
+  if (SamePeriod(series, recs.back().Time, time)) return TTaking::Newest;
+  if (PeriodStart(series, time) > PeriodStart(series, recs.back().Time) + kSameTime)
+    return TTaking::Next;
+  return TTaking::None;
+}
+
+// A record's date as the control writes it: "20240315", with " 1550" (or " 155030") for a record
+// of minutes.
+std::string RecordDateText(const TBookSeries& series, double time) {
+  int y, m, d, hh, mm, ss, ms;
+  DecodeDate(time, y, m, d);
+  std::string text = std::to_string(y * 10000LL + m * 100 + d);
+  if (series.Kind != 'I') return text;
+  DecodeTime(time, hh, mm, ss, ms);
+  char clock[16];
+  if (ss)
+    std::snprintf(clock, sizeof clock, " %02d%02d%02d", hh, mm, ss);
+  else
+    std::snprintf(clock, sizeof clock, " %02d%02d", hh, mm);
+  return text + clock;
+}
+
 }  // namespace
 
 bool ParseInterval(const std::string& text, char& kind, int& minutes) {
@@ -451,7 +480,8 @@ bool TQuoteBook::Trade(const std::string& symbol, double time, double price, dou
             c = s->FieldIndex("Close"), v = s->FieldIndex("Volume");
   for (auto& series : s->Series) {
     auto& recs = series.Records;
-    if (!recs.empty() && SamePeriod(series, recs.back().Time, time)) {
+    const TTaking taking = Taking(series, time);
+    if (taking == TTaking::Newest) {
       TBookRecord& r = recs.back();
       if (series.Kind == 'W' || series.Kind == 'M') r.Time = std::floor(time);
       if (c >= 0) Set(r, c, price);
@@ -459,8 +489,7 @@ bool TQuoteBook::Trade(const std::string& symbol, double time, double price, dou
       if (l >= 0) Set(r, l, std::fmin(Get(r, l), price));
       if (v >= 0) Set(r, v, (std::isnan(Get(r, v)) ? 0 : Get(r, v)) + volume);
       changes.push_back({s->Symbol, series.Interval, series.Newest(), false});
-    } else if (recs.empty() ||
-               PeriodStart(series, time) > PeriodStart(series, recs.back().Time) + kSameTime) {
+    } else if (taking == TTaking::Next) {
       TBookRecord r;
       r.Time = PeriodStart(series, time);
       r.Values.assign(s->Fields.size(), 0.0);
@@ -476,6 +505,16 @@ bool TQuoteBook::Trade(const std::string& symbol, double time, double price, dou
   s->LastTrade = time;
   DeriveQuote(*s);
   return true;
+}
+
+std::string TQuoteBook::TradeOrderFault(const std::string& symbol, double time) const {
+  const TBookSymbol* s = FindSymbol(symbol);
+  if (!s) return {};
+  for (const auto& series : s->Series)
+    if (Taking(series, time) == TTaking::None)
+      return "is before the last record of " + s->Symbol + "," + series.Interval + " (" +
+             RecordDateText(series, series.Records.back().Time) + ")";
+  return {};
 }
 
 bool TQuoteBook::SetQuote(const std::string& symbol, const std::map<int, std::string>& fields,

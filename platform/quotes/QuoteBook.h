@@ -109,6 +109,10 @@ class TQuoteBook {
   // Time while the trade is in the newest record.
   bool Trade(const std::string& symbol, double time, double price, double volume,
              std::vector<TSeriesChange>& changes, std::string& error);
+  // Why a trade at Time would pass by a series of the symbol: the first series whose newest
+  // record is of a later period ("is before the last record of ES,5 (20240315 1550)"); empty when
+  // every series takes it (or there is no such symbol). Trade itself lets such a series be.
+  std::string TradeOrderFault(const std::string& symbol, double time) const;
   // Sets quote fields of a symbol (numbers; field 34 and texts as given; the trade time, in
   // seconds, with its text "hh:mm:ss").
   bool SetQuote(const std::string& symbol, const std::map<int, std::string>& fields,

@@ -1,5 +1,6 @@
 #include "platform/quotes/SentPrice.h"
 
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -30,7 +31,36 @@ std::string ReadSent(const std::string& what, const std::string& token, double& 
   return {};
 }
 
+// A field of a record as a reason names it: "the volume", "the open interest", "the high".
+std::string FieldName(const TBookSymbol& symbol, int field) {
+  const std::string& name = symbol.Fields[std::size_t(field)];
+  if (field == symbol.FieldIndex("OpenInt")) return "the open interest";
+  std::string lower;
+  for (char c : name) lower += char(std::tolower(static_cast<unsigned char>(c)));
+  return "the " + lower;
+}
+
+double FieldOf(const TBookSymbol& symbol, const TBookRecord& record, const char* name) {
+  const int field = symbol.FieldIndex(name);
+  return field >= 0 && std::size_t(field) < record.Values.size()
+             ? record.Values[std::size_t(field)]
+             : std::numeric_limits<double>::quiet_NaN();
+}
+
 }  // namespace
+
+std::string SentFieldFault(const TBookSymbol& symbol, int field, const std::string& token,
+                           double& value) {
+  const std::string what = FieldName(symbol, field);
+  const bool count = field == symbol.FieldIndex("Volume") || field == symbol.FieldIndex("OpenInt");
+  return count ? SentCountFault(what, token, value) : SentPriceFault(what, token, value);
+}
+
+std::string RecordRangeFault(const TBookSymbol& symbol, const TBookRecord& record) {
+  const double high = FieldOf(symbol, record, "High"), low = FieldOf(symbol, record, "Low");
+  if (!(high < low)) return {};
+  return "the high " + ReasonNumber(high) + " is below the low " + ReasonNumber(low);
+}
 
 std::string SentPriceFault(const std::string& what, const std::string& token, double& price) {
   if (std::string fault = ReadSent(what, token, price); !fault.empty()) return fault;

@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "platform/quotes/QuoteBook.h"
+
 namespace vx::quotes {
 
 // Reads Token into Price; empty when it is a price a chart shows, else why not, naming it as
@@ -16,6 +18,15 @@ std::string SentPriceFault(const std::string& what, const std::string& token, do
 std::string SentCountFault(const std::string& what, const std::string& token, double& value);
 // The same for a number of either sign (a net change): any finite number.
 std::string SentNumberFault(const std::string& what, const std::string& token, double& value);
+// Reads Token into Value as field Field of a symbol's records, named by the field: a volume or
+// open interest as a count ("the open interest -1 is negative"), any other field as a price
+// ("the high 1e300 is outside what a chart shows ...").
+std::string SentFieldFault(const TBookSymbol& symbol, int field, const std::string& token,
+                           double& value);
+// Why a record of a symbol is no bar a chart draws: its high below its low ("the high 4990 is
+// below the low 5010"); empty when it is one, or when it lacks either.
+std::string RecordRangeFault(const TBookSymbol& symbol, const TBookRecord& record);
+
 // Why a record or trade at Time (days since 1899-12-30) is one the charts of a symbol whose
 // newest record is dated Newest would refuse: more than a year after it ("the date 99991231 is
 // more than a year after the last bar of SPX (20200417)"); empty when they take it. Date is the

@@ -151,15 +151,6 @@ double NewestOf(const TQuoteBook& book, const std::string& symbol) {
   return s ? s->NewestTime() : std::numeric_limits<double>::quiet_NaN();
 }
 
-// "the volume" or "the open interest" for those fields of a symbol's records; nullptr for the
-// others.
-const char* CountName(const TBookSymbol& s, int field) {
-  if (field < 0) return nullptr;
-  if (field == s.FieldIndex("Volume")) return "the volume";
-  if (field == s.FieldIndex("OpenInt")) return "the open interest";
-  return nullptr;
-}
-
 // A quote's trade time in seconds since 1970-01-01: a date-time of the calendar, no more than a
 // year after the symbol's last bar.
 std::string TradeTimeFault(const std::string& what, const std::string& token,
@@ -371,8 +362,24 @@ void TQuoteServer::Run() {
 }
 
 std::size_t TQuoteServer::Holds(const TConnection& c) const {
+  // A dropped connection keeps only its last line: its record sets and the rest go with it at
+  // the end of this step of the loop.
+  if (c.Dropped) return sizeof(TConnection) + c.Out.Held();
   return sizeof(TConnection) + c.In.capacity() + c.Out.Held() + c.SetBytes +
          c.Histories.size() * sizeof(THistory) + c.Waits * sizeof(TPending);
+}
+
+bool TQuoteServer::MakeRoom(TConnection& c, std::size_t bytes) {
+  while (!HasRoom(bytes)) {
+    TConnection* most = nullptr;
+    for (auto& [fd, other] : connections_)
+      if (&other != &c && !other.Dropped && !other.Closing &&
+          (!most || other.Counted > most->Counted))
+        most = &other;
+    if (!most || most->Counted <= c.Counted + bytes) return false;
+    Drop(*most, "the server holds " + Bytes(limits_.TotalQueue));
+  }
+  return true;
 }
 
 void TQuoteServer::Recount(TConnection& c) {
@@ -528,7 +535,7 @@ void TQuoteServer::Receive(TConnection& c) {
   if (n < 0) return;
   c.In.append(buf, std::size_t(n));
   Recount(c);
-  if (!HasRoom(0)) {
+  if (!MakeRoom(c, 0)) {
     Drop(c, "the server holds " + Bytes(limits_.TotalQueue));
     return;
   }
@@ -577,7 +584,7 @@ bool TQuoteServer::SendLine(TConnection& c, std::string_view line) {
     Drop(c, "its data would pass " + Bytes(limits_.ConnectionQueue) + " waiting to be sent");
     return false;
   }
-  if (!HasRoom(c.Out.GrowthFor(line.size()))) {
+  if (!MakeRoom(c, c.Out.GrowthFor(line.size()))) {
     Drop(c, "the server holds " + Bytes(limits_.TotalQueue));
     return false;
   }
@@ -840,29 +847,6 @@ std::string TQuoteServer::Control(TConnection& self, const std::vector<std::stri
   const std::string cmd = Upper(t[1]);
   std::vector<TSeriesChange> changes;
   std::string error, symbol, interval;
-  auto fieldValues = [&](const TBookSymbol& s, std::size_t from, std::map<int, double>& out) {
-    for (std::size_t i = from; i < t.size(); ++i) {
-      const auto eq = t[i].find('=');
-      double v;
-      if (eq == std::string::npos) return false;
-      const int f = s.FieldIndex(t[i].substr(0, eq));
-      if (f < 0 || !ParseNumberToken(t[i].substr(eq + 1), v)) return false;
-      out[f] = v;
-    }
-    return true;
-  };
-  // A volume or open interest of a record, held to what a chart shows.
-  auto countFault = [&](const TBookSymbol& s, std::size_t from) {
-    for (std::size_t i = from; i < t.size(); ++i) {
-      const auto eq = t[i].find('=');
-      const char* count = CountName(s, s.FieldIndex(t[i].substr(0, eq)));
-      double v;
-      if (count)
-        if (std::string fault = SentCountFault(count, t[i].substr(eq + 1), v); !fault.empty())
-          return fault;
-    }
-    return std::string();
-  };
   if (cmd == "BAR") {
     // bar SERIES yyyymmdd hhmm[ss] value... (one value a field)
     TBookSymbol* s = nullptr;
@@ -873,17 +857,17 @@ std::string TQuoteServer::Control(TConnection& self, const std::vector<std::stri
     if (const std::string fault = SentDateFault(t[3], r.Time, s->Symbol, s->NewestTime());
         !fault.empty())
       return fail(fault);
+    // Every price is one a chart shows, and the bar one it draws: a bar beyond them would leave
+    // the chart blank, whatever came after it.
     for (std::size_t i = 5; i < t.size(); ++i) {
-      double v;
-      const int field = int(i - 5);
-      if (const char* count = CountName(*s, field)) {
-        if (const std::string fault = SentCountFault(count, t[i], v); !fault.empty())
+      double v = 0;
+      // A value past the symbol's fields is left to the book, which refuses their count.
+      if (i - 5 < s->Fields.size())
+        if (const std::string fault = SentFieldFault(*s, int(i - 5), t[i], v); !fault.empty())
           return fail(fault);
-      } else if (!ParseNumberToken(t[i], v)) {
-        return fail("bad value " + t[i]);
-      }
       r.Values.push_back(v);
     }
+    if (const std::string fault = RecordRangeFault(*s, r); !fault.empty()) return fail(fault);
     if (!book_.PushBar(t[2], r, changes, error)) return fail(error);
     SplitRecordSetName(t[2], symbol, interval);
   } else if (cmd == "TICK") {
@@ -899,14 +883,30 @@ std::string TQuoteServer::Control(TConnection& self, const std::vector<std::stri
     SplitRecordSetName(t[2], symbol, interval);
   } else if (cmd == "REVISE") {
     // revise SERIES RECORD|last FIELD=VALUE...
+    const std::string usage = "revise SERIES RECORD|last FIELD=VALUE...";
     TBookSymbol* s = nullptr;
+    const TBookSeries* series = t.size() < 5 ? nullptr : book_.FindSeries(t[2], &s);
     long long record = 0;
+    if (!series || (Upper(t[3]) != "LAST" && !IntTokenIn(t[3], 1, kIntMax, record)))
+      return fail(usage);
     std::map<int, double> values;
-    if (t.size() < 5 || !book_.FindSeries(t[2], &s) ||
-        (Upper(t[3]) != "LAST" && !IntTokenIn(t[3], 1, kIntMax, record)))
-      return fail("revise SERIES RECORD|last FIELD=VALUE...");
-    if (const std::string fault = countFault(*s, 4); !fault.empty()) return fail(fault);
-    if (!fieldValues(*s, 4, values)) return fail("revise SERIES RECORD|last FIELD=VALUE...");
+    for (std::size_t i = 4; i < t.size(); ++i) {
+      const auto eq = t[i].find('=');
+      const int field = eq == std::string::npos ? -1 : s->FieldIndex(t[i].substr(0, eq));
+      if (field < 0) return fail(usage);
+      if (const std::string fault = SentFieldFault(*s, field, t[i].substr(eq + 1), values[field]);
+          !fault.empty())
+        return fail(fault);
+    }
+    // The record as the revision would leave it is one a chart draws.
+    const long long number = record ? record : series->Newest();
+    if (number >= 1 && number <= series->Newest()) {
+      TBookRecord revised = series->Records[std::size_t(number - 1)];
+      for (const auto& [field, value] : values)
+        if (std::size_t(field) < revised.Values.size()) revised.Values[std::size_t(field)] = value;
+      if (const std::string fault = RecordRangeFault(*s, revised); !fault.empty())
+        return fail(fault);
+    }
     if (!book_.Revise(t[2], int(record), values, changes, error)) return fail(error);
     SplitRecordSetName(t[2], symbol, interval);
   } else if (cmd == "TRADE") {
@@ -918,6 +918,10 @@ std::string TQuoteServer::Control(TConnection& self, const std::vector<std::stri
     if (const std::string fault = SentDateFault(t[3], time, Upper(t[2]), NewestOf(book_, t[2]));
         !fault.empty())
       return fail(fault);
+    // A trade that some series would pass by is no trade of the symbol's time line: "ok" would
+    // say it was taken.
+    if (const std::string fault = book_.TradeOrderFault(t[2], time); !fault.empty())
+      return fail("the trade at " + t[3] + " " + t[4] + " " + fault);
     if (const std::string fault = SentPriceFault("the price", t[5], price); !fault.empty())
       return fail(fault);
     if (t.size() >= 7)

@@ -113,6 +113,10 @@ class TQuoteServer {
   void Recount(TConnection& c);
   // Room for Bytes more held memory within the bound.
   bool HasRoom(std::size_t bytes) const { return held_ + bytes <= limits_.TotalQueue; }
+  // Room for Bytes more for C within the bound, made by dropping the connections that hold more
+  // than C would: the one piling up what it does not read goes, the client that reads what it
+  // asked for is served. False when C itself holds the most.
+  bool MakeRoom(TConnection& c, std::size_t bytes);
   void RecountReplay();
   // What was let go after a flood goes back to the system.
   void GiveBackMemory();

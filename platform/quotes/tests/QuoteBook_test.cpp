@@ -292,4 +292,49 @@ TEST(QuoteBook, TheQuoteTradesAtTheTimeOfItsTrade) {
   EXPECT_EQ(es.Quote[qfTradeTime].Value, double(StampOf(2024, 3, 18, 9, 32, 7)));
 }
 
+// A trade some series of its symbol would pass by, as it comes before the period of that series'
+// newest record, is named with that record, for records of minutes, days, weeks and months; a
+// trade inside the newest record's period or after it, into a series without records or of no
+// such symbol, is none.
+TEST(QuoteBook, ATradeBeforeTheNewestPeriodIsNamed) {
+  TQuoteBook book;
+  const auto add = [&](const char* symbol, TBookSeries series, double newest) {
+    series.Records.push_back({newest, {5000, 5001, 4999, 5000, 10}});
+    book.AddSymbol(symbol, "X:X", {"Open", "High", "Low", "Close", "Volume"}, 12)
+        .Series.push_back(std::move(series));
+  };
+  add("MIN", {"5", 'I', 5, {}}, At(2024, 3, 15, 15, 50));
+  add("DAY", {"Daily", 'D', 0, {}}, At(2024, 3, 15, 0, 0));
+  add("WEEK", {"Weekly", 'W', 0, {}}, At(2024, 3, 13, 0, 0));  // a Wednesday
+  add("MONTH", {"Monthly", 'M', 0, {}}, At(2024, 3, 15, 0, 0));
+  book.AddSymbol("NONE", "X:X", {"Close"}, 12).Series.push_back({"Daily", 'D', 0, {}});
+  const struct {
+    const char* Symbol;
+    double Time;
+    std::string Fault;
+  } rows[] = {
+      {"MIN", At(2024, 3, 15, 15, 49, 59), "is before the last record of MIN,5 (20240315 1550)"},
+      {"MIN", At(2024, 3, 14, 16, 0), "is before the last record of MIN,5 (20240315 1550)"},
+      {"MIN", At(2024, 3, 15, 15, 50), ""},
+      {"MIN", At(2024, 3, 15, 15, 54, 59), ""},
+      {"MIN", At(2024, 3, 15, 15, 55), ""},
+      {"DAY", At(2024, 3, 14, 23, 59), "is before the last record of DAY,Daily (20240315)"},
+      {"DAY", At(2024, 3, 15, 0, 0), ""},
+      {"DAY", At(2024, 3, 18, 9, 30), ""},
+      {"WEEK", At(2024, 3, 12, 10, 0), "is before the last record of WEEK,Weekly (20240313)"},
+      {"WEEK", At(2024, 3, 8, 10, 0), "is before the last record of WEEK,Weekly (20240313)"},
+      {"WEEK", At(2024, 3, 15, 10, 0), ""},
+      {"WEEK", At(2024, 3, 18, 10, 0), ""},
+      {"MONTH", At(2024, 2, 29, 10, 0), "is before the last record of MONTH,Monthly (20240315)"},
+      {"MONTH", At(2024, 3, 1, 10, 0), ""},
+      {"MONTH", At(2024, 4, 1, 10, 0), ""},
+      {"NONE", At(1990, 1, 2, 10, 0), ""},
+      {"NQ", At(1990, 1, 2, 10, 0), ""},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(std::string(r.Symbol) + " " + std::to_string(ToYyyymmdd(r.Time)));
+    EXPECT_EQ(book.TradeOrderFault(r.Symbol, r.Time), r.Fault);
+  }
+}
+
 }  // namespace vx

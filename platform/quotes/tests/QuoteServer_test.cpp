@@ -6,6 +6,7 @@
 #include <cstring>
 #include <mutex>
 #include <thread>
+#include <tuple>
 
 #include "platform/fs/FileDescriptor.h"
 #include "platform/quotes/ControlClient.h"
@@ -325,6 +326,113 @@ TEST_F(QuoteServer, ControlRefusesDatesAndSizesNoChartTakes) {
         << r.command[0] << ' ' << r.command.back();
 }
 
+// A bar or revision sent to the control is held to what a chart shows, and a trade no series takes
+// in full is refused: "bar SPX,Daily ... 1e300 ..." was answered "ok" and left the live chart blank
+// for good, "revise ... Close=5e9" showed Last 5000000000, and a trade dated before the last record
+// was answered "ok" and changed nothing. A refusal changes nothing; every "ok" changed what it
+// says, the bounds themselves taken.
+TEST_F(QuoteServer, ControlAnswersOkOnlyForWhatItDid) {
+  using SetChange = std::tuple<std::string, int, int>;  // record set, change type, record
+  std::vector<SetChange> seen;
+  std::vector<std::unique_ptr<IRecordSet>> sets;
+  for (const char* name : {"ES,5", "ES,Daily"}) {
+    auto& rs = sets.emplace_back(client->CreateRecordSet());
+    ASSERT_NE(rs->Open(name), 0);
+    rs->RequestRecords(1000, -1);
+    ASSERT_EQ(rs->RecordCount(), name == std::string("ES,5") ? 155 : 30);
+    rs->SetChangeHandler([&seen, name](IRecordSet&, int type, int record, int) {
+      seen.emplace_back(name, type, record);
+    });
+  }
+  // The changes the next command makes, once it is answered "ok"; a change a refused command made
+  // would come before them.
+  const auto changesOf = [&](const std::vector<std::string>& command, std::size_t count) {
+    seen.clear();
+    EXPECT_EQ(server->Control(command), "CTLOK ok") << command[0] << ' ' << command.back();
+    EXPECT_TRUE(WaitFor([&] { return seen.size() >= count; }, [&] { client->DispatchEvents(); }));
+    std::sort(seen.begin(), seen.end());
+    return seen;
+  };
+  const std::string outside = "is outside what a chart shows (from 1e-06 to 1e+09)";
+  // ES's newest 5-minute record: 15 March 2024 15:50, low 5037; its first one's high is 5001.
+  const std::string early = "is before the last record of ES,5 (20240315 1550)";
+  struct Row {
+    std::vector<std::string> command;
+    std::string answer;
+  };
+  const std::string before = server->Control({"list"});
+  const Row refused[] = {
+      {{"bar", "ES,Daily", "20240318", "0000", "5000", "1e300", "4990", "5010", "1000"},
+       "the high 1e300 " + outside},
+      {{"bar", "ES,5", "20240315", "1555", "-5", "5001", "4999", "5000", "10"},
+       "the open -5 is negative"},
+      {{"bar", "ES,5", "20240315", "1555", "5000", "5001", "0", "5000", "10"},
+       "the low 0 " + outside},
+      {{"bar", "ES,5", "20240315", "1555", "5000", "5001", "4999", "1e-300", "10"},
+       "the close 1e-300 " + outside},
+      {{"bar", "ES,5", "20240315", "1555", "5000", "-1e308", "4999", "5000", "10"},
+       "the high -1e308 is negative"},
+      {{"bar", "ES,5", "20240315", "1555", "5000", "5001", "4999", "1e999", "10"},
+       "the close 1e999 is not a finite number"},
+      {{"bar", "ES,5", "20240315", "1555", "?", "5001", "4999", "5000", "10"},
+       "the open \"?\" is not a number"},
+      {{"bar", "ES,5", "20240315", "1555", "5000", "4990", "5010", "5000", "10"},
+       "the high 4990 is below the low 5010"},
+      {{"bar", "CENTS,Daily", "20240318", "0000", "12.3", "1e10", "10"},
+       "the close 1e10 " + outside},
+      {{"revise", "ES,Daily", "last", "Close=5e9"}, "the close 5e9 " + outside},
+      {{"revise", "ES,5", "last", "High=-5"}, "the high -5 is negative"},
+      {{"revise", "ES,5", "150", "low=0"}, "the low 0 " + outside},
+      {{"revise", "ES,5", "last", "Open=1e-300"}, "the open 1e-300 " + outside},
+      {{"revise", "ES,5", "last", "high=-1e308"}, "the high -1e308 is negative"},
+      {{"revise", "ES,5", "last", "close=?"}, "the close \"?\" is not a number"},
+      {{"revise", "CENTS,Daily", "last", "Open=0"}, "the open 0 " + outside},
+      // a revision that would leave the high below the low, by either or both
+      {{"revise", "ES,5", "last", "High=4000"}, "the high 4000 is below the low 5037"},
+      {{"revise", "ES,5", "1", "Low=6000"}, "the high 5001 is below the low 6000"},
+      {{"revise", "ES,5", "last", "High=5000", "Low=5001"}, "the high 5000 is below the low 5001"},
+      // trades no series takes
+      {{"trade", "ES", "19900102", "1000", "2950"}, "the trade at 19900102 1000 " + early},
+      {{"trade", "ES", "20240315", "0946", "5079.50", "7"}, "the trade at 20240315 0946 " + early},
+      {{"trade", "ES", "20240314", "1555", "5000"}, "the trade at 20240314 1555 " + early},
+      {{"trade", "ES", "20240315", "154959", "5000"}, "the trade at 20240315 154959 " + early},
+  };
+  for (const Row& r : refused)
+    EXPECT_EQ(server->Control(r.command), "CTLERR " + r.answer)
+        << r.command[0] << ' ' << r.command.back();
+  EXPECT_EQ(server->Control({"list"}), before) << "a refused command adds no record";
+  EXPECT_EQ(changesOf({"revise", "ES,5", "1", "Volume=100"}, 1),
+            (std::vector<SetChange>{{"ES,5", 1, 1}}))
+      << "a refused command revises no record";
+
+  const struct {
+    std::vector<std::string> command;
+    std::vector<SetChange> changes;
+  } taken[] = {
+      {{"revise", "ES,5", "last", "High=1e9", "Low=0.000001"}, {{"ES,5", -1, 155}}},
+      {{"revise", "ES,5", "last", "Open=5038", "High=5038", "Low=5038", "Close=5038"},
+       {{"ES,5", -1, 155}}},
+      {{"revise", "ES,Daily", "last", "High=1e9", "Close=1e9"}, {{"ES,Daily", -1, 30}}},
+      {{"bar", "ES,5", "20240315", "1555", "0.000001", "1e9", "0.000001", "1e9", "0"},
+       {{"ES,5", 0, 156}}},
+      // into the newest records, then into new ones
+      {{"trade", "ES", "20240315", "155959", "5040", "2"},
+       {{"ES,5", -1, 156}, {"ES,Daily", -1, 30}}},
+      {{"trade", "ES", "20240318", "0930", "5041"}, {{"ES,5", 0, 157}, {"ES,Daily", 0, 31}}},
+      {{"bar", "ES,Daily", "20240319", "0000", "5041", "5042", "5040", "5041", "10"},
+       {{"ES,Daily", 0, 32}}},
+  };
+  for (const auto& r : taken) {
+    SCOPED_TRACE(r.command[0] + " " + r.command.back());
+    EXPECT_EQ(changesOf(r.command, r.changes.size()), r.changes);
+  }
+  // The 5-minute series would take this trade, the daily one, now of the 19th, would not.
+  EXPECT_EQ(server->Control({"trade", "ES", "20240318", "0931", "5042"}),
+            "CTLERR the trade at 20240318 0931 is before the last record of ES,Daily (20240319)");
+  EXPECT_EQ(changesOf({"revise", "ES,5", "1", "Volume=101"}, 1),
+            (std::vector<SetChange>{{"ES,5", 1, 1}}));
+}
+
 // The quote's trade time is the time of the trade, not the start of the record the trade went
 // into ("trade ES 20240315 0946 ..." showed Trade Time 09:45:00).
 TEST_F(QuoteServer, AQuoteTradesAtTheTimeOfItsTrade) {
@@ -621,20 +729,22 @@ TEST(QuoteServerHardened, NumbersPastTheirRangeAreRefused) {
 namespace {
 
 // A server of this process with small bounds, over one daily series "ES,Daily" of three records.
+// ES,Daily of Days records from 13 March 2024, every value Value.
 struct TSmallServer {
   std::unique_ptr<TQuoteServer> Server;
   std::thread Serving;
-  explicit TSmallServer(const TServerLimits& limits) {
+  explicit TSmallServer(const TServerLimits& limits, int days = 3, double value = 5) {
     TQuoteBook book;
     TServerSettings settings;
     TempDir dir;
     dir.Write("q.dat", "pace 0\nsymbol ES\ninterval Daily ESD\n");
     std::string error;
-    const auto history = [](const std::string&, const std::string&,
-                            const std::vector<std::string>& fields,
-                            std::vector<TBookRecord>& records, std::string&) {
-      for (int i = 0; i < 3; ++i)
-        records.push_back({vx::EncodeDate(2024, 3, 13 + i), std::vector<double>(fields.size(), 5)});
+    const auto history = [days, value](const std::string&, const std::string&,
+                                       const std::vector<std::string>& fields,
+                                       std::vector<TBookRecord>& records, std::string&) {
+      for (int i = 0; i < days; ++i)
+        records.push_back(
+            {vx::EncodeDate(2024, 3, 13) + i, std::vector<double>(fields.size(), value)});
       return true;
     };
     if (!LoadDataFile(dir.File("q.dat"), history, book, settings, error))
@@ -700,6 +810,43 @@ TEST(QuoteServerHardened, InputAndRecordSetsCountAgainstTheBound) {
   EXPECT_EQ(quotetest::ReadLine(opener).substr(0, 12), "OPENED 8001 ");
   EXPECT_EQ(quotetest::ReadLine(opener), "PONG done");
   ::close(opener);
+}
+
+// Past the bound of all the server holds, the connection that holds the most is let go, not the
+// one whose next line passed it: a client holding record sets near the bound is dropped, and a
+// client that reads is answered whole. The answer passed the bound and dropped the reader, so a
+// client that hogged the server's memory kept it from everyone else.
+TEST(QuoteServerHardened, PastTheBoundTheConnectionHoldingTheMostIsDropped) {
+  TServerLimits limits;
+  limits.TotalQueue = 64u << 10;
+  limits.OutputBlock = 1u << 10;
+  // Answer lines of about 125 bytes: 256 records, one step's slice, are about 32 KiB.
+  TSmallServer small(limits, 2000, 1234.5678901234567);
+  // 40 record sets of 1,209-character names (the sessions part is any text): about 52 KiB, asked
+  // one at a time so that no line waits in the server.
+  const int holder = small.Connect();
+  ASSERT_GE(holder, 0);
+  const std::string open = " ES,Daily:" + std::string(1200, 'x') + "\n";
+  for (int id = 1; id <= 40; ++id) {
+    const std::string line = "OPEN " + std::to_string(id) + open;
+    ASSERT_EQ(::send(holder, line.data(), line.size(), MSG_NOSIGNAL), ssize_t(line.size()));
+    ASSERT_EQ(quotetest::ReadLine(holder).substr(0, 7 + std::to_string(id).size()),
+              "OPENED " + std::to_string(id));
+  }
+  const int reader = small.Connect();
+  ASSERT_GE(reader, 0);
+  const std::string ask = "OPEN 1 ES,Daily\nREQ 1 2000 1 7\n";
+  ASSERT_EQ(::send(reader, ask.data(), ask.size(), MSG_NOSIGNAL), ssize_t(ask.size()));
+  EXPECT_EQ(quotetest::ReadLine(reader).substr(0, 9), "OPENED 1 ");
+  EXPECT_EQ(quotetest::ReadLine(reader), "REQOK 1 7 2000");
+  int records = 0;
+  std::string line;
+  while ((line = quotetest::ReadLine(reader)).rfind("HREC 1 7 ", 0) == 0) ++records;
+  EXPECT_EQ(records, 2000);
+  EXPECT_EQ(line, "DONE 1 7 1");
+  EXPECT_EQ(quotetest::ReadLine(holder), "STATUS 5 Dropped:%20the%20server%20holds%2064%20KiB");
+  ::close(holder);
+  ::close(reader);
 }
 
 // Lines are cut at exactly 1 MiB, however they arrive: a line of 1 MiB is answered, one byte more
