@@ -23,6 +23,8 @@
 #include "analysis/formulas/FormulaEval.h"
 #include "bench/DemoChart.h"
 #include "bench/Floor.h"
+#include "bench/ScratchFolder.h"
+#include "bench/ShortRun.h"
 #include "core/chart/Charts.h"
 #include "core/services/MessagePrompt.h"
 #include "core/text/XmlUtils.h"
@@ -61,13 +63,8 @@ struct BenchHost : IAlertHost {
   quotes::IQuoteClient* client = nullptr;
 };
 
-struct Folder {
-  std::string path;
-  Folder() {
-    char tmpl[] = "/tmp/vxalerts.XXXXXX";
-    path = ::mkdtemp(tmpl);
-  }
-  ~Folder() { std::filesystem::remove_all(path); }
+struct Folder : bench::TScratchFolder {
+  Folder() : TScratchFolder(bench::NewTempFolder("vxalerts")) {}
 };
 
 TAlertValues Values(const std::string& symbol, const std::string& interval,
@@ -87,7 +84,7 @@ void BM_CheckNewBar1000LastBarAlerts(benchmark::State& state) {
   TAlertShared shared(SetupFormulaStudies(), "", 45366);
   TAlertList list(host, shared, folder.path + "/alerts.vx", "/", false);
   // Conditions that never hold, so every bar tests every alert.
-  for (int i = 0; i < 1000; ++i)
+  for (int i = 0; i < bench::Sized(1000, 20); ++i)
     list.Append(list.CreateAlert(akLastBar, Values("ES", "5", "(CL > 100000) AND (HI - LO > " +
                                                                    std::to_string(i) + ")")));
   TBar bar;
@@ -111,7 +108,7 @@ void BM_CheckNewBar100FullChartAlerts(benchmark::State& state) {
   TAlertList list(host, shared, folder.path + "/alerts.vx", "/", false);
   // Conditions that never hold. Comparisons bind as loosely as "+": without the inner
   // parentheses the first one would be (CL > HH(20,1)) + 100000, always true.
-  for (int i = 0; i < 100; ++i)
+  for (int i = 0; i < bench::Sized(100, 5); ++i)
     list.Append(list.CreateAlert(
         akFullChart, Values("SPX", "Daily",
                             "(CL > (HH(20,1) + 100000)) AND (CL > MA(" + std::to_string(10 + i) +
@@ -135,7 +132,7 @@ void BM_Load100000Alerts(benchmark::State& state) {
   {
     std::ofstream out(file, std::ios::binary);
     out << "<?xml version=\"1.0\"?>\n<VX4 version=\"4.01\">\n  <alerts>\n";
-    for (int i = 0; i < 100000; ++i)
+    for (int i = 0; i < bench::Sized(100000, 200); ++i)
       out << "    <barAlert group=\"\" symbol=\"ES\" interval=\"5\" live=\"0\" status=\"0\" "
              "syntaxFormula=\"\" formula=\"(CL &gt; 100000) AND (HI - LO &gt; "
           << i << ")\" userFormula=\"\" scenario=\"\" comment=\"\" sound=\"\" triggerTime=\"\" />\n";
@@ -177,7 +174,7 @@ void BM_Load100000Alerts(benchmark::State& state) {
   state.counters["MB"] = double(std::filesystem::file_size(file)) / 1e6;
   SetMessagePrompt(previous);
 }
-BENCHMARK(BM_Load100000Alerts)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Load100000Alerts)->Unit(benchmark::kMillisecond)->Iterations(bench::Runs(3));
 
 void BM_ServerTradeToSavedFiring(benchmark::State& state) {
   ::setenv("VX_ROOT_DIR", VX_BUILD_ROOT_DIR, 0);
@@ -221,7 +218,10 @@ void BM_ServerTradeToSavedFiring(benchmark::State& state) {
   if (!times.empty()) state.counters["median_ms"] = times[times.size() / 2] * 1000;
   SetMessagePrompt(previous);
 }
-BENCHMARK(BM_ServerTradeToSavedFiring)->UseManualTime()->Iterations(200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ServerTradeToSavedFiring)
+    ->UseManualTime()
+    ->Iterations(bench::Runs(200))
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace vx

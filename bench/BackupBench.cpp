@@ -8,6 +8,8 @@
 #include <random>
 #include <string>
 
+#include "bench/ScratchFolder.h"
+#include "bench/ShortRun.h"
 #include "charts/backup/BackupArchive.h"
 #include "platform/fs/AtomicBatch.h"
 #include "charts/workspaces/WorkspaceFile.h"
@@ -20,10 +22,13 @@ namespace fs = std::filesystem;
 namespace {
 
 // Beside the benchmark program, not in /tmp (which may live in memory): the files go to disk.
-fs::path Work() {
-  static fs::path dir = fs::read_symlink("/proc/self/exe").parent_path() / "bench-data" / "backup";
-  return dir;
-}
+fs::path Work() { return bench::DiskFolder(); }
+
+// The root's files and bytes; a short run's root is a small one of the same kinds.
+const int kFiles = bench::Sized(2000, 60);
+const size_t kBytes = bench::Sized<size_t>(50'000'000, 1'000'000);
+const size_t kTableBytes = kBytes * 3 / 50;  // each of the eight tables
+const int kWorkspaces = bench::Sized(1000, 20);
 
 // Table-like text: rows of numbers, as the root's tables, workspaces and exports hold.
 std::string Rows(std::mt19937& Rng, size_t Bytes) {
@@ -41,7 +46,6 @@ std::string Rows(std::mt19937& Rng, size_t Bytes) {
 const std::string& MakeRoot() {
   static std::string root = [] {
     const fs::path r = Work() / "root";
-    fs::remove_all(Work());
     std::mt19937 rng(7);
     auto write = [&](const fs::path& Path, size_t Bytes) {
       fs::create_directories(Path.parent_path());
@@ -49,12 +53,12 @@ const std::string& MakeRoot() {
     };
     int files = 0;
     for (int i = 0; i < 8; ++i, ++files)
-      write(r / "db" / ("Table" + std::to_string(i) + ".cds"), 3'000'000);
+      write(r / "db" / ("Table" + std::to_string(i) + ".cds"), kTableBytes);
     write(r / "VX.INI", 20'000);
     write(r / "VxDesk.Ini", 20'000);
     files += 2;
-    const size_t rest = (50'000'000 - 24'040'000) / (2000 - files);
-    for (int i = 0; files < 2000; ++i, ++files) {
+    const size_t rest = (kBytes - 8 * kTableBytes - 40'000) / size_t(kFiles - files);
+    for (int i = 0; files < kFiles; ++i, ++files) {
       const char* folder[] = {
           "Groups/Metals", "Groups/Indexes/Daily", "sets", "templates", "Export", "Groups"};
       const char* ext[] = {".vxw", ".vxw", ".csv", ".tpl", ".csv", ".vxw"};
@@ -85,7 +89,7 @@ void BM_Backup(benchmark::State& State) {
   for (auto _ : State) Backup(root);
   State.counters["MB"] = double(fs::file_size(Work() / "week1.exe")) / 1e6;
 }
-BENCHMARK(BM_Backup)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Backup)->Unit(benchmark::kMillisecond)->Iterations(bench::Runs(3));
 
 void BM_Restore(benchmark::State& State) {
   const std::string& root = MakeRoot();
@@ -101,7 +105,7 @@ void BM_Restore(benchmark::State& State) {
   }
   State.counters["files"] = files;
 }
-BENCHMARK(BM_Restore)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Restore)->Unit(benchmark::kMillisecond)->Iterations(bench::Runs(3));
 
 // As the builders write them: one batch, one flush to disk for all files.
 void BM_BuildWorkspaces(benchmark::State& State) {
@@ -109,14 +113,14 @@ void BM_BuildWorkspaces(benchmark::State& State) {
   fs::create_directories(dest);
   for (auto _ : State) {
     vx::AtomicBatch batch;
-    for (int i = 0; i < 1000; ++i)
+    for (int i = 0; i < kWorkspaces; ++i)
       if (!BuildChartWorkspace(dest.string(), "Chart " + std::to_string(i) + ": Daily", i + 1, "",
                                &batch))
         std::abort();
     if (!batch.Commit().empty()) std::abort();
   }
 }
-BENCHMARK(BM_BuildWorkspaces)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_BuildWorkspaces)->Unit(benchmark::kMillisecond)->Iterations(bench::Runs(3));
 
 }  // namespace
 

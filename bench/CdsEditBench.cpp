@@ -9,6 +9,8 @@
 #include <string>
 
 #include "bench/PivotsTable.h"
+#include "bench/ScratchFolder.h"
+#include "bench/ShortRun.h"
 #include "utilities/cdsedit/TableEditModel.h"
 #include "utilities/cdsedit/ui/Form1.h"
 #include "utilities/cdsedit/ui/TableGridModel.h"
@@ -17,18 +19,10 @@ namespace vx {
 
 namespace {
 
-constexpr int kRows = 500000;
+const int kRows = bench::Sized(500000, 2000);
 
 // Beside the benchmark program, not in /tmp (which may live in memory): the save goes to disk.
-const std::string& PivotsFolder() {
-  static const std::string folder = [] {
-    std::string dir = std::filesystem::read_symlink("/proc/self/exe").parent_path().string() +
-                      "/bench-data/cdsedit";
-    std::filesystem::create_directories(dir);
-    return dir;
-  }();
-  return folder;
-}
+const std::string& PivotsFolder() { return bench::DiskFolder(); }
 
 std::string MakePivots() {
   const std::string path = PivotsFolder() + "/Pivots.cds";
@@ -49,7 +43,7 @@ void BM_CdsEditOpenInWindow(benchmark::State& state) {
   state.counters["rows"] = form.ClientDataSet1.RowCount();
   state.counters["MB"] = static_cast<double>(std::filesystem::file_size(path)) / 1e6;
 }
-BENCHMARK(BM_CdsEditOpenInWindow)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_CdsEditOpenInWindow)->Unit(benchmark::kMillisecond)->MinTime(bench::MinSeconds(3.0));
 
 void BM_CdsEditSaveOneCell(benchmark::State& state) {
   const std::string path = MakePivots();
@@ -62,7 +56,7 @@ void BM_CdsEditSaveOneCell(benchmark::State& state) {
     if (table.Save(message) != TTableEditModel::TSaveResult::Saved) state.SkipWithError(message.c_str());
   }
 }
-BENCHMARK(BM_CdsEditSaveOneCell)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_CdsEditSaveOneCell)->Unit(benchmark::kMillisecond)->MinTime(bench::MinSeconds(3.0));
 
 }  // namespace
 

@@ -10,6 +10,7 @@
 #include <cstdio>
 
 #include "bench/BigChartWindow.h"
+#include "bench/ShortRun.h"
 #include "core/chart/UndoManager.h"
 #include "tools/channels/AndrewsTool.h"
 #include "tools/gann/GannAnglesTool.h"
@@ -19,7 +20,7 @@ namespace vx {
 
 namespace {
 
-constexpr int kBars = 1000000, kShown = 10000;
+const int kBars = bench::Sized(1000000, 12000), kShown = 10000;
 
 std::string Rows(const char* section, int count, bool gann) {
   std::string text = std::string("[") + section + "]\n";

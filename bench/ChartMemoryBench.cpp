@@ -15,6 +15,7 @@
 #include <string>
 
 #include "bench/MinuteRoot.h"
+#include "bench/ShortRun.h"
 #include "analysis/indicators/PaneIndicators.h"
 #include "analysis/indicators/PriceOverlays.h"
 #include "analysis/ui/PriceOverlaySlots.h"
@@ -33,7 +34,7 @@ namespace vx {
 
 namespace {
 
-constexpr int kBars = 1000000;
+const int kBars = bench::Sized(1000000, 12000);
 
 // A field of /proc/self/status in KiB ("VmHWM", "VmRSS").
 long long StatusKiB(const char* field) {

@@ -12,6 +12,7 @@
 #include "charts/window/ui/ChartChildWindow.h"
 #include "core/settings/Folders.h"
 #include "bench/MinuteRoot.h"
+#include "bench/ShortRun.h"
 #include "charts/panes/ui/PriceAxes.h"
 #include "charts/window/ui/ShellHost.h"
 
@@ -19,7 +20,7 @@ namespace vx {
 
 namespace {
 
-constexpr int kBars = 1000000;
+const int kBars = bench::Sized(1000000, 12000);
 
 // One-minute bars read through the chart table and the data library, every one of them loaded.
 TWholeMinuteRoot& Root() {
@@ -89,6 +90,6 @@ void BM_OpenWindow(benchmark::State& state) {
 
 BENCHMARK(BM_MouseMoveCrosshair)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MouseMoveCrosshairComposed)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_OpenWindow)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_OpenWindow)->Unit(benchmark::kMillisecond)->Iterations(bench::Runs(5));
 
 }  // namespace vx

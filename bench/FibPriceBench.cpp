@@ -9,6 +9,7 @@
 #include <cstdio>
 
 #include "bench/BigChartWindow.h"
+#include "bench/ShortRun.h"
 #include "objects/LineSet.h"
 #include "objects/tests/FakeSwings.h"
 #include "tools/fibprice/FibPriceTools.h"
@@ -18,7 +19,7 @@ namespace vx {
 
 namespace {
 
-constexpr int kBars = 1000000, kShown = 10000;
+const int kBars = bench::Sized(1000000, 12000), kShown = 10000;
 
 // 16 ticked rows in each section the tools read, and the other sections of a used desk file.
 std::string DeskFile() {

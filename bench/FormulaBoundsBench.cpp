@@ -23,6 +23,8 @@
 #include "analysis/formulas/Formulas.h"
 #include "bench/DemoChart.h"
 #include "bench/Floor.h"
+#include "bench/ScratchFolder.h"
+#include "bench/ShortRun.h"
 #include "bench/TextFloor.h"
 #include "core/chart/Charts.h"
 #include "core/services/MessagePrompt.h"
@@ -90,14 +92,12 @@ void BM_DoublingDefinitionsInTheTool(benchmark::State& state) {
 }
 BENCHMARK(BM_DoublingDefinitionsInTheTool)->Unit(benchmark::kMillisecond);
 
-struct Folder {
-  std::string path;
-  Folder() {
-    char tmpl[] = "/tmp/vxformulas.XXXXXX";
-    path = ::mkdtemp(tmpl);
-  }
-  ~Folder() { std::filesystem::remove_all(path); }
+struct Folder : bench::TScratchFolder {
+  Folder() : TScratchFolder(bench::NewTempFolder("vxformulas")) {}
 };
+
+// The "10 MB" of the texts; a short run's are of a few hundred kilobytes.
+const size_t kTenMB = bench::Sized<size_t>(10'000'000, 300'000);
 
 // "CL+CL+...+CL" of about Bytes bytes.
 std::string Closes(size_t bytes) {
@@ -149,7 +149,7 @@ void BM_FormulaFile10MB(benchmark::State& state) {
   // Parts of 60,000 bytes and the formula that adds them up: 10 MB in all.
   std::string file, sum;
   const std::string part = Closes(60000);
-  for (int k = 1; file.size() < 10'000'000; ++k) {
+  for (int k = 1; file.size() < kTenMB; ++k) {
     file += "P" + std::to_string(k) + ": " + part + "\r\n";
     sum += (k > 1 ? "+P" : "P") + std::to_string(k);
   }
@@ -170,7 +170,7 @@ void BM_FormulaFile10MB(benchmark::State& state) {
   state.counters["MB"] = double(file.size()) / 1e6;
   SetMessagePrompt(previous);
 }
-BENCHMARK(BM_FormulaFile10MB)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_FormulaFile10MB)->Unit(benchmark::kMillisecond)->Iterations(bench::Runs(5));
 
 // A formula file holding one definition of 10 MB ("CL+CL+..."): refused past the length limit
 // with its message, the rest of the folder loaded; the floor reads every byte once.
@@ -183,7 +183,7 @@ void BM_FormulaFileOneDefinition10MB(benchmark::State& state) {
   TMessagePrompt* previous = SetMessagePrompt(&count);
   Folder folder;
   const std::string path = folder.path + "/Big.FOR";
-  std::ofstream(path, std::ios::binary) << "Big: " + Closes(10'000'000) + "\r\n";
+  std::ofstream(path, std::ios::binary) << "Big: " + Closes(kTenMB) + "\r\n";
   std::ofstream(folder.path + "/Small.FOR", std::ios::binary) << "Small: CL + 1\r\n";
   auto chart = bench::DemoChart(2520);
   AgainstFloorColdAndWarm(
@@ -198,12 +198,12 @@ void BM_FormulaFileOneDefinition10MB(benchmark::State& state) {
   state.counters["messages"] = count.messages;
   SetMessagePrompt(previous);
 }
-BENCHMARK(BM_FormulaFileOneDefinition10MB)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_FormulaFileOneDefinition10MB)->Unit(benchmark::kMillisecond)->Iterations(bench::Runs(5));
 
 // One definition of 1 and 10 MB, as a program may hand the table (no file limit applies): the parser
 // alone.
 void BM_OneDefinition(benchmark::State& state) {
-  const std::string text = Closes(size_t(state.range(0)) * 1'000'000);
+  const std::string text = Closes(size_t(state.range(0)) * (kTenMB / 10));
   auto chart = bench::DemoChart(2520);
   KeepFreedMemory();
   AgainstFloorColdAndWarm(
@@ -215,7 +215,7 @@ void BM_OneDefinition(benchmark::State& state) {
       },
       [&] { benchmark::DoNotOptimize(ReadEveryByte(text)); });
 }
-BENCHMARK(BM_OneDefinition)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_OneDefinition)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->Iterations(bench::Runs(5));
 
 }  // namespace
 }  // namespace vx

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <memory>
 
+#include "bench/ShortRun.h"
 #include "charts/panes/ui/VxChartBox.h"
 #include "objects/view/ChartLoad.h"
 #include "core/chart/Charts.h"
@@ -26,7 +27,7 @@ namespace vx {
 
 namespace {
 
-constexpr int kBars = 1000000;
+const int kBars = bench::Sized(1000000, 30000);
 
 std::unique_ptr<TChart> BigChart() {
   auto chart = TChart::CreateEmpty();

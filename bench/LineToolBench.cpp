@@ -11,6 +11,7 @@
 #include "core/settings/Folders.h"
 #include "tools/LineTools.h"
 #include "bench/BigChartWindow.h"
+#include "bench/ShortRun.h"
 #include "objects/Trend.h"
 #include "core/chart/UndoManager.h"
 
@@ -18,7 +19,7 @@ namespace vx {
 
 namespace {
 
-constexpr int kBars = 1000000, kShown = 10000, kObjects = 1000;
+const int kBars = bench::Sized(1000000, 12000), kShown = 10000, kObjects = 1000;
 
 TBigMinuteRoot& Root() {
   static TBigMinuteRoot r(kBars);

@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "bench/MinuteRoot.h"
+#include "bench/ShortRun.h"
 #include "core/settings/Folders.h"
 #include "platform/quotes/tests/QuoteFixtures.h"
 #include "core/settings/RootLayout.h"
@@ -23,7 +24,7 @@ using namespace vx::quotes;
 
 namespace {
 
-constexpr int kRecords = 100000;
+const int kRecords = bench::Sized(100000, 2000);
 
 struct TNoWindow : TLiveChartForm {
   int Ticks = 0, Reloads = 0;
@@ -127,7 +128,10 @@ void BM_ServerTickToLastBar(benchmark::State& state) {
   std::sort(times.begin(), times.end());
   if (!times.empty()) state.counters["median_ms"] = times[times.size() / 2] * 1000;
 }
-BENCHMARK(BM_ServerTickToLastBar)->UseManualTime()->Iterations(500)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ServerTickToLastBar)
+    ->UseManualTime()
+    ->Iterations(bench::Runs(500))
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <string>
 
+#include "bench/ScratchFolder.h"
 #include "core/settings/Folders.h"
 #include "core/settings/RootLayout.h"
 #include "platform/datetime/VxDateTime.h"
@@ -16,10 +17,10 @@
 
 namespace vx {
 
-// A new root folder of the benchmark's own under /tmp with its data folder, laid out and in use.
+// A new root folder of the benchmark's own in the temporary folder with its data folder, laid out
+// and in use.
 inline std::string NewBenchRoot() {
-  char tmpl[] = "/tmp/vxbench.XXXXXX";
-  const std::string root = std::string(::mkdtemp(tmpl)) + "/";
+  const std::string root = bench::NewTempFolder("vxbench") + "/";
   std::filesystem::create_directories(root + "data");
   LayOutRoot(root);
   SetRootFolder(root);

@@ -9,6 +9,7 @@
 
 #include "bench/Floor.h"
 #include "bench/MinuteRoot.h"
+#include "bench/ShortRun.h"
 #include "bench/TextFloor.h"
 #include "charts/panes/ui/VxChartBox.h"
 #include "charts/window/ui/ChartChildWindow.h"
@@ -18,7 +19,7 @@ namespace vx {
 
 namespace {
 
-constexpr int kMinuteBars = 1000000;
+const int kMinuteBars = bench::Sized(1000000, 20000);
 constexpr int kCutoff = 15700;  // the load cut-off of a settings file that names none
 
 // The minute chart's root, with the demo chart's file and row added.

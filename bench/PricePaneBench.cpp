@@ -6,6 +6,7 @@
 #include <cmath>
 #include <vector>
 
+#include "bench/ShortRun.h"
 #include "charts/panes/ui/VxChartBox.h"
 
 namespace vx {
@@ -39,7 +40,7 @@ class BigChart : public vx::IChartBars {
 };
 
 void RenderPane(benchmark::State& state, int style) {
-  static BigChart* chart = new BigChart(1000000);
+  static BigChart* chart = new BigChart(bench::Sized(1000000, 30000));
   vx::TVxChartBox box;
   box.resize(1920, 1080);
   struct Borrowed : vx::IChartBars {
@@ -54,7 +55,8 @@ void RenderPane(benchmark::State& state, int style) {
   box.Chart = std::make_unique<Borrowed>(*chart);
   box.State.SetBarType(style);
   const int shown = static_cast<int>(state.range(0));
-  box.View.SetRange(500000, 500000 + shown - 1);
+  const int middle = chart->RealBarCount() / 2;
+  box.View.SetRange(middle, middle + shown - 1);
   for (auto _ : state) {
     box.InvalidateContent();
     box.RenderContent();

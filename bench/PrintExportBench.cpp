@@ -14,12 +14,13 @@
 #include "core/ui/ControlHelpers.h"
 #include "core/settings/Folders.h"
 #include "bench/MinuteRoot.h"
+#include "bench/ShortRun.h"
 
 namespace vx {
 
 namespace {
 
-constexpr int kBars = 1000000;
+const int kBars = bench::Sized(1000000, 12000), kListed = bench::Sized(100000, 5000);
 
 // One-minute bars read through the chart table and the data library, every one of them loaded.
 TWholeMinuteRoot& Root() {
@@ -57,13 +58,13 @@ void BM_CsvTextMillionBars(benchmark::State& state) {
 void BM_OpenBarListHundredThousand(benchmark::State& state) {
   auto w = OpenWindow(1000, 640);
   vx::TVxChartBox& pane = *w->ChartBox;
-  pane.View.SetRange(kBars - 100000 + 1, kBars);
+  pane.View.SetRange(kBars - kListed + 1, kBars);
   for (auto _ : state) {
     vx::TBrowseBarListForm form(w.get());
     form.ChartBox = &pane;
     form.show();
     QApplication::processEvents();  // the grid paints its first rows
-    if (form.GridModel->rowCount() != 100000) std::abort();
+    if (form.GridModel->rowCount() != kListed) std::abort();
     form.hide();
   }
 }
@@ -82,9 +83,9 @@ void BM_CaptureGif1920x1080(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_ExportCsvMillionBars)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_CsvTextMillionBars)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_OpenBarListHundredThousand)->Unit(benchmark::kMillisecond)->Iterations(10);
-BENCHMARK(BM_CaptureGif1920x1080)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_ExportCsvMillionBars)->Unit(benchmark::kMillisecond)->Iterations(bench::Runs(3));
+BENCHMARK(BM_CsvTextMillionBars)->Unit(benchmark::kMillisecond)->Iterations(bench::Runs(3));
+BENCHMARK(BM_OpenBarListHundredThousand)->Unit(benchmark::kMillisecond)->Iterations(bench::Runs(10));
+BENCHMARK(BM_CaptureGif1920x1080)->Unit(benchmark::kMillisecond)->Iterations(bench::Runs(10));
 
 }  // namespace vx

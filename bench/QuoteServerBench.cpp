@@ -24,6 +24,8 @@
 #include <thread>
 #include <vector>
 
+#include "bench/ScratchFolder.h"
+#include "bench/ShortRun.h"
 #include "platform/quotes/tests/QuoteFixtures.h"
 
 namespace vx {
@@ -32,14 +34,10 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-struct TBenchFolder {
-  std::string path;
-  TBenchFolder() {
+struct TBenchFolder : bench::TScratchFolder {
+  TBenchFolder() : TScratchFolder(bench::NewTempFolder("vxbench")) {
     ::setenv("VX_ROOT_DIR", VX_BUILD_ROOT_DIR, 0);
-    char tmpl[] = "/tmp/vxbench.XXXXXX";
-    path = ::mkdtemp(tmpl);
   }
-  ~TBenchFolder() { std::filesystem::remove_all(path); }
 };
 
 // 5,000 daily records of "SPX" and the data file over them.
@@ -217,7 +215,10 @@ void BM_FloodingClients(benchmark::State& state) {
 }
 BENCHMARK(BM_FloodingClients)->Arg(16)->Arg(64)->Iterations(1)->Unit(benchmark::kSecond);
 
-// 8,000 connected pairs on a listener of this process: 16,000 sockets in the kernel's table.
+// 8,000 connected pairs on a listener of this process: 16,000 sockets in the kernel's table (a
+// short run's 100 pairs, 200 sockets).
+const int kPairs = bench::Sized(8000, 100);
+
 struct TManySockets {
   std::vector<int> fds;
   TManySockets() {
@@ -227,7 +228,7 @@ struct TManySockets {
     ::setrlimit(RLIMIT_NOFILE, &limit);
     int port = 0;
     const int listener = quotetest::ListenLoopback(4096, port);
-    for (int i = 0; i < 8000 && listener >= 0; ++i) {
+    for (int i = 0; i < kPairs && listener >= 0; ++i) {
       const int c = quotetest::ConnectLoopback(port);
       if (c < 0) break;
       const int s = ::accept(listener, nullptr, nullptr);
@@ -247,7 +248,8 @@ void BM_ConnectAmongManySockets(benchmark::State& state) {
   const auto server = StartServer(WriteDailyDataFile(folder.path), state);
   if (!server) return;
   TManySockets others;
-  if (others.fds.size() < 16000) state.SkipWithError("cannot open 16,000 sockets");
+  if (others.fds.size() < std::size_t(2 * kPairs))
+    state.SkipWithError(("cannot open " + std::to_string(2 * kPairs) + " sockets").c_str());
   std::vector<double> times;
   for (auto _ : state) {
     const auto started = Clock::now();
@@ -265,7 +267,7 @@ void BM_ConnectAmongManySockets(benchmark::State& state) {
   state.counters["connect_ms"] = Quantile(times, 0.5);
   state.counters["connect_max_ms"] = Quantile(times, 1.0);
 }
-BENCHMARK(BM_ConnectAmongManySockets)->Iterations(200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ConnectAmongManySockets)->Iterations(bench::Runs(200))->Unit(benchmark::kMillisecond);
 
 void BM_ReadWholeTcpTable(benchmark::State& state) {
   TManySockets others;
@@ -276,7 +278,7 @@ void BM_ReadWholeTcpTable(benchmark::State& state) {
   }
   state.counters["other_sockets"] = double(others.fds.size());
 }
-BENCHMARK(BM_ReadWholeTcpTable)->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadWholeTcpTable)->Iterations(bench::Runs(20))->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

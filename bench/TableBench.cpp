@@ -1,5 +1,7 @@
 // Whole-table operation on a large pivot table: load, change one row, save atomically.
 #include "bench/PivotsTable.h"
+#include "bench/ScratchFolder.h"
+#include "bench/ShortRun.h"
 #include "platform/table/DataSet.h"
 
 #include <benchmark/benchmark.h>
@@ -14,12 +16,7 @@ namespace {
 
 std::string MakePivots(int Rows) {
   // Beside the benchmark program, not in /tmp (which may live in memory): the save goes to disk.
-  static std::string path = [] {
-    std::string dir =
-        std::filesystem::read_symlink("/proc/self/exe").parent_path().string() + "/bench-data";
-    std::filesystem::create_directories(dir);
-    return dir + "/Pivots.cds";
-  }();
+  const std::string path = bench::DiskFolder() + "/Pivots.cds";
   bench::WritePivotsTable(path, Rows);
   return path;
 }
@@ -40,7 +37,10 @@ void BM_PivotsLoadChangeSave(benchmark::State& State) {
   State.counters["rows"] = rows;
   State.counters["MB"] = static_cast<double>(std::filesystem::file_size(path)) / 1e6;
 }
-BENCHMARK(BM_PivotsLoadChangeSave)->Arg(500000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_PivotsLoadChangeSave)
+    ->Arg(bench::Sized(500000, 2000))
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(bench::MinSeconds(2.0));
 
 }  // namespace
 

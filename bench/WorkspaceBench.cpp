@@ -10,6 +10,8 @@
 #include <filesystem>
 
 #include "bench/MinuteRoot.h"
+#include "bench/QtBench.h"
+#include "bench/ShortRun.h"
 #include "charts/panes/ui/VxChartBox.h"
 #include "charts/window/ui/ChartChildWindow.h"
 #include "core/settings/Folders.h"
@@ -25,7 +27,7 @@ namespace vx {
 
 namespace {
 
-constexpr int kWindows = 16, kTrends = 500;
+const int kWindows = bench::Sized(16, 2), kTrends = bench::Sized(500, 20);
 
 class AnswerNo : public TMessagePrompt {
  public:
@@ -74,6 +76,7 @@ struct DemoWorkspace {
   }
   ~DemoWorkspace() {
     main.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     SetMessagePrompt(nullptr);
     std::error_code ec;
     std::filesystem::remove_all(root, ec);
@@ -81,9 +84,15 @@ struct DemoWorkspace {
   int Windows() const { return static_cast<int>(main->MdiArea->subWindowList().size()); }
 };
 
+// Made at its first use and let go once the benchmarks have run: its main window goes before the
+// application does.
 DemoWorkspace& Workspace() {
-  static DemoWorkspace w;
-  return w;
+  static DemoWorkspace* w = [] {
+    auto* made = new DemoWorkspace;
+    bench::AtBenchmarksEnd([made] { delete made; });
+    return made;
+  }();
+  return *w;
 }
 
 void BM_SaveWorkspace(benchmark::State& state) {
@@ -115,6 +124,6 @@ void BM_ReopenWorkspace(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_SaveWorkspace)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ReopenWorkspace)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ReopenWorkspace)->Unit(benchmark::kMillisecond)->Iterations(bench::Runs(5));
 
 }  // namespace vx

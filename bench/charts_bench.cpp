@@ -10,6 +10,7 @@
 #include "core/chart/Charts.h"
 #include "bench/Floor.h"
 #include "bench/MinuteRoot.h"
+#include "bench/ShortRun.h"
 #include "bench/TextFloor.h"
 #include "core/settings/Folders.h"
 #include "core/settings/RootLayout.h"
@@ -20,7 +21,7 @@
 namespace vx {
 
 namespace {
-constexpr int kBars = 1000000;
+const int kBars = bench::Sized(1000000, 20000);
 
 struct Fixture : TMinuteRoot {
   int intradayChart = 0;

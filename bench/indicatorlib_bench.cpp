@@ -11,12 +11,13 @@
 #include <vector>
 
 #include "bench/Floor.h"
+#include "bench/ShortRun.h"
 
 namespace vx {
 
 namespace {
 
-constexpr int Bars = 1000000;
+const int Bars = bench::Sized(1000000, 20000);
 
 struct Series {
   std::vector<float> high, low, close;

@@ -7,13 +7,14 @@
 #include <filesystem>
 #include <string>
 
+#include "bench/ShortRun.h"
 #include "marketdata/include/ostrel4.h"
 
 namespace vx {
 
 namespace {
 
-constexpr int kLines = 1000000;
+const int kLines = bench::Sized(1000000, 20000);
 
 // A folder with a descriptor and ES.txt of kLines daily bars, made once per run and removed
 // at exit.

@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <string>
 
+#include "bench/ScratchFolder.h"
+#include "bench/ShortRun.h"
 #include "platform/bytes/Mbf.h"
 #include "marketdata/include/ostrel4.h"
 
@@ -16,7 +18,7 @@ namespace vx {
 
 namespace {
 
-constexpr int kRecords = 1000000;
+const int kRecords = bench::Sized(1000000, 20000);
 constexpr int kFields = 7;
 
 void PutMbf(std::string& out, float f) {
@@ -32,11 +34,10 @@ void WriteFile(const std::string& path, const std::string& bytes) {
   std::fclose(f);
 }
 
-// A folder with one daily security of kRecords records; made once per run.
+// A folder with one daily security of kRecords records; made once per run and removed at its end.
 const std::string& Folder() {
-  static const std::string dir = [] {
-    const std::string d = (std::filesystem::temp_directory_path() / "vx-metastock-bench").string();
-    std::filesystem::create_directories(d);
+  static const bench::TScratchFolder dir([] {
+    const std::string d = bench::NewTempFolder("vx-metastock-bench");
     std::string master(53, '\0');
     master[0] = 1, master[2] = 1;
     std::string e(53, '\0');
@@ -60,8 +61,8 @@ const std::string& Folder() {
     }
     WriteFile(d + "/F1.DAT", data);
     return d;
-  }();
-  return dir;
+  }());
+  return dir.path;
 }
 
 void ReadAll(benchmark::State& state, const char* type, const char* key) {

@@ -15,21 +15,21 @@
 
 #include "bench/Floor.h"
 #include "bench/MetaStockFolder.h"
+#include "bench/ScratchFolder.h"
+#include "bench/ShortRun.h"
 #include "marketdata/include/ostrel4.h"
 
 namespace vx {
 
 namespace {
 
-constexpr int kSecurities = 3000;
+const int kSecurities = bench::Sized(3000, 300);  // XMASTER lists those past 255
 constexpr int kRecords = 20;
 
-// The folder: made once per name case.
+// A new folder in one name case, for one benchmark.
 std::string Folder(bool lower) {
   bench::TMetaStockFolderLayout layout;
-  layout.Folder = (std::filesystem::temp_directory_path() /
-                 (lower ? "vx-msfl-bench-lc" : "vx-msfl-bench-uc"))
-                    .string();
+  layout.Folder = bench::NewTempFolder(lower ? "vx-msfl-bench-lc" : "vx-msfl-bench-uc");
   layout.Securities = kSecurities;
   layout.Records = kRecords;
   layout.LowerCase = lower;
@@ -47,7 +47,8 @@ bool Collect(const char*, const char* key) {
 // Opens and reads every security; `touch` changes a master file before each pass, so every
 // pass reads the folder's master files again.
 void ReadEverySecurity(benchmark::State& state, bool lower, bool touch) {
-  const std::string dir = Folder(lower);
+  const bench::TScratchFolder folder(Folder(lower));
+  const std::string& dir = folder.path;
   g_keys.clear();
   MktGetItemList("MSFL", dir.c_str(), Collect);
   if (g_keys.size() != std::size_t(kSecurities)) {
@@ -98,7 +99,6 @@ void ReadEverySecurity(benchmark::State& state, bool lower, bool touch) {
     });
   }
   state.SetItemsProcessed(bars);
-  std::filesystem::remove_all(dir);
 }
 
 void BM_EverySecurity(benchmark::State& s) { ReadEverySecurity(s, false, false); }

@@ -9,6 +9,8 @@
 
 #include "bench/MetaStockFolder.h"
 #include "bench/PivotsTable.h"
+#include "bench/ScratchFolder.h"
+#include "bench/ShortRun.h"
 #include "core/dates/HolidayList.h"
 #include "core/indicators/SwingsATR.h"
 #include "core/services/Services.h"
@@ -28,16 +30,15 @@ namespace vx {
 
 namespace {
 
-constexpr int kSecurities = 3000;
+// A short run keeps the 100 charts with swing files and their 20,000 pivots.
+const int kSecurities = bench::Sized(3000, 120);
 constexpr int kRecords = 300;
-constexpr int kPivotRows = 500000;
+const int kPivotRows = bench::Sized(500000, 25000);
 
 struct TBenchRoot {
   std::string Root, Data;
   TBenchRoot() {
-    Root = (std::filesystem::temp_directory_path() / "vx-portfolio-bench").string();
-    std::filesystem::remove_all(Root);
-    std::filesystem::create_directories(Root);
+    Root = bench::NewTempFolder("vx-portfolio-bench");
     LayOutRoot(Root);
     SetRootFolder(Root + "/");
     LoadHolidayList();
@@ -150,8 +151,8 @@ void BM_DeleteBesidePivots(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_AddAllAndSave)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_ScanAllStudies)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_AddAllAndSave)->Unit(benchmark::kMillisecond)->Iterations(bench::Runs(3));
+BENCHMARK(BM_ScanAllStudies)->Unit(benchmark::kMillisecond)->Iterations(bench::Runs(2));
 BENCHMARK(BM_DeleteBesidePivots)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace vx

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "bench/ScratchFolder.h"
 #include "core/settings/Folders.h"
 #include "platform/datetime/VxDateTime.h"
 #include "tools/reports/DefaultSets.h"
@@ -59,16 +60,12 @@ void BM_EveryPairTwentyRatios(benchmark::State& state) {
 }
 BENCHMARK(BM_EveryPairTwentyRatios)->Unit(benchmark::kMillisecond);
 
-struct SetsRoot {
-  SetsRoot() {
-    char dir[] = "/tmp/vx-reports-bench-XXXXXX";
-    path = mkdtemp(dir);
+struct SetsRoot : bench::TScratchFolder {
+  SetsRoot() : TScratchFolder(bench::NewTempFolder("vx-reports-bench")) {
     SetRootFolder(path);
     std::filesystem::create_directories(GetSetsFolder());
     EnsureDefaultSets();
   }
-  ~SetsRoot() { std::filesystem::remove_all(path); }
-  std::string path;
 };
 
 void BM_VexicRunWithItsSets(benchmark::State& state) {

@@ -107,17 +107,17 @@ void Evaluate(benchmark::State& state, int tag) {
   for (auto _ : state) benchmark::DoNotOptimize(study->Evaluate(*demo.chart, kBars));
 }
 
-// Evaluate at the last bar that fits: the whole test runs there, indicators included.
+// Evaluate at the last bar that fits: the whole test runs there, indicators included. A study
+// that marks no bar of the chart is timed at the last bar and its "bar" is 0: by the library's
+// thresholds a "normal" candle body (above 1 % of the price, not above the average body) is rare
+// on an index, and the demo data has no shooting star, evening star or morning star.
 void EvaluateFit(benchmark::State& state, int tag) {
   Demo& demo = TheDemo();
   auto study = demo.catalogue.Create(tag, demo.ini.get());
   int bar = kBars;
   while (bar > 0 && !study->Evaluate(*demo.chart, bar)) --bar;
-  if (bar == 0) {
-    state.SkipWithError("no bar fits");
-    return;
-  }
-  for (auto _ : state) benchmark::DoNotOptimize(study->Evaluate(*demo.chart, bar));
+  const int at = bar > 0 ? bar : kBars;
+  for (auto _ : state) benchmark::DoNotOptimize(study->Evaluate(*demo.chart, at));
   state.counters["bar"] = bar;
 }
 

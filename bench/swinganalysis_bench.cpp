@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "bench/MinuteRoot.h"
+#include "bench/ShortRun.h"
 #include "core/chart/Charts.h"
 #include "core/dates/HolidayList.h"
 #include "core/indicators/SwingsATR.h"
@@ -33,7 +34,7 @@ namespace vx {
 
 namespace {
 
-constexpr int kCharts = 200, kBars = 5000;
+const int kCharts = bench::Sized(200, 4), kBars = bench::Sized(5000, 1000);
 
 // Random walks on weekdays from 3 January 2000, one TXT file each, with an "Ed1" swing file of
 // the 5 % finder; written once, removed at the end of the program.

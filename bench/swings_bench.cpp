@@ -7,6 +7,7 @@
 #include <memory>
 #include <random>
 
+#include "bench/ShortRun.h"
 #include "core/chart/Charts.h"
 #include "core/swings/SwingFile.h"
 #include "core/studies/SwingParams.h"
@@ -16,7 +17,7 @@ namespace vx {
 
 namespace {
 
-constexpr int kBars = 1000000;
+const int kBars = bench::Sized(1000000, 20000);
 
 std::unique_ptr<TChart> MakeChart(int kind) {
   auto chart = TChart::CreateEmpty();

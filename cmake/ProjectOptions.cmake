@@ -143,13 +143,23 @@ function(vx_use_test_pch target host)
   target_precompile_headers(${target} REUSE_FROM ${host})
 endfunction()
 
-# vx_bench(NAME SOURCES... LIBS ...) : a Google Benchmark program, built but never run as a test.
+# vx_bench(NAME SOURCES... LIBS ...) : a Google Benchmark program. Its figures come from a full
+# run of its own; CTest runs it once in its short form as the test NAME_short (label "bench",
+# cmake/RunBench.cmake), so a benchmark that no longer runs to its end, or leaves files behind,
+# fails the tests.
 function(vx_bench name)
   cmake_parse_arguments(B "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${B_SOURCES})
   target_link_libraries(${name} PRIVATE ${B_LIBS} benchmark::benchmark benchmark::benchmark_main)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
   vx_strip_test_debug_info(${name})
+  add_test(NAME ${name}_short
+    COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:${name}> -P ${PROJECT_SOURCE_DIR}/cmake/RunBench.cmake)
+  set(env "QT_QPA_PLATFORM=offscreen")
+  if(VX_TEST_SANITIZER_ENV)
+    list(APPEND env ${VX_TEST_SANITIZER_ENV})
+  endif()
+  set_tests_properties(${name}_short PROPERTIES ENVIRONMENT "${env}" LABELS bench)
 endfunction()
 
 # Qt libraries share one precompiled header of the Qt classes they use most. A target takes it

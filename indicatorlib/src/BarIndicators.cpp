@@ -286,10 +286,12 @@ void cci(float* out, const MktBars& b, int n, int s) {
   }
   // One pass: the window's extremes, the typical price, its simple average and the average of
   // the deviations from it, each average a single-precision running sum over a ring of the last
-  // n values, in the order of the averages' own loops.
+  // n values, in the order of the averages' own loops. The rings are taken only once a window
+  // of n fits in the series.
   WindowMax highest(b.high, n, s, count);
   WindowMin lowest(b.low, n, s, count);
-  Work<> tpRing = work(n), devRing = work(n);
+  const int ring = windowReach(n, s, count);
+  Work<> tpRing = work(ring), devRing = work(ring);
   clearRange(out, s, valueFrom, count);
   const float len = static_cast<float>(n);
   float tpSum = 0.0f, devSum = 0.0f;

@@ -148,7 +148,7 @@ void narrowRangeFlags(float* out, const float* high, const float* low, int count
   Work<> range = work(count);
   for (int i = s; i < count; ++i) range[i] = high[i] - low[i];
   // Smallest range of the n - 1 bars before i, pushed one bar behind.
-  SlidingMin before(range.get(), maxInt(n - 1, 1));
+  SlidingMin before(range.get(), maxInt(n - 1, 1), count);
   clearRange(out, s, first, count);
   if (n <= 1) {
     // No earlier bar to compare with: every bar is the narrowest of its window of one.

@@ -115,14 +115,23 @@ Work<T> work(int count) {
   return Work<T>(new T[count > 0 ? count : 1]);
 }
 
-// Sliding maximum or minimum over windows ending at consecutive indexes, in amortised
-// constant time per index: a monotonic queue of (value, index) in a power-of-two ring.
+// The entries a window of `window` can hold of a series of `count` from index `from` (at least
+// one): a window longer than that holds the same entries as one of that length, so what is kept
+// for it is bounded by the bars, whatever the length.
+inline int windowReach(int window, int from, int count) {
+  return maxInt(1, minInt(window, count - from));
+}
+
+// Sliding maximum or minimum over windows ending at consecutive indexes of a series of `count`,
+// in amortised constant time per index: a monotonic queue of (value, index) in a power-of-two
+// ring.
 template <bool Max>
 class SlidingExtreme {
  public:
-  SlidingExtreme(const float* x, int window) : x_(x), n_(window) {
+  SlidingExtreme(const float* x, int window, int count)
+      : x_(x), n_(windowReach(window, 0, count)) {
     int capacity = 1;
-    while (capacity < window + 1) capacity <<= 1;
+    while (capacity < n_ + 1) capacity <<= 1;
     mask_ = capacity - 1;
     ring_ = work<Entry>(capacity);
   }
@@ -170,7 +179,8 @@ template <bool Max>
 class WindowExtreme {
  public:
   WindowExtreme(const float* x, int window, int from, int count)
-      : x_(x), n_(window), from_(from), count_(count), tail_(work(2 * window)) {
+      : x_(x), n_(windowReach(window, from, count)), from_(from), count_(count),
+        tail_(work(2 * n_)) {
     if (from < count) fill(from);
   }
 

@@ -110,16 +110,34 @@ TEST(Stochastic, MidpointOfAveragedBars) {
             -1);
 }
 
+// %K and the raw stochastic against scans of each window, for lengths up to the series and past
+// it (to the longest the library takes): no window fits a length past the bars, so %K has no
+// value and the raw stochastic its zeros of the warm-up.
 TEST(Stochastic, SlidingWindowsMatchWindowScans) {
   const Bars b = sampleBars(500);
-  const int n = 14, s = 3, count = b.count();
+  const int s = 3, count = b.count();
   const Hlc bars{b.high, b.low, b.close};
-  const auto k = indicatorC(bars, MKT_IC_STOCH_K, n, 0, 0, s);
-  for (int i = s + n - 1; i < count; ++i) {
-    const float hh = *std::max_element(b.high.begin() + i - n + 1, b.high.begin() + i + 1);
-    const float ll = *std::min_element(b.low.begin() + i - n + 1, b.low.begin() + i + 1);
-    const double want = hh == ll ? 0 : (b.close[i] - ll) * 100.0 / (hh - ll);
-    ASSERT_NEAR(k[i], want, 1e-3) << i;
+  for (const int n : {1, 14, count - s - 1, count - s, count - s + 1, 1 << 28}) {
+    SCOPED_TRACE(n);
+    const auto k = indicatorC(bars, MKT_IC_STOCH_K, n, 0, 0, s);
+    auto raw = filled(count);
+    ASSERT_EQ(MktIndicatorA(b.close.data(), raw.data(), count, MKT_IA_RAW_STOCH, n, 0, 0, s), 0);
+    const int first = n > count - s ? count : s + n - 1;
+    for (int i = 0; i < first; ++i) {
+      ASSERT_EQ(k[i], Untouched) << i;
+      ASSERT_EQ(raw[i], i < s ? Untouched : 0.0f) << i;
+    }
+    for (int i = first; i < count; ++i) {
+      const auto from = i - n + 1, to = i + 1;
+      const float hh = *std::max_element(b.high.begin() + from, b.high.begin() + to);
+      const float ll = *std::min_element(b.low.begin() + from, b.low.begin() + to);
+      const double want = hh == ll ? 0 : (b.close[i] - ll) * 100.0 / (hh - ll);
+      ASSERT_NEAR(k[i], want, 1e-3) << i;
+      const float top = *std::max_element(b.close.begin() + from, b.close.begin() + to);
+      const float bottom = *std::min_element(b.close.begin() + from, b.close.begin() + to);
+      const double rawWant = top == bottom ? 0 : (b.close[i] - bottom) * 100.0 / (top - bottom);
+      ASSERT_NEAR(raw[i], rawWant, 1e-3) << i;
+    }
   }
 }
 

@@ -3,6 +3,7 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
@@ -39,6 +40,8 @@ namespace {
 
 // Lets one test make every allocation fail, to see the library answer -4.
 bool failAllocations = false;
+// The largest single allocation asked for since a test last set it to 0.
+std::size_t largestAllocation = 0;
 
 }  // namespace
 
@@ -46,6 +49,7 @@ bool failAllocations = false;
 
 void* operator new(std::size_t size) {
   if (vx::failAllocations) throw std::bad_alloc();
+  vx::largestAllocation = std::max(vx::largestAllocation, size);
   if (void* p = std::malloc(size ? size : 1)) return p;
   throw std::bad_alloc();
 }
@@ -423,6 +427,108 @@ TEST(Exports, EveryCodeWritesOnlyFiniteValues) {
     float slope, intercept, stdError;
     ASSERT_EQ(MktRegression(c, n - start, start, &slope, &intercept, &stdError), 0);
     EXPECT_TRUE(std::isfinite(slope) && std::isfinite(intercept) && std::isfinite(stdError));
+  }
+}
+
+// A length asks for no memory past what the bars need: every kind called with each of its
+// lengths at the longest the library takes (2^28), on 40 bars, answers within a few work arrays
+// of 40 entries, where a window or a ring sized by the length would ask for gigabytes.
+TEST(Exports, LongestLengthsOnAShortSeriesTakeTheMemoryOfTheBarsAlone) {
+#if defined(VX_ADDRESS_SANITIZER)
+  GTEST_SKIP() << "the address sanitizer provides its own operator new";
+#endif
+  constexpr int n = 40, longest = 1 << 28;
+  // The widest work array holds an 80-bit value a bar (16 bytes), a ring of extremes two floats
+  // a bar, a queue of extremes its power of two of (value, index) pairs: 64 bytes a bar is room
+  // for any of them and for nothing sized by the length.
+  constexpr std::size_t bound = 64 * n;
+  const Bars b = sampleBars(n);
+  const float* h = b.high.data();
+  const float* l = b.low.data();
+  const float* c = b.close.data();
+  const float* o = b.open.data();
+  const float pct = 0.1f;
+  struct Case {
+    std::string name;
+    std::function<int(Arrays&)> call;
+  };
+  std::vector<Case> cases;
+  const int L = longest;
+  for (int kind = 0; kind <= MKT_IA_SUM_UP; ++kind) {
+    if (kind == MKT_IA_HIST_VOLATILITY) continue;  // its length is bounded by the count
+    if (kind == MKT_IA_MOVING_AVERAGE || kind == MKT_IA_MA_DIFFERENCE) {
+      for (int type = MKT_MA_EXPONENTIAL; type <= MKT_MA_WILDER; ++type)
+        cases.push_back({"A" + std::to_string(kind) + " type " + std::to_string(type),
+                         [=](Arrays& x) {
+                           return MktIndicatorA(c, x.a.data(), n, kind, type, L, L, 0);
+                         }});
+      continue;
+    }
+    cases.push_back({"A" + std::to_string(kind),
+                     [=](Arrays& x) { return MktIndicatorA(c, x.a.data(), n, kind, L, L, L, 0); }});
+  }
+  for (int kind = 0; kind <= MKT_IC_ULTIMATE; ++kind) {
+    if (kind == MKT_IC_ATR || kind == MKT_IC_PRICE_AVERAGE) {
+      for (int type = MKT_MA_EXPONENTIAL; type <= MKT_MA_WILDER; ++type)
+        cases.push_back({"C" + std::to_string(kind) + " type " + std::to_string(type),
+                         [=](Arrays& x) {
+                           return kind == MKT_IC_ATR
+                                      ? MktIndicatorC(h, l, c, x.a.data(), n, kind, type, L, 0, 0)
+                                      : MktIndicatorC(h, l, c, x.a.data(), n, kind, 1, type, L, 0);
+                         }});
+      continue;
+    }
+    cases.push_back({"C" + std::to_string(kind), [=](Arrays& x) {
+                       return MktIndicatorC(h, l, c, x.a.data(), n, kind, L, L, L, 0);
+                     }});
+  }
+  for (int kind : {MKT_ID_DIRECTIONAL, MKT_ID_MIDPOINT_STOCH, MKT_ID_SLOW_STOCH})
+    cases.push_back({"D" + std::to_string(kind), [=](Arrays& x) {
+                       std::copy(h, h + n, x.c.begin());
+                       std::copy(l, l + n, x.d.begin());
+                       std::copy(c, c + n, x.e.begin());
+                       return MktIndicatorD(x.c.data(), x.d.data(), x.e.data(), x.a.data(),
+                                            x.b.data(), n, kind, L, L, L, 0, 0);
+                     }});
+  for (int kind : {MKT_IE_COMPOSITE, MKT_IE_VOLATILITY_FLAGS})
+    cases.push_back({"E" + std::to_string(kind), [=](Arrays& x) {
+                       return MktIndicatorE(c, h, l, o, x.a.data(), x.b.data(), n, kind, L, L, L, 0);
+                     }});
+  cases.push_back({"B adaptive", [=](Arrays& x) {
+                     x.b[0] = 0.5f;
+                     return MktIndicatorB(c, x.a.data(), x.b.data(), n, MKT_IB_ADAPTIVE, L, 0, 0,
+                                          0, 0);
+                   }});
+  cases.push_back({"B RSI average", [=](Arrays& x) {
+                     return MktIndicatorB(c, x.a.data(), x.b.data(), n, MKT_IB_RSI_AVERAGE, L, L,
+                                          0, 0, 0);
+                   }});
+  for (int type = MKT_MA_EXPONENTIAL; type <= MKT_MA_WILDER; ++type) {
+    const std::string t = " type " + std::to_string(type);
+    cases.push_back({"B MACD" + t, [=](Arrays& x) {
+                       return MktIndicatorB(c, x.a.data(), x.b.data(), n, MKT_IB_MACD, type, L, L,
+                                            L, 0);
+                     }});
+    cases.push_back({"Bollinger" + t, [=](Arrays& x) {
+                       return MktBollinger(h, l, c, x.a.data(), x.b.data(), x.c.data(), x.d.data(),
+                                           x.e.data(), n, 1, type, L, 2, 2, L, 0);
+                     }});
+    cases.push_back({"G" + t, [=](Arrays& x) {
+                       return MktIndicatorG(h, l, c, x.a.data(), x.b.data(), x.c.data(), &pct,
+                                            &pct, n, 0, L, 1, type, 0);
+                     }});
+  }
+  for (int kind : {MKT_FF_NARROW_RANGE, MKT_FF_BOTH})
+    cases.push_back({"FormFill" + std::to_string(kind), [=](Arrays& x) {
+                       return MktFormFill(h, l, c, x.a.data(), n, kind, L, 0);
+                     }});
+  cases.push_back({"HVR", [=](Arrays& x) { return MktHVR(c, x.a.data(), n, L, L, 0); }});
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    Arrays x(n);
+    largestAllocation = 0;
+    EXPECT_EQ(k.call(x), 0);
+    EXPECT_LE(largestAllocation, bound);
   }
 }
 
