@@ -414,6 +414,48 @@ TEST(ChartView, ARangeForEveryWidthHoldsUntilARangeIsChosen) {
   EXPECT_EQ(R(p.view.FirstBar, p.view.LastBar), R(1, 500));
 }
 
+// Bars that come while the window stands narrowed (behind a maximised one) move the range chosen
+// at the full width, as they would have moved it in front: brought back to that width, the window
+// shows the range it would show had it stood in front all along.
+TEST(ChartView, TheEndReachedNarrowedMovesTheRangeChosen) {
+  using R = std::pair<int, int>;
+  struct Case {
+    const char* name;
+    int bars, added;
+    R chosen;    // at 800 px
+    int narrow;  // px
+    R narrowed;  // shown narrowed, after the bars came
+    R back;      // at 800 px again, as the view never narrowed shows it
+  } cases[] = {
+      {"a 2-bar chart gains a day", 2, 1, {1, 2}, 160, {3, 3}, {2, 3}},
+      {"a 2-bar chart gains two days", 2, 2, {1, 2}, 160, {4, 4}, {3, 4}},
+      {"500 bars gain three days", 500, 3, {237, 500}, 400, {371, 503}, {240, 503}},
+      {"future bars alone in view", 500, 1, {505, 515}, 160, {499, 501}, {491, 501}},
+      {"the last bar in view", 500, 1, {480, 520}, 400, {500, 520}, {480, 520}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (bool narrowed : {true, false}) {
+      Pane p(FakeBars::Daily(c.bars, 45293, true, 20 + c.added), 800, 300);
+      p.view.SetRange(c.chosen.first, c.chosen.second);
+      if (narrowed) {
+        p.host.SetSize(c.narrow, 300);
+        p.view.FitToWidth();
+      }
+      p.bars.real += c.added;
+      p.view.ScrollToEnd();
+      if (narrowed) {
+        EXPECT_EQ(R(p.view.FirstBar, p.view.LastBar), c.narrowed);
+        p.host.SetSize(800, 300);
+        p.view.FitToWidth();
+        EXPECT_EQ(R(p.view.FirstBar, p.view.LastBar), c.back);
+      } else {
+        EXPECT_EQ(R(p.view.FirstBar, p.view.LastBar), c.back);
+      }
+    }
+  }
+}
+
 // A page is the visible real bars less 1; with no real bar (or one) in view it is one bar, and
 // each key still moves its own way: forward only while real bars lie ahead, back only to bar 1.
 TEST(ChartView, PagesMoveTheWayAsked) {

@@ -208,8 +208,21 @@ void TChartView::ScrollPage(bool back) {
 
 void TChartView::ScrollToEnd() {
   const int real = RealCount();
-  if (LastBar >= real && real >= FirstBar) return;
-  ScrollTo(FirstBar + real - LastBar);
+  if (!AnchorSet) {
+    if (LastBar >= real && real >= FirstBar) return;
+    ScrollTo(FirstBar + real - LastBar);
+    return;
+  }
+  // The range chosen moves, not the one fitted to a narrower plot: scrolled at the narrow width,
+  // a short chart would keep only the bars that width shows (one, of two) once widened again.
+  if (AnchorLastBar >= real && real >= AnchorFirstBar) return;
+  const int by = real - AnchorLastBar;
+  AnchorFirstBar += by;
+  AnchorLastBar += by;
+  FirstBar += by;
+  LastBar += by;
+  std::tie(FirstBar, LastBar) = RangeAtWidth(host_.Scale().PlotWidth());
+  UpdateScales();
 }
 
 // Whole history -> last 150 -> last 30 -> everything with the future bars -> whole history. A

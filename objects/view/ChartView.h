@@ -80,6 +80,9 @@ class TChartView {
   // A page: the visible real bars less 1, and at least one bar, so a view showing no real bar
   // (or one) still moves the way asked instead of the other way or not at all.
   void ScrollPage(bool back);
+  // Moves the range last chosen, at its own width, to end at the last real bar (unless that bar
+  // is in it already), and shows it at the plot's width: a window narrowed behind a maximised one
+  // comes back showing what it would show had it stood in front.
   void ScrollToEnd();
   void CycleRange();
   void ZoomIn();
