@@ -326,7 +326,7 @@ TEST(ChartView, RangeCommands) {
   v.EndAtMarker();
   EXPECT_EQ(range(), R(400, 480));
 
-  // Doubling the width keeps the last bar and the spacing, with no lower limit on the first bar.
+  // Doubling the width keeps the last bar and the spacing, down to bar 1 and never before it.
   v.SetRange(151, 200);
   p.host.SetSize(800, 300);
   v.FitToWidth();
@@ -334,7 +334,7 @@ TEST(ChartView, RangeCommands) {
   v.SetRange(51, 200);
   p.host.SetSize(1600, 300);
   v.FitToWidth();
-  EXPECT_EQ(range(), R(-98, 200));  // anchored at 800 px
+  EXPECT_EQ(range(), R(1, 200));  // anchored at 800 px, 200 - 2 x 149 would be -98
 
   // Narrowed while the view runs into the future bars: the last real bar stays in view.
   v.SetRange(480, 510);
@@ -385,7 +385,75 @@ TEST(ChartView, ARangeComesBackWithItsWidth) {
   p.view.ScrollBack(2);
   p.host.SetSize(800, 300);
   p.view.FitToWidth();
-  EXPECT_EQ(R(p.view.FirstBar, p.view.LastBar), R(0, 8));
+  EXPECT_EQ(R(p.view.FirstBar, p.view.LastBar), R(1, 8));  // 8 - 2 x 4 would be bar 0
+}
+
+// A range a workspace names holds at every width the window takes (opened in a small main window
+// and shown in a large one, or the other way), until a range is chosen; a range read from a file
+// that runs before bar 1 (written by a drifting view) starts at bar 1.
+TEST(ChartView, ARangeForEveryWidthHoldsUntilARangeIsChosen) {
+  using R = std::pair<int, int>;
+  Pane p(FakeBars::Daily(500), 800, 300);
+  p.view.SetRangeAtEveryWidth(300, 400);
+  for (int width : {800, 120, 1333, 2600, 413, 800}) {
+    p.host.SetSize(width, 300);
+    p.view.FitToWidth();
+    EXPECT_EQ(R(p.view.FirstBar, p.view.LastBar), R(300, 400)) << width << " px";
+  }
+  // Chosen at 800 px, the range keeps its spacing from then on.
+  p.view.ScrollBack(10);
+  EXPECT_EQ(R(p.view.FirstBar, p.view.LastBar), R(290, 390));
+  p.host.SetSize(400, 300);
+  p.view.FitToWidth();
+  EXPECT_EQ(R(p.view.FirstBar, p.view.LastBar), R(340, 390));
+
+  p.view.SetRangeAtEveryWidth(-40387, 500);
+  EXPECT_EQ(R(p.view.FirstBar, p.view.LastBar), R(1, 500));
+  p.host.SetSize(1600, 300);
+  p.view.FitToWidth();
+  EXPECT_EQ(R(p.view.FirstBar, p.view.LastBar), R(1, 500));
+}
+
+// Bars that come while the window stands narrowed (behind a maximised one) move the range chosen
+// at the full width, as they would have moved it in front: brought back to that width, the window
+// shows the range it would show had it stood in front all along.
+TEST(ChartView, TheEndReachedNarrowedMovesTheRangeChosen) {
+  using R = std::pair<int, int>;
+  struct Case {
+    const char* name;
+    int bars, added;
+    R chosen;    // at 800 px
+    int narrow;  // px
+    R narrowed;  // shown narrowed, after the bars came
+    R back;      // at 800 px again, as the view never narrowed shows it
+  } cases[] = {
+      {"a 2-bar chart gains a day", 2, 1, {1, 2}, 160, {3, 3}, {2, 3}},
+      {"a 2-bar chart gains two days", 2, 2, {1, 2}, 160, {4, 4}, {3, 4}},
+      {"500 bars gain three days", 500, 3, {237, 500}, 400, {371, 503}, {240, 503}},
+      {"future bars alone in view", 500, 1, {505, 515}, 160, {499, 501}, {491, 501}},
+      {"the last bar in view", 500, 1, {480, 520}, 400, {500, 520}, {480, 520}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (bool narrowed : {true, false}) {
+      Pane p(FakeBars::Daily(c.bars, 45293, true, 20 + c.added), 800, 300);
+      p.view.SetRange(c.chosen.first, c.chosen.second);
+      if (narrowed) {
+        p.host.SetSize(c.narrow, 300);
+        p.view.FitToWidth();
+      }
+      p.bars.real += c.added;
+      p.view.ScrollToEnd();
+      if (narrowed) {
+        EXPECT_EQ(R(p.view.FirstBar, p.view.LastBar), c.narrowed);
+        p.host.SetSize(800, 300);
+        p.view.FitToWidth();
+        EXPECT_EQ(R(p.view.FirstBar, p.view.LastBar), c.back);
+      } else {
+        EXPECT_EQ(R(p.view.FirstBar, p.view.LastBar), c.back);
+      }
+    }
+  }
 }
 
 // A page is the visible real bars less 1; with no real bar (or one) in view it is one bar, and

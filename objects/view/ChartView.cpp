@@ -208,8 +208,21 @@ void TChartView::ScrollPage(bool back) {
 
 void TChartView::ScrollToEnd() {
   const int real = RealCount();
-  if (LastBar >= real && real >= FirstBar) return;
-  ScrollTo(FirstBar + real - LastBar);
+  if (!AnchorSet) {
+    if (LastBar >= real && real >= FirstBar) return;
+    ScrollTo(FirstBar + real - LastBar);
+    return;
+  }
+  // The range chosen moves, not the one fitted to a narrower plot: scrolled at the narrow width,
+  // a short chart would keep only the bars that width shows (one, of two) once widened again.
+  if (AnchorLastBar >= real && real >= AnchorFirstBar) return;
+  const int by = real - AnchorLastBar;
+  AnchorFirstBar += by;
+  AnchorLastBar += by;
+  FirstBar += by;
+  LastBar += by;
+  std::tie(FirstBar, LastBar) = RangeAtWidth(host_.Scale().PlotWidth());
+  UpdateScales();
 }
 
 // Whole history -> last 150 -> last 30 -> everything with the future bars -> whole history. A
@@ -276,16 +289,18 @@ void TChartView::StartAtMarker() {
 // Taken from the last fitted range instead, the rounding of each step would lose bars for good
 // (a short chart narrowed to one bar stays at one).
 void TChartView::FitToWidth() {
-  if (!AnchorSet || AnchorWidth == 0 || host_.Scale().PlotWidth() == 0) return;
+  if (!AnchorSet || host_.Scale().PlotWidth() == 0) return;
   std::tie(FirstBar, LastBar) = RangeAtWidth(host_.Scale().PlotWidth());
   UpdateScales();
 }
 
 std::pair<int, int> TChartView::RangeAtWidth(int width) const {
-  if (!AnchorSet || AnchorWidth == 0 || width == 0) return {FirstBar, LastBar};
-  const double ratio = static_cast<double>(width) / AnchorWidth;
-  int first = AnchorLastBar - RoundInt(ratio * (AnchorLastBar - AnchorFirstBar));
-  int last = AnchorLastBar;
+  if (!AnchorSet || (AnchorWidth != 0 && width == 0)) return {FirstBar, LastBar};
+  int first = AnchorFirstBar, last = AnchorLastBar;
+  if (AnchorWidth != 0) {
+    const double ratio = static_cast<double>(width) / AnchorWidth;
+    first = AnchorLastBar - RoundInt(ratio * (AnchorLastBar - AnchorFirstBar));
+  }
   // A narrower window never leaves future bars alone in view: the range moves back until the
   // last real bar is its first.
   const int real = RealCount();
@@ -293,7 +308,10 @@ std::pair<int, int> TChartView::RangeAtWidth(int width) const {
     last -= first - real;
     first = real;
   }
-  return {first, last};
+  // Nor does a wider one show slots before the chart's first bar: with fewer bars before the
+  // last than its width holds at the spacing chosen, the bars spread out. A range starting
+  // before bar 1, saved, would widen further at every open.
+  return {std::max(first, 1), last};
 }
 
 void TChartView::SaveWidthAnchor() {

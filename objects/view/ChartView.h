@@ -42,6 +42,8 @@ class TChartView {
   double XOrigin = 0, XSpan = 0;
   int FirstBar = 0, LastBar = 0;
   int SavedFirstBar = 0, SavedLastBar = 0;
+  // The width anchor: the range last chosen and the plot width it was chosen at (0: a range
+  // shown whole at every width, as a workspace names it).
   bool AnchorSet = false;
   int AnchorWidth = 0, AnchorFirstBar = 0, AnchorLastBar = 0;
 
@@ -78,6 +80,9 @@ class TChartView {
   // A page: the visible real bars less 1, and at least one bar, so a view showing no real bar
   // (or one) still moves the way asked instead of the other way or not at all.
   void ScrollPage(bool back);
+  // Moves the range last chosen, at its own width, to end at the last real bar (unless that bar
+  // is in it already), and shows it at the plot's width: a window narrowed behind a maximised one
+  // comes back showing what it would show had it stood in front.
   void ScrollToEnd();
   void CycleRange();
   void ZoomIn();
@@ -94,16 +99,21 @@ class TChartView {
   void ShrinkLeft10() { ShrinkLeft(10); }
   void EndAtMarker();
   void StartAtMarker();
-  // Keeps the last bar and the bars' spacing of the width anchor for the plot's width; the
-  // anchor is left as the last range set put it.
+  // Keeps the last bar and the bars' spacing of the width anchor for the plot's width, never
+  // starting before bar 1; the anchor is left as the last range set put it.
   void FitToWidth();
   // The range FitToWidth sets on a plot Width pixels wide (the range shown while there is no
   // width anchor).
   std::pair<int, int> RangeAtWidth(int width) const;
   void SaveWidthAnchor();
   // First..Last as a plot Width pixels wide shows them, kept as the width anchor: the plot shows
-  // the range FitToWidth gives its own width from there (the range itself at that width).
+  // the range FitToWidth gives its own width from there (the range itself at that width). A
+  // Width of 0 keeps the range whole at every width.
   void SetRangeAtWidth(int first, int last, int width);
+  // First..Last (from bar 1 at the earliest) shown whole whatever width the plot has or takes,
+  // until a range is chosen: a range named by a workspace is the range the user sees and saves
+  // again, whatever sizes the main window takes in between.
+  void SetRangeAtEveryWidth(int first, int last) { SetRangeAtWidth(first, last, 0); }
   void InitDefaultMargins();
   void ResetMargins();
   void ShiftMargins(int d);

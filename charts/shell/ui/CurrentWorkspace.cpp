@@ -226,8 +226,9 @@ void TCurrentWorkspace::Read(const TWorkspaceDocument& doc, bool liveAllowed) {
   for (int pass = 0; pass < kLayoutPasses; ++pass)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
   for (TVxMDIBaseForm* w : tabs_.Windows()) w->KeepInsideArea();
-  // Each chart shows the bars it was saved with at the size it stays at, and the minimised
-  // windows lie in sight along the foot of the area.
+  // Each chart shows the bars it was saved with, at the size it stays at and at every size it
+  // takes until a range is chosen, and the minimised windows lie in sight along the foot of the
+  // area.
   for (TVxMDIBaseForm* w : tabs_.Windows())
     if (auto* chart = dynamic_cast<TChartChildWindow*>(w)) chart->ShowRangeAsRead();
   manager_.ArrangeIcons();

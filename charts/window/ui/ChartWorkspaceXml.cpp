@@ -68,8 +68,11 @@ void TChartWorkspaceXml::ShowRangeAsRead() {
   if (!rangeRead_) return;
   const auto [first, last] = *rangeRead_;
   rangeRead_.reset();
-  if (first >= last || w_.ChartBox->PlotWidth() <= 0) return;
-  w_.ChartBox->View.SetRangeAtWidth(first, last, FrontPlotWidth());
+  if (first >= last) return;
+  // Whatever size the window stands at now or takes later: opened in a small main window and
+  // saved in a large one, it saves the range it was opened with, never one widened by the
+  // ratio of the widths at every open.
+  w_.ChartBox->View.SetRangeAtEveryWidth(first, last);
   w_.RepaintChart();
 }
 

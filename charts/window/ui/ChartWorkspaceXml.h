@@ -34,9 +34,10 @@ class TChartWorkspaceXml {
   // the caller closes the window then.
   bool LoadChart(const TWorkspaceWindow& window, bool liveAllowed, std::string& symbol);
   bool LoadChartFromXml(const pugi::xml_node& element, bool liveAllowed, std::string& symbol);
-  // The visible bars the window was read with, shown again at the size it has now: a reader
-  // calls it once the windows of the workspace stand where they will stay (each resize on the
-  // way kept the spacing of the bars instead).
+  // The visible bars the window was read with, shown again at the size it has now and kept
+  // whole at every size it takes until a range is chosen: a reader calls it once the windows of
+  // the workspace stand where they will stay (each resize on the way kept the spacing of the
+  // bars instead).
   void ShowRangeAsRead();
 
   bool SaveTemplateXml(const std::string& file);

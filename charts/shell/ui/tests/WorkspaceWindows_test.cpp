@@ -9,11 +9,13 @@
 #include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QTabBar>
 #include <QTest>
 #include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -22,6 +24,7 @@
 #include "core/services/MessagePrompt.h"
 #include "core/settings/Folders.h"
 #include "core/text/XmlUtils.h"
+#include "objects/view/ChartView.h"
 #include "platform/ini/IniFile.h"
 #include "platform/testsupport/EventWait.h"
 
@@ -185,6 +188,96 @@ TEST_F(WorkspaceWindows, OneMaximisedChartKeepsItsBarsStartAfterStart) {
     if (start == 1) first = SavedWindows(file);
     EXPECT_EQ(SavedWindows(file), first);
   }
+}
+
+// The demo's daily and weekly charts maximised, each showing its last 441 bars chosen at 1600 x
+// 940: the workspace opened at one main-window size and saved at another, round after round,
+// saves those ranges, and each window shows them at every size in between, in front or behind.
+// A file whose ranges run before bar 1 (written by a view that drifted) opens from bar 1.
+TEST_F(WorkspaceWindows, ASavedRangeHoldsWhateverSizesItIsOpenedAndSavedAt) {
+  auto ranges = [](const std::string& file) {
+    std::vector<std::pair<int, int>> r;
+    for (const TSavedWindow& w : SavedWindows(file)) r.emplace_back(std::get<5>(w), std::get<6>(w));
+    return r;
+  };
+  // Each window in front in turn, by its tab, as a person looks at it: its range.
+  auto shown = [&] {
+    std::vector<std::pair<int, int>> r;
+    QTabBar& tabs = *main->ChartsTabControl;
+    for (int tab = 0; tab < tabs.count(); ++tab) {
+      QTest::mouseClick(&tabs, Qt::LeftButton, {}, tabs.tabRect(tab).center());
+      QApplication::processEvents();
+      EXPECT_TRUE(main->MdiArea->currentSubWindow()->isMaximized());
+      const TChartView& view = main->ActiveChartWindow()->ChartBox->View;
+      r.emplace_back(view.FirstBar, view.LastBar);
+    }
+    return r;
+  };
+  CloseAll();
+  main->resize(1600, 940);
+  QApplication::processEvents();
+  const std::string file = WriteCharts("Sizes", "DW");
+  ASSERT_TRUE(Sm().OpenWorkspace(file, true));
+  ASSERT_EQ(Subs().size(), 2);
+  Subs()[0]->showMaximized();
+  QApplication::processEvents();
+  std::vector<std::pair<int, int>> chosen;
+  for (QMdiSubWindow* sub : Subs()) {
+    main->MdiArea->setActiveSubWindow(sub);
+    QApplication::processEvents();
+    TVxChartBox& box = *main->ActiveChartWindow()->ChartBox;
+    const int real = box.Chart->RealBarCount();
+    box.View.SetRange(real - 440, real);
+    chosen.emplace_back(real - 440, real);
+  }
+  ASSERT_EQ(chosen[0], std::make_pair(4665, 5105));  // the demo's 5105 days
+  Sm().SaveWorkspace(file);
+  ASSERT_EQ(ranges(file), chosen);
+
+  const QSize sizes[][2] = {{{1029, 753}, {1600, 940}},  {{1029, 753}, {1600, 940}},
+                            {{1600, 940}, {1029, 753}},  {{2600, 1100}, {1029, 753}},
+                            {{1029, 753}, {2600, 1100}}, {{1029, 753}, {1029, 753}}};
+  int round = 0;
+  for (const auto& [opened, saved] : sizes) {
+    SCOPED_TRACE(::testing::Message()
+                 << "round " << ++round << ": opened at " << opened.width() << "x"
+                 << opened.height() << ", saved at " << saved.width() << "x" << saved.height());
+    CloseAll();
+    main->resize(opened);
+    QApplication::processEvents();
+    ASSERT_TRUE(Sm().OpenWorkspace(file, true));
+    QApplication::processEvents();
+    EXPECT_EQ(shown(), chosen);
+    main->resize(saved);
+    QApplication::processEvents();
+    EXPECT_EQ(shown(), chosen);
+    Sm().SaveWorkspace(file);
+    EXPECT_EQ(ranges(file), chosen);
+  }
+
+  {
+    std::ifstream in(file);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (const auto& [first, last] : chosen) {
+      const std::string from = "firstVisibleBar=\"" + std::to_string(first) + "\"";
+      const size_t at = text.find(from);
+      ASSERT_NE(at, std::string::npos) << from;
+      text.replace(at, from.size(), "firstVisibleBar=\"-40387\"");
+    }
+    std::ofstream(file) << text;
+  }
+  CloseAll();
+  main->resize(1029, 753);
+  QApplication::processEvents();
+  ASSERT_TRUE(Sm().OpenWorkspace(file, true));
+  QApplication::processEvents();
+  main->resize(1600, 940);
+  QApplication::processEvents();
+  const std::vector<std::pair<int, int>> fromBarOne = {{1, chosen[0].second},
+                                                       {1, chosen[1].second}};
+  EXPECT_EQ(shown(), fromBarOne);
+  Sm().SaveWorkspace(file);
+  EXPECT_EQ(ranges(file), fromBarOne);
 }
 
 // Four charts tiled, one minimised and one maximised: the minimised one stays in sight, in front

@@ -29,6 +29,7 @@
 #include "charts/window/ui/tests/WindowFixtures.h"
 #include "charts/workspaces/WorkspaceDocument.h"
 #include "charts/workspaces/ui/ManageWorkspacesForm.h"
+#include "core/chart/Bars.h"
 #include "core/services/ScriptedPrompt.h"
 #include "core/services/Services.h"
 #include "core/studies/SwingParams.h"
@@ -37,6 +38,7 @@
 #include "core/ui/ScriptedModal.h"
 #include "objects/LineSet.h"
 #include "objects/PriceLevel.h"
+#include "platform/datetime/VxDateTime.h"
 #include "platform/fs/AtomicFile.h"
 #include "platform/ini/IniFile.h"
 #include "platform/testsupport/EventWait.h"
@@ -1300,6 +1302,104 @@ TEST_F(WorkspaceTest, AWindowBroughtBackByItsTabShowsTheRangeItShowed) {
                          box.attribute("lastVisibleBar").as_int());
     }
     EXPECT_EQ(saved, shown);
+  }
+}
+
+// A short chart standing behind another gains a day, by the feed or by its file read again at the
+// U key: an ordinary day, as the chart standing in front takes it. Brought back by its tab, the
+// window shows the two bars it showed moved on to the new day (17-Apr and 20-Apr), through later
+// tab switches, whether it stood behind at its own size or narrowed to one bar's room; a zoom
+// out shows all three.
+TEST_F(WorkspaceTest, AShortChartBehindAnotherGainsADayAsInFront) {
+  main->resize(1200, 820);
+  // Keys typed as the window system types them, to the active main window, the front chart's
+  // price pane holding the keyboard.
+  main->activateWindow();
+  QApplication::setActiveWindow(main.get());
+  ASSERT_TRUE(QTest::qWaitForWindowActive(main.get(), kEventCeilingMs));
+  auto key = [&](Qt::Key k) {
+    Pane()->setFocus();
+    QApplication::processEvents();
+    QTest::keyClick(main->windowHandle(), k);
+  };
+  const std::vector<charttest::DayBar> two = charttest::Weekdays("20200416", 2);
+  ASSERT_EQ(two.back().date, "20200417");
+  const charttest::DayBar monday{"20200420", "", 2845.62, 2868.98, 2820.43, 2823.16, 1000};
+  const int cac = root.AddBars("CAC 40", two), other = root.AddDaily("Other", 300);
+  const std::string cacFile = TChartRec::CreateByKey(cac).File;
+  QTabBar& tabs = *main->ChartsTabControl;
+  auto click = [&](int tab) {
+    QTest::mouseClick(&tabs, Qt::LeftButton, {}, tabs.tabRect(tab).center());
+    QApplication::processEvents();
+  };
+  auto range = [](const TChartChildWindow* w) {
+    return std::make_pair(w->ChartBox->View.FirstBar, w->ChartBox->View.LastBar);
+  };
+  const struct {
+    const char* name;
+    bool behind, byFile;
+    int restoredWidth;  // the window's width behind the other; 0: the one it opened with
+  } cases[] = {{"behind, by the feed", true, false, 0},
+               {"behind, by its file", true, true, 0},
+               {"behind, narrowed, by the feed", true, false, 300},
+               {"behind, narrowed, by its file", true, true, 300},
+               {"in front, by the feed", false, false, 0},
+               {"in front, by its file", false, true, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    CloseAll();
+    prompt.Messages.clear();
+    charttest::WriteTxt(root.data, cacFile, two);
+    // The short chart opens maximised over the other, showing its two bars.
+    ASSERT_TRUE(Sm().OpenChartNumber(other, 0));
+    Sm().ActiveChart()->SubWindow()->showMaximized();
+    QApplication::processEvents();
+    ASSERT_TRUE(Sm().OpenChartNumber(cac, 0));
+    QApplication::processEvents();
+    TChartChildWindow* w = Sm().ActiveChart();
+    ASSERT_TRUE(w->SubWindow()->isMaximized());
+    ASSERT_EQ(range(w), std::make_pair(1, 2));
+    if (c.restoredWidth) {
+      w->SubWindow()->showNormal();
+      w->SubWindow()->resize(c.restoredWidth, 400);
+      w->SubWindow()->showMaximized();
+      QApplication::processEvents();
+      ASSERT_EQ(range(w), std::make_pair(1, 2));
+    }
+    if (c.behind) click(0);
+    ASSERT_EQ(Sm().ActiveChart() == w, !c.behind);
+    if (c.restoredWidth) {
+      ASSERT_EQ(w->SubWindow()->width(), c.restoredWidth);
+      ASSERT_EQ(range(w), std::make_pair(2, 2));  // room for one bar
+    }
+    if (c.byFile) {
+      std::vector<charttest::DayBar> three = two;
+      three.push_back(monday);
+      charttest::WriteTxt(root.data, cacFile, three);
+      key(Qt::Key_U);
+    } else {
+      TBar bar;
+      bar.Date = *FromYyyymmdd(monday.date);
+      bar.Open = 2845.62f;
+      bar.High = 2868.98f;
+      bar.Low = 2820.43f;
+      bar.Close = 2823.16f;
+      bar.Volume = 1000;
+      EXPECT_TRUE(Sm().RouteLiveBar("CAC 40", "D", bar));
+    }
+    QApplication::processEvents();
+    ASSERT_EQ(w->RealBarCount(), 3);
+    EXPECT_EQ(w->ChartOf()->GetLastRealBar().Date, *FromYyyymmdd("20200420"));
+    for (int tab : {1, 0, 1}) {
+      click(tab);
+      if (tab == 0) continue;
+      ASSERT_EQ(Sm().ActiveChart(), w);
+      EXPECT_EQ(range(w), std::make_pair(2, 3));
+      EXPECT_EQ(w->ChartBox->View.VisibleBarsText(), "2 bars");
+    }
+    key(Qt::Key_X);
+    EXPECT_EQ(range(w), std::make_pair(1, 3));
+    EXPECT_TRUE(prompt.Messages.empty()) << prompt.Messages[0].Text;
   }
 }
 

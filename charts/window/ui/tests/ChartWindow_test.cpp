@@ -943,35 +943,45 @@ namespace {
 
 // A chart window put into a document area opens at its own outer size (654 x 546), not at the
 // sliver the area gives a form without a layout, so the range it opens with is set at the width
-// it shows; maximising then keeps the bar spacing and shows a few hundred bars, not thousands.
+// it shows; maximising then keeps the bar spacing and shows a few hundred bars, not thousands. A
+// chart with fewer bars than the wider window holds at that spacing shows them all, from bar 1,
+// spread out, never a stretch before its first bar.
 TEST_F(ChartWindowTest, AWindowInADocumentAreaOpensAtItsSizeAndKeepsItsSpacingWhenMaximised) {
-  const int no = root.AddDaily("ES", 300);
-  QMdiArea area;
-  area.resize(1200, 900);
-  area.show();
-  auto* w = new TChartChildWindow(&host);
-  QMdiSubWindow* sub = w->AddToArea(area);
-  ASSERT_TRUE(w->OpenChart(Daily(no)));
-  QApplication::processEvents();
-  EXPECT_EQ(sub->size(), QSize(654, 546));
-  TChartView& view = w->ChartBox->View;
-  EXPECT_EQ(view.FirstBar, 300 - 263);
-  EXPECT_EQ(view.LastBar, 300);
-  const int narrow = w->ChartBox->width();
-  EXPECT_GT(narrow, 500);
-  const double spacing = view.PixelsPerBar();
-  sub->showMaximized();
-  QApplication::processEvents();
-  const int wide = w->ChartBox->width();
-  ASSERT_GT(wide, narrow + 400);
-  EXPECT_EQ(view.LastBar, 300);
-  EXPECT_NEAR(view.PixelsPerBar(), spacing, 0.05);
-  // The bars shown grow with the width: 263 x wide / narrow of them, within one.
-  EXPECT_NEAR(view.LastBar - view.FirstBar, 263.0 * wide / narrow, 1.0);
-  sub->showNormal();
-  QApplication::processEvents();
-  EXPECT_EQ(view.FirstBar, 300 - 263);
-  delete sub;
+  for (const int bars : {1000, 300}) {
+    SCOPED_TRACE(::testing::Message() << bars << " bars");
+    const int no = root.AddDaily("ES", bars);
+    QMdiArea area;
+    area.resize(1200, 900);
+    area.show();
+    auto* w = new TChartChildWindow(&host);
+    QMdiSubWindow* sub = w->AddToArea(area);
+    ASSERT_TRUE(w->OpenChart(Daily(no)));
+    QApplication::processEvents();
+    EXPECT_EQ(sub->size(), QSize(654, 546));
+    TChartView& view = w->ChartBox->View;
+    EXPECT_EQ(view.FirstBar, bars - 263);
+    EXPECT_EQ(view.LastBar, bars);
+    const int narrow = w->ChartBox->width();
+    EXPECT_GT(narrow, 500);
+    const double spacing = view.PixelsPerBar();
+    sub->showMaximized();
+    QApplication::processEvents();
+    const int wide = w->ChartBox->width();
+    ASSERT_GT(wide, narrow + 400);
+    EXPECT_EQ(view.LastBar, bars);
+    if (bars == 1000) {
+      EXPECT_NEAR(view.PixelsPerBar(), spacing, 0.05);
+      // The bars shown grow with the width: 263 x wide / narrow of them, within one.
+      EXPECT_NEAR(view.LastBar - view.FirstBar, 263.0 * wide / narrow, 1.0);
+    } else {
+      ASSERT_GT(263.0 * wide / narrow, 299);  // more than the chart has before its last bar
+      EXPECT_EQ(view.FirstBar, 1);
+    }
+    sub->showNormal();
+    QApplication::processEvents();
+    EXPECT_EQ(view.FirstBar, bars - 263);
+    delete sub;
+  }
 }
 
 }  // namespace
