@@ -67,6 +67,7 @@
 #include "core/tests/SavedGlobals.h"
 #include "core/text/XmlUtils.h"
 #include "core/ui/ScriptedModal.h"
+#include "core/ui/VxEvents.h"
 #include "objects/LineSet.h"
 #include "platform/datetime/VxDateTime.h"
 #include "platform/ini/IniFile.h"
@@ -1298,6 +1299,33 @@ TEST_F(LiveShell, TheFeedsBarsGiveTheSameChartInEveryStateOfTheWindow) {
     bar.date = date;
     return bar;
   };
+  // A read that leaves a chart in training at its cut-off, the bars of the feed since kept off.
+  auto keepsItsCut = [](std::function<void(TChartChildWindow&)> read) -> Step {
+    return [read](TChartChildWindow& w) {
+      const int bars = w.RealBarCount();
+      const std::vector<double> last = Ohlcv(w.ChartOf()->GetLastRealBar());
+      read(w);
+      EXPECT_TRUE(w.IsTraining());
+      EXPECT_EQ(w.RealBarCount(), bars);
+      EXPECT_EQ(Ohlcv(w.ChartOf()->GetLastRealBar()), last);
+    };
+  };
+  // The reads a chart may meet in training, each driven here rather than by its timer: the
+  // blocked update's timer (under the cross-hair and past it), a reload message, the auto update.
+  const Step timerUnderCrosshair =
+      keepsItsCut([](TChartChildWindow& w) { w.DataFeed().BlockedUpdateTimerTick(); });
+  const Step timerPastCrosshair = keepsItsCut([](TChartChildWindow& w) {
+    w.ToggleCrosshair();
+    ASSERT_TRUE(w.DataFeed().UpdatesAllowed());
+    w.DataFeed().BlockedUpdateTimerTick();
+  });
+  const Step reloadMessage = keepsItsCut([](TChartChildWindow& w) {
+    PostVxEvent(&w, evReloadKeepDates);
+    QApplication::sendPostedEvents(&w);
+  });
+  const Step autoUpdateTimer =
+      keepsItsCut([](TChartChildWindow& w) { w.DataFeed().AutoUpdateTimerTick(); });
+  const Step endTraining = [](TChartChildWindow& w) { w.DataFeed().SetTrainingMode(false); };
   const std::vector<Case> cases = {
       {"training",
        'D',
@@ -1709,6 +1737,24 @@ TEST_F(LiveShell, TheFeedsBarsGiveTheSameChartInEveryStateOfTheWindow) {
        false,
        false,
        fridays},
+      {"training begun while a feed bar waits",
+       'D',
+       {},
+       crosshair,
+       {{"D", 20200420, 0, 2850, 2860, 2840, 2850}},
+       steps(
+           {trainingAt(153), timerUnderCrosshair, timerPastCrosshair, reloadMessage, endTraining}),
+       1,
+       {apr20, 2850, 2860, 2840, 2850, 1000000}},
+      {"training begun while an update runs",
+       'D',
+       {},
+       steps({[](TChartChildWindow& w) { w.DataFeed().SetAutoUpdate(true); }, trainingAt(153)}),
+       {{"D", 20200420, 0, 2850, 2860, 2840, 2850}},
+       steps({autoUpdateTimer, reloadMessage, autoUpdateTimer, endTraining,
+              [](TChartChildWindow& w) { w.DataFeed().SetAutoUpdate(false); }}),
+       1,
+       {apr20, 2850, 2860, 2840, 2850, 1000000}},
       {"a file of months dated by their last day gains its month",
        'M',
        twoDays,
