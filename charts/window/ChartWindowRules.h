@@ -128,8 +128,8 @@ inline constexpr double kFeedDaysAhead = kMostDaysAhead;
 // charts of days, weeks and months bars are compared by their day (a record's time of day aside),
 // and a week's or month's bar of the last bar's period sets that bar's close. On an intraday
 // chart a bar goes only at one of its steps: one of its times of day, or a whole number of the
-// chart's minutes from the first of them (a bar between them would leave the chart a chart of
-// other minutes).
+// chart's minutes from the first bar of a session (a bar between them would leave the chart a
+// chart of other minutes); a session over midnight runs on its steps across midnight.
 TFeedAction FeedBarAction(const TFeedFacts& facts);
 // The facts of a chart (Chart: of no bar yet) with the feed bar of Key and Interval.
 TFeedFacts WithFeedBar(TFeedFacts chart, const std::string& key, const std::string& interval,

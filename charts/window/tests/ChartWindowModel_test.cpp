@@ -193,6 +193,11 @@ TEST(ChartWindowRules, MinuteBarsOffTheChartsStepsAreRefusedWithTheReason) {
   std::vector<int> hours;  // 10:30 to 15:30, and the close at 16:00
   for (int t = 10 * 60 + 30; t <= 15 * 60 + 30; t += 60) hours.push_back(t);
   hours.push_back(16 * 60);
+  // Seven minutes in sessions from 18:00 over midnight to 16:59: 18:00 to 23:57, then 00:04 to
+  // 16:59 (a day of 1440 minutes is no whole number of sevens).
+  std::vector<int> overnight;
+  for (int t = 18 * 60; t < 1440; t += 7) overnight.push_back(t);
+  for (int t = overnight.back() + 7 - 1440; t <= 16 * 60 + 59; t += 7) overnight.push_back(t);
   auto at = [](double day, int hh, int mm) { return day + (hh * 60 + mm) / 1440.0; };
   const struct {
     const char* Name;
@@ -230,6 +235,23 @@ TEST(ChartWindowRules, MinuteBarsOffTheChartsStepsAreRefusedWithTheReason) {
       {"before midnight, after the day's last step", "60", hours, at(mon, 23, 45), A::OffStep,
        "its date 4/20/2020 23:45 falls between the chart's 60-minute bars (23:30 and 00:30)"},
       {"the last bar's own time", "5", fiveMinutes, at(fri, 15, 52), A::SetClose, ""},
+      // The steps of a session over midnight run from its first bar, not from the earliest
+      // time of day its bars have (00:04).
+      {"at an overnight session's first bar", "7", overnight, at(mon, 18, 0), A::Append, ""},
+      {"two minutes into an overnight session", "7", overnight, at(mon, 18, 2), A::OffStep,
+       "its date 4/20/2020 18:02 falls between the chart's 7-minute bars (18:00 and 18:07)"},
+      {"three minutes into an overnight session", "7", overnight, at(mon, 18, 3), A::OffStep,
+       "its date 4/20/2020 18:03 falls between the chart's 7-minute bars (18:00 and 18:07)"},
+      {"at an overnight session's second bar", "7", overnight, at(mon, 18, 7), A::Append, ""},
+      {"at an overnight session's last bar before midnight", "7", overnight, at(mon, 23, 57),
+       A::Append, ""},
+      {"across midnight in an overnight session", "7", overnight, at(mon, 23, 59), A::OffStep,
+       "its date 4/20/2020 23:59 falls between the chart's 7-minute bars (23:57 and 00:04)"},
+      {"at an overnight session's first bar after midnight", "7", overnight, at(mon, 0, 4),
+       A::Append, ""},
+      {"at an overnight session's last bar", "7", overnight, at(mon, 16, 59), A::Append, ""},
+      {"between an overnight session and the next", "7", overnight, at(mon, 17, 58), A::OffStep,
+       "its date 4/20/2020 17:58 falls between the chart's 7-minute bars (17:55 and 18:00)"},
   };
   for (const auto& c : cases) {
     TFeedFacts f{"ES5", "ES5", 234, at(fri, 15, 52), c.Date, 5061, -1};
@@ -254,8 +276,8 @@ TEST(ChartWindowRules, TheStepsOfAnIntradayChartOverEveryMinuteOfTheDay) {
     for (int t = from; t <= to; t += step) times.push_back(t);
     return times;
   };
-  auto plus = [](std::vector<int> times, std::initializer_list<int> more) {
-    times.insert(times.end(), more);
+  auto plus = [](std::vector<int> times, const std::vector<int>& more) {
+    times.insert(times.end(), more.begin(), more.end());
     std::sort(times.begin(), times.end());
     return times;
   };
@@ -263,6 +285,10 @@ TEST(ChartWindowRules, TheStepsOfAnIntradayChartOverEveryMinuteOfTheDay) {
     const char* Name;
     int Step;
     std::vector<int> Times;  // as a chart's file gives them
+    // The first bar time of sessions that run over midnight, their steps counted on from it
+    // to the same time the next day; else none, the steps counted from the earliest time both
+    // ways within the day.
+    int SessionStart = -1;
   } charts[] = {
       {"five minutes", 5, every(9 * 60 + 35, 15 * 60 + 55, 5)},
       {"hours at :30 and a 16:00 close", 60, plus(every(10 * 60 + 30, 15 * 60 + 30, 60), {960})},
@@ -275,6 +301,11 @@ TEST(ChartWindowRules, TheStepsOfAnIntradayChartOverEveryMinuteOfTheDay) {
       {"a day of minutes", 1440, {16 * 60}},
       {"more minutes than a day", 2000, {9 * 60 + 30, 16 * 60}},
       {"the longest interval a record can name", INT_MAX, {9 * 60 + 30, 16 * 60}},
+      {"seven minutes, sessions from 18:00 over midnight to 16:59", 7,
+       plus(every(18 * 60, 23 * 60 + 57, 7), every(4, 16 * 60 + 59, 7)), 18 * 60},
+      {"twenty-five minutes, sessions from 17:00 over midnight, a 16:00 close", 25,
+       plus(plus(every(17 * 60, 23 * 60 + 40, 25), every(5, 15 * 60 + 55, 25)), {16 * 60}),
+       17 * 60},
   };
   const double fri = EncodeDate(2020, 4, 17), mon = EncodeDate(2020, 4, 20);
   for (const auto& c : charts) {
@@ -282,9 +313,14 @@ TEST(ChartWindowRules, TheStepsOfAnIntradayChartOverEveryMinuteOfTheDay) {
     // The steps by their definition, looked up minute by minute.
     std::vector<bool> step(1440, false);
     for (int t : c.Times) step[std::size_t(t)] = true;
-    for (long long k = -1440; k <= 1440; ++k) {
-      const long long m = c.Times.front() + k * c.Step;
-      if (m >= 0 && m < 1440) step[std::size_t(m)] = true;
+    if (c.SessionStart >= 0) {
+      for (long long k = 0; k * c.Step < 1440; ++k)
+        step[std::size_t((c.SessionStart + k * c.Step) % 1440)] = true;
+    } else {
+      for (long long k = -1440; k <= 1440; ++k) {
+        const long long m = c.Times.front() + k * c.Step;
+        if (m >= 0 && m < 1440) step[std::size_t(m)] = true;
+      }
     }
     auto isStep = [&](int m) { return step[std::size_t((m % 1440 + 1440) % 1440)]; };
     auto hhmm = [](int m) {

@@ -118,10 +118,11 @@ TFeedFacts TChartDataFeed::ChartFacts() const {
   }
   f.LastTickClose = w_.LastTickClose;
   f.ChartInterval = chart->GetIntervalCaption();
-  f.TwoSeries = chart->BarList && chart->BarList->Options.Spread.IsSpread;
-  if (chart->BarList && chart->BarList->TimeTemplate) {
-    const TVirBarTemplate& times = *chart->BarList->TimeTemplate;
-    for (int i = 0; i < times.Count(); ++i) f.DayTimes.push_back(times.MinutesAt(i));
+  if (const TBarList* list = chart->BarList.get()) {
+    f.TwoSeries = list->Options.Spread.IsSpread;
+    // The file's own times, not the future bars' template: that one is laid out from the first
+    // bar after midnight, and a session over midnight has other steps before it.
+    f.DayTimes.assign(list->LoadedDayTimes.begin(), list->LoadedDayTimes.end());
   }
   return f;
 }

@@ -1872,6 +1872,57 @@ TEST_F(LiveShell, TheFeedsBarsGiveTheSameChartInEveryStateOfTheWindow) {
   }
 }
 
+// The steps of an intraday chart whose sessions run over midnight are counted from a session's
+// first bar, on across midnight: where a day is no whole number of the chart's minutes, the
+// earliest time of day its bars have (after midnight) is on other steps than the session's.
+TEST_F(LiveShell, AMinuteBarOfASessionOverMidnightGoesOnlyAtTheSessionsSteps) {
+  // Seven-minute bars of two sessions from 18:00 to 16:59 the next day: 18:00 to 23:57, then
+  // 00:04 to 16:59, ending on Tuesday 14-Apr-2020.
+  std::vector<charttest::DayBar> sessions;
+  auto add = [&](const char* day, int from, int to) {
+    for (int t = from; t <= to; t += 7) {
+      char hhmm[16];
+      std::snprintf(hhmm, sizeof hhmm, "%02d%02d", t / 60, t % 60);
+      sessions.push_back({day, hhmm, 2800, 2802, 2798, 2801, 100});
+    }
+  };
+  for (const auto& [evening, morning] :
+       {std::pair{"20200412", "20200413"}, std::pair{"20200413", "20200414"}}) {
+    add(evening, 18 * 60, 23 * 60 + 57);
+    add(morning, 4, 16 * 60 + 59);
+  }
+  charttest::WriteTxt(root.data, "ES7", sessions);
+  const int chartNo = charttest::AddChartRow(root.data, "ES7", 'I');
+  TChartRec rec = TChartRec::CreateByKey(chartNo);
+  rec.Interval = "7";
+  rec.Update();
+  ASSERT_TRUE(Sm().OpenChartNumber(chartNo, 0));
+  TChartChildWindow* chart = main->ActiveChartWindow();
+  const int bars = chart->RealBarCount();
+  ASSERT_EQ(bars, int(sessions.size()));
+  const std::vector<FeedRecord> feed = {
+      {"7", 20200414, 1802, 2801, 2803, 2800, 2802,
+       "its date 4/14/2020 18:02 falls between the chart's 7-minute bars (18:00 and 18:07)"},
+      {"7", 20200414, 1803, 2801, 2803, 2800, 2802,
+       "its date 4/14/2020 18:03 falls between the chart's 7-minute bars (18:00 and 18:07)"},
+      {"7", 20200414, 1800, 2801, 2803, 2800, 2802},
+      {"7", 20200414, 1807, 2802, 2804, 2801, 2803},
+      {"7", 20200414, 1809, 2802, 2804, 2801, 2803,
+       "its date 4/14/2020 18:09 falls between the chart's 7-minute bars (18:07 and 18:14)"},
+  };
+  int taken = 0;
+  for (const FeedRecord& r : feed) {
+    TChartRefusal why;
+    EXPECT_EQ(Sm().RouteLiveBar("ES7", r.Interval, r.Bar(), &why), !r.Refusal)
+        << r.Hhmm << ": " << why.Why;
+    EXPECT_EQ(why.Why, r.Refusal ? r.Refusal : "");
+    if (!r.Refusal) ++taken;
+  }
+  EXPECT_EQ(chart->RealBarCount(), bars + taken);
+  EXPECT_EQ(Ohlcv(chart->ChartOf()->GetLastRealBar()), Ohlcv(feed[3].Bar()));
+  chart->Modified = false;
+}
+
 // A feed bar dated far ahead of its chart (the last day of the calendar) does not go on the
 // chart, where every real bar after it would be older: the user is told why, and the next real
 // bar is added as ever.
