@@ -194,7 +194,14 @@ TFeedAction FeedBarAction(const TFeedFacts& f) {
   const bool ofDays = bar.Kind != K::Minutes;
   const double barDate = ofDays ? DayOf(f.BarDate) : f.BarDate;
   const double lastDate = ofDays ? DayOf(f.LastDate) : f.LastDate;
-  if (barDate < lastDate) return TFeedAction::Older;
+  if (barDate < lastDate) {
+    // A week or month of the file's own, dated as the file dates it, may be dated by any of its
+    // days: a day of it before that date is one of its days all the same.
+    const bool datedByFile = f.FileLastDate && *f.FileLastDate == f.LastDate;
+    if (dayOfPeriod && datedByFile && SamePeriod(chart.Kind, f.LastDate, f.BarDate))
+      return TFeedAction::Fold;
+    return TFeedAction::Older;
+  }
   if (f.BarDate > f.LastDate + kFeedDaysAhead) return TFeedAction::TooLate;
   if (barDate == lastDate) return newClose();
   if (bar.Kind == K::Minutes && !OnChartStep(f.BarDate, bar.Minutes, f.DayTimes))
@@ -273,6 +280,7 @@ namespace {
 TFeedAction ActionAtFileLast(const TFeedFacts& f, const TBar& fileLast) {
   TFeedFacts file = f;
   file.LastDate = fileLast.Date;
+  if (file.FileLastDate) file.FileLastDate = fileLast.Date;
   return FeedBarAction(file);
 }
 

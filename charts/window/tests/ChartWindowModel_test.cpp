@@ -384,6 +384,9 @@ TEST(ChartWindowRules, FeedBarsGoToChartsOfTheirIntervalAndDaysIntoTheirWeekOrMo
   const double fri17 = EncodeDate(2020, 4, 17), mon20 = EncodeDate(2020, 4, 20),
                tue21 = EncodeDate(2020, 4, 21), thu30 = EncodeDate(2020, 4, 30),
                fri1 = EncodeDate(2020, 5, 1), tue28 = EncodeDate(2020, 4, 28);
+  const double wed1 = EncodeDate(2020, 4, 1), wed22 = EncodeDate(2020, 4, 22),
+               fri24 = EncodeDate(2020, 4, 24), mon27 = EncodeDate(2020, 4, 27),
+               tue31Mar = EncodeDate(2020, 3, 31);
   const double minute = 1.0 / 1440;
   const struct {
     const char* Name;
@@ -393,6 +396,8 @@ TEST(ChartWindowRules, FeedBarsGoToChartsOfTheirIntervalAndDaysIntoTheirWeekOrMo
     double Date;
     A Want;
     std::string Refusal;
+    // Of a file that writes its weeks or months itself: the date it gives the last one.
+    std::optional<double> FileLast = {};
   } cases[] = {
       {"a day to a daily chart", "D", fri17, "D", mon20, A::Append, ""},
       {"a day written out", "D", fri17, "DAILY", mon20, A::Append, ""},
@@ -427,6 +432,43 @@ TEST(ChartWindowRules, FeedBarsGoToChartsOfTheirIntervalAndDaysIntoTheirWeekOrMo
        "bars after it, and a bar of its date sets its close"},
       {"a day of the same month", "M", fri17, "D", thu30, A::Fold, ""},
       {"a day of the next month", "M", thu30, "D", fri1, A::Append, ""},
+      // A file's own week or month is dated by whichever of its days the vendor chooses: a day
+      // of it goes into it, whether before or after that date.
+      {"a day of a month dated by its first day", "M", wed1, "D", mon20, A::Fold, "", wed1},
+      {"a day of a month dated by its last day", "M", thu30, "D", mon20, A::Fold, "", thu30},
+      {"the first day of a month dated by its last day", "M", thu30, "D", wed1, A::Fold, "", thu30},
+      {"the day that dates a month dated by its last day", "M", thu30, "D", thu30, A::SetClose, "",
+       thu30},
+      {"a day of a week dated by its Friday", "W", fri24, "D", wed22, A::Fold, "", fri24},
+      {"the Monday of a week dated by its Friday", "W", fri24, "D", mon20, A::Fold, "", fri24},
+      {"a day of a week dated by its Monday", "W", mon20, "D", wed22, A::Fold, "", mon20},
+      {"a day of the week after one dated by its Friday", "W", fri24, "D", mon27, A::Append, "",
+       fri24},
+      {"a day of the month after one dated by its last day", "M", tue31Mar, "D", mon20, A::Append,
+       "", tue31Mar},
+      {"a day of the week before one dated by its Friday", "W", fri24, "D", fri17, A::Older,
+       "its date 4/17/2020 is before the chart's last bar (4/24/2020); the feed adds bars after "
+       "it, and a bar of its date sets its close",
+       fri24},
+      {"a day of the month before one dated by its last day", "M", thu30, "D", tue31Mar, A::Older,
+       "its date 3/31/2020 is before the chart's last bar (4/30/2020); the feed adds bars after "
+       "it, and a bar of its date sets its close",
+       thu30},
+      // Once the feed dates the bar by a day of its own, that day is its latest.
+      {"a day after the feed's day in a month dated by its last day", "M", mon20, "D", tue21,
+       A::Fold, "", thu30},
+      {"a day before the feed's day in a month dated by its last day", "M", tue21, "D", mon20,
+       A::Older,
+       "its date 4/20/2020 is before the chart's last bar (4/21/2020); the feed adds bars after "
+       "it, and a bar of its date sets its close",
+       thu30},
+      {"a day before the feed's day in a week dated by its Friday", "W", wed22, "D", tue21,
+       A::Older,
+       "its date 4/21/2020 is before the chart's last bar (4/22/2020); the feed adds bars after "
+       "it, and a bar of its date sets its close",
+       fri24},
+      {"a week's bar of a week dated by its Friday", "W", fri24, "W", wed22, A::SetClose, "",
+       fri24},
       {"a week to a monthly chart", "M", fri17, "W", EncodeDate(2020, 4, 24), A::NotThisChart, ""},
       {"a day to a weekly chart", "D", fri17, "W", EncodeDate(2020, 4, 24), A::NotThisChart, ""},
       {"a day to an intraday chart", "5", fri17 + 0.5, "D", mon20, A::NotThisChart, ""},
@@ -445,6 +487,7 @@ TEST(ChartWindowRules, FeedBarsGoToChartsOfTheirIntervalAndDaysIntoTheirWeekOrMo
     TFeedFacts f{"S&P 500", "S&P 500", 5000, c.Last, c.Date, 2810, -1, EncodeDate(2000, 1, 3)};
     f.ChartInterval = c.Chart;
     f.BarInterval = c.Bar;
+    f.FileLastDate = c.FileLast;
     const A action = FeedBarAction(f);
     EXPECT_EQ(action, c.Want) << c.Name;
     EXPECT_EQ(FeedRefusal(f, action), c.Refusal) << c.Name;
@@ -731,6 +774,27 @@ TEST(ChartWindowRules, KeptFeedBarsGiveWayOnlyToALaterBarOfTheFile) {
        {mon20, tue21},
        periods(bar(tue31Mar, 359)),
        {}},
+      {"a month dated by its last day, unchanged since",
+       "M",
+       periods(bar(thu30, 2700)),
+       "D",
+       {mon20, tue21},
+       periods(bar(thu30, 2700)),
+       {mon20, tue21}},
+      {"a month dated by its last day, rewritten since",
+       "M",
+       periods(bar(thu30, 2736.56f)),
+       "D",
+       {mon20, tue21},
+       periods(bar(thu30, 2700)),
+       {}},
+      {"a week dated by its Friday, unchanged since",
+       "W",
+       periods(bar(fri24, 2700)),
+       "D",
+       {mon20, tue21},
+       periods(bar(fri24, 2700)),
+       {mon20, tue21}},
       {"a week's bar of a file of weeks, its week unchanged since",
        "W",
        periods(bar(mon20, 2700)),
@@ -764,8 +828,10 @@ TEST(ChartWindowRules, KeptFeedBarsGiveWayOnlyToALaterBarOfTheFile) {
   for (const auto& c : cases) {
     TFeedFacts file{"SPX", "", 5000, c.File.Last.Date, 0, 0, -1, EncodeDate(2000, 1, 3)};
     file.ChartInterval = c.Chart;
+    if (c.File.OwnPeriods) file.FileLastDate = c.File.Last.Date;
     TFeedFacts then = file;
     if (c.Then) then.LastDate = c.Then->Last.Date;
+    if (c.Then && c.Then->OwnPeriods) then.FileLastDate = c.Then->Last.Date;
     std::vector<TKeptFeedBar> k;
     for (double d : c.Kept) {
       k.push_back({"SPX", c.Interval, bar(d, 2900), true});

@@ -123,6 +123,9 @@ TFeedFacts TChartDataFeed::ChartFacts() const {
     // The file's own times, not the future bars' template: that one is laid out from the first
     // bar after midnight, and a session over midnight has other steps before it.
     f.DayTimes.assign(list->LoadedDayTimes.begin(), list->LoadedDayTimes.end());
+    const TPeriodicity p = chart->GetPeriodicity();
+    if ((p == 'W' || p == 'M') && !list->BuiltOfDays && !list->LoadedLastBars.empty())
+      f.FileLastDate = list->LoadedLastBars.back().Date;
   }
   return f;
 }

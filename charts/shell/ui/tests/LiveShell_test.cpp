@@ -1299,6 +1299,12 @@ TEST_F(LiveShell, TheFeedsBarsGiveTheSameChartInEveryStateOfTheWindow) {
     bar.date = date;
     return bar;
   };
+  // The vendor's months dated by their last day to its April so far, dated 30-Apr, and its weeks
+  // dated by their Friday to the week of Friday 24-Apr.
+  std::vector<charttest::DayBar> lastDaysToApril = lastDays, fridaysTo24Apr = fridays;
+  lastDaysToApril.push_back(datedOn(vendorApril, "20200430"));
+  fridaysTo24Apr.push_back(datedOn(vendorWeek, "20200424"));
+  const charttest::DayBar vendorAprilAnew{"20200430", "", 2845.5, 2890.5, 2720.5, 2801.25, 9000};
   // A read that leaves a chart in training at its cut-off, the bars of the feed since kept off.
   auto keepsItsCut = [](std::function<void(TChartChildWindow&)> read) -> Step {
     return [read](TChartChildWindow& w) {
@@ -1755,6 +1761,43 @@ TEST_F(LiveShell, TheFeedsBarsGiveTheSameChartInEveryStateOfTheWindow) {
               [](TChartChildWindow& w) { w.DataFeed().SetAutoUpdate(false); }}),
        1,
        {apr20, 2850, 2860, 2840, 2850, 1000000}},
+      // Whichever day dates a week or month of the vendor's, a day of it goes into it.
+      {"a file of months dated by their last day takes a day of its April",
+       'M',
+       twoDays,
+       none,
+       {},
+       readBoth,
+       0,
+       {apr21, 2845.5, 2950, 2700, 2900, 2007000},
+       "",
+       false,
+       false,
+       lastDaysToApril},
+      {"a file of weeks dated by their Friday takes a day of its week",
+       'W',
+       twoDays,
+       none,
+       {{"D", 20200422, 0, 2900, 2910, 2890, 2905}},
+       readBoth,
+       0,
+       {*FromYyyymmdd("20200422"), 2845.5, 2950, 2700, 2905, 3007000},
+       "",
+       false,
+       false,
+       fridaysTo24Apr},
+      {"a file of months dated by their last day writes its April anew",
+       'M',
+       twoDays,
+       fileWrites({vendorAprilAnew}, lastDaysToApril),
+       {},
+       readBoth,
+       0,
+       vendorOn(vendorAprilAnew, apr30),
+       "",
+       false,
+       false,
+       lastDaysToApril},
       {"a file of months dated by their last day gains its month",
        'M',
        twoDays,
