@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <tuple>
 #include <utility>
 
@@ -107,16 +108,42 @@ bool SamePeriod(TBarIntervalKind kind, double a, double b) {
                                           : !StartsNewMonth(first, second);
 }
 
+// The first bar time of sessions that run over midnight, from the chart's times of day (in
+// order, each once): the first time after the longest stretch of the day that holds none, when
+// that stretch does not hold midnight. None when it does: the sessions begin and end on one day.
+std::optional<int> OvernightSessionStart(const std::vector<int>& times) {
+  if (times.size() < 2) return std::nullopt;
+  int longest = times.front() + 1440 - times.back();  // the stretch over midnight
+  std::optional<int> start;
+  for (size_t i = 1; i < times.size(); ++i)
+    if (times[i] - times[i - 1] > longest) {
+      longest = times[i] - times[i - 1];
+      start = times[i];
+    }
+  return start;
+}
+
 // The chart's steps of a day, in order: the times of day its bars have, and every whole number of
-// Step minutes from the first of them within the day. Counted from every time instead, a close
-// off the chart's interval (a 16:00 close of bars at :30) would make steps of its own all day.
+// Step minutes from a session's first bar. Counted from every time instead, a close off the
+// chart's interval (a 16:00 close of bars at :30) would make steps of its own all day. A session
+// within a day counts them both ways from its first bar within the day; a session over midnight
+// counts them on from its first bar, across midnight, to the same time the next day: where the
+// day is no whole number of steps, the day's earliest bar after midnight is on other steps than
+// the session's.
 std::vector<int> DaySteps(int step, const std::vector<int>& times) {
   std::vector<int> steps;
   for (int t : times) steps.push_back((t % 1440 + 1440) % 1440);
+  std::sort(steps.begin(), steps.end());
+  steps.erase(std::unique(steps.begin(), steps.end()), steps.end());
   if (steps.empty() || step < 1) return steps;
-  const int first = *std::min_element(steps.begin(), steps.end());
+  std::vector<int> counted;
   // Counted wide: an interval may be as long as an int holds.
-  for (long long m = first % step; m < 1440; m += step) steps.push_back(int(m));
+  if (const std::optional<int> start = OvernightSessionStart(steps)) {
+    for (long long m = 0; m < 1440; m += step) counted.push_back(int((*start + m) % 1440));
+  } else {
+    for (long long m = steps.front() % step; m < 1440; m += step) counted.push_back(int(m));
+  }
+  steps.insert(steps.end(), counted.begin(), counted.end());
   std::sort(steps.begin(), steps.end());
   steps.erase(std::unique(steps.begin(), steps.end()), steps.end());
   return steps;
@@ -167,7 +194,14 @@ TFeedAction FeedBarAction(const TFeedFacts& f) {
   const bool ofDays = bar.Kind != K::Minutes;
   const double barDate = ofDays ? DayOf(f.BarDate) : f.BarDate;
   const double lastDate = ofDays ? DayOf(f.LastDate) : f.LastDate;
-  if (barDate < lastDate) return TFeedAction::Older;
+  if (barDate < lastDate) {
+    // A week or month of the file's own, dated as the file dates it, may be dated by any of its
+    // days: a day of it before that date is one of its days all the same.
+    const bool datedByFile = f.FileLastDate && *f.FileLastDate == f.LastDate;
+    if (dayOfPeriod && datedByFile && SamePeriod(chart.Kind, f.LastDate, f.BarDate))
+      return TFeedAction::Fold;
+    return TFeedAction::Older;
+  }
   if (f.BarDate > f.LastDate + kFeedDaysAhead) return TFeedAction::TooLate;
   if (barDate == lastDate) return newClose();
   if (bar.Kind == K::Minutes && !OnChartStep(f.BarDate, bar.Minutes, f.DayTimes))
@@ -246,6 +280,7 @@ namespace {
 TFeedAction ActionAtFileLast(const TFeedFacts& f, const TBar& fileLast) {
   TFeedFacts file = f;
   file.LastDate = fileLast.Date;
+  if (file.FileLastDate) file.FileLastDate = fileLast.Date;
   return FeedBarAction(file);
 }
 

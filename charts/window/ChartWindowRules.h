@@ -116,6 +116,11 @@ struct TFeedFacts {
   // The chart combines two series (a spread, a ratio, a product): its name is its first
   // series', whose bar is none of its own.
   bool TwoSeries = false;
+  // Of a chart of weeks or months its data file writes itself (rather than days the chart builds
+  // them of): the date the file gives its last bar. A vendor dates a week or month by whichever
+  // of its days it chooses (the first, the last, a Friday), so while the last bar has that date
+  // it names the bar's period, not the latest day the bar holds; a date the feed gave it since is.
+  std::optional<double> FileLastDate{};
 };
 // A feed bar may come after a gap, but no more than this many days after the last bar: a bar
 // dated far ahead would stand for good at the end of the chart, and every real bar after it would
@@ -128,8 +133,10 @@ inline constexpr double kFeedDaysAhead = kMostDaysAhead;
 // charts of days, weeks and months bars are compared by their day (a record's time of day aside),
 // and a week's or month's bar of the last bar's period sets that bar's close. On an intraday
 // chart a bar goes only at one of its steps: one of its times of day, or a whole number of the
-// chart's minutes from the first of them (a bar between them would leave the chart a chart of
-// other minutes).
+// chart's minutes from the first bar of a session (a bar between them would leave the chart a
+// chart of other minutes); a session over midnight runs on its steps across midnight. A day
+// inside the last week or month of a file that writes its weeks or months itself goes into it,
+// whichever of its days the file dates it by.
 TFeedAction FeedBarAction(const TFeedFacts& facts);
 // The facts of a chart (Chart: of no bar yet) with the feed bar of Key and Interval.
 TFeedFacts WithFeedBar(TFeedFacts chart, const std::string& key, const std::string& interval,

@@ -117,6 +117,7 @@ bool TBarList::Load(TBarLoadMode loadMode, int32_t maxBars, double startDate) {
     bars_.clear();
     TimeTemplate.reset();
     LoadedLastBars.clear();
+    LoadedDayTimes.clear();
     RealCount = TotalCount = 0;
     if (LoadResult > 0) LoadResult = 0;
     return false;
@@ -146,6 +147,14 @@ bool TBarList::Load(TBarLoadMode loadMode, int32_t maxBars, double startDate) {
     }
     RebuildVirtualBars();
     if (Periodicity == 'I' && !TimeTemplate) return failed();
+    LoadedDayTimes.clear();
+    if (Periodicity == 'I') {
+      std::vector<bool> seen(1440, false);
+      for (int32_t i = 1; i <= RealCount; ++i)
+        seen[std::size_t(std::clamp(MinutesOfDay(GetBar(i).Date), 0, 1439))] = true;
+      for (int32_t m = 0; m < 1440; ++m)
+        if (seen[std::size_t(m)]) LoadedDayTimes.push_back(m);
+    }
   } catch (...) {
     return failed();
   }
@@ -178,6 +187,7 @@ TBarListState TBarList::State() const {
   s.Options = Options;
   s.SkippedLines = SkippedLines;
   s.LoadedLastBars = LoadedLastBars;
+  s.LoadedDayTimes = LoadedDayTimes;
   return s;
 }
 
@@ -210,6 +220,7 @@ void TBarList::Restore(TBarListState s) {
   Options = std::move(s.Options);
   SkippedLines = s.SkippedLines;
   LoadedLastBars = std::move(s.LoadedLastBars);
+  LoadedDayTimes = std::move(s.LoadedDayTimes);
 }
 
 bool TBarList::Reload() {

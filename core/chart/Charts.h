@@ -35,6 +35,7 @@ struct TBarListState {
   TBarListOptions Options;
   TSkippedLines SkippedLines;
   std::vector<TBar> LoadedLastBars;
+  std::vector<int32_t> LoadedDayTimes;
   bool ProvisionalBar = false;  // the chart's what-if mark
 };
 
@@ -135,6 +136,9 @@ class TBarList : public TBarLoadTarget {
   // The bars are weeks or months the last load built of the file's days; else they are the
   // file's own, whatever their interval.
   bool BuiltOfDays = false;
+  // Of an intraday file: the times of day its bars have (minutes after midnight, in order, each
+  // once) as the last load read them. Bars a feed adds since change the list only.
+  std::vector<int32_t> LoadedDayTimes;
 
  private:
   [[noreturn]] static void ThrowIndexOutOfBounds(int32_t index);

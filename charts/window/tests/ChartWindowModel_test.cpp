@@ -193,6 +193,11 @@ TEST(ChartWindowRules, MinuteBarsOffTheChartsStepsAreRefusedWithTheReason) {
   std::vector<int> hours;  // 10:30 to 15:30, and the close at 16:00
   for (int t = 10 * 60 + 30; t <= 15 * 60 + 30; t += 60) hours.push_back(t);
   hours.push_back(16 * 60);
+  // Seven minutes in sessions from 18:00 over midnight to 16:59: 18:00 to 23:57, then 00:04 to
+  // 16:59 (a day of 1440 minutes is no whole number of sevens).
+  std::vector<int> overnight;
+  for (int t = 18 * 60; t < 1440; t += 7) overnight.push_back(t);
+  for (int t = overnight.back() + 7 - 1440; t <= 16 * 60 + 59; t += 7) overnight.push_back(t);
   auto at = [](double day, int hh, int mm) { return day + (hh * 60 + mm) / 1440.0; };
   const struct {
     const char* Name;
@@ -230,6 +235,23 @@ TEST(ChartWindowRules, MinuteBarsOffTheChartsStepsAreRefusedWithTheReason) {
       {"before midnight, after the day's last step", "60", hours, at(mon, 23, 45), A::OffStep,
        "its date 4/20/2020 23:45 falls between the chart's 60-minute bars (23:30 and 00:30)"},
       {"the last bar's own time", "5", fiveMinutes, at(fri, 15, 52), A::SetClose, ""},
+      // The steps of a session over midnight run from its first bar, not from the earliest
+      // time of day its bars have (00:04).
+      {"at an overnight session's first bar", "7", overnight, at(mon, 18, 0), A::Append, ""},
+      {"two minutes into an overnight session", "7", overnight, at(mon, 18, 2), A::OffStep,
+       "its date 4/20/2020 18:02 falls between the chart's 7-minute bars (18:00 and 18:07)"},
+      {"three minutes into an overnight session", "7", overnight, at(mon, 18, 3), A::OffStep,
+       "its date 4/20/2020 18:03 falls between the chart's 7-minute bars (18:00 and 18:07)"},
+      {"at an overnight session's second bar", "7", overnight, at(mon, 18, 7), A::Append, ""},
+      {"at an overnight session's last bar before midnight", "7", overnight, at(mon, 23, 57),
+       A::Append, ""},
+      {"across midnight in an overnight session", "7", overnight, at(mon, 23, 59), A::OffStep,
+       "its date 4/20/2020 23:59 falls between the chart's 7-minute bars (23:57 and 00:04)"},
+      {"at an overnight session's first bar after midnight", "7", overnight, at(mon, 0, 4),
+       A::Append, ""},
+      {"at an overnight session's last bar", "7", overnight, at(mon, 16, 59), A::Append, ""},
+      {"between an overnight session and the next", "7", overnight, at(mon, 17, 58), A::OffStep,
+       "its date 4/20/2020 17:58 falls between the chart's 7-minute bars (17:55 and 18:00)"},
   };
   for (const auto& c : cases) {
     TFeedFacts f{"ES5", "ES5", 234, at(fri, 15, 52), c.Date, 5061, -1};
@@ -254,8 +276,8 @@ TEST(ChartWindowRules, TheStepsOfAnIntradayChartOverEveryMinuteOfTheDay) {
     for (int t = from; t <= to; t += step) times.push_back(t);
     return times;
   };
-  auto plus = [](std::vector<int> times, std::initializer_list<int> more) {
-    times.insert(times.end(), more);
+  auto plus = [](std::vector<int> times, const std::vector<int>& more) {
+    times.insert(times.end(), more.begin(), more.end());
     std::sort(times.begin(), times.end());
     return times;
   };
@@ -263,6 +285,10 @@ TEST(ChartWindowRules, TheStepsOfAnIntradayChartOverEveryMinuteOfTheDay) {
     const char* Name;
     int Step;
     std::vector<int> Times;  // as a chart's file gives them
+    // The first bar time of sessions that run over midnight, their steps counted on from it
+    // to the same time the next day; else none, the steps counted from the earliest time both
+    // ways within the day.
+    int SessionStart = -1;
   } charts[] = {
       {"five minutes", 5, every(9 * 60 + 35, 15 * 60 + 55, 5)},
       {"hours at :30 and a 16:00 close", 60, plus(every(10 * 60 + 30, 15 * 60 + 30, 60), {960})},
@@ -275,6 +301,11 @@ TEST(ChartWindowRules, TheStepsOfAnIntradayChartOverEveryMinuteOfTheDay) {
       {"a day of minutes", 1440, {16 * 60}},
       {"more minutes than a day", 2000, {9 * 60 + 30, 16 * 60}},
       {"the longest interval a record can name", INT_MAX, {9 * 60 + 30, 16 * 60}},
+      {"seven minutes, sessions from 18:00 over midnight to 16:59", 7,
+       plus(every(18 * 60, 23 * 60 + 57, 7), every(4, 16 * 60 + 59, 7)), 18 * 60},
+      {"twenty-five minutes, sessions from 17:00 over midnight, a 16:00 close", 25,
+       plus(plus(every(17 * 60, 23 * 60 + 40, 25), every(5, 15 * 60 + 55, 25)), {16 * 60}),
+       17 * 60},
   };
   const double fri = EncodeDate(2020, 4, 17), mon = EncodeDate(2020, 4, 20);
   for (const auto& c : charts) {
@@ -282,9 +313,14 @@ TEST(ChartWindowRules, TheStepsOfAnIntradayChartOverEveryMinuteOfTheDay) {
     // The steps by their definition, looked up minute by minute.
     std::vector<bool> step(1440, false);
     for (int t : c.Times) step[std::size_t(t)] = true;
-    for (long long k = -1440; k <= 1440; ++k) {
-      const long long m = c.Times.front() + k * c.Step;
-      if (m >= 0 && m < 1440) step[std::size_t(m)] = true;
+    if (c.SessionStart >= 0) {
+      for (long long k = 0; k * c.Step < 1440; ++k)
+        step[std::size_t((c.SessionStart + k * c.Step) % 1440)] = true;
+    } else {
+      for (long long k = -1440; k <= 1440; ++k) {
+        const long long m = c.Times.front() + k * c.Step;
+        if (m >= 0 && m < 1440) step[std::size_t(m)] = true;
+      }
     }
     auto isStep = [&](int m) { return step[std::size_t((m % 1440 + 1440) % 1440)]; };
     auto hhmm = [](int m) {
@@ -348,6 +384,9 @@ TEST(ChartWindowRules, FeedBarsGoToChartsOfTheirIntervalAndDaysIntoTheirWeekOrMo
   const double fri17 = EncodeDate(2020, 4, 17), mon20 = EncodeDate(2020, 4, 20),
                tue21 = EncodeDate(2020, 4, 21), thu30 = EncodeDate(2020, 4, 30),
                fri1 = EncodeDate(2020, 5, 1), tue28 = EncodeDate(2020, 4, 28);
+  const double wed1 = EncodeDate(2020, 4, 1), wed22 = EncodeDate(2020, 4, 22),
+               fri24 = EncodeDate(2020, 4, 24), mon27 = EncodeDate(2020, 4, 27),
+               tue31Mar = EncodeDate(2020, 3, 31);
   const double minute = 1.0 / 1440;
   const struct {
     const char* Name;
@@ -357,6 +396,8 @@ TEST(ChartWindowRules, FeedBarsGoToChartsOfTheirIntervalAndDaysIntoTheirWeekOrMo
     double Date;
     A Want;
     std::string Refusal;
+    // Of a file that writes its weeks or months itself: the date it gives the last one.
+    std::optional<double> FileLast = {};
   } cases[] = {
       {"a day to a daily chart", "D", fri17, "D", mon20, A::Append, ""},
       {"a day written out", "D", fri17, "DAILY", mon20, A::Append, ""},
@@ -391,6 +432,43 @@ TEST(ChartWindowRules, FeedBarsGoToChartsOfTheirIntervalAndDaysIntoTheirWeekOrMo
        "bars after it, and a bar of its date sets its close"},
       {"a day of the same month", "M", fri17, "D", thu30, A::Fold, ""},
       {"a day of the next month", "M", thu30, "D", fri1, A::Append, ""},
+      // A file's own week or month is dated by whichever of its days the vendor chooses: a day
+      // of it goes into it, whether before or after that date.
+      {"a day of a month dated by its first day", "M", wed1, "D", mon20, A::Fold, "", wed1},
+      {"a day of a month dated by its last day", "M", thu30, "D", mon20, A::Fold, "", thu30},
+      {"the first day of a month dated by its last day", "M", thu30, "D", wed1, A::Fold, "", thu30},
+      {"the day that dates a month dated by its last day", "M", thu30, "D", thu30, A::SetClose, "",
+       thu30},
+      {"a day of a week dated by its Friday", "W", fri24, "D", wed22, A::Fold, "", fri24},
+      {"the Monday of a week dated by its Friday", "W", fri24, "D", mon20, A::Fold, "", fri24},
+      {"a day of a week dated by its Monday", "W", mon20, "D", wed22, A::Fold, "", mon20},
+      {"a day of the week after one dated by its Friday", "W", fri24, "D", mon27, A::Append, "",
+       fri24},
+      {"a day of the month after one dated by its last day", "M", tue31Mar, "D", mon20, A::Append,
+       "", tue31Mar},
+      {"a day of the week before one dated by its Friday", "W", fri24, "D", fri17, A::Older,
+       "its date 4/17/2020 is before the chart's last bar (4/24/2020); the feed adds bars after "
+       "it, and a bar of its date sets its close",
+       fri24},
+      {"a day of the month before one dated by its last day", "M", thu30, "D", tue31Mar, A::Older,
+       "its date 3/31/2020 is before the chart's last bar (4/30/2020); the feed adds bars after "
+       "it, and a bar of its date sets its close",
+       thu30},
+      // Once the feed dates the bar by a day of its own, that day is its latest.
+      {"a day after the feed's day in a month dated by its last day", "M", mon20, "D", tue21,
+       A::Fold, "", thu30},
+      {"a day before the feed's day in a month dated by its last day", "M", tue21, "D", mon20,
+       A::Older,
+       "its date 4/20/2020 is before the chart's last bar (4/21/2020); the feed adds bars after "
+       "it, and a bar of its date sets its close",
+       thu30},
+      {"a day before the feed's day in a week dated by its Friday", "W", wed22, "D", tue21,
+       A::Older,
+       "its date 4/21/2020 is before the chart's last bar (4/22/2020); the feed adds bars after "
+       "it, and a bar of its date sets its close",
+       fri24},
+      {"a week's bar of a week dated by its Friday", "W", fri24, "W", wed22, A::SetClose, "",
+       fri24},
       {"a week to a monthly chart", "M", fri17, "W", EncodeDate(2020, 4, 24), A::NotThisChart, ""},
       {"a day to a weekly chart", "D", fri17, "W", EncodeDate(2020, 4, 24), A::NotThisChart, ""},
       {"a day to an intraday chart", "5", fri17 + 0.5, "D", mon20, A::NotThisChart, ""},
@@ -409,6 +487,7 @@ TEST(ChartWindowRules, FeedBarsGoToChartsOfTheirIntervalAndDaysIntoTheirWeekOrMo
     TFeedFacts f{"S&P 500", "S&P 500", 5000, c.Last, c.Date, 2810, -1, EncodeDate(2000, 1, 3)};
     f.ChartInterval = c.Chart;
     f.BarInterval = c.Bar;
+    f.FileLastDate = c.FileLast;
     const A action = FeedBarAction(f);
     EXPECT_EQ(action, c.Want) << c.Name;
     EXPECT_EQ(FeedRefusal(f, action), c.Refusal) << c.Name;
@@ -695,6 +774,27 @@ TEST(ChartWindowRules, KeptFeedBarsGiveWayOnlyToALaterBarOfTheFile) {
        {mon20, tue21},
        periods(bar(tue31Mar, 359)),
        {}},
+      {"a month dated by its last day, unchanged since",
+       "M",
+       periods(bar(thu30, 2700)),
+       "D",
+       {mon20, tue21},
+       periods(bar(thu30, 2700)),
+       {mon20, tue21}},
+      {"a month dated by its last day, rewritten since",
+       "M",
+       periods(bar(thu30, 2736.56f)),
+       "D",
+       {mon20, tue21},
+       periods(bar(thu30, 2700)),
+       {}},
+      {"a week dated by its Friday, unchanged since",
+       "W",
+       periods(bar(fri24, 2700)),
+       "D",
+       {mon20, tue21},
+       periods(bar(fri24, 2700)),
+       {mon20, tue21}},
       {"a week's bar of a file of weeks, its week unchanged since",
        "W",
        periods(bar(mon20, 2700)),
@@ -728,8 +828,10 @@ TEST(ChartWindowRules, KeptFeedBarsGiveWayOnlyToALaterBarOfTheFile) {
   for (const auto& c : cases) {
     TFeedFacts file{"SPX", "", 5000, c.File.Last.Date, 0, 0, -1, EncodeDate(2000, 1, 3)};
     file.ChartInterval = c.Chart;
+    if (c.File.OwnPeriods) file.FileLastDate = c.File.Last.Date;
     TFeedFacts then = file;
     if (c.Then) then.LastDate = c.Then->Last.Date;
+    if (c.Then && c.Then->OwnPeriods) then.FileLastDate = c.Then->Last.Date;
     std::vector<TKeptFeedBar> k;
     for (double d : c.Kept) {
       k.push_back({"SPX", c.Interval, bar(d, 2900), true});

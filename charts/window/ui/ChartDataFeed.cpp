@@ -73,7 +73,7 @@ void TChartDataFeed::ReloadBars() {
   const int before = w_.RealBarCount();
   const bool atEnd = view.LastBar >= before;
   // A read that failed left the chart as it was, the feed's bars on it.
-  if (ReadDataFile()) ReapplyFeedBars();
+  if (ReadChartBars()) ReapplyFeedBars();
   if (view.FirstVisibleDate() < first)
     view.SetRange(w_.ChartBox->Chart->IndexOfDate(first), w_.ChartBox->Chart->IndexOfDate(last));
   // A live chart showing its newest bar keeps showing it as new bars come.
@@ -118,10 +118,14 @@ TFeedFacts TChartDataFeed::ChartFacts() const {
   }
   f.LastTickClose = w_.LastTickClose;
   f.ChartInterval = chart->GetIntervalCaption();
-  f.TwoSeries = chart->BarList && chart->BarList->Options.Spread.IsSpread;
-  if (chart->BarList && chart->BarList->TimeTemplate) {
-    const TVirBarTemplate& times = *chart->BarList->TimeTemplate;
-    for (int i = 0; i < times.Count(); ++i) f.DayTimes.push_back(times.MinutesAt(i));
+  if (const TBarList* list = chart->BarList.get()) {
+    f.TwoSeries = list->Options.Spread.IsSpread;
+    // The file's own times, not the future bars' template: that one is laid out from the first
+    // bar after midnight, and a session over midnight has other steps before it.
+    f.DayTimes.assign(list->LoadedDayTimes.begin(), list->LoadedDayTimes.end());
+    const TPeriodicity p = chart->GetPeriodicity();
+    if ((p == 'W' || p == 'M') && !list->BuiltOfDays && !list->LoadedLastBars.empty())
+      f.FileLastDate = list->LoadedLastBars.back().Date;
   }
   return f;
 }
@@ -230,6 +234,13 @@ bool TChartDataFeed::ApplyFeedBar(const std::string& symbol, const std::string& 
 
 bool TChartDataFeed::HasWaitingFeedBars() const {
   return std::any_of(kept_.begin(), kept_.end(), [](const TKeptFeedBar& k) { return !k.Applied; });
+}
+
+bool TChartDataFeed::ReadChartBars() {
+  // A chart in training keeps hiding the bars past its cut-off, whatever reads its file again:
+  // the bars of the feed that wait go on waiting until training ends.
+  if (IsTraining()) return TrainingReload(w_.ChartBox->TrainingLastBar) == 0;
+  return ReadDataFile();
 }
 
 bool TChartDataFeed::ReadDataFile() {
@@ -420,11 +431,8 @@ void TChartDataFeed::AutoUpdateFromFile() {
   }
   w_.Retry.FileFree();
   w_.DataFeed().SetLight(TAutoUpdateLight::Reloading);
-  // A chart in training keeps hiding the bars past its cut-off ("Update All Charts" reaches it).
-  const bool reloaded = w_.ChartBox->IsTraining
-                            ? TrainingReload(w_.ChartBox->TrainingLastBar) == 0
-                            : ReadDataFile();
-  if (reloaded) {
+  // "Update All Charts" reaches a chart in training too.
+  if (ReadChartBars()) {
     ReapplyFeedBars();
     w_.ChartBox->View.ScrollToEnd();
     AfterDataChange();

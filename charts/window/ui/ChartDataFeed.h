@@ -104,6 +104,9 @@ class TChartDataFeed {
   // Takes the bar with updates allowed: changes the chart, shows it, passes it to the alerts.
   bool TakeFeedBar(TKeptFeedBar bar, TFeedRefusal* refusal);
   bool HasWaitingFeedBars() const;
+  // The chart's data file read again: to the cut-off in training, else whole (ReadDataFile);
+  // false when the read failed.
+  bool ReadChartBars();
   // The whole data file read again (not a training cut-off); false when the read failed, told
   // once until a read succeeds.
   bool ReadDataFile();

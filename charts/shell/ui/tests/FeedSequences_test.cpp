@@ -316,14 +316,14 @@ void FeedSequences::Play(unsigned seed, std::ostringstream& log) {
   // The final file, and the bars the file did not write its own of after they came (a day's
   // own day in a file of days, else its week or month; a week's or month's bar sent as such, its
   // week or month, which a day taken away writes anew), less those older than the file's last
-  // day when they came, or when the windows read the file before it lost a day. A read of the
-  // file caught part-way wrote nothing.
+  // day when they came, or when the windows read the file before it lost a day (a day of the
+  // file's own last week or month is none of them, whichever of its days the file dates it by).
+  // A read of the file caught part-way wrote nothing.
   TChartChildWindow* fresh = Open(chartNo, periodicity);
   for (const Sent& s : sent) {
-    const std::string own = s.Interval == "D" ? "D" : interval;
     const std::string ownInFile = s.Interval == "D" && ofDays ? "D" : interval;
     auto olderThan = [&](double day) {
-      return std::floor(s.Bar.Date) < day && !SameChartBar(own, s.Bar.Date, day);
+      return std::floor(s.Bar.Date) < day && !SameChartBar(ownInFile, s.Bar.Date, day);
     };
     const bool gone = std::any_of(writes.begin(), writes.end(), [&](const Written& w) {
       if (w.At <= s.At) return false;

@@ -67,6 +67,7 @@
 #include "core/tests/SavedGlobals.h"
 #include "core/text/XmlUtils.h"
 #include "core/ui/ScriptedModal.h"
+#include "core/ui/VxEvents.h"
 #include "objects/LineSet.h"
 #include "platform/datetime/VxDateTime.h"
 #include "platform/ini/IniFile.h"
@@ -1298,6 +1299,39 @@ TEST_F(LiveShell, TheFeedsBarsGiveTheSameChartInEveryStateOfTheWindow) {
     bar.date = date;
     return bar;
   };
+  // The vendor's months dated by their last day to its April so far, dated 30-Apr, and its weeks
+  // dated by their Friday to the week of Friday 24-Apr.
+  std::vector<charttest::DayBar> lastDaysToApril = lastDays, fridaysTo24Apr = fridays;
+  lastDaysToApril.push_back(datedOn(vendorApril, "20200430"));
+  fridaysTo24Apr.push_back(datedOn(vendorWeek, "20200424"));
+  const charttest::DayBar vendorAprilAnew{"20200430", "", 2845.5, 2890.5, 2720.5, 2801.25, 9000};
+  // A read that leaves a chart in training at its cut-off, the bars of the feed since kept off.
+  auto keepsItsCut = [](std::function<void(TChartChildWindow&)> read) -> Step {
+    return [read](TChartChildWindow& w) {
+      const int bars = w.RealBarCount();
+      const std::vector<double> last = Ohlcv(w.ChartOf()->GetLastRealBar());
+      read(w);
+      EXPECT_TRUE(w.IsTraining());
+      EXPECT_EQ(w.RealBarCount(), bars);
+      EXPECT_EQ(Ohlcv(w.ChartOf()->GetLastRealBar()), last);
+    };
+  };
+  // The reads a chart may meet in training, each driven here rather than by its timer: the
+  // blocked update's timer (under the cross-hair and past it), a reload message, the auto update.
+  const Step timerUnderCrosshair =
+      keepsItsCut([](TChartChildWindow& w) { w.DataFeed().BlockedUpdateTimerTick(); });
+  const Step timerPastCrosshair = keepsItsCut([](TChartChildWindow& w) {
+    w.ToggleCrosshair();
+    ASSERT_TRUE(w.DataFeed().UpdatesAllowed());
+    w.DataFeed().BlockedUpdateTimerTick();
+  });
+  const Step reloadMessage = keepsItsCut([](TChartChildWindow& w) {
+    PostVxEvent(&w, evReloadKeepDates);
+    QApplication::sendPostedEvents(&w);
+  });
+  const Step autoUpdateTimer =
+      keepsItsCut([](TChartChildWindow& w) { w.DataFeed().AutoUpdateTimerTick(); });
+  const Step endTraining = [](TChartChildWindow& w) { w.DataFeed().SetTrainingMode(false); };
   const std::vector<Case> cases = {
       {"training",
        'D',
@@ -1709,6 +1743,61 @@ TEST_F(LiveShell, TheFeedsBarsGiveTheSameChartInEveryStateOfTheWindow) {
        false,
        false,
        fridays},
+      {"training begun while a feed bar waits",
+       'D',
+       {},
+       crosshair,
+       {{"D", 20200420, 0, 2850, 2860, 2840, 2850}},
+       steps(
+           {trainingAt(153), timerUnderCrosshair, timerPastCrosshair, reloadMessage, endTraining}),
+       1,
+       {apr20, 2850, 2860, 2840, 2850, 1000000}},
+      {"training begun while an update runs",
+       'D',
+       {},
+       steps({[](TChartChildWindow& w) { w.DataFeed().SetAutoUpdate(true); }, trainingAt(153)}),
+       {{"D", 20200420, 0, 2850, 2860, 2840, 2850}},
+       steps({autoUpdateTimer, reloadMessage, autoUpdateTimer, endTraining,
+              [](TChartChildWindow& w) { w.DataFeed().SetAutoUpdate(false); }}),
+       1,
+       {apr20, 2850, 2860, 2840, 2850, 1000000}},
+      // Whichever day dates a week or month of the vendor's, a day of it goes into it.
+      {"a file of months dated by their last day takes a day of its April",
+       'M',
+       twoDays,
+       none,
+       {},
+       readBoth,
+       0,
+       {apr21, 2845.5, 2950, 2700, 2900, 2007000},
+       "",
+       false,
+       false,
+       lastDaysToApril},
+      {"a file of weeks dated by their Friday takes a day of its week",
+       'W',
+       twoDays,
+       none,
+       {{"D", 20200422, 0, 2900, 2910, 2890, 2905}},
+       readBoth,
+       0,
+       {*FromYyyymmdd("20200422"), 2845.5, 2950, 2700, 2905, 3007000},
+       "",
+       false,
+       false,
+       fridaysTo24Apr},
+      {"a file of months dated by their last day writes its April anew",
+       'M',
+       twoDays,
+       fileWrites({vendorAprilAnew}, lastDaysToApril),
+       {},
+       readBoth,
+       0,
+       vendorOn(vendorAprilAnew, apr30),
+       "",
+       false,
+       false,
+       lastDaysToApril},
       {"a file of months dated by their last day gains its month",
        'M',
        twoDays,
@@ -1825,6 +1914,57 @@ TEST_F(LiveShell, TheFeedsBarsGiveTheSameChartInEveryStateOfTheWindow) {
     for (QMdiSubWindow* s : main->MdiArea->subWindowList()) s->close();
     QApplication::processEvents();
   }
+}
+
+// The steps of an intraday chart whose sessions run over midnight are counted from a session's
+// first bar, on across midnight: where a day is no whole number of the chart's minutes, the
+// earliest time of day its bars have (after midnight) is on other steps than the session's.
+TEST_F(LiveShell, AMinuteBarOfASessionOverMidnightGoesOnlyAtTheSessionsSteps) {
+  // Seven-minute bars of two sessions from 18:00 to 16:59 the next day: 18:00 to 23:57, then
+  // 00:04 to 16:59, ending on Tuesday 14-Apr-2020.
+  std::vector<charttest::DayBar> sessions;
+  auto add = [&](const char* day, int from, int to) {
+    for (int t = from; t <= to; t += 7) {
+      char hhmm[16];
+      std::snprintf(hhmm, sizeof hhmm, "%02d%02d", t / 60, t % 60);
+      sessions.push_back({day, hhmm, 2800, 2802, 2798, 2801, 100});
+    }
+  };
+  for (const auto& [evening, morning] :
+       {std::pair{"20200412", "20200413"}, std::pair{"20200413", "20200414"}}) {
+    add(evening, 18 * 60, 23 * 60 + 57);
+    add(morning, 4, 16 * 60 + 59);
+  }
+  charttest::WriteTxt(root.data, "ES7", sessions);
+  const int chartNo = charttest::AddChartRow(root.data, "ES7", 'I');
+  TChartRec rec = TChartRec::CreateByKey(chartNo);
+  rec.Interval = "7";
+  rec.Update();
+  ASSERT_TRUE(Sm().OpenChartNumber(chartNo, 0));
+  TChartChildWindow* chart = main->ActiveChartWindow();
+  const int bars = chart->RealBarCount();
+  ASSERT_EQ(bars, int(sessions.size()));
+  const std::vector<FeedRecord> feed = {
+      {"7", 20200414, 1802, 2801, 2803, 2800, 2802,
+       "its date 4/14/2020 18:02 falls between the chart's 7-minute bars (18:00 and 18:07)"},
+      {"7", 20200414, 1803, 2801, 2803, 2800, 2802,
+       "its date 4/14/2020 18:03 falls between the chart's 7-minute bars (18:00 and 18:07)"},
+      {"7", 20200414, 1800, 2801, 2803, 2800, 2802},
+      {"7", 20200414, 1807, 2802, 2804, 2801, 2803},
+      {"7", 20200414, 1809, 2802, 2804, 2801, 2803,
+       "its date 4/14/2020 18:09 falls between the chart's 7-minute bars (18:07 and 18:14)"},
+  };
+  int taken = 0;
+  for (const FeedRecord& r : feed) {
+    TChartRefusal why;
+    EXPECT_EQ(Sm().RouteLiveBar("ES7", r.Interval, r.Bar(), &why), !r.Refusal)
+        << r.Hhmm << ": " << why.Why;
+    EXPECT_EQ(why.Why, r.Refusal ? r.Refusal : "");
+    if (!r.Refusal) ++taken;
+  }
+  EXPECT_EQ(chart->RealBarCount(), bars + taken);
+  EXPECT_EQ(Ohlcv(chart->ChartOf()->GetLastRealBar()), Ohlcv(feed[3].Bar()));
+  chart->Modified = false;
 }
 
 // A feed bar dated far ahead of its chart (the last day of the calendar) does not go on the
