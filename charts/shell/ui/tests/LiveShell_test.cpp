@@ -1956,10 +1956,12 @@ TEST_F(LiveShell, AMinuteBarOfASessionOverMidnightGoesOnlyAtTheSessionsSteps) {
   };
   int taken = 0;
   for (const FeedRecord& r : feed) {
-    TChartRefusal why;
-    EXPECT_EQ(Sm().RouteLiveBar("ES7", r.Interval, r.Bar(), &why), !r.Refusal)
-        << r.Hhmm << ": " << why.Why;
-    EXPECT_EQ(why.Why, r.Refusal ? r.Refusal : "");
+    std::vector<TChartRefusal> why;
+    const bool routed = Sm().RouteLiveBar("ES7", r.Interval, r.Bar(), &why);
+    const std::string first = why.empty() ? "" : why.front().Why;
+    EXPECT_EQ(routed, !r.Refusal) << r.Hhmm << ": " << first;
+    EXPECT_EQ(first, r.Refusal ? r.Refusal : "");
+    EXPECT_LE(why.size(), 1u);
     if (!r.Refusal) ++taken;
   }
   EXPECT_EQ(chart->RealBarCount(), bars + taken);
