@@ -1,9 +1,34 @@
 // One price bar and the small time helpers of the bar lists.
 #pragma once
 
+#include <array>
+#include <bit>
+#include <cstddef>
 #include <cstdint>
+#include <type_traits>
 
 namespace vx {
+
+// The date of a packed bar: a double kept on the bar's 4-byte boundary. A double there may be
+// copied but no double& or double* may point at it, so the date is read and written by value
+// only; a reference taken to it is one to this 4-byte aligned holder, and code that would bind a
+// double& to it (or take its address as a double*) does not compile.
+class TBarDate {
+ public:
+  constexpr TBarDate() = default;
+  constexpr explicit TBarDate(double value) : bytes_(std::bit_cast<Bytes>(value)) {}
+  constexpr TBarDate& operator=(double value) {
+    bytes_ = std::bit_cast<Bytes>(value);
+    return *this;
+  }
+  constexpr operator double() const { return std::bit_cast<double>(bytes_); }
+  constexpr TBarDate& operator+=(double days) { return *this = double(*this) + days; }
+  constexpr TBarDate& operator-=(double days) { return *this = double(*this) - days; }
+
+ private:
+  using Bytes = std::array<unsigned char, sizeof(double)>;
+  alignas(4) Bytes bytes_{};
+};
 
 // A bar of a bar list. A new bar is all zeros. The record keeps no invariant of its own
 // (High may be below Low); the lists and the loader keep theirs. Packed to 4 bytes: 36 bytes a
@@ -13,7 +38,7 @@ namespace vx {
 class TBar {
  public:
   int32_t Number = 0;  // 1-based position in its list
-  double Date = 0.0;   // days since 1899-12-30, time of day as the fraction
+  TBarDate Date;       // days since 1899-12-30, time of day as the fraction
   float Open = 0.0f;
   float High = 0.0f;
   float Low = 0.0f;
@@ -39,6 +64,8 @@ class TBar {
   void SetNumberAndRoundTime(int32_t number);
 };
 #pragma pack(pop)
+static_assert(sizeof(TBar) == 36 && offsetof(TBar, Date) == 4 && alignof(TBar) == 4 &&
+              std::is_trivially_copyable_v<TBar>);
 
 // Minutes since midnight (hour x 60 + minute; seconds ignored).
 int32_t MinutesOfDay(double dateTime);

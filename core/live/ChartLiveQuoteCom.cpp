@@ -176,9 +176,11 @@ void TCRS::LoadAllBars() {
   int32_t number = 0;
   for (int record = first; record <= last; ++record) {
     TBar bar;
+    double date;
     if (!ReadBar(record, bar.Open, bar.High, bar.Low, bar.Close, bar.Volume, bar.OpenInterest,
-                 bar.Date))
+                 date))
       continue;
+    bar.Date = date;
     bar.Number = ++number;
     BarList->AddBar(bar);
   }

@@ -1,6 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <limits>
+#include <type_traits>
+#include <utility>
+#include <vector>
 
 #include "core/chart/Bars.h"
 #include "core/dates/DateParts.h"
@@ -102,6 +109,36 @@ TEST(Bar, SetNumberAndRoundTimeRoundsToTheMinute) {
     bar.SetNumberAndRoundTime(42);
     EXPECT_EQ(bar.Number, 42);
     EXPECT_DOUBLE_EQ(bar.Date, c.out) << "from " << c.in;
+  }
+}
+
+// A bar is 36 bytes, its date at offset 4 (a list of bars holds dates on every 4-byte boundary):
+// the date is held and handed out by value, so no double& or double* can point at it.
+static_assert(!std::is_convertible_v<decltype((std::declval<TBar&>().Date)), double&>);
+static_assert(!std::is_convertible_v<decltype(&std::declval<TBar&>().Date), const double*>);
+
+TEST(Bar, EveryDateReadsBackWhereverTheBarLies) {
+  using Limits = std::numeric_limits<double>;
+  const double dates[] = {0.0,       -0.0,        kJan5_2001,           At(kJan5_2001, 23, 59, 59),
+                          1e300,     -1e300,      Limits::denorm_min(), Limits::infinity(),
+                          -693593.5, std::nan("")};
+  std::vector<TBar> bars(3);  // the second bar's date on a boundary of 8 bytes, the others' not
+  for (double d : dates) {
+    for (TBar& bar : bars) {
+      bar.Number = 7;
+      bar.Open = 1.5f;
+      bar.Date = d;
+      EXPECT_EQ(std::bit_cast<uint64_t>(double(bar.Date)), std::bit_cast<uint64_t>(d));
+      EXPECT_EQ(bar.Number, 7);
+      EXPECT_EQ(bar.Open, 1.5f);
+      bar.Date += 1.25;
+      bar.Date -= 0.25;
+      if (std::isfinite(d) && std::fabs(d) < 1e9) {
+        EXPECT_EQ(bar.Date, d + 1);
+        EXPECT_EQ(std::max(bars.front().Date, bar.Date),
+                  std::max(double(bars.front().Date), d + 1));
+      }
+    }
   }
 }
 

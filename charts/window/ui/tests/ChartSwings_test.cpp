@@ -341,7 +341,7 @@ TEST_F(ChartSwingsTest, TrainingStepsThroughTheBars) {
   TBar later = cut;
   later.Date = cut.Date + 30;
   later.Close = later.High = cut.High + 50;
-  for (const double date : {later.Date, cut.Date, cut.Date - 1}) {
+  for (const double date : {double(later.Date), double(cut.Date), cut.Date - 1}) {
     TBar feed = later;
     feed.Date = date;
     EXPECT_EQ(win->ApplyFeedBar("ES", "D", feed), date >= cut.Date);
