@@ -23,10 +23,12 @@ struct TMktLibraryCalls {
 // The calls in use: the real library's unless a test replaced them.
 const TMktLibraryCalls& MktLibrary();
 
-// Routes the calls to `calls` while it lives (tests only; not for threads).
+// Routes the calls to `calls` while it lives (tests only; not for threads). It keeps the table's
+// address: the table outlives it, so a temporary one is refused.
 class TScopedMktLibrary {
  public:
   explicit TScopedMktLibrary(const TMktLibraryCalls& calls);
+  explicit TScopedMktLibrary(const TMktLibraryCalls&& calls) = delete;
   ~TScopedMktLibrary();
   TScopedMktLibrary(const TScopedMktLibrary&) = delete;
   TScopedMktLibrary& operator=(const TScopedMktLibrary&) = delete;

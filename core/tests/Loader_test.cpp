@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstring>
+#include <type_traits>
 
 #include "core/tests/LoaderFixtures.h"
 #include "core/chart/Mkterr.h"
@@ -15,6 +16,12 @@ namespace vx {
 using namespace loadertest;
 
 namespace {
+
+// The scoped library keeps the address of the table it is given: a table that dies first, a
+// temporary, is refused.
+static_assert(std::is_constructible_v<TScopedMktLibrary, const TMktLibraryCalls&>);
+static_assert(!std::is_constructible_v<TScopedMktLibrary, TMktLibraryCalls>);
+static_assert(!std::is_constructible_v<TScopedMktLibrary, const TMktLibraryCalls>);
 
 constexpr double kDay1 = 36896.0;  // 2001-01-05
 

@@ -172,12 +172,13 @@ TEST_F(PortEditTest, FailedChartsAndRepeatedSaves) {
   const std::string folder = TextFolder(root, "txt", {"AAA", "BBB", longName, "GONE"});
   // GONE is listed but cannot be opened (as a file without read permission).
   static const TMktLibraryCalls real = MktLibrary();
-  const TScopedMktLibrary unreadable({[](const char* type, const char* dir, const char* name,
-                                         TMktInfoRec* info) -> int32_t {
-                                        if (std::string(name) == "GONE") return mrCantAccessDataFile;
-                                        return real.FileOpen(type, dir, name, info);
-                                      },
-                                      real.ReadBar, real.FileClose});
+  const TMktLibraryCalls calls{
+      [](const char* type, const char* dir, const char* name, TMktInfoRec* info) -> int32_t {
+        if (std::string(name) == "GONE") return mrCantAccessDataFile;
+        return real.FileOpen(type, dir, name, info);
+      },
+      real.ReadBar, real.FileClose};
+  const TScopedMktLibrary unreadable(calls);
   TPortEditModel m(3);
   Show(m, "ASCII", folder);
   ASSERT_EQ(m.Available().size(), 4u);

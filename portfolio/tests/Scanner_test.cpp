@@ -306,12 +306,13 @@ TEST_F(ScannerTest, AFailedLoadOfTheEarlierBarsIsAFailure) {
   static const TMktLibraryCalls real = MktLibrary();
   static int aaaOpens = 0;
   aaaOpens = 0;
-  const TScopedMktLibrary secondFails(
-      {[](const char* type, const char* dir, const char* name, TMktInfoRec* info) -> int32_t {
-         if (std::string(name) == "AAA" && ++aaaOpens > 1) return mrCantAccessDataFile;
-         return real.FileOpen(type, dir, name, info);
-       },
-       real.ReadBar, real.FileClose});
+  const TMktLibraryCalls calls{
+      [](const char* type, const char* dir, const char* name, TMktInfoRec* info) -> int32_t {
+        if (std::string(name) == "AAA" && ++aaaOpens > 1) return mrCantAccessDataFile;
+        return real.FileOpen(type, dir, name, info);
+      },
+      real.ReadBar, real.FileClose};
+  const TScopedMktLibrary secondFails(calls);
   auto cut = Scan(list, {"NR", "IB/NR", "WRR"}, date);
   EXPECT_EQ(aaaOpens, 2);
   EXPECT_EQ(cut->Failures,
