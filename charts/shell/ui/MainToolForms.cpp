@@ -34,6 +34,7 @@ TMainToolForms::TMainToolForms(TVexorMainForm& main, TMainToolButtons& tools)
 }
 
 TMainToolForms::~TMainToolForms() {
+  delete Reports;  // a child of the main window, gone with the forms it reports to
   // Only its own entries go: a test may have put others in their place.
   TToolWindows& windows = main_.ToolWindows();
   if (windows.TradeBnd == TradeBnd) windows.TradeBnd = nullptr;

@@ -146,6 +146,14 @@ TVexorMainForm::~TVexorMainForm() {
   live_->Close();
   screenManager_.reset();
   live_.reset();  // the tutorials, then the feed library unloaded
+  // The button sets report to this window as they go: they go while it is whole, last made
+  // first, not with the children Qt deletes once it is a bare widget.
+  delete viewButtons_;
+  viewButtons_ = nullptr;
+  delete toolForms_;
+  toolForms_ = nullptr;
+  delete toolButtons_;
+  toolButtons_ = nullptr;
 }
 
 void TVexorMainForm::FormCreate() {
