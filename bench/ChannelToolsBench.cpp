@@ -105,9 +105,7 @@ void BM_SquareTilesBuiltCommittedRepainted(benchmark::State& state) {
   int built = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    auto tool = std::make_unique<TPTSquareTool>(d.window->ToolPane(), false);
-    TPTSquareTool* square = tool.get();
-    CurrentLineTool() = std::move(tool);
+    CurrentLineTool() = std::make_unique<TPTSquareTool>(d.window->ToolPane(), false);
     pane.State.MouseMode = vx::mmDrawingTool;
     Click(pane, 20, 560);
     Send(pane, QEvent::MouseMove, 20 + state.range(0), 560 - state.range(0));
@@ -115,7 +113,7 @@ void BM_SquareTilesBuiltCommittedRepainted(benchmark::State& state) {
     Click(pane, 20 + state.range(0), 560 - state.range(0));  // built and committed
     pane.RenderContent();                                    // the repaint that follows
     state.PauseTiming();
-    built = square->SquaresBuilt;
+    built = pane.RootSet().Count() - objects;  // a square a tile: the click ended the tool
     while (pane.RootSet().Count() > objects)
       pane.RootSet().Remove(pane.RootSet().GetItem(pane.RootSet().Count() - 1));
     d.window->UndoManager->Clear();

@@ -56,12 +56,12 @@ struct Fixture {
   vx::TVxChartBox& box = *new vx::TVxChartBox(&window);
   vx::TTimeStudyManager panes{&window, nullptr, nullptr, &box, vx::TTimeStudyManager::kLarge};
   Fixture() {
-    static TChart* chart = BigChart().release();
+    static vx::TChartBars* const chart = new vx::TChartBars(BigChart());
     window.resize(1920, 1480);
     box.resize(1920, 1080);
-    box.Chart.reset(new vx::TChartBars(std::unique_ptr<TChart>(chart)));
+    box.Chart.reset(chart);
   }
-  // The one chart outlives every fixture: its small wrapper is let go, not freed.
+  // The one chart, made once, outlives every fixture: the pane lets it go, not frees it.
   ~Fixture() { (void)box.Chart.release(); }
   void Show(int shown) { box.View.SetRange(kBars - shown + 1, kBars); }
   // A new pane 1920 x 200 with the analysis Make gives for it.

@@ -3,6 +3,7 @@
 // the price pane), with the pen they were drawn with.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -25,16 +26,18 @@ struct ValueRecorder {
   bool Move(vx::TCanvas& canvas, double x, double y) {
     if (!std::isfinite(x) || !std::isfinite(y)) return false;
     X = x, Y = y, ++Moves;
-    canvas.MoveTo(int(x), int(y));
+    canvas.MoveTo(Pixel(x), Pixel(y));
     return true;
   }
   bool Line(vx::TCanvas& canvas, double x, double y) {
     if (!std::isfinite(x) || !std::isfinite(y)) return false;
     Segments.push_back({X, Y, x, y, canvas.Pen});
     X = x, Y = y;
-    canvas.LineTo(int(x), int(y));
+    canvas.LineTo(Pixel(x), Pixel(y));
     return true;
   }
+  // The canvas takes pixels: a value (a date, a price in the billions) is held within them.
+  static int Pixel(double v) { return int(std::clamp(v, -1e9, 1e9)); }
   // The segments drawn in a colour.
   std::vector<Segment> InColor(vx::TColor color) const {
     std::vector<Segment> r;

@@ -147,7 +147,8 @@ void CompareParts(const char* type, const std::string& dir, const std::string& n
   const double dates[] = {all.front().DateTime - 1,
                           all.front().DateTime,
                           all[std::size_t(n / 3)].DateTime,
-                          (all[late - 1].DateTime + all[late].DateTime) / 2,
+                          late < all.size() ? (all[late - 1].DateTime + all[late].DateTime) / 2
+                                            : all.back().DateTime + 0.5,  // an item of one bar
                           all.back().DateTime,
                           all.back().DateTime + 1};
   for (double from : dates) {
