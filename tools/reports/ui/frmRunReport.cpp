@@ -182,7 +182,9 @@ TfrmRunReport::TfrmRunReport(QWidget* parent, IReportHost* host)
   ShowOutputButtons(false);
 }
 
-TfrmRunReport::~TfrmRunReport() = default;
+// Hidden while whole: a shown window hidden as it goes asks its tables for their rows, and they
+// read the report, which goes before the window does.
+TfrmRunReport::~TfrmRunReport() { hide(); }
 
 void TfrmRunReport::BuildSetupPage(QWidget* page) {
   auto* v = new QVBoxLayout(page);
