@@ -37,11 +37,36 @@ void FakeClient::Quote(const std::string& symbol, double open, double high, doub
     if (s->subscribed == symbol && s->started && s->pauses == 0 && s->handler) s->handler(*s);
 }
 
+namespace {
+
+// The dialog an alert holds and lets go: the form behind it stays with the host, so a test reads
+// what a dialog was shown with after it has gone.
+struct FormHandle : IAlertSetupForm {
+  explicit FormHandle(FakeForm& f) : form(f) {}
+  void SetTemplate(const std::string& t) override { form.SetTemplate(t); }
+  std::string GetTemplate() const override { return form.GetTemplate(); }
+  std::string GetFormula() const override { return form.GetFormula(); }
+  std::string GetDescription() const override { return form.GetDescription(); }
+  void SetComment(const std::string& t) override { form.SetComment(t); }
+  std::string GetComment() const override { return form.GetComment(); }
+  void SetCaption(const std::string& t) override { form.SetCaption(t); }
+  void SelectSound(const std::string& name) override { form.SelectSound(name); }
+  std::string GetSound() const override { return form.GetSound(); }
+  void ShowAsTriggered(const std::string& s) override { form.ShowAsTriggered(s); }
+  void ShowWithFixedFormula() override { form.ShowWithFixedFormula(); }
+  bool ShowModal() override { return form.ShowModal(); }
+  void Open(std::function<void(bool)> d) override { form.Open(std::move(d)); }
+  FakeForm& form;
+};
+
+}  // namespace
+
 std::unique_ptr<IAlertSetupForm> RecordingHost::CreateSetupForm() {
-  auto form = std::make_unique<FakeForm>();
-  forms.push_back(form.get());
-  if (scriptForm) scriptForm(*form);
-  return form;
+  made.push_back(std::make_unique<FakeForm>());
+  FakeForm& form = *made.back();
+  forms.push_back(&form);
+  if (scriptForm) scriptForm(form);
+  return std::make_unique<FormHandle>(form);
 }
 
 AlertWorld::AlertWorld() {

@@ -128,7 +128,8 @@ struct RecordingHost : IAlertHost {
   bool popUp = false;
   std::deque<std::function<void()>> posted;
   std::unique_ptr<FakeClient> client = std::make_unique<FakeClient>();
-  // The forms made, in order, and how the next ones answer.
+  // The forms made, in order (kept while the host lives), and how the next ones answer.
+  std::vector<std::unique_ptr<FakeForm>> made;
   std::vector<FakeForm*> forms;
   std::function<void(FakeForm&)> scriptForm;
 };
