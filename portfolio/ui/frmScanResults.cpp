@@ -20,6 +20,7 @@
 #include "core/ui/FileDialogs.h"
 #include "core/ui/HelpService.h"
 #include "core/ui/Printing.h"
+#include "core/ui/PrintFile.h"
 
 namespace vx {
 
@@ -197,7 +198,10 @@ int TfrmScanResults::PrintTo(QPagedPaintDevice& Device) {
 void TfrmScanResults::cmdPrintClick() {
   QPrinter printer(QPrinter::HighResolution);
   if (!RunPrintDialog(printer, this)) return;
-  PrintTo(printer);
+  PrintOn(printer, [&] {
+    PrintTo(printer);
+    return true;
+  });
 }
 
 void TfrmScanResults::cmdExportClick() {

@@ -613,9 +613,10 @@ TEST_F(DemoRoot, RenderToolKeepsAFileItMayNotWrite) {
 }
 
 // Under a file-size limit (a quota, "ulimit -f") smaller than the picture, vxrender is not ended
-// by the limit's signal: the pane's picture and the captured window are each refused saying why
-// ("File too large"), and nothing is left in the folder, neither the picture nor its temporary
-// file.
+// by the limit's signal: the pane's picture, the captured window and the printed window are each
+// refused saying why ("File too large"), and nothing is left in the folder, neither the picture
+// nor its temporary file; a file of that name stays as it was, byte for byte (the PDF writer
+// itself says nothing of a write that fails).
 TEST_F(DemoRoot, RenderToolRefusesAPicturePastAFileSizeLimit) {
   const struct {
     const char* Name;
@@ -624,30 +625,41 @@ TEST_F(DemoRoot, RenderToolRefusesAPicturePastAFileSizeLimit) {
   } outputs[] = {
       {"the pane", "out.png", {"--bars", "50"}},
       {"the window captured", "out.gif", {"--window", "--bars", "50"}},
+      {"the window printed", "out.pdf", {"--window", "--bars", "50"}},
   };
+  const std::string old(3000, 'o');  // past the limit: only the new file is limited
   for (const auto& o : outputs) {
-    SCOPED_TRACE(o.Name);
-    const fs::path folder = fs::path(root) / "out";
-    fs::remove_all(folder);
-    fs::create_directories(folder);
-    const std::string out = (folder / o.File).string();
-    QProcess p;
-    // The limit's signal at its default, as a shell leaves it.
-    p.setChildProcessModifier([] {
-      ::signal(SIGXFSZ, SIG_DFL);
-      const rlimit limit{1024, 1024};
-      ::setrlimit(RLIMIT_FSIZE, &limit);
-    });
-    p.start(QStringLiteral(VXRENDER_PATH),
-            QStringList{QString::fromStdString(root), QString::number(chartNo),
-                        QString::fromStdString(out)} +
-                o.Options);
-    ASSERT_TRUE(p.waitForFinished(kEventCeilingMs));
-    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << "ended by a signal";
-    EXPECT_EQ(p.exitCode(), 1);
-    const std::string said = p.readAllStandardError().toStdString();
-    EXPECT_NE(said.find("File too large"), std::string::npos) << said;
-    EXPECT_EQ(std::distance(fs::directory_iterator(folder), {}), 0);
+    for (const bool standing : {false, true}) {
+      SCOPED_TRACE(std::string(o.Name) + (standing ? ", over a file" : ", a new file"));
+      const fs::path folder = fs::path(root) / "out";
+      fs::remove_all(folder);
+      fs::create_directories(folder);
+      const std::string out = (folder / o.File).string();
+      if (standing) std::ofstream(out, std::ios::binary) << old;
+      QProcess p;
+      // The limit's signal at its default, as a shell leaves it.
+      p.setChildProcessModifier([] {
+        ::signal(SIGXFSZ, SIG_DFL);
+        const rlimit limit{1024, 1024};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+      });
+      p.start(QStringLiteral(VXRENDER_PATH),
+              QStringList{QString::fromStdString(root), QString::number(chartNo),
+                          QString::fromStdString(out)} +
+                  o.Options);
+      ASSERT_TRUE(p.waitForFinished(kEventCeilingMs));
+      EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << "ended by a signal";
+      EXPECT_EQ(p.exitCode(), 1);
+      const std::string said = p.readAllStandardError().toStdString();
+      EXPECT_NE(said.find("File too large"), std::string::npos) << said;
+      EXPECT_EQ(std::distance(fs::directory_iterator(folder), {}), standing ? 1 : 0);
+      if (standing) {
+        std::ifstream in(out, std::ios::binary);
+        std::stringstream bytes;
+        bytes << in.rdbuf();
+        EXPECT_EQ(bytes.str(), old);
+      }
+    }
   }
 }
 
