@@ -9,14 +9,13 @@
 #include <utility>
 
 #include "platform/datetime/VxDateTime.h"
+#include "platform/quotes/SeriesSteps.h"
 
 namespace vx::quotes {
 
 namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-// Two times within a millisecond are one time.
-constexpr double kSameTime = 0.5 / 86400000.0;
 
 std::string Upper(std::string s) {
   for (char& c : s) c = char(std::toupper(static_cast<unsigned char>(c)));
@@ -70,19 +69,26 @@ double PriceStep(int type) {
   }
 }
 
+// The period of minutes a time lies in: the milliseconds since 1899-12-30 of its start, a whole
+// number of the series' minutes after its day's midnight.
+int64_t PeriodMillis(const TBookSeries& series, double time) {
+  const int64_t at = MillisOf(time);
+  const int64_t length = int64_t(std::max(series.Minutes, 1)) * 60000;
+  const int64_t ofDay = MillisOfDay(at);
+  return at - ofDay + ofDay / length * length;
+}
+
 // The date a record of the series gets for a trade at Time: the start of its period.
 double PeriodStart(const TBookSeries& series, double time) {
   if (series.Kind != 'I') return std::floor(time);
-  const double m = series.Minutes / 1440.0;
-  const double day = std::floor(time);
-  return day + std::floor((time - day) / m + 1e-9) * m;
+  return TimeOfMillis(PeriodMillis(series, time));
 }
 
 // True when the trade time falls into the period of the record dated Newest.
 bool SamePeriod(const TBookSeries& series, double newest, double time) {
   switch (series.Kind) {
     case 'I':
-      return std::fabs(PeriodStart(series, time) - PeriodStart(series, newest)) < kSameTime;
+      return PeriodMillis(series, time) == PeriodMillis(series, newest);
     case 'D':
       return std::floor(time) == std::floor(newest);
     case 'W': {
@@ -108,9 +114,10 @@ TTaking Taking(const TBookSeries& series, double time) {
   const auto& recs = series.Records;
   if (recs.empty()) return TTaking::Next;
   if (SamePeriod(series, recs.back().Time, time)) return TTaking::Newest;
-  if (PeriodStart(series, time) > PeriodStart(series, recs.back().Time) + kSameTime)
-    return TTaking::Next;
-  return TTaking::None;
+  const bool later = series.Kind == 'I'
+                         ? PeriodMillis(series, time) > PeriodMillis(series, recs.back().Time)
+                         : std::floor(time) > std::floor(recs.back().Time);
+  return later ? TTaking::Next : TTaking::None;
 }
 
 // A record's date as the control writes it: "20240315", with " 1550" (or " 155030") for a record
