@@ -31,11 +31,13 @@
 #include "core/settings/Vxdb.h"
 #include "core/tests/SavedGlobals.h"
 #include "core/tests/TestRoot.h"
+#include "core/ui/LockWait.h"
 #include "core/ui/ScriptedModal.h"
 #include "core/ui/frmNewName.h"
 #include "platform/datetime/VxDateTime.h"
 #include "platform/ini/IniFile.h"
 #include "platform/testsupport/EventWait.h"
+#include "platform/testsupport/OtherProgramLock.h"
 #include "platform/testsupport/Pictures.h"
 #include "platform/testsupport/Restore.h"
 #include "portfolio/ChartSequence.h"
@@ -251,6 +253,66 @@ TEST_F(WindowsTest, EditorKeepsTwoSecuritiesOfOneName) {
   editor.cmdClose->click();
   EXPECT_FALSE(editor.isVisible());
   EXPECT_EQ(prompt.Messages.size(), shown);  // no "Portfolio has changed"
+}
+
+// While another program holds the tables, Save Portfolio waits in a window that names it, the
+// busy note shown behind it; Cancel gives the save up and nothing changes, the editor as it was;
+// saved again while the other program lets go, the list is stored.
+TEST_F(WindowsTest, ASaveWaitingForAnotherProgramIsToldAndMayBeGivenUp) {
+  int32_t number = 0;
+  {
+    TPortEditModel model(0);
+    model.SelectDataSource("MetaStock");
+    ASSERT_TRUE(model.SetFolder(MetaStockTwinsFolder(root, "ms")));
+    model.InitAvailCharts();
+    model.AddAll();
+    ASSERT_TRUE(model.SaveAs("Twins", false).empty());
+    number = model.Portfolio().GetKey();
+  }
+  TfrmPortEdit editor(number);
+  editor.show();
+  editor.lstPortfolioCharts->item(0)->setSelected(true);
+  editor.cmdRemove->click();
+  const auto charts = RowsOf("Charts.cds");
+  TOtherProgramLock other(root.File("db/.vxdb.lock"));
+  ASSERT_TRUE(other.Held());
+  // As the program waits for a command the user gives.
+  TQtLockWait lockWait;
+  lockWait.GraceMilliseconds = 0;
+  const TLockWaitScope wait(lockWait);
+  std::string db = GetDbFolder();
+  while (db.size() > 1 && db.back() == '/') db.pop_back();
+
+  TScriptedModal modal;
+  modal.Steps.push_back([&](QDialog& d) {
+    auto& waiting = static_cast<TfrmLockWait&>(d);
+    EXPECT_NE(waiting.Shown().find("(process " + std::to_string(other.Pid()) +
+                                   "), is using the tables in \"" + db + "\"."),
+              std::string::npos)
+        << waiting.Shown();
+    ASSERT_NE(editor.Notes().Note(), nullptr);
+    EXPECT_TRUE(editor.Notes().Note()->isVisible());
+    Keep(waiting, "portfolio-save-waits.png");
+    waiting.CancelButton->click();
+  });
+  editor.cmdSave->click();
+  EXPECT_EQ(modal.Shown, std::vector<std::string>{"TfrmLockWait"});
+  EXPECT_TRUE(prompt.Messages.empty());
+  EXPECT_EQ(RowsOf("Charts.cds"), charts);
+  EXPECT_EQ(editor.lstPortfolioCharts->count(), 2);
+  EXPECT_TRUE(editor.Model().Changed);
+  EXPECT_EQ(editor.windowTitle(), "Edit Portfolio - [Twins]");
+  EXPECT_EQ(editor.Notes().Note(), nullptr);
+
+  modal.Steps.push_back([&](QDialog& d) {
+    other.Release();
+    static_cast<TfrmLockWait&>(d).TryNow();
+  });
+  editor.cmdSave->click();
+  EXPECT_EQ(modal.Shown.size(), 2u);
+  EXPECT_TRUE(prompt.Messages.empty());
+  EXPECT_EQ(LoadCharts(number).size(), 2u);
+  EXPECT_FALSE(editor.Model().Changed);
 }
 
 TEST_F(WindowsTest, EditorTC2000ListsReplaceTheFolders) {
