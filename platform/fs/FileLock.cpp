@@ -47,7 +47,10 @@ FileLock::FileLock(std::string LockPath) : Path(std::move(LockPath)) {
       Released.wait(lk);
     }
   }
-  FileDescriptor fd(::open(Path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644));
+  // Made with what the umask gives, as any program's file: the group that shares the folder
+  // shares the lock. One the user may only read locks all the same.
+  FileDescriptor fd(::open(Path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666));
+  if (!fd && errno == EACCES) fd.Reset(::open(Path.c_str(), O_RDONLY | O_CLOEXEC));
   int rc = fd ? 0 : -1;
   while (rc == 0 && ::flock(fd.Get(), LOCK_EX) != 0) {
     if (errno != EINTR) rc = -1;
