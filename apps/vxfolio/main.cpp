@@ -3,8 +3,10 @@
 // layer that implements it.
 #include "analysis/ui/ProgramIndicators.h"
 #include "apps/vxfolio/Options.h"
+#include "core/services/MessagePrompt.h"
 #include "core/services/Services.h"
 #include "core/settings/Folders.h"
+#include "core/settings/SaveLeftovers.h"
 #include "core/settings/Vxini.h"
 #include "core/ui/QtMessagePrompt.h"
 #include "core/ui/ReportingApplication.h"
@@ -23,6 +25,12 @@ int main(int argc, char** argv) {
   // Every part reaches the user through the program's own message windows.
   vx::TQtMessagePrompt prompt;
   const vx::TMessagePromptScope usePrompt(prompt);
+
+  // Before the settings and the tables are read: a file a killed program (this user's or another
+  // of the group's) was writing in place is put back whole, and what killed saves left goes (or
+  // is kept and named).
+  const std::string leftovers = vx::ClearSaveLeftovers();
+  if (!leftovers.empty()) vx::ShowMessageBox(leftovers);
 
   vx::TServices services;
   services.Settings.Load();

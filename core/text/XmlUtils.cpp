@@ -156,7 +156,14 @@ unsigned XmlParseOptions() {
 }
 
 bool LoadXmlFile(pugi::xml_document& Doc, const std::string& Path) {
-  return static_cast<bool>(Doc.load_file(Path.c_str(), XmlParseOptions()));
+  // Read as every file is (never half written by another program's save), then parsed.
+  std::string text;
+  try {
+    text = ReadWholeFile(Path);
+  } catch (const std::exception&) {
+    return false;
+  }
+  return static_cast<bool>(Doc.load_buffer(text.data(), text.size(), XmlParseOptions()));
 }
 
 bool LoadXmlText(pugi::xml_document& Doc, const std::string& Text) {

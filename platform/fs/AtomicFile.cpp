@@ -15,6 +15,7 @@
 #include "platform/fs/NewFileMode.h"
 #include "platform/fs/ReadOnlyTarget.h"
 #include "platform/fs/StaleSaves.h"
+#include "platform/fs/WholeRead.h"
 
 namespace vx {
 namespace {
@@ -175,8 +176,7 @@ void WriteFileAtomically(
 }
 
 std::string ReadWholeFile(const std::string& Path) {
-  FileDescriptor fd(::open(Path.c_str(), O_RDONLY | O_CLOEXEC));
-  if (!fd) throw OsError("Cannot open", Path);
+  FileDescriptor fd = OpenForReading(Path);
   std::string out;
   struct stat st;
   size_t expected =
