@@ -4,6 +4,7 @@
 #include "core/text/FileValues.h"
 #include "core/text/XmlRead.h"
 #include "platform/fs/AtomicFile.h"
+#include "platform/fs/WholeRead.h"
 #include "platform/ini/IniFile.h"
 
 #include <algorithm>
@@ -180,6 +181,9 @@ bool LoadXmlFile(pugi::xml_document& Doc, const std::string& Path, std::string& 
     text = ReadWholeFile(Path);
   } catch (const std::system_error& e) {
     Why = e.code().message();
+    return false;
+  } catch (const TCutFileError& e) {
+    Why = e.Reason();
     return false;
   }
   const pugi::xml_parse_result r = Doc.load_buffer(text.data(), text.size(), XmlParseOptions());

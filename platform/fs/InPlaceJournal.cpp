@@ -307,9 +307,13 @@ TCutWrite PutBackCutWrite(int Dir, const std::string& Folder, const std::string&
     r.Outcome = Outcome;
     if (c.OldWhole) r.OldNow = r.Old;
     struct stat st;
-    if (c.NewWhole && ::fstat(c.New.Get(), &st) == 0)
-      r.NewNow = Join(Folder, KeepLeftoverAsCut(Dir, J.New, J.Target, st.st_mtime));
-    ::unlinkat(Dir, Name.c_str(), 0);
+    std::string newNow = J.New;
+    if (c.NewWhole && ::fstat(c.New.Get(), &st) == 0) {
+      newNow = KeepLeftoverAsCut(Dir, J.New, J.Target, st.st_mtime);
+      r.NewNow = Join(Folder, newNow);
+    }
+    // Where it could not be moved, the journal goes on keeping it from the sweeps.
+    if (newNow != J.New || !c.NewWhole) ::unlinkat(Dir, Name.c_str(), 0);
     return r;
   };
   // Everything stays for a later start.
