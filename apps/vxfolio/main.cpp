@@ -3,7 +3,6 @@
 // layer that implements it.
 #include "analysis/ui/ProgramIndicators.h"
 #include "apps/vxfolio/Options.h"
-#include "core/services/MessagePrompt.h"
 #include "core/services/Services.h"
 #include "core/settings/Folders.h"
 #include "core/settings/SaveLeftovers.h"
@@ -19,7 +18,7 @@ int main(int argc, char** argv) {
   if (!line.Refused.empty())
     return vx::RefuseCommandLine("vxfolio", line.Refused, vx::VxfolioUsage());
   if (line.Help) return vx::PrintHelp(vx::VxfolioUsage());
-  const vx::TVxfolioOptions& options = line.Options;
+  vx::TVxfolioOptions options = line.Options;
   vx::InitRootFolder(argc, argv);
   vx::TReportingApplication app(argc, argv);
   // Every part reaches the user through the program's own message windows.
@@ -29,8 +28,7 @@ int main(int argc, char** argv) {
   // Before the settings and the tables are read: a file a killed program (this user's or another
   // of the group's) was writing in place is put back whole, and what killed saves left goes (or
   // is kept and named).
-  const std::string leftovers = vx::ClearSaveLeftovers();
-  if (!leftovers.empty()) vx::ShowMessageBox(leftovers);
+  options.StartMessage = vx::ClearSaveLeftovers();
 
   vx::TServices services;
   services.Settings.Load();
