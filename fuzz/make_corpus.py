@@ -383,11 +383,16 @@ def fnv64(data, start=14695981039346656037):
     return start
 
 
-def journal(target, old, old_bytes, new, new_bytes, supersedes=()):
-    fields = [b"vx in-place write 1", target, b"0", b"0", old, str(len(old_bytes)).encode(),
-              b"%016x" % fnv64(old_bytes), new, str(len(new_bytes)).encode(),
+def journal(target, old, old_bytes, new, new_bytes, supersedes=(), copy_whole=True):
+    # What it says before the copy is made, then, once the copy is whole, its size and sum.
+    fields = [b"vx in-place write 2", target, b"0", b"0", old, new, str(len(new_bytes)).encode(),
               b"%016x" % fnv64(new_bytes), str(len(supersedes)).encode()] + list(supersedes)
     text = b"".join(f + b"\0" for f in fields)
+    text += b"%016x" % fnv64(text) + b"\0"
+    if not copy_whole:
+        return text
+    text += b"".join(f + b"\0" for f in [b"copy whole", str(len(old_bytes)).encode(),
+                                          b"%016x" % fnv64(old_bytes)])
     return text + b"%016x" % fnv64(text) + b"\0"
 
 
@@ -400,6 +405,9 @@ plain("save_journal", "corpus", "supersedes",
       journal(b"t.cds", b"t.cds.old-20240305-101112", b"abc", b".t.cds.vxsave-Abc123", b"abcd",
               [b".t.cds.vxjournal-Old123"]))
 plain("save_journal", "corpus", "cut-short", whole[:-9])
+plain("save_journal", "corpus", "copy-not-whole",
+      journal(b"t.cds", b"t.cds.old-20240305-101112", b"abc", b".t.cds.vxsave-Abc123", b"abcd",
+              copy_whole=False))
 case("calendar", "corpus", "hours-and-holidays", 0,
      [b"=  {[09:30,16:15,1]}\r\n20030101X{[09:30,16:00,1]}\r\n20030704H\r\n"
       b"20031126P{[09:30,14:00,1]}\r\n:cqg:ES#*,DTN:SP\r\n=  {[08:00,15:00,1]}{[17:00,07:00,2]}\r\n:CT:ES\r\n",

@@ -12,8 +12,10 @@
 #include <vector>
 
 #include "platform/fs/InPlaceWrite.h"
+#include "platform/fs/NewFileMode.h"
 #include "platform/fs/ReadOnlyTarget.h"
 #include "platform/fs/StaleSaves.h"
+#include "platform/fs/WholeRead.h"
 
 namespace vx {
 namespace {
@@ -113,11 +115,11 @@ void AtomicSave::Write(std::string_view Data) {
 
 bool AtomicSave::Finish() {
   // The new file is the file being replaced to its users: its owner, group and permissions
-  // (mkstemp makes 0600, the saving user's).
+  // (mkstemp makes 0600, the saving user's); a file made anew gets what the umask gives.
   bool renamed = true;
   struct stat st;
   if (::stat(Path.c_str(), &st) != 0)
-    ::fchmod(Fd.Get(), 0644);
+    ::fchmod(Fd.Get(), NewFileMode());
   else if (S_ISREG(st.st_mode))
     renamed = TakeTargetsPlace(Fd.Get(), AT_FDCWD, Path, st);
   else
@@ -174,8 +176,7 @@ void WriteFileAtomically(
 }
 
 std::string ReadWholeFile(const std::string& Path) {
-  FileDescriptor fd(::open(Path.c_str(), O_RDONLY | O_CLOEXEC));
-  if (!fd) throw OsError("Cannot open", Path);
+  FileDescriptor fd = OpenForReading(Path);
   std::string out;
   struct stat st;
   size_t expected =

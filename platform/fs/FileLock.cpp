@@ -36,6 +36,14 @@ std::map<std::string, Held> Locks;
 
 thread_local ILockWait* ThreadWait = nullptr;
 
+// The lock file, made with what the umask gives, as any program's file: the group that shares
+// the folder shares the lock. One the user may only read locks all the same.
+FileDescriptor OpenLockFile(const std::string& Path) {
+  FileDescriptor fd(::open(Path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666));
+  if (!fd && errno == EACCES) fd.Reset(::open(Path.c_str(), O_RDONLY | O_CLOEXEC));
+  return fd;
+}
+
 // flock() with its interruptions retried: 0, or the reason it failed.
 int Flock(int Fd, int Operation) {
   for (;;) {
@@ -88,7 +96,7 @@ FileLock::FileLock(std::string LockPath, std::string Guarded) : Path(std::move(L
     TakeAside();
     return;
   }
-  FileDescriptor fd(::open(Path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644));
+  FileDescriptor fd = OpenLockFile(Path);
   int err = fd ? Flock(fd.Get(), LOCK_EX | LOCK_NB) : errno;
   bool givenUp = false;
   if (err == EWOULDBLOCK) {
@@ -131,7 +139,7 @@ FileLock::FileLock(std::string LockPath, std::string Guarded) : Path(std::move(L
 void FileLock::TakeAside() {
   // The outer take waits in an event loop below this one on the stack: this take cannot wait
   // the same way, so it blocks until the other program lets the lock go.
-  FileDescriptor fd(::open(Path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644));
+  FileDescriptor fd = OpenLockFile(Path);
   const int err = fd ? Flock(fd.Get(), LOCK_EX) : errno;
   std::lock_guard lk(Guard);
   Held& held = Locks[Path];

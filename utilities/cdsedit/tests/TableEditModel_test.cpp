@@ -450,7 +450,7 @@ TEST(CutTable, ATableCutWhileWrittenInPlaceIsWholeAgainAtTheNextStart) {
     return all;
   };
   ASSERT_TRUE(cdstest::SaveEditCutInChild(charts, 1, 1, "Edited"));
-  ASSERT_EQ(ReadWholeFile(charts), "");
+  ASSERT_EQ(root.Read("db/Charts.cds"), "");  // as it stands: a read would put it back
   std::string copy, made;
   for (const std::string& name : names()) {
     if (name.starts_with(charts + ".old-")) copy = name;
