@@ -66,7 +66,7 @@ TPrintFile::~TPrintFile() {
 
 void TPrintFile::Commit() {
   if (!Save) return;
-  const std::string bytes = ReadWholeFile(Save->TempPath());
+  const std::string bytes = Save->Written();
   if (!IsWholePdf(bytes))
     throw std::system_error(WhyCutShort(Save->TempPath(), bytes.size()), std::generic_category(),
                             "Cannot write \"" + File.toStdString() + "\"");

@@ -113,6 +113,20 @@ void AtomicSave::Write(std::string_view Data) {
   }
 }
 
+std::string AtomicSave::Written() const {
+  std::string out;
+  for (;;) {
+    char buf[65536];
+    const ssize_t n = ::pread(Fd.Get(), buf, sizeof buf, off_t(out.size()));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      throw OsError("Cannot read", Path);
+    }
+    if (n == 0) return out;
+    out.append(buf, size_t(n));
+  }
+}
+
 bool AtomicSave::Finish() {
   // The new file is the file being replaced to its users: its owner, group and permissions
   // (mkstemp makes 0600, the saving user's); a file made anew gets what the umask gives.

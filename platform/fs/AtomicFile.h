@@ -48,6 +48,10 @@ class AtomicSave {
   // does (another program made it meanwhile), which it keeps.
   bool CommitIfAbsent();
   const std::string& TempPath() const { return Temp; }
+  // What the temporary file holds, however it was written (a writer given TempPath). Read
+  // through the guard's own descriptor: the file's lock, which the guard holds, stands in the way
+  // of every other read. Throws std::system_error naming the target when it cannot be read.
+  std::string Written() const;
 
  private:
   // Gives the file the target's owner, group and permissions, flushes and closes it; false when
