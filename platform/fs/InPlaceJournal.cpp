@@ -221,8 +221,45 @@ std::string JournalText(const TInPlaceJournal& J) {
   return text;
 }
 
+namespace {
+
+// The journal the saves of the first layout wrote, in one piece once the copy was whole and on
+// disk (and so before the file was emptied): a file cut under one is put back as under the
+// second part of today's.
+constexpr std::string_view kFirstHead = "vx in-place write 1";
+
+std::optional<TInPlaceJournal> ReadFirstJournalText(std::string_view Text) {
+  const std::vector<std::string_view> fields = Fields(Text);
+  constexpr size_t kFixed = 11;  // the head to the count of superseded journals
+  uint64_t count = 0;
+  if (fields.size() < kFixed + 1 || fields[0] != kFirstHead || !ReadNumber(fields[10], count) ||
+      count != fields.size() - kFixed - 1 || !SummedWhole(Text))
+    return std::nullopt;
+  TInPlaceJournal j;
+  j.Target = fields[1];
+  j.Old = fields[4];
+  j.New = fields[7];
+  if (!ReadNumber(fields[2], j.Device) || !ReadNumber(fields[3], j.Inode) ||
+      !ReadNumber(fields[5], j.OldSum.Size) || !ReadSum(fields[6], j.OldSum.Sum) ||
+      !ReadNumber(fields[8], j.NewSum.Size) || !ReadSum(fields[9], j.NewSum.Sum) ||
+      !PlainName(j.Target) || !PlainName(j.Old) || !PlainName(j.New))
+    return std::nullopt;
+  if (!j.Old.starts_with(j.Target + ".old-") || !IsSaveTemporaryName(j.New)) return std::nullopt;
+  for (size_t i = kFixed; i + 1 < fields.size(); ++i) {
+    if (!PlainName(fields[i]) || !IsSaveJournalName(fields[i])) return std::nullopt;
+    j.Supersedes.emplace_back(fields[i]);
+  }
+  j.CopyWhole = true;
+  return j;
+}
+
+}  // namespace
+
 std::optional<TInPlaceJournal> ReadJournalText(std::string_view Text) {
   if (Text.size() > kLongestJournal) return std::nullopt;
+  if (Text.starts_with(kFirstHead) && Text.size() > kFirstHead.size() &&
+      Text[kFirstHead.size()] == '\0')
+    return ReadFirstJournalText(Text);
   const std::vector<std::string_view> fields = Fields(Text);
   constexpr size_t kFixed = 9;  // the head to the count of superseded journals
   uint64_t count = 0;

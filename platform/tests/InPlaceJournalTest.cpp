@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <mutex>
@@ -334,6 +335,44 @@ TEST(CutWrite, AJournalCutShortOrChangedIsNoJournal) {
     TInPlaceJournal bad = j;
     bad.Old = name;
     EXPECT_FALSE(ReadJournalText(JournalText(bad))) << name;
+  }
+}
+
+// A journal of the first layout, left by a save of an earlier version of the programs cut off
+// once its copy was whole, is read as one whose copy is whole: the start puts the file back from
+// it and does not take the copy for a leftover of a save that never touched the file.
+TEST(CutWrite, AJournalOfTheFirstLayoutIsAWholeJournal) {
+  std::string text;
+  for (const char* field :
+       {"vx in-place write 1", "Charts.cds", "2049", "131075", "Charts.cds.old-20261217-204721",
+        "1234", "0123456789abcdef", ".Charts.cds.vxsave-WZmyXV", "5678", "fedcba9876543210", "1",
+        ".Charts.cds.vxjournal-Ab12Cd"}) {
+    text += field;
+    text.push_back('\0');
+  }
+  uint64_t sum = 14695981039346656037ull;  // 64-bit FNV-1a of all before the sum
+  for (const char c : text) sum = (sum ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+  char hex[17];
+  std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(sum));
+  text += hex;
+  text.push_back('\0');
+  const std::optional<TInPlaceJournal> read = ReadJournalText(text);
+  ASSERT_TRUE(read);
+  EXPECT_EQ(read->Target, "Charts.cds");
+  EXPECT_EQ(read->Device, 2049u);
+  EXPECT_EQ(read->Inode, 131075u);
+  EXPECT_EQ(read->Old, "Charts.cds.old-20261217-204721");
+  EXPECT_EQ(read->New, ".Charts.cds.vxsave-WZmyXV");
+  EXPECT_EQ(read->NewSum, (TFileSum{5678, 0xfedcba9876543210ull}));
+  EXPECT_TRUE(read->CopyWhole);
+  EXPECT_EQ(read->OldSum, (TFileSum{1234, 0x0123456789abcdefull}));
+  EXPECT_EQ(read->Supersedes, std::vector<std::string>{".Charts.cds.vxjournal-Ab12Cd"});
+  for (size_t cut = 0; cut < text.size(); ++cut)
+    EXPECT_FALSE(ReadJournalText(text.substr(0, cut))) << "cut at " << cut;
+  for (size_t at = 0; at < text.size(); ++at) {
+    std::string changed = text;
+    changed[at] ^= 0x20;
+    EXPECT_FALSE(ReadJournalText(changed)) << "changed at " << at;
   }
 }
 
