@@ -6,13 +6,14 @@
 #include <stdexcept>
 #include <thread>
 
-#include "core/text/ComUtils.h"
-#include "core/services/MessagePrompt.h"
-#include "platform/quotes/QuoteService.h"
-#include "platform/datetime/VxDateTime.h"
-#include "core/settings/Vxdb.h"
-#include "core/dates/MktHours.h"
+#include "core/chart/AbsentPrices.h"
 #include "core/dates/HolidayList.h"
+#include "core/dates/MktHours.h"
+#include "core/services/MessagePrompt.h"
+#include "core/settings/Vxdb.h"
+#include "core/text/ComUtils.h"
+#include "platform/datetime/VxDateTime.h"
+#include "platform/quotes/QuoteService.h"
 
 namespace vx {
 
@@ -133,7 +134,7 @@ bool TCRS::ReadBar(int32_t record, float& open, float& high, float& low, float& 
                    float& volume, float& openInterest, double& dateTime) {
   if (!RecordSet) return false;
   TRecordSetLock lock(*RecordSet);
-  const int type = RecordSet->FieldPriceType(OpenField);
+  const int type = RecordSet->FieldPriceType(PriceField());
   const double factor = type == 15 ? 100.0 : type == 16 ? 10000.0 : 1.0;
   double o = -1, h = -1, l = -1, c = -1, v = -1, oi = 0, x;
   if (OpenField != -1 && RecordSet->FieldValue(record, OpenField, x)) o = x;
@@ -150,17 +151,25 @@ bool TCRS::ReadBar(int32_t record, float& open, float& high, float& low, float& 
     const auto time = vx::TryEncodeTime(t.Hour, t.Minute, t.Second, 0);
     if (day && time) dateTime = *day + *time;
   }
-  if (dateTime < 0 || o < 0) return false;
+  // A series of closes alone (without open, high and low fields, or none of them read) stands at
+  // its closes, as a data file of closes does; without a close the open is the least a bar needs.
+  if (dateTime < 0 || (o < 0 && c < 0)) return false;
   if (factor != 1.0) {
     o *= factor;
     h *= factor;
     l *= factor;
     c *= factor;
   }
-  open = float(o);
-  high = float(h);
-  low = float(l);
-  close = float(c);
+  TBar bar;
+  bar.Open = float(o);
+  bar.High = float(h);
+  bar.Low = float(l);
+  bar.Close = float(c);
+  if (c >= 0) FillAbsentPrices(bar, {o >= 0, h >= 0, l >= 0, true});
+  open = bar.Open;
+  high = bar.High;
+  low = bar.Low;
+  close = bar.Close;
   volume = float(v);
   openInterest = float(oi);
   return true;
@@ -214,7 +223,7 @@ void TCRS::RequestBars(int32_t count) {
 }
 
 int32_t TCRS::GetPriceFormat() {
-  return QuotePriceTypeToFormat(RecordSet ? RecordSet->FieldPriceType(OpenField) : 0);
+  return QuotePriceTypeToFormat(RecordSet ? RecordSet->FieldPriceType(PriceField()) : 0);
 }
 
 std::string TCRS::GetExchange() {

@@ -56,7 +56,11 @@ class TCRS {
   TCRS& operator=(const TCRS&) = delete;
 
   bool IsOpen() const { return RecordSet != nullptr; }
-  // False for a record that is skipped (no date or no open).
+  // The field whose price type is the series' own: the open, else (a series of closes) the close.
+  int32_t PriceField() const { return OpenField != -1 ? OpenField : CloseField; }
+  // False for a record that is skipped (no date, or neither an open nor a close). A price the
+  // record does not give is taken from those it gives, as a data file's bars are: a record of a
+  // close alone is a bar at its close.
   bool ReadBar(int32_t record, float& open, float& high, float& low, float& close, float& volume,
                float& openInterest, double& dateTime);
   void LoadAllBars();
