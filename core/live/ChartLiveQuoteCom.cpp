@@ -177,6 +177,7 @@ bool TCRS::ReadBar(int32_t record, float& open, float& high, float& low, float& 
 
 void TCRS::LoadAllBars() {
   BarList->ClearBars();
+  BarList->ServerBars = 0;
   if (!RecordSet) return;
   TRecordSetLock lock(*RecordSet);
   int first, last;
@@ -191,6 +192,7 @@ void TCRS::LoadAllBars() {
     bar.Number = ++number;
     BarList->AddBar(bar);
   }
+  BarList->ServerBars = number;
 }
 
 void TCRS::UpdateBars(int32_t firstRecord, int32_t lastRecord, int32_t firstBar) {
@@ -199,7 +201,9 @@ void TCRS::UpdateBars(int32_t firstRecord, int32_t lastRecord, int32_t firstBar)
   for (int32_t record = firstRecord, n = firstBar; record <= lastRecord; ++record, ++n) {
     float o, h, l, c, v, oi;
     double date;
-    if (n < 1 || n > BarList->RealCount || !ReadBar(record, o, h, l, c, v, oi, date)) continue;
+    if (n < 1 || n > BarList->ServerBars || n > BarList->RealCount ||
+        !ReadBar(record, o, h, l, c, v, oi, date))
+      continue;
     TBar& bar = BarList->GetBar(n);
     bar.Open = o;
     bar.High = h;
@@ -215,7 +219,9 @@ void TCRS::UpdateLastBars(int32_t count) {
   TRecordSetLock lock(*RecordSet);
   int first, last;
   RecordSet->RecordRange(first, last);
-  UpdateBars(last - count + 1, last, BarList->RealCount - count + 1);
+  // The newest records are the server's last bars, wherever the chart's last bar is: bars of
+  // the bar feed may stand after them, each until the server's own bar of its period comes.
+  UpdateBars(last - count + 1, last, BarList->ServerBars - count + 1);
 }
 
 void TCRS::RequestBars(int32_t count) {

@@ -105,6 +105,9 @@ class TBarListLiveQuoteCom : public TBarListLive {
   void RequestMoreBars(int32_t count);
 
   std::unique_ptr<TCRS> RecordSet;
+  // How many of the real bars, from the first, the last load read from the records; the bars
+  // after them came from elsewhere (the bar feed).
+  int32_t ServerBars = 0;
   std::string Interval, Symbol, Exchange;
   bool AllSessions = false;
   int32_t Session = 1;
@@ -130,6 +133,7 @@ class TChartLiveQuoteCom : public TChartLive {
   std::string GetIntervalText() const override { return Interval; }
   bool GetAllSessions() const override { return AllSessions; }
   void ExtendBars(int32_t count) override;
+  int32_t SourceBarCount() const override { return LiveBars()->ServerBars; }
   TBarListLiveQuoteCom* LiveBars() const {
     return static_cast<TBarListLiveQuoteCom*>(BarList.get());
   }
