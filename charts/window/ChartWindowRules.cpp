@@ -168,7 +168,9 @@ bool OnChartStep(double date, int step, const std::vector<int>& times) {
 
 }  // namespace
 
-TFeedAction FeedBarAction(const TFeedFacts& f) {
+namespace {
+
+TFeedAction FeedBarActionOnBars(const TFeedFacts& f) {
   using K = TBarIntervalKind;
   const std::string key = Trimmed(f.Key);
   if (f.TwoSeries || key.empty() || Upper(f.ChartName).find(key) == std::string::npos)
@@ -208,6 +210,18 @@ TFeedAction FeedBarAction(const TFeedFacts& f) {
     return TFeedAction::OffStep;
   if (dayOfPeriod && SamePeriod(chart.Kind, f.LastDate, f.BarDate)) return TFeedAction::Fold;
   return TFeedAction::Append;
+}
+
+}  // namespace
+
+TFeedAction FeedBarAction(const TFeedFacts& f) {
+  const TFeedAction action = FeedBarActionOnBars(f);
+  // The last bar is the live source's own: the market's bar of that period as the source has it.
+  const bool sourceLast = f.SourceBars && f.RealBars <= *f.SourceBars;
+  if (sourceLast && (action == TFeedAction::SetClose || action == TFeedAction::Fold ||
+                     action == TFeedAction::Unchanged))
+    return TFeedAction::SourceHolds;
+  return action;
 }
 
 TFeedFacts WithFeedBar(TFeedFacts chart, const std::string& key, const std::string& interval,

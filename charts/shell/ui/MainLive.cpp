@@ -229,9 +229,14 @@ void TMainLive::ConnectionStatusChanged() {
                                             form->StatusColor());
   // Back in touch with the quote service: the live alerts that could not subscribe try again.
   const int status = form->Client().Status();
-  if (alertList_ &&
-      (status == quotes::qsConnected || status == quotes::qsLoggedOn || status == quotes::qsOK))
-    alertList_->Resubscribe();
+  const bool up =
+      status == quotes::qsConnected || status == quotes::qsLoggedOn || status == quotes::qsOK;
+  if (alertList_ && up) alertList_->Resubscribe();
+  // The quote list's records the service could not take subscribe once it is back (the
+  // connection's own subscriptions it restores itself). Once a connection: a symbol the
+  // service does not know is not asked again at every change of the status.
+  if (quoteRecords_ && up && !serviceUp_) quoteRecords_->Resubscribe();
+  serviceUp_ = up;
 }
 
 void TMainLive::ShowMyAlertsDialog() {

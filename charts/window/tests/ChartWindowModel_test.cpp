@@ -500,6 +500,65 @@ TEST(ChartWindowRules, FeedBarsGoToChartsOfTheirIntervalAndDaysIntoTheirWeekOrMo
   EXPECT_EQ(FeedBarAction(other), A::NotThisChart);
 }
 
+// A live chart's bars are its source's records. A feed bar stands after them (Append) and the
+// feed goes on with its own bar as on any chart; a bar of the period of the source's own last bar
+// leaves that bar as the source gives it, where a chart of a file takes its close or its day.
+TEST(ChartWindowRules, ALiveChartsSourceBarsStandAsTheSourceGivesThem) {
+  using A = TFeedAction;
+  const double fri17 = EncodeDate(2020, 4, 17), mon20 = EncodeDate(2020, 4, 20),
+               tue21 = EncodeDate(2020, 4, 21), thu30 = EncodeDate(2020, 4, 30),
+               fri1 = EncodeDate(2020, 5, 1);
+  const double m1410 = fri17 + (14 * 60 + 10) / 1440.0, m1415 = m1410 + 5 / 1440.0;
+  const std::vector<int> fiveMinutes{14 * 60 + 5, 14 * 60 + 10};
+  const struct {
+    const char* Name;
+    const char* Chart;
+    double Last;
+    bool FeedLast;  // the chart's last bar is the feed's, after the source's
+    const char* Bar;
+    double Date;
+    float Close;
+    A File, Live;  // on a chart of a file; on a live chart
+  } cases[] = {
+      {"the next minute bar", "5", m1410, false, "5", m1415, 10, A::Append, A::Append},
+      {"the source's last minute bar", "5", m1410, false, "5", m1410, 10, A::SetClose,
+       A::SourceHolds},
+      {"its close again", "5", m1410, false, "5", m1410, 5, A::Unchanged, A::SourceHolds},
+      {"the feed's own minute bar", "5", m1415, true, "5", m1415, 10, A::SetClose, A::SetClose},
+      {"the feed's own bar, its close again", "5", m1415, true, "5", m1415, 5, A::Unchanged,
+       A::Unchanged},
+      {"before the source's last bar", "5", m1410, false, "5", m1410 - 5 / 1440.0, 10, A::Older,
+       A::Older},
+      {"before the feed's bar", "5", m1415, true, "5", m1410, 10, A::Older, A::Older},
+      {"the next day", "Daily", fri17, false, "D", mon20, 10, A::Append, A::Append},
+      {"the source's last day", "Daily", mon20, false, "D", mon20, 10, A::SetClose, A::SourceHolds},
+      {"a day of the source's last week", "Weekly", mon20, false, "D", tue21, 10, A::Fold,
+       A::SourceHolds},
+      {"a day of the feed's week", "Weekly", mon20, true, "D", tue21, 10, A::Fold, A::Fold},
+      {"a day of the next week", "Weekly", fri17, false, "D", mon20, 10, A::Append, A::Append},
+      {"the source's week as a week", "Weekly", mon20, false, "W", tue21, 10, A::SetClose,
+       A::SourceHolds},
+      {"a day of the source's last month", "Monthly", mon20, false, "D", thu30, 10, A::Fold,
+       A::SourceHolds},
+      {"a day of the next month", "Monthly", thu30, false, "D", fri1, 10, A::Append, A::Append},
+      {"another interval", "5", m1410, false, "D", mon20, 10, A::NotThisChart, A::NotThisChart},
+  };
+  for (const auto& c : cases) {
+    TFeedFacts f{"ES-5 min", "ES", 100, c.Last, c.Date, c.Close, 5, EncodeDate(2020, 1, 2)};
+    f.LastClose = 5;
+    f.ChartInterval = c.Chart;
+    f.BarInterval = c.Bar;
+    f.DayTimes = fiveMinutes;
+    EXPECT_EQ(FeedBarAction(f), c.File) << c.Name << ", a file's chart";
+    f.SourceBars = c.FeedLast ? f.RealBars - 1 : f.RealBars;
+    const A live = FeedBarAction(f);
+    EXPECT_EQ(live, c.Live) << c.Name << ", a live chart";
+    EXPECT_FALSE(IsFeedChange(live) && !c.FeedLast && live != A::Append) << c.Name;
+    EXPECT_EQ(FeedAnswer(live), FeedAnswer(c.File)) << c.Name;
+    EXPECT_EQ(FeedRefusal(f, live), FeedRefusal(f, c.File)) << c.Name;
+  }
+}
+
 // A spread, ratio or product carries its first series' name, so a bar keyed by that name would
 // match it; yet the bar is of one series, and on the chart of two it would stand as a price of
 // another scale. No bar goes to such a chart, whatever it would do to a chart of one series, and

@@ -15,12 +15,13 @@
 #include "charts/panes/ui/VxChartBox.h"
 #include "charts/window/SwingCommands.h"
 #include "charts/window/ui/ChartChildWindow.h"
-#include "charts/window/ui/TimeStudyManager.h"
 #include "charts/window/ui/ChartDataFeed.h"
 #include "charts/window/ui/ChartPaneMouse.h"
 #include "charts/window/ui/ChartTopBar.h"
 #include "charts/window/ui/ShellHost.h"
+#include "charts/window/ui/TimeStudyManager.h"
 #include "core/chart/Charts.h"
+#include "core/live/ChartLive.h"
 #include "core/services/MessagePrompt.h"
 #include "core/services/ToolServices.h"
 #include "platform/fs/WriteProbe.h"
@@ -127,6 +128,8 @@ TFeedFacts TChartDataFeed::ChartFacts() const {
     if ((p == 'W' || p == 'M') && !list->BuiltOfDays && !list->LoadedLastBars.empty())
       f.FileLastDate = list->LoadedLastBars.back().Date;
   }
+  if (const auto* live = dynamic_cast<const TChartLive*>(chart))
+    f.SourceBars = live->SourceBarCount();
   return f;
 }
 
@@ -362,6 +365,8 @@ void TChartDataFeed::AddBars() {
   TChartView& view = w_.ChartBox->View;
   const double first = view.FirstVisibleDate(), last = view.LastVisibleDate();
   chart->ExtendBars(50);
+  // A live chart read its records again: the feed's bars stand after them again.
+  if (chart->IsLive()) ReapplyFeedBars();
   view.SetRange(w_.ChartBox->Chart->IndexOfDate(first), w_.ChartBox->Chart->IndexOfDate(last));
   UpdateBarCountLabel();
   w_.RepaintChart();
