@@ -133,8 +133,9 @@ inline constexpr double kFeedDaysAhead = kMostDaysAhead;
 // charts of days, weeks and months bars are compared by their day (a record's time of day aside),
 // and a week's or month's bar of the last bar's period sets that bar's close. On an intraday
 // chart a bar goes only at one of its steps: one of its times of day, or a whole number of the
-// chart's minutes from the first bar of a session (a bar between them would leave the chart a
-// chart of other minutes); a session over midnight runs on its steps across midnight. A day
+// chart's minutes from the first bar of its session (a bar between them would leave the chart a
+// chart of other minutes), each session on its own steps to the next one's first bar; a session
+// over midnight runs on its steps across midnight. A day
 // inside the last week or month of a file that writes its weeks or months itself goes into it,
 // whichever of its days the file dates it by.
 TFeedAction FeedBarAction(const TFeedFacts& facts);
