@@ -203,14 +203,16 @@ TFeedAction FeedBarAction(const TFeedFacts& f) {
   const bool ofDays = bar.Kind != K::Minutes;
   const double barDate = ofDays ? DayOf(f.BarDate) : f.BarDate;
   const double lastDate = ofDays ? DayOf(f.LastDate) : f.LastDate;
-  if (barDate < lastDate) {
-    // A week or month of the file's own, dated as the file dates it, may be dated by any of its
-    // days: a day of it before that date is one of its days all the same.
-    const bool datedByFile = f.FileLastDate && *f.FileLastDate == f.LastDate;
-    if (dayOfPeriod && datedByFile && SamePeriod(chart.Kind, f.LastDate, f.BarDate))
-      return TFeedAction::Fold;
+  // A week or month of the file's own is dated by whichever of its days the vendor chooses, and
+  // which of its days it holds the file does not say: every day of it goes into it, the day that
+  // dates it too and in any order, but for the days the feed put into it already.
+  if (dayOfPeriod && f.FileLastDate && SamePeriod(chart.Kind, f.LastDate, f.BarDate)) {
+    const auto fed = std::find(f.FedDays.begin(), f.FedDays.end(), barDate);
+    if (fed == f.FedDays.end()) return TFeedAction::Fold;
+    if (barDate == *std::max_element(f.FedDays.begin(), f.FedDays.end())) return newClose();
     return TFeedAction::Older;
   }
+  if (barDate < lastDate) return TFeedAction::Older;
   if (f.BarDate > f.LastDate + kFeedDaysAhead) return TFeedAction::TooLate;
   if (barDate == lastDate) return newClose();
   if (bar.Kind == K::Minutes && !OnChartStep(f.BarDate, bar.Minutes, f.DayTimes))
@@ -290,6 +292,7 @@ TFeedAction ActionAtFileLast(const TFeedFacts& f, const TBar& fileLast) {
   TFeedFacts file = f;
   file.LastDate = fileLast.Date;
   if (file.FileLastDate) file.FileLastDate = fileLast.Date;
+  file.FedDays.clear();
   return FeedBarAction(file);
 }
 

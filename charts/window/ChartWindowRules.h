@@ -121,6 +121,10 @@ struct TFeedFacts {
   // of its days it chooses (the first, the last, a Friday), so while the last bar has that date
   // it names the bar's period, not the latest day the bar holds; a date the feed gave it since is.
   std::optional<double> FileLastDate{};
+  // The days the feed put into the last bar since it stood as its file gives it, in the order
+  // they came (of a chart of weeks or months its file writes itself, the only days the bar is
+  // known to hold).
+  std::vector<double> FedDays{};
 };
 // A feed bar may come after a gap, but no more than this many days after the last bar: a bar
 // dated far ahead would stand for good at the end of the chart, and every real bar after it would
@@ -137,7 +141,9 @@ inline constexpr double kFeedDaysAhead = kMostDaysAhead;
 // chart of other minutes), each session on its own steps to the next one's first bar; a session
 // over midnight runs on its steps across midnight. A day
 // inside the last week or month of a file that writes its weeks or months itself goes into it,
-// whichever of its days the file dates it by.
+// whichever of its days the file dates it by and in whatever order the days come: a day the feed
+// put into it already is its newest state when it is the latest of them (it sets the close, as on
+// a chart of days), else older than the last bar.
 TFeedAction FeedBarAction(const TFeedFacts& facts);
 // The facts of a chart (Chart: of no bar yet) with the feed bar of Key and Interval.
 TFeedFacts WithFeedBar(TFeedFacts chart, const std::string& key, const std::string& interval,

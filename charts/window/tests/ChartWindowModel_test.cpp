@@ -444,8 +444,10 @@ TEST(ChartWindowRules, FeedBarsGoToChartsOfTheirIntervalAndDaysIntoTheirWeekOrMo
     double Date;
     A Want;
     std::string Refusal;
-    // Of a file that writes its weeks or months itself: the date it gives the last one.
+    // Of a file that writes its weeks or months itself: the date it gives the last one, and the
+    // days the feed put into it since.
     std::optional<double> FileLast = {};
+    std::vector<double> Fed = {};
   } cases[] = {
       {"a day to a daily chart", "D", fri17, "D", mon20, A::Append, ""},
       {"a day written out", "D", fri17, "DAILY", mon20, A::Append, ""},
@@ -481,15 +483,21 @@ TEST(ChartWindowRules, FeedBarsGoToChartsOfTheirIntervalAndDaysIntoTheirWeekOrMo
       {"a day of the same month", "M", fri17, "D", thu30, A::Fold, ""},
       {"a day of the next month", "M", thu30, "D", fri1, A::Append, ""},
       // A file's own week or month is dated by whichever of its days the vendor chooses: a day
-      // of it goes into it, whether before or after that date.
+      // of it goes into it, whether before or after that date, or that date itself.
       {"a day of a month dated by its first day", "M", wed1, "D", mon20, A::Fold, "", wed1},
+      {"the day that dates a month dated by its first day", "M", wed1, "D", wed1, A::Fold, "",
+       wed1},
       {"a day of a month dated by its last day", "M", thu30, "D", mon20, A::Fold, "", thu30},
       {"the first day of a month dated by its last day", "M", thu30, "D", wed1, A::Fold, "", thu30},
-      {"the day that dates a month dated by its last day", "M", thu30, "D", thu30, A::SetClose, "",
+      {"the day that dates a month dated by its last day", "M", thu30, "D", thu30, A::Fold, "",
+       thu30},
+      {"a timed bar of the day that dates a month", "M", thu30, "D", thu30 + 0.5, A::Fold, "",
        thu30},
       {"a day of a week dated by its Friday", "W", fri24, "D", wed22, A::Fold, "", fri24},
+      {"the Friday that dates its week", "W", fri24, "D", fri24, A::Fold, "", fri24},
       {"the Monday of a week dated by its Friday", "W", fri24, "D", mon20, A::Fold, "", fri24},
       {"a day of a week dated by its Monday", "W", mon20, "D", wed22, A::Fold, "", mon20},
+      {"the Monday that dates its week", "W", mon20, "D", mon20, A::Fold, "", mon20},
       {"a day of the week after one dated by its Friday", "W", fri24, "D", mon27, A::Append, "",
        fri24},
       {"a day of the month after one dated by its last day", "M", tue31Mar, "D", mon20, A::Append,
@@ -502,19 +510,29 @@ TEST(ChartWindowRules, FeedBarsGoToChartsOfTheirIntervalAndDaysIntoTheirWeekOrMo
        "its date 3/31/2020 is before the chart's last bar (4/30/2020); the feed adds bars after "
        "it, and a bar of its date sets its close",
        thu30},
-      // Once the feed dates the bar by a day of its own, that day is its latest.
+      // The days the feed gave go in whatever their order; one it gave already sets the close
+      // when it is the latest it gave, as on a chart of days, and is older than it else.
       {"a day after the feed's day in a month dated by its last day", "M", mon20, "D", tue21,
-       A::Fold, "", thu30},
+       A::Fold, "", thu30, {mon20}},
       {"a day before the feed's day in a month dated by its last day", "M", tue21, "D", mon20,
-       A::Older,
-       "its date 4/20/2020 is before the chart's last bar (4/21/2020); the feed adds bars after "
-       "it, and a bar of its date sets its close",
-       thu30},
+       A::Fold, "", thu30, {tue21}},
       {"a day before the feed's day in a week dated by its Friday", "W", wed22, "D", tue21,
-       A::Older,
-       "its date 4/21/2020 is before the chart's last bar (4/22/2020); the feed adds bars after "
+       A::Fold, "", fri24, {wed22}},
+      {"the dating day after the feed's later day", "W", wed22, "D", mon20, A::Fold, "", mon20,
+       {wed22}},
+      {"the dating day after the feed's earlier day", "W", wed22, "D", fri24, A::Fold, "", fri24,
+       {wed22}},
+      {"the feed's latest day again", "W", fri24, "D", fri24, A::SetClose, "", fri24,
+       {wed22, fri24}},
+      {"the feed's latest day again, after an earlier one came", "W", fri24, "D", fri24,
+       A::SetClose, "", fri24, {fri24, wed22}},
+      {"an earlier day the feed gave again", "W", fri24, "D", wed22, A::Older,
+       "its date 4/22/2020 is before the chart's last bar (4/24/2020); the feed adds bars after "
        "it, and a bar of its date sets its close",
-       fri24},
+       fri24, {wed22, fri24}},
+      {"a day of a week the feed began", "W", mon27, "D", tue28, A::Fold, "", fri24, {mon27}},
+      {"a day before the one that began the feed's week", "W", tue28, "D", mon27, A::Fold, "",
+       fri24, {tue28}},
       {"a week's bar of a week dated by its Friday", "W", fri24, "W", wed22, A::SetClose, "",
        fri24},
       {"a week to a monthly chart", "M", fri17, "W", EncodeDate(2020, 4, 24), A::NotThisChart, ""},
@@ -536,6 +554,7 @@ TEST(ChartWindowRules, FeedBarsGoToChartsOfTheirIntervalAndDaysIntoTheirWeekOrMo
     f.ChartInterval = c.Chart;
     f.BarInterval = c.Bar;
     f.FileLastDate = c.FileLast;
+    f.FedDays = c.Fed;
     const A action = FeedBarAction(f);
     EXPECT_EQ(action, c.Want) << c.Name;
     EXPECT_EQ(FeedRefusal(f, action), c.Refusal) << c.Name;
