@@ -125,6 +125,10 @@ struct TFeedFacts {
   // Of a live chart: how many of its real bars, from the first, are its source's records (the
   // rest are the feed's).
   std::optional<int> SourceBars{};
+  // The days the feed put into the last bar since it stood as its file gives it, in the order
+  // they came (of a chart of weeks or months its file writes itself, the only days the bar is
+  // known to hold).
+  std::vector<double> FedDays{};
 };
 // A feed bar may come after a gap, but no more than this many days after the last bar: a bar
 // dated far ahead would stand for good at the end of the chart, and every real bar after it would
@@ -137,10 +141,13 @@ inline constexpr double kFeedDaysAhead = kMostDaysAhead;
 // charts of days, weeks and months bars are compared by their day (a record's time of day aside),
 // and a week's or month's bar of the last bar's period sets that bar's close. On an intraday
 // chart a bar goes only at one of its steps: one of its times of day, or a whole number of the
-// chart's minutes from the first bar of a session (a bar between them would leave the chart a
-// chart of other minutes); a session over midnight runs on its steps across midnight. A day
+// chart's minutes from the first bar of its session (a bar between them would leave the chart a
+// chart of other minutes), each session on its own steps to the next one's first bar; a session
+// over midnight runs on its steps across midnight. A day
 // inside the last week or month of a file that writes its weeks or months itself goes into it,
-// whichever of its days the file dates it by. A live chart's bars are its source's records: a
+// whichever of its days the file dates it by and in whatever order the days come: a day the feed
+// put into it already is its newest state when it is the latest of them (it sets the close, as on
+// a chart of days), else older than the last bar. A live chart's bars are its source's records: a
 // bar stands after them until the source's own bar of its period comes, and never changes one of
 // theirs (SourceHolds where a chart of a file would set its close or take a day into it).
 TFeedAction FeedBarAction(const TFeedFacts& facts);

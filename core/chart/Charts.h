@@ -256,8 +256,9 @@ class TChart {
   void DeleteLastBar();
   void ReplaceLastBar(const TBar& bar);
   void SetLastClose(float price);
-  // A day's bar taken into the last real bar, the bar of its week or month (FoldIntoPeriod).
-  void FoldIntoLastBar(const TBar& day);
+  // A day's bar taken into the last real bar, the bar of its week or month: its high, low and
+  // volume, and when it is the latest day the bar holds its date and close (FoldIntoPeriod).
+  void FoldIntoLastBar(const TBar& day, bool latestDay = true);
 
   bool HasSwings() const { return SwingsManager != nullptr; }
   bool GetSwingAtBar(int32_t degree, int32_t barNo, int32_t& prevPivotBarNo,

@@ -295,7 +295,12 @@ void TMainLive::CheckNewBar(const std::string& symbol, const std::string& interv
 
 void TMainLive::StartFeeds() {
   barListener_ = new TBarUpdateListener(
-      [this](uint32_t kind, uint32_t index) { HandleSharedBarUpdate(kind, index); }, {}, this);
+      [this](uint32_t kind, uint32_t index) { return barFeed_->Read(kind, index); },
+      [this](const TFeedRead& read) {
+        TMainFeedRoute route(main_);
+        barFeed_->Hand(read, route);
+      },
+      {}, TFeedQueue::kCapacity, this);
   if (!barListener_->Listening()) {
     // Feed programs would write their bars for nothing: the user learns why, over the window.
     const std::string text =

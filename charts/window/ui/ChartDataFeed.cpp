@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <algorithm>
+#include <cmath>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -130,7 +131,24 @@ TFeedFacts TChartDataFeed::ChartFacts() const {
   }
   if (const auto* live = dynamic_cast<const TChartLive*>(chart))
     f.SourceBars = live->SourceBarCount();
+  f.FedDays = FedDays();
   return f;
+}
+
+namespace {
+
+// The chart's last bar of the market's (a what-if bar is none of them); none without one.
+const TBar* MarketLastBar(const TChart* chart) {
+  const int real = chart ? chart->GetRealBarCount() - (chart->ProvisionalBar ? 1 : 0) : 0;
+  return real < 1 ? nullptr : &chart->GetBar(real);
+}
+
+}  // namespace
+
+std::vector<double> TChartDataFeed::FedDays() const {
+  const TBar* last = MarketLastBar(w_.ChartOf());
+  if (!last || !SameBarValues(*last, fedBar_)) return {};
+  return fedDays_;
 }
 
 TFeedAction TChartDataFeed::FeedAction(const std::string& symbol, const std::string& interval,
@@ -141,22 +159,29 @@ TFeedAction TChartDataFeed::FeedAction(const std::string& symbol, const std::str
 
 void TChartDataFeed::ChangeByFeedBar(TFeedAction action, const TBar& bar) {
   TChart* chart = w_.ChartOf();
-  // Each change leaves the feed's close on the last bar.
-  if (IsFeedChange(action)) w_.LastTickClose = bar.Close;
+  if (!IsFeedChange(action)) return;
+  std::vector<double> fed = FedDays();
+  const double day = std::floor(bar.Date);
   switch (action) {
     case TFeedAction::Append:
       chart->AppendBar(bar.Open, bar.High, bar.Low, bar.Close, bar.Volume, bar.OpenInterest,
                        bar.Date);
+      fed.assign(1, day);
       break;
     case TFeedAction::Fold:
-      chart->FoldIntoLastBar(bar);
-      break;
-    case TFeedAction::SetClose:
-      chart->SetLastClose(bar.Close);
+      // A day before one the feed gave already leaves the later day's date and close.
+      chart->FoldIntoLastBar(
+          bar, std::all_of(fed.begin(), fed.end(), [&](double d) { return d < day; }));
+      fed.push_back(day);
       break;
     default:
+      chart->SetLastClose(bar.Close);
       break;
   }
+  fedDays_ = std::move(fed);
+  if (const TBar* last = MarketLastBar(chart)) fedBar_ = *last;
+  // Each change leaves the feed's close on the last bar, or the close it had.
+  w_.LastTickClose = fedBar_.Close;
 }
 
 TKeptFeedBar TChartDataFeed::Came(const std::string& symbol, const std::string& interval,
