@@ -293,6 +293,11 @@ case("md_text", "corpus", "txt-short-fixed-dates", 0,
 case("md_text", "corpus", "txt-closes", 0,
      [b"delimit = ,\r\nskip = 1\r\ndt = 1\r\ncl = 2\r\ndtformat = MM_DD_CCYY\r\next = txt\r\n",
       b"Date,Close\r\n04/16/2020,2799.55\r\n04/17/2020,2874.56\r\n"])
+# Highs and lows without closes.
+case("md_text", "corpus", "txt-no-closes", 0,
+     [b"delimit = ,\r\nskip = 1\r\ndt = 1\r\nhi = 2\r\nlo = 3\r\ndtformat = MM_DD_CCYY\r\n"
+      b"ext = txt\r\n",
+      b"Date,High,Low\r\n04/16/2020,2806.51,2761.54\r\n04/17/2020,2879.22,2830.88\r\n"])
 
 # ---- the ASCII set-up's descriptors ----
 plain("ascii_setup", "corpus", "pipe-ticks",
