@@ -25,7 +25,7 @@ struct TGivenPrices {
 TGivenPrices GivenPricesOf(const uint8_t fields[8], const uint8_t before[8]);
 
 // The load result of such a file, below every result code of the library.
-inline constexpr int32_t kNoClosesResult = -1000;
+inline constexpr int32_t kNoClosesResult = -100;
 
 // Why the file at Path is not taken: "The data file "/d/HL" gives no closes (its fields are the
 // date, high and low): a chart stands on its closes, so its bars are not read."
