@@ -282,6 +282,13 @@ case("md_text", "corpus", "qlk-no-trade-minutes", 5,
      [b"SP,1,FormatCode=2\r\nDate,Time,O,H,L,C,V\r\n01/05/2001,09:31,0,0,0,0,3\r\n"
       b"01/05/2001,09:31,101,102,100,101.5,10\r\n01/05/2001,09:32,0,0,0,0,5\r\n"
       b"01/05/2001,09:32,101.5,103,101,102,7\r\n"])
+# A minute without trades after a traded one, then the minute's traded line; two lines without
+# trades of a minute that has none.
+case("md_text", "corpus", "qlk-no-trade-then-real", 5,
+     [b"SP,1,FormatCode=2\r\nDate,Time,O,H,L,C,V\r\n01/05/2001,09:30,100,101,99.5,100.5,3\r\n"
+      b"01/05/2001,09:31,0,0,0,0,5\r\n01/05/2001,09:31,100.5,102,100,101.5,7\r\n"
+      b"01/05/2001,09:32,0,0,0,0,5\r\n01/05/2001,09:32,0,0,0,0,6\r\n"
+      b"01/05/2001,09:33,0,0,0,0,5\r\n"])
 # Layouts of four-digit years given years of one and two digits.
 case("md_text", "corpus", "txt-short-years", 0,
      [b"delimit = ,\r\nskip = 0\r\ndt = 1\r\ncl = 2\r\ndtformat = MM_DD_CCYY\r\next = txt\r\n",
@@ -293,6 +300,11 @@ case("md_text", "corpus", "txt-short-fixed-dates", 0,
 case("md_text", "corpus", "txt-closes", 0,
      [b"delimit = ,\r\nskip = 1\r\ndt = 1\r\ncl = 2\r\ndtformat = MM_DD_CCYY\r\next = txt\r\n",
       b"Date,Close\r\n04/16/2020,2799.55\r\n04/17/2020,2874.56\r\n"])
+# Highs and lows without closes.
+case("md_text", "corpus", "txt-no-closes", 0,
+     [b"delimit = ,\r\nskip = 1\r\ndt = 1\r\nhi = 2\r\nlo = 3\r\ndtformat = MM_DD_CCYY\r\n"
+      b"ext = txt\r\n",
+      b"Date,High,Low\r\n04/16/2020,2806.51,2761.54\r\n04/17/2020,2879.22,2830.88\r\n"])
 
 # ---- the ASCII set-up's descriptors ----
 plain("ascii_setup", "corpus", "pipe-ticks",

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <functional>
 #include <set>
+#include <vector>
 
 #include "charts/window/ChartMouse.h"
 #include "charts/window/ChartWindowRules.h"
@@ -18,6 +19,7 @@
 #include "charts/window/GenTickSettings.h"
 #include "charts/window/PaneLayout.h"
 #include "core/tests/TestRoot.h"
+#include "marketdata/prices/AbsentPrices.h"
 #include "platform/datetime/VxDateTime.h"
 
 namespace vx {
@@ -1249,11 +1251,16 @@ TEST(ChartWindowRules, AReadThatFailedNamesTheDataFileAndWhy) {
 // kind is named by its number.
 TEST(ChartWindowRules, EveryReadResultHasItsWords) {
   std::set<std::string> seen;
-  for (int32_t code = 0; code >= -20; --code) {
+  std::vector<int32_t> codes;
+  for (int32_t code = 0; code >= -20; --code) codes.push_back(code);
+  codes.push_back(kNoClosesResult);
+  for (const int32_t code : codes) {
     const std::string why = ReadFailureReason(code);
     EXPECT_EQ(why.find("code"), std::string::npos) << code << ": " << why;
     EXPECT_TRUE(seen.insert(why).second) << code << ": " << why << " twice";
   }
+  EXPECT_EQ(ReadFailureReason(kNoClosesResult),
+            "it gives no closes, and a chart stands on its closes");
   EXPECT_EQ(ReadFailureReason(-2), "its reader could not open it");
   EXPECT_EQ(ReadFailureReason(-10), "its folder's list of its charts does not name it");
   EXPECT_EQ(ReadFailureReason(-19), "its reader stopped (Max Lines Exceeded)");

@@ -618,6 +618,10 @@ void TChartDataFeed::RecalculateAll() {
   w_.ChartBox->AfterBarsChanged();
   w_.TopBar().UpdateLastBarPanel();
   w_.DataFeed().UpdateBarCountLabel();  // every change of the bars passes here
+  // The status bar's panels show the hot bar as it now stands (a fold, a feed bar in place of
+  // the what-if bar), not as it stood when the pointer last moved.
+  if (const TChart* chart = w_.ChartOf(); chart && chart->GetTotalBarCount() > 0)
+    w_.Host().ShowBarValues(*w_.ChartBox, w_.ChartBox->HotBar);
   w_.TimeStudyManager->RecalculatePanes();
   w_.DataFeed().ReportSkippedLines();
 }

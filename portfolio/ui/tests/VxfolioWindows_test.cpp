@@ -29,6 +29,7 @@
 #include "core/services/Services.h"
 #include "core/settings/Folders.h"
 #include "core/settings/Vxdb.h"
+#include "core/studies/Studies.h"
 #include "core/tests/SavedGlobals.h"
 #include "core/tests/TestRoot.h"
 #include "core/ui/LockWait.h"
@@ -515,6 +516,36 @@ TEST_F(WindowsTest, ResultsSortNumbersAndDates) {
   EXPECT_EQ(window.ShownRows()[0][0], "A");
   window.grdScanner->sortByColumn(0, Qt::DescendingOrder);
   EXPECT_EQ(window.ShownRows()[0][0], "C");
+}
+
+// A click on a price heading sorts the rows by price, each read as its chart writes prices:
+// TBOND's 128`17 (32nds) after 28.767 and before 1000.00, both ways.
+TEST_F(WindowsTest, ResultsSortPricesByPrice) {
+  TScanResults results;
+  const struct {
+    const char* chart;
+    const char* low;
+    TPriceFormatCode format;
+  } hits[] = {{"S&P 500", "1000.00", 2}, {"TBOND", "128`17", -5}, {"SILVER", "28.767", 3},
+              {"TNOTE", "128`17", -6}};
+  for (const auto& h : hits) {
+    TStudyResult hit(h.chart, "NR 4");
+    hit.LowText = h.low;
+    results.AddResult(hit, "Range", h.format);
+  }
+  results.AddRow("GOLD", "N/A", "no bar on the scan date");
+  TfrmScanResults window;
+  window.SetResults(results);
+  window.show();
+  auto charts = [&] {
+    std::vector<std::string> names;
+    for (const TScanRow& row : window.ShownRows()) names.push_back(row[0]);
+    return names;
+  };
+  window.grdScanner->sortByColumn(4, Qt::AscendingOrder);
+  EXPECT_EQ(charts(), (std::vector<std::string>{"GOLD", "SILVER", "TNOTE", "TBOND", "S&P 500"}));
+  window.grdScanner->sortByColumn(4, Qt::DescendingOrder);
+  EXPECT_EQ(charts(), (std::vector<std::string>{"S&P 500", "TBOND", "TNOTE", "SILVER", "GOLD"}));
 }
 
 TEST_F(WindowsTest, AsciiSetupWritesTheDescriptorAndRemembers) {
