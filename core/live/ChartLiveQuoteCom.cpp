@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <thread>
 
-#include "core/chart/AbsentPrices.h"
+#include "marketdata/prices/AbsentPrices.h"
 #include "core/dates/HolidayList.h"
 #include "core/dates/MktHours.h"
 #include "core/services/MessagePrompt.h"
@@ -160,7 +160,7 @@ bool TCRS::ReadBar(int32_t record, float& open, float& high, float& low, float& 
     l *= factor;
     c *= factor;
   }
-  TBar bar;
+  TMktBarRec bar{};
   bar.Open = float(o);
   bar.High = float(h);
   bar.Low = float(l);
